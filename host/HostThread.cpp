@@ -1,0 +1,66 @@
+#include "host/HostThread.h"
+
+#include <pthread.h>
+#include <sched.h>
+#include <unistd.h>
+
+namespace host {
+
+static void ApplyPriority(pthread_t thread, ThreadPriority priority) {
+  // Without real-time rights only SCHED_OTHER is open to us: below normal lowers the nice
+  // value's scheduling weight through SCHED_BATCH; time-critical asks for SCHED_RR and quietly
+  // stays normal when that is refused.
+  sched_param param{};
+  switch (priority) {
+    case ThreadPriority::BelowNormal:
+      pthread_setschedparam(thread, SCHED_BATCH, &param);
+      break;
+    case ThreadPriority::Normal:
+      pthread_setschedparam(thread, SCHED_OTHER, &param);
+      break;
+    case ThreadPriority::TimeCritical:
+      param.sched_priority = sched_get_priority_max(SCHED_RR);
+      if (pthread_setschedparam(thread, SCHED_RR, &param) != 0) {
+        param.sched_priority = 0;
+        pthread_setschedparam(thread, SCHED_OTHER, &param);
+      }
+      break;
+    case ThreadPriority::Unchanged:
+      break;
+  }
+}
+
+bool StartThread(ThreadEntry entry, void* argument, ThreadPriority priority, uint64_t* handle,
+                 int* error) {
+  pthread_t thread;
+  int rc = pthread_create(&thread, nullptr, entry, argument);
+  if (rc != 0) {
+    if (error) *error = rc;
+    if (handle) *handle = 0;
+    return false;
+  }
+  ApplyPriority(thread, priority);
+  if (handle) *handle = uint64_t(thread);
+  return true;
+}
+
+void JoinThread(uint64_t handle) {
+  if (handle != 0) pthread_join(pthread_t(handle), nullptr);
+}
+
+int LogicalProcessorCount() {
+  long n = sysconf(_SC_NPROCESSORS_ONLN);
+  return n > 0 ? int(n) : 1;
+}
+
+uint32_t TlsAlloc() {
+  pthread_key_t key;
+  pthread_key_create(&key, nullptr);
+  return uint32_t(key);
+}
+
+void TlsSet(uint32_t slot, void* value) { pthread_setspecific(pthread_key_t(slot), value); }
+
+void* TlsGet(uint32_t slot) { return pthread_getspecific(pthread_key_t(slot)); }
+
+}  // namespace host

@@ -1,0 +1,27 @@
+// Threads and thread-local slots of the host system.
+#pragma once
+#include <cstdint>
+
+namespace host {
+
+using ThreadEntry = void* (*)(void* argument);
+
+enum class ThreadPriority { BelowNormal, Normal, TimeCritical, Unchanged };
+
+// Starts a thread running entry(argument). On success stores its handle and returns true; on
+// failure stores the system error code and returns false.
+bool StartThread(ThreadEntry entry, void* argument, ThreadPriority priority, uint64_t* handle,
+                 int* error);
+
+// Waits, without time-out, until the thread has ended.
+void JoinThread(uint64_t handle);
+
+// Processors the system reports as online (at least 1).
+int LogicalProcessorCount();
+
+// Thread-local slots: a slot index valid in every thread, each thread seeing its own value.
+uint32_t TlsAlloc();
+void TlsSet(uint32_t slot, void* value);
+void* TlsGet(uint32_t slot);
+
+}  // namespace host
