@@ -1,11 +1,13 @@
 // The consoles that take the runtime's diagnostic text: the debug console (diagnostics and
 // loader progress), the release console (what a player's log shows) and the start-up console
-// (discards the banner unless "-debugoutput" is given).
+// (discards the banner unless "-debugoutput" is given). TConsole::Output takes no lock and may
+// be called from any thread; TErrStreamConsole is for the main thread only.
 #pragma once
 #include <cstdarg>
 #include <cstdint>
 
 struct tagIConsole {
+  constexpr tagIConsole() = default;
   virtual ~tagIConsole() = default;
   virtual bool IsConsole() { return true; }
   virtual void Output(const char* format, ...) __attribute__((format(printf, 2, 3))) = 0;
@@ -13,7 +15,7 @@ struct tagIConsole {
 
 // Sends text to standard output, the debugger output, and a log file.
 struct TConsole : tagIConsole {
-  explicit TConsole(bool isDebug) : isDebug(isDebug) {}
+  explicit constexpr TConsole(bool isDebug) : isDebug(isDebug) {}
   void Output(const char* format, ...) override __attribute__((format(printf, 2, 3)));
   void OutputV(const char* format, va_list args);
   bool isDebug;
@@ -21,6 +23,7 @@ struct TConsole : tagIConsole {
 
 // Discards the text.
 struct DummyConsole : tagIConsole {
+  constexpr DummyConsole() = default;
   void Output(const char*, ...) override {}
 };
 
@@ -28,6 +31,8 @@ struct DummyConsole : tagIConsole {
 struct TErrStreamConsole : tagIConsole {
   TErrStreamConsole();
   ~TErrStreamConsole() override;
+  TErrStreamConsole(const TErrStreamConsole&) = delete;
+  TErrStreamConsole& operator=(const TErrStreamConsole&) = delete;
   void Output(const char* format, ...) override __attribute__((format(printf, 2, 3)));
   const char* Text() const { return text; }
   uint32_t capacity;
@@ -47,3 +52,6 @@ extern ConsoleSettings g_ConsoleSettings;
 extern tagIConsole* g_DebugConsole;
 extern tagIConsole* g_ReleaseConsole;
 extern tagIConsole* g_StartupConsole;
+
+// "-debugoutput": the start-up console writes like the debug console from now on.
+void Console_EnableStartupOutput();

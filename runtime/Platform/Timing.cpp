@@ -1,0 +1,46 @@
+#include "runtime/Platform/Timing.h"
+
+#include "host/HostClock.h"
+
+int32_t g_SleepMargin = 10;
+
+static int64_t s_startMicros = 0;
+static void (*s_messagePump)() = nullptr;
+
+void Timing_Init() { s_startMicros = host::MonotonicMicros(); }
+
+int64_t Timing_Time() { return host::MonotonicMicros() - s_startMicros; }
+
+void Timing_SetMessagePump(void (*pump)()) { s_messagePump = pump; }
+
+int64_t Timing_ClampSleepMicros(int64_t us) {
+  if (us <= 0) return 0;
+  return us < kTimingMaxSleepMicros ? us : kTimingMaxSleepMicros;
+}
+
+int64_t Timing_PreciseTimerMillis(int64_t us, int32_t sleepMarginMs) {
+  // A negative margin would make the timer overshoot the request; it counts as no margin.
+  int64_t marginUs = sleepMarginMs > 0 ? int64_t(sleepMarginMs) * 1000 : 0;
+  int64_t ms = (us - marginUs) / 1000;
+  return ms > 0 ? ms : 0;
+}
+
+void Timing_Sleep(int64_t us, bool precise) {
+  us = Timing_ClampSleepMicros(us);
+  if (us == 0) return;
+  if (!precise) {
+    host::SleepMicros(us);
+    return;
+  }
+  int64_t start = Timing_Time();
+  int64_t end = start + us;
+  int64_t timerMs = Timing_PreciseTimerMillis(us, g_SleepMargin);
+  if (timerMs > 0) host::SleepMicros(timerMs * 1000);
+  int64_t now;
+  do {
+    if (s_messagePump) s_messagePump();
+    now = Timing_Time();
+  } while (start <= now && now < end);  // a clock that goes backwards ends the spin
+}
+
+void Timing_Wait(int64_t us, bool precise) { Timing_Sleep(us, precise); }

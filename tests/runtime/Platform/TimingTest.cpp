@@ -1,0 +1,83 @@
+#include "runtime/Platform/Timing.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int g_pumpCalls = 0;
+void CountPump() { ++g_pumpCalls; }
+
+struct TimingFixture : ::testing::Test {
+  TimingFixture() { Timing_Init(); }
+  ~TimingFixture() override {
+    Timing_SetMessagePump(nullptr);
+    g_SleepMargin = 10;
+  }
+};
+
+}  // namespace
+
+TEST(Timing, SleepRequestsAreCutToThreeSeconds) {
+  struct Case { int64_t us; int64_t clamped; };
+  const Case cases[] = {{-5, 0}, {0, 0}, {1, 1}, {16667, 16667},
+                        {3000000, 3000000}, {5000000, 3000000}, {INT64_MAX, 3000000}};
+  for (const Case& c : cases) EXPECT_EQ(Timing_ClampSleepMicros(c.us), c.clamped) << c.us;
+}
+
+TEST(Timing, PreciseSleepTimerPartLeavesTheMarginToTheSpin) {
+  struct Case { int64_t us; int32_t margin; int64_t timerMs; };
+  const Case cases[] = {
+      {16667, 10, 6},  {16667, 20, 0},  {16667, 0, 16}, {10999, 10, 0},
+      {11000, 10, 1},  {1000, 0, 1},    {999, 0, 0},
+      {16667, -5, 16},  // a negative margin never makes the timer overshoot the request
+      {3000000, INT32_MAX, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Timing_PreciseTimerMillis(c.us, c.margin), c.timerMs) << c.us << " " << c.margin;
+  }
+}
+
+TEST_F(TimingFixture, ClockStartsNearZeroAndNeverGoesBack) {
+  int64_t a = Timing_Time();
+  EXPECT_GE(a, 0);
+  EXPECT_LT(a, 1000000);
+  int64_t b = Timing_Time();
+  EXPECT_GE(b, a);
+}
+
+TEST_F(TimingFixture, NothingToSleepReturnsAtOnce) {
+  Timing_SetMessagePump(CountPump);
+  g_pumpCalls = 0;
+  int64_t before = Timing_Time();
+  Timing_Sleep(0, true);
+  Timing_Sleep(-5, false);
+  Timing_Wait(-1, true);
+  EXPECT_LT(Timing_Time() - before, 500000);
+  EXPECT_EQ(g_pumpCalls, 0);
+}
+
+TEST_F(TimingFixture, SleepsLastAtLeastTheRequest) {
+  Timing_SetMessagePump(CountPump);
+  for (bool precise : {false, true}) {
+    for (int32_t margin : {0, 10, 20}) {
+      SCOPED_TRACE(testing::Message() << precise << " " << margin);
+      g_SleepMargin = margin;
+      g_pumpCalls = 0;
+      int64_t before = Timing_Time();
+      Timing_Sleep(16667, precise);
+      EXPECT_GE(Timing_Time() - before, 16667);
+      // Only the precise sleep spins, and the spin processes window messages.
+      if (precise) {
+        EXPECT_GE(g_pumpCalls, 1);
+      } else {
+        EXPECT_EQ(g_pumpCalls, 0);
+      }
+    }
+  }
+}
+
+TEST_F(TimingFixture, PreciseSleepRunsWithoutAMessagePump) {
+  int64_t before = Timing_Time();
+  Timing_Wait(2000, true);
+  EXPECT_GE(Timing_Time() - before, 2000);
+}
