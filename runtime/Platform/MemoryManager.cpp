@@ -1,39 +1,381 @@
-// Temporary pass-through allocator: every block comes from the C heap.
+// The runtime's allocator: size-class pools for small blocks, headed C-heap blocks for the rest.
+//
+// Invariants:
+// - A headed block is one C-heap allocation of size + 32 bytes; the caller's address is 32 bytes
+//   in. The header before it: [-32] link (8 bytes, always 0), [-24] size (low 32 bits),
+//   [-20] 0xDEADC0DE, [-16] 0xBAADB00B, [-12] size (high 32 bits), [-8] not written. From its
+//   allocation to its release the block's size is counted in the live headed-block bytes.
+// - An aligned block lies inside a headed block, never in a pool. When it is not that block's own
+//   start, [-8] holds 0x1234ABCD, [-4] the distance back to the start with bit 31 set, and
+//   [-16] is 0, so it never passes for a headed block.
+// - A pool element carries no header. Every page of the eight size classes is a headed block
+//   entered in the page table, a flat array of (first byte, last byte) pairs sorted by address;
+//   pages never overlap and are never given back. An address is a pool element exactly when it
+//   lies inside a page of the table; the page's second word names its bucket.
+// - Nothing comes from the pools before MemoryManager_Init: blocks from before then are headed
+//   and are released by their headers.
+// - The buckets and the page table are touched only under the lock; the page table comes
+//   straight from the C heap. Headed blocks need no lock: their byte counts are atomic.
+// - The out-of-memory report and its handler run with the lock released.
+#if !defined(KV_MEMORY_PASSTHROUGH)
+
 #include "runtime/Platform/MemoryManager.h"
 
+#include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
-#include <new>
+
+#include "host/HostEnv.h"
+#include "runtime/Platform/Bucket.h"
+#include "runtime/Platform/Console.h"
+#include "runtime/Platform/MemoryManagerInternal.h"
+
+namespace {
+
+constexpr uint64_t kHeaderBytes = 32;
+constexpr uint32_t kHeaderSentinel1 = 0xDEADC0DE;
+constexpr uint32_t kHeaderSentinel2 = 0xBAADB00B;
+constexpr uint32_t kAlignedSentinel = 0x1234ABCD;
+constexpr uint32_t kAlignedDistanceFlag = 0x80000000u;
+constexpr uint64_t kLargestSmallClass = 512;
+constexpr uint64_t kPageClassSize = 16384;
+constexpr uint32_t kPageClassIndex = 7;
+constexpr uint32_t kFirstPageTableCapacity = 16;
+
+struct SizeClass {
+  CBucketBase* bucket;
+  uint32_t elementSize;
+  uint32_t pageBytes;
+};
+
+constinit CBucket<8, 131072, 1> s_bucket8;
+constinit CBucket<16, 262144, 1> s_bucket16;
+constinit CBucket<32, 262144, 1> s_bucket32;
+constinit CBucket<64, 524288, 1> s_bucket64;
+constinit CBucket<128, 524288, 1> s_bucket128;
+constinit CBucket<256, 1048576, 1> s_bucket256;
+constinit CBucket<512, 2097152, 1> s_bucket512;
+constinit CBucket<16384, 262144, 1> s_bucket16384;
+
+constinit const SizeClass s_sizeClasses[8] = {
+    {&s_bucket8, 8, 131072},       {&s_bucket16, 16, 262144},   {&s_bucket32, 32, 262144},
+    {&s_bucket64, 64, 524288},     {&s_bucket128, 128, 524288}, {&s_bucket256, 256, 1048576},
+    {&s_bucket512, 512, 2097152},  {&s_bucket16384, 16384, 262144},
+};
+
+// Guarded by the lock.
+constinit bool s_poolsEnabled = false;
+constinit bool s_poolsInitialised = false;
+constinit uintptr_t* s_pageTable = nullptr;  // start0, end0, start1, end1, ...
+constinit uint32_t s_pageCount = 0;
+constinit uint32_t s_pageCapacity = 0;
+
+constinit std::atomic<int64_t> s_liveHeadedBytes{0};
+constinit std::atomic<int64_t> s_peakHeadedBytes{0};
+
+// Header words may be read at any address a caller hands in, aligned or not.
+uint32_t LoadWord(const void* address, ptrdiff_t offset) {
+  uint32_t word;
+  std::memcpy(&word, static_cast<const char*>(address) + offset, sizeof word);
+  return word;
+}
+void StoreWord(void* address, ptrdiff_t offset, uint32_t word) {
+  std::memcpy(static_cast<char*>(address) + offset, &word, sizeof word);
+}
+
+bool IsPoolSize(uint64_t size) { return size <= kLargestSmallClass || size == kPageClassSize; }
+
+// Sizes 1..512 to the smallest class that holds them, 16,384 to its own class.
+uint32_t SizeClassIndex(uint64_t size) {
+  if (size == kPageClassSize) return kPageClassIndex;
+  if (size <= 8) return 0;
+  return uint32_t(std::bit_width(size - 1)) - 3;
+}
+
+void CountHeadedBytes(int64_t delta) {
+  int64_t live = s_liveHeadedBytes.fetch_add(delta, std::memory_order_relaxed) + delta;
+  int64_t peak = s_peakHeadedBytes.load(std::memory_order_relaxed);
+  while (live > peak &&
+         !s_peakHeadedBytes.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
+  }
+}
+
+void* AllocHeaded(uint64_t size, bool clear) {
+  if (size > UINT64_MAX - kHeaderBytes) return nullptr;
+  void* raw = clear ? std::calloc(1, size + kHeaderBytes) : std::malloc(size + kHeaderBytes);
+  if (!raw) return nullptr;
+  uint64_t link = 0;
+  std::memcpy(raw, &link, sizeof link);
+  void* block = static_cast<char*>(raw) + kHeaderBytes;
+  StoreWord(block, -24, uint32_t(size));
+  StoreWord(block, -20, kHeaderSentinel1);
+  StoreWord(block, -16, kHeaderSentinel2);
+  StoreWord(block, -12, uint32_t(size >> 32));
+  CountHeadedBytes(int64_t(size));
+  return block;
+}
+
+// The second sentinel is tested first: it lies 16 bytes in front of the address, inside the C
+// heap's own chunk header when the block is foreign, so a foreign block is not read further back.
+bool HasHeader(const void* block) {
+  return LoadWord(block, -16) == kHeaderSentinel2 && LoadWord(block, -20) == kHeaderSentinel1;
+}
+uint64_t HeadedSize(const void* block) {
+  return uint64_t(LoadWord(block, -24)) | uint64_t(LoadWord(block, -12)) << 32;
+}
+
+void FreeHeaded(void* block) {
+  CountHeadedBytes(-int64_t(HeadedSize(block)));
+  std::free(static_cast<char*>(block) - kHeaderBytes);
+}
+
+// The headed block an aligned block lies in; null when the address is not an aligned block.
+void* AlignedBlockStart(const void* address) {
+  uint32_t distance = LoadWord(address, -4);
+  if (!(distance & kAlignedDistanceFlag) || LoadWord(address, -8) != kAlignedSentinel) {
+    return nullptr;
+  }
+  void* start = const_cast<char*>(static_cast<const char*>(address)) -
+                (distance & ~kAlignedDistanceFlag);
+  return HasHeader(start) ? start : nullptr;
+}
+
+// The page that holds the address, or null (under the lock).
+void* FindPage(const void* address) {
+  if (s_pageCount == 0) return nullptr;
+  const uintptr_t* begin = s_pageTable;
+  const uintptr_t* end = begin + 2 * size_t(s_pageCount);
+  const uintptr_t* entry = std::lower_bound(begin, end, uintptr_t(address));
+  if (entry == end || ((entry - begin) & 1) == 0) return nullptr;
+  return reinterpret_cast<void*>(entry[-1]);
+}
+
+// First pool request after MemoryManager_Init (under the lock).
+[[gnu::noinline]] bool InitialisePools() {
+  auto* table =
+      static_cast<uintptr_t*>(std::malloc(2 * sizeof(uintptr_t) * kFirstPageTableCapacity));
+  if (!table) return false;
+  s_pageTable = table;
+  s_pageCapacity = kFirstPageTableCapacity;
+  s_pageCount = 0;
+  for (const SizeClass& sizeClass : s_sizeClasses) sizeClass.bucket->Reset();
+  s_poolsInitialised = true;
+  return true;
+}
+
+// Makes room for one more pair; false with the bytes asked for when the C heap has none.
+bool ReservePageTableSlot(uint64_t* failedSize) {
+  if (s_pageCount + 1 < s_pageCapacity) return true;
+  uint32_t capacity = s_pageCapacity * 3 / 2;
+  size_t bytes = 2 * sizeof(uintptr_t) * capacity;
+  auto* table = static_cast<uintptr_t*>(std::realloc(s_pageTable, bytes));
+  if (!table) {
+    *failedSize = bytes;
+    return false;
+  }
+  s_pageTable = table;
+  s_pageCapacity = capacity;
+  return true;
+}
+
+void EnterPage(void* page, uint64_t pageBlockBytes) {
+  uintptr_t start = uintptr_t(page);
+  uintptr_t* end = s_pageTable + 2 * size_t(s_pageCount);
+  uintptr_t* at = std::lower_bound(s_pageTable, end, start);
+  std::memmove(at + 2, at, size_t(end - at) * sizeof(uintptr_t));
+  at[0] = start;
+  at[1] = start + pageBlockBytes - 1;
+  ++s_pageCount;
+}
+
+// The free list of the class is empty: a new page, or null with the bytes that could not be had
+// (under the lock). The page is a headed block; it is taken without the out-of-memory report,
+// which the caller makes once the lock is left.
+[[gnu::noinline]] void* AddPageAndPop(const SizeClass& sizeClass, uint64_t* failedSize) {
+  if (!ReservePageTableSlot(failedSize)) return nullptr;
+  uint64_t pageBlockBytes = uint64_t(sizeClass.pageBytes) + 16 + sizeClass.elementSize;
+  void* page = AllocHeaded(pageBlockBytes, false);
+  if (!page) {
+    *failedSize = pageBlockBytes;
+    return nullptr;
+  }
+  sizeClass.bucket->FormatPage(page, sizeClass.elementSize, sizeClass.pageBytes);
+  EnterPage(page, pageBlockBytes);
+  return sizeClass.bucket->PopFree();
+}
+
+enum class PoolOutcome { kNotPooled, kElement, kFailed };
+
+// Offers the request to the pools (takes the lock).
+PoolOutcome AllocFromPool(uint64_t size, void** element, uint32_t* elementSize,
+                          uint64_t* failedSize) {
+  MutexLock lock(MemoryManager_Mutex());
+  if (!s_poolsEnabled) return PoolOutcome::kNotPooled;
+  if (!s_poolsInitialised && !InitialisePools()) [[unlikely]] return PoolOutcome::kNotPooled;
+  const SizeClass& sizeClass = s_sizeClasses[SizeClassIndex(size)];
+  *elementSize = sizeClass.elementSize;
+  *element = sizeClass.bucket->PopFree();
+  if (!*element) [[unlikely]] *element = AddPageAndPop(sizeClass, failedSize);
+  return *element ? PoolOutcome::kElement : PoolOutcome::kFailed;
+}
+
+// The allocation without its report: the block and the bytes it may hold, or null with the
+// size that could not be had.
+inline void* AllocUnreported(uint64_t size, bool clear, uint64_t* usable, uint64_t* failedSize) {
+  *failedSize = size;
+  if (IsPoolSize(size)) {
+    void* element = nullptr;
+    uint32_t elementSize = 0;
+    switch (AllocFromPool(size, &element, &elementSize, failedSize)) {
+      case PoolOutcome::kElement:
+        if (clear) std::memset(element, 0, elementSize);
+        *usable = elementSize;
+        return element;
+      case PoolOutcome::kFailed:
+        return nullptr;
+      case PoolOutcome::kNotPooled:
+        break;
+    }
+  }
+  *usable = size;
+  return AllocHeaded(size, clear);
+}
+
+inline void* AllocReported(uint64_t size, bool clear, bool mayRaise, uint64_t* usable) {
+  if (size == 0) return nullptr;
+  uint64_t failedSize;
+  void* block = AllocUnreported(size, clear, usable, &failedSize);
+  if (!block) [[unlikely]] MemoryManager_ReportOutOfMemory(failedSize, mayRaise);
+  return block;
+}
+
+// The bytes a block of ours holds: a pool element's element size, a headed block's size, an
+// aligned block's bytes up to the end of its headed block. False for any other address.
+bool FindBlockSize(const void* block, uint64_t* size) {
+  MutexLock lock(MemoryManager_Mutex());
+  if (void* page = FindPage(block)) {
+    *size = uint64_t(CBucketBase::PageOwner(page)->ElementSize());
+    return true;
+  }
+  if (HasHeader(block)) {
+    *size = HeadedSize(block);
+    return true;
+  }
+  if (void* start = AlignedBlockStart(block)) {
+    *size = HeadedSize(start) - uint64_t(static_cast<const char*>(block) -
+                                         static_cast<const char*>(start));
+    return true;
+  }
+  return false;
+}
+
+[[noreturn, gnu::cold]] void StopOnForeignRealloc() {
+  if (g_DebugConsole) g_DebugConsole->Output("Why are we reallocing a block that we didn't alloc?!\n");
+  host::Abort(nullptr);
+}
+
+}  // namespace
+
+void* MemoryManager_AllocEx(uint64_t size, bool clear, bool mayRaise) {
+  uint64_t usable;
+  return AllocReported(size, clear, mayRaise, &usable);
+}
 
 void* MemoryManager_Alloc(uint64_t size, const char*, int, bool clear) {
-  if (size == 0) return nullptr;
-  return clear ? std::calloc(1, size) : std::malloc(size);
+  uint64_t usable;
+  return AllocReported(size, clear, true, &usable);
 }
+
+void* MemoryManager_AllocAlignedEx(uint64_t size, uint64_t alignment, bool clear, bool mayRaise) {
+  if (size == 0 || !std::has_single_bit(alignment) || alignment > kAlignedDistanceFlag / 2) {
+    return nullptr;
+  }
+  // Always a headed block: a pool element would take the aligned address back as an element.
+  uint64_t blockSize = size + alignment - 1;
+  void* start = blockSize < size ? nullptr : AllocHeaded(blockSize, false);
+  if (!start) {
+    MemoryManager_ReportOutOfMemory(blockSize < size ? size : blockSize, mayRaise);
+    return nullptr;
+  }
+  uintptr_t at = (uintptr_t(start) + alignment - 1) & ~uintptr_t(alignment - 1);
+  void* result = reinterpret_cast<void*>(at);
+  if (result != start) {
+    // The distance is a multiple of 16, so all three words lie inside the block. The word 16
+    // bytes in front is cleared so stale bytes there cannot pass for a header.
+    StoreWord(result, -16, 0);
+    StoreWord(result, -8, kAlignedSentinel);
+    StoreWord(result, -4, uint32_t(at - uintptr_t(start)) | kAlignedDistanceFlag);
+  }
+  if (clear) std::memset(result, 0, size);
+  return result;
+}
+
 void* MemoryManager_AllocAligned(uint64_t size, uint64_t alignment, const char*, int, bool clear) {
-  if (size == 0) return nullptr;
-  void* p = nullptr;
-  if (posix_memalign(&p, alignment < sizeof(void*) ? sizeof(void*) : alignment, size) != 0) return nullptr;
-  if (clear) std::memset(p, 0, size);
-  return p;
+  return MemoryManager_AllocAlignedEx(size, alignment, clear, true);
 }
-void MemoryManager_Free(void* block) { std::free(block); }
-void* MemoryManager_Realloc(void* block, uint64_t size, const char*, int) {
-  if (size == 0) { std::free(block); return nullptr; }
-  return std::realloc(block, size);
+
+void MemoryManager_Free(void* block) {
+  if (!block) return;
+  {
+    MutexLock lock(MemoryManager_Mutex());
+    if (void* page = FindPage(block)) {
+      // Every page in the table belongs to a size class, whose buckets take any element back.
+      CBucketBase::PageOwner(page)->PushFree(block);
+      return;
+    }
+  }
+  if (HasHeader(block)) {
+    FreeHeaded(block);
+  } else if (void* start = AlignedBlockStart(block)) {
+    FreeHeaded(start);
+  } else {
+    std::free(block);  // memory the C heap handed out directly
+  }
 }
-void* MemoryManager_ReallocField(void** field, uint64_t size, const char* file, int line) {
-  *field = MemoryManager_Realloc(*field, size, file, line);
-  return *field;
+
+void* MemoryManager_Realloc(void* block, uint64_t size, const char* file, int line) {
+  if (!block) return MemoryManager_Alloc(size, file, line, true);
+  uint64_t oldSize;
+  if (!FindBlockSize(block, &oldSize)) StopOnForeignRealloc();
+  if (size == oldSize) return block;
+  if (size == 0) {
+    MemoryManager_Free(block);
+    return nullptr;
+  }
+  uint64_t usable;
+  void* fresh = AllocReported(size, false, true, &usable);
+  if (!fresh) return nullptr;
+  uint64_t kept = std::min(oldSize, size);
+  std::memcpy(fresh, block, kept);
+  std::memset(static_cast<char*>(fresh) + kept, 0, usable - kept);
+  MemoryManager_Free(block);
+  return fresh;
 }
-bool MemoryManager_IsValidBlock(const void*) { return false; }
-uint64_t MemoryManager_PoolBytes() { return 0; }
-void MemoryManager_ReportStats(MemoryStatsCallback, void*, bool) {}
-void MemoryManager_LogEvent(const char*, ...) {}
-void MemoryManager_Init() {}
-void MemoryManager_SetOutOfMemoryHandler(OutOfMemoryHandler) {}
-extern "C" {
-void* kv_calloc(size_t count, size_t size) { return std::calloc(count, size); }
-void* kv_malloc(size_t size) { return std::malloc(size); }
-void* kv_realloc(void* block, size_t size) { return std::realloc(block, size); }
-char* kv_strdup(const char* text) { return text ? strdup(text) : nullptr; }
+
+bool MemoryManager_IsValidBlock(const void* address) {
+  if (!address) return false;
+  MutexLock lock(MemoryManager_Mutex());
+  if (FindPage(address)) return false;
+  return HasHeader(address) || AlignedBlockStart(address);
 }
+
+void MemoryManager_Init() {
+  MutexLock lock(MemoryManager_Mutex());
+  s_poolsEnabled = true;
+}
+
+uint64_t MemoryManager_SizeClassFreeBytes() {
+  uint64_t bytes = 0;
+  for (const SizeClass& sizeClass : s_sizeClasses) {
+    bytes += uint64_t(sizeClass.bucket->FreeCount()) * sizeClass.elementSize;
+  }
+  return bytes;
+}
+
+int64_t MemoryManager_PeakHeadedBytes() {
+  return s_peakHeadedBytes.load(std::memory_order_relaxed);
+}
+
+#endif  // !KV_MEMORY_PASSTHROUGH

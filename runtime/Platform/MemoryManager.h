@@ -7,18 +7,45 @@
 #include <cstddef>
 #include <cstdint>
 
+class CBucketBase;
+
+// A block of at least size bytes, zeroed when clear is set; null for size 0 or on failure.
 void* MemoryManager_Alloc(uint64_t size, const char* file, int line, bool clear);
+// A block of size bytes at a multiple of alignment (a power of two); null for size 0.
 void* MemoryManager_AllocAligned(uint64_t size, uint64_t alignment, const char* file, int line,
                                  bool clear);
+// Releases a block of any kind; null is ignored, memory from the C heap goes back to it.
 void MemoryManager_Free(void* block);
+// The block with the new size: the same block when the size is unchanged, else a new block with
+// the old contents and a zeroed tail. Null when the size is 0 (the block is released) or on
+// failure (the old block stays valid).
 void* MemoryManager_Realloc(void* block, uint64_t size, const char* file, int line);
+// Reallocates the block held in the field and stores the new pointer there; on failure the
+// field keeps the old block and null is returned.
 void* MemoryManager_ReallocField(void** field, uint64_t size, const char* file, int line);
+// True when the address is a headed block, directly or behind an aligned-block sentinel.
 bool MemoryManager_IsValidBlock(const void* address);
+// Bytes lying free inside the pools (the size classes and the interpreter's stack pool).
 uint64_t MemoryManager_PoolBytes();
 using MemoryStatsCallback = void (*)(void* user, const char* key, int64_t value);
+// Reports "totalUsed", "free" and "peakUsage" (each when not 0) to the callback and, unless
+// quiet, on the release console.
 void MemoryManager_ReportStats(MemoryStatsCallback callback, void* user, bool quiet);
-void MemoryManager_LogEvent(const char* format, ...);
+// Appends an "EVNT" record to the memory event log when one is attached.
+void MemoryManager_LogEvent(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Enables the pools and creates the lock if it does not exist.
 void MemoryManager_Init();
+
+// Attaches the memory event log: records are buffered in bufferBytes of memory (0: none) and
+// appended to the file whenever the next one would not fit. False when path is null or no buffer
+// can be had. Detaching writes what is buffered.
+bool MemoryManager_AttachEventLog(const char* path, uint32_t bufferBytes);
+void MemoryManager_DetachEventLog();
+
+// Pools with pages of their own whose free bytes count in the memory figures: the interpreter's
+// stack pool (part of MemoryManager_PoolBytes) and the member-value pool. Null forgets the pool.
+void MemoryManager_RegisterStackPool(const CBucketBase* pool);
+void MemoryManager_RegisterMemberValuePool(const CBucketBase* pool);
 
 // Called with the failure text when an allocation fails; `raise` says a script error may be
 // raised. Start-up installs the runtime error report.

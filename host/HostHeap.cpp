@@ -1,0 +1,55 @@
+#include "host/HostHeap.h"
+
+#include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KV_HOST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KV_HOST_ASAN 1
+#endif
+#endif
+#if defined(KV_HOST_ASAN)
+// The sanitizer runtime's allocator query (g++ ships no header for it).
+extern "C" int __sanitizer_get_ownership(const volatile void* address);
+#endif
+
+namespace host {
+
+uint64_t HeapBytesInUse() {
+  // uordblks counts the arenas' used chunks; blocks large enough to be mapped on their own
+  // (the allocator's pool pages among them) are counted in hblkhd only.
+  struct mallinfo2 info = mallinfo2();
+  return uint64_t(info.uordblks) + uint64_t(info.hblkhd);
+}
+
+size_t HeapBlockUsableSize(void* block) { return block ? malloc_usable_size(block) : 0; }
+
+bool HeapOwnsBlock(const void* address) {
+#if defined(KV_HOST_ASAN)
+  return address && __sanitizer_get_ownership(address) != 0;
+#else
+  (void)address;
+  return false;
+#endif
+}
+
+bool CapAddressSpace(uint64_t extraBytes) {
+  FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (!statm) return false;
+  unsigned long long pages = 0;
+  bool read = std::fscanf(statm, "%llu", &pages) == 1;
+  std::fclose(statm);
+  rlimit limit{};
+  if (!read || getrlimit(RLIMIT_AS, &limit) != 0) return false;
+  rlim_t cap = rlim_t(pages * uint64_t(sysconf(_SC_PAGESIZE)) + extraBytes);
+  if (limit.rlim_max != RLIM_INFINITY && cap > limit.rlim_max) return false;
+  limit.rlim_cur = cap;
+  return setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+}  // namespace host

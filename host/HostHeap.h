@@ -1,0 +1,22 @@
+// Queries on the C runtime heap of the host system.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+namespace host {
+
+// Bytes the C heap has handed out and not yet taken back, mapped large blocks included.
+uint64_t HeapBytesInUse();
+
+// The usable bytes of a block from malloc, calloc, realloc or aligned_alloc.
+size_t HeapBlockUsableSize(void* block);
+
+// True when the address is the start of a live C-heap block. Only a sanitizer build can tell;
+// elsewhere the answer is false.
+bool HeapOwnsBlock(const void* address);
+
+// Caps the process's address space at its present size plus extraBytes, so that later requests
+// fail as on an exhausted machine (for tests of the out-of-memory paths). False when refused.
+bool CapAddressSpace(uint64_t extraBytes);
+
+}  // namespace host
