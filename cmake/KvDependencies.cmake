@@ -2,6 +2,16 @@
 # the runtime links the rest directly (zlib, image codecs, json-c, ...).
 find_package(Threads REQUIRED)
 find_package(ZLIB REQUIRED)
+find_package(SDL2 REQUIRED)
+find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
 
 set(KV_EXTERNAL_INCLUDE_DIRS ${ZLIB_INCLUDE_DIRS})
 set(KV_EXTERNAL_LIBRARIES ZLIB::ZLIB Threads::Threads ${CMAKE_DL_LIBS})
+
+# Window, events and the GPU device of host/.
+list(APPEND KV_EXTERNAL_INCLUDE_DIRS ${SDL2_INCLUDE_DIRS} ${OPENGL_INCLUDE_DIR} ${OPENGL_EGL_INCLUDE_DIRS})
+list(APPEND KV_EXTERNAL_LIBRARIES SDL2::SDL2 OpenGL::OpenGL OpenGL::EGL)
+
+# JSON: the data-file builder's manifest (tools/kvdpack).
+find_package(json-c CONFIG REQUIRED)
+list(APPEND KV_EXTERNAL_LIBRARIES json-c::json-c)

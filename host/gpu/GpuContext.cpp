@@ -1,0 +1,390 @@
+// The immediate context: a shadow of the bound state. Fixed-function state reaches OpenGL when
+// it is set (and only when it changes); programs, textures, constant blocks and vertex input are
+// bound just before a draw. The context holds a reference on everything bound to it.
+#include "host/gpu/GpuContext.h"
+
+#include <algorithm>
+
+#include "host/gpu/GpuInternal.h"
+
+namespace host::gpu {
+
+namespace {
+
+template <class T>
+void Rebind(T*& slot, T* value) {
+  if (slot == value) return;
+  AddRefObject(value);
+  ReleaseObject(slot);
+  slot = value;
+}
+
+GLenum GlBlend(Blend b) {
+  switch (b) {
+    case Blend::Zero:
+      return GL_ZERO;
+    case Blend::One:
+      return GL_ONE;
+    case Blend::SrcColor:
+      return GL_SRC_COLOR;
+    case Blend::InvSrcColor:
+      return GL_ONE_MINUS_SRC_COLOR;
+    case Blend::SrcAlpha:
+      return GL_SRC_ALPHA;
+    case Blend::InvSrcAlpha:
+      return GL_ONE_MINUS_SRC_ALPHA;
+    case Blend::DestAlpha:
+      return GL_DST_ALPHA;
+    case Blend::InvDestAlpha:
+      return GL_ONE_MINUS_DST_ALPHA;
+    case Blend::DestColor:
+      return GL_DST_COLOR;
+    case Blend::InvDestColor:
+      return GL_ONE_MINUS_DST_COLOR;
+    case Blend::SrcAlphaSat:
+      return GL_SRC_ALPHA_SATURATE;
+    case Blend::BlendFactor:
+      return GL_CONSTANT_COLOR;
+    case Blend::InvBlendFactor:
+      return GL_ONE_MINUS_CONSTANT_COLOR;
+  }
+  return GL_ZERO;
+}
+
+GLenum GlComparison(Comparison c) {
+  switch (c) {
+    case Comparison::Never:
+      return GL_NEVER;
+    case Comparison::Less:
+      return GL_LESS;
+    case Comparison::Equal:
+      return GL_EQUAL;
+    case Comparison::LessEqual:
+      return GL_LEQUAL;
+    case Comparison::Greater:
+      return GL_GREATER;
+    case Comparison::NotEqual:
+      return GL_NOTEQUAL;
+    case Comparison::GreaterEqual:
+      return GL_GEQUAL;
+    case Comparison::Always:
+      return GL_ALWAYS;
+  }
+  return GL_ALWAYS;
+}
+
+GLenum GlTopology(PrimitiveTopology t) {
+  switch (t) {
+    case PrimitiveTopology::PointList:
+      return GL_POINTS;
+    case PrimitiveTopology::LineList:
+      return GL_LINES;
+    case PrimitiveTopology::LineStrip:
+      return GL_LINE_STRIP;
+    case PrimitiveTopology::TriangleList:
+      return GL_TRIANGLES;
+    case PrimitiveTopology::TriangleStrip:
+      return GL_TRIANGLE_STRIP;
+  }
+  return GL_POINTS;
+}
+
+void ApplyBlend(const BlendDesc& d) {
+  if (d.enable)
+    glEnable(GL_BLEND);
+  else
+    glDisable(GL_BLEND);
+  glBlendFuncSeparate(GlBlend(d.srcColor), GlBlend(d.destColor), GlBlend(d.srcAlpha),
+                      GlBlend(d.destAlpha));
+  glColorMask((d.writeMask & 1) != 0, (d.writeMask & 2) != 0, (d.writeMask & 4) != 0,
+              (d.writeMask & 8) != 0);
+}
+
+void ApplyDepth(const DepthStencilDesc& d) {
+  if (d.depthEnable)
+    glEnable(GL_DEPTH_TEST);
+  else
+    glDisable(GL_DEPTH_TEST);
+  glDepthMask(d.depthWrite ? GL_TRUE : GL_FALSE);
+  glDepthFunc(GlComparison(d.depthFunc));
+}
+
+void ApplyRaster(const RasterizerDesc& d) {
+  if (d.cull == CullMode::None) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    glCullFace(d.cull == CullMode::Front ? GL_FRONT : GL_BACK);
+  }
+  glPolygonMode(GL_FRONT_AND_BACK, d.wireframe ? GL_LINE : GL_FILL);
+  if (d.scissorEnable)
+    glEnable(GL_SCISSOR_TEST);
+  else
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void ApplyViewport(const Viewport& v) {
+  glViewport(static_cast<GLint>(v.x), static_cast<GLint>(v.y), static_cast<GLsizei>(v.width),
+             static_cast<GLsizei>(v.height));
+  glDepthRange(v.minDepth, v.maxDepth);
+}
+
+void ApplyScissor(const Rect& r) {
+  glScissor(r.left, r.top, std::max(0, r.right - r.left), std::max(0, r.bottom - r.top));
+}
+
+void BindDrawFramebuffer(DeviceContext* c) {
+  if (c->drawFboBound) return;
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, c->core->drawFbo);
+  c->drawFboBound = true;
+}
+
+void AttachTargets(DeviceContext* c) {
+  BindDrawFramebuffer(c);
+  GLenum buffers[kMaxTargets];
+  for (uint32_t i = 0; i < kMaxTargets; ++i) {
+    AttachTexture(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i,
+                  c->targets[i] ? c->targets[i]->texture : nullptr, 0);
+    buffers[i] = c->targets[i] ? GL_COLOR_ATTACHMENT0 + i : GL_NONE;
+  }
+  AttachTexture(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT,
+                c->depthTarget ? c->depthTarget->texture : nullptr, 0);
+  glDrawBuffers(kMaxTargets, buffers);
+  c->targetsDirty = false;
+}
+
+void ApplyVertexInput(DeviceContext* c) {
+  uint32_t wanted = 0;
+  if (c->layout && c->vertexBuffer) {
+    glBindBuffer(GL_ARRAY_BUFFER, c->vertexBuffer->name);
+    // Whole strides of the offset become the first vertex, so that a buffer filled stride by
+    // stride keeps one attribute setup for all its draws.
+    uint32_t rest = c->stride ? c->offset % c->stride : c->offset;
+    c->firstVertex = c->stride ? c->offset / c->stride : 0;
+    for (uint32_t i = 0; i < c->layout->count; ++i) {
+      const VertexAttribute& a = c->layout->attributes[i];
+      const void* pointer = reinterpret_cast<const void*>(static_cast<uintptr_t>(rest + a.offset));
+      glEnableVertexAttribArray(a.location);
+      if (a.integer) {
+        glVertexAttribIPointer(a.location, a.size, a.type, static_cast<GLsizei>(c->stride),
+                               pointer);
+      } else {
+        glVertexAttribPointer(a.location, a.size, a.type, a.normalized,
+                              static_cast<GLsizei>(c->stride), pointer);
+      }
+      wanted |= 1u << a.location;
+    }
+  }
+  uint32_t stale = c->enabledAttributes & ~wanted;
+  for (GLuint location = 0; stale; ++location, stale >>= 1) {
+    if (stale & 1) glDisableVertexAttribArray(location);
+  }
+  c->enabledAttributes = wanted;
+  c->attributesDirty = false;
+}
+
+void BindStagesAndConstants(DeviceContext* c) {
+  for (uint32_t i = 0; c->stagesDirty && i < kMaxStages; ++i) {
+    if (!(c->stagesDirty & (1u << i))) continue;
+    glActiveTexture(GL_TEXTURE0 + i);
+    glBindTexture(GL_TEXTURE_2D, c->stages[i] ? c->stages[i]->texture->name : 0);
+  }
+  c->stagesDirty = 0;
+  for (uint32_t i = 0; c->constantsDirty && i < 2 * kMaxConstantSlots; ++i) {
+    if (!(c->constantsDirty & (1u << i))) continue;
+    Buffer* b =
+        i < kMaxConstantSlots ? c->vertexConstants[i] : c->pixelConstants[i - kMaxConstantSlots];
+    GLuint point = i < kMaxConstantSlots ? i : kPixelConstantBindingBase + (i - kMaxConstantSlots);
+    glBindBufferBase(GL_UNIFORM_BUFFER, point, b ? b->name : 0);
+  }
+  c->constantsDirty = 0;
+}
+
+}  // namespace
+
+DeviceContext::~DeviceContext() {
+  for (RenderTargetView*& v : targets) Rebind(v, static_cast<RenderTargetView*>(nullptr));
+  Rebind(depthTarget, static_cast<DepthStencilView*>(nullptr));
+  for (ShaderResourceView*& v : stages) Rebind(v, static_cast<ShaderResourceView*>(nullptr));
+  for (Buffer*& b : vertexConstants) Rebind(b, static_cast<Buffer*>(nullptr));
+  for (Buffer*& b : pixelConstants) Rebind(b, static_cast<Buffer*>(nullptr));
+  Rebind(program, static_cast<Program*>(nullptr));
+  Rebind(layout, static_cast<InputLayout*>(nullptr));
+  Rebind(vertexBuffer, static_cast<Buffer*>(nullptr));
+}
+
+void ApplyAllContextState(DeviceContext* context) {
+  ApplyBlend(context->blend);
+  ApplyDepth(context->depth);
+  ApplyRaster(context->raster);
+  ApplyViewport(context->viewport);
+  ApplyScissor(context->scissor);
+}
+
+void InvalidateContextBindings(DeviceContext* context) {
+  context->drawFboBound = false;
+  context->targetsDirty = true;
+  ApplyAllContextState(context);
+}
+
+void OMSetRenderTargets(DeviceContext* context, uint32_t count, RenderTargetView* const* views,
+                        DepthStencilView* depthView) {
+  bool changed = depthView != context->depthTarget;
+  for (uint32_t i = 0; i < kMaxTargets; ++i) {
+    RenderTargetView* v = (views && i < count) ? views[i] : nullptr;
+    changed |= v != context->targets[i];
+  }
+  if (!changed && !context->targetsDirty) return;
+  for (uint32_t i = 0; i < kMaxTargets; ++i) {
+    Rebind(context->targets[i], (views && i < count) ? views[i] : nullptr);
+  }
+  Rebind(context->depthTarget, depthView);
+  // Attached at once, so that a released target does not stay attached to the framebuffer.
+  if (MakeCurrent(context->core)) AttachTargets(context);
+}
+
+void ClearRenderTargetView(DeviceContext* context, RenderTargetView* view, const float rgba[4]) {
+  if (!view || !MakeCurrent(context->core)) return;
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, context->core->clearFbo);
+  context->drawFboBound = false;
+  AttachTexture(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, view->texture, 0);
+  GLenum buffer = GL_COLOR_ATTACHMENT0;
+  glDrawBuffers(1, &buffer);
+  // A clear ignores the scissor box and the colour write mask.
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearBufferfv(GL_COLOR, 0, rgba);
+  AttachTexture(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, nullptr, 0);
+  ApplyBlend(context->blend);
+  ApplyRaster(context->raster);
+}
+
+void ClearDepthStencilView(DeviceContext* context, DepthStencilView* view, uint32_t flags,
+                           float depth, uint8_t stencil) {
+  if (!view || !(flags & (kClearDepth | kClearStencil)) || !MakeCurrent(context->core)) return;
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, context->core->clearFbo);
+  context->drawFboBound = false;
+  AttachTexture(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, view->texture, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glStencilMask(0xFF);
+  if ((flags & kClearDepth) && (flags & kClearStencil)) {
+    glClearBufferfi(GL_DEPTH_STENCIL, 0, depth, stencil);
+  } else if (flags & kClearDepth) {
+    glClearBufferfv(GL_DEPTH, 0, &depth);
+  } else {
+    GLint s = stencil;
+    glClearBufferiv(GL_STENCIL, 0, &s);
+  }
+  AttachTexture(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, nullptr, 0);
+  ApplyDepth(context->depth);
+  ApplyRaster(context->raster);
+}
+
+void RSSetViewport(DeviceContext* context, const Viewport& viewport) {
+  const Viewport& v = context->viewport;
+  if (v.x == viewport.x && v.y == viewport.y && v.width == viewport.width &&
+      v.height == viewport.height && v.minDepth == viewport.minDepth &&
+      v.maxDepth == viewport.maxDepth)
+    return;
+  context->viewport = viewport;
+  if (MakeCurrent(context->core)) ApplyViewport(viewport);
+}
+
+void RSSetScissorRect(DeviceContext* context, const Rect& rect) {
+  const Rect& r = context->scissor;
+  if (r.left == rect.left && r.top == rect.top && r.right == rect.right && r.bottom == rect.bottom)
+    return;
+  context->scissor = rect;
+  if (MakeCurrent(context->core)) ApplyScissor(rect);
+}
+
+void SetBlendState(DeviceContext* context, const BlendDesc& desc) {
+  context->blend = desc;
+  if (MakeCurrent(context->core)) ApplyBlend(desc);
+}
+
+void SetDepthStencilState(DeviceContext* context, const DepthStencilDesc& desc) {
+  context->depth = desc;
+  if (MakeCurrent(context->core)) ApplyDepth(desc);
+}
+
+void SetRasterizerState(DeviceContext* context, const RasterizerDesc& desc) {
+  context->raster = desc;
+  if (MakeCurrent(context->core)) ApplyRaster(desc);
+}
+
+void PSSetShaderResource(DeviceContext* context, uint32_t stage, ShaderResourceView* view) {
+  if (stage >= kMaxStages || context->stages[stage] == view) return;
+  Rebind(context->stages[stage], view);
+  context->stagesDirty |= 1u << stage;
+}
+
+void SetProgram(DeviceContext* context, Program* program) {
+  if (context->program == program) return;
+  Rebind(context->program, program);
+  context->programDirty = true;
+}
+
+void VSSetConstantBuffer(DeviceContext* context, uint32_t slot, Buffer* buffer) {
+  if (slot >= kMaxConstantSlots || context->vertexConstants[slot] == buffer) return;
+  Rebind(context->vertexConstants[slot], buffer);
+  context->constantsDirty |= 1u << slot;
+}
+
+void PSSetConstantBuffer(DeviceContext* context, uint32_t slot, Buffer* buffer) {
+  if (slot >= kMaxConstantSlots || context->pixelConstants[slot] == buffer) return;
+  Rebind(context->pixelConstants[slot], buffer);
+  context->constantsDirty |= 1u << (kMaxConstantSlots + slot);
+}
+
+void IASetInputLayout(DeviceContext* context, InputLayout* layout) {
+  if (context->layout == layout) return;
+  Rebind(context->layout, layout);
+  context->attributesDirty = true;
+}
+
+void IASetVertexBuffer(DeviceContext* context, Buffer* buffer, uint32_t stride, uint32_t offset) {
+  if (context->vertexBuffer == buffer && context->stride == stride && context->offset == offset)
+    return;
+  // Moving by whole strides within the same buffer only changes the first vertex.
+  bool sameSetup = context->vertexBuffer == buffer && context->stride == stride && stride &&
+                   context->offset % stride == offset % stride;
+  Rebind(context->vertexBuffer, buffer);
+  context->stride = stride;
+  context->offset = offset;
+  if (sameSetup) {
+    context->firstVertex = offset / stride;
+  } else {
+    context->attributesDirty = true;
+  }
+}
+
+void IASetPrimitiveTopology(DeviceContext* context, PrimitiveTopology topology) {
+  context->topology = GlTopology(topology);
+}
+
+void Draw(DeviceContext* context, uint32_t vertexCount, uint32_t startVertex) {
+  if (vertexCount == 0 || !context->program || !MakeCurrent(context->core)) return;
+  if (context->targetsDirty) {
+    AttachTargets(context);
+  } else {
+    BindDrawFramebuffer(context);
+  }
+  if (context->programDirty) {
+    glUseProgram(context->program->name);
+    context->programDirty = false;
+  }
+  BindStagesAndConstants(context);
+  if (context->attributesDirty) ApplyVertexInput(context);
+  glDrawArrays(context->topology, static_cast<GLint>(context->firstVertex + startVertex),
+               static_cast<GLsizei>(vertexCount));
+}
+
+void Flush(DeviceContext* context) {
+  if (MakeCurrent(context->core)) glFlush();
+}
+
+}  // namespace host::gpu

@@ -1,0 +1,52 @@
+// The immediate context: binds state and resources, draws, clears and moves data. State set
+// here stays until changed; a draw uses whatever is bound at that moment.
+#pragma once
+#include "host/gpu/GpuTypes.h"
+
+namespace host::gpu {
+
+// Up to 4 colour targets and one depth-stencil target (each may be null).
+void OMSetRenderTargets(DeviceContext* context, uint32_t count, RenderTargetView* const* views,
+                        DepthStencilView* depthView);
+void ClearRenderTargetView(DeviceContext* context, RenderTargetView* view, const float rgba[4]);
+void ClearDepthStencilView(DeviceContext* context, DepthStencilView* view, uint32_t flags,
+                           float depth, uint8_t stencil);
+void RSSetViewport(DeviceContext* context, const Viewport& viewport);
+void RSSetScissorRect(DeviceContext* context, const Rect& rect);
+void SetBlendState(DeviceContext* context, const BlendDesc& desc);
+void SetDepthStencilState(DeviceContext* context, const DepthStencilDesc& desc);
+void SetRasterizerState(DeviceContext* context, const RasterizerDesc& desc);
+
+// Stages 0..7; null unbinds.
+void PSSetShaderResource(DeviceContext* context, uint32_t stage, ShaderResourceView* view);
+void SetProgram(DeviceContext* context, Program* program);
+void VSSetConstantBuffer(DeviceContext* context, uint32_t slot, Buffer* buffer);
+void PSSetConstantBuffer(DeviceContext* context, uint32_t slot, Buffer* buffer);
+void IASetInputLayout(DeviceContext* context, InputLayout* layout);
+void IASetVertexBuffer(DeviceContext* context, Buffer* buffer, uint32_t stride, uint32_t offset);
+void IASetPrimitiveTopology(DeviceContext* context, PrimitiveTopology topology);
+void Draw(DeviceContext* context, uint32_t vertexCount, uint32_t startVertex);
+
+// Staging textures map for reading (rows top first, `rowPitch` bytes apart); dynamic buffers map
+// for writing with WriteDiscard (the old contents are dropped) or WriteNoOverwrite (the caller
+// writes only where no pending draw reads).
+HRESULT Map(DeviceContext* context, Texture2D* texture, MapType type, MappedSubresource* mapped);
+void Unmap(DeviceContext* context, Texture2D* texture);
+HRESULT Map(DeviceContext* context, Buffer* buffer, MapType type, MappedSubresource* mapped);
+void Unmap(DeviceContext* context, Buffer* buffer);
+
+// Writes a box of one mip level (the whole level when `box` is null) from rows `rowPitch`
+// bytes apart (for block-compressed formats: rows of 4 x 4 blocks).
+void UpdateSubresource(DeviceContext* context, Texture2D* texture, uint32_t level, const Box* box,
+                       const void* data, uint32_t rowPitch);
+// Writes bytes [box->left, box->right) of a default-usage buffer (the whole buffer when null).
+void UpdateSubresource(DeviceContext* context, Buffer* buffer, const Box* box, const void* data);
+// Copies a box of a source level to (x, y) of a staging texture of the same format.
+void CopySubresourceRegion(DeviceContext* context, Texture2D* dest, uint32_t destLevel, uint32_t x,
+                           uint32_t y, Texture2D* source, uint32_t sourceLevel, const Box* box);
+// Resolves a multisampled texture into a single-sampled one of the same size.
+void ResolveSubresource(DeviceContext* context, Texture2D* dest, Texture2D* source,
+                        DXGI_FORMAT format);
+void Flush(DeviceContext* context);
+
+}  // namespace host::gpu

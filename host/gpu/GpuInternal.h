@@ -1,0 +1,197 @@
+// Inside the GPU device: the OpenGL context behind a device (its "core"), the objects, and the
+// format table. Every object holds a reference on its core, so the OpenGL context lives until the
+// last object of the device is released; any call first makes its core's context current.
+//
+// Orientation: row 0 of every texture and target is the top row (as the device's users expect).
+// With glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE), or the KV_CLIP fallback in the vertex
+// programs, clip-space y = +1 lands on row 0 and depth runs 0..1, so viewports, scissor boxes,
+// uploads and reads use the same top-down rows. Only presenting to a window flips the image.
+#pragma once
+#define EGL_NO_X11 1
+#define GL_GLEXT_PROTOTYPES 1
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GL/glcorearb.h>
+#include <SDL.h>
+
+#include "host/gpu/GpuTypes.h"
+
+namespace host {
+struct Window;
+}
+
+namespace host::gpu {
+
+constexpr uint32_t kMaxTargets = 4;
+constexpr uint32_t kMaxStages = 8;
+constexpr uint32_t kMaxConstantSlots = 8;
+constexpr uint32_t kMaxInputElements = 16;
+constexpr GLuint kPixelConstantBindingBase = 8;
+constexpr GLenum kUploadUnit = GL_TEXTURE0 + 15;  // texture unit used for uploads only
+
+struct FormatInfo {
+  GLenum internalFormat;
+  GLenum format;
+  GLenum type;
+  uint32_t bytesPerPixel;  // 0 for block-compressed formats
+  uint32_t blockBytes;     // bytes of a 4 x 4 block, 0 when not compressed
+  bool depthStencil;
+};
+bool LookupFormat(DXGI_FORMAT format, FormatInfo* info);
+// Bytes of one row of `width` pixels (of 4 x 4 blocks for compressed formats).
+uint32_t RowPitchOf(const FormatInfo& info, uint32_t width);
+
+struct DeviceCore {
+  int refs = 0;
+  Window* window = nullptr;  // windowed devices only
+  SDL_Window* sdlWindow = nullptr;
+  SDL_GLContext sdlContext = nullptr;
+  EGLDisplay eglDisplay = EGL_NO_DISPLAY;
+  EGLContext eglContext = EGL_NO_CONTEXT;
+  DriverType driverType = DriverType::Hardware;
+  uint32_t featureLevel = 0;
+  AdapterDesc adapter{};
+  bool clipControl = false;
+  bool resetStatus = false;  // glGetGraphicsResetStatus is available
+  bool s3tc = false;
+  int maxSamples = 1;
+  int maxTextureSize = 0;
+  HRESULT removedReason = S_OK;
+  GLuint vao = 0, drawFbo = 0, readFbo = 0, clearFbo = 0;
+  DeviceContext* immediate = nullptr;  // not owned
+};
+
+// Makes the core's context current (nothing when it already is); false when the core's window
+// has gone, in which case no OpenGL call may be made for it.
+bool MakeCurrent(DeviceCore* core);
+void RetainCore(DeviceCore* core);
+void ReleaseCore(DeviceCore* core);
+
+struct Object {
+  explicit Object(DeviceCore* core);
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+  int refs = 1;
+  DeviceCore* core;
+};
+void AddRefObject(Object* object);
+void ReleaseObject(Object* object);
+
+struct Device : Object {
+  using Object::Object;
+};
+
+struct Texture2D : Object {
+  using Object::Object;
+  ~Texture2D() override;
+  Texture2DDesc desc{};
+  FormatInfo format{};
+  GLenum target = 0;  // GL_TEXTURE_2D, GL_RENDERBUFFER, or 0 for a staging texture
+  GLuint name = 0;
+  uint8_t* staging = nullptr;  // CPU memory of a staging texture (rows top first)
+};
+
+struct ShaderResourceView : Object {
+  ShaderResourceView(DeviceCore* core, Texture2D* texture);
+  ~ShaderResourceView() override;
+  Texture2D* texture;
+};
+
+struct RenderTargetView : Object {
+  RenderTargetView(DeviceCore* core, Texture2D* texture);
+  ~RenderTargetView() override;
+  Texture2D* texture;
+};
+
+struct DepthStencilView : Object {
+  DepthStencilView(DeviceCore* core, Texture2D* texture);
+  ~DepthStencilView() override;
+  Texture2D* texture;
+};
+
+struct Buffer : Object {
+  using Object::Object;
+  ~Buffer() override;
+  BufferDesc desc{};
+  GLuint name = 0;
+  bool mapped = false;
+};
+
+struct VertexAttribute {
+  GLuint location;
+  GLint size;
+  GLenum type;
+  GLboolean normalized;
+  bool integer;
+  uint32_t offset;
+};
+
+struct InputLayout : Object {
+  using Object::Object;
+  VertexAttribute attributes[kMaxInputElements];
+  uint32_t count = 0;
+};
+
+struct Program : Object {
+  using Object::Object;
+  ~Program() override;
+  GLuint name = 0;
+};
+
+struct SwapChain : Object {
+  using Object::Object;
+  ~SwapChain() override;
+  Window* window = nullptr;  // null off-screen
+  Texture2D* backBuffer = nullptr;
+  uint32_t width = 0, height = 0;
+  DXGI_FORMAT format = DXGI_FORMAT_UNKNOWN;
+  int swapInterval = -1;  // last interval given to the window system
+  bool fullscreen = false;
+};
+
+struct Output : Object {
+  using Object::Object;
+  int displayIndex = 0;
+};
+
+struct DeviceContext : Object {
+  using Object::Object;
+  ~DeviceContext() override;
+  RenderTargetView* targets[kMaxTargets] = {};
+  DepthStencilView* depthTarget = nullptr;
+  bool targetsDirty = true;   // the draw framebuffer's attachments must be set again
+  bool drawFboBound = false;  // the draw framebuffer is bound to GL_DRAW_FRAMEBUFFER
+  ShaderResourceView* stages[kMaxStages] = {};
+  uint32_t stagesDirty = 0xFF;  // bit per stage
+  Program* program = nullptr;
+  bool programDirty = true;
+  Buffer* vertexConstants[kMaxConstantSlots] = {};
+  Buffer* pixelConstants[kMaxConstantSlots] = {};
+  uint32_t constantsDirty = 0xFFFF;  // vertex slots in bits 0-7, pixel slots in 8-15
+  InputLayout* layout = nullptr;
+  Buffer* vertexBuffer = nullptr;
+  uint32_t stride = 0, offset = 0;
+  bool attributesDirty = true;
+  uint32_t enabledAttributes = 0;
+  uint32_t firstVertex = 0;  // whole strides of the vertex-buffer offset
+  GLenum topology = GL_POINTS;
+  BlendDesc blend;
+  DepthStencilDesc depth;
+  RasterizerDesc raster;
+  Viewport viewport{0, 0, 0, 0, 0, 1};
+  Rect scissor{0, 0, 0, 0};
+};
+// Sets every piece of OpenGL state that the context shadows to the shadow's values.
+void ApplyAllContextState(DeviceContext* context);
+
+// CreateTexture2D for code that holds only the core.
+HRESULT CreateTextureOnCore(DeviceCore* core, const Texture2DDesc& desc, Texture2D** texture);
+
+// Binds a texture's level (or renderbuffer) to an attachment of the framebuffer bound at
+// `fboTarget`.
+void AttachTexture(GLenum fboTarget, GLenum attachment, const Texture2D* texture, uint32_t level);
+// Marks the context's framebuffer and scissor state as changed behind its back.
+void InvalidateContextBindings(DeviceContext* context);
+
+}  // namespace host::gpu

@@ -1,0 +1,121 @@
+// Programs: a vertex and a pixel stage compiled from GLSL and linked, with their constant blocks
+// and samplers bound to the context's slots.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "host/gpu/GpuDevice.h"
+#include "host/gpu/GpuInternal.h"
+
+namespace host::gpu {
+
+namespace {
+
+// Without clip control the vertex stage flips y and maps depth -w..w to 0..w itself.
+constexpr const char* kClipNative = "#define KV_CLIP(p) (p)\n";
+constexpr const char* kClipEmulated =
+    "#define KV_CLIP(p) vec4((p).x, -(p).y, 2.0 * (p).z - (p).w, (p).w)\n";
+
+std::string WithPrelude(const char* source, bool clipControl) {
+  std::string text;
+  const char* body = source;
+  if (std::strncmp(source, "#version", 8) == 0) {
+    const char* lineEnd = std::strchr(source, '\n');
+    body = lineEnd ? lineEnd + 1 : source + std::strlen(source);
+    text.assign(source, static_cast<size_t>(body - source));
+    if (!lineEnd) text += '\n';
+  } else {
+    text = "#version 330 core\n";
+  }
+  text += clipControl ? kClipNative : kClipEmulated;
+  text += body;
+  return text;
+}
+
+void CopyLog(const std::string& text, char* log, size_t logSize) {
+  if (log && logSize) std::snprintf(log, logSize, "%s", text.c_str());
+}
+
+GLuint Compile(GLenum stage, const std::string& source, std::string* log) {
+  GLuint shader = glCreateShader(stage);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok) return shader;
+  char buffer[1024] = {};
+  glGetShaderInfoLog(shader, sizeof buffer, nullptr, buffer);
+  *log = std::string(stage == GL_VERTEX_SHADER ? "vertex: " : "pixel: ") + buffer;
+  glDeleteShader(shader);
+  return 0;
+}
+
+void ApplyBindings(GLuint program, const ProgramBinding* bindings, uint32_t count) {
+  glUseProgram(program);
+  for (uint32_t i = 0; i < count; ++i) {
+    const ProgramBinding& b = bindings[i];
+    if (!b.name) continue;
+    if (b.kind == BindingKind::Texture) {
+      GLint location = glGetUniformLocation(program, b.name);
+      if (location >= 0) glUniform1i(location, static_cast<GLint>(b.slot));
+      continue;
+    }
+    GLuint block = glGetUniformBlockIndex(program, b.name);
+    if (block == GL_INVALID_INDEX) continue;
+    GLuint point =
+        b.kind == BindingKind::PixelConstants ? kPixelConstantBindingBase + b.slot : b.slot;
+    glUniformBlockBinding(program, block, point);
+  }
+}
+
+}  // namespace
+
+Program::~Program() {
+  if (name && MakeCurrent(core)) glDeleteProgram(name);
+}
+
+HRESULT CreateProgram(Device* device, const char* vertexSource, const char* pixelSource,
+                      const ProgramBinding* bindings, uint32_t bindingCount, Program** program,
+                      char* log, size_t logSize) {
+  *program = nullptr;
+  DeviceCore* core = device->core;
+  if (!vertexSource || !pixelSource) return E_INVALIDARG;
+  for (uint32_t i = 0; i < bindingCount; ++i) {
+    if (bindings[i].slot >= kMaxConstantSlots) return E_INVALIDARG;
+  }
+  if (!MakeCurrent(core)) return DXGI_ERROR_DEVICE_REMOVED;
+  std::string error;
+  GLuint vs = Compile(GL_VERTEX_SHADER, WithPrelude(vertexSource, core->clipControl), &error);
+  GLuint ps =
+      vs ? Compile(GL_FRAGMENT_SHADER, WithPrelude(pixelSource, core->clipControl), &error) : 0;
+  if (!ps) {
+    if (vs) glDeleteShader(vs);
+    CopyLog(error, log, logSize);
+    return E_FAIL;
+  }
+  GLuint name = glCreateProgram();
+  glAttachShader(name, vs);
+  glAttachShader(name, ps);
+  glLinkProgram(name);
+  glDeleteShader(vs);
+  glDeleteShader(ps);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(name, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char buffer[1024] = {};
+    glGetProgramInfoLog(name, sizeof buffer, nullptr, buffer);
+    CopyLog(std::string("link: ") + buffer, log, logSize);
+    glDeleteProgram(name);
+    return E_FAIL;
+  }
+  ApplyBindings(name, bindings, bindingCount);
+  // The context must bind its own program again before the next draw.
+  if (core->immediate) core->immediate->programDirty = true;
+  Program* p = new Program(core);
+  p->name = name;
+  *program = p;
+  return S_OK;
+}
+
+}  // namespace host::gpu

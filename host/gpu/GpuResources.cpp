@@ -1,0 +1,282 @@
+// Textures, views, buffers and input layouts of the GPU device.
+#include <algorithm>
+#include <cstring>
+
+#include "host/gpu/GpuDevice.h"
+#include "host/gpu/GpuInternal.h"
+
+namespace host::gpu {
+
+namespace {
+
+void DrainErrors() {
+  while (glGetError() != GL_NO_ERROR) {
+  }
+}
+
+HRESULT ResultOfLastCalls() {
+  GLenum error = glGetError();
+  DrainErrors();
+  if (error == GL_NO_ERROR) return S_OK;
+  return error == GL_OUT_OF_MEMORY ? E_OUTOFMEMORY : E_INVALIDARG;
+}
+
+// A texture that is never sampled (a multisampled or depth-only target) is a renderbuffer.
+bool NeedsRenderbuffer(const Texture2DDesc& desc) {
+  return !(desc.bindFlags & kBindShaderResource) &&
+         (desc.sampleCount > 1 || (desc.bindFlags & kBindDepthStencil));
+}
+
+HRESULT AllocateTextureStorage(DeviceCore* core, Texture2D* texture) {
+  const Texture2DDesc& d = texture->desc;
+  const FormatInfo& f = texture->format;
+  GLsizei w = static_cast<GLsizei>(d.width), h = static_cast<GLsizei>(d.height);
+  DrainErrors();
+  if (NeedsRenderbuffer(d)) {
+    texture->target = GL_RENDERBUFFER;
+    glGenRenderbuffers(1, &texture->name);
+    glBindRenderbuffer(GL_RENDERBUFFER, texture->name);
+    if (d.sampleCount > 1) {
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, static_cast<GLsizei>(d.sampleCount),
+                                       f.internalFormat, w, h);
+    } else {
+      glRenderbufferStorage(GL_RENDERBUFFER, f.internalFormat, w, h);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    return ResultOfLastCalls();
+  }
+  if (d.sampleCount > 1) return E_INVALIDARG;  // sampled multisample textures are not offered
+  if (f.blockBytes && !core->s3tc) return E_INVALIDARG;
+  texture->target = GL_TEXTURE_2D;
+  glGenTextures(1, &texture->name);
+  glActiveTexture(kUploadUnit);
+  glBindTexture(GL_TEXTURE_2D, texture->name);
+  for (uint32_t level = 0; level < d.mipLevels; ++level) {
+    GLsizei lw = std::max(1, w >> level), lh = std::max(1, h >> level);
+    if (f.blockBytes) {
+      GLsizei size =
+          static_cast<GLsizei>(RowPitchOf(f, static_cast<uint32_t>(lw)) * ((lh + 3) / 4));
+      glCompressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), f.internalFormat, lw, lh, 0,
+                             size, nullptr);
+    } else {
+      glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(f.internalFormat),
+                   lw, lh, 0, f.format, f.type, nullptr);
+    }
+  }
+  // Sampling without a sampler object: nearest texel, clamped, all levels.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(d.mipLevels - 1));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  d.mipLevels > 1 ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return ResultOfLastCalls();
+}
+
+}  // namespace
+
+Texture2D::~Texture2D() {
+  delete[] staging;
+  if (!name || !MakeCurrent(core)) return;
+  if (target == GL_RENDERBUFFER) {
+    glDeleteRenderbuffers(1, &name);
+  } else {
+    glDeleteTextures(1, &name);
+  }
+}
+
+ShaderResourceView::ShaderResourceView(DeviceCore* core, Texture2D* texture)
+    : Object(core), texture(texture) {
+  AddRefObject(texture);
+}
+ShaderResourceView::~ShaderResourceView() { ReleaseObject(texture); }
+
+RenderTargetView::RenderTargetView(DeviceCore* core, Texture2D* texture)
+    : Object(core), texture(texture) {
+  AddRefObject(texture);
+}
+RenderTargetView::~RenderTargetView() { ReleaseObject(texture); }
+
+DepthStencilView::DepthStencilView(DeviceCore* core, Texture2D* texture)
+    : Object(core), texture(texture) {
+  AddRefObject(texture);
+}
+DepthStencilView::~DepthStencilView() { ReleaseObject(texture); }
+
+Buffer::~Buffer() {
+  if (name && MakeCurrent(core)) glDeleteBuffers(1, &name);
+}
+
+HRESULT CreateTexture2D(Device* device, const Texture2DDesc& desc, Texture2D** texture) {
+  return CreateTextureOnCore(device->core, desc, texture);
+}
+
+HRESULT CreateTextureOnCore(DeviceCore* core, const Texture2DDesc& desc, Texture2D** texture) {
+  *texture = nullptr;
+  FormatInfo format;
+  if (!LookupFormat(desc.format, &format) || desc.width == 0 || desc.height == 0 ||
+      desc.arraySize != 1 || desc.mipLevels == 0 ||
+      desc.width > static_cast<uint32_t>(core->maxTextureSize) ||
+      desc.height > static_cast<uint32_t>(core->maxTextureSize) ||
+      (format.blockBytes && (desc.bindFlags & (kBindRenderTarget | kBindDepthStencil))) ||
+      (format.depthStencil && (desc.bindFlags & kBindRenderTarget)) ||
+      (desc.sampleCount > 1 && desc.sampleCount > static_cast<uint32_t>(core->maxSamples))) {
+    return E_INVALIDARG;
+  }
+  Texture2D* t = new Texture2D(core);
+  t->desc = desc;
+  t->format = format;
+  if (desc.usage == Usage::Staging) {
+    if (desc.mipLevels != 1 || desc.bindFlags || format.blockBytes || format.depthStencil) {
+      ReleaseObject(t);
+      return E_INVALIDARG;
+    }
+    size_t bytes = static_cast<size_t>(RowPitchOf(format, desc.width)) * desc.height;
+    t->staging = new uint8_t[bytes]();
+    *texture = t;
+    return S_OK;
+  }
+  if (!MakeCurrent(core)) {
+    ReleaseObject(t);
+    return DXGI_ERROR_DEVICE_REMOVED;
+  }
+  HRESULT result = AllocateTextureStorage(core, t);
+  if (Failed(result)) {
+    ReleaseObject(t);
+    return result;
+  }
+  *texture = t;
+  return S_OK;
+}
+
+void GetDesc(const Texture2D* texture, Texture2DDesc* desc) { *desc = texture->desc; }
+
+HRESULT CreateShaderResourceView(Device* device, Texture2D* texture, ShaderResourceView** view) {
+  *view = nullptr;
+  if (!texture || texture->target != GL_TEXTURE_2D) return E_INVALIDARG;
+  if (!(texture->desc.bindFlags & kBindShaderResource)) return E_INVALIDARG;
+  *view = new ShaderResourceView(device->core, texture);
+  return S_OK;
+}
+
+HRESULT CreateRenderTargetView(Device* device, Texture2D* texture, RenderTargetView** view) {
+  *view = nullptr;
+  if (!texture || !(texture->desc.bindFlags & kBindRenderTarget)) return E_INVALIDARG;
+  *view = new RenderTargetView(device->core, texture);
+  return S_OK;
+}
+
+HRESULT CreateDepthStencilView(Device* device, Texture2D* texture, DepthStencilView** view) {
+  *view = nullptr;
+  if (!texture || !(texture->desc.bindFlags & kBindDepthStencil)) return E_INVALIDARG;
+  *view = new DepthStencilView(device->core, texture);
+  return S_OK;
+}
+
+HRESULT CheckMultisampleQualityLevels(Device* device, DXGI_FORMAT format, uint32_t sampleCount,
+                                      uint32_t* levels) {
+  *levels = 0;
+  FormatInfo info;
+  if (!LookupFormat(format, &info)) return E_INVALIDARG;
+  if (info.blockBytes) return S_OK;
+  if (sampleCount >= 1 && sampleCount <= static_cast<uint32_t>(device->core->maxSamples))
+    *levels = 1;
+  return S_OK;
+}
+
+HRESULT CreateBuffer(Device* device, const BufferDesc& desc, const void* initialData,
+                     Buffer** buffer) {
+  *buffer = nullptr;
+  DeviceCore* core = device->core;
+  if (desc.byteWidth == 0 || desc.usage == Usage::Staging) return E_INVALIDARG;
+  if (desc.usage == Usage::Dynamic && !(desc.cpuAccessFlags & kCpuAccessWrite)) return E_INVALIDARG;
+  if (!MakeCurrent(core)) return DXGI_ERROR_DEVICE_REMOVED;
+  Buffer* b = new Buffer(core);
+  b->desc = desc;
+  DrainErrors();
+  glGenBuffers(1, &b->name);
+  glBindBuffer(GL_COPY_WRITE_BUFFER, b->name);
+  GLenum usage = desc.usage == Usage::Dynamic             ? GL_STREAM_DRAW
+                 : (desc.bindFlags & kBindConstantBuffer) ? GL_DYNAMIC_DRAW
+                                                          : GL_STATIC_DRAW;
+  glBufferData(GL_COPY_WRITE_BUFFER, desc.byteWidth, initialData, usage);
+  glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+  HRESULT result = ResultOfLastCalls();
+  if (Failed(result)) {
+    ReleaseObject(b);
+    return result;
+  }
+  *buffer = b;
+  return S_OK;
+}
+
+HRESULT CreateInputLayout(Device* device, const InputElementDesc* elements, uint32_t count,
+                          InputLayout** layout) {
+  *layout = nullptr;
+  if (!elements || count == 0 || count > kMaxInputElements) return E_INVALIDARG;
+  InputLayout* l = new InputLayout(device->core);
+  for (uint32_t i = 0; i < count; ++i) {
+    const InputElementDesc& e = elements[i];
+    int location = SemanticLocation(e.semanticName, e.semanticIndex);
+    VertexAttribute& a = l->attributes[i];
+    a = {static_cast<GLuint>(location), 0, GL_FLOAT, GL_FALSE, false, e.alignedByteOffset};
+    switch (e.format) {
+      case DXGI_FORMAT_R32_FLOAT:
+        a.size = 1;
+        break;
+      case DXGI_FORMAT_R32G32_FLOAT:
+        a.size = 2;
+        break;
+      case DXGI_FORMAT_R32G32B32_FLOAT:
+        a.size = 3;
+        break;
+      case DXGI_FORMAT_R32G32B32A32_FLOAT:
+        a.size = 4;
+        break;
+      case DXGI_FORMAT_R8G8B8A8_UNORM:
+        a = {a.location, 4, GL_UNSIGNED_BYTE, GL_TRUE, false, a.offset};
+        break;
+      case DXGI_FORMAT_R8G8B8A8_UINT:
+        a = {a.location, 4, GL_UNSIGNED_BYTE, GL_FALSE, true, a.offset};
+        break;
+      default:
+        location = -1;
+        break;
+    }
+    if (location < 0 || e.inputSlot != 0) {
+      ReleaseObject(l);
+      return E_INVALIDARG;
+    }
+  }
+  l->count = count;
+  *layout = l;
+  return S_OK;
+}
+
+void AttachTexture(GLenum fboTarget, GLenum attachment, const Texture2D* texture, uint32_t level) {
+  if (!texture) {
+    glFramebufferRenderbuffer(fboTarget, attachment, GL_RENDERBUFFER, 0);
+    return;
+  }
+  if (texture->target == GL_RENDERBUFFER) {
+    glFramebufferRenderbuffer(fboTarget, attachment, GL_RENDERBUFFER, texture->name);
+  } else {
+    glFramebufferTexture2D(fboTarget, attachment, GL_TEXTURE_2D, texture->name,
+                           static_cast<GLint>(level));
+  }
+}
+
+void AddRef(Texture2D* object) { AddRefObject(object); }
+void Release(Texture2D* object) { ReleaseObject(object); }
+void Release(ShaderResourceView* object) { ReleaseObject(object); }
+void Release(RenderTargetView* object) { ReleaseObject(object); }
+void Release(DepthStencilView* object) { ReleaseObject(object); }
+void Release(Buffer* object) { ReleaseObject(object); }
+void Release(InputLayout* object) { ReleaseObject(object); }
+void Release(Program* object) { ReleaseObject(object); }
+void Release(SwapChain* object) { ReleaseObject(object); }
+void Release(Output* object) { ReleaseObject(object); }
+
+}  // namespace host::gpu

@@ -1,0 +1,197 @@
+// The swap chain. Its back buffer is an ordinary texture; presenting copies it, turned upright,
+// onto the window's surface and swaps (the window's rows run bottom first in OpenGL).
+#include "host/gpu/GpuSwapChain.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "host/gpu/GpuDevice.h"
+#include "host/gpu/GpuFaults.h"
+#include "host/gpu/GpuInternal.h"
+#include "host/window/WindowInternal.h"
+
+namespace host::gpu {
+
+namespace {
+
+HRESULT CreateBackBuffer(SwapChain* chain) {
+  Texture2DDesc desc;
+  desc.width = std::max(1u, chain->width);
+  desc.height = std::max(1u, chain->height);
+  desc.format = chain->format;
+  desc.bindFlags = kBindRenderTarget | kBindShaderResource;
+  return CreateTextureOnCore(chain->core, desc, &chain->backBuffer);
+}
+
+HRESULT TakeFault(HRESULT* slot) {
+  HRESULT result = *slot;
+  *slot = S_OK;
+  return result;
+}
+
+bool IsLoss(HRESULT result) {
+  return result == DXGI_ERROR_DEVICE_REMOVED || result == DXGI_ERROR_DEVICE_RESET;
+}
+
+}  // namespace
+
+SwapChain::~SwapChain() {
+  if (fullscreen && window) SetWindowFullscreen(window, false);
+  ReleaseObject(backBuffer);
+}
+
+HRESULT CreateSwapChain(Device* device, const SwapChainDesc& desc, SwapChain** swapChain) {
+  *swapChain = nullptr;
+  DeviceCore* core = device->core;
+  if (desc.format != DXGI_FORMAT_B8G8R8A8_UNORM && desc.format != DXGI_FORMAT_R8G8B8A8_UNORM)
+    return E_INVALIDARG;
+  // A windowed device presents only to its own window.
+  if (core->sdlContext && desc.window != core->window) return DXGI_ERROR_INVALID_CALL;
+  SwapChain* chain = new SwapChain(core);
+  chain->window = core->sdlContext ? core->window : nullptr;
+  chain->width = desc.width;
+  chain->height = desc.height;
+  chain->format = desc.format;
+  HRESULT result = CreateBackBuffer(chain);
+  if (Failed(result)) {
+    ReleaseObject(chain);
+    return result;
+  }
+  result = S_OK;
+  if (!desc.windowed) {
+    if (Faults().refuseFullscreen) {
+      result = DXGI_STATUS_OCCLUDED;
+    } else {
+      chain->fullscreen = true;
+      if (chain->window) SetWindowFullscreen(chain->window, true);
+    }
+  }
+  *swapChain = chain;
+  return result;
+}
+
+HRESULT ResizeBuffers(SwapChain* swapChain, uint32_t, uint32_t width, uint32_t height,
+                      DXGI_FORMAT format, uint32_t) {
+  HRESULT fault = TakeFault(&Faults().nextResizeResult);
+  if (fault != S_OK) {
+    if (IsLoss(fault)) swapChain->core->removedReason = Faults().removedReason;
+    return fault;
+  }
+  if (swapChain->backBuffer && swapChain->backBuffer->refs > 1) return DXGI_ERROR_INVALID_CALL;
+  if (width == 0 || height == 0) {
+    int w = 0, h = 0;
+    GetWindowClientSize(swapChain->window, &w, &h);
+    width = width ? width : static_cast<uint32_t>(std::max(1, w));
+    height = height ? height : static_cast<uint32_t>(std::max(1, h));
+  }
+  if (format != DXGI_FORMAT_UNKNOWN) swapChain->format = format;
+  ReleaseObject(swapChain->backBuffer);
+  swapChain->backBuffer = nullptr;
+  swapChain->width = width;
+  swapChain->height = height;
+  return CreateBackBuffer(swapChain);
+}
+
+HRESULT SetFullscreenState(SwapChain* swapChain, bool fullscreen) {
+  if (fullscreen && Faults().refuseFullscreen) return DXGI_ERROR_NOT_CURRENTLY_AVAILABLE;
+  if (swapChain->window && fullscreen != swapChain->fullscreen)
+    SetWindowFullscreen(swapChain->window, fullscreen);
+  swapChain->fullscreen = fullscreen;
+  return S_OK;
+}
+
+HRESULT GetBuffer(SwapChain* swapChain, uint32_t index, Texture2D** texture) {
+  *texture = nullptr;
+  if (index != 0 || !swapChain->backBuffer) return DXGI_ERROR_INVALID_CALL;
+  AddRefObject(swapChain->backBuffer);
+  *texture = swapChain->backBuffer;
+  return S_OK;
+}
+
+HRESULT Present(SwapChain* swapChain, uint32_t syncInterval, uint32_t) {
+  DeviceCore* core = swapChain->core;
+  HRESULT fault = TakeFault(&Faults().nextPresentResult);
+  if (fault != S_OK) {
+    if (IsLoss(fault)) core->removedReason = Faults().removedReason;
+    return fault;
+  }
+  if (core->removedReason != S_OK) return DXGI_ERROR_DEVICE_REMOVED;
+  if (!MakeCurrent(core)) return DXGI_ERROR_INVALID_CALL;
+  if (core->resetStatus && glGetGraphicsResetStatus() != GL_NO_ERROR) {
+    core->removedReason = DXGI_ERROR_DEVICE_RESET;
+    return DXGI_ERROR_DEVICE_REMOVED;
+  }
+  if (!swapChain->window) {
+    glFlush();
+    return S_OK;
+  }
+  if (IsWindowMinimized(swapChain->window)) return DXGI_STATUS_OCCLUDED;
+  int interval = syncInterval > 0 ? 1 : 0;
+  if (interval != swapChain->swapInterval) {
+    SDL_GL_SetSwapInterval(interval);
+    swapChain->swapInterval = interval;
+  }
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(core->sdlWindow, &dw, &dh);
+  GLint w = static_cast<GLint>(swapChain->backBuffer->desc.width);
+  GLint h = static_cast<GLint>(swapChain->backBuffer->desc.height);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, core->readFbo);
+  AttachTexture(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, swapChain->backBuffer, 0);
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glBlitFramebuffer(0, 0, w, h, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT,
+                    (w == dw && h == dh) ? GL_NEAREST : GL_LINEAR);
+  AttachTexture(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, nullptr, 0);
+  SDL_GL_SwapWindow(core->sdlWindow);
+  if (core->immediate) InvalidateContextBindings(core->immediate);
+  return S_OK;
+}
+
+HRESULT ReadWindowPixels(SwapChain* swapChain, uint32_t x, uint32_t y, uint32_t width,
+                         uint32_t height, void* rgba) {
+  DeviceCore* core = swapChain->core;
+  if (!swapChain->window || !rgba || !MakeCurrent(core)) return DXGI_ERROR_INVALID_CALL;
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(core->sdlWindow, &dw, &dh);
+  if (x + width > static_cast<uint32_t>(dw) || y + height > static_cast<uint32_t>(dh))
+    return E_INVALIDARG;
+  std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_FRONT);
+  glReadPixels(static_cast<GLint>(x), dh - static_cast<GLint>(y + height),
+               static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGBA, GL_UNSIGNED_BYTE,
+               rows.data());
+  glReadBuffer(GL_BACK);
+  size_t pitch = static_cast<size_t>(width) * 4;
+  uint8_t* out = static_cast<uint8_t*>(rgba);
+  for (uint32_t r = 0; r < height; ++r)
+    std::memcpy(out + r * pitch, rows.data() + (height - 1 - r) * pitch, pitch);
+  return S_OK;
+}
+
+HRESULT GetContainingOutput(SwapChain* swapChain, Output** output) {
+  *output = nullptr;
+  if (!swapChain->window) return DXGI_ERROR_NOT_FOUND;
+  Output* o = new Output(swapChain->core);
+  o->displayIndex = WindowDisplayIndex(swapChain->window);
+  *output = o;
+  return S_OK;
+}
+
+HRESULT WaitForVBlank(Output*) {
+  // The window system offers no blank signal of its own; the swap of a present with a sync
+  // interval above 0 is what waits for the blank, so this returns at once.
+  return S_OK;
+}
+
+HRESULT GetOutputDesktopRect(Device* device, uint32_t index, Rect* rect) {
+  DisplayRect bounds;
+  if (!IsWindowedDevice(device) || !GetDisplayBounds(static_cast<int>(index), &bounds))
+    return DXGI_ERROR_NOT_FOUND;
+  *rect = {bounds.x, bounds.y, bounds.x + bounds.width, bounds.y + bounds.height};
+  return S_OK;
+}
+
+}  // namespace host::gpu

@@ -1,0 +1,380 @@
+// The device side of texture pages: the texture and views made on first use from the page's
+// pixels or encoded source, mip levels built on the CPU, multisampled targets and their
+// resolve, and dropping the device objects again while the page keeps its data.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "host/gpu/GpuContext.h"
+#include "host/gpu/GpuDevice.h"
+#include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
+#include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
+#include "runtime/Files/Graphics_API/WinMetro/TexturePage.h"
+#include "runtime/Platform/Console.h"
+#include "runtime/Platform/MemoryManager.h"
+
+using namespace host::gpu;
+
+namespace {
+
+constexpr int kMaxTextureDimension = 16384;
+constexpr uint32_t kMagicRaw = 0x20574152;
+constexpr uint32_t kMagicPng = 0x474E5089;
+constexpr uint32_t kMagicFioq = 0x716F6966;
+constexpr uint32_t kMagic2zoq = 0x716F7A32;
+
+DXGI_FORMAT FormatOfKind(int kind) {
+  switch (kind) {
+    case kPageKindBC1:
+    case kPageKindBC1b:
+      return DXGI_FORMAT_BC1_UNORM;
+    case kPageKindBC2:
+    case kPageKindBC2b:
+      return DXGI_FORMAT_BC2_UNORM;
+    case kPageKindBC3:
+      return DXGI_FORMAT_BC3_UNORM;
+    case kPageKindRGBA:
+      return DXGI_FORMAT_R8G8B8A8_UNORM;
+    case kPageKindR16F:
+      return DXGI_FORMAT_R16_FLOAT;
+    case kPageKindR32F:
+      return DXGI_FORMAT_R32_FLOAT;
+    case kPageKindB5G6R5:
+      return DXGI_FORMAT_B5G6R5_UNORM;
+    default:
+      return DXGI_FORMAT_UNKNOWN;
+  }
+}
+
+// Bytes of one row of pixels, or of one row of 4 x 4 blocks.
+uint32_t RowPitch(DXGI_FORMAT format, int width) {
+  switch (format) {
+    case DXGI_FORMAT_BC1_UNORM:
+      return uint32_t((width + 3) / 4) * 8;
+    case DXGI_FORMAT_BC2_UNORM:
+    case DXGI_FORMAT_BC3_UNORM:
+      return uint32_t((width + 3) / 4) * 16;
+    case DXGI_FORMAT_R16_FLOAT:
+    case DXGI_FORMAT_B5G6R5_UNORM:
+      return uint32_t(width) * 2;
+    default:
+      return uint32_t(width) * 4;
+  }
+}
+
+uint32_t ReadLE32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+void DebugTextureEvent(const TexturePage* page, const char* what) {
+  int level = g_GraphicsHooks.textureDebugLevel ? g_GraphicsHooks.textureDebugLevel() : 0;
+  if (level <= 0 || !g_DebugConsole) return;
+  const char* group =
+      g_GraphicsHooks.textureGroupName ? g_GraphicsHooks.textureGroupName(page) : nullptr;
+  if (group) {
+    g_DebugConsole->Output("Texture %s - Group: \"%s\", Texture ID: %d, Width: %d, Height %d\n",
+                           what, group, page->textureIndex, page->width, page->height);
+  } else if (level > 1) {
+    g_DebugConsole->Output("Texture %s - Group: None, Texture ID: %d, Width: %d, Height %d\n", what,
+                           page->textureIndex, page->width, page->height);
+  }
+}
+
+void NotifyEntry(TexturePage* page, bool present) {
+  if (g_GraphicsHooks.textureDeviceChanged)
+    g_GraphicsHooks.textureDeviceChanged(page->textureIndex, page, present);
+}
+
+// The pixels a device texture is filled from; `decoded` receives a block to free afterwards.
+const uint8_t* PageSource(TexturePage* page, int* width, int* height, uint8_t** decoded) {
+  *decoded = nullptr;
+  *width = page->width;
+  *height = page->height;
+  if (!page->encoded) return page->uploadData;
+  uint32_t magic = page->encodedSize >= 4 ? ReadLE32(page->encoded) : 0;
+  if (magic == kMagicRaw) {
+    uint64_t bytesPerPixel = page->kind == kPageKindB5G6R5 ? 2 : 4;
+    uint64_t needed = 16 + uint64_t(page->width) * uint64_t(page->height) * bytesPerPixel;
+    if (page->encodedSize >= needed) return page->encoded + 16;
+    if (g_DebugConsole)
+      g_DebugConsole->Output("Texture page data too short for %d x %d pixels\n", page->width,
+                             page->height);
+    return nullptr;
+  }
+  if (magic == kMagicPng || magic == kMagicFioq || magic == kMagic2zoq) {
+    int w = 0, h = 0;
+    bool fullSize = (page->flags & kPageFullSize) != 0;
+    if (g_GraphicsHooks.decodePageImage &&
+        g_GraphicsHooks.decodePageImage(page->encoded, page->encodedSize, fullSize, decoded, &w,
+                                        &h) &&
+        *decoded && w > 0 && h > 0) {
+      *width = w;
+      *height = h;
+      return *decoded;
+    }
+    KV_FREE(*decoded);
+    *decoded = nullptr;
+  }
+  return nullptr;
+}
+
+void ReleaseRecord(TextureDeviceData* d) {
+  Release(d->targetView);
+  Release(d->view);
+  Release(d->texture);
+  Release(d->depthView);
+  Release(d->depth);
+  Release(d->multisampled);
+}
+
+void UploadMipChain(Texture2D* texture, const uint8_t* source, int width, int height, int levels,
+                    bool floats) {
+  int halfW = std::max(1, width / 2), halfH = std::max(1, height / 2);
+  size_t scratchBytes = size_t(halfW) * size_t(halfH) * 4;
+  uint8_t* scratch[2] = {static_cast<uint8_t*>(KV_ALLOC(scratchBytes)),
+                         static_cast<uint8_t*>(KV_ALLOC(scratchBytes))};
+  const uint8_t* previous = source;
+  int w = width, h = height;
+  for (int level = 1, which = 0; level < levels && (w > 1 || h > 1); ++level, which ^= 1) {
+    TexturePage_BuildMipLevel(previous, w, h, scratch[which], floats);
+    w = std::max(1, w / 2);
+    h = std::max(1, h / 2);
+    UpdateSubresource(g_Display.context, texture, uint32_t(level), nullptr, scratch[which],
+                      uint32_t(w) * 4);
+    previous = scratch[which];
+  }
+  KV_FREE(scratch[0]);
+  KV_FREE(scratch[1]);
+}
+
+int SamplerMipEnable(int stage) {
+  return g_GraphicsHooks.appliedSamplerState ? g_GraphicsHooks.appliedSamplerState(stage, 9) : 2;
+}
+
+}  // namespace
+
+int TexturePage_MipLevelCount(int width, int height, int mipLimit) {
+  int larger = std::max(width, height);
+  int levels = 1;
+  while (larger > 1) {
+    larger /= 2;
+    ++levels;
+  }
+  if (mipLimit > 0 && levels >= mipLimit + 1) levels = mipLimit + 1;
+  return levels;
+}
+
+void TexturePage_BuildMipLevel(const uint8_t* source, int width, int height, uint8_t* dest,
+                               bool floats) {
+  const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+  auto average = [&](uint8_t* out, const uint8_t* const* in, int count) {
+    if (floats) {
+      float sum = 0.0f;
+      for (int i = 0; i < count; ++i) {
+        float v;
+        std::memcpy(&v, in[i], 4);
+        sum += v;
+      }
+      sum /= float(count);
+      std::memcpy(out, &sum, 4);
+      return;
+    }
+    for (int c = 0; c < 4; ++c) {
+      int sum = 0;
+      for (int i = 0; i < count; ++i) sum += in[i][c];
+      out[c] = uint8_t(sum / count);
+    }
+  };
+  if (width == 1 || height == 1) {
+    // A row or a column: pairs of consecutive pixels.
+    for (int i = 0; i < w * h; ++i) {
+      const uint8_t* pair[2] = {source + size_t(2 * i) * 4, source + size_t(2 * i + 1) * 4};
+      average(dest + size_t(i) * 4, pair, 2);
+    }
+    return;
+  }
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* row0 = source + size_t(2 * y) * width * 4;
+    const uint8_t* row1 = row0 + size_t(width) * 4;
+    for (int x = 0; x < w; ++x) {
+      const uint8_t* block[4] = {row0 + x * 8, row0 + x * 8 + 4, row1 + x * 8, row1 + x * 8 + 4};
+      average(dest + (size_t(y) * w + x) * 4, block, 4);
+    }
+  }
+}
+
+void SetupD3DTexture(TexturePage* page, int mipKind, const uint8_t* data, int dataWidth,
+                     int dataHeight) {
+  if (!page || !g_Display.device) return;
+  uint8_t* decoded = nullptr;
+  int width = dataWidth, height = dataHeight;
+  const uint8_t* source = data ? data : PageSource(page, &width, &height, &decoded);
+  if (width > kMaxTextureDimension || height > kMaxTextureDimension) {
+    char text[256];
+    std::snprintf(
+        text, sizeof text,
+        "Attempting to create a texture of size %d x %d in SetupD3DTexture, this is bigger "
+        "than the maximum allowable dimension (%d)\n",
+        page->width, page->height, kMaxTextureDimension);
+    Graphics_MessageBox(text);
+    KV_FREE(decoded);
+    return;
+  }
+  if (width <= 0 || height <= 0) {
+    KV_FREE(decoded);
+    return;
+  }
+  DXGI_FORMAT format = FormatOfKind(page->kind);
+  bool mipCapable =
+      source && (format == DXGI_FORMAT_R8G8B8A8_UNORM || format == DXGI_FORMAT_R32_FLOAT);
+  bool wantMips = mipKind == 1 || (mipKind == 2 && (page->flags & kPageMipmaps));
+  int levels =
+      mipCapable && wantMips ? TexturePage_MipLevelCount(width, height, page->mipLimit) : 1;
+
+  TextureDeviceData d{};
+  d.flags = mipCapable ? kDeviceMipCapable : 0;
+  d.desc.width = uint32_t(width);
+  d.desc.height = uint32_t(height);
+  d.desc.mipLevels = uint32_t(levels);
+  d.desc.format = format;
+  d.desc.bindFlags = kBindShaderResource;
+  bool renderTarget = source == nullptr;
+  uint32_t samples = 0;
+  if (renderTarget && g_Display.msaaLevel > 0) {
+    uint32_t quality = 0;
+    GR_CHECK(CheckMultisampleQualityLevels(g_Display.device, format, uint32_t(g_Display.msaaLevel),
+                                           &quality),
+             "GR_D3D_Device->CheckMultisampleQualityLevels");
+    if (quality > 0) {
+      Texture2DDesc ms = d.desc;
+      ms.sampleCount = uint32_t(g_Display.msaaLevel);
+      ms.bindFlags = kBindRenderTarget;
+      HRESULT hr = CreateTexture2D(g_Display.device, ms, &d.multisampled);
+      GR_CHECK(hr, "GR_D3D_Device->CreateTexture2D");
+      if (!Failed(hr)) {
+        d.flags |= kDeviceMultisampled;
+        samples = ms.sampleCount;
+      }
+    }
+  }
+  if (renderTarget && !d.multisampled) d.desc.bindFlags |= kBindRenderTarget;
+  HRESULT hr = CreateTexture2D(g_Display.device, d.desc, &d.texture);
+  GR_CHECK(hr, "GR_D3D_Device->CreateTexture2D");
+  if (Failed(hr)) {
+    ReleaseRecord(&d);
+    KV_FREE(decoded);
+    return;
+  }
+  if (source) {
+    UpdateSubresource(g_Display.context, d.texture, 0, nullptr, source, RowPitch(format, width));
+    if (mipCapable && levels > 1) {
+      UploadMipChain(d.texture, source, width, height, levels, format == DXGI_FORMAT_R32_FLOAT);
+      d.flags |= kDeviceMipsBuilt;
+    }
+  }
+  GR_CHECK(CreateShaderResourceView(g_Display.device, d.texture, &d.view),
+           "GR_D3D_Device->CreateShaderResourceView");
+  if (renderTarget) {
+    GR_CHECK(CreateRenderTargetView(g_Display.device, d.multisampled ? d.multisampled : d.texture,
+                                    &d.targetView),
+             "GR_D3D_Device->CreateRenderTargetView");
+  }
+  if (page->flags & kPageDepth) {
+    Texture2DDesc depth = d.desc;
+    depth.mipLevels = 1;
+    depth.format = DXGI_FORMAT_D24_UNORM_S8_UINT;
+    depth.bindFlags = kBindDepthStencil;
+    if (samples) {
+      uint32_t quality = 0;
+      GR_CHECK(CheckMultisampleQualityLevels(g_Display.device, depth.format, samples, &quality),
+               "GR_D3D_Device->CheckMultisampleQualityLevels");
+      depth.sampleCount = quality > 0 ? samples : 1;
+    }
+    if (!Failed(hr = CreateTexture2D(g_Display.device, depth, &d.depth))) {
+      GR_CHECK(CreateDepthStencilView(g_Display.device, d.depth, &d.depthView),
+               "GR_D3D_Device->CreateDepthStencilView");
+    } else {
+      GR_CHECK(hr, "GR_D3D_Device->CreateTexture2D");
+    }
+  }
+  page->device = static_cast<TextureDeviceData*>(KV_ALLOC(sizeof(TextureDeviceData)));
+  *page->device = d;
+  KV_FREE(decoded);
+  if (!(page->flags & kPageAnnounced)) {
+    page->flags |= kPageAnnounced;
+    DebugTextureEvent(page, "unpacked");
+    NotifyEntry(page, true);
+  }
+}
+
+void TexturePage_EnsureDevice(TexturePage* page, bool resolve, int mipKind, const uint8_t* data,
+                              int width, int height) {
+  if (!page) return;
+  bool rebuild = !page->device;
+  if (!rebuild) {
+    uint32_t f = page->device->flags;
+    bool capable = (f & kDeviceMipCapable) != 0, built = (f & kDeviceMipsBuilt) != 0;
+    // A page whose format allows no mips never gets them: asking again would only rebuild it.
+    if (mipKind == 1)
+      rebuild = capable && !built;
+    else if (mipKind == 2)
+      rebuild = capable && built != ((page->flags & kPageMipmaps) != 0);
+    else if (mipKind == 0)
+      rebuild = built;
+  }
+  if (rebuild) {
+    TexturePage_ReleaseDevice(page);
+    SetupD3DTexture(page, mipKind, data, width, height);
+  }
+  TextureDeviceData* d = page->device;
+  if (resolve && d &&
+      (d->flags & (kDeviceUnresolved | kDeviceMultisampled)) ==
+          (kDeviceUnresolved | kDeviceMultisampled)) {
+    ResolveSubresource(g_Display.context, d->texture, d->multisampled, d->desc.format);
+    d->flags &= ~kDeviceUnresolved;
+  }
+}
+
+void TexturePage_Prefetch(TexturePage* page) {
+  TexturePage_EnsureDevice(page, true, SamplerMipEnable(0), nullptr, 0, 0);
+}
+
+void TexturePage_Upload(TexturePage* page, const uint8_t* rgba, int width, int height) {
+  TexturePage_EnsureDevice(page, false, SamplerMipEnable(0), rgba, width, height);
+}
+
+bool TexturePage_UpdateRegion(TexturePage* page, int x, int y, int width, int height) {
+  if (!page || !page->pixels) return false;
+  if (!page->device) return true;
+  int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  int x1 = std::min(x + width, page->width), y1 = std::min(y + height, page->height);
+  if (x1 <= x0 || y1 <= y0) return true;
+  Box box{uint32_t(x0), uint32_t(y0), 0, uint32_t(x1), uint32_t(y1), 1};
+  UpdateSubresource(g_Display.context, page->device->texture, 0, &box,
+                    page->pixels + (size_t(y0) * page->width + x0) * 4, uint32_t(page->width) * 4);
+  return true;
+}
+
+void TexturePage_ReleaseDevice(TexturePage* page) {
+  if (!page || !page->device) return;
+  if (page->flags & kPageAnnounced) {
+    page->flags &= ~kPageAnnounced;
+    DebugTextureEvent(page, "flushed");
+    NotifyEntry(page, false);
+  }
+  ReleaseRecord(page->device);
+  KV_FREE(page->device);
+  page->device = nullptr;
+}
+
+void TexturePage_Flush(TexturePage* page) {
+  if (!page) return;
+  if (g_BatchPage == page) g_BatchPage = nullptr;
+  for (RenderTargetLevel& level : g_TargetLevels) {
+    for (TexturePage*& slot : level.colour) {
+      if (slot == page) slot = nullptr;
+    }
+    if (level.depth == page) level.depth = nullptr;
+  }
+  TexturePage_ReleaseDevice(page);
+}

@@ -1,0 +1,69 @@
+#include "runtime/Win32/ShellServices.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "host/HostEnv.h"
+#include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
+#include "runtime/Platform/Console.h"
+#include "runtime/Win32/WindowHooks.h"
+
+int32_t g_TimerResolution = -1;
+float g_CurrentDepth = 0.0f;
+
+namespace {
+
+std::string g_SavePrePend;
+std::string g_BundleDirectory;
+bool g_BundleDirectoryKnown = false;
+
+// The per-user data folder: $XDG_DATA_HOME, else ~/.local/share (both the local and the
+// roaming save area live there on this system). Empty when neither can be found.
+std::string UserDataFolder() {
+  const char* data = host::GetEnv("XDG_DATA_HOME");
+  if (data && *data == '/') return data;
+  const char* home = host::GetEnv("HOME");
+  if (home && *home) return std::string(home) + "/.local/share";
+  return std::string();
+}
+
+}  // namespace
+
+const char* GetSavePrePend() {
+  const char* folder = g_WindowSettings.saveFolderName;
+  if (!g_SavePrePend.empty() || !folder || !*folder) return g_SavePrePend.c_str();
+  std::string base = UserDataFolder();
+  if (base.empty()) return g_SavePrePend.c_str();
+  g_SavePrePend = base + "/" + folder + "/";
+  if (g_DebugConsole) g_DebugConsole->Output("SavePrePend = %s\n", g_SavePrePend.c_str());
+  return g_SavePrePend.c_str();
+}
+
+void ResetSavePrePend() { g_SavePrePend.clear(); }
+
+const char* GetBundleDirectory() {
+  if (!g_BundleDirectoryKnown) {
+    const char* name = g_WindowSettings.dataFileName ? g_WindowSettings.dataFileName : "";
+    const char* cut = std::strrchr(name, '/');
+    if (!cut) cut = std::strrchr(name, '\\');
+    // A bare file name lies in the current folder.
+    g_BundleDirectory = cut ? std::string(name, size_t(cut - name)) + "/" : std::string("./");
+    g_BundleDirectoryKnown = true;
+  }
+  return g_BundleDirectory.c_str();
+}
+
+int32_t Timer_GetResolution() { return g_TimerResolution; }
+
+float Depth_Clamp(float depth) {
+  if (depth > 16000.0f) return 16000.0f;
+  if (depth < -16000.0f) return -16000.0f;
+  return depth;
+}
+
+void Depth_SetCurrent(float depth) { g_CurrentDepth = Depth_Clamp(depth); }
+
+void View_SetRect2D(float x, float y, float width, float height, float angle) {
+  GR_SetViewMatrices(x, y, width, height, angle);
+}

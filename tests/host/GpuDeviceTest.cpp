@@ -1,0 +1,403 @@
+// The off-screen GPU device: targets, clears, uploads, read-back, draws and faults.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "host/gpu/GpuBuiltinShaders.h"
+#include "host/gpu/GpuContext.h"
+#include "host/gpu/GpuDevice.h"
+#include "host/gpu/GpuFaults.h"
+#include "host/gpu/GpuSwapChain.h"
+
+using namespace host::gpu;
+
+namespace {
+
+constexpr uint32_t kLevels[] = {kFeatureLevel11_1, kFeatureLevel11_0, kFeatureLevel10_0};
+
+struct ColourVertex {
+  float x, y, z;
+  uint32_t colour;
+};
+
+struct TexturedVertex {
+  float u, v;
+  uint32_t colour;
+  float x, y, z;
+};
+
+class GpuDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Faults() = FaultInjection{};
+    ASSERT_EQ(CreateDevice(DriverType::Hardware, kLevels, 3, nullptr, &device, &level, &context),
+              S_OK);
+  }
+  void RecreateDevice() {
+    Release(context);
+    Release(device);
+    ASSERT_EQ(CreateDevice(DriverType::Hardware, kLevels, 3, nullptr, &device, &level, &context),
+              S_OK);
+  }
+  void TearDown() override {
+    Faults() = FaultInjection{};
+    Release(context);
+    Release(device);
+  }
+
+  Texture2D* MakeTexture(uint32_t w, uint32_t h, DXGI_FORMAT format, uint32_t bind,
+                         uint32_t mips = 1, uint32_t samples = 1) {
+    Texture2DDesc d;
+    d.width = w;
+    d.height = h;
+    d.mipLevels = mips;
+    d.format = format;
+    d.sampleCount = samples;
+    d.bindFlags = bind;
+    Texture2D* t = nullptr;
+    EXPECT_EQ(CreateTexture2D(device, d, &t), S_OK);
+    return t;
+  }
+
+  // Reads a level into bytes through a staging texture.
+  std::vector<uint8_t> ReadBack(Texture2D* source, uint32_t level = 0) {
+    Texture2DDesc d;
+    GetDesc(source, &d);
+    d.width = std::max(1u, d.width >> level);
+    d.height = std::max(1u, d.height >> level);
+    d.mipLevels = 1;
+    d.sampleCount = 1;
+    d.usage = Usage::Staging;
+    d.bindFlags = 0;
+    d.cpuAccessFlags = kCpuAccessRead;
+    Texture2D* staging = nullptr;
+    EXPECT_EQ(CreateTexture2D(device, d, &staging), S_OK);
+    CopySubresourceRegion(context, staging, 0, 0, 0, source, level, nullptr);
+    MappedSubresource m{};
+    EXPECT_EQ(Map(context, staging, MapType::Read, &m), S_OK);
+    std::vector<uint8_t> bytes(static_cast<const uint8_t*>(m.data),
+                               static_cast<const uint8_t*>(m.data) + m.rowPitch * d.height);
+    Unmap(context, staging);
+    Release(staging);
+    return bytes;
+  }
+
+  uint32_t PixelAt(const std::vector<uint8_t>& rgba, uint32_t width, uint32_t x, uint32_t y) {
+    uint32_t p;
+    std::memcpy(&p, &rgba[(y * width + x) * 4], 4);
+    return p;
+  }
+
+  // Identity transforms and blank material constants for the built-in programs.
+  void BindBuiltin(BuiltinProgram which, Program** program, Buffer** constants) {
+    uint32_t count = 0;
+    const ProgramBinding* bindings = BuiltinProgramBindings(&count);
+    char log[512] = {};
+    ASSERT_EQ(CreateProgram(device, BuiltinVertexSource(which), BuiltinPixelSource(which), bindings,
+                            count, program, log, sizeof log),
+              S_OK)
+        << log;
+    float matrices[48] = {};
+    for (int m = 0; m < 3; ++m)
+      for (int i = 0; i < 4; ++i) matrices[m * 16 + i * 5] = 1.0f;
+    BufferDesc cb{192, Usage::Default, kBindConstantBuffer, 0};
+    ASSERT_EQ(CreateBuffer(device, cb, matrices, &constants[0]), S_OK);
+    uint8_t zeros[32] = {};
+    ASSERT_EQ(
+        CreateBuffer(device, {16, Usage::Default, kBindConstantBuffer, 0}, zeros, &constants[1]),
+        S_OK);
+    ASSERT_EQ(
+        CreateBuffer(device, {32, Usage::Default, kBindConstantBuffer, 0}, zeros, &constants[2]),
+        S_OK);
+    SetProgram(context, *program);
+    VSSetConstantBuffer(context, 0, constants[0]);
+    VSSetConstantBuffer(context, 1, constants[1]);
+    PSSetConstantBuffer(context, 0, constants[2]);
+  }
+
+  void SetTargetArea(uint32_t w, uint32_t h) {
+    RSSetViewport(context, {0, 0, float(w), float(h), 0, 1});
+    RSSetScissorRect(context, {0, 0, int32_t(w), int32_t(h)});
+  }
+
+  Device* device = nullptr;
+  DeviceContext* context = nullptr;
+  uint32_t level = 0;
+};
+
+TEST_F(GpuDeviceTest, OffscreenDeviceReportsItself) {
+  EXPECT_FALSE(IsWindowedDevice(device));
+  EXPECT_GE(level, kFeatureLevel10_0);
+  EXPECT_EQ(GetDeviceRemovedReason(device), S_OK);
+  AdapterDesc adapter;
+  GetAdapterDesc(device, &adapter);
+  EXPECT_GT(std::strlen(adapter.description), 0u);
+  Rect rect;
+  EXPECT_EQ(GetOutputDesktopRect(device, 0, &rect), DXGI_ERROR_NOT_FOUND);
+}
+
+TEST_F(GpuDeviceTest, FeatureLevelFaultsAndDriverChoice) {
+  Device* d = nullptr;
+  DeviceContext* c = nullptr;
+  Faults().rejectFeatureLevel11_1 = true;
+  EXPECT_EQ(CreateDevice(DriverType::Hardware, kLevels, 3, nullptr, &d, nullptr, &c), E_INVALIDARG);
+  EXPECT_EQ(CreateDevice(DriverType::Hardware, kLevels + 1, 2, nullptr, &d, nullptr, &c), S_OK);
+  Release(c);
+  Release(d);
+  Faults() = FaultInjection{};
+  Faults().failHardwareDevice = true;
+  EXPECT_EQ(CreateDevice(DriverType::Hardware, kLevels, 3, nullptr, &d, nullptr, &c), E_FAIL);
+  EXPECT_EQ(d, nullptr);
+}
+
+TEST_F(GpuDeviceTest, ClearReadsBackInEveryTargetFormat) {
+  struct Case {
+    DXGI_FORMAT format;
+    float rgba[4];
+    std::vector<uint8_t> pixel;
+  };
+  const Case cases[] = {
+      {DXGI_FORMAT_R8G8B8A8_UNORM, {1.0f, 0.0f, 0.5f, 1.0f}, {255, 0, 128, 255}},
+      {DXGI_FORMAT_R16_FLOAT, {0.5f, 0, 0, 0}, {0x00, 0x38}},
+      {DXGI_FORMAT_R32_FLOAT, {0.25f, 0, 0, 0}, {0x00, 0x00, 0x80, 0x3E}},
+      {DXGI_FORMAT_B5G6R5_UNORM, {1.0f, 0.0f, 0.0f, 1.0f}, {0x00, 0xF8}},
+  };
+  for (const Case& c : cases) {
+    Texture2D* t = MakeTexture(5, 3, c.format, kBindRenderTarget | kBindShaderResource);
+    RenderTargetView* rtv = nullptr;
+    ASSERT_EQ(CreateRenderTargetView(device, t, &rtv), S_OK);
+    ClearRenderTargetView(context, rtv, c.rgba);
+    std::vector<uint8_t> bytes = ReadBack(t);
+    ASSERT_EQ(bytes.size(), 15 * c.pixel.size());
+    for (size_t i = 0; i < bytes.size(); ++i)
+      EXPECT_EQ(bytes[i], c.pixel[i % c.pixel.size()]) << c.format;
+    Release(rtv);
+    Release(t);
+  }
+}
+
+TEST_F(GpuDeviceTest, UploadedBoxReadsBackExactly) {
+  Texture2D* t = MakeTexture(4, 4, DXGI_FORMAT_R8G8B8A8_UNORM, kBindShaderResource, 3);
+  std::vector<uint32_t> zero(16, 0);
+  UpdateSubresource(context, t, 0, nullptr, zero.data(), 16);
+  // A 2 x 2 box at (1, 2) from rows 12 bytes apart (the third pixel of each row is not used).
+  const uint32_t src[] = {0x11223344, 0x55667788, 0xDEADBEEF, 0x99AABBCC, 0x01020304, 0xDEADBEEF};
+  Box box{1, 2, 0, 3, 4, 1};
+  UpdateSubresource(context, t, 0, &box, src, 12);
+  std::vector<uint8_t> bytes = ReadBack(t);
+  EXPECT_EQ(PixelAt(bytes, 4, 1, 2), 0x11223344u);
+  EXPECT_EQ(PixelAt(bytes, 4, 2, 2), 0x55667788u);
+  EXPECT_EQ(PixelAt(bytes, 4, 1, 3), 0x99AABBCCu);
+  EXPECT_EQ(PixelAt(bytes, 4, 2, 3), 0x01020304u);
+  EXPECT_EQ(PixelAt(bytes, 4, 0, 2), 0u);
+  EXPECT_EQ(PixelAt(bytes, 4, 3, 3), 0u);
+  // Level 1 is 2 x 2 and is read on its own.
+  const uint32_t level1[] = {1, 2, 3, 4};
+  UpdateSubresource(context, t, 1, nullptr, level1, 8);
+  std::vector<uint8_t> l1 = ReadBack(t, 1);
+  ASSERT_EQ(l1.size(), 16u);
+  EXPECT_EQ(PixelAt(l1, 2, 1, 1), 4u);
+  Release(t);
+}
+
+TEST_F(GpuDeviceTest, RejectsTexturesItCannotMake) {
+  Texture2D* t = nullptr;
+  Texture2DDesc d;
+  d.width = 20000;
+  d.height = 10;
+  d.format = DXGI_FORMAT_R8G8B8A8_UNORM;
+  d.bindFlags = kBindShaderResource;
+  EXPECT_EQ(CreateTexture2D(device, d, &t), E_INVALIDARG);
+  d.width = 4;
+  d.format = DXGI_FORMAT_UNKNOWN;
+  EXPECT_EQ(CreateTexture2D(device, d, &t), E_INVALIDARG);
+  d.format = DXGI_FORMAT_BC1_UNORM;
+  d.bindFlags = kBindRenderTarget;
+  EXPECT_EQ(CreateTexture2D(device, d, &t), E_INVALIDARG);
+  EXPECT_EQ(t, nullptr);
+}
+
+TEST_F(GpuDeviceTest, DrawsDynamicVerticesTopRowFirst) {
+  // Both with the device's clip control and with the flip done in the vertex programs.
+  for (bool emulated : {false, true}) {
+    SCOPED_TRACE(emulated ? "clip flip in programs" : "clip control");
+    Faults().ignoreClipControl = emulated;
+    RecreateDevice();
+    const uint32_t w = 8, h = 8;
+    Texture2D* t =
+        MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget | kBindShaderResource);
+    RenderTargetView* rtv = nullptr;
+    ASSERT_EQ(CreateRenderTargetView(device, t, &rtv), S_OK);
+    const float black[4] = {0, 0, 0, 1};
+    ClearRenderTargetView(context, rtv, black);
+    OMSetRenderTargets(context, 1, &rtv, nullptr);
+    SetTargetArea(w, h);
+    Program* program = nullptr;
+    Buffer* constants[3] = {};
+    BindBuiltin(BuiltinProgram::Colour, &program, constants);
+    const InputElementDesc elements[] = {{"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0},
+                                         {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, 12}};
+    InputLayout* layout = nullptr;
+    ASSERT_EQ(CreateInputLayout(device, elements, 2, &layout), S_OK);
+    Buffer* vb = nullptr;
+    ASSERT_EQ(CreateBuffer(device, {4096, Usage::Dynamic, kBindVertexBuffer, kCpuAccessWrite},
+                           nullptr, &vb),
+              S_OK);
+    IASetInputLayout(context, layout);
+    IASetPrimitiveTopology(context, PrimitiveTopology::TriangleStrip);
+
+    // Upper half red (clip y from 0 to 1 is the top of the target).
+    MappedSubresource m{};
+    ASSERT_EQ(Map(context, vb, MapType::WriteDiscard, &m), S_OK);
+    const ColourVertex top[4] = {{-1, 1, 0, 0xFF0000FF},
+                                 {1, 1, 0, 0xFF0000FF},
+                                 {-1, 0, 0, 0xFF0000FF},
+                                 {1, 0, 0, 0xFF0000FF}};
+    std::memcpy(m.data, top, sizeof top);
+    Unmap(context, vb);
+    IASetVertexBuffer(context, vb, sizeof(ColourVertex), 0);
+    Draw(context, 4, 0);
+
+    // Then a green square in the lower-left quarter, appended without overwriting.
+    ASSERT_EQ(Map(context, vb, MapType::WriteNoOverwrite, &m), S_OK);
+    const ColourVertex quarter[4] = {{-1, 0, 0, 0xFF00FF00},
+                                     {0, 0, 0, 0xFF00FF00},
+                                     {-1, -1, 0, 0xFF00FF00},
+                                     {0, -1, 0, 0xFF00FF00}};
+    std::memcpy(static_cast<uint8_t*>(m.data) + sizeof top, quarter, sizeof quarter);
+    Unmap(context, vb);
+    IASetVertexBuffer(context, vb, sizeof(ColourVertex), sizeof top);
+    Draw(context, 4, 0);
+
+    // A scissor box keeps a blue square out of everything but column 7, row 7.
+    RSSetScissorRect(context, {7, 7, 8, 8});
+    ASSERT_EQ(Map(context, vb, MapType::WriteNoOverwrite, &m), S_OK);
+    ColourVertex all[4] = {{-1, 1, 0, 0xFFFF0000},
+                           {1, 1, 0, 0xFFFF0000},
+                           {-1, -1, 0, 0xFFFF0000},
+                           {1, -1, 0, 0xFFFF0000}};
+    std::memcpy(static_cast<uint8_t*>(m.data) + 2 * sizeof top, all, sizeof all);
+    Unmap(context, vb);
+    IASetVertexBuffer(context, vb, sizeof(ColourVertex), 2 * sizeof top);
+    Draw(context, 4, 0);
+    Flush(context);
+
+    std::vector<uint8_t> px = ReadBack(t);
+    EXPECT_EQ(PixelAt(px, w, 3, 0), 0xFF0000FFu);
+    EXPECT_EQ(PixelAt(px, w, 6, 3), 0xFF0000FFu);
+    EXPECT_EQ(PixelAt(px, w, 1, 5), 0xFF00FF00u);
+    EXPECT_EQ(PixelAt(px, w, 6, 5), 0xFF000000u);
+    EXPECT_EQ(PixelAt(px, w, 7, 7), 0xFFFF0000u);
+    EXPECT_EQ(PixelAt(px, w, 6, 7), 0xFF000000u);
+
+    OMSetRenderTargets(context, 0, nullptr, nullptr);
+    SetProgram(context, nullptr);
+    for (Buffer* b : constants) Release(b);
+    Release(program);
+    Release(vb);
+    Release(layout);
+    Release(rtv);
+    Release(t);
+  }
+}
+
+TEST_F(GpuDeviceTest, SamplesBlockCompressedTexture) {
+  const uint32_t w = 4, h = 4;
+  Texture2D* target =
+      MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget | kBindShaderResource);
+  Texture2D* bc1 = MakeTexture(4, 4, DXGI_FORMAT_BC1_UNORM, kBindShaderResource);
+  // One block: both end colours pure red (5:6:5), every index 0.
+  const uint8_t block[8] = {0x00, 0xF8, 0x00, 0xF8, 0, 0, 0, 0};
+  UpdateSubresource(context, bc1, 0, nullptr, block, 8);
+  RenderTargetView* rtv = nullptr;
+  ShaderResourceView* srv = nullptr;
+  ASSERT_EQ(CreateRenderTargetView(device, target, &rtv), S_OK);
+  ASSERT_EQ(CreateShaderResourceView(device, bc1, &srv), S_OK);
+  OMSetRenderTargets(context, 1, &rtv, nullptr);
+  SetTargetArea(w, h);
+  Program* program = nullptr;
+  Buffer* constants[3] = {};
+  BindBuiltin(BuiltinProgram::Textured, &program, constants);
+  const InputElementDesc elements[] = {{"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0},
+                                       {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, 8},
+                                       {"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 12}};
+  InputLayout* layout = nullptr;
+  ASSERT_EQ(CreateInputLayout(device, elements, 3, &layout), S_OK);
+  const TexturedVertex quad[4] = {{0, 0, 0xFFFFFFFF, -1, 1, 0},
+                                  {1, 0, 0xFFFFFFFF, 1, 1, 0},
+                                  {0, 1, 0xFFFFFFFF, -1, -1, 0},
+                                  {1, 1, 0xFFFFFFFF, 1, -1, 0}};
+  Buffer* vb = nullptr;
+  ASSERT_EQ(CreateBuffer(device, {sizeof quad, Usage::Default, kBindVertexBuffer, 0}, quad, &vb),
+            S_OK);
+  IASetInputLayout(context, layout);
+  IASetVertexBuffer(context, vb, sizeof(TexturedVertex), 0);
+  IASetPrimitiveTopology(context, PrimitiveTopology::TriangleStrip);
+  PSSetShaderResource(context, 0, srv);
+  Draw(context, 4, 0);
+  std::vector<uint8_t> px = ReadBack(target);
+  EXPECT_EQ(PixelAt(px, w, 0, 0), 0xFF0000FFu);
+  EXPECT_EQ(PixelAt(px, w, 3, 3), 0xFF0000FFu);
+  PSSetShaderResource(context, 0, nullptr);
+  OMSetRenderTargets(context, 0, nullptr, nullptr);
+  for (Buffer* b : constants) Release(b);
+  Release(program);
+  Release(vb);
+  Release(layout);
+  Release(srv);
+  Release(rtv);
+  Release(bc1);
+  Release(target);
+}
+
+TEST_F(GpuDeviceTest, MultisampledTargetResolves) {
+  uint32_t quality = 0;
+  ASSERT_EQ(CheckMultisampleQualityLevels(device, DXGI_FORMAT_R8G8B8A8_UNORM, 4, &quality), S_OK);
+  if (quality == 0) GTEST_SKIP() << "no 4x multisampling";
+  Texture2D* msaa = MakeTexture(4, 4, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget, 1, 4);
+  Texture2D* resolved = MakeTexture(4, 4, DXGI_FORMAT_R8G8B8A8_UNORM, kBindShaderResource);
+  Texture2D* depth = MakeTexture(4, 4, DXGI_FORMAT_D24_UNORM_S8_UINT, kBindDepthStencil, 1, 4);
+  RenderTargetView* rtv = nullptr;
+  DepthStencilView* dsv = nullptr;
+  ASSERT_EQ(CreateRenderTargetView(device, msaa, &rtv), S_OK);
+  ASSERT_EQ(CreateDepthStencilView(device, depth, &dsv), S_OK);
+  const float green[4] = {0, 1, 0, 1};
+  ClearRenderTargetView(context, rtv, green);
+  ClearDepthStencilView(context, dsv, kClearDepth | kClearStencil, 1.0f, 0);
+  ResolveSubresource(context, resolved, msaa, DXGI_FORMAT_R8G8B8A8_UNORM);
+  std::vector<uint8_t> px = ReadBack(resolved);
+  EXPECT_EQ(PixelAt(px, 4, 2, 2), 0xFF00FF00u);
+  Release(dsv);
+  Release(rtv);
+  Release(depth);
+  Release(resolved);
+  Release(msaa);
+}
+
+TEST_F(GpuDeviceTest, SwapChainPresentsAndReportsInjectedLoss) {
+  SwapChain* chain = nullptr;
+  ASSERT_EQ(CreateSwapChain(device, {16, 16, DXGI_FORMAT_B8G8R8A8_UNORM, 1, nullptr, true}, &chain),
+            S_OK);
+  Texture2D* back = nullptr;
+  ASSERT_EQ(GetBuffer(chain, 0, &back), S_OK);
+  // The back buffer may not be resized while someone holds it.
+  EXPECT_EQ(ResizeBuffers(chain, 2, 32, 32, DXGI_FORMAT_B8G8R8A8_UNORM, 0),
+            DXGI_ERROR_INVALID_CALL);
+  Release(back);
+  EXPECT_EQ(ResizeBuffers(chain, 2, 32, 32, DXGI_FORMAT_B8G8R8A8_UNORM, 0), S_OK);
+  EXPECT_EQ(Present(chain, 1, 0), S_OK);
+  EXPECT_EQ(Present(chain, 0, 0), S_OK);
+  Output* output = nullptr;
+  EXPECT_EQ(GetContainingOutput(chain, &output), DXGI_ERROR_NOT_FOUND);
+
+  Faults().nextPresentResult = DXGI_ERROR_DEVICE_REMOVED;
+  Faults().removedReason = DXGI_ERROR_DEVICE_RESET;
+  EXPECT_EQ(Present(chain, 0, 0), DXGI_ERROR_DEVICE_REMOVED);
+  EXPECT_EQ(GetDeviceRemovedReason(device), DXGI_ERROR_DEVICE_RESET);
+  // A lost device stays lost.
+  EXPECT_EQ(Present(chain, 0, 0), DXGI_ERROR_DEVICE_REMOVED);
+  Release(chain);
+}
+
+}  // namespace

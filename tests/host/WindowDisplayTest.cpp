@@ -1,0 +1,129 @@
+// A real window on a display (an X server such as Xvfb): the device draws into the swap chain's
+// back buffer, presents, and the window shows the picture upright. Skipped without a display.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "host/gpu/GpuBuiltinShaders.h"
+#include "host/gpu/GpuContext.h"
+#include "host/gpu/GpuDevice.h"
+#include "host/gpu/GpuSwapChain.h"
+#include "host/window/HostWindow.h"
+
+using namespace host::gpu;
+
+namespace {
+
+int64_t PassToDefault(host::Window* window, uint32_t message, uint64_t wparam, int64_t lparam) {
+  return host::DefaultWindowProcedure(window, message, wparam, lparam);
+}
+
+struct ColourVertex {
+  float x, y, z;
+  uint32_t colour;
+};
+
+TEST(WindowDisplay, PresentsClearedFrameUpright) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no display";
+  host::VideoQuit();
+  ASSERT_TRUE(host::VideoInit(host::VideoDriver::Auto));
+  if (!host::VideoHasDisplay()) {
+    host::VideoQuit();
+    GTEST_SKIP() << "the display could not be opened";
+  }
+  ASSERT_TRUE(host::RegisterWindowClass({"DisplayTest", PassToDefault}));
+  const uint32_t w = 64, h = 48;
+  host::Window* window = host::CreateWindow({"DisplayTest", "display test", 10, 10, int(w), int(h),
+                                             host::kStyleCaption | host::kStyleVisible, true});
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(host::WindowHasOpenGL(window));
+  host::WindowMessage m;
+  while (host::PeekWindowMessage(&m)) host::DispatchWindowMessage(m);
+
+  const uint32_t levels[] = {kFeatureLevel11_0};
+  Device* device = nullptr;
+  DeviceContext* context = nullptr;
+  ASSERT_EQ(CreateDevice(DriverType::Hardware, levels, 1, window, &device, nullptr, &context),
+            S_OK);
+  EXPECT_TRUE(IsWindowedDevice(device));
+  SwapChain* chain = nullptr;
+  ASSERT_EQ(CreateSwapChain(device, {w, h, DXGI_FORMAT_B8G8R8A8_UNORM, 1, window, true}, &chain),
+            S_OK);
+  Output* output = nullptr;
+  ASSERT_EQ(GetContainingOutput(chain, &output), S_OK);
+  Release(output);
+
+  Texture2D* back = nullptr;
+  RenderTargetView* rtv = nullptr;
+  ASSERT_EQ(GetBuffer(chain, 0, &back), S_OK);
+  ASSERT_EQ(CreateRenderTargetView(device, back, &rtv), S_OK);
+  const float blue[4] = {0, 0, 1, 1};
+  ClearRenderTargetView(context, rtv, blue);
+
+  // A red band over the top quarter shows which way up the window holds the picture.
+  uint32_t count = 0;
+  const ProgramBinding* bindings = BuiltinProgramBindings(&count);
+  Program* program = nullptr;
+  ASSERT_EQ(CreateProgram(device, BuiltinVertexSource(BuiltinProgram::Colour),
+                          BuiltinPixelSource(BuiltinProgram::Colour), bindings, count, &program,
+                          nullptr, 0),
+            S_OK);
+  float matrices[48] = {};
+  for (int k = 0; k < 3; ++k)
+    for (int i = 0; i < 4; ++i) matrices[k * 16 + i * 5] = 1.0f;
+  uint8_t zeros[32] = {};
+  Buffer* cb[3] = {};
+  ASSERT_EQ(CreateBuffer(device, {192, Usage::Default, kBindConstantBuffer, 0}, matrices, &cb[0]),
+            S_OK);
+  ASSERT_EQ(CreateBuffer(device, {16, Usage::Default, kBindConstantBuffer, 0}, zeros, &cb[1]),
+            S_OK);
+  ASSERT_EQ(CreateBuffer(device, {32, Usage::Default, kBindConstantBuffer, 0}, zeros, &cb[2]),
+            S_OK);
+  const ColourVertex band[4] = {{-1, 1, 0, 0xFF0000FF},
+                                {1, 1, 0, 0xFF0000FF},
+                                {-1, 0.5f, 0, 0xFF0000FF},
+                                {1, 0.5f, 0, 0xFF0000FF}};
+  Buffer* vb = nullptr;
+  ASSERT_EQ(CreateBuffer(device, {sizeof band, Usage::Default, kBindVertexBuffer, 0}, band, &vb),
+            S_OK);
+  const InputElementDesc elements[] = {{"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0},
+                                       {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, 12}};
+  InputLayout* layout = nullptr;
+  ASSERT_EQ(CreateInputLayout(device, elements, 2, &layout), S_OK);
+  OMSetRenderTargets(context, 1, &rtv, nullptr);
+  RSSetViewport(context, {0, 0, float(w), float(h), 0, 1});
+  RSSetScissorRect(context, {0, 0, int32_t(w), int32_t(h)});
+  SetProgram(context, program);
+  VSSetConstantBuffer(context, 0, cb[0]);
+  VSSetConstantBuffer(context, 1, cb[1]);
+  PSSetConstantBuffer(context, 0, cb[2]);
+  IASetInputLayout(context, layout);
+  IASetVertexBuffer(context, vb, sizeof(ColourVertex), 0);
+  IASetPrimitiveTopology(context, PrimitiveTopology::TriangleStrip);
+  Draw(context, 4, 0);
+  OMSetRenderTargets(context, 0, nullptr, nullptr);
+
+  ASSERT_EQ(Present(chain, 0, 0), S_OK);
+  std::vector<uint32_t> shown(w * h);
+  ASSERT_EQ(ReadWindowPixels(chain, 0, 0, w, h, shown.data()), S_OK);
+  EXPECT_EQ(shown[2 * w + 5], 0xFF0000FFu) << "top rows red";
+  EXPECT_EQ(shown[(h - 2) * w + 5], 0xFFFF0000u) << "bottom rows blue";
+
+  SetProgram(context, nullptr);
+  for (Buffer* b : cb) Release(b);
+  Release(vb);
+  Release(layout);
+  Release(program);
+  Release(rtv);
+  Release(back);
+  Release(chain);
+  Release(context);
+  Release(device);
+  host::DestroyWindow(window);
+  host::VideoQuit();
+}
+
+}  // namespace
