@@ -1,0 +1,82 @@
+// The layout of the script value: 16 bytes, payload first, then the flags word, then the kind word.
+// This header has no dependencies so that object and container headers can hold values without
+// pulling in the value operations (those live in RValue.h, which includes the array and object
+// classes). Every reader masks the kind word with 0xFFFFFF.
+#pragma once
+#include <cstdint>
+
+class KVObjectBase;
+class RefDynamicArrayOfRValue;
+struct CountedString;
+
+enum RValueKind : uint32_t {
+  KIND_NUMBER = 0,
+  KIND_STRING = 1,
+  KIND_ARRAY = 2,
+  KIND_PTR = 3,
+  KIND_VEC3 = 4,
+  KIND_UNDEFINED = 5,
+  KIND_STRUCT = 6,  // a KVObjectBase: struct, method value or any other script object
+  KIND_INT32 = 7,
+  KIND_VEC4 = 8,
+  KIND_VEC44 = 9,
+  KIND_INT64 = 10,
+  KIND_ACCESSOR = 11,
+  KIND_NULL = 12,
+  KIND_BOOL = 13,
+  KIND_ITERATOR = 14,
+  KIND_REF = 15,
+  KIND_UNSET = 0xFFFFFF,  // never written
+};
+
+constexpr uint32_t RVALUE_KIND_MASK = 0xFFFFFF;
+
+// Member attributes of a value that sits in a member slot.
+constexpr uint32_t RVALUE_FLAG_ENUMERABLE = 1;
+constexpr uint32_t RVALUE_FLAG_CONFIGURABLE = 2;
+constexpr uint32_t RVALUE_FLAG_WRITABLE = 4;
+// On a pointer value: the value owns the pointed-to object (deleted by RValue_FreeRef).
+constexpr uint32_t RVALUE_FLAG_OWNS_POINTER = 8;
+
+struct RValue {
+  union {
+    double real;     // number, bool
+    int32_t i32;     // int32, ref (low half)
+    int64_t i64;     // int64
+    void* ptr;       // ptr
+    CountedString* str;
+    RefDynamicArrayOfRValue* arr;
+    KVObjectBase* obj;
+  };
+  uint32_t flags;
+  uint32_t kind;
+};
+static_assert(sizeof(RValue) == 16, "RValue must stay 16 bytes");
+
+// The shared block of a string value. The text may be null (it reads as ""). The sign bit of the
+// length word marks a literal whose text is never freed.
+struct CountedString {
+  const char* text;
+  int32_t refCount;
+  int32_t length;
+};
+static_assert(sizeof(CountedString) == 16, "CountedString must stay 16 bytes");
+
+constexpr int32_t COUNTED_STRING_LITERAL = INT32_MIN;
+
+// A pointer value carrying RVALUE_FLAG_OWNS_POINTER points to one of these.
+class OwnedPointerObject {
+ public:
+  virtual ~OwnedPointerObject() = default;
+};
+
+// The kind word without the upper flag byte.
+inline uint32_t RValue_Kind(const RValue* value) { return value->kind & RVALUE_KIND_MASK; }
+
+// String, array and struct are the kinds a copy must share and a release must give back. One test
+// on the low five bits: the unset kind (low bits 31) never counts.
+constexpr uint32_t RVALUE_REF_KIND_BITS =
+    (1u << KIND_STRING) | (1u << KIND_ARRAY) | (1u << KIND_STRUCT);
+inline bool RValue_IsRefKind(uint32_t kind) {
+  return ((RVALUE_REF_KIND_BITS >> (kind & 31)) & 1) != 0;
+}

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "runtime/Files/Code/GCContextStack.h"
+#include "runtime/Files/Code/RValue.h"
+#include "ValueTestSupport.h"
+
+using namespace value_test;
+
+namespace {
+
+std::vector<std::pair<KVObjectBase*, KVObjectBase*>> g_Barriers;
+void RecordBarrier(KVObjectBase* container, KVObjectBase* target) {
+  g_Barriers.emplace_back(container, target);
+}
+
+class ValueLifetimeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_Barriers.clear();
+    GC_SetWriteBarrierObserver(RecordBarrier);
+  }
+  void TearDown() override { GC_SetWriteBarrierObserver(nullptr); }
+};
+
+TEST_F(ValueLifetimeTest, LayoutIsSixteenBytesWithPayloadFlagsKind) {
+  EXPECT_EQ(sizeof(RValue), 16u);
+  EXPECT_EQ(offsetof(RValue, flags), 8u);
+  EXPECT_EQ(offsetof(RValue, kind), 12u);
+  EXPECT_EQ(sizeof(CountedString), 16u);
+}
+
+TEST_F(ValueLifetimeTest, OnlyStringArrayAndStructAreReferenceKinds) {
+  for (uint32_t kind = 0; kind <= 15; ++kind) {
+    bool expected = kind == KIND_STRING || kind == KIND_ARRAY || kind == KIND_STRUCT;
+    EXPECT_EQ(RValue_IsRefKind(kind), expected) << kind;
+  }
+  EXPECT_FALSE(RValue_IsRefKind(KIND_UNSET));
+}
+
+TEST_F(ValueLifetimeTest, BoolTakesOnlyTheLowByte) {
+  EXPECT_EQ(Bool(2)->real, 1.0);
+  EXPECT_EQ(Bool(256)->real, 0.0);
+  EXPECT_EQ(Bool(2)->kind, KIND_BOOL);
+}
+
+TEST_F(ValueLifetimeTest, CopyAndReleaseCountStringReferences) {
+  Value a = String("hello");
+  CountedString* block = a->str;
+  EXPECT_EQ(block->refCount, 1);
+  EXPECT_EQ(block->length, 5);
+  {
+    Value b;
+    RValue_CopyConstruct(&b, &a);
+    EXPECT_EQ(b->str, block);
+    EXPECT_EQ(block->refCount, 2);
+  }
+  EXPECT_EQ(block->refCount, 1);
+}
+
+TEST_F(ValueLifetimeTest, AssigningAValueToItselfKeepsTheCount) {
+  Value a = String("same");
+  RValue_Assign(&a, &a);
+  EXPECT_EQ(a->str->refCount, 1);
+  EXPECT_EQ(TextOf(&a), "same");
+}
+
+TEST_F(ValueLifetimeTest, AssignmentReleasesTheOldStringAndSharesTheNew) {
+  Value a = String("old");
+  Value b = String("new");
+  Value keep;
+  RValue_CopyConstruct(&keep, &a);  // keeps the old block alive to watch its count
+  RValue_Assign(&a, &b);
+  EXPECT_EQ(keep->str->refCount, 1);
+  EXPECT_EQ(a->str, b->str);
+  EXPECT_EQ(b->str->refCount, 2);
+}
+
+TEST_F(ValueLifetimeTest, ReleasingALiteralFreesTheBlockButNotTheText) {
+  static const char kLiteral[] = "constant";
+  Value literal;
+  RValue_InitLiteral(&literal, kLiteral);
+  EXPECT_EQ(literal->str->text, kLiteral);
+  EXPECT_NE(literal->str->length & COUNTED_STRING_LITERAL, 0);
+  EXPECT_EQ(literal->str->length & 0x7FFFFFFF, 8);
+  RValue_FreeRef(&literal);  // under the sanitizer build, freeing the text would be caught
+  EXPECT_EQ(literal->str, nullptr);
+  EXPECT_STREQ(kLiteral, "constant");
+}
+
+TEST_F(ValueLifetimeTest, StringRecordCopiesNeverFreeTheRuntimeText) {
+  static char runtimeText[] = "kept by the runtime";
+  CountedString record{runtimeText, 5, 19};  // no literal bit, a count other than 1
+  {
+    Value value;
+    RValue_AssignStringRecord(&value, &record);
+    EXPECT_EQ(value->str->text, runtimeText);
+    EXPECT_EQ(value->str->refCount, 1);
+  }
+  EXPECT_STREQ(runtimeText, "kept by the runtime");
+  EXPECT_EQ(record.refCount, 5);
+}
+
+TEST_F(ValueLifetimeTest, NullStringBlockReadsAsNullOrEmpty) {
+  Value missing;
+  missing->str = nullptr;
+  missing->kind = KIND_STRING;
+  EXPECT_EQ(RValue_AsString(&missing), nullptr);
+  EXPECT_STREQ(RValue_AsStringOrEmpty(&missing), "");
+  Value nullText = String(nullptr);
+  EXPECT_EQ(RValue_AsString(&nullText), nullptr);
+  EXPECT_STREQ(RValue_AsStringOrEmpty(&Number(1)), "");
+}
+
+TEST_F(ValueLifetimeTest, ArrayCopiedIntoAStructPassesTheBarrierWithTheStruct) {
+  Value holder = NewStruct();
+  Value array = NewArray();
+  g_Barriers.clear();
+  GC_PushContext(holder->obj);
+  Value member;
+  RValue_Assign(&member, &array);
+  GC_PopContextOne();
+  ASSERT_EQ(g_Barriers.size(), 1u);
+  EXPECT_EQ(g_Barriers[0].first, holder->obj);
+  EXPECT_EQ(g_Barriers[0].second, array->arr);
+  EXPECT_EQ(array->arr->refCount, 2);
+
+  g_Barriers.clear();
+  Value outside;
+  RValue_Assign(&outside, &array);  // empty context stack: no barrier
+  EXPECT_TRUE(g_Barriers.empty());
+}
+
+TEST_F(ValueLifetimeTest, ArrayReleaseDropsTheCountAndTakesTheOwnerWithoutFreeing) {
+  uintptr_t saved;
+  KVC_SaveArrayOwner(&saved);
+  g_CurrentArrayOwner = 0x1234;
+  Value array = NewArray();
+  RefDynamicArrayOfRValue* object = array->arr;
+  EXPECT_EQ(object->owner, 0u);
+  RValue_FreeRef(&array);
+  EXPECT_EQ(object->refCount, 0);
+  EXPECT_EQ(object->owner, 0x1234u);
+  EXPECT_EQ(array->arr, object);  // the payload stays
+  array->kind = KIND_UNDEFINED;
+  KVC_RestoreArrayOwner(&saved);
+}
+
+TEST_F(ValueLifetimeTest, OwnedPointerIsDeletedByTheFullRelease) {
+  struct Owned : OwnedPointerObject {
+    explicit Owned(bool* deleted) : deleted(deleted) {}
+    ~Owned() override { *deleted = true; }
+    bool* deleted;
+  };
+  bool deleted = false;
+  Value pointer = Pointer(new Owned(&deleted));
+  RValue_FreeIfRef(&pointer);  // not a reference kind: nothing
+  EXPECT_FALSE(deleted);
+  pointer->flags = RVALUE_FLAG_OWNS_POINTER;
+  RValue_FreeRef(&pointer);
+  EXPECT_TRUE(deleted);
+}
+
+TEST_F(ValueLifetimeTest, StrConcatHandlesMissingSides) {
+  char* joined = KVC_StrConcat(nullptr, "ab");
+  EXPECT_STREQ(joined, "ab");
+  KVC_Free(joined);
+  joined = KVC_StrConcat("ab", "cd");
+  EXPECT_STREQ(joined, "abcd");
+  KVC_Free(joined);
+  EXPECT_EQ(KVC_StrConcat(nullptr, nullptr), nullptr);
+  EXPECT_EQ(KVC_StrDup(nullptr), nullptr);
+}
+
+TEST_F(ValueLifetimeTest, SetStringReplacesAnyOldValue) {
+  Value value = String("first");
+  RValue_SetString(&value, "second");
+  EXPECT_EQ(TextOf(&value), "second");
+  RValue_AssignReal(&value, 4.0);
+  EXPECT_EQ(value->kind, KIND_NUMBER);
+  EXPECT_EQ(value->real, 4.0);
+}
+
+}  // namespace
