@@ -40,10 +40,15 @@ void ChainedHashMapBase::InsertValue(int32_t key, void* value) {
 }
 
 bool ChainedHashMapBase::RemoveKey(int32_t key) {
-  Bucket& bucket = buckets_[key & mask_];
-  ChainedHashNode* node = bucket.first;
+  ChainedHashNode* node = buckets_[key & mask_].first;
   while (node && node->key != key) node = node->next;
   if (!node) return false;
+  RemoveNode(node);
+  return true;
+}
+
+void ChainedHashMapBase::RemoveNode(ChainedHashNode* node) {
+  Bucket& bucket = buckets_[node->key & mask_];
   if (node->previous) {
     node->previous->next = node->next;
   } else {
@@ -56,7 +61,6 @@ bool ChainedHashMapBase::RemoveKey(int32_t key) {
   }
   KV_FREE(node);
   --count_;
-  return true;
 }
 
 void ChainedHashMapBase::ClearNodes(void (*release)(void* value)) {
@@ -83,6 +87,13 @@ ChainedHashNode* ChainedHashMapBase::FirstNodeFrom(int32_t bucketIndex) const {
 }
 
 ChainedHashNode* ChainedHashMapBase::FirstNode() const { return FirstNodeFrom(0); }
+
+ChainedHashNode* ChainedHashMapBase::LastNode() const {
+  for (int32_t index = mask_; index >= 0; --index) {
+    if (buckets_[index].last) return buckets_[index].last;
+  }
+  return nullptr;
+}
 
 ChainedHashNode* ChainedHashMapBase::NextNode(const ChainedHashNode* node) const {
   if (node->next) return node->next;

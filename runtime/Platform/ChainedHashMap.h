@@ -32,6 +32,12 @@ class ChainedHashMapBase {
   ChainedHashNode* FirstNode() const;
   // The node after `node` in iteration order, or null. Take it before removing `node`.
   ChainedHashNode* NextNode(const ChainedHashNode* node) const;
+  // Last node in iteration order, or null when the map is empty.
+  ChainedHashNode* LastNode() const;
+  // First node of the bucket that `key` falls in; walk the chain with `next`.
+  ChainedHashNode* BucketFirst(int32_t key) const { return buckets_[key & mask_].first; }
+  // Unlinks and frees a node of this map (its value is the caller's).
+  void RemoveNode(ChainedHashNode* node);
 
   ChainedHashMapBase(const ChainedHashMapBase&) = delete;
   ChainedHashMapBase& operator=(const ChainedHashMapBase&) = delete;

@@ -1,0 +1,350 @@
+#include "runtime/Files/Support/DSMap.h"
+
+#include <string>
+#include <vector>
+
+#include "DSTestSupport.h"
+#include "runtime/Files/Support/DSEntryPoints.h"
+#include "runtime/Files/Support/DSList.h"
+
+using namespace ds_test;
+using namespace value_test;
+
+namespace {
+
+class DSMapTest : public DSTest {
+ protected:
+  CDS_Map* NewMap(int32_t* id = nullptr) {
+    int32_t made = DS_MapCreateIndex(0);
+    if (id) *id = made;
+    return DS_FindMap(made);
+  }
+};
+
+std::vector<std::string> KeyTexts(const CDS_Map* map) {
+  std::vector<std::string> keys;
+  map->ForEachEntry([&](const CDS_MapEntry* entry) {
+    keys.push_back(RValue_Kind(&entry->key) == KIND_STRING ? TextOf(&entry->key)
+                                                            : std::to_string(entry->key.real));
+  });
+  return keys;
+}
+
+const CDS_MapEntry* FindText(const CDS_Map* map, const char* text) {
+  Value key = String(text);
+  return map->Find(&key.v);
+}
+
+double ValueOf(const CDS_Map* map, const Value& key) {
+  const CDS_MapEntry* entry = map->Find(&key.v);
+  return entry ? entry->value.real : -999.0;
+}
+
+}  // namespace
+
+TEST(DSMapKeyHash, ChecksumsByKind) {
+  Value undefined = Undefined();
+  const struct {
+    Value key;
+    uint32_t hash;
+  } cases[] = {
+      {String("abc"), 0xCADBBE3Du},
+      {Number(1), 0x3807EC16u},
+      {String(""), 0xFFFFFFFFu},
+      {undefined, 0u},
+      {Unset(), 0u},
+      {Int32(1), 0x3807EC16u},  // converted to the real 1
+      {Int64(1), 0x3807EC16u},
+      {Bool(1), 0x3807EC16u},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CDS_Map_KeyHash(&c.key.v), c.hash);
+  EXPECT_EQ(0xCADBBE3Du & 255, 61u);
+  EXPECT_EQ(0x3807EC16u & 255, 22u);
+}
+
+TEST_F(DSMapTest, AddKeepsTheFirstSetChangesReplaceAdds) {
+  CDS_Map* map = NewMap();
+  Value a = String("a");
+  Value b = String("b");
+  Value one = Number(1);
+  Value two = Number(2);
+  Value three = Number(3);
+  EXPECT_TRUE(map->Add(&a, &one));
+  EXPECT_FALSE(map->Add(&a, &two));
+  EXPECT_EQ(ValueOf(map, a), 1.0);
+  Value previous = Undefined();
+  map->Set(&a, &two, &previous);
+  EXPECT_EQ(ValueOf(map, a), 2.0);
+  EXPECT_EQ(previous->real, 1.0);
+  EXPECT_FALSE(map->Replace(&b, &three));
+  EXPECT_EQ(ValueOf(map, b), 3.0);
+  EXPECT_TRUE(map->Replace(&b, &one));
+  EXPECT_EQ(map->GetCount(), 2);
+  map->Delete(&a);
+  map->Delete(&a);
+  EXPECT_EQ(map->GetCount(), 1);
+  EXPECT_EQ(map->Find(&a), nullptr);
+}
+
+TEST_F(DSMapTest, KeyEqualityFollowsHashAndPrecision) {
+  CDS_Map* map = NewMap();
+  Value v = Number(7);
+  Value five = Number(5);
+  map->Add(&five, &v);
+  Value int5 = Int32(5);
+  EXPECT_NE(map->Find(&int5), nullptr);  // int32 5 and real 5 are one key
+  Value zero = Number(0.0);
+  Value negativeZero = Number(-0.0);
+  map->Add(&zero, &v);
+  EXPECT_TRUE(map->Add(&negativeZero, &v));  // different bytes, different key
+  g_DsPrecision = 0.1;
+  Value near = Number(1.0);
+  Value nearer = Number(1.05);
+  map->Add(&near, &v);
+  EXPECT_TRUE(map->Add(&nearer, &v));  // equal within the precision but hashed apart
+  Value textOne = String("1");
+  EXPECT_TRUE(map->Add(&textOne, &v));  // a string key is not the real key
+  EXPECT_EQ(map->GetCount(), 6);  // 5, 0, -0, 1, 1.05 and "1"
+}
+
+TEST_F(DSMapTest, SetRefusesIllegalKeyKindsButAddAcceptsThem) {
+  CDS_Map* map = NewMap();
+  Value one = Number(1);
+  Value unset = Unset();
+  Value vec3;
+  vec3->i64 = 0;
+  vec3->kind = KIND_VEC3;
+  Value null;
+  null->i64 = 0;
+  null->kind = KIND_NULL;
+  for (RValue* key : {&unset, &vec3, &null}) {
+    map->Set(key, &one, nullptr);
+    EXPECT_EQ(errors.Last(), "Illegal key type for ds_map");
+  }
+  EXPECT_EQ(errors.Count(), 3u);
+  EXPECT_EQ(map->GetCount(), 0);
+  EXPECT_TRUE(map->Add(&vec3, &one));
+  EXPECT_EQ(map->GetCount(), 1);
+}
+
+TEST_F(DSMapTest, IterationGroupsKeysByBucketInInsertionOrder) {
+  CDS_Map* map = NewMap();
+  map->InitWithBuckets(1);  // one bucket: pure insertion order
+  Value v = Number(0);
+  for (const char* name : {"c", "a", "b"}) {
+    Value key = String(name);
+    map->Add(&key, &v);
+  }
+  EXPECT_EQ(KeyTexts(map), (std::vector<std::string>{"c", "a", "b"}));
+  Value c = String("c");
+  map->Delete(&c);
+  map->Add(&c, &v);  // back at the tail
+  EXPECT_EQ(KeyTexts(map), (std::vector<std::string>{"a", "b", "c"}));
+
+  CDS_Map* buckets = NewMap();
+  Value abc = String("abc");  // bucket 61
+  Value one = Number(1);      // bucket 22
+  Value empty = String("");   // bucket 255
+  buckets->Add(&empty, &v);
+  buckets->Add(&abc, &v);
+  buckets->Add(&one, &v);
+  EXPECT_EQ(KeyTexts(buckets), (std::vector<std::string>{std::to_string(1.0), "abc", ""}));
+  EXPECT_EQ(TextOf(&buckets->FindLast()->key), "");
+}
+
+TEST_F(DSMapTest, FindNextAndPreviousStopAtTheEnds) {
+  CDS_Map* map = NewMap();
+  EXPECT_EQ(map->FindFirst(), nullptr);
+  EXPECT_EQ(map->FindLast(), nullptr);
+  map->InitWithBuckets(1);
+  Value v = Number(0);
+  Value keys[3] = {String("x"), String("y"), String("z")};
+  for (Value& key : keys) map->Add(&key, &v);
+  EXPECT_EQ(TextOf(&map->FindNext(&keys[0])->key), "y");
+  EXPECT_EQ(TextOf(&map->FindPrevious(&keys[2])->key), "y");
+  EXPECT_EQ(map->FindNext(&keys[2]), nullptr);
+  EXPECT_EQ(map->FindPrevious(&keys[0]), nullptr);
+  Value absent = String("w");
+  EXPECT_EQ(map->FindNext(&absent), nullptr);
+}
+
+TEST_F(DSMapTest, CopyKeepsItsOwnBucketCountAndTheSourceOrder) {
+  CDS_Map* source = NewMap();
+  CDS_Map* copy = NewMap();
+  copy->InitWithBuckets(1);
+  Value v = Number(4);
+  Value keys[3] = {String("abc"), Number(1), String("")};
+  for (Value& key : keys) source->Add(&key, &v);
+  copy->Assign(source);
+  EXPECT_EQ(KeyTexts(copy), KeyTexts(source));
+  EXPECT_EQ(copy->table->BucketCount(), 1);
+  EXPECT_EQ(ValueOf(copy, keys[0]), 4.0);
+}
+
+TEST_F(DSMapTest, CreateFromPairsTakesTextOverNumberAndTheFirstOfRepeats) {
+  int32_t id = DS_CreateMapFromPairs(3, "status", 200.0, nullptr, "result", 0.0, "ok", "status",
+                                     404.0, nullptr);
+  CDS_Map* map = DS_FindMap(id);
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->GetCount(), 2);
+  EXPECT_EQ(ValueOf(map, String("status")), 200.0);
+  EXPECT_EQ(TextOf(&FindText(map, "result")->value), "ok");
+}
+
+TEST_F(DSMapTest, ExtensionAddersCheckTheirIds) {
+  int32_t id = DS_MapCreateIndex(0);
+  EXPECT_TRUE(DS_MapAddReal(id, "r", 1.5));
+  EXPECT_FALSE(DS_MapAddReal(id, "r", 2.5));
+  EXPECT_TRUE(DS_MapAddString(id, "s", "text"));
+  EXPECT_TRUE(DS_MapAddInt64(id, "i", 1LL << 40));
+  EXPECT_EQ(errors.Count(), 0u);
+  for (int32_t bad : {-1, id + 1, 1 << 30}) {
+    EXPECT_FALSE(DS_MapAddReal(bad, "r", 1.0));
+    EXPECT_FALSE(DS_MapAddString(bad, "s", "x"));
+    EXPECT_FALSE(DS_MapAddInt64(bad, "i", 1));
+  }
+  EXPECT_EQ(errors.Count(), 9u);
+  EXPECT_EQ(errors.Last(), kMissing);
+  CDS_Map* map = DS_FindMap(id);
+  EXPECT_EQ(RValue_Kind(&FindText(map, "i")->value), KIND_INT64);
+
+  errors.Clear();
+  EXPECT_TRUE(DS_MapAddBoolSafe(id, "b", true));
+  EXPECT_EQ(RValue_Kind(&FindText(map, "b")->value), KIND_BOOL);
+  EXPECT_FALSE(DS_MapAddRealSafe(id, nullptr, 1.0));
+  EXPECT_FALSE(DS_MapAddRealSafe(id + 5, "x", 1.0));
+  EXPECT_EQ(errors.Count(), 0u);  // the safe forms stay quiet
+}
+
+TEST_F(DSMapTest, AddListNeedsALiveList) {
+  int32_t id = DS_MapCreateIndex(0);
+  EXPECT_FALSE(DS_MapAddList(id, "k", 3));
+  EXPECT_EQ(errors.Last(), "Invalid list index for value");
+  int32_t list = DS_ListCreateIndex();
+  EXPECT_TRUE(DS_MapAddList(id, "k", list));
+  const CDS_MapEntry* entry = FindText(DS_FindMap(id), "k");
+  EXPECT_EQ(entry->value.kind, KIND_NUMBER | DS_MARK_LIST);
+  EXPECT_EQ(entry->value.real, list);
+}
+
+// --- Nested structures ---------------------------------------------------------------------------
+
+TEST_F(DSMapTest, DestroyingAMapDestroysWhatItNestsButDeleteDoesNot) {
+  int32_t a = 0;
+  int32_t b = 0;
+  CDS_Map* outer = NewMap(&a);
+  NewMap(&b);
+  Value key = String("k");
+  Value id = Number(b);
+  EXPECT_TRUE(outer->AddNested(&key, &id, DS_MARK_MAP));
+  DS_MapDestroyIndex(a);
+  EXPECT_EQ(DS_FindMap(b), nullptr);
+
+  outer = NewMap(&a);
+  NewMap(&b);
+  id = Number(b);
+  outer->AddNested(&key, &id, DS_MARK_MAP);
+  outer->Delete(&key);
+  DS_MapDestroyIndex(a);
+  EXPECT_NE(DS_FindMap(b), nullptr);
+}
+
+TEST_F(DSMapTest, NestingGoesDownEveryLevel) {
+  int32_t top = 0;
+  CDS_Map* map = NewMap(&top);
+  int32_t list = DS_ListCreateIndex();
+  int32_t inner = DS_MapCreateIndex(0);
+  Value key = String("list");
+  Value listId = Number(list);
+  map->AddNested(&key, &listId, DS_MARK_LIST);
+  DS_ListAddMap(list, inner);
+  DS_MapDestroyIndex(top);
+  EXPECT_EQ(DS_FindList(list), nullptr);
+  EXPECT_EQ(DS_FindMap(inner), nullptr);
+  EXPECT_EQ(errors.Count(), 0u);
+}
+
+TEST_F(DSMapTest, ACopiedMarkOwnsNothing) {
+  int32_t a = 0;
+  int32_t b = 0;
+  CDS_Map* original = NewMap(&a);
+  CDS_Map* copy = NewMap(&b);
+  int32_t nested = DS_ListCreateIndex();
+  Value key = String("k");
+  Value id = Number(nested);
+  original->AddNested(&key, &id, DS_MARK_LIST);
+  copy->Assign(original);
+  EXPECT_EQ(copy->Find(&key)->value.kind, KIND_NUMBER | DS_MARK_LIST);  // the mark is copied
+  DS_MapDestroyIndex(b);
+  EXPECT_NE(DS_FindList(nested), nullptr);  // only the marking map owns it
+  DS_MapDestroyIndex(a);
+  EXPECT_EQ(DS_FindList(nested), nullptr);
+}
+
+TEST_F(DSMapTest, AnIdReusedSinceTheMarkIsNeverDestroyed) {
+  int32_t a = 0;
+  CDS_Map* holder = NewMap(&a);
+  int32_t nested = DS_ListCreateIndex();
+  Value key = String("k");
+  Value id = Number(nested);
+  holder->AddNested(&key, &id, DS_MARK_LIST);
+  DS_ListDestroyIndex(nested);
+  int32_t reused = DS_ListCreateIndex();  // a new list in the same slot
+  ASSERT_EQ(reused, nested);
+  DS_MapDestroyIndex(a);
+  EXPECT_NE(DS_FindList(reused), nullptr);
+}
+
+TEST_F(DSMapTest, TheLatestMarkOwns) {
+  int32_t first = 0;
+  int32_t second = 0;
+  CDS_Map* a = NewMap(&first);
+  CDS_Map* b = NewMap(&second);
+  int32_t nested = DS_MapCreateIndex(0);
+  Value key = String("k");
+  Value id = Number(nested);
+  a->AddNested(&key, &id, DS_MARK_MAP);
+  a->Delete(&key);  // moved from a ...
+  b->AddNested(&key, &id, DS_MARK_MAP);  // ... to b
+  DS_MapDestroyIndex(first);
+  EXPECT_NE(DS_FindMap(nested), nullptr);
+  DS_MapDestroyIndex(second);
+  EXPECT_EQ(DS_FindMap(nested), nullptr);
+}
+
+TEST_F(DSMapTest, CyclesOfMarksAreFreedOnce) {
+  // A map that nests itself, and two maps that nest each other, through a list.
+  int32_t self = 0;
+  CDS_Map* loop = NewMap(&self);
+  Value key = String("me");
+  Value selfId = Number(self);
+  loop->AddNested(&key, &selfId, DS_MARK_MAP);
+  loop->Clear();  // a clear of a map that nests itself keeps the map
+  EXPECT_EQ(DS_FindMap(self), loop);
+  loop->AddNested(&key, &selfId, DS_MARK_MAP);
+  DS_MapDestroyIndex(self);
+  EXPECT_EQ(DS_FindMap(self), nullptr);
+
+  int32_t a = 0;
+  CDS_Map* first = NewMap(&a);
+  int32_t list = DS_ListCreateIndex();
+  Value listId = Number(list);
+  first->AddNested(&key, &listId, DS_MARK_LIST);
+  DS_ListAddMap(list, a);
+  DS_MapDestroyIndex(a);
+  EXPECT_EQ(DS_FindMap(a), nullptr);
+  EXPECT_EQ(DS_FindList(list), nullptr);
+  EXPECT_EQ(errors.Count(), 0u);
+}
+
+TEST_F(DSMapTest, ReplaceNestedClaimsAndClearsTheHighKindBits) {
+  CDS_Map* map = NewMap();
+  int32_t nested = DS_MapCreateIndex(0);
+  Value key = String("k");
+  Value id = Int32(nested);
+  id->kind |= 0x10000000u;
+  EXPECT_FALSE(map->ReplaceNested(&key, &id, DS_MARK_MAP));
+  EXPECT_EQ(map->Find(&key)->value.kind, KIND_INT32 | DS_MARK_MAP);
+  map->Clear();
+  EXPECT_EQ(DS_FindMap(nested), nullptr);
+}
