@@ -1,0 +1,3 @@
+#include "runtime/Files/Code/CodeExtensionSeam.h"
+
+ExtensionHooks g_ExtensionHooks;

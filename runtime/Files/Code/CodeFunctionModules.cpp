@@ -1,0 +1,55 @@
+// The fixed order in which the built-in modules register at start-up; it fixes every built-in's
+// id. A module that lands puts its registration routine into its group's slot here (and nothing
+// else registers built-ins), so the order stays in one visible place. A slot without a routine is
+// a module that does not exist yet. The camera and view module registers earlier, during runtime
+// initialisation, and takes the lowest ids.
+#include "runtime/Files/Code/CodeFunction.h"
+#include "runtime/Platform/Console.h"
+
+namespace {
+
+using ModuleRegistrar = void (*)();
+
+struct ModuleGroup {
+  const char* name;              // written to the debug console before the group runs
+  ModuleRegistrar registrars[3];  // run in order; null slots are skipped
+};
+
+const ModuleGroup kModuleGroups[] = {
+    {"HighScore..", {nullptr}},  // the high-score table load; registers no built-ins
+    {"Game..", {nullptr}},       // game and instance built-ins
+    {"Math..", {nullptr}},       // maths built-ins
+    {"Graphic..", {nullptr}},    // drawing, surface, texture and window built-ins
+    {"Action..", {nullptr}},     // registers none
+    {"File..", {nullptr}},
+    {"Resource..", {nullptr}},     // asset built-ins
+    {"Interaction..", {nullptr}},  // keyboard and mouse, with the gestures
+    {"3D..", {nullptr}},           // matrix and GPU-state built-ins
+    {"Particle..", {nullptr}},
+    {"Misc..", {nullptr}},  // miscellaneous, clipboard and window handle
+    {"Time..", {nullptr}},  // time sources
+    {"DS..", {nullptr}},    // data structures
+    {"Sound..", {nullptr}},
+    {"Physics..", {nullptr}},
+    {"Gamepad..", {nullptr}},
+    {"Buffers..", {nullptr /* buffers */, nullptr /* vertex buffers */}},
+    {"Networking..", {nullptr}},
+    {"Shaders..", {nullptr /* shaders and effects */, nullptr /* vertex formats */}},
+    {"Vexo..",
+     {nullptr /* OS, display and device services with virtual keys */,
+      nullptr /* names of other platforms, then the tile and app-bar names */,
+      nullptr /* layers */}},
+    {"Multiplayer..", {nullptr}},
+};
+
+}  // namespace
+
+void InitKSLFunctions() {
+  for (const ModuleGroup& group : kModuleGroups) {
+    if (g_DebugConsole) g_DebugConsole->Output("%s", group.name);
+    for (ModuleRegistrar registrar : group.registrars) {
+      if (registrar != nullptr) registrar();
+    }
+  }
+  if (g_DebugConsole) g_DebugConsole->Output("Fini\n");
+}

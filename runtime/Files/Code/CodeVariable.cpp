@@ -1,0 +1,218 @@
+#include "runtime/Files/Code/CodeVariable.h"
+
+#include <cstring>
+
+#include "runtime/Files/Code/CodeVariableBuiltIn.h"
+#include "runtime/Files/Code/NameKey.h"
+#include "runtime/Platform/HashMap.h"
+#include "runtime/Platform/MemoryManager.h"
+
+namespace {
+
+using NameMap = HashMap<int32_t, HashMapNameKey>;
+
+constexpr int32_t kNameMapSlots = 128;
+constexpr int32_t kNameTableStep = 8;
+
+// A growable table of owned name copies (count is one past the highest entry in use).
+struct NameTable {
+  char** names = nullptr;
+  int32_t count = 0;
+  int32_t capacity = 0;
+  int32_t step = kNameTableStep;
+};
+
+NameTable g_SlotNames;
+NameTable g_GlobalNames;
+NameTable g_LegacyNames{nullptr, 0, 0, 1};  // grows by one entry per name
+NameMap* g_NameMap = nullptr;               // never destroyed by a static destructor
+bool g_NewLayout = true;
+
+char* CopyName(const char* name) {
+  size_t length = std::strlen(name) + 1;
+  auto* copy = static_cast<char*>(KV_ALLOC(length));
+  std::memcpy(copy, name, length);
+  return copy;
+}
+
+// Makes room for entry `index`, growing by the table's step; new entries are empty.
+void EnsureEntry(NameTable& table, int32_t index) {
+  if (index < table.capacity) return;
+  int32_t capacity = table.capacity;
+  while (capacity <= index) capacity += table.step;
+  table.names = static_cast<char**>(
+      KV_REALLOC(table.names, sizeof(char*) * static_cast<uint64_t>(capacity)));
+  for (int32_t i = table.capacity; i < capacity; ++i) table.names[i] = nullptr;
+  table.capacity = capacity;
+}
+
+// Puts a copy of the name at entry `index` (freeing what was there) and covers it with the count.
+void SetEntry(NameTable& table, int32_t index, const char* name) {
+  EnsureEntry(table, index);
+  KV_FREE(table.names[index]);
+  table.names[index] = CopyName(name);
+  if (table.count <= index) table.count = index + 1;
+}
+
+void ResetTable(NameTable& table, int32_t capacity) {
+  for (int32_t i = 0; i < table.count; ++i) KV_FREE(table.names[i]);
+  KV_FREE(table.names);
+  table.names = nullptr;
+  table.count = 0;
+  table.capacity = 0;
+  if (capacity > 0) EnsureEntry(table, capacity - 1);
+}
+
+int32_t FindInTable(const NameTable& table, const char* name) {
+  for (int32_t i = 0; i < table.count; ++i) {
+    if (table.names[i] != nullptr && std::strcmp(table.names[i], name) == 0) return i;
+  }
+  return -1;
+}
+
+NameMap& Map() {
+  if (g_NameMap == nullptr) {
+    g_NameMap = new NameMap();
+    g_NameMap->Init(kNameMapSlots);
+  }
+  return *g_NameMap;
+}
+
+void FreeMap() {
+  if (g_NameMap == nullptr) return;
+  g_NameMap->ForEach([](NameMap::Cell* cell) { KV_FREE(const_cast<char*>(cell->key)); });
+  delete g_NameMap;
+  g_NameMap = nullptr;
+}
+
+int32_t MapFind(const char* name) {
+  NameMap::Cell* cell = Map().Find(name);
+  return cell != nullptr ? cell->value : -1;
+}
+
+// A new user slot for a name the tables do not know: `slot`, entered in the slot name table and
+// the name map.
+int32_t TakeSlot(int32_t slot, const char* name) {
+  SetEntry(g_SlotNames, slot, name);
+  Variable_RegisterName(name, VARIABLE_USER_BASE + slot);
+  return VARIABLE_USER_BASE + slot;
+}
+
+}  // namespace
+
+void Variable_InitNameTables(int32_t globalCount, int32_t variableCount) {
+  ResetTable(g_GlobalNames, globalCount);
+  ResetTable(g_SlotNames, variableCount);
+  FreeMap();
+  Map();
+}
+
+void Variable_FreeNameTables() {
+  ResetTable(g_GlobalNames, 0);
+  ResetTable(g_SlotNames, 0);
+  ResetTable(g_LegacyNames, 0);
+  FreeMap();
+}
+
+void Variable_SetNewLayout(bool newLayout) { g_NewLayout = newLayout; }
+bool Variable_IsNewLayout() { return g_NewLayout; }
+
+// A global declared before is found in the name map (or among the built-ins) with the id of its
+// first declaration; its position in the global name table is not an id.
+int32_t Variable_FindSlotForLoad(const char* name, int32_t) {
+  if (name == nullptr) return -1;
+  int32_t id = MapFind(name);
+  if (id >= 0) return id;
+  id = Variable_FindBuiltIn(name);
+  if (id >= 0) return id;
+  return TakeSlot(g_SlotNames.count, name);
+}
+
+void Variable_AddGlobalName(const char* name) {
+  if (name == nullptr) return;
+  int32_t slot = 0;
+  while (slot < g_GlobalNames.count && g_GlobalNames.names[slot] != nullptr) ++slot;
+  SetEntry(g_GlobalNames, slot, name);
+}
+
+int32_t Variable_GlobalNameCount() { return g_GlobalNames.count; }
+
+const char* Variable_GlobalName(int32_t n) {
+  return n >= 0 && n < g_GlobalNames.count ? g_GlobalNames.names[n] : nullptr;
+}
+
+int32_t Variable_FindOrAddName(const char* name) {
+  if (name == nullptr) return -1;
+  int32_t id = Variable_FindBuiltIn(name);
+  if (id >= 0) return id;
+  int32_t n = FindInTable(g_LegacyNames, name);
+  if (n >= 0) return VARIABLE_USER_BASE + n;
+  n = g_LegacyNames.count;
+  SetEntry(g_LegacyNames, n, name);
+  return VARIABLE_USER_BASE + n;
+}
+
+void Variable_InitLegacyNames(int32_t capacity) { ResetTable(g_LegacyNames, capacity); }
+
+void Variable_EnterPresetName(const char* name, int32_t id) {
+  int32_t slot = id - VARIABLE_USER_BASE;
+  if (name == nullptr || slot < 0) return;
+  SetEntry(g_LegacyNames, slot, name);
+  SetEntry(g_SlotNames, slot, name);
+  Variable_RegisterName(name, id);
+}
+
+void Variable_RegisterName(const char* name, int32_t id) {
+  if (name == nullptr) return;
+  NameMap& map = Map();
+  if (NameMap::Cell* cell = map.Find(name)) {
+    cell->value = id;
+    return;
+  }
+  map.Insert(CopyName(name), id);
+}
+
+int32_t Variable_GetSlotForName(const char* name) {
+  if (name == nullptr) return -1;
+  int32_t id = MapFind(name);
+  if (id >= 0) return id;
+  id = Variable_FindBuiltIn(name);
+  if (id >= 0) return id;
+  int32_t slot = 0;
+  while (slot < g_SlotNames.count && g_SlotNames.names[slot] != nullptr) ++slot;
+  return TakeSlot(slot, name);
+}
+
+int32_t Variable_FindSlot(const char* name) { return name != nullptr ? MapFind(name) : -1; }
+
+int32_t Variable_FindSlotFor(KVObjectBase*, const char* name) { return Variable_FindSlot(name); }
+
+int32_t Variable_FindForScope(const char* name, int32_t scopeKind) {
+  if (name == nullptr) return -1;
+  int32_t id = Variable_FindBuiltIn(name);
+  if (id >= 0) return id;
+  switch (scopeKind) {
+    case 0:
+    case 1:
+    case 2:
+    case 4:
+      return MapFind(name);
+    default:
+      return -1;
+  }
+}
+
+const char* Variable_GetName(KVObjectBase*, int32_t id) {
+  if (id < VARIABLE_USER_BASE) return Variable_BuiltInName(id);
+  int32_t slot = id - VARIABLE_USER_BASE;
+  if (!g_NewLayout && slot < g_LegacyNames.count) return g_LegacyNames.names[slot];
+  // The older layout's list lacks the names added at run time; the slot name table has them.
+  if (slot < g_SlotNames.count) return g_SlotNames.names[slot];
+  const char* found = nullptr;
+  if (g_NameMap != nullptr) {
+    g_NameMap->ForEach([&](NameMap::Cell* cell) {
+      if (cell->value == id) found = cell->key;
+    });
+  }
+  return found != nullptr ? found : "<unknown variable>";
+}

@@ -1,0 +1,56 @@
+// Variable names and ids. Every variable name the game can use has one int32 id for the whole run
+// of a data file, the member key that instances, structs and the global object all use for it:
+// below 100000 the index of a built-in variable (CodeVariableBuiltIn.h), from 100000 a user
+// variable, 100000 + a slot that these tables give out.
+//
+// Invariants:
+// - The name map holds user variables only (ids from 100000) and owns copies of its keys.
+// - Slot name table entry n is the name of id 100000 + n (null when empty); its count is one past
+//   the highest slot in use. Every table grows when a name goes past its end; nothing is removed
+//   until the next load resets the tables.
+// - A name declared twice (two global declarations, or a global that is also a member name) keeps
+//   the id it got the first time.
+// - The layout flag says which table names ids: set (the newer data-file layout, the default) the
+//   slot name table and the name map; clear, the legacy name list, then the slot name table.
+#pragma once
+#include <cstdint>
+
+class KVObjectBase;
+
+constexpr int32_t VARIABLE_USER_BASE = 100000;
+
+// Start of loading: empties the global name table and the slot name table, gives them these
+// capacities, and makes an empty name map.
+void Variable_InitNameTables(int32_t globalCount, int32_t variableCount);
+// Releases every table (shutdown); they start empty again.
+void Variable_FreeNameTables();
+void Variable_SetNewLayout(bool newLayout);
+bool Variable_IsNewLayout();
+
+// The id of a variable the loader declares (the kind is not used).
+int32_t Variable_FindSlotForLoad(const char* name, int32_t variableKind);
+// Lists a declared global's name in the global name table (first empty entry).
+void Variable_AddGlobalName(const char* name);
+int32_t Variable_GlobalNameCount();
+// Entry n of the global name table, or null.
+const char* Variable_GlobalName(int32_t n);
+
+// Older layout and name records without an id: a built-in's index, else the legacy list's id.
+int32_t Variable_FindOrAddName(const char* name);
+// Sizes the legacy name list for `capacity` names, empty.
+void Variable_InitLegacyNames(int32_t capacity);
+// A name with a preset id 100000 + n: entry n of the legacy list and of the slot name table, and
+// the name map.
+void Variable_EnterPresetName(const char* name, int32_t id);
+
+// Enters a copy of the name into the name map with this id (replacing an equal name's id).
+void Variable_RegisterName(const char* name, int32_t id);
+// Run-time member names: the known id, a built-in's index, or a new slot.
+int32_t Variable_GetSlotForName(const char* name);
+// The name map only; -1 when unknown (built-ins are not consulted).
+int32_t Variable_FindSlot(const char* name);
+int32_t Variable_FindSlotFor(KVObjectBase* object, const char* name);
+// The debugger's lookups: a built-in's index; else for scope kinds 0, 1, 2 and 4 the name map.
+int32_t Variable_FindForScope(const char* name, int32_t scopeKind);
+// The name of an id; "<unknown variable>" for a slot no table knows, null for an empty entry.
+const char* Variable_GetName(KVObjectBase* object, int32_t id);

@@ -1,0 +1,180 @@
+#include "runtime/Files/Code/CompiledCode.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "runtime/Files/Code/CodeFunction.h"
+#include "runtime/Files/Code/CodeVariable.h"
+#include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Platform/MemoryManager.h"
+
+CompiledGameInfo* g_CompiledGame = nullptr;
+
+namespace {
+
+// Constant-initialised list heads, so that registrations of any file may run first.
+CodeNameRegistration* g_NameRegistrations = nullptr;
+CompiledFunctionRegistration* g_FunctionRegistrations = nullptr;
+
+bool NameLess(const CompiledFunctionEntry& a, const CompiledFunctionEntry& b) {
+  return std::strcmp(a.name, b.name) < 0;
+}
+
+template <typename T>
+T* AllocArray(int32_t count) {
+  return static_cast<T*>(KV_ALLOC_CLEAR(sizeof(T) * static_cast<uint64_t>(count > 0 ? count : 1)));
+}
+
+// The null-ended array of the records of `kind`, in registration order.
+CodeNameRecord** CollectRecords(CodeNameKind kind, int32_t* count) {
+  int32_t n = 0;
+  for (CodeNameRegistration* at = g_NameRegistrations; at != nullptr; at = at->next) n += at->kind == kind;
+  auto** records = AllocArray<CodeNameRecord*>(n + 1);
+  int32_t i = 0;
+  for (CodeNameRegistration* at = g_NameRegistrations; at != nullptr; at = at->next) {
+    if (at->kind == kind) records[i++] = &at->record;
+  }
+  *count = n;
+  return records;
+}
+
+// The variable records: the distinct globals first, ordered by name (global n of a saved game is
+// the n-th), then the globals that other files declare again (they bind to the same id by name),
+// then every other variable record.
+CodeNameRecord** CollectVariableRecords(int32_t* globalCount) {
+  int32_t globals = 0;
+  int32_t variables = 0;
+  CodeNameRecord** globalRecords = CollectRecords(CODE_NAME_GLOBAL, &globals);
+  CodeNameRecord** variableRecords = CollectRecords(CODE_NAME_VARIABLE, &variables);
+  std::sort(globalRecords, globalRecords + globals, [](const CodeNameRecord* a, const CodeNameRecord* b) {
+    return std::strcmp(a->name, b->name) < 0;
+  });
+  auto** records = AllocArray<CodeNameRecord*>(globals + variables + 1);
+  int32_t distinct = 0;
+  for (int32_t i = 0; i < globals; ++i) {
+    if (i == 0 || std::strcmp(globalRecords[i - 1]->name, globalRecords[i]->name) != 0) {
+      records[distinct++] = globalRecords[i];
+    }
+  }
+  int32_t n = distinct;
+  for (int32_t i = 1; i < globals; ++i) {
+    if (std::strcmp(globalRecords[i - 1]->name, globalRecords[i]->name) == 0) records[n++] = globalRecords[i];
+  }
+  for (int32_t i = 0; i < variables; ++i) records[n++] = variableRecords[i];
+  KV_FREE(globalRecords);
+  KV_FREE(variableRecords);
+  *globalCount = distinct;
+  return records;
+}
+
+int32_t CountRecords(CodeNameRecord** records) {
+  int32_t n = 0;
+  while (records != nullptr && records[n] != nullptr) ++n;
+  return n;
+}
+
+}  // namespace
+
+CodeNameRegistration::CodeNameRegistration(const char* name, CodeNameKind kind)
+    : record{name, -1}, kind(kind), next(g_NameRegistrations) {
+  g_NameRegistrations = this;
+}
+
+CompiledFunctionRegistration::CompiledFunctionRegistration(const char* name, CompiledScriptFunction function,
+                                                           CodeNameRecord* nameRecord)
+    : entry{name, {}, nameRecord, true}, next(g_FunctionRegistrations) {
+  entry.function.script = function;
+  g_FunctionRegistrations = this;
+}
+
+CompiledFunctionRegistration::CompiledFunctionRegistration(const char* name, CompiledEventFunction function)
+    : entry{name, {}, nullptr, false}, next(g_FunctionRegistrations) {
+  entry.function.event = function;
+  g_FunctionRegistrations = this;
+}
+
+CompiledGameInfo* CompiledGame_Create() {
+  CompiledGame_Free();
+  auto* info = static_cast<CompiledGameInfo*>(KV_ALLOC_CLEAR(sizeof(CompiledGameInfo)));
+
+  int32_t count = 0;
+  for (CompiledFunctionRegistration* at = g_FunctionRegistrations; at != nullptr; at = at->next) ++count;
+  info->codeEntries = AllocArray<CompiledFunctionEntry>(count);
+  int32_t i = 0;
+  for (CompiledFunctionRegistration* at = g_FunctionRegistrations; at != nullptr; at = at->next) {
+    info->codeEntries[i++] = at->entry;
+  }
+  std::sort(info->codeEntries, info->codeEntries + count, NameLess);
+  info->codeEntryCount = count;
+
+  info->variableRecords = CollectVariableRecords(&info->globalCount);
+  int32_t functions = 0;
+  info->functionRecords = CollectRecords(CODE_NAME_FUNCTION, &functions);
+  info->instanceVarCount = CountRecords(info->variableRecords);
+  g_CompiledGame = info;
+  return info;
+}
+
+void CompiledGame_Free() {
+  if (g_CompiledGame == nullptr) return;
+  KV_FREE(g_CompiledGame->codeEntries);
+  KV_FREE(g_CompiledGame->variableRecords);
+  KV_FREE(g_CompiledGame->functionRecords);
+  KV_FREE(g_CompiledGame);
+  g_CompiledGame = nullptr;
+}
+
+void CompiledGame_DeclareGlobals(CompiledGameInfo* info, int32_t fileGlobalCount, int32_t fileVariableCount) {
+  int32_t globals = info->globalCount >= 1 ? info->globalCount : fileGlobalCount;
+  int32_t variables = info->instanceVarCount >= 1 ? info->instanceVarCount : fileVariableCount;
+  Variable_InitNameTables(globals, variables);
+  for (int32_t n = 0; n < info->globalCount && info->variableRecords[n] != nullptr; ++n) {
+    CodeNameRecord* record = info->variableRecords[n];
+    record->id = Variable_FindSlotForLoad(record->name, 0);
+    Variable_AddGlobalName(record->name);
+  }
+}
+
+// Records without an id take the slot of their name from the same tables that run-time lookups by
+// name use, so one name never has two ids; the legacy list mirrors every user id for the older
+// layout's names.
+bool CompiledGame_BindNames(CompiledGameInfo* info) {
+  Variable_InitLegacyNames(info->instanceVarCount);
+  for (CodeNameRecord** at = info->variableRecords; at != nullptr && *at != nullptr; ++at) {
+    CodeNameRecord* record = *at;
+    if (record->id < VARIABLE_USER_BASE) record->id = Variable_GetSlotForName(record->name);
+    if (record->id >= VARIABLE_USER_BASE) Variable_EnterPresetName(record->name, record->id);
+  }
+
+  bool allFound = true;
+  for (CodeNameRecord** at = info->functionRecords; at != nullptr && *at != nullptr; ++at) {
+    CodeNameRecord* record = *at;
+    if (!Function_FindByName(record->name, &record->id)) {
+      Error_Report("Error on load\nUnable to find function %s\n", record->name);
+      allFound = false;
+    }
+  }
+
+  for (int32_t i = 0; i < info->codeEntryCount; ++i) {
+    CompiledFunctionEntry& entry = info->codeEntries[i];
+    if (entry.nameRecord == nullptr) continue;
+    int32_t id = FUNCTION_ID_NONE;
+    Function_FindByName(entry.name, &id);
+    if (id > 0) entry.nameRecord->id = id;
+  }
+  return allFound;
+}
+
+int32_t CompiledGame_FindCodeIndex(const char* name) {
+  if (g_CompiledGame == nullptr || name == nullptr) return -1;
+  CompiledFunctionEntry* first = g_CompiledGame->codeEntries;
+  CompiledFunctionEntry* last = first + g_CompiledGame->codeEntryCount;
+  CompiledFunctionEntry key{name, {}, nullptr, false};
+  CompiledFunctionEntry* found = std::lower_bound(first, last, key, NameLess);
+  return found != last && std::strcmp(found->name, name) == 0 ? static_cast<int32_t>(found - first) : -1;
+}
+
+CompiledFunctionEntry* CompiledGame_Entry(int32_t index) {
+  if (g_CompiledGame == nullptr || index < 0 || index >= g_CompiledGame->codeEntryCount) return nullptr;
+  return &g_CompiledGame->codeEntries[index];
+}

@@ -1,0 +1,100 @@
+#include "runtime/Files/Code/CompiledCodeEntry.h"
+
+#include <cstring>
+
+#include "runtime/Files/Code/CodeMain.h"
+#include "runtime/Files/Code/CompiledCode.h"
+#include "runtime/Files/Code/RValue.h"
+#include "runtime/Platform/MemoryManager.h"
+
+CCode* g_CodeList = nullptr;
+int32_t g_CodeCount = 0;
+
+namespace {
+
+struct CodeTable {
+  CCode** entries = nullptr;
+  int32_t count = 0;
+  int32_t capacity = 0;
+};
+CodeTable g_CodeTable;
+
+bool HasPrefix(const char* text, const char* prefix) {
+  return text != nullptr && std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+}  // namespace
+
+CCode::CCode(int32_t codeIndex, int32_t kindMinusOne)
+    : kind(kindMinusOne + 1), index(codeIndex & 0x7FFFFFFF), topBitFlag(codeIndex < 0 ? 1 : 0) {
+  constant.flags = 0;
+  RValue_InitUnset(&constant);
+  if (CompiledFunctionEntry* entry = CompiledGame_Entry(index)) {
+    native = entry;
+    name = entry->name;
+    isScript = HasPrefix(name, "ksl_Script") || HasPrefix(name, "ksl_GlobalScript") ? 1 : 0;
+  }
+  next = g_CodeList;
+  g_CodeList = this;
+  ++g_CodeCount;
+}
+
+CCode::~CCode() {
+  if (unlinked == 0) {
+    for (CCode** link = &g_CodeList; *link != nullptr; link = &(*link)->next) {
+      if (*link == this) {
+        *link = next;
+        --g_CodeCount;
+        break;
+      }
+    }
+  }
+  RValue_FreeIfRef(&constant);
+}
+
+KVObjectBase* CCode::GetStatics() {
+  if (statics == nullptr) statics = Struct_CreateStatics();
+  return statics;
+}
+
+int32_t Code_Add(int32_t codeIndex, int32_t kindMinusOne) {
+  CodeTable& table = g_CodeTable;
+  if (table.count == table.capacity) {
+    int32_t capacity = (table.capacity * 3 + 1) / 2;
+    if (capacity < 16) capacity = 16;
+    table.entries = static_cast<CCode**>(KV_REALLOC(table.entries, sizeof(CCode*) * static_cast<uint64_t>(capacity)));
+    table.capacity = capacity;
+  }
+  bool hasCode = g_CompiledGame != nullptr && g_CompiledGame->codeEntryCount > 0;
+  table.entries[table.count] = hasCode && codeIndex != -1 ? new CCode(codeIndex, kindMinusOne) : nullptr;
+  return table.count++;
+}
+
+CCode* Code_GetCode(int32_t position) {
+  return position >= 0 && position < g_CodeTable.count ? g_CodeTable.entries[position] : nullptr;
+}
+
+int32_t Code_TableCount() { return g_CodeTable.count; }
+
+void Code_FreeTable() {
+  for (int32_t i = 0; i < g_CodeTable.count; ++i) delete g_CodeTable.entries[i];
+  KV_FREE(g_CodeTable.entries);
+  g_CodeTable = CodeTable{};
+}
+
+bool Code_Execute(KVObjectBase* self, KVObjectBase* other, CCode* code, RValue* result, int32_t) {
+  if (code == nullptr) return true;
+  if (code->kind == CODE_KIND_CONSTANT) {
+    RValue_Assign(result, &code->constant);
+    return true;
+  }
+  CompiledFunctionEntry* entry = code->native;
+  if (entry == nullptr) return true;  // no bytecode in this program
+  // The entry's registered form decides the call, so a name that disagrees cannot mistype it.
+  if (entry->isScript) {
+    if (entry->function.script != nullptr) entry->function.script(self, other, result, 0, nullptr);
+  } else if (entry->function.event != nullptr) {
+    entry->function.event(self, other);
+  }
+  return true;
+}

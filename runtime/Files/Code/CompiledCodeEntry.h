@@ -1,0 +1,62 @@
+// Code entries: the runtime's record of one script, event or room code (CCode), kept in the code
+// table by position and linked into one global list. In this program every entry runs a native
+// function of the compiled-function table; constant entries (kind 3) hold a value instead.
+//
+// Invariants: an entry is in the global list from construction until its destructor unlinks it;
+// the count of listed entries follows; the table never shrinks while the game runs.
+#pragma once
+#include <cstdint>
+
+#include "runtime/Files/Code/RValueLayout.h"
+
+struct CompiledFunctionEntry;
+struct VMBuffer;
+
+constexpr int32_t CODE_KIND_CONSTANT = 3;
+
+struct CCode {
+  // `index`: the entry's code index (its top bit is a flag the entry keeps); `kindMinusOne`: the
+  // kind less one. Links the entry at the head of the global list.
+  CCode(int32_t index, int32_t kindMinusOne);
+  virtual ~CCode();
+  CCode(const CCode&) = delete;
+  CCode& operator=(const CCode&) = delete;
+
+  // The entry's static struct, made on first use.
+  KVObjectBase* GetStatics();
+
+  CCode* next = nullptr;
+  int32_t kind = 1;  // 1 or 2: code; 3: a constant
+  int32_t flag = 1;
+  const char* text = "";
+  uint8_t reserved[68] = {};
+  RValue constant;
+  VMBuffer* code = nullptr;  // bytecode; never made while compiled code is present
+  VMBuffer* debugCode = nullptr;
+  const char* text2 = "";
+  const char* name = nullptr;
+  int32_t index = 0;
+  CompiledFunctionEntry* native = nullptr;
+  int32_t unlinked = 0;
+  int32_t isScript = 0;
+  uint16_t argCount = 0;
+  uint16_t bytecodeFlags = 0;
+  int32_t topBitFlag = 0;
+  KVObjectBase* statics = nullptr;
+};
+
+// The global list of entries and its count.
+extern CCode* g_CodeList;
+extern int32_t g_CodeCount;
+
+// Appends an entry for code `index` to the code table (null for index -1 or without compiled
+// code); answers its position.
+int32_t Code_Add(int32_t index, int32_t kindMinusOne);
+// The entry at that position, or null.
+CCode* Code_GetCode(int32_t position);
+int32_t Code_TableCount();
+// Deletes every entry of the table and empties it (shutdown).
+void Code_FreeTable();
+// Runs an entry: a script body with no arguments, an event with (self, other), or a constant's
+// copy into result. True (an entry of this program cannot fail: errors travel as exceptions).
+bool Code_Execute(KVObjectBase* self, KVObjectBase* other, CCode* code, RValue* result, int32_t argc);

@@ -1,0 +1,383 @@
+// The thin layer that compiled game code is written in, so that a game function reads close to
+// the script it stands for:
+//
+//   KV_GLOBAL(gold);
+//   KV_VARIABLE(hp);
+//   KV_FUNCTION(string_length);
+//
+//   KV_SCRIPT(add_gold) {               // function add_gold(amount)
+//     ksl.global[v_gold] += args[0];    //   global.gold += amount;
+//     return ksl.global[v_gold];        //   return global.gold;
+//   }
+//
+//   KV_OBJECT_EVENT(obj_player, Step, 0) {
+//     ksl.self[v_hp] -= 1;
+//     if (ksl.self[v_hp] <= 0) ksl.Call(add_gold_script, 5);
+//   }
+//
+// Variables are reached by the slot ids their name records received at start-up (v_<name>),
+// built-ins by their ids (f_<name>), scripts by direct calls of their functions. Each source file
+// registers its functions and name records itself (KV_SCRIPT, KV_OBJECT_EVENT, KV_VARIABLE ...).
+//
+// Invariants: a Value owns one reference of what it holds; copies share, destruction releases.
+// Every compiled function runs inside a Context, which gives it its own copy-on-write owner token
+// for its lifetime and restores the caller's.
+#pragma once
+#include <cstdint>
+
+#include "runtime/Files/Code/Array.h"
+#include "runtime/Files/Code/CodeMain.h"
+#include "runtime/Files/Code/CodeVariableBuiltIn.h"
+#include "runtime/Files/Code/CompiledCode.h"
+#include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/ValueOperators.h"
+#include "runtime/Files/Code/VariableAccess.h"
+
+namespace ksl {
+
+// --- Values ---------------------------------------------------------------------------------------
+
+class Value {
+ public:
+  Value() { Init(KIND_UNDEFINED); }
+  // Numbers, truths and texts convert implicitly, as they do in the scripts.
+  Value(double number) {
+    value_.flags = 0;
+    RValue_FromReal(&value_, number);
+  }
+  Value(int number) : Value(static_cast<double>(number)) {}
+  Value(bool truth) {
+    value_.flags = 0;
+    RValue_FromBool(&value_, truth ? 1 : 0);
+  }
+  Value(const char* text) {
+    value_.flags = 0;
+    RValue_InitString(&value_, text);
+  }
+  // A copy of a value held elsewhere.
+  explicit Value(const RValue* source) { RValue_CopyConstruct(&value_, source); }
+  Value(const Value& other) { RValue_CopyConstruct(&value_, &other.value_); }
+  Value(Value&& other) noexcept : value_(other.value_) { other.Init(KIND_UNDEFINED); }
+  ~Value() { RValue_FreeIfRef(&value_); }
+  Value& operator=(const Value& other) {
+    RValue_Assign(&value_, &other.value_);
+    return *this;
+  }
+  Value& operator=(Value&& other) noexcept {
+    if (this != &other) {
+      RValue_FreeIfRef(&value_);
+      value_ = other.value_;
+      other.Init(KIND_UNDEFINED);
+    }
+    return *this;
+  }
+
+  RValue* Raw() { return &value_; }
+  const RValue* Raw() const { return &value_; }
+  uint32_t Kind() const { return RValue_Kind(&value_); }
+  double Real() const { return RValue_AsReal(&value_); }
+  int32_t Int() const { return RValue_ToInt32(&value_); }
+  bool Truth() const { return RValue_ToBool(&value_); }
+  const char* Text() const { return RValue_AsStringOrEmpty(&value_); }
+  KVObjectBase* Object() const { return RValue_AsObject(&value_); }
+  bool IsUndefined() const { return Kind() == KIND_UNDEFINED || Kind() == KIND_UNSET; }
+
+  Value& operator+=(const Value& right) {
+    RValue_AddAssign(&value_, right.Raw());
+    return *this;
+  }
+  Value& operator-=(const Value& right) {
+    RValue_SubAssign(&value_, right.Raw());
+    return *this;
+  }
+
+ private:
+  void Init(uint32_t kind) {
+    value_.i64 = 0;
+    value_.flags = 0;
+    value_.kind = kind;
+  }
+  RValue value_;
+};
+static_assert(sizeof(Value) == sizeof(RValue), "an array of Values is an array of RValues");
+
+using BinaryOperator = RValue* (*)(RValue* result, const RValue* left, const RValue* right);
+inline Value Apply(BinaryOperator op, const Value& left, const Value& right) {
+  Value result;
+  op(result.Raw(), left.Raw(), right.Raw());
+  return result;
+}
+inline Value operator+(const Value& a, const Value& b) { return Apply(RValue_Add, a, b); }
+inline Value operator-(const Value& a, const Value& b) { return Apply(RValue_Sub, a, b); }
+inline Value operator*(const Value& a, const Value& b) { return Apply(RValue_Mul, a, b); }
+inline Value operator/(const Value& a, const Value& b) { return Apply(RValue_Div, a, b); }
+inline Value operator%(const Value& a, const Value& b) { return Apply(RValue_Mod, a, b); }
+inline bool operator==(const Value& a, const Value& b) { return RValue_Equal(a.Raw(), b.Raw()); }
+inline bool operator!=(const Value& a, const Value& b) { return RValue_NotEqual(a.Raw(), b.Raw()); }
+inline bool operator<(const Value& a, const Value& b) { return RValue_Less(a.Raw(), b.Raw()); }
+inline bool operator<=(const Value& a, const Value& b) { return RValue_LessEqual(a.Raw(), b.Raw()); }
+inline bool operator>(const Value& a, const Value& b) { return RValue_Greater(a.Raw(), b.Raw()); }
+inline bool operator>=(const Value& a, const Value& b) { return RValue_GreaterEqual(a.Raw(), b.Raw()); }
+
+// --- Variables ------------------------------------------------------------------------------------
+
+// A name record of the code: v_<name> for variables, f_<name> for functions.
+using Name = CodeNameRegistration;
+
+// A variable of one object, by slot id: reads and writes go straight to the member (built-in
+// variables of instances through their getters and setters). Hits allocate nothing.
+class Member {
+ public:
+  Member(KVObjectBase* object, int32_t id, int32_t index = ARRAY_NO_INDEX)
+      : object_(object), id_(id), index_(index) {}
+
+  // The value; undefined when the variable was never set.
+  Value Get() const {
+    if (index_ == ARRAY_NO_INDEX && object_ != nullptr && !IsBuiltIn()) {
+      const RValue* cell = object_->FindOwnMember(id_);
+      if (cell != nullptr && IsPlainValue(cell)) return Value(cell);
+    }
+    return GetSlow();
+  }
+  operator Value() const { return Get(); }  // a read wherever a value is wanted
+
+  Member& operator=(const Value& value) {
+    Variable_SetOnObject(object_, id_, index_, value.Raw());
+    return *this;
+  }
+  Member& operator=(const Member& other) { return *this = other.Get(); }
+  Member& operator+=(const Value& right) { return *this = Get() + right; }
+  Member& operator-=(const Value& right) { return *this = Get() - right; }
+  Member& operator*=(const Value& right) { return *this = Get() * right; }
+
+  // Element `index` of the array the variable holds.
+  Member operator[](int32_t index) const { return Member(object_, id_, index); }
+
+ private:
+  bool IsBuiltIn() const { return Variable_IsBuiltInId(id_) && object_->objectKind == OBJECT_KIND_INSTANCE; }
+  // A set value that is not a native property (those are read through their getter).
+  static bool IsPlainValue(const RValue* cell) {
+    uint32_t kind = RValue_Kind(cell);
+    if (kind == KIND_STRUCT) return cell->obj == nullptr || cell->obj->objectKind != OBJECT_KIND_PROPERTY;
+    return kind != KIND_UNSET;
+  }
+  Value GetSlow() const {
+    Value out;
+    if (!Variable_GetOnObject(object_, id_, index_, out.Raw(), false, false) || out.Kind() == KIND_UNSET) {
+      return Value();
+    }
+    return out;
+  }
+
+  KVObjectBase* object_;
+  int32_t id_;
+  int32_t index_;
+};
+
+// An object whose variables are reached by name record: ksl.self[v_hp].
+class Scope {
+ public:
+  explicit Scope(KVObjectBase* object) : object_(object) {}
+  Member operator[](const Name& variable) const { return Member(object_, variable.Id()); }
+  KVObjectBase* Object() const { return object_; }
+
+ private:
+  KVObjectBase* object_;
+};
+
+// A variable of the instances a target number names (all, an object index, an instance id,
+// global, noone): the first one answers a read, every one receives a write, with the runtime's
+// messages when none does.
+class TargetMember {
+ public:
+  TargetMember(int32_t target, int32_t id, int32_t index = ARRAY_NO_INDEX) : target_(target), id_(id), index_(index) {}
+  Value Get() const {
+    Value out;
+    if (!Variable_GetOnTargetId(target_, id_, index_, out.Raw(), false, false) || out.Kind() == KIND_UNSET) {
+      return Value();
+    }
+    return out;
+  }
+  operator Value() const { return Get(); }
+  TargetMember& operator=(const Value& value) {
+    Variable_SetOnTargetIdChecked(target_, id_, index_, value.Raw());
+    return *this;
+  }
+  TargetMember& operator=(const TargetMember& other) { return *this = other.Get(); }
+  TargetMember& operator+=(const Value& right) { return *this = Get() + right; }
+  TargetMember& operator-=(const Value& right) { return *this = Get() - right; }
+  TargetMember operator[](int32_t index) const { return TargetMember(target_, id_, index); }
+
+ private:
+  int32_t target_;
+  int32_t id_;
+  int32_t index_;
+};
+
+class Target {
+ public:
+  explicit Target(int32_t target) : target_(target) {}
+  TargetMember operator[](const Name& variable) const { return TargetMember(target_, variable.Id()); }
+
+ private:
+  int32_t target_;
+};
+
+// The arguments of a script: args[i] is undefined beyond those given.
+class Arguments {
+ public:
+  Arguments(int32_t count, RValue** values) : count_(count), values_(values) {}
+  Value operator[](int32_t i) const { return i >= 0 && i < count_ ? Value(values_[i]) : Value(); }
+  int32_t Count() const { return count_; }
+
+ private:
+  int32_t count_;
+  RValue** values_;
+};
+
+// --- The context of one compiled function -------------------------------------------------------
+
+class Context {
+ public:
+  // `functionId`: the function's own id (a script's 100000 + n) for its static struct, or -1.
+  Context(KVObjectBase* self, KVObjectBase* other, int32_t functionId = FUNCTION_ID_NONE)
+      : self(self), other(other), global(g_GlobalObject), functionId_(functionId) {
+    KVC_SaveArrayOwner(&savedOwner_);
+    g_CurrentArrayOwner = reinterpret_cast<uintptr_t>(this);
+  }
+  ~Context() { KVC_RestoreArrayOwner(&savedOwner_); }
+  Context(const Context&) = delete;
+  Context& operator=(const Context&) = delete;
+
+  // The instances a target number names: ksl.Instances(TARGET_ALL)[v_hp].
+  Target Instances(int32_t target) const { return Target(target); }
+
+  // The function's static struct (`static` variables of a script).
+  Scope Statics() const { return Scope(KVC_GetStaticObject(functionId_)); }
+
+  // A built-in by the id its name record received.
+  template <typename... A>
+  Value Call(const Name& builtin, const A&... arguments) const {
+    Value values[sizeof...(A) + 1] = {Value(arguments)...};
+    Value result;
+    KVC_CallBuiltinArray(self.Object(), other.Object(), result.Raw(), sizeof...(A), builtin.Id(), values[0].Raw());
+    return result;
+  }
+  // A script, by a direct call of its compiled function.
+  template <typename... A>
+  Value Call(CompiledScriptFunction script, const A&... arguments) const {
+    Value values[sizeof...(A) + 1] = {Value(arguments)...};
+    RValue* pointers[sizeof...(A) + 1];
+    for (size_t i = 0; i < sizeof...(A); ++i) pointers[i] = values[i].Raw();
+    Value result;
+    script(self.Object(), other.Object(), result.Raw(), sizeof...(A), pointers);
+    return result;
+  }
+  // A method value, or a number holding a function id.
+  template <typename... A>
+  Value CallMethod(const Value& callee, const A&... arguments) const {
+    Value values[sizeof...(A) + 1] = {Value(arguments)...};
+    RValue* pointers[sizeof...(A) + 1];
+    for (size_t i = 0; i < sizeof...(A); ++i) pointers[i] = values[i].Raw();
+    Value result;
+    KVC_CallMethod(self.Object(), other.Object(), result.Raw(), sizeof...(A), callee.Raw(), pointers);
+    return result;
+  }
+  // A method value running a compiled function (a lambda or a script), bound when asked.
+  Value Method(CompiledScriptFunction function, KVObjectBase* boundSelf = nullptr) const {
+    Value result;
+    KVC_MakeMethod(result.Raw(), function, boundSelf);
+    return result;
+  }
+
+  Scope self;
+  Scope other;
+  Scope global;
+
+ private:
+  int32_t functionId_;
+  uintptr_t savedOwner_;
+};
+
+// A new empty struct.
+inline Value NewStruct() {
+  Value value;
+  RValue_NewStruct(value.Raw());
+  return value;
+}
+
+// The result of a script body stored into the caller's result value.
+inline RValue* Return(RValue* result, Value&& value) {
+  RValue_FreeIfRef(result);
+  *result = *value.Raw();
+  value.Raw()->kind = KIND_UNDEFINED;
+  return result;
+}
+
+}  // namespace ksl
+
+// --- Name records and registration --------------------------------------------------------------
+
+#define KV_VARIABLE(name) static ::ksl::Name v_##name(#name, CODE_NAME_VARIABLE)
+#define KV_GLOBAL(name) static ::ksl::Name v_##name(#name, CODE_NAME_GLOBAL)
+#define KV_FUNCTION(name) static ::ksl::Name f_##name(#name, CODE_NAME_FUNCTION)
+
+// Puts a compiled function into the compiled-function table from its own source file.
+#define KV_REGISTER_COMPILED(entryName, function, ...) \
+  static CompiledFunctionRegistration function##_registration(entryName, function __VA_OPT__(, ) __VA_ARGS__)
+
+// A script: `ksl` (its Context) and `args` (its Arguments) are in scope; the body returns a Value.
+// Other files call it after KV_DECLARE_SCRIPT(name).
+#define KV_DECLARE_SCRIPT(name) \
+  RValue* ksl_Script_##name(KVObjectBase* self, KVObjectBase* other, RValue* result, int32_t argc, RValue** args)
+#define KV_SCRIPT(name)                                                                                  \
+  static CodeNameRecord ksl_Script_##name##_id{"ksl_Script_" #name, FUNCTION_ID_NONE};                 \
+  static ::ksl::Value ksl_Script_##name##_body(::ksl::Context& ksl, const ::ksl::Arguments& args);     \
+  KV_DECLARE_SCRIPT(name) {                                                                             \
+    ::ksl::Context ksl(self, other, ksl_Script_##name##_id.id);                                        \
+    return ::ksl::Return(result, ksl_Script_##name##_body(ksl, ::ksl::Arguments(argc, args)));          \
+  }                                                                                                     \
+  KV_REGISTER_COMPILED("ksl_Script_" #name, ksl_Script_##name, &ksl_Script_##name##_id);               \
+  static ::ksl::Value ksl_Script_##name##_body([[maybe_unused]] ::ksl::Context& ksl,                  \
+                                               [[maybe_unused]] const ::ksl::Arguments& args)
+
+// A file's global script ("ksl_GlobalScript_<file>"), in the script form.
+#define KV_GLOBAL_SCRIPT(file)                                                                         \
+  static ::ksl::Value ksl_GlobalScript_##file##_body(::ksl::Context& ksl, const ::ksl::Arguments& args); \
+  RValue* ksl_GlobalScript_##file(KVObjectBase* self, KVObjectBase* other, RValue* result, int32_t argc,   \
+                                  RValue** args) {                                                      \
+    ::ksl::Context ksl(self, other);                                                                   \
+    return ::ksl::Return(result, ksl_GlobalScript_##file##_body(ksl, ::ksl::Arguments(argc, args)));     \
+  }                                                                                                    \
+  KV_REGISTER_COMPILED("ksl_GlobalScript_" #file, ksl_GlobalScript_##file, nullptr);                     \
+  static ::ksl::Value ksl_GlobalScript_##file##_body([[maybe_unused]] ::ksl::Context& ksl,             \
+                                                     [[maybe_unused]] const ::ksl::Arguments& args)
+
+// A compiled function that is not in the script table (a lambda's body): same form as a script.
+#define KV_LAMBDA(name)                                                                                \
+  static ::ksl::Value name##_body(::ksl::Context& ksl, const ::ksl::Arguments& args);                 \
+  static RValue* name(KVObjectBase* self, KVObjectBase* other, RValue* result, int32_t argc, RValue** args) { \
+    ::ksl::Context ksl(self, other);                                                                  \
+    return ::ksl::Return(result, name##_body(ksl, ::ksl::Arguments(argc, args)));                     \
+  }                                                                                                   \
+  static ::ksl::Value name##_body([[maybe_unused]] ::ksl::Context& ksl, [[maybe_unused]] const ::ksl::Arguments& args)
+
+// An object event (Create, Step, Draw ...) numbered n: `ksl` is in scope.
+#define KV_OBJECT_EVENT(object, event, n)                                                 \
+  static void ksl_Object_##object##_##event##_##n##_body(::ksl::Context& ksl);            \
+  void ksl_Object_##object##_##event##_##n(KVObjectBase* self, KVObjectBase* other) {     \
+    ::ksl::Context ksl(self, other);                                                      \
+    ksl_Object_##object##_##event##_##n##_body(ksl);                                      \
+  }                                                                                       \
+  KV_REGISTER_COMPILED("ksl_Object_" #object "_" #event "_" #n, ksl_Object_##object##_##event##_##n); \
+  static void ksl_Object_##object##_##event##_##n##_body([[maybe_unused]] ::ksl::Context& ksl)
+
+// A room's creation code.
+#define KV_ROOM_CREATE(room)                                                  \
+  static void ksl_Room_##room##_Create_body(::ksl::Context& ksl);             \
+  void ksl_Room_##room##_Create(KVObjectBase* self, KVObjectBase* other) {    \
+    ::ksl::Context ksl(self, other);                                          \
+    ksl_Room_##room##_Create_body(ksl);                                       \
+  }                                                                           \
+  KV_REGISTER_COMPILED("ksl_Room_" #room "_Create", ksl_Room_##room##_Create); \
+  static void ksl_Room_##room##_Create_body([[maybe_unused]] ::ksl::Context& ksl)

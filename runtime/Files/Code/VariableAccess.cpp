@@ -1,0 +1,142 @@
+// Variable reads and writes on one object and on the global object.
+#include "runtime/Files/Code/VariableAccess.h"
+
+#include "runtime/Files/Code/ArrayAccess.h"
+#include "runtime/Files/Code/CodeFunction.h"
+#include "runtime/Files/Code/CodeVariable.h"
+#include "runtime/Files/Code/CodeVariableBuiltIn.h"
+#include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Code/GCContextStack.h"
+#include "runtime/Files/Code/MethodValue.h"
+#include "runtime/Files/Code/NativeProperty.h"
+#include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Object/Instance.h"
+
+bool g_VariableNotFound = false;
+
+namespace {
+
+// Prototype chains are short; a longer one is a cycle and ends the walk.
+constexpr int32_t kMaxPrototypeDepth = 1024;
+
+// The own member of slot; a cell that was never written counts as absent.
+RValue* FindSetMember(const KVObjectBase* object, int32_t slot) {
+  RValue* cell = object->FindOwnMember(slot);
+  return cell != nullptr && RValue_Kind(cell) != KIND_UNSET ? cell : nullptr;
+}
+
+// The first holder of slot along the prototype chain of object (not object itself).
+RValue* FindInPrototypes(const KVObjectBase* object, int32_t slot, KVObjectBase** holder) {
+  KVObjectBase* at = object->prototype;
+  for (int32_t depth = 0; at != nullptr && depth < kMaxPrototypeDepth; ++depth, at = at->prototype) {
+    if (RValue* cell = FindSetMember(at, slot)) {
+      *holder = at;
+      return cell;
+    }
+  }
+  return nullptr;
+}
+
+// Records the object whose slot is being read for the length of the read.
+class SlotOwnerScope {
+ public:
+  explicit SlotOwnerScope(KVObjectBase* owner) : saved_(g_VariableSlotOwner) { g_VariableSlotOwner = owner; }
+  ~SlotOwnerScope() { g_VariableSlotOwner = saved_; }
+  SlotOwnerScope(const SlotOwnerScope&) = delete;
+  SlotOwnerScope& operator=(const SlotOwnerScope&) = delete;
+
+ private:
+  KVObjectBase* saved_;
+};
+
+// Makes the cell a new empty array held by `container`.
+void MakeEmptyArray(RValue* cell, KVObjectBase* container) {
+  RefDynamicArrayOfRValue* array = Array_CreateEmpty();
+  RValue_FreeIfRef(cell);
+  cell->arr = array;
+  cell->kind = KIND_ARRAY;
+  GC_WriteBarrier(container, array);
+}
+
+// A method value for the built-in function of the global's name, when there is one.
+bool ReadUnsetGlobalAsFunction(int32_t slot, RValue* out) {
+  int32_t id = FUNCTION_ID_NONE;
+  if (!Function_FindByName(Variable_GetName(g_GlobalObject, slot), &id) || !Function_IsBuiltin(id)) {
+    return false;
+  }
+  RValue_FreeIfRef(out);
+  RValue_NewScriptRef(out);
+  static_cast<CScriptRef*>(out->obj)->builtinFunction = Function_Entry(id).handler;
+  return true;
+}
+
+}  // namespace
+
+bool Variable_GetOnObject(KVObjectBase* object, int32_t slot, int32_t arrayIndex, RValue* out,
+                          bool writeMode, bool grow) {
+  RValue_InitUnset(out);
+  if (object == nullptr) return false;
+  if (Variable_IsBuiltInId(slot) && object->objectKind == OBJECT_KIND_INSTANCE) {
+    return Variable_GetBuiltIn(static_cast<CInstance*>(object), slot, arrayIndex, out);
+  }
+  KVObjectBase* owner = object;
+  RValue* member = FindSetMember(object, slot);
+  if (member == nullptr) member = FindInPrototypes(object, slot, &owner);
+  if (member == nullptr) {
+    if (!writeMode) return false;
+    member = object->SlotRef(slot);
+    MakeEmptyArray(member, object);
+  }
+  SlotOwnerScope slotOwner(owner);
+  return RValue_ReadIndexed(out, member, object, arrayIndex, writeMode, grow);
+}
+
+bool Variable_SetOnObject(KVObjectBase* object, int32_t slot, int32_t arrayIndex, const RValue* value) {
+  if (object == nullptr) return false;
+  if (Variable_IsBuiltInId(slot) && object->objectKind == OBJECT_KIND_INSTANCE) {
+    const BuiltinVariableEntry& entry = g_BuiltinVariables[slot];
+    if (entry.setter == nullptr) {
+      Error_Report("unable to set built in variable %s\n", entry.name);
+      return false;
+    }
+    return entry.setter(static_cast<CInstance*>(object), arrayIndex, value);
+  }
+  GCContextScope context(object);
+  RValue* member = FindSetMember(object, slot);
+  if (member == nullptr) {
+    KVObjectBase* holder = nullptr;
+    RValue* inherited = FindInPrototypes(object, slot, &holder);
+    if (inherited != nullptr && Value_IsNativeProperty(inherited)) {
+      Variable_StoreSlot(inherited, value, object, arrayIndex);
+      return true;
+    }
+    member = object->SlotRef(slot);
+  }
+  Variable_StoreSlot(member, value, object, arrayIndex);
+  return true;
+}
+
+bool Variable_GetGlobalSlot(int32_t slot, int32_t arrayIndex, RValue* out, bool writeMode, bool grow) {
+  RValue_InitUnset(out);
+  KVObjectBase* global = g_GlobalObject;
+  if (global == nullptr) return false;
+  RValue* member = FindSetMember(global, slot);
+  if (member == nullptr && !writeMode) return ReadUnsetGlobalAsFunction(slot, out);
+  if (member == nullptr) member = global->SlotRef(slot);
+  if (writeMode && RValue_Kind(member) != KIND_ARRAY) MakeEmptyArray(member, global);
+  SlotOwnerScope slotOwner(global);
+  return RValue_ReadIndexed(out, member, global, arrayIndex, writeMode, grow);
+}
+
+bool Variable_SetGlobalSlot(int32_t slot, int32_t arrayIndex, const RValue* value) {
+  KVObjectBase* global = g_GlobalObject;
+  if (global == nullptr) return false;
+  GCContextScope context(global);
+  RValue* member = global->SlotRef(slot);
+  uint32_t flags = RValue_Kind(member) == KIND_UNSET
+                       ? RVALUE_FLAG_ENUMERABLE | RVALUE_FLAG_CONFIGURABLE | RVALUE_FLAG_WRITABLE
+                       : member->flags;
+  Variable_StoreSlot(member, value, global, arrayIndex);
+  member->flags = flags;
+  return true;
+}

@@ -1,0 +1,43 @@
+// The game data file: finding and reading it, the FORM pre-pass that reads what is needed before
+// the window exists, and the chunk pass that hands every chunk to its reader and then binds the
+// compiled game code by name.
+//
+// The image is one memory block that lives from RunnerLoadGame to Wad_Free; assets keep pointers
+// into it, so nothing is parsed twice and strings are not copied (except the configuration, game
+// and display names, which are kept as copies).
+#pragma once
+#include <cstdint>
+
+// The loaded image and its size in bytes (null and 0 when nothing is loaded).
+extern uint8_t* DataFileImage;
+extern uint32_t DataFileSize;
+
+// Finds and reads the data file (and options.ini and the debug-information file beside it).
+// Returns when an image is loaded; otherwise ends the program with exit code 1.
+void RunnerLoadGame();
+
+// The FORM pre-pass ("Get Resolution"): string table, header, code directory, variable table and
+// extensions, then the registration of the built-in functions. False when the container is
+// malformed or a chunk it reads is bad (the reason has been reported).
+bool Wad_PrePass(uint8_t* image, uint32_t size);
+
+// Logs "LoadGameData()" and runs the chunk pass over the loaded image.
+bool LoadGameData();
+// Every chunk to its reader, then the compiled code bound by name. False when a chunk's tag is
+// unknown (after every chunk was read), when a chunk's data is bad, or when a name cannot be
+// bound.
+bool Wad_ChunkPass(uint8_t* image, uint32_t size);
+
+// Starts the graphics device on the game window and creates the background and sprite textures;
+// false when the device fails.
+bool Wad_InitGraphics();
+
+// At shutdown: frees the image, the kept names, the loader's tables and the debug information.
+void Wad_Free();
+
+// The debug record of a code index from the ".kvdebug" file, or null.
+const uint8_t* Code_DebugRecord(int32_t codeIndex);
+
+// Reads a whole file into a new memory-manager block of size + 128 bytes (the tail zeroed);
+// null when the file cannot be read or is 4 GB or larger.
+uint8_t* Wad_ReadWholeFile(const char* path, uint32_t* size);

@@ -1,0 +1,250 @@
+// Finding and reading the data file, with "options.ini" and the ".kvdebug" debug-information file
+// beside it, and freeing all of it at shutdown.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Option/Options.h"
+#include "runtime/Files/Runner/DataFile.h"
+#include "runtime/Files/Runner/DataFileContainer.h"
+#include "runtime/Files/Runner/DataFileFormat.h"
+#include "runtime/Files/Runner/DataFileHeader.h"
+#include "runtime/Files/Runner/DataFileImage.h"
+#include "runtime/Files/Runner/DataFileReaders.h"
+#include "runtime/Files/Runner/DataFileSeams.h"
+#include "runtime/Files/Runner/WadCodeSeam.h"
+#include "runtime/Platform/Console.h"
+#include "runtime/Platform/MemoryManager.h"
+
+uint8_t* DataFileImage = nullptr;
+uint32_t DataFileSize = 0;
+
+namespace {
+
+constexpr uint32_t kImageSlack = 128;
+
+// The debug-information file: its image and the DBGI tables inside it.
+struct DebugInfo {
+  uint8_t* image = nullptr;
+  uint32_t size = 0;
+  uint32_t indexCount = 0;  // code index -> debug-record index
+  const uint8_t* indexes = nullptr;
+  uint32_t recordCount = 0;
+  const uint8_t* records = nullptr;
+  WadChunk scripts;  // SCPT and INST, kept for the debugger
+  WadChunk instances;
+};
+DebugInfo g_Debug;
+
+void Log(const char* format, const char* text) {
+  if (g_DebugConsole) g_DebugConsole->Output(format, text ? text : "");
+}
+
+bool HasSeparator(const char* path) { return std::strpbrk(path, "/\\") != nullptr; }
+
+// The length of the folder part of a path, with its separator (0 when there is none).
+size_t FolderLength(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  const char* backslash = std::strrchr(path, '\\');
+  const char* last = slash > backslash ? slash : backslash;
+  return last ? size_t(last - path) + 1 : 0;
+}
+
+char* Join(const char* a, size_t aLength, const char* b) {
+  size_t bLength = std::strlen(b);
+  char* text = static_cast<char*>(KV_ALLOC(aLength + bLength + 1));
+  std::memcpy(text, a, aLength);
+  std::memcpy(text + aLength, b, bLength + 1);
+  return text;
+}
+
+void ReadOptionsIni(const char* dataFile) {
+  if (!HasSeparator(dataFile)) return;
+  char* path = Join(dataFile, FolderLength(dataFile), "options.ini");
+  Log("Checking if INIFile exists at %s\n", path);
+  if (OptionsIni* ini = Options_OpenIniFile(path)) {
+    Log("INIFile %s Exists, loading....\n", path);
+    Options_ReadRunnerIni(ini);
+    delete ini;
+  }
+  KV_FREE(g_OptionsIniPath);
+  g_OptionsIniPath = path;
+}
+
+bool ReadDebugTables(const WadChunk& chunk) {
+  uint32_t n = 0, m = 0;
+  if (!chunk.ReadU32(0, &n, "index count") ||
+      !chunk.CheckPayloadRange(4, uint64_t(n) * 4, "indexes") ||
+      !chunk.ReadU32(4 + n * 4, &m, "record count") ||
+      !chunk.CheckPayloadRange(8 + n * 4, uint64_t(m) * 4, "record offsets")) {
+    return false;
+  }
+  g_Debug.indexCount = n;
+  g_Debug.indexes = chunk.Payload() + 4;
+  g_Debug.recordCount = m;
+  g_Debug.records = chunk.Payload() + 8 + n * 4;
+  return true;
+}
+
+void FreeDebugInfo() {
+  KV_FREE(g_Debug.image);
+  g_Debug = DebugInfo{};
+}
+
+// The debug information is optional: a file that is not a sound container is set aside.
+void ReadDebugFile(const char* dataFile) {
+  size_t folder = FolderLength(dataFile);
+  const char* dot = std::strrchr(dataFile + folder, '.');
+  size_t stem = dot ? size_t(dot - dataFile) : std::strlen(dataFile);
+  char* path = Join(dataFile, stem, ".kvdebug");
+  uint32_t size = 0;
+  uint8_t* image = Wad_ReadWholeFile(path, &size);
+  KV_FREE(path);
+  if (image == nullptr) return;
+  FreeDebugInfo();
+  if (size < WAD_CONTAINER_HEADER || uint64_t(Wad_LoadU32(image + 4)) + 8 != size) {
+    KV_FREE(image);
+    return;
+  }
+  g_Debug.image = image;
+  g_Debug.size = size;
+  uint32_t cursor = WAD_CONTAINER_HEADER;
+  WadChunk chunk;
+  WadWalk step;
+  bool sound = true;
+  while (sound && (step = Wad_NextChunk(image, size, &cursor, &chunk)) == WadWalk::Chunk) {
+    if (g_DebugConsole) {
+      g_DebugConsole->Output("Process Chunk: %s   %d\n", Wad_TagText(chunk.tag).text,
+                             int32_t(chunk.length));
+    }
+    if (chunk.tag == Wad_Tag("DBGI")) sound = ReadDebugTables(chunk);
+    if (chunk.tag == Wad_Tag("SCPT")) g_Debug.scripts = chunk;
+    if (chunk.tag == Wad_Tag("INST")) g_Debug.instances = chunk;
+  }
+  if (!sound || step == WadWalk::Bad) FreeDebugInfo();
+}
+
+[[noreturn]] void EndProgram() { std::exit(1); }
+
+}  // namespace
+
+uint8_t* Wad_ReadWholeFile(const char* path, uint32_t* size) {
+  *size = 0;
+  if (path == nullptr) return nullptr;
+  FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return nullptr;
+  uint8_t* block = nullptr;
+  long length = -1;
+  if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
+  if (length >= 0 && uint64_t(length) < 0xFFFFFFFFull - kImageSlack &&
+      std::fseek(file, 0, SEEK_SET) == 0) {
+    block = static_cast<uint8_t*>(KV_ALLOC_CLEAR(uint64_t(length) + kImageSlack));
+    if (std::fread(block, 1, size_t(length), file) != size_t(length)) {
+      KV_FREE(block);
+      block = nullptr;
+    } else {
+      *size = uint32_t(length);
+    }
+  }
+  std::fclose(file);
+  return block;
+}
+
+void RunnerLoadGame() {
+  Log("RunnerLoadGame: %s\n", DataFileName);
+  const WadCompiledGame& game = Wad_DescribeCompiledGame();
+
+  char* name = nullptr;
+  if (game.dataImage != nullptr) {
+    name = Wad_CopyText(WadSeam_ExecutablePath());
+  } else if (DataFileName != nullptr && DataFileName[0] != '\0') {
+    WadSeam_SetProgramDirectory(DataFileName);
+    char* folder = Join(DataFileName, FolderLength(DataFileName), "");
+    const char* rule =
+        "#########################################################################\n";
+    Log("%s", rule);
+    Log("####!!!!$$$$$$ pwd - %s\n", folder);
+    Log("%s", rule);
+    KV_FREE(folder);
+    name = WadSeam_ResolveReadPath(DataFileName);
+    if (name == nullptr) {
+      name = WadSeam_ResolveWritePath(DataFileName);
+      Log("%s", "not in bundle\n");
+    }
+    if (name == nullptr) name = Wad_CopyText(DataFileName);
+  } else {
+    if (g_WadLaunchSettings.headless) EndProgram();
+    name = WadSeam_AskForDataFile();
+    if (name == nullptr) EndProgram();
+  }
+  Log("RunnerLoadGame() - %s\n", name);
+
+  if (name != DataFileName) {
+    KV_FREE(DataFileName);
+    DataFileName = name;
+  }
+  WadSeam_SetProgramDirectory(DataFileName);
+  Log("KVG Game launching. Game file: %s\n", DataFileName);
+
+  ReadOptionsIni(DataFileName);
+  ReadDebugFile(DataFileName);
+
+  Log("Reading File %s\n", DataFileName);
+  KV_FREE(DataFileImage);
+  DataFileImage = nullptr;
+  DataFileSize = 0;
+  if (game.dataImage != nullptr) {
+    // The loader writes its fix-ups into the image, so the embedded copy is taken into a block.
+    DataFileImage =
+        static_cast<uint8_t*>(KV_ALLOC_CLEAR(uint64_t(game.dataImageSize) + kImageSlack));
+    std::memcpy(DataFileImage, game.dataImage, game.dataImageSize);
+    DataFileSize = game.dataImageSize;
+  } else {
+    DataFileImage = Wad_ReadWholeFile(DataFileName, &DataFileSize);
+  }
+  if (DataFileImage != nullptr) {
+    if (g_DebugConsole) {
+      g_DebugConsole->Output("Loaded File %s(%d)\n", DataFileName, int32_t(DataFileSize));
+    }
+    uint32_t tag = DataFileSize >= 4 ? Wad_LoadU32(DataFileImage) : 0;
+    if (tag == Wad_Tag("FORM") || tag == Wad_Tag("MROF")) Log("%s", "IFF wad found\n");
+    return;
+  }
+  Log("FAILED to load File %s\n", DataFileName);
+  char text[1100];
+  std::snprintf(text, sizeof text, "Unable to find game!!: %s", DataFileName);
+  WadSeam_MessageBox(text);
+  EndProgram();
+}
+
+bool Wad_InitGraphics() {
+  Log("%s", "GR_D3D_Init()\n");
+  if (!WadSeam_StartGraphics(WindowWidth, WindowHeight, WindowFlags)) return false;
+  Log("%s", "Background_InitTextures()\n");
+  Log("%s", "Sprite_InitTextures()\n");
+  WadSeam_CreateAssetTextures();
+  return true;
+}
+
+const uint8_t* Code_DebugRecord(int32_t codeIndex) {
+  if (codeIndex < 0 || uint32_t(codeIndex) >= g_Debug.indexCount) return nullptr;
+  int32_t record = int32_t(Wad_LoadU32(g_Debug.indexes + uint32_t(codeIndex) * 4));
+  if (record < 0 || uint32_t(record) >= g_Debug.recordCount) return nullptr;
+  uint32_t offset = Wad_LoadU32(g_Debug.records + uint32_t(record) * 4);
+  if (offset == 0 || offset >= g_Debug.size) return nullptr;
+  return g_Debug.image + offset;
+}
+
+void Wad_Free() {
+  g_WadCodeBinder.freeCompiledGame();
+  Wad_FreeTextures();
+  Wad_FreeHeader();
+  Options_FreeConstants();
+  FreeDebugInfo();
+  KV_FREE(g_OptionsIniPath);
+  g_OptionsIniPath = nullptr;
+  KV_FREE(DataFileImage);
+  DataFileImage = nullptr;
+  DataFileSize = 0;
+}

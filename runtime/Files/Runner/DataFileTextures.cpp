@@ -1,0 +1,106 @@
+#include "runtime/Files/Runner/DataFileTextures.h"
+
+#include <cstring>
+
+#include "runtime/Files/Runner/DataFileFormat.h"
+#include "runtime/Files/Runner/DataFileImage.h"
+#include "runtime/Files/Runner/DataFileReaders.h"
+#include "runtime/Platform/Console.h"
+#include "runtime/Platform/MemoryManager.h"
+
+int32_t* g_WadTexturePages = nullptr;
+uint32_t g_WadTexturePageCount = 0;
+
+namespace {
+
+int32_t PagePositionAsId(const WadTextureRecord& record) { return record.page; }
+
+WadTextureCreator g_CreateTexture = PagePositionAsId;
+WadChunk g_PageEntries;  // the TPAG chunk met in this pass (tag 0 when none)
+
+void RemapPageEntries() {
+  const WadChunk& chunk = g_PageEntries;
+  if (chunk.tag == 0) return;
+  uint32_t count = Wad_LoadU32(chunk.Payload());
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t entry = Wad_LoadU32(chunk.Payload() + 4 + i * 4);
+    if (entry == 0) continue;
+    uint8_t* field = chunk.image + entry + WAD_PAGE_ENTRY_PAGE;
+    int16_t page;
+    std::memcpy(&page, field, 2);
+    if (page < 0 || uint32_t(page) >= g_WadTexturePageCount) {
+      if (g_DebugConsole) g_DebugConsole->Output("what!!!!\n");
+      continue;
+    }
+    int16_t id = int16_t(g_WadTexturePages[page]);
+    std::memcpy(field, &id, 2);
+  }
+}
+
+}  // namespace
+
+void Wad_SetTextureCreator(WadTextureCreator creator) {
+  g_CreateTexture = creator ? creator : PagePositionAsId;
+}
+
+bool Wad_KeepTexturePages(const WadChunk& chunk) {
+  uint32_t count = 0;
+  if (!chunk.ListCount(&count)) return false;
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t entry = 0;
+    if (!chunk.ListRecord(i, WAD_PAGE_ENTRY_MIN, &entry)) return false;
+  }
+  g_PageEntries = chunk;
+  return true;
+}
+
+bool Wad_ReadTextures(const WadChunk& chunk) {
+  uint32_t count = 0;
+  if (!chunk.ListCount(&count)) return false;
+  WadTextureRecord* records =
+      count ? static_cast<WadTextureRecord*>(KV_ALLOC(sizeof(WadTextureRecord) * uint64_t(count)))
+            : nullptr;
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t at = 0;
+    if (!chunk.ListRecord(i, WAD_TEXTURE_RECORD, &at) ||
+        (at == 0 && !Wad_Fail(chunk.tag, "texture page %u has no record", i))) {
+      KV_FREE(records);
+      return false;
+    }
+    const uint8_t* r = chunk.image + at;
+    WadTextureRecord& t = records[i];
+    t.page = int32_t(i);
+    t.flags = Wad_LoadU32(r);
+    t.keptValue = Wad_LoadU32(r + 4);
+    t.dataSize = Wad_LoadU32(r + 8);
+    std::memcpy(&t.width, r + 12, 2);
+    std::memcpy(&t.height, r + 16, 2);
+    t.groupIndex = Wad_LoadU32(r + 20);
+    uint32_t dataOffset = Wad_LoadU32(r + 24);
+    t.data = nullptr;
+    if (dataOffset != 0) {
+      if (!chunk.CheckFileRange(dataOffset, t.dataSize, "texture page data")) {
+        KV_FREE(records);
+        return false;
+      }
+      t.data = chunk.image + dataOffset;
+    }
+  }
+  // Every record is sound: make the textures.
+  Wad_FreeTextures();
+  g_WadTexturePages =
+      count ? static_cast<int32_t*>(KV_ALLOC(sizeof(int32_t) * uint64_t(count))) : nullptr;
+  g_WadTexturePageCount = count;
+  for (uint32_t i = 0; i < count; ++i) g_WadTexturePages[i] = g_CreateTexture(records[i]);
+  KV_FREE(records);
+  RemapPageEntries();
+  return true;
+}
+
+void Wad_ResetTextures() { g_PageEntries = WadChunk{}; }
+
+void Wad_FreeTextures() {
+  KV_FREE(g_WadTexturePages);
+  g_WadTexturePages = nullptr;
+  g_WadTexturePageCount = 0;
+}

@@ -1,0 +1,25 @@
+// The texture pages of the data file (TXTR) and the remap of the texture-page entries (TPAG) from
+// page positions to texture ids. The textures themselves belong to the graphics layer, which
+// installs its creator here.
+#pragma once
+#include <cstdint>
+
+struct WadTextureRecord {
+  int32_t page;    // position in TXTR order
+  uint32_t flags;  // bit 0 is handed to the texture creator
+  uint32_t keptValue;
+  uint32_t dataSize;
+  int16_t width;
+  int16_t height;
+  uint32_t groupIndex;
+  const uint8_t* data;  // null: the page is stored outside the data file
+};
+
+// Makes the texture of one page and answers its id.
+using WadTextureCreator = int32_t (*)(const WadTextureRecord& record);
+// Null restores the stand-in, whose id is the page position.
+void Wad_SetTextureCreator(WadTextureCreator creator);
+
+// The page table: one texture id per TXTR record.
+extern int32_t* g_WadTexturePages;
+extern uint32_t g_WadTexturePageCount;

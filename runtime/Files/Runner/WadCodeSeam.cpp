@@ -1,0 +1,46 @@
+// The loader's entry points into the function registry, the variable name tables and the
+// compiled game record. A program without compiled functions (the test programs) has no compiled
+// game: its record holds no code entries.
+#include "runtime/Files/Runner/WadCodeSeam.h"
+
+#include "runtime/Files/Code/CodeFunction.h"
+#include "runtime/Files/Code/CodeVariable.h"
+#include "runtime/Files/Code/CompiledCode.h"
+
+namespace {
+
+bool DescribeCompiledGame(WadCompiledGame* out) {
+  const CompiledGameInfo* info = CompiledGame_Create();
+  if (info == nullptr || info->codeEntryCount <= 0) return false;
+  out->dataImage = info->dataImage;
+  out->dataImageSize = info->dataImageSize > 0 ? uint32_t(info->dataImageSize) : 0;
+  out->globalCount = info->globalCount;
+  out->instanceVarCount = info->instanceVarCount;
+  out->codeEntryCount = info->codeEntryCount;
+  return true;
+}
+
+void SetVariableCounts(int32_t globals, int32_t, int32_t, int32_t entries) {
+  Variable_InitNameTables(globals, entries);
+}
+
+// The code-locals table has no reader yet; the loader keeps its place in the image.
+void KeepCodeLocals(const uint8_t*, uint32_t) {}
+
+bool BeginCompiledCode(int32_t globals, int32_t instances) {
+  CompiledGame_DeclareGlobals(g_CompiledGame, globals, instances);
+  return true;
+}
+
+bool BindCompiledCode() { return CompiledGame_BindNames(g_CompiledGame); }
+
+constexpr WadCodeBinder kDefaults{
+    DescribeCompiledGame,     InitKSLFunctions,       Variable_SetNewLayout, Function_FindByName,
+    Variable_FindSlotForLoad, Variable_FindOrAddName, SetVariableCounts,     KeepCodeLocals,
+    BeginCompiledCode,        BindCompiledCode,       CompiledGame_Free};
+
+}  // namespace
+
+WadCodeBinder WadCodeBinder_Defaults() { return kDefaults; }
+
+WadCodeBinder g_WadCodeBinder = kDefaults;

@@ -1,0 +1,156 @@
+#include "runtime/Files/Script/ScriptChunk.h"
+
+#include <cstring>
+
+#include "runtime/Files/Runner/DataFileFormat.h"
+#include "runtime/Files/Runner/DataFileHeader.h"
+#include "runtime/Files/Runner/DataFileImage.h"
+#include "runtime/Platform/Console.h"
+#include "runtime/Platform/MemoryManager.h"
+
+ScriptTable g_Scripts;
+
+CScript::~CScript() {
+  // Code entries exist only in a runtime that runs bytecode; this program binds scripts to
+  // native code, so there is none to delete here.
+  code = nullptr;
+  native = nullptr;
+  statics = nullptr;
+  codeIndex = 0;
+  flags = 0;
+  KV_FREE(sourceText);
+  sourceText = nullptr;
+}
+
+bool CScript::LoadFromChunk(const WadChunk& chunk, uint32_t recordOffset) {
+  uint32_t nameOffset = Wad_LoadU32(chunk.image + recordOffset);
+  uint32_t second = Wad_LoadU32(chunk.image + recordOffset + 4);
+  const char* text = nullptr;
+  if (!chunk.String(nameOffset, &text, "script name")) return false;
+  name = text;
+  code = nullptr;
+  native = nullptr;
+  statics = nullptr;
+  codeIndex = 0;
+  flags = 0;
+  KV_FREE(sourceText);
+  sourceText = nullptr;
+
+  if (g_WadDirectories.hasCompiledGame || g_WadDirectories.hasCodeChunk) {
+    codeIndex = int32_t(second);
+    int32_t index = codeIndex & ~SCRIPT_CONSTRUCTOR_BIT;
+    if (g_WadDirectories.hasCompiledGame && index >= g_WadDirectories.codeCount) {
+      return Wad_Fail(chunk.tag,
+                      "script %s: code index %d is outside the compiled code (%d entries)",
+                      name ? name : "", index, g_WadDirectories.codeCount);
+    }
+    return true;
+  }
+  // Neither compiled code nor a code chunk: the second word is the offset of the source text.
+  const char* source = nullptr;
+  if (!chunk.String(second, &source, "script source")) return false;
+  sourceText = Wad_CopyText(source);
+  return true;
+}
+
+namespace {
+
+void ReleaseSlots() {
+  for (int32_t i = 0; i < g_Scripts.count; ++i) {
+    delete g_Scripts.scripts[i];
+    g_Scripts.scripts[i] = nullptr;
+    KV_FREE(g_Scripts.names[i]);
+    g_Scripts.names[i] = nullptr;
+  }
+  KV_FREE(g_Scripts.scripts);
+  KV_FREE(g_Scripts.names);
+  g_Scripts.scripts = nullptr;
+  g_Scripts.names = nullptr;
+  g_Scripts.count = 0;
+  g_Scripts.capacity = 0;
+}
+
+}  // namespace
+
+void Script_Init() {
+  if (g_ReleaseConsole) {
+    g_ReleaseConsole->Output("Script_Init called with Script_Main_number %d\n", g_Scripts.count);
+  }
+  g_Scripts.globalInitCount = 0;
+  g_Scripts.globalInitIndexes = nullptr;
+  if (g_Scripts.scripts == nullptr) return;
+  ReleaseSlots();
+}
+
+bool Script_Load(const WadChunk& chunk) {
+  uint32_t n = 0;
+  if (!chunk.ListCount(&n)) return false;
+  ReleaseSlots();  // a second script chunk replaces the first
+  if (n == 0) return true;
+  g_Scripts.scripts = static_cast<CScript**>(KV_ALLOC_CLEAR(sizeof(CScript*) * uint64_t(n)));
+  g_Scripts.names = static_cast<char**>(KV_ALLOC_CLEAR(sizeof(char*) * uint64_t(n)));
+  g_Scripts.count = int32_t(n);
+  g_Scripts.capacity = int32_t(n);
+  for (uint32_t i = 0; i < n; ++i) {
+    uint32_t record = 0;
+    if (!chunk.ListRecord(i, WAD_SCRIPT_RECORD, &record)) return false;
+    if (record == 0) continue;
+    CScript* script = new CScript();
+    g_Scripts.scripts[i] = script;
+    if (!script->LoadFromChunk(chunk, record)) return false;
+    g_Scripts.names[i] = Wad_CopyText(script->name);
+  }
+  return true;
+}
+
+bool Script_LoadGlobalInit(const WadChunk& chunk) {
+  uint32_t n = 0;
+  if (!chunk.ReadU32(0, &n, "global-code count")) return false;
+  if (!chunk.CheckPayloadRange(4, uint64_t(n) * 4, "global-code indexes")) return false;
+  for (uint32_t j = 0; j < n && g_WadDirectories.hasCompiledGame; ++j) {
+    int32_t index = int32_t(Wad_LoadU32(chunk.Payload() + 4 + j * 4));
+    if (index < 0 || index >= g_WadDirectories.codeCount) {
+      return Wad_Fail(chunk.tag,
+                      "global-code entry %u: code index %d is outside the compiled code "
+                      "(%d entries)",
+                      j, index, g_WadDirectories.codeCount);
+    }
+  }
+  g_Scripts.globalInitCount = n;
+  g_Scripts.globalInitIndexes = chunk.Payload() + 4;
+  return true;
+}
+
+void Script_Free() {
+  if (g_ReleaseConsole) {
+    g_ReleaseConsole->Output("Script_Free called with %d and global %d\n", g_Scripts.count,
+                             int32_t(g_Scripts.globalInitCount));
+  }
+  ReleaseSlots();
+  KV_FREE(g_Scripts.globalInitCode);
+  g_Scripts.globalInitCode = nullptr;
+  g_Scripts.globalInitCount = 0;
+  g_Scripts.globalInitIndexes = nullptr;
+}
+
+int32_t Script_Count() { return g_Scripts.count; }
+
+CScript* Script_Get(int32_t slot) {
+  if (slot < 0 || slot >= g_Scripts.count) return nullptr;
+  return g_Scripts.scripts[slot];
+}
+
+int32_t Script_FindExact(const char* name) {
+  if (name == nullptr) return -1;
+  for (int32_t i = g_Scripts.count - 1; i >= 0; --i) {
+    const CScript* script = g_Scripts.scripts[i];
+    if (script != nullptr && script->name != nullptr && std::strcmp(script->name, name) == 0) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+int32_t Script_GlobalInitIndex(uint32_t j) {
+  return int32_t(Wad_LoadU32(g_Scripts.globalInitIndexes + j * 4));
+}

@@ -1,0 +1,66 @@
+// The script table and the data file's script chunk (SCPT) and global-code chunk (GLOB).
+//
+// Slot n of the table holds script n, whose function id is 100000 + n, or null for an empty slot;
+// the names array holds the table's own copy of each script's name. Slots and ids are stable for
+// one load of a data file: Script_Init empties the table before the chunks are read.
+#pragma once
+#include <cstdint>
+
+#include "runtime/Files/Code/CodeFunctionTypes.h"
+
+struct CCode;
+struct CompiledFunctionEntry;
+struct WadChunk;
+
+constexpr int32_t SCRIPT_ID_BASE = 100000;
+constexpr int32_t SCRIPT_CONSTRUCTOR_BIT = int32_t(0x80000000u);  // in the code index
+
+struct CScript {
+  CScript() = default;
+  virtual ~CScript();
+  CScript(const CScript&) = delete;
+  CScript& operator=(const CScript&) = delete;
+
+  // Sets the name and code index from the record at a file offset of the chunk's image.
+  bool LoadFromChunk(const WadChunk& chunk, uint32_t recordOffset);
+  bool IsConstructor() const { return (codeIndex & SCRIPT_CONSTRUCTOR_BIT) != 0; }
+  // The compiled script function of the native entry, or null (defined with the compiled code).
+  CompiledScriptFunction NativeFunction() const;
+
+  CCode* code = nullptr;                    // bytecode entry; null in this program
+  CompiledFunctionEntry* native = nullptr;  // set when the script is bound to its code
+  KVObjectBase* statics = nullptr;          // made on first use
+  int32_t codeIndex = 0;                    // bit 31 marks a constructor script
+  const char* name = "";  // inside the data file; "" for a script built without a name
+  int32_t flags = 0;
+  char* sourceText = nullptr;  // own copy, only when there is neither compiled code nor CODE
+};
+
+struct ScriptTable {
+  int32_t count = 0;
+  int32_t capacity = 0;
+  CScript** scripts = nullptr;
+  char** names = nullptr;
+  CCode** globalInitCode = nullptr;  // one code entry per global-code index, made when prepared
+  // The global-code chunk: count and code indexes inside the image.
+  uint32_t globalInitCount = 0;
+  const uint8_t* globalInitIndexes = nullptr;
+};
+extern ScriptTable g_Scripts;
+
+// Empties the table before the chunks of a data file are read.
+void Script_Init();
+// Fills the table from the script chunk; false when the chunk is bad (reported).
+bool Script_Load(const WadChunk& chunk);
+// Keeps the global-code chunk's list; false when it is bad (reported).
+bool Script_LoadGlobalInit(const WadChunk& chunk);
+// Releases the table and the global-code list at shutdown.
+void Script_Free();
+
+int32_t Script_Count();
+// The script of a slot, or null outside 0 .. count-1 and for an empty slot.
+CScript* Script_Get(int32_t slot);
+// The last slot whose name equals the text byte for byte, or -1.
+int32_t Script_FindExact(const char* name);
+// Code index j of the global-code list (the caller keeps j below globalInitCount).
+int32_t Script_GlobalInitIndex(uint32_t j);

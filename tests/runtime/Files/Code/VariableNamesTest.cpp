@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unordered_map>
+
+#include "RegistryTestSupport.h"
+#include "runtime/Files/Code/CodeVariable.h"
+#include "runtime/Files/Code/CodeVariableBuiltIn.h"
+#include "runtime/Files/Code/NameKey.h"
+
+namespace {
+
+bool ReadNothing(CInstance*, int32_t, RValue*) { return true; }
+
+// Two different texts with one 31-bit string hash.
+std::pair<std::string, std::string> HashTwins() {
+  std::unordered_map<uint32_t, std::string> seen;
+  for (int i = 0;; ++i) {
+    std::string name = "v" + std::to_string(i);
+    auto [at, fresh] = seen.emplace(CHashMap_HashString(name.c_str()), name);
+    if (!fresh) return {at->second, name};
+  }
+}
+
+class VariableNamesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    registry_test::ResetRuntimeNames();
+    Variable_AddBuiltIn("x", ReadNothing, nullptr);
+    Variable_AddBuiltIn("y", ReadNothing, nullptr);
+    Variable_InitNameTables(8, 8);
+  }
+  void TearDown() override { registry_test::ResetRuntimeNames(); }
+};
+
+TEST_F(VariableNamesTest, NewNamesTakeSlotsInOrderAndKeepThem) {
+  EXPECT_EQ(Variable_GetSlotForName("hp"), 100000);
+  EXPECT_EQ(Variable_GetSlotForName("mp"), 100001);
+  EXPECT_EQ(Variable_GetSlotForName("hp"), 100000);
+  EXPECT_EQ(Variable_FindSlot("mp"), 100001);
+  EXPECT_EQ(Variable_FindSlot("never"), -1);
+  EXPECT_STREQ(Variable_GetName(nullptr, 100001), "mp");
+}
+
+TEST_F(VariableNamesTest, BuiltInNamesGiveTheBuiltInsIndex) {
+  EXPECT_EQ(Variable_GetSlotForName("y"), 1);       // a struct member named y keys on the built-in
+  EXPECT_EQ(Variable_FindSlot("y"), -1);            // the name map holds user variables only
+  EXPECT_EQ(Variable_FindOrAddName("x"), 0);
+  EXPECT_EQ(Variable_FindForScope("x", 7), 0);
+  EXPECT_STREQ(Variable_GetName(nullptr, 1), "y");
+  EXPECT_STREQ(Variable_GetName(nullptr, 100123), "<unknown variable>");
+  EXPECT_STREQ(Variable_GetName(nullptr, 300), "<unknown built-in variable>");
+}
+
+TEST_F(VariableNamesTest, TheSlotTableGrowsPastItsCapacityAndEarlierIdsStay) {
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_EQ(Variable_GetSlotForName(("n" + std::to_string(i)).c_str()), 100000 + i);
+  }
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_EQ(Variable_GetName(nullptr, 100000 + i), "n" + std::to_string(i));
+  }
+}
+
+// Names the loader declares beyond the capacity it announced grow the table.
+TEST_F(VariableNamesTest, LoadingMoreNamesThanAnnouncedGrowsTheTable) {
+  Variable_InitNameTables(2, 2);
+  for (int i = 0; i < 40; ++i) {
+    EXPECT_EQ(Variable_FindSlotForLoad(("g" + std::to_string(i)).c_str(), 0), 100000 + i);
+  }
+  EXPECT_STREQ(Variable_GetName(nullptr, 100039), "g39");
+  EXPECT_EQ(Variable_GetSlotForName("g39"), 100039);
+}
+
+// The second declaration of a global gets the id of the first, never its position in the global
+// name table (which would be a built-in variable's id).
+TEST_F(VariableNamesTest, AGlobalDeclaredTwiceKeepsItsFirstId) {
+  const char* declared[] = {"score", "lives", "lives", "x"};
+  int32_t ids[4];
+  for (int i = 0; i < 4; ++i) {
+    ids[i] = Variable_FindSlotForLoad(declared[i], 0);
+    Variable_AddGlobalName(declared[i]);
+  }
+  EXPECT_EQ(ids[0], 100000);
+  EXPECT_EQ(ids[1], 100001);
+  EXPECT_EQ(ids[2], 100001);
+  EXPECT_EQ(ids[3], 0);  // a global named like a built-in keys on its index, both times
+  EXPECT_EQ(Variable_GlobalNameCount(), 4);
+  EXPECT_STREQ(Variable_GlobalName(2), "lives");
+}
+
+TEST_F(VariableNamesTest, TheLegacyListAddsEachNameOnce) {
+  Variable_InitLegacyNames(4);
+  EXPECT_EQ(Variable_FindOrAddName("a"), 100000);
+  EXPECT_EQ(Variable_FindOrAddName("b"), 100001);
+  EXPECT_EQ(Variable_FindOrAddName("a"), 100000);
+  Variable_SetNewLayout(false);
+  EXPECT_STREQ(Variable_GetName(nullptr, 100001), "b");
+  // A name added at run time is in the slot table only; the older layout still names it.
+  Variable_InitLegacyNames(0);
+  int32_t id = Variable_GetSlotForName("runtime_member");
+  EXPECT_STREQ(Variable_GetName(nullptr, id), "runtime_member");
+}
+
+TEST_F(VariableNamesTest, APresetIdNamesItsSlotInEveryTable) {
+  Variable_InitLegacyNames(0);
+  Variable_EnterPresetName("preset", 100020);
+  EXPECT_EQ(Variable_FindSlot("preset"), 100020);
+  EXPECT_STREQ(Variable_GetName(nullptr, 100020), "preset");
+  EXPECT_EQ(Variable_GetName(nullptr, 100005), nullptr);  // an empty entry below it
+  EXPECT_EQ(Variable_GetSlotForName("fills_gap"), 100000);
+  Variable_RegisterName("preset", 100030);  // a newer id replaces the old one for the name
+  EXPECT_EQ(Variable_FindSlot("preset"), 100030);
+}
+
+TEST_F(VariableNamesTest, NamesSharingAHashStayApart) {
+  auto [first, second] = HashTwins();
+  ASSERT_EQ(CHashMap_HashString(first.c_str()), CHashMap_HashString(second.c_str()));
+  int32_t a = Variable_GetSlotForName(first.c_str());
+  int32_t b = Variable_GetSlotForName(second.c_str());
+  EXPECT_NE(a, b);
+  EXPECT_EQ(Variable_FindSlot(first.c_str()), a);
+  EXPECT_EQ(Variable_FindSlot(second.c_str()), b);
+
+  Variable_AddBuiltIn(first.c_str(), ReadNothing, nullptr);
+  EXPECT_EQ(Variable_FindBuiltIn(first.c_str()), 2);
+  EXPECT_EQ(Variable_FindBuiltIn(second.c_str()), -1);
+  Variable_AddBuiltIn(second.c_str(), ReadNothing, nullptr);
+  EXPECT_EQ(Variable_FindBuiltIn(first.c_str()), 2);
+  EXPECT_EQ(Variable_FindBuiltIn(second.c_str()), 3);
+}
+
+}  // namespace

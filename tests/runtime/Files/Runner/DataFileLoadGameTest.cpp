@@ -1,0 +1,111 @@
+// Finding and reading the data file from disk, with options.ini and the debug-information file
+// beside it.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "runtime/Files/Runner/DataFileFixture.h"
+
+using datafile_test::DataFileFixture;
+using datafile_test::SmallGame;
+
+namespace {
+
+struct GameFolder {
+  std::string dir;
+  explicit GameFolder(const char* name) : dir(::testing::TempDir() + name + "/") {
+    std::filesystem::create_directories(dir);
+  }
+  ~GameFolder() { std::filesystem::remove_all(dir); }
+  std::string Path(const char* f) const { return dir + f; }
+  void Write(const char* f, const std::string& text) const {
+    ASSERT_TRUE(kvd::WriteFile(Path(f), std::vector<uint8_t>(text.begin(), text.end())));
+  }
+};
+
+void NameDataFile(const std::string& path) {
+  KV_FREE(DataFileName);
+  DataFileName = Wad_CopyText(path.c_str());
+}
+
+// A debug-information container: DBGI maps code 0 to record 0 and code 1 to no record.
+std::vector<uint8_t> DebugFile() {
+  std::vector<uint32_t> words = {0,  0, Wad_Tag("DBGI"), 28, 2, 0, uint32_t(-1), 2,
+                                 40, 0, 0xC0DE0001};
+  words[0] = Wad_Tag("FORM");
+  words[1] = uint32_t(words.size() * 4 - 8);
+  std::vector<uint8_t> bytes(words.size() * 4);
+  std::memcpy(bytes.data(), words.data(), bytes.size());
+  return bytes;
+}
+
+}  // namespace
+
+TEST_F(DataFileFixture, RunnerLoadGameReadsTheFileAndWhatLiesBesideIt) {
+  GameFolder folder("kv_runner_load");
+  ASSERT_TRUE(kvd::WriteFile(folder.Path("data.kvd"), kvd::Build(SmallGame())));
+  folder.Write("options.ini", "[Windows]\nSleepMargin = 3\n[DEFAULT]\nOrientPortrait=True\n");
+  ASSERT_TRUE(kvd::WriteFile(folder.Path("data.kvdebug"), DebugFile()));
+  NameDataFile(folder.Path("data.kvd"));
+
+  RunnerLoadGame();
+  ASSERT_NE(DataFileImage, nullptr);
+  EXPECT_EQ(DataFileSize, kvd::Build(SmallGame()).size());
+  EXPECT_STREQ(DataFileName, folder.Path("data.kvd").c_str());
+  EXPECT_EQ(g_SleepMargin, 3);
+  EXPECT_TRUE(g_Options.orientPortrait);
+  EXPECT_STREQ(g_OptionsIniPath, folder.Path("options.ini").c_str());
+  const uint8_t* record = Code_DebugRecord(0);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(Wad_LoadU32(record), 0xC0DE0001u);
+  EXPECT_EQ(Code_DebugRecord(1), nullptr);  // no debug record
+  EXPECT_EQ(Code_DebugRecord(2), nullptr);  // no such code index
+  EXPECT_EQ(Code_DebugRecord(-1), nullptr);
+  EXPECT_TRUE(LoadBoth()) << Errors();
+  EXPECT_EQ(Script_Count(), 3);
+}
+
+TEST_F(DataFileFixture, DebugFileOfTheWrongSizeIsSetAside) {
+  GameFolder folder("kv_runner_debug");
+  ASSERT_TRUE(kvd::WriteFile(folder.Path("data.kvd"), kvd::Build(SmallGame())));
+  std::vector<uint8_t> debug = DebugFile();
+  debug[4] += 1;  // FORM size one too many
+  ASSERT_TRUE(kvd::WriteFile(folder.Path("data.kvdebug"), debug));
+  NameDataFile(folder.Path("data.kvd"));
+  RunnerLoadGame();
+  ASSERT_NE(DataFileImage, nullptr);
+  EXPECT_EQ(Code_DebugRecord(0), nullptr);
+}
+
+using DataFileDeathTest = DataFileFixture;
+
+TEST_F(DataFileDeathTest, MissingDataFileEndsTheProgramWithCode1) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  NameDataFile(::testing::TempDir() + "kv_no_such_folder/data.kvd");
+  EXPECT_EXIT(RunnerLoadGame(), ::testing::ExitedWithCode(1), "");
+}
+
+TEST_F(DataFileFixture, DataFileBuiltFromAManifestLoads) {
+  GameFolder folder("kv_runner_manifest");
+  folder.Write("game.json", R"({
+    "header": {"gameName": "dice", "windowWidth": 960, "windowHeight": 540, "roomOrder": [0]},
+    "options": {"flags": {"freezeWhenInactive": true},
+                "constants": [["@@SleepMargin", "2"], ["VersionMajor", "3"]]},
+    "scripts": [{"name": "ksl_Script_roll", "code": 0}],
+    "code": ["ksl_Script_roll"],
+    "functions": ["ksl_Script_roll"],
+    "features": ["layers"]
+  })");
+  kvd::DataFile d;
+  std::string error;
+  ASSERT_TRUE(kvd::LoadManifest(folder.Path("game.json"), &d, &error)) << error;
+  ASSERT_TRUE(kvd::WriteFile(folder.Path("data.kvd"), kvd::Build(d)));
+  NameDataFile(folder.Path("data.kvd"));
+  RunnerLoadGame();
+  ASSERT_TRUE(LoadBoth()) << Errors();
+  EXPECT_EQ(WindowWidth, 960);
+  EXPECT_TRUE(g_Options.FreezeWhenInactive);
+  EXPECT_EQ(g_SleepMargin, 2);
+  EXPECT_EQ(g_Options.VersionMajor, 3);
+  EXPECT_EQ(Script_FindExact("ksl_Script_roll"), 0);
+}

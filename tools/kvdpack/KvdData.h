@@ -1,0 +1,127 @@
+// What a data file holds, as the builder writes it: one field per chunk the runtime reads. A chunk
+// whose field is empty (std::nullopt) is not written. Layouts follow runtime/Files/Runner/
+// DataFileFormat.h and switch with the header's format version exactly as the loader does.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/Files/Runner/DataFileFormat.h"
+
+namespace kvd {
+
+struct Header {
+  uint32_t formatVersion = WAD_FV_CURRENT;
+  uint32_t layoutGeneration = WAD_LAYOUT_GENERATION_CURRENT;
+  bool debuggerOff = true;
+  std::optional<std::string> configName;  // none: the loader's "Default"
+  std::string gameName = "game";
+  std::optional<std::string> displayName;  // none: the loader's default caption
+  int32_t gameId = 0;
+  uint32_t lastInstanceId = 100000;
+  uint32_t lastTileId = 10000000;
+  int32_t windowWidth = 1280;
+  int32_t windowHeight = 720;
+  uint32_t windowFlags = 0;
+  uint64_t featureMask = ~uint64_t(0);  // every feature, as files before the mask existed
+  std::vector<int32_t> roomOrder;
+};
+
+struct Options {
+  bool oldLayout = false;
+  uint32_t version = WAD_OPTIONS_VERSION;  // new layout only
+  uint64_t flags = (uint64_t(1) << WadOptionBit::ShowCursor) |
+                   (uint64_t(1) << WadOptionBit::AltEnterFullscreen) |
+                   (uint64_t(1) << WadOptionBit::ArrayCopyOnWrite);
+  uint32_t windowColour = 0;  // 0xBBGGRR
+  // Game constants in order; a value may be absent.
+  std::vector<std::pair<std::string, std::optional<std::string>>> constants;
+};
+
+struct Script {
+  std::optional<std::string> name;  // none: an empty slot
+  int32_t codeIndex = 0;
+};
+
+// A place in the bytecode: word `word` of code record `code`'s instruction block.
+struct Reference {
+  uint32_t code = 0;
+  uint32_t word = 0;
+};
+
+struct Function {
+  std::string name;
+  std::vector<Reference> references;
+};
+
+struct Variable {
+  std::string name;
+  int32_t kind = -1;  // instance kind (format 15 and up)
+  int32_t id = -1;    // variable id (format 15 and up)
+  std::vector<Reference> references;
+};
+
+struct Code {
+  std::string name;
+  std::vector<uint32_t> words;  // the instruction block
+};
+
+struct Texture {
+  std::vector<uint8_t> data;  // image file bytes
+  bool external = false;      // stored outside the data file: no data offset
+  uint32_t flags = 0;
+  uint32_t keptValue = 0;
+  int16_t width = 0;
+  int16_t height = 0;
+  uint32_t group = 0;
+};
+
+struct RawChunk {
+  std::string tag;
+  std::vector<uint8_t> payload;
+};
+
+struct DataFile {
+  Header header;
+  std::optional<Options> options;
+  std::optional<std::vector<Script>> scripts;
+  std::optional<std::vector<int32_t>> globalInit;  // GLOB code indexes
+  std::optional<std::vector<int32_t>> gameEnd;     // KWEN code indexes
+  std::optional<std::vector<std::string>> features;
+  std::optional<std::vector<Code>> code;
+  std::optional<std::vector<Variable>> variables;
+  int32_t variableGlobalCount = 0;  // VARI counts (format 15 and up)
+  int32_t variableInstanceCount = 0;
+  int32_t variableThirdCount = 0;
+  std::optional<std::vector<Function>> functions;
+  std::optional<std::vector<Texture>> textures;
+  std::optional<std::vector<int16_t>> pageEntries;  // TPAG: the page index of each entry
+  std::vector<RawChunk> extraChunks;                // written as given, before the strings
+};
+
+// Where each chunk's payload landed in the written file.
+struct Layout {
+  struct Entry {
+    uint32_t tag;
+    uint32_t payloadOffset;
+    uint32_t length;
+  };
+  std::vector<Entry> chunks;
+  // The payload offset of the first chunk with the tag, or 0.
+  uint32_t PayloadOffset(const char (&tag)[5]) const;
+  uint32_t Length(const char (&tag)[5]) const;
+};
+
+// The bytes of the data file.
+std::vector<uint8_t> Build(const DataFile& data, Layout* layout = nullptr);
+
+// Reads a JSON manifest; files it names are read relative to the manifest's folder. False with
+// the reason in `error` when the manifest is bad.
+bool LoadManifest(const std::string& path, DataFile* out, std::string* error);
+
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
+bool ReadFile(const std::string& path, std::vector<uint8_t>* bytes);
+
+}  // namespace kvd

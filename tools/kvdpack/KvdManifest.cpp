@@ -1,0 +1,398 @@
+// The JSON manifest of a data file. Every key is checked: an unknown key, a value of the wrong
+// type or a missing file is an error naming where it is, so a typing slip never yields a data file
+// that silently lacks something.
+//
+// {
+//   "header": {"formatVersion": 17, "layoutGeneration": 2, "gameName": "game", "displayName": "..",
+//              "config": "Default", "gameId": 0, "windowWidth": 1280, "windowHeight": 720,
+//              "windowFlags": 0, "lastInstanceId": 100000, "lastTileId": 10000000,
+//              "debuggerOff": true, "featureMask": -1, "roomOrder": [0]},
+//   "options": {"layout": "new", "version": 2, "flags": {"showCursor": true, ...}, "flagBits": 0,
+//               "windowColour": 0, "constants": [["@@DrawColour", "0xFF"], ["Name", null]]},
+//   "scripts": [{"name": "ksl_Script_x", "code": 0}, null],
+//   "globalInit": [0], "gameEnd": [1], "features": ["name"],
+//   "code": ["ksl_Script_x", {"name": "...", "words": [0]}],
+//   "variables": [{"name": "x", "kind": -1, "id": -1}],
+//   "variableCounts": {"global": 0, "instance": 0, "third": 0},
+//   "functions": ["name"],
+//   "textures": [{"file": "page.png", "group": 0, "flags": 0, "external": false}],
+//   "texturePageEntries": [0]
+// }
+#include <json-c/json.h>
+
+#include <cstring>
+#include <initializer_list>
+
+#include "tools/kvdpack/KvdData.h"
+
+namespace kvd {
+namespace {
+
+struct Reader {
+  std::string* error;
+  std::string folder;
+
+  bool Fail(const std::string& where, const std::string& what) {
+    *error = where + ": " + what;
+    return false;
+  }
+
+  bool OnlyKeys(json_object* object, const std::string& where,
+                std::initializer_list<const char*> keys) {
+    if (!json_object_is_type(object, json_type_object)) return Fail(where, "expected an object");
+    json_object_object_foreach(object, key, value) {
+      (void)value;
+      bool known = false;
+      for (const char* k : keys) known = known || std::strcmp(k, key) == 0;
+      if (!known) return Fail(where, std::string("unknown key \"") + key + "\"");
+    }
+    return true;
+  }
+
+  json_object* Get(json_object* object, const char* key) {
+    json_object* value = nullptr;
+    return json_object_object_get_ex(object, key, &value) ? value : nullptr;
+  }
+
+  template <typename T>
+  bool Int(json_object* object, const char* key, const std::string& where, T* out) {
+    json_object* v = Get(object, key);
+    if (v == nullptr) return true;
+    if (!json_object_is_type(v, json_type_int))
+      return Fail(where + "." + key, "expected an integer");
+    *out = T(json_object_get_int64(v));
+    return true;
+  }
+
+  bool Bool(json_object* object, const char* key, const std::string& where, bool* out) {
+    json_object* v = Get(object, key);
+    if (v == nullptr) return true;
+    if (!json_object_is_type(v, json_type_boolean))
+      return Fail(where + "." + key, "expected true or false");
+    *out = json_object_get_boolean(v) != 0;
+    return true;
+  }
+
+  bool Text(json_object* object, const char* key, const std::string& where,
+            std::optional<std::string>* out) {
+    json_object* v = Get(object, key);
+    if (v == nullptr) return true;
+    if (!json_object_is_type(v, json_type_string))
+      return Fail(where + "." + key, "expected a string");
+    *out = json_object_get_string(v);
+    return true;
+  }
+
+  bool Array(json_object* v, const std::string& where) {
+    return json_object_is_type(v, json_type_array) || Fail(where, "expected an array");
+  }
+
+  bool IntList(json_object* v, const std::string& where, std::vector<int32_t>* out) {
+    if (!Array(v, where)) return false;
+    for (size_t i = 0; i < json_object_array_length(v); ++i) {
+      json_object* e = json_object_array_get_idx(v, i);
+      if (!json_object_is_type(e, json_type_int)) {
+        return Fail(where + "[" + std::to_string(i) + "]", "expected an integer");
+      }
+      out->push_back(int32_t(json_object_get_int64(e)));
+    }
+    return true;
+  }
+
+  bool Header(json_object* v, kvd::Header* h) {
+    const std::string w = "header";
+    if (!OnlyKeys(v, w,
+                  {"formatVersion", "layoutGeneration", "debuggerOff", "config", "gameName",
+                   "displayName", "gameId", "lastInstanceId", "lastTileId", "windowWidth",
+                   "windowHeight", "windowFlags", "featureMask", "roomOrder"})) {
+      return false;
+    }
+    std::optional<std::string> gameName;
+    if (!Int(v, "formatVersion", w, &h->formatVersion) ||
+        !Int(v, "layoutGeneration", w, &h->layoutGeneration) ||
+        !Bool(v, "debuggerOff", w, &h->debuggerOff) || !Text(v, "config", w, &h->configName) ||
+        !Text(v, "gameName", w, &gameName) || !Text(v, "displayName", w, &h->displayName) ||
+        !Int(v, "gameId", w, &h->gameId) || !Int(v, "lastInstanceId", w, &h->lastInstanceId) ||
+        !Int(v, "lastTileId", w, &h->lastTileId) || !Int(v, "windowWidth", w, &h->windowWidth) ||
+        !Int(v, "windowHeight", w, &h->windowHeight) ||
+        !Int(v, "windowFlags", w, &h->windowFlags) || !Int(v, "featureMask", w, &h->featureMask)) {
+      return false;
+    }
+    if (gameName) h->gameName = *gameName;
+    if (h->formatVersion > 255) return Fail(w + ".formatVersion", "must be 0..255");
+    if (json_object* rooms = Get(v, "roomOrder"))
+      return IntList(rooms, w + ".roomOrder", &h->roomOrder);
+    return true;
+  }
+
+  bool OptionFlags(json_object* v, uint64_t* flags) {
+    struct Name {
+      const char* key;
+      uint32_t bit;
+    };
+    static constexpr Name kNames[] = {
+        {"fullscreen", WadOptionBit::Fullscreen},
+        {"audioGroups", WadOptionBit::AudioGroups},
+        {"showCursor", WadOptionBit::ShowCursor},
+        {"altEnterFullscreen", WadOptionBit::AltEnterFullscreen},
+        {"freezeWhenInactive", WadOptionBit::FreezeWhenInactive},
+        {"errorsEndGame", WadOptionBit::ErrorsEndGame},
+        {"integerCollisionPositions", WadOptionBit::IntegerCollisionPositions},
+        {"sandboxOff", WadOptionBit::SandboxOff},
+        {"arrayCopyOnWrite", WadOptionBit::ArrayCopyOnWrite},
+    };
+    const std::string w = "options.flags";
+    if (!json_object_is_type(v, json_type_object)) return Fail(w, "expected an object");
+    json_object_object_foreach(v, key, value) {
+      const Name* found = nullptr;
+      for (const Name& n : kNames) found = std::strcmp(n.key, key) == 0 ? &n : found;
+      if (found == nullptr) return Fail(w, std::string("unknown flag \"") + key + "\"");
+      if (!json_object_is_type(value, json_type_boolean))
+        return Fail(w + "." + key, "expected true or false");
+      uint64_t bit = uint64_t(1) << found->bit;
+      *flags = json_object_get_boolean(value) ? (*flags | bit) : (*flags & ~bit);
+    }
+    return true;
+  }
+
+  bool Constants(json_object* v, kvd::Options* o) {
+    const std::string w = "options.constants";
+    if (!Array(v, w)) return false;
+    for (size_t i = 0; i < json_object_array_length(v); ++i) {
+      json_object* pair = json_object_array_get_idx(v, i);
+      std::string at = w + "[" + std::to_string(i) + "]";
+      if (!json_object_is_type(pair, json_type_array) || json_object_array_length(pair) != 2) {
+        return Fail(at, "expected [name, value]");
+      }
+      json_object* name = json_object_array_get_idx(pair, 0);
+      json_object* value = json_object_array_get_idx(pair, 1);
+      if (!json_object_is_type(name, json_type_string))
+        return Fail(at, "the name must be a string");
+      std::optional<std::string> text;
+      if (value != nullptr) {
+        if (!json_object_is_type(value, json_type_string))
+          return Fail(at, "the value must be a string or null");
+        text = json_object_get_string(value);
+      }
+      o->constants.emplace_back(json_object_get_string(name), text);
+    }
+    return true;
+  }
+
+  bool Options(json_object* v, kvd::Options* o) {
+    const std::string w = "options";
+    if (!OnlyKeys(v, w, {"layout", "version", "flags", "flagBits", "windowColour", "constants"})) {
+      return false;
+    }
+    std::optional<std::string> layout;
+    if (!Text(v, "layout", w, &layout) || !Int(v, "version", w, &o->version) ||
+        !Int(v, "flagBits", w, &o->flags) || !Int(v, "windowColour", w, &o->windowColour)) {
+      return false;
+    }
+    if (layout && *layout != "new" && *layout != "old")
+      return Fail(w + ".layout", "expected \"new\" or \"old\"");
+    o->oldLayout = layout && *layout == "old";
+    if (json_object* flags = Get(v, "flags"); flags && !OptionFlags(flags, &o->flags)) return false;
+    if (json_object* c = Get(v, "constants"); c && !Constants(c, o)) return false;
+    return true;
+  }
+
+  bool Scripts(json_object* v, std::vector<Script>* out) {
+    if (!Array(v, "scripts")) return false;
+    for (size_t i = 0; i < json_object_array_length(v); ++i) {
+      json_object* e = json_object_array_get_idx(v, i);
+      std::string at = "scripts[" + std::to_string(i) + "]";
+      Script s;
+      if (e != nullptr) {
+        if (!OnlyKeys(e, at, {"name", "code"}) || !Text(e, "name", at, &s.name) ||
+            !Int(e, "code", at, &s.codeIndex)) {
+          return false;
+        }
+        if (!s.name) return Fail(at, "a script needs a name (null makes an empty slot)");
+      }
+      out->push_back(s);
+    }
+    return true;
+  }
+
+  bool Names(json_object* v, const std::string& where, std::vector<std::string>* out) {
+    if (!Array(v, where)) return false;
+    for (size_t i = 0; i < json_object_array_length(v); ++i) {
+      json_object* e = json_object_array_get_idx(v, i);
+      if (!json_object_is_type(e, json_type_string)) {
+        return Fail(where + "[" + std::to_string(i) + "]", "expected a string");
+      }
+      out->push_back(json_object_get_string(e));
+    }
+    return true;
+  }
+
+  bool CodeList(json_object* v, std::vector<Code>* out) {
+    if (!Array(v, "code")) return false;
+    for (size_t i = 0; i < json_object_array_length(v); ++i) {
+      json_object* e = json_object_array_get_idx(v, i);
+      std::string at = "code[" + std::to_string(i) + "]";
+      Code c;
+      if (json_object_is_type(e, json_type_string)) {
+        c.name = json_object_get_string(e);
+      } else {
+        std::optional<std::string> name;
+        if (!OnlyKeys(e, at, {"name", "words"}) || !Text(e, "name", at, &name)) return false;
+        if (!name) return Fail(at, "a code record needs a name");
+        c.name = *name;
+        std::vector<int32_t> words;
+        if (json_object* w = Get(e, "words"); w && !IntList(w, at + ".words", &words)) return false;
+        for (int32_t word : words) c.words.push_back(uint32_t(word));
+      }
+      out->push_back(c);
+    }
+    return true;
+  }
+
+  bool Variables(json_object* v, std::vector<Variable>* out) {
+    if (!Array(v, "variables")) return false;
+    for (size_t i = 0; i < json_object_array_length(v); ++i) {
+      json_object* e = json_object_array_get_idx(v, i);
+      std::string at = "variables[" + std::to_string(i) + "]";
+      Variable var;
+      std::optional<std::string> name;
+      if (!OnlyKeys(e, at, {"name", "kind", "id"}) || !Text(e, "name", at, &name) ||
+          !Int(e, "kind", at, &var.kind) || !Int(e, "id", at, &var.id)) {
+        return false;
+      }
+      if (!name) return Fail(at, "a variable needs a name");
+      var.name = *name;
+      out->push_back(var);
+    }
+    return true;
+  }
+
+  bool Textures(json_object* v, std::vector<Texture>* out) {
+    if (!Array(v, "textures")) return false;
+    for (size_t i = 0; i < json_object_array_length(v); ++i) {
+      json_object* e = json_object_array_get_idx(v, i);
+      std::string at = "textures[" + std::to_string(i) + "]";
+      Texture t;
+      std::optional<std::string> file;
+      int32_t width = -1, height = -1;
+      if (!OnlyKeys(e, at,
+                    {"file", "group", "flags", "keptValue", "external", "width", "height"}) ||
+          !Text(e, "file", at, &file) || !Int(e, "group", at, &t.group) ||
+          !Int(e, "flags", at, &t.flags) || !Int(e, "keptValue", at, &t.keptValue) ||
+          !Bool(e, "external", at, &t.external) || !Int(e, "width", at, &width) ||
+          !Int(e, "height", at, &height)) {
+        return false;
+      }
+      if (file) {
+        std::string path = file->size() && (*file)[0] == '/' ? *file : folder + *file;
+        if (!ReadFile(path, &t.data)) return Fail(at + ".file", "cannot read " + path);
+        // A PNG names its size in the IHDR chunk.
+        static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        if (t.data.size() >= 24 && std::memcmp(t.data.data(), kPng, 8) == 0) {
+          auto be = [&](size_t at) {
+            return int32_t(t.data[at] << 24 | t.data[at + 1] << 16 | t.data[at + 2] << 8 |
+                           t.data[at + 3]);
+          };
+          t.width = int16_t(be(16));
+          t.height = int16_t(be(20));
+        }
+      }
+      if (width >= 0) t.width = int16_t(width);
+      if (height >= 0) t.height = int16_t(height);
+      out->push_back(std::move(t));
+    }
+    return true;
+  }
+
+  bool Manifest(json_object* root, DataFile* d) {
+    if (!OnlyKeys(root, "manifest",
+                  {"header", "options", "scripts", "globalInit", "gameEnd", "features", "code",
+                   "variables", "variableCounts", "functions", "textures", "texturePageEntries"})) {
+      return false;
+    }
+    if (json_object* v = Get(root, "header"); v && !Header(v, &d->header)) return false;
+    if (json_object* v = Get(root, "options")) {
+      d->options.emplace();
+      if (!Options(v, &*d->options)) return false;
+    }
+    if (json_object* v = Get(root, "scripts")) {
+      d->scripts.emplace();
+      if (!Scripts(v, &*d->scripts)) return false;
+    }
+    if (json_object* v = Get(root, "globalInit")) {
+      d->globalInit.emplace();
+      if (!IntList(v, "globalInit", &*d->globalInit)) return false;
+    }
+    if (json_object* v = Get(root, "gameEnd")) {
+      d->gameEnd.emplace();
+      if (!IntList(v, "gameEnd", &*d->gameEnd)) return false;
+    }
+    if (json_object* v = Get(root, "features")) {
+      d->features.emplace();
+      if (!Names(v, "features", &*d->features)) return false;
+    }
+    if (json_object* v = Get(root, "code")) {
+      d->code.emplace();
+      if (!CodeList(v, &*d->code)) return false;
+    }
+    if (json_object* v = Get(root, "variables")) {
+      d->variables.emplace();
+      if (!Variables(v, &*d->variables)) return false;
+    }
+    if (json_object* v = Get(root, "variableCounts")) {
+      const std::string w = "variableCounts";
+      if (!OnlyKeys(v, w, {"global", "instance", "third"}) ||
+          !Int(v, "global", w, &d->variableGlobalCount) ||
+          !Int(v, "instance", w, &d->variableInstanceCount) ||
+          !Int(v, "third", w, &d->variableThirdCount)) {
+        return false;
+      }
+    }
+    if (json_object* v = Get(root, "functions")) {
+      std::vector<std::string> names;
+      if (!Names(v, "functions", &names)) return false;
+      d->functions.emplace();
+      for (const std::string& n : names) d->functions->push_back(Function{n, {}});
+    }
+    if (json_object* v = Get(root, "textures")) {
+      d->textures.emplace();
+      if (!Textures(v, &*d->textures)) return false;
+    }
+    if (json_object* v = Get(root, "texturePageEntries")) {
+      std::vector<int32_t> pages;
+      if (!IntList(v, "texturePageEntries", &pages)) return false;
+      d->pageEntries.emplace();
+      for (int32_t p : pages) d->pageEntries->push_back(int16_t(p));
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+bool LoadManifest(const std::string& path, DataFile* out, std::string* error) {
+  std::vector<uint8_t> bytes;
+  if (!ReadFile(path, &bytes)) {
+    *error = path + ": cannot read the manifest";
+    return false;
+  }
+  std::string text(bytes.begin(), bytes.end());
+  json_tokener* tokener = json_tokener_new();
+  json_object* root = json_tokener_parse_ex(tokener, text.c_str(), int(text.size()));
+  json_tokener_error parseError = json_tokener_get_error(tokener);
+  json_tokener_free(tokener);
+  if (root == nullptr || parseError != json_tokener_success) {
+    *error = path + ": not valid JSON (" + json_tokener_error_desc(parseError) + ")";
+    if (root) json_object_put(root);
+    return false;
+  }
+  size_t slash = path.find_last_of('/');
+  Reader reader{error, slash == std::string::npos ? std::string() : path.substr(0, slash + 1)};
+  *out = DataFile{};
+  bool ok = reader.Manifest(root, out);
+  json_object_put(root);
+  if (!ok) *error = path + ": " + *error;
+  return ok;
+}
+
+}  // namespace kvd
