@@ -100,22 +100,61 @@ void ApplyBlend(const BlendDesc& d) {
               (d.writeMask & 8) != 0);
 }
 
-void ApplyDepth(const DepthStencilDesc& d) {
+GLenum GlStencilOp(StencilOp op) {
+  switch (op) {
+    case StencilOp::Keep:
+      return GL_KEEP;
+    case StencilOp::Zero:
+      return GL_ZERO;
+    case StencilOp::Replace:
+      return GL_REPLACE;
+    case StencilOp::IncrementSaturate:
+      return GL_INCR;
+    case StencilOp::DecrementSaturate:
+      return GL_DECR;
+    case StencilOp::Invert:
+      return GL_INVERT;
+    case StencilOp::Increment:
+      return GL_INCR_WRAP;
+    case StencilOp::Decrement:
+      return GL_DECR_WRAP;
+  }
+  return GL_KEEP;
+}
+
+void ApplyStencilFace(GLenum face, const StencilFaceDesc& f, uint32_t ref, uint8_t readMask) {
+  glStencilFuncSeparate(face, GlComparison(f.func), static_cast<GLint>(ref & 0xFF), readMask);
+  glStencilOpSeparate(face, GlStencilOp(f.fail), GlStencilOp(f.depthFail), GlStencilOp(f.pass));
+}
+
+void ApplyDepth(const DepthStencilDesc& d, uint32_t stencilRef) {
   if (d.depthEnable)
     glEnable(GL_DEPTH_TEST);
   else
     glDisable(GL_DEPTH_TEST);
   glDepthMask(d.depthWrite ? GL_TRUE : GL_FALSE);
   glDepthFunc(GlComparison(d.depthFunc));
+  if (d.stencilEnable)
+    glEnable(GL_STENCIL_TEST);
+  else
+    glDisable(GL_STENCIL_TEST);
+  glStencilMask(d.stencilWriteMask);
+  ApplyStencilFace(GL_FRONT, d.front, stencilRef, d.stencilReadMask);
+  ApplyStencilFace(GL_BACK, d.back, stencilRef, d.stencilReadMask);
 }
 
-void ApplyRaster(const RasterizerDesc& d) {
+void ApplyRaster(const RasterizerDesc& d, const DeviceCore* core) {
   if (d.cull == CullMode::None) {
     glDisable(GL_CULL_FACE);
   } else {
     glEnable(GL_CULL_FACE);
     glCullFace(d.cull == CullMode::Front ? GL_FRONT : GL_BACK);
   }
+  // Row 0 is the top of every target. With the flip done in the vertex programs a triangle
+  // clockwise on the target winds counter-clockwise in OpenGL's window coordinates (y up);
+  // clip control with the upper-left origin reverses the facing test itself.
+  bool clockwiseFront = !d.frontCounterClockwise;
+  glFrontFace(clockwiseFront == core->clipControl ? GL_CW : GL_CCW);
   glPolygonMode(GL_FRONT_AND_BACK, d.wireframe ? GL_LINE : GL_FILL);
   if (d.scissorEnable)
     glEnable(GL_SCISSOR_TEST);
@@ -131,6 +170,32 @@ void ApplyViewport(const Viewport& v) {
 
 void ApplyScissor(const Rect& r) {
   glScissor(r.left, r.top, std::max(0, r.right - r.left), std::max(0, r.bottom - r.top));
+}
+
+GLint GlAddress(TextureAddress a) {
+  return a == TextureAddress::Wrap ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+}
+
+void ApplySampler(const DeviceCore* core, GLuint sampler, const SamplerDesc& d) {
+  bool anisotropic = d.filter == kFilterAnisotropic;
+  bool minLinear = anisotropic || (d.filter & kFilterMinLinear);
+  bool magLinear = anisotropic || (d.filter & kFilterMagLinear);
+  bool mipLinear = anisotropic || (d.filter & kFilterMipLinear);
+  GLint minFilter = minLinear ? (mipLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST)
+                              : (mipLinear ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
+  glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, minFilter);
+  glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, magLinear ? GL_LINEAR : GL_NEAREST);
+  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GlAddress(d.addressU));
+  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GlAddress(d.addressV));
+  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+  glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, d.mipLodBias);
+  glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, d.minLod);
+  glSamplerParameterf(sampler, GL_TEXTURE_MAX_LOD, d.maxLod);
+  if (core->maxAnisotropy > 1.0f) {
+    float wanted = anisotropic ? static_cast<float>(d.maxAnisotropy) : 1.0f;
+    glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY,
+                        std::clamp(wanted, 1.0f, core->maxAnisotropy));
+  }
 }
 
 void BindDrawFramebuffer(DeviceContext* c) {
@@ -203,6 +268,10 @@ void BindStagesAndConstants(DeviceContext* c) {
 }  // namespace
 
 DeviceContext::~DeviceContext() {
+  for (GLuint& sampler : samplers) {
+    if (sampler && MakeCurrent(core)) glDeleteSamplers(1, &sampler);
+    sampler = 0;
+  }
   for (RenderTargetView*& v : targets) Rebind(v, static_cast<RenderTargetView*>(nullptr));
   Rebind(depthTarget, static_cast<DepthStencilView*>(nullptr));
   for (ShaderResourceView*& v : stages) Rebind(v, static_cast<ShaderResourceView*>(nullptr));
@@ -215,8 +284,8 @@ DeviceContext::~DeviceContext() {
 
 void ApplyAllContextState(DeviceContext* context) {
   ApplyBlend(context->blend);
-  ApplyDepth(context->depth);
-  ApplyRaster(context->raster);
+  ApplyDepth(context->depth, context->stencilRef);
+  ApplyRaster(context->raster, context->core);
   ApplyViewport(context->viewport);
   ApplyScissor(context->scissor);
 }
@@ -256,7 +325,7 @@ void ClearRenderTargetView(DeviceContext* context, RenderTargetView* view, const
   glClearBufferfv(GL_COLOR, 0, rgba);
   AttachTexture(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, nullptr, 0);
   ApplyBlend(context->blend);
-  ApplyRaster(context->raster);
+  ApplyRaster(context->raster, context->core);
 }
 
 void ClearDepthStencilView(DeviceContext* context, DepthStencilView* view, uint32_t flags,
@@ -279,8 +348,8 @@ void ClearDepthStencilView(DeviceContext* context, DepthStencilView* view, uint3
     glClearBufferiv(GL_STENCIL, 0, &s);
   }
   AttachTexture(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, nullptr, 0);
-  ApplyDepth(context->depth);
-  ApplyRaster(context->raster);
+  ApplyDepth(context->depth, context->stencilRef);
+  ApplyRaster(context->raster, context->core);
 }
 
 void RSSetViewport(DeviceContext* context, const Viewport& viewport) {
@@ -306,14 +375,27 @@ void SetBlendState(DeviceContext* context, const BlendDesc& desc) {
   if (MakeCurrent(context->core)) ApplyBlend(desc);
 }
 
-void SetDepthStencilState(DeviceContext* context, const DepthStencilDesc& desc) {
+void SetDepthStencilState(DeviceContext* context, const DepthStencilDesc& desc,
+                          uint32_t stencilRef) {
   context->depth = desc;
-  if (MakeCurrent(context->core)) ApplyDepth(desc);
+  context->stencilRef = stencilRef;
+  if (MakeCurrent(context->core)) ApplyDepth(desc, stencilRef);
 }
 
 void SetRasterizerState(DeviceContext* context, const RasterizerDesc& desc) {
   context->raster = desc;
-  if (MakeCurrent(context->core)) ApplyRaster(desc);
+  if (MakeCurrent(context->core)) ApplyRaster(desc, context->core);
+}
+
+void PSSetSamplers(DeviceContext* context, uint32_t start, uint32_t count,
+                   const SamplerDesc* samplers) {
+  if (!samplers || !MakeCurrent(context->core)) return;
+  for (uint32_t i = 0; i < count && start + i < kMaxStages; ++i) {
+    GLuint& name = context->samplers[start + i];
+    if (!name) glGenSamplers(1, &name);
+    ApplySampler(context->core, name, samplers[i]);
+    glBindSampler(start + i, name);
+  }
 }
 
 void PSSetShaderResource(DeviceContext* context, uint32_t stage, ShaderResourceView* view) {

@@ -14,8 +14,13 @@ void ClearDepthStencilView(DeviceContext* context, DepthStencilView* view, uint3
 void RSSetViewport(DeviceContext* context, const Viewport& viewport);
 void RSSetScissorRect(DeviceContext* context, const Rect& rect);
 void SetBlendState(DeviceContext* context, const BlendDesc& desc);
-void SetDepthStencilState(DeviceContext* context, const DepthStencilDesc& desc);
+void SetDepthStencilState(DeviceContext* context, const DepthStencilDesc& desc,
+                          uint32_t stencilRef = 0);
 void SetRasterizerState(DeviceContext* context, const RasterizerDesc& desc);
+// Sampling state of stages start .. start + count - 1 (a stage never given one samples its
+// texture's nearest texel, clamped).
+void PSSetSamplers(DeviceContext* context, uint32_t start, uint32_t count,
+                   const SamplerDesc* samplers);
 
 // Stages 0..7; null unbinds.
 void PSSetShaderResource(DeviceContext* context, uint32_t stage, ShaderResourceView* view);

@@ -105,6 +105,10 @@ void ReadCapabilities(DeviceCore* core) {
   core->s3tc = HasExtension("GL_EXT_texture_compression_s3tc");
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &core->maxTextureSize);
   glGetIntegerv(GL_MAX_SAMPLES, &core->maxSamples);
+  bool gl46 = major > 4 || (major == 4 && minor >= 6);
+  if (gl46 || HasExtension("GL_ARB_texture_filter_anisotropic") ||
+      HasExtension("GL_EXT_texture_filter_anisotropic"))
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &core->maxAnisotropy);
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   std::snprintf(core->adapter.description, sizeof core->adapter.description, "%s",
                 renderer ? renderer : "OpenGL device");

@@ -39,13 +39,16 @@ HRESULT CreateBuffer(Device* device, const BufferDesc& desc, const void* initial
                      Buffer** buffer);
 HRESULT CreateInputLayout(Device* device, const InputElementDesc* elements, uint32_t count,
                           InputLayout** layout);
+// Which step of making a program failed.
+enum class ProgramStage { None, Vertex, Pixel, Link };
+
 // Compiles and links a vertex and a pixel program from GLSL source; the sources may start
 // with their own "#version" line, else "#version 330 core" is used. Both see the macro
 // KV_CLIP(p), which a vertex program applies to its clip position. On failure the compiler's
-// log goes to `log` (may be null).
+// log goes to `log` (may be null) and the failing step to `failedStage` (may be null).
 HRESULT CreateProgram(Device* device, const char* vertexSource, const char* pixelSource,
                       const ProgramBinding* bindings, uint32_t bindingCount, Program** program,
-                      char* log, size_t logSize);
+                      char* log, size_t logSize, ProgramStage* failedStage = nullptr);
 
 void AddRef(Texture2D* object);
 void Release(Device* object);

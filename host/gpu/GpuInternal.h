@@ -56,6 +56,7 @@ struct DeviceCore {
   bool s3tc = false;
   int maxSamples = 1;
   int maxTextureSize = 0;
+  float maxAnisotropy = 1.0f;  // 1 when anisotropic filtering is not offered
   HRESULT removedReason = S_OK;
   GLuint vao = 0, drawFbo = 0, readFbo = 0, clearFbo = 0;
   DeviceContext* immediate = nullptr;  // not owned
@@ -133,11 +134,27 @@ struct InputLayout : Object {
   uint32_t count = 0;
 };
 
+// A value of a program's default uniform block, at its place in the program's globals image
+// (GpuReflection.h): `elements` array elements `elementStride` bytes apart, each of `rows` rows
+// of `columns` components, rows 16 bytes apart.
+struct ProgramGlobal {
+  GLint location;
+  GLenum baseType;  // GL_FLOAT, GL_INT, GL_UNSIGNED_INT or GL_BOOL
+  uint32_t columns, rows, elements;
+  uint32_t offset, elementStride;
+};
+
 struct Program : Object {
   using Object::Object;
   ~Program() override;
   GLuint name = 0;
+  ProgramGlobal* globals = nullptr;  // owned, `globalCount` entries
+  uint32_t globalCount = 0;
+  uint32_t globalsSize = 0;    // bytes of the globals image
+  uint8_t* scratch = nullptr;  // owned; holds the largest value packed for upload
 };
+// Lays out the program's default-block values (GpuReflection.cpp); run once it is linked.
+void BuildProgramGlobals(Program* program);
 
 struct SwapChain : Object {
   using Object::Object;
@@ -178,7 +195,9 @@ struct DeviceContext : Object {
   GLenum topology = GL_POINTS;
   BlendDesc blend;
   DepthStencilDesc depth;
+  uint32_t stencilRef = 0;
   RasterizerDesc raster;
+  GLuint samplers[kMaxStages] = {};  // sampler objects, made on first use
   Viewport viewport{0, 0, 0, 0, 0, 1};
   Rect scissor{0, 0, 0, 0};
 };

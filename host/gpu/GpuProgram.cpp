@@ -6,6 +6,7 @@
 
 #include "host/gpu/GpuDevice.h"
 #include "host/gpu/GpuInternal.h"
+#include "host/gpu/GpuReflection.h"
 
 namespace host::gpu {
 
@@ -72,13 +73,18 @@ void ApplyBindings(GLuint program, const ProgramBinding* bindings, uint32_t coun
 }  // namespace
 
 Program::~Program() {
+  delete[] globals;
+  delete[] scratch;
   if (name && MakeCurrent(core)) glDeleteProgram(name);
 }
 
 HRESULT CreateProgram(Device* device, const char* vertexSource, const char* pixelSource,
                       const ProgramBinding* bindings, uint32_t bindingCount, Program** program,
-                      char* log, size_t logSize) {
+                      char* log, size_t logSize, ProgramStage* failedStage) {
   *program = nullptr;
+  ProgramStage ignored;
+  ProgramStage& failed = failedStage ? *failedStage : ignored;
+  failed = ProgramStage::None;
   DeviceCore* core = device->core;
   if (!vertexSource || !pixelSource) return E_INVALIDARG;
   for (uint32_t i = 0; i < bindingCount; ++i) {
@@ -90,6 +96,7 @@ HRESULT CreateProgram(Device* device, const char* vertexSource, const char* pixe
   GLuint ps =
       vs ? Compile(GL_FRAGMENT_SHADER, WithPrelude(pixelSource, core->clipControl), &error) : 0;
   if (!ps) {
+    failed = vs ? ProgramStage::Pixel : ProgramStage::Vertex;
     if (vs) glDeleteShader(vs);
     CopyLog(error, log, logSize);
     return E_FAIL;
@@ -107,6 +114,7 @@ HRESULT CreateProgram(Device* device, const char* vertexSource, const char* pixe
     glGetProgramInfoLog(name, sizeof buffer, nullptr, buffer);
     CopyLog(std::string("link: ") + buffer, log, logSize);
     glDeleteProgram(name);
+    failed = ProgramStage::Link;
     return E_FAIL;
   }
   ApplyBindings(name, bindings, bindingCount);
@@ -114,8 +122,18 @@ HRESULT CreateProgram(Device* device, const char* vertexSource, const char* pixe
   if (core->immediate) core->immediate->programDirty = true;
   Program* p = new Program(core);
   p->name = name;
+  BuildProgramGlobals(p);
   *program = p;
   return S_OK;
+}
+
+void SetProgramBindings(Program* program, const ProgramBinding* bindings, uint32_t count) {
+  if (!program || !MakeCurrent(program->core)) return;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (bindings[i].slot >= kMaxConstantSlots) return;
+  }
+  ApplyBindings(program->name, bindings, count);
+  if (program->core->immediate) program->core->immediate->programDirty = true;
 }
 
 }  // namespace host::gpu

@@ -176,16 +176,56 @@ struct BlendDesc {
   uint8_t writeMask = 0xF;  // 1 red, 2 green, 4 blue, 8 alpha
 };
 
+enum class StencilOp : uint8_t {
+  Keep = 1,
+  Zero = 2,
+  Replace = 3,
+  IncrementSaturate = 4,
+  DecrementSaturate = 5,
+  Invert = 6,
+  Increment = 7,
+  Decrement = 8,
+};
+
+struct StencilFaceDesc {
+  StencilOp fail = StencilOp::Keep;
+  StencilOp depthFail = StencilOp::Keep;
+  StencilOp pass = StencilOp::Keep;
+  Comparison func = Comparison::Always;
+};
+
 struct DepthStencilDesc {
   bool depthEnable = false;
   bool depthWrite = true;
   Comparison depthFunc = Comparison::Less;
+  bool stencilEnable = false;
+  uint8_t stencilReadMask = 0xFF, stencilWriteMask = 0xFF;
+  StencilFaceDesc front, back;
 };
 
+// Front faces are the triangles that run clockwise on the target (row 0 at the top), unless
+// `frontCounterClockwise`.
 struct RasterizerDesc {
   CullMode cull = CullMode::None;
   bool wireframe = false;
   bool scissorEnable = true;
+  bool frontCounterClockwise = false;
+};
+
+// Filters use the Direct3D 11 encoding: minification, magnification and mip filter each linear
+// when their bit is set (point otherwise); anisotropic is a filter of its own.
+constexpr uint32_t kFilterMipLinear = 0x1;
+constexpr uint32_t kFilterMagLinear = 0x4;
+constexpr uint32_t kFilterMinLinear = 0x10;
+constexpr uint32_t kFilterAnisotropic = 0x55;
+enum class TextureAddress : uint8_t { Wrap = 1, Clamp = 3 };
+
+struct SamplerDesc {
+  uint32_t filter = 0;
+  TextureAddress addressU = TextureAddress::Clamp, addressV = TextureAddress::Clamp;
+  float mipLodBias = 0.0f;
+  uint32_t maxAnisotropy = 1;  // used by the anisotropic filter only
+  float minLod = 0.0f, maxLod = 3.402823466e38f;
 };
 
 constexpr uint32_t kClearDepth = 0x1;

@@ -3,16 +3,17 @@
 // else registers built-ins), so the order stays in one visible place. A slot without a routine is
 // a module that does not exist yet. The camera and view module registers earlier, during runtime
 // initialisation, and takes the lowest ids.
-#include "runtime/Files/Code/CodeFunction.h"
-#include "runtime/Platform/Console.h"
 
+#include "runtime/Files/Code/CodeFunction.h"
+#include "runtime/Files/Graphics_API/Builtins3D.h"
+#include "runtime/Platform/Console.h"
 namespace {
 
 using ModuleRegistrar = void (*)();
 
 struct ModuleGroup {
   const char* name;              // written to the debug console before the group runs
-  ModuleRegistrar registrars[3];  // run in order; null slots are skipped
+  ModuleRegistrar registrars[4];  // run in order; null slots are skipped
 };
 
 const ModuleGroup kModuleGroups[] = {
@@ -24,7 +25,7 @@ const ModuleGroup kModuleGroups[] = {
     {"File..", {nullptr}},
     {"Resource..", {nullptr}},     // asset built-ins
     {"Interaction..", {nullptr}},  // keyboard and mouse, with the gestures
-    {"3D..", {nullptr}},           // matrix and GPU-state built-ins
+    {"3D..", {Matrix_RegisterBuiltins, Light_RegisterBuiltins}},  // matrix and GPU-state built-ins
     {"Particle..", {nullptr}},
     {"Misc..", {nullptr}},  // miscellaneous, clipboard and window handle
     {"Time..", {nullptr}},  // time sources

@@ -37,6 +37,17 @@ void Matrix_Multiply(Matrix4* out, const Matrix4* a, const Matrix4* b) {
   }
 }
 
+void Matrix_MultiplySafe(Matrix4* out, const Matrix4* a, const Matrix4* b) {
+  for (int r = 0; r < 4; ++r) {
+    float row[4] = {a->m[r * 4], a->m[r * 4 + 1], a->m[r * 4 + 2], a->m[r * 4 + 3]};
+    for (int c = 0; c < 4; ++c) {
+      float sum = 0.0f;
+      for (int k = 0; k < 4; ++k) sum += row[k] * b->m[k * 4 + c];
+      out->m[r * 4 + c] = sum;
+    }
+  }
+}
+
 void Matrix_BuildLookAt(Matrix4* out, const float eye[3], const float target[3],
                         const float up[3]) {
   float z[3] = {target[0] - eye[0], target[1] - eye[1], target[2] - eye[2]};
@@ -65,6 +76,76 @@ void Matrix_BuildOrtho(Matrix4* out, float width, float height, float znear, flo
   out->m[5] = 2.0f / height;
   out->m[10] = 1.0f / (zfar - znear);
   out->m[14] = znear / (znear - zfar);
+}
+
+void Matrix_BuildPerspective(Matrix4* out, float width, float height, float znear, float zfar) {
+  *out = Matrix_Identity();
+  if (width == 0.0f || height == 0.0f || znear == zfar) return;
+  out->m[0] = 2.0f * znear / width;
+  out->m[5] = 2.0f * znear / height;
+  out->m[10] = zfar / (zfar - znear);
+  out->m[11] = 1.0f;
+  out->m[14] = -znear * zfar / (zfar - znear);
+  out->m[15] = 0.0f;
+}
+
+void Matrix_BuildPerspectiveFov(Matrix4* out, float fov, float aspect, float znear, float zfar) {
+  *out = Matrix_Identity();
+  if (fov == 0.0f || aspect == 0.0f || znear == zfar) return;
+  float s = 1.0f / std::tan(fov / 2.0f);
+  out->m[0] = s / aspect;
+  out->m[5] = s;
+  out->m[10] = zfar / (zfar - znear);
+  out->m[11] = 1.0f;
+  out->m[14] = -znear * zfar / (zfar - znear);
+  out->m[15] = 0.0f;
+}
+
+void Matrix_BuildRotationZ(Matrix4* out, float degrees) {
+  float t = degrees * kMatrixDegreesToRadians;
+  *out = Matrix4{};
+  out->m[0] = std::cos(t);
+  out->m[1] = -std::sin(t);
+  out->m[4] = std::sin(t);
+  out->m[5] = std::cos(t);
+  out->m[10] = 1.0f;
+  out->m[15] = 1.0f;
+}
+
+void Matrix_BuildTransform(Matrix4* out, float x, float y, float z, float xrot, float yrot,
+                           float zrot, float xscale, float yscale, float zscale) {
+  // The rotations turn by the negated angles.
+  float ax = -xrot * kMatrixDegreesToRadians, ay = -yrot * kMatrixDegreesToRadians,
+        az = -zrot * kMatrixDegreesToRadians;
+  float sx = std::sin(ax), cx = std::cos(ax);
+  float sy = std::sin(ay), cy = std::cos(ay);
+  float sz = std::sin(az), cz = std::cos(az);
+  float* m = out->m;
+  m[0] = (cz * cy - sx * sz * sy) * xscale;
+  m[1] = (sz * cy + sx * cz * sy) * yscale;
+  m[2] = -sy * cx * zscale;
+  m[3] = 0.0f;
+  m[4] = -sz * cx * xscale;
+  m[5] = cz * cx * yscale;
+  m[6] = sx * zscale;
+  m[7] = 0.0f;
+  m[8] = (sx * sz * cy + cz * sy) * xscale;
+  m[9] = (-sx * cz * cy + sz * sy) * yscale;
+  m[10] = cy * cx * zscale;
+  m[11] = 0.0f;
+  m[12] = x;
+  m[13] = y;
+  m[14] = z;
+  m[15] = 1.0f;
+}
+
+void Matrix_TransformVertex(const Matrix4* matrix, float x, float y, float z, float w,
+                            float out[4]) {
+  const float* m = matrix->m;
+  out[0] = x * m[0] + y * m[4] + z * m[8] + w * m[12];
+  out[1] = x * m[1] + y * m[5] + z * m[9] + w * m[13];
+  out[2] = x * m[2] + y * m[6] + z * m[10] + w * m[14];
+  out[3] = x * m[3] + y * m[7] + z * m[11] + w * m[15];
 }
 
 bool Matrix_Inverse(Matrix4* matrix) {
