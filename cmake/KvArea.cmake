@@ -9,8 +9,14 @@ function(kv_area_target_name folder out)
 endfunction()
 
 function(kv_add_area folder)
-  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+  cmake_parse_arguments(ARG "TOP_LEVEL" "" "EXCLUDE" ${ARGN})
+  # TOP_LEVEL: only the folder's own files, for a folder whose subfolders are areas of their own.
+  if(ARG_TOP_LEVEL)
+    set(glob_mode GLOB)
+  else()
+    set(glob_mode GLOB_RECURSE)
+  endif()
+  file(${glob_mode} sources CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.c)
   foreach(ex IN LISTS ARG_EXCLUDE)
     list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${folder}/${ex})

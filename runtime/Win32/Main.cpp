@@ -1,7 +1,4 @@
-// Program entry of kvrun. Until the start-up sequence lands it prints the start-up banner.
-#include <cstdio>
+// kvrun: the program's entry point hands the process to program entry.
+#include "runtime/Win32/ProgramEntry.h"
 
-int main(int, char**) {
-  std::printf("KV runtime 0.1.0: start-up not yet built\n");
-  return 0;
-}
+int main(int argc, char** argv) { return WinMain(argc, argv); }

@@ -4,8 +4,12 @@
 // a module that does not exist yet. The camera and view module registers earlier, during runtime
 // initialisation, and takes the lowest ids.
 
+#include "runtime/Files/Buffer/BufferBuiltins.h"
+#include "runtime/Files/Buffer/HashBuiltins.h"
 #include "runtime/Files/Code/CodeFunction.h"
+#include "runtime/Files/Function/PlatformStubs.h"
 #include "runtime/Files/Graphics_API/Builtins3D.h"
+#include "runtime/Files/IO/FunctionFile.h"
 #include "runtime/Platform/Console.h"
 namespace {
 
@@ -22,7 +26,7 @@ const ModuleGroup kModuleGroups[] = {
     {"Math..", {nullptr}},       // maths built-ins
     {"Graphic..", {nullptr}},    // drawing, surface, texture and window built-ins
     {"Action..", {nullptr}},     // registers none
-    {"File..", {nullptr}},
+        {"File..", {FunctionFile_Register, nullptr /* HTTP */, nullptr /* JSON */, FunctionFile_RegisterTail}},
     {"Resource..", {nullptr}},     // asset built-ins
     {"Interaction..", {nullptr}},  // keyboard and mouse, with the gestures
     {"3D..", {Matrix_RegisterBuiltins, Light_RegisterBuiltins}},  // matrix and GPU-state built-ins
@@ -33,13 +37,10 @@ const ModuleGroup kModuleGroups[] = {
     {"Sound..", {nullptr}},
     {"Physics..", {nullptr}},
     {"Gamepad..", {nullptr}},
-    {"Buffers..", {nullptr /* buffers */, nullptr /* vertex buffers */}},
+    {"Buffers..", {Buffer_RegisterBuiltins, nullptr /* vertex buffers */}},
     {"Networking..", {nullptr}},
     {"Shaders..", {nullptr /* shaders and effects */, nullptr /* vertex formats */}},
-    {"Vexo..",
-     {nullptr /* OS, display and device services with virtual keys */,
-      nullptr /* names of other platforms, then the tile and app-bar names */,
-      nullptr /* layers */}},
+        {"Vexo..", {nullptr /* OS, display and device services with virtual keys */, Hash_RegisterBuiltins, Stubs_RegisterPlatformNames, nullptr /* layers */}},
     {"Multiplayer..", {nullptr}},
 };
 

@@ -1,11 +1,12 @@
 #include "runtime/Files/Support/SupportVarious.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "host/HostEnv.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/UTF8.h"
+#include "runtime/Files/IO/LoadSave.h"
+#include "runtime/Files/IO/PathText.h"
 #include "runtime/Files/Support/DSGrid.h"
 #include "runtime/Files/Support/DSTables.h"
 #include "runtime/Platform/MemoryManager.h"
@@ -65,28 +66,22 @@ void RValue_SetDirectory(RValue* value, const char* path) {
   value->kind = KIND_STRING;
 }
 
+// The save area first, then the bundle (the file layer's path rules).
 bool Support_ReadWholeFile(const char* name, uint8_t** data, int64_t* length) {
   *data = nullptr;
   *length = 0;
-  if (!name) return false;
-  FILE* file = std::fopen(name, "rb");
-  if (!file) return false;
-  bool read = std::fseek(file, 0, SEEK_END) == 0;
-  long size = read ? std::ftell(file) : -1;
-  read = size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
-  if (read && size > 0) {
-    *data = static_cast<uint8_t*>(KV_ALLOC(static_cast<uint64_t>(size)));
-    read = *data && std::fread(*data, 1, static_cast<size_t>(size), file) ==
-                        static_cast<size_t>(size);
-    if (!read) {
-      KV_FREE(*data);
-      *data = nullptr;
-    } else {
-      *length = size;
-    }
+  char path[kPathCapacity];
+  if (!LoadSave_ResolveExistingPath(path, sizeof path, name)) return false;
+  int32_t size = 0;
+  uint8_t* block = LoadSave_ReadWholeFile(path, &size);
+  if (!block) return false;
+  if (size > 0) {
+    *data = block;
+    *length = size;
+  } else {
+    KV_FREE(block);
   }
-  std::fclose(file);
-  return read;
+  return true;
 }
 
 // --- CSV -----------------------------------------------------------------------------------------

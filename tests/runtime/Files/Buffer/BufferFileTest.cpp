@@ -7,6 +7,7 @@
 #include <string>
 
 #include "BufferTestSupport.h"
+#include "runtime/Files/IO/LoadSaveDirectories.h"
 
 namespace {
 
@@ -17,8 +18,12 @@ class BufferFileTest : public ::testing::Test {
               ("kv_buffer_files_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(folder_);
+    LoadSave_OverrideSaveArea(folder_.string().c_str());  // buffer files live in the save area
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  void TearDown() override {
+    LoadSave_OverrideSaveArea(nullptr);
+    std::filesystem::remove_all(folder_);
+  }
 
   std::string PathOf(const char* name) const { return (folder_ / name).string(); }
   void WriteFile(const char* name, const std::string& bytes) const {
@@ -93,10 +98,11 @@ TEST_F(BufferFileTest, FailedSaveIsReportedOnTheConsole) {
   Buffer_Standard buffer(4, buffer_fixed, 1);
   WriteInt(buffer, buffer_u32, 1);
   DebugConsoleCapture console;
-  const std::string unreachable = PathOf("no_such_folder/file.bin");
+  WriteFile("plain", "x");
+  const std::string unreachable = PathOf("plain/file.bin");  // a file where a folder must be
   EXPECT_FALSE(buffer.Save(unreachable.c_str(), 0, -1));
   EXPECT_NE(console.text.find(unreachable), std::string::npos) << console.text;
-  EXPECT_NE(console.text.find("No such file or directory"), std::string::npos) << console.text;
+  EXPECT_NE(console.text.find("Not a directory"), std::string::npos) << console.text;
 
   console.text.clear();
   const std::string folderAsFile = folder_.string();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DSTestSupport.h"
+#include "runtime/Files/IO/LoadSaveDirectories.h"
 #include "runtime/Files/Support/DSGrid.h"
 #include "runtime/Files/Support/SupportVarious.h"
 
@@ -27,9 +28,11 @@ class SupportCSVTest : public DSTest {
       std::fwrite(bytes.data(), 1, bytes.size(), file);
       std::fclose(file);
     }
+    LoadSave_OverrideSaveArea(folder && *folder ? folder : "/tmp");  // CSV files are read there
     return Support_LoadCSV(path_.c_str());
   }
   void TearDown() override {
+    LoadSave_OverrideSaveArea(nullptr);
     if (!path_.empty()) std::remove(path_.c_str());
     DSTest::TearDown();
   }

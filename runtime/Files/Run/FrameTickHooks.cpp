@@ -1,0 +1,33 @@
+// The tick's links to the parts that exist; the rest stay null until their parts land and set
+// them here.
+#include "runtime/Files/Code/ArgumentScratch.h"
+#include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
+#include "runtime/Files/Run/FrameTick.h"
+#include "runtime/Platform/JobManager.h"
+#include "runtime/Platform/Timing.h"
+
+namespace {
+
+int64_t HelpWhileWaiting(int64_t micros) {
+  return g_pJobManager ? g_pJobManager->RunOnMainThread(micros) : micros;
+}
+
+void StartFrame() { GR_D3D_StartFrame(); }
+void Present(bool timed) { GR_D3D_Present(timed); }
+void ResetDevice() { GR_D3D_ResetDisplay(); }
+
+}  // namespace
+
+TickClock TickClock_Default() { return {Timing_Time, Timing_Wait, HelpWhileWaiting}; }
+TickClock g_TickClock = TickClock_Default();
+
+FrameTickHooks FrameTickHooks_Defaults() {
+  FrameTickHooks h{};
+  h.releaseArgumentScratch = ArgScratch_Reset;
+  h.applyWindowSize = GR_D3D_RestoreWindowSize;
+  h.resetDevice = ResetDevice;
+  h.startFrame = StartFrame;
+  h.present = Present;
+  return h;
+}
+FrameTickHooks g_FrameTickHooks = FrameTickHooks_Defaults();

@@ -1,0 +1,146 @@
+// Who does each start-up and shutdown step. A part that lands puts its routine into its entry
+// here; the entries left null belong to parts that do not exist yet.
+#include "runtime/StartupSteps.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "runtime/Files/Base/Checksum.h"
+#include "runtime/Files/Buffer/Buffer_Manager.h"
+#include "runtime/Files/Code/CodeFunction.h"
+#include "runtime/Files/Code/CodeVariableBuiltIn.h"
+#include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Code/GCContextStack.h"
+#include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
+#include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
+#include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
+#include "runtime/Files/Run/FrameTickRunSeam.h"
+#include "runtime/Files/Runner/DataFile.h"
+#include "runtime/Files/Runner/DataFileHeader.h"
+#include "runtime/Files/Runner/DataFileSeams.h"
+#include "runtime/Files/Script/ScriptChunk.h"
+#include "runtime/Files/Support/DSTables.h"
+#include "runtime/Platform/Console.h"
+#include "runtime/Platform/JobManager.h"
+#include "runtime/Platform/MemoryManager.h"
+#include "runtime/Platform/Thread.h"
+#include "runtime/Platform/Timing.h"
+#include "runtime/Win32/MessagePump.h"
+#include "runtime/Win32/Splash.h"
+#include "runtime/Win32/Window.h"
+#include "runtime/Win32/WindowHooks.h"
+
+namespace {
+
+// Out of memory: raised as a runtime error where the caller can take one, else logged.
+void ReportOutOfMemory(const char* text, bool raise) {
+  if (raise) {
+    Error_ReportText(text);
+  } else if (g_ReleaseConsole) {
+    g_ReleaseConsole->Output("%s", text);
+  }
+}
+void InstallErrorReport() { MemoryManager_SetOutOfMemoryHandler(ReportOutOfMemory); }
+
+void ClearTouchPointers() { std::memset(g_GameWindow.touch, 0, sizeof g_GameWindow.touch); }
+
+// The job pool lives for the process: a restart keeps the workers it has.
+void StartJobSystem() {
+  if (g_pJobManager) return;
+  g_pJobManager = new JobManager();
+  g_pJobManager->Init();
+  g_pJobManager->StartThreads();
+}
+
+bool PrePass() {
+  bool read = Wad_PrePass(DataFileImage, DataFileSize);
+  // Version-2 data writes its console lines with plain line feeds.
+  g_ConsoleSettings.lineEndingMode = LayoutGeneration2;
+  return read;
+}
+
+// The window takes the header's size, flags and names.
+void CreateGameWindow() {
+  WindowSettings& w = g_WindowSettings;
+  w.headerFlags = WindowFlags;
+  w.windowWidth = WindowWidth;
+  w.windowHeight = WindowHeight;
+  w.displayName = g_WadHeader.displayName;
+  w.saveFolderName = g_WadHeader.gameName;
+  w.dataFileName = DataFileName;
+  Window_Create(WindowWidth, WindowHeight);
+}
+
+bool LinearFiltering() { return g_Display.linearFiltering; }
+void SetInterpolationAll(bool linear) {
+  if (g_GraphicsHooks.setInterpolationAll) g_GraphicsHooks.setInterpolationAll(linear);
+}
+void StartFrame() { GR_D3D_StartFrame(); }
+void ClearToBlack() { GR_D3D_Clear(0xFF000000u, 1.0f, 0, 1); }
+void Present() { GR_D3D_Present(true); }
+void SeedRandom() { std::srand(unsigned(std::time(nullptr))); }
+
+// The header's names live in the data file's tables; the window forgets them with the file.
+void FreeDataFile() {
+  Wad_Free();
+  g_WindowSettings.displayName = nullptr;
+  g_WindowSettings.saveFolderName = "";
+}
+
+void DestroyWindow() {
+  if (!g_GameWindow.handle) return;
+  Window_Destroy(g_GameWindow.handle);
+  g_GameWindow.handle = nullptr;
+  g_Display.window = nullptr;  // the display code reads that the window is gone
+}
+
+void ResetCollectorContexts() { g_GCContextStack.count = 0; }
+
+}  // namespace
+
+RunnerSteps RunnerSteps_Defaults() {
+  RunnerSteps s{};
+  // Runner_Init
+  s.installErrorReport = InstallErrorReport;
+  s.startClock = Timing_Init;
+  s.buildCrcTable = CRC32_InitTable;
+  s.clearTouchPointers = ClearTouchPointers;
+  s.createMemoryManagerLock = MemoryManager_Init;
+  s.displayHook = GR_D3D_EmptyHook;
+  s.initRunGlobals = RunSeam_InitGlobals;
+  s.processMessages = ProcessMessages;
+  // Runner_StartUp
+  s.markMainThread = Thread_InitMainThread;
+  s.startJobSystem = StartJobSystem;
+  s.loadGame = RunnerLoadGame;
+  s.prePass = PrePass;
+  s.createWindow = CreateGameWindow;
+  s.initGraphics = Wad_InitGraphics;
+  s.splashWanted = Splash_IsWanted;
+  s.linearFiltering = LinearFiltering;
+  s.setInterpolationAll = SetInterpolationAll;
+  s.startFrame = StartFrame;
+  s.clearToBlack = ClearToBlack;
+  s.showSplashFrame = Splash_ShowFrame;
+  s.present = Present;
+  s.flushBatch = GR_FlushBatch;
+  s.seedRandom = SeedRandom;
+  s.loadGameData = LoadGameData;
+  s.runStart = RunSeam_Start;
+  // PrepareGame
+  s.messageBox = Graphics_MessageBox;
+  // Runner_Shutdown
+  s.freeBuiltinFunctions = Function_FreeAll;
+  s.freeScripts = Script_Free;
+  s.freeBuiltinVariables = Variable_ClearBuiltIns;
+  s.freeDataFile = FreeDataFile;
+  s.releaseGraphics = GR_D3D_Release;
+  s.destroyWindow = DestroyWindow;
+  s.freeBuffers = Buffer_DeleteAll;
+  s.freeDataStructures = DS_DestroyAll;
+  s.resetCollectorContexts = ResetCollectorContexts;
+  return s;
+}
+
+RunnerSteps g_RunnerSteps = RunnerSteps_Defaults();

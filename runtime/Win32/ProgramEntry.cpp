@@ -1,0 +1,168 @@
+#include "runtime/Win32/ProgramEntry.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "host/window/HostWindow.h"
+#include "host/window/WindowMessages.h"
+#include "runtime/Files/Option/OptionsHooks.h"
+#include "runtime/Files/Run/FrameTick.h"
+#include "runtime/Files/Run/FrameTickRunSeam.h"
+#include "runtime/Files/Runner/DataFileSeams.h"
+#include "runtime/Platform/Console.h"
+#include "runtime/Platform/MemoryManager.h"
+#include "runtime/Startup.h"
+#include "runtime/Win32/CommandLine.h"
+#include "runtime/Win32/CrashHandler.h"
+#include "runtime/Win32/MessagePump.h"
+#include "runtime/Win32/ShellServices.h"
+#include "runtime/Win32/Window.h"
+#include "runtime/Win32/WindowHooks.h"
+
+int32_t g_ExitCode = 0;
+bool g_RestartRequested = false;
+
+namespace {
+
+template <typename... Params, typename... Args>
+void Call(void (*step)(Params...), Args... args) {
+  if (step) step(args...);
+}
+
+void TidyCurrentDirectory() { Runner_TidyWorkingDirectory("."); }
+
+void FocusGameWindow() {
+  if (g_GameWindow.handle) host::BringWindowToFront(g_GameWindow.handle);
+}
+
+void PostQuitToGameWindow() {
+  if (g_GameWindow.handle) host::PostWindowMessage(g_GameWindow.handle, host::WM_QUIT, 0, 0);
+}
+
+void ShowErrorsInDialog() { g_LaunchSettings.showErrorsInDialog = true; }
+
+// A run without a data file ends in the loader; say first what is missing.
+void ReportMissingDataFile() {
+  if (DataFileName != nullptr && DataFileName[0] != '\0') {
+    if (FILE* file = std::fopen(DataFileName, "rb")) {
+      std::fclose(file);
+      return;
+    }
+    if (g_ReleaseConsole) {
+      g_ReleaseConsole->Output("Failed to load the game: the data file %s cannot be read\n",
+                               DataFileName);
+    }
+    return;
+  }
+  if (g_ReleaseConsole) {
+    g_ReleaseConsole->Output(
+        "Failed to load the game: no data file (\"data.kvd\" is not beside the executable %s "
+        "and no -game option names one)\n",
+        Runner_GetExecutablePath());
+  }
+}
+
+// The main loop: a tick, then the window messages, until the running flag drops.
+void RunMainLoop() {
+  const ProgramEntrySteps& s = g_ProgramEntrySteps;
+  const int32_t testFrames = g_LaunchSettings.testFrames;
+  if (testFrames > 0) g_TimingEnabled = 0;
+  int32_t ticks = 0;
+  while (g_Running) {
+    Call(s.copyTouchPointers);
+    if (s.tick) s.tick();
+    Call(s.processMessages);
+    if (testFrames > 0 && ++ticks >= testFrames) g_Running = 0;
+  }
+  if (testFrames > 0) g_TimingEnabled = 1;
+}
+
+}  // namespace
+
+ProgramEntrySteps ProgramEntrySteps_Defaults() {
+  ProgramEntrySteps s{};
+  s.tidyWorkingDirectory = TidyCurrentDirectory;
+  s.installCrashHandler = Runner_InstallCrashHandler;
+  s.init = Runner_Init;
+  s.startUp = Runner_StartUp;
+  s.focusWindow = FocusGameWindow;
+  s.tick = Run_Tick;
+  s.processMessages = ProcessMessages;
+  s.endRun = Runner_EndRun;
+  s.postQuit = PostQuitToGameWindow;
+  s.shutdown = Runner_Shutdown;
+  s.resetRunGlobals = RunSeam_FreeGlobals;
+  return s;
+}
+
+ProgramEntrySteps g_ProgramEntrySteps = ProgramEntrySteps_Defaults();
+
+bool Runner_RunCycle() {
+  const ProgramEntrySteps& s = g_ProgramEntrySteps;
+  g_RestartRequested = false;
+  Runner_ProbeDataFile();
+  Runner_ParseCommandLine(CommandLineText);
+  if (g_LaunchSettings.crashHandlerWanted) Call(s.installCrashHandler);
+  if (g_LaunchSettings.headless) Call(s.collectorHeadless);
+  if (DataFileName != nullptr && DataFileName[0] != '\0') {
+    char* absolute = Runner_MakeAbsolutePath(DataFileName);
+    KV_FREE(DataFileName);
+    DataFileName = absolute;
+  }
+  ReportMissingDataFile();
+  if (s.init && !s.init()) return false;
+  Timer_SetResolution(kTimerPeriodMin);
+  Call(s.startUp);
+  Call(s.focusWindow);
+  if (!g_LaunchSettings.headless) RunMainLoop();
+  if (!g_Running) Call(s.endGame);
+  Call(s.endRun);
+  Call(s.postQuit);
+  Call(s.shutdown);
+  Runner_PrepareRelaunch();
+  Call(s.resetRunGlobals);
+  return true;
+}
+
+bool Runner_PrepareRelaunch() {
+  const ProgramEntrySteps& s = g_ProgramEntrySteps;
+  char*& exitFile = g_LaunchSettings.exitDataFile;
+  if (exitFile == nullptr) return g_RestartRequested;
+  Call(s.clearErrorDialogOpen);
+  // "-game" and the file between quotes; a quote cannot be carried inside a token.
+  size_t length = std::strlen(exitFile);
+  size_t size = length + 16 > 4096 ? length + 16 : 4096;
+  char* text = static_cast<char*>(KV_ALLOC_CLEAR(size));
+  std::memcpy(text, "-game \"", 7);
+  size_t at = 7;
+  for (size_t i = 0; i < length; ++i) {
+    if (exitFile[i] != '"') text[at++] = exitFile[i];
+  }
+  text[at] = '"';
+  KV_FREE(CommandLineText);
+  CommandLineText = text;
+  Call(s.clearProgramDirectory);
+  g_RestartRequested = true;
+  KV_FREE(exitFile);
+  exitFile = nullptr;
+  ResetSavePrePend();
+  g_WindowSettings.saveFolderName = "";
+  return true;
+}
+
+int WinMain(int argc, const char* const* argv) {
+  g_ExitCode = 0;
+  // The thread that opens the video system is the one that pumps messages, and the window
+  // system scales for the display by itself.
+  KV_FREE(CommandLineText);
+  CommandLineText = CommandLine_FromArguments(argc, argv);
+  g_OptionsHooks.enableDebugMode = Runner_EnableDebugMode;
+  g_OptionsHooks.showErrorsInDialog = ShowErrorsInDialog;
+  Call(g_ProgramEntrySteps.tidyWorkingDirectory);
+  do {
+    // An initialisation that fails has started nothing; it must not end as a success.
+    if (!Runner_RunCycle()) return 1;
+  } while (g_RestartRequested);
+  if (g_TimerResolution != -1) Timer_SetResolution(0);
+  return g_ExitCode;
+}

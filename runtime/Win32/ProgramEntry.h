@@ -1,0 +1,65 @@
+// Program entry: the process from start to exit. Entry prepares the command-line text and tidies
+// the working directory, then runs cycles of the restart loop: find the data file, read the
+// options, install the crash handler when asked, initialise and start the runtime, run the main
+// loop of ticks and window messages, shut down, and start another cycle in the same process when
+// the game was started with "-exit". The exit code is that given to game_end, else 0; a run that
+// could not start ends with 1. Main thread only.
+#pragma once
+#include <cstdint>
+
+// The process's exit code: 0 at start; game_end and the uncaught-error handler store into it.
+extern int32_t g_ExitCode;
+// Set only by Runner_PrepareRelaunch: another cycle follows.
+extern bool g_RestartRequested;
+
+// The entry point; returns the exit code.
+int WinMain(int argc, const char* const* argv);
+
+// The steps of one cycle that belong to other parts, replaceable so tests can follow a cycle.
+// Entries left null are skipped; a null `init` counts as success.
+struct ProgramEntrySteps {
+  void (*tidyWorkingDirectory)();
+  void (*installCrashHandler)();
+  void (*collectorHeadless)();    // "-headless": the collector's automatic and full runs off
+  bool (*init)();                 // Runner_Init
+  void (*startUp)();              // Runner_StartUp
+  void (*focusWindow)();          // the game window takes the keyboard focus
+  void (*copyTouchPointers)();    // the window's touch table into the frame's copy (input)
+  int32_t (*tick)();              // Run_Tick
+  void (*processMessages)();      // ProcessMessages
+  void (*endGame)();              // the game end after the loop (Run_EndGame)
+  void (*endRun)();               // Runner_EndRun
+  void (*postQuit)();             // WM_QUIT to the game window
+  void (*shutdown)();             // Runner_Shutdown
+  void (*resetRunGlobals)();      // release and reset the run's globals (Run_FreeGlobals)
+  void (*clearErrorDialogOpen)();  // restart: the error dialog no longer counts as open
+  void (*clearProgramDirectory)();  // restart: the game's program-directory record
+};
+extern ProgramEntrySteps g_ProgramEntrySteps;
+ProgramEntrySteps ProgramEntrySteps_Defaults();
+
+// One cycle of the restart loop; false when the runtime could not be initialised.
+bool Runner_RunCycle();
+
+// Looks for "data.kvd" beside the executable; when it opens, it becomes DataFileName.
+void Runner_ProbeDataFile();
+// The cached UTF-8 full path of the executable ("" when it cannot be read).
+const char* Runner_GetExecutablePath();
+// The absolute form of a path: relative to the current directory, "." and ".." taken away
+// (links are not followed). A memory-manager block.
+char* Runner_MakeAbsolutePath(const char* path);
+// After the shutdown: with an exit data file, replaces the command line by "-game" and that
+// file, forgets the save area's names and requests another cycle. Answers the restart flag.
+bool Runner_PrepareRelaunch();
+
+// Moves every plain file of the directory whose name holds '@' into the folders its name
+// spells ("A@B@C" becomes "A/B/C", making A and A/B). Nothing is made or moved outside the
+// directory: a name with an empty part, "." or "..", a folder that leads elsewhere through a
+// link, or a target that exists already is passed over, as is a read-only or hidden file.
+void Runner_TidyWorkingDirectory(const char* directory);
+
+// Ends any timer period in force (restoring the sleep margin it capped), then for a period
+// above 0 sets the period, clamped to the system's range, and caps the sleep margin at it.
+void Timer_SetResolution(int32_t period);
+constexpr int32_t kTimerPeriodMin = 1;        // milliseconds
+constexpr int32_t kTimerPeriodMax = 1000000;  // milliseconds
