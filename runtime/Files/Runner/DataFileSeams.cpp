@@ -1,28 +1,67 @@
-// Stand-ins until program entry, start-up, the save area's path rules, the dialogs and the
-// graphics device exist: names are used as given, nothing is asked of the user, and there is no
-// device to start.
+// The loader's links to program entry, the save area's path rules and the graphics device. The
+// dialogs are still stand-ins: nothing is asked of the user.
 #include "runtime/Files/Runner/DataFileSeams.h"
 
 #include <cstdio>
 
+#include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
+#include "runtime/Files/Graphics_API/WinMetro/RenderStateManager.h"
+#include "runtime/Files/Graphics_API/WinMetro/ShaderM.h"
+#include "runtime/Files/Graphics_API/WinMetro/StateManager.h"
+#include "runtime/Files/IO/LoadSaveDirectories.h"
+#include "runtime/Files/IO/LoadSavePaths.h"
 #include "runtime/Files/Runner/DataFileImage.h"
 #include "runtime/Platform/Console.h"
+#include "runtime/Platform/MemoryManager.h"
+#include "runtime/Win32/ProgramEntry.h"
+#include "runtime/Win32/Window.h"
 
 char* DataFileName = nullptr;
 WadLaunchSettings g_WadLaunchSettings;
 
-const char* WadSeam_ExecutablePath() { return ""; }
+const char* WadSeam_ExecutablePath() { return Runner_GetExecutablePath(); }
 
-void WadSeam_SetProgramDirectory(const char*) {}
-
-char* WadSeam_ResolveReadPath(const char* name) {
-  FILE* file = std::fopen(name, "rb");
-  if (file == nullptr) return nullptr;
-  std::fclose(file);
-  return Wad_CopyText(name);
+void WadSeam_SetProgramDirectory(const char* dataFilePath) {
+  LoadSave_SetWorkingDirectory(dataFilePath);
 }
 
-char* WadSeam_ResolveWritePath(const char*) { return nullptr; }
+// The resolved path as a copy, or null when the rules refuse the name.
+template <typename Resolve>
+static char* ResolveCopy(Resolve resolve, const char* name) {
+  char path[4096];
+  if (resolve(path, int32_t(sizeof path), name) != 0 || path[0] == 0) return nullptr;
+  return Wad_CopyText(path);
+}
+
+static bool FileExists(const char* path) {
+  FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return false;
+  std::fclose(file);
+  return true;
+}
+
+char* WadSeam_ResolveReadPath(const char* name) {
+  // The data file named on the command line (or found beside the executable) is opened as given;
+  // other names go through the read rules. "Not there" sends the loader on to the save area.
+  if (FileExists(name)) return Wad_CopyText(name);
+  char* path = ResolveCopy(LoadSave_ResolveReadPath, name);
+  if (path != nullptr && !FileExists(path)) {
+    KV_FREE(path);
+    path = nullptr;
+  }
+  return path;
+}
+
+char* WadSeam_ResolveWritePath(const char* name) {
+  // Only a copy that really lies in the save area counts; otherwise the loader keeps the name it
+  // was given, so its message names the file the user asked for.
+  char* path = ResolveCopy(LoadSave_ResolveWritePath, name);
+  if (path != nullptr && !FileExists(path)) {
+    KV_FREE(path);
+    path = nullptr;
+  }
+  return path;
+}
 
 char* WadSeam_AskForDataFile() { return nullptr; }
 
@@ -30,6 +69,12 @@ void WadSeam_MessageBox(const char* text) {
   if (g_ReleaseConsole) g_ReleaseConsole->Output("%s\n", text);
 }
 
-bool WadSeam_StartGraphics(int32_t, int32_t, uint32_t) { return true; }
+bool WadSeam_StartGraphics(int32_t width, int32_t height, uint32_t flags) {
+  // The state manager, device state and shader layers hook into the device before it starts.
+  RenderStateManager_InstallHooks();
+  StateManager_InstallHooks();
+  ShaderM_InstallHooks();
+  return GR_D3D_Init(g_GameWindow.handle, width, height, flags);
+}
 
 void WadSeam_CreateAssetTextures() {}
