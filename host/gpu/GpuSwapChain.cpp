@@ -157,6 +157,16 @@ HRESULT ReadWindowPixels(SwapChain* swapChain, uint32_t x, uint32_t y, uint32_t 
   SDL_GL_GetDrawableSize(core->sdlWindow, &dw, &dh);
   if (x + width > static_cast<uint32_t>(dw) || y + height > static_cast<uint32_t>(dh))
     return E_INVALIDARG;
+  switch (ReadShownWindowPixels(swapChain->window, static_cast<int>(x), static_cast<int>(y),
+                                static_cast<int>(width), static_cast<int>(height), rgba)) {
+    case ShownPixels::Read:
+      return S_OK;
+    case ShownPixels::Unavailable:
+      return DXGI_ERROR_NOT_CURRENTLY_AVAILABLE;
+    case ShownPixels::NotFromSystem:
+      break;
+  }
+  // With no window-system read, the front buffer holds the last frame swapped in.
   std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 4);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glReadBuffer(GL_FRONT);

@@ -31,8 +31,9 @@ HRESULT GetBuffer(SwapChain* swapChain, uint32_t index, Texture2D** texture);
 // vertical blank. DXGI_STATUS_OCCLUDED while the window is minimised; DXGI_ERROR_DEVICE_REMOVED
 // when the device was lost.
 HRESULT Present(SwapChain* swapChain, uint32_t syncInterval, uint32_t flags);
-// Reads what the window shows (rows top first, RGBA); off-screen chains answer
-// DXGI_ERROR_INVALID_CALL.
+// Reads what the window shows (rows top first, RGBA), from the window system where it offers
+// that, else from the front buffer; DXGI_ERROR_NOT_CURRENTLY_AVAILABLE while the rectangle is not
+// on the screen. Off-screen chains answer DXGI_ERROR_INVALID_CALL.
 HRESULT ReadWindowPixels(SwapChain* swapChain, uint32_t x, uint32_t y, uint32_t width,
                          uint32_t height, void* rgba);
 

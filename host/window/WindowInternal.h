@@ -18,4 +18,14 @@ void DropWindowMessages(const Window* window);
 // Empties the queue and forgets the modifier and button state (the video system closes).
 void ResetMessageQueue();
 
+enum class ShownPixels {
+  Read,
+  NotFromSystem,  // the window system offers no read of a window's pixels (not X11)
+  Unavailable,    // the window is not on the screen, or its pixels cannot be turned into RGBA
+};
+// Reads the pixels the window system holds for a rectangle of the window's client area, as it
+// shows them: rows top first, RGBA (WindowShownPixels.cpp).
+ShownPixels ReadShownWindowPixels(const Window* window, int x, int y, int width, int height,
+                                  void* rgba);
+
 }  // namespace host

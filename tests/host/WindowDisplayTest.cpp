@@ -1,8 +1,8 @@
 // A real window on a display (an X server such as Xvfb): the device draws into the swap chain's
-// back buffer, presents, and the window shows the picture upright. Skipped without a display.
+// back buffer, presents, and the window shows the picture upright. Skipped without a display
+// (KV_TEST_DISPLAY or DISPLAY).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -11,6 +11,7 @@
 #include "host/gpu/GpuDevice.h"
 #include "host/gpu/GpuSwapChain.h"
 #include "host/window/HostWindow.h"
+#include "tests/support/TestDisplay.h"
 
 using namespace host::gpu;
 
@@ -26,8 +27,8 @@ struct ColourVertex {
 };
 
 TEST(WindowDisplay, PresentsClearedFrameUpright) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) GTEST_SKIP() << "no display";
+  TestDisplay display;
+  if (!display.Available()) GTEST_SKIP() << "no display";
   host::VideoQuit();
   ASSERT_TRUE(host::VideoInit(host::VideoDriver::Auto));
   if (!host::VideoHasDisplay()) {

@@ -1,11 +1,10 @@
 // The display in a real window on a display (an X server such as Xvfb): the frame reaches the
-// window upright. Skipped without a display.
+// window upright. Skipped without a display (KV_TEST_DISPLAY or DISPLAY).
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include "host/HostEnv.h"
 #include "host/gpu/GpuDevice.h"
 #include "host/gpu/GpuSwapChain.h"
 #include "host/window/HostWindow.h"
@@ -15,12 +14,13 @@
 #include "runtime/Files/Graphics_API/WinMetro/TexturePage.h"
 #include "runtime/Win32/Window.h"
 #include "runtime/Win32/WindowHooks.h"
+#include "tests/support/TestDisplay.h"
 
 namespace {
 
 TEST(WindowedDisplay, PresentsTheFrameTargetToTheWindow) {
-  const char* display = host::GetEnv("DISPLAY");
-  if (!display || !*display) GTEST_SKIP() << "no display";
+  TestDisplay display;
+  if (!display.Available()) GTEST_SKIP() << "no display";
   host::VideoQuit();
   ASSERT_TRUE(host::VideoInit(host::VideoDriver::Auto));
   if (!host::VideoHasDisplay()) {

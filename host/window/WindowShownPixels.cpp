@@ -1,0 +1,112 @@
+// Reading what a window shows from the window system itself. The OpenGL front buffer is no
+// reliable source: Mesa's software rasteriser (all that an X server without a GPU, such as Xvfb,
+// offers) hands each swapped frame straight to the X server with a put-image and keeps no front
+// buffer of its own, so reading GL_FRONT there gives a blank buffer. The server's copy of the
+// window is the picture itself. libX11 is opened only here, the way SDL opens it, so the program
+// keeps no fixed dependency on it (a Wayland-only machine runs without it).
+#include <dlfcn.h>
+
+#include <bit>
+#include <cstdint>
+
+#include "host/window/WindowInternal.h"
+// After our own headers: X11's headers define names (Window, Cursor, None, Bool ...) at global
+// scope.
+#include <SDL_syswm.h>
+#include <X11/Xutil.h>
+
+namespace host {
+
+namespace {
+
+struct XlibCalls {
+  decltype(&XGetWindowAttributes) getWindowAttributes;
+  decltype(&XGetImage) getImage;
+  decltype(&XSync) sync;
+  decltype(&XSetErrorHandler) setErrorHandler;
+};
+
+// Null when libX11 or one of its calls is missing. Loaded once and kept for the process.
+const XlibCalls* LoadXlib() {
+  static XlibCalls calls{};
+  static const bool loaded = [] {
+    void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return false;
+    calls.getWindowAttributes =
+        reinterpret_cast<decltype(&XGetWindowAttributes)>(dlsym(library, "XGetWindowAttributes"));
+    calls.getImage = reinterpret_cast<decltype(&XGetImage)>(dlsym(library, "XGetImage"));
+    calls.sync = reinterpret_cast<decltype(&XSync)>(dlsym(library, "XSync"));
+    calls.setErrorHandler =
+        reinterpret_cast<decltype(&XSetErrorHandler)>(dlsym(library, "XSetErrorHandler"));
+    return calls.getWindowAttributes && calls.getImage && calls.sync && calls.setErrorHandler;
+  }();
+  return loaded ? &calls : nullptr;
+}
+
+// Xlib's default handler ends the process on any error; while an image is read, an error (the
+// rectangle is not on the screen) only marks the read as failed. Video-thread only, as all here.
+int g_XError = 0;
+int RecordXError(Display*, XErrorEvent* event) {
+  g_XError = event->error_code;
+  return 0;
+}
+
+// One channel of a true-colour pixel, scaled to 8 bits whatever the depth of the visual.
+uint8_t ChannelOf(unsigned long pixel, unsigned long mask) {
+  int shift = std::countr_zero(mask);
+  unsigned long largest = mask >> shift;
+  unsigned long value = (pixel & mask) >> shift;
+  return static_cast<uint8_t>((value * 255 + largest / 2) / largest);
+}
+
+ShownPixels ReadImage(const XlibCalls& x, Display* display, ::Window window, int left, int top,
+                      int width, int height, uint8_t* rgba) {
+  XWindowAttributes attributes;
+  if (!x.getWindowAttributes(display, window, &attributes) ||
+      attributes.map_state != IsViewable)
+    return ShownPixels::Unavailable;
+  x.sync(display, False);  // errors of earlier requests belong to their own handler
+  g_XError = 0;
+  XErrorHandler previous = x.setErrorHandler(RecordXError);
+  XImage* image = x.getImage(display, window, left, top, static_cast<unsigned>(width),
+                             static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  x.sync(display, False);
+  x.setErrorHandler(previous);
+  if (!image || g_XError) {
+    if (image) XDestroyImage(image);
+    return ShownPixels::Unavailable;
+  }
+  ShownPixels result = ShownPixels::Unavailable;
+  if (image->red_mask && image->green_mask && image->blue_mask) {
+    for (int row = 0; row < height; ++row) {
+      for (int column = 0; column < width; ++column, rgba += 4) {
+        unsigned long pixel = XGetPixel(image, column, row);
+        rgba[0] = ChannelOf(pixel, image->red_mask);
+        rgba[1] = ChannelOf(pixel, image->green_mask);
+        rgba[2] = ChannelOf(pixel, image->blue_mask);
+        rgba[3] = 0xFF;
+      }
+    }
+    result = ShownPixels::Read;
+  }
+  XDestroyImage(image);
+  return result;
+}
+
+}  // namespace
+
+ShownPixels ReadShownWindowPixels(const Window* window, int x, int y, int width, int height,
+                                  void* rgba) {
+  SDL_Window* sdl = SdlWindowOf(window);
+  if (!sdl || width <= 0 || height <= 0) return ShownPixels::Unavailable;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(sdl, &info) || info.subsystem != SDL_SYSWM_X11)
+    return ShownPixels::NotFromSystem;
+  const XlibCalls* xlib = LoadXlib();
+  if (!xlib) return ShownPixels::NotFromSystem;
+  return ReadImage(*xlib, info.info.x11.display, info.info.x11.window, x, y, width, height,
+                   static_cast<uint8_t*>(rgba));
+}
+
+}  // namespace host
