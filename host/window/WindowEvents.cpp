@@ -3,6 +3,7 @@
 // a message posted while handling one is seen before newer input.
 #include <deque>
 
+#include "host/window/HostKeyState.h"
 #include "host/window/VirtualKeys.h"
 #include "host/window/WindowInternal.h"
 #include "host/window/WindowMessages.h"
@@ -112,6 +113,7 @@ void TranslateKeyEvent(Window* window, const SDL_KeyboardEvent& e) {
   VirtualKey key = VirtualKeyFromKey(e.keysym.scancode, e.keysym.sym);
   if (key.code == 0) return;
   bool down = e.type == SDL_KEYDOWN;
+  NoteKeyEvent(e.keysym.scancode, key.code, down);
   bool alt = (g_Modifiers & 2) != 0;
   bool system = alt || key.code == VK_MENU || key.code == VK_F10;
   uint32_t message =
@@ -269,6 +271,7 @@ void DropWindowMessages(const Window* window) {
 
 void ResetMessageQueue() {
   g_Queue.clear();
+  ResetKeyState();
   g_Modifiers = 0;
   g_Buttons = 0;
   g_MouseX = g_MouseY = 0;

@@ -7,7 +7,9 @@
 #include "runtime/Files/Buffer/BufferBuiltins.h"
 #include "runtime/Files/Buffer/HashBuiltins.h"
 #include "runtime/Files/Code/CodeFunction.h"
+#include "runtime/Files/Function/InputBuiltins.h"
 #include "runtime/Files/Function/PlatformStubs.h"
+#include "runtime/Files/Graphics/WindowBuiltins.h"
 #include "runtime/Files/Graphics_API/Builtins3D.h"
 #include "runtime/Files/IO/FunctionFile.h"
 #include "runtime/Platform/Console.h"
@@ -24,14 +26,14 @@ const ModuleGroup kModuleGroups[] = {
     {"HighScore..", {nullptr}},  // the high-score table load; registers no built-ins
     {"Game..", {nullptr}},       // game and instance built-ins
     {"Math..", {nullptr}},       // maths built-ins
-    {"Graphic..", {nullptr}},    // drawing, surface, texture and window built-ins
+    {"Graphic..", {nullptr /* drawing, surfaces, textures */, WindowFunctions_Register}},
     {"Action..", {nullptr}},     // registers none
         {"File..", {FunctionFile_Register, nullptr /* HTTP */, nullptr /* JSON */, FunctionFile_RegisterTail}},
     {"Resource..", {nullptr}},     // asset built-ins
-    {"Interaction..", {nullptr}},  // keyboard and mouse, with the gestures
+    {"Interaction..", {InteractionFunctions_Register, nullptr /* gestures */}},
     {"3D..", {Matrix_RegisterBuiltins, Light_RegisterBuiltins}},  // matrix and GPU-state built-ins
     {"Particle..", {nullptr}},
-    {"Misc..", {nullptr}},  // miscellaneous, clipboard and window handle
+    {"Misc..", {nullptr /* miscellaneous */, WindowFunctions_RegisterMisc}},
     {"Time..", {nullptr}},  // time sources
     {"DS..", {nullptr}},    // data structures
     {"Sound..", {nullptr}},
@@ -40,7 +42,12 @@ const ModuleGroup kModuleGroups[] = {
     {"Buffers..", {Buffer_RegisterBuiltins, nullptr /* vertex buffers */}},
     {"Networking..", {nullptr}},
     {"Shaders..", {nullptr /* shaders and effects */, nullptr /* vertex formats */}},
-        {"Vexo..", {nullptr /* OS, display and device services with virtual keys */, Hash_RegisterBuiltins, Stubs_RegisterPlatformNames, nullptr /* layers */}},
+        {"Vexo..",
+     {VexoInputFunctions_Register /* virtual keys and device mouse, first of the OS services */,
+      Hash_RegisterBuiltins /* OS, display and device services with virtual keys: their pass
+                               registers the hash built-ins among them and takes this slot */,
+      Stubs_RegisterPlatformNames /* names of other platforms: tiles, app bars, sharing */,
+      nullptr /* layers */}},
     {"Multiplayer..", {nullptr}},
 };
 
