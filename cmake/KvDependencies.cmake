@@ -15,3 +15,18 @@ list(APPEND KV_EXTERNAL_LIBRARIES SDL2::SDL2 OpenGL::OpenGL OpenGL::EGL)
 # JSON: the data-file builder's manifest (tools/kvdpack).
 find_package(json-c CONFIG REQUIRED)
 list(APPEND KV_EXTERNAL_LIBRARIES json-c::json-c)
+
+# HTTP requests of host/ (libcurl; its headers are included by host/ only).
+find_package(CURL REQUIRED)
+list(APPEND KV_EXTERNAL_INCLUDE_DIRS ${CURL_INCLUDE_DIRS})
+list(APPEND KV_EXTERNAL_LIBRARIES CURL::libcurl)
+
+# Image codecs of the texture pages and image files (PNG, JPEG, GIF) and bzip2 for compressed
+# compact pages.
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
+find_package(GIF REQUIRED)
+find_package(BZip2 REQUIRED)
+list(APPEND KV_EXTERNAL_INCLUDE_DIRS ${PNG_INCLUDE_DIRS} ${JPEG_INCLUDE_DIRS} ${GIF_INCLUDE_DIRS}
+     ${BZIP2_INCLUDE_DIRS})
+list(APPEND KV_EXTERNAL_LIBRARIES PNG::PNG JPEG::JPEG GIF::GIF BZip2::BZip2)

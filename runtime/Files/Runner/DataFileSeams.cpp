@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "runtime/Files/Graphics_API/TexturePageDecoders.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Files/Graphics_API/WinMetro/RenderStateManager.h"
 #include "runtime/Files/Graphics_API/WinMetro/ShaderM.h"
@@ -74,6 +75,7 @@ bool WadSeam_StartGraphics(int32_t width, int32_t height, uint32_t flags) {
   RenderStateManager_InstallHooks();
   StateManager_InstallHooks();
   ShaderM_InstallHooks();
+  TexturePageDecoders_InstallHooks();
   return GR_D3D_Init(g_GameWindow.handle, width, height, flags);
 }
 

@@ -1,0 +1,28 @@
+// libFuzzer target of the page and image decoders: the input goes to the compact-image, PNG,
+// JPEG and GIF readers, each from a block of exactly the input's size. Run by hand (clang, best
+// in the sanitizer build):
+//   <build>/tests/fuzz/fuzz_image_decode [corpus folder]
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "runtime/Files/Graphics_API/CompactImage.h"
+#include "runtime/Files/Graphics_API/ImageGIF.h"
+#include "runtime/Files/Graphics_API/ImageJPEG.h"
+#include "runtime/Files/Graphics_API/ImagePNG.h"
+#include "runtime/Platform/MemoryManager.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 1 << 20) return 0;
+  uint8_t* exact = static_cast<uint8_t*>(std::malloc(size + 1));
+  if (size) std::memcpy(exact, data, size);
+  const uint32_t n = uint32_t(size);
+  int w, h;
+  KV_FREE(CompactImage_Decode(exact, n, &w, &h));
+  KV_FREE(PNG_DecodeOwned(exact, n, &w, &h, true));
+  KV_FREE(JPEG_DecodeImage(exact, n, &w, &h));
+  KV_FREE(ReadGIF(exact, n, &w, &h));
+  std::free(exact);
+  return 0;
+}
