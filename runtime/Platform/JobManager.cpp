@@ -11,7 +11,6 @@ JobManager* g_pJobManager = nullptr;
 
 static constexpr int32_t kInitialRingCapacity = 8;
 static constexpr int32_t kMaxCandidates = 8;
-static constexpr int64_t kIdlePollMicros = 250;
 static constexpr int kNormalPriority = 1;
 
 // Job ids rise by one with every job in the process, across all workers.
@@ -53,6 +52,7 @@ bool JobWorker::Push(Job* job) {
   writeIndex = (writeIndex + 1) % capacity;
   int32_t now = queued.fetch_add(1, std::memory_order_release) + 1;
   if (now > peak) peak = now;
+  Wake();
   return true;
 }
 
@@ -95,9 +95,11 @@ static int JobWorkerLoop(ThreadRecord* record) {
       MutexLock hold(&record->stopLock);
       if (record->stop) return 0;
     }
+    // The wake count is read before the queue, so a job queued in between is never missed.
+    uint32_t seen = worker->wakeups.load(std::memory_order_acquire);
     if (worker->queued.load(std::memory_order_acquire) == 0) {
       worker->state.store(kJobWorkerIdle, std::memory_order_release);
-      Timing_Sleep(kIdlePollMicros, false);
+      worker->wakeups.wait(seen, std::memory_order_acquire);
       continue;
     }
     worker->state.store(kJobWorkerBusy, std::memory_order_release);
@@ -201,6 +203,7 @@ JobManager::~JobManager() {
         MutexLock hold(&worker->thread.stopLock);
         worker->thread.stop = true;
       }
+      worker->Wake();
       Thread_Join(&worker->thread);
     }
     while (Job* job = worker->Take()) KV_FREE(job);

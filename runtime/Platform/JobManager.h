@@ -50,6 +50,13 @@ class JobWorker {
   std::atomic<int32_t> state{kJobWorkerBusy};
   std::atomic<int64_t> currentJob{-1};
   std::atomic<bool> startFailed{false};
+  // Bumped whenever there is something for the idle worker to look at (a job, a stop request);
+  // the idle worker sleeps on it instead of polling.
+  std::atomic<uint32_t> wakeups{0};
+  void Wake() {
+    wakeups.fetch_add(1, std::memory_order_release);
+    wakeups.notify_one();
+  }
   Mutex lock;  // "JobWorker"
 };
 
