@@ -11,6 +11,7 @@
 #include "runtime/Files/Function/PlatformStubs.h"
 #include "runtime/Files/Graphics/WindowBuiltins.h"
 #include "runtime/Files/Graphics_API/Builtins3D.h"
+#include "runtime/Files/Graphics_API/WinMetro/VertexFormat.h"
 #include "runtime/Files/IO/FunctionFile.h"
 #include "runtime/Platform/Console.h"
 namespace {
@@ -41,7 +42,7 @@ const ModuleGroup kModuleGroups[] = {
     {"Gamepad..", {nullptr}},
     {"Buffers..", {Buffer_RegisterBuiltins, nullptr /* vertex buffers */}},
     {"Networking..", {nullptr}},
-    {"Shaders..", {nullptr /* shaders and effects */, nullptr /* vertex formats */}},
+    {"Shaders..", {nullptr /* shaders and effects */, VertexFormat_RegisterBuiltins}},
         {"Vexo..",
      {VexoInputFunctions_Register /* virtual keys and device mouse, first of the OS services */,
       Hash_RegisterBuiltins /* OS, display and device services with virtual keys: their pass

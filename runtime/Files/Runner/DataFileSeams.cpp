@@ -9,6 +9,7 @@
 #include "runtime/Files/Graphics_API/WinMetro/RenderStateManager.h"
 #include "runtime/Files/Graphics_API/WinMetro/ShaderM.h"
 #include "runtime/Files/Graphics_API/WinMetro/StateManager.h"
+#include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
 #include "runtime/Files/IO/LoadSaveDirectories.h"
 #include "runtime/Files/IO/LoadSavePaths.h"
 #include "runtime/Files/Runner/DataFileImage.h"
@@ -75,6 +76,7 @@ bool WadSeam_StartGraphics(int32_t width, int32_t height, uint32_t flags) {
   RenderStateManager_InstallHooks();
   StateManager_InstallHooks();
   ShaderM_InstallHooks();
+  VertexBuilder_InstallHooks();
   TexturePageDecoders_InstallHooks();
   return GR_D3D_Init(g_GameWindow.handle, width, height, flags);
 }

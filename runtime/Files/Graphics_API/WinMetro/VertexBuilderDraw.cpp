@@ -1,0 +1,195 @@
+// Drawing a vertex range: the game's current shader when one is set, otherwise the built-in
+// pair for the format (colour for position and colour, textured when there is a texture
+// coordinate), with the input layout of the format, then the state objects and the draw.
+// The built-in programs and layouts live from VertexBuilder_InitDevice to _ReleaseDevice.
+#include "host/gpu/GpuBuiltinShaders.h"
+#include "host/gpu/GpuContext.h"
+#include "host/gpu/GpuDevice.h"
+#include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
+#include "runtime/Files/Graphics_API/WinMetro/ShaderM.h"
+#include "runtime/Files/Graphics_API/WinMetro/StateManager.h"
+#include "runtime/Files/Graphics_API/WinMetro/VertexBuilderInternal.h"
+#include "runtime/Files/Graphics_API/WinMetro/VertexFormat.h"
+#include "runtime/Files/Shader/ShaderRecord.h"
+#include "runtime/Platform/Console.h"
+
+using namespace host::gpu;
+
+namespace {
+
+constexpr int32_t kLayoutCacheSize = 16;  // game formats per built-in program
+constexpr uint32_t kShaderDirtyBits = 0x7001;
+
+struct LayoutCache {
+  uint32_t format[kLayoutCacheSize];
+  InputLayout* layout[kLayoutCacheSize];
+  int32_t count;
+  int32_t next;  // slot replaced when full
+};
+
+struct Pipelines {
+  Program* colour = nullptr;
+  Program* textured = nullptr;
+  InputLayout* layout16 = nullptr;
+  InputLayout* layout24 = nullptr;
+  InputLayout* layout36 = nullptr;
+  LayoutCache colourFormats{};
+  LayoutCache texturedFormats{};
+};
+
+Pipelines g_Pipelines;
+
+Program* MakeProgram(BuiltinProgram which) {
+  uint32_t count = 0;
+  const ProgramBinding* bindings = BuiltinProgramBindings(&count);
+  Program* program = nullptr;
+  char log[512] = {};
+  HRESULT hr = CreateProgram(g_Display.device, BuiltinVertexSource(which),
+                             BuiltinPixelSource(which), bindings, count, &program, log, sizeof log);
+  if (Failed(hr) && g_DebugConsole) g_DebugConsole->Output("Built-in program failed: %s\n", log);
+  GR_CHECK(hr, "GR_D3D_Device->CreateProgram");
+  return program;
+}
+
+InputLayout* MakeLayout(const InputElementDesc* elements, uint32_t count) {
+  InputLayout* layout = nullptr;
+  if (count == 0) return nullptr;
+  GR_CHECK(CreateInputLayout(g_Display.device, elements, count, &layout),
+           "GR_D3D_Device->CreateInputLayout");
+  return layout;
+}
+
+// The layout of a game format for a built-in program: each element the device carries.
+InputLayout* GameFormatLayout(LayoutCache* cache, uint32_t formatId) {
+  for (int32_t i = 0; i < cache->count; ++i)
+    if (cache->format[i] == formatId) return cache->layout[i];
+  const VertexFormat* format = VertexFormat_Find(formatId);
+  if (!format || !format->inputElements || !g_Display.device) return nullptr;
+  InputElementDesc elements[kVertexFormatMaxElements];
+  uint32_t count = 0;
+  for (int32_t i = 0; i < format->elementCount; ++i) {
+    const ShaderVertexElement& e = format->inputElements[i];
+    const char* semantic = ShaderM_SemanticOfUsage(e.usage);
+    if (!semantic || SemanticLocation(semantic, uint32_t(e.semanticIndex)) < 0) continue;
+    elements[count++] = {semantic, uint32_t(e.semanticIndex), e.format, 0, e.offset};
+  }
+  InputLayout* layout = MakeLayout(elements, count);
+  int32_t slot = cache->count < kLayoutCacheSize ? cache->count++ : cache->next++ % kLayoutCacheSize;
+  Release(cache->layout[slot]);
+  cache->format[slot] = formatId;
+  cache->layout[slot] = layout;
+  return layout;
+}
+
+void ReleaseCache(LayoutCache* cache) {
+  for (int32_t i = 0; i < cache->count; ++i) Release(cache->layout[i]);
+  *cache = LayoutCache{};
+}
+
+// The built-in program and layout for a format (the textured program ignores a normal).
+void ChooseBuiltin(uint32_t format, Program** program, InputLayout** layout) {
+  *program = g_Pipelines.colour;
+  *layout = nullptr;
+  switch (format) {
+    case kVertexFormatColour: *layout = g_Pipelines.layout16; return;
+    case kVertexFormatTextured:
+      *program = g_Pipelines.textured;
+      *layout = g_Pipelines.layout24;
+      return;
+    case kVertexFormatNormal:
+      *program = g_Pipelines.textured;
+      *layout = g_Pipelines.layout36;
+      return;
+    default: break;
+  }
+  const VertexFormat* user = VertexFormat_Find(format);
+  if (!user) return;
+  if (user->usageMask == 6) {
+    *layout = GameFormatLayout(&g_Pipelines.colourFormats, format);
+  } else if (user->usageMask == 22 || user->usageMask == 30) {
+    *program = g_Pipelines.textured;
+    *layout = GameFormatLayout(&g_Pipelines.texturedFormats, format);
+  } else {
+    *layout = g_Pipelines.layout36;
+  }
+}
+
+ShaderProgram* CurrentGameProgram() {
+  ShaderRecord* record = ShaderM_GetCurrent();
+  return record ? ShaderM_GetProgram(record) : nullptr;
+}
+
+}  // namespace
+
+int32_t VertexBuilder_BaseTextureStage() {
+  ShaderRecord* record = ShaderM_GetCurrent();
+  if (!record || !ShaderM_GetProgram(record)) return 0;
+  return record->baseTextureStage >= 0 ? record->baseTextureStage : 0;
+}
+
+void VertexBuilder_DrawRange(int32_t primitive, int32_t count, int32_t offset, uint32_t format,
+                             Buffer* buffer) {
+  DeviceContext* c = g_Display.context;
+  if (!c || !buffer) return;
+  int32_t stride = VertexFormat_Stride(format);
+  if (stride <= 0) {
+    if (g_DebugConsole) g_DebugConsole->Output("Invalid vertex format: 0x%x\n", format);
+    return;
+  }
+  Program* program = nullptr;
+  InputLayout* layout = nullptr;
+  ShaderProgram* game = CurrentGameProgram();
+  if (game) {
+    ShaderProgram_ApplyConstants(game);
+    program = game->program;
+    layout = ShaderProgram_GetInputLayout(game, int32_t(format));
+    g_StateManager.dirty |= kShaderDirtyBits;
+  } else {
+    ChooseBuiltin(format, &program, &layout);
+  }
+  if (!layout || !program) {
+    if (g_DebugConsole) g_DebugConsole->Output("Draw failed due to invalid input layout\n");
+    return;
+  }
+  IASetVertexBuffer(c, buffer, uint32_t(stride), uint32_t(offset));
+  bool known = primitive >= kPrimPointList && primitive <= kPrimTriangleStrip;
+  IASetPrimitiveTopology(c, static_cast<PrimitiveTopology>(known ? primitive : kPrimPointList));
+  IASetInputLayout(c, layout);
+  SetProgram(c, program);
+  StateManager_Flush(game == nullptr);
+  Draw(c, uint32_t(count), 0);
+}
+
+void VertexBuilder_CreatePipelines() {
+  if (!g_Display.device) return;
+  g_Pipelines.colour = MakeProgram(BuiltinProgram::Colour);
+  g_Pipelines.textured = MakeProgram(BuiltinProgram::Textured);
+  const InputElementDesc colour[] = {{"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0},
+                                     {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, 12}};
+  const InputElementDesc textured[] = {{"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0},
+                                       {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, 8},
+                                       {"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 12}};
+  const InputElementDesc normal[] = {{"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0},
+                                     {"NORMAL", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 12},
+                                     {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, 24},
+                                     {"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 28}};
+  g_Pipelines.layout16 = MakeLayout(colour, 2);
+  g_Pipelines.layout24 = MakeLayout(textured, 3);
+  g_Pipelines.layout36 = MakeLayout(normal, 4);
+}
+
+void VertexBuilder_ReleasePipelines() {
+  if (g_Display.context) {
+    SetProgram(g_Display.context, nullptr);
+    IASetInputLayout(g_Display.context, nullptr);
+    IASetVertexBuffer(g_Display.context, nullptr, 0, 0);
+  }
+  Release(g_Pipelines.colour);
+  Release(g_Pipelines.textured);
+  Release(g_Pipelines.layout16);
+  Release(g_Pipelines.layout24);
+  Release(g_Pipelines.layout36);
+  ReleaseCache(&g_Pipelines.colourFormats);
+  ReleaseCache(&g_Pipelines.texturedFormats);
+  g_Pipelines = Pipelines{};
+}
