@@ -3,9 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "runtime/Files/Code/ObjectProtocol.h"
 #include "runtime/Files/Code/RValue.h"
 
-ValueProtocolHooks g_ValueProtocol;
+ValueProtocolHooks g_ValueProtocol = {ValueProtocol_ToNumber, nullptr};
 
 static bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 

@@ -1,7 +1,7 @@
 // The object protocol's services that the value conversions, the argument readers and the text
-// form need: the script number conversion of structs and texts, and a method's name. The protocol
-// and script layers install them at start-up; until then Value_ToNumber uses a plain reading (a
-// whole text read as a number, a struct gives NaN) and a method has no name.
+// form need: the script number conversion of structs and texts (the object protocol's, installed
+// from the start), and a method's name (the script layer installs it). Kinds the protocol does
+// not convert fall back to a plain reading; until a name hook exists a method has no name.
 #pragma once
 #include "runtime/Files/Code/RValueLayout.h"
 

@@ -1,0 +1,75 @@
+// The exception intrinsics: throw, the end of a catch or finally, the try records of the
+// interpreter (none here: compiled code unwinds by native exceptions), and the handler of
+// uncaught exceptions. The handler value stays in the object container while installed.
+#include "runtime/Files/Code/CodeFunction.h"
+#include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Code/Intrinsics.h"
+#include "runtime/Files/Code/IntrinsicsInternal.h"
+#include "runtime/Files/Code/ObjectContainer.h"
+#include "runtime/Files/Code/ObjectProtocol.h"
+
+namespace {
+
+RValue g_UnhandledHandler = {{0}, 0, KIND_UNDEFINED};
+
+bool IsNumberKind(uint32_t kind) {
+  return kind == KIND_NUMBER || kind == KIND_INT32 || kind == KIND_INT64 || kind == KIND_BOOL;
+}
+
+}  // namespace
+
+const RValue* Intrinsics_UnhandledHandler() { return &g_UnhandledHandler; }
+
+void Intrinsics_ResetUnhandledHandler() {
+  RValue_FreeIfRef(&g_UnhandledHandler);
+  RValue_InitUndefined(&g_UnhandledHandler);
+}
+
+// Try records belong to interpreter frames; compiled code has none to push or pop.
+KV_INTRINSIC(F_TryHook) {}
+KV_INTRINSIC(F_TryUnhook) {}
+
+KV_INTRINSIC(F_Throw) {
+  RValue undefined;
+  undefined.flags = 0;
+  RValue_InitUndefined(&undefined);
+  JS_ThrowValue(argc > 0 ? &args[0] : &undefined);
+}
+
+KV_INTRINSIC(F_FinishCatch) { JS_ClearPendingException(); }
+
+KV_INTRINSIC(F_FinishFinally) {
+  if (!JS_IsExceptionPending()) return;
+  RValue_CopyConstruct(result, JS_PendingException());
+  JS_Throw();
+}
+
+KV_INTRINSIC(F_ExceptionUnhandledHandler) {
+  RValue handler;
+  handler.flags = 0;
+  RValue_InitUndefined(&handler);
+  if (argc > 0) {
+    uint32_t kind = RValue_Kind(&args[0]);
+    if (IsNumberKind(kind)) {
+      int32_t index = RValue_ToInt32(&args[0]);
+      KVObjectBase* method = Intrinsics_MethodOfFunction(index);
+      if (method == nullptr) {
+        Error_Report("attempting to call invalid function with script index %d", index);
+        RValue_InitUndefined(result);
+        return;
+      }
+      RValue_FromObject(&handler, method);
+    } else if (kind != KIND_UNDEFINED) {
+      if (!JS_IsCallable(&args[0])) {
+        Error_Report("argument needs to be callable");
+        RValue_InitUndefined(result);
+        return;
+      }
+      RValue_CopyConstruct(&handler, &args[0]);
+    }
+  }
+  if (RValue_Kind(&g_UnhandledHandler) == KIND_STRUCT) GC_RemoveFromObjectContainer(g_UnhandledHandler.obj);
+  if (RValue_Kind(&handler) == KIND_STRUCT) GC_AddToObjectContainer(handler.obj);
+  *result = g_UnhandledHandler;  // the previous handler's reference moves to the result
+  g_UnhandledHandler = handler;
+}

@@ -1,0 +1,184 @@
+#include "runtime/Files/Script/ScriptError.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "runtime/Files/Code/Array.h"
+#include "runtime/Files/Code/ArrayAccess.h"
+#include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Code/KVObjectBase.h"
+#include "runtime/Files/Code/ObjectProtocol.h"
+#include "runtime/Files/Code/ObjectText.h"
+#include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Object/InstanceSeam.h"
+#include "runtime/Files/Script/ErrorDialog.h"
+#include "runtime/Files/Script/ScriptErrorNames.h"
+#include "runtime/Platform/Console.h"
+#include "runtime/Platform/MemoryManager.h"
+
+ErrorState g_ErrorState;
+ErrorContext g_ErrorContext;
+ErrorServices g_ErrorServices = [] {
+  ErrorServices services;
+  services.showDialog = Error_ShowDialog;
+  return services;
+}();
+
+namespace {
+
+constexpr int32_t kHeaderSize = 32767;
+constexpr int32_t kMaxFrames = 64;
+constexpr uint32_t kMemberFlags = RVALUE_FLAG_ENUMERABLE | RVALUE_FLAG_CONFIGURABLE | RVALUE_FLAG_WRITABLE;
+
+const char* OrEmpty(const char* text) { return text != nullptr ? text : ""; }
+
+void ExceptionToString(RValue* result, KVObjectBase* self, KVObjectBase*, int32_t, RValue*) {
+  Struct_DefaultToString(result, self);
+}
+
+KVObjectBase* NewExceptionPrototype() {
+  KVObjectBase* prototype = Struct_Create();
+  prototype->className = "[[KVKSLException]]";
+  prototype->flags |= OBJECT_FLAG_EXTENSIBLE;
+  prototype->getOwnProperty = JS_DefaultGetOwnProperty;
+  prototype->SetMemberObject("toString", Function_CreateNative(ExceptionToString, 0, false),
+                             RVALUE_FLAG_CONFIGURABLE | RVALUE_FLAG_WRITABLE);
+  return prototype;
+}
+
+// The exception struct with its members in their fixed order.
+void BuildException(RValue* out, const char* message, const char* longMessage, const char* script,
+                    int32_t line, const char* const* traces, int32_t traceCount) {
+  KVObjectBase* exception = Struct_Create();
+  exception->className = "KVKSLException";
+  exception->prototype = NewExceptionPrototype();
+  GC_WriteBarrier(exception, exception->prototype);
+  RValue_FromObject(out, exception);
+  exception->SetMemberString("message", message, kMemberFlags);
+  exception->SetMemberString("longMessage", longMessage, kMemberFlags);
+  exception->SetMemberString("script", script, kMemberFlags);
+  exception->SetMemberReal("line", line, kMemberFlags);
+  RValue array;
+  array.flags = 0;
+  array.arr = Array_CreateEmpty();
+  array.kind = KIND_ARRAY;  // the new array's one count belongs to this value
+  for (int32_t i = 0; i < traceCount; ++i) {
+    RValue* element = Array_WriteElement(&array, i);
+    if (element != nullptr) RValue_SetString(element, traces[i]);
+  }
+  exception->SetMemberValue("stacktrace", &array, kMemberFlags);
+  RValue_FreeIfRef(&array);
+}
+
+void HandleReport(const char* text) { Error_Handle(text, true, false); }
+
+}  // namespace
+
+KVKSLException::KVKSLException(const RValue* value) { RValue_CopyConstruct(&value_, value); }
+KVKSLException::KVKSLException(const KVKSLException& other) {
+  RValue_CopyConstruct(&value_, &other.value_);
+}
+KVKSLException::~KVKSLException() { RValue_FreeIfRef(&value_); }
+
+void ScriptError_Install() { Error_SetHandler(HandleReport); }
+
+void ScriptError_FormatHeader(char* buffer, int32_t size, const char* message) {
+  const ErrorContext& c = g_ErrorContext;
+  message = OrEmpty(message);
+  const int32_t action = c.actionIndex + 1;
+  switch (c.eventType) {
+    case ERROR_EVENT_ROOM_CREATION: {
+      const char* room = g_ErrorServices.roomName ? g_ErrorServices.roomName(c.roomIndex) : nullptr;
+      snprintf(buffer, static_cast<size_t>(size), "%sFATAL ERROR in Room Creation Code for room %s\n\n\n%s\n", "",
+               OrEmpty(room), message);
+      break;
+    }
+    case ERROR_EVENT_SHADER: {
+      const char* stage = c.fragmentShaderFailed
+                              ? "FATAL ERROR in Fragment Shader compilation\n\nShaderName: "
+                              : "FATAL ERROR in Vertex Shader compilation\n\nShaderName: ";
+      snprintf(buffer, static_cast<size_t>(size), "%s%s\n\n\n%s\n", stage, OrEmpty(c.shaderName), message);
+      break;
+    }
+    case ERROR_EVENT_TIMELINE: {
+      const char* timeline =
+          g_ErrorServices.timelineName ? g_ErrorServices.timelineName(c.objectIndex) : nullptr;
+      snprintf(buffer, static_cast<size_t>(size),
+               "%sERROR in\naction number %d\nat time step%d\nof time line %s:\n\n\n%s", "", action,
+               c.eventNumber, OrEmpty(timeline), message);
+      break;
+    }
+    default:
+      snprintf(buffer, static_cast<size_t>(size), "%sERROR in\naction number %d\nof %s\nfor object %s:\n\n\n%s", "",
+               action, Event_GetName(c.eventType, c.eventNumber), OrEmpty(Object_GetName(c.objectIndex)),
+               message);
+      break;
+  }
+}
+
+void Error_Handle(const char* message, bool abort, bool noThrow) {
+  message = OrEmpty(message);
+  // Stack trace, innermost first: "name (line n)" or the bare name.
+  ErrorStackFrame frames[kMaxFrames];
+  int32_t frameCount = g_ErrorServices.stackTrace ? g_ErrorServices.stackTrace(frames, kMaxFrames) : 0;
+  if (frameCount < 0) frameCount = 0;
+  if (frameCount > kMaxFrames) frameCount = kMaxFrames;
+  char* traces[kMaxFrames];
+  for (int32_t i = 0; i < frameCount; ++i) {
+    const char* name = OrEmpty(frames[i].function);
+    size_t length = std::strlen(name) + 32;
+    traces[i] = static_cast<char*>(KV_ALLOC(length));
+    if (frames[i].line >= 0) {
+      snprintf(traces[i], length, "%s (line %d)", name, frames[i].line);
+    } else {
+      snprintf(traces[i], length, "%s", name);
+    }
+  }
+  const char* script = frameCount > 0 ? OrEmpty(frames[0].function) : nullptr;
+
+  char* header = static_cast<char*>(KV_ALLOC(kHeaderSize));
+  ScriptError_FormatHeader(header, kHeaderSize, message);
+  size_t headerLength = std::strlen(header);
+  char* longMessage = static_cast<char*>(KV_ALLOC(headerLength + 2));
+  std::memcpy(longMessage, header, headerLength);
+  longMessage[headerLength] = '\n';
+  longMessage[headerLength + 1] = '\0';
+  KV_FREE(header);
+
+  const bool canRaise = g_ErrorServices.canRaise == nullptr || g_ErrorServices.canRaise();
+  if (!noThrow && canRaise) {
+    RValue exception;
+    exception.flags = 0;
+    BuildException(&exception, message, longMessage, script != nullptr ? script : "unknown", 0,
+                   traces, frameCount);
+    for (int32_t i = 0; i < frameCount; ++i) KV_FREE(traces[i]);
+    KV_FREE(longMessage);
+    KVKSLException raised(&exception);
+    RValue_FreeIfRef(&exception);
+    throw raised;
+  }
+  for (int32_t i = 0; i < frameCount; ++i) KV_FREE(traces[i]);
+  Error_Show(longMessage, abort);
+  KV_FREE(longMessage);
+}
+
+void Error_Show(const char* text, bool abort) {
+  ErrorState& state = g_ErrorState;
+  if (state.aborting) return;
+  text = OrEmpty(text);
+  if (state.abortOnError) abort = true;
+  if (!state.headless && state.displayErrors && g_ErrorServices.showDialog != nullptr) {
+    bool answer = g_ErrorServices.showDialog(text, !abort);
+    if (!abort) abort = answer;
+  }
+  if (g_ErrorServices.clearInput) g_ErrorServices.clearInput();
+  CountedString* previous = state.lastError;
+  state.lastError = CountedString_Create(text);
+  if (previous != nullptr) CountedString_Release(previous);
+  if (!g_ErrorSilenced) g_ReleaseConsole->Output("ERROR!!! :: %s\n", text);
+  state.occurred = true;
+  if (abort) {
+    state.aborting = true;
+    if (g_ErrorServices.requestAbort) g_ErrorServices.requestAbort();
+  }
+}

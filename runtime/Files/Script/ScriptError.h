@@ -1,0 +1,80 @@
+// Runtime errors: every report ends in Error_Handle, which puts the message into context (event,
+// object, room, timeline or shader, script and stack trace) and raises it as a script exception,
+// or, before the variable-name tables exist or when asked not to throw, shows it.
+//
+// Invariant: once `aborting` is set no further error is shown until the runtime restarts.
+#pragma once
+#include <cstdint>
+
+#include "runtime/Files/Code/RValueLayout.h"
+
+// The error state (main thread).
+struct ErrorState {
+  CountedString* lastError = nullptr;  // `error_last`; reference-counted
+  bool occurred = false;               // `error_occurred`
+  bool aborting = false;
+  bool abortOnError = false;   // the data file's option
+  bool displayErrors = true;   // cleared by "-noerrors"
+  bool headless = false;       // "-headless"
+  bool breakOnError = false;   // debug_event "BreakOnError"
+};
+extern ErrorState g_ErrorState;
+
+// Event types that choose an error's header; any other type is an object event.
+constexpr int32_t ERROR_EVENT_ROOM_CREATION = -2;
+constexpr int32_t ERROR_EVENT_SHADER = -1;
+constexpr int32_t ERROR_EVENT_TIMELINE = 100000;
+
+// What was running when the error came: set by the dispatcher, the room and shader code.
+struct ErrorContext {
+  int32_t eventType = 0;
+  int32_t eventNumber = 0;
+  int32_t actionIndex = 0;
+  int32_t objectIndex = -1;  // the timeline's index while a timeline moment runs
+  int32_t roomIndex = -1;
+  const char* shaderName = nullptr;
+  bool fragmentShaderFailed = false;
+};
+extern ErrorContext g_ErrorContext;
+
+// One frame of the compiled code's stack trace, innermost first; line -1 when unknown.
+struct ErrorStackFrame {
+  const char* function;
+  int32_t line;
+};
+
+// The services the error path reads from other modules; null ones give nothing.
+struct ErrorServices {
+  const char* (*roomName)(int32_t roomIndex) = nullptr;
+  const char* (*timelineName)(int32_t timelineIndex) = nullptr;
+  // Fills up to `capacity` frames, innermost first; returns the count.
+  int32_t (*stackTrace)(ErrorStackFrame* frames, int32_t capacity) = nullptr;
+  // True once the variable-name tables exist, so that an exception can be built.
+  bool (*canRaise)() = nullptr;
+  void (*clearInput)() = nullptr;          // IO_Clear
+  void (*requestAbort)() = nullptr;        // RoomChangeCode = -400 and the quit message
+  // Shows the dialog; true when the game is to be aborted.
+  bool (*showDialog)(const char* text, bool mayContinue) = nullptr;
+};
+extern ErrorServices g_ErrorServices;
+
+// The exception a runtime error raises: it carries the exception struct.
+class KVKSLException {
+ public:
+  explicit KVKSLException(const RValue* value);
+  KVKSLException(const KVKSLException& other);
+  KVKSLException& operator=(const KVKSLException&) = delete;
+  ~KVKSLException();
+  const RValue* Value() const { return &value_; }
+
+ private:
+  RValue value_;
+};
+
+void Error_Handle(const char* message, bool abort, bool noThrow);
+void Error_Show(const char* text, bool abort);
+// Makes Error_Handle the receiver of every Error_Report.
+void ScriptError_Install();
+
+// The error's header and long message as Error_Handle builds them (into the caller's buffers).
+void ScriptError_FormatHeader(char* buffer, int32_t size, const char* message);
