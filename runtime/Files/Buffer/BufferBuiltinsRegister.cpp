@@ -1,6 +1,7 @@
 // The registration of the buffer built-ins. The order of this table fixes their function ids, so
 // the names that are not built yet keep their places as comments: a module that adds them fills
 // its line in here.
+#include "runtime/Files/Buffer/AsyncSaveLoad.h"
 #include "runtime/Files/Buffer/BufferBuiltins.h"
 #include "runtime/Files/Buffer/BufferBuiltinsHandlers.h"
 #include "runtime/Files/Buffer/Buffer_Manager.h"
@@ -27,9 +28,11 @@ const BufferBuiltinEntry kBufferBuiltins[] = {
     {"buffer_load", BufferBuiltin_Load, 1},
     {"buffer_load_ext", BufferBuiltin_LoadExt, 3},
     {"buffer_load_partial", BufferBuiltin_LoadPartial, 5},
-    // Asynchronous group save and load:
-    //   buffer_save_async 4, buffer_load_async 4, buffer_async_group_begin 1,
-    //   buffer_async_group_end 0, buffer_async_group_option 2
+    {"buffer_save_async", F_BUFFER_Save_Async, 4},
+    {"buffer_load_async", F_BUFFER_Load_Async, 4},
+    {"buffer_async_group_begin", F_BUFFER_Async_Group_Begin, 1},
+    {"buffer_async_group_end", F_BUFFER_Async_Group_End, 0},
+    {"buffer_async_group_option", F_BUFFER_Async_Group_Option, 2},
     {"buffer_copy", BufferBuiltin_Copy, 5},
     {"buffer_exists", BufferBuiltin_Exists, 1},
     {"buffer_get_type", BufferBuiltin_GetType, 1},

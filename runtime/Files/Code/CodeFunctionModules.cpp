@@ -7,6 +7,9 @@
 #include "runtime/Files/Buffer/BufferBuiltins.h"
 #include "runtime/Files/Buffer/HashBuiltins.h"
 #include "runtime/Files/Code/CodeFunction.h"
+#include "runtime/Files/Function/FunctionDataStructures.h"
+#include "runtime/Files/Function/FunctionHttp.h"
+#include "runtime/Files/Function/FunctionJson.h"
 #include "runtime/Files/Function/InputBuiltins.h"
 #include "runtime/Files/Function/PlatformStubs.h"
 #include "runtime/Files/Graphics/WindowBuiltins.h"
@@ -29,14 +32,16 @@ const ModuleGroup kModuleGroups[] = {
     {"Math..", {nullptr}},       // maths built-ins
     {"Graphic..", {nullptr /* drawing, surfaces, textures */, WindowFunctions_Register}},
     {"Action..", {nullptr}},     // registers none
-        {"File..", {FunctionFile_Register, nullptr /* HTTP */, nullptr /* JSON */, FunctionFile_RegisterTail}},
+        {"File..",
+     {FunctionFile_Register, FunctionHttp_Register, FunctionJson_Register,
+      FunctionFile_RegisterTail}},
     {"Resource..", {nullptr}},     // asset built-ins
     {"Interaction..", {InteractionFunctions_Register, nullptr /* gestures */}},
     {"3D..", {Matrix_RegisterBuiltins, Light_RegisterBuiltins}},  // matrix and GPU-state built-ins
     {"Particle..", {nullptr}},
     {"Misc..", {nullptr /* miscellaneous */, WindowFunctions_RegisterMisc}},
     {"Time..", {nullptr}},  // time sources
-    {"DS..", {nullptr}},    // data structures
+    {"DS..", {DS_RegisterFunctions}},  // data structures
     {"Sound..", {nullptr}},
     {"Physics..", {nullptr}},
     {"Gamepad..", {nullptr}},

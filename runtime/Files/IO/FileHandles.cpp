@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "runtime/Files/IO/AsyncEventList.h"
 #include "runtime/Files/IO/BufferedFile.h"
 #include "runtime/Files/IO/FileFind.h"
 #include "runtime/Platform/MemoryManager.h"
@@ -79,4 +80,5 @@ void File_Shutdown() {
     if (g_TextFiles[i].state != kTextFileFree) FileHandles_CloseText(&g_TextFiles[i]);
   }
   FileFind_Close();
+  AsyncList_Shutdown();  // running HTTP threads are stopped before the list goes
 }

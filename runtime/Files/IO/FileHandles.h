@@ -44,5 +44,5 @@ char* FileHandles_CopyPath(const char* path);
 // Empties both tables without writing anything (the file group does it before it registers).
 void FileHandles_Reset();
 // At exit: closes every open binary and text file, writing back what was open for writing, so a
-// file still open when the program ends is not lost.
+// file still open when the program ends is not lost; then ends the asynchronous event list.
 void File_Shutdown();

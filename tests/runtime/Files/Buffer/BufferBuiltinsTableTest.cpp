@@ -229,6 +229,8 @@ TEST_F(BufferBuiltinsTableTest, RegisteredInTheirOrder) {
       {"buffer_read", 2},          {"buffer_poke", 4},         {"buffer_peek", 3},
       {"buffer_seek", 3},          {"buffer_save", 2},         {"buffer_save_ext", 4},
       {"buffer_load", 1},          {"buffer_load_ext", 3},     {"buffer_load_partial", 5},
+      {"buffer_save_async", 4},    {"buffer_load_async", 4},   {"buffer_async_group_begin", 1},
+      {"buffer_async_group_end", 0}, {"buffer_async_group_option", 2},
       {"buffer_copy", 5},          {"buffer_exists", 1},       {"buffer_get_type", 1},
       {"buffer_get_alignment", 1}, {"buffer_fill", 5},         {"buffer_get_size", 1},
       {"buffer_tell", 1},          {"buffer_resize", 2},       {"buffer_md5", 3},

@@ -49,8 +49,9 @@ class BuiltinTest : public ds_test::DSTest {
     }
     return result;
   }
-  static double Number(const Value& value) { return RValue_ToReal(&value.v); }
-  static std::string Text(const Value& value) { return value_test::TextOf(&value.v); }
+  static double AsNumber(const Value& value) { return RValue_ToReal(&value.v); }
+  static uint32_t KindOf(const Value& value) { return RValue_Kind(&value.v); }
+  static std::string AsText(const Value& value) { return value_test::TextOf(&value.v); }
 };
 
 // A map entry read back for a check: its kind, its number and its text.

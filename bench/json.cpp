@@ -1,0 +1,57 @@
+// json_parse of a 1 MB document set beside json-c parsing the same text on its own, so the cost of
+// turning json-c objects into structs and arrays shows. The parsed structs are left to the
+// collector, which does not run here, so the runs are kept short.
+#include "runtime/Files/Function/Json.h"
+
+#include <benchmark/benchmark.h>
+#include <json-c/json.h>
+
+#include <string>
+
+#include "runtime/Files/Code/RValue.h"
+
+namespace {
+
+constexpr int kIterations = 30;
+
+// About 1 MB: an object holding an array of records with numbers, strings and a small array.
+const std::string& Document() {
+  static const std::string text = [] {
+    std::string made = "{ \"records\": [";
+    for (int i = 0; made.size() < 1000000; ++i) {
+      if (i > 0) made += ", ";
+      made += "{ \"id\": " + std::to_string(i) + ", \"name\": \"record number " +
+              std::to_string(i) + "\", \"value\": " + std::to_string(i * 1.25) +
+              ", \"tags\": [ \"alpha\", \"beta\", " + std::to_string(i % 7) + " ], \"on\": true }";
+    }
+    return made + "] }";
+  }();
+  return text;
+}
+
+void JsonParseToValues(benchmark::State& state) {
+  const std::string& text = Document();
+  for (auto _ : state) {
+    json_object* json = Json_Parse(text.c_str());
+    RValue value;
+    Json_ToValue(json, &value);
+    Json_Release(json);
+    benchmark::DoNotOptimize(value.obj);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+
+void JsonCParseOnly(benchmark::State& state) {
+  const std::string& text = Document();
+  for (auto _ : state) {
+    json_object* json = json_tokener_parse(text.c_str());
+    benchmark::DoNotOptimize(json);
+    json_object_put(json);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+
+BENCHMARK(JsonParseToValues)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
+BENCHMARK(JsonCParseOnly)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
+
+}  // namespace
