@@ -7,6 +7,7 @@
 #include "runtime/Files/Code/IntrinsicsInternal.h"
 #include "runtime/Files/Code/ObjectContainer.h"
 #include "runtime/Files/Code/ObjectProtocol.h"
+#include "runtime/Files/Script/ScriptError.h"
 
 namespace {
 
@@ -29,11 +30,12 @@ void Intrinsics_ResetUnhandledHandler() {
 KV_INTRINSIC(F_TryHook) {}
 KV_INTRINSIC(F_TryUnhook) {}
 
+// Compiled code's `try` is a native try: the thrown value travels in a KVKSLException.
 KV_INTRINSIC(F_Throw) {
   RValue undefined;
   undefined.flags = 0;
   RValue_InitUndefined(&undefined);
-  JS_ThrowValue(argc > 0 ? &args[0] : &undefined);
+  throw KVKSLException(argc > 0 ? &args[0] : &undefined);
 }
 
 KV_INTRINSIC(F_FinishCatch) { JS_ClearPendingException(); }

@@ -21,7 +21,8 @@
 //
 // Invariants: a Value owns one reference of what it holds; copies share, destruction releases.
 // Every compiled function runs inside a Context, which gives it its own copy-on-write owner token
-// for its lifetime and restores the caller's.
+// for its lifetime and restores the caller's, and links its stack-trace frame until it returns or
+// unwinds.
 #pragma once
 #include <cstdint>
 
@@ -30,8 +31,10 @@
 #include "runtime/Files/Code/CodeVariableBuiltIn.h"
 #include "runtime/Files/Code/CompiledCode.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/StackTrace.h"
 #include "runtime/Files/Code/ValueOperators.h"
 #include "runtime/Files/Code/VariableAccess.h"
+#include "runtime/Files/Code/WithIterator.h"
 
 namespace ksl {
 
@@ -180,6 +183,8 @@ class Scope {
   explicit Scope(KVObjectBase* object) : object_(object) {}
   Member operator[](const Name& variable) const { return Member(object_, variable.Id()); }
   KVObjectBase* Object() const { return object_; }
+  // The variable itself, for the statements that switch it (`with`).
+  KVObjectBase** Slot() { return &object_; }
 
  private:
   KVObjectBase* object_;
@@ -283,6 +288,13 @@ class Context {
     KVC_CallMethod(self.Object(), other.Object(), result.Raw(), sizeof...(A), callee.Raw(), pointers);
     return result;
   }
+  // with (target) { body }: the body runs once per target with self and other switched; both are
+  // restored on every way out.
+  template <typename Body>
+  void With(const Value& target, Body&& body) {
+    WithScope scope(self.Slot(), other.Slot(), target.Raw());
+    scope.Run(body);
+  }
   // A method value running a compiled function (a lambda or a script), bound when asked.
   Value Method(CompiledScriptFunction function, KVObjectBase* boundSelf = nullptr) const {
     Value result;
@@ -335,6 +347,7 @@ inline RValue* Return(RValue* result, Value&& value) {
   static ::ksl::Value ksl_Script_##name##_body(::ksl::Context& ksl, const ::ksl::Arguments& args);     \
   KV_DECLARE_SCRIPT(name) {                                                                             \
     ::ksl::Context ksl(self, other, ksl_Script_##name##_id.id);                                        \
+    StackTraceScope ksl_frame("ksl_Script_" #name);                                                    \
     return ::ksl::Return(result, ksl_Script_##name##_body(ksl, ::ksl::Arguments(argc, args)));          \
   }                                                                                                     \
   KV_REGISTER_COMPILED("ksl_Script_" #name, ksl_Script_##name, &ksl_Script_##name##_id);               \
@@ -347,6 +360,7 @@ inline RValue* Return(RValue* result, Value&& value) {
   RValue* ksl_GlobalScript_##file(KVObjectBase* self, KVObjectBase* other, RValue* result, int32_t argc,   \
                                   RValue** args) {                                                      \
     ::ksl::Context ksl(self, other);                                                                   \
+    StackTraceScope ksl_frame("ksl_GlobalScript_" #file);                                              \
     return ::ksl::Return(result, ksl_GlobalScript_##file##_body(ksl, ::ksl::Arguments(argc, args)));     \
   }                                                                                                    \
   KV_REGISTER_COMPILED("ksl_GlobalScript_" #file, ksl_GlobalScript_##file, nullptr);                     \
@@ -358,6 +372,7 @@ inline RValue* Return(RValue* result, Value&& value) {
   static ::ksl::Value name##_body(::ksl::Context& ksl, const ::ksl::Arguments& args);                 \
   static RValue* name(KVObjectBase* self, KVObjectBase* other, RValue* result, int32_t argc, RValue** args) { \
     ::ksl::Context ksl(self, other);                                                                  \
+    StackTraceScope ksl_frame(#name);                                                                 \
     return ::ksl::Return(result, name##_body(ksl, ::ksl::Arguments(argc, args)));                     \
   }                                                                                                   \
   static ::ksl::Value name##_body([[maybe_unused]] ::ksl::Context& ksl, [[maybe_unused]] const ::ksl::Arguments& args)
@@ -367,6 +382,7 @@ inline RValue* Return(RValue* result, Value&& value) {
   static void ksl_Object_##object##_##event##_##n##_body(::ksl::Context& ksl);            \
   void ksl_Object_##object##_##event##_##n(KVObjectBase* self, KVObjectBase* other) {     \
     ::ksl::Context ksl(self, other);                                                      \
+    StackTraceScope ksl_frame("ksl_Object_" #object "_" #event "_" #n);                   \
     ksl_Object_##object##_##event##_##n##_body(ksl);                                      \
   }                                                                                       \
   KV_REGISTER_COMPILED("ksl_Object_" #object "_" #event "_" #n, ksl_Object_##object##_##event##_##n); \
@@ -377,6 +393,7 @@ inline RValue* Return(RValue* result, Value&& value) {
   static void ksl_Room_##room##_Create_body(::ksl::Context& ksl);             \
   void ksl_Room_##room##_Create(KVObjectBase* self, KVObjectBase* other) {    \
     ::ksl::Context ksl(self, other);                                          \
+    StackTraceScope ksl_frame("ksl_Room_" #room "_Create");                   \
     ksl_Room_##room##_Create_body(ksl);                                       \
   }                                                                           \
   KV_REGISTER_COMPILED("ksl_Room_" #room "_Create", ksl_Room_##room##_Create); \

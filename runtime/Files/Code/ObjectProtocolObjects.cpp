@@ -5,7 +5,9 @@
 #include "runtime/Files/Code/MethodValue.h"
 #include "runtime/Files/Code/ObjectProtocol.h"
 #include "runtime/Files/Code/ObjectProtocolInternal.h"
+#include "runtime/Files/Code/StackTrace.h"
 #include "runtime/Files/Code/VariableNameSeam.h"
+#include "runtime/Platform/MemoryManager.h"
 
 namespace {
 
@@ -112,8 +114,9 @@ void JS_NewError(const char* name, KVObjectBase* prototype, RValue* result, int3
   error->SetMemberValue("message", &message, RVALUE_FLAG_CONFIGURABLE | RVALUE_FLAG_WRITABLE);
   RValue_FreeIfRef(&message);
   error->SetMemberString("name", name, RVALUE_FLAG_CONFIGURABLE | RVALUE_FLAG_WRITABLE);
-  // The call stack text comes from the stack-trace frames once they are linked.
-  error->SetMemberString("callstack", "", RVALUE_FLAG_CONFIGURABLE | RVALUE_FLAG_WRITABLE);
+  char* callstack = StackTrace_BuildText();
+  error->SetMemberString("callstack", callstack, RVALUE_FLAG_CONFIGURABLE | RVALUE_FLAG_WRITABLE);
+  KV_FREE(callstack);
 
   KVObjectBase* constructorHolder = Struct_Create();
   InitPlainObject(constructorHolder, "Object");

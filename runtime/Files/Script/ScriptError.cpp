@@ -10,6 +10,7 @@
 #include "runtime/Files/Code/ObjectProtocol.h"
 #include "runtime/Files/Code/ObjectText.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/StackTrace.h"
 #include "runtime/Files/Object/InstanceSeam.h"
 #include "runtime/Files/Script/ErrorDialog.h"
 #include "runtime/Files/Script/ScriptErrorNames.h"
@@ -21,6 +22,7 @@ ErrorContext g_ErrorContext;
 ErrorServices g_ErrorServices = [] {
   ErrorServices services;
   services.showDialog = Error_ShowDialog;
+  services.stackTrace = StackTrace_Collect;
   return services;
 }();
 
