@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "tools/kvdpack/KvdData.h"
+#include "tools/kvdpack/KvdTextureGroups.h"
 #include "tools/kvdpack/KvdWriter.h"
 
 namespace kvd {
@@ -275,6 +276,7 @@ std::vector<uint8_t> Build(const DataFile& d, Layout* layout) {
   if (d.globalInit) WriteCountedList(f, "GLOB", *d.globalInit);
   if (d.pageEntries) WritePageEntries(f, *d.pageEntries);
   if (d.textures) WriteTextures(f, *d.textures);
+  if (d.textureGroups) WriteTextureGroups(f, *d.textureGroups);
   CodeLayout code;
   if (d.code) code = WriteCode(f, *d.code, d.header.formatVersion);
   if (d.variables) WriteVariables(f, d, code);

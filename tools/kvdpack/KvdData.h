@@ -78,6 +78,15 @@ struct Texture {
   uint32_t group = 0;
 };
 
+struct TextureGroup {
+  std::string name;
+  std::optional<std::string> directory;  // none: no folder
+  std::optional<std::string> extension;
+  int32_t loadType = 0;  // 0 inside the data file, 1 whole group, else page by page
+  std::vector<int32_t> textures;  // TXTR page positions
+  std::vector<int32_t> sprites, fonts, tilesets;
+};
+
 struct RawChunk {
   std::string tag;
   std::vector<uint8_t> payload;
@@ -98,6 +107,7 @@ struct DataFile {
   std::optional<std::vector<Function>> functions;
   std::optional<std::vector<Texture>> textures;
   std::optional<std::vector<int16_t>> pageEntries;  // TPAG: the page index of each entry
+  std::optional<std::vector<TextureGroup>> textureGroups;  // TGIN
   std::vector<RawChunk> extraChunks;                // written as given, before the strings
 };
 

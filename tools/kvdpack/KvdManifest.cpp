@@ -16,7 +16,9 @@
 //   "variableCounts": {"global": 0, "instance": 0, "third": 0},
 //   "functions": ["name"],
 //   "textures": [{"file": "page.png", "group": 0, "flags": 0, "external": false}],
-//   "texturePageEntries": [0]
+//   "texturePageEntries": [0],
+//   "textureGroups": [{"name": "level", "directory": "groups", "extension": ".png",
+//                      "loadType": 1, "textures": [0], "sprites": [], "fonts": [], "tilesets": []}]
 // }
 #include <json-c/json.h>
 
@@ -304,10 +306,38 @@ struct Reader {
     return true;
   }
 
+  bool TextureGroups(json_object* v, std::vector<TextureGroup>* out) {
+    if (!Array(v, "textureGroups")) return false;
+    for (size_t i = 0; i < json_object_array_length(v); ++i) {
+      json_object* e = json_object_array_get_idx(v, i);
+      std::string at = "textureGroups[" + std::to_string(i) + "]";
+      TextureGroup g;
+      std::optional<std::string> name;
+      if (!OnlyKeys(e, at,
+                    {"name", "directory", "extension", "loadType", "textures", "sprites", "fonts",
+                     "tilesets"}) ||
+          !Text(e, "name", at, &name) || !Text(e, "directory", at, &g.directory) ||
+          !Text(e, "extension", at, &g.extension) || !Int(e, "loadType", at, &g.loadType)) {
+        return false;
+      }
+      if (!name) return Fail(at, "a texture group needs a name");
+      g.name = *name;
+      const std::pair<const char*, std::vector<int32_t>*> lists[] = {
+          {"textures", &g.textures}, {"sprites", &g.sprites}, {"fonts", &g.fonts},
+          {"tilesets", &g.tilesets}};
+      for (const auto& [key, list] : lists) {
+        if (json_object* l = Get(e, key); l && !IntList(l, at + "." + key, list)) return false;
+      }
+      out->push_back(std::move(g));
+    }
+    return true;
+  }
+
   bool Manifest(json_object* root, DataFile* d) {
     if (!OnlyKeys(root, "manifest",
                   {"header", "options", "scripts", "globalInit", "gameEnd", "features", "code",
-                   "variables", "variableCounts", "functions", "textures", "texturePageEntries"})) {
+                   "variables", "variableCounts", "functions", "textures", "texturePageEntries",
+                   "textureGroups"})) {
       return false;
     }
     if (json_object* v = Get(root, "header"); v && !Header(v, &d->header)) return false;
@@ -363,6 +393,10 @@ struct Reader {
       if (!IntList(v, "texturePageEntries", &pages)) return false;
       d->pageEntries.emplace();
       for (int32_t p : pages) d->pageEntries->push_back(int16_t(p));
+    }
+    if (json_object* v = Get(root, "textureGroups")) {
+      d->textureGroups.emplace();
+      if (!TextureGroups(v, &*d->textureGroups)) return false;
     }
     return true;
   }

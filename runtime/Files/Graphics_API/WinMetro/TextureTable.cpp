@@ -2,6 +2,7 @@
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
 
 #include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
+#include "runtime/Files/Graphics_API/WinMetro/TextureGroup.h"
 #include "runtime/Files/Graphics_API/WinMetro/TexturePage.h"
 #include "runtime/Platform/MemoryManager.h"
 
@@ -78,6 +79,7 @@ void Texture_Free(int32_t index) {
   if (entry->page && !entry->borrowed) TexturePage_Free(entry->page);
   entry->page = nullptr;
   entry->borrowed = 0;
+  if (TextureGroup* group = TextureGroup_Get(entry->group)) group->loaded = 0;
   if (entry->dataFileIndex == -1) entry->inUse = 0;
 }
 

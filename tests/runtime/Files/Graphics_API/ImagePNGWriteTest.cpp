@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "runtime/Files/Graphics_API/ImagePNG.h"
@@ -18,7 +20,9 @@ namespace fs = std::filesystem;
 class ImagePNGWriteTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / "kv_png_write_test";
+    // A folder of its own per run: ctest runs the cases of this file in parallel processes.
+    root_ = fs::temp_directory_path() /
+            ("kv_png_write_test_" + std::to_string(std::random_device{}()));
     fs::remove_all(root_);
     fs::create_directories(root_);
     LoadSave_OverrideSaveArea((root_.string() + "/").c_str());
