@@ -1,5 +1,6 @@
 #include "runtime/Files/Code/Array.h"
 
+#include "runtime/Files/Code/GCState.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Platform/MemoryManager.h"
 
@@ -26,7 +27,7 @@ RefDynamicArrayOfRValue::~RefDynamicArrayOfRValue() { ReleaseElements(); }
 
 bool RefDynamicArrayOfRValue::Mark(uint32_t* markBits, int32_t bitCount) {
   if (!KVObjectBase::Mark(markBits, bitCount)) return false;
-  for (int32_t i = 0; i < length; ++i) GC_MarkValue(&elements[i], this);
+  for (int32_t i = 0; i < length; ++i) GCMark_QueueValue(&elements[i]);
   return true;
 }
 

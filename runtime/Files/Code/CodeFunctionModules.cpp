@@ -3,7 +3,6 @@
 // else registers built-ins), so the order stays in one visible place. A slot without a routine is
 // a module that does not exist yet. The camera and view module registers earlier, during runtime
 // initialisation, and takes the lowest ids.
-
 #include "runtime/Files/Buffer/BufferBuiltins.h"
 #include "runtime/Files/Buffer/HashBuiltins.h"
 #include "runtime/Files/Code/CodeFunction.h"
@@ -17,6 +16,7 @@
 #include "runtime/Files/Graphics_API/WinMetro/VertexFormat.h"
 #include "runtime/Files/IO/FunctionFile.h"
 #include "runtime/Platform/Console.h"
+
 namespace {
 
 using ModuleRegistrar = void (*)();
@@ -32,7 +32,7 @@ const ModuleGroup kModuleGroups[] = {
     {"Math..", {nullptr}},       // maths built-ins
     {"Graphic..", {nullptr /* drawing, surfaces, textures */, WindowFunctions_Register}},
     {"Action..", {nullptr}},     // registers none
-        {"File..",
+    {"File..",
      {FunctionFile_Register, FunctionHttp_Register, FunctionJson_Register,
       FunctionFile_RegisterTail}},
     {"Resource..", {nullptr}},     // asset built-ins
@@ -48,7 +48,7 @@ const ModuleGroup kModuleGroups[] = {
     {"Buffers..", {Buffer_RegisterBuiltins, nullptr /* vertex buffers */}},
     {"Networking..", {nullptr}},
     {"Shaders..", {nullptr /* shaders and effects */, VertexFormat_RegisterBuiltins}},
-        {"Vexo..",
+    {"Vexo..",
      {VexoInputFunctions_Register /* virtual keys and device mouse, first of the OS services */,
       Hash_RegisterBuiltins /* OS, display and device services with virtual keys: their pass
                                registers the hash built-ins among them and takes this slot */,

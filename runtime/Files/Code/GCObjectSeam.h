@@ -1,6 +1,15 @@
 // The collector's side of the object layer: what objects call when they are created, linked,
-// marked and freed. The generational collector fills these in; until it exists the bodies in
-// GCObjectSeam.cpp keep a plain slot table and record nothing else, so objects live until exit.
+// marked and freed. The collector itself (generations, marking, sweeping, the per-frame policy
+// and the "GC Thread") is declared in GC.h; its shared state in GCState.h.
+//
+// The freeing contract every class keeps:
+// - PreFree runs exactly once per freed object, on the main thread, before Free or ThreadFree.
+//   Everything that touches main-thread state (weak references, the frame's pending lists, the
+//   spatial index, the object lists, physics) belongs there.
+// - ThreadFree runs on the "GC Thread" (or on the main thread in a single-threaded sweep) on an
+//   object that is already unregistered and detached. It and the destructor it may run touch
+//   only the object's own memory; strings and arrays go to the defer list, which only the main
+//   thread releases.
 #pragma once
 #include <cstdint>
 
@@ -9,13 +18,16 @@
 class KVObjectBase;
 class RefDynamicArrayOfRValue;
 
-// Registration in the collector's slot table. Register returns the slot (also stored in gcSlot);
-// Unregister frees it and sets gcSlot to -1.
+// Registration in the collector's slot table. Register returns the slot (the caller stores it in
+// gcSlot); a new object never takes a slot inside the range being collected. Unregister frees
+// the slot, forgets the object in the remembered sets and on the mark stack, and sets gcSlot to
+// -1.
 int32_t GC_RegisterObject(KVObjectBase* object);
 void GC_UnregisterObject(KVObjectBase* object);
 // The slot-table entry at `slot`, or null (slots outside the table give null).
 KVObjectBase* GC_ObjectInSlot(int32_t slot);
 int32_t GC_LiveObjectCount();
+int32_t GC_SlotCapacity();
 
 // The generation new objects take, and the widening of a generation's slot range.
 int32_t GC_CurrentGeneration();
@@ -29,12 +41,14 @@ void GC_SetWriteBarrierObserver(WriteBarrierObserver observer);
 
 // Queuing an object for marking is KVObjectBase::QueueForMark; freeing one unreachable object on
 // the main thread is KVObjectBase::FreeAndPool (both declared with the class).
-// Queues the object of a reference value (array, struct or method, accessor).
+// Queues the object of a reference value (array, struct or method, accessor); the container is
+// not needed.
 void GC_MarkValue(const RValue* value, KVObjectBase* container);
 
-// Values that only the main thread may release: the collector thread collects them here while it
-// frees objects, with member cells it recycles on a private cell list, and the main thread
-// releases and merges them later.
+// Values that only the main thread may release: objects freed by ThreadFree put them here, with
+// the member cells they recycle on a private cell list; the main thread releases and merges them
+// later (GCDeferList_Merge). Fixed-slot blocks and arrays whose cells hold deferred values wait
+// here too and are freed after the merge (GCDeferList_FreeEmptied).
 struct GCDeferEntry {
   RValue* cell;
   uint8_t tag;  // 1 = a member cell to recycle, 0 = an array element or fixed slot
@@ -43,7 +57,7 @@ struct GCDeferList {
   GCDeferEntry* entries = nullptr;
   int32_t count = 0;
   int32_t capacity = 0;
-  RValueCellList cells;  // member cells freed on the collector thread
+  RValueCellList cells;  // member cells freed by ThreadFree
   void** blocks = nullptr;  // fixed-slot arrays whose deferred values still live in them
   int32_t blockCount = 0;
   int32_t blockCapacity = 0;
@@ -56,10 +70,14 @@ void GC_DeferValueFree(GCDeferList* list, RValue* cell, uint8_t tag);
 void GC_DeferBlockFree(GCDeferList* list, void* block);
 // Keeps an array whose elements wait on the defer list; deleted once they are released.
 void GC_DeferArrayDelete(GCDeferList* list, RefDynamicArrayOfRValue* array);
-// Main thread, while the collector thread is idle: releases the deferred values (last first),
-// recycles tagged cells, frees the deferred blocks, deletes the deferred arrays and empties the
-// list.
+// Main thread: releases the deferred values (last first; an array loses one count, a string is
+// released), unsets their cells, recycles tagged cells into the global cell list and empties the
+// entries.
 void GCDeferList_Merge(GCDeferList* list);
+// Frees the waiting fixed-slot blocks and deletes the waiting arrays (last first). Only after
+// the merge that released the values in them.
+void GCDeferList_FreeEmptied(GCDeferList* list);
+// Merge, free what waits, and free the list's own storage.
 void GCDeferList_Destroy(GCDeferList* list);
 
 // Removes an object from the remembered sets of generations 0 through its own.

@@ -1,5 +1,6 @@
 #include "runtime/Files/Code/ObjectContainer.h"
 
+#include "runtime/Files/Code/GCState.h"
 #include "runtime/Files/Code/MethodValue.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/Struct.h"
@@ -14,7 +15,7 @@ GCObjectContainer::GCObjectContainer() : KVObjectBase(0, KIND_UNSET) {
 
 bool GCObjectContainer::Mark(uint32_t* markBits, int32_t bitCount) {
   if (!KVObjectBase::Mark(markBits, bitCount)) return false;
-  objects.ForEach([](auto* cell) { KVObjectBase::QueueForMark(cell->value, false); });
+  objects.ForEach([](auto* cell) { GCMark_Queue(cell->value, false); });
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "runtime/Files/Code/RValuePool.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "runtime/Platform/MemoryManager.h"
@@ -19,6 +20,9 @@ struct CellPool {
   int32_t uncut = 0;  // cells of the newest block not yet handed out
 };
 CellPool g_CellPool;
+// Cells on private lists, not yet spliced; written by the collector thread as it frees, on a
+// cache line of its own so that it does not slow the main thread's pool beside it.
+alignas(64) std::atomic<int64_t> g_PrivateFreeCount{0};
 
 RValue*& NextFree(RValue* cell) { return *reinterpret_cast<RValue**>(cell); }
 
@@ -45,10 +49,12 @@ void RValuePool_Free(RValue* cell, RValueCellList* list) {
     NextFree(cell) = list->head;
     if (list->head == nullptr) list->tail = cell;
     list->head = cell;
-  } else {
-    NextFree(cell) = g_CellPool.freeHead;
-    g_CellPool.freeHead = cell;
+    ++list->count;
+    g_PrivateFreeCount.fetch_add(1, std::memory_order_relaxed);
+    return;
   }
+  NextFree(cell) = g_CellPool.freeHead;
+  g_CellPool.freeHead = cell;
   ++g_CellPool.freeCount;
 }
 
@@ -56,12 +62,17 @@ void RValuePool_SpliceFront(RValueCellList* list) {
   if (list->head == nullptr) return;
   NextFree(list->tail) = g_CellPool.freeHead;
   g_CellPool.freeHead = list->head;
+  g_CellPool.freeCount += list->count;
+  g_PrivateFreeCount.fetch_sub(list->count, std::memory_order_relaxed);
   list->head = nullptr;
   list->tail = nullptr;
+  list->count = 0;
 }
 
 uint64_t RValuePool_FreeBytes() {
-  return 16u * static_cast<uint64_t>(g_CellPool.uncut + g_CellPool.freeCount);
+  return 16u * static_cast<uint64_t>(g_CellPool.uncut + RValuePool_FreeCount());
 }
 
-int64_t RValuePool_FreeCount() { return g_CellPool.freeCount; }
+int64_t RValuePool_FreeCount() {
+  return g_CellPool.freeCount + g_PrivateFreeCount.load(std::memory_order_relaxed);
+}

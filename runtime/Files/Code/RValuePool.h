@@ -2,7 +2,8 @@
 // 65,535 cells. Blocks are never returned; freed cells go on a global free list (the first word of
 // a free cell links to the next one) and are reused before a block is cut further. The collector
 // thread frees cells onto a private list that the main thread later splices in front of the
-// global list; the free count already counts them.
+// global list; the free count already counts them (through a counter of their own, since the
+// two threads free cells at the same time).
 #pragma once
 #include <cstdint>
 
@@ -11,6 +12,7 @@
 struct RValueCellList {
   RValue* head = nullptr;
   RValue* tail = nullptr;
+  int64_t count = 0;
 };
 
 constexpr int32_t RVALUE_POOL_BLOCK_CELLS = 65535;

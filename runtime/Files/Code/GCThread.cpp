@@ -1,0 +1,188 @@
+// The "GC Thread" and the hand-over between it and the main thread.
+//
+// Invariant: the hand-over list, the defer list, the thread's cell list and object pools are
+// the thread's while work is pending (processed < submitted) and the main thread's otherwise.
+// The two counters are the only handshake: the main thread publishes a batch by a release store
+// of submitted + 1 after it filled the list; the thread publishes its results by a release store
+// of processed + 1 after it freed the batch; each side reads the other's counter with an acquire
+// load before it touches what the counter guards. The main thread merges only while nothing is
+// pending and never submits before it has merged the previous batch.
+#include <atomic>
+#include <thread>
+
+#include "runtime/Files/Code/GCState.h"
+#include "runtime/Platform/MemoryManager.h"
+#include "runtime/Platform/Thread.h"
+#include "runtime/Platform/Timing.h"
+
+namespace {
+
+constexpr int64_t kMaxPassBudget = 40000;  // microseconds
+constexpr double kDefaultFrameRate = 30.0;
+
+struct HandOver {
+  KVObjectBase** items = nullptr;
+  int32_t count = 0;
+  int32_t capacity = 0;
+  int32_t handedCount = 0;  // the length of the submitted batch
+};
+HandOver g_HandOver;
+GCDeferList g_ThreadDefer;
+
+std::atomic<int32_t> g_Submitted{0};
+std::atomic<int32_t> g_Processed{0};
+std::atomic<int32_t> g_CollectionTime{0};
+std::atomic<GCFrameRateSource> g_FrameRate{nullptr};
+
+ThreadRecord g_ThreadRecord;
+bool g_ThreadRunning = false;
+
+// Frees one detached object: pooled kinds are emptied and pooled, every other class deletes
+// itself (an array waits on the defer list instead).
+void FreeDetached(KVObjectBase* object, bool onThread) {
+  const bool pooled = GC_IsPooledKind(object->objectKind);
+  object->ThreadFree(false, &g_ThreadDefer);  // deletes every class but the pooled kinds
+  if (!pooled) return;
+  object->className = nullptr;
+  object->prototype = nullptr;
+  object->flags = OBJECT_FLAG_EXTENSIBLE;
+  object->generation = 0;
+  if (onThread) {
+    ObjectPool_PushThread(object);
+  } else {
+    ObjectPool_Push(object);
+  }
+}
+
+double FrameRate() {
+  GCFrameRateSource source = g_FrameRate.load(std::memory_order_acquire);
+  double fps = source != nullptr ? source() : kDefaultFrameRate;
+  return fps >= 1.0 ? fps : 1.0;
+}
+
+bool StopRequested(ThreadRecord* record) {
+  MutexLock lock(&record->stopLock);
+  return record->stop;
+}
+
+int GCThreadMain(ThreadRecord* record) {
+  int64_t previousStart = 0;
+  int64_t sleep = 0;
+  for (int32_t pass = 0; !StopRequested(record); ++pass) {
+    const int64_t now = Timing_Time();
+    const int32_t processed = g_Processed.load(std::memory_order_relaxed);
+    const bool pending = processed < g_Submitted.load(std::memory_order_acquire);
+    int64_t deadline = now;
+    if (pass > 0) {
+      int64_t frameTime = static_cast<int64_t>(1000000.0 / FrameRate());
+      int64_t budget = frameTime;
+      if (pending && now - previousStart < budget) budget = now - previousStart;
+      if (budget > kMaxPassBudget) budget = kMaxPassBudget;
+      deadline = now + budget;
+    }
+    if (pending) {
+      // The arrays and blocks of the previous batch: the main thread has merged it since.
+      GCDeferList_FreeEmptied(&g_ThreadDefer);
+      for (int32_t i = 0; i < g_HandOver.handedCount; ++i) FreeDetached(g_HandOver.items[i], true);
+      g_Processed.store(processed + 1, std::memory_order_release);
+    }
+    if (pass > 0) {
+      const int64_t after = Timing_Time();
+      if (pending) g_CollectionTime.store(static_cast<int32_t>(after - now), std::memory_order_relaxed);
+      const int64_t remaining = deadline - after;
+      if (pass == 1) {
+        sleep = 0;
+      } else if (static_cast<double>(sleep) > static_cast<double>(remaining) * 0.7) {
+        sleep = static_cast<int64_t>(static_cast<double>(remaining) * 0.7);
+      } else {
+        sleep += static_cast<int64_t>(static_cast<double>(remaining - sleep) * 0.02);
+      }
+      if (sleep < 0) sleep = 0;
+      if (sleep > 0) Timing_Wait(sleep, false);
+    }
+    previousStart = now;
+  }
+  return 0;
+}
+
+}  // namespace
+
+// --- Main thread ---------------------------------------------------------------------------------
+
+void GCHandOver_Append(KVObjectBase* object) {
+  if (g_HandOver.count == g_HandOver.capacity) {
+    g_HandOver.capacity = g_HandOver.capacity > 0 ? g_HandOver.capacity * 2 : 1;
+    g_HandOver.items = static_cast<KVObjectBase**>(KV_REALLOC(
+        g_HandOver.items, sizeof(KVObjectBase*) * static_cast<uint64_t>(g_HandOver.capacity)));
+  }
+  g_HandOver.items[g_HandOver.count++] = object;
+}
+
+int32_t GCHandOver_Count() { return g_HandOver.count; }
+
+void GCHandOver_Submit() {
+  g_HandOver.handedCount = g_HandOver.count;
+  g_Submitted.store(g_Submitted.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+}
+
+void GCHandOver_FreeHere() {
+  for (int32_t i = 0; i < g_HandOver.count; ++i) FreeDetached(g_HandOver.items[i], false);
+  g_HandOver.count = 0;
+  GCDeferList_Merge(&g_ThreadDefer);
+  GCDeferList_FreeEmptied(&g_ThreadDefer);
+}
+
+bool GCThread_HasPendingWork() {
+  return g_Processed.load(std::memory_order_acquire) < g_Submitted.load(std::memory_order_relaxed);
+}
+
+void GCThread_WaitIdle() {
+  while (GCThread_HasPendingWork()) std::this_thread::yield();
+}
+
+void GC_MergeThreadResults() {
+  GCThread_WaitIdle();
+  ObjectPool_MergeThread();
+  GCDeferList_Merge(&g_ThreadDefer);
+  g_HandOver.count = 0;
+  g_HandOver.handedCount = 0;
+}
+
+void GCThread_Settle() {
+  GC_MergeThreadResults();
+  GCDeferList_FreeEmptied(&g_ThreadDefer);
+}
+
+void GCThread_SetCollectionTime(int32_t microseconds) {
+  g_CollectionTime.store(microseconds, std::memory_order_relaxed);
+}
+
+int32_t GCThread_CollectionTime() { return g_CollectionTime.load(std::memory_order_relaxed); }
+
+void GC_SetFrameRateSource(GCFrameRateSource source) {
+  g_FrameRate.store(source, std::memory_order_release);
+}
+
+void GC_StartThread() {
+  if (g_ThreadRunning) return;
+  g_ThreadRecord.stop = false;
+  Mutex_Init(&g_ThreadRecord.stopLock, "TermMutex");
+  g_ThreadRunning = Thread_Start(&g_ThreadRecord, GCThreadMain, nullptr, "GC Thread", 1);
+  if (!g_ThreadRunning) Mutex_Destroy(&g_ThreadRecord.stopLock);
+}
+
+bool GC_IsThreadRunning() { return g_ThreadRunning; }
+
+void GC_StopThread() {
+  GCThread_Settle();
+  if (!g_ThreadRunning) return;
+  {
+    MutexLock lock(&g_ThreadRecord.stopLock);
+    g_ThreadRecord.stop = true;
+  }
+  Thread_Join(&g_ThreadRecord);
+  g_ThreadRunning = false;
+  // Later sweeps free on the main thread.
+  g_GC.threadedThisCycle = false;
+  Mutex_Destroy(&g_ThreadRecord.stopLock);
+}

@@ -1,0 +1,143 @@
+// Freeing on the "GC Thread": what runs where, the hand-over, and switching the thread off.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "runtime/Files/Code/GCTestSupport.h"
+
+namespace {
+
+using gc_test::GCTest;
+using gc_test::IsRegistered;
+using gc_test::Link;
+using gc_test::LinkArray;
+
+// Where the collector ran each step of freeing it.
+struct FreeLog {
+  std::atomic<int> preFrees{0};
+  std::atomic<bool> preFreeOffMain{false};
+  std::atomic<int> threadFrees{0};
+  std::atomic<bool> threadFreeOnMain{false};
+};
+
+class ProbeObject : public KVObjectBase {
+ public:
+  ProbeObject(FreeLog* log, std::thread::id mainThread)
+      : KVObjectBase(0, KIND_UNSET), log_(log), main_(mainThread) {
+    objectKind = 8;
+    RegisterWithCollector();
+  }
+  void PreFree() override {
+    ++log_->preFrees;
+    if (std::this_thread::get_id() != main_) log_->preFreeOffMain = true;
+    KVObjectBase::PreFree();
+  }
+  void Free(bool keepSmallMap) override {
+    PreFree();
+    FreeMembers(keepSmallMap, nullptr);
+    delete this;
+  }
+  void ThreadFree(bool keepSmallMap, GCDeferList* deferList) override {
+    ++log_->threadFrees;
+    if (std::this_thread::get_id() == main_) log_->threadFreeOnMain = true;
+    FreeMembers(keepSmallMap, deferList);
+    delete this;
+  }
+
+ private:
+  FreeLog* log_;
+  std::thread::id main_;
+};
+
+class GCThreadTest : public GCTest {
+ protected:
+  void SetUp() override {
+    GCTest::SetUp();
+    GC_SetFrameRateSource([] { return 1000.0; });
+    GC_StartThread();
+    ASSERT_TRUE(GC_IsThreadRunning());
+    GC_SetThreaded(true);
+  }
+  void TearDown() override {
+    GC_StopThread();
+    GC_SetFrameRateSource(nullptr);
+    GCTest::TearDown();
+  }
+  std::thread::id main_ = std::this_thread::get_id();
+};
+
+TEST_F(GCThreadTest, TheThreadFreesWhatTheMainThreadDetached) {
+  FreeLog log;
+  for (int i = 0; i < 50; ++i) {
+    auto* probe = new ProbeObject(&log, main_);
+    probe->SetMemberString("name", "freed on the thread", 7);
+  }
+  Collect(0);  // the first cycle hands over once its marking is done
+  GC_CollectAll();
+  EXPECT_EQ(log.preFrees.load(), 50);
+  EXPECT_FALSE(log.preFreeOffMain.load());
+  EXPECT_EQ(log.threadFrees.load(), 50);
+  EXPECT_FALSE(log.threadFreeOnMain.load());
+}
+
+TEST_F(GCThreadTest, SharedStringsAndArraysComeBackToTheMainThreadInTheMerge) {
+  RValue text;
+  text.flags = 0;
+  RValue_InitString(&text, "shared with freed objects");
+  RefDynamicArrayOfRValue* array = Array_CreateEmpty();
+  LinkArray(root, "array", array);
+  RValue* held = root->FindMemberByName("array");
+  for (int i = 0; i < 40; ++i) {
+    KVObjectBase* object = Struct_Create();
+    object->SetMemberValue("text", &text, 7);
+    object->SetMemberValue("array", held, 7);
+  }
+  const int32_t pooledBefore = ObjectPool_Count(OBJECT_KIND_STRUCT);
+  EXPECT_EQ(text.str->refCount, 41);
+  EXPECT_EQ(array->refCount, 41);
+  Collect(0);
+  GC_CollectAll();
+  EXPECT_EQ(text.str->refCount, 1);
+  EXPECT_EQ(array->refCount, 1);
+  EXPECT_TRUE(IsRegistered(array));
+  EXPECT_GE(ObjectPool_Count(OBJECT_KIND_STRUCT), pooledBefore + 40);
+  RValue_FreeRef(&text);
+}
+
+TEST_F(GCThreadTest, SwitchingTheThreadOffLetsAPendingBatchFinishThereAndFreesTheNextHere) {
+  FreeLog onThread;
+  FreeLog onMain;
+  // The first cycle takes its threaded flag at the end of its marking, so it already hands over.
+  for (int i = 0; i < 20; ++i) new ProbeObject(&onThread, main_);
+  Collect(0);
+  GC_SetThreaded(false);
+  for (int i = 0; i < 20; ++i) new ProbeObject(&onMain, main_);
+  Collect(0);  // waits for the pending batch, merges it, then sweeps on the main thread
+  EXPECT_EQ(onThread.threadFrees.load(), 20);
+  EXPECT_FALSE(onThread.threadFreeOnMain.load());
+  EXPECT_EQ(onMain.threadFrees.load(), 20);
+  EXPECT_TRUE(onMain.threadFreeOnMain.load());
+}
+
+TEST_F(GCThreadTest, AFrameNeverWaitsForTheThread) {
+  FreeLog log;
+  for (int i = 0; i < 20; ++i) new ProbeObject(&log, main_);
+  Collect(0);
+  // Until the thread has finished that batch, frame steps finish their marking and return.
+  for (int frame = 0; frame < 100000 && log.threadFrees.load() < 20; ++frame) GC_Collect(-1);
+  GC_CollectAll();
+  EXPECT_EQ(log.threadFrees.load(), 20);
+}
+
+TEST_F(GCThreadTest, StoppingTheThreadLeavesLaterSweepsToTheMainThread) {
+  GC_StopThread();
+  EXPECT_FALSE(GC_IsThreadRunning());
+  FreeLog log;
+  for (int i = 0; i < 5; ++i) new ProbeObject(&log, main_);
+  Collect(0);
+  EXPECT_EQ(log.threadFrees.load(), 5);
+  EXPECT_TRUE(log.threadFreeOnMain.load());
+}
+
+}  // namespace
