@@ -134,7 +134,7 @@ TEST_F(ScriptErrorTest, HeaderFollowsTheEventType) {
 }
 
 TEST_F(ScriptErrorTest, RaisedExceptionCarriesItsMembers) {
-  g_Frames = {{"gml_Script_inner", 12}, {"gml_Script_outer", -1}};
+  g_Frames = {{"ksl_Script_inner", 12}, {"ksl_Script_outer", -1}};
   g_ErrorContext.eventType = 0;
   g_ErrorContext.objectIndex = 3;
   try {
@@ -149,13 +149,13 @@ TEST_F(ScriptErrorTest, RaisedExceptionCarriesItsMembers) {
     EXPECT_EQ(Member(value, "message"), "bad thing");
     EXPECT_EQ(Member(value, "longMessage"),
               "ERROR in\naction number 1\nof Create Event\nfor object obj_player:\n\n\nbad thing\n");
-    EXPECT_EQ(Member(value, "script"), "gml_Script_inner");
+    EXPECT_EQ(Member(value, "script"), "ksl_Script_inner");
     EXPECT_EQ(value->obj->FindOwnMemberByName("line")->real, 0.0);
     RValue* trace = value->obj->FindOwnMemberByName("stacktrace");
     ASSERT_EQ(RValue_Kind(trace), KIND_ARRAY);
     ASSERT_EQ(trace->arr->length, 2);
-    EXPECT_STREQ(RValue_AsString(&trace->arr->elements[0]), "gml_Script_inner (line 12)");
-    EXPECT_STREQ(RValue_AsString(&trace->arr->elements[1]), "gml_Script_outer");
+    EXPECT_STREQ(RValue_AsString(&trace->arr->elements[0]), "ksl_Script_inner (line 12)");
+    EXPECT_STREQ(RValue_AsString(&trace->arr->elements[1]), "ksl_Script_outer");
   }
   g_Frames.clear();
   try {
