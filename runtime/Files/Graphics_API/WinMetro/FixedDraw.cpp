@@ -29,18 +29,6 @@ FixedDrawDevice g_Fixed;
 
 constexpr uint32_t kVertexBytes = 4 * sizeof(FixedTexturedVertex);
 
-Program* MakeProgram(BuiltinProgram which) {
-  uint32_t count = 0;
-  const ProgramBinding* bindings = BuiltinProgramBindings(&count);
-  Program* program = nullptr;
-  char log[512] = {};
-  HRESULT hr = CreateProgram(g_Display.device, BuiltinVertexSource(which),
-                             BuiltinPixelSource(which), bindings, count, &program, log, sizeof log);
-  if (Failed(hr) && g_DebugConsole) g_DebugConsole->Output("Built-in program failed: %s\n", log);
-  GR_CHECK(hr, "GR_D3D_Device->CreateProgram");
-  return program;
-}
-
 Buffer* MakeConstants(uint32_t bytes) {
   uint8_t zeros[192] = {};
   Buffer* buffer = nullptr;
@@ -92,8 +80,8 @@ void Prepare(Program* program, InputLayout* layout, uint32_t stride, const void*
 void FixedDraw_Init() {
   FixedDraw_Release();
   if (!g_Display.device) return;
-  g_Fixed.colour = MakeProgram(BuiltinProgram::Colour);
-  g_Fixed.textured = MakeProgram(BuiltinProgram::Textured);
+  g_Fixed.colour = GR_CreateBuiltinProgram(BuiltinProgram::Colour);
+  g_Fixed.textured = GR_CreateBuiltinProgram(BuiltinProgram::Textured);
   const InputElementDesc colour[] = {{"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0},
                                      {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, 12}};
   const InputElementDesc textured[] = {{"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0},

@@ -14,6 +14,9 @@
 namespace host {
 struct Window;
 }
+namespace host::gpu {
+enum class BuiltinProgram;
+}
 struct TexturePage;
 
 struct DisplayState {
@@ -92,6 +95,10 @@ void GR_D3D_CreateSwapChain();
 // Reports a failed device call: message box, or the debug console for a lost device.
 void GR_D3D_CheckResult(host::gpu::HRESULT result, const char* call, const char* file, int line);
 #define GR_CHECK(result, call) GR_D3D_CheckResult((result), (call), __FILE__, __LINE__)
+
+// One of the engine's built-in shader pairs compiled on the display's device; a failure is logged
+// with the compiler's text and checked like every device call.
+host::gpu::Program* GR_CreateBuiltinProgram(host::gpu::BuiltinProgram which);
 void GR_D3D_EmptyHook();
 
 // --- Sizes, views and settings ----------------------------------------------------------------

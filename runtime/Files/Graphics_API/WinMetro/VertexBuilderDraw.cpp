@@ -39,18 +39,6 @@ struct Pipelines {
 
 Pipelines g_Pipelines;
 
-Program* MakeProgram(BuiltinProgram which) {
-  uint32_t count = 0;
-  const ProgramBinding* bindings = BuiltinProgramBindings(&count);
-  Program* program = nullptr;
-  char log[512] = {};
-  HRESULT hr = CreateProgram(g_Display.device, BuiltinVertexSource(which),
-                             BuiltinPixelSource(which), bindings, count, &program, log, sizeof log);
-  if (Failed(hr) && g_DebugConsole) g_DebugConsole->Output("Built-in program failed: %s\n", log);
-  GR_CHECK(hr, "GR_D3D_Device->CreateProgram");
-  return program;
-}
-
 InputLayout* MakeLayout(const InputElementDesc* elements, uint32_t count) {
   InputLayout* layout = nullptr;
   if (count == 0) return nullptr;
@@ -162,8 +150,8 @@ void VertexBuilder_DrawRange(int32_t primitive, int32_t count, int32_t offset, u
 
 void VertexBuilder_CreatePipelines() {
   if (!g_Display.device) return;
-  g_Pipelines.colour = MakeProgram(BuiltinProgram::Colour);
-  g_Pipelines.textured = MakeProgram(BuiltinProgram::Textured);
+  g_Pipelines.colour = GR_CreateBuiltinProgram(BuiltinProgram::Colour);
+  g_Pipelines.textured = GR_CreateBuiltinProgram(BuiltinProgram::Textured);
   const InputElementDesc colour[] = {{"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0},
                                      {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, 12}};
   const InputElementDesc textured[] = {{"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0},
