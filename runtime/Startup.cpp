@@ -120,7 +120,9 @@ bool Runner_Init() {
   return true;
 }
 
-void Runner_StartUp() {
+namespace {
+
+void StartUp() {
   const RunnerSteps& s = g_RunnerSteps;
   Call(s.markMainThread);
   Progress("Create Error Form\n");
@@ -166,6 +168,19 @@ void Runner_StartUp() {
   Call(s.resetInterpreter);
   LoadAndStartRun();
   ReportSkeletonErrors();
+}
+
+}  // namespace
+
+// A script error that escapes start-up (the global initialisation code, a preparation) is the
+// uncaught-error handler's.
+void Runner_StartUp() {
+  try {
+    StartUp();
+  } catch (...) {
+    if (!g_RunnerSteps.handleUncaughtException) throw;
+    g_RunnerSteps.handleUncaughtException();
+  }
 }
 
 bool PrepareGame() {

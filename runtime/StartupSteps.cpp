@@ -11,8 +11,13 @@
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/CodeVariableBuiltIn.h"
 #include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Code/GC.h"
 #include "runtime/Files/Code/GCContextStack.h"
+#include "runtime/Files/Code/ScriptException.h"
 #include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
+#include "runtime/Files/Object/InstanceIdMap.h"
+#include "runtime/Files/Object/ObjectStartup.h"
+#include "runtime/Files/Room/Room_Main.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
 #include "runtime/Files/Run/FrameTickRunSeam.h"
@@ -20,12 +25,15 @@
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Files/Runner/DataFileSeams.h"
 #include "runtime/Files/Script/ScriptChunk.h"
+#include "runtime/Files/Script/ScriptError.h"
 #include "runtime/Files/Support/DSTables.h"
+#include "runtime/Files/Variable/Variable_BuiltIn.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/JobManager.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "runtime/Platform/Thread.h"
 #include "runtime/Platform/Timing.h"
+#include "runtime/Win32/CommandLine.h"
 #include "runtime/Win32/MessagePump.h"
 #include "runtime/Win32/Splash.h"
 #include "runtime/Win32/Window.h"
@@ -41,7 +49,24 @@ void ReportOutOfMemory(const char* text, bool raise) {
     g_ReleaseConsole->Output("%s", text);
   }
 }
-void InstallErrorReport() { MemoryManager_SetOutOfMemoryHandler(ReportOutOfMemory); }
+// Every runtime error from here on goes to the script error handler; "-headless" shows no dialog.
+void InstallErrorReport() {
+  MemoryManager_SetOutOfMemoryHandler(ReportOutOfMemory);
+  ScriptError_Install();
+  g_ErrorState.headless = g_LaunchSettings.headless;
+}
+
+// A load step that raises a script error has failed to load: the error is shown as an uncaught
+// one would be, and start-up ends with "Failed to load the game".
+template <bool (*Load)()>
+bool LoadShowingRaisedErrors() {
+  try {
+    return Load();
+  } catch (const KVKSLException& exception) {
+    KSLException_ReportUncaught(exception);
+    return false;
+  }
+}
 
 void ClearTouchPointers() { std::memset(g_GameWindow.touch, 0, sizeof g_GameWindow.touch); }
 
@@ -95,7 +120,12 @@ void DestroyWindow() {
   g_Display.window = nullptr;  // the display code reads that the window is gone
 }
 
-void ResetCollectorContexts() { g_GCContextStack.count = 0; }
+// The last step of the shutdown: the collector's thread does not outlive the run (the next load
+// starts it again).
+void ResetCollectorContexts() {
+  g_GCContextStack.count = 0;
+  GC_StopThread();
+}
 
 }  // namespace
 
@@ -109,12 +139,13 @@ RunnerSteps RunnerSteps_Defaults() {
   s.createMemoryManagerLock = MemoryManager_Init;
   s.displayHook = GR_D3D_EmptyHook;
   s.initRunGlobals = RunSeam_InitGlobals;
+  s.createBuiltinVariables = Variable_BuiltIn_Init;
   s.processMessages = ProcessMessages;
   // Runner_StartUp
   s.markMainThread = Thread_InitMainThread;
   s.startJobSystem = StartJobSystem;
   s.loadGame = RunnerLoadGame;
-  s.prePass = PrePass;
+  s.prePass = LoadShowingRaisedErrors<PrePass>;
   s.createWindow = CreateGameWindow;
   s.initGraphics = Wad_InitGraphics;
   s.splashWanted = Splash_IsWanted;
@@ -126,9 +157,14 @@ RunnerSteps RunnerSteps_Defaults() {
   s.present = Present;
   s.flushBatch = GR_FlushBatch;
   s.seedRandom = SeedRandom;
-  s.loadGameData = LoadGameData;
-  s.runStart = RunSeam_Start;
+  s.loadGameData = LoadShowingRaisedErrors<LoadGameData>;
+  s.runStart = ObjectStartup_RunStart;
+  s.objectPrepare = Object_Prepare;
+  s.freeInstanceIdMap = Instance_ClearIdMap;
+  s.freeObjects = ObjectStartup_Free;
+  s.freeRoomList = Room_FreeAll;
   // PrepareGame
+  s.scriptPrepare = Script_Prepare;
   s.messageBox = Graphics_MessageBox;
   // Runner_Shutdown
   s.freeBuiltinFunctions = Function_FreeAll;
@@ -140,6 +176,8 @@ RunnerSteps RunnerSteps_Defaults() {
   s.freeBuffers = Buffer_DeleteAll;
   s.freeDataStructures = DS_DestroyAll;
   s.resetCollectorContexts = ResetCollectorContexts;
+  // Around the guarded phases
+  s.handleUncaughtException = ScriptError_HandleEscaped;
   return s;
 }
 

@@ -11,6 +11,8 @@ void Timing_Init() { s_startMicros = host::MonotonicMicros(); }
 
 int64_t Timing_Time() { return host::MonotonicMicros() - s_startMicros; }
 
+int64_t Timing_StartCount() { return s_startMicros; }
+
 void Timing_SetMessagePump(void (*pump)()) { s_messagePump = pump; }
 
 int64_t Timing_ClampSleepMicros(int64_t us) {

@@ -13,6 +13,8 @@ constexpr int64_t kTimingMaxSleepMicros = 3000000;
 void Timing_Init();
 // Microseconds since Timing_Init.
 int64_t Timing_Time();
+// The clock's raw count at Timing_Init (microseconds of the host clock).
+int64_t Timing_StartCount();
 // Sleeps `us` microseconds (at most 3 s); precise sleeping belongs to the main thread.
 void Timing_Sleep(int64_t us, bool precise);
 void Timing_Wait(int64_t us, bool precise);

@@ -5,6 +5,7 @@
 
 #include "host/window/HostWindow.h"
 #include "host/window/WindowMessages.h"
+#include "runtime/Files/Code/GC.h"
 #include "runtime/Files/Option/OptionsHooks.h"
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Files/Run/FrameTickRunSeam.h"
@@ -83,6 +84,7 @@ ProgramEntrySteps ProgramEntrySteps_Defaults() {
   ProgramEntrySteps s{};
   s.tidyWorkingDirectory = TidyCurrentDirectory;
   s.installCrashHandler = Runner_InstallCrashHandler;
+  s.collectorHeadless = [] { GC_SetHeadless(true); };
   s.init = Runner_Init;
   s.startUp = Runner_StartUp;
   s.focusWindow = FocusGameWindow;

@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "tools/kvdpack/KvdData.h"
+#include "tools/kvdpack/KvdEmbeddedImages.h"
+#include "tools/kvdpack/KvdObjects.h"
+#include "tools/kvdpack/KvdRooms.h"
 #include "tools/kvdpack/KvdTextureGroups.h"
 #include "tools/kvdpack/KvdWriter.h"
 
@@ -275,8 +278,11 @@ std::vector<uint8_t> Build(const DataFile& d, Layout* layout) {
   if (d.scripts) WriteScripts(f, *d.scripts);
   if (d.globalInit) WriteCountedList(f, "GLOB", *d.globalInit);
   if (d.pageEntries) WritePageEntries(f, *d.pageEntries);
+  if (d.embeddedImages) WriteEmbeddedImages(f, *d.embeddedImages, d.pageEntries.has_value());
   if (d.textures) WriteTextures(f, *d.textures);
   if (d.textureGroups) WriteTextureGroups(f, *d.textureGroups);
+  if (d.objects) WriteObjects(f, *d.objects, d.header.formatVersion);
+  if (d.rooms) WriteRooms(f, *d.rooms);
   CodeLayout code;
   if (d.code) code = WriteCode(f, *d.code, d.header.formatVersion);
   if (d.variables) WriteVariables(f, d, code);

@@ -87,6 +87,107 @@ struct TextureGroup {
   std::vector<int32_t> sprites, fonts, tilesets;
 };
 
+// An object event: its type and number, and the code index of its first action.
+struct ObjectEvent {
+  int32_t type = 0;
+  int32_t number = 0;
+  std::optional<int32_t> code;  // none: the event has no actions
+};
+
+// An OBJT record; the physics block is written from format version 6, its last three fields from 9.
+struct Object {
+  std::optional<std::string> name;
+  int32_t sprite = -1;  // written as given (bit 31 may carry the tag bit)
+  bool visible = true;
+  bool managed = false;
+  bool solid = false;
+  bool persistent = false;
+  int32_t depth = 0;
+  int32_t parent = -1;
+  int32_t mask = -1;
+  bool usesPhysics = false;
+  bool sensor = false;
+  int32_t shape = 0;
+  float density = 0.5f;
+  float restitution = 0.1f;
+  int32_t collisionGroup = 0;
+  float linearDamping = 0.1f;
+  float angularDamping = 0.1f;
+  float friction = 0.2f;
+  bool awake = true;
+  bool kinematic = false;
+  std::vector<std::pair<float, float>> vertices;
+  std::vector<ObjectEvent> events;
+};
+
+// A ROOM record and its lists; layers and sequences are not written (their offsets are 0).
+struct RoomBackground {
+  bool visible = false;
+  bool foreground = false;
+  int32_t index = -1;
+  int32_t x = 0, y = 0;
+  bool tileX = true, tileY = true;
+  int32_t speedX = 0, speedY = 0;
+  bool stretch = false;
+};
+
+struct RoomView {
+  bool visible = false;
+  int32_t viewX = 0, viewY = 0, viewWidth = 640, viewHeight = 480;
+  int32_t portX = 0, portY = 0, portWidth = 640, portHeight = 480;
+  int32_t borderX = 32, borderY = 32;
+  int32_t speedX = -1, speedY = -1;
+  int32_t followedObject = -1;
+};
+
+struct RoomInstance {
+  int32_t x = 0, y = 0;
+  int32_t object = 0;
+  int32_t id = 0;
+  int32_t creationCode = -1;
+  float xScale = 1.0f, yScale = 1.0f;
+  float imageSpeed = 1.0f;
+  int32_t imageIndex = 0;
+  uint32_t colour = 0xFFFFFFFF;  // blend in the low 24 bits, alpha in the top byte
+  float angle = 0;
+  int32_t preCreateCode = -1;
+};
+
+struct RoomTile {
+  int32_t x = 0, y = 0;
+  int32_t background = -1;
+  int32_t sourceX = 0, sourceY = 0, width = 0, height = 0;
+  int32_t depth = 0;
+  int32_t id = 0;
+  float xScale = 1.0f, yScale = 1.0f;
+  uint32_t colour = 0xFFFFFFFF;
+};
+
+struct Room {
+  std::string name;
+  std::optional<std::string> caption;
+  int32_t width = 640, height = 480, speed = 30;
+  bool persistent = false;
+  uint32_t backgroundColour = 0xC0C0C0;
+  bool showBackgroundColour = true;
+  int32_t creationCode = -1;
+  bool viewsEnabled = false;
+  bool clearViewBackground = false;
+  bool keepDisplayBuffer = false;  // flag bit 2: the display is not cleared
+  int16_t recordVersion = 0;       // upper half of the flags word
+  bool physics = false;            // written from format version 6
+  float gravityX = 0, gravityY = 10.0f, pixelsToMetres = 0.1f;
+  std::vector<RoomBackground> backgrounds;
+  std::vector<RoomView> views;
+  std::vector<RoomInstance> instances;
+  std::vector<RoomTile> tiles;
+};
+
+struct EmbeddedImage {
+  std::string name;
+  int32_t pageEntry = -1;  // index into pageEntries (TPAG); -1: none
+};
+
 struct RawChunk {
   std::string tag;
   std::vector<uint8_t> payload;
@@ -108,6 +209,9 @@ struct DataFile {
   std::optional<std::vector<Texture>> textures;
   std::optional<std::vector<int16_t>> pageEntries;  // TPAG: the page index of each entry
   std::optional<std::vector<TextureGroup>> textureGroups;  // TGIN
+  std::optional<std::vector<EmbeddedImage>> embeddedImages;  // EMBI
+  std::optional<std::vector<std::optional<Object>>> objects;  // OBJT; a null entry is an empty slot
+  std::optional<std::vector<std::optional<Room>>> rooms;      // ROOM; a null entry is an empty slot
   std::vector<RawChunk> extraChunks;                // written as given, before the strings
 };
 

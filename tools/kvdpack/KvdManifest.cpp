@@ -26,6 +26,8 @@
 #include <initializer_list>
 
 #include "tools/kvdpack/KvdData.h"
+#include "tools/kvdpack/KvdObjects.h"
+#include "tools/kvdpack/KvdRooms.h"
 
 namespace kvd {
 namespace {
@@ -337,7 +339,7 @@ struct Reader {
     if (!OnlyKeys(root, "manifest",
                   {"header", "options", "scripts", "globalInit", "gameEnd", "features", "code",
                    "variables", "variableCounts", "functions", "textures", "texturePageEntries",
-                   "textureGroups"})) {
+                   "textureGroups", "objects", "rooms"})) {
       return false;
     }
     if (json_object* v = Get(root, "header"); v && !Header(v, &d->header)) return false;
@@ -394,6 +396,8 @@ struct Reader {
       d->pageEntries.emplace();
       for (int32_t p : pages) d->pageEntries->push_back(int16_t(p));
     }
+    if (json_object* v = Get(root, "objects"); v && !ParseManifestObjects(v, &d->objects, error)) return false;
+    if (json_object* v = Get(root, "rooms"); v && !ParseManifestRooms(v, &d->rooms, error)) return false;
     if (json_object* v = Get(root, "textureGroups")) {
       d->textureGroups.emplace();
       if (!TextureGroups(v, &*d->textureGroups)) return false;

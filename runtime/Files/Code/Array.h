@@ -48,6 +48,12 @@ class RefDynamicArrayOfRValue : public KVObjectBase {
 
   // Releases every element (each becomes undefined), frees the block; the length becomes 0.
   void ReleaseElements();
+  // The shared resize: the length becomes newLength (below 0: 0); dropped elements are released,
+  // new ones hold the number 0, and the block is cut to fit. Always true (ArrayResizeCompare.cpp).
+  bool Resize(int32_t newLength);
+  // Lengths first, then element by element (nested arrays by content, everything else with the
+  // epsilon compare); 0 when equal (ArrayResizeCompare.cpp).
+  int32_t Compare(const RefDynamicArrayOfRValue* other) const;
 
   int32_t refCount = 1;
   int32_t arrayFlags = 0;

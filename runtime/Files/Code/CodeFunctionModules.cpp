@@ -6,13 +6,18 @@
 #include "runtime/Files/Buffer/BufferBuiltins.h"
 #include "runtime/Files/Buffer/HashBuiltins.h"
 #include "runtime/Files/Code/CodeFunction.h"
+#include "runtime/Files/Code/Intrinsics.h"
 #include "runtime/Files/Function/FunctionDataStructures.h"
+#include "runtime/Files/Function/FunctionDate.h"
 #include "runtime/Files/Function/FunctionHttp.h"
 #include "runtime/Files/Function/FunctionJson.h"
+#include "runtime/Files/Function/FunctionMath.h"
+#include "runtime/Files/Function/Function_Time.h"
 #include "runtime/Files/Function/InputBuiltins.h"
 #include "runtime/Files/Function/PlatformStubs.h"
 #include "runtime/Files/Graphics/WindowBuiltins.h"
 #include "runtime/Files/Graphics_API/Builtins3D.h"
+#include "runtime/Files/Graphics_API/WinMetro/TextureBuiltins.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexFormat.h"
 #include "runtime/Files/IO/FunctionFile.h"
 #include "runtime/Platform/Console.h"
@@ -23,24 +28,27 @@ using ModuleRegistrar = void (*)();
 
 struct ModuleGroup {
   const char* name;              // written to the debug console before the group runs
-  ModuleRegistrar registrars[4];  // run in order; null slots are skipped
+  ModuleRegistrar registrars[5];  // run in order; null slots are skipped
 };
 
 const ModuleGroup kModuleGroups[] = {
     {"HighScore..", {nullptr}},  // the high-score table load; registers no built-ins
     {"Game..", {nullptr}},       // game and instance built-ins
-    {"Math..", {nullptr}},       // maths built-ins
+    {"Math..", {Math_RegisterFunctions}},  // the core script library
     {"Graphic..", {nullptr /* drawing, surfaces, textures */, WindowFunctions_Register}},
     {"Action..", {nullptr}},     // registers none
     {"File..",
      {FunctionFile_Register, FunctionHttp_Register, FunctionJson_Register,
       FunctionFile_RegisterTail}},
-    {"Resource..", {nullptr}},     // asset built-ins
+    {"Resource..", {nullptr /* asset built-ins */, TextureBuiltins_Register}},
     {"Interaction..", {InteractionFunctions_Register, nullptr /* gestures */}},
     {"3D..", {Matrix_RegisterBuiltins, Light_RegisterBuiltins}},  // matrix and GPU-state built-ins
     {"Particle..", {nullptr}},
-    {"Misc..", {nullptr /* miscellaneous */, WindowFunctions_RegisterMisc}},
-    {"Time..", {nullptr}},  // time sources
+    {"Misc..",
+     {FunctionDate_Register /* until the miscellaneous module lands: it registers the dates
+                               inside its own list */,
+      WindowFunctions_RegisterMisc}},
+    {"Time..", {FunctionTime_Register}},  // time sources
     {"DS..", {DS_RegisterFunctions}},  // data structures
     {"Sound..", {nullptr}},
     {"Physics..", {nullptr}},
@@ -52,6 +60,7 @@ const ModuleGroup kModuleGroups[] = {
      {VexoInputFunctions_Register /* virtual keys and device mouse, first of the OS services */,
       Hash_RegisterBuiltins /* OS, display and device services with virtual keys: their pass
                                registers the hash built-ins among them and takes this slot */,
+      Intrinsics_Register /* the script-object intrinsics end the OS services' registration */,
       Stubs_RegisterPlatformNames /* names of other platforms: tiles, app bars, sharing */,
       nullptr /* layers */}},
     {"Multiplayer..", {nullptr}},

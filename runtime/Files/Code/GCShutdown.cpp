@@ -6,6 +6,7 @@
 #include "runtime/Files/Code/MethodValue.h"
 #include "runtime/Files/Code/ObjectContainer.h"
 #include "runtime/Files/Code/Struct.h"
+#include "runtime/Files/Object/Instance.h"
 
 void GC_CollectAll() {
   if (g_GC.headless) return;
@@ -24,6 +25,7 @@ void GC_Shutdown() {
   // The shared prototypes live in the container: they go with it.
   Method_ForgetSharedPrototype();
   Struct_ForgetSharedPrototype();
+  Instance_ForgetSharedPrototype();
   Method_ForgetCachedIds();
 }
 

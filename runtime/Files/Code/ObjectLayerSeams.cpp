@@ -9,7 +9,6 @@
 
 // --- Scripts, code entries and the interpreter --------------------------------------------------
 
-CCode* Script_GetCode(CScript*) { return nullptr; }
 uint32_t CCode_GetFlags(const CCode*) { return 0; }
 int32_t VM_LocalsCount() { return 0; }
 

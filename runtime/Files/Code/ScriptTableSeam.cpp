@@ -2,21 +2,13 @@
 
 #include <cstring>
 
-#include "runtime/Files/Code/CodeFunction.h"
-#include "runtime/Files/Code/CodeMain.h"
-#include "runtime/Files/Code/CompiledCode.h"
 #include "runtime/Platform/MemoryManager.h"
-
-CompiledScriptFunction CScript::NativeFunction() const {
-  return native != nullptr && native->isScript ? native->function.script : nullptr;
-}
 
 void ScriptTable_Define(int32_t count, const char* const* names, const int32_t* codeIndexes) {
   Script_Init();
-  KVC_ForgetCaches();
   if (count <= 0) return;
-  g_Scripts.scripts = static_cast<CScript**>(KV_ALLOC_CLEAR(sizeof(CScript*) * static_cast<uint64_t>(count)));
-  g_Scripts.names = static_cast<char**>(KV_ALLOC_CLEAR(sizeof(char*) * static_cast<uint64_t>(count)));
+  g_Scripts.scripts = static_cast<CScript**>(KV_ALLOC_CLEAR(sizeof(CScript*) * uint64_t(count)));
+  g_Scripts.names = static_cast<char**>(KV_ALLOC_CLEAR(sizeof(char*) * uint64_t(count)));
   g_Scripts.count = count;
   g_Scripts.capacity = count;
   for (int32_t i = 0; i < count; ++i) {
@@ -27,21 +19,7 @@ void ScriptTable_Define(int32_t count, const char* const* names, const int32_t* 
     auto* script = new CScript();
     script->name = g_Scripts.names[i];
     script->codeIndex = codeIndexes[i];
-    script->native = CompiledGame_Entry(codeIndexes[i] & ~SCRIPT_CONSTRUCTOR_BIT);
+    script->Compile();
     g_Scripts.scripts[i] = script;
   }
-}
-
-bool Script_Exists(int32_t idOrSlot) {
-  int32_t slot = idOrSlot >= FUNCTION_ID_SCRIPT_BASE ? idOrSlot - FUNCTION_ID_SCRIPT_BASE : idOrSlot;
-  return Script_Get(slot) != nullptr;
-}
-
-CScript* Script_FindByNativeFunction(CompiledScriptFunction function) {
-  if (function == nullptr) return nullptr;
-  for (int32_t i = 0; i < Script_Count(); ++i) {
-    CScript* script = Script_Get(i);
-    if (script != nullptr && script->NativeFunction() == function) return script;
-  }
-  return nullptr;
 }

@@ -1,7 +1,6 @@
-// The script lookups the compiled-code calls need beyond the script table itself
-// (runtime/Files/Script/ScriptChunk.h), and a way to fill that table without a data file: the
-// slots a script chunk would give, each bound at once to its compiled function. The scripts code
-// takes these over with the rest of script preparation.
+// Filling the script table without a data file: the slots a script chunk would give, each bound
+// at once to its compiled function. Tests and tools that have compiled functions but no data
+// file use it; the loader fills the table from the script chunk (runtime/Files/Script).
 #pragma once
 #include <cstdint>
 
@@ -9,9 +8,5 @@
 #include "runtime/Files/Script/ScriptChunk.h"
 
 // Empties the table (Script_Init) and fills it: slot i holds names[i] (null: an empty slot) with
-// codeIndexes[i], bound to the compiled function at that index.
+// codeIndexes[i], bound to its code with CScript::Compile.
 void ScriptTable_Define(int32_t count, const char* const* names, const int32_t* codeIndexes);
-// Takes the id (100000 + n) or the bare slot n.
-bool Script_Exists(int32_t idOrSlot);
-// The first script whose compiled function is `function`, or null.
-CScript* Script_FindByNativeFunction(CompiledScriptFunction function);

@@ -1,9 +1,94 @@
+// Construction, freeing and the intrusive list nodes of CInstance. The field defaults live in
+// Instance.h; construction adds the object binding, the position and the registrations.
 #include "runtime/Files/Object/Instance.h"
 
-CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex)
-    : KVObjectBase(0, 0xFFFFFF), id(id), object_index(objectIndex < 0 ? 0 : objectIndex), x(x), y(y) {
-  objectKind = OBJECT_KIND_INSTANCE;
+#include "runtime/Files/Code/ObjectContainer.h"
+#include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Object/InstancePendingLists.h"
+#include "runtime/Platform/MemoryManager.h"
+
+int64_t g_EventPassCounter = 0;
+InstanceListNode g_WithGatherList;
+
+namespace {
+
+// The one prototype every instance shares; made on the first construction and kept alive by
+// the collector's object container, with which it goes at shutdown.
+KVObjectBase* g_InstancePrototype = nullptr;
+
+KVObjectBase* InstancePrototype() {
+  if (g_InstancePrototype == nullptr) {
+    g_InstancePrototype = Struct_Create();
+    g_InstancePrototype->className = "[[Instance]]";
+    GC_AddToObjectContainer(g_InstancePrototype);
+  }
+  return g_InstancePrototype;
+}
+
+}  // namespace
+
+void Instance_ForgetSharedPrototype() { g_InstancePrototype = nullptr; }
+
+// --- InstanceListNode ----------------------------------------------------------------------------
+
+void InstanceListNode::Unlink() {
+  if (owner == nullptr) return;
+  previous->next = next;
+  next->previous = previous;
+  next = previous = this;
+  owner = nullptr;
+}
+
+void InstanceListNode::LinkAtTail(InstanceListNode* head) {
+  Unlink();
+  previous = head->previous;
+  next = head;
+  head->previous->next = this;
+  head->previous = this;
+  owner = head;
+}
+
+void InstanceListNode::LinkAtHead(InstanceListNode* head) {
+  Unlink();
+  next = head->next;
+  previous = head;
+  head->next->previous = this;
+  head->next = this;
+  owner = head;
+}
+
+// --- CInstance -----------------------------------------------------------------------------------
+
+CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool addToObjectLists)
+    : KVObjectBase(0, KIND_UNSET) {
+  collisionNode.instance = this;
+  dirtyNode.instance = this;
+  withGatherNode.instance = this;
+  creationStamp = g_EventPassCounter;
+  SetObject(objectIndex, addToObjectLists);
+  this->x = xstart = xprevious = x;
+  this->y = ystart = yprevious = y;
+  this->id = id;
+  UpdateSimpleDrawFlag();
   RegisterWithCollector();
+  objectKind = OBJECT_KIND_INSTANCE;
+  prototype = InstancePrototype();
+}
+
+CInstance::~CInstance() {
+  // A collector-freed instance was detached on the main thread already; the destructor may run on
+  // the collector's thread and must not touch shared state then.
+  if (!detached_) PreFree();
+  KV_FREE(pathState);
+  pathState = nullptr;
+}
+
+void CInstance::PreFree() {
+  KVObjectBase::PreFree();
+  RemoveFromRoom();
+  withGatherNode.Unlink();
+  GC_RemoveFromObjectContainer(this);
+  detached_ = true;
 }
 
 void CInstance::Free(bool keepSmallMap) {
@@ -15,4 +100,12 @@ void CInstance::Free(bool keepSmallMap) {
 void CInstance::ThreadFree(bool keepSmallMap, GCDeferList* deferList) {
   FreeMembers(keepSmallMap, deferList);
   delete this;
+}
+
+void CInstance::WithListAppend() { withGatherNode.LinkAtTail(&g_WithGatherList); }
+
+bool CInstance::WithListMoveToTail() {
+  const bool wasListed = !withGatherNode.IsFree();
+  withGatherNode.LinkAtTail(&g_WithGatherList);
+  return wasListed;
 }

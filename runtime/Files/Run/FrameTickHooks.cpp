@@ -3,6 +3,8 @@
 #include "runtime/Files/Code/ArgumentScratch.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Files/Run/FrameTick.h"
+#include "runtime/Files/Run/TimeSource.h"
+#include "runtime/Files/Script/ScriptError.h"
 #include "runtime/Platform/JobManager.h"
 #include "runtime/Platform/Timing.h"
 
@@ -24,10 +26,12 @@ TickClock g_TickClock = TickClock_Default();
 FrameTickHooks FrameTickHooks_Defaults() {
   FrameTickHooks h{};
   h.releaseArgumentScratch = ArgScratch_Reset;
+  h.addRealTime = TimeSources_AddRealTime;
   h.applyWindowSize = GR_D3D_RestoreWindowSize;
   h.resetDevice = ResetDevice;
   h.startFrame = StartFrame;
   h.present = Present;
+  h.handleUncaughtException = ScriptError_HandleEscaped;
   return h;
 }
 FrameTickHooks g_FrameTickHooks = FrameTickHooks_Defaults();

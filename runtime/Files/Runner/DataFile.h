@@ -25,8 +25,9 @@ bool Wad_PrePass(uint8_t* image, uint32_t size);
 bool LoadGameData();
 // Every chunk to its reader, then the compiled code bound by name. False when a chunk's tag is
 // unknown (after every chunk was read), when a chunk's data is bad, or when a name cannot be
-// bound.
-bool Wad_ChunkPass(uint8_t* image, uint32_t size);
+// bound. What the chunks make goes to the collector's load generation; the run's pass
+// (LoadGameData) also starts the collector's thread once the global object exists.
+bool Wad_ChunkPass(uint8_t* image, uint32_t size, bool startCollectorThread = false);
 
 // Starts the graphics device on the game window and creates the background and sprite textures;
 // false when the device fails.

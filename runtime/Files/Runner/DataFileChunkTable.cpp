@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "runtime/Files/Object/ObjectStartup.h"
 #include "runtime/Files/Option/Options.h"
 #include "runtime/Files/Runner/DataFileFormat.h"
 #include "runtime/Files/Runner/DataFileImage.h"
@@ -50,6 +51,7 @@ void FillDefaults() {
   Add(pass, Wad_Tag("OPTN"), ReadOptions);
   Add(pass, Wad_Tag("SCPT"), Script_Load, Script_Init);
   Add(pass, Wad_Tag("GLOB"), Script_LoadGlobalInit);
+  Add(pass, Wad_Tag("OBJT"), ObjectTable_Load, ObjectStartup_Free);
   Add(pass, Wad_Tag("TPAG"), Wad_KeepTexturePages, Wad_ResetTextures);
   Add(pass, Wad_Tag("TXTR"), Wad_ReadTextures);
   Add(pass, Wad_Tag("FUNC"), Wad_ReadFunctions);
@@ -61,7 +63,7 @@ void FillDefaults() {
   for (uint32_t tag :
        {Wad_Tag("LANG"), Wad_Tag("SOND"), Wad_Tag("AGRP"), Wad_Tag("AUDO"), Wad_Tag("SPRT"),
         Wad_Tag("BGND"), Wad_Tag("PATH"), Wad_Tag("SHDR"), Wad_Tag("FONT"), Wad_Tag("TMLN"),
-        Wad_Tag("OBJT"), Wad_Tag("FEDS"), Wad_Tag("ACRV"), Wad_Tag("SEQN"), Wad_Tag("TAGS"),
+        Wad_Tag("FEDS"), Wad_Tag("ACRV"), Wad_Tag("SEQN"), Wad_Tag("TAGS"),
         Wad_Tag("ROOM"), Wad_Tag("EMBI"), Wad_Tag("TGIN")}) {
     Add(pass, tag, nullptr);
   }

@@ -4,6 +4,7 @@
 // with the reason reported: neither pass reports success for a file it could not read.
 #include <algorithm>
 
+#include "runtime/Files/Code/GC.h"
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/ObjectContainer.h"
 #include "runtime/Files/Code/RValueLayout.h"
@@ -28,12 +29,16 @@ void Log(const char* text) {
 }
 
 // The global object: sized for the larger variable count, with the object container as its
-// "ObjectContainer" member. Made once; it outlives a reload.
+// "ObjectContainer" member, and a root of the load generation. Made once; it outlives a reload.
 void CreateGlobalObject(int32_t slotCount) {
-  if (g_GlobalObject != nullptr) return;
-  g_GlobalObject = KVObjectBase_Alloc(slotCount, KIND_UNSET, OBJECT_KIND_STRUCT, true);
-  GCObjectContainer_Create();
+  if (g_GlobalObject == nullptr) {
+    g_GlobalObject = KVObjectBase_Alloc(slotCount, KIND_UNSET, OBJECT_KIND_STRUCT, true);
+    GCObjectContainer_Create();
+  }
+  GC_RememberInGeneration(GC_LOAD_GENERATION, g_GlobalObject);
 }
+
+bool ReadChunks(uint8_t* image, uint32_t size, bool startCollectorThread);
 
 }  // namespace
 
@@ -65,7 +70,21 @@ bool Wad_PrePass(uint8_t* image, uint32_t size) {
   }
 }
 
-bool Wad_ChunkPass(uint8_t* image, uint32_t size) {
+bool Wad_ChunkPass(uint8_t* image, uint32_t size, bool startCollectorThread) {
+  GC_InitGenerations();  // what loading makes belongs to the load generation
+  bool read = ReadChunks(image, size, startCollectorThread);
+  GC_SetAllocationGeneration(0);
+  return read;
+}
+
+bool LoadGameData() {
+  Log("LoadGameData()\n");
+  return Wad_ChunkPass(DataFileImage, DataFileSize, true);
+}
+
+namespace {
+
+bool ReadChunks(uint8_t* image, uint32_t size, bool startCollectorThread) {
   if (g_DebugConsole) {
     g_DebugConsole->Output("initialise everything! %p, %u\n", static_cast<void*>(image), size);
   }
@@ -87,6 +106,7 @@ bool Wad_ChunkPass(uint8_t* image, uint32_t size) {
                           : g_WadDirectories.variableInstanceCount;
   if (compiled && !g_WadCodeBinder.beginCompiledCode(globals, instances)) return false;
   CreateGlobalObject(std::max(globals, instances));
+  if (startCollectorThread) GC_StartThread();
 
   if (image == nullptr || !Wad_CheckContainer(image, size)) return false;
   bool everyChunkKnown = true;
@@ -122,7 +142,4 @@ bool Wad_ChunkPass(uint8_t* image, uint32_t size) {
   return everyChunkKnown;
 }
 
-bool LoadGameData() {
-  Log("LoadGameData()\n");
-  return Wad_ChunkPass(DataFileImage, DataFileSize);
-}
+}  // namespace

@@ -5,13 +5,18 @@
 #include <cstdio>
 
 #include "runtime/Files/Graphics_API/TexturePageDecoders.h"
+#include "runtime/Files/Graphics_API/WinMetro/EmbeddedImages.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Files/Graphics_API/WinMetro/RenderStateManager.h"
 #include "runtime/Files/Graphics_API/WinMetro/ShaderM.h"
 #include "runtime/Files/Graphics_API/WinMetro/StateManager.h"
+#include "runtime/Files/Graphics_API/WinMetro/TextureGroup.h"
+#include "runtime/Files/Graphics_API/WinMetro/TextureLoadManager.h"
+#include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
 #include "runtime/Files/IO/LoadSaveDirectories.h"
 #include "runtime/Files/IO/LoadSavePaths.h"
+#include "runtime/Files/Room/Room_Main.h"
 #include "runtime/Files/Runner/DataFileImage.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
@@ -78,6 +83,12 @@ bool WadSeam_StartGraphics(int32_t width, int32_t height, uint32_t flags) {
   ShaderM_InstallHooks();
   VertexBuilder_InstallHooks();
   TexturePageDecoders_InstallHooks();
+  // The texture table, its load manager and the texture chunks' readers, before the chunk pass.
+  TextureTable_InstallHooks();
+  TextureLoadManager_Install();
+  TextureGroup_InstallChunkReader();
+  EmbeddedImage_InstallChunkReader();
+  Room_InstallChunkReader();
   return GR_D3D_Init(g_GameWindow.handle, width, height, flags);
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "runtime/Files/Code/CodeMain.h"
+#include "runtime/Files/Code/CompiledCodeEntry.h"
 #include "runtime/Files/Runner/DataFileFormat.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Files/Runner/DataFileImage.h"
@@ -11,8 +13,7 @@
 ScriptTable g_Scripts;
 
 CScript::~CScript() {
-  // Code entries exist only in a runtime that runs bytecode; this program binds scripts to
-  // native code, so there is none to delete here.
+  delete code;  // made only for bytecode without compiled code
   code = nullptr;
   native = nullptr;
   statics = nullptr;
@@ -28,6 +29,7 @@ bool CScript::LoadFromChunk(const WadChunk& chunk, uint32_t recordOffset) {
   const char* text = nullptr;
   if (!chunk.String(nameOffset, &text, "script name")) return false;
   name = text;
+  delete code;
   code = nullptr;
   native = nullptr;
   statics = nullptr;
@@ -56,6 +58,7 @@ bool CScript::LoadFromChunk(const WadChunk& chunk, uint32_t recordOffset) {
 namespace {
 
 void ReleaseSlots() {
+  KVC_ForgetCaches();  // they point at the scripts freed here
   for (int32_t i = 0; i < g_Scripts.count; ++i) {
     delete g_Scripts.scripts[i];
     g_Scripts.scripts[i] = nullptr;
@@ -78,6 +81,7 @@ void Script_Init() {
   }
   g_Scripts.globalInitCount = 0;
   g_Scripts.globalInitIndexes = nullptr;
+  Script_FreeGlobalInitCode();
   if (g_Scripts.scripts == nullptr) return;
   ReleaseSlots();
 }
@@ -127,10 +131,16 @@ void Script_Free() {
                              int32_t(g_Scripts.globalInitCount));
   }
   ReleaseSlots();
-  KV_FREE(g_Scripts.globalInitCode);
-  g_Scripts.globalInitCode = nullptr;
+  Script_FreeGlobalInitCode();
   g_Scripts.globalInitCount = 0;
   g_Scripts.globalInitIndexes = nullptr;
+}
+
+void Script_FreeGlobalInitCode() {
+  for (uint32_t j = 0; j < g_Scripts.globalInitCodeCount; ++j) delete g_Scripts.globalInitCode[j];
+  KV_FREE(g_Scripts.globalInitCode);
+  g_Scripts.globalInitCode = nullptr;
+  g_Scripts.globalInitCodeCount = 0;
 }
 
 int32_t Script_Count() { return g_Scripts.count; }

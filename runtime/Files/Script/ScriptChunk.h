@@ -1,8 +1,11 @@
-// The script table and the data file's script chunk (SCPT) and global-code chunk (GLOB).
+// The script table and the data file's script chunk (SCPT) and global-code chunk (GLOB), the
+// binding of scripts to their code, the global initialisation run, lookups and runs by id.
 //
 // Slot n of the table holds script n, whose function id is 100000 + n, or null for an empty slot;
 // the names array holds the table's own copy of each script's name. Slots and ids are stable for
-// one load of a data file: Script_Init empties the table before the chunks are read.
+// one load of a data file: Script_Init empties the table before the chunks are read. In this
+// program a script is bound to its native entry (the compiled-function table) and has no code
+// entry; a code entry exists only for a data file's bytecode without compiled code.
 #pragma once
 #include <cstdint>
 
@@ -23,6 +26,10 @@ struct CScript {
 
   // Sets the name and code index from the record at a file offset of the chunk's image.
   bool LoadFromChunk(const WadChunk& chunk, uint32_t recordOffset);
+  // Binds the script to its native entry (compiled code) or builds its code entry (bytecode);
+  // false when neither exists for it.
+  bool Compile();
+  CCode* GetCode() const { return code; }
   bool IsConstructor() const { return (codeIndex & SCRIPT_CONSTRUCTOR_BIT) != 0; }
   // The compiled script function of the native entry, or null (defined with the compiled code).
   CompiledScriptFunction NativeFunction() const;
@@ -42,6 +49,7 @@ struct ScriptTable {
   CScript** scripts = nullptr;
   char** names = nullptr;
   CCode** globalInitCode = nullptr;  // one code entry per global-code index, made when prepared
+  uint32_t globalInitCodeCount = 0;  // entries of globalInitCode
   // The global-code chunk: count and code indexes inside the image.
   uint32_t globalInitCount = 0;
   const uint8_t* globalInitIndexes = nullptr;
@@ -56,6 +64,8 @@ bool Script_Load(const WadChunk& chunk);
 bool Script_LoadGlobalInit(const WadChunk& chunk);
 // Releases the table and the global-code list at shutdown.
 void Script_Free();
+// Deletes the code entries that Script_Prepare made for the global-code list.
+void Script_FreeGlobalInitCode();
 
 int32_t Script_Count();
 // The script of a slot, or null outside 0 .. count-1 and for an empty slot.
@@ -64,3 +74,28 @@ CScript* Script_Get(int32_t slot);
 int32_t Script_FindExact(const char* name);
 // Code index j of the global-code list (the caller keeps j below globalInitCount).
 int32_t Script_GlobalInitIndex(uint32_t j);
+
+// Compiles every script, then runs the global initialisation code once (with the global object
+// as self and other). False when a script cannot be compiled (reported).
+bool Script_Prepare();
+
+// Lookups. Ids of 100000 and more have 100000 subtracted; a bare slot is taken as it is.
+bool Script_Exists(int32_t idOrSlot);
+// The id (100000 + slot) of the last script named `name` or "ksl_Script_" + `name`, or -1.
+int32_t Script_FindByName(const char* name);
+// The first script whose native entry runs `function`, or null.
+CScript* Script_FindByNativeFunction(CompiledScriptFunction function);
+// The first script whose code entry has that index (bytecode only), or null.
+CScript* Script_FindByCodeIndex(int32_t codeIndex);
+// The script's name without its "ksl_Script_" prefix, or "<undefined>".
+const char* Script_GetName(int32_t idOrSlot);
+
+// The argument list of Script_Perform: `count` consecutive values from `values`.
+struct ScriptArgumentList {
+  int32_t count;
+  RValue* values;
+};
+// Runs a script by id or slot. False when the script does not exist (result untouched) or its
+// code entry failed; errors of a native script travel as script exceptions to the caller.
+bool Script_Perform(int32_t idOrSlot, KVObjectBase* self, KVObjectBase* other, int32_t argc,
+                    RValue* result, const ScriptArgumentList* arguments);

@@ -10,6 +10,7 @@
 #include "runtime/Files/Code/ObjectProtocol.h"
 #include "runtime/Files/Code/ObjectText.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/ScriptException.h"
 #include "runtime/Files/Code/StackTrace.h"
 #include "runtime/Files/Object/InstanceSeam.h"
 #include "runtime/Files/Script/ErrorDialog.h"
@@ -83,6 +84,14 @@ KVKSLException::KVKSLException(const KVKSLException& other) {
 KVKSLException::~KVKSLException() { RValue_FreeIfRef(&value_); }
 
 void ScriptError_Install() { Error_SetHandler(HandleReport); }
+
+void ScriptError_HandleEscaped() {
+  try {
+    throw;
+  } catch (const KVKSLException& exception) {
+    KSLException_HandleUncaught(exception);
+  }
+}
 
 void ScriptError_FormatHeader(char* buffer, int32_t size, const char* message) {
   const ErrorContext& c = g_ErrorContext;

@@ -75,6 +75,9 @@ void Error_Handle(const char* message, bool abort, bool noThrow);
 void Error_Show(const char* text, bool abort);
 // Makes Error_Handle the receiver of every Error_Report.
 void ScriptError_Install();
+// Called inside a catch with the escaped exception current: a script error ends the game through
+// the uncaught-exception handler (KSLException_HandleUncaught); anything else is rethrown.
+void ScriptError_HandleEscaped();
 
 // The error's header and long message as Error_Handle builds them (into the caller's buffers).
 void ScriptError_FormatHeader(char* buffer, int32_t size, const char* message);

@@ -1,13 +1,24 @@
 // Textured quads into the vertex batch: six vertices of format 24 (u, v, colour, x, y, z) as a
 // triangle list in the order top-left, top-right, bottom-right, bottom-right, bottom-left,
-// top-left, keyed by the page, so consecutive quads on one page are one draw.
+// top-left, keyed by the page, so consecutive quads on one page are one draw. Only
+// Texture_DrawTiled differs: one 4-vertex fan per tile.
+//
+// The texture-index routines ask Texture_RequestLoad first and draw nothing until the texture is
+// resident; the page-entry routines take Texture_Get's entry as it is, so they draw with the
+// page lent while theirs loads. Every routine answers false when the texture or page entry is
+// missing, true when it queued its quads or had nothing to draw. Angles are in radians; a
+// positive angle turns counter-clockwise on the y-down screen.
 #pragma once
 #include <cstdint>
 
 struct TexturePage;
+struct TPageEntry;
 
 // The depth every quad is drawn at (the draw state's current depth).
 extern float g_TextureQuadDepth;
+// Whether the camera drawn through is not two-dimensional (a 3-D camera in a game with cameras);
+// null answers "2-D". TPageEntry_DrawTiled draws a single quad through such a camera.
+extern bool (*g_TextureQuadCameraIsNot2D)();
 
 // A vertex colour: the colour's low 24 bits with an alpha byte of alpha x 255 truncated toward
 // zero (>= 256 gives 255, < 0 gives 0).
@@ -21,3 +32,47 @@ bool Texture_DrawQuad(TexturePage* page, float x1, float y1, float x2, float y2,
                       float y3, float x4, float y4, float uLeft, float vTop, float uRight,
                       float vBottom, uint32_t colour1, uint32_t colour2, uint32_t colour3,
                       uint32_t colour4);
+
+// --- By texture index ------------------------------------------------------------------------
+
+// The whole image, its origin at (x, y); an entry of size 0 becomes an 8 x 8 image.
+bool Texture_DrawExt(int32_t index, float xOrigin, float yOrigin, float x, float y, float xScale,
+                     float yScale, float angle, uint32_t colour, float alpha);
+// The rectangle (left, top, width, height) of the image, its top-left corner at (x, y).
+bool Texture_DrawPart(int32_t index, float left, float top, float width, float height, float x,
+                      float y, float xScale, float yScale, float angle, uint32_t colour,
+                      float alpha);
+// As Texture_DrawPart with four corner colours.
+bool Texture_DrawGeneral(int32_t index, float left, float top, float width, float height, float x,
+                         float y, float xScale, float yScale, float angle, uint32_t colour1,
+                         uint32_t colour2, uint32_t colour3, uint32_t colour4, float alpha);
+// The whole image at (x, y), white at the draw alpha.
+bool Texture_DrawSimple(int32_t index, float x, float y);
+// The whole image repeated over the view rectangle, one fan per tile.
+bool Texture_DrawTiled(int32_t index, float xOrigin, float yOrigin, float x, float y,
+                       float xScale, float yScale, bool tileHorizontal, bool tileVertical,
+                       float viewX, float viewY, float viewWidth, float viewHeight,
+                       uint32_t colour, float alpha);
+
+// --- By texture-page entry (a target size of 0 is stored back as 1) ---------------------------
+
+bool TPageEntry_DrawExt(TPageEntry* entry, float xOrigin, float yOrigin, float x, float y,
+                        float xScale, float yScale, float angle, uint32_t colour, float alpha);
+// The rectangle is in pixels of the untrimmed frame; what lies outside the stored image is cut.
+bool TPageEntry_DrawPart(TPageEntry* entry, float left, float top, float width, float height,
+                         float x, float y, float xScale, float yScale, float angle,
+                         uint32_t colour, float alpha);
+bool TPageEntry_DrawGeneral(TPageEntry* entry, float left, float top, float width, float height,
+                            float x, float y, float xScale, float yScale, float angle,
+                            uint32_t colour1, uint32_t colour2, uint32_t colour3,
+                            uint32_t colour4, float alpha);
+// The stored image stretched over four given corners.
+bool TPageEntry_DrawPos(TPageEntry* entry, float x1, float y1, float x2, float y2, float x3,
+                        float y3, float x4, float y4, uint32_t colour, float alpha);
+bool TPageEntry_DrawSimple(TPageEntry* entry, float x, float y);
+// Repeats the frame over the current view-clip rectangle; the origin and the view arguments are
+// not used on the tiled path.
+bool TPageEntry_DrawTiled(TPageEntry* entry, float xOrigin, float yOrigin, float x, float y,
+                          float xScale, float yScale, bool tileHorizontal, bool tileVertical,
+                          float viewX, float viewY, float viewWidth, float viewHeight,
+                          uint32_t colour, float alpha);

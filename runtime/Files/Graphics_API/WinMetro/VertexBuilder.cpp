@@ -179,6 +179,7 @@ const VertexBuilderStats& VertexBuilder_GetStats() { return g_VertexBuilderStats
 void VertexBuilder_ResetStats() { g_VertexBuilderStats = VertexBuilderStats{}; }
 int32_t VertexBuilder_BatchCount() { return g_Batch.count; }
 int32_t VertexBuilder_BatchPrimitive() { return g_Batch.primitive; }
+const void* VertexBuilder_BatchVertices() { return g_Batch.block; }
 
 void VertexBuilder_InstallHooks() {
   g_GraphicsHooks.flushBatch = VertexBuilder_Flush;

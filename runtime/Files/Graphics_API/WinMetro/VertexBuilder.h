@@ -62,6 +62,8 @@ void VertexBuilder_ResetStats();
 // Vertices and primitive now in the batch (-1: empty), and the number of ring buffers.
 int32_t VertexBuilder_BatchCount();
 int32_t VertexBuilder_BatchPrimitive();
+// The first vertex of the batch (its BatchCount vertices follow), for tests and diagnostics.
+const void* VertexBuilder_BatchVertices();
 int32_t VertexBuilder_RingSize();
 
 // --- Device vertex buffers (ring nodes, and the device side of frozen script buffers) ---------

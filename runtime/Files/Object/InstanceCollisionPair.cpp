@@ -1,0 +1,74 @@
+// An instance against another instance, and the oriented box that rotated masks are judged by.
+// Boxes reject first; oriented boxes are consulted for rotated-rectangle masks and for precise
+// masks shown at an angle; the pixel masks decide last.
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/Files/Object/Instance.h"
+#include "runtime/Files/Object/InstanceCollisionSupport.h"
+#include "runtime/Files/Object/OrientedBox.h"
+
+using namespace collision_detail;
+
+namespace {
+
+constexpr float kPi = 3.1415927f;
+
+bool BoxesApart(const CInstance* a, const CInstance* b, float s) {
+  return b->bboxLeft >= a->bboxRight + s || a->bboxLeft >= b->bboxRight + s || b->bboxTop >= a->bboxBottom + s ||
+         a->bboxTop >= b->bboxBottom + s;
+}
+
+}  // namespace
+
+void CInstance::GetOrientedBox(OrientedBox* box) const {
+  const CSprite* mask = MaskSpriteOf(this);
+  float left = 0, top = 0, right = 0, bottom = 0;
+  if (mask != nullptr) {
+    const float ox = static_cast<float>(mask->originX), oy = static_cast<float>(mask->originY);
+    left = image_xscale * (std::min(mask->bboxLeft, mask->bboxRight) - ox);
+    right = image_xscale * (std::max(mask->bboxLeft, mask->bboxRight) - ox + 1);
+    top = image_yscale * (std::min(mask->bboxTop, mask->bboxBottom) - oy);
+    bottom = image_yscale * (std::max(mask->bboxTop, mask->bboxBottom) - oy + 1);
+  }
+  const float radians = image_angle * kPi / 180.0f;
+  const float c = std::cos(radians), n = std::sin(radians);
+  const float baseX = x - 0.5f, baseY = y - 0.5f;
+  const float localX[4] = {left, right, right, left};
+  const float localY[4] = {top, top, bottom, bottom};
+  for (int i = 0; i < 4; ++i) {
+    box->x[i] = baseX + c * localX[i] + n * localY[i];
+    box->y[i] = baseY - n * localX[i] + c * localY[i];
+  }
+}
+
+bool CInstance::Collision_Instance(CInstance* other, bool refreshStale) {
+  if (other == this || other == nullptr || IsGone() || other->IsGone()) return false;
+  if (refreshStale) {
+    RefreshIfStale(other);
+    RefreshIfStale(this);
+  }
+  if (BoxesApart(this, other, AreaSlack())) return false;
+  const CSprite* mask = CollidingMaskOf(this);
+  const CSprite* otherMask = CollidingMaskOf(other);
+  if (mask == nullptr || otherMask == nullptr) return false;
+
+  const bool eitherPrecise = mask->preciseMask || otherMask->preciseMask;
+  const bool eitherRotated = image_angle != 0 || other->image_angle != 0;
+  if (mask->rotatedRectangle || otherMask->rotatedRectangle || (eitherPrecise && eitherRotated)) {
+    OrientedBox box, otherBox;
+    GetOrientedBox(&box);
+    other->GetOrientedBox(&otherBox);
+    if (!box.IntersectsBox(otherBox)) return false;
+  }
+  if (eitherPrecise) {
+    const SpritePlacement placement = PlacementOf(this, false), otherPlacement = PlacementOf(other, false);
+    if (IntegerMode()) {
+      return mask->CollideMaskInteger(placement, BoxOf(this), *otherMask, otherPlacement, BoxOf(other));
+    }
+    return mask->CollideMask(placement, BoxOf(this), *otherMask, otherPlacement, BoxOf(other));
+  }
+  if (IntegerMode()) return true;
+  return HoldsPixelCentre(std::max(bboxLeft, other->bboxLeft), std::min(bboxRight, other->bboxRight)) &&
+         HoldsPixelCentre(std::max(bboxTop, other->bboxTop), std::min(bboxBottom, other->bboxBottom));
+}

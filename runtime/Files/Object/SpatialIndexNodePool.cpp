@@ -1,0 +1,45 @@
+// The R-tree's node pool: blocks of nodes that live as long as the tree, with a free list.
+#include <cstring>
+
+#include "host/HostEnv.h"
+#include "runtime/Files/Object/SpatialIndexTree.h"
+#include "runtime/Platform/MemoryManager.h"
+
+RTreeNodePool::RTreeNodePool(int32_t nodesPerBlock)
+    : nodesPerBlock_(nodesPerBlock > 0 ? nodesPerBlock : RTREE_NODES_PER_BLOCK),
+      usedInNewestBlock_(nodesPerBlock_) {}
+
+RTreeNodePool::~RTreeNodePool() {
+  for (int32_t i = 0; i < blockCount_; ++i) KV_FREE(blocks_[i]);
+  KV_FREE(blocks_);
+}
+
+RTreeNode* RTreeNodePool::Take() {
+  RTreeNode* node = freeHead_;
+  if (node != nullptr) {
+    std::memcpy(&freeHead_, node, sizeof freeHead_);
+  } else {
+    node = TakeFromNewBlock();
+  }
+  node->count = 0;
+  node->level = -1;
+  return node;
+}
+
+void RTreeNodePool::Give(RTreeNode* node) {
+  std::memcpy(node, &freeHead_, sizeof freeHead_);
+  freeHead_ = node;
+}
+
+RTreeNode* RTreeNodePool::TakeFromNewBlock() {
+  if (usedInNewestBlock_ == nodesPerBlock_) {
+    void* grown = KV_REALLOC(blocks_, sizeof(RTreeNode*) * static_cast<uint64_t>(blockCount_ + 1));
+    auto* block = static_cast<RTreeNode*>(KV_ALLOC(sizeof(RTreeNode) * static_cast<uint64_t>(nodesPerBlock_)));
+    // The memory manager has reported the failure; a tree without nodes cannot go on.
+    if (grown == nullptr || block == nullptr) host::Abort("Out of memory in the instance spatial index\n");
+    blocks_ = static_cast<RTreeNode**>(grown);
+    blocks_[blockCount_++] = block;
+    usedInNewestBlock_ = 0;
+  }
+  return &blocks_[blockCount_ - 1][usedInNewestBlock_++];
+}

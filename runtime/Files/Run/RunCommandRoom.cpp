@@ -1,0 +1,60 @@
+#include "runtime/Files/Run/RunCommandRoom.h"
+
+#include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Room/Room_Main.h"
+#include "runtime/Files/Run/FrameTick.h"
+#include "runtime/Files/Variable/Variable_BuiltIn.h"
+#include "runtime/Platform/Console.h"
+
+namespace {
+
+bool ExitPending() { return g_PendingRoom == kRoomChangeGameEnd || g_PendingRoom == kRoomChangeAbort; }
+
+// The request is stored before the report: a report may unwind into a script's try.
+void Abort(const char* message) {
+  g_PendingRoom = kRoomChangeAbort;
+  Error_ReportText(message);
+}
+
+}  // namespace
+
+void Command_RoomGoto(int32_t index) {
+  if (ExitPending()) {
+    if (g_DebugConsole) g_DebugConsole->Output("Unable to change room when exiting the game\n");
+    return;
+  }
+  g_VariableGameState.transitionKind = 0;
+  g_PendingRoom = index;
+  if (!Room_Exists(index)) {
+    g_PendingRoom = kRoomChangeAbort;
+    Error_Report("Unexisting room number: %d", index);
+  }
+}
+
+void Command_RoomGotoNext() {
+  const int32_t next = Room_Next(g_CurrentRoomIndex);
+  if (next < 0) {
+    Abort("Moving to next room after the last room.");
+    return;
+  }
+  Command_RoomGoto(next);
+}
+
+void Command_RoomGotoPrevious() {
+  const int32_t previous = Room_Previous(g_CurrentRoomIndex);
+  if (previous < 0) {
+    Abort("Moving to previous room before the first room.");
+    return;
+  }
+  Command_RoomGoto(previous);
+}
+
+void Command_GameRestart() { g_PendingRoom = kRoomChangeRestart; }
+
+void Command_GameEnd() {
+  if (g_DebuggerHold) return;
+  // The data file's game-end code entries run here, before the request, once they are loaded.
+  g_PendingRoom = kRoomChangeGameEnd;
+}
+
+bool Run_IsGameEnding() { return g_PendingRoom == kRoomChangeGameEnd; }

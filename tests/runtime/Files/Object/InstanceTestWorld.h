@@ -1,0 +1,66 @@
+// A small world for the instance tests: objects defined in the real object table, sprites in the
+// sprite table, a running room, and cleanup of everything the instance code keeps.
+#pragma once
+#include <gtest/gtest.h>
+
+#include "runtime/Files/Function/GameActivationLists.h"
+#include "runtime/Files/Object/Instance.h"
+#include "runtime/Files/Object/InstanceSeam.h"
+#include "runtime/Files/Object/Object_Class.h"
+#include "runtime/Files/Object/SpatialIndex.h"
+#include "runtime/Files/Room/Room.h"
+#include "runtime/Files/Sprite/Sprite.h"
+
+namespace instance_test {
+
+inline CSprite MakeSprite(int32_t width, int32_t height, int32_t frames, int32_t originX = 0, int32_t originY = 0) {
+  CSprite sprite;
+  sprite.width = width;
+  sprite.height = height;
+  sprite.frameCount = frames;
+  sprite.bboxLeft = 0;
+  sprite.bboxTop = 0;
+  sprite.bboxRight = static_cast<float>(width - 1);
+  sprite.bboxBottom = static_cast<float>(height - 1);
+  sprite.originX = originX;
+  sprite.originY = originY;
+  return sprite;
+}
+
+class InstanceWorld : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstanceSeam_Reset();
+    InstanceTree_Reset();
+    Sprite_ClearAll();
+    InstanceSeam_StartRoom();
+    Room_SetLastInstanceId(100000);
+    Room_FlagActiveInstancesStale();
+    Room_FlagDeactivatedInstancesStale();
+  }
+  void TearDown() override {
+    FreeRoomInstances();
+    InstanceTree_Reset();
+    InstanceSeam_Reset();
+    Sprite_ClearAll();
+  }
+
+  // Frees the instances of both room lists while their objects still exist.
+  static void FreeRoomInstances() {
+    CRoom* room = Run_CurrentRoom;
+    if (room == nullptr) return;
+    for (CInstance** first : {&room->activeFirst, &room->deactivatedFirst}) {
+      while (CInstance* instance = *first) {
+        room->RemoveInstance(instance);
+        delete instance;
+      }
+    }
+  }
+
+  CObjectDef* Define(int32_t index, const char* name, int32_t parent = -1) {
+    InstanceSeam_DefineObject(index, name, parent);
+    return Object_Get(index);
+  }
+};
+
+}  // namespace instance_test

@@ -1,0 +1,172 @@
+// The manifest's "rooms" array (see KvdRooms.h). Every key is checked: an unknown key or a value
+// of the wrong type is an error naming where it is.
+#include <json-c/json.h>
+
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+
+#include "tools/kvdpack/KvdRooms.h"
+
+namespace kvd {
+namespace {
+
+// One field of a record: its key and where its value goes (exactly one target is set).
+struct Field {
+  const char* key;
+  int32_t* i32 = nullptr;
+  uint32_t* u32 = nullptr;
+  float* f32 = nullptr;
+  bool* flag = nullptr;
+};
+Field I(const char* key, int32_t* v) { return Field{key, v, nullptr, nullptr, nullptr}; }
+Field U(const char* key, uint32_t* v) { return Field{key, nullptr, v, nullptr, nullptr}; }
+Field R(const char* key, float* v) { return Field{key, nullptr, nullptr, v, nullptr}; }
+Field B(const char* key, bool* v) { return Field{key, nullptr, nullptr, nullptr, v}; }
+
+struct RoomReader {
+  std::string* error;
+
+  bool Fail(const std::string& where, const std::string& what) {
+    *error = where + ": " + what;
+    return false;
+  }
+
+  static json_object* Get(json_object* object, const char* key) {
+    json_object* value = nullptr;
+    return json_object_object_get_ex(object, key, &value) ? value : nullptr;
+  }
+
+  // Reads the listed fields; keys outside the list (and `extra`) are errors.
+  bool Fields(json_object* object, const std::string& where, std::initializer_list<Field> fields,
+              std::initializer_list<const char*> extra = {}) {
+    if (!json_object_is_type(object, json_type_object)) return Fail(where, "expected an object");
+    json_object_object_foreach(object, key, value) {
+      const Field* field = nullptr;
+      for (const Field& f : fields) field = std::strcmp(f.key, key) == 0 ? &f : field;
+      bool known = field != nullptr;
+      for (const char* k : extra) known = known || std::strcmp(k, key) == 0;
+      if (!known) return Fail(where, std::string("unknown key \"") + key + "\"");
+      if (field != nullptr && !Store(*field, value, where + "." + key)) return false;
+    }
+    return true;
+  }
+
+  bool Store(const Field& f, json_object* v, const std::string& at) {
+    const bool isInt = json_object_is_type(v, json_type_int);
+    if (f.flag != nullptr) {
+      if (!json_object_is_type(v, json_type_boolean)) return Fail(at, "expected true or false");
+      *f.flag = json_object_get_boolean(v) != 0;
+    } else if (f.f32 != nullptr) {
+      if (!isInt && !json_object_is_type(v, json_type_double)) return Fail(at, "expected a number");
+      *f.f32 = float(json_object_get_double(v));
+    } else if (!isInt) {
+      return Fail(at, "expected an integer");
+    } else if (f.i32 != nullptr) {
+      *f.i32 = int32_t(json_object_get_int64(v));
+    } else {
+      *f.u32 = uint32_t(json_object_get_int64(v));
+    }
+    return true;
+  }
+
+  template <typename Item, typename Read>
+  bool List(json_object* room, const char* key, const std::string& where, std::vector<Item>* out, Read read) {
+    json_object* v = Get(room, key);
+    if (v == nullptr) return true;
+    const std::string at = where + "." + key;
+    if (!json_object_is_type(v, json_type_array)) return Fail(at, "expected an array");
+    for (size_t i = 0; i < json_object_array_length(v); ++i) {
+      Item item;
+      if (!(this->*read)(json_object_array_get_idx(v, i), at + "[" + std::to_string(i) + "]", &item)) return false;
+      out->push_back(item);
+    }
+    return true;
+  }
+
+  bool Background(json_object* v, const std::string& at, RoomBackground* b) {
+    return Fields(v, at,
+                  {B("visible", &b->visible), B("foreground", &b->foreground), I("index", &b->index), I("x", &b->x),
+                   I("y", &b->y), B("tileX", &b->tileX), B("tileY", &b->tileY), I("speedX", &b->speedX),
+                   I("speedY", &b->speedY), B("stretch", &b->stretch)});
+  }
+
+  bool View(json_object* v, const std::string& at, RoomView* w) {
+    return Fields(v, at,
+                  {B("visible", &w->visible), I("viewX", &w->viewX), I("viewY", &w->viewY),
+                   I("viewWidth", &w->viewWidth), I("viewHeight", &w->viewHeight), I("portX", &w->portX),
+                   I("portY", &w->portY), I("portWidth", &w->portWidth), I("portHeight", &w->portHeight),
+                   I("borderX", &w->borderX), I("borderY", &w->borderY), I("speedX", &w->speedX),
+                   I("speedY", &w->speedY), I("object", &w->followedObject)});
+  }
+
+  bool Instance(json_object* v, const std::string& at, RoomInstance* i) {
+    return Fields(v, at,
+                  {I("x", &i->x), I("y", &i->y), I("object", &i->object), I("id", &i->id),
+                   I("creationCode", &i->creationCode), R("xScale", &i->xScale), R("yScale", &i->yScale),
+                   R("imageSpeed", &i->imageSpeed), I("imageIndex", &i->imageIndex), U("colour", &i->colour),
+                   R("angle", &i->angle), I("preCreateCode", &i->preCreateCode)});
+  }
+
+  bool Tile(json_object* v, const std::string& at, RoomTile* t) {
+    return Fields(v, at,
+                  {I("x", &t->x), I("y", &t->y), I("background", &t->background), I("sourceX", &t->sourceX),
+                   I("sourceY", &t->sourceY), I("width", &t->width), I("height", &t->height), I("depth", &t->depth),
+                   I("id", &t->id), R("xScale", &t->xScale), R("yScale", &t->yScale), U("colour", &t->colour)});
+  }
+
+  bool One(json_object* v, const std::string& at, Room* r) {
+    int32_t version = 0;
+    if (!Fields(v, at,
+                {I("width", &r->width), I("height", &r->height), I("speed", &r->speed),
+                 B("persistent", &r->persistent), U("backgroundColour", &r->backgroundColour),
+                 B("showBackgroundColour", &r->showBackgroundColour), I("creationCode", &r->creationCode),
+                 B("viewsEnabled", &r->viewsEnabled), B("clearViewBackground", &r->clearViewBackground),
+                 B("keepDisplayBuffer", &r->keepDisplayBuffer), I("recordVersion", &version)},
+                {"name", "caption", "physics", "backgrounds", "views", "instances", "tiles"})) {
+      return false;
+    }
+    if (version < INT16_MIN || version > INT16_MAX) return Fail(at + ".recordVersion", "must fit in 16 bits");
+    r->recordVersion = int16_t(version);
+    json_object* name = Get(v, "name");
+    if (name == nullptr || !json_object_is_type(name, json_type_string)) return Fail(at + ".name", "expected a string");
+    r->name = json_object_get_string(name);
+    if (json_object* caption = Get(v, "caption")) {
+      if (!json_object_is_type(caption, json_type_string)) return Fail(at + ".caption", "expected a string");
+      r->caption = json_object_get_string(caption);
+    }
+    if (json_object* physics = Get(v, "physics")) {
+      if (!Fields(physics, at + ".physics",
+                  {B("enabled", &r->physics), R("gravityX", &r->gravityX), R("gravityY", &r->gravityY),
+                   R("pixelsToMetres", &r->pixelsToMetres)})) {
+        return false;
+      }
+    }
+    return List(v, "backgrounds", at, &r->backgrounds, &RoomReader::Background) &&
+           List(v, "views", at, &r->views, &RoomReader::View) &&
+           List(v, "instances", at, &r->instances, &RoomReader::Instance) &&
+           List(v, "tiles", at, &r->tiles, &RoomReader::Tile);
+  }
+};
+
+}  // namespace
+
+bool ParseManifestRooms(json_object* value, std::optional<std::vector<std::optional<Room>>>* out,
+                        std::string* error) {
+  RoomReader reader{error};
+  if (!json_object_is_type(value, json_type_array)) return reader.Fail("rooms", "expected an array");
+  out->emplace();
+  for (size_t i = 0; i < json_object_array_length(value); ++i) {
+    json_object* e = json_object_array_get_idx(value, i);
+    if (e == nullptr) {
+      (*out)->push_back(std::nullopt);
+      continue;
+    }
+    Room r;
+    if (!reader.One(e, "rooms[" + std::to_string(i) + "]", &r)) return false;
+    (*out)->push_back(std::move(r));
+  }
+  return true;
+}
+
+}  // namespace kvd
