@@ -30,3 +30,9 @@ find_package(BZip2 REQUIRED)
 list(APPEND KV_EXTERNAL_INCLUDE_DIRS ${PNG_INCLUDE_DIRS} ${JPEG_INCLUDE_DIRS} ${GIF_INCLUDE_DIRS}
      ${BZIP2_INCLUDE_DIRS})
 list(APPEND KV_EXTERNAL_LIBRARIES PNG::PNG JPEG::JPEG GIF::GIF BZip2::BZip2)
+
+# ZIP archives for the unzip command (runtime/Files/Run). Debian's CMake package of libzip
+# names files it does not ship, so pkg-config finds it.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+list(APPEND KV_EXTERNAL_LIBRARIES PkgConfig::LIBZIP)

@@ -14,13 +14,15 @@
 #include "runtime/Files/Code/GC.h"
 #include "runtime/Files/Code/GCContextStack.h"
 #include "runtime/Files/Code/ScriptException.h"
+#include "runtime/Files/Graphics/Camera.h"
 #include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
 #include "runtime/Files/Object/InstanceIdMap.h"
 #include "runtime/Files/Object/ObjectStartup.h"
 #include "runtime/Files/Room/Room_Main.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
-#include "runtime/Files/Run/FrameTickRunSeam.h"
+#include "runtime/Files/Run/RunPendingChanges.h"
+#include "runtime/Files/Run/Run_Main.h"
 #include "runtime/Files/Runner/DataFile.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Files/Runner/DataFileSeams.h"
@@ -138,8 +140,10 @@ RunnerSteps RunnerSteps_Defaults() {
   s.clearTouchPointers = ClearTouchPointers;
   s.createMemoryManagerLock = MemoryManager_Init;
   s.displayHook = GR_D3D_EmptyHook;
-  s.initRunGlobals = RunSeam_InitGlobals;
+  s.initRunGlobals = Run_InitGlobals;
   s.createBuiltinVariables = Variable_BuiltIn_Init;
+  s.clearRunPendingLists = Run_ClearChangeQueues;
+  s.createCameras = Camera_Init;
   s.processMessages = ProcessMessages;
   // Runner_StartUp
   s.markMainThread = Thread_InitMainThread;
@@ -158,12 +162,14 @@ RunnerSteps RunnerSteps_Defaults() {
   s.flushBatch = GR_FlushBatch;
   s.seedRandom = SeedRandom;
   s.loadGameData = LoadShowingRaisedErrors<LoadGameData>;
-  s.runStart = ObjectStartup_RunStart;
+  s.runStart = Run_Start;
   s.objectPrepare = Object_Prepare;
   s.freeInstanceIdMap = Instance_ClearIdMap;
+  s.freeRunInstances = Run_FreePersistentCarry;
   s.freeObjects = ObjectStartup_Free;
   s.freeRoomList = Room_FreeAll;
   // PrepareGame
+  s.gamePrepare = Run_Prepare;
   s.scriptPrepare = Script_Prepare;
   s.messageBox = Graphics_MessageBox;
   // Runner_Shutdown

@@ -8,7 +8,7 @@
 #include "runtime/Files/Code/GC.h"
 #include "runtime/Files/Option/OptionsHooks.h"
 #include "runtime/Files/Run/FrameTick.h"
-#include "runtime/Files/Run/FrameTickRunSeam.h"
+#include "runtime/Files/Run/Run_Main.h"
 #include "runtime/Files/Runner/DataFileSeams.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
@@ -93,7 +93,8 @@ ProgramEntrySteps ProgramEntrySteps_Defaults() {
   s.endRun = Runner_EndRun;
   s.postQuit = PostQuitToGameWindow;
   s.shutdown = Runner_Shutdown;
-  s.resetRunGlobals = RunSeam_FreeGlobals;
+  s.endGame = Run_EndGame;
+  s.resetRunGlobals = Run_FreeGlobals;
   return s;
 }
 

@@ -8,10 +8,11 @@
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/Intrinsics.h"
 #include "runtime/Files/Function/FunctionDataStructures.h"
-#include "runtime/Files/Function/FunctionDate.h"
 #include "runtime/Files/Function/FunctionHttp.h"
+#include "runtime/Files/Function/FunctionInstance.h"
 #include "runtime/Files/Function/FunctionJson.h"
 #include "runtime/Files/Function/FunctionMath.h"
+#include "runtime/Files/Function/Function_Misc.h"
 #include "runtime/Files/Function/Function_Time.h"
 #include "runtime/Files/Function/InputBuiltins.h"
 #include "runtime/Files/Function/PlatformStubs.h"
@@ -33,7 +34,7 @@ struct ModuleGroup {
 
 const ModuleGroup kModuleGroups[] = {
     {"HighScore..", {nullptr}},  // the high-score table load; registers no built-ins
-    {"Game..", {nullptr}},       // game and instance built-ins
+    {"Game..", {Game_RegisterFunctions}},  // game and instance built-ins
     {"Math..", {Math_RegisterFunctions}},  // the core script library
     {"Graphic..", {nullptr /* drawing, surfaces, textures */, WindowFunctions_Register}},
     {"Action..", {nullptr}},     // registers none
@@ -45,9 +46,7 @@ const ModuleGroup kModuleGroups[] = {
     {"3D..", {Matrix_RegisterBuiltins, Light_RegisterBuiltins}},  // matrix and GPU-state built-ins
     {"Particle..", {nullptr}},
     {"Misc..",
-     {FunctionDate_Register /* until the miscellaneous module lands: it registers the dates
-                               inside its own list */,
-      WindowFunctions_RegisterMisc}},
+     {Misc_RegisterFunctions, WindowFunctions_RegisterMisc}},
     {"Time..", {FunctionTime_Register}},  // time sources
     {"DS..", {DS_RegisterFunctions}},  // data structures
     {"Sound..", {nullptr}},

@@ -32,6 +32,3 @@ void KVC_EventUser(KVObjectBase* self, KVObjectBase* other, int32_t n);
 // The first block of the miscellaneous module (its ids follow that order): event_inherited,
 // event_perform, event_perform_async, event_user, event_perform_object.
 void FunctionEvent_Register();
-// The fifth block of the miscellaneous module: alarm_set, alarm_get, then the variable and
-// static-struct built-ins (FunctionVariable.h).
-void FunctionVariable_Register();

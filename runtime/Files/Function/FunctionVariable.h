@@ -1,7 +1,7 @@
 // The variable built-ins of the miscellaneous module: variables reached by name at run time on
 // instances and structs (variable_instance_*, variable_struct_*, one handler per pair), on the
 // global object (variable_global_*), and the static structs of constructors (static_get,
-// static_set). FunctionVariable_Register (FunctionEvent.h) lists them.
+// static_set).
 //
 // A target is a struct value (its object, whatever kind) or a number read as a target id
 // (-1 self, -2 other, -3 all, -5 global, an object index, an instance id); the single-object forms
@@ -38,3 +38,7 @@ KV_BUILTIN(F_StaticSet);
 // variable_instance_set for compiled code: the three values as the built-in's arguments.
 void KVC_VariableInstanceSet(KVObjectBase* self, KVObjectBase* other, const RValue* target,
                              const RValue* name, const RValue* value);
+
+// The fifth block of the miscellaneous module (its ids follow that order): alarm_set and
+// alarm_get (FunctionEvent.h), then the variable and static-struct built-ins.
+void FunctionVariable_Register();

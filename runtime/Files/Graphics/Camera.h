@@ -210,6 +210,9 @@ extern int32_t g_DefaultCameraId;  // -1 until the chunk pass makes the default 
 // Runtime initialisation: the camera table and the camera and view built-ins, and the hooks of
 // the rooms, the window views and the textured quads that read cameras.
 void Camera_Init();
+// The hooks alone: rooms make and copy their views' cameras here, the window view conversions
+// read camera matrices, and the textured quads ask whether the active camera is flat.
+void Camera_InstallHooks();
 // The start of the data file's chunk pass: an empty table and a new default camera.
 void Camera_ResetForChunkPass();
 // Reads one camera record into a new camera; false when the buffer ends inside it.

@@ -36,8 +36,8 @@ void PerformHeldButtons() {
 }  // namespace
 
 void Event_PerformKeyboardAll(int32_t number) { PerformAll(EVENT_KEYBOARD, number); }
-void Event_PerformKeyPressAll(int32_t number) { PerformAll(EVENT_KEY_PRESS, number); }
-void Event_PerformKeyReleaseAll(int32_t number) { PerformAll(EVENT_KEY_RELEASE, number); }
+void Event_PerformKeyPressAll(int32_t number) { PerformAll(EVENT_KEYPRESS, number); }
+void Event_PerformKeyReleaseAll(int32_t number) { PerformAll(EVENT_KEYRELEASE, number); }
 void Event_PerformMouseAll(int32_t number) { PerformAll(EVENT_MOUSE, number); }
 
 void Event_KeyboardPass() {

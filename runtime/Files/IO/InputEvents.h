@@ -5,10 +5,7 @@
 #pragma once
 #include <cstdint>
 
-constexpr int32_t EVENT_KEYBOARD = 5;
-constexpr int32_t EVENT_MOUSE = 6;
-constexpr int32_t EVENT_KEY_PRESS = 9;
-constexpr int32_t EVENT_KEY_RELEASE = 10;
+#include "runtime/Files/Object/Event.h"
 
 // Mouse event numbers.
 constexpr int32_t MOUSE_NO_BUTTON = 3;

@@ -7,7 +7,6 @@
 #include "runtime/Files/Object/InstancePendingLists.h"
 #include "runtime/Platform/MemoryManager.h"
 
-int64_t g_EventPassCounter = 0;
 InstanceListNode g_WithGatherList;
 
 namespace {

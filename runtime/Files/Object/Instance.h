@@ -21,6 +21,7 @@
 #include "runtime/Files/Code/KVObjectBase.h"
 
 class CInstance;
+class IBuffer;
 struct CObjectDef;
 class CPhysicsObject;
 class CSkeletonInstance;
@@ -147,6 +148,9 @@ class CInstance : public KVObjectBase {
   int32_t GetAlarm(int32_t index) const;
   float GetImageIndex();
   int32_t GetImageNumber();
+  // The frame's image animation: image_index advances by the image speed (version-2 data: scaled
+  // by the sprite's playback speed) and wraps with Animation End (runtime/Files/Run/RunFrameImage.cpp).
+  void AdvanceImage();
   CSkeletonInstance* GetSkeleton();
 
   InstancePathState* SetPathIndex(int32_t pathIndex);
@@ -163,9 +167,28 @@ class CInstance : public KVObjectBase {
   void SetTimelinePrevPosition(float position);
   void SetTimelineSpeed(float timelineSpeed);
 
+  // --- Motion (Instance_Motion.cpp, Instance_MotionPath.cpp) ---
+  // One step of friction (towards speed 0, never across it) and then gravity.
+  void ApplyFrictionAndGravity();
+  // Adds the motion vector (direction in degrees, speed) to hspeed and vspeed: motion_add.
+  void AddMotion(float directionDegrees, float addedSpeed);
+  // One step along the path; true when this step reached an end with a non-zero path speed.
+  bool StepPath();
+  // path_start (path -1: path_end). A path that does not exist, has no length or is given a
+  // negative scale leaves path_index -1.
+  void StartPath(int32_t path, float pathSpeed, float scale, float orientationDegrees, bool relative,
+                 int32_t endAction);
+
   // --- Bounding box (InstanceBoundingBox.cpp) ---
   // Recomputes the box from the mask sprite, position, scales and angle; clears the stale flag.
   void Compute_BoundingBox(bool updateSpatialTree);
+
+  // --- Save record (InstanceSaveRecord.cpp) ---
+  // Writes the instance's save record (its box recomputed first when stale).
+  void SaveState(IBuffer* buffer);
+  // Reads a save record into a freshly constructed instance; false, reported, when the record is
+  // damaged (the instance is then partly filled and should be freed).
+  bool LoadState(IBuffer* buffer, bool addToObjectLists);
 
   // --- Collision tests (InstanceCollision.cpp, InstanceCollisionPair.cpp) ---
   // Box first, then the oriented box of a rotated-rectangle mask, then (when `precise` and the

@@ -3,8 +3,5 @@
 
 #include "runtime/Files/Object/Object_Main.h"  // Object_Prepare, the preparing step
 
-// Builds the per-event object lists and collision pairs, then starts the run (before the first
-// room).
-void ObjectStartup_RunStart();
 // Frees the event lists, the collision pairs and the object table.
 void ObjectStartup_Free();

@@ -120,7 +120,8 @@ struct CRoom {
   // Takes an instance out of its layer, the id map and its room list for good; the collector
   // frees it (with the collector off it is deleted here).
   void RemoveInstance(CInstance* instance, bool removeFromContainer = true);
-  // As RemoveInstance (the instance stays in the object container), keeping its object link.
+  // As RemoveInstance, but the instance stays in the object container, keeps its object link and
+  // is never deleted (it goes on to the next room).
   void RemoveInstanceKeepObject(CInstance* instance);
   // Takes an instance out of whichever list holds it; the id map and layers are not touched.
   void UnlinkInstance(CInstance* instance);

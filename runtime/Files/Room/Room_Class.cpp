@@ -88,8 +88,8 @@ CRoom::~CRoom() {
     }
     Room_TakeCarriedInstancesOff(this);
   }
-  // The events ran in this room; what follows must not treat it as the running room (Clear
-  // would rebuild the running room's spatial tree from this one).
+  // The events ran in this room; the rest must not leave it as the running room, so that the
+  // spatial tree Clear rebuilds comes from the room that really runs (none when it was this).
   Run_CurrentRoom = previous == this ? nullptr : previous;
   FreeRecordLists();
   KV_FREE(caption);
@@ -164,8 +164,8 @@ void CRoom::Clear() {
   tileCapacity = 0;
   if (g_RoomHooks.clearLayers != nullptr) g_RoomHooks.clearLayers(this);
   sequenceElementCount = 0;
-  // The tree follows the running room; clearing a stored or definition room leaves it alone.
-  if (Run_CurrentRoom == this) InstanceTree_Rebuild(false);
+  // The tree is rebuilt from the running room (empty when none runs).
+  InstanceTree_Rebuild(false);
 }
 
 int32_t* CRoom::AddEffectLayer(int32_t id) {

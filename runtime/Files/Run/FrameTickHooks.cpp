@@ -3,6 +3,8 @@
 #include "runtime/Files/Code/ArgumentScratch.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Files/Run/FrameTick.h"
+#include "runtime/Files/Run/RunGlobals.h"
+#include "runtime/Files/Run/Run_Main.h"
 #include "runtime/Files/Run/TimeSource.h"
 #include "runtime/Files/Script/ScriptError.h"
 #include "runtime/Platform/JobManager.h"
@@ -27,10 +29,15 @@ FrameTickHooks FrameTickHooks_Defaults() {
   FrameTickHooks h{};
   h.releaseArgumentScratch = ArgScratch_Reset;
   h.addRealTime = TimeSources_AddRealTime;
+  h.roomSpeed = Run_RoomSpeed;
+  h.setRoomSpeed = Run_SetRoomSpeed;
   h.applyWindowSize = GR_D3D_RestoreWindowSize;
   h.resetDevice = ResetDevice;
   h.startFrame = StartFrame;
+  h.frame = ReZStep;
+  h.drawEnabled = [] { return g_DrawEnabled != 0; };
   h.present = Present;
+  h.handlePendingRoom = Run_HandlePendingRoom;
   h.handleUncaughtException = ScriptError_HandleEscaped;
   return h;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "runtime/Files/Code/GC.h"
+#include "runtime/Files/Graphics/Camera.h"
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/ObjectContainer.h"
 #include "runtime/Files/Code/RValueLayout.h"
@@ -91,6 +92,7 @@ bool ReadChunks(uint8_t* image, uint32_t size, bool startCollectorThread) {
   g_WadLoadState = WadLoadState{};
   Options_Reset();
   Wad_RunResetHooks();
+  Camera_ResetForChunkPass();  // version-2 data: an empty camera table and the default camera
   KV_FREE(g_WadDirectories.features);
   g_WadDirectories.features = nullptr;
   g_WadDirectories.featureCount = 0;

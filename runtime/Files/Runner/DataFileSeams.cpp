@@ -85,6 +85,7 @@ bool WadSeam_StartGraphics(int32_t width, int32_t height, uint32_t flags) {
   TexturePageDecoders_InstallHooks();
   // The texture table, its load manager and the texture chunks' readers, before the chunk pass.
   TextureTable_InstallHooks();
+  Texture_InstallDataFileCreator();
   TextureLoadManager_Install();
   TextureGroup_InstallChunkReader();
   EmbeddedImage_InstallChunkReader();

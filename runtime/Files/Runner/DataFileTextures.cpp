@@ -91,7 +91,14 @@ bool Wad_ReadTextures(const WadChunk& chunk) {
   g_WadTexturePages =
       count ? static_cast<int32_t*>(KV_ALLOC(sizeof(int32_t) * uint64_t(count))) : nullptr;
   g_WadTexturePageCount = count;
-  for (uint32_t i = 0; i < count; ++i) g_WadTexturePages[i] = g_CreateTexture(records[i]);
+  for (uint32_t i = 0; i < count; ++i) {
+    g_WadTexturePages[i] = g_CreateTexture(records[i]);
+    if (g_WadTexturePages[i] < 0) {  // an unusable page: the creator reported why
+      g_WadTexturePageCount = i;
+      KV_FREE(records);
+      return false;
+    }
+  }
   KV_FREE(records);
   RemapPageEntries();
   return true;

@@ -15,7 +15,8 @@ struct WadTextureRecord {
   const uint8_t* data;  // null: the page is stored outside the data file
 };
 
-// Makes the texture of one page and answers its id.
+// Makes the texture of one page and answers its id, or -1 after reporting why the page is
+// unusable (the chunk then fails).
 using WadTextureCreator = int32_t (*)(const WadTextureRecord& record);
 // Null restores the stand-in, whose id is the page position.
 void Wad_SetTextureCreator(WadTextureCreator creator);

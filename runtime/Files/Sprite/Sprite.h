@@ -76,6 +76,9 @@ class CSprite {
   // A sprite made from a sequence: the position of the first keyframe of its frame track.
   bool hasSequenceFrames = false;
   float firstFramePosition = 0;
+  // Version-2 animation: frames per game frame (speed type 1) or per second (any other type).
+  float playbackSpeed = 1.0f;
+  int32_t playbackSpeedType = 1;
   int32_t maskCount = 0;
   uint8_t* maskBits = nullptr;  // owned
 };

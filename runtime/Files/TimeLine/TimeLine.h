@@ -19,6 +19,26 @@ struct CTimeLine {
   }
   // The moment's time; 0 when out of range.
   int32_t GetMomentTime(int32_t moment) const { return moment >= 0 && moment < momentCount ? times[moment] : 0; }
+  // The first moment whose time is t or later; momentCount when none is.
+  int32_t FindMomentIndex(float t) const {
+    int32_t low = 0, high = momentCount;
+    while (low < high) {
+      const int32_t middle = (low + high) / 2;
+      if (static_cast<float>(times[middle]) < t) low = middle + 1;
+      else high = middle;
+    }
+    return low;
+  }
+  // The last moment whose time is t or earlier; -1 when none is.
+  int32_t FindLastMomentAtOrBefore(float t) const {
+    int32_t low = 0, high = momentCount;
+    while (low < high) {
+      const int32_t middle = (low + high) / 2;
+      if (static_cast<float>(times[middle]) <= t) low = middle + 1;
+      else high = middle;
+    }
+    return low - 1;
+  }
 };
 
 // The timeline with that index, or null.

@@ -8,6 +8,7 @@
 #include "runtime/Files/IO/InputVariables.h"
 #include "runtime/Files/Object/Event.h"
 #include "runtime/Files/Run/FrameTick.h"
+#include "runtime/Files/Run/RunGlobals.h"
 #include "runtime/Files/Script/ScriptError.h"
 #include "runtime/Files/Variable/VariableHandlers.h"
 #include "runtime/Files/Variable/VariableRules.h"
@@ -90,7 +91,7 @@ bool VarGet_fps_real(CInstance*, int32_t, RValue* out) {
   return Variable_Answer(out, Display_MeasuredFPS);
 }
 bool VarGet_delta_time(CInstance*, int32_t, RValue* out) {
-  return Variable_Answer(out, static_cast<double>(Run_DeltaTime));
+  return Variable_Answer(out, static_cast<double>(g_DeltaTime));
 }
 bool VarGet_current_time(CInstance*, int32_t, RValue* out) {
   return Variable_Answer(out, static_cast<double>(Timing_Time() / 1000));

@@ -8,5 +8,4 @@ int32_t App_SurfaceId = APP_SURFACE_NONE;
 int32_t Font_TexturePageSize = 1024;
 int32_t Render_CurrentView = 0;
 int32_t Event_DataMap = -1;
-int64_t Run_DeltaTime = 0;
 RValue AudioBus_Main = {{0}, 0, KIND_UNDEFINED};

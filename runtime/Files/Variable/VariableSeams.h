@@ -33,7 +33,6 @@ extern int32_t App_SurfaceId;         // the application surface; 0xFEEEDEAD whi
 extern int32_t Font_TexturePageSize;  // size of new glyph pages (`font_texture_page_size`)
 extern int32_t Render_CurrentView;    // the view the room's draw pass is drawing (`view_current`)
 extern int32_t Event_DataMap;         // event-data map of the running event, -1 outside one
-extern int64_t Run_DeltaTime;         // µs between the starts of the last two frames
 // The main audio bus as a script value; undefined until the audio engine makes it.
 extern RValue AudioBus_Main;
 

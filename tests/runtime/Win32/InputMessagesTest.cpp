@@ -116,8 +116,8 @@ TEST_F(InputMessagesTest, AKeyTappedWithinOneFrameIsPressedAndReleasedButNotHeld
   EXPECT_EQ(IO_KeyReleased('A'), 1);
   EXPECT_EQ(IO_KeyDown('A'), 0);
   Event_KeyboardPass();
-  const Raised tapped = {{EVENT_KEYBOARD, 'A'}, {EVENT_KEY_PRESS, 'A'}, {EVENT_KEY_RELEASE, 'A'},
-                         {EVENT_KEYBOARD, 1},   {EVENT_KEY_PRESS, 1},   {EVENT_KEY_RELEASE, 1}};
+  const Raised tapped = {{EVENT_KEYBOARD, 'A'}, {EVENT_KEYPRESS, 'A'}, {EVENT_KEYRELEASE, 'A'},
+                         {EVENT_KEYBOARD, 1},   {EVENT_KEYPRESS, 1},   {EVENT_KEYRELEASE, 1}};
   EXPECT_EQ(RaisedEvents(), tapped);
 
   RaisedEvents().clear();
@@ -125,7 +125,7 @@ TEST_F(InputMessagesTest, AKeyTappedWithinOneFrameIsPressedAndReleasedButNotHeld
   EXPECT_EQ(IO_KeyPressed('A'), 0);
   EXPECT_EQ(IO_KeyReleased('A'), 0);
   Event_KeyboardPass();
-  const Raised idle = {{EVENT_KEYBOARD, 0}, {EVENT_KEY_PRESS, 0}, {EVENT_KEY_RELEASE, 0}};
+  const Raised idle = {{EVENT_KEYBOARD, 0}, {EVENT_KEYPRESS, 0}, {EVENT_KEYRELEASE, 0}};
   EXPECT_EQ(RaisedEvents(), idle) << "the 'no key' events run on every frame without input";
 }
 

@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
+class CBitmap32;
 struct TexturePage;
+struct WadTextureRecord;
 
 struct TextureEntry {
   TexturePage* page;  // null while the page is not loaded
@@ -41,6 +43,26 @@ int32_t Texture_Alloc();
 int32_t Texture_AddPage(TexturePage* page, int width, int height);
 // Raw RGBA pixels when size is width x height x 4, else an encoded page file; -1 on failure.
 int32_t Texture_CreateFromImage(int width, int height, const void* data, size_t size);
+// The bitmap's pixels as a new texture; -1 without a bitmap.
+int32_t Texture_CreateFromBitmap(const CBitmap32* bitmap);
+// A page from an encoded page file; image size = page size; -1 for data of no page format. The
+// page keeps pointing at the data (decoded on first use), so the data must outlive the page.
+int32_t Texture_CreateFromEncoded(const void* data, size_t size);
+// As Texture_CreateFromEncoded, `flag` handed on to the page; without data (a page kept in an
+// external file) a 1 x 1 entry with no page.
+int32_t Texture_CreateFromData(const void* data, size_t size, int flag);
+// White pixels whose alpha is the given bytes (glyph sheets); -1 when the upload fails.
+int32_t Texture_CreateFromAlpha(int width, int height, const uint8_t* alpha);
+// New render-target surfaces get a depth buffer while this is set (surface_depth_disable).
+extern bool g_SurfaceDepthBuffers;
+// A render target (`isTarget`) or a plain page of that size; format 1 and 2 select page kinds 12
+// and 13, any other format 8-bit RGBA; `extraFlags` are page creation flags >> 3. -1 on failure.
+int32_t Texture_CreateSurface(int width, int height, bool isTarget, int extraFlags, int format);
+// The texture of one data-file page, with its data-file index, group page number and mip-level
+// count (and, for a page kept outside the file, its size); -1 after reporting unusable data.
+int32_t Texture_CreateFromWadPage(const WadTextureRecord& record);
+// Makes the data file's page reader create its textures with Texture_CreateFromWadPage.
+void Texture_InstallDataFileCreator();
 // Frees the page unless borrowed and gives back run-time entries; bad indices are ignored.
 void Texture_Free(int32_t index);
 // Frees every non-borrowed page, every entry and the array (shut-down).

@@ -49,29 +49,29 @@ TEST_F(InputEventsTest, HeldKeysRaiseKeyboardEventsEveryFrameInKeyOrder) {
   Input_KeyDown('A', false);
   IO_Update();
   Event_KeyboardPass();
-  const Raised first = {{EVENT_KEYBOARD, 'A'}, {EVENT_KEY_PRESS, 'A'}, {EVENT_KEYBOARD, 'B'},
-                        {EVENT_KEY_PRESS, 'B'}, {EVENT_KEYBOARD, 1},   {EVENT_KEY_PRESS, 1},
-                        {EVENT_KEY_RELEASE, 0}};
+  const Raised first = {{EVENT_KEYBOARD, 'A'}, {EVENT_KEYPRESS, 'A'}, {EVENT_KEYBOARD, 'B'},
+                        {EVENT_KEYPRESS, 'B'}, {EVENT_KEYBOARD, 1},   {EVENT_KEYPRESS, 1},
+                        {EVENT_KEYRELEASE, 0}};
   EXPECT_EQ(RaisedEvents(), first);
   RaisedEvents().clear();
   IO_Update();
   Event_KeyboardPass();
   const Raised held = {{EVENT_KEYBOARD, 'A'}, {EVENT_KEYBOARD, 'B'}, {EVENT_KEYBOARD, 1},
-                       {EVENT_KEY_PRESS, 0},  {EVENT_KEY_RELEASE, 0}};
+                       {EVENT_KEYPRESS, 0},  {EVENT_KEYRELEASE, 0}};
   EXPECT_EQ(RaisedEvents(), held);
 }
 
 TEST_F(InputEventsTest, PseudoKeysAndMouseCodesRaiseNoKeyEventsOfTheirOwn) {
   g_InputFrame.keyHeld[1] = g_InputFrame.keyHeld[5] = 1;
   Event_KeyboardPass();
-  const Raised idle = {{EVENT_KEYBOARD, 0}, {EVENT_KEY_PRESS, 0}, {EVENT_KEY_RELEASE, 0}};
+  const Raised idle = {{EVENT_KEYBOARD, 0}, {EVENT_KEYPRESS, 0}, {EVENT_KEYRELEASE, 0}};
   EXPECT_EQ(RaisedEvents(), idle);
 }
 
 TEST_F(InputEventsTest, PlaybackSpareFlagsCountAsAnyKey) {
   g_InputFrame.spareAnyPressed = 1;
   Event_KeyboardPass();
-  const Raised any = {{EVENT_KEYBOARD, 1}, {EVENT_KEY_PRESS, 1}, {EVENT_KEY_RELEASE, 0}};
+  const Raised any = {{EVENT_KEYBOARD, 1}, {EVENT_KEYPRESS, 1}, {EVENT_KEYRELEASE, 0}};
   EXPECT_EQ(RaisedEvents(), any);
 }
 

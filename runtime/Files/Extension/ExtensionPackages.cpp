@@ -1,0 +1,234 @@
+#include "runtime/Files/Extension/ExtensionPackages.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "runtime/Files/Base/Base64.h"
+#include "runtime/Files/Code/Array.h"
+#include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/Struct.h"
+#include "runtime/Files/Code/ValueText.h"
+#include "runtime/Platform/MemoryManager.h"
+
+namespace {
+
+struct PackageTable {
+  int32_t count = 0;
+  CExtensionPackage** packages = nullptr;
+};
+PackageTable g_Packages;
+
+char* CopyText(const char* text) { return text != nullptr ? KVC_StrDup(text) : nullptr; }
+
+bool SameText(const char* a, const char* b) {
+  return a != nullptr && b != nullptr && std::strcmp(a, b) == 0;
+}
+
+// Appends to a pointer array of `count` entries owned by the caller.
+template <typename T>
+T* Append(T*** items, int32_t* count) {
+  *items = static_cast<T**>(
+      KV_REALLOC(*items, sizeof(T*) * (static_cast<uint64_t>(*count) + 1)));
+  T* item = new T();
+  (*items)[(*count)++] = item;
+  return item;
+}
+
+const CExtensionPackage* PackageAt(int32_t index) {
+  return index >= 0 && index < g_Packages.count ? g_Packages.packages[index] : nullptr;
+}
+
+const CExtensionOption* FindOption(const CExtensionPackage* package, const char* name) {
+  for (int32_t i = 0; i < package->optionCount; ++i) {
+    if (SameText(package->options[i]->name, name)) return package->options[i];
+  }
+  return nullptr;
+}
+
+// The option's typed value from its Base64 text; undefined for an unknown type.
+void DecodeOption(const CExtensionOption* option, RValue* result) {
+  const char* encoded = option->value != nullptr ? option->value : "";
+  const auto length = static_cast<int32_t>(std::strlen(encoded));
+  const int32_t size = 3 * length / 4 + 4;
+  char* text = static_cast<char*>(KV_ALLOC_CLEAR(static_cast<uint64_t>(size)));
+  Base64_Decode(encoded, size, text, true);
+  switch (option->type) {
+    case EXTENSION_OPTION_BOOL:
+      RValue_FromBool(result, std::strcmp(text, "True") == 0);
+      break;
+    case EXTENSION_OPTION_NUMBER:
+      RValue_FromReal(result, static_cast<double>(std::strtof(text, nullptr)));
+      break;
+    case EXTENSION_OPTION_STRING:
+      RValue_InitString(result, text);
+      break;
+    default:
+      RValue_InitUndefined(result);
+      break;
+  }
+  KV_FREE(text);
+}
+
+void FreeFile(CExtensionFile* file) {
+  for (int32_t i = 0; i < file->functionCount; ++i) {
+    KV_FREE(file->functions[i]->name);
+    KV_FREE(file->functions[i]->externalName);
+    delete file->functions[i];
+  }
+  KV_FREE(file->functions);
+  KV_FREE(file->name);
+  delete file;
+}
+
+}  // namespace
+
+CExtensionPackage* Extension_AddPackage(const char* name) {
+  CExtensionPackage* package = Append(&g_Packages.packages, &g_Packages.count);
+  package->name = CopyText(name);
+  return package;
+}
+
+CExtensionFile* ExtensionPackage_AddFile(CExtensionPackage* package, const char* name) {
+  CExtensionFile* file = Append(&package->files, &package->fileCount);
+  file->name = CopyText(name);
+  return file;
+}
+
+CExtensionFunction* ExtensionFile_AddFunction(CExtensionFile* file, const char* name,
+                                              const char* externalName, int32_t argCount,
+                                              const int32_t* argTypes, int32_t returnType) {
+  CExtensionFunction* function = Append(&file->functions, &file->functionCount);
+  function->name = CopyText(name);
+  function->externalName = CopyText(externalName);
+  function->argCount = argCount;
+  for (int32_t i = 0; argTypes != nullptr && i < argCount && i < EXTENSION_MAX_ARGUMENTS; ++i) {
+    function->argTypes[i] = argTypes[i];
+  }
+  function->returnType = returnType;
+  return function;
+}
+
+void ExtensionPackage_AddOption(CExtensionPackage* package, const char* name,
+                                const char* base64Value, int32_t type) {
+  CExtensionOption* option = Append(&package->options, &package->optionCount);
+  option->name = CopyText(name);
+  option->value = CopyText(base64Value);
+  option->type = type;
+}
+
+void Extension_FreePackages() {
+  for (int32_t p = 0; p < g_Packages.count; ++p) {
+    CExtensionPackage* package = g_Packages.packages[p];
+    if (package == nullptr) continue;
+    for (int32_t i = 0; i < package->fileCount; ++i) FreeFile(package->files[i]);
+    for (int32_t i = 0; i < package->optionCount; ++i) {
+      KV_FREE(package->options[i]->name);
+      KV_FREE(package->options[i]->value);
+      delete package->options[i];
+    }
+    KV_FREE(package->files);
+    KV_FREE(package->options);
+    KV_FREE(package->name);
+    delete package;
+  }
+  KV_FREE(g_Packages.packages);
+  g_Packages = PackageTable{};
+}
+
+int32_t Extension_FindPackage(const char* name) {
+  for (int32_t i = 0; i < g_Packages.count; ++i) {
+    if (g_Packages.packages[i] != nullptr && SameText(g_Packages.packages[i]->name, name)) return i;
+  }
+  return -1;
+}
+
+int32_t Extension_GetOptionCount(int32_t package) {
+  const CExtensionPackage* found = PackageAt(package);
+  return found != nullptr ? found->optionCount : -1;
+}
+
+void Extension_GetOptionNames(int32_t package, RValue* result) {
+  RValue_InitUndefined(result);
+  const CExtensionPackage* found = PackageAt(package);
+  if (found == nullptr) return;
+  RefDynamicArrayOfRValue* array = Array_CreateEmpty();
+  array->owner = g_CurrentArrayOwner;
+  if (found->optionCount > 0) array->Grow(found->optionCount);
+  for (int32_t i = 0; i < found->optionCount; ++i) {
+    const char* name = found->options[i]->name;
+    RValue_InitString(array->ElementAt(i), name != nullptr ? name : "");
+  }
+  result->arr = array;
+  result->kind = KIND_ARRAY;
+}
+
+void Extension_GetOptions(int32_t package, RValue* result) {
+  RValue_InitUndefined(result);
+  const CExtensionPackage* found = PackageAt(package);
+  if (found == nullptr) return;
+  KVObjectBase* object = RValue_NewStruct(result);
+  Struct_InitPlainObject(result);
+  for (int32_t i = 0; i < found->optionCount; ++i) {
+    const CExtensionOption* option = found->options[i];
+    if (option->name == nullptr || FindOption(found, option->name) != option) continue;
+    RValue value;
+    DecodeOption(option, &value);
+    object->SetMemberValue(option->name, &value, 0);
+    RValue_FreeIfRef(&value);
+  }
+}
+
+void Extension_GetOptionValue(int32_t package, const char* option, RValue* result) {
+  RValue_InitUndefined(result);
+  const CExtensionPackage* found = PackageAt(package);
+  if (found == nullptr) return;
+  if (const CExtensionOption* match = FindOption(found, option)) DecodeOption(match, result);
+}
+
+double Extension_GetOptionValueReal(const char* package, const char* option) {
+  RValue value;
+  Extension_GetOptionValue(Extension_FindPackage(package), option, &value);
+  const double number = RValue_Kind(&value) == KIND_UNDEFINED ? 0.0 : RValue_ToReal(&value);
+  RValue_FreeIfRef(&value);
+  return number;
+}
+
+char* Extension_GetOptionValueString(const char* package, const char* option) {
+  RValue value;
+  Extension_GetOptionValue(Extension_FindPackage(package), option, &value);
+  char* text = nullptr;
+  if (RValue_Kind(&value) == KIND_STRING) text = KVC_StrDup(RValue_AsStringOrEmpty(&value));
+  else if (RValue_Kind(&value) != KIND_UNDEFINED) {
+    TextBuilder builder;
+    builder.AppendValue(&value);
+    text = KVC_StrDup(builder.Text());
+  }
+  RValue_FreeIfRef(&value);
+  return text;
+}
+
+const CExtensionFunction* Extension_FindLibraryFunction(const char* library, const char* symbol) {
+  for (int32_t p = 0; p < g_Packages.count; ++p) {
+    const CExtensionPackage* package = g_Packages.packages[p];
+    if (package == nullptr) continue;
+    for (int32_t f = 0; f < package->fileCount; ++f) {
+      const CExtensionFile* file = package->files[f];
+      if (!SameText(file->name, library)) continue;
+      for (int32_t i = 0; i < file->functionCount; ++i) {
+        if (SameText(file->functions[i]->externalName, symbol)) return file->functions[i];
+      }
+    }
+  }
+  return nullptr;
+}
+
+bool Extension_DeclaresFile(const char* library) {
+  for (int32_t p = 0; p < g_Packages.count; ++p) {
+    const CExtensionPackage* package = g_Packages.packages[p];
+    if (package == nullptr) continue;
+    for (int32_t f = 0; f < package->fileCount; ++f) {
+      if (SameText(package->files[f]->name, library)) return true;
+    }
+  }
+  return false;
+}

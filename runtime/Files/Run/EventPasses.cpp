@@ -1,0 +1,39 @@
+// The pass stamp, the listed-objects dispatch that the step and input passes share, and the alarm
+// pass.
+#include "runtime/Files/Run/EventPasses.h"
+
+#include "runtime/Files/Object/Event.h"
+#include "runtime/Files/Run/EventPassProfile.h"
+#include "runtime/Files/Run/EventPassWalk.h"
+
+int64_t g_EventPassCounter = 0;
+
+int64_t EventPass_TakeStamp() { return g_EventPassCounter++; }
+
+bool EventPass_Skips(const CInstance* instance, int64_t stamp) {
+  return !instance->IsAlive() || instance->creationStamp > stamp;
+}
+
+void EventPass_PerformForListed(int32_t type, int32_t number) {
+  EventPass_ForEachListedInstance(type, number, EventPass_TakeStamp(), [=](CInstance* instance) {
+    Event_PerformOnInstance(instance, instance, type, number);
+  });
+}
+
+void HandleStep(int32_t number) {
+  EventPassProfileScope profile(PROFILE_HANDLE_STEP);
+  EventPass_PerformForListed(EVENT_STEP, number);
+}
+
+void HandleAlarm() {
+  EventPassProfileScope profile(PROFILE_HANDLE_ALARM);
+  const int64_t stamp = EventPass_TakeStamp();
+  for (int32_t alarm = 0; alarm < INSTANCE_ALARM_COUNT; ++alarm) {
+    EventPass_ForEachListedInstance(EVENT_ALARM, alarm, stamp, [=](CInstance* instance) {
+      const int32_t left = instance->GetAlarm(alarm);
+      if (left < 0) return;  // idle
+      instance->SetAlarm(alarm, left - 1);
+      if (instance->GetAlarm(alarm) == 0) Event_PerformOnInstance(instance, instance, EVENT_ALARM, alarm);
+    });
+  }
+}

@@ -1,0 +1,3 @@
+#include "runtime/Files/Run/RunFrameHooks.h"
+
+RunFrameHooks g_RunFrameHooks;

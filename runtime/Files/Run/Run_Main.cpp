@@ -1,0 +1,198 @@
+// The run's life: its globals at runner start, the preparation before the first room, the start
+// of the main loop and of the game, the game's end (also the first half of a restart), and the
+// release at exit. Also the links that let the tick and the built-in variables reach the room.
+#include "runtime/Files/Run/Run_Main.h"
+
+#include "runtime/Files/Code/GC.h"
+#include "runtime/Files/Code/ObjectContainer.h"
+#include "runtime/Files/Code/ScriptException.h"
+#include "runtime/Files/Graphics/Graphics_Window.h"
+#include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
+#include "runtime/Files/Object/Instance.h"
+#include "runtime/Files/Object/InstanceSeam.h"
+#include "runtime/Files/Object/Object_Lists.h"
+#include "runtime/Files/Object/SpatialIndex.h"
+#include "runtime/Files/Option/Options.h"
+#include "runtime/Files/Room/Room.h"
+#include "runtime/Files/Room/RoomPersistence.h"
+#include "runtime/Files/Room/Room_Main.h"
+#include "runtime/Files/Run/FrameTick.h"
+#include "runtime/Files/Run/RunCommandRoom.h"
+#include "runtime/Files/Run/RunFrameHooks.h"
+#include "runtime/Files/Run/RunGlobals.h"
+#include "runtime/Files/Run/TimeSource.h"
+#include "runtime/Files/Runner/DataFileHeader.h"
+#include "runtime/Files/Script/ScriptError.h"
+#include "runtime/Files/Variable/VariableSeams.h"
+#include "runtime/Files/Variable/Variable_BuiltIn.h"
+#include "runtime/Platform/Console.h"
+#include "runtime/Win32/MessagePump.h"
+
+namespace {
+
+constexpr int32_t kCollectAllGenerations = 4;
+
+void Output(const char* text) {
+  if (g_ReleaseConsole) g_ReleaseConsole->Output("%s", text);
+}
+void DebugOutput(const char* text) {
+  if (g_DebugConsole) g_DebugConsole->Output("%s", text);
+}
+
+void Call(void (*hook)()) {
+  if (hook != nullptr) hook();
+}
+bool Ask(bool (*hook)(), bool whenAbsent) { return hook != nullptr ? hook() : whenAbsent; }
+
+int32_t CurrentRoomIndex() { return g_CurrentRoomIndex; }
+
+// A carried instance that will never join a room is freed as a room frees an instance.
+void FreeCarriedInstances() {
+  for (int32_t i = 0; i < Room_CarriedCount(); ++i) {
+    CInstance* instance = Room_CarriedAt(i).instance;
+    // Already off every object list: the link kept for the next room goes with the instance.
+    instance->object = nullptr;
+    if (GC_IsEnabled()) {
+      GC_RemoveFromObjectContainer(instance);
+    } else {
+      delete instance;
+    }
+  }
+  Room_ClearCarried();
+}
+
+void DeleteRunningRooms() {
+  for (int32_t i = 0; i < Room_Count(); ++i) {
+    CRoom* room = Room_GetRunning(i);
+    if (room == nullptr) continue;
+    Room_SetRunning(i, nullptr);
+    delete room;
+  }
+  Run_CurrentRoom = nullptr;
+  g_CurrentRoomIndex = -1;
+}
+
+void ResetRunGlobals() {
+  g_Running = 0;
+  g_DebuggerHold = 0;
+  g_PendingRoom = kRoomChangeNone;
+  Run_FrameCount = 0;
+  g_DrawEnabled = 1;
+  Variable_ResetGameState();
+}
+
+void StartFirstRoom() {
+  int32_t index = g_PendingRoom;
+  if (index == kRoomChangeGameEnd || index == kRoomChangeAbort) {
+    DebugOutput("Game ended before loading first room\n");
+    g_Running = 0;
+    return;
+  }
+  if (index == kRoomChangeNone || index == kRoomChangeRestart) index = Room_First();
+  // A game with no room runs on with none (the tick then paces at 60 frames a second).
+  if (!Room_Exists(index)) {
+    if (index >= 0) DebugOutput("The first room does not exist\n");
+    g_PendingRoom = kRoomChangeNone;
+    return;
+  }
+  DebugOutput("About to startroom\n");
+  Run_StartRoom(index, true);
+  if (g_PendingRoom >= 0) Run_SwitchRoom(g_PendingRoom);
+}
+
+}  // namespace
+
+bool Run_RoomSpeed(int32_t* speed) {
+  if (Run_CurrentRoom == nullptr) return false;
+  *speed = Run_CurrentRoom->speed;
+  return true;
+}
+
+void Run_SetRoomSpeed(int32_t speed) {
+  if (Run_CurrentRoom != nullptr) Run_CurrentRoom->speed = speed;
+}
+
+void Run_InitGlobals() {
+  ResetRunGlobals();
+  VariableServices& services = g_VariableServices;
+  services.currentRoomIndex = CurrentRoomIndex;
+  services.firstRoom = Room_First;
+  services.lastRoom = Room_Last;
+}
+
+void Run_Prepare() {
+  if (LayoutGeneration2) GameSpeed_SetFPS(&g_GameSpeed, g_GameSpeed.fps);
+  g_VariableGameState.transitionKind = 0;
+  g_VariableGameState.score = 0;
+  g_VariableGameState.lives = -1;
+  g_VariableGameState.cursorSprite = -1;
+  Run_FrameCount = 0;
+  Window_SetCursor(g_Options.ShowCursor ? 0 : -1);
+}
+
+void Run_StartGame() {
+  const RunFrameHooks& hooks = g_RunFrameHooks;
+  Call(hooks.effectsInit);
+  Output("Done g_EffectsManager.Init()\n");
+  Output("Done RenderStateManager\n");
+  ObjectLists_Build();
+  Output("Done ObjectLists\n");
+  if (!Ask(hooks.extensionsInitialize, true)) return;
+  Output("Done Extension_Initialize\n");
+  if (Room_CarriedCount() > 0) {
+    // Persistent instances do not survive a restart.
+    Output("Doing Persistent Instances\n");
+    FreeCarriedInstances();
+    Output("Done Persistent Instances\n");
+  }
+  if (!Ask(hooks.debuggerWaiting, false)) StartFirstRoom();
+}
+
+void Run_Start() {
+  if (!g_Running) {
+    g_Running = 1;
+    Run_StartGame();
+  }
+  g_DebuggerHold = 0;
+  const int64_t now = g_TickClock.now();
+  g_FrameStartTime = now;
+  g_FpsSecondStart = now;
+  g_FPS = 0;
+  g_FpsFrameCount = 0;
+  ProcessMessages();
+  Output("**********************************.\n");
+  Output("Entering main loop.\n");
+  Output("**********************************.\n");
+  g_LastFrameTime = g_TickClock.now();
+  Call(g_RunFrameHooks.profilerSetup);
+  if (Ask(g_RunFrameHooks.debuggerWaiting, false)) {
+    g_DebuggerHold = 1;
+    Output("...Waiting for debugger to connect...\n");
+  }
+}
+
+void Run_EndGame() {
+  try {
+    Run_EndRoom(true);
+    DeleteRunningRooms();
+    if (!Ask(g_RunFrameHooks.extensionsRunFinal, true)) return;
+    Window_SetCursor(0);
+    Call(g_RunFrameHooks.stopAllSounds);
+    Call(g_RunFrameHooks.resetDrawState);
+    Call(g_GraphicsHooks.setRenderStateDefaults);
+    InstanceTree_Reset();
+    Call(g_RunFrameHooks.effectsReset);
+    // Time sources hold callbacks into the collector's objects: they go before it collects.
+    TimeSources_DestroyAll();
+    GC_Collect(kCollectAllGenerations);
+  } catch (const KVKSLException& exception) {
+    KSLException_HandleUncaught(exception);
+  }
+}
+
+void Run_FreeGlobals() {
+  ResetRunGlobals();
+  g_LastFrameTime = 0;
+}
+
+void Run_FreePersistentCarry() { FreeCarriedInstances(); }
