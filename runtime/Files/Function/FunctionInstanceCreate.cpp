@@ -44,7 +44,7 @@ KVObjectBase* VariablesArgument(RValue* args, int32_t argc) {
 // Destroy or defer one instance of a target walk (Instance_DestroyTargets).
 void DestroyOne(CInstance* instance, bool runDestroy, bool force) {
   if ((instance->instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) != 0) return;
-  if (!force && (instance->instanceFlags & INSTANCE_MANAGED) != 0 && Run_DeferManagedDestroys) {
+  if (!force && (instance->instanceFlags & INSTANCE_MANAGED) != 0 && g_RollbackActive) {
     if ((instance->instanceFlags & INSTANCE_DESTROY_DEFERRED) != 0) return;
     instance->instanceFlags |= INSTANCE_DESTROY_DEFERRED;
     ++g_DeferredDestroyCount;

@@ -63,7 +63,7 @@ CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool add
   collisionNode.instance = this;
   dirtyNode.instance = this;
   withGatherNode.instance = this;
-  creationStamp = g_EventPassCounter;
+  creationStamp = g_PassStamp;
   SetObject(objectIndex, addToObjectLists);
   this->x = xstart = xprevious = x;
   this->y = ystart = yprevious = y;

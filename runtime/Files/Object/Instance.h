@@ -303,7 +303,7 @@ inline CInstance* Instance_FromObject(KVObjectBase* object) {
 }
 
 // The global event-pass counter that stamps new instances (the per-frame passes advance it).
-extern int64_t g_EventPassCounter;
+extern int64_t g_PassStamp;
 // The head of the with-statement gather list.
 extern InstanceListNode g_WithGatherList;
 

@@ -1,6 +1,6 @@
 // Activation and deactivation. Moving between the room's active and deactivated lists is batched:
 // the instance joins the activation-change list and the frame moves it after the current group of
-// events (Run_ApplyPendingChanges). Every change of the deactivated flag flags both cached room
+// events (UpdateActiveLists). Every change of the deactivated flag flags both cached room
 // lists stale.
 #include "runtime/Files/Function/GameActivationLists.h"
 #include "runtime/Files/Object/Instance.h"

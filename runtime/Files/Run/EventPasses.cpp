@@ -6,9 +6,9 @@
 #include "runtime/Files/Run/EventPassProfile.h"
 #include "runtime/Files/Run/EventPassWalk.h"
 
-int64_t g_EventPassCounter = 0;
+int64_t g_PassStamp = 0;
 
-int64_t EventPass_TakeStamp() { return g_EventPassCounter++; }
+int64_t EventPass_TakeStamp() { return g_PassStamp++; }
 
 bool EventPass_Skips(const CInstance* instance, int64_t stamp) {
   return !instance->IsAlive() || instance->creationStamp > stamp;

@@ -4,7 +4,7 @@
 // instance changes between them.
 //
 // Every pass that walks instances skips those that are dead (flags 0x100003) and those created
-// while it runs: a pass takes a stamp from g_EventPassCounter (Instance.h), and an instance made
+// while it runs: a pass takes a stamp from g_PassStamp (Instance.h), and an instance made
 // after that carries a larger creation stamp. Passes walk only the objects listed for their event
 // (Object_Lists.h) and each one's own instances, taking the next node before each dispatch, so an
 // event may destroy or create instances freely. Main thread only.

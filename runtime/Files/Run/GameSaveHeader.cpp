@@ -81,7 +81,7 @@ void GameSaveHeader_Write(IBuffer* buffer) {
   out.Flag(game.showHealth);
   out.Text(CaptionText(game.captionHealth));
   out.Int(game.cursorSprite);
-  out.Int(Run_FrameCount);
+  out.Int(g_FrameCounter);
   out.Flag(g_DrawEnabled != 0);
 }
 
@@ -134,7 +134,7 @@ void GameSaveHeader_Apply(const GameSaveHeader& header) {
   game.showHealth = header.showHealth;
   StoreCaption(&game.captionHealth, header.captionHealth);
   game.cursorSprite = header.cursorSprite;
-  Run_FrameCount = header.frameCount;
+  g_FrameCounter = header.frameCount;
   g_DrawEnabled = header.drawEnabled ? 1 : 0;
 }
 

@@ -55,7 +55,7 @@ void ReZStep_DrawAndScroll() {
   if (Run_CurrentRoom != nullptr) Run_CurrentRoom->ScrollBackgrounds();
   if (g_RunFrameHooks.videoFrame != nullptr) g_RunFrameHooks.videoFrame();
   UpdateActiveLists();
-  ++Run_FrameCount;
+  ++g_FrameCounter;
 }
 
 void ReZStep_Collect() {
@@ -86,8 +86,8 @@ void ReZStep() {
 
 void Run_SetFrameCallback(void (*callback)(void* context)) { g_FrameCallback = callback; }
 void** Run_GetFrameCallbackContext() { return &g_FrameCallbackContext; }
-void Run_SetRollbackActive(bool active) { Run_DeferManagedDestroys = active; }
-bool Run_IsRollbackActive() { return Run_DeferManagedDestroys; }
+void Run_SetRollbackActive(bool active) { g_RollbackActive = active; }
+bool Run_IsRollbackActive() { return g_RollbackActive; }
 void Run_SetRollbackFrame(int64_t frame) { g_RollbackFrame = frame; }
 int64_t Run_GetRollbackFrame() { return g_RollbackFrame; }
 void Run_SetBackendFrame(int64_t frame) { g_BackendFrame = frame; }

@@ -8,10 +8,10 @@ extern int64_t g_DeltaTime;
 
 // Set by the rollback layer while its callbacks allow it: destroying an instance of a managed
 // object (not forced) is deferred to a later rollback frame instead of happening at once.
-extern bool Run_DeferManagedDestroys;
+extern bool g_RollbackActive;
 
 // Frames drawn since the game started (0 at game start); the game save keeps it.
-extern int32_t Run_FrameCount;
+extern int32_t g_FrameCounter;
 
 // Clock reading (µs) at the start of the last frame; Run_Start sets it.
 extern int64_t g_LastFrameTime;

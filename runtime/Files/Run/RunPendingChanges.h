@@ -27,5 +27,3 @@ void Run_QueueParticleDepthChange(int32_t system);
 // Takes an instance out of every queue (it is being freed); its room unlinks it afterwards.
 void Run_RemoveFromPendingLists(CInstance* instance);
 
-// The older name of UpdateActiveLists, still called by tests of the instance built-ins.
-inline void Run_ApplyPendingChanges() { UpdateActiveLists(); }

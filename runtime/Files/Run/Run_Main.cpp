@@ -8,6 +8,7 @@
 #include "runtime/Files/Code/ScriptException.h"
 #include "runtime/Files/Graphics/Graphics_Window.h"
 #include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
+#include "runtime/Files/IO/InputSeams.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/InstanceSeam.h"
 #include "runtime/Files/Object/Object_Lists.h"
@@ -16,6 +17,7 @@
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Room/RoomPersistence.h"
 #include "runtime/Files/Room/Room_Main.h"
+#include "runtime/Files/Run/EventPasses.h"
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Files/Run/RunCommandRoom.h"
 #include "runtime/Files/Run/RunFrameHooks.h"
@@ -76,7 +78,7 @@ void ResetRunGlobals() {
   g_Running = 0;
   g_DebuggerHold = 0;
   g_PendingRoom = kRoomChangeNone;
-  Run_FrameCount = 0;
+  g_FrameCounter = 0;
   g_DrawEnabled = 1;
   Variable_ResetGameState();
 }
@@ -118,6 +120,8 @@ void Run_InitGlobals() {
   services.currentRoomIndex = CurrentRoomIndex;
   services.firstRoom = Room_First;
   services.lastRoom = Room_Last;
+  // The input passes raise their events on the instances listed for them.
+  g_InputEventDispatch.performAll = EventPass_PerformForListed;
 }
 
 void Run_Prepare() {
@@ -126,7 +130,7 @@ void Run_Prepare() {
   g_VariableGameState.score = 0;
   g_VariableGameState.lives = -1;
   g_VariableGameState.cursorSprite = -1;
-  Run_FrameCount = 0;
+  g_FrameCounter = 0;
   Window_SetCursor(g_Options.ShowCursor ? 0 : -1);
 }
 

@@ -4,16 +4,13 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/tools/kvdpack/KvdManifestTestSupport.h"
 #include "tools/kvdpack/KvdData.h"
 
 namespace {
 
 bool LoadText(const std::string& text, kvd::DataFile* out, std::string* error) {
-  std::string path = ::testing::TempDir() + "kvd_objects_manifest.json";
-  if (!kvd::WriteFile(path, std::vector<uint8_t>(text.begin(), text.end()))) return false;
-  bool ok = kvd::LoadManifest(path, out, error);
-  std::remove(path.c_str());
-  return ok;
+  return kvd_test::LoadManifestText(text, out, error);
 }
 
 TEST(KvdObjects, ManifestObjectsBuildTheSameFileAsTheLibrary) {

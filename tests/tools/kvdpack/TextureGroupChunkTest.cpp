@@ -9,6 +9,7 @@
 #include "runtime/Files/Graphics_API/WinMetro/TextureGroup.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
 #include "runtime/Files/Runner/DataFileFixture.h"
+#include "tests/tools/kvdpack/KvdManifestTestSupport.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ TEST_F(TextureGroupChunkTest, DamagedChunksAreRefusedWithTheirReason) {
 }
 
 TEST_F(TextureGroupChunkTest, ManifestGroupsReachTheRuntime) {
-  const std::string path = ::testing::TempDir() + "kvd_texture_groups.json";
+  const std::string path = kvd_test::UniqueTempPath(".json");
   const std::string text =
       R"({"textures": [{"external": true}],
           "textureGroups": [{"name": "level", "directory": "groups", "extension": ".png",

@@ -62,7 +62,7 @@ TEST_F(GameActivationBuiltinsTest, DeactivateAllWithAndWithoutNotMe) {
   EXPECT_FALSE(Deactivated(hero));
   EXPECT_TRUE(Deactivated(tile));
   Call(F_InstanceActivateAll, nullptr, {});
-  Run_ApplyPendingChanges();
+  UpdateActiveLists();
   EXPECT_FALSE(Deactivated(tile));
   Call(F_InstanceDeactivateAll, hero, {0});
   EXPECT_TRUE(Deactivated(hero));
@@ -100,7 +100,7 @@ TEST_F(GameActivationBuiltinsTest, ActivateObjectByTarget) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Call(F_InstanceDeactivateAll, nullptr, {0});
-    Run_ApplyPendingChanges();
+    UpdateActiveLists();
     Call(F_InstanceActivateObject, plain, {c.target});
     for (CInstance* instance : {plain, cracked, hero}) {
       const bool wanted = std::find(c.activated.begin(), c.activated.end(), instance) != c.activated.end();
@@ -109,7 +109,7 @@ TEST_F(GameActivationBuiltinsTest, ActivateObjectByTarget) {
   }
   // An active instance named by id stays as it is.
   Call(F_InstanceActivateAll, nullptr, {});
-  Run_ApplyPendingChanges();
+  UpdateActiveLists();
   Call(F_InstanceActivateObject, nullptr, {double(hero->id)});
   EXPECT_EQ(Instance_ActivationChangeList().Count(), 0);
 }
@@ -125,7 +125,7 @@ TEST_F(GameActivationBuiltinsTest, DeactivateRegionInsideAndOutside) {
   EXPECT_FALSE(Deactivated(away));
 
   Call(F_InstanceActivateAll, nullptr, {});
-  Run_ApplyPendingChanges();
+  UpdateActiveLists();
   Call(F_InstanceDeactivateRegion, inside, {0, 0, 40, 40, 0, 1});
   EXPECT_FALSE(Deactivated(inside));
   EXPECT_FALSE(Deactivated(touching));
@@ -138,13 +138,13 @@ TEST_F(GameActivationBuiltinsTest, ActivateRegionWakesWhatTheRegionTouches) {
   CInstance* shapeless = Spawn(kHero, 30, 30);
   shapeless->SetSpriteIndex(-1);
   Call(F_InstanceDeactivateAll, nullptr, {0});
-  Run_ApplyPendingChanges();
+  UpdateActiveLists();
   ASSERT_EQ(Run_CurrentRoom->deactivatedCount, 3);
   Call(F_InstanceActivateRegion, nullptr, {0, 0, 40, 40, 1});
   EXPECT_FALSE(Deactivated(inside));
   EXPECT_TRUE(Deactivated(away));
   EXPECT_FALSE(Deactivated(shapeless));  // tested by its position
-  Run_ApplyPendingChanges();
+  UpdateActiveLists();
   EXPECT_EQ(Run_CurrentRoom->deactivatedCount, 1);
 
   Call(F_InstanceActivateRegion, nullptr, {0, 0, 40, 40, 0});

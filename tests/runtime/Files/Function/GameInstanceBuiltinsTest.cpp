@@ -197,11 +197,11 @@ TEST_F(GameInstanceBuiltinsTest, DeferredDestroyOfAManagedInstanceWhileTheRollba
   CInstance* die = Create(kDie);
   die->instanceFlags |= INSTANCE_MANAGED;
   g_Log.clear();
-  Run_DeferManagedDestroys = true;
+  g_RollbackActive = true;
   const int32_t deferredBefore = g_DeferredDestroyCount;
   Instance_DestroyTargets(die, nullptr, -1, false, false);
   Instance_DestroyTargets(die, nullptr, -1, false, false);
-  Run_DeferManagedDestroys = false;
+  g_RollbackActive = false;
   EXPECT_TRUE(g_Log.empty());
   EXPECT_NE(die->instanceFlags & INSTANCE_DESTROY_DEFERRED, 0u);
   EXPECT_EQ(die->instanceFlags & INSTANCE_DEFERRED_RUNS_DESTROY, 0u);
@@ -239,7 +239,7 @@ TEST_F(GameInstanceBuiltinsTest, NumberCountsAPendingChangeIntoTheObject) {
   EXPECT_EQ(Real(Call(F_InstanceNumber, nullptr, {Number(kDie)})), 1);
   EXPECT_EQ(Real(Call(F_InstanceNumber, nullptr, {Number(kBigDie)})), 1);
   EXPECT_EQ(Real(Call(F_InstanceNumber, nullptr, {Number(kNest)})), 0);
-  Run_ApplyPendingChanges();
+  UpdateActiveLists();
   EXPECT_EQ(Real(Call(F_InstanceNumber, nullptr, {Number(kDie)})), 1);
 }
 

@@ -151,7 +151,7 @@ TEST_F(InstanceLifecycleTest, InstanceCreatedThisFrameIsReachedByDeactivateAll) 
   for (int32_t i = 0; i < active.Count(); ++i) active[i]->Deactivate();
   EXPECT_NE(first->instanceFlags & INSTANCE_DEACTIVATED, 0u);
   EXPECT_NE(second->instanceFlags & INSTANCE_DEACTIVATED, 0u);
-  Run_ApplyPendingChanges();
+  UpdateActiveLists();
   EXPECT_EQ(Run_CurrentRoom->activeFirst, nullptr);
   EXPECT_EQ(Run_CurrentRoom->deactivatedCount, 2);
 }
@@ -167,7 +167,7 @@ TEST_F(InstanceLifecycleTest, DeactivationIsQueuedOnceAndAppliedByTheFrame) {
   EXPECT_EQ(Instance_ActivationChangeList().Count(), 1);
   EXPECT_EQ(Room_ActiveInstances().Count(), 1);
   EXPECT_EQ(Instance_FindById(enemy->id), enemy);  // found while deactivated too
-  Run_ApplyPendingChanges();
+  UpdateActiveLists();
   EXPECT_EQ(ActiveIds(), std::vector<int32_t>{other->id});
   EXPECT_NE(enemy->instanceFlags & INSTANCE_IN_DEACTIVATED_LIST, 0u);
   EXPECT_EQ(OwnIds(kEnemy), std::vector<int32_t>{other->id});
@@ -176,7 +176,7 @@ TEST_F(InstanceLifecycleTest, DeactivationIsQueuedOnceAndAppliedByTheFrame) {
   other->Activate();
   EXPECT_EQ(Instance_ActivationChangeList().Count(), 1);
   enemy->Activate();
-  Run_ApplyPendingChanges();
+  UpdateActiveLists();
   EXPECT_EQ(Run_CurrentRoom->activeCount, 2);
   EXPECT_EQ(Run_CurrentRoom->deactivatedCount, 0);
   EXPECT_EQ(enemy->instanceFlags & (INSTANCE_DEACTIVATED | INSTANCE_IN_DEACTIVATED_LIST), 0u);
@@ -195,7 +195,7 @@ TEST_F(InstanceLifecycleTest, ChangeObjectRebindsAtOnceAndMovesListsWithTheFrame
   ghost->ChangeObject(kEnemy);  // a second change keeps the first previous object
   EXPECT_EQ(ghost->previousObject, Object_Get(kGhost));
   EXPECT_EQ(Instance_ObjectChangeList().Count(), 1);
-  Run_ApplyPendingChanges();
+  UpdateActiveLists();
   EXPECT_EQ(OwnIds(kGhost), std::vector<int32_t>{marker->id});
   EXPECT_EQ(OwnIds(kEnemy), std::vector<int32_t>{ghost->id});
   EXPECT_EQ(ghost->previousObject, nullptr);

@@ -47,7 +47,7 @@ TEST_F(RoomsAndFrameTest, AFrameRunsItsGroupsInOrderAndCountsItself) {
   EXPECT_FALSE(Frame());
   EXPECT_EQ(TakeLog(), (Entries{"BeginStep 100001", "BeginStep 100002", "Network", "Alarm 100001", "Step 100001",
                                 "Step 100002", "EndStep 100001", "EndStep 100002", "Particles"}));
-  EXPECT_EQ(Run_FrameCount, 1);
+  EXPECT_EQ(g_FrameCounter, 1);
 }
 
 TEST_F(RoomsAndFrameTest, RoomGotoInBeginStepStopsTheUpdateAndChangesRoomAfterTheFrame) {
@@ -59,7 +59,7 @@ TEST_F(RoomsAndFrameTest, RoomGotoInBeginStepStopsTheUpdateAndChangesRoomAfterTh
   // skipped; the dispatcher holds the keeper's Begin Step back once the request is pending.
   EXPECT_EQ(TakeLog(), (Entries{"BeginStep 100001", "RoomEnd 100001", "RoomEnd 100002",
                                 "PreCreate 100003", "Create 100003", "RoomStart 100003", "RoomStart 100002"}));
-  EXPECT_EQ(Run_FrameCount, 0);
+  EXPECT_EQ(g_FrameCounter, 0);
   EXPECT_EQ(g_CurrentRoomIndex, kSecondRoom);
   EXPECT_EQ(g_PendingRoom, kRoomChangeNone);
   // The keeper came through without creation events; the walker of the first room is gone.
@@ -189,7 +189,7 @@ TEST_F(RoomsAndFrameTest, APausedFrameOfAFrozenWindowRunsNoEvent) {
   g_GameWindow.hasFocus = false;
   EXPECT_FALSE(Frame());
   EXPECT_TRUE(TakeLog().empty());
-  EXPECT_EQ(Run_FrameCount, 0);
+  EXPECT_EQ(g_FrameCounter, 0);
   g_GameWindow.hasFocus = true;
   Frame();
   EXPECT_FALSE(TakeLog().empty());

@@ -140,7 +140,7 @@ class RunWorld : public object_test::ObjectFixture {
     g_DeferredDestroyCount = 0;
     g_PendingRoom = kRoomChangeNone;
     g_Running = 0;
-    Run_FrameCount = 0;
+    g_FrameCounter = 0;
     Log().clear();
     GC_SetEnabled(collectorWasOn_);
   }

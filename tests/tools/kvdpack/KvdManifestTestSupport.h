@@ -1,0 +1,29 @@
+// Loads a manifest given as text. The file gets a name of its own (the running test's and a
+// random tag), since ctest runs tests in parallel processes that share the temporary folder.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tools/kvdpack/KvdData.h"
+
+namespace kvd_test {
+
+inline std::string UniqueTempPath(const char* extension) {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "kvd";
+  return ::testing::TempDir() + name + "." + std::to_string(std::random_device{}()) + extension;
+}
+
+inline bool LoadManifestText(const std::string& text, kvd::DataFile* out, std::string* error) {
+  const std::string path = UniqueTempPath(".json");
+  if (!kvd::WriteFile(path, std::vector<uint8_t>(text.begin(), text.end()))) return false;
+  const bool ok = kvd::LoadManifest(path, out, error);
+  std::remove(path.c_str());
+  return ok;
+}
+
+}  // namespace kvd_test
