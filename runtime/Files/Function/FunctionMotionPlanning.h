@@ -1,7 +1,8 @@
 // The motion and path-planning handlers of the game module ("Game.." group): moving `self`
 // directly, setting its motion, starting and ending paths, the classic movement commands, and
 // the linear, potential-field and grid path planning. Defined in FunctionMotionPlanningMove.cpp
-// and FunctionMotionPlanning.cpp inside namespace game_builtins; the module's registrar lists them.
+// (move_and_collide in FunctionMoveAndCollide.cpp) and FunctionMotionPlanning.cpp inside namespace
+// game_builtins; the module's registrar lists them.
 #pragma once
 
 #include "runtime/Files/Function/FunctionTable.h"
@@ -16,6 +17,7 @@ KV_BUILTIN(F_MoveContactSolid);
 KV_BUILTIN(F_MoveContactAll);
 KV_BUILTIN(F_MoveOutsideSolid);
 KV_BUILTIN(F_MoveOutsideAll);
+KV_BUILTIN(F_MoveAndCollide);  // FunctionMoveAndCollide.cpp
 KV_BUILTIN(F_MoveBounceSolid);
 KV_BUILTIN(F_MoveBounceAll);
 KV_BUILTIN(F_MoveWrap);

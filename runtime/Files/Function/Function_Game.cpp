@@ -1,6 +1,5 @@
 // The game module's registration table: instances, collisions, motion, rooms and the game, in the
-// order that fixes their ids. move_and_collide takes its place (marked below) when its handler
-// exists; until then that name is not registered.
+// order that fixes their ids.
 #include "runtime/Files/Function/FunctionGame.h"
 #include "runtime/Files/Function/FunctionInstance.h"
 #include "runtime/Files/Function/FunctionMotionPlanning.h"
@@ -26,7 +25,7 @@ const BuiltinTableEntry kGameFunctions[] = {
     {"move_contact_all", F_MoveContactAll, 2},
     {"move_outside_solid", F_MoveOutsideSolid, 2},
     {"move_outside_all", F_MoveOutsideAll, 2},
-    // move_and_collide (5)
+    {"move_and_collide", F_MoveAndCollide, 5},
     {"move_bounce_solid", F_MoveBounceSolid, 1},
     {"move_bounce_all", F_MoveBounceAll, 1},
     {"move_wrap", F_MoveWrap, 3},
