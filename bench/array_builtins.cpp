@@ -44,9 +44,9 @@ RValue* Ascending(KVObjectBase*, KVObjectBase*, RValue* result, int32_t, RValue*
   return result;
 }
 
-void BM_ArraySortNumbers(benchmark::State& state) {
-  RValue args[2] = {MakeArray(), {}};
-  RValue_FromBool(&args[1], 1);
+// Sorts a freshly filled array (args[0], released after) per iteration with the order args[1];
+// the fill is not timed.
+void SortRepeatedly(benchmark::State& state, RValue* args) {
   for (auto _ : state) {
     state.PauseTiming();
     FillNumbers(args[0].arr);
@@ -56,6 +56,12 @@ void BM_ArraySortNumbers(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kSortCount);
   RValue_FreeIfRef(&args[0]);
 }
+
+void BM_ArraySortNumbers(benchmark::State& state) {
+  RValue args[2] = {MakeArray(), {}};
+  RValue_FromBool(&args[1], 1);
+  SortRepeatedly(state, args);
+}
 BENCHMARK(BM_ArraySortNumbers)->Unit(benchmark::kMillisecond);
 
 void BM_ArraySortByComparator(benchmark::State& state) {
@@ -63,14 +69,7 @@ void BM_ArraySortByComparator(benchmark::State& state) {
   RValue args[2] = {MakeArray(), {}};
   RValue_InitUndefined(&args[1]);
   KVC_MakeMethod(&args[1], Ascending, nullptr);
-  for (auto _ : state) {
-    state.PauseTiming();
-    FillNumbers(args[0].arr);
-    state.ResumeTiming();
-    CallHandler(math_builtins::F_ArraySort, "array_sort", 2, args);
-  }
-  state.SetItemsProcessed(state.iterations() * kSortCount);
-  RValue_FreeIfRef(&args[0]);
+  SortRepeatedly(state, args);
 }
 BENCHMARK(BM_ArraySortByComparator)->Unit(benchmark::kMillisecond);
 

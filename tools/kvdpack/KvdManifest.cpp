@@ -26,56 +26,15 @@
 #include <initializer_list>
 
 #include "tools/kvdpack/KvdData.h"
+#include "tools/kvdpack/KvdManifestReading.h"
 #include "tools/kvdpack/KvdObjects.h"
 #include "tools/kvdpack/KvdRooms.h"
 
 namespace kvd {
 namespace {
 
-struct Reader {
-  std::string* error;
+struct Reader : ManifestReader {
   std::string folder;
-
-  bool Fail(const std::string& where, const std::string& what) {
-    *error = where + ": " + what;
-    return false;
-  }
-
-  bool OnlyKeys(json_object* object, const std::string& where,
-                std::initializer_list<const char*> keys) {
-    if (!json_object_is_type(object, json_type_object)) return Fail(where, "expected an object");
-    json_object_object_foreach(object, key, value) {
-      (void)value;
-      bool known = false;
-      for (const char* k : keys) known = known || std::strcmp(k, key) == 0;
-      if (!known) return Fail(where, std::string("unknown key \"") + key + "\"");
-    }
-    return true;
-  }
-
-  json_object* Get(json_object* object, const char* key) {
-    json_object* value = nullptr;
-    return json_object_object_get_ex(object, key, &value) ? value : nullptr;
-  }
-
-  template <typename T>
-  bool Int(json_object* object, const char* key, const std::string& where, T* out) {
-    json_object* v = Get(object, key);
-    if (v == nullptr) return true;
-    if (!json_object_is_type(v, json_type_int))
-      return Fail(where + "." + key, "expected an integer");
-    *out = T(json_object_get_int64(v));
-    return true;
-  }
-
-  bool Bool(json_object* object, const char* key, const std::string& where, bool* out) {
-    json_object* v = Get(object, key);
-    if (v == nullptr) return true;
-    if (!json_object_is_type(v, json_type_boolean))
-      return Fail(where + "." + key, "expected true or false");
-    *out = json_object_get_boolean(v) != 0;
-    return true;
-  }
 
   bool Text(json_object* object, const char* key, const std::string& where,
             std::optional<std::string>* out) {
@@ -425,7 +384,7 @@ bool LoadManifest(const std::string& path, DataFile* out, std::string* error) {
     return false;
   }
   size_t slash = path.find_last_of('/');
-  Reader reader{error, slash == std::string::npos ? std::string() : path.substr(0, slash + 1)};
+  Reader reader{{error}, slash == std::string::npos ? std::string() : path.substr(0, slash + 1)};
   *out = DataFile{};
   bool ok = reader.Manifest(root, out);
   json_object_put(root);

@@ -2,54 +2,13 @@
 // checked: an unknown key or a value of the wrong type is an error naming where it is.
 #include <json-c/json.h>
 
-#include <cstring>
-#include <initializer_list>
-
+#include "tools/kvdpack/KvdManifestReading.h"
 #include "tools/kvdpack/KvdObjects.h"
 
 namespace kvd {
 namespace {
 
-struct ObjectReader {
-  std::string* error;
-
-  bool Fail(const std::string& where, const std::string& what) {
-    *error = where + ": " + what;
-    return false;
-  }
-
-  json_object* Get(json_object* object, const char* key) {
-    json_object* value = nullptr;
-    return json_object_object_get_ex(object, key, &value) ? value : nullptr;
-  }
-
-  bool OnlyKeys(json_object* object, const std::string& where, std::initializer_list<const char*> keys) {
-    if (!json_object_is_type(object, json_type_object)) return Fail(where, "expected an object");
-    json_object_object_foreach(object, key, value) {
-      (void)value;
-      bool known = false;
-      for (const char* k : keys) known = known || std::strcmp(k, key) == 0;
-      if (!known) return Fail(where, std::string("unknown key \"") + key + "\"");
-    }
-    return true;
-  }
-
-  bool Int(json_object* object, const char* key, const std::string& where, int32_t* out) {
-    json_object* v = Get(object, key);
-    if (v == nullptr) return true;
-    if (!json_object_is_type(v, json_type_int)) return Fail(where + "." + key, "expected an integer");
-    *out = int32_t(json_object_get_int64(v));
-    return true;
-  }
-
-  bool Bool(json_object* object, const char* key, const std::string& where, bool* out) {
-    json_object* v = Get(object, key);
-    if (v == nullptr) return true;
-    if (!json_object_is_type(v, json_type_boolean)) return Fail(where + "." + key, "expected true or false");
-    *out = json_object_get_boolean(v) != 0;
-    return true;
-  }
-
+struct ObjectReader : ManifestReader {
   bool IsNumber(json_object* v) { return json_object_is_type(v, json_type_int) || json_object_is_type(v, json_type_double); }
 
   bool Float(json_object* object, const char* key, const std::string& where, float* out) {
@@ -141,20 +100,11 @@ struct ObjectReader {
 
 bool ParseManifestObjects(json_object* value, std::optional<std::vector<std::optional<Object>>>* out,
                           std::string* error) {
-  ObjectReader reader{error};
-  if (!json_object_is_type(value, json_type_array)) return reader.Fail("objects", "expected an array");
-  out->emplace();
-  for (size_t i = 0; i < json_object_array_length(value); ++i) {
-    json_object* e = json_object_array_get_idx(value, i);
-    if (e == nullptr) {
-      (*out)->push_back(std::nullopt);
-      continue;
-    }
-    Object o;
-    if (!reader.One(e, "objects[" + std::to_string(i) + "]", &o)) return false;
-    (*out)->push_back(std::move(o));
-  }
-  return true;
+  ObjectReader reader{{error}};
+  return ReadManifestSlots(value, "objects", out, error,
+                           [&reader](json_object* entry, const std::string& where, Object* record) {
+                             return reader.One(entry, where, record);
+                           });
 }
 
 }  // namespace kvd

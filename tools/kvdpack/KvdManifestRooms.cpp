@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "tools/kvdpack/KvdManifestReading.h"
 #include "tools/kvdpack/KvdRooms.h"
 
 namespace kvd {
@@ -24,19 +25,7 @@ Field U(const char* key, uint32_t* v) { return Field{key, nullptr, v, nullptr, n
 Field R(const char* key, float* v) { return Field{key, nullptr, nullptr, v, nullptr}; }
 Field B(const char* key, bool* v) { return Field{key, nullptr, nullptr, nullptr, v}; }
 
-struct RoomReader {
-  std::string* error;
-
-  bool Fail(const std::string& where, const std::string& what) {
-    *error = where + ": " + what;
-    return false;
-  }
-
-  static json_object* Get(json_object* object, const char* key) {
-    json_object* value = nullptr;
-    return json_object_object_get_ex(object, key, &value) ? value : nullptr;
-  }
-
+struct RoomReader : ManifestReader {
   // Reads the listed fields; keys outside the list (and `extra`) are errors.
   bool Fields(json_object* object, const std::string& where, std::initializer_list<Field> fields,
               std::initializer_list<const char*> extra = {}) {
@@ -153,20 +142,11 @@ struct RoomReader {
 
 bool ParseManifestRooms(json_object* value, std::optional<std::vector<std::optional<Room>>>* out,
                         std::string* error) {
-  RoomReader reader{error};
-  if (!json_object_is_type(value, json_type_array)) return reader.Fail("rooms", "expected an array");
-  out->emplace();
-  for (size_t i = 0; i < json_object_array_length(value); ++i) {
-    json_object* e = json_object_array_get_idx(value, i);
-    if (e == nullptr) {
-      (*out)->push_back(std::nullopt);
-      continue;
-    }
-    Room r;
-    if (!reader.One(e, "rooms[" + std::to_string(i) + "]", &r)) return false;
-    (*out)->push_back(std::move(r));
-  }
-  return true;
+  RoomReader reader{{error}};
+  return ReadManifestSlots(value, "rooms", out, error,
+                           [&reader](json_object* entry, const std::string& where, Room* record) {
+                             return reader.One(entry, where, record);
+                           });
 }
 
 }  // namespace kvd

@@ -13,7 +13,6 @@ namespace {
 
 using math_arrays::ArrayCallback;
 using math_arrays::ArrayRange;
-using math_arrays::ScopedValue;
 
 // The array (argument 0), the callback (argument 1) and the range (arguments 2 and 3) of a
 // walker. Valid only when both arguments were accepted.

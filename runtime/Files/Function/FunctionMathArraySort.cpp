@@ -15,7 +15,6 @@
 
 namespace {
 
-using math_arrays::ScopedValue;
 using math_arrays::ScratchBlock;
 
 constexpr int32_t kInsertionRun = 16;

@@ -1,4 +1,4 @@
-// What the array built-ins share: scoped values and owners that survive a script error raised in
+// What the array built-ins share: scoped values (ScopedValue.h) and owners that survive a script error raised in
 // the middle of a handler, new result arrays, element moves, the array range (the offset and
 // length rule of the walkers) and the call of a callback on one element.
 //
@@ -11,25 +11,10 @@
 
 #include "runtime/Files/Code/Array.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/ScopedValue.h"
 #include "runtime/Platform/MemoryManager.h"
 
 namespace math_arrays {
-
-// A value that this scope owns and releases on every way out.
-class ScopedValue {
- public:
-  ScopedValue() {
-    value_.flags = 0;
-    RValue_InitUndefined(&value_);
-  }
-  ~ScopedValue() { RValue_FreeIfRef(&value_); }
-  ScopedValue(const ScopedValue&) = delete;
-  ScopedValue& operator=(const ScopedValue&) = delete;
-  RValue* Get() { return &value_; }
-
- private:
-  RValue value_;
-};
 
 // The current array owner for a scope: a handler that writes into the array it was given takes
 // that array's owner, so that copy-on-write makes no copy; the caller's owner comes back after.

@@ -10,7 +10,6 @@
 namespace {
 
 using math_arrays::ArrayOwnerScope;
-using math_arrays::ScopedValue;
 
 bool HoldsArray(const RValue* value) {
   return RValue_Kind(value) == KIND_ARRAY && value->arr != nullptr;
@@ -77,6 +76,37 @@ RValue* RowArray(RValue* rowReference) {
 bool ReadRowForWrite(RValue* rowReference, RValue* target, KVObjectBase* self, int32_t i) {
   ArrayOwnerScope owner(target->arr->owner);
   return RValue_ReadIndexed(rowReference, target, self, i, true, true);
+}
+
+// The messages of one two-dimensional store, and whether an array value holding no array is
+// refused silently.
+struct SetMessages2D {
+  const char* count;
+  const char* kind;
+  const char* bounds;
+  const char* rowNotArray;
+  bool quietEmpty;
+};
+
+// What the two-dimensional stores share: checks the arguments, reads i and j (j into `column`)
+// and reaches row i for writing, kept alive by `rowReference`. The row's array, or null after
+// the report.
+RValue* RowForSet2D(RValue* args, int32_t argc, KVObjectBase* self, const SetMessages2D& messages,
+                    ScopedValue* rowReference, int32_t* column) {
+  RValue* target = ArrayArgument(args, argc);
+  if (!CheckTwoDimensional(target, argc, 4, messages.count, messages.kind, messages.quietEmpty)) {
+    return nullptr;
+  }
+  int32_t i = KVGI32(args, 1);
+  *column = KVGI32(args, 2);
+  ArrayBoundsError_Clear();
+  if (!ReadRowForWrite(rowReference->Get(), target, self, i)) {
+    ReportBounds(messages.bounds);
+    return nullptr;
+  }
+  RValue* rowArray = RowArray(rowReference->Get());
+  if (!rowArray) Error_Report("%s", messages.rowNotArray);
+  return rowArray;
 }
 
 }  // namespace
@@ -195,78 +225,46 @@ KV_BUILTIN(F_ArrayGet2D) {
 }
 
 KV_BUILTIN(F_ArraySet2D) {
-  RValue* target = ArrayArgument(args, argc);
-  if (!CheckTwoDimensional(target, argc, 4, "array_set_2d :: takes 4 arguments",
-                           "array_set_2d :: argument 0 is not an array", true)) {
-    return;
-  }
-  int32_t i = KVGI32(args, 1);
-  int32_t j = KVGI32(args, 2);
+  static constexpr SetMessages2D kMessages{
+      "array_set_2d :: takes 4 arguments", "array_set_2d :: argument 0 is not an array",
+      "array_set_2d :: variable Index [%d] out of range [%d]",
+      "array_set_2D :: first referenced entry is not an array", true};
   ScopedValue rowReference;
-  ArrayBoundsError_Clear();
-  if (!ReadRowForWrite(rowReference.Get(), target, self, i)) {
-    ReportBounds("array_set_2d :: variable Index [%d] out of range [%d]");
-    return;
-  }
-  RValue* rowArray = RowArray(rowReference.Get());
-  if (!rowArray) {
-    Error_Report("array_set_2D :: first referenced entry is not an array");
-    return;
-  }
-  if (!Array_SetValue(rowArray, &args[3], self, j)) {
-    ReportBounds("array_set_2d :: variable Index [%d] out of range [%d]");
-  }
+  int32_t j = 0;
+  RValue* rowArray = RowForSet2D(args, argc, self, kMessages, &rowReference, &j);
+  if (!rowArray) return;
+  if (!Array_SetValue(rowArray, &args[3], self, j)) ReportBounds(kMessages.bounds);
 }
 
 KV_BUILTIN(F_ArraySet2DPre) {
-  RValue* target = ArrayArgument(args, argc);
-  if (!CheckTwoDimensional(target, argc, 4, "array_set_2d_pre :: takes 4 arguments",
-                           "array_set_2d_pre :: argument 0 is not an array", false)) {
-    return;
-  }
-  int32_t i = KVGI32(args, 1);
-  int32_t j = KVGI32(args, 2);
+  static constexpr SetMessages2D kMessages{
+      "array_set_2d_pre :: takes 4 arguments", "array_set_2d_pre :: argument 0 is not an array",
+      "array_set_2d_pre :: variable Index [%d] out of range [%d]",
+      "array_set_2D_pre :: first referenced entry is not an array", false};
   ScopedValue rowReference;
-  ArrayBoundsError_Clear();
-  if (!ReadRowForWrite(rowReference.Get(), target, self, i)) {
-    ReportBounds("array_set_2d_pre :: variable Index [%d] out of range [%d]");
-    return;
-  }
-  RValue* rowArray = RowArray(rowReference.Get());
-  if (!rowArray) {
-    Error_Report("array_set_2D_pre :: first referenced entry is not an array");
-    return;
-  }
+  int32_t j = 0;
+  RValue* rowArray = RowForSet2D(args, argc, self, kMessages, &rowReference, &j);
+  if (!rowArray) return;
   if (!Array_SetValue(rowArray, &args[3], self, j)) {
-    ReportBounds("array_set_2d_pre :: variable Index [%d] out of range [%d]");
+    ReportBounds(kMessages.bounds);
     return;
   }
   RValue_Assign(result, &args[3]);
 }
 
 KV_BUILTIN(F_ArraySet2DPost) {
-  RValue* target = ArrayArgument(args, argc);
-  if (!CheckTwoDimensional(target, argc, 4, "array_set_2d_post :: takes 4 arguments",
-                           "array_set_2d_post :: argument 0 is not an array", false)) {
-    return;
-  }
-  int32_t i = KVGI32(args, 1);
-  int32_t j = KVGI32(args, 2);
+  static constexpr SetMessages2D kMessages{
+      "array_set_2d_post :: takes 4 arguments", "array_set_2d_post :: argument 0 is not an array",
+      "array_set_2d_post :: variable Index [%d] out of range [%d]",
+      "array_set_2D_post :: first referenced entry is not an array", false};
   ScopedValue rowReference;
-  ArrayBoundsError_Clear();
-  if (!ReadRowForWrite(rowReference.Get(), target, self, i)) {
-    ReportBounds("array_set_2d_post :: variable Index [%d] out of range [%d]");
-    return;
-  }
-  RValue* rowArray = RowArray(rowReference.Get());
-  if (!rowArray) {
-    Error_Report("array_set_2D_post :: first referenced entry is not an array");
-    return;
-  }
+  int32_t j = 0;
+  RValue* rowArray = RowForSet2D(args, argc, self, kMessages, &rowReference, &j);
+  if (!rowArray) return;
   // The old element, then the store (which grows the row); an error of either is reported after.
   bool readOk = RValue_ReadIndexed(result, rowArray, self, j, false, false);
   bool storeOk = Array_SetValue(rowArray, &args[3], self, j);
-  if (!readOk || !storeOk) ReportBounds("array_set_2d_post :: variable Index [%d] out of range [%d]");
+  if (!readOk || !storeOk) ReportBounds(kMessages.bounds);
 }
 
 KV_BUILTIN(F_ArraySetOwner) {

@@ -3,6 +3,7 @@
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/ScopedValue.h"
 #include "runtime/Files/Code/ScriptException.h"
 #include "runtime/Files/Object/Event.h"
 #include "runtime/Files/Object/Instance.h"
@@ -55,18 +56,6 @@ class CurrentEventScope {
   int32_t savedErrorType_;
   int32_t savedErrorNumber_;
   int32_t savedErrorObject_;
-};
-
-// A result nobody reads, released however the call ends.
-struct ScratchResult {
-  ScratchResult() {
-    value.flags = 0;
-    RValue_InitUndefined(&value);
-  }
-  ~ScratchResult() { RValue_FreeIfRef(&value); }
-  ScratchResult(const ScratchResult&) = delete;
-  ScratchResult& operator=(const ScratchResult&) = delete;
-  RValue value;
 };
 
 bool RoomChangePending() { return g_PendingRoom != kRoomChangeNone; }
@@ -135,8 +124,8 @@ void Event_PerformTimelineMoment(KVObjectBase* self, KVObjectBase* other, int32_
   if (word == 0) return;
   CurrentEventScope current(timeline, EVENT_TIMELINE_MOMENT, line->GetMomentTime(moment));
   if ((word & 1) != 0) {
-    ScratchResult scratch;
-    Script_Perform(static_cast<int32_t>(word >> 1), self, other, 0, &scratch.value, nullptr);
+    ScopedValue scratch;  // a result nobody reads
+    Script_Perform(static_cast<int32_t>(word >> 1), self, other, 0, scratch.Get(), nullptr);
   } else {
     reinterpret_cast<CEvent*>(word)->Execute(self, other);
   }

@@ -8,6 +8,7 @@
 #include "runtime/Files/Code/ObjectContainer.h"
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/ScopedValue.h"
 #include "runtime/Files/Function/GameActivationLists.h"
 #include "runtime/Files/Graphics/Camera.h"
 #include "runtime/Files/IO/InputState.h"
@@ -31,22 +32,10 @@
 
 namespace {
 
-// A result nobody reads, released however the code ends.
-struct DiscardedResult {
-  DiscardedResult() {
-    value.flags = 0;
-    RValue_InitUndefined(&value);
-  }
-  ~DiscardedResult() { RValue_FreeIfRef(&value); }
-  DiscardedResult(const DiscardedResult&) = delete;
-  DiscardedResult& operator=(const DiscardedResult&) = delete;
-  RValue value;
-};
-
 void RunCode(KVObjectBase* self, CCode* code) {
   if (code == nullptr) return;
-  DiscardedResult result;
-  Code_Execute(self, self, code, &result.value, 0);
+  ScopedValue result;  // nobody reads it
+  Code_Execute(self, self, code, result.Get(), 0);
 }
 
 // The room's creation code reads event_object -1, event_type -2 and event_number -1; the running

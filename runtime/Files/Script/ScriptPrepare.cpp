@@ -8,6 +8,7 @@
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/MethodValue.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/ScopedValue.h"
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Files/Script/ScriptChunk.h"
@@ -33,18 +34,6 @@ void DescribeCompileFailure(const CScript& script, char* text, size_t size) {
   }
 }
 
-// A scratch result that is released however the code it receives ends.
-struct ScratchResult {
-  ScratchResult() {
-    value.flags = 0;
-    RValue_InitUndefined(&value);
-  }
-  ~ScratchResult() { RValue_FreeIfRef(&value); }
-  ScratchResult(const ScratchResult&) = delete;
-  ScratchResult& operator=(const ScratchResult&) = delete;
-  RValue value;
-};
-
 void RunGlobalInitCode() {
   Script_FreeGlobalInitCode();
   const uint32_t count = g_Scripts.globalInitCount;
@@ -54,9 +43,9 @@ void RunGlobalInitCode() {
   for (uint32_t j = 0; j < count && g_PendingRoom != kGameEndRequested; ++j) {
     CCode* code = new CCode(Script_GlobalInitIndex(j), 0);
     g_Scripts.globalInitCode[j] = code;
-    ScratchResult result;
+    ScopedValue result;
     // Native code cannot fail here without raising: its errors travel as script exceptions.
-    Code_Execute(g_GlobalObject, g_GlobalObject, code, &result.value, 0);
+    Code_Execute(g_GlobalObject, g_GlobalObject, code, result.Get(), 0);
   }
 }
 

@@ -24,27 +24,6 @@ constexpr int32_t kNoOne = -4;
 
 VariableGameState& State() { return g_VariableGameState; }
 
-// A string value sharing the counted string (a null one reads as "").
-bool AnswerShared(RValue* out, CountedString* text) {
-  if (text == nullptr) {
-    RValue_InitString(out, "");
-    return true;
-  }
-  ++text->refCount;
-  out->str = text;
-  out->flags = 0;
-  out->kind = KIND_STRING;
-  return true;
-}
-
-// A string value's counted string is kept with a new reference; any other kind clears the slot.
-void StoreShared(CountedString** slot, const RValue* value) {
-  CountedString* text = RValue_Kind(value) == KIND_STRING ? value->str : nullptr;
-  if (text != nullptr) ++text->refCount;
-  if (*slot != nullptr) CountedString_Release(*slot);
-  *slot = text;
-}
-
 // A folder as scripts see it: ending with a separator. An unknown (empty) folder stays empty.
 bool AnswerDirectory(RValue* out, const char* folder, size_t length) {
   if (folder == nullptr || length == 0) {
@@ -116,24 +95,24 @@ bool VarSet_show_health(CInstance*, int32_t, const RValue* value) {
 }
 
 bool VarGet_caption_score(CInstance*, int32_t, RValue* out) {
-  return AnswerShared(out, State().captionScore);
+  return Variable_AnswerSharedText(out, State().captionScore);
 }
 bool VarSet_caption_score(CInstance*, int32_t, const RValue* value) {
-  StoreShared(&State().captionScore, value);
+  Variable_StoreSharedText(&State().captionScore, value);
   return true;
 }
 bool VarGet_caption_lives(CInstance*, int32_t, RValue* out) {
-  return AnswerShared(out, State().captionLives);
+  return Variable_AnswerSharedText(out, State().captionLives);
 }
 bool VarSet_caption_lives(CInstance*, int32_t, const RValue* value) {
-  StoreShared(&State().captionLives, value);
+  Variable_StoreSharedText(&State().captionLives, value);
   return true;
 }
 bool VarGet_caption_health(CInstance*, int32_t, RValue* out) {
-  return AnswerShared(out, State().captionHealth);
+  return Variable_AnswerSharedText(out, State().captionHealth);
 }
 bool VarSet_caption_health(CInstance*, int32_t, const RValue* value) {
-  StoreShared(&State().captionHealth, value);
+  Variable_StoreSharedText(&State().captionHealth, value);
   return true;
 }
 

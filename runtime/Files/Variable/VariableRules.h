@@ -57,3 +57,24 @@ inline bool Variable_Answer(RValue* out, double number) {
   return true;
 }
 inline bool Variable_AnswerFlag(RValue* out, bool on) { return Variable_Answer(out, on ? 1.0 : 0.0); }
+
+// Text kept as a counted string: the getter's string shares it (a null one reads as "").
+inline bool Variable_AnswerSharedText(RValue* out, CountedString* text) {
+  if (text == nullptr) {
+    RValue_InitString(out, "");
+    return true;
+  }
+  ++text->refCount;
+  out->str = text;
+  out->flags = 0;
+  out->kind = KIND_STRING;
+  return true;
+}
+// The setter keeps a string value's counted string with a new reference; any other kind clears
+// the slot.
+inline void Variable_StoreSharedText(CountedString** slot, const RValue* value) {
+  CountedString* text = RValue_Kind(value) == KIND_STRING ? value->str : nullptr;
+  if (text != nullptr) ++text->refCount;
+  if (*slot != nullptr) CountedString_Release(*slot);
+  *slot = text;
+}

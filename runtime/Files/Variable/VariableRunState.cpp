@@ -142,23 +142,11 @@ bool VarSet_error_occurred(CInstance*, int32_t, const RValue* value) {
 }
 // "" before any error was handled.
 bool VarGet_error_last(CInstance*, int32_t, RValue* out) {
-  CountedString* text = g_ErrorState.lastError;
-  if (text == nullptr) {
-    RValue_InitString(out, "");
-    return true;
-  }
-  ++text->refCount;
-  out->str = text;
-  out->flags = 0;
-  out->kind = KIND_STRING;
-  return true;
+  return Variable_AnswerSharedText(out, g_ErrorState.lastError);
 }
 // A string's counted string is kept with a new reference; any other kind forgets the text.
 bool VarSet_error_last(CInstance*, int32_t, const RValue* value) {
-  CountedString* text = RValue_Kind(value) == KIND_STRING ? value->str : nullptr;
-  if (text != nullptr) ++text->refCount;
-  if (g_ErrorState.lastError != nullptr) CountedString_Release(g_ErrorState.lastError);
-  g_ErrorState.lastError = text;
+  Variable_StoreSharedText(&g_ErrorState.lastError, value);
   return true;
 }
 

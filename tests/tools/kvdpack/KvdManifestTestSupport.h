@@ -1,9 +1,10 @@
-// Loads a manifest given as text. The file gets a name of its own (the running test's and a
+// Loads a manifest given as text, and checks the errors of bad ones. The file gets a name of its own (the running test's and a
 // random tag), since ctest runs tests in parallel processes that share the temporary folder.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -24,6 +25,21 @@ inline bool LoadManifestText(const std::string& text, kvd::DataFile* out, std::s
   const bool ok = kvd::LoadManifest(path, out, error);
   std::remove(path.c_str());
   return ok;
+}
+
+// A manifest that must not load, and a text its error must contain (the place it names).
+struct BadManifest {
+  const char* manifest;
+  const char* expected;
+};
+
+inline void ExpectManifestErrors(std::initializer_list<BadManifest> cases) {
+  for (const BadManifest& c : cases) {
+    kvd::DataFile d;
+    std::string error;
+    EXPECT_FALSE(LoadManifestText(c.manifest, &d, &error)) << c.manifest;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+  }
 }
 
 }  // namespace kvd_test

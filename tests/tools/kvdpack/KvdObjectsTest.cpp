@@ -9,21 +9,17 @@
 
 namespace {
 
-bool LoadText(const std::string& text, kvd::DataFile* out, std::string* error) {
-  return kvd_test::LoadManifestText(text, out, error);
-}
-
 TEST(KvdObjects, ManifestObjectsBuildTheSameFileAsTheLibrary) {
   kvd::DataFile fromManifest;
   std::string error;
-  ASSERT_TRUE(LoadText(R"({"objects": [
+  ASSERT_TRUE(kvd_test::LoadManifestText(R"({"objects": [
       {"name": "obj_base", "sprite": 4, "solid": true, "depth": -10, "mask": 2,
        "physics": {"uses": true, "density": 1.5, "friction": 0.25, "awake": false,
                    "vertices": [[0, 0], [16, 8.5]]},
        "events": [{"type": 3, "number": 0, "code": 5}, {"type": 4, "number": 1}]},
       null,
       {"name": "obj_kid", "parent": 0, "visible": false, "managed": true, "persistent": true}]})",
-                       &fromManifest, &error))
+                                         &fromManifest, &error))
       << error;
 
   kvd::Object base;
@@ -50,23 +46,13 @@ TEST(KvdObjects, ManifestObjectsBuildTheSameFileAsTheLibrary) {
 }
 
 TEST(KvdObjects, BadObjectEntriesNameWhereTheyAre) {
-  struct Case {
-    const char* manifest;
-    const char* expected;
-  };
-  const Case cases[] = {
+  kvd_test::ExpectManifestErrors({
       {R"({"objects": {}})", "objects: expected an array"},
       {R"({"objects": [{"nmae": "x"}]})", "objects[0]: unknown key \"nmae\""},
       {R"({"objects": [{"depth": "deep"}]})", "objects[0].depth: expected an integer"},
       {R"({"objects": [{"events": [{"number": 0}]}]})", "objects[0].events[0]: an event needs a type"},
       {R"({"objects": [{"physics": {"vertices": [[1]]}}]})", "objects[0].physics.vertices[0]: expected [x, y]"},
-  };
-  for (const Case& c : cases) {
-    kvd::DataFile d;
-    std::string error;
-    EXPECT_FALSE(LoadText(c.manifest, &d, &error)) << c.manifest;
-    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
-  }
+  });
 }
 
 }  // namespace

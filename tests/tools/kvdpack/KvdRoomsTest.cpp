@@ -9,14 +9,10 @@
 
 namespace {
 
-bool LoadText(const std::string& text, kvd::DataFile* out, std::string* error) {
-  return kvd_test::LoadManifestText(text, out, error);
-}
-
 TEST(KvdRooms, ManifestRoomsBuildTheSameFileAsTheLibrary) {
   kvd::DataFile fromManifest;
   std::string error;
-  ASSERT_TRUE(LoadText(R"({"rooms": [
+  ASSERT_TRUE(kvd_test::LoadManifestText(R"({"rooms": [
       {"name": "rm_title", "caption": "Title", "width": 1024, "speed": 60, "persistent": true,
        "backgroundColour": 4210752, "viewsEnabled": true, "keepDisplayBuffer": true, "recordVersion": 2,
        "physics": {"enabled": true, "gravityY": 9.8},
@@ -25,7 +21,7 @@ TEST(KvdRooms, ManifestRoomsBuildTheSameFileAsTheLibrary) {
        "instances": [{"x": 5, "object": 1, "id": 100001, "xScale": 2.5, "colour": 2164260863}],
        "tiles": [{"background": 2, "depth": 100, "id": 10000001}]},
       null]})",
-                       &fromManifest, &error))
+                                         &fromManifest, &error))
       << error;
 
   kvd::Room title;
@@ -69,11 +65,7 @@ TEST(KvdRooms, ManifestRoomsBuildTheSameFileAsTheLibrary) {
 }
 
 TEST(KvdRooms, BadRoomEntriesNameWhereTheyAre) {
-  struct Case {
-    const char* manifest;
-    const char* expected;
-  };
-  const Case cases[] = {
+  kvd_test::ExpectManifestErrors({
       {R"({"rooms": {}})", "rooms: expected an array"},
       {R"({"rooms": [{"width": 5}]})", "rooms[0].name: expected a string"},
       {R"({"rooms": [{"name": "r", "wdth": 5}]})", "rooms[0]: unknown key \"wdth\""},
@@ -81,13 +73,7 @@ TEST(KvdRooms, BadRoomEntriesNameWhereTheyAre) {
       {R"({"rooms": [{"name": "r", "views": [{"visible": 1}]}]})", "rooms[0].views[0].visible: expected true or false"},
       {R"({"rooms": [{"name": "r", "instances": [{"angle": "up"}]}]})", "rooms[0].instances[0].angle: expected a number"},
       {R"({"rooms": [{"name": "r", "recordVersion": 70000}]})", "rooms[0].recordVersion: must fit in 16 bits"},
-  };
-  for (const Case& c : cases) {
-    kvd::DataFile d;
-    std::string error;
-    EXPECT_FALSE(LoadText(c.manifest, &d, &error)) << c.manifest;
-    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
-  }
+  });
 }
 
 }  // namespace

@@ -1,14 +1,13 @@
 // Shared helpers of the buffer tests: typed writes and reads in plain numbers, and captures of the
 // debug console and the error report.
 #pragma once
-#include <cstdarg>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "runtime/Files/Buffer/IBuffer.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Platform/Console.h"
+#include "runtime/Platform/ConsoleTestSupport.h"
 #include "runtime/Platform/MemoryManager.h"
 
 inline int WriteInt(IBuffer& buffer, int32_t type, int64_t value) {
@@ -28,22 +27,9 @@ inline std::string TextOf(const BufferValue& value) {
 }
 
 // Collects what is written to the debug console while it lives.
-class DebugConsoleCapture : public tagIConsole {
+class DebugConsoleCapture : public ConsoleCapture {
  public:
-  DebugConsoleCapture() : previous_(g_DebugConsole) { g_DebugConsole = this; }
-  ~DebugConsoleCapture() override { g_DebugConsole = previous_; }
-  void Output(const char* format, ...) override __attribute__((format(printf, 2, 3))) {
-    char line[1024];
-    va_list args;
-    va_start(args, format);
-    vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    text += line;
-  }
-  std::string text;
-
- private:
-  tagIConsole* previous_;
+  DebugConsoleCapture() : ConsoleCapture(g_DebugConsole) {}
 };
 
 // Collects the runtime error reports while it lives.

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/Files/Code/CodeMain.h"
+#include "runtime/Files/Code/BuiltinCallTestSupport.h"
 #include "runtime/Files/Code/RegistryTestSupport.h"
 #include "runtime/Files/Function/FunctionDataStructures.h"
 #include "runtime/Files/Function/FunctionHttp.h"
@@ -37,17 +37,7 @@ class BuiltinTest : public ds_test::DSTest {
 
   // Calls the built-in with the arguments; the result as a value.
   static Value Call(const char* name, std::initializer_list<Value> arguments = {}) {
-    int32_t id = -1;
-    EXPECT_TRUE(Function_FindByName(name, &id)) << name;
-    std::vector<RValue> args;
-    for (const Value& argument : arguments) args.push_back(argument.v);
-    Value result;
-    RValue_InitUndefined(&result.v);
-    if (id >= 0) {
-      KVC_CallBuiltinArray(nullptr, nullptr, &result.v, static_cast<int32_t>(args.size()), id,
-                           args.data());
-    }
-    return result;
+    return call_test::CallByName(nullptr, nullptr, name, arguments);
   }
   static double AsNumber(const Value& value) { return RValue_ToReal(&value.v); }
   static uint32_t KindOf(const Value& value) { return RValue_Kind(&value.v); }

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "runtime/Files/Code/BuiltinCallTestSupport.h"
 #include "runtime/Files/Code/CodeMain.h"
 #include "runtime/Files/Code/KSL.h"
 #include "runtime/Files/Code/ValueTestSupport.h"
@@ -37,14 +38,7 @@ void Note(KVObjectBase* self) {
 
 // Calls a built-in by name for self and other, as compiled code does by id.
 Value CallFor(KVObjectBase* self, KVObjectBase* other, const char* name, std::initializer_list<Value> arguments = {}) {
-  int32_t id = -1;
-  EXPECT_TRUE(Function_FindByName(name, &id)) << name;
-  std::vector<RValue> args;
-  for (const Value& argument : arguments) args.push_back(argument.v);
-  Value result;
-  RValue_InitUndefined(&result.v);
-  if (id >= 0) KVC_CallBuiltinArray(self, other, &result.v, static_cast<int32_t>(args.size()), id, args.data());
-  return result;
+  return call_test::CallByName(self, other, name, arguments);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/Files/Code/ArgumentReaders.h"
+#include "runtime/Files/Code/BuiltinCallTestSupport.h"
 #include "runtime/Files/Code/ValueTestSupport.h"
 #include "runtime/Files/Function/FunctionInstance.h"
 #include "runtime/Files/Object/InstancePendingLists.h"
@@ -36,21 +37,8 @@ class GameActivationBuiltinsTest : public InstanceWorld {
     for (int32_t i = 0; i <= kHero; ++i) Object_Get(i)->spriteIndex = 0;
   }
 
-  static CInstance* Spawn(int32_t object, float x, float y) {
-    return Run_CurrentRoom->CreateInstanceAtDepth(x, y, 0, object);
-  }
   static void Call(BuiltinFunctionHandler handler, KVObjectBase* self, std::initializer_list<double> arguments) {
-    std::vector<RValue> args;
-    for (double a : arguments) {
-      RValue v;
-      v.flags = 0;
-      RValue_FromReal(&v, a);
-      args.push_back(v);
-    }
-    RValue result;
-    RValue_InitUndefined(&result);
-    BuiltinCallScope scope("builtin", static_cast<int32_t>(args.size()));
-    handler(&result, self, nullptr, static_cast<int32_t>(args.size()), args.data());
+    call_test::CallHandler(handler, "builtin", self, nullptr, call_test::Numbers(arguments));
   }
   static bool Deactivated(const CInstance* instance) { return (instance->instanceFlags & INSTANCE_DEACTIVATED) != 0; }
 };

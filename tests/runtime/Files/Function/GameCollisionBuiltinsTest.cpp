@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/Files/Code/ArgumentReaders.h"
+#include "runtime/Files/Code/BuiltinCallTestSupport.h"
 #include "runtime/Files/Code/ValueTestSupport.h"
 #include "runtime/Files/Function/FunctionGame.h"
 #include "runtime/Files/Object/InstanceTestWorld.h"
@@ -50,19 +51,9 @@ class GameCollisionBuiltinsTest : public InstanceWorld {
     InstanceWorld::TearDown();
   }
 
-  static CInstance* Spawn(int32_t object, float x, float y) {
-    return Run_CurrentRoom->CreateInstanceAtDepth(x, y, 0, object);
-  }
-
   static Value Call(BuiltinFunctionHandler handler, KVObjectBase* self, std::initializer_list<Value> arguments,
                     KVObjectBase* other = nullptr) {
-    std::vector<RValue> args;
-    for (const Value& argument : arguments) args.push_back(argument.v);
-    Value result;
-    RValue_InitUndefined(&result.v);
-    BuiltinCallScope scope("builtin", static_cast<int32_t>(args.size()));
-    handler(&result.v, self, other, static_cast<int32_t>(args.size()), args.data());
-    return result;
+    return call_test::CallHandler(handler, "builtin", self, other, arguments);
   }
   static double Real(const Value& value) { return value.v.real; }
   // The id an instance result names, or the real -4 for noone.

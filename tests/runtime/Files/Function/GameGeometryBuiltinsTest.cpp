@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "runtime/Files/Code/BuiltinCallTestSupport.h"
 #include "runtime/Files/Function/FunctionGame.h"
 #include "runtime/Files/Function/MathTestSupport.h"
 
@@ -16,12 +17,7 @@ using namespace game_builtins;
 double Answer(BuiltinFunctionHandler handler, const std::vector<double>& numbers) {
   std::vector<Value> values;
   for (double n : numbers) values.push_back(Number(n));
-  std::vector<RValue> args;
-  for (const Value& v : values) args.push_back(v.v);
-  Value result;
-  RValue_InitUndefined(&result.v);
-  BuiltinCallScope scope("geometry", static_cast<int32_t>(args.size()));
-  handler(&result.v, nullptr, nullptr, static_cast<int32_t>(args.size()), args.data());
+  const Value result = call_test::CallHandler(handler, "geometry", nullptr, nullptr, values);
   EXPECT_EQ(RValue_Kind(&result.v), KIND_NUMBER);
   return result.v.real;
 }

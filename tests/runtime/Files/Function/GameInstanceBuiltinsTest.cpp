@@ -11,6 +11,7 @@
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Run/RunGlobals.h"
 #include "runtime/multiplayer/RollbackState.h"
+#include "runtime/Files/Code/BuiltinCallTestSupport.h"
 #include "runtime/Files/Code/ValueTestSupport.h"
 #include "runtime/Files/Code/CodeVariable.h"
 #include "runtime/Files/Function/FunctionInstance.h"
@@ -73,13 +74,7 @@ class GameInstanceBuiltinsTest : public object_test::ObjectFixture {
 
   static Value Call(BuiltinFunctionHandler handler, KVObjectBase* self, std::initializer_list<Value> arguments,
                     KVObjectBase* other = nullptr) {
-    std::vector<RValue> args;
-    for (const Value& argument : arguments) args.push_back(argument.v);
-    Value result;
-    RValue_InitUndefined(&result.v);
-    BuiltinCallScope scope("builtin", static_cast<int32_t>(args.size()));
-    handler(&result.v, self, other, static_cast<int32_t>(args.size()), args.data());
-    return result;
+    return call_test::CallHandler(handler, "builtin", self, other, arguments);
   }
   // The id an instance result names, or the real answer (-4 noone, -1).
   static int32_t IdOf(const Value& value) {
@@ -179,16 +174,7 @@ TEST_F(GameInstanceBuiltinsTest, DestroyTargetsAndTheDestroySwitch) {
     Create(kBigDie);
     Create(kNest);
     g_Log.clear();
-    std::vector<RValue> args;
-    for (double a : c.arguments) {
-      RValue v;
-      v.flags = 0;
-      RValue_FromReal(&v, a);
-      args.push_back(v);
-    }
-    RValue result;
-    RValue_InitUndefined(&result);
-    F_InstanceDestroy(&result, die, nullptr, static_cast<int32_t>(args.size()), args.data());
+    call_test::CallHandler(F_InstanceDestroy, "instance_destroy", die, nullptr, call_test::Numbers(c.arguments));
     EXPECT_EQ(g_Log, c.log);
   }
 }

@@ -7,10 +7,8 @@
 #include <string>
 #include <vector>
 
-#include <cstdarg>
-#include <cstdio>
-
 #include "runtime/Files/Code/ArgumentReaders.h"
+#include "runtime/Files/Code/BuiltinCallTestSupport.h"
 #include "runtime/Files/Code/ValueTestSupport.h"
 #include "runtime/Files/Function/FunctionInstance.h"
 #include "runtime/Files/Room/Room_Main.h"
@@ -18,6 +16,7 @@
 #include "runtime/Files/Run/RunCommandRoom.h"
 #include "runtime/Files/Variable/Variable_BuiltIn.h"
 #include "runtime/Platform/Console.h"
+#include "runtime/Platform/ConsoleTestSupport.h"
 #include "runtime/Win32/ProgramEntry.h"
 #include "runtime/Win32/ShellServices.h"
 
@@ -25,26 +24,6 @@ namespace {
 
 using value_test::ErrorCapture;
 using namespace game_builtins;
-
-// Collects what is written to a console (the debug or the output console) while it lives.
-class ConsoleCapture : public tagIConsole {
- public:
-  explicit ConsoleCapture(tagIConsole*& console) : console_(console), previous_(console) { console = this; }
-  ~ConsoleCapture() override { console_ = previous_; }
-  void Output(const char* format, ...) override __attribute__((format(printf, 2, 3))) {
-    char line[1024];
-    va_list args;
-    va_start(args, format);
-    vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    text += line;
-  }
-  std::string text;
-
- private:
-  tagIConsole*& console_;
-  tagIConsole* previous_;
-};
 
 // Rooms 0 to 3, with the order 2, 0, 3 (room 1 exists but is not in the order).
 class GameRoomBuiltinsTest : public ::testing::Test {
@@ -69,18 +48,9 @@ class GameRoomBuiltinsTest : public ::testing::Test {
   }
 
   static double Call(BuiltinFunctionHandler handler, std::initializer_list<double> arguments) {
-    std::vector<RValue> args;
-    for (double a : arguments) {
-      RValue v;
-      v.flags = 0;
-      RValue_FromReal(&v, a);
-      args.push_back(v);
-    }
-    RValue result;
-    RValue_InitUndefined(&result);
-    BuiltinCallScope scope("builtin", static_cast<int32_t>(args.size()));
-    handler(&result, nullptr, nullptr, static_cast<int32_t>(args.size()), args.data());
-    return RValue_Kind(&result) == KIND_UNDEFINED ? -999 : result.real;
+    const value_test::Value result =
+        call_test::CallHandler(handler, "builtin", nullptr, nullptr, call_test::Numbers(arguments));
+    return RValue_Kind(&result.v) == KIND_UNDEFINED ? -999 : result.v.real;
   }
 };
 

@@ -7,15 +7,7 @@
 namespace {
 
 using namespace math_builtins;
-using arrays_test::Array;
-using arrays_test::ArraysTest;
-using arrays_test::Call;
-using arrays_test::CallWith;
-using arrays_test::Describe;
-using value_test::Bool;
-using value_test::Number;
-using value_test::String;
-using value_test::Value;
+using namespace arrays_test;
 
 using MathArraysSearchTest = ArraysTest;
 

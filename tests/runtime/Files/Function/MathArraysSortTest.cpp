@@ -8,16 +8,7 @@
 namespace {
 
 using namespace math_builtins;
-using arrays_test::Array;
-using arrays_test::ArraysTest;
-using arrays_test::Call;
-using arrays_test::CallWith;
-using arrays_test::Describe;
-using arrays_test::Method;
-using value_test::Bool;
-using value_test::Number;
-using value_test::String;
-using value_test::Value;
+using namespace arrays_test;
 
 uint32_t g_Lies = 1;  // the lying comparator's generator state
 int g_CallsLeft = 0;  // calls until FailsLater raises its error

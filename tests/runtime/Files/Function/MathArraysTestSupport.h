@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/Files/Code/ArgumentReaders.h"
+#include "runtime/Files/Code/BuiltinCallTestSupport.h"
 #include "runtime/Files/Code/CodeMain.h"
 #include "runtime/Files/Code/ObjectContainer.h"
 #include "runtime/Files/Code/RegistryTestSupport.h"
@@ -21,6 +22,12 @@
 
 namespace arrays_test {
 
+// The value builders the tests use with these helpers; a test file takes them all with
+// `using namespace arrays_test`.
+using value_test::Bool;
+using value_test::Number;
+using value_test::Pointer;
+using value_test::String;
 using value_test::Value;
 
 inline Value Array(std::initializer_list<Value> elements) {
@@ -67,13 +74,7 @@ using Handler = void (*)(RValue*, KVObjectBase*, KVObjectBase*, int32_t, RValue*
 // Calls a handler as the registry does, with the given arguments (copied bit for bit, as a
 // built-in call copies them: the test's values keep their references).
 inline Value CallWith(Handler handler, const char* name, const std::vector<Value>& arguments) {
-  std::vector<RValue> args;
-  for (const Value& argument : arguments) args.push_back(argument.v);
-  Value result;
-  RValue_InitUndefined(&result.v);
-  BuiltinCallScope call(name, static_cast<int32_t>(args.size()));
-  handler(&result.v, nullptr, nullptr, static_cast<int32_t>(args.size()), args.data());
-  return result;
+  return call_test::CallHandler(handler, name, nullptr, nullptr, arguments);
 }
 inline Value Call(Handler handler, const char* name, std::initializer_list<Value> arguments = {}) {
   return CallWith(handler, name, std::vector<Value>(arguments));

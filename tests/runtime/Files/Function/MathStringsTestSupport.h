@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/Files/Code/ArgumentReaders.h"
+#include "runtime/Files/Code/BuiltinCallTestSupport.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Function/FunctionMath.h"
 #include "runtime/Files/Code/ValueTestSupport.h"
@@ -21,13 +22,7 @@ using value_test::Value;
 
 inline Value Call(BuiltinFunctionHandler handler, const char* name, std::vector<Value> arguments,
                   KVObjectBase* self = nullptr, KVObjectBase* other = nullptr) {
-  std::vector<RValue> args;
-  for (const Value& argument : arguments) args.push_back(argument.v);
-  Value result;
-  RValue_InitUndefined(&result.v);
-  BuiltinCallScope call(name, static_cast<int32_t>(args.size()));
-  handler(&result.v, self, other, static_cast<int32_t>(args.size()), args.data());
-  return result;
+  return call_test::CallHandler(handler, name, self, other, arguments);
 }
 
 // A new array holding copies of the values.

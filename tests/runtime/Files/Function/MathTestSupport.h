@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/Files/Code/ArgumentReaders.h"
+#include "runtime/Files/Code/BuiltinCallTestSupport.h"
 #include "runtime/Files/Code/CodeFunctionTypes.h"
 #include "runtime/Files/Code/ValueTestSupport.h"
 
@@ -18,13 +19,7 @@ namespace math_test {
 using value_test::Value;
 
 inline Value Call(BuiltinFunctionHandler handler, const char* name, std::initializer_list<Value> arguments = {}) {
-  std::vector<RValue> args;
-  for (const Value& argument : arguments) args.push_back(argument.v);
-  Value result;
-  RValue_InitUndefined(&result.v);
-  BuiltinCallScope scope(name, static_cast<int32_t>(args.size()));
-  handler(&result.v, nullptr, nullptr, static_cast<int32_t>(args.size()), args.data());
-  return result;
+  return call_test::CallHandler(handler, name, nullptr, nullptr, arguments);
 }
 
 inline double NumberOf(const Value& value) { return value.v.real; }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/Files/Code/Array.h"
+#include "runtime/Files/Code/BuiltinCallTestSupport.h"
 #include "runtime/Files/Code/CodeMain.h"
 #include "runtime/Files/Code/GC.h"
 #include "runtime/Files/Code/RegistryTestSupport.h"
@@ -54,17 +55,7 @@ class MiscBuiltinsTest : public ds_test::DSTest {
   }
 
   static Value Call(const char* name, std::initializer_list<Value> arguments = {}) {
-    const int32_t id = IdOf(name);
-    EXPECT_GE(id, 0) << name;
-    std::vector<RValue> args;
-    for (const Value& argument : arguments) args.push_back(argument.v);
-    Value result;
-    RValue_InitUndefined(&result.v);
-    if (id >= 0) {
-      KVC_CallBuiltinArray(nullptr, nullptr, &result.v, static_cast<int32_t>(args.size()), id,
-                           args.data());
-    }
-    return result;
+    return call_test::CallByName(nullptr, nullptr, name, arguments);
   }
   static double Real(const Value& value) { return RValue_ToReal(&value.v); }
   static uint32_t Kind(const Value& value) { return RValue_Kind(&value.v); }

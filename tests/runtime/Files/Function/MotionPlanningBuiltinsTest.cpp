@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/Files/Code/ArgumentReaders.h"
+#include "runtime/Files/Code/BuiltinCallTestSupport.h"
 #include "runtime/Files/Code/ValueTestSupport.h"
 #include "runtime/Files/Function/FunctionMotionPlanning.h"
 #include "runtime/Files/Object/InstanceTestWorld.h"
@@ -47,18 +48,8 @@ class MotionPlanningBuiltinsTest : public instance_test::InstanceWorld {
     InstanceWorld::TearDown();
   }
 
-  static CInstance* Spawn(int32_t object, float x, float y) {
-    return Run_CurrentRoom->CreateInstanceAtDepth(x, y, 0, object);
-  }
-
   static Value Call(BuiltinFunctionHandler handler, KVObjectBase* self, std::initializer_list<Value> arguments) {
-    std::vector<RValue> args;
-    for (const Value& argument : arguments) args.push_back(argument.v);
-    Value result;
-    RValue_InitUndefined(&result.v);
-    BuiltinCallScope scope("builtin", static_cast<int32_t>(args.size()));
-    handler(&result.v, self, nullptr, static_cast<int32_t>(args.size()), args.data());
-    return result;
+    return call_test::CallHandler(handler, "builtin", self, nullptr, arguments);
   }
   static Value Call(BuiltinFunctionHandler handler, std::initializer_list<Value> arguments) {
     return Call(handler, nullptr, arguments);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/Files/Code/Array.h"
+#include "runtime/Files/Code/BuiltinCallTestSupport.h"
 #include "runtime/Files/Code/RegistryTestSupport.h"
 #include "runtime/Files/Function/Function_Time.h"
 #include "runtime/Files/Run/TimeSourceTestSupport.h"
@@ -27,17 +28,7 @@ class TimeBuiltinsTest : public timesource_test::TimeSourceTest {
   }
 
   static Value Call(const char* name, std::initializer_list<Value> arguments = {}) {
-    int32_t id = -1;
-    EXPECT_TRUE(Function_FindByName(name, &id)) << name;
-    std::vector<RValue> args;
-    for (const Value& argument : arguments) args.push_back(argument.v);
-    Value result;
-    RValue_InitUndefined(&result.v);
-    if (id >= 0) {
-      KVC_CallBuiltinArray(nullptr, nullptr, &result.v, static_cast<int32_t>(args.size()), id,
-                           args.data());
-    }
-    return result;
+    return call_test::CallByName(nullptr, nullptr, name, arguments);
   }
   static double Real(const Value& value) { return RValue_ToReal(&value.v); }
   static double NumberOf(const char* name, int32_t id) { return Real(Call(name, {Number(id)})); }

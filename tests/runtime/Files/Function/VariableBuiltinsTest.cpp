@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Files/Code/BuiltinCallTestSupport.h"
 #include "runtime/Files/Code/CodeMain.h"
 #include "runtime/Files/Code/CodeVariable.h"
 #include "runtime/Files/Code/CompiledCode.h"
@@ -104,14 +105,7 @@ class VariableBuiltinsTest : public ::testing::Test {
 
   // Calls the built-in for self first_ and other second_.
   Value Call(const char* name, std::initializer_list<Value> arguments) {
-    int32_t id = -1;
-    EXPECT_TRUE(Function_FindByName(name, &id)) << name;
-    std::vector<RValue> args;
-    for (const Value& argument : arguments) args.push_back(argument.v);
-    Value result;
-    RValue_InitUndefined(&result.v);
-    if (id >= 0) KVC_CallBuiltinArray(first_, second_, &result.v, static_cast<int32_t>(args.size()), id, args.data());
-    return result;
+    return call_test::CallByName(first_, second_, name, arguments);
   }
   std::string Get(const Value& target, const char* name) {
     return Describe(Call("variable_instance_get", {target, String(name)}));

@@ -7,6 +7,7 @@
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/InstanceSeam.h"
 #include "runtime/Files/Object/Object_Class.h"
+#include "runtime/Files/Object/RoomInstancesTestSupport.h"
 #include "runtime/Files/Object/SpatialIndex.h"
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Sprite/Sprite.h"
@@ -45,21 +46,16 @@ class InstanceWorld : public ::testing::Test {
     Sprite_ClearAll();
   }
 
-  // Frees the instances of both room lists while their objects still exist.
-  static void FreeRoomInstances() {
-    CRoom* room = Run_CurrentRoom;
-    if (room == nullptr) return;
-    for (CInstance** first : {&room->activeFirst, &room->deactivatedFirst}) {
-      while (CInstance* instance = *first) {
-        room->RemoveInstance(instance);
-        delete instance;
-      }
-    }
-  }
+  static void FreeRoomInstances() { instance_test::FreeRoomInstances(); }
 
   CObjectDef* Define(int32_t index, const char* name, int32_t parent = -1) {
     InstanceSeam_DefineObject(index, name, parent);
     return Object_Get(index);
+  }
+
+  // An instance of the object at (x, y), depth 0, made by the running room.
+  static CInstance* Spawn(int32_t object, float x, float y) {
+    return Run_CurrentRoom->CreateInstanceAtDepth(x, y, 0, object);
   }
 };
 

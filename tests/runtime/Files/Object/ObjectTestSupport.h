@@ -14,6 +14,7 @@
 #include "runtime/Files/Object/Object_Class.h"
 #include "runtime/Files/Object/Object_Lists.h"
 #include "runtime/Files/Object/Object_Main.h"
+#include "runtime/Files/Object/RoomInstancesTestSupport.h"
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Runner/DataFileFixture.h"
 #include "tools/kvdpack/KvdData.h"
@@ -68,17 +69,7 @@ class ObjectFixture : public datafile_test::DataFileFixture {
     return instance;
   }
 
-  // Frees the instances of both room lists while their objects still exist.
-  static void FreeRoomInstances() {
-    CRoom* room = Run_CurrentRoom;
-    if (room == nullptr) return;
-    for (CInstance** first : {&room->activeFirst, &room->deactivatedFirst}) {
-      while (CInstance* instance = *first) {
-        room->RemoveInstance(instance);
-        delete instance;
-      }
-    }
-  }
+  static void FreeRoomInstances() { instance_test::FreeRoomInstances(); }
 
   int32_t nextId_ = 100001;
 };

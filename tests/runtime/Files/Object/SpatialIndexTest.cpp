@@ -39,10 +39,6 @@ class SpatialIndexTest : public InstanceWorld {
     InstanceWorld::TearDown();
   }
 
-  static CInstance* Spawn(int32_t object, float x, float y) {
-    return Run_CurrentRoom->CreateInstanceAtDepth(x, y, 0, object);
-  }
-
   // The instances whose entries overlap the rectangle, in no particular order.
   static std::vector<CInstance*> Hits(float minX, float minY, float maxX, float maxY) {
     std::vector<CInstance*> hits;

@@ -31,9 +31,6 @@ class MotionCommandTest : public InstanceWorld {
     g_AllObjectsInTree = false;
     InstanceWorld::TearDown();
   }
-  static CInstance* Spawn(int32_t object, float x, float y) {
-    return Run_CurrentRoom->CreateInstanceAtDepth(x, y, 0, object);
-  }
 };
 
 TEST_F(MotionCommandTest, ContactStopsJustBeforeTheWall) {

@@ -4,7 +4,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -17,28 +16,13 @@
 #include "runtime/Files/Run/TimeSource.h"
 #include "runtime/Files/Run/TimeSourceManager.h"
 #include "runtime/Platform/Console.h"
+#include "runtime/Platform/ConsoleTestSupport.h"
 
 namespace timesource_test {
 
 using value_test::Value;
 
-struct LineConsole : tagIConsole {
-  void Output(const char* format, ...) override {
-    char buffer[1024];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    lines.emplace_back(buffer);
-  }
-  bool Has(const std::string& line) const {
-    for (const std::string& l : lines) {
-      if (l == line) return true;
-    }
-    return false;
-  }
-  std::vector<std::string> lines;
-};
+using ::LineConsole;
 
 // One call of the recording callback: its number arguments (-1 for any other kind).
 struct Call {

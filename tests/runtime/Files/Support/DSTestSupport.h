@@ -3,7 +3,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "runtime/Files/Code/ValueTestSupport.h"
 #include "runtime/Files/Support/DSTables.h"
 #include "runtime/Platform/Console.h"
+#include "runtime/Platform/ConsoleTestSupport.h"
 #include "runtime/Platform/MemoryManager.h"
 
 namespace ds_test {
@@ -19,17 +19,7 @@ namespace ds_test {
 using value_test::Value;
 
 // Keeps every line written to it.
-struct CaptureConsole : tagIConsole {
-  void Output(const char* format, ...) override {
-    char buffer[2048];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    lines.emplace_back(buffer);
-  }
-  std::vector<std::string> lines;
-};
+using CaptureConsole = LineConsole;
 
 inline void ResetTable(DSIndexTable* table) {
   KV_FREE(table->slots);
