@@ -8,6 +8,7 @@
 #include "runtime/Files/Code/ArrayAccess.h"
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/ScopedValue.h"
 #include "runtime/Files/Code/Struct.h"
 #include "runtime/Files/Function/Json.h"
 #include "runtime/Files/Support/DSList.h"
@@ -19,18 +20,6 @@ namespace {
 
 constexpr const char kInt64Prefix[] = "@i64@";
 constexpr const char kInt64Suffix[] = "$i64$";
-
-// A value built for one store, released after it.
-struct TempValue {
-  RValue value;
-  TempValue() {
-    value.flags = 0;
-    RValue_InitUndefined(&value);
-  }
-  ~TempValue() { RValue_FreeIfRef(&value); }
-  TempValue(const TempValue&) = delete;
-  TempValue& operator=(const TempValue&) = delete;
-};
 
 // The int64 of a string of the 64-bit form; false for any other string.
 bool ReadInt64Form(const char* text, int32_t length, int64_t* out) {
@@ -68,9 +57,9 @@ void ObjectValue(json_object* json, RValue* out, int32_t depth) {
   Struct_InitPlainObject(out);
   object->className = "___struct___";
   json_object_object_foreach(json, key, member) {
-    TempValue value;
-    ValueOf(member, &value.value, depth + 1);
-    object->SetMemberValue(key, &value.value, 0);
+    ScopedValue value;
+    ValueOf(member, value.Get(), depth + 1);
+    object->SetMemberValue(key, value.Get(), 0);
   }
 }
 
@@ -78,9 +67,9 @@ void ArrayValue(json_object* json, RValue* out, int32_t depth) {
   out->arr = Array_CreateEmpty();
   out->kind = KIND_ARRAY;
   for (int32_t i = static_cast<int32_t>(json_object_array_length(json)) - 1; i >= 0; --i) {
-    TempValue element;
-    ValueOf(json_object_array_get_idx(json, static_cast<size_t>(i)), &element.value, depth + 1);
-    Variable_StoreSlot(out, &element.value, nullptr, i);
+    ScopedValue element;
+    ValueOf(json_object_array_get_idx(json, static_cast<size_t>(i)), element.Get(), depth + 1);
+    Variable_StoreSlot(out, element.Get(), nullptr, i);
   }
 }
 
@@ -104,19 +93,19 @@ void ValueOf(json_object* json, RValue* out, int32_t depth) {
 // A key already in the map keeps its value; nothing is made for the member then, so no nested
 // structure is left without an owner.
 void AddToMap(CDS_Map* map, const char* key, json_object* member) {
-  TempValue keyValue;
-  RValue_InitString(&keyValue.value, key);
-  if (map->Find(&keyValue.value)) return;
-  TempValue value;
+  ScopedValue keyValue;
+  RValue_InitString(keyValue.Get(), key);
+  if (map->Find(keyValue.Get())) return;
+  ScopedValue value;
   if (member && json_object_is_type(member, json_type_object)) {
-    RValue_FromReal(&value.value, Json_ToNewMap(member));
-    map->AddNested(&keyValue.value, &value.value, DS_MARK_MAP);
+    RValue_FromReal(value.Get(), Json_ToNewMap(member));
+    map->AddNested(keyValue.Get(), value.Get(), DS_MARK_MAP);
   } else if (member && json_object_is_type(member, json_type_array)) {
-    RValue_FromReal(&value.value, Json_ToNewList(member, nullptr));
-    map->AddNested(&keyValue.value, &value.value, DS_MARK_LIST);
+    RValue_FromReal(value.Get(), Json_ToNewList(member, nullptr));
+    map->AddNested(keyValue.Get(), value.Get(), DS_MARK_LIST);
   } else {
-    Json_ToScalar(member, &value.value);
-    map->Add(&keyValue.value, &value.value);
+    Json_ToScalar(member, value.Get());
+    map->Add(keyValue.Get(), value.Get());
   }
 }
 
@@ -159,18 +148,18 @@ void Json_FillList(json_object* json, const char* memberName, CDS_List* list) {
   const size_t length = json_object_array_length(json);
   for (size_t i = 0; i < length; ++i) {
     json_object* element = json_object_array_get_idx(json, i);
-    TempValue value;
+    ScopedValue value;
     if (!element) {
-      list->Add(&value.value);  // undefined
+      list->Add(value.Get());  // undefined
     } else if (json_object_is_type(element, json_type_array)) {
-      RValue_FromReal(&value.value, Json_ToNewList(element, nullptr));
-      list->AddNested(&value.value, DS_MARK_LIST);
+      RValue_FromReal(value.Get(), Json_ToNewList(element, nullptr));
+      list->AddNested(value.Get(), DS_MARK_LIST);
     } else if (json_object_is_type(element, json_type_object)) {
-      RValue_FromReal(&value.value, Json_ToNewMap(element));
-      list->AddNested(&value.value, DS_MARK_MAP);
+      RValue_FromReal(value.Get(), Json_ToNewMap(element));
+      list->AddNested(value.Get(), DS_MARK_MAP);
     } else {
-      Json_ToScalar(element, &value.value);
-      list->Add(&value.value);
+      Json_ToScalar(element, value.Get());
+      list->Add(value.Get());
     }
   }
 }

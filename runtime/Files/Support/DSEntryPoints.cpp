@@ -2,6 +2,7 @@
 
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/ScopedValue.h"
 #include "runtime/Files/Support/DSList.h"
 #include "runtime/Files/Support/DSMap.h"
 #include "runtime/Files/Support/DSStackQueue.h"
@@ -9,22 +10,10 @@
 
 namespace {
 
-// A key or value built for one call, released at the end of it.
-struct TempValue {
-  RValue value;
-  TempValue() {
-    value.flags = 0;
-    RValue_InitUndefined(&value);
-  }
-  ~TempValue() { RValue_FreeIfRef(&value); }
-  TempValue(const TempValue&) = delete;
-  TempValue& operator=(const TempValue&) = delete;
-};
-
 bool AddToMap(CDS_Map* map, const char* key, const RValue* value) {
-  TempValue keyValue;
-  RValue_InitString(&keyValue.value, key);
-  return map->Add(&keyValue.value, value);
+  ScopedValue keyValue;
+  RValue_InitString(keyValue.Get(), key);
+  return map->Add(keyValue.Get(), value);
 }
 
 bool AddChecked(int32_t mapId, const char* key, const RValue* value) {
@@ -65,21 +54,21 @@ RValue* DS_StackPopFast(int32_t id) {
 }
 
 bool DS_MapAddReal(int32_t mapId, const char* key, double value) {
-  TempValue number;
-  RValue_FromReal(&number.value, value);
-  return AddChecked(mapId, key, &number.value);
+  ScopedValue number;
+  RValue_FromReal(number.Get(), value);
+  return AddChecked(mapId, key, number.Get());
 }
 
 bool DS_MapAddString(int32_t mapId, const char* key, const char* value) {
-  TempValue text;
-  RValue_InitString(&text.value, value);
-  return AddChecked(mapId, key, &text.value);
+  ScopedValue text;
+  RValue_InitString(text.Get(), value);
+  return AddChecked(mapId, key, text.Get());
 }
 
 bool DS_MapAddInt64(int32_t mapId, const char* key, int64_t value) {
-  TempValue number;
-  RValue_FromInt64(&number.value, value);
-  return AddChecked(mapId, key, &number.value);
+  ScopedValue number;
+  RValue_FromInt64(number.Get(), value);
+  return AddChecked(mapId, key, number.Get());
 }
 
 bool DS_MapAddList(int32_t mapId, const char* key, int32_t listId) {
@@ -90,20 +79,20 @@ bool DS_MapAddList(int32_t mapId, const char* key, int32_t listId) {
     Error_Report("Invalid list index for value");
     return false;
   }
-  TempValue keyValue;
-  RValue_InitString(&keyValue.value, key);
-  TempValue id;
-  RValue_FromReal(&id.value, listId);
-  return map->AddNested(&keyValue.value, &id.value, DS_MARK_LIST);
+  ScopedValue keyValue;
+  RValue_InitString(keyValue.Get(), key);
+  ScopedValue id;
+  RValue_FromReal(id.Get(), listId);
+  return map->AddNested(keyValue.Get(), id.Get(), DS_MARK_LIST);
 }
 
 void DS_ListAddMap(int32_t listId, int32_t mapId) {
   DsMutexLock lock;
   CDS_List* list = DS_GetListChecked(listId);
   if (!list) return;
-  TempValue id;
-  RValue_FromReal(&id.value, mapId);
-  list->AddNested(&id.value, DS_MARK_MAP);
+  ScopedValue id;
+  RValue_FromReal(id.Get(), mapId);
+  list->AddNested(id.Get(), DS_MARK_MAP);
 }
 
 void DS_MapClearIndex(int32_t mapId) {
@@ -120,19 +109,19 @@ void DS_ListAddInt64(int32_t listId, int64_t value) {
   DsMutexLock lock;
   CDS_List* list = DS_GetListChecked(listId);
   if (!list) return;
-  TempValue number;
-  RValue_FromInt64(&number.value, value);
-  list->Add(&number.value);
+  ScopedValue number;
+  RValue_FromInt64(number.Get(), value);
+  list->Add(number.Get());
 }
 
 bool DS_MapAddRealSafe(int32_t mapId, const char* key, double value) {
-  TempValue number;
-  RValue_FromReal(&number.value, value);
-  return AddQuiet(mapId, key, &number.value);
+  ScopedValue number;
+  RValue_FromReal(number.Get(), value);
+  return AddQuiet(mapId, key, number.Get());
 }
 
 bool DS_MapAddBoolSafe(int32_t mapId, const char* key, bool value) {
-  TempValue flag;
-  RValue_FromBool(&flag.value, value ? 1 : 0);
-  return AddQuiet(mapId, key, &flag.value);
+  ScopedValue flag;
+  RValue_FromBool(flag.Get(), value ? 1 : 0);
+  return AddQuiet(mapId, key, flag.Get());
 }
