@@ -89,7 +89,11 @@ KV_FILE_BUILTIN(F_FileTextOpenRead) {
   Result_Real(result, Install(handle, BufferedFile::Open(path, "rt"), path, kTextFileReading));
 }
 
-KV_FILE_BUILTIN(F_FileTextOpenWrite) {
+// Opens a text file for writing in the save area ("w" empties it, "a+" appends), answering its
+// handle or -1. Appending to a file of the bundle first copies it into the save area; the
+// bundle's copy never changes.
+void OpenTextForWriting(RValue* result, RValue* args, const char* fileMode,
+                        bool copyFromBundle) {
   Result_Real(result, -1);
   const int32_t handle = TakeTextHandle();
   if (handle < 0) return;
@@ -100,23 +104,7 @@ KV_FILE_BUILTIN(F_FileTextOpenWrite) {
     ReportOpenFailure(name);  // refused by the sandbox: nothing could ever be written
     return;
   }
-  File_CreateDirectoriesFor(path);
-  Result_Real(result, Install(handle, BufferedFile::Open(path, "w"), path, kTextFileWriting));
-}
-
-KV_FILE_BUILTIN(F_FileTextOpenAppend) {
-  Result_Real(result, -1);
-  const int32_t handle = TakeTextHandle();
-  if (handle < 0) return;
-  const char* name = KVGS(args, 0);
-  char path[kPathCapacity];
-  LoadSave_ResolveWritePath(path, sizeof path, name);
-  if (!*path) {
-    ReportOpenFailure(name);
-    return;
-  }
-  if (!LoadSave_SaveFileExists(name)) {
-    // A file of the bundle is copied into the save area first; the bundle's copy never changes.
+  if (copyFromBundle && !LoadSave_SaveFileExists(name)) {
     int32_t size = 0;
     if (uint8_t* bytes = LoadSave_ReadFile(name, &size)) {
       LoadSave_WriteFile(path, bytes, size);
@@ -124,8 +112,12 @@ KV_FILE_BUILTIN(F_FileTextOpenAppend) {
     }
   }
   File_CreateDirectoriesFor(path);
-  Result_Real(result, Install(handle, BufferedFile::Open(path, "a+"), path, kTextFileWriting));
+  Result_Real(result, Install(handle, BufferedFile::Open(path, fileMode), path, kTextFileWriting));
 }
+
+KV_FILE_BUILTIN(F_FileTextOpenWrite) { OpenTextForWriting(result, args, "w", false); }
+
+KV_FILE_BUILTIN(F_FileTextOpenAppend) { OpenTextForWriting(result, args, "a+", true); }
 
 KV_FILE_BUILTIN(F_FileTextClose) {
   const int32_t handle = KVGI32(args, 0);

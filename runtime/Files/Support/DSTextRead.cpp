@@ -167,21 +167,28 @@ bool ReadOldMapText(CDS_Map* map, const char* text) {
   return true;
 }
 
-}  // namespace
-
-bool CDS_Stack::ReadText(const char* text, bool legacy) {
+// A stack or a list: a count, then that many values, which replace the structure's items.
+template <typename Sequence>
+bool ReadSequenceText(Sequence* sequence, const char* text, bool legacy, int32_t textKind,
+                      int32_t dsKind) {
   CMemoryStream stream(0);
   DSTextReader reader;
-  int32_t mode = DS_OpenText(text, DS_TEXT_STACK, legacy, &stream, &reader);
+  int32_t mode = DS_OpenText(text, textKind, legacy, &stream, &reader);
   int32_t size = 0;
   if (mode < 0 || !reader.ReadCount(&size, DS_MinValueBytes(DSValueMode(mode)))) return false;
   StagedValues staged(size);
   if (!staged.Allocated(size) || !staged.Read(&reader, DSValueMode(mode), 0, size)) return false;
-  Clear();
-  if (!DS_ResizeValues(&items, &capacity, size)) return false;
-  staged.MoveTo(items, 0, size, &proxy, DS_KIND_STACK, this);
-  count = size;
+  sequence->Clear();
+  if (!DS_ResizeValues(&sequence->items, &sequence->capacity, size)) return false;
+  staged.MoveTo(sequence->items, 0, size, &sequence->proxy, dsKind, sequence);
+  sequence->count = size;
   return true;
+}
+
+}  // namespace
+
+bool CDS_Stack::ReadText(const char* text, bool legacy) {
+  return ReadSequenceText(this, text, legacy, DS_TEXT_STACK, DS_KIND_STACK);
 }
 
 bool CDS_Queue::ReadText(const char* text, bool legacy) {
@@ -205,18 +212,7 @@ bool CDS_Queue::ReadText(const char* text, bool legacy) {
 }
 
 bool CDS_List::ReadText(const char* text, bool legacy) {
-  CMemoryStream stream(0);
-  DSTextReader reader;
-  int32_t mode = DS_OpenText(text, DS_TEXT_LIST, legacy, &stream, &reader);
-  int32_t size = 0;
-  if (mode < 0 || !reader.ReadCount(&size, DS_MinValueBytes(DSValueMode(mode)))) return false;
-  StagedValues staged(size);
-  if (!staged.Allocated(size) || !staged.Read(&reader, DSValueMode(mode), 0, size)) return false;
-  Clear();
-  if (!DS_ResizeValues(&items, &capacity, size)) return false;
-  staged.MoveTo(items, 0, size, &proxy, DS_KIND_LIST, this);
-  count = size;
-  return true;
+  return ReadSequenceText(this, text, legacy, DS_TEXT_LIST, DS_KIND_LIST);
 }
 
 bool CDS_Priority::ReadText(const char* text, bool legacy) {
