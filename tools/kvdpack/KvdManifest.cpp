@@ -1,8 +1,10 @@
 // The JSON manifest of a data file. Every key is checked: an unknown key, a value of the wrong
 // type or a missing file is an error naming where it is, so a typing slip never yields a data file
-// that silently lacks something.
+// that silently lacks something. Slot records (objects, rooms) may carry "index", checked against
+// their position, and "comment".
 //
 // {
+//   "include": ["objects.json", "rooms.json"],  (files whose keys count as this file's own)
 //   "header": {"formatVersion": 17, "layoutGeneration": 2, "gameName": "game", "displayName": "..",
 //              "config": "Default", "gameId": 0, "windowWidth": 1280, "windowHeight": 720,
 //              "windowFlags": 0, "lastInstanceId": 100000, "lastTileId": 10000000,
@@ -26,6 +28,7 @@
 #include <initializer_list>
 
 #include "tools/kvdpack/KvdData.h"
+#include "tools/kvdpack/KvdManifestInclude.h"
 #include "tools/kvdpack/KvdManifestReading.h"
 #include "tools/kvdpack/KvdObjects.h"
 #include "tools/kvdpack/KvdRooms.h"
@@ -294,13 +297,8 @@ struct Reader : ManifestReader {
     return true;
   }
 
+  // The keys were checked against kManifestKeys when the includes were merged.
   bool Manifest(json_object* root, DataFile* d) {
-    if (!OnlyKeys(root, "manifest",
-                  {"header", "options", "scripts", "globalInit", "gameEnd", "features", "code",
-                   "variables", "variableCounts", "functions", "textures", "texturePageEntries",
-                   "textureGroups", "objects", "rooms"})) {
-      return false;
-    }
     if (json_object* v = Get(root, "header"); v && !Header(v, &d->header)) return false;
     if (json_object* v = Get(root, "options")) {
       d->options.emplace();
@@ -368,27 +366,18 @@ struct Reader : ManifestReader {
 }  // namespace
 
 bool LoadManifest(const std::string& path, DataFile* out, std::string* error) {
-  std::vector<uint8_t> bytes;
-  if (!ReadFile(path, &bytes)) {
-    *error = path + ": cannot read the manifest";
-    return false;
-  }
-  std::string text(bytes.begin(), bytes.end());
-  json_tokener* tokener = json_tokener_new();
-  json_object* root = json_tokener_parse_ex(tokener, text.c_str(), int(text.size()));
-  json_tokener_error parseError = json_tokener_get_error(tokener);
-  json_tokener_free(tokener);
-  if (root == nullptr || parseError != json_tokener_success) {
-    *error = path + ": not valid JSON (" + json_tokener_error_desc(parseError) + ")";
-    if (root) json_object_put(root);
-    return false;
-  }
+  json_object* root = ParseJsonFile(path, error);
+  if (root == nullptr) return false;
   size_t slash = path.find_last_of('/');
   Reader reader{{error}, slash == std::string::npos ? std::string() : path.substr(0, slash + 1)};
   *out = DataFile{};
-  bool ok = reader.Manifest(root, out);
+  KeyOrigins origins;
+  bool ok = MergeManifestIncludes(root, path, reader.folder, &origins, error);
+  if (ok) {
+    ok = reader.Manifest(root, out);
+    if (!ok) *error = ErrorOrigin(*error, origins, path) + ": " + *error;
+  }
   json_object_put(root);
-  if (!ok) *error = path + ": " + *error;
   return ok;
 }
 

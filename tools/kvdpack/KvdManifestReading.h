@@ -6,6 +6,7 @@
 #include <json-c/json.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <optional>
@@ -58,6 +59,35 @@ struct ManifestReader {
   }
 };
 
+// The keys every slot record may carry beside its own: "index", which must be the slot's position
+// (so a record moved by a slip in a long list is caught, not packed into the wrong slot), and
+// "comment", free text for the reader of the manifest. Both are checked and then taken out of the
+// record.
+inline bool ReadSlotMarks(json_object* entry, const std::string& where, size_t position, std::string* error) {
+  if (!json_object_is_type(entry, json_type_object)) return true;  // the record reader says what is wrong
+  json_object* v = nullptr;
+  if (json_object_object_get_ex(entry, "index", &v)) {
+    if (!json_object_is_type(v, json_type_int)) {
+      *error = where + ".index: expected an integer";
+      return false;
+    }
+    if (json_object_get_int64(v) != int64_t(position)) {
+      *error = where + ".index: is " + std::to_string(json_object_get_int64(v)) + " but the record is at " +
+               std::to_string(position);
+      return false;
+    }
+    json_object_object_del(entry, "index");
+  }
+  if (json_object_object_get_ex(entry, "comment", &v)) {
+    if (!json_object_is_type(v, json_type_string)) {
+      *error = where + ".comment: expected a string";
+      return false;
+    }
+    json_object_object_del(entry, "comment");
+  }
+  return true;
+}
+
 // `readOne(entry, where, &record)` reads one record, where is "<name>[<i>]"; false (with `error`
 // set by it) stops at the first bad record. A value that is not an array is "<name>: expected an
 // array".
@@ -75,8 +105,10 @@ bool ReadManifestSlots(json_object* value, const char* name, std::optional<std::
       (*out)->push_back(std::nullopt);
       continue;
     }
+    const std::string where = std::string(name) + "[" + std::to_string(i) + "]";
+    if (!ReadSlotMarks(entry, where, i, error)) return false;
     Record record;
-    if (!readOne(entry, std::string(name) + "[" + std::to_string(i) + "]", &record)) return false;
+    if (!readOne(entry, where, &record)) return false;
     (*out)->push_back(std::move(record));
   }
   return true;

@@ -1,0 +1,28 @@
+# The default game data, built from data/ into the build folder beside kvrun:
+#   data.kvd                 packed by kvdpack from data/game.json and the files it includes
+#   LOC_EN.txt, placeholder/ the placeholder texts, sprite pictures and fonts kvdgen makes
+# Both steps depend on every file under data/ (and on their tool), so editing data/ rebuilds them.
+add_executable(kvdgen tools/kvdgen/main.cpp)
+target_link_libraries(kvdgen PRIVATE kv_tools_kvdgen kv_tools_kvdpack json-c::json-c PNG::PNG)
+target_include_directories(kvdgen PRIVATE ${CMAKE_SOURCE_DIR})
+
+file(GLOB_RECURSE kv_game_data_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
+
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/data.kvd
+  COMMAND kvdpack ${CMAKE_SOURCE_DIR}/data/game.json ${CMAKE_BINARY_DIR}/data.kvd
+  DEPENDS kvdpack ${kv_game_data_sources}
+  COMMENT "Packing the default game data into data.kvd"
+  VERBATIM)
+
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/LOC_EN.txt ${CMAKE_BINARY_DIR}/placeholder/made
+  COMMAND kvdgen ${CMAKE_SOURCE_DIR}/data ${CMAKE_BINARY_DIR}/placeholder
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/placeholder/LOC_EN.txt ${CMAKE_BINARY_DIR}/LOC_EN.txt
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/placeholder/made
+  DEPENDS kvdgen ${kv_game_data_sources}
+  COMMENT "Making the placeholder sprites, fonts and texts of the default game data"
+  VERBATIM)
+
+add_custom_target(game_data ALL DEPENDS ${CMAKE_BINARY_DIR}/data.kvd ${CMAKE_BINARY_DIR}/LOC_EN.txt
+                                        ${CMAKE_BINARY_DIR}/placeholder/made)

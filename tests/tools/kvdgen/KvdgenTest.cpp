@@ -1,0 +1,158 @@
+// The placeholder generator: sprite strips at the stated size and frame count, transparent only
+// where the mask comes from the pixels; the English text file with every placeholder; fonts
+// copied from the font folder; bad manifests named.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "runtime/Files/Graphics_API/ImagePNG.h"
+#include "runtime/Platform/MemoryManager.h"
+#include "tests/tools/kvdpack/KvdManifestTestSupport.h"
+#include "tools/kvdgen/KvdgenImage.h"
+#include "tools/kvdgen/KvdgenRun.h"
+#include "tools/kvdgen/KvdgenTexts.h"
+#include "tools/kvdpack/KvdData.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+uint8_t Alpha(const kvdgen::Image& image, int32_t x, int32_t y) {
+  return image.rgba[(size_t(y) * size_t(image.width) + size_t(x)) * 4 + 3];
+}
+
+std::vector<uint8_t> Frame(const kvdgen::Image& image, int32_t frame, int32_t width) {
+  std::vector<uint8_t> out;
+  for (int32_t y = 0; y < image.height; ++y) {
+    const uint8_t* row = image.rgba.data() + (size_t(y) * size_t(image.width) + size_t(frame * width)) * 4;
+    out.insert(out.end(), row, row + size_t(width) * 4);
+  }
+  return out;
+}
+
+TEST(KvdgenImage, StripsHoldEveryFrameNumberedAndMasksDecideTransparency) {
+  kvdgen::SpriteSlot slot;
+  slot.name = "spr_die_face";
+  slot.width = 40;
+  slot.height = 24;
+  slot.frames = 12;
+  slot.pixelMask = true;
+  kvdgen::Image precise = kvdgen::DrawSpriteStrip(slot);
+  ASSERT_EQ(precise.width, 40 * 12);
+  ASSERT_EQ(precise.height, 24);
+  slot.pixelMask = false;
+  kvdgen::Image boxed = kvdgen::DrawSpriteStrip(slot);
+  for (int32_t f = 0; f < 12; ++f) {
+    const int32_t left = f * 40;
+    EXPECT_EQ(Alpha(boxed, left, 0), 255) << "a rectangle mask keeps the whole frame opaque";
+    EXPECT_EQ(Alpha(boxed, left + 39, 23), 255);
+    EXPECT_EQ(Alpha(precise, left + 20, 12), 255) << "the shape is opaque";
+    EXPECT_EQ(Alpha(precise, left, 0), 0) << "outside the shape is transparent under a pixel mask, frame " << f;
+  }
+  for (int32_t f = 1; f < 12; ++f) {
+    EXPECT_NE(Frame(boxed, f, 40), Frame(boxed, 0, 40)) << "frame " << f << " shows its own number";
+  }
+  // One kind, one colour and shape; another kind looks different.
+  kvdgen::SpriteSlot other = slot;
+  other.name = "spr_die_face_big";
+  EXPECT_EQ(kvdgen::DrawSpriteStrip(other).rgba, boxed.rgba);
+  other.name = "spr_btn_play";
+  EXPECT_NE(kvdgen::DrawSpriteStrip(other).rgba, boxed.rgba);
+  EXPECT_EQ(kvdgen::SpriteKind("spr_die_face"), "die");
+  EXPECT_EQ(kvdgen::SpriteKind(""), "slot");
+  // Too small for a number: the shape alone, at the stated size.
+  kvdgen::Image dot = kvdgen::DrawSpriteStrip({0, "spr_px", 1, 1, 1, false});
+  EXPECT_EQ(dot.width, 1);
+  EXPECT_EQ(Alpha(dot, 0, 0), 255);
+}
+
+TEST(KvdgenTexts, EveryIdGetsALineWithItsPlaceholders) {
+  std::string file, error;
+  ASSERT_TRUE(kvdgen::LocalisedTextFile({{5120, "", {"`1", "`2"}}, {3, "Start", {}}, {0, "", {}}}, &file, &error))
+      << error;
+  EXPECT_NE(file.find("0 = \"text 0\"\n3 = \"Start\"\n5120 = \"text 5120 `1 `2\"\n"), std::string::npos) << file;
+  EXPECT_EQ(file.rfind("//", 0), 0u) << "a comment line heads the file";
+  const std::pair<std::vector<kvdgen::TextId>, const char*> bad[] = {
+      {{{8100, "", {}}}, "text 8100: the id must be 0..8099"},
+      {{{4, "", {}}, {4, "", {}}}, "text 4: the id is given twice"},
+      {{{7, "say \"hi\"", {}}}, "text 7: a text cannot hold a straight double quote"},
+  };
+  for (const auto& [texts, expected] : bad) {
+    EXPECT_FALSE(kvdgen::LocalisedTextFile(texts, &file, &error));
+    EXPECT_NE(error.find(expected), std::string::npos) << error;
+  }
+}
+
+class KvdgenRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = kvd_test::UniqueTempPath("");
+    fs::create_directories(dir + "/data");
+    fs::create_directories(dir + "/fonts");
+    Write("fonts/Plain.ttf", "font bytes");
+    Write("data/sprites.json", R"({"sprites": [
+        {"index": 0, "name": "spr_a", "width": 10, "height": 6, "frames": 3, "mask": "precise"},
+        {"index": 1, "unused": true},
+        {"index": 2, "comment": "size not stated"}]})");
+    Write("data/fonts.json", R"({"fonts": [{"index": 0, "name": "fnt_a", "file": "Plain.ttf"}, {"index": 1, "unused": true}]})");
+    Write("data/texts.json", R"({"texts": [{"id": 12, "placeholders": ["`1"]}]})");
+    options.dataFolder = dir + "/data";
+    options.outFolder = dir + "/out";
+    options.fontFolder = dir + "/fonts";
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  void Write(const std::string& name, const std::string& text) {
+    ASSERT_TRUE(kvd::WriteFile(dir + "/" + name, std::vector<uint8_t>(text.begin(), text.end())));
+  }
+  std::string Read(const std::string& name) {
+    std::ifstream in(dir + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  void ExpectPngSize(const std::string& name, int width, int height) {
+    std::string bytes = Read(name);
+    int w = -1, h = -1;
+    uint8_t* pixels = PNG_DecodeOwned(reinterpret_cast<const uint8_t*>(bytes.data()), uint32_t(bytes.size()), &w, &h, false);
+    ASSERT_NE(pixels, nullptr) << name;
+    EXPECT_EQ(w, width) << name;
+    EXPECT_EQ(h, height) << name;
+    KV_FREE(pixels);
+  }
+  std::string dir;
+  kvdgen::GenerateOptions options;
+};
+
+TEST_F(KvdgenRun, MakesTheSpritesFontsAndTextsTheManifestsName) {
+  std::string error;
+  ASSERT_TRUE(kvdgen::Generate(options, &error)) << error;
+  ExpectPngSize("out/sprites/0000.png", 30, 6);
+  EXPECT_FALSE(fs::exists(dir + "/out/sprites/0001.png")) << "an unused slot has no picture";
+  ExpectPngSize("out/sprites/0002.png", 16, 16);  // no stated size: one 16 x 16 frame
+  EXPECT_EQ(Read("out/fonts/Plain.ttf"), "font bytes");
+  EXPECT_NE(Read("out/LOC_EN.txt").find("12 = \"text 12 `1\"\n"), std::string::npos);
+}
+
+TEST_F(KvdgenRun, BadManifestsNameTheFileAndEntry) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"sprites": [{"index": 1}]})", "sprites.json: sprites[0].index: must be the slot's position 0"},
+      {R"({"sprites": [{"index": 0, "frames": 0}]})", "sprites[0].frames: must be 1..1024"},
+      {R"({"sprites": [{"index": 0, "width": -3}]})", "sprites[0]: the size must be 1..4096 a side"},
+      {R"({"sprites": [{"index": 0, "colour": 1}]})", "sprites[0]: unknown key \"colour\""},
+      {R"({"sprite": []})", "unknown key \"sprite\""},
+  };
+  for (const auto& [text, expected] : cases) {
+    Write("data/sprites.json", text);
+    std::string error;
+    EXPECT_FALSE(kvdgen::Generate(options, &error)) << text;
+    EXPECT_NE(error.find(expected), std::string::npos) << error;
+  }
+  Write("data/sprites.json", R"({"sprites": []})");
+  Write("data/fonts.json", R"({"fonts": [{"index": 0, "file": "Absent.ttf"}]})");
+  std::string error;
+  EXPECT_FALSE(kvdgen::Generate(options, &error));
+  EXPECT_NE(error.find("cannot copy"), std::string::npos) << error;
+}
+
+}  // namespace

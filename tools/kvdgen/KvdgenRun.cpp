@@ -1,0 +1,150 @@
+#include "tools/kvdgen/KvdgenRun.h"
+
+#include <json-c/json.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+#include "tools/kvdgen/KvdgenImage.h"
+#include "tools/kvdgen/KvdgenTexts.h"
+#include "tools/kvdpack/KvdData.h"
+#include "tools/kvdpack/KvdManifestInclude.h"
+#include "tools/kvdpack/KvdManifestReading.h"
+
+namespace fs = std::filesystem;
+
+namespace kvdgen {
+namespace {
+
+// A manifest file of one kind: {"<kind>": [records]}, each record read by `one`.
+struct KindFile : kvd::ManifestReader {
+  std::string path;
+  json_object* root = nullptr;
+
+  ~KindFile() {
+    if (root) json_object_put(root);
+  }
+
+  template <typename One>
+  bool Each(const char* kind, One one) {
+    root = kvd::ParseJsonFile(path, error);
+    if (root == nullptr) return false;
+    if (!OnlyKeys(root, path, {kind})) return false;
+    json_object* list = Get(root, kind);
+    if (list == nullptr || !json_object_is_type(list, json_type_array)) return Fail(path, std::string(kind) + ": expected an array");
+    for (size_t i = 0; i < json_object_array_length(list); ++i) {
+      json_object* e = json_object_array_get_idx(list, i);
+      std::string at = path + ": " + kind + "[" + std::to_string(i) + "]";
+      if (!json_object_is_type(e, json_type_object)) return Fail(at, "expected an object");
+      if (!one(e, at, int32_t(i))) return false;
+    }
+    return true;
+  }
+
+  bool Text(json_object* e, const char* key, const std::string& at, std::string* out) {
+    json_object* v = Get(e, key);
+    if (v == nullptr || json_object_is_type(v, json_type_null)) return true;
+    if (!json_object_is_type(v, json_type_string)) return Fail(at + "." + key, "expected a string");
+    *out = json_object_get_string(v);
+    return true;
+  }
+
+  bool Index(json_object* e, const std::string& at, int32_t position) {
+    int32_t index = -1;
+    if (!Int(e, "index", at, &index)) return false;
+    if (index != position) return Fail(at + ".index", "must be the slot's position " + std::to_string(position));
+    return true;
+  }
+};
+
+bool Sprites(const GenerateOptions& o, std::string* error) {
+  KindFile file{{error}, o.dataFolder + "/sprites.json"};
+  const fs::path folder = fs::path(o.outFolder) / "sprites";
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  return file.Each("sprites", [&](json_object* e, const std::string& at, int32_t position) {
+    SpriteSlot slot;
+    bool unused = false;
+    std::string mask;
+    if (!file.OnlyKeys(e, at,
+                       {"index", "name", "unused", "width", "height", "frames", "origin", "mask", "bbox",
+                        "nineSlice", "comment"}) ||
+        !file.Index(e, at, position) || !file.Text(e, "name", at, &slot.name) ||
+        !file.Bool(e, "unused", at, &unused) || !file.Int(e, "width", at, &slot.width) ||
+        !file.Int(e, "height", at, &slot.height) || !file.Int(e, "frames", at, &slot.frames) ||
+        !file.Text(e, "mask", at, &mask)) {
+      return false;
+    }
+    if (unused) return true;
+    if (slot.width <= 0 || slot.height <= 0 || slot.width > 4096 || slot.height > 4096)
+      return file.Fail(at, "the size must be 1..4096 a side");
+    if (slot.frames <= 0 || slot.frames > 1024) return file.Fail(at + ".frames", "must be 1..1024");
+    slot.index = position;
+    slot.pixelMask = mask == "precise" || mask == "precise per frame";
+    char name[16];
+    std::snprintf(name, sizeof name, "%04d.png", int(position));
+    return WritePng((folder / name).string(), DrawSpriteStrip(slot), error);
+  });
+}
+
+bool Fonts(const GenerateOptions& o, std::string* error) {
+  KindFile file{{error}, o.dataFolder + "/fonts.json"};
+  const fs::path folder = fs::path(o.outFolder) / "fonts";
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  std::set<std::string> copied;
+  return file.Each("fonts", [&](json_object* e, const std::string& at, int32_t position) {
+    std::string name, font;
+    if (!file.OnlyKeys(e, at, {"index", "name", "unused", "file", "size", "bold", "comment"}) ||
+        !file.Index(e, at, position) || !file.Text(e, "file", at, &font)) {
+      return false;
+    }
+    if (font.empty() || !copied.insert(font).second) return true;
+    if (font.find('/') != std::string::npos) return file.Fail(at + ".file", "a bare font file name is expected");
+    const fs::path from = fs::path(o.fontFolder) / font;
+    fs::copy_file(from, folder / font, fs::copy_options::overwrite_existing, ec);
+    if (ec) return file.Fail(at + ".file", "cannot copy " + from.string() + " (is fonts-dejavu-core installed?)");
+    return true;
+  });
+}
+
+bool Texts(const GenerateOptions& o, std::string* error) {
+  KindFile file{{error}, o.dataFolder + "/texts.json"};
+  std::vector<TextId> texts;
+  bool ok = file.Each("texts", [&](json_object* e, const std::string& at, int32_t) {
+    TextId t;
+    t.id = -1;
+    if (!file.OnlyKeys(e, at, {"id", "text", "placeholders", "comment"}) || !file.Int(e, "id", at, &t.id) ||
+        !file.Text(e, "text", at, &t.text)) {
+      return false;
+    }
+    if (json_object* list = file.Get(e, "placeholders")) {
+      if (!json_object_is_type(list, json_type_array)) return file.Fail(at + ".placeholders", "expected an array");
+      for (size_t i = 0; i < json_object_array_length(list); ++i) {
+        json_object* p = json_object_array_get_idx(list, i);
+        if (!json_object_is_type(p, json_type_string)) return file.Fail(at + ".placeholders", "expected strings");
+        t.placeholders.push_back(json_object_get_string(p));
+      }
+    }
+    texts.push_back(std::move(t));
+    return true;
+  });
+  std::string contents;
+  if (!ok) return false;
+  if (!LocalisedTextFile(texts, &contents, error)) return *error = file.path + ": " + *error, false;
+  const std::string out = o.outFolder + "/LOC_EN.txt";
+  if (!kvd::WriteFile(out, std::vector<uint8_t>(contents.begin(), contents.end())))
+    return *error = out + ": cannot write", false;
+  return true;
+}
+
+}  // namespace
+
+bool Generate(const GenerateOptions& options, std::string* error) {
+  std::error_code ec;
+  fs::create_directories(options.outFolder, ec);
+  return Sprites(options, error) && Fonts(options, error) && Texts(options, error);
+}
+
+}  // namespace kvdgen

@@ -1,0 +1,21 @@
+// The placeholder content of the default game data, made at build time from the manifests in the
+// data folder, never downloaded:
+//   <out>/sprites/NNNN.png  every used sprite slot's frames in one strip (NNNN: the slot index)
+//   <out>/fonts/<file>      the font files the font slots name, copied from Debian's DejaVu fonts
+//   <out>/LOC_EN.txt        the English text table for every text id the code uses
+// Sounds are not made yet.
+#pragma once
+#include <string>
+
+namespace kvdgen {
+
+struct GenerateOptions {
+  std::string dataFolder;  // holds sprites.json, fonts.json, texts.json
+  std::string outFolder;
+  std::string fontFolder = "/usr/share/fonts/truetype/dejavu";
+};
+
+// False with the reason (naming the file and entry) in `error`.
+bool Generate(const GenerateOptions& options, std::string* error);
+
+}  // namespace kvdgen
