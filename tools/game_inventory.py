@@ -4,8 +4,10 @@
   python3 tools/game_inventory.py merge FRAGMENT.json... [-o data/inventory.json]
       Merges inventory fragments (one per reader of the game's text) into one inventory: one
       entry per asset, facts and parts accumulated; two different values for one field become a
-      conflict. Rulings already written in the output's "conflicts" (keyed by "what") are kept,
-      and a ruling's "set" list is applied to the entries it names.
+      conflict. Each conflict takes its ruling from data/inventory_rulings.json (keyed by the
+      conflict's "what"): "ruling" and "why" are copied into the inventory, "drop" leaves out a
+      fragment's entry that a ruling rejects, "set" changes the merged entries it names. A
+      conflict without a ruling stops the merge.
   python3 tools/game_inventory.py manifests [data/inventory.json] [data/]
       Writes the per-kind manifests (objects.json, rooms.json, sprites.json, ...) from the
       inventory: every slot of each kind's range at its index; unused slots keep a minimal entry;
@@ -13,6 +15,7 @@
 """
 import json
 import os
+import re
 import sys
 
 # Slot ranges the game's code names by index.
@@ -38,6 +41,8 @@ def is_asset_name(name):
 
 def merge_entry(kind, into, other, source, conflicts):
     for key, value in other.items():
+        if key.startswith("_"):
+            continue
         if key in LIST_FIELDS:
             into[key] = union(into.get(key), value)
         elif into.get(key) is None:
@@ -49,7 +54,15 @@ def merge_entry(kind, into, other, source, conflicts):
                                              {"source": source, "says": value}]})
 
 
-def merge(fragments, previous):
+def dropped(rulings, source, kind, entry):
+    for r in rulings.values():
+        for d in r.get("drop", []):
+            if d["source"] == source and d["kind"] == kind and d.get("index") == entry.get("index"):
+                return True
+    return False
+
+
+def merge(fragments, previous, rulings):
     inv = {"fragments": [], "pieces": []}
     for kind in INDEXED:
         inv[kind] = {}
@@ -62,6 +75,8 @@ def merge(fragments, previous):
         inv["pieces"] = union(inv["pieces"], frag.get("pieces", []))
         for kind in INDEXED:
             for e in frag.get(kind, []):
+                if dropped(rulings, source, kind, e):
+                    continue
                 e = dict(e, _source=source)
                 if e.get("index") is None:
                     if not is_asset_name(e.get("name")):  # facts about the kind, or a name pattern
@@ -94,6 +109,7 @@ def merge(fragments, previous):
             else:
                 texts[e["id"]] = dict(e)
         other_files += frag.get("other_files", [])
+        inv["notes"] = union(inv.get("notes"), frag.get("notes", []))
         for c in frag.get("conflicts", []):
             conflicts.append(dict(c, source=source))
 
@@ -121,19 +137,22 @@ def merge(fragments, previous):
             e["index"], e["index_ours"] = index, True
             inv[kind][index] = e
 
-    rulings = {c["what"]: c for c in previous.get("conflicts", []) if "ruling" in c}
     for c in conflicts:
-        old = rulings.get(c["what"])
-        if old:
-            for key in ("ruling", "why", "set"):
-                if key in old:
-                    c[key] = old[key]
+        ruled = rulings.get(c["what"])
+        if ruled:
+            for key in ("ruling", "why", "set", "drop"):
+                if key in ruled:
+                    c[key] = ruled[key]
     for kind in INDEXED:
         inv[kind] = [inv[kind][i] for i in sorted(inv[kind])]
     for c in conflicts:
         for change in c.get("set", []):
             apply_set(inv, change)
     inv["texture_groups"] = list(texture_groups.values())
+    dropped_conflicts = [w for w, r in rulings.items() if r.get("drop")]
+    for w in dropped_conflicts:  # a dropped entry no longer conflicts: keep the record of the ruling
+        if not any(c["what"] == w for c in conflicts):
+            conflicts.append(dict(rulings[w], what=w))
     for i in sorted(texts):
         if not 0 <= i < 8100:  # the game skips such lines: a number read as an id by mistake
             conflicts.append({"what": f"text id {i}", "statements": [{"part": ", ".join(texts[i]["parts"]),
@@ -178,9 +197,20 @@ def index_of(inv, kind, ref):
     raise SystemExit(f"{kind} \"{ref}\" is not in the inventory")
 
 
-def placed_object(text):
-    """"obj_menu (97)" -> 97"""
-    return int(text.rsplit("(", 1)[1].rstrip(") "))
+PLACEMENT = re.compile(r"^(\S+) \((\d+)\)(?: at \((-?\d+), ?(-?\d+)\))?$")
+
+
+def placements(room):
+    """The instances a room holds: "obj_menu (97)" or "obj_x (5) at (10, 20)". A room with creation
+    code makes the instances its facts list (its code is added with it), so it places none."""
+    if room.get("creation_code"):
+        return []
+    out = []
+    for text in room.get("placements", []):
+        m = PLACEMENT.match(text)
+        if m:
+            out.append((int(m.group(2)), int(m.group(3) or 0), int(m.group(4) or 0)))
+    return out
 
 
 def object_records(inv):
@@ -228,12 +258,13 @@ def room_records(inv):
         if e.get("persistent"):
             r["persistent"] = True
         instances = []
-        for text in e.get("placements", []):
-            instances.append({"object": placed_object(text), "x": 0, "y": 0, "id": next_id})
+        for obj, x, y in placements(e):
+            instances.append({"object": obj, "x": x, "y": y, "id": next_id})
             next_id += 1
         if instances:
             r["instances"] = instances
-            notes.append("placement positions ours")
+            if not any("at (" in t for t in e.get("placements", [])):
+                notes.append("placement positions ours")
         if e.get("creation_code"):
             notes.append("has creation code (added with its code)")
         if notes:
@@ -310,7 +341,12 @@ def main(argv):
             out = args[at + 1]
             del args[at:at + 2]
         previous = json.load(open(out)) if os.path.exists(out) else {}
-        inv = merge(args, previous)
+        rulings_path = os.path.join(os.path.dirname(out), "inventory_rulings.json")
+        rulings = json.load(open(rulings_path)) if os.path.exists(rulings_path) else {}
+        inv = merge(args, previous, rulings)
+        missing = [c["what"] for c in inv["conflicts"] if "ruling" not in c]
+        if missing:
+            sys.exit("conflicts without a ruling in " + rulings_path + ": " + "; ".join(missing))
         with open(out, "w") as f:
             json.dump(inv, f, indent=1, ensure_ascii=False)
             f.write("\n")

@@ -1,0 +1,239 @@
+// The default game data: every manifest under data/ against the inventory's facts (every slot at
+// its index and name, parents, persistence, frame counts, sizes), the rulings of its conflicts,
+// and a run of kvrun on the packed file that reaches the first room.
+#include <gtest/gtest.h>
+#include <json-c/json.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "runtime/Files/Room/Room_Main.h"
+#include "runtime/Files/Run/FrameTick.h"
+#include "runtime/Win32/ProgramEntry.h"
+#include "tests/tools/kvdpack/KvdManifestTestSupport.h"
+#include "tools/kvdpack/KvdData.h"
+#include "tools/kvdpack/KvdManifestInclude.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kData = std::string(KV_TEST_DATA_DIR) + "/../../data/";
+
+// The slots each kind's code names by index; assets named only by text come after them.
+const std::map<std::string, int> kSlots = {{"objects", 98}, {"rooms", 9},  {"sprites", 1084},
+                                           {"sounds", 207}, {"fonts", 7},  {"shaders", 6},
+                                           {"curves", 7},   {"sequences", 1}, {"tilesets", 8}};
+
+struct Json {
+  json_object* root = nullptr;
+  explicit Json(const std::string& path) {
+    std::string error;
+    root = kvd::ParseJsonFile(path, &error);
+    EXPECT_NE(root, nullptr) << error;
+  }
+  ~Json() {
+    if (root) json_object_put(root);
+  }
+  Json(const Json&) = delete;
+  Json& operator=(const Json&) = delete;
+};
+
+json_object* Get(json_object* o, const char* key) {
+  json_object* v = nullptr;
+  return o && json_object_object_get_ex(o, key, &v) ? v : nullptr;
+}
+bool IsNull(json_object* v) { return v == nullptr || json_object_is_type(v, json_type_null); }
+std::string Text(json_object* v) { return IsNull(v) ? std::string() : json_object_get_string(v); }
+std::string Show(json_object* v) { return IsNull(v) ? "null" : json_object_to_json_string(v); }
+
+size_t Length(json_object* list) { return list ? json_object_array_length(list) : 0; }
+json_object* At(json_object* list, size_t i) { return json_object_array_get_idx(list, i); }
+
+// The inventory entry's name of another asset resolved to its index (a name or an index).
+int IndexOf(json_object* kind, json_object* ref) {
+  if (IsNull(ref)) return -1;
+  if (json_object_is_type(ref, json_type_int)) return json_object_get_int(ref);
+  for (size_t i = 0; i < Length(kind); ++i) {
+    if (Text(Get(At(kind, i), "name")) == Text(ref)) return json_object_get_int(Get(At(kind, i), "index"));
+  }
+  ADD_FAILURE() << "no asset named " << Text(ref);
+  return -2;
+}
+
+class DefaultData : public ::testing::Test {
+ protected:
+  Json inventory{kData + "inventory.json"};
+  json_object* Kind(const char* kind) { return Get(inventory.root, kind); }
+};
+
+TEST_F(DefaultData, EveryKindHoldsEverySlotAtItsIndexWithTheInventorysName) {
+  const std::map<std::string, std::string> files = {
+      {"objects", "objects.json"}, {"rooms", "rooms.json"},     {"sprites", "sprites.json"},
+      {"sounds", "sounds.json"},   {"fonts", "fonts.json"},     {"shaders", "shaders.json"},
+      {"curves", "curves.json"},   {"sequences", "sequences.json"}, {"tilesets", "tilesets.json"}};
+  for (const auto& [kind, slots] : kSlots) {
+    Json manifest(kData + files.at(kind));
+    json_object* records = Get(manifest.root, kind.c_str());
+    ASSERT_NE(records, nullptr) << kind;
+    ASSERT_GE(Length(records), size_t(slots)) << kind << ": every slot of the range is listed";
+    for (size_t i = 0; i < Length(records); ++i) {
+      EXPECT_EQ(json_object_get_int(Get(At(records, i), "index")), int(i)) << kind << " slot " << i;
+    }
+    json_object* entries = Kind(kind.c_str());
+    std::vector<bool> known(Length(records), false);
+    for (size_t e = 0; e < Length(entries); ++e) {
+      json_object* entry = At(entries, e);
+      const int index = json_object_get_int(Get(entry, "index"));
+      ASSERT_GE(index, 0) << kind;
+      ASSERT_LT(size_t(index), Length(records)) << kind << " " << index;
+      known[size_t(index)] = true;
+      json_object* record = At(records, size_t(index));
+      const std::string at = kind + " " + std::to_string(index);
+      if (!IsNull(Get(entry, "name"))) {
+        EXPECT_EQ(Text(Get(record, "name")), Text(Get(entry, "name"))) << at;
+      }
+      EXPECT_EQ(Get(record, "unused"), nullptr) << at << ": a slot the inventory knows is in use";
+      const bool ours = json_object_get_boolean(Get(entry, "index_ours"));
+      EXPECT_EQ(ours, index >= slots) << at << ": indices after the range are ours, and only they";
+      if (ours) {
+        EXPECT_NE(Text(Get(record, "comment")).find("index ours"), std::string::npos) << at;
+      }
+    }
+    for (size_t i = 0; i < known.size(); ++i) {
+      if (known[i]) continue;
+      json_object* record = At(records, i);
+      EXPECT_LT(int(i), slots) << kind << " " << i << ": no slot of our own without an asset";
+      EXPECT_TRUE(IsNull(Get(record, "name"))) << kind << " " << i << ": an unused slot keeps a minimal entry";
+    }
+  }
+}
+
+TEST_F(DefaultData, ObjectsKeepTheirParentsPersistenceDepthAndSprite) {
+  Json manifest(kData + "objects.json");
+  json_object* records = Get(manifest.root, "objects");
+  json_object* objects = Kind("objects");
+  for (size_t e = 0; e < Length(objects); ++e) {
+    json_object* entry = At(objects, e);
+    json_object* record = At(records, size_t(json_object_get_int(Get(entry, "index"))));
+    const std::string at = Text(Get(entry, "name"));
+    json_object* parent = Get(record, "parent");
+    EXPECT_EQ(IsNull(parent) ? -1 : json_object_get_int(parent), IndexOf(objects, Get(entry, "parent"))) << at;
+    EXPECT_EQ(json_object_get_boolean(Get(record, "persistent")), json_object_get_boolean(Get(entry, "persistent"))) << at;
+    if (!IsNull(Get(entry, "depth"))) {
+      EXPECT_EQ(Show(Get(record, "depth")), Show(Get(entry, "depth"))) << at;
+    }
+    if (!IsNull(Get(entry, "visible"))) {
+      EXPECT_EQ(Get(record, "visible") == nullptr || json_object_get_boolean(Get(record, "visible")),
+                json_object_get_boolean(Get(entry, "visible"))) << at;
+    }
+    if (!IsNull(Get(entry, "sprite")) && !json_object_is_type(Get(entry, "sprite"), json_type_string)) {
+      EXPECT_EQ(Show(Get(record, "sprite")), Show(Get(entry, "sprite"))) << at;
+    }
+  }
+  // The facts later code relies on, stated outright.
+  EXPECT_EQ(Text(Get(At(records, 76), "name")), "obj_control");
+  EXPECT_TRUE(json_object_get_boolean(Get(At(records, 76), "persistent")));
+  EXPECT_EQ(Text(Get(At(records, 83), "name")), "obj_hearts");
+  EXPECT_EQ(json_object_get_int(Get(At(records, 83), "parent")), 84);  // obj_btn
+}
+
+TEST_F(DefaultData, RoomsAndSpritesKeepTheirStatedSizesSpeedsAndFrames) {
+  Json rooms(kData + "rooms.json"), sprites(kData + "sprites.json");
+  const std::pair<json_object*, json_object*> kinds[] = {{Kind("rooms"), Get(rooms.root, "rooms")},
+                                                         {Kind("sprites"), Get(sprites.root, "sprites")}};
+  for (const auto& [entries, records] : kinds) {
+    for (size_t e = 0; e < Length(entries); ++e) {
+      json_object* entry = At(entries, e);
+      const int index = json_object_get_int(Get(entry, "index"));
+      json_object* record = At(records, size_t(index));
+      for (const char* key : {"width", "height", "speed", "frames", "origin", "mask", "bbox"}) {
+        if (!IsNull(Get(entry, key))) {
+          EXPECT_EQ(Show(Get(record, key)), Show(Get(entry, key))) << key << " of " << index;
+        }
+      }
+      if (json_object_get_boolean(Get(entry, "persistent"))) {
+        EXPECT_TRUE(json_object_get_boolean(Get(record, "persistent"))) << "room " << index;
+      }
+    }
+  }
+  EXPECT_EQ(json_object_get_int(Get(At(Get(sprites.root, "sprites"), 229), "frames")), 22);  // as ruled
+}
+
+TEST_F(DefaultData, EveryConflictHasARulingAndEveryTextIdALine) {
+  json_object* conflicts = Kind("conflicts");
+  ASSERT_GT(Length(conflicts), 0u);
+  for (size_t i = 0; i < Length(conflicts); ++i) {
+    EXPECT_FALSE(Text(Get(At(conflicts, i), "ruling")).empty()) << Show(Get(At(conflicts, i), "what"));
+  }
+  Json texts(kData + "texts.json");
+  std::map<int, std::string> placeholders;
+  json_object* records = Get(texts.root, "texts");
+  for (size_t i = 0; i < Length(records); ++i) {
+    placeholders[json_object_get_int(Get(At(records, i), "id"))] = Show(Get(At(records, i), "placeholders"));
+  }
+  json_object* ids = Kind("text_ids");
+  ASSERT_GT(Length(ids), 0u);
+  for (size_t i = 0; i < Length(ids); ++i) {
+    const int id = json_object_get_int(Get(At(ids, i), "id"));
+    ASSERT_EQ(placeholders.count(id), 1u) << "text " << id;
+    json_object* wanted = Get(At(ids, i), "placeholders");
+    EXPECT_EQ(placeholders[id], Length(wanted) ? Show(wanted) : "null") << "text " << id;
+  }
+}
+
+TEST_F(DefaultData, TheTopManifestPacksTheObjectsAndRoomsInOrder) {
+  kvd::DataFile data;
+  std::string error;
+  ASSERT_TRUE(kvd::LoadManifest(kData + "game.json", &data, &error)) << error;
+  ASSERT_TRUE(data.objects && data.rooms);
+  Json objects(kData + "objects.json");
+  ASSERT_EQ(data.objects->size(), Length(Get(objects.root, "objects")));
+  EXPECT_EQ(*(*data.objects)[76]->name, "obj_control");
+  for (const auto& object : *data.objects) {
+    if (object) {
+      EXPECT_TRUE(object->events.empty()) << *object->name << ": events come with their code";
+    }
+  }
+  ASSERT_EQ(data.rooms->size(), 9u);
+  EXPECT_EQ(data.header.roomOrder.at(0), 0) << "the game starts in room 0";
+}
+
+// kvrun on the packed default data, off-screen: the room it is in after each frame.
+int g_Room = -2;
+void (*g_Frame)() = nullptr;
+
+[[noreturn]] void RunDefaultData(const std::string& path) {
+  g_ProgramEntrySteps.tidyWorkingDirectory = nullptr;
+  g_Frame = g_FrameTickHooks.frame;
+  g_FrameTickHooks.frame = [] {
+    if (g_Frame) g_Frame();
+    g_Room = g_CurrentRoomIndex;
+  };
+  const std::string log = path + ".log";
+  const char* argv[] = {"kvrun", "-game", path.c_str(), "-testframes", "5", "-output", log.c_str(),
+                        "-debugoutput", log.c_str()};
+  int code = WinMain(int(sizeof argv / sizeof argv[0]), argv);
+  std::fprintf(stderr, "room %d\n", g_Room);
+  std::fflush(stderr);
+  std::_Exit(code);
+}
+
+TEST(DefaultDataRun, KvrunReachesTheFirstRoom) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  kvd::DataFile data;
+  std::string error;
+  ASSERT_TRUE(kvd::LoadManifest(kData + "game.json", &data, &error)) << error;
+  const std::string dir = kvd_test::UniqueTempPath("");
+  fs::create_directories(dir);
+  const std::string path = dir + "/data.kvd";
+  ASSERT_TRUE(kvd::WriteFile(path, kvd::Build(data)));
+  EXPECT_EXIT(RunDefaultData(path), ::testing::ExitedWithCode(0), "room 0\n");
+  fs::remove_all(dir);
+}
+
+}  // namespace
