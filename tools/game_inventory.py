@@ -307,7 +307,31 @@ def text_records(inv):
     return out
 
 
+# The keys the manifests take from the inventory; any other key of a record (an object's events,
+# a room's creation code, a text's wording) was added by hand with its code and is kept when the
+# manifests are written again.
+MANAGED = {"index", "name", "comment", "unused", "parent", "persistent", "visible", "depth", "sprite",
+           "width", "height", "speed", "instances", "frames", "origin", "mask", "bbox", "nineSlice",
+           "uniforms", "samplers", "channels", "file", "placeholders", "id"}
+
+
+def keep_added(path, key, records):
+    if not os.path.exists(path):
+        return
+    old = json.load(open(path)).get(key, [])
+    ident = "id" if key == "texts" else ("name" if key == "textureGroups" else "index")
+    by_id = {r.get(ident): r for r in old}
+    for r in records:
+        before = by_id.get(r.get(ident))
+        if before is None or before.get("name") != r.get("name"):
+            continue
+        for k, v in before.items():
+            if k not in MANAGED:
+                r[k] = v
+
+
 def write(path, key, records):
+    keep_added(path, key, records)
     with open(path, "w") as f:
         f.write("{\"%s\": [\n" % key)
         f.write(",\n".join("  " + json.dumps(r, ensure_ascii=False) for r in records))

@@ -194,9 +194,10 @@ TEST_F(DefaultData, TheTopManifestPacksTheObjectsAndRoomsInOrder) {
   Json objects(kData + "objects.json");
   ASSERT_EQ(data.objects->size(), Length(Get(objects.root, "objects")));
   EXPECT_EQ(*(*data.objects)[76]->name, "obj_control");
+  const size_t code = data.code ? data.code->size() : 0;
   for (const auto& object : *data.objects) {
-    if (object) {
-      EXPECT_TRUE(object->events.empty()) << *object->name << ": events come with their code";
+    for (const kvd::ObjectEvent& event : object ? object->events : std::vector<kvd::ObjectEvent>{}) {
+      EXPECT_TRUE(event.code && size_t(*event.code) < code) << *object->name << ": an event comes with its code";
     }
   }
   ASSERT_EQ(data.rooms->size(), 9u);
