@@ -3,6 +3,7 @@
 #include <json-c/json.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -58,12 +59,13 @@ struct KindFile : kvd::ManifestReader {
   }
 };
 
+// A mask taken from the pixels: "precise", or the slot another sprite names as its mask
+// ("sprite 1083"), whose picture is then the collision shape.
 bool Sprites(const GenerateOptions& o, std::string* error) {
   KindFile file{{error}, o.dataFolder + "/sprites.json"};
-  const fs::path folder = fs::path(o.outFolder) / "sprites";
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  return file.Each("sprites", [&](json_object* e, const std::string& at, int32_t position) {
+  std::vector<SpriteSlot> slots;
+  std::set<int32_t> maskSprites;
+  bool ok = file.Each("sprites", [&](json_object* e, const std::string& at, int32_t position) {
     SpriteSlot slot;
     bool unused = false;
     std::string mask;
@@ -81,11 +83,22 @@ bool Sprites(const GenerateOptions& o, std::string* error) {
       return file.Fail(at, "the size must be 1..4096 a side");
     if (slot.frames <= 0 || slot.frames > 1024) return file.Fail(at + ".frames", "must be 1..1024");
     slot.index = position;
-    slot.pixelMask = mask == "precise" || mask == "precise per frame";
-    char name[16];
-    std::snprintf(name, sizeof name, "%04d.png", int(position));
-    return WritePng((folder / name).string(), DrawSpriteStrip(slot), error);
+    slot.pixelMask = mask == "precise";
+    if (mask.rfind("sprite ", 0) == 0) maskSprites.insert(int32_t(std::atoi(mask.c_str() + 7)));
+    slots.push_back(slot);
+    return true;
   });
+  if (!ok) return false;
+  const fs::path folder = fs::path(o.outFolder) / "sprites";
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  for (SpriteSlot& slot : slots) {
+    slot.pixelMask = slot.pixelMask || maskSprites.count(slot.index) != 0;
+    char name[16];
+    std::snprintf(name, sizeof name, "%04d.png", int(slot.index));
+    if (!WritePng((folder / name).string(), DrawSpriteStrip(slot), error)) return false;
+  }
+  return true;
 }
 
 bool Fonts(const GenerateOptions& o, std::string* error) {

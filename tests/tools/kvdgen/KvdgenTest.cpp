@@ -96,7 +96,8 @@ class KvdgenRun : public ::testing::Test {
     Write("data/sprites.json", R"({"sprites": [
         {"index": 0, "name": "spr_a", "width": 10, "height": 6, "frames": 3, "mask": "precise"},
         {"index": 1, "unused": true},
-        {"index": 2, "comment": "size not stated"}]})");
+        {"index": 2, "comment": "size not stated", "mask": "sprite 3"},
+        {"index": 3, "name": "spr_mask", "width": 8, "height": 8}]})");
     Write("data/fonts.json", R"({"fonts": [{"index": 0, "name": "fnt_a", "file": "Plain.ttf"}, {"index": 1, "unused": true}]})");
     Write("data/texts.json", R"({"texts": [{"id": 12, "placeholders": ["`1"]}]})");
     options.dataFolder = dir + "/data";
@@ -110,6 +111,15 @@ class KvdgenRun : public ::testing::Test {
   std::string Read(const std::string& name) {
     std::ifstream in(dir + "/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  int CornerAlpha(const std::string& name) {
+    std::string bytes = Read(name);
+    int w = -1, h = -1;
+    uint8_t* pixels = PNG_DecodeOwned(reinterpret_cast<const uint8_t*>(bytes.data()), uint32_t(bytes.size()), &w, &h, false);
+    if (pixels == nullptr) return -1;
+    int alpha = pixels[3];
+    KV_FREE(pixels);
+    return alpha;
   }
   void ExpectPngSize(const std::string& name, int width, int height) {
     std::string bytes = Read(name);
@@ -130,6 +140,9 @@ TEST_F(KvdgenRun, MakesTheSpritesFontsAndTextsTheManifestsName) {
   ExpectPngSize("out/sprites/0000.png", 30, 6);
   EXPECT_FALSE(fs::exists(dir + "/out/sprites/0001.png")) << "an unused slot has no picture";
   ExpectPngSize("out/sprites/0002.png", 16, 16);  // no stated size: one 16 x 16 frame
+  EXPECT_EQ(CornerAlpha("out/sprites/0002.png"), 255);
+  EXPECT_EQ(CornerAlpha("out/sprites/0003.png"), 0) << "another sprite's mask takes its shape from the pixels";
+  EXPECT_EQ(CornerAlpha("out/sprites/0000.png"), 0) << "a precise mask";
   EXPECT_EQ(Read("out/fonts/Plain.ttf"), "font bytes");
   EXPECT_NE(Read("out/LOC_EN.txt").find("12 = \"text 12 `1\"\n"), std::string::npos);
 }
