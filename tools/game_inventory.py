@@ -3,10 +3,11 @@
 
   python3 tools/game_inventory.py merge FRAGMENT.json... [-o data/inventory.json]
       Merges inventory fragments (one per reader of the game's text) into one inventory: one
-      entry per asset, facts and parts accumulated; two different values for one field become a
+      entry per asset, facts accumulated (without the section numbers the readings cite); two different values for one field become a
       conflict. Each conflict takes its ruling from data/inventory_rulings.json (keyed by the
       conflict's "what"): "ruling" and "why" are copied into the inventory, "drop" leaves out a
-      fragment's entry that a ruling rejects, "set" changes the merged entries it names. A
+      fragment's entry that a ruling rejects, "set" changes the merged entries it names, "name"
+      gives slots their names before named-only entries are matched to them. A
       conflict without a ruling stops the merge.
   python3 tools/game_inventory.py manifests [data/inventory.json] [data/]
       Writes the per-kind manifests (objects.json, rooms.json, sprites.json, ...) from the
@@ -113,6 +114,13 @@ def merge(fragments, previous, rulings):
         for c in frag.get("conflicts", []):
             conflicts.append(dict(c, source=source))
 
+    # Rulings that give a slot its name ("name": [{"kind", "index", "name"}]), before the
+    # named-only entries are matched to the slots by name.
+    for ruled in rulings.values():
+        for n in ruled.get("name", []):
+            slot = inv[n["kind"]].setdefault(n["index"], {"index": n["index"]})
+            slot["name"] = n["name"]
+
     # A named-only asset whose name an indexed entry carries is that entry.
     for kind in INDEXED:
         named = {e.get("name"): e for e in inv[kind].values() if e.get("name")}
@@ -140,7 +148,7 @@ def merge(fragments, previous, rulings):
     for c in conflicts:
         ruled = rulings.get(c["what"])
         if ruled:
-            for key in ("ruling", "why", "set", "drop"):
+            for key in ("ruling", "why", "set", "drop", "name"):
                 if key in ruled:
                     c[key] = ruled[key]
     for kind in INDEXED:
@@ -166,7 +174,29 @@ def merge(fragments, previous, rulings):
     for kind in INDEXED:
         for e in inv[kind]:
             e.pop("_source", None)
-    return inv
+    return without_references(inv)
+
+
+# The readings name the numbered sections of the game's text they come from; the inventory in the
+# tree keeps the facts and leaves the section numbers with the readings.
+REFERENCE_KEYS = {"parts", "part", "mentioned_in", "pieces"}
+SECTION_TEXT = re.compile(r"\s*\((?:Parts?\s+)?\d+\.\d+(?:[a-z])?(?:\s*(?:,|and|/|-|\u2013)\s*\d+\.\d+)*\)"
+                          r"|\bParts?\s+\d+\.\d+(?:\s*(?:,|and|/|-|\u2013)\s*\d+\.\d+)*"
+                          r"|\bpiece-\d\d(?:\.md)?")
+SECTION_NUMBER = re.compile(r"(?:,\s*|\s+in\s+|\s+)?\b(?:[1-9]|[1-3]\d|40)\.[12]\d\d[a-z]?\b")
+LEFTOVER = re.compile(r"\(\s*[,;/]?\s*\)")
+
+
+def without_references(x):
+    if isinstance(x, dict):
+        return {k: without_references(v) for k, v in x.items() if k not in REFERENCE_KEYS}
+    if isinstance(x, list):
+        return [without_references(v) for v in x]
+    if isinstance(x, str):
+        x = SECTION_TEXT.sub("", x)
+        x = SECTION_NUMBER.sub("", x)
+        return LEFTOVER.sub("", x)
+    return x
 
 
 def apply_set(inv, change):
