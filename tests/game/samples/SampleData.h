@@ -3,6 +3,7 @@
 // program's table, as the default data file names the game's.
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -67,13 +68,15 @@ inline kvd::DataFile SampleDataFile() {
   return d;
 }
 
-// A folder of the running test's own, removed with the fixture.
+// A folder of the running test's own (and its process's: runs of other trees may share the
+// temporary folder), removed with the fixture.
 class SampleGameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     dir = std::filesystem::temp_directory_path() /
-          ("kv_game_" + std::string(test->test_suite_name()) + "_" + test->name());
+          ("kv_game_" + std::string(test->test_suite_name()) + "_" + test->name() + "_" +
+           std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     dataFile = (dir / "data.kvd").string();
