@@ -21,6 +21,7 @@
 #include "runtime/Files/Room/Room_Main.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
+#include "runtime/Files/IO/InputState.h"
 #include "runtime/Files/Run/RunPendingChanges.h"
 #include "runtime/Files/Run/Run_Main.h"
 #include "runtime/Files/Runner/DataFile.h"
@@ -152,6 +153,7 @@ RunnerSteps RunnerSteps_Defaults() {
   s.prePass = LoadShowingRaisedErrors<PrePass>;
   s.createWindow = CreateGameWindow;
   s.initGraphics = Wad_InitGraphics;
+  s.initInput = IO_Init;
   s.splashWanted = Splash_IsWanted;
   s.linearFiltering = LinearFiltering;
   s.setInterpolationAll = SetInterpolationAll;
@@ -172,7 +174,8 @@ RunnerSteps RunnerSteps_Defaults() {
   s.gamePrepare = Run_Prepare;
   s.scriptPrepare = Script_Prepare;
   s.messageBox = Graphics_MessageBox;
-  // Runner_Shutdown
+  // Runner_EndRun, Runner_Shutdown
+  s.endInput = IO_End;
   s.freeBuiltinFunctions = Function_FreeAll;
   s.freeScripts = Script_Free;
   s.freeBuiltinVariables = Variable_ClearBuiltIns;

@@ -65,14 +65,11 @@ void ReportMissingDataFile() {
 
 // The main loop: a tick, then the window messages, until the running flag drops.
 void RunMainLoop() {
-  const ProgramEntrySteps& s = g_ProgramEntrySteps;
   const int32_t testFrames = g_LaunchSettings.testFrames;
   if (testFrames > 0) g_TimingEnabled = 0;
   int32_t ticks = 0;
   while (g_Running) {
-    Call(s.copyTouchPointers);
-    if (s.tick) s.tick();
-    Call(s.processMessages);
+    Runner_MainLoopTurn();
     if (testFrames > 0 && ++ticks >= testFrames) g_Running = 0;
   }
   if (testFrames > 0) g_TimingEnabled = 1;
@@ -100,7 +97,14 @@ ProgramEntrySteps ProgramEntrySteps_Defaults() {
 
 ProgramEntrySteps g_ProgramEntrySteps = ProgramEntrySteps_Defaults();
 
-bool Runner_RunCycle() {
+void Runner_MainLoopTurn() {
+  const ProgramEntrySteps& s = g_ProgramEntrySteps;
+  Call(s.copyTouchPointers);
+  if (s.tick) s.tick();
+  Call(s.processMessages);
+}
+
+bool Runner_BeginCycle() {
   const ProgramEntrySteps& s = g_ProgramEntrySteps;
   g_RestartRequested = false;
   Runner_ProbeDataFile();
@@ -117,13 +121,23 @@ bool Runner_RunCycle() {
   Timer_SetResolution(kTimerPeriodMin);
   Call(s.startUp);
   Call(s.focusWindow);
-  if (!g_LaunchSettings.headless) RunMainLoop();
+  return true;
+}
+
+void Runner_EndCycle() {
+  const ProgramEntrySteps& s = g_ProgramEntrySteps;
   if (!g_Running) Call(s.endGame);
   Call(s.endRun);
   Call(s.postQuit);
   Call(s.shutdown);
   Runner_PrepareRelaunch();
   Call(s.resetRunGlobals);
+}
+
+bool Runner_RunCycle() {
+  if (!Runner_BeginCycle()) return false;
+  if (!g_LaunchSettings.headless) RunMainLoop();
+  Runner_EndCycle();
   return true;
 }
 
@@ -153,7 +167,7 @@ bool Runner_PrepareRelaunch() {
   return true;
 }
 
-int WinMain(int argc, const char* const* argv) {
+void Runner_EnterProgram(int argc, const char* const* argv) {
   g_ExitCode = 0;
   // The thread that opens the video system is the one that pumps messages, and the window
   // system scales for the display by itself.
@@ -162,10 +176,18 @@ int WinMain(int argc, const char* const* argv) {
   g_OptionsHooks.enableDebugMode = Runner_EnableDebugMode;
   g_OptionsHooks.showErrorsInDialog = ShowErrorsInDialog;
   Call(g_ProgramEntrySteps.tidyWorkingDirectory);
+}
+
+void Runner_LeaveProgram() {
+  if (g_TimerResolution != -1) Timer_SetResolution(0);
+}
+
+int WinMain(int argc, const char* const* argv) {
+  Runner_EnterProgram(argc, argv);
   do {
     // An initialisation that fails has started nothing; it must not end as a success.
     if (!Runner_RunCycle()) return 1;
   } while (g_RestartRequested);
-  if (g_TimerResolution != -1) Timer_SetResolution(0);
+  Runner_LeaveProgram();
   return g_ExitCode;
 }

@@ -41,6 +41,17 @@ ProgramEntrySteps ProgramEntrySteps_Defaults();
 // One cycle of the restart loop; false when the runtime could not be initialised.
 bool Runner_RunCycle();
 
+// The parts of an entry and a cycle, in this order, for a driver that runs the frames itself
+// (the game test harness): the command line and the working directory; the cycle up to the main
+// loop (false when the runtime could not be initialised); one turn of the main loop (the touch
+// table, a tick, the window messages); the cycle after the main loop (game end, end of the run,
+// shutdown, relaunch request); the timer period given back.
+void Runner_EnterProgram(int argc, const char* const* argv);
+bool Runner_BeginCycle();
+void Runner_MainLoopTurn();
+void Runner_EndCycle();
+void Runner_LeaveProgram();
+
 // Looks for "data.kvd" beside the executable; when it opens, it becomes DataFileName.
 void Runner_ProbeDataFile();
 // The cached UTF-8 full path of the executable ("" when it cannot be read).

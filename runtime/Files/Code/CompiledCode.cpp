@@ -81,14 +81,15 @@ CodeNameRegistration::CodeNameRegistration(const char* name, CodeNameKind kind)
 }
 
 CompiledFunctionRegistration::CompiledFunctionRegistration(const char* name, CompiledScriptFunction function,
-                                                           CodeNameRecord* nameRecord)
-    : entry{name, {}, nameRecord, true}, next(g_FunctionRegistrations) {
+                                                           CodeNameRecord* nameRecord,
+                                                           CompiledScriptFunction* overrideSlot)
+    : entry{name, {}, nameRecord, true}, overrideSlot(overrideSlot), next(g_FunctionRegistrations) {
   entry.function.script = function;
   g_FunctionRegistrations = this;
 }
 
 CompiledFunctionRegistration::CompiledFunctionRegistration(const char* name, CompiledEventFunction function)
-    : entry{name, {}, nullptr, false}, next(g_FunctionRegistrations) {
+    : entry{name, {}, nullptr, false}, overrideSlot(nullptr), next(g_FunctionRegistrations) {
   entry.function.event = function;
   g_FunctionRegistrations = this;
 }
@@ -177,4 +178,15 @@ int32_t CompiledGame_FindCodeIndex(const char* name) {
 CompiledFunctionEntry* CompiledGame_Entry(int32_t index) {
   if (g_CompiledGame == nullptr || index < 0 || index >= g_CompiledGame->codeEntryCount) return nullptr;
   return &g_CompiledGame->codeEntries[index];
+}
+
+bool CompiledGame_OverrideScript(const char* name, CompiledScriptFunction function) {
+  if (name == nullptr) return false;
+  for (CompiledFunctionRegistration* at = g_FunctionRegistrations; at != nullptr; at = at->next) {
+    if (at->overrideSlot != nullptr && std::strcmp(at->entry.name, name) == 0) {
+      *at->overrideSlot = function;
+      return true;
+    }
+  }
+  return false;
 }

@@ -75,16 +75,24 @@ struct CodeNameRegistration {
   CodeNameRegistration* next;
 };
 
-// One compiled function, linked into the function list at static initialisation.
+// One compiled function, linked into the function list at static initialisation. A script may
+// bring the slot through which a test sends its calls elsewhere.
 struct CompiledFunctionRegistration {
-  CompiledFunctionRegistration(const char* name, CompiledScriptFunction function, CodeNameRecord* nameRecord);
+  CompiledFunctionRegistration(const char* name, CompiledScriptFunction function, CodeNameRecord* nameRecord,
+                               CompiledScriptFunction* overrideSlot = nullptr);
   CompiledFunctionRegistration(const char* name, CompiledEventFunction function);
   CompiledFunctionRegistration(const CompiledFunctionRegistration&) = delete;
   CompiledFunctionRegistration& operator=(const CompiledFunctionRegistration&) = delete;
 
   CompiledFunctionEntry entry;
+  CompiledScriptFunction* overrideSlot;
   CompiledFunctionRegistration* next;
 };
+
+// Every call of the compiled script with that entry name ("ksl_Script_<name>"), direct or through
+// the script table, goes to `function` from now on; null gives the script back its own body.
+// False when the program has no such script or it takes no override. For tests.
+bool CompiledGame_OverrideScript(const char* name, CompiledScriptFunction function);
 
 // --- The record and its binding ------------------------------------------------------------------
 

@@ -27,6 +27,7 @@
 #include <cstdint>
 
 #include "runtime/Files/Code/Array.h"
+#include "runtime/Files/Code/CallLog.h"
 #include "runtime/Files/Code/CodeMain.h"
 #include "runtime/Files/Code/CodeVariableBuiltIn.h"
 #include "runtime/Files/Code/CompiledCode.h"
@@ -234,6 +235,7 @@ class Arguments {
   Arguments(int32_t count, RValue** values) : count_(count), values_(values) {}
   Value operator[](int32_t i) const { return i >= 0 && i < count_ ? Value(values_[i]) : Value(); }
   int32_t Count() const { return count_; }
+  RValue* const* Raw() const { return values_; }
 
  private:
   int32_t count_;
@@ -311,6 +313,18 @@ class Context {
   uintptr_t savedOwner_;
 };
 
+// A stand-in of a game subsystem not built yet records its call in the call log (CallLog.h):
+// ksl::LogCall("music_play", args) or ksl::LogCall("music_play", track, 0.5).
+inline void LogCall(const char* name, const Arguments& args) { CallLog_Record(name, args.Count(), args.Raw()); }
+template <typename... A>
+void LogCall(const char* name, const A&... arguments) {
+  if (g_CallLogSink == nullptr) return;
+  Value values[sizeof...(A) + 1] = {Value(arguments)...};
+  const RValue* pointers[sizeof...(A) + 1];
+  for (size_t i = 0; i < sizeof...(A); ++i) pointers[i] = values[i].Raw();
+  CallLog_Record(name, int32_t(sizeof...(A)), pointers);
+}
+
 // A new empty struct.
 inline Value NewStruct() {
   Value value;
@@ -339,18 +353,24 @@ inline RValue* Return(RValue* result, Value&& value) {
   static CompiledFunctionRegistration function##_registration(entryName, function __VA_OPT__(, ) __VA_ARGS__)
 
 // A script: `ksl` (its Context) and `args` (its Arguments) are in scope; the body returns a Value.
-// Other files call it after KV_DECLARE_SCRIPT(name).
+// Other files call it after KV_DECLARE_SCRIPT(name). A test may send its calls to a function of
+// its own (CompiledGame_OverrideScript); the slot stays null in a normal run.
 #define KV_DECLARE_SCRIPT(name) \
   RValue* ksl_Script_##name(KVObjectBase* self, KVObjectBase* other, RValue* result, int32_t argc, RValue** args)
 #define KV_SCRIPT(name)                                                                                  \
   static CodeNameRecord ksl_Script_##name##_id{"ksl_Script_" #name, FUNCTION_ID_NONE};                 \
+  static CompiledScriptFunction ksl_Script_##name##_override = nullptr;                                \
   static ::ksl::Value ksl_Script_##name##_body(::ksl::Context& ksl, const ::ksl::Arguments& args);     \
   KV_DECLARE_SCRIPT(name) {                                                                             \
+    if (ksl_Script_##name##_override != nullptr) [[unlikely]] {                                        \
+      return ksl_Script_##name##_override(self, other, result, argc, args);                            \
+    }                                                                                                   \
     ::ksl::Context ksl(self, other, ksl_Script_##name##_id.id);                                        \
     StackTraceScope ksl_frame("ksl_Script_" #name);                                                    \
     return ::ksl::Return(result, ksl_Script_##name##_body(ksl, ::ksl::Arguments(argc, args)));          \
   }                                                                                                     \
-  KV_REGISTER_COMPILED("ksl_Script_" #name, ksl_Script_##name, &ksl_Script_##name##_id);               \
+  KV_REGISTER_COMPILED("ksl_Script_" #name, ksl_Script_##name, &ksl_Script_##name##_id,               \
+                       &ksl_Script_##name##_override);                                                  \
   static ::ksl::Value ksl_Script_##name##_body([[maybe_unused]] ::ksl::Context& ksl,                  \
                                                [[maybe_unused]] const ::ksl::Arguments& args)
 

@@ -2,6 +2,7 @@
 // range (reverse, shuffle). Equality is the epsilon compare of the value operators; shuffles draw
 // from the runtime's one random generator, two draws per exchange, so a seed replays them.
 #include "runtime/Files/Base/Random.h"
+#include "runtime/Files/Base/RandomScript.h"
 #include "runtime/Files/Code/ArgumentReaders.h"
 #include "runtime/Files/Code/ValueOperators.h"
 #include "runtime/Files/Function/FunctionMath.h"
@@ -22,6 +23,7 @@ int32_t FindInRange(RefDynamicArrayOfRValue* array, const ArrayRange& range, con
 
 // 8 x count exchanges of two positions of the window, each drawn as Random_Int (count), i first.
 void ShuffleWindow(RValue* window, int32_t count) {
+  if (RandomScript_Shuffle(window, count, sizeof(RValue))) return;
   for (int64_t n = 0; n < 8 * static_cast<int64_t>(count); ++n) {
     uint32_t i = Random_Int(count);
     uint32_t j = Random_Int(count);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "runtime/Files/Base/Random.h"
+#include "runtime/Files/Base/RandomScript.h"
 #include "runtime/Files/Code/ArgumentReaders.h"
 #include "runtime/Files/Code/ArrayAccess.h"
 #include "runtime/Files/Code/ErrorReport.h"
@@ -22,9 +23,24 @@ float KVC_PointDirection(float x1, float y1, float x2, float y2) {
   return 0.0f;
 }
 
-double KVC_Random(double x) { return Random_Real(1.0) * x; }
+namespace {
+
+// The test script's answer for the call, when one is set and holds one.
+bool Scripted(RandomCall call, double* result) {
+  return g_RandomScript != nullptr && g_RandomScript->NextNumber(call, result);
+}
+
+}  // namespace
+
+double KVC_Random(double x) {
+  double scripted = 0.0;
+  if (Scripted(RandomCall::Random, &scripted)) [[unlikely]] return scripted;
+  return Random_Real(1.0) * x;
+}
 
 double KVC_RandomRange(double a, double b) {
+  double scripted = 0.0;
+  if (Scripted(RandomCall::Random, &scripted)) [[unlikely]] return scripted;
   double lo = b > a ? a : b;
   double span = b > a ? b - a : a - b;
   return Random_Real(1.0) * span + lo;
@@ -45,6 +61,8 @@ uint64_t DrawBelow(uint64_t span) {
 }  // namespace
 
 double KVC_IRandom(int64_t n) {
+  double scripted = 0.0;
+  if (Scripted(RandomCall::Irandom, &scripted)) [[unlikely]] return scripted;
   double widened = static_cast<double>(n) + (n >= 0 ? 1.0 : -1.0);
   if (n >= 0 && widened >= 9223372036854775808.0) {
     return static_cast<double>(DrawBelow(0));  // n + 1 is past the signed range
@@ -54,6 +72,8 @@ double KVC_IRandom(int64_t n) {
 
 // Wrapping arithmetic: ends far apart (beyond the 64-bit range) still give a defined answer.
 double KVC_IRandomRange(int64_t a, int64_t b) {
+  double scripted = 0.0;
+  if (Scripted(RandomCall::Irandom, &scripted)) [[unlikely]] return scripted;
   int64_t lo = a < b ? a : b;
   int64_t hi = a < b ? b : a;
   uint64_t span = static_cast<uint64_t>(hi) - static_cast<uint64_t>(lo) + 1u;
@@ -63,7 +83,12 @@ double KVC_IRandomRange(int64_t a, int64_t b) {
 RValue* KVC_Choose(RValue* result, int32_t count, RValue** values) {
   RValue_AssignReal(result, 0.0);
   if (count <= 0) return result;
-  RValue_Assign(result, values[Random_Int(count)]);
+  int32_t picked = 0;
+  if (g_RandomScript == nullptr || !g_RandomScript->NextChoice(count, values, &picked) || picked < 0 ||
+      picked >= count) {
+    picked = int32_t(Random_Int(count));
+  }
+  RValue_Assign(result, values[picked]);
   return result;
 }
 

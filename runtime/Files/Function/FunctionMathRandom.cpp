@@ -4,11 +4,13 @@
 #include "runtime/Files/Function/FunctionMathRandom.h"
 
 #include "runtime/Files/Base/Random.h"
+#include "runtime/Files/Base/RandomScript.h"
 #include "runtime/Files/Code/ArgumentReaders.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Function/FunctionMath.h"
 #include "runtime/Files/Function/FunctionMathDirect.h"
+#include "runtime/Platform/MemoryManager.h"
 #include "runtime/Platform/Timing.h"
 
 bool g_RandomSeedLocked = false;
@@ -56,6 +58,14 @@ KV_BUILTIN(F_IrandomRange) {
 KV_BUILTIN(F_Choose) {
   RValue_AssignReal(result, 0.0);
   if (argc <= 0) return;
+  if (g_RandomScript != nullptr) [[unlikely]] {
+    // The direct form takes the values by pointer; only a scripted run pays for the list.
+    auto** values = static_cast<RValue**>(KV_ALLOC(sizeof(RValue*) * uint64_t(argc)));
+    for (int32_t i = 0; i < argc; ++i) values[i] = &args[i];
+    KVC_Choose(result, argc, values);
+    KV_FREE(values);
+    return;
+  }
   RValue_Assign(result, &args[Random_Int(argc)]);
 }
 

@@ -46,6 +46,9 @@ KV_BUILTIN(F_GameGetSpeed);
 // pieces of 1,023, then the rest with a line feed; also queued for the remote debugger when the
 // data file allows one.
 void Debug_PrintText(const char* text, int32_t length);
+// Sees every text of show_debug_message whole, before the console: a test's capture. Null in a
+// normal run.
+extern void (*g_DebugMessageSink)(const char* text, int32_t length);
 // The text form of a value (a string's own text), printed as above.
 void Debug_PrintValue(const RValue* value);
 

@@ -33,7 +33,10 @@ void PrintSubstituted(const char* format, RValue* values, int32_t count) {
 
 }  // namespace
 
+void (*g_DebugMessageSink)(const char* text, int32_t length) = nullptr;
+
 void Debug_PrintText(const char* text, int32_t length) {
+  if (g_DebugMessageSink != nullptr) g_DebugMessageSink(text, length);
   if (length > kLongText) {
     const int32_t pieces = (length - 1) / kPiece;
     for (int32_t i = 0; i < pieces; ++i) g_ReleaseConsole->Output("%.*s", kPiece, text + i * kPiece);

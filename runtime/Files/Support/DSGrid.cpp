@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "runtime/Files/Base/Random.h"
+#include "runtime/Files/Base/RandomScript.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/ValueOperators.h"
 #include "runtime/Files/Support/DSProxy.h"
@@ -182,6 +183,8 @@ void CDS_Grid::OpCell(int32_t id, int32_t op, int32_t x, int32_t y, const RValue
 
 void CDS_Grid::Shuffle() {
   if (!cells) return;
+  // A scripted order runs over the cells in storage order (x first, then y).
+  if (RandomScript_Shuffle(cells, int32_t(CellCount()), sizeof(RValue))) return;
   int64_t draws = 8 * CellCount();
   for (int64_t n = 0; n < draws; ++n) {
     int32_t x1 = static_cast<int32_t>(Random_Int(width));

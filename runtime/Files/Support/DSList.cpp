@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "runtime/Files/Base/Random.h"
+#include "runtime/Files/Base/RandomScript.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/ValueOperators.h"
@@ -139,6 +140,7 @@ void CDS_List::Assign(const CDS_List* source) {
 }
 
 void CDS_List::Shuffle() {
+  if (RandomScript_Shuffle(items, count, sizeof(RValue))) return;
   for (int64_t n = 0; n < 8 * static_cast<int64_t>(count); ++n) {
     uint32_t a = Random_Int(count);
     uint32_t b = Random_Int(count);

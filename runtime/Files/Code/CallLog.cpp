@@ -1,0 +1,3 @@
+#include "runtime/Files/Code/CallLog.h"
+
+CallLogSink* g_CallLogSink = nullptr;

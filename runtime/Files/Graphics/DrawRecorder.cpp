@@ -1,0 +1,3 @@
+#include "runtime/Files/Graphics/DrawRecorder.h"
+
+DrawRecordSink* g_DrawRecordSink = nullptr;

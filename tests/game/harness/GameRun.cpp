@@ -1,0 +1,395 @@
+#include "tests/game/harness/GameRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "host/window/HostWindow.h"
+#include "host/window/WindowMessages.h"
+#include "runtime/Files/Base/Random.h"
+#include "runtime/Files/Code/CodeVariable.h"
+#include "runtime/Files/Code/CompiledCode.h"
+#include "runtime/Files/Code/ScriptException.h"
+#include "runtime/Files/Function/Function_Misc.h"
+#include "runtime/Files/Graphics/WindowViews.h"
+#include "runtime/Files/Graphics_API/ImagePNGWrite.h"
+#include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
+#include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
+#include "runtime/Files/Object/Instance.h"
+#include "runtime/Files/Object/Object_Class.h"
+#include "runtime/Files/Object/Object_Main.h"
+#include "runtime/Files/Room/Room_Main.h"
+#include "runtime/Files/Run/FrameTick.h"
+#include "runtime/Files/Run/Run_Main.h"
+#include "runtime/Files/Script/ScriptError.h"
+#include "runtime/Platform/Console.h"
+#include "runtime/Platform/MemoryManager.h"
+#include "runtime/StartupSteps.h"
+#include "runtime/Win32/MessagePump.h"
+#include "runtime/Win32/ProgramEntry.h"
+#include "runtime/Win32/Window.h"
+
+#ifndef KV_DEFAULT_DATA_FILE
+#define KV_DEFAULT_DATA_FILE "data.kvd"
+#endif
+
+namespace game_test {
+
+const char* DefaultDataFile() { return KV_DEFAULT_DATA_FILE; }
+
+bool DefaultDataFileExists() { return std::filesystem::is_regular_file(DefaultDataFile()); }
+
+namespace {
+
+GameRun* g_Active = nullptr;
+
+// A console that keeps what it is given and passes it on to the console it stands in for.
+struct CapturingConsole : tagIConsole {
+  CapturingConsole(tagIConsole* next, std::string* text) : next(next), text(text) {}
+  void Output(const char* format, ...) override __attribute__((format(printf, 2, 3))) {
+    char buffer[4096];
+    va_list args;
+    va_start(args, format);
+    int length = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    if (length < 0) return;
+    text->append(buffer);
+    if (next != nullptr) next->Output("%s", buffer);
+  }
+  tagIConsole* next;
+  std::string* text;
+};
+
+}  // namespace
+
+// Everything the run installs into the runtime's seams, and what it replaced.
+struct GameRun::Capture : CallLogSink, DrawRecordSink {
+  std::string console;
+  std::vector<std::string> debugMessages;
+  std::vector<std::string> scriptErrors;
+  std::vector<LoggedCall> calls;
+  std::vector<RecordedDraw> draws;
+  int32_t frame = 0;  // the frame being run (1-based), 0 during start-up
+
+  tagIConsole* releaseConsole = g_ReleaseConsole;
+  tagIConsole* debugConsole = g_DebugConsole;
+  CapturingConsole release{g_ReleaseConsole, &console};
+  CapturingConsole debug{g_DebugConsole, &console};
+  ProgramEntrySteps entrySteps = g_ProgramEntrySteps;
+  void (*tickHandler)() = g_FrameTickHooks.handleUncaughtException;
+  void (*startupHandler)() = g_RunnerSteps.handleUncaughtException;
+
+  Capture() {
+    g_ReleaseConsole = &release;
+    g_DebugConsole = &debug;
+    g_DebugMessageSink = [](const char* text, int32_t length) {
+      if (g_Active) g_Active->capture_->debugMessages.emplace_back(text, size_t(length));
+    };
+    g_CallLogSink = this;
+    g_DrawRecordSink = this;
+    g_ProgramEntrySteps.tidyWorkingDirectory = nullptr;  // the test's folder stays as it is
+    g_FrameTickHooks.handleUncaughtException = [] { g_Active->HandleEscapedError(); };
+    g_RunnerSteps.handleUncaughtException = [] { g_Active->HandleEscapedError(); };
+  }
+  ~Capture() override {
+    g_ReleaseConsole = releaseConsole;
+    g_DebugConsole = debugConsole;
+    g_DebugMessageSink = nullptr;
+    g_CallLogSink = nullptr;
+    g_DrawRecordSink = nullptr;
+    g_ProgramEntrySteps = entrySteps;
+    g_FrameTickHooks.handleUncaughtException = tickHandler;
+    g_RunnerSteps.handleUncaughtException = startupHandler;
+  }
+
+  void Called(const char* name, int32_t argc, const RValue* const* args) override {
+    LoggedCall call{name, {}};
+    for (int32_t i = 0; i < argc; ++i) call.args.emplace_back(args[i]);
+    calls.push_back(std::move(call));
+  }
+  void Drew(const DrawRecord& record) override {
+    RecordedDraw draw{frame, record, record.text ? record.text : ""};
+    draw.record.text = nullptr;  // the call's own text is gone after it; `text` keeps a copy
+    draws.push_back(std::move(draw));
+  }
+};
+
+GameRun::GameRun(const RunOptions& options) {
+  if (g_Active != nullptr) {
+    ADD_FAILURE() << "one game run at a time";
+    return;
+  }
+  g_Active = this;
+  capture_ = std::make_unique<Capture>();
+  random_ = std::make_unique<ScriptedRandom>();
+
+  // Whatever the game saves stays in a folder of the test's.
+  if (const char* home = std::getenv("XDG_DATA_HOME")) {
+    hadDataHome_ = true;
+    savedDataHome_ = home;
+  }
+  dataHome_ = options.dataHome;
+  if (dataHome_.empty()) {
+    static int32_t runs = 0;
+    dataHome_ = (std::filesystem::temp_directory_path() /
+                 ("kv_game_home_" + std::to_string(getpid()) + "_" + std::to_string(++runs)))
+                    .string();
+    std::filesystem::remove_all(dataHome_);
+    madeDataHome_ = dataHome_;
+  }
+  std::filesystem::create_directories(dataHome_);
+  setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
+
+  const std::string data = options.dataFile.empty() ? DefaultDataFile() : options.dataFile;
+  std::vector<const char*> argv{"kvrun", "-game", data.c_str()};
+  for (const std::string& a : options.arguments) argv.push_back(a.c_str());
+  Runner_EnterProgram(int(argv.size()), argv.data());
+  started_ = Runner_BeginCycle();
+  g_TimingEnabled = 0;  // frames run as fast as the test asks for them
+  if (options.room >= 0) EnterRoom(options.room);
+}
+
+void GameRun::EnterRoom(int32_t room) {
+  if (!Running()) return;
+  g_PendingRoom = room;
+  try {
+    Run_HandlePendingRoom();
+  } catch (...) {
+    HandleEscapedError();
+  }
+}
+
+GameRun::~GameRun() {
+  if (g_Active != this) return;
+  Shutdown();
+  random_.reset();
+  capture_.reset();
+  if (hadDataHome_) {
+    setenv("XDG_DATA_HOME", savedDataHome_.c_str(), 1);
+  } else {
+    unsetenv("XDG_DATA_HOME");
+  }
+  std::error_code ignored;
+  if (!madeDataHome_.empty()) std::filesystem::remove_all(madeDataHome_, ignored);
+  g_Active = nullptr;
+}
+
+bool GameRun::Running() const { return started_ && !shutDown_ && g_Running != 0; }
+
+void GameRun::Frames(int32_t n) {
+  for (int32_t i = 0; i < n && Running(); ++i) {
+    capture_->frame = frames_ + 1;
+    Runner_MainLoopTurn();
+    ++frames_;
+  }
+}
+
+void GameRun::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  for (const std::string& name : overridden_) CompiledGame_OverrideScript(name.c_str(), nullptr);
+  overridden_.clear();
+  if (!started_) return;
+  g_Running = 0;  // as the main loop leaves it
+  Runner_EndCycle();
+  g_TimingEnabled = 1;
+  Runner_LeaveProgram();
+}
+
+int32_t GameRun::ExitCode() const { return g_ExitCode; }
+
+// A script error escaped a frame or start-up: the run stops, as the game would, and the report
+// is kept for the test instead of ending the process.
+void GameRun::HandleEscapedError() {
+  try {
+    throw;
+  } catch (const KVKSLException& error) {
+    std::string report = "script error";
+    if (KVObjectBase* exception = RValue_AsObject(error.Value())) {
+      if (const RValue* message = exception->FindOwnMemberByName("longMessage")) {
+        report = RValue_AsStringOrEmpty(message);
+      }
+    }
+    capture_->scriptErrors.push_back(report);
+    g_Running = 0;
+  }
+}
+
+// --- Input ------------------------------------------------------------------------------------
+
+// The window point that the runtime converts to the room point: the conversion of the last
+// frame's views is sampled at the window's corners, inverted, and the nearest exact point taken.
+void GameRun::WindowPoint(int32_t roomX, int32_t roomY, int32_t* x, int32_t* y) const {
+  const int32_t w = g_GameWindow.clientWidth > 1 ? g_GameWindow.clientWidth : 1;
+  const int32_t h = g_GameWindow.clientHeight > 1 ? g_GameWindow.clientHeight : 1;
+  int32_t ax = 0, ay = 0, bx = 0, by = 0, cx = 0, cy = 0;
+  Window_ToRoomCoordinates(0, 0, &ax, &ay);
+  Window_ToRoomCoordinates(w, 0, &bx, &by);
+  Window_ToRoomCoordinates(0, h, &cx, &cy);
+  *x = bx != ax ? int32_t(int64_t(roomX - ax) * w / (bx - ax)) : roomX;
+  *y = cy != ay ? int32_t(int64_t(roomY - ay) * h / (cy - ay)) : roomY;
+  for (int32_t dy = -2; dy <= 2; ++dy) {
+    for (int32_t dx = -2; dx <= 2; ++dx) {
+      int32_t rx = 0, ry = 0;
+      Window_ToRoomCoordinates(*x + dx, *y + dy, &rx, &ry);
+      if (rx == roomX && ry == roomY) {
+        *x += dx;
+        *y += dy;
+        return;
+      }
+    }
+  }
+}
+
+namespace {
+
+void Send(uint32_t message, uint64_t wparam, int64_t lparam) {
+  host::SendWindowMessage(g_GameWindow.handle, message, wparam, lparam);
+}
+
+int64_t MousePoint() { return host::PackPoint(g_GameWindow.mouseX, g_GameWindow.mouseY); }
+
+struct ButtonMessages {
+  uint32_t down, up;
+  uint64_t held;
+};
+
+ButtonMessages ButtonMessagesOf(int32_t button) {
+  switch (button) {
+    case 2:
+      return {host::WM_RBUTTONDOWN, host::WM_RBUTTONUP, host::MK_RBUTTON};
+    case 3:
+      return {host::WM_MBUTTONDOWN, host::WM_MBUTTONUP, host::MK_MBUTTON};
+    default:
+      return {host::WM_LBUTTONDOWN, host::WM_LBUTTONUP, host::MK_LBUTTON};
+  }
+}
+
+}  // namespace
+
+void GameRun::MouseMove(int32_t roomX, int32_t roomY) {
+  int32_t x = 0, y = 0;
+  WindowPoint(roomX, roomY, &x, &y);
+  Send(host::WM_MOUSEMOVE, host::MouseButtonState(), host::PackPoint(x, y));
+}
+
+void GameRun::MousePress(int32_t button) {
+  ButtonMessages m = ButtonMessagesOf(button);
+  Send(m.down, m.held, MousePoint());
+}
+
+void GameRun::MouseRelease(int32_t button) { Send(ButtonMessagesOf(button).up, 0, MousePoint()); }
+
+void GameRun::KeyPress(int32_t key) { Send(host::WM_KEYDOWN, uint64_t(key), 1); }
+
+void GameRun::KeyRelease(int32_t key) { Send(host::WM_KEYUP, uint64_t(key), int64_t(0xC0000001u)); }
+
+void GameRun::PadButton(int32_t pad, int32_t button, bool down) {
+  // The gamepads' state is not built yet: the harness fills this in once they land.
+  ADD_FAILURE() << "pad " << pad << " button " << button << (down ? " down" : " up")
+                << ": the gamepads are not built yet";
+}
+
+// --- Random, overrides --------------------------------------------------------------------------
+
+void GameRun::Seed(uint32_t seed) { Random_SetSeed(seed); }
+
+void GameRun::OverrideScript(const char* entryName, CompiledScriptFunction function) {
+  if (!CompiledGame_OverrideScript(entryName, function)) {
+    ADD_FAILURE() << "the program has no compiled script " << entryName;
+    return;
+  }
+  overridden_.emplace_back(entryName);
+}
+
+// --- What the run said and drew -----------------------------------------------------------------
+
+const std::vector<std::string>& GameRun::DebugMessages() const { return capture_->debugMessages; }
+std::string GameRun::ConsoleText() const { return capture_->console; }
+const std::vector<std::string>& GameRun::ScriptErrors() const { return capture_->scriptErrors; }
+const std::vector<LoggedCall>& GameRun::Calls() const { return capture_->calls; }
+const std::vector<RecordedDraw>& GameRun::Draws() const { return capture_->draws; }
+
+std::vector<RecordedDraw> GameRun::DrawsOfFrame(int32_t frame) const {
+  std::vector<RecordedDraw> out;
+  for (const RecordedDraw& d : capture_->draws) {
+    if (d.frame == frame) out.push_back(d);
+  }
+  return out;
+}
+
+bool GameRun::WriteFramePng(const std::string& path) const {
+  const int32_t width = g_Display.renderWidth;
+  const int32_t height = g_Display.renderHeight;
+  if (width <= 0 || height <= 0) return false;
+  uint8_t* pixels = GR_ReadFrameTarget(0, 0, width, height);
+  if (pixels == nullptr) return false;
+  int32_t size = 0;
+  uint8_t* png = PNG_Encode(pixels, width, height, &size);
+  KV_FREE(pixels);
+  if (png == nullptr) return false;
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(png), size);
+  KV_FREE(png);
+  return bool(out);
+}
+
+// --- The game's state ---------------------------------------------------------------------------
+
+int32_t GameRun::Room() const { return g_CurrentRoomIndex; }
+
+ksl::Value GameRun::Global(const char* name) const {
+  ksl::Value out;
+  int32_t slot = Variable_FindSlot(name);
+  if (slot < 0 || !Variable_GetGlobalSlot(slot, ARRAY_NO_INDEX, out.Raw(), false, false) ||
+      out.Kind() == KIND_UNSET) {
+    return ksl::Value();
+  }
+  return out;
+}
+
+void GameRun::SetGlobal(const char* name, const ksl::Value& value) {
+  Variable_SetGlobalSlot(Variable_GetSlotForName(name), ARRAY_NO_INDEX, value.Raw());
+}
+
+std::vector<CInstance*> GameRun::Instances(int32_t objectIndex) const {
+  std::vector<CInstance*> out;
+  CObjectDef* object = Object_Get(objectIndex);
+  if (object == nullptr) return out;
+  for (auto* node = object->allInstances.First(); node != nullptr; node = node->newer) {
+    CInstance* instance = node->item;
+    if ((instance->instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) == 0) {
+      out.push_back(instance);
+    }
+  }
+  return out;
+}
+
+std::vector<CInstance*> GameRun::Instances(const char* objectName) const {
+  int32_t index = Object_FindByName(objectName);
+  if (index < 0) ADD_FAILURE() << "the data file has no object " << objectName;
+  return Instances(index);
+}
+
+ksl::Value GameRun::Variable(CInstance* instance, const char* name) const {
+  ksl::Value out;
+  int32_t slot = Variable_GetSlotForName(name);
+  if (instance == nullptr ||
+      !Variable_GetOnObject(instance, slot, ARRAY_NO_INDEX, out.Raw(), false, false) ||
+      out.Kind() == KIND_UNSET) {
+    return ksl::Value();
+  }
+  return out;
+}
+
+int32_t GameRun::Alarm(CInstance* instance, int32_t alarm) const {
+  return instance != nullptr ? instance->GetAlarm(alarm) : -1;
+}
+
+}  // namespace game_test

@@ -1,0 +1,139 @@
+// The game test harness: one run of the real runtime, driven frame by frame by a test.
+//
+//   game_test::GameRun run;                    // the default data file, the game's own start
+//   game_test::GameRun run({.room = 3});        // or a room the test chooses
+//   run.Random().Irandom(5).Choose("b");        // what the random built-ins answer, in order
+//   run.Frames(10);
+//   run.MouseMove(120, 80); run.MousePress(); run.Frames(1); run.MouseRelease();
+//   EXPECT_EQ(run.Global("gold").Real(), 5);
+//   EXPECT_EQ(run.Instances("obj_player").size(), 1u);
+//
+// The run goes through the program's own entry and start-up (Runner_EnterProgram ..
+// Runner_BeginCycle), off-screen with no display, unpaced; each frame is one turn of the main
+// loop; the destructor (or Shutdown) takes the run down in the program's own order. One run at a
+// time per process. A script error that escapes a frame ends the run (as the game would) and is
+// kept in ScriptErrors() instead of ending the process.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/Files/Code/KSL.h"
+#include "runtime/Files/Graphics/DrawRecorder.h"
+#include "tests/game/harness/ScriptedRandom.h"
+
+class CInstance;
+
+namespace game_test {
+
+// The default data file that CMake builds from data/ (an absolute path).
+const char* DefaultDataFile();
+// True when that file exists (it is built beside the program).
+bool DefaultDataFileExists();
+
+struct RunOptions {
+  std::string dataFile = {};   // empty: the default data file
+  int32_t room = -1;           // a room entered before the first frame; -1: the game's own start
+  std::vector<std::string> arguments = {};  // further command-line options of kvrun
+  // The folder that holds the game's save area ($XDG_DATA_HOME of the run); empty: a fresh
+  // folder of the run's own, removed after it.
+  std::string dataHome = {};
+};
+
+// One draw, with the frame it was drawn in (1 for the first frame the test runs).
+struct RecordedDraw {
+  int32_t frame;
+  DrawRecord record;
+  std::string text;  // the record's text, kept
+};
+
+// One call that a stand-in logged.
+struct LoggedCall {
+  std::string name;
+  std::vector<ksl::Value> args;
+};
+
+class GameRun {
+ public:
+  explicit GameRun(const RunOptions& options = {});
+  ~GameRun();
+  GameRun(const GameRun&) = delete;
+  GameRun& operator=(const GameRun&) = delete;
+
+  // True when the runtime started and the game is running (no start-up failure, no game end).
+  bool Running() const;
+  // Runs n frames (fewer when the game ends or a script error stops it).
+  void Frames(int32_t n);
+  // Enters the room now, as a room_goto taken at once (before the next frame).
+  void EnterRoom(int32_t room);
+  // Frames run so far.
+  int32_t FrameCount() const { return frames_; }
+  // Ends the run in the program's order (game end, end of the run, shutdown); the destructor
+  // does it when the test has not.
+  void Shutdown();
+  // The process's exit code as the run left it (0 unless start-up failed or game_end said).
+  int32_t ExitCode() const;
+
+  // --- Input, latched at the start of the next frame ---
+  // The mouse to room coordinates (through the views drawn in the last frame).
+  void MouseMove(int32_t roomX, int32_t roomY);
+  // Buttons 1 left, 2 right, 3 middle.
+  void MousePress(int32_t button = 1);
+  void MouseRelease(int32_t button = 1);
+  // Virtual-key codes (VK_* of host/window/VirtualKeys.h, or 'A'.. '9').
+  void KeyPress(int32_t key);
+  void KeyRelease(int32_t key);
+  // Gamepad buttons: not available until the gamepads land (the test fails, naming that).
+  void PadButton(int32_t pad, int32_t button, bool down);
+
+  // --- The random generator ---
+  void Seed(uint32_t seed);
+  // The queue of scripted answers; an empty queue leaves the real generator to draw.
+  ScriptedRandom& Random() { return *random_; }
+
+  // --- Script overrides: undone when the run ends ---
+  // Sends every call of the compiled script (its entry name, "ksl_Script_<name>") to `function`.
+  void OverrideScript(const char* entryName, CompiledScriptFunction function);
+
+  // --- What the run said and drew ---
+  const std::vector<std::string>& DebugMessages() const;  // show_debug_message, one per call
+  std::string ConsoleText() const;                        // release and debug console, in order
+  const std::vector<std::string>& ScriptErrors() const;   // escaped script errors' reports
+  const std::vector<LoggedCall>& Calls() const;           // the call log of the stand-ins
+  const std::vector<RecordedDraw>& Draws() const;         // every recorded draw
+  std::vector<RecordedDraw> DrawsOfFrame(int32_t frame) const;
+  // The last frame as drawn, written as a PNG (for golden images); false without a device.
+  bool WriteFramePng(const std::string& path) const;
+
+  // The run's $XDG_DATA_HOME: the game's save area is its "<game>/" folder.
+  const std::string& DataHome() const { return dataHome_; }
+
+  // --- The game's state ---
+  int32_t Room() const;                              // the current room's index
+  ksl::Value Global(const char* name) const;         // undefined when not set
+  void SetGlobal(const char* name, const ksl::Value& value);
+  // The live instances of an object (and its descendants), oldest first.
+  std::vector<CInstance*> Instances(int32_t objectIndex) const;
+  std::vector<CInstance*> Instances(const char* objectName) const;
+  ksl::Value Variable(CInstance* instance, const char* name) const;
+  int32_t Alarm(CInstance* instance, int32_t alarm) const;
+
+ private:
+  struct Capture;
+  void HandleEscapedError();
+  void WindowPoint(int32_t roomX, int32_t roomY, int32_t* x, int32_t* y) const;
+
+  std::unique_ptr<Capture> capture_;
+  std::unique_ptr<ScriptedRandom> random_;
+  std::vector<std::string> overridden_;
+  std::string dataHome_;
+  std::string madeDataHome_;  // removed after the run
+  std::string savedDataHome_;
+  bool hadDataHome_ = false;
+  int32_t frames_ = 0;
+  bool started_ = false;
+  bool shutDown_ = false;
+};
+
+}  // namespace game_test

@@ -1,0 +1,66 @@
+// The default data file on the game's code: it boots, runs 300 frames with no script error and
+// shuts down in order; and every event, script and room code the program compiles is one that the
+// data file's objects, scripts and rooms use (a function the file names but the program lacks is
+// the loader's error already). Both skip while the default data file is not built.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "runtime/Files/Code/CompiledCode.h"
+#include "runtime/Files/Code/CompiledCodeEntry.h"
+#include "runtime/Files/Object/Event.h"
+#include "runtime/Files/Object/Object_Class.h"
+#include "runtime/Files/Object/Object_Main.h"
+#include "runtime/Files/Room/Room_Main.h"
+#include "runtime/Win32/Window.h"
+#include "tests/game/harness/GameRun.h"
+
+namespace game_test {
+namespace {
+
+class DefaultDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!DefaultDataFileExists()) GTEST_SKIP() << DefaultDataFile() << " is not built";
+  }
+};
+
+TEST_F(DefaultDataTest, BootsRunsThreeHundredFramesAndShutsDownInOrder) {
+  GameRun run;
+  ASSERT_TRUE(run.Running()) << run.ConsoleText();
+  run.Frames(300);
+  EXPECT_EQ(run.FrameCount(), 300) << run.ConsoleText();
+  EXPECT_TRUE(run.ScriptErrors().empty()) << run.ScriptErrors().front();
+  run.Shutdown();
+  EXPECT_EQ(run.ExitCode(), 0);
+  // The shutdown freed the run's objects, rooms and window.
+  EXPECT_EQ(g_ObjectTable, nullptr);
+  EXPECT_EQ(Run_CurrentRoom, nullptr);
+  EXPECT_EQ(g_GameWindow.handle, nullptr);
+}
+
+// Every code entry that the loaded objects, scripts and rooms run, by entry name.
+std::set<std::string> UsedEntries() {
+  std::set<std::string> used;
+  for (CCode* code = g_CodeList; code != nullptr; code = code->next) {
+    if (code->native != nullptr) used.insert(code->native->name);
+  }
+  return used;
+}
+
+TEST_F(DefaultDataTest, EveryCompiledFunctionOfTheProgramIsUsedByTheDataFile) {
+  GameRun run;
+  ASSERT_TRUE(run.Running()) << run.ConsoleText();
+  ASSERT_NE(g_CompiledGame, nullptr);
+  const std::set<std::string> used = UsedEntries();
+  for (int32_t i = 0; i < g_CompiledGame->codeEntryCount; ++i) {
+    const char* name = g_CompiledGame->codeEntries[i].name;
+    EXPECT_TRUE(used.count(name) == 1)
+        << name << " is compiled into the program but no object, script or room of "
+        << DefaultDataFile() << " uses it";
+  }
+}
+
+}  // namespace
+}  // namespace game_test
