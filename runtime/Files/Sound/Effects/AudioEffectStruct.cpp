@@ -1,5 +1,6 @@
 #include "runtime/Files/Sound/Effects/AudioEffectStruct.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "runtime/Files/Code/ObjectProtocol.h"
@@ -9,11 +10,18 @@
 
 int32_t (*g_AudioOutputSampleRate)() = nullptr;
 
+namespace {
+std::atomic<int32_t> g_LiveStructs{0};  // destroyed on the collector thread too
+}  // namespace
+
+int32_t AudioEffectStruct_LiveCount() { return g_LiveStructs.load(std::memory_order_relaxed); }
+
 int32_t Audio_GetOutputSampleRate() { return g_AudioOutputSampleRate ? g_AudioOutputSampleRate() : 48000; }
 
 AudioEffectStruct::AudioEffectStruct(int32_t type) : KVObjectBase(0, KIND_UNSET), type_(type) {
   objectKind = OBJECT_KIND_AUDIO_EFFECT_STRUCT;
   RegisterWithCollector();
+  g_LiveStructs.fetch_add(1, std::memory_order_relaxed);
 }
 
 AudioEffectStruct::~AudioEffectStruct() {
@@ -21,6 +29,7 @@ AudioEffectStruct::~AudioEffectStruct() {
   AudioBus_ForgetEffectStruct(this);
   for (int32_t i = 0; i < instances_.Count(); ++i) delete instances_[i];
   instances_.Clear();
+  g_LiveStructs.fetch_sub(1, std::memory_order_relaxed);
 }
 
 void AudioEffectStruct::Free(bool keepSmallMap) {
