@@ -33,9 +33,7 @@ enum ObjectKind : int32_t {
   OBJECT_KIND_ARRAY = 5,
   OBJECT_KIND_WEAKREF = 6,
   OBJECT_KIND_CONTAINER = 7,  // also the data-structure proxies
-  // 8 to 23: classes of other subsystems
-  OBJECT_KIND_AUDIO_BUS = 24,
-  OBJECT_KIND_AUDIO_EFFECT_STRUCT = 25,  // every effect struct class
+  // 8 to 25: classes of other subsystems
   OBJECT_KIND_COUNT = 26,
 };
 

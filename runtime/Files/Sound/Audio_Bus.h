@@ -24,6 +24,8 @@ class AudioEffect;
 class AudioEffectStruct;
 class CEmitter;
 
+// Object kinds 24 and 25 of ObjectKind's "classes of other subsystems": buses and effect structs.
+constexpr int32_t OBJECT_KIND_AUDIO_BUS = 24;
 constexpr int32_t AUDIO_BUS_SLOT_COUNT = 8;
 
 struct Mutex;

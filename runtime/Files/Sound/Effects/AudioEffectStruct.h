@@ -13,6 +13,9 @@
 #include "runtime/Files/Sound/Effects/AudioEffect.h"
 #include "runtime/Platform/PointerList.h"
 
+// Every effect struct class has object kind 25.
+constexpr int32_t OBJECT_KIND_AUDIO_EFFECT_STRUCT = 25;
+
 class AudioEffectStruct : public KVObjectBase {
  public:
   ~AudioEffectStruct() override;
