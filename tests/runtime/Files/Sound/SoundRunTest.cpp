@@ -18,6 +18,10 @@
 #include "runtime/Win32/ProgramEntry.h"
 #include "tools/kvdpack/KvdData.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -87,7 +91,11 @@ namespace {
   std::vector<const char*> argv{"kvrun"};
   for (const std::string& a : args) argv.push_back(a.c_str());
   int code = WinMain(int(argv.size()), argv.data());
-  std::fprintf(stderr, "steps %d live structs %d\n", g_Steps, AudioEffectStruct_LiveCount());
+  int leaks = 0;
+#if defined(__SANITIZE_ADDRESS__)
+  leaks = __lsan_do_recoverable_leak_check();  // _Exit skips the check at exit
+#endif
+  std::fprintf(stderr, "steps %d live structs %d leaks %d\n", g_Steps, AudioEffectStruct_LiveCount(), leaks);
   std::fflush(stderr);
   std::_Exit(code);
 }
@@ -131,7 +139,7 @@ TEST(SoundRunTest, EffectStructsKeptInGlobalsSurviveCollectionAndAreFreedAtExit)
   const std::string log = (dir / "run.log").string();
 
   EXPECT_EXIT(RunKvrun({"-game", path, "-testframes", "30", "-output", log, "-debugoutput", log}),
-              ::testing::ExitedWithCode(0), "steps 30 live structs 0");
+              ::testing::ExitedWithCode(0), "steps 30 live structs 0 leaks 0");
   const std::string clamped = "BitcrusherEffect mix 1.000000 resolution 16.000000 GainEffect gain "
                               "340282346638528859811704183484516925440.000000";
   EXPECT_EQ(ReadText(dir / "created.txt"), clamped) << ReadText(log);
