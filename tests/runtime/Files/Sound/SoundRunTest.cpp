@@ -4,27 +4,16 @@
 // frames' collections and every struct is freed by the end of the run.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <vector>
 
+#include "SoundRunTestSupport.h"
 #include "runtime/Files/Code/CodeVariable.h"
 #include "runtime/Files/Code/KSL.h"
-#include "runtime/Files/Object/Event.h"
 #include "runtime/Files/Sound/Effects/AudioEffectStruct.h"
-#include "runtime/Win32/ProgramEntry.h"
-#include "tools/kvdpack/KvdData.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
-namespace fs = std::filesystem;
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string g_OutputDir;  // set before the child starts, so the child has it too
 int32_t g_Steps = 0;
@@ -86,64 +75,24 @@ KV_OBJECT_EVENT(obj_audio_probe, Step, 0) {
 
 namespace {
 
-[[noreturn]] void RunKvrun(const std::vector<std::string>& args) {
-  g_ProgramEntrySteps.tidyWorkingDirectory = nullptr;  // leave the test's folder alone
-  std::vector<const char*> argv{"kvrun"};
-  for (const std::string& a : args) argv.push_back(a.c_str());
-  int code = WinMain(int(argv.size()), argv.data());
-  int leaks = 0;
-#if defined(__SANITIZE_ADDRESS__)
-  leaks = __lsan_do_recoverable_leak_check();  // _Exit skips the check at exit
-#endif
-  std::fprintf(stderr, "steps %d live structs %d leaks %d\n", g_Steps, AudioEffectStruct_LiveCount(), leaks);
-  std::fflush(stderr);
-  std::_Exit(code);
-}
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-kvd::ObjectEvent EventOf(int32_t type, const char* entry) {
-  return kvd::ObjectEvent{type, 0, CompiledGame_FindCodeIndex(entry)};
-}
-
 TEST(SoundRunTest, EffectStructsKeptInGlobalsSurviveCollectionAndAreFreedAtExit) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  fs::path dir = fs::temp_directory_path() / "kv_sound_run";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = sound_run::FreshDir("kv_sound_run");
   g_OutputDir = dir.string();
-
-  if (g_CompiledGame == nullptr) CompiledGame_Create();
-  kvd::DataFile data;
-  data.header.gameName = "soundrun";
-  data.header.layoutGeneration = 1;
-  data.header.roomOrder = {0};
-  data.header.lastInstanceId = 100010;
-  kvd::Object probe;
-  probe.name = "obj_audio_probe";
-  probe.events = {EventOf(EVENT_CREATE, "ksl_Object_obj_audio_probe_Create_0"),
-                  EventOf(EVENT_STEP, "ksl_Object_obj_audio_probe_Step_0")};
-  data.objects = std::vector<std::optional<kvd::Object>>{probe};
-  kvd::Room room;
-  room.name = "rm_audio_probe";
-  kvd::RoomInstance placed;
-  placed.id = 100001;
-  placed.object = 0;
-  room.instances = {placed};
-  data.rooms = std::vector<std::optional<kvd::Room>>{room};
-  const std::string path = (dir / "data.kvd").string();
-  ASSERT_TRUE(kvd::WriteFile(path, kvd::Build(data)));
+  const std::string path = sound_run::WriteProbeGame(
+      dir, "obj_audio_probe",
+      {{EVENT_CREATE, 0, "ksl_Object_obj_audio_probe_Create_0"}, {EVENT_STEP, 0, "ksl_Object_obj_audio_probe_Step_0"}});
   const std::string log = (dir / "run.log").string();
 
-  EXPECT_EXIT(RunKvrun({"-game", path, "-testframes", "30", "-output", log, "-debugoutput", log}),
+  auto report = [] {
+    return "steps " + std::to_string(g_Steps) + " live structs " + std::to_string(AudioEffectStruct_LiveCount());
+  };
+  EXPECT_EXIT(sound_run::RunKvrun({"-game", path, "-testframes", "30", "-output", log, "-debugoutput", log}, report),
               ::testing::ExitedWithCode(0), "steps 30 live structs 0 leaks 0");
   const std::string clamped = "BitcrusherEffect mix 1.000000 resolution 16.000000 GainEffect gain "
                               "340282346638528859811704183484516925440.000000";
-  EXPECT_EQ(ReadText(dir / "created.txt"), clamped) << ReadText(log);
-  const std::string last = ReadText(dir / "step.txt");
+  EXPECT_EQ(sound_run::ReadText(dir / "created.txt"), clamped) << sound_run::ReadText(log);
+  const std::string last = sound_run::ReadText(dir / "step.txt");
   EXPECT_EQ(last.rfind("30 " + clamped + " live ", 0), 0u) << last;
   const int live = std::atoi(last.substr(last.rfind(' ') + 1).c_str());
   EXPECT_LT(live, 2 + 20 * 30) << "the frames' collections freed garbage structs: " << last;
