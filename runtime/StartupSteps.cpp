@@ -183,7 +183,9 @@ RunnerSteps RunnerSteps_Defaults() {
   s.releaseGraphics = GR_D3D_Release;
   s.destroyWindow = DestroyWindow;
   s.freeBuffers = Buffer_DeleteAll;
+  s.shutdownCollector = GC_Shutdown;
   s.freeDataStructures = DS_DestroyAll;
+  s.collectAll = GC_CollectAll;
   s.resetCollectorContexts = ResetCollectorContexts;
   // Around the guarded phases
   s.handleUncaughtException = ScriptError_HandleEscaped;

@@ -4,6 +4,7 @@
 #include "runtime/Files/Code/GCState.h"
 
 #include "runtime/Files/Code/MethodValue.h"
+#include "runtime/Files/Code/NativeClass.h"
 #include "runtime/Files/Code/ObjectContainer.h"
 #include "runtime/Files/Code/Struct.h"
 #include "runtime/Files/Object/Instance.h"
@@ -26,6 +27,7 @@ void GC_Shutdown() {
   Method_ForgetSharedPrototype();
   Struct_ForgetSharedPrototype();
   Instance_ForgetSharedPrototype();
+  NativeClass_ForgetPrototypes();
   Method_ForgetCachedIds();
 }
 

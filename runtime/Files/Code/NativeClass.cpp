@@ -10,6 +10,10 @@
 
 namespace {
 
+constexpr int32_t kMaxHolders = 64;
+KVObjectBase** g_PrototypeHolders[kMaxHolders];
+int32_t g_PrototypeHolderCount = 0;
+
 void NativeClassToStringHandler(RValue* result, KVObjectBase* self, KVObjectBase*, int32_t,
                                 RValue*) {
   NativeClass_ToString(result, self);
@@ -57,4 +61,12 @@ void KVObjectBase::InitNativeClass(KVObjectBase** prototypeHolder, const char* n
   }
   prototype = *prototypeHolder;
   GC_WriteBarrier(this, prototype);
+}
+
+void NativeClass_RegisterPrototypeHolder(KVObjectBase** holder) {
+  if (g_PrototypeHolderCount < kMaxHolders) g_PrototypeHolders[g_PrototypeHolderCount++] = holder;
+}
+
+void NativeClass_ForgetPrototypes() {
+  for (int32_t i = 0; i < g_PrototypeHolderCount; ++i) *g_PrototypeHolders[i] = nullptr;
 }

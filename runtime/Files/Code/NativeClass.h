@@ -10,3 +10,18 @@ struct NativeAccessorEntry {
   CompiledScriptFunction getter;
   CompiledScriptFunction setter;  // null for a read-only member
 };
+
+class KVObjectBase;
+
+// A prototype holder of static storage that a native class hands to InitNativeClass. The
+// prototypes live in the object container, which the end of a run drops: GC_Shutdown empties
+// every registered holder, so the next run builds them afresh. Registered once, at static
+// initialisation; at most 64.
+void NativeClass_RegisterPrototypeHolder(KVObjectBase** holder);
+void NativeClass_ForgetPrototypes();
+
+// Registers a holder at static initialisation: `NativeClassHolder g_X;` then `&g_X.prototype`.
+struct NativeClassHolder {
+  NativeClassHolder() { NativeClass_RegisterPrototypeHolder(&prototype); }
+  KVObjectBase* prototype = nullptr;
+};

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ALTestSupport.h"
+#include "runtime/Files/Sound/Audio_Bus.h"
+#include "runtime/Files/Sound/KVOpenAL/ALDevice.h"
+#include "runtime/Files/Sound/KVOpenAL/Mixer.h"
+#include "runtime/Files/Sound/KVOpenAL/MixerPanning.h"
+#include "runtime/Platform/Timing.h"
+
+namespace {
+
+int64_t g_Now = 0;
+int32_t g_TappedBlocks = 0;
+float g_TappedPeak = 0;
+
+class NullDeviceTest : public al_test::ALFixture {
+ protected:
+  NullDeviceTest() {
+    g_Now = 5000000;
+    g_TappedBlocks = 0;
+    g_TappedPeak = 0;
+    g_ALNullDeviceClock = [] { return g_Now; };
+    g_ALNullDeviceBlockTap = [](const void* block, int32_t frames, const ALCdevice_struct*) {
+      ++g_TappedBlocks;
+      const auto* samples = static_cast<const int16_t*>(block);
+      for (int32_t i = 0; i < frames * 2; ++i) {
+        const float v = float(samples[i] < 0 ? -samples[i] : samples[i]) / 32768.0f;
+        if (v > g_TappedPeak) g_TappedPeak = v;
+      }
+    };
+    manager = new AudioBusManager();
+    g_AudioBusManager.store(manager);
+    Mixer_InitPanning(&device);
+    context->device = &device;
+  }
+  ~NullDeviceTest() override {
+    AudioBus* main = manager->GetMainBus();
+    g_AudioBusManager.store(nullptr);
+    delete manager;
+    KVObjectBase::FreeAndPool(main, false);
+    g_ALNullDeviceClock = Timing_Time;
+    g_ALNullDeviceBlockTap = nullptr;
+    g_MixerLastMixTime.store(0);
+  }
+
+  ALCdevice_null device;
+  AudioBusManager* manager = nullptr;
+};
+
+TEST_F(NullDeviceTest, MixesThirtyBlocksOf1600FramesPerSecondOfItsClock) {
+  device.BeginPacing();
+  EXPECT_EQ(device.MixDueBlocks(), 0);
+  g_Now += 33000;
+  EXPECT_EQ(device.MixDueBlocks(), 0) << "not yet a whole block";
+  g_Now += 1000;
+  EXPECT_EQ(device.MixDueBlocks(), 1);
+  g_Now += 966000;  // one second since the start
+  EXPECT_EQ(device.MixDueBlocks(), 29);
+  EXPECT_EQ(g_TappedBlocks, 30);
+}
+
+TEST_F(NullDeviceTest, ASecondLongSoundEndsAboutASecondAfterItStarts) {
+  std::vector<int16_t> tone(48000);
+  for (size_t i = 0; i < tone.size(); ++i) tone[i] = (i / 24) % 2 ? 16000 : -16000;  // 1 kHz
+  uint32_t buffer = alCreateBufferFromPCM(tone.data(), int32_t(tone.size() * 2), 1, 16, 48000);
+  uint32_t source = Source();
+  alSourcei(source, AL_BUFFER, int32_t(buffer));
+  alSourcef(source, AL_GAIN, 1.0f);
+  device.BeginPacing();
+  alSourcePlay(source);
+  int32_t state = 0;
+  int32_t seconds100 = 0;
+  for (; seconds100 < 200; ++seconds100) {
+    g_Now += 10000;
+    device.MixDueBlocks();
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    if (state == AL_STOPPED) break;
+  }
+  EXPECT_EQ(state, AL_STOPPED);
+  EXPECT_NEAR(seconds100, 100, 4) << "hundredths of a second until it stopped";
+  EXPECT_GT(g_TappedPeak, 0.3f) << "the tone reached the tap";
+}
+
+TEST(AlcOpenDeviceTest, WithoutAHostDeviceTheNullDeviceStandsIn) {
+  ALCdevice_struct* device = alcOpenDevice(nullptr);
+  ASSERT_NE(dynamic_cast<ALCdevice_null*>(device), nullptr);
+  EXPECT_EQ(device->format, AL_FORMAT_STEREO16);
+  EXPECT_EQ(device->sampleRate, 48000);
+  EXPECT_EQ(device->pannedSlotCount, 2);
+  EXPECT_TRUE(alcCloseDevice(device));  // joins its thread
+}
+
+TEST(AlcOpenDeviceTest, TheDefaultContextOpensOnce) {
+  int32_t argc = 0;
+  char** argv = nullptr;
+  EXPECT_FALSE(alOpenDefaultContext(&argc, nullptr));
+  ASSERT_TRUE(alOpenDefaultContext(nullptr, nullptr));
+  EXPECT_FALSE(alOpenDefaultContext(&argc, &argv));
+  ALCcontext* context = alcGetCurrentContext();
+  ASSERT_NE(context, nullptr);
+  ALCdevice_struct* device = context->device;
+  alcMakeContextCurrent(nullptr);
+  alcDestroyContext(context);
+  alcCloseDevice(device);
+}
+
+}  // namespace

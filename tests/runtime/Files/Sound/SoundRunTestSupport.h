@@ -1,0 +1,91 @@
+// Whole runs of kvrun in a child process for the audio run tests: a data file of one object
+// placed in one room, and the child's end report on standard error.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/Files/Code/CompiledCode.h"
+#include "runtime/Files/Object/Event.h"
+#include "runtime/Win32/ProgramEntry.h"
+#include "tools/kvdpack/KvdData.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace sound_run {
+
+namespace fs = std::filesystem;
+
+// The child's whole life: kvrun with these arguments, then "<report> leaks <n>" on standard
+// error (the leak count of the sanitizer build; _Exit skips the check at exit).
+[[noreturn]] inline void RunKvrun(const std::vector<std::string>& args,
+                                  const std::function<std::string()>& report) {
+  g_ProgramEntrySteps.tidyWorkingDirectory = nullptr;  // leave the test's folder alone
+  std::vector<const char*> argv{"kvrun"};
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  int code = WinMain(int(argv.size()), argv.data());
+  int leaks = 0;
+#if defined(__SANITIZE_ADDRESS__)
+  leaks = __lsan_do_recoverable_leak_check();
+#endif
+  std::fprintf(stderr, "%s leaks %d\n", report().c_str(), leaks);
+  std::fflush(stderr);
+  std::_Exit(code);
+}
+
+inline std::string ReadText(const fs::path& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct ProbeEvent {
+  int32_t type;
+  int32_t number;
+  const char* entry;  // the compiled function's name
+};
+
+// A data file in `dir` whose one room holds one instance of one object with these events;
+// returns its path.
+inline std::string WriteProbeGame(const fs::path& dir, const char* objectName,
+                                  const std::vector<ProbeEvent>& events) {
+  if (g_CompiledGame == nullptr) CompiledGame_Create();
+  kvd::DataFile data;
+  data.header.gameName = "soundrun";
+  data.header.layoutGeneration = 1;
+  data.header.roomOrder = {0};
+  data.header.lastInstanceId = 100010;
+  kvd::Object probe;
+  probe.name = objectName;
+  for (const ProbeEvent& e : events) {
+    probe.events.push_back(kvd::ObjectEvent{e.type, e.number, CompiledGame_FindCodeIndex(e.entry)});
+  }
+  data.objects = std::vector<std::optional<kvd::Object>>{probe};
+  kvd::Room room;
+  room.name = "rm_audio_probe";
+  kvd::RoomInstance placed;
+  placed.id = 100001;
+  placed.object = 0;
+  room.instances = {placed};
+  data.rooms = std::vector<std::optional<kvd::Room>>{room};
+  const std::string path = (dir / "data.kvd").string();
+  EXPECT_TRUE(kvd::WriteFile(path, kvd::Build(data)));
+  return path;
+}
+
+// A fresh folder for one test under the temporary directory.
+inline fs::path FreshDir(const char* name) {
+  fs::path dir = fs::temp_directory_path() / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+}  // namespace sound_run
