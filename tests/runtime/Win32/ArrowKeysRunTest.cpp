@@ -2,7 +2,7 @@
 // presses pushed as SDL events reach the instance through the window procedure and the input
 // step, the view's camera follows it, the mouse reads in room coordinates through that view, and
 // the game ends through game_end: the game-end code runs, Game End is raised, and every step of
-// the shutdown runs in its order.
+// the shutdown runs in its order, writing back a file left open and leaving no collector state.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "host/window/HostWindow.h"
+#include "runtime/Files/Code/GC.h"
 #include "runtime/Files/Code/KSL.h"
+#include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Object/Event.h"
 #include "runtime/Files/Object/ObjectTestSupport.h"
 #include "runtime/Win32/MessagePump.h"
@@ -36,6 +38,8 @@ KV_FUNCTION(show_debug_message);
 KV_FUNCTION(camera_get_view_x);
 KV_FUNCTION(camera_get_view_y);
 KV_FUNCTION(game_end);
+KV_FUNCTION(file_bin_open);
+KV_FUNCTION(file_bin_write_byte);
 
 namespace {
 constexpr int kVkLeft = 37, kVkUp = 38, kVkRight = 39, kVkDown = 40;
@@ -45,7 +49,15 @@ constexpr int kEndAtX = 300;    // the game ends once the mover reaches it
 
 // Begin Step: where the mover is, where the camera of view 0 was drawn from last frame, and the
 // mouse in room coordinates.
+// On the first frame a binary file is opened for writing and never closed; the shutdown must
+// write it back.
 KV_OBJECT_EVENT(obj_arrow_mover, BeginStep, 1) {
+  static bool opened = false;
+  if (!opened) {
+    opened = true;
+    ksl::Value file = ksl.Call(f_file_bin_open, "kept.bin", 1);
+    for (int byte : {1, 2, 3}) ksl.Call(f_file_bin_write_byte, file, byte);
+  }
   ksl::Value camera = ksl.self[v_view_camera][0];
   ksl.Call(f_show_debug_message, "mover {0} {1} view {2} {3} mouse {4} {5}", ksl.self[v_x].Get(),
            ksl.self[v_y].Get(), ksl.Call(f_camera_get_view_x, camera),
@@ -112,7 +124,9 @@ void PushScriptedInput() {
 }
 
 // The child's whole life: kvrun on the file, with the scripted input pushed before each pump.
-[[noreturn]] void RunKvrun(const std::string& dataFile, const std::string& log) {
+[[noreturn]] void RunKvrun(const std::string& dataFile, const std::string& log,
+                           const std::string& saveArea) {
+  setenv("XDG_DATA_HOME", saveArea.c_str(), 1);
   g_ProgramEntrySteps.tidyWorkingDirectory = nullptr;  // leave the test's folder alone
   g_ProgramEntrySteps.processMessages = [] {
     PushScriptedInput();
@@ -120,7 +134,17 @@ void PushScriptedInput() {
   };
   const char* argv[] = {"kvrun",   "-game", dataFile.c_str(), "-testframes", "200",
                         "-output", log.c_str(), "-debugoutput", log.c_str()};
-  std::_Exit(WinMain(int(sizeof argv / sizeof argv[0]), argv));
+  const int code = WinMain(int(sizeof argv / sizeof argv[0]), argv);
+  // Nothing of the collector outlives the run: a next cycle starts from scratch.
+  GCStats stats{};
+  GC_GetStats(&stats);
+  int32_t kept = 0, pooled = 0;
+  for (int32_t n : stats.objectsInGeneration) kept += n;
+  for (int32_t kind = 0; kind < OBJECT_KIND_COUNT; ++kind) pooled += ObjectPool_Count(kind);
+  std::fprintf(stderr, "collector after the run: global %d, kept %d, pooled %d\n",
+               g_GlobalObject != nullptr, kept, pooled);
+  std::fflush(stderr);
+  std::_Exit(code);
 }
 
 struct Position {
@@ -209,7 +233,8 @@ TEST_F(ArrowKeysRunTest, TheArrowKeysMoveTheMoverTheViewFollowsAndTheGameEndsInO
   if (g_CompiledGame == nullptr) CompiledGame_Create();
   const std::string game = WriteGame();
   const std::string log = (dir / "run.log").string();
-  EXPECT_EXIT(RunKvrun(game, log), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(RunKvrun(game, log, (dir / "data").string()), ::testing::ExitedWithCode(0),
+              "collector after the run: global 0, kept 0, pooled 0");
   const std::string text = Log();
 
   // The mover went right, then down, then right again, a step of 8 per frame with a key held.
@@ -258,6 +283,11 @@ TEST_F(ArrowKeysRunTest, TheArrowKeysMoveTheMoverTheViewFollowsAndTheGameEndsInO
     if (step.set) expected.push_back(step.name);
   }
   EXPECT_EQ(ShutdownLines(text), expected) << text;
+
+  // The binary file left open was written back at exit.
+  std::vector<uint8_t> kept;
+  ASSERT_TRUE(kvd::ReadFile((dir / "data" / "arrowkeys" / "kept.bin").string(), &kept));
+  EXPECT_EQ(kept, (std::vector<uint8_t>{1, 2, 3}));
 }
 
 }  // namespace
