@@ -3,6 +3,7 @@
 // and the data file, then audio, the device and the window, and last the buffers, the collector
 // and the data structures.
 #include "runtime/Startup.h"
+#include "runtime/Platform/Console.h"
 #include "runtime/StartupSteps.h"
 #include "runtime/Win32/CommandLine.h"
 
@@ -14,6 +15,15 @@ template <typename... Params, typename... Args>
 void Call(void (*step)(Params...), Args... args) {
   if (step) step(args...);
 }
+
+// A step of the end of the run or of the shutdown: named on the debug console before it runs, so
+// a log shows how far the shutdown came and in what order.
+void Step(void (*step)(), const char* name) {
+  if (!step) return;
+  if (g_DebugConsole) g_DebugConsole->Output("Shutdown: %s\n", name);
+  step();
+}
+#define KV_SHUTDOWN_STEP(field) Step(s.field, #field)
 
 // Runs the body; a script error that escapes it is the uncaught-error handler's.
 template <typename Body>
@@ -28,46 +38,47 @@ void Guarded(Body body) {
 
 void FreeEverything() {
   const RunnerSteps& s = g_RunnerSteps;
-  Call(s.freeGestures);
-  Call(s.displayHook);
-  Call(s.closeSockets);
-  Call(s.freeAnimationCurves);
-  Call(s.saveHighScores);
-  Call(s.freeBuiltinFunctions);
-  Call(s.freeMotionGrids);
-  Call(s.freeRoomList);
-  Call(s.freeInstanceIdMap);
-  Call(s.freeRunInstances);
-  Call(s.freeObjects);
-  Call(s.freeParticleSystems);
-  Call(s.freeSprites);
-  Call(s.freeVertexFormats);
-  Call(s.displayHook);
-  Call(s.freeBackgroundsAndTextures);
-  Call(s.freeScripts);
-  Call(s.freeBuiltinVariables);
-  Call(s.freeFonts);
-  Call(s.freeTextDrawing);
-  Call(s.freeFileState);
-  Call(s.freeSequences);
-  Call(s.freeDataFile);
-  Call(s.endProfiler);
-  Call(s.stopAudio);
-  Call(s.releaseGraphics);
-  Call(s.destroyWindow);
-  Call(s.freeBuffers);
-  Call(s.shutdownCollector);
-  Call(s.freeDataStructures);
-  if (!g_LaunchSettings.headless) Call(s.collectAll);
-  Call(s.resetCollectorContexts);
+  KV_SHUTDOWN_STEP(freeGestures);
+  KV_SHUTDOWN_STEP(displayHook);
+  KV_SHUTDOWN_STEP(closeSockets);
+  KV_SHUTDOWN_STEP(freeAnimationCurves);
+  KV_SHUTDOWN_STEP(saveHighScores);
+  KV_SHUTDOWN_STEP(freeBuiltinFunctions);
+  KV_SHUTDOWN_STEP(freeMotionGrids);
+  KV_SHUTDOWN_STEP(freeRoomList);
+  KV_SHUTDOWN_STEP(freeInstanceIdMap);
+  KV_SHUTDOWN_STEP(freeRunInstances);
+  KV_SHUTDOWN_STEP(freeObjects);
+  KV_SHUTDOWN_STEP(freeParticleSystems);
+  KV_SHUTDOWN_STEP(freeSprites);
+  KV_SHUTDOWN_STEP(freeVertexFormats);
+  KV_SHUTDOWN_STEP(displayHook);
+  KV_SHUTDOWN_STEP(freeBackgroundsAndTextures);
+  KV_SHUTDOWN_STEP(freeScripts);
+  KV_SHUTDOWN_STEP(freeBuiltinVariables);
+  KV_SHUTDOWN_STEP(freeFonts);
+  KV_SHUTDOWN_STEP(freeTextDrawing);
+  KV_SHUTDOWN_STEP(freeFileState);
+  KV_SHUTDOWN_STEP(freeSequences);
+  KV_SHUTDOWN_STEP(freeDataFile);
+  KV_SHUTDOWN_STEP(endProfiler);
+  KV_SHUTDOWN_STEP(stopAudio);
+  KV_SHUTDOWN_STEP(releaseGraphics);
+  KV_SHUTDOWN_STEP(destroyWindow);
+  KV_SHUTDOWN_STEP(freeBuffers);
+  KV_SHUTDOWN_STEP(shutdownCollector);
+  KV_SHUTDOWN_STEP(freeDataStructures);
+  if (!g_LaunchSettings.headless) KV_SHUTDOWN_STEP(collectAll);
+  KV_SHUTDOWN_STEP(resetCollectorContexts);
 }
 
 }  // namespace
 
 void Runner_EndRun() {
   Guarded([] {
-    Call(g_RunnerSteps.endInput);
-    Call(g_RunnerSteps.writeProfile);
+    const RunnerSteps& s = g_RunnerSteps;
+    KV_SHUTDOWN_STEP(endInput);
+    KV_SHUTDOWN_STEP(writeProfile);
   });
 }
 

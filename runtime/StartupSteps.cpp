@@ -14,14 +14,28 @@
 #include "runtime/Files/Code/GC.h"
 #include "runtime/Files/Code/GCContextStack.h"
 #include "runtime/Files/Code/ScriptException.h"
+#include "runtime/Files/Code/VariableAccess.h"
+#include "runtime/Files/Function/FunctionDataStructures.h"
 #include "runtime/Files/Graphics/Camera.h"
+#include "runtime/Files/Graphics/Graphics_Window.h"
+#include "runtime/Files/Graphics/WindowViews.h"
 #include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
-#include "runtime/Files/Object/InstanceIdMap.h"
-#include "runtime/Files/Object/ObjectStartup.h"
-#include "runtime/Files/Room/Room_Main.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
+#include "runtime/Files/Graphics_API/WinMetro/RenderStateManager.h"
+#include "runtime/Files/Graphics_API/WinMetro/TextureLoadManager.h"
+#include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
+#include "runtime/Files/Graphics_API/WinMetro/VertexFormat.h"
+#include "runtime/Files/IO/FileHandles.h"
 #include "runtime/Files/IO/InputState.h"
+#include "runtime/Files/IO/LoadSave.h"
+#include "runtime/Files/IO/LoadSaveFOpen.h"
+#include "runtime/Files/Object/InstanceIdMap.h"
+#include "runtime/Files/Object/ObjectStartup.h"
+#include "runtime/Files/Option/Options.h"
+#include "runtime/Files/Path/MotionGrid.h"
+#include "runtime/Files/Path/Path.h"
+#include "runtime/Files/Room/Room_Main.h"
 #include "runtime/Files/Run/RunPendingChanges.h"
 #include "runtime/Files/Run/Run_Main.h"
 #include "runtime/Files/Runner/DataFile.h"
@@ -29,6 +43,7 @@
 #include "runtime/Files/Runner/DataFileSeams.h"
 #include "runtime/Files/Script/ScriptChunk.h"
 #include "runtime/Files/Script/ScriptError.h"
+#include "runtime/Files/Sprite/Sprite.h"
 #include "runtime/Files/Support/DSTables.h"
 #include "runtime/Files/Variable/Variable_BuiltIn.h"
 #include "runtime/Platform/Console.h"
@@ -71,6 +86,8 @@ bool LoadShowingRaisedErrors() {
   }
 }
 
+void TakeTemporaryDirectory() { Support_InitTempDirectory(); }
+
 void ClearTouchPointers() { std::memset(g_GameWindow.touch, 0, sizeof g_GameWindow.touch); }
 
 // The job pool lives for the process: a restart keeps the workers it has.
@@ -88,7 +105,18 @@ bool PrePass() {
   return read;
 }
 
-// The window takes the header's size, flags and names.
+// Files the window code reads (the splash) go through the read rules.
+bool ReadBundleFile(const char* name, uint8_t** bytes, size_t* size) {
+  int32_t length = 0;
+  uint8_t* block = LoadSave_ReadFile(name, &length);
+  if (block == nullptr) return false;
+  *bytes = block;
+  *size = size_t(length);
+  return true;
+}
+
+// The window takes the header's size, flags and names; its built-in operations and the file
+// reads are connected before it opens.
 void CreateGameWindow() {
   WindowSettings& w = g_WindowSettings;
   w.headerFlags = WindowFlags;
@@ -97,8 +125,21 @@ void CreateGameWindow() {
   w.displayName = g_WadHeader.displayName;
   w.saveFolderName = g_WadHeader.gameName;
   w.dataFileName = DataFileName;
+  Window_InstallOperations();
+  g_WindowHooks.readFile = ReadBundleFile;
+  g_WindowHooks.fileReadable = LoadSave_FileExists;
   Window_Create(WindowWidth, WindowHeight);
 }
+
+// The chunk pass reads the options; those the window procedure follows reach it here.
+bool LoadGameDataAndApplyOptions() {
+  if (!LoadGameData()) return false;
+  g_WindowSettings.showCursor = g_Options.ShowCursor;
+  g_WindowSettings.altEnterFullscreen = g_Options.AltEnterFullscreen;
+  return true;
+}
+
+void PushRenderState() { g_RenderStateManager.PushState(); }
 
 bool LinearFiltering() { return g_Display.linearFiltering; }
 void SetInterpolationAll(bool linear) {
@@ -127,6 +168,8 @@ void DestroyWindow() {
 // starts it again).
 void ResetCollectorContexts() {
   g_GCContextStack.count = 0;
+  // The next load (a "-game" restart) starts from fresh generation records.
+  GC_Reset();
   GC_StopThread();
 }
 
@@ -140,15 +183,19 @@ RunnerSteps RunnerSteps_Defaults() {
   s.buildCrcTable = CRC32_InitTable;
   s.clearTouchPointers = ClearTouchPointers;
   s.createMemoryManagerLock = MemoryManager_Init;
+  s.takeTemporaryDirectory = TakeTemporaryDirectory;
   s.displayHook = GR_D3D_EmptyHook;
   s.initRunGlobals = Run_InitGlobals;
+  s.resetWindowViews = View_Reset;
   s.createBuiltinVariables = Variable_BuiltIn_Init;
+  s.resetPathTable = Path_ClearAll;
   s.clearRunPendingLists = Run_ClearChangeQueues;
   s.createCameras = Camera_Init;
   s.processMessages = ProcessMessages;
   // Runner_StartUp
   s.markMainThread = Thread_InitMainThread;
   s.startJobSystem = StartJobSystem;
+  s.startTextureLoader = TextureLoadManager_Install;
   s.loadGame = RunnerLoadGame;
   s.prePass = LoadShowingRaisedErrors<PrePass>;
   s.createWindow = CreateGameWindow;
@@ -163,22 +210,30 @@ RunnerSteps RunnerSteps_Defaults() {
   s.present = Present;
   s.flushBatch = GR_FlushBatch;
   s.seedRandom = SeedRandom;
-  s.loadGameData = LoadShowingRaisedErrors<LoadGameData>;
+  s.loadGameData = LoadShowingRaisedErrors<LoadGameDataAndApplyOptions>;
+  s.initGlobalVariables = Variable_InitGlobalFlags;
   s.runStart = Run_Start;
-  s.objectPrepare = Object_Prepare;
-  s.freeInstanceIdMap = Instance_ClearIdMap;
-  s.freeRunInstances = Run_FreePersistentCarry;
-  s.freeObjects = ObjectStartup_Free;
-  s.freeRoomList = Room_FreeAll;
   // PrepareGame
   s.gamePrepare = Run_Prepare;
   s.scriptPrepare = Script_Prepare;
+  s.objectPrepare = Object_Prepare;
+  s.pushRenderState = PushRenderState;
   s.messageBox = Graphics_MessageBox;
-  // Runner_EndRun, Runner_Shutdown
+  // Runner_EndRun
   s.endInput = IO_End;
+  // Runner_Shutdown
   s.freeBuiltinFunctions = Function_FreeAll;
+  s.freeMotionGrids = MPGrid_FreeAll;
+  s.freeRoomList = Room_FreeAll;
+  s.freeInstanceIdMap = Instance_ClearIdMap;
+  s.freeRunInstances = Run_FreePersistentCarry;
+  s.freeObjects = ObjectStartup_Free;
+  s.freeSprites = Sprite_ClearAll;
+  s.freeVertexFormats = VertexFormat_FreeAll;
+  s.freeBackgroundsAndTextures = Texture_FreeAll;
   s.freeScripts = Script_Free;
   s.freeBuiltinVariables = Variable_ClearBuiltIns;
+  s.freeFileState = File_Shutdown;
   s.freeDataFile = FreeDataFile;
   s.releaseGraphics = GR_D3D_Release;
   s.destroyWindow = DestroyWindow;
@@ -187,6 +242,8 @@ RunnerSteps RunnerSteps_Defaults() {
   s.freeDataStructures = DS_DestroyAll;
   s.collectAll = GC_CollectAll;
   s.resetCollectorContexts = ResetCollectorContexts;
+  // Runner_SetReleaseMode
+  s.bindGridAccessors = DS_BindGridAccessors;
   // Around the guarded phases
   s.handleUncaughtException = ScriptError_HandleEscaped;
   return s;

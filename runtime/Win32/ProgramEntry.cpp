@@ -6,6 +6,7 @@
 #include "host/window/HostWindow.h"
 #include "host/window/WindowMessages.h"
 #include "runtime/Files/Code/GC.h"
+#include "runtime/Files/IO/InputState.h"
 #include "runtime/Files/Option/OptionsHooks.h"
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Files/Run/Run_Main.h"
@@ -85,6 +86,7 @@ ProgramEntrySteps ProgramEntrySteps_Defaults() {
   s.init = Runner_Init;
   s.startUp = Runner_StartUp;
   s.focusWindow = FocusGameWindow;
+  s.copyTouchPointers = IO_CopyTouchPointers;
   s.tick = Run_Tick;
   s.processMessages = ProcessMessages;
   s.endRun = Runner_EndRun;

@@ -1,11 +1,12 @@
 // Where the cameras meet the rest of the runtime: the start-up step that makes the table and
 // registers the built-ins, the chunk pass's reset, and the hooks through which rooms, the window
-// view conversions and the textured quads reach the cameras.
+// view conversions, the view-boundary events and the textured quads reach the cameras.
 #include "runtime/Files/Graphics/Camera.h"
 #include "runtime/Files/Graphics/FunctionCamera.h"
 #include "runtime/Files/Graphics/WindowViews.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureQuad.h"
 #include "runtime/Files/Room/RoomHooks.h"
+#include "runtime/Files/Run/EventPasses.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
 
 namespace {
@@ -62,6 +63,8 @@ void Camera_InstallHooks() {
   g_RoomHooks.camerasLoaded = KeepLoadedCameras;
   g_WindowViewHooks.cameraInverseViewProjection = CameraInverseViewProjection;
   g_WindowViewHooks.cameraViewProjection = CameraViewProjection;
+  // The view-boundary events see each view's camera bounds.
+  g_ViewCameraQuery.inverseViewProjection = CameraInverseViewProjection;
   g_TextureQuadCameraIsNot2D = ActiveCameraIsNot2D;
 }
 

@@ -2,6 +2,7 @@
 // them here.
 #include "runtime/Files/Code/ArgumentScratch.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
+#include "runtime/Files/IO/VirtualKeyTable.h"
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Files/Run/RunGlobals.h"
 #include "runtime/Files/Run/Run_Main.h"
@@ -35,6 +36,7 @@ FrameTickHooks FrameTickHooks_Defaults() {
   h.resetDevice = ResetDevice;
   h.startFrame = StartFrame;
   h.frame = ReZStep;
+  h.drawVirtualKeys = VirtualKey_Draw;
   h.drawEnabled = [] { return g_DrawEnabled != 0; };
   h.present = Present;
   h.handlePendingRoom = Run_HandlePendingRoom;

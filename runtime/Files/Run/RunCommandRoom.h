@@ -17,8 +17,11 @@ void Command_RoomGoto(int32_t index);
 // first room.").
 void Command_RoomGotoNext();
 void Command_RoomGotoPrevious();
+// Asks for a restart; in version-2 data the remote debugger hears "Game restarted".
 void Command_GameRestart();
-// Asks for the game's end (nothing while an end is already pending or running).
+// Asks for the game's end: the data file's game-end code runs first (once per load, with the
+// global object as self and other), then the request is stored. Nothing while the remote debugger
+// holds the game or while the game-end code runs.
 void Command_GameEnd();
-// True while the end request is pending.
+// True while the game-end code runs or the end request is pending.
 bool Run_IsGameEnding();

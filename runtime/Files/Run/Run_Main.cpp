@@ -4,9 +4,13 @@
 #include "runtime/Files/Run/Run_Main.h"
 
 #include "runtime/Files/Code/GC.h"
+#include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/ObjectContainer.h"
 #include "runtime/Files/Code/ScriptException.h"
+#include "runtime/Files/Debug/DebuggerSeam.h"
+#include "runtime/Files/Graphics/DrawRoomViews.h"
 #include "runtime/Files/Graphics/Graphics_Window.h"
+#include "runtime/Files/Graphics/WindowViews.h"
 #include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
 #include "runtime/Files/IO/InputSeams.h"
 #include "runtime/Files/Object/Instance.h"
@@ -47,6 +51,25 @@ void Call(void (*hook)()) {
 bool Ask(bool (*hook)(), bool whenAbsent) { return hook != nullptr ? hook() : whenAbsent; }
 
 int32_t CurrentRoomIndex() { return g_CurrentRoomIndex; }
+
+// What the window's point conversions read of the room: mouse_x and mouse_y are room
+// coordinates through the views drawn, else scaled to the room's size.
+bool RoomRunning() { return Run_CurrentRoom != nullptr; }
+void RoomSize(int32_t* width, int32_t* height) {
+  *width = Run_CurrentRoom ? Run_CurrentRoom->width : 0;
+  *height = Run_CurrentRoom ? Run_CurrentRoom->height : 0;
+}
+bool ViewDrawsToScreen(int32_t index) {
+  const CRoom* room = Run_CurrentRoom;
+  if (room == nullptr || !room->viewsEnabled || index < 0 || index >= ROOM_VIEW_COUNT) return false;
+  const RoomView* view = room->views[index];
+  return view != nullptr && view->visible && view->surfaceId == -1;
+}
+
+// The run's status notes for the remote debugger, unless the data file keeps it quiet.
+void DebuggerMessage(int32_t kind, const char* text) {
+  if (!g_WadHeader.debuggerOff) Debug_QueueMessage(kind, "%s", text);
+}
 
 // A carried instance that will never join a room is freed as a room frees an instance.
 void FreeCarriedInstances() {
@@ -122,6 +145,13 @@ void Run_InitGlobals() {
   services.lastRoom = Room_Last;
   // The input passes raise their events on the instances listed for them.
   g_InputEventDispatch.performAll = EventPass_PerformForListed;
+  g_WindowViewHooks.roomRunning = RoomRunning;
+  g_WindowViewHooks.roomSize = RoomSize;
+  g_WindowViewHooks.viewDrawsToScreen = ViewDrawsToScreen;
+  // The frame's room draw: the views' cameras follow their targets and the drawn views are
+  // recorded (the drawing itself comes with the room renderer).
+  g_RunFrameHooks.drawRoom = DrawRoom_UpdateViews;
+  g_RunFrameHooks.debuggerMessage = DebuggerMessage;
 }
 
 void Run_Prepare() {
@@ -197,6 +227,10 @@ void Run_EndGame() {
 void Run_FreeGlobals() {
   ResetRunGlobals();
   g_LastFrameTime = 0;
+  // The shutdown has let go of the global object (GC_Shutdown): a last full collection frees what
+  // it kept, and the pooled freed objects go too, so the next cycle's collector starts empty.
+  GC_CollectAll();
+  GC_FreeObjectPools();
 }
 
 void Run_FreePersistentCarry() { FreeCarriedInstances(); }

@@ -65,7 +65,8 @@ void Run_StartRoom(int32_t index, bool firstStart);
 // room deleted, then the engine state reset.
 void Run_EndGame();
 void Run_SetCurrentRoom(CRoom* room);
-// Program exit: the run's globals released and reset, a full collection.
+// Program exit: the run's globals released and reset, a full collection, the pooled freed
+// objects deleted.
 void Run_FreeGlobals();
 // Shutdown: the instances still carried between rooms are freed.
 void Run_FreePersistentCarry();

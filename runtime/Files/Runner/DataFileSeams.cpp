@@ -11,7 +11,6 @@
 #include "runtime/Files/Graphics_API/WinMetro/ShaderM.h"
 #include "runtime/Files/Graphics_API/WinMetro/StateManager.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureGroup.h"
-#include "runtime/Files/Graphics_API/WinMetro/TextureLoadManager.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
 #include "runtime/Files/IO/LoadSaveDirectories.h"
@@ -83,10 +82,10 @@ bool WadSeam_StartGraphics(int32_t width, int32_t height, uint32_t flags) {
   ShaderM_InstallHooks();
   VertexBuilder_InstallHooks();
   TexturePageDecoders_InstallHooks();
-  // The texture table, its load manager and the texture chunks' readers, before the chunk pass.
+  // The texture table and the texture chunks' readers, before the chunk pass (the load manager
+  // started with the job system).
   TextureTable_InstallHooks();
   Texture_InstallDataFileCreator();
-  TextureLoadManager_Install();
   TextureGroup_InstallChunkReader();
   EmbeddedImage_InstallChunkReader();
   Room_InstallChunkReader();

@@ -15,6 +15,7 @@
 #include "runtime/StartupSteps.h"
 #include "runtime/Win32/CommandLine.h"
 #include "runtime/Win32/ProgramEntry.h"
+#include "support/ShutdownSteps.h"
 
 namespace {
 
@@ -356,16 +357,12 @@ TEST_F(StartupOrderTest, SkeletonLoadErrorsAreReportedAtTheEnd) {
 TEST_F(StartupOrderTest, EndRunAndShutdownFreeEverythingInOrder) {
   Runner_EndRun();
   Runner_Shutdown();
-  const std::vector<std::string> expected = {
-      "endInput",          "writeProfile",       "freeGestures",       "displayHook",
-      "closeSockets",      "freeAnimationCurves", "saveHighScores",    "freeBuiltinFunctions",
-      "freeMotionGrids",   "freeRoomList",       "freeInstanceIdMap",  "freeRunInstances",
-      "freeObjects",       "freeParticleSystems", "freeSprites",       "freeVertexFormats",
-      "displayHook",       "freeBackgroundsAndTextures", "freeScripts", "freeBuiltinVariables",
-      "freeFonts",         "freeTextDrawing",    "freeFileState",      "freeSequences",
-      "freeDataFile",      "endProfiler",        "stopAudio",          "releaseGraphics",
-      "destroyWindow",     "freeBuffers",        "shutdownCollector",  "freeDataStructures",
-      "collectAll",        "resetCollectorContexts"};
+  // Each step is named on the debug console just before it runs.
+  std::vector<std::string> expected;
+  for (const startup_test::NamedStep& step : startup_test::ShutdownStepsInOrder(g_RunnerSteps)) {
+    expected.push_back(std::string("> Shutdown: ") + step.name);
+    expected.push_back(step.name);
+  }
   EXPECT_EQ(g_Log, expected);
 }
 

@@ -14,6 +14,7 @@
 #include "runtime/Files/Runner/DataFileFixture.h"
 #include "runtime/Files/Script/ScriptError.h"
 #include "runtime/StartupSteps.h"
+#include "runtime/Win32/WindowHooks.h"
 
 namespace {
 
@@ -95,6 +96,22 @@ TEST_F(StartupLoadTest, TheChunkPassLoadsIntoTheLoadGenerationAndOnlyTheRunStart
   ASSERT_TRUE(RunnerSteps_Defaults().loadGameData()) << Errors();
   EXPECT_TRUE(GC_IsThreadRunning());
   EXPECT_EQ(GC_CurrentGeneration(), 0);
+}
+
+TEST_F(StartupLoadTest, TheWindowFollowsTheCursorAndAltEnterOptionsOfTheLoadedFile) {
+  for (bool on : {false, true}) {
+    kvd::DataFile d = datafile_test::SmallGame();
+    d.options->flags = on ? (uint64_t(1) << WadOptionBit::ShowCursor) |
+                                (uint64_t(1) << WadOptionBit::AltEnterFullscreen)
+                          : 0;
+    Use(d);
+    g_WindowSettings.showCursor = g_WindowSettings.altEnterFullscreen = !on;
+    ASSERT_TRUE(PrePass()) << Errors();
+    ASSERT_TRUE(RunnerSteps_Defaults().loadGameData()) << Errors();
+    EXPECT_EQ(g_WindowSettings.showCursor, on);
+    EXPECT_EQ(g_WindowSettings.altEnterFullscreen, on);
+  }
+  g_WindowSettings = WindowSettings{};
 }
 
 TEST_F(StartupLoadTest, ALoadErrorRaisedDuringTheChunkPassIsShownAndFailsTheLoad) {
