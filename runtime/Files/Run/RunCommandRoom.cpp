@@ -5,6 +5,7 @@
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Files/Variable/Variable_BuiltIn.h"
 #include "runtime/Platform/Console.h"
+#include "runtime/Win32/Window.h"
 
 namespace {
 
@@ -55,6 +56,11 @@ void Command_GameEnd() {
   if (g_DebuggerHold) return;
   // The data file's game-end code entries run here, before the request, once they are loaded.
   g_PendingRoom = kRoomChangeGameEnd;
+}
+
+void Command_GameAbort() {
+  g_PendingRoom = kRoomChangeAbort;
+  Window_PostQuit();
 }
 
 bool Run_IsGameEnding() { return g_PendingRoom == kRoomChangeGameEnd; }

@@ -20,5 +20,8 @@ void Command_RoomGotoPrevious();
 void Command_GameRestart();
 // Asks for the game's end (nothing while an end is already pending or running).
 void Command_GameEnd();
+// An error ends the game: the abort request, and a quit message so the main loop stops after
+// the current frame.
+void Command_GameAbort();
 // True while the end request is pending.
 bool Run_IsGameEnding();
