@@ -79,7 +79,7 @@ TEST_F(ScriptErrorServicesTest, AShownFatalErrorClearsTheInputAndAbortsTheRun) {
   EXPECT_TRUE(g_ErrorState.aborting);
   host::WindowMessage message;
   ASSERT_TRUE(host::PeekWindowMessage(&message));
-  EXPECT_EQ(message.message, WM_QUIT) << "the main loop stops after the frame";
+  EXPECT_EQ(message.message, host::WM_QUIT) << "the main loop stops after the frame";
 }
 
 // "-noerrors" reaches the error path with the first start-up step; the options reset of the
