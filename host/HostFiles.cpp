@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,6 +82,55 @@ bool WriteAll(int descriptor, const void* bytes, size_t length) {
   return true;
 }
 
+// The temporaries a replacing write makes: ".<name>.<pid>-<n>.tmp" beside the file.
+constexpr char kTemporarySuffix[] = ".tmp";
+
+// The pid of a temporary's name, or 0 when the name is not of that exact form.
+pid_t TemporaryOwner(const char* name) {
+  const size_t length = std::strlen(name);
+  const size_t suffix = sizeof kTemporarySuffix - 1;
+  if (name[0] != '.' || length <= suffix || std::strcmp(name + length - suffix, kTemporarySuffix) != 0) {
+    return 0;
+  }
+  size_t end = length - suffix;  // past the counter
+  size_t at = end;
+  while (at > 0 && name[at - 1] >= '0' && name[at - 1] <= '9') --at;
+  if (at == end || at == 0 || name[at - 1] != '-') return 0;
+  end = at - 1;  // past the pid
+  at = end;
+  while (at > 0 && name[at - 1] >= '0' && name[at - 1] <= '9') --at;
+  // The pid, a dot before it and a name of at least one byte after the leading dot.
+  if (at == end || end - at > 9 || at < 3 || name[at - 1] != '.') return 0;
+  const long pid = std::strtol(std::string(name + at, end - at).c_str(), nullptr, 10);
+  return pid > 0 ? static_cast<pid_t>(pid) : 0;
+}
+
+bool ProcessIsLive(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
+
+// Removes the stale temporaries in `folder` and, to `depth` more levels, in its folders (links
+// are never followed).
+int RemoveStaleTemporariesIn(const std::string& folder, int depth) {
+  DIR* directory = opendir(folder.c_str());
+  if (!directory) return 0;
+  int removed = 0;
+  while (struct dirent* entry = readdir(directory)) {
+    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+    const std::string child = folder + "/" + entry->d_name;
+    struct stat info;
+    if (lstat(child.c_str(), &info) != 0) continue;
+    if (S_ISDIR(info.st_mode)) {
+      if (depth > 0) removed += RemoveStaleTemporariesIn(child, depth - 1);
+      continue;
+    }
+    const pid_t owner = S_ISREG(info.st_mode) ? TemporaryOwner(entry->d_name) : 0;
+    if (owner != 0 && owner != getpid() && !ProcessIsLive(owner) && unlink(child.c_str()) == 0) {
+      ++removed;
+    }
+  }
+  closedir(directory);
+  return removed;
+}
+
 // Opens a new file beside `path` that no one else uses; its name goes to `temporary`.
 int OpenTemporaryBeside(const char* path, std::string* temporary) {
   static std::atomic<unsigned> counter{0};
@@ -90,7 +140,7 @@ int OpenTemporaryBeside(const char* path, std::string* temporary) {
   const std::string stem(name, std::min<size_t>(std::strlen(name), 200));
   for (int attempt = 0; attempt < 100; ++attempt) {
     *temporary = folder + "." + stem + "." + std::to_string(getpid()) + "-" +
-                 std::to_string(counter.fetch_add(1)) + ".tmp";
+                 std::to_string(counter.fetch_add(1)) + kTemporarySuffix;
     const int descriptor =
         open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor >= 0 || errno != EEXIST) return descriptor;
@@ -261,6 +311,12 @@ bool ListDirectory(const char* path, DirectoryVisitor visit, void* user) {
   }
   closedir(directory);
   return true;
+}
+
+int RemoveStaleTemporaries(const char* folder) {
+  if (!folder || folder[0] != '/') return 0;
+  constexpr int kMostDepth = 16;
+  return RemoveStaleTemporariesIn(folder, kMostDepth);
 }
 
 }  // namespace host

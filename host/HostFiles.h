@@ -52,6 +52,11 @@ bool RenamePath(const char* from, const char* to);
 // failure `reason` (when given) receives a short text that says why.
 bool WriteFileReplacing(const char* path, const void* bytes, size_t length, const char** reason);
 
+// Removes the temporaries that replacing writes of a process no longer running left behind:
+// regular files named ".<name>.<pid>-<n>.tmp" whose pid is not a live process, in the absolute
+// folder and its folders (links not followed). Answers how many were removed.
+int RemoveStaleTemporaries(const char* folder);
+
 // Calls visit for every entry of a directory except "." and "..", with its name and attribute
 // bits (links followed; a dangling link counts as a file); a false answer from visit stops the
 // listing. False when the directory cannot be opened.

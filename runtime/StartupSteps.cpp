@@ -72,12 +72,15 @@ void InstallErrorReport() {
   MemoryManager_SetOutOfMemoryHandler(ReportOutOfMemory);
   ScriptError_Install();
   g_ErrorState.headless = g_LaunchSettings.headless;
+  g_ErrorState.displayErrors = g_LaunchSettings.showErrorsInDialog;
 }
 
 // A load step that raises a script error has failed to load: the error is shown as an uncaught
-// one would be, and start-up ends with "Failed to load the game".
+// one would be, and start-up ends with "Failed to load the game". No event runs while the file
+// loads, so the error is shown as the load error it is, without an event's header.
 template <bool (*Load)()>
 bool LoadShowingRaisedErrors() {
+  ErrorContextScope loading(ERROR_EVENT_LOAD, 0, -1);
   try {
     return Load();
   } catch (const KVKSLException& exception) {

@@ -41,8 +41,6 @@ void PostQuitToGameWindow() {
   if (g_GameWindow.handle) host::PostWindowMessage(g_GameWindow.handle, host::WM_QUIT, 0, 0);
 }
 
-void ShowErrorsInDialog() { g_LaunchSettings.showErrorsInDialog = true; }
-
 // A run without a data file ends in the loader; say first what is missing.
 void ReportMissingDataFile() {
   if (DataFileName != nullptr && DataFileName[0] != '\0') {
@@ -176,7 +174,6 @@ void Runner_EnterProgram(int argc, const char* const* argv) {
   KV_FREE(CommandLineText);
   CommandLineText = CommandLine_FromArguments(argc, argv);
   g_OptionsHooks.enableDebugMode = Runner_EnableDebugMode;
-  g_OptionsHooks.showErrorsInDialog = ShowErrorsInDialog;
   Call(g_ProgramEntrySteps.tidyWorkingDirectory);
 }
 

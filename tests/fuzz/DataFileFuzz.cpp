@@ -1,31 +1,55 @@
 // libFuzzer target: any bytes given to the two passes as a data file are refused or loaded,
-// never read outside the image. Every name resolves, so the fuzzer reaches the chains too.
+// never read outside the image, and a refused load loses nothing. The loader runs as in kvrun:
+// the same chunk readers are registered, and every load error is raised as a script exception
+// out of the reader that reported it, caught where start-up catches it. Every name resolves, so
+// the fuzzer reaches the chains too.
 #include <cstdint>
 #include <cstring>
 
-#include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Code/CodeVariableBuiltIn.h"
+#include "runtime/Files/Room/Room_Main.h"
 #include "runtime/Files/Runner/DataFile.h"
+#include "runtime/Files/Runner/DataFileChunkTable.h"
+#include "runtime/Files/Runner/DataFileSeams.h"
 #include "runtime/Files/Runner/WadCodeSeam.h"
 #include "runtime/Files/Script/ScriptChunk.h"
+#include "runtime/Files/Script/ScriptError.h"
+#include "runtime/Files/Variable/Variable_BuiltIn.h"
 #include "runtime/Platform/MemoryManager.h"
 
 namespace {
 
-void Quiet(const char*) {}
 bool AnyFunction(const char*, int32_t* id) { return *id = 7, true; }
 int32_t AnyVariable(const char*, int32_t) { return 100001; }
 int32_t AnyOldVariable(const char*) { return 100002; }
+
+// The chunk pass as start-up runs it: a raised load error ends the load.
+bool LoadRaising(bool (*load)()) {
+  ErrorContextScope loading(ERROR_EVENT_LOAD, 0, -1);
+  try {
+    return load();
+  } catch (const KVKSLException&) {
+    return false;
+  }
+}
+
+bool PrePass() { return Wad_PrePass(DataFileImage, DataFileSize); }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 24)) return 0;
   static bool ready = [] {
-    Error_SetHandler(Quiet);
+    MemoryManager_Init();
+    Variable_BuiltIn_Init();
+    ScriptError_Install();
+    g_ErrorState.headless = true;
+    g_ErrorServices.requestAbort = nullptr;  // nothing runs to be ended
     g_WadCodeBinder.registerBuiltins = [] {};
     g_WadCodeBinder.findFunction = AnyFunction;
     g_WadCodeBinder.findVariableForLoad = AnyVariable;
     g_WadCodeBinder.findOrAddVariable = AnyOldVariable;
+    WadSeam_InstallChunkReaders();
     return true;
   }();
   (void)ready;
@@ -33,7 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DataFileImage = static_cast<uint8_t*>(KV_ALLOC_CLEAR(size ? size : 1));
   if (size) std::memcpy(DataFileImage, data, size);
   DataFileSize = uint32_t(size);
-  if (Wad_PrePass(DataFileImage, DataFileSize)) LoadGameData();
+  if (LoadRaising(PrePass)) LoadRaising(LoadGameData);
+  g_ErrorState.aborting = false;
+  Room_FreeAll();
   Script_Free();
   Wad_Free();
   return 0;

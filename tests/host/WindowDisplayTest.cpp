@@ -26,7 +26,7 @@ struct ColourVertex {
   uint32_t colour;
 };
 
-TEST(WindowDisplay, PresentsClearedFrameUpright) {
+TEST(WindowDisplay, PresentsClearedFrameUprightOnADisplay) {
   TestDisplay display;
   if (!display.Available()) GTEST_SKIP() << "no display";
   host::VideoQuit();

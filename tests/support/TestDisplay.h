@@ -2,9 +2,18 @@
 // for these tests), else DISPLAY. Only the test holding the guard sees it: the guard sets DISPLAY
 // for its own process before the video system opens and puts the old value back afterwards, so
 // every other test keeps the off-screen path.
+//
+// Every test that opens the display carries one marker: its name ends in kTestDisplayMarker.
+// scripts/test picks the tests that run with the GL driver preloaded by that marker alone, so the
+// guard refuses (fails the test, hands out no display) in a test whose name lacks it.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <string>
+
+inline constexpr const char* kTestDisplayMarker = "OnADisplay";
 
 class TestDisplay {
  public:
@@ -12,6 +21,11 @@ class TestDisplay {
     const char* previous = std::getenv("DISPLAY");
     hadPrevious_ = previous != nullptr;
     if (previous) previous_ = previous;
+    if (!CarriesMarker()) {
+      ADD_FAILURE() << "a test that opens the display must end its name in \"" << kTestDisplayMarker
+                    << "\" (scripts/test selects the windowed tests by it)";
+      return;
+    }
     const char* chosen = std::getenv("KV_TEST_DISPLAY");
     if (!chosen || !*chosen) chosen = previous;
     if (chosen && *chosen) {
@@ -29,8 +43,18 @@ class TestDisplay {
   TestDisplay(const TestDisplay&) = delete;
   TestDisplay& operator=(const TestDisplay&) = delete;
 
-  // False when no display was given: the test skips.
+  // False when no display was given (or the test lacks the marker): the test skips.
   bool Available() const { return !name_.empty(); }
+
+  // True when the running test's name ends in the marker (a parameter suffix "/n" aside).
+  static bool CarriesMarker() {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (test == nullptr) return false;
+    std::string name = test->name();
+    name = name.substr(0, name.find('/'));
+    const size_t length = std::strlen(kTestDisplayMarker);
+    return name.size() >= length && name.compare(name.size() - length, length, kTestDisplayMarker) == 0;
+  }
 
  private:
   std::string name_;

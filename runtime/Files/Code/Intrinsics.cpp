@@ -77,7 +77,7 @@ KVObjectBase* Intrinsics_MethodOfFunction(int32_t id) {
   CScriptRef* method = nullptr;
   if (Function_IsBuiltin(id)) {
     method = ScriptRef_Create();
-    method->builtinFunction = Function_Entry(id).handler;
+    Method_SetBuiltin(method, id);
     method->SetMemberInt("length", Function_Entry(id).argc < 0 ? 0 : Function_Entry(id).argc, 0);
   } else if (id >= FUNCTION_ID_SCRIPT_BASE && id < FUNCTION_ID_EXTENSION_BASE && Script_Exists(id)) {
     CScript* script = Script_Get(id - FUNCTION_ID_SCRIPT_BASE);

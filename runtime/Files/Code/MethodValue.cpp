@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "runtime/Files/Code/ArgumentReaders.h"
+#include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/CodeSeam.h"
 #include "runtime/Files/Code/ObjectContainer.h"
 #include "runtime/Files/Code/RValue.h"
@@ -138,6 +140,19 @@ RValue* Method_PadArguments(RValue* args, int32_t argc, int32_t length, RValue**
 
 void Method_ForgetCachedIds() { g_LengthId = -1; }
 
+void Method_SetBuiltin(CScriptRef* method, int32_t id) {
+  method->builtinFunction = Function_Entry(id).handler;
+  method->builtinId = id;
+}
+
+void Method_CallBuiltin(CScriptRef* method, RValue* result, KVObjectBase* self, KVObjectBase* other,
+                        int32_t argc, RValue* args) {
+  const int32_t id = method->builtinId;
+  const bool registered = Function_IsBuiltin(id) && Function_Entry(id).handler == method->builtinFunction;
+  BuiltinCallScope call(registered ? Function_Entry(id).name : nullptr, argc);
+  method->builtinFunction(result, self, other, argc, args);
+}
+
 int32_t Method_Invoke(KVObjectBase* self, KVObjectBase* other, RValue* result,
                       KVObjectBase* methodObject, int32_t argc, RValue* args) {
   if (methodObject == nullptr || methodObject->objectKind != OBJECT_KIND_METHOD) return 0;
@@ -150,7 +165,7 @@ int32_t Method_Invoke(KVObjectBase* self, KVObjectBase* other, RValue* result,
     InvokeBytecode(method, self, other, result, argc, args);
   } else if (method->builtinFunction != nullptr) {
     GCContextScope context(self);
-    method->builtinFunction(result, self, other, argc, args);
+    Method_CallBuiltin(method, result, self, other, argc, args);
   } else if (method->compiledFunction != nullptr) {
     GCContextScope context(self);
     ArgumentPointers pointers(args, argc);

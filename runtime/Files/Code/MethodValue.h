@@ -25,6 +25,7 @@ class CScriptRef : public KVObjectBase {
 
   CScript* script = nullptr;  // bytecode function; null for native and compiled ones
   BuiltinFunctionHandler builtinFunction = nullptr;
+  int32_t builtinId = -1;  // the registry id of builtinFunction; -1 for a native of no entry
   CompiledScriptFunction compiledFunction = nullptr;
   RValue methodContext;  // a struct value: the enclosing scope of each bytecode call's locals
   RValue boundSelf;      // a struct value when the method is bound, else unset
@@ -42,6 +43,13 @@ KVObjectBase* Method_SharedPrototype();
 KVObjectBase* Method_SharedPrototypeIfMade();
 // Drops the pointer at shutdown, once the collector may free the prototype with the container.
 void Method_ForgetSharedPrototype();
+
+// The method runs registered built-in `id` (which must be one).
+void Method_SetBuiltin(CScriptRef* method, int32_t id);
+// Calls the method's native function as a built-in call: argument readers see its own name (when
+// it is a registered built-in) and exactly argc arguments.
+void Method_CallBuiltin(CScriptRef* method, RValue* result, KVObjectBase* self, KVObjectBase* other,
+                        int32_t argc, RValue* args);
 
 // Calls a method value: a bound method runs with its bound object as self. Returns 0, or 2 when
 // a script exception is being unwound afterwards.

@@ -28,7 +28,7 @@ int32_t CallAccessorSlot(KVObjectBase* self, RValue* result, const RValue* acces
   if (method->objectKind == OBJECT_KIND_METHOD) {
     CScriptRef* ref = static_cast<CScriptRef*>(method);
     if (ref->builtinFunction != nullptr && ref->script == nullptr) {
-      ref->builtinFunction(result, self, self, argc, args);
+      Method_CallBuiltin(ref, result, self, self, argc, args);
       return 0;
     }
     if (ref->script != nullptr || ref->compiledFunction != nullptr) {

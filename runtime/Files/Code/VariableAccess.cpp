@@ -66,7 +66,7 @@ bool ReadUnsetGlobalAsFunction(int32_t slot, RValue* out) {
   }
   RValue_FreeIfRef(out);
   RValue_NewScriptRef(out);
-  static_cast<CScriptRef*>(out->obj)->builtinFunction = Function_Entry(id).handler;
+  Method_SetBuiltin(static_cast<CScriptRef*>(out->obj), id);
   return true;
 }
 

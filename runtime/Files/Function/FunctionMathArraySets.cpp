@@ -14,13 +14,24 @@ namespace {
 
 using math_arrays::ArrayRange;
 
+// A value with its full 32-bit hash. Two values are one member when their hashes are equal and
+// they compare equal; the map's cell hash is only 31 bits (and never 0), so the full hash is kept
+// beside the value and compared as well.
+struct HashedValue {
+  const RValue* value;
+  uint32_t hash;
+};
+HashedValue Hashed(const RValue* value) { return HashedValue{value, RValue_ToHash(value)}; }
+
 struct ValueSetKey {
-  using Key = const RValue*;
-  static uint32_t Hash(const RValue* value) {
-    uint32_t hash = RValue_ToHash(value) & 0x7FFFFFFFu;
+  using Key = HashedValue;
+  static uint32_t Hash(const HashedValue& key) {
+    uint32_t hash = key.hash & 0x7FFFFFFFu;
     return hash != 0 ? hash : 1u;
   }
-  static bool Equal(const RValue* a, const RValue* b) { return RValue_CompareFor(a, b, false) == 0; }
+  static bool Equal(const HashedValue& a, const HashedValue& b) {
+    return a.hash == b.hash && RValue_CompareFor(a.value, b.value, false) == 0;
+  }
 };
 // Value -> a number of the caller's (the pass number of the intersection; unused by the others).
 using ValueSet = HashMap<int32_t, ValueSetKey>;
@@ -35,7 +46,7 @@ void SizeFor(ValueSet* set, int64_t expected) {
 // True when the value was not in the set yet (it is now).
 bool AddNew(ValueSet* set, const RValue* value) {
   int32_t before = set->Count();
-  set->Insert(value, 0);
+  set->Insert(Hashed(value), 0);
   return set->Count() != before;
 }
 
@@ -119,17 +130,17 @@ KV_BUILTIN(F_ArrayIntersection) {
   // it had i - 1, so a value with the last argument's index is in every argument after the first.
   ValueSet passes;
   SizeFor(&passes, args[1].arr->Length());
-  for (int32_t k = 0; k < args[1].arr->Length(); ++k) passes.Insert(args[1].arr->ElementAt(k), 1);
+  for (int32_t k = 0; k < args[1].arr->Length(); ++k) passes.Insert(Hashed(args[1].arr->ElementAt(k)), 1);
   for (int32_t i = 2; i < argc; ++i) {
     RefDynamicArrayOfRValue* part = args[i].arr;
     for (int32_t k = 0; k < part->Length(); ++k) {
-      ValueSet::Cell* cell = passes.Find(part->ElementAt(k));
+      ValueSet::Cell* cell = passes.Find(Hashed(part->ElementAt(k)));
       if (cell && cell->value == i - 1) cell->value = i;
     }
   }
   RefDynamicArrayOfRValue* first = args[0].arr;
   for (int32_t k = 0; k < first->Length(); ++k) {
-    ValueSet::Cell* cell = passes.Find(first->ElementAt(k));
+    ValueSet::Cell* cell = passes.Find(Hashed(first->ElementAt(k)));
     if (!cell || cell->value != argc - 1) continue;
     math_arrays::Array_AppendCopy(common, first->ElementAt(k));
     cell->value = -1;  // repeats in the first argument are stored once

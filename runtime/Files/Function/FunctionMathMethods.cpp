@@ -110,6 +110,7 @@ void SetScriptMethod(RValue* result, CScript* script, KVObjectBase* bound) {
 void SetBuiltinMethod(RValue* result, int32_t id, KVObjectBase* bound) {
   const BuiltinFunctionEntry& entry = Function_Entry(id);
   auto* method = static_cast<CScriptRef*>(Function_CreateNative(entry.handler, entry.argc, false));
+  Method_SetBuiltin(method, id);
   BindSelf(method, bound);
   RValue_FreeIfRef(result);
   RValue_FromObject(result, method);

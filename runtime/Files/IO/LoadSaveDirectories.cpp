@@ -57,9 +57,8 @@ void Remember(char* slot, const char* folder) {
   if (folder && std::strlen(folder) < kPathCapacity) std::strcpy(slot, folder);
 }
 
-}  // namespace
-
-const char* LoadSave_SaveArea() {
+// The save area as it is named now.
+const char* CurrentSaveArea() {
   if (g_SaveAreaOverride[0]) return Track(&g_SaveArea, g_SaveAreaOverride);
   const char* prefix = GetSavePrePend();
   if (prefix && *prefix) return Track(&g_SaveArea, prefix);
@@ -73,6 +72,23 @@ const char* LoadSave_SaveArea() {
   std::strcat(fallback, "/");
   return Track(&g_SaveArea, fallback);
 }
+
+// The save area the stale temporaries were last removed from.
+char g_SweptSaveArea[kPathCapacity] = {};
+
+// When the save area opens (first use, or another folder), the temporaries that interrupted
+// saves of an earlier run left there are removed.
+const char* Opened(const char* saveArea) {
+  if (*saveArea && std::strcmp(saveArea, g_SweptSaveArea) != 0) {
+    std::strcpy(g_SweptSaveArea, saveArea);
+    host::RemoveStaleTemporaries(saveArea);
+  }
+  return saveArea;
+}
+
+}  // namespace
+
+const char* LoadSave_SaveArea() { return Opened(CurrentSaveArea()); }
 
 const char* LoadSave_BundleDirectory() {
   if (g_BundleOverride[0]) return Track(&g_Bundle, g_BundleOverride);

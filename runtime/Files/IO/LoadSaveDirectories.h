@@ -12,7 +12,9 @@
 extern const char* g_SaveAreaDefaultName;
 
 // The save area: GetSavePrePend, else $XDG_DATA_HOME/<g_SaveAreaDefaultName>/; empty when no user
-// data folder is known. Follows a change of GetSavePrePend (the header read, a restart).
+// data folder is known. Follows a change of GetSavePrePend (the header read, a restart). The first
+// answer of each folder opens it: the temporaries left there by interrupted saves of runs that
+// have ended are removed (host::RemoveStaleTemporaries).
 const char* LoadSave_SaveArea();
 // The bundle: the data file's folder (GetBundleDirectory).
 const char* LoadSave_BundleDirectory();

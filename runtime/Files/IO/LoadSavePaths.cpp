@@ -64,20 +64,18 @@ int LoadSave_ResolveReadPath(char* out, int32_t capacity, const char* name) {
   if (!MakeNamedPath(name, &path)) return 0;
   const char* bundle = LoadSave_BundleDirectory();
   const char* working = LoadSave_WorkingDirectory();
-  char joined[kPathCapacity];
+  // A name placed in the bundle is read there only when its resolved path stays inside it, as
+  // the write rules hold the save area: a link in the bundle does not lead reads out of it.
+  char placed[kPathCapacity];
   const char* result = nullptr;
   if (Path_IsInside(path.full, path.folder)) {
     // A relative name reaches the bundle whatever the current directory is.
-    if (Path_IsInside(path.full, bundle)) {
-      result = path.full;
-    } else if (*bundle && Path_Concat(joined, sizeof joined, bundle,
-                                      Path_AfterFolder(path.full, path.folder))) {
-      result = joined;
-    }
+    const char* rest = Path_IsInside(path.full, bundle) ? Path_AfterFolder(path.full, bundle)
+                                                        : Path_AfterFolder(path.full, path.folder);
+    if (PlaceInside(bundle, rest, placed, sizeof placed)) result = placed;
   } else if (*working && Path_IsInside(path.full, working)) {
-    if (*bundle &&
-        Path_Concat(joined, sizeof joined, bundle, Path_AfterFolder(path.full, working))) {
-      result = joined;
+    if (PlaceInside(bundle, Path_AfterFolder(path.full, working), placed, sizeof placed)) {
+      result = placed;
     }
   } else if (g_Options.SandboxOff ||
              FileAccessList_MatchesResolved(&g_FileReadGrants, path.resolved, false)) {

@@ -32,30 +32,22 @@ class DepthScope {
 class CurrentEventScope {
  public:
   CurrentEventScope(int32_t object, int32_t type, int32_t number)
-      : saved_(g_EventState),
-        savedErrorType_(g_ErrorContext.eventType),
-        savedErrorNumber_(g_ErrorContext.eventNumber),
-        savedErrorObject_(g_ErrorContext.objectIndex) {
-    g_EventState.object = g_ErrorContext.objectIndex = object;
-    g_EventState.type = g_ErrorContext.eventType = type;
-    g_EventState.number = g_ErrorContext.eventNumber = number;
+      : saved_(g_EventState), errorContext_(type, number, object) {
+    g_EventState.object = object;
+    g_EventState.type = type;
+    g_EventState.number = number;
   }
   ~CurrentEventScope() {
     g_EventState.object = saved_.object;
     g_EventState.type = saved_.type;
     g_EventState.number = saved_.number;
-    g_ErrorContext.eventType = savedErrorType_;
-    g_ErrorContext.eventNumber = savedErrorNumber_;
-    g_ErrorContext.objectIndex = savedErrorObject_;
   }
   CurrentEventScope(const CurrentEventScope&) = delete;
   CurrentEventScope& operator=(const CurrentEventScope&) = delete;
 
  private:
   EventDispatchState saved_;
-  int32_t savedErrorType_;
-  int32_t savedErrorNumber_;
-  int32_t savedErrorObject_;
+  ErrorContextScope errorContext_;
 };
 
 bool RoomChangePending() { return g_PendingRoom != kRoomChangeNone; }

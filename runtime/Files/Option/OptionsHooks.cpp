@@ -1,13 +1,19 @@
-// Stand-ins until the window, the error dialog, program entry, the interpreter and the extension
-// layer provide these operations.
+// Stand-ins until the window, program entry, the interpreter and the extension layer provide
+// these operations; the error dialog's setting is the error path's own.
 #include "runtime/Files/Option/OptionsHooks.h"
 
+#include "runtime/Files/Script/ScriptError.h"
 #include "runtime/Platform/Console.h"
+#include "runtime/Win32/CommandLine.h"
 
 namespace {
 
 void KeepWindowColour(uint32_t) {}
-void NoErrorDialog() {}
+// The options reset undoes "-noerrors".
+void ShowErrorsInDialog() {
+  g_LaunchSettings.showErrorsInDialog = true;
+  g_ErrorState.displayErrors = true;
+}
 void NoDebugMode() {}
 void NoScriptTrace(bool) {}
 
@@ -18,7 +24,7 @@ void NoNativeLibraries(const char* fileName, const char*) {
   }
 }
 
-constexpr OptionsHooks kDefaults{KeepWindowColour, NoErrorDialog, NoDebugMode, NoScriptTrace,
+constexpr OptionsHooks kDefaults{KeepWindowColour, ShowErrorsInDialog, NoDebugMode, NoScriptTrace,
                                  NoNativeLibraries};
 
 }  // namespace

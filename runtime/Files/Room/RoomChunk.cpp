@@ -48,6 +48,17 @@ class RecordReader {
     return true;
   }
 
+  // A float field the room keeps as an int32: one that is not a number or lies outside the int32
+  // range is a load error.
+  bool FloatAsInt(uint32_t field, const char* what, int32_t* out) const {
+    const float value = F32(field);
+    if (!(value >= -2147483648.0f && value < 2147483648.0f)) {
+      return Wad_Fail(chunk_.tag, "room %s: %s %g is out of range", room_, what, double(value));
+    }
+    *out = static_cast<int32_t>(value);
+    return true;
+  }
+
   uint32_t Entry(uint32_t pointersAt, uint32_t i) const { return Wad_LoadU32(chunk_.image + pointersAt + i * 4); }
 
   bool Text(uint32_t field, const char* what, const char** out) const {
@@ -116,19 +127,22 @@ void ReadView(RoomView* view, const uint8_t* at) {
   }
 }
 
-void ReadPhysics(CRoom* room, const RecordReader& r) {
+bool ReadPhysics(CRoom* room, const RecordReader& r) {
   namespace F = RoomRecordField;
   room->physicsWorldEnabled = r.U32(F::PhysicsEnabled) != 0;
-  room->gravityX = static_cast<int32_t>(r.F32(F::GravityX));
-  room->gravityY = static_cast<int32_t>(r.F32(F::GravityY));
+  if (!r.FloatAsInt(F::GravityX, "gravity x", &room->gravityX) ||
+      !r.FloatAsInt(F::GravityY, "gravity y", &room->gravityY)) {
+    return false;
+  }
   room->pixelsToMetres = r.F32(F::PixelsToMetres);
-  if (!room->physicsWorldEnabled || g_RoomHooks.createPhysicsWorld == nullptr) return;
+  if (!room->physicsWorldEnabled || g_RoomHooks.createPhysicsWorld == nullptr) return true;
   const int32_t frameRate = LayoutGeneration2 ? static_cast<int32_t>(g_GameSpeed.fps) : room->speed;
   room->physicsWorld = g_RoomHooks.createPhysicsWorld(room->pixelsToMetres, frameRate);
   if (room->physicsWorld != nullptr && g_RoomHooks.setPhysicsGravity != nullptr) {
     g_RoomHooks.setPhysicsGravity(room->physicsWorld, static_cast<float>(room->gravityX),
                                   static_cast<float>(room->gravityY));
   }
+  return true;
 }
 
 }  // namespace
@@ -166,7 +180,7 @@ bool CRoom::LoadFromChunk(const WadChunk& chunk, uint32_t recordAt) {
   clearDisplayBuffer = (flags & ROOM_FLAG_KEEP_DISPLAY_BUFFER) == 0;
   const int32_t recordVersion = static_cast<int16_t>(flags >> 16);
 
-  if (chunk.formatVersion >= kVersionPhysics) ReadPhysics(this, r);
+  if (chunk.formatVersion >= kVersionPhysics && !ReadPhysics(this, r)) return false;
 
   uint32_t count;
   uint32_t pointersAt;

@@ -28,6 +28,7 @@ CScriptRef* CopyBoundTo(const CScriptRef* method, KVObjectBase* self) {
   CScriptRef* copy = ScriptRef_Create();
   copy->script = method->script;
   copy->builtinFunction = method->builtinFunction;
+  copy->builtinId = method->builtinId;
   copy->compiledFunction = method->compiledFunction;
   RValue_Assign(&copy->methodContext, &method->methodContext);
   copy->statics = method->statics;

@@ -10,6 +10,7 @@
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Files/Variable/Variable_BuiltIn.h"
 #include "runtime/Platform/Console.h"
+#include "runtime/Win32/Window.h"
 
 namespace {
 
@@ -88,6 +89,11 @@ void Command_GameEnd() {
   } clear;
   RunGameEndCode();
   g_PendingRoom = kRoomChangeGameEnd;
+}
+
+void Command_GameAbort() {
+  g_PendingRoom = kRoomChangeAbort;
+  Window_PostQuit();
 }
 
 bool Run_IsGameEnding() { return g_GameEndCodeRunning || g_PendingRoom == kRoomChangeGameEnd; }

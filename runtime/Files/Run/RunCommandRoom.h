@@ -23,5 +23,8 @@ void Command_GameRestart();
 // global object as self and other), then the request is stored. Nothing while the remote debugger
 // holds the game or while the game-end code runs.
 void Command_GameEnd();
+// An error ends the game: the abort request, and a quit message so the main loop stops after
+// the current frame.
+void Command_GameAbort();
 // True while the game-end code runs or the end request is pending.
 bool Run_IsGameEnding();

@@ -28,6 +28,7 @@
 #include "runtime/Files/Run/RunPendingChanges.h"
 #include "runtime/Files/Run/Run_Main.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
+#include "runtime/Files/Script/ScriptError.h"
 #include "runtime/Platform/MemoryManager.h"
 
 namespace {
@@ -38,11 +39,12 @@ void RunCode(KVObjectBase* self, CCode* code) {
   Code_Execute(self, self, code, result.Get(), 0);
 }
 
-// The room's creation code reads event_object -1, event_type -2 and event_number -1; the running
-// event comes back afterwards, also when the code raises an error.
+// The room's creation code reads event_object -1, event_type -2 and event_number -1, and its
+// errors name the room; the running event comes back afterwards, also when the code raises one.
 class RoomCodeEventScope {
  public:
-  RoomCodeEventScope() : saved_(g_EventState) {
+  RoomCodeEventScope() : saved_(g_EventState), errorContext_(ERROR_EVENT_ROOM_CREATION, -1, -1) {
+    g_ErrorContext.roomIndex = g_CurrentRoomIndex;
     g_EventState.object = -1;
     g_EventState.type = -2;
     g_EventState.number = -1;
@@ -57,6 +59,7 @@ class RoomCodeEventScope {
 
  private:
   EventDispatchState saved_;
+  ErrorContextScope errorContext_;
 };
 
 void Settle(CRoom* room) {

@@ -54,12 +54,28 @@ bool KeepName(const WadChunk& chunk, uint32_t at, const char* fallback, char** f
   return true;
 }
 
-void ReadWindow(const WadChunk& chunk, uint32_t formatVersion) {
-  if (formatVersion < WAD_FV_WINDOW) return;
-  WindowWidth = int32_t(U32(chunk, F::WindowWidth));
-  WindowHeight = int32_t(U32(chunk, F::WindowHeight));
+// The window's sides go into sizes, positions and the application surface: a side outside
+// 1 .. kWindowSideMax is a load error that names it.
+constexpr int32_t kWindowSideMax = 16384;
+
+bool ReadWindowSide(const WadChunk& chunk, uint32_t at, const char* what, int32_t* side) {
+  const int32_t value = int32_t(U32(chunk, at));
+  if (value < 1 || value > kWindowSideMax) {
+    return Wad_Fail(chunk.tag, "window %s %d is outside 1 to %d", what, value, kWindowSideMax);
+  }
+  *side = value;
+  return true;
+}
+
+bool ReadWindow(const WadChunk& chunk, uint32_t formatVersion) {
+  if (formatVersion < WAD_FV_WINDOW) return true;
+  if (!ReadWindowSide(chunk, F::WindowWidth, "width", &WindowWidth) ||
+      !ReadWindowSide(chunk, F::WindowHeight, "height", &WindowHeight)) {
+    return false;
+  }
   WindowFlags = U32(chunk, F::WindowFlags);
   if (g_WadLaunchSettings.inAWindow) WindowFlags &= ~WAD_FLAG_FULLSCREEN;
+  return true;
 }
 
 }  // namespace
@@ -93,7 +109,7 @@ bool Wad_PrePassHeader(const WadChunk& chunk) {
   FeatureMask = h.formatVersion >= WAD_FV_FEATURE_MASK ? U64(chunk, F::FeatureMask) : ~uint64_t(0);
   if (h.formatVersion >= WAD_FV_FIELD_78) h.field78 = U32(chunk, F::Field78);
   if (h.formatVersion >= WAD_FV_FIELD_7C) h.field7C = U32(chunk, F::Field7C);
-  ReadWindow(chunk, h.formatVersion);
+  if (!ReadWindow(chunk, h.formatVersion)) return false;
   if (h.formatVersion >= WAD_FV_WINDOW) {
     h.appSurfaceWidth = WindowWidth;
     h.appSurfaceHeight = WindowHeight;
@@ -112,7 +128,7 @@ bool Wad_ReadHeader(const WadChunk& chunk) {
   h.header = chunk.Payload();
   h.headerLength = chunk.length;
   h.formatVersion = chunk.Payload()[F::FormatVersion];
-  ReadWindow(chunk, h.formatVersion);
+  if (!ReadWindow(chunk, h.formatVersion)) return false;
   h.gameId = int32_t(U32(chunk, F::GameId));
   std::memcpy(h.identifier, chunk.Payload() + F::Identifier, sizeof h.identifier);
   h.lastInstanceId = U32(chunk, F::LastInstanceId);

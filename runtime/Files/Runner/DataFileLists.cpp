@@ -5,6 +5,7 @@
 #include "runtime/Files/Runner/DataFileReaders.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
+#include "runtime/Platform/OwnedBlock.h"
 
 bool Wad_ReadStrings(const WadChunk& chunk) {
   if (g_DebugConsole) g_DebugConsole->Output("ID_STRG\n");
@@ -32,16 +33,15 @@ bool Wad_ReadGameEndScripts(const WadChunk& chunk) {
 bool Wad_ReadFeatures(const WadChunk& chunk) {
   uint32_t count = 0;
   if (!CheckCountedList(chunk, &count, "feature list")) return false;
-  const char** names =
-      count ? static_cast<const char**>(KV_ALLOC_CLEAR(sizeof(char*) * uint64_t(count))) : nullptr;
+  // A bad name may raise its load error: the list frees itself until it is kept.
+  OwnedBlock<const char*> names(count, true);
   for (uint32_t i = 0; i < count; ++i) {
     if (!chunk.String(Wad_LoadU32(chunk.Payload() + 4 + i * 4), &names[i], "feature name")) {
-      KV_FREE(names);
       return false;
     }
   }
   KV_FREE(g_WadDirectories.features);
-  g_WadDirectories.features = names;
+  g_WadDirectories.features = names.Release();
   g_WadDirectories.featureCount = count;
   return true;
 }

@@ -86,10 +86,14 @@ bool WadSeam_StartGraphics(int32_t width, int32_t height, uint32_t flags) {
   // started with the job system).
   TextureTable_InstallHooks();
   Texture_InstallDataFileCreator();
+  WadSeam_InstallChunkReaders();
+  return GR_D3D_Init(g_GameWindow.handle, width, height, flags);
+}
+
+void WadSeam_InstallChunkReaders() {
   TextureGroup_InstallChunkReader();
   EmbeddedImage_InstallChunkReader();
   Room_InstallChunkReader();
-  return GR_D3D_Init(g_GameWindow.handle, width, height, flags);
 }
 
 void WadSeam_CreateAssetTextures() {}

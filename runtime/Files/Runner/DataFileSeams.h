@@ -30,6 +30,9 @@ char* WadSeam_ResolveWritePath(const char* name);
 char* WadSeam_AskForDataFile();
 // A topmost message box with the text.
 void WadSeam_MessageBox(const char* text);
+// Registers the chunk readers of the subsystems that read their own chunks (texture groups,
+// embedded images, rooms); graphics start-up does it before the chunk pass.
+void WadSeam_InstallChunkReaders();
 // Starts the graphics device on the game window; false when it fails.
 bool WadSeam_StartGraphics(int32_t width, int32_t height, uint32_t flags);
 // Creates the textures of the backgrounds and of the sprites.

@@ -7,6 +7,7 @@
 #include "runtime/Files/Runner/DataFileReaders.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
+#include "runtime/Platform/OwnedBlock.h"
 
 int32_t* g_WadTexturePages = nullptr;
 uint32_t g_WadTexturePageCount = 0;
@@ -57,14 +58,12 @@ bool Wad_KeepTexturePages(const WadChunk& chunk) {
 bool Wad_ReadTextures(const WadChunk& chunk) {
   uint32_t count = 0;
   if (!chunk.ListCount(&count)) return false;
-  WadTextureRecord* records =
-      count ? static_cast<WadTextureRecord*>(KV_ALLOC(sizeof(WadTextureRecord) * uint64_t(count)))
-            : nullptr;
+  // A load error may be raised out of any check below: the records free themselves.
+  OwnedBlock<WadTextureRecord> records(count);
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t at = 0;
     if (!chunk.ListRecord(i, WAD_TEXTURE_RECORD, &at) ||
         (at == 0 && !Wad_Fail(chunk.tag, "texture page %u has no record", i))) {
-      KV_FREE(records);
       return false;
     }
     const uint8_t* r = chunk.image + at;
@@ -79,10 +78,7 @@ bool Wad_ReadTextures(const WadChunk& chunk) {
     uint32_t dataOffset = Wad_LoadU32(r + 24);
     t.data = nullptr;
     if (dataOffset != 0) {
-      if (!chunk.CheckFileRange(dataOffset, t.dataSize, "texture page data")) {
-        KV_FREE(records);
-        return false;
-      }
+      if (!chunk.CheckFileRange(dataOffset, t.dataSize, "texture page data")) return false;
       t.data = chunk.image + dataOffset;
     }
   }
@@ -90,16 +86,13 @@ bool Wad_ReadTextures(const WadChunk& chunk) {
   Wad_FreeTextures();
   g_WadTexturePages =
       count ? static_cast<int32_t*>(KV_ALLOC(sizeof(int32_t) * uint64_t(count))) : nullptr;
-  g_WadTexturePageCount = count;
+  // The count covers only the pages made, so an error raised by the creator leaves no unset id.
+  g_WadTexturePageCount = 0;
   for (uint32_t i = 0; i < count; ++i) {
     g_WadTexturePages[i] = g_CreateTexture(records[i]);
-    if (g_WadTexturePages[i] < 0) {  // an unusable page: the creator reported why
-      g_WadTexturePageCount = i;
-      KV_FREE(records);
-      return false;
-    }
+    if (g_WadTexturePages[i] < 0) return false;  // an unusable page: the creator reported why
+    g_WadTexturePageCount = i + 1;
   }
-  KV_FREE(records);
   RemapPageEntries();
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include "runtime/Files/Code/CodeMain.h"
 #include "runtime/Files/Code/CompiledCodeEntry.h"
+#include "runtime/Files/Code/ValueProtocolSeam.h"
 #include "runtime/Files/Runner/DataFileFormat.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Files/Runner/DataFileImage.h"
@@ -79,6 +80,7 @@ void Script_Init() {
   if (g_ReleaseConsole) {
     g_ReleaseConsole->Output("Script_Init called with Script_Main_number %d\n", g_Scripts.count);
   }
+  g_ValueProtocol.methodName = Script_MethodName;
   g_Scripts.globalInitCount = 0;
   g_Scripts.globalInitIndexes = nullptr;
   Script_FreeGlobalInitCode();

@@ -90,6 +90,11 @@ CScript* Script_FindByCodeIndex(int32_t codeIndex);
 // The script's name without its "ksl_Script_" prefix, or "<undefined>".
 const char* Script_GetName(int32_t idOrSlot);
 
+// A method value's name in its text form: its script's name (as Script_GetName gives it) or its
+// built-in's name; null for other methods. The script table installs it as the value protocol's
+// method name when a data file's scripts are read.
+const char* Script_MethodName(KVObjectBase* method);
+
 // The argument list of Script_Perform: `count` consecutive values from `values`.
 struct ScriptArgumentList {
   int32_t count;

@@ -12,9 +12,13 @@
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/ScriptException.h"
 #include "runtime/Files/Code/StackTrace.h"
+#include "runtime/Files/IO/InputState.h"
 #include "runtime/Files/Object/InstanceSeam.h"
+#include "runtime/Files/Room/Room_Main.h"
+#include "runtime/Files/Run/RunCommandRoom.h"
 #include "runtime/Files/Script/ErrorDialog.h"
 #include "runtime/Files/Script/ScriptErrorNames.h"
+#include "runtime/Files/TimeLine/TimeLine.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
 
@@ -22,8 +26,12 @@ ErrorState g_ErrorState;
 ErrorContext g_ErrorContext;
 ErrorServices g_ErrorServices = [] {
   ErrorServices services;
-  services.showDialog = Error_ShowDialog;
+  services.roomName = Room_GetName;
+  services.timelineName = TimeLine_GetName;
   services.stackTrace = StackTrace_Collect;
+  services.clearInput = IO_Clear;
+  services.requestAbort = Command_GameAbort;
+  services.showDialog = Error_ShowDialog;
   return services;
 }();
 
@@ -111,6 +119,9 @@ void ScriptError_FormatHeader(char* buffer, int32_t size, const char* message) {
       snprintf(buffer, static_cast<size_t>(size), "%s%s\n\n\n%s\n", stage, OrEmpty(c.shaderName), message);
       break;
     }
+    case ERROR_EVENT_LOAD:
+      snprintf(buffer, static_cast<size_t>(size), "%s", message);
+      break;
     case ERROR_EVENT_TIMELINE: {
       const char* timeline =
           g_ErrorServices.timelineName ? g_ErrorServices.timelineName(c.objectIndex) : nullptr;

@@ -24,6 +24,8 @@ extern ErrorState g_ErrorState;
 constexpr int32_t ERROR_EVENT_ROOM_CREATION = -2;
 constexpr int32_t ERROR_EVENT_SHADER = -1;
 constexpr int32_t ERROR_EVENT_TIMELINE = 100000;
+// The data file being loaded: no event runs, the message is its own header.
+constexpr int32_t ERROR_EVENT_LOAD = -3;
 
 // What was running when the error came: set by the dispatcher, the room and shader code.
 struct ErrorContext {
@@ -36,6 +38,23 @@ struct ErrorContext {
   bool fragmentShaderFailed = false;
 };
 extern ErrorContext g_ErrorContext;
+
+// Makes something the error context for a scope (an event, a timeline moment, a room's creation
+// code, the load) and puts the outer context back on every way out, a raised error included.
+class ErrorContextScope {
+ public:
+  ErrorContextScope(int32_t eventType, int32_t eventNumber, int32_t objectIndex) : saved_(g_ErrorContext) {
+    g_ErrorContext.eventType = eventType;
+    g_ErrorContext.eventNumber = eventNumber;
+    g_ErrorContext.objectIndex = objectIndex;
+  }
+  ~ErrorContextScope() { g_ErrorContext = saved_; }
+  ErrorContextScope(const ErrorContextScope&) = delete;
+  ErrorContextScope& operator=(const ErrorContextScope&) = delete;
+
+ private:
+  ErrorContext saved_;
+};
 
 // One frame of the compiled code's stack trace, innermost first; line -1 when unknown.
 struct ErrorStackFrame {

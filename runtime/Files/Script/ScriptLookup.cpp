@@ -8,6 +8,7 @@
 #include "runtime/Files/Code/CodeSeam.h"
 #include "runtime/Files/Code/CompiledCode.h"
 #include "runtime/Files/Code/CompiledCodeEntry.h"
+#include "runtime/Files/Function/FunctionMathMethods.h"
 #include "runtime/Files/Script/ScriptChunk.h"
 
 namespace {
@@ -72,4 +73,10 @@ const char* Script_GetName(int32_t idOrSlot) {
     return script->name + kScriptPrefixLength;
   }
   return script->name;
+}
+
+const char* Script_MethodName(KVObjectBase* method) {
+  const int32_t index = Method_GetFunctionIndex(method);
+  if (index >= SCRIPT_ID_BASE) return Script_GetName(index);
+  return Function_IsBuiltin(index) ? Function_Entry(index).name : nullptr;
 }

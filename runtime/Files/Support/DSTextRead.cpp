@@ -237,6 +237,10 @@ bool CDS_Priority::ReadText(const char* text, bool legacy) {
   return true;
 }
 
+namespace {
+constexpr int32_t kDsGridTextSideMax = 1 << 24;
+}  // namespace
+
 bool CDS_Grid::ReadText(const char* text, bool legacy) {
   CMemoryStream stream(0);
   DSTextReader reader;
@@ -244,7 +248,12 @@ bool CDS_Grid::ReadText(const char* text, bool legacy) {
   if (mode < 0) return false;
   int32_t newWidth = reader.ReadInt32();
   int32_t newHeight = reader.ReadInt32();
-  if (reader.failed || newWidth < 0 || newHeight < 0) return false;
+  // The cells bound the sides of a grid that has some; a side of a grid without cells is bounded
+  // as well, so a text cannot make a grid whose walks over one side never end.
+  if (reader.failed || newWidth < 0 || newHeight < 0 || newWidth > kDsGridTextSideMax ||
+      newHeight > kDsGridTextSideMax) {
+    return false;
+  }
   int64_t total = static_cast<int64_t>(newWidth) * newHeight;
   if (total > reader.Remaining() / DS_MinValueBytes(DSValueMode(mode))) return false;
   StagedValues staged(total);

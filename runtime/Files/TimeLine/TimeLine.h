@@ -11,6 +11,7 @@ struct CTimeLine {
   int32_t momentCount = 0;
   const int32_t* times = nullptr;       // momentCount entries, ascending
   const uintptr_t* events = nullptr;    // momentCount event words
+  const char* name = nullptr;           // what error messages call it
 
   int32_t GetMomentCount() const { return momentCount; }
   // The moment's event word; 0 when out of range.
@@ -43,5 +44,7 @@ struct CTimeLine {
 
 // The timeline with that index, or null.
 CTimeLine* TimeLine_Get(int32_t index);
+// The name of the timeline with that index, or null.
+const char* TimeLine_GetName(int32_t index);
 // Puts a timeline (the caller's) at an index of the table, or clears it with null.
 void TimeLine_Set(int32_t index, CTimeLine* timeline);

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <climits>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,6 +109,42 @@ TEST_F(ProgramEntryRunTest, ABrokenDataFileFailsToLoadWithTheReason) {
   EXPECT_NE(log.find("unexpected size"), std::string::npos) << log;
   EXPECT_NE(log.find("Failed to load the game"), std::string::npos) << log;
   EXPECT_EQ(log.find("Entering main loop."), std::string::npos) << log;
+}
+
+// Values the data file hands to conversions are checked where they are read: the load fails
+// with a load error that names the field, shown as what it is (no event's header above it).
+TEST_F(ProgramEntryRunTest, OutOfRangeValuesFailTheLoadWithALoadErrorNamingTheField) {
+  struct Case {
+    const char* name;
+    void (*damage)(kvd::DataFile* data);
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"window width", [](kvd::DataFile* d) { d->header.windowWidth = INT32_MIN; },
+       "Error on load\nGEN8: window width -2147483648 is outside 1 to 16384"},
+      {"room gravity", [](kvd::DataFile* d) {
+         kvd::Room room;
+         room.name = "rm_start";
+         room.physics = true;
+         room.gravityY = 1e30f;
+         d->rooms = std::vector<std::optional<kvd::Room>>{room};
+       },
+       "Error on load\nROOM: room rm_start: gravity y 1e+30 is out of range"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kvd::DataFile data;
+    data.header.gameName = "runtest";
+    c.damage(&data);
+    std::string path = WriteDataFile(kvd::Build(data));
+    EXPECT_EXIT(RunKvrun(Logged({"-game", path, "-testframes", "3"})), ::testing::ExitedWithCode(1),
+                "frames 0");
+    std::string log = Log();
+    EXPECT_NE(log.find(c.expected), std::string::npos) << log;
+    EXPECT_NE(log.find("Failed to load the game"), std::string::npos) << log;
+    EXPECT_EQ(log.find("action number"), std::string::npos) << "no event's header\n" << log;
+    fs::remove(logFile);
+  }
 }
 
 std::vector<std::string> Reports(const fs::path& dir) {

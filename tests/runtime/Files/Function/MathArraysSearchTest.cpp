@@ -102,6 +102,10 @@ TEST_F(MathArraysSearchTest, SetsKeepFirstOccurrencesInOrder) {
       {F_ArrayUnique, "array_unique", {Array({Number(1), Number(1.000001), String("a"), String("a")})}, "[1,\"a\"]"},
       {F_ArrayUnique, "array_unique", {Array({Number(3), Number(1), Number(3), Number(2)}), Number(-1), Number(-4)}, "[2,3,1]"},
       {F_ArrayUnique, "array_unique", {Array({Number(0.5), Number(1)})}, "[0.5,1]"},
+      // Close values with different hashes (0 and 1) are two members.
+      {F_ArrayUnique, "array_unique", {Array({Number(0.999999), Number(1.000001)})}, "[0.999999,1.000001]"},
+      {F_ArrayUnion, "array_union", {Array({Number(0.999999)}), Array({Number(1.000001)})}, "[0.999999,1.000001]"},
+      {F_ArrayIntersection, "array_intersection", {Array({Number(0.999999)}), Array({Number(1.000001)})}, "[]"},
       {F_ArrayUnion, "array_union", {Array({Number(1), Number(2)}), Array({Number(2), Number(3)})}, "[1,2,3]"},
       {F_ArrayUnion, "array_union", {Array({String("x"), String("x")}), Array({}), Array({String("y"), String("x")})}, "[\"x\",\"y\"]"},
       {F_ArrayIntersection, "array_intersection",

@@ -38,6 +38,11 @@ void ProbeBuiltin(RValue* result, KVObjectBase* self, KVObjectBase*, int32_t arg
   RValue_FromReal(result, 42);
 }
 
+// Reads its three arguments through the argument readers, as every built-in does.
+void SumOfThree(RValue* result, KVObjectBase*, KVObjectBase*, int32_t, RValue* args) {
+  RValue_FromReal(result, KVGR(args, 0) + KVGR(args, 1) + KVGR(args, 2));
+}
+
 RValue* RecordScript(KVObjectBase* self, KVObjectBase*, RValue* result, int32_t argc, RValue** args) {
   g_Seen.self = self;
   g_Seen.arguments.clear();
@@ -66,6 +71,7 @@ class MathMethodsTest : public ::testing::Test {
     registry_test::ResetRuntimeNames();
     Function_Register("unrelated", registry_test::Nothing, 0);
     Function_Register("probe", ProbeBuiltin, 3);
+    Function_Register("sum_of_three", SumOfThree, 3);
     CompiledGame_Create();
     const char* names[] = {nullptr, "ksl_Script_method_test_record", "ksl_Script_method_test_empty"};
     const int32_t codes[] = {0, CompiledGame_FindCodeIndex("ksl_Script_method_test_record"),
@@ -221,6 +227,25 @@ TEST_F(MathMethodsTest, MethodCallTakesItsArgumentsFromARangeOfTheArray) {
   g_Seen = Seen{};
   Call(F_MethodCall, "method_call", {method});
   EXPECT_EQ(g_Seen.calls, 0);
+}
+
+// A built-in called through a method value is the current built-in of its own call: its readers
+// see the arguments it was given (not the caller's count) and name it in their messages.
+TEST_F(MathMethodsTest, ABuiltinMethodIsCalledAsItselfWithItsOwnArguments) {
+  int32_t id = -1;
+  ASSERT_TRUE(Function_FindByName("sum_of_three", &id));
+  ErrorCapture errors;
+  Value method = Method(Undefined(), Number(id));
+  EXPECT_EQ(Describe(Call(F_MethodCall, "method_call", {method, Array({Number(1), Number(2), Number(3)})})),
+            Describe(Number(6)));
+  EXPECT_EQ(errors.Count(), 0u) << errors.Last();
+  Call(F_MethodCall, "method_call", {method, Array({Number(1), String("x"), Number(3)})});
+  EXPECT_EQ(errors.Last().rfind("sum_of_three argument 2 incorrect type", 0), 0u) << errors.Last();
+  // An array callback: array_reduce calls it with (previous, element, index).
+  errors.Clear();
+  EXPECT_EQ(Describe(Call(F_ArrayReduce, "array_reduce", {Array({Number(1), Number(5)}), method})),
+            Describe(Number(7)));
+  EXPECT_EQ(errors.Count(), 0u) << errors.Last();
 }
 
 // The called function gets values of its own: emptying the array under it changes nothing.

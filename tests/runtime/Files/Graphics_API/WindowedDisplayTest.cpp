@@ -18,7 +18,7 @@
 
 namespace {
 
-TEST(WindowedDisplay, PresentsTheFrameTargetToTheWindow) {
+TEST(WindowedDisplay, PresentsTheFrameTargetToTheWindowOnADisplay) {
   TestDisplay display;
   if (!display.Available()) GTEST_SKIP() << "no display";
   host::VideoQuit();

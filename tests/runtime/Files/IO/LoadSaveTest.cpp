@@ -2,6 +2,8 @@
 #include <chrono>
 #include <thread>
 
+#include <unistd.h>
+
 #include "IOTestSupport.h"
 #include "runtime/Files/IO/LoadSave.h"
 #include "runtime/Files/IO/LoadSaveFOpen.h"
@@ -140,6 +142,35 @@ TEST_F(LoadSaveTest, AnAsynchronousReadDeliversTheFileOnAWorker) {
   g_pJobManager = saved;
   ASSERT_TRUE(result.done);
   EXPECT_EQ(result.bytes, "later");
+}
+
+// Opening the save area removes the temporaries that interrupted saves of ended runs left, and
+// nothing else: not those of live processes, not names of another form, not outside the area.
+TEST_F(LoadSaveTest, OpeningTheSaveAreaRemovesOnlyStaleTemporaries) {
+  const std::string dead = "999999999";  // above any process id the system hands out
+  const std::string live = std::to_string(getpid());
+  const std::string removed[] = {".save.dat." + dead + "-0.tmp", ".a.b.c." + dead + "-12.tmp",
+                                 "slots/.slot1." + dead + "-3.tmp"};
+  const std::string kept[] = {".save.dat." + live + "-0.tmp", ".save.dat.1-0.tmp",  // live
+                              "save.dat." + dead + "-0.tmp",   // no leading dot
+                              ".." + dead + "-0.tmp",          // no name
+                              ".save." + dead + "-x.tmp",      // counter not a number
+                              ".save." + dead + "0.tmp",       // no dash
+                              ".save." + dead + "-0.tmpx", ".save." + dead + "-0.tmp.bak", "save.dat"};
+  for (const std::string& name : removed) WriteFile(Save(name), "part");
+  for (const std::string& name : kept) WriteFile(Save(name), "part");
+  fs::create_directories(Save("temporaries_folder"));
+  fs::create_directory(Save(".folder." + dead + "-0.tmp"));  // a folder of that name stays
+  WriteFile(Outside(".save.dat." + dead + "-0.tmp"), "part");
+  fs::create_directory_symlink(Outside(""), Save("linked"));  // links are not followed
+  WriteFile(Bundle(".save.dat." + dead + "-0.tmp"), "part");
+
+  EXPECT_EQ(LoadSave_SaveArea(), Save(""));
+  for (const std::string& name : removed) EXPECT_FALSE(Exists(Save(name))) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(Exists(Save(name))) << name;
+  EXPECT_TRUE(Exists(Save(".folder." + dead + "-0.tmp")));
+  EXPECT_TRUE(Exists(Outside(".save.dat." + dead + "-0.tmp")));
+  EXPECT_TRUE(Exists(Bundle(".save.dat." + dead + "-0.tmp")));
 }
 
 }  // namespace

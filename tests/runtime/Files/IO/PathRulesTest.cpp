@@ -99,6 +99,36 @@ TEST_F(PathRulesTest, ReadRulesSendRelativeNamesIntoTheBundle) {
   EXPECT_TRUE(debug.text.empty());  // read refusals are silent
 }
 
+// Reads hold the bundle as writes hold the save area: a link inside the bundle is followed only
+// while it stays inside, so no name reads a file elsewhere through one.
+TEST_F(PathRulesTest, ReadRulesFollowNoLinkOutOfTheBundle) {
+  fs::create_directories(Bundle("sub"));
+  WriteFile(Bundle("sub/a.txt"), "inside");
+  fs::create_directory_symlink(Outside(""), Bundle("escape"));
+  fs::create_symlink(Outside("f.txt"), Bundle("file_link"));
+  fs::create_directory_symlink(Bundle("sub"), Bundle("inner"));
+  fs::create_directory_symlink("../../outside", Bundle("sub/up"));
+  struct Case {
+    std::string name;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"inner/a.txt", Bundle("sub/a.txt")},  // a link that stays inside is followed
+      {"escape/f.txt", ""},
+      {Bundle("escape/f.txt"), ""},
+      {"file_link", ""},
+      {Bundle("file_link"), ""},
+      {"sub/up/f.txt", ""},
+      {"inner/up/f.txt", ""},
+      {"escape/../sub/a.txt", Bundle("sub/a.txt")},  // ".." is taken away before links are followed
+  };
+  for (const Case& c : cases) EXPECT_EQ(ResolveRead(c.name.c_str()), c.expected) << c.name;
+  // A name under the data file's folder (the working directory) is read from the bundle alike.
+  fs::current_path(Outside(""));
+  EXPECT_EQ(ResolveRead(Bundle("file_link").c_str()), "");
+  EXPECT_EQ(ResolveRead(Bundle("inner/a.txt").c_str()), Bundle("sub/a.txt"));
+}
+
 // A relative name reaches the bundle and the save area whatever the current directory is.
 TEST_F(PathRulesTest, RelativeNamesDoNotDependOnTheCurrentDirectory) {
   fs::current_path(Outside(""));

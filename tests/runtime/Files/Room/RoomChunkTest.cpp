@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
+#include <optional>
+#include <vector>
 
 #include "RoomTestSupport.h"
 #include "runtime/Files/Code/CompiledCodeEntry.h"
@@ -191,6 +194,32 @@ TEST_F(RoomChunkTest, RecordsOutsideTheFileAreLoadErrorsNamingTheRoom) {
     } else {
       SetU32(record + c.field, DataFileSize + 100);
     }
+    CapturedErrors().clear();
+    EXPECT_FALSE(LoadBoth());
+    EXPECT_NE(Errors().find(c.expected), std::string::npos) << Errors();
+    Room_FreeAll();
+  }
+}
+
+// Gravity is kept as whole numbers: a value that is not a number or lies outside the int32 range
+// is a load error naming the room and the field, never an undefined conversion.
+TEST_F(RoomChunkTest, GravityOutsideTheIntegerRangeIsALoadErrorNamingTheField) {
+  struct Case {
+    float x, y;
+    const char* expected;
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  for (const Case& c : {Case{std::numeric_limits<float>::quiet_NaN(), 1, "room rm_battle: gravity x nan"},
+                        Case{1, inf, "room rm_battle: gravity y inf"},
+                        Case{1e30f, 0, "room rm_battle: gravity x 1e+30"},
+                        Case{0, -3e9f, "room rm_battle: gravity y -3e+09"}}) {
+    SCOPED_TRACE(c.expected);
+    std::vector<std::optional<kvd::Room>> rooms = ThreeRooms();
+    rooms[1]->gravityX = c.x;
+    rooms[1]->gravityY = c.y;
+    kvd::DataFile d;
+    d.rooms = rooms;
+    Use(d);
     CapturedErrors().clear();
     EXPECT_FALSE(LoadBoth());
     EXPECT_NE(Errors().find(c.expected), std::string::npos) << Errors();

@@ -9,6 +9,7 @@
 #include "runtime/Files/Option/Options.h"
 #include "runtime/Files/Run/RunCommandRoom.h"
 #include "runtime/Files/Run/RunWorldTestSupport.h"
+#include "runtime/Files/Script/ScriptError.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Win32/Window.h"
 
@@ -97,6 +98,22 @@ TEST_F(RoomsAndFrameTest, APersistentRoomKeepsItsInstancesAndRunsItsCodeOnce) {
   ASSERT_NE(Instance_FindById(100004), nullptr);
   EXPECT_EQ(Instance_FindById(100004)->x, 77);
   EXPECT_EQ(ActiveIds(), (std::vector<int32_t>{100004, 100002}));
+}
+
+// An error in a room's creation code is headed with the room, and the event's context comes back.
+TEST_F(RoomsAndFrameTest, TheRoomsCreationCodeIsTheErrorContext) {
+  StartGame();
+  std::string header;
+  run_test::OnEvent() = [&header](const std::string& logged, CInstance*) {
+    if (logged != "RoomCode") return;
+    char text[256];
+    ScriptError_FormatHeader(text, sizeof text, "boom");
+    header = text;
+  };
+  Command_RoomGoto(kPersistentRoom);
+  Frame();
+  EXPECT_EQ(header, "FATAL ERROR in Room Creation Code for room rm_frame_third\n\n\nboom\n");
+  EXPECT_NE(g_ErrorContext.eventType, ERROR_EVENT_ROOM_CREATION);
 }
 
 TEST_F(RoomsAndFrameTest, RoomRestartBuildsTheRoomAgainWithoutGameStart) {

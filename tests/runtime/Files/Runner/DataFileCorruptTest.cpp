@@ -28,6 +28,9 @@ std::vector<uint8_t> Container(const std::vector<kvd::RawChunk>& chunks) {
 std::vector<uint8_t> Header() {
   std::vector<uint8_t> h(WAD_HEADER_MIN_LENGTH, 0);
   h[WadHeaderField::FormatVersion] = uint8_t(WAD_FV_CURRENT);
+  const uint32_t width = 640, height = 480;
+  std::memcpy(h.data() + WadHeaderField::WindowWidth, &width, 4);
+  std::memcpy(h.data() + WadHeaderField::WindowHeight, &height, 4);
   return h;
 }
 
@@ -137,6 +140,12 @@ const Corruption kCorruptions[] = {
      "GLOB", "global-code indexes"},
     {"game-end count too large", [](DataFileFixture& f) { f.SetU32(Payload(f, "KWEN"), 5000); },
      "KWEN", "game-end script list"},
+    {"window width below 1",
+     [](DataFileFixture& f) { f.SetU32(Payload(f, "GEN8") + WadHeaderField::WindowWidth, 0x80000000u); },
+     "GEN8", "window width -2147483648 is outside 1 to 16384"},
+    {"window height above the largest side",
+     [](DataFileFixture& f) { f.SetU32(Payload(f, "GEN8") + WadHeaderField::WindowHeight, 16385); },
+     "GEN8", "window height 16385 is outside 1 to 16384"},
     {"feature name outside the file",
      [](DataFileFixture& f) { f.SetU32(Payload(f, "FEAT") + 4, DataFileSize + 1); }, "FEAT",
      "text offset"},
@@ -190,6 +199,33 @@ TEST_F(DataFileFixture, DamagedFilesAreRefusedWithTheChunkAndTheReason) {
       EXPECT_NE(errors.find(std::string(c.tag) + ":"), std::string::npos)
           << c.name << ": " << errors;
     }
+  }
+}
+
+// The running program raises each load error as a script exception, which unwinds out of the
+// reader that reported it: the same damage then ends the load at the report, and the reader's
+// own blocks are given back on the way out (the sanitizer build's leak check sees any that are
+// not).
+namespace {
+struct RaisedLoadError {
+  std::string text;
+};
+void RaiseLoadError(const char* text) { throw RaisedLoadError{text}; }
+}  // namespace
+
+TEST_F(DataFileFixture, DamagedFilesRaiseTheirErrorOutOfTheReaderAndLoseNothing) {
+  for (const Corruption& c : kCorruptions) {
+    Use(FullGame());
+    c.damage(*this);
+    Error_SetHandler(RaiseLoadError);
+    std::string raised;
+    try {
+      EXPECT_FALSE(PrePass() && ChunkPass()) << c.name;
+    } catch (const RaisedLoadError& error) {
+      raised = error.text;
+    }
+    Error_SetHandler(datafile_test::CaptureError);
+    EXPECT_NE(raised.find(c.expected), std::string::npos) << c.name << ": " << raised;
   }
 }
 

@@ -121,6 +121,7 @@ TEST_F(ScriptErrorTest, HeaderFollowsTheEventType) {
       {-1, 0, 0, -1, false, "FATAL ERROR in Vertex Shader compilation\n\nShaderName: sh_glow\n\n\noops\n\n"},
       {100000, 40, 4, 1, false,
        "ERROR in\naction number 5\nat time step40\nof time line tl_intro:\n\n\noops\n"},
+      {ERROR_EVENT_LOAD, 0, 0, -1, false, "oops\n"},  // a load error is its own header
   };
   for (const Case& c : cases) {
     g_ErrorContext.eventType = c.type;

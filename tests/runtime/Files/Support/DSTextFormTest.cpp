@@ -292,10 +292,17 @@ TEST_F(DSTextFormTest, DamagedTextsOfTheOtherKindsAreRefused) {
   }
   CDS_Grid* grid = DS_FindGrid(DS_GridCreateFast(1, 1));
   for (const char* text : {"5B020000FFFFFFFF01000000", "5B02000001000000FFFFFFFF",
-                           "5B020000FFFFFF7FFFFFFF7F", "5B0200000200000001000000050000000"}) {
+                           "5B020000FFFFFF7FFFFFFF7F", "5B0200000200000001000000050000000",
+                           // no cells, but a side no walk over it would end
+                           "5B020000FFFFFF7F00000000", "5B02000000000000FFFFFF7F",
+                           "5B0200000100000100000000"}) {
     EXPECT_FALSE(grid->ReadText(text, false)) << text;
     EXPECT_EQ(grid->width, 1);
   }
+  // A grid without cells of a sensible size still reads back as it was written.
+  EXPECT_TRUE(grid->ReadText("5B0200000500000000000000", false));
+  EXPECT_EQ(grid->width, 5);
+  EXPECT_EQ(grid->height, 0);
   CDS_Priority* priority = DS_FindPriority(DS_PriorityCreateIndex());
   EXPECT_FALSE(priority->ReadText("F7010000FFFFFF7F", false));
   EXPECT_FALSE(priority->ReadText("F70100000100000005000000", false));  // a value short
