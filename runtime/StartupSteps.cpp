@@ -8,6 +8,7 @@
 
 #include "runtime/Files/Base/Checksum.h"
 #include "runtime/Files/Buffer/Buffer_Manager.h"
+#include "runtime/Files/Buffer/Buffer_Vertex.h"
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/CodeVariableBuiltIn.h"
 #include "runtime/Files/Code/ErrorReport.h"
@@ -15,12 +16,15 @@
 #include "runtime/Files/Code/GCContextStack.h"
 #include "runtime/Files/Code/ScriptException.h"
 #include "runtime/Files/Graphics/Camera.h"
+#include "runtime/Files/Graphics/DrawShapes.h"
 #include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
 #include "runtime/Files/Object/InstanceIdMap.h"
 #include "runtime/Files/Object/ObjectStartup.h"
 #include "runtime/Files/Room/Room_Main.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
+#include "runtime/Files/Graphics_API/WinMetro/TextureHandle.h"
+#include "runtime/Files/Graphics_API/WinMetro/VertexFormat.h"
 #include "runtime/Files/Run/RunPendingChanges.h"
 #include "runtime/Files/Run/Run_Main.h"
 #include "runtime/Files/Runner/DataFile.h"
@@ -28,6 +32,7 @@
 #include "runtime/Files/Runner/DataFileSeams.h"
 #include "runtime/Files/Script/ScriptChunk.h"
 #include "runtime/Files/Script/ScriptError.h"
+#include "runtime/Files/Shader/Shader_Main.h"
 #include "runtime/Files/Support/DSTables.h"
 #include "runtime/Files/Variable/Variable_BuiltIn.h"
 #include "runtime/Platform/Console.h"
@@ -110,6 +115,9 @@ void SeedRandom() { std::srand(unsigned(std::time(nullptr))); }
 
 // The header's names live in the data file's tables; the window forgets them with the file.
 void FreeDataFile() {
+  // Shader records and registered page entries point into the file.
+  Shader_FreeAll();
+  TextureHandle_Clear();
   Wad_Free();
   g_WindowSettings.displayName = nullptr;
   g_WindowSettings.saveFolderName = "";
@@ -120,6 +128,11 @@ void DestroyWindow() {
   Window_Destroy(g_GameWindow.handle);
   g_GameWindow.handle = nullptr;
   g_Display.window = nullptr;  // the display code reads that the window is gone
+}
+
+void FreeVertexData() {
+  VertexBuffer_DeleteAll();
+  VertexFormat_FreeAll();
 }
 
 // The last step of the shutdown: the collector's thread does not outlive the run (the next load
@@ -143,6 +156,7 @@ RunnerSteps RunnerSteps_Defaults() {
   s.initRunGlobals = Run_InitGlobals;
   s.createBuiltinVariables = Variable_BuiltIn_Init;
   s.clearRunPendingLists = Run_ClearChangeQueues;
+  s.buildCircleTable = Draw_ResetCirclePrecision;
   s.createCameras = Camera_Init;
   s.processMessages = ProcessMessages;
   // Runner_StartUp
@@ -176,12 +190,15 @@ RunnerSteps RunnerSteps_Defaults() {
   s.freeBuiltinFunctions = Function_FreeAll;
   s.freeScripts = Script_Free;
   s.freeBuiltinVariables = Variable_ClearBuiltIns;
+  s.freeVertexFormats = FreeVertexData;
   s.freeDataFile = FreeDataFile;
   s.releaseGraphics = GR_D3D_Release;
   s.destroyWindow = DestroyWindow;
   s.freeBuffers = Buffer_DeleteAll;
   s.freeDataStructures = DS_DestroyAll;
   s.resetCollectorContexts = ResetCollectorContexts;
+  // Runner_SetReleaseMode
+  s.bindVertexWriters = VertexBuffer_BindHandlers;
   // Around the guarded phases
   s.handleUncaughtException = ScriptError_HandleEscaped;
   return s;

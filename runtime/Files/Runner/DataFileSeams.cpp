@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "runtime/Files/Graphics/DrawHooks.h"
 #include "runtime/Files/Graphics_API/TexturePageDecoders.h"
 #include "runtime/Files/Graphics_API/WinMetro/EmbeddedImages.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
@@ -90,6 +91,7 @@ bool WadSeam_StartGraphics(int32_t width, int32_t height, uint32_t flags) {
   TextureGroup_InstallChunkReader();
   EmbeddedImage_InstallChunkReader();
   Room_InstallChunkReader();
+  Draw_InstallHooks();
   return GR_D3D_Init(g_GameWindow.handle, width, height, flags);
 }
 
