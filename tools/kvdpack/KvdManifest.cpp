@@ -18,7 +18,8 @@
 //   "textures": [{"file": "page.png", "group": 0, "flags": 0, "external": false}],
 //   "texturePageEntries": [0],
 //   "textureGroups": [{"name": "level", "directory": "groups", "extension": ".png",
-//                      "loadType": 1, "textures": [0], "sprites": [], "fonts": [], "tilesets": []}]
+//                      "loadType": 1, "textures": [0], "sprites": [], "fonts": [], "tilesets": []}],
+//   "shaders": [{"name": "sh_a", "vertex": "a.vsh", "fragment": "a.fsh", "attributes": []}, null]
 // }
 #include <json-c/json.h>
 
@@ -29,6 +30,7 @@
 #include "tools/kvdpack/KvdManifestReading.h"
 #include "tools/kvdpack/KvdObjects.h"
 #include "tools/kvdpack/KvdRooms.h"
+#include "tools/kvdpack/KvdShaders.h"
 
 namespace kvd {
 namespace {
@@ -298,7 +300,7 @@ struct Reader : ManifestReader {
     if (!OnlyKeys(root, "manifest",
                   {"header", "options", "scripts", "globalInit", "gameEnd", "features", "code",
                    "variables", "variableCounts", "functions", "textures", "texturePageEntries",
-                   "textureGroups", "objects", "rooms"})) {
+                   "textureGroups", "objects", "rooms", "shaders"})) {
       return false;
     }
     if (json_object* v = Get(root, "header"); v && !Header(v, &d->header)) return false;
@@ -357,6 +359,8 @@ struct Reader : ManifestReader {
     }
     if (json_object* v = Get(root, "objects"); v && !ParseManifestObjects(v, &d->objects, error)) return false;
     if (json_object* v = Get(root, "rooms"); v && !ParseManifestRooms(v, &d->rooms, error)) return false;
+    if (json_object* v = Get(root, "shaders"); v && !ParseManifestShaders(v, folder, &d->shaders, error))
+      return false;
     if (json_object* v = Get(root, "textureGroups")) {
       d->textureGroups.emplace();
       if (!TextureGroups(v, &*d->textureGroups)) return false;
