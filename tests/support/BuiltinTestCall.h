@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/Files/Code/ArgumentReaders.h"
+#include "runtime/Files/Code/Array.h"
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/RValue.h"
@@ -17,6 +18,25 @@ inline RValue Number(double v) {
   RValue r;
   RValue_FromReal(&r, v);
   r.flags = 0;
+  return r;
+}
+
+inline RValue Text(const char* text) {
+  RValue r;
+  r.flags = 0;
+  RValue_InitString(&r, text);
+  return r;
+}
+
+// A new array of reals (reference held by the value; free it with RValue_FreeIfRef).
+inline RValue RealArray(const std::vector<double>& values) {
+  RValue r;
+  r.flags = 0;
+  RefDynamicArrayOfRValue* array = Array_CreateEmpty();
+  if (!values.empty()) array->Grow(int32_t(values.size()));
+  for (size_t i = 0; i < values.size(); ++i) RValue_FromReal(array->ElementAt(int32_t(i)), values[i]);
+  r.arr = array;
+  r.kind = KIND_ARRAY;
   return r;
 }
 
