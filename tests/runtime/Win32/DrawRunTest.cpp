@@ -4,6 +4,7 @@
 // them with the file built-ins into the save area.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -103,7 +104,10 @@ void WriteText(const fs::path& path, const std::string& text) { std::ofstream(pa
 
 TEST(DrawRunTest, TheStepEventDrawsUnderTheShaderAndItsPixelsAreWrittenOut) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const fs::path dir = fs::temp_directory_path() / "kv_draw_run";
+  // Its own folder, so that runs of other builds at the same time do not share it.
+  const fs::path dir =
+      fs::temp_directory_path() /
+      ("kv_draw_run_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   WriteText(dir / "invert.vsh", kVertex);
