@@ -4,11 +4,11 @@
 // them with the file built-ins into the save area.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -104,10 +104,10 @@ void WriteText(const fs::path& path, const std::string& text) { std::ofstream(pa
 
 TEST(DrawRunTest, TheStepEventDrawsUnderTheShaderAndItsPixelsAreWrittenOut) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  // Its own folder, so that runs of other builds at the same time do not share it.
-  const fs::path dir =
-      fs::temp_directory_path() /
-      ("kv_draw_run_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+  // A folder of this test executable's own (the death test's child runs this again and must
+  // find the same one), so that runs of other builds at the same time do not share it.
+  const size_t executable = std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string());
+  const fs::path dir = fs::temp_directory_path() / ("kv_draw_run_" + std::to_string(executable));
   fs::remove_all(dir);
   fs::create_directories(dir);
   WriteText(dir / "invert.vsh", kVertex);
@@ -149,7 +149,7 @@ TEST(DrawRunTest, TheStepEventDrawsUnderTheShaderAndItsPixelsAreWrittenOut) {
                                " " + std::to_string(0xFF00FFFFu) + " " +
                                std::to_string(0xFF000000u) + " ";
   EXPECT_EQ(pixels, expected) << logText;
-  fs::remove_all(dir);
+  if (!HasFailure()) fs::remove_all(dir);
 }
 
 }  // namespace
