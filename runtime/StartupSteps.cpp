@@ -8,6 +8,7 @@
 
 #include "runtime/Files/Base/Checksum.h"
 #include "runtime/Files/Buffer/Buffer_Manager.h"
+#include "runtime/Files/Buffer/Buffer_Vertex.h"
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/CodeVariableBuiltIn.h"
 #include "runtime/Files/Code/ErrorReport.h"
@@ -17,12 +18,14 @@
 #include "runtime/Files/Code/VariableAccess.h"
 #include "runtime/Files/Function/FunctionDataStructures.h"
 #include "runtime/Files/Graphics/Camera.h"
+#include "runtime/Files/Graphics/DrawShapes.h"
 #include "runtime/Files/Graphics/Graphics_Window.h"
 #include "runtime/Files/Graphics/WindowViews.h"
 #include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
 #include "runtime/Files/Graphics_API/WinMetro/RenderStateManager.h"
+#include "runtime/Files/Graphics_API/WinMetro/TextureHandle.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureLoadManager.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexFormat.h"
@@ -43,6 +46,7 @@
 #include "runtime/Files/Runner/DataFileSeams.h"
 #include "runtime/Files/Script/ScriptChunk.h"
 #include "runtime/Files/Script/ScriptError.h"
+#include "runtime/Files/Shader/Shader_Main.h"
 #include "runtime/Files/Sprite/Sprite.h"
 #include "runtime/Files/Support/DSTables.h"
 #include "runtime/Files/Variable/Variable_BuiltIn.h"
@@ -155,6 +159,9 @@ void SeedRandom() { std::srand(unsigned(std::time(nullptr))); }
 
 // The header's names live in the data file's tables; the window forgets them with the file.
 void FreeDataFile() {
+  // Shader records and registered page entries point into the file.
+  Shader_FreeAll();
+  TextureHandle_Clear();
   Wad_Free();
   g_WindowSettings.displayName = nullptr;
   g_WindowSettings.saveFolderName = "";
@@ -165,6 +172,11 @@ void DestroyWindow() {
   Window_Destroy(g_GameWindow.handle);
   g_GameWindow.handle = nullptr;
   g_Display.window = nullptr;  // the display code reads that the window is gone
+}
+
+void FreeVertexData() {
+  VertexBuffer_DeleteAll();
+  VertexFormat_FreeAll();
 }
 
 // The last step of the shutdown: the collector's thread does not outlive the run (the next load
@@ -193,6 +205,7 @@ RunnerSteps RunnerSteps_Defaults() {
   s.createBuiltinVariables = Variable_BuiltIn_Init;
   s.resetPathTable = Path_ClearAll;
   s.clearRunPendingLists = Run_ClearChangeQueues;
+  s.buildCircleTable = Draw_ResetCirclePrecision;
   s.createCameras = Camera_Init;
   s.processMessages = ProcessMessages;
   // Runner_StartUp
@@ -232,11 +245,11 @@ RunnerSteps RunnerSteps_Defaults() {
   s.freeRunInstances = Run_FreePersistentCarry;
   s.freeObjects = ObjectStartup_Free;
   s.freeSprites = Sprite_ClearAll;
-  s.freeVertexFormats = VertexFormat_FreeAll;
   s.freeBackgroundsAndTextures = Texture_FreeAll;
   s.freeScripts = Script_Free;
   s.freeBuiltinVariables = Variable_ClearBuiltIns;
   s.freeFileState = File_Shutdown;
+  s.freeVertexFormats = FreeVertexData;
   s.freeDataFile = FreeDataFile;
   s.releaseGraphics = GR_D3D_Release;
   s.destroyWindow = DestroyWindow;
@@ -247,6 +260,7 @@ RunnerSteps RunnerSteps_Defaults() {
   s.resetCollectorContexts = ResetCollectorContexts;
   // Runner_SetReleaseMode
   s.bindGridAccessors = DS_BindGridAccessors;
+  s.bindVertexWriters = VertexBuffer_BindHandlers;
   // Around the guarded phases
   s.handleUncaughtException = ScriptError_HandleEscaped;
   return s;

@@ -7,6 +7,7 @@
 #include "tools/kvdpack/KvdEmbeddedImages.h"
 #include "tools/kvdpack/KvdObjects.h"
 #include "tools/kvdpack/KvdRooms.h"
+#include "tools/kvdpack/KvdShaders.h"
 #include "tools/kvdpack/KvdTextureGroups.h"
 #include "tools/kvdpack/KvdWriter.h"
 
@@ -283,6 +284,7 @@ std::vector<uint8_t> Build(const DataFile& d, Layout* layout) {
   if (d.textureGroups) WriteTextureGroups(f, *d.textureGroups);
   if (d.objects) WriteObjects(f, *d.objects, d.header.formatVersion);
   if (d.rooms) WriteRooms(f, *d.rooms);
+  if (d.shaders) WriteShaders(f, *d.shaders);
   CodeLayout code;
   if (d.code) code = WriteCode(f, *d.code, d.header.formatVersion);
   if (d.variables) WriteVariables(f, d, code);

@@ -188,6 +188,15 @@ struct EmbeddedImage {
   int32_t pageEntry = -1;  // index into pageEntries (TPAG); -1: none
 };
 
+// A shader asset: its GLSL 330 texts (stored as they are; the runtime compiles them) and the
+// names of its vertex attributes.
+struct Shader {
+  std::string name;
+  std::string vertex;    // source slot 0
+  std::string fragment;  // source slot 1
+  std::vector<std::string> attributes;
+};
+
 struct RawChunk {
   std::string tag;
   std::vector<uint8_t> payload;
@@ -212,6 +221,7 @@ struct DataFile {
   std::optional<std::vector<EmbeddedImage>> embeddedImages;  // EMBI
   std::optional<std::vector<std::optional<Object>>> objects;  // OBJT; a null entry is an empty slot
   std::optional<std::vector<std::optional<Room>>> rooms;      // ROOM; a null entry is an empty slot
+  std::optional<std::vector<std::optional<Shader>>> shaders;  // SHDR; a null entry is an empty slot
   std::vector<RawChunk> extraChunks;                // written as given, before the strings
 };
 

@@ -20,7 +20,8 @@
 //   "textures": [{"file": "page.png", "group": 0, "flags": 0, "external": false}],
 //   "texturePageEntries": [0],
 //   "textureGroups": [{"name": "level", "directory": "groups", "extension": ".png",
-//                      "loadType": 1, "textures": [0], "sprites": [], "fonts": [], "tilesets": []}]
+//                      "loadType": 1, "textures": [0], "sprites": [], "fonts": [], "tilesets": []}],
+//   "shaders": [{"name": "sh_a", "vertex": "a.vsh", "fragment": "a.fsh", "attributes": []}, null]
 // }
 #include <json-c/json.h>
 
@@ -32,6 +33,7 @@
 #include "tools/kvdpack/KvdManifestReading.h"
 #include "tools/kvdpack/KvdObjects.h"
 #include "tools/kvdpack/KvdRooms.h"
+#include "tools/kvdpack/KvdShaders.h"
 
 namespace kvd {
 namespace {
@@ -355,6 +357,8 @@ struct Reader : ManifestReader {
     }
     if (json_object* v = Get(root, "objects"); v && !ParseManifestObjects(v, &d->objects, error)) return false;
     if (json_object* v = Get(root, "rooms"); v && !ParseManifestRooms(v, &d->rooms, error)) return false;
+    if (json_object* v = Get(root, "shaders"); v && !ParseManifestShaders(v, folder, &d->shaders, error))
+      return false;
     if (json_object* v = Get(root, "textureGroups")) {
       d->textureGroups.emplace();
       if (!TextureGroups(v, &*d->textureGroups)) return false;

@@ -50,3 +50,8 @@ BUFFER_BUILTIN_HANDLER(BufferBuiltin_Base64Decode);
 BUFFER_BUILTIN_HANDLER(BufferBuiltin_Base64DecodeExt);
 BUFFER_BUILTIN_HANDLER(BufferBuiltin_Compress);
 BUFFER_BUILTIN_HANDLER(BufferBuiltin_Decompress);
+
+// Buffers from script vertex buffers (BufferBuiltinsVertex.cpp).
+BUFFER_BUILTIN_HANDLER(BufferBuiltin_CreateFromVertexBuffer);
+BUFFER_BUILTIN_HANDLER(BufferBuiltin_CreateFromVertexBufferExt);
+BUFFER_BUILTIN_HANDLER(BufferBuiltin_CopyFromVertexBuffer);

@@ -51,8 +51,9 @@ const BufferBuiltinEntry kBufferBuiltins[] = {
     {"buffer_get_address", BufferBuiltin_GetAddress, 1},
     // Surfaces: buffer_get_surface 3, buffer_set_surface 3
     {"buffer_set_used_size", BufferBuiltin_SetUsedSize, 2},
-    // Vertex buffers: buffer_create_from_vertex_buffer 3, buffer_create_from_vertex_buffer_ext 5,
-    //   buffer_copy_from_vertex_buffer 5
+    {"buffer_create_from_vertex_buffer", BufferBuiltin_CreateFromVertexBuffer, 3},
+    {"buffer_create_from_vertex_buffer_ext", BufferBuiltin_CreateFromVertexBufferExt, 5},
+    {"buffer_copy_from_vertex_buffer", BufferBuiltin_CopyFromVertexBuffer, 5},
     {"buffer_compress", BufferBuiltin_Compress, 3},
     {"buffer_decompress", BufferBuiltin_Decompress, 1},
 };

@@ -4,10 +4,12 @@
 // a module that does not exist yet. The camera and view module registers earlier, during runtime
 // initialisation, and takes the lowest ids.
 #include "runtime/Files/Buffer/BufferBuiltins.h"
+#include "runtime/Files/Buffer/Buffer_Vertex.h"
 #include "runtime/Files/Buffer/HashBuiltins.h"
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/Intrinsics.h"
 #include "runtime/Files/Function/FunctionDataStructures.h"
+#include "runtime/Files/Function/FunctionGraphics.h"
 #include "runtime/Files/Function/FunctionHttp.h"
 #include "runtime/Files/Function/FunctionInstance.h"
 #include "runtime/Files/Function/FunctionJson.h"
@@ -21,6 +23,7 @@
 #include "runtime/Files/Graphics_API/WinMetro/TextureBuiltins.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexFormat.h"
 #include "runtime/Files/IO/FunctionFile.h"
+#include "runtime/Files/Shader/Shader_Main.h"
 #include "runtime/Platform/Console.h"
 
 namespace {
@@ -36,7 +39,7 @@ const ModuleGroup kModuleGroups[] = {
     {"HighScore..", {nullptr}},  // the high-score table load; registers no built-ins
     {"Game..", {Game_RegisterFunctions}},  // game and instance built-ins
     {"Math..", {Math_RegisterFunctions}},  // the core script library
-    {"Graphic..", {nullptr /* drawing, surfaces, textures */, WindowFunctions_Register}},
+    {"Graphic..", {Graphics_RegisterDrawingBuiltins, WindowFunctions_Register}},
     {"Action..", {nullptr}},     // registers none
     {"File..",
      {FunctionFile_Register, FunctionHttp_Register, FunctionJson_Register,
@@ -52,9 +55,9 @@ const ModuleGroup kModuleGroups[] = {
     {"Sound..", {nullptr}},
     {"Physics..", {nullptr}},
     {"Gamepad..", {nullptr}},
-    {"Buffers..", {Buffer_RegisterBuiltins, nullptr /* vertex buffers */}},
+    {"Buffers..", {Buffer_RegisterBuiltins, VertexBuffer_RegisterBuiltins}},
     {"Networking..", {nullptr}},
-    {"Shaders..", {nullptr /* shaders and effects */, VertexFormat_RegisterBuiltins}},
+    {"Shaders..", {Shader_RegisterBuiltins, VertexFormat_RegisterBuiltins}},
     {"Vexo..",
      {VexoInputFunctions_Register /* virtual keys and device mouse, first of the OS services */,
       Hash_RegisterBuiltins /* OS, display and device services with virtual keys: their pass

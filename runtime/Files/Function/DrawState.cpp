@@ -1,12 +1,15 @@
-// Draw alpha, the corner-ID switch and the quad-colour sets. The white sets are cached for the
+// The draw colour and alpha, the corner-ID switch and the quad-colour sets. The white sets are cached for the
 // last alpha asked for, since nearly every sprite is drawn white.
 #include "runtime/Files/Function/DrawState.h"
 
 #include <cmath>
 
+#include "runtime/Files/Option/Options.h"
+
 namespace {
 
 struct DrawState {
+  uint32_t colour = 0xFF000000u;
   int32_t alphaByte = 255;
   bool cornerIds = false;
   float cachedAlpha = 1.0f;
@@ -36,12 +39,30 @@ void FillCorners(uint32_t out[4], uint32_t word) {
 
 }  // namespace
 
+DrawSwitches g_DrawSwitches;
+
+void Draw_SetColour(int32_t colour) {
+  g_DrawState.colour = (uint32_t(g_DrawState.alphaByte) << 24) | (uint32_t(colour) & 0xFFFFFFu);
+}
+
+uint32_t Draw_GetColour() { return g_DrawState.colour; }
+
 void Draw_SetAlpha(float alpha) {
-  float a = alpha < 0.0f ? 0.0f : alpha > 1.0f ? 1.0f : alpha;
+  float a = alpha > 1.0f ? 1.0f : alpha;
+  if (!(a > 0.0f)) a = 0.0f;  // NaN too
   g_DrawState.alphaByte = int32_t(a * 255.0f);
+  g_DrawState.colour = (uint32_t(g_DrawState.alphaByte) << 24) | (g_DrawState.colour & 0xFFFFFFu);
 }
 
 float Draw_GetAlpha() { return float(g_DrawState.alphaByte) / 255.0f; }
+int32_t Draw_GetAlphaByte() { return g_DrawState.alphaByte; }
+
+uint32_t Draw_GetDefaultColour() { return g_Options.DrawColour; }
+
+void Draw_ResetState() {
+  g_DrawState.colour = g_Options.DrawColour;
+  g_DrawState.alphaByte = 255;
+}
 
 void Draw_SetCornerIds(bool enable) { g_DrawState.cornerIds = enable; }
 bool Draw_GetCornerIds() { return g_DrawState.cornerIds; }

@@ -155,7 +155,10 @@ void Run_InitGlobals() {
 }
 
 void Run_Prepare() {
-  if (LayoutGeneration2) GameSpeed_SetFPS(&g_GameSpeed, g_GameSpeed.fps);
+  if (LayoutGeneration2) {
+    Call(g_RunFrameHooks.resetDrawState);  // the draw colour starts as the options' default
+    GameSpeed_SetFPS(&g_GameSpeed, g_GameSpeed.fps);
+  }
   g_VariableGameState.transitionKind = 0;
   g_VariableGameState.score = 0;
   g_VariableGameState.lives = -1;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "runtime/Files/Graphics/DrawHooks.h"
 #include "runtime/Files/Graphics_API/TexturePageDecoders.h"
 #include "runtime/Files/Graphics_API/WinMetro/EmbeddedImages.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
@@ -87,6 +88,7 @@ bool WadSeam_StartGraphics(int32_t width, int32_t height, uint32_t flags) {
   TextureTable_InstallHooks();
   Texture_InstallDataFileCreator();
   WadSeam_InstallChunkReaders();
+  Draw_InstallHooks();
   return GR_D3D_Init(g_GameWindow.handle, width, height, flags);
 }
 

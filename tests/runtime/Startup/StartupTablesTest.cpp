@@ -44,7 +44,7 @@ struct Entry {
 // step has nothing to do in this program).
 const std::set<std::string> kNotBuiltYet = {
     // Start-up and shutdown.
-    "RunnerSteps.registerSoundData", "RunnerSteps.buildCircleTable", "RunnerSteps.setUpParticles",
+    "RunnerSteps.registerSoundData", "RunnerSteps.setUpParticles",
     "RunnerSteps.clearHighScores", "RunnerSteps.createErrorForm",  // the error dialog needs none
     "RunnerSteps.createStringLock", "RunnerSteps.createParticleTextures",
     "RunnerSteps.resetInterpreter", "RunnerSteps.postAudioStatus", "RunnerSteps.skeletonErrors",
@@ -54,7 +54,7 @@ const std::set<std::string> kNotBuiltYet = {
     "RunnerSteps.freeGestures", "RunnerSteps.closeSockets", "RunnerSteps.freeAnimationCurves",
     "RunnerSteps.saveHighScores", "RunnerSteps.freeParticleSystems", "RunnerSteps.freeFonts",
     "RunnerSteps.freeTextDrawing", "RunnerSteps.freeSequences", "RunnerSteps.endProfiler",
-    "RunnerSteps.stopAudio", "RunnerSteps.bindVertexWriters",
+    "RunnerSteps.stopAudio",
     // Program entry: the error dialog keeps no "open" state, and the program directory is set
     // again by the next load.
     "ProgramEntrySteps.clearErrorDialogOpen", "ProgramEntrySteps.clearProgramDirectory",
@@ -79,7 +79,7 @@ const std::set<std::string> kNotBuiltYet = {
     "RunFrameHooks.carriedLayerName", "RunFrameHooks.createLayer", "RunFrameHooks.layerId",
     "RunFrameHooks.removeLayerElementOf", "RunFrameHooks.destroyPhysicsBody",
     "RunFrameHooks.extensionsInitialize", "RunFrameHooks.extensionsRunFinal",
-    "RunFrameHooks.stopAllSounds", "RunFrameHooks.resetDrawState",
+    "RunFrameHooks.stopAllSounds",
     "RunFrameHooks.postGamepadsDiscovered", "RunFrameHooks.debuggerResetStopState",
     "RunFrameHooks.debuggerWaiting", "RunFrameHooks.profilerSetup",
     // The window's view conversions: the application surface and its aspect setting.

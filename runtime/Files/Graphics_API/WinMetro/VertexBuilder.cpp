@@ -18,6 +18,7 @@ using namespace host::gpu;
 
 VertexBuilderStats g_VertexBuilderStats;
 int64_t g_VertexBuilderFrame = 0;
+VertexBatchObserver g_VertexBatchObserver = nullptr;
 
 namespace {
 
@@ -71,6 +72,9 @@ void CopyBatch(uint8_t* out, int32_t drawn) {
 }
 
 void DrawBatch() {
+  if (g_VertexBatchObserver && g_Batch.count > 0)
+    g_VertexBatchObserver(g_Batch.primitive, g_Batch.page, g_Batch.format, g_Batch.block,
+                          g_Batch.count);
   VertexBuilderStats& stats = g_VertexBuilderStats;
   if (g_Batch.count > stats.largestBatch) stats.largestBatch = g_Batch.count;
   int32_t drawn = DrawnVertices(g_Batch.primitive, g_Batch.count);

@@ -57,6 +57,12 @@ void VertexBuilder_ReleaseDevice();
 // Frees the CPU batch too (shut-down).
 void VertexBuilder_Shutdown();
 
+// Sees every batch as it is drawn, before any device work (so also without a device), with the
+// primitive it was queued as; for tests that read back what was drawn. Null by default.
+using VertexBatchObserver = void (*)(int32_t primitive, const TexturePage* page, uint32_t format,
+                                     const void* vertices, int32_t count);
+extern VertexBatchObserver g_VertexBatchObserver;
+
 const VertexBuilderStats& VertexBuilder_GetStats();
 void VertexBuilder_ResetStats();
 // Vertices and primitive now in the batch (-1: empty), and the number of ring buffers.

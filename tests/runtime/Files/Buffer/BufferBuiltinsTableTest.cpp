@@ -236,7 +236,9 @@ TEST_F(BufferBuiltinsTableTest, RegisteredInTheirOrder) {
       {"buffer_tell", 1},          {"buffer_resize", 2},       {"buffer_md5", 3},
       {"buffer_sha1", 3},          {"buffer_crc32", 3},        {"buffer_base64_encode", 3},
       {"buffer_base64_decode", 1}, {"buffer_base64_decode_ext", 3}, {"buffer_sizeof", 1},
-      {"buffer_get_address", 1},   {"buffer_set_used_size", 2}, {"buffer_compress", 3},
+      {"buffer_get_address", 1},   {"buffer_set_used_size", 2},
+      {"buffer_create_from_vertex_buffer", 3}, {"buffer_create_from_vertex_buffer_ext", 5},
+      {"buffer_copy_from_vertex_buffer", 5},   {"buffer_compress", 3},
       {"buffer_decompress", 1},
   };
   int32_t first = -1;

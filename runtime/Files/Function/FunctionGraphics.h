@@ -1,0 +1,6 @@
+// The drawing built-ins of the "Graphic" registration group: draw state, colours, shapes, the
+// user primitive and pixel reads (Function_Graphics.cpp).
+#pragma once
+
+// Registers them in the order that fixes their ids.
+void Graphics_RegisterDrawingBuiltins();

@@ -1,0 +1,79 @@
+// The drawing API on an off-screen device: shapes, clears, user primitives (plain and textured)
+// and an inverting game shader, read back from the frame target pixel by pixel.
+#include <gtest/gtest.h>
+
+#include "runtime/Files/Graphics/DrawSceneSupport.h"
+#include "runtime/Files/Graphics_API/RenderStateTestFixture.h"
+#include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
+#include "runtime/Files/Shader/ShaderRecord.h"
+#include "runtime/Files/Shader/Shader_Main.h"
+
+namespace {
+
+constexpr const char* kVertex =
+    "layout(location = 0) in vec3 in_Position;\n"
+    "layout(location = 1) in vec4 in_Colour;\n"
+    "uniform mat4 kw_Matrices[5];\n"
+    "out vec4 v_Colour;\n"
+    "void main() {\n"
+    "  gl_Position = KV_CLIP(vec4(in_Position, 1.0) * kw_Matrices[4]);\n"
+    "  v_Colour = in_Colour;\n"
+    "}\n";
+constexpr const char* kInvert =
+    "in vec4 v_Colour;\n"
+    "out vec4 o_Colour;\n"
+    "void main() { o_Colour = vec4(1.0 - v_Colour.rgb, v_Colour.a); }\n";
+
+class DrawPixelsTest : public GpuStateTest {
+ protected:
+  void SetUp() override {
+    GpuStateTest::SetUp();
+    VertexBuilder_InstallHooks();
+    VertexBuilder_InitDevice();
+    g_GraphicsHooks.suspendShader = Shader_Suspend;
+    g_GraphicsHooks.resumeShader = Shader_Resume;
+    g_RenderStateManager.SetRenderState(kRenderStateBlendEnable, 0);
+    Draw_ResetCirclePrecision();
+  }
+  void TearDown() override {
+    ShaderM_SetCurrent(nullptr);
+    VertexBuilder_Shutdown();
+    Texture_FreeAll();
+    GpuStateTest::TearDown();
+  }
+};
+
+TEST_F(DrawPixelsTest, ShapesClearsAndPrimitivesReadBackExactly) {
+  const int32_t texture = draw_scene::MakeTexture();
+  ASSERT_GE(texture, 0);
+  GR_SetViewport(0, 0, kWidth, kHeight);
+  draw_scene::Draw(texture);
+  draw_scene::Check([&](int x, int y) { return PixelAt(x, y); });
+  Draw_ClearAlpha(0x00FF00, 0.5f);
+  EXPECT_EQ(PixelAt(30, 30), 0x7F00FF00u);
+}
+
+TEST_F(DrawPixelsTest, AnInvertingShaderDrawsTheNegative) {
+  ShaderRecord record;
+  record.name = "sh_invert";
+  record.sources[kShaderSourceVertex] = kVertex;
+  record.sources[kShaderSourcePixel] = kInvert;
+  ASSERT_TRUE(ShaderM_Load(&record)) << (record.errorText ? record.errorText : "");
+  GR_SetViewport(0, 0, kWidth, kHeight);
+  Draw_Clear(0xFF000000);  // clears draw with the built-in programs even under a shader
+  Shader_SetPending(&record);
+  Shader_Apply();
+  Draw_SetAlpha(1);
+  Draw_SetColour(0x0000FF);
+  Draw_Rectangle(0, 0, 20, 20, false);
+  Draw_Clear(0xFF000000);
+  Draw_Rectangle(0, 0, 20, 20, false);
+  VertexBuilder_Flush();
+  EXPECT_EQ(PixelAt(5, 5), 0xFFFFFF00u) << "red inverted";
+  EXPECT_EQ(PixelAt(30, 30), 0xFF000000u) << "the clear was not inverted";
+  Shader_SetPending(nullptr);
+  Shader_Apply();
+  KV_FREE(record.errorText);
+}
+
+}  // namespace

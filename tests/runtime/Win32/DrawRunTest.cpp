@@ -1,0 +1,155 @@
+// A whole run that draws: kvrun on a data file with a shader (from a builder manifest) and an
+// object whose compiled Step event clears, then draws a rectangle, a circle and a frozen vertex
+// buffer under an inverting shader, reads four pixels back with draw_getpixel_ext and writes
+// them with the file built-ins into the save area.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/Files/Code/CompiledCode.h"
+#include "runtime/Files/Code/KSL.h"
+#include "runtime/Files/Object/Event.h"
+#include "runtime/Win32/ProgramEntry.h"
+#include "tools/kvdpack/KvdData.h"
+
+namespace fs = std::filesystem;
+
+KV_FUNCTION(draw_clear);
+KV_FUNCTION(draw_set_colour);
+KV_FUNCTION(draw_rectangle);
+KV_FUNCTION(draw_circle);
+KV_FUNCTION(draw_getpixel_ext);
+KV_FUNCTION(shader_set);
+KV_FUNCTION(shader_reset);
+KV_FUNCTION(vertex_format_begin);
+KV_FUNCTION(vertex_format_add_position);
+KV_FUNCTION(vertex_format_add_colour);
+KV_FUNCTION(vertex_format_end);
+KV_FUNCTION(vertex_create_buffer);
+KV_FUNCTION(vertex_begin);
+KV_FUNCTION(vertex_position);
+KV_FUNCTION(vertex_colour);
+KV_FUNCTION(vertex_end);
+KV_FUNCTION(vertex_freeze);
+KV_FUNCTION(vertex_submit);
+KV_FUNCTION(vertex_delete_buffer);
+KV_FUNCTION(file_text_open_write);
+KV_FUNCTION(file_text_write_string);
+KV_FUNCTION(file_text_close);
+KV_FUNCTION(string);
+
+KV_OBJECT_EVENT(obj_draw_run, Step, 0) {
+  ksl.Call(f_draw_clear, 0x000000);
+  ksl.Call(f_shader_set, 0);
+  ksl.Call(f_draw_set_colour, 0x0000FF);
+  ksl.Call(f_draw_rectangle, 0, 0, 9, 9, false);
+  ksl.Call(f_draw_set_colour, 0x00FF00);
+  ksl.Call(f_draw_circle, 40, 10, 6, false);
+  ksl.Call(f_vertex_format_begin);
+  ksl.Call(f_vertex_format_add_position);
+  ksl.Call(f_vertex_format_add_colour);
+  ::ksl::Value format = ksl.Call(f_vertex_format_end);
+  ::ksl::Value vb = ksl.Call(f_vertex_create_buffer);
+  ksl.Call(f_vertex_begin, vb, format);
+  const int corners[3][2] = {{0, 24}, {24, 24}, {0, 47}};
+  for (const auto& c : corners) {
+    ksl.Call(f_vertex_position, vb, c[0], c[1]);
+    ksl.Call(f_vertex_colour, vb, 0xFF0000, 1);
+  }
+  ksl.Call(f_vertex_end, vb);
+  ksl.Call(f_vertex_freeze, vb);
+  ksl.Call(f_vertex_submit, vb, 4, -1);
+  ksl.Call(f_vertex_delete_buffer, vb);
+  ksl.Call(f_shader_reset, 0);
+  ::ksl::Value file = ksl.Call(f_file_text_open_write, "pixels.txt");
+  const int points[4][2] = {{4, 4}, {40, 10}, {4, 30}, {60, 40}};
+  for (const auto& p : points) {
+    ksl.Call(f_file_text_write_string, file, ksl.Call(f_string, ksl.Call(f_draw_getpixel_ext, p[0], p[1])));
+    ksl.Call(f_file_text_write_string, file, " ");
+  }
+  ksl.Call(f_file_text_close, file);
+}
+
+namespace {
+
+constexpr const char* kVertex =
+    "layout(location = 0) in vec3 in_Position;\n"
+    "layout(location = 1) in vec4 in_Colour;\n"
+    "uniform mat4 kw_Matrices[5];\n"
+    "out vec4 v_Colour;\n"
+    "void main() {\n"
+    "  gl_Position = KV_CLIP(vec4(in_Position, 1.0) * kw_Matrices[4]);\n"
+    "  v_Colour = in_Colour;\n"
+    "}\n";
+constexpr const char* kInvert =
+    "in vec4 v_Colour;\n"
+    "out vec4 o_Colour;\n"
+    "void main() { o_Colour = vec4(1.0 - v_Colour.rgb, v_Colour.a); }\n";
+
+[[noreturn]] void RunKvrun(const std::vector<std::string>& args, const std::string& dataHome) {
+  setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+  g_ProgramEntrySteps.tidyWorkingDirectory = nullptr;
+  std::vector<const char*> argv{"kvrun"};
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  std::_Exit(WinMain(int(argv.size()), argv.data()));
+}
+
+void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+
+TEST(DrawRunTest, TheStepEventDrawsUnderTheShaderAndItsPixelsAreWrittenOut) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // A folder of this test executable's own (the death test's child runs this again and must
+  // find the same one), so that runs of other builds at the same time do not share it.
+  const size_t executable = std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string());
+  const fs::path dir = fs::temp_directory_path() / ("kv_draw_run_" + std::to_string(executable));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  WriteText(dir / "invert.vsh", kVertex);
+  WriteText(dir / "invert.fsh", kInvert);
+  WriteText(dir / "game.json",
+            R"({"header": {"gameName": "drawrun", "windowWidth": 64, "windowHeight": 48,
+                           "roomOrder": [0]},
+                "shaders": [{"name": "sh_invert", "vertex": "invert.vsh",
+                             "fragment": "invert.fsh", "attributes": ["in_Position", "in_Colour"]}]})");
+  kvd::DataFile d;
+  std::string error;
+  ASSERT_TRUE(kvd::LoadManifest((dir / "game.json").string(), &d, &error)) << error;
+  if (g_CompiledGame == nullptr) CompiledGame_Create();
+  kvd::Object object;
+  object.name = "obj_draw_run";
+  object.events = {kvd::ObjectEvent{EVENT_STEP, EVENT_STEP_NORMAL,
+                                    CompiledGame_FindCodeIndex("ksl_Object_obj_draw_run_Step_0")}};
+  d.objects = std::vector<std::optional<kvd::Object>>{object};
+  kvd::Room room;
+  room.name = "rm_draw_run";
+  room.width = 64;
+  room.height = 48;
+  kvd::RoomInstance placed;
+  placed.id = 100001;
+  room.instances = {placed};
+  d.rooms = std::vector<std::optional<kvd::Room>>{room};
+  const std::string data = (dir / "data.kvd").string();
+  ASSERT_TRUE(kvd::WriteFile(data, kvd::Build(d)));
+  const std::string log = (dir / "run.log").string();
+  EXPECT_EXIT(RunKvrun({"-game", data, "-testframes", "3", "-output", log, "-debugoutput", log},
+                       (dir / "home").string()),
+              ::testing::ExitedWithCode(0), "");
+  std::ifstream in(dir / "home" / "drawrun" / "pixels.txt");
+  std::string pixels((std::istreambuf_iterator<char>(in)), {});
+  std::ifstream logIn(log);
+  const std::string logText((std::istreambuf_iterator<char>(logIn)), {});
+  // Inverted: red -> cyan, green -> magenta, blue -> yellow; the clear is not inverted.
+  const std::string expected = std::to_string(0xFFFFFF00u) + " " + std::to_string(0xFFFF00FFu) +
+                               " " + std::to_string(0xFF00FFFFu) + " " +
+                               std::to_string(0xFF000000u) + " ";
+  EXPECT_EQ(pixels, expected) << logText;
+  if (!HasFailure()) fs::remove_all(dir);
+}
+
+}  // namespace
