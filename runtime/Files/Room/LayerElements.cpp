@@ -3,6 +3,7 @@
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/InstanceIdMap.h"
 #include "runtime/Files/Room/Layer.h"
+#include "runtime/Files/Room/LayerList.h"
 #include "runtime/Files/Room/LayerManagement.h"
 #include "runtime/Files/Room/LayerRoomMaps.h"
 #include "runtime/Files/Room/LayerSequenceHooks.h"
@@ -27,25 +28,9 @@ bool LeadsTheList(CLayerElement* element) {
 }
 
 void LinkBefore(CLayer* layer, CLayerElement* element, CLayerElement* before) {
-  LayerElementList& list = layer->elements;
-  element->next = before;
-  element->previous = before != nullptr ? before->previous : list.last;
-  if (element->previous != nullptr) element->previous->next = element;
-  else list.first = element;
-  if (before != nullptr) before->previous = element;
-  else list.last = element;
-  ++list.count;
+  LayerList_LinkBefore(layer->elements, element, before);
 }
-
-void Unlink(CLayer* layer, CLayerElement* element) {
-  LayerElementList& list = layer->elements;
-  if (element->previous != nullptr) element->previous->next = element->next;
-  else list.first = element->next;
-  if (element->next != nullptr) element->next->previous = element->previous;
-  else list.last = element->previous;
-  element->next = element->previous = nullptr;
-  --list.count;
-}
+void Unlink(CLayer* layer, CLayerElement* element) { LayerList_Unlink(layer->elements, element); }
 
 void ForgetElement(CRoom* room, CLayerElement* element) {
   room->elementMap.Remove(element->id);

@@ -4,6 +4,7 @@
 
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Room/Layer.h"
+#include "runtime/Files/Room/LayerList.h"
 #include "runtime/Files/Room/LayerManagement.h"
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
@@ -19,25 +20,8 @@ CLayerInstanceElement* ElementOf(CRoom* room, int32_t instanceId) {
 }
 
 void MoveElement(CLayer* layer, CLayerElement* element, bool toEnd) {
-  LayerElementList& list = layer->elements;
-  // Unlink, then relink at the chosen end.
-  if (element->previous != nullptr) element->previous->next = element->next;
-  else list.first = element->next;
-  if (element->next != nullptr) element->next->previous = element->previous;
-  else list.last = element->previous;
-  if (toEnd) {
-    element->next = nullptr;
-    element->previous = list.last;
-    if (list.last != nullptr) list.last->next = element;
-    else list.first = element;
-    list.last = element;
-  } else {
-    element->previous = nullptr;
-    element->next = list.first;
-    if (list.first != nullptr) list.first->previous = element;
-    else list.last = element;
-    list.first = element;
-  }
+  LayerList_Unlink(layer->elements, element);
+  LayerList_LinkBefore(layer->elements, element, toEnd ? nullptr : layer->elements.first);
 }
 
 }  // namespace
@@ -106,16 +90,11 @@ void Layer_RemoveInstanceFromLayer(CRoom* room, CLayer* layer, CInstance* instan
   room->elementMap.Remove(element->id);
   room->instanceElementMap.Remove(instance->id);
   if (room->lastElement == element) room->lastElement = nullptr;
-  LayerElementList& list = layer->elements;
-  if (element->previous != nullptr) element->previous->next = element->next;
-  else list.first = element->next;
-  if (element->next != nullptr) element->next->previous = element->previous;
-  else list.last = element->previous;
-  --list.count;
+  LayerList_Unlink(layer->elements, static_cast<CLayerElement*>(element));
   Layer_FreeElement(element);
   instance->instanceFlags &= ~INSTANCE_ON_LAYER;
   instance->layerId = -1;
-  if (layer->automatic && list.count == 0) Layer_Destroy(room, layer->id);
+  if (layer->automatic && layer->elements.count == 0) Layer_Destroy(room, layer->id);
 }
 
 void Layer_RepositionInstance(CRoom* room, CInstance* instance) {

@@ -180,6 +180,35 @@ class LayerTableReader {
     return true;
   }
 
+  // Sprite and sequence records share one layout: the speed is the image speed or the speed
+  // scale, the position the image index or the head position.
+  struct AssetRecord {
+    const char* name = nullptr;
+    int32_t index, speedType;
+    float x, y, xScale, yScale, alpha, speed, position, angle;
+    uint32_t blend;
+  };
+  bool ReadAsset(uint32_t r, const char* what, AssetRecord* a) {
+    char label[32];
+    std::snprintf(label, sizeof label, "%s record", what);
+    if (!Range(r, kAssetRecordBytes, label)) return false;
+    std::snprintf(label, sizeof label, "%s name", what);
+    if (!Text(U32(r), &a->name, label)) return false;
+    a->index = I32(At(r + 4));
+    a->x = float(I32(At(r + 8)));
+    a->y = float(I32(At(r + 12)));
+    a->xScale = F32(At(r + 16));
+    a->yScale = F32(At(r + 20));
+    const uint32_t colour = U32(r + 24);
+    a->blend = colour & 0xFFFFFF;
+    a->alpha = AlphaOf(colour);
+    a->speed = F32(At(r + 28));
+    a->speedType = I32(At(r + 32));
+    a->position = F32(At(r + 36));
+    a->angle = F32(At(r + 40));
+    return true;
+  }
+
   bool ReadAssets(CLayer* layer, uint32_t at) {
     if (!Range(at, 12, "asset lists")) return false;
     int32_t tiles, sprites, sequences;
@@ -208,43 +237,39 @@ class LayerTableReader {
       Place(layer, t);
     }
     for (int32_t i = 0; i < sprites; ++i) {
-      const uint32_t r = U32(spritesAt + 4 + uint32_t(i) * 4);
-      const char* name = nullptr;
-      if (!Range(r, kAssetRecordBytes, "sprite record") || !Text(U32(r), &name, "sprite name")) return false;
+      AssetRecord a;
+      if (!ReadAsset(U32(spritesAt + 4 + uint32_t(i) * 4), "sprite", &a)) return false;
       auto* s = static_cast<CLayerSpriteElement*>(Layer_AllocElement(LAYER_ELEMENT_SPRITE));
-      s->name = name;
-      s->sprite = I32(At(r + 4));
-      s->x = float(I32(At(r + 8)));
-      s->y = float(I32(At(r + 12)));
-      s->xScale = F32(At(r + 16));
-      s->yScale = F32(At(r + 20));
-      const uint32_t colour = U32(r + 24);
-      s->blend = colour & 0xFFFFFF;
-      s->alpha = AlphaOf(colour);
-      s->imageSpeed = F32(At(r + 28));
-      s->speedType = I32(At(r + 32));
-      s->imageIndex = s->framePosition = F32(At(r + 36));
-      s->angle = F32(At(r + 40));
+      s->name = a.name;
+      s->sprite = a.index;
+      s->x = a.x;
+      s->y = a.y;
+      s->xScale = a.xScale;
+      s->yScale = a.yScale;
+      s->blend = a.blend;
+      s->alpha = a.alpha;
+      s->imageSpeed = a.speed;
+      s->speedType = a.speedType;
+      s->imageIndex = s->framePosition = a.position;
+      s->angle = a.angle;
       Place(layer, s);
     }
     for (int32_t i = 0; i < sequences; ++i) {
-      const uint32_t r = U32(sequencesAt + 4 + uint32_t(i) * 4);
-      const char* name = nullptr;
-      if (!Range(r, kAssetRecordBytes, "sequence record") || !Text(U32(r), &name, "sequence name")) return false;
+      AssetRecord a;
+      if (!ReadAsset(U32(sequencesAt + 4 + uint32_t(i) * 4), "sequence", &a)) return false;
       auto* s = Layer_AllocSequenceElement();
-      s->name = name;
-      s->sequence = I32(At(r + 4));
-      s->x = float(I32(At(r + 8)));
-      s->y = float(I32(At(r + 12)));
-      s->xScale = F32(At(r + 16));
-      s->yScale = F32(At(r + 20));
-      const uint32_t colour = U32(r + 24);
-      s->blend = colour & 0xFFFFFF;
-      s->alpha = AlphaOf(colour);
-      s->speedScale = F32(At(r + 28));
-      s->speedType = I32(At(r + 32));
-      s->headPosition = F32(At(r + 36));
-      s->angle = F32(At(r + 40));
+      s->name = a.name;
+      s->sequence = a.index;
+      s->x = a.x;
+      s->y = a.y;
+      s->xScale = a.xScale;
+      s->yScale = a.yScale;
+      s->blend = a.blend;
+      s->alpha = a.alpha;
+      s->speedScale = a.speed;
+      s->speedType = a.speedType;
+      s->headPosition = a.position;
+      s->angle = a.angle;
       Place(layer, s);
     }
     return true;

@@ -6,6 +6,7 @@
 
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Room/Layer.h"
+#include "runtime/Files/Room/LayerList.h"
 #include "runtime/Files/Room/LayerRoomMaps.h"
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Room/Room_Main.h"
@@ -25,26 +26,8 @@ bool IsActiveInstanceElement(const CLayerElement* element) {
   return instance == nullptr || (instance->instanceFlags & INSTANCE_IN_DEACTIVATED_LIST) == 0;
 }
 
-void Unlink(CRoom* room, CLayer* layer) {
-  CRoom::LayerList& list = room->layers;
-  if (layer->previous != nullptr) layer->previous->next = layer->next;
-  else list.first = layer->next;
-  if (layer->next != nullptr) layer->next->previous = layer->previous;
-  else list.last = layer->previous;
-  layer->next = layer->previous = nullptr;
-  --list.count;
-}
-
-void LinkBefore(CRoom* room, CLayer* layer, CLayer* before) {
-  CRoom::LayerList& list = room->layers;
-  layer->next = before;
-  layer->previous = before != nullptr ? before->previous : list.last;
-  if (layer->previous != nullptr) layer->previous->next = layer;
-  else list.first = layer;
-  if (before != nullptr) before->previous = layer;
-  else list.last = layer;
-  ++list.count;
-}
+void Unlink(CRoom* room, CLayer* layer) { LayerList_Unlink(room->layers, layer); }
+void LinkBefore(CRoom* room, CLayer* layer, CLayer* before) { LayerList_LinkBefore(room->layers, layer, before); }
 
 // Moves run [first, last] (count elements, already cut out of their list) in front of `before`
 // in `list` (at the end for null).

@@ -71,17 +71,19 @@ void Push(Pool& pool, void* block) {
   ++pool.count;
 }
 
-void Refill(int32_t index) {
+// One batch of the pool's batch size; a refill of an empty pool doubles the next batch, the
+// first fill does not.
+void Refill(int32_t index, bool doubleAfter) {
   Pool& pool = g_Pools[index];
   if (pool.batch == 0) pool.batch = kFirstBatch[index];
   const size_t size = RecordSize(index);
   for (int32_t i = 0; i < pool.batch; ++i) Push(pool, KV_ALLOC(size));
-  pool.batch *= 2;
+  if (doubleAfter) pool.batch *= 2;
 }
 
 void* Take(int32_t index) {
   Pool& pool = g_Pools[index];
-  if (pool.first == nullptr) Refill(index);
+  if (pool.first == nullptr) Refill(index, true);
   FreeRecord* record = pool.first;
   pool.first = record->next;
   --pool.count;
@@ -95,7 +97,7 @@ int32_t PoolOfKind(int32_t kind) { return kind >= 1 && kind < kPoolCount ? kind 
 void Layer_InitPools() {
   if (!g_LayerState.layerPoolsReady) {
     for (int32_t i = 0; i < kPoolCount; ++i) {
-      if (g_Pools[i].batch == 0) Refill(i);
+      if (g_Pools[i].batch == 0) Refill(i, false);
     }
     Layer_DropScriptInstance();
     g_LayerState.layerPoolsReady = true;

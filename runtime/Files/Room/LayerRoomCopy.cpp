@@ -6,6 +6,7 @@
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Room/Layer.h"
+#include "runtime/Files/Room/LayerList.h"
 #include "runtime/Files/Room/LayerEffectInfo.h"
 #include "runtime/Files/Room/LayerManagement.h"
 #include "runtime/Files/Room/LayerRoom.h"
@@ -94,13 +95,7 @@ CLayer* CopyLayer(CRoom* destination, const CLayer* from) {
 }
 
 void Append(CRoom* room, CLayer* layer) {
-  CRoom::LayerList& list = room->layers;
-  layer->previous = list.last;
-  layer->next = nullptr;
-  if (list.last != nullptr) list.last->next = layer;
-  else list.first = layer;
-  list.last = layer;
-  ++list.count;
+  LayerList_LinkBefore(room->layers, layer, static_cast<CLayer*>(nullptr));
   room->layerMap.Insert(layer->id, layer);
 }
 
@@ -142,15 +137,8 @@ void Layer_StartRoom(CRoom* room) {
                                       ? static_cast<CLayerInstanceElement*>(element)->instance
                                       : nullptr;
       if (instance != nullptr && (instance->instanceFlags & INSTANCE_DEACTIVATED) != 0 && element != layer->elements.last) {
-        // To the end of the list.
-        LayerElementList& elements = layer->elements;
-        if (element->previous != nullptr) element->previous->next = element->next;
-        else elements.first = element->next;
-        element->next->previous = element->previous;
-        element->previous = elements.last;
-        element->next = nullptr;
-        elements.last->next = element;
-        elements.last = element;
+        LayerList_Unlink(layer->elements, element);
+        LayerList_LinkBefore(layer->elements, element, static_cast<CLayerElement*>(nullptr));
       }
       element = previous;
     }

@@ -21,10 +21,10 @@ namespace {
 std::vector<char*> g_PlacedNames;
 
 // The smallest record of each group, in bytes of typed values.
-constexpr int32_t kBackgroundBytes = 14 * 4;
-constexpr int32_t kTilemapBytes = 8 * 4 + 1;
+constexpr int32_t kBackgroundBytes = 13 * 4;
+constexpr int32_t kTilemapBytes = 7 * 4 + 1;
 constexpr int32_t kSpriteBytes = 10 * 4;
-constexpr int32_t kTileBytes = 14 * 4;
+constexpr int32_t kTileBytes = 13 * 4;
 
 int32_t ScriptNumber(const RValue& value) {
   return RValue_Kind(&value) == KIND_STRUCT ? -1 : RValue_ToInt32(&value);
