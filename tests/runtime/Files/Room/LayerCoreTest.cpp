@@ -148,7 +148,9 @@ TEST_F(LayerCoreTest, RunTimeLayerIdsStartAboveTheDataFilesAndNeverRepeat) {
   EXPECT_EQ(Layer_Create(room, 5, "a")->id, 121);
   EXPECT_EQ(Layer_CreateAtDepth(room, 6)->id, 122);
   Layer_Destroy(room, 122);
-  EXPECT_EQ(Layer_Create(nullptr, 7, nullptr)->id, 123);  // made in no room, still counted
+  CLayer* roomless = Layer_Create(nullptr, 7, nullptr);  // made in no room, still counted
+  EXPECT_EQ(roomless->id, 123);
+  Layer_FreeLayer(roomless);
   Layer_SetIdBase(200);
   EXPECT_EQ(Layer_Create(room, 5, nullptr)->id, 201);
 }
