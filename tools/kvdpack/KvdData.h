@@ -163,6 +163,59 @@ struct RoomTile {
   uint32_t colour = 0xFFFFFFFF;
 };
 
+// A room layer (rooms of record version 2 and up). Kinds of type data by `type`: 1 background,
+// 2 instances, 3 assets (tiles, sprites, sequences), 4 tilemap, 6 effect; any other number
+// writes a layer without type data.
+struct RoomLayerProperty {
+  int32_t type = 0;  // 0 float, 1 colour, 2 texture
+  std::string name;
+  std::string value;
+};
+struct RoomLayerTile {
+  int32_t x = 0, y = 0, sprite = -1, left = 0, top = 0, width = 0, height = 0;
+  float xScale = 1.0f, yScale = 1.0f;
+  uint32_t colour = 0xFFFFFFFF;
+};
+// A sprite (sequence = false) or sequence placed on an asset layer.
+struct RoomLayerAsset {
+  std::optional<std::string> name;
+  int32_t index = -1;
+  int32_t x = 0, y = 0;
+  float xScale = 1.0f, yScale = 1.0f;
+  uint32_t colour = 0xFFFFFFFF;
+  float speed = 1.0f;  // image speed, or speed scale
+  int32_t speedType = 0;
+  float position = 0;  // image index, or head position
+  float angle = 0;
+};
+struct RoomLayerBackground {
+  bool visible = true, foreground = false;
+  int32_t sprite = -1;
+  bool tileX = false, tileY = false, stretch = false;
+  uint32_t colour = 0xFFFFFFFF;
+  float imageIndex = 0, imageSpeed = 1.0f;
+  int32_t speedType = 0;
+};
+struct RoomLayer {
+  std::optional<std::string> name;
+  int32_t id = 0;
+  int32_t type = 0;
+  int32_t depth = 0;
+  float x = 0, y = 0, hspeed = 0, vspeed = 0;
+  bool visible = true;
+  bool effectEnabled = true;
+  std::optional<std::string> effectType;  // none: the layer has no effect
+  std::vector<RoomLayerProperty> properties;
+  RoomLayerBackground background;
+  std::vector<int32_t> instances;
+  std::vector<RoomLayerTile> tiles;
+  std::vector<RoomLayerAsset> sprites;
+  std::vector<RoomLayerAsset> sequences;
+  int32_t tileset = -1;
+  int32_t tilemapWidth = 0, tilemapHeight = 0;
+  std::vector<uint32_t> cells;  // width x height words, row after row
+};
+
 struct Room {
   std::string name;
   std::optional<std::string> caption;
@@ -181,6 +234,7 @@ struct Room {
   std::vector<RoomView> views;
   std::vector<RoomInstance> instances;
   std::vector<RoomTile> tiles;
+  std::vector<RoomLayer> layers;  // written with a record version of at least 2
 };
 
 struct EmbeddedImage {

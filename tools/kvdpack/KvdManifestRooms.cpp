@@ -104,6 +104,113 @@ struct RoomReader : ManifestReader {
                    I("id", &t->id), R("xScale", &t->xScale), R("yScale", &t->yScale), U("colour", &t->colour)});
   }
 
+  bool Strings(json_object* v, const std::string& at, const char* key, std::optional<std::string>* out) {
+    json_object* text = Get(v, key);
+    if (text == nullptr) return true;
+    if (!json_object_is_type(text, json_type_string)) return Fail(at + "." + key, "expected a string");
+    *out = json_object_get_string(text);
+    return true;
+  }
+
+  template <typename T>
+  bool Numbers(json_object* v, const std::string& at, std::vector<T>* out) {
+    if (!json_object_is_type(v, json_type_array)) return Fail(at, "expected an array");
+    for (size_t i = 0; i < json_object_array_length(v); ++i) {
+      json_object* n = json_object_array_get_idx(v, i);
+      if (!json_object_is_type(n, json_type_int)) return Fail(at + "[" + std::to_string(i) + "]", "expected an integer");
+      out->push_back(T(json_object_get_int64(n)));
+    }
+    return true;
+  }
+
+  bool LayerTile(json_object* v, const std::string& at, RoomLayerTile* t) {
+    return Fields(v, at,
+                  {I("x", &t->x), I("y", &t->y), I("sprite", &t->sprite), I("left", &t->left), I("top", &t->top),
+                   I("width", &t->width), I("height", &t->height), R("xScale", &t->xScale), R("yScale", &t->yScale),
+                   U("colour", &t->colour)});
+  }
+
+  bool LayerAsset(json_object* v, const std::string& at, RoomLayerAsset* a) {
+    return Fields(v, at,
+                  {I("index", &a->index), I("x", &a->x), I("y", &a->y), R("xScale", &a->xScale),
+                   R("yScale", &a->yScale), U("colour", &a->colour), R("speed", &a->speed),
+                   I("speedType", &a->speedType), R("position", &a->position), R("angle", &a->angle)},
+                  {"name"}) &&
+           Strings(v, at, "name", &a->name);
+  }
+
+  bool LayerProperty(json_object* v, const std::string& at, RoomLayerProperty* p) {
+    std::optional<std::string> name, value;
+    if (!Fields(v, at, {I("type", &p->type)}, {"name", "value"}) || !Strings(v, at, "name", &name) ||
+        !Strings(v, at, "value", &value)) {
+      return false;
+    }
+    p->name = name.value_or("");
+    p->value = value.value_or("");
+    return true;
+  }
+
+  bool LayerType(json_object* v, const std::string& at, int32_t* type) {
+    if (v == nullptr) return true;
+    if (json_object_is_type(v, json_type_int)) {
+      *type = int32_t(json_object_get_int64(v));
+      return true;
+    }
+    static const char* const kNames[] = {nullptr, "background", "instances", "assets", "tilemap", nullptr, "effect"};
+    const char* text = json_object_is_type(v, json_type_string) ? json_object_get_string(v) : "";
+    for (int32_t i = 0; i < 7; ++i) {
+      if (kNames[i] != nullptr && std::strcmp(kNames[i], text) == 0) {
+        *type = i;
+        return true;
+      }
+    }
+    return Fail(at, "expected background, instances, assets, tilemap, effect or a number");
+  }
+
+  bool Layer(json_object* v, const std::string& at, RoomLayer* l) {
+    if (!Fields(v, at,
+                {I("id", &l->id), I("depth", &l->depth), R("x", &l->x), R("y", &l->y), R("hspeed", &l->hspeed),
+                 R("vspeed", &l->vspeed), B("visible", &l->visible), B("effectEnabled", &l->effectEnabled)},
+                {"name", "type", "effect", "background", "instances", "tiles", "sprites", "sequences", "tilemap"}) ||
+        !Strings(v, at, "name", &l->name) || !LayerType(Get(v, "type"), at + ".type", &l->type)) {
+      return false;
+    }
+    if (json_object* effect = Get(v, "effect")) {
+      if (!Fields(effect, at + ".effect", {}, {"type", "properties"}) || !Strings(effect, at + ".effect", "type", &l->effectType) ||
+          !List(effect, "properties", at + ".effect", &l->properties, &RoomReader::LayerProperty)) {
+        return false;
+      }
+      if (!l->effectType) l->effectType = "";
+    }
+    if (json_object* b = Get(v, "background")) {
+      RoomLayerBackground& g = l->background;
+      if (!Fields(b, at + ".background",
+                  {B("visible", &g.visible), B("foreground", &g.foreground), I("sprite", &g.sprite),
+                   B("tileX", &g.tileX), B("tileY", &g.tileY), B("stretch", &g.stretch), U("colour", &g.colour),
+                   R("imageIndex", &g.imageIndex), R("imageSpeed", &g.imageSpeed), I("speedType", &g.speedType)})) {
+        return false;
+      }
+    }
+    if (json_object* ids = Get(v, "instances")) {
+      if (!Numbers(ids, at + ".instances", &l->instances)) return false;
+    }
+    if (json_object* t = Get(v, "tilemap")) {
+      const std::string where = at + ".tilemap";
+      if (!Fields(t, where, {I("tileset", &l->tileset), I("width", &l->tilemapWidth), I("height", &l->tilemapHeight)},
+                  {"cells"})) {
+        return false;
+      }
+      if (json_object* cells = Get(t, "cells")) {
+        if (!Numbers(cells, where + ".cells", &l->cells)) return false;
+      }
+      const size_t expected = size_t(l->tilemapWidth > 0 ? l->tilemapWidth : 0) * size_t(l->tilemapHeight > 0 ? l->tilemapHeight : 0);
+      if (l->cells.size() != expected) return Fail(where + ".cells", "expected width x height words");
+    }
+    return List(v, "tiles", at, &l->tiles, &RoomReader::LayerTile) &&
+           List(v, "sprites", at, &l->sprites, &RoomReader::LayerAsset) &&
+           List(v, "sequences", at, &l->sequences, &RoomReader::LayerAsset);
+  }
+
   bool One(json_object* v, const std::string& at, Room* r) {
     int32_t version = 0;
     if (!Fields(v, at,
@@ -112,7 +219,7 @@ struct RoomReader : ManifestReader {
                  B("showBackgroundColour", &r->showBackgroundColour), I("creationCode", &r->creationCode),
                  B("viewsEnabled", &r->viewsEnabled), B("clearViewBackground", &r->clearViewBackground),
                  B("keepDisplayBuffer", &r->keepDisplayBuffer), I("recordVersion", &version)},
-                {"name", "caption", "physics", "backgrounds", "views", "instances", "tiles"})) {
+                {"name", "caption", "physics", "backgrounds", "views", "instances", "tiles", "layers"})) {
       return false;
     }
     if (version < INT16_MIN || version > INT16_MAX) return Fail(at + ".recordVersion", "must fit in 16 bits");
@@ -134,7 +241,8 @@ struct RoomReader : ManifestReader {
     return List(v, "backgrounds", at, &r->backgrounds, &RoomReader::Background) &&
            List(v, "views", at, &r->views, &RoomReader::View) &&
            List(v, "instances", at, &r->instances, &RoomReader::Instance) &&
-           List(v, "tiles", at, &r->tiles, &RoomReader::Tile);
+           List(v, "tiles", at, &r->tiles, &RoomReader::Tile) &&
+           List(v, "layers", at, &r->layers, &RoomReader::Layer);
   }
 };
 

@@ -1,6 +1,9 @@
 #include "tools/kvdpack/KvdRooms.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "tools/kvdpack/KvdRoomLayers.h"
 
 namespace kvd {
 namespace {
@@ -71,7 +74,7 @@ void WriteTile(ChunkWriter& c, const RoomTile& t) {
   c.U32(t.colour);
 }
 
-void WriteRoom(ChunkWriter& c, const Room& r, uint32_t name, uint32_t caption) {
+void WriteRoom(ChunkWriter& c, FileWriter& f, const Room& r, uint32_t name, uint32_t caption) {
   const uint32_t at = c.Size();
   c.TextRef(name);
   c.TextRef(caption);
@@ -82,8 +85,10 @@ void WriteRoom(ChunkWriter& c, const Room& r, uint32_t name, uint32_t caption) {
   c.U32(r.backgroundColour);
   c.U32(r.showBackgroundColour);
   c.I32(r.creationCode);
+  // Layers are read from record version 2 on.
+  const int16_t version = r.layers.empty() ? r.recordVersion : std::max<int16_t>(r.recordVersion, 2);
   const uint32_t flags = (r.viewsEnabled ? 1u : 0u) | (r.clearViewBackground ? 2u : 0u) |
-                         (r.keepDisplayBuffer ? 4u : 0u) | (uint32_t(uint16_t(r.recordVersion)) << 16);
+                         (r.keepDisplayBuffer ? 4u : 0u) | (uint32_t(uint16_t(version)) << 16);
   c.U32(flags);
   c.Zeros(16);  // the four list offsets, set below
   c.U32(r.physics);
@@ -91,11 +96,12 @@ void WriteRoom(ChunkWriter& c, const Room& r, uint32_t name, uint32_t caption) {
   F32(c, r.gravityX);
   F32(c, r.gravityY);
   F32(c, r.pixelsToMetres);
-  c.Zeros(8);  // layers and sequences: none
+  c.Zeros(8);  // layers (set below) and sequences (none)
   WriteList(c, at + 40, r.backgrounds, kMaxListed, WriteBackground);
   WriteList(c, at + 44, r.views, kMaxListed, WriteView);
   WriteList(c, at + 48, r.instances, r.instances.size(), WriteInstance);
   WriteList(c, at + 52, r.tiles, r.tiles.size(), WriteTile);
+  WriteRoomLayers(c, f, at + 88, r.layers);
 }
 
 }  // namespace
@@ -113,7 +119,7 @@ void WriteRooms(FileWriter& f, const std::vector<std::optional<Room>>& rooms) {
   for (size_t i = 0; i < rooms.size(); ++i) {
     if (!rooms[i]) continue;
     c.SetLocalRef(offsets + uint32_t(i) * 4, c.Size());
-    WriteRoom(c, *rooms[i], names[i], captions[i]);
+    WriteRoom(c, f, *rooms[i], names[i], captions[i]);
   }
 }
 

@@ -18,8 +18,12 @@
 #include <cstdint>
 
 #include "runtime/Files/Room/RoomRecord.h"
+#include "runtime/Platform/HashMap.h"
 
 class CInstance;
+struct CLayer;
+struct CLayerElement;
+struct CLayerInstanceElement;
 class CPhysicsWorld;
 struct CCode;
 struct WadChunk;
@@ -207,6 +211,18 @@ struct CRoom {
   // the lists it built; a list grown by AddInstanceRecord is the room's own).
   bool ownsRecordInstances = false;
   bool ownsRecordTiles = false;
+
+  // Layers (Layer.h): the depth-ordered list, the maps by layer, element and instance id (made
+  // with 128 slots on first use, freed with the layers) and the last element found by id.
+  struct LayerList {
+    CLayer* first = nullptr;
+    CLayer* last = nullptr;
+    int32_t count = 0;
+  } layers;
+  HashMap<CLayer*> layerMap;
+  HashMap<CLayerElement*> elementMap;
+  CLayerElement* lastElement = nullptr;
+  HashMap<CLayerInstanceElement*> instanceElementMap;
 
   uint32_t* sequenceElementIds = nullptr;
   int32_t sequenceElementCount = 0;

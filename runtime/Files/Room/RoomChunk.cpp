@@ -217,8 +217,9 @@ bool CRoom::LoadFromChunk(const WadChunk& chunk, uint32_t recordAt) {
   ownsRecordTiles = true;
   for (uint32_t i = 0; i < count; ++i) recordTiles->entries[i] = chunk.image + r.Entry(pointersAt, i);
 
-  if (recordVersion >= kRecordVersionLayers && g_RoomHooks.loadLayers != nullptr) {
-    g_RoomHooks.loadLayers(this, chunk.image, r.U32(F::Layers));
+  if (recordVersion >= kRecordVersionLayers && g_RoomHooks.loadLayers != nullptr &&
+      !g_RoomHooks.loadLayers(this, chunk, r.U32(F::Layers))) {
+    return false;
   }
   if (recordVersion >= kRecordVersionSequences && g_RoomHooks.loadSequences != nullptr) {
     g_RoomHooks.loadSequences(this, chunk.image, r.U32(F::Sequences));

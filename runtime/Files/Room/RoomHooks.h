@@ -8,6 +8,7 @@ class CInstance;
 class CPhysicsWorld;
 struct CRoom;
 struct RoomView;
+struct WadChunk;
 
 struct RoomHooks {
   // Cameras (version-2 data). Null: views have no camera (-1).
@@ -16,8 +17,9 @@ struct RoomHooks {
   void (*camerasLoaded)() = nullptr;  // after the ROOM chunk: later cameras go after these
 
   // Layers and sequences of a record (version 2 and 3 records); the layers of a copy; the
-  // room's layers cleared. Null: nothing is read, copied or cleared.
-  void (*loadLayers)(CRoom* room, const uint8_t* image, uint32_t layersAt) = nullptr;
+  // room's layers cleared. Null: nothing is read, copied or cleared. A layer table that does not
+  // fit in the file fails the load (false, reported).
+  bool (*loadLayers)(CRoom* room, const WadChunk& chunk, uint32_t layersAt) = nullptr;
   void (*loadSequences)(CRoom* room, const uint8_t* image, uint32_t sequencesAt) = nullptr;
   void (*copyLayers)(CRoom* destination, const CRoom* source) = nullptr;
   void (*clearLayers)(CRoom* room) = nullptr;
@@ -41,6 +43,9 @@ struct RoomHooks {
 
   // A background asset's size; false when it does not exist. Null: no backgrounds exist.
   bool (*backgroundSize)(int32_t index, int32_t* width, int32_t* height) = nullptr;
+  // A tileset's animation: microseconds per frame and frames per tile; false when it does not
+  // exist. Null: no tilesets exist, and tilemap elements do not animate.
+  bool (*tilesetAnimation)(int32_t tileset, float* frameMicroseconds, int32_t* frames) = nullptr;
 
   // Rollback: creating managed objects is forbidden now; the frame below which deferred
   // destroys are carried out (the backend's frame, or with afterFrame the local frame + 1).

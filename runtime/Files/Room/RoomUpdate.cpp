@@ -1,8 +1,50 @@
 // What a running room moves by itself each frame: the legacy backgrounds scroll, layers scroll
-// and animate (once the layer system is in), and legacy tiles are kept in depth order.
+// and animate their backgrounds, sprites and tilemaps, and legacy tiles are kept in depth order.
+#include <cmath>
+
+#include "runtime/Files/Object/Instance.h"
+#include "runtime/Files/Room/Layer.h"
 #include "runtime/Files/Room/Room.h"
+#include "runtime/Files/Room/RoomHooks.h"
+#include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Files/Sprite/Sprite.h"
+
+namespace {
+
+// One wrap per frame: an index far out of range comes back over several frames.
+float WrapOnce(float index, int32_t frames) {
+  const float n = float(frames);
+  if (index >= n) return index - n;
+  if (index < 0) return index + n;
+  return index;
+}
+
+void AnimateBackground(CLayerBackgroundData* b, double gameSpeed) {
+  if (b->speedType == 1) b->imageIndex += b->imageSpeed;
+  else if (gameSpeed != 0) b->imageIndex += float(b->imageSpeed / gameSpeed);
+  b->imageIndex = WrapOnce(b->imageIndex, Sprite_GetFrameCount(b->sprite));
+}
+
+// Sprites whose frames come from a sequence move with the sequence player, which brings them.
+void AnimateSprite(CLayerSpriteElement* s, double gameSpeed) {
+  const CSprite* sprite = Sprite_Get(s->sprite);
+  if (sprite == nullptr || sprite->hasSequenceFrames || gameSpeed == 0) return;
+  const double perFrame = sprite->playbackSpeedType == 1 ? 1.0 : gameSpeed;
+  s->imageIndex += float(sprite->playbackSpeed / perFrame * s->imageSpeed);
+  s->imageIndex = WrapOnce(s->imageIndex, Sprite_GetFrameCount(s->sprite));
+}
+
+void AnimateTilemap(CLayerTilemapElement* t, double gameSpeed) {
+  float microseconds = 0;
+  int32_t frames = 0;
+  if (g_RoomHooks.tilesetAnimation == nullptr || !g_RoomHooks.tilesetAnimation(t->tileset, &microseconds, &frames)) return;
+  if (microseconds <= 0 || frames <= 0 || gameSpeed == 0) return;
+  t->frame += float(1000000.0 / microseconds / gameSpeed);
+  t->frame = std::fmod(t->frame, float(frames));
+}
+
+}  // namespace
 
 void CRoom::ScrollBackgrounds() {
   for (RoomBackground* background : backgrounds) {
@@ -13,7 +55,27 @@ void CRoom::ScrollBackgrounds() {
 
 void CRoom::UpdateLayers() {
   if (!LayoutGeneration2) return;
-  // The layer list and its elements belong to the layer system; a room holds none until it is in.
+  for (CLayer* layer = layers.first; layer != nullptr; layer = layer->next) {
+    layer->x += layer->hspeed;
+    layer->y += layer->vspeed;
+    const double gameSpeed = GameSpeed_GetFPS(&g_GameSpeed);
+    for (CLayerElement* element = layer->elements.first; element != nullptr; element = element->next) {
+      switch (element->kind) {
+        case LAYER_ELEMENT_BACKGROUND:
+          if (auto* b = static_cast<CLayerBackgroundElement*>(element)->data) AnimateBackground(b, gameSpeed);
+          break;
+        case LAYER_ELEMENT_SPRITE: AnimateSprite(static_cast<CLayerSpriteElement*>(element), gameSpeed); break;
+        case LAYER_ELEMENT_TILEMAP: AnimateTilemap(static_cast<CLayerTilemapElement*>(element), gameSpeed); break;
+        case LAYER_ELEMENT_INSTANCE: {
+          // The deactivated instances close the list: nothing after the first is animated.
+          const CInstance* instance = static_cast<CLayerInstanceElement*>(element)->instance;
+          if (instance != nullptr && (instance->instanceFlags & INSTANCE_DEACTIVATED) != 0) element = layer->elements.last;
+          break;
+        }
+        default: break;
+      }
+    }
+  }
 }
 
 void CRoom::SortTiles() {

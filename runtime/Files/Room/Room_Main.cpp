@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runtime/Files/Room/Layer.h"
+#include "runtime/Files/Room/LayerRoom.h"
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Room/RoomHooks.h"
 #include "runtime/Files/Runner/DataFileChunkTable.h"
@@ -248,6 +250,8 @@ bool Room_LoadChunk(const WadChunk& chunk) {
 }
 
 void Room_InstallChunkReader() {
+  // The rooms' layers come with the rooms: the layer system plugs in before the first is read.
+  Layer_InstallHooks();
   Wad_RegisterChunkReader(WadPass::ChunkPass, Wad_Tag("ROOM"), Room_LoadChunk, Room_ClearTable,
                           TakeOrderAndIdsFromHeader);
 }
@@ -265,4 +269,5 @@ void Room_FreeAll() {
   DeleteRooms(g_Rooms);
   FreeOrder();
   FreeNames();
+  Layer_FreePools();
 }

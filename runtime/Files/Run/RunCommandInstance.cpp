@@ -8,7 +8,7 @@
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/InstanceSeam.h"
 #include "runtime/Files/Object/Object_Main.h"
-#include "runtime/Files/Room/LayerSeam.h"
+#include "runtime/Files/Room/LayerManagement.h"
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Platform/Console.h"
 

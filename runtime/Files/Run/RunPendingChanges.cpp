@@ -73,8 +73,13 @@ void Run_ApplyDepthChanges() {
     }
   }
   queue.Clear();
-  // Object changes re-sort in the change queue already; rooms have no layers to re-sync yet.
-  Instance_LayerResyncList().Clear();
+  // With layers, each instance the layer built-ins queued follows its depth onto a layer; without
+  // them object changes re-sort in the change queue already.
+  PendingInstanceList& resync = Instance_LayerResyncList();
+  if (room != nullptr && LayoutGeneration2 && g_RunFrameHooks.replaceInstanceByDepth != nullptr) {
+    for (int32_t i = 0; i < resync.Count(); ++i) g_RunFrameHooks.replaceInstanceByDepth(room, resync[i]);
+  }
+  resync.Clear();
 }
 
 void UpdateActiveLists() {

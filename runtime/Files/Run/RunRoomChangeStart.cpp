@@ -18,7 +18,7 @@
 #include "runtime/Files/Object/InstanceSeam.h"
 #include "runtime/Files/Object/Object_Class.h"
 #include "runtime/Files/Object/SpatialIndex.h"
-#include "runtime/Files/Room/LayerSeam.h"
+#include "runtime/Files/Room/LayerManagement.h"
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Room/RoomHooks.h"
 #include "runtime/Files/Room/RoomPersistence.h"

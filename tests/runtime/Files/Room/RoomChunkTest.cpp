@@ -130,7 +130,10 @@ TEST_F(RoomChunkTest, PhysicsFieldsFollowTheFormatVersion) {
 
 TEST_F(RoomChunkTest, RecordVersionDecidesLayersAndSequences) {
   static int layers, sequences;
-  g_RoomHooks.loadLayers = [](CRoom*, const uint8_t*, uint32_t) { ++layers; };
+  g_RoomHooks.loadLayers = [](CRoom*, const WadChunk&, uint32_t) {
+    ++layers;
+    return true;
+  };
   g_RoomHooks.loadSequences = [](CRoom*, const uint8_t*, uint32_t) { ++sequences; };
   struct Case {
     int16_t version;

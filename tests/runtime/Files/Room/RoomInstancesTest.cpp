@@ -136,6 +136,8 @@ TEST_F(RoomInstancesTest, CreationOnALayerNeedsALayer) {
   EXPECT_EQ(room->CreateInstanceOnLayer(0, 0, nullptr, 0), nullptr);
   EXPECT_EQ(Room_GetLastInstanceId(), 100000);
   static float layer = 25.0f;
+  // A stand-in layer: only its depth is asked for, nothing is put on it.
+  g_RoomHooks.addInstanceToLayer = nullptr;
   g_RoomHooks.layerDepth = [](const void* l) { return *static_cast<const float*>(l); };
   CInstance* placed = room->CreateInstanceOnLayer(4, 5, &layer, 1);
   ASSERT_NE(placed, nullptr);
