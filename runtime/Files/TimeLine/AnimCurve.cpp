@@ -216,7 +216,9 @@ void CAnimCurveChannel::BuildCatmullRom() {
 float CAnimCurveChannel::Evaluate(float x) {
   if (NeedsRebuild()) {
     RebuildSamples();
-    changeStamp = g_SequenceChangeCounter;
+    // The newest stamp handed out so far: the counter's own value is the next change's stamp,
+    // which must still count as newer than this build.
+    changeStamp = g_SequenceChangeCounter - 1;
   }
   if (x < 0.0f) x = 0.0f;
   if (x > 1.0f) x = 1.0f;
