@@ -49,6 +49,7 @@
 #include "runtime/Files/Shader/Shader_Main.h"
 #include "runtime/Files/Sprite/Sprite.h"
 #include "runtime/Files/Support/DSTables.h"
+#include "runtime/Files/TimeLine/SequenceManager.h"
 #include "runtime/Files/Variable/Variable_BuiltIn.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/JobManager.h"
@@ -238,6 +239,7 @@ RunnerSteps RunnerSteps_Defaults() {
   // Runner_EndRun
   s.endInput = IO_End;
   // Runner_Shutdown
+  s.freeAnimationCurves = CSequenceManager::FreeAnimCurves;
   s.freeBuiltinFunctions = Function_FreeAll;
   s.freeMotionGrids = MPGrid_FreeAll;
   s.freeRoomList = Room_FreeAll;
@@ -250,6 +252,7 @@ RunnerSteps RunnerSteps_Defaults() {
   s.freeBuiltinVariables = Variable_ClearBuiltIns;
   s.freeFileState = File_Shutdown;
   s.freeVertexFormats = FreeVertexData;
+  s.freeSequences = CSequenceManager::FreeSequencesAndInstances;
   s.freeDataFile = FreeDataFile;
   s.releaseGraphics = GR_D3D_Release;
   s.destroyWindow = DestroyWindow;

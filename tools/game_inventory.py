@@ -319,6 +319,21 @@ def plain_records(kind, inv, fields):
     return out
 
 
+# A curve's channels in the manifest: each channel the game reads gets a linear ramp from (0, 0) to
+# (1, 1) (the shape no text states is ours); the inventory lists the indices of the channels read.
+def curve_records(inv):
+    out = plain_records("curves", inv, [])
+    for i, e in slots("curves", inv):
+        if e is None or not e.get("channels"):
+            continue
+        r = out[i]
+        r["channels"] = [{"name": "curve%d" % c, "type": 0, "iterations": 16,
+                          "points": [[0, 0, 0, 0, 0, 0], [1, 1, 0, 0, 0, 0]]}
+                         for c in range(max(e["channels"]) + 1)]
+        r["comment"] = "channel shapes ours (a 0-1 ramp)"
+    return out
+
+
 def font_records(inv):
     out = plain_records("fonts", inv, [])
     for r in out:
@@ -378,7 +393,7 @@ def manifests(inv, folder):
     write(os.path.join(folder, "fonts.json"), "fonts", font_records(inv))
     write(os.path.join(folder, "shaders.json"), "shaders", plain_records(
         "shaders", inv, [("uniforms", "uniforms"), ("samplers", "samplers")]))
-    write(os.path.join(folder, "curves.json"), "curves", plain_records("curves", inv, [("channels", "channels")]))
+    write(os.path.join(folder, "curves.json"), "curves", curve_records(inv))
     write(os.path.join(folder, "sequences.json"), "sequences", plain_records("sequences", inv, []))
     write(os.path.join(folder, "tilesets.json"), "tilesets", plain_records("tilesets", inv, []))
     write(os.path.join(folder, "texture_groups.json"), "textureGroups",

@@ -3,6 +3,7 @@
 // game-end and feature lists, the extra chunks, and last the string table.
 #include <cstring>
 
+#include "tools/kvdpack/KvdCurves.h"
 #include "tools/kvdpack/KvdData.h"
 #include "tools/kvdpack/KvdEmbeddedImages.h"
 #include "tools/kvdpack/KvdObjects.h"
@@ -285,6 +286,7 @@ std::vector<uint8_t> Build(const DataFile& d, Layout* layout) {
   if (d.objects) WriteObjects(f, *d.objects, d.header.formatVersion);
   if (d.rooms) WriteRooms(f, *d.rooms);
   if (d.shaders) WriteShaders(f, *d.shaders);
+  if (d.curves) WriteCurves(f, *d.curves);
   CodeLayout code;
   if (d.code) code = WriteCode(f, *d.code, d.header.formatVersion);
   if (d.variables) WriteVariables(f, d, code);

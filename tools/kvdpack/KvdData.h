@@ -2,6 +2,7 @@
 // whose field is empty (std::nullopt) is not written. Layouts follow runtime/Files/Runner/
 // DataFileFormat.h and switch with the header's format version exactly as the loader does.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -251,6 +252,19 @@ struct Shader {
   std::vector<std::string> attributes;
 };
 
+// An ACRV curve: channels of points (x, value, in-handle dx, dy, out-handle dx, dy).
+using CurvePoint = std::array<float, 6>;
+struct CurveChannel {
+  std::optional<std::string> name;
+  int32_t type = 0;  // 0 linear, 1 catmull-rom, 2 bezier
+  int32_t iterations = 16;
+  std::vector<CurvePoint> points;
+};
+struct Curve {
+  std::optional<std::string> name;
+  std::vector<CurveChannel> channels;
+};
+
 struct RawChunk {
   std::string tag;
   std::vector<uint8_t> payload;
@@ -276,6 +290,7 @@ struct DataFile {
   std::optional<std::vector<std::optional<Object>>> objects;  // OBJT; a null entry is an empty slot
   std::optional<std::vector<std::optional<Room>>> rooms;      // ROOM; a null entry is an empty slot
   std::optional<std::vector<std::optional<Shader>>> shaders;  // SHDR; a null entry is an empty slot
+  std::optional<std::vector<Curve>> curves;                   // ACRV; a curve's index is its position
   std::vector<RawChunk> extraChunks;                // written as given, before the strings
 };
 

@@ -28,6 +28,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "tools/kvdpack/KvdCurves.h"
 #include "tools/kvdpack/KvdData.h"
 #include "tools/kvdpack/KvdManifestInclude.h"
 #include "tools/kvdpack/KvdManifestReading.h"
@@ -359,6 +360,7 @@ struct Reader : ManifestReader {
     if (json_object* v = Get(root, "rooms"); v && !ParseManifestRooms(v, &d->rooms, error)) return false;
     if (json_object* v = Get(root, "shaders"); v && !ParseManifestShaders(v, folder, &d->shaders, error))
       return false;
+    if (json_object* v = Get(root, "curves"); v && !ParseManifestCurves(v, &d->curves, error)) return false;
     if (json_object* v = Get(root, "textureGroups")) {
       d->textureGroups.emplace();
       if (!TextureGroups(v, &*d->textureGroups)) return false;

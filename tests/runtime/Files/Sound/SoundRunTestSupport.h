@@ -55,7 +55,8 @@ struct ProbeEvent {
 // A data file in `dir` whose one room holds one instance of one object with these events;
 // returns its path.
 inline std::string WriteProbeGame(const fs::path& dir, const char* objectName,
-                                  const std::vector<ProbeEvent>& events) {
+                                  const std::vector<ProbeEvent>& events,
+                                  const std::function<void(kvd::DataFile&)>& adjust = nullptr) {
   if (g_CompiledGame == nullptr) CompiledGame_Create();
   kvd::DataFile data;
   data.header.gameName = "soundrun";
@@ -75,6 +76,7 @@ inline std::string WriteProbeGame(const fs::path& dir, const char* objectName,
   placed.object = 0;
   room.instances = {placed};
   data.rooms = std::vector<std::optional<kvd::Room>>{room};
+  if (adjust) adjust(data);
   const std::string path = (dir / "data.kvd").string();
   EXPECT_TRUE(kvd::WriteFile(path, kvd::Build(data)));
   return path;

@@ -1,0 +1,98 @@
+// Sequence assets, the base of their tracks, and sequence instances (the parts of them that the
+// object model, the manager and the sequence properties need).
+//
+// Invariants:
+// - A sequence's top-level tracks are a list from firstTrack through each track's next; a
+//   track's sub-tracks the list from firstChild. Every link stored passes the write barrier.
+// - A track's id is unique for the program's life (ids are never reused); TrackIdMap finds a
+//   live track by id.
+// - The keyframe stores of a sequence are those of the keyframe code; until it exists a
+//   sequence has none, and its keyframe properties say so.
+#pragma once
+#include <cstdint>
+
+#include "runtime/Files/TimeLine/SequenceBase.h"
+
+class CAnimCurve;
+
+class CSequenceBaseTrack : public CSequenceBaseClass {
+ public:
+  CSequenceBaseTrack();
+  ~CSequenceBaseTrack() override;
+  bool Mark(uint32_t* markBits, int32_t bitCount) override;
+  // Owned curves leave the curve table, the track leaves TrackIdMap, then the base operation.
+  void PreFree() override;
+
+  // Records a curve the track owns (write barrier).
+  void AddOwnedCurve(CAnimCurve* curve);
+  // Among the owned curves, the first whose index is `curveIndex`; null when none is.
+  CAnimCurve* FindOwnedCurve(int32_t curveIndex) const;
+
+  int32_t trackId = 0;
+  int32_t type = 0;
+  char* name = nullptr;
+  int32_t subType = 0;
+  int32_t traits = 0;
+  bool creationFlag = false;
+  int32_t ownedCurveCount = 0;
+  int32_t ownedCurveCapacity = 0;
+  CAnimCurve** ownedCurves = nullptr;
+  CSequenceBaseTrack* parent = nullptr;
+  CSequenceBaseTrack* firstChild = nullptr;
+  CSequenceBaseTrack* lastChild = nullptr;
+  CSequenceBaseTrack* next = nullptr;
+  CSequenceBaseTrack* prev = nullptr;
+};
+
+// The live track with that id, or null.
+CSequenceBaseTrack* Sequence_FindTrackById(int32_t trackId);
+
+class CSequence : public CSequenceBaseClass {
+ public:
+  // A new empty sequence: mode 0, speed 30 frames per second, length 0, origins 0, volume 1,
+  // and the event members ("event_create" ...) at -1.
+  CSequence();
+  ~CSequence() override;
+  bool Mark(uint32_t* markBits, int32_t bitCount) override;
+
+  int32_t TrackCount() const;
+  // Replaces the top-level list by these tracks in order (write barrier per track).
+  void SetTracks(CSequenceBaseTrack* const* tracks, int32_t count);
+
+  int32_t index = 0;
+  char* name = nullptr;
+  int32_t loopmode = 0;
+  float playbackSpeed = 30;
+  int32_t playbackSpeedType = 0;
+  float length = 0;
+  float xorigin = 0, yorigin = 0;
+  float volume = 1;
+  bool fromDataFile = false;
+  CSequenceBaseClass* messageEventKeyframes = nullptr;  // a keyframe store, or none
+  CSequenceBaseClass* momentKeyframes = nullptr;
+  CSequenceBaseTrack* firstTrack = nullptr;
+  CSequenceBaseTrack* lastTrack = nullptr;
+};
+
+class CSequenceInstance : public CSequenceBaseClass {
+ public:
+  CSequenceInstance();
+  bool Mark(uint32_t* markBits, int32_t bitCount) override;
+
+  int32_t index = -1;
+  CSequenceBaseClass* activeTracks = nullptr;  // the first evaluation node
+  int32_t sequenceIndex = -1;
+  float headPosition = 0;
+  float previousHead = 0;
+  float headDirection = 1;
+  float speedScale = 1;
+  float volume = 1;
+  bool paused = false;
+  bool finished = false;
+  bool started = false;
+  bool wrapped = false;
+  int32_t elementID = -1;
+};
+
+// The script class of sequences (SequenceProperties.cpp).
+void Sequence_InitNativeClass(CSequence* sequence);
