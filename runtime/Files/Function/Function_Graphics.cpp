@@ -8,12 +8,15 @@
 #include "runtime/Files/Function/DrawState.h"
 #include "runtime/Files/Function/FunctionGraphics.h"
 #include "runtime/Files/Function/FunctionTable.h"
+#include "runtime/Files/Graphics/DrawRecorder.h"
 #include "runtime/Files/Graphics/DrawShapes.h"
 #include "runtime/Files/Graphics/Graphics_Support.h"
 #include "runtime/Files/Graphics/WindowViews.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
 #include "runtime/Files/Path/Path.h"
 #include "runtime/Files/Run/RunGlobals.h"
+#include "runtime/Files/Shader/ShaderRecord.h"
+#include "runtime/Files/Shader/Shader_Main.h"
 #include "runtime/Files/Variable/VariableSeams.h"
 
 namespace {
@@ -21,6 +24,20 @@ namespace {
 #define F(i) KVGF(args, i)
 #define I(i) KVGI32(args, i)
 #define B(i) KVGB(args, i)
+
+// Each shape draw tells the draw recorder (tests only) where it starts, in the colour, alpha and
+// shader in force.
+void RecordDraw(const char* call, RValue* args) {
+  if (g_DrawRecordSink == nullptr) [[likely]] return;
+  DrawRecord record;
+  record.call = call;
+  record.x = F(0);
+  record.y = F(1);
+  record.colour = Draw_GetColour() & 0xFFFFFFu;
+  record.alpha = Draw_GetAlpha();
+  if (const ShaderRecord* shader = Shader_GetCurrent()) record.shader = shader->index;
+  g_DrawRecordSink->Drew(record);
+}
 
 // --- Draw state ---------------------------------------------------------------------------
 
@@ -81,21 +98,53 @@ KV_BUILTIN(F_MergeColour) { RValue_FromReal(result, Colour_Merge(I(0), I(1), F(2
 
 KV_BUILTIN(F_DrawClear) { Draw_Clear(uint32_t(I(0)) | 0xFF000000u); }
 KV_BUILTIN(F_DrawClearAlpha) { Draw_ClearAlpha(uint32_t(I(0)), F(1)); }
-KV_BUILTIN(F_DrawPoint) { Draw_Point(F(0), F(1)); }
-KV_BUILTIN(F_DrawLine) { Draw_Line(F(0), F(1), F(2), F(3)); }
-KV_BUILTIN(F_DrawLineWidth) { Draw_LineWidth(F(0), F(1), F(2), F(3), F(4)); }
-KV_BUILTIN(F_DrawRectangle) { Draw_Rectangle(F(0), F(1), F(2), F(3), B(4)); }
-KV_BUILTIN(F_DrawRoundRect) { Draw_RoundRect(F(0), F(1), F(2), F(3), 10, 10, B(4)); }
+KV_BUILTIN(F_DrawPoint) {
+  RecordDraw("draw_point", args);
+  Draw_Point(F(0), F(1));
+}
+KV_BUILTIN(F_DrawLine) {
+  RecordDraw("draw_line", args);
+  Draw_Line(F(0), F(1), F(2), F(3));
+}
+KV_BUILTIN(F_DrawLineWidth) {
+  RecordDraw("draw_line_width", args);
+  Draw_LineWidth(F(0), F(1), F(2), F(3), F(4));
+}
+KV_BUILTIN(F_DrawRectangle) {
+  RecordDraw("draw_rectangle", args);
+  Draw_Rectangle(F(0), F(1), F(2), F(3), B(4));
+}
+KV_BUILTIN(F_DrawRoundRect) {
+  RecordDraw("draw_roundrect", args);
+  Draw_RoundRect(F(0), F(1), F(2), F(3), 10, 10, B(4));
+}
 // This one and draw_triangle take any outline argument above 0 as an outline.
 KV_BUILTIN(F_DrawRoundRectExt) {
+  RecordDraw("draw_roundrect_ext", args);
   Draw_RoundRect(F(0), F(1), F(2), F(3), F(4), F(5), F(6) > 0);
 }
-KV_BUILTIN(F_DrawTriangle) { Draw_Triangle(F(0), F(1), F(2), F(3), F(4), F(5), F(6) > 0); }
-KV_BUILTIN(F_DrawCircle) { Draw_Circle(F(0), F(1), F(2), B(3)); }
-KV_BUILTIN(F_DrawEllipse) { Draw_Ellipse(F(0), F(1), F(2), F(3), B(4)); }
-KV_BUILTIN(F_DrawArrow) { Draw_Arrow(F(0), F(1), F(2), F(3), F(4)); }
-KV_BUILTIN(F_DrawButton) { Draw_Button(F(0), F(1), F(2), F(3), B(4)); }
+KV_BUILTIN(F_DrawTriangle) {
+  RecordDraw("draw_triangle", args);
+  Draw_Triangle(F(0), F(1), F(2), F(3), F(4), F(5), F(6) > 0);
+}
+KV_BUILTIN(F_DrawCircle) {
+  RecordDraw("draw_circle", args);
+  Draw_Circle(F(0), F(1), F(2), B(3));
+}
+KV_BUILTIN(F_DrawEllipse) {
+  RecordDraw("draw_ellipse", args);
+  Draw_Ellipse(F(0), F(1), F(2), F(3), B(4));
+}
+KV_BUILTIN(F_DrawArrow) {
+  RecordDraw("draw_arrow", args);
+  Draw_Arrow(F(0), F(1), F(2), F(3), F(4));
+}
+KV_BUILTIN(F_DrawButton) {
+  RecordDraw("draw_button", args);
+  Draw_Button(F(0), F(1), F(2), F(3), B(4));
+}
 KV_BUILTIN(F_DrawHealthbar) {
+  RecordDraw("draw_healthbar", args);
   const int32_t low = I(6), high = I(7);
   Draw_Healthbar(F(0), F(1), F(2), F(3), F(4), I(5), low, int32_t(Colour_Merge(low, high, 0.5f)),
                  high, I(8), B(9), B(10));
@@ -104,25 +153,40 @@ KV_BUILTIN(F_DrawHealthbar) {
 KV_BUILTIN(F_DrawPath) {
   if (!Path_Get(I(0))) Error_Report("Trying to drawn non-existing path.");
 }
-KV_BUILTIN(F_DrawPointColour) { Draw_PointColour(F(0), F(1), I(2)); }
-KV_BUILTIN(F_DrawLineColour) { Draw_LineColour(F(0), F(1), F(2), F(3), I(4), I(5)); }
+KV_BUILTIN(F_DrawPointColour) {
+  RecordDraw("draw_point_colour", args);
+  Draw_PointColour(F(0), F(1), I(2));
+}
+KV_BUILTIN(F_DrawLineColour) {
+  RecordDraw("draw_line_colour", args);
+  Draw_LineColour(F(0), F(1), F(2), F(3), I(4), I(5));
+}
 KV_BUILTIN(F_DrawLineWidthColour) {
+  RecordDraw("draw_line_width_colour", args);
   Draw_LineWidthColour(F(0), F(1), F(2), F(3), F(4), I(5), I(6));
 }
 KV_BUILTIN(F_DrawRectangleColour) {
+  RecordDraw("draw_rectangle_colour", args);
   Draw_RectangleColour(F(0), F(1), F(2), F(3), I(4), I(5), I(6), I(7), B(8));
 }
 KV_BUILTIN(F_DrawRoundRectColour) {
+  RecordDraw("draw_roundrect_colour", args);
   Draw_RoundRectColour(F(0), F(1), F(2), F(3), 10, 10, I(4), I(5), B(6));
 }
 KV_BUILTIN(F_DrawRoundRectColourExt) {
+  RecordDraw("draw_roundrect_colour_ext", args);
   Draw_RoundRectColour(F(0), F(1), F(2), F(3), F(4), F(5), I(6), I(7), B(8));
 }
 KV_BUILTIN(F_DrawTriangleColour) {
+  RecordDraw("draw_triangle_colour", args);
   Draw_TriangleColour(F(0), F(1), F(2), F(3), F(4), F(5), I(6), I(7), I(8), B(9));
 }
-KV_BUILTIN(F_DrawCircleColour) { Draw_CircleColour(F(0), F(1), F(2), I(3), I(4), B(5)); }
+KV_BUILTIN(F_DrawCircleColour) {
+  RecordDraw("draw_circle_colour", args);
+  Draw_CircleColour(F(0), F(1), F(2), I(3), I(4), B(5));
+}
 KV_BUILTIN(F_DrawEllipseColour) {
+  RecordDraw("draw_ellipse_colour", args);
   Draw_EllipseColour(F(0), F(1), F(2), F(3), I(4), I(5), B(6));
 }
 

@@ -29,6 +29,9 @@ KV_FUNCTION(random);
 KV_FUNCTION(choose);
 KV_FUNCTION(array_create);
 KV_FUNCTION(array_shuffle);
+KV_FUNCTION(draw_set_colour);
+KV_FUNCTION(draw_set_alpha);
+KV_FUNCTION(draw_rectangle);
 
 // function sample_reward(roll) { return roll * 10; }
 KV_SCRIPT(sample_reward) { return args[0] * 10; }
@@ -83,7 +86,8 @@ KV_OBJECT_EVENT(obj_sample_roller, Create, 0) {
 }
 
 // obj_sample_roller, Step: what a draw_sprite_ext(3, roll, 100, 50, 2, 2, 45, c_red, 0.5) will
-// hand the draw recorder once the draw built-ins land (until then the game's side says it).
+// hand the draw recorder once sprites draw (until then the game's side says it), then a real
+// rectangle through the draw built-ins.
 KV_OBJECT_EVENT(obj_sample_roller, Step, 0) {
   DrawRecord record;
   record.call = "draw_sprite_ext";
@@ -96,6 +100,10 @@ KV_OBJECT_EVENT(obj_sample_roller, Step, 0) {
   record.colour = 0x0000FF;
   record.alpha = 0.5f;
   DrawRecorder_Record(record);
+  // draw_set_colour(c_lime); draw_set_alpha(0.25); draw_rectangle(10, 20, 30, 40, false);
+  ksl.Call(f_draw_set_colour, 0x00FF00);
+  ksl.Call(f_draw_set_alpha, 0.25);
+  ksl.Call(f_draw_rectangle, 10, 20, 30, 40, false);
 }
 
 // rm_sample_rolls, creation code: global.sample_room = "rolls";

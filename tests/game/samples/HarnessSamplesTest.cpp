@@ -158,9 +158,9 @@ TEST_F(SampleGameTest, TheDrawRecorderKeepsEachDrawWithItsFrame) {
   run.Random().Irandom(2);
   run.EnterRoom(kSampleRollsRoom);
   run.Frames(2);
-  ASSERT_EQ(run.Draws().size(), 2u);
+  ASSERT_EQ(run.Draws().size(), 4u);
   std::vector<RecordedDraw> second = run.DrawsOfFrame(2);
-  ASSERT_EQ(second.size(), 1u);
+  ASSERT_EQ(second.size(), 2u);
   const DrawRecord& r = second[0].record;
   EXPECT_STREQ(r.call, "draw_sprite_ext");
   EXPECT_EQ(r.sprite, 3);
@@ -171,6 +171,14 @@ TEST_F(SampleGameTest, TheDrawRecorderKeepsEachDrawWithItsFrame) {
   EXPECT_EQ(r.angle, 45);
   EXPECT_EQ(r.colour, 0x0000FFu);
   EXPECT_EQ(r.alpha, 0.5f);
+  // The draw built-ins describe themselves: where the shape starts, in the colour and alpha set.
+  const DrawRecord& rect = second[1].record;
+  EXPECT_STREQ(rect.call, "draw_rectangle");
+  EXPECT_EQ(rect.x, 10);
+  EXPECT_EQ(rect.y, 20);
+  EXPECT_EQ(rect.colour, 0x00FF00u);
+  EXPECT_NEAR(rect.alpha, 0.25f, 1.0f / 255);  // alpha is kept as a byte
+  EXPECT_EQ(rect.shader, -1);
 }
 
 TEST_F(SampleGameTest, TheLastFrameIsWrittenAsAPng) {
