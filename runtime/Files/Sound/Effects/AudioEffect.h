@@ -134,3 +134,24 @@ inline float AudioEffect_NarrowToFloat(double value) {
 inline float AudioEffect_Clamp(float value, float low, float high) {
   return value < low ? low : (value > high ? high : value);
 }
+
+// The value, or the fallback when it is not finite: non-finite values never reach DSP state.
+inline float AudioEffect_Finite(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
+
+// Signal state that decays towards 0 sinks into denormal values, which are slow on the audio
+// thread: below this magnitude a state value is taken as 0.
+constexpr float kAudioDenormalFloor = 1e-30f;
+inline float AudioEffect_FlushDenormal(float value) {
+  return std::fabs(value) < kAudioDenormalFloor ? 0.0f : value;
+}
+
+// The output device's sample rate for the filters' cutoff bound; 48000 while no source of it is
+// installed (the audio engine installs one).
+extern int32_t (*g_AudioOutputSampleRate)();
+int32_t Audio_GetOutputSampleRate();
+// The output device's channel count for the delay line; 2 while no source of it is installed.
+extern int32_t (*g_AudioOutputChannels)();
+int32_t Audio_GetOutputChannels();
+// The cutoff a filter stores for a written value: at least 10, at most 20000 and half the
+// output rate.
+float AudioEffect_FilterCutoff(float value);

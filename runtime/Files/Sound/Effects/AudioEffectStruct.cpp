@@ -9,6 +9,7 @@
 #include "runtime/Files/Sound/Audio_Bus.h"
 
 int32_t (*g_AudioOutputSampleRate)() = nullptr;
+int32_t (*g_AudioOutputChannels)() = nullptr;
 
 namespace {
 std::atomic<int32_t> g_LiveStructs{0};  // destroyed on the collector thread too
@@ -17,6 +18,7 @@ std::atomic<int32_t> g_LiveStructs{0};  // destroyed on the collector thread too
 int32_t AudioEffectStruct_LiveCount() { return g_LiveStructs.load(std::memory_order_relaxed); }
 
 int32_t Audio_GetOutputSampleRate() { return g_AudioOutputSampleRate ? g_AudioOutputSampleRate() : 48000; }
+int32_t Audio_GetOutputChannels() { return g_AudioOutputChannels ? g_AudioOutputChannels() : 2; }
 
 AudioEffectStruct::AudioEffectStruct(int32_t type) : KVObjectBase(0, KIND_UNSET), type_(type) {
   objectKind = OBJECT_KIND_AUDIO_EFFECT_STRUCT;

@@ -62,8 +62,3 @@ class AudioEffectStruct : public KVObjectBase {
 
 // The effect structs that exist (made and not yet destroyed), for the debug views and tests.
 int32_t AudioEffectStruct_LiveCount();
-
-// The output device's sample rate for the filters' cutoff bound; 48000 while no source of it is
-// installed (the audio engine installs one).
-extern int32_t (*g_AudioOutputSampleRate)();
-int32_t Audio_GetOutputSampleRate();

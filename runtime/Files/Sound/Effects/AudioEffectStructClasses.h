@@ -21,7 +21,3 @@ using HPF2EffectStruct = AudioEffectStructOf<AUDIO_EFFECT_HPF2>;
 using LPF2EffectStruct = AudioEffectStructOf<AUDIO_EFFECT_LPF2>;
 using Reverb1EffectStruct = AudioEffectStructOf<AUDIO_EFFECT_REVERB1>;
 using TremoloEffectStruct = AudioEffectStructOf<AUDIO_EFFECT_TREMOLO>;
-
-// The cutoff a filter stores for a written value: at least 10, at most 20000 and half the
-// output rate.
-float AudioEffect_FilterCutoff(float value);

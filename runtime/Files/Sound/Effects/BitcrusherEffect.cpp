@@ -2,16 +2,9 @@
 
 #include <cfloat>
 
-namespace {
-
-// A finite value or the fallback: non-finite values never reach the DSP state.
-float Finite(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
-
-}  // namespace
-
 BitcrusherEffect::BitcrusherEffect(const float* p)
-    : gain_(kSmootherSlowK, AudioEffect_Clamp(Finite(p[1], 1.0f), 0.0f, FLT_MAX)),
-      mix_(AudioEffect_Clamp(Finite(p[4], 0.8f), 0.0f, 1.0f)) {
+    : gain_(kSmootherSlowK, AudioEffect_Clamp(AudioEffect_Finite(p[1], 1.0f), 0.0f, FLT_MAX)),
+      mix_(AudioEffect_Clamp(AudioEffect_Finite(p[4], 0.8f), 0.0f, 1.0f)) {
   SetBypass(p[0]);
   SetFactor(p[2]);
   SetResolution(p[3]);

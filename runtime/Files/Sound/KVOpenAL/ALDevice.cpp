@@ -1,6 +1,7 @@
 #include "runtime/Files/Sound/KVOpenAL/ALDevice.h"
 
 #include "runtime/Files/Sound/KVOpenAL/AL.h"
+#include "runtime/Files/Sound/KVOpenAL/ALDeviceHost.h"
 #include "runtime/Files/Sound/KVOpenAL/Mixer.h"
 #include "runtime/Files/Sound/KVOpenAL/MixerPanning.h"
 #include "runtime/Platform/Console.h"
@@ -9,7 +10,7 @@
 
 ALBlockTap g_ALNullDeviceBlockTap = nullptr;
 int64_t (*g_ALNullDeviceClock)() = Timing_Time;
-ALCdevice_struct* (*g_ALOpenHostOutputDevice)() = nullptr;
+ALCdevice_struct* (*g_ALOpenHostOutputDevice)() = ALC_MakeHostOutputDevice;
 
 namespace {
 
@@ -61,16 +62,19 @@ int32_t ALCdevice_null::MixDueBlocks() {
   return mixed;
 }
 
-int ALCdevice_null::ThreadMain(ThreadRecord* record) {
-  auto* device = static_cast<ALCdevice_null*>(record->argument);
-  device->BeginPacing();
+void ALCdevice_null::RunPaced() {
+  BeginPacing();
   for (;;) {
     {
-      MutexLock lock(&record->stopLock);
-      if (record->stop) break;
+      MutexLock lock(&thread.stopLock);
+      if (thread.stop) break;
     }
-    if (device->MixDueBlocks() == 0) Thread_Sleep(1);
+    if (MixDueBlocks() == 0) Thread_Sleep(1);
   }
+}
+
+int ALCdevice_null::ThreadMain(ThreadRecord* record) {
+  static_cast<ALCdevice_null*>(record->argument)->RunPaced();
   return 0;
 }
 

@@ -63,6 +63,10 @@ class ALCdevice_null : public ALCdevice_struct {
   // Mixes every block that is due by the clock; the blocks mixed.
   int32_t MixDueBlocks();
 
+ protected:
+  // Paces from now until the thread's quit flag is set, sleeping 1 ms while no block is due.
+  void RunPaced();
+
  private:
   static int ThreadMain(ThreadRecord* record);
   int64_t start_ = 0;
