@@ -272,12 +272,13 @@ void GlibcAllocFree(benchmark::State& state) {
 }
 BENCHMARK(GlibcAllocFree)->Arg(8)->Arg(64)->Arg(256)->Arg(512);
 
-// Records each run's time per iteration so the ratios can be printed after the run.
+// Records each run's CPU time per iteration (steadier than wall time on a shared machine) so the
+// ratios can be printed after the run.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.iterations > 0) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (run.iterations > 0) times[run.benchmark_name()] = run.GetAdjustedCPUTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }
