@@ -126,19 +126,6 @@ uint64_t HeadedSize(const void* block) {
   return uint64_t(LoadWord(block, -24)) | uint64_t(LoadWord(block, -12)) << 32;
 }
 
-// Resizes a headed block in the C heap (which may move it without copying, or not move it at
-// all); the header moves with it. Null, with the block untouched, when the heap has no room.
-void* ReallocHeaded(void* block, uint64_t oldSize, uint64_t size) {
-  if (size > UINT64_MAX - kHeaderBytes) return nullptr;
-  void* raw = std::realloc(static_cast<char*>(block) - kHeaderBytes, size + kHeaderBytes);
-  if (!raw) return nullptr;
-  void* moved = static_cast<char*>(raw) + kHeaderBytes;
-  StoreWord(moved, -24, uint32_t(size));
-  StoreWord(moved, -12, uint32_t(size >> 32));
-  CountHeadedBytes(int64_t(size) - int64_t(oldSize));
-  return moved;
-}
-
 void FreeHeaded(void* block) {
   CountHeadedBytes(-int64_t(HeadedSize(block)));
   std::free(static_cast<char*>(block) - kHeaderBytes);
@@ -284,15 +271,6 @@ bool FindBlockSize(const void* block, uint64_t* size) {
   return false;
 }
 
-// A headed block that is neither a pool element nor an aligned block inside a headed one.
-bool HasHeaderOnly(const void* block) {
-  {
-    MutexLock lock(MemoryManager_Mutex());
-    if (FindPage(block)) return false;
-  }
-  return HasHeader(block) && !AlignedBlockStart(block);
-}
-
 [[noreturn, gnu::cold]] void StopOnForeignRealloc() {
   if (g_DebugConsole) g_DebugConsole->Output("Why are we reallocing a block that we didn't alloc?!\n");
   host::Abort(nullptr);
@@ -365,16 +343,6 @@ void* MemoryManager_Realloc(void* block, uint64_t size, const char* file, int li
   if (size == 0) {
     MemoryManager_Free(block);
     return nullptr;
-  }
-  // A headed block that stays one moves in the C heap: a large one is remapped, not copied.
-  if (!IsPoolSize(size) && HasHeaderOnly(block)) {
-    void* moved = ReallocHeaded(block, oldSize, size);
-    if (!moved) [[unlikely]] {
-      MemoryManager_ReportOutOfMemory(size, true);
-      return nullptr;
-    }
-    if (size > oldSize) std::memset(static_cast<char*>(moved) + oldSize, 0, size - oldSize);
-    return moved;
   }
   uint64_t usable;
   void* fresh = AllocReported(size, false, true, &usable);
