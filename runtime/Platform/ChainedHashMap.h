@@ -36,6 +36,8 @@ class ChainedHashMapBase {
   ChainedHashNode* LastNode() const;
   // First node of the bucket that `key` falls in; walk the chain with `next`.
   ChainedHashNode* BucketFirst(int32_t key) const { return buckets_[key & mask_].first; }
+  // Last node of the bucket that `key` falls in (where an insertion of that key went).
+  ChainedHashNode* BucketLast(int32_t key) const { return buckets_[key & mask_].last; }
   // Unlinks and frees a node of this map (its value is the caller's).
   void RemoveNode(ChainedHashNode* node);
 

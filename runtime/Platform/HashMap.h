@@ -81,9 +81,11 @@ class HashMap {
   bool IsCreated() const { return entries_ != nullptr; }
 
   // The live cell of key, or null.
-  Cell* Find(Key key) const {
+  Cell* Find(Key key) const { return FindHashed(key, KeyTraits::Hash(key)); }
+  // The same with the key's hash already made (KeyTraits::Hash), for callers that probe several
+  // maps with one key.
+  Cell* FindHashed(Key key, uint32_t hash) const {
     if (entries_ == nullptr) return nullptr;
-    uint32_t hash = KeyTraits::Hash(key);
     int32_t index = static_cast<int32_t>(hash) & mask_;
     for (int32_t probe = 0;; ++probe) {
       Cell* cell = &entries_[index];
@@ -96,11 +98,12 @@ class HashMap {
 
   // Inserts key or replaces its value; returns the cell that now holds key. Creates the cells
   // (default capacity) when the map has none.
-  Cell* Insert(Key key, Value value) {
+  Cell* Insert(Key key, Value value) { return InsertHashed(key, value, KeyTraits::Hash(key)); }
+  Cell* InsertHashed(Key key, Value value, uint32_t hash) {
     if (entries_ == nullptr) Init(kDefaultCapacity);
     if (count_ > growAt_) Rehash(capacity_ * 2);
     ++count_;
-    Cell carried{value, key, KeyTraits::Hash(key)};
+    Cell carried{value, key, hash};
     Cell* placed = nullptr;  // where the new key went, once a richer cell gave way to it
     int32_t index = static_cast<int32_t>(carried.hash) & mask_;
     for (int32_t distance = 0;; ++distance) {

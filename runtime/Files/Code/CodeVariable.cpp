@@ -12,19 +12,22 @@ namespace {
 using NameMap = HashMap<int32_t, HashMapNameKey>;
 
 constexpr int32_t kNameMapSlots = 128;
-constexpr int32_t kNameTableStep = 8;
+constexpr int32_t kFirstNameTableCapacity = 8;
 
-// A growable table of owned name copies (count is one past the highest entry in use).
+// A growable table of owned name copies (count is one past the highest entry in use). It grows by
+// half again, so that adding n names one by one copies O(n) entries. Entries are only ever filled
+// (until the table is reset), so every entry below firstFree is known to be taken and the search
+// for a free entry never looks at one twice.
 struct NameTable {
   char** names = nullptr;
   int32_t count = 0;
   int32_t capacity = 0;
-  int32_t step = kNameTableStep;
+  int32_t firstFree = 0;
 };
 
 NameTable g_SlotNames;
 NameTable g_GlobalNames;
-NameTable g_LegacyNames{nullptr, 0, 0, 1};  // grows by one entry per name
+NameTable g_LegacyNames;
 NameMap* g_NameMap = nullptr;               // never destroyed by a static destructor
 bool g_NewLayout = true;
 
@@ -35,15 +38,21 @@ char* CopyName(const char* name) {
   return copy;
 }
 
-// Makes room for entry `index`, growing by the table's step; new entries are empty.
+// Makes room for entry `index`; new entries are empty.
 void EnsureEntry(NameTable& table, int32_t index) {
   if (index < table.capacity) return;
-  int32_t capacity = table.capacity;
-  while (capacity <= index) capacity += table.step;
+  int64_t capacity = table.capacity > 0 ? table.capacity + table.capacity / 2 : kFirstNameTableCapacity;
+  if (capacity <= index) capacity = int64_t{index} + 1;
   table.names = static_cast<char**>(
       KV_REALLOC(table.names, sizeof(char*) * static_cast<uint64_t>(capacity)));
-  for (int32_t i = table.capacity; i < capacity; ++i) table.names[i] = nullptr;
-  table.capacity = capacity;
+  for (int64_t i = table.capacity; i < capacity; ++i) table.names[i] = nullptr;
+  table.capacity = static_cast<int32_t>(capacity);
+}
+
+// The lowest empty entry (possibly the one past the count).
+int32_t FirstFreeEntry(NameTable& table) {
+  while (table.firstFree < table.count && table.names[table.firstFree] != nullptr) ++table.firstFree;
+  return table.firstFree;
 }
 
 // Puts a copy of the name at entry `index` (freeing what was there) and covers it with the count.
@@ -60,6 +69,7 @@ void ResetTable(NameTable& table, int32_t capacity) {
   table.names = nullptr;
   table.count = 0;
   table.capacity = 0;
+  table.firstFree = 0;
   if (capacity > 0) EnsureEntry(table, capacity - 1);
 }
 
@@ -98,6 +108,22 @@ int32_t TakeSlot(int32_t slot, const char* name) {
   return VARIABLE_USER_BASE + slot;
 }
 
+// The slot of a name known to be in neither the name map nor the built-ins, with its hash.
+int32_t TakeFirstFreeSlot(const char* name, uint32_t hash) {
+  int32_t slot = FirstFreeEntry(g_SlotNames);
+  SetEntry(g_SlotNames, slot, name);
+  Map().InsertHashed(CopyName(name), VARIABLE_USER_BASE + slot, hash);
+  return VARIABLE_USER_BASE + slot;
+}
+
+// The name map's id of a name, else a built-in's, else a new slot; the name hashed once.
+int32_t SlotForNameHashed(const char* name, uint32_t hash) {
+  if (NameMap::Cell* cell = Map().FindHashed(name, hash)) return cell->value;
+  int32_t id = Variable_FindBuiltInHashed(name, hash);
+  if (id >= 0) return id;
+  return TakeFirstFreeSlot(name, hash);
+}
+
 }  // namespace
 
 void Variable_InitNameTables(int32_t globalCount, int32_t variableCount) {
@@ -130,9 +156,7 @@ int32_t Variable_FindSlotForLoad(const char* name, int32_t) {
 
 void Variable_AddGlobalName(const char* name) {
   if (name == nullptr) return;
-  int32_t slot = 0;
-  while (slot < g_GlobalNames.count && g_GlobalNames.names[slot] != nullptr) ++slot;
-  SetEntry(g_GlobalNames, slot, name);
+  SetEntry(g_GlobalNames, FirstFreeEntry(g_GlobalNames), name);
 }
 
 int32_t Variable_GlobalNameCount() { return g_GlobalNames.count; }
@@ -174,13 +198,14 @@ void Variable_RegisterName(const char* name, int32_t id) {
 
 int32_t Variable_GetSlotForName(const char* name) {
   if (name == nullptr) return -1;
-  int32_t id = MapFind(name);
-  if (id >= 0) return id;
-  id = Variable_FindBuiltIn(name);
-  if (id >= 0) return id;
-  int32_t slot = 0;
-  while (slot < g_SlotNames.count && g_SlotNames.names[slot] != nullptr) ++slot;
-  return TakeSlot(slot, name);
+  return SlotForNameHashed(name, HashMapNameKey::Hash(name));
+}
+
+int32_t Variable_SlotForWrite(const char* name) {
+  if (name == nullptr) return -1;
+  uint32_t hash = HashMapNameKey::Hash(name);
+  int32_t builtin = Variable_FindBuiltInHashed(name, hash);
+  return builtin >= 0 ? builtin : SlotForNameHashed(name, hash);
 }
 
 int32_t Variable_FindSlot(const char* name) { return name != nullptr ? MapFind(name) : -1; }

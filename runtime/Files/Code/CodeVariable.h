@@ -47,6 +47,9 @@ void Variable_EnterPresetName(const char* name, int32_t id);
 void Variable_RegisterName(const char* name, int32_t id);
 // Run-time member names: the known id, a built-in's index, or a new slot.
 int32_t Variable_GetSlotForName(const char* name);
+// The id a write by name goes to: a built-in variable's, else Variable_GetSlotForName's. The name
+// is hashed once for every table it is looked up in.
+int32_t Variable_SlotForWrite(const char* name);
 // The name map only; -1 when unknown (built-ins are not consulted).
 int32_t Variable_FindSlot(const char* name);
 int32_t Variable_FindSlotFor(KVObjectBase* object, const char* name);

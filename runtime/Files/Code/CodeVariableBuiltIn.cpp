@@ -46,8 +46,12 @@ void Variable_AddBuiltIn(const char* name, BuiltinVariableGetter getter, Builtin
 }
 
 int32_t Variable_FindBuiltIn(const char* name) {
+  return name != nullptr ? Variable_FindBuiltInHashed(name, HashMapNameKey::Hash(name)) : -1;
+}
+
+int32_t Variable_FindBuiltInHashed(const char* name, uint32_t hash) {
   if (name == nullptr || g_BuiltinNames == nullptr) return -1;
-  auto* cell = g_BuiltinNames->Find(name);
+  auto* cell = g_BuiltinNames->FindHashed(name, hash);
   return cell != nullptr ? cell->value : -1;
 }
 

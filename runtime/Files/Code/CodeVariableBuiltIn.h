@@ -36,6 +36,8 @@ extern void (*g_BuiltinVariableMessageBox)(const char* text);
 void Variable_AddBuiltIn(const char* name, BuiltinVariableGetter getter, BuiltinVariableSetter setter);
 // The index of the built-in of that name, or -1.
 int32_t Variable_FindBuiltIn(const char* name);
+// The same with the name's hash already made (CHashMap_HashString).
+int32_t Variable_FindBuiltInHashed(const char* name, uint32_t hash);
 // The name, or "<unknown built-in variable>" outside the table.
 const char* Variable_BuiltInName(int32_t index);
 // Out starts unset; an index outside the table gives false, else the getter's answer.

@@ -45,10 +45,7 @@ class Value {
  public:
   Value() { Init(KIND_UNDEFINED); }
   // Numbers, truths and texts convert implicitly, as they do in the scripts.
-  Value(double number) {
-    value_.flags = 0;
-    RValue_FromReal(&value_, number);
-  }
+  Value(double number) { RValue_StoreWholeReal(&value_, number, KIND_NUMBER); }
   Value(int number) : Value(static_cast<double>(number)) {}
   Value(bool truth) {
     value_.flags = 0;
@@ -87,20 +84,35 @@ class Value {
   bool IsUndefined() const { return Kind() == KIND_UNDEFINED || Kind() == KIND_UNSET; }
 
   Value& operator+=(const Value& right) {
-    RValue_AddAssign(&value_, right.Raw());
+    if (BothNumbers(*this, right)) {
+      value_.real += right.value_.real;
+    } else {
+      RValue_AddAssign(&value_, right.Raw());
+    }
     return *this;
   }
   Value& operator-=(const Value& right) {
-    RValue_SubAssign(&value_, right.Raw());
+    if (BothNumbers(*this, right)) {
+      value_.real -= right.value_.real;
+    } else {
+      RValue_SubAssign(&value_, right.Raw());
+    }
     return *this;
   }
 
- private:
-  void Init(uint32_t kind) {
-    value_.i64 = 0;
-    value_.flags = 0;
-    value_.kind = kind;
+  // Both plain numbers (the number kind is 0): the operators' inline case.
+  static bool BothNumbers(const Value& a, const Value& b) {
+    return ((a.value_.kind | b.value_.kind) & RVALUE_KIND_MASK) == KIND_NUMBER;
   }
+  // A number result as the general operators make it: the left operand's kind word, flags 0.
+  static Value NumberLike(const Value& left, double number) {
+    Value result;
+    RValue_StoreWholeReal(&result.value_, number, left.value_.kind);
+    return result;
+  }
+
+ private:
+  void Init(uint32_t kind) { RValue_StoreWhole(&value_, 0, 0, kind); }
   RValue value_;
 };
 static_assert(sizeof(Value) == sizeof(RValue), "an array of Values is an array of RValues");
@@ -111,9 +123,17 @@ inline Value Apply(BinaryOperator op, const Value& left, const Value& right) {
   op(result.Raw(), left.Raw(), right.Raw());
   return result;
 }
-inline Value operator+(const Value& a, const Value& b) { return Apply(RValue_Add, a, b); }
-inline Value operator-(const Value& a, const Value& b) { return Apply(RValue_Sub, a, b); }
-inline Value operator*(const Value& a, const Value& b) { return Apply(RValue_Mul, a, b); }
+// Two plain numbers are added, subtracted and multiplied in line; every other pair goes to the
+// general operators.
+inline Value operator+(const Value& a, const Value& b) {
+  return Value::BothNumbers(a, b) ? Value::NumberLike(a, a.Raw()->real + b.Raw()->real) : Apply(RValue_Add, a, b);
+}
+inline Value operator-(const Value& a, const Value& b) {
+  return Value::BothNumbers(a, b) ? Value::NumberLike(a, a.Raw()->real - b.Raw()->real) : Apply(RValue_Sub, a, b);
+}
+inline Value operator*(const Value& a, const Value& b) {
+  return Value::BothNumbers(a, b) ? Value::NumberLike(a, a.Raw()->real * b.Raw()->real) : Apply(RValue_Mul, a, b);
+}
 inline Value operator/(const Value& a, const Value& b) { return Apply(RValue_Div, a, b); }
 inline Value operator%(const Value& a, const Value& b) { return Apply(RValue_Mod, a, b); }
 inline bool operator==(const Value& a, const Value& b) { return RValue_Equal(a.Raw(), b.Raw()); }
@@ -145,8 +165,18 @@ class Member {
   }
   operator Value() const { return Get(); }  // a read wherever a value is wanted
 
+  // A value that holds no reference written over a member that holds none is one whole copy
+  // (no release, no write barrier, no property setter); everything else takes the general path.
   Member& operator=(const Value& value) {
-    Variable_SetOnObject(object_, id_, index_, value.Raw());
+    const RValue* source = value.Raw();
+    if (index_ == ARRAY_NO_INDEX && object_ != nullptr && !RValue_IsRefKind(source->kind) && !IsBuiltIn()) {
+      RValue* cell = object_->FindOwnMember(id_);
+      if (cell != nullptr && !RValue_IsRefKind(cell->kind) && RValue_Kind(cell) != KIND_UNSET) {
+        *cell = *source;
+        return *this;
+      }
+    }
+    Variable_SetOnObject(object_, id_, index_, source);
     return *this;
   }
   Member& operator=(const Member& other) { return *this = other.Get(); }

@@ -119,6 +119,10 @@ inline void RValue_AddRefCopy(RValue* destination, const RValue* source) {
 }
 
 inline RValue* RValue_CopyConstruct(RValue* destination, const RValue* source) {
+  if (!RValue_IsRefKind(source->kind)) {
+    *destination = *source;  // one 16-byte copy: later whole-value reads forward from it
+    return destination;
+  }
   destination->kind = source->kind;
   destination->flags = source->flags;
   if (RValue_IsRefKind(source->kind)) {
@@ -165,6 +169,10 @@ inline void RValue_ReleaseRef(RValue* value) noexcept { RValue_FreeIfRef(value);
 // --- Assignment ----------------------------------------------------------------------------------
 
 inline void RValue_Assign(RValue* destination, const RValue* source) {
+  if (!RValue_IsRefKind(destination->kind) && !RValue_IsRefKind(source->kind)) {
+    *destination = *source;  // nothing to release or share: one whole copy
+    return;
+  }
   if (destination == source) return;
   const RValue copy = *source;  // the source may live inside what the destination releases
   const bool isArray = (copy.kind & RVALUE_KIND_MASK) == KIND_ARRAY && copy.arr;

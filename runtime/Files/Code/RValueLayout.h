@@ -4,6 +4,10 @@
 // classes). Every reader masks the kind word with 0xFFFFFF.
 #pragma once
 #include <cstdint>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 class KVObjectBase;
 class RefDynamicArrayOfRValue;
@@ -69,6 +73,24 @@ class OwnedPointerObject {
  public:
   virtual ~OwnedPointerObject() = default;
 };
+
+// Writes a whole value in one 16-byte store. A value written field by field and then read back
+// whole (a copy, a move) stalls until the field stores retire; one that was stored whole forwards.
+inline void RValue_StoreWhole(RValue* destination, uint64_t payload, uint32_t flags, uint32_t kind) {
+#if defined(__SSE2__)
+  const __m128i bits = _mm_set_epi64x(static_cast<int64_t>(uint64_t{kind} << 32 | flags), static_cast<int64_t>(payload));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(destination), bits);
+#else
+  destination->i64 = static_cast<int64_t>(payload);
+  destination->flags = flags;
+  destination->kind = kind;
+#endif
+}
+inline void RValue_StoreWholeReal(RValue* destination, double number, uint32_t kind) {
+  uint64_t payload;
+  std::memcpy(&payload, &number, sizeof payload);
+  RValue_StoreWhole(destination, payload, 0, kind);
+}
 
 // The kind word without the upper flag byte.
 inline uint32_t RValue_Kind(const RValue* value) { return value->kind & RVALUE_KIND_MASK; }

@@ -24,10 +24,7 @@ int32_t Slot_ForRead(KVObjectBase* object, const char* name) {
   return builtin >= 0 ? builtin : Variable_FindSlotFor(object, name);
 }
 
-int32_t Slot_ForWrite(const char* name) {
-  const int32_t builtin = Variable_FindBuiltIn(name);
-  return builtin >= 0 ? builtin : Variable_GetSlotForName(name);
-}
+int32_t Slot_ForWrite(const char* name) { return Variable_SlotForWrite(name); }
 
 bool Name_RefuseInternal(const char* name) {
   if (std::strncmp(name, "@@", 2) != 0) return false;

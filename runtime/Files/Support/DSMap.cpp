@@ -85,12 +85,50 @@ void CDS_Map::InitWithBuckets(int32_t n) {
   }
   delete table;
   table = resized;
+  RebuildIndex();
+}
+
+void CDS_Map::RebuildIndex() {
+  index_.Free();
+  for (ChainedHashNode* node = table->FirstNode(); node; node = table->NextNode(node)) {
+    if (auto* cell = index_.Find(static_cast<uint32_t>(node->key))) {
+      ++cell->value.count;
+    } else {
+      index_.Insert(static_cast<uint32_t>(node->key), CDS_MapIndexSlot{node, 1});
+    }
+  }
+}
+
+// The node just appended at the tail of its bucket: the first of its hash unless one was there.
+void CDS_Map::IndexInsertedNode(uint32_t hash) {
+  if (auto* cell = index_.Find(hash)) {
+    ++cell->value.count;
+  } else {
+    index_.Insert(hash, CDS_MapIndexSlot{table->BucketLast(static_cast<int32_t>(hash)), 1});
+  }
+}
+
+// Unlinks and frees a node of the table; its hash's first node moves on to the next with that
+// hash further along the same bucket.
+void CDS_Map::RemoveIndexedNode(ChainedHashNode* node) {
+  uint32_t hash = static_cast<uint32_t>(node->key);
+  if (auto* cell = index_.Find(hash)) {
+    if (--cell->value.count == 0) {
+      index_.RemoveCell(cell);
+    } else if (cell->value.first == node) {
+      ChainedHashNode* next = node->next;
+      while (next && static_cast<uint32_t>(next->key) != hash) next = next->next;
+      cell->value.first = next;
+    }
+  }
+  table->RemoveNode(node);
 }
 
 CDS_MapEntry* CDS_Map::FindHashed(const RValue* key, uint32_t hash,
                                   ChainedHashNode** found) const {
-  for (ChainedHashNode* node = table->BucketFirst(static_cast<int32_t>(hash)); node;
-       node = node->next) {
+  const auto* cell = index_.Find(hash);
+  if (!cell) return nullptr;
+  for (ChainedHashNode* node = cell->value.first; node; node = node->next) {
     if (static_cast<uint32_t>(node->key) != hash) continue;
     auto* entry = static_cast<CDS_MapEntry*>(node->value);
     if (!KeysEqual(&entry->key, key)) continue;
@@ -114,6 +152,7 @@ void CDS_Map::AppendEntry(uint32_t hash, const RValue* key, const RValue* value)
   entry->key.kind &= RVALUE_KIND_MASK;
   RValue_CopyConstruct(&entry->value, value);
   table->Insert(static_cast<int32_t>(hash), entry);
+  IndexInsertedNode(hash);
 }
 
 bool CDS_Map::Add(const RValue* key, const RValue* value) {
@@ -161,7 +200,7 @@ void CDS_Map::Delete(const RValue* key) {
   ChainedHashNode* node = nullptr;
   CDS_MapEntry* entry = FindHashed(key, CDS_Map_KeyHash(key), &node);
   if (!entry) return;
-  table->RemoveNode(node);
+  RemoveIndexedNode(node);
   RValue_FreeIfRef(&entry->key);
   RValue_FreeIfRef(&entry->value);
   KV_FREE(entry);
@@ -180,6 +219,7 @@ void CDS_Map::ReleaseEntries(bool destroyNested) {
     RValue_FreeIfRef(&entry->value);
   }
   table->Clear(EntryTable::kFreeValues);
+  index_.Free();
   nest.busy = wasBusy;
 }
 

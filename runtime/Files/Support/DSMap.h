@@ -7,6 +7,10 @@
 // - Keys are unique under RValue_Compare with the data-structure precision among keys of equal
 //   hash (the hash is exact, so keys equal within the precision but hashing apart stay apart).
 //   Only the old text form and ChainedHashMap::Insert append without that check.
+// - The index holds, for every key hash in the table, its first node in chain order and the
+//   number of nodes with that hash, so a lookup starts at the right node instead of walking the
+//   bucket (the fixed 256 buckets make chains of hundreds of nodes in a big map). Every change
+//   of the table goes through this class and keeps the index whole.
 // - Each node points to a CDS_MapEntry (a memory-manager block) that owns its key and value.
 //   Keys carry no marks; values may carry the nested marks of DSNested.h.
 #pragma once
@@ -15,6 +19,7 @@
 #include "runtime/Files/Code/RValueLayout.h"
 #include "runtime/Files/Support/DSNested.h"
 #include "runtime/Platform/ChainedHashMap.h"
+#include "runtime/Platform/HashMap.h"
 
 class DS_GCProxy;
 
@@ -25,6 +30,20 @@ struct CDS_MapEntry {
 
 // The key hash: the CRC-32 register (no final inversion) of the key's bytes by kind.
 uint32_t CDS_Map_KeyHash(const RValue* key);
+
+// The index of a map: key hash -> its first node and how many nodes have it.
+struct CDS_MapIndexSlot {
+  ChainedHashNode* first;
+  int32_t count;
+};
+struct CDS_MapIndexKey {
+  using Key = uint32_t;
+  static uint32_t Hash(uint32_t key) {
+    uint32_t hash = (key * 0x9E3779B1u) & 0x7FFFFFFFu;
+    return hash != 0 ? hash : 1u;
+  }
+  static bool Equal(uint32_t a, uint32_t b) { return a == b; }
+};
 
 class CDS_Map {
  public:
@@ -96,6 +115,11 @@ class CDS_Map {
  private:
   CDS_MapEntry* FindHashed(const RValue* key, uint32_t hash, ChainedHashNode** node) const;
   void ReleaseEntries(bool destroyNested);
+  void IndexInsertedNode(uint32_t hash);
+  void RemoveIndexedNode(ChainedHashNode* node);
+  void RebuildIndex();
+
+  HashMap<CDS_MapIndexSlot, CDS_MapIndexKey> index_;
 };
 
 // A new map of 256 buckets from n triples (key text, number, value text or null; the text
