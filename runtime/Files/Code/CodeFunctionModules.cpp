@@ -15,6 +15,7 @@
 #include "runtime/Files/Function/FunctionJson.h"
 #include "runtime/Files/Function/FunctionMath.h"
 #include "runtime/Files/Function/Function_Misc.h"
+#include "runtime/Files/Function/OsFacts.h"
 #include "runtime/Files/Function/Function_Time.h"
 #include "runtime/Files/Function/InputBuiltins.h"
 #include "runtime/Files/Function/PlatformStubs.h"
@@ -49,7 +50,8 @@ const ModuleGroup kModuleGroups[] = {
     {"3D..", {Matrix_RegisterBuiltins, Light_RegisterBuiltins}},  // matrix and GPU-state built-ins
     {"Particle..", {nullptr}},
     {"Misc..",
-     {Misc_RegisterFunctions, WindowFunctions_RegisterMisc}},
+     {Misc_RegisterFunctions, WindowFunctions_RegisterMisc,
+      OsFacts_RegisterBuiltins /* least platform facts until the OS services pass owns them */}},
     {"Time..", {FunctionTime_Register}},  // time sources
     {"DS..", {DS_RegisterFunctions}},  // data structures
     {"Sound..", {nullptr}},

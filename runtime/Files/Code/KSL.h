@@ -27,6 +27,7 @@
 #include <cstdint>
 
 #include "runtime/Files/Code/Array.h"
+#include "runtime/Files/Code/ArrayAccess.h"
 #include "runtime/Files/Code/CallLog.h"
 #include "runtime/Files/Code/CodeMain.h"
 #include "runtime/Files/Code/CodeVariableBuiltIn.h"
@@ -186,6 +187,14 @@ class Member {
 
   // Element `index` of the array the variable holds.
   Member operator[](int32_t index) const { return Member(object_, id_, index); }
+  // v[index][inner] = value, for a number or truth: the row and the table are made, grown and
+  // copied on write as a script's two-index store makes them.
+  void SetInner(int32_t inner, const Value& value) const {
+    RValue* cell = object_->ResolveMemberForWrite(id_);
+    if (cell == nullptr) return;
+    RValue* row = Array_WriteElement(cell, index_);
+    RValue_Assign(Array_WriteElement(row, inner), value.Raw());
+  }
 
  private:
   bool IsBuiltIn() const { return Variable_IsBuiltInId(id_) && object_->objectKind == OBJECT_KIND_INSTANCE; }
@@ -355,6 +364,17 @@ void LogCall(const char* name, const A&... arguments) {
   CallLog_Record(name, int32_t(sizeof...(A)), pointers);
 }
 
+// A built-in variable of the whole game (os_type, mouse_x ...), read through its getter whatever
+// the caller's self is (a struct's own members never run the getters).
+inline Value BuiltInVariable(const Name& variable) {
+  Value out;
+  int32_t id = variable.Id();
+  if (id >= 0 && id < g_BuiltinVariableCount && g_BuiltinVariables[id].getter != nullptr) {
+    g_BuiltinVariables[id].getter(nullptr, ARRAY_NO_INDEX, out.Raw());
+  }
+  return out.Kind() == KIND_UNSET ? Value() : out;
+}
+
 // A new empty struct.
 inline Value NewStruct() {
   Value value;
@@ -416,6 +436,14 @@ inline RValue* Return(RValue* result, Value&& value) {
   KV_REGISTER_COMPILED("ksl_GlobalScript_" #file, ksl_GlobalScript_##file, nullptr);                     \
   static ::ksl::Value ksl_GlobalScript_##file##_body([[maybe_unused]] ::ksl::Context& ksl,             \
                                                      [[maybe_unused]] const ::ksl::Arguments& args)
+
+// The least stand-in of a game function whose subsystem is not built yet: it records the call in
+// the call log and answers undefined. The owner replaces the line with the function's body.
+#define KV_STAND_IN(name)                 \
+  KV_SCRIPT(name) {                       \
+    ::ksl::LogCall(#name, args);          \
+    return ::ksl::Value();                \
+  }
 
 // A compiled function that is not in the script table (a lambda's body): same form as a script.
 #define KV_LAMBDA(name)                                                                                \

@@ -2,18 +2,18 @@
 // rollback variables. The desktop build answers what a desktop without a browser or a rollback
 // session answers; the operating-system and rollback modules take these over when they land.
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Function/OsFacts.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Files/Variable/VariableHandlers.h"
 #include "runtime/Files/Variable/VariableRules.h"
 
 namespace {
 
-constexpr int32_t kDesktop = 0;
 constexpr int32_t kUnknown = -1;
 
 }  // namespace
 
-bool VarGet_os_type(CInstance*, int32_t, RValue* out) { return Variable_Answer(out, kDesktop); }
+bool VarGet_os_type(CInstance*, int32_t, RValue* out) { return Variable_Answer(out, g_OsFacts.type); }
 bool VarGet_os_device(CInstance*, int32_t, RValue* out) { return Variable_Answer(out, kUnknown); }
 bool VarGet_os_version(CInstance*, int32_t, RValue* out) { return Variable_Answer(out, kUnknown); }
 bool VarGet_os_browser(CInstance*, int32_t, RValue* out) { return Variable_Answer(out, kUnknown); }

@@ -195,6 +195,9 @@ void GameRun::Shutdown() {
   shutDown_ = true;
   for (const std::string& name : overridden_) CompiledGame_OverrideScript(name.c_str(), nullptr);
   overridden_.clear();
+  // The logged values live in the run's heap: they are released while it still exists (the
+  // names stay).
+  for (LoggedCall& call : capture_->calls) call.args.clear();
   if (!started_) return;
   g_Running = 0;  // as the main loop leaves it
   Runner_EndCycle();

@@ -100,7 +100,7 @@ class GameRun {
   const std::vector<std::string>& DebugMessages() const;  // show_debug_message, one per call
   std::string ConsoleText() const;                        // release and debug console, in order
   const std::vector<std::string>& ScriptErrors() const;   // escaped script errors' reports
-  const std::vector<LoggedCall>& Calls() const;           // the call log of the stand-ins
+  const std::vector<LoggedCall>& Calls() const;           // the call log (values until Shutdown)
   const std::vector<RecordedDraw>& Draws() const;         // every recorded draw
   std::vector<RecordedDraw> DrawsOfFrame(int32_t frame) const;
   // The last frame as drawn, written as a PNG (for golden images); false without a device.

@@ -13,6 +13,7 @@
 #include "runtime/Files/Object/Object_Class.h"
 #include "runtime/Files/Object/Object_Main.h"
 #include "runtime/Files/Room/Room_Main.h"
+#include "runtime/Files/Script/ScriptChunk.h"
 #include "runtime/Win32/Window.h"
 #include "tests/game/harness/GameRun.h"
 
@@ -45,6 +46,11 @@ std::set<std::string> UsedEntries() {
   std::set<std::string> used;
   for (CCode* code = g_CodeList; code != nullptr; code = code->next) {
     if (code->native != nullptr) used.insert(code->native->name);
+  }
+  // Scripts run their native entry without a code entry of their own.
+  for (int32_t i = 0; i < Script_Count(); ++i) {
+    const CScript* script = Script_Get(i);
+    if (script != nullptr && script->native != nullptr) used.insert(script->native->name);
   }
   return used;
 }

@@ -1,0 +1,10 @@
+// Least stand-ins of the battle rules functions that the collection file `tq_bgm_functions`
+// declares, until this area is built: each records its call and answers undefined; the area's
+// issue replaces each line with the function's body in place.
+#include "runtime/Files/Code/KSL.h"
+
+KV_STAND_IN(debuff_push);
+KV_STAND_IN(debuff_apply);
+KV_STAND_IN(begin_passives_showcase);
+KV_STAND_IN(draw_hero_gem);
+KV_STAND_IN(set_icon_shine);

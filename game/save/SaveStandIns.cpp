@@ -1,0 +1,23 @@
+// Least stand-ins of the save files, options and platform services functions that the collection file `tq_bgm_functions`
+// declares, until this area is built: each records its call and answers undefined; the area's
+// issue replaces each line with the function's body in place.
+#include "runtime/Files/Code/KSL.h"
+
+KV_STAND_IN(save_options);
+KV_STAND_IN(save_datapoint);
+KV_STAND_IN(load_datapoint);
+KV_STAND_IN(get_save_method);
+KV_STAND_IN(set_save_previews);
+
+// The savers' Create events take their parameters through `instance_create_v`: until the savers
+// are built, each records what it was handed (the count, then the argument array).
+KV_GLOBAL(g_ct_argument);
+KV_GLOBAL(g_ct_count);
+
+KV_OBJECT_EVENT(obj_save, Create, 0) {
+  ksl::LogCall("obj_save Create", ksl.global[v_g_ct_count].Get(), ksl.global[v_g_ct_argument].Get());
+}
+
+KV_OBJECT_EVENT(obj_save_bak, Create, 0) {
+  ksl::LogCall("obj_save_bak Create", ksl.global[v_g_ct_count].Get(), ksl.global[v_g_ct_argument].Get());
+}

@@ -1,0 +1,20 @@
+// Least stand-ins of the tooltips, prompts and UI text functions that the collection file `tq_bgm_functions`
+// declares, until this area is built: each records its call and answers undefined; the area's
+// issue replaces each line with the function's body in place.
+#include "runtime/Files/Code/KSL.h"
+
+KV_STAND_IN(string_split);
+KV_STAND_IN(text_linebreak);
+KV_STAND_IN(get_cont_text);
+KV_STAND_IN(get_cont_typeset);
+KV_STAND_IN(draw_cont_icon);
+KV_STAND_IN(options_active);
+KV_STAND_IN(draw_options_labels);
+KV_STAND_IN(draw_submenu_names);
+KV_STAND_IN(adjust_journal_btn_width);
+KV_STAND_IN(stt_ok);
+KV_STAND_IN(lang_ok);
+KV_STAND_IN(diff_ok);
+
+// Stand-ins of the font setter that the file `macros` declares.
+KV_STAND_IN(font_set);

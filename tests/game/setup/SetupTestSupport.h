@@ -1,0 +1,36 @@
+// Calls into the running game for the set-up tests: a game script or a built-in with the global
+// struct (or a struct of the test's) as self, as the game's own code would call it.
+#pragma once
+#include <initializer_list>
+#include <vector>
+
+#include "runtime/Files/Code/CodeFunction.h"
+#include "runtime/Files/Code/KSL.h"
+
+namespace game_test {
+
+inline ksl::Value CallScript(CompiledScriptFunction script, std::initializer_list<ksl::Value> arguments,
+                             KVObjectBase* self = nullptr) {
+  std::vector<ksl::Value> values(arguments);
+  std::vector<RValue*> pointers;
+  for (ksl::Value& v : values) pointers.push_back(v.Raw());
+  KVObjectBase* target = self != nullptr ? self : g_GlobalObject;
+  ksl::Value result;
+  script(target, target, result.Raw(), int32_t(pointers.size()), pointers.data());
+  return result;
+}
+
+// The built-in of that name (never a script), with its own handler.
+inline ksl::Value CallBuiltin(const char* name, std::initializer_list<ksl::Value> arguments) {
+  int32_t id = -1;
+  BuiltinFunctionHandler handler = nullptr;
+  if (!Function_FindByName(name, &id) || !Function_IsBuiltin(id)) return ksl::Value();
+  Function_GetEntry(id, nullptr, &handler, nullptr);
+  std::vector<ksl::Value> values(arguments);
+  ksl::Value result;
+  handler(result.Raw(), g_GlobalObject, g_GlobalObject, int32_t(values.size()),
+          values.empty() ? nullptr : values[0].Raw());
+  return result;
+}
+
+}  // namespace game_test
