@@ -14,6 +14,7 @@
 #include "runtime/Files/Function/FunctionMath.h"
 #include "runtime/Files/Function/Function_Misc.h"
 #include "runtime/Files/Function/Function_Time.h"
+#include "runtime/Files/Function/GamepadBuiltins.h"
 #include "runtime/Files/Function/InputBuiltins.h"
 #include "runtime/Files/Function/PlatformStubs.h"
 #include "runtime/Files/Graphics/WindowBuiltins.h"
@@ -21,6 +22,7 @@
 #include "runtime/Files/Graphics_API/WinMetro/TextureBuiltins.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexFormat.h"
 #include "runtime/Files/IO/FunctionFile.h"
+#include "runtime/Files/IO/Gamepad.h"
 #include "runtime/Platform/Console.h"
 
 namespace {
@@ -51,7 +53,7 @@ const ModuleGroup kModuleGroups[] = {
     {"DS..", {DS_RegisterFunctions}},  // data structures
     {"Sound..", {nullptr}},
     {"Physics..", {nullptr}},
-    {"Gamepad..", {nullptr}},
+    {"Gamepad..", {GamepadFunctions_Register, GamepadMapping_LoadAll}},
     {"Buffers..", {Buffer_RegisterBuiltins, nullptr /* vertex buffers */}},
     {"Networking..", {nullptr}},
     {"Shaders..", {nullptr /* shaders and effects */, VertexFormat_RegisterBuiltins}},
