@@ -107,9 +107,9 @@ void XInput_AddMappings(const char* text, int32_t length) {
   for (const char* line = text; line < end;) {
     const char* stop = line;
     while (stop < end && *stop != '\r' && *stop != '\n' && *stop != 0) ++stop;
-    if (stop > line && *line != '#') {
-      char buffer[1024];
-      const size_t n = size_t(stop - line) < sizeof buffer - 1 ? size_t(stop - line) : sizeof buffer - 1;
+    char buffer[1024];
+    const size_t n = size_t(stop - line);
+    if (n > 0 && n < sizeof buffer && *line != '#') {  // a longer line is no mapping SDL takes
       std::memcpy(buffer, line, n);
       buffer[n] = 0;
       host::AddPadMapping(buffer);

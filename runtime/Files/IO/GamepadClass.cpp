@@ -1,5 +1,6 @@
 // The gamepad object: current and previous readings, connection, thresholds, vibration,
 // description and mapping, and the queries the built-ins make of it.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -64,9 +65,9 @@ void CGamepad::Update(const float* b, const float* a, const int32_t* h) {
   previousButtons = buttons;
   previousAxes = axes;
   previousHats = hats;
-  if (b) std::memcpy(buttons.data(), b, buttons.size() * sizeof(float));
-  if (a) std::memcpy(axes.data(), a, axes.size() * sizeof(float));
-  if (h) std::memcpy(hats.data(), h, hats.size() * sizeof(int32_t));
+  if (b) std::copy(b, b + buttons.size(), buttons.begin());
+  if (a) std::copy(a, a + axes.size(), axes.begin());
+  if (h) std::copy(h, h + hats.size(), hats.begin());
 }
 
 void CGamepad::SetGUID(const uint8_t bytes[16]) {

@@ -35,7 +35,11 @@ class GamepadDeviceTest : public async_test::AsyncTest {
     savedMask_ = FeatureMask;
     FeatureMask = ~uint64_t(0);
     GamepadFunctions_Register();
-    GamepadMapping_LoadAll();  // starts SDL's controller subsystem and connects the hooks
+    // As the mapping load at registration does, without reading a mapping file (that would
+    // fix the process's bundle folder for later tests).
+    XInput_Load();
+    XInput_AddBuiltinMappings();
+    InputControllers_Install();
     ASSERT_TRUE(XInput_IsLoaded());
     g_WindowHooks.createPads();
     g_WindowHooks.initControllers();

@@ -36,10 +36,9 @@ class GamepadTest : public async_test::AsyncTest {
     Gamepad_Shutdown();
     AsyncTest::TearDown();
   }
-  // Slots 0..3 standard pads and one joystick pad in slot 4, without devices.
+  // Slots 0..3 standard pads and the joystick pool in slots 4..11, without devices.
   CGamepad* Slots() {
-    Gamepad_Init(1);
-    Gamepad_SetSlot(4, new CGamepad(128, 40, 0));
+    Gamepad_Init(GAMEPAD_JOYSTICK_SLOTS);
     return Gamepad_Slot(0);
   }
   double Num(const char* name, std::initializer_list<value_test::Value> args) {
@@ -118,6 +117,8 @@ TEST_F(GamepadTest, LookupsFindThisPlatformsRowsAndTheNewestWins) {
   const uint8_t known[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2};
   pad.SetGUID(known);
   EXPECT_EQ(pad.mapping, found);
+  pad.RemoveMapping();  // a listed mapping stays in the list
+  EXPECT_EQ(GamepadMapping_Find("00000000000000000000000000000002"), found);
   GamepadMapping_FreeAll();
 }
 
@@ -247,10 +248,10 @@ TEST_F(GamepadTest, ConnectionPostsSystemEventsAndLosingZeroesTheValues) {
 
 TEST_F(GamepadTest, BuiltinsAnswerDefaultsRangesAndMessages) {
   Slots();
-  EXPECT_EQ(Num("gamepad_get_device_count", {}), 5);
+  EXPECT_EQ(Num("gamepad_get_device_count", {}), 12);
   EXPECT_EQ(AsText(Call("gamepad_get_guid", {Number(0)})), "none");
   EXPECT_EQ(AsText(Call("gamepad_get_mapping", {Number(0)})), "no mapping");
-  EXPECT_EQ(AsText(Call("gamepad_get_guid", {Number(9)})), "device index out of range");
+  EXPECT_EQ(AsText(Call("gamepad_get_guid", {Number(12)})), "device index out of range");
   EXPECT_EQ(AsText(Call("gamepad_get_mapping", {Number(-1)})), "device index out of range");
   EXPECT_EQ(Num("gamepad_is_connected", {Number(12)}), 0);
   EXPECT_EQ(Num("gamepad_get_button_threshold", {Number(0)}), 0.5);
