@@ -17,6 +17,7 @@
 #include "runtime/Files/Function/Function_Misc.h"
 #include "runtime/Files/Function/OsFacts.h"
 #include "runtime/Files/Function/Function_Time.h"
+#include "runtime/Files/Function/GamepadBuiltins.h"
 #include "runtime/Files/Function/InputBuiltins.h"
 #include "runtime/Files/Function/PlatformStubs.h"
 #include "runtime/Files/Graphics/WindowBuiltins.h"
@@ -24,6 +25,7 @@
 #include "runtime/Files/Graphics_API/WinMetro/TextureBuiltins.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexFormat.h"
 #include "runtime/Files/IO/FunctionFile.h"
+#include "runtime/Files/IO/Gamepad.h"
 #include "runtime/Files/Shader/Shader_Main.h"
 #include "runtime/Platform/Console.h"
 
@@ -56,7 +58,7 @@ const ModuleGroup kModuleGroups[] = {
     {"DS..", {DS_RegisterFunctions}},  // data structures
     {"Sound..", {nullptr}},
     {"Physics..", {nullptr}},
-    {"Gamepad..", {nullptr}},
+    {"Gamepad..", {GamepadFunctions_Register, GamepadMapping_LoadAll}},
     {"Buffers..", {Buffer_RegisterBuiltins, VertexBuffer_RegisterBuiltins}},
     {"Networking..", {nullptr}},
     {"Shaders..", {Shader_RegisterBuiltins, VertexFormat_RegisterBuiltins}},

@@ -1,5 +1,6 @@
 #include "tests/game/harness/GameRun.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdarg>
@@ -34,6 +35,7 @@
 #include "runtime/Win32/MessagePump.h"
 #include "runtime/Win32/ProgramEntry.h"
 #include "runtime/Win32/Window.h"
+#include "runtime/Win32/WindowHooks.h"
 
 #ifndef KV_DEFAULT_DATA_FILE
 #define KV_DEFAULT_DATA_FILE "data.kvd"
@@ -198,6 +200,8 @@ void GameRun::Shutdown() {
   // The logged values live in the run's heap: they are released while it still exists (the
   // names stay).
   for (LoggedCall& call : capture_->calls) call.args.clear();
+  for (void* joystick : pads_) SDL_JoystickClose(static_cast<SDL_Joystick*>(joystick));
+  pads_.clear();  // the virtual controllers go with the controller subsystem
   if (!started_) return;
   g_Running = 0;  // as the main loop leaves it
   Runner_EndCycle();
@@ -294,9 +298,32 @@ void GameRun::KeyPress(int32_t key) { Send(host::WM_KEYDOWN, uint64_t(key), 1); 
 void GameRun::KeyRelease(int32_t key) { Send(host::WM_KEYUP, uint64_t(key), int64_t(0xC0000001u)); }
 
 void GameRun::PadButton(int32_t pad, int32_t button, bool down) {
-  // The gamepads' state is not built yet: the harness fills this in once they land.
-  ADD_FAILURE() << "pad " << pad << " button " << button << (down ? " down" : " up")
-                << ": the gamepads are not built yet";
+  // SDL's virtual controller: buttons a, b, x, y, back, guide, start, left and right stick,
+  // left and right shoulder, d-pad up, down, left, right; the triggers are its axes 4 and 5.
+  static const int8_t kVirtualButton[16] = {0, 1, 2, 3, 9, 10, -4, -5, 4, 6, 7, 8, 11, 12, 13, 14};
+  const int32_t standard = button - 0x8001;
+  if (pad < 0 || pad > 3 || standard < 0 || standard > 15) {
+    ADD_FAILURE() << "pad " << pad << " button " << button << ": pads 0..3, gp_face1..gp_padr";
+    return;
+  }
+  while (int32_t(pads_.size()) <= pad) {
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+    SDL_Joystick* joystick = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+    if (joystick == nullptr) {
+      ADD_FAILURE() << "no virtual controller: " << SDL_GetError();
+      return;
+    }
+    pads_.push_back(joystick);
+    // As the window procedure does on the device change, so the next frame reads the pad.
+    if (g_WindowHooks.xinputRescan) g_WindowHooks.xinputRescan();
+  }
+  auto* joystick = static_cast<SDL_Joystick*>(pads_[size_t(pad)]);
+  const int target = kVirtualButton[standard];
+  if (target >= 0) {
+    SDL_JoystickSetVirtualButton(joystick, target, down ? 1 : 0);
+  } else {
+    SDL_JoystickSetVirtualAxis(joystick, -target, down ? SDL_JOYSTICK_AXIS_MAX : SDL_JOYSTICK_AXIS_MIN);
+  }
 }
 
 // --- Random, overrides --------------------------------------------------------------------------

@@ -84,7 +84,9 @@ class GameRun {
   // Virtual-key codes (VK_* of host/window/VirtualKeys.h, or 'A'.. '9').
   void KeyPress(int32_t key);
   void KeyRelease(int32_t key);
-  // Gamepad buttons: not available until the gamepads land (the test fails, naming that).
+  // A gamepad button (gp_face1 .. gp_padr, 0x8001..0x8010) of pad 0..3, through a virtual
+  // SDL game controller attached for the pad on first use: the run discovers it ("gamepad
+  // discovered" in the next frame) and reads the button as a real pad's from then on.
   void PadButton(int32_t pad, int32_t button, bool down);
 
   // --- The random generator ---
@@ -127,6 +129,7 @@ class GameRun {
   std::unique_ptr<Capture> capture_;
   std::unique_ptr<ScriptedRandom> random_;
   std::vector<std::string> overridden_;
+  std::vector<void*> pads_;  // the virtual controllers, by pad
   std::string dataHome_;
   std::string madeDataHome_;  // removed after the run
   std::string savedDataHome_;

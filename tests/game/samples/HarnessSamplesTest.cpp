@@ -8,6 +8,7 @@
 #include "host/window/VirtualKeys.h"
 #include "runtime/Files/Code/Array.h"
 #include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/IO/Gamepad.h"
 #include "runtime/Files/Object/Instance.h"
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/samples/SampleData.h"
@@ -81,6 +82,28 @@ TEST_F(SampleGameTest, InputArrivesAtRoomCoordinatesThroughTheWindow) {
   run.Frames(1);
   EXPECT_EQ(run.Variable(counter, "clicks").Real(), 2);
   EXPECT_EQ(run.Variable(counter, "keys").Real(), 2);
+}
+
+// A pad button goes through a virtual controller: the pad is discovered in the next frame and
+// its buttons read as pressed, held and released frame by frame.
+TEST_F(SampleGameTest, PadButtonsArriveThroughAVirtualController) {
+  GameRun run({.dataFile = dataFile});
+  ASSERT_TRUE(run.Running());
+  constexpr int32_t kFace1 = 0x8001, kTriggerRight = 0x8008;
+  run.PadButton(0, kFace1, true);
+  run.PadButton(0, kTriggerRight, true);
+  run.Frames(1);
+  CGamepad* pad = Gamepad_Slot(0);
+  ASSERT_NE(pad, nullptr);
+  ASSERT_TRUE(pad->connected);
+  EXPECT_TRUE(pad->ButtonPressed(Gamepad_TranslateButton(0, kFace1)));
+  EXPECT_TRUE(pad->ButtonDown(Gamepad_TranslateButton(0, kTriggerRight)));
+  run.Frames(1);
+  EXPECT_FALSE(pad->ButtonPressed(Gamepad_TranslateButton(0, kFace1)));
+  EXPECT_TRUE(pad->ButtonDown(Gamepad_TranslateButton(0, kFace1)));
+  run.PadButton(0, kFace1, false);
+  run.Frames(1);
+  EXPECT_TRUE(pad->ButtonReleased(Gamepad_TranslateButton(0, kFace1)));
 }
 
 TEST_F(SampleGameTest, ScriptedRandomAnswersComeInOrderAndTheRealGeneratorRunsWithout) {

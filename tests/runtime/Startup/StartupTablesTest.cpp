@@ -65,29 +65,28 @@ const std::set<std::string> kNotBuiltYet = {
     "FrameTickHooks.overlayBeginTiming", "FrameTickHooks.overlayEndTiming",
     "FrameTickHooks.trimObjectPools", "FrameTickHooks.audioTick", "FrameTickHooks.debugNetworkTick",
     // The frame and the room change: OS pause event, video, sequences, networking, layers and
-    // effects, physics, particles, audio, extensions, drawing state, gamepads, debugger, profiler.
+    // effects, physics, particles, audio, extensions, drawing state, debugger, profiler.
     "RunFrameHooks.updatePauseEvent", "RunFrameHooks.videoFrame",
     "RunFrameHooks.sequenceStepEvent", "RunFrameHooks.sequenceUpdate",
     "RunFrameHooks.sequenceBroadcastMessages", "RunFrameHooks.networkProcessEvents",
     "RunFrameHooks.stepLayerEffects", "RunFrameHooks.physicsWorldUpdate",
     "RunFrameHooks.particleUpdateAll", "RunFrameHooks.particleReplaceOnLayer",
-    "RunFrameHooks.audioGroupLoadStep", "RunFrameHooks.effectsHostEvent", "RunFrameHooks.effectsInit", "RunFrameHooks.effectsReset",
+    "RunFrameHooks.audioGroupLoadStep", "RunFrameHooks.effectsHostEvent",
+    "RunFrameHooks.effectsInit", "RunFrameHooks.effectsReset",
     "RunFrameHooks.effectClear", "RunFrameHooks.particlesLeaveRoomLayers",
     "RunFrameHooks.particlesRestoreRoomLayers", "RunFrameHooks.applyWindowSize",
     "RunFrameHooks.destroyPhysicsBody",
     "RunFrameHooks.extensionsInitialize", "RunFrameHooks.extensionsRunFinal",
-    "RunFrameHooks.stopAllSounds",
-    "RunFrameHooks.postGamepadsDiscovered", "RunFrameHooks.debuggerResetStopState",
+    "RunFrameHooks.stopAllSounds", "RunFrameHooks.debuggerResetStopState",
     "RunFrameHooks.debuggerWaiting", "RunFrameHooks.profilerSetup",
     // The window's view conversions: the application surface and its aspect setting.
     "WindowViewHooks.appSurfaceSize", "WindowViewHooks.keepAspectRatio",
-    // The window procedure: controllers and the OS pause.
-    "WindowHooks.createPads", "WindowHooks.initControllers", "WindowHooks.refreshJoysticks",
-    "WindowHooks.xinputRescan", "WindowHooks.dinputRescan", "WindowHooks.requestSystemPause",
-    // Input: recording and playback, gamepads, pointer events and gestures.
-    "InputHooks.playbackFrame", "InputHooks.updateGamepads", "InputHooks.recorderFrame",
+    // The window procedure: the OS pause.
+    "WindowHooks.requestSystemPause",
+    // Input: recording and playback, pointer events and gestures.
+    "InputHooks.playbackFrame", "InputHooks.recorderFrame",
     "InputHooks.recordFileFrame", "InputHooks.openRecordFiles", "InputHooks.closeRecordFiles",
-    "InputHooks.shutdownGamepads", "InputEventDispatch.performUnderPointer",
+    "InputEventDispatch.performUnderPointer",
     "InputEventDispatch.performEnterLeave", "InputEventDispatch.gestureUpdate",
 };
 
