@@ -7,7 +7,7 @@
 // - A channel's cache is valid until a point changes, its point list is replaced, or its type or
 //   iterations are set; NeedsRebuild notices the first through the points' stamps.
 // - A curve's index is its slot in the manager's curve table (-1 outside it); curves read from
-//   the data file carry fromDataFile and cannot be destroyed by scripts.
+//   the data file carry fromDataFile, and DestroyAnimCurve refuses them: they live until shutdown.
 #pragma once
 #include <cstdint>
 

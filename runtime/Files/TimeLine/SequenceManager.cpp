@@ -99,7 +99,11 @@ bool CSequenceManager::IsSequence(const KVObjectBase* object) { return object !=
 void CSequenceManager::DestroySequence(CSequence* sequence) { g_Sequences.Remove(sequence); }
 // What an instance spawned (sounds, instances) is released by the playback code that makes it.
 void CSequenceManager::DestroyInstance(CSequenceInstance* instance) { g_Instances.Remove(instance); }
-void CSequenceManager::DestroyAnimCurve(CAnimCurve* curve) { g_Curves.Remove(curve); }
+bool CSequenceManager::DestroyAnimCurve(CAnimCurve* curve) {
+  if (curve != nullptr && curve->fromDataFile) return false;
+  g_Curves.Remove(curve);
+  return true;
+}
 
 void CSequenceManager::ForgetAnimCurve(CAnimCurve* curve) {
   if (g_Curves.Holds(curve)) g_Curves.Remove(curve);

@@ -39,7 +39,8 @@ class CSequenceManager {
   // Empty the object's slot and leave it to the collector; null does nothing.
   static void DestroySequence(CSequence* sequence);
   static void DestroyInstance(CSequenceInstance* instance);
-  static void DestroyAnimCurve(CAnimCurve* curve);
+  // As above; a curve read from the data file stays until FreeAnimCurves (false, nothing changes).
+  static bool DestroyAnimCurve(CAnimCurve* curve);
   // A curve being freed leaves its slot (without touching the object container, which the
   // collector has already dealt with when it frees).
   static void ForgetAnimCurve(CAnimCurve* curve);

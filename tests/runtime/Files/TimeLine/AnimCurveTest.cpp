@@ -136,6 +136,20 @@ TEST_F(TimeLineTest, TablesDoubleReuseTheFirstFreeSlotAndFindNamesExactly) {
   EXPECT_TRUE(CSequenceManager::IsSequence(b));
 }
 
+TEST_F(TimeLineTest, DataFileCurvesCannotBeDestroyedButScriptCurvesCan) {
+  CAnimCurve* loaded = CSequenceManager::CreateAnimCurve();
+  loaded->fromDataFile = true;
+  CAnimCurve* made = CSequenceManager::CreateAnimCurve();
+  EXPECT_FALSE(CSequenceManager::DestroyAnimCurve(loaded));
+  EXPECT_EQ(CSequenceManager::GetAnimCurve(0), loaded);
+  EXPECT_TRUE(CSequenceManager::IsAnimCurve(loaded));
+  EXPECT_TRUE(CSequenceManager::DestroyAnimCurve(made));
+  EXPECT_FALSE(AnimCurve_Exists(1));
+  EXPECT_EQ(CSequenceManager::AnimCurveCount(), 1);
+  CSequenceManager::FreeAnimCurves();
+  EXPECT_FALSE(AnimCurve_Exists(0)) << "shutdown frees the data file's curves too";
+}
+
 TEST_F(TimeLineTest, PropertiesReadWriteAndReportWithTheirMessages) {
   CAnimCurve* curve = CSequenceManager::CreateAnimCurve();
   CAnimCurveChannel* channel = Channel(0, {{0, 0}, {1, 10}});
