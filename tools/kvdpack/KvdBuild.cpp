@@ -9,6 +9,7 @@
 #include "tools/kvdpack/KvdObjects.h"
 #include "tools/kvdpack/KvdRooms.h"
 #include "tools/kvdpack/KvdShaders.h"
+#include "tools/kvdpack/KvdSprites.h"
 #include "tools/kvdpack/KvdTextureGroups.h"
 #include "tools/kvdpack/KvdWriter.h"
 
@@ -262,10 +263,12 @@ void WriteTextures(FileWriter& f, const std::vector<Texture>& textures) {
   }
 }
 
-void WritePageEntries(FileWriter& f, const std::vector<int16_t>& pages) {
-  WriteRecordList(f, "TPAG", pages, [](ChunkWriter& c, int16_t page) {
-    c.Zeros(WAD_PAGE_ENTRY_PAGE);
-    c.I16(page);
+void WritePageEntries(FileWriter& f, const std::vector<PageRect>& rects) {
+  WriteRecordList(f, "TPAG", rects, [](ChunkWriter& c, const PageRect& r) {
+    for (int16_t v : {r.sourceX, r.sourceY, r.sourceWidth, r.sourceHeight, r.targetX, r.targetY, r.targetWidth,
+                      r.targetHeight, r.boundingWidth, r.boundingHeight, r.page}) {
+      c.I16(v);
+    }
     c.Zeros(2);
     return true;
   });
@@ -279,9 +282,25 @@ std::vector<uint8_t> Build(const DataFile& d, Layout* layout) {
   if (d.options) WriteOptions(f, *d.options);
   if (d.scripts) WriteScripts(f, *d.scripts);
   if (d.globalInit) WriteCountedList(f, "GLOB", *d.globalInit);
-  if (d.pageEntries) WritePageEntries(f, *d.pageEntries);
-  if (d.embeddedImages) WriteEmbeddedImages(f, *d.embeddedImages, d.pageEntries.has_value());
-  if (d.textures) WriteTextures(f, *d.textures);
+  // Sprite frames go on pages and TPAG records of their own, after the manifest's.
+  std::vector<Texture> textures = d.textures.value_or(std::vector<Texture>{});
+  std::vector<PageRect> rects;
+  if (d.pageEntries) {
+    for (int16_t page : *d.pageEntries) rects.push_back(PageRect{.page = page});
+  }
+  std::vector<std::vector<int32_t>> spriteRects;
+  if (d.sprites) spriteRects = PackSpriteFrames(*d.sprites, &textures, &rects);
+  const bool pageEntries = d.pageEntries.has_value() || !rects.empty();
+  int pageChunk = -1;
+  if (pageEntries) {
+    WritePageEntries(f, rects);
+    pageChunk = int(f.ChunkCount()) - 1;
+  }
+  if (d.embeddedImages) WriteEmbeddedImages(f, *d.embeddedImages, pageEntries);
+  if (d.textures || !textures.empty()) WriteTextures(f, textures);
+  if (d.sprites) {
+    WriteSprites(f, *d.sprites, spriteRects, pageChunk, uint32_t(rects.size()), d.header.layoutGeneration);
+  }
   if (d.textureGroups) WriteTextureGroups(f, *d.textureGroups);
   if (d.objects) WriteObjects(f, *d.objects, d.header.formatVersion);
   if (d.rooms) WriteRooms(f, *d.rooms);

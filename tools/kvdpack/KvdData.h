@@ -265,6 +265,43 @@ struct Curve {
   std::vector<CurveChannel> channels;
 };
 
+// A TPAG record: a rectangle on a page and where it sits in its untrimmed frame.
+struct PageRect {
+  int16_t sourceX = 0, sourceY = 0, sourceWidth = 0, sourceHeight = 0;
+  int16_t targetX = 0, targetY = 0, targetWidth = 0, targetHeight = 0;
+  int16_t boundingWidth = 0, boundingHeight = 0;
+  int16_t page = 0;
+};
+
+// An SPRT record. Frames are RGBA pixels of the sprite's size; the builder packs them on pages
+// of their own (after the manifest's textures) and derives the box and the masks from alpha.
+struct SpriteFrame {
+  std::vector<uint8_t> rgba;  // width x height x 4
+};
+struct SpriteNineSlice {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  bool enabled = true;
+  std::array<int32_t, 5> tileModes{};
+};
+struct Sprite {
+  std::string name;
+  int32_t width = 1, height = 1;
+  std::vector<SpriteFrame> frames;
+  int32_t originX = 0, originY = 0;
+  int32_t bboxMode = 0;  // 0 from alpha, 1 full frame, 2 the box below
+  int32_t bboxLeft = 0, bboxTop = 0, bboxRight = 0, bboxBottom = 0;
+  int32_t collision = 1;  // 0 rectangle, 1 precise, 2 rotated rectangle
+  enum class Masks { Separate, Shared, None } masks = Masks::Separate;
+  float speed = 30.0f;
+  int32_t speedType = 0;
+  bool trim = false;
+  std::optional<SpriteNineSlice> nineSlice;
+  int32_t group = 0;
+  // Record layout: none picks the short form for generation-1 headers and the extended form of
+  // version 3 for newer ones; 0 forces the short form, 1..3 the extended form of that version.
+  std::optional<int32_t> recordVersion;
+};
+
 struct RawChunk {
   std::string tag;
   std::vector<uint8_t> payload;
@@ -291,6 +328,7 @@ struct DataFile {
   std::optional<std::vector<std::optional<Room>>> rooms;      // ROOM; a null entry is an empty slot
   std::optional<std::vector<std::optional<Shader>>> shaders;  // SHDR; a null entry is an empty slot
   std::optional<std::vector<Curve>> curves;                   // ACRV; a curve's index is its position
+  std::optional<std::vector<std::optional<Sprite>>> sprites;  // SPRT; a null entry is an empty slot
   std::vector<RawChunk> extraChunks;                // written as given, before the strings
 };
 

@@ -54,6 +54,7 @@ class FileWriter {
   // Adds a chunk and answers its index; the reference stays valid until the next AddChunk.
   int AddChunk(uint32_t tag);
   ChunkWriter& Chunk(int index) { return chunks_[size_t(index)]; }
+  size_t ChunkCount() const { return chunks_.size(); }
   // The id of a text in the string table (equal texts share one entry).
   uint32_t Intern(const std::string& text);
   // Lays the chunks out, then the string table, and resolves every fix-up.

@@ -42,7 +42,7 @@ const ModuleGroup kModuleGroups[] = {
     {"HighScore..", {nullptr}},  // the high-score table load; registers no built-ins
     {"Game..", {Game_RegisterFunctions}},  // game and instance built-ins
     {"Math..", {Math_RegisterFunctions}},  // the core script library
-    {"Graphic..", {Graphics_RegisterDrawingBuiltins, WindowFunctions_Register}},
+    {"Graphic..", {Graphics_RegisterDrawingBuiltins, WindowFunctions_Register, Graphics_RegisterSpriteDrawBuiltins}},
     {"Action..", {nullptr}},     // registers none
     {"File..",
      {FunctionFile_Register, FunctionHttp_Register, FunctionJson_Register,

@@ -4,3 +4,5 @@
 
 // Registers them in the order that fixes their ids.
 void Graphics_RegisterDrawingBuiltins();
+// The sprite draw rows (Function_GraphicsSprite.cpp).
+void Graphics_RegisterSpriteDrawBuiltins();

@@ -19,6 +19,13 @@ uint8_t* CopyMasks(int32_t count, int32_t width, int32_t height, const uint8_t* 
   return copy;
 }
 
+TPageEntry** CopyEntries(int32_t count, TPageEntry* const* entries) {
+  if (count <= 0 || entries == nullptr) return nullptr;
+  auto* copy = static_cast<TPageEntry**>(KV_ALLOC(sizeof(TPageEntry*) * static_cast<size_t>(count)));
+  std::memcpy(copy, entries, sizeof(TPageEntry*) * static_cast<size_t>(count));
+  return copy;
+}
+
 constexpr float kPi = 3.1415927f;
 
 }  // namespace
@@ -29,6 +36,24 @@ CSprite& CSprite::operator=(const CSprite& other) {
   if (this == &other) return *this;
   uint8_t* bits = CopyMasks(other.maskCount, other.width, other.height, other.maskBits);
   KV_FREE(maskBits);
+  KV_FREE(frameEntries);
+  frameEntries = CopyEntries(other.entryCount, other.frameEntries);
+  entryCount = frameEntries != nullptr ? other.entryCount : 0;
+  delete nineSlice;
+  nineSlice = other.nineSlice != nullptr ? new SpriteNineSlice(*other.nineSlice) : nullptr;
+  name = other.name;
+  index = other.index;
+  bboxMode = other.bboxMode;
+  cullRadius = other.cullRadius;
+  transparent = other.transparent;
+  smooth = other.smooth;
+  preload = other.preload;
+  separateMasks = other.separateMasks;
+  storedMasks = other.storedMasks;
+  storedMaskCount = other.storedMaskCount;
+  sequenceOffset = other.sequenceOffset;
+  playbackSpeed = other.playbackSpeed;
+  playbackSpeedType = other.playbackSpeedType;
   width = other.width;
   height = other.height;
   frameCount = other.frameCount;
@@ -48,7 +73,28 @@ CSprite& CSprite::operator=(const CSprite& other) {
   return *this;
 }
 
-CSprite::~CSprite() { KV_FREE(maskBits); }
+CSprite::~CSprite() {
+  KV_FREE(maskBits);
+  KV_FREE(frameEntries);
+  delete nineSlice;
+}
+
+void CSprite::ComputeCullRadius() {
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  const float ox = static_cast<float>(originX), oy = static_cast<float>(originY);
+  auto reach = [](float dx, float dy) { return std::ceil(std::sqrt(dx * dx + dy * dy)); };
+  const float radius = std::max(std::max(reach(ox, oy), reach(w - ox, oy)),
+                                std::max(reach(ox, h - oy), reach(w - ox, h - oy)));
+  cullRadius = static_cast<int32_t>(radius);
+}
+
+SpriteFrameTexture CSprite::GetFrameTexture(int32_t frame) const {
+  if (kind == SPRITE_KIND_VECTOR || frameCount <= 0 || frameEntries == nullptr) return {nullptr, -1};
+  int32_t wrapped = frame % frameCount;
+  if (wrapped < 0) wrapped += frameCount;
+  if (wrapped >= entryCount) return {nullptr, -1};
+  return {frameEntries[wrapped], -1};
+}
 
 void CSprite::SetMasks(int32_t count, const uint8_t* bits) {
   uint8_t* copy = CopyMasks(count, width, height, bits);
@@ -103,16 +149,21 @@ CSprite* Sprite_Get(int32_t spriteIndex) {
 
 int32_t Sprite_Count() { return g_SpriteCount; }
 
+void Sprite_Reserve(int32_t count) {
+  if (count <= g_SpriteCount) return;
+  g_Sprites = static_cast<CSprite**>(KV_REALLOC(g_Sprites, sizeof(CSprite*) * static_cast<size_t>(count)));
+  for (int32_t i = g_SpriteCount; i < count; ++i) g_Sprites[i] = nullptr;
+  g_SpriteCount = count;
+}
+
 void Sprite_Define(int32_t spriteIndex, const CSprite& sprite) {
   if (spriteIndex < 0) return;
-  if (spriteIndex >= g_SpriteCount) {
-    g_Sprites = static_cast<CSprite**>(KV_REALLOC(g_Sprites, sizeof(CSprite*) * static_cast<size_t>(spriteIndex + 1)));
-    for (int32_t i = g_SpriteCount; i <= spriteIndex; ++i) g_Sprites[i] = nullptr;
-    g_SpriteCount = spriteIndex + 1;
-  }
+  Sprite_Reserve(spriteIndex + 1);
   if (g_Sprites[spriteIndex] == nullptr) g_Sprites[spriteIndex] = new CSprite();
   *g_Sprites[spriteIndex] = sprite;
 }
+
+void Sprite_FreeAll() { Sprite_ClearAll(); }
 
 void Sprite_ClearAll() {
   for (int32_t i = 0; i < g_SpriteCount; ++i) delete g_Sprites[i];

@@ -84,6 +84,8 @@ class EventPassWorld : public object_test::ObjectFixture {
   // Loads the objects, builds their event lists and starts the room.
   void Build(std::vector<std::optional<kvd::Object>> objects) {
     ASSERT_TRUE(Load(std::move(objects))) << Errors();
+    // The load's chunk pass begins by emptying the sprite table.
+    Sprite_Define(kBlockSprite, BlockSprite());
     ObjectLists_Build();
     InstanceSeam_StartRoom();
   }

@@ -1,0 +1,164 @@
+// The sprite rows of the drawing built-ins: check the sprite, pick the frame (-1: the calling
+// instance's image index) and call one draw operation of the sprite.
+#include <cmath>
+
+#include "runtime/Files/Code/ArgumentReaders.h"
+#include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/ValueOperators.h"
+#include "runtime/Files/Function/DrawState.h"
+#include "runtime/Files/Function/FunctionGraphics.h"
+#include "runtime/Files/Function/FunctionTable.h"
+#include "runtime/Files/Object/Instance.h"
+#include "runtime/Files/Room/Room.h"
+#include "runtime/Files/Room/Room_Main.h"
+#include "runtime/Files/Sprite/Sprite.h"
+
+namespace {
+
+#define F(i) KVGF(args, i)
+#define I(i) KVGI32(args, i)
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+float ImageIndex(KVObjectBase* self) {
+  CInstance* instance = Instance_FromObject(self);
+  return instance != nullptr ? instance->GetImageIndex() : 0.0f;
+}
+
+// draw_sprite and draw_sprite_ext: a frame within the comparison epsilon of -1 is the instance's.
+float RealFrame(KVObjectBase* self, float frame) {
+  return std::fabs(double(frame) + 1.0) < g_CompareEpsilon ? ImageIndex(self) : frame;
+}
+// The others: exactly -1 is the floor of the instance's image index.
+int32_t IntFrame(KVObjectBase* self, RValue* args) {
+  const float frame = F(1);
+  if (frame == -1.0f) return static_cast<int32_t>(std::floor(ImageIndex(self)));
+  return I(1);
+}
+
+// The sprite of argument 0, or null after the report.
+const CSprite* Sprite(RValue* args) {
+  const int32_t index = I(0);
+  if (!Sprite_Exists(index)) {
+    Error_Report("Trying to draw non-existing sprite.");
+    return nullptr;
+  }
+  return Sprite_Get(index);
+}
+
+// The part, general and pos forms draw bitmap sprites only.
+bool BitmapOnly(const CSprite* s, const char* name) {
+  if (s->kind == SPRITE_KIND_VECTOR) {
+    Error_Report("%s: not supported for vector sprites", name);
+    return false;
+  }
+  if (s->kind == SPRITE_KIND_SKELETON) {
+    Error_Report("%s: not supported for skeleton based sprites", name);
+    return false;
+  }
+  return true;
+}
+// The stretched and tiled forms report skeleton sprites and go on.
+void NoteSkeleton(const CSprite* s, const char* name) {
+  if (s->kind == SPRITE_KIND_SKELETON) Error_Report("%s: not supported for skeleton based sprites", name);
+}
+
+KV_BUILTIN(F_DrawSelf) {
+  CInstance* instance = Instance_FromObject(self);
+  if (instance == nullptr) return;
+  const CSprite* s = Sprite_Get(instance->sprite_index);
+  if (s == nullptr) {
+    Error_Report("Trying to draw non-existing sprite.");
+    return;
+  }
+  s->Draw(instance->GetImageIndex(), instance->x, instance->y, instance->image_xscale, instance->image_yscale,
+          instance->image_angle, instance->image_blend, instance->image_alpha);
+}
+
+KV_BUILTIN(F_DrawSprite) {
+  if (const CSprite* s = Sprite(args)) s->DrawSimple(RealFrame(self, F(1)), F(2), F(3));
+}
+
+KV_BUILTIN(F_DrawSpriteExt) {
+  if (const CSprite* s = Sprite(args)) {
+    s->Draw(RealFrame(self, F(1)), F(2), F(3), F(4), F(5), F(6), uint32_t(I(7)) & 0xFFFFFFu, F(8));
+  }
+}
+
+KV_BUILTIN(F_DrawSpritePos) {
+  const CSprite* s = Sprite_Get(I(0));
+  if (s == nullptr) {
+    Error_Report("Trying to draw non-existing sprite.");
+    return;
+  }
+  if (!BitmapOnly(s, "draw_sprite_pos")) return;
+  s->DrawPos(I(1), F(2), F(3), F(4), F(5), F(6), F(7), F(8), F(9), 0xFFFFFFFFu, F(10));
+}
+
+KV_BUILTIN(F_DrawSpriteStretched) {
+  const CSprite* s = Sprite(args);
+  if (s == nullptr) return;
+  NoteSkeleton(s, "draw_sprite_stretched");
+  s->DrawStretched(IntFrame(self, args), F(2), F(3), F(4), F(5), kWhite, Draw_GetAlpha());
+}
+
+KV_BUILTIN(F_DrawSpriteStretchedExt) {
+  const CSprite* s = Sprite(args);
+  if (s == nullptr) return;
+  NoteSkeleton(s, "draw_sprite_stretched_ext");
+  s->DrawStretched(IntFrame(self, args), F(2), F(3), F(4), F(5), uint32_t(I(6)), F(7));
+}
+
+KV_BUILTIN(F_DrawSpritePart) {
+  const CSprite* s = Sprite(args);
+  if (s == nullptr || !BitmapOnly(s, "draw_sprite_part")) return;
+  s->DrawPart(IntFrame(self, args), F(2), F(3), F(4), F(5), F(6), F(7), 1, 1, kWhite, Draw_GetAlpha());
+}
+
+KV_BUILTIN(F_DrawSpritePartExt) {
+  const CSprite* s = Sprite(args);
+  if (s == nullptr || !BitmapOnly(s, "draw_sprite_part_ext")) return;
+  s->DrawPart(IntFrame(self, args), F(2), F(3), F(4), F(5), F(6), F(7), F(8), F(9), uint32_t(I(10)), F(11));
+}
+
+KV_BUILTIN(F_DrawSpriteGeneral) {
+  const CSprite* s = Sprite(args);
+  if (s == nullptr || !BitmapOnly(s, "draw_sprite_general")) return;
+  s->DrawGeneral(IntFrame(self, args), F(2), F(3), F(4), F(5), F(6), F(7), F(8), F(9), F(10), uint32_t(I(11)),
+                 uint32_t(I(12)), uint32_t(I(13)), uint32_t(I(14)), F(15));
+}
+
+void Tiled(KVObjectBase* self, RValue* args, const char* name, float xscale, float yscale, uint32_t colour,
+           float alpha) {
+  const CSprite* s = Sprite(args);
+  if (s == nullptr) return;
+  NoteSkeleton(s, name);
+  if (Run_CurrentRoom == nullptr) return;
+  s->DrawTiled(IntFrame(self, args), F(2), F(3), xscale, yscale, true, true, 0, 0, float(Run_CurrentRoom->width),
+               float(Run_CurrentRoom->height), colour, alpha);
+}
+
+KV_BUILTIN(F_DrawSpriteTiled) { Tiled(self, args, "draw_sprite_tiled", 1, 1, kWhite, Draw_GetAlpha()); }
+KV_BUILTIN(F_DrawSpriteTiledExt) {
+  Tiled(self, args, "draw_sprite_tiled_ext", F(4), F(5), uint32_t(I(6)), F(7));
+}
+
+// The graphics table's sprite rows, in its order.
+const BuiltinTableEntry kSpriteDrawBuiltins[] = {
+    {"draw_self", F_DrawSelf, 0},
+    {"draw_sprite", F_DrawSprite, 4},
+    {"draw_sprite_ext", F_DrawSpriteExt, 9},
+    {"draw_sprite_pos", F_DrawSpritePos, 11},
+    {"draw_sprite_stretched", F_DrawSpriteStretched, 6},
+    {"draw_sprite_stretched_ext", F_DrawSpriteStretchedExt, 8},
+    {"draw_sprite_part", F_DrawSpritePart, 8},
+    {"draw_sprite_part_ext", F_DrawSpritePartExt, 12},
+    {"draw_sprite_general", F_DrawSpriteGeneral, 16},
+    {"draw_sprite_tiled", F_DrawSpriteTiled, 4},
+    {"draw_sprite_tiled_ext", F_DrawSpriteTiledExt, 8},
+};
+
+}  // namespace
+
+void Graphics_RegisterSpriteDrawBuiltins() { Function_RegisterTable(kSpriteDrawBuiltins); }

@@ -1,0 +1,222 @@
+#include "tools/kvdpack/KvdSprites.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "tools/kvdpack/KvdCompactImage.h"
+
+namespace kvd {
+
+namespace {
+
+constexpr int kPageSize = 1024;
+constexpr int kGap = 1;  // keeps filtered samples of neighbours apart
+
+struct Box {
+  int left, top, right, bottom;  // inclusive; left > right when empty
+};
+
+uint8_t Alpha(const Sprite& s, const SpriteFrame& f, int x, int y) {
+  return f.rgba[(size_t(y) * size_t(s.width) + size_t(x)) * 4 + 3];
+}
+
+Box OpaqueBox(const Sprite& s, const SpriteFrame& f) {
+  Box b{s.width - 1, s.height - 1, 0, 0};
+  bool any = false;
+  for (int y = 0; y < s.height; ++y) {
+    for (int x = 0; x < s.width; ++x) {
+      if (Alpha(s, f, x, y) == 0) continue;
+      any = true;
+      b.left = std::min(b.left, x);
+      b.top = std::min(b.top, y);
+      b.right = std::max(b.right, x);
+      b.bottom = std::max(b.bottom, y);
+    }
+  }
+  return any ? b : Box{1, 0, 0, 0};
+}
+
+// Shelf packing onto square pages; a frame larger than a page gets a page of its own size.
+struct Packer {
+  std::vector<Texture>* pages;
+  std::vector<std::vector<uint8_t>> pixels;  // of the pages opened here
+  std::vector<std::pair<int, int>> sizes;
+  size_t firstPage;
+  int x = 0, y = 0, row = 0;
+
+  // Places w x h pixels; answers the page position and the top-left corner.
+  int Place(int w, int h, int* px, int* py) {
+    const bool fits = !pixels.empty() && sizes.back().first >= w && sizes.back().second >= h;
+    if (fits && x + w > sizes.back().first) {
+      x = 0;
+      y += row + kGap;
+      row = 0;
+    }
+    if (!fits || y + h > sizes.back().second) {
+      const int side = std::max(kPageSize, std::max(w, h));
+      pixels.emplace_back(size_t(side) * size_t(side) * 4, 0);
+      sizes.emplace_back(side, side);
+      x = y = row = 0;
+    }
+    *px = x;
+    *py = y;
+    x += w + kGap;
+    row = std::max(row, h);
+    return int(firstPage + pixels.size() - 1);
+  }
+
+  void Finish() {
+    for (size_t i = 0; i < pixels.size(); ++i) {
+      Texture t;
+      t.width = int16_t(sizes[i].first);
+      t.height = int16_t(sizes[i].second);
+      t.data = EncodeCompactImage(pixels[i].data(), sizes[i].first, sizes[i].second);
+      pages->push_back(std::move(t));
+    }
+  }
+};
+
+}  // namespace
+
+std::vector<std::vector<int32_t>> PackSpriteFrames(const std::vector<std::optional<Sprite>>& sprites,
+                                                   std::vector<Texture>* pages, std::vector<PageRect>* rects) {
+  Packer packer{pages, {}, {}, pages->size()};
+  std::vector<std::vector<int32_t>> out(sprites.size());
+  for (size_t i = 0; i < sprites.size(); ++i) {
+    if (!sprites[i]) continue;
+    const Sprite& s = *sprites[i];
+    for (const SpriteFrame& f : s.frames) {
+      Box b{0, 0, s.width - 1, s.height - 1};
+      if (s.trim) {
+        b = OpaqueBox(s, f);
+        if (b.left > b.right) b = Box{0, 0, 0, 0};  // nothing opaque: one clear pixel
+      }
+      const int w = b.right - b.left + 1, h = b.bottom - b.top + 1;
+      int px = 0, py = 0;
+      const int page = packer.Place(w, h, &px, &py);
+      std::vector<uint8_t>& dest = packer.pixels[size_t(page) - packer.firstPage];
+      const int side = packer.sizes[size_t(page) - packer.firstPage].first;
+      for (int row = 0; row < h; ++row) {
+        std::memcpy(&dest[(size_t(py + row) * size_t(side) + size_t(px)) * 4],
+                    &f.rgba[(size_t(b.top + row) * size_t(s.width) + size_t(b.left)) * 4], size_t(w) * 4);
+      }
+      PageRect r;
+      r.sourceX = int16_t(px);
+      r.sourceY = int16_t(py);
+      r.sourceWidth = r.targetWidth = int16_t(w);
+      r.sourceHeight = r.targetHeight = int16_t(h);
+      r.targetX = int16_t(b.left);
+      r.targetY = int16_t(b.top);
+      r.boundingWidth = int16_t(s.width);
+      r.boundingHeight = int16_t(s.height);
+      r.page = int16_t(page);
+      out[i].push_back(int32_t(rects->size()));
+      rects->push_back(r);
+    }
+  }
+  packer.Finish();
+  return out;
+}
+
+namespace {
+
+// The masks: one per frame, one shared (every frame's pixels ORed), or none.
+std::vector<std::vector<uint8_t>> Masks(const Sprite& s) {
+  std::vector<std::vector<uint8_t>> masks;
+  if (s.masks == Sprite::Masks::None || s.frames.empty()) return masks;
+  const size_t rowBytes = (size_t(s.width) + 7) >> 3;
+  const size_t count = s.masks == Sprite::Masks::Shared ? 1 : s.frames.size();
+  masks.assign(count, std::vector<uint8_t>(rowBytes * size_t(s.height), 0));
+  for (size_t k = 0; k < s.frames.size(); ++k) {
+    std::vector<uint8_t>& m = masks[count == 1 ? 0 : k];
+    for (int y = 0; y < s.height; ++y) {
+      for (int x = 0; x < s.width; ++x) {
+        if (Alpha(s, s.frames[k], x, y) != 0) m[size_t(y) * rowBytes + size_t(x >> 3)] |= uint8_t(0x80 >> (x & 7));
+      }
+    }
+  }
+  return masks;
+}
+
+Box BoundingBox(const Sprite& s) {
+  if (s.bboxMode == 2) return Box{s.bboxLeft, s.bboxTop, s.bboxRight, s.bboxBottom};
+  if (s.bboxMode == 1 || s.frames.empty()) return Box{0, 0, s.width - 1, s.height - 1};
+  Box box{s.width - 1, s.height - 1, 0, 0};
+  for (const SpriteFrame& f : s.frames) {
+    const Box b = OpaqueBox(s, f);
+    if (b.left > b.right) continue;
+    box = Box{std::min(box.left, b.left), std::min(box.top, b.top), std::max(box.right, b.right),
+              std::max(box.bottom, b.bottom)};
+  }
+  return box;
+}
+
+}  // namespace
+
+void WriteSprites(FileWriter& f, const std::vector<std::optional<Sprite>>& sprites,
+                  const std::vector<std::vector<int32_t>>& frameRects, int pageChunk, uint32_t rectCount,
+                  uint32_t layoutGeneration) {
+  std::vector<uint32_t> names;
+  for (const auto& s : sprites) names.push_back(s ? f.Intern(s->name) : FileWriter::kNoText);
+  ChunkWriter& c = f.Chunk(f.AddChunk(Wad_Tag("SPRT")));
+  c.U32(uint32_t(sprites.size()));
+  const uint32_t offsets = c.Size();
+  c.Zeros(sprites.size() * 4);
+  const bool newer = layoutGeneration > 1;
+  for (size_t i = 0; i < sprites.size(); ++i) {
+    if (!sprites[i]) continue;
+    const Sprite& s = *sprites[i];
+    c.SetLocalRef(offsets + uint32_t(i) * 4, c.Size());
+    const Box box = BoundingBox(s);
+    c.TextRef(names[i]);
+    for (int32_t v : {s.width, s.height, box.left, box.right, box.bottom, box.top, 1, 0, 1, s.bboxMode,
+                      s.collision, s.originX, s.originY}) {
+      c.I32(v);
+    }
+    const int32_t version = s.recordVersion.value_or(newer ? 3 : 0);
+    const std::vector<int32_t>& rects = frameRects[i];
+    bool countWord = newer;
+    uint32_t nineField = 0;
+    uint32_t entries = uint32_t(rects.size());
+    if (version == 0) {
+      c.I32(int32_t(rects.size()));
+      countWord = newer && rects.empty();
+    } else {
+      c.I32(-1);
+      c.I32(version);
+      c.I32(0);  // kind: bitmap
+      if (newer) {
+        c.Raw(&s.speed, 4);
+        c.I32(s.speedType);
+        if (version >= 2) c.U32(0);  // no sequence
+        if (version >= 3) {
+          nineField = c.Size();
+          c.U32(0);
+        }
+      } else {
+        entries = 0;  // the older extended form carries no frame count
+      }
+    }
+    if (countWord) c.U32(entries);
+    for (uint32_t k = 0; k < entries; ++k) {
+      const uint32_t rect = uint32_t(rects[k]);
+      if (pageChunk >= 0 && rect < rectCount) {
+        c.ChunkRef(pageChunk, 4 + rectCount * 4 + rect * kPageRectRecordSize);
+      } else {
+        c.U32(0);
+      }
+    }
+    const auto masks = entries > 0 ? Masks(s) : std::vector<std::vector<uint8_t>>{};
+    c.U32(uint32_t(masks.size()));
+    for (const auto& m : masks) c.Raw(m.data(), m.size());
+    while (c.Size() % 4) c.U8(0);
+    if (nineField != 0 && s.nineSlice) {
+      c.SetLocalRef(nineField, c.Size());
+      const SpriteNineSlice& n = *s.nineSlice;
+      for (int32_t v : {n.left, n.top, n.right, n.bottom, n.enabled ? 1 : 0}) c.I32(v);
+      for (int32_t mode : n.tileModes) c.I32(mode);
+    }
+  }
+}
+
+}  // namespace kvd

@@ -1,0 +1,39 @@
+// The "SPRT" chunk and its part of the manifest. Sprite frames are packed on texture pages that
+// the builder appends to TXTR, each frame one TPAG record (trimmed to its opaque pixels when the
+// sprite asks); the records point at those TPAG records.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/kvdpack/KvdData.h"
+#include "tools/kvdpack/KvdWriter.h"
+
+struct json_object;
+
+namespace kvd {
+
+// The frames of every sprite on new pages (appended to `pages`) and their TPAG records (appended
+// to `rects`); answers, per sprite slot, the TPAG indices of its frames.
+std::vector<std::vector<int32_t>> PackSpriteFrames(const std::vector<std::optional<Sprite>>& sprites,
+                                                   std::vector<Texture>* pages, std::vector<PageRect>* rects);
+
+// The records, their frame entries pointing into TPAG chunk `pageChunk` (-1: none) holding
+// `rectCount` records; the layout switches with the header's layout generation.
+void WriteSprites(FileWriter& f, const std::vector<std::optional<Sprite>>& sprites,
+                  const std::vector<std::vector<int32_t>>& frameRects, int pageChunk, uint32_t rectCount,
+                  uint32_t layoutGeneration);
+
+// The manifest's "sprites" array:
+//   [{"name": "spr", "frames": ["a.png", ...] | "strip": {"file": "s.png", "count": 3},
+//     "origin": [x, y], "bbox": {"mode": 0, "left", "top", "right", "bottom"},
+//     "collision": "precise" | "rectangle" | "rotated", "masks": "separate" | "shared" | "none",
+//     "speed": 30, "speedType": 0, "trim": false, "group": 0,
+//     "nineSlice": {"left", "top", "right", "bottom", "enabled", "tileModes": [5 modes]}}, null]
+bool ParseManifestSprites(json_object* value, const std::string& folder,
+                          std::optional<std::vector<std::optional<Sprite>>>* out, std::string* error);
+
+// The record size of a TPAG record as the builder writes it (22 bytes and 2 of padding).
+constexpr uint32_t kPageRectRecordSize = 24;
+
+}  // namespace kvd
