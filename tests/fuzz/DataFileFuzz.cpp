@@ -1,12 +1,21 @@
 // libFuzzer target: any bytes given to the two passes as a data file are refused or loaded,
 // never read outside the image, and a refused load loses nothing. The loader runs as in kvrun:
-// the same chunk readers are registered, and every load error is raised as a script exception
-// out of the reader that reported it, caught where start-up catches it. Every name resolves, so
-// the fuzzer reaches the chains too.
+// the same chunk readers are registered (the default table with shaders and curves, and the
+// texture groups, embedded images and rooms with their layers that graphics start-up adds), pages
+// are made by kvrun's texture creator, and every load error is raised as a script exception out
+// of the reader that reported it, caught and reported where start-up catches it. There is no
+// graphics device, so a shader is kept with the error text kvrun gives it without one. Every
+// name resolves, so the fuzzer reaches the chains too.
 #include <cstdint>
 #include <cstring>
 
 #include "runtime/Files/Code/CodeVariableBuiltIn.h"
+#include "runtime/Files/Code/CompiledCodeEntry.h"
+#include "runtime/Files/Code/ScriptException.h"
+#include "runtime/Files/Graphics_API/TexturePageDecoders.h"
+#include "runtime/Files/Graphics_API/WinMetro/TextureHandle.h"
+#include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
+#include "runtime/Files/Object/ObjectStartup.h"
 #include "runtime/Files/Room/Room_Main.h"
 #include "runtime/Files/Runner/DataFile.h"
 #include "runtime/Files/Runner/DataFileChunkTable.h"
@@ -14,6 +23,8 @@
 #include "runtime/Files/Runner/WadCodeSeam.h"
 #include "runtime/Files/Script/ScriptChunk.h"
 #include "runtime/Files/Script/ScriptError.h"
+#include "runtime/Files/Shader/Shader_Main.h"
+#include "runtime/Files/TimeLine/SequenceManager.h"
 #include "runtime/Files/Variable/Variable_BuiltIn.h"
 #include "runtime/Platform/MemoryManager.h"
 
@@ -23,12 +34,14 @@ bool AnyFunction(const char*, int32_t* id) { return *id = 7, true; }
 int32_t AnyVariable(const char*, int32_t) { return 100001; }
 int32_t AnyOldVariable(const char*) { return 100002; }
 
-// The chunk pass as start-up runs it: a raised load error ends the load.
+// A pass as start-up runs it: a raised load error is reported as an uncaught one and ends the
+// load.
 bool LoadRaising(bool (*load)()) {
   ErrorContextScope loading(ERROR_EVENT_LOAD, 0, -1);
   try {
     return load();
-  } catch (const KVKSLException&) {
+  } catch (const KVKSLException& exception) {
+    KSLException_ReportUncaught(exception);
     return false;
   }
 }
@@ -49,6 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_WadCodeBinder.findFunction = AnyFunction;
     g_WadCodeBinder.findVariableForLoad = AnyVariable;
     g_WadCodeBinder.findOrAddVariable = AnyOldVariable;
+    // What graphics start-up installs for the chunk pass, short of the device.
+    TexturePageDecoders_InstallHooks();
+    TextureTable_InstallHooks();
+    Texture_InstallDataFileCreator();
     WadSeam_InstallChunkReaders();
     return true;
   }();
@@ -59,8 +76,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DataFileSize = uint32_t(size);
   if (LoadRaising(PrePass)) LoadRaising(LoadGameData);
   g_ErrorState.aborting = false;
+  // The shutdown's frees of what the readers made.
+  CSequenceManager::FreeAnimCurves();
   Room_FreeAll();
+  Code_FreeTable();  // the rooms' creation code
+  ObjectStartup_Free();
+  Texture_FreeAll();
   Script_Free();
+  Shader_FreeAll();
+  TextureHandle_Clear();
   Wad_Free();
   return 0;
 }

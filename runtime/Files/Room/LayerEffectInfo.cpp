@@ -79,7 +79,10 @@ CLayerEffectInfo* LayerEffectInfo_Build(const char* typeName, const LayerEffectS
       property.kind = source.type == 2 ? kTexts : kFloats;
       runStart = &source;
     }
-    AppendSource(&info->properties[info->propertyCount - 1], source);
+    // The values are all numbers or all texts: a record of the other kind is passed over.
+    CLayerEffectProperty& property = info->properties[info->propertyCount - 1];
+    if ((source.type == 2) != (property.kind == kTexts)) continue;
+    AppendSource(&property, source);
   }
   return info;
 }

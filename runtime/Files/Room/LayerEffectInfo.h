@@ -14,7 +14,8 @@ struct LayerEffectSource {
 };
 
 // A new info of that type with affects-single-layer 1. Values containing ".png" or ".jpg" are
-// skipped without ending a run.
+// skipped without ending a run, and so is a record whose kind (texture, or float and colour)
+// differs from the kind of its run's first record.
 CLayerEffectInfo* LayerEffectInfo_Build(const char* typeName, const LayerEffectSource* sources, int32_t count);
 CLayerEffectInfo* LayerEffectInfo_Copy(const CLayerEffectInfo* source);
 void LayerEffectInfo_Free(CLayerEffectInfo* info);

@@ -42,7 +42,10 @@ bool EmbeddedImage_ReadChunk(const WadChunk& chunk) {
   if (count < 0) return Wad_Fail(chunk.tag, "negative image count %d", count);
   if (!chunk.CheckPayloadRange(kHeaderSize, uint64_t(count) * 8, "image offsets")) return false;
   if (count == 0) return true;
+  // The table owns the block before the first check, so an error raised out of a check loses
+  // nothing; the images count only once all of them are read.
   auto* images = static_cast<EmbeddedImage*>(KV_ALLOC_CLEAR(sizeof(EmbeddedImage) * size_t(count)));
+  g_EmbeddedImages = images;
   for (int32_t i = 0; i < count; ++i) {
     const uint8_t* pair = chunk.Payload() + kHeaderSize + uint32_t(i) * 8;
     const uint32_t entryOffset = Wad_LoadU32(pair + 4);
@@ -54,14 +57,13 @@ bool EmbeddedImage_ReadChunk(const WadChunk& chunk) {
                Wad_Fail(chunk.tag, "image page entry at odd offset %u", entryOffset));
     }
     if (!sound) {
-      KV_FREE(images);
+      FreeTable();
       return false;
     }
     images[i].name = name;
     images[i].entry =
         entryOffset ? reinterpret_cast<TPageEntry*>(chunk.image + entryOffset) : nullptr;
   }
-  g_EmbeddedImages = images;
   g_EmbeddedImageCount = count;
   return true;
 }

@@ -2,6 +2,8 @@
 // "TPAG" (remapped to texture indices like every entry), the lookup and the fallback texture.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "runtime/Files/Graphics_API/WinMetro/EmbeddedImages.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureAccess.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
@@ -56,6 +58,14 @@ TEST_F(EmbeddedImageChunkTest, ImagesRoundTripAndTheFallbackIsFound) {
   EXPECT_EQ(Texture_FallbackTexture(), -1) << "forgotten with the table";
 }
 
+struct RaisedLoadError {
+  std::string text;
+};
+void RaiseLoadError(const char* text) { throw RaisedLoadError{text}; }
+
+// Each damage is refused with its reason, both when the error is reported and the reader returns
+// and when it is raised out of the reader as the running program raises it; neither way keeps a
+// table or loses the block read so far (the sanitizer build's leak check sees one that is lost).
 TEST_F(EmbeddedImageChunkTest, DamagedChunksAreRefused) {
   Use(Images());
   const uint32_t embi = layout.PayloadOffset("EMBI");
@@ -72,16 +82,27 @@ TEST_F(EmbeddedImageChunkTest, DamagedChunksAreRefused) {
       {"entry at an odd offset", embi + 12, 9, "odd offset 9"},
   };
   std::vector<uint8_t> intact(DataFileImage, DataFileImage + DataFileSize);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    UseBytes(intact);
-    SetU32(c.at, c.value);
-    datafile_test::CapturedErrors().clear();
-    EXPECT_FALSE(LoadBoth());
-    EXPECT_NE(Errors().find(c.expected), std::string::npos) << Errors();
-    EXPECT_EQ(g_EmbeddedImageCount, 0);
-    Wad_Free();
-    Texture_FreeAll();
+  for (const bool raise : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (raise ? ", raised" : ", reported"));
+      UseBytes(intact);
+      SetU32(c.at, c.value);
+      datafile_test::CapturedErrors().clear();
+      std::string raised;
+      if (raise) Error_SetHandler(RaiseLoadError);
+      try {
+        EXPECT_FALSE(LoadBoth());
+      } catch (const RaisedLoadError& error) {
+        raised = error.text;
+      }
+      Error_SetHandler(datafile_test::CaptureError);
+      const std::string errors = raise ? raised : Errors();
+      EXPECT_NE(errors.find(c.expected), std::string::npos) << errors;
+      EXPECT_EQ(g_EmbeddedImageCount, 0);
+      EmbeddedImage_FreeAll();  // as the next load's reset, or shutdown, does
+      Wad_Free();
+      Texture_FreeAll();
+    }
   }
 }
 

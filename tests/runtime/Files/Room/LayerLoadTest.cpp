@@ -120,6 +120,31 @@ TEST_F(LayerLoadTest, BackgroundTilemapAndEffectLayersKeepTheirData) {
   EXPECT_EQ(Layer_Find(running, 6)->effectInfo->properties[1].count, 2);
 }
 
+// A property holds numbers or texts: a record of the other kind inside a run of its name is passed
+// over, so a number never lands among the texts (nor a text among the numbers) in the definition
+// or its running copy.
+TEST_F(LayerLoadTest, ARecordOfTheOtherKindDoesNotJoinItsPropertysValues) {
+  kvd::RoomLayer fx = MakeLayer("Fx", 6, 6, 60);
+  fx.effectType = "_filter_mix";
+  fx.properties = {{0, "g_Mixed", "0.5"}, {2, "g_Mixed", "tex_a"}, {1, "g_Mixed", "#FF0000FF"},
+                   {2, "g_Pic", "tex_b"}, {0, "g_Pic", "2"},       {1, "g_Pic", "#00FF00FF"},
+                   {2, "g_Pic", "tex_c"}};
+  ASSERT_TRUE(LoadLayered({fx})) << Errors();
+  CRoom* running = Enter(0);
+  for (CRoom* room : {Room_Get(0), running}) {
+    const CLayerEffectInfo* info = Layer_Find(room, 6)->effectInfo;
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->propertyCount, 2);
+    const CLayerEffectProperty& mixed = info->properties[0];
+    const float* numbers = static_cast<const float*>(mixed.values);
+    EXPECT_EQ(std::vector<float>(numbers, numbers + mixed.count), (std::vector<float>{0.5f, 1, 0, 0, 1}));
+    const CLayerEffectProperty& pictures = info->properties[1];
+    ASSERT_EQ(pictures.count, 2);
+    EXPECT_STREQ(static_cast<char* const*>(pictures.values)[0], "tex_b");
+    EXPECT_STREQ(static_cast<char* const*>(pictures.values)[1], "tex_c");
+  }
+}
+
 TEST_F(LayerLoadTest, ColourTextsOfAnyLengthParseWithinTheirDigits) {
   struct Case {
     const char* text;
