@@ -132,7 +132,9 @@ TEST_F(ShaderTableTest, ApplyUploadsBuiltinsAndSettersWriteTheCurrentShader) {
   EXPECT_FLOAT_EQ(ambient[0], 0x99 / 255.0f);
   EXPECT_FLOAT_EQ(ambient[2], 0x33 / 255.0f);
 
-  const double tint = Call("shader_get_uniform", {Number(0), builtin_test::Text("u_Tint")});
+  RValue tintName = builtin_test::Text("u_Tint");
+  const double tint = Call("shader_get_uniform", {Number(0), tintName});
+  RValue_FreeIfRef(&tintName);
   ASSERT_GE(tint, 0);
   Call("shader_set_uniform_f", {Number(tint), Number(1), Number(1), Number(1), Number(1)});
   Call("shader_set_uniform_f", {Number(tint), Number(0.25), Number(0.5)});
@@ -144,7 +146,9 @@ TEST_F(ShaderTableTest, ApplyUploadsBuiltinsAndSettersWriteTheCurrentShader) {
   EXPECT_EQ(errors.Take(), "");
 
   // 40 numbers are two whole matrices; the third stays as it was.
-  const double bones = Call("shader_get_uniform", {Number(0), builtin_test::Text("u_Bones")});
+  RValue bonesName = builtin_test::Text("u_Bones");
+  const double bones = Call("shader_get_uniform", {Number(0), bonesName});
+  RValue_FreeIfRef(&bonesName);
   RValue array = builtin_test::RealArray(std::vector<double>(40, 2.0));
   Call("shader_set_uniform_matrix_array", {Number(bones), array});
   const float* b = Uniform("u_Bones");
