@@ -17,6 +17,7 @@
 #include "runtime/Files/Code/KSL.h"
 #include "runtime/Files/Object/Event.h"
 #include "runtime/Win32/ProgramEntry.h"
+#include "tests/support/KvrunChild.h"
 #include "tools/kvdpack/KvdData.h"
 
 namespace fs = std::filesystem;
@@ -52,15 +53,7 @@ KV_OBJECT_EVENT(obj_sprite_run, Step, 0) {
 
 namespace {
 
-[[noreturn]] void RunKvrun(const std::vector<std::string>& args, const std::string& dataHome) {
-  setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
-  g_ProgramEntrySteps.tidyWorkingDirectory = nullptr;
-  std::vector<const char*> argv{"kvrun"};
-  for (const std::string& a : args) argv.push_back(a.c_str());
-  std::_Exit(WinMain(int(argv.size()), argv.data()));
-}
-
-void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+using kvrun_child::WriteText;
 
 TEST(SpriteRunTest, PackedSpritesDrawWhereTheUntrimmedFrameWould) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -104,7 +97,7 @@ TEST(SpriteRunTest, PackedSpritesDrawWhereTheUntrimmedFrameWould) {
   const std::string data = (dir / "data.kvd").string();
   ASSERT_TRUE(kvd::WriteFile(data, kvd::Build(d)));
   const std::string log = (dir / "run.log").string();
-  EXPECT_EXIT(RunKvrun({"-game", data, "-testframes", "5", "-output", log, "-debugoutput", log},
+  EXPECT_EXIT(kvrun_child::Run({"-game", data, "-testframes", "5", "-output", log, "-debugoutput", log},
                        (dir / "home").string()),
               ::testing::ExitedWithCode(0), "");
   std::ifstream in(dir / "home" / "spriterun" / "pixels.txt");
