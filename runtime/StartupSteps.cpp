@@ -16,6 +16,7 @@
 #include "runtime/Files/Code/GCContextStack.h"
 #include "runtime/Files/Code/ScriptException.h"
 #include "runtime/Files/Code/VariableAccess.h"
+#include "runtime/Files/Debug/Profiler.h"
 #include "runtime/Files/Function/FunctionDataStructures.h"
 #include "runtime/Files/Graphics/Camera.h"
 #include "runtime/Files/Graphics/DrawShapes.h"
@@ -238,6 +239,7 @@ RunnerSteps RunnerSteps_Defaults() {
   s.messageBox = Graphics_MessageBox;
   // Runner_EndRun
   s.endInput = IO_End;
+  s.writeProfile = Profiler::DumpAtExit;
   // Runner_Shutdown
   s.freeAnimationCurves = CSequenceManager::FreeAnimCurves;
   s.freeBuiltinFunctions = Function_FreeAll;
@@ -254,6 +256,7 @@ RunnerSteps RunnerSteps_Defaults() {
   s.freeVertexFormats = FreeVertexData;
   s.freeSequences = CSequenceManager::FreeSequencesAndInstances;
   s.freeDataFile = FreeDataFile;
+  s.endProfiler = Profiler::Shutdown;
   s.releaseGraphics = GR_D3D_Release;
   s.destroyWindow = DestroyWindow;
   s.freeBuffers = Buffer_DeleteAll;

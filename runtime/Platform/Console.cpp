@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "host/HostConsole.h"
+#include "runtime/Files/Debug/DebugMessages.h"
 #include "runtime/Platform/MemoryManager.h"
 
 ConsoleSettings g_ConsoleSettings;
@@ -43,6 +44,7 @@ void TConsole::OutputV(const char* format, va_list args) {
   int formatted = std::vsnprintf(buffer, sizeof buffer, format, args);
   if (formatted < 0) buffer[0] = '\0';
   size_t length = formatted < 0 ? 0 : std::strlen(buffer);
+  if (g_DebugCaptureConsole) Debug_AppendConsoleText(buffer);
 
   if (settings.outputDebugString) host::WriteDebuggerOutput(buffer);
   const char* logFile = isDebug ? settings.debugLogFile : settings.releaseLogFile;

@@ -5,6 +5,7 @@
 #include "runtime/Files/Code/CodeMain.h"
 #include "runtime/Files/Code/CompiledCode.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Platform/MemoryManager.h"
 
 CCode* g_CodeList = nullptr;
@@ -90,6 +91,7 @@ bool Code_Execute(KVObjectBase* self, KVObjectBase* other, CCode* code, RValue* 
   }
   CompiledFunctionEntry* entry = code->native;
   if (entry == nullptr) return true;  // no bytecode in this program
+  ProfilerMarkerScope profile(PROFILER_CATEGORY_CODE, code->index);
   // The entry's registered form decides the call, so a name that disagrees cannot mistype it.
   if (entry->isScript) {
     if (entry->function.script != nullptr) entry->function.script(self, other, result, 0, nullptr);

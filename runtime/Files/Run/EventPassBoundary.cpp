@@ -6,7 +6,7 @@
 #include "runtime/Files/Object/Event.h"
 #include "runtime/Files/Object/InstanceSeam.h"
 #include "runtime/Files/Room/Room.h"
-#include "runtime/Files/Run/EventPassProfile.h"
+#include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/Run/EventPassWalk.h"
 
 namespace {
@@ -40,7 +40,7 @@ void IntersectBoundary(float width, float height) {
 void HandleOther() {
   CRoom* room = Run_CurrentRoom;
   if (room == nullptr) return;
-  EventPassProfileScope profile(PROFILE_HANDLE_OTHER);
+  ProfilerMarkerScope profile(PROFILER_HANDLE_OTHER);
   const float width = static_cast<float>(room->width), height = static_cast<float>(room->height);
   OutsideRoom(width, height);
   IntersectBoundary(width, height);

@@ -11,7 +11,7 @@
 #include "runtime/Files/Object/Object_Lists.h"
 #include "runtime/Files/Object/Object_Main.h"
 #include "runtime/Files/Object/SpatialIndex.h"
-#include "runtime/Files/Run/EventPassProfile.h"
+#include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/Run/EventPasses.h"
 #include "runtime/Files/Run/RunCommandCollision.h"
 #include "runtime/Files/Sprite/Sprite.h"
@@ -138,7 +138,7 @@ void DispatchManagedPair(int64_t key, void*) {
 }  // namespace
 
 void HandleCollision() {
-  EventPassProfileScope profile(PROFILE_HANDLE_COLLISION);
+  ProfilerMarkerScope profile(PROFILER_HANDLE_COLLISION);
   g_Pairs.count = 0;
   if (g_InstanceTree != nullptr) FindPairs();
   const int32_t found = g_Pairs.count;

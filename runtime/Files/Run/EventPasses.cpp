@@ -3,7 +3,7 @@
 #include "runtime/Files/Run/EventPasses.h"
 
 #include "runtime/Files/Object/Event.h"
-#include "runtime/Files/Run/EventPassProfile.h"
+#include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/Run/EventPassWalk.h"
 
 int64_t g_PassStamp = 0;
@@ -21,12 +21,12 @@ void EventPass_PerformForListed(int32_t type, int32_t number) {
 }
 
 void HandleStep(int32_t number) {
-  EventPassProfileScope profile(PROFILE_HANDLE_STEP);
+  ProfilerMarkerScope profile(PROFILER_HANDLE_STEP);
   EventPass_PerformForListed(EVENT_STEP, number);
 }
 
 void HandleAlarm() {
-  EventPassProfileScope profile(PROFILE_HANDLE_ALARM);
+  ProfilerMarkerScope profile(PROFILER_HANDLE_ALARM);
   const int64_t stamp = EventPass_TakeStamp();
   for (int32_t alarm = 0; alarm < INSTANCE_ALARM_COUNT; ++alarm) {
     EventPass_ForEachListedInstance(EVENT_ALARM, alarm, stamp, [=](CInstance* instance) {

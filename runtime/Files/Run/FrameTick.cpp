@@ -23,11 +23,17 @@ constexpr float kLongestWait = 1000000.0f;  // µs
 constexpr uint32_t kTimingWaitColour = 0xFF804040;
 constexpr int32_t kProfilerCategory = 6;
 constexpr int32_t kMarkerRoomSpeedSync = 20;
-constexpr int32_t kMarkerFrame = 21;
 
 template <typename... Params, typename... Args>
 void Call(void (*hook)(Params...), Args... args) {
   if (hook) hook(args...);
+}
+
+// Whether the current frame is profiled; asked at each profiler call, since the debugger may
+// stop profiling in the middle of a frame.
+bool Profiling() {
+  const FrameTickHooks& h = g_FrameTickHooks;
+  return h.profiling && h.profiling();
 }
 
 // The target rate, and whether it is a real rate for the vertical-sync decision.
@@ -58,17 +64,17 @@ int32_t ChooseRate(bool* valid) {
 
 // Spends the wait: the job pool's hook, then trimming the freed-object pools, then the precise
 // sleep on the timer with the spin at its end.
-void Sleep(int64_t wait, bool profiling) {
+void Sleep(int64_t wait) {
   const FrameTickHooks& h = g_FrameTickHooks;
   Call(h.overlayBeginTiming, kTimingWaitColour, "TimingWait");
-  if (profiling) Call(h.profilerBeginMarker, kProfilerCategory, kMarkerRoomSpeedSync);
+  if (Profiling()) Call(h.profilerBeginMarker, kProfilerCategory, kMarkerRoomSpeedSync);
   if (g_TickClock.helpWhileWaiting) wait = g_TickClock.helpWhileWaiting(wait);
   if (wait > 0 && h.trimObjectPools) {
     int64_t spent = h.trimObjectPools(wait);
     wait = spent < wait ? wait - spent : 0;
   }
   g_TickClock.wait(wait, true);
-  if (profiling) Call(h.profilerEndMarker);
+  if (Profiling()) Call(h.profilerEndMarker);
   Call(h.overlayEndTiming);
 }
 
@@ -84,7 +90,7 @@ void CountFrame(int64_t now) {
 }
 
 // The frame inside the buffer-table lock; true when the game is ending.
-bool RunLockedFrame(bool profiling) {
+bool RunLockedFrame() {
   const FrameTickHooks& h = g_FrameTickHooks;
   BufferMutexLock lock;
   Call(h.audioTick);
@@ -97,24 +103,26 @@ bool RunLockedFrame(bool profiling) {
       g_DisplayResetCountdown = 0;
     }
     Call(h.startFrame);
-    if (profiling) Call(h.profilerBeginMarker, kProfilerCategory, kMarkerFrame);
+    if (Profiling()) Call(h.profilerBeginStep);
     Call(h.frame);
-    if (profiling) Call(h.profilerEndMarker);
+    if (Profiling()) Call(h.profilerEndStep);
     Call(h.drawVirtualKeys);
     bool drawing = h.drawEnabled ? h.drawEnabled() : true;
     Call(h.present, g_PendingRoom < 0 && drawing);
-    if (h.handlePendingRoom && h.handlePendingRoom()) return true;
+    if (h.handlePendingRoom && h.handlePendingRoom()) {
+      Call(h.profilerEndFrame);
+      return true;
+    }
   }
-  if (profiling) Call(h.profilerEndFrame);
+  Call(h.profilerEndFrame);
   Call(h.debugNetworkTick);
   return false;
 }
 
 int32_t TickBody() {
   const FrameTickHooks& h = g_FrameTickHooks;
+  Call(h.profilerBeginFrame);
   Call(h.releaseArgumentScratch);
-  const bool profiling = h.profiling && h.profiling();
-  if (profiling) Call(h.profilerBeginFrame);
 
   int64_t now = g_TickClock.now();
   int64_t delta = now - g_TickTime;
@@ -127,7 +135,7 @@ int32_t TickBody() {
   g_TargetFrameRate = rate;
 
   int64_t elapsed = g_TickTime - g_FrameStartTime;
-  if (profiling && h.profilerOwnTime) elapsed -= h.profilerOwnTime();
+  if (h.profilerOwnTime && Profiling()) elapsed -= h.profilerOwnTime();
   int64_t wait = LayoutGeneration2 && g_GameSpeed.fps <= 0 ? 0 : Tick_FrameWait(rate, elapsed);
 
   if (g_TimingEnabled) {
@@ -139,15 +147,15 @@ int32_t TickBody() {
         wait = 0;  // the present counts the vertical blanks instead
       }
     }
-    Sleep(wait, profiling);
+    Sleep(wait);
   }
 
   if (!g_Running) {  // the window closed during the wait
-    if (profiling) Call(h.profilerEndFrame);
+    Call(h.profilerEndFrame);
     return rate;
   }
   CountFrame(g_TickClock.now());
-  RunLockedFrame(profiling);
+  RunLockedFrame();
   return rate;
 }
 

@@ -67,12 +67,16 @@ TickClock TickClock_Default();
 // What a tick calls of other parts, in order of use. Entries left null are skipped (a query
 // answers as noted); the defaults name the parts that exist.
 struct FrameTickHooks {
+  // The profiler: its frame bracket runs on every tick; the rest only while profiling() says
+  // the frame is profiled.
   bool (*profiling)();                // false when null
   void (*profilerBeginFrame)();
   void (*profilerEndFrame)();
-  int64_t (*profilerOwnTime)();       // µs the profiler spent in this frame
+  int64_t (*profilerOwnTime)();       // µs the profiler spent in the previous profiled frame
   void (*profilerBeginMarker)(int32_t category, int32_t id);
   void (*profilerEndMarker)();
+  void (*profilerBeginStep)();        // around the frame's update and draw
+  void (*profilerEndStep)();
   void (*releaseArgumentScratch)();   // ArgScratch_Reset
   void (*addRealTime)(int64_t micros);  // the two real-time root time sources
   // The current room's speed; false when no room is current.

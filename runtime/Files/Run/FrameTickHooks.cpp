@@ -1,6 +1,7 @@
 // The tick's links to the parts that exist; the rest stay null until their parts land and set
 // them here.
 #include "runtime/Files/Code/ArgumentScratch.h"
+#include "runtime/Files/Debug/Profiler.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Files/IO/VirtualKeyTable.h"
 #include "runtime/Files/Run/FrameTick.h"
@@ -28,6 +29,14 @@ TickClock g_TickClock = TickClock_Default();
 
 FrameTickHooks FrameTickHooks_Defaults() {
   FrameTickHooks h{};
+  h.profiling = [] { return g_ProfilerActive; };
+  h.profilerBeginFrame = Profiler::StartFrame;
+  h.profilerEndFrame = Profiler::EndFrame;
+  h.profilerOwnTime = [] { return int64_t(g_ProfilerLastOverhead); };
+  h.profilerBeginMarker = Profiler::BeginMarker;
+  h.profilerEndMarker = Profiler::EndMarker;
+  h.profilerBeginStep = Profiler::BeginStep;
+  h.profilerEndStep = Profiler::EndStep;
   h.releaseArgumentScratch = ArgScratch_Reset;
   h.addRealTime = TimeSources_AddRealTime;
   h.roomSpeed = Run_RoomSpeed;

@@ -6,7 +6,7 @@
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/InstanceSeam.h"
 #include "runtime/Files/Room/Room.h"
-#include "runtime/Files/Run/EventPassProfile.h"
+#include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/Run/EventPasses.h"
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Files/Run/RunFrameHooks.h"
@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int32_t kProfileHandleInstanceMovement = 5;
 constexpr int32_t kSequenceBeginStep = 1;
 constexpr int32_t kSequenceStep = 0;
 constexpr int32_t kSequenceEndStep = 2;
@@ -108,7 +107,7 @@ void RunGroups(CRoom* room, const FrameActivity& seen) {
 
   Call(hooks.sequenceBroadcastMessages);
   {
-    EventPassProfileScope profile(kProfileHandleInstanceMovement);
+    ProfilerMarkerScope profile(PROFILER_HANDLE_INSTANCE_MOVEMENT);
     if (room->physicsWorld != nullptr && hooks.physicsWorldUpdate != nullptr) {
       hooks.physicsWorldUpdate(room->physicsWorld, PhysicsFrameRate(room), seen.anyPath);
     } else {

@@ -4,7 +4,7 @@
 #include "runtime/Files/Object/InstancePendingLists.h"
 #include "runtime/Files/Object/InstanceSeam.h"
 #include "runtime/Files/Room/Room.h"
-#include "runtime/Files/Run/EventPassProfile.h"
+#include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/Run/RunFrameHooks.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Files/Variable/Variable_BuiltIn.h"
@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int32_t kProfileUpdateActiveLists = 7;
 
 // Particle systems whose depth changed, in the order the changes came.
 int32_t* g_ParticleDepthQueue = nullptr;
@@ -83,7 +82,7 @@ void Run_ApplyDepthChanges() {
 }
 
 void UpdateActiveLists() {
-  EventPassProfileScope profile(kProfileUpdateActiveLists);
+  ProfilerMarkerScope profile(PROFILER_UPDATE_ACTIVE_LISTS);
   Run_ApplyActivation();
   ApplyObjectChanges();
   Run_ApplyDepthChanges();

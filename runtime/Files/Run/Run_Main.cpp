@@ -8,6 +8,7 @@
 #include "runtime/Files/Code/ObjectContainer.h"
 #include "runtime/Files/Code/ScriptException.h"
 #include "runtime/Files/Debug/DebuggerSeam.h"
+#include "runtime/Files/Debug/Profiler.h"
 #include "runtime/Files/Graphics/DrawRoomViews.h"
 #include "runtime/Files/Graphics/Graphics_Window.h"
 #include "runtime/Files/Graphics/WindowViews.h"
@@ -152,6 +153,7 @@ void Run_InitGlobals() {
   // recorded (the drawing itself comes with the room renderer).
   g_RunFrameHooks.drawRoom = DrawRoom_UpdateViews;
   g_RunFrameHooks.debuggerMessage = DebuggerMessage;
+  g_RunFrameHooks.profilerSetup = Profiler_StartForRun;
 }
 
 void Run_Prepare() {

@@ -50,22 +50,19 @@ const std::set<std::string> kNotBuiltYet = {
     "RunnerSteps.resetInterpreter", "RunnerSteps.postAudioStatus", "RunnerSteps.skeletonErrors",
     "RunnerSteps.audioInit", "RunnerSteps.timelinePrepare",
     "RunnerSteps.roomPrepare",  // room preparation always succeeds and does nothing
-    "RunnerSteps.sequencePrepare", "RunnerSteps.finishAudioStart", "RunnerSteps.writeProfile",
+    "RunnerSteps.sequencePrepare", "RunnerSteps.finishAudioStart",
     "RunnerSteps.freeGestures", "RunnerSteps.closeSockets",
     "RunnerSteps.saveHighScores", "RunnerSteps.freeParticleSystems", "RunnerSteps.freeFonts",
-    "RunnerSteps.freeTextDrawing", "RunnerSteps.endProfiler",
+    "RunnerSteps.freeTextDrawing",
     "RunnerSteps.stopAudio",
     // Program entry: the error dialog keeps no "open" state, and the program directory is set
     // again by the next load.
     "ProgramEntrySteps.clearErrorDialogOpen", "ProgramEntrySteps.clearProgramDirectory",
-    // The tick: profiler, debug overlay, the freed-object pool trimming, audio, remote debugger.
-    "FrameTickHooks.profiling", "FrameTickHooks.profilerBeginFrame",
-    "FrameTickHooks.profilerEndFrame", "FrameTickHooks.profilerOwnTime",
-    "FrameTickHooks.profilerBeginMarker", "FrameTickHooks.profilerEndMarker",
+    // The tick: debug overlay, the freed-object pool trimming, audio, remote debugger.
     "FrameTickHooks.overlayBeginTiming", "FrameTickHooks.overlayEndTiming",
     "FrameTickHooks.trimObjectPools", "FrameTickHooks.audioTick", "FrameTickHooks.debugNetworkTick",
     // The frame and the room change: OS pause event, video, sequences, networking, layers and
-    // effects, physics, particles, audio, extensions, drawing state, debugger, profiler.
+    // effects, physics, particles, audio, extensions, drawing state, debugger.
     "RunFrameHooks.updatePauseEvent", "RunFrameHooks.videoFrame",
     "RunFrameHooks.sequenceStepEvent", "RunFrameHooks.sequenceUpdate",
     "RunFrameHooks.sequenceBroadcastMessages", "RunFrameHooks.networkProcessEvents",
@@ -78,7 +75,7 @@ const std::set<std::string> kNotBuiltYet = {
     "RunFrameHooks.destroyPhysicsBody",
     "RunFrameHooks.extensionsInitialize", "RunFrameHooks.extensionsRunFinal",
     "RunFrameHooks.stopAllSounds", "RunFrameHooks.debuggerResetStopState",
-    "RunFrameHooks.debuggerWaiting", "RunFrameHooks.profilerSetup",
+    "RunFrameHooks.debuggerWaiting",
     // The window's view conversions: the application surface and its aspect setting.
     "WindowViewHooks.appSurfaceSize", "WindowViewHooks.keepAspectRatio",
     // The window procedure: the OS pause.
@@ -142,7 +139,8 @@ std::vector<Entry> FrameTickEntries(const FrameTickHooks& h) {
   const Entry e[] = {
       KV_ENTRY(h, profiling), KV_ENTRY(h, profilerBeginFrame), KV_ENTRY(h, profilerEndFrame),
       KV_ENTRY(h, profilerOwnTime), KV_ENTRY(h, profilerBeginMarker),
-      KV_ENTRY(h, profilerEndMarker), KV_ENTRY(h, releaseArgumentScratch),
+      KV_ENTRY(h, profilerEndMarker), KV_ENTRY(h, profilerBeginStep),
+      KV_ENTRY(h, profilerEndStep), KV_ENTRY(h, releaseArgumentScratch),
       KV_ENTRY(h, addRealTime), KV_ENTRY(h, roomSpeed), KV_ENTRY(h, setRoomSpeed),
       KV_ENTRY(h, overlayBeginTiming), KV_ENTRY(h, overlayEndTiming),
       KV_ENTRY(h, trimObjectPools), KV_ENTRY(h, audioTick), KV_ENTRY(h, applyWindowSize),

@@ -31,7 +31,16 @@ KV_GLOBAL_SCRIPT(end_command_game_end) {
 
 namespace {
 
-std::vector<std::string> g_DebuggerNotes;
+// The debugger's queued messages as "type text", drained.
+std::vector<std::string> TakeDebuggerNotes() {
+  std::vector<std::string> notes;
+  for (uint16_t i = 0; i < g_DebugMessageQueue.count; ++i) {
+    const DebugMessage& m = g_DebugMessageQueue.entries[i];
+    notes.push_back(std::to_string(m.type) + " " + m.text);
+  }
+  Debug_DrainMessages();
+  return notes;
+}
 
 class GameEndCommandTest : public ::testing::Test {
  protected:
@@ -40,13 +49,10 @@ class GameEndCommandTest : public ::testing::Test {
     g_GameEndCodeRuns = 0;
     g_EndingSeenInside = false;
     g_PendingRoom = kRoomChangeNone;
-    g_DebuggerNotes.clear();
-    g_DebugMessageQueue = [](int32_t type, const char* text) {
-      g_DebuggerNotes.push_back(std::to_string(type) + " " + text);
-    };
+    Debug_DrainMessages();
   }
   void TearDown() override {
-    g_DebugMessageQueue = nullptr;
+    Debug_DrainMessages();
     g_WadDirectories = WadDirectories{};
     g_WadHeader = WadHeaderInfo{};
     LayoutGeneration2 = false;
@@ -88,14 +94,14 @@ TEST_F(GameEndCommandTest, ARestartIsReportedToTheDebuggerInVersionTwoDataUnless
     size_t notes;
   };
   for (const Case& c : {Case{true, false, 1}, Case{false, false, 0}, Case{true, true, 0}}) {
-    g_DebuggerNotes.clear();
     LayoutGeneration2 = c.version2;
     g_WadHeader.debuggerOff = c.debuggerOff;
     Command_GameRestart();
     EXPECT_EQ(g_PendingRoom, kRoomChangeRestart);
-    ASSERT_EQ(g_DebuggerNotes.size(), c.notes) << c.version2 << c.debuggerOff;
+    const std::vector<std::string> notes = TakeDebuggerNotes();
+    ASSERT_EQ(notes.size(), c.notes) << c.version2 << c.debuggerOff;
     if (c.notes) {
-      EXPECT_EQ(g_DebuggerNotes[0], "2 Game restarted");
+      EXPECT_EQ(notes[0], "2 Game restarted");
     }
   }
 }
