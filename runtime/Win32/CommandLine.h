@@ -45,8 +45,8 @@ struct LaunchSettings {
   bool fullDump = false;            // "-fullminidump"
   char* dumpDirectory = nullptr;    // "-minidumpdir"
   char* exitDataFile = nullptr;     // "-exit": run this data file when the game ends
-  char* profileFile = nullptr;      // "-profiledump <file> <frames>"
-  int32_t profileFrames = 0;
+  char* profileFile = nullptr;      // "-profiledump <file> <interval>"
+  int32_t profileFrames = 0;        // the profile's dump interval in whole seconds (0: at exit)
   // "-testframes <n>": the main loop runs n ticks without pacing and then ends, so that tests
   // can drive a whole run.
   int32_t testFrames = 0;

@@ -1,5 +1,6 @@
 #include "runtime/Files/IO/InputEvents.h"
 
+#include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/Graphics/Graphics_Window.h"
 #include "runtime/Files/Graphics/WindowViews.h"
 #include "runtime/Files/IO/InputSeams.h"
@@ -66,6 +67,7 @@ void Event_KeyboardPass() {
 
 void Event_MousePass() {
   if (!Window_GetVisible()) return;
+  ProfilerMarkerScope profile(PROFILER_HANDLE_MOUSE);
   if (g_InputEventDispatch.gestureUpdate) g_InputEventDispatch.gestureUpdate();
 
   g_MouseRoomPreviousX = g_MouseRoomX;

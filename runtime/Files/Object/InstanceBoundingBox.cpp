@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/SpatialIndex.h"
 #include "runtime/Files/Option/Options.h"
@@ -23,6 +24,7 @@ const CSprite* MaskSprite(const CInstance* instance) {
 }  // namespace
 
 void CInstance::Compute_BoundingBox(bool updateSpatialTree) {
+  ProfilerMarkerScope profile(PROFILER_COMPUTE_BOUNDING_BOX);
   const CSprite* mask = MaskSprite(this);
   const RTreeRect oldBox = InstanceTree_RectOf(this);
   if (mask == nullptr) {

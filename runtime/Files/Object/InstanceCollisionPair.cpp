@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/InstanceCollisionSupport.h"
 #include "runtime/Files/Object/OrientedBox.h"
@@ -43,6 +44,7 @@ void CInstance::GetOrientedBox(OrientedBox* box) const {
 }
 
 bool CInstance::Collision_Instance(CInstance* other, bool refreshStale) {
+  ProfilerMarkerScope profile(PROFILER_COLLISION_INSTANCE);
   if (other == this || other == nullptr || IsGone() || other->IsGone()) return false;
   if (refreshStale) {
     RefreshIfStale(other);

@@ -5,13 +5,13 @@
 // after the search, so events that move instances cannot disturb it.
 //
 // Invariants: the pair array keeps its memory from pass to pass; the pass number only grows.
+#include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/Object/Event.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/Object_Class.h"
 #include "runtime/Files/Object/Object_Lists.h"
 #include "runtime/Files/Object/Object_Main.h"
 #include "runtime/Files/Object/SpatialIndex.h"
-#include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/Run/EventPasses.h"
 #include "runtime/Files/Run/RunCommandCollision.h"
 #include "runtime/Files/Sprite/Sprite.h"

@@ -1,12 +1,12 @@
 // The update phase: every kind of event in its fixed order. After each group from Begin Step on,
 // the queued list changes are applied, and a pending room change ends the phase there, so no
 // later group runs in a room that is about to be left.
+#include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/IO/InputEvents.h"
 #include "runtime/Files/Object/Event.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/InstanceSeam.h"
 #include "runtime/Files/Room/Room.h"
-#include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/Run/EventPasses.h"
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Files/Run/RunFrameHooks.h"

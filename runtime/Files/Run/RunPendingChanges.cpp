@@ -1,10 +1,10 @@
 #include "runtime/Files/Run/RunPendingChanges.h"
 
+#include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/InstancePendingLists.h"
 #include "runtime/Files/Object/InstanceSeam.h"
 #include "runtime/Files/Room/Room.h"
-#include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/Run/RunFrameHooks.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Files/Variable/Variable_BuiltIn.h"

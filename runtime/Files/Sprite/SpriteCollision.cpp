@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/Sprite/Sprite.h"
 
 namespace {
@@ -98,6 +99,7 @@ bool CSprite::CollideLine(const SpritePlacement& placement, const SpriteBox& box
 
 bool CSprite::CollideMask(const SpritePlacement& placement, const SpriteBox& box, const CSprite& other,
                           const SpritePlacement& otherPlacement, const SpriteBox& otherBox) const {
+  ProfilerMarkerScope profile(PROFILER_PRECISE_COLLISION);
   const float left = std::max(box.left, otherBox.left), right = std::min(box.right, otherBox.right);
   const float top = std::max(box.top, otherBox.top), bottom = std::min(box.bottom, otherBox.bottom);
   return AnyPixel(left, top, right, bottom, [&](int32_t i, int32_t j) {
@@ -108,6 +110,7 @@ bool CSprite::CollideMask(const SpritePlacement& placement, const SpriteBox& box
 
 bool CSprite::CollideMaskInteger(const SpritePlacement& placement, const SpriteBox& box, const CSprite& other,
                                  const SpritePlacement& otherPlacement, const SpriteBox& otherBox) const {
+  ProfilerMarkerScope profile(PROFILER_PRECISE_COLLISION);
   const SpritePlacement a = Rounded(placement), b = Rounded(otherPlacement);
   const float left = std::max(box.left, otherBox.left), right = std::min(box.right, otherBox.right);
   const float top = std::max(box.top, otherBox.top), bottom = std::min(box.bottom, otherBox.bottom);

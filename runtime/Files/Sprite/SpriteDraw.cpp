@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/Function/DrawState.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureQuad.h"
@@ -65,6 +66,7 @@ bool Sprite_InViewFrustum(float x, float y, float radius) {
 
 void CSprite::Draw(float frame, float x, float y, float xscale, float yscale, float angle, uint32_t colour,
                    float alpha) const {
+  ProfilerMarkerScope profile(PROFILER_SPRITE_DRAW);
   if (frameCount <= 0 || (hasSequenceFrames && frame < 0)) return;
   if (kind != SPRITE_KIND_BITMAP) return;  // the vector and skeleton renderers draw those
   if (!g_CullingOff) {
@@ -79,6 +81,7 @@ void CSprite::Draw(float frame, float x, float y, float xscale, float yscale, fl
 }
 
 void CSprite::DrawSimple(float frame, float x, float y) const {
+  ProfilerMarkerScope profile(PROFILER_SPRITE_DRAW_SIMPLE);
   if (frameCount <= 0 || (hasSequenceFrames && frame < 0)) return;
   if (kind != SPRITE_KIND_BITMAP) return;
   if (!g_CullingOff && !Sprite_InViewFrustum(x, y, float(cullRadius))) return;

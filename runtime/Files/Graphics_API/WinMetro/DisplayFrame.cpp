@@ -5,6 +5,7 @@
 #include "host/gpu/GpuDevice.h"
 #include "host/gpu/GpuSwapChain.h"
 #include "host/window/HostWindow.h"
+#include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/Graphics_API/WinMetro/FixedDraw.h"
 #include "runtime/Files/Graphics_API/WinMetro/FrameTiming.h"
 #include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
@@ -66,6 +67,7 @@ void HandlePresentResult(HRESULT hr) {
 
 bool GR_D3D_StartFrame() {
   if (!g_Display.device) return false;
+  ProfilerMarkerScope profile(PROFILER_START_FRAME);
   GR_D3D_BeginScene();
   return true;
 }
@@ -133,6 +135,7 @@ void GR_D3D_PresentFrame() {
 
 bool GR_D3D_Present(bool show) {
   if (!g_Display.device) return false;
+  ProfilerMarkerScope profile(PROFILER_END_FRAME);
   GR_D3D_EndScene();
   if (show) {
     int64_t start = g_PacingPlatform.now();

@@ -50,6 +50,14 @@ void ProfileOneFrame() {
   Profiler::EndFrame();
 }
 
+// The tree of ProfileOneFrame as the block lists it: (number, calls, total, first child, next
+// sibling) per node.
+void OneFrameNodes(Bytes* expected) {
+  expected->U32(0).U32(0).U32(0).I32(1).I32(-1);
+  expected->U32(600021).U32(1).U32(30).I32(2).I32(-1);
+  expected->U32(600004).U32(1).U32(5).I32(-1).I32(-1);
+}
+
 TEST(ProfilerReportTest, TheBlockCarriesTotalsAndNodesAndRestartsTheCollection) {
   profiler_test::Begin(true);
   ProfileOneFrame();
@@ -57,9 +65,7 @@ TEST(ProfilerReportTest, TheBlockCarriesTotalsAndNodesAndRestartsTheCollection) 
   Profiler::WriteToBuffer(&buffer);
   Bytes expected;
   expected.I32(1).F32(0.05f).F32(0.03f).F32(0.0f).I32(3);
-  expected.U32(0).U32(0).U32(0).I32(1).I32(-1);
-  expected.U32(600021).U32(1).U32(30).I32(2).I32(-1);
-  expected.U32(600004).U32(1).U32(5).I32(-1).I32(-1);
+  OneFrameNodes(&expected);
   expected.U32(0);  // no frame records in version-2 data
   EXPECT_EQ(Written(buffer), expected.data);
 
@@ -86,9 +92,7 @@ TEST(ProfilerReportTest, FrameRecordsFollowTheBlockAndALoneRootHasNoTriples) {
   Profiler::WriteToBuffer(&buffer);
   Bytes expected;
   expected.I32(2).F32(0.057f).F32(0.03f).F32(1.0f).I32(3);
-  expected.U32(0).U32(0).U32(0).I32(1).I32(-1);
-  expected.U32(600021).U32(1).U32(30).I32(2).I32(-1);
-  expected.U32(600004).U32(1).U32(5).I32(-1).I32(-1);
+  OneFrameNodes(&expected);
   expected.U32(1);
   // Frame 1: time, step, 3 nodes, then (number, frame time, sibling << 16 | child) per node.
   expected.U32(50).U32(30).U32(3);

@@ -52,7 +52,8 @@ class ProfilerRunTest : public ::testing::Test {
   void SetUp() override {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const size_t executable = std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string());
-    dir_ = fs::temp_directory_path() / ("kv_profiler_run_" + std::to_string(executable));
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    dir_ = fs::temp_directory_path() / ("kv_profiler_run_" + std::to_string(executable) + "_" + test);
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
