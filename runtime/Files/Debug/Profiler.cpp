@@ -109,24 +109,12 @@ void Profiler_ResetTree() {
 namespace Profiler {
 
 void Init(const char* fileName, int32_t interval) {
-  Shutdown();  // a second start-up (a restart) begins afresh
+  Shutdown();  // a second start-up begins afresh, from the cleared state
   ProfilerState& s = S();
   const bool named = fileName != nullptr;
   s.initialised = true;
-  s.enabled = false;
-  s.paused = false;
-  s.frameOpen = false;
   s.dumpToFile = named;
   s.recordFrames = !named && !LayoutGeneration2;
-  s.lastDump = 0;
-  s.frameCount = 0;
-  s.frameTimeTotal = 0;
-  s.framePeriodTotal = 0;
-  s.frameStart = 0;
-  s.stepStart = 0;
-  s.stepTimeTotal = 0;
-  s.lastStepTime = 0;
-  s.overhead = 0;
   s.dumpInterval = interval;
   s.markers = static_cast<ProfilerMarker*>(KV_ALLOC(sizeof(ProfilerMarker) * kMarkerStackStep));
   s.markerCapacity = kMarkerStackStep;
@@ -135,10 +123,9 @@ void Init(const char* fileName, int32_t interval) {
   if (s.recordFrames) {
     s.frameWords = static_cast<uint32_t*>(KV_ALLOC(sizeof(uint32_t) * kInitialFrameWords));
     s.frameWordCapacity = kInitialFrameWords;
-    s.frameWordCount = 0;
   }
   if (named) {
-    s.enabled = true;
+    s.enabled = true;  // "-profiledump" profiles from the first frame
     s.fileName = ResolveDumpName(fileName);
   }
 }
