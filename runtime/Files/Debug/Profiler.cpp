@@ -235,8 +235,9 @@ void EndStep() {
 }
 
 void SetEnabled(bool on) {
-  S().enabled = on;
-  if (!on) g_ProfilerActive = false;
+  ProfilerState& s = S();
+  s.enabled = on && s.initialised;  // a profiler never started (debugging disabled) stays off
+  if (!s.enabled) g_ProfilerActive = false;
 }
 
 void SetPaused(bool paused) {

@@ -93,7 +93,8 @@ void EndStep();
 int32_t FindOrAddNode(int32_t category, int32_t id);
 
 // The debugger's switches. Switching off or pausing clears g_ProfilerActive at once; switching
-// on or resuming takes effect at the next StartFrame.
+// on or resuming takes effect at the next StartFrame. A profiler that was never started cannot
+// be switched on.
 void SetEnabled(bool on);
 void SetPaused(bool paused);
 

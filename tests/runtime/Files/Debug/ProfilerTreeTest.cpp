@@ -140,6 +140,7 @@ TEST_F(ProfilerTreeTest, TheTreeGrowsPastItsFirstTableAndMarkerStack) {
 }
 
 TEST(ProfilerUninitialisedTest, AProfilerNeverStartedProfilesNothing) {
+  Profiler::SetEnabled(true);  // refused: debugging was disabled, nothing was set up
   Profiler::StartFrame();
   EXPECT_FALSE(g_ProfilerActive);
   Profiler::EndFrame();
