@@ -48,13 +48,12 @@ const std::set<std::string> kNotBuiltYet = {
     "RunnerSteps.clearHighScores", "RunnerSteps.createErrorForm",  // the error dialog needs none
     "RunnerSteps.createStringLock", "RunnerSteps.createParticleTextures",
     "RunnerSteps.resetInterpreter", "RunnerSteps.postAudioStatus", "RunnerSteps.skeletonErrors",
-    "RunnerSteps.audioInit", "RunnerSteps.timelinePrepare",
+    "RunnerSteps.timelinePrepare",
     "RunnerSteps.roomPrepare",  // room preparation always succeeds and does nothing
-    "RunnerSteps.sequencePrepare", "RunnerSteps.finishAudioStart", "RunnerSteps.writeProfile",
+    "RunnerSteps.sequencePrepare", "RunnerSteps.writeProfile",
     "RunnerSteps.freeGestures", "RunnerSteps.closeSockets",
     "RunnerSteps.saveHighScores", "RunnerSteps.freeParticleSystems", "RunnerSteps.freeFonts",
     "RunnerSteps.freeTextDrawing", "RunnerSteps.endProfiler",
-    "RunnerSteps.stopAudio",
     // Program entry: the error dialog keeps no "open" state, and the program directory is set
     // again by the next load.
     "ProgramEntrySteps.clearErrorDialogOpen", "ProgramEntrySteps.clearProgramDirectory",
@@ -63,7 +62,7 @@ const std::set<std::string> kNotBuiltYet = {
     "FrameTickHooks.profilerEndFrame", "FrameTickHooks.profilerOwnTime",
     "FrameTickHooks.profilerBeginMarker", "FrameTickHooks.profilerEndMarker",
     "FrameTickHooks.overlayBeginTiming", "FrameTickHooks.overlayEndTiming",
-    "FrameTickHooks.trimObjectPools", "FrameTickHooks.audioTick", "FrameTickHooks.debugNetworkTick",
+    "FrameTickHooks.trimObjectPools", "FrameTickHooks.debugNetworkTick",
     // The frame and the room change: OS pause event, video, sequences, networking, layers and
     // effects, physics, particles, audio, extensions, drawing state, debugger, profiler.
     "RunFrameHooks.updatePauseEvent", "RunFrameHooks.videoFrame",
@@ -77,7 +76,7 @@ const std::set<std::string> kNotBuiltYet = {
     "RunFrameHooks.particlesRestoreRoomLayers", "RunFrameHooks.applyWindowSize",
     "RunFrameHooks.destroyPhysicsBody",
     "RunFrameHooks.extensionsInitialize", "RunFrameHooks.extensionsRunFinal",
-    "RunFrameHooks.stopAllSounds", "RunFrameHooks.debuggerResetStopState",
+    "RunFrameHooks.debuggerResetStopState",
     "RunFrameHooks.debuggerWaiting", "RunFrameHooks.profilerSetup",
     // The window's view conversions: the application surface and its aspect setting.
     "WindowViewHooks.appSurfaceSize", "WindowViewHooks.keepAspectRatio",
