@@ -84,7 +84,9 @@ class AudioRunTest : public ::testing::Test {
   void SetUp() override {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    dir = sound_run::FreshDir("kv_audio_run");
+    // A folder per test: ctest runs the two at once.
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    dir = sound_run::FreshDir(("kv_audio_run_" + name).c_str());
     ASSERT_TRUE(kvd::WriteFile((dir / "tone.wav").string(),
                                audio_test::ToneWave(kRate, kRate / 4, 440.0, kAmplitude)));
     const std::string manifest = (dir / "sounds.json").string();
