@@ -3,6 +3,8 @@
 // each falloff model gives a voice on an emitter.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "AudioEngineTestSupport.h"
 #include "runtime/Files/Sound/KVOpenAL/Mixer.h"
 

@@ -4,7 +4,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -14,33 +13,13 @@
 #include "runtime/Files/Sound/KVOpenAL/ALDevice.h"
 #include "runtime/Files/Sound/KVOpenAL/MixerPanning.h"
 #include "runtime/Platform/Timing.h"
+#include "tools/kvdgen/KvdgenSound.h"
 
 namespace audio_test {
 
 // A RIFF/WAVE image of 16-bit mono samples: a sine of `hz` at `amplitude`.
 inline std::vector<uint8_t> ToneWave(int32_t rate, int32_t frames, double hz, int16_t amplitude) {
-  std::vector<uint8_t> out;
-  auto put = [&out](uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(v >> (8 * i)));
-  };
-  auto tag = [&out](const char* t) { out.insert(out.end(), t, t + 4); };
-  tag("RIFF");
-  put(36 + uint32_t(frames) * 2, 4);
-  tag("WAVE");
-  tag("fmt ");
-  put(16, 4);
-  put(1, 2);  // PCM
-  put(1, 2);
-  put(uint32_t(rate), 4);
-  put(uint32_t(rate) * 2, 4);
-  put(2, 2);
-  put(16, 2);
-  tag("data");
-  put(uint32_t(frames) * 2, 4);
-  for (int32_t i = 0; i < frames; ++i) {
-    put(uint16_t(int16_t(std::lround(amplitude * std::sin(2.0 * M_PI * hz * i / rate)))), 2);
-  }
-  return out;
+  return kvdgen::WaveImage(rate, kvdgen::Sine(rate, frames, hz, amplitude, 0));
 }
 
 inline int64_t g_Now = 0;
