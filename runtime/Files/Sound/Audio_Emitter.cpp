@@ -9,8 +9,6 @@
 #include "runtime/Platform/Console.h"
 
 cOwningArrayDelete<CEmitter*> g_AudioEmitters;
-AudioListener* g_AudioListener = nullptr;
-uint32_t g_AudioListenerMask = 1;
 int32_t g_AudioFalloffModel = 0;
 
 namespace {
@@ -20,11 +18,6 @@ constexpr int32_t kEmitterTableGrowth = 8;
 void ReportEmitterError() {
   const int32_t error = alGetError();
   if (error != AL_NO_ERROR && g_DebugConsole) g_DebugConsole->Output("Error updating audio emitter %d\n", error);
-}
-
-void ReportListenerError(const char* what) {
-  const int32_t error = alGetError();
-  if (error != AL_NO_ERROR && g_DebugConsole) g_DebugConsole->Output("Error setting listener %s %d\n", what, error);
 }
 
 AudioBusManager* Manager() { return g_AudioBusManager.load(std::memory_order_acquire); }
@@ -224,6 +217,31 @@ AudioBus* Audio_EmitterGetBus(int32_t index) {
   return e ? e->bus : nullptr;
 }
 
+void Audio_EmitterGetPosition(int32_t index, float* x, float* y, float* z) {
+  const CEmitter* e = Audio_FindEmitter(index);
+  *x = e ? e->x : 0.0f;
+  *y = e ? e->y : 0.0f;
+  *z = e ? e->z : 0.0f;
+}
+
+void Audio_EmitterGetVelocity(int32_t index, float* vx, float* vy, float* vz) {
+  const CEmitter* e = Audio_FindEmitter(index);
+  *vx = e ? e->vx : 0.0f;
+  *vy = e ? e->vy : 0.0f;
+  *vz = e ? e->vz : 0.0f;
+}
+
+int32_t Audio_BusGetEmitters(const AudioBus* bus, int32_t* indices, int32_t capacity) {
+  int32_t count = 0;
+  for (int64_t i = 0; i < g_AudioEmitters.Length(); ++i) {
+    const CEmitter* e = g_AudioEmitters[i];
+    if (e == nullptr || !e->active || e->bus != bus) continue;
+    if (count < capacity) indices[count] = int32_t(i);
+    ++count;
+  }
+  return count;
+}
+
 int32_t AudioEmitter_Counts(int32_t* highestIndex, int32_t* allocatedSize) {
   int32_t count = 0;
   *highestIndex = -1;
@@ -234,50 +252,6 @@ int32_t AudioEmitter_Counts(int32_t* highestIndex, int32_t* allocatedSize) {
   }
   *allocatedSize = int32_t(g_AudioEmitters.Length());
   return count;
-}
-
-// --- The listener ---------------------------------------------------------------------------------
-
-void AudioListener::SetOrientation(float ax, float ay, float az, float ux, float uy, float uz) {
-  atX = ax, atY = ay, atZ = az;
-  upX = ux, upY = uy, upZ = uz;
-}
-
-void AudioListener::Apply() const {
-  if (alcGetCurrentContext() == nullptr) return;
-  alListener3f(AL_POSITION, x, y, z);
-  ReportListenerError("position");
-  alListener3f(AL_VELOCITY, vx, vy, vz);
-  ReportListenerError("velocity");
-  const float orientation[6] = {atX, atY, atZ, upX, upY, upZ};
-  alListenerfv(AL_ORIENTATION, orientation);
-  ReportListenerError("orientation");
-}
-
-void Audio_ListenerPosition(int32_t index, float x, float y, float z) {
-  if (index == 0 && g_AudioListener) g_AudioListener->SetPosition(x, y, z);
-}
-
-void Audio_ListenerVelocity(int32_t index, float vx, float vy, float vz) {
-  if (index != 0 || !g_AudioListener) return;
-  g_AudioListener->vx = vx;
-  g_AudioListener->vy = vy;
-  g_AudioListener->vz = vz;
-}
-
-void Audio_ListenerOrientation(int32_t index, float ax, float ay, float az, float ux, float uy, float uz) {
-  if (index == 0 && g_AudioListener) g_AudioListener->SetOrientation(ax, ay, az, ux, uy, uz);
-}
-
-void Audio_SetMasterGain(int32_t index, float gain) {
-  if (!g_AudioEnabled || index != 0 || !g_AudioListener) return;
-  gain = std::max(gain, 0.0f);
-  g_AudioListener->SetGain(gain);
-  alListenerf(AL_GAIN, gain);
-}
-
-float Audio_GetMasterGain(int32_t index) {
-  return index == 0 && g_AudioListener ? g_AudioListener->GetGain() : 0.0f;
 }
 
 // --- Falloff --------------------------------------------------------------------------------------

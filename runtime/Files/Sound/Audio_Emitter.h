@@ -77,8 +77,14 @@ void Audio_EmitterSetListenerMask(int32_t index, uint32_t mask);
 uint32_t Audio_EmitterGetListenerMask(int32_t index);
 float Audio_EmitterGetGain(int32_t index);
 float Audio_EmitterGetPitch(int32_t index);
+// Position and velocity; 0 without an emitter.
+void Audio_EmitterGetPosition(int32_t index, float* x, float* y, float* z);
+void Audio_EmitterGetVelocity(int32_t index, float* vx, float* vy, float* vz);
 void Audio_EmitterSetBus(int32_t index, AudioBus* bus);
 AudioBus* Audio_EmitterGetBus(int32_t index);
+// The indices of the active emitters whose bus is `bus`, in table order: their number, of which
+// the first `capacity` are written.
+int32_t Audio_BusGetEmitters(const AudioBus* bus, int32_t* indices, int32_t capacity);
 // Non-empty entries, with the highest such index (-1 when none) and the table size.
 int32_t AudioEmitter_Counts(int32_t* highestIndex, int32_t* allocatedSize);
 // The bus router the bus manager calls: the emitter records the bus.
@@ -89,6 +95,13 @@ void Audio_ListenerVelocity(int32_t index, float vx, float vy, float vz);
 void Audio_ListenerOrientation(int32_t index, float ax, float ay, float az, float ux, float uy, float uz);
 void Audio_SetMasterGain(int32_t index, float gain);
 float Audio_GetMasterGain(int32_t index);
+// New maps of the listener's values ("x" .. "up_z") and of its name, mask and index; -1 for a
+// listener other than 0.
+int32_t Audio_ListenerGetData(int32_t index);
+int32_t Audio_GetListenerInfo(int32_t index);
+int32_t Audio_GetListenerCount();
+uint32_t Audio_GetListenerMask();
+void Audio_SetListenerMask(uint32_t mask);
 
 // Stores the script value; 0..8 also set the AL layer's distance model.
 void Audio_SetFalloffModel(int32_t model);

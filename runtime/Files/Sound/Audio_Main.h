@@ -15,6 +15,7 @@
 #include "runtime/Platform/cArray.h"
 
 class AudioBus;
+class KVObjectBase;
 class CEmitter;
 class CNoise;
 struct WadChunk;
@@ -112,6 +113,11 @@ struct AudioPlayParams {
   static AudioPlayParams ForSound(int32_t soundId, float priority, bool loop);
   static AudioPlayParams AtPosition(int32_t soundId, bool loop, float priority, const Position& at);
   static AudioPlayParams OnEmitter(int32_t emitterIndex, int32_t soundId, bool loop, float priority);
+  // The defaults, then the struct's members "sound", "emitter", "position" (a struct of "x",
+  // "y", "z", "falloff_ref", "falloff_max", "falloff_factor"; read only without an emitter),
+  // "priority", "loop", "gain", "offset", "pitch" and "listener_mask". A member of another kind
+  // than a number or a boolean keeps the default.
+  static AudioPlayParams FromStruct(KVObjectBase* object);
   // False (with the message on the debug console) when the request cannot play.
   bool Validate() const;
 

@@ -129,7 +129,9 @@ TEST_F(AudioChunks, WithoutAudioGroupsEverySoundIsInGroupZero) {
     EXPECT_EQ(g_AudioSounds[1]->audioGroup, groups ? 1 : 0);
     EXPECT_EQ(g_AudioSounds[1]->data != nullptr, !groups) << "the main file binds group 0 only";
     EXPECT_NE(g_AudioSounds[0]->data, nullptr);
-    if (groups) EXPECT_STREQ(AudioGroups_Name(1), "audiogroup_level");
+    if (groups) {
+      EXPECT_STREQ(AudioGroups_Name(1), "audiogroup_level");
+    }
     g_AudioEnabled = false;
     Audio_Quit();
   }
