@@ -1,6 +1,6 @@
 # The default game data, built from data/ into the build folder beside kvrun:
 #   data.kvd                 packed by kvdpack from data/game.json and the files it includes
-#   LOC_EN.txt, placeholder/ the placeholder texts, sprite pictures and fonts kvdgen makes
+#   LOC_EN.txt, placeholder/ the placeholder texts, sprite pictures, sounds and fonts kvdgen makes
 # Both steps depend on every file under data/ (and on their tool), so editing data/ rebuilds them.
 add_executable(kvdgen tools/kvdgen/main.cpp)
 target_link_libraries(kvdgen PRIVATE kv_tools_kvdgen kv_tools_kvdpack json-c::json-c PNG::PNG)
@@ -21,7 +21,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/placeholder/LOC_EN.txt ${CMAKE_BINARY_DIR}/LOC_EN.txt
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/placeholder/made
   DEPENDS kvdgen ${kv_game_data_sources}
-  COMMENT "Making the placeholder sprites, fonts and texts of the default game data"
+  COMMENT "Making the placeholder sprites, sounds, fonts and texts of the default game data"
   VERBATIM)
 
 add_custom_target(game_data ALL DEPENDS ${CMAKE_BINARY_DIR}/data.kvd ${CMAKE_BINARY_DIR}/LOC_EN.txt

@@ -48,6 +48,7 @@
 #include "runtime/Files/Script/ScriptChunk.h"
 #include "runtime/Files/Script/ScriptError.h"
 #include "runtime/Files/Shader/Shader_Main.h"
+#include "runtime/Files/Sound/Audio_Main.h"
 #include "runtime/Files/Sprite/Sprite.h"
 #include "runtime/Files/Support/DSTables.h"
 #include "runtime/Files/TimeLine/SequenceManager.h"
@@ -232,6 +233,8 @@ RunnerSteps RunnerSteps_Defaults() {
   s.initGlobalVariables = Variable_InitGlobalFlags;
   s.runStart = Run_Start;
   // PrepareGame
+  s.audioInit = Audio_Init;
+  s.finishAudioStart = Audio_PrepareSounds;
   s.gamePrepare = Run_Prepare;
   s.scriptPrepare = Script_Prepare;
   s.objectPrepare = Object_Prepare;
@@ -257,6 +260,7 @@ RunnerSteps RunnerSteps_Defaults() {
   s.freeSequences = CSequenceManager::FreeSequencesAndInstances;
   s.freeDataFile = FreeDataFile;
   s.endProfiler = Profiler::Shutdown;
+  s.stopAudio = Audio_Quit;
   s.releaseGraphics = GR_D3D_Release;
   s.destroyWindow = DestroyWindow;
   s.freeBuffers = Buffer_DeleteAll;

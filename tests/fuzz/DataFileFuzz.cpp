@@ -24,6 +24,7 @@
 #include "runtime/Files/Script/ScriptChunk.h"
 #include "runtime/Files/Script/ScriptError.h"
 #include "runtime/Files/Shader/Shader_Main.h"
+#include "runtime/Files/Sound/Audio_Main.h"
 #include "runtime/Files/TimeLine/SequenceManager.h"
 #include "runtime/Files/Variable/Variable_BuiltIn.h"
 #include "runtime/Platform/MemoryManager.h"
@@ -84,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Texture_FreeAll();
   Script_Free();
   Shader_FreeAll();
+  Audio_Quit();  // audio stays off here: the sound tables are emptied
   TextureHandle_Clear();
   Wad_Free();
   return 0;

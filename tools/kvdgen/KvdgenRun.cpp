@@ -8,6 +8,7 @@
 #include <set>
 
 #include "tools/kvdgen/KvdgenImage.h"
+#include "tools/kvdgen/KvdgenSound.h"
 #include "tools/kvdgen/KvdgenTexts.h"
 #include "tools/kvdpack/KvdData.h"
 #include "tools/kvdpack/KvdManifestInclude.h"
@@ -122,6 +123,30 @@ bool Fonts(const GenerateOptions& o, std::string* error) {
   });
 }
 
+// Every sound slot in use gets a short tone of its own.
+bool Sounds(const GenerateOptions& o, std::string* error) {
+  KindFile file{{error}, o.dataFolder + "/sounds.json"};
+  const fs::path folder = fs::path(o.outFolder) / "sounds";
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  return file.Each("sounds", [&](json_object* e, const std::string& at, int32_t position) {
+    std::string name;
+    bool unused = false;
+    if (!file.OnlyKeys(e, at, {"index", "name", "unused", "comment"}) || !file.Index(e, at, position) ||
+        !file.Text(e, "name", at, &name) || !file.Bool(e, "unused", at, &unused)) {
+      return false;
+    }
+    if (unused) return true;
+    char wav[16];
+    std::snprintf(wav, sizeof wav, "%04d.wav", int(position));
+    const std::string out = (folder / wav).string();
+    if (!kvd::WriteFile(out, PlaceholderSound(position, name.rfind("mus_", 0) == 0))) {
+      return file.Fail(at, "cannot write " + out);
+    }
+    return true;
+  });
+}
+
 bool Texts(const GenerateOptions& o, std::string* error) {
   KindFile file{{error}, o.dataFolder + "/texts.json"};
   std::vector<TextId> texts;
@@ -157,7 +182,7 @@ bool Texts(const GenerateOptions& o, std::string* error) {
 bool Generate(const GenerateOptions& options, std::string* error) {
   std::error_code ec;
   fs::create_directories(options.outFolder, ec);
-  return Sprites(options, error) && Fonts(options, error) && Texts(options, error);
+  return Sprites(options, error) && Fonts(options, error) && Sounds(options, error) && Texts(options, error);
 }
 
 }  // namespace kvdgen

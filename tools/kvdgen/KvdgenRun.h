@@ -2,15 +2,15 @@
 // data folder, never downloaded:
 //   <out>/sprites/NNNN.png  every used sprite slot's frames in one strip (NNNN: the slot index)
 //   <out>/fonts/<file>      the font files the font slots name, copied from Debian's DejaVu fonts
+//   <out>/sounds/NNNN.wav   every used sound slot's placeholder tone (NNNN: the slot index)
 //   <out>/LOC_EN.txt        the English text table for every text id the code uses
-// Sounds are not made yet.
 #pragma once
 #include <string>
 
 namespace kvdgen {
 
 struct GenerateOptions {
-  std::string dataFolder;  // holds sprites.json, fonts.json, texts.json
+  std::string dataFolder;  // holds sprites.json, fonts.json, sounds.json, texts.json
   std::string outFolder;
   std::string fontFolder = "/usr/share/fonts/truetype/dejavu";
 };

@@ -9,6 +9,7 @@
 #include "tools/kvdpack/KvdObjects.h"
 #include "tools/kvdpack/KvdRooms.h"
 #include "tools/kvdpack/KvdShaders.h"
+#include "tools/kvdpack/KvdSounds.h"
 #include "tools/kvdpack/KvdSprites.h"
 #include "tools/kvdpack/KvdTextureGroups.h"
 #include "tools/kvdpack/KvdWriter.h"
@@ -306,6 +307,10 @@ std::vector<uint8_t> Build(const DataFile& d, Layout* layout) {
   if (d.rooms) WriteRooms(f, *d.rooms);
   if (d.shaders) WriteShaders(f, *d.shaders);
   if (d.curves) WriteCurves(f, *d.curves);
+  // SOND and AGRP before AUDO: the data is bound to the sounds of the groups already read.
+  if (d.sounds) WriteSounds(f, *d.sounds);
+  if (d.audioGroups) WriteAudioGroups(f, *d.audioGroups);
+  if (d.sounds) WriteSoundData(f, *d.sounds);
   CodeLayout code;
   if (d.code) code = WriteCode(f, *d.code, d.header.formatVersion);
   if (d.variables) WriteVariables(f, d, code);

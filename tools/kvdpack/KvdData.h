@@ -302,6 +302,16 @@ struct Sprite {
   std::optional<int32_t> recordVersion;
 };
 
+// A SOND record with its data, which goes into AUDO (a streamed sound's stays in its file).
+struct Sound {
+  std::string name;
+  std::string file;           // the file name the record keeps
+  std::vector<uint8_t> data;  // the WAV or Ogg file's bytes
+  uint32_t kind = 101;        // storage: 100 streamed, 101 WAV, 102 Ogg, 103 Ogg decoded on load
+  float volume = 1.0f;
+  int32_t group = 0;
+};
+
 struct RawChunk {
   std::string tag;
   std::vector<uint8_t> payload;
@@ -329,6 +339,8 @@ struct DataFile {
   std::optional<std::vector<std::optional<Shader>>> shaders;  // SHDR; a null entry is an empty slot
   std::optional<std::vector<Curve>> curves;                   // ACRV; a curve's index is its position
   std::optional<std::vector<std::optional<Sprite>>> sprites;  // SPRT; a null entry is an empty slot
+  std::optional<std::vector<std::optional<Sound>>> sounds;  // SOND and AUDO; null: an empty slot
+  std::optional<std::vector<std::string>> audioGroups;       // AGRP
   std::vector<RawChunk> extraChunks;                // written as given, before the strings
 };
 

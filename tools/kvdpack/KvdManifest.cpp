@@ -21,7 +21,9 @@
 //   "texturePageEntries": [0],
 //   "textureGroups": [{"name": "level", "directory": "groups", "extension": ".png",
 //                      "loadType": 1, "textures": [0], "sprites": [], "fonts": [], "tilesets": []}],
-//   "shaders": [{"name": "sh_a", "vertex": "a.vsh", "fragment": "a.fsh", "attributes": []}, null]
+//   "shaders": [{"name": "sh_a", "vertex": "a.vsh", "fragment": "a.fsh", "attributes": []}, null],
+//   "sounds": [{"name": "snd_a", "file": "a.wav", "kind": "wav", "volume": 1, "group": 0}, null],
+//   "audioGroups": ["audiogroup_default"]
 // }
 #include <json-c/json.h>
 
@@ -36,6 +38,7 @@
 #include "tools/kvdpack/KvdObjects.h"
 #include "tools/kvdpack/KvdRooms.h"
 #include "tools/kvdpack/KvdShaders.h"
+#include "tools/kvdpack/KvdSounds.h"
 
 namespace kvd {
 namespace {
@@ -364,6 +367,12 @@ struct Reader : ManifestReader {
     if (json_object* v = Get(root, "curves"); v && !ParseManifestCurves(v, &d->curves, error)) return false;
     if (json_object* v = Get(root, "sprites"); v && !ParseManifestSprites(v, folder, &d->sprites, error))
       return false;
+    if (json_object* v = Get(root, "sounds"); v && !ParseManifestSounds(v, folder, &d->sounds, error))
+      return false;
+    if (json_object* v = Get(root, "audioGroups")) {
+      d->audioGroups.emplace();
+      if (!Names(v, "audioGroups", &*d->audioGroups)) return false;
+    }
     if (json_object* v = Get(root, "textureGroups")) {
       d->textureGroups.emplace();
       if (!TextureGroups(v, &*d->textureGroups)) return false;

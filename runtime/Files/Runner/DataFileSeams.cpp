@@ -18,6 +18,7 @@
 #include "runtime/Files/IO/LoadSavePaths.h"
 #include "runtime/Files/Room/Room_Main.h"
 #include "runtime/Files/Runner/DataFileImage.h"
+#include "runtime/Files/Sound/Audio_Main.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "runtime/Win32/ProgramEntry.h"
@@ -96,6 +97,7 @@ void WadSeam_InstallChunkReaders() {
   TextureGroup_InstallChunkReader();
   EmbeddedImage_InstallChunkReader();
   Room_InstallChunkReader();
+  Audio_Install();
 }
 
 void WadSeam_CreateAssetTextures() {}

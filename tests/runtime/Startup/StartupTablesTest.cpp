@@ -48,19 +48,17 @@ const std::set<std::string> kNotBuiltYet = {
     "RunnerSteps.clearHighScores", "RunnerSteps.createErrorForm",  // the error dialog needs none
     "RunnerSteps.createStringLock", "RunnerSteps.createParticleTextures",
     "RunnerSteps.resetInterpreter", "RunnerSteps.postAudioStatus", "RunnerSteps.skeletonErrors",
-    "RunnerSteps.audioInit", "RunnerSteps.timelinePrepare",
+    "RunnerSteps.timelinePrepare",
     "RunnerSteps.roomPrepare",  // room preparation always succeeds and does nothing
-    "RunnerSteps.sequencePrepare", "RunnerSteps.finishAudioStart",
-    "RunnerSteps.freeGestures", "RunnerSteps.closeSockets",
+    "RunnerSteps.sequencePrepare", "RunnerSteps.freeGestures", "RunnerSteps.closeSockets",
     "RunnerSteps.saveHighScores", "RunnerSteps.freeParticleSystems", "RunnerSteps.freeFonts",
     "RunnerSteps.freeTextDrawing",
-    "RunnerSteps.stopAudio",
     // Program entry: the error dialog keeps no "open" state, and the program directory is set
     // again by the next load.
     "ProgramEntrySteps.clearErrorDialogOpen", "ProgramEntrySteps.clearProgramDirectory",
     // The tick: debug overlay, the freed-object pool trimming, audio, remote debugger.
     "FrameTickHooks.overlayBeginTiming", "FrameTickHooks.overlayEndTiming",
-    "FrameTickHooks.trimObjectPools", "FrameTickHooks.audioTick", "FrameTickHooks.debugNetworkTick",
+    "FrameTickHooks.trimObjectPools", "FrameTickHooks.debugNetworkTick",
     // The frame and the room change: OS pause event, video, sequences, networking, layers and
     // effects, physics, particles, audio, extensions, drawing state, debugger.
     "RunFrameHooks.updatePauseEvent", "RunFrameHooks.videoFrame",
@@ -74,7 +72,7 @@ const std::set<std::string> kNotBuiltYet = {
     "RunFrameHooks.particlesRestoreRoomLayers", "RunFrameHooks.applyWindowSize",
     "RunFrameHooks.destroyPhysicsBody",
     "RunFrameHooks.extensionsInitialize", "RunFrameHooks.extensionsRunFinal",
-    "RunFrameHooks.stopAllSounds", "RunFrameHooks.debuggerResetStopState",
+    "RunFrameHooks.debuggerResetStopState",
     "RunFrameHooks.debuggerWaiting",
     // The window's view conversions: the application surface and its aspect setting.
     "WindowViewHooks.appSurfaceSize", "WindowViewHooks.keepAspectRatio",

@@ -3,16 +3,19 @@
 // copied from the font folder; bad manifests named.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "runtime/Files/Graphics_API/ImagePNG.h"
+#include "runtime/Files/Sound/KVOpenAL/AL.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "tests/tools/kvdpack/KvdManifestTestSupport.h"
 #include "tools/kvdgen/KvdgenImage.h"
 #include "tools/kvdgen/KvdgenRun.h"
+#include "tools/kvdgen/KvdgenSound.h"
 #include "tools/kvdgen/KvdgenTexts.h"
 #include "tools/kvdpack/KvdData.h"
 
@@ -69,6 +72,25 @@ TEST(KvdgenImage, StripsHoldEveryFrameNumberedAndMasksDecideTransparency) {
   EXPECT_EQ(Alpha(dot, 0, 0), 255);
 }
 
+TEST(KvdgenSound, PlaceholdersAreWavesTheAudioLibraryReadsAndDifferBySlot) {
+  ALCcontext* context = alcCreateContext(nullptr, nullptr);
+  alcMakeContextCurrent(context);
+  const std::vector<uint8_t> first = kvdgen::PlaceholderSound(0, false);
+  const std::vector<uint8_t> second = kvdgen::PlaceholderSound(1, false);
+  EXPECT_NE(first, second);
+  const uint32_t buffer = alCreateBufferFromWave(first.data(), int32_t(first.size()));
+  ASSERT_NE(buffer, 0u);
+  int32_t rate = 0, size = 0;
+  alGetBufferi(buffer, AL_FREQUENCY, &rate);
+  alGetBufferi(buffer, AL_SIZE, &size);
+  EXPECT_EQ(rate, 22050);
+  EXPECT_EQ(size, 2205 * 2);
+  const std::vector<int16_t> tone = kvdgen::Sine(22050, 2205, 440.0, 8000, 110);
+  EXPECT_EQ(tone.front(), 0) << "it rises from silence";
+  EXPECT_EQ(*std::max_element(tone.begin(), tone.end()), 8000);
+  alcDestroyContext(context);
+}
+
 TEST(KvdgenTexts, EveryIdGetsALineWithItsPlaceholders) {
   std::string file, error;
   ASSERT_TRUE(kvdgen::LocalisedTextFile({{5120, "", {"`1", "`2"}}, {3, "Start", {}}, {0, "", {}}}, &file, &error))
@@ -100,6 +122,8 @@ class KvdgenRun : public ::testing::Test {
         {"index": 3, "name": "spr_mask", "width": 8, "height": 8}]})");
     Write("data/fonts.json", R"({"fonts": [{"index": 0, "name": "fnt_a", "file": "Plain.ttf"}, {"index": 1, "unused": true}]})");
     Write("data/texts.json", R"({"texts": [{"id": 12, "placeholders": ["`1"]}]})");
+    Write("data/sounds.json", R"({"sounds": [{"index": 0, "name": null}, {"index": 1, "unused": true},
+        {"index": 2, "name": "mus_theme", "comment": "ours"}]})");
     options.dataFolder = dir + "/data";
     options.outFolder = dir + "/out";
     options.fontFolder = dir + "/fonts";
@@ -145,6 +169,9 @@ TEST_F(KvdgenRun, MakesTheSpritesFontsAndTextsTheManifestsName) {
   EXPECT_EQ(CornerAlpha("out/sprites/0000.png"), 0) << "a precise mask";
   EXPECT_EQ(Read("out/fonts/Plain.ttf"), "font bytes");
   EXPECT_NE(Read("out/LOC_EN.txt").find("12 = \"text 12 `1\"\n"), std::string::npos);
+  EXPECT_EQ(Read("out/sounds/0000.wav").size(), 44u + 2205 * 2) << "a tenth of a second at 22050 Hz";
+  EXPECT_FALSE(fs::exists(dir + "/out/sounds/0001.wav")) << "an unused slot has no sound";
+  EXPECT_EQ(Read("out/sounds/0002.wav").size(), 44u + 11025 * 2) << "music: half a second";
 }
 
 TEST_F(KvdgenRun, BadManifestsNameTheFileAndEntry) {
@@ -162,6 +189,10 @@ TEST_F(KvdgenRun, BadManifestsNameTheFileAndEntry) {
     EXPECT_NE(error.find(expected), std::string::npos) << error;
   }
   Write("data/sprites.json", R"({"sprites": []})");
+  Write("data/sounds.json", R"({"sounds": [{"index": 0, "volume": 1}]})");
+  std::string soundError;
+  EXPECT_FALSE(kvdgen::Generate(options, &soundError));
+  EXPECT_NE(soundError.find("sounds.json: sounds[0]: unknown key \"volume\""), std::string::npos) << soundError;
   Write("data/fonts.json", R"({"fonts": [{"index": 0, "file": "Absent.ttf"}]})");
   std::string error;
   EXPECT_FALSE(kvdgen::Generate(options, &error));
