@@ -65,7 +65,7 @@ const std::set<std::string> kNotBuiltYet = {
     "FrameTickHooks.overlayBeginTiming", "FrameTickHooks.overlayEndTiming",
     "FrameTickHooks.trimObjectPools", "FrameTickHooks.audioTick", "FrameTickHooks.debugNetworkTick",
     // The frame and the room change: OS pause event, video, sequences, networking, layers and
-    // effects, physics, particles, audio, extensions, drawing state, debugger, profiler.
+    // effects, physics, particles, audio, drawing state, debugger, profiler.
     "RunFrameHooks.updatePauseEvent", "RunFrameHooks.videoFrame",
     "RunFrameHooks.sequenceStepEvent", "RunFrameHooks.sequenceUpdate",
     "RunFrameHooks.sequenceBroadcastMessages", "RunFrameHooks.networkProcessEvents",
@@ -76,7 +76,6 @@ const std::set<std::string> kNotBuiltYet = {
     "RunFrameHooks.effectClear", "RunFrameHooks.particlesLeaveRoomLayers",
     "RunFrameHooks.particlesRestoreRoomLayers", "RunFrameHooks.applyWindowSize",
     "RunFrameHooks.destroyPhysicsBody",
-    "RunFrameHooks.extensionsInitialize", "RunFrameHooks.extensionsRunFinal",
     "RunFrameHooks.stopAllSounds", "RunFrameHooks.debuggerResetStopState",
     "RunFrameHooks.debuggerWaiting", "RunFrameHooks.profilerSetup",
     // The window's view conversions: the application surface and its aspect setting.
