@@ -134,11 +134,12 @@ void MutexDestroy(void* mutex) {
 bool MutexLockRoutine(void* mutex) { return Mutex_Lock(static_cast<Mutex*>(mutex)); }
 void MutexUnlock(void* mutex) { Mutex_Unlock(static_cast<Mutex*>(mutex)); }
 
+// True when resolved: the rules answer 0 and a path (an empty one is a refusal).
 bool ReadPathResolve(char* out, int32_t capacity, const char* name) {
-  return LoadSave_ResolveReadPath(out, capacity, name) != 0;
+  return LoadSave_ResolveReadPath(out, capacity, name) == 0 && out[0] != '\0';
 }
 bool WritePathResolve(char* out, int32_t capacity, const char* name) {
-  return LoadSave_ResolveWritePath(out, capacity, name) != 0;
+  return LoadSave_ResolveWritePath(out, capacity, name) == 0 && out[0] != '\0';
 }
 bool Base64EncodeRoutine(const void* data, int32_t length, char* out, int32_t capacity) {
   const int32_t room = capacity / 4;

@@ -4,6 +4,8 @@
 // and final functions of a run, which write files through the runner interface.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "runtime/Files/Code/RValueLayout.h"
 #include "runtime/Files/Extension/KVExtensionAbi.h"
@@ -24,6 +26,8 @@ double WriteSaveFile(const char* name, const char* text) {
   if (g_InitState != 1) return -1;
   char path[1024];
   if (!g_Runner.WritePathResolve(path, sizeof path, name)) return -1;
+  std::error_code ignored;  // the save area is made when first written
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
   std::FILE* file = std::fopen(path, "w");
   if (file == nullptr) return -1;
   std::fputs(text, file);
