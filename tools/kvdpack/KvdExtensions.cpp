@@ -9,7 +9,8 @@
 namespace kvd {
 
 std::string Base64Text(const std::string& text) {
-  static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  static const char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
   size_t i = 0;
   for (; i + 2 < text.size(); i += 3) {
@@ -92,7 +93,8 @@ struct ExtensionReader : ManifestReader {
             bool required) {
     json_object* v = Get(object, key);
     if (v == nullptr) return !required || Fail(where + "." + key, "is missing");
-    if (!json_object_is_type(v, json_type_string)) return Fail(where + "." + key, "expected a string");
+    if (!json_object_is_type(v, json_type_string))
+      return Fail(where + "." + key, "expected a string");
     *out = json_object_get_string(v);
     return true;
   }
@@ -105,9 +107,12 @@ struct ExtensionReader : ManifestReader {
   bool Kind(json_object* v, const std::string& where, int32_t* out) {
     if (v == nullptr) return true;
     const char* text = json_object_is_type(v, json_type_string) ? json_object_get_string(v) : "";
-    if (std::strcmp(text, "string") == 0) *out = 1;
-    else if (std::strcmp(text, "number") == 0) *out = 2;
-    else return Fail(where, "expected \"string\" or \"number\"");
+    if (std::strcmp(text, "string") == 0)
+      *out = 1;
+    else if (std::strcmp(text, "number") == 0)
+      *out = 2;
+    else
+      return Fail(where, "expected \"string\" or \"number\"");
     return true;
   }
   template <typename Record, typename ReadOne>
@@ -115,7 +120,8 @@ struct ExtensionReader : ManifestReader {
                std::vector<Record>* out, ReadOne readOne) {
     json_object* list = Get(object, key);
     if (list == nullptr) return true;
-    if (!json_object_is_type(list, json_type_array)) return Fail(where + "." + key, "expected an array");
+    if (!json_object_is_type(list, json_type_array))
+      return Fail(where + "." + key, "expected an array");
     for (size_t i = 0; i < json_object_array_length(list); ++i) {
       out->emplace_back();
       if (!(this->*readOne)(json_object_array_get_idx(list, i),
@@ -129,14 +135,16 @@ struct ExtensionReader : ManifestReader {
   bool Function(json_object* v, const std::string& where, ExtensionFunction* out) {
     if (!OnlyKeys(v, where, {"name", "external", "id", "kind", "args", "returns"}) ||
         !Text(v, "name", where, &out->name, true) || !Int(v, "id", where, &out->id) ||
-        !Int(v, "kind", where, &out->kind) || !Kind(Get(v, "returns"), where + ".returns", &out->returnType)) {
+        !Int(v, "kind", where, &out->kind) ||
+        !Kind(Get(v, "returns"), where + ".returns", &out->returnType)) {
       return false;
     }
     out->externalName = out->name;
     if (!Text(v, "external", where, &out->externalName, false)) return false;
     json_object* args = Get(v, "args");
     if (args == nullptr) return true;
-    if (!json_object_is_type(args, json_type_array)) return Fail(where + ".args", "expected an array");
+    if (!json_object_is_type(args, json_type_array))
+      return Fail(where + ".args", "expected an array");
     for (size_t i = 0; i < json_object_array_length(args); ++i) {
       out->argTypes.push_back(2);
       if (!Kind(json_object_array_get_idx(args, i), where + ".args[" + std::to_string(i) + "]",
@@ -157,8 +165,8 @@ struct ExtensionReader : ManifestReader {
 
   bool Option(json_object* v, const std::string& where, ExtensionOption* out) {
     std::string type = "string";
-    if (!OnlyKeys(v, where, {"name", "type", "value"}) || !Text(v, "name", where, &out->name, true) ||
-        !Text(v, "type", where, &type, false)) {
+    if (!OnlyKeys(v, where, {"name", "type", "value"}) ||
+        !Text(v, "name", where, &out->name, true) || !Text(v, "type", where, &type, false)) {
       return false;
     }
     json_object* value = Get(v, "value");

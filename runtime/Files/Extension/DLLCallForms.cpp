@@ -64,12 +64,18 @@ constexpr auto kNumbers = NumbersRow<R>(std::make_index_sequence<12>{});
 template <typename R>
 Form<R> Pick(int32_t argCount, unsigned bits) {
   switch (argCount) {
-    case 0: return kMixed<R, 0>[bits];
-    case 1: return kMixed<R, 1>[bits];
-    case 2: return kMixed<R, 2>[bits];
-    case 3: return kMixed<R, 3>[bits];
-    case 4: return kMixed<R, 4>[bits];
-    default: return bits == 0 && argCount <= 16 ? kNumbers<R>[size_t(argCount - 5)] : nullptr;
+    case 0:
+      return kMixed<R, 0>[bits];
+    case 1:
+      return kMixed<R, 1>[bits];
+    case 2:
+      return kMixed<R, 2>[bits];
+    case 3:
+      return kMixed<R, 3>[bits];
+    case 4:
+      return kMixed<R, 4>[bits];
+    default:
+      return bits == 0 && argCount <= 16 ? kNumbers<R>[size_t(argCount - 5)] : nullptr;
   }
 }
 

@@ -16,9 +16,9 @@ struct MachineName {
   const char* name;
 };
 constexpr MachineName kMachines[] = {
-    {2, "SPARC"},      {3, "x86/I386"},   {8, "MIPS"},     {20, "POWERPC"},  {21, "POWERPC64"},
-    {22, "S390"},      {40, "ARM"},       {42, "SH"},      {43, "SPARCV9"},  {50, "IA64"},
-    {62, "x64/AMD64"}, {183, "ARM64"},    {243, "RISCV"},  {258, "LOONGARCH"},
+    {2, "SPARC"},      {3, "x86/I386"}, {8, "MIPS"},    {20, "POWERPC"},    {21, "POWERPC64"},
+    {22, "S390"},      {40, "ARM"},     {42, "SH"},     {43, "SPARCV9"},    {50, "IA64"},
+    {62, "x64/AMD64"}, {183, "ARM64"},  {243, "RISCV"}, {258, "LOONGARCH"},
 };
 // The types a program of this kind is commonly built for: a mismatch with one of them is certain.
 constexpr uint16_t kCommonMachines[] = {3, 40, 50, 62, 183};
@@ -33,7 +33,8 @@ bool IsCommon(uint16_t machine) {
 // A hint for a file of another platform's library format.
 const char* ForeignHint(const uint8_t* b) {
   if (b[0] == 'M' && b[1] == 'Z') return " Looks like a Windows binary (DLL).";
-  const uint32_t magic = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+  const uint32_t magic =
+      uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
   if (magic == 0xFEEDFACEu || magic == 0xFEEDFACFu || magic == 0xCEFAEDFEu ||
       magic == 0xCFFAEDFEu || magic == 0xBEBAFECAu) {
     return " Looks like a Mac binary (DyLib).";
@@ -79,7 +80,10 @@ void DLL_DiagnoseFile(const char* path, char* out, size_t capacity) {
     std::snprintf(out, capacity, "The file is too small to be a valid shared library.");
   } else if (!read) {
     std::snprintf(out, capacity, "Couldn't check the ELF signature for the file.");
-  } else if (std::memcmp(header, "\x7f" "ELF", 4) != 0) {
+  } else if (std::memcmp(header,
+                         "\x7f"
+                         "ELF",
+                         4) != 0) {
     const uint32_t got = uint32_t(header[0]) << 24 | uint32_t(header[1]) << 16 |
                          uint32_t(header[2]) << 8 | uint32_t(header[3]);
     std::snprintf(out, capacity,
@@ -93,8 +97,7 @@ void DLL_DiagnoseFile(const char* path, char* out, size_t capacity) {
   } else {
     const uint16_t machine = uint16_t(header[18] | header[19] << 8);
     if (machine == DLL_PROGRAM_MACHINE) return;
-    std::snprintf(out, capacity,
-                  "%s mismatch - library is type %u (%s), game is type %u (%s).",
+    std::snprintf(out, capacity, "%s mismatch - library is type %u (%s), game is type %u (%s).",
                   IsCommon(machine) ? "Machine type" : "Possible machine type", unsigned(machine),
                   DLL_MachineName(machine), unsigned(DLL_PROGRAM_MACHINE),
                   DLL_MachineName(DLL_PROGRAM_MACHINE));

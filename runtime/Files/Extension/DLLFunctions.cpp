@@ -23,8 +23,8 @@ constexpr int32_t kGrowth = 5;
 constexpr const char* kRegisterCallbacks = "RegisterCallbacks";
 
 // Names tried after a ".dll" library name fails to load, the stem in place of %s.
-constexpr const char* kVariants[] = {"%s.so",       "lib%s.so",     "%s_x64.so",    "lib%s_x64.so",
-                                     "%s_arm.so",   "lib%s_arm.so", "%s_arm64.so",  "lib%s_arm64.so"};
+constexpr const char* kVariants[] = {"%s.so",     "lib%s.so",     "%s_x64.so",   "lib%s_x64.so",
+                                     "%s_arm.so", "lib%s_arm.so", "%s_arm64.so", "lib%s_arm64.so"};
 
 struct DLLFunction {
   char* library = nullptr;  // the name it was defined with
@@ -69,7 +69,8 @@ bool EndsWithDll(const char* name) {
   const size_t length = std::strlen(name);
   if (length <= 4) return false;
   const char* end = name + length - 4;
-  return end[0] == '.' && (end[1] | 0x20) == 'd' && (end[2] | 0x20) == 'l' && (end[3] | 0x20) == 'l';
+  return end[0] == '.' && (end[1] | 0x20) == 'd' && (end[2] | 0x20) == 'l' &&
+         (end[3] | 0x20) == 'l';
 }
 
 const char* Diagnose(const char* path) {
@@ -85,10 +86,11 @@ const char* Diagnose(const char* path) {
 host::Library* LoadLibraryFor(const char* library, const char* symbol, bool useCache, char* path) {
   path[0] = '\0';
   if (!DLL_IsBareLibraryName(library)) {
-    if (g_ReleaseConsole) g_ReleaseConsole->Output(
-        "Refused to load \"%s\" for function \"%s\": native libraries load only from the "
-        "program's folder\n",
-        library != nullptr ? library : "", symbol);
+    if (g_ReleaseConsole)
+      g_ReleaseConsole->Output(
+          "Refused to load \"%s\" for function \"%s\": native libraries load only from the "
+          "program's folder\n",
+          library != nullptr ? library : "", symbol);
     return nullptr;
   }
   const char* folder = DLL_ProgramFolder();
@@ -113,9 +115,10 @@ host::Library* LoadLibraryFor(const char* library, const char* symbol, bool useC
   }
   if (module == nullptr) {
     const char* diagnosis = Diagnose(path);
-    if (g_ReleaseConsole) g_ReleaseConsole->Output("dlopen(\"%s\") for function \"%s\" failed (\"%s\")%s%s\n", path,
-                             symbol, reason[0] != '\0' ? reason : "?",
-                             diagnosis[0] != '\0' ? ". " : "", diagnosis);
+    if (g_ReleaseConsole)
+      g_ReleaseConsole->Output("dlopen(\"%s\") for function \"%s\" failed (\"%s\")%s%s\n", path,
+                               symbol, reason[0] != '\0' ? reason : "?",
+                               diagnosis[0] != '\0' ? ". " : "", diagnosis);
   }
   return module;
 }
@@ -134,11 +137,12 @@ void ReportMissingSymbol(const char* symbol, const char* path, int32_t argCount,
   char types[DLL_MAX_ARGUMENTS * 4 + 1] = "";
   size_t used = 0;
   for (int32_t i = 0; i < argCount && i < DLL_MAX_ARGUMENTS; ++i) {
-    used += static_cast<size_t>(std::snprintf(types + used, sizeof types - used, i ? ", %d" : "%d",
-                                              argIsString[i]));
+    used += static_cast<size_t>(
+        std::snprintf(types + used, sizeof types - used, i ? ", %d" : "%d", argIsString[i]));
   }
-  if (g_ReleaseConsole) g_ReleaseConsole->Output("Could not find function \"%s\" in \"%s\" with argument types [%s].\n",
-                           symbol, path, types);
+  if (g_ReleaseConsole)
+    g_ReleaseConsole->Output("Could not find function \"%s\" in \"%s\" with argument types [%s].\n",
+                             symbol, path, types);
 }
 
 // The entry under the plain name, the decorated name or the value-signature name. Without string
@@ -177,7 +181,8 @@ int32_t AddRecord(DLLFunction* record) {
 // A library's callback registration gets the runtime's map and event routines. Only the entry of
 // exactly that name in a library the game's extensions declare receives them.
 void RegisterCallbacksIfAsked(const char* library, const DLLFunction* record) {
-  if (std::strcmp(record->name, kRegisterCallbacks) != 0 || !Extension_DeclaresFile(library)) return;
+  if (std::strcmp(record->name, kRegisterCallbacks) != 0 || !Extension_DeclaresFile(library))
+    return;
   using Register = void (*)(void*, void*, void*, void*);
   reinterpret_cast<Register>(record->entry)(
       reinterpret_cast<void*>(&AsyncEvent_PostMap), reinterpret_cast<void*>(&DS_CreateMapFromPairs),
@@ -228,8 +233,10 @@ const char* DLL_ProgramFolder() {
     found = true;
     if (host::GetExecutablePath(folder, sizeof folder)) {
       char* slash = std::strrchr(folder, '/');
-      if (slash != nullptr) slash[1] = '\0';
-      else folder[0] = '\0';
+      if (slash != nullptr)
+        slash[1] = '\0';
+      else
+        folder[0] = '\0';
     } else {
       folder[0] = '\0';
     }
@@ -248,18 +255,20 @@ int32_t DLL_Define(const char* library, const char* symbol, int32_t /*callType*/
                    const int32_t* argIsString, bool resultIsString) {
   if (symbol == nullptr) symbol = "";
   if (argCount > DLL_MAX_ARGUMENTS) {
-    if (g_DebugConsole) g_DebugConsole->Output(
-        "ERROR :: DLL_Define :: function %s has too many parameters (limit 16) - has %d\n", symbol,
-        argCount);
+    if (g_DebugConsole)
+      g_DebugConsole->Output(
+          "ERROR :: DLL_Define :: function %s has too many parameters (limit 16) - has %d\n",
+          symbol, argCount);
     return -1;
   }
   bool anyString = false;
   for (int32_t i = 0; argIsString != nullptr && i < argCount; ++i) anyString |= argIsString[i] != 0;
   if (argCount > DLL_MAX_MIXED_ARGUMENTS && anyString) {
-    if (g_DebugConsole) g_DebugConsole->Output(
-        "ERROR :: DLL_Define :: function %s has more than 4 parameters and they are not all "
-        "numbers\n",
-        symbol);
+    if (g_DebugConsole)
+      g_DebugConsole->Output(
+          "ERROR :: DLL_Define :: function %s has more than 4 parameters and they are not all "
+          "numbers\n",
+          symbol);
     return -1;
   }
   if (argCount < 0) argCount = 0;
@@ -321,8 +330,10 @@ void DLL_Call(KVObjectBase* self, KVObjectBase* other, int32_t index, int32_t ar
                       record->resultIsString, &returned)) {
     return;
   }
-  if (record->resultIsString) RValue_InitString(result, returned.text != nullptr ? returned.text : "");
-  else RValue_FromReal(result, returned.number);
+  if (record->resultIsString)
+    RValue_InitString(result, returned.text != nullptr ? returned.text : "");
+  else
+    RValue_FromReal(result, returned.number);
 }
 
 void DLL_Free(const char* library) {
@@ -374,8 +385,8 @@ void DLL_PreGraphicsInit(const char* fileList, const char* entry, const char* ar
         host::Library* module = LoadLibraryFor(name, entry, false, resolved);
         const int32_t oneString[] = {1};
         int32_t form = DLL_SYMBOL_PLAIN;
-        void* function = module != nullptr ? FindSymbol(module, resolved, entry, &form, 1, oneString)
-                                           : nullptr;
+        void* function =
+            module != nullptr ? FindSymbol(module, resolved, entry, &form, 1, oneString) : nullptr;
         if (function != nullptr && form != DLL_SYMBOL_VALUE) {
           reinterpret_cast<void (*)(const char*)>(function)(argument != nullptr ? argument : "");
         }
@@ -385,7 +396,8 @@ void DLL_PreGraphicsInit(const char* fileList, const char* entry, const char* ar
     if (end == nullptr) break;
     piece = end + 1;
   }
-  if (g_DebugConsole) g_DebugConsole->Output("Failed to initialized extension, tried files: %s.\n", fileList);
+  if (g_DebugConsole)
+    g_DebugConsole->Output("Failed to initialized extension, tried files: %s.\n", fileList);
 }
 
 void DLL_FreeAll() {

@@ -19,7 +19,11 @@ constexpr int32_t DLL_MAX_ARGUMENTS = 16;
 constexpr int32_t DLL_MAX_MIXED_ARGUMENTS = 4;  // beyond this every argument is a number
 
 // How a symbol was found: plain name, decorated "_name@bytes", or the value signature.
-enum DLLSymbolForm : int32_t { DLL_SYMBOL_PLAIN = 0, DLL_SYMBOL_DECORATED = 1, DLL_SYMBOL_VALUE = 2 };
+enum DLLSymbolForm : int32_t {
+  DLL_SYMBOL_PLAIN = 0,
+  DLL_SYMBOL_DECORATED = 1,
+  DLL_SYMBOL_VALUE = 2
+};
 
 // Defines `symbol` of `library` with argCount arguments (argIsString[i] 1 for a text, 0 for a
 // number; null: all numbers); answers the DLL function index, or -1 after a console message. The

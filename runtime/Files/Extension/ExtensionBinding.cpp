@@ -100,8 +100,10 @@ CInstance* MakeTemporaryInstance(int32_t object) {
   return instance;
 }
 void ReleaseTemporaryInstance(CInstance* instance) {
-  if (GC_IsEnabled()) GC_RemoveFromObjectContainer(instance);
-  else delete instance;
+  if (GC_IsEnabled())
+    GC_RemoveFromObjectContainer(instance);
+  else
+    delete instance;
 }
 
 // One init or final function: a script "ksl_Script_<name>" first, else the package's function.
@@ -169,7 +171,8 @@ void Extension_BindLibraries() {
     for (int32_t f = 0; f < package->fileCount; ++f) {
       const CExtensionFile* file = package->files[f];
       if (Extension_IsScriptFile(file->name)) continue;
-      for (int32_t i = 0; i < file->functionCount; ++i) BindFunction(package, file, file->functions[i]);
+      for (int32_t i = 0; i < file->functionCount; ++i)
+        BindFunction(package, file, file->functions[i]);
       CallInitialiseEntry(file);
     }
   }

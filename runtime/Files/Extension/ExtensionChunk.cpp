@@ -51,7 +51,8 @@ struct Reader {
     if (at == 0) return Wad_Fail(chunk.tag, "function record is missing (offset 0)");
     if (!Inside(at, kFunctionRecord, "function record")) return false;
     const int32_t argCount = I32(at + 20);
-    if (argCount < 0) return Wad_Fail(chunk.tag, "argument count %d at offset %u", argCount, at + 20);
+    if (argCount < 0)
+      return Wad_Fail(chunk.tag, "argument count %d at offset %u", argCount, at + 20);
     if (!Inside(at + kFunctionRecord, uint64_t(argCount) * 4, "argument types")) return false;
     if (!Text(at, &function->name, "function name") ||
         !Text(at + 16, &function->externalName, "external name")) {
@@ -71,7 +72,8 @@ struct Reader {
     if (!Inside(at, kFileRecord, "file record")) return false;
     const uint32_t count = U32(at + 16);
     if (!Inside(at + kFileRecord, uint64_t(count) * 4, "function list")) return false;
-    if (!Text(at, &file->name, "file name") || !Text(at + 4, &file->finalFunction, "final function") ||
+    if (!Text(at, &file->name, "file name") ||
+        !Text(at + 4, &file->finalFunction, "final function") ||
         !Text(at + 8, &file->initFunction, "init function")) {
       return false;
     }

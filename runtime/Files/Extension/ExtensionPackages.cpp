@@ -154,8 +154,9 @@ CExtensionPackage* Extension_MakePackage(int32_t slot) {
 }
 
 CExtensionPackage* Extension_AddPackage(const char* name) {
-  g_Packages.packages = static_cast<CExtensionPackage**>(KV_REALLOC(
-      g_Packages.packages, sizeof(CExtensionPackage*) * (static_cast<uint64_t>(g_Packages.count) + 1)));
+  g_Packages.packages = static_cast<CExtensionPackage**>(
+      KV_REALLOC(g_Packages.packages,
+                 sizeof(CExtensionPackage*) * (static_cast<uint64_t>(g_Packages.count) + 1)));
   CExtensionPackage* package = NewPackage();
   g_Packages.packages[g_Packages.count++] = package;
   package->name = CopyText(name);
@@ -283,7 +284,8 @@ char* Extension_GetOptionValueString(const char* package, const char* option) {
   RValue value;
   Extension_GetOptionValue(Extension_FindPackage(package), option, &value);
   char* text = nullptr;
-  if (RValue_Kind(&value) == KIND_STRING) text = KVC_StrDup(RValue_AsStringOrEmpty(&value));
+  if (RValue_Kind(&value) == KIND_STRING)
+    text = KVC_StrDup(RValue_AsStringOrEmpty(&value));
   else if (RValue_Kind(&value) != KIND_UNDEFINED) {
     TextBuilder builder;
     builder.AppendValue(&value);

@@ -62,7 +62,8 @@ struct CExtensionPackage {
   CExtensionFunction* FindFunction(const char* name) const;
 };
 
-// --- Filling the table (the chunk reader; tests) --------------------------------------------------
+// --- Filling the table (the chunk reader; tests)
+// --------------------------------------------------
 
 // Makes the table `count` null slots (freeing what it held).
 void Extension_ResetTable(int32_t count);

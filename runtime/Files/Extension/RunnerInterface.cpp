@@ -6,11 +6,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/HostFiles.h"
 #include "runtime/Files/Base/Base64.h"
 #include "runtime/Files/Buffer/Buffer_Manager.h"
 #include "runtime/Files/Buffer/IBuffer.h"
-#include "runtime/Files/Code/Array.h"
 #include "runtime/Files/Code/ArgumentReaders.h"
+#include "runtime/Files/Code/Array.h"
 #include "runtime/Files/Code/ArrayAccess.h"
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/ErrorReport.h"
@@ -24,6 +25,7 @@
 #include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
 #include "runtime/Files/IO/AsyncEventList.h"
 #include "runtime/Files/IO/FileAccessList.h"
+#include "runtime/Files/IO/HttpRequest.h"
 #include "runtime/Files/IO/LoadSave.h"
 #include "runtime/Files/IO/LoadSavePaths.h"
 #include "runtime/Files/Runner/DataFileFormat.h"
@@ -31,12 +33,12 @@
 #include "runtime/Files/Script/ScriptChunk.h"
 #include "runtime/Files/Support/DSEntryPoints.h"
 #include "runtime/Files/Support/DSMap.h"
+#include "runtime/Files/Support/DSTables.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "runtime/Platform/Mutex.h"
 #include "runtime/Platform/Timing.h"
 #include "runtime/Win32/ShellServices.h"
-#include "host/HostFiles.h"
 
 namespace {
 
@@ -150,8 +152,8 @@ bool Base64EncodeRoutine(const void* data, int32_t length, char* out, int32_t ca
 }
 
 bool Grant(FileAccessList* list, const char* path, bool isDirectory) {
-  const bool covered = isDirectory ? FileAccessList_MatchesDir(list, path)
-                                   : FileAccessList_Matches(list, path);
+  const bool covered =
+      isDirectory ? FileAccessList_MatchesDir(list, path) : FileAccessList_Matches(list, path);
   if (!covered) FileAccessList_Add(list, path, isDirectory);
   return covered;
 }
@@ -159,7 +161,9 @@ bool GrantReadDirectory(const char* path) { return Grant(&g_FileReadGrants, path
 bool GrantReadFile(const char* path) { return Grant(&g_FileReadGrants, path, false); }
 bool GrantWriteDirectory(const char* path) { return Grant(&g_FileWriteGrants, path, true); }
 bool GrantWriteFile(const char* path) { return Grant(&g_FileWriteGrants, path, false); }
-bool ReadDirectoryGranted(const char* path) { return FileAccessList_MatchesDir(&g_FileReadGrants, path); }
+bool ReadDirectoryGranted(const char* path) {
+  return FileAccessList_MatchesDir(&g_FileReadGrants, path);
+}
 bool WriteGranted(const char* path) { return FileAccessList_Matches(&g_FileWriteGrants, path); }
 void ReadAccessAdd(const char* path, bool isDirectory) {
   FileAccessList_Add(&g_FileReadGrants, path, isDirectory);
@@ -169,13 +173,17 @@ bool DirectoryExists(const char* path) {
 }
 
 void MapAddBool(int32_t map, const char* key, bool value) { DS_MapAddBoolSafe(map, key, value); }
-void MapAddListRoutine(int32_t map, const char* key, int32_t list) { DS_MapAddList(map, key, list); }
+void MapAddListRoutine(int32_t map, const char* key, int32_t list) {
+  DS_MapAddList(map, key, list);
+}
 
 void StructCreate(RValue* value) {
   RValue_NewStruct(value);
   Struct_InitPlainObject(value);
 }
-KVObjectBase* ObjectOf(RValue* value) { return value != nullptr ? RValue_AsObject(value) : nullptr; }
+KVObjectBase* ObjectOf(RValue* value) {
+  return value != nullptr ? RValue_AsObject(value) : nullptr;
+}
 void StructAddBool(RValue* object, const char* name, bool value) {
   if (KVObjectBase* o = ObjectOf(object)) o->SetMemberBool(name, value ? 1 : 0, 0);
 }
@@ -189,7 +197,8 @@ void StructAddValue(RValue* object, const char* name, const RValue* value) {
   if (KVObjectBase* o = ObjectOf(object)) o->SetMemberValue(name, value, 0);
 }
 void StructAddString(RValue* object, const char* name, const char* value) {
-  if (KVObjectBase* o = ObjectOf(object)) o->SetMemberString(name, value != nullptr ? value : "", 0);
+  if (KVObjectBase* o = ObjectOf(object))
+    o->SetMemberString(name, value != nullptr ? value : "", 0);
 }
 void StructAddInt64(RValue* object, const char* name, int64_t value) {
   if (KVObjectBase* o = ObjectOf(object)) o->SetMemberInt64(name, value, 0);
@@ -205,7 +214,48 @@ RValue* ArgStruct(RValue* args, int32_t i) {
   return nullptr;
 }
 
+AsyncResultCallback Completion(KVHttpCompletion done) {
+  return reinterpret_cast<AsyncResultCallback>(done);
+}
+AsyncCleanupCallback Cleanup(KVHttpCleanup cleanup) {
+  return reinterpret_cast<AsyncCleanupCallback>(cleanup);
+}
+int32_t HttpGet(const char* url, int32_t, KVHttpCompletion done, KVHttpCleanup cleanup,
+                void* user) {
+  return LoadSave_HttpGet(url, Completion(done), Cleanup(cleanup), user);
+}
+int32_t HttpPost(const char* url, const char* body, KVHttpCompletion done, KVHttpCleanup cleanup,
+                 void* user) {
+  return LoadSave_HttpPost(url, body, Completion(done), Cleanup(cleanup), user);
+}
+int32_t HttpRequest(const char* url, const char* method, const char* headers, const void* body,
+                    KVHttpCompletion done, KVHttpCleanup cleanup, void* user, int32_t bodyLength) {
+  return LoadSave_HttpRequest(url, method, headers, body, Completion(done), Cleanup(cleanup), user,
+                              bodyLength, false);
+}
+
+bool BufferCopyOut(int32_t index, void** block, int32_t* size) {
+  BufferMutexLock lock;
+  IBuffer* buffer = Buffer_Get(index);
+  if (buffer == nullptr) return false;
+  *block = nullptr;
+  *size = buffer->UsedSize();
+  if (*size > 0) {
+    *block = KVC_Alloc(uint64_t(*size));
+    std::memcpy(*block, buffer->Data(), size_t(*size));
+  }
+  return true;
+}
+
+void MapDestroy(int32_t map) {
+  DsMutexLock lock;
+  DS_MapDestroyIndex(map);
+}
+
 void* BufferGet(int32_t index) { return Buffer_Get(index); }
+void* BufferData(void* buffer) {
+  return buffer != nullptr ? static_cast<IBuffer*>(buffer)->Data() : nullptr;
+}
 int32_t BufferPosition(void* buffer) {
   return buffer != nullptr ? static_cast<IBuffer*>(buffer)->Position() : 0;
 }
@@ -265,6 +315,9 @@ void Extension_BuildRunnerInterface(KVRunnerInterface* r) {
   r->ValueSetRealArray = ValueSetRealArray;
   r->ScriptFind = Script_FindByName;
   r->FunctionFind = Function_FindByName;
+  r->HttpGet = HttpGet;
+  r->HttpPost = HttpPost;
+  r->HttpRequest = HttpRequest;
   r->TimeMicros = TimeMicros;
   r->SleepMicros = SleepMicros;
   r->MutexCreate = MutexCreate;
@@ -277,8 +330,11 @@ void Extension_BuildRunnerInterface(KVRunnerInterface* r) {
   r->MapAddReal = DS_MapAddReal;
   r->MapAddString = DS_MapAddString;
   r->MapAddInt64 = DS_MapAddInt64;
+  r->BufferCopyOut = BufferCopyOut;
   r->BufferCreate = Buffer_Create;
   r->ExtensionWord = &g_ExtensionWord;
+  r->AsyncIdCounter = &g_AsyncNextId;
+  r->ListCreate = DS_ListCreateIndex;
   r->MapAddList = MapAddListRoutine;
   r->ListAddMap = DS_ListAddMap;
   r->MapClear = DS_MapClearIndex;
@@ -295,6 +351,7 @@ void Extension_BuildRunnerInterface(KVRunnerInterface* r) {
   r->GrantWriteFile = GrantWriteFile;
   r->ValueKindName = RValue_KindName;
   r->MapAddBool = MapAddBool;
+  r->MapDestroy = MapDestroy;
   r->StructCreate = StructCreate;
   r->StructAddBool = StructAddBool;
   r->StructAddReal = StructAddReal;
@@ -307,6 +364,7 @@ void Extension_BuildRunnerInterface(KVRunnerInterface* r) {
   r->DirectoryExists = DirectoryExists;
   r->BufferGet = BufferGet;
   r->BufferPosition = BufferPosition;
+  r->BufferData = BufferData;
   r->SavePrefix = SavePrefix;
   r->StructAddInt32 = StructAddInt;
   r->StructAddInt64 = StructAddInt64;

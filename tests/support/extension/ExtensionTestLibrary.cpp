@@ -40,12 +40,20 @@ double WriteSaveFile(const char* name, const char* text) {
 extern "C" {
 
 void KVExtensionInitialise(const KVRunnerInterface* runner, size_t size) {
-  const bool expected = size == 792 && sizeof(KVRunnerInterface) == 792 && runner->Reserved31 == nullptr;
+  const bool expected =
+      size == 792 && sizeof(KVRunnerInterface) == 792 && runner->Reserved31 == nullptr;
   g_InitState = expected ? 1 : -1;
   if (expected) g_Runner = *runner;
 }
 
 void RegisterCallbacks(void*, void*, void*, void*) { g_Registrations += 1; }
+
+// The pre-graphics call of the runner's options file.
+char g_PreGraphics[256] = "<not called>";
+void PreGraphicsInitialisation(const char* argument) {
+  std::snprintf(g_PreGraphics, sizeof g_PreGraphics, "%s", Shown(argument));
+}
+const char* kv_pre_graphics() { return g_PreGraphics; }
 
 double kv_init_state() { return g_InitState; }
 double kv_registrations() { return g_Registrations; }

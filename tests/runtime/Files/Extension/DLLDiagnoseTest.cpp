@@ -16,7 +16,9 @@ namespace fs = std::filesystem;
 // An ELF header of `size` bytes with that class and machine.
 std::string Elf(uint8_t elfClass, uint16_t machine, size_t size = 128) {
   std::string bytes(size, '\0');
-  bytes.replace(0, 4, "\x7f" "ELF");
+  bytes.replace(0, 4,
+                "\x7f"
+                "ELF");
   bytes[4] = char(elfClass);
   bytes[5] = 1;
   bytes[18] = char(machine & 0xFF);
@@ -31,9 +33,10 @@ std::string Diagnose(const fs::path& path) {
 }
 
 TEST(DLLDiagnoseTest, EachFindingHasItsSentence) {
-  const fs::path dir = fs::temp_directory_path() /
-                       ("kv_dll_diagnose_" +
-                        std::to_string(std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string())));
+  const fs::path dir =
+      fs::temp_directory_path() /
+      ("kv_dll_diagnose_" +
+       std::to_string(std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string())));
   fs::remove_all(dir);
   fs::create_directories(dir / "folder");
   struct Case {
@@ -41,7 +44,8 @@ TEST(DLLDiagnoseTest, EachFindingHasItsSentence) {
     std::string bytes;
     std::string expected;
   };
-  const std::string game = std::to_string(DLL_PROGRAM_MACHINE) + " (" + DLL_MachineName(DLL_PROGRAM_MACHINE) + ")";
+  const std::string game =
+      std::to_string(DLL_PROGRAM_MACHINE) + " (" + DLL_MachineName(DLL_PROGRAM_MACHINE) + ")";
   const Case cases[] = {
       {"empty.so", "", "The file is empty."},
       {"small.so", std::string(64, 'x'), "The file is too small to be a valid shared library."},
@@ -50,10 +54,13 @@ TEST(DLLDiagnoseTest, EachFindingHasItsSentence) {
        "Looks like a Windows binary (DLL)."},
       {"text.so", std::string(100, 'a'),
        "The file is not a valid shared library (expected a 0x7f454c46 signature, got 0x61616161)."},
-      {"old.so", Elf(1, 3), "The file is not a 64-bit shared library (ELF class 1), game is 64-bit."},
-      {"x86.so", Elf(2, 3), "Machine type mismatch - library is type 3 (x86/I386), game is type " + game + "."},
-      {"odd.so", Elf(2, 999), "Possible machine type mismatch - library is type 999 (Unknown), game is type " +
-                                  game + "."},
+      {"old.so", Elf(1, 3),
+       "The file is not a 64-bit shared library (ELF class 1), game is 64-bit."},
+      {"x86.so", Elf(2, 3),
+       "Machine type mismatch - library is type 3 (x86/I386), game is type " + game + "."},
+      {"odd.so", Elf(2, 999),
+       "Possible machine type mismatch - library is type 999 (Unknown), game is type " + game +
+           "."},
       {"own.so", Elf(2, DLL_PROGRAM_MACHINE), ""},
   };
   for (const Case& c : cases) {

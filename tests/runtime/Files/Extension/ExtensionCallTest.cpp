@@ -3,8 +3,8 @@
 // limits of a definition.
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 #include <vector>
 
@@ -59,14 +59,15 @@ class ExtensionCallTest : public ExtensionTest {
  protected:
   void SetUp() override {
     ExtensionTest::SetUp();
-    ASSERT_EQ(fs::path(KV_EXTENSION_TEST_LIBRARY).parent_path().string() + "/", DLL_ProgramFolder());
+    ASSERT_EQ(fs::path(KV_EXTENSION_TEST_LIBRARY).parent_path().string() + "/",
+              DLL_ProgramFolder());
   }
 
   static CExtensionFile* Declare(CExtensionPackage* package, const char* library) {
     CExtensionFile* file = ExtensionPackage_AddFile(package, library);
     for (const Declared& d : kFunctions) {
-      CExtensionFunction* f = ExtensionFile_AddFunction(file, d.name, d.name, int32_t(d.args.size()),
-                                                        d.args.data(), d.returns);
+      CExtensionFunction* f = ExtensionFile_AddFunction(
+          file, d.name, d.name, int32_t(d.args.size()), d.args.data(), d.returns);
       f->id = d.id;
     }
     return file;
@@ -141,8 +142,8 @@ TEST_F(ExtensionCallTest, BindingPassesOverTheMakersPackagesAndScriptFiles) {
   EXPECT_EQ(Extension_IdCount(), 21);  // script files count toward the largest id
   for (int32_t n : {0, 10, 20}) {
     Result result;
-    EXPECT_FALSE(Extension_CallById(nullptr, nullptr, FUNCTION_ID_EXTENSION_BASE + n, 0, nullptr,
-                                    &result.v))
+    EXPECT_FALSE(
+        Extension_CallById(nullptr, nullptr, FUNCTION_ID_EXTENSION_BASE + n, 0, nullptr, &result.v))
         << n;
   }
   EXPECT_EQ(output_.text, "");  // nothing was loaded or looked up
@@ -156,7 +157,8 @@ TEST_F(ExtensionCallTest, FailedBindingsAnswerZeroAndSayWhy) {
   EXPECT_EQ(index, -1);
   EXPECT_EQ(Call(12, {Num(1)}), 0);
   EXPECT_NE(output_.text.find("Could not find function \"kv_missing_symbol\" in \"" +
-                              std::string(DLL_ProgramFolder()) + kLibrary + "\" with argument types [0]."),
+                              std::string(DLL_ProgramFolder()) + kLibrary +
+                              "\" with argument types [0]."),
             std::string::npos)
       << output_.text;
 }
@@ -166,10 +168,11 @@ TEST_F(ExtensionCallTest, DefinitionLimits) {
   int32_t oneText[5] = {0, 0, 1, 0, 0};
   EXPECT_EQ(DLL_Define(kLibrary, "kv_sixteen", 0, 17, numbers, false), -1);
   EXPECT_EQ(DLL_Define(kLibrary, "kv_five", 0, 5, oneText, false), -1);
-  EXPECT_EQ(debug_.text,
-            "ERROR :: DLL_Define :: function kv_sixteen has too many parameters (limit 16) - has 17\n"
-            "ERROR :: DLL_Define :: function kv_five has more than 4 parameters and they are not all "
-            "numbers\n");
+  EXPECT_EQ(
+      debug_.text,
+      "ERROR :: DLL_Define :: function kv_sixteen has too many parameters (limit 16) - has 17\n"
+      "ERROR :: DLL_Define :: function kv_five has more than 4 parameters and they are not all "
+      "numbers\n");
   EXPECT_EQ(output_.text, "");  // refused before the library was touched
   const int32_t first = DLL_Define(kLibrary, "kv_sixteen", 0, 16, numbers, false);
   EXPECT_GE(first, 0);
@@ -197,13 +200,20 @@ TEST_F(ExtensionCallTest, SymbolNamesTriedAfterThePlainOne) {
 
 TEST_F(ExtensionCallTest, LibrariesLoadOnlyFromTheProgramsFolder) {
   // A copy in the save area, in the working folder, or named by a path is never loaded.
-  const fs::path home = fs::temp_directory_path() / ("kv_ext_home_" + std::to_string(std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string())));
+  const fs::path home =
+      fs::temp_directory_path() /
+      ("kv_ext_home_" +
+       std::to_string(std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string())));
   fs::create_directories(home / "game");
   fs::copy_file(KV_EXTENSION_TEST_LIBRARY, home / "game" / "libkv_planted.so",
                 fs::copy_options::overwrite_existing);
   const std::string absolute = (home / "game" / "libkv_planted.so").string();
-  const char* refused[] = {"libkv_planted.so", absolute.c_str(), "../tests/libkv_extension_test.so",
-                           "sub/libkv_extension_test.so", "..", "."};
+  const char* refused[] = {"libkv_planted.so",
+                           absolute.c_str(),
+                           "../tests/libkv_extension_test.so",
+                           "sub/libkv_extension_test.so",
+                           "..",
+                           "."};
   for (const char* library : refused) {
     EXPECT_EQ(DLL_Define(library, "kv_zero", 0, 0, nullptr, false), -1) << library;
   }
@@ -226,6 +236,18 @@ TEST_F(ExtensionCallTest, CallbacksAreRegisteredOnlyForTheExactNameOfADeclaredLi
   EXPECT_GE(DLL_Define(kLibrary, "RegisterCallbacks", 0, 4, four, false), 0);
   DLL_Call(nullptr, nullptr, count, 0, nullptr, &result.v);
   EXPECT_EQ(RValue_ToReal(&result.v), 1);
+}
+
+TEST_F(ExtensionCallTest, PreGraphicsCallGoesToTheFirstLibraryThatExists) {
+  DLL_PreGraphicsInit("libkv_absent.so|libkv_absent_too.so", "PreGraphicsInitialisation", "x");
+  EXPECT_EQ(debug_.text,
+            "Failed to initialized extension, tried files: libkv_absent.so|libkv_absent_too.so.\n");
+  DLL_PreGraphicsInit("libkv_absent.so||libkv_extension_test.so", "PreGraphicsInitialisation",
+                      "-fast start");
+  const int32_t seen = DLL_Define(kLibrary, "kv_pre_graphics", 0, 0, nullptr, true);
+  Result result;
+  DLL_Call(nullptr, nullptr, seen, 0, nullptr, &result.v);
+  EXPECT_EQ(Text(result.v), "-fast start");
 }
 
 TEST_F(ExtensionCallTest, AFreedLibraryAnswersZero) {

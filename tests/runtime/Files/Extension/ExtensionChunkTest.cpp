@@ -42,7 +42,7 @@ std::vector<std::optional<kvd::ExtensionPackage>> Packages() {
   kvd::ExtensionFile scripts;
   scripts.name = "store.ksl";
   store.files = {library, scripts};
-  store.options = {{"rate", "0.1", 1}, {"on", "True", 0}, {"lower", "true", 0},
+  store.options = {{"rate", "0.1", 1},    {"on", "True", 0},     {"lower", "true", 0},
                    {"blank", "True ", 0}, {"title", "hello", 2}, {"rate", "2", 1}};
   kvd::ExtensionPackage other;
   other.name = "Other";
@@ -74,7 +74,6 @@ class ExtensionChunkTest : public ExtensionTest {
   void Set(uint32_t at, uint32_t value) { Wad_StoreU32(bytes_.data() + at, value); }
 
  protected:
-
   std::vector<uint8_t> bytes_;
   WadChunk chunk_;
 };
@@ -179,11 +178,16 @@ TEST_F(ExtensionChunkTest, CorruptChunksAreRefusedNamingChunkAndOffset) {
       {"package record", [](ExtensionChunkTest& t, uint32_t p) { t.Set(p + 4, 0x7FFFFFF0); }},
       {"file list", [&](ExtensionChunkTest& t, uint32_t p) { t.Set(package(t, p) + 12, 0); }},
       {"option list", [&](ExtensionChunkTest& t, uint32_t p) { t.Set(package(t, p) + 16, 3); }},
-      {"package name", [&](ExtensionChunkTest& t, uint32_t p) { t.Set(package(t, p) + 4, 0xFFFFFF00); }},
-      {"function count", [&](ExtensionChunkTest& t, uint32_t p) { t.Set(fileRecord(t, p) + 16, 1000000); }},
-      {"function record", [&](ExtensionChunkTest& t, uint32_t p) { t.Set(fileRecord(t, p) + 20, 0); }},
-      {"argument count", [&](ExtensionChunkTest& t, uint32_t p) { t.Set(functionRecord(t, p) + 20, 0xFFFFFFFF); }},
-      {"argument types", [&](ExtensionChunkTest& t, uint32_t p) { t.Set(functionRecord(t, p) + 20, 5000000); }},
+      {"package name",
+       [&](ExtensionChunkTest& t, uint32_t p) { t.Set(package(t, p) + 4, 0xFFFFFF00); }},
+      {"function count",
+       [&](ExtensionChunkTest& t, uint32_t p) { t.Set(fileRecord(t, p) + 16, 1000000); }},
+      {"function record",
+       [&](ExtensionChunkTest& t, uint32_t p) { t.Set(fileRecord(t, p) + 20, 0); }},
+      {"argument count",
+       [&](ExtensionChunkTest& t, uint32_t p) { t.Set(functionRecord(t, p) + 20, 0xFFFFFFFF); }},
+      {"argument types",
+       [&](ExtensionChunkTest& t, uint32_t p) { t.Set(functionRecord(t, p) + 20, 5000000); }},
   };
   for (const Corruption& c : cases) {
     Build(Packages());

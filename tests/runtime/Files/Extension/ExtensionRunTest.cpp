@@ -18,6 +18,7 @@
 #include "runtime/Files/Code/KSL.h"
 #include "runtime/Files/Object/Event.h"
 #include "tests/support/KvrunChild.h"
+#include "tests/support/KvrunData.h"
 #include "tools/kvdpack/KvdData.h"
 
 namespace fs = std::filesystem;
@@ -36,8 +37,8 @@ namespace {
   if (!Function_FindByName(name, &id) || id < FUNCTION_ID_EXTENSION_BASE) return result;
   std::vector<RValue*> pointers;
   for (::ksl::Value& a : args) pointers.push_back(a.Raw());
-  KVC_CallExtension(ksl.self.Object(), ksl.other.Object(), result.Raw(), int32_t(pointers.size()), id,
-                    pointers.data());
+  KVC_CallExtension(ksl.self.Object(), ksl.other.Object(), result.Raw(), int32_t(pointers.size()),
+                    id, pointers.data());
   return result;
 }
 
@@ -89,26 +90,16 @@ TEST(ExtensionRunTest, ACompiledEventCallsExtensionFunctionsBetweenInitAndFinal)
   kvd::DataFile d;
   std::string error;
   ASSERT_TRUE(kvd::LoadManifest((dir / "game.json").string(), &d, &error)) << error;
-  if (g_CompiledGame == nullptr) CompiledGame_Create();
-  kvd::Object object;
-  object.name = "obj_extension_run";
-  object.events = {kvd::ObjectEvent{EVENT_CREATE, 0,
-                                    CompiledGame_FindCodeIndex("ksl_Object_obj_extension_run_Create_0")}};
-  d.objects = std::vector<std::optional<kvd::Object>>{object};
-  kvd::Room room;
-  room.name = "rm_extension_run";
-  room.width = 32;
-  room.height = 32;
-  kvd::RoomInstance placed;
-  placed.id = 100001;
-  room.instances = {placed};
-  d.rooms = std::vector<std::optional<kvd::Room>>{room};
+  kvrun_child::PlaceObjectInRoom(&d, "obj_extension_run", EVENT_CREATE, 0,
+                                 "ksl_Object_obj_extension_run_Create_0", "rm_extension_run", 32,
+                                 32);
   const std::string data = (dir / "data.kvd").string();
   ASSERT_TRUE(kvd::WriteFile(data, kvd::Build(d)));
   const std::string log = (dir / "run.log").string();
-  EXPECT_EXIT(kvrun_child::Run({"-game", data, "-testframes", "3", "-output", log, "-debugoutput", log},
-                               (dir / "home").string()),
-              ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(
+      kvrun_child::Run({"-game", data, "-testframes", "3", "-output", log, "-debugoutput", log},
+                       (dir / "home").string()),
+      ::testing::ExitedWithCode(0), "");
   const fs::path saves = dir / "home" / "extrun";
   const std::string logText = ReadAll(log);
   EXPECT_EQ(ReadAll(saves / "ext_start.txt"), "start hello there 0.25") << logText;
