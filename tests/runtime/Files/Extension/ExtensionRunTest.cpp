@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -128,9 +129,18 @@ TEST(ExtensionRunTest, KvrunLoadsTheLibraryBesideItAndRunsItsInitAndFinalFunctio
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  std::string home = "XDG_DATA_HOME=" + (dir / "home").string();
-  std::string audio = "SDL_AUDIODRIVER=dummy";
-  std::vector<char*> envp = {home.data(), audio.data(), nullptr};
+  // The test's own environment (sanitizer settings among it), saves in the test's folder.
+  std::vector<std::string> environment = {"XDG_DATA_HOME=" + (dir / "home").string(),
+                                          "SDL_AUDIODRIVER=dummy"};
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    if (entry.rfind("XDG_DATA_HOME=", 0) != 0 && entry.rfind("SDL_AUDIODRIVER=", 0) != 0) {
+      environment.push_back(entry);
+    }
+  }
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
   pid_t child = 0;
   ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
   int status = 0;

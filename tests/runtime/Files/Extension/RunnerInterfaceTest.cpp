@@ -65,7 +65,7 @@ TEST_F(RunnerInterfaceTest, ValuesArraysAndOptions) {
   EXPECT_EQ(r_.ExtensionOptionReal("Store", "on"), 1);
   EXPECT_EQ(r_.ExtensionOptionReal("Store", "missing"), 0);
   EXPECT_EQ(r_.ExtensionOptionReal("Nothing", "rate"), 0);
-  EXPECT_STREQ(r_.ExtensionOptionString("Store", "rate"), "2.5");
+  EXPECT_STREQ(r_.ExtensionOptionString("Store", "rate"), "2.50");  // as string() gives it
   Result missing;
   r_.ExtensionOptionValue(&missing.v, "Store", "missing");
   EXPECT_EQ(RValue_Kind(&missing.v), KIND_UNDEFINED);
