@@ -55,6 +55,14 @@ KV_OBJECT_EVENT(obj_extension_run, Create, 0) {
   ksl.Call(f_file_text_close, file);
 }
 
+// The final function of a file of compiled scripts: a script of that name runs in its place.
+KV_SCRIPT(ext_scripts_end) {
+  ::ksl::Value file = ksl.Call(f_file_text_open_write, "script_end.txt");
+  ksl.Call(f_file_text_write_string, file, "script end");
+  ksl.Call(f_file_text_close, file);
+  return ::ksl::Value();
+}
+
 namespace {
 
 using kvrun_child::WriteText;
@@ -94,6 +102,12 @@ TEST(ExtensionRunTest, ACompiledEventCallsExtensionFunctionsBetweenInitAndFinal)
   kvrun_child::PlaceObjectInRoom(&d, "obj_extension_run", EVENT_CREATE, 0,
                                  "ksl_Object_obj_extension_run_Create_0", "rm_extension_run", 32,
                                  32);
+  kvd::ExtensionFile scripts;
+  scripts.name = "scripts.ksl";
+  scripts.finalFunction = "ext_scripts_end";
+  (*d.extensions)[0]->files.push_back(scripts);
+  d.scripts = std::vector<kvd::Script>{
+      {"ksl_Script_ext_scripts_end", CompiledGame_FindCodeIndex("ksl_Script_ext_scripts_end")}};
   const std::string data = (dir / "data.kvd").string();
   ASSERT_TRUE(kvd::WriteFile(data, kvd::Build(d)));
   const std::string log = (dir / "run.log").string();
@@ -106,6 +120,7 @@ TEST(ExtensionRunTest, ACompiledEventCallsExtensionFunctionsBetweenInitAndFinal)
   EXPECT_EQ(ReadAll(saves / "ext_start.txt"), "start hello there 0.25") << logText;
   EXPECT_EQ(ReadAll(saves / "ext_call.txt"), "3427 ab+cd") << logText;
   EXPECT_EQ(ReadAll(saves / "ext_end.txt"), "end") << logText;
+  EXPECT_EQ(ReadAll(saves / "script_end.txt"), "script end") << logText;
   if (!HasFailure()) fs::remove_all(dir);
 }
 
