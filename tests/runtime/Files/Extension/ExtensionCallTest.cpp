@@ -250,6 +250,20 @@ TEST_F(ExtensionCallTest, PreGraphicsCallGoesToTheFirstLibraryThatExists) {
   EXPECT_EQ(Text(result.v), "-fast start");
 }
 
+TEST_F(ExtensionCallTest, InitAndFinalFunctionsTheirPackageLacksAreRuntimeErrors) {
+  CExtensionFile* file = Declare(Extension_AddPackage("TestExt"), kLibrary);
+  Extension_SetText(&file->initFunction, "kv_init_state");
+  Extension_SetText(&file->finalFunction, "no_such_final");
+  CExtensionFile* later = ExtensionPackage_AddFile(Extension_PackageAt(0), "other.so");
+  Extension_SetText(&later->initFunction, "no_such_init");
+  Extension_BindLibraries();
+  EXPECT_FALSE(Extension_Initialize());
+  EXPECT_EQ(g_Errors, "Could not locate initialization function no_such_init\n");
+  g_Errors.clear();
+  EXPECT_FALSE(Extension_Finalize());
+  EXPECT_EQ(g_Errors, "Could not locate finalization function no_such_final\n");
+}
+
 TEST_F(ExtensionCallTest, AFreedLibraryAnswersZero) {
   Declare(Extension_AddPackage("TestExt"), kLibrary);
   Extension_BindLibraries();
