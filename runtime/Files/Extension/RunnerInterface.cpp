@@ -46,13 +46,18 @@ constexpr size_t kDebugLine = 1024;
 
 int32_t g_ExtensionWord = 0;  // the libraries' own; the runtime never reads it
 
-void DebugConsolePrint(const char* format, ...) {
+// A library's printf-style text, cut to one debug line.
+struct DebugLine {
   char text[kDebugLine];
+  DebugLine(const char* format, va_list args) { std::vsnprintf(text, sizeof text, format, args); }
+};
+
+void DebugConsolePrint(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
+  const DebugLine line(format, args);
   va_end(args);
-  if (g_DebugConsole) g_DebugConsole->Output("%s", text);
+  if (g_DebugConsole) g_DebugConsole->Output("%s", line.text);
 }
 
 void OutputConsolePrint(const char* format, ...) {
@@ -77,12 +82,11 @@ int ShowMessage(const char* text) {
 }
 
 void RaiseError(const char* format, ...) {
-  char text[kDebugLine];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
+  const DebugLine line(format, args);
   va_end(args);
-  Error_ReportText(text);
+  Error_ReportText(line.text);
 }
 
 void* MemAlloc(int32_t size) { return KVC_Alloc(uint64_t(size < 0 ? 0 : size)); }
