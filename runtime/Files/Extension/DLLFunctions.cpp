@@ -370,13 +370,13 @@ void* DLL_GetEntry(int32_t index, int32_t* symbolForm) {
 
 void DLL_PreGraphicsInit(const char* fileList, const char* entry, const char* argument) {
   if (fileList == nullptr) return;
-  const char* piece = fileList;
-  while (*piece != '\0') {
-    const char* end = std::strchr(piece, '|');
-    const size_t length = end != nullptr ? size_t(end - piece) : std::strlen(piece);
+  const char* start = fileList;
+  while (*start != '\0') {
+    const char* end = std::strchr(start, '|');
+    const size_t length = end != nullptr ? size_t(end - start) : std::strlen(start);
     char name[kPathCapacity];
     if (length > 0 && length < sizeof name) {
-      std::memcpy(name, piece, length);
+      std::memcpy(name, start, length);
       name[length] = '\0';
       char path[kPathCapacity * 2];
       std::snprintf(path, sizeof path, "%s%s", DLL_ProgramFolder(), name);
@@ -394,7 +394,7 @@ void DLL_PreGraphicsInit(const char* fileList, const char* entry, const char* ar
       }
     }
     if (end == nullptr) break;
-    piece = end + 1;
+    start = end + 1;
   }
   if (g_DebugConsole)
     g_DebugConsole->Output("Failed to initialized extension, tried files: %s.\n", fileList);
