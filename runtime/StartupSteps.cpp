@@ -17,6 +17,7 @@
 #include "runtime/Files/Code/ScriptException.h"
 #include "runtime/Files/Code/VariableAccess.h"
 #include "runtime/Files/Debug/Profiler.h"
+#include "runtime/Files/Extension/ExtensionBinding.h"
 #include "runtime/Files/Function/FunctionDataStructures.h"
 #include "runtime/Files/Graphics/Camera.h"
 #include "runtime/Files/Graphics/DrawShapes.h"
@@ -160,6 +161,12 @@ void ClearToBlack() { GR_D3D_Clear(0xFF000000u, 1.0f, 0, 1); }
 void Present() { GR_D3D_Present(true); }
 void SeedRandom() { std::srand(unsigned(std::time(nullptr))); }
 
+// The run's globals, and the extensions' run start and end that Run_Start and the game end ask.
+void InitRunGlobals() {
+  Run_InitGlobals();
+  Extension_InstallHooks();
+}
+
 // The header's names live in the data file's tables; the window forgets them with the file.
 void FreeDataFile() {
   // Shader records and registered page entries point into the file.
@@ -203,7 +210,7 @@ RunnerSteps RunnerSteps_Defaults() {
   s.createMemoryManagerLock = MemoryManager_Init;
   s.takeTemporaryDirectory = TakeTemporaryDirectory;
   s.displayHook = GR_D3D_EmptyHook;
-  s.initRunGlobals = Run_InitGlobals;
+  s.initRunGlobals = InitRunGlobals;
   s.resetWindowViews = View_Reset;
   s.createBuiltinVariables = Variable_BuiltIn_Init;
   s.resetPathTable = Path_ClearAll;

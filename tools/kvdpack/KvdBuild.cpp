@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "tools/kvdpack/KvdCurves.h"
+#include "tools/kvdpack/KvdExtensions.h"
 #include "tools/kvdpack/KvdData.h"
 #include "tools/kvdpack/KvdEmbeddedImages.h"
 #include "tools/kvdpack/KvdObjects.h"
@@ -311,6 +312,7 @@ std::vector<uint8_t> Build(const DataFile& d, Layout* layout) {
   if (d.sounds) WriteSounds(f, *d.sounds);
   if (d.audioGroups) WriteAudioGroups(f, *d.audioGroups);
   if (d.sounds) WriteSoundData(f, *d.sounds);
+  if (d.extensions) WriteExtensions(f, *d.extensions);
   CodeLayout code;
   if (d.code) code = WriteCode(f, *d.code, d.header.formatVersion);
   if (d.variables) WriteVariables(f, d, code);

@@ -265,6 +265,36 @@ struct Curve {
   std::vector<CurveChannel> channels;
 };
 
+// An EXTN package: files (a native library or a file of compiled scripts) with the functions they
+// provide, and named options whose values are written as the Base64 of their text.
+struct ExtensionFunction {
+  std::string name;          // what game code calls it by
+  std::string externalName;  // the symbol in the library
+  int32_t id = 0;            // game code reaches it as function id 500000 + id
+  int32_t kind = 11;
+  int32_t returnType = 2;          // 1 string, 2 number
+  std::vector<int32_t> argTypes;   // one per argument: 1 string, 2 number
+};
+struct ExtensionFile {
+  std::string name;
+  int32_t kind = 1;
+  std::optional<std::string> initFunction;
+  std::optional<std::string> finalFunction;
+  std::vector<ExtensionFunction> functions;
+};
+struct ExtensionOption {
+  std::string name;
+  std::string value;  // the value's text (written Base64)
+  int32_t type = 2;   // 0 bool, 1 number, 2 string
+};
+struct ExtensionPackage {
+  std::string name;
+  std::string tag;
+  std::optional<std::string> extra;
+  std::vector<ExtensionFile> files;
+  std::vector<ExtensionOption> options;
+};
+
 // A TPAG record: a rectangle on a page and where it sits in its untrimmed frame.
 struct PageRect {
   int16_t sourceX = 0, sourceY = 0, sourceWidth = 0, sourceHeight = 0;
@@ -341,6 +371,7 @@ struct DataFile {
   std::optional<std::vector<std::optional<Sprite>>> sprites;  // SPRT; a null entry is an empty slot
   std::optional<std::vector<std::optional<Sound>>> sounds;  // SOND and AUDO; null: an empty slot
   std::optional<std::vector<std::string>> audioGroups;       // AGRP
+  std::optional<std::vector<std::optional<ExtensionPackage>>> extensions;  // EXTN; null: empty slot
   std::vector<RawChunk> extraChunks;                // written as given, before the strings
 };
 

@@ -31,6 +31,7 @@
 #include <initializer_list>
 
 #include "tools/kvdpack/KvdCurves.h"
+#include "tools/kvdpack/KvdExtensions.h"
 #include "tools/kvdpack/KvdSprites.h"
 #include "tools/kvdpack/KvdData.h"
 #include "tools/kvdpack/KvdManifestInclude.h"
@@ -365,6 +366,8 @@ struct Reader : ManifestReader {
     if (json_object* v = Get(root, "shaders"); v && !ParseManifestShaders(v, folder, &d->shaders, error))
       return false;
     if (json_object* v = Get(root, "curves"); v && !ParseManifestCurves(v, &d->curves, error)) return false;
+    if (json_object* v = Get(root, "extensions"); v && !ParseManifestExtensions(v, &d->extensions, error))
+      return false;
     if (json_object* v = Get(root, "sprites"); v && !ParseManifestSprites(v, folder, &d->sprites, error))
       return false;
     if (json_object* v = Get(root, "sounds"); v && !ParseManifestSounds(v, folder, &d->sounds, error))

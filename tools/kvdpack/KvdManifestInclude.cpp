@@ -13,6 +13,7 @@ const char* const kManifestKeys[] = {
     "code",      "variables", "variableCounts", "functions", "textures", "texturePageEntries",
     "textureGroups", "objects", "rooms", "shaders", "curves", "sprites",
     "sounds", "audioGroups"};
+    "textureGroups", "objects", "rooms", "shaders", "curves", "sprites", "extensions"};
 const size_t kManifestKeyCount = sizeof kManifestKeys / sizeof kManifestKeys[0];
 
 namespace {

@@ -1,9 +1,11 @@
 #include "runtime/Files/Extension/ExtensionPackages.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "runtime/Files/Base/Base64.h"
+#include "runtime/Files/Base/Random.h"
 #include "runtime/Files/Code/Array.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/Struct.h"
@@ -18,24 +20,74 @@ struct PackageTable {
 };
 PackageTable g_Packages;
 
+constexpr int32_t kTempTagRange = 999;  // "temp0" .. "temp998"
+
 char* CopyText(const char* text) { return text != nullptr ? KVC_StrDup(text) : nullptr; }
 
 bool SameText(const char* a, const char* b) {
   return a != nullptr && b != nullptr && std::strcmp(a, b) == 0;
 }
 
-// Appends to a pointer array of `count` entries owned by the caller.
-template <typename T>
-T* Append(T*** items, int32_t* count) {
-  *items = static_cast<T**>(
-      KV_REALLOC(*items, sizeof(T*) * (static_cast<uint64_t>(*count) + 1)));
-  T* item = new T();
-  (*items)[(*count)++] = item;
-  return item;
+void Delete(CExtensionFunction* function) {
+  KV_FREE(function->name);
+  KV_FREE(function->externalName);
+  delete function;
 }
 
-const CExtensionPackage* PackageAt(int32_t index) {
-  return index >= 0 && index < g_Packages.count ? g_Packages.packages[index] : nullptr;
+void Delete(CExtensionFile* file) {
+  for (int32_t i = 0; i < file->functionCount; ++i) Delete(file->functions[i]);
+  KV_FREE(file->functions);
+  KV_FREE(file->name);
+  KV_FREE(file->initFunction);
+  KV_FREE(file->finalFunction);
+  delete file;
+}
+
+void Delete(CExtensionOption* option) {
+  KV_FREE(option->name);
+  KV_FREE(option->value);
+  delete option;
+}
+
+void Delete(CExtensionPackage* package) {
+  if (package == nullptr) return;
+  for (int32_t i = 0; i < package->fileCount; ++i) Delete(package->files[i]);
+  for (int32_t i = 0; i < package->optionCount; ++i) Delete(package->options[i]);
+  KV_FREE(package->files);
+  KV_FREE(package->options);
+  KV_FREE(package->name);
+  KV_FREE(package->tag);
+  KV_FREE(package->extra);
+  delete package;
+}
+
+// Resizes an owning pointer array: elements at n and above deleted, new positions made fresh.
+template <typename T>
+void Resize(T*** items, int32_t* count, int32_t n) {
+  if (n < 0) n = 0;
+  for (int32_t i = n; i < *count; ++i) Delete((*items)[i]);
+  if (n == 0) {
+    KV_FREE(*items);
+    *items = nullptr;
+  } else {
+    *items = static_cast<T**>(KV_REALLOC(*items, sizeof(T*) * static_cast<uint64_t>(n)));
+  }
+  for (int32_t i = *count; i < n; ++i) (*items)[i] = new T();
+  *count = n;
+}
+
+template <typename T>
+T* Append(T*** items, int32_t* count) {
+  Resize(items, count, *count + 1);
+  return (*items)[*count - 1];
+}
+
+CExtensionPackage* NewPackage() {
+  auto* package = new CExtensionPackage();
+  char tag[16];
+  std::snprintf(tag, sizeof tag, "temp%u", Random_Int(kTempTagRange));
+  package->tag = KVC_StrDup(tag);
+  return package;
 }
 
 const CExtensionOption* FindOption(const CExtensionPackage* package, const char* name) {
@@ -69,21 +121,44 @@ void DecodeOption(const CExtensionOption* option, RValue* result) {
   KV_FREE(text);
 }
 
-void FreeFile(CExtensionFile* file) {
-  for (int32_t i = 0; i < file->functionCount; ++i) {
-    KV_FREE(file->functions[i]->name);
-    KV_FREE(file->functions[i]->externalName);
-    delete file->functions[i];
-  }
-  KV_FREE(file->functions);
-  KV_FREE(file->name);
-  delete file;
-}
-
 }  // namespace
 
+CExtensionFunction* CExtensionPackage::FindFunction(const char* wanted) const {
+  for (int32_t f = 0; f < fileCount; ++f) {
+    const CExtensionFile* file = files[f];
+    for (int32_t i = 0; i < file->functionCount; ++i) {
+      if (SameText(file->functions[i]->name, wanted)) return file->functions[i];
+    }
+  }
+  return nullptr;
+}
+
+void Extension_SetText(char** field, const char* text) {
+  KV_FREE(*field);
+  *field = CopyText(text);
+}
+
+void Extension_ResetTable(int32_t count) {
+  Extension_FreePackages();
+  if (count <= 0) return;
+  g_Packages.packages = static_cast<CExtensionPackage**>(
+      KV_ALLOC_CLEAR(sizeof(CExtensionPackage*) * static_cast<uint64_t>(count)));
+  g_Packages.count = count;
+}
+
+CExtensionPackage* Extension_MakePackage(int32_t slot) {
+  if (slot < 0 || slot >= g_Packages.count) return nullptr;
+  Delete(g_Packages.packages[slot]);
+  g_Packages.packages[slot] = NewPackage();
+  return g_Packages.packages[slot];
+}
+
 CExtensionPackage* Extension_AddPackage(const char* name) {
-  CExtensionPackage* package = Append(&g_Packages.packages, &g_Packages.count);
+  g_Packages.packages = static_cast<CExtensionPackage**>(
+      KV_REALLOC(g_Packages.packages,
+                 sizeof(CExtensionPackage*) * (static_cast<uint64_t>(g_Packages.count) + 1)));
+  CExtensionPackage* package = NewPackage();
+  g_Packages.packages[g_Packages.count++] = package;
   package->name = CopyText(name);
   return package;
 }
@@ -116,23 +191,35 @@ void ExtensionPackage_AddOption(CExtensionPackage* package, const char* name,
   option->type = type;
 }
 
+void ExtensionPackage_ResizeFiles(CExtensionPackage* package, int32_t n) {
+  Resize(&package->files, &package->fileCount, n);
+}
+void ExtensionPackage_ResizeOptions(CExtensionPackage* package, int32_t n) {
+  Resize(&package->options, &package->optionCount, n);
+}
+void ExtensionFile_ResizeFunctions(CExtensionFile* file, int32_t n) {
+  Resize(&file->functions, &file->functionCount, n);
+}
+
 void Extension_FreePackages() {
-  for (int32_t p = 0; p < g_Packages.count; ++p) {
-    CExtensionPackage* package = g_Packages.packages[p];
-    if (package == nullptr) continue;
-    for (int32_t i = 0; i < package->fileCount; ++i) FreeFile(package->files[i]);
-    for (int32_t i = 0; i < package->optionCount; ++i) {
-      KV_FREE(package->options[i]->name);
-      KV_FREE(package->options[i]->value);
-      delete package->options[i];
-    }
-    KV_FREE(package->files);
-    KV_FREE(package->options);
-    KV_FREE(package->name);
-    delete package;
-  }
+  for (int32_t p = 0; p < g_Packages.count; ++p) Delete(g_Packages.packages[p]);
   KV_FREE(g_Packages.packages);
   g_Packages = PackageTable{};
+}
+
+int32_t Extension_PackageCount() { return g_Packages.count; }
+
+CExtensionPackage* Extension_PackageAt(int32_t index) {
+  return index >= 0 && index < g_Packages.count ? g_Packages.packages[index] : nullptr;
+}
+
+int32_t Extension_FindFunctionId(const char* name) {
+  for (int32_t i = 0; i < g_Packages.count; ++i) {
+    const CExtensionPackage* package = g_Packages.packages[i];
+    if (package == nullptr) continue;
+    if (const CExtensionFunction* function = package->FindFunction(name)) return function->id;
+  }
+  return -1;
 }
 
 int32_t Extension_FindPackage(const char* name) {
@@ -143,13 +230,13 @@ int32_t Extension_FindPackage(const char* name) {
 }
 
 int32_t Extension_GetOptionCount(int32_t package) {
-  const CExtensionPackage* found = PackageAt(package);
+  const CExtensionPackage* found = Extension_PackageAt(package);
   return found != nullptr ? found->optionCount : -1;
 }
 
 void Extension_GetOptionNames(int32_t package, RValue* result) {
   RValue_InitUndefined(result);
-  const CExtensionPackage* found = PackageAt(package);
+  const CExtensionPackage* found = Extension_PackageAt(package);
   if (found == nullptr) return;
   RefDynamicArrayOfRValue* array = Array_CreateEmpty();
   array->owner = g_CurrentArrayOwner;
@@ -164,7 +251,7 @@ void Extension_GetOptionNames(int32_t package, RValue* result) {
 
 void Extension_GetOptions(int32_t package, RValue* result) {
   RValue_InitUndefined(result);
-  const CExtensionPackage* found = PackageAt(package);
+  const CExtensionPackage* found = Extension_PackageAt(package);
   if (found == nullptr) return;
   KVObjectBase* object = RValue_NewStruct(result);
   Struct_InitPlainObject(result);
@@ -180,7 +267,7 @@ void Extension_GetOptions(int32_t package, RValue* result) {
 
 void Extension_GetOptionValue(int32_t package, const char* option, RValue* result) {
   RValue_InitUndefined(result);
-  const CExtensionPackage* found = PackageAt(package);
+  const CExtensionPackage* found = Extension_PackageAt(package);
   if (found == nullptr) return;
   if (const CExtensionOption* match = FindOption(found, option)) DecodeOption(match, result);
 }
@@ -197,7 +284,8 @@ char* Extension_GetOptionValueString(const char* package, const char* option) {
   RValue value;
   Extension_GetOptionValue(Extension_FindPackage(package), option, &value);
   char* text = nullptr;
-  if (RValue_Kind(&value) == KIND_STRING) text = KVC_StrDup(RValue_AsStringOrEmpty(&value));
+  if (RValue_Kind(&value) == KIND_STRING)
+    text = KVC_StrDup(RValue_AsStringOrEmpty(&value));
   else if (RValue_Kind(&value) != KIND_UNDEFINED) {
     TextBuilder builder;
     builder.AppendValue(&value);

@@ -11,11 +11,11 @@
 #include "runtime/Platform/Mutex.h"
 
 int32_t g_AsyncLoad = -1;
+int32_t g_AsyncNextId = 0;
 
 namespace {
 
 HTTP_REQ_CONTEXT* g_AsyncHead = nullptr;
-int32_t g_AsyncNextId = 0;
 // The number of the pass running now, or of the last one; a pass is running while set.
 uint32_t g_AsyncPass = 0;
 bool g_AsyncPassRunning = false;

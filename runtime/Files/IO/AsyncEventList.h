@@ -81,6 +81,8 @@ struct AsyncEventPayload {
 
 // The map of the event being delivered; -1 outside one.
 extern int32_t g_AsyncLoad;
+// The id the next asynchronous request takes (each takes it and adds one).
+extern int32_t g_AsyncNextId;
 
 // Holds "HttpMutex" (re-entrant; made on first use) for a scope.
 class HttpMutexLock {

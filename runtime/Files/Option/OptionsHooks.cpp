@@ -1,7 +1,8 @@
-// Stand-ins until the window, program entry, the interpreter and the extension layer provide
-// these operations; the error dialog's setting is the error path's own.
+// Stand-ins until the window, program entry and the interpreter provide these operations; the
+// error dialog's setting is the error path's own, the pre-graphics call the native libraries'.
 #include "runtime/Files/Option/OptionsHooks.h"
 
+#include "runtime/Files/Extension/DLLFunctions.h"
 #include "runtime/Files/Script/ScriptError.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Win32/CommandLine.h"
@@ -17,15 +18,12 @@ void ShowErrorsInDialog() {
 void NoDebugMode() {}
 void NoScriptTrace(bool) {}
 
-void NoNativeLibraries(const char* fileName, const char*) {
-  if (g_DebugConsole) {
-    g_DebugConsole->Output("PreGraphicsInitFile %s: no native library layer; not called\n",
-                           fileName);
-  }
+void PreGraphicsLibrary(const char* fileName, const char* argument) {
+  DLL_PreGraphicsInit(fileName, "PreGraphicsInitialisation", argument);
 }
 
 constexpr OptionsHooks kDefaults{KeepWindowColour, ShowErrorsInDialog, NoDebugMode, NoScriptTrace,
-                                 NoNativeLibraries};
+                                 PreGraphicsLibrary};
 
 }  // namespace
 

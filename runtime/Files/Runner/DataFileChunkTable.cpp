@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "runtime/Files/Extension/ExtensionChunk.h"
 #include "runtime/Files/Object/ObjectStartup.h"
 #include "runtime/Files/Option/Options.h"
 #include "runtime/Files/Runner/DataFileFormat.h"
@@ -48,7 +49,7 @@ void FillDefaults() {
   Add(pre, Wad_Tag("GENL"), Wad_PrePassHeader);
   Add(pre, Wad_Tag("CODE"), Wad_NoteCode);
   Add(pre, Wad_Tag("VARI"), Wad_ReadVariables);
-  Add(pre, Wad_Tag("EXTN"), nullptr);  // the extension packages register their reader
+  Add(pre, Wad_Tag("EXTN"), Extension_ReadChunk);
 
   const WadPass pass = WadPass::ChunkPass;
   Add(pass, Wad_Tag("GEN8"), Wad_ReadHeader);

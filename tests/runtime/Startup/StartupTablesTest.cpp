@@ -60,7 +60,7 @@ const std::set<std::string> kNotBuiltYet = {
     "FrameTickHooks.overlayBeginTiming", "FrameTickHooks.overlayEndTiming",
     "FrameTickHooks.trimObjectPools", "FrameTickHooks.debugNetworkTick",
     // The frame and the room change: OS pause event, video, sequences, networking, layers and
-    // effects, physics, particles, audio, extensions, drawing state, debugger.
+    // effects, physics, particles, audio, drawing state, debugger.
     "RunFrameHooks.updatePauseEvent", "RunFrameHooks.videoFrame",
     "RunFrameHooks.sequenceStepEvent", "RunFrameHooks.sequenceUpdate",
     "RunFrameHooks.sequenceBroadcastMessages", "RunFrameHooks.networkProcessEvents",
@@ -71,7 +71,6 @@ const std::set<std::string> kNotBuiltYet = {
     "RunFrameHooks.effectClear", "RunFrameHooks.particlesLeaveRoomLayers",
     "RunFrameHooks.particlesRestoreRoomLayers", "RunFrameHooks.applyWindowSize",
     "RunFrameHooks.destroyPhysicsBody",
-    "RunFrameHooks.extensionsInitialize", "RunFrameHooks.extensionsRunFinal",
     "RunFrameHooks.debuggerResetStopState",
     "RunFrameHooks.debuggerWaiting",
     // The window's view conversions: the application surface and its aspect setting.

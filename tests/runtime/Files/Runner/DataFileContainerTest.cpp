@@ -196,7 +196,7 @@ TEST_F(DataFileFixture, AssetChunksOfOtherSubsystemsAreKnownBeforeTheirReadersEx
   kvd::DataFile d = SmallGame();
   for (const char* tag : {"LANG", "BGND", "PATH", "FONT",
                           "TMLN", "FEDS", "SEQN", "TAGS", "ROOM", "EMBI",
-                          "TGIN", "DAFL", "HELP", "RASP", "PSPS", "STAT", "EXTN", "NINE"}) {
+                          "TGIN", "DAFL", "HELP", "RASP", "PSPS", "STAT", "NINE"}) {
     d.extraChunks.push_back(Raw(tag, {7, 7, 7, 7}));
   }
   Use(d);
