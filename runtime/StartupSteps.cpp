@@ -49,6 +49,7 @@
 #include "runtime/Files/Shader/Shader_Main.h"
 #include "runtime/Files/Sprite/Sprite.h"
 #include "runtime/Files/Support/DSTables.h"
+#include "runtime/Files/TimeLine/SequenceLoad.h"
 #include "runtime/Files/TimeLine/SequenceManager.h"
 #include "runtime/Files/Variable/Variable_BuiltIn.h"
 #include "runtime/Platform/Console.h"
@@ -234,6 +235,7 @@ RunnerSteps RunnerSteps_Defaults() {
   s.gamePrepare = Run_Prepare;
   s.scriptPrepare = Script_Prepare;
   s.objectPrepare = Object_Prepare;
+  s.sequencePrepare = Sequence_BindEventFunctions;
   s.pushRenderState = PushRenderState;
   s.messageBox = Graphics_MessageBox;
   // Runner_EndRun

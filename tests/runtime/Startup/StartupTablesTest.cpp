@@ -50,7 +50,7 @@ const std::set<std::string> kNotBuiltYet = {
     "RunnerSteps.resetInterpreter", "RunnerSteps.postAudioStatus", "RunnerSteps.skeletonErrors",
     "RunnerSteps.audioInit", "RunnerSteps.timelinePrepare",
     "RunnerSteps.roomPrepare",  // room preparation always succeeds and does nothing
-    "RunnerSteps.sequencePrepare", "RunnerSteps.finishAudioStart", "RunnerSteps.writeProfile",
+    "RunnerSteps.finishAudioStart", "RunnerSteps.writeProfile",
     "RunnerSteps.freeGestures", "RunnerSteps.closeSockets",
     "RunnerSteps.saveHighScores", "RunnerSteps.freeParticleSystems", "RunnerSteps.freeFonts",
     "RunnerSteps.freeTextDrawing", "RunnerSteps.endProfiler",
