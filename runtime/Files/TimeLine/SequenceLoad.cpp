@@ -43,20 +43,6 @@ bool ReadOwnKeyframes(ChunkCursor& c, CSequenceBaseClass* store, float length, c
   return Sequence_ReadKeyframeList(c, static_cast<CKeyFrameStore<K>*>(store), count, 8, &length, readKey);
 }
 
-// Links a track at the front of the sequence's list.
-void LinkTrack(CSequence* sequence, CSequenceBaseTrack* track) {
-  track->prev = nullptr;
-  track->next = sequence->firstTrack;
-  if (sequence->firstTrack != nullptr) {
-    sequence->firstTrack->prev = track;
-    GC_WriteBarrier(sequence->firstTrack, track);
-  } else {
-    sequence->lastTrack = track;
-  }
-  sequence->firstTrack = track;
-  GC_WriteBarrier(sequence, track);
-}
-
 bool ReadEventFunctions(ChunkCursor& c, CSequence* sequence) {
   if (!c.Count(&sequence->eventFunctionCount, 8, "event function count")) return false;
   for (int32_t i = 0; i < sequence->eventFunctionCount; ++i) {
@@ -72,6 +58,20 @@ bool ReadEventFunctions(ChunkCursor& c, CSequence* sequence) {
 }
 
 }  // namespace
+
+void Sequence_LinkAtFront(KVObjectBase* owner, CSequenceBaseTrack** first, CSequenceBaseTrack** last,
+                          CSequenceBaseTrack* track) {
+  track->prev = nullptr;
+  track->next = *first;
+  if (*first != nullptr) {
+    (*first)->prev = track;
+    GC_WriteBarrier(*first, track);
+  } else {
+    *last = track;
+  }
+  *first = track;
+  GC_WriteBarrier(owner, track);
+}
 
 void Sequence_BeginLoad() {
   CSequenceManager::FreeSequencesAndInstances();
@@ -101,7 +101,7 @@ bool Sequence_LoadFromRecord(CSequence* sequence, const WadChunk& chunk, uint32_
   for (int32_t i = 0; i < trackCount; ++i) {
     CSequenceBaseTrack* track = nullptr;
     const bool read = Sequence_ReadTrack(c, 0, &track);
-    if (track != nullptr) LinkTrack(sequence, track);
+    if (track != nullptr) Sequence_LinkAtFront(sequence, &sequence->firstTrack, &sequence->lastTrack, track);
     if (!read) return false;
   }
   return ReadEventFunctions(c, sequence) &&

@@ -13,6 +13,7 @@ struct CRoom;
 struct WadChunk;
 class CSequence;
 class CSequenceBaseTrack;
+class KVObjectBase;
 
 constexpr int32_t kMaxTrackDepth = 32;
 
@@ -26,6 +27,11 @@ bool Sequence_LoadFromRecord(CSequence* sequence, const WadChunk& chunk, uint32_
 // One track record from the cursor (its sub-tracks at depth + 1). *out is the track made, also
 // when reading failed part way (false, reported).
 bool Sequence_ReadTrack(ChunkCursor& c, int32_t depth, CSequenceBaseTrack** out);
+
+// Links a track read from the file at the front of a track list (a sequence's or a track's
+// sub-tracks), so the list runs in the reverse of the file's order.
+void Sequence_LinkAtFront(KVObjectBase* owner, CSequenceBaseTrack** first, CSequenceBaseTrack** last,
+                          CSequenceBaseTrack* track);
 
 // Binds the event functions and moment functions named in the data file (game preparation).
 bool Sequence_BindEventFunctions();

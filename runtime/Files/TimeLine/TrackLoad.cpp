@@ -138,22 +138,6 @@ bool ReadOwnedResources(ChunkCursor& c, CSequenceBaseTrack* track, int32_t count
   return true;
 }
 
-// Links a sub-track at the front of its parent's list.
-void LinkChild(CSequenceBaseTrack* parent, CSequenceBaseTrack* child) {
-  child->parent = parent;
-  child->prev = nullptr;
-  child->next = parent->firstChild;
-  if (parent->firstChild != nullptr) {
-    parent->firstChild->prev = child;
-    GC_WriteBarrier(parent->firstChild, child);
-  } else {
-    parent->lastChild = child;
-  }
-  parent->firstChild = child;
-  GC_WriteBarrier(child, parent);
-  GC_WriteBarrier(parent, child);
-}
-
 }  // namespace
 
 bool Sequence_ReadTrack(ChunkCursor& c, int32_t depth, CSequenceBaseTrack** out) {
@@ -182,7 +166,11 @@ bool Sequence_ReadTrack(ChunkCursor& c, int32_t depth, CSequenceBaseTrack** out)
   for (int32_t i = 0; i < childCount; ++i) {
     CSequenceBaseTrack* child = nullptr;
     const bool read = Sequence_ReadTrack(c, depth + 1, &child);
-    if (child != nullptr) LinkChild(track, child);
+    if (child != nullptr) {
+      child->parent = track;
+      GC_WriteBarrier(child, track);
+      Sequence_LinkAtFront(track, &track->firstChild, &track->lastChild, child);
+    }
     if (!read) return false;
   }
   return ReadKeyframeBlock(c, track);
