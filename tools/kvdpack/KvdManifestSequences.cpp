@@ -206,9 +206,11 @@ struct SequenceReader : ManifestReader {
 
   bool One(json_object* v, const std::string& at, Sequence* s) {
     json_object* tracks = nullptr;
+    bool unused = false;  // a slot no code uses yet: a sequence without a name or tracks
     if (!OnlyKeys(v, at,
                   {"name", "loopmode", "speed", "speedType", "length", "xorigin", "yorigin", "volume", "tracks",
-                   "messages", "moments", "events"}) ||
+                   "messages", "moments", "events", "unused"}) ||
+        !Bool(v, "unused", at, &unused) ||
         !Text(v, "name", at, &s->name) || !Int(v, "loopmode", at, &s->loopmode) || !Real(v, "speed", at, &s->speed) ||
         !Int(v, "speedType", at, &s->speedType) || !Real(v, "length", at, &s->length) ||
         !Int(v, "xorigin", at, &s->xorigin) || !Int(v, "yorigin", at, &s->yorigin) || !Real(v, "volume", at, &s->volume) ||

@@ -28,7 +28,8 @@ void WriteSequences(FileWriter& f, const std::vector<std::optional<Sequence>>& s
 //                                "channels": {"0": {"sprite": 4}}}]}],
 //     "messages": [{"frame": 10, "channels": {"0": ["msg_a", "msg_b"]}}],
 //     "moments": [{"frame": 20, "channels": {"0": "ksl_Script_on_moment"}}],
-//     "events": {"0": "ksl_Script_on_create"}}]
+//     "events": {"0": "ksl_Script_on_create"}},
+//    {"unused": true}]
 // Key fields by track type: GraphicTrack "sprite"; AudioTrack "sound", "emitter", "mode";
 // RealTrack "value" (number), ColourTrack "colour", both with "curve" (a curve index) and
 // "embeddedCurve" (a curve object); BoolTrack "value" (true/false); StringTrack "value" (text);

@@ -47,8 +47,10 @@ bool CSequenceBaseTrack::Mark(uint32_t* markBits, int32_t bitCount) {
   QueueIf(parent);
   for (CSequenceBaseTrack* child = firstChild; child != nullptr; child = child->next) QueueIf(child);
   for (CSequenceBaseTrack* sibling = next; sibling != nullptr; sibling = sibling->next) QueueIf(sibling);
+  // The store the track reads (its link chain's), and its own, which it keeps while linked.
   CSequenceBaseTrack* linked = GetLinkedTrack();
-  QueueIf(linked != nullptr ? linked->ResolveKeyframeStore() : GetKeyframeStore());
+  if (linked != nullptr) QueueIf(linked->ResolveKeyframeStore());
+  QueueIf(GetKeyframeStore());
   QueueIf(linked);
   return true;
 }

@@ -1,7 +1,7 @@
 // A whole run of kvrun in a child process on a data file whose sequence and room sequence list
 // come from a kvdpack manifest: the Create event of the room's one instance writes what the
-// running game sees of them, the room's "Sequence" layer and the functions the sequence's event
-// member and moment were bound to.
+// running game sees of them after a full collection: the room's "Sequence" layer, the functions
+// the sequence's event member and moment were bound to, and its track's key.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "runtime/Files/Code/CompiledCode.h"
+#include "runtime/Files/Code/GC.h"
 #include "runtime/Files/Code/KSL.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Function/FunctionMathMethods.h"
@@ -21,6 +22,7 @@
 #include "runtime/Files/TimeLine/Sequence.h"
 #include "runtime/Files/TimeLine/SequenceManager.h"
 #include "runtime/Files/TimeLine/TrackKeys.h"
+#include "runtime/Files/TimeLine/Tracks.h"
 #include "tests/support/KvrunChild.h"
 #include "tools/kvdpack/KvdData.h"
 
@@ -45,6 +47,8 @@ KV_REGISTER_COMPILED("ksl_Script_seq_run_on_create", OnCreate, nullptr);
 KV_REGISTER_COMPILED("ksl_Script_seq_run_on_moment", OnMoment, nullptr);
 
 KV_OBJECT_EVENT(obj_sequence_probe, Create, 0) {
+  // A full collection first: what the sequence table reaches must survive it.
+  GC_CollectAll();
   std::ofstream out(g_OutputFile);
   CLayer* layer = Layer_FindByName(Run_CurrentRoom, "Sequence");
   if (layer == nullptr) {
@@ -62,6 +66,8 @@ KV_OBJECT_EVENT(obj_sequence_probe, Create, 0) {
   auto* moments = static_cast<CKeyFrameStore<CMomentEventKey>*>(sequence->momentKeyframes);
   CMomentEventKey* moment = moments->KeyframeAt(0)->GetFirstChannel()->value;
   out << " moment " << (BoundFunction(moment, "event") - FUNCTION_ID_SCRIPT_BASE == Script_FindExact("ksl_Script_seq_run_on_moment"));
+  auto* whirl = static_cast<CSequenceGraphicTrack*>(sequence->firstTrack);
+  out << " track " << whirl->name << " sprite " << whirl->keyframeStore->KeyframeAt(0)->GetFirstChannel()->value->spriteIndex;
 }
 
 namespace {
@@ -77,7 +83,7 @@ TEST(SequenceRunTest, TheRunningGameFindsTheRoomsSequenceLayerAndTheBoundFunctio
       "header": {"gameName": "sequencerun", "roomOrder": [0]},
       "sequences": [{"name": "seq_whirlpool", "loopmode": 1, "length": 60,
                      "tracks": [{"type": "GraphicTrack", "name": "whirl",
-                                 "keyframes": [{"frame": 0, "length": 60, "channels": {"0": {"sprite": 0}}}]}],
+                                 "keyframes": [{"frame": 0, "length": 60, "channels": {"0": {"sprite": 3}}}]}],
                      "moments": [{"frame": 30, "channels": {"0": "ksl_Script_seq_run_on_moment"}}],
                      "events": {"0": "ksl_Script_seq_run_on_create"}}],
       "rooms": [{"name": "rm_sequence_run", "sequences": [0, 5]}]})");
@@ -107,7 +113,7 @@ TEST(SequenceRunTest, TheRunningGameFindsTheRoomsSequenceLayerAndTheBoundFunctio
   std::ifstream logIn(log);
   const std::string logText((std::istreambuf_iterator<char>(logIn)), {});
   // The list's index 5 names no sequence and is passed over.
-  EXPECT_EQ(seen, "depth 0 elements 1 kind 8 sequence 0 create 1 step -1 moment 1") << logText;
+  EXPECT_EQ(seen, "depth 0 elements 1 kind 8 sequence 0 create 1 step -1 moment 1 track whirl sprite 3") << logText;
   if (!HasFailure()) fs::remove_all(dir);
 }
 
