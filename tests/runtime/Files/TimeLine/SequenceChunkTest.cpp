@@ -266,6 +266,32 @@ TEST_F(SequenceChunkTest, EveryTrackTypeKeyTagAndCurveComesBackAsWritten) {
   EXPECT_EQ(moments->KeyframeAt(0)->channels->Find(1)->value->eventName, nullptr);
 }
 
+TEST_F(SequenceChunkTest, ALinkedTracksKeyframesFillTheStoreAtTheEndOfItsLink) {
+  kvd::Sequence s;
+  kvd::SequenceKey first = Key(0), second = Key(0);
+  first.index = 1;
+  second.index = 2;
+  kvd::SequenceTrack target = Track("GraphicTrack", "target", {first});
+  kvd::SequenceTrack linked = Track("GraphicTrack", "linked", {second});
+  linked.keyframes[0].frame = 5;
+  const int32_t targetId = Track_Create(TRACK_GROUP)->trackId + 1;  // read first: lists are written in reverse
+  linked.tags = {{TAG_LINK, targetId}};
+  s.tracks = {linked, target};
+  kvd::DataFile d = Game();
+  d.sequences = std::vector<std::optional<kvd::Sequence>>{s};
+  Use(d);
+  ASSERT_TRUE(LoadBoth()) << Errors();
+  CSequence* sequence = CSequenceManager::GetSequence(0);
+  auto* linkedTrack = static_cast<CSequenceGraphicTrack*>(sequence->firstTrack);
+  auto* targetTrack = static_cast<CSequenceGraphicTrack*>(sequence->lastTrack);
+  ASSERT_EQ(targetTrack->trackId, targetId);
+  EXPECT_EQ(linkedTrack->GetLinkedTrack(), targetTrack);
+  EXPECT_EQ(linkedTrack->keyframeStore->GetCount(), 0);
+  ASSERT_EQ(targetTrack->keyframeStore->GetCount(), 2);
+  EXPECT_EQ(targetTrack->keyframeStore->KeyframeAt(1)->GetFirstChannel()->value->spriteIndex, 2);
+  EXPECT_EQ(linkedTrack->ResolveKeyframeStore(), targetTrack->keyframeStore);
+}
+
 // A bad payload: a sequence of one graphic track with one keyframe of one key, changed before
 // the build (`change`, given the id the first track read will get) or after it (`patch`, given
 // the image and the sequence record's file offset).
