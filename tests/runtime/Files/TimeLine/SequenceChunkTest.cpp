@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Files/Code/NativeClass.h"
 #include "runtime/Files/TimeLine/AnimCurve.h"
 #include "runtime/Files/TimeLine/SequenceLoad.h"
 #include "runtime/Files/TimeLine/SequenceManager.h"
@@ -15,7 +16,12 @@
 namespace {
 
 struct SequenceChunkTest : datafile_test::DataFileFixture {
-  ~SequenceChunkTest() override { CSequenceManager::FreeAll(); }
+  ~SequenceChunkTest() override {
+    CSequenceManager::FreeAll();
+    // A load numbers the variable names afresh: the property tables built during it name
+    // members by this load's numbers, so later tests build their own.
+    NativeClass_ForgetPrototypes();
+  }
 };
 
 // Two scripts (slots 0 and 2) whose names the sequences' functions use.
