@@ -258,6 +258,16 @@ TEST_F(SequenceChunkTest, EveryTrackTypeKeyTagAndCurveComesBackAsWritten) {
   EXPECT_EQ(events->events[1], nullptr);
   EXPECT_STREQ(events->events[2], "msg_b");
   EXPECT_EQ(channels->Find(2)->value->eventCount, 0);
+  // Both changes are written into the image: the first keyframe (20-byte header, one channel of
+  // one name) keeps its frame, the second reads 60 and 0 there.
+  const uint32_t record = U32(layout.PayloadOffset("SEQN") + 8);
+  auto floatAt = [&](uint32_t at) {
+    float v;
+    std::memcpy(&v, DataFileImage + at, 4);
+    return v;
+  };
+  EXPECT_EQ((std::vector<float>{floatAt(record + 36), floatAt(record + 40), floatAt(record + 68), floatAt(record + 72)}),
+            (std::vector<float>{59.9f, 0, 60, 0}));
 
   // Event functions: resolved by name; slot -1 and unknown names bind nothing.
   EXPECT_EQ(s->eventFunctionCount, 4);
