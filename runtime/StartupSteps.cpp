@@ -52,6 +52,7 @@
 #include "runtime/Files/Sound/Audio_Main.h"
 #include "runtime/Files/Sprite/Sprite.h"
 #include "runtime/Files/Support/DSTables.h"
+#include "runtime/Files/TimeLine/SequenceLoad.h"
 #include "runtime/Files/TimeLine/SequenceManager.h"
 #include "runtime/Files/Variable/Variable_BuiltIn.h"
 #include "runtime/Platform/Console.h"
@@ -245,6 +246,7 @@ RunnerSteps RunnerSteps_Defaults() {
   s.gamePrepare = Run_Prepare;
   s.scriptPrepare = Script_Prepare;
   s.objectPrepare = Object_Prepare;
+  s.sequencePrepare = Sequence_BindEventFunctions;
   s.pushRenderState = PushRenderState;
   s.messageBox = Graphics_MessageBox;
   // Runner_EndRun

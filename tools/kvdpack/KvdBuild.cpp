@@ -5,6 +5,7 @@
 
 #include "tools/kvdpack/KvdCurves.h"
 #include "tools/kvdpack/KvdExtensions.h"
+#include "tools/kvdpack/KvdSequences.h"
 #include "tools/kvdpack/KvdData.h"
 #include "tools/kvdpack/KvdEmbeddedImages.h"
 #include "tools/kvdpack/KvdObjects.h"
@@ -305,9 +306,12 @@ std::vector<uint8_t> Build(const DataFile& d, Layout* layout) {
   }
   if (d.textureGroups) WriteTextureGroups(f, *d.textureGroups);
   if (d.objects) WriteObjects(f, *d.objects, d.header.formatVersion);
+  // Curves, then the sequences whose tracks add curves after them, then the rooms that list
+  // sequences: the order the runtime reads them in.
+  if (d.curves) WriteCurves(f, *d.curves);
+  if (d.sequences) WriteSequences(f, *d.sequences);
   if (d.rooms) WriteRooms(f, *d.rooms);
   if (d.shaders) WriteShaders(f, *d.shaders);
-  if (d.curves) WriteCurves(f, *d.curves);
   // SOND and AGRP before AUDO: the data is bound to the sounds of the groups already read.
   if (d.sounds) WriteSounds(f, *d.sounds);
   if (d.audioGroups) WriteAudioGroups(f, *d.audioGroups);

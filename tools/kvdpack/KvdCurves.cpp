@@ -6,16 +6,22 @@
 
 namespace kvd {
 
-void WriteCurves(FileWriter& f, const std::vector<Curve>& curves) {
-  std::vector<uint32_t> names;
-  std::vector<std::vector<uint32_t>> channelNames;
-  for (const Curve& curve : curves) {
-    names.push_back(curve.name ? f.Intern(*curve.name) : FileWriter::kNoText);
-    channelNames.emplace_back();
-    for (const CurveChannel& channel : curve.channels) {
-      channelNames.back().push_back(channel.name ? f.Intern(*channel.name) : FileWriter::kNoText);
+void WriteCurveChannels(FileWriter& f, ChunkWriter& c, const std::vector<CurveChannel>& channels) {
+  c.I32(int32_t(channels.size()));
+  for (const CurveChannel& channel : channels) {
+    c.TextRef(channel.name ? f.Intern(*channel.name) : FileWriter::kNoText);
+    c.I32(channel.type);
+    c.I32(channel.iterations);
+    c.I32(int32_t(channel.points.size()));
+    for (const CurvePoint& p : channel.points) {
+      for (float v : p) c.Raw(&v, 4);
     }
   }
+}
+
+void WriteCurves(FileWriter& f, const std::vector<Curve>& curves) {
+  std::vector<uint32_t> names;
+  for (const Curve& curve : curves) names.push_back(curve.name ? f.Intern(*curve.name) : FileWriter::kNoText);
   ChunkWriter& c = f.Chunk(f.AddChunk(Wad_Tag("ACRV")));
   c.U32(0);
   c.U32(uint32_t(curves.size()));
@@ -25,17 +31,7 @@ void WriteCurves(FileWriter& f, const std::vector<Curve>& curves) {
     c.SetLocalRef(offsets + uint32_t(i) * 4, c.Size());
     c.TextRef(names[i]);
     c.U32(0);
-    c.I32(int32_t(curves[i].channels.size()));
-    for (size_t k = 0; k < curves[i].channels.size(); ++k) {
-      const CurveChannel& channel = curves[i].channels[k];
-      c.TextRef(channelNames[i][k]);
-      c.I32(channel.type);
-      c.I32(channel.iterations);
-      c.I32(int32_t(channel.points.size()));
-      for (const CurvePoint& p : channel.points) {
-        for (float v : p) c.Raw(&v, 4);
-      }
-    }
+    WriteCurveChannels(f, c, curves[i].channels);
   }
 }
 
@@ -104,6 +100,11 @@ struct CurveReader : ManifestReader {
 };
 
 }  // namespace
+
+bool ParseManifestCurve(json_object* value, const std::string& where, Curve* out, std::string* error) {
+  CurveReader reader{{error}};
+  return reader.One(value, where, out);
+}
 
 bool ParseManifestCurves(json_object* value, std::optional<std::vector<Curve>>* out, std::string* error) {
   std::optional<std::vector<std::optional<Curve>>> slots;

@@ -121,7 +121,7 @@ struct Object {
   std::vector<ObjectEvent> events;
 };
 
-// A ROOM record and its lists; layers and sequences are not written (their offsets are 0).
+// A ROOM record and its lists.
 struct RoomBackground {
   bool visible = false;
   bool foreground = false;
@@ -236,6 +236,7 @@ struct Room {
   std::vector<RoomInstance> instances;
   std::vector<RoomTile> tiles;
   std::vector<RoomLayer> layers;  // written with a record version of at least 2
+  std::vector<int32_t> sequences;  // written with a record version of at least 3
 };
 
 struct EmbeddedImage {
@@ -293,6 +294,65 @@ struct ExtensionPackage {
   std::optional<std::string> extra;
   std::vector<ExtensionFile> files;
   std::vector<ExtensionOption> options;
+};
+
+// An SEQN sequence. A channel key carries the fields of every key kind; its track's type
+// decides which are written: graphic `index` (sprite), audio `index` (sound), `emitter`,
+// `playbackMode`, real `value`, colour `colour` (both with `curveIndex` and an optional
+// embedded curve), bool `flag`, string `text`, sequence `index`, sprite frames `index` (image),
+// instance `index` (object), text `text`, `wrap`, `alignment`, `font`.
+struct SequenceKey {
+  int32_t channel = 0;
+  int32_t index = -1;
+  int32_t emitter = -1, playbackMode = 0;
+  float value = 0;
+  uint32_t colour = 0xFFFFFFFF;
+  bool flag = false;
+  std::optional<std::string> text;
+  uint32_t wrap = 0;
+  int32_t alignment = 0, font = -1;
+  int32_t curveIndex = -1;
+  std::optional<Curve> embeddedCurve;
+};
+template <typename Key>
+struct SequenceKeyframeOf {
+  float frame = 0, length = 0;
+  bool stretch = false, disabled = false;
+  std::vector<Key> channels;  // written in order; a later key of a channel replaces an earlier one
+};
+using SequenceKeyframe = SequenceKeyframeOf<SequenceKey>;
+// A message channel's event names, or a moment channel's function (none, or one name).
+struct SequenceEventChannel {
+  int32_t channel = 0;
+  std::vector<std::optional<std::string>> events;
+};
+using SequenceEventKeyframe = SequenceKeyframeOf<SequenceEventChannel>;
+struct SequenceTrackTag {
+  int32_t kind = 0;         // 0 link, 1 invisible, 2 disabled, any other: an entry that adds nothing
+  int32_t linkedTrack = 0;  // link tags only
+};
+struct SequenceTrack {
+  std::string type;  // "GraphicTrack" ... as the runtime names it; written with a prefix
+  std::optional<std::string> name;
+  int32_t subType = 0, traits = 0;
+  bool creationFlag = false;
+  std::vector<SequenceTrackTag> tags;
+  std::vector<std::optional<Curve>> curves;  // owned resources: a curve, or an entry of no kind
+  std::vector<SequenceTrack> tracks;         // sub-tracks
+  int32_t interpolation = 0;                 // real and colour tracks
+  std::vector<SequenceKeyframe> keyframes;
+};
+struct Sequence {
+  std::optional<std::string> name;
+  int32_t loopmode = 0;
+  float speed = 30;
+  int32_t speedType = 0;
+  float length = 0;
+  int32_t xorigin = 0, yorigin = 0;
+  float volume = 1;
+  std::vector<SequenceEventKeyframe> messages, moments;
+  std::vector<SequenceTrack> tracks;
+  std::vector<std::pair<int32_t, std::string>> events;  // event slot, function name
 };
 
 // A TPAG record: a rectangle on a page and where it sits in its untrimmed frame.
@@ -372,6 +432,7 @@ struct DataFile {
   std::optional<std::vector<std::optional<Sound>>> sounds;  // SOND and AUDO; null: an empty slot
   std::optional<std::vector<std::string>> audioGroups;       // AGRP
   std::optional<std::vector<std::optional<ExtensionPackage>>> extensions;  // EXTN; null: empty slot
+  std::optional<std::vector<std::optional<Sequence>>> sequences;  // SEQN; a null entry is an empty slot
   std::vector<RawChunk> extraChunks;                // written as given, before the strings
 };
 

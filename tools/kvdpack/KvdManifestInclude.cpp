@@ -30,6 +30,7 @@ const char* const kManifestKeys[] = {
     "sounds",
     "audioGroups",
     "extensions",
+    "sequences",
 };
 const size_t kManifestKeyCount = sizeof kManifestKeys / sizeof kManifestKeys[0];
 

@@ -219,7 +219,7 @@ struct RoomReader : ManifestReader {
                  B("showBackgroundColour", &r->showBackgroundColour), I("creationCode", &r->creationCode),
                  B("viewsEnabled", &r->viewsEnabled), B("clearViewBackground", &r->clearViewBackground),
                  B("keepDisplayBuffer", &r->keepDisplayBuffer), I("recordVersion", &version)},
-                {"name", "caption", "physics", "backgrounds", "views", "instances", "tiles", "layers"})) {
+                {"name", "caption", "physics", "backgrounds", "views", "instances", "tiles", "layers", "sequences"})) {
       return false;
     }
     if (version < INT16_MIN || version > INT16_MAX) return Fail(at + ".recordVersion", "must fit in 16 bits");
@@ -230,6 +230,9 @@ struct RoomReader : ManifestReader {
     if (json_object* caption = Get(v, "caption")) {
       if (!json_object_is_type(caption, json_type_string)) return Fail(at + ".caption", "expected a string");
       r->caption = json_object_get_string(caption);
+    }
+    if (json_object* sequences = Get(v, "sequences")) {
+      if (!Numbers(sequences, at + ".sequences", &r->sequences)) return false;
     }
     if (json_object* physics = Get(v, "physics")) {
       if (!Fields(physics, at + ".physics",

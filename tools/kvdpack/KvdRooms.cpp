@@ -85,8 +85,9 @@ void WriteRoom(ChunkWriter& c, FileWriter& f, const Room& r, uint32_t name, uint
   c.U32(r.backgroundColour);
   c.U32(r.showBackgroundColour);
   c.I32(r.creationCode);
-  // Layers are read from record version 2 on.
-  const int16_t version = r.layers.empty() ? r.recordVersion : std::max<int16_t>(r.recordVersion, 2);
+  // Layers are read from record version 2 on, sequence lists from 3.
+  int16_t version = r.layers.empty() ? r.recordVersion : std::max<int16_t>(r.recordVersion, 2);
+  if (!r.sequences.empty()) version = std::max<int16_t>(version, 3);
   const uint32_t flags = (r.viewsEnabled ? 1u : 0u) | (r.clearViewBackground ? 2u : 0u) |
                          (r.keepDisplayBuffer ? 4u : 0u) | (uint32_t(uint16_t(version)) << 16);
   c.U32(flags);
@@ -96,12 +97,17 @@ void WriteRoom(ChunkWriter& c, FileWriter& f, const Room& r, uint32_t name, uint
   F32(c, r.gravityX);
   F32(c, r.gravityY);
   F32(c, r.pixelsToMetres);
-  c.Zeros(8);  // layers (set below) and sequences (none)
+  c.Zeros(8);  // layers and sequences (set below)
   WriteList(c, at + 40, r.backgrounds, kMaxListed, WriteBackground);
   WriteList(c, at + 44, r.views, kMaxListed, WriteView);
   WriteList(c, at + 48, r.instances, r.instances.size(), WriteInstance);
   WriteList(c, at + 52, r.tiles, r.tiles.size(), WriteTile);
   WriteRoomLayers(c, f, at + 88, r.layers);
+  if (!r.sequences.empty()) {
+    c.SetLocalRef(at + 92, c.Size());
+    c.I32(int32_t(r.sequences.size()));
+    for (int32_t index : r.sequences) c.I32(index);
+  }
 }
 
 }  // namespace

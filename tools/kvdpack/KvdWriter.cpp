@@ -45,6 +45,12 @@ uint32_t FileWriter::Intern(const std::string& text) {
   return id;
 }
 
+uint32_t FileWriter::PayloadOffset(int index) const {
+  uint32_t at = WAD_CONTAINER_HEADER;
+  for (int i = 0; i < index; ++i) at += WAD_CHUNK_HEADER + chunks_[size_t(i)].Size();
+  return at + WAD_CHUNK_HEADER;
+}
+
 std::vector<uint8_t> FileWriter::Finish(Layout* layout) {
   // The string table: count, offsets of the entries, entries of length + text + terminator.
   ChunkWriter strings(Wad_Tag("STRG"));

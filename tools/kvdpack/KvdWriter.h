@@ -55,6 +55,9 @@ class FileWriter {
   int AddChunk(uint32_t tag);
   ChunkWriter& Chunk(int index) { return chunks_[size_t(index)]; }
   size_t ChunkCount() const { return chunks_.size(); }
+  // The file offset at which chunk `index`'s payload will lie, from the sizes of the chunks
+  // before it (final once those are written; the string table always comes last).
+  uint32_t PayloadOffset(int index) const;
   // The id of a text in the string table (equal texts share one entry).
   uint32_t Intern(const std::string& text);
   // Lays the chunks out, then the string table, and resolves every fix-up.

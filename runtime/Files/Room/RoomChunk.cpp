@@ -221,8 +221,9 @@ bool CRoom::LoadFromChunk(const WadChunk& chunk, uint32_t recordAt) {
       !g_RoomHooks.loadLayers(this, chunk, r.U32(F::Layers))) {
     return false;
   }
-  if (recordVersion >= kRecordVersionSequences && g_RoomHooks.loadSequences != nullptr) {
-    g_RoomHooks.loadSequences(this, chunk.image, r.U32(F::Sequences));
+  if (recordVersion >= kRecordVersionSequences && g_RoomHooks.loadSequences != nullptr &&
+      !g_RoomHooks.loadSequences(this, chunk, r.U32(F::Sequences))) {
+    return false;
   }
   return true;
 }

@@ -18,9 +18,9 @@ struct RoomHooks {
 
   // Layers and sequences of a record (version 2 and 3 records); the layers of a copy; the
   // room's layers cleared. Null: nothing is read, copied or cleared. A layer table that does not
-  // fit in the file fails the load (false, reported).
+  // fit in the file, or a sequence list that does not, fails the load (false, reported).
   bool (*loadLayers)(CRoom* room, const WadChunk& chunk, uint32_t layersAt) = nullptr;
-  void (*loadSequences)(CRoom* room, const uint8_t* image, uint32_t sequencesAt) = nullptr;
+  bool (*loadSequences)(CRoom* room, const WadChunk& chunk, uint32_t sequencesAt) = nullptr;
   void (*copyLayers)(CRoom* destination, const CRoom* source) = nullptr;
   void (*clearLayers)(CRoom* room) = nullptr;
   // An instance onto the layer its layer id or depth names, onto a given layer, onto the layer

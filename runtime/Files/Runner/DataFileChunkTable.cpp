@@ -12,6 +12,7 @@
 #include "runtime/Files/Shader/Shader_Main.h"
 #include "runtime/Files/Sprite/Sprite.h"
 #include "runtime/Files/TimeLine/AnimCurve.h"
+#include "runtime/Files/TimeLine/SequenceLoad.h"
 #include "runtime/Files/TimeLine/SequenceManager.h"
 
 namespace {
@@ -67,11 +68,12 @@ void FillDefaults() {
   Add(pass, Wad_Tag("SHDR"), Shader_LoadChunk, Shader_FreeAll);
   Add(pass, Wad_Tag("ACRV"), AnimCurve_Load, CSequenceManager::FreeAnimCurves);
   Add(pass, Wad_Tag("SPRT"), Sprite_LoadChunk, Sprite_FreeAll);
+  Add(pass, Wad_Tag("SEQN"), Sequence_Load, Sequence_BeginLoad);
   // Asset chunks whose readers their subsystems register.
   for (uint32_t tag :
        {Wad_Tag("LANG"), Wad_Tag("SOND"), Wad_Tag("AGRP"), Wad_Tag("AUDO"),
         Wad_Tag("BGND"), Wad_Tag("PATH"), Wad_Tag("FONT"), Wad_Tag("TMLN"),
-        Wad_Tag("FEDS"), Wad_Tag("SEQN"), Wad_Tag("TAGS"),
+        Wad_Tag("FEDS"), Wad_Tag("TAGS"),
         Wad_Tag("ROOM"), Wad_Tag("EMBI"), Wad_Tag("TGIN")}) {
     Add(pass, tag, nullptr);
   }

@@ -90,3 +90,9 @@ struct WadChunk;
 // The "ACRV" chunk: every curve into the curve table at its position. False, after reporting
 // which field was wrong, when an offset or count leaves the chunk.
 bool AnimCurve_Load(const WadChunk& chunk);
+
+struct ChunkCursor;
+// A curve without a name (an unread word, the channel count, the channel records) from the
+// cursor: in the curve table when `inTable`, else a free curve (index -1). *out is the curve,
+// also when reading failed (false, reported) part way.
+bool AnimCurve_ReadEmbedded(ChunkCursor& c, bool inTable, CAnimCurve** out);

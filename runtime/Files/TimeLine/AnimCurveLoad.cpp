@@ -7,51 +7,13 @@
 #include "runtime/Files/Code/GCObjectSeam.h"
 #include "runtime/Files/Runner/DataFileImage.h"
 #include "runtime/Files/TimeLine/AnimCurve.h"
+#include "runtime/Files/TimeLine/SequenceChunkCursor.h"
 #include "runtime/Files/TimeLine/SequenceManager.h"
 #include "runtime/Platform/MemoryManager.h"
 
 namespace {
 
 constexpr uint32_t kPointBytes = 24;
-
-// Reads forward from a file offset, never past the chunk's payload.
-struct ChunkCursor {
-  const WadChunk& chunk;
-  uint32_t at;  // file offset
-
-  bool Fail(const char* what) { return Wad_Fail(chunk.tag, "%s is outside the chunk", what); }
-  bool Inside(uint64_t length, const char* what) {
-    const uint64_t end = uint64_t(chunk.offset) + chunk.length;
-    if (at < chunk.offset || at + length > end) return Fail(what);
-    return true;
-  }
-  bool U32(uint32_t* out, const char* what) {
-    if (!Inside(4, what)) return false;
-    *out = Wad_LoadU32(chunk.image + at);
-    at += 4;
-    return true;
-  }
-  bool I32(int32_t* out, const char* what) { return U32(reinterpret_cast<uint32_t*>(out), what); }
-  bool Floats(float* out, int32_t count, const char* what) {
-    if (!Inside(uint64_t(count) * 4, what)) return false;
-    std::memcpy(out, chunk.image + at, size_t(count) * 4);
-    at += uint32_t(count) * 4;
-    return true;
-  }
-  bool Name(char** out, const char* what) {
-    uint32_t offset = 0;
-    const char* text = nullptr;
-    if (!U32(&offset, what) || !chunk.String(offset, &text, what)) return false;
-    *out = Sequence_CopyName(text);
-    return true;
-  }
-  // A count whose records (each at least `recordBytes`) must fit in what is left of the chunk.
-  bool Count(int32_t* out, uint32_t recordBytes, const char* what) {
-    if (!I32(out, what)) return false;
-    if (*out < 0 || !Inside(uint64_t(*out) * recordBytes, what)) return Fail(what);
-    return true;
-  }
-};
 
 bool ReadChannel(ChunkCursor& c, CAnimCurveChannel* channel) {
   int32_t pointCount = 0;
@@ -83,16 +45,10 @@ bool ReadChannel(ChunkCursor& c, CAnimCurveChannel* channel) {
 // The smallest channel record: name, type, iterations and point count.
 constexpr uint32_t kChannelBytes = 16;
 
-bool ReadCurve(const WadChunk& chunk, uint32_t recordOffset) {
-  ChunkCursor c{chunk, recordOffset};
-  CAnimCurve* curve = CSequenceManager::CreateAnimCurve();
-  curve->fromDataFile = true;
-  uint32_t unread = 0;
+// The channel count and channel records of a curve, from the cursor.
+bool ReadChannels(ChunkCursor& c, CAnimCurve* curve) {
   int32_t channelCount = 0;
-  if (!c.Name(&curve->name, "curve name") || !c.U32(&unread, "curve record") ||
-      !c.Count(&channelCount, kChannelBytes, "channel count")) {
-    return false;
-  }
+  if (!c.Count(&channelCount, kChannelBytes, "channel count")) return false;
   curve->channels = channelCount > 0
                         ? static_cast<CAnimCurveChannel**>(KV_ALLOC_CLEAR(sizeof(CAnimCurveChannel*) * size_t(channelCount)))
                         : nullptr;
@@ -107,7 +63,22 @@ bool ReadCurve(const WadChunk& chunk, uint32_t recordOffset) {
   return true;
 }
 
+bool ReadCurve(const WadChunk& chunk, uint32_t recordOffset) {
+  ChunkCursor c{chunk, recordOffset};
+  CAnimCurve* curve = CSequenceManager::CreateAnimCurve();
+  curve->fromDataFile = true;
+  uint32_t unread = 0;
+  return c.Name(&curve->name, "curve name") && c.U32(&unread, "curve record") && ReadChannels(c, curve);
+}
+
 }  // namespace
+
+bool AnimCurve_ReadEmbedded(ChunkCursor& c, bool inTable, CAnimCurve** out) {
+  CAnimCurve* curve = inTable ? CSequenceManager::CreateAnimCurve() : new CAnimCurve();
+  *out = curve;
+  uint32_t unread = 0;
+  return c.U32(&unread, "embedded curve") && ReadChannels(c, curve);
+}
 
 // The table is emptied before the chunk pass, so each curve's slot is its position in the chunk.
 bool AnimCurve_Load(const WadChunk& chunk) {

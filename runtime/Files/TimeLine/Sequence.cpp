@@ -6,6 +6,7 @@
 #include "runtime/Files/Code/ObjectContainer.h"
 #include "runtime/Files/TimeLine/AnimCurve.h"
 #include "runtime/Files/TimeLine/SequenceManager.h"
+#include "runtime/Files/TimeLine/Tracks.h"
 #include "runtime/Platform/MemoryManager.h"
 
 namespace {
@@ -34,6 +35,10 @@ CSequenceBaseTrack::CSequenceBaseTrack() {
 CSequenceBaseTrack::~CSequenceBaseTrack() {
   Sequence_FreeName(&name);
   if (ownedCurves != nullptr) KV_FREE(ownedCurves);
+  if (tags != nullptr) {
+    tags->ForEach([](auto* cell) { delete cell->value; });
+    delete tags;
+  }
 }
 
 bool CSequenceBaseTrack::Mark(uint32_t* markBits, int32_t bitCount) {
@@ -42,6 +47,11 @@ bool CSequenceBaseTrack::Mark(uint32_t* markBits, int32_t bitCount) {
   QueueIf(parent);
   for (CSequenceBaseTrack* child = firstChild; child != nullptr; child = child->next) QueueIf(child);
   for (CSequenceBaseTrack* sibling = next; sibling != nullptr; sibling = sibling->next) QueueIf(sibling);
+  // The store the track reads (its link chain's), and its own, which it keeps while linked.
+  CSequenceBaseTrack* linked = GetLinkedTrack();
+  if (linked != nullptr) QueueIf(linked->ResolveKeyframeStore());
+  QueueIf(GetKeyframeStore());
+  QueueIf(linked);
   return true;
 }
 
@@ -71,6 +81,8 @@ CAnimCurve* CSequenceBaseTrack::FindOwnedCurve(int32_t curveIndex) const {
   return nullptr;
 }
 
+int32_t Sequence_LiveTrackCount() { return int32_t(TrackIdMap().size()); }
+
 CSequenceBaseTrack* Sequence_FindTrackById(int32_t trackId) {
   auto found = TrackIdMap().find(trackId);
   return found != TrackIdMap().end() ? found->second : nullptr;
@@ -80,6 +92,11 @@ CSequenceBaseTrack* Sequence_FindTrackById(int32_t trackId) {
 
 CSequence::CSequence() {
   objectKind = OBJECT_KIND_SEQUENCE;
+  messageEventKeyframes = new CKeyFrameStore<CMessageEventKey>();
+  GC_WriteBarrier(this, messageEventKeyframes);
+  momentKeyframes = new CKeyFrameStore<CMomentEventKey>();
+  GC_WriteBarrier(this, momentKeyframes);
+  eventFunctions.Init(128);
   Sequence_InitNativeClass(this);
   for (const char* event : {"event_create", "event_destroy", "event_clean_up", "event_step", "event_step_begin",
                             "event_step_end", "event_async_system", "event_broadcast_message"}) {

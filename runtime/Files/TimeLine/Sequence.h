@@ -6,14 +6,16 @@
 //   track's sub-tracks the list from firstChild. Every link stored passes the write barrier.
 // - A track's id is unique for the program's life (ids are never reused); TrackIdMap finds a
 //   live track by id.
-// - The keyframe stores of a sequence are those of the keyframe code; until it exists a
-//   sequence has none, and its keyframe properties say so.
+// - A sequence has its message and moment keyframe stores from construction.
 #pragma once
 #include <cstdint>
 
 #include "runtime/Files/TimeLine/SequenceBase.h"
+#include "runtime/Platform/HashMap.h"
 
 class CAnimCurve;
+class IKeyframeStore;
+struct TrackTag;
 
 class CSequenceBaseTrack : public CSequenceBaseClass {
  public:
@@ -22,6 +24,19 @@ class CSequenceBaseTrack : public CSequenceBaseClass {
   bool Mark(uint32_t* markBits, int32_t bitCount) override;
   // Owned curves leave the curve table, the track leaves TrackIdMap, then the base operation.
   void PreFree() override;
+
+  // The track's own keyframe store; none for the tracks without keys.
+  virtual IKeyframeStore* GetKeyframeStore() { return nullptr; }
+  // The track its link tag names (cached once found), or null.
+  CSequenceBaseTrack* GetLinkedTrack();
+  // The last track of the link chain from this one (this one when unlinked), and its store.
+  CSequenceBaseTrack* ResolveLinkEnd();
+  IKeyframeStore* ResolveKeyframeStore();
+  // Enters a tag under its kind (a tag of that kind already there is replaced).
+  void SetTag(TrackTag* tag);
+  TrackTag* FindTag(int32_t kind) const;
+  // subType from the name by the parameter-name table (0 for no name or an unlisted one).
+  void SetSubTypeFromName();
 
   // Records a curve the track owns (write barrier).
   void AddOwnedCurve(CAnimCurve* curve);
@@ -42,10 +57,12 @@ class CSequenceBaseTrack : public CSequenceBaseClass {
   CSequenceBaseTrack* lastChild = nullptr;
   CSequenceBaseTrack* next = nullptr;
   CSequenceBaseTrack* prev = nullptr;
+  HashMap<TrackTag*>* tags = nullptr;  // tag kind -> tag, made with the first tag
 };
 
 // The live track with that id, or null.
 CSequenceBaseTrack* Sequence_FindTrackById(int32_t trackId);
+int32_t Sequence_LiveTrackCount();
 
 class CSequence : public CSequenceBaseClass {
  public:
@@ -72,6 +89,8 @@ class CSequence : public CSequenceBaseClass {
   CSequenceBaseClass* momentKeyframes = nullptr;
   CSequenceBaseTrack* firstTrack = nullptr;
   CSequenceBaseTrack* lastTrack = nullptr;
+  int32_t eventFunctionCount = 0;
+  HashMap<int32_t> eventFunctions;  // event slot -> function id
 };
 
 class CSequenceInstance : public CSequenceBaseClass {

@@ -50,7 +50,7 @@ const std::set<std::string> kNotBuiltYet = {
     "RunnerSteps.resetInterpreter", "RunnerSteps.postAudioStatus", "RunnerSteps.skeletonErrors",
     "RunnerSteps.timelinePrepare",
     "RunnerSteps.roomPrepare",  // room preparation always succeeds and does nothing
-    "RunnerSteps.sequencePrepare", "RunnerSteps.freeGestures", "RunnerSteps.closeSockets",
+    "RunnerSteps.freeGestures", "RunnerSteps.closeSockets",
     "RunnerSteps.saveHighScores", "RunnerSteps.freeParticleSystems", "RunnerSteps.freeFonts",
     "RunnerSteps.freeTextDrawing",
     // Program entry: the error dialog keeps no "open" state, and the program directory is set

@@ -134,7 +134,10 @@ TEST_F(RoomChunkTest, RecordVersionDecidesLayersAndSequences) {
     ++layers;
     return true;
   };
-  g_RoomHooks.loadSequences = [](CRoom*, const uint8_t*, uint32_t) { ++sequences; };
+  g_RoomHooks.loadSequences = [](CRoom*, const WadChunk&, uint32_t) {
+    ++sequences;
+    return true;
+  };
   struct Case {
     int16_t version;
     int layers, sequences;

@@ -195,7 +195,7 @@ TEST_F(DataFileFixture, RegisteredHooksRunOncePerChunkPass) {
 TEST_F(DataFileFixture, AssetChunksOfOtherSubsystemsAreKnownBeforeTheirReadersExist) {
   kvd::DataFile d = SmallGame();
   for (const char* tag : {"LANG", "BGND", "PATH", "FONT",
-                          "TMLN", "FEDS", "SEQN", "TAGS", "ROOM", "EMBI",
+                          "TMLN", "FEDS", "TAGS", "ROOM", "EMBI",
                           "TGIN", "DAFL", "HELP", "RASP", "PSPS", "STAT", "NINE"}) {
     d.extraChunks.push_back(Raw(tag, {7, 7, 7, 7}));
   }
