@@ -7,6 +7,7 @@
 #include "tools/kvdpack/KvdData.h"
 #include "tools/kvdpack/KvdEmbeddedImages.h"
 #include "tools/kvdpack/KvdObjects.h"
+#include "tools/kvdpack/KvdPaths.h"
 #include "tools/kvdpack/KvdRooms.h"
 #include "tools/kvdpack/KvdShaders.h"
 #include "tools/kvdpack/KvdSprites.h"
@@ -306,6 +307,8 @@ std::vector<uint8_t> Build(const DataFile& d, Layout* layout) {
   if (d.rooms) WriteRooms(f, *d.rooms);
   if (d.shaders) WriteShaders(f, *d.shaders);
   if (d.curves) WriteCurves(f, *d.curves);
+  if (d.paths) WritePaths(f, *d.paths);
+  if (d.timelines) WriteTimeLines(f, *d.timelines);
   CodeLayout code;
   if (d.code) code = WriteCode(f, *d.code, d.header.formatVersion);
   if (d.variables) WriteVariables(f, d, code);

@@ -21,7 +21,10 @@
 //   "texturePageEntries": [0],
 //   "textureGroups": [{"name": "level", "directory": "groups", "extension": ".png",
 //                      "loadType": 1, "textures": [0], "sprites": [], "fonts": [], "tilesets": []}],
-//   "shaders": [{"name": "sh_a", "vertex": "a.vsh", "fragment": "a.fsh", "attributes": []}, null]
+//   "shaders": [{"name": "sh_a", "vertex": "a.vsh", "fragment": "a.fsh", "attributes": []}, null],
+//   "paths": [{"name": "pth_a", "kind": 0, "closed": false, "precision": 4,
+//              "points": [[x, y, speed]]}, null],
+//   "timelines": [{"name": "tl_a", "moments": [{"step": 10, "code": 0}]}, null]
 // }
 #include <json-c/json.h>
 
@@ -34,6 +37,7 @@
 #include "tools/kvdpack/KvdManifestInclude.h"
 #include "tools/kvdpack/KvdManifestReading.h"
 #include "tools/kvdpack/KvdObjects.h"
+#include "tools/kvdpack/KvdPaths.h"
 #include "tools/kvdpack/KvdRooms.h"
 #include "tools/kvdpack/KvdShaders.h"
 
@@ -364,6 +368,8 @@ struct Reader : ManifestReader {
     if (json_object* v = Get(root, "curves"); v && !ParseManifestCurves(v, &d->curves, error)) return false;
     if (json_object* v = Get(root, "sprites"); v && !ParseManifestSprites(v, folder, &d->sprites, error))
       return false;
+    if (json_object* v = Get(root, "paths"); v && !ParseManifestPaths(v, &d->paths, error)) return false;
+    if (json_object* v = Get(root, "timelines"); v && !ParseManifestTimeLines(v, &d->timelines, error)) return false;
     if (json_object* v = Get(root, "textureGroups")) {
       d->textureGroups.emplace();
       if (!TextureGroups(v, &*d->textureGroups)) return false;

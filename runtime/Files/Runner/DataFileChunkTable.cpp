@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "runtime/Files/Object/ObjectStartup.h"
+#include "runtime/Files/Path/Path_Main.h"
 #include "runtime/Files/Option/Options.h"
 #include "runtime/Files/Runner/DataFileFormat.h"
 #include "runtime/Files/Runner/DataFileImage.h"
@@ -12,6 +13,7 @@
 #include "runtime/Files/Sprite/Sprite.h"
 #include "runtime/Files/TimeLine/AnimCurve.h"
 #include "runtime/Files/TimeLine/SequenceManager.h"
+#include "runtime/Files/TimeLine/TimeLine_Main.h"
 
 namespace {
 
@@ -66,10 +68,12 @@ void FillDefaults() {
   Add(pass, Wad_Tag("SHDR"), Shader_LoadChunk, Shader_FreeAll);
   Add(pass, Wad_Tag("ACRV"), AnimCurve_Load, CSequenceManager::FreeAnimCurves);
   Add(pass, Wad_Tag("SPRT"), Sprite_LoadChunk, Sprite_FreeAll);
+  Add(pass, Wad_Tag("PATH"), Path_Load, Path_FreeAll);
+  Add(pass, Wad_Tag("TMLN"), TimeLine_Load, TimeLine_Init);
   // Asset chunks whose readers their subsystems register.
   for (uint32_t tag :
        {Wad_Tag("LANG"), Wad_Tag("SOND"), Wad_Tag("AGRP"), Wad_Tag("AUDO"),
-        Wad_Tag("BGND"), Wad_Tag("PATH"), Wad_Tag("FONT"), Wad_Tag("TMLN"),
+        Wad_Tag("BGND"), Wad_Tag("FONT"),
         Wad_Tag("FEDS"), Wad_Tag("SEQN"), Wad_Tag("TAGS"),
         Wad_Tag("ROOM"), Wad_Tag("EMBI"), Wad_Tag("TGIN")}) {
     Add(pass, tag, nullptr);

@@ -48,7 +48,7 @@ const std::set<std::string> kNotBuiltYet = {
     "RunnerSteps.clearHighScores", "RunnerSteps.createErrorForm",  // the error dialog needs none
     "RunnerSteps.createStringLock", "RunnerSteps.createParticleTextures",
     "RunnerSteps.resetInterpreter", "RunnerSteps.postAudioStatus", "RunnerSteps.skeletonErrors",
-    "RunnerSteps.audioInit", "RunnerSteps.timelinePrepare",
+    "RunnerSteps.audioInit",
     "RunnerSteps.roomPrepare",  // room preparation always succeeds and does nothing
     "RunnerSteps.sequencePrepare", "RunnerSteps.finishAudioStart", "RunnerSteps.writeProfile",
     "RunnerSteps.freeGestures", "RunnerSteps.closeSockets",
