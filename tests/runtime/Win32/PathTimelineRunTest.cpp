@@ -2,7 +2,8 @@
 // timeline kvdpack packed from a manifest. The probe's Create event starts it on the smooth path
 // and on the timeline and plans an mp_grid route round a blocked column into the empty path; its
 // End Step records where the path has taken it each frame, and the timeline's moments record
-// when they ran. The parent checks every frame's place against the path's own geometry.
+// when they ran; its first Step draws the grid and the path and reads pixels back. The parent
+// checks every frame's place against the path's own geometry.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -28,6 +29,11 @@ KV_FUNCTION(path_start);
 KV_FUNCTION(mp_grid_create);
 KV_FUNCTION(mp_grid_add_rectangle);
 KV_FUNCTION(mp_grid_path);
+KV_FUNCTION(mp_grid_draw);
+KV_FUNCTION(draw_clear);
+KV_FUNCTION(draw_set_colour);
+KV_FUNCTION(draw_path);
+KV_FUNCTION(draw_getpixel_ext);
 
 namespace {
 
@@ -56,6 +62,21 @@ KV_OBJECT_EVENT(obj_path_probe, Create, 0) {
   const CPath* route = Path_Get(1);
   for (int32_t i = 0; i < route->GetPointCount(); ++i) {
     line += " " + Number(route->GetPoint(i).x) + "," + Number(route->GetPoint(i).y);
+  }
+  Record(line);
+}
+
+// Once: the grid's cells (red blocked, dark green free) with the walk path over them in white,
+// its start moved to (0.5, 40.5); four pixels read back.
+KV_OBJECT_EVENT(obj_path_probe, Step, 0) {
+  if (g_Frame != 0) return;
+  ksl.Call(f_draw_clear, 0);
+  ksl.Call(f_mp_grid_draw, 0);
+  ksl.Call(f_draw_set_colour, 0xFFFFFF);
+  ksl.Call(f_draw_path, 0, 0.5, 40.5, 0);
+  std::string line = "pixels";
+  for (const auto& p : {std::pair{24, 8}, std::pair{8, 8}, std::pair{20, 40}, std::pair{20, 44}}) {
+    line += " " + std::to_string(uint32_t(ksl.Call(f_draw_getpixel_ext, p.first, p.second).Real()));
   }
   Record(line);
 }
@@ -104,6 +125,7 @@ TEST(PathTimelineRunTest, AnInstanceFollowsASmoothPathRunsItsTimelineAndPlansAGr
   object.name = "obj_path_probe";
   object.events = {
       kvd::ObjectEvent{EVENT_CREATE, 0, CompiledGame_FindCodeIndex("ksl_Object_obj_path_probe_Create_0")},
+      kvd::ObjectEvent{EVENT_STEP, EVENT_STEP_NORMAL, CompiledGame_FindCodeIndex("ksl_Object_obj_path_probe_Step_0")},
       kvd::ObjectEvent{EVENT_STEP, EVENT_STEP_END, CompiledGame_FindCodeIndex("ksl_Object_obj_path_probe_Step_2")}};
   d.objects = std::vector<std::optional<kvd::Object>>{object};
   kvd::Room room;
@@ -127,6 +149,10 @@ TEST(PathTimelineRunTest, AnInstanceFollowsASmoothPathRunsItsTimelineAndPlansAGr
 
   // The route: down the left column, along the bottom row, up the right column to the goal.
   EXPECT_EQ(lines[0], "grid found 2,2 8,24 8,40 24,40 40,40 40,24 40,10");
+  // A blocked cell, a free one, the path's line across a free one, beside the line.
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[1], "pixels " + std::to_string(0xFF0000FFu) + " " + std::to_string(0xFF008000u) + " " +
+                          std::to_string(0xFFFFFFFFu) + " " + std::to_string(0xFF008000u));
 
   // The same smooth path, built here: every frame's place is the path's place at the instance's
   // path position, which grows by 2 pixels' worth a step.
