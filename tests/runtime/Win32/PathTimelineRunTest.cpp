@@ -19,6 +19,7 @@
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Path/Path_Main.h"
 #include "tests/support/KvrunChild.h"
+#include "tests/support/TestDisplay.h"
 #include "tools/kvdpack/KvdData.h"
 
 namespace fs = std::filesystem;
@@ -100,7 +101,8 @@ std::vector<std::string> Lines(const fs::path& file) {
   return lines;
 }
 
-TEST(PathTimelineRunTest, AnInstanceFollowsASmoothPathRunsItsTimelineAndPlansAGridRoute) {
+// Builds the data file, runs kvrun on it (with the extra arguments) and checks the record.
+void RunAndCheck(const std::vector<std::string>& extra) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const size_t executable = std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string());
   const fs::path dir = fs::temp_directory_path() / ("kv_path_run_" + std::to_string(executable));
@@ -139,9 +141,9 @@ TEST(PathTimelineRunTest, AnInstanceFollowsASmoothPathRunsItsTimelineAndPlansAGr
   const std::string data = (dir / "data.kvd").string();
   ASSERT_TRUE(kvd::WriteFile(data, kvd::Build(d)));
   const std::string log = (dir / "run.log").string();
-  EXPECT_EXIT(kvrun_child::Run({"-game", data, "-testframes", "40", "-output", log, "-debugoutput", log},
-                               (dir / "home").string()),
-              ::testing::ExitedWithCode(0), "");
+  std::vector<std::string> args = {"-game", data, "-testframes", "40", "-output", log, "-debugoutput", log};
+  args.insert(args.end(), extra.begin(), extra.end());
+  EXPECT_EXIT(kvrun_child::Run(args, (dir / "home").string()), ::testing::ExitedWithCode(0), "");
   std::ifstream logIn(log);
   const std::string logText((std::istreambuf_iterator<char>(logIn)), {});
   const std::vector<std::string> lines = Lines(g_OutputFile);
@@ -185,7 +187,16 @@ TEST(PathTimelineRunTest, AnInstanceFollowsASmoothPathRunsItsTimelineAndPlansAGr
   EXPECT_EQ(frames, 40) << logText;
   EXPECT_EQ(moments, 1) << "the moment at step 10 ran once; the one at 60 was never reached";
   EXPECT_LT(walk.GetPosition(40 * 2 / walk.GetLength()).y, 112) << "still on the path's bend, not at its end";
-  if (!HasFailure()) fs::remove_all(dir);
+  if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
+TEST(PathTimelineRunTest, AnInstanceFollowsASmoothPathRunsItsTimelineAndPlansAGridRoute) { RunAndCheck({}); }
+
+// The same run drawing into a real window.
+TEST(PathTimelineRunTest, TheGridAndThePathDrawInAWindowOnADisplay) {
+  TestDisplay display;
+  if (!display.Available()) GTEST_SKIP() << "no display";
+  RunAndCheck({"-inawindow"});
 }
 
 }  // namespace
