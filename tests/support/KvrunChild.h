@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/Win32/ProgramEntry.h"
+#include "tools/kvdpack/KvdData.h"
 
 namespace kvrun_child {
 
@@ -21,6 +22,24 @@ namespace kvrun_child {
 
 inline void WriteText(const std::filesystem::path& path, const std::string& text) {
   std::ofstream(path) << text;
+}
+
+// The game's one object (index 0) with its events and one room of that size holding one instance
+// of it at (0, 0).
+inline void AddProbeRoom(kvd::DataFile* d, const char* object, const char* room, int32_t width, int32_t height,
+                         std::vector<kvd::ObjectEvent> events) {
+  kvd::Object probe;
+  probe.name = object;
+  probe.events = std::move(events);
+  d->objects = std::vector<std::optional<kvd::Object>>{probe};
+  kvd::Room place;
+  place.name = room;
+  place.width = width;
+  place.height = height;
+  kvd::RoomInstance placed;
+  placed.id = 100001;
+  place.instances = {placed};
+  d->rooms = std::vector<std::optional<kvd::Room>>{place};
 }
 
 }  // namespace kvrun_child

@@ -114,19 +114,9 @@ TEST(DrawRunTest, TheStepEventDrawsUnderTheShaderAndItsPixelsAreWrittenOut) {
   std::string error;
   ASSERT_TRUE(kvd::LoadManifest((dir / "game.json").string(), &d, &error)) << error;
   if (g_CompiledGame == nullptr) CompiledGame_Create();
-  kvd::Object object;
-  object.name = "obj_draw_run";
-  object.events = {kvd::ObjectEvent{EVENT_STEP, EVENT_STEP_NORMAL,
-                                    CompiledGame_FindCodeIndex("ksl_Object_obj_draw_run_Step_0")}};
-  d.objects = std::vector<std::optional<kvd::Object>>{object};
-  kvd::Room room;
-  room.name = "rm_draw_run";
-  room.width = 64;
-  room.height = 48;
-  kvd::RoomInstance placed;
-  placed.id = 100001;
-  room.instances = {placed};
-  d.rooms = std::vector<std::optional<kvd::Room>>{room};
+  kvrun_child::AddProbeRoom(&d, "obj_draw_run", "rm_draw_run", 64, 48, 
+                            {kvd::ObjectEvent{EVENT_STEP, EVENT_STEP_NORMAL,
+                                              CompiledGame_FindCodeIndex("ksl_Object_obj_draw_run_Step_0")}});
   const std::string data = (dir / "data.kvd").string();
   ASSERT_TRUE(kvd::WriteFile(data, kvd::Build(d)));
   const std::string log = (dir / "run.log").string();

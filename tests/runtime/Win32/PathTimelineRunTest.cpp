@@ -123,21 +123,10 @@ void RunAndCheck(const std::vector<std::string>& extra) {
   kvd::DataFile d;
   std::string error;
   ASSERT_TRUE(kvd::LoadManifest((dir / "game.json").string(), &d, &error)) << error;
-  kvd::Object object;
-  object.name = "obj_path_probe";
-  object.events = {
+  kvrun_child::AddProbeRoom(&d, "obj_path_probe", "rm_path_run", 64, 64, {
       kvd::ObjectEvent{EVENT_CREATE, 0, CompiledGame_FindCodeIndex("ksl_Object_obj_path_probe_Create_0")},
       kvd::ObjectEvent{EVENT_STEP, EVENT_STEP_NORMAL, CompiledGame_FindCodeIndex("ksl_Object_obj_path_probe_Step_0")},
-      kvd::ObjectEvent{EVENT_STEP, EVENT_STEP_END, CompiledGame_FindCodeIndex("ksl_Object_obj_path_probe_Step_2")}};
-  d.objects = std::vector<std::optional<kvd::Object>>{object};
-  kvd::Room room;
-  room.name = "rm_path_run";
-  room.width = 64;
-  room.height = 64;
-  kvd::RoomInstance placed;
-  placed.id = 100001;
-  room.instances = {placed};
-  d.rooms = std::vector<std::optional<kvd::Room>>{room};
+      kvd::ObjectEvent{EVENT_STEP, EVENT_STEP_END, CompiledGame_FindCodeIndex("ksl_Object_obj_path_probe_Step_2")}});
   const std::string data = (dir / "data.kvd").string();
   ASSERT_TRUE(kvd::WriteFile(data, kvd::Build(d)));
   const std::string log = (dir / "run.log").string();
