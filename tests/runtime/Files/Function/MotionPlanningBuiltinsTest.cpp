@@ -11,8 +11,7 @@
 #include "runtime/Files/Code/ValueTestSupport.h"
 #include "runtime/Files/Function/FunctionMotionPlanning.h"
 #include "runtime/Files/Motion/Motion_Grid.h"
-#include "runtime/Files/Motion/Motion_Planning.h"
-#include "runtime/Files/Object/InstanceTestWorld.h"
+#include "runtime/Files/Motion/MotionTestWorld.h"
 #include "runtime/Files/Path/Path_Main.h"
 #include "runtime/Files/Run/RunCommandCollision.h"
 #include "runtime/Files/Support/DSGrid.h"
@@ -20,32 +19,25 @@
 
 namespace {
 
-using instance_test::MakeSprite;
 using value_test::Number;
 using value_test::Value;
 using namespace game_builtins;
 
-constexpr int32_t kWalker = 0;
-constexpr int32_t kWall = 1;  // solid
+using motion_test::kWalker;
+using motion_test::kWall;
 constexpr int32_t kPath = 0;
 constexpr int32_t kMissingPath = 7;
 
-class MotionPlanningBuiltinsTest : public instance_test::InstanceWorld {
+class MotionPlanningBuiltinsTest : public motion_test::MotionWorld {
  protected:
   void SetUp() override {
-    InstanceWorld::SetUp();
-    Sprite_Define(0, MakeSprite(16, 16, 1));
-    Define(kWalker, "obj_walker")->spriteIndex = 0;
-    CObjectDef* wall = Define(kWall, "obj_wall");
-    wall->spriteIndex = 0;
-    wall->flags |= OBJECT_FLAG_SOLID;
+    MotionWorld::SetUp();
     ASSERT_EQ(Path_Add(), kPath);
-    g_PotentialSettings = PotentialSettings{};
   }
   void TearDown() override {
     Grid_FreeAll();
     Path_FreeAll();
-    InstanceWorld::TearDown();
+    MotionWorld::TearDown();
   }
 
   static Value Call(BuiltinFunctionHandler handler, KVObjectBase* self, std::initializer_list<Value> arguments) {

@@ -5,17 +5,14 @@
 #include <cmath>
 #include <vector>
 
-#include "runtime/Files/Motion/Motion_Planning.h"
-#include "runtime/Files/Object/InstanceTestWorld.h"
+#include "runtime/Files/Motion/MotionTestWorld.h"
 #include "runtime/Files/Path/Path_Class.h"
 
 namespace {
 
-using instance_test::MakeSprite;
+using motion_test::kWalker;
+using motion_test::kWall;
 using Points = std::vector<std::vector<float>>;
-
-constexpr int32_t kWalker = 0;
-constexpr int32_t kWall = 1;
 
 Points PointsOf(const CPath& path) {
   Points out;
@@ -25,22 +22,7 @@ Points PointsOf(const CPath& path) {
   return out;
 }
 
-class MotionPlanningTest : public instance_test::InstanceWorld {
- protected:
-  void SetUp() override {
-    InstanceWorld::SetUp();
-    Sprite_Define(0, MakeSprite(16, 16, 1));
-    Define(kWalker, "obj_walker")->spriteIndex = 0;
-    CObjectDef* wall = Define(kWall, "obj_wall");
-    wall->spriteIndex = 0;
-    wall->flags |= OBJECT_FLAG_SOLID;
-    g_PotentialSettings = PotentialSettings{};
-  }
-  void TearDown() override {
-    g_PotentialSettings = PotentialSettings{};
-    InstanceWorld::TearDown();
-  }
-};
+using MotionPlanningTest = motion_test::MotionWorld;
 
 TEST_F(MotionPlanningTest, ALinearPathStepsToTheGoalAndLeavesTheInstanceWhereItWas) {
   CInstance* walker = Spawn(kWalker, 0, 0);
