@@ -59,11 +59,8 @@ bool LoadRecord(const WadChunk& chunk, int32_t slot, uint32_t at) {
 
 }  // namespace
 
-void Path_Init() {
-  g_Paths = nullptr;
-  g_PathNames = nullptr;
-  g_PathCount = g_PathCapacity = 0;
-}
+// A table left by an earlier run in this process is released, not dropped.
+void Path_Init() { Path_FreeAll(); }
 
 bool Path_Load(const WadChunk& chunk) {
   Path_FreeAll();
@@ -151,5 +148,7 @@ void Path_FreeAll() {
   }
   KV_FREE(g_Paths);
   KV_FREE(g_PathNames);
-  Path_Init();
+  g_Paths = nullptr;
+  g_PathNames = nullptr;
+  g_PathCount = g_PathCapacity = 0;
 }
