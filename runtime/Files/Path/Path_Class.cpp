@@ -64,7 +64,21 @@ void CPath::InsertPoint(int32_t index, float x, float y, float speed) {
   std::memmove(points_ + index + 1, points_ + index, sizeof(PathPoint) * size_t(count_ - index));
   points_[index] = PathPoint{x, y, speed};
   ++count_;
+  if (index == count_ - 1 && kind_ != PATH_KIND_SMOOTH) {
+    AppendStraight();
+    return;
+  }
   Rebuild();
+}
+
+// A point added at the end of a straight path extends the polyline where it ends (before the
+// closing repeat of the first point), as a whole rebuild would, without redoing the rest.
+void CPath::AppendStraight() {
+  if (closed_ && computedCount_ > 0) --computedCount_;
+  const int32_t from = computedCount_ > 0 ? computedCount_ : 1;
+  Push(points_[count_ - 1]);
+  if (closed_) Push(points_[0]);
+  Accumulate(from);
 }
 
 void CPath::ChangePoint(int32_t index, float x, float y, float speed) {
@@ -295,10 +309,14 @@ void CPath::Rebuild() {
     for (int32_t i = 0; i < count_; ++i) Push(points_[i]);
     if (closed_ && count_ > 0) Push(points_[0]);
   }
+  Accumulate(1);
+}
+
+void CPath::Accumulate(int32_t from) {
   length_ = 0;
   if (computedCount_ == 0) return;
   computed_[0].distance = 0;
-  for (int32_t i = 1; i < computedCount_; ++i) {
+  for (int32_t i = from; i < computedCount_; ++i) {
     const float dx = computed_[i].x - computed_[i - 1].x, dy = computed_[i].y - computed_[i - 1].y;
     computed_[i].distance = computed_[i - 1].distance + std::sqrt(dx * dx + dy * dy);
   }

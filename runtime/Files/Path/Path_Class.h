@@ -83,6 +83,9 @@ class CPath {
 
  private:
   void Rebuild();
+  void AppendStraight();
+  // Distances of computed points `from` .. end (the earlier ones are right), and the length.
+  void Accumulate(int32_t from);
   void BuildSmooth();
   void SmoothPiece(int32_t depth, PathPoint a, PathPoint b, PathPoint c);
   void Push(const PathPoint& p);

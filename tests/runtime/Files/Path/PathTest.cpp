@@ -54,6 +54,23 @@ TEST(PathGeometryTest, ANewPathIsClosedAndStraight) {
   EXPECT_FLOAT_EQ(path.GetLength(), 30 + 40 + 50);
 }
 
+// Points added at the end extend the polyline in place; the result is the whole rebuild's.
+TEST(PathGeometryTest, AddingAtTheEndMatchesARebuild) {
+  for (bool closed : {false, true}) {
+    CPath grown;
+    grown.SetClosed(closed);
+    Fill(&grown, {{0, 0, 100}, {3, 4, 50}, {3, 4, 60}, {-7.5f, 1.25f, 100}, {20, -9, 10}});
+    CPath rebuilt;
+    rebuilt.CopyFrom(grown);
+    ASSERT_EQ(grown.GetComputedCount(), rebuilt.GetComputedCount());
+    for (int32_t i = 0; i < grown.GetComputedCount(); ++i) {
+      EXPECT_EQ(grown.GetComputed(i).distance, rebuilt.GetComputed(i).distance) << closed << " " << i;
+    }
+    EXPECT_EQ(Computed(grown), Computed(rebuilt));
+    EXPECT_EQ(grown.GetLength(), rebuilt.GetLength());
+  }
+}
+
 TEST(PathGeometryTest, APositionInterpolatesPlaceAndSpeedAtAFractionOfTheLength) {
   CPath path;
   path.SetClosed(false);
