@@ -38,8 +38,8 @@
 #include "runtime/Files/Object/InstanceIdMap.h"
 #include "runtime/Files/Object/ObjectStartup.h"
 #include "runtime/Files/Option/Options.h"
-#include "runtime/Files/Path/MotionGrid.h"
-#include "runtime/Files/Path/Path.h"
+#include "runtime/Files/Motion/Motion_Grid.h"
+#include "runtime/Files/Path/Path_Main.h"
 #include "runtime/Files/Room/Room_Main.h"
 #include "runtime/Files/Run/RunPendingChanges.h"
 #include "runtime/Files/Run/Run_Main.h"
@@ -54,6 +54,7 @@
 #include "runtime/Files/Support/DSTables.h"
 #include "runtime/Files/TimeLine/SequenceLoad.h"
 #include "runtime/Files/TimeLine/SequenceManager.h"
+#include "runtime/Files/TimeLine/TimeLine_Main.h"
 #include "runtime/Files/Variable/Variable_BuiltIn.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/JobManager.h"
@@ -173,6 +174,9 @@ void FreeDataFile() {
   // Shader records and registered page entries point into the file.
   Shader_FreeAll();
   TextureHandle_Clear();
+  // Timeline names point into the file; paths go with the rest of the loaded game.
+  TimeLine_Free();
+  Path_FreeAll();
   Wad_Free();
   g_WindowSettings.displayName = nullptr;
   g_WindowSettings.saveFolderName = "";
@@ -214,7 +218,7 @@ RunnerSteps RunnerSteps_Defaults() {
   s.initRunGlobals = InitRunGlobals;
   s.resetWindowViews = View_Reset;
   s.createBuiltinVariables = Variable_BuiltIn_Init;
-  s.resetPathTable = Path_ClearAll;
+  s.resetPathTable = Path_Init;
   s.clearRunPendingLists = Run_ClearChangeQueues;
   s.buildCircleTable = Draw_ResetCirclePrecision;
   s.createCameras = Camera_Init;
@@ -245,6 +249,7 @@ RunnerSteps RunnerSteps_Defaults() {
   s.finishAudioStart = Audio_PrepareSounds;
   s.gamePrepare = Run_Prepare;
   s.scriptPrepare = Script_Prepare;
+  s.timelinePrepare = TimeLine_Prepare;
   s.objectPrepare = Object_Prepare;
   s.sequencePrepare = Sequence_BindEventFunctions;
   s.pushRenderState = PushRenderState;
@@ -255,7 +260,7 @@ RunnerSteps RunnerSteps_Defaults() {
   // Runner_Shutdown
   s.freeAnimationCurves = CSequenceManager::FreeAnimCurves;
   s.freeBuiltinFunctions = Function_FreeAll;
-  s.freeMotionGrids = MPGrid_FreeAll;
+  s.freeMotionGrids = Grid_FreeAll;
   s.freeRoomList = Room_FreeAll;
   s.freeInstanceIdMap = Instance_ClearIdMap;
   s.freeRunInstances = Run_FreePersistentCarry;

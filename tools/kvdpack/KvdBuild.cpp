@@ -9,6 +9,7 @@
 #include "tools/kvdpack/KvdData.h"
 #include "tools/kvdpack/KvdEmbeddedImages.h"
 #include "tools/kvdpack/KvdObjects.h"
+#include "tools/kvdpack/KvdPaths.h"
 #include "tools/kvdpack/KvdRooms.h"
 #include "tools/kvdpack/KvdShaders.h"
 #include "tools/kvdpack/KvdSounds.h"
@@ -317,6 +318,8 @@ std::vector<uint8_t> Build(const DataFile& d, Layout* layout) {
   if (d.audioGroups) WriteAudioGroups(f, *d.audioGroups);
   if (d.sounds) WriteSoundData(f, *d.sounds);
   if (d.extensions) WriteExtensions(f, *d.extensions);
+  if (d.paths) WritePaths(f, *d.paths);
+  if (d.timelines) WriteTimeLines(f, *d.timelines);
   CodeLayout code;
   if (d.code) code = WriteCode(f, *d.code, d.header.formatVersion);
   if (d.variables) WriteVariables(f, d, code);

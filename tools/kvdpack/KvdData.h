@@ -402,6 +402,26 @@ struct Sound {
   int32_t group = 0;
 };
 
+// A PATH record: kind (0 straight, 1 smooth), closed flag, precision and control points
+// (x, y, speed in percent).
+struct Path {
+  std::string name;
+  int32_t kind = 0;
+  bool closed = false;
+  int32_t precision = 4;
+  std::vector<std::array<float, 3>> points;
+};
+
+// A TMLN record: moments in ascending step order, each running a code entry.
+struct TimeLineMoment {
+  int32_t step = 0;
+  int32_t code = 0;
+};
+struct TimeLine {
+  std::string name;
+  std::vector<TimeLineMoment> moments;
+};
+
 struct RawChunk {
   std::string tag;
   std::vector<uint8_t> payload;
@@ -433,6 +453,8 @@ struct DataFile {
   std::optional<std::vector<std::string>> audioGroups;       // AGRP
   std::optional<std::vector<std::optional<ExtensionPackage>>> extensions;  // EXTN; null: empty slot
   std::optional<std::vector<std::optional<Sequence>>> sequences;  // SEQN; a null entry is an empty slot
+  std::optional<std::vector<std::optional<Path>>> paths;      // PATH; a null entry is an empty slot
+  std::optional<std::vector<std::optional<TimeLine>>> timelines;  // TMLN; a null entry is an empty slot
   std::vector<RawChunk> extraChunks;                // written as given, before the strings
 };
 

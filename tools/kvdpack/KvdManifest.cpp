@@ -23,7 +23,10 @@
 //                      "loadType": 1, "textures": [0], "sprites": [], "fonts": [], "tilesets": []}],
 //   "shaders": [{"name": "sh_a", "vertex": "a.vsh", "fragment": "a.fsh", "attributes": []}, null],
 //   "sounds": [{"name": "snd_a", "file": "a.wav", "kind": "wav", "volume": 1, "group": 0}, null],
-//   "audioGroups": ["audiogroup_default"]
+//   "audioGroups": ["audiogroup_default"],
+//   "paths": [{"name": "pth_a", "kind": 0, "closed": false, "precision": 4,
+//              "points": [[x, y, speed]]}, null],
+//   "timelines": [{"name": "tl_a", "moments": [{"step": 10, "code": 0}]}, null]
 // }
 #include <json-c/json.h>
 
@@ -38,6 +41,7 @@
 #include "tools/kvdpack/KvdManifestInclude.h"
 #include "tools/kvdpack/KvdManifestReading.h"
 #include "tools/kvdpack/KvdObjects.h"
+#include "tools/kvdpack/KvdPaths.h"
 #include "tools/kvdpack/KvdRooms.h"
 #include "tools/kvdpack/KvdShaders.h"
 #include "tools/kvdpack/KvdSounds.h"
@@ -378,6 +382,8 @@ struct Reader : ManifestReader {
       d->audioGroups.emplace();
       if (!Names(v, "audioGroups", &*d->audioGroups)) return false;
     }
+    if (json_object* v = Get(root, "paths"); v && !ParseManifestPaths(v, &d->paths, error)) return false;
+    if (json_object* v = Get(root, "timelines"); v && !ParseManifestTimeLines(v, &d->timelines, error)) return false;
     if (json_object* v = Get(root, "textureGroups")) {
       d->textureGroups.emplace();
       if (!TextureGroups(v, &*d->textureGroups)) return false;

@@ -31,6 +31,8 @@ const char* const kManifestKeys[] = {
     "audioGroups",
     "extensions",
     "sequences",
+    "paths",
+    "timelines",
 };
 const size_t kManifestKeyCount = sizeof kManifestKeys / sizeof kManifestKeys[0];
 

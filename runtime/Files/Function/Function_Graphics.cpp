@@ -13,7 +13,7 @@
 #include "runtime/Files/Graphics/Graphics_Support.h"
 #include "runtime/Files/Graphics/WindowViews.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
-#include "runtime/Files/Path/Path.h"
+#include "runtime/Files/Path/Path_Main.h"
 #include "runtime/Files/Run/RunGlobals.h"
 #include "runtime/Files/Shader/ShaderRecord.h"
 #include "runtime/Files/Shader/Shader_Main.h"
@@ -149,9 +149,14 @@ KV_BUILTIN(F_DrawHealthbar) {
   Draw_Healthbar(F(0), F(1), F(2), F(3), F(4), I(5), low, int32_t(Colour_Merge(low, high, 0.5f)),
                  high, I(8), B(9), B(10));
 }
-// Checks the path; the path drawing itself belongs to the path module (not built yet).
 KV_BUILTIN(F_DrawPath) {
-  if (!Path_Get(I(0))) Error_Report("Trying to drawn non-existing path.");
+  const CPath* path = Path_Get(I(0));
+  if (path == nullptr) {
+    Error_Report("Trying to drawn non-existing path.");
+    return;
+  }
+  RecordDraw("draw_path", args);
+  path->Draw(F(1), F(2), B(3));
 }
 KV_BUILTIN(F_DrawPointColour) {
   RecordDraw("draw_point_colour", args);

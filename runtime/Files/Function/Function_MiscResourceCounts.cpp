@@ -7,7 +7,7 @@
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Function/Function_Misc.h"
 #include "runtime/Files/Function/Function_MiscSeams.h"
-#include "runtime/Files/Path/Path.h"
+#include "runtime/Files/Path/Path_Main.h"
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Room/Room_Main.h"
 #include "runtime/Files/Run/TimeSourceManager.h"

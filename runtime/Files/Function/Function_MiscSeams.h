@@ -17,9 +17,9 @@ struct MiscServices {
   ResourceCountHook particleSystemCounts = nullptr;  // ParticleSystem_Counts
   ResourceTotalHook particleEmitterCount = nullptr;  // ParticleEmitter_Count
   ResourceCountHook particleTypeCounts = nullptr;  // ParticleType_Counts
-  ResourceCountHook mpGridCounts = nullptr;        // MPGrid_Counts
+  ResourceCountHook mpGridCounts = nullptr;        // Grid_Count
   ResourceTotalHook fontCount = nullptr;           // Font_Count
-  ResourceTotalHook timelineCount = nullptr;       // TimeLine_Count
+  ResourceTotalHook timelineCount = nullptr;       // TimeLine_CountLive
 };
 extern MiscServices g_MiscServices;
 

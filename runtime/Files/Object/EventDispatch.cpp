@@ -13,7 +13,7 @@
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Files/Script/ScriptChunk.h"
 #include "runtime/Files/Script/ScriptError.h"
-#include "runtime/Files/TimeLine/TimeLine.h"
+#include "runtime/Files/TimeLine/TimeLine_Main.h"
 
 EventDispatchState g_EventState;
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "runtime/Files/Object/Instance.h"
-#include "runtime/Files/Path/Path.h"
+#include "runtime/Files/Path/Path_Main.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "runtime/Files/Object/InstanceSeam.h"
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Run/EventPasses.h"
-#include "runtime/Files/TimeLine/TimeLine.h"
+#include "runtime/Files/TimeLine/TimeLine_Main.h"
 
 namespace {
 

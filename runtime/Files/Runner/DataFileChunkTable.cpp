@@ -4,6 +4,7 @@
 
 #include "runtime/Files/Extension/ExtensionChunk.h"
 #include "runtime/Files/Object/ObjectStartup.h"
+#include "runtime/Files/Path/Path_Main.h"
 #include "runtime/Files/Option/Options.h"
 #include "runtime/Files/Runner/DataFileFormat.h"
 #include "runtime/Files/Runner/DataFileImage.h"
@@ -14,6 +15,7 @@
 #include "runtime/Files/TimeLine/AnimCurve.h"
 #include "runtime/Files/TimeLine/SequenceLoad.h"
 #include "runtime/Files/TimeLine/SequenceManager.h"
+#include "runtime/Files/TimeLine/TimeLine_Main.h"
 
 namespace {
 
@@ -69,10 +71,12 @@ void FillDefaults() {
   Add(pass, Wad_Tag("ACRV"), AnimCurve_Load, CSequenceManager::FreeAnimCurves);
   Add(pass, Wad_Tag("SPRT"), Sprite_LoadChunk, Sprite_FreeAll);
   Add(pass, Wad_Tag("SEQN"), Sequence_Load, Sequence_BeginLoad);
+  Add(pass, Wad_Tag("PATH"), Path_Load, Path_FreeAll);
+  Add(pass, Wad_Tag("TMLN"), TimeLine_Load, TimeLine_Init);
   // Asset chunks whose readers their subsystems register.
   for (uint32_t tag :
        {Wad_Tag("LANG"), Wad_Tag("SOND"), Wad_Tag("AGRP"), Wad_Tag("AUDO"),
-        Wad_Tag("BGND"), Wad_Tag("PATH"), Wad_Tag("FONT"), Wad_Tag("TMLN"),
+        Wad_Tag("BGND"), Wad_Tag("FONT"),
         Wad_Tag("FEDS"), Wad_Tag("TAGS"),
         Wad_Tag("ROOM"), Wad_Tag("EMBI"), Wad_Tag("TGIN")}) {
     Add(pass, tag, nullptr);

@@ -18,7 +18,7 @@
 #include "runtime/Files/Run/RunCommandRoom.h"
 #include "runtime/Files/Script/ErrorDialog.h"
 #include "runtime/Files/Script/ScriptErrorNames.h"
-#include "runtime/Files/TimeLine/TimeLine.h"
+#include "runtime/Files/TimeLine/TimeLine_Main.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
 

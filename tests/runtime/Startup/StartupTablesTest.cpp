@@ -48,7 +48,6 @@ const std::set<std::string> kNotBuiltYet = {
     "RunnerSteps.clearHighScores", "RunnerSteps.createErrorForm",  // the error dialog needs none
     "RunnerSteps.createStringLock", "RunnerSteps.createParticleTextures",
     "RunnerSteps.resetInterpreter", "RunnerSteps.postAudioStatus", "RunnerSteps.skeletonErrors",
-    "RunnerSteps.timelinePrepare",
     "RunnerSteps.roomPrepare",  // room preparation always succeeds and does nothing
     "RunnerSteps.freeGestures", "RunnerSteps.closeSockets",
     "RunnerSteps.saveHighScores", "RunnerSteps.freeParticleSystems", "RunnerSteps.freeFonts",

@@ -10,42 +10,34 @@
 #include "runtime/Files/Code/BuiltinCallTestSupport.h"
 #include "runtime/Files/Code/ValueTestSupport.h"
 #include "runtime/Files/Function/FunctionMotionPlanning.h"
-#include "runtime/Files/Object/InstanceTestWorld.h"
-#include "runtime/Files/Path/MotionGrid.h"
-#include "runtime/Files/Path/MotionPlanning.h"
-#include "runtime/Files/Path/Path.h"
+#include "runtime/Files/Motion/Motion_Grid.h"
+#include "runtime/Files/Motion/MotionTestWorld.h"
+#include "runtime/Files/Path/Path_Main.h"
 #include "runtime/Files/Run/RunCommandCollision.h"
 #include "runtime/Files/Support/DSGrid.h"
 #include "runtime/Files/Support/DSTables.h"
 
 namespace {
 
-using instance_test::MakeSprite;
 using value_test::Number;
 using value_test::Value;
 using namespace game_builtins;
 
-constexpr int32_t kWalker = 0;
-constexpr int32_t kWall = 1;  // solid
+using motion_test::kWalker;
+using motion_test::kWall;
 constexpr int32_t kPath = 0;
 constexpr int32_t kMissingPath = 7;
 
-class MotionPlanningBuiltinsTest : public instance_test::InstanceWorld {
+class MotionPlanningBuiltinsTest : public motion_test::MotionWorld {
  protected:
   void SetUp() override {
-    InstanceWorld::SetUp();
-    Sprite_Define(0, MakeSprite(16, 16, 1));
-    Define(kWalker, "obj_walker")->spriteIndex = 0;
-    CObjectDef* wall = Define(kWall, "obj_wall");
-    wall->spriteIndex = 0;
-    wall->flags |= OBJECT_FLAG_SOLID;
-    Path_Define(kPath, CPath());
-    g_PotentialSettings = PotentialSettings{};
+    MotionWorld::SetUp();
+    ASSERT_EQ(Path_Add(), kPath);
   }
   void TearDown() override {
-    MPGrid_FreeAll();
-    Path_ClearAll();
-    InstanceWorld::TearDown();
+    Grid_FreeAll();
+    Path_FreeAll();
+    MotionWorld::TearDown();
   }
 
   static Value Call(BuiltinFunctionHandler handler, KVObjectBase* self, std::initializer_list<Value> arguments) {
@@ -142,7 +134,7 @@ TEST_F(MotionPlanningBuiltinsTest, InstancesBlockTheCellsTheyCoverAndTheGridCopi
   EXPECT_EQ(row3, (std::vector<double>{0, 0, 0, 0, 0}));
   EXPECT_EQ(Cell(grid, 4, 4), 0.0) << "instances of other objects are left out";
 
-  const int32_t ds = DS_GridCreateFast(3, 3);
+  const int32_t ds = DS_GridCreateFast(5, 5);
   Call(F_MpGridToDsGrid, {Number(grid), Number(ds)});
   CDS_Grid* copy = DS_FindGrid(ds);
   ASSERT_NE(copy, nullptr);
@@ -151,10 +143,12 @@ TEST_F(MotionPlanningBuiltinsTest, InstancesBlockTheCellsTheyCoverAndTheGridCopi
   DS_GridDestroyIndex(ds);
 }
 
-TEST_F(MotionPlanningBuiltinsTest, AMissingGridOrPathIsReportedAndAnswersNothing) {
+TEST_F(MotionPlanningBuiltinsTest, AMissingGridAnswersQuietlyAndAMissingPathIsReported) {
   value_test::ErrorCapture errors;
   EXPECT_EQ(Cell(9, 0, 0), -1.0);
-  EXPECT_EQ(errors.Last(), "mp_grid_get_cell: motion grid 9 does not exist");
+  Call(F_MpGridAddCell, {Number(9), Number(0), Number(0)});
+  EXPECT_FALSE(GridPath(9, 5, 5, 15, 5, false));
+  EXPECT_EQ(errors.Count(), 0u);
   Call(F_MpGridCreate, {Number(0), Number(0), Number(0), Number(5), Number(10), Number(10)});
   EXPECT_NE(errors.Last().find("cannot be made"), std::string::npos);
   const int32_t grid = SmallGrid();

@@ -9,7 +9,7 @@
 #include "runtime/Files/Code/KSL.h"
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Files/Script/ScriptError.h"
-#include "runtime/Files/TimeLine/TimeLine.h"
+#include "runtime/Files/TimeLine/TimeLine_Main.h"
 
 namespace {
 
@@ -229,13 +229,13 @@ TEST_F(EventDispatchTest, AScriptExceptionUnwindingThroughAHandlerRestoresTheDis
 }
 
 TEST_F(EventDispatchTest, ATimelineMomentRunsWithTheTimelineAsTheCurrentEvent) {
-  CEvent moment;
-  moment.owner = kParent;
-  moment.Load(CompiledGame_FindCodeIndex("ksl_Object_obj_dispatch_parent_Step_0"));
-  const int32_t times[] = {0, 30};
-  const uintptr_t events[] = {0, reinterpret_cast<uintptr_t>(&moment)};
-  CTimeLine line{2, times, events};
-  TimeLine_Set(5, &line);
+  auto* moment = new CEvent();
+  moment->owner = kParent;
+  moment->Load(CompiledGame_FindCodeIndex("ksl_Object_obj_dispatch_parent_Step_0"));
+  TimeLine_Init();
+  while (TimeLine_Count() <= 5) TimeLine_Add();
+  TimeLine_Get(5)->AppendEventMoment(0, nullptr);  // a moment without an event
+  TimeLine_Get(5)->AppendEventMoment(30, moment);
   CInstance* parent = Spawn(kParent);
 
   Event_PerformTimelineMoment(parent, parent, 5, 0);  // a moment without an event
@@ -253,7 +253,7 @@ TEST_F(EventDispatchTest, ATimelineMomentRunsWithTheTimelineAsTheCurrentEvent) {
   EXPECT_EQ(g_Seen[0].number, 30);
   EXPECT_EQ(g_Seen[0].depth, 0);
   EXPECT_EQ(g_EventState.type, -1);
-  TimeLine_Set(5, nullptr);
+  TimeLine_Free();
 }
 
 }  // namespace

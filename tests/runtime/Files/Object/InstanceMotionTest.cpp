@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "runtime/Files/Object/InstanceTestWorld.h"
-#include "runtime/Files/Path/Path.h"
+#include "runtime/Files/Path/Path_Main.h"
 
 namespace {
 
@@ -17,11 +17,13 @@ constexpr int32_t kCorner = 1;  // (0, 0), (100, 0), (100, 100)
 constexpr int32_t kSingle = 2;  // one point: no length
 constexpr int32_t kSquare = 3;  // closed 10 x 10 square, speed 100
 
-CPath MakePath(std::vector<PathPoint> points, bool closed = false) {
-  CPath path;
-  path.SetPoints(points.data(), static_cast<int32_t>(points.size()));
-  path.SetClosed(closed);
-  return path;
+// Path `index` of the table (made, with the ones before it, when missing) as a straight path.
+void DefinePath(int32_t index, std::vector<PathPoint> points, bool closed = false) {
+  while (!Path_Exists(index)) Path_Add();
+  CPath* path = Path_Get(index);
+  path->Clear();
+  path->SetClosed(closed);
+  for (const PathPoint& p : points) path->AddPoint(p.x, p.y, p.speed);
 }
 
 class InstanceMotionTest : public InstanceWorld {
@@ -29,13 +31,13 @@ class InstanceMotionTest : public InstanceWorld {
   void SetUp() override {
     InstanceWorld::SetUp();
     Define(kObject, "obj_motion");
-    Path_Define(kLine, MakePath({{0, 0, 100}, {100, 0, 100}}));
-    Path_Define(kCorner, MakePath({{0, 0, 100}, {100, 0, 100}, {100, 100, 100}}));
-    Path_Define(kSingle, MakePath({{5, 5, 100}}));
-    Path_Define(kSquare, MakePath({{0, 0, 100}, {10, 0, 100}, {10, 10, 100}, {0, 10, 100}}, true));
+    DefinePath(kLine, {{0, 0, 100}, {100, 0, 100}});
+    DefinePath(kCorner, {{0, 0, 100}, {100, 0, 100}, {100, 100, 100}});
+    DefinePath(kSingle, {{5, 5, 100}});
+    DefinePath(kSquare, {{0, 0, 100}, {10, 0, 100}, {10, 10, 100}, {0, 10, 100}}, true);
   }
   void TearDown() override {
-    Path_ClearAll();
+    Path_FreeAll();
     InstanceWorld::TearDown();
   }
 
@@ -211,7 +213,7 @@ TEST_F(InstanceMotionTest, PathsThatCannotBeFollowedLeaveThePathIndexUnset) {
 }
 
 TEST_F(InstanceMotionTest, APointSpeedScalesTheStep) {
-  Path_Define(4, MakePath({{0, 0, 50}, {100, 0, 50}}));
+  DefinePath(4, {{0, 0, 50}, {100, 0, 50}});
   CInstance* a = Make();
   a->StartPath(4, 20, 1, 0, false, 0);
   a->StepPath();
@@ -225,8 +227,8 @@ struct PathPointCase {
 };
 
 TEST(PathTest, PositionsAtAFractionFollowTheStraightSegments) {
-  Path_Define(kCorner, MakePath({{0, 0, 100}, {100, 0, 100}, {100, 100, 50}}));
-  Path_Define(kSquare, MakePath({{0, 0, 100}, {10, 0, 100}, {10, 10, 100}, {0, 10, 100}}, true));
+  DefinePath(kCorner, {{0, 0, 100}, {100, 0, 100}, {100, 100, 50}});
+  DefinePath(kSquare, {{0, 0, 100}, {10, 0, 100}, {10, 10, 100}, {0, 10, 100}}, true);
   EXPECT_EQ(Path_Get(kCorner)->GetLength(), 200);
   EXPECT_EQ(Path_Get(kSquare)->GetLength(), 40);
   const PathPointCase cases[] = {
@@ -244,7 +246,7 @@ TEST(PathTest, PositionsAtAFractionFollowTheStraightSegments) {
   EXPECT_EQ(empty.GetPosition(0.5f).speed, 100);
   EXPECT_EQ(empty.GetPoint(3).x, 0);
   EXPECT_EQ(Path_Get(50), nullptr);
-  Path_ClearAll();
+  Path_FreeAll();
   EXPECT_EQ(Path_Count(), 0);
 }
 

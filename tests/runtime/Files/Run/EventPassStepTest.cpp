@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runtime/Files/Run/EventPassTestWorld.h"
-#include "runtime/Files/TimeLine/TimeLine.h"
+#include "runtime/Files/TimeLine/TimeLine_Main.h"
 
 namespace {
 
@@ -118,12 +118,17 @@ class EventPassTimelineTest : public EventPassStepTest {
  protected:
   void SetUp() override {
     EventPassStepTest::SetUp();
-    moment_.owner = kWalker;
-    moment_.Load(CompiledGame_FindCodeIndex("ksl_Object_obj_pass_walker_Step_0"));
-    TimeLine_Set(kTimeline, &line_);
+    TimeLine_Init();
+    while (TimeLine_Count() <= kTimeline) TimeLine_Add();
+    for (int32_t step : {0, 1, 5}) {
+      auto* moment = new CEvent();
+      moment->owner = kWalker;
+      moment->Load(CompiledGame_FindCodeIndex("ksl_Object_obj_pass_walker_Step_0"));
+      TimeLine_Get(kTimeline)->AppendEventMoment(step, moment);
+    }
   }
   void TearDown() override {
-    TimeLine_Set(kTimeline, nullptr);
+    TimeLine_Free();
     EventPassStepTest::TearDown();
   }
 
@@ -143,11 +148,6 @@ class EventPassTimelineTest : public EventPassStepTest {
   }
 
   static constexpr int32_t kTimeline = 3;
-  CEvent moment_;
-  const int32_t times_[3] = {0, 1, 5};
-  const uintptr_t events_[3] = {reinterpret_cast<uintptr_t>(&moment_), reinterpret_cast<uintptr_t>(&moment_),
-                                reinterpret_cast<uintptr_t>(&moment_)};
-  CTimeLine line_{3, times_, events_};
 };
 
 struct TimelineCase {

@@ -11,7 +11,7 @@
 #include "runtime/Files/Code/KSL.h"
 #include "runtime/Files/Object/ObjectTestSupport.h"
 #include "runtime/Files/Object/SpatialIndex.h"
-#include "runtime/Files/Path/Path.h"
+#include "runtime/Files/Path/Path_Main.h"
 #include "runtime/Files/Run/EventPasses.h"
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Files/Sprite/Sprite.h"
@@ -77,7 +77,7 @@ class EventPassWorld : public object_test::ObjectFixture {
     FreeRoomInstances();
     InstanceTree_Reset();
     Sprite_ClearAll();
-    Path_ClearAll();
+    Path_FreeAll();
     g_PendingRoom = kRoomChangeNone;
   }
 

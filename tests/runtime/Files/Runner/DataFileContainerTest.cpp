@@ -194,8 +194,8 @@ TEST_F(DataFileFixture, RegisteredHooksRunOncePerChunkPass) {
 
 TEST_F(DataFileFixture, AssetChunksOfOtherSubsystemsAreKnownBeforeTheirReadersExist) {
   kvd::DataFile d = SmallGame();
-  for (const char* tag : {"LANG", "BGND", "PATH", "FONT",
-                          "TMLN", "FEDS", "TAGS", "ROOM", "EMBI",
+  for (const char* tag : {"LANG", "BGND", "FONT",
+                          "FEDS", "TAGS", "ROOM", "EMBI",
                           "TGIN", "DAFL", "HELP", "RASP", "PSPS", "STAT", "NINE"}) {
     d.extraChunks.push_back(Raw(tag, {7, 7, 7, 7}));
   }

@@ -19,7 +19,7 @@
 #include "runtime/Files/Run/RunCommandRoom.h"
 #include "runtime/Files/Script/ScriptChunk.h"
 #include "runtime/Files/Script/ScriptError.h"
-#include "runtime/Files/TimeLine/TimeLine.h"
+#include "runtime/Files/TimeLine/TimeLine_Main.h"
 #include "runtime/StartupSteps.h"
 #include "runtime/Win32/CommandLine.h"
 
@@ -52,19 +52,14 @@ class ScriptErrorServicesTest : public ::testing::Test {
 };
 
 TEST_F(ScriptErrorServicesTest, ATimelineMomentsErrorNamesTheTimeline) {
-  const int32_t times[] = {40};
-  const uintptr_t events[] = {0};
-  CTimeLine line;
-  line.momentCount = 1;
-  line.times = times;
-  line.events = events;
-  line.name = "tl_intro";
-  TimeLine_Set(5, &line);
+  TimeLine_Init();
+  while (TimeLine_Count() <= 5) TimeLine_Add();
+  TimeLine_Get(5)->AppendEventMoment(40, nullptr);
   ErrorContextScope moment(ERROR_EVENT_TIMELINE, 40, 5);
   char header[512];
   ScriptError_FormatHeader(header, sizeof header, "oops");
-  EXPECT_EQ(std::string(header), "ERROR in\naction number 1\nat time step40\nof time line tl_intro:\n\n\noops");
-  TimeLine_Set(5, nullptr);
+  EXPECT_EQ(std::string(header), "ERROR in\naction number 1\nat time step40\nof time line __newtimeline5:\n\n\noops");
+  TimeLine_Free();
 }
 
 TEST_F(ScriptErrorServicesTest, AShownFatalErrorClearsTheInputAndAbortsTheRun) {
