@@ -354,6 +354,33 @@ void* MemoryManager_Realloc(void* block, uint64_t size, const char* file, int li
   return fresh;
 }
 
+void* MemoryManager_Grow(void* block, uint64_t size) {
+  if (!block) return MemoryManager_Alloc(size, __FILE__, __LINE__, false);
+  uint64_t oldSize;
+  if (!FindBlockSize(block, &oldSize)) StopOnForeignRealloc();
+  if (size <= oldSize) return block;
+  if (!IsPoolSize(size) && HasHeader(block) && size <= UINT64_MAX - kHeaderBytes) {
+    // A headed block stays one C-heap allocation with its header in front, which the C heap
+    // may extend where it lies (or remap) instead of copying.
+    void* raw = std::realloc(static_cast<char*>(block) - kHeaderBytes, size + kHeaderBytes);
+    if (!raw) [[unlikely]] {
+      MemoryManager_ReportOutOfMemory(size, true);
+      return nullptr;
+    }
+    void* grown = static_cast<char*>(raw) + kHeaderBytes;
+    StoreWord(grown, -24, uint32_t(size));
+    StoreWord(grown, -12, uint32_t(size >> 32));
+    CountHeadedBytes(int64_t(size - oldSize));
+    return grown;
+  }
+  uint64_t usable;
+  void* fresh = AllocReported(size, false, true, &usable);
+  if (!fresh) return nullptr;
+  std::memcpy(fresh, block, oldSize);
+  MemoryManager_Free(block);
+  return fresh;
+}
+
 bool MemoryManager_IsValidBlock(const void* address) {
   if (!address) return false;
   MutexLock lock(MemoryManager_Mutex());

@@ -219,6 +219,33 @@ TEST_F(MemoryManagerTest, ReallocOfHeadedBlocks) {
   MemoryManager_Free(pooled);
 }
 
+// Growth keeps the contents and the block's kind; a headed block's header follows its new size.
+TEST_F(MemoryManagerTest, GrowKeepsContentsAndNeverShrinks) {
+  void* small = Alloc(100);
+  FillPattern(small, 100, 4);
+  EXPECT_EQ(MemoryManager_Grow(small, 50), small);  // never shrinks
+
+  void* headed = MemoryManager_Grow(small, 3000);  // a pool element becomes a headed block
+  ASSERT_NE(headed, nullptr);
+  EXPECT_TRUE(HasPattern(headed, 100, 4));
+  FillPattern(headed, 3000, 6);
+  void* larger = MemoryManager_Grow(headed, 1 << 20);
+  ASSERT_NE(larger, nullptr);
+  EXPECT_TRUE(HasPattern(larger, 3000, 6));
+  if (!kPassthrough) {
+    EXPECT_TRUE(MemoryManager_IsValidBlock(larger));
+    EXPECT_EQ(Word(larger, -24), uint32_t(1) << 20);  // the header names the new size
+    // Realloc reads the size from the header: a block of that size comes back unchanged.
+    EXPECT_EQ(Realloc(larger, 1 << 20), larger);
+  }
+  std::memset(larger, 1, 1 << 20);  // every byte of the new size is the caller's
+  MemoryManager_Free(larger);
+
+  void* fresh = MemoryManager_Grow(nullptr, 40);
+  ASSERT_NE(fresh, nullptr);
+  MemoryManager_Free(fresh);
+}
+
 TEST_F(MemoryManagerTest, ReallocOfPoolElementsUsesTheElementSize) {
   SKIP_IN_PASSTHROUGH();
   // 100 bytes live in a 128-byte element.
