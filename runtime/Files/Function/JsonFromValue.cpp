@@ -10,6 +10,7 @@
 #include "runtime/Files/Code/ValueText.h"
 #include "runtime/Files/Code/VariableNameSeam.h"
 #include "runtime/Files/Function/Json.h"
+#include "runtime/Files/Function/JsonConversionScope.h"
 #include "runtime/Files/Support/DSList.h"
 #include "runtime/Files/Support/DSMap.h"
 #include "runtime/Files/Support/DSNested.h"
@@ -19,26 +20,7 @@ namespace {
 
 char kDoubleFormat[] = "%.32g";
 
-// Holds an object in the set of objects being converted; `entered` is false when it already was
-// there (a cycle).
-class ConversionScope {
- public:
-  explicit ConversionScope(const void* object)
-      : object_(object), entered_(!ValueText_IsEntered(object)) {
-    if (entered_) index_ = ValueText_EnterObject(object);
-  }
-  ~ConversionScope() {
-    if (entered_) ValueText_LeaveObject(object_, index_);
-  }
-  ConversionScope(const ConversionScope&) = delete;
-  ConversionScope& operator=(const ConversionScope&) = delete;
-  bool Entered() const { return entered_; }
-
- private:
-  const void* object_;
-  bool entered_;
-  int32_t index_ = -1;
-};
+using ConversionScope = JsonConversionScope;
 
 json_object* FromValue(const RValue* value, int32_t depth);
 
@@ -161,6 +143,10 @@ json_object* FromValue(const RValue* value, int32_t depth) {
 json_object* Json_FromValue(const RValue* value) {
   DsMutexLock lock;
   return FromValue(value, 0);
+}
+
+json_object* Json_FromNestedAt(const RValue* value, int32_t depth) {
+  return FromNested(value, depth);
 }
 
 json_object* Json_FromMap(CDS_Map* map) {
