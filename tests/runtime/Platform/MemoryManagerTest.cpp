@@ -549,6 +549,32 @@ TEST_F(MemoryManagerTest, ThreadsAllocateAndFreeTogether) {
   EXPECT_EQ(failures, std::vector<int>(kThreads, 0));
 }
 
+// Elements a thread keeps for its own use count as free pool bytes, and go back to the pools
+// when the thread ends: the figure is the same before the thread ran and after, and another
+// thread's elements freed here serve this thread next.
+TEST_F(MemoryManagerTest, AThreadsFreeElementsGoBackWhenItEnds) {
+  SKIP_IN_PASSTHROUGH();
+  std::vector<void*> warm;
+  for (int i = 0; i < 300; ++i) warm.push_back(Alloc(64));  // pages enough for the thread
+  for (void* block : warm) MemoryManager_Free(block);
+  std::vector<void*> handedOver;
+  handedOver.reserve(40);
+  uint64_t before = MemoryManager_PoolBytes();
+  std::thread worker([&handedOver] {
+    std::vector<void*> own;
+    for (int i = 0; i < 100; ++i) own.push_back(MemoryManager_Alloc(64, __FILE__, __LINE__, false));
+    for (int i = 0; i < 40; ++i) handedOver.push_back(MemoryManager_Alloc(64, __FILE__, __LINE__, false));
+    for (void* block : own) MemoryManager_Free(block);
+  });
+  worker.join();
+  EXPECT_EQ(MemoryManager_PoolBytes() + 40 * 64, before);
+  for (void* block : handedOver) MemoryManager_Free(block);
+  EXPECT_EQ(MemoryManager_PoolBytes(), before);
+  void* reused = Alloc(64);
+  EXPECT_EQ(reused, handedOver.back());  // the last freed here comes back first
+  MemoryManager_Free(reused);
+}
+
 TEST_F(MemoryManagerTest, BlocksBeyondTwoGigabytesKeepTheirSize) {
   SKIP_IN_PASSTHROUGH();
   const uint64_t size = (uint64_t(1) << 32) + 16;
