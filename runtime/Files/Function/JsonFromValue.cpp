@@ -10,7 +10,7 @@
 #include "runtime/Files/Code/ValueText.h"
 #include "runtime/Files/Code/VariableNameSeam.h"
 #include "runtime/Files/Function/Json.h"
-#include "runtime/Files/Function/JsonConversionScope.h"
+#include "runtime/Files/Function/JsonWriting.h"
 #include "runtime/Files/Support/DSList.h"
 #include "runtime/Files/Support/DSMap.h"
 #include "runtime/Files/Support/DSNested.h"
@@ -33,13 +33,10 @@ json_object* NewDouble(double number) {
 }
 
 json_object* NewInt64(int64_t number) {
-  if (number >= -2147483647 && number <= 2147483646) {
-    return json_object_new_int(static_cast<int32_t>(number));
-  }
-  const double asDouble = static_cast<double>(number);
-  if (asDouble >= -9223372036854775808.0 && asDouble < 9223372036854775808.0 &&
-      static_cast<int64_t>(asDouble) == number) {
-    return NewDouble(asDouble);
+  switch (Json_Int64Form(number)) {
+    case JsonInt64Form::kInt: return json_object_new_int(static_cast<int32_t>(number));
+    case JsonInt64Form::kDouble: return NewDouble(static_cast<double>(number));
+    case JsonInt64Form::kText: break;
   }
   char text[32];
   std::snprintf(text, sizeof text, "@i64@%llx$i64$",
@@ -84,11 +81,6 @@ json_object* FromArray(RefDynamicArrayOfRValue* source, int32_t depth) {
   return array;
 }
 
-bool IsMethodValue(const RValue* value) {
-  return RValue_Kind(value) == KIND_STRUCT && value->obj &&
-         value->obj->objectKind == OBJECT_KIND_METHOD;
-}
-
 // The members of the struct and of its prototype chain; an own member hides a prototype's.
 json_object* FromStruct(KVObjectBase* object, int32_t depth) {
   ConversionScope scope(object);
@@ -97,7 +89,7 @@ json_object* FromStruct(KVObjectBase* object, int32_t depth) {
   for (KVObjectBase* holder = object; holder; holder = holder->prototype) {
     holder->members.ForEach([&](MemberMap::Cell* cell) {
       const RValue* member = cell->value;
-      if (RValue_Kind(member) == KIND_UNSET || IsMethodValue(member)) return;
+      if (RValue_Kind(member) == KIND_UNSET || Json_IsMethodValue(member)) return;
       const char* name = Variable_GetName(holder, cell->key);
       if (!name || json_object_object_get_ex(json, name, nullptr)) return;
       json_object_object_add(json, name, FromValue(member, depth + 1));

@@ -12,7 +12,7 @@
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/VariableNameSeam.h"
 #include "runtime/Files/Function/Json.h"
-#include "runtime/Files/Function/JsonConversionScope.h"
+#include "runtime/Files/Function/JsonWriting.h"
 #include "runtime/Files/Support/DSNested.h"
 #include "runtime/Files/Support/DSTables.h"
 #include "runtime/Platform/MemoryManager.h"
@@ -159,15 +159,10 @@ void WriteNumberValue(JsonOut& out, double number) {
 }
 
 void WriteInt64(JsonOut& out, int64_t number) {
-  if (number >= -2147483647 && number <= 2147483646) {
-    WriteInt(out, number);
-    return;
-  }
-  const double asDouble = static_cast<double>(number);
-  if (asDouble >= -9223372036854775808.0 && asDouble < 9223372036854775808.0 &&
-      static_cast<int64_t>(asDouble) == number) {
-    WriteNumberValue(out, asDouble);
-    return;
+  switch (Json_Int64Form(number)) {
+    case JsonInt64Form::kInt: WriteInt(out, number); return;
+    case JsonInt64Form::kDouble: WriteNumberValue(out, static_cast<double>(number)); return;
+    case JsonInt64Form::kText: break;
   }
   char text[48];
   std::snprintf(text, sizeof text, "\"@i64@%llx$i64$\"",
@@ -195,18 +190,13 @@ void WriteArray(JsonOut& out, RefDynamicArrayOfRValue* array, int32_t depth) {
   out.Literal(" ]");
 }
 
-bool IsMethodValue(const RValue* value) {
-  return RValue_Kind(value) == KIND_STRUCT && value->obj &&
-         value->obj->objectKind == OBJECT_KIND_METHOD;
-}
-
 // A prototype's member is written only when no member met before has its name.
 bool NameWritten(KVObjectBase* object, KVObjectBase* holder, const char* name) {
   for (KVObjectBase* earlier = object; earlier != holder; earlier = earlier->prototype) {
     bool found = false;
     earlier->members.ForEach([&](MemberMap::Cell* cell) {
       const RValue* member = cell->value;
-      if (found || RValue_Kind(member) == KIND_UNSET || IsMethodValue(member)) return;
+      if (found || RValue_Kind(member) == KIND_UNSET || Json_IsMethodValue(member)) return;
       const char* other = Variable_GetName(earlier, cell->key);
       if (other && std::strcmp(other, name) == 0) found = true;
     });
@@ -227,7 +217,7 @@ void WriteStruct(JsonOut& out, KVObjectBase* object, int32_t depth) {
   for (KVObjectBase* holder = object; holder; holder = holder->prototype) {
     holder->members.ForEach([&](MemberMap::Cell* cell) {
       const RValue* member = cell->value;
-      if (RValue_Kind(member) == KIND_UNSET || IsMethodValue(member)) return;
+      if (RValue_Kind(member) == KIND_UNSET || Json_IsMethodValue(member)) return;
       const char* name = Variable_GetName(holder, cell->key);
       if (!name || (holder != object && NameWritten(object, holder, name))) return;
       if (first) {
