@@ -1,7 +1,6 @@
 #include "host/HostHeap.h"
 
 #include <malloc.h>
-#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -26,18 +25,6 @@ uint64_t HeapBytesInUse() {
   // (the allocator's pool pages among them) are counted in hblkhd only.
   struct mallinfo2 info = mallinfo2();
   return uint64_t(info.uordblks) + uint64_t(info.hblkhd);
-}
-
-void AdviseLargePages(void* start, size_t bytes) {
-#if defined(MADV_HUGEPAGE)
-  constexpr uintptr_t kLargePage = uintptr_t(2) << 20;
-  uintptr_t first = (uintptr_t(start) + kLargePage - 1) & ~(kLargePage - 1);
-  uintptr_t last = (uintptr_t(start) + bytes) & ~(kLargePage - 1);
-  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#else
-  (void)start;
-  (void)bytes;
-#endif
 }
 
 size_t HeapBlockUsableSize(void* block) { return block ? malloc_usable_size(block) : 0; }

@@ -19,9 +19,4 @@ bool HeapOwnsBlock(const void* address);
 // fail as on an exhausted machine (for tests of the out-of-memory paths). False when refused.
 bool CapAddressSpace(uint64_t extraBytes);
 
-// Asks the system to back the whole 2 MB stretches inside [start, start + bytes) with large
-// pages, so that a big table costs one fault and one translation entry per 2 MB rather than one
-// per 4 KB. Does nothing where the system has no such pages.
-void AdviseLargePages(void* start, size_t bytes);
-
 }  // namespace host

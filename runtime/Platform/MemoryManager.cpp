@@ -32,7 +32,6 @@
 #include <cstring>
 
 #include "host/HostEnv.h"
-#include "host/HostHeap.h"
 #include "runtime/Platform/Bucket.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManagerInternal.h"
@@ -105,15 +104,9 @@ void CountHeadedBytes(int64_t delta) {
   }
 }
 
-// Blocks this big are big tables or buffers, worth large pages.
-constexpr uint64_t kLargePageBlockBytes = uint64_t(4) << 20;
-
 void* AllocHeaded(uint64_t size, bool clear) {
   if (size > UINT64_MAX - kHeaderBytes) return nullptr;
   void* raw = clear ? std::calloc(1, size + kHeaderBytes) : std::malloc(size + kHeaderBytes);
-  // A block this big is mapped on its own and not yet touched: advised now, its first faults
-  // already take large pages.
-  if (raw && size >= kLargePageBlockBytes) host::AdviseLargePages(raw, size + kHeaderBytes);
   if (!raw) return nullptr;
   uint64_t link = 0;
   std::memcpy(raw, &link, sizeof link);
@@ -462,7 +455,6 @@ void* MemoryManager_Grow(void* block, uint64_t size) {
       MemoryManager_ReportOutOfMemory(size, true);
       return nullptr;
     }
-    if (size >= kLargePageBlockBytes) host::AdviseLargePages(raw, size + kHeaderBytes);
     void* grown = static_cast<char*>(raw) + kHeaderBytes;
     StoreWord(grown, -24, uint32_t(size));
     StoreWord(grown, -12, uint32_t(size >> 32));
