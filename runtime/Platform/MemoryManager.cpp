@@ -9,12 +9,16 @@
 //   start, [-8] holds 0x1234ABCD, [-4] the distance back to the start with bit 31 set, and
 //   [-16] is 0, so it never passes for a headed block.
 // - A pool element carries no header. Every page of the eight size classes is a headed block
-//   entered in the page table, a flat array of (first byte, last byte) pairs sorted by address;
-//   pages never overlap and are never given back. An address is a pool element exactly when it
-//   lies inside a page of the table; the page's second word names its bucket.
+//   entered in the page directory (PoolPageDirectory.h) with its size class; pages never overlap
+//   and are never given back. An address is a pool element exactly when it lies inside a page of
+//   the directory; the page's second word names its bucket.
+// - Each thread keeps a short cache of free elements per size class (ThreadCache below): an
+//   allocation pops from it and a release pushes onto it without the lock; the cache is refilled
+//   from, and drained back to, the buckets under the lock. Cached elements count as free pool
+//   bytes in the memory figures. A thread's cache goes back to the buckets when the thread ends.
 // - Nothing comes from the pools before MemoryManager_Init: blocks from before then are headed
 //   and are released by their headers.
-// - The buckets and the page table are touched only under the lock; the page table comes
+// - The buckets and the cache registry are touched only under the lock; the page directory comes
 //   straight from the C heap. Headed blocks need no lock: their byte counts are atomic.
 // - The out-of-memory report and its handler run with the lock released.
 #if !defined(KV_MEMORY_PASSTHROUGH)
@@ -31,6 +35,7 @@
 #include "runtime/Platform/Bucket.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManagerInternal.h"
+#include "runtime/Platform/PoolPageDirectory.h"
 
 namespace {
 
@@ -42,7 +47,7 @@ constexpr uint32_t kAlignedDistanceFlag = 0x80000000u;
 constexpr uint64_t kLargestSmallClass = 512;
 constexpr uint64_t kPageClassSize = 16384;
 constexpr uint32_t kPageClassIndex = 7;
-constexpr uint32_t kFirstPageTableCapacity = 16;
+constexpr uint32_t kSizeClassCount = 8;
 
 struct SizeClass {
   CBucketBase* bucket;
@@ -68,9 +73,6 @@ constinit const SizeClass s_sizeClasses[8] = {
 // Guarded by the lock.
 constinit bool s_poolsEnabled = false;
 constinit bool s_poolsInitialised = false;
-constinit uintptr_t* s_pageTable = nullptr;  // start0, end0, start1, end1, ...
-constinit uint32_t s_pageCount = 0;
-constinit uint32_t s_pageCapacity = 0;
 
 constinit std::atomic<int64_t> s_liveHeadedBytes{0};
 constinit std::atomic<int64_t> s_peakHeadedBytes{0};
@@ -142,83 +144,151 @@ void* AlignedBlockStart(const void* address) {
   return HasHeader(start) ? start : nullptr;
 }
 
-// The page that holds the address, or null (under the lock).
+// The page that holds the address, or null (needs no lock).
 void* FindPage(const void* address) {
-  if (s_pageCount == 0) return nullptr;
-  const uintptr_t* begin = s_pageTable;
-  const uintptr_t* end = begin + 2 * size_t(s_pageCount);
-  const uintptr_t* entry = std::lower_bound(begin, end, uintptr_t(address));
-  if (entry == end || ((entry - begin) & 1) == 0) return nullptr;
-  return reinterpret_cast<void*>(entry[-1]);
+  uintptr_t tagged = pool_pages::Find(address);
+  return tagged ? pool_pages::PageOf(tagged) : nullptr;
 }
 
 // First pool request after MemoryManager_Init (under the lock).
 [[gnu::noinline]] bool InitialisePools() {
-  auto* table =
-      static_cast<uintptr_t*>(std::malloc(2 * sizeof(uintptr_t) * kFirstPageTableCapacity));
-  if (!table) return false;
-  s_pageTable = table;
-  s_pageCapacity = kFirstPageTableCapacity;
-  s_pageCount = 0;
   for (const SizeClass& sizeClass : s_sizeClasses) sizeClass.bucket->Reset();
   s_poolsInitialised = true;
   return true;
 }
 
-// Makes room for one more pair; false with the bytes asked for when the C heap has none.
-bool ReservePageTableSlot(uint64_t* failedSize) {
-  if (s_pageCount + 1 < s_pageCapacity) return true;
-  uint32_t capacity = s_pageCapacity * 3 / 2;
-  size_t bytes = 2 * sizeof(uintptr_t) * capacity;
-  auto* table = static_cast<uintptr_t*>(std::realloc(s_pageTable, bytes));
-  if (!table) {
-    *failedSize = bytes;
-    return false;
-  }
-  s_pageTable = table;
-  s_pageCapacity = capacity;
-  return true;
-}
-
-void EnterPage(void* page, uint64_t pageBlockBytes) {
-  uintptr_t start = uintptr_t(page);
-  uintptr_t* end = s_pageTable + 2 * size_t(s_pageCount);
-  uintptr_t* at = std::lower_bound(s_pageTable, end, start);
-  std::memmove(at + 2, at, size_t(end - at) * sizeof(uintptr_t));
-  at[0] = start;
-  at[1] = start + pageBlockBytes - 1;
-  ++s_pageCount;
-}
-
 // The free list of the class is empty: a new page, or null with the bytes that could not be had
 // (under the lock). The page is a headed block; it is taken without the out-of-memory report,
 // which the caller makes once the lock is left.
-[[gnu::noinline]] void* AddPageAndPop(const SizeClass& sizeClass, uint64_t* failedSize) {
-  if (!ReservePageTableSlot(failedSize)) return nullptr;
+[[gnu::noinline]] void* AddPageAndPop(uint32_t classIndex, uint64_t* failedSize) {
+  const SizeClass& sizeClass = s_sizeClasses[classIndex];
   uint64_t pageBlockBytes = uint64_t(sizeClass.pageBytes) + 16 + sizeClass.elementSize;
   void* page = AllocHeaded(pageBlockBytes, false);
   if (!page) {
     *failedSize = pageBlockBytes;
     return nullptr;
   }
+  if (!pool_pages::Enter(page, pageBlockBytes, classIndex)) {
+    FreeHeaded(page);
+    *failedSize = sizeof(pool_pages::Leaf);
+    return nullptr;
+  }
   sizeClass.bucket->FormatPage(page, sizeClass.elementSize, sizeClass.pageBytes);
-  EnterPage(page, pageBlockBytes);
   return sizeClass.bucket->PopFree();
+}
+
+// A thread's free elements per size class. `count` is written only by its thread and read by
+// the memory figures under the lock. A cache joins the registry on its thread's first locked
+// pool operation; `retired` is set once the thread's end has given the cache back.
+struct ThreadCache {
+  void* head[kSizeClassCount];
+  std::atomic<int32_t> count[kSizeClassCount];
+  ThreadCache* next;
+  bool registered;
+  bool retired;
+};
+constinit thread_local ThreadCache t_cache{};
+constinit ThreadCache* s_caches = nullptr;  // the registry (under the lock)
+
+// Elements moved per refill; a cache holds at most twice as many. Few of the 16 KB blocks.
+constexpr int32_t kCacheBatch[kSizeClassCount] = {32, 32, 32, 32, 32, 32, 16, 2};
+
+void Cache_Add(ThreadCache& cache, uint32_t c, int32_t delta) {
+  cache.count[c].store(cache.count[c].load(std::memory_order_relaxed) + delta,
+                       std::memory_order_relaxed);
+}
+
+// Gives every cached element back to its bucket and leaves the registry (under the lock).
+void Cache_Release(ThreadCache& cache) {
+  for (uint32_t c = 0; c < kSizeClassCount; ++c) {
+    while (void* element = cache.head[c]) {
+      cache.head[c] = *static_cast<void**>(element);
+      s_sizeClasses[c].bucket->PushFree(element);
+    }
+    cache.count[c].store(0, std::memory_order_relaxed);
+  }
+  for (ThreadCache** link = &s_caches; *link; link = &(*link)->next) {
+    if (*link == &cache) {
+      *link = cache.next;
+      break;
+    }
+  }
+  cache.registered = false;
+}
+
+// Gives the thread's cache back when the thread ends; armed by the cache's registration.
+struct CacheReleaser {
+  bool armed = false;
+  ~CacheReleaser() {
+    if (!armed) return;
+    MutexLock lock(MemoryManager_Mutex());
+    Cache_Release(t_cache);
+    t_cache.retired = true;
+  }
+};
+thread_local CacheReleaser t_releaser;
+
+// Under the lock: lets the thread's cache take part, once, unless its thread is ending.
+bool Cache_Join(ThreadCache& cache) {
+  if (cache.registered) return true;
+  if (cache.retired) return false;
+  cache.next = s_caches;
+  s_caches = &cache;
+  cache.registered = true;
+  t_releaser.armed = true;
+  return true;
+}
+
+// Under the lock: fills the (empty) cache of class c from the bucket's free list, keeping the
+// bucket's order, so the elements come out as the bucket would have handed them out.
+void Cache_Refill(ThreadCache& cache, uint32_t c) {
+  CBucketBase* bucket = s_sizeClasses[c].bucket;
+  void** tail = &cache.head[c];
+  int32_t taken = 0;
+  while (taken < kCacheBatch[c]) {
+    void* element = bucket->PopFree();
+    if (!element) break;
+    *tail = element;
+    tail = static_cast<void**>(element);
+    ++taken;
+  }
+  *tail = nullptr;
+  Cache_Add(cache, c, taken);
+}
+
+// The cache of class c is over its bound: keeps the most recent batch, gives the older elements
+// back to the bucket.
+[[gnu::noinline]] void Cache_Drain(ThreadCache& cache, uint32_t c) {
+  void* keptLast = cache.head[c];
+  for (int32_t i = 1; i < kCacheBatch[c]; ++i) keptLast = *static_cast<void**>(keptLast);
+  void* older = *static_cast<void**>(keptLast);
+  *static_cast<void**>(keptLast) = nullptr;
+  Cache_Add(cache, c, -(cache.count[c].load(std::memory_order_relaxed) - kCacheBatch[c]));
+  MutexLock lock(MemoryManager_Mutex());
+  CBucketBase* bucket = s_sizeClasses[c].bucket;
+  while (older) {
+    void* next = *static_cast<void**>(older);
+    bucket->PushFree(older);
+    older = next;
+  }
 }
 
 enum class PoolOutcome { kNotPooled, kElement, kFailed };
 
 // Offers the request to the pools (takes the lock).
-PoolOutcome AllocFromPool(uint64_t size, void** element, uint32_t* elementSize,
-                          uint64_t* failedSize) {
+// The thread's cache was empty: one element for the caller, and the cache refilled behind it.
+[[gnu::noinline]] PoolOutcome AllocFromPool(uint32_t classIndex, void** element,
+                                            uint64_t* failedSize) {
   MutexLock lock(MemoryManager_Mutex());
   if (!s_poolsEnabled) return PoolOutcome::kNotPooled;
   if (!s_poolsInitialised && !InitialisePools()) [[unlikely]] return PoolOutcome::kNotPooled;
-  const SizeClass& sizeClass = s_sizeClasses[SizeClassIndex(size)];
-  *elementSize = sizeClass.elementSize;
-  *element = sizeClass.bucket->PopFree();
-  if (!*element) [[unlikely]] *element = AddPageAndPop(sizeClass, failedSize);
-  return *element ? PoolOutcome::kElement : PoolOutcome::kFailed;
+  CBucketBase* bucket = s_sizeClasses[classIndex].bucket;
+  *element = bucket->PopFree();
+  if (!*element) [[unlikely]] *element = AddPageAndPop(classIndex, failedSize);
+  if (!*element) return PoolOutcome::kFailed;
+  ThreadCache& cache = t_cache;
+  if (Cache_Join(cache)) Cache_Refill(cache, classIndex);
+  return PoolOutcome::kElement;
 }
 
 // The allocation without its report: the block and the bytes it may hold, or null with the
@@ -226,9 +296,18 @@ PoolOutcome AllocFromPool(uint64_t size, void** element, uint32_t* elementSize,
 inline void* AllocUnreported(uint64_t size, bool clear, uint64_t* usable, uint64_t* failedSize) {
   *failedSize = size;
   if (IsPoolSize(size)) {
-    void* element = nullptr;
-    uint32_t elementSize = 0;
-    switch (AllocFromPool(size, &element, &elementSize, failedSize)) {
+    uint32_t classIndex = SizeClassIndex(size);
+    uint32_t elementSize = s_sizeClasses[classIndex].elementSize;
+    ThreadCache& cache = t_cache;
+    void* element = cache.head[classIndex];
+    if (element) [[likely]] {
+      cache.head[classIndex] = *static_cast<void**>(element);
+      Cache_Add(cache, classIndex, -1);
+      if (clear) std::memset(element, 0, elementSize);
+      *usable = elementSize;
+      return element;
+    }
+    switch (AllocFromPool(classIndex, &element, failedSize)) {
       case PoolOutcome::kElement:
         if (clear) std::memset(element, 0, elementSize);
         *usable = elementSize;
@@ -254,9 +333,8 @@ inline void* AllocReported(uint64_t size, bool clear, bool mayRaise, uint64_t* u
 // The bytes a block of ours holds: a pool element's element size, a headed block's size, an
 // aligned block's bytes up to the end of its headed block. False for any other address.
 bool FindBlockSize(const void* block, uint64_t* size) {
-  MutexLock lock(MemoryManager_Mutex());
-  if (void* page = FindPage(block)) {
-    *size = uint64_t(CBucketBase::PageOwner(page)->ElementSize());
+  if (uintptr_t page = pool_pages::Find(block)) {
+    *size = s_sizeClasses[pool_pages::ClassOf(page)].elementSize;
     return true;
   }
   if (HasHeader(block)) {
@@ -318,13 +396,23 @@ void* MemoryManager_AllocAligned(uint64_t size, uint64_t alignment, const char*,
 
 void MemoryManager_Free(void* block) {
   if (!block) return;
-  {
-    MutexLock lock(MemoryManager_Mutex());
-    if (void* page = FindPage(block)) {
-      // Every page in the table belongs to a size class, whose buckets take any element back.
-      CBucketBase::PageOwner(page)->PushFree(block);
+  if (uintptr_t page = pool_pages::Find(block)) {
+    uint32_t c = pool_pages::ClassOf(page);
+    ThreadCache& cache = t_cache;
+    if (cache.registered) [[likely]] {
+      *static_cast<void**>(block) = cache.head[c];
+      cache.head[c] = block;
+      Cache_Add(cache, c, 1);
+      if (cache.count[c].load(std::memory_order_relaxed) > 2 * kCacheBatch[c]) [[unlikely]] {
+        Cache_Drain(cache, c);
+      }
       return;
     }
+    // Every page in the directory belongs to a size class, whose buckets take any element back.
+    MutexLock lock(MemoryManager_Mutex());
+    s_sizeClasses[c].bucket->PushFree(block);
+    Cache_Join(cache);
+    return;
   }
   if (HasHeader(block)) {
     FreeHeaded(block);
@@ -354,9 +442,35 @@ void* MemoryManager_Realloc(void* block, uint64_t size, const char* file, int li
   return fresh;
 }
 
+void* MemoryManager_Grow(void* block, uint64_t size) {
+  if (!block) return MemoryManager_Alloc(size, __FILE__, __LINE__, false);
+  uint64_t oldSize;
+  if (!FindBlockSize(block, &oldSize)) StopOnForeignRealloc();
+  if (size <= oldSize) return block;
+  if (!IsPoolSize(size) && HasHeader(block) && size <= UINT64_MAX - kHeaderBytes) {
+    // A headed block stays one C-heap allocation with its header in front, which the C heap
+    // may extend where it lies (or remap) instead of copying.
+    void* raw = std::realloc(static_cast<char*>(block) - kHeaderBytes, size + kHeaderBytes);
+    if (!raw) [[unlikely]] {
+      MemoryManager_ReportOutOfMemory(size, true);
+      return nullptr;
+    }
+    void* grown = static_cast<char*>(raw) + kHeaderBytes;
+    StoreWord(grown, -24, uint32_t(size));
+    StoreWord(grown, -12, uint32_t(size >> 32));
+    CountHeadedBytes(int64_t(size - oldSize));
+    return grown;
+  }
+  uint64_t usable;
+  void* fresh = AllocReported(size, false, true, &usable);
+  if (!fresh) return nullptr;
+  std::memcpy(fresh, block, oldSize);
+  MemoryManager_Free(block);
+  return fresh;
+}
+
 bool MemoryManager_IsValidBlock(const void* address) {
   if (!address) return false;
-  MutexLock lock(MemoryManager_Mutex());
   if (FindPage(address)) return false;
   return HasHeader(address) || AlignedBlockStart(address);
 }
@@ -368,8 +482,12 @@ void MemoryManager_Init() {
 
 uint64_t MemoryManager_SizeClassFreeBytes() {
   uint64_t bytes = 0;
-  for (const SizeClass& sizeClass : s_sizeClasses) {
-    bytes += uint64_t(sizeClass.bucket->FreeCount()) * sizeClass.elementSize;
+  for (uint32_t c = 0; c < kSizeClassCount; ++c) {
+    int64_t count = s_sizeClasses[c].bucket->FreeCount();
+    for (const ThreadCache* cache = s_caches; cache; cache = cache->next) {
+      count += cache->count[c].load(std::memory_order_relaxed);
+    }
+    bytes += uint64_t(count) * s_sizeClasses[c].elementSize;
   }
   return bytes;
 }

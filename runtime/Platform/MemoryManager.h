@@ -20,6 +20,11 @@ void MemoryManager_Free(void* block);
 // the old contents and a zeroed tail. Null when the size is 0 (the block is released) or on
 // failure (the old block stays valid).
 void* MemoryManager_Realloc(void* block, uint64_t size, const char* file, int line);
+// Growth for blocks with spare room of their own (array element blocks): the block holding at
+// least size bytes with the old contents, kept where it lies when the C heap can extend it;
+// bytes past the old size are not cleared. Never shrinks. Null on failure (the old block stays
+// valid).
+void* MemoryManager_Grow(void* block, uint64_t size);
 // Reallocates the block held in the field and stores the new pointer there; on failure the
 // field keeps the old block and null is returned.
 void* MemoryManager_ReallocField(void** field, uint64_t size, const char* file, int line);

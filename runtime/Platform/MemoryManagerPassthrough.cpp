@@ -59,6 +59,14 @@ void* MemoryManager_Realloc(void* block, uint64_t size, const char* file, int li
   return fresh;
 }
 
+void* MemoryManager_Grow(void* block, uint64_t size) {
+  if (!block) return MemoryManager_Alloc(size, __FILE__, __LINE__, false);
+  if (size <= host::HeapBlockUsableSize(block)) return block;
+  void* fresh = std::realloc(block, size);
+  if (!fresh) MemoryManager_ReportOutOfMemory(size, true);
+  return fresh;
+}
+
 bool MemoryManager_IsValidBlock(const void* address) { return host::HeapOwnsBlock(address); }
 
 void MemoryManager_Init() { MemoryManager_Mutex(); }

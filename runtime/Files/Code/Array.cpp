@@ -1,5 +1,6 @@
 #include "runtime/Files/Code/Array.h"
 
+#include "host/HostEnv.h"
 #include "runtime/Files/Code/GCState.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Platform/MemoryManager.h"
@@ -62,8 +63,11 @@ void RefDynamicArrayOfRValue::ThreadFree(bool keepSmallMap, GCDeferList* deferLi
 
 void RefDynamicArrayOfRValue::Reserve(int32_t cells) {
   if (cells <= capacity) return;
-  elements = static_cast<RValue*>(
-      KV_REALLOC(elements, sizeof(RValue) * static_cast<uint64_t>(cells)));
+  // Cells past the length are never read, so the block grows without clearing, in place when
+  // the heap can extend it.
+  void* block = MemoryManager_Grow(elements, sizeof(RValue) * static_cast<uint64_t>(cells));
+  if (!block) return;
+  elements = static_cast<RValue*>(block);
   capacity = cells;
 }
 
@@ -72,6 +76,8 @@ void RefDynamicArrayOfRValue::Grow(int32_t newLength) {
     // The first growth is exact; an array that keeps growing gets half again as much room.
     int64_t stepped = capacity > 0 ? static_cast<int64_t>(capacity) + capacity / 2 : 0;
     Reserve(static_cast<int32_t>(stepped > newLength && stepped <= INT32_MAX ? stepped : newLength));
+    // Out of memory with a report that returned: every caller writes the new elements next.
+    if (newLength > capacity) [[unlikely]] host::Abort("array growth: out of memory");
   }
   for (int32_t i = length; i < newLength; ++i) {
     elements[i].real = 0.0;

@@ -105,6 +105,7 @@ class Value {
   static bool BothNumbers(const Value& a, const Value& b) {
     return ((a.value_.kind | b.value_.kind) & RVALUE_KIND_MASK) == KIND_NUMBER;
   }
+  bool IsNumber() const { return (value_.kind & RVALUE_KIND_MASK) == KIND_NUMBER; }
   // A number result as the general operators make it: the left operand's kind word, flags 0.
   static Value NumberLike(const Value& left, double number) {
     Value result;
@@ -187,6 +188,13 @@ class Member {
 
   // Element `index` of the array the variable holds.
   Member operator[](int32_t index) const { return Member(object_, id_, index); }
+
+  // The member's cell when it holds a plain number that can be read in place (no copy), else null.
+  const RValue* NumberCell() const {
+    if (index_ != ARRAY_NO_INDEX || object_ == nullptr || IsBuiltIn()) return nullptr;
+    const RValue* cell = object_->FindOwnMember(id_);
+    return cell != nullptr && (cell->kind & RVALUE_KIND_MASK) == KIND_NUMBER ? cell : nullptr;
+  }
   // v[index][inner] = value, for a number or truth: the row and the table are made, grown and
   // copied on write as a script's two-index store makes them.
   void SetInner(int32_t inner, const Value& value) const {
@@ -216,6 +224,29 @@ class Member {
   int32_t id_;
   int32_t index_;
 };
+
+// A member as an operand: a plain number member takes part in place, as its copy would; any other
+// member is read first and goes to the value operators.
+#define KSL_MEMBER_OPERATOR(op)                                                               \
+  inline Value operator op(const Value& a, const Member& b) {                                 \
+    const RValue* cell = b.NumberCell();                                                      \
+    if (cell != nullptr && a.IsNumber()) return Value::NumberLike(a, a.Raw()->real op cell->real); \
+    return a op b.Get();                                                                      \
+  }                                                                                           \
+  inline Value operator op(const Member& a, const Value& b) {                                 \
+    const RValue* cell = a.NumberCell();                                                      \
+    if (cell != nullptr && b.IsNumber()) {                                                    \
+      Value result;                                                                           \
+      RValue_StoreWholeReal(result.Raw(), cell->real op b.Raw()->real, cell->kind);           \
+      return result;                                                                          \
+    }                                                                                         \
+    return a.Get() op b;                                                                      \
+  }                                                                                           \
+  inline Value operator op(const Member& a, const Member& b) { return a.Get() op b; }
+KSL_MEMBER_OPERATOR(+)
+KSL_MEMBER_OPERATOR(-)
+KSL_MEMBER_OPERATOR(*)
+#undef KSL_MEMBER_OPERATOR
 
 // An object whose variables are reached by name record: ksl.self[v_hp].
 class Scope {
@@ -312,7 +343,8 @@ class Context {
   // A script, by a direct call of its compiled function.
   template <typename... A>
   Value Call(CompiledScriptFunction script, const A&... arguments) const {
-    Value values[sizeof...(A) + 1] = {Value(arguments)...};
+    // No spare value after the arguments: each one costs a store and a release.
+    Value values[sizeof...(A) > 0 ? sizeof...(A) : 1] = {Value(arguments)...};
     RValue* pointers[sizeof...(A) + 1];
     for (size_t i = 0; i < sizeof...(A); ++i) pointers[i] = values[i].Raw();
     Value result;

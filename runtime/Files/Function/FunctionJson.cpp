@@ -54,7 +54,11 @@ KV_BUILTIN(F_JsonStringify) {
     Error_Report("json_stringify expects a parameter");
     return;
   }
-  WriteResult(result, Json_FromValue(&args[0]));
+  int32_t length = 0;
+  char* text = Json_WriteValueText(&args[0], &length);
+  RValue_FreeIfRef(result);
+  result->kind = KIND_STRING;
+  result->str = CountedString_Adopt(text, length);
 }
 
 KV_BUILTIN(F_JsonParse) {

@@ -23,6 +23,11 @@ constexpr int32_t kJsonMaxDepth = 1000;
 // Script value to JSON (null for JSON null). Takes "DsMutex" for nested maps and lists.
 json_object* Json_FromValue(const RValue* value);
 json_object* Json_FromMap(CDS_Map* map);
+// The JSON of a value marked as a nested map or list, met at `depth` (the caller holds "DsMutex").
+json_object* Json_FromNestedAt(const RValue* value, int32_t depth);
+// The text json_stringify writes for a value, written straight from the value (the same text as
+// Json_WriteText of Json_FromValue), as a new memory-manager text of *length bytes.
+char* Json_WriteValueText(const RValue* value, int32_t* length);
 
 // JSON to ds structures (the caller holds "DsMutex" or the functions take it).
 int32_t Json_ToNewMap(json_object* json);

@@ -10,6 +10,7 @@
 #include "runtime/Files/Code/ValueText.h"
 #include "runtime/Files/Code/VariableNameSeam.h"
 #include "runtime/Files/Function/Json.h"
+#include "runtime/Files/Function/JsonWriting.h"
 #include "runtime/Files/Support/DSList.h"
 #include "runtime/Files/Support/DSMap.h"
 #include "runtime/Files/Support/DSNested.h"
@@ -19,26 +20,7 @@ namespace {
 
 char kDoubleFormat[] = "%.32g";
 
-// Holds an object in the set of objects being converted; `entered` is false when it already was
-// there (a cycle).
-class ConversionScope {
- public:
-  explicit ConversionScope(const void* object)
-      : object_(object), entered_(!ValueText_IsEntered(object)) {
-    if (entered_) index_ = ValueText_EnterObject(object);
-  }
-  ~ConversionScope() {
-    if (entered_) ValueText_LeaveObject(object_, index_);
-  }
-  ConversionScope(const ConversionScope&) = delete;
-  ConversionScope& operator=(const ConversionScope&) = delete;
-  bool Entered() const { return entered_; }
-
- private:
-  const void* object_;
-  bool entered_;
-  int32_t index_ = -1;
-};
+using ConversionScope = JsonConversionScope;
 
 json_object* FromValue(const RValue* value, int32_t depth);
 
@@ -51,13 +33,10 @@ json_object* NewDouble(double number) {
 }
 
 json_object* NewInt64(int64_t number) {
-  if (number >= -2147483647 && number <= 2147483646) {
-    return json_object_new_int(static_cast<int32_t>(number));
-  }
-  const double asDouble = static_cast<double>(number);
-  if (asDouble >= -9223372036854775808.0 && asDouble < 9223372036854775808.0 &&
-      static_cast<int64_t>(asDouble) == number) {
-    return NewDouble(asDouble);
+  switch (Json_Int64Form(number)) {
+    case JsonInt64Form::kInt: return json_object_new_int(static_cast<int32_t>(number));
+    case JsonInt64Form::kDouble: return NewDouble(static_cast<double>(number));
+    case JsonInt64Form::kText: break;
   }
   char text[32];
   std::snprintf(text, sizeof text, "@i64@%llx$i64$",
@@ -102,11 +81,6 @@ json_object* FromArray(RefDynamicArrayOfRValue* source, int32_t depth) {
   return array;
 }
 
-bool IsMethodValue(const RValue* value) {
-  return RValue_Kind(value) == KIND_STRUCT && value->obj &&
-         value->obj->objectKind == OBJECT_KIND_METHOD;
-}
-
 // The members of the struct and of its prototype chain; an own member hides a prototype's.
 json_object* FromStruct(KVObjectBase* object, int32_t depth) {
   ConversionScope scope(object);
@@ -115,7 +89,7 @@ json_object* FromStruct(KVObjectBase* object, int32_t depth) {
   for (KVObjectBase* holder = object; holder; holder = holder->prototype) {
     holder->members.ForEach([&](MemberMap::Cell* cell) {
       const RValue* member = cell->value;
-      if (RValue_Kind(member) == KIND_UNSET || IsMethodValue(member)) return;
+      if (RValue_Kind(member) == KIND_UNSET || Json_IsMethodValue(member)) return;
       const char* name = Variable_GetName(holder, cell->key);
       if (!name || json_object_object_get_ex(json, name, nullptr)) return;
       json_object_object_add(json, name, FromValue(member, depth + 1));
@@ -161,6 +135,10 @@ json_object* FromValue(const RValue* value, int32_t depth) {
 json_object* Json_FromValue(const RValue* value) {
   DsMutexLock lock;
   return FromValue(value, 0);
+}
+
+json_object* Json_FromNestedAt(const RValue* value, int32_t depth) {
+  return FromNested(value, depth);
 }
 
 json_object* Json_FromMap(CDS_Map* map) {

@@ -219,6 +219,33 @@ TEST_F(MemoryManagerTest, ReallocOfHeadedBlocks) {
   MemoryManager_Free(pooled);
 }
 
+// Growth keeps the contents and the block's kind; a headed block's header follows its new size.
+TEST_F(MemoryManagerTest, GrowKeepsContentsAndNeverShrinks) {
+  void* small = Alloc(100);
+  FillPattern(small, 100, 4);
+  EXPECT_EQ(MemoryManager_Grow(small, 50), small);  // never shrinks
+
+  void* headed = MemoryManager_Grow(small, 3000);  // a pool element becomes a headed block
+  ASSERT_NE(headed, nullptr);
+  EXPECT_TRUE(HasPattern(headed, 100, 4));
+  FillPattern(headed, 3000, 6);
+  void* larger = MemoryManager_Grow(headed, 1 << 20);
+  ASSERT_NE(larger, nullptr);
+  EXPECT_TRUE(HasPattern(larger, 3000, 6));
+  if (!kPassthrough) {
+    EXPECT_TRUE(MemoryManager_IsValidBlock(larger));
+    EXPECT_EQ(Word(larger, -24), uint32_t(1) << 20);  // the header names the new size
+    // Realloc reads the size from the header: a block of that size comes back unchanged.
+    EXPECT_EQ(Realloc(larger, 1 << 20), larger);
+  }
+  std::memset(larger, 1, 1 << 20);  // every byte of the new size is the caller's
+  MemoryManager_Free(larger);
+
+  void* fresh = MemoryManager_Grow(nullptr, 40);
+  ASSERT_NE(fresh, nullptr);
+  MemoryManager_Free(fresh);
+}
+
 TEST_F(MemoryManagerTest, ReallocOfPoolElementsUsesTheElementSize) {
   SKIP_IN_PASSTHROUGH();
   // 100 bytes live in a 128-byte element.
@@ -520,6 +547,32 @@ TEST_F(MemoryManagerTest, ThreadsAllocateAndFreeTogether) {
   }
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(failures, std::vector<int>(kThreads, 0));
+}
+
+// Elements a thread keeps for its own use count as free pool bytes, and go back to the pools
+// when the thread ends: the figure is the same before the thread ran and after, and another
+// thread's elements freed here serve this thread next.
+TEST_F(MemoryManagerTest, AThreadsFreeElementsGoBackWhenItEnds) {
+  SKIP_IN_PASSTHROUGH();
+  std::vector<void*> warm;
+  for (int i = 0; i < 300; ++i) warm.push_back(Alloc(64));  // pages enough for the thread
+  for (void* block : warm) MemoryManager_Free(block);
+  std::vector<void*> handedOver;
+  handedOver.reserve(40);
+  uint64_t before = MemoryManager_PoolBytes();
+  std::thread worker([&handedOver] {
+    std::vector<void*> own;
+    for (int i = 0; i < 100; ++i) own.push_back(MemoryManager_Alloc(64, __FILE__, __LINE__, false));
+    for (int i = 0; i < 40; ++i) handedOver.push_back(MemoryManager_Alloc(64, __FILE__, __LINE__, false));
+    for (void* block : own) MemoryManager_Free(block);
+  });
+  worker.join();
+  EXPECT_EQ(MemoryManager_PoolBytes() + 40 * 64, before);
+  for (void* block : handedOver) MemoryManager_Free(block);
+  EXPECT_EQ(MemoryManager_PoolBytes(), before);
+  void* reused = Alloc(64);
+  EXPECT_EQ(reused, handedOver.back());  // the last freed here comes back first
+  MemoryManager_Free(reused);
 }
 
 TEST_F(MemoryManagerTest, BlocksBeyondTwoGigabytesKeepTheirSize) {

@@ -165,6 +165,45 @@ TEST_F(JsonTest, StringifyWritesStructsArraysAndClosesCyclesWithNull) {
   EXPECT_EQ(parsed->FindOwnMemberByName("run"), nullptr);
 }
 
+// json_stringify writes its text straight from the values: number by number, string by string
+// and through nested structs and ds maps it is the text of the json-c conversion.
+TEST_F(JsonTest, StringifyTextIsTheJsonWritersText) {
+  const double numbers[] = {0.0, -0.0, 1, -1, 1.25, -2.5, 0.0009765625, 0.00048828125, 1e-5,
+                            123456789.125, 4398046511103.999, 4398046511103.5, 4398046511104.0,
+                            9007199254740993.0, 1e21, 1e300, 0.1, 1.0 / 3, -1e-300, 5e-324,
+                            2147483647.0, 4294967296.5, 100, 1e15, 123.0625};
+  Value array = value_test::NewArray();
+  int32_t index = 0;
+  auto push = [&](const Value& value) { Variable_StoreSlot(&array.v, &value.v, nullptr, index++); };
+  for (double number : numbers) push(Number(number));
+  for (const char* text : {"", "plain", "tab\there", "\x1f\x7f/\"\\", "\xc3\xa9t\xc3\xa9"}) push(String(text));
+  push(Bool(1));
+  push(Int32(-2147483647 - 1));
+  push(Int64(int64_t(1) << 40));
+  push(Int64(-(int64_t(1) << 62) - 3));
+  Value inner = value_test::NewStruct();
+  inner.v.obj->SetMemberReal("x", 0.75, 7);
+  inner.v.obj->SetMemberString("name", "in\"ner", 7);
+  push(inner);
+  const int32_t id = int32_t(AsNumber(Call("ds_map_create")));
+  Call("ds_map_add", {Number(id), String("k"), Number(2.5)});
+  Call("ds_map_add", {Number(id), Number(3), String("three")});
+  Value nested = Number(id);
+  nested.v.kind |= DS_MARK_MAP;
+  push(nested);
+  Value outer = value_test::NewStruct();
+  outer.v.obj->SetMemberValue("list", &array.v, 7);
+  Value empty = value_test::NewArray();
+  outer.v.obj->SetMemberValue("empty", &empty.v, 7);
+
+  json_object* json = Json_FromValue(&outer.v);
+  char* expected = Json_WriteText(json);
+  Json_Release(json);
+  EXPECT_EQ(Stringify(outer), expected);
+  KV_FREE(expected);
+  Call("ds_map_destroy", {Number(id)});
+}
+
 TEST_F(JsonTest, ParseMakesStructsArraysAndInt64s) {
   Value value = Call("json_parse", {String(R"({"n": 1.5, "t": true, "s": "x", "a": [null, 2]})")});
   KVObjectBase* object = RValue_AsObject(&value.v);
