@@ -20,7 +20,6 @@
 
 namespace {
 
-using instance_test::MakeSprite;
 using value_test::Number;
 using value_test::Value;
 using namespace game_builtins;
@@ -34,7 +33,7 @@ class MotionPlanningBuiltinsTest : public instance_test::InstanceWorld {
  protected:
   void SetUp() override {
     InstanceWorld::SetUp();
-    Sprite_Define(0, MakeSprite(16, 16, 1));
+    test_sprites::OpaqueAt(0, 16, 16, 1);
     Define(kWalker, "obj_walker")->spriteIndex = 0;
     CObjectDef* wall = Define(kWall, "obj_wall");
     wall->spriteIndex = 0;
