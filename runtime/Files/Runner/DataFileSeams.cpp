@@ -18,6 +18,7 @@
 #include "runtime/Files/IO/LoadSavePaths.h"
 #include "runtime/Files/Room/Room_Main.h"
 #include "runtime/Files/Runner/DataFileImage.h"
+#include "runtime/Files/Sprite/Sprite.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "runtime/Win32/ProgramEntry.h"
@@ -98,4 +99,4 @@ void WadSeam_InstallChunkReaders() {
   Room_InstallChunkReader();
 }
 
-void WadSeam_CreateAssetTextures() {}
+void WadSeam_CreateAssetTextures() { Sprite_RecreateTextures(); }

@@ -241,6 +241,8 @@ void Sprite_RefreshInstanceBBoxes(int32_t spriteIndex);
 bool Sprite_LoadChunk(const WadChunk& chunk);
 // The chunk pass's reset hook: forgets every sprite and name.
 void Sprite_FreeAll();
+// Graphics start-up: run-time sprites make their textures and frame entries again.
+void Sprite_RecreateTextures();
 // The shut-down step: frees textures, sprites and names.
 void Sprite_Shutdown();
 

@@ -220,6 +220,14 @@ void Sprite_FreeAll() {
   g_SpriteCount = 0;
 }
 
+void Sprite_RecreateTextures() {
+  for (int32_t i = 0; i < g_SpriteCount; ++i) {
+    if (g_Sprites[i] == nullptr) continue;
+    g_Sprites[i]->CreateTextures();
+    g_Sprites[i]->BuildFrameEntries();
+  }
+}
+
 void Sprite_Shutdown() {
   for (int32_t i = 0; i < g_SpriteCount; ++i) {
     if (g_Sprites[i] != nullptr) g_Sprites[i]->FreeTextures();
