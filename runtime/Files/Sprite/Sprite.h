@@ -25,11 +25,32 @@ struct SpriteBox {
   float bottom;
 };
 
-// Nine-slice borders, the enabled flag and the tile modes (left, top, right, bottom edge, centre).
+// Nine-slice borders, the enabled flag and the tile modes (left, top, right, bottom edge, centre),
+// with the layout cache of the tiled modes (SpriteNineSlice.cpp).
 struct SpriteNineSlice {
   int32_t left = 0, top = 0, right = 0, bottom = 0;
   bool enabled = false;
   int32_t tileModes[5] = {0, 0, 0, 0, 0};
+  // The cache: built for (width, height, sprite, frame) while not dirty; positions relative to
+  // the unturned layout's top-left, three vertices per triangle.
+  bool dirty = true;
+  float cacheWidth = 0, cacheHeight = 0;
+  int32_t cacheSprite = -1, cacheFrame = -1;
+  float cacheOriginX = 0, cacheOriginY = 0;
+  int32_t vertexCount = 0, vertexCapacity = 0;
+  float* positions = nullptr;  // x, y pairs; owned
+  float* uvs = nullptr;        // u, v pairs; owned
+
+  SpriteNineSlice() = default;
+  SpriteNineSlice(const SpriteNineSlice& other) { CopySettings(other); }
+  SpriteNineSlice& operator=(const SpriteNineSlice&) = delete;
+  ~SpriteNineSlice();
+  // Borders, flag and modes of `other`; the cache starts empty and dirty.
+  void CopySettings(const SpriteNineSlice& other);
+  // Draws `frame` of `sprite` filling width x height (negative: mirrored) at (x, y) turned by
+  // `angle` degrees; `stretched` ignores the sprite's origin.
+  void Draw(float x, float y, float width, float height, float angle, uint32_t colour, float alpha, int32_t frame,
+            const class CSprite& sprite, bool stretched);
 };
 
 // What a frame draws with: a texture-page entry, else a texture-table index (-1: nothing).

@@ -153,7 +153,9 @@ TEST_F(SpriteMaskTest, ScaledBoxFollowsScaleOriginNineSliceAndTheCompatibilityEd
   EXPECT_EQ(b.bottom, 4);
   g_Options.IntegerCollisionPositions = false;
   // Borders of 2 keep their size at scale 3: the box spans the stretched width 30.
-  s->nineSlice = new SpriteNineSlice{2, 2, 2, 2, true, {0, 0, 0, 0, 0}};
+  s->nineSlice = new SpriteNineSlice();
+  s->nineSlice->left = s->nineSlice->top = s->nineSlice->right = s->nineSlice->bottom = 2;
+  s->nineSlice->enabled = true;
   s->bboxLeft = 1;  // inside the left border: stays 1
   b = s->ComputeScaledBBox(3, 1);
   EXPECT_EQ(b.left, 1 - 15);
