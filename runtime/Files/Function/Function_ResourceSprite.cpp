@@ -18,6 +18,7 @@
 #include "runtime/Files/Graphics_API/WinMetro/TexturePage.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
+#include "runtime/Files/Sprite/NineSlice.h"
 #include "runtime/Files/Sprite/Sprite.h"
 #include "runtime/Platform/Console.h"
 
@@ -320,6 +321,46 @@ KV_BUILTIN(F_SpritePrefetchMulti) {
 KV_BUILTIN(F_SpriteFlush) { SpriteTextures(result, args, "sprite_flush", TextureWork::Flush); }
 KV_BUILTIN(F_SpriteFlushMulti) { SpriteTexturesMulti(result, args, "sprite_flush_multi", TextureWork::Flush); }
 
+// Nine-slice settings: a sprite's own (made on first ask), attached, detached or new.
+KV_BUILTIN(F_SpriteGetNineSlice) {
+  if (argc != 1) {
+    Error_Report("Invalid number of arguments to sprite_get_nineslice() - should be 1 argument");
+    return;
+  }
+  CSprite* s = Sprite_Get(I(0));
+  if (s == nullptr) {
+    Log("Sprite id %d not found\n", I(0));
+    RValue_FromReal(result, -1);
+    return;
+  }
+  if (s->nineSlice == nullptr) s->SetNineSlice(new CNineSliceData());
+  RValue_FromObject(result, s->nineSlice);
+}
+
+KV_BUILTIN(F_SpriteSetNineSlice) {
+  if (argc != 2) {
+    Error_Report("Invalid number of arguments passed to sprite_set_nineslice() - should be 2 arguments");
+    return;
+  }
+  RValue_FromReal(result, -1);
+  CSprite* s = Sprite_Get(I(0));
+  if (s == nullptr) {
+    Log("Sprite id %d not found\n", I(0));
+    return;
+  }
+  if (RValue_Kind(&args[1]) != KIND_STRUCT && RValue_ToInt32(&args[1]) == -1) {
+    s->SetNineSlice(nullptr);
+  } else if (NineSlice_IsValue(&args[1])) {
+    s->SetNineSlice(static_cast<CNineSliceData*>(args[1].obj));  // shared, not copied
+  } else if (g_DebugConsole) {
+    g_DebugConsole->Output(
+        "Invalid second argument passed to sprite_set_nineslice() - should be a nineslice object\n");
+  }
+  Sprite_RefreshInstanceBBoxes(I(0));
+}
+
+KV_BUILTIN(F_SpriteNineSliceCreate) { RValue_FromObject(result, new CNineSliceData()); }
+
 // The resource group's sprite rows, in its order.
 const BuiltinTableEntry kSpriteBuiltins[] = {
     {"sprite_exists", F_SpriteExists, 1},
@@ -351,6 +392,9 @@ const BuiltinTableEntry kSpriteBuiltins[] = {
     {"sprite_prefetch_multi", F_SpritePrefetchMulti, 1},
     {"sprite_flush", F_SpriteFlush, 1},
     {"sprite_flush_multi", F_SpriteFlushMulti, 1},
+    {"sprite_get_nineslice", F_SpriteGetNineSlice, 1},
+    {"sprite_set_nineslice", F_SpriteSetNineSlice, 2},
+    {"sprite_nineslice_create", F_SpriteNineSliceCreate, 0},
 };
 
 // Files of the newer layout generation only.

@@ -8,6 +8,7 @@
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/SpatialIndex.h"
 #include "runtime/Files/Option/Options.h"
+#include "runtime/Files/Sprite/NineSlice.h"
 #include "runtime/Files/Sprite/Sprite.h"
 
 namespace {

@@ -10,6 +10,8 @@
 #include <cstdint>
 
 class CBitmap32;
+class CNineSliceData;
+class Sprite_GCProxy;
 struct TPageEntry;
 struct WadChunk;
 
@@ -23,34 +25,6 @@ struct SpriteBox {
   float top;
   float right;
   float bottom;
-};
-
-// Nine-slice borders, the enabled flag and the tile modes (left, top, right, bottom edge, centre),
-// with the layout cache of the tiled modes (SpriteNineSlice.cpp).
-struct SpriteNineSlice {
-  int32_t left = 0, top = 0, right = 0, bottom = 0;
-  bool enabled = false;
-  int32_t tileModes[5] = {0, 0, 0, 0, 0};
-  // The cache: built for (width, height, sprite, frame) while not dirty; positions relative to
-  // the unturned layout's top-left, three vertices per triangle.
-  bool dirty = true;
-  float cacheWidth = 0, cacheHeight = 0;
-  int32_t cacheSprite = -1, cacheFrame = -1;
-  float cacheOriginX = 0, cacheOriginY = 0;
-  int32_t vertexCount = 0, vertexCapacity = 0;
-  float* positions = nullptr;  // x, y pairs; owned
-  float* uvs = nullptr;        // u, v pairs; owned
-
-  SpriteNineSlice() = default;
-  SpriteNineSlice(const SpriteNineSlice& other) { CopySettings(other); }
-  SpriteNineSlice& operator=(const SpriteNineSlice&) = delete;
-  ~SpriteNineSlice();
-  // Borders, flag and modes of `other`; the cache starts empty and dirty.
-  void CopySettings(const SpriteNineSlice& other);
-  // Draws `frame` of `sprite` filling width x height (negative: mirrored) at (x, y) turned by
-  // `angle` degrees; `stretched` ignores the sprite's origin.
-  void Draw(float x, float y, float width, float height, float angle, uint32_t colour, float alpha, int32_t frame,
-            const class CSprite& sprite, bool stretched);
 };
 
 // What a frame draws with: a texture-page entry, else a texture-table index (-1: nothing).
@@ -230,7 +204,11 @@ class CSprite {
   const uint8_t* storedMasks = nullptr;
   int32_t storedMaskCount = 0;
   uint32_t sequenceOffset = 0;  // the record's sequence block, kept for the sequence reader
-  SpriteNineSlice* nineSlice = nullptr;  // owned; null: none
+  // Nine-slice settings (a script object the collector owns; the proxy keeps it alive).
+  CNineSliceData* nineSlice = nullptr;
+  Sprite_GCProxy* gcProxy = nullptr;
+  // Attaches settings (null: detaches); a replaced object is left to the collector.
+  void SetNineSlice(CNineSliceData* settings);
 };
 
 // The sprite table (SpriteTable.cpp). Indices are never reused: new sprites are appended and a

@@ -6,13 +6,11 @@
 
 #include "runtime/Files/Graphics/Graphics_Bitmap32.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
+#include "runtime/Files/Sprite/NineSlice.h"
 #include "runtime/Files/Sprite/Sprite.h"
 #include "runtime/Platform/MemoryManager.h"
 
-CSprite::~CSprite() {
-  Clear();
-  delete nineSlice;
-}
+CSprite::~CSprite() { Clear(); }
 
 void CSprite::FreeTextures() {
   for (int32_t i = 0; i < textureCount; ++i) {
@@ -37,8 +35,7 @@ void CSprite::Clear() {
   KV_FREE(textures);
   textures = nullptr;
   textureCount = 0;
-  delete nineSlice;
-  nineSlice = nullptr;
+  SetNineSlice(nullptr);
   FreeMasks();
   frameCount = 0;
   bboxLeft = bboxTop = bboxRight = bboxBottom = 0;
@@ -92,7 +89,7 @@ void CSprite::Assign(const CSprite& source) {
   CreateTextures();
   if (source.frameEntries == nullptr || source.ownsEntries) BuildFrameEntries();
   BuildPreciseMasks();
-  if (source.nineSlice != nullptr) nineSlice = new SpriteNineSlice(*source.nineSlice);
+  if (source.nineSlice != nullptr) SetNineSlice(source.nineSlice->Copy());
 }
 
 void CSprite::ComputeCullRadius() {

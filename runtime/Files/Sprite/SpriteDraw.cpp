@@ -8,6 +8,7 @@
 #include "runtime/Files/Function/DrawState.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureQuad.h"
+#include "runtime/Files/Sprite/NineSlice.h"
 #include "runtime/Files/Sprite/Sprite.h"
 #include "runtime/Platform/Console.h"
 

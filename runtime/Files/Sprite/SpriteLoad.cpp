@@ -6,6 +6,7 @@
 
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Files/Runner/DataFileImage.h"
+#include "runtime/Files/Sprite/NineSlice.h"
 #include "runtime/Files/Sprite/Sprite.h"
 #include "runtime/Files/Sprite/SpriteTable.h"
 #include "runtime/Platform/Console.h"
@@ -73,15 +74,14 @@ bool ReadStoredMasks(CSprite* sprite, RecordCursor& c) {
 bool ReadNineSlice(CSprite* sprite, const WadChunk& chunk, uint32_t at) {
   if (!chunk.CheckFileRange(at, 40, "sprite nine-slice block")) return false;
   const uint8_t* p = chunk.image + at;
-  auto* n = new SpriteNineSlice();
+  auto* n = new CNineSliceData();
   n->left = int32_t(Word(p, 0));
   n->top = int32_t(Word(p, 4));
   n->right = int32_t(Word(p, 8));
   n->bottom = int32_t(Word(p, 12));
   n->enabled = Word(p, 16) != 0;
   for (int i = 0; i < 5; ++i) n->tileModes[i] = int32_t(Word(p, 20 + 4 * uint32_t(i)));
-  delete sprite->nineSlice;
-  sprite->nineSlice = n;
+  sprite->SetNineSlice(n);
   return true;
 }
 

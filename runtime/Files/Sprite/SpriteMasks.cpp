@@ -7,6 +7,7 @@
 #include "runtime/Files/Graphics/Graphics_Bitmap32.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
 #include "runtime/Files/Option/Options.h"
+#include "runtime/Files/Sprite/NineSlice.h"
 #include "runtime/Files/Sprite/Sprite.h"
 #include "runtime/Platform/MemoryManager.h"
 
@@ -228,7 +229,7 @@ SpriteBox CSprite::ComputeScaledBBox(float xscale, float yscale) const {
   if (nineSlice == nullptr || !nineSlice->enabled) {
     box = {(bboxLeft - ox) * ax, (bboxTop - oy) * ay, (bboxRight + 1 - ox) * ax, (bboxBottom + 1 - oy) * ay};
   } else {
-    const SpriteNineSlice& n = *nineSlice;
+    const CNineSliceData& n = *nineSlice;
     const float targetW = float(width) * ax, targetH = float(height) * ay;
     float g = 0, f = 0, gv = 0, fv = 0;
     NineSliceParts(targetW, n.left, n.right, &g, &f);

@@ -12,6 +12,7 @@
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexFormat.h"
+#include "runtime/Files/Sprite/NineSlice.h"
 #include "runtime/Files/Sprite/Sprite.h"
 #include "runtime/Platform/MemoryManager.h"
 
@@ -124,22 +125,10 @@ constexpr int kCornersReversed[6] = {2, 1, 0, 3, 1, 2};  // the same triangles w
 
 }  // namespace
 
-SpriteNineSlice::~SpriteNineSlice() {
-  KV_FREE(positions);
-  KV_FREE(uvs);
-}
-
-void SpriteNineSlice::CopySettings(const SpriteNineSlice& other) {
-  left = other.left, top = other.top, right = other.right, bottom = other.bottom;
-  enabled = other.enabled;
-  std::memcpy(tileModes, other.tileModes, sizeof tileModes);
-  dirty = true;
-}
-
 namespace {
 
 struct Layout {
-  SpriteNineSlice& n;
+  CNineSliceData& n;
   // Appends a quad: target corners (x0, y0)-(x1, y1), texture corners (u0, v0)-(u1, v1).
   void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, bool reversed) {
     if (n.vertexCount + 6 > n.vertexCapacity) {
@@ -218,7 +207,7 @@ struct SliceCopies {
   }
 };
 
-void BuildLayout(SpriteNineSlice& n, float width, float height, int32_t frame, const CSprite& sprite) {
+void BuildLayout(CNineSliceData& n, float width, float height, int32_t frame, const CSprite& sprite) {
   n.cacheWidth = width, n.cacheHeight = height;
   n.cacheSprite = sprite.index, n.cacheFrame = frame;
   n.vertexCount = 0;
@@ -268,7 +257,7 @@ void BuildLayout(SpriteNineSlice& n, float width, float height, int32_t frame, c
   }
 }
 
-void DrawCached(const SpriteNineSlice& n, float x, float y, float angle, uint32_t colour, float alpha,
+void DrawCached(const CNineSliceData& n, float x, float y, float angle, uint32_t colour, float alpha,
                 const CSprite& sprite, bool stretched) {
   FrameSource src;
   if (!SourceOf(sprite, n.cacheFrame, &src)) return;
@@ -294,7 +283,7 @@ void DrawCached(const SpriteNineSlice& n, float x, float y, float angle, uint32_
 
 }  // namespace
 
-void SpriteNineSlice::Draw(float x, float y, float width, float height, float angle, uint32_t colour, float alpha,
+void CNineSliceData::Draw(float x, float y, float width, float height, float angle, uint32_t colour, float alpha,
                            int32_t frame, const CSprite& sprite, bool stretched) {
   if (sprite.kind != SPRITE_KIND_BITMAP || sprite.frameCount <= 0 || sprite.width <= 0 || sprite.height <= 0) return;
   frame %= sprite.frameCount;

@@ -11,12 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Files/Code/Array.h"
+#include "runtime/Files/Code/VariableAccess.h"
+#include "runtime/Files/Code/VariableNameSeam.h"
 #include "runtime/Files/Function/FunctionResource.h"
 #include "runtime/Files/Graphics_API/ImagePNG.h"
 #include "runtime/Files/Graphics_API/ImagePNGWrite.h"
 #include "runtime/Files/IO/AsyncTestSupport.h"
 #include "runtime/Files/IO/LoadSaveDirectories.h"
 #include "runtime/Files/Option/Options.h"
+#include "runtime/Files/Sprite/NineSlice.h"
 #include "runtime/Files/Sprite/Sprite.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
@@ -210,6 +214,74 @@ TEST_F(SpriteBuiltinsTest, PrefetchAndFlushOfAMissingSpriteLogAndAnswerZero) {
   EXPECT_EQ(lines.text,
             "sprite_prefetch: Sprite id 5 not found\nsprite_flush: Sprite id 5 not found\n"
             "sprite_prefetch_multi: parameter should be array of sprite indices\n");
+}
+
+// Property writes and reads on a script object, as a script does them.
+void Write(KVObjectBase* object, const char* name, const RValue& value, int32_t index = ARRAY_NO_INDEX) {
+  Variable_SetOnObject(object, Variable_GetSlotForName(name), index, &value);
+}
+double ReadNumber(KVObjectBase* object, const char* name, int32_t index = ARRAY_NO_INDEX) {
+  RValue out;
+  out.flags = 0;
+  RValue_InitUndefined(&out);
+  Variable_GetOnObject(object, Variable_GetSlotForName(name), index, &out, false, false);
+  const double number = RValue_Kind(&out) == KIND_NUMBER ? out.real : -999;
+  RValue_FreeIfRef(&out);
+  return number;
+}
+
+TEST_F(SpriteBuiltinsTest, NineSliceSettingsAreASpritesOwnScriptObject) {
+  WriteSave("half.png", HalfOpaquePng(10, 10));
+  ASSERT_EQ(Add("half.png"), 0);
+  value_test::Value settings = Call("sprite_get_nineslice", {Number(0)});
+  ASSERT_EQ(KindOf(settings), uint32_t(KIND_STRUCT));
+  auto* n = static_cast<CNineSliceData*>(settings.v.obj);
+  EXPECT_EQ(n, Sprite_Get(0)->nineSlice);
+  EXPECT_EQ(n->objectKind, OBJECT_KIND_NINESLICE);
+  RValue v;
+  v.flags = 0;
+  RValue_FromReal(&v, 3);
+  Write(n, "left", v);
+  EXPECT_EQ(Sprite_Get(0)->nineSlice->left, 3);
+  EXPECT_EQ(ReadNumber(n, "left"), 3);
+  ReadNumber(n, "left", 0);
+  EXPECT_EQ(errors.Last(), "trying to index a property which is not an array");
+  n->dirty = false;
+  Write(n, "enabled", v);
+  EXPECT_TRUE(n->enabled);
+  EXPECT_FALSE(n->dirty);  // the layout does not depend on the flag
+  // Whole writes and indexed writes both turn a mode outside 0..4 into stretch.
+  value_test::Value modes = value_test::NewArray();
+  modes.v.arr->Grow(5);
+  const double written[5] = {1, 2, 9, -1, 0};
+  for (int i = 0; i < 5; ++i) RValue_FromReal(modes.v.arr->ElementAt(i), written[i]);
+  lines.text.clear();
+  Write(n, "tilemode", modes.v);
+  EXPECT_EQ(n->tileModes[0], 1);
+  EXPECT_EQ(n->tileModes[1], 2);
+  EXPECT_EQ(n->tileModes[2], 0);
+  EXPECT_EQ(n->tileModes[3], 0);
+  RValue_FromReal(&v, 7);
+  Write(n, "tilemode", v, 1);
+  EXPECT_EQ(n->tileModes[1], 0);
+  EXPECT_EQ(ReadNumber(n, "tilemode", 1), 0);
+  const std::string invalid = "Invalid mode (";
+  size_t found = 0;
+  for (size_t at = lines.text.find(invalid); at != std::string::npos; at = lines.text.find(invalid, at + 1)) ++found;
+  EXPECT_EQ(found, 3u);
+  Write(n, "tilemode", v, 5);
+  EXPECT_EQ(errors.Last(), "trying to access index 5 from an array with 5 elements");
+  // -1 detaches; a plain struct is refused with a line; a settings object is attached as it is.
+  EXPECT_EQ(AsNumber(Call("sprite_set_nineslice", {Number(0), Number(-1)})), -1);
+  EXPECT_EQ(Sprite_Get(0)->nineSlice, nullptr);
+  value_test::Value plain;
+  RValue_FromObject(&plain.v, Struct_Create());
+  Call("sprite_set_nineslice", {Number(0), plain});
+  EXPECT_NE(lines.text.find("should be a nineslice object"), std::string::npos);
+  value_test::Value made = Call("sprite_nineslice_create");
+  Call("sprite_set_nineslice", {Number(0), made});
+  EXPECT_EQ(Sprite_Get(0)->nineSlice, made.v.obj);
+  EXPECT_EQ(AsNumber(Call("sprite_get_nineslice", {Number(9)})), -1);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Files/Runner/DataFileImage.h"
+#include "runtime/Files/Sprite/NineSlice.h"
 #include "runtime/Files/Sprite/Sprite.h"
 #include "tools/kvdpack/KvdData.h"
 #include "tools/kvdpack/KvdWriter.h"

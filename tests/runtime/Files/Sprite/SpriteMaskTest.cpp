@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "runtime/Files/Option/Options.h"
+#include "runtime/Files/Sprite/NineSlice.h"
 #include "runtime/Files/Sprite/Sprite.h"
 #include "tests/support/TestSprites.h"
 
@@ -153,7 +154,7 @@ TEST_F(SpriteMaskTest, ScaledBoxFollowsScaleOriginNineSliceAndTheCompatibilityEd
   EXPECT_EQ(b.bottom, 4);
   g_Options.IntegerCollisionPositions = false;
   // Borders of 2 keep their size at scale 3: the box spans the stretched width 30.
-  s->nineSlice = new SpriteNineSlice();
+  s->SetNineSlice(new CNineSliceData());
   s->nineSlice->left = s->nineSlice->top = s->nineSlice->right = s->nineSlice->bottom = 2;
   s->nineSlice->enabled = true;
   s->bboxLeft = 1;  // inside the left border: stays 1

@@ -12,6 +12,7 @@
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
+#include "runtime/Files/Sprite/NineSlice.h"
 #include "runtime/Files/Sprite/Sprite.h"
 #include "tests/support/TestSprites.h"
 
@@ -32,8 +33,8 @@ class SpriteNineSliceTest : public ::testing::Test {
     Sprite_FreeAll();
     // 30 x 30, borders of 10 on every side.
     sprite = test_sprites::FromAlphaAt(0, 30, 30, 1, false, [](int32_t, int32_t) { return 255; });
-    sprite->nineSlice = new SpriteNineSlice();
-    SpriteNineSlice& n = *sprite->nineSlice;
+    sprite->SetNineSlice(new CNineSliceData());
+    CNineSliceData& n = *sprite->nineSlice;
     n.left = n.top = n.right = n.bottom = 10;
     n.enabled = true;
   }
