@@ -5,46 +5,30 @@
 
 #include <vector>
 
+#include "bench/OffscreenDevice.h"
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Function/DrawState.h"
 #include "runtime/Files/Function/FunctionGraphics.h"
-#include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
-#include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
-#include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
-#include "runtime/Files/Graphics_API/WinMetro/RenderStateManager.h"
-#include "runtime/Files/Graphics_API/WinMetro/ShaderM.h"
-#include "runtime/Files/Graphics_API/WinMetro/StateManager.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
 #include "runtime/Files/Sprite/Sprite.h"
-#include "runtime/Platform/MemoryManager.h"
 #include "tests/support/TestSprites.h"
 
 namespace {
 
-bool StartDevice(benchmark::State& state) {
-  g_GraphicsHooks = GraphicsHooks{};
-  RenderStateManager_InstallHooks();
-  StateManager_InstallHooks();
-  ShaderM_InstallHooks();
-  VertexBuilder_InstallHooks();
-  TextureTable_InstallHooks();
-  if (GR_D3D_Init(nullptr, 640, 480, 0) && GR_D3D_StartFrame()) return true;
-  state.SkipWithError("no off-screen device");
-  return false;
-}
+using bench_device::FinishFrame;
 
-void FinishFrame() {
-  VertexBuilder_Flush();
-  MemoryManager_Free(GR_ReadFrameTarget(0, 0, 1, 1));  // waits for the frame
+bool StartDevice(benchmark::State& state) {
+  if (!bench_device::Start(state)) return false;
+  TextureTable_InstallHooks();
+  return true;
 }
 
 void StopDevice() {
-  VertexBuilder_Shutdown();
   Sprite_FreeAll();
   Texture_FreeAll();
-  GR_D3D_Release();
+  bench_device::Stop();
 }
 
 // A 16 x 16 sprite with a transparent corner, origin in the middle.

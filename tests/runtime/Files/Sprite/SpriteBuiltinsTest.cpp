@@ -3,7 +3,6 @@
 // the texture prefetch lines.
 #include <gtest/gtest.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -35,18 +34,6 @@ using test_http::Response;
 using value_test::Number;
 using value_test::String;
 
-struct Lines : tagIConsole {
-  void Output(const char* format, ...) override {
-    char buffer[2048];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    text += buffer;
-  }
-  std::string text;
-};
-
 // PNG bytes of a w x h picture whose left half is opaque.
 std::string HalfOpaquePng(int w, int h) {
   std::vector<uint32_t> pixels(size_t(w) * size_t(h));
@@ -75,13 +62,10 @@ class SpriteBuiltinsTest : public async_test::AsyncTest {
     LoadSave_OverrideSaveArea((root_ / "save").string().append("/").c_str());
     LoadSave_OverrideBundleDirectory((root_ / "bundle").string().append("/").c_str());
     g_Options.SandboxOff = false;
-    savedConsole_ = g_DebugConsole;
-    g_DebugConsole = &lines;
     Sprite_FreeAll();
   }
   void TearDown() override {
     Sprite_FreeAll();
-    g_DebugConsole = savedConsole_;
     LoadSave_OverrideSaveArea(nullptr);
     LoadSave_OverrideBundleDirectory(nullptr);
     AsyncTest::TearDown();
@@ -110,9 +94,13 @@ class SpriteBuiltinsTest : public async_test::AsyncTest {
     return nullptr;
   }
 
-  Lines lines;
+  // What went to the debug console (the fixture's capture), as one text.
+  std::string DebugText() const {
+    std::string text;
+    for (const std::string& line : debug.lines) text += line;
+    return text;
+  }
   fs::path root_;
-  tagIConsole* savedConsole_ = nullptr;
 };
 
 TEST_F(SpriteBuiltinsTest, AddedSpritesTakeNewIndicesAndFailuresLeaveTheTableAlone) {
@@ -146,7 +134,7 @@ TEST_F(SpriteBuiltinsTest, SavedFramesAndStripsHaveTheBitmapsSize) {
   Call("sprite_save", {Number(0), Number(2), String("frame.png")});
   EXPECT_EQ(SavedPngSize("frame.png"), std::make_pair(16, 16));
   Call("sprite_save", {Number(0), Number(3), String("none.png")});
-  EXPECT_NE(lines.text.find("sprite_save() failed - no bitmap data available\n"), std::string::npos);
+  EXPECT_NE(DebugText().find("sprite_save() failed - no bitmap data available\n"), std::string::npos);
   // A copy has bitmaps of its own: merging appends the frames.
   const double copy = AsNumber(Call("sprite_duplicate", {Number(0)}));
   ASSERT_EQ(copy, 1);
@@ -204,14 +192,14 @@ TEST_F(SpriteBuiltinsTest, UrlSpritesFillWhenEventSixtyArrives) {
     EXPECT_EQ(map.at("status").number, c.status) << c.path;
     EXPECT_EQ(AsNumber(Call("sprite_get_number", {Number(id)})), c.frames) << c.path;
   }
-  EXPECT_NE(lines.text.find("Failed to decode data in Sprite_Add " + server.Url("/junk.png")), std::string::npos);
+  EXPECT_NE(DebugText().find("Failed to decode data in Sprite_Add " + server.Url("/junk.png")), std::string::npos);
 }
 
 TEST_F(SpriteBuiltinsTest, PrefetchAndFlushOfAMissingSpriteLogAndAnswerZero) {
   EXPECT_EQ(AsNumber(Call("sprite_prefetch", {Number(5)})), 0);
   EXPECT_EQ(AsNumber(Call("sprite_flush", {Number(5)})), 0);
   EXPECT_EQ(AsNumber(Call("sprite_prefetch_multi", {Number(5)})), -1);
-  EXPECT_EQ(lines.text,
+  EXPECT_EQ(DebugText(),
             "sprite_prefetch: Sprite id 5 not found\nsprite_flush: Sprite id 5 not found\n"
             "sprite_prefetch_multi: parameter should be array of sprite indices\n");
 }
@@ -255,7 +243,7 @@ TEST_F(SpriteBuiltinsTest, NineSliceSettingsAreASpritesOwnScriptObject) {
   modes.v.arr->Grow(5);
   const double written[5] = {1, 2, 9, -1, 0};
   for (int i = 0; i < 5; ++i) RValue_FromReal(modes.v.arr->ElementAt(i), written[i]);
-  lines.text.clear();
+  debug.lines.clear();
   Write(n, "tilemode", modes.v);
   EXPECT_EQ(n->tileModes[0], 1);
   EXPECT_EQ(n->tileModes[1], 2);
@@ -267,7 +255,8 @@ TEST_F(SpriteBuiltinsTest, NineSliceSettingsAreASpritesOwnScriptObject) {
   EXPECT_EQ(ReadNumber(n, "tilemode", 1), 0);
   const std::string invalid = "Invalid mode (";
   size_t found = 0;
-  for (size_t at = lines.text.find(invalid); at != std::string::npos; at = lines.text.find(invalid, at + 1)) ++found;
+  const std::string text = DebugText();
+  for (size_t at = text.find(invalid); at != std::string::npos; at = text.find(invalid, at + 1)) ++found;
   EXPECT_EQ(found, 3u);
   Write(n, "tilemode", v, 5);
   EXPECT_EQ(errors.Last(), "trying to access index 5 from an array with 5 elements");
@@ -277,7 +266,7 @@ TEST_F(SpriteBuiltinsTest, NineSliceSettingsAreASpritesOwnScriptObject) {
   value_test::Value plain;
   RValue_FromObject(&plain.v, Struct_Create());
   Call("sprite_set_nineslice", {Number(0), plain});
-  EXPECT_NE(lines.text.find("should be a nineslice object"), std::string::npos);
+  EXPECT_NE(DebugText().find("should be a nineslice object"), std::string::npos);
   value_test::Value made = Call("sprite_nineslice_create");
   Call("sprite_set_nineslice", {Number(0), made});
   EXPECT_EQ(Sprite_Get(0)->nineSlice, made.v.obj);
