@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runtime/Files/Code/NameKey.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
 #include "runtime/Files/IO/LoadSave.h"
 #include "runtime/Files/Sprite/Sprite.h"
 #include "runtime/Files/Sprite/SpriteTable.h"
+#include "runtime/Platform/HashMap.h"
 #include "runtime/Platform/MemoryManager.h"
 
 namespace {
@@ -16,6 +18,23 @@ namespace {
 CSprite** g_Sprites = nullptr;
 char** g_SpriteNames = nullptr;
 int32_t g_SpriteCount = 0;
+// Name -> index. Keys are the table's own name strings: a name taken again by a later sprite is
+// re-keyed on that sprite's string, so no key outlives its string.
+HashMap<int32_t, HashMapNameKey> g_SpriteNameMap;
+
+void MapName(int32_t index) {
+  const char* name = g_SpriteNames[index];
+  if (name == nullptr) return;
+  g_SpriteNameMap.Remove(name);
+  g_SpriteNameMap.Insert(name, index);
+}
+
+void UnmapName(int32_t index) {
+  const char* name = g_SpriteNames[index];
+  if (name == nullptr) return;
+  auto* cell = g_SpriteNameMap.Find(name);
+  if (cell != nullptr && cell->value == index) g_SpriteNameMap.Remove(name);
+}
 
 char* CopyText(const char* text) {
   const size_t length = std::strlen(text);
@@ -35,6 +54,7 @@ void Grow(int32_t count) {
 }
 
 void Empty(int32_t i) {
+  UnmapName(i);
   delete g_Sprites[i];
   g_Sprites[i] = nullptr;
   KV_FREE(g_SpriteNames[i]);
@@ -72,13 +92,8 @@ const char* Sprite_GetName(int32_t spriteIndex) {
 
 int32_t Sprite_Find(const char* name) {
   if (name == nullptr) return -1;
-  // The latest sprite of a name wins, as a later record replaces an earlier mapping.
-  for (int32_t i = g_SpriteCount - 1; i >= 0; --i) {
-    if (g_Sprites[i] != nullptr && g_SpriteNames[i] != nullptr && std::strcmp(g_SpriteNames[i], name) == 0) {
-      return i;
-    }
-  }
-  return -1;
+  auto* cell = g_SpriteNameMap.Find(name);
+  return cell != nullptr ? cell->value : -1;
 }
 
 void SpriteTable_Reset(int32_t count) {
@@ -92,6 +107,7 @@ void SpriteTable_Store(int32_t spriteIndex, CSprite* sprite, const char* name) {
   g_SpriteNames[spriteIndex] = CopyText(name != nullptr ? name : "");
   sprite->index = spriteIndex;
   sprite->name = g_SpriteNames[spriteIndex];
+  MapName(spriteIndex);
 }
 
 int32_t Sprite_CreateEmpty() {
@@ -215,6 +231,7 @@ void Sprite_FreeAll() {
   for (int32_t i = 0; i < g_SpriteCount; ++i) Empty(i);
   KV_FREE(g_Sprites);
   KV_FREE(g_SpriteNames);
+  g_SpriteNameMap.Free();
   g_Sprites = nullptr;
   g_SpriteNames = nullptr;
   g_SpriteCount = 0;

@@ -118,6 +118,8 @@ TEST_F(SpriteBuiltinsTest, AddedSpritesTakeNewIndicesAndFailuresLeaveTheTableAlo
   EXPECT_EQ(AsNumber(Call("sprite_delete", {Number(0)})), 1);
   EXPECT_EQ(AsNumber(Call("sprite_delete", {Number(0)})), -1);
   EXPECT_EQ(Add("strip.png", 3), 1);
+  EXPECT_EQ(Sprite_Find("__newsprite0"), -1);  // the name went with the sprite
+  EXPECT_EQ(Sprite_Find("__newsprite1"), 1);
   EXPECT_EQ(AsNumber(Call("sprite_exists", {Number(0)})), 0);
   EXPECT_EQ(AsText(Call("sprite_get_name", {Number(0)})), "<undefined>");
   EXPECT_EQ(AsNumber(Call("sprite_get_width", {Number(0)})), -1);

@@ -108,6 +108,7 @@ TEST_F(SpriteChunkTest, RecordFormsMasksAndNineSliceRoundTrip) {
     CSprite* sprite = Sprite_Get(1);
     ASSERT_NE(sprite, nullptr);
     EXPECT_STREQ(sprite->name, "spr_disc");
+    EXPECT_EQ(Sprite_Find("spr_disc"), 1);
     EXPECT_EQ(sprite->index, 1);
     EXPECT_EQ(sprite->frameCount, c.frames);
     EXPECT_EQ(sprite->storedMaskCount, c.maskCount);
