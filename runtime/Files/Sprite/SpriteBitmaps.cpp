@@ -48,7 +48,9 @@ bool CSprite::LoadFromPixels(const uint32_t* pixels, int32_t imageWidth, int32_t
   if (pixels == nullptr || imageWidth < 0 || imageHeight < 0) {
     if (g_DebugConsole) g_DebugConsole->Output("CSprite::LoadStrip :: Unable to load sprite data\n");
   } else {
-    const int32_t n = std::max(imageCount, 1);
+    // At most one frame per column: a script's image count cannot ask for frames of no width
+    // (an absurd count would otherwise size the frame arrays past memory).
+    const int32_t n = std::clamp(imageCount, 1, std::max(imageWidth, 1));
     CBitmap32* image = WholeImage(pixels, imageWidth, imageHeight, removeBackground, smoothEdges, plain);
     frameCount = n;
     width = imageWidth / n;

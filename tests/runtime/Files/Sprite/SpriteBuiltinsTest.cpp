@@ -114,12 +114,16 @@ TEST_F(SpriteBuiltinsTest, AddedSpritesTakeNewIndicesAndFailuresLeaveTheTableAlo
   ASSERT_EQ(Add("strip.png", 3), 0);
   EXPECT_EQ(AsNumber(Call("sprite_get_number", {Number(0)})), 3);
   EXPECT_EQ(AsNumber(Call("sprite_get_width", {Number(0)})), 33);  // the last column is no frame's
+  // An image count beyond the columns gives one-pixel frames, not frames of no width.
+  EXPECT_EQ(Add("strip.png", 1 << 30), 1);
+  EXPECT_EQ(AsNumber(Call("sprite_get_number", {Number(1)})), 100);
+  EXPECT_EQ(AsNumber(Call("sprite_delete", {Number(1)})), 1);
   EXPECT_EQ(AsText(Call("sprite_get_name", {Number(0)})), "__newsprite0");
   EXPECT_EQ(AsNumber(Call("sprite_delete", {Number(0)})), 1);
   EXPECT_EQ(AsNumber(Call("sprite_delete", {Number(0)})), -1);
-  EXPECT_EQ(Add("strip.png", 3), 1);
+  EXPECT_EQ(Add("strip.png", 3), 2);
   EXPECT_EQ(Sprite_Find("__newsprite0"), -1);  // the name went with the sprite
-  EXPECT_EQ(Sprite_Find("__newsprite1"), 1);
+  EXPECT_EQ(Sprite_Find("__newsprite2"), 2);
   EXPECT_EQ(AsNumber(Call("sprite_exists", {Number(0)})), 0);
   EXPECT_EQ(AsText(Call("sprite_get_name", {Number(0)})), "<undefined>");
   EXPECT_EQ(AsNumber(Call("sprite_get_width", {Number(0)})), -1);
