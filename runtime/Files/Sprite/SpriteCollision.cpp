@@ -155,10 +155,13 @@ bool CSprite::PreciseCollision(int32_t frame, const SpriteBox& box, float x, flo
   if (std::isnan(xscale) || std::isnan(yscale) || std::isnan(otherXscale) || std::isnan(otherYscale)) return false;
   const NormalSide a(*this, frame, x, y, xscale, yscale, angle);
   const NormalSide b(*other, otherFrame, otherX, otherY, otherXscale, otherYscale, otherAngle);
-  const float right = CeilOf(std::min(box.right, otherBox.right));
-  const float bottom = CeilOf(std::min(box.bottom, otherBox.bottom));
-  for (float sy = FloorOf(std::max(box.top, otherBox.top)) + 0.5f; sy < bottom; sy += 1) {
-    for (float sx = FloorOf(std::max(box.left, otherBox.left)) + 0.5f; sx < right; sx += 1) {
+  // Whole-pixel counters: a float sample position would stop advancing far from the origin.
+  const int32_t right = int32_t(CeilOf(std::min(box.right, otherBox.right)));
+  const int32_t bottom = int32_t(CeilOf(std::min(box.bottom, otherBox.bottom)));
+  for (int32_t row = int32_t(FloorOf(std::max(box.top, otherBox.top))); row < bottom; ++row) {
+    const float sy = float(row) + 0.5f;
+    for (int32_t column = int32_t(FloorOf(std::max(box.left, otherBox.left))); column < right; ++column) {
+      const float sx = float(column) + 0.5f;
       if (a.Solid(sx, sy) && b.Solid(sx, sy)) return true;
     }
   }
