@@ -2,7 +2,8 @@
 // PNG files, with a disc sprite (precise masks) shown by two instances and a nine-slice panel. The
 // mover's Step event moves it towards the other disc, draws both sprites and reads pixels back;
 // its collision event with the other instance writes where it was. The boxes overlap frames
-// before the discs' opaque pixels do, and the event must wait for the pixels.
+// before the discs' opaque pixels do, and the event must wait for the pixels. A copy of the disc
+// made at run time reads its frame back from the page and saves it.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -31,6 +32,8 @@ KV_FUNCTION(file_text_open_write);
 KV_FUNCTION(file_text_write_string);
 KV_FUNCTION(file_text_close);
 KV_FUNCTION(string);
+KV_FUNCTION(sprite_duplicate);
+KV_FUNCTION(sprite_save);
 
 namespace {
 
@@ -59,6 +62,14 @@ constexpr int kPoints[][2] = {{8, 8}, {0, 0}, {kPanelX + 1, kPanelY + 1}, {kPane
                               {kPanelX + 18, kPanelY + 12}, {kPanelX + 34, kPanelY + 12}};
 
 }  // namespace
+
+// Create: a copy of the data file's disc reads its frame back from the page, so it can be saved;
+// the data file's own sprite has no bitmaps to save.
+KV_OBJECT_EVENT(obj_disc_mover, Create, 0) {
+  const ksl::Value copy = ksl.Call(f_sprite_duplicate, 0);
+  ksl.Call(f_sprite_save, copy, 0, "copy.png");
+  ksl.Call(f_sprite_save, 0, 0, "original.png");
+}
 
 KV_OBJECT_EVENT(obj_disc_mover, Step, 0) {
   ksl.self[v_x] += ksl::Value(kStep);
@@ -139,7 +150,8 @@ TEST(SpriteCollisionRunTest, PreciseDiscsCollideOnlyWhenOpaquePixelsMeetAndThePa
   kvd::Object mover;
   mover.name = "obj_disc_mover";
   mover.sprite = 0;
-  mover.events = {kvd::ObjectEvent{EVENT_STEP, EVENT_STEP_NORMAL,
+  mover.events = {kvd::ObjectEvent{EVENT_CREATE, 0, CompiledGame_FindCodeIndex("ksl_Object_obj_disc_mover_Create_0")},
+                  kvd::ObjectEvent{EVENT_STEP, EVENT_STEP_NORMAL,
                                    CompiledGame_FindCodeIndex("ksl_Object_obj_disc_mover_Step_0")},
                   kvd::ObjectEvent{EVENT_COLLISION, 1,
                                    CompiledGame_FindCodeIndex("ksl_Object_obj_disc_mover_Collision_1")}};
@@ -186,6 +198,22 @@ TEST(SpriteCollisionRunTest, PreciseDiscsCollideOnlyWhenOpaquePixelsMeetAndThePa
                                " " + std::to_string(kBlue) + " " + std::to_string(kGreen) + " " +
                                std::to_string(kBlue) + " ";
   EXPECT_EQ(pixels, expected) << logText;
+  // The copy's frame, read back from its page, is the disc.
+  png_image saved{};
+  saved.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&saved, (dir / "home" / "spritecollide" / "copy.png").c_str())) << logText;
+  saved.format = PNG_FORMAT_RGBA;
+  std::vector<uint32_t> copy(size_t(saved.width) * saved.height);
+  ASSERT_TRUE(png_image_finish_read(&saved, nullptr, copy.data(), 0, nullptr));
+  ASSERT_EQ(saved.width, uint32_t(kDiscSize));
+  ASSERT_EQ(saved.height, uint32_t(kDiscSize));
+  for (int y = 0; y < kDiscSize; ++y) {
+    for (int x = 0; x < kDiscSize; ++x) {
+      EXPECT_EQ(copy[size_t(y) * kDiscSize + x] >> 24, DiscOpaque(x, y) ? 255u : 0u) << x << ", " << y;
+    }
+  }
+  EXPECT_FALSE(fs::exists(dir / "home" / "spritecollide" / "original.png"));
+  EXPECT_NE(logText.find("sprite_save() failed - no bitmap data available"), std::string::npos);
   if (!HasFailure()) fs::remove_all(dir);
 }
 
