@@ -3,59 +3,23 @@
 // reads it. Skipped without a display.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 #include "host/gpu/GpuDevice.h"
 #include "host/gpu/GpuSwapChain.h"
-#include "host/window/HostWindow.h"
 #include "runtime/Files/Function/DrawState.h"
 #include "runtime/Files/Graphics/DrawShapes.h"
-#include "runtime/Files/Graphics_API/WinMetro/FrameTiming.h"
-#include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
-#include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
-#include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
-#include "runtime/Files/Graphics_API/WinMetro/RenderStateManager.h"
-#include "runtime/Files/Graphics_API/WinMetro/ShaderM.h"
-#include "runtime/Files/Graphics_API/WinMetro/StateManager.h"
-#include "runtime/Files/Graphics_API/WinMetro/TexturePage.h"
-#include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
-#include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
 #include "runtime/Files/Sprite/Sprite.h"
-#include "runtime/Win32/Window.h"
-#include "runtime/Win32/WindowHooks.h"
-#include "tests/support/TestDisplay.h"
 #include "tests/support/TestSprites.h"
+#include "tests/support/TestWindowDevice.h"
 
 namespace {
 
 TEST(SpriteWindow, TrimmedQuarterDrawsPlainMirroredAndTurnedOnADisplay) {
   TestDisplay display;
-  if (!display.Available()) GTEST_SKIP() << "no display";
-  host::VideoQuit();
-  ASSERT_TRUE(host::VideoInit(host::VideoDriver::Auto));
-  if (!host::VideoHasDisplay()) {
-    host::VideoQuit();
-    GTEST_SKIP() << "the display could not be opened";
-  }
   const int w = 48, h = 48;
-  g_WindowSettings = WindowSettings{};
-  g_WindowSettings.windowWidth = w;
-  g_WindowSettings.windowHeight = h;
-  g_GameWindow = GameWindowState{};
-  Window_Create(w, h);
-  ASSERT_NE(g_GameWindow.handle, nullptr);
-  g_Display = DisplayState{};
-  g_GraphicsHooks = GraphicsHooks{};
-  RenderStateManager_InstallHooks();
-  StateManager_InstallHooks();
-  ShaderM_InstallHooks();
-  VertexBuilder_InstallHooks();
+  if (const char* skip = test_window::Open(display, w, h)) GTEST_SKIP() << skip;
   TextureTable_InstallHooks();
-  std::memset(g_TargetLevels, 0, sizeof g_TargetLevels);
-  g_CurrentTargetLevel = 0;
-  g_SleepTimingForced = 1;
-  ASSERT_TRUE(GR_D3D_Init(g_GameWindow.handle, w, h, 0));
   Sprite_FreeAll();
   // 8 x 8, only the bottom-right quarter opaque (white), origin (4, 4); trimmed to that quarter.
   CSprite* s = test_sprites::FromAlphaAt(0, 8, 8, 1, false, [](int32_t x, int32_t y) { return x >= 4 && y >= 4 ? 255 : 0; },
@@ -88,15 +52,7 @@ TEST(SpriteWindow, TrimmedQuarterDrawsPlainMirroredAndTurnedOnADisplay) {
 
   g_CullingOff = false;
   Sprite_FreeAll();
-  VertexBuilder_Shutdown();
-  Texture_FreeAll();
-  GR_D3D_Release();
-  std::memset(g_TargetLevels, 0, sizeof g_TargetLevels);
-  while (g_TexturePages) TexturePage_Free(g_TexturePages);
-  g_GraphicsHooks = GraphicsHooks{};
-  Window_Destroy(g_GameWindow.handle);
-  host::VideoQuit();
-  g_SleepTimingForced = 0;
+  test_window::Close();
 }
 
 }  // namespace
