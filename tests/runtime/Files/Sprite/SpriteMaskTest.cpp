@@ -102,6 +102,17 @@ TEST_F(SpriteMaskTest, MirroredSpriteMeetsAPixelTheSameWayUnderBothRuleSets) {
   }
 }
 
+TEST_F(SpriteMaskTest, PairsFarFromTheOriginAreStillDecided) {
+  // Past 2^24 a float position no longer moves by 1: the walk must still end, and still hit.
+  CSprite* a = test_sprites::FromAlphaAt(0, 4, 4, 1, true, [](int32_t, int32_t) { return 255; });
+  CSprite* b = test_sprites::FromAlphaAt(1, 4, 4, 1, true, [](int32_t, int32_t) { return 255; });
+  const float far = 3.0e7f;
+  const SpriteBox box{far, 0, far + 4, 4};
+  EXPECT_TRUE(a->PreciseCollision(0, box, far, 0, 1, 1, 0, b, 0, box, far, 0, 1, 1, 0));
+  const SpriteBox apart{far + 8, 0, far + 12, 4};
+  EXPECT_FALSE(a->PreciseCollision(0, box, far, 0, 1, 1, 0, b, 0, apart, far + 8, 0, 1, 1, 0));
+}
+
 TEST_F(SpriteMaskTest, ShapeTestsReadTheMaskUnderTheInstance) {
   // 8 x 8, only the left column solid; instance at (20, 30), origin 0.
   CSprite* s = test_sprites::FromAlphaAt(0, 8, 8, 1, true, [](int32_t x, int32_t) { return x == 0 ? 255 : 0; });
