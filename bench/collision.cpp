@@ -23,6 +23,7 @@
 #include "runtime/Files/Sprite/Sprite.h"
 #include "runtime/Files/Support/DSList.h"
 #include "runtime/Files/Support/DSTables.h"
+#include "tests/support/TestSprites.h"
 
 namespace {
 
@@ -42,11 +43,8 @@ World& TheWorld() {
     if (!g_GCObjectContainer) GCObjectContainer_Create();
     InstanceSeam_Reset();
     InstanceTree_Reset();
-    CSprite sprite;
-    sprite.width = sprite.height = 16;
-    sprite.frameCount = 1;
-    sprite.bboxRight = sprite.bboxBottom = 15;
-    Sprite_Define(0, sprite);
+    Sprite_FreeAll();
+    test_sprites::OpaqueAt(0, 16, 16, 1);
     InstanceSeam_StartRoom();
     Room_SetLastInstanceId(100000);
     InstanceSeam_DefineObject(kNest, "obj_nest", -1);

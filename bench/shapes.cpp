@@ -2,45 +2,20 @@
 // buffer submitted (drawn through the batch in chunks), each frame drawn and waited for.
 #include <benchmark/benchmark.h>
 
+#include "bench/OffscreenDevice.h"
 #include "runtime/Files/Buffer/Buffer_Vertex.h"
 #include "runtime/Files/Function/DrawState.h"
 #include "runtime/Files/Graphics/DrawShapes.h"
-#include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
-#include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
-#include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
-#include "runtime/Files/Graphics_API/WinMetro/RenderStateManager.h"
-#include "runtime/Files/Graphics_API/WinMetro/ShaderM.h"
-#include "runtime/Files/Graphics_API/WinMetro/StateManager.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexFormat.h"
-#include "runtime/Platform/MemoryManager.h"
 
 namespace {
 
-bool StartDevice(benchmark::State& state) {
-  g_GraphicsHooks = GraphicsHooks{};
-  RenderStateManager_InstallHooks();
-  StateManager_InstallHooks();
-  ShaderM_InstallHooks();
-  VertexBuilder_InstallHooks();
-  if (GR_D3D_Init(nullptr, 640, 480, 0) && GR_D3D_StartFrame()) return true;
-  state.SkipWithError("no off-screen device");
-  return false;
-}
-
-void FinishFrame() {
-  VertexBuilder_Flush();
-  MemoryManager_Free(GR_ReadFrameTarget(0, 0, 1, 1));  // waits for the frame
-}
-
-void StopDevice() {
-  VertexBuilder_Shutdown();
-  GR_D3D_Release();
-}
+using bench_device::FinishFrame;
 
 void BM_FilledRectangles(benchmark::State& state) {
   const int count = int(state.range(0));
-  if (!StartDevice(state)) return;
+  if (!bench_device::Start(state)) return;
   Draw_SetColour(0x3366CC);
   for (auto _ : state) {
     VertexBuilder_FrameReset();
@@ -52,13 +27,13 @@ void BM_FilledRectangles(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * count);
   state.SetLabel("rectangles");
-  StopDevice();
+  bench_device::Stop();
 }
 BENCHMARK(BM_FilledRectangles)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_VertexBufferSubmit(benchmark::State& state) {
   const int vertices = int(state.range(0));
-  if (!StartDevice(state)) return;
+  if (!bench_device::Start(state)) return;
   VertexFormat_Begin();
   VertexFormat_Add(kVertexTypeFloat2, kUsagePosition);
   VertexFormat_Add(kVertexTypeColour, kUsageColour);
@@ -80,7 +55,7 @@ void BM_VertexBufferSubmit(benchmark::State& state) {
   state.SetLabel("vertices");
   VertexBuffer_DeleteAll();
   VertexFormat_FreeAll();
-  StopDevice();
+  bench_device::Stop();
 }
 BENCHMARK(BM_VertexBufferSubmit)->Arg(60000)->Unit(benchmark::kMillisecond);
 

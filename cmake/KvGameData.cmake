@@ -8,10 +8,12 @@ target_include_directories(kvdgen PRIVATE ${CMAKE_SOURCE_DIR})
 
 file(GLOB_RECURSE kv_game_data_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
 
+# The sprites come from the pictures kvdgen makes: it writes their manifest beside them.
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/data.kvd
-  COMMAND kvdpack ${CMAKE_SOURCE_DIR}/data/game.json ${CMAKE_BINARY_DIR}/data.kvd
-  DEPENDS kvdpack ${kv_game_data_sources}
+  COMMAND kvdpack ${CMAKE_SOURCE_DIR}/data/game.json ${CMAKE_BINARY_DIR}/placeholder/sprites.json
+          ${CMAKE_BINARY_DIR}/data.kvd
+  DEPENDS kvdpack ${kv_game_data_sources} ${CMAKE_BINARY_DIR}/placeholder/made
   COMMENT "Packing the default game data into data.kvd"
   VERBATIM)
 

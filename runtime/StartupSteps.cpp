@@ -265,7 +265,7 @@ RunnerSteps RunnerSteps_Defaults() {
   s.freeInstanceIdMap = Instance_ClearIdMap;
   s.freeRunInstances = Run_FreePersistentCarry;
   s.freeObjects = ObjectStartup_Free;
-  s.freeSprites = Sprite_FreeAll;
+  s.freeSprites = Sprite_Shutdown;
   s.freeBackgroundsAndTextures = Texture_FreeAll;
   s.freeScripts = Script_Free;
   s.freeBuiltinVariables = Variable_ClearBuiltIns;

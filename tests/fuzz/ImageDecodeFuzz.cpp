@@ -1,7 +1,7 @@
 // libFuzzer target of the page and image decoders: the input goes to the compact-image, PNG,
-// JPEG and GIF readers, each from a block of exactly the input's size. Run by hand (clang, best
-// in the sanitizer build):
-//   <build>/tests/fuzz/fuzz_image_decode [corpus folder]
+// JPEG and GIF readers, each from a block of exactly the input's size, and to the sprite loader
+// that sprite_add runs on a file or a download. Run by hand (clang, best in the sanitizer build):
+//   <build>/tests/fuzz/fuzz_image_decode [corpus folder] tests/fuzz/images
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +11,7 @@
 #include "runtime/Files/Graphics_API/ImageGIF.h"
 #include "runtime/Files/Graphics_API/ImageJPEG.h"
 #include "runtime/Files/Graphics_API/ImagePNG.h"
+#include "runtime/Files/Sprite/Sprite.h"
 #include "runtime/Platform/MemoryManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -23,6 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   KV_FREE(PNG_DecodeOwned(exact, n, &w, &h, true));
   KV_FREE(JPEG_DecodeImage(exact, n, &w, &h));
   KV_FREE(ReadGIF(exact, n, &w, &h));
+  {
+    CSprite sprite;
+    sprite.LoadFromEncoded(exact, n, 2, true, false, false, 0, 0, true);
+  }
   std::free(exact);
   return 0;
 }

@@ -60,13 +60,53 @@ struct KindFile : kvd::ManifestReader {
   }
 };
 
+// The builder's manifest of the pictures just made ({"sprites": [...]}, a null per unused slot):
+// each slot's strip by its absolute path, cut into its frames, with its origin; a slot whose mask
+// comes from the pixels collides precisely, the others by their box.
+bool WriteSpriteManifest(const GenerateOptions& o, const std::vector<SpriteSlot>& slots,
+                         const std::vector<std::pair<int32_t, int32_t>>& origins, int32_t slotCount,
+                         std::string* error) {
+  json_object* list = json_object_new_array();
+  for (int32_t i = 0; i < slotCount; ++i) json_object_array_add(list, nullptr);
+  const fs::path folder = fs::absolute(fs::path(o.outFolder) / "sprites");
+  for (size_t k = 0; k < slots.size(); ++k) {
+    const SpriteSlot& slot = slots[k];
+    char name[16];
+    std::snprintf(name, sizeof name, "%04d.png", int(slot.index));
+    json_object* strip = json_object_new_object();
+    json_object_object_add(strip, "file", json_object_new_string((folder / name).c_str()));
+    json_object_object_add(strip, "count", json_object_new_int(slot.frames));
+    json_object* e = json_object_new_object();
+    const std::string spriteName = slot.name.empty() ? "sprite_" + std::to_string(slot.index) : slot.name;
+    json_object_object_add(e, "name", json_object_new_string(spriteName.c_str()));
+    json_object_object_add(e, "strip", strip);
+    json_object* origin = json_object_new_array();
+    json_object_array_add(origin, json_object_new_int(origins[k].first));
+    json_object_array_add(origin, json_object_new_int(origins[k].second));
+    json_object_object_add(e, "origin", origin);
+    json_object_object_add(e, "collision", json_object_new_string(slot.pixelMask ? "precise" : "rectangle"));
+    json_object_object_add(e, "masks", json_object_new_string(slot.pixelMask ? "separate" : "none"));
+    json_object_array_put_idx(list, size_t(slot.index), e);
+  }
+  json_object* root = json_object_new_object();
+  json_object_object_add(root, "sprites", list);
+  const std::string path = (fs::path(o.outFolder) / "sprites.json").string();
+  const bool written = json_object_to_file_ext(path.c_str(), root, JSON_C_TO_STRING_PLAIN) == 0;
+  json_object_put(root);
+  if (!written && error) *error = "cannot write " + path;
+  return written;
+}
+
 // A mask taken from the pixels: "precise", or the slot another sprite names as its mask
 // ("sprite 1083"), whose picture is then the collision shape.
 bool Sprites(const GenerateOptions& o, std::string* error) {
   KindFile file{{error}, o.dataFolder + "/sprites.json"};
   std::vector<SpriteSlot> slots;
   std::set<int32_t> maskSprites;
+  std::vector<std::pair<int32_t, int32_t>> origins;  // per slot in `slots`
+  int32_t slotCount = 0;
   bool ok = file.Each("sprites", [&](json_object* e, const std::string& at, int32_t position) {
+    slotCount = position + 1;
     SpriteSlot slot;
     bool unused = false;
     std::string mask;
@@ -85,6 +125,13 @@ bool Sprites(const GenerateOptions& o, std::string* error) {
     if (slot.frames <= 0 || slot.frames > 1024) return file.Fail(at + ".frames", "must be 1..1024");
     slot.index = position;
     slot.pixelMask = mask == "precise";
+    std::pair<int32_t, int32_t> origin{0, 0};
+    if (json_object* o = file.Get(e, "origin")) {
+      if (!json_object_is_type(o, json_type_array) || json_object_array_length(o) != 2)
+        return file.Fail(at + ".origin", "expected [x, y]");
+      origin = {json_object_get_int(json_object_array_get_idx(o, 0)), json_object_get_int(json_object_array_get_idx(o, 1))};
+    }
+    origins.push_back(origin);
     if (mask.rfind("sprite ", 0) == 0) maskSprites.insert(int32_t(std::atoi(mask.c_str() + 7)));
     slots.push_back(slot);
     return true;
@@ -99,7 +146,7 @@ bool Sprites(const GenerateOptions& o, std::string* error) {
     std::snprintf(name, sizeof name, "%04d.png", int(slot.index));
     if (!WritePng((folder / name).string(), DrawSpriteStrip(slot), error)) return false;
   }
-  return true;
+  return WriteSpriteManifest(o, slots, origins, slotCount, error);
 }
 
 bool Fonts(const GenerateOptions& o, std::string* error) {

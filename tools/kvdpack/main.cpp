@@ -1,13 +1,15 @@
 // kvdpack: writes a data file from a JSON manifest.
-//   kvdpack <manifest.json> <output.kvd>
+//   kvdpack <manifest.json> [<more.json> ...] <output.kvd>
+// A further manifest adds the kinds it holds (the default data's generated sprites); a kind given
+// twice is an error.
 #include <cstdio>
 #include <string>
 
 #include "tools/kvdpack/KvdData.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: kvdpack <manifest.json> <output.kvd>\n");
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: kvdpack <manifest.json> [<more.json> ...] <output.kvd>\n");
     return 2;
   }
   kvd::DataFile data;
@@ -16,9 +18,23 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kvdpack: %s\n", error.c_str());
     return 1;
   }
+  for (int i = 2; i + 1 < argc; ++i) {
+    kvd::DataFile more;
+    if (!kvd::LoadManifest(argv[i], &more, &error)) {
+      std::fprintf(stderr, "kvdpack: %s\n", error.c_str());
+      return 1;
+    }
+    if (more.sprites) {
+      if (data.sprites) {
+        std::fprintf(stderr, "kvdpack: %s: sprites are given twice\n", argv[i]);
+        return 1;
+      }
+      data.sprites = std::move(more.sprites);
+    }
+  }
   std::vector<uint8_t> bytes = kvd::Build(data);
-  if (!kvd::WriteFile(argv[2], bytes)) {
-    std::fprintf(stderr, "kvdpack: cannot write %s\n", argv[2]);
+  if (!kvd::WriteFile(argv[argc - 1], bytes)) {
+    std::fprintf(stderr, "kvdpack: cannot write %s\n", argv[argc - 1]);
     return 1;
   }
   return 0;

@@ -14,6 +14,7 @@
 #include "runtime/Files/Function/FunctionInstance.h"
 #include "runtime/Files/Function/FunctionJson.h"
 #include "runtime/Files/Function/FunctionMath.h"
+#include "runtime/Files/Function/FunctionResource.h"
 #include "runtime/Files/Function/Function_Misc.h"
 #include "runtime/Files/Function/OsFacts.h"
 #include "runtime/Files/Function/Function_Time.h"
@@ -47,7 +48,7 @@ const ModuleGroup kModuleGroups[] = {
     {"File..",
      {FunctionFile_Register, FunctionHttp_Register, FunctionJson_Register,
       FunctionFile_RegisterTail}},
-    {"Resource..", {nullptr /* asset built-ins */, TextureBuiltins_Register}},
+    {"Resource..", {Resource_RegisterSpriteBuiltins, TextureBuiltins_Register}},
     {"Interaction..", {InteractionFunctions_Register, nullptr /* gestures */}},
     {"3D..", {Matrix_RegisterBuiltins, Light_RegisterBuiltins}},  // matrix and GPU-state built-ins
     {"Particle..", {nullptr}},

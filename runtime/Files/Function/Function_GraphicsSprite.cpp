@@ -9,9 +9,12 @@
 #include "runtime/Files/Function/DrawState.h"
 #include "runtime/Files/Function/FunctionGraphics.h"
 #include "runtime/Files/Function/FunctionTable.h"
+#include "runtime/Files/Graphics/DrawRecorder.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Room/Room_Main.h"
+#include "runtime/Files/Shader/ShaderRecord.h"
+#include "runtime/Files/Shader/Shader_Main.h"
 #include "runtime/Files/Sprite/Sprite.h"
 
 namespace {
@@ -37,6 +40,33 @@ int32_t IntFrame(KVObjectBase* self, RValue* args) {
   return I(1);
 }
 
+// What a sprite draw tells the draw recorder (tests only): the sprite, the frame, where, how
+// scaled and turned, in which colour and alpha and under which shader.
+struct SpriteDrawn {
+  float frame;
+  float x, y;
+  float xScale = 1, yScale = 1, angle = 0;
+  uint32_t colour = kWhite;
+  float alpha = 1;
+};
+inline void Record(const char* call, int32_t sprite, const SpriteDrawn& d) {
+  if (g_DrawRecordSink == nullptr) [[likely]] return;
+  DrawRecord record;
+  record.call = call;
+  record.sprite = sprite;
+  const float frame = std::floor(d.frame);
+  record.frame = frame > -2147483520.0f && frame < 2147483520.0f ? static_cast<int32_t>(frame) : 0;
+  record.x = d.x;
+  record.y = d.y;
+  record.xScale = d.xScale;
+  record.yScale = d.yScale;
+  record.angle = d.angle;
+  record.colour = d.colour & 0xFFFFFFu;
+  record.alpha = d.alpha;
+  if (const ShaderRecord* shader = Shader_GetCurrent()) record.shader = shader->index;
+  g_DrawRecordSink->Drew(record);
+}
+
 // The sprite of argument 0, or null after the report.
 const CSprite* Sprite(RValue* args) {
   const int32_t index = I(0);
@@ -46,6 +76,9 @@ const CSprite* Sprite(RValue* args) {
   }
   return Sprite_Get(index);
 }
+
+// A stretched draw's scale: the target size over the sprite's.
+inline float Ratio(float target, int32_t size) { return size > 0 ? target / float(size) : 1.0f; }
 
 // The part, general and pos forms draw bitmap sprites only.
 bool BitmapOnly(const CSprite* s, const char* name) {
@@ -74,15 +107,24 @@ KV_BUILTIN(F_DrawSelf) {
   }
   s->Draw(instance->GetImageIndex(), instance->x, instance->y, instance->image_xscale, instance->image_yscale,
           instance->image_angle, instance->image_blend, instance->image_alpha);
+  Record("draw_self", instance->sprite_index,
+         {instance->GetImageIndex(), instance->x, instance->y, instance->image_xscale, instance->image_yscale,
+          instance->image_angle, instance->image_blend, instance->image_alpha});
 }
 
 KV_BUILTIN(F_DrawSprite) {
-  if (const CSprite* s = Sprite(args)) s->DrawSimple(RealFrame(self, F(1)), F(2), F(3));
+  if (const CSprite* s = Sprite(args)) {
+    const float frame = RealFrame(self, F(1));
+    s->DrawSimple(frame, F(2), F(3));
+    Record("draw_sprite", I(0), {frame, F(2), F(3), 1, 1, 0, kWhite, Draw_GetAlpha()});
+  }
 }
 
 KV_BUILTIN(F_DrawSpriteExt) {
   if (const CSprite* s = Sprite(args)) {
-    s->Draw(RealFrame(self, F(1)), F(2), F(3), F(4), F(5), F(6), uint32_t(I(7)) & 0xFFFFFFu, F(8));
+    const float frame = RealFrame(self, F(1));
+    s->Draw(frame, F(2), F(3), F(4), F(5), F(6), uint32_t(I(7)) & 0xFFFFFFu, F(8));
+    Record("draw_sprite_ext", I(0), {frame, F(2), F(3), F(4), F(5), F(6), uint32_t(I(7)), F(8)});
   }
 }
 
@@ -94,39 +136,52 @@ KV_BUILTIN(F_DrawSpritePos) {
   }
   if (!BitmapOnly(s, "draw_sprite_pos")) return;
   s->DrawPos(I(1), F(2), F(3), F(4), F(5), F(6), F(7), F(8), F(9), 0xFFFFFFFFu, F(10));
+  Record("draw_sprite_pos", I(0), {float(I(1)), F(2), F(3), 1, 1, 0, kWhite, F(10)});
 }
 
 KV_BUILTIN(F_DrawSpriteStretched) {
   const CSprite* s = Sprite(args);
   if (s == nullptr) return;
   NoteSkeleton(s, "draw_sprite_stretched");
-  s->DrawStretched(IntFrame(self, args), F(2), F(3), F(4), F(5), kWhite, Draw_GetAlpha());
+  const int32_t frame = IntFrame(self, args);
+  s->DrawStretched(frame, F(2), F(3), F(4), F(5), kWhite, Draw_GetAlpha());
+  Record("draw_sprite_stretched", I(0), {float(frame), F(2), F(3), Ratio(F(4), s->width), Ratio(F(5), s->height),
+                                         0, kWhite, Draw_GetAlpha()});
 }
 
 KV_BUILTIN(F_DrawSpriteStretchedExt) {
   const CSprite* s = Sprite(args);
   if (s == nullptr) return;
   NoteSkeleton(s, "draw_sprite_stretched_ext");
-  s->DrawStretched(IntFrame(self, args), F(2), F(3), F(4), F(5), uint32_t(I(6)), F(7));
+  const int32_t frame = IntFrame(self, args);
+  s->DrawStretched(frame, F(2), F(3), F(4), F(5), uint32_t(I(6)), F(7));
+  Record("draw_sprite_stretched_ext", I(0), {float(frame), F(2), F(3), Ratio(F(4), s->width), Ratio(F(5), s->height),
+                                             0, uint32_t(I(6)), F(7)});
 }
 
 KV_BUILTIN(F_DrawSpritePart) {
   const CSprite* s = Sprite(args);
   if (s == nullptr || !BitmapOnly(s, "draw_sprite_part")) return;
-  s->DrawPart(IntFrame(self, args), F(2), F(3), F(4), F(5), F(6), F(7), 1, 1, kWhite, Draw_GetAlpha());
+  const int32_t frame = IntFrame(self, args);
+  s->DrawPart(frame, F(2), F(3), F(4), F(5), F(6), F(7), 1, 1, kWhite, Draw_GetAlpha());
+  Record("draw_sprite_part", I(0), {float(frame), F(6), F(7), 1, 1, 0, kWhite, Draw_GetAlpha()});
 }
 
 KV_BUILTIN(F_DrawSpritePartExt) {
   const CSprite* s = Sprite(args);
   if (s == nullptr || !BitmapOnly(s, "draw_sprite_part_ext")) return;
-  s->DrawPart(IntFrame(self, args), F(2), F(3), F(4), F(5), F(6), F(7), F(8), F(9), uint32_t(I(10)), F(11));
+  const int32_t frame = IntFrame(self, args);
+  s->DrawPart(frame, F(2), F(3), F(4), F(5), F(6), F(7), F(8), F(9), uint32_t(I(10)), F(11));
+  Record("draw_sprite_part_ext", I(0), {float(frame), F(6), F(7), F(8), F(9), 0, uint32_t(I(10)), F(11)});
 }
 
 KV_BUILTIN(F_DrawSpriteGeneral) {
   const CSprite* s = Sprite(args);
   if (s == nullptr || !BitmapOnly(s, "draw_sprite_general")) return;
-  s->DrawGeneral(IntFrame(self, args), F(2), F(3), F(4), F(5), F(6), F(7), F(8), F(9), F(10), uint32_t(I(11)),
-                 uint32_t(I(12)), uint32_t(I(13)), uint32_t(I(14)), F(15));
+  const int32_t frame = IntFrame(self, args);
+  s->DrawGeneral(frame, F(2), F(3), F(4), F(5), F(6), F(7), F(8), F(9), F(10), uint32_t(I(11)), uint32_t(I(12)),
+                 uint32_t(I(13)), uint32_t(I(14)), F(15));
+  Record("draw_sprite_general", I(0), {float(frame), F(6), F(7), F(8), F(9), F(10), uint32_t(I(11)), F(15)});
 }
 
 void Tiled(KVObjectBase* self, RValue* args, const char* name, float xscale, float yscale, uint32_t colour,
@@ -135,8 +190,10 @@ void Tiled(KVObjectBase* self, RValue* args, const char* name, float xscale, flo
   if (s == nullptr) return;
   NoteSkeleton(s, name);
   if (Run_CurrentRoom == nullptr) return;
-  s->DrawTiled(IntFrame(self, args), F(2), F(3), xscale, yscale, true, true, 0, 0, float(Run_CurrentRoom->width),
+  const int32_t frame = IntFrame(self, args);
+  s->DrawTiled(frame, F(2), F(3), xscale, yscale, true, true, 0, 0, float(Run_CurrentRoom->width),
                float(Run_CurrentRoom->height), colour, alpha);
+  Record(name, I(0), {float(frame), F(2), F(3), xscale, yscale, 0, colour, alpha});
 }
 
 KV_BUILTIN(F_DrawSpriteTiled) { Tiled(self, args, "draw_sprite_tiled", 1, 1, kWhite, Draw_GetAlpha()); }

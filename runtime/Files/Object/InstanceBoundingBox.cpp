@@ -9,6 +9,7 @@
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/SpatialIndex.h"
 #include "runtime/Files/Option/Options.h"
+#include "runtime/Files/Sprite/NineSlice.h"
 #include "runtime/Files/Sprite/Sprite.h"
 
 namespace {
@@ -38,11 +39,20 @@ void CInstance::Compute_BoundingBox(bool updateSpatialTree) {
   const float oy = static_cast<float>(mask->originY);
   const float bl = mask->bboxLeft, bt = mask->bboxTop, br = mask->bboxRight, bb = mask->bboxBottom;
   const float sx = image_xscale, sy = image_yscale;
+  const bool nineSlice = mask->nineSlice != nullptr && mask->nineSlice->enabled;
   if (image_angle != 0) {
-    const float localLeft = sx * (std::min(bl, br) - ox);
-    const float localRight = sx * (std::max(bl, br) - ox + 1);
-    const float localTop = sy * (std::min(bt, bb) - oy);
-    const float localBottom = sy * (std::max(bt, bb) - oy + 1);
+    float localLeft, localRight, localTop, localBottom;
+    if (nineSlice) {
+      const SpriteBox scaled = mask->ComputeScaledBBox(sx, sy);
+      const float e = integerMode ? 1.0f : 0.0f;  // the scaled box's inclusive edges, made exclusive
+      localLeft = scaled.left, localTop = scaled.top;
+      localRight = scaled.right + e, localBottom = scaled.bottom + e;
+    } else {
+      localLeft = sx * (std::min(bl, br) - ox);
+      localRight = sx * (std::max(bl, br) - ox + 1);
+      localTop = sy * (std::min(bt, bb) - oy);
+      localBottom = sy * (std::max(bt, bb) - oy + 1);
+    }
     const float radians = image_angle * kPi / 180.0f;
     const float c = std::cos(radians), n = std::sin(radians);
     bboxLeft = x + std::min(c * localLeft, c * localRight) + std::min(n * localTop, n * localBottom);
@@ -55,6 +65,12 @@ void CInstance::Compute_BoundingBox(bool updateSpatialTree) {
       bboxRight = RoundEven(bboxRight) - 1;
       bboxBottom = RoundEven(bboxBottom) - 1;
     }
+  } else if (nineSlice) {
+    const SpriteBox scaled = mask->ComputeScaledBBox(sx, sy);
+    bboxLeft = scaled.left + x;
+    bboxRight = scaled.right + x;
+    bboxTop = scaled.top + y;
+    bboxBottom = scaled.bottom + y;
   } else {
     float left = (bl - ox) * sx + x;
     float right = sx * (br - bl + 1) + left;

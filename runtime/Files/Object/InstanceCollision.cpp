@@ -13,6 +13,7 @@ using namespace collision_detail;
 namespace {
 
 inline float Round(float value) { return std::nearbyint(value); }
+inline int32_t Whole(float value) { return RoundedPixel(value); }
 
 // Outside the box as the point test sees it, for the bounding rectangle of two points.
 inline bool OutsideForPointTest(const CInstance* instance, float x1, float y1, float x2, float y2) {
@@ -35,8 +36,8 @@ bool CInstance::CollidesWithPoint(float px, float py, bool precise) {
     if (!box.ContainsPoint(px, py)) return false;
   }
   if (precise && mask->preciseMask) {
-    return mask->CollidePoint(PlacementOf(this, true), BoxOf(this), static_cast<int32_t>(Round(px)),
-                              static_cast<int32_t>(Round(py)));
+    return mask->CollidePoint(FrameOf(this), RoundedX(this), RoundedY(this), image_xscale, image_yscale,
+                              image_angle, Whole(px), Whole(py));
   }
   return true;
 }
@@ -59,7 +60,8 @@ bool CInstance::CollidesWithRectangle(float x1, float y1, float x2, float y2, bo
     if (IntegerMode()) {
       minX = Round(minX), minY = Round(minY), maxX = Round(maxX), maxY = Round(maxY);
     }
-    return mask->CollideRectangle(PlacementOf(this, true), BoxOf(this), minX, minY, maxX, maxY);
+    return mask->CollideRectangle(FrameOf(this), BoxOf(this), RoundedX(this), RoundedY(this), image_xscale,
+                                  image_yscale, image_angle, SpriteBox{minX, minY, maxX, maxY});
   }
   if (IntegerMode()) return true;
   return HoldsPixelCentre(std::max(minX, bboxLeft), std::min(maxX, bboxRight)) &&
@@ -100,7 +102,9 @@ bool CInstance::CollidesWithEllipse(float x1, float y1, float x2, float y2, bool
     if (!box.IntersectsEllipse(cx, cy, std::fabs(x1 - x2) * 0.5f, std::fabs(y2 - y1) * 0.5f)) return false;
   }
   if (precise && (instanceFlags & INSTANCE_PRECISE_TEST) != 0) {
-    return mask->CollideEllipse(PlacementOf(this, true), BoxOf(this), Round(x1), Round(y1), Round(x2), Round(y2));
+    return mask->CollideEllipse(FrameOf(this), BoxOf(this), RoundedX(this), RoundedY(this), image_xscale,
+                                image_yscale, image_angle, SpriteBox{Round(std::min(x1, x2)), Round(std::min(y1, y2)),
+                                          Round(std::max(x1, x2)), Round(std::max(y1, y2))});
   }
   return true;
 }
@@ -133,8 +137,8 @@ bool CInstance::CollidesWithLine(float x1, float y1, float x2, float y2, bool pr
     if (!box.IntersectsSegment(x1, y1, endX, yAtRight)) return false;
   }
   if (precise && (instanceFlags & INSTANCE_PRECISE_TEST) != 0) {
-    return mask->CollideLine(PlacementOf(this, true), BoxOf(this), Round(x1), Round(y1), Round(endX),
-                             Round(yAtRight));
+    return mask->CollideLine(FrameOf(this), BoxOf(this), RoundedX(this), RoundedY(this), image_xscale,
+                             image_yscale, image_angle, Whole(x1), Whole(y1), Whole(endX), Whole(yAtRight));
   }
   return true;
 }

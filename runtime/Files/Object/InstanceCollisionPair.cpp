@@ -64,11 +64,11 @@ bool CInstance::Collision_Instance(CInstance* other, bool refreshStale) {
     if (!box.IntersectsBox(otherBox)) return false;
   }
   if (eitherPrecise) {
-    const SpritePlacement placement = PlacementOf(this, false), otherPlacement = PlacementOf(other, false);
-    if (IntegerMode()) {
-      return mask->CollideMaskInteger(placement, BoxOf(this), *otherMask, otherPlacement, BoxOf(other));
-    }
-    return mask->CollideMask(placement, BoxOf(this), *otherMask, otherPlacement, BoxOf(other));
+    // The compatibility rules go with the collision-compatibility option (integer mode).
+    const auto test = IntegerMode() ? &CSprite::PreciseCollisionCompat : &CSprite::PreciseCollision;
+    return (mask->*test)(FrameOf(this), BoxOf(this), x, y, image_xscale, image_yscale, image_angle, otherMask,
+                         FrameOf(other), BoxOf(other), other->x, other->y, other->image_xscale,
+                         other->image_yscale, other->image_angle);
   }
   if (IntegerMode()) return true;
   return HoldsPixelCentre(std::max(bboxLeft, other->bboxLeft), std::min(bboxRight, other->bboxRight)) &&

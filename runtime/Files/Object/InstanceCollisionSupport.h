@@ -33,11 +33,19 @@ inline void RefreshIfStale(CInstance* instance) {
   if ((instance->instanceFlags & INSTANCE_BBOX_STALE) != 0) instance->Compute_BoundingBox(true);
 }
 
-inline SpritePlacement PlacementOf(const CInstance* instance, bool roundPosition) {
-  const float px = roundPosition ? std::nearbyint(instance->x) : instance->x;
-  const float py = roundPosition ? std::nearbyint(instance->y) : instance->y;
-  return {instance->image_index, px, py, instance->image_xscale, instance->image_yscale, instance->image_angle};
+// The frame an instance shows for collisions: image_index taken down to a whole number.
+inline int32_t FrameOf(const CInstance* instance) {
+  const float f = std::floor(instance->image_index);
+  return f > -2147483520.0f && f < 2147483520.0f ? static_cast<int32_t>(f) : 0;
 }
+
+// The instance position rounded to whole pixels (ties to even), as the shape tests take it.
+inline int32_t RoundedPixel(float value) {
+  const float r = std::nearbyint(value);
+  return r > -2147483520.0f && r < 2147483520.0f ? static_cast<int32_t>(r) : 0;
+}
+inline int32_t RoundedX(const CInstance* instance) { return RoundedPixel(instance->x); }
+inline int32_t RoundedY(const CInstance* instance) { return RoundedPixel(instance->y); }
 
 inline SpriteBox BoxOf(const CInstance* instance) {
   return {instance->bboxLeft, instance->bboxTop, instance->bboxRight, instance->bboxBottom};

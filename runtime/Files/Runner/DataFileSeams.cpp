@@ -19,6 +19,7 @@
 #include "runtime/Files/Room/Room_Main.h"
 #include "runtime/Files/Runner/DataFileImage.h"
 #include "runtime/Files/Sound/Audio_Main.h"
+#include "runtime/Files/Sprite/Sprite.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "runtime/Win32/ProgramEntry.h"
@@ -100,4 +101,4 @@ void WadSeam_InstallChunkReaders() {
   Audio_Install();
 }
 
-void WadSeam_CreateAssetTextures() {}
+void WadSeam_CreateAssetTextures() { Sprite_RecreateTextures(); }

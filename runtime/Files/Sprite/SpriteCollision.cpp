@@ -1,120 +1,266 @@
-// The pixel mask tests of a sprite as an instance shows it. Each walks the room pixels that the
-// shape and the instance's box share and asks whether the sprite is solid at the pixel's centre,
-// so the cost is bounded by the overlap, never by the shape's own size.
+// The mask tests of a sprite as an instance shows it: sprite against sprite (the compatibility
+// rules and the normal rules), and against an ellipse, a line, a point and a rectangle. Each walks
+// only the pixels that the instance's room box shares with the other shape and stops at the first
+// solid pixel; a frame without a mask is solid everywhere.
 #include <algorithm>
 #include <cmath>
 
 #include "runtime/Files/Debug/ProfilerSections.h"
+#include "runtime/Files/Code/ValueOperators.h"
 #include "runtime/Files/Sprite/Sprite.h"
 
 namespace {
 
-// Room pixels whose index lies in [first, last]; empty when first > last.
-struct PixelRange {
-  int32_t first;
-  int32_t last;
+constexpr float kPi = 3.1415927f;
+constexpr float kPixelLimit = 1073741824.0f;  // keeps pixel indices inside int32
+
+// The integer part, with the range held inside int32 (NaN gives 0).
+inline int32_t Whole(float v) {
+  if (!(v == v)) return 0;
+  return static_cast<int32_t>(std::clamp(v, -kPixelLimit, kPixelLimit));
+}
+inline int32_t Floor(float v) { return Whole(std::floor(v)); }
+
+struct Turn {
+  float s, c;
+};
+inline Turn TurnOf(float angle) {
+  const float theta = -angle * kPi / 180.0f;
+  return {std::sin(theta), std::cos(theta)};
+}
+
+inline bool Within(float v, float centre, double epsilon) { return std::fabs(double(v) - centre) <= epsilon; }
+
+// Whether pixel (u, v) of `sprite` lies in its frame and is solid in `mask`.
+inline bool SolidPixel(const CSprite& sprite, const uint8_t* mask, int32_t u, int32_t v) {
+  if (u < 0 || v < 0 || u >= sprite.width || v >= sprite.height) return false;
+  return sprite.MaskBitSet(u, v, mask);
+}
+
+// Integer rows and columns of the overlap of two inclusive boxes.
+struct PixelSpan {
+  int32_t x0, x1, y0, y1;
+};
+inline PixelSpan Overlap(const SpriteBox& a, const SpriteBox& b) {
+  return {Whole(std::max(a.left, b.left)), Whole(std::min(a.right, b.right)), Whole(std::max(a.top, b.top)),
+          Whole(std::min(a.bottom, b.bottom))};
+}
+
+// Maps a room point to a frame pixel with the rotated formula: the reference is (X - 0.5, Y - 0.5).
+inline bool RotatedSolid(const CSprite& sprite, const uint8_t* mask, float px, float py, int32_t x, int32_t y,
+                         float xscale, float yscale, Turn t) {
+  const float dx = px - (float(x) - 0.5f), dy = py - (float(y) - 0.5f);
+  const int32_t u = Floor((dy * t.s + dx * t.c) / xscale + float(sprite.originX));
+  const int32_t v = Floor((dy * t.c - dx * t.s) / yscale + float(sprite.originY));
+  return SolidPixel(sprite, mask, u, v);
+}
+
+// One sprite of a pair under the compatibility rules' scaled or rotated mapping.
+struct CompatSide {
+  const CSprite& sprite;
+  const uint8_t* mask;
+  float refX, refY, xscale, yscale;
+  Turn turn;
+  bool Solid(float x, float y, bool rotated) const {
+    const float dx = x - refX, dy = y - refY;
+    if (!rotated) {
+      return SolidPixel(sprite, mask, Whole(dx / xscale + float(sprite.originX)),
+                        Whole(dy / yscale + float(sprite.originY)));
+    }
+    const float u = (dy * turn.s + dx * turn.c) / xscale + float(sprite.originX);
+    const float v = (dy * turn.c - dx * turn.s) / yscale + float(sprite.originY);
+    if (!(u >= 0 && v >= 0 && u < float(sprite.width) && v < float(sprite.height))) return false;
+    return sprite.MaskBitSet(int32_t(u), int32_t(v), mask);
+  }
 };
 
-constexpr float kPixelLimit = 1073741824.0f;  // keeps indices and counts inside int32
-constexpr int32_t kMaxLineSamples = 1 << 20;
+// One sprite of a pair under the normal rules: its sampling window and mapping.
+struct NormalSide {
+  const CSprite& sprite;
+  const uint8_t* mask;
+  float x, y, xscale, yscale;
+  bool rotated;
+  Turn turn;
+  float winLeft, winTop, winRight, winBottom;
+  NormalSide(const CSprite& s, int32_t frame, float px, float py, float sx, float sy, float angle)
+      : sprite(s), mask(s.GetMaskBits(frame)), x(px), y(py), xscale(sx), yscale(sy),
+        rotated(!Within(angle, 0, g_CompareEpsilon)), turn(TurnOf(angle)) {
+    winLeft = s.bboxLeft, winTop = s.bboxTop, winRight = s.bboxRight + 1, winBottom = s.bboxBottom + 1;
+    if (s.preciseMask) {
+      winLeft = std::max(winLeft, 0.0f), winTop = std::max(winTop, 0.0f);
+      winRight = std::min(winRight, float(s.width)), winBottom = std::min(winBottom, float(s.height));
+    }
+  }
+  bool Solid(float sx, float sy) const {
+    const float dx = sx - x, dy = sy - y;
+    float u, v;
+    if (!rotated) {
+      u = dx / xscale + float(sprite.originX);
+      v = dy / yscale + float(sprite.originY);
+    } else {
+      u = (dy * turn.s + dx * turn.c) / xscale + float(sprite.originX);
+      v = (dy * turn.c - dx * turn.s) / yscale + float(sprite.originY);
+    }
+    if (!(u >= winLeft && u < winRight && v >= winTop && v < winBottom)) return false;
+    if (mask == nullptr) return true;
+    return SolidPixel(sprite, mask, int32_t(u), int32_t(v));
+  }
+};
 
-PixelRange PixelsBetween(float low, float high) {
-  if (!(low <= high)) return {1, 0};
-  low = std::max(low, -kPixelLimit);
-  high = std::min(high, kPixelLimit);
-  if (low > high) return {1, 0};
-  return {static_cast<int32_t>(std::floor(low)), static_cast<int32_t>(std::floor(high))};
-}
+inline float FloorOf(float v) { return float(Whole(v + 32768.0f) - 32768); }
+inline float CeilOf(float v) { return float(32768 - Whole(32768.0f - v)); }
 
-inline float Centre(int32_t pixel) { return static_cast<float>(pixel) + 0.5f; }
+}  // namespace
 
-SpritePlacement Rounded(const SpritePlacement& placement) {
-  SpritePlacement rounded = placement;
-  rounded.x = std::nearbyint(placement.x);
-  rounded.y = std::nearbyint(placement.y);
-  return rounded;
-}
-
-// Walks the pixels of [left, right] x [top, bottom] until `solid` answers true for one.
-template <typename Test>
-bool AnyPixel(float left, float top, float right, float bottom, Test solid) {
-  const PixelRange columns = PixelsBetween(left, right);
-  const PixelRange rows = PixelsBetween(top, bottom);
-  for (int32_t j = rows.first; j <= rows.last; ++j) {
-    for (int32_t i = columns.first; i <= columns.last; ++i) {
-      if (solid(i, j)) return true;
+bool CSprite::PreciseCollisionCompat(int32_t frame, const SpriteBox& box, float x, float y, float xscale,
+                                     float yscale, float angle, const CSprite* other, int32_t otherFrame,
+                                     const SpriteBox& otherBox, float otherX, float otherY, float otherXscale,
+                                     float otherYscale, float otherAngle) const {
+  ProfilerMarkerScope profile(PROFILER_PRECISE_COLLISION);
+  if (other == nullptr || frameCount <= 0 || other->frameCount <= 0) return false;
+  if (std::isnan(xscale) || std::isnan(yscale) || std::isnan(otherXscale) || std::isnan(otherYscale)) return false;
+  const uint8_t* maskA = GetMaskBits(frame);
+  const uint8_t* maskB = other->GetMaskBits(otherFrame);
+  const PixelSpan span = Overlap(box, otherBox);
+  const double eps = g_CompareEpsilon;
+  const bool plain = Within(xscale, 1, eps) && Within(yscale, 1, eps) && Within(otherXscale, 1, eps) &&
+                     Within(otherYscale, 1, eps) && Within(angle, 0, eps) && Within(otherAngle, 0, eps);
+  if (plain) {
+    const int32_t ax = Whole(std::nearbyint(x)) - originX, ay = Whole(std::nearbyint(y)) - originY;
+    const int32_t bx = Whole(std::nearbyint(otherX)) - other->originX;
+    const int32_t by = Whole(std::nearbyint(otherY)) - other->originY;
+    for (int32_t py = span.y0; py <= span.y1; ++py) {
+      for (int32_t px = span.x0; px <= span.x1; ++px) {
+        if (SolidPixel(*this, maskA, px - ax, py - ay) && SolidPixel(*other, maskB, px - bx, py - by)) return true;
+      }
+    }
+    return false;
+  }
+  const bool rotated = !Within(angle, 0, eps) || !Within(otherAngle, 0, eps);
+  const CompatSide a{*this, maskA, x - (xscale < 0 ? 1.0f : 0.0f), y - (yscale < 0 ? 1.0f : 0.0f), xscale, yscale,
+                     TurnOf(angle)};
+  const CompatSide b{*other, maskB, otherX - (otherXscale < 0 ? 1.0f : 0.0f),
+                     otherY - (otherYscale < 0 ? 1.0f : 0.0f), otherXscale, otherYscale, TurnOf(otherAngle)};
+  for (int32_t py = span.y0; py <= span.y1; ++py) {
+    for (int32_t px = span.x0; px <= span.x1; ++px) {
+      if (a.Solid(float(px), float(py), rotated) && b.Solid(float(px), float(py), rotated)) return true;
     }
   }
   return false;
 }
 
-}  // namespace
-
-bool CSprite::CollidePoint(const SpritePlacement& placement, const SpriteBox& /*box*/, int32_t px,
-                           int32_t py) const {
-  return SolidAt(placement, Centre(px), Centre(py));
-}
-
-bool CSprite::CollideRectangle(const SpritePlacement& placement, const SpriteBox& box, float x1, float y1,
-                               float x2, float y2) const {
-  const float left = std::max(std::min(x1, x2), box.left), right = std::min(std::max(x1, x2), box.right);
-  const float top = std::max(std::min(y1, y2), box.top), bottom = std::min(std::max(y1, y2), box.bottom);
-  return AnyPixel(left, top, right, bottom,
-                  [&](int32_t i, int32_t j) { return SolidAt(placement, Centre(i), Centre(j)); });
-}
-
-bool CSprite::CollideEllipse(const SpritePlacement& placement, const SpriteBox& box, float x1, float y1,
-                             float x2, float y2) const {
-  const float cx = (x1 + x2) * 0.5f, cy = (y1 + y2) * 0.5f;
-  const float rx = std::fabs(x2 - x1) * 0.5f, ry = std::fabs(y2 - y1) * 0.5f;
-  if (rx <= 0 || ry <= 0) return CollideRectangle(placement, box, x1, y1, x2, y2);
-  const float left = std::max(cx - rx, box.left), right = std::min(cx + rx, box.right);
-  const float top = std::max(cy - ry, box.top), bottom = std::min(cy + ry, box.bottom);
-  return AnyPixel(left, top, right, bottom, [&](int32_t i, int32_t j) {
-    // The point of the pixel nearest the centre decides whether the ellipse touches the pixel.
-    const float nx = std::clamp(cx, static_cast<float>(i), static_cast<float>(i) + 1.0f);
-    const float ny = std::clamp(cy, static_cast<float>(j), static_cast<float>(j) + 1.0f);
-    const float ex = (nx - cx) / rx, ey = (ny - cy) / ry;
-    return ex * ex + ey * ey <= 1.0f && SolidAt(placement, Centre(i), Centre(j));
-  });
-}
-
-bool CSprite::CollideLine(const SpritePlacement& placement, const SpriteBox& box, float x1, float y1, float x2,
-                          float y2) const {
-  const float dx = x2 - x1, dy = y2 - y1;
-  const float length = std::max(std::fabs(dx), std::fabs(dy));
-  if (!std::isfinite(length)) return false;
-  // Two samples per pixel step reach every pixel the segment crosses.
-  const int32_t samples =
-      std::min(kMaxLineSamples, static_cast<int32_t>(std::ceil(std::min(length, kPixelLimit) * 2.0f)) + 1);
-  for (int32_t s = 0; s < samples; ++s) {
-    const float t = samples > 1 ? static_cast<float>(s) / static_cast<float>(samples - 1) : 0.0f;
-    const float px = x1 + dx * t, py = y1 + dy * t;
-    if (px < box.left || py < box.top || px > box.right || py > box.bottom) continue;
-    const float i = std::floor(px), j = std::floor(py);
-    if (SolidAt(placement, i + 0.5f, j + 0.5f)) return true;
+bool CSprite::PreciseCollision(int32_t frame, const SpriteBox& box, float x, float y, float xscale, float yscale,
+                               float angle, const CSprite* other, int32_t otherFrame, const SpriteBox& otherBox,
+                               float otherX, float otherY, float otherXscale, float otherYscale,
+                               float otherAngle) const {
+  ProfilerMarkerScope profile(PROFILER_PRECISE_COLLISION);
+  if (other == nullptr) return false;
+  if (std::isnan(xscale) || std::isnan(yscale) || std::isnan(otherXscale) || std::isnan(otherYscale)) return false;
+  const NormalSide a(*this, frame, x, y, xscale, yscale, angle);
+  const NormalSide b(*other, otherFrame, otherX, otherY, otherXscale, otherYscale, otherAngle);
+  // Whole-pixel counters: a float sample position would stop advancing far from the origin.
+  const int32_t right = int32_t(CeilOf(std::min(box.right, otherBox.right)));
+  const int32_t bottom = int32_t(CeilOf(std::min(box.bottom, otherBox.bottom)));
+  for (int32_t row = int32_t(FloorOf(std::max(box.top, otherBox.top))); row < bottom; ++row) {
+    const float sy = float(row) + 0.5f;
+    for (int32_t column = int32_t(FloorOf(std::max(box.left, otherBox.left))); column < right; ++column) {
+      const float sx = float(column) + 0.5f;
+      if (a.Solid(sx, sy) && b.Solid(sx, sy)) return true;
+    }
   }
   return false;
 }
 
-bool CSprite::CollideMask(const SpritePlacement& placement, const SpriteBox& box, const CSprite& other,
-                          const SpritePlacement& otherPlacement, const SpriteBox& otherBox) const {
-  ProfilerMarkerScope profile(PROFILER_PRECISE_COLLISION);
-  const float left = std::max(box.left, otherBox.left), right = std::min(box.right, otherBox.right);
-  const float top = std::max(box.top, otherBox.top), bottom = std::min(box.bottom, otherBox.bottom);
-  return AnyPixel(left, top, right, bottom, [&](int32_t i, int32_t j) {
-    const float cx = Centre(i), cy = Centre(j);
-    return cx < right && cy < bottom && SolidAt(placement, cx, cy) && other.SolidAt(otherPlacement, cx, cy);
-  });
+bool CSprite::CollideEllipse(int32_t frame, const SpriteBox& box, int32_t x, int32_t y, float xscale, float yscale,
+                             float angle, const SpriteBox& ellipse) const {
+  const uint8_t* mask = GetMaskBits(frame);
+  if (mask == nullptr) return true;
+  if (frameCount <= 0) return false;
+  const float cx = (ellipse.left + ellipse.right) / 2, cy = (ellipse.top + ellipse.bottom) / 2;
+  const float rx = (ellipse.right - ellipse.left) / 2, ry = (ellipse.bottom - ellipse.top) / 2;
+  const PixelSpan span = Overlap(box, ellipse);
+  const bool plain = xscale == 1 && yscale == 1 && std::fabs(angle) < 0.0001f;
+  const Turn t = TurnOf(angle);
+  for (int32_t py = span.y0; py <= span.y1; ++py) {
+    for (int32_t px = span.x0; px <= span.x1; ++px) {
+      const float ex = (float(px) - cx) / rx, ey = (float(py) - cy) / ry;
+      if (!(ex * ex + ey * ey <= 1)) continue;
+      const bool solid = plain ? SolidPixel(*this, mask, px + originX - x, py + originY - y)
+                               : RotatedSolid(*this, mask, float(px), float(py), x, y, xscale, yscale, t);
+      if (solid) return true;
+    }
+  }
+  return false;
 }
 
-bool CSprite::CollideMaskInteger(const SpritePlacement& placement, const SpriteBox& box, const CSprite& other,
-                                 const SpritePlacement& otherPlacement, const SpriteBox& otherBox) const {
-  ProfilerMarkerScope profile(PROFILER_PRECISE_COLLISION);
-  const SpritePlacement a = Rounded(placement), b = Rounded(otherPlacement);
-  const float left = std::max(box.left, otherBox.left), right = std::min(box.right, otherBox.right);
-  const float top = std::max(box.top, otherBox.top), bottom = std::min(box.bottom, otherBox.bottom);
-  return AnyPixel(left, top, right, bottom, [&](int32_t i, int32_t j) {
-    return SolidAt(a, Centre(i), Centre(j)) && other.SolidAt(b, Centre(i), Centre(j));
-  });
+bool CSprite::CollideRectangle(int32_t frame, const SpriteBox& box, int32_t x, int32_t y, float xscale,
+                               float yscale, float angle, const SpriteBox& rect) const {
+  const uint8_t* mask = GetMaskBits(frame);
+  if (mask == nullptr) return true;
+  if (frameCount <= 0) return false;
+  const PixelSpan span = Overlap(box, rect);
+  const bool plain = xscale == 1 && yscale == 1 && std::fabs(angle) < 0.0001f;
+  const Turn t = TurnOf(angle);
+  for (int32_t py = span.y0; py <= span.y1; ++py) {
+    for (int32_t px = span.x0; px <= span.x1; ++px) {
+      bool solid;
+      if (plain) {
+        solid = SolidPixel(*this, mask, Whole(float(px) - (float(x) - 0.5f) + float(originX)),
+                           Whole(float(py) - (float(y) - 0.5f) + float(originY)));
+      } else {
+        solid = RotatedSolid(*this, mask, float(px), float(py), x, y, xscale, yscale, t);
+      }
+      if (solid) return true;
+    }
+  }
+  return false;
+}
+
+bool CSprite::CollidePoint(int32_t frame, int32_t x, int32_t y, float xscale, float yscale, float angle, int32_t px,
+                           int32_t py) const {
+  if (frameCount <= 0) return false;
+  const float dx = float(px) - (float(x) - 0.5f), dy = float(py) - (float(y) - 0.5f);
+  int32_t u, v;
+  if (std::fabs(angle) < 0.0001f) {
+    u = Floor(dx / xscale + float(originX));
+    v = Floor(dy / yscale + float(originY));
+  } else {
+    const Turn t = TurnOf(angle);
+    u = Floor((dy * t.s + dx * t.c) / xscale + float(originX));
+    v = Floor((dy * t.c - dx * t.s) / yscale + float(originY));
+  }
+  if (u < 0 || v < 0 || u >= width || v >= height) return false;
+  return MaskBitSet(u, v, GetMaskBits(frame));
+}
+
+bool CSprite::CollideLine(int32_t frame, const SpriteBox& box, int32_t x, int32_t y, float xscale, float yscale,
+                          float angle, int32_t x1, int32_t y1, int32_t x2, int32_t y2) const {
+  const uint8_t* mask = GetMaskBits(frame);
+  if (mask == nullptr) return true;
+  if (frameCount <= 0) return false;
+  if (x1 == x2 || y1 == y2) {
+    const SpriteBox rect{float(x1), float(std::min(y1, y2)), float(x2), float(std::max(y1, y2))};
+    return CollideRectangle(frame, box, x, y, xscale, yscale, angle, rect);
+  }
+  const Turn t = TurnOf(angle);
+  const float fx1 = float(x1), fy1 = float(y1), fx2 = float(x2), fy2 = float(y2);
+  if (std::abs(int64_t(x2) - x1) < std::abs(int64_t(y2) - y1)) {
+    // Steep: one point per row, from the end with the smaller y.
+    const float x0 = y1 < y2 ? fx1 : fx2, y0 = std::min(fy1, fy2);
+    const float xTop = y1 < y2 ? fx2 : fx1, yTop = std::max(fy1, fy2);
+    const int32_t first = Whole(std::max(box.top, y0)), last = Whole(std::min(box.bottom, yTop));
+    for (int32_t row = first; row <= last; ++row) {
+      const float px = x0 + (float(row) - y0) * (xTop - x0) / (yTop - y0);
+      if (RotatedSolid(*this, mask, px, float(row), x, y, xscale, yscale, t)) return true;
+    }
+    return false;
+  }
+  const float x0 = std::min(fx1, fx2), y0 = x1 < x2 ? fy1 : fy2;
+  const float slope = (fy2 - fy1) / (fx2 - fx1);
+  const int32_t first = Whole(std::max(box.left, x0)), last = Whole(std::min(box.right, std::max(fx1, fx2)));
+  for (int32_t column = first; column <= last; ++column) {
+    const float py = y0 + (float(column) - x0) * slope;
+    if (RotatedSolid(*this, mask, float(column), py, x, y, xscale, yscale, t)) return true;
+  }
+  return false;
 }

@@ -9,6 +9,7 @@
 #include "runtime/Files/Function/DrawState.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureQuad.h"
+#include "runtime/Files/Sprite/NineSlice.h"
 #include "runtime/Files/Sprite/Sprite.h"
 #include "runtime/Platform/Console.h"
 
@@ -73,6 +74,11 @@ void CSprite::Draw(float frame, float x, float y, float xscale, float yscale, fl
     const float radius = std::fmax(std::fabs(cullRadius * xscale), std::fabs(cullRadius * yscale));
     if (!Sprite_InViewFrustum(x, y, radius)) return;
   }
+  if (NineSliceOn(*this)) {
+    nineSlice->Draw(x, y, float(width) * xscale, float(height) * yscale, angle, colour, alpha, FloorFrame(frame), *this,
+                    false);
+    return;
+  }
   const SpriteFrameTexture t = GetFrameTexture(Wrap(FloorFrame(frame), frameCount));
   if (t.entry == nullptr || !TPageEntry_DrawExt(t.entry, float(originX), float(originY), x, y, xscale, yscale,
                                                 angle * kDegreesToRadians, colour, alpha)) {
@@ -85,6 +91,10 @@ void CSprite::DrawSimple(float frame, float x, float y) const {
   if (frameCount <= 0 || (hasSequenceFrames && frame < 0)) return;
   if (kind != SPRITE_KIND_BITMAP) return;
   if (!g_CullingOff && !Sprite_InViewFrustum(x, y, float(cullRadius))) return;
+  if (NineSliceOn(*this)) {
+    nineSlice->Draw(x, y, float(width), float(height), 0, 0xFFFFFF, 1, TruncFrame(frame), *this, false);
+    return;
+  }
   const SpriteFrameTexture t = GetFrameTexture(Wrap(TruncFrame(frame), frameCount));
   if (t.entry == nullptr || !TPageEntry_DrawSimple(t.entry, x - float(originX), y - float(originY))) {
     Failed("(7) ", *this);
@@ -138,6 +148,10 @@ void CSprite::DrawStretched(int32_t frame, float x, float y, float width, float 
                             float alpha) const {
   if (frameCount <= 0 || (hasSequenceFrames && frame < 0) || kind != SPRITE_KIND_BITMAP) return;
   if (width <= 0 || height <= 0 || this->width <= 0 || this->height <= 0) return;
+  if (NineSliceOn(*this)) {
+    nineSlice->Draw(x, y, width, height, 0, colour, alpha, Wrap(frame, frameCount), *this, true);
+    return;
+  }
   const SpriteFrameTexture t = GetFrameTexture(Wrap(frame, frameCount));
   if (t.entry == nullptr || !TPageEntry_DrawExt(t.entry, 0, 0, x, y, width / float(this->width),
                                                 height / float(this->height), 0, colour, alpha)) {

@@ -6,7 +6,9 @@
 
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Files/Runner/DataFileImage.h"
+#include "runtime/Files/Sprite/NineSlice.h"
 #include "runtime/Files/Sprite/Sprite.h"
+#include "runtime/Files/Sprite/SpriteTable.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
 
@@ -52,13 +54,12 @@ bool ReadFrameEntries(CSprite* sprite, RecordCursor& c, uint32_t count) {
   return true;
 }
 
-// The stored masks (count, then the bit rows), unpacked into the byte masks collisions read.
+// The stored masks: a count, then the bit rows, which collisions read in place.
 bool ReadStoredMasks(CSprite* sprite, RecordCursor& c) {
   int32_t count = 0;
   if (!c.I32(&count, "sprite mask count")) return false;
   if (count < 1) return true;
-  const uint32_t rowBytes = (static_cast<uint32_t>(sprite->width) + 7) >> 3;
-  const uint64_t maskBytes = uint64_t(rowBytes) * uint32_t(sprite->height);
+  const uint64_t maskBytes = uint64_t(sprite->MaskStride()) * uint32_t(sprite->height);
   if (sprite->width <= 0 || sprite->height <= 0 ||
       !c.chunk.CheckFileRange(c.at, maskBytes * uint32_t(count), "sprite masks")) {
     return false;
@@ -66,18 +67,6 @@ bool ReadStoredMasks(CSprite* sprite, RecordCursor& c) {
   sprite->storedMasks = c.chunk.image + c.at;
   sprite->storedMaskCount = count;
   sprite->separateMasks = count == sprite->frameCount;
-  const size_t w = size_t(sprite->width), h = size_t(sprite->height);
-  uint8_t* bytes = static_cast<uint8_t*>(KV_ALLOC(w * h * size_t(count)));
-  for (size_t m = 0; m < size_t(count); ++m) {
-    const uint8_t* bits = sprite->storedMasks + m * maskBytes;
-    for (size_t y = 0; y < h; ++y) {
-      for (size_t x = 0; x < w; ++x) {
-        bytes[(m * h + y) * w + x] = (bits[y * rowBytes + (x >> 3)] >> (7 - (x & 7))) & 1;
-      }
-    }
-  }
-  sprite->SetMasks(count, bytes);
-  KV_FREE(bytes);
   c.at += uint32_t(maskBytes * uint32_t(count));
   return true;
 }
@@ -85,15 +74,14 @@ bool ReadStoredMasks(CSprite* sprite, RecordCursor& c) {
 bool ReadNineSlice(CSprite* sprite, const WadChunk& chunk, uint32_t at) {
   if (!chunk.CheckFileRange(at, 40, "sprite nine-slice block")) return false;
   const uint8_t* p = chunk.image + at;
-  auto* n = new SpriteNineSlice();
+  auto* n = new CNineSliceData();
   n->left = int32_t(Word(p, 0));
   n->top = int32_t(Word(p, 4));
   n->right = int32_t(Word(p, 8));
   n->bottom = int32_t(Word(p, 12));
   n->enabled = Word(p, 16) != 0;
   for (int i = 0; i < 5; ++i) n->tileModes[i] = int32_t(Word(p, 20 + 4 * uint32_t(i)));
-  delete sprite->nineSlice;
-  sprite->nineSlice = n;
+  sprite->SetNineSlice(n);
   return true;
 }
 
@@ -111,6 +99,11 @@ bool ReadKindPart(CSprite* sprite, RecordCursor& c, SpriteKindReader reader) {
 bool CSprite::LoadFromRecord(const WadChunk& chunk, uint32_t record) {
   if (!chunk.CheckFileRange(record, kRecordHead, "sprite record")) return false;
   const uint8_t* r = chunk.image + record;
+  const char* keptName = name;
+  const int32_t keptIndex = index;
+  Clear();
+  name = keptName;
+  index = keptIndex;
   width = int32_t(Word(r, 4));
   height = int32_t(Word(r, 8));
   bboxLeft = float(int32_t(Word(r, 12)));
@@ -168,22 +161,16 @@ bool CSprite::LoadFromRecord(const WadChunk& chunk, uint32_t record) {
 bool Sprite_LoadChunk(const WadChunk& chunk) {
   uint32_t count = 0;
   if (!chunk.ListCount(&count)) return false;
-  Sprite_FreeAll();
+  SpriteTable_Reset(int32_t(count));
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t record = 0;
     if (!chunk.ListRecord(i, kRecordHead, &record)) return false;
     if (record == 0) continue;
-    CSprite sprite;
-    sprite.preciseMask = true;
-    sprite.playbackSpeed = 30.0f;
-    sprite.playbackSpeedType = 0;
-    sprite.index = int32_t(i);
-    if (!chunk.String(Wad_LoadU32(chunk.image + record), &sprite.name, "sprite name") ||
-        !sprite.LoadFromRecord(chunk, record)) {
-      return false;
-    }
-    Sprite_Define(int32_t(i), sprite);
+    const char* name = nullptr;
+    if (!chunk.String(Wad_LoadU32(chunk.image + record), &name, "sprite name")) return false;
+    auto* sprite = new CSprite();
+    SpriteTable_Store(int32_t(i), sprite, name);
+    if (!sprite->LoadFromRecord(chunk, record)) return false;
   }
-  Sprite_Reserve(int32_t(count));  // trailing empty slots still count
   return true;
 }

@@ -1,9 +1,8 @@
 // The sample game of the harness's own tests, linked whole as a game area is: nothing refers to
 // these functions but their registrations. rm_sample_start holds a counter that counts frames,
 // clicks and key presses and rings its alarm; rm_sample_rolls holds a roller that draws from the
-// random built-ins in its Create event, calls a script and a stand-in, and describes a draw.
+// random built-ins in its Create event, calls a script and a stand-in, and draws a sprite.
 #include "runtime/Files/Code/KSL.h"
-#include "runtime/Files/Graphics/DrawRecorder.h"
 
 KV_GLOBAL(sample_started);
 KV_GLOBAL(sample_room);
@@ -32,6 +31,7 @@ KV_FUNCTION(array_shuffle);
 KV_FUNCTION(draw_set_colour);
 KV_FUNCTION(draw_set_alpha);
 KV_FUNCTION(draw_rectangle);
+KV_FUNCTION(draw_sprite_ext);
 
 // function sample_reward(roll) { return roll * 10; }
 KV_SCRIPT(sample_reward) { return args[0] * 10; }
@@ -85,21 +85,10 @@ KV_OBJECT_EVENT(obj_sample_roller, Create, 0) {
   ksl.Call(ksl_Script_sample_music_play, "theme", 0.5);
 }
 
-// obj_sample_roller, Step: what a draw_sprite_ext(3, roll, 100, 50, 2, 2, 45, c_red, 0.5) will
-// hand the draw recorder once sprites draw (until then the game's side says it), then a real
-// rectangle through the draw built-ins.
+// obj_sample_roller, Step: draw_sprite_ext(3, roll, 100, 50, 2, 2, 45, c_red, 0.5), then a
+// rectangle, both through the draw built-ins, which describe themselves to the draw recorder.
 KV_OBJECT_EVENT(obj_sample_roller, Step, 0) {
-  DrawRecord record;
-  record.call = "draw_sprite_ext";
-  record.sprite = 3;
-  record.frame = ksl.self[v_roll].Get().Int();
-  record.x = 100;
-  record.y = 50;
-  record.xScale = record.yScale = 2;
-  record.angle = 45;
-  record.colour = 0x0000FF;
-  record.alpha = 0.5f;
-  DrawRecorder_Record(record);
+  ksl.Call(f_draw_sprite_ext, 3, ksl.self[v_roll].Get(), 100, 50, 2, 2, 45, 0x0000FF, 0.5);
   // draw_set_colour(c_lime); draw_set_alpha(0.25); draw_rectangle(10, 20, 30, 40, false);
   ksl.Call(f_draw_set_colour, 0x00FF00);
   ksl.Call(f_draw_set_alpha, 0.25);

@@ -65,6 +65,12 @@ inline kvd::DataFile SampleDataFile() {
   rolls.creationCode = SampleCode("ksl_Room_rm_sample_rolls_Create");
   rolls.instances = {SamplePlaced(100002, kSampleRoller, 64, 64)};
   d.rooms = std::vector<std::optional<kvd::Room>>{start, rolls};
+  // Sprite 3: three 8 x 8 frames for the roller's draw (slots 0-2 empty).
+  kvd::Sprite dice;
+  dice.name = "spr_sample_dice";
+  dice.width = dice.height = 8;
+  dice.frames.assign(3, kvd::SpriteFrame{std::vector<uint8_t>(8 * 8 * 4, 255)});
+  d.sprites = std::vector<std::optional<kvd::Sprite>>{std::nullopt, std::nullopt, std::nullopt, dice};
   return d;
 }
 

@@ -174,6 +174,24 @@ TEST_F(KvdgenRun, MakesTheSpritesFontsAndTextsTheManifestsName) {
   EXPECT_EQ(Read("out/sounds/0002.wav").size(), 44u + 11025 * 2) << "music: half a second";
 }
 
+TEST_F(KvdgenRun, WritesTheSpriteManifestThatTheBuilderPacks) {
+  std::string error;
+  ASSERT_TRUE(kvdgen::Generate(options, &error)) << error;
+  kvd::DataFile d;
+  ASSERT_TRUE(kvd::LoadManifest(dir + "/out/sprites.json", &d, &error)) << error;
+  ASSERT_TRUE(d.sprites.has_value());
+  ASSERT_EQ(d.sprites->size(), 4u);
+  EXPECT_FALSE((*d.sprites)[1].has_value()) << "an unused slot stays empty";
+  const kvd::Sprite& a = *(*d.sprites)[0];
+  EXPECT_EQ(a.name, "spr_a");
+  EXPECT_EQ(a.frames.size(), 3u);
+  EXPECT_EQ(a.width, 10);
+  EXPECT_EQ(a.collision, 1);  // precise: the mask comes from the pixels
+  EXPECT_EQ((*d.sprites)[2]->name, "sprite_2");  // a slot known by its index only
+  EXPECT_EQ((*d.sprites)[2]->collision, 0);
+  EXPECT_EQ((*d.sprites)[3]->collision, 1) << "another sprite's mask";
+}
+
 TEST_F(KvdgenRun, BadManifestsNameTheFileAndEntry) {
   const std::pair<const char*, const char*> cases[] = {
       {R"({"sprites": [{"index": 1}]})", "sprites.json: sprites[0].index: must be the slot's position 0"},

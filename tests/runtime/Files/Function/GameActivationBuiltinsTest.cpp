@@ -17,7 +17,6 @@
 namespace {
 
 using instance_test::InstanceWorld;
-using instance_test::MakeSprite;
 using value_test::Number;
 using value_test::Value;
 using namespace game_builtins;
@@ -30,7 +29,7 @@ class GameActivationBuiltinsTest : public InstanceWorld {
  protected:
   void SetUp() override {
     InstanceWorld::SetUp();
-    Sprite_Define(0, MakeSprite(16, 16, 1));
+    test_sprites::OpaqueAt(0, 16, 16, 1);
     Define(kTile, "obj_tile");
     Define(kCrackedTile, "obj_cracked_tile", kTile);
     Define(kHero, "obj_hero");

@@ -20,7 +20,6 @@
 namespace {
 
 using instance_test::InstanceWorld;
-using instance_test::MakeSprite;
 using value_test::Number;
 using value_test::Value;
 using namespace game_builtins;
@@ -35,7 +34,7 @@ class GameCollisionBuiltinsTest : public InstanceWorld {
  protected:
   void SetUp() override {
     InstanceWorld::SetUp();
-    Sprite_Define(0, MakeSprite(16, 16, 1));
+    test_sprites::OpaqueAt(0, 16, 16, 1);
     Define(kNest, "obj_nest");
     Define(kSmallNest, "obj_small_nest", kNest);
     Define(kDie, "obj_die");

@@ -14,7 +14,6 @@
 
 namespace {
 
-using instance_test::MakeSprite;
 using value_test::Number;
 using value_test::Value;
 using namespace game_builtins;
@@ -31,8 +30,8 @@ class MoveAndCollideTest : public instance_test::InstanceWorld {
  protected:
   void SetUp() override {
     InstanceWorld::SetUp();
-    Sprite_Define(kBlockSprite, MakeSprite(16, 16, 1));
-    Sprite_Define(kColumnSprite, MakeSprite(16, 64, 1));
+    test_sprites::OpaqueAt(kBlockSprite, 16, 16, 1);
+    test_sprites::OpaqueAt(kColumnSprite, 16, 64, 1);
     Define(kMover, "obj_mover")->spriteIndex = kBlockSprite;
     Define(kWall, "obj_wall")->spriteIndex = kBlockSprite;
     Define(kColumn, "obj_column", kWall)->spriteIndex = kColumnSprite;

@@ -3,6 +3,7 @@
 #pragma once
 #include "runtime/Files/Motion/Motion_Planning.h"
 #include "runtime/Files/Object/InstanceTestWorld.h"
+#include "tests/support/TestSprites.h"
 
 namespace motion_test {
 
@@ -13,7 +14,7 @@ class MotionWorld : public instance_test::InstanceWorld {
  protected:
   void SetUp() override {
     InstanceWorld::SetUp();
-    Sprite_Define(0, instance_test::MakeSprite(16, 16, 1));
+    test_sprites::OpaqueAt(0, 16, 16, 1);
     Define(kWalker, "obj_walker")->spriteIndex = 0;
     CObjectDef* wall = Define(kWall, "obj_wall");
     wall->spriteIndex = 0;

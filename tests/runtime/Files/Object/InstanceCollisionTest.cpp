@@ -12,7 +12,6 @@
 namespace {
 
 using instance_test::InstanceWorld;
-using instance_test::MakeSprite;
 
 constexpr int32_t kBlock = 0;    // 16 x 16, origin (0, 0)
 constexpr int32_t kRotated = 1;  // 16 x 16 rotated-rectangle mask, origin (8, 8)
@@ -24,19 +23,12 @@ class InstanceCollisionTest : public InstanceWorld {
  protected:
   void SetUp() override {
     InstanceWorld::SetUp();
-    Sprite_Define(kBlock, MakeSprite(16, 16, 1));
-    CSprite rotated = MakeSprite(16, 16, 1, 8, 8);
-    rotated.rotatedRectangle = true;
-    Sprite_Define(kRotated, rotated);
-    CSprite corner = MakeSprite(16, 16, 1);
-    corner.preciseMask = true;
-    std::vector<uint8_t> bits(16 * 16, 0);
-    for (int y = 0; y < 4; ++y) {
-      for (int x = 0; x < 4; ++x) bits[y * 16 + x] = 1;
-    }
-    corner.SetMasks(1, bits.data());
-    Sprite_Define(kCorner, corner);
-    Sprite_Define(kEmpty, MakeSprite(16, 16, 0));
+    test_sprites::OpaqueAt(kBlock, 16, 16, 1);
+    test_sprites::OpaqueAt(kRotated, 16, 16, 1, 8, 8)->rotatedRectangle = true;
+    // Only the top-left 4 x 4 pixels are opaque; the box stays the whole frame.
+    test_sprites::FromAlphaAt(kCorner, 16, 16, 1, true, [](int32_t x, int32_t y) { return x < 4 && y < 4 ? 255 : 0; })
+        ->SetBBoxMode(1);
+    test_sprites::OpaqueAt(kEmpty, 16, 16, 0);
     Define(kObject, "obj_thing");
   }
   void TearDown() override {

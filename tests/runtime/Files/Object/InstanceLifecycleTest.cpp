@@ -15,7 +15,6 @@
 namespace {
 
 using instance_test::InstanceWorld;
-using instance_test::MakeSprite;
 using value_test::ErrorCapture;
 
 constexpr int32_t kWall = 0, kEnemy = 1, kBoss = 2, kGhost = 3;
@@ -24,8 +23,8 @@ class InstanceLifecycleTest : public InstanceWorld {
  protected:
   void SetUp() override {
     InstanceWorld::SetUp();
-    Sprite_Define(3, MakeSprite(32, 32, 2));
-    Sprite_Define(4, MakeSprite(8, 8, 1));
+    test_sprites::OpaqueAt(3, 32, 32, 2);
+    test_sprites::OpaqueAt(4, 8, 8, 1);
     CObjectDef* wall = Define(kWall, "obj_wall");
     wall->flags = OBJECT_FLAG_SOLID | OBJECT_FLAG_PERSISTENT | OBJECT_FLAG_SPATIAL;  // invisible
     wall->spriteIndex = 3;

@@ -10,7 +10,6 @@
 namespace {
 
 using instance_test::InstanceWorld;
-using instance_test::MakeSprite;
 
 class InstanceStateTest : public InstanceWorld {
  protected:
@@ -142,12 +141,11 @@ TEST_F(InstanceStateTest, ImageSettersMarkTheBoxStaleOnlyOnChange) {
 }
 
 TEST_F(InstanceStateTest, SpriteChangeKeepsImageIndexInsideTheFrames) {
-  Sprite_Define(0, MakeSprite(16, 16, 4));
-  Sprite_Define(1, MakeSprite(16, 16, 8));
-  CSprite fromSequence = MakeSprite(16, 16, 2);
-  fromSequence.hasSequenceFrames = true;
-  fromSequence.firstFramePosition = 5;
-  Sprite_Define(2, fromSequence);
+  test_sprites::OpaqueAt(0, 16, 16, 4);
+  test_sprites::OpaqueAt(1, 16, 16, 8);
+  CSprite* fromSequence = test_sprites::OpaqueAt(2, 16, 16, 2);
+  fromSequence->hasSequenceFrames = true;
+  fromSequence->firstFramePosition = 5;
   instance_->SetSpriteIndex(1);
   instance_->image_index = 6.5f;
   instance_->SetSpriteIndex(0);  // 4 frames: 6 is past the end
@@ -167,7 +165,7 @@ TEST_F(InstanceStateTest, SpriteChangeKeepsImageIndexInsideTheFrames) {
 }
 
 TEST_F(InstanceStateTest, BoxFollowsSpriteOriginScaleAndAngle) {
-  Sprite_Define(0, MakeSprite(16, 8, 1, 8, 4));
+  test_sprites::OpaqueAt(0, 16, 8, 1, 8, 4);
   struct Case {
     float xscale, yscale, angle;
     float left, top, right, bottom;
@@ -193,8 +191,8 @@ TEST_F(InstanceStateTest, BoxFollowsSpriteOriginScaleAndAngle) {
 }
 
 TEST_F(InstanceStateTest, MaskSpriteGivesTheBoxAndNoSpriteAPoint) {
-  Sprite_Define(0, MakeSprite(16, 16, 1));
-  Sprite_Define(1, MakeSprite(4, 4, 1));
+  test_sprites::OpaqueAt(0, 16, 16, 1);
+  test_sprites::OpaqueAt(1, 4, 4, 1);
   instance_->SetSpriteIndex(0);
   instance_->SetMaskIndex(1);
   instance_->Compute_BoundingBox(false);

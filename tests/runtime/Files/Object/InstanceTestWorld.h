@@ -11,29 +11,16 @@
 #include "runtime/Files/Object/SpatialIndex.h"
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Sprite/Sprite.h"
+#include "tests/support/TestSprites.h"
 
 namespace instance_test {
-
-inline CSprite MakeSprite(int32_t width, int32_t height, int32_t frames, int32_t originX = 0, int32_t originY = 0) {
-  CSprite sprite;
-  sprite.width = width;
-  sprite.height = height;
-  sprite.frameCount = frames;
-  sprite.bboxLeft = 0;
-  sprite.bboxTop = 0;
-  sprite.bboxRight = static_cast<float>(width - 1);
-  sprite.bboxBottom = static_cast<float>(height - 1);
-  sprite.originX = originX;
-  sprite.originY = originY;
-  return sprite;
-}
 
 class InstanceWorld : public ::testing::Test {
  protected:
   void SetUp() override {
     InstanceSeam_Reset();
     InstanceTree_Reset();
-    Sprite_ClearAll();
+    Sprite_FreeAll();
     InstanceSeam_StartRoom();
     Room_SetLastInstanceId(100000);
     Room_FlagActiveInstancesStale();
@@ -43,7 +30,7 @@ class InstanceWorld : public ::testing::Test {
     FreeRoomInstances();
     InstanceTree_Reset();
     InstanceSeam_Reset();
-    Sprite_ClearAll();
+    Sprite_FreeAll();
   }
 
   static void FreeRoomInstances() { instance_test::FreeRoomInstances(); }

@@ -13,7 +13,6 @@
 namespace {
 
 using instance_test::InstanceWorld;
-using instance_test::MakeSprite;
 
 constexpr int32_t kCollider = 0;  // has a collision event
 constexpr int32_t kPlain = 1;
@@ -25,7 +24,7 @@ class SpatialIndexTest : public InstanceWorld {
  protected:
   void SetUp() override {
     InstanceWorld::SetUp();
-    Sprite_Define(0, MakeSprite(16, 16, 1));
+    test_sprites::OpaqueAt(0, 16, 16, 1);
     Define(kCollider, "obj_collider")->flags |= OBJECT_FLAG_COLLISION;
     Define(kPlain, "obj_plain");
     Define(kSolid, "obj_solid")->flags |= OBJECT_FLAG_SOLID;

@@ -5,6 +5,7 @@
 
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Sprite/Sprite.h"
+#include "tests/support/TestSprites.h"
 
 namespace {
 
@@ -43,19 +44,16 @@ TEST(RoomUpdateTest, TilesAreOrderedByDepthLargestFirstAndStable) {
 }
 
 TEST(RoomUpdateTest, SpriteFrameCounts) {
-  Sprite_ClearAll();
-  CSprite plain;
-  plain.frameCount = 4;
-  CSprite skeleton;
-  skeleton.kind = SPRITE_KIND_SKELETON;
-  skeleton.frameCount = 9;
-  Sprite_Define(0, plain);
-  Sprite_Define(1, skeleton);
+  Sprite_FreeAll();
+  test_sprites::OpaqueAt(0, 1, 1, 4);
+  CSprite* skeleton = test_sprites::EmptyAt(1);
+  skeleton->kind = SPRITE_KIND_SKELETON;
+  skeleton->frameCount = 9;
   EXPECT_EQ(Sprite_GetFrameCount(0), 4);
   EXPECT_EQ(Sprite_GetFrameCount(1), 1);
   EXPECT_EQ(Sprite_GetFrameCount(2), 0);
   EXPECT_EQ(Sprite_GetFrameCount(-1), 0);
-  Sprite_ClearAll();
+  Sprite_FreeAll();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "runtime/Files/Run/EventPasses.h"
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Files/Sprite/Sprite.h"
+#include "tests/support/TestSprites.h"
 
 namespace pass_test {
 
@@ -50,15 +51,6 @@ inline void Record(::ksl::Context& ksl) {
   if (OnEvent()) OnEvent()(Instance_FromObject(self), Instance_FromObject(other));
 }
 
-// A 16 x 16 block sprite with its origin at the top left.
-inline CSprite BlockSprite(int32_t size = 16) {
-  CSprite sprite;
-  sprite.width = sprite.height = size;
-  sprite.frameCount = 1;
-  sprite.bboxRight = sprite.bboxBottom = static_cast<float>(size - 1);
-  return sprite;
-}
-
 constexpr int32_t kBlockSprite = 0;
 
 class EventPassWorld : public object_test::ObjectFixture {
@@ -67,8 +59,8 @@ class EventPassWorld : public object_test::ObjectFixture {
     RaisedEvents().clear();
     OnEvent() = nullptr;
     InstanceTree_Reset();
-    Sprite_ClearAll();
-    Sprite_Define(kBlockSprite, BlockSprite());
+    Sprite_FreeAll();
+    test_sprites::OpaqueAt(kBlockSprite, 16, 16, 1);  // a block, origin top left
     Room_SetLastInstanceId(100000);
   }
   void TearDown() override {
@@ -76,7 +68,7 @@ class EventPassWorld : public object_test::ObjectFixture {
     RaisedEvents().clear();
     FreeRoomInstances();
     InstanceTree_Reset();
-    Sprite_ClearAll();
+    Sprite_FreeAll();
     Path_FreeAll();
     g_PendingRoom = kRoomChangeNone;
   }
@@ -85,7 +77,7 @@ class EventPassWorld : public object_test::ObjectFixture {
   void Build(std::vector<std::optional<kvd::Object>> objects) {
     ASSERT_TRUE(Load(std::move(objects))) << Errors();
     // The load's chunk pass begins by emptying the sprite table.
-    Sprite_Define(kBlockSprite, BlockSprite());
+    test_sprites::OpaqueAt(kBlockSprite, 16, 16, 1);  // a block, origin top left
     ObjectLists_Build();
     InstanceSeam_StartRoom();
   }

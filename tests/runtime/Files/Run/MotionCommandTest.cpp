@@ -12,7 +12,6 @@
 namespace {
 
 using instance_test::InstanceWorld;
-using instance_test::MakeSprite;
 
 constexpr int32_t kBall = 0;
 constexpr int32_t kWall = 1;  // solid
@@ -21,7 +20,7 @@ class MotionCommandTest : public InstanceWorld {
  protected:
   void SetUp() override {
     InstanceWorld::SetUp();
-    Sprite_Define(0, MakeSprite(16, 16, 1));
+    test_sprites::OpaqueAt(0, 16, 16, 1);
     Define(kBall, "obj_ball")->spriteIndex = 0;
     CObjectDef* wall = Define(kWall, "obj_wall");
     wall->spriteIndex = 0;

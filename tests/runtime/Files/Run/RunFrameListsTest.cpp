@@ -10,6 +10,7 @@
 #include "runtime/Files/Run/RunWorldTestSupport.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Files/Variable/Variable_BuiltIn.h"
+#include "tests/support/TestSprites.h"
 
 namespace {
 
@@ -87,9 +88,7 @@ TEST_F(RunFrameListsTest, ADeactivationWaitsForTheBoundaryThenLeavesTheActiveLis
 }
 
 TEST_F(RunFrameListsTest, AdvanceImageWrapsWithAnimationEnd) {
-  CSprite fourFrames;
-  fourFrames.frameCount = 4;
-  Sprite_Define(0, fourFrames);
+  test_sprites::OpaqueAt(0, 1, 1, 4);
   struct Case {
     const char* what;
     bool version2;
@@ -130,9 +129,7 @@ TEST_F(RunFrameListsTest, AdvanceImageWrapsWithAnimationEnd) {
 }
 
 TEST_F(RunFrameListsTest, TheUpdateAnimatesBeforeBeginStepAndKeepsPreviousPositions) {
-  CSprite fourFrames;
-  fourFrames.frameCount = 4;
-  Sprite_Define(0, fourFrames);
+  test_sprites::OpaqueAt(0, 1, 1, 4);
   CInstance* walker = Instance_FindById(100003);
   walker->sprite_index = 0;
   walker->image_index = 3;

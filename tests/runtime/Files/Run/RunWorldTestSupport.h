@@ -133,7 +133,7 @@ class RunWorld : public object_test::ObjectFixture {
     Run_FreePersistentCarry();
     Room_FreeAll();
     InstanceTree_Reset();
-    Sprite_ClearAll();
+    Sprite_FreeAll();
     g_RoomHooks = RoomHooks{};
     g_RunFrameHooks = RunFrameHooks{};
     g_DestroyedInstanceCount = 0;

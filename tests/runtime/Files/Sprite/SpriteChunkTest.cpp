@@ -11,6 +11,7 @@
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Files/Runner/DataFileImage.h"
+#include "runtime/Files/Sprite/NineSlice.h"
 #include "runtime/Files/Sprite/Sprite.h"
 #include "tools/kvdpack/KvdData.h"
 #include "tools/kvdpack/KvdWriter.h"
@@ -107,10 +108,11 @@ TEST_F(SpriteChunkTest, RecordFormsMasksAndNineSliceRoundTrip) {
     CSprite* sprite = Sprite_Get(1);
     ASSERT_NE(sprite, nullptr);
     EXPECT_STREQ(sprite->name, "spr_disc");
+    EXPECT_EQ(Sprite_Find("spr_disc"), 1);
     EXPECT_EQ(sprite->index, 1);
     EXPECT_EQ(sprite->frameCount, c.frames);
     EXPECT_EQ(sprite->storedMaskCount, c.maskCount);
-    EXPECT_EQ(sprite->maskCount, c.maskCount);
+    EXPECT_EQ(sprite->maskCount, 0);  // no run-time masks: collisions read the stored ones
     EXPECT_EQ(sprite->separateMasks, c.separate);
     EXPECT_FLOAT_EQ(sprite->playbackSpeed, c.speed);
     EXPECT_EQ(sprite->nineSlice != nullptr, c.hasNineSlice);
@@ -134,11 +136,11 @@ TEST_F(SpriteChunkTest, RecordFormsMasksAndNineSliceRoundTrip) {
       EXPECT_EQ(t.entry->boundingWidth, 10);
     }
     if (c.maskCount > 0) {
-      EXPECT_TRUE(sprite->MaskPixelSolid(0, 5, 5));
-      EXPECT_FALSE(sprite->MaskPixelSolid(0, 0, 0));
+      EXPECT_TRUE(sprite->MaskBitSet(5, 5, sprite->GetMaskBits(0)));
+      EXPECT_FALSE(sprite->MaskBitSet(0, 0, sprite->GetMaskBits(0)));
       // Frame 1's disc is smaller: a pixel of frame 0's rim is solid there only with one shared
       // mask (the OR of all frames).
-      EXPECT_EQ(sprite->MaskPixelSolid(1, 1, 5), !c.separate);
+      EXPECT_EQ(sprite->MaskBitSet(1, 5, sprite->GetMaskBits(1)), !c.separate);
     }
   }
 }

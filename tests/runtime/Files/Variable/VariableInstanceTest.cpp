@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "VariableTestSupport.h"
+#include "tests/support/TestSprites.h"
 #include "runtime/Files/Object/Object_Class.h"
 #include "runtime/Files/Object/Object_Main.h"
 #include "runtime/Files/Room/RoomHooks.h"
@@ -39,16 +40,8 @@ TEST_F(VariableInstanceTest, MotionWritesGoThroughTheCoupledSetters) {
   EXPECT_EQ(Number("vspeed"), 0);
 }
 
-CSprite EightByEight() {
-  CSprite sprite;
-  sprite.width = sprite.height = 8;
-  sprite.frameCount = 1;
-  sprite.bboxRight = sprite.bboxBottom = 7;
-  return sprite;
-}
-
 TEST_F(VariableInstanceTest, MovingLeavesTheBoxStaleAndTheEdgesFollow) {
-  Sprite_Define(0, EightByEight());
+  test_sprites::OpaqueAt(0, 8, 8, 1);
   ASSERT_TRUE(Set("sprite_index", 0));
   ASSERT_TRUE(Set("x", 50));
   EXPECT_EQ(Number("bbox_left"), 50);
@@ -90,7 +83,7 @@ TEST_F(VariableInstanceTest, InstanceSwitchesAreTrueUnlessTheyRoundToZero) {
 }
 
 TEST_F(VariableInstanceTest, ClearingSolidKeepsATrackedObjectsInstanceInTheIndex) {
-  Sprite_Define(0, EightByEight());
+  test_sprites::OpaqueAt(0, 8, 8, 1);
   ASSERT_TRUE(Set("sprite_index", 0));
   ASSERT_TRUE(Set("solid", 1));
   EXPECT_TRUE(self_->instanceFlags & INSTANCE_BBOX_STALE);
@@ -173,13 +166,7 @@ TEST_F(VariableInstanceTest, SequenceLinks) {
 
 TEST_F(VariableInstanceTest, SpriteSizesFollowTheScaleAndReadZeroWithoutASprite) {
   EXPECT_EQ(Number("sprite_width"), 0);
-  CSprite sprite;
-  sprite.width = 16;
-  sprite.height = 8;
-  sprite.originX = 4;
-  sprite.originY = 2;
-  sprite.frameCount = 5;
-  Sprite_Define(2, sprite);
+  test_sprites::OpaqueAt(2, 16, 8, 5, 4, 2);
   ASSERT_TRUE(Set("sprite_index", 2.7));  // truncated
   EXPECT_EQ(Number("sprite_index"), 2);
   ASSERT_TRUE(Set("image_xscale", -2));

@@ -30,7 +30,7 @@ class VariableWorld : public ::testing::Test {
     Variable_BuiltIn_Init();
     InstanceSeam_Reset();
     InstanceTree_Reset();
-    Sprite_ClearAll();
+    Sprite_FreeAll();
     InstanceSeam_DefineObject(0, "obj_test", -1);
     InstanceSeam_StartRoom();
     Run_CurrentRoom->Clear();  // the test room is shared: back to its defaults
@@ -49,7 +49,7 @@ class VariableWorld : public ::testing::Test {
     }
     InstanceTree_Reset();
     InstanceSeam_Reset();
-    Sprite_ClearAll();
+    Sprite_FreeAll();
     Variable_ResetGameState();
     g_VariableServices = VariableServices{};
     registry_test::ResetRuntimeNames();
