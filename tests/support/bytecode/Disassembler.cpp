@@ -136,11 +136,11 @@ class Writer {
       }
       case VM_TYPE_INT32: {
         // The listing names built-in functions itself; scripts come from the symbols.
-        if (!in.operand.empty() && !std::isdigit(uint8_t(in.operand[0])) && in.operand[0] != '-') {
-          *out = in.operand;
-          return true;
-        }
         std::string name = symbols_.function ? symbols_.function(int32_t(operand)) : "";
+        if (name.empty() && !in.operand.empty() && !std::isdigit(uint8_t(in.operand[0])) &&
+            in.operand[0] != '-') {
+          name = in.operand;
+        }
         *out = name.empty() ? std::to_string(int32_t(operand)) : name;
         return true;
       }
@@ -151,11 +151,10 @@ class Writer {
         *out = operand == 1 ? "true" : operand == 0 ? "false" : std::to_string(int32_t(operand));
         return true;
       case VM_TYPE_VARIABLE: {
-        std::string name;
-        if (in.operand.size() > 2 && in.operand != "$unknown$" && in.operand[1] != '<') {
+        // The symbols know the module's ids; the listing names them by the runtime's tables.
+        std::string name = symbols_.variable ? symbols_.variable(int32_t(operand & kVarSlotMask)) : "";
+        if (name.empty() && in.operand.size() > 2 && in.operand != "$unknown$" && in.operand[1] != '<') {
           name = in.operand.substr(1, in.operand.size() - 2);
-        } else if (symbols_.variable) {
-          name = symbols_.variable(int32_t(operand & kVarSlotMask));
         }
         if (name.empty()) return false;
         std::string scope = "stack";
