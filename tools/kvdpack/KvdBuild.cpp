@@ -156,7 +156,10 @@ CodeLayout WriteCode(FileWriter& f, const std::vector<Code>& code, uint32_t form
     c.TextRef(names[i]);
     c.U32(uint32_t(code[i].words.size() * 4));
     if (newLayout) {
-      c.Zeros(12);  // not read, the relative offset (set below), not shared
+      // Locals and argument word (read for entries that run as bytecode), the relative offset
+      // (set below), not shared.
+      c.U32(uint32_t(code[i].locals) | uint32_t(code[i].argWord) << 16);
+      c.Zeros(8);
     } else {
       layout.blockAt.push_back(c.Size());
       for (uint32_t w : code[i].words) c.U32(w);
@@ -282,6 +285,10 @@ void WritePageEntries(FileWriter& f, const std::vector<PageRect>& rects) {
 
 std::vector<uint8_t> Build(const DataFile& d, Layout* layout) {
   FileWriter f;
+  // The manifest's strings take the string table's first indices, as bytecode operands name them.
+  if (d.strings) {
+    for (const std::string& s : *d.strings) f.AddText(s);
+  }
   WriteHeader(f, d.header);
   if (d.options) WriteOptions(f, *d.options);
   if (d.scripts) WriteScripts(f, *d.scripts);

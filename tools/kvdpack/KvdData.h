@@ -67,6 +67,8 @@ struct Variable {
 struct Code {
   std::string name;
   std::vector<uint32_t> words;  // the instruction block
+  uint16_t locals = 0;   // bytecode entries: local-variable count (format 15 and up)
+  uint16_t argWord = 0;  // bytecode entries: argument count with its flag bits
 };
 
 struct Texture {
@@ -435,6 +437,7 @@ struct DataFile {
   std::optional<std::vector<int32_t>> gameEnd;     // KWEN code indexes
   std::optional<std::vector<std::string>> features;
   std::optional<std::vector<Code>> code;
+  std::optional<std::vector<std::string>> strings;  // STRG entries 0.. in this order
   std::optional<std::vector<Variable>> variables;
   int32_t variableGlobalCount = 0;  // VARI counts (format 15 and up)
   int32_t variableInstanceCount = 0;

@@ -16,7 +16,10 @@
 //   "code": ["ksl_Script_x", {"name": "...", "words": [0]}],
 //   "variables": [{"name": "x", "kind": -1, "id": -1}],
 //   "variableCounts": {"global": 0, "instance": 0, "third": 0},
-//   "functions": ["name"],
+//   "functions": ["name", {"name": "f", "refs": [[0, 4]]}],
+//   "strings": ["text"],  (the string table's first entries, at these indices)
+//   a code record may give "locals" and "args" (bytecode entries), a variable or function object
+//   "refs": [[code index, word index of the instruction whose operand names it], ...]
 //   "textures": [{"file": "page.png", "group": 0, "flags": 0, "external": false}],
 //   "texturePageEntries": [0],
 //   "textureGroups": [{"name": "level", "directory": "groups", "extension": ".png",
@@ -216,7 +219,15 @@ struct Reader : ManifestReader {
         c.name = json_object_get_string(e);
       } else {
         std::optional<std::string> name;
-        if (!OnlyKeys(e, at, {"name", "words"}) || !Text(e, "name", at, &name)) return false;
+        int32_t locals = 0, args = 0;
+        if (!OnlyKeys(e, at, {"name", "words", "locals", "args"}) || !Text(e, "name", at, &name) ||
+            !Int(e, "locals", at, &locals) || !Int(e, "args", at, &args)) {
+          return false;
+        }
+        if (locals < 0 || locals > 0xFFFF) return Fail(at + ".locals", "expected 0 to 65535");
+        if (args < 0 || args > 0xFFFF) return Fail(at + ".args", "expected 0 to 65535");
+        c.locals = uint16_t(locals);
+        c.argWord = uint16_t(args);
         if (!name) return Fail(at, "a code record needs a name");
         c.name = *name;
         std::vector<int32_t> words;
@@ -228,15 +239,64 @@ struct Reader : ManifestReader {
     return true;
   }
 
-  bool Variables(json_object* v, std::vector<Variable>* out) {
+  // "refs": places in the code whose operand word (the word after the instruction) names the entry.
+  bool Refs(json_object* e, const std::string& at, const std::vector<Code>* code,
+            std::vector<Reference>* out) {
+    json_object* v = Get(e, "refs");
+    if (v == nullptr) return true;
+    if (!Array(v, at + ".refs")) return false;
+    for (size_t i = 0; i < json_object_array_length(v); ++i) {
+      const std::string where = at + ".refs[" + std::to_string(i) + "]";
+      json_object* r = json_object_array_get_idx(v, i);
+      if (!json_object_is_type(r, json_type_array) || json_object_array_length(r) != 2 ||
+          !json_object_is_type(json_object_array_get_idx(r, 0), json_type_int) ||
+          !json_object_is_type(json_object_array_get_idx(r, 1), json_type_int)) {
+        return Fail(where, "expected [code index, word index]");
+      }
+      const int64_t c = json_object_get_int64(json_object_array_get_idx(r, 0));
+      const int64_t w = json_object_get_int64(json_object_array_get_idx(r, 1));
+      if (code == nullptr || c < 0 || c >= int64_t(code->size())) return Fail(where, "no such code record");
+      if (w < 0 || w + 1 >= int64_t((*code)[size_t(c)].words.size())) {
+        return Fail(where, "the word and its operand lie outside the code record");
+      }
+      out->push_back(Reference{uint32_t(c), uint32_t(w)});
+    }
+    return true;
+  }
+
+  bool Functions(json_object* v, const std::vector<Code>* code, std::vector<Function>* out) {
+    if (!Array(v, "functions")) return false;
+    for (size_t i = 0; i < json_object_array_length(v); ++i) {
+      json_object* e = json_object_array_get_idx(v, i);
+      const std::string at = "functions[" + std::to_string(i) + "]";
+      Function f;
+      if (json_object_is_type(e, json_type_string)) {
+        f.name = json_object_get_string(e);
+      } else {
+        std::optional<std::string> name;
+        if (!json_object_is_type(e, json_type_object)) return Fail(at, "expected a name or an object");
+        if (!OnlyKeys(e, at, {"name", "refs"}) || !Text(e, "name", at, &name) ||
+            !Refs(e, at, code, &f.references)) {
+          return false;
+        }
+        if (!name) return Fail(at, "a function needs a name");
+        f.name = *name;
+      }
+      out->push_back(f);
+    }
+    return true;
+  }
+
+  bool Variables(json_object* v, const std::vector<Code>* code, std::vector<Variable>* out) {
     if (!Array(v, "variables")) return false;
     for (size_t i = 0; i < json_object_array_length(v); ++i) {
       json_object* e = json_object_array_get_idx(v, i);
       std::string at = "variables[" + std::to_string(i) + "]";
       Variable var;
       std::optional<std::string> name;
-      if (!OnlyKeys(e, at, {"name", "kind", "id"}) || !Text(e, "name", at, &name) ||
-          !Int(e, "kind", at, &var.kind) || !Int(e, "id", at, &var.id)) {
+      if (!OnlyKeys(e, at, {"name", "kind", "id", "refs"}) || !Text(e, "name", at, &name) ||
+          !Int(e, "kind", at, &var.kind) || !Int(e, "id", at, &var.id) ||
+          !Refs(e, at, code, &var.references)) {
         return false;
       }
       if (!name) return Fail(at, "a variable needs a name");
@@ -339,7 +399,7 @@ struct Reader : ManifestReader {
     }
     if (json_object* v = Get(root, "variables")) {
       d->variables.emplace();
-      if (!Variables(v, &*d->variables)) return false;
+      if (!Variables(v, d->code ? &*d->code : nullptr, &*d->variables)) return false;
     }
     if (json_object* v = Get(root, "variableCounts")) {
       const std::string w = "variableCounts";
@@ -351,10 +411,12 @@ struct Reader : ManifestReader {
       }
     }
     if (json_object* v = Get(root, "functions")) {
-      std::vector<std::string> names;
-      if (!Names(v, "functions", &names)) return false;
       d->functions.emplace();
-      for (const std::string& n : names) d->functions->push_back(Function{n, {}});
+      if (!Functions(v, d->code ? &*d->code : nullptr, &*d->functions)) return false;
+    }
+    if (json_object* v = Get(root, "strings")) {
+      d->strings.emplace();
+      if (!Names(v, "strings", &*d->strings)) return false;
     }
     if (json_object* v = Get(root, "textures")) {
       d->textures.emplace();

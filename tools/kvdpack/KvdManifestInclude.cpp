@@ -33,6 +33,7 @@ const char* const kManifestKeys[] = {
     "sequences",
     "paths",
     "timelines",
+    "strings",
 };
 const size_t kManifestKeyCount = sizeof kManifestKeys / sizeof kManifestKeys[0];
 

@@ -51,6 +51,13 @@ uint32_t FileWriter::PayloadOffset(int index) const {
   return at + WAD_CHUNK_HEADER;
 }
 
+uint32_t FileWriter::AddText(const std::string& text) {
+  uint32_t id = uint32_t(texts_.size());
+  texts_.push_back(text);
+  textIds_.emplace(text, id);
+  return id;
+}
+
 std::vector<uint8_t> FileWriter::Finish(Layout* layout) {
   // The string table: count, offsets of the entries, entries of length + text + terminator.
   ChunkWriter strings(Wad_Tag("STRG"));

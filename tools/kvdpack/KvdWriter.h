@@ -60,6 +60,8 @@ class FileWriter {
   uint32_t PayloadOffset(int index) const;
   // The id of a text in the string table (equal texts share one entry).
   uint32_t Intern(const std::string& text);
+  // Appends a text at the next id even when an equal one is there (which keeps its id for Intern).
+  uint32_t AddText(const std::string& text);
   // Lays the chunks out, then the string table, and resolves every fix-up.
   std::vector<uint8_t> Finish(Layout* layout);
 

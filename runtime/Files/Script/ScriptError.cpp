@@ -12,6 +12,7 @@
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/ScriptException.h"
 #include "runtime/Files/Code/StackTrace.h"
+#include "runtime/Files/Code/VMException.h"
 #include "runtime/Files/IO/InputState.h"
 #include "runtime/Files/Object/InstanceSeam.h"
 #include "runtime/Files/Room/Room_Main.h"
@@ -39,47 +40,8 @@ namespace {
 
 constexpr int32_t kHeaderSize = 32767;
 constexpr int32_t kMaxFrames = 64;
-constexpr uint32_t kMemberFlags = RVALUE_FLAG_ENUMERABLE | RVALUE_FLAG_CONFIGURABLE | RVALUE_FLAG_WRITABLE;
 
 const char* OrEmpty(const char* text) { return text != nullptr ? text : ""; }
-
-void ExceptionToString(RValue* result, KVObjectBase* self, KVObjectBase*, int32_t, RValue*) {
-  Struct_DefaultToString(result, self);
-}
-
-KVObjectBase* NewExceptionPrototype() {
-  KVObjectBase* prototype = Struct_Create();
-  prototype->className = "[[KVKSLException]]";
-  prototype->flags |= OBJECT_FLAG_EXTENSIBLE;
-  prototype->getOwnProperty = JS_DefaultGetOwnProperty;
-  prototype->SetMemberObject("toString", Function_CreateNative(ExceptionToString, 0, false),
-                             RVALUE_FLAG_CONFIGURABLE | RVALUE_FLAG_WRITABLE);
-  return prototype;
-}
-
-// The exception struct with its members in their fixed order.
-void BuildException(RValue* out, const char* message, const char* longMessage, const char* script,
-                    int32_t line, const char* const* traces, int32_t traceCount) {
-  KVObjectBase* exception = Struct_Create();
-  exception->className = "KVKSLException";
-  exception->prototype = NewExceptionPrototype();
-  GC_WriteBarrier(exception, exception->prototype);
-  RValue_FromObject(out, exception);
-  exception->SetMemberString("message", message, kMemberFlags);
-  exception->SetMemberString("longMessage", longMessage, kMemberFlags);
-  exception->SetMemberString("script", script, kMemberFlags);
-  exception->SetMemberReal("line", line, kMemberFlags);
-  RValue array;
-  array.flags = 0;
-  array.arr = Array_CreateEmpty();
-  array.kind = KIND_ARRAY;  // the new array's one count belongs to this value
-  for (int32_t i = 0; i < traceCount; ++i) {
-    RValue* element = Array_WriteElement(&array, i);
-    if (element != nullptr) RValue_SetString(element, traces[i]);
-  }
-  exception->SetMemberValue("stacktrace", &array, kMemberFlags);
-  RValue_FreeIfRef(&array);
-}
 
 void HandleReport(const char* text) { Error_Handle(text, true, false); }
 
@@ -170,10 +132,8 @@ void Error_Handle(const char* message, bool abort, bool noThrow) {
   const bool canRaise = g_ErrorServices.canRaise == nullptr || g_ErrorServices.canRaise();
   if (!noThrow && canRaise) {
     RValue exception;
-    exception.flags = 0;
-    BuildException(&exception, message, longMessage, script != nullptr ? script : "unknown", 0,
-                   traces, frameCount);
-    for (int32_t i = 0; i < frameCount; ++i) KV_FREE(traces[i]);
+    KSLException_Create(&exception, nullptr, nullptr, message, longMessage,
+                        script != nullptr ? script : "unknown", 0, traces, frameCount);
     KV_FREE(longMessage);
     KVKSLException raised(&exception);
     RValue_FreeIfRef(&exception);

@@ -1,0 +1,82 @@
+// The instruction handler contract: the execution context a handler works in, the handler form,
+// the fixed 32-slot handler table, and the routines every handler shares (operand loading,
+// narrowing of variable operands, result placement, error reports).
+#pragma once
+#include <cstdint>
+
+#include "runtime/Files/Code/VMInstruction.h"
+
+struct RValue;
+struct KVObjectBase;
+struct CCode;
+struct VMBuffer;
+struct VMExec;
+
+// (word, stack top, address after the word, context) -> the new stack top.
+using VMHandler = uint8_t* (*)(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+
+// The execution context of one running code entry.
+struct VMExec {
+  VMExec* nested = nullptr;
+  VMExec* outer = nullptr;
+  uint8_t* stackBase = nullptr;
+  int32_t localsBorrowed = 0;
+  KVObjectBase* locals = nullptr;
+  KVObjectBase* self = nullptr;
+  KVObjectBase* other = nullptr;
+  CCode* codeEntry = nullptr;
+  RValue* args = nullptr;
+  int32_t argCount = 0;
+  const uint8_t* words = nullptr;
+  uint8_t* frame = nullptr;
+  VMBuffer* codeBuffer = nullptr;
+  uint32_t savedWord = 0;
+  const char* scriptName = nullptr;
+  const void* lineInfo = nullptr;
+  uint64_t debugText = 0;
+  int32_t stackSize = 0;
+  int32_t pc = 0;
+  int32_t nextIndex = 0;
+  int32_t frameDepth = 0;
+  int32_t codeSize = 0;
+  int32_t currentOffset = 0;
+  const VMHandler* handlers = nullptr;
+  const int32_t* indexMap = nullptr;
+};
+
+// Handlers by operation. Slots whose instruction is not built report the word through VM_Error.
+extern const VMHandler VMHandlerTable[32];
+// The handler's name by operation ("DoPush" .. "DoPopNull").
+const char* VM_HandlerName(int32_t operation);
+
+// Errors-silenced and error-occurred flags of the interpreter (those of Error_Report).
+// Reports an interpreter error. Sets the error-occurred flag; while errors are silenced ends the
+// running code (pc = codeSize, frameDepth = 0) and returns. Otherwise the message goes to the
+// error handler, which raises it as a script exception; should that return, the process ends
+// with exit code -1.
+void VM_Error(VMExec* exec, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Loads the stack entry at `at` as `type` into `out` (no reference taken); answers the address
+// after the entry. Types that load nothing leave `out` untouched and consume no bytes.
+const uint8_t* VM_LoadOperand(const uint8_t* at, int32_t type, RValue* out);
+
+// Narrowing of a variable operand on the typed path: the operand type its value computes as, or
+// -1 with the refusal's text in `error`. Strings narrow to the string type; the handler decides.
+int32_t VM_NarrowKind(uint32_t kindWord, const char** error);
+
+// The operands of a binary operator on the typed path: the top entry is walked and narrowed,
+// then the entry below it. Refusals are reported as "<handler> :1: <text>" (top) or ":2:".
+struct VMOperands {
+  const uint8_t* right;  // top entry
+  const uint8_t* left;   // entry below it
+  const uint8_t* end;    // address after both
+  int32_t narrowed;      // type byte after narrowing (second type high nibble, first low)
+};
+VMOperands VM_NarrowOperands(uint32_t word, const uint8_t* top, const char* handler, VMExec* exec);
+
+// Where a binary operator's result goes: a whole value (16 bytes) ending at `end` when either
+// nibble of the word's type byte is a variable, else a raw entry of `rawSize` bytes.
+inline uint8_t* VM_ResultPlace(int32_t placingByte, int32_t rawSize, const uint8_t* end) {
+  const bool variable = (placingByte & 0xF) == VM_TYPE_VARIABLE || (placingByte >> 4 & 0xF) == VM_TYPE_VARIABLE;
+  return const_cast<uint8_t*>(end) - (variable ? 16 : rawSize);
+}
