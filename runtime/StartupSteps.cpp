@@ -48,6 +48,8 @@
 #include "runtime/Files/Script/ScriptError.h"
 #include "runtime/Files/Shader/Shader_Main.h"
 #include "runtime/Files/Sprite/Sprite.h"
+#include "runtime/Files/Font/Font_Main.h"
+#include "runtime/Files/Graphics/Graphics_Text.h"
 #include "runtime/Files/Support/DSTables.h"
 #include "runtime/Files/TimeLine/SequenceManager.h"
 #include "runtime/Files/Variable/Variable_BuiltIn.h"
@@ -175,6 +177,11 @@ void DestroyWindow() {
   g_Display.window = nullptr;  // the display code reads that the window is gone
 }
 
+void FreeFonts() {
+  Font_FreeAll();
+  Font_DoneFreeTypeLibrary();
+}
+
 void FreeVertexData() {
   VertexBuffer_DeleteAll();
   VertexFormat_FreeAll();
@@ -250,6 +257,8 @@ RunnerSteps RunnerSteps_Defaults() {
   s.freeBackgroundsAndTextures = Texture_FreeAll;
   s.freeScripts = Script_Free;
   s.freeBuiltinVariables = Variable_ClearBuiltIns;
+  s.freeFonts = FreeFonts;
+  s.freeTextDrawing = Text_Shutdown;
   s.freeFileState = File_Shutdown;
   s.freeVertexFormats = FreeVertexData;
   s.freeSequences = CSequenceManager::FreeSequencesAndInstances;

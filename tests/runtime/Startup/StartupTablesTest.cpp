@@ -52,8 +52,8 @@ const std::set<std::string> kNotBuiltYet = {
     "RunnerSteps.roomPrepare",  // room preparation always succeeds and does nothing
     "RunnerSteps.sequencePrepare", "RunnerSteps.finishAudioStart", "RunnerSteps.writeProfile",
     "RunnerSteps.freeGestures", "RunnerSteps.closeSockets",
-    "RunnerSteps.saveHighScores", "RunnerSteps.freeParticleSystems", "RunnerSteps.freeFonts",
-    "RunnerSteps.freeTextDrawing", "RunnerSteps.endProfiler",
+    "RunnerSteps.saveHighScores", "RunnerSteps.freeParticleSystems",
+    "RunnerSteps.endProfiler",
     "RunnerSteps.stopAudio",
     // Program entry: the error dialog keeps no "open" state, and the program directory is set
     // again by the next load.

@@ -194,7 +194,7 @@ TEST_F(DataFileFixture, RegisteredHooksRunOncePerChunkPass) {
 
 TEST_F(DataFileFixture, AssetChunksOfOtherSubsystemsAreKnownBeforeTheirReadersExist) {
   kvd::DataFile d = SmallGame();
-  for (const char* tag : {"LANG", "SOND", "AUDO", "BGND", "PATH", "FONT",
+  for (const char* tag : {"LANG", "SOND", "AUDO", "BGND", "PATH",
                           "TMLN", "FEDS", "SEQN", "TAGS", "ROOM", "EMBI",
                           "TGIN", "DAFL", "HELP", "RASP", "PSPS", "STAT", "EXTN", "NINE"}) {
     d.extraChunks.push_back(Raw(tag, {7, 7, 7, 7}));
