@@ -6,6 +6,7 @@
 #include "tools/kvdpack/KvdCurves.h"
 #include "tools/kvdpack/KvdData.h"
 #include "tools/kvdpack/KvdEmbeddedImages.h"
+#include "tools/kvdpack/KvdFonts.h"
 #include "tools/kvdpack/KvdObjects.h"
 #include "tools/kvdpack/KvdRooms.h"
 #include "tools/kvdpack/KvdShaders.h"
@@ -290,6 +291,9 @@ std::vector<uint8_t> Build(const DataFile& d, Layout* layout) {
   }
   std::vector<std::vector<int32_t>> spriteRects;
   if (d.sprites) spriteRects = PackSpriteFrames(*d.sprites, &textures, &rects);
+  std::optional<std::vector<std::optional<Font>>> fonts = d.fonts;
+  std::vector<int32_t> fontRects;
+  if (fonts) fontRects = PackFontPages(&*fonts, &textures, &rects);
   const bool pageEntries = d.pageEntries.has_value() || !rects.empty();
   int pageChunk = -1;
   if (pageEntries) {
@@ -301,6 +305,7 @@ std::vector<uint8_t> Build(const DataFile& d, Layout* layout) {
   if (d.sprites) {
     WriteSprites(f, *d.sprites, spriteRects, pageChunk, uint32_t(rects.size()), d.header.layoutGeneration);
   }
+  if (fonts) WriteFonts(f, *fonts, fontRects, pageChunk, uint32_t(rects.size()), d.header.formatVersion);
   if (d.textureGroups) WriteTextureGroups(f, *d.textureGroups);
   if (d.objects) WriteObjects(f, *d.objects, d.header.formatVersion);
   if (d.rooms) WriteRooms(f, *d.rooms);

@@ -29,6 +29,7 @@
 #include <initializer_list>
 
 #include "tools/kvdpack/KvdCurves.h"
+#include "tools/kvdpack/KvdFonts.h"
 #include "tools/kvdpack/KvdSprites.h"
 #include "tools/kvdpack/KvdData.h"
 #include "tools/kvdpack/KvdManifestInclude.h"
@@ -362,6 +363,7 @@ struct Reader : ManifestReader {
     if (json_object* v = Get(root, "shaders"); v && !ParseManifestShaders(v, folder, &d->shaders, error))
       return false;
     if (json_object* v = Get(root, "curves"); v && !ParseManifestCurves(v, &d->curves, error)) return false;
+    if (json_object* v = Get(root, "fonts"); v && !ParseManifestFonts(v, folder, &d->fonts, error)) return false;
     if (json_object* v = Get(root, "sprites"); v && !ParseManifestSprites(v, folder, &d->sprites, error))
       return false;
     if (json_object* v = Get(root, "textureGroups")) {

@@ -11,7 +11,7 @@ namespace kvd {
 const char* const kManifestKeys[] = {
     "header",    "options",  "scripts",  "globalInit",         "gameEnd",       "features",
     "code",      "variables", "variableCounts", "functions", "textures", "texturePageEntries",
-    "textureGroups", "objects", "rooms", "shaders", "curves", "sprites"};
+    "textureGroups", "objects", "rooms", "shaders", "curves", "sprites", "fonts"};
 const size_t kManifestKeyCount = sizeof kManifestKeys / sizeof kManifestKeys[0];
 
 namespace {
