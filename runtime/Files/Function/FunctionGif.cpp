@@ -147,12 +147,18 @@ KV_BUILTIN(F_GifAddSurface) {
     KV_FREE(read);
     if (quantise) keep = Quantise(area.data(), int32_t(pixels), frame.ImageDesc.ColorMap, frame.RasterBits);
   }
-  // The saved copy shares the extension blocks' bytes (giflib copies the block records only), so
-  // only the record array goes when the frame is kept.
-  if (keep && GifMakeSavedImage(gif, &frame) != nullptr) {
-    std::free(frame.ExtensionBlocks);
+  // The saved copy gets the frame's extension blocks handed over: giflib's own copy of them
+  // differs between its versions (a record copy sharing the bytes, or none).
+  int blockCount = frame.ExtensionBlockCount;
+  ExtensionBlock* blocks = frame.ExtensionBlocks;
+  frame.ExtensionBlockCount = 0;
+  frame.ExtensionBlocks = nullptr;
+  SavedImage* saved = keep ? GifMakeSavedImage(gif, &frame) : nullptr;
+  if (saved != nullptr) {
+    saved->ExtensionBlockCount = blockCount;
+    saved->ExtensionBlocks = blocks;
   } else {
-    GifFreeExtensions(&frame.ExtensionBlockCount, &frame.ExtensionBlocks);
+    GifFreeExtensions(&blockCount, &blocks);
   }
   if (quantise) GifFreeMapObject(frame.ImageDesc.ColorMap);
   std::free(frame.RasterBits);
