@@ -18,6 +18,7 @@ struct SurfaceTargetEntry {
   float viewX, viewY, viewWidth, viewHeight, viewAngle;
   Matrix4 view, projection;
   bool cullingOff;
+  bool camera;  // a camera was active: the pop restores through it
   int32_t slots[4];
 };
 
@@ -46,6 +47,7 @@ void PushEntry() {
   e.viewportWidth = g_Display.viewportWidth;
   e.viewportHeight = g_Display.viewportHeight;
   const CCamera* camera = LayoutGeneration2 ? g_CameraManager.GetActive() : nullptr;
+  e.camera = camera != nullptr;
   if (camera != nullptr) {
     e.viewX = camera->GetViewX();
     e.viewY = camera->GetViewY();
@@ -152,7 +154,7 @@ bool Surface_ResetTarget() {
   }
   if (!changed) return true;
   GR_SetViewport(e.viewportX, e.viewportY, e.viewportWidth, e.viewportHeight);
-  if (LayoutGeneration2) {
+  if (e.camera) {
     AimDefaultCamera(e.viewX, e.viewY, e.viewWidth, e.viewHeight, e.viewAngle);
     if (CCamera* camera = g_CameraManager.GetActive()) {
       camera->SetViewMat(e.view.m);
@@ -160,6 +162,8 @@ bool Surface_ResetTarget() {
       camera->Apply();
     }
   } else {
+    // Drawing outside the room's cameras (no camera was active): the fixed view again.
+    if (LayoutGeneration2) g_CameraManager.SetActive(-1);
     GR_SetView(e.viewX, e.viewY, e.viewWidth, e.viewHeight, e.viewAngle);
   }
   return true;
