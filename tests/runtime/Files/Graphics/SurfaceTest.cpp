@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Files/Buffer/BufferBuiltins.h"
+#include "runtime/Files/Buffer/Buffer_Manager.h"
+#include "runtime/Files/Buffer/IBuffer.h"
+#include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Function/DrawState.h"
 #include "runtime/Files/Graphics/DrawShapes.h"
@@ -15,6 +19,7 @@
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
 #include "runtime/Files/Variable/VariableSeams.h"
+#include "tests/support/BuiltinTestCall.h"
 
 namespace {
 
@@ -161,6 +166,43 @@ TEST_F(SurfaceTest, DrawnIntoReadBackAndDrawnBack) {
   EXPECT_EQ(PixelAt(21, 21), 0xFF0000FFu);
   EXPECT_EQ(PixelAt(30, 30), 0xFF00FF00u);
   EXPECT_EQ(PixelAt(40, 40), 0xFF000000u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SurfaceTest, BuffersTakeAndGiveASurfacesPixels) {
+  Function_FreeAll();
+  Buffer_RegisterBuiltins();
+  const int32_t s = Surface_Create(4, 2, -1);
+  ASSERT_TRUE(Surface_SetTarget(0, s));
+  Draw_Clear(0xFF0000FF);
+  ASSERT_TRUE(Surface_ResetTarget());
+  const double buffer = builtin_test::Call("buffer_create", {builtin_test::Number(0), builtin_test::Number(1),
+                                                              builtin_test::Number(1)});
+  builtin_test::Call("buffer_get_surface", {builtin_test::Number(buffer), builtin_test::Number(s),
+                                            builtin_test::Number(0)});
+  IBuffer* b = Buffer_Get(int32_t(buffer));
+  ASSERT_NE(b, nullptr);
+  ASSERT_EQ(b->UsedSize(), 4 * 2 * 4);
+  EXPECT_EQ(b->Data()[0], 255);
+  EXPECT_EQ(b->Data()[1], 0);
+  for (int i = 0; i < 8; ++i) {
+    b->Data()[i * 4] = 0;
+    b->Data()[i * 4 + 1] = 255;
+  }
+  builtin_test::Call("buffer_set_surface", {builtin_test::Number(buffer), builtin_test::Number(s),
+                                            builtin_test::Number(0)});
+  CBitmap32* bitmap = Surface_CopyToBitmap(s, 0, 0, 4, 2);
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(bitmap->GetData().pixels[5], 0xFF00FF00u);
+  delete bitmap;
+  builtin_test::Call("buffer_get_surface", {builtin_test::Number(buffer), builtin_test::Number(42),
+                                            builtin_test::Number(0)});
+  EXPECT_EQ(g_Errors.back(), "surface does not exist 42");
+  Buffer_DeleteAll();
+  Function_FreeAll();
 }
 
 }  // namespace
