@@ -117,6 +117,8 @@ CFontKW* Text_SelectFont() {
   return font;
 }
 
+CFontKW* Text_OperationFont() { return g_OperationFont; }
+
 void Text_SplitLines(const char* text, int32_t width, TextLineList* list) {
   list->Clear();
   if (text == nullptr || *text == 0) return;

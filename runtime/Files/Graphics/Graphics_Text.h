@@ -47,6 +47,17 @@ int32_t Text_StringHeight(const char* text, int32_t separation, int32_t width);
 
 // Splits with the operation's font (a negative width: no wrapping).
 void Text_SplitLines(const char* text, int32_t width, TextLineList* list);
+// Text-track layout (Graphics_TextLayout.cpp), with the font of the operation: paragraphs at
+// runs of CR and LF, words greedily filled into the frame width when wrapping. Alignment: low
+// byte 0 left, 1 centre, 2 right, 3 justify; next byte 0 top, 1 middle, 2 bottom.
+void Text_LayoutParagraphs(const char* text, TextLineList* list, float frameWidth,
+                           float frameHeight, int32_t alignment, bool wrap, float charSpacing,
+                           float lineSpacing, float paragraphSpacing, float* widthOut,
+                           float* heightOut);
+void Text_DrawLaidOutLines(float x, float y, const TextLineList* list, float charSpacing);
+// The font of the operation in progress (set by Text_SelectFont).
+CFontKW* Text_OperationFont();
+
 void Text_EnsureDefaultFont();
 void Text_Reset();
 void Text_Shutdown();

@@ -182,3 +182,38 @@ TEST_F(FontTableTest, WidthsHeightsAndAlignments) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FontTableTest, TextTrackLayoutJustifiesAllButLastAndOneWordLines) {
+  letters = Font_AddSpriteExt(0, "abcdefghijklmnopqrstuvwxyz", false, 0);
+  Text_SetFont(letters);
+  Text_SelectFont();
+  TextLineList list;
+  float width = 0, height = 0;
+  // Justify (3), top: "aa bb cc" fills 80 of 85 pixels; "dd" ends the paragraph.
+  Text_LayoutParagraphs("aa  bb cc dd\n\naaaaaaaaaa bb", &list, 85, 100, 3, true, 0, 2, 5, &width, &height);
+  ASSERT_EQ(list.count, 4);
+  const TextLine* l = list.first;
+  EXPECT_EQ(l->width, 80);
+  EXPECT_EQ(l->wordCount, 3);
+  EXPECT_FLOAT_EQ(l->spaceExtra, 2.5f);
+  l = l->next;
+  EXPECT_TRUE(l->lastLine);
+  EXPECT_EQ(l->spaceExtra, 0) << "the last line of a paragraph";
+  EXPECT_EQ(l->y, 14);
+  l = l->next;
+  EXPECT_EQ(l->width, 100) << "a word wider than the frame has its own line";
+  EXPECT_EQ(l->spaceExtra, 0) << "a one-word line";
+  EXPECT_EQ(l->y, 14 + 14 + 5);
+  EXPECT_EQ(width, 100);
+  EXPECT_EQ(height, 4 * 12 + 3 * 2 + 5);
+  // Without wrapping: one line per paragraph, centred on the widest.
+  Text_LayoutParagraphs("abc\r\na", &list, 0, 0, 1, false, 0, 0, 0, &width, &height);
+  ASSERT_EQ(list.count, 2);
+  EXPECT_EQ(list.first->next->xOffset, 10);
+  EXPECT_TRUE(list.first->next->lastLine);
+  EXPECT_FALSE(list.first->lastLine);
+}
+
+}  // namespace
