@@ -283,7 +283,17 @@ struct FontReader : ManifestReader {
 bool ParseManifestFonts(json_object* value, const std::string& folder,
                         std::optional<std::vector<std::optional<Font>>>* out, std::string* error) {
   FontReader reader{{error}, folder};
-  // A slot without a name is an empty slot.
+  // A record whose name is null keeps its slot empty.
+  if (json_object_is_type(value, json_type_array)) {
+    for (size_t i = 0; i < json_object_array_length(value); ++i) {
+      json_object* e = json_object_array_get_idx(value, i);
+      json_object* name = nullptr;
+      if (json_object_is_type(e, json_type_object) && json_object_object_get_ex(e, "name", &name) &&
+          json_object_is_type(name, json_type_null)) {
+        json_object_array_put_idx(value, i, nullptr);
+      }
+    }
+  }
   return ReadManifestSlots(value, "fonts", out, error,
                            [&](json_object* e, const std::string& at, Font* f) { return reader.One(e, at, f); });
 }

@@ -28,7 +28,8 @@ void WriteFonts(FileWriter& f, const std::vector<std::optional<Font>>& fonts, co
 //     "first": 32, "last": 127, "sdf": false}
 //    | {"name": "fnt", "sheet": "x.png", "size": 12,
 //       "glyphs": [[code, x, y, w, h, shift, offset], ...]}, null]
-// A font file is looked for beside the manifest, then in the system font folder.
+// A record named null is an empty slot. A font file is looked for beside the manifest, then in
+// the system font folder.
 bool ParseManifestFonts(json_object* value, const std::string& folder,
                         std::optional<std::vector<std::optional<Font>>>* out, std::string* error);
 
