@@ -6,6 +6,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cstdlib>
+#include <vector>
+
 #include "runtime/Files/Font/Font_Class.h"
 #include "runtime/Files/Font/Font_Main.h"
 #include "runtime/Files/Function/DrawState.h"
@@ -128,6 +131,49 @@ TEST_F(FontFreeTypeTest, MoreGlyphsInOneFrameThanCellsStillDrawRight) {
     }
   }
   EXPECT_GT(lit, 40);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FontFreeTypeTest, DrawnTextMatchesFreeTypesOwnRenderWithinOneStep) {
+  constexpr uint32_t kText[] = {'H', 'g', 0};
+  g_RenderStateManager.SetRenderState(kRenderStateBlendEnable, 1);
+  GR_SetViewport(0, 0, kWidth, kHeight);
+  GR_SetView(0, 0, float(kWidth), float(kHeight), 0);
+  CFontKW* font = Font_Get(Font_AddFile("DejaVuSans.ttf", 12, false, false, 32, 128));
+  ASSERT_NE(font, nullptr);
+  Draw_Clear(0xFF000000);
+  font->DrawLine(3, 5, kText, 0xFFFFFF, 1);
+  VertexBuilder_Flush();
+  // The same glyphs straight from FreeType, placed by the glyph formulas.
+  std::vector<int> expected(size_t(kWidth) * kHeight, 0);
+  int pen = 3;
+  for (const uint32_t* c = kText; *c != 0; ++c) {
+    ASSERT_EQ(FT_Load_Char(face, *c, FT_LOAD_DEFAULT), 0);
+    const FT_Glyph_Metrics m = face->glyph->metrics;
+    ASSERT_EQ(FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL), 0);
+    const FT_Bitmap& b = face->glyph->bitmap;
+    const int left = pen + int((m.horiBearingX + 63) >> 6);
+    const int top = 5 + std::max(0, int((face->size->metrics.ascender - m.horiBearingY + 63) >> 6));
+    for (unsigned r = 0; r < b.rows; ++r) {
+      for (unsigned col = 0; col < b.width; ++col) {
+        expected[size_t(top + int(r)) * kWidth + size_t(left + int(col))] = b.buffer[r * unsigned(b.pitch) + col];
+      }
+    }
+    pen += int((face->glyph->advance.x + 63) >> 6);
+  }
+  int differing = 0, lit = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const int drawn = int(PixelAt(x, y) & 0xFF), want = expected[size_t(y) * kWidth + size_t(x)];
+      differing += std::abs(drawn - want) > 1;
+      lit += want > 0;
+    }
+  }
+  EXPECT_GT(lit, 30);
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
