@@ -74,6 +74,12 @@ TEST_F(FontFreeTypeTest, GlyphRecordsKerningAndFallbackFollowTheFace) {
   EXPECT_STREQ(Font_GetName(index), ("__newfont" + std::to_string(index)).c_str());
   EXPECT_EQ(Font_AddFile("../fonts/truetype/dejavu/DejaVuSans.ttf", 12, false, false, 32, 128), -1);
   EXPECT_EQ(Font_AddFile("DejaVuSans", 12, false, false, 32, 128), index + 1) << "name + \".ttf\"";
+  // Antialiasing follows the setting at the time of the add.
+  g_FontAddAntialias = false;
+  const int32_t plain = Font_AddFile("DejaVuSans.ttf", 12, false, false, 32, 128);
+  g_FontAddAntialias = true;
+  EXPECT_EQ(Font_Get(plain)->antialias, 0);
+  EXPECT_EQ(font->antialias, 3);
 }
 
 TEST_F(FontFreeTypeTest, TheCachePageHalvesToAboutFourCellsPerGlyph) {
