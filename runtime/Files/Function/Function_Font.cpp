@@ -19,21 +19,18 @@ KV_BUILTIN(F_FontAdd) { RValue_FromReal(result, Font_AddFile(S(0), F(1), B(2), B
 KV_BUILTIN(F_FontAddEnableAA) { g_FontAddAntialias = B(0); }
 KV_BUILTIN(F_FontAddGetEnableAA) { RValue_FromReal(result, g_FontAddAntialias ? 1 : 0); }
 
-KV_BUILTIN(F_FontAddSprite) {
+// The sprite of argument 0 exists; -1 and the report otherwise.
+bool SpriteToAddFrom(RValue* args, RValue* result) {
   RValue_FromReal(result, -1);
-  if (!Sprite_Exists(I(0))) {
-    Error_Report("Trying to create font from non-existing sprite.");
-    return;
-  }
-  RValue_FromReal(result, Font_AddSprite(I(0), I(1), B(2), I(3)));
+  if (Sprite_Exists(I(0))) return true;
+  Error_Report("Trying to create font from non-existing sprite.");
+  return false;
+}
+KV_BUILTIN(F_FontAddSprite) {
+  if (SpriteToAddFrom(args, result)) RValue_FromReal(result, Font_AddSprite(I(0), I(1), B(2), I(3)));
 }
 KV_BUILTIN(F_FontAddSpriteExt) {
-  RValue_FromReal(result, -1);
-  if (!Sprite_Exists(I(0))) {
-    Error_Report("Trying to create font from non-existing sprite.");
-    return;
-  }
-  RValue_FromReal(result, Font_AddSpriteExt(I(0), S(1), B(2), I(3)));
+  if (SpriteToAddFrom(args, result)) RValue_FromReal(result, Font_AddSpriteExt(I(0), S(1), B(2), I(3)));
 }
 
 // The checks of the two replacing forms; false after the report.

@@ -130,24 +130,31 @@ SurfaceRecord* Surface_Find(int32_t id) { return Table().Find(id); }
 bool Surface_Exists(int32_t id) { return Table().Find(id) != nullptr; }
 int32_t Surface_Count() { return Table().Count(); }
 
-int32_t Surface_GetWidth(int32_t id) {
+namespace {
+
+// The size of a surface; the application surface answers its own size. -1, -1 when missing.
+void SizeOf(int32_t id, int32_t* width, int32_t* height) {
   if (id == App_SurfaceId) {
-    int32_t w = 0, h = 0;
-    Surface_GetAppSurfaceSize(&w, &h);
-    return w;
+    Surface_GetAppSurfaceSize(width, height);
+    return;
   }
   const SurfaceRecord* record = Surface_Find(id);
-  return record ? record->width : -1;
+  *width = record ? record->width : -1;
+  *height = record ? record->height : -1;
+}
+
+}  // namespace
+
+int32_t Surface_GetWidth(int32_t id) {
+  int32_t w = 0, h = 0;
+  SizeOf(id, &w, &h);
+  return w;
 }
 
 int32_t Surface_GetHeight(int32_t id) {
-  if (id == App_SurfaceId) {
-    int32_t w = 0, h = 0;
-    Surface_GetAppSurfaceSize(&w, &h);
-    return h;
-  }
-  const SurfaceRecord* record = Surface_Find(id);
-  return record ? record->height : -1;
+  int32_t w = 0, h = 0;
+  SizeOf(id, &w, &h);
+  return h;
 }
 
 int32_t Surface_GetTexture(int32_t id) {

@@ -18,6 +18,7 @@
 #include "runtime/Files/Object/Event.h"
 #include "runtime/Win32/ProgramEntry.h"
 #include "tests/support/KvrunChild.h"
+#include "tests/support/KvrunGame.h"
 #include "tools/kvdpack/KvdData.h"
 
 namespace fs = std::filesystem;
@@ -80,20 +81,7 @@ TEST(SpriteRunTest, PackedSpritesDrawWhereTheUntrimmedFrameWould) {
   kvd::DataFile d;
   std::string error;
   ASSERT_TRUE(kvd::LoadManifest((dir / "game.json").string(), &d, &error)) << error;
-  if (g_CompiledGame == nullptr) CompiledGame_Create();
-  kvd::Object object;
-  object.name = "obj_sprite_run";
-  object.events = {kvd::ObjectEvent{EVENT_STEP, EVENT_STEP_NORMAL,
-                                    CompiledGame_FindCodeIndex("ksl_Object_obj_sprite_run_Step_0")}};
-  d.objects = std::vector<std::optional<kvd::Object>>{object};
-  kvd::Room room;
-  room.name = "rm_sprite_run";
-  room.width = 48;
-  room.height = 48;
-  kvd::RoomInstance placed;
-  placed.id = 100001;
-  room.instances = {placed};
-  d.rooms = std::vector<std::optional<kvd::Room>>{room};
+  kvrun_game::PlaceStepObject(&d, "obj_sprite_run", 48, 48);
   const std::string data = (dir / "data.kvd").string();
   ASSERT_TRUE(kvd::WriteFile(data, kvd::Build(d)));
   const std::string log = (dir / "run.log").string();

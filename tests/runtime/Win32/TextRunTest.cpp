@@ -19,6 +19,7 @@
 #include "runtime/Files/Graphics/Surface.h"
 #include "runtime/Files/Object/Event.h"
 #include "tests/support/KvrunChild.h"
+#include "tests/support/KvrunGame.h"
 #include "tools/kvdpack/KvdData.h"
 
 namespace fs = std::filesystem;
@@ -121,30 +122,15 @@ TEST(TextRunTest, SheetAndFreeTypeTextSurfacesAndAGifRecording) {
   kvd::DataFile d;
   std::string error;
   ASSERT_TRUE(kvd::LoadManifest((dir / "game.json").string(), &d, &error)) << error;
-  if (g_CompiledGame == nullptr) CompiledGame_Create();
-  kvd::Object object;
-  object.name = "obj_text_run";
-  object.events = {kvd::ObjectEvent{EVENT_STEP, EVENT_STEP_NORMAL,
-                                    CompiledGame_FindCodeIndex("ksl_Object_obj_text_run_Step_0")}};
-  d.objects = std::vector<std::optional<kvd::Object>>{object};
-  kvd::Room room;
-  room.name = "rm_text_run";
-  room.width = 64;
-  room.height = 48;
-  kvd::RoomInstance placed;
-  placed.id = 100001;
-  room.instances = {placed};
-  d.rooms = std::vector<std::optional<kvd::Room>>{room};
+  kvrun_game::PlaceStepObject(&d, "obj_text_run", 64, 48);
   const std::string data = (dir / "data.kvd").string();
   ASSERT_TRUE(kvd::WriteFile(data, kvd::Build(d)));
   const std::string log = (dir / "run.log").string();
   EXPECT_EXIT(kvrun_child::Run({"-game", data, "-testframes", "3", "-output", log, "-debugoutput", log},
                                (dir / "home").string()),
               ::testing::ExitedWithCode(0), "");
-  std::ifstream logIn(log);
-  const std::string logText((std::istreambuf_iterator<char>(logIn)), {});
-  std::ifstream in(dir / "home" / "textrun" / "pixels.txt");
-  const std::string pixels((std::istreambuf_iterator<char>(in)), {});
+  const std::string logText = kvrun_game::ReadText(log);
+  const std::string pixels = kvrun_game::ReadText(dir / "home" / "textrun" / "pixels.txt");
   const std::string red = std::to_string(0xFF0000FFu), black = std::to_string(0xFF000000u),
                     white = std::to_string(0xFFFFFFFFu), blue = std::to_string(0xFFFF0000u);
   // "H" covers (4..7, 4..9) exactly, "I" (9..10, 4..9); the surface's "H" at (20..23, 31..36).

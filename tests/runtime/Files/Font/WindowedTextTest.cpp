@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "host/gpu/GpuSwapChain.h"
@@ -26,36 +27,18 @@
 #include "runtime/Platform/MemoryManager.h"
 #include "runtime/Win32/Window.h"
 #include "runtime/Win32/WindowHooks.h"
-#include "tests/support/TestDisplay.h"
+#include "tests/support/WindowedDevice.h"
 
 namespace {
 
 TEST(WindowedText, TextDrawnThroughASurfaceShowsInTheWindowOnADisplay) {
-  TestDisplay display;
-  if (!display.Available()) GTEST_SKIP() << "no display";
-  host::VideoQuit();
-  ASSERT_TRUE(host::VideoInit(host::VideoDriver::Auto));
-  if (!host::VideoHasDisplay()) {
-    host::VideoQuit();
-    GTEST_SKIP() << "the display could not be opened";
-  }
   const int w = 64, h = 48;
-  g_WindowSettings = WindowSettings{};
-  g_WindowSettings.windowWidth = w;
-  g_WindowSettings.windowHeight = h;
-  g_GameWindow = GameWindowState{};
-  Window_Create(w, h);
-  ASSERT_NE(g_GameWindow.handle, nullptr);
-  g_Display = DisplayState{};
-  g_GraphicsHooks = GraphicsHooks{};
-  RenderStateManager_InstallHooks();
-  StateManager_InstallHooks();
-  ShaderM_InstallHooks();
-  VertexBuilder_InstallHooks();
-  std::memset(g_TargetLevels, 0, sizeof g_TargetLevels);
-  g_CurrentTargetLevel = 0;
-  g_SleepTimingForced = 1;
-  ASSERT_TRUE(GR_D3D_Init(g_GameWindow.handle, w, h, 0));
+  WindowedDevice device;
+  std::string skip;
+  if (!device.Open(w, h, &skip)) {
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    FAIL() << "the window or its device did not start";
+  }
   const bool savedGeneration = LayoutGeneration2;
   LayoutGeneration2 = false;  // the fixed view, and the debug font as the default
 
@@ -92,15 +75,6 @@ TEST(WindowedText, TextDrawnThroughASurfaceShowsInTheWindowOnADisplay) {
   LayoutGeneration2 = savedGeneration;
   Text_Shutdown();
   Surface_FreeAll();
-  VertexBuilder_Shutdown();
-  Texture_FreeAll();
-  GR_D3D_Release();
-  std::memset(g_TargetLevels, 0, sizeof g_TargetLevels);
-  while (g_TexturePages) TexturePage_Free(g_TexturePages);
-  g_GraphicsHooks = GraphicsHooks{};
-  Window_Destroy(g_GameWindow.handle);
-  host::VideoQuit();
-  g_SleepTimingForced = 0;
 }
 
 }  // namespace

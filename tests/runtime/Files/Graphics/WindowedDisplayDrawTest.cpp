@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "host/gpu/GpuDevice.h"
@@ -19,36 +20,18 @@
 #include "runtime/Files/Graphics_API/WinMetro/TexturePage.h"
 #include "runtime/Win32/Window.h"
 #include "runtime/Win32/WindowHooks.h"
-#include "tests/support/TestDisplay.h"
+#include "tests/support/WindowedDevice.h"
 
 namespace {
 
 TEST(WindowedDisplay, DrawsTheShapeSceneInTheWindowOnADisplay) {
-  TestDisplay display;
-  if (!display.Available()) GTEST_SKIP() << "no display";
-  host::VideoQuit();
-  ASSERT_TRUE(host::VideoInit(host::VideoDriver::Auto));
-  if (!host::VideoHasDisplay()) {
-    host::VideoQuit();
-    GTEST_SKIP() << "the display could not be opened";
-  }
   const int w = 64, h = 48;
-  g_WindowSettings = WindowSettings{};
-  g_WindowSettings.windowWidth = w;
-  g_WindowSettings.windowHeight = h;
-  g_GameWindow = GameWindowState{};
-  Window_Create(w, h);
-  ASSERT_NE(g_GameWindow.handle, nullptr);
-  g_Display = DisplayState{};
-  g_GraphicsHooks = GraphicsHooks{};
-  RenderStateManager_InstallHooks();
-  StateManager_InstallHooks();
-  ShaderM_InstallHooks();
-  VertexBuilder_InstallHooks();
-  std::memset(g_TargetLevels, 0, sizeof g_TargetLevels);
-  g_CurrentTargetLevel = 0;
-  g_SleepTimingForced = 1;
-  ASSERT_TRUE(GR_D3D_Init(g_GameWindow.handle, w, h, 0));
+  WindowedDevice device;
+  std::string skip;
+  if (!device.Open(w, h, &skip)) {
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    FAIL() << "the window or its device did not start";
+  }
   const int32_t texture = draw_scene::MakeTexture();
   ASSERT_GE(texture, 0);
 
@@ -61,16 +44,6 @@ TEST(WindowedDisplay, DrawsTheShapeSceneInTheWindowOnADisplay) {
   ASSERT_EQ(host::gpu::ReadWindowPixels(g_Display.swapChain, 0, 0, w, h, shown.data()),
             host::gpu::S_OK);
   draw_scene::Check([&](int x, int y) { return shown[size_t(y) * w + x]; });
-
-  VertexBuilder_Shutdown();
-  Texture_FreeAll();
-  GR_D3D_Release();
-  std::memset(g_TargetLevels, 0, sizeof g_TargetLevels);
-  while (g_TexturePages) TexturePage_Free(g_TexturePages);
-  g_GraphicsHooks = GraphicsHooks{};
-  Window_Destroy(g_GameWindow.handle);
-  host::VideoQuit();
-  g_SleepTimingForced = 0;
 }
 
 }  // namespace
