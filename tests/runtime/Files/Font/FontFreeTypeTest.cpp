@@ -94,6 +94,19 @@ TEST_F(FontFreeTypeTest, TheCachePageHalvesToAboutFourCellsPerGlyph) {
   EXPECT_GE(side * 2 * side * 2 / cell, 4 * int64_t(font->glyphCount)) << "the size before the last halving was too big";
 }
 
+TEST_F(FontFreeTypeTest, ACellLargerThanItsPageStaysInsideThePage) {
+  Font_TexturePageSize = 8;  // smaller than one cell: one cell, clipped to the page
+  CFontKW* font = Font_Get(Font_AddFile("DejaVuSans.ttf", 24, false, false, 32, 128));
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->cache.cellCount, 1);
+  EXPECT_GT(font->cache.cellWidth, font->cache.pageWidth);
+  for (uint32_t c : {'W', 'g', 'M'}) {
+    const FontGlyph* g = font->GetGlyph(c);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->x, 2) << "the one cell, taken again";
+  }
+}
+
 TEST_F(FontFreeTypeTest, TurningSdfOnRendersEveryGlyphAgain) {
   CFontKW* font = Font_Get(Font_AddFile("DejaVuSans.ttf", 12, false, false, 32, 128));
   ASSERT_NE(font, nullptr);
