@@ -170,7 +170,15 @@ int32_t Finish(int32_t handle) {
   GifFileType* gif = GifAt(handle);
   if (gif == nullptr) return -1;
   const int32_t buffer = int32_t(reinterpret_cast<intptr_t>(gif->UserData));
-  EGifSpew(gif);  // writes and closes, freeing the encoder
+  // Writing the screen takes a copy of the global palette, and closing frees the encoder but not
+  // its frames: the palette and the frames go after it.
+  ColorMapObject* palette = gif->SColorMap;
+  GifFileType frames{};
+  frames.SavedImages = gif->SavedImages;
+  frames.ImageCount = gif->ImageCount;
+  EGifSpew(gif);
+  GifFreeSavedImages(&frames);
+  GifFreeMapObject(palette);
   g_Gifs[size_t(handle)] = nullptr;
   return buffer;
 }

@@ -123,6 +123,8 @@ TEST_F(GifRecordingTest, FixedPaletteFramesBorderAndHandles) {
   // The freed slot is taken again.
   EXPECT_EQ(Call("gif_open", {Number(4), Number(4)}), 0);
   EXPECT_EQ(Call("gif_save_buffer", {Number(7)}), -1);
+  EXPECT_GE(Call("gif_save_buffer", {Number(0)}), 0);
+  EXPECT_GE(Call("gif_save_buffer", {Number(1)}), 0);
 }
 
 TEST_F(GifRecordingTest, QuantisedFramesKeepBlackAndWhite) {
@@ -154,6 +156,7 @@ TEST_F(GifRecordingTest, QuantisedFramesKeepBlackAndWhite) {
   EXPECT_LT(left.Blue, 60);
   EXPECT_EQ(right.Red + right.Green + right.Blue, 765) << "white stays white";
   DGifCloseFile(gif, nullptr);
+  EXPECT_GE(Call("gif_save_buffer", {Number(0)}), 0);
 }
 
 }  // namespace
