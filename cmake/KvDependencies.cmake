@@ -31,6 +31,11 @@ list(APPEND KV_EXTERNAL_INCLUDE_DIRS ${PNG_INCLUDE_DIRS} ${JPEG_INCLUDE_DIRS} ${
      ${BZIP2_INCLUDE_DIRS})
 list(APPEND KV_EXTERNAL_LIBRARIES PNG::PNG JPEG::JPEG GIF::GIF BZip2::BZip2)
 
+# Fonts loaded at run time and the glyph pages that kvdpack renders.
+find_package(Freetype REQUIRED)
+list(APPEND KV_EXTERNAL_INCLUDE_DIRS ${FREETYPE_INCLUDE_DIRS})
+list(APPEND KV_EXTERNAL_LIBRARIES Freetype::Freetype)
+
 # ZIP archives for the unzip command (runtime/Files/Run). Debian's CMake package of libzip
 # names files it does not ship, so pkg-config finds it.
 find_package(PkgConfig REQUIRED)

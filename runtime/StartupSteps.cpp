@@ -51,6 +51,8 @@
 #include "runtime/Files/Shader/Shader_Main.h"
 #include "runtime/Files/Sound/Audio_Main.h"
 #include "runtime/Files/Sprite/Sprite.h"
+#include "runtime/Files/Font/Font_Main.h"
+#include "runtime/Files/Graphics/Graphics_Text.h"
 #include "runtime/Files/Support/DSTables.h"
 #include "runtime/Files/TimeLine/SequenceLoad.h"
 #include "runtime/Files/TimeLine/SequenceManager.h"
@@ -189,6 +191,11 @@ void DestroyWindow() {
   g_Display.window = nullptr;  // the display code reads that the window is gone
 }
 
+void FreeFonts() {
+  Font_FreeAll();
+  Font_DoneFreeTypeLibrary();
+}
+
 void FreeVertexData() {
   VertexBuffer_DeleteAll();
   VertexFormat_FreeAll();
@@ -269,6 +276,8 @@ RunnerSteps RunnerSteps_Defaults() {
   s.freeBackgroundsAndTextures = Texture_FreeAll;
   s.freeScripts = Script_Free;
   s.freeBuiltinVariables = Variable_ClearBuiltIns;
+  s.freeFonts = FreeFonts;
+  s.freeTextDrawing = Text_Shutdown;
   s.freeFileState = File_Shutdown;
   s.freeVertexFormats = FreeVertexData;
   s.freeSequences = CSequenceManager::FreeSequencesAndInstances;

@@ -73,4 +73,9 @@ inline void Close() {
   g_SleepTimingForced = 0;
 }
 
+// Closes the window and its device when the test ends, on every way out of it.
+struct CloseAtEnd {
+  ~CloseAtEnd() { Close(); }
+};
+
 }  // namespace test_window

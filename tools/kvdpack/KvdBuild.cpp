@@ -8,6 +8,7 @@
 #include "tools/kvdpack/KvdSequences.h"
 #include "tools/kvdpack/KvdData.h"
 #include "tools/kvdpack/KvdEmbeddedImages.h"
+#include "tools/kvdpack/KvdFonts.h"
 #include "tools/kvdpack/KvdObjects.h"
 #include "tools/kvdpack/KvdPaths.h"
 #include "tools/kvdpack/KvdRooms.h"
@@ -301,6 +302,9 @@ std::vector<uint8_t> Build(const DataFile& d, Layout* layout) {
   }
   std::vector<std::vector<int32_t>> spriteRects;
   if (d.sprites) spriteRects = PackSpriteFrames(*d.sprites, &textures, &rects);
+  std::optional<std::vector<std::optional<Font>>> fonts = d.fonts;
+  std::vector<int32_t> fontRects;
+  if (fonts) fontRects = PackFontPages(&*fonts, &textures, &rects);
   const bool pageEntries = d.pageEntries.has_value() || !rects.empty();
   int pageChunk = -1;
   if (pageEntries) {
@@ -312,6 +316,7 @@ std::vector<uint8_t> Build(const DataFile& d, Layout* layout) {
   if (d.sprites) {
     WriteSprites(f, *d.sprites, spriteRects, pageChunk, uint32_t(rects.size()), d.header.layoutGeneration);
   }
+  if (fonts) WriteFonts(f, *fonts, fontRects, pageChunk, uint32_t(rects.size()), d.header.formatVersion);
   if (d.textureGroups) WriteTextureGroups(f, *d.textureGroups);
   if (d.objects) WriteObjects(f, *d.objects, d.header.formatVersion);
   // Curves, then the sequences whose tracks add curves after them, then the rooms that list

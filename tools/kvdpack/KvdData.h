@@ -424,6 +424,27 @@ struct TimeLine {
   std::vector<TimeLineMoment> moments;
 };
 
+// A FONT record: glyphs on a page of their own. A TrueType font (`file`) is rendered by the
+// builder with FreeType; a sheet font brings its page and glyph rectangles.
+struct FontGlyphRecord {
+  int32_t code = 0, x = 0, y = 0, w = 0, h = 0, shift = 0, offset = 0;
+  std::vector<std::pair<int32_t, int32_t>> kerning;  // (previous code, adjustment), by code
+};
+struct Font {
+  std::string name;
+  std::string face;  // the face name stored in the record
+  std::string file;  // a TrueType file to render (a path), or empty for a sheet font
+  float size = 12.0f;
+  bool bold = false, italic = false, sdf = false;
+  int32_t first = 32, last = 127;
+  int32_t charset = 0, antialias = 1;
+  float xScale = 1.0f, yScale = 1.0f;
+  int32_t ascenderOffset = 0, ascender = 0;
+  std::vector<uint8_t> sheetRgba;  // sheet fonts: sheetWidth x sheetHeight x 4
+  int32_t sheetWidth = 0, sheetHeight = 0;
+  std::vector<FontGlyphRecord> glyphs;
+};
+
 struct RawChunk {
   std::string tag;
   std::vector<uint8_t> payload;
@@ -458,6 +479,7 @@ struct DataFile {
   std::optional<std::vector<std::optional<Sequence>>> sequences;  // SEQN; a null entry is an empty slot
   std::optional<std::vector<std::optional<Path>>> paths;      // PATH; a null entry is an empty slot
   std::optional<std::vector<std::optional<TimeLine>>> timelines;  // TMLN; a null entry is an empty slot
+  std::optional<std::vector<std::optional<Font>>> fonts;      // FONT; a null entry is an empty slot
   std::vector<RawChunk> extraChunks;                // written as given, before the strings
 };
 

@@ -39,6 +39,7 @@
 #include "tools/kvdpack/KvdCurves.h"
 #include "tools/kvdpack/KvdExtensions.h"
 #include "tools/kvdpack/KvdSequences.h"
+#include "tools/kvdpack/KvdFonts.h"
 #include "tools/kvdpack/KvdSprites.h"
 #include "tools/kvdpack/KvdData.h"
 #include "tools/kvdpack/KvdManifestInclude.h"
@@ -436,6 +437,7 @@ struct Reader : ManifestReader {
     if (json_object* v = Get(root, "extensions"); v && !ParseManifestExtensions(v, &d->extensions, error))
       return false;
     if (json_object* v = Get(root, "sequences"); v && !ParseManifestSequences(v, &d->sequences, error)) return false;
+    if (json_object* v = Get(root, "fonts"); v && !ParseManifestFonts(v, folder, &d->fonts, error)) return false;
     if (json_object* v = Get(root, "sprites"); v && !ParseManifestSprites(v, folder, &d->sprites, error))
       return false;
     if (json_object* v = Get(root, "sounds"); v && !ParseManifestSounds(v, folder, &d->sounds, error))

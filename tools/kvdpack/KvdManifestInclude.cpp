@@ -34,6 +34,7 @@ const char* const kManifestKeys[] = {
     "paths",
     "timelines",
     "strings",
+    "fonts",
 };
 const size_t kManifestKeyCount = sizeof kManifestKeys / sizeof kManifestKeys[0];
 

@@ -36,6 +36,8 @@ BUFFER_BUILTIN_HANDLER(BufferBuiltin_Copy);
 
 // Files (BufferBuiltinsFiles.cpp).
 BUFFER_BUILTIN_HANDLER(BufferBuiltin_Save);
+BUFFER_BUILTIN_HANDLER(BufferBuiltin_GetSurface);
+BUFFER_BUILTIN_HANDLER(BufferBuiltin_SetSurface);
 BUFFER_BUILTIN_HANDLER(BufferBuiltin_SaveExt);
 BUFFER_BUILTIN_HANDLER(BufferBuiltin_Load);
 BUFFER_BUILTIN_HANDLER(BufferBuiltin_LoadExt);

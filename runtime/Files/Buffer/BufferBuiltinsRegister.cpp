@@ -49,7 +49,8 @@ const BufferBuiltinEntry kBufferBuiltins[] = {
     {"buffer_base64_decode_ext", BufferBuiltin_Base64DecodeExt, 3},
     {"buffer_sizeof", BufferBuiltin_SizeOf, 1},
     {"buffer_get_address", BufferBuiltin_GetAddress, 1},
-    // Surfaces: buffer_get_surface 3, buffer_set_surface 3
+    {"buffer_get_surface", BufferBuiltin_GetSurface, 3},
+    {"buffer_set_surface", BufferBuiltin_SetSurface, 3},
     {"buffer_set_used_size", BufferBuiltin_SetUsedSize, 2},
     {"buffer_create_from_vertex_buffer", BufferBuiltin_CreateFromVertexBuffer, 3},
     {"buffer_create_from_vertex_buffer_ext", BufferBuiltin_CreateFromVertexBufferExt, 5},

@@ -9,6 +9,7 @@
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/Intrinsics.h"
 #include "runtime/Files/Function/FunctionDataStructures.h"
+#include "runtime/Files/Function/FunctionFont.h"
 #include "runtime/Files/Function/FunctionGraphics.h"
 #include "runtime/Files/Function/FunctionHttp.h"
 #include "runtime/Files/Function/FunctionInstance.h"
@@ -43,12 +44,13 @@ const ModuleGroup kModuleGroups[] = {
     {"HighScore..", {nullptr}},  // the high-score table load; registers no built-ins
     {"Game..", {Game_RegisterFunctions}},  // game and instance built-ins
     {"Math..", {Math_RegisterFunctions}},  // the core script library
-    {"Graphic..", {Graphics_RegisterDrawingBuiltins, WindowFunctions_Register, Graphics_RegisterSpriteDrawBuiltins}},
+    {"Graphic..", {Graphics_RegisterDrawingBuiltins, WindowFunctions_Register, Graphics_RegisterSpriteDrawBuiltins,
+                   Graphics_RegisterTextBuiltins, Graphics_RegisterSurfaceDrawBuiltins}},
     {"Action..", {nullptr}},     // registers none
     {"File..",
      {FunctionFile_Register, FunctionHttp_Register, FunctionJson_Register,
       FunctionFile_RegisterTail}},
-    {"Resource..", {Resource_RegisterSpriteBuiltins, TextureBuiltins_Register}},
+    {"Resource..", {Resource_RegisterSpriteBuiltins, TextureBuiltins_Register, FontBuiltins_Register}},
     {"Interaction..", {InteractionFunctions_Register, nullptr /* gestures */}},
     {"3D..", {Matrix_RegisterBuiltins, Light_RegisterBuiltins}},  // matrix and GPU-state built-ins
     {"Particle..", {nullptr}},

@@ -6,3 +6,7 @@
 void Graphics_RegisterDrawingBuiltins();
 // The sprite draw rows (Function_GraphicsSprite.cpp).
 void Graphics_RegisterSpriteDrawBuiltins();
+// The surface draw rows (Function_GraphicsSurface.cpp).
+void Graphics_RegisterSurfaceDrawBuiltins();
+// The text state and text draw rows (Function_GraphicsText.cpp).
+void Graphics_RegisterTextBuiltins();

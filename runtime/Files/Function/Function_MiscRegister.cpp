@@ -5,6 +5,7 @@
 #include "runtime/Files/Debug/DebugCallStack.h"
 #include "runtime/Files/Function/FunctionDate.h"
 #include "runtime/Files/Function/FunctionEvent.h"
+#include "runtime/Files/Function/FunctionGif.h"
 #include "runtime/Files/Function/FunctionVariable.h"
 #include "runtime/Files/Function/Function_Misc.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
@@ -57,7 +58,7 @@ void Misc_RegisterFunctions() {
   if (!StorePlatform()) Function_RegisterTable(kExternalBuiltins);
   // window_handle and window_device are registered by the window module.
   Function_RegisterTable(kDebugBuiltins);
-  // gif_* come here (format 2 and later) once the GIF recorder exists.
+  if (LayoutGeneration2) Gif_RegisterBuiltins();
   FunctionVariable_Register();
   if (LayoutGeneration2) Function_RegisterTable(kCollectorBuiltins);
   // clipboard_* are registered by the window module, after this list.

@@ -3,6 +3,7 @@
 #include "runtime/Files/Buffer/Buffer_Vertex.h"
 #include "runtime/Files/Function/DrawState.h"
 #include "runtime/Files/Graphics/DrawShapesInternal.h"
+#include "runtime/Files/Graphics/Graphics_Text.h"
 #include "runtime/Files/Graphics/WindowViews.h"
 #include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
@@ -37,6 +38,6 @@ void Draw_InstallHooks() {
   g_GraphicsHooks.suspendShader = Shader_Suspend;
   g_GraphicsHooks.resumeShader = Shader_Resume;
   g_GraphicsHooks.releaseScriptVertexBuffers = VertexBuffer_ReleaseDeviceBuffers;
-  g_RunFrameHooks.resetDrawState = Draw_ResetState;
+  g_RunFrameHooks.resetDrawState = Text_Reset;  // the draw state with the text state
   g_VirtualKeyHooks.drawWhiteQuads = Draw_VirtualKeyQuads;
 }

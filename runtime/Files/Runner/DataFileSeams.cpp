@@ -4,7 +4,9 @@
 
 #include <cstdio>
 
+#include "runtime/Files/Font/Font_Main.h"
 #include "runtime/Files/Graphics/DrawHooks.h"
+#include "runtime/Files/Graphics/Surface.h"
 #include "runtime/Files/Graphics_API/TexturePageDecoders.h"
 #include "runtime/Files/Graphics_API/WinMetro/EmbeddedImages.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
@@ -91,6 +93,7 @@ bool WadSeam_StartGraphics(int32_t width, int32_t height, uint32_t flags) {
   Texture_InstallDataFileCreator();
   WadSeam_InstallChunkReaders();
   Draw_InstallHooks();
+  Surface_InstallHooks();
   return GR_D3D_Init(g_GameWindow.handle, width, height, flags);
 }
 
@@ -99,6 +102,7 @@ void WadSeam_InstallChunkReaders() {
   EmbeddedImage_InstallChunkReader();
   Room_InstallChunkReader();
   Audio_Install();
+  Font_InstallChunkReader();
 }
 
 void WadSeam_CreateAssetTextures() { Sprite_RecreateTextures(); }

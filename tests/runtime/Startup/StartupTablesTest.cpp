@@ -50,8 +50,7 @@ const std::set<std::string> kNotBuiltYet = {
     "RunnerSteps.resetInterpreter", "RunnerSteps.postAudioStatus", "RunnerSteps.skeletonErrors",
     "RunnerSteps.roomPrepare",  // room preparation always succeeds and does nothing
     "RunnerSteps.freeGestures", "RunnerSteps.closeSockets",
-    "RunnerSteps.saveHighScores", "RunnerSteps.freeParticleSystems", "RunnerSteps.freeFonts",
-    "RunnerSteps.freeTextDrawing",
+    "RunnerSteps.saveHighScores", "RunnerSteps.freeParticleSystems",
     // Program entry: the error dialog keeps no "open" state, and the program directory is set
     // again by the next load.
     "ProgramEntrySteps.clearErrorDialogOpen", "ProgramEntrySteps.clearProgramDirectory",

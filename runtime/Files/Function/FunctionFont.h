@@ -1,0 +1,4 @@
+// The font asset built-ins of the "Resource" registration group (Function_Font.cpp).
+#pragma once
+
+void FontBuiltins_Register();

@@ -1,0 +1,298 @@
+// Text state, line splitting, and the draw_text family's drawing and measuring.
+#include "runtime/Files/Graphics/Graphics_Text.h"
+
+#include <cmath>
+
+#include "runtime/Files/Code/StackTrace.h"
+#include "runtime/Files/Code/UTF8.h"
+#include "runtime/Files/Font/Font_Class.h"
+#include "runtime/Files/Font/Font_Main.h"
+#include "runtime/Files/Function/DrawState.h"
+#include "runtime/Files/Runner/DataFileHeader.h"
+#include "runtime/Platform/Console.h"
+#include "runtime/Platform/MemoryManager.h"
+
+namespace {
+
+int32_t g_Font = -1;
+int32_t g_HAlign = 0, g_VAlign = 0;
+CFontKW* g_DefaultFont = nullptr;
+CFontKW* g_OperationFont = nullptr;
+
+constexpr uint32_t kCR = 13, kLF = 10;
+constexpr int32_t kNoWrap = 10000000;
+
+bool IsBreak(uint32_t c) { return c == kCR || c == kLF; }
+bool IsPair(uint32_t a, uint32_t b) { return (a == kCR && b == kLF) || (a == kLF && b == kCR); }
+
+void AddLine(TextLineList* list, uint32_t* text) {
+  auto* line = static_cast<TextLine*>(KV_ALLOC_CLEAR(sizeof(TextLine)));
+  line->text = text;
+  if (list->last) list->last->next = line; else list->first = line;
+  list->last = line;
+  ++list->count;
+}
+
+void ReportUnableToFit(const char* text, int32_t width) {
+  if (g_ReleaseConsole == nullptr) return;
+  char* stack = StackTrace_BuildText();
+  g_ReleaseConsole->Output("string \"%s\" with width %d - unable to fit\ncallstack - %s\n", text, width,
+                           stack ? stack : "");
+  KV_FREE(stack);
+}
+
+// y of the first line under the vertical alignment, integer halving toward zero.
+int32_t ShiftForAlignment(int32_t lineHeight, int32_t separation, int32_t count) {
+  if (g_VAlign == 1) return lineHeight / 2 + separation * (count - 1) / 2;
+  if (g_VAlign == 2) return lineHeight + separation * (count - 1);
+  return 0;
+}
+
+float HorizontalOffset(CFontKW* font, const uint32_t* text) {
+  if (g_HAlign == 0) return 0;
+  const int32_t w = font->TextWidth(text, 0);
+  return g_HAlign == 1 ? float(-(w / 2)) : float(-w);
+}
+
+}  // namespace
+
+TextLineList::~TextLineList() { Clear(); }
+
+void TextLineList::Clear() {
+  for (TextLine* line = first; line != nullptr;) {
+    TextLine* next = line->next;
+    KV_FREE(line);
+    line = next;
+  }
+  first = last = nullptr;
+  count = 0;
+  KV_FREE(buffer);
+  buffer = nullptr;
+}
+
+bool Text_IsWhitespace(uint32_t c) {
+  return c == 0 || (c >= 0x9 && c <= 0xD) || c == 0x20 || c == 0x85 || c == 0x1680 || c == 0x180E ||
+         (c >= 0x2000 && c <= 0x2006) || (c >= 0x2008 && c <= 0x200D) || c == 0x2028 || c == 0x2029 ||
+         c == 0x205F || c == 0x3000;
+}
+
+uint32_t* Text_Decode(const char* text, int32_t* count) {
+  int32_t n = 0;
+  for (const char* p = text; *p != 0; UTF8_DecodeChar(&p)) ++n;
+  auto* codes = static_cast<uint32_t*>(KV_ALLOC(sizeof(uint32_t) * size_t(n + 1)));
+  int32_t i = 0;
+  for (const char* p = text; *p != 0;) codes[i++] = UTF8_DecodeChar(&p);
+  codes[n] = 0;
+  *count = n;
+  return codes;
+}
+
+void Text_SetFont(int32_t index) {
+  if (Font_Exists(index)) {
+    g_Font = index;
+    return;
+  }
+  g_Font = -1;
+  Text_EnsureDefaultFont();
+}
+
+int32_t Text_GetFont() { return g_Font; }
+void Text_SetHAlign(int32_t value) { g_HAlign = value == 1 || value == 2 ? value : 0; }
+void Text_SetVAlign(int32_t value) { g_VAlign = value == 1 || value == 2 ? value : 0; }
+int32_t Text_GetHAlign() { return g_HAlign; }
+int32_t Text_GetVAlign() { return g_VAlign; }
+
+void Text_EnsureDefaultFont() {
+  if (g_DefaultFont != nullptr) return;
+  g_DefaultFont = LayoutGeneration2 ? Font_CreateDefault() : Font_CreateDebug();
+}
+
+CFontKW* Text_SelectFont() {
+  CFontKW* font = Font_Get(g_Font);
+  if (font == nullptr) {
+    Text_EnsureDefaultFont();
+    font = g_DefaultFont;
+  }
+  g_OperationFont = font;
+  return font;
+}
+
+CFontKW* Text_OperationFont() { return g_OperationFont; }
+
+void Text_SplitLines(const char* text, int32_t width, TextLineList* list) {
+  list->Clear();
+  if (text == nullptr || *text == 0) return;
+  int32_t n = 0;
+  uint32_t* buf = Text_Decode(text, &n);
+  list->buffer = buf;
+  if (width < 0) width = kNoWrap;
+  CFontKW* font = g_OperationFont;
+  uint32_t previousBreak = 0;
+  int32_t pos = 0;
+  while (pos < n) {
+    const int32_t start = pos;
+    int32_t q = start;
+    if (width >= kNoWrap || font == nullptr) {
+      while (q < n && !IsBreak(buf[q])) ++q;
+    } else {
+      int32_t p = start;
+      while (p < n && buf[p] == ' ') ++p;
+      int32_t sum = 0;
+      q = p;
+      while (q < n && !IsBreak(buf[q]) && sum < width) sum += font->GetShift(buf[q++]);
+      if (sum > width) --q;
+      if (!(q < n && IsBreak(buf[q])) && q <= p && q < n) {
+        ReportUnableToFit(text, width);
+        return;
+      }
+      if (q < n && !IsBreak(buf[q]) && !Text_IsWhitespace(buf[q])) {
+        int32_t back = q - 1;
+        while (back > p && buf[back] != ' ') --back;
+        if (back > p) {
+          q = back;
+        } else {
+          while (q < n && !Text_IsWhitespace(buf[q])) ++q;
+        }
+      }
+    }
+    const uint32_t brk = q < n ? buf[q] : 0;
+    if (q == start && IsBreak(brk) && IsPair(previousBreak, brk)) {
+      previousBreak = 0;  // the pair is one break
+      pos = q + 1;
+      continue;
+    }
+    int32_t end = q;
+    if (width < kNoWrap) {
+      while (end > start && Text_IsWhitespace(buf[end - 1])) --end;
+    }
+    buf[end] = 0;
+    if (q < n) buf[q] = 0;
+    AddLine(list, buf + start);
+    previousBreak = IsBreak(brk) ? brk : 0;
+    pos = q + 1;
+  }
+}
+
+void Text_Draw(float x, float y, const char* text, int32_t separation, int32_t width) {
+  CFontKW* font = Text_SelectFont();
+  if (font == nullptr) return;
+  TextLineList list;
+  Text_SplitLines(text, width, &list);
+  const int32_t m = font->GetLineHeight();
+  const int32_t s = separation <= 0 ? m : separation;
+  y -= float(ShiftForAlignment(m, s, list.count));
+  const uint32_t colour = Draw_GetColour() & 0xFFFFFFu;
+  const float alpha = Draw_GetAlpha();
+  for (TextLine* line = list.first; line != nullptr; line = line->next) {
+    if (line->text[0] != 0) font->DrawLine(x + HorizontalOffset(font, line->text), y, line->text, colour, alpha);
+    y += float(s);
+  }
+}
+
+void Text_DrawColour(float x, float y, const char* text, int32_t separation, int32_t width, uint32_t c1,
+                     uint32_t c2, uint32_t c3, uint32_t c4, float alpha) {
+  CFontKW* font = Text_SelectFont();
+  if (font == nullptr) return;
+  TextLineList list;
+  Text_SplitLines(text, width, &list);
+  const int32_t s = separation < 0 ? font->GetLineHeight() : separation;
+  if (g_VAlign == 1) y -= float(s * list.count / 2);
+  if (g_VAlign == 2) y -= float(s * list.count);
+  for (TextLine* line = list.first; line != nullptr; line = line->next) {
+    if (line->text[0] != 0) {
+      font->DrawLineColour(x + HorizontalOffset(font, line->text), y, line->text, c1, c2, c3, c4, alpha);
+    }
+    y += float(s);
+  }
+}
+
+namespace {
+
+void Transformed(float x, float y, const char* text, int32_t separation, int32_t width, float xscale,
+                 float yscale, float angle, const uint32_t* colours, float alpha) {
+  CFontKW* font = Text_SelectFont();
+  if (font == nullptr) return;
+  TextLineList list;
+  Text_SplitLines(text, width, &list);
+  const float a = angle * 3.1415927f / 180.0f, sn = std::sin(a), cs = std::cos(a);
+  const float s = float(separation < 0 ? font->GetLineHeight() : separation);
+  const float stepX = sn * yscale * s, stepY = cs * yscale * s;
+  const float lines = float(list.count);
+  if (g_VAlign == 1) {
+    x -= lines * stepX * 0.5f;
+    y -= lines * stepY * 0.5f;
+  } else if (g_VAlign == 2) {
+    x -= lines * stepX;
+    y -= lines * stepY;
+  }
+  for (TextLine* line = list.first; line != nullptr; line = line->next) {
+    if (line->text[0] != 0) {
+      float g = 0;
+      if (g_HAlign != 0) {
+        const float w = float(font->TextWidth(line->text, 0)) * xscale;
+        g = g_HAlign == 1 ? -(w * 0.5f) : -w;
+      }
+      const float fx = xscale * font->xScale, fy = yscale * font->yScale;
+      if (colours == nullptr) {
+        font->DrawLineTransformed(x + g * cs, y - g * sn, line->text, fx, fy, angle, Draw_GetColour() & 0xFFFFFFu,
+                                  Draw_GetAlpha());
+      } else {
+        font->DrawLineTransformedColour(x + g * cs, y - g * sn, line->text, fx, fy, angle, colours[0], colours[1],
+                                        colours[2], colours[3], alpha);
+      }
+    }
+    x += stepX;
+    y += stepY;
+  }
+}
+
+}  // namespace
+
+void Text_DrawTransformed(float x, float y, const char* text, int32_t separation, int32_t width, float xscale,
+                          float yscale, float angle) {
+  Transformed(x, y, text, separation, width, xscale, yscale, angle, nullptr, 0);
+}
+
+void Text_DrawTransformedColour(float x, float y, const char* text, int32_t separation, int32_t width,
+                                float xscale, float yscale, float angle, uint32_t c1, uint32_t c2, uint32_t c3,
+                                uint32_t c4, float alpha) {
+  const uint32_t colours[4] = {c1, c2, c3, c4};
+  Transformed(x, y, text, separation, width, xscale, yscale, angle, colours, alpha);
+}
+
+int32_t Text_StringWidth(const char* text, int32_t width) {
+  CFontKW* font = Text_SelectFont();
+  if (font == nullptr) return 0;
+  TextLineList list;
+  Text_SplitLines(text, width, &list);
+  int32_t widest = 0;
+  for (TextLine* line = list.first; line != nullptr; line = line->next) {
+    const int32_t w = font->TextWidth(line->text, 0);
+    if (w > widest) widest = w;
+  }
+  return widest;
+}
+
+int32_t Text_StringHeight(const char* text, int32_t separation, int32_t width) {
+  CFontKW* font = Text_SelectFont();
+  if (font == nullptr) return 0;
+  TextLineList list;
+  Text_SplitLines(text, width, &list);
+  if (list.count == 0) return 0;
+  const int32_t m = font->GetLineHeight();
+  const int32_t s = separation < 0 ? m : separation;
+  return m + s * (list.count - 1);
+}
+
+void Text_Reset() {
+  g_Font = -1;
+  g_HAlign = g_VAlign = 0;
+  Draw_ResetState();
+}
+
+void Text_Shutdown() {
+  Text_Reset();
+  delete g_DefaultFont;
+  g_DefaultFont = nullptr;
+  g_OperationFont = nullptr;
+}

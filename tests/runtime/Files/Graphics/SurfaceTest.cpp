@@ -1,0 +1,208 @@
+// Surfaces on an off-screen device: the table's ids, the application surface's size, the
+// render-target stack's limits and messages, read-back half outside a surface, and drawing into
+// a surface and back.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/Files/Buffer/BufferBuiltins.h"
+#include "runtime/Files/Buffer/Buffer_Manager.h"
+#include "runtime/Files/Buffer/IBuffer.h"
+#include "runtime/Files/Code/CodeFunction.h"
+#include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Function/DrawState.h"
+#include "runtime/Files/Graphics/DrawShapes.h"
+#include "runtime/Files/Graphics/Graphics_Bitmap32.h"
+#include "runtime/Files/Graphics/Surface.h"
+#include "runtime/Files/Graphics_API/RenderStateTestFixture.h"
+#include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
+#include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
+#include "runtime/Files/Variable/VariableSeams.h"
+#include "tests/support/BuiltinTestCall.h"
+
+namespace {
+
+std::vector<std::string> g_Errors;
+
+class SurfaceTest : public GpuStateTest {
+ protected:
+  void SetUp() override {
+    GpuStateTest::SetUp();
+    VertexBuilder_InstallHooks();
+    VertexBuilder_InitDevice();
+    g_RenderStateManager.SetRenderState(kRenderStateBlendEnable, 0);
+    Surface_InstallHooks();
+    g_Errors.clear();
+    Error_SetHandler([](const char* text) { g_Errors.emplace_back(text); });
+  }
+  void TearDown() override {
+    while (Surface_StackDepth() > 0) Surface_ResetTarget();
+    Surface_FreeAll();
+    Surface_SetAppSurfaceSize(-1, -1);
+    Error_SetHandler(nullptr);
+    VertexBuilder_Shutdown();
+    Texture_FreeAll();
+    GpuStateTest::TearDown();
+  }
+};
+
+TEST_F(SurfaceTest, TheTableAndTheStackFollowTheirRules) {
+  // Ids count up and are not reused; an unknown id re-creates nothing.
+  const int32_t a = Surface_Create(8, 8, -1), b = Surface_Create(8, 8, -1);
+  EXPECT_EQ(a, 0);
+  EXPECT_EQ(b, 1);
+  Surface_Free(a, false);
+  EXPECT_EQ(Surface_Create(8, 8, -1), 2);
+  EXPECT_EQ(Surface_Create(8, 8, 77), -1);
+  EXPECT_FALSE(Surface_Exists(77));
+  EXPECT_EQ(Surface_GetWidth(77), -1);
+
+  // The application surface answers its own size; a failed creation leaves 1 x 1; it is freed
+  // only with force.
+  App_SurfaceId = 1;
+  EXPECT_EQ(Surface_Create(0, 0, 1), -1);
+  EXPECT_EQ(Surface_GetWidth(1), 1);
+  App_SurfaceId = Surface_Create(4, 4, -1);
+  ASSERT_TRUE(Surface_Resize(App_SurfaceId, 16, 12));
+  EXPECT_EQ(Surface_GetWidth(App_SurfaceId), 16);
+  EXPECT_EQ(Surface_GetHeight(App_SurfaceId), 12);
+  Surface_Free(App_SurfaceId, false);
+  EXPECT_TRUE(Surface_Exists(App_SurfaceId));
+  Surface_Free(App_SurfaceId, true);
+  EXPECT_FALSE(Surface_Exists(App_SurfaceId));
+  App_SurfaceId = APP_SURFACE_NONE;
+
+  // Slot 4 is refused without a word; slot 1 pushes nothing.
+  const int32_t s = Surface_Create(8, 8, -1);
+  EXPECT_FALSE(Surface_SetTarget(4, s));
+  EXPECT_TRUE(g_Errors.empty());
+  EXPECT_TRUE(Surface_SetTarget(1, s));
+  EXPECT_EQ(Surface_StackDepth(), 0);
+  EXPECT_EQ(Surface_GetTargetExt(1), s);
+
+  // An empty reset reports and changes nothing.
+  EXPECT_FALSE(Surface_ResetTarget());
+  ASSERT_EQ(g_Errors.size(), 1u);
+  EXPECT_EQ(g_Errors[0], "Unbalanced surface stack. you are trying to pop a surface that has not been set.");
+}
+
+TEST_F(SurfaceTest, NestingStopsAtTheDeviceLevelsOrAtTheStackSize) {
+  struct Case {
+    bool same;
+    int failsAt;
+    const char* message;
+  };
+  const Case cases[] = {
+      {true, 18, "Surface stack is full - ensure surface_reset_target() is called for each surface_set_target()."},
+      {false, 9, "surface stack is full - ensure surface_reset_target() is called for each surface_set_target()."},
+  };
+  for (const Case& c : cases) {
+    g_Errors.clear();
+    std::vector<int32_t> ids;
+    for (int i = 0; i < 18; ++i) ids.push_back(c.same && i > 0 ? ids[0] : Surface_Create(4, 4, -1));
+    int depth = 0;
+    for (int i = 0; i < 18; ++i) {
+      const bool set = Surface_SetTarget(0, ids[size_t(i)]);
+      if (i + 1 < c.failsAt) {
+        EXPECT_TRUE(set) << i;
+        ++depth;
+      } else {
+        EXPECT_FALSE(set) << i;
+        break;
+      }
+    }
+    ASSERT_EQ(g_Errors.size(), 1u);
+    EXPECT_EQ(g_Errors[0], c.message);
+    // The refused push leaves the stack balanced: every set is undone by one reset.
+    EXPECT_EQ(Surface_StackDepth(), depth);
+    for (int i = 0; i < depth; ++i) EXPECT_TRUE(Surface_ResetTarget());
+    EXPECT_EQ(Surface_StackDepth(), 0);
+    EXPECT_EQ(Surface_GetTarget(), -1);
+    EXPECT_EQ(g_CurrentTargetLevel, 0);
+    Surface_FreeAll();
+  }
+}
+
+TEST_F(SurfaceTest, FreeingTheBoundTargetPopsOnce) {
+  const int32_t a = Surface_Create(4, 4, -1), b = Surface_Create(4, 4, -1);
+  ASSERT_TRUE(Surface_SetTarget(0, a));
+  ASSERT_TRUE(Surface_SetTarget(0, b));
+  Surface_Free(b, false);
+  EXPECT_EQ(Surface_StackDepth(), 1);
+  EXPECT_EQ(Surface_GetTarget(), a);
+  EXPECT_FALSE(Surface_Resize(a, 8, 8));
+  EXPECT_EQ(g_Errors.size(), 1u);
+  EXPECT_TRUE(Surface_ResetTarget());
+  EXPECT_TRUE(Surface_Resize(a, 8, 8));
+  EXPECT_EQ(Surface_GetWidth(a), 8);
+}
+
+TEST_F(SurfaceTest, DrawnIntoReadBackAndDrawnBack) {
+  const int32_t s = Surface_Create(16, 16, -1);
+  ASSERT_TRUE(Surface_SetTarget(0, s));
+  Draw_Clear(0xFF0000FF);  // red
+  Draw_SetAlpha(1);
+  Draw_SetColour(0x00FF00);
+  Draw_Rectangle(8, 8, 15, 15, false);
+  ASSERT_TRUE(Surface_ResetTarget());
+  // Half outside: the requested size, transparent black where the surface is not.
+  CBitmap32* bitmap = Surface_CopyToBitmap(s, -4, 4, 16, 16);
+  ASSERT_NE(bitmap, nullptr);
+  ASSERT_EQ(bitmap->GetWidth(), 16);
+  ASSERT_EQ(bitmap->GetHeight(), 16);
+  const uint32_t* p = bitmap->GetData().pixels;  // bitmap (c, r) is surface (c - 4, r + 4)
+  EXPECT_EQ(p[0], 0u) << "left of the surface";
+  EXPECT_EQ(p[4], 0xFF0000FFu) << "surface (0, 4)";
+  EXPECT_EQ(p[6 * 16 + 14], 0xFF00FF00u) << "surface (10, 10)";
+  EXPECT_EQ(p[13 * 16 + 8], 0u) << "below the surface";
+  delete bitmap;
+  // Drawn back onto the frame target at (20, 20).
+  GR_SetViewport(0, 0, kWidth, kHeight);
+  GR_SetView(0, 0, float(kWidth), float(kHeight), 0);
+  Draw_Clear(0xFF000000);
+  Surface_Draw(s, 20, 20);
+  VertexBuilder_Flush();
+  EXPECT_EQ(PixelAt(21, 21), 0xFF0000FFu);
+  EXPECT_EQ(PixelAt(30, 30), 0xFF00FF00u);
+  EXPECT_EQ(PixelAt(40, 40), 0xFF000000u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SurfaceTest, BuffersTakeAndGiveASurfacesPixels) {
+  Function_FreeAll();
+  Buffer_RegisterBuiltins();
+  const int32_t s = Surface_Create(4, 2, -1);
+  ASSERT_TRUE(Surface_SetTarget(0, s));
+  Draw_Clear(0xFF0000FF);
+  ASSERT_TRUE(Surface_ResetTarget());
+  const double buffer = builtin_test::Call("buffer_create", {builtin_test::Number(0), builtin_test::Number(1),
+                                                              builtin_test::Number(1)});
+  builtin_test::Call("buffer_get_surface", {builtin_test::Number(buffer), builtin_test::Number(s),
+                                            builtin_test::Number(0)});
+  IBuffer* b = Buffer_Get(int32_t(buffer));
+  ASSERT_NE(b, nullptr);
+  ASSERT_EQ(b->UsedSize(), 4 * 2 * 4);
+  EXPECT_EQ(b->Data()[0], 255);
+  EXPECT_EQ(b->Data()[1], 0);
+  for (int i = 0; i < 8; ++i) {
+    b->Data()[i * 4] = 0;
+    b->Data()[i * 4 + 1] = 255;
+  }
+  builtin_test::Call("buffer_set_surface", {builtin_test::Number(buffer), builtin_test::Number(s),
+                                            builtin_test::Number(0)});
+  CBitmap32* bitmap = Surface_CopyToBitmap(s, 0, 0, 4, 2);
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(bitmap->GetData().pixels[5], 0xFF00FF00u);
+  delete bitmap;
+  builtin_test::Call("buffer_get_surface", {builtin_test::Number(buffer), builtin_test::Number(42),
+                                            builtin_test::Number(0)});
+  EXPECT_EQ(g_Errors.back(), "surface does not exist 42");
+  Buffer_DeleteAll();
+  Function_FreeAll();
+}
+
+}  // namespace
