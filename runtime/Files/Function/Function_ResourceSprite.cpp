@@ -408,5 +408,6 @@ const BuiltinTableEntry kSpriteSpeedBuiltins[] = {
 
 void Resource_RegisterSpriteBuiltins() {
   Function_RegisterTable(kSpriteBuiltins);
+  Resource_RegisterSpriteSurfaceBuiltins();
   if (LayoutGeneration2) Function_RegisterTable(kSpriteSpeedBuiltins);
 }

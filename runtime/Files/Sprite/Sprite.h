@@ -110,7 +110,12 @@ class CSprite {
   // and finishes the sprite: textures, frame entries, bounding box (automatic) and masks.
   bool LoadFromPixels(const uint32_t* pixels, int32_t imageWidth, int32_t imageHeight, int32_t imageCount,
                       bool precise, bool removeBackground, bool smoothEdges, int32_t xOrigin, int32_t yOrigin,
-                      bool plain);
+                      bool plain, bool preloadTextures = true);
+  // A one-frame sprite from a bitmap (a surface's pixels), as LoadFromPixels makes it.
+  bool CreateFromBitmap(const CBitmap32& bitmap, bool precise, bool removeBackground, bool smoothEdges,
+                        bool preloadTextures, int32_t xOrigin, int32_t yOrigin, bool plain);
+  // Appends the bitmap as a frame at the sprite's size (its size when it has no frames yet).
+  void AddFromBitmap(const CBitmap32& bitmap, bool removeBackground, bool smoothEdges, bool plain);
   // Decodes a PNG, GIF or JPEG (by its first bytes) and loads it as LoadFromPixels does.
   bool LoadFromEncoded(const uint8_t* data, uint32_t length, int32_t imageCount, bool precise,
                        bool removeBackground, bool smoothEdges, int32_t xOrigin, int32_t yOrigin, bool plain);
@@ -230,6 +235,9 @@ int32_t Sprite_Add(const char* path, int32_t imageCount, bool precise, bool remo
 // Refills an existing index from a file or URL (a URL answers false at once and fills it later).
 bool Sprite_Replace(int32_t spriteIndex, const char* path, int32_t imageCount, bool precise, bool removeBackground,
                     bool smoothEdges, bool preloadTextures, int32_t xOrigin, int32_t yOrigin);
+// Fills the sprite (when it exists) with a 64 x 64 disc drawn in the draw colour through a
+// surface; the index, or -1 when no surface could be drawn into.
+int32_t Sprite_MakePlaceholder(int32_t spriteIndex);
 // A copy of the sprite as a new entry (with bitmaps read back when the source has none); -1.
 int32_t Sprite_Duplicate(int32_t spriteIndex);
 bool Sprite_Assign(int32_t destination, int32_t source);

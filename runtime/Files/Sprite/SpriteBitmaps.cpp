@@ -37,7 +37,7 @@ CBitmap32* WholeImage(const uint32_t* pixels, int32_t width, int32_t height, boo
 
 bool CSprite::LoadFromPixels(const uint32_t* pixels, int32_t imageWidth, int32_t imageHeight, int32_t imageCount,
                              bool precise, bool removeBackground, bool smoothEdges, int32_t xOrigin,
-                             int32_t yOrigin, bool plain) {
+                             int32_t yOrigin, bool plain, bool preloadTextures) {
   const char* keptName = name;
   const int32_t keptIndex = index;
   Clear();
@@ -61,7 +61,7 @@ bool CSprite::LoadFromPixels(const uint32_t* pixels, int32_t imageWidth, int32_t
     delete image;
   }
   bboxMode = 0;
-  preload = true;
+  preload = preloadTextures;
   preciseMask = precise;
   originX = xOrigin;
   originY = yOrigin;
@@ -70,6 +70,23 @@ bool CSprite::LoadFromPixels(const uint32_t* pixels, int32_t imageWidth, int32_t
   ComputeBoundingBox();
   BuildPreciseMasks();
   return true;
+}
+
+bool CSprite::CreateFromBitmap(const CBitmap32& bitmap, bool precise, bool removeBackground, bool smoothEdges,
+                               bool preloadTextures, int32_t xOrigin, int32_t yOrigin, bool plain) {
+  return LoadFromPixels(bitmap.GetData().pixels, bitmap.GetWidth(), bitmap.GetHeight(), 1, precise, removeBackground,
+                        smoothEdges, xOrigin, yOrigin, plain, preloadTextures);
+}
+
+void CSprite::AddFromBitmap(const CBitmap32& bitmap, bool removeBackground, bool smoothEdges, bool plain) {
+  if (frameCount <= 0) width = bitmap.GetWidth(), height = bitmap.GetHeight();
+  CBitmap32* frame =
+      WholeImage(bitmap.GetData().pixels, bitmap.GetWidth(), bitmap.GetHeight(), removeBackground, smoothEdges, plain);
+  frame->Resize(width, height);
+  bitmaps = static_cast<CBitmap32**>(KV_REALLOC(bitmaps, sizeof(CBitmap32*) * size_t(bitmapCount + 1)));
+  bitmaps[bitmapCount++] = frame;
+  frameCount = bitmapCount;
+  RebuildFrames();
 }
 
 bool CSprite::LoadFromEncoded(const uint8_t* data, uint32_t length, int32_t imageCount, bool precise,

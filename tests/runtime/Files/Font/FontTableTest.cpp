@@ -14,6 +14,7 @@
 #include "runtime/Files/Runner/DataFileFormat.h"
 #include "runtime/Files/Runner/DataFileImage.h"
 #include "runtime/Files/Sprite/Sprite.h"
+#include "tests/support/TestSprites.h"
 #include "runtime/Platform/Console.h"
 #include "tools/kvdpack/KvdData.h"
 
@@ -27,12 +28,7 @@ class FontTableTest : public ::testing::Test {
     Font_InitFreeType();
     g_Errors.clear();
     Error_SetHandler([](const char* text) { g_Errors.emplace_back(text); });
-    CSprite letters;
-    letters.name = "spr_letters";
-    letters.width = 10;
-    letters.height = 12;
-    letters.frameCount = 26;
-    Sprite_Define(0, letters);
+    test_sprites::OpaqueAt(0, 10, 12, 26);  // the letters A-Z, 10 x 12 each
     savedConsole = g_ReleaseConsole;
     g_ReleaseConsole = &console;
   }
@@ -40,7 +36,7 @@ class FontTableTest : public ::testing::Test {
     g_ReleaseConsole = savedConsole;
     Text_Shutdown();
     Font_FreeAll();
-    Sprite_ClearAll();
+    Sprite_FreeAll();
     Error_SetHandler(nullptr);
   }
   // Lines of `text` split at `width` with the letters font.
@@ -121,7 +117,7 @@ TEST_F(FontTableTest, SpriteFontsAndTheTableRules) {
   EXPECT_EQ(font->GetGlyph('Z')->w, 25);
   EXPECT_EQ(font->GetShift(' '), 12) << "as wide as the widest letter";
   EXPECT_EQ(font->lineHeight, 12);
-  EXPECT_STREQ(font->faceName, "spr_letters");
+  EXPECT_STREQ(font->faceName, Sprite_GetName(0)) << "the sprite's name";
   // Deleted slots are never reused.
   EXPECT_TRUE(Font_Delete(letters));
   EXPECT_FALSE(Font_Exists(letters));

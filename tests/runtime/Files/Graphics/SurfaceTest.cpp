@@ -12,12 +12,14 @@
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Function/DrawState.h"
+#include "runtime/Files/Function/FunctionResource.h"
 #include "runtime/Files/Graphics/DrawShapes.h"
 #include "runtime/Files/Graphics/Graphics_Bitmap32.h"
 #include "runtime/Files/Graphics/Surface.h"
 #include "runtime/Files/Graphics_API/RenderStateTestFixture.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
+#include "runtime/Files/Sprite/Sprite.h"
 #include "runtime/Files/Variable/VariableSeams.h"
 #include "tests/support/BuiltinTestCall.h"
 
@@ -202,6 +204,67 @@ TEST_F(SurfaceTest, BuffersTakeAndGiveASurfacesPixels) {
                                             builtin_test::Number(0)});
   EXPECT_EQ(g_Errors.back(), "surface does not exist 42");
   Buffer_DeleteAll();
+  Function_FreeAll();
+}
+
+// Sprites that take their frames from a surface's area, and the placeholder disc drawn through a
+// surface of its own.
+TEST_F(SurfaceTest, SpritesTakeTheirFramesFromASurfacesArea) {
+  using builtin_test::Number;
+  Function_FreeAll();
+  Resource_RegisterSpriteBuiltins();
+  Sprite_FreeAll();
+  const int32_t s = Surface_Create(8, 4, -1);
+  ASSERT_TRUE(Surface_SetTarget(0, s));
+  Draw_Clear(0xFF0000FF);  // red
+  ASSERT_TRUE(Surface_ResetTarget());
+
+  // A 6 x 4 area from (4, 0), origin (1, 2): its right part lies outside the surface.
+  const double made = builtin_test::Call("sprite_create_from_surface",
+                                         {Number(s), Number(4), Number(0), Number(6), Number(4), Number(0),
+                                          Number(0), Number(1), Number(2)});
+  const CSprite* sprite = Sprite_Get(int32_t(made));
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->frameCount, 1);
+  EXPECT_EQ(sprite->width, 6);
+  EXPECT_EQ(sprite->height, 4);
+  EXPECT_EQ(sprite->originX, 1);
+  EXPECT_EQ(sprite->originY, 2);
+  ASSERT_NE(sprite->GetFrameBitmap(0), nullptr);
+  const uint32_t* first = sprite->GetFrameBitmap(0)->GetData().pixels;
+  EXPECT_EQ(first[0], 0xFF0000FFu);
+  EXPECT_EQ(first[5] >> 24, 0u) << "outside the surface";
+
+  // A frame from a 3 x 2 area is stretched to the sprite's 6 x 4.
+  builtin_test::Call("sprite_add_from_surface", {Number(made), Number(s), Number(0), Number(0), Number(3),
+                                                 Number(2), Number(0), Number(0)});
+  EXPECT_EQ(sprite->frameCount, 2);
+  ASSERT_NE(sprite->GetFrameBitmap(1), nullptr);
+  EXPECT_EQ(sprite->GetFrameBitmap(1)->GetWidth(), 6);
+  EXPECT_EQ(sprite->GetFrameBitmap(1)->GetHeight(), 4);
+  EXPECT_EQ(sprite->GetFrameBitmap(1)->GetData().pixels[6 * 4 - 1], 0xFF0000FFu);
+
+  // A sprite without bitmaps of its own (as the data file's are) must be duplicated first.
+  const int32_t bare = Sprite_CreateEmpty();
+  builtin_test::Call("sprite_add_from_surface", {Number(bare), Number(s), Number(0), Number(0), Number(3),
+                                                 Number(2), Number(0), Number(0)});
+  ASSERT_FALSE(g_Errors.empty());
+  EXPECT_EQ(g_Errors.back(), "sprite_add_from_surface() requires the destination sprite to have been duplicated");
+  EXPECT_EQ(Sprite_Get(bare)->frameCount, 0);
+
+  // The placeholder: a 64 x 64 disc in the draw colour, the target stack left as it was.
+  Draw_SetAlpha(1);
+  Draw_SetColour(0xFFFFFF);
+  EXPECT_EQ(Sprite_MakePlaceholder(bare), bare);
+  const CSprite* disc = Sprite_Get(bare);
+  EXPECT_EQ(disc->frameCount, 1);
+  EXPECT_EQ(disc->width, 64);
+  ASSERT_NE(disc->GetFrameBitmap(0), nullptr);
+  const uint32_t* picture = disc->GetFrameBitmap(0)->GetData().pixels;
+  EXPECT_EQ(picture[32 * 64 + 32] >> 24, 255u) << "the centre";
+  EXPECT_EQ(picture[0] >> 24, 0u) << "a corner";
+  EXPECT_EQ(Surface_StackDepth(), 0);
+  Sprite_FreeAll();
   Function_FreeAll();
 }
 
