@@ -170,7 +170,7 @@ TEST(KvdManifest, ManifestBuildsTheSameFileAsTheLibrary) {
 TEST(KvdManifest, BadManifestsNameWhatIsWrong) {
   const std::pair<const char*, const char*> cases[] = {
       {"{", "not valid JSON"},
-      {R"({"sounds": []})", "manifest: unknown key \"sounds\""},
+      {R"({"unknownKind": []})", "manifest: unknown key \"unknownKind\""},
       {R"({"header": {"gameName": 5}})", "header.gameName: expected a string"},
       {R"({"header": {"formatVersion": 300}})", "header.formatVersion: must be 0..255"},
       {R"({"options": {"layout": "sideways"}})", "options.layout: expected \"new\" or \"old\""},

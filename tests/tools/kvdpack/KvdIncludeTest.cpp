@@ -50,8 +50,8 @@ TEST_F(KvdInclude, ErrorsNameTheFileTheyAreIn) {
     const char* expected;
   };
   const Case cases[] = {
-      {R"({"include": ["part.json"]})", R"({"sounds": []})", "part.json",
-       "manifest: unknown key \"sounds\" (not a kind of data this builder packs)"},
+      {R"({"include": ["part.json"]})", R"({"unknownKind": []})", "part.json",
+       "manifest: unknown key \"unknownKind\" (not a kind of data this builder packs)"},
       {R"({"include": ["part.json"], "objects": []})", R"({"objects": []})", "part.json",
        "\"objects\" is already given in"},
       {R"({"include": ["part.json"]})", R"({"include": ["other.json"]})", "part.json",
