@@ -12,8 +12,7 @@ const char* const kManifestKeys[] = {
     "header",    "options",  "scripts",  "globalInit",         "gameEnd",       "features",
     "code",      "variables", "variableCounts", "functions", "textures", "texturePageEntries",
     "textureGroups", "objects", "rooms", "shaders", "curves", "sprites",
-    "sounds", "audioGroups"};
-    "textureGroups", "objects", "rooms", "shaders", "curves", "sprites", "extensions"};
+    "sounds", "audioGroups", "extensions"};
 const size_t kManifestKeyCount = sizeof kManifestKeys / sizeof kManifestKeys[0];
 
 namespace {
