@@ -71,6 +71,17 @@ bool TakeBytes(int32_t bufferIndex, int32_t size, const uint8_t** bytes, int32_t
   return true;
 }
 
+// The socket and the bytes a send names (socket, buffer and size at those argument places); null
+// when the slot or the buffer is missing.
+kvSocket* SendTarget(RValue* args, int32_t socketArg, int32_t bufferArg, const uint8_t** bytes,
+                     int32_t* count) {
+  kvSocket* socket = SendingSocket(UsedSlot(KVGI32(args, socketArg)));
+  if (!socket || !TakeBytes(KVGI32(args, bufferArg), KVGI32(args, bufferArg + 1), bytes, count)) {
+    return nullptr;
+  }
+  return socket;
+}
+
 // The connect built-ins name a socket slot; any other id is refused before the table is read.
 kvSocket* ConnectingSocket(int32_t id) {
   kvSocket* socket = Network_SocketAt(id);
@@ -163,10 +174,10 @@ KV_BUILTIN(F_NetworkConnectRawAsync) { Connect(result, argc, args, false, true);
 KV_BUILTIN(F_NetworkSendPacket) {
   RValue_AssignReal(result, -1);
   SocketMutexLock lock;
-  kvSocket* socket = SendingSocket(UsedSlot(KVGI32(args, 0)));
   const uint8_t* bytes = nullptr;
   int32_t count = 0;
-  if (!socket || !TakeBytes(KVGI32(args, 1), KVGI32(args, 2), &bytes, &count)) return;
+  kvSocket* socket = SendTarget(args, 0, 1, &bytes, &count);
+  if (!socket) return;
   RValue_AssignReal(result, socket->SendPacket(bytes, count));
 }
 
@@ -183,10 +194,10 @@ KV_BUILTIN(F_NetworkSendRaw) {
     return;
   }
   SocketMutexLock lock;
-  kvSocket* socket = SendingSocket(UsedSlot(KVGI32(args, 0)));
   const uint8_t* bytes = nullptr;
   int32_t count = 0;
-  if (!socket || !TakeBytes(KVGI32(args, 1), KVGI32(args, 2), &bytes, &count)) return;
+  kvSocket* socket = SendTarget(args, 0, 1, &bytes, &count);
+  if (!socket) return;
   if (options & 1) {
     Error_Report("network_send_raw() - Invalid use of network_send_binary option with "
                  "non-WebSocket socket");
@@ -205,10 +216,10 @@ KV_BUILTIN(F_NetworkSendBroadcast) {
     return;
   }
   SocketMutexLock lock;
-  kvSocket* socket = SendingSocket(UsedSlot(KVGI32(args, 0)));
   const uint8_t* bytes = nullptr;
   int32_t count = 0;
-  if (!socket || !TakeBytes(bufferIndex, KVGI32(args, 3), &bytes, &count)) return;
+  kvSocket* socket = SendTarget(args, 0, 2, &bytes, &count);
+  if (!socket) return;
   const int32_t sent = socket->SendBroadcast(KVGI32(args, 1), bytes, count);
   RValue_AssignReal(result, sent < 0 ? sent : count);
 }
@@ -216,11 +227,10 @@ KV_BUILTIN(F_NetworkSendBroadcast) {
 void SendUdp(RValue* result, RValue* args, bool header) {
   RValue_AssignReal(result, -1);
   SocketMutexLock lock;
-  kvSocket* socket = SendingSocket(UsedSlot(KVGI32(args, 0)));
   const uint8_t* bytes = nullptr;
   int32_t count = 0;
-  if (!socket || !TakeBytes(KVGI32(args, 3), KVGI32(args, 4), &bytes, &count)) return;
-  if (socket->os == host::kInvalidSocket) return;
+  kvSocket* socket = SendTarget(args, 0, 3, &bytes, &count);
+  if (!socket || socket->os == host::kInvalidSocket) return;
   RValue_AssignReal(result, socket->SendUDP(KVGS(args, 1), KVGI32(args, 2), bytes, count, header));
 }
 
