@@ -21,7 +21,10 @@ bool ClientSet::Add(kvSocket* socket) {
     entry = socket;
     bool listed = false;
     for (int32_t i = 0; i < count; ++i) listed = listed || handles[i] == socket->os;
-    if (!listed && count < kCapacity) handles[count++] = socket->os;
+    if (!listed && count < kCapacity) {
+      owners[count] = socket;
+      handles[count++] = socket->os;
+    }
     return true;
   }
   return false;
@@ -40,6 +43,7 @@ bool ClientSet::Remove(kvSocket* socket) {
   for (int32_t i = 0; i < count; ++i) {
     if (handles[i] != socket->os) continue;
     std::memmove(handles + i, handles + i + 1, sizeof handles[0] * size_t(count - i - 1));
+    std::memmove(owners + i, owners + i + 1, sizeof owners[0] * size_t(count - i - 1));
     --count;
     break;
   }
@@ -145,23 +149,21 @@ void kvServer::PollDatagrams() {
 void kvServer::PollStream() {
   SocketMutexLock lock;
   uint8_t ready[ClientSet::kCapacity];
-  // A copy of the handles: reading may take clients out of the set.
+  // A copy of the set: reading may take clients out of it (only the one being read).
   host::SocketHandle handles[ClientSet::kCapacity];
+  kvSocket* owners[ClientSet::kCapacity];
   const int32_t count = clients->count;
   std::memcpy(handles, clients->handles, sizeof handles[0] * size_t(count));
+  std::memcpy(owners, clients->owners, sizeof owners[0] * size_t(count));
   const int32_t found = host::SocketPollReadable(handles, count, ready, 0);
   if (found < 0) Network_LogWinsockError();
-  if (found != 0) {
-    for (kvSocket* client : clients->sockets) {
-      if (!client) continue;
-      bool isReady = false;
-      for (int32_t i = 0; i < count && !isReady; ++i) isReady = ready[i] && handles[i] == client->os;
-      if (!isReady) continue;
-      if (client == listener) {
-        Accept();
-      } else if (!client->ProcessData(this)) {
-        Disconnect(client);
-      }
+  for (int32_t i = 0; found != 0 && i < count; ++i) {
+    if (!ready[i]) continue;
+    kvSocket* client = owners[i];
+    if (client == listener) {
+      Accept();
+    } else if (!client->ProcessData(this)) {
+      Disconnect(client);
     }
   }
   ExpireHandshakes();

@@ -14,6 +14,7 @@ struct ClientSet {
   static constexpr int32_t kCapacity = 1024;
   int32_t count = 0;
   host::SocketHandle handles[kCapacity];
+  kvSocket* owners[kCapacity];  // the socket of each handle, for the poll's answer
   kvSocket* sockets[kCapacity] = {};
   bool Add(kvSocket* socket);
   bool Remove(kvSocket* socket);
