@@ -136,3 +136,47 @@ TEST_F(NetworkFaults, AConnectWhereNothingListensFailsAndCanBeRetried) {
 }
 
 }  // namespace
+
+namespace {
+
+using network_test::NetworkTest;
+using value_test::Number;
+using value_test::String;
+
+class NetworkConnectFaults : public NetworkTest {};
+
+TEST_F(NetworkConnectFaults, AHandshakingConnectToARawServerTimesOutInStepOne) {
+  Call("network_set_config", {Number(0), Number(150)});
+  const int32_t server =
+      int32_t(AsNumber(Call("network_create_server_raw", {Number(0), Number(0), Number(2)})));
+  const int32_t socket = int32_t(AsNumber(Call("network_create_socket", {Number(0)})));
+  EXPECT_EQ(AsNumber(Call("network_connect", {Number(socket), String("127.0.0.1"),
+                                              Number(ServerPort(server))})),
+            -1);
+  EXPECT_TRUE(DebugHas("Handshake step 1 timed out"));
+}
+
+TEST_F(NetworkConnectFaults, AnAsynchronousConnectWhereNothingListensReportsFailureOnce) {
+  host::SocketHandle probe = host::SocketOpen(false);
+  ASSERT_TRUE(host::SocketBindAny(probe, 0));
+  const int32_t freePort = host::SocketLocalPort(probe);
+  host::SocketClose(probe);
+  const int32_t socket = int32_t(AsNumber(Call("network_create_socket", {Number(0)})));
+  const double started = AsNumber(
+      Call("network_connect_raw_async", {Number(socket), String("127.0.0.1"), Number(freePort)}));
+  if (started == -1) {
+    // The system may refuse a loopback connect at once: then no event follows.
+    PumpFor(30);
+    EXPECT_FALSE(HasType(4));
+  } else {
+    EXPECT_EQ(started, socket);
+    ASSERT_TRUE(Pump([&] { return HasType(4); }));
+    PumpFor(30);
+    ASSERT_EQ(OfType(4).size(), 1u);
+    EXPECT_EQ(OfType(4)[0]->Number("succeeded"), 0);
+    EXPECT_EQ(OfType(4)[0]->Number("port"), freePort);
+  }
+  EXPECT_EQ(Network_SocketAt(socket)->os, host::kInvalidSocket);
+}
+
+}  // namespace
