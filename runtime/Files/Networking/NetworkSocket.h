@@ -131,3 +131,6 @@ void Network_ResolveToText(const char* host, char* text, int32_t capacity);
 void Network_LogWinsockError();
 const char* Network_ErrorText(host::SocketError error);
 void Network_HexDump(const uint8_t* bytes, int32_t n);
+// 2 when an interface other than the loopback is up (an internet connection may be there),
+// else 0; for os_is_network_connected.
+int32_t OS_NetworkConnectedState();

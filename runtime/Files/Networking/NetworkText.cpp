@@ -75,3 +75,5 @@ void Network_HexDump(const uint8_t* bytes, int32_t n) {
     Network_Log("%s", line);
   }
 }
+
+int32_t OS_NetworkConnectedState() { return host::NetworkInterfaceUp() ? 2 : 0; }
