@@ -1,4 +1,6 @@
 // Servers and clients of this process talking over loopback, read back as event-68 maps.
+#include <sys/socket.h>
+
 #include "runtime/Files/Networking/NetworkTestSupport.h"
 
 namespace {
@@ -160,6 +162,25 @@ TEST_F(NetworkLoopback, DestroyingAServerReleasesItsClientsWithoutEvents) {
   EXPECT_FALSE(g_SocketTable[accepted].inUse);
   PumpFor(30);
   EXPECT_FALSE(HasType(2));
+}
+
+// A client closes gracefully: what it sent just before it was destroyed still arrives.
+TEST_F(NetworkLoopback, BytesSentJustBeforeADestroyStillArrive) {
+  const int32_t server = Server(true);
+  const int32_t client = Socket();
+  ASSERT_EQ(AsNumber(Call("network_connect_raw", {Number(client), String("127.0.0.1"), Number(ServerPort(server))})), 0);
+  ASSERT_TRUE(Pump([&] { return HasType(1); }));
+  linger l{1, 1};
+  socklen_t length = sizeof l;
+  ASSERT_EQ(getsockopt(Network_SocketAt(client)->os, SOL_SOCKET, SO_LINGER, &l, &length), 0);
+  EXPECT_EQ(l.l_onoff, 0);  // no abortive close unless a script asks for one
+  const std::string payload(3000, 'q');
+  const int32_t bytes = BufferOf(payload);
+  EXPECT_EQ(AsNumber(Call("network_send_packet", {Number(client), Number(bytes), Number(3000)})), 3012);
+  Call("network_destroy", {Number(client)});
+  ASSERT_TRUE(Pump([&] { return HasType(2); }));
+  ASSERT_EQ(OfType(3).size(), 1u);
+  EXPECT_EQ(OfType(3)[0]->bytes, payload);
 }
 
 }  // namespace
