@@ -35,6 +35,7 @@
 #include "runtime/Files/IO/InputState.h"
 #include "runtime/Files/IO/LoadSave.h"
 #include "runtime/Files/IO/LoadSaveFOpen.h"
+#include "runtime/Files/Networking/NetworkTable.h"
 #include "runtime/Files/Object/InstanceIdMap.h"
 #include "runtime/Files/Object/ObjectStartup.h"
 #include "runtime/Files/Option/Options.h"
@@ -265,6 +266,7 @@ RunnerSteps RunnerSteps_Defaults() {
   s.endInput = IO_End;
   s.writeProfile = Profiler::DumpAtExit;
   // Runner_Shutdown
+  s.closeSockets = Network_FreeAll;
   s.freeAnimationCurves = CSequenceManager::FreeAnimCurves;
   s.freeBuiltinFunctions = Function_FreeAll;
   s.freeMotionGrids = Grid_FreeAll;

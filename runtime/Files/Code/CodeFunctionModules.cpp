@@ -28,6 +28,7 @@
 #include "runtime/Files/Graphics_API/WinMetro/VertexFormat.h"
 #include "runtime/Files/IO/FunctionFile.h"
 #include "runtime/Files/IO/Gamepad.h"
+#include "runtime/Files/Networking/NetworkTable.h"
 #include "runtime/Files/Shader/Shader_Main.h"
 #include "runtime/Platform/Console.h"
 
@@ -63,7 +64,7 @@ const ModuleGroup kModuleGroups[] = {
     {"Physics..", {nullptr}},
     {"Gamepad..", {GamepadFunctions_Register, GamepadMapping_LoadAll}},
     {"Buffers..", {Buffer_RegisterBuiltins, VertexBuffer_RegisterBuiltins}},
-    {"Networking..", {nullptr}},
+    {"Networking..", {Network_Init}},
     {"Shaders..", {Shader_RegisterBuiltins, VertexFormat_RegisterBuiltins}},
     {"Vexo..",
      {VexoInputFunctions_Register /* virtual keys and device mouse, first of the OS services */,

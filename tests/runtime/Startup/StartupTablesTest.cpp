@@ -49,7 +49,7 @@ const std::set<std::string> kNotBuiltYet = {
     "RunnerSteps.createStringLock", "RunnerSteps.createParticleTextures",
     "RunnerSteps.resetInterpreter", "RunnerSteps.postAudioStatus", "RunnerSteps.skeletonErrors",
     "RunnerSteps.roomPrepare",  // room preparation always succeeds and does nothing
-    "RunnerSteps.freeGestures", "RunnerSteps.closeSockets",
+    "RunnerSteps.freeGestures",
     "RunnerSteps.saveHighScores", "RunnerSteps.freeParticleSystems",
     // Program entry: the error dialog keeps no "open" state, and the program directory is set
     // again by the next load.
@@ -57,11 +57,11 @@ const std::set<std::string> kNotBuiltYet = {
     // The tick: debug overlay, the freed-object pool trimming, audio, remote debugger.
     "FrameTickHooks.overlayBeginTiming", "FrameTickHooks.overlayEndTiming",
     "FrameTickHooks.trimObjectPools", "FrameTickHooks.debugNetworkTick",
-    // The frame and the room change: OS pause event, video, sequences, networking, layers and
+    // The frame and the room change: OS pause event, video, sequences, layers and
     // effects, physics, particles, audio, drawing state, debugger.
     "RunFrameHooks.updatePauseEvent", "RunFrameHooks.videoFrame",
     "RunFrameHooks.sequenceStepEvent", "RunFrameHooks.sequenceUpdate",
-    "RunFrameHooks.sequenceBroadcastMessages", "RunFrameHooks.networkProcessEvents",
+    "RunFrameHooks.sequenceBroadcastMessages",
     "RunFrameHooks.stepLayerEffects", "RunFrameHooks.physicsWorldUpdate",
     "RunFrameHooks.particleUpdateAll", "RunFrameHooks.particleReplaceOnLayer",
     "RunFrameHooks.audioGroupLoadStep", "RunFrameHooks.effectsHostEvent",
