@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "RollbackImageBytes.h"
+#include "RollbackTestWorld.h"
 #include "runtime/Files/Buffer/BufferTypes.h"
 #include "runtime/Files/Buffer/IBuffer.h"
 #include "runtime/Files/Code/Array.h"
@@ -19,36 +19,12 @@ namespace {
 using rollback_test::Written;
 using value_test::Value;
 
-constexpr int32_t kSlotA = 100000;
-constexpr int32_t kSlotB = 100001;
-constexpr int32_t kSlotC = 100002;
+using rollback_test::kSlotA;
+using rollback_test::kSlotB;
+using rollback_test::kSlotC;
 
-class RollbackReaderTest : public instance_test::InstanceWorld {
+class RollbackReaderTest : public rollback_test::RollbackWorld {
  protected:
-  void SetUp() override {
-    InstanceWorld::SetUp();
-    Define(0, "obj_player");
-  }
-
-  static CInstance* Managed(float x, float y) {
-    CInstance* instance = Spawn(0, x, y);
-    instance->instanceFlags |= INSTANCE_MANAGED;
-    return instance;
-  }
-  static void Set(CInstance* instance, int32_t slot, const RValue* value) {
-    RValue_Assign(instance->SlotRef(slot), value);
-  }
-  std::vector<uint8_t> WriteRoom(std::vector<int32_t>* ids) {
-    IBuffer buffer(16, buffer_grow, 1);
-    EXPECT_TRUE(Rollback_WriteInstances(&buffer, ids));
-    return Written(buffer);
-  }
-  static bool Restore(const std::vector<uint8_t>& image, const std::vector<int32_t>* ids) {
-    IBuffer buffer(static_cast<int32_t>(image.size()) + 1, buffer_grow, 1);
-    buffer.WriteBytes(image.data(), static_cast<int32_t>(image.size()), 1);
-    buffer.Seek(0, 0);
-    return Rollback_ReadInstances(&buffer, ids);
-  }
   static int32_t LiveManagedCount() {
     int32_t count = 0;
     for (CInstance* i = Run_CurrentRoom->activeFirst; i != nullptr; i = i->roomNext) {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "RollbackImageBytes.h"
+#include "RollbackTestWorld.h"
 #include "runtime/Files/Buffer/BufferTypes.h"
 #include "runtime/Files/Buffer/IBuffer.h"
 #include "runtime/Files/Code/Array.h"
@@ -18,9 +18,9 @@ using rollback_test::Bytes;
 using rollback_test::Written;
 using value_test::Value;
 
-constexpr int32_t kSlotA = 100000;
-constexpr int32_t kSlotB = 100001;
-constexpr int32_t kSlotC = 100002;
+using rollback_test::kSlotA;
+using rollback_test::kSlotB;
+using rollback_test::kSlotC;
 
 // The fixed part of a record of an instance fresh from CreateInstanceAtDepth at (x, y) with no
 // sprite and no path, up to and including the member count.
@@ -42,26 +42,9 @@ Bytes FreshRecord(const CInstance* i, int32_t memberCount) {
   return b;
 }
 
-class RollbackWriterTest : public instance_test::InstanceWorld {
+class RollbackWriterTest : public rollback_test::RollbackWorld {
  protected:
-  void SetUp() override {
-    InstanceWorld::SetUp();
-    Define(0, "obj_player");
-  }
-
-  static CInstance* Managed(float x, float y) {
-    CInstance* instance = Spawn(0, x, y);
-    instance->instanceFlags |= INSTANCE_MANAGED;
-    return instance;
-  }
-  static void Set(CInstance* instance, int32_t slot, const RValue* value) {
-    RValue_Assign(instance->SlotRef(slot), value);
-  }
-  std::vector<uint8_t> WriteRoom() {
-    IBuffer buffer(16, buffer_grow, 1);
-    EXPECT_TRUE(Rollback_WriteInstances(&buffer, &ids));
-    return Written(buffer);
-  }
+  std::vector<uint8_t> WriteRoom() { return RollbackWorld::WriteRoom(&ids); }
 
   std::vector<int32_t> ids;
 };
