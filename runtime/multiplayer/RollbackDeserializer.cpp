@@ -133,8 +133,8 @@ bool RollbackDeserializer::ReadInstance(IBuffer* buffer, CInstance* instance, bo
           F32(buffer, &path.timeline_position, "the timeline") && F32(buffer, &path.timeline_speed, "the timeline"))) {
       return false;
     }
-    if (instance->pathState == nullptr) instance->pathState = new InstancePathState();
-    *instance->pathState = path;
+    // SetPathIndex makes the state in the instance's own storage when it has none.
+    *instance->SetPathIndex(path.path_index) = path;
     instance->SetPathPosition(position);
     instance->SetPathPositionPrevious(previous);
   }

@@ -121,6 +121,9 @@ TEST_F(RollbackReaderTest, DetachedInstancesReadEveryRecordOfTheImage) {
   ASSERT_TRUE(Rollback_ReadDetachedInstances(&buffer, &detached));
   ASSERT_EQ(detached.size(), 2u);
   EXPECT_FLOAT_EQ(detached[1]->y, 40);
+  ASSERT_NE(detached[0]->pathState, nullptr) << "made for the record's path";
+  EXPECT_FLOAT_EQ(detached[0]->pathState->path_position, 0.25f);
+  EXPECT_EQ(detached[1]->pathState, nullptr);
   EXPECT_EQ(buffer.Position(), static_cast<int32_t>(saved.size()));
   for (CInstance* instance : detached) delete instance;
 }
