@@ -298,8 +298,11 @@ void CPhysicsWorld::Update(int32_t framesPerSecond, bool anyPath) {
   }
   if (paused) return;
   RemoveDeadBodies();
-  float d = static_cast<float>(updateSpeed) / static_cast<float>(framesPerSecond);
-  const float e = 1.0f / static_cast<float>(updateSpeed);
+  // A world made before the game's speed was known has no update speed: it steps at the frame
+  // rate rather than not at all.
+  const int32_t speed = updateSpeed > 0 ? updateSpeed : framesPerSecond;
+  float d = static_cast<float>(speed) / static_cast<float>(framesPerSecond);
+  const float e = 1.0f / static_cast<float>(speed);
   while (d > 0) {
     world_->Step(d > 1 ? e : d * e, iterations, iterations);
     d -= 1;

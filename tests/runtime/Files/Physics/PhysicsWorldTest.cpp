@@ -48,7 +48,8 @@ TEST_F(PhysicsWorldTest, AnUpdateStepsTheWorldInWholeAndPartSubSteps) {
     float seconds;
   };
   for (const Case& c : {Case{60, 60, 1 / 60.0f}, Case{90, 60, 1.5f / 90}, Case{120, 60, 2 / 120.0f},
-                        Case{30, 60, 0.5f / 30}, Case{90, 0, 0}, Case{90, -1, 0}}) {
+                        Case{30, 60, 0.5f / 30}, Case{90, 0, 0}, Case{90, -1, 0},
+                        Case{0, 60, 1 / 60.0f} /* made before the game speed was known */}) {
     world = std::make_unique<CPhysicsWorld>(0.1f, c.speed);
     CInstance* body = Spawn(0, 100, 100);
     ASSERT_EQ(world->BindFixture(Box(1, 1), body, 0, 0, false), 0);
