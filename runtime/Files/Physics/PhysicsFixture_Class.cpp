@@ -147,6 +147,15 @@ bool CPhysicsFixture::AddPoint(float x, float y) {
 }
 
 bool CPhysicsFixture::BuildShape(const CInstance* instance) {
+  if (kind == PhysicsShapeKind::Box) {
+    // The library's mass computation asserts on a box without area (or turned inside out).
+    const b2Vec2 corner = static_cast<const b2PolygonShape*>(shape_.get())->m_vertices[2];
+    if (corner.x <= 0 || corner.y <= 0 || 4 * corner.x * corner.y <= b2_epsilon) {
+      Error_Report("%ls %s", L"The box shape of fixture has no area:", ObjectName(instance));
+      return false;
+    }
+    return true;
+  }
   if (kind == PhysicsShapeKind::Polygon) {
     built_ = false;
     if (points.size() <= 2) {

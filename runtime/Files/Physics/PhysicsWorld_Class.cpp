@@ -80,7 +80,8 @@ CPhysicsWorld::~CPhysicsWorld() {
   // Bodies of any other instance (one that left the room list) are freed with the world; their
   // links must not outlive it.
   for (b2Body* body = world_->GetBodyList(); body != nullptr; body = body->GetNext()) {
-    if (CInstance* instance = InstanceOf(body); instance != nullptr && instance->physicsObject != nullptr) {
+    CInstance* instance = InstanceOf(body);
+    if (instance != nullptr && instance->physicsObject != nullptr && instance->physicsObject->world == this) {
       delete instance->physicsObject;
       instance->physicsObject = nullptr;
     }
@@ -190,12 +191,12 @@ int32_t CPhysicsWorld::BindFixture(CPhysicsFixture* fixture, CInstance* instance
     Error_Report("%ls %s", L"A fixture cannot be bound while the physics world is stepping:", name);
     return -1;
   }
-  const bool built = fixture->BuildShape(instance);
-  b2Shape* shape = fixture->MutableShape();
-  if (shape == nullptr) {
-    if (built || fixture->kind == PhysicsShapeKind::None) Error_Report("No fixture shape data present for %s\n", name);
+  if (fixture->kind == PhysicsShapeKind::None) {
+    Error_Report("No fixture shape data present for %s\n", name);
     return -1;
   }
+  if (!fixture->BuildShape(instance)) return -1;  // reported
+  b2Shape* shape = fixture->MutableShape();
   const int32_t slotIndex = AssignCollisionCategory(instance->object_index);
   const uint32_t category = slotIndex >= 0 ? slots_[slotIndex].categoryBits : 0;
   const uint32_t mask = slotIndex >= 0 ? slots_[slotIndex].maskBits : 0;

@@ -171,6 +171,11 @@ TEST_F(PhysicsWorldTest, ShapesTheLibraryCannotTakeAreReportedAndNotBound) {
     EXPECT_EQ(a->physicsObject, nullptr) << c.what;
     EXPECT_NE(errors.Last().find(c.message), std::string::npos) << c.what << ": " << errors.Last();
   }
+  for (float half : {0.0f, -1.0f}) {
+    errors.Clear();
+    EXPECT_EQ(world->BindFixture(Box(half, 1), Spawn(0, 0, 0), 0, 0, false), -1) << half;
+    EXPECT_NE(errors.Last().find("no area"), std::string::npos) << half;
+  }
   // Sound chains and loops bind.
   for (bool closed : {false, true}) {
     CPhysicsFixture* chain = CPhysicsFixture::Create();
