@@ -7,15 +7,22 @@
 #include <box2d/b2_world.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <tuple>
 #include <string>
 #include <vector>
 
 #include "runtime/Files/Physics/PhysicsFixture_Class.h"
+#include "runtime/Files/Physics/PhysicsHooks.h"
 #include "runtime/Files/Physics/PhysicsObject.h"
 #include "runtime/Files/Physics/PhysicsWorld_Class.h"
+#include "runtime/Files/Room/RoomHooks.h"
+#include "runtime/Files/Run/RunFrameHooks.h"
+#include "runtime/Platform/MemoryManager.h"
 #include "tests/runtime/Files/Code/ValueTestSupport.h"
 #include "tests/runtime/Files/Object/InstanceTestWorld.h"
+#include "tests/support/TestSprites.h"
 
 namespace {
 
@@ -186,6 +193,47 @@ TEST_F(PhysicsWorldTest, ShapesTheLibraryCannotTakeAreReportedAndNotBound) {
   errors.Clear();
   EXPECT_EQ(world->BindFixture(CPhysicsFixture::Create(), Spawn(0, 0, 0), 0, 0, false), -1);
   EXPECT_EQ(errors.Last(), "No fixture shape data present for obj_body\n");
+}
+
+// An object's physics settings make the body when the instance enters a room with a world, and
+// instance_change drops it and makes the new object's; freeing the instance takes the body away.
+TEST_F(PhysicsWorldTest, ObjectSettingsMakeTheBodyAndAnObjectChangeRemakesIt) {
+  Physics_InstallHooks();
+  test_sprites::EmptyAt(0);
+  CObjectDef* crate = Define(1, "obj_crate");
+  CObjectDef* ball = Define(2, "obj_ball");
+  const ObjectPhysicsVertex square[] = {{-8, -8}, {8, -8}, {8, 8}, {-8, 8}};
+  const ObjectPhysicsVertex circle[] = {{0, 0}, {5, 0}};
+  for (auto [def, vertices, count, shape] : {std::tuple{crate, square, 4, 1}, std::tuple{ball, circle, 2, 0}}) {
+    def->usesPhysics = 1;
+    def->shape = shape;
+    def->density = 1;
+    def->spriteIndex = 0;
+    def->vertexCount = count;
+    def->physicsVertices = static_cast<ObjectPhysicsVertex*>(KV_ALLOC(sizeof(ObjectPhysicsVertex) * count));
+    std::copy(vertices, vertices + count, def->physicsVertices);
+  }
+  Run_CurrentRoom->physicsWorld = world.get();
+  CInstance* a = Spawn(1, 20, 20);
+  ASSERT_NE(a->physicsObject, nullptr);
+  EXPECT_EQ(a->physicsObject->body->GetType(), b2_dynamicBody);
+  EXPECT_EQ(a->physicsObject->FindFixture(0)->GetShape()->GetType(), b2Shape::e_polygon);
+  a->ChangeObject(2);
+  ASSERT_NE(a->physicsObject, nullptr);
+  EXPECT_EQ(a->physicsObject->FindFixture(0)->GetShape()->GetType(), b2Shape::e_circle);
+  EXPECT_NEAR(a->physicsObject->FindFixture(0)->GetShape()->m_radius, 0.5f, 1e-6);
+  EXPECT_EQ(world->World()->GetBodyCount(), 1) << "the crate's body left the world";
+  a->ChangeObject(0);
+  EXPECT_EQ(a->physicsObject, nullptr) << "an object without physics has no body";
+  EXPECT_EQ(world->World()->GetBodyCount(), 0);
+  CInstance* b = Spawn(2, 0, 0);
+  ASSERT_NE(b->physicsObject, nullptr);
+  FreeRoomInstances();
+  EXPECT_EQ(world->World()->GetBodyCount(), 0) << "a freed instance's body goes with it";
+  Run_CurrentRoom->physicsWorld = nullptr;
+  g_RoomHooks = RoomHooks{};
+  g_RunFrameHooks = RunFrameHooks{};
+  g_InstanceFreePhysics = nullptr;
 }
 
 TEST_F(PhysicsWorldTest, AChainGrowsByHalfItsCapacityAndHasNoPointLimit) {
