@@ -41,3 +41,7 @@ list(APPEND KV_EXTERNAL_LIBRARIES Freetype::Freetype)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 list(APPEND KV_EXTERNAL_LIBRARIES PkgConfig::LIBZIP)
+
+# Rigid-body physics of the rooms' physics worlds (runtime/Files/Physics).
+find_library(BOX2D_LIBRARY box2d REQUIRED)
+list(APPEND KV_EXTERNAL_LIBRARIES ${BOX2D_LIBRARY})

@@ -74,6 +74,8 @@ CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool add
   prototype = InstancePrototype();
 }
 
+void (*g_InstanceFreePhysics)(CInstance* instance) = nullptr;
+
 CInstance::~CInstance() {
   // A collector-freed instance was detached on the main thread already; the destructor may run on
   // the collector's thread and must not touch shared state then.
@@ -84,6 +86,7 @@ CInstance::~CInstance() {
 
 void CInstance::PreFree() {
   KVObjectBase::PreFree();
+  if (physicsObject != nullptr && g_InstanceFreePhysics != nullptr) g_InstanceFreePhysics(this);
   RemoveFromRoom();
   withGatherNode.Unlink();
   GC_RemoveFromObjectContainer(this);

@@ -309,3 +309,5 @@ extern InstanceListNode g_WithGatherList;
 
 // Forgets the shared "[[Instance]]" prototype when the collector drops its object container.
 void Instance_ForgetSharedPrototype();
+// Destroys an instance's physics body when the instance is freed; null while no physics runs.
+extern void (*g_InstanceFreePhysics)(CInstance* instance);

@@ -10,6 +10,7 @@
 #include "runtime/Files/Object/Object_Class.h"
 #include "runtime/Files/Object/Object_Main.h"
 #include "runtime/Files/Room/Room.h"
+#include "runtime/Files/Room/RoomHooks.h"
 #include "runtime/Files/Run/RunPendingChanges.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
 
@@ -67,7 +68,9 @@ void CInstance::ChangeObject(int32_t objectIndex) {
   if (!LayoutGeneration2) depth = static_cast<float>(definition->depth);
   TakeObjectFlags(definition);
   if (!LayoutGeneration2) Instance_LayerResyncList().AddUnique(this);
-  // Physics bodies are remade by the physics code once it exists; none is made here.
+  // The old body leaves its world; the new object's physics settings make a new one.
+  if (physicsObject != nullptr && g_InstanceFreePhysics != nullptr) g_InstanceFreePhysics(this);
+  if (g_RoomHooks.createPhysicsBody != nullptr) g_RoomHooks.createPhysicsBody(this, Run_CurrentRoom);
   MarkBoxStale();
 }
 

@@ -18,6 +18,7 @@
 #include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
 #include "runtime/Files/IO/LoadSaveDirectories.h"
 #include "runtime/Files/IO/LoadSavePaths.h"
+#include "runtime/Files/Physics/PhysicsHooks.h"
 #include "runtime/Files/Room/Room_Main.h"
 #include "runtime/Files/Runner/DataFileImage.h"
 #include "runtime/Files/Sound/Audio_Main.h"
@@ -100,6 +101,7 @@ bool WadSeam_StartGraphics(int32_t width, int32_t height, uint32_t flags) {
 void WadSeam_InstallChunkReaders() {
   TextureGroup_InstallChunkReader();
   EmbeddedImage_InstallChunkReader();
+  Physics_InstallHooks();  // before the rooms, which make their worlds as they load
   Room_InstallChunkReader();
   Audio_Install();
   Font_InstallChunkReader();
