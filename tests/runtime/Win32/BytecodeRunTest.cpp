@@ -50,7 +50,7 @@ RunResult Pack(const std::string& name, const bytecode::Module& module) {
                          "{\"header\": {\"gameName\": \"bcrun\", \"windowWidth\": 32, "
                          "\"windowHeight\": 32, \"roomOrder\": [0]},\n"
                          "\"rooms\": [{\"name\": \"rm_bytecode\", \"width\": 32, \"height\": 32}],\n" +
-                             bytecode::ManifestFragment(module, "gml_Script_bytecode", 0, 2, 1) +
+                             bytecode::ManifestFragment(module, "ksl_Script_bytecode", 0, 2, 1) +
                              "}");
   kvd::DataFile d;
   std::string error;
