@@ -16,6 +16,7 @@
 #include "runtime/Files/Code/KSL.h"
 #include "runtime/Files/Object/Event.h"
 #include "runtime/Win32/ProgramEntry.h"
+#include "runtime/Files/Graphics/DrawSceneSupport.h"
 #include "tests/support/KvrunChild.h"
 #include "tests/support/KvrunData.h"
 #include "tools/kvdpack/KvdData.h"
@@ -80,19 +81,6 @@ KV_OBJECT_EVENT(obj_draw_run, Step, 0) {
 
 namespace {
 
-constexpr const char* kVertex =
-    "layout(location = 0) in vec3 in_Position;\n"
-    "layout(location = 1) in vec4 in_Colour;\n"
-    "uniform mat4 kw_Matrices[5];\n"
-    "out vec4 v_Colour;\n"
-    "void main() {\n"
-    "  gl_Position = KV_CLIP(vec4(in_Position, 1.0) * kw_Matrices[4]);\n"
-    "  v_Colour = in_Colour;\n"
-    "}\n";
-constexpr const char* kInvert =
-    "in vec4 v_Colour;\n"
-    "out vec4 o_Colour;\n"
-    "void main() { o_Colour = vec4(1.0 - v_Colour.rgb, v_Colour.a); }\n";
 
 using kvrun_child::WriteText;
 
@@ -104,8 +92,8 @@ TEST(DrawRunTest, TheStepEventDrawsUnderTheShaderAndItsPixelsAreWrittenOut) {
   const fs::path dir = fs::temp_directory_path() / ("kv_draw_run_" + std::to_string(executable));
   fs::remove_all(dir);
   fs::create_directories(dir);
-  WriteText(dir / "invert.vsh", kVertex);
-  WriteText(dir / "invert.fsh", kInvert);
+  WriteText(dir / "invert.vsh", draw_scene::kColourVertexShader);
+  WriteText(dir / "invert.fsh", draw_scene::kInvertPixelShader);
   WriteText(dir / "game.json",
             R"({"header": {"gameName": "drawrun", "windowWidth": 64, "windowHeight": 48,
                            "roomOrder": [0]},

@@ -10,19 +10,6 @@
 
 namespace {
 
-constexpr const char* kVertex =
-    "layout(location = 0) in vec3 in_Position;\n"
-    "layout(location = 1) in vec4 in_Colour;\n"
-    "uniform mat4 kw_Matrices[5];\n"
-    "out vec4 v_Colour;\n"
-    "void main() {\n"
-    "  gl_Position = KV_CLIP(vec4(in_Position, 1.0) * kw_Matrices[4]);\n"
-    "  v_Colour = in_Colour;\n"
-    "}\n";
-constexpr const char* kInvert =
-    "in vec4 v_Colour;\n"
-    "out vec4 o_Colour;\n"
-    "void main() { o_Colour = vec4(1.0 - v_Colour.rgb, v_Colour.a); }\n";
 
 class DrawPixelsTest : public GpuStateTest {
  protected:
@@ -56,8 +43,8 @@ TEST_F(DrawPixelsTest, ShapesClearsAndPrimitivesReadBackExactly) {
 TEST_F(DrawPixelsTest, AnInvertingShaderDrawsTheNegative) {
   ShaderRecord record;
   record.name = "sh_invert";
-  record.sources[kShaderSourceVertex] = kVertex;
-  record.sources[kShaderSourcePixel] = kInvert;
+  record.sources[kShaderSourceVertex] = draw_scene::kColourVertexShader;
+  record.sources[kShaderSourcePixel] = draw_scene::kInvertPixelShader;
   ASSERT_TRUE(ShaderM_Load(&record)) << (record.errorText ? record.errorText : "");
   GR_SetViewport(0, 0, kWidth, kHeight);
   Draw_Clear(0xFF000000);  // clears draw with the built-in programs even under a shader

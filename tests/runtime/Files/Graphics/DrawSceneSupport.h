@@ -14,6 +14,22 @@
 
 namespace draw_scene {
 
+// A shader pair that draws each vertex colour inverted: the vertex stage passes position and
+// colour through the world-view-projection matrix.
+inline constexpr const char* kColourVertexShader =
+    "layout(location = 0) in vec3 in_Position;\n"
+    "layout(location = 1) in vec4 in_Colour;\n"
+    "uniform mat4 kw_Matrices[5];\n"
+    "out vec4 v_Colour;\n"
+    "void main() {\n"
+    "  gl_Position = KV_CLIP(vec4(in_Position, 1.0) * kw_Matrices[4]);\n"
+    "  v_Colour = in_Colour;\n"
+    "}\n";
+inline constexpr const char* kInvertPixelShader =
+    "in vec4 v_Colour;\n"
+    "out vec4 o_Colour;\n"
+    "void main() { o_Colour = vec4(1.0 - v_Colour.rgb, v_Colour.a); }\n";
+
 // A 2 x 2 texture: red, green / blue, white (red in the low byte).
 inline int32_t MakeTexture() {
   const uint32_t texels[4] = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF};
