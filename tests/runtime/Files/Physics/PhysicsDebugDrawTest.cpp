@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "runtime/Files/Function/DrawState.h"
 #include "runtime/Files/Graphics/DrawShapes.h"
@@ -17,10 +18,27 @@
 #include "runtime/Files/Physics/PhysicsFixture_Class.h"
 #include "runtime/Files/Physics/PhysicsObject.h"
 #include "runtime/Files/Physics/PhysicsWorld_Class.h"
+#include "host/gpu/GpuSwapChain.h"
+#include "tests/support/TestWindowDevice.h"
 
 namespace {
 
 constexpr uint32_t kBackground = 0xFF000000;
+
+// The instance tests' world, for instances to bind to.
+struct Instances : instance_test::InstanceWorld {
+  void SetUp() override { InstanceWorld::SetUp(); }
+  void TearDown() override { InstanceWorld::TearDown(); }
+  void TestBody() override {}
+};
+
+// A static box 20 x 20 pixels around (32, 24).
+void BindFloor(CPhysicsWorld* world) {
+  CInstance* floor = Run_CurrentRoom->CreateInstanceAtDepth(32, 24, 0, 0);
+  CPhysicsFixture* box = CPhysicsFixture::Create();
+  box->SetBoxShape(1, 1);
+  ASSERT_EQ(world->BindFixture(box, floor, 0, 0, false), 0);
+}
 
 class PhysicsDebugDrawTest : public GpuStateTest {
  protected:
@@ -56,12 +74,7 @@ class PhysicsDebugDrawTest : public GpuStateTest {
     }
     return false;
   }
-  // Exposes the world of the instance tests for an instance to bind to.
-  struct Instances : instance_test::InstanceWorld {
-    void SetUp() override { InstanceWorld::SetUp(); }
-    void TearDown() override { InstanceWorld::TearDown(); }
-    void TestBody() override {}
-  } instances_;
+  Instances instances_;
   std::unique_ptr<CPhysicsWorld> world_;
 };
 
@@ -76,10 +89,7 @@ TEST(PhysicsDebugColourTest, ComponentsBecomeBytesKeptTo255AndFlagsMapToTheLibra
 }
 
 TEST_F(PhysicsDebugDrawTest, TheWorldDrawsItsShapesOnlyWhenAsked) {
-  CInstance* floor = Run_CurrentRoom->CreateInstanceAtDepth(32, 24, 0, 0);
-  CPhysicsFixture* box = CPhysicsFixture::Create();
-  box->SetBoxShape(1, 1);  // 20 x 20 pixels around (32, 24)
-  ASSERT_EQ(world_->BindFixture(box, floor, 0, 0, false), 0);
+  BindFloor(world_.get());
 
   Clear();
   world_->DrawDebug(16 | 32);
@@ -117,6 +127,35 @@ TEST_F(PhysicsDebugDrawTest, AnInstancesBodyDrawsItsCircleAroundTheBodyOrigin) {
   render.DrawSegment(b2Vec2(1, 4), b2Vec2(5, 4), b2Color(1, 1, 1));
   VertexBuilder_Flush();
   EXPECT_EQ(PixelAt(30, 41), 0xFFFFFFFFu);
+}
+
+// The same pass in a real window on the private display. Skipped without a display.
+TEST(PhysicsDebugWindow, TheWorldsShapesShowInTheWindowOnADisplay) {
+  TestDisplay display;
+  const int w = 64, h = 48;
+  if (const char* skip = test_window::Open(display, w, h)) GTEST_SKIP() << skip;
+  Instances instances;
+  instances.SetUp();
+  InstanceSeam_DefineObject(0, "obj_body", -1);
+  {
+    CPhysicsWorld world(0.1f, 60);
+    BindFloor(&world);
+    ASSERT_TRUE(GR_D3D_StartFrame());
+    GR_SetViewport(0, 0, w, h);
+    g_RenderStateManager.SetRenderState(kRenderStateBlendEnable, 0);
+    Draw_SetAlpha(1);
+    Draw_Clear(kBackground);
+    world.DrawDebug(1);
+    VertexBuilder_Flush();
+    ASSERT_TRUE(GR_D3D_Present(true));
+    std::vector<uint32_t> shown(size_t(w) * h);
+    ASSERT_EQ(host::gpu::ReadWindowPixels(g_Display.swapChain, 0, 0, w, h, shown.data()), host::gpu::S_OK);
+    EXPECT_EQ(shown[size_t(24) * w + 32], 0xFF80E680u);
+    EXPECT_EQ(shown[size_t(5) * w + 5], kBackground);
+  }
+  CPhysicsFixture::DeleteAll();
+  instances.TearDown();
+  test_window::Close();
 }
 
 }  // namespace
