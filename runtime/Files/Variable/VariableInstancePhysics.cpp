@@ -48,6 +48,15 @@ b2Body* WritableBody(CInstance* self) {
   return body;
 }
 
+// A write that needs only the body: `apply` gets the body and the physics object.
+template <typename Apply>
+bool WriteToBody(CInstance* self, Apply apply) {
+  b2Body* body = WritableBody(self);
+  if (body == nullptr) return false;
+  apply(body, self->physicsObject);
+  return true;
+}
+
 // A write that needs the room's world for its scale. `done` is set when there is no room: the
 // write then succeeds without doing anything.
 b2Body* WritableScaledBody(CInstance* self, float* scale, bool* done) {
@@ -138,69 +147,64 @@ bool VarGet_phy_rotation(CInstance* self, int32_t, RValue* out) {
   return AnswerBody(self, out, [](const b2Body* b) { return double(b->GetAngle() * 180.0f / kPi); });
 }
 bool VarSet_phy_rotation(CInstance* self, int32_t, const RValue* value) {
-  if (WritableBody(self) == nullptr) return false;
-  self->physicsObject->SetRotation(Variable_FloatValue(value));
-  return true;
+  return WriteToBody(self, [value](b2Body*, CPhysicsObject* o) {
+    o->SetRotation(Variable_FloatValue(value));
+  });
 }
 
 bool VarGet_phy_angular_velocity(CInstance* self, int32_t, RValue* out) {
   return AnswerBody(self, out, [](const b2Body* b) { return double(b->GetAngularVelocity() * 180.0f / kPi); });
 }
 bool VarSet_phy_angular_velocity(CInstance* self, int32_t, const RValue* value) {
-  if (WritableBody(self) == nullptr) return false;
-  self->physicsObject->SetAngularVelocity(Variable_FloatValue(value));
-  return true;
+  return WriteToBody(self, [value](b2Body*, CPhysicsObject* o) {
+    o->SetAngularVelocity(Variable_FloatValue(value));
+  });
 }
 
 bool VarGet_phy_angular_damping(CInstance* self, int32_t, RValue* out) {
   return AnswerBody(self, out, [](const b2Body* b) { return double(b->GetAngularDamping()); });
 }
 bool VarSet_phy_angular_damping(CInstance* self, int32_t, const RValue* value) {
-  b2Body* body = WritableBody(self);
-  if (body == nullptr) return false;
-  body->SetAngularDamping(Variable_FloatValue(value));
-  return true;
+  return WriteToBody(self, [value](b2Body* b, CPhysicsObject*) {
+    b->SetAngularDamping(Variable_FloatValue(value));
+  });
 }
 
 bool VarGet_phy_linear_damping(CInstance* self, int32_t, RValue* out) {
   return AnswerBody(self, out, [](const b2Body* b) { return double(b->GetLinearDamping()); });
 }
 bool VarSet_phy_linear_damping(CInstance* self, int32_t, const RValue* value) {
-  b2Body* body = WritableBody(self);
-  if (body == nullptr) return false;
-  body->SetLinearDamping(Variable_FloatValue(value));
-  return true;
+  return WriteToBody(self, [value](b2Body* b, CPhysicsObject*) {
+    b->SetLinearDamping(Variable_FloatValue(value));
+  });
 }
 
 bool VarGet_phy_bullet(CInstance* self, int32_t, RValue* out) {
   return AnswerBody(self, out, [](const b2Body* b) { return b->IsBullet() ? 1.0 : 0.0; });
 }
 bool VarSet_phy_bullet(CInstance* self, int32_t, const RValue* value) {
-  b2Body* body = WritableBody(self);
-  if (body == nullptr) return false;
-  body->SetBullet(Variable_Number(value) > 0.5);
-  return true;
+  return WriteToBody(self, [value](b2Body* b, CPhysicsObject*) {
+    b->SetBullet(Variable_Number(value) > 0.5);
+  });
 }
 
+// The library refuses to switch a body's rotation or activity while the world steps.
 bool VarGet_phy_fixed_rotation(CInstance* self, int32_t, RValue* out) {
   return AnswerBody(self, out, [](const b2Body* b) { return b->IsFixedRotation() ? 1.0 : 0.0; });
 }
 bool VarSet_phy_fixed_rotation(CInstance* self, int32_t, const RValue* value) {
-  b2Body* body = WritableBody(self);
-  if (body == nullptr) return false;
-  if (!self->physicsObject->world->IsLocked()) body->SetFixedRotation(Variable_Number(value) > 0.5);
-  return true;
+  return WriteToBody(self, [value](b2Body* b, CPhysicsObject* o) {
+    if (!o->world->IsLocked()) b->SetFixedRotation(Variable_Number(value) > 0.5);
+  });
 }
 
 bool VarGet_phy_active(CInstance* self, int32_t, RValue* out) {
   return AnswerBody(self, out, [](const b2Body* b) { return b->IsEnabled() ? 1.0 : 0.0; });
 }
 bool VarSet_phy_active(CInstance* self, int32_t, const RValue* value) {
-  b2Body* body = WritableBody(self);
-  if (body == nullptr) return false;
-  // The library refuses to switch a body while the world steps.
-  if (!self->physicsObject->world->IsLocked()) body->SetEnabled(Variable_Number(value) > 0.5);
-  return true;
+  return WriteToBody(self, [value](b2Body* b, CPhysicsObject* o) {
+    if (!o->world->IsLocked()) b->SetEnabled(Variable_Number(value) > 0.5);
+  });
 }
 
 // --- Read-write, with the scale -------------------------------------------------------------------
