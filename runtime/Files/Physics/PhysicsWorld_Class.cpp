@@ -121,12 +121,17 @@ CPhysicsWorld::~CPhysicsWorld() {
 bool CPhysicsWorld::IsLocked() const { return world_->IsLocked(); }
 
 void CPhysicsWorld::DestroyBody(b2Body* body) {
-  for (const b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) contacts_.ForgetFixture(f);
   if (world_->IsLocked()) {
     body->GetUserData().pointer = 0;
     deferredDestroys_.push_back(body);
     return;
   }
+  DestroyBodyNow(body);
+}
+
+// Queued contacts stop naming the body's fixtures before they go.
+void CPhysicsWorld::DestroyBodyNow(b2Body* body) {
+  for (const b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) contacts_.ForgetFixture(f);
   world_->DestroyBody(body);
 }
 
@@ -353,7 +358,7 @@ void CPhysicsWorld::Update(int32_t framesPerSecond, bool anyPath) {
     world_->Step(d > 1 ? e : d * e, iterations, iterations);
     d -= 1;
   }
-  for (b2Body* body : deferredDestroys_) world_->DestroyBody(body);
+  for (b2Body* body : deferredDestroys_) DestroyBodyNow(body);
   deferredDestroys_.clear();
   world_->ClearForces();
   WriteBack();

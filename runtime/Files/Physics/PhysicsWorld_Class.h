@@ -74,6 +74,7 @@ class CPhysicsWorld {
 
  private:
   void SetUp();
+  void DestroyBodyNow(b2Body* body);
   void RefreshFilters();
   void RemoveDeadBodies();
   void WriteBack();
