@@ -41,6 +41,7 @@
 #include "runtime/Files/Option/Options.h"
 #include "runtime/Files/Motion/Motion_Grid.h"
 #include "runtime/Files/Path/Path_Main.h"
+#include "runtime/Files/Physics/PhysicsFixture_Class.h"
 #include "runtime/Files/Room/Room_Main.h"
 #include "runtime/Files/Run/RunPendingChanges.h"
 #include "runtime/Files/Run/Run_Main.h"
@@ -197,6 +198,12 @@ void FreeFonts() {
   Font_DoneFreeTypeLibrary();
 }
 
+// The motion grids and the physics fixture templates outlive rooms; both go at program end.
+void FreeMotionGridsAndFixtures() {
+  Grid_FreeAll();
+  CPhysicsFixture::DeleteAll();
+}
+
 void FreeVertexData() {
   VertexBuffer_DeleteAll();
   VertexFormat_FreeAll();
@@ -269,7 +276,7 @@ RunnerSteps RunnerSteps_Defaults() {
   s.closeSockets = Network_FreeAll;
   s.freeAnimationCurves = CSequenceManager::FreeAnimCurves;
   s.freeBuiltinFunctions = Function_FreeAll;
-  s.freeMotionGrids = Grid_FreeAll;
+  s.freeMotionGrids = FreeMotionGridsAndFixtures;
   s.freeRoomList = Room_FreeAll;
   s.freeInstanceIdMap = Instance_ClearIdMap;
   s.freeRunInstances = Run_FreePersistentCarry;

@@ -16,6 +16,7 @@
 #include "runtime/Files/Function/FunctionJson.h"
 #include "runtime/Files/Function/FunctionMath.h"
 #include "runtime/Files/Function/FunctionResource.h"
+#include "runtime/Files/Function/Function_Physics.h"
 #include "runtime/Files/Function/Function_Misc.h"
 #include "runtime/Files/Function/OsFacts.h"
 #include "runtime/Files/Function/Function_Time.h"
@@ -61,7 +62,7 @@ const ModuleGroup kModuleGroups[] = {
     {"Time..", {FunctionTime_Register}},  // time sources
     {"DS..", {DS_RegisterFunctions}},  // data structures
     {"Sound..", {nullptr}},
-    {"Physics..", {nullptr}},
+    {"Physics..", {Physics_RegisterFunctions}},
     {"Gamepad..", {GamepadFunctions_Register, GamepadMapping_LoadAll}},
     {"Buffers..", {Buffer_RegisterBuiltins, VertexBuffer_RegisterBuiltins}},
     {"Networking..", {Network_Init}},

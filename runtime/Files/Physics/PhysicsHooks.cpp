@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/Object_Class.h"
 #include "runtime/Files/Object/Object_Main.h"
@@ -21,7 +22,10 @@ CPhysicsWorld* CreateWorld(float scale, int32_t frameRate) { return new CPhysics
 void SetGravity(CPhysicsWorld* world, float x, float y) { world->SetGravity(x, y); }
 CPhysicsWorld* CopyWorld(const CPhysicsWorld* world) { return new CPhysicsWorld(*world); }
 void DeleteWorld(CPhysicsWorld* world) { delete world; }
-void UpdateWorld(CPhysicsWorld* world, int32_t frameRate, bool anyPath) { world->Update(frameRate, anyPath); }
+void UpdateWorld(CPhysicsWorld* world, int32_t frameRate, bool anyPath) {
+  ProfilerMarkerScope profile(PROFILER_PHYSICS_WORLD_UPDATE);
+  world->Update(frameRate, anyPath);
+}
 
 const char* NameOf(const CInstance* instance) {
   const char* name = Object_GetName(instance->object_index);

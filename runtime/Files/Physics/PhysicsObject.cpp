@@ -27,6 +27,7 @@ b2Fixture* CPhysicsObject::FindFixture(int32_t id) const {
 bool CPhysicsObject::RemoveFixture(int32_t id) {
   b2Fixture* fixture = FindFixture(id);
   if (fixture == nullptr || world->IsLocked()) return false;
+  world->Contacts().ForgetFixture(fixture);
   body->DestroyFixture(fixture);
   fixtures_[id] = nullptr;
   return true;

@@ -1,6 +1,7 @@
 #include "runtime/Files/Physics/PhysicsWorld_Class.h"
 
 #include <box2d/b2_body.h>
+#include <box2d/b2_contact.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 #include <box2d/b2_world_callbacks.h>
@@ -13,10 +14,13 @@
 #include "runtime/Files/Object/Object_Class.h"
 #include "runtime/Files/Object/Object_Lists.h"
 #include "runtime/Files/Object/Object_Main.h"
+#include "runtime/Files/Physics/PhysicsDebugRender.h"
 #include "runtime/Files/Physics/PhysicsFixture_Class.h"
 #include "runtime/Files/Physics/PhysicsObject.h"
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Room/Room_Main.h"
+#include "runtime/Files/Run/FrameTick.h"
+#include "runtime/Files/Runner/DataFileHeader.h"
 
 namespace {
 
@@ -37,6 +41,11 @@ void Rotate(float a, float* x, float* y) {
 
 }  // namespace
 
+int32_t Physics_StepsPerSecond(const CRoom* room) {
+  if (LayoutGeneration2) return static_cast<int32_t>(GameSpeed_GetFPS(&g_GameSpeed));
+  return room != nullptr ? room->speed : 0;
+}
+
 // 32-bit categories and masks from the fixtures' user data; a shared non-zero group decides
 // first, as the library's own filter does.
 class PhysicsContactFilter : public b2ContactFilter {
@@ -48,6 +57,19 @@ class PhysicsContactFilter : public b2ContactFilter {
     return (static_cast<uint32_t>(fa) & static_cast<uint32_t>(fb >> 32)) != 0 &&
            (static_cast<uint32_t>(fb) & static_cast<uint32_t>(fa >> 32)) != 0;
   }
+};
+
+// Solid contacts are gathered after each sub-step's solve, sensors when they begin to touch.
+class CRunnerContactListener : public b2ContactListener {
+ public:
+  explicit CRunnerContactListener(CPhysicsContactStack* stack) : stack_(stack) {}
+  void BeginContact(b2Contact* contact) override {
+    if (contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()) stack_->Push(contact);
+  }
+  void PostSolve(b2Contact* contact, const b2ContactImpulse*) override { stack_->Push(contact); }
+
+ private:
+  CPhysicsContactStack* stack_;
 };
 
 CPhysicsWorld::CPhysicsWorld(float scale, int32_t updateSpeed)
@@ -65,8 +87,14 @@ CPhysicsWorld::CPhysicsWorld(const CPhysicsWorld& source)
 
 void CPhysicsWorld::SetUp() {
   paused = false;
+  currentContact_ = nullptr;
   filter_ = std::make_unique<PhysicsContactFilter>();
   world_->SetContactFilter(filter_.get());
+  listener_ = std::make_unique<CRunnerContactListener>(&contacts_);
+  world_->SetContactListener(listener_.get());
+  debugRender_ = std::make_unique<CPhysicsDebugRender>(this);
+  debugRender_->SetFlags(0);
+  world_->SetDebugDraw(debugRender_.get());
   for (PhysicsCategorySlot& slot : slots_) slot = PhysicsCategorySlot{};
 }
 
@@ -87,6 +115,7 @@ CPhysicsWorld::~CPhysicsWorld() {
     }
   }
   world_->SetContactFilter(nullptr);
+  world_->SetContactListener(nullptr);
 }
 
 bool CPhysicsWorld::IsLocked() const { return world_->IsLocked(); }
@@ -97,6 +126,12 @@ void CPhysicsWorld::DestroyBody(b2Body* body) {
     deferredDestroys_.push_back(body);
     return;
   }
+  DestroyBodyNow(body);
+}
+
+// Queued contacts stop naming the body's fixtures before they go.
+void CPhysicsWorld::DestroyBodyNow(b2Body* body) {
+  for (const b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) contacts_.ForgetFixture(f);
   world_->DestroyBody(body);
 }
 
@@ -252,6 +287,21 @@ int32_t CPhysicsWorld::BindFixture(CPhysicsFixture* fixture, CInstance* instance
   return id;
 }
 
+bool CPhysicsWorld::TestOverlap(const CInstance* instance, const CInstance* other, float x, float y,
+                                float angle) const {
+  const CPhysicsObject* a = instance->physicsObject;
+  const CPhysicsObject* b = other->physicsObject;
+  if (a == nullptr || b == nullptr || a->body == nullptr || b->body == nullptr) return false;
+  const b2Transform placed(b2Vec2(x, y), b2Rot(angle));
+  for (b2Fixture* fa = a->body->GetFixtureList(); fa != nullptr; fa = fa->GetNext()) {
+    for (b2Fixture* fb = b->body->GetFixtureList(); fb != nullptr; fb = fb->GetNext()) {
+      // A chain takes part with its first segment only.
+      if (b2TestOverlap(fa->GetShape(), 0, fb->GetShape(), 0, placed, b->body->GetTransform())) return true;
+    }
+  }
+  return false;
+}
+
 void CPhysicsWorld::RemoveDeadBodies() {
   for (b2Body* body = world_->GetBodyList(); body != nullptr;) {
     b2Body* next = body->GetNext();
@@ -308,8 +358,69 @@ void CPhysicsWorld::Update(int32_t framesPerSecond, bool anyPath) {
     world_->Step(d > 1 ? e : d * e, iterations, iterations);
     d -= 1;
   }
-  for (b2Body* body : deferredDestroys_) world_->DestroyBody(body);
+  for (b2Body* body : deferredDestroys_) DestroyBodyNow(body);
   deferredDestroys_.clear();
   world_->ClearForces();
   WriteBack();
+  DeliverCollisions();
+}
+
+// Last gathered pair first; a pair whose fixture went is dropped. Events of instances that are
+// destroyed or waiting for deferred destruction do not run.
+void CPhysicsWorld::DeliverCollisions() {
+  while (PhysicsContactEntry* entry = contacts_.Pop()) {
+    if (entry->fixtureA == nullptr || entry->fixtureB == nullptr) continue;
+    b2Body* bodyA = entry->fixtureA->GetBody();
+    b2Body* bodyB = entry->fixtureB->GetBody();
+    if (bodyA == nullptr || bodyB == nullptr) continue;
+    CInstance* a = InstanceOf(bodyA);
+    CInstance* b = InstanceOf(bodyB);
+    currentContact_ = entry;
+    if (a != nullptr && b != nullptr && (a->instanceFlags & INSTANCE_GONE) == 0 &&
+        (b->instanceFlags & INSTANCE_GONE) == 0) {
+      Event_PerformOnInstance(a, b, EVENT_COLLISION, b->object_index);
+      Event_PerformOnInstance(b, a, EVENT_COLLISION, a->object_index);
+    }
+    currentContact_ = nullptr;
+  }
+}
+
+const PhysicsContactEntry* CPhysicsWorld::ContactOf(const CInstance* instance) const {
+  PhysicsContactEntry* entry = currentContact_;
+  if (entry == nullptr || instance == nullptr) return nullptr;
+  const bool inA = entry->fixtureA != nullptr && InstanceOf(entry->fixtureA->GetBody()) == instance;
+  const bool inB = entry->fixtureB != nullptr && InstanceOf(entry->fixtureB->GetBody()) == instance;
+  return inA || inB ? entry : nullptr;
+}
+
+int32_t CPhysicsWorld::CollisionPointCount(const CInstance* instance) const {
+  const PhysicsContactEntry* entry = ContactOf(instance);
+  return entry != nullptr ? entry->PointCount() : 0;
+}
+
+bool CPhysicsWorld::CollisionPoint(const CInstance* instance, int32_t n, float* x, float* y) const {
+  const PhysicsContactEntry* entry = ContactOf(instance);
+  int32_t point = 0;
+  const int32_t m = entry != nullptr ? entry->ManifoldOfPoint(n, &point) : -1;
+  if (m < 0) return false;
+  const PhysicsWorldManifold& w = entry->worldManifolds[m];
+  *x = (point == 0 ? w.point0X : w.point1X) / scale;
+  *y = (point == 0 ? w.point0Y : w.point1Y) / scale;
+  return true;
+}
+
+bool CPhysicsWorld::CollisionNormal(const CInstance* instance, int32_t n, float* x, float* y) const {
+  const PhysicsContactEntry* entry = ContactOf(instance);
+  int32_t point = 0;
+  const int32_t m = entry != nullptr ? entry->ManifoldOfPoint(n, &point) : -1;
+  if (m < 0) return false;
+  *x = entry->worldManifolds[m].normalX;
+  *y = entry->worldManifolds[m].normalY;
+  return true;
+}
+
+void CPhysicsWorld::DrawDebug(uint32_t flags) {
+  debugRender_->SetFlags(PhysicsDebug_LibraryFlags(flags));
+  world_->DebugDraw();
+  debugRender_->SetFlags(0);
 }

@@ -1,11 +1,14 @@
 // CPhysicsWorld: the rigid-body simulation of one room, in metres, seconds and radians. It moves
 // the room's physics instances in place of their own motion, decides from the objects' collision
 // pairs which of them collide (32 categories of 32-bit category and mask bits, kept here and
-// applied by its own contact filter), and writes positions and angles back after each update.
+// applied by its own contact filter), writes positions and angles back after each update and
+// turns the contacts gathered during the update into collision events.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "runtime/Files/Physics/PhysicsContactStack.h"
 
 class b2Body;
 class b2World;
@@ -13,6 +16,8 @@ class CInstance;
 class CPhysicsFixture;
 class CPhysicsObject;
 class PhysicsContactFilter;
+class CRunnerContactListener;
+class CPhysicsDebugRender;
 
 constexpr int32_t PHYSICS_CATEGORY_SLOTS = 32;
 
@@ -38,14 +43,29 @@ class CPhysicsWorld {
   // The fixture id, or -1.
   int32_t BindFixture(CPhysicsFixture* fixture, CInstance* instance, float offsetX, float offsetY,
                       bool offsetMovesBody);
-  // One frame: path followers, removal of dead bodies, the sub-steps, write-back.
+  // Whether the instance's fixtures, placed at (x, y) metres turned by `angle` radians, overlap
+  // the other instance's fixtures where they are; false when either has no body.
+  bool TestOverlap(const CInstance* instance, const CInstance* other, float x, float y, float angle) const;
+  // One frame: path followers, removal of dead bodies, the sub-steps, write-back, then one pair
+  // of collision events for each fixture pair that touched.
   void Update(int32_t framesPerSecond, bool anyPath);
-  // Destroys a body now, or after the step when the world is stepping.
+  // Destroys a body now, or after the step when the world is stepping; queued contacts forget
+  // its fixtures first.
   void DestroyBody(b2Body* body);
   bool IsLocked() const;
+  // Draws the whole world with the script's debug flags (1 shapes, 2 joints, 4 centres of mass,
+  // 8 bounding boxes, 64 contact pairs).
+  void DrawDebug(uint32_t flags);
+
+  // What the collision read-outs see while a collision event of the instance runs; otherwise no
+  // points. Points are pixels, normals unit vectors.
+  int32_t CollisionPointCount(const CInstance* instance) const;
+  bool CollisionPoint(const CInstance* instance, int32_t n, float* x, float* y) const;
+  bool CollisionNormal(const CInstance* instance, int32_t n, float* x, float* y) const;
 
   b2World* World() { return world_.get(); }
   const PhysicsCategorySlot& Slot(int32_t index) const { return slots_[index]; }
+  CPhysicsContactStack& Contacts() { return contacts_; }
 
   int32_t updateSpeed;
   int32_t iterations = 10;
@@ -54,15 +74,26 @@ class CPhysicsWorld {
 
  private:
   void SetUp();
+  void DestroyBodyNow(b2Body* body);
   void RefreshFilters();
   void RemoveDeadBodies();
   void WriteBack();
+  void DeliverCollisions();
+  const PhysicsContactEntry* ContactOf(const CInstance* instance) const;
 
+  CPhysicsContactStack contacts_;
+  PhysicsContactEntry* currentContact_ = nullptr;  // while its collision events run
   std::unique_ptr<b2World> world_;
+  std::unique_ptr<CPhysicsDebugRender> debugRender_;
+  std::unique_ptr<CRunnerContactListener> listener_;
   std::unique_ptr<PhysicsContactFilter> filter_;
   PhysicsCategorySlot slots_[PHYSICS_CATEGORY_SLOTS];
   std::vector<b2Body*> deferredDestroys_;
 };
+
+struct CRoom;
+// The steps per second of the game: the game speed in version-2 data, else the room's speed.
+int32_t Physics_StepsPerSecond(const CRoom* room);
 
 // The category and mask bits the engine keeps for a fixture, packed in its user data.
 inline uintptr_t PhysicsFilter_Pack(uint32_t category, uint32_t mask) {

@@ -1,11 +1,12 @@
 // A whole run with a physics room: kvrun on a data file whose room asks for a world (gravity 10,
 // 0.1 m per pixel) holding a dynamic box object above a static floor object. The box's End Step
-// writes its place and its body's speed every frame; the parent checks that it fell, came to rest
-// on the floor and stopped.
-#include <box2d/b2_body.h>
+// writes its place, phy_speed and its fixture's friction (set by a physics built-in) every frame,
+// and its collision event with the floor writes the contact's points; the parent checks that it
+// fell, came to rest on the floor and stopped, and that the collision events saw the contact.
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,7 +18,6 @@
 #include "runtime/Files/Code/KSL.h"
 #include "runtime/Files/Object/Event.h"
 #include "runtime/Files/Object/Instance.h"
-#include "runtime/Files/Physics/PhysicsObject.h"
 #include "tests/support/KvrunChild.h"
 #include "tools/kvdpack/KvdData.h"
 
@@ -26,24 +26,40 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string g_OutputFile;
+std::string g_CollisionFile;
 
 }  // namespace
 
 KV_FUNCTION(game_set_speed);
+KV_FUNCTION(physics_set_friction);
+KV_FUNCTION(physics_get_friction);
+KV_VARIABLE(x);
+KV_VARIABLE(y);
+KV_VARIABLE(phy_speed);
+KV_VARIABLE(phy_collision_points);
+KV_VARIABLE(phy_collision_y);
+KV_VARIABLE(phy_col_normal_y);
 
 // The steps are paced by the game's speed: 60 frames a second, whatever the real rate.
-KV_OBJECT_EVENT(obj_physics_box, Create, 0) { ksl.Call(f_game_set_speed, 60, 0); }
+KV_OBJECT_EVENT(obj_physics_box, Create, 0) {
+  ksl.Call(f_game_set_speed, 60, 0);
+  ksl.Call(f_physics_set_friction, 0, 0.5);
+}
 
 KV_OBJECT_EVENT(obj_physics_box, Step, 2) {
-  const CInstance* self = Instance_FromObject(ksl.self.Object());
-  char line[128];
-  const bool body = self->physicsObject != nullptr && self->physicsObject->body != nullptr;
-  const float speed = body ? self->physicsObject->body->GetLinearVelocity().Length() : -1;
-  std::snprintf(line, sizeof line, "%.6g %.6g %.6g\n", self->x, self->y, speed);
+  char line[160];
+  std::snprintf(line, sizeof line, "%.6g %.6g %.6g %.6g\n", ksl.self[v_x].Get().Real(), ksl.self[v_y].Get().Real(),
+                ksl.self[v_phy_speed].Get().Real(), ksl.Call(f_physics_get_friction, 0).Real());
   std::ofstream(g_OutputFile, std::ios::app) << line;
 }
 
-KV_OBJECT_EVENT(obj_physics_box, Collision, 1) {}
+// The contact's point count, then the first point's y and the normal's y.
+KV_OBJECT_EVENT(obj_physics_box, Collision, 1) {
+  char line[128];
+  std::snprintf(line, sizeof line, "%.6g %.6g %.6g\n", ksl.self[v_phy_collision_points].Get().Real(),
+                ksl.self[v_phy_collision_y][0].Get().Real(), ksl.self[v_phy_col_normal_y][0].Get().Real());
+  std::ofstream(g_CollisionFile, std::ios::app) << line;
+}
 
 namespace {
 
@@ -76,6 +92,7 @@ TEST(PhysicsRunTest, ADynamicBoxFallsOntoAStaticFloorAndComesToRest) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   g_OutputFile = (dir / "record.txt").string();
+  g_CollisionFile = (dir / "collisions.txt").string();
   ASSERT_TRUE(WriteSquarePng(dir / "square.png"));
   kvrun_child::WriteText(dir / "game.json",
                          R"({"header": {"gameName": "physicsrun", "windowWidth": 64, "windowHeight": 128, "roomOrder": [0]},
@@ -121,9 +138,9 @@ TEST(PhysicsRunTest, ADynamicBoxFallsOntoAStaticFloorAndComesToRest) {
   std::vector<std::vector<float>> frames;
   for (std::string line; std::getline(in, line);) {
     std::istringstream fields(line);
-    float x = 0, y = 0, speed = 0;
-    fields >> x >> y >> speed;
-    frames.push_back({x, y, speed});
+    float x = 0, y = 0, speed = 0, friction = 0;
+    fields >> x >> y >> speed >> friction;
+    frames.push_back({x, y, speed, friction});
   }
   ASSERT_EQ(frames.size(), 120u) << logText;
   EXPECT_GT(frames[10][1], 20.5f) << "the box falls from the first frames on";
@@ -131,7 +148,22 @@ TEST(PhysicsRunTest, ADynamicBoxFallsOntoAStaticFloorAndComesToRest) {
   // At rest: the floor's top is at 96, so the box's middle is 8 pixels above it.
   EXPECT_NEAR(frames.back()[1], 88, 1) << logText;
   EXPECT_NEAR(frames.back()[0], 32, 0.01f);
-  EXPECT_NEAR(frames.back()[2], 0, 0.05f);
+  EXPECT_NEAR(frames.back()[2], 0, 0.01f) << "phy_speed, pixels a step";
+  EXPECT_NEAR(frames.back()[3], 0.5f, 1e-6) << "the friction the Create event set";
+  std::ifstream collisionsIn(g_CollisionFile);
+  std::vector<std::vector<float>> collisions;
+  for (std::string line; std::getline(collisionsIn, line);) {
+    std::istringstream fields(line);
+    float points = 0, y = 0, normalY = 0;
+    fields >> points >> y >> normalY;
+    collisions.push_back({points, y, normalY});
+  }
+  // Resting from some frame on: one event a frame, up to the last.
+  ASSERT_GT(collisions.size(), 20u) << logText;
+  EXPECT_LT(collisions.size(), 120u) << "no events while the box falls";
+  EXPECT_EQ(collisions.back()[0], 2) << "a box on a box touches at two points";
+  EXPECT_NEAR(collisions.back()[1], 96, 0.5f) << "on the floor's top";
+  EXPECT_NEAR(std::fabs(collisions.back()[2]), 1, 1e-4f);
   if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 

@@ -273,7 +273,7 @@ TEST_F(VariableInstanceTest, AValueWithoutANumberIsReported) {
   EXPECT_EQ(errors.Count(), 1u);
 }
 
-// --- Physics, until the physics world exists --------------------------------------------------------
+// --- Physics in a room without a world ---------------------------------------------------------------
 
 TEST_F(VariableInstanceTest, PhysicsVariablesOfAnInstanceWithoutABody) {
   ErrorCapture errors;
