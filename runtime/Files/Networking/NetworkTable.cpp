@@ -121,7 +121,7 @@ void Network_Step() {
     socket->UpdateConnection();
     if (!socket->receive.data || slot.acceptedByServer || socket->asyncConnectPending ||
         socket->webSocketConnecting || socket->handshakePending ||
-        socket->os == host::kInvalidSocket) {
+        (socket->os == host::kInvalidSocket && !socket->webSocket)) {
       continue;
     }
     if (SocketKind_IsStream(socket->kind)) {
