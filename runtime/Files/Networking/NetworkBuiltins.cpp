@@ -13,6 +13,7 @@
 #include "runtime/Files/Networking/NetworkServer.h"
 #include "runtime/Files/Networking/NetworkSocket.h"
 #include "runtime/Files/Networking/NetworkTable.h"
+#include "runtime/Files/Networking/ReliableUdp.h"
 #include "runtime/Files/Run/RunFrameHooks.h"
 
 namespace {
@@ -237,8 +238,13 @@ void SendUdp(RValue* result, RValue* args, bool header) {
   SocketMutexLock lock;
   const uint8_t* bytes = nullptr;
   int32_t count = 0;
+  const int32_t id = KVGI32(args, 0);
   kvSocket* socket = SendTarget(args, 0, 3, &bytes, &count);
   if (!socket || socket->os == host::kInvalidSocket) return;
+  if (header && socket->reliableUdp && g_SocketTable[id].socket == socket) {
+    RValue_AssignReal(result, Rely_Send(id, KVGS(args, 1), KVGI32(args, 2), bytes, count));
+    return;
+  }
   RValue_AssignReal(result, socket->SendUDP(KVGS(args, 1), KVGI32(args, 2), bytes, count, header));
 }
 

@@ -6,6 +6,7 @@
 #include "runtime/Files/Networking/NetworkFraming.h"
 #include "runtime/Files/Networking/NetworkServer.h"
 #include "runtime/Files/Networking/NetworkTable.h"
+#include "runtime/Files/Networking/ReliableUdp.h"
 #include "runtime/Files/Networking/WebSocketClient.h"
 #include "runtime/Platform/Timing.h"
 #include "runtime/Win32/CommandLine.h"
@@ -309,7 +310,12 @@ void kvSocket::ReceiveDatagrams() {
     const int32_t n = host::SocketReceiveFrom(os, receive.data, receive.size, &from, &port);
     if (n <= 0) return;
     Network_AddressText(from, ip, sizeof ip);
-    DeliverData(n, receive.data, -1);
+    if (!reliableUdp) {
+      DeliverData(n, receive.data, -1);
+      continue;
+    }
+    const int32_t start = Rely_FilterIncoming(id, receive.data, n, ip, port);
+    if (start >= 0) DeliverData(n - start, receive.data + start, -1);
   }
 }
 
