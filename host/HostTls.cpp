@@ -6,7 +6,10 @@
 #include <openssl/x509v3.h>
 
 #include <arpa/inet.h>
+#include <sys/socket.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 
 namespace host {
@@ -35,6 +38,35 @@ void RememberError(TlsSession* session, const char* what) {
   ERR_clear_error();
 }
 
+// The session's bytes go through send and recv so that a peer's close never raises SIGPIPE.
+int BioWrite(BIO* bio, const char* bytes, int count) {
+  BIO_clear_retry_flags(bio);
+  const ssize_t n = ::send(int(reinterpret_cast<intptr_t>(BIO_get_data(bio))), bytes, size_t(count),
+                           MSG_NOSIGNAL);
+  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) BIO_set_retry_write(bio);
+  return int(n);
+}
+
+int BioRead(BIO* bio, char* bytes, int capacity) {
+  BIO_clear_retry_flags(bio);
+  const ssize_t n = ::recv(int(reinterpret_cast<intptr_t>(BIO_get_data(bio))), bytes, size_t(capacity), 0);
+  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) BIO_set_retry_read(bio);
+  return int(n);
+}
+
+long BioControl(BIO*, int command, long, void*) { return command == BIO_CTRL_FLUSH ? 1 : 0; }
+
+BIO_METHOD* SocketBioMethod() {
+  static BIO_METHOD* method = [] {
+    BIO_METHOD* m = BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK, "host socket");
+    BIO_meth_set_write(m, BioWrite);
+    BIO_meth_set_read(m, BioRead);
+    BIO_meth_set_ctrl(m, BioControl);
+    return m;
+  }();
+  return method;
+}
+
 }  // namespace
 
 bool RandomBytes(void* bytes, int32_t count) {
@@ -52,11 +84,18 @@ TlsSession* TlsOpenClient(SocketHandle socket, const char* hostName) {
   SSL_CTX_set_min_proto_version(session->context, TLS1_2_VERSION);
   SSL_CTX_set_verify(session->context, SSL_VERIFY_PEER, nullptr);
   SSL_CTX_set_default_verify_paths(session->context);
+  // Writes resume from a queue that may have moved or grown since a write had to wait.
+  SSL_CTX_set_mode(session->context,
+                   SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
   session->ssl = SSL_new(session->context);
-  if (!session->ssl || SSL_set_fd(session->ssl, socket) != 1) {
+  BIO* bio = session->ssl ? BIO_new(SocketBioMethod()) : nullptr;
+  if (!bio) {
     TlsClose(session);
     return nullptr;
   }
+  BIO_set_data(bio, reinterpret_cast<void*>(intptr_t(socket)));
+  BIO_set_init(bio, 1);
+  SSL_set_bio(session->ssl, bio, bio);
   in_addr numeric{};
   if (inet_pton(AF_INET, hostName, &numeric) == 1) {
     X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(session->ssl), hostName);
