@@ -195,6 +195,15 @@ int32_t kvSocket::Connect(const char* host, int32_t connectPort) {
   return -1;
 }
 
+void kvSocket::ConnectionMade() {
+  if (needsHandshake) {
+    handshakeState = 0;
+    handshakePending = true;
+  } else {
+    Network_PostConnectResult(id, true, ip, port);
+  }
+}
+
 void kvSocket::UpdateConnection() {
   if (asyncConnectPending) {
     const int32_t connected = PollConnect();
@@ -213,12 +222,7 @@ void kvSocket::UpdateConnection() {
       Network_PostConnectResult(id, false, ip, port);
       return;
     }
-    if (needsHandshake) {
-      handshakeState = 0;
-      handshakePending = true;
-    } else {
-      Network_PostConnectResult(id, true, ip, port);
-    }
+    ConnectionMade();
   }
   if (webSocketConnecting) {
     const int32_t connection = webSocket ? webSocket->GetConnectionState() : 2;
@@ -233,12 +237,7 @@ void kvSocket::UpdateConnection() {
       Network_PostConnectResult(id, false, ip, port);
       return;
     }
-    if (needsHandshake) {
-      handshakeState = 0;
-      handshakePending = true;
-    } else {
-      Network_PostConnectResult(id, true, ip, port);
-    }
+    ConnectionMade();
   }
   if (handshakePending) {
     const int32_t step = ProcessKWSHandshake(this);

@@ -77,6 +77,8 @@ class kvSocket {
   int32_t Connect(const char* host, int32_t port);
   // Progress of a non-blocking connect and of the handshake, once per network step.
   void UpdateConnection();
+  // A non-blocking connect got through: the handshake starts, or the connect is reported.
+  void ConnectionMade();
 
   // Reads what waits on a stream and splits it into packets for `server` (or for scripts);
   // false when nothing was read (a server's client has then gone).

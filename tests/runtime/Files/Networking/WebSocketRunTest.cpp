@@ -1,25 +1,13 @@
 // A whole run over loopback with WebSocket sockets: the room's object opens a WebSocket server and
 // a "ws" client to it; the connect event makes the client send a text message, the server's data
 // event echoes it, and the client's data event writes what came back to a file of the save area.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <string>
 
-#include "runtime/Files/Code/CompiledCode.h"
 #include "runtime/Files/Code/KSL.h"
 #include "runtime/Files/IO/AsyncEventList.h"
+#include "runtime/Files/Networking/NetworkRunSupport.h"
 #include "runtime/Files/Networking/NetworkServer.h"
 #include "runtime/Files/Networking/NetworkSocket.h"
-#include "runtime/Files/Networking/NetworkTable.h"
-#include "runtime/Files/Object/Event.h"
-#include "tests/support/KvrunChild.h"
-#include "tests/support/KvrunData.h"
-#include "tools/kvdpack/KvdData.h"
-
-namespace fs = std::filesystem;
 
 KV_VARIABLE(ws_server);
 KV_VARIABLE(ws_client);
@@ -82,41 +70,19 @@ KV_OBJECT_EVENT(obj_ws_run, Other, 68) {
 
 namespace {
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
+using network_run::ReadAll;
 
 TEST(WebSocketRunTest, TheRoomsWebSocketClientGetsItsTextEchoedByItsOwnServer) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const size_t executable = std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string());
-  const fs::path dir = fs::temp_directory_path() / ("kv_ws_run_" + std::to_string(executable));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  kvd::DataFile d;
-  d.header.gameName = "wsrun";
-  d.header.windowWidth = 32;
-  d.header.windowHeight = 32;
-  d.header.roomOrder = {0};
-  kvrun_child::PlaceObjectInRoom(&d, "obj_ws_run", EVENT_CREATE, 0,
-                                 "ksl_Object_obj_ws_run_Create_0", "rm_ws_run", 32, 32);
-  (*d.objects)[0]->events.push_back(kvd::ObjectEvent{
-      EVENT_OTHER, kNetworkEventNumber, CompiledGame_FindCodeIndex("ksl_Object_obj_ws_run_Other_68")});
-  const std::string data = (dir / "data.kvd").string();
-  ASSERT_TRUE(kvd::WriteFile(data, kvd::Build(d)));
-  const std::string log = (dir / "run.log").string();
-  EXPECT_EXIT(kvrun_child::Run({"-game", data, "-testframes", "60", "-output",
-                                log, "-debugoutput", log},
-                               (dir / "home").string()),
-              ::testing::ExitedWithCode(0), "");
-  const std::string logText = ReadAll(log);
+  const std::filesystem::path dir = network_run::RunFolder("kv_ws_run");
+  std::string logText;
+  ASSERT_NO_FATAL_FAILURE(network_run::RunRoom(dir, "wsrun", "obj_ws_run", false, &logText));
   // buffer_string writes the text and its zero byte: 11 bytes, a text message (2).
   EXPECT_EQ(ReadAll(dir / "home" / "wsrun" / "ws_received.txt"), "round trip 2 11") << logText;
   EXPECT_NE(logText.find("WebSocket handshake completed, switching to WS protocol."),
             std::string::npos);
   EXPECT_NE(logText.find("Socket(1): Handshake completed."), std::string::npos);
   EXPECT_NE(logText.find("Shutdown: closeSockets"), std::string::npos);
-  if (!HasFailure()) fs::remove_all(dir);
+  if (!HasFailure()) std::filesystem::remove_all(dir);
 }
 
 }  // namespace
