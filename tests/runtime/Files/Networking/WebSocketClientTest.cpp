@@ -66,6 +66,15 @@ TEST_F(WebSocketClientServer, TextAndBinaryMessagesTravelBothWaysAfterTheHandsha
   EXPECT_EQ(OfType(3)[4]->bytes, "hi there");
   EXPECT_EQ(OfType(3)[4]->Number("message_type"), 2);
   EXPECT_EQ(OfType(3)[5]->bytes, big);
+
+  // 10,000 bytes to the client arrive over several reads and are handed over once, whole.
+  const std::string reply(10000, 'r');
+  EXPECT_EQ(Send("network_send_raw", accepted, reply, 1), 10000);
+  ASSERT_TRUE(Pump([&] { return HasType(3, 7); }));
+  EXPECT_EQ(OfType(3)[6]->Number("id"), client);
+  EXPECT_EQ(OfType(3)[6]->bytes, reply);
+  PumpFor(20);
+  EXPECT_EQ(OfType(3).size(), 7u);
 }
 
 TEST_F(WebSocketClientServer, AfterTheServerClosesASendFailsWithItsLine) {
@@ -102,6 +111,47 @@ TEST_F(WebSocketClientServer, AsynchronousConnectsReportOnceAndFailuresReportZer
   EXPECT_EQ(OfType(4)[1]->Number("socket"), second);
   EXPECT_EQ(AsNumber(Call("network_connect", {Number(second), String("ws://127.0.0.1:1:"), Number(0)})), -1);
   EXPECT_TRUE(DebugHas("Unable to parse WebSocket URL 'ws://127.0.0.1:1:'"));
+}
+
+TEST_F(WebSocketClientServer, TheUpgradeRequestCarriesTheSubProtocolAndRefusesBrokenLines) {
+  host::SocketHandle listener = host::SocketOpen(false);
+  peers.push_back(listener);
+  ASSERT_TRUE(host::SocketBindAny(listener, 0));
+  ASSERT_TRUE(host::SocketListen(listener, 2));
+  host::SocketSetNonBlocking(listener, true);
+  const std::string url = "ws://127.0.0.1:" + std::to_string(host::SocketLocalPort(listener)) + "/p?q=1";
+
+  const int32_t client = Client();
+  Call("network_set_config", {Number(5), Number(client), String("chat")});
+  ASSERT_EQ(AsNumber(Call("network_connect_raw_async", {Number(client), String(url.c_str()), Number(0)})),
+            client);
+  host::SocketHandle server = host::kInvalidSocket;
+  std::string request;
+  ASSERT_TRUE(Pump([&] {
+    uint32_t address = 0;
+    int32_t port = 0;
+    if (server == host::kInvalidSocket) server = host::SocketAccept(listener, &address, &port);
+    if (server == host::kInvalidSocket) return false;
+    char bytes[2048];
+    host::SocketSetNonBlocking(server, true);
+    const int32_t n = host::SocketReceive(server, bytes, sizeof bytes);
+    if (n > 0) request.append(bytes, size_t(n));
+    return request.find("\r\n\r\n") != std::string::npos;
+  }));
+  peers.push_back(server);
+  EXPECT_EQ(request.rfind("GET /p?q=1 HTTP/1.1\r\n", 0), 0u) << request;
+  EXPECT_NE(request.find("\r\nSec-WebSocket-Protocol: chat\r\n"), std::string::npos);
+  EXPECT_NE(request.find("\r\nSec-WebSocket-Version: 13\r\n"), std::string::npos);
+  EXPECT_NE(request.find("\r\nSec-WebSocket-Key: "), std::string::npos);
+
+  // A sub-protocol that would end the header line is never sent: the connect fails.
+  const int32_t second = Client();
+  Call("network_set_config", {Number(5), Number(second), String("chat\r\nX-Other: 1")});
+  Call("network_connect_raw_async", {Number(second), String(url.c_str()), Number(0)});
+  ASSERT_TRUE(Pump([&] { return HasType(4); }));
+  EXPECT_EQ(OfType(4)[0]->Number("socket"), second);
+  EXPECT_EQ(OfType(4)[0]->Number("succeeded"), 0);
+  EXPECT_TRUE(DebugHas("Socket(1): Error add request headers"));
 }
 
 }  // namespace
