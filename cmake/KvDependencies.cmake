@@ -1,5 +1,5 @@
-# External libraries every area may use. Only host/ includes SDL, GL, EGL, curl or POSIX headers;
-# the runtime links the rest directly (zlib, image codecs, json-c, ...).
+# External libraries every area may use. Only host/ includes SDL, GL, EGL, curl, OpenSSL or POSIX
+# headers; the runtime links the rest directly (zlib, image codecs, json-c, ...).
 find_package(Threads REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(SDL2 REQUIRED)
@@ -45,3 +45,7 @@ list(APPEND KV_EXTERNAL_LIBRARIES PkgConfig::LIBZIP)
 # Rigid-body physics of the rooms' physics worlds (runtime/Files/Physics).
 find_library(BOX2D_LIBRARY box2d REQUIRED)
 list(APPEND KV_EXTERNAL_LIBRARIES ${BOX2D_LIBRARY})
+
+# TLS of WebSocket connections and strong random bytes (OpenSSL; included by host/ only).
+find_package(OpenSSL REQUIRED)
+list(APPEND KV_EXTERNAL_LIBRARIES OpenSSL::SSL OpenSSL::Crypto)

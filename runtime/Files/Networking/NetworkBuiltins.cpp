@@ -1,5 +1,8 @@
 // The network_* built-ins: create, connect, send, resolve, destroy and configure over the
 // socket table. Each holds SocketMutex while it works on the table.
+#include <cstdlib>
+#include <cstring>
+
 #include "runtime/Files/Buffer/Buffer_Manager.h"
 #include "runtime/Files/Buffer/IBuffer.h"
 #include "runtime/Files/Code/ArgumentReaders.h"
@@ -10,6 +13,7 @@
 #include "runtime/Files/Networking/NetworkServer.h"
 #include "runtime/Files/Networking/NetworkSocket.h"
 #include "runtime/Files/Networking/NetworkTable.h"
+#include "runtime/Files/Networking/ReliableUdp.h"
 #include "runtime/Files/Run/RunFrameHooks.h"
 
 namespace {
@@ -17,14 +21,14 @@ namespace {
 constexpr int32_t kReceiveBufferSize = 65536;
 constexpr int32_t kMaxClients = 1014;
 
-// WebSocket clients are not available in this runtime.
+bool IsWebSocket(const kvSocket* socket) {
+  return socket->kind == eSocketType_ws || socket->kind == eSocketType_wss;
+}
+
+// WebSocket sockets are always available here: only Bluetooth is refused.
 bool RefusedKind(int32_t kind) {
   if (kind == eSocketType_bluetooth) {
     Error_Report("Error: Bluetooth not yet implemented");
-    return true;
-  }
-  if (kind == eSocketType_ws || kind == eSocketType_wss) {
-    Network_Log("WebSocket is only available on Windows 8 and newer");
     return true;
   }
   return false;
@@ -178,7 +182,8 @@ KV_BUILTIN(F_NetworkSendPacket) {
   int32_t count = 0;
   kvSocket* socket = SendTarget(args, 0, 1, &bytes, &count);
   if (!socket) return;
-  RValue_AssignReal(result, socket->SendPacket(bytes, count));
+  RValue_AssignReal(result, IsWebSocket(socket) ? socket->SendWebSocket(bytes, count, true, false)
+                                                : socket->SendPacket(bytes, count));
 }
 
 KV_BUILTIN(F_NetworkSendRaw) {
@@ -198,6 +203,10 @@ KV_BUILTIN(F_NetworkSendRaw) {
   int32_t count = 0;
   kvSocket* socket = SendTarget(args, 0, 1, &bytes, &count);
   if (!socket) return;
+  if (IsWebSocket(socket)) {
+    RValue_AssignReal(result, socket->SendWebSocket(bytes, count, false, (options & 2) != 0));
+    return;
+  }
   if (options & 1) {
     Error_Report("network_send_raw() - Invalid use of network_send_binary option with "
                  "non-WebSocket socket");
@@ -229,8 +238,13 @@ void SendUdp(RValue* result, RValue* args, bool header) {
   SocketMutexLock lock;
   const uint8_t* bytes = nullptr;
   int32_t count = 0;
+  const int32_t id = KVGI32(args, 0);
   kvSocket* socket = SendTarget(args, 0, 3, &bytes, &count);
   if (!socket || socket->os == host::kInvalidSocket) return;
+  if (header && socket->reliableUdp && g_SocketTable[id].socket == socket) {
+    RValue_AssignReal(result, Rely_Send(id, KVGS(args, 1), KVGI32(args, 2), bytes, count));
+    return;
+  }
   RValue_AssignReal(result, socket->SendUDP(KVGS(args, 1), KVGI32(args, 2), bytes, count, header));
 }
 
@@ -272,11 +286,11 @@ KV_BUILTIN(F_NetworkSetConfig) {
     case 1: g_network_async_connect = KVGB(args, 1); return;
     case 2:
     case 3:
-      // Reliable UDP is not available in this runtime: the socket stays as it is.
-      if (ConfigSocket(KVGI32(args, 1),
-                       option == 2 ? "unable to enable reliable UDP on a server it must be a socket"
-                                   : "unable to disable reliable UDP on a server it must be a socket")) {
-        Network_Log("reliable UDP is not available\n");
+      if (kvSocket* socket = ConfigSocket(
+              KVGI32(args, 1),
+              option == 2 ? "unable to enable reliable UDP on a server it must be a socket"
+                          : "unable to disable reliable UDP on a server it must be a socket")) {
+        socket->reliableUdp = option == 2;
       }
       return;
     case 4: {
@@ -285,8 +299,10 @@ KV_BUILTIN(F_NetworkSetConfig) {
       return;
     }
     case 5:
-      if (ConfigSocket(KVGI32(args, 1), "unable to set WS Protocol on a server it must be a socket")) {
-        Network_Log("WebSocket is only available on Windows 8 and newer");
+      if (kvSocket* socket = ConfigSocket(KVGI32(args, 1),
+                                          "unable to set WS Protocol on a server it must be a socket")) {
+        std::free(socket->subProtocol);
+        socket->subProtocol = strdup(KVGS(args, 2));
       }
       return;
     default:

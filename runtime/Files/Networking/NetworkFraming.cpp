@@ -7,6 +7,7 @@
 #include "runtime/Files/Networking/NetworkServer.h"
 #include "runtime/Files/Networking/NetworkSocket.h"
 #include "runtime/Files/Networking/NetworkTable.h"
+#include "runtime/Files/Networking/WebSocketClient.h"
 #include "runtime/Platform/Timing.h"
 
 const char kGreeting[] = "KW:Anvil-Connect";
@@ -79,8 +80,12 @@ bool IsHello(const uint8_t* bytes, int32_t length) {
 }
 
 void UnpackKWS(kvSocket* socket, kvServer* server, const uint8_t* bytes, int32_t length,
-               int32_t messageType) {
+               int32_t messageType, bool onePacket) {
   PendingBytes& pending = socket->pending;
+  if (onePacket && length == 0 && pending.length == 0) {
+    Network_Log("Got a WebSocket message, but UnpackKWS() didn't like it, dropping!\n");
+    return;
+  }
   if (pending.length > 0) {
     const int32_t held = pending.length;
     if (int64_t(held) + length > kMaxPacketSize) {
@@ -113,9 +118,11 @@ void UnpackKWS(kvSocket* socket, kvServer* server, const uint8_t* bytes, int32_t
     }
     if (packet > remaining) {
       pending.Store(bytes + offset, remaining);
+      if (onePacket) Network_Log("Got a WebSocket message, but UnpackKWS() didn't like it, dropping!\n");
       return;
     }
     PassOn(socket, server, bytes + offset, int32_t(packet), messageType);
+    if (onePacket) return;
     offset += int32_t(packet);
   }
 }
@@ -142,7 +149,11 @@ int32_t ProcessKWSHandshake(kvSocket* socket) {
       if (read == 2) {
         uint8_t hello[kHelloSize];
         WriteHello(hello);
-        socket->Send(hello, kHelloSize);
+        if (socket->webSocket) {
+          socket->webSocket->Send(hello, kHelloSize, false);
+        } else {
+          socket->Send(hello, kHelloSize);
+        }
         Network_Log("Socket(%d): Handshake step 1 completed.\n", socket->id);
         socket->handshakeStart = Timing_Time();
         socket->handshakeState = 3;
@@ -186,24 +197,69 @@ int32_t ProcessKWSHandshake(kvSocket* socket) {
   }
 }
 
-int32_t ConnectWrap(kvSocket* socket, const char* target, int32_t port, bool handshake) {
-  if (socket->kind == eSocketType_ws || socket->kind == eSocketType_wss) {
-    // WebSocket clients are not available in this runtime.
+namespace {
+
+// The URL of a WebSocket connect, kept by the socket; false for a malformed one.
+bool TakeWebSocketUrl(kvSocket* socket, const char* target, int32_t port) {
+  WebSocketUrl url;
+  if (!WebSocketUrl::Parse(target, socket->kind == eSocketType_wss, &url)) {
     Network_Log("Unable to parse WebSocket URL '%s'\n", target);
-    return -1;
+    return false;
   }
+  if (socket->kind == eSocketType_wss && !url.secure) {
+    Network_Log("Socket type is eSocketType_wss, but URL (%s) is insecure - upgrading to wss://\n",
+                target);
+    url.secure = 1;
+    if (url.port == 80) url.port = 443;
+  }
+  if (port != 0) url.port = uint16_t(port);
+  delete socket->url;
+  socket->url = new WebSocketUrl(url);
+  socket->port = url.port;
+  Network_ResolveToText(url.host.c_str(), socket->ip, sizeof socket->ip);
+  return true;
+}
+
+// A synchronous WebSocket connect: the client waited for in 50 ms steps, with the servers of
+// this process polled between them.
+bool WaitForWebSocket(kvSocket* socket) {
+  Network_Log("Socket(%d): Waiting for synchronous connection to %s to complete...\n", socket->id,
+              socket->url->host.c_str());
+  int32_t connection = 0;
+  while (connection == 0 && !Late(socket->connectStart)) {
+    connection = socket->webSocket->WaitForConnection(50);
+    Network_PollServers();
+  }
+  socket->webSocketConnecting = false;
+  if (connection == 1) return true;
+  socket->DeleteWebSocketClient();
+  return false;
+}
+
+}  // namespace
+
+int32_t ConnectWrap(kvSocket* socket, const char* target, int32_t port, bool handshake) {
+  const bool webSocket = socket->kind == eSocketType_ws || socket->kind == eSocketType_wss;
+  if (webSocket && !TakeWebSocketUrl(socket, target, port)) return -1;
   socket->needsHandshake = socket->handshakeEnabled = handshake;
   socket->connectStart = Timing_Time();
-  const int32_t connected = socket->Connect(target, port);
-  if (connected != 0) {
-    Network_Log("Socket ConnectWrap failed error:%d\n", connected);
-    return -1;
+  if (webSocket) {
+    socket->DeleteWebSocketClient();
+    socket->webSocket = WebSocketClient_Create(socket->id, *socket->url, socket->subProtocol);
+    socket->webSocketConnecting = true;
+  } else {
+    const int32_t connected = socket->Connect(target, port);
+    if (connected != 0) {
+      Network_Log("Socket ConnectWrap failed error:%d\n", connected);
+      return -1;
+    }
   }
   if (g_network_async_connect) {
     Network_Log("ConnectWrap with g_network_async_connect setting handshake state to %d %d\n",
                 handshake ? 1 : 0, socket->id);
     return 0;
   }
+  if (webSocket && !WaitForWebSocket(socket)) return -1;
   if (socket->needsHandshake) {
     socket->handshakeState = 0;
     int32_t step = 1;
@@ -211,9 +267,15 @@ int32_t ConnectWrap(kvSocket* socket, const char* target, int32_t port, bool han
       // A server in this process answers only when it is polled.
       Network_PollServers();
       uint8_t ready = 0;
-      host::SocketPollReadable(&socket->os, 1, &ready, 1);
+      if (socket->webSocket) {
+        Timing_Sleep(1000, false);
+      } else {
+        host::SocketPollReadable(&socket->os, 1, &ready, 1);
+      }
     }
     if (step == 0) {
+      socket->DeleteWebSocketClient();
+      socket->webSocketConnecting = false;
       socket->Close();
       return -1;
     }

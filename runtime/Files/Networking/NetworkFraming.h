@@ -38,9 +38,10 @@ void WriteConfirmation(uint8_t* confirmation);
 bool IsHello(const uint8_t* bytes, int32_t length);
 
 // Cuts a block into packets for the server's OnData (or the socket's DeliverData); a header
-// whose size cannot be a packet drops the block and marks the stream for dropping.
+// whose size cannot be a packet drops the block and marks the stream for dropping. A message of
+// a WebSocket client (`onePacket`) gives at most its first packet.
 void UnpackKWS(kvSocket* socket, kvServer* server, const uint8_t* bytes, int32_t length,
-               int32_t messageType);
+               int32_t messageType, bool onePacket = false);
 // One step of the client side of the handshake: 0 failed, 1 in progress, 2 done.
 int32_t ProcessKWSHandshake(kvSocket* socket);
 // The connect of the built-ins (handshake on or off); 0 or -1.

@@ -72,11 +72,6 @@ int32_t kvServer::Start(int32_t startKind, int32_t port, int32_t limit, bool deb
   kind = startKind;
   debugger = debuggerServer;
   if (kind == eSocketType_bluetooth || kind >= 8 || kind < 0) return -1;
-  if (kind == eSocketType_ws || kind == eSocketType_wss) {
-    // The WebSocket upgrade of accepted clients is not available in this runtime.
-    Network_Log("Error: Can't open main server socket\n");
-    return -1;
-  }
   delete listener;
   listener = new kvSocket(kind);
   listener->isDebuggerClient = debugger;
@@ -200,6 +195,12 @@ void kvServer::Accept() {
   Network_Log("Client(%d) Connected: %s\n", slot, client->ip);
   client->port = listener->port;
   if (debugger) client->AllocReceiveBuffer(kClientBufferSize);
+  if (kind == eSocketType_ws) {
+    // The HTTP upgrade comes first; the greeting (or the connect event) follows it.
+    client->state = kSocketAwaitingUpgrade;
+    client->handshakeStart = Timing_Time();
+    return;
+  }
   if (!raw) {
     client->state = kSocketAwaitingHello;
     client->handshakeStart = Timing_Time();
@@ -234,7 +235,8 @@ void kvServer::Disconnect(kvSocket* client) {
     return;
   }
   const int32_t index = FreeSocket(client);
-  if (stateBefore > kSocketAwaitingHello) {
+  // Only a client that was connected was ever announced.
+  if (stateBefore == kSocketConnected) {
     Network_PostConnectEvent(2, id, index, port, otherPort, ip);
   }
 }
@@ -244,7 +246,10 @@ void kvServer::Disconnect(kvSocket* client) {
 void kvServer::ExpireHandshakes() {
   const int64_t now = Timing_Time();
   for (kvSocket* client : clients->sockets) {
-    if (!client || client == listener || client->state != kSocketAwaitingHello) continue;
+    if (!client || client == listener ||
+        (client->state != kSocketAwaitingHello && client->state != kSocketAwaitingUpgrade)) {
+      continue;
+    }
     if (now - client->handshakeStart <= int64_t(g_network_connect_timeout) * 1000) continue;
     Network_Log("Client(%d) Handshake timed out: %s\n", client->id, client->ip);
     Disconnect(client);
@@ -253,6 +258,10 @@ void kvServer::ExpireHandshakes() {
 
 void kvServer::OnData(kvSocket* client, const uint8_t* bytes, int32_t length,
                       int32_t messageType) {
+  if (client->state == kSocketAwaitingUpgrade) {
+    UpgradeWebSocket(client, bytes, length);
+    return;
+  }
   if (client->state == kSocketAwaitingHello && SocketKind_IsStream(kind)) {
     if (!IsHello(bytes, length)) {
       // Taken out by the server's read, which sees the dropped stream as gone (no event).
@@ -262,7 +271,11 @@ void kvServer::OnData(kvSocket* client, const uint8_t* bytes, int32_t length,
     }
     uint8_t confirmation[kConfirmationSize];
     WriteConfirmation(confirmation);
-    client->Send(confirmation, kConfirmationSize);
+    if (kind == eSocketType_ws) {
+      client->SendFrame(2, confirmation, kConfirmationSize);
+    } else {
+      client->Send(confirmation, kConfirmationSize);
+    }
     client->state = kSocketConnected;
     if (!client->isDebuggerClient) {
       Network_PostConnectEvent(1, id, client->id, client->port, client->otherPort, client->ip);

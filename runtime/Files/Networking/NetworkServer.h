@@ -33,6 +33,9 @@ class kvServer {
   void Poll();
   void OnData(kvSocket* client, const uint8_t* bytes, int32_t length, int32_t messageType);
   bool RemoveClient(kvSocket* client);
+  // A client's HTTP upgrade request (with whatever followed it in the block); answered, or the
+  // client is marked for dropping without an event.
+  void UpgradeWebSocket(kvSocket* client, const uint8_t* bytes, int32_t length);
 
   kvSocket* listener = nullptr;
   ClientSet* clients = nullptr;

@@ -6,6 +6,8 @@
 #include "runtime/Files/Networking/NetworkFraming.h"
 #include "runtime/Files/Networking/NetworkServer.h"
 #include "runtime/Files/Networking/NetworkTable.h"
+#include "runtime/Files/Networking/ReliableUdp.h"
+#include "runtime/Files/Networking/WebSocketClient.h"
 #include "runtime/Platform/Timing.h"
 #include "runtime/Win32/CommandLine.h"
 
@@ -56,6 +58,13 @@ kvSocket::kvSocket(host::SocketHandle accepted, int32_t kind) : os(accepted), ki
 }
 
 kvSocket::~kvSocket() {
+  DeleteWebSocketClient();
+  delete url;
+  std::free(subProtocol);
+  pendingFrame.Free();
+  message.Free();
+  frameJoin.Free();
+  frameOut.Free();
   Close();
   host::SocketClose(broadcastOs);
   receive.Free();
@@ -186,6 +195,15 @@ int32_t kvSocket::Connect(const char* host, int32_t connectPort) {
   return -1;
 }
 
+void kvSocket::ConnectionMade() {
+  if (needsHandshake) {
+    handshakeState = 0;
+    handshakePending = true;
+  } else {
+    Network_PostConnectResult(id, true, ip, port);
+  }
+}
+
 void kvSocket::UpdateConnection() {
   if (asyncConnectPending) {
     const int32_t connected = PollConnect();
@@ -204,16 +222,27 @@ void kvSocket::UpdateConnection() {
       Network_PostConnectResult(id, false, ip, port);
       return;
     }
-    if (needsHandshake) {
-      handshakeState = 0;
-      handshakePending = true;
-    } else {
-      Network_PostConnectResult(id, true, ip, port);
+    ConnectionMade();
+  }
+  if (webSocketConnecting) {
+    const int32_t connection = webSocket ? webSocket->GetConnectionState() : 2;
+    if (connection == 0) {
+      if (!Late(connectStart)) return;
+      Network_Log("Socket(%d): WebSocket connection timed out (start=%lld, now=%lld)\n", id,
+                  static_cast<long long>(connectStart), static_cast<long long>(Timing_Time()));
     }
+    webSocketConnecting = false;
+    if (connection != 1) {
+      DeleteWebSocketClient();
+      Network_PostConnectResult(id, false, ip, port);
+      return;
+    }
+    ConnectionMade();
   }
   if (handshakePending) {
     const int32_t step = ProcessKWSHandshake(this);
     if (step == 0) {
+      DeleteWebSocketClient();
       Close();
       handshakePending = false;
       Network_PostConnectResult(id, false, ip, port);
@@ -225,6 +254,17 @@ void kvSocket::UpdateConnection() {
 }
 
 bool kvSocket::ProcessData(kvServer* server) {
+  if (webSocket && !owner) {
+    const uint8_t* bytes = nullptr;
+    int32_t n = 0;
+    bool text = false;
+    bool any = false;
+    while (webSocket->Receive(&bytes, &n, &text)) {
+      any = true;
+      UnpackKWS(this, nullptr, bytes, n, text ? 2 : 1, true);
+    }
+    return any;
+  }
   if (dropStream || !receive.data) return false;
   // A server polls before it reads: ready with nothing waiting is the end of the stream.
   int32_t waiting = BytesAvailable();
@@ -239,7 +279,19 @@ bool kvSocket::ProcessData(kvServer* server) {
     waiting = BytesAvailable();
   }
   if (total == 0) return false;
-  UnpackKWS(this, server, receive.data, total, -1);
+  if (kind == eSocketType_ws && owner && state == kSocketAwaitingUpgrade) {
+    // The request so far (a head that came in pieces was kept), handed on whole for the upgrade.
+    const int32_t held = pendingFrame.length;
+    message.Reserve(held + total);
+    if (held > 0) std::memcpy(message.data, pendingFrame.data, size_t(held));
+    std::memcpy(message.data + held, receive.data, size_t(total));
+    pendingFrame.length = 0;
+    owner->OnData(this, message.data, held + total, -1);
+  } else if (kind == eSocketType_ws && owner) {
+    ProcessWebSocketBytes(server, receive.data, total);
+  } else {
+    UnpackKWS(this, server, receive.data, total, -1);
+  }
   if (!dropStream) return true;
   // The peer broke the framing: nothing more is read from this stream.
   if (server) return false;
@@ -257,11 +309,25 @@ void kvSocket::ReceiveDatagrams() {
     const int32_t n = host::SocketReceiveFrom(os, receive.data, receive.size, &from, &port);
     if (n <= 0) return;
     Network_AddressText(from, ip, sizeof ip);
-    DeliverData(n, receive.data, -1);
+    if (!reliableUdp) {
+      DeliverData(n, receive.data, -1);
+      continue;
+    }
+    const int32_t start = Rely_FilterIncoming(id, receive.data, n, ip, port);
+    if (start >= 0) DeliverData(n - start, receive.data + start, -1);
   }
 }
 
 int32_t kvSocket::ReadExact(uint8_t* buffer, int32_t n) {
+  if (webSocket) {
+    const uint8_t* bytes = nullptr;
+    int32_t count = 0;
+    bool text = false;
+    if (!webSocket->Receive(&bytes, &count, &text)) return 1;
+    if (count != n) return 0;
+    std::memcpy(buffer, bytes, size_t(n));
+    return 2;
+  }
   if (BytesAvailable() < n) return 1;
   return host::SocketReceive(os, buffer, n) == n ? 2 : 0;
 }
@@ -300,6 +366,26 @@ int32_t kvSocket::SendPacket(const uint8_t* payload, int32_t n) {
   WritePacketHeader(sendBuffer.data, n);
   if (n > 0) std::memcpy(sendBuffer.data + kPacketHeaderSize, payload, size_t(n));
   return Send(sendBuffer.data, n + int32_t(kPacketHeaderSize));
+}
+
+int32_t kvSocket::SendWebSocket(const uint8_t* payload, int32_t n, bool header, bool text) {
+  if (!owner && !webSocket) return -1;
+  const uint8_t* bytes = payload;
+  int32_t count = n;
+  if (header) {
+    sendBuffer.Reserve(n + int32_t(kPacketHeaderSize));
+    WritePacketHeader(sendBuffer.data, n);
+    if (n > 0) std::memcpy(sendBuffer.data + kPacketHeaderSize, payload, size_t(n));
+    bytes = sendBuffer.data;
+    count = n + int32_t(kPacketHeaderSize);
+  }
+  if (owner) return SendFrame(text ? 1 : 2, bytes, count) ? n : -1;
+  return webSocket->Send(bytes, count, text) ? n : -1;
+}
+
+void kvSocket::DeleteWebSocketClient() {
+  delete webSocket;
+  webSocket = nullptr;
 }
 
 int32_t kvSocket::SendUDP(const char* host, int32_t toPort, const uint8_t* payload, int32_t n,

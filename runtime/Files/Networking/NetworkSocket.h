@@ -8,6 +8,8 @@
 #include "host/HostSocket.h"
 
 class kvServer;
+class WebSocketClient;
+struct WebSocketUrl;
 
 // The socket kinds scripts name. Streams are 0, 3, 6 and 7; datagrams 1, 4 and 5.
 enum SocketKind : int32_t {
@@ -75,6 +77,8 @@ class kvSocket {
   int32_t Connect(const char* host, int32_t port);
   // Progress of a non-blocking connect and of the handshake, once per network step.
   void UpdateConnection();
+  // A non-blocking connect got through: the handshake starts, or the connect is reported.
+  void ConnectionMade();
 
   // Reads what waits on a stream and splits it into packets for `server` (or for scripts);
   // false when nothing was read (a server's client has then gone).
@@ -90,6 +94,22 @@ class kvSocket {
   int32_t SendUDP(const char* host, int32_t port, const uint8_t* payload, int32_t n, bool header);
   int32_t SendTo(const char* host, int32_t port, const uint8_t* bytes, int32_t n);
   int32_t SendBroadcast(int32_t port, const uint8_t* bytes, int32_t n);
+  // One message on a WebSocket (with the packet header in front when asked): a frame on a
+  // server's client, the client's queue otherwise. n, or -1.
+  int32_t SendWebSocket(const uint8_t* payload, int32_t n, bool header, bool text);
+
+  // Server's clients of kind 6: one complete message from the frames between `position` and
+  // `end` (moved past what was read); false when none is complete (the rest is kept) or the
+  // reading of this block stopped.
+  bool ReadWebSocketFrames(uint8_t*& position, uint8_t* end, const uint8_t** message,
+                           int32_t* length, bool* isText);
+  // Reads the frames of a received block (after any kept bytes) and splits every message.
+  void ProcessWebSocketBytes(kvServer* server, const uint8_t* bytes, int32_t length);
+  // One unmasked frame of the opcode with kvSocket::Send; true when all of it went.
+  bool SendFrame(int32_t opcode, const uint8_t* payload, int32_t n);
+  // Closes with a status (a close frame), and the stream is dropped.
+  void CloseWebSocket(int32_t status);
+  void DeleteWebSocketClient();
 
   host::SocketHandle os = host::kInvalidSocket;
   host::SocketHandle broadcastOs = host::kInvalidSocket;
@@ -119,6 +139,17 @@ class kvSocket {
   int32_t receiveTimeout = 120;
   int32_t sendTimeout = 120;
   kvServer* owner = nullptr;
+  char* subProtocol = nullptr;  // sent in the upgrade request of a WebSocket client
+  WebSocketUrl* url = nullptr;
+  WebSocketClient* webSocket = nullptr;
+  // The server-side frame reader: the head of an incomplete frame (or upgrade request), the
+  // message assembled from fragments and the joined block of kept and new bytes.
+  PendingBytes pendingFrame;
+  GrowBytes message;
+  int32_t messageLength = 0;
+  bool messageIsText = false;
+  GrowBytes frameJoin;
+  GrowBytes frameOut;
 };
 
 // The dotted text of an address (at most 15 characters and the terminator).

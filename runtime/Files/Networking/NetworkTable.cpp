@@ -10,6 +10,7 @@
 #include "runtime/Files/IO/AsyncEventList.h"
 #include "runtime/Files/Networking/NetworkServer.h"
 #include "runtime/Files/Networking/NetworkSocket.h"
+#include "runtime/Files/Networking/ReliableUdp.h"
 #include "runtime/Files/Support/DSEntryPoints.h"
 #include "runtime/Files/Support/DSTables.h"
 #include "runtime/Platform/Console.h"
@@ -121,7 +122,7 @@ void Network_Step() {
     socket->UpdateConnection();
     if (!socket->receive.data || slot.acceptedByServer || socket->asyncConnectPending ||
         socket->webSocketConnecting || socket->handshakePending ||
-        socket->os == host::kInvalidSocket) {
+        (socket->os == host::kInvalidSocket && !socket->webSocket)) {
       continue;
     }
     if (SocketKind_IsStream(socket->kind)) {
@@ -130,6 +131,7 @@ void Network_Step() {
       socket->ReceiveDatagrams();
     }
   }
+  Rely_Step();
 }
 
 void Network_PollServers() {
@@ -144,6 +146,8 @@ void Network_FreeAll() {
     SocketMutexLock lock;
     Release(i);
   }
+  SocketMutexLock lock;
+  Rely_Reset();
 }
 
 void Network_PostConnectEvent(int32_t type, int32_t serverId, int32_t socketId, int32_t port,

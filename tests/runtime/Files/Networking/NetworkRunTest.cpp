@@ -1,25 +1,13 @@
 // A whole run over loopback: the room's object opens a server and a client of its own, the
 // connect event makes the client send a framed buffer, and the data event writes what arrived to
 // a file of the save area.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <string>
 
-#include "runtime/Files/Code/CompiledCode.h"
 #include "runtime/Files/Code/KSL.h"
 #include "runtime/Files/IO/AsyncEventList.h"
+#include "runtime/Files/Networking/NetworkRunSupport.h"
 #include "runtime/Files/Networking/NetworkServer.h"
 #include "runtime/Files/Networking/NetworkSocket.h"
-#include "runtime/Files/Networking/NetworkTable.h"
-#include "runtime/Files/Object/Event.h"
-#include "tests/support/KvrunChild.h"
-#include "tests/support/KvrunData.h"
-#include "tools/kvdpack/KvdData.h"
-
-namespace fs = std::filesystem;
 
 KV_VARIABLE(net_server);
 KV_VARIABLE(net_client);
@@ -71,40 +59,18 @@ KV_OBJECT_EVENT(obj_net_run, Other, 68) {
 
 namespace {
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
+using network_run::ReadAll;
 
 TEST(NetworkRunTest, TheRoomConnectsToItsOwnServerAndWritesWhatArrived) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const size_t executable = std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string());
-  const fs::path dir = fs::temp_directory_path() / ("kv_network_run_" + std::to_string(executable));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  kvd::DataFile d;
-  d.header.gameName = "netrun";
-  d.header.windowWidth = 32;
-  d.header.windowHeight = 32;
-  d.header.roomOrder = {0};
-  kvrun_child::PlaceObjectInRoom(&d, "obj_net_run", EVENT_CREATE, 0,
-                                 "ksl_Object_obj_net_run_Create_0", "rm_net_run", 32, 32);
-  (*d.objects)[0]->events.push_back(kvd::ObjectEvent{
-      EVENT_OTHER, kNetworkEventNumber, CompiledGame_FindCodeIndex("ksl_Object_obj_net_run_Other_68")});
-  const std::string data = (dir / "data.kvd").string();
-  ASSERT_TRUE(kvd::WriteFile(data, kvd::Build(d)));
-  const std::string log = (dir / "run.log").string();
-  EXPECT_EXIT(kvrun_child::Run({"-game", data, "-testframes", "60", "-networkdebug", "-output",
-                                log, "-debugoutput", log},
-                               (dir / "home").string()),
-              ::testing::ExitedWithCode(0), "");
-  const std::string logText = ReadAll(log);
+  const std::filesystem::path dir = network_run::RunFolder("kv_network_run");
+  std::string logText;
+  ASSERT_NO_FATAL_FAILURE(network_run::RunRoom(dir, "netrun", "obj_net_run", true, &logText));
   // buffer_string writes the text and its zero byte: 13 bytes.
   EXPECT_EQ(ReadAll(dir / "home" / "netrun" / "net_received.txt"), "framed hello 13") << logText;
   EXPECT_NE(logText.find("WRI : "), std::string::npos);
   EXPECT_NE(logText.find("Socket(1): Handshake completed."), std::string::npos);
   EXPECT_NE(logText.find("Shutdown: closeSockets"), std::string::npos);
-  if (!HasFailure()) fs::remove_all(dir);
+  if (!HasFailure()) std::filesystem::remove_all(dir);
 }
 
 }  // namespace
