@@ -44,8 +44,8 @@ list(APPEND KV_EXTERNAL_LIBRARIES PkgConfig::LIBZIP)
 
 # Ogg Vorbis sounds: decoded whole or while they play (runtime/Files/Sound). The encoder makes
 # the tests' sounds only.
-pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
-pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc)
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile vorbis ogg)
+pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 list(APPEND KV_EXTERNAL_LIBRARIES PkgConfig::VORBISFILE)
 
 # Rigid-body physics of the rooms' physics worlds (runtime/Files/Physics).
