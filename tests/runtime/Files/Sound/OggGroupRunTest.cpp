@@ -16,9 +16,9 @@
 #include "runtime/Files/IO/LoadSave.h"
 #include "runtime/Files/Sound/Audio_Group.h"
 #include "runtime/Files/Sound/KVOpenAL/ALDevice.h"
+#include "runtime/Files/Support/DSMap.h"
+#include "runtime/Files/Support/DSTables.h"
 #include "runtime/Platform/Thread.h"
-
-KV_FUNCTION(ds_map_find_value);
 
 namespace {
 
@@ -37,6 +37,16 @@ void Tap(const void* block, int32_t frames, const ALCdevice_struct*) {
 }
 
 // "tone <hz>" over the loud stretch of the left channel, or "silence".
+// A member of the event's map (a copy of its value; unset when it is missing).
+RValue Member(const char* key) {
+  RValue name{{0}, 0, KIND_UNDEFINED};
+  RValue_SetString(&name, key);
+  const CDS_Map* map = DS_FindMap(g_AsyncLoad);
+  const CDS_MapEntry* entry = map ? map->Find(&name) : nullptr;
+  RValue_FreeIfRef(&name);
+  return entry ? entry->value : RValue{{0}, 0, KIND_UNDEFINED};
+}
+
 std::string DescribeTone() {
   const int32_t n = g_LeftCount.load();
   int32_t first = -1, last = -1, rising = 0;
@@ -65,9 +75,9 @@ KV_OBJECT_EVENT(obj_group_loader, Step, 0) {
 // Async Audio: group 1 is loaded; the streamed sound plays.
 KV_OBJECT_EVENT(obj_group_loader, Other, 72) {
   ++g_Events;
-  const ::ksl::Value load = g_AsyncLoad;
-  const std::string type = ksl.Call(f_ds_map_find_value, load, "type").Text();
-  const double group = ksl.Call(f_ds_map_find_value, load, "group_id").Real();
+  const RValue typeValue = Member("type");
+  const std::string type = RValue_AsStringOrEmpty(&typeValue);
+  const double group = Member("group_id").real;
   g_Seen = type + " " + std::to_string(int32_t(group)) + (g_AudioGroupManager.IsLoaded(1) ? " loaded" : " not loaded");
   LoadSave_WriteFile("group_loaded.txt", g_Seen.data(), int64_t(g_Seen.size()));
   Audio_PlaySound(AudioPlayParams::ForSound(1, 0, false));
