@@ -22,6 +22,7 @@ int32_t SourceState(int32_t slot) {
 }  // namespace
 
 void COggAudio::Init(int32_t workerCount, int32_t sourceCount) {
+  delete[] workers_;  // a second start-up replaces the workers
   workerCount_ = workerCount;
   sourceCount_ = sourceCount;
   // The sync groups' capacity keeps to whole rows of workers; every slot still gets a channel.

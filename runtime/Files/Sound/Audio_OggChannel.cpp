@@ -26,7 +26,9 @@ void LogTo(SOggErrorSink* sink, const char* format, int code) {
 
 constexpr ov_callbacks kMemoryCallbacks = {OggMem_Read, OggMem_Seek, OggMem_Close, OggMem_Tell};
 
-void UnqueueAll(uint32_t source) {
+}  // namespace
+
+void Ogg_UnqueueAll(uint32_t source) {
   int32_t queued = 0;
   alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
   for (int32_t i = 0; i < queued; ++i) {
@@ -35,7 +37,6 @@ void UnqueueAll(uint32_t source) {
   }
 }
 
-}  // namespace
 
 // --- Error sink -------------------------------------------------------------------------------------
 
@@ -157,7 +158,7 @@ void SOggChannel::Close() {
   if (state == OGG_CLOSED) return;
   if (source != -1) {
     alSourceStop(uint32_t(source));
-    UnqueueAll(uint32_t(source));
+    Ogg_UnqueueAll(uint32_t(source));
   }
   ov_clear(&decoder);
   state = OGG_CLOSED;

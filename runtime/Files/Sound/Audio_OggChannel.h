@@ -92,6 +92,9 @@ struct SOggChannel {
   int64_t streamLength = INT64_MAX;
 };
 
+// Unqueues every buffer queued on the source (a stopped source has processed them all).
+void Ogg_UnqueueAll(uint32_t source);
+
 // Opens the decoder over a file (UTF-8 path) or over the current sound's Ogg data; state 2 on
 // success. Messages go to the sink when there is one.
 bool Ogg_OpenFile(const char* path, SOggChannel* channel, SOggErrorSink* sink);

@@ -15,15 +15,6 @@ constexpr int32_t kPeriodMs = 16;
 constexpr int32_t kMixBytes = OGG_HALF_BYTES;
 constexpr size_t kMixBlockBytes = 32895;  // two mix buffers and room to align the first to 128
 
-void UnqueueAll(uint32_t source) {
-  int32_t queued = 0;
-  alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
-  for (int32_t i = 0; i < queued; ++i) {
-    uint32_t buffer = 0;
-    alSourceUnqueueBuffers(source, 1, &buffer);
-  }
-}
-
 int OggSyncThread(ThreadRecord* record) {
   auto* group = static_cast<SOggSyncGroup*>(record->argument);
   for (;;) {
@@ -252,7 +243,7 @@ void SOggSyncGroup::MixChannels(int32_t blocks) {
 void SOggSyncGroup::StartMixing(int32_t sourceState) {
   if (sourceState != AL_INITIAL) {
     alSourceStop(source);
-    UnqueueAll(source);
+    Ogg_UnqueueAll(source);
   }
   std::memset(mixBuffers[0], 0, kMixBytes);
   std::memset(mixBuffers[1], 0, kMixBytes);
@@ -334,7 +325,7 @@ bool SOggSyncGroup::Pass() {
   }
   if (stopNow) {
     alSourceStop(source);
-    UnqueueAll(source);
+    Ogg_UnqueueAll(source);
     MutexLock held(&mutex);
     for (int32_t i = 0; i < capacity; ++i) {
       if (channels[i].state != OGG_CLOSED) channels[i].Close();
@@ -356,7 +347,7 @@ bool SOggSyncGroup::Pass() {
       break;
     case OGG_SYNC_STOP:
       alSourceStop(source);
-      UnqueueAll(source);
+      Ogg_UnqueueAll(source);
       mixedCount = 0;
       break;
     case OGG_SYNC_PAUSE:

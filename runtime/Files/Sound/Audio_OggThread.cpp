@@ -15,15 +15,6 @@ namespace {
 constexpr int32_t kPeriodMs = 16;
 constexpr size_t kCommandEntryBytes = 16;
 
-void UnqueueAll(uint32_t source) {
-  int32_t queued = 0;
-  alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
-  for (int32_t i = 0; i < queued; ++i) {
-    uint32_t buffer = 0;
-    alSourceUnqueueBuffers(source, 1, &buffer);
-  }
-}
-
 int32_t SourceState(uint32_t source) {
   int32_t state = 0;
   alGetSourcei(source, AL_SOURCE_STATE, &state);
@@ -189,7 +180,7 @@ void SOggThread::Seek(SOggChannel& c) {
   const uint32_t source = uint32_t(c.source);
   const bool paused = SourceState(source) == AL_PAUSED;
   alSourceStop(source);
-  UnqueueAll(source);
+  Ogg_UnqueueAll(source);
   c.buffersConsumed = 0;
   OggDecoder_TimeSeekMs(&c.decoder, c.startPositionSnapshot);
   c.currentHalf = 0;
