@@ -42,6 +42,12 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 list(APPEND KV_EXTERNAL_LIBRARIES PkgConfig::LIBZIP)
 
+# Ogg Vorbis sounds: decoded whole or while they play (runtime/Files/Sound). The encoder makes
+# the tests' sounds only.
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile vorbis ogg)
+pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
+list(APPEND KV_EXTERNAL_LIBRARIES PkgConfig::VORBISFILE)
+
 # Rigid-body physics of the rooms' physics worlds (runtime/Files/Physics).
 find_library(BOX2D_LIBRARY box2d REQUIRED)
 list(APPEND KV_EXTERNAL_LIBRARIES ${BOX2D_LIBRARY})

@@ -49,7 +49,8 @@ const char* GetBundleDirectory() {
     if (!cut) cut = std::strrchr(name, '\\');
     // A bare file name lies in the current folder.
     g_BundleDirectory = cut ? std::string(name, size_t(cut - name)) + "/" : std::string("./");
-    g_BundleDirectoryKnown = true;
+    // Kept once the data file is named: a question asked before that must not fix the folder.
+    g_BundleDirectoryKnown = g_WindowSettings.dataFileName != nullptr;
   }
   return g_BundleDirectory.c_str();
 }

@@ -399,6 +399,7 @@ struct Sound {
   std::string name;
   std::string file;           // the file name the record keeps
   std::vector<uint8_t> data;  // the WAV or Ogg file's bytes
+  // Group 0's data goes into AUDO, group N's into "audiogroup<N>.dat" beside the data file.
   uint32_t kind = 101;        // storage: 100 streamed, 101 WAV, 102 Ogg, 103 Ogg decoded on load
   float volume = 1.0f;
   int32_t group = 0;
@@ -504,6 +505,9 @@ std::vector<uint8_t> Build(const DataFile& data, Layout* layout = nullptr);
 bool LoadManifest(const std::string& path, DataFile* out, std::string* error);
 
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
+// The files that go beside the data file at `outputPath`: "audiogroup<N>.dat" for the sounds of
+// each group N >= 1, and each streamed sound's Ogg under its file name. False with the reason.
+bool WriteBesideFiles(const DataFile& data, const std::string& outputPath, std::string* error);
 bool ReadFile(const std::string& path, std::vector<uint8_t>* bytes);
 
 }  // namespace kvd

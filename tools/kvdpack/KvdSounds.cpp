@@ -1,6 +1,10 @@
 #include "tools/kvdpack/KvdSounds.h"
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
 
 #include "tools/kvdpack/KvdManifestReading.h"
 
@@ -11,6 +15,44 @@ namespace {
 constexpr uint32_t kStreamed = 100;
 
 bool KeepsData(const std::optional<Sound>& s) { return s && s->kind != kStreamed; }
+bool InGroup(const std::optional<Sound>& s, int32_t group) {
+  return KeepsData(s) && (s->group <= 0 ? 0 : s->group) == group;
+}
+
+// An AUDO payload of the group's sounds; entry offsets are `base` + their place in it.
+std::vector<uint8_t> GroupEntries(const std::vector<std::optional<Sound>>& sounds, int32_t group, uint32_t base) {
+  std::vector<const Sound*> members;
+  for (const std::optional<Sound>& s : sounds) {
+    if (InGroup(s, group)) members.push_back(&*s);
+  }
+  std::vector<uint8_t> out;
+  auto u32 = [&](size_t at, uint32_t v) {
+    for (int k = 0; k < 4; ++k) out[at + k] = uint8_t(v >> (8 * k));
+  };
+  out.resize(4 + 4 * members.size());
+  u32(0, uint32_t(members.size()));
+  for (size_t i = 0; i < members.size(); ++i) {
+    u32(4 + 4 * i, base + uint32_t(out.size()));
+    const size_t at = out.size();
+    out.resize(at + 4);
+    u32(at, uint32_t(members[i]->data.size()));
+    out.insert(out.end(), members[i]->data.begin(), members[i]->data.end());
+    while (out.size() % 4) out.push_back(0);
+  }
+  return out;
+}
+
+// A file name that stays inside the output's folder.
+bool SafeBesideName(const std::string& name) {
+  if (name.empty() || name[0] == '/') return false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    const size_t end = std::min(name.find('/', start), name.size());
+    if (name.compare(start, end - start, "..") == 0 && end - start == 2) return false;
+    start = end + 1;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -23,7 +65,7 @@ void WriteSounds(FileWriter& f, const std::vector<std::optional<Sound>>& sounds)
   c.U32(uint32_t(sounds.size()));
   const uint32_t offsets = c.Size();
   c.Zeros(sounds.size() * 4);
-  int32_t audioIndex = 0;
+  std::map<int32_t, int32_t> audioIndex;  // per group
   for (size_t i = 0; i < sounds.size(); ++i) {
     if (!sounds[i]) continue;
     const Sound& s = *sounds[i];
@@ -38,20 +80,20 @@ void WriteSounds(FileWriter& f, const std::vector<std::optional<Sound>>& sounds)
     c.U32(volume);
     c.U32(0);
     c.I32(s.group);
-    c.I32(KeepsData(sounds[i]) ? audioIndex++ : -1);
+    c.I32(KeepsData(sounds[i]) ? audioIndex[s.group <= 0 ? 0 : s.group]++ : -1);
   }
 }
 
 void WriteSoundData(FileWriter& f, const std::vector<std::optional<Sound>>& sounds) {
   int32_t audioIndex = 0;
-  for (const std::optional<Sound>& s : sounds) audioIndex += KeepsData(s) ? 1 : 0;
+  for (const std::optional<Sound>& s : sounds) audioIndex += InGroup(s, 0) ? 1 : 0;
   ChunkWriter& a = f.Chunk(f.AddChunk(Wad_Tag("AUDO")));
   a.U32(uint32_t(audioIndex));
   const uint32_t entries = a.Size();
   a.Zeros(size_t(audioIndex) * 4);
   uint32_t entry = 0;
   for (const std::optional<Sound>& s : sounds) {
-    if (!KeepsData(s)) continue;
+    if (!InGroup(s, 0)) continue;
     a.SetLocalRef(entries + 4 * entry++, a.Size());
     a.U32(uint32_t(s->data.size()));
     a.Raw(s->data.data(), s->data.size());
@@ -70,6 +112,45 @@ void WriteAudioGroups(FileWriter& f, const std::vector<std::string>& names) {
     c.SetLocalRef(offsets + uint32_t(i) * 4, c.Size());
     c.TextRef(texts[i]);
   }
+}
+
+bool WriteBesideFiles(const DataFile& d, const std::string& outputPath, std::string* error) {
+  if (!d.sounds) return true;
+  const std::filesystem::path folder = std::filesystem::path(outputPath).parent_path();
+  std::set<int32_t> groups;
+  for (const std::optional<Sound>& s : *d.sounds) {
+    if (KeepsData(s) && s->group >= 1) groups.insert(s->group);
+    if (!s || s->kind != kStreamed || s->data.empty()) continue;
+    if (!SafeBesideName(s->file)) {
+      *error = "sound " + s->name + ": the streamed file name " + s->file + " leaves the output's folder";
+      return false;
+    }
+    const std::filesystem::path target = folder / s->file;
+    std::error_code ignored;
+    std::filesystem::create_directories(target.parent_path(), ignored);
+    if (!WriteFile(target.string(), s->data)) {
+      *error = "cannot write " + target.string();
+      return false;
+    }
+  }
+  for (const int32_t group : groups) {
+    std::vector<uint8_t> payload = GroupEntries(*d.sounds, group, 16);
+    std::vector<uint8_t> file(16);
+    auto u32 = [&](size_t at, uint32_t v) {
+      for (int k = 0; k < 4; ++k) file[at + k] = uint8_t(v >> (8 * k));
+    };
+    std::memcpy(file.data(), "FORM", 4);
+    u32(4, uint32_t(8 + payload.size()));
+    std::memcpy(file.data() + 8, "AUDO", 4);
+    u32(12, uint32_t(payload.size()));
+    file.insert(file.end(), payload.begin(), payload.end());
+    const std::string name = (folder / ("audiogroup" + std::to_string(group) + ".dat")).string();
+    if (!WriteFile(name, file)) {
+      *error = "cannot write " + name;
+      return false;
+    }
+  }
+  return true;
 }
 
 namespace {
@@ -111,8 +192,13 @@ struct SoundReader : ManifestReader {
         return Fail(at + ".volume", "expected a number");
       s->volume = float(json_object_get_double(v));
     }
-    if (s->kind == kStreamed) return true;  // played from its file, which stays beside the game
     const std::string path = !s->file.empty() && s->file[0] == '/' ? s->file : folder + s->file;
+    // A streamed file found beside the manifest is copied beside the data file; one that is not
+    // there is expected beside the game already.
+    if (s->kind == kStreamed) {
+      if (!ReadFile(path, &s->data)) s->data.clear();
+      return true;
+    }
     if (!ReadFile(path, &s->data)) return Fail(at + ".file", "cannot read " + path);
     const size_t n = std::strlen(kind->magic);
     if (s->data.size() < kind->magicAt + n || std::memcmp(s->data.data() + kind->magicAt, kind->magic, n) != 0) {

@@ -12,8 +12,8 @@ struct json_object;
 
 namespace kvd {
 
-// SOND; AUDO with an entry per sound that keeps its data, in sound order (a sound's audio index
-// counts the sounds with data before it).
+// SOND; AUDO with an entry per sound of group 0 that keeps its data, in sound order (a sound's
+// audio index counts the sounds of its group with data before it).
 void WriteSounds(FileWriter& f, const std::vector<std::optional<Sound>>& sounds);
 void WriteSoundData(FileWriter& f, const std::vector<std::optional<Sound>>& sounds);
 void WriteAudioGroups(FileWriter& f, const std::vector<std::string>& names);

@@ -37,5 +37,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kvdpack: cannot write %s\n", argv[argc - 1]);
     return 1;
   }
+  if (!kvd::WriteBesideFiles(data, argv[argc - 1], &error)) {
+    std::fprintf(stderr, "kvdpack: %s\n", error.c_str());
+    return 1;
+  }
   return 0;
 }

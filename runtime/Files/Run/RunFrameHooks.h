@@ -27,6 +27,7 @@ struct RunFrameHooks {
   void (*particleUpdateAll)() = nullptr;                    // ParticleSystem_UpdateAll
   void (*particleReplaceOnLayer)(int32_t system) = nullptr;  // a depth change of a system
   void (*audioGroupLoadStep)() = nullptr;                   // Audio_GroupLoadStep
+  void (*pollAudioStreams)() = nullptr;                     // Audio_PollStreams, after each group
   // Version-2 depth change: the instance is placed again on the layer of its depth.
   void (*replaceInstanceByDepth)(CRoom* room, CInstance* instance) = nullptr;
 

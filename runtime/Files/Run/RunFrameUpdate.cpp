@@ -31,6 +31,7 @@ struct FrameActivity {
 // The group boundary: queued changes applied; true when a room change ends the update.
 bool GroupEnds() {
   UpdateActiveLists();
+  if (g_RunFrameHooks.pollAudioStreams != nullptr) g_RunFrameHooks.pollAudioStreams();
   return g_PendingRoom != kRoomChangeNone;
 }
 

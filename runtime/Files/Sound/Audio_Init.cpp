@@ -4,8 +4,9 @@
 #include "runtime/Files/Option/Options.h"
 #include "runtime/Files/Sound/Audio_Bus.h"
 #include "runtime/Files/Sound/Audio_Emitter.h"
-#include "runtime/Files/Sound/Audio_Groups.h"
+#include "runtime/Files/Sound/Audio_Group.h"
 #include "runtime/Files/Sound/Audio_Main.h"
+#include "runtime/Files/Sound/Audio_Ogg.h"
 #include "runtime/Files/Sound/Effects/AudioEffect.h"
 #include "runtime/Files/Sound/KVOpenAL/AL.h"
 #include "runtime/Files/Sound/KVOpenAL/ALDevice.h"
@@ -62,6 +63,7 @@ void Audio_CreateSources(int32_t count) {
   g_AudioSources = static_cast<uint32_t*>(KV_ALLOC_CLEAR(sizeof(uint32_t) * uint64_t(count)));
   alGenSources(count, g_AudioSources);
   Audio_CheckALError("Generating AL sources");
+  g_OggAudio.Init(4, count);
   g_AudioVoiceLimit = count;
 }
 
@@ -94,6 +96,7 @@ void Audio_SetChannelCount(int32_t n) {
   if (count == g_AudioSourceCount) return;
   if (g_DebugConsole) g_DebugConsole->Output("Audio setting channel count to %d\n", count);
   Audio_StopAll(true);
+  g_OggAudio.Shutdown();
   for (int32_t i = 0; i < g_AudioSourceCount; ++i) alSourcei(g_AudioSources[i], AL_BUFFER, 0);
   DeleteSources();
   // Emitters forget the voices that go with the pool.
@@ -108,7 +111,7 @@ namespace {
 
 // The tables; also when audio is off, since the sound chunk is read either way.
 void EmptyTables() {
-  AudioGroups_Shutdown();
+  g_AudioGroupManager.Shutdown();
   g_AudioEmitters.DeleteAll();
   g_AudioSounds.DeleteAll();
   g_AudioBufferSounds.DeleteAll();
@@ -126,6 +129,7 @@ void Audio_Quit() {
     return;
   }
   Audio_StopAll(true);
+  g_OggAudio.Shutdown();
   ALCcontext* context = alcGetCurrentContext();
   if (context && context->device) {
     alcCloseDevice(context->device);  // joins the device thread

@@ -6,7 +6,7 @@
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Sound/Audio_Emitter.h"
-#include "runtime/Files/Sound/Audio_Groups.h"
+#include "runtime/Files/Sound/Audio_Group.h"
 #include "runtime/Files/Sound/Audio_Main.h"
 #include "runtime/Platform/Console.h"
 
@@ -89,7 +89,7 @@ bool AudioPlayParams::Validate() const {
     Report("Error: No sound found for asset index %d\n", soundId);
     return false;
   }
-  if (!AudioGroups_IsLoaded(sound->audioGroup)) {
+  if (!g_AudioGroupManager.IsLoaded(sound->audioGroup)) {
     const char* name = soundId >= 0 && soundId < g_AudioSoundNames.Length() ? g_AudioSoundNames[soundId] : nullptr;
     Report("Error: Audio group for %s (%d) is not loaded\n", name ? name : "<undefined>", sound->audioGroup);
     return false;

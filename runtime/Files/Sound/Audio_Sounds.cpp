@@ -10,8 +10,10 @@
 #include "runtime/Files/Runner/DataFileFormat.h"
 #include "runtime/Files/Runner/DataFileImage.h"
 #include "runtime/Files/Sound/Audio_Emitter.h"
-#include "runtime/Files/Sound/Audio_Groups.h"
+#include "runtime/Files/Sound/Audio_Group.h"
 #include "runtime/Files/Sound/Audio_Main.h"
+#include "runtime/Files/Sound/Audio_Ogg.h"
+#include "runtime/Files/Sound/Audio_OggChannel.h"
 #include "runtime/Files/Sound/KVOpenAL/AL.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
@@ -96,7 +98,7 @@ bool cAudio_Sound::ReadChunkEntry(const WadChunk& chunk, uint32_t at) {
 
 void cAudio_Sound::Prepare(int32_t group) {
   if (!g_AudioEnabled || data == nullptr) return;
-  if (AudioGroups_Count() > 0) {
+  if (g_AudioGroupManager.Count() > 0) {
     if (audioGroup != group) return;
   } else {
     audioGroup = 0;
@@ -105,9 +107,13 @@ void cAudio_Sound::Prepare(int32_t group) {
   if (streamed) {
     KV_FREE(path);
     path = nullptr;  // found when first played
-  } else if (decodeOnLoad || compressed) {
-    // Decoded whole (decode on load) or while playing, by the Ogg decoder.
+  } else if (decodeOnLoad) {
     oggData = data + 4;
+    oggLength = bytes;
+    DeleteBuffer();
+    if (const uint32_t buffer = DecompressOgg(this)) alBuffer = buffer;
+  } else if (compressed) {
+    oggData = data + 4;  // decoded while it plays
     oggLength = bytes;
   } else {
     const uint32_t buffer = alCreateBufferFromWave(data + 4, int32_t(bytes));
@@ -144,7 +150,7 @@ bool AudioGroup_Load(const WadChunk& chunk) {
   uint32_t count = 0;
   if (!chunk.ListCount(&count)) return false;
   if (count == 0) return true;
-  AudioGroups_Create(int32_t(count));
+  g_AudioGroupManager.Create(int32_t(count));
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t at = 0;
     uint32_t nameOffset = 0;
@@ -155,7 +161,7 @@ bool AudioGroup_Load(const WadChunk& chunk) {
         !chunk.String(nameOffset, &name, "audio group name")) {
       return false;
     }
-    AudioGroups_SetName(int32_t(i), name);
+    g_AudioGroupManager.GetGroup(int32_t(i))->SetName(name);
   }
   return true;
 }
@@ -165,7 +171,7 @@ bool Audio_WAVs(const WadChunk& chunk, const uint8_t* fileBase, uint32_t fileSiz
   uint32_t count = 0;
   if (!chunk.ListCount(&count)) return false;
   const uint8_t* offsets = chunk.Payload() + 4;
-  const bool noGroups = AudioGroups_Count() == 0;
+  const bool noGroups = g_AudioGroupManager.Count() == 0;
   for (int64_t i = 0; i < g_AudioSounds.Length(); ++i) {
     cAudio_Sound* sound = g_AudioSounds[i];
     if (sound == nullptr) continue;
@@ -198,10 +204,13 @@ void Audio_Install() {
   g_FrameTickHooks.audioTick = Audio_Tick;
   g_RunFrameHooks.stopAllSounds = [] { Audio_StopAll(true); };
   g_MiscServices.audioEmitterCounts = AudioEmitter_Counts;
+  g_RunFrameHooks.audioGroupLoadStep = Audio_GroupLoadStep;
+  g_RunFrameHooks.pollAudioStreams = Audio_PollStreams;
 }
 
 void Audio_PrepareSounds() {
   if (!g_AudioEnabled) return;
+  g_AudioGroupManager.AssignSounds();
   for (int64_t i = 0; i < g_AudioSounds.Length(); ++i) {
     if (g_AudioSounds[i]) g_AudioSounds[i]->Prepare(0);
   }
@@ -210,6 +219,8 @@ void Audio_PrepareSounds() {
 void Audio_PrepareGroupSounds(int32_t group) {
   for (int64_t i = 0; i < g_AudioSounds.Length(); ++i) {
     cAudio_Sound* sound = g_AudioSounds[i];
-    if (sound && sound->audioGroup == group) sound->Prepare(group);
+    if (sound == nullptr || sound->audioGroup != group) continue;
+    sound->Prepare(group);
+    if (AudioGroup* record = g_AudioGroupManager.GetGroup(group)) record->SoundPrepared();
   }
 }

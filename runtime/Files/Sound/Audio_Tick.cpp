@@ -2,7 +2,9 @@
 // it moves the gain ramps, ends muted voices, pushes gains and emitter positions to the
 // sources, frees the finished voices of emitters and hands play queues their finished buffers.
 #include "runtime/Files/Sound/Audio_Emitter.h"
+#include "runtime/Files/Sound/Audio_Group.h"
 #include "runtime/Files/Sound/Audio_Main.h"
+#include "runtime/Files/Sound/Audio_Ogg.h"
 #include "runtime/Files/Sound/KVOpenAL/AL.h"
 #include "runtime/Files/Sound/KVOpenAL/Mixer.h"
 #include "runtime/Platform/Console.h"
@@ -90,8 +92,10 @@ void Audio_Tick() {
   int64_t none = 0;
   g_MixerLastMixTime.compare_exchange_strong(none, now, std::memory_order_relaxed);
   g_AudioFrameTime = now;
+  g_AudioGroupManager.Tick();
   if (g_AudioListener) g_AudioListener->Apply();
   Audio_CheckALError("Audio_Tick Start");
+  g_OggAudio.Tick();
   UpdateRamps(g_AudioSounds);
   UpdateRamps(g_AudioBufferSounds);
   UpdateRamps(g_AudioPlayQueues);

@@ -5,8 +5,10 @@
 
 #include "runtime/Files/Sound/Audio_Bus.h"
 #include "runtime/Files/Sound/Audio_Emitter.h"
-#include "runtime/Files/Sound/Audio_Groups.h"
+#include "runtime/Files/Sound/Audio_Group.h"
 #include "runtime/Files/Sound/Audio_Main.h"
+#include "runtime/Files/Sound/Audio_Ogg.h"
+#include "runtime/Files/Sound/Audio_OggChannel.h"
 #include "runtime/Files/Sound/KVOpenAL/AL.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/Timing.h"
@@ -107,7 +109,7 @@ float CNoise::GetGain() const {
   const cAudio_Sound* sound = Audio_GetSound(int32_t(soundId));
   const float soundGain = sound ? sound->gain.Get() : 1.0f;
   const float emitterGain = emitter ? emitter->gain : 1.0f;
-  const float groupGain = sound ? AudioGroups_Gain(sound->audioGroup) : 1.0f;
+  const float groupGain = sound ? g_AudioGroupManager.Gain(sound->audioGroup) : 1.0f;
   return gain.Get() * soundGain * emitterGain * groupGain;
 }
 
@@ -246,8 +248,11 @@ bool cAudio_Sound::Play(CNoise* voice) {
     alSourcePlay(source);
     started = true;
   } else if (PlaysFromStream()) {
-    // Streamed and compressed sounds are fed by the stream manager, which is not part of this
-    // program yet: such a voice does not start.
+    if (streamed && path == nullptr) {
+      char resolved[1024];
+      Ogg_FindStreamFile(this, resolved, sizeof resolved);
+    }
+    started = g_OggAudio.PlaySound(this, voice, -1) != -1;
   } else if (int32_t(alBuffer) > 0) {
     alSourcei(source, AL_BUFFER, int32_t(alBuffer));
     alBufferLabel(alBuffer, fileName);
@@ -297,7 +302,12 @@ void Audio_StopVoice(CNoise* voice, bool now) {
   if (!voice->active && !Audio_IsQueueId(voice->soundId)) return;
   if (now) {
     voice->stopPending = true;
-    // A streamed voice is ended by the stream manager; none plays while it does not exist.
+    const cAudio_Sound* sound = Audio_GetSound(int32_t(voice->soundId));
+    if (sound && sound->PlaysFromStream()) {
+      // The stream manager ends the stream; its tick then releases the voice.
+      g_OggAudio.StopSound(voice->slot);
+      return;
+    }
     alSourceStop(voice->Source());
     if (const int32_t error = alGetError()) Debug("Error stopping sound %d error code %d\n", int32_t(voice->soundId), error);
     Audio_ReleaseVoice(voice);
@@ -346,7 +356,11 @@ bool Audio_GroupIsSilent(int32_t group) {
 void Audio_PauseVoice(CNoise* voice) {
   if (!g_AudioEnabled || voice == nullptr || !voice->active) return;
   const cAudio_Sound* sound = Audio_GetSound(int32_t(voice->soundId));
-  if (sound == nullptr || sound->PlaysFromStream()) return;
+  if (sound == nullptr) return;
+  if (sound->PlaysFromStream()) {
+    g_OggAudio.PauseSound(voice->slot);
+    return;
+  }
   if (SourceState(voice) != AL_PLAYING) return;
   alSourcePause(voice->Source());
   if (const int32_t error = alGetError()) Debug("Error pausing sound %d error code %d\n", int32_t(voice->soundId), error);
@@ -355,7 +369,11 @@ void Audio_PauseVoice(CNoise* voice) {
 void Audio_ResumeVoice(CNoise* voice) {
   if (!g_AudioEnabled || voice == nullptr || !voice->active) return;
   const cAudio_Sound* sound = Audio_GetSound(int32_t(voice->soundId));
-  if (sound == nullptr || sound->PlaysFromStream()) return;
+  if (sound == nullptr) return;
+  if (sound->PlaysFromStream()) {
+    g_OggAudio.ResumeSound(voice->slot, voice);
+    return;
+  }
   if (SourceState(voice) != AL_PAUSED) return;
   alSetPlayListenerMask(voice->listenerMask);
   alSourcePlay(voice->Source());

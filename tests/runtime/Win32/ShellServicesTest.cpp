@@ -38,6 +38,8 @@ TEST(ShellServices, SavePrefixWaitsForTheHeaderThenNamesTheSaveFolder) {
 }
 
 TEST(ShellServices, BundleDirectoryIsTheDataFilesFolder) {
+  g_WindowSettings = WindowSettings{};
+  EXPECT_STREQ(GetBundleDirectory(), "./") << "asked before the data file is named";
   g_WindowSettings.dataFileName = "/games/dice/data.kvd";
   EXPECT_STREQ(GetBundleDirectory(), "/games/dice/");
   g_WindowSettings.dataFileName = "/elsewhere/data.kvd";

@@ -10,7 +10,7 @@
 #include "AudioEngineTestSupport.h"
 #include "runtime/Files/Option/Options.h"
 #include "runtime/Files/Runner/DataFileFormat.h"
-#include "runtime/Files/Sound/Audio_Groups.h"
+#include "runtime/Files/Sound/Audio_Group.h"
 #include "tests/runtime/Files/Runner/DataFileFixture.h"
 #include "tests/tools/kvdpack/KvdManifestTestSupport.h"
 
@@ -125,12 +125,12 @@ TEST_F(AudioChunks, WithoutAudioGroupsEverySoundIsInGroupZero) {
     if (groups) d.audioGroups = std::vector<std::string>{"audiogroup_default", "audiogroup_level"};
     Use(d);
     ASSERT_TRUE(LoadBoth()) << Errors();
-    EXPECT_EQ(AudioGroups_Count(), groups ? 2 : 0);
+    EXPECT_EQ(g_AudioGroupManager.Count(), groups ? 2 : 0);
     EXPECT_EQ(g_AudioSounds[1]->audioGroup, groups ? 1 : 0);
     EXPECT_EQ(g_AudioSounds[1]->data != nullptr, !groups) << "the main file binds group 0 only";
     EXPECT_NE(g_AudioSounds[0]->data, nullptr);
     if (groups) {
-      EXPECT_STREQ(AudioGroups_Name(1), "audiogroup_level");
+      EXPECT_STREQ(g_AudioGroupManager.GetName(1), "audiogroup_level");
     }
     g_AudioEnabled = false;
     Audio_Quit();
