@@ -13,6 +13,7 @@
 #include "runtime/Files/Support/DSMap.h"
 #include "runtime/Files/Support/DSTables.h"
 #include "runtime/Files/TimeLine/SequenceManager.h"
+#include "runtime/Files/TimeLine/SpriteSequence.h"
 #include "runtime/Files/TimeLine/Tracks.h"
 #include "runtime/Files/Variable/VariableSeams.h"
 
@@ -151,6 +152,12 @@ void Sequence_CallMoments() {
     CMomentEventKey* key = first != nullptr ? first->value : nullptr;
     if (key != nullptr) CallMethodMember(key->FindOwnMemberByName("event"), c.instance);
   }
+}
+
+void Sequence_CollectSpriteMessages(const CSequence* sequence, int32_t id, double fps, float speedMultiplier,
+                                    float direction, float from, float to) {
+  Collect(g_SpriteMessages, static_cast<IKeyframeStore*>(sequence->messageEventKeyframes), sequence, speedMultiplier,
+          direction, from, to, false, fps, id, nullptr);
 }
 
 void Sequence_DispatchSpriteMessages() { Dispatch(g_SpriteMessages, "sprite event"); }

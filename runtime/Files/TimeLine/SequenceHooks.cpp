@@ -3,9 +3,11 @@
 #include "runtime/Files/Room/Layer.h"
 #include "runtime/Files/Room/LayerSequenceHooks.h"
 #include "runtime/Files/Run/RunFrameHooks.h"
+#include "runtime/Files/Sprite/Sprite.h"
 #include "runtime/Files/TimeLine/Sequence.h"
 #include "runtime/Files/TimeLine/SequenceEvents.h"
 #include "runtime/Files/TimeLine/SequenceManager.h"
+#include "runtime/Files/TimeLine/SpriteSequence.h"
 
 namespace {
 
@@ -27,6 +29,7 @@ void CallEvent(int32_t index, const char* event) {
 }  // namespace
 
 void Sequence_InstallHooks() {
+  g_SpriteSequenceReader = Sprite_ReadSequence;
   g_LayerSequenceHooks.createInstance = CreateForElement;
   g_LayerSequenceHooks.callEvent = CallEvent;
   g_LayerSequenceHooks.destroyInstance = [](int32_t index) {

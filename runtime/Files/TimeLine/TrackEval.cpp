@@ -245,7 +245,9 @@ void Sequence_EvaluateTracks(const SequenceEvalContext& ctx, CSequence* sequence
       n->lastHead = head;
       recomputed = true;
     }
-    if (t->type == TRACK_GRAPHIC) Sequence_EvaluateGraphicTrack(n, t, head, sequence->length, recomputed);
+    if (t->type == TRACK_GRAPHIC) {
+      Sequence_EvaluateGraphicTrack(ctx, n, t, head, previousHead, direction, sequence->length, recomputed);
+    }
     if (t->type == TRACK_SEQUENCE) {
       Sequence_EvaluateSequenceTrack(ctx, sequence, n, world, t, head, previousHead, direction, 0, recomputed, force);
     }

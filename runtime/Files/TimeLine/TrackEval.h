@@ -95,8 +95,8 @@ void Sequence_EvaluateParameterTracks(CSequenceBaseTrack* track, float head, flo
                                       uint32_t inheritedMask);
 
 // The per-type work of the walk (TrackKinds.cpp).
-void Sequence_EvaluateGraphicTrack(TrackEvalNode* node, CSequenceBaseTrack* track, float head, float length,
-                                   bool recomputed);
+void Sequence_EvaluateGraphicTrack(const SequenceEvalContext& ctx, TrackEvalNode* node, CSequenceBaseTrack* track,
+                                   float head, float previousHead, float direction, float length, bool recomputed);
 void Sequence_EvaluateSequenceTrack(const SequenceEvalContext& ctx, CSequence* parentSequence, TrackEvalNode* node,
                                     float world[16], CSequenceBaseTrack* track, float head, float previousHead,
                                     float direction, int32_t phase, bool recomputed, bool force);

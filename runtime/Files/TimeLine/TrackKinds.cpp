@@ -12,6 +12,7 @@
 #include "runtime/Files/Sound/Audio_Main.h"
 #include "runtime/Files/Sprite/Sprite.h"
 #include "runtime/Files/TimeLine/SequenceManager.h"
+#include "runtime/Files/TimeLine/SpriteSequence.h"
 #include "runtime/Files/TimeLine/TrackEval.h"
 #include "runtime/Files/TimeLine/Tracks.h"
 
@@ -60,8 +61,8 @@ uint32_t Channel8(float v) {
 
 }  // namespace
 
-void Sequence_EvaluateGraphicTrack(TrackEvalNode* node, CSequenceBaseTrack* track, float head, float length,
-                                   bool recomputed) {
+void Sequence_EvaluateGraphicTrack(const SequenceEvalContext& ctx, TrackEvalNode* node, CSequenceBaseTrack* track,
+                                   float head, float previousHead, float direction, float length, bool recomputed) {
   node->spriteIndex = -1;
   auto* store = KeysOf<CSequenceGraphicTrack>(track);
   const int32_t k = Keyframe_FindAt(store, head, length);
@@ -69,10 +70,27 @@ void Sequence_EvaluateGraphicTrack(TrackEvalNode* node, CSequenceBaseTrack* trac
   CGraphicTrackKey* key = FirstKey(store->KeyframeAt(k));
   if (key == nullptr || !Sprite_Exists(key->spriteIndex)) return;
   node->spriteIndex = key->spriteIndex;
-  if (!recomputed) return;
   const CSprite* sprite = Sprite_Get(key->spriteIndex);
-  if ((node->valueFlags & 1) == 0) node->xorigin += float(sprite->originX);
-  if ((node->valueFlags & 2) == 0) node->yorigin += float(sprite->originY);
+  if (recomputed) {
+    if ((node->valueFlags & 1) == 0) node->xorigin += float(sprite->originX);
+    if ((node->valueFlags & 2) == 0) node->yorigin += float(sprite->originY);
+  }
+  // A sprite that takes its frames from a sequence raises that sequence's messages as it plays.
+  const CSequence* frames = Sprite_GetSequence(sprite);
+  if (frames == nullptr || (node->valueFlags & 8) != 0) return;
+  const int32_t at = Keyframe_FindAt(store, head, frames->length);
+  if (at < 0 || sprite->frameCount < 2) return;
+  const float start = store->At(at)->frame;
+  const float end = start + Keyframe_GetLength(store, at, frames->length);
+  float t = (head < start ? start : (head > end ? end : head)) - start;
+  const float r = frames->playbackSpeedType == 0 ? 1.0f : float(GameSpeed_GetFPS(&g_GameSpeed));
+  t *= r;
+  if ((node->valueFlags & 4) != 0 && node->imageSpeedFrames >= 0) t = node->imageSpeedFrames * r;
+  t = Sequence_WrapLocal(frames, t);
+  if (Sequence_SpriteFrameCount(frames) > 0) {
+    Sequence_CollectSpriteMessages(frames, ctx.instance->index, double(g_FPS), frames->playbackSpeed, direction,
+                                   previousHead, t);
+  }
 }
 
 void Sequence_EvaluateSequenceTrack(const SequenceEvalContext& ctx, CSequence* parent, TrackEvalNode* node,
@@ -235,7 +253,19 @@ void Sequence_EvaluateInstanceTrack(const SequenceEvalContext& ctx, CSequence* s
       instance->image_alpha = alpha * node->colourMultiply[3];
       instance->UpdateSimpleDrawFlag();
     }
-    if ((node->parameterMask & PARAM_IMAGE_SPEED) != 0) instance->image_speed = node->imagespeed;
+    if ((node->parameterMask & PARAM_IMAGE_SPEED) != 0) {
+      instance->image_speed = node->imagespeed;
+      // A sprite from a sequence shows the frame the image-speed track has played up to.
+      const CSequence* frames = Sprite_GetSequence(Sprite_Get(instance->sprite_index));
+      if ((node->parameterMask & PARAM_IMAGE_INDEX) == 0 && frames != nullptr && node->imageSpeedFrames >= 0 &&
+          sequence->playbackSpeed != 0) {
+        const float r = frames->playbackSpeedType == 0
+                            ? frames->playbackSpeed / sequence->playbackSpeed
+                            : frames->playbackSpeed * float(GameSpeed_GetFPS(&g_GameSpeed)) / sequence->playbackSpeed;
+        const float t = Sequence_WrapLocal(frames, node->imageSpeedFrames * r);
+        if (Sequence_SpriteFrameCount(frames) > 0) instance->image_index = Sequence_SpriteFrameKeyAt(frames, t);
+      }
+    }
     if ((node->parameterMask & PARAM_IMAGE_INDEX) != 0) instance->image_index = node->imageindex;
   });
 }
