@@ -8,27 +8,16 @@
 #include "runtime/Files/Run/RunCommandInstance.h"
 #include "runtime/Files/Sound/Audio_Emitter.h"
 #include "runtime/Files/Sound/Audio_Main.h"
+#include "runtime/Files/TimeLine/KeyWalk.h"
 #include "runtime/Files/TimeLine/SequenceManager.h"
 #include "runtime/Files/TimeLine/Tracks.h"
 
 namespace {
 
-// Visits every key of a keyed track's keyframes with keyframe and key on the path.
+// Every key of a keyed track, with keyframe and key on the path.
 template <typename K, typename F>
 void ForEachKey(CKeyFrameStore<K>* store, F&& visit) {
-  if (store == nullptr) return;
-  for (int32_t i = 0; i < store->GetCount(); ++i) {
-    Keyframe<K>* keyframe = store->KeyframeAt(i);
-    if (keyframe->channels == nullptr) continue;
-    Sequence_PushDrawStack(keyframe);
-    keyframe->channels->ForEach([&](auto* cell) {
-      if (cell->value == nullptr) return;
-      Sequence_PushDrawStack(cell->value);
-      visit(cell->value);
-      Sequence_PopDrawStack();
-    });
-    Sequence_PopDrawStack();
-  }
+  Sequence_ForEachKeyOnPath(store, [&](int32_t, Keyframe<K>*, K* key) { visit(key); });
 }
 
 // The walk both binders share: every track of the list (with its sub-tracks, clip-mask parts and

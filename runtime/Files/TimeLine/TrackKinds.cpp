@@ -11,6 +11,7 @@
 #include "runtime/Files/Sound/Audio_Emitter.h"
 #include "runtime/Files/Sound/Audio_Main.h"
 #include "runtime/Files/Sprite/Sprite.h"
+#include "runtime/Files/TimeLine/KeyWalk.h"
 #include "runtime/Files/TimeLine/SequenceManager.h"
 #include "runtime/Files/TimeLine/SpriteSequence.h"
 #include "runtime/Files/TimeLine/TrackEval.h"
@@ -29,22 +30,6 @@ template <typename K>
 K* FirstKey(Keyframe<K>* keyframe) {
   auto* cell = keyframe != nullptr ? keyframe->GetFirstChannel() : nullptr;
   return cell != nullptr ? cell->value : nullptr;
-}
-
-template <typename K, typename F>
-void ForEachKeyOnPath(CKeyFrameStore<K>* store, F&& visit) {
-  for (int32_t i = 0; i < store->GetCount(); ++i) {
-    Keyframe<K>* keyframe = store->KeyframeAt(i);
-    if (keyframe->channels == nullptr) continue;
-    Sequence_PushDrawStack(keyframe);
-    keyframe->channels->ForEach([&](auto* cell) {
-      if (cell->value == nullptr) return;
-      Sequence_PushDrawStack(cell->value);
-      visit(i, keyframe, cell->value);
-      Sequence_PopDrawStack();
-    });
-    Sequence_PopDrawStack();
-  }
 }
 
 // A sequence's speed in frames per game frame.
@@ -167,7 +152,7 @@ void Sequence_EvaluateAudioTrack(const SequenceEvalContext& ctx, CSequence* sequ
   const float gain = instance->volume * node->gain * sequence->volume;
   const float pitch = node->pitch;
   const float product = sequence->playbackSpeed * instance->speedScale;
-  ForEachKeyOnPath(store, [&](int32_t i, Keyframe<CAudioTrackKey>* kf, CAudioTrackKey* key) {
+  Sequence_ForEachKeyOnPath(store, [&](int32_t i, Keyframe<CAudioTrackKey>* kf, CAudioTrackKey* key) {
     SequenceAudioEntry* e = instance->audioMap.FindCurrent();
     if (e == nullptr) return;
     if (i != active) {
@@ -222,7 +207,7 @@ void Sequence_EvaluateInstanceTrack(const SequenceEvalContext& ctx, CSequence* s
                            (element->layer->x != 0 || element->layer->y != 0);
   const uint32_t blend = element != nullptr ? element->blend : 0xFFFFFFFF;
   const float alpha = element != nullptr ? element->alpha : 1.0f;
-  ForEachKeyOnPath(store, [&](int32_t i, Keyframe<CInstanceTrackKey>*, CInstanceTrackKey*) {
+  Sequence_ForEachKeyOnPath(store, [&](int32_t i, Keyframe<CInstanceTrackKey>*, CInstanceTrackKey*) {
     SequenceInstanceBinding* b = ctx.instance->instanceMap.FindCurrent();
     if (b == nullptr || b->instanceId < 0) return;
     CInstance* instance = Instance_FindById(b->instanceId);
