@@ -96,7 +96,12 @@ class CSequence : public CSequenceBaseClass {
   CSequenceBaseTrack* lastTrack = nullptr;
   int32_t eventFunctionCount = 0;
   HashMap<int32_t> eventFunctions;  // event slot -> function id
+  bool reportedInsideItself = false;
 };
+
+// True when the sequence is on the evaluation path already, so entering it again would nest it
+// inside itself: the first time, a line on the debug console says so.
+bool Sequence_IsInsideItself(CSequence* sequence);
 
 class CSequenceInstance : public CSequenceBaseClass {
  public:

@@ -35,7 +35,7 @@ void WalkTracks(CSequenceBaseTrack* list, F& handle) {
       ForEachKey(static_cast<CSequenceSequenceTrack*>(t)->keyframeStore, [&](CSequenceTrackKey* key) {
         CSequence* nested = key->sequenceIndex != -1 ? CSequenceManager::GetSequence(key->sequenceIndex) : nullptr;
         // A sequence that reaches itself is entered once on a descent.
-        if (nested == nullptr || Sequence_EvalPathHolds(nested)) return;
+        if (nested == nullptr || Sequence_IsInsideItself(nested)) return;
         Sequence_PushDrawStack(nested);
         WalkTracks(nested->firstTrack, handle);
         Sequence_PopDrawStack();

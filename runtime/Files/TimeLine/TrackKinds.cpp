@@ -100,7 +100,7 @@ void Sequence_EvaluateSequenceTrack(const SequenceEvalContext& ctx, CSequence* p
       CSequenceTrackKey* key = FirstKey(kf);
       CSequence* nested = key != nullptr ? CSequenceManager::GetSequence(key->sequenceIndex) : nullptr;
       // A sequence inside itself is played once, at its first level.
-      if (nested != nullptr && !Sequence_EvalPathHolds(nested)) {
+      if (nested != nullptr && !Sequence_IsInsideItself(nested)) {
         Sequence_PushDrawStack(kf);
         Sequence_PushDrawStack(key);
         Sequence_PushDrawStack(nested);

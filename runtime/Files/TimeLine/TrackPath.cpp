@@ -1,5 +1,7 @@
 #include "runtime/Files/TimeLine/TrackPath.h"
 
+#include "runtime/Files/TimeLine/Sequence.h"
+#include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
 
 SequenceEvalPathStack SequenceEvalPath;
@@ -39,5 +41,15 @@ bool TrackPath_Equals(const void* const* a, int32_t aCount, const void* const* b
   for (int32_t i = 0; i < aCount; ++i) {
     if (a[i] != b[i]) return false;
   }
+  return true;
+}
+
+bool Sequence_IsInsideItself(CSequence* sequence) {
+  if (!Sequence_EvalPathHolds(sequence)) return false;
+  if (!sequence->reportedInsideItself && g_DebugConsole != nullptr) {
+    g_DebugConsole->Output("Sequence %s contains itself; the inner copy is not played\n",
+                           sequence->name != nullptr ? sequence->name : "(unnamed)");
+  }
+  sequence->reportedInsideItself = true;
   return true;
 }

@@ -162,8 +162,11 @@ TEST_F(SequenceEventsTest, AMessageKeyBroadcastsEachOfItsMessagesWithItsOwnMap) 
   CSequenceManager::BroadcastEvent(room, 3, 0);
   EXPECT_EQ(g_Calls.size(), 1u);
   CSequenceManager::DestroyInstance(instance);
+  element->sequenceInstance = -1;
+  Layer_Destroy(room, layer->id);
   Run_CurrentRoom = nullptr;
   delete room;
+  Layer_FreePools();
 }
 
 }  // namespace

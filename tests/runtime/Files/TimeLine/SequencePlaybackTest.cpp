@@ -8,6 +8,8 @@
 #include "SequenceTestBuild.h"
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Files/TimeLine/TrackPath.h"
+#include "runtime/Platform/Console.h"
+#include "tests/runtime/Platform/ConsoleTestSupport.h"
 
 namespace {
 
@@ -186,8 +188,12 @@ TEST_F(PlaybackTest, ASequenceInsideItselfIsEvaluatedAndBoundOnce) {
   sound->soundIndex = 0;
   seq_test::AddKey(audio->keyframeStore, 0, 30, sound);
   seq_test::AddChild(holder, audio);
+  self->name = Sequence_CopyName("seq_self");
   Playing playing(self);
+  ConsoleCapture console(g_DebugConsole);
   playing.Step();  // returns: neither the walks nor the evaluation descend for ever
+  playing.Step();
+  EXPECT_EQ(console.text, "Sequence seq_self contains itself; the inner copy is not played\n") << "said once";
   EXPECT_EQ(SequenceEvalPath.count, 0);
   ASSERT_NE(playing.Node(), nullptr);
   EXPECT_EQ(playing.Node()->sequence, nullptr);
