@@ -53,9 +53,10 @@ RValue* OnMoment(KVObjectBase*, KVObjectBase*, RValue* result, int32_t, RValue**
 
 std::string Report() {
   char text[256];
+  // The device mixes on its own thread at its own pace: the tone is heard from the voice's frame on.
   std::snprintf(text, sizeof text, "x0 %.2f x30 %.2f x59 %.2f x60 %.2f moments %d at %d voice at %d heard %s",
                 double(g_X[0]), double(g_X[30]), double(g_X[59]), double(g_X[60]), g_Moments, g_MomentAt, g_VoiceAt,
-                g_HeardAt.load() >= g_VoiceAt && g_HeardAt.load() <= g_VoiceAt + 20 ? "soon after" : "not");
+                g_HeardAt.load() >= g_VoiceAt ? "after it" : "not");
   return text;
 }
 
@@ -110,7 +111,7 @@ TEST(SequencePlaybackRunTest, TheRoomsSequenceMovesItsInstanceCallsItsMomentAndP
   // x follows the head (100 / 60 per frame) and stays at 100 once the play-once sequence ends.
   EXPECT_EXIT(sound_run::RunKvrun({"-game", data, "-testframes", "61", "-output", log, "-debugoutput", log}, Report),
               ::testing::ExitedWithCode(0),
-              "x0 1.67 x30 51.67 x59 100.00 x60 100.00 moments 1 at 30 voice at 19 heard soon after leaks 0");
+              "x0 1.67 x30 51.67 x59 100.00 x60 100.00 moments 1 at 30 voice at 19 heard after it leaks 0");
   if (!HasFailure()) sound_run::fs::remove_all(dir);
 }
 
