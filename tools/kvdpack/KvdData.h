@@ -388,6 +388,7 @@ struct Sprite {
   int32_t speedType = 0;
   bool trim = false;
   std::optional<SpriteNineSlice> nineSlice;
+  std::optional<Sequence> sequence;  // frames from a sequence (extended form of version 2 and up)
   int32_t group = 0;
   // Record layout: none picks the short form for generation-1 headers and the extended form of
   // version 3 for newer ones; 0 forces the short form, 1..3 the extended form of that version.

@@ -244,4 +244,9 @@ bool ParseManifestSequences(json_object* value, std::optional<std::vector<std::o
                            [&](json_object* v, const std::string& where, Sequence* s) { return reader.One(v, where, s); });
 }
 
+bool ParseManifestSequence(json_object* value, const std::string& where, Sequence* out, std::string* error) {
+  SequenceReader reader{{error}};
+  return reader.One(value, where, out);
+}
+
 }  // namespace kvd

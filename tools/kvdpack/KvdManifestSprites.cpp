@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "tools/kvdpack/KvdManifestReading.h"
+#include "tools/kvdpack/KvdSequences.h"
 #include "tools/kvdpack/KvdSprites.h"
 
 namespace kvd {
@@ -120,7 +121,7 @@ struct SpriteReader : ManifestReader {
 
   bool One(json_object* e, const std::string& at, Sprite* s) {
     if (!OnlyKeys(e, at, {"name", "frames", "strip", "origin", "bbox", "collision", "masks", "speed",
-                          "speedType", "trim", "nineSlice", "group", "recordVersion"})) {
+                          "speedType", "trim", "nineSlice", "group", "recordVersion", "sequence"})) {
       return false;
     }
     json_object* name = Get(e, "name");
@@ -156,6 +157,10 @@ struct SpriteReader : ManifestReader {
       if (!Int(e, "recordVersion", at, &version)) return false;
       if (version < 0 || version > 3) return Fail(at + ".recordVersion", "expected 0..3");
       s->recordVersion = version;
+    }
+    if (json_object* sequence = Get(e, "sequence")) {
+      s->sequence.emplace();
+      if (!ParseManifestSequence(sequence, at + ".sequence", &*s->sequence, error)) return false;
     }
     if (json_object* nine = Get(e, "nineSlice")) {
       const std::string w = at + ".nineSlice";

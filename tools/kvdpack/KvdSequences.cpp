@@ -178,4 +178,9 @@ void WriteSequences(FileWriter& f, const std::vector<std::optional<Sequence>>& s
   }
 }
 
+void WriteSequenceRecord(FileWriter& f, ChunkWriter& c, uint32_t payloadAt, const Sequence& sequence) {
+  SequenceWriter w{f, c, payloadAt};
+  w.Record(sequence);
+}
+
 }  // namespace kvd

@@ -17,6 +17,10 @@ namespace kvd {
 // at the front, so they are written in reverse. Keyframe blocks start 4-byte aligned from the
 // start of the file. A track of a type the runtime does not know is written without a block.
 void WriteSequences(FileWriter& f, const std::vector<std::optional<Sequence>>& sequences);
+// One sequence record at the end of chunk `c` (whose payload starts at file offset `payloadAt`).
+void WriteSequenceRecord(FileWriter& f, ChunkWriter& c, uint32_t payloadAt, const Sequence& sequence);
+// One sequence object of the manifest (the keys of a "sequences" entry).
+bool ParseManifestSequence(json_object* value, const std::string& where, Sequence* out, std::string* error);
 
 // The manifest's "sequences" array (null: an empty slot):
 //   [{"name": "seq_whirl", "loopmode": 1, "speed": 30, "speedType": 0, "length": 60,

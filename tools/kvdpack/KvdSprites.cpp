@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "tools/kvdpack/KvdCompactImage.h"
+#include "tools/kvdpack/KvdSequences.h"
 
 namespace kvd {
 
@@ -158,7 +159,8 @@ void WriteSprites(FileWriter& f, const std::vector<std::optional<Sprite>>& sprit
                   uint32_t layoutGeneration) {
   std::vector<uint32_t> names;
   for (const auto& s : sprites) names.push_back(s ? f.Intern(s->name) : FileWriter::kNoText);
-  ChunkWriter& c = f.Chunk(f.AddChunk(Wad_Tag("SPRT")));
+  const int chunkIndex = f.AddChunk(Wad_Tag("SPRT"));
+  ChunkWriter& c = f.Chunk(chunkIndex);
   c.U32(uint32_t(sprites.size()));
   const uint32_t offsets = c.Size();
   c.Zeros(sprites.size() * 4);
@@ -176,7 +178,7 @@ void WriteSprites(FileWriter& f, const std::vector<std::optional<Sprite>>& sprit
     const int32_t version = s.recordVersion.value_or(newer ? 3 : 0);
     const std::vector<int32_t>& rects = frameRects[i];
     bool countWord = newer;
-    uint32_t nineField = 0;
+    uint32_t nineField = 0, sequenceField = 0;
     uint32_t entries = uint32_t(rects.size());
     if (version == 0) {
       c.I32(int32_t(rects.size()));
@@ -188,7 +190,10 @@ void WriteSprites(FileWriter& f, const std::vector<std::optional<Sprite>>& sprit
       if (newer) {
         c.Raw(&s.speed, 4);
         c.I32(s.speedType);
-        if (version >= 2) c.U32(0);  // no sequence
+        if (version >= 2) {
+          sequenceField = c.Size();
+          c.U32(0);  // filled below when the sprite has a sequence
+        }
         if (version >= 3) {
           nineField = c.Size();
           c.U32(0);
@@ -215,6 +220,13 @@ void WriteSprites(FileWriter& f, const std::vector<std::optional<Sprite>>& sprit
       const SpriteNineSlice& n = *s.nineSlice;
       for (int32_t v : {n.left, n.top, n.right, n.bottom, n.enabled ? 1 : 0}) c.I32(v);
       for (int32_t mode : n.tileModes) c.I32(mode);
+    }
+    if (sequenceField != 0 && s.sequence) {
+      // The block: a version word, then the sequence record.
+      c.SetLocalRef(sequenceField, c.Size());
+      c.U32(1);
+      WriteSequenceRecord(f, c, f.PayloadOffset(chunkIndex), *s.sequence);
+      while (c.Size() % 4) c.U8(0);
     }
   }
 }

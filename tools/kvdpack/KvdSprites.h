@@ -29,7 +29,9 @@ void WriteSprites(FileWriter& f, const std::vector<std::optional<Sprite>>& sprit
 //     "origin": [x, y], "bbox": {"mode": 0, "left", "top", "right", "bottom"},
 //     "collision": "precise" | "rectangle" | "rotated", "masks": "separate" | "shared" | "none",
 //     "speed": 30, "speedType": 0, "trim": false, "group": 0,
-//     "nineSlice": {"left", "top", "right", "bottom", "enabled", "tileModes": [5 modes]}}, null]
+//     "nineSlice": {"left", "top", "right", "bottom", "enabled", "tileModes": [5 modes]},
+//     "sequence": {a sequence as in "sequences"}}, null]
+// A sprite with a "sequence" takes its frames from it (its first track a "SpriteFramesTrack").
 bool ParseManifestSprites(json_object* value, const std::string& folder,
                           std::optional<std::vector<std::optional<Sprite>>>* out, std::string* error);
 

@@ -150,7 +150,12 @@ class CInstance : public KVObjectBase {
   int32_t GetImageNumber();
   // The frame's image animation: image_index advances by the image speed (version-2 data: scaled
   // by the sprite's playback speed) and wraps with Animation End (runtime/Files/Run/RunFrameImage.cpp).
+  // A sprite that takes its frames from a sequence advances the instance's sequence position.
   void AdvanceImage();
+  // The sequence position of such a sprite: wrapped by the sequence, the image index from its
+  // frame track, the messages met collected (not for a position a script set), Animation End
+  // when an end was passed.
+  void SetImageFromSequence(float position, bool fromUser);
   CSkeletonInstance* GetSkeleton();
 
   InstancePathState* SetPathIndex(int32_t pathIndex);
@@ -242,7 +247,7 @@ class CInstance : public KVObjectBase {
   int32_t object_index = 0;
   int32_t sprite_index = -1;
   float sequenceHead = 0;
-  float sequenceValue2 = 0;  // no instance operation reads it
+  float sequenceValue2 = 0;  // the sequence position before the last change
   float animationSpeedFactor = 1.0f;
   float image_index = 0;
   float image_speed = 1.0f;

@@ -23,6 +23,7 @@
 #include "runtime/Files/Runner/DataFileImage.h"
 #include "runtime/Files/Sound/Audio_Main.h"
 #include "runtime/Files/Sprite/Sprite.h"
+#include "runtime/Files/TimeLine/SequenceManager.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "runtime/Win32/ProgramEntry.h"
@@ -102,6 +103,7 @@ void WadSeam_InstallChunkReaders() {
   TextureGroup_InstallChunkReader();
   EmbeddedImage_InstallChunkReader();
   Physics_InstallHooks();  // before the rooms, which make their worlds as they load
+  Sequence_InstallHooks();
   Room_InstallChunkReader();
   Audio_Install();
   Font_InstallChunkReader();

@@ -11,6 +11,7 @@
 
 class CBitmap32;
 class CNineSliceData;
+class KVObjectBase;
 class Sprite_GCProxy;
 struct TPageEntry;
 struct WadChunk;
@@ -177,8 +178,10 @@ class CSprite {
   int32_t kind = SPRITE_KIND_BITMAP;
   bool preciseMask = true;        // collision kind 1
   bool rotatedRectangle = false;  // collision kind 2
-  // A sprite made from a sequence: the position of the first keyframe of its frame track.
+  // A sprite made from a sequence: the sequence (held in the collector's object container while
+  // the sprite has it) and the position of the first keyframe of its frame track.
   bool hasSequenceFrames = false;
+  KVObjectBase* sequence = nullptr;
   float firstFramePosition = 0;
   // Frames per second (speed type 0) or per game frame (type 1).
   float playbackSpeed = 30.0f;
@@ -263,3 +266,6 @@ bool Sprite_InViewFrustum(float x, float y, float radius);
 using SpriteKindReader = bool (*)(CSprite* sprite, const WadChunk& chunk, uint32_t at);
 extern SpriteKindReader g_SpriteVectorReader;
 extern SpriteKindReader g_SpriteSkeletonReader;
+// The reader of the sequence block a sprite record names (set by the sequence code); `at` is the
+// block's file offset. Without one the sprite animates by its own frames.
+extern SpriteKindReader g_SpriteSequenceReader;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "runtime/Files/Code/ObjectContainer.h"
 #include "runtime/Files/Graphics/Graphics_Bitmap32.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
 #include "runtime/Files/Sprite/NineSlice.h"
@@ -36,6 +37,10 @@ void CSprite::Clear() {
   textures = nullptr;
   textureCount = 0;
   SetNineSlice(nullptr);
+  if (sequence != nullptr) GC_RemoveFromObjectContainer(sequence);  // left to the collector
+  sequence = nullptr;
+  hasSequenceFrames = false;
+  firstFramePosition = 0;
   FreeMasks();
   frameCount = 0;
   bboxLeft = bboxTop = bboxRight = bboxBottom = 0;

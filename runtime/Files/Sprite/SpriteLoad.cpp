@@ -14,6 +14,7 @@
 
 SpriteKindReader g_SpriteVectorReader = nullptr;
 SpriteKindReader g_SpriteSkeletonReader = nullptr;
+SpriteKindReader g_SpriteSequenceReader = nullptr;
 
 namespace {
 
@@ -155,6 +156,10 @@ bool CSprite::LoadFromRecord(const WadChunk& chunk, uint32_t record) {
     if (g_SpriteSkeletonReader != nullptr) frameCount = kSkeletonFrames;
   }
   if (LayoutGeneration2 && nineSliceOffset != 0 && !ReadNineSlice(this, chunk, nineSliceOffset)) return false;
+  if (LayoutGeneration2 && sequenceOffset != 0 && g_SpriteSequenceReader != nullptr &&
+      !g_SpriteSequenceReader(this, chunk, sequenceOffset)) {
+    return false;
+  }
   return true;
 }
 

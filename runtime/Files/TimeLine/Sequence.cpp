@@ -6,6 +6,7 @@
 #include "runtime/Files/Code/ObjectContainer.h"
 #include "runtime/Files/TimeLine/AnimCurve.h"
 #include "runtime/Files/TimeLine/SequenceManager.h"
+#include "runtime/Files/TimeLine/TrackEval.h"
 #include "runtime/Files/TimeLine/Tracks.h"
 #include "runtime/Platform/MemoryManager.h"
 

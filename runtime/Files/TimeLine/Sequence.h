@@ -11,10 +11,12 @@
 #include <cstdint>
 
 #include "runtime/Files/TimeLine/SequenceBase.h"
+#include "runtime/Files/TimeLine/TrackPath.h"
 #include "runtime/Platform/HashMap.h"
 
 class CAnimCurve;
 class IKeyframeStore;
+class TrackEvalNode;
 struct TrackTag;
 
 class CSequenceBaseTrack : public CSequenceBaseClass {
@@ -73,6 +75,9 @@ class CSequence : public CSequenceBaseClass {
   bool Mark(uint32_t* markBits, int32_t bitCount) override;
 
   int32_t TrackCount() const;
+  // The playback mode at the ends: 0 once (clamps; finishes moving into an end), 1 loop, 2
+  // ping-pong (length 0 keeps the head at 0); any other mode leaves the head alone.
+  static void WrapHead(const CSequence* sequence, float* head, float* direction, bool* finished, bool* wrapped);
   // Replaces the top-level list by these tracks in order (write barrier per track).
   void SetTracks(CSequenceBaseTrack* const* tracks, int32_t count);
 
@@ -91,15 +96,39 @@ class CSequence : public CSequenceBaseClass {
   CSequenceBaseTrack* lastTrack = nullptr;
   int32_t eventFunctionCount = 0;
   HashMap<int32_t> eventFunctions;  // event slot -> function id
+  bool reportedInsideItself = false;
 };
+
+// True when the sequence is on the evaluation path already, so entering it again would nest it
+// inside itself: the first time, a line on the debug console says so.
+bool Sequence_IsInsideItself(CSequence* sequence);
 
 class CSequenceInstance : public CSequenceBaseClass {
  public:
   CSequenceInstance();
   bool Mark(uint32_t* markBits, int32_t bitCount) override;
+  // Stops and frees the audio emitters, then the base operation.
+  void PreFree() override;
+
+  // The track-path bindings (SequenceBindings.cpp). The walks start with the instance's sequence
+  // on the evaluation path; a sequence already on the path is not entered again.
+  // overrideObject -3 (every key) or an object index; replacement > 9999 an instance id, else an
+  // object index; layerId -1 places new instances by depth 0.
+  void BindInstances(CSequenceBaseTrack* list, int32_t overrideObject, int32_t replacement, int32_t layerId);
+  void CreateAudioEmitters(CSequenceBaseTrack* list);
+  // The bound instances leave the sequence (flag and owner link cleared); bindings stay.
+  void ReleaseInstances();
+  // Released, those the sequence owns destroyed; bindings lose their instance ids.
+  void DetachInstances();
+  void FreeAudioEmitters();
+  // Every voice stopped, its id -1 (the emitters stay).
+  void StopVoices();
+  // Playback (SequencePlayback.cpp): pauses or resumes its voices too.
+  void Pause();
+  void Play();
 
   int32_t index = -1;
-  CSequenceBaseClass* activeTracks = nullptr;  // the first evaluation node
+  TrackEvalNode* activeTracks = nullptr;  // the first evaluation node
   int32_t sequenceIndex = -1;
   float headPosition = 0;
   float previousHead = 0;
@@ -111,6 +140,8 @@ class CSequenceInstance : public CSequenceBaseClass {
   bool started = false;
   bool wrapped = false;
   int32_t elementID = -1;
+  TrackPathMap<SequenceAudioEntry> audioMap;
+  TrackPathMap<SequenceInstanceBinding> instanceMap;
 };
 
 // The script class of sequences (SequenceProperties.cpp).

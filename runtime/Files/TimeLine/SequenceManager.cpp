@@ -97,8 +97,14 @@ bool CSequenceManager::IsAnimCurve(const KVObjectBase* object) { return object !
 bool CSequenceManager::IsSequence(const KVObjectBase* object) { return object != nullptr && g_Sequences.Holds(object); }
 
 void CSequenceManager::DestroySequence(CSequence* sequence) { g_Sequences.Remove(sequence); }
-// What an instance spawned (sounds, instances) is released by the playback code that makes it.
-void CSequenceManager::DestroyInstance(CSequenceInstance* instance) { g_Instances.Remove(instance); }
+// What the instance spawned goes first: its instances (destroyed when it made them), its sounds
+// and emitters.
+void CSequenceManager::DestroyInstance(CSequenceInstance* instance) {
+  if (instance == nullptr) return;
+  instance->DetachInstances();
+  instance->FreeAudioEmitters();
+  g_Instances.Remove(instance);
+}
 bool CSequenceManager::DestroyAnimCurve(CAnimCurve* curve) {
   if (curve != nullptr && curve->fromDataFile) return false;
   g_Curves.Remove(curve);
@@ -110,6 +116,9 @@ void CSequenceManager::ForgetAnimCurve(CAnimCurve* curve) {
 }
 
 void CSequenceManager::FreeSequencesAndInstances() {
+  for (int32_t i = 0; i < g_Instances.capacity; ++i) {
+    if (g_Instances.items[i] != nullptr) g_Instances.items[i]->FreeAudioEmitters();
+  }
   g_Instances.Clear();
   g_Sequences.Clear();
 }

@@ -14,6 +14,8 @@ class CAnimCurve;
 class CSequence;
 class CSequenceInstance;
 class KVObjectBase;
+struct CLayerSequenceElement;
+struct CRoom;
 
 class CSequenceManager {
  public:
@@ -49,4 +51,20 @@ class CSequenceManager {
   static void FreeSequencesAndInstances();
   static void FreeAnimCurves();
   static void FreeAll();
+
+  // --- Playback (SequencePlayback.cpp) ---
+  // Every sequence element of the room advanced and evaluated, then the messages raised and the
+  // moment functions called.
+  static void Update(CRoom* room);
+  // One element: advanced unless drawOnly (paused, finished or unchanged elements are left).
+  static void UpdateElement(CLayerSequenceElement* element, bool drawOnly);
+
+  // --- Events (SequenceEvents.cpp) ---
+  // The instance's sequence method for (type, number) with the instance as self.
+  static void CallInstanceEvent(CSequenceInstance* instance, int32_t type, int32_t number);
+  // The same on every playing instance of the room's sequence elements.
+  static void BroadcastEvent(CRoom* room, int32_t type, int32_t number);
 };
+
+// The layer and frame hooks of the sequence player.
+void Sequence_InstallHooks();

@@ -55,9 +55,37 @@ class CSequenceKeyedTrack : public Base {
   CKeyFrameStore<K>* keyframeStore = nullptr;
 };
 
+// One channel's samples: (frame, value) points in frame order; count -1 until first built.
+struct ParameterRow {
+  int32_t count = -1;
+  int32_t capacity = 0;
+  struct Sample {
+    float frame, value;
+  }* samples = nullptr;
+};
+
+// Real and colour tracks: their keys turned into one sample row per channel, rebuilt only when
+// the keys or their curves changed (ParameterTracks.cpp).
 class CSequenceParameterTrack : public CSequenceBaseTrack {
  public:
+  ~CSequenceParameterTrack() override;
+  // A real track's channel at a frame, and a colour track's packed colour 0xAABBGGRR; false
+  // (out untouched) when the track is disabled or has no keys.
+  bool Evaluate(int32_t channel, float position, float sequenceLength, float* out);
+  bool EvaluateColour(float position, float sequenceLength, uint32_t* out);
+  bool SampleChannel(int32_t row, float position, float sequenceLength, float* out);
+  // The area under a row's samples from frame a to frame b (floored at 0).
+  bool IntegrateChannel(int32_t row, float a, float b, float* out);
+  void BuildChannelSamples(int32_t row, float sequenceLength);
+  bool CurveChangedSince(int64_t stamp);
+  int64_t GetStoreStamp();
+  void AddRowSample(int32_t row, float frame, float value);
+  // Rows 0 .. row exist afterwards (new ones with count -1).
+  void EnsureRows(int32_t row);
+
   int32_t interpolation = 0;
+  int32_t rowCount = 0;
+  ParameterRow* rows = nullptr;
 };
 
 class CSequenceClipMaskTrack : public CSequenceBaseTrack {

@@ -60,8 +60,6 @@ const std::set<std::string> kNotBuiltYet = {
     // The frame and the room change: OS pause event, video, sequences, layers and
     // effects, physics, particles, audio, drawing state, debugger.
     "RunFrameHooks.updatePauseEvent", "RunFrameHooks.videoFrame",
-    "RunFrameHooks.sequenceStepEvent", "RunFrameHooks.sequenceUpdate",
-    "RunFrameHooks.sequenceBroadcastMessages",
     "RunFrameHooks.stepLayerEffects",
     "RunFrameHooks.particleUpdateAll", "RunFrameHooks.particleReplaceOnLayer",
     "RunFrameHooks.effectsHostEvent",
