@@ -156,6 +156,7 @@ void StructSetByStringKey(benchmark::State& state) {
   for (const ksl::Value& key : keys) Variable_GetSlotForName(key.Text());
   ksl::Context ksl(nullptr, nullptr);
   for (auto _ : state) {
+    CollectUntimed(state);
     ksl::Value s = ksl::NewStruct();
     for (int32_t i = 0; i < kKeys; ++i) ksl.Call(f_variable_struct_set, s, keys[i], i);
     benchmark::DoNotOptimize(s.Object());
@@ -177,6 +178,7 @@ void FirstWriteOfNewNames(benchmark::State& state) {
       names.emplace_back(("fresh" + std::to_string(round) + "_" + std::to_string(i)).c_str());
     }
     ++round;
+    GC_Collect(3);
     ksl::Value s = ksl::NewStruct();
     state.ResumeTiming();
     for (int32_t i = 0; i < kKeys; ++i) ksl.Call(f_variable_struct_set, s, names[i], i);
