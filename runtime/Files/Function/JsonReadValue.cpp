@@ -204,8 +204,8 @@ class TapeScanner {
     }
     uint32_t length = static_cast<uint32_t>(scratch_.size() - offset);
     if (isKey) {
-      length = static_cast<uint32_t>(strnlen(scratch_.data() + offset, length));
       scratch_.push_back('\0');
+      length = static_cast<uint32_t>(strnlen(scratch_.data() + offset, length));
     }
     Push(kScratchString, length, offset);
     return at + 1;
