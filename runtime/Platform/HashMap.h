@@ -51,15 +51,36 @@ struct HashMapCacheKey {
   static bool Equal(const void* a, const void* b) { return a == b; }
 };
 
+// A cell: value, key and hash (0 = empty), in that order; key types that set kHashBeforeKey put
+// the hash before the key, which packs an int value and a pointer key into 16 bytes, not 24.
+template <typename Value, typename Key, bool kHashBeforeKey>
+struct HashMapCell {
+  Value value;
+  Key key;
+  uint32_t hash;
+};
+template <typename Value, typename Key>
+struct HashMapCell<Value, Key, true> {
+  Value value;
+  uint32_t hash;
+  Key key;
+};
+
+template <typename KeyTraits>
+constexpr bool HashMapHashBeforeKey() {
+  if constexpr (requires { KeyTraits::kHashBeforeKey; }) {
+    return KeyTraits::kHashBeforeKey;
+  } else {
+    return false;
+  }
+}
+
 template <typename Value, typename KeyTraits = HashMapIntKey>
 class HashMap {
  public:
   using Key = typename KeyTraits::Key;
-  struct Cell {
-    Value value;
-    Key key;
-    uint32_t hash;  // 0 = empty
-  };
+  static constexpr bool kHashBeforeKey = HashMapHashBeforeKey<KeyTraits>();
+  using Cell = HashMapCell<Value, Key, kHashBeforeKey>;
   using RemoveCallback = void (*)(Cell* cell);
 
   static constexpr int32_t kDefaultCapacity = 8;
@@ -103,7 +124,7 @@ class HashMap {
     if (entries_ == nullptr) Init(kDefaultCapacity);
     if (count_ > growAt_) Rehash(capacity_ * 2);
     ++count_;
-    Cell carried{value, key, hash};
+    Cell carried = MakeCell(value, key, hash);
     Cell* placed = nullptr;  // where the new key went, once a richer cell gave way to it
     int32_t index = static_cast<int32_t>(carried.hash) & mask_;
     for (int32_t distance = 0;; ++distance) {
@@ -230,6 +251,14 @@ class HashMap {
   }
 
  private:
+  static Cell MakeCell(Value value, Key key, uint32_t hash) {
+    if constexpr (kHashBeforeKey) {
+      return Cell{value, hash, key};
+    } else {
+      return Cell{value, key, hash};
+    }
+  }
+
   int32_t Distance(uint32_t hash, int32_t index) const {
     return (capacity_ + index - (static_cast<int32_t>(hash) & mask_)) & mask_;
   }

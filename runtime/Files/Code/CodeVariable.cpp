@@ -10,6 +10,7 @@
 namespace {
 
 using NameMap = HashMap<int32_t, HashMapNameKey>;
+static_assert(sizeof(NameMap::Cell) == 16, "four name cells to a cache line");
 
 constexpr int32_t kNameMapSlots = 128;
 constexpr int32_t kFirstNameTableCapacity = 8;

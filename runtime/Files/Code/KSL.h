@@ -299,11 +299,17 @@ class Target {
   int32_t target_;
 };
 
-// The arguments of a script: args[i] is undefined beyond those given.
+// The undefined value of an argument that was not given.
+inline const Value kMissingArgument;
+
+// The arguments of a script: args[i] is undefined beyond those given. An argument is read where
+// the caller holds it (a Value lies over an RValue exactly), not copied: most are read once.
 class Arguments {
  public:
   Arguments(int32_t count, RValue** values) : count_(count), values_(values) {}
-  Value operator[](int32_t i) const { return i >= 0 && i < count_ ? Value(values_[i]) : Value(); }
+  const Value& operator[](int32_t i) const {
+    return i >= 0 && i < count_ ? *reinterpret_cast<const Value*>(values_[i]) : kMissingArgument;
+  }
   int32_t Count() const { return count_; }
   RValue* const* Raw() const { return values_; }
 

@@ -16,6 +16,7 @@ inline bool CHashMap_StringKeyEquals(const char* a, const char* b) { return std:
 
 struct HashMapNameKey {
   using Key = const char*;
+  static constexpr bool kHashBeforeKey = true;  // 16-byte cells for int ids
   static uint32_t Hash(const char* key) { return CHashMap_HashString(key); }
   static bool Equal(const char* a, const char* b) { return CHashMap_StringKeyEquals(a, b); }
 };

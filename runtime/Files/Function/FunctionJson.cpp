@@ -68,14 +68,11 @@ KV_BUILTIN(F_JsonParse) {
   }
   const char* text = RValue_AsString(&args[0]);
   if (!text) return;  // undefined
-  json_object* json = Json_Parse(text);
-  if (!json) {
+  RValue value;
+  if (!Json_ParseValue(text, &value)) {
     Error_Report("JSON parse error");
     return;
   }
-  RValue value;
-  Json_ToValue(json, &value);
-  Json_Release(json);
   RValue_FreeIfRef(result);
   *result = value;
 }

@@ -40,6 +40,15 @@ void Json_ToScalar(json_object* json, RValue* out);
 // The script value of json_parse: objects become structs, arrays become arrays. `out` holds no
 // reference.
 void Json_ToValue(json_object* json, RValue* out);
+// The value of a JSON string's bytes: the 64-bit form gives an int64, any other text a string.
+void Json_StringToValue(const char* text, int32_t length, RValue* out);
+
+// json_parse's value of a text (the value Json_ToValue gives of Json_Parse's tree), into `out`
+// (which holds no reference); false when the text does not parse or is JSON null.
+bool Json_ParseValue(const char* text, RValue* out);
+// The same value read straight from the text, for texts in the plain form this reader takes
+// (JsonReadValue.cpp); false, with nothing made, for every other text.
+bool Json_ReadValueDirect(const char* text, RValue* out);
 
 // The JSON text of a json-c object (null gives "null"), as a new memory-manager text.
 char* Json_WriteText(json_object* json);

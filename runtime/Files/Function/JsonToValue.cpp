@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "runtime/Files/Code/Array.h"
 #include "runtime/Files/Code/ArrayAccess.h"
@@ -21,29 +22,25 @@ namespace {
 constexpr const char kInt64Prefix[] = "@i64@";
 constexpr const char kInt64Suffix[] = "$i64$";
 
-// The int64 of a string of the 64-bit form; false for any other string.
+// The int64 of a string of the 64-bit form; false for any other string. The bytes need not end
+// with a zero byte.
 bool ReadInt64Form(const char* text, int32_t length, int64_t* out) {
+  const int32_t prefixLength = sizeof kInt64Prefix - 1;
   const int32_t suffixLength = sizeof kInt64Suffix - 1;
-  if (length <= 10 || std::strncmp(text, kInt64Prefix, sizeof kInt64Prefix - 1) != 0 ||
-      std::strcmp(text + length - suffixLength, kInt64Suffix) != 0) {
+  if (length <= 10 || std::memcmp(text, kInt64Prefix, prefixLength) != 0 ||
+      std::memcmp(text + length - suffixLength, kInt64Suffix, suffixLength) != 0) {
     return false;
   }
+  // sscanf reads a zero-ended copy: the digits, and what it skips and takes before them.
+  std::string copy(text, static_cast<size_t>(length));
   unsigned long long bits = 0;
-  if (std::sscanf(text, "@i64@%llx", &bits) != 1) return false;
+  if (std::sscanf(copy.c_str(), "@i64@%llx", &bits) != 1) return false;
   *out = static_cast<int64_t>(static_cast<uint64_t>(bits));
   return true;
 }
 
 void StringValue(json_object* json, RValue* out) {
-  const char* text = json_object_get_string(json);
-  const int32_t length = json_object_get_string_len(json);
-  int64_t number = 0;
-  if (ReadInt64Form(text, length, &number)) {
-    RValue_FromInt64(out, number);
-  } else {
-    out->kind = KIND_STRING;
-    out->str = CountedString_CreateFromBytes(text, length);
-  }
+  Json_StringToValue(json_object_get_string(json), json_object_get_string_len(json), out);
 }
 
 void NumberValue(json_object* json, RValue* out) {
@@ -127,6 +124,16 @@ void Json_ToScalar(json_object* json, RValue* out) {
 }
 
 void Json_ToValue(json_object* json, RValue* out) { ValueOf(json, out, 0); }
+
+void Json_StringToValue(const char* text, int32_t length, RValue* out) {
+  int64_t number = 0;
+  if (ReadInt64Form(text, length, &number)) {
+    RValue_FromInt64(out, number);
+  } else {
+    out->kind = KIND_STRING;
+    out->str = CountedString_CreateFromBytes(text, length);
+  }
+}
 
 void Json_FillMap(json_object* json, CDS_Map* map) {
   if (!json || !map || !json_object_is_type(json, json_type_object)) return;

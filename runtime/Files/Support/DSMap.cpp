@@ -34,6 +34,9 @@ bool IsIllegalSetKey(const RValue* key) {
 }
 
 bool KeysEqual(const RValue* a, const RValue* b) {
+  // One counted string is one text: equal without reading it (a key is usually the same string
+  // value that was stored).
+  if (a->kind == KIND_STRING && b->kind == KIND_STRING && a->str == b->str && a->str) return true;
   return RValue_Compare(a, b, g_DsPrecision, false) == 0;
 }
 
