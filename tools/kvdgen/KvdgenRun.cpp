@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 
+#include "tools/kvdgen/KvdgenFontDescriptions.h"
 #include "tools/kvdgen/KvdgenImage.h"
 #include "tools/kvdgen/KvdgenSound.h"
 #include "tools/kvdgen/KvdgenTexts.h"
@@ -229,7 +230,9 @@ bool Texts(const GenerateOptions& o, std::string* error) {
 bool Generate(const GenerateOptions& options, std::string* error) {
   std::error_code ec;
   fs::create_directories(options.outFolder, ec);
-  return Sprites(options, error) && Fonts(options, error) && Sounds(options, error) && Texts(options, error);
+  return Sprites(options, error) && Fonts(options, error) &&
+         WriteFontDescriptions(options.dataFolder, options.outFolder, error) && Sounds(options, error) &&
+         Texts(options, error);
 }
 
 }  // namespace kvdgen
