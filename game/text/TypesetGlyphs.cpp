@@ -63,6 +63,7 @@ std::vector<ksl::Value> AllGlyphs(ksl::Context& ksl, const ksl::Value& record) {
     return out;
   }
   ksl::Value map = font[v_glyphs_map];
+  if (map.IsUndefined()) return out;  // a record whose loader has not filled it yet
   ksl::Value key = ksl.Call(f_ds_map_find_first, map);
   const int32_t size = ksl.Call(f_ds_map_size, map).Int();
   for (int32_t i = 0; i < size; ++i) {

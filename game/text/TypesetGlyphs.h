@@ -41,7 +41,7 @@ ksl::Value FindGlyph(ksl::Context& ksl, const ksl::Value& record, double code);
 // map-form font answers true: its lookup has no index).
 bool GlyphIndexInside(ksl::Context& ksl, const ksl::Value& record, double code);
 // Every glyph of the table: array form in index order (holes skipped), map form in the map's
-// walking order.
+// walking order; none while the record has no table yet.
 std::vector<ksl::Value> AllGlyphs(ksl::Context& ksl, const ksl::Value& record);
 
 }  // namespace typeset
