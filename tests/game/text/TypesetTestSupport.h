@@ -32,7 +32,9 @@ namespace game_test {
 
 // The fonts' names, by slot; "fnt_a" is the one the loader cases register again and again.
 constexpr const char* kFixtureFonts[] = {"fnt_a", "__newfont1", "fnt__newfont"};
-constexpr int32_t kGlyphSprite = 0;  // spr_glyphs: frames "A" solid, "B" clear, "C" solid
+// spr_glyphs: frames "A" solid, "B" clear, "C" solid; after spr_pad on the page, so that no
+// glyph frame lies at the page's corner as a frame alone on its page would.
+constexpr int32_t kGlyphSprite = 1;
 constexpr int32_t kGlyphSpriteSize = 8;
 constexpr int32_t kSheetWidth = 64, kSheetHeight = 32;
 
@@ -68,7 +70,11 @@ inline kvd::DataFile TypesetDataFile() {
   const std::vector<uint8_t> solid(size_t(kGlyphSpriteSize) * kGlyphSpriteSize * 4, 255);
   const std::vector<uint8_t> clear(solid.size(), 0);
   glyphs.frames = {kvd::SpriteFrame{solid}, kvd::SpriteFrame{clear}, kvd::SpriteFrame{solid}};
-  d.sprites = std::vector<std::optional<kvd::Sprite>>{glyphs};
+  kvd::Sprite pad;
+  pad.name = "spr_pad";
+  pad.width = pad.height = 4;
+  pad.frames = {kvd::SpriteFrame{std::vector<uint8_t>(4 * 4 * 4, 255)}};
+  d.sprites = std::vector<std::optional<kvd::Sprite>>{pad, glyphs};
   return d;
 }
 
