@@ -3,6 +3,7 @@
 #include "runtime/Files/Code/Array.h"
 #include "runtime/Files/Code/ArrayAccess.h"
 
+KV_GLOBAL(__typeset_font_data);
 KV_VARIABLE(glyphs_array);
 KV_VARIABLE(glyphs_map);
 KV_VARIABLE(glyph_min);
@@ -12,6 +13,9 @@ KV_FUNCTION(ds_map_find_value);
 KV_FUNCTION(ds_map_find_first);
 KV_FUNCTION(ds_map_find_next);
 KV_FUNCTION(ds_map_size);
+KV_FUNCTION(ds_map_exists);
+
+KV_DECLARE_SCRIPT(__typeset_error);
 
 namespace typeset {
 
@@ -72,6 +76,22 @@ std::vector<ksl::Value> AllGlyphs(ksl::Context& ksl, const ksl::Value& record) {
     key = ksl.Call(f_ds_map_find_next, map, key);
   }
   return out;
+}
+
+ksl::Value RegisteredFont(ksl::Context& ksl, const ksl::Value& name) {
+  const ksl::Value fonts = ksl.global[v___typeset_font_data];
+  if (!ksl.Call(f_ds_map_exists, fonts, name).Truth()) {
+    ksl.Call(ksl_Script___typeset_error, "Font \"", name, "\" not found");
+    return ksl::Value();
+  }
+  return ksl.Call(f_ds_map_find_value, fonts, name);
+}
+
+bool AlreadyDefined(ksl::Context& ksl, const ksl::Value& name) {
+  if (!ksl.Call(f_ds_map_exists, ksl.global[v___typeset_font_data].Get(), name).Truth()) return false;
+  ksl.Call(ksl_Script___typeset_error, "Font \"", name,
+           "\" has already been defined\n\n(Set TYPESET_WARNING_REDEFINITION to <false> to turn off this error)");
+  return true;
 }
 
 }  // namespace typeset

@@ -44,4 +44,11 @@ bool GlyphIndexInside(ksl::Context& ksl, const ksl::Value& record, double code);
 // walking order; none while the record has no table yet.
 std::vector<ksl::Value> AllGlyphs(ksl::Context& ksl, const ksl::Value& record);
 
+// The registered record of the font name; undefined after "Font \"<name>\" not found" when the
+// registry has none.
+ksl::Value RegisteredFont(ksl::Context& ksl, const ksl::Value& name);
+// True after the redefinition error when the registry holds the name already (loaders check it
+// before they construct).
+bool AlreadyDefined(ksl::Context& ksl, const ksl::Value& name);
+
 }  // namespace typeset

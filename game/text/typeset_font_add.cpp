@@ -167,11 +167,7 @@ void FillGlyphTable(ksl::Context& ksl, const ksl::Value& record, const std::vect
 // The font name is refused (already registered, not a string, not a font asset); true when the
 // call is to stop. A sprite's name is handed on to the sprite-font loader through `handOver`.
 bool RefusedName(ksl::Context& ksl, const ksl::Value& font, bool* handOver) {
-  if (ksl.Call(f_ds_map_exists, ksl.global[v___typeset_font_data].Get(), font).Truth()) {
-    ksl.Call(ksl_Script___typeset_error, "Font \"", font,
-             "\" has already been defined\n\n(Set TYPESET_WARNING_REDEFINITION to <false> to turn off this error)");
-    return true;
-  }
+  if (typeset::AlreadyDefined(ksl, font)) return true;
   if (!ksl.Call(f_is_string, font).Truth()) {
     ksl::Value name = font.IsNumber() ? ksl.Call(f_font_get_name, font) : ksl::Value();
     if (!name.IsUndefined() && ksl.Call(f_asset_get_type, name) == ksl::Value(kAssetFont)) {

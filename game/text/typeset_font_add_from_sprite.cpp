@@ -7,7 +7,6 @@
 
 #include "game/text/TypesetGlyphs.h"
 
-KV_GLOBAL(__typeset_font_data);
 KV_GLOBAL(__typeset_default_font);
 KV_VARIABLE(space_width);
 KV_VARIABLE(mapstring);
@@ -47,11 +46,7 @@ constexpr int32_t kSpaceCode = 32;
 
 // The checks before anything is made; true when the call is to stop (after an error).
 bool Refused(ksl::Context& ksl, const ksl::Value& name, const ksl::Value& mapstring) {
-  if (ksl.Call(f_ds_map_exists, ksl.global[v___typeset_font_data].Get(), name).Truth()) {
-    ksl.Call(ksl_Script___typeset_error, "Font \"", name,
-             "\" has already been defined\n\n(Set TYPESET_WARNING_REDEFINITION to <false> to turn off this error)");
-    return true;
-  }
+  if (typeset::AlreadyDefined(ksl, name)) return true;
   if (!ksl.Call(f_is_string, name).Truth()) {
     const ksl::Value sprite = name.IsNumber() ? ksl.Call(f_sprite_get_name, name) : ksl::Value();
     if (!sprite.IsUndefined() && ksl.Call(f_asset_get_type, sprite) == ksl::Value(kAssetSprite)) {

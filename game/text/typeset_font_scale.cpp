@@ -3,23 +3,15 @@
 // with scale_dist the length of that vector. Texture coordinates stay.
 #include "game/text/TypesetGlyphs.h"
 
-KV_GLOBAL(__typeset_font_data);
 KV_VARIABLE(xscale);
 KV_VARIABLE(yscale);
 KV_VARIABLE(scale_dist);
-KV_FUNCTION(ds_map_exists);
-KV_FUNCTION(ds_map_find_value);
 KV_FUNCTION(point_distance);
 
-KV_DECLARE_SCRIPT(__typeset_error);
 
 KV_SCRIPT(typeset_font_scale) {
-  const ksl::Value fonts = ksl.global[v___typeset_font_data];
-  if (!ksl.Call(f_ds_map_exists, fonts, args[0]).Truth()) {
-    ksl.Call(ksl_Script___typeset_error, "Font \"", args[0], "\" not found");
-    return ksl::Value();
-  }
-  const ksl::Value record = ksl.Call(f_ds_map_find_value, fonts, args[0]);
+  const ksl::Value record = typeset::RegisteredFont(ksl, args[0]);
+  if (record.IsUndefined()) return ksl::Value();
   const ksl::Value x = args[1], y = args[2];
   ksl::Scope font(record.Object());
   font[v_xscale] = font[v_xscale] * x;

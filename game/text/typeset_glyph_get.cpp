@@ -3,20 +3,13 @@
 // property outside 0..11 are reported, with an undefined result.
 #include "game/text/TypesetGlyphs.h"
 
-KV_GLOBAL(__typeset_font_data);
-KV_FUNCTION(ds_map_exists);
-KV_FUNCTION(ds_map_find_value);
 KV_FUNCTION(ord);
 
 KV_DECLARE_SCRIPT(__typeset_error);
 
 KV_SCRIPT(typeset_glyph_get) {
-  const ksl::Value fonts = ksl.global[v___typeset_font_data];
-  if (!ksl.Call(f_ds_map_exists, fonts, args[0]).Truth()) {
-    ksl.Call(ksl_Script___typeset_error, "Font \"", args[0], "\" not found");
-    return ksl::Value();
-  }
-  const ksl::Value record = ksl.Call(f_ds_map_find_value, fonts, args[0]);
+  const ksl::Value record = typeset::RegisteredFont(ksl, args[0]);
+  if (record.IsUndefined()) return ksl::Value();
   const double code = ksl.Call(f_ord, args[1]).Real();
   const ksl::Value glyph = typeset::FindGlyph(ksl, record, code);
   if (!typeset::IsArray(glyph)) {

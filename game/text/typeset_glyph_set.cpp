@@ -4,9 +4,6 @@
 // one glyph answers its new value. A property outside 0..11 is reported.
 #include "game/text/TypesetGlyphs.h"
 
-KV_GLOBAL(__typeset_font_data);
-KV_FUNCTION(ds_map_exists);
-KV_FUNCTION(ds_map_find_value);
 KV_FUNCTION(ord);
 
 KV_DECLARE_SCRIPT(__typeset_error);
@@ -17,17 +14,13 @@ constexpr double kKeywordAll = -3;
 
 KV_SCRIPT(typeset_glyph_set) {
   const bool relative = args.Count() > 4 && !args[4].IsUndefined() ? args[4].Truth() : false;
-  const ksl::Value fonts = ksl.global[v___typeset_font_data];
-  if (!ksl.Call(f_ds_map_exists, fonts, args[0]).Truth()) {
-    ksl.Call(ksl_Script___typeset_error, "Font \"", args[0], "\" not found");
-    return ksl::Value();
-  }
+  const ksl::Value record = typeset::RegisteredFont(ksl, args[0]);
+  if (record.IsUndefined()) return ksl::Value();
   const int32_t property = args[2].Int();
   if (property < 0 || property >= typeset::kGlyphSlotCount) {
     ksl.Call(ksl_Script___typeset_error, "Glyph property ", args[2], " is not one of 0 to 11");
     return ksl::Value();
   }
-  const ksl::Value record = ksl.Call(f_ds_map_find_value, fonts, args[0]);
   const ksl::Value value = args[3];
   const bool all = (args[1].IsNumber() && args[1].Real() == kKeywordAll) || args[1] == ksl::Value("all");
   if (all) {

@@ -136,11 +136,7 @@ TEST_F(TypesetFontAdd, ARefusedCallReportsItsReasonAndChangesNothing) {
   };
   for (const Case& c : cases) {
     TypesetErrors().clear();
-    std::vector<RValue*> pointers;
-    std::vector<ksl::Value> values = c.args;
-    for (ksl::Value& v : values) pointers.push_back(v.Raw());
-    ksl::Value result;
-    ksl_Script_typeset_font_add(g_GlobalObject, g_GlobalObject, result.Raw(), int32_t(pointers.size()), pointers.data());
+    CallWith(ksl_Script_typeset_font_add, c.args);
     ASSERT_EQ(TypesetErrors().size(), 1u) << c.error;
     EXPECT_EQ(TypesetErrors()[0], c.error);
   }

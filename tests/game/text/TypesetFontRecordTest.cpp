@@ -143,11 +143,7 @@ TEST_F(TypesetFontRecord, GlyphReadsAndWritesCheckTheFontTheCharacterAndThePrope
   };
   for (const Case& c : cases) {
     TypesetErrors().clear();
-    std::vector<ksl::Value> values = c.args;
-    std::vector<RValue*> pointers;
-    for (ksl::Value& v : values) pointers.push_back(v.Raw());
-    ksl::Value result;
-    c.script(g_GlobalObject, g_GlobalObject, result.Raw(), int32_t(pointers.size()), pointers.data());
+    const ksl::Value result = CallWith(c.script, c.args);
     EXPECT_TRUE(result.IsUndefined()) << c.error;
     EXPECT_EQ(TypesetErrors(), std::vector<std::string>{c.error});
   }

@@ -71,12 +71,7 @@ TEST_F(TypesetSpriteFont, TheSpaceIsMadeFromTheBoxOrTakesTheGivenWidth) {
   };
   for (const Case& c : cases) {
     CallBuiltin("ds_map_delete", {Fonts(), "spr_glyphs"});
-    std::vector<ksl::Value> values = c.args;
-    std::vector<RValue*> pointers;
-    for (ksl::Value& v : values) pointers.push_back(v.Raw());
-    ksl::Value result;
-    ksl_Script_typeset_font_add_from_sprite(g_GlobalObject, g_GlobalObject, result.Raw(), int32_t(pointers.size()),
-                                            pointers.data());
+    CallWith(ksl_Script_typeset_font_add_from_sprite, c.args);
     const ksl::Value space = Glyph(Record("spr_glyphs"), ' ');
     EXPECT_EQ(At(space, 2), c.width) << c.what;
     EXPECT_EQ(At(space, 3), 8) << c.what;
@@ -102,12 +97,7 @@ TEST_F(TypesetSpriteFont, RefusedCallsLeaveTheRegistryAlone) {
   };
   for (const Case& c : cases) {
     TypesetErrors().clear();
-    std::vector<ksl::Value> values = c.args;
-    std::vector<RValue*> pointers;
-    for (ksl::Value& v : values) pointers.push_back(v.Raw());
-    ksl::Value result;
-    ksl_Script_typeset_font_add_from_sprite(g_GlobalObject, g_GlobalObject, result.Raw(), int32_t(pointers.size()),
-                                            pointers.data());
+    CallWith(ksl_Script_typeset_font_add_from_sprite, c.args);
     EXPECT_EQ(TypesetErrors(), std::vector<std::string>{c.error});
   }
   EXPECT_EQ(CallBuiltin("ds_map_size", {Fonts()}).Int(), 0);

@@ -130,6 +130,15 @@ inline RValue* KeepTypesetError(KVObjectBase*, KVObjectBase*, RValue* result, in
   return result;
 }
 
+// A script called with the values of a table's case.
+inline ksl::Value CallWith(CompiledScriptFunction script, std::vector<ksl::Value> values) {
+  std::vector<RValue*> pointers;
+  for (ksl::Value& v : values) pointers.push_back(v.Raw());
+  ksl::Value result;
+  script(g_GlobalObject, g_GlobalObject, result.Raw(), int32_t(pointers.size()), pointers.data());
+  return result;
+}
+
 // A script of the engine; a runtime error it raises fails the test with its message.
 inline ksl::Value Typeset(CompiledScriptFunction script, std::initializer_list<ksl::Value> arguments) {
   try {
