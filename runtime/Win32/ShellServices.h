@@ -11,7 +11,8 @@ extern float g_CurrentDepth;
 const char* GetSavePrePend();
 // Forgets the save-area prefix (a restart reads the header again).
 void ResetSavePrePend();
-// The data file's folder with a trailing separator, cached for the process.
+// The data file's folder with a trailing separator ("./" while no data file is named); made
+// again when the data file changes.
 const char* GetBundleDirectory();
 int32_t Timer_GetResolution();
 float Depth_Clamp(float depth);

@@ -37,11 +37,17 @@ TEST(ShellServices, SavePrefixWaitsForTheHeaderThenNamesTheSaveFolder) {
   g_WindowSettings = WindowSettings{};
 }
 
+// Asked before the data file is named (the current folder then), the folder still follows the
+// data file once it is known, and another data file (a restart with -game, a second run in the
+// same process) brings its own folder.
 TEST(ShellServices, BundleDirectoryIsTheDataFilesFolder) {
+  g_WindowSettings.dataFileName = nullptr;
+  EXPECT_STREQ(GetBundleDirectory(), "./");
   g_WindowSettings.dataFileName = "/games/dice/data.kvd";
   EXPECT_STREQ(GetBundleDirectory(), "/games/dice/");
+  EXPECT_STREQ(GetBundleDirectory(), "/games/dice/");
   g_WindowSettings.dataFileName = "/elsewhere/data.kvd";
-  EXPECT_STREQ(GetBundleDirectory(), "/games/dice/") << "cached for the process";
+  EXPECT_STREQ(GetBundleDirectory(), "/elsewhere/");
   g_WindowSettings = WindowSettings{};
 }
 
