@@ -72,6 +72,13 @@ TEST_F(TypesetFontAdd, GlyphSlotsComeFromTheDescriptionAndTheFontsPage) {
   EXPECT_DOUBLE_EQ(v0, 4 * th);
   EXPECT_DOUBLE_EQ(u1, u0 + 6 * tw);
   EXPECT_DOUBLE_EQ(v1, v0 + 10 * th);
+  // A texture given in place of the font's own: its glyphs point at it.
+  const ksl::Value other = CallBuiltin("font_get_texture", {2});
+  CallBuiltin("ds_map_delete", {Fonts(), "fnt_a"});
+  Typeset(ksl_Script_typeset_font_add, {"fnt_a", "one.kv", other});
+  EXPECT_TRUE(CallScript(ksl_Script_typeset_glyph_get, {"fnt_a", "A", 7}) == other);
+  EXPECT_FALSE(other == texture);
+  EXPECT_TRUE(TypesetErrors().empty()) << ::testing::PrintToString(TypesetErrors());
 }
 
 TEST_F(TypesetFontAdd, DenseCodesTakeTheArrayFormAndSparseOnesTheMap) {

@@ -7,6 +7,7 @@
 #include "tests/game/text/TypesetTestSupport.h"
 
 KV_DECLARE_SCRIPT(__typeset_font_copy_to);
+std::string Typeset_NormaliseFontDirectory(std::string directory);
 
 namespace game_test {
 namespace {
@@ -164,6 +165,12 @@ TEST_F(TypesetFontRecord, TheDefaultFontAndTheStyleFamilyAreNamesOnly) {
     EXPECT_STREQ(Member(record, "style_bold_italic").Text(), "fnt_missing") << font;
   }
   EXPECT_TRUE(TypesetErrors().empty()) << ::testing::PrintToString(TypesetErrors());
+}
+
+TEST(TypesetFontDirectory, ADirectoryThatIsNotEmptyEndsInASlash) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", ""}, {"fonts", "fonts/"}, {"fonts/", "fonts/"}, {"fonts\\", "fonts/"}, {"a\\b", "a\\b/"}};
+  for (const auto& [given, expected] : cases) EXPECT_EQ(Typeset_NormaliseFontDirectory(given), expected) << given;
 }
 
 }  // namespace
