@@ -16,7 +16,7 @@ namespace {
 
 std::string g_SavePrePend;
 std::string g_BundleDirectory;
-std::string g_BundleDataFile;  // the data file name g_BundleDirectory was made from
+bool g_BundleDirectoryKnown = false;
 
 // The per-user data folder: $XDG_DATA_HOME, else ~/.local/share (both the local and the
 // roaming save area live there on this system). Empty when neither can be found.
@@ -42,19 +42,22 @@ const char* GetSavePrePend() {
 
 void ResetSavePrePend() { g_SavePrePend.clear(); }
 
-// Made again whenever the data file changes: a question asked before the data file is known
-// (or by an earlier run in the same process) must not fix the folder for later ones.
+// Known once a data file is named: a question asked before (the current folder then) fixes
+// nothing, and a new run forgets the folder (ResetBundleDirectory) before it names its file.
 const char* GetBundleDirectory() {
-  const char* name = g_WindowSettings.dataFileName ? g_WindowSettings.dataFileName : "";
-  if (g_BundleDirectory.empty() || g_BundleDataFile != name) {
-    g_BundleDataFile = name;
+  if (!g_BundleDirectoryKnown) {
+    const char* name = g_WindowSettings.dataFileName;
+    if (name == nullptr || *name == '\0') return "./";
     const char* cut = std::strrchr(name, '/');
     if (!cut) cut = std::strrchr(name, '\\');
     // A bare file name lies in the current folder.
     g_BundleDirectory = cut ? std::string(name, size_t(cut - name)) + "/" : std::string("./");
+    g_BundleDirectoryKnown = true;
   }
   return g_BundleDirectory.c_str();
 }
+
+void ResetBundleDirectory() { g_BundleDirectoryKnown = false; }
 
 int32_t Timer_GetResolution() { return g_TimerResolution; }
 

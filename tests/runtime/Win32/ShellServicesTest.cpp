@@ -38,17 +38,20 @@ TEST(ShellServices, SavePrefixWaitsForTheHeaderThenNamesTheSaveFolder) {
 }
 
 // Asked before the data file is named (the current folder then), the folder still follows the
-// data file once it is known, and another data file (a restart with -game, a second run in the
-// same process) brings its own folder.
+// data file once it is known; it stays for the run, and a new run (a restart with -game, a
+// second run in the same process) brings its own.
 TEST(ShellServices, BundleDirectoryIsTheDataFilesFolder) {
+  ResetBundleDirectory();
   g_WindowSettings.dataFileName = nullptr;
   EXPECT_STREQ(GetBundleDirectory(), "./");
   g_WindowSettings.dataFileName = "/games/dice/data.kvd";
   EXPECT_STREQ(GetBundleDirectory(), "/games/dice/");
-  EXPECT_STREQ(GetBundleDirectory(), "/games/dice/");
   g_WindowSettings.dataFileName = "/elsewhere/data.kvd";
+  EXPECT_STREQ(GetBundleDirectory(), "/games/dice/") << "kept for the run";
+  ResetBundleDirectory();
   EXPECT_STREQ(GetBundleDirectory(), "/elsewhere/");
   g_WindowSettings = WindowSettings{};
+  ResetBundleDirectory();
 }
 
 TEST(ShellServices, LetterboxKeepsTheImageAspect) {
