@@ -67,6 +67,7 @@
 #include "runtime/Platform/Timing.h"
 #include "runtime/Win32/CommandLine.h"
 #include "runtime/Win32/MessagePump.h"
+#include "runtime/Win32/ShellServices.h"
 #include "runtime/Win32/Splash.h"
 #include "runtime/Win32/Window.h"
 #include "runtime/Win32/WindowHooks.h"
@@ -142,6 +143,7 @@ void CreateGameWindow() {
   w.displayName = g_WadHeader.displayName;
   w.saveFolderName = g_WadHeader.gameName;
   w.dataFileName = DataFileName;
+  ResetBundleDirectory();  // the folder of this run's data file
   Window_InstallOperations();
   g_WindowHooks.readFile = ReadBundleFile;
   g_WindowHooks.fileReadable = LoadSave_FileExists;

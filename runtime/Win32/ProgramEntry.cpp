@@ -163,7 +163,9 @@ bool Runner_PrepareRelaunch() {
   KV_FREE(exitFile);
   exitFile = nullptr;
   ResetSavePrePend();
+  ResetBundleDirectory();
   g_WindowSettings.saveFolderName = "";
+  g_WindowSettings.dataFileName = nullptr;  // freed with the command line's data file
   return true;
 }
 

@@ -42,18 +42,22 @@ const char* GetSavePrePend() {
 
 void ResetSavePrePend() { g_SavePrePend.clear(); }
 
+// Known once a data file is named: a question asked before (the current folder then) fixes
+// nothing, and a new run forgets the folder (ResetBundleDirectory) before it names its file.
 const char* GetBundleDirectory() {
   if (!g_BundleDirectoryKnown) {
-    const char* name = g_WindowSettings.dataFileName ? g_WindowSettings.dataFileName : "";
+    const char* name = g_WindowSettings.dataFileName;
+    if (name == nullptr || *name == '\0') return "./";
     const char* cut = std::strrchr(name, '/');
     if (!cut) cut = std::strrchr(name, '\\');
     // A bare file name lies in the current folder.
     g_BundleDirectory = cut ? std::string(name, size_t(cut - name)) + "/" : std::string("./");
-    // Kept once the data file is named: a question asked before that must not fix the folder.
-    g_BundleDirectoryKnown = g_WindowSettings.dataFileName != nullptr;
+    g_BundleDirectoryKnown = true;
   }
   return g_BundleDirectory.c_str();
 }
+
+void ResetBundleDirectory() { g_BundleDirectoryKnown = false; }
 
 int32_t Timer_GetResolution() { return g_TimerResolution; }
 

@@ -11,8 +11,11 @@ extern float g_CurrentDepth;
 const char* GetSavePrePend();
 // Forgets the save-area prefix (a restart reads the header again).
 void ResetSavePrePend();
-// The data file's folder with a trailing separator, cached for the process.
+// The data file's folder with a trailing separator, kept from the first question after the data
+// file is named ("./" before that) until ResetBundleDirectory.
 const char* GetBundleDirectory();
+// Forgets the folder: a run names its data file next.
+void ResetBundleDirectory();
 int32_t Timer_GetResolution();
 float Depth_Clamp(float depth);
 void Depth_SetCurrent(float depth);

@@ -15,6 +15,7 @@
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Win32/ProgramEntry.h"
 #include "tests/tools/kvdpack/KvdManifestTestSupport.h"
+#include "tools/kvdgen/KvdgenFontDescriptions.h"
 #include "tools/kvdpack/KvdData.h"
 #include "tools/kvdpack/KvdManifestInclude.h"
 
@@ -230,8 +231,15 @@ TEST(DefaultDataRun, KvrunReachesTheFirstRoom) {
   std::string error;
   ASSERT_TRUE(kvd::LoadManifest(kData + "game.json", &data, &error)) << error;
   const std::string dir = kvd_test::UniqueTempPath("");
-  fs::create_directories(dir);
-  const std::string path = dir + "/data.kvd";
+  fs::create_directories(dir + "/kv");
+  // The fonts' description files go beside the data file, as the build puts them: the boot
+  // registers the fonts from them.
+  const std::string path = dir + "/kv/data.kvd";
+  ASSERT_TRUE(data.fonts.has_value());
+  for (const std::optional<kvd::Font>& font : *data.fonts) {
+    if (!font || font->file.empty()) continue;
+    ASSERT_TRUE(kvdgen::WriteFontDescription({font->name, font->file, font->size, font->bold}, dir, &error)) << error;
+  }
   ASSERT_TRUE(kvd::WriteFile(path, kvd::Build(data)));
   EXPECT_EXIT(RunDefaultData(path), ::testing::ExitedWithCode(0), "room 0\n");
   fs::remove_all(dir);

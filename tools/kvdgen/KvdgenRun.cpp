@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 
+#include "tools/kvdgen/KvdgenFontDescriptions.h"
 #include "tools/kvdgen/KvdgenImage.h"
 #include "tools/kvdgen/KvdgenSound.h"
 #include "tools/kvdgen/KvdgenTexts.h"
@@ -157,16 +158,24 @@ bool Fonts(const GenerateOptions& o, std::string* error) {
   std::set<std::string> copied;
   return file.Each("fonts", [&](json_object* e, const std::string& at, int32_t position) {
     std::string name, font;
+    FontSlot slot;
     if (!file.OnlyKeys(e, at, {"index", "name", "unused", "file", "size", "bold", "comment"}) ||
-        !file.Index(e, at, position) || !file.Text(e, "file", at, &font)) {
+        !file.Index(e, at, position) || !file.Text(e, "file", at, &font) || !file.Text(e, "name", at, &name) ||
+        !file.Bool(e, "bold", at, &slot.bold)) {
       return false;
     }
-    if (font.empty() || !copied.insert(font).second) return true;
+    if (json_object* size = file.Get(e, "size")) slot.size = float(json_object_get_double(size));
+    if (font.empty()) return true;
     if (font.find('/') != std::string::npos) return file.Fail(at + ".file", "a bare font file name is expected");
     const fs::path from = fs::path(o.fontFolder) / font;
-    fs::copy_file(from, folder / font, fs::copy_options::overwrite_existing, ec);
-    if (ec) return file.Fail(at + ".file", "cannot copy " + from.string() + " (is fonts-dejavu-core installed?)");
-    return true;
+    if (copied.insert(font).second) {
+      fs::copy_file(from, folder / font, fs::copy_options::overwrite_existing, ec);
+      if (ec) return file.Fail(at + ".file", "cannot copy " + from.string() + " (is fonts-dejavu-core installed?)");
+    }
+    if (name.empty()) return true;
+    slot.name = name;
+    slot.file = from.string();
+    return WriteFontDescription(slot, o.outFolder, error);
   });
 }
 

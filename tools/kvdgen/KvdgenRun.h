@@ -2,6 +2,7 @@
 // data folder, never downloaded:
 //   <out>/sprites/NNNN.png  every used sprite slot's frames in one strip (NNNN: the slot index)
 //   <out>/fonts/<file>      the font files the font slots name, copied from Debian's DejaVu fonts
+//   <out>/kv/<font>.kv      every named font's glyph boxes, as the builder packs them
 //   <out>/sounds/NNNN.wav   every used sound slot's placeholder tone (NNNN: the slot index)
 //   <out>/LOC_EN.txt        the English text table for every text id the code uses
 #pragma once

@@ -109,13 +109,15 @@ void Render(Font* font) {
 
 }  // namespace
 
+void RenderFont(Font* font) { Render(font); }
+
 std::vector<int32_t> PackFontPages(std::vector<std::optional<Font>>* fonts, std::vector<Texture>* pages,
                                    std::vector<PageRect>* rects) {
   std::vector<int32_t> out(fonts->size(), -1);
   for (size_t i = 0; i < fonts->size(); ++i) {
     if (!(*fonts)[i]) continue;
     Font& font = *(*fonts)[i];
-    if (!font.file.empty()) Render(&font);
+    if (!font.file.empty()) RenderFont(&font);
     if (font.sheetWidth <= 0 || font.sheetHeight <= 0) continue;
     Texture t;
     t.width = int16_t(font.sheetWidth);

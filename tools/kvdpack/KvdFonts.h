@@ -13,6 +13,10 @@ struct json_object;
 
 namespace kvd {
 
+// Renders one TrueType font's glyphs onto its sheet and fills its glyph records, as the packing
+// does (the placeholder generator writes the same records into the fonts' description files).
+void RenderFont(Font* font);
+
 // Renders the TrueType fonts (their glyphs filled in) and puts every font's page on `pages` with
 // a TPAG record on `rects`; answers, per font slot, its record's index (-1: none).
 std::vector<int32_t> PackFontPages(std::vector<std::optional<Font>>* fonts, std::vector<Texture>* pages,

@@ -21,6 +21,7 @@ KV_INPUT_BUILTIN(F_KeyboardCheckReleased);
 KV_INPUT_BUILTIN(F_KeyboardCheckDirect);
 KV_INPUT_BUILTIN(F_KeyboardClear);
 KV_INPUT_BUILTIN(F_IoClear);
+KV_INPUT_BUILTIN(F_ShowError);
 KV_INPUT_BUILTIN(F_ShowInfo);
 KV_INPUT_BUILTIN(F_LoadInfo);
 

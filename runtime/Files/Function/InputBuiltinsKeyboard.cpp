@@ -8,6 +8,7 @@
 #include "runtime/Files/Function/InputBuiltinHandlers.h"
 #include "runtime/Files/Function/InputBuiltins.h"
 #include "runtime/Files/IO/InputState.h"
+#include "runtime/Files/Script/ScriptError.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Win32/MessagePump.h"
 #include "runtime/Win32/Window.h"
@@ -98,6 +99,10 @@ KV_INPUT_BUILTIN(F_IoClear) {
   ProcessMessages();
   IO_Clear();
 }
+
+// show_error(text, abort): a runtime error with that text; abort makes it fatal when nothing
+// catches it.
+KV_INPUT_BUILTIN(F_ShowError) { Error_Handle(KVGS(args, 0), KVGB(args, 1), false); }
 
 KV_INPUT_BUILTIN(F_ShowInfo) {
   if (g_DebugConsole) g_DebugConsole->Output("show_info(str) not supported\n");

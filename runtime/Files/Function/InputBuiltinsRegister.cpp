@@ -16,7 +16,8 @@ struct InputBuiltin {
 };
 
 const InputBuiltin kInteraction[] = {
-    // show_message .. show_question_async, show_error: with the dialogs.
+    // show_message .. show_question_async: with the dialogs.
+    {"show_error", F_ShowError, 2},
     {"show_info", F_ShowInfo, 0},
     {"load_info", F_LoadInfo, 1},
     // highscore_clear .. draw_highscore, get_integer .. get_save_filename_ext: with the dialogs.

@@ -69,9 +69,11 @@ int LoadSave_ResolveReadPath(char* out, int32_t capacity, const char* name) {
   char placed[kPathCapacity];
   const char* result = nullptr;
   if (Path_IsInside(path.full, path.folder)) {
-    // A relative name reaches the bundle whatever the current directory is.
-    const char* rest = Path_IsInside(path.full, bundle) ? Path_AfterFolder(path.full, bundle)
-                                                        : Path_AfterFolder(path.full, path.folder);
+    // A relative name reaches the bundle whatever the current directory is (a folder inside the
+    // bundle included); an absolute one inside the bundle keeps its place there.
+    const bool relative = !Path_IsSeparator(name[0]);
+    const char* rest = !relative && Path_IsInside(path.full, bundle) ? Path_AfterFolder(path.full, bundle)
+                                                                     : Path_AfterFolder(path.full, path.folder);
     if (PlaceInside(bundle, rest, placed, sizeof placed)) result = placed;
   } else if (*working && Path_IsInside(path.full, working)) {
     if (PlaceInside(bundle, Path_AfterFolder(path.full, working), placed, sizeof placed)) {

@@ -47,6 +47,16 @@ const char* DefaultDataFile() { return KV_DEFAULT_DATA_FILE; }
 
 bool DefaultDataFileExists() { return std::filesystem::is_regular_file(DefaultDataFile()); }
 
+void CopyDefaultDataCompanions(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(fs::path(DefaultDataFile()).parent_path(), ec)) {
+    if (e.is_regular_file() && e.path().extension() == ".kv") {
+      fs::copy_file(e.path(), fs::path(folder) / e.path().filename(), fs::copy_options::overwrite_existing, ec);
+    }
+  }
+}
+
 namespace {
 
 GameRun* g_Active = nullptr;

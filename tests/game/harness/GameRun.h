@@ -31,6 +31,9 @@ namespace game_test {
 const char* DefaultDataFile();
 // True when that file exists (it is built beside the program).
 bool DefaultDataFileExists();
+// Copies the files the default data file ships with beside it (the fonts' description files,
+// "<font>.kv") into `folder`, for a test that runs a changed copy of the default data there.
+void CopyDefaultDataCompanions(const std::string& folder);
 
 struct RunOptions {
   std::string dataFile = {};   // empty: the default data file

@@ -44,7 +44,7 @@ const char* const kBoundNames[] = {
     // the single-function files and macros' declarations
     "macros", "get_mouse_x", "get_mouse_y", "mouse_btn", "mouse_btn_pressed", "mouse_btn_released",
     "font_set", "init_data", "instance_create", "instance_create_v", "trace", "draw_trace_log",
-    "debug_floor_entry"};
+    "debug_floor_entry", "__typeset_init", "game_init"};
 constexpr size_t kCollected = 102;
 
 class ScriptFileBindings : public ::testing::Test {
@@ -74,10 +74,11 @@ TEST_F(ScriptFileBindings, NoGameFunctionExistsBeforeTheFileBodiesRun) {
   std::string error;
   ASSERT_TRUE(kvd::LoadManifest(std::string(KV_TEST_DATA_DIR) + "/../../../data/game.json", &data, &error))
       << error;
-  ASSERT_TRUE(data.globalInit && data.globalInit->size() == 8u) << "the eight script files are listed";
+  ASSERT_TRUE(data.globalInit && data.globalInit->size() == 10u) << "the ten script files are listed";
   data.globalInit->clear();
   const std::string dir = kvd_test::UniqueTempPath("");
   std::filesystem::create_directories(dir);
+  CopyDefaultDataCompanions(dir);  // the boot reads the fonts' descriptions
   ASSERT_TRUE(kvd::WriteFile(dir + "/data.kvd", kvd::Build(data)));
   {
     GameRun run({.dataFile = dir + "/data.kvd"});
@@ -88,7 +89,7 @@ TEST_F(ScriptFileBindings, NoGameFunctionExistsBeforeTheFileBodiesRun) {
 }
 
 TEST_F(ScriptFileBindings, EveryFunctionOfTheFilesIsAMethodOfTheGlobalStruct) {
-  static_assert(sizeof kBoundNames / sizeof kBoundNames[0] == kCollected + 13);
+  static_assert(sizeof kBoundNames / sizeof kBoundNames[0] == kCollected + 15);
   GameRun run;
   ASSERT_TRUE(run.Running()) << run.ConsoleText();
   for (const char* name : kBoundNames) EXPECT_TRUE(IsGlobalMethod(name, run.Global(name)));

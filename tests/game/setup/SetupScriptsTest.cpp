@@ -124,6 +124,10 @@ TEST_F(SetupScripts, TheSteamDeckTestReadsTheAdapterOnlyOnItsPlatform) {
       {6, true, false, "", false},                  // no adapter key
       {6, false, true, "AMD RADV VANGOGH", false},  // os_get_info answers -1
   };
+  // The first free map id (the game's own maps, such as the text engine's font registry, hold
+  // the ones below it).
+  const ksl::Value firstFree = CallBuiltin("ds_map_create", {});
+  CallBuiltin("ds_map_destroy", {firstFree});
   for (const auto& c : kCases) {
     g_OsFacts.type = c.osType;
     g_OsFacts.infoAvailable = c.info;
@@ -136,8 +140,8 @@ TEST_F(SetupScripts, TheSteamDeckTestReadsTheAdapterOnlyOnItsPlatform) {
     if (c.osType == 6 && c.info) {
       ksl::Value next = CallBuiltin("os_get_info", {});
       EXPECT_TRUE(CallBuiltin("ds_exists", {next, 1}).Truth());
+      EXPECT_TRUE(next == firstFree) << "a map was left behind";
       CallBuiltin("ds_map_destroy", {next});
-      EXPECT_EQ(CallBuiltin("ds_exists", {0, 1}).Truth(), false) << "a map was left behind";
     }
   }
 }

@@ -37,14 +37,21 @@ TEST(ShellServices, SavePrefixWaitsForTheHeaderThenNamesTheSaveFolder) {
   g_WindowSettings = WindowSettings{};
 }
 
+// Asked before the data file is named (the current folder then), the folder still follows the
+// data file once it is known; it stays for the run, and a new run (a restart with -game, a
+// second run in the same process) brings its own.
 TEST(ShellServices, BundleDirectoryIsTheDataFilesFolder) {
+  ResetBundleDirectory();
   g_WindowSettings = WindowSettings{};
   EXPECT_STREQ(GetBundleDirectory(), "./") << "asked before the data file is named";
   g_WindowSettings.dataFileName = "/games/dice/data.kvd";
   EXPECT_STREQ(GetBundleDirectory(), "/games/dice/");
   g_WindowSettings.dataFileName = "/elsewhere/data.kvd";
-  EXPECT_STREQ(GetBundleDirectory(), "/games/dice/") << "cached for the process";
+  EXPECT_STREQ(GetBundleDirectory(), "/games/dice/") << "kept for the run";
+  ResetBundleDirectory();
+  EXPECT_STREQ(GetBundleDirectory(), "/elsewhere/");
   g_WindowSettings = WindowSettings{};
+  ResetBundleDirectory();
 }
 
 TEST(ShellServices, LetterboxKeepsTheImageAspect) {

@@ -2,10 +2,12 @@
 // where the mask comes from the pixels; the English text file with every placeholder; fonts
 // copied from the font folder; bad manifests named.
 #include <gtest/gtest.h>
+#include <json-c/json.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "tools/kvdgen/KvdgenSound.h"
 #include "tools/kvdgen/KvdgenTexts.h"
 #include "tools/kvdpack/KvdData.h"
+#include "tools/kvdpack/KvdFonts.h"
 
 namespace fs = std::filesystem;
 
@@ -215,6 +218,50 @@ TEST_F(KvdgenRun, BadManifestsNameTheFileAndEntry) {
   std::string error;
   EXPECT_FALSE(kvdgen::Generate(options, &error));
   EXPECT_NE(error.find("cannot copy"), std::string::npos) << error;
+}
+
+}  // namespace
+
+namespace {
+
+// The description file of a named font holds the glyph boxes the builder packs; a file that is
+// no font gets none.
+TEST_F(KvdgenRun, WritesEachNamedFontsGlyphBoxesAsTheBuilderRendersThem) {
+  const std::string dejavu = "/usr/share/fonts/truetype/dejavu";
+  if (!fs::exists(dejavu + "/DejaVuSans.ttf")) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+  options.fontFolder = dejavu;
+  Write("data/fonts.json", R"({"fonts": [{"index": 0, "name": "fnt_real", "file": "DejaVuSans.ttf"},
+      {"index": 1, "name": null, "file": "DejaVuSans.ttf"}]})");
+  std::string error;
+  ASSERT_TRUE(kvdgen::Generate(options, &error)) << error;
+  kvd::Font packed;
+  packed.file = dejavu + "/DejaVuSans.ttf";
+  kvd::RenderFont(&packed);
+  ASSERT_FALSE(packed.glyphs.empty());
+  json_object* root = json_tokener_parse(Read("out/kv/fnt_real.kv").c_str());
+  ASSERT_NE(root, nullptr);
+  json_object* glyphs = nullptr;
+  ASSERT_TRUE(json_object_object_get_ex(root, "glyphs", &glyphs));
+  EXPECT_EQ(json_object_object_length(glyphs), int(packed.glyphs.size()));
+  for (const kvd::FontGlyphRecord& r : packed.glyphs) {
+    json_object* g = nullptr;
+    ASSERT_TRUE(json_object_object_get_ex(glyphs, std::to_string(r.code).c_str(), &g)) << r.code;
+    const std::pair<const char*, int32_t> fields[] = {{"character", r.code}, {"x", r.x}, {"y", r.y}, {"w", r.w},
+                                                      {"h", r.h}, {"offset", r.offset}, {"shift", r.shift}};
+    for (const auto& [key, value] : fields) {
+      json_object* v = nullptr;
+      ASSERT_TRUE(json_object_object_get_ex(g, key, &v)) << r.code << " " << key;
+      EXPECT_EQ(json_object_get_int(v), value) << r.code << " " << key;
+    }
+  }
+  json_object_put(root);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir + "/out/kv"), fs::directory_iterator()), 1) << "a nameless slot";
+}
+
+TEST_F(KvdgenRun, AFontFileThatIsNoFontGetsNoDescription) {
+  std::string error;
+  ASSERT_TRUE(kvdgen::Generate(options, &error)) << error;
+  EXPECT_FALSE(fs::exists(dir + "/out/kv/fnt_a.kv"));
 }
 
 }  // namespace

@@ -135,6 +135,11 @@ TEST_F(PathRulesTest, RelativeNamesDoNotDependOnTheCurrentDirectory) {
   EXPECT_EQ(ResolveRead("a.txt"), Bundle("a.txt"));
   EXPECT_EQ(ResolveWrite("a.txt"), Save("a.txt"));
   EXPECT_EQ(ResolveWrite(Bundle("x/y.txt").c_str()), Save("x/y.txt"));  // the working directory
+  // A current directory inside the bundle (a test's folder beside the data file) changes nothing.
+  fs::create_directories(Bundle("sub"));
+  fs::current_path(Bundle("sub"));
+  EXPECT_EQ(ResolveRead("a.txt"), Bundle("a.txt"));
+  EXPECT_EQ(ResolveRead(Bundle("sub/a.txt").c_str()), Bundle("sub/a.txt"));
 }
 
 TEST_F(PathRulesTest, GrantsAreAbsoluteMatchOnlyAtSeparatorsAndCompareResolvedPaths) {

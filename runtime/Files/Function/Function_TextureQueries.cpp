@@ -1,0 +1,124 @@
+// Where fonts and sprite frames lie on their texture pages: font_get_texture, font_get_uvs,
+// sprite_get_texture, sprite_get_uvs and texture_get_uvs. A texture-page entry reaches script as
+// a pointer value holding its registered handle (TextureHandle.h); a plain texture as its index.
+#include <cmath>
+
+#include "runtime/Files/Code/ArgumentReaders.h"
+#include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Font/Font_Class.h"
+#include "runtime/Files/Font/Font_Main.h"
+#include "runtime/Files/Function/FunctionMathArraySupport.h"
+#include "runtime/Files/Function/FunctionResource.h"
+#include "runtime/Files/Function/FunctionTable.h"
+#include "runtime/Files/Graphics_API/WinMetro/TextureHandle.h"
+#include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
+#include "runtime/Files/Object/Instance.h"
+#include "runtime/Files/Sprite/Sprite.h"
+
+namespace {
+
+constexpr const char* kNoFont = "trying to get texture from non-existing font";
+constexpr const char* kNoSprite = "Trying to get texture from non-existing sprite.";
+
+// An entry's handle, or a texture index, as the pointer value scripts hold.
+void ResultTexture(RValue* result, TPageEntry* entry, int32_t index) {
+  RValue_FromPointer(result, nullptr);
+  result->i64 = entry != nullptr ? TextureHandle_ForEntry(entry) : int64_t(index);
+}
+
+// Fills `values` with the entry's edges on its page (page-relative), then the trimmed image's
+// place inside the full frame and its share of the frame. Without an entry or a page size:
+// the whole texture, untrimmed.
+void EntryUvs(const TPageEntry* entry, double values[8]) {
+  const double whole[8] = {0, 0, 1, 1, 0, 0, 1, 1};
+  for (int i = 0; i < 8; ++i) values[i] = whole[i];
+  if (entry == nullptr) return;
+  const TextureEntry* texture = Texture_Find(entry->textureIndex);
+  if (texture == nullptr) return;
+  const double rw = texture->reciprocalWidth, rh = texture->reciprocalHeight;
+  values[0] = entry->sourceX * rw;
+  values[1] = entry->sourceY * rh;
+  values[2] = (entry->sourceX + entry->sourceWidth) * rw;
+  values[3] = (entry->sourceY + entry->sourceHeight) * rh;
+  values[4] = entry->targetX;
+  values[5] = entry->targetY;
+  values[6] = entry->boundingWidth > 0 ? double(entry->targetWidth) / entry->boundingWidth : 1.0;
+  values[7] = entry->boundingHeight > 0 ? double(entry->targetHeight) / entry->boundingHeight : 1.0;
+}
+
+void ResultReals(RValue* result, const double* values, int32_t count) {
+  RefDynamicArrayOfRValue* array = math_arrays::Result_NewArray(result);
+  array->Grow(count);
+  for (int32_t i = 0; i < count; ++i) RValue_FromReal(array->ElementAt(i), values[i]);
+}
+
+CFontKW* FontArgument(RValue* args) {
+  const int32_t index = KVGI32(args, 0);
+  CFontKW* font = Font_Exists(index) ? Font_Get(index) : nullptr;
+  if (font == nullptr) Error_Report("%s", kNoFont);
+  return font;
+}
+
+KV_BUILTIN(F_FontGetTexture) {
+  RValue_FromReal(result, -1);
+  if (CFontKW* font = FontArgument(args)) ResultTexture(result, font->pageEntry, font->texture);
+}
+
+KV_BUILTIN(F_FontGetUvs) {
+  if (CFontKW* font = FontArgument(args)) {
+    double values[8];
+    EntryUvs(font->pageEntry, values);
+    ResultReals(result, values, 4);
+  }
+}
+
+// The frame a sprite query names: a negative one is the calling instance's image index.
+int32_t QueryFrame(KVObjectBase* self, RValue* args) {
+  int32_t frame = KVGI32(args, 1);
+  if (frame < 0) {
+    CInstance* instance = Instance_FromObject(self);
+    frame = instance != nullptr ? int32_t(std::floor(instance->GetImageIndex())) : 0;
+  }
+  return frame;
+}
+
+KV_BUILTIN(F_SpriteGetTexture) {
+  RValue_FromReal(result, -1);
+  const CSprite* sprite = Sprite_Get(KVGI32(args, 0));
+  if (sprite == nullptr) return Error_Report("%s", kNoSprite);
+  if (sprite->kind == SPRITE_KIND_VECTOR) return Error_Report("sprite_get_texture: not supported for vector sprites");
+  if (sprite->kind == SPRITE_KIND_SKELETON) {
+    return Error_Report("sprite_get_texture: not supported for skeleton based sprites");
+  }
+  const SpriteFrameTexture t = sprite->GetFrameTexture(QueryFrame(self, args));
+  ResultTexture(result, t.entry, t.index);
+}
+
+KV_BUILTIN(F_SpriteGetUvs) {
+  const CSprite* sprite = Sprite_Get(KVGI32(args, 0));
+  if (sprite == nullptr) return Error_Report("%s", kNoSprite);
+  if (sprite->kind != SPRITE_KIND_BITMAP) return Error_Report("sprite_get_uvs: not supported for vector sprites");
+  double values[8];
+  EntryUvs(sprite->GetFrameTexture(QueryFrame(self, args)).entry, values);
+  ResultReals(result, values, 8);
+}
+
+KV_BUILTIN(F_TextureGetUvs) {
+  const TextureArgument t = Texture_ResolveArgument(Arg_GetPointerOrNumber(args, 0));
+  double values[8];
+  EntryUvs(t.kind == TextureArgumentKind::Entry ? t.entry : nullptr, values);
+  ResultReals(result, values, 8);
+}
+
+const BuiltinTableEntry kTextureQueryBuiltins[] = {
+    {"font_get_uvs", F_FontGetUvs, 1},
+    {"font_get_texture", F_FontGetTexture, 1},
+    {"sprite_get_uvs", F_SpriteGetUvs, 2},
+    {"sprite_get_texture", F_SpriteGetTexture, 2},
+    {"texture_get_uvs", F_TextureGetUvs, 1},
+};
+
+}  // namespace
+
+void Resource_RegisterTextureQueryBuiltins() { Function_RegisterTable(kTextureQueryBuiltins); }
