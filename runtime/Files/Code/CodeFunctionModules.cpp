@@ -23,7 +23,7 @@
 #include "runtime/Files/Function/InputBuiltins.h"
 #include "runtime/Files/Function/PlatformStubs.h"
 #include "runtime/Files/Graphics/WindowBuiltins.h"
-#include "runtime/Files/Graphics_API/Builtins3D.h"
+#include "runtime/Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureBuiltins.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexFormat.h"
 #include "runtime/Files/IO/FunctionFile.h"
@@ -53,7 +53,7 @@ const ModuleGroup kModuleGroups[] = {
       FunctionFile_RegisterTail}},
     {"Resource..", {Resource_RegisterSpriteBuiltins, TextureBuiltins_Register, FontBuiltins_Register}},
     {"Interaction..", {InteractionFunctions_Register, nullptr /* gestures */}},
-    {"3D..", {Matrix_RegisterBuiltins, Light_RegisterBuiltins}},  // matrix and GPU-state built-ins
+    {"3D..", {GpuState_RegisterBuiltins}},  // GPU state, matrix and light built-ins
     {"Particle..", {nullptr}},
     {"Misc..",
      {Misc_RegisterFunctions, WindowFunctions_RegisterMisc,
