@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "runtime/Files/Background/Background.h"
 #include "runtime/Files/Font/Font_Main.h"
 #include "runtime/Files/Graphics/DrawHooks.h"
 #include "runtime/Files/Graphics/Surface.h"
@@ -105,6 +106,10 @@ void WadSeam_InstallChunkReaders() {
   Room_InstallChunkReader();
   Audio_Install();
   Font_InstallChunkReader();
+  Background_InstallChunkReader();
 }
 
-void WadSeam_CreateAssetTextures() { Sprite_RecreateTextures(); }
+void WadSeam_CreateAssetTextures() {
+  Sprite_RecreateTextures();
+  Background_PrepareAll();
+}
