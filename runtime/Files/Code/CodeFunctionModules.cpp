@@ -38,14 +38,14 @@ using ModuleRegistrar = void (*)();
 
 struct ModuleGroup {
   const char* name;              // written to the debug console before the group runs
-  ModuleRegistrar registrars[5];  // run in order; null slots are skipped
+  ModuleRegistrar registrars[6];  // run in order; null slots are skipped
 };
 
 const ModuleGroup kModuleGroups[] = {
     {"HighScore..", {nullptr}},  // the high-score table load; registers no built-ins
     {"Game..", {Game_RegisterFunctions}},  // game and instance built-ins
     {"Math..", {Math_RegisterFunctions}},  // the core script library
-    {"Graphic..", {Graphics_RegisterDrawingBuiltins, WindowFunctions_Register, Graphics_RegisterSpriteDrawBuiltins,
+    {"Graphic..", {Graphics_RegisterDisplayBuiltins, Graphics_RegisterDrawingBuiltins, WindowFunctions_Register, Graphics_RegisterSpriteDrawBuiltins,
                    Graphics_RegisterTextBuiltins, Graphics_RegisterSurfaceDrawBuiltins}},
     {"Action..", {nullptr}},     // registers none
     {"File..",
