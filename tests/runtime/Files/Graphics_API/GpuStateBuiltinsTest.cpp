@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "runtime/Files/Code/CodeFunction.h"
+#include "runtime/Files/Debug/DebugMessages.h"
 #include "runtime/Files/Graphics_API/RenderStateTestFixture.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
+#include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Files/Support/DSEntryPoints.h"
 #include "runtime/Files/Support/DSMap.h"
 #include "runtime/Files/Support/DSTables.h"
@@ -209,6 +211,25 @@ TEST_F(GpuStateBuiltinsTest, StackSavesAndRestores) {
   Call("gpu_set_blendmode", {Number(3)});
   Call("gpu_pop_state");
   EXPECT_EQ(Call("gpu_get_blendmode"), 1);
+}
+
+TEST_F(GpuStateBuiltinsTest, TextureFlushTellsTheDebuggerWhenTheDataFileAllowsIt) {
+  const bool savedLayout = LayoutGeneration2;
+  for (bool debuggerOff : {true, false}) {
+    Debug_DrainMessages();
+    LayoutGeneration2 = true;
+    g_WadHeader.debuggerOff = debuggerOff;
+    EXPECT_EQ(Call("draw_texture_flush"), 0);
+    ASSERT_EQ(g_DebugMessageQueue.count, debuggerOff ? 0 : 1);
+    if (!debuggerOff) {
+      EXPECT_EQ(g_DebugMessageQueue.entries[0].type, DEBUG_MESSAGE_GRAPHICS);
+      EXPECT_STREQ(g_DebugMessageQueue.entries[0].text, "Flushed all textures");
+    }
+  }
+  Debug_DrainMessages();
+  g_WadHeader.debuggerOff = false;
+  LayoutGeneration2 = savedLayout;
+  EXPECT_EQ(Call("draw_flush"), 0);
 }
 
 // --- What the states do on the device ---------------------------------------------------------
