@@ -28,13 +28,6 @@ CFontKW* FontArgument(RValue* args, const char* message) {
   return nullptr;
 }
 
-KVObjectBase* NewPlainStruct(RValue* value) {
-  RValue_FreeIfRef(value);
-  KVObjectBase* object = RValue_NewStruct(value);
-  Struct_InitPlainObject(value);
-  return object;
-}
-
 // A glyph's place in the font's texture: offset by the page entry when the texture is one.
 void GlyphPlace(const CFontKW& font, const FontGlyph& glyph, double* x, double* y) {
   *x = glyph.x;
@@ -52,7 +45,7 @@ KV_BUILTIN(F_FontCacheGlyph) {
   if (glyph == nullptr) return;
   double x, y;
   GlyphPlace(*font, *glyph, &x, &y);
-  KVObjectBase* place = NewPlainStruct(result);
+  KVObjectBase* place = Struct_NewPlain(result);
   place->SetMemberReal("x", x, 0);
   place->SetMemberReal("y", y, 0);
 }
@@ -89,7 +82,7 @@ void SetGlyph(KVObjectBase* glyphs, const CFontKW& font, const FontGlyph& g) {
   UTF8_PutChar(&cursor, g.code);
   RValue value;
   RValue_InitUndefined(&value);
-  KVObjectBase* glyph = NewPlainStruct(&value);
+  KVObjectBase* glyph = Struct_NewPlain(&value);
   if (font.sprite >= 0) {
     glyph->SetMemberReal("char", g.w, 0);
   } else {
@@ -122,7 +115,7 @@ void SetGlyph(KVObjectBase* glyphs, const CFontKW& font, const FontGlyph& g) {
 KV_BUILTIN(F_FontGetInfo) {
   const CFontKW* font = FontArgument(args, nullptr);
   if (font == nullptr) return;
-  KVObjectBase* info = NewPlainStruct(result);
+  KVObjectBase* info = Struct_NewPlain(result);
   info->SetMemberReal("ascenderOffset", font->ascenderOffset, 0);
   info->SetMemberReal("ascender", font->ascender, 0);
   info->SetMemberReal("size", font->size, 0);
@@ -134,7 +127,7 @@ KV_BUILTIN(F_FontGetInfo) {
   info->SetMemberBool("italic", font->italic, 0);
   RValue glyphs;
   RValue_InitUndefined(&glyphs);
-  KVObjectBase* table = NewPlainStruct(&glyphs);
+  KVObjectBase* table = Struct_NewPlain(&glyphs);
   for (int32_t i = 0; i < font->glyphCount; ++i) {
     if (font->glyphs[i] != nullptr) SetGlyph(table, *font, *font->glyphs[i]);
   }

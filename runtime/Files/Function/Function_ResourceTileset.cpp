@@ -12,19 +12,11 @@
 
 namespace {
 
-// A new plain struct in *value (any old value released); its object.
-KVObjectBase* NewPlainStruct(RValue* value) {
-  RValue_FreeIfRef(value);
-  KVObjectBase* object = RValue_NewStruct(value);
-  Struct_InitPlainObject(value);
-  return object;
-}
-
 // The "frames" member: one array of frame tiles per animated tile, named by the tile index.
 void SetFrames(KVObjectBase* info, const CBackground& b) {
   RValue frames;
   RValue_InitUndefined(&frames);
-  KVObjectBase* object = NewPlainStruct(&frames);
+  KVObjectBase* object = Struct_NewPlain(&frames);
   char name[16];
   for (int32_t tile = 0; tile < b.tileCount; ++tile) {
     const uint32_t* list = nullptr;
@@ -48,7 +40,7 @@ void SetFrames(KVObjectBase* info, const CBackground& b) {
 KV_BUILTIN(F_TilesetGetInfo) {
   const CBackground* b = Background_Get(KVGI32(args, 0));
   if (b == nullptr) return;
-  KVObjectBase* info = NewPlainStruct(result);
+  KVObjectBase* info = Struct_NewPlain(result);
   info->SetMemberReal("width", b->width, 0);
   info->SetMemberReal("height", b->height, 0);
   info->SetMemberReal("texture", b->TextureIndex(), 0);
