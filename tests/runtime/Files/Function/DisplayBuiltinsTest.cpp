@@ -74,6 +74,15 @@ class DisplayBuiltinsTest : public GpuStateTest {
     DrawColour(Rect(16, 0, 64, 24, 0x8000FF00));
   }
 
+  // Calls a saving built-in with a file name and numbers; the name is released afterwards.
+  static void Save(const char* builtin, const char* file, const std::vector<double>& numbers = {}) {
+    std::vector<RValue> args{Text(file)};
+    for (double n : numbers) args.push_back(Number(n));
+    RValue name = args[0];
+    CallValue(builtin, args);
+    RValue_FreeIfRef(&name);
+  }
+
   fs::path root;
   builtin_test::ErrorLog errors;
 };
@@ -120,7 +129,7 @@ TEST_F(DisplayBuiltinsTest, ResetMakesTheNextTickResetTheDisplay) {
 
 TEST_F(DisplayBuiltinsTest, ScreenSaveWritesTheFrameOpaque) {
   DrawScene();
-  Call("screen_save", {Text("shot.png")});
+  Save("screen_save", "shot.png");
   int w = 0, h = 0;
   const std::vector<uint8_t> saved = ReadPng("shot.png", &w, &h);
   ASSERT_EQ(w, kWidth);
@@ -131,15 +140,14 @@ TEST_F(DisplayBuiltinsTest, ScreenSaveWritesTheFrameOpaque) {
 
 TEST_F(DisplayBuiltinsTest, ScreenSavePartClipsToTheClientArea) {
   DrawScene();
-  Call("screen_save_part", {Text("part.png"), Number(-10), Number(4), Number(30), Number(100)});
+  Save("screen_save_part", "part.png", {-10, 4, 30, 100});
   int w = 0, h = 0;
   const std::vector<uint8_t> saved = ReadPng("part.png", &w, &h);
   EXPECT_EQ(w, 20) << "10 columns left of the client area are dropped";
   EXPECT_EQ(h, kHeight - 4);
   EXPECT_EQ(saved, FrameOpaque(0, 4, 20, kHeight - 4));
   for (const auto& outside : {std::vector<double>{kWidth, 0, 10, 10}, {0, 0, -5, 10}, {-20, 0, 20, 10}}) {
-    Call("screen_save_part", {Text("none.png"), Number(outside[0]), Number(outside[1]),
-                              Number(outside[2]), Number(outside[3])});
+    Save("screen_save_part", "none.png", outside);
     EXPECT_FALSE(fs::exists(root / "none.png")) << outside[0] << " " << outside[2];
   }
 }

@@ -87,7 +87,9 @@ TEST(DisplayBuiltinsWindowed, SizeOutputsCursorAndScreenSaveOnADisplay) {
   std::vector<uint32_t> shown(size_t(w) * h);
   ASSERT_EQ(host::gpu::ReadWindowPixels(g_Display.swapChain, 0, 0, w, h, shown.data()), host::gpu::S_OK);
   for (uint32_t& p : shown) p |= 0xFF000000u;  // the file is opaque
-  Call("screen_save", {Text("shown.png")});
+  RValue name = Text("shown.png");
+  CallValue("screen_save", {name});
+  RValue_FreeIfRef(&name);
   std::ifstream in(root / "shown.png", std::ios::binary);
   std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), {});
   int fw = 0, fh = 0;
