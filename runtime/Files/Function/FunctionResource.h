@@ -5,3 +5,6 @@
 void Resource_RegisterSpriteBuiltins();
 // The sprite built-ins that read a surface (Function_ResourceSpriteSurface.cpp).
 void Resource_RegisterSpriteSurfaceBuiltins();
+// tileset_get_info and tileset_get_name (Function_ResourceTileset.cpp), registered with the
+// miscellaneous built-ins.
+void Resource_RegisterTilesetBuiltins();
