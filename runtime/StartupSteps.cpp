@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "runtime/Files/Background/Background.h"
 #include "runtime/Files/Base/Checksum.h"
 #include "runtime/Files/Buffer/Buffer_Manager.h"
 #include "runtime/Files/Buffer/Buffer_Vertex.h"
@@ -195,6 +196,12 @@ void DestroyWindow() {
   g_Display.window = nullptr;  // the display code reads that the window is gone
 }
 
+// The backgrounds let go of their textures before the texture table goes.
+void FreeBackgroundsAndTextures() {
+  Background_Shutdown();
+  Texture_FreeAll();
+}
+
 void FreeFonts() {
   Font_FreeAll();
   Font_DoneFreeTypeLibrary();
@@ -284,7 +291,7 @@ RunnerSteps RunnerSteps_Defaults() {
   s.freeRunInstances = Run_FreePersistentCarry;
   s.freeObjects = ObjectStartup_Free;
   s.freeSprites = Sprite_Shutdown;
-  s.freeBackgroundsAndTextures = Texture_FreeAll;
+  s.freeBackgroundsAndTextures = FreeBackgroundsAndTextures;
   s.freeScripts = Script_Free;
   s.freeBuiltinVariables = Variable_ClearBuiltIns;
   s.freeFonts = FreeFonts;

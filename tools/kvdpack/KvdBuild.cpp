@@ -7,6 +7,7 @@
 #include "tools/kvdpack/KvdExtensions.h"
 #include "tools/kvdpack/KvdSequences.h"
 #include "tools/kvdpack/KvdData.h"
+#include "tools/kvdpack/KvdBackgrounds.h"
 #include "tools/kvdpack/KvdEmbeddedImages.h"
 #include "tools/kvdpack/KvdFonts.h"
 #include "tools/kvdpack/KvdObjects.h"
@@ -305,6 +306,8 @@ std::vector<uint8_t> Build(const DataFile& d, Layout* layout) {
   std::optional<std::vector<std::optional<Font>>> fonts = d.fonts;
   std::vector<int32_t> fontRects;
   if (fonts) fontRects = PackFontPages(&*fonts, &textures, &rects);
+  std::vector<int32_t> backgroundRects;
+  if (d.backgrounds) backgroundRects = PackBackgroundImages(*d.backgrounds, &textures, &rects);
   const bool pageEntries = d.pageEntries.has_value() || !rects.empty();
   int pageChunk = -1;
   if (pageEntries) {
@@ -317,6 +320,7 @@ std::vector<uint8_t> Build(const DataFile& d, Layout* layout) {
     WriteSprites(f, *d.sprites, spriteRects, pageChunk, uint32_t(rects.size()), d.header.layoutGeneration);
   }
   if (fonts) WriteFonts(f, *fonts, fontRects, pageChunk, uint32_t(rects.size()), d.header.formatVersion);
+  if (d.backgrounds) WriteBackgrounds(f, *d.backgrounds, backgroundRects, pageChunk, uint32_t(rects.size()));
   if (d.textureGroups) WriteTextureGroups(f, *d.textureGroups);
   if (d.objects) WriteObjects(f, *d.objects, d.header.formatVersion);
   // Curves, then the sequences whose tracks add curves after them, then the rooms that list

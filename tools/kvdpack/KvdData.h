@@ -395,6 +395,24 @@ struct Sprite {
   std::optional<int32_t> recordVersion;
 };
 
+// A BGND record: an image packed on a texture page like a one-frame sprite, with the tile
+// layout and animation of a tileset (written with tileset format 2 when present).
+struct BackgroundTileset {
+  int32_t tileWidth = 16, tileHeight = 16;
+  int32_t separatorX = 0, separatorY = 0;
+  int32_t columns = 1;
+  int32_t tileCount = 1;
+  int32_t frameCount = 1;
+  int64_t frameLength = 0;  // microseconds
+  std::vector<uint32_t> frames;  // tileCount x frameCount tile numbers; empty: each tile itself
+};
+struct Background {
+  std::string name;
+  std::optional<Sprite> image;  // one frame; none: a record without a page entry
+  bool transparent = false, smooth = false, preload = false;
+  std::optional<BackgroundTileset> tileset;
+};
+
 // A SOND record with its data, which goes into AUDO (a streamed sound's stays in its file).
 struct Sound {
   std::string name;
@@ -475,6 +493,7 @@ struct DataFile {
   std::optional<std::vector<std::optional<Shader>>> shaders;  // SHDR; a null entry is an empty slot
   std::optional<std::vector<Curve>> curves;                   // ACRV; a curve's index is its position
   std::optional<std::vector<std::optional<Sprite>>> sprites;  // SPRT; a null entry is an empty slot
+  std::optional<std::vector<std::optional<Background>>> backgrounds;  // BGND; null: an empty slot
   std::optional<std::vector<std::optional<Sound>>> sounds;  // SOND and AUDO; null: an empty slot
   std::optional<std::vector<std::string>> audioGroups;       // AGRP
   std::optional<std::vector<std::optional<ExtensionPackage>>> extensions;  // EXTN; null: empty slot

@@ -27,6 +27,8 @@
 //   "shaders": [{"name": "sh_a", "vertex": "a.vsh", "fragment": "a.fsh", "attributes": []}, null],
 //   "sounds": [{"name": "snd_a", "file": "a.wav", "kind": "wav", "volume": 1, "group": 0}, null],
 //   "audioGroups": ["audiogroup_default"],
+//   "backgrounds": [{"name": "bg_a", "image": "a.png", "preload": false, "tileset": {...}}, null]
+//                  (KvdBackgrounds.h),
 //   "paths": [{"name": "pth_a", "kind": 0, "closed": false, "precision": 4,
 //              "points": [[x, y, speed]]}, null],
 //   "timelines": [{"name": "tl_a", "moments": [{"step": 10, "code": 0}]}, null]
@@ -36,6 +38,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "tools/kvdpack/KvdBackgrounds.h"
 #include "tools/kvdpack/KvdCurves.h"
 #include "tools/kvdpack/KvdExtensions.h"
 #include "tools/kvdpack/KvdSequences.h"
@@ -439,6 +442,8 @@ struct Reader : ManifestReader {
     if (json_object* v = Get(root, "sequences"); v && !ParseManifestSequences(v, &d->sequences, error)) return false;
     if (json_object* v = Get(root, "fonts"); v && !ParseManifestFonts(v, folder, &d->fonts, error)) return false;
     if (json_object* v = Get(root, "sprites"); v && !ParseManifestSprites(v, folder, &d->sprites, error))
+      return false;
+    if (json_object* v = Get(root, "backgrounds"); v && !ParseManifestBackgrounds(v, folder, &d->backgrounds, error))
       return false;
     if (json_object* v = Get(root, "sounds"); v && !ParseManifestSounds(v, folder, &d->sounds, error))
       return false;

@@ -35,6 +35,7 @@ const char* const kManifestKeys[] = {
     "timelines",
     "strings",
     "fonts",
+    "backgrounds",
 };
 const size_t kManifestKeyCount = sizeof kManifestKeys / sizeof kManifestKeys[0];
 

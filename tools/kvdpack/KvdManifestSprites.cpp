@@ -187,6 +187,13 @@ struct SpriteReader : ManifestReader {
 
 }  // namespace
 
+bool LoadManifestImage(json_object* value, const std::string& folder, const std::string& where, Sprite* sprite,
+                       std::string* error) {
+  SpriteReader reader{{error}, folder};
+  Image image;
+  return reader.Load(value, where, &image) && reader.AddFrame(sprite, image, 0, image.width, where);
+}
+
 bool ParseManifestSprites(json_object* value, const std::string& folder,
                           std::optional<std::vector<std::optional<Sprite>>>* out, std::string* error) {
   SpriteReader reader{{error}, folder};

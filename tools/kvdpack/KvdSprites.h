@@ -35,6 +35,11 @@ void WriteSprites(FileWriter& f, const std::vector<std::optional<Sprite>>& sprit
 bool ParseManifestSprites(json_object* value, const std::string& folder,
                           std::optional<std::vector<std::optional<Sprite>>>* out, std::string* error);
 
+// The PNG file named by `value` (relative to `folder`) appended to the sprite's frames; false
+// with `error` naming `where`.
+bool LoadManifestImage(json_object* value, const std::string& folder, const std::string& where, Sprite* sprite,
+                       std::string* error);
+
 // The record size of a TPAG record as the builder writes it (22 bytes and 2 of padding).
 constexpr uint32_t kPageRectRecordSize = 24;
 

@@ -24,7 +24,7 @@
 #include "runtime/Files/Function/InputBuiltins.h"
 #include "runtime/Files/Function/PlatformStubs.h"
 #include "runtime/Files/Graphics/WindowBuiltins.h"
-#include "runtime/Files/Graphics_API/Builtins3D.h"
+#include "runtime/Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureBuiltins.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexFormat.h"
 #include "runtime/Files/IO/FunctionFile.h"
@@ -39,14 +39,14 @@ using ModuleRegistrar = void (*)();
 
 struct ModuleGroup {
   const char* name;              // written to the debug console before the group runs
-  ModuleRegistrar registrars[5];  // run in order; null slots are skipped
+  ModuleRegistrar registrars[6];  // run in order; null slots are skipped
 };
 
 const ModuleGroup kModuleGroups[] = {
     {"HighScore..", {nullptr}},  // the high-score table load; registers no built-ins
     {"Game..", {Game_RegisterFunctions}},  // game and instance built-ins
     {"Math..", {Math_RegisterFunctions}},  // the core script library
-    {"Graphic..", {Graphics_RegisterDrawingBuiltins, WindowFunctions_Register, Graphics_RegisterSpriteDrawBuiltins,
+    {"Graphic..", {Graphics_RegisterDisplayBuiltins, Graphics_RegisterDrawingBuiltins, WindowFunctions_Register, Graphics_RegisterSpriteDrawBuiltins,
                    Graphics_RegisterTextBuiltins, Graphics_RegisterSurfaceDrawBuiltins}},
     {"Action..", {nullptr}},     // registers none
     {"File..",
@@ -55,7 +55,7 @@ const ModuleGroup kModuleGroups[] = {
     {"Resource..", {Resource_RegisterSpriteBuiltins, TextureBuiltins_Register, FontBuiltins_Register,
                     Resource_RegisterAssetLookupBuiltins, Resource_RegisterTextureQueryBuiltins}},
     {"Interaction..", {InteractionFunctions_Register, nullptr /* gestures */}},
-    {"3D..", {Matrix_RegisterBuiltins, Light_RegisterBuiltins}},  // matrix and GPU-state built-ins
+    {"3D..", {GpuState_RegisterBuiltins}},  // GPU state, matrix and light built-ins
     {"Particle..", {nullptr}},
     {"Misc..",
      {Misc_RegisterFunctions, WindowFunctions_RegisterMisc,

@@ -42,3 +42,10 @@ void Struct_InitPlainObject(RValue* value) {
   object->prototype = Struct_SharedPrototype();
   GC_WriteBarrier(object, object->prototype);
 }
+
+KVObjectBase* Struct_NewPlain(RValue* value) {
+  RValue_FreeIfRef(value);
+  KVObjectBase* object = RValue_NewStruct(value);
+  Struct_InitPlainObject(value);
+  return object;
+}

@@ -7,6 +7,8 @@
 // Makes the value's object a plain struct: extensible, class "Object", the default hooks, and
 // the shared "[[Object]]" prototype.
 void Struct_InitPlainObject(RValue* value);
+// Releases what the value held and makes it a new empty plain struct; answers its object.
+KVObjectBase* Struct_NewPlain(RValue* value);
 // The prototype of plain structs, made on first use (its "toString" gives the struct text form)
 // and kept in the object container.
 KVObjectBase* Struct_SharedPrototype();

@@ -10,3 +10,8 @@ void Graphics_RegisterSpriteDrawBuiltins();
 void Graphics_RegisterSurfaceDrawBuiltins();
 // The text state and text draw rows (Function_GraphicsText.cpp).
 void Graphics_RegisterTextBuiltins();
+// The display, timing, cursor and screen-capture rows (Function_GraphicsDisplay.cpp), followed by
+// the font query rows.
+void Graphics_RegisterDisplayBuiltins();
+// The font query rows (Function_GraphicsFont.cpp).
+void Graphics_RegisterFontQueryBuiltins();

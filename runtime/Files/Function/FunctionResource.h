@@ -14,3 +14,6 @@ void Resource_RegisterTextureQueryBuiltins();
 // The asset of that name in the lookup order (objects, sprites, sounds, paths, fonts, timelines,
 // scripts, rooms, shaders, sequences, curves): false and index -1 when none has it.
 bool Asset_FindByName(const char* name, int32_t* index, int32_t* type);
+// tileset_get_info and tileset_get_name (Function_ResourceTileset.cpp), registered with the
+// miscellaneous built-ins.
+void Resource_RegisterTilesetBuiltins();

@@ -6,6 +6,7 @@
 #include "runtime/Files/Function/FunctionDate.h"
 #include "runtime/Files/Function/FunctionEvent.h"
 #include "runtime/Files/Function/FunctionGif.h"
+#include "runtime/Files/Function/FunctionResource.h"
 #include "runtime/Files/Function/FunctionVariable.h"
 #include "runtime/Files/Function/Function_Misc.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
@@ -64,4 +65,5 @@ void Misc_RegisterFunctions() {
   // clipboard_* are registered by the window module, after this list.
   FunctionDate_Register();
   Function_RegisterTable(kSpeedAndExtensionBuiltins);
+  Resource_RegisterTilesetBuiltins();
 }

@@ -1,13 +1,12 @@
-// Where fonts and sprite frames lie on their texture pages: font_get_texture, font_get_uvs,
-// sprite_get_texture, sprite_get_uvs and texture_get_uvs. A texture-page entry reaches script as
-// a pointer value holding its registered handle (TextureHandle.h); a plain texture as its index.
+// Where sprite frames and textures lie on their texture pages: sprite_get_texture,
+// sprite_get_uvs and texture_get_uvs (the font queries are the graphics group's). A texture-page
+// entry reaches script as a pointer value holding its registered handle (TextureHandle.h); a
+// plain texture as its index.
 #include <cmath>
 
 #include "runtime/Files/Code/ArgumentReaders.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/RValue.h"
-#include "runtime/Files/Font/Font_Class.h"
-#include "runtime/Files/Font/Font_Main.h"
 #include "runtime/Files/Function/FunctionMathArraySupport.h"
 #include "runtime/Files/Function/FunctionResource.h"
 #include "runtime/Files/Function/FunctionTable.h"
@@ -18,7 +17,6 @@
 
 namespace {
 
-constexpr const char* kNoFont = "trying to get texture from non-existing font";
 constexpr const char* kNoSprite = "Trying to get texture from non-existing sprite.";
 
 // An entry's handle, or a texture index, as the pointer value scripts hold.
@@ -51,26 +49,6 @@ void ResultReals(RValue* result, const double* values, int32_t count) {
   RefDynamicArrayOfRValue* array = math_arrays::Result_NewArray(result);
   array->Grow(count);
   for (int32_t i = 0; i < count; ++i) RValue_FromReal(array->ElementAt(i), values[i]);
-}
-
-CFontKW* FontArgument(RValue* args) {
-  const int32_t index = KVGI32(args, 0);
-  CFontKW* font = Font_Exists(index) ? Font_Get(index) : nullptr;
-  if (font == nullptr) Error_Report("%s", kNoFont);
-  return font;
-}
-
-KV_BUILTIN(F_FontGetTexture) {
-  RValue_FromReal(result, -1);
-  if (CFontKW* font = FontArgument(args)) ResultTexture(result, font->pageEntry, font->texture);
-}
-
-KV_BUILTIN(F_FontGetUvs) {
-  if (CFontKW* font = FontArgument(args)) {
-    double values[8];
-    EntryUvs(font->pageEntry, values);
-    ResultReals(result, values, 4);
-  }
 }
 
 // The frame a sprite query names: a negative one is the calling instance's image index.
@@ -112,8 +90,6 @@ KV_BUILTIN(F_TextureGetUvs) {
 }
 
 const BuiltinTableEntry kTextureQueryBuiltins[] = {
-    {"font_get_uvs", F_FontGetUvs, 1},
-    {"font_get_texture", F_FontGetTexture, 1},
     {"sprite_get_uvs", F_SpriteGetUvs, 2},
     {"sprite_get_texture", F_SpriteGetTexture, 2},
     {"texture_get_uvs", F_TextureGetUvs, 1},

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "runtime/Files/Background/Background.h"
 #include "runtime/Files/Font/Font_Main.h"
 #include "runtime/Files/Graphics/DrawHooks.h"
 #include "runtime/Files/Graphics/Surface.h"
@@ -24,6 +25,7 @@
 #include "runtime/Files/Sound/Audio_Main.h"
 #include "runtime/Files/Sprite/Sprite.h"
 #include "runtime/Files/TimeLine/SequenceManager.h"
+#include "runtime/Files/Variable/VariableSeams.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "runtime/Win32/ProgramEntry.h"
@@ -96,7 +98,9 @@ bool WadSeam_StartGraphics(int32_t width, int32_t height, uint32_t flags) {
   WadSeam_InstallChunkReaders();
   Draw_InstallHooks();
   Surface_InstallHooks();
-  return GR_D3D_Init(g_GameWindow.handle, width, height, flags);
+  if (!GR_D3D_Init(g_GameWindow.handle, width, height, flags)) return false;
+  Display_AAMask = int32_t(g_Display.msaaSupport);  // display_aa: the levels the device offers
+  return true;
 }
 
 void WadSeam_InstallChunkReaders() {
@@ -107,6 +111,10 @@ void WadSeam_InstallChunkReaders() {
   Room_InstallChunkReader();
   Audio_Install();
   Font_InstallChunkReader();
+  Background_InstallChunkReader();
 }
 
-void WadSeam_CreateAssetTextures() { Sprite_RecreateTextures(); }
+void WadSeam_CreateAssetTextures() {
+  Sprite_RecreateTextures();
+  Background_PrepareAll();
+}

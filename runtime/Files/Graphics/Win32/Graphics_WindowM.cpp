@@ -212,10 +212,12 @@ bool Window_GetVisible() { return true; }
 
 int32_t Window_GetVisibleRects(int32_t x1, int32_t y1, int32_t x2, int32_t y2, double* out,
                                int32_t capacity) {
-  const int32_t count = host::DisplayCount();
+  // Without a video system (headless) the one output is the display size the device keeps.
+  const bool headless = host::DisplayCount() == 0;
+  const int32_t count = headless ? 1 : host::DisplayCount();
   for (int32_t i = 0; i < count && i < capacity; ++i) {
-    host::DisplayRect d{0, 0, 0, 0};
-    host::GetDisplayBounds(i, &d);
+    host::DisplayRect d{0, 0, GR_D3D_GetDisplayWidth(), GR_D3D_GetDisplayHeight()};
+    if (!headless) host::GetDisplayBounds(i, &d);
     const int32_t left = d.x, top = d.y, right = d.x + d.width, bottom = d.y + d.height;
     double* r = out + 8 * i;
     const bool overlaps = x2 > left && x1 < right && y2 > top && y1 < bottom;
