@@ -101,9 +101,10 @@ uint8_t* RunLoop(VMExec* e) {
           sp = handler(word, sp, at + 4, e);
           handler = e->handlers[e->threadIndex++];
           if (g_VMExceptionPending) {
+            // The unwinder set pc and threadIndex during the handler: the fetch above took the
+            // try handler's first instruction.
             if (g_VMExceptionTarget != e) return sp;
             sp = ResumeAtHandler(e);
-            handler = e->handlers[e->threadIndex++];
           }
         }
         if (e->depth == 0) return sp;

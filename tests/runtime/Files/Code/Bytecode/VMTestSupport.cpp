@@ -135,7 +135,7 @@ int32_t RegisterBuiltin(const char* name, BuiltinFunctionHandler handler, int32_
   return g_BuiltinFunctions.count - 1;
 }
 
-RValue Run(CCode* code, int32_t argc, RValue* args) {
+RValue RunEntry(CCode* code, int32_t argc, RValue* args) {
   RValue result;
   RValue_StoreWholeReal(&result, -1, KIND_NUMBER);
   VM_ExecCode(code, nullptr, nullptr, &result, nullptr, argc, args, nullptr);

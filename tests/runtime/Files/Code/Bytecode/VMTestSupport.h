@@ -74,6 +74,6 @@ class TestScripts {
 int32_t RegisterBuiltin(const char* name, BuiltinFunctionHandler handler, int32_t argc);
 
 // Runs an entry at depth 0 with self and other null; the result starts as the real -1.
-RValue Run(CCode* code, int32_t argc = 0, RValue* args = nullptr);
+RValue RunEntry(CCode* code, int32_t argc = 0, RValue* args = nullptr);
 
 }  // namespace vmtest
