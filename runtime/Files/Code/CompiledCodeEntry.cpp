@@ -28,7 +28,18 @@ bool HasPrefix(const char* text, const char* prefix) {
   return text != nullptr && std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
+// The code record at index, when its name has no compiled function (it runs as bytecode).
+bool BytecodeRecord(int32_t index, WadCodeRecord* record) {
+  return Wad_CodeRecord(index, record) && record->size > 0 && record->name != nullptr &&
+         CompiledGame_FindCodeIndex(record->name) < 0;
+}
+
 }  // namespace
+
+bool Code_IsBytecodeOnly(int32_t index) {
+  WadCodeRecord record;
+  return BytecodeRecord(index & 0x7FFFFFFF, &record);
+}
 
 CCode::CCode(int32_t codeIndex, int32_t kindMinusOne)
     : kind(kindMinusOne + 1), index(codeIndex & 0x7FFFFFFF), topBitFlag(codeIndex < 0 ? 1 : 0) {
@@ -36,8 +47,7 @@ CCode::CCode(int32_t codeIndex, int32_t kindMinusOne)
   RValue_InitUnset(&constant);
   // A record whose name no compiled function carries runs as bytecode.
   WadCodeRecord record;
-  if (Wad_CodeRecord(index, &record) && record.size > 0 && record.name != nullptr &&
-      CompiledGame_FindCodeIndex(record.name) < 0) {
+  if (BytecodeRecord(index, &record)) {
     code = new VMBuffer(record.words, record.size, record.locals, record.argWord, false);
     name = record.name;
     argCount = uint16_t(record.argWord & 0x1FFF);
