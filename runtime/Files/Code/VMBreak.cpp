@@ -47,24 +47,49 @@ uint8_t* PushArrayElement(uint8_t* top) {
   return top + 4;
 }
 
+// Closes popaf's state on every way out, a report that raises included: the saved array and
+// its context entry are dropped and X is released.
+class PopArrayState {
+ public:
+  explicit PopArrayState(RValue* x) : x_(x) {}
+  ~PopArrayState() {
+    if (pushed_) GC_PopContext(1);
+    g_SavedArrayRef = nullptr;
+    RValue_FreeIfRef(x_);
+    RValue_StoreWhole(x_, 0, 0, KIND_UNDEFINED);
+  }
+  PopArrayState(const PopArrayState&) = delete;
+  PopArrayState& operator=(const PopArrayState&) = delete;
+  void PushContext(KVObjectBase* context) {
+    GC_PushContext(context);
+    pushed_ = true;
+  }
+
+ private:
+  RValue* x_;
+  bool pushed_ = false;
+};
+
 uint8_t* PopArrayElement(uint8_t* top) {
   const int32_t index = VM_Read<int32_t>(top);
   RValue* reference = ValueAt(top + 4);
   RValue* x = ValueAt(top + 20);
-  if (RValue_Kind(reference) != KIND_PTR || reference->ptr == nullptr) {
-    // Nothing is stored through a value that is not a reference, and the state is closed.
-    Error_Report("Array setup incorrect");
-  } else {
-    RefDynamicArrayOfRValue* context = g_SavedArrayRef;
-    if (context != nullptr) GC_PushContext(context);
+  bool outOfRange = false;
+  ArrayBoundsError bounds;
+  {
+    PopArrayState state(x);
+    if (RValue_Kind(reference) != KIND_PTR || reference->ptr == nullptr) {
+      // Nothing is stored through a value that is not a reference.
+      Error_Report("Array setup incorrect");
+      return top + 36;
+    }
+    if (g_SavedArrayRef != nullptr) state.PushContext(g_SavedArrayRef);
     ArrayBoundsError_Clear();
     Variable_StoreSlot(static_cast<RValue*>(reference->ptr), x, nullptr, index);
-    if (context != nullptr) GC_PopContext(1);
+    outOfRange = g_ArrayBoundsError.set;
+    bounds = g_ArrayBoundsError;
   }
-  g_SavedArrayRef = nullptr;
-  RValue_FreeIfRef(x);
-  RValue_StoreWhole(x, 0, 0, KIND_UNDEFINED);
-  if (g_ArrayBoundsError.set) ReportIndex(g_ArrayBoundsError.index, g_ArrayBoundsError.length);
+  if (outOfRange) ReportIndex(bounds.index, bounds.length);
   return top + 36;
 }
 

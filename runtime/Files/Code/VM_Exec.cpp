@@ -254,6 +254,8 @@ void VM_ExecCode(CCode* code, KVObjectBase* self, KVObjectBase* other, RValue* r
   try {
     sp = RunLoop(&e);
   } catch (...) {
+    // The calls still open are returned from, so their arguments and locals are released.
+    while (e.depth > 0) VM_PopFrame(nullptr, &e);
     unlink(true);
     GiveBlockBack(e.stack);
     FreeOwnedLocals(&e, false);

@@ -113,10 +113,13 @@ TEST(VMBreak, PushafOutOfRangeAndPopafWithoutAReferenceAreReported) {
     EXPECT_THROW(VM_DoBreak(BreakWord(-2), s.top, nullptr, &exec, true), std::runtime_error);
     EXPECT_EQ(capture.text, "Variable Index [3] out of range [3]");
   }
-  {
-    // Silenced, popaf stores nothing through a plain value and pops its three items.
+  // Without a reference popaf stores nothing and closes its state, the report raising or not:
+  // X released, the saved array dropped, the three items popped.
+  for (bool silenced : {false, true}) {
     vmtest::ErrorCapture capture;
-    g_ErrorSilenced = true;
+    g_ErrorSilenced = silenced;
+    RValue holder = ArrayOf(1);
+    g_SavedArrayRef = holder.arr;
     Stack s;
     RValue x;
     RValue_InitString(&x, "dropped");
@@ -125,9 +128,14 @@ TEST(VMBreak, PushafOutOfRangeAndPopafWithoutAReferenceAreReported) {
     RValue_StoreWholeReal(&notReference, 1, KIND_NUMBER);
     s.PushValue(notReference);
     s.PushInt(0);
-    EXPECT_EQ(VM_DoBreak(BreakWord(-3), s.top, nullptr, &exec, true), s.top + 36);
-    EXPECT_TRUE(g_SilencedErrorOccurred);
-    EXPECT_EQ(s.ValueAt(s.top + 20)->kind, uint32_t(KIND_UNDEFINED));  // X released
+    if (silenced) {
+      EXPECT_EQ(VM_DoBreak(BreakWord(-3), s.top, nullptr, &exec, true), s.top + 36);
+      EXPECT_TRUE(g_SilencedErrorOccurred);
+    } else {
+      EXPECT_THROW(VM_DoBreak(BreakWord(-3), s.top, nullptr, &exec, true), std::runtime_error);
+      EXPECT_EQ(capture.text, "Array setup incorrect");
+    }
+    EXPECT_EQ(s.ValueAt(s.top + 20)->kind, uint32_t(KIND_UNDEFINED));
     EXPECT_EQ(g_SavedArrayRef, nullptr);
   }
 }

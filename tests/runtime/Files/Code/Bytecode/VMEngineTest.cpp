@@ -184,4 +184,17 @@ TEST_F(VMEngine, ATryOfAnOuterInvocationCatchesWhatAnInnerOneThrows) {
   EXPECT_EQ(g_ScriptArguments.values, before.values);
 }
 
+TEST_F(VMEngine, RunawayNestingEndsTheProcessWithTheOverflowReport) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // Each run of "deep" runs "deep" again through native code, without end.
+  TestCode deep("deep", "call.i nest imm=0\nret.v", ids_);
+  g_Nested = deep.code();
+  EXPECT_EXIT(
+      {
+        g_ErrorState.headless = true;
+        RunEntry(deep.code());
+      },
+      ::testing::ExitedWithCode(1), "");
+}
+
 }  // namespace
