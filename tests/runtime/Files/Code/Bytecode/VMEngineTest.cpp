@@ -105,6 +105,21 @@ TEST_F(VMEngine, ScriptCallsPadTheirArgumentsAndACalleeRunningOffItsEndGivesZero
   EXPECT_EQ(g_Probe.depth, 1);
 }
 
+TEST_F(VMEngine, PaddingLargerThanTheHeadroomGetsRoomFirst) {
+  // 3,000 declared arguments do not fit a 32 KB block; a callee declaring 1,500 called with none
+  // needs 24 KB below the caller's stack position.
+  TestCode wide("wide", "call.i probe imm=0\ndup.v imm=1499\nret.v", ids_, 1500);
+  vmtest::TestScripts scripts({wide.code()});
+  TestCode entry("entry", "call.i f imm=0\nret.v", ids_, 3000);
+  RValue first;
+  RValue_StoreWholeReal(&first, 2, KIND_NUMBER);
+  RValue result = RunEntry(entry.code(), 1, &first);
+  EXPECT_EQ(RValue_Kind(&result), uint32_t(KIND_UNDEFINED));
+  EXPECT_EQ(g_Probe.argCount, 1500);
+  EXPECT_GE(g_Probe.stackSize, 3000 * 16 + 1500 * 16);
+  EXPECT_EQ(first.real, 2.0);
+}
+
 TEST_F(VMEngine, RecursionTwoHundredDeepSurvivesTheStackGrowths) {
   // f(n) = n == 0 ? 0 : f(n - 1) + 1, declared with 12 arguments so that each level pads 11.
   TestCode f("f",
