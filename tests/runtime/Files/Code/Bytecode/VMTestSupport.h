@@ -1,5 +1,5 @@
-// What the engine tests share: small handlers in the opcode table (the instruction handlers come
-// later), code entries over assembled words, a script table of such entries and built-ins of
+// What the engine tests share: the small handlers of tests/support/bytecode/TestHandlers.h, code
+// entries over assembled words, a script table of such entries and built-ins of
 // their own, and an error capture.
 #pragma once
 #include <gtest/gtest.h>
@@ -20,22 +20,11 @@
 #include "runtime/Files/Script/ScriptArguments.h"
 #include "runtime/Files/Script/ScriptChunk.h"
 #include "tests/support/bytecode/Assembler.h"
+#include "tests/support/bytecode/TestHandlers.h"
 
 namespace vmtest {
 
-// Test meanings of a few opcodes, over whole 16-byte values holding reals:
-//   push.i.e N   push the real N            add.v.v     pop two, push their sum
-//   dup.v imm=N  push argument N            set.v.v imm=N   pop into argument N
-//   b / bf L     branch; bf pops and branches on 0
-//   ret.v        return the top value (at depth 0 the run ends with it on top)
-class TestHandlers {
- public:
-  TestHandlers();
-  ~TestHandlers();
-
- private:
-  VMHandler saved_[32];
-};
+using bytecode::TestHandlers;
 
 // Errors reach this capture, which keeps the text and throws so that no report returns.
 struct ErrorCapture {
