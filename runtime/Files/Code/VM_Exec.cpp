@@ -63,6 +63,13 @@ void CheckMarker(const VMFrame* frame) {
   if (frame->marker != VM_FRAME_MARKER) host::Abort("VM stack corrupt: a frame lost its marker\n");
 }
 
+void FreeTryRecords(VMFrame* frame) {
+  while (TryRecord* record = frame->tryRecords) {
+    frame->tryRecords = record->previous;
+    delete record;
+  }
+}
+
 void FreeOwnedLocals(VMExec* e, bool keepSmallMap) {
   if (e->localsBorrowed == 0 && e->locals != nullptr) {
     GC_ForgetObject(e->locals);
@@ -129,6 +136,7 @@ void FinishRun(VMExec* e, uint8_t* sp, RValue* result) {
   const uint8_t* frame = reinterpret_cast<const uint8_t*>(e->frame);
   // Only a whole value is handed back: a raw entry above the frame is not one.
   if (result != nullptr && !g_VMExceptionPending && frame - sp >= 16) std::memcpy(result, sp, 16);
+  FreeTryRecords(e->frame);  // a try the entry function never left
   GiveBlockBack(e->stack);
   e->stack = nullptr;
   FreeOwnedLocals(e, true);
@@ -256,6 +264,7 @@ void VM_ExecCode(CCode* code, KVObjectBase* self, KVObjectBase* other, RValue* r
   } catch (...) {
     // The calls still open are returned from, so their arguments and locals are released.
     while (e.depth > 0) VM_PopFrame(nullptr, &e);
+    FreeTryRecords(e.frame);
     unlink(true);
     GiveBlockBack(e.stack);
     FreeOwnedLocals(&e, false);
@@ -319,10 +328,7 @@ uint8_t* VM_PopFrame(uint8_t*, VMExec* e) {
   e->handlers = e->buffer->handlers;
   e->indexTable = e->buffer->indexTable;
   e->threadIndex = ThreadIndexAt(e);
-  while (TryRecord* record = frame->tryRecords) {
-    frame->tryRecords = record->previous;
-    delete record;
-  }
+  FreeTryRecords(frame);
   for (int32_t i = 0; i < g_ScriptArguments.count; ++i) {
     RValue* value = &g_ScriptArguments.values[i];
     RValue_FreeIfRef(value);

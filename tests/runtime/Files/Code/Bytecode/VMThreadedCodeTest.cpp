@@ -157,7 +157,8 @@ TEST(VMThreadedCode, BadBuffersAreRefusedWithTheEntryNamed) {
   }
   // A branch to the end of the code and a with-statement's early exit are fine.
   for (const char* text : {"b +1", ".word 0xBBF00005"}) {
-    auto buffer = BufferOver(Words(text));
+    std::vector<uint32_t> words = Words(text);
+    auto buffer = BufferOver(words);
     EXPECT_TRUE(buffer->PrepareThreadedCode("scr_good")) << text;
   }
 }
