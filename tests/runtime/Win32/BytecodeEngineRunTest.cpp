@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,11 +69,6 @@ Packed Pack(const std::string& name, const std::string& code, const std::string&
   return p;
 }
 
-std::string ReadLog(const std::string& path) {
-  std::ifstream in(path);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
 // Runs kvrun on the file; answers the exit code the child ended with (or -1 on a signal).
 int RunKvrun(const Packed& p) {
   pid_t child = fork();
@@ -92,7 +86,7 @@ TEST(BytecodeEngineRun, AnUnknownBreakInRoomCodeIsAnErrorNamingTheEntry) {
   Packed p = Pack("break", "break 3\n");
   const int code = RunKvrun(p);
   EXPECT_GE(code, 0) << "kvrun crashed";
-  const std::string log = ReadLog(p.log);
+  const std::string log = kvrun_child::ReadText(p.log);
   EXPECT_NE(log.find(std::string("script = ") + kEntry), std::string::npos) << log;
   EXPECT_NE(log.find("Unhandled break instruction 00000003"), std::string::npos) << log;
   EXPECT_NE(log.find(std::string("at ") + kEntry), std::string::npos) << log;
@@ -104,7 +98,7 @@ TEST(BytecodeEngineRun, RoomCodeCallsABytecodeScriptThatStopsInItsOwnCode) {
   Packed p = Pack("call", "call.i scr_vm imm=0\nbreak 3\n", "break 4\n");
   const int code = RunKvrun(p);
   EXPECT_GE(code, 0) << "kvrun crashed";
-  const std::string log = ReadLog(p.log);
+  const std::string log = kvrun_child::ReadText(p.log);
   EXPECT_NE(log.find(std::string("script = ") + kEntry), std::string::npos) << log;
   EXPECT_NE(log.find("script call = scr_vm"), std::string::npos) << log;
   EXPECT_NE(log.find("Unhandled break instruction 00000004"), std::string::npos) << log;
@@ -117,7 +111,7 @@ TEST(BytecodeEngineRun, ABranchOutOfTheCodeIsRefusedBeforeItRuns) {
   Packed p = Pack("refused", "b +5\nbreak 3\n");
   const int code = RunKvrun(p);
   EXPECT_GE(code, 0) << "kvrun crashed";
-  const std::string log = ReadLog(p.log);
+  const std::string log = kvrun_child::ReadText(p.log);
   EXPECT_NE(log.find(std::string("Bytecode of ") + kEntry + " refused"), std::string::npos) << log;
   EXPECT_NE(log.find("its branch target 20 is not an instruction of the code"), std::string::npos) << log;
   EXPECT_EQ(log.find("Unhandled break instruction"), std::string::npos) << log;
