@@ -90,6 +90,18 @@ uint8_t* ResumeAtHandler(VMExec* e) {
   return sp;
 }
 
+// A silenced error ended the run inside calls (depth 0 with a callee's frame current): those
+// calls are returned from so that their arguments and locals are released; the run hands back
+// nothing.
+uint8_t* ReturnFromAbandonedCalls(VMExec* e) {
+  while (e->frame != nullptr && e->frame->buffer != nullptr) {
+    ++e->depth;
+    VM_PopFrame(nullptr, e);
+  }
+  e->pc = e->codeSize;
+  return reinterpret_cast<uint8_t*>(e->frame);
+}
+
 // The loop proper; answers the final stack position. Leaves the block to the caller.
 uint8_t* RunLoop(VMExec* e) {
   uint8_t* sp = reinterpret_cast<uint8_t*>(e->frame);
@@ -114,7 +126,7 @@ uint8_t* RunLoop(VMExec* e) {
             sp = ResumeAtHandler(e);
           }
         }
-        if (e->depth == 0) return sp;
+        if (e->depth == 0) return e->frame->buffer != nullptr ? ReturnFromAbandonedCalls(e) : sp;
         // A called function ran off its end: its caller receives the number 0.
         sp = VM_PopFrame(sp, e) - 16;
         RValue_StoreWhole(reinterpret_cast<RValue*>(sp), 0, 0, KIND_NUMBER);

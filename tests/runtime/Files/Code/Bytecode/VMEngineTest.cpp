@@ -120,6 +120,23 @@ TEST_F(VMEngine, PaddingLargerThanTheHeadroomGetsRoomFirst) {
   EXPECT_EQ(first.real, 2.0);
 }
 
+TEST_F(VMEngine, ASilencedErrorInsideACallReleasesTheCallsArguments) {
+  TestCode f("f", "break 5\npush.i.e 1\nret.v", ids_, 1);
+  vmtest::TestScripts scripts({f.code()});
+  TestCode entry("entry", "dup.v imm=0\ncall.i f imm=1\nret.v", ids_, 1);
+  RValue text;
+  RValue_InitString(&text, "held by the call");
+  const int32_t count = text.str->refCount;
+  vmtest::ErrorCapture capture;
+  g_ErrorSilenced = true;
+  RValue result = RunEntry(entry.code(), 1, &text);
+  EXPECT_TRUE(g_SilencedErrorOccurred);
+  EXPECT_EQ(result.real, -1.0);  // nothing handed back
+  EXPECT_EQ(text.str->refCount, count);
+  EXPECT_EQ(g_CurrentVMExec, nullptr);
+  RValue_FreeIfRef(&text);
+}
+
 TEST_F(VMEngine, RecursionTwoHundredDeepSurvivesTheStackGrowths) {
   // f(n) = n == 0 ? 0 : f(n - 1) + 1, declared with 12 arguments so that each level pads 11.
   TestCode f("f",
