@@ -8,6 +8,8 @@
 #include "runtime/Files/Code/IntrinsicsInternal.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/VM_Exec.h"
+#include "runtime/Files/Debug/DebuggerSeam.h"
+#include "runtime/Platform/Console.h"
 #include "runtime/Files/Script/ScriptArguments.h"
 #include "runtime/Files/Script/ScriptError.h"
 #include "runtime/Platform/Bucket.h"
@@ -118,6 +120,30 @@ TEST_F(VMEngine, PaddingLargerThanTheHeadroomGetsRoomFirst) {
   EXPECT_EQ(g_Probe.argCount, 1500);
   EXPECT_GE(g_Probe.stackSize, 3000 * 16 + 1500 * 16);
   EXPECT_EQ(first.real, 2.0);
+}
+
+TEST_F(VMEngine, TheTraceNamesEntriesAndCallsAndTheListingSwitchListsTheCode) {
+  TestCode f("scr_traced", "push.i.e 3\nret.v", ids_);
+  vmtest::TestScripts scripts({f.code()});
+  TestCode entry("ksl_Room_traced_Create", "call.i f imm=0\nret.v", ids_);
+  TErrStreamConsole log;
+  tagIConsole* saved = g_DebugConsole;
+  g_DebugConsole = &log;
+  VM_SetScriptTrace(true);
+  g_VMDebugSwitches.listCode = true;
+  RValue result = RunEntry(entry.code());
+  VM_SetScriptTrace(false);
+  g_VMDebugSwitches.listCode = false;
+  g_DebugConsole = saved;
+  EXPECT_EQ(result.real, 3.0);
+  const std::string text = log.Text();
+  EXPECT_NE(text.find("script = ksl_Room_traced_Create\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("script call = scr_traced\n"), std::string::npos) << text;
+  // The entry's listing comes after its name and before the call it makes.
+  const size_t listed = text.find("ret.v");
+  EXPECT_NE(text.find("call.i"), std::string::npos) << text;
+  EXPECT_GT(listed, text.find("script = ")) << text;
+  EXPECT_LT(listed, text.find("script call = ")) << text;
 }
 
 TEST_F(VMEngine, ASilencedErrorInsideACallReleasesTheCallsArguments) {
