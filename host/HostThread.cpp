@@ -63,4 +63,28 @@ void TlsSet(uint32_t slot, void* value) { pthread_setspecific(pthread_key_t(slot
 
 void* TlsGet(uint32_t slot) { return pthread_getspecific(pthread_key_t(slot)); }
 
+uint64_t CurrentStackHeadroom() {
+  thread_local uintptr_t low = 0;
+  thread_local uintptr_t high = 0;
+  thread_local bool known = false;
+  if (!known) {
+    known = true;
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+      void* address = nullptr;
+      size_t size = 0;
+      if (pthread_attr_getstack(&attributes, &address, &size) == 0) {
+        low = reinterpret_cast<uintptr_t>(address);
+        high = low + size;
+      }
+      pthread_attr_destroy(&attributes);
+    }
+  }
+  if (low == 0) return UINT64_MAX;
+  const uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+  // A frame outside the thread's stack (a sanitizer's fake stack) says nothing about it.
+  if (here < low || here >= high) return UINT64_MAX;
+  return uint64_t(here - low);
+}
+
 }  // namespace host

@@ -19,6 +19,10 @@ void JoinThread(uint64_t handle);
 // Processors the system reports as online (at least 1).
 int LogicalProcessorCount();
 
+// Bytes of native stack left below the caller's frame on the calling thread (the thread's stack
+// bounds are read once per thread); a large number when the system does not tell.
+uint64_t CurrentStackHeadroom();
+
 // Thread-local slots: a slot index valid in every thread, each thread seeing its own value.
 uint32_t TlsAlloc();
 void TlsSet(uint32_t slot, void* value);

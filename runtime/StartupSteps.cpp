@@ -17,6 +17,7 @@
 #include "runtime/Files/Code/GCContextStack.h"
 #include "runtime/Files/Code/ScriptException.h"
 #include "runtime/Files/Code/VariableAccess.h"
+#include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Files/Debug/Profiler.h"
 #include "runtime/Files/Extension/ExtensionBinding.h"
 #include "runtime/Files/Function/FunctionDataStructures.h"
@@ -268,6 +269,7 @@ RunnerSteps RunnerSteps_Defaults() {
   s.loadGameData = LoadShowingRaisedErrors<LoadGameDataAndApplyOptions>;
   s.initGlobalVariables = Variable_InitGlobalFlags;
   s.runStart = Run_Start;
+  s.resetInterpreter = VM_StartUp;
   // PrepareGame
   s.audioInit = Audio_Init;
   s.finishAudioStart = Audio_PrepareSounds;

@@ -1,6 +1,7 @@
 // What method values need from scripts, code entries, the interpreter, the object protocol and
-// the function registry. Those modules fill these in; until they exist the bodies in
-// ObjectLayerSeams.cpp run nothing and find nothing.
+// the function registry. Those modules fill these in (the interpreter's in VM_Exec.cpp, the code
+// entries' in CompiledCodeEntry.cpp); the bodies still in ObjectLayerSeams.cpp stand in for the
+// rest.
 #pragma once
 #include <cstdint>
 

@@ -3,9 +3,13 @@
 #include <cstring>
 
 #include "runtime/Files/Code/CodeMain.h"
+#include "runtime/Files/Code/CodeSeam.h"
 #include "runtime/Files/Code/CompiledCode.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Debug/ProfilerSections.h"
+#include "runtime/Files/Runner/WadCodeRecords.h"
+#include "runtime/Files/Script/ScriptArguments.h"
 #include "runtime/Platform/MemoryManager.h"
 
 CCode* g_CodeList = nullptr;
@@ -24,13 +28,31 @@ bool HasPrefix(const char* text, const char* prefix) {
   return text != nullptr && std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
+// The code record at index, when its name has no compiled function (it runs as bytecode).
+bool BytecodeRecord(int32_t index, WadCodeRecord* record) {
+  return Wad_CodeRecord(index, record) && record->size > 0 && record->name != nullptr &&
+         CompiledGame_FindCodeIndex(record->name) < 0;
+}
+
 }  // namespace
+
+bool Code_IsBytecodeOnly(int32_t index) {
+  WadCodeRecord record;
+  return BytecodeRecord(index & 0x7FFFFFFF, &record);
+}
 
 CCode::CCode(int32_t codeIndex, int32_t kindMinusOne)
     : kind(kindMinusOne + 1), index(codeIndex & 0x7FFFFFFF), topBitFlag(codeIndex < 0 ? 1 : 0) {
   constant.flags = 0;
   RValue_InitUnset(&constant);
-  if (CompiledFunctionEntry* entry = CompiledGame_Entry(index)) {
+  // A record whose name no compiled function carries runs as bytecode.
+  WadCodeRecord record;
+  if (BytecodeRecord(index, &record)) {
+    code = new VMBuffer(record.words, record.size, record.locals, record.argWord, false);
+    name = record.name;
+    argCount = uint16_t(record.argWord & 0x1FFF);
+    bytecodeFlags = uint16_t(record.argWord >> 13);
+  } else if (CompiledFunctionEntry* entry = CompiledGame_Entry(index)) {
     native = entry;
     name = entry->name;
     isScript = HasPrefix(name, "ksl_Script") || HasPrefix(name, "ksl_GlobalScript") ? 1 : 0;
@@ -51,6 +73,7 @@ CCode::~CCode() {
     }
   }
   RValue_FreeIfRef(&constant);
+  delete code;
 }
 
 KVObjectBase* CCode::GetStatics() {
@@ -83,15 +106,25 @@ void Code_FreeTable() {
   g_CodeTable = CodeTable{};
 }
 
+// The argument word's top bits: 15 a constructor, 14 code without a locals object.
+uint32_t CCode_GetFlags(const CCode* code) {
+  if (code == nullptr) return 0;
+  return (code->bytecodeFlags & 0x4 ? 0x80000000u : 0u) | (code->bytecodeFlags & 0x2 ? 0x4u : 0u);
+}
+
 bool Code_Execute(KVObjectBase* self, KVObjectBase* other, CCode* code, RValue* result, int32_t) {
   if (code == nullptr) return true;
   if (code->kind == CODE_KIND_CONSTANT) {
     RValue_Assign(result, &code->constant);
     return true;
   }
-  CompiledFunctionEntry* entry = code->native;
-  if (entry == nullptr) return true;  // no bytecode in this program
   ProfilerMarkerScope profile(PROFILER_CATEGORY_CODE, code->index);
+  if (code->code != nullptr) {
+    VM_ExecCode(code, self, other, result, nullptr, g_ScriptArguments.count, g_ScriptArguments.values, nullptr);
+    return true;
+  }
+  CompiledFunctionEntry* entry = code->native;
+  if (entry == nullptr) return true;
   // The entry's registered form decides the call, so a name that disagrees cannot mistype it.
   if (entry->isScript) {
     if (entry->function.script != nullptr) entry->function.script(self, other, result, 0, nullptr);

@@ -1,6 +1,7 @@
 // Code entries: the runtime's record of one script, event or room code (CCode), kept in the code
-// table by position and linked into one global list. In this program every entry runs a native
-// function of the compiled-function table; constant entries (kind 3) hold a value instead.
+// table by position and linked into one global list. An entry runs a native function of the
+// compiled-function table, or, for a data-file record that no compiled function names, its
+// bytecode through the interpreter; constant entries (kind 3) hold a value instead.
 //
 // Invariants: an entry is in the global list from construction until its destructor unlinks it;
 // the count of listed entries follows; the table never shrinks while the game runs.
@@ -31,7 +32,7 @@ struct CCode {
   const char* text = "";
   uint8_t reserved[68] = {};
   RValue constant;
-  VMBuffer* code = nullptr;  // bytecode; never made while compiled code is present
+  VMBuffer* code = nullptr;  // bytecode: only for a record without a compiled function
   VMBuffer* debugCode = nullptr;
   const char* text2 = "";
   const char* name = nullptr;
@@ -49,6 +50,9 @@ struct CCode {
 extern CCode* g_CodeList;
 extern int32_t g_CodeCount;
 
+// True when the data file's code record at that index has instructions and no compiled function
+// carries its name: its entry runs as bytecode.
+bool Code_IsBytecodeOnly(int32_t index);
 // Appends an entry for code `index` to the code table (null for index -1 or without compiled
 // code); answers its position.
 int32_t Code_Add(int32_t index, int32_t kindMinusOne);

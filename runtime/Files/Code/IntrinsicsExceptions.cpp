@@ -1,12 +1,13 @@
-// The exception intrinsics: throw, the end of a catch or finally, the try records of the
-// interpreter (none here: compiled code unwinds by native exceptions), and the handler of
-// uncaught exceptions. The handler value stays in the object container while installed.
+// The exception intrinsics: throw, the end of a catch or finally, the try records of interpreted
+// code (compiled code unwinds by native exceptions and has none), and the handler of uncaught
+// exceptions. The handler value stays in the object container while installed.
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/Intrinsics.h"
 #include "runtime/Files/Code/IntrinsicsInternal.h"
 #include "runtime/Files/Code/ObjectContainer.h"
 #include "runtime/Files/Code/ObjectProtocol.h"
+#include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Files/Script/ScriptError.h"
 
 namespace {
@@ -26,9 +27,14 @@ void Intrinsics_ResetUnhandledHandler() {
   RValue_InitUndefined(&g_UnhandledHandler);
 }
 
-// Try records belong to interpreter frames; compiled code has none to push or pop.
-KV_INTRINSIC(F_TryHook) {}
-KV_INTRINSIC(F_TryUnhook) {}
+// (catch position, finally position): a try record on the running bytecode function's frame,
+// holding the stack position after these two arguments. Nothing outside bytecode.
+KV_INTRINSIC(F_TryHook) {
+  if (argc < 2) return;
+  VM_PushTryRecord(RValue_ToInt32(&args[0]), RValue_ToInt32(&args[1]),
+                   reinterpret_cast<const uint8_t*>(args + argc));
+}
+KV_INTRINSIC(F_TryUnhook) { VM_PopTryRecord(); }
 
 // Compiled code's `try` is a native try: the thrown value travels in a KVKSLException.
 KV_INTRINSIC(F_Throw) {
@@ -38,7 +44,10 @@ KV_INTRINSIC(F_Throw) {
   throw KVKSLException(argc > 0 ? &args[0] : &undefined);
 }
 
-KV_INTRINSIC(F_FinishCatch) { JS_ClearPendingException(); }
+KV_INTRINSIC(F_FinishCatch) {
+  JS_ClearPendingException();
+  g_VMExceptionTarget = nullptr;
+}
 
 KV_INTRINSIC(F_FinishFinally) {
   if (!JS_IsExceptionPending()) return;

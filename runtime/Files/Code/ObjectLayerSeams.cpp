@@ -9,15 +9,9 @@
 
 // --- Scripts, code entries and the interpreter --------------------------------------------------
 
-uint32_t CCode_GetFlags(const CCode*) { return 0; }
-int32_t VM_LocalsCount() { return 0; }
-
 KVObjectBase* VM_CreateLocals(int32_t slotCount) {
   KVObjectBase* locals = KVObjectBase_Alloc(slotCount, KIND_UNSET, OBJECT_KIND_STRUCT, false);
   locals->className = "Locals";
   return locals;
 }
 
-void VM_ExecCode(CCode*, KVObjectBase*, KVObjectBase*, RValue*, KVObjectBase*, int32_t, RValue*,
-                 RValue*) {}
-bool VM_IsUnwinding() { return false; }

@@ -1,12 +1,15 @@
 // The pending script exception and the throw operations. The pending value lives from a throw
-// until the catch that handles it clears it; with no interpreter frame to resume in, a throw is
-// handed to the error routine, and the pending state is cleared first so that no stale exception
-// survives the report.
+// until the catch that handles it clears it. Inside a try of interpreted code the value travels
+// as a native exception to the run loop, which delivers it to the try record; with no such try, a
+// throw is handed to the error routine, and the pending state is cleared first so that no stale
+// exception survives the report.
 #include <cstring>
 
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/ObjectProtocol.h"
 #include "runtime/Files/Code/ObjectProtocolInternal.h"
+#include "runtime/Files/Code/VM_Exec.h"
+#include "runtime/Files/Script/ScriptError.h"
 
 namespace {
 
@@ -48,11 +51,11 @@ void JS_ThrowValue(const RValue* value) {
 }
 
 void JS_Throw() {
-  // No interpreter frame carries a try record here: the exception is unhandled.
   RValue thrown = g_PendingException;
   RValue_InitUnset(&g_PendingException);
   g_ExceptionPending = false;
   DescriptorGuard thrownGuard(&thrown);
+  if (VM_InTryBlock()) throw KVKSLException(&thrown);
 
   RValue text;
   text.flags = 0;

@@ -6,6 +6,7 @@
 
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/VMBreak.h"
 
 namespace {
 
@@ -24,13 +25,20 @@ uint8_t* NotBuilt(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
   return top;
 }
 
+// Slots 30 and 31: a break word (top byte 0xFF) is an extended instruction; the discarding pop
+// itself is not carried yet.
+uint8_t* DoPopNull(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
+  if (VM_IsBreak(word)) return VM_DoBreak(word, top, operand, exec, true);
+  return NotBuilt(word, top, operand, exec);
+}
+
 }  // namespace
 
-const VMHandler VMHandlerTable[32] = {
+VMHandler VMHandlerTable[32] = {
     NotBuilt, NotBuilt, NotBuilt, NotBuilt, NotBuilt, NotBuilt, NotBuilt, NotBuilt,
     NotBuilt, NotBuilt, NotBuilt, NotBuilt, NotBuilt, NotBuilt, NotBuilt, NotBuilt,
     NotBuilt, NotBuilt, NotBuilt, NotBuilt, NotBuilt, NotBuilt, NotBuilt, NotBuilt,
-    NotBuilt, NotBuilt, NotBuilt, NotBuilt, NotBuilt, NotBuilt, NotBuilt, NotBuilt};
+    NotBuilt, NotBuilt, NotBuilt, NotBuilt, NotBuilt, NotBuilt, DoPopNull, DoPopNull};
 
 const char* VM_HandlerName(int32_t operation) { return kHandlerNames[operation & 0x1F]; }
 
@@ -39,7 +47,7 @@ void VM_Error(VMExec* exec, const char* format, ...) {
   if (g_ErrorSilenced) {
     if (exec != nullptr) {
       exec->pc = exec->codeSize;
-      exec->frameDepth = 0;
+      exec->depth = 0;
     }
     return;
   }

@@ -11,47 +11,49 @@ struct KVObjectBase;
 struct CCode;
 struct VMBuffer;
 struct VMExec;
+struct VMFrame;
 
 // (word, stack top, address after the word, context) -> the new stack top.
 using VMHandler = uint8_t* (*)(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
 
-// The execution context of one running code entry.
+// The state of one running invocation (VM_Exec.h runs it). Positions that outlive an instruction
+// are kept in the frames as offsets from the stack block's top end.
 struct VMExec {
-  VMExec* nested = nullptr;
-  VMExec* outer = nullptr;
-  uint8_t* stackBase = nullptr;
-  int32_t localsBorrowed = 0;
+  VMExec* inner = nullptr;  // the invocation started while this one runs
+  VMExec* outer = nullptr;  // the invocation that was innermost when this one started
+  uint8_t* stack = nullptr;  // the current stack block
+  int32_t localsBorrowed = 0;  // 1: the locals object belongs to someone else
   KVObjectBase* locals = nullptr;
   KVObjectBase* self = nullptr;
   KVObjectBase* other = nullptr;
-  CCode* codeEntry = nullptr;
+  CCode* code = nullptr;
   RValue* args = nullptr;
   int32_t argCount = 0;
-  const uint8_t* words = nullptr;
-  uint8_t* frame = nullptr;
-  VMBuffer* codeBuffer = nullptr;
-  uint32_t savedWord = 0;
-  const char* scriptName = nullptr;
-  const void* lineInfo = nullptr;
-  uint64_t debugText = 0;
+  const uint8_t* codeWords = nullptr;
+  VMFrame* frame = nullptr;
+  VMBuffer* buffer = nullptr;
+  const char* name = nullptr;
+  const void* debugInfo = nullptr;
+  const char* source = nullptr;
   int32_t stackSize = 0;
   int32_t pc = 0;
-  int32_t nextIndex = 0;
-  int32_t frameDepth = 0;
+  int32_t threadIndex = 0;  // number of the next instruction in the buffer's handler table
+  int32_t depth = 0;        // frames pushed by calls inside this invocation
   int32_t codeSize = 0;
-  int32_t currentOffset = 0;
+  int32_t instrPc = 0;      // offset of the instruction being run
   const VMHandler* handlers = nullptr;
-  const int32_t* indexMap = nullptr;
+  const int32_t* indexTable = nullptr;
 };
 
 // Handlers by operation. Slots whose instruction is not built report the word through VM_Error.
-extern const VMHandler VMHandlerTable[32];
+// A buffer takes its handlers from here when it is prepared.
+extern VMHandler VMHandlerTable[32];
 // The handler's name by operation ("DoPush" .. "DoPopNull").
 const char* VM_HandlerName(int32_t operation);
 
 // Errors-silenced and error-occurred flags of the interpreter (those of Error_Report).
 // Reports an interpreter error. Sets the error-occurred flag; while errors are silenced ends the
-// running code (pc = codeSize, frameDepth = 0) and returns. Otherwise the message goes to the
+// running code (pc = codeSize, depth = 0) and returns. Otherwise the message goes to the
 // error handler, which raises it as a script exception; should that return, the process ends
 // with exit code -1.
 void VM_Error(VMExec* exec, const char* format, ...) __attribute__((format(printf, 2, 3)));

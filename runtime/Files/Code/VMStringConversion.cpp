@@ -6,6 +6,7 @@
 static const char* Printable(const char* text) { return text ? text : ""; }
 
 double VM_StringToReal(const char* text, bool report, bool* failed) {
+  *failed = false;
   double number = 0.0;
   if (Value_ParseReal(text, &number)) return number;
   *failed = true;
@@ -14,6 +15,7 @@ double VM_StringToReal(const char* text, bool report, bool* failed) {
 }
 
 int64_t VM_StringToInt64(const char* text, bool report, bool* failed) {
+  *failed = false;
   int64_t number = 0;
   if (Value_ParseInt64(text, &number)) return number;
   *failed = true;
@@ -22,6 +24,7 @@ int64_t VM_StringToInt64(const char* text, bool report, bool* failed) {
 }
 
 bool VM_StringToBool(const char* text, bool report, bool* failed) {
+  *failed = false;
   bool flag = false;
   if (Value_ParseBool(text, &flag)) return flag;
   *failed = true;

@@ -1,6 +1,6 @@
 // The interpreter's and the comparison's reading of a text as a number, an int64 or a bool. With
 // `report` set a failure goes through the error report; without it, it is only signalled through
-// `failed`. The result is 0 (false) when the text gives nothing.
+// `failed`, which every call first clears. The result is 0 (false) when the text gives nothing.
 #pragma once
 #include <cstdint>
 

@@ -1,7 +1,9 @@
-// Stand-ins until the window, program entry and the interpreter provide these operations; the
-// error dialog's setting is the error path's own, the pre-graphics call the native libraries'.
+// Stand-ins until the window and program entry provide these operations; the error dialog's
+// setting is the error path's own, the script trace the interpreter's, the pre-graphics call the
+// native libraries'.
 #include "runtime/Files/Option/OptionsHooks.h"
 
+#include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Files/Extension/DLLFunctions.h"
 #include "runtime/Files/Script/ScriptError.h"
 #include "runtime/Platform/Console.h"
@@ -16,13 +18,12 @@ void ShowErrorsInDialog() {
   g_ErrorState.displayErrors = true;
 }
 void NoDebugMode() {}
-void NoScriptTrace(bool) {}
 
 void PreGraphicsLibrary(const char* fileName, const char* argument) {
   DLL_PreGraphicsInit(fileName, "PreGraphicsInitialisation", argument);
 }
 
-constexpr OptionsHooks kDefaults{KeepWindowColour, ShowErrorsInDialog, NoDebugMode, NoScriptTrace,
+constexpr OptionsHooks kDefaults{KeepWindowColour, ShowErrorsInDialog, NoDebugMode, VM_SetScriptTrace,
                                  PreGraphicsLibrary};
 
 }  // namespace

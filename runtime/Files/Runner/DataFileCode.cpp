@@ -11,10 +11,14 @@
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Files/Runner/DataFileImage.h"
 #include "runtime/Files/Runner/DataFileReaders.h"
+#include "runtime/Files/Runner/WadCodeRecords.h"
 #include "runtime/Files/Runner/WadCodeSeam.h"
 #include "runtime/Platform/Console.h"
 
 namespace {
+
+// The code chunk met in the pre-pass; valid while g_WadDirectories.hasCodeChunk is set.
+WadChunk g_CodeChunk;
 
 int32_t SignExtend(uint32_t value, uint32_t bits) {
   uint32_t shift = 32 - bits;
@@ -124,10 +128,38 @@ bool FixUpInstructions(const WadChunk& chunk, uint32_t record) {
 
 }  // namespace
 
-bool Wad_NoteCode(const WadChunk&) {
+bool Wad_NoteCode(const WadChunk& chunk) {
   if (g_DebugConsole) g_DebugConsole->Output("Code_Load()\n");
-  // The game's code is compiled into the program, so the bytecode directory is not kept.
+  // Kept for the entries that have no compiled function and run as bytecode.
+  g_CodeChunk = chunk;
   g_WadDirectories.hasCodeChunk = true;
+  return true;
+}
+
+bool Wad_CodeRecord(int32_t index, WadCodeRecord* out) {
+  *out = WadCodeRecord{};
+  const WadChunk& chunk = g_CodeChunk;
+  if (!g_WadDirectories.hasCodeChunk || index < 0 || chunk.image == nullptr) return false;
+  const bool newLayout = chunk.formatVersion >= WAD_FV_CODE_FORMAT_15;
+  const uint32_t recordSize = newLayout ? WAD_CODE_RECORD : WAD_CODE_RECORD_OLD;
+  uint32_t count = 0, record = 0;
+  if (!chunk.ListCount(&count) || uint32_t(index) >= count) return false;
+  if (!chunk.ListRecord(uint32_t(index), recordSize, &record) || record == 0) return false;
+  const uint8_t* r = chunk.image + record;
+  const uint32_t length = Wad_LoadU32(r + 4);
+  uint64_t start = record + WAD_CODE_RECORD_OLD;
+  if (newLayout) {
+    const uint32_t word = Wad_LoadU32(r + 8);
+    out->locals = int32_t(word & 0xFFFF);
+    out->argWord = int32_t(word >> 16);
+    start = uint64_t(record) + WAD_CODE_BLOCK_FIELD + int64_t(int32_t(Wad_LoadU32(r + WAD_CODE_BLOCK_FIELD)));
+  }
+  if (length % 4 != 0 || length > 0x7FFFFFF0u || start + length > chunk.imageSize) return false;
+  const char* name = nullptr;
+  if (!chunk.String(Wad_LoadU32(r), &name, "code name")) return false;
+  out->name = name;
+  out->words = chunk.image + start;
+  out->size = int32_t(length);
   return true;
 }
 

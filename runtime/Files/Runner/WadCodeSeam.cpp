@@ -6,6 +6,7 @@
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/CodeVariable.h"
 #include "runtime/Files/Code/CompiledCode.h"
+#include "runtime/Files/Code/VM_Exec.h"
 
 namespace {
 
@@ -20,8 +21,10 @@ bool DescribeCompiledGame(WadCompiledGame* out) {
   return true;
 }
 
-void SetVariableCounts(int32_t globals, int32_t, int32_t, int32_t entries) {
+// The third count is the local-variable count of the interpreter's locals objects.
+void SetVariableCounts(int32_t globals, int32_t, int32_t locals, int32_t entries) {
   Variable_InitNameTables(globals, entries);
+  VM_SetLocalsCount(locals);
 }
 
 // The code-locals table has no reader yet; the loader keeps its place in the image.

@@ -34,7 +34,7 @@ struct CScript {
   // The compiled script function of the native entry, or null (defined with the compiled code).
   CompiledScriptFunction NativeFunction() const;
 
-  CCode* code = nullptr;                    // bytecode entry; null in this program
+  CCode* code = nullptr;                    // bytecode entry; null for a compiled script
   CompiledFunctionEntry* native = nullptr;  // set when the script is bound to its code
   KVObjectBase* statics = nullptr;          // made on first use
   int32_t codeIndex = 0;                    // bit 31 marks a constructor script

@@ -12,6 +12,7 @@
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/ScriptException.h"
 #include "runtime/Files/Code/StackTrace.h"
+#include "runtime/Files/Code/VMErrorContext.h"
 #include "runtime/Files/Code/VMException.h"
 #include "runtime/Files/IO/InputState.h"
 #include "runtime/Files/Object/InstanceSeam.h"
@@ -121,7 +122,18 @@ void Error_Handle(const char* message, bool abort, bool noThrow) {
   const char* script = frameCount > 0 ? OrEmpty(frames[0].function) : nullptr;
 
   char* header = static_cast<char*>(KV_ALLOC(kHeaderSize));
-  ScriptError_FormatHeader(header, kHeaderSize, message);
+  // Inside bytecode the long message also says where it stopped.
+  char where[512];
+  if (VM_ErrorContext(where, int32_t(sizeof where)) > 0) {
+    const size_t length = std::strlen(message) + std::strlen(where) + 2;
+    char* located = static_cast<char*>(KV_ALLOC(length));
+    snprintf(located, length, "%s\n%s", message, where);
+    ScriptError_FormatHeader(header, kHeaderSize, located);
+    KV_FREE(located);
+    if (script == nullptr && VM_RunningName() != nullptr) script = VM_RunningName();
+  } else {
+    ScriptError_FormatHeader(header, kHeaderSize, message);
+  }
   size_t headerLength = std::strlen(header);
   char* longMessage = static_cast<char*>(KV_ALLOC(headerLength + 2));
   std::memcpy(longMessage, header, headerLength);

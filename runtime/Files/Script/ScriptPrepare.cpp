@@ -52,6 +52,12 @@ void RunGlobalInitCode() {
 }  // namespace
 
 bool CScript::Compile() {
+  if (HasCompiledCode() && Code_IsBytecodeOnly(CodeIndexOf(*this))) {
+    delete code;
+    code = new CCode(codeIndex, 0);
+    native = nullptr;
+    return true;
+  }
   if (HasCompiledCode()) {
     native = CompiledGame_Entry(CodeIndexOf(*this));
     return native != nullptr;

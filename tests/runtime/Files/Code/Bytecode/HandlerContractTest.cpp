@@ -174,11 +174,11 @@ TEST(VMHandlerContract, TypedOperandsNarrowTopFirstAndPlaceTheResult) {
   EXPECT_EQ(g_reported, "DoAdd :1: Malformed variable");
   g_ErrorSilenced = true;
   exec.codeSize = 40;
-  exec.frameDepth = 2;
+  exec.depth = 2;
   ops = VM_NarrowOperands(Word("add.v.v"), stack, "DoAdd", &exec);
   EXPECT_EQ(ops.narrowed, 0x05);  // the refused side stays a variable
   EXPECT_EQ(exec.pc, 40);
-  EXPECT_EQ(exec.frameDepth, 0);
+  EXPECT_EQ(exec.depth, 0);
   EXPECT_TRUE(g_SilencedErrorOccurred);
 }
 

@@ -1,0 +1,154 @@
+#include "runtime/Files/Code/VMBuffer.h"
+
+#include <cstdio>
+
+#include "runtime/Files/Code/CodeFunction.h"
+#include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Code/VMThreadedCodeCache.h"
+#include "runtime/Platform/MemoryManager.h"
+
+namespace {
+
+constexpr int32_t kOpPop = 5;
+constexpr int32_t kOpConv = 7;
+constexpr int32_t kOpBranch = 22;
+constexpr int32_t kOpBranchFalse = 24;
+constexpr int32_t kOpCall = 25;
+constexpr int32_t kOpPushEnv = 26;
+constexpr int32_t kOpPopEnv = 27;
+constexpr int32_t kPopEnvLeave = 0xF0;  // popenv's type byte for leaving the with-statement at once
+constexpr uint32_t kLocalScope = 0xFFF9;  // instance -7
+constexpr int32_t kScriptStackId = 499999;
+constexpr int32_t kScriptIdBase = 100000;
+
+bool IsBranch(uint32_t word) {
+  if (VM_IsBreak(word)) return false;
+  const int32_t op = VM_Operation(word);
+  if (op >= kOpBranch && op <= kOpBranchFalse) return true;
+  if (op == kOpPushEnv) return true;
+  return op == kOpPopEnv && VM_TypeByte(word) != kPopEnvLeave;
+}
+
+bool IsCallById(uint32_t word) {
+  return !VM_IsBreak(word) && VM_Operation(word) == kOpCall && VM_FirstType(word) == VM_TYPE_INT32 &&
+         VM_HasOperand(word);
+}
+
+bool IsFastPopLocal(uint32_t word) {
+  return !VM_IsBreak(word) && VM_Operation(word) == kOpPop && VM_TypeByte(word) == 0x55 &&
+         (word & 0xFFFF) == kLocalScope && VM_HasOperand(word);
+}
+
+VMHandler ChooseHandler(uint32_t word, const uint8_t* operand) {
+  if (IsFastPopLocal(word)) return VM_FastPopLocal;
+  if (!VM_IsBreak(word) && VM_Operation(word) == kOpConv && (word & 0xF00) == 0 && VM_TypeByte(word) == 0x52) {
+    return VM_FastConvIntToVar;
+  }
+  if (IsCallById(word)) {
+    const int32_t id = VM_Read<int32_t>(operand);
+    if (id >= 0 && id < kScriptIdBase) return VM_FastCallBuiltin;
+    if (id >= kScriptIdBase && id < FUNCTION_ID_EXTENSION_BASE && id != kScriptStackId) {
+      return VM_FastCallScript;
+    }
+  }
+  return VMHandlerTable[VM_Operation(word)];
+}
+
+// The first fault of the code, or null: instructions and operands inside the block, branches
+// onto instruction words or the end, call ids that can name something, local slots in range.
+const char* FindFault(const VMBuffer& b, const int32_t* index, int32_t* at, char* text, size_t size) {
+  for (int32_t off = 0; off < b.codeSize;) {
+    *at = off;
+    const uint32_t word = VM_Read<uint32_t>(b.codeWords + off);
+    const int32_t length = VM_InstructionSize(word);
+    if (length > b.codeSize - off) return "its operand runs past the end of the code";
+    const uint8_t* operand = b.codeWords + off + 4;
+    if (IsBranch(word)) {
+      const int64_t target = int64_t(off) + int64_t(VM_BranchOffset(word)) * 4;
+      if (target < 0 || target > b.codeSize || (target < b.codeSize && index[target / 4] < 0)) {
+        std::snprintf(text, size, "its branch target %lld is not an instruction of the code",
+                      static_cast<long long>(target));
+        return text;
+      }
+    }
+    if (IsCallById(word)) {
+      const int32_t id = VM_Read<int32_t>(operand);
+      if (id < 0 || (id < kScriptIdBase && !Function_IsBuiltin(id))) {
+        std::snprintf(text, size, "it calls function id %d, which does not exist", id);
+        return text;
+      }
+    }
+    if (IsFastPopLocal(word) && b.localsCount > 0) {
+      const int32_t slot = int32_t(VM_Read<uint32_t>(operand) & 0x07FFFFFF);
+      if (slot >= b.localsCount) {
+        std::snprintf(text, size, "it names local slot %d of %d", slot, b.localsCount);
+        return text;
+      }
+    }
+    off += length;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+VMBuffer::VMBuffer(const uint8_t* words, int32_t size, int32_t locals, int32_t arguments, bool owns)
+    : codeSize(size & ~3), localsCount(locals), argWord(arguments), codeWords(words), ownsWords(owns) {}
+
+VMBuffer::~VMBuffer() {
+  ReleaseThreadedCode();
+  if (ownsWords) KV_FREE(const_cast<uint8_t*>(codeWords));
+}
+
+bool VMBuffer::PrepareThreadedCode(const char* entryName) {
+  if (handlers != nullptr) return true;
+  if (VMTranslation* shared = ThreadedCodeCache_Find(codeWords)) {
+    ++shared->users;
+    translation = shared;
+    handlers = shared->handlers;
+    indexTable = shared->indexTable;
+    return true;
+  }
+  const int32_t words = codeSize / 4;
+  int32_t count = 0;
+  for (int32_t off = 0; off < codeSize; ++count) off += VM_InstructionSize(VM_Read<uint32_t>(codeWords + off));
+  auto* index = static_cast<int32_t*>(KV_ALLOC_CLEAR(sizeof(int32_t) * uint64_t(words + 1)));
+  for (int32_t k = 0; k < words; ++k) index[k] = -1;
+  int32_t number = 0;
+  for (int32_t off = 0; off < codeSize; ++number) {
+    index[off / 4] = number;
+    off += VM_InstructionSize(VM_Read<uint32_t>(codeWords + off));
+  }
+  char text[160];
+  int32_t at = 0;
+  if (const char* fault = FindFault(*this, index, &at, text, sizeof text)) {
+    KV_FREE(index);
+    Error_Report("Bytecode of %s refused: the instruction at offset %d: %s",
+                 entryName != nullptr ? entryName : "<unnamed code>", at, fault);
+    return false;
+  }
+  auto* table = static_cast<VMHandler*>(KV_ALLOC_CLEAR(sizeof(VMHandler) * uint64_t(count + 1)));
+  for (int32_t off = 0; off < codeSize;) {
+    const uint32_t word = VM_Read<uint32_t>(codeWords + off);
+    table[index[off / 4]] = ChooseHandler(word, codeWords + off + 4);
+    off += VM_InstructionSize(word);
+  }
+  translation = new VMTranslation{table, index, 1};
+  ThreadedCodeCache_Insert(codeWords, translation);
+  handlers = table;
+  indexTable = index;
+  return true;
+}
+
+void VMBuffer::ReleaseThreadedCode() {
+  if (translation == nullptr) return;
+  if (--translation->users == 0) {
+    if (ThreadedCodeCache_Find(codeWords) == translation) ThreadedCodeCache_Remove(codeWords);
+    KV_FREE(translation->handlers);
+    KV_FREE(translation->indexTable);
+    delete translation;
+  }
+  translation = nullptr;
+  handlers = nullptr;
+  indexTable = nullptr;
+}

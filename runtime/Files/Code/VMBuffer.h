@@ -1,0 +1,52 @@
+// The bytecode of a code entry and its threaded code: one handler per instruction in address
+// order, and the table from the offset of every code word to the number of the instruction that
+// starts there (-1 inside an operand). Several buffers over one block of code words share one
+// translation through a process-wide cache keyed by the code address; the translation counts
+// its users and is freed with the last of them.
+//
+// Invariants: a prepared buffer's tables stay until it is released; a buffer is prepared only
+// after its code passed the checks (every instruction and operand inside the block, every branch
+// onto an instruction word or the end, every call id one that can exist).
+#pragma once
+#include <cstdint>
+
+#include "runtime/Files/Code/VMHandler.h"
+
+struct VMTranslation;
+
+struct VMBuffer {
+  // A buffer over `size` bytes of words; the buffer frees them when `ownsWords` is set.
+  VMBuffer(const uint8_t* words, int32_t size, int32_t localsCount, int32_t argWord, bool ownsWords);
+  ~VMBuffer();
+  VMBuffer(const VMBuffer&) = delete;
+  VMBuffer& operator=(const VMBuffer&) = delete;
+
+  // Makes the tables (or takes the cached translation of the same words). False, with a report
+  // through Error_Report naming `entryName`, when the code is refused; the tables stay null.
+  bool PrepareThreadedCode(const char* entryName);
+  // Gives this buffer's share of its translation back (freed with the last user).
+  void ReleaseThreadedCode();
+
+  int32_t codeSize = 0;
+  int32_t localsCount = 0;
+  int32_t argWord = 0;
+  const uint8_t* codeWords = nullptr;
+  const VMHandler* handlers = nullptr;
+  const int32_t* indexTable = nullptr;
+  VMTranslation* translation = nullptr;
+  bool ownsWords = false;
+};
+
+// The specialised handlers the translation installs.
+uint8_t* VM_FastPopLocal(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+uint8_t* VM_FastConvIntToVar(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+uint8_t* VM_FastCallScript(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+uint8_t* VM_FastCallBuiltin(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+
+// The cache's shape, for tests: capacity, entries, and the users of the translation of `words`
+// (0 when it has none).
+int32_t ThreadedCodeCache_Capacity();
+int32_t ThreadedCodeCache_Count();
+int32_t ThreadedCodeCache_Users(const uint8_t* words);
+// Frees the cache's slot array (exit); translations still in use stay with their buffers.
+void ThreadedCodeCache_Free();

@@ -1,0 +1,157 @@
+// Calls from bytecode: a script runs in the same invocation behind a frame that keeps the
+// caller's state; a built-in runs inside its specialised handler.
+#include <cstring>
+
+#include "runtime/Files/Code/ArgumentReaders.h"
+#include "runtime/Files/Code/Array.h"
+#include "runtime/Files/Code/CodeFunction.h"
+#include "runtime/Files/Code/CodeSeam.h"
+#include "runtime/Files/Code/CompiledCodeEntry.h"
+#include "runtime/Files/Code/GCContextStack.h"
+#include "runtime/Files/Code/KVObjectBase.h"
+#include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/StackTrace.h"
+#include "runtime/Files/Code/VMBuffer.h"
+#include "runtime/Files/Code/VM_Exec.h"
+#include "runtime/Files/Debug/ProfilerSections.h"
+#include "runtime/Files/Script/ScriptArguments.h"
+#include "runtime/Files/Script/ScriptChunk.h"
+#include "runtime/Platform/Console.h"
+
+namespace {
+
+void Release(RValue* value) {
+  RValue_FreeIfRef(value);
+  RValue_StoreWhole(value, 0, 0, KIND_UNDEFINED);
+}
+
+// A call that runs nothing: the arguments are released and undefined takes their place.
+uint8_t* AnswerUndefined(int32_t argc, uint8_t* sp) {
+  RValue* args = reinterpret_cast<RValue*>(sp);
+  for (int32_t i = 0; i < argc; ++i) Release(&args[i]);
+  RValue* slot = argc > 0 ? &args[argc - 1] : args - 1;
+  RValue_StoreWhole(slot, 0, 0, KIND_UNDEFINED);
+  return reinterpret_cast<uint8_t*>(slot);
+}
+
+}  // namespace
+
+uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMExec* e, KVObjectBase* locals) {
+  if (script == nullptr) {
+    VM_Error(e, "call to non-existent script\n");
+    return AnswerUndefined(argc, sp);
+  }
+  CCode* callee = script->GetCode();
+  if (callee == nullptr || callee->code == nullptr) return AnswerUndefined(argc, sp);
+  VMBuffer* buffer = callee->code;
+  if (g_ScriptCallTrace && g_DebugConsole) g_DebugConsole->Output("script call = %s\n", script->name ? script->name : "");
+  if (!buffer->PrepareThreadedCode(callee->name)) return AnswerUndefined(argc, sp);
+  // Room for every padding slot and the frame, besides the usual headroom.
+  const int32_t declared = callee->argCount;
+  const int32_t padding = declared > argc ? declared - argc : 0;
+  sp = VM_GrowStack(sp, e, padding * 16 + int32_t(sizeof(VMFrame)) + VM_STACK_HEADROOM);
+  if (padding > 0) {
+    std::memmove(sp - padding * 16, sp, size_t(argc) * 16);
+    sp -= padding * 16;
+    RValue* args = reinterpret_cast<RValue*>(sp);
+    for (int32_t i = argc; i < declared; ++i) RValue_StoreWhole(&args[i], 0, 0, KIND_UNDEFINED);
+    argc = declared;
+  }
+  RValue* callerArgs = g_ScriptArguments.values;
+  g_ScriptArguments.values = reinterpret_cast<RValue*>(sp);
+  uint8_t* top = e->stack + e->stackSize;
+  VMFrame* frame = reinterpret_cast<VMFrame*>(sp) - 1;
+  frame->marker = VM_FRAME_MARKER;
+  frame->pc = e->pc;
+  frame->argCount = g_ScriptArguments.count;
+  frame->frameOffset = e->frame != nullptr ? int32_t(top - reinterpret_cast<uint8_t*>(e->frame)) : -1;
+  frame->localsBorrowed = e->localsBorrowed;
+  frame->argsOffset = int32_t(top - reinterpret_cast<uint8_t*>(callerArgs));
+  frame->self = e->self;
+  frame->other = e->other;
+  frame->code = e->code;
+  frame->buffer = e->buffer;
+  frame->debugInfo = e->debugInfo;
+  frame->source = e->source;
+  frame->name = e->name;
+  frame->tryRecords = nullptr;
+  frame->locals = e->locals;
+  frame->savedPrototype = e->self != nullptr ? e->self->prototype : nullptr;
+
+  e->pc = 0;
+  e->code = callee;
+  e->buffer = buffer;
+  e->codeWords = buffer->codeWords;
+  e->codeSize = buffer->codeSize;
+  e->debugInfo = callee->debugCode;
+  e->source = callee->text;
+  e->name = callee->name;
+  e->frame = frame;
+  e->args = reinterpret_cast<RValue*>(sp);
+  e->argCount = argc;
+  const uint32_t flags = CCode_GetFlags(callee);
+  if ((flags & VM_CODE_FLAG_CONSTRUCTOR) != 0 && e->self != nullptr) e->self->prototype = callee->GetStatics();
+  e->handlers = buffer->handlers;
+  e->indexTable = buffer->indexTable;
+  e->threadIndex = e->indexTable[0];
+  g_ScriptArguments.count = argc;
+  g_CurrentArrayOwner = reinterpret_cast<uintptr_t>(e->self);
+  if ((flags & VM_CODE_FLAG_NO_LOCALS) != 0) {
+    e->locals = nullptr;
+    e->localsBorrowed = 1;
+  } else if (locals != nullptr) {
+    e->locals = locals;
+    e->localsBorrowed = 1;
+  } else {
+    KVObjectBase* own = KVObjectBase_Alloc(buffer->localsCount, KIND_UNSET, OBJECT_KIND_STRUCT, true);
+    own->context = nullptr;
+    own->className = "Locals";
+    e->locals = own;
+    e->localsBorrowed = 0;
+  }
+  ++e->depth;
+  if (g_ProfilerActive) Profiler::BeginMarker(PROFILER_CATEGORY_CODE, callee->index);
+  return reinterpret_cast<uint8_t*>(frame);
+}
+
+uint8_t* VM_FastCallScript(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
+  const int32_t id = VM_Read<int32_t>(operand);
+  return VM_CallScript(Script_Get(id - SCRIPT_ID_BASE), int32_t(word & 0xFFFF), top, exec, nullptr);
+}
+
+uint8_t* VM_FastCallBuiltin(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
+  const int32_t id = VM_Read<int32_t>(operand);
+  const int32_t argc = int32_t(word & 0xFFFF);
+  const BuiltinFunctionEntry& entry = Function_Entry(id);
+  RValue result;
+  RValue_StoreWhole(&result, 0, 0, KIND_UNDEFINED);
+  RValue* args = reinterpret_cast<RValue*>(top);
+  const bool profiled = g_ProfilerActive;
+  if (profiled) Profiler::BeginMarker(PROFILER_CATEGORY_BUILTIN, id);
+  const uintptr_t savedOwner = g_CurrentArrayOwner;
+  {
+    // The name, the trace frame and the context entry are put back on every way out.
+    BuiltinCallScope call(entry.name, argc);
+    StackTraceScope trace(entry.name);
+    GCContextScope context(nullptr);
+    try {
+      entry.handler(&result, exec->self, exec->other, argc, args);
+    } catch (...) {
+      g_CurrentArrayOwner = savedOwner;
+      if (profiled) Profiler::EndMarker();
+      RValue_FreeIfRef(&result);
+      throw;
+    }
+  }
+  g_CurrentVMExec = exec;
+  if (profiled) Profiler::EndMarker();
+  g_CurrentArrayOwner = savedOwner;
+  if (g_VMExceptionPending) {
+    RValue_FreeIfRef(&result);
+    return top;
+  }
+  for (int32_t i = 0; i < argc; ++i) RValue_FreeIfRef(&args[i]);
+  RValue* slot = argc > 0 ? &args[argc - 1] : args - 1;
+  std::memcpy(static_cast<void*>(slot), &result, sizeof result);
+  return reinterpret_cast<uint8_t*>(slot);
+}

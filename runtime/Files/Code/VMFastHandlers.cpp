@@ -1,0 +1,58 @@
+// The specialised handlers of two frequent instruction forms: the pop of a whole value into a
+// local variable, and the conversion of an int32 entry to a value.
+#include "runtime/Files/Code/ArrayAccess.h"
+#include "runtime/Files/Code/GCContextStack.h"
+#include "runtime/Files/Code/KVObjectBase.h"
+#include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/VMBuffer.h"
+#include "runtime/Files/Code/VariableNameSeam.h"
+
+namespace {
+
+constexpr uint32_t kNoIndex = 0x80000000u;
+constexpr uint32_t kScopeInWord = 0x20000000u;
+constexpr uint32_t kSlotMask = 0x07FFFFFFu;
+constexpr int32_t kLocalScope = -7;
+
+}  // namespace
+
+uint8_t* VM_FastPopLocal(uint32_t, uint8_t* top, const uint8_t* operand, VMExec* exec) {
+  const uint32_t reference = VM_Read<uint32_t>(operand);
+  const int32_t slot = int32_t(reference & kSlotMask);
+  int32_t index = int32_t(kNoIndex);
+  uint8_t* at = top;
+  if ((reference & kNoIndex) == 0) {
+    index = VM_Read<int32_t>(top);
+    at = top + 4;
+  }
+  if ((reference & kScopeInWord) == 0) at += 4;  // the instance word below is discarded
+  RValue* value = reinterpret_cast<RValue*>(at);
+  if (KVObjectBase* locals = exec->locals) {
+    GC_PushContext(locals);
+    ArrayBoundsError_Clear();
+    if (locals->slotCount != 0) {
+      // A slot beyond the fixed slots lives in the member map, never past the slot array.
+      RValue* target = locals->slots != nullptr && slot < locals->slotCount ? &locals->slots[slot]
+                                                                            : locals->ResolveMemberForWrite(slot);
+      Variable_StoreSlot(target, value, nullptr, index);
+    }
+    GC_PopContext(1);
+    if (g_ArrayBoundsError.set) {
+      const char* name = Variable_GetName(nullptr, slot);
+      VM_Error(exec, "Pop :: Execution Error - Variable Index [%d] out of range [%d] - %d.%s(%d,%d)",
+               g_ArrayBoundsError.index, g_ArrayBoundsError.length, kLocalScope, name ? name : "", slot,
+               index);
+    }
+  }
+  RValue_FreeIfRef(value);
+  RValue_StoreWhole(value, 0, 0, KIND_UNDEFINED);
+  return at + 16;
+}
+
+uint8_t* VM_FastConvIntToVar(uint32_t, uint8_t* top, const uint8_t*, VMExec*) {
+  const int32_t number = VM_Read<int32_t>(top);
+  uint8_t* entry = top - 12;
+  VM_Write<double>(entry, double(number));
+  VM_Write<uint32_t>(entry + 12, KIND_NUMBER);  // the flags word stays as it was
+  return entry;
+}

@@ -1,0 +1,93 @@
+// The try records of interpreted code and the delivery of a script exception to the nearest one:
+// frames without a record are popped, invocation by invocation from the innermost outward, and
+// the invocation that holds the record resumes at its catch (or finally) position with the thrown
+// value on its stack.
+#include <cstring>
+
+#include "runtime/Files/Code/ObjectProtocol.h"
+#include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/VM_Exec.h"
+#include "runtime/Files/Script/ScriptError.h"
+
+namespace {
+
+uint8_t* TopOf(const VMExec* e) { return e->stack + e->stackSize; }
+
+bool Active(const TryRecord* record) {
+  return record != nullptr && (record->catchPos != -1 || record->finallyPos != -1);
+}
+
+}  // namespace
+
+bool VM_InTryBlock() {
+  for (const VMExec* e = g_CurrentVMExec; e != nullptr; e = e->outer) {
+    const VMFrame* frame = e->frame;
+    if (frame == nullptr) continue;
+    for (int32_t walked = 0; walked < e->depth && frame->tryRecords == nullptr && frame->frameOffset >= 0; ++walked) {
+      frame = reinterpret_cast<const VMFrame*>(TopOf(e) - frame->frameOffset);
+    }
+    if (Active(frame->tryRecords)) return true;
+  }
+  return false;
+}
+
+void VM_ThrowValue(const RValue* value) {
+  RValue_FreeIfRef(&g_VMPendingException);
+  RValue_StoreWhole(&g_VMPendingException, 0, 0, KIND_UNDEFINED);
+  RValue_CopyConstruct(&g_VMPendingException, value);
+  VM_UnwindToHandler();
+}
+
+void VM_UnwindToHandler() {
+  for (VMExec* e = g_CurrentVMExec; e != nullptr; e = e->outer) {
+    uint8_t* sp = reinterpret_cast<uint8_t*>(e->frame);
+    while (e->depth > 0 && e->frame->tryRecords == nullptr) sp = VM_PopFrame(sp, e);
+    g_VMExceptionPending = true;
+    TryRecord* record = e->frame->tryRecords;
+    if (!Active(record)) continue;
+    // Each position serves one delivery, so that a throw inside the catch goes on outward.
+    int32_t* position = record->catchPos != -1 ? &record->catchPos : &record->finallyPos;
+    e->pc = *position;
+    *position = -1;
+    e->threadIndex = e->pc >= 0 && e->pc < e->codeSize ? e->indexTable[e->pc / 4] : 0;
+    g_VMExceptionTarget = e;
+    g_VMExceptionStackTop = TopOf(e) - record->stackOffset;
+    g_VMExceptionArgs = reinterpret_cast<RValue*>(TopOf(e) - record->argsOffset);
+    g_VMExceptionArgCount = record->argCount;
+    return;
+  }
+  // No interpreted try anywhere: the value leaves as a native exception for the caller's boundary.
+  g_VMExceptionPending = false;
+  g_VMExceptionTarget = nullptr;
+  RValue thrown = g_VMPendingException;
+  RValue_StoreWhole(&g_VMPendingException, 0, 0, KIND_UNDEFINED);
+  KVKSLException exception(&thrown);
+  RValue_FreeIfRef(&thrown);
+  throw exception;
+}
+
+void VM_PushTryRecord(int32_t catchPos, int32_t finallyPos, const uint8_t* stackPosition) {
+  VMExec* e = g_CurrentVMExec;
+  if (e == nullptr || e->frame == nullptr) return;
+  const uint8_t* top = TopOf(e);
+  auto* record = new TryRecord;
+  record->previous = e->frame->tryRecords;
+  record->self = e->self;
+  record->other = e->other;
+  record->stackOffset = int32_t(top - stackPosition);
+  record->catchPos = catchPos;
+  record->finallyPos = finallyPos;
+  record->argCount = e->argCount;
+  record->argsOffset = int32_t(top - reinterpret_cast<const uint8_t*>(e->args));
+  e->frame->tryRecords = record;
+}
+
+void VM_PopTryRecord() {
+  VMExec* e = g_CurrentVMExec;
+  if (e == nullptr || e->frame == nullptr || e->frame->tryRecords == nullptr) return;
+  TryRecord* record = e->frame->tryRecords;
+  e->frame->tryRecords = record->previous;
+  e->self = record->self;
+  e->other = record->other;
+  delete record;
+}

@@ -1,0 +1,101 @@
+// The bytecode interpreter's execution engine: invocations (VMExec), the call frames on the VM
+// stack (VMFrame), the pool of stack blocks, the run loop, stack growth, returns, and the
+// delivery of script exceptions to the try records of interpreted code.
+//
+// Layout of an invocation's stack block (it grows downward): one free 16-byte slot at the top
+// end, the entry function's arguments, its base frame, then the evaluation stack. A call pushes
+// the callee's arguments, then its frame, below the caller's values. Frames and try records keep
+// positions as offsets from the block's top end, so that growth (a copy to the top end of a
+// larger block) leaves them valid.
+//
+// Invariants: g_CurrentVMExec is the innermost running invocation (null when no bytecode runs);
+// every frame carries VM_FRAME_MARKER; the base frame's buffer is null.
+#pragma once
+#include <cstdint>
+
+#include "runtime/Files/Code/RValueLayout.h"
+#include "runtime/Files/Code/VMHandler.h"
+
+struct CScript;
+class CBucketBase;
+
+constexpr uint32_t VM_FRAME_MARKER = 0xAABBCCDDu;
+constexpr int32_t VM_STACK_BLOCK = 32768;
+constexpr int32_t VM_STACK_GROWTH = 16384;
+constexpr int32_t VM_STACK_HEADROOM = 1024;  // bytes kept free below the stack position
+
+// Code-entry flags the interpreter reads.
+constexpr uint32_t VM_CODE_FLAG_NO_LOCALS = 0x4;
+constexpr uint32_t VM_CODE_FLAG_CONSTRUCTOR = 0x80000000u;
+
+// One entered try block of the function that owns a frame, newest first.
+struct TryRecord {
+  TryRecord* previous;
+  KVObjectBase* self;
+  KVObjectBase* other;
+  int32_t stackOffset;  // the stack position after the hook's arguments, from the block's top
+  int32_t catchPos;     // byte offset, -1 none
+  int32_t finallyPos;   // byte offset, -1 none
+  int32_t argCount;
+  int32_t argsOffset;   // the function's arguments, from the block's top
+};
+
+struct VMFrame {
+  uint32_t marker;
+  int32_t pc;
+  int32_t argCount;
+  int32_t frameOffset;  // the caller's frame from the block's top; -1 in the base frame
+  int32_t localsBorrowed;
+  int32_t argsOffset;
+  KVObjectBase* self;
+  KVObjectBase* other;
+  CCode* code;
+  VMBuffer* buffer;  // null only in the base frame
+  const void* debugInfo;
+  const char* source;
+  const char* name;
+  TryRecord* tryRecords;
+  KVObjectBase* locals;
+  KVObjectBase* savedPrototype;
+};
+
+extern VMExec* g_CurrentVMExec;
+extern bool g_ScriptCallTrace;
+// Script exception delivery to a try record of interpreted code.
+extern bool g_VMExceptionPending;
+extern VMExec* g_VMExceptionTarget;
+extern uint8_t* g_VMExceptionStackTop;
+extern int32_t g_VMExceptionArgCount;
+extern RValue* g_VMExceptionArgs;
+extern RValue g_VMPendingException;
+
+// Limits of the stack-overflow guard: running invocations, and native stack left (bytes).
+constexpr int32_t VM_MAX_INVOCATIONS = 4096;
+constexpr uint64_t VM_MIN_NATIVE_STACK = 256 * 1024;
+
+// The plain run loop over a prepared invocation; result (may be null) gets the value on top.
+void VM_Run(VMExec* exec, RValue* result);
+// Pops the running function's frame; answers the caller's stack position just above the callee's
+// arguments.
+uint8_t* VM_PopFrame(uint8_t* sp, VMExec* exec);
+// True when some frame of some running invocation has an active try record.
+bool VM_InTryBlock();
+// Makes sure `bytes` lie free below sp (at least the headroom), growing the block in 16 KB steps.
+uint8_t* VM_GrowStack(uint8_t* sp, VMExec* exec, int32_t bytes = VM_STACK_HEADROOM);
+// Enters a script's bytecode in the running invocation (see VMCall.cpp).
+uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMExec* exec, KVObjectBase* locals);
+
+// Makes the value the pending exception and unwinds to the nearest try record.
+void VM_ThrowValue(const RValue* value);
+void VM_UnwindToHandler();
+// The try intrinsics: a record on the running function's frame, and its removal.
+void VM_PushTryRecord(int32_t catchPos, int32_t finallyPos, const uint8_t* stackPosition);
+void VM_PopTryRecord();
+
+// The stack block pool (31 blocks of 32 KB per page) and the interpreter's reset at start-up.
+CBucketBase* VM_StackPool();
+void VM_Reset();
+// The start-up step: VM_Reset, and the trace switch from the command line.
+void VM_StartUp();
+void VM_SetLocalsCount(int32_t count);
+void VM_SetScriptTrace(bool on);
