@@ -104,6 +104,7 @@ bool KWSessionListener::SaveState(std::vector<uint8_t>* state, std::vector<int32
 bool KWSessionListener::LoadState(const uint8_t* state, int32_t length, const std::vector<int32_t>& ids) {
   IBuffer buffer(length > 0 ? length : 1, buffer_fixed, 1);
   if (length > 0) std::memcpy(buffer.Data(), state, size_t(length));
+  buffer.RaiseUsedSize(length);
   uint64_t frame = 0;
   int32_t room = 0;
   if (!ReadRaw(&buffer, &frame, 8) || !ReadRaw(&buffer, &room, 4)) return false;
@@ -148,6 +149,7 @@ bool KWSessionListener::DecompressState(const uint8_t* bytes, int32_t length, st
 void Rollback_LogStateSummary(const uint8_t* bytes, int32_t length) {
   IBuffer buffer(length > 0 ? length : 1, buffer_fixed, 1);
   if (length > 0) std::memcpy(buffer.Data(), bytes, size_t(length));
+  buffer.RaiseUsedSize(length);
   uint64_t frame = 0;
   int32_t room = 0;
   ReadRaw(&buffer, &frame, 8);

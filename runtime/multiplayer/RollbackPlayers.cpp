@@ -52,6 +52,7 @@ void Rollback_PrefsToValue(const PlayerPrefs& record, RValue* out) {
   if (record.length <= 0) return;
   IBuffer buffer(record.length, buffer_fixed, 1);
   std::memcpy(buffer.Data(), record.data, size_t(record.length));
+  buffer.RaiseUsedSize(record.length);
   RollbackDeserializer reader({});
   RValue read;
   RValue_InitUnset(&read);

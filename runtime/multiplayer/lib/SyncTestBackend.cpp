@@ -70,7 +70,8 @@ int32_t SyncTestBackend::AdvanceFrame() {
   m_Check.inputs = m_Last;
   m_Check.state = saved.state;
   m_Check.checksum = saved.checksum;
-  if (previous == m_SyncFrame || previous == m_SyncFrame + 1) {
+  // The frames around a confirmed room change are not compared; before any, every frame is.
+  if (m_SyncFrame >= 0 && (previous == m_SyncFrame || previous == m_SyncFrame + 1)) {
     m_LastVerified = frame;
     return RESULT_OK;
   }
