@@ -14,6 +14,7 @@
 #include "runtime/Files/Graphics/WindowViews.h"
 #include "runtime/Files/IO/InputState.h"
 #include "runtime/Platform/Console.h"
+#include "runtime/multiplayer/lib/GameInput.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ void RollbackInput_Define(KVObjectBase* definition) {
     Error_Report("Empty input definition.");
     return;
   }
-  g_Input.definition.clear();
+  std::vector<RollbackInputDef> entries;
   std::unordered_set<int32_t> codes;
   int32_t bits = 0;
   auto push = [&](const char* name, int32_t code) {
@@ -150,7 +151,7 @@ void RollbackInput_Define(KVObjectBase* definition) {
     codes.insert(code);
     bits += RollbackInput_Width(code);
     Log("Pushing '%s' with keycode '%d' to input definition, size %d bits.\n", name, code, bits);
-    g_Input.definition.push_back({name, code});
+    entries.push_back({name, code});
   };
   ForEachMember(definition, [&](const char* name, RValue* value) {
     if (RValue_Kind(value) == KIND_NUMBER) {
@@ -168,8 +169,15 @@ void RollbackInput_Define(KVObjectBase* definition) {
       Error_Report("Input definition with label %s is not a real value or array of reals.", name);
     }
   });
-  std::stable_sort(g_Input.definition.begin(), g_Input.definition.end(),
+  // The backends carry at most 30 bytes of one player's input.
+  if (bits > GAMEINPUT_BITS_BYTES * 8) {
+    Error_Report("Input definition of %d bits is more than the %d bits a player's input can hold.", bits,
+                 GAMEINPUT_BITS_BYTES * 8);
+    return;
+  }
+  std::stable_sort(entries.begin(), entries.end(),
                    [](const RollbackInputDef& a, const RollbackInputDef& b) { return a.code < b.code; });
+  g_Input.definition = std::move(entries);
   g_Input.bytesPerPlayer = (bits + 7) / 8;
 }
 
