@@ -33,10 +33,6 @@ namespace {
 
 constexpr uint32_t kMemberFlags = RVALUE_FLAG_ENUMERABLE | RVALUE_FLAG_CONFIGURABLE | RVALUE_FLAG_WRITABLE;
 
-void Log(const char* format, auto... args) {
-  if (g_DebugConsole) g_DebugConsole->Output(format, args...);
-}
-
 // The simulation's generator in, the presentation's kept aside; and back.
 void EnterSimulation(RandomState* presentation) {
   Random_SaveState(presentation);
@@ -69,7 +65,7 @@ bool UnderDebugger() {
 }  // namespace
 
 void Rollback_ResetNow() {
-  Log("Resetting the game state\n");
+  Rollback_Log("Resetting the game state\n");
   Rollback::ResetSession();
   Run_SetFrameCallback(nullptr);
   Rollback_SetDeferManagedDestroy(false);
@@ -149,7 +145,7 @@ bool Rollback_AdvanceFrame() {
   ReZStep_Update();
   if (g_State.resetRequested) return false;
   if (g_State.rerunRequested) {
-    Log("sync_on_frame called from user, so rerun frame: %d.\n", int32_t(g_State.currentFrame));
+    Rollback_Log("sync_on_frame called from user, so rerun frame: %d.\n", int32_t(g_State.currentFrame));
     g_State.rerunRequested = false;
     g_PendingRoom = kRoomChangeNone;
     return false;
@@ -157,12 +153,12 @@ bool Rollback_AdvanceFrame() {
   const bool roomChange = RoomChangePending();
   if (roomChange) {
     if (g_Session->SyncOnFrame(true) != 0) {
-      Log("Failed sync_on_frame: %ld, skip changing rooms to %d and rerun the frame.\n", long(g_State.currentFrame),
+      Rollback_Log("Failed sync_on_frame: %ld, skip changing rooms to %d and rerun the frame.\n", long(g_State.currentFrame),
           g_PendingRoom);
       g_PendingRoom = kRoomChangeNone;
       return false;
     }
-    Log("Success sync_on_frame: %ld, change room to %d.\n", long(g_State.currentFrame), g_PendingRoom);
+    Rollback_Log("Success sync_on_frame: %ld, change room to %d.\n", long(g_State.currentFrame), g_PendingRoom);
   }
   ++g_State.currentFrame;
   Run_SetRollbackFrame(g_State.currentFrame);
@@ -180,13 +176,13 @@ bool Rollback_AdvanceFrame() {
 }
 
 void Rollback_CreatePlayerObjects() {
-  Log("Creating %d player objects in room.\n", int32_t(g_State.playerInstances.size()));
+  Rollback_Log("Creating %d player objects in room.\n", int32_t(g_State.playerInstances.size()));
   if (g_State.playerObject == -1) {
-    Log("If player objects are created manually, make sure they are managed or multiplayer may not work correctly.\n");
+    Rollback_Log("If player objects are created manually, make sure they are managed or multiplayer may not work correctly.\n");
     return;
   }
   if (!Object_Exists(g_State.playerObject)) {
-    Log("Could not find the provided player object: %d.\n", g_State.playerObject);
+    Rollback_Log("Could not find the provided player object: %d.\n", g_State.playerObject);
     return;
   }
   CLayer* layer = Layer_FindByName(Run_CurrentRoom,
@@ -239,7 +235,7 @@ void Rollback_CheckPersistentReferences() {
 }
 
 void Rollback_ReportDesync(const char* text) {
-  Log("%s\n", text);
+  Rollback_Log("%s\n", text);
   if (UnderDebugger()) std::raise(SIGTRAP);
   if (g_ExitCode == 0) g_ExitCode = 1;
   g_State.resetRequested = true;

@@ -23,10 +23,6 @@ using namespace Rollback;
 
 namespace {
 
-void Log(const char* format, auto... args) {
-  if (g_DebugConsole) g_DebugConsole->Output(format, args...);
-}
-
 // True (after the report) when the session exists and the setting comes too late.
 bool TooLate(const char* name) {
   if (!g_State.created) return false;
@@ -172,7 +168,7 @@ KV_BUILTIN(F_RollbackCreateGame) {
   Random_LockSeed();
   if (const CInstance* caller = Instance_FromObject(self);
       caller != nullptr && (caller->instanceFlags & INSTANCE_MANAGED) == 0) {
-    Log("Warning: Function rollback_create_game is called from an unmanaged instance.\n");
+    Rollback_Log("Warning: Function rollback_create_game is called from an unmanaged instance.\n");
   }
   if (const std::string host = Rollback_GetLaunchParameter("api_env"); !host.empty()) g_ApiHost = host;
   const int32_t players = KVGI32(args, 0);
@@ -194,7 +190,7 @@ KV_BUILTIN(F_RollbackCreateGame) {
   g_State.ownPlayerId = 0;
   if (syncTest) {
     g_State.kind = KIND_SYNC_TEST;
-    Log("Starting in local synctest mode, all events will fire twice.\n");
+    Rollback_Log("Starting in local synctest mode, all events will fire twice.\n");
     g_Session->StartSyncTest(Listener(), players, RollbackInput_BytesPerPlayer(), g_State.manualStart,
                              g_State.usePrefs);
     g_Session->SetRandomInput(g_State.randomInput);
@@ -209,7 +205,7 @@ KV_BUILTIN(F_RollbackCreateGame) {
     return;
   }
   g_State.kind = KIND_SINGLE_PLAYER;
-  Log("Starting in single player mode.\n");
+  Rollback_Log("Starting in single player mode.\n");
   g_Session->StartSinglePlayer(Listener(), g_State.manualStart, g_State.usePrefs);
   Run_SetFrameCallback(Rollback_FrameStep);
   Rollback_AddPlayerInfo(0, false);
@@ -223,7 +219,7 @@ KV_BUILTIN(F_RollbackJoinGame) {
   Rollback_SetManagedMode(true);
   g_State.created = true;
   Random_LockSeed();
-  Log("Warning: You can only join multiplayer games in the lunetab target.\n");
+  Rollback_Log("Warning: You can only join multiplayer games in the lunetab target.\n");
 }
 
 KV_BUILTIN(F_RollbackStartGame) {

@@ -1,4 +1,5 @@
 #include "runtime/multiplayer/RollbackInput.h"
+#include "runtime/multiplayer/RollbackSession.h"
 
 #include <algorithm>
 #include <cstring>
@@ -41,10 +42,6 @@ bool IsTrigger(int32_t code) { return code == kTriggerLeft || code == kTriggerRi
 bool IsAxis(int32_t code) { return code >= kAxisFirst && code <= kAxisLast; }
 bool IsGamepadButton(int32_t code) { return code >= 32769 && code <= 32784 && !IsTrigger(code); }
 bool IsMouseButton(int32_t code) { return code >= 1 && code <= 5; }
-
-void Log(const char* format, auto... args) {
-  if (g_DebugConsole) g_DebugConsole->Output(format, args...);
-}
 
 // Resizes to `size` zero bytes unless the size is already right.
 void SizeZeroed(std::vector<uint8_t>* bytes, size_t size) {
@@ -150,7 +147,7 @@ void RollbackInput_Define(KVObjectBase* definition) {
     if (codes.count(code) != 0) Error_Report("Input definition contains constant %d twice which is not allowed.", code);
     codes.insert(code);
     bits += RollbackInput_Width(code);
-    Log("Pushing '%s' with keycode '%d' to input definition, size %d bits.\n", name, code, bits);
+    Rollback_Log("Pushing '%s' with keycode '%d' to input definition, size %d bits.\n", name, code, bits);
     entries.push_back({name, code});
   };
   ForEachMember(definition, [&](const char* name, RValue* value) {
@@ -187,7 +184,7 @@ void RollbackInput_DefineMock(int32_t playerId, KVObjectBase* definition) {
   ForEachMember(definition, [&](const char* name, RValue* value) {
     if (RValue_Kind(value) != KIND_NUMBER) Error_Report("Mock definition contains non-real value.");
     const int32_t code = int32_t(RValue_ToReal(value));
-    Log("Pushing '%s' with keycode '%d' to mock input definition for player_id %d.\n", name, code, playerId);
+    Rollback_Log("Pushing '%s' with keycode '%d' to mock input definition for player_id %d.\n", name, code, playerId);
     mocks.push_back({name, code});
   });
   g_Input.mocks[playerId] = std::move(mocks);

@@ -35,10 +35,6 @@ namespace {
 
 constexpr uint32_t kMemberFlags = RVALUE_FLAG_ENUMERABLE | RVALUE_FLAG_CONFIGURABLE | RVALUE_FLAG_WRITABLE;
 
-void Log(const char* format, auto... args) {
-  if (g_DebugConsole) g_DebugConsole->Output(format, args...);
-}
-
 // Reads `size` raw bytes; false when the image is shorter.
 bool ReadRaw(IBuffer* buffer, void* out, int32_t size) {
   if (buffer->Position() + size > buffer->Size()) return false;
@@ -54,7 +50,7 @@ void RequestReset() {
 
 void OnRunning() {
   SessionState& s = g_State;
-  Log("Game is running! You are player %u.\n", uint32_t(s.ownPlayerId));
+  Rollback_Log("Game is running! You are player %u.\n", uint32_t(s.ownPlayerId));
   if (s.kind == KIND_SYNC_TEST) {
     for (int32_t i = 0; i < s.playerCount; ++i) s.playerInstances.emplace(i, -1);
   } else {
@@ -73,7 +69,7 @@ void OnRunning() {
 
 void OnDisconnected(int32_t player) {
   SessionState& s = g_State;
-  Log("Disconnected from player %u.\n", uint32_t(player));
+  Rollback_Log("Disconnected from player %u.\n", uint32_t(player));
   if (auto entry = s.playerInstances.find(player); entry != s.playerInstances.end()) {
     if (entry->second != -1) {
       if (CInstance* instance = Instance_FindById(entry->second)) Rollback_DestroyInstance(instance);
@@ -154,44 +150,44 @@ void Rollback_LogStateSummary(const uint8_t* bytes, int32_t length) {
   int32_t room = 0;
   ReadRaw(&buffer, &frame, 8);
   ReadRaw(&buffer, &room, 4);
-  Log("** state summary **\n");
-  Log("current frame: %d, current room: %d\n", int32_t(frame), room);
-  Log("size: %d bytes\n\n", length);
+  Rollback_Log("** state summary **\n");
+  Rollback_Log("current frame: %d, current room: %d\n", int32_t(frame), room);
+  Rollback_Log("size: %d bytes\n\n", length);
   std::vector<CInstance*> instances;
   if (Rollback_ReadDetachedInstances(&buffer, &instances)) {
-    Log("number of instances: %d\n", int32_t(instances.size()));
+    Rollback_Log("number of instances: %d\n", int32_t(instances.size()));
     for (CInstance* instance : instances) {
-      Log("- %s, x: %4f, y: %4f\n", Object_GetName(instance->object_index), double(instance->x), double(instance->y));
+      Rollback_Log("- %s, x: %4f, y: %4f\n", Object_GetName(instance->object_index), double(instance->x), double(instance->y));
     }
-    Log("\n");
+    Rollback_Log("\n");
     std::vector<uint8_t> inputs(RollbackInput_PreviousBlock().size());
     if (inputs.empty() || ReadRaw(&buffer, inputs.data(), int32_t(inputs.size()))) {
-      Log("\ninput data:\n");
-      for (uint8_t b : inputs) Log("%02x ", b);
-      Log("\n");
+      Rollback_Log("\ninput data:\n");
+      for (uint8_t b : inputs) Rollback_Log("%02x ", b);
+      Rollback_Log("\n");
     }
     RandomState random{};
     if (ReadRaw(&buffer, &random, int32_t(sizeof random))) {
-      Log("random state:\n");
-      Log("seed: %d\n", int32_t(random.seed));
-      Log("index: %d\n", random.index);
-      Log("state: ");
-      for (uint32_t word : random.state) Log("%04x ", word);
-      Log("\n");
+      Rollback_Log("random state:\n");
+      Rollback_Log("seed: %d\n", int32_t(random.seed));
+      Rollback_Log("index: %d\n", random.index);
+      Rollback_Log("state: ");
+      for (uint32_t word : random.state) Rollback_Log("%04x ", word);
+      Rollback_Log("\n");
     }
   }
   for (CInstance* instance : instances) delete instance;
 }
 
 bool KWSessionListener::LogState(const char*, const uint8_t* bytes, int32_t length) {
-  Log("--------------------------\n");
+  Rollback_Log("--------------------------\n");
   Rollback_LogStateSummary(bytes, length);
-  Log("\n");
+  Rollback_Log("\n");
   for (int32_t i = 0; i < length; ++i) {
-    Log("%02x ", bytes[i]);
-    if ((i + 1) % 32 == 0) Log("\n");
+    Rollback_Log("%02x ", bytes[i]);
+    if ((i + 1) % 32 == 0) Rollback_Log("\n");
   }
-  Log("\n--------------------------\n");
+  Rollback_Log("\n--------------------------\n");
   return false;
 }
 
@@ -219,20 +215,20 @@ bool KWSessionListener::OnEvent(const SessionEvent& event) {
   KVObjectBase* param = Rollback_NewStruct();
   switch (event.type) {
     case EVENT_CONNECTED:
-      Log("Connected to player %d.\n", event.player);
+      Rollback_Log("Connected to player %d.\n", event.player);
       param->SetMemberInt("player_id", event.player, kMemberFlags);
       s.playerInstances.emplace(event.player, -1);
       break;
     case EVENT_SYNCHRONIZING:
       if (event.value == 1 && event.total != 0) {
-        Log("Synchronizing with player %d, progress: %d%%\n", event.player, 100 / event.total);
+        Rollback_Log("Synchronizing with player %d, progress: %d%%\n", event.player, 100 / event.total);
       }
       param->SetMemberInt("player_id", event.player, kMemberFlags);
       param->SetMemberInt("count", event.value, kMemberFlags);
       param->SetMemberInt("total", event.total, kMemberFlags);
       break;
     case EVENT_SYNCHRONIZED:
-      Log("Synchronized with player %d.\n", event.player);
+      Rollback_Log("Synchronized with player %d.\n", event.player);
       param->SetMemberInt("player_id", event.player, kMemberFlags);
       break;
     case EVENT_RUNNING:
@@ -246,22 +242,22 @@ bool KWSessionListener::OnEvent(const SessionEvent& event) {
       g_WaitUntil = Timing_Time() + int64_t(double(event.value) * 1000000.0 / GameSpeed_GetFPS(&g_GameSpeed));
       return true;
     case EVENT_INTERRUPTED:
-      Log("Connection to player %u interrupted, timeout: %d\n", uint32_t(event.player), event.value);
+      Rollback_Log("Connection to player %u interrupted, timeout: %d\n", uint32_t(event.player), event.value);
       param->SetMemberInt("player_id", event.player, kMemberFlags);
       param->SetMemberInt("timeout", event.value, kMemberFlags);
       Rollback_SetPlayerStatus(event.player, "INTERRUPTED");
       break;
     case EVENT_RESUMED:
-      Log("Connection to player %u resumed.\n", uint32_t(event.player));
+      Rollback_Log("Connection to player %u resumed.\n", uint32_t(event.player));
       param->SetMemberInt("player_id", event.player, kMemberFlags);
       Rollback_SetPlayerStatus(event.player, "RESUMED");
       break;
     case EVENT_GAME_FULL:
-      Log("Game is full!\n");
+      Rollback_Log("Game is full!\n");
       RequestReset();
       break;
     case EVENT_PLAYER_ASSIGNED:
-      Log("Server says you are player %d of total %d players.\n", event.player, event.total);
+      Rollback_Log("Server says you are player %d of total %d players.\n", event.player, event.total);
       param->SetMemberInt("player_id", event.player, kMemberFlags);
       param->SetMemberInt("num_players", event.total, kMemberFlags);
       Random_SetSeed(uint32_t(s.randomSeed));
@@ -275,15 +271,15 @@ bool KWSessionListener::OnEvent(const SessionEvent& event) {
       }
       break;
     case EVENT_CLIENT_UNSUPPORTED:
-      Log("Client version unsupported\n");
+      Rollback_Log("Client version unsupported\n");
       RequestReset();
       break;
     case EVENT_PROTOCOL_UNSUPPORTED:
-      Log("Unsupported protocol version. Error: %s\n", event.text);
+      Rollback_Log("Unsupported protocol version. Error: %s\n", event.text);
       RequestReset();
       break;
     case EVENT_GAME_ENDED:
-      Log("The game has ended. Error: %s\n", event.text);
+      Rollback_Log("The game has ended. Error: %s\n", event.text);
       Rollback_SetManagedMode(false);
       RequestReset();
       break;
@@ -296,14 +292,14 @@ bool KWSessionListener::OnEvent(const SessionEvent& event) {
         std::snprintf(line, sizeof line, "Received chat message from player %d to %d: \"%s\".", event.player,
                       event.value, event.text);
       }
-      Log("%s\n", line);
+      Rollback_Log("%s\n", line);
       param->SetMemberString("message", event.text, kMemberFlags);
       param->SetMemberInt("from", event.player, kMemberFlags);
       param->SetMemberInt("to", event.value, kMemberFlags);
       break;
     }
     case EVENT_PREFERENCES: {
-      Log("Preferences set for player %d.\n", event.player);
+      Rollback_Log("Preferences set for player %d.\n", event.player);
       PlayerPrefs& record = s.prefs[event.player];
       const int32_t length = event.value < 0 ? 0 : (event.value > kPrefsBytes ? kPrefsBytes : event.value);
       record.length = length;
@@ -319,7 +315,7 @@ bool KWSessionListener::OnEvent(const SessionEvent& event) {
       break;
     }
     case EVENT_LATENCY_TOO_HIGH:
-      Log("Latency too high, not allowed to join game.\n");
+      Rollback_Log("Latency too high, not allowed to join game.\n");
       RequestReset();
       break;
     case EVENT_PLAYER_JOINED:

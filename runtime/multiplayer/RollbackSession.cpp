@@ -1,6 +1,10 @@
 #include "runtime/multiplayer/RollbackSession.h"
 
+#include <cstdarg>
+#include <cstdio>
+
 #include "runtime/Files/Code/GC.h"
+#include "runtime/Platform/Console.h"
 #include "runtime/multiplayer/RollbackState.h"
 #include "runtime/multiplayer/lib/SinglePlayerBackend.h"
 #include "runtime/multiplayer/lib/SyncTestBackend.h"
@@ -19,6 +23,16 @@ namespace {
 KVObjectBase* g_EventParamRoot = nullptr;
 
 }  // namespace
+
+void Rollback_Log(const char* format, ...) {
+  if (!g_DebugConsole) return;
+  char line[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  g_DebugConsole->Output("%s", line);
+}
 
 void SetEventParam(KVObjectBase* object) {
   static const bool rooted = [] {

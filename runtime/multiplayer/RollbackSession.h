@@ -101,6 +101,9 @@ extern RandomState* g_PresentationRandom;
 // The host a multiplayer target's API server would have; `api_env` on the command line replaces it.
 extern std::string g_ApiHost;
 
+// A line of the session layer on the debug console.
+void Rollback_Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 // The one listener every backend reports to.
 SessionListener* Listener();
 
@@ -122,3 +125,5 @@ class RollbackManagedLock {
  private:
   const char* m_SavedReason;
 };
+
+using Rollback::Rollback_Log;

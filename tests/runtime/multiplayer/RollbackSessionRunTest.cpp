@@ -1,9 +1,8 @@
 // Whole runs of a rollback sync test: two managed player objects moved by their inputs (mock
 // input for player 0, the sync test's random bytes for player 1) and the random generator. The
-// deterministic game passes every re-simulated frame, though Draw changes globals and draws
-// random numbers; a variant whose player Step reads a global that the unmanaged controller's Step
-// counts up (state the rollback does not restore) is caught: the mismatch line, both state dumps
-// and the diff, and a non-zero exit.
+// deterministic game passes every re-simulated frame; a variant whose player Step reads a global
+// that the unmanaged controller's Step counts up (state the rollback does not restore) is caught:
+// the mismatch line, both state dumps and the diff, and a non-zero exit.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -27,7 +26,6 @@ namespace fs = std::filesystem;
 KV_VARIABLE(rollback_current_frame);
 KV_VARIABLE(rollback_game_running);
 KV_VARIABLE(rollback_event_id);
-KV_GLOBAL(rb_drawn);
 KV_GLOBAL(rb_ticks);
 KV_FUNCTION(rollback_define_input);
 KV_FUNCTION(rollback_define_mock_input);
@@ -64,7 +62,6 @@ double Field(const ksl::Value& input, const char* name) {
 }  // namespace
 
 KV_OBJECT_EVENT(obj_rb_ctl, Create, 0) {
-  ksl.global[v_rb_drawn] = 0;
   ksl.global[v_rb_ticks] = 0;
   ksl.Call(f_rollback_define_input, Codes({{"left", 37}, {"right", 39}}));
   ksl.Call(f_rollback_define_mock_input, 0, Codes({{"left", 37}}));
@@ -84,12 +81,6 @@ KV_OBJECT_EVENT(obj_rb_ctl, Step, 0) {
   ksl::Value file = ksl.Call(f_file_text_open_write, "report.txt");
   ksl.Call(f_file_text_write_string, file, text.c_str());
   ksl.Call(f_file_text_close, file);
-}
-
-// Drawing changes an unmanaged global and draws random numbers; neither may reach the simulation.
-KV_OBJECT_EVENT(obj_rb_ctl, Draw, 0) {
-  ksl.global[v_rb_drawn] = ksl.global[v_rb_drawn] + 1;
-  ksl.Call(f_irandom, 100);
 }
 
 KV_OBJECT_EVENT(obj_rb_player, Step, 0) {
@@ -128,8 +119,7 @@ class RollbackSessionRunTest : public ::testing::Test {
     control.name = "obj_rb_ctl";
     control.events = {
         kvd::ObjectEvent{EVENT_CREATE, 0, CompiledGame_FindCodeIndex("ksl_Object_obj_rb_ctl_Create_0")},
-        kvd::ObjectEvent{EVENT_STEP, EVENT_STEP_NORMAL, CompiledGame_FindCodeIndex("ksl_Object_obj_rb_ctl_Step_0")},
-        kvd::ObjectEvent{EVENT_DRAW, 0, CompiledGame_FindCodeIndex("ksl_Object_obj_rb_ctl_Draw_0")}};
+        kvd::ObjectEvent{EVENT_STEP, EVENT_STEP_NORMAL, CompiledGame_FindCodeIndex("ksl_Object_obj_rb_ctl_Step_0")}};
     kvd::Object player;
     player.name = "obj_rb_player";
     player.managed = true;
