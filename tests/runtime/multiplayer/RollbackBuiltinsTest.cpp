@@ -173,4 +173,41 @@ TEST_F(RollbackBuiltinsTest, JoinAndLeave) {
   EXPECT_EQ(Rollback::g_State.kind, Rollback::KIND_NONE);
 }
 
+TEST_F(RollbackBuiltinsTest, ReadsWhileRunningNameTheirPlayer) {
+  Call("rollback_create_game", {Real(2)});
+  Rollback::SessionEvent running;
+  running.type = Rollback::EVENT_RUNNING;
+  Rollback::Listener()->OnEvent(running);
+  ASSERT_TRUE(Rollback::g_State.running);
+  RValue info = CallBuiltin("rollback_get_info", {Real(1)});
+  auto text = [](const RValue& value, const char* name) {
+    const RValue* member = RValue_AsObject(&value)->FindOwnMemberByName(name);
+    return std::string(member != nullptr ? RValue_AsStringOrEmpty(member) : "(none)");
+  };
+  EXPECT_EQ(text(info, "player_name"), "player 1");
+  EXPECT_EQ(text(info, "player_type"), "Guest") << "every player but the first in a sync test";
+  RValue_FreeIfRef(&info);
+  CInstance* caller = Managed(0, 0);
+  RValue none = CallBuiltin("rollback_get_input", {}, caller);
+  RValue_FreeIfRef(&none);
+  caller->SetMemberReal("player_id", 1, kFlags);
+  RValue input = CallBuiltin("rollback_get_input", {}, caller);
+  EXPECT_EQ(MemberReal(input, "left"), 0) << "the caller's player_id picks the player";
+  RValue_FreeIfRef(&input);
+  RValue outside = CallBuiltin("rollback_get_info", {Real(2)});
+  RValue_FreeIfRef(&outside);
+  EXPECT_EQ(Reports(), (std::vector<std::string>{
+                           "Could not find player_id on this instance, you need to pass it in to rollback_get_input().",
+                           "Info player_id 2 is out of range.",
+                       }));
+  ForgetSession();
+  Reports().clear();
+  Call("rollback_create_game", {Real(2), Real(0)});
+  Call("rollback_chat", {Text("hello")});
+  ASSERT_EQ(Reports().size(), 2u);
+  EXPECT_EQ(Reports()[1],
+            "Could not call rollback_chat before fully connected to the game. Try waiting for the rollback_game_info "
+            "event.");
+}
+
 }  // namespace
