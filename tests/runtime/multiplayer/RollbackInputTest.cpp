@@ -11,19 +11,8 @@ using namespace rollback_test;
 
 namespace {
 
-class RollbackInputTest : public RollbackWorld {
+class RollbackInputTest : public SessionWorld {
  protected:
-  void SetUp() override {
-    RollbackWorld::SetUp();
-    CollectErrors();
-    ForgetSession();
-  }
-  void TearDown() override {
-    ForgetSession();
-    Error_SetHandler(nullptr);
-    RollbackWorld::TearDown();
-  }
-
   // Player 0's bytes for this frame, then the frame's rotation.
   static void Frame(std::vector<uint8_t> bytes) {
     std::vector<uint8_t>& block = RollbackInput_CurrentBlock();

@@ -20,19 +20,8 @@ using Rollback::SessionEvent;
 
 namespace {
 
-class RollbackListenerTest : public RollbackWorld {
+class RollbackListenerTest : public SessionWorld {
  protected:
-  void SetUp() override {
-    RollbackWorld::SetUp();
-    CollectErrors();
-    ForgetSession();
-  }
-  void TearDown() override {
-    ForgetSession();
-    Error_SetHandler(nullptr);
-    RollbackWorld::TearDown();
-  }
-
   static SessionEvent Event(int32_t type, int32_t player = 0, int32_t value = 0, int32_t total = 0,
                             const char* text = "") {
     SessionEvent event;

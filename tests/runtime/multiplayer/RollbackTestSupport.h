@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "RollbackTestWorld.h"
 #include "runtime/Files/Code/Array.h"
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/ErrorReport.h"
@@ -98,5 +99,20 @@ inline void ForgetSession() {
   Rollback_SetManagedMode(false);
   g_RandomSeedLocked = false;
 }
+
+// The instance world with errors collected and no session before or after each test.
+class SessionWorld : public RollbackWorld {
+ protected:
+  void SetUp() override {
+    RollbackWorld::SetUp();
+    CollectErrors();
+    ForgetSession();
+  }
+  void TearDown() override {
+    ForgetSession();
+    Error_SetHandler(nullptr);
+    RollbackWorld::TearDown();
+  }
+};
 
 }  // namespace rollback_test
