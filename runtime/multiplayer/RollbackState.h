@@ -1,13 +1,16 @@
-// The rollback session's state that the instance built-ins read: while the session runs its
-// callbacks, managed instances may not be destroyed or changed, and deferred destroys are stamped
-// with the session's current frame. The session layer owns and updates these values.
+// The rollback session's state that the runtime reads outside the session layer: while the
+// session locks managed instances (around the draw and before the game starts) they may not be
+// created, destroyed or changed, and deferred destroys are stamped with the session's current
+// frame. The session layer (RollbackSession.h, RollbackFrameStep.h) updates these values.
 #pragma once
 #include <cstdint>
 
-// Raised around the rollback layer's callbacks; while not 0, managed objects may not be destroyed
-// or changed.
+// Raised by the session's managed-object lock; while not 0, managed objects may not be created,
+// destroyed or changed.
 extern int32_t Rollback_CallbackDepth;
-// The session's status text ("No error" until the session reports something else).
+// The lock's reason, quoted by the refusals ("No error" while no lock has said otherwise).
 extern const char* Rollback_StatusText;
 // The session's current frame: the stamp of a deferred destroy.
 extern int64_t g_RollbackFrame;
+// Managed-object mode: on from the session's creation until it is left.
+extern bool Rollback_Active;

@@ -32,6 +32,7 @@
 #include "runtime/Files/Networking/NetworkTable.h"
 #include "runtime/Files/Shader/Shader_Main.h"
 #include "runtime/Platform/Console.h"
+#include "runtime/multiplayer/RollbackFunctions.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ const ModuleGroup kModuleGroups[] = {
       Intrinsics_Register /* the script-object intrinsics end the OS services' registration */,
       Stubs_RegisterPlatformNames /* names of other platforms: tiles, app bars, sharing */,
       nullptr /* layers */}},
-    {"Multiplayer..", {nullptr}},
+    {"Multiplayer..", {Rollback_RegisterFunctions}},
 };
 
 }  // namespace

@@ -8,7 +8,7 @@
 // sweep finds unreachable is freed on the "GC Thread" or, single-threaded, at once.
 //
 // Roots of a collection of generations 0..g: the remembered set of generation g (forced), and,
-// while a room is current, the three runtime-held objects (GC_SetRuntimeRoot). Everything else
+// while a room is current, the runtime-held objects (GC_SetRuntimeRoot). Everything else
 // lives because it is reachable from those, e.g. the global object (generation 4's remembered
 // set) and the object container it holds.
 #pragma once
@@ -36,13 +36,14 @@ bool GC_IsRemembered(int32_t generation, const KVObjectBase* object);
 void GC_StartThread();
 bool GC_IsThreadRunning();
 
-// The three objects other subsystems hold outside any script value; each registers the address
+// The objects other subsystems hold outside any script value; each registers the address
 // of its pointer once. While a room is current they are forced roots of every collection.
 enum GCRuntimeRoot : int32_t {
   GC_ROOT_LAYER_SCRIPT_SELF_INSTANCE = 0,
   GC_ROOT_LAYER_SCRIPT_SELF_OBJECT = 1,
   GC_ROOT_DEBUG_SELF_INSTANCE = 2,
-  GC_RUNTIME_ROOT_COUNT = 3,
+  GC_ROOT_ROLLBACK_EVENT_PARAM = 3,
+  GC_RUNTIME_ROOT_COUNT = 4,
 };
 void GC_SetRuntimeRoot(GCRuntimeRoot which, KVObjectBase* const* holder);
 

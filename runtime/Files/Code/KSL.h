@@ -37,6 +37,7 @@
 #include "runtime/Files/Code/ValueOperators.h"
 #include "runtime/Files/Code/VariableAccess.h"
 #include "runtime/Files/Code/WithIterator.h"
+#include "runtime/multiplayer/RollbackState.h"
 
 namespace ksl {
 
@@ -168,10 +169,12 @@ class Member {
   operator Value() const { return Get(); }  // a read wherever a value is wanted
 
   // A value that holds no reference written over a member that holds none is one whole copy
-  // (no release, no write barrier, no property setter); everything else takes the general path.
+  // (no release, no write barrier, no property setter); everything else takes the general path,
+  // as does every write while a rollback session locks its managed instances.
   Member& operator=(const Value& value) {
     const RValue* source = value.Raw();
-    if (index_ == ARRAY_NO_INDEX && object_ != nullptr && !RValue_IsRefKind(source->kind) && !IsBuiltIn()) {
+    if (index_ == ARRAY_NO_INDEX && object_ != nullptr && !RValue_IsRefKind(source->kind) && !IsBuiltIn() &&
+        Rollback_CallbackDepth == 0) {
       RValue* cell = object_->FindOwnMember(id_);
       if (cell != nullptr && !RValue_IsRefKind(cell->kind) && RValue_Kind(cell) != KIND_UNSET) {
         *cell = *source;

@@ -11,6 +11,9 @@
 #include "runtime/Files/Code/NativeProperty.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Object/Instance.h"
+#include "runtime/Files/Object/InstanceIdMap.h"
+#include "runtime/Files/Object/Object_Main.h"
+#include "runtime/multiplayer/RollbackState.h"
 
 bool g_VariableNotFound = false;
 
@@ -70,6 +73,25 @@ bool ReadUnsetGlobalAsFunction(int32_t slot, RValue* out) {
   return true;
 }
 
+// A rollback game's managed instance: no write while the session locks them, and no ref to an
+// instance the rollback state does not hold. True (after the report) when the write is refused.
+[[gnu::noinline]] bool ManagedWriteRefused(KVObjectBase* object, int32_t slot, const RValue* value) {
+  const auto* instance = static_cast<const CInstance*>(object);
+  if ((instance->instanceFlags & INSTANCE_MANAGED) == 0) return false;
+  const char* objectName = Object_GetName(instance->object_index);
+  if (Rollback_CallbackDepth > 0) {
+    Error_Report("Writing to variable '%s' in managed object '%s' which is read-only. %s", Variable_GetName(object, slot),
+                 objectName, Rollback_StatusText);
+    return true;
+  }
+  if (RValue_Kind(value) != KIND_REF) return false;
+  const CInstance* target = Instance_FindById(value->i32);
+  if (target == nullptr || (target->instanceFlags & INSTANCE_MANAGED) != 0) return false;
+  Error_Report("Writing reference to unmanaged object '%s' to variable '%s' in managed object '%s'.",
+               Object_GetName(target->object_index), Variable_GetName(object, slot), objectName);
+  return true;
+}
+
 }  // namespace
 
 bool Variable_GetOnObject(KVObjectBase* object, int32_t slot, int32_t arrayIndex, RValue* out,
@@ -93,6 +115,9 @@ bool Variable_GetOnObject(KVObjectBase* object, int32_t slot, int32_t arrayIndex
 
 bool Variable_SetOnObject(KVObjectBase* object, int32_t slot, int32_t arrayIndex, const RValue* value) {
   if (object == nullptr) return false;
+  if (Rollback_Active && object->objectKind == OBJECT_KIND_INSTANCE && ManagedWriteRefused(object, slot, value)) {
+    return true;
+  }
   if (Variable_IsBuiltInId(slot) && object->objectKind == OBJECT_KIND_INSTANCE) {
     const BuiltinVariableEntry& entry = g_BuiltinVariables[slot];
     if (entry.setter == nullptr) {

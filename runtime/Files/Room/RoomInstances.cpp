@@ -14,6 +14,7 @@
 #include "runtime/Files/Object/SpatialIndex.h"
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Room/RoomHooks.h"
+#include "runtime/multiplayer/RollbackState.h"
 
 int32_t g_DestroyedInstanceCount = 0;
 int32_t g_DeferredDestroyCount = 0;
@@ -120,7 +121,7 @@ static void CheckManagedCreation(const CInstance* instance) {
     return;
   }
   Error_Report("Unable to create managed object during draw or destroy event and before the rollback start event. %s",
-               "No error");
+               Rollback_StatusText);
 }
 
 CInstance* CRoom::CreateInstanceAtDepth(float x, float y, float depth, int32_t objectIndex) {

@@ -1,11 +1,14 @@
 // The variables that close the global set: the operating-system and browser variables, and the
-// rollback variables. The desktop build answers what a desktop without a browser or a rollback
-// session answers; the operating-system and rollback modules take these over when they land.
+// rollback variables. The desktop build answers what a desktop without a browser answers; the
+// rollback variables read the rollback session; the operating-system module takes its own over
+// when it lands.
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Function/OsFacts.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Files/Variable/VariableHandlers.h"
 #include "runtime/Files/Variable/VariableRules.h"
+#include "runtime/multiplayer/RollbackPlayers.h"
+#include "runtime/multiplayer/RollbackSession.h"
 
 namespace {
 
@@ -24,19 +27,39 @@ bool VarGet_browser_height(CInstance*, int32_t, RValue* out) {
   return Variable_Answer(out, GR_D3D_GetDisplayHeight());
 }
 
-// No rollback session runs.
-bool VarGet_rollback_current_frame(CInstance*, int32_t, RValue* out) { return Variable_Answer(out, 0); }
-bool VarGet_rollback_confirmed_frame(CInstance*, int32_t, RValue* out) {
-  return Variable_Answer(out, 0);
+// The rollback session's counters, last event and API server.
+namespace {
+
+bool AnswerInt64(RValue* out, int64_t number) {
+  out->i64 = number;
+  out->flags = 0;
+  out->kind = KIND_INT64;
+  return true;
 }
-bool VarGet_rollback_event_id(CInstance*, int32_t, RValue* out) { return Variable_Answer(out, kUnknown); }
+
+}  // namespace
+
+bool VarGet_rollback_current_frame(CInstance*, int32_t, RValue* out) {
+  return AnswerInt64(out, Rollback::g_State.currentFrame);
+}
+bool VarGet_rollback_confirmed_frame(CInstance*, int32_t, RValue* out) {
+  return AnswerInt64(out, Rollback::g_Session != nullptr ? Rollback::g_Session->GetConfirmedFrame() : -1);
+}
+bool VarGet_rollback_event_id(CInstance*, int32_t, RValue* out) { return AnswerInt64(out, Rollback::g_State.eventId); }
 bool VarGet_rollback_event_param(CInstance*, int32_t, RValue* out) {
-  return Variable_Answer(out, kUnknown);
+  if (Rollback::g_State.eventParam == nullptr) {
+    RValue_InitUndefined(out);
+    return true;
+  }
+  out->obj = Rollback::g_State.eventParam;
+  out->flags = 0;
+  out->kind = KIND_STRUCT;
+  return true;
 }
 bool VarGet_rollback_game_running(CInstance*, int32_t, RValue* out) {
-  return Variable_AnswerFlag(out, false);
+  return Variable_AnswerFlag(out, Rollback::g_State.running);
 }
 bool VarGet_rollback_api_server(CInstance*, int32_t, RValue* out) {
-  RValue_InitString(out, "");
+  RValue_InitString(out, Rollback::Rollback_ApiServer().c_str());
   return true;
 }
