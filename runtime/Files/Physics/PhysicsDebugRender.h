@@ -31,5 +31,6 @@ int32_t PhysicsDebug_Colour(const b2Color& colour);
 
 class CPhysicsObject;
 // The instance's own body in the current draw colour: circles around the body position, polygon
-// outlines; edges and chains draw nothing. `inverseScale` turns metres into pixels.
+// outlines (edges and chains draw nothing), then lines for its joints. `inverseScale` turns
+// metres into pixels.
 void PhysicsObject_DrawDebug(const CPhysicsObject* object, float inverseScale);

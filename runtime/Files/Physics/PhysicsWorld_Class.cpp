@@ -16,6 +16,7 @@
 #include "runtime/Files/Object/Object_Main.h"
 #include "runtime/Files/Physics/PhysicsDebugRender.h"
 #include "runtime/Files/Physics/PhysicsFixture_Class.h"
+#include "runtime/Files/Physics/PhysicsJoint.h"
 #include "runtime/Files/Physics/PhysicsObject.h"
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Room/Room_Main.h"
@@ -114,6 +115,7 @@ CPhysicsWorld::~CPhysicsWorld() {
       instance->physicsObject = nullptr;
     }
   }
+  CPhysicsJoint::ForgetWorld(this);  // the library frees the joints with the world
   world_->SetContactFilter(nullptr);
   world_->SetContactListener(nullptr);
 }
