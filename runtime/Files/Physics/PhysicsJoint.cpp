@@ -281,11 +281,17 @@ void CPhysicsJoint::SetValue(int32_t valueId, float value) {
       frequency = value;
       ApplySpring();
       return;
+    // Limits the wrong way round and negative friction maxima would stop the program inside the
+    // library: they are left as they were.
     case 19:
-      if (revolute) revolute->SetLimits(value * kPi / 180.0f, revolute->GetUpperLimit());
+      if (revolute && value * kPi / 180.0f <= revolute->GetUpperLimit()) {
+        revolute->SetLimits(value * kPi / 180.0f, revolute->GetUpperLimit());
+      }
       return;
     case 20:
-      if (revolute) revolute->SetLimits(revolute->GetLowerLimit(), value * kPi / 180.0f);
+      if (revolute && value * kPi / 180.0f >= revolute->GetLowerLimit()) {
+        revolute->SetLimits(revolute->GetLowerLimit(), value * kPi / 180.0f);
+      }
       return;
     case 21:
       if (revolute) revolute->EnableLimit(value > 0.5f);
@@ -298,10 +304,10 @@ void CPhysicsJoint::SetValue(int32_t valueId, float value) {
       }
       return;
     case 23:
-      if (friction) friction->SetMaxTorque(value);
+      if (friction && value >= 0) friction->SetMaxTorque(value);
       return;
     case 24:
-      if (friction) friction->SetMaxForce(value);
+      if (friction && value >= 0) friction->SetMaxForce(value);
       return;
     default:
       return;

@@ -241,6 +241,24 @@ TEST_F(PhysicsJointBuiltinsTest, EachKindReportsBadBodies) {
             -1);
   EXPECT_EQ(CPhysicsJoint::Count(), joints) << "a distance joint cannot be geared";
   EXPECT_EQ(errors.Count(), reported + 1);
+  // What the library would stop the program on is refused instead.
+  EXPECT_EQ(CallNumber("physics_joint_weld_create", {Number(0), Number(0), Number(100), Number(100), Number(0),
+                                                     Number(0), Number(0), Number(0)}),
+            -1)
+      << "a body joined to itself";
+  EXPECT_EQ(CallNumber("physics_joint_prismatic_create",
+                       {Number(0), Number(1), Number(100), Number(100), Number(1), Number(0), Number(10), Number(-10),
+                        Number(1), Number(0), Number(0), Number(0), Number(0)}),
+            -1)
+      << "limits the wrong way round";
+  EXPECT_EQ(CallNumber("physics_joint_pulley_create",
+                       {Number(0), Number(1), Number(100), Number(50), Number(100), Number(50), Number(0), Number(0),
+                        Number(0), Number(0), Number(0), Number(0)}),
+            -1)
+      << "a pulley of ratio 0";
+  Set(revolute, 19, 10);
+  EXPECT_NEAR(Get(revolute, 19), 0, 1e-4) << "a lower limit above the upper one is not taken";
+  EXPECT_EQ(CPhysicsJoint::Count(), joints);
   delete Run_CurrentRoom->physicsWorld;
   Run_CurrentRoom->physicsWorld = nullptr;
   Call("physics_joint_delete", {Number(revolute)});
