@@ -344,4 +344,5 @@ const BuiltinTableEntry kPhysicsBuiltins[] = {
 void Physics_RegisterFunctions() {
   Function_RegisterTable(kPhysicsBuiltins);
   Physics_RegisterJointFunctions();
+  Physics_RegisterParticleFunctions();
 }

@@ -12,6 +12,7 @@
 #include "runtime/Files/Graphics/DrawShapes.h"
 #include "runtime/Files/Physics/PhysicsJoint.h"
 #include "runtime/Files/Physics/PhysicsObject.h"
+#include "runtime/Files/Physics/PhysicsParticleSystem.h"
 #include "runtime/Files/Physics/PhysicsWorld_Class.h"
 
 namespace {
@@ -118,6 +119,15 @@ void CPhysicsDebugRender::DrawTransform(const b2Transform& t) {
 void CPhysicsDebugRender::DrawPoint(const b2Vec2& p, float, const b2Color& colour) {
   SetColour(colour);
   Draw_Point(Pixels(p.x), Pixels(p.y));
+}
+
+void CPhysicsDebugRender::DrawParticles(const b2Vec2* centres, float radius, const PhysicsParticleColour* colours,
+                                        int32 count) {
+  for (int32 i = 0; i < count; ++i) {
+    if (colours != nullptr) Draw_SetColour(static_cast<int32_t>(Colour_FromBytes(colours[i].r, colours[i].g, colours[i].b)));
+    const b2Vec2& c = centres[i];
+    Draw_Ellipse(Pixels(c.x - radius), Pixels(c.y - radius), Pixels(c.x + radius), Pixels(c.y + radius), true);
+  }
 }
 
 void PhysicsObject_DrawDebug(const CPhysicsObject* object, float inverseScale) {

@@ -20,6 +20,7 @@ struct b2JointDef;
 class PhysicsContactFilter;
 class CRunnerContactListener;
 class CPhysicsDebugRender;
+struct PhysicsParticleState;
 
 constexpr int32_t PHYSICS_CATEGORY_SLOTS = 32;
 
@@ -77,6 +78,8 @@ class CPhysicsWorld {
   b2World* World() { return world_.get(); }
   const PhysicsCategorySlot& Slot(int32_t index) const { return slots_[index]; }
   CPhysicsContactStack& Contacts() { return contacts_; }
+  // The particles of this world (PhysicsParticles.h), stepped after the bodies.
+  PhysicsParticleState& Particles() { return *particles_; }
 
   int32_t updateSpeed;
   int32_t iterations = 10;
@@ -99,6 +102,7 @@ class CPhysicsWorld {
   std::unique_ptr<CPhysicsDebugRender> debugRender_;
   std::unique_ptr<CRunnerContactListener> listener_;
   std::unique_ptr<PhysicsContactFilter> filter_;
+  std::unique_ptr<PhysicsParticleState> particles_;  // declared after world_: goes first
   PhysicsCategorySlot slots_[PHYSICS_CATEGORY_SLOTS];
   std::vector<b2Body*> deferredDestroys_;
 };
