@@ -266,31 +266,35 @@ void CPhysicsParticleSystem::Step(float dt) {
     if (flags[i] & PHYSICS_PARTICLE_WALL) velocities[i].SetZero();
     else velocities[i] += dt * gravity;
   }
-  // Rigid groups move as one: their particles take the group's linear and angular velocity, and
-  // the group's transform turns about its centre and moves with it.
+  LimitVelocity(dt);
+  start_ = positions;
+  for (int32_t i = 0; i < n; ++i) {
+    const CPhysicsParticleGroup* group = groupOf[i];
+    if (group == nullptr || (group->groupFlags & PHYSICS_PARTICLE_GROUP_RIGID) == 0) positions[i] += dt * velocities[i];
+  }
+  // Rigid groups move as one: turned about their centre and moved with it, exactly, and the
+  // group's transform with them.
   for (CPhysicsParticleGroup* group : groups_) {
     if ((group->groupFlags & PHYSICS_PARTICLE_GROUP_RIGID) == 0 || group->Count() == 0) continue;
     UpdateStatistics(group);
-    for (int32_t i = group->first; i < group->last; ++i) {
-      velocities[i] = group->linearVelocity + b2Cross(group->angularVelocity, positions[i] - group->centre);
-    }
     const b2Rot turn(group->angularVelocity * dt);
-    group->transform.p = group->centre + dt * group->linearVelocity + b2Mul(turn, group->transform.p - group->centre);
+    const b2Vec2 moved = group->centre + dt * group->linearVelocity;
+    for (int32_t i = group->first; i < group->last; ++i) {
+      positions[i] = moved + b2Mul(turn, start_[i] - group->centre);
+    }
+    group->transform.p = moved + b2Mul(turn, group->transform.p - group->centre);
     group->transform.q.Set(group->transform.q.GetAngle() + group->angularVelocity * dt);
   }
-  LimitVelocity(dt);
-  start_ = positions;
-  for (int32_t i = 0; i < n; ++i) positions[i] += dt * velocities[i];
   FindContacts();
   SolvePressure();
   SolveFixtures(dt);
   const float inverse = 1.0f / dt;
   for (int32_t i = 0; i < n; ++i) velocities[i] = inverse * (positions[i] - start_[i]);
-  // Damping: what is left of the neighbours' approach along their normal.
+  // Damping: the neighbours' motion towards or away from each other along their normal, which
+  // the pushes of the solve would otherwise leave as jitter.
   for (const Contact& c : contacts_) {
     const float vn = b2Dot(velocities[c.b] - velocities[c.a], c.normal);
-    if (vn >= 0) continue;
-    const b2Vec2 j = (0.5f * std::min(damping, 1.0f) * vn) * c.normal;
+    const b2Vec2 j = (0.5f * std::clamp(damping, 0.0f, 1.0f) * vn) * c.normal;
     if ((flags[c.a] & PHYSICS_PARTICLE_WALL) == 0) velocities[c.a] += j;
     if ((flags[c.b] & PHYSICS_PARTICLE_WALL) == 0) velocities[c.b] -= j;
   }
