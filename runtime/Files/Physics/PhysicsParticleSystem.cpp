@@ -19,6 +19,10 @@ uint32_t CellKey(int32_t ix, int32_t iy) {
   return ((static_cast<uint32_t>(iy) & 0xFFFFu) << 16) | (static_cast<uint32_t>(ix) & 0xFFFFu);
 }
 
+bool IsRigid(const CPhysicsParticleGroup* group) {
+  return group != nullptr && (group->groupFlags & PHYSICS_PARTICLE_GROUP_RIGID) != 0;
+}
+
 }  // namespace
 
 CPhysicsParticleSystem::~CPhysicsParticleSystem() {
@@ -234,7 +238,7 @@ void CPhysicsParticleSystem::SolvePressure() {
   for (int32_t pass = 0; pass < kPressureIterations; ++pass) {
     for (const Contact& c : contacts_) {
       CPhysicsParticleGroup* group = groupOf[c.a];
-      if (group != nullptr && group == groupOf[c.b] && (group->groupFlags & PHYSICS_PARTICLE_GROUP_RIGID)) continue;
+      if (group == groupOf[c.b] && IsRigid(group)) continue;
       const float wa = (flags[c.a] & PHYSICS_PARTICLE_WALL) ? 0.0f : 1.0f;
       const float wb = (flags[c.b] & PHYSICS_PARTICLE_WALL) ? 0.0f : 1.0f;
       if (wa + wb == 0) continue;
@@ -270,12 +274,12 @@ void CPhysicsParticleSystem::Step(float dt) {
   start_ = positions;
   for (int32_t i = 0; i < n; ++i) {
     const CPhysicsParticleGroup* group = groupOf[i];
-    if (group == nullptr || (group->groupFlags & PHYSICS_PARTICLE_GROUP_RIGID) == 0) positions[i] += dt * velocities[i];
+    if (!IsRigid(group)) positions[i] += dt * velocities[i];
   }
   // Rigid groups move as one: turned about their centre and moved with it, exactly, and the
   // group's transform with them.
   for (CPhysicsParticleGroup* group : groups_) {
-    if ((group->groupFlags & PHYSICS_PARTICLE_GROUP_RIGID) == 0 || group->Count() == 0) continue;
+    if (!IsRigid(group) || group->Count() == 0) continue;
     UpdateStatistics(group);
     const b2Rot turn(group->angularVelocity * dt);
     const b2Vec2 moved = group->centre + dt * group->linearVelocity;
@@ -288,8 +292,24 @@ void CPhysicsParticleSystem::Step(float dt) {
   FindContacts();
   SolvePressure();
   SolveFixtures(dt);
+  // The pushes of the solve move particles, but add to their velocity only what stops them
+  // along the push: a packed column then comes to rest instead of springing back up. Rigid
+  // groups keep the velocity of their exact turn.
   const float inverse = 1.0f / dt;
-  for (int32_t i = 0; i < n; ++i) velocities[i] = inverse * (positions[i] - start_[i]);
+  for (int32_t i = 0; i < n; ++i) {
+    const CPhysicsParticleGroup* group = groupOf[i];
+    if (IsRigid(group)) {
+      velocities[i] = inverse * (positions[i] - start_[i]);
+      continue;
+    }
+    b2Vec2 push = inverse * (positions[i] - start_[i]) - velocities[i];
+    const float length = push.Length();
+    if (length > b2_epsilon) {
+      const float stopping = std::max(0.0f, -b2Dot(velocities[i], (1.0f / length) * push));
+      if (length > stopping) push *= stopping / length;
+    }
+    velocities[i] += push;
+  }
   // Damping: the neighbours' motion towards or away from each other along their normal, which
   // the pushes of the solve would otherwise leave as jitter.
   for (const Contact& c : contacts_) {
