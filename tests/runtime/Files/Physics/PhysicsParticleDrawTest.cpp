@@ -16,7 +16,9 @@
 #include "runtime/Files/Physics/PhysicsParticles.h"
 #include "runtime/Files/Physics/PhysicsWorld_Class.h"
 #include "runtime/Files/Sprite/Sprite.h"
+#include "host/gpu/GpuSwapChain.h"
 #include "tests/support/TestSprites.h"
+#include "tests/support/TestWindowDevice.h"
 
 namespace {
 
@@ -163,6 +165,36 @@ TEST_F(PhysicsParticleDrawTest, QuadsLandWhereTheParticlesAre) {
   EXPECT_NE(PixelAt(41, 31), kBackground);
   EXPECT_EQ(PixelAt(25, 20), kBackground);
   EXPECT_EQ(PixelAt(15, 10), kBackground);
+}
+
+// The same quads in a real window on the private display. Skipped without a display.
+TEST(PhysicsParticleWindow, ParticlesShowAsSpriteQuadsInTheWindowOnADisplay) {
+  TestDisplay display;
+  const int w = 64, h = 48;
+  if (const char* skip = test_window::Open(display, w, h)) GTEST_SKIP() << skip;
+  Sprite_FreeAll();
+  CSprite* sprite = test_sprites::OpaqueAt(0, 4, 4, 1, 0, 0);
+  {
+    CPhysicsWorld world(0.1f, 60);
+    PhysicsParticle_Create(&world, 0, 10, 10, 0, 0, 0xFFFFFF, 1, 0);
+    PhysicsParticle_Create(&world, 0, 40, 30, 0, 0, 0xFFFFFF, 1, 0);
+    ASSERT_TRUE(GR_D3D_StartFrame());
+    GR_SetViewport(0, 0, w, h);
+    g_RenderStateManager.SetRenderState(kRenderStateBlendEnable, 0);
+    Draw_SetAlpha(1);
+    Draw_Clear(kBackground);
+    PhysicsParticle_Draw(&world, 0, 0, sprite, 0);
+    VertexBuilder_Flush();
+    ASSERT_TRUE(GR_D3D_Present(true));
+    std::vector<uint32_t> shown(size_t(w) * h);
+    ASSERT_EQ(host::gpu::ReadWindowPixels(g_Display.swapChain, 0, 0, w, h, shown.data()), host::gpu::S_OK);
+    EXPECT_EQ(shown[size_t(11) * w + 11], 0xFFFFFFFFu);
+    EXPECT_EQ(shown[size_t(32) * w + 42], 0xFFFFFFFFu);
+    EXPECT_EQ(shown[size_t(20) * w + 25], kBackground);
+  }
+  Sprite_FreeAll();
+  Texture_FreeAll();
+  test_window::Close();
 }
 
 }  // namespace
