@@ -115,7 +115,7 @@ void CPhysicsJoint::ForgetWorld(const CPhysicsWorld* world) {
 
 bool CPhysicsWorld::DeleteJoint(int32_t id) {
   CPhysicsJoint* record = CPhysicsJoint::Find(id);
-  if (record == nullptr || world_->IsLocked()) return false;
+  if (record == nullptr || record->world != this || world_->IsLocked()) return false;
   for (b2Joint* gear : GearsOn(world_.get(), {record->joint})) {
     if (CPhysicsJoint* leaning = CPhysicsJoint::FindByJoint(gear)) CPhysicsJoint::Remove(leaning);
     world_->DestroyJoint(gear);

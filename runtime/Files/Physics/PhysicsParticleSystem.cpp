@@ -140,7 +140,6 @@ void CPhysicsParticleSystem::JoinParticleGroups(CPhysicsParticleGroup* to, CPhys
     order.push_back(i);
     if (to->Count() > 0 && i == to->last - 1) appendFrom();
   }
-  if (to->Count() == 0) order.erase(order.begin() + from->Count(), order.begin() + from->Count());
   for (int32_t i = from->first; i < from->last; ++i) groupOf[i] = to;
   Permute(order);
   groups_.erase(std::find(groups_.begin(), groups_.end(), from));
