@@ -18,6 +18,8 @@
 #include "runtime/Files/Physics/PhysicsFixture_Class.h"
 #include "runtime/Files/Physics/PhysicsParticles.h"
 #include "runtime/Files/Physics/PhysicsWorld_Class.h"
+#include "runtime/Files/Support/DSList.h"
+#include "runtime/Files/Support/DSTables.h"
 
 namespace {
 
@@ -219,6 +221,38 @@ TEST_F(PhysicsParticleBuiltinsTest, GroupStatisticsInScriptUnits) {
                                                    Number(1), Number(0)}),
             -1)
       << "at the limit";
+}
+
+TEST_F(PhysicsParticleBuiltinsTest, APolygonRegionComesFromTheListsFirstEightPoints) {
+  ErrorCapture errors;
+  CPhysicsWorld* world = World();
+  for (int32_t i = 0; i < 10; ++i) PhysicsParticle_Create(world, 0, 10.0f * i, 0, 0, 0, 0, 1, 0);
+  const int32_t list = DS_ListCreateIndex();
+  const auto fill = [&](std::vector<double> numbers) {
+    DS_FindList(list)->Clear();
+    for (double n : numbers) {
+      Value v = Number(n);
+      DS_FindList(list)->Add(&v.v);
+    }
+  };
+  const auto deleteAndStep = [&] {
+    Call("physics_particle_delete_region_poly", {Number(list)});
+    world->Update(60, false);
+    return System().Count();
+  };
+  fill({-5, -5, 25, -5, 25});
+  EXPECT_EQ(deleteAndStep(), 10) << "two points (the odd number ignored) hold nothing";
+  fill({-5, -5, 25, -5, 25, 5, -5, 5});
+  EXPECT_EQ(deleteAndStep(), 7) << "a box around x 0, 10 and 20";
+  // Eight points around x 30..60, then two that would reach out to x 90: not used.
+  fill({25, -5, 45, -8, 65, -5, 66, 0, 65, 5, 45, 8, 25, 5, 24, 0, 95, -5, 95, 5});
+  EXPECT_EQ(deleteAndStep(), 3);
+  EXPECT_EQ(errors.Count(), 0u) << errors.Last();
+  Call("physics_particle_delete_region_poly", {Number(-1)});
+  EXPECT_EQ(errors.Last(), "Data structure with index does not exist.");
+  DS_ListDestroyIndex(list);
+  Call("physics_particle_delete_region_poly", {Number(list)});
+  EXPECT_EQ(errors.Last(), "Data structure with index does not exist.") << "a deleted list";
 }
 
 // The bytes of values written one after the other, little-endian.
