@@ -294,7 +294,7 @@ KV_BUILTIN(F_PhysicsSetRestitution) {
   SetMaterial(result, self, args, &CPhysicsObject::SetRestitution, KVGF(args, 1));
 }
 
-// Registration order fixes the ids; the joint built-ins follow these.
+// Registration order fixes the ids; the joint and particle built-ins follow these.
 const BuiltinTableEntry kPhysicsBuiltins[] = {
     {"physics_world_create", F_PhysicsWorldCreate, 1},
     {"physics_world_gravity", F_PhysicsWorldGravity, 2},
@@ -341,4 +341,8 @@ const BuiltinTableEntry kPhysicsBuiltins[] = {
 
 }  // namespace
 
-void Physics_RegisterFunctions() { Function_RegisterTable(kPhysicsBuiltins); }
+void Physics_RegisterFunctions() {
+  Function_RegisterTable(kPhysicsBuiltins);
+  Physics_RegisterJointFunctions();
+  Physics_RegisterParticleFunctions();
+}

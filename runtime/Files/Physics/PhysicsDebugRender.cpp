@@ -4,12 +4,15 @@
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_polygon_shape.h>
+#include <box2d/b2_pulley_joint.h>
 
 #include <algorithm>
 
 #include "runtime/Files/Function/DrawState.h"
 #include "runtime/Files/Graphics/DrawShapes.h"
+#include "runtime/Files/Physics/PhysicsJoint.h"
 #include "runtime/Files/Physics/PhysicsObject.h"
+#include "runtime/Files/Physics/PhysicsParticleSystem.h"
 #include "runtime/Files/Physics/PhysicsWorld_Class.h"
 
 namespace {
@@ -18,6 +21,41 @@ namespace {
 int32_t Channel(float component) { return std::clamp(static_cast<int32_t>(component * 256.0f), 0, 255); }
 
 void SetColour(const b2Color& colour) { Draw_SetColour(PhysicsDebug_Colour(colour)); }
+
+void Line(const b2Vec2& a, const b2Vec2& b, float inverseScale) {
+  Draw_Line(a.x * inverseScale, a.y * inverseScale, b.x * inverseScale, b.y * inverseScale);
+}
+
+// A joint on the body: revolute an X at anchor A, prismatic to the body, distance between the
+// anchors, pulley the body's side and the line between the ground anchors.
+void DrawJoint(b2Joint* joint, const b2Body* body, float inverseScale) {
+  const CPhysicsJoint* record = CPhysicsJoint::FindByJoint(joint);
+  const int32_t kind = record != nullptr ? record->kind : static_cast<int32_t>(joint->GetType());
+  const b2Vec2 a = joint->GetAnchorA();
+  switch (kind) {
+    case PHYSICS_JOINT_REVOLUTE: {
+      const float x = a.x * inverseScale, y = a.y * inverseScale;
+      Draw_Line(x - 2, y - 2, x + 2, y + 2);
+      Draw_Line(x + 2, y - 2, x - 2, y + 2);
+      break;
+    }
+    case PHYSICS_JOINT_PRISMATIC:
+      Line(a, body->GetPosition(), inverseScale);
+      break;
+    case PHYSICS_JOINT_DISTANCE:
+      Line(a, joint->GetAnchorB(), inverseScale);
+      break;
+    case PHYSICS_JOINT_PULLEY: {
+      auto* pulley = static_cast<b2PulleyJoint*>(joint);
+      if (joint->GetBodyA() == body) Line(a, pulley->GetGroundAnchorA(), inverseScale);
+      else Line(joint->GetAnchorB(), pulley->GetGroundAnchorB(), inverseScale);
+      Line(pulley->GetGroundAnchorA(), pulley->GetGroundAnchorB(), inverseScale);
+      break;
+    }
+    default:
+      break;
+  }
+}
 
 }  // namespace
 
@@ -83,6 +121,15 @@ void CPhysicsDebugRender::DrawPoint(const b2Vec2& p, float, const b2Color& colou
   Draw_Point(Pixels(p.x), Pixels(p.y));
 }
 
+void CPhysicsDebugRender::DrawParticles(const b2Vec2* centres, float radius, const PhysicsParticleColour* colours,
+                                        int32 count) {
+  for (int32 i = 0; i < count; ++i) {
+    if (colours != nullptr) Draw_SetColour(static_cast<int32_t>(Colour_FromBytes(colours[i].r, colours[i].g, colours[i].b)));
+    const b2Vec2& c = centres[i];
+    Draw_Ellipse(Pixels(c.x - radius), Pixels(c.y - radius), Pixels(c.x + radius), Pixels(c.y + radius), true);
+  }
+}
+
 void PhysicsObject_DrawDebug(const CPhysicsObject* object, float inverseScale) {
   const b2Body* body = object->body;
   if (body == nullptr) return;
@@ -98,8 +145,11 @@ void PhysicsObject_DrawDebug(const CPhysicsObject* object, float inverseScale) {
       for (int32 i = 0; i < polygon->m_count; ++i) {
         const b2Vec2 a = b2Mul(t, polygon->m_vertices[i]);
         const b2Vec2 b = b2Mul(t, polygon->m_vertices[(i + 1) % polygon->m_count]);
-        Draw_Line(a.x * inverseScale, a.y * inverseScale, b.x * inverseScale, b.y * inverseScale);
+        Line(a, b, inverseScale);
       }
     }
+  }
+  for (const b2JointEdge* edge = body->GetJointList(); edge != nullptr; edge = edge->next) {
+    DrawJoint(edge->joint, body, inverseScale);
   }
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class CPhysicsWorld;
+struct PhysicsParticleColour;
 
 class CPhysicsDebugRender : public b2Draw {
  public:
@@ -18,6 +19,8 @@ class CPhysicsDebugRender : public b2Draw {
   void DrawSegment(const b2Vec2& p1, const b2Vec2& p2, const b2Color& colour) override;
   void DrawTransform(const b2Transform& transform) override;
   void DrawPoint(const b2Vec2& p, float size, const b2Color& colour) override;
+  // Each particle an outline circle in its own colour (null colours: the current draw colour).
+  void DrawParticles(const b2Vec2* centres, float radius, const PhysicsParticleColour* colours, int32 count);
 
  private:
   float Pixels(float metres) const;
@@ -31,5 +34,6 @@ int32_t PhysicsDebug_Colour(const b2Color& colour);
 
 class CPhysicsObject;
 // The instance's own body in the current draw colour: circles around the body position, polygon
-// outlines; edges and chains draw nothing. `inverseScale` turns metres into pixels.
+// outlines (edges and chains draw nothing), then lines for its joints. `inverseScale` turns
+// metres into pixels.
 void PhysicsObject_DrawDebug(const CPhysicsObject* object, float inverseScale);

@@ -5,6 +5,7 @@
 #include <box2d/b2_world.h>
 
 #include "runtime/Files/Object/Instance.h"
+#include "runtime/Files/Physics/PhysicsJoint.h"
 #include "runtime/Files/Physics/PhysicsWorld_Class.h"
 
 namespace {
@@ -117,7 +118,10 @@ void CPhysicsObject::AddAngularImpulse(float impulse) {
 }
 
 void CPhysicsObject::Destroy() {
-  if (body != nullptr) world->DestroyBody(body);
+  if (body != nullptr) {
+    CPhysicsJoint::ForgetJointsOf(body);  // the library destroys the joints with the body
+    world->DestroyBody(body);
+  }
   body = nullptr;
   fixtures_.clear();
 }

@@ -16,7 +16,9 @@
 #include "runtime/Files/Object/Object_Main.h"
 #include "runtime/Files/Physics/PhysicsDebugRender.h"
 #include "runtime/Files/Physics/PhysicsFixture_Class.h"
+#include "runtime/Files/Physics/PhysicsJoint.h"
 #include "runtime/Files/Physics/PhysicsObject.h"
+#include "runtime/Files/Physics/PhysicsParticles.h"
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Room/Room_Main.h"
 #include "runtime/Files/Run/FrameTick.h"
@@ -96,6 +98,7 @@ void CPhysicsWorld::SetUp() {
   debugRender_->SetFlags(0);
   world_->SetDebugDraw(debugRender_.get());
   for (PhysicsCategorySlot& slot : slots_) slot = PhysicsCategorySlot{};
+  particles_ = std::make_unique<PhysicsParticleState>(world_.get());
 }
 
 CPhysicsWorld::~CPhysicsWorld() {
@@ -114,6 +117,7 @@ CPhysicsWorld::~CPhysicsWorld() {
       instance->physicsObject = nullptr;
     }
   }
+  CPhysicsJoint::ForgetWorld(this);  // the library frees the joints with the world
   world_->SetContactFilter(nullptr);
   world_->SetContactListener(nullptr);
 }
@@ -354,8 +358,11 @@ void CPhysicsWorld::Update(int32_t framesPerSecond, bool anyPath) {
   const int32_t speed = updateSpeed > 0 ? updateSpeed : framesPerSecond;
   float d = static_cast<float>(speed) / static_cast<float>(framesPerSecond);
   const float e = 1.0f / static_cast<float>(speed);
+  CPhysicsParticleSystem& particles = particles_->system;
   while (d > 0) {
-    world_->Step(d > 1 ? e : d * e, iterations, iterations);
+    const float step = d > 1 ? e : d * e;
+    world_->Step(step, iterations, iterations);
+    particles.Step(step);
     d -= 1;
   }
   for (b2Body* body : deferredDestroys_) DestroyBodyNow(body);
@@ -423,4 +430,10 @@ void CPhysicsWorld::DrawDebug(uint32_t flags) {
   debugRender_->SetFlags(PhysicsDebug_LibraryFlags(flags));
   world_->DebugDraw();
   debugRender_->SetFlags(0);
+  // The particles are shapes of the world too.
+  const CPhysicsParticleSystem& particles = particles_->system;
+  if ((flags & 1) != 0 && particles.Count() > 0) {
+    debugRender_->DrawParticles(particles.positions.data(), particles.radius, particles.colours.data(),
+                                particles.Count());
+  }
 }

@@ -14,10 +14,13 @@ class b2Body;
 class b2World;
 class CInstance;
 class CPhysicsFixture;
+class CPhysicsJoint;
 class CPhysicsObject;
+struct b2JointDef;
 class PhysicsContactFilter;
 class CRunnerContactListener;
 class CPhysicsDebugRender;
+struct PhysicsParticleState;
 
 constexpr int32_t PHYSICS_CATEGORY_SLOTS = 32;
 
@@ -57,6 +60,15 @@ class CPhysicsWorld {
   // 8 bounding boxes, 64 contact pairs).
   void DrawDebug(uint32_t flags);
 
+  // Joints (PhysicsJointCreate.cpp): the kind's script arguments after the two instances, in
+  // order (flags as numbers), world points in pixels, angles in degrees; the joint id or -1.
+  int32_t CreateJoint(int32_t kind, CPhysicsObject* first, CPhysicsObject* second, const float* arguments);
+  // -1 unless both joints turn or slide.
+  int32_t CreateGearJoint(CPhysicsObject* first, CPhysicsObject* second, const CPhysicsJoint* joint1,
+                          const CPhysicsJoint* joint2, float ratio);
+  // False when the id is not in the joint table. Gear joints leaning on it go too.
+  bool DeleteJoint(int32_t id);
+
   // What the collision read-outs see while a collision event of the instance runs; otherwise no
   // points. Points are pixels, normals unit vectors.
   int32_t CollisionPointCount(const CInstance* instance) const;
@@ -66,6 +78,8 @@ class CPhysicsWorld {
   b2World* World() { return world_.get(); }
   const PhysicsCategorySlot& Slot(int32_t index) const { return slots_[index]; }
   CPhysicsContactStack& Contacts() { return contacts_; }
+  // The particles of this world (PhysicsParticles.h), stepped after the bodies.
+  PhysicsParticleState& Particles() { return *particles_; }
 
   int32_t updateSpeed;
   int32_t iterations = 10;
@@ -74,6 +88,7 @@ class CPhysicsWorld {
 
  private:
   void SetUp();
+  int32_t AddJoint(const b2JointDef& definition, int32_t kind, float frequency, float dampingRatio);
   void DestroyBodyNow(b2Body* body);
   void RefreshFilters();
   void RemoveDeadBodies();
@@ -87,6 +102,7 @@ class CPhysicsWorld {
   std::unique_ptr<CPhysicsDebugRender> debugRender_;
   std::unique_ptr<CRunnerContactListener> listener_;
   std::unique_ptr<PhysicsContactFilter> filter_;
+  std::unique_ptr<PhysicsParticleState> particles_;  // declared after world_: goes first
   PhysicsCategorySlot slots_[PHYSICS_CATEGORY_SLOTS];
   std::vector<b2Body*> deferredDestroys_;
 };

@@ -78,7 +78,31 @@ TEST_F(PhysicsBuiltinsTest, TheRowsRegisterInOrderWithTheirArgumentCounts) {
       {"physics_apply_torque", 1}, {"physics_mass_properties", 4}, {"physics_draw_debug", 0},
       {"physics_test_overlap", 4}, {"physics_remove_fixture", 2}, {"physics_get_friction", 1},
       {"physics_get_density", 1}, {"physics_get_restitution", 1}, {"physics_set_friction", 2},
-      {"physics_set_density", 2}, {"physics_set_restitution", 2}};
+      {"physics_set_density", 2}, {"physics_set_restitution", 2}, {"physics_joint_distance_create", 7},
+      {"physics_joint_rope_create", 8}, {"physics_joint_revolute_create", 11}, {"physics_joint_prismatic_create", 13},
+      {"physics_joint_pulley_create", 12}, {"physics_joint_wheel_create", 12}, {"physics_joint_gear_create", 5},
+      {"physics_joint_weld_create", 8}, {"physics_joint_friction_create", 7}, {"physics_joint_enable_motor", 2},
+      {"physics_joint_get_value", 2}, {"physics_joint_set_value", 3}, {"physics_joint_delete", 1},
+      {"physics_particle_create", 8}, {"physics_particle_delete", 1}, {"physics_particle_delete_region_circle", 3},
+      {"physics_particle_delete_region_box", 4}, {"physics_particle_delete_region_poly", 1},
+      {"physics_particle_set_flags", 2}, {"physics_particle_set_category_flags", 2}, {"physics_particle_draw", 4},
+      {"physics_particle_draw_ext", 9}, {"physics_particle_count", 0}, {"physics_particle_get_data", 2},
+      {"physics_particle_get_data_particle", 2}, {"physics_particle_group_begin", 12},
+      {"physics_particle_group_circle", 2}, {"physics_particle_group_box", 3}, {"physics_particle_group_polygon", 1},
+      {"physics_particle_group_add_point", 3}, {"physics_particle_group_end", 0}, {"physics_particle_group_join", 2},
+      {"physics_particle_group_delete", 1}, {"physics_particle_group_count", 1},
+      {"physics_particle_group_get_data", 3}, {"physics_particle_group_get_mass", 1},
+      {"physics_particle_group_get_inertia", 1}, {"physics_particle_group_get_centre_x", 1},
+      {"physics_particle_group_get_centre_y", 1}, {"physics_particle_group_get_vel_x", 1},
+      {"physics_particle_group_get_vel_y", 1}, {"physics_particle_group_get_ang_vel", 1},
+      {"physics_particle_group_get_x", 1}, {"physics_particle_group_get_y", 1},
+      {"physics_particle_group_get_angle", 1}, {"physics_particle_set_group_flags", 2},
+      {"physics_particle_get_group_flags", 1}, {"physics_particle_get_max_count", 0},
+      {"physics_particle_get_radius", 0}, {"physics_particle_get_density", 0}, {"physics_particle_get_damping", 0},
+      {"physics_particle_get_gravity_scale", 0}, {"physics_particle_set_max_count", 1},
+      {"physics_particle_set_radius", 1}, {"physics_particle_set_density", 1}, {"physics_particle_set_damping", 1},
+      {"physics_particle_set_gravity_scale", 1}};
+  ASSERT_EQ(rows.size(), 98u);
   ASSERT_EQ(Function_BuiltinCount(), static_cast<int32_t>(rows.size()));
   for (int32_t id = 0; id < Function_BuiltinCount(); ++id) {
     const char* name = nullptr;

@@ -1,6 +1,7 @@
 // Debug drawing of a physics world on an off-screen device (64 x 48, 10 pixels a metre): the
 // library's pass drawn through the drawing primitives only while a script asks, with library
-// colours turned into draw colours, and an instance's own body drawn around its origin.
+// colours turned into draw colours, particles with the shapes, and an instance's own body and
+// joints drawn around its origin.
 #include <box2d/b2_body.h>
 #include <box2d/b2_world.h>
 #include <gtest/gtest.h>
@@ -16,7 +17,9 @@
 #include "runtime/Files/Object/InstanceTestWorld.h"
 #include "runtime/Files/Physics/PhysicsDebugRender.h"
 #include "runtime/Files/Physics/PhysicsFixture_Class.h"
+#include "runtime/Files/Physics/PhysicsJoint.h"
 #include "runtime/Files/Physics/PhysicsObject.h"
+#include "runtime/Files/Physics/PhysicsParticles.h"
 #include "runtime/Files/Physics/PhysicsWorld_Class.h"
 #include "host/gpu/GpuSwapChain.h"
 #include "tests/support/TestWindowDevice.h"
@@ -105,6 +108,35 @@ TEST_F(PhysicsDebugDrawTest, TheWorldDrawsItsShapesOnlyWhenAsked) {
   world_->World()->DebugDraw();
   VertexBuilder_Flush();
   EXPECT_EQ(PixelAt(32, 24), kBackground) << "the flags are back to 0 after the script's draw";
+}
+
+// Particles are drawn with the shapes, each an outline in its own colour; joints on an
+// instance's body add their lines to its own drawing.
+TEST_F(PhysicsDebugDrawTest, ParticlesDrawWithTheShapesAndJointsWithTheirBody) {
+  PhysicsParticle_Create(world_.get(), 0, 20, 20, 0, 0, 0x0000FF, 1, 0);
+  world_->Particles().system.radius = 0.5f;  // 5 pixels
+  Clear();
+  world_->DrawDebug(2);
+  VertexBuilder_Flush();
+  EXPECT_FALSE(LitNear(25, 20)) << "not with the joints";
+  world_->DrawDebug(1);
+  VertexBuilder_Flush();
+  EXPECT_TRUE(LitNear(25, 20)) << "an outline of the particle's radius";
+  EXPECT_EQ(PixelAt(20, 20), kBackground);
+
+  CInstance* a = Run_CurrentRoom->CreateInstanceAtDepth(10, 40, 0, 0);
+  CInstance* b = Run_CurrentRoom->CreateInstanceAtDepth(50, 40, 0, 0);
+  CPhysicsFixture* box = CPhysicsFixture::Create();
+  box->SetBoxShape(0.1f, 0.1f);
+  ASSERT_EQ(world_->BindFixture(box, a, 0, 0, false), 0);
+  ASSERT_EQ(world_->BindFixture(box, b, 0, 0, false), 0);
+  const float points[5] = {10, 40, 50, 40, 0};
+  ASSERT_GE(world_->CreateJoint(PHYSICS_JOINT_DISTANCE, a->physicsObject, b->physicsObject, points), 1);
+  Clear();
+  Draw_SetColour(0xFFFFFF);
+  PhysicsObject_DrawDebug(a->physicsObject, 10);
+  VertexBuilder_Flush();
+  EXPECT_TRUE(LitNear(30, 40)) << "a distance joint's line between its anchors";
 }
 
 TEST_F(PhysicsDebugDrawTest, AnInstancesBodyDrawsItsCircleAroundTheBodyOrigin) {
