@@ -19,6 +19,7 @@
 #include "runtime/Files/Debug/Profiler.h"
 #include "runtime/Files/Extension/ExtensionBinding.h"
 #include "runtime/Files/Function/FunctionDataStructures.h"
+#include "runtime/Files/Function/Function_Sound.h"
 #include "runtime/Files/Graphics/Camera.h"
 #include "runtime/Files/Graphics/DrawShapes.h"
 #include "runtime/Files/Graphics/Graphics_Window.h"
@@ -259,6 +260,7 @@ RunnerSteps RunnerSteps_Defaults() {
   s.loadGameData = LoadShowingRaisedErrors<LoadGameDataAndApplyOptions>;
   s.initGlobalVariables = Variable_InitGlobalFlags;
   s.runStart = Run_Start;
+  s.postAudioStatus = Audio_PostSystemStatus;
   // PrepareGame
   s.audioInit = Audio_Init;
   s.finishAudioStart = Audio_PrepareSounds;
