@@ -31,6 +31,7 @@ struct Event {
   int32_t number;
   std::map<std::string, double> numbers;
   std::map<std::string, std::string> texts;
+  std::vector<uint8_t> bytes;  // the used bytes of the buffer the event carries, if any
 };
 
 class SoundBuiltinsFixture : public audio_test::AudioEngineFixture {
@@ -92,6 +93,9 @@ class SoundBuiltinsFixture : public audio_test::AudioEngineFixture {
               }
             });
           }
+          auto buffer = e.numbers.find("buffer_id");
+          const IBuffer* carried = buffer != e.numbers.end() ? Buffer_Get(int32_t(buffer->second)) : nullptr;
+          if (carried) e.bytes.assign(carried->Data(), carried->Data() + carried->UsedSize());
           static_cast<std::vector<Event>*>(user)->push_back(e);
         },
         &events);
