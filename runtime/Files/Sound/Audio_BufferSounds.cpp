@@ -68,6 +68,18 @@ int32_t FreeBufferSoundOf(uint32_t alBuffer) {
   return -1;
 }
 
+// The voice bound to the queue while it is still in the pool and still plays the queue; the
+// binding is dropped once the pool was rebuilt or the voice went to another sound.
+CNoise* BoundVoice(cAudio_Sound* queue, int32_t queueId) {
+  CNoise* voice = queue->queueVoice;
+  if (voice == nullptr) return nullptr;
+  for (int64_t i = 0; i < g_AudioVoices.Length(); ++i) {
+    if (g_AudioVoices[i] == voice && voice->soundId == uint32_t(queueId)) return voice;
+  }
+  queue->queueVoice = nullptr;
+  return nullptr;
+}
+
 void PostQueueEvent(int32_t queueId, int32_t buffer, bool shutdown) {
   const int32_t map = DS_MapCreateIndex(0);
   DS_MapAddReal(map, "queue_id", queueId);
@@ -200,7 +212,7 @@ int32_t Audio_QueueSound(int32_t queueId, int32_t buffer, int32_t offset, int32_
     Debug("audio_queue_buffer_sound: Invalid buffer sound id: %d\n", soundId);
     return -1;
   }
-  if (queue->queueVoice == nullptr) {
+  if (BoundVoice(queue, queueId) == nullptr) {
     CNoise* voice = Audio_FindFreeVoice(queueId, 10.0f);
     if (voice == nullptr) {
       Debug("audio_queue_buffer_sound: Failed to find free voice\n");
@@ -225,7 +237,7 @@ void Audio_ReleaseQueueBuffers(CNoise* voice, int32_t queueId, bool shutdown) {
 int32_t Audio_FreePlayQueue(int32_t queueId) {
   cAudio_Sound* queue = Audio_IsQueueId(queueId) ? Entry(g_AudioPlayQueues, queueId, AUDIO_QUEUE_BASE) : nullptr;
   if (queue == nullptr) return 0;
-  if (CNoise* voice = queue->queueVoice) {
+  if (CNoise* voice = BoundVoice(queue, queueId)) {
     alSourcePlay(voice->Source());  // stopping then counts every queued buffer as finished
     alSourceStop(voice->Source());
     ReturnFinishedBuffers(voice, queueId, true);

@@ -226,3 +226,20 @@ TEST_F(SoundBuiltinsTest, TheStatusEventCarriesTheAvailableMap) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SoundBuiltinsTest, AQueueWhoseVoiceWentWithTheOldPoolBindsANewOne) {
+  const double queue = CallNumber("audio_create_play_queue", {Number(kS16), Number(16000), Number(kMono)});
+  ASSERT_GE(CallNumber("audio_queue_sound", {Number(queue), Number(FilledBuffer(320)), Number(0), Number(0)}),
+            AUDIO_FIRST_VOICE_ID);
+  Audio_SetChannelCount(8);  // the pool is made anew
+  const double voice = CallNumber("audio_queue_sound", {Number(queue), Number(FilledBuffer(320)), Number(0), Number(0)});
+  ASSERT_GE(voice, AUDIO_FIRST_VOICE_ID);
+  const CNoise* bound = Audio_GetSound(int32_t(queue))->queueVoice;
+  ASSERT_NE(bound, nullptr);
+  EXPECT_EQ(bound->voiceId, uint32_t(voice));
+  EXPECT_EQ(CallNumber("audio_free_play_queue", {Number(queue)}), 1);
+}
+
+}  // namespace
