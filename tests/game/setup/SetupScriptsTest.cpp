@@ -130,14 +130,21 @@ TEST_F(SetupScripts, TheSteamDeckTestReadsTheAdapterOnlyOnItsPlatform) {
     g_OsFacts.hasAdapter = c.hasAdapter;
     g_OsFacts.adapterDescription = c.adapter;
     run->SetGlobal("g_on_steamdeck", true);
+    // The lowest free map id (maps of pending events, such as the audio status, hold others).
+    double lowest = -1;
+    if (c.osType == 6 && c.info) {
+      ksl::Value probe = CallBuiltin("os_get_info", {});
+      lowest = probe.Real();
+      CallBuiltin("ds_map_destroy", {probe});
+    }
     CallScript(ksl_Script_macros, {});
     EXPECT_EQ(run->Global("g_on_steamdeck").Truth(), c.onDeck) << c.osType << " " << c.adapter;
     // The map the test read is gone: the next one takes the same id again.
     if (c.osType == 6 && c.info) {
       ksl::Value next = CallBuiltin("os_get_info", {});
       EXPECT_TRUE(CallBuiltin("ds_exists", {next, 1}).Truth());
+      EXPECT_EQ(next.Real(), lowest) << "a map was left behind";
       CallBuiltin("ds_map_destroy", {next});
-      EXPECT_EQ(CallBuiltin("ds_exists", {0, 1}).Truth(), false) << "a map was left behind";
     }
   }
 }
