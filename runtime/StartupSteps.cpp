@@ -21,6 +21,7 @@
 #include "runtime/Files/Debug/Profiler.h"
 #include "runtime/Files/Extension/ExtensionBinding.h"
 #include "runtime/Files/Function/FunctionDataStructures.h"
+#include "runtime/Files/Function/Function_Sound.h"
 #include "runtime/Files/Graphics/Camera.h"
 #include "runtime/Files/Graphics/DrawShapes.h"
 #include "runtime/Files/Graphics/Graphics_Window.h"
@@ -270,6 +271,7 @@ RunnerSteps RunnerSteps_Defaults() {
   s.initGlobalVariables = Variable_InitGlobalFlags;
   s.runStart = Run_Start;
   s.resetInterpreter = VM_StartUp;
+  s.postAudioStatus = Audio_PostSystemStatus;
   // PrepareGame
   s.audioInit = Audio_Init;
   s.finishAudioStart = Audio_PrepareSounds;

@@ -59,8 +59,16 @@ BUFFER_BUILTIN_HANDLER(BufferBuiltin_Tell) {
   if (IBuffer* buffer = BufferArg_Get(args, 0)) RValue_AssignReal(result, buffer->Position());
 }
 
+// A buffer in use (a sound playing its bytes in place, a pending load or request) keeps its
+// memory where it is.
 BUFFER_BUILTIN_HANDLER(BufferBuiltin_Resize) {
-  if (IBuffer* buffer = BufferArg_Get(args, 0)) buffer->Resize(KVGI32(args, 1));
+  IBuffer* buffer = BufferArg_Get(args, 0);
+  if (!buffer) return;
+  if (buffer->AsyncRefCount() > 0) {
+    Error_Report("Cannot resize buffer %d, it's in use by %d others", KVGI32(args, 0), buffer->AsyncRefCount());
+    return;
+  }
+  buffer->Resize(KVGI32(args, 1));
 }
 
 BUFFER_BUILTIN_HANDLER(BufferBuiltin_SizeOf) {

@@ -20,6 +20,7 @@
 #include "runtime/Files/Function/Function_Misc.h"
 #include "runtime/Files/Function/OsFacts.h"
 #include "runtime/Files/Function/Function_Time.h"
+#include "runtime/Files/Function/Function_Sound.h"
 #include "runtime/Files/Function/GamepadBuiltins.h"
 #include "runtime/Files/Function/InputBuiltins.h"
 #include "runtime/Files/Function/PlatformStubs.h"
@@ -63,7 +64,7 @@ const ModuleGroup kModuleGroups[] = {
       OsFacts_RegisterBuiltins /* least platform facts until the OS services pass owns them */}},
     {"Time..", {FunctionTime_Register}},  // time sources
     {"DS..", {DS_RegisterFunctions}},  // data structures
-    {"Sound..", {nullptr}},
+    {"Sound..", {Function_Sound_Register}},
     {"Physics..", {Physics_RegisterFunctions}},
     {"Gamepad..", {GamepadFunctions_Register, GamepadMapping_LoadAll}},
     {"Buffers..", {Buffer_RegisterBuiltins, VertexBuffer_RegisterBuiltins}},

@@ -6,6 +6,7 @@
 #include "runtime/Files/Sound/Audio_Emitter.h"
 #include "runtime/Files/Sound/Audio_Group.h"
 #include "runtime/Files/Sound/Audio_Main.h"
+#include "runtime/Files/Sound/Audio_Recording.h"
 #include "runtime/Files/Sound/Audio_Ogg.h"
 #include "runtime/Files/Sound/Effects/AudioEffect.h"
 #include "runtime/Files/Sound/KVOpenAL/AL.h"
@@ -129,6 +130,7 @@ void Audio_Quit() {
     return;
   }
   Audio_StopAll(true);
+  Audio_StopAllRecorders();
   g_OggAudio.Shutdown();
   ALCcontext* context = alcGetCurrentContext();
   if (context && context->device) {

@@ -176,7 +176,7 @@ extern uint32_t g_AudioNextVoiceId;  // 400000 at program start
 extern int32_t g_AudioSourceCount;
 extern uint32_t* g_AudioSources;     // g_AudioSourceCount AL source names, or null
 
-// Hands a voice's finished queue buffers back (the play-queue code fills it; null until then).
+// Hands a voice's finished queue buffers back (Audio_ReleaseQueueBuffers).
 extern void (*g_AudioReleaseQueueBuffers)(CNoise* voice, int32_t queueId, bool all);
 
 bool Audio_IsEnabled();

@@ -4,6 +4,7 @@
 #include "runtime/Files/Sound/Audio_Emitter.h"
 #include "runtime/Files/Sound/Audio_Group.h"
 #include "runtime/Files/Sound/Audio_Main.h"
+#include "runtime/Files/Sound/Audio_Recording.h"
 #include "runtime/Files/Sound/Audio_Ogg.h"
 #include "runtime/Files/Sound/KVOpenAL/AL.h"
 #include "runtime/Files/Sound/KVOpenAL/Mixer.h"
@@ -101,6 +102,7 @@ void Audio_Tick() {
   UpdateRamps(g_AudioPlayQueues);
   StepVoices();
   StepEmitters();
+  Audio_TickRecorders();
   StepPlayQueues();
   Audio_CheckALError("Audio_Tick End");
 }

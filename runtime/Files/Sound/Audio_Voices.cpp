@@ -3,6 +3,7 @@
 // gain ramps, gains and pitches pushed to the sources.
 #include <algorithm>
 
+#include "runtime/Files/Sound/Audio_BufferSounds.h"
 #include "runtime/Files/Sound/Audio_Bus.h"
 #include "runtime/Files/Sound/Audio_Emitter.h"
 #include "runtime/Files/Sound/Audio_Group.h"
@@ -18,7 +19,7 @@ bool g_AudioEnabled = false;
 int32_t g_AudioVoiceLimit = 127;
 uint32_t g_AudioNextVoiceId = AUDIO_FIRST_VOICE_ID;
 int64_t (*g_AudioClock)() = Timing_Time;
-void (*g_AudioReleaseQueueBuffers)(CNoise*, int32_t, bool) = nullptr;
+void (*g_AudioReleaseQueueBuffers)(CNoise*, int32_t, bool) = Audio_ReleaseQueueBuffers;
 
 namespace {
 

@@ -124,23 +124,26 @@ TEST_F(SetupScripts, TheSteamDeckTestReadsTheAdapterOnlyOnItsPlatform) {
       {6, true, false, "", false},                  // no adapter key
       {6, false, true, "AMD RADV VANGOGH", false},  // os_get_info answers -1
   };
-  // The first free map id (the game's own maps, such as the text engine's font registry, hold
-  // the ones below it).
-  const ksl::Value firstFree = CallBuiltin("ds_map_create", {});
-  CallBuiltin("ds_map_destroy", {firstFree});
   for (const auto& c : kCases) {
     g_OsFacts.type = c.osType;
     g_OsFacts.infoAvailable = c.info;
     g_OsFacts.hasAdapter = c.hasAdapter;
     g_OsFacts.adapterDescription = c.adapter;
     run->SetGlobal("g_on_steamdeck", true);
+    // The lowest free map id (maps of pending events, such as the audio status, hold others).
+    double lowest = -1;
+    if (c.osType == 6 && c.info) {
+      ksl::Value probe = CallBuiltin("os_get_info", {});
+      lowest = probe.Real();
+      CallBuiltin("ds_map_destroy", {probe});
+    }
     CallScript(ksl_Script_macros, {});
     EXPECT_EQ(run->Global("g_on_steamdeck").Truth(), c.onDeck) << c.osType << " " << c.adapter;
     // The map the test read is gone: the next one takes the same id again.
     if (c.osType == 6 && c.info) {
       ksl::Value next = CallBuiltin("os_get_info", {});
       EXPECT_TRUE(CallBuiltin("ds_exists", {next, 1}).Truth());
-      EXPECT_TRUE(next == firstFree) << "a map was left behind";
+      EXPECT_EQ(next.Real(), lowest) << "a map was left behind";
       CallBuiltin("ds_map_destroy", {next});
     }
   }

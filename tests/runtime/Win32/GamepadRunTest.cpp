@@ -131,7 +131,8 @@ TEST(GamepadRunTest, APadAttachedBeforeStartIsDiscoveredAndPressedOnce) {
     pressed += line == "step 1";
     if (!step) events.push_back(line);
   }
-  EXPECT_EQ(events, std::vector<std::string>{"gamepad discovered 0"}) << logText;
+  // The audio system's status event (same event number, no pad index) follows once per run.
+  EXPECT_EQ(events, (std::vector<std::string>{"gamepad discovered 0", "audio_system_status undefined"})) << logText;
   EXPECT_EQ(lines.size() > 1 ? lines[1] : "", "gamepad discovered 0");
   EXPECT_EQ(steps, 6) << logText;
   EXPECT_EQ(pressed, 1) << "face 1 reads pressed in one frame only";

@@ -36,7 +36,6 @@ void Tap(const void* block, int32_t frames, const ALCdevice_struct*) {
   g_LeftCount.store(n);
 }
 
-// "tone <hz>" over the loud stretch of the left channel, or "silence".
 // A member of the event's map (a copy of its value; unset when it is missing).
 RValue Member(const char* key) {
   RValue name{{0}, 0, KIND_UNDEFINED};
@@ -47,19 +46,7 @@ RValue Member(const char* key) {
   return entry ? entry->value : RValue{{0}, 0, KIND_UNDEFINED};
 }
 
-std::string DescribeTone() {
-  const int32_t n = g_LeftCount.load();
-  int32_t first = -1, last = -1, rising = 0;
-  for (int32_t i = 0; i < n; ++i) {
-    if (std::abs(int32_t(g_Left[i])) > 3000) {
-      if (first < 0) first = i;
-      last = i;
-    }
-  }
-  if (first < 0 || last - first < kOutputRate / 4) return "silence";
-  for (int32_t i = first + 1; i <= last; ++i) rising += g_Left[i - 1] < 0 && g_Left[i] >= 0;
-  return "tone " + std::to_string(int32_t(std::lround(rising * double(kOutputRate) / (last - first))));
-}
+std::string DescribeTone() { return sound_run::DescribeTone(g_Left, g_LeftCount.load(), kOutputRate, 3000); }
 
 }  // namespace
 

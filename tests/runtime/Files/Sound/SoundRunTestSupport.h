@@ -3,6 +3,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -88,6 +90,21 @@ inline fs::path FreshDir(const char* name) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
+}
+
+// "tone <hz>" over the stretch of the samples louder than `threshold` (by rising zero
+// crossings), or "silence" when that stretch is shorter than a quarter second.
+inline std::string DescribeTone(const int16_t* samples, int32_t n, int32_t rate, int32_t threshold) {
+  int32_t first = -1, last = -1, rising = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    if (std::abs(int32_t(samples[i])) > threshold) {
+      if (first < 0) first = i;
+      last = i;
+    }
+  }
+  if (first < 0 || last - first < rate / 4) return "silence";
+  for (int32_t i = first + 1; i <= last; ++i) rising += samples[i - 1] < 0 && samples[i] >= 0;
+  return "tone " + std::to_string(int32_t(std::lround(rising * double(rate) / (last - first))));
 }
 
 }  // namespace sound_run
