@@ -47,8 +47,7 @@ const std::set<std::string> kNotBuiltYet = {
     "RunnerSteps.registerSoundData", "RunnerSteps.setUpParticles",
     "RunnerSteps.clearHighScores", "RunnerSteps.createErrorForm",  // the error dialog needs none
     "RunnerSteps.createStringLock", "RunnerSteps.createParticleTextures",
-    "RunnerSteps.postAudioStatus", "RunnerSteps.skeletonErrors",
-    "RunnerSteps.resetInterpreter", "RunnerSteps.skeletonErrors",
+    "RunnerSteps.skeletonErrors",
     "RunnerSteps.roomPrepare",  // room preparation always succeeds and does nothing
     "RunnerSteps.freeGestures",
     "RunnerSteps.saveHighScores", "RunnerSteps.freeParticleSystems",
