@@ -73,6 +73,21 @@ bool MapPixel(RValue* result, int32_t argc, RValue* args, int32_t wanted, int32_
   return true;
 }
 
+// The tilemap of argument 0 holding cells; null after the console line (missing) or the error
+// (no cells).
+CLayerTilemapElement* WithCells(RValue* args, const char* name) {
+  CLayerTilemapElement* t = Find(args);
+  if (t == nullptr) {
+    Console("%s() - couldn't find specified tilemap\n", name);
+    return nullptr;
+  }
+  if (t->cells == nullptr) {
+    Error_Report("%s() - tilemap element corrupted", name);
+    return nullptr;
+  }
+  return t;
+}
+
 uint32_t* ClampedCell(const PixelCell& cell) {
   const CLayerTilemapElement* t = cell.tilemap;
   const int32_t column = std::min(std::max(cell.column, 0), t->width - 1);
@@ -84,15 +99,8 @@ uint32_t* ClampedCell(const PixelCell& cell) {
 
 KV_BUILTIN(F_TilemapGet) {
   if (!Begin(result, argc, 3, "tilemap_get")) return;
-  CLayerTilemapElement* t = Find(args);
-  if (t == nullptr) {
-    Console("tilemap_get() - couldn't find specified tilemap\n");
-    return;
-  }
-  if (t->cells == nullptr) {
-    Error_Report("tilemap_get() - tilemap element corrupted");
-    return;
-  }
+  CLayerTilemapElement* t = WithCells(args, "tilemap_get");
+  if (t == nullptr) return;
   const int32_t column = KVGI32(args, 1), row = KVGI32(args, 2);
   if (column < 0 || column >= t->width || row < 0 || row >= t->height) return;
   AnswerWord(result, t->cells[int64_t(row) * t->width + column]);
@@ -171,15 +179,8 @@ KV_BUILTIN(F_TilemapClear) {
 
 KV_BUILTIN(F_DrawTilemap) {
   if (!Begin(result, argc, 3, "draw_tilemap")) return;
-  CLayerTilemapElement* t = Find(args);
-  if (t == nullptr) {
-    Console("draw_tilemap() - couldn't find specified tilemap\n");
-    return;
-  }
-  if (t->cells == nullptr) {
-    Error_Report("draw_tilemap() - tilemap element corrupted");
-    return;
-  }
+  CLayerTilemapElement* t = WithCells(args, "draw_tilemap");
+  if (t == nullptr) return;
   Layer_DrawTilemap(Tile_CurrentClip(), nullptr, t, KVGF(args, 1), KVGF(args, 2), DrawDepth(self));
 }
 

@@ -4,7 +4,6 @@
 // in the first it writes cells with tilemap_set and tilemap_set_at_pixel and reads them back; in
 // the third it draws the tilemap with draw_tilemap and saves the screen.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +18,7 @@
 #include "runtime/Files/Run/FrameTick.h"
 #include "tests/support/KvrunChild.h"
 #include "tests/support/KvrunData.h"
+#include "tests/support/TestPng.h"
 #include "tools/kvdpack/KvdData.h"
 
 namespace fs = std::filesystem;
@@ -81,26 +81,8 @@ namespace {
 
 using kvrun_child::WriteText;
 
-void WritePng(const fs::path& path, int width, int height, const std::vector<uint8_t>& rgba) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  png.width = uint32_t(width);
-  png.height = uint32_t(height);
-  png.format = PNG_FORMAT_RGBA;
-  ASSERT_TRUE(png_image_write_to_file(&png, path.c_str(), 0, rgba.data(), 0, nullptr));
-}
-
-std::vector<uint8_t> ReadPng(const fs::path& path, int* width, int* height) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) return {};
-  png.format = PNG_FORMAT_RGBA;
-  std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(png));
-  if (!png_image_finish_read(&png, nullptr, rgba.data(), 0, nullptr)) return {};
-  *width = int(png.width);
-  *height = int(png.height);
-  return rgba;
-}
+using test_png::Read;
+using test_png::Write;
 
 // 16 x 16: tile 0 white, 1 red, 2 green, 3 blue, two to a row.
 std::vector<uint8_t> TileImage() {
@@ -124,7 +106,7 @@ TEST(TilemapRunTest, TheFrameStepsWithTheTilesetAndCellsAreWrittenAndDrawn) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   g_TilemapReport = (dir / "report.txt").string();
-  WritePng(dir / "tiles.png", 16, 16, TileImage());
+  Write(dir / "tiles.png", 16, 16, TileImage());
   // Room speed 50, 40,000 microseconds a frame: half a tile frame per game frame.
   WriteText(dir / "game.json",
             R"({"header": {"gameName": "tilemaprun", "windowWidth": 64, "windowHeight": 48, "roomOrder": [0]},
@@ -163,7 +145,7 @@ TEST(TilemapRunTest, TheFrameStepsWithTheTilesetAndCellsAreWrittenAndDrawn) {
       << logText;
 
   int w = 0, h = 0;
-  const std::vector<uint8_t> shot = ReadPng(dir / "home" / "tilemaprun" / "tiles.png", &w, &h);
+  const std::vector<uint8_t> shot = Read(dir / "home" / "tilemaprun" / "tiles.png", &w, &h);
   ASSERT_EQ(w, 64) << logText;
   auto pixel = [&](int x, int y) {
     const uint8_t* p = &shot[size_t((y * w + x) * 4)];

@@ -10,7 +10,7 @@
 #include "runtime/Files/Function/FunctionTilemap.h"
 #include "runtime/Files/Room/LayerTestSupport.h"
 #include "runtime/Files/Room/TileData.h"
-#include "runtime/Platform/Console.h"
+#include "runtime/Platform/ConsoleTestSupport.h"
 #include "support/BuiltinTestCall.h"
 
 namespace {
@@ -18,20 +18,6 @@ namespace {
 using builtin_test::Number;
 using builtin_test::Text;
 using Handler = void (*)(RValue*, KVObjectBase*, KVObjectBase*, int32_t, RValue*);
-
-// Collects the debug console's lines.
-struct ConsoleLog : tagIConsole {
-  void Output(const char* format, ...) override {
-    char line[512];
-    va_list list;
-    va_start(list, format);
-    std::vsnprintf(line, sizeof line, format, list);
-    va_end(list);
-    text += line;
-  }
-  std::string Take() { return std::exchange(text, ""); }
-  std::string text;
-};
 
 RValue CallValue(Handler handler, std::vector<RValue> args) {
   RValue result;
@@ -75,12 +61,10 @@ class TilemapBuiltinsTest : public layer_test::LayerFixture {
     Use(d);
     ASSERT_TRUE(LoadBoth()) << Errors();
     Enter(0);
-    saved = g_DebugConsole;
-    g_DebugConsole = &console;
+    console.Take();  // the loader's lines
     g_LayerState.tilemapGlobalMask = TILEMAP_DEFAULT_MASK;
   }
   void TearDown() override {
-    g_DebugConsole = saved;
     Background_Shutdown();
   }
 
@@ -89,8 +73,11 @@ class TilemapBuiltinsTest : public layer_test::LayerFixture {
     return int32_t(Call(F_LayerTilemapCreate, {5, x, y, tileset, width, height}));
   }
 
-  tagIConsole* saved = nullptr;
-  ConsoleLog console;
+  // Console lines since the last Take.
+  struct {
+    ConsoleCapture capture{g_DebugConsole};
+    std::string Take() { return std::exchange(capture.text, ""); }
+  } console;
   builtin_test::ErrorLog errors;
 };
 
