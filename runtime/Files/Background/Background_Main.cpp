@@ -33,7 +33,8 @@ bool ReadRecord(const WadChunk& chunk, int32_t index, uint32_t at) {
   g_Backgrounds[index] = background;
   KV_FREE(g_BackgroundNames[index]);
   g_BackgroundNames[index] = Wad_CopyText(name ? name : "");
-  return background->LoadFromChunk(chunk, at);
+  if (background->LoadFromChunk(chunk, at)) return true;
+  return Wad_Fail(chunk.tag, "background \"%s\" refused", g_BackgroundNames[index]);
 }
 
 bool BackgroundSize(int32_t index, int32_t* width, int32_t* height) {
