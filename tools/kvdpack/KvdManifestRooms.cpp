@@ -123,6 +123,25 @@ struct RoomReader : ManifestReader {
     return true;
   }
 
+  // A tilemap's cells: one flat list of words, or rows of words (each row width words long).
+  bool Cells(json_object* v, const std::string& at, RoomLayer* l) {
+    if (!json_object_is_type(v, json_type_array)) return Fail(at, "expected an array");
+    const size_t n = json_object_array_length(v);
+    if (n == 0 || !json_object_is_type(json_object_array_get_idx(v, 0), json_type_array)) {
+      return Numbers(v, at, &l->cells);
+    }
+    for (size_t row = 0; row < n; ++row) {
+      const std::string where = at + "[" + std::to_string(row) + "]";
+      json_object* words = json_object_array_get_idx(v, row);
+      const size_t before = l->cells.size();
+      if (!Numbers(words, where, &l->cells)) return false;
+      if (l->cells.size() - before != size_t(l->tilemapWidth > 0 ? l->tilemapWidth : 0)) {
+        return Fail(where, "expected a row of width words");
+      }
+    }
+    return true;
+  }
+
   bool LayerTile(json_object* v, const std::string& at, RoomLayerTile* t) {
     return Fields(v, at,
                   {I("x", &t->x), I("y", &t->y), I("sprite", &t->sprite), I("left", &t->left), I("top", &t->top),
@@ -201,7 +220,7 @@ struct RoomReader : ManifestReader {
         return false;
       }
       if (json_object* cells = Get(t, "cells")) {
-        if (!Numbers(cells, where + ".cells", &l->cells)) return false;
+        if (!Cells(cells, where + ".cells", l)) return false;
       }
       const size_t expected = size_t(l->tilemapWidth > 0 ? l->tilemapWidth : 0) * size_t(l->tilemapHeight > 0 ? l->tilemapHeight : 0);
       if (l->cells.size() != expected) return Fail(where + ".cells", "expected width x height words");

@@ -43,7 +43,7 @@ void WriteRooms(FileWriter& f, const std::vector<std::optional<Room>>& rooms);
 //                            "yScale", "colour"}],
 //                 "sprites", "sequences": [{"name", "index", "x", "y", "xScale", "yScale",
 //                                           "colour", "speed", "speedType", "position", "angle"}],
-//                 "tilemap": {"tileset", "width", "height", "cells": [...]}}]}, null]
+//                 "tilemap": {"tileset", "width", "height", "cells": [...] or [[row], ...]}}]}, null]
 // A room with layers is written with a record version of at least 2.
 // False with the reason (and where) in `error`.
 bool ParseManifestRooms(json_object* value, std::optional<std::vector<std::optional<Room>>>* out,

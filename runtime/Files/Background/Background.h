@@ -37,6 +37,25 @@ class CBackground {
   // For an animated tile (first frame not 0, some non-zero frame another tile) the count of its
   // frames up to the first 0, pointed at by *frames; 0 for a still tile.
   int32_t AnimatedFrames(int32_t tile, const uint32_t** frames) const;
+  // The tile drawn for tile index `index` at animation frame `frame` (0 <= frame < frameCount);
+  // 0 (nothing drawn) for an index or frame whose entry lies outside the frame table.
+  uint32_t FrameTile(uint32_t index, int32_t frame) const {
+    if (frameTable == nullptr || index >= uint32_t(tileCount) || frame < 0 || frame >= frameCount) return 0;
+    return frameTable[int64_t(index) * frameCount + frame];
+  }
+
+  // The part (left, top, width, height) of the image at (x, y), unturned, in one colour.
+  void DrawPart(float left, float top, float partWidth, float partHeight, float x, float y,
+                float xScale, float yScale, uint32_t colour, float alpha);
+  // The image at (x, y) repeated over the area (the view rectangle) along the chosen axes.
+  void DrawTiled(float x, float y, float xScale, float yScale, bool tileHorizontal,
+                 bool tileVertical, float areaLeft, float areaTop, float areaWidth,
+                 float areaHeight, uint32_t colour, float alpha);
+  // The part turned by `angle` degrees with four corner colours (top-left, top-right,
+  // bottom-right, bottom-left).
+  void DrawGeneral(float left, float top, float partWidth, float partHeight, float x, float y,
+                   float xScale, float yScale, float angle, uint32_t colour1, uint32_t colour2,
+                   uint32_t colour3, uint32_t colour4, float alpha);
 
   int32_t width = 0, height = 0;
   uint8_t transparent = 0, smooth = 0, preload = 0;
@@ -70,5 +89,6 @@ void Background_PrepareAll();
 void Background_FreeAll();
 // Shutdown: names, then every texture, then the backgrounds and the arrays.
 void Background_Shutdown();
-// Registers the "BGND" reader with the data-file loader.
+// Registers the "BGND" reader with the data-file loader and answers the room code's background
+// size and tileset animation questions from the table.
 void Background_InstallChunkReader();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "runtime/Files/Background/Background.h"
+#include "runtime/Files/Room/RoomHooks.h"
 #include "runtime/Files/Runner/DataFileChunkTable.h"
 #include "runtime/Files/Runner/DataFileFormat.h"
 #include "runtime/Files/Runner/DataFileImage.h"
@@ -32,7 +33,24 @@ bool ReadRecord(const WadChunk& chunk, int32_t index, uint32_t at) {
   g_Backgrounds[index] = background;
   KV_FREE(g_BackgroundNames[index]);
   g_BackgroundNames[index] = Wad_CopyText(name ? name : "");
-  return background->LoadFromChunk(chunk, at);
+  if (background->LoadFromChunk(chunk, at)) return true;
+  return Wad_Fail(chunk.tag, "background \"%s\" refused", g_BackgroundNames[index]);
+}
+
+bool BackgroundSize(int32_t index, int32_t* width, int32_t* height) {
+  const CBackground* background = Background_Get(index);
+  if (background == nullptr) return false;
+  *width = background->GetWidth();
+  *height = background->GetHeight();
+  return true;
+}
+
+bool TilesetAnimation(int32_t tileset, float* frameMicroseconds, int32_t* frames) {
+  const CBackground* background = Background_Get(tileset);
+  if (background == nullptr) return false;
+  *frameMicroseconds = float(background->frameLength);
+  *frames = background->frameCount;
+  return true;
 }
 
 }  // namespace
@@ -107,4 +125,6 @@ void Background_Shutdown() {
 void Background_InstallChunkReader() {
   Wad_RegisterChunkReader(WadPass::ChunkPass, Wad_Tag("BGND"), Background_ReadChunk,
                           Background_FreeAll);
+  g_RoomHooks.backgroundSize = BackgroundSize;
+  g_RoomHooks.tilesetAnimation = TilesetAnimation;
 }

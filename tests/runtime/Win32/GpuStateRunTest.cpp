@@ -3,7 +3,6 @@
 // additively, saves the screen into the save area, writes every GPU state as JSON, and writes
 // what the tileset, texture and texture-group built-ins answer.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <filesystem>
 #include <functional>
@@ -15,6 +14,7 @@
 #include "runtime/Files/Object/Event.h"
 #include "tests/support/KvrunChild.h"
 #include "tests/support/KvrunData.h"
+#include "tests/support/TestPng.h"
 #include "tools/kvdpack/KvdData.h"
 
 namespace fs = std::filesystem;
@@ -82,26 +82,8 @@ namespace {
 
 using kvrun_child::WriteText;
 
-void WritePng(const fs::path& path, int width, int height, const std::vector<uint8_t>& rgba) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  png.width = uint32_t(width);
-  png.height = uint32_t(height);
-  png.format = PNG_FORMAT_RGBA;
-  ASSERT_TRUE(png_image_write_to_file(&png, path.c_str(), 0, rgba.data(), 0, nullptr));
-}
-
-std::vector<uint8_t> ReadPng(const fs::path& path, int* width, int* height) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) return {};
-  png.format = PNG_FORMAT_RGBA;
-  std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(png));
-  if (!png_image_finish_read(&png, nullptr, rgba.data(), 0, nullptr)) return {};
-  *width = int(png.width);
-  *height = int(png.height);
-  return rgba;
-}
+using test_png::Read;
+using test_png::Write;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -120,7 +102,7 @@ TEST(GpuStateRunTest, AdditiveBlendingScreenSaveStateMapAndTilesets) {
   const fs::path dir = fs::temp_directory_path() / ("kv_gpu_run_" + std::to_string(executable));
   fs::remove_all(dir);
   fs::create_directories(dir);
-  WritePng(dir / "tiles.png", 8, 8, std::vector<uint8_t>(8 * 8 * 4, 0xC0));
+  Write(dir / "tiles.png", 8, 8, std::vector<uint8_t>(8 * 8 * 4, 0xC0));
   WriteText(dir / "game.json",
             R"({"header": {"gameName": "gpurun", "windowWidth": 64, "windowHeight": 48, "roomOrder": [0]},
                 "backgrounds": [{"name": "ts_zone", "image": "tiles.png",
@@ -142,7 +124,7 @@ TEST(GpuStateRunTest, AdditiveBlendingScreenSaveStateMapAndTilesets) {
   const std::string logText = kvrun_child::ReadText(log);
 
   int w = 0, h = 0;
-  const std::vector<uint8_t> shot = ReadPng(dir / "home" / "gpurun" / "shot.png", &w, &h);
+  const std::vector<uint8_t> shot = Read(dir / "home" / "gpurun" / "shot.png", &w, &h);
   ASSERT_EQ(w, 64) << logText;
   ASSERT_EQ(h, 48);
   auto pixel = [&](int x, int y) {

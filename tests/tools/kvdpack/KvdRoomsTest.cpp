@@ -64,6 +64,24 @@ TEST(KvdRooms, ManifestRoomsBuildTheSameFileAsTheLibrary) {
   EXPECT_EQ(kvd::Build(fromManifest), kvd::Build(d));
 }
 
+TEST(KvdRooms, TilemapCellsMayBeGivenAsRowsOfWords) {
+  const char* flat = R"({"rooms": [{"name": "r", "layers": [{"name": "Floor", "type": "tilemap",
+      "tilemap": {"tileset": 0, "width": 3, "height": 2, "cells": [1, 2, 3, 4, 5, 268435462]}}]}]})";
+  const char* rows = R"({"rooms": [{"name": "r", "layers": [{"name": "Floor", "type": "tilemap",
+      "tilemap": {"tileset": 0, "width": 3, "height": 2, "cells": [[1, 2, 3], [4, 5, 268435462]]}}]}]})";
+  kvd::DataFile a, b;
+  std::string error;
+  ASSERT_TRUE(kvd_test::LoadManifestText(flat, &a, &error)) << error;
+  ASSERT_TRUE(kvd_test::LoadManifestText(rows, &b, &error)) << error;
+  EXPECT_EQ(b.rooms->at(0)->layers.at(0).cells, (std::vector<uint32_t>{1, 2, 3, 4, 5, 0x10000006}));
+  EXPECT_EQ(kvd::Build(a), kvd::Build(b));
+  kvd_test::ExpectManifestErrors({
+      {R"({"rooms": [{"name": "r", "layers": [{"type": "tilemap",
+          "tilemap": {"width": 2, "height": 2, "cells": [[1, 2], [3]]}}]}]})",
+       "rooms[0].layers[0].tilemap.cells[1]: expected a row of width words"},
+  });
+}
+
 TEST(KvdRooms, BadRoomEntriesNameWhereTheyAre) {
   kvd_test::ExpectManifestErrors({
       {R"({"rooms": {}})", "rooms: expected an array"},
