@@ -52,7 +52,8 @@ const ModuleGroup kModuleGroups[] = {
     {"File..",
      {FunctionFile_Register, FunctionHttp_Register, FunctionJson_Register,
       FunctionFile_RegisterTail}},
-    {"Resource..", {Resource_RegisterSpriteBuiltins, TextureBuiltins_Register, FontBuiltins_Register}},
+    {"Resource..", {Resource_RegisterSpriteBuiltins, TextureBuiltins_Register, FontBuiltins_Register,
+                    Resource_RegisterAssetLookupBuiltins, Resource_RegisterTagBuiltins}},
     {"Interaction..", {InteractionFunctions_Register, nullptr /* gestures */}},
     {"3D..", {GpuState_RegisterBuiltins}},  // GPU state, matrix and light built-ins
     {"Particle..", {nullptr}},

@@ -8,3 +8,7 @@ void Resource_RegisterSpriteSurfaceBuiltins();
 // tileset_get_info and tileset_get_name (Function_ResourceTileset.cpp), registered with the
 // miscellaneous built-ins.
 void Resource_RegisterTilesetBuiltins();
+// asset_get_index and asset_get_type (Function_ResourceTags.cpp).
+void Resource_RegisterAssetLookupBuiltins();
+// The asset tag built-ins (Function_ResourceTags.cpp).
+void Resource_RegisterTagBuiltins();
