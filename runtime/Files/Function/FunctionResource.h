@@ -12,3 +12,7 @@ void Resource_RegisterTilesetBuiltins();
 void Resource_RegisterAssetLookupBuiltins();
 // The asset tag built-ins (Function_ResourceTags.cpp).
 void Resource_RegisterTagBuiltins();
+// The script built-ins (Function_ResourceScript.cpp).
+void Resource_RegisterScriptBuiltins();
+// The path built-ins (Function_ResourcePath.cpp).
+void Resource_RegisterPathBuiltins();

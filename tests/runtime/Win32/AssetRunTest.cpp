@@ -1,7 +1,8 @@
 // A whole run over the asset lookup and tags: kvrun on a data file whose sprites carry tags that
 // kvdpack packed from the manifest. The probe's Step event finds a sprite by name, lists the
 // sprites of a tag, tags itself at run time, draws the sprite it found and reads a pixel back,
-// writing every answer to the save area.
+// writing every answer to the save area; it reads a path found by name and calls a built-in
+// through script_execute.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/CompiledCode.h"
 #include "runtime/Files/Code/KSL.h"
 #include "runtime/Files/Object/Event.h"
@@ -35,6 +37,9 @@ KV_FUNCTION(file_text_write_string);
 KV_FUNCTION(file_text_writeln);
 KV_FUNCTION(file_text_close);
 KV_FUNCTION(string);
+KV_FUNCTION(path_get_x);
+KV_FUNCTION(path_get_number);
+KV_FUNCTION(script_execute);
 
 namespace {
 int32_t g_Steps = 0;
@@ -62,6 +67,12 @@ KV_OBJECT_EVENT(obj_asset_run, Step, 0) {
   ksl.Call(f_draw_sprite_ext, blue, 0, 4, 4, 1, 1, 0, 0xFFFFFF, 1);
   line(ksl.Call(f_draw_getpixel_ext, 5, 5));
   line(ksl.Call(f_draw_getpixel_ext, 20, 20));
+  // The path found by name, and a built-in called by its id.
+  const ::ksl::Value path = ksl.Call(f_asset_get_index, "pth_line");
+  line(ksl.Call(f_path_get_x, path, 0.25));
+  int32_t pathNumber = -1;
+  Function_FindByName("path_get_number", &pathNumber);
+  line(ksl.Call(f_script_execute, pathNumber, path));
   ksl.Call(f_file_text_close, file);
 }
 
@@ -93,6 +104,7 @@ TEST(AssetRunTest, TaggedSpritesAreFoundByNameAndTag) {
   WriteSolidPng(dir / "blue.png", 0, 0, 255);
   kvrun_child::WriteText(dir / "game.json",
                          R"({"header": {"gameName": "assetrun", "windowWidth": 32, "windowHeight": 32, "roomOrder": [0]},
+                "paths": [{"name": "pth_line", "points": [[0, 0, 100], [40, 0, 100]]}],
                 "sprites": [{"name": "spr_red", "frames": ["red.png"]}, {"name": "spr_blue", "frames": ["blue.png"]}],
                 "tags": [{"asset": "spr_red", "tags": ["enemy"]}, {"asset": "spr_blue", "tags": ["enemy", "cold"]},
                          {"asset": [0, 0], "tags": ["player"]}],
@@ -113,10 +125,11 @@ TEST(AssetRunTest, TaggedSpritesAreFoundByNameAndTag) {
   std::ifstream logIn(log);
   const std::string logText((std::istreambuf_iterator<char>(logIn)), {});
   // spr_blue is sprite 1 (type 1), the probe object 0; both sprites are enemies (0 + 1); only
-  // spr_blue is cold; the probe's run-time tag holds; the blue sprite drawn, black beside it.
+  // spr_blue is cold; the probe's run-time tag holds; the blue sprite drawn, black beside it; a
+  // quarter of the 40-pixel line is at x 10, and path_get_number called by id counts its 2 points.
   // (file_text_writeln ends lines with CR LF.)
   EXPECT_EQ(answers, "1\r\n1\r\n0\r\n2\r\n1\r\n1\r\n0\r\n1\r\n1\r\n" + std::to_string(0xFFFF0000u) + "\r\n" +
-                         std::to_string(0xFF000000u) + "\r\n")
+                         std::to_string(0xFF000000u) + "\r\n10\r\n2\r\n")
       << logText;
   if (!HasFailure()) fs::remove_all(dir);
 }
