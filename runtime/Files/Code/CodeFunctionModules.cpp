@@ -39,7 +39,7 @@ using ModuleRegistrar = void (*)();
 
 struct ModuleGroup {
   const char* name;              // written to the debug console before the group runs
-  ModuleRegistrar registrars[7];  // run in order; null slots are skipped
+  ModuleRegistrar registrars[9];  // run in order; null slots are skipped
 };
 
 const ModuleGroup kModuleGroups[] = {
@@ -53,7 +53,8 @@ const ModuleGroup kModuleGroups[] = {
      {FunctionFile_Register, FunctionHttp_Register, FunctionJson_Register,
       FunctionFile_RegisterTail}},
     {"Resource..", {Resource_RegisterSpriteBuiltins, TextureBuiltins_Register, FontBuiltins_Register,
-                    Resource_RegisterScriptBuiltins, Resource_RegisterPathBuiltins,
+                    Resource_RegisterScriptBuiltins, Resource_RegisterPathBuiltins, Resource_RegisterObjectBuiltins,
+                    Resource_RegisterRoomBuiltins,
                     Resource_RegisterAssetLookupBuiltins, Resource_RegisterTagBuiltins}},
     {"Interaction..", {InteractionFunctions_Register, nullptr /* gestures */}},
     {"3D..", {GpuState_RegisterBuiltins}},  // GPU state, matrix and light built-ins

@@ -16,3 +16,7 @@ void Resource_RegisterTagBuiltins();
 void Resource_RegisterScriptBuiltins();
 // The path built-ins (Function_ResourcePath.cpp).
 void Resource_RegisterPathBuiltins();
+// The object built-ins (Function_ResourceObject.cpp).
+void Resource_RegisterObjectBuiltins();
+// The room built-ins (Function_ResourceRoom.cpp); the view and camera ones with newer data files.
+void Resource_RegisterRoomBuiltins();
