@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Function/FunctionResource.h"
@@ -15,10 +16,20 @@
 
 namespace {
 
-using builtin_test::Call;
-using builtin_test::CallValue;
 using builtin_test::Number;
 using builtin_test::Text;
+
+// The built-in's result, with the arguments released after the call.
+RValue CallValue(const char* name, std::vector<RValue> args = {}) {
+  RValue r = builtin_test::CallValue(name, args);
+  for (RValue& a : args) RValue_FreeIfRef(&a);
+  return r;
+}
+double Call(const char* name, std::vector<RValue> args = {}) {
+  const double v = builtin_test::Call(name, args);
+  for (RValue& a : args) RValue_FreeIfRef(&a);
+  return v;
+}
 
 class ResourceObjectRoomTest : public ::testing::Test {
  protected:

@@ -12,10 +12,20 @@
 
 namespace {
 
-using builtin_test::Call;
-using builtin_test::CallValue;
 using builtin_test::Number;
 using builtin_test::Text;
+
+// The built-in's result, with the arguments released after the call.
+RValue CallValue(const char* name, std::vector<RValue> args = {}) {
+  RValue r = builtin_test::CallValue(name, args);
+  for (RValue& a : args) RValue_FreeIfRef(&a);
+  return r;
+}
+double Call(const char* name, std::vector<RValue> args = {}) {
+  const double v = builtin_test::Call(name, args);
+  for (RValue& a : args) RValue_FreeIfRef(&a);
+  return v;
+}
 
 std::string g_Seen;  // what the probe built-in was given
 
@@ -72,9 +82,7 @@ TEST_F(ResourceScriptPathTest, ScriptExecuteExtSelectsArrayElements) {
     g_Seen.clear();
     std::vector<RValue> args = {Number(probe), builtin_test::RealArray({10, 11, 12, 13, 14})};
     for (double v : c.extra) args.push_back(Number(v));
-    RValue array = args[1];
     CallValue("script_execute_ext", args);
-    RValue_FreeIfRef(&array);
     EXPECT_EQ(g_Seen, c.seen) << c.extra.size();
     EXPECT_EQ(errors.Take(), c.error);
   }

@@ -23,10 +23,20 @@
 
 namespace {
 
-using builtin_test::Call;
-using builtin_test::CallValue;
 using builtin_test::Number;
 using builtin_test::Text;
+
+// The built-in's result, with the arguments released after the call.
+RValue CallValue(const char* name, std::vector<RValue> args = {}) {
+  RValue r = builtin_test::CallValue(name, args);
+  for (RValue& a : args) RValue_FreeIfRef(&a);
+  return r;
+}
+double Call(const char* name, std::vector<RValue> args = {}) {
+  const double v = builtin_test::Call(name, args);
+  for (RValue& a : args) RValue_FreeIfRef(&a);
+  return v;
+}
 
 // Collects what the debug console is given.
 class CaptureConsole : public tagIConsole {
