@@ -12,6 +12,7 @@
 #include "tools/kvdpack/KvdFonts.h"
 #include "tools/kvdpack/KvdObjects.h"
 #include "tools/kvdpack/KvdPaths.h"
+#include "tools/kvdpack/KvdTags.h"
 #include "tools/kvdpack/KvdRooms.h"
 #include "tools/kvdpack/KvdShaders.h"
 #include "tools/kvdpack/KvdSounds.h"
@@ -336,6 +337,8 @@ std::vector<uint8_t> Build(const DataFile& d, Layout* layout) {
   if (d.extensions) WriteExtensions(f, *d.extensions);
   if (d.paths) WritePaths(f, *d.paths);
   if (d.timelines) WriteTimeLines(f, *d.timelines);
+  if (d.tags) WriteTags(f, *d.tags);
+  if (d.languages) WriteLanguages(f, *d.languages);
   CodeLayout code;
   if (d.code) code = WriteCode(f, *d.code, d.header.formatVersion);
   if (d.variables) WriteVariables(f, d, code);

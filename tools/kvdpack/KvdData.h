@@ -465,6 +465,24 @@ struct Font {
   std::vector<FontGlyphRecord> glyphs;
 };
 
+// A TAGS record: an asset (by type and index) and its tag texts.
+struct AssetTags {
+  int32_t type = 0;
+  int32_t index = 0;
+  std::vector<std::string> tags;
+};
+
+// The LANG table: entry keys and, per language, its name, region and one text per key.
+struct Language {
+  std::string name;
+  std::string region;
+  std::vector<std::string> texts;
+};
+struct LanguageTableData {
+  std::vector<std::string> keys;
+  std::vector<Language> list;
+};
+
 struct RawChunk {
   std::string tag;
   std::vector<uint8_t> payload;
@@ -501,6 +519,8 @@ struct DataFile {
   std::optional<std::vector<std::optional<Path>>> paths;      // PATH; a null entry is an empty slot
   std::optional<std::vector<std::optional<TimeLine>>> timelines;  // TMLN; a null entry is an empty slot
   std::optional<std::vector<std::optional<Font>>> fonts;      // FONT; a null entry is an empty slot
+  std::optional<std::vector<AssetTags>> tags;      // TAGS (version 1)
+  std::optional<LanguageTableData> languages;      // LANG
   std::vector<RawChunk> extraChunks;                // written as given, before the strings
 };
 

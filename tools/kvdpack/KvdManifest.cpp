@@ -31,7 +31,9 @@
 //                  (KvdBackgrounds.h),
 //   "paths": [{"name": "pth_a", "kind": 0, "closed": false, "precision": 4,
 //              "points": [[x, y, speed]]}, null],
-//   "timelines": [{"name": "tl_a", "moments": [{"step": 10, "code": 0}]}, null]
+//   "timelines": [{"name": "tl_a", "moments": [{"step": 10, "code": 0}]}, null],
+//   "tags": [{"asset": "spr_a" | [type, index], "tags": ["a"]}],
+//   "languages": {"keys": ["k"], "list": [{"name": "en", "region": "GB", "texts": ["t"]}]}
 // }
 #include <json-c/json.h>
 
@@ -52,6 +54,7 @@
 #include "tools/kvdpack/KvdRooms.h"
 #include "tools/kvdpack/KvdShaders.h"
 #include "tools/kvdpack/KvdSounds.h"
+#include "tools/kvdpack/KvdTags.h"
 
 namespace kvd {
 namespace {
@@ -457,6 +460,9 @@ struct Reader : ManifestReader {
       d->textureGroups.emplace();
       if (!TextureGroups(v, &*d->textureGroups)) return false;
     }
+    // After every asset list: tagged assets may be named.
+    if (json_object* v = Get(root, "tags"); v && !ParseManifestTags(v, *d, &d->tags, error)) return false;
+    if (json_object* v = Get(root, "languages"); v && !ParseManifestLanguages(v, &d->languages, error)) return false;
     return true;
   }
 };

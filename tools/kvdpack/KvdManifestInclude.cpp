@@ -36,6 +36,8 @@ const char* const kManifestKeys[] = {
     "strings",
     "fonts",
     "backgrounds",
+    "tags",
+    "languages",
 };
 const size_t kManifestKeyCount = sizeof kManifestKeys / sizeof kManifestKeys[0];
 

@@ -41,7 +41,7 @@ using ModuleRegistrar = void (*)();
 
 struct ModuleGroup {
   const char* name;              // written to the debug console before the group runs
-  ModuleRegistrar registrars[6];  // run in order; null slots are skipped
+  ModuleRegistrar registrars[10];  // run in order; null slots are skipped
 };
 
 const ModuleGroup kModuleGroups[] = {
@@ -55,7 +55,9 @@ const ModuleGroup kModuleGroups[] = {
      {FunctionFile_Register, FunctionHttp_Register, FunctionJson_Register,
       FunctionFile_RegisterTail}},
     {"Resource..", {Resource_RegisterSpriteBuiltins, TextureBuiltins_Register, FontBuiltins_Register,
-                    Resource_RegisterAssetLookupBuiltins, Resource_RegisterTextureQueryBuiltins}},
+                    Resource_RegisterScriptBuiltins, Resource_RegisterPathBuiltins, Resource_RegisterObjectBuiltins,
+                    Resource_RegisterRoomBuiltins,
+                    Resource_RegisterAssetLookupBuiltins, Resource_RegisterTagBuiltins, Resource_RegisterTextureQueryBuiltins}},
     {"Interaction..", {InteractionFunctions_Register, nullptr /* gestures */}},
     {"3D..", {GpuState_RegisterBuiltins}},  // GPU state, matrix and light built-ins
     {"Particle..", {nullptr}},

@@ -19,12 +19,14 @@
 #include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
 #include "runtime/Files/IO/LoadSaveDirectories.h"
 #include "runtime/Files/IO/LoadSavePaths.h"
+#include "runtime/Files/Language/Language_Manager.h"
 #include "runtime/Files/Physics/PhysicsHooks.h"
 #include "runtime/Files/Room/Room_Main.h"
 #include "runtime/Files/Runner/DataFileImage.h"
 #include "runtime/Files/Sound/Audio_Main.h"
 #include "runtime/Files/Sprite/Sprite.h"
 #include "runtime/Files/TimeLine/SequenceManager.h"
+#include "runtime/Files/Tags/TagManager.h"
 #include "runtime/Files/Variable/VariableSeams.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
@@ -112,6 +114,8 @@ void WadSeam_InstallChunkReaders() {
   Audio_Install();
   Font_InstallChunkReader();
   Background_InstallChunkReader();
+  Tags_InstallChunkReader();
+  Language_InstallChunkReader();
 }
 
 void WadSeam_CreateAssetTextures() {

@@ -194,7 +194,7 @@ TEST_F(DataFileFixture, RegisteredHooksRunOncePerChunkPass) {
 
 TEST_F(DataFileFixture, AssetChunksOfOtherSubsystemsAreKnownBeforeTheirReadersExist) {
   kvd::DataFile d = SmallGame();
-  for (const char* tag : {"LANG", "FEDS", "TAGS", "ROOM", "EMBI",
+  for (const char* tag : {"FEDS", "ROOM", "EMBI",
                           "TGIN", "DAFL", "HELP", "RASP", "PSPS", "STAT", "NINE"}) {
     d.extraChunks.push_back(Raw(tag, {7, 7, 7, 7}));
   }
