@@ -6,7 +6,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "runtime/Files/Sound/KVOpenAL/ALCapture.h"
 #include "runtime/Platform/Thread.h"
@@ -39,7 +42,8 @@ TEST(CaptureDeviceTest, AnUnlistedNameOpensNothing) {
 }
 
 TEST(CaptureDeviceTest, ADiskDriverRecordingArrivesAsSixteenBitInTheRing) {
-  const fs::path dir = fs::temp_directory_path() / "kv_capture_disk";
+  // A folder of this process alone: suites of two checkouts may run at once.
+  const fs::path dir = fs::temp_directory_path() / ("kv_capture_disk_" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   {
