@@ -1,0 +1,3 @@
+#include "runtime/Files/Graphics/RoomDrawState.h"
+
+RoomDrawState g_RoomDraw;
