@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -19,6 +20,27 @@ namespace kvrun_child {
   for (const std::string& a : args) argv.push_back(a.c_str());
   std::_Exit(WinMain(int(argv.size()), argv.data()));
 }
+
+// One run test's folder, <temp>/<prefix>_<hash of the test program's path>, made afresh. The death
+// test's child re-runs the test body, so the name comes from the program, not the process; two
+// builds of the suite running at once keep apart.
+struct RunFolder {
+  std::filesystem::path dir;
+
+  explicit RunFolder(const std::string& prefix) {
+    const size_t program = std::hash<std::string>{}(std::filesystem::read_symlink("/proc/self/exe").string());
+    dir = std::filesystem::temp_directory_path() / (prefix + "_" + std::to_string(program));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  std::string Data() const { return (dir / "data.kvd").string(); }
+  std::string Log() const { return (dir / "run.log").string(); }
+  std::string Home() const { return (dir / "home").string(); }
+  // kvrun's arguments for `frames` headless frames of the packed game, console into the log.
+  std::vector<std::string> Args(int frames) const {
+    return {"-game", Data(), "-testframes", std::to_string(frames), "-output", Log(), "-debugoutput", Log()};
+  }
+};
 
 inline void WriteText(const std::filesystem::path& path, const std::string& text) {
   std::ofstream(path) << text;

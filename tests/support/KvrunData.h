@@ -1,12 +1,16 @@
-// What a run test's data file holds beside its manifest: one object whose events are compiled
-// functions of the test program, placed once in the game's only room.
+// What a run test's data file holds beside its manifest (one object whose events are compiled
+// functions of the test program, placed once in the game's only room) and its packing.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "runtime/Files/Code/CompiledCode.h"
+#include "tests/support/KvrunChild.h"
 #include "tools/kvdpack/KvdData.h"
 
 namespace kvrun_child {
@@ -36,6 +40,22 @@ inline void PlaceObjectInRoom(kvd::DataFile* d, const char* objectName, int32_t 
   if (g_CompiledGame == nullptr) CompiledGame_Create();
   AddProbeRoom(d, objectName, roomName, width, height,
                {kvd::ObjectEvent{eventType, eventNumber, CompiledGame_FindCodeIndex(codeName)}});
+}
+
+// Writes the manifest text to the folder's game.json and reads it into *d.
+inline ::testing::AssertionResult LoadGame(const RunFolder& run, const std::string& manifest, kvd::DataFile* d) {
+  WriteText(run.dir / "game.json", manifest);
+  std::string error;
+  if (!kvd::LoadManifest((run.dir / "game.json").string(), d, &error)) {
+    return ::testing::AssertionFailure() << "manifest refused: " << error;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Packs the game into the folder's data file.
+inline ::testing::AssertionResult PackGame(const RunFolder& run, const kvd::DataFile& d) {
+  if (!kvd::WriteFile(run.Data(), kvd::Build(d))) return ::testing::AssertionFailure() << "cannot write " << run.Data();
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace kvrun_child

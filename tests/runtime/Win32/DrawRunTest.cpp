@@ -86,28 +86,19 @@ using kvrun_child::WriteText;
 
 TEST(DrawRunTest, TheStepEventDrawsUnderTheShaderAndItsPixelsAreWrittenOut) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  // A folder of this test executable's own (the death test's child runs this again and must
-  // find the same one), so that runs of other builds at the same time do not share it.
-  const size_t executable = std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string());
-  const fs::path dir = fs::temp_directory_path() / ("kv_draw_run_" + std::to_string(executable));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const kvrun_child::RunFolder run("kv_draw_run");
+  const fs::path& dir = run.dir;
   WriteText(dir / "invert.vsh", draw_scene::kColourVertexShader);
   WriteText(dir / "invert.fsh", draw_scene::kInvertPixelShader);
-  WriteText(dir / "game.json",
-            R"({"header": {"gameName": "drawrun", "windowWidth": 64, "windowHeight": 48,
+  kvd::DataFile d;
+  ASSERT_TRUE(kvrun_child::LoadGame(run, R"({"header": {"gameName": "drawrun", "windowWidth": 64, "windowHeight": 48,
                            "roomOrder": [0]},
                 "shaders": [{"name": "sh_invert", "vertex": "invert.vsh",
-                             "fragment": "invert.fsh", "attributes": ["in_Position", "in_Colour"]}]})");
-  kvd::DataFile d;
-  std::string error;
-  ASSERT_TRUE(kvd::LoadManifest((dir / "game.json").string(), &d, &error)) << error;
+                             "fragment": "invert.fsh", "attributes": ["in_Position", "in_Colour"]}]})", &d));
   kvrun_child::PlaceObjectInRoom(&d, "obj_draw_run", EVENT_STEP, EVENT_STEP_NORMAL, "ksl_Object_obj_draw_run_Step_0", "rm_draw_run", 64, 48);
-  const std::string data = (dir / "data.kvd").string();
-  ASSERT_TRUE(kvd::WriteFile(data, kvd::Build(d)));
-  const std::string log = (dir / "run.log").string();
-  EXPECT_EXIT(kvrun_child::Run({"-game", data, "-testframes", "3", "-output", log, "-debugoutput", log},
-                       (dir / "home").string()),
+  ASSERT_TRUE(kvrun_child::PackGame(run, d));
+  const std::string log = run.Log();
+  EXPECT_EXIT(kvrun_child::Run(run.Args(3), run.Home()),
               ::testing::ExitedWithCode(0), "");
   std::ifstream in(dir / "home" / "drawrun" / "pixels.txt");
   std::string pixels((std::istreambuf_iterator<char>(in)), {});

@@ -98,28 +98,21 @@ std::vector<std::string> Lines(const std::string& text) {
 
 TEST(GpuStateRunTest, AdditiveBlendingScreenSaveStateMapAndTilesets) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const size_t executable = std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string());
-  const fs::path dir = fs::temp_directory_path() / ("kv_gpu_run_" + std::to_string(executable));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const kvrun_child::RunFolder run("kv_gpu_run");
+  const fs::path& dir = run.dir;
   Write(dir / "tiles.png", 8, 8, std::vector<uint8_t>(8 * 8 * 4, 0xC0));
-  WriteText(dir / "game.json",
-            R"({"header": {"gameName": "gpurun", "windowWidth": 64, "windowHeight": 48, "roomOrder": [0]},
+  kvd::DataFile d;
+  ASSERT_TRUE(kvrun_child::LoadGame(run, R"({"header": {"gameName": "gpurun", "windowWidth": 64, "windowHeight": 48, "roomOrder": [0]},
                 "backgrounds": [{"name": "ts_zone", "image": "tiles.png",
                                  "tileset": {"tileWidth": 4, "tileHeight": 4, "columns": 2,
                                              "tileCount": 4, "frameCount": 2, "frameLength": 250000,
                                              "frames": [[0, 0], [1, 3], [2, 2], [3, 0]]}}],
-                "textureGroups": [{"name": "grp_zone", "loadType": 0, "tilesets": [0]}]})");
-  kvd::DataFile d;
-  std::string error;
-  ASSERT_TRUE(kvd::LoadManifest((dir / "game.json").string(), &d, &error)) << error;
+                "textureGroups": [{"name": "grp_zone", "loadType": 0, "tilesets": [0]}]})", &d));
   kvrun_child::PlaceObjectInRoom(&d, "obj_gpu_run", EVENT_STEP, EVENT_STEP_NORMAL, "ksl_Object_obj_gpu_run_Step_0",
                                 "rm_gpu_run", 64, 48);
-  const std::string data = (dir / "data.kvd").string();
-  ASSERT_TRUE(kvd::WriteFile(data, kvd::Build(d)));
-  const std::string log = (dir / "run.log").string();
-  EXPECT_EXIT(kvrun_child::Run({"-game", data, "-testframes", "3", "-output", log, "-debugoutput", log},
-                               (dir / "home").string()),
+  ASSERT_TRUE(kvrun_child::PackGame(run, d));
+  const std::string log = run.Log();
+  EXPECT_EXIT(kvrun_child::Run(run.Args(3), run.Home()),
               ::testing::ExitedWithCode(0), "");
   const std::string logText = kvrun_child::ReadText(log);
 

@@ -105,10 +105,8 @@ std::vector<std::string> Lines(const fs::path& file) {
 // Builds the data file, runs kvrun on it (with the extra arguments) and checks the record.
 void RunAndCheck(const std::vector<std::string>& extra) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const size_t executable = std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string());
-  const fs::path dir = fs::temp_directory_path() / ("kv_path_run_" + std::to_string(executable));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const kvrun_child::RunFolder run("kv_path_run");
+  const fs::path& dir = run.dir;
   g_OutputFile = (dir / "record.txt").string();
   if (g_CompiledGame == nullptr) CompiledGame_Create();
   const int32_t moment10 = CompiledGame_FindCodeIndex("ksl_Object_tl_probe_Moment_10");
@@ -128,12 +126,11 @@ void RunAndCheck(const std::vector<std::string>& extra) {
       kvd::ObjectEvent{EVENT_CREATE, 0, CompiledGame_FindCodeIndex("ksl_Object_obj_path_probe_Create_0")},
       kvd::ObjectEvent{EVENT_STEP, EVENT_STEP_NORMAL, CompiledGame_FindCodeIndex("ksl_Object_obj_path_probe_Step_0")},
       kvd::ObjectEvent{EVENT_STEP, EVENT_STEP_END, CompiledGame_FindCodeIndex("ksl_Object_obj_path_probe_Step_2")}});
-  const std::string data = (dir / "data.kvd").string();
-  ASSERT_TRUE(kvd::WriteFile(data, kvd::Build(d)));
-  const std::string log = (dir / "run.log").string();
-  std::vector<std::string> args = {"-game", data, "-testframes", "40", "-output", log, "-debugoutput", log};
+  ASSERT_TRUE(kvrun_child::PackGame(run, d));
+  const std::string log = run.Log();
+  std::vector<std::string> args = run.Args(40);
   args.insert(args.end(), extra.begin(), extra.end());
-  EXPECT_EXIT(kvrun_child::Run(args, (dir / "home").string()), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(kvrun_child::Run(args, run.Home()), ::testing::ExitedWithCode(0), "");
   std::ifstream logIn(log);
   const std::string logText((std::istreambuf_iterator<char>(logIn)), {});
   const std::vector<std::string> lines = Lines(g_OutputFile);

@@ -24,6 +24,7 @@
 #include "runtime/Files/Object/Event.h"
 #include "runtime/Files/Object/Instance.h"
 #include "tests/support/KvrunChild.h"
+#include "tests/support/KvrunData.h"
 #include "tools/kvdpack/KvdData.h"
 
 namespace fs = std::filesystem;
@@ -154,19 +155,14 @@ kvd::Object PhysicsBox(const char* name, float halfWidth, float halfHeight, floa
 
 TEST(PhysicsRunTest, ADynamicBoxFallsOntoAStaticFloorAndComesToRest) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const size_t executable = std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string());
-  const fs::path dir = fs::temp_directory_path() / ("kv_physics_run_" + std::to_string(executable));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const kvrun_child::RunFolder run("kv_physics_run");
+  const fs::path& dir = run.dir;
   g_OutputFile = (dir / "record.txt").string();
   g_CollisionFile = (dir / "collisions.txt").string();
   ASSERT_TRUE(WriteSquarePng(dir / "square.png"));
-  kvrun_child::WriteText(dir / "game.json",
-                         R"({"header": {"gameName": "physicsrun", "windowWidth": 64, "windowHeight": 128, "roomOrder": [0]},
-                "sprites": [{"name": "spr_square", "frames": ["square.png"]}]})");
   kvd::DataFile d;
-  std::string error;
-  ASSERT_TRUE(kvd::LoadManifest((dir / "game.json").string(), &d, &error)) << error;
+  ASSERT_TRUE(kvrun_child::LoadGame(run, R"({"header": {"gameName": "physicsrun", "windowWidth": 64, "windowHeight": 128, "roomOrder": [0]},
+                "sprites": [{"name": "spr_square", "frames": ["square.png"]}]})", &d));
   if (g_CompiledGame == nullptr) CompiledGame_Create();
   kvd::Object box = PhysicsBox("obj_physics_box", 8, 8, 1);
   box.events = {
@@ -193,11 +189,9 @@ TEST(PhysicsRunTest, ADynamicBoxFallsOntoAStaticFloorAndComesToRest) {
   placedFloor.y = 100;
   room.instances = {placedBox, placedFloor};
   d.rooms = std::vector<std::optional<kvd::Room>>{room};
-  const std::string data = (dir / "data.kvd").string();
-  ASSERT_TRUE(kvd::WriteFile(data, kvd::Build(d)));
-  const std::string log = (dir / "run.log").string();
-  EXPECT_EXIT(kvrun_child::Run({"-game", data, "-testframes", "120", "-output", log, "-debugoutput", log},
-                               (dir / "home").string()),
+  ASSERT_TRUE(kvrun_child::PackGame(run, d));
+  const std::string log = run.Log();
+  EXPECT_EXIT(kvrun_child::Run(run.Args(120), run.Home()),
               ::testing::ExitedWithCode(0), "");
   std::ifstream logIn(log);
   const std::string logText((std::istreambuf_iterator<char>(logIn)), {});
@@ -236,19 +230,14 @@ TEST(PhysicsRunTest, ADynamicBoxFallsOntoAStaticFloorAndComesToRest) {
 
 TEST(PhysicsRunTest, APendulumSwingsAndParticlesPouredIntoABoxStayInIt) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const size_t executable = std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string());
-  const fs::path dir = fs::temp_directory_path() / ("kv_physics_particles_" + std::to_string(executable));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const kvrun_child::RunFolder run("kv_physics_particles");
+  const fs::path& dir = run.dir;
   g_PendulumFile = (dir / "pendulum.txt").string();
   g_ParticleFile = (dir / "particles.txt").string();
   ASSERT_TRUE(WriteSquarePng(dir / "square.png"));
-  kvrun_child::WriteText(dir / "game.json",
-                         R"({"header": {"gameName": "particlerun", "windowWidth": 320, "windowHeight": 240, "roomOrder": [0]},
-                "sprites": [{"name": "spr_square", "frames": ["square.png"]}]})");
   kvd::DataFile d;
-  std::string error;
-  ASSERT_TRUE(kvd::LoadManifest((dir / "game.json").string(), &d, &error)) << error;
+  ASSERT_TRUE(kvrun_child::LoadGame(run, R"({"header": {"gameName": "particlerun", "windowWidth": 320, "windowHeight": 240, "roomOrder": [0]},
+                "sprites": [{"name": "spr_square", "frames": ["square.png"]}]})", &d));
   if (g_CompiledGame == nullptr) CompiledGame_Create();
   kvd::Object bob = PhysicsBox("obj_pendulum_bob", 4, 4, 1);
   bob.events = {
@@ -277,11 +266,9 @@ TEST(PhysicsRunTest, APendulumSwingsAndParticlesPouredIntoABoxStayInIt) {
   };
   room.instances = {placed(100001, 0, 60, 40), placed(100002, 1, 120, 40), placed(100003, 2, 250, 200)};
   d.rooms = std::vector<std::optional<kvd::Room>>{room};
-  const std::string data = (dir / "data.kvd").string();
-  ASSERT_TRUE(kvd::WriteFile(data, kvd::Build(d)));
-  const std::string log = (dir / "run.log").string();
-  EXPECT_EXIT(kvrun_child::Run({"-game", data, "-testframes", "180", "-output", log, "-debugoutput", log},
-                               (dir / "home").string()),
+  ASSERT_TRUE(kvrun_child::PackGame(run, d));
+  const std::string log = run.Log();
+  EXPECT_EXIT(kvrun_child::Run(run.Args(180), run.Home()),
               ::testing::ExitedWithCode(0), "");
   std::ifstream logIn(log);
   const std::string logText((std::istreambuf_iterator<char>(logIn)), {});

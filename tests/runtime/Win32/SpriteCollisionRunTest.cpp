@@ -19,6 +19,7 @@
 #include "runtime/Files/Object/Event.h"
 #include "runtime/Win32/ProgramEntry.h"
 #include "tests/support/KvrunChild.h"
+#include "tests/support/KvrunData.h"
 #include "tools/kvdpack/KvdData.h"
 
 namespace fs = std::filesystem;
@@ -131,21 +132,16 @@ int FirstTouch() {
 
 TEST(SpriteCollisionRunTest, PreciseDiscsCollideOnlyWhenOpaquePixelsMeetAndThePanelKeepsItsCorners) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const size_t executable = std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string());
-  const fs::path dir = fs::temp_directory_path() / ("kv_sprite_collision_run_" + std::to_string(executable));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const kvrun_child::RunFolder run("kv_sprite_collision_run");
+  const fs::path& dir = run.dir;
   ASSERT_TRUE(WritePng(dir / "disc.png", kDiscSize, kDiscSize,
                        [](int x, int y) { return DiscOpaque(x, y) ? kRed : 0u; }));
   ASSERT_TRUE(WritePng(dir / "panel.png", 12, 12, PanelPixel));
-  WriteText(dir / "game.json",
-            R"({"header": {"gameName": "spritecollide", "windowWidth": 96, "windowHeight": 96, "roomOrder": [0]},
+  kvd::DataFile d;
+  ASSERT_TRUE(kvrun_child::LoadGame(run, R"({"header": {"gameName": "spritecollide", "windowWidth": 96, "windowHeight": 96, "roomOrder": [0]},
                 "sprites": [{"name": "spr_disc", "frames": ["disc.png"], "collision": "precise"},
                             {"name": "spr_panel", "frames": ["panel.png"], "collision": "rectangle",
-                             "nineSlice": {"left": 4, "top": 4, "right": 4, "bottom": 4}}]})");
-  kvd::DataFile d;
-  std::string error;
-  ASSERT_TRUE(kvd::LoadManifest((dir / "game.json").string(), &d, &error)) << error;
+                             "nineSlice": {"left": 4, "top": 4, "right": 4, "bottom": 4}}]})", &d));
   if (g_CompiledGame == nullptr) CompiledGame_Create();
   kvd::Object mover;
   mover.name = "obj_disc_mover";
@@ -173,13 +169,10 @@ TEST(SpriteCollisionRunTest, PreciseDiscsCollideOnlyWhenOpaquePixelsMeetAndThePa
   placedTarget.y = kTargetY;
   room.instances = {placedMover, placedTarget};
   d.rooms = std::vector<std::optional<kvd::Room>>{room};
-  const std::string data = (dir / "data.kvd").string();
-  ASSERT_TRUE(kvd::WriteFile(data, kvd::Build(d)));
-  const std::string log = (dir / "run.log").string();
+  ASSERT_TRUE(kvrun_child::PackGame(run, d));
+  const std::string log = run.Log();
   constexpr int kFrames = 9;
-  EXPECT_EXIT(kvrun_child::Run({"-game", data, "-testframes", std::to_string(kFrames), "-output", log,
-                                "-debugoutput", log},
-                               (dir / "home").string()),
+  EXPECT_EXIT(kvrun_child::Run(run.Args(kFrames), run.Home()),
               ::testing::ExitedWithCode(0), "");
   std::ifstream logIn(log);
   const std::string logText((std::istreambuf_iterator<char>(logIn)), {});

@@ -54,14 +54,10 @@ KV_OBJECT_EVENT(obj_sprite_run, Step, 0) {
 
 namespace {
 
-using kvrun_child::WriteText;
-
 TEST(SpriteRunTest, PackedSpritesDrawWhereTheUntrimmedFrameWould) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const size_t executable = std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string());
-  const fs::path dir = fs::temp_directory_path() / ("kv_sprite_run_" + std::to_string(executable));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const kvrun_child::RunFolder run("kv_sprite_run");
+  const fs::path& dir = run.dir;
   std::vector<uint8_t> corner(8 * 8 * 4, 0);
   for (int y = 4; y < 8; ++y) {
     for (int x = 4; x < 8; ++x) {
@@ -75,23 +71,15 @@ TEST(SpriteRunTest, PackedSpritesDrawWhereTheUntrimmedFrameWould) {
   png.height = 8;
   png.format = PNG_FORMAT_RGBA;
   ASSERT_TRUE(png_image_write_to_file(&png, (dir / "corner.png").c_str(), 0, corner.data(), 0, nullptr));
-  WriteText(dir / "game.json",
-            R"({"header": {"gameName": "spriterun", "windowWidth": 48, "windowHeight": 48, "roomOrder": [0]},
-                "sprites": [{"name": "spr_corner", "frames": ["corner.png"], "origin": [4, 4], "trim": true}]})");
   kvd::DataFile d;
-  std::string error;
-  ASSERT_TRUE(kvd::LoadManifest((dir / "game.json").string(), &d, &error)) << error;
+  ASSERT_TRUE(kvrun_child::LoadGame(run,
+      R"({"header": {"gameName": "spriterun", "windowWidth": 48, "windowHeight": 48, "roomOrder": [0]},
+          "sprites": [{"name": "spr_corner", "frames": ["corner.png"], "origin": [4, 4], "trim": true}]})", &d));
   kvrun_child::PlaceObjectInRoom(&d, "obj_sprite_run", EVENT_STEP, EVENT_STEP_NORMAL, "ksl_Object_obj_sprite_run_Step_0", "rm_sprite_run", 48, 48);
-  const std::string data = (dir / "data.kvd").string();
-  ASSERT_TRUE(kvd::WriteFile(data, kvd::Build(d)));
-  const std::string log = (dir / "run.log").string();
-  EXPECT_EXIT(kvrun_child::Run({"-game", data, "-testframes", "5", "-output", log, "-debugoutput", log},
-                       (dir / "home").string()),
-              ::testing::ExitedWithCode(0), "");
-  std::ifstream in(dir / "home" / "spriterun" / "pixels.txt");
-  std::string pixels((std::istreambuf_iterator<char>(in)), {});
-  std::ifstream logIn(log);
-  const std::string logText((std::istreambuf_iterator<char>(logIn)), {});
+  ASSERT_TRUE(kvrun_child::PackGame(run, d));
+  EXPECT_EXIT(kvrun_child::Run(run.Args(5), run.Home()), ::testing::ExitedWithCode(0), "");
+  const std::string pixels = kvrun_child::ReadText(dir / "home" / "spriterun" / "pixels.txt");
+  const std::string logText = kvrun_child::ReadText(run.Log());
   const std::string red = std::to_string(0xFF0000FFu), black = std::to_string(0xFF000000u);
   // Per placement one point on the quarter and one beside it, then one far from every sprite.
   const std::string expected = red + " " + black + " " + red + " " + black + " " + red + " " + black + " " +

@@ -100,16 +100,13 @@ std::vector<uint8_t> TileImage() {
 
 TEST(TilemapRunTest, TheFrameStepsWithTheTilesetAndCellsAreWrittenAndDrawn) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  // The same folder in the re-run child: named after the test program, not the process.
-  const size_t executable = std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string());
-  const fs::path dir = fs::temp_directory_path() / ("kv_tilemap_run_" + std::to_string(executable));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const kvrun_child::RunFolder run("kv_tilemap_run");
+  const fs::path& dir = run.dir;
   g_TilemapReport = (dir / "report.txt").string();
   Write(dir / "tiles.png", 16, 16, TileImage());
   // Room speed 50, 40,000 microseconds a frame: half a tile frame per game frame.
-  WriteText(dir / "game.json",
-            R"({"header": {"gameName": "tilemaprun", "windowWidth": 64, "windowHeight": 48, "roomOrder": [0]},
+  kvd::DataFile manifest;
+  ASSERT_TRUE(kvrun_child::LoadGame(run, R"({"header": {"gameName": "tilemaprun", "windowWidth": 64, "windowHeight": 48, "roomOrder": [0]},
                 "backgrounds": [{"name": "ts_run", "image": "tiles.png",
                                  "tileset": {"tileWidth": 8, "tileHeight": 8, "columns": 2,
                                              "tileCount": 4, "frameCount": 2, "frameLength": 40000,
@@ -120,22 +117,17 @@ TEST(TilemapRunTest, TheFrameStepsWithTheTilesetAndCellsAreWrittenAndDrawn) {
                                        "instances": [100001]},
                                       {"name": "Floor", "id": 2, "type": "tilemap", "depth": 100,
                                        "tilemap": {"tileset": 0, "width": 4, "height": 2,
-                                                   "cells": [[1, 2, 1, 0], [3, 3, 3, 3]]}}]}]})");
-  kvd::DataFile manifest;
-  std::string error;
-  ASSERT_TRUE(kvd::LoadManifest((dir / "game.json").string(), &manifest, &error)) << error;
+                                                   "cells": [[1, 2, 1, 0], [3, 3, 3, 3]]}}]}]})", &manifest));
   kvd::DataFile d = manifest;
   kvrun_child::PlaceObjectInRoom(&d, "obj_tilemap_run", EVENT_STEP, EVENT_STEP_NORMAL,
                                  "ksl_Object_obj_tilemap_run_Step_0", "rm_tilemap_run", 64, 48);
   d.rooms = manifest.rooms;
   d.header.lastInstanceId = 100010;
-  const std::string data = (dir / "data.kvd").string();
-  ASSERT_TRUE(kvd::WriteFile(data, kvd::Build(d)));
-  const std::string log = (dir / "run.log").string();
+  ASSERT_TRUE(kvrun_child::PackGame(run, d));
+  const std::string log = run.Log();
   // The game runs at 50 steps a second (the data file's own game speed is not read yet).
   g_GameSpeed.fps = 50;
-  EXPECT_EXIT(kvrun_child::Run({"-game", data, "-testframes", "6", "-output", log, "-debugoutput", log},
-                               (dir / "home").string()),
+  EXPECT_EXIT(kvrun_child::Run(run.Args(6), run.Home()),
               ::testing::ExitedWithCode(0), "");
   const std::string logText = kvrun_child::ReadText(log);
 

@@ -100,10 +100,8 @@ std::string ReadAll(const fs::path& path) {
 
 TEST(RollbackRunTest, ARestoredRoomWritesTheSameImageAgain) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const size_t executable = std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string());
-  const fs::path dir = fs::temp_directory_path() / ("kv_rollback_run_" + std::to_string(executable));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const kvrun_child::RunFolder run("kv_rollback_run");
+  const fs::path& dir = run.dir;
   kvd::DataFile d;
   d.header.gameName = "rbrun";
   d.header.windowWidth = 32;
@@ -114,11 +112,9 @@ TEST(RollbackRunTest, ARestoredRoomWritesTheSameImageAgain) {
   (*d.objects)[0]->managed = true;
   (*d.objects)[0]->events.push_back(kvd::ObjectEvent{
       EVENT_STEP, EVENT_STEP_NORMAL, CompiledGame_FindCodeIndex("ksl_Object_obj_rb_run_Step_0")});
-  const std::string data = (dir / "data.kvd").string();
-  ASSERT_TRUE(kvd::WriteFile(data, kvd::Build(d)));
-  const std::string log = (dir / "run.log").string();
-  EXPECT_EXIT(kvrun_child::Run({"-game", data, "-testframes", "8", "-output", log, "-debugoutput", log},
-                               (dir / "home").string()),
+  ASSERT_TRUE(kvrun_child::PackGame(run, d));
+  const std::string log = run.Log();
+  EXPECT_EXIT(kvrun_child::Run(run.Args(8), run.Home()),
               ::testing::ExitedWithCode(0), "");
   const fs::path saves = dir / "home" / "rbrun";
   const std::string frame5 = ReadAll(saves / "frame5.bin"), restored = ReadAll(saves / "restored.bin");

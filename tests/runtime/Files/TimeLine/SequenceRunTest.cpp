@@ -24,6 +24,7 @@
 #include "runtime/Files/TimeLine/TrackKeys.h"
 #include "runtime/Files/TimeLine/Tracks.h"
 #include "tests/support/KvrunChild.h"
+#include "tests/support/KvrunData.h"
 #include "tools/kvdpack/KvdData.h"
 
 namespace {
@@ -74,22 +75,18 @@ namespace {
 
 TEST(SequenceRunTest, TheRunningGameFindsTheRoomsSequenceLayerAndTheBoundFunctions) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const size_t executable = std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string());
-  const fs::path dir = fs::temp_directory_path() / ("kv_sequence_run_" + std::to_string(executable));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const kvrun_child::RunFolder run("kv_sequence_run");
+  const fs::path& dir = run.dir;
   g_OutputFile = (dir / "sequence.txt").string();
-  kvrun_child::WriteText(dir / "game.json", R"({
+  kvd::DataFile d;
+  ASSERT_TRUE(kvrun_child::LoadGame(run, R"({
       "header": {"gameName": "sequencerun", "roomOrder": [0]},
       "sequences": [{"name": "seq_whirlpool", "loopmode": 1, "length": 60,
                      "tracks": [{"type": "GraphicTrack", "name": "whirl",
                                  "keyframes": [{"frame": 0, "length": 60, "channels": {"0": {"sprite": 3}}}]}],
                      "moments": [{"frame": 30, "channels": {"0": "ksl_Script_seq_run_on_moment"}}],
                      "events": {"0": "ksl_Script_seq_run_on_create"}}],
-      "rooms": [{"name": "rm_sequence_run", "sequences": [0, 5]}]})");
-  kvd::DataFile d;
-  std::string error;
-  ASSERT_TRUE(kvd::LoadManifest((dir / "game.json").string(), &d, &error)) << error;
+      "rooms": [{"name": "rm_sequence_run", "sequences": [0, 5]}]})", &d));
   if (g_CompiledGame == nullptr) CompiledGame_Create();
   d.scripts = std::vector<kvd::Script>{
       {"ksl_Script_seq_run_on_create", CompiledGame_FindCodeIndex("ksl_Script_seq_run_on_create")},
@@ -102,11 +99,9 @@ TEST(SequenceRunTest, TheRunningGameFindsTheRoomsSequenceLayerAndTheBoundFunctio
   placed.id = 100001;
   (*d.rooms)[0]->instances = {placed};
   d.header.lastInstanceId = 100010;
-  const std::string data = (dir / "data.kvd").string();
-  ASSERT_TRUE(kvd::WriteFile(data, kvd::Build(d)));
-  const std::string log = (dir / "run.log").string();
-  EXPECT_EXIT(kvrun_child::Run({"-game", data, "-testframes", "2", "-output", log, "-debugoutput", log},
-                               (dir / "home").string()),
+  ASSERT_TRUE(kvrun_child::PackGame(run, d));
+  const std::string log = run.Log();
+  EXPECT_EXIT(kvrun_child::Run(run.Args(2), run.Home()),
               ::testing::ExitedWithCode(0), "");
   std::ifstream in(g_OutputFile);
   const std::string seen((std::istreambuf_iterator<char>(in)), {});
