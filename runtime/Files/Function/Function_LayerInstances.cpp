@@ -72,6 +72,8 @@ KV_BUILTIN(F_LayerAddInstance) {
   if (room != Run_CurrentRoom) return AddToOtherRoom(room, layer, instanceId);
   CInstance* instance = Instance_FindById(instanceId);
   if (instance == nullptr) return Error_ReportText("layer_add_instance() - could not find specified instance");
+  // Taking it off would destroy the layer when the instance is all an automatic layer holds.
+  if ((instance->instanceFlags & INSTANCE_ON_LAYER) != 0 && instance->layerId == layer->id) return;
   Layer_RemoveInstance(room, instance);
   Layer_AddInstance(room, layer, instance);
 }

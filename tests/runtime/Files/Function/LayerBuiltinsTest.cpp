@@ -215,6 +215,18 @@ TEST_F(LayerBuiltinsTest, InstancesGoOnLayersAndTheLayersAnswerForThem) {
   EXPECT_EQ(errors.Take(), "");
 }
 
+TEST_F(LayerBuiltinsTest, AnInstanceAloneOnAnAutomaticLayerCanBePutOnItAgain) {
+  CInstance* alone = room->CreateInstanceAtDepth(0, 0, 40, 0);
+  const int32_t automatic = alone->layerId;
+  ASSERT_TRUE(Layer_Find(room, automatic)->automatic);
+  EXPECT_EQ(Call("layer_add_instance", {Number(automatic), Number(alone->id)}), -1);
+  ASSERT_NE(Layer_Find(room, automatic), nullptr);
+  EXPECT_EQ(alone->layerId, automatic);
+  EXPECT_EQ(Numbers("layer_get_all_elements", {Number(automatic)}).size(), 1u);
+  EXPECT_EQ(console.Take(), "");
+  EXPECT_EQ(errors.Take(), "");
+}
+
 TEST_F(LayerBuiltinsTest, AnInstanceIdPutOnAnotherRoomsLayerMakesAnUnboundElementThere) {
   Call("layer_set_target_room", {Number(1)});
   EXPECT_EQ(Call("layer_add_instance", {Text("Far"), Number(100555)}), -1) << "the instance exists nowhere";
