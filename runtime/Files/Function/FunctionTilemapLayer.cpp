@@ -81,11 +81,8 @@ KV_BUILTIN(F_LayerTilemapExists) {
     Console("layer_tilemap_exists() - specified tilemap not found\n");
     return;
   }
-  const int32_t id = KVGI32(args, 1);
-  for (const CLayerElement* e = layer->elements.first; e != nullptr; e = e->next) {
-    if (e->id != id) continue;
+  if (const CLayerElement* e = layer_builtin::FirstWithId(layer, KVGI32(args, 1))) {
     RValue_FromReal(result, e->kind == LAYER_ELEMENT_TILEMAP ? 1.0 : 0.0);
-    return;
   }
 }
 

@@ -33,24 +33,12 @@ CLayerBackgroundData* Read(RValue* result, int32_t argc, RValue* args, const cha
   return element != nullptr ? element->data : nullptr;
 }
 
-// The first element with the id on the layer of argument 0 (a missing layer: none).
-const CLayerElement* OnLayer(RValue* args, int32_t elementId) {
-  const CLayer* layer = FindLayer(args, 0);
-  if (layer == nullptr) return nullptr;
-  for (const CLayerElement* at = layer->elements.first; at != nullptr; at = at->next) {
-    if (at->id == elementId) return at;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 KV_BUILTIN(F_LayerBackgroundCreate) {
   if (!Begin(result, argc, 2, "layer_background_create")) return;
-  CLayer* layer = FindLayer(args, 0);
-  if (layer == nullptr) {
-    return Error_ReportText("layer_background_create() - could not find specified layer in current room");
-  }
+  CLayer* layer = LayerOrError(args, "layer_background_create() - could not find specified layer in current room");
+  if (layer == nullptr) return;
   const int32_t sprite = KVGI32(args, 1);
   auto* element = static_cast<CLayerBackgroundElement*>(Layer_AllocElement(LAYER_ELEMENT_BACKGROUND));
   auto* b = static_cast<CLayerBackgroundData*>(KV_ALLOC_CLEAR(sizeof(CLayerBackgroundData)));
@@ -70,7 +58,8 @@ KV_BUILTIN(F_LayerBackgroundDestroy) {
 
 KV_BUILTIN(F_LayerBackgroundExists) {
   if (!Begin(result, argc, 2, "layer_background_exists", 0)) return;
-  const CLayerElement* element = OnLayer(args, KVGI32(args, 1));
+  const CLayer* layer = FindLayer(args, 0);
+  const CLayerElement* element = layer != nullptr ? FirstWithId(layer, KVGI32(args, 1)) : nullptr;
   if (element != nullptr) RValue_FromReal(result, element->kind == LAYER_ELEMENT_BACKGROUND ? 1 : 0);
 }
 

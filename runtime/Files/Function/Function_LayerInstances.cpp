@@ -65,8 +65,8 @@ void QueueActivation(CInstance* instance, bool deactivate) {
 
 KV_BUILTIN(F_LayerAddInstance) {
   if (!Begin(result, argc, 2, "layer_add_instance")) return;
-  CLayer* layer = FindLayer(args, 0);
-  if (layer == nullptr) return Error_ReportText("layer_add_instance() - could not find specified layer in current room");
+  CLayer* layer = LayerOrError(args, "layer_add_instance() - could not find specified layer in current room");
+  if (layer == nullptr) return;
   CRoom* room = Layer_GetTargetRoom();
   const int32_t instanceId = KVGI32(args, 1);
   if (room != Run_CurrentRoom) return AddToOtherRoom(room, layer, instanceId);
@@ -99,12 +99,10 @@ KV_BUILTIN(F_LayerHasInstance) {
 }
 
 KV_BUILTIN(F_LayerDestroyInstances) {
-  RValue_FromReal(result, -1);
-  if (!CountIs(argc, 1, "layer_destroy_instances() - takes one argument")) return;
+  CLayer* layer = LayerOrWarn(result, argc, args, 1, "layer_destroy_instances() - takes one argument",
+                              "layer_destroy_instances() - can't find specified layer\n");
+  if (layer == nullptr) return;
   CRoom* room = Layer_GetTargetRoom();
-  if (room == nullptr) return;
-  CLayer* layer = FindLayer(args, 0);
-  if (layer == nullptr) return Console("layer_destroy_instances() - can't find specified layer\n");
   const int32_t layerId = layer->id;
   CLayerElement* at = layer->elements.first;
   while (at != nullptr) {

@@ -57,6 +57,24 @@ void ArrayOfMinusOne(RValue* result) {
   RValue_FromReal(array->ElementAt(0), -1);
 }
 
+// The element of argument 0 for layer_get_element_layer and _type: -1 and a console line naming
+// the built-in when there is no room or no such element.
+const CLayerElement* ElementOrWarn(RValue* result, int32_t argc, RValue* args, const char* name) {
+  RValue_FromReal(result, -1);
+  if (argc != 1) {
+    Error_Report("%s() - takes a single parameter", name);
+    return nullptr;
+  }
+  CRoom* room = Layer_GetTargetRoom();
+  if (room == nullptr) {
+    Console("%s() - room is invalid\n", name);
+    return nullptr;
+  }
+  const CLayerElement* element = Layer_FindElement(room, KVGI32(args, 0));
+  if (element == nullptr) Console("%s() - can't find specified element\n", name);
+  return element;
+}
+
 void SetScript(RValue* result, int32_t argc, RValue* args, bool begin) {
   CLayer* layer = LayerOf(result, argc, args, 2, begin ? "layer_script_begin" : "layer_script_end", -1);
   if (layer == nullptr) return;
@@ -168,21 +186,16 @@ KV_BUILTIN(F_LayerGetShader) {
 }
 
 KV_BUILTIN(F_LayerGetName) {
-  RValue_FromReal(result, -1);
-  if (!CountIs(argc, 1, "layer_get_name() - takes a layer name or ID")) return;
-  if (Layer_GetTargetRoom() == nullptr) return;
-  const CLayer* layer = FindLayer(args, 0);
-  if (layer == nullptr) return Console("layer_get_name() - layer not found in current room\n");
-  RValue_SetString(result, layer->name != nullptr ? layer->name : "");
+  const CLayer* layer = LayerOrWarn(result, argc, args, 1, "layer_get_name() - takes a layer name or ID",
+                                   "layer_get_name() - layer not found in current room\n");
+  if (layer != nullptr) RValue_SetString(result, layer->name != nullptr ? layer->name : "");
 }
 
 KV_BUILTIN(F_LayerDepth) {
-  RValue_FromReal(result, -1);
-  if (!CountIs(argc, 2, "layer_depth() - wrong number of parameters")) return;
+  CLayer* layer = LayerOrWarn(result, argc, args, 2, "layer_depth() - wrong number of parameters",
+                              "layer_depth() - can't find specified layer\n");
+  if (layer == nullptr) return;
   CRoom* room = Layer_GetTargetRoom();
-  if (room == nullptr) return;
-  CLayer* layer = FindLayer(args, 0);
-  if (layer == nullptr) return Console("layer_depth() - can't find specified layer\n");
   const int32_t depth = KVGI32(args, 1);
   if (depth == layer->depth) return;
   Layer_SetDepth(room, layer, depth, false);
@@ -205,11 +218,9 @@ KV_BUILTIN(F_LayerGetAll) {
 }
 
 KV_BUILTIN(F_LayerGetAllElements) {
-  RValue_FromReal(result, -1);
-  if (!CountIs(argc, 1, "layer_get_all_elements() - takes one argument")) return;
-  if (Layer_GetTargetRoom() == nullptr) return;
-  const CLayer* layer = FindLayer(args, 0);
-  if (layer == nullptr) return Console("layer_get_all_elements() - can't find specified layer\n");
+  const CLayer* layer = LayerOrWarn(result, argc, args, 1, "layer_get_all_elements() - takes one argument",
+                                   "layer_get_all_elements() - can't find specified layer\n");
+  if (layer == nullptr) return;
   RefDynamicArrayOfRValue* array = math_arrays::Result_NewArray(result);
   if (layer->elements.count > 0) array->Grow(layer->elements.count);
   int32_t stored = 0;
@@ -224,24 +235,14 @@ KV_BUILTIN(F_LayerGetAllElements) {
 }
 
 KV_BUILTIN(F_LayerGetElementLayer) {
-  RValue_FromReal(result, -1);
-  if (!CountIs(argc, 1, "layer_get_element_layer() - takes a single parameter")) return;
-  CRoom* room = Layer_GetTargetRoom();
-  if (room == nullptr) return Console("layer_get_element_layer() - room is invalid\n");
-  const CLayerElement* element = Layer_FindElement(room, KVGI32(args, 0));
-  if (element == nullptr) return Console("layer_get_element_layer() - can't find specified element\n");
+  const CLayerElement* element = ElementOrWarn(result, argc, args, "layer_get_element_layer");
+  if (element == nullptr) return;
   if (element->layer == nullptr) return Console("layer_get_element_layer() - element is not on a valid layer\n");
   RValue_FromReal(result, element->layer->id);
 }
 
 KV_BUILTIN(F_LayerGetElementType) {
-  RValue_FromReal(result, -1);
-  if (!CountIs(argc, 1, "layer_get_element_type() - takes a single parameter")) return;
-  CRoom* room = Layer_GetTargetRoom();
-  if (room == nullptr) return Console("layer_get_element_type() - room is invalid\n");
-  const CLayerElement* element = Layer_FindElement(room, KVGI32(args, 0));
-  if (element == nullptr) return Console("layer_get_element_type() - can't find specified element\n");
-  RValue_FromReal(result, element->kind);
+  if (const CLayerElement* element = ElementOrWarn(result, argc, args, "layer_get_element_type")) RValue_FromReal(result, element->kind);
 }
 
 KV_BUILTIN(F_LayerForceDrawDepth) {

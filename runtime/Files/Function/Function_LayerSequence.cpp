@@ -47,10 +47,8 @@ CSequenceInstance* Playing(RValue* result, int32_t argc, RValue* args, int32_t w
 
 KV_BUILTIN(F_LayerSequenceCreate) {
   if (!Begin(result, argc, 4, "layer_sequence_create")) return;
-  CLayer* layer = FindLayer(args, 0);
-  if (layer == nullptr) {
-    return Error_ReportText("layer_sequence_create() - could not find specified layer in current room");
-  }
+  CLayer* layer = LayerOrError(args, "layer_sequence_create() - could not find specified layer in current room");
+  if (layer == nullptr) return;
   const CSequence* sequence = SequenceOf(args, 3);
   if (sequence == nullptr) return Error_ReportText("layer_sequence_create() - couldn't find specified sequence\n");
   const double x = KVGR(args, 1), y = KVGR(args, 2);

@@ -39,8 +39,8 @@ const CLayerElement* FirstOnLayer(RValue* args, Match matches) {
 
 KV_BUILTIN(F_LayerSpriteCreate) {
   if (!Begin(result, argc, 4, "layer_sprite_create")) return;
-  CLayer* layer = FindLayer(args, 0);
-  if (layer == nullptr) return Error_ReportText("layer_sprite_create() - could not find specified layer in current room\n");
+  CLayer* layer = LayerOrError(args, "layer_sprite_create() - could not find specified layer in current room\n");
+  if (layer == nullptr) return;
   const float x = KVGF(args, 1), y = KVGF(args, 2);
   const int32_t sprite = KVGI32(args, 3);
   auto* element = static_cast<CLayerSpriteElement*>(Layer_AllocElement(LAYER_ELEMENT_SPRITE));
@@ -56,8 +56,8 @@ KV_BUILTIN(F_LayerSpriteDestroy) {
 
 KV_BUILTIN(F_LayerSpriteExists) {
   if (!Begin(result, argc, 2, "layer_sprite_exists", 0)) return;
-  const int32_t id = KVGI32(args, 1);
-  const CLayerElement* element = FirstOnLayer(args, [id](const CLayerElement* e) { return e->id == id; });
+  const CLayer* layer = FindLayer(args, 0);
+  const CLayerElement* element = layer != nullptr ? FirstWithId(layer, KVGI32(args, 1)) : nullptr;
   if (element != nullptr) RValue_FromReal(result, element->kind == LAYER_ELEMENT_SPRITE ? 1 : 0);
 }
 

@@ -60,13 +60,8 @@ KV_BUILTIN(F_LayerTileExists) {
     return;
   }
   const CLayer* layer = FindLayer(args, 0);
-  if (layer == nullptr) return;
-  const int32_t id = KVGI32(args, 1);
-  for (const CLayerElement* at = layer->elements.first; at != nullptr; at = at->next) {
-    if (at->id != id) continue;
-    RValue_FromReal(result, at->kind == LAYER_ELEMENT_TILE ? 1 : 0);
-    return;
-  }
+  const CLayerElement* element = layer != nullptr ? FirstWithId(layer, KVGI32(args, 1)) : nullptr;
+  if (element != nullptr) RValue_FromReal(result, element->kind == LAYER_ELEMENT_TILE ? 1 : 0);
 }
 
 KV_BUILTIN(F_LayerTileRegion) {
