@@ -6,6 +6,9 @@
 
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Room/Room.h"
+#include "runtime/Files/TimeLine/SequenceTestBuild.h"
+#include "runtime/Files/TimeLine/SpriteSequence.h"
+#include "runtime/Files/TimeLine/Tracks.h"
 
 namespace {
 
@@ -121,6 +124,33 @@ TEST_F(LayerElementBuiltinsTest, SpriteElementsStoreTheirValuesAsGiven) {
   EXPECT_EQ(Call("layer_sprite_create", {Text("nowhere"), Number(0), Number(0), Number(0)}), -1);
   EXPECT_EQ(errors.Take(), "layer_sprite_create() - could not find specified layer in current room\n|");
   EXPECT_EQ(console.Take(), "");
+}
+
+// Frame keys at 0, 1, 3 and 4 of lengths 1, 2, 1, 2: the index names a key and the part of it.
+TEST_F(LayerElementBuiltinsTest, TheSpriteIndexOfAFrameTrackSpriteSetsTheFramePosition) {
+  CSprite* sprite = Sprite_Get(0);
+  ASSERT_NE(sprite, nullptr);
+  auto* track = static_cast<CSequenceSpriteFramesTrack*>(Track_Create(TRACK_SPRITE_FRAMES));
+  const float keys[4][2] = {{0, 1}, {1, 2}, {3, 1}, {4, 2}};
+  for (int32_t i = 0; i < 4; ++i) {
+    auto* key = new CSpriteFramesTrackKey();
+    key->imageIndex = i;
+    seq_test::AddKey(track->keyframeStore, keys[i][0], keys[i][1], key);
+  }
+  sprite->sequence = seq_test::MakeSequence(1, 6, 1, 1, {track});
+  sprite->hasSequenceFrames = true;
+  const double made = Call("layer_sprite_create", {Text("Assets"), Number(0), Number(0), Number(0)});
+  const auto* element = static_cast<const CLayerSpriteElement*>(Layer_FindElement(room, int32_t(made)));
+  struct Case {
+    double value, index, position;
+  };
+  for (const Case& c : {Case{5.5, 1.5, 2}, Case{-0.5, 3.5, 5}, Case{2, 2, 3}}) {
+    EXPECT_EQ(Call("layer_sprite_index", {made, c.value}), 0);
+    EXPECT_EQ(Call("layer_sprite_get_index", {made}), c.index) << c.value;
+    EXPECT_EQ(element->framePosition, c.position) << c.value;
+  }
+  sprite->sequence = nullptr;  // the sequence is the collector's
+  sprite->hasSequenceFrames = false;
 }
 
 TEST_F(LayerElementBuiltinsTest, LegacyTilesKeepTheirRegionAndQuoteTheirNameInCountMessages) {
