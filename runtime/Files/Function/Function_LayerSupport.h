@@ -1,7 +1,8 @@
-// What the layer built-ins share: the count check with a message of the built-in's own, the
-// element of an id in the target room when it is of the kind asked for, and the element-id reply.
-// The preset, the common count message, the console line and the layer argument are the tilemap
-// built-ins' (FunctionTilemapSupport.h), which follow the same rules.
+// What the layer built-ins share: the count check with a message of the built-in's own, the layer
+// argument with its warning or error, the element of an id when it is of the kind asked for, the
+// destroy of one kind, and the placing of a new element. The preset, the common count message,
+// the console line and the layer lookup are the tilemap built-ins' (FunctionTilemapSupport.h),
+// which follow the same rules.
 #pragma once
 #include <cstdint>
 
