@@ -17,6 +17,7 @@
 #include "runtime/Files/Function/FunctionMath.h"
 #include "runtime/Files/Function/FunctionResource.h"
 #include "runtime/Files/Function/Function_Physics.h"
+#include "runtime/Files/Function/Function_Layer.h"
 #include "runtime/Files/Function/Function_Misc.h"
 #include "runtime/Files/Function/OsFacts.h"
 #include "runtime/Files/Function/Function_Time.h"
@@ -78,7 +79,7 @@ const ModuleGroup kModuleGroups[] = {
                                registers the hash built-ins among them and takes this slot */,
       Intrinsics_Register /* the script-object intrinsics end the OS services' registration */,
       Stubs_RegisterPlatformNames /* names of other platforms: tiles, app bars, sharing */,
-      nullptr /* layers */}},
+      Layer_RegisterBuiltins /* layers */}},
     {"Multiplayer..", {Rollback_RegisterFunctions}},
 };
 

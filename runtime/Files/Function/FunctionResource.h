@@ -2,15 +2,21 @@
 #pragma once
 #include <cstdint>
 
+class KVObjectBase;
+struct RValue;
+
 // The sprite built-ins (Function_ResourceSprite.cpp).
 void Resource_RegisterSpriteBuiltins();
 // The sprite built-ins that read a surface (Function_ResourceSpriteSurface.cpp).
 void Resource_RegisterSpriteSurfaceBuiltins();
 // The texture-page places of sprite frames and textures (Function_TextureQueries.cpp).
 void Resource_RegisterTextureQueryBuiltins();
-// tileset_get_info and tileset_get_name (Function_ResourceTileset.cpp), registered with the
-// miscellaneous built-ins.
-void Resource_RegisterTilesetBuiltins();
+// tileset_get_info, tileset_get_name (Function_ResourceTileset.cpp), tileset_get_texture and
+// tileset_get_uvs (Function_TextureQueries.cpp): handlers that the layer built-ins register.
+void F_TilesetGetInfo(RValue*, KVObjectBase*, KVObjectBase*, int32_t, RValue*);
+void F_TilesetGetName(RValue*, KVObjectBase*, KVObjectBase*, int32_t, RValue*);
+void F_TilesetGetTexture(RValue*, KVObjectBase*, KVObjectBase*, int32_t, RValue*);
+void F_TilesetGetUvs(RValue*, KVObjectBase*, KVObjectBase*, int32_t, RValue*);
 // asset_get_index and asset_get_type (Function_ResourceTags.cpp).
 void Resource_RegisterAssetLookupBuiltins();
 // The asset tag built-ins (Function_ResourceTags.cpp).

@@ -6,6 +6,7 @@
 #include "runtime/Files/Function/FunctionTable.h"
 #include "runtime/Files/Function/FunctionTilemap.h"
 #include "runtime/Files/Function/FunctionTilemapSupport.h"
+#include "runtime/Files/Function/Function_LayerSupport.h"
 #include "runtime/Files/Room/Layer.h"
 #include "runtime/Files/Room/LayerManagement.h"
 #include "runtime/Files/Room/Room_Main.h"
@@ -70,8 +71,7 @@ KV_BUILTIN(F_LayerTilemapCreate) {
 }
 
 KV_BUILTIN(F_LayerTilemapDestroy) {
-  if (!Begin(result, argc, 1, "layer_tilemap_destroy")) return;
-  Layer_DestroyElement(Layer_GetTargetRoom(), KVGI32(args, 0), true, false);
+  if (Begin(result, argc, 1, "layer_tilemap_destroy")) layer_builtin::DestroyOfKind(KVGI32(args, 0), LAYER_ELEMENT_TILEMAP);
 }
 
 KV_BUILTIN(F_LayerTilemapExists) {
@@ -81,11 +81,8 @@ KV_BUILTIN(F_LayerTilemapExists) {
     Console("layer_tilemap_exists() - specified tilemap not found\n");
     return;
   }
-  const int32_t id = KVGI32(args, 1);
-  for (const CLayerElement* e = layer->elements.first; e != nullptr; e = e->next) {
-    if (e->id != id) continue;
+  if (const CLayerElement* e = layer_builtin::FirstWithId(layer, KVGI32(args, 1))) {
     RValue_FromReal(result, e->kind == LAYER_ELEMENT_TILEMAP ? 1.0 : 0.0);
-    return;
   }
 }
 

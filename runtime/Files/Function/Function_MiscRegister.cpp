@@ -65,5 +65,5 @@ void Misc_RegisterFunctions() {
   // clipboard_* are registered by the window module, after this list.
   FunctionDate_Register();
   Function_RegisterTable(kSpeedAndExtensionBuiltins);
-  Resource_RegisterTilesetBuiltins();
+  // tileset_get_info and tileset_get_name are registered with the layer built-ins.
 }

@@ -1,4 +1,5 @@
-// The tileset queries: a tileset's geometry and animation as a struct, and its name.
+// The tileset queries: a tileset's geometry and animation as a struct, and its name (registered
+// with the layer built-ins).
 #include <cstdio>
 
 #include "runtime/Files/Background/Background.h"
@@ -37,6 +38,8 @@ void SetFrames(KVObjectBase* info, const CBackground& b) {
   RValue_FreeIfRef(&frames);
 }
 
+}  // namespace
+
 KV_BUILTIN(F_TilesetGetInfo) {
   const CBackground* b = Background_Get(KVGI32(args, 0));
   if (b == nullptr) return;
@@ -56,12 +59,3 @@ KV_BUILTIN(F_TilesetGetInfo) {
 }
 
 KV_BUILTIN(F_TilesetGetName) { RValue_SetString(result, Background_GetName(KVGI32(args, 0))); }
-
-constexpr BuiltinTableEntry kTilesetBuiltins[] = {
-    {"tileset_get_info", F_TilesetGetInfo, 1},
-    {"tileset_get_name", F_TilesetGetName, 1},
-};
-
-}  // namespace
-
-void Resource_RegisterTilesetBuiltins() { Function_RegisterTable(kTilesetBuiltins); }

@@ -1,9 +1,11 @@
 // Where sprite frames and textures lie on their texture pages: sprite_get_texture,
-// sprite_get_uvs and texture_get_uvs (the font queries are the graphics group's). A texture-page
+// sprite_get_uvs and texture_get_uvs (the font queries are the graphics group's), and
+// tileset_get_texture and tileset_get_uvs (registered with the layer built-ins). A texture-page
 // entry reaches script as a pointer value holding its registered handle (TextureHandle.h); a
 // plain texture as its index.
 #include <cmath>
 
+#include "runtime/Files/Background/Background.h"
 #include "runtime/Files/Code/ArgumentReaders.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/RValue.h"
@@ -89,6 +91,8 @@ KV_BUILTIN(F_TextureGetUvs) {
   ResultReals(result, values, 8);
 }
 
+constexpr const char* kNoBackground = "Trying to get texture from non-existing background.";
+
 const BuiltinTableEntry kTextureQueryBuiltins[] = {
     {"sprite_get_uvs", F_SpriteGetUvs, 2},
     {"sprite_get_texture", F_SpriteGetTexture, 2},
@@ -98,3 +102,18 @@ const BuiltinTableEntry kTextureQueryBuiltins[] = {
 }  // namespace
 
 void Resource_RegisterTextureQueryBuiltins() { Function_RegisterTable(kTextureQueryBuiltins); }
+
+KV_BUILTIN(F_TilesetGetTexture) {
+  RValue_FromReal(result, -1);
+  const CBackground* tileset = Background_Get(KVGI32(args, 0));
+  if (tileset == nullptr) return Error_Report("%s", kNoBackground);
+  ResultTexture(result, tileset->pageEntry, tileset->TextureIndex());
+}
+
+KV_BUILTIN(F_TilesetGetUvs) {
+  const CBackground* tileset = Background_Get(KVGI32(args, 0));
+  if (tileset == nullptr) return Error_Report("%s", kNoBackground);
+  double values[8];
+  EntryUvs(tileset->pageEntry, values);
+  ResultReals(result, values, 8);
+}

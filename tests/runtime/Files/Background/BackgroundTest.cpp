@@ -7,7 +7,7 @@
 
 #include "runtime/Files/Background/Background.h"
 #include "runtime/Files/Code/CodeFunction.h"
-#include "runtime/Files/Function/FunctionResource.h"
+#include "runtime/Files/Function/Function_Layer.h"
 #include "runtime/Files/Function/Json.h"
 #include "runtime/Files/Graphics/Graphics_Bitmap32.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
@@ -120,7 +120,7 @@ TEST_F(BackgroundTest, TilesetBuiltinsDescribeTheTileset) {
   Use(Backgrounds());
   ASSERT_TRUE(LoadBoth()) << Errors();
   Function_FreeAll();
-  Resource_RegisterTilesetBuiltins();
+  Layer_RegisterBuiltins();
   RValue name = CallValue("tileset_get_name", {Number(2)});
   EXPECT_STREQ(RValue_AsString(&name), "ts_zone");
   RValue_FreeIfRef(&name);
