@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -18,6 +19,16 @@ namespace kvrun_child {
   std::vector<const char*> argv{"kvrun"};
   for (const std::string& a : args) argv.push_back(a.c_str());
   std::_Exit(WinMain(int(argv.size()), argv.data()));
+}
+
+// An empty folder of the temporary directory for one run test, named after the test program (not
+// the process), so the death test's re-run child finds the same folder.
+inline std::filesystem::path FreshRunFolder(const std::string& prefix) {
+  const size_t executable = std::hash<std::string>{}(std::filesystem::read_symlink("/proc/self/exe").string());
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / (prefix + std::to_string(executable));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
 }
 
 inline void WriteText(const std::filesystem::path& path, const std::string& text) {

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,11 +74,7 @@ namespace {
 // Builds the data file, runs kvrun on it (with the extra arguments) and checks the record.
 void RunAndCheck(const std::vector<std::string>& extra) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  // The same folder in the re-run child: named after the test program, not the process.
-  const size_t executable = std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string());
-  const fs::path dir = fs::temp_directory_path() / ("kv_embedded_run_" + std::to_string(executable));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = kvrun_child::FreshRunFolder("kv_embedded_run_");
   g_EmbedRecord = (dir / "record.txt").string();
   if (g_CompiledGame == nullptr) CompiledGame_Create();
   kvd::DataFile d;
