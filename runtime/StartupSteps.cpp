@@ -20,7 +20,9 @@
 #include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Files/Debug/Profiler.h"
 #include "runtime/Files/Extension/ExtensionBinding.h"
+#include "runtime/Files/Function/EmbeddedImageTable.h"
 #include "runtime/Files/Function/FunctionDataStructures.h"
+#include "runtime/Files/Function/ParticleShapeTextures.h"
 #include "runtime/Files/Function/Function_Sound.h"
 #include "runtime/Files/Graphics/Camera.h"
 #include "runtime/Files/Graphics/DrawShapes.h"
@@ -235,6 +237,7 @@ RunnerSteps RunnerSteps_Defaults() {
   RunnerSteps s{};
   // Runner_Init
   s.installErrorReport = InstallErrorReport;
+  s.registerSoundData = EmbeddedImage_UseProgramTable;
   s.startClock = Timing_Init;
   s.buildCrcTable = CRC32_InitTable;
   s.clearTouchPointers = ClearTouchPointers;
@@ -266,6 +269,7 @@ RunnerSteps RunnerSteps_Defaults() {
   s.showSplashFrame = Splash_ShowFrame;
   s.present = Present;
   s.flushBatch = GR_FlushBatch;
+  s.createParticleTextures = Particle_CreateShapeTextures;
   s.seedRandom = SeedRandom;
   s.loadGameData = LoadShowingRaisedErrors<LoadGameDataAndApplyOptions>;
   s.initGlobalVariables = Variable_InitGlobalFlags;
@@ -294,6 +298,7 @@ RunnerSteps RunnerSteps_Defaults() {
   s.freeInstanceIdMap = Instance_ClearIdMap;
   s.freeRunInstances = Run_FreePersistentCarry;
   s.freeObjects = ObjectStartup_Free;
+  s.freeParticleSystems = Particle_FreeShapeTextures;
   s.freeSprites = Sprite_Shutdown;
   s.freeBackgroundsAndTextures = FreeBackgroundsAndTextures;
   s.freeScripts = Script_Free;

@@ -9,7 +9,7 @@
 struct RunnerSteps {
   // --- Runner_Init ---
   void (*installErrorReport)();        // the memory manager's failure callback
-  void (*registerSoundData)();         // the sound built-ins' static data table
+  void (*registerSoundData)();         // the sound built-ins' static data table: the embedded images
   void (*startClock)();                // the high-resolution clock
   void (*buildCrcTable)();             // CRC-32 table
   void (*clearTouchPointers)();        // the window's 128-entry touch table

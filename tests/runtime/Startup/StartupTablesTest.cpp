@@ -44,13 +44,13 @@ struct Entry {
 // step has nothing to do in this program).
 const std::set<std::string> kNotBuiltYet = {
     // Start-up and shutdown.
-    "RunnerSteps.registerSoundData", "RunnerSteps.setUpParticles",
+    "RunnerSteps.setUpParticles",
     "RunnerSteps.clearHighScores", "RunnerSteps.createErrorForm",  // the error dialog needs none
-    "RunnerSteps.createStringLock", "RunnerSteps.createParticleTextures",
+    "RunnerSteps.createStringLock",
     "RunnerSteps.skeletonErrors",
     "RunnerSteps.roomPrepare",  // room preparation always succeeds and does nothing
     "RunnerSteps.freeGestures",
-    "RunnerSteps.saveHighScores", "RunnerSteps.freeParticleSystems",
+    "RunnerSteps.saveHighScores",
     // Program entry: the error dialog keeps no "open" state, and the program directory is set
     // again by the next load.
     "ProgramEntrySteps.clearErrorDialogOpen", "ProgramEntrySteps.clearProgramDirectory",

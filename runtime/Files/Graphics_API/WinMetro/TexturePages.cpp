@@ -5,6 +5,7 @@
 
 #include "host/gpu/GpuContext.h"
 #include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Function/EmbeddedImageTable.h"
 #include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Files/Graphics_API/WinMetro/TexturePage.h"
@@ -178,7 +179,10 @@ void TexturePage_Free(TexturePage* page) {
     }
   }
   TexturePage_ReleaseDevice(page);
-  if (page->encodedOwned) KV_FREE(const_cast<uint8_t*>(page->encoded));
+  // The program's embedded images are part of the program, never a block to give back.
+  if (page->encodedOwned && !EmbeddedImage_Contains(page->encoded)) {
+    KV_FREE(const_cast<uint8_t*>(page->encoded));
+  }
   KV_FREE(page->pixels);
   for (TexturePage** link = &g_TexturePages; *link; link = &(*link)->next) {
     if (*link == page) {
