@@ -60,6 +60,11 @@ void ShiftY(const ksl::Value& record, int32_t from, int32_t to, float dy) {
   }
 }
 
+// A free line is no taller than the maximum; a fixed one keeps the minimum, even above it.
+void LimitLineHeight(Generator& g) {
+  if (g.lineHeightMax >= 0 && !g.lineHeightFixed) g.currentLineHeight = std::min(g.currentLineHeight, g.lineHeightMax);
+}
+
 // The open line's closing fields.
 void CloseLine(Generator& g, double lastChar) {
   ksl::Scope line(g.lineData.Object());
@@ -76,7 +81,7 @@ void ForcedLineBreak(Generator& g) {
   g.wordHeight = 0;
   const double shift = -g.charX;
   g.hasWordStartX = false;
-  if (g.lineHeightMax >= 0) g.currentLineHeight = std::min(g.currentLineHeight, g.lineHeightMax);
+  LimitLineHeight(g);
   CloseLine(g, g.characters - 1);
   g.charX += shift;
   g.lineY += g.currentLineHeight;
@@ -136,7 +141,7 @@ void Generator::LineAndPageChecks() {
 
 void Generator::CloseLastLine() {
   lineWidth = std::max(lineWidth, charX);
-  if (lineHeightMax >= 0) currentLineHeight = std::min(currentLineHeight, lineHeightMax);
+  LimitLineHeight(*this);
   CloseLine(*this, characters - 1);
   ksl::Scope model(ksl.self.Object());
   model[v_height] = std::max(model[v_height].Get().Real(), lineY + currentLineHeight);
