@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/text/TypesetGlyphs.h"
+#include "game/text/TypesetRecords.h"
 #include "runtime/Files/Buffer/Buffer_Manager.h"
 #include "runtime/Files/Buffer/IBuffer.h"
 #include "runtime/Files/Code/CodeFunction.h"
