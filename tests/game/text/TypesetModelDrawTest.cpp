@@ -37,6 +37,7 @@ TEST_F(TypesetModelDraw, TheMainFontsGlyphsCoverTheTextBoxOnly) {
   ASSERT_GT(height, 4);
   CallBuiltin("draw_clear", {0});
   PlainTextUniforms();
+  recorder->calls.clear();
   typeset::On(model, ksl_Script___typeset_model_draw, 10, 10, element);
   int32_t inside = 0, outside = 0;
   for (int32_t y = 0; y < 40; ++y) {
