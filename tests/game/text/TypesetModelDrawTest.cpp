@@ -50,9 +50,10 @@ TEST_F(TypesetModelDraw, TheMainFontsGlyphsCoverTheTextBoxOnly) {
   }
   EXPECT_GT(inside, 10) << "glyph pixels inside the " << width << " x " << height << " box at (10,10)";
   EXPECT_EQ(outside, 0);
-  ASSERT_FALSE(recorder->calls.empty());
-  EXPECT_EQ(recorder->calls.front().name, "shader_set");
-  EXPECT_EQ(recorder->calls.front().numbers, std::vector<double>{1});
+  ASSERT_EQ(recorder->calls.size(), 5u);
+  EXPECT_EQ(recorder->Names(),
+            (std::vector<std::string>{"matrix_set", "shader_set", "vertex_submit", "shader_reset", "matrix_set"}));
+  EXPECT_EQ(recorder->calls[1].numbers, std::vector<double>{1});
   EXPECT_TRUE(run->ScriptErrors().empty()) << ::testing::PrintToString(run->ScriptErrors());
 }
 
