@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "runtime/Files/Code/CompiledCode.h"
 #include "runtime/Files/Code/KSL.h"
@@ -15,6 +16,7 @@
 #include "tests/game/text/TypesetTestSupport.h"
 #include "tests/support/KvrunChild.h"
 #include "tests/support/KvrunData.h"
+#include "tests/support/TestDisplay.h"
 
 namespace fs = std::filesystem;
 
@@ -128,7 +130,7 @@ kvd::DataFile RunData() {
   return d;
 }
 
-TEST(TypesetModelRun, KvrunDrawsTheTextsGlyphsWithTheTextShaderWhereTheModelPutsThem) {
+void RunAndCheck(const std::vector<std::string>& extra) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const size_t executable = std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string());
   const fs::path dir = fs::temp_directory_path() / ("kv_typeset_run_" + std::to_string(executable));
@@ -139,14 +141,24 @@ TEST(TypesetModelRun, KvrunDrawsTheTextsGlyphsWithTheTextShaderWhereTheModelPuts
   const std::string data = (dir / "data.kvd").string();
   ASSERT_TRUE(kvd::WriteFile(data, kvd::Build(RunData())));
   const std::string log = (dir / "run.log").string();
-  EXPECT_EXIT(kvrun_child::Run({"-game", data, "-testframes", "2", "-output", log, "-debugoutput", log},
-                               (dir / "home").string()),
+  std::vector<std::string> args = {"-game", data, "-testframes", "2", "-output", log, "-debugoutput", log};
+  args.insert(args.end(), extra.begin(), extra.end());
+  EXPECT_EXIT(kvrun_child::Run(args, (dir / "home").string()),
               ::testing::ExitedWithCode(0), "");
   const std::string pixels = ReadText(dir / "home" / "typesetrun" / "pixels.txt");
   // A at 10..15 and B at 17..21, rows 10..19: white; the gap, the side and above: the clear.
   const std::string white = std::to_string(0xFFFFFFFFu), black = std::to_string(0xFF000000u);
   EXPECT_EQ(pixels, white + " " + white + " " + black + " " + black + " " + black + " ") << ReadText(log);
-  if (!HasFailure()) fs::remove_all(dir);
+  if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
+TEST(TypesetModelRun, KvrunDrawsTheTextsGlyphsWithTheTextShaderWhereTheModelPutsThem) { RunAndCheck({}); }
+
+// The same run drawing into a real window.
+TEST(TypesetModelRun, TheTextDrawsInAWindowOnADisplay) {
+  TestDisplay display;
+  if (!display.Available()) GTEST_SKIP() << "no display";
+  RunAndCheck({"-inawindow"});
 }
 
 }  // namespace
