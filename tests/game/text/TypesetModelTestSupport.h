@@ -53,11 +53,11 @@ class ModelRecorder {
   ModelRecorder() {
     Current() = this;
     Wrap("vertex_create_buffer_from_buffer_ext", CreateFromBuffer);
-    Wrap("vertex_submit", Submit);
-    Wrap("shader_set", ShaderSet);
-    Wrap("shader_reset", ShaderReset);
-    Wrap("gpu_set_tex_filter", SetTexFilter);
-    Wrap("matrix_set", MatrixSet);
+    Wrap(kLogged[0], Logged<0>);
+    Wrap(kLogged[1], Logged<1>);
+    Wrap(kLogged[2], Logged<2>);
+    Wrap(kLogged[3], Logged<3>);
+    Wrap(kLogged[4], Logged<4>);
   }
   ~ModelRecorder() {
     for (const auto& [name, handler] : originals_) Function_Rebind(name.c_str(), handler);
@@ -108,25 +108,13 @@ class ModelRecorder {
     if (b != nullptr) bytes.assign(b->Data() + offset, b->Data() + offset + count * 44);
     Current()->built[RValue_ToInt32(result)] = bytes;
   }
-  static void Submit(RValue* result, KVObjectBase* self, KVObjectBase* other, int32_t argc, RValue* args) {
-    Log("vertex_submit", 2, args);
-    Forward("vertex_submit", result, self, other, argc, args);
-  }
-  static void ShaderSet(RValue* result, KVObjectBase* self, KVObjectBase* other, int32_t argc, RValue* args) {
-    Log("shader_set", argc, args);
-    Forward("shader_set", result, self, other, argc, args);
-  }
-  static void ShaderReset(RValue* result, KVObjectBase* self, KVObjectBase* other, int32_t argc, RValue* args) {
-    Log("shader_reset", 0, args);
-    Forward("shader_reset", result, self, other, argc, args);
-  }
-  static void SetTexFilter(RValue* result, KVObjectBase* self, KVObjectBase* other, int32_t argc, RValue* args) {
-    Log("gpu_set_tex_filter", argc, args);
-    Forward("gpu_set_tex_filter", result, self, other, argc, args);
-  }
-  static void MatrixSet(RValue* result, KVObjectBase* self, KVObjectBase* other, int32_t argc, RValue* args) {
-    Log("matrix_set", argc, args);
-    Forward("matrix_set", result, self, other, argc, args);
+  // The logged built-ins, by position: each logs its call and goes on to its own handler.
+  static constexpr const char* kLogged[] = {"vertex_submit", "shader_set", "shader_reset", "gpu_set_tex_filter",
+                                            "matrix_set"};
+  template <int N>
+  static void Logged(RValue* result, KVObjectBase* self, KVObjectBase* other, int32_t argc, RValue* args) {
+    Log(kLogged[N], N == 0 ? 2 : argc, args);  // a submit's texture is no number
+    Forward(kLogged[N], result, self, other, argc, args);
   }
 
   std::map<std::string, BuiltinFunctionHandler> originals_;
