@@ -3,8 +3,12 @@
 // the vertex buffer built from them. Both are engine resources the record frees itself; a built
 // vertex buffer is also entered in the engine's register, which frees it when the record dies
 // unflushed.
+#include <cstring>
+
 #include "game/text/TypesetGlyphs.h"
 #include "game/text/TypesetRecords.h"
+#include "runtime/Files/Buffer/Buffer_Manager.h"
+#include "runtime/Files/Buffer/IBuffer.h"
 
 KV_GLOBAL(__typeset_vertex_format);
 KV_VARIABLE(texture);
@@ -60,7 +64,11 @@ KV_SCRIPT(__typeset_class_vertex_buffer) {
   r[v_texel_width] = ksl.Call(f_texture_get_texel_width, args[0]);
   r[v_texel_height] = ksl.Call(f_texture_get_texel_height, args[0]);
   r[v_shader] = 1;
-  r[v_buffer] = ksl.Call(f_buffer_create, typeset::kQuadBytes * (forText ? kTextQuads : 1), kBufferGrow, 1);
+  const ksl::Value buffer = ksl.Call(f_buffer_create, typeset::kQuadBytes * (forText ? kTextQuads : 1), kBufferGrow, 1);
+  // Space not yet written reads as zero bytes (growing adds zeroed space; the first block is
+  // cleared here), which the finishing pass relies on.
+  if (IBuffer* b = Buffer_Get(buffer.Int())) std::memset(b->Data(), 0, size_t(b->Size()));
+  r[v_buffer] = buffer;
   r[v_line_start_array] = ksl.Call(f_array_create, 0);
   r[v_vertex_buffer] = ksl::Value();
   r[v_char_start_tell] = 0;

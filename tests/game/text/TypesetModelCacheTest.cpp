@@ -1,6 +1,8 @@
 // The model's life in the weak cache (rebuilding, dead and flushed entries, flushing twice), its
 // drawing through the world matrix, the page's shader switches, the null model's empty answers
 // and the fit-to-box search's lower bound.
+#include <algorithm>
+
 #include "game/text/TypesetRecords.h"
 #include "tests/game/text/TypesetModelTestSupport.h"
 
@@ -164,6 +166,31 @@ TEST_F(TypesetModelCache, APageSwitchesShadersOnlyWhereTheyChangeAndRestoresTheF
   EXPECT_EQ(typeset::Length(run->Global("__typeset_gc_vbuff_ids")), registered - 1);
   EXPECT_TRUE(Get(first, "vertex_buffer").IsUndefined());
   EXPECT_TRUE(Get(first, "buffer").IsUndefined());
+}
+
+TEST_F(TypesetModelCache, ARecordsRawBufferStartsSizedByItsUseAndReadsZeroAndOneTextureKeepsOneRecord) {
+  const ksl::Value page = Typeset(ksl_Script___typeset_class_page, {});
+  struct Case {
+    ksl::Value texture, forText;
+    int32_t size;
+  } cases[] = {{pageA, true, 26400}, {pageB, false, 264}, {pageB, ksl::Value(), 264}};
+  for (const Case& c : cases) {
+    const ksl::Value record = Typeset(ksl_Script___typeset_class_vertex_buffer, {c.texture, c.forText});
+    const IBuffer* b = Buffer_Get(Get(record, "buffer").Int());
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Size(), c.size);
+    EXPECT_EQ(std::count(b->Data(), b->Data() + b->Size(), 0), c.size) << "unwritten space reads zero";
+    EXPECT_EQ(Get(record, "shader").Real(), 1);
+  }
+  const ksl::Value first = MethodOf(page, "__find_vertex_buffer", {pageA, true});
+  EXPECT_TRUE(MethodOf(page, "__find_vertex_buffer", {pageA, false}).Object() == first.Object());
+  EXPECT_FALSE(MethodOf(page, "__find_vertex_buffer", {pageB, true}).Object() == first.Object());
+  EXPECT_EQ(typeset::Length(Get(page, "vertex_buffer_array")), 2);
+  // A record never built frees only its raw buffer.
+  const int32_t registered = typeset::Length(run->Global("__typeset_gc_vbuff_ids"));
+  MethodOf(first, "__flush", {});
+  EXPECT_TRUE(Get(first, "buffer").IsUndefined());
+  EXPECT_EQ(typeset::Length(run->Global("__typeset_gc_vbuff_ids")), registered);
 }
 
 TEST_F(TypesetModelCache, TheNullModelAnswersEmptyAndStaysUsable) {
