@@ -23,10 +23,17 @@ uint8_t* EndRun(uint8_t* top, VMExec* e) {
   return top;
 }
 
-// A frame whose marker is gone means the stack was written past its entries: the run stops.
-bool FrameIntact(VMExec* e) {
+// A frame whose marker is gone means the stack was written past its entries: nothing the frames
+// hold can be trusted, so the run goes back to its first frame (the calls' locals and arguments
+// are left to the collector) and stops with the error.
+bool FrameIntact(VMExec* e, uint8_t** top) {
   if (e->frame != nullptr && e->frame->marker == VM_FRAME_MARKER) return true;
-  VM_Error(e, "DoRet :: Execution Error - the call frame of %s is corrupt", e->name ? e->name : "<unnamed code>");
+  const char* name = e->name ? e->name : "<unnamed code>";
+  e->frame = reinterpret_cast<VMFrame*>(e->stack + e->stackSize - e->baseFrameFromTop);
+  e->depth = 0;
+  *top = reinterpret_cast<uint8_t*>(e->frame);
+  VM_Error(e, "DoRet :: Execution Error - the call frame of %s is corrupt", name);
+  EndRun(*top, e);
   return false;
 }
 
@@ -42,7 +49,7 @@ uint8_t* VM_DoRet(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
   } else if (!VM_HasEntries(exec, top, width, "DoRet")) {
     return top;
   }
-  if (!FrameIntact(exec)) return top;
+  if (!FrameIntact(exec, &top)) return top;
   uint8_t value[16];
   std::memcpy(value, top, size_t(width));
   const bool first = exec->frame->buffer == nullptr;
@@ -55,7 +62,7 @@ uint8_t* VM_DoRet(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
 
 uint8_t* VM_DoExit(uint32_t, uint8_t* top, const uint8_t*, VMExec* exec) {
   if (exec->depth == 0) return EndRun(top, exec);
-  if (!FrameIntact(exec)) return top;
+  if (!FrameIntact(exec, &top)) return top;
   uint8_t* slot = VM_PopFrame(top, exec) - 16;
   RValue_StoreWhole(reinterpret_cast<RValue*>(slot), 0, 0, KIND_UNDEFINED);
   return slot;

@@ -243,6 +243,7 @@ void VM_ExecCode(CCode* code, KVObjectBase* self, KVObjectBase* other, RValue* r
   base->frameOffset = -1;
   base->argCount = n;
   e.frame = base;
+  e.baseFrameFromTop = int32_t(block + size - reinterpret_cast<uint8_t*>(base));
   e.pc = 0;
   e.outer = g_CurrentVMExec;
   if (e.outer != nullptr) e.outer->inner = &e;
