@@ -9,6 +9,8 @@
 #include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Files/Code/VariableAccess.h"
 #include "runtime/Files/Object/Instance.h"
+#include "runtime/Files/Runner/DataFile.h"
+#include "runtime/Files/Runner/DataFileHeader.h"
 #include "tests/runtime/Files/Code/Bytecode/VMWorld.h"
 
 namespace {
@@ -282,6 +284,8 @@ TEST_F(VMControl, FaultyBytecodeIsRefusedWithItsMessage) {
       {"call.i scr imm=0\nret.v", "DoRet :: Execution Error - 16 bytes of stack entries wanted, 0 there in scr"},
       {"popz.v\n", "DoPopNull :: Execution Error - 16 bytes of stack entries wanted, 0 there"},
       {".word 0x99070000\n", "DoCall :: Execution Engine type error"},
+      {".word 0x00000000\nret.v", "the instruction at offset 0: its operand is missing"},
+      {"push.l.v local.n9\nret.v", "the instruction at offset 0: it names local slot 9 of 4"},
   };
   Script("ret.v");
   for (const Case& c : cases) {
@@ -296,6 +300,31 @@ TEST_F(VMControl, FaultyBytecodeIsRefusedWithItsMessage) {
   RValue silenced = Run("call.i scr imm=0\nret.v", self_);
   EXPECT_EQ(silenced.real, -1.0);  // nothing is handed back
   EXPECT_TRUE(g_SilencedErrorOccurred);
+}
+
+TEST_F(VMControl, StringPushesReadTheDataFilesTableAndRefuseIndicesOutsideIt) {
+  // A string table of one entry in a small image: a 32-bit length, then the text.
+  alignas(4) uint8_t image[16] = {0, 0, 0, 0, 5, 0, 0, 0, 'h', 'e', 'l', 'l', 'o', 0, 0, 0};
+  const uint32_t offsets[1] = {4};
+  const WadDirectories saved = g_WadDirectories;
+  uint8_t* savedImage = DataFileImage;
+  const uint32_t savedSize = DataFileSize;
+  g_WadDirectories.stringCount = 1;
+  g_WadDirectories.stringOffsets = reinterpret_cast<const uint8_t*>(offsets);
+  DataFileImage = image;
+  DataFileSize = sizeof image;
+  RValue text = Run("push.s \"x\"\ndup.s imm=0\npop.v.s global.t\npop.v.s global.u\npush.v global.t\nret.v", self_);
+  ASSERT_EQ(RValue_Kind(&text), uint32_t(KIND_STRING));
+  EXPECT_STREQ(text.str->text, "hello");
+  const RValue* other = g_GlobalObject->FindOwnMember(Slot("u"));
+  ASSERT_NE(other, nullptr);
+  EXPECT_NE(other->str, text.str);  // the duplicate is a block of its own
+  RValue_FreeIfRef(&text);
+  const std::string refused = Fails("push.s \"x\"\npush.s \"y\"\nret.v", self_);
+  g_WadDirectories = saved;
+  DataFileImage = savedImage;
+  DataFileSize = savedSize;
+  EXPECT_NE(refused.find("the instruction at offset 8: it pushes string 1 of 1"), std::string::npos) << refused;
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ TEST_F(VMVariables, MessagesNameWhatWasNotFound) {
       {"push.d 1\npop.v.d noone.v", "Pop :: Execution Error - Variable references invalid object (-4).v"},
       {"push.d 1\npop.v.d builtin.fps", "unable to set built in variable fps\n"},
       {"push.d 1\npush.i.e 5\npop.v.d arg.argument[]", "Pop :: Execution Error - Variable set failed argument - read only variable?"},
-      {"push.l.v local.nothere\nret.v", "local variable nothere("},
+      {"push.l.v local.n2\nret.v", "local variable argument0(2) not set before reading it."},
       {"push.g.v global.nothere\nret.v", "global variable name 'nothere' index ("},
       {"push.v stack.v\nret.v", "Push :: Execution Error - 4 bytes of stack entries wanted, 0 there in entry"},
       {"push.d 1\npop.e.v 4", "Pop :: Execution Error - 32 bytes of stack entries wanted, 8 there"},
