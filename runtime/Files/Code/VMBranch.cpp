@@ -42,7 +42,7 @@ uint8_t* Duplicate(uint32_t word, uint8_t* top, VMExec* exec) {
   if (type == VM_TYPE_VARIABLE) {
     const RValue* from = reinterpret_cast<const RValue*>(top);
     RValue* to = reinterpret_cast<RValue*>(copy);
-    for (int64_t i = 0; i < count; ++i) VM_CopyWithRef(&to[i], &from[i]);
+    for (int64_t i = 0; i < count; ++i) RValue_CopyConstruct(&to[i], &from[i]);
   } else if (type == VM_TYPE_STRING) {
     for (int64_t i = 0; i < count; ++i) {
       const CountedString* source = VM_Read<CountedString*>(top + 8 * i);

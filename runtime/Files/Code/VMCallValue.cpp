@@ -151,7 +151,7 @@ bool InsertBound(VMExec* e, CScriptRef* method, uint8_t** top, CallArgs* call) {
     bound = BoundArguments(method, &m);
   }
   // Bound value 0 becomes argument 0: the last is written first, deepest.
-  for (int32_t i = m - 1; i >= 0; --i) VM_CopyWithRef(ValueAt(first + 16 * i), &bound[i]);
+  for (int32_t i = m - 1; i >= 0; --i) RValue_CopyConstruct(ValueAt(first + 16 * i), &bound[i]);
   call->argsFromTop += 16 * m;
   call->count += m;
   return true;

@@ -99,16 +99,6 @@ const char* VM_DataString(int32_t index, bool* inside) {
   return text;
 }
 
-void VM_CopyWithRef(RValue* destination, const RValue* source) {
-  destination->kind = source->kind;
-  destination->flags = source->flags;
-  if (RValue_IsRefKind(source->kind)) {
-    RValue_AddRefCopy(destination, source);
-  } else {
-    destination->i64 = source->i64;
-  }
-}
-
 void VM_ReleaseToUndefined(RValue* value) {
   RValue_FreeIfRef(value);
   RValue_StoreWhole(value, 0, 0, KIND_UNDEFINED);

@@ -75,8 +75,6 @@ int32_t VM_ArgumentRelativeIndex();
 // when the index lies outside the table.
 const char* VM_DataString(int32_t index, bool* inside);
 
-// Copies a value onto the stack or into a slot with its reference.
-void VM_CopyWithRef(RValue* destination, const RValue* source);
 // Releases a value and makes it undefined.
 void VM_ReleaseToUndefined(RValue* value);
 // Moves pc by the branch word's offset and keeps the handler index in step.

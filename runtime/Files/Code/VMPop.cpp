@@ -148,7 +148,7 @@ Outcome StoreEnclosingArgument(PopState* p) {
     argument = MemberOf(holder->obj, number);
   }
   RValue_FreeIfRef(argument);
-  VM_CopyWithRef(argument, p->v.value);
+  RValue_CopyConstruct(argument, p->v.value);
   return Outcome::Success;
 }
 

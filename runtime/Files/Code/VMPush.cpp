@@ -91,7 +91,7 @@ bool ReadEnclosingArgument(VMExec* e, const VMVarRef& r, RValue* result) {
                e->name ? e->name : "<unnamed code>");
       return false;
     }
-    VM_CopyWithRef(result, &g_ScriptArguments.values[number]);
+    RValue_CopyConstruct(result, &g_ScriptArguments.values[number]);
     return true;
   }
   KVObjectBase* scope = e->locals;
@@ -101,7 +101,7 @@ bool ReadEnclosingArgument(VMExec* e, const VMVarRef& r, RValue* result) {
   if (RValue_Kind(frame) != KIND_STRUCT || frame->obj == nullptr) return false;
   RValue* holder = MemberOf(frame->obj, 1);
   if (RValue_Kind(holder) != KIND_STRUCT || holder->obj == nullptr) return false;
-  VM_CopyWithRef(result, MemberOf(holder->obj, number));
+  RValue_CopyConstruct(result, MemberOf(holder->obj, number));
   return true;
 }
 
@@ -337,7 +337,7 @@ uint8_t* PushMember(KVObjectBase* object, uint8_t* top, const uint8_t* operand, 
   RValue* entry = AsValue(top - 16);
   RValue_StoreWhole(entry, 0, 0, KIND_UNSET);
   if (object != nullptr) {
-    if (const RValue* member = object->FindOwnMember(slot)) VM_CopyWithRef(entry, member);
+    if (const RValue* member = object->FindOwnMember(slot)) RValue_CopyConstruct(entry, member);
   }
   if (RValue_Kind(entry) == KIND_UNSET) {
     if (local) {
