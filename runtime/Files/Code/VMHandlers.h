@@ -83,3 +83,6 @@ void VM_TakeBranch(uint32_t word, VMExec* exec);
 // Calls registered built-in `id` with the argc arguments on top; the result replaces them. An id
 // the registry does not hold is refused through VM_Error.
 uint8_t* VM_CallBuiltin(int32_t id, int32_t argc, uint8_t* top, VMExec* exec);
+
+// Forgets the with-statements an ending invocation left open.
+void VM_ForgetWithRecords(const VMExec* exec);

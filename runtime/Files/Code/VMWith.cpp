@@ -2,6 +2,8 @@
 // record on the value stack (a chain of up to one pending instance, or a memory-manager array
 // for three or more), and visited by the closing instruction, which restores self and other at
 // the end.
+#include <vector>
+
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/RValue.h"
@@ -12,6 +14,45 @@
 #include "runtime/Platform/MemoryManager.h"
 
 namespace {
+
+// The with-statements open in running invocations, innermost last: where each record's saved
+// self ends, from the stack block's top end. The closing instruction only trusts a record that
+// this list knows at the place it finds it, so bytecode cannot pass off other entries as one.
+struct OpenRecord {
+  const VMExec* exec;
+  int32_t baseFromTop;
+};
+std::vector<OpenRecord> g_OpenRecords;
+
+int32_t FromTop(const VMExec* e, const uint8_t* at) { return int32_t(e->stack + e->stackSize - at); }
+
+// Records whose place lies above `top` were left behind (a return or a branch out of the body).
+void ForgetAbove(const VMExec* e, const uint8_t* top) {
+  const int32_t limit = FromTop(e, top);
+  while (!g_OpenRecords.empty() && g_OpenRecords.back().exec == e && g_OpenRecords.back().baseFromTop > limit) {
+    g_OpenRecords.pop_back();
+  }
+}
+
+void Open(const VMExec* e, const uint8_t* base) {
+  const int32_t offset = FromTop(e, base);
+  while (!g_OpenRecords.empty() && g_OpenRecords.back().exec == e && g_OpenRecords.back().baseFromTop >= offset) {
+    g_OpenRecords.pop_back();
+  }
+  g_OpenRecords.push_back({e, offset});
+}
+
+// The record at `top` when it is the innermost open one: its saved entries, else null.
+uint8_t* OpenRecordAt(VMExec* e, uint8_t* top) {
+  ForgetAbove(e, top);
+  if (g_OpenRecords.empty() || g_OpenRecords.back().exec != e) return nullptr;
+  uint8_t* base = e->stack + e->stackSize - g_OpenRecords.back().baseFromTop;
+  const ptrdiff_t size = base - top;
+  if (size == 40 && VM_Read<uint64_t>(top) == ~uint64_t{0}) return base - 16;
+  if (size == 24 && VM_Read<uint64_t>(top) == 0) return base - 16;
+  if (size == 32 && VM_Read<uint64_t>(top + 8) == 0) return base - 16;
+  return nullptr;
+}
 
 constexpr uint64_t kArrayMark = ~uint64_t{0};
 constexpr int32_t kLeave = 0xF0;
@@ -29,6 +70,7 @@ T* Pointer(uint64_t bits) {
 
 // A chain record (saved self, saved other, the end mark, and `pending` when it is not null).
 uint8_t* PushChain(uint8_t* top, VMExec* e, KVObjectBase* pending) {
+  Open(e, top);
   top = PushEntry(top, Bits(e->self));
   top = PushEntry(top, Bits(e->other));
   top = PushEntry(top, 0);
@@ -88,6 +130,7 @@ uint8_t* PushGathered(uint32_t word, uint8_t* top, VMExec* e, int32_t n) {
   for (int32_t i = 1; i < n; ++i) slots[i] = TakeFirstGathered();
   CInstance* last = TakeFirstGathered();
   EmptyGatherList();
+  Open(e, top);
   top = PushEntry(top, Bits(savedSelf));
   top = PushEntry(top, Bits(e->other));
   top = PushEntry(top, Bits(slots));
@@ -197,9 +240,13 @@ uint8_t* VM_DoPushEnv(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec)
 
 uint8_t* VM_DoPopEnv(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
   const bool leave = VM_TypeByte(word) == kLeave;
-  if (!VM_HasEntries(exec, top, 8, "DoPopEnv")) return top;
+  uint8_t* saved = OpenRecordAt(exec, top);
+  if (saved == nullptr) {
+    VM_Error(exec, "DoPopEnv :: Execution Error - no with-statement is open at this place in %s",
+             exec->name ? exec->name : "<unnamed code>");
+    return top;
+  }
   if (VM_Read<uint64_t>(top) == kArrayMark) {
-    if (!VM_HasEntries(exec, top, 40, "DoPopEnv")) return top;
     auto** slots = Pointer<KVObjectBase*>(VM_Read<uint64_t>(top + 16));
     auto** cursor = Pointer<KVObjectBase*>(VM_Read<uint64_t>(top + 8));
     if (!leave) {
@@ -213,19 +260,19 @@ uint8_t* VM_DoPopEnv(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) 
       }
     }
     KV_FREE(slots);
-    return Restore(top + 24, exec);
-  }
-  // Chain form: the pending instances down to the end mark.
-  for (;;) {
-    if (!VM_HasEntries(exec, top, 8, "DoPopEnv")) return top;
+  } else if (saved - top == 16 && !leave) {
+    // Chain form with an instance still to visit.
     KVObjectBase* next = Pointer<KVObjectBase>(VM_Read<uint64_t>(top));
-    top += 8;
-    if (next == nullptr) break;
-    if (leave || Skipped(next)) continue;
-    exec->self = next;
-    VM_TakeBranch(word, exec);
-    return top;
+    if (!Skipped(next)) {
+      exec->self = next;
+      VM_TakeBranch(word, exec);
+      return top + 8;
+    }
   }
-  if (!VM_HasEntries(exec, top, 16, "DoPopEnv")) return top;
-  return Restore(top, exec);
+  g_OpenRecords.pop_back();
+  return Restore(saved, exec);
+}
+
+void VM_ForgetWithRecords(const VMExec* exec) {
+  while (!g_OpenRecords.empty() && g_OpenRecords.back().exec == exec) g_OpenRecords.pop_back();
 }
