@@ -146,6 +146,7 @@ TEST_F(VMVariables, MessagesNameWhatWasNotFound) {
       {"push.v stack.v\nret.v", "Push :: Execution Error - 4 bytes of stack entries wanted, 0 there in entry"},
       {"push.d 1\npop.e.v 4", "Pop :: Execution Error - 32 bytes of stack entries wanted, 8 there"},
       {"pop.v.v self.v", "Pop :: Execution Error - 16 bytes of stack entries wanted, 0 there"},
+      {"pop.v.v local.n1", "Pop :: Execution Error - 16 bytes of stack entries wanted, 0 there"},
       {"push.d 3\n.word 0x05000000", "Pop :: Execution Error - Instruction malformed"},
       {"push.d 3\npop.v.f self.v", "Pop :: Execution Engine"},
       {"push.v stacktop.v\nret.v", "Push :: Execution Error - 16 bytes of stack entries wanted"},
