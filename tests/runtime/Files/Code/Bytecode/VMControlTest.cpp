@@ -235,26 +235,29 @@ TEST_F(VMControl, ReturnOfEachTypeAndExit) {
     double real;
   };
   const Case cases[] = {
-      {"push.d 2.5\nret.d", "pop.v.d", KIND_NUMBER, 2.5}, {"push.i.e 4\nret.i", "pop.v.i", KIND_NUMBER, 4},
-      {"push.b 1\nret.b", "pop.v.b", KIND_BOOL, 1},       {"push.v global.g2\nret.v", "pop.v.v", KIND_NUMBER, 2},
-      {"ret.e", "pop.v.v", KIND_UNDEFINED, 0},             {"exit.v", "pop.v.v", KIND_UNDEFINED, 0},
+      // A narrower value fills the start of the result slot; the caller drops the slot's rest.
+      {"push.d 2.5\nret.d", "pop.v.d global.r\npop.e.u 512", KIND_NUMBER, 2.5},
+      {"push.i.e 4\nret.i", "pop.v.i global.r\npop.e.u 768", KIND_NUMBER, 4},
+      {"push.b 1\nret.b", "pop.v.b global.r\npop.e.u 768", KIND_BOOL, 1},
+      {"push.v global.g2\nret.v", "pop.v.v global.r", KIND_NUMBER, 2},
+      {"ret.e", "pop.v.v global.r", KIND_UNDEFINED, 0},
+      {"exit.v", "pop.v.v global.r", KIND_UNDEFINED, 0},
   };
   for (const Case& c : cases) {
     Script(c.script, 2);
     // A sentinel below two arguments: the result takes their place.
     RValue result = Run(std::string("push.v global.g3\npush.v global.g2\npush.v global.g1\ncall.i scr imm=2\n") + c.take +
-                            " global.r\npush.v global.r\ncall.i probe imm=2\nret.v",
+                            "\npush.v global.r\ncall.i probe imm=2\nret.v",
                         self_);
     SCOPED_TRACE(c.script);
     EXPECT_EQ(result.real, 2.0);
     const RValue& returned = g_ProbeCalls.back().args[0];
     EXPECT_EQ(RValue_Kind(&returned), c.kind);
     if (c.kind != KIND_UNDEFINED) EXPECT_EQ(returned.real, c.real);
-    // A whole value fills the result slot; a narrower one leaves the rest of the slot's bytes.
-    if (std::string(c.take) == "pop.v.v") EXPECT_EQ(g_ProbeCalls.back().args[1].real, 3.0);
+    EXPECT_EQ(g_ProbeCalls.back().args[1].real, 3.0);
   }
   Script("push.l 9\nret.l");
-  RValue wide = Run("call.i scr imm=0\npop.v.l global.r\npush.v global.r\nret.v", self_);
+  RValue wide = Run("call.i scr imm=0\npop.v.l global.r\npop.e.u 512\npush.v global.r\nret.v", self_);
   EXPECT_EQ(RValue_Kind(&wide), uint32_t(KIND_INT64));
   EXPECT_EQ(wide.i64, 9);
   // At depth 0 the return ends the run with the value on top.
