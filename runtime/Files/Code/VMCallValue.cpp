@@ -268,8 +268,8 @@ uint8_t* CallValue(uint32_t word, uint8_t* top, VMExec* e) {
   call.argsFromTop = int32_t(TopOf(e) - (top + 32));
   call.endFromTop = int32_t(TopOf(e) - end);
   call.count = argc;
-  // The method stays alive while it runs: its value is in the callee's entry until that is
-  // overwritten, and the collector does not run inside a call.
+  // The callee and receiver entries are consumed here; a struct entry holds no count, so the
+  // method is not released by it.
   if (bound) {
     if (!InsertBound(e, method, &top, &call)) return top;
   } else {

@@ -9,6 +9,7 @@
 #include "runtime/Files/Code/VariableAccess.h"
 #include "runtime/Files/Debug/DebuggerSeam.h"
 #include "runtime/Files/Object/Instance.h"
+#include "runtime/multiplayer/RollbackState.h"
 #include "tests/runtime/Files/Code/Bytecode/VMWorld.h"
 
 namespace {
@@ -154,6 +155,17 @@ TEST_F(VMVariables, MessagesNameWhatWasNotFound) {
   for (const Case& c : cases) {
     EXPECT_NE(Fails(c.code, a_[0]).find(c.message), std::string::npos) << c.code << "\n" << vmtest::ErrorCapture::text;
   }
+}
+
+TEST_F(VMVariables, AFailedStoreQuotesTheManagedObjectLock) {
+  const char* savedText = Rollback_StatusText;
+  Rollback_CallbackDepth = 1;
+  Rollback_StatusText = "the session is drawing";
+  const std::string message = Fails("push.d 1\npush.i.e 5\npop.v.d arg.argument[]");
+  Rollback_CallbackDepth = 0;
+  Rollback_StatusText = savedText;
+  EXPECT_NE(message.find("Pop :: Execution Error - Variable set failed argument. the session is drawing"), std::string::npos)
+      << message;
 }
 
 TEST_F(VMVariables, BadStackTopTargetsRaiseUnlessTheSwitchLetsThemPass) {
