@@ -1,6 +1,6 @@
-// The two back ends: the system's message box when a display exists (messages and questions),
-// and the console line otherwise. Text queries, logins and file choosers use the console form
-// in both.
+// The two back ends: with a display, the system's message box (messages and questions) and the
+// dialog window of our own (text queries, logins and the file choosers' path form); without
+// one, the console line.
 #include <termios.h>
 #include <unistd.h>
 
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/HostFiles.h"
+#include "host/window/HostDialogWindow.h"
 #include "host/window/HostMessageBox.h"
 #include "host/window/HostWindow.h"
 #include "runtime/Platform/Console.h"
@@ -128,27 +129,118 @@ bool ConsoleChoose(bool save, const char* filter, const char* name, const char*,
   return true;
 }
 
+// Input queries and logins in the dialog window; false when it cannot be shown.
+bool WindowShow(const DialogContent& d, DialogAnswer* answer) {
+  host::DialogWindowSpec spec{};
+  spec.title = Text(d.caption);
+  spec.okText = "OK";
+  spec.cancelText = "Cancel";
+  answer->text = Text(d.text);
+  answer->password = Text(d.password);
+  if (d.kind == DIALOG_LOGIN) {
+    spec.prompt = "";
+    spec.fields[0] = {"Username", &answer->text, false};
+    spec.fields[1] = {"Password", &answer->password, true};
+    spec.fieldCount = 2;
+  } else {
+    spec.prompt = Text(d.prompt);
+    spec.fields[0] = {"", &answer->text, false};
+    spec.fieldCount = 1;
+  }
+  bool shown = false;
+  answer->ok = host::ShowDialogWindow(spec, &shown);
+  return shown;
+}
+
 void SystemShow(const DialogContent& d, DialogAnswer* answer) {
-  if (host::VideoHasDisplay() && (d.kind == DIALOG_MESSAGE || d.kind == DIALOG_QUESTION)) {
-    int chosen = -1;
-    if (d.kind == DIALOG_MESSAGE) {
-      const host::MessageBoxButton ok[] = {{1, "OK", true}};
-      chosen = host::ShowMessageBox(Text(d.caption), Text(d.prompt), ok, 1);
+  if (host::VideoHasDisplay()) {
+    if (d.kind == DIALOG_INPUT_QUERY || d.kind == DIALOG_LOGIN) {
+      if (WindowShow(d, answer)) return;
+      *answer = DialogAnswer{};
     } else {
-      const host::MessageBoxButton yesNo[] = {{1, "Yes", true}, {0, "No", false}};
-      chosen = host::ShowMessageBox(Text(d.caption), Text(d.prompt), yesNo, 2);
-    }
-    if (chosen >= 0) {
-      answer->ok = chosen == 1;
-      if (d.kind == DIALOG_QUESTION && g_DebugConsole)
-        g_DebugConsole->Output(answer->ok ? "Finished dialog - IDOK\n" : "Finished dialog - IDCANCEL\n");
-      return;
+      int chosen = -1;
+      if (d.kind == DIALOG_MESSAGE) {
+        const host::MessageBoxButton ok[] = {{1, "OK", true}};
+        chosen = host::ShowMessageBox(Text(d.caption), Text(d.prompt), ok, 1);
+      } else {
+        const host::MessageBoxButton yesNo[] = {{1, "Yes", true}, {0, "No", false}};
+        chosen = host::ShowMessageBox(Text(d.caption), Text(d.prompt), yesNo, 2);
+      }
+      if (chosen >= 0) {
+        answer->ok = chosen == 1;
+        if (d.kind == DIALOG_QUESTION && g_DebugConsole)
+          g_DebugConsole->Output(answer->ok ? "Finished dialog - IDOK\n" : "Finished dialog - IDCANCEL\n");
+        return;
+      }
     }
   }
   ConsoleShow(d, answer);
 }
 
-const DialogBackend kSystem = {SystemShow, nullptr, ConsoleChoose};
+// The path form's check on OK: an open chooser needs an existing file, a save chooser an
+// existing folder, and asks before it replaces a file.
+struct PathCheck {
+  bool save;
+  std::string* path;
+};
+
+bool AcceptPath(void* user, std::string* problem) {
+  const PathCheck& c = *static_cast<PathCheck*>(user);
+  const std::string& path = *c.path;
+  if (path.empty()) {
+    *problem = "Type the file's name.";
+    return false;
+  }
+  const host::PathKind kind = host::GetPathKind(path.c_str());
+  if (kind == host::PathKind::Directory) {
+    *problem = "That is a folder: add the file's name.";
+    return false;
+  }
+  if (!c.save) {
+    if (kind != host::PathKind::File) *problem = "The file does not exist.";
+    return kind == host::PathKind::File;
+  }
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+  if (host::GetPathKind(folder.c_str()) != host::PathKind::Directory) {
+    *problem = "The folder does not exist.";
+    return false;
+  }
+  if (kind != host::PathKind::File) return true;
+  const std::string question = path + " already exists.\nDo you want to replace it?";
+  const host::MessageBoxButton yesNo[] = {{1, "Yes", false}, {0, "No", true}};
+  return host::ShowMessageBox("Confirm Save As", question.c_str(), yesNo, 2) == 1;
+}
+
+bool SystemChoose(bool save, const char* filter, const char* name, const char* directory,
+                  const char* caption, std::string* path) {
+  if (host::VideoHasDisplay()) {
+    std::string chosen = Text(directory);
+    if (!chosen.empty() && chosen.back() != '/') chosen += '/';
+    chosen += Text(name);
+    PathCheck check{save, &chosen};
+    host::DialogWindowSpec spec{};
+    spec.title = *Text(caption) ? caption : (save ? "Save As" : "Open");
+    const std::string prompt = std::string(save ? "Save the file as:" : "Open the file:") +
+                               (*Text(filter) ? std::string("\n") + filter : std::string());
+    spec.prompt = prompt.c_str();
+    spec.fields[0] = {"File name", &chosen, false};
+    spec.fieldCount = 1;
+    spec.okText = save ? "Save" : "Open";
+    spec.cancelText = "Cancel";
+    spec.accept = AcceptPath;
+    spec.user = &check;
+    bool shown = false;
+    const bool ok = host::ShowDialogWindow(spec, &shown);
+    if (shown) {
+      if (ok) *path = chosen;
+      return ok;
+    }
+  }
+  return ConsoleChoose(save, filter, name, directory, caption, path);
+}
+
+const DialogBackend kSystem = {SystemShow, nullptr, SystemChoose};
 const DialogBackend kConsole = {ConsoleShow, nullptr, ConsoleChoose};
 
 }  // namespace

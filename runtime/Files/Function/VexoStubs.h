@@ -3,16 +3,15 @@
 #include <cstdint>
 
 #include "runtime/Files/Code/CodeFunctionTypes.h"
+#include "runtime/Files/Function/PlatformStubs.h"
 
 void Stub_ReturnZero(RValue* result, KVObjectBase* self, KVObjectBase* other, int32_t argc,
                      RValue* args);
 void Stub_ReturnMinusOne(RValue* result, KVObjectBase* self, KVObjectBase* other, int32_t argc,
                          RValue* args);
 
-struct VexoStubName {
-  const char* name;
-  int32_t argc;  // -1: any
-};
+// Names with their argument counts (-1: any), as the other platforms' stub tables hold them.
+using VexoStubName = PlatformStubName;
 extern const VexoStubName kVexoZeroStubs[];
 extern const int32_t kVexoZeroStubCount;
 extern const VexoStubName kVexoMinusOneStubs[];
