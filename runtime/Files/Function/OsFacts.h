@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "runtime/Win32/OsQueries.h"
+
 struct OsFacts {
-  int32_t type = 6;             // `os_type` and the controller-mapping platform: Linux
+  int32_t type = OS_PLATFORM_LINUX;  // `os_type` and the controller-mapping platform
   bool codeIsCompiled = true;   // `code_is_compiled`: game code runs as native functions
   bool infoAvailable = true;    // false: `os_get_info` answers -1 (no map could be made)
   bool hasAdapter = false;      // this description stands in for the device's

@@ -181,7 +181,7 @@ KV_BUILTIN(F_UrlOpen) {
     Error_Report("Illegal argument type");
     return;
   }
-  RValue_FromReal(result, 0);
+  RValue_FromReal(result, 0);  // what a raised script error leaves
   RValue_FromReal(result, Vexo_OpenUrl(KVGS(args, 0)));
 }
 
@@ -192,7 +192,7 @@ KV_BUILTIN(F_UrlGetDomain) { RValue_InitString(result, "localhost"); }
 KV_BUILTIN(F_Base64Encode) {
   const char* text = KVGS(args, 0);
   const int32_t length = int32_t(std::strlen(text));
-  const int32_t size = 4 * length / 3 + 4 + 4;
+  const int32_t size = 4 * length / 3 + 4;
   std::string out(size_t(size), '\0');
   Base64_Encode(text, length, out.data(), size);
   RValue_InitString(result, out.c_str());
