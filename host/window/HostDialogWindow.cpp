@@ -162,11 +162,11 @@ struct Layout {
   SDL_Rect ok{}, cancel{};
 };
 
-Layout MakeLayout(const DialogWindowSpec& spec) {
+Layout MakeLayout(const DialogWindowForm& form) {
   Layout l;
-  l.prompt = Wrap(spec.prompt, kWidth - 2 * kMargin);
+  l.prompt = Wrap(form.prompt, kWidth - 2 * kMargin);
   int y = kMargin + int(l.prompt.size()) * g_Font.lineHeight + kMargin / 2;
-  for (int i = 0; i < spec.fieldCount; ++i) {
+  for (int i = 0; i < form.fieldCount; ++i) {
     y += g_Font.lineHeight;  // its label
     l.fieldTop[i] = y;
     y += kFieldHeight + kMargin / 2;
@@ -177,7 +177,7 @@ Layout MakeLayout(const DialogWindowSpec& spec) {
   l.height = y + kButtonHeight + kMargin;
   const int right = kWidth - kMargin;
   l.cancel = {right - kButtonWidth, l.buttonTop, kButtonWidth, kButtonHeight};
-  l.ok = spec.cancelText ? SDL_Rect{l.cancel.x - kMargin - kButtonWidth, l.buttonTop, kButtonWidth, kButtonHeight}
+  l.ok = form.cancelText ? SDL_Rect{l.cancel.x - kMargin - kButtonWidth, l.buttonTop, kButtonWidth, kButtonHeight}
                          : l.cancel;
   return l;
 }
@@ -188,7 +188,7 @@ void Button(SDL_Surface* s, const SDL_Rect& r, const char* text, bool isDefault)
   DrawText(s, r.x + (r.w - TextWidth(label)) / 2, r.y + (r.h - g_Font.lineHeight) / 2, label, kInk);
 }
 
-void Render(SDL_Window* window, const DialogWindowSpec& spec, const Layout& l, int focus,
+void Render(SDL_Window* window, const DialogWindowForm& form, const Layout& l, int focus,
             const std::string& problem) {
   SDL_Surface* target = SDL_GetWindowSurface(window);
   if (target == nullptr) return;
@@ -200,8 +200,8 @@ void Render(SDL_Window* window, const DialogWindowSpec& spec, const Layout& l, i
     DrawText(s, kMargin, y, line, kInk);
     y += g_Font.lineHeight;
   }
-  for (int i = 0; i < spec.fieldCount; ++i) {
-    const DialogField& f = spec.fields[i];
+  for (int i = 0; i < form.fieldCount; ++i) {
+    const DialogField& f = form.fields[i];
     DrawText(s, kMargin, l.fieldTop[i] - g_Font.lineHeight, f.label ? f.label : "", kInk);
     Frame(s, kMargin, l.fieldTop[i], kWidth - 2 * kMargin, kFieldHeight, i == focus ? kFocusEdge : kEdge, kFieldFill);
     std::string shown = f.hidden ? std::string(CodePointCount(*f.text), '*') : *f.text;
@@ -211,9 +211,9 @@ void Render(SDL_Window* window, const DialogWindowSpec& spec, const Layout& l, i
     if (i == focus) Fill(s, kMargin + 7 + w, l.fieldTop[i] + 5, 1, kFieldHeight - 10, kInk);
   }
   if (!problem.empty()) DrawText(s, kMargin, l.problemTop, problem, kProblemInk);
-  Button(s, l.ok, spec.okText ? spec.okText : "OK", true);
-  if (spec.cancelText) Button(s, l.cancel, spec.cancelText, false);
-  if (spec.drawn) spec.drawn(spec.user, static_cast<const uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4);
+  Button(s, l.ok, form.okText ? form.okText : "OK", true);
+  if (form.cancelText) Button(s, l.cancel, form.cancelText, false);
+  if (form.drawn) form.drawn(form.user, static_cast<const uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4);
   SDL_BlitSurface(s, nullptr, target, nullptr);
   SDL_FreeSurface(s);
   SDL_UpdateWindowSurface(window);
@@ -231,11 +231,11 @@ bool Inside(const SDL_Rect& r, int x, int y) { return x >= r.x && y >= r.y && x 
 
 }  // namespace
 
-bool ShowDialogWindow(const DialogWindowSpec& spec, bool* shown) {
+bool ShowDialogWindow(const DialogWindowForm& form, bool* shown) {
   if (shown) *shown = false;
   if (!VideoHasDisplay() || !IsVideoThread() || !OpenFont()) return false;
-  const Layout layout = MakeLayout(spec);
-  SDL_Window* window = SDL_CreateWindow(spec.title ? spec.title : "", SDL_WINDOWPOS_CENTERED,
+  const Layout layout = MakeLayout(form);
+  SDL_Window* window = SDL_CreateWindow(form.title ? form.title : "", SDL_WINDOWPOS_CENTERED,
                                         SDL_WINDOWPOS_CENTERED, kWidth, layout.height,
                                         SDL_WINDOW_SHOWN | SDL_WINDOW_ALWAYS_ON_TOP);
   if (window == nullptr) return false;
@@ -244,19 +244,19 @@ bool ShowDialogWindow(const DialogWindowSpec& spec, bool* shown) {
   SDL_RaiseWindow(window);
   const bool textInputWasOn = SDL_IsTextInputActive() == SDL_TRUE;
   SDL_StartTextInput();
-  int focus = spec.fieldCount > 0 ? 0 : -1;
+  int focus = form.fieldCount > 0 ? 0 : -1;
   std::string problem;
   bool done = false, ok = false, quit = false;
   auto tryOk = [&] {
     problem.clear();
-    if (spec.accept && !spec.accept(spec.user, &problem)) return;
+    if (form.accept && !form.accept(form.user, &problem)) return;
     done = ok = true;
   };
-  Render(window, spec, layout, focus, problem);
+  Render(window, form, layout, focus, problem);
   while (!done) {
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, 200) == 0) {
-      Render(window, spec, layout, focus, problem);
+      Render(window, form, layout, focus, problem);
       continue;
     }
     switch (e.type) {
@@ -265,7 +265,7 @@ bool ShowDialogWindow(const DialogWindowSpec& spec, bool* shown) {
         done = true;
         break;
       case SDL_TEXTINPUT:
-        if (focus >= 0) spec.fields[focus].text->append(e.text.text);
+        if (focus >= 0) form.fields[focus].text->append(e.text.text);
         break;
       case SDL_KEYDOWN:
         switch (e.key.keysym.sym) {
@@ -273,10 +273,10 @@ bool ShowDialogWindow(const DialogWindowSpec& spec, bool* shown) {
           case SDLK_KP_ENTER: tryOk(); break;
           case SDLK_ESCAPE: done = true; break;
           case SDLK_TAB:
-            if (spec.fieldCount > 0) focus = (focus + 1) % spec.fieldCount;
+            if (form.fieldCount > 0) focus = (focus + 1) % form.fieldCount;
             break;
           case SDLK_BACKSPACE:
-            if (focus >= 0) EraseLastCodePoint(spec.fields[focus].text);
+            if (focus >= 0) EraseLastCodePoint(form.fields[focus].text);
             break;
           default: break;
         }
@@ -285,10 +285,10 @@ bool ShowDialogWindow(const DialogWindowSpec& spec, bool* shown) {
         if (e.button.windowID != id) break;
         if (Inside(layout.ok, e.button.x, e.button.y)) {
           tryOk();
-        } else if (spec.cancelText && Inside(layout.cancel, e.button.x, e.button.y)) {
+        } else if (form.cancelText && Inside(layout.cancel, e.button.x, e.button.y)) {
           done = true;
         } else {
-          for (int i = 0; i < spec.fieldCount; ++i) {
+          for (int i = 0; i < form.fieldCount; ++i) {
             const SDL_Rect field{kMargin, layout.fieldTop[i], kWidth - 2 * kMargin, kFieldHeight};
             if (Inside(field, e.button.x, e.button.y)) focus = i;
           }
@@ -299,7 +299,7 @@ bool ShowDialogWindow(const DialogWindowSpec& spec, bool* shown) {
         break;
       default: break;
     }
-    if (!done) Render(window, spec, layout, focus, problem);
+    if (!done) Render(window, form, layout, focus, problem);
   }
   if (!textInputWasOn) SDL_StopTextInput();
   SDL_DestroyWindow(window);

@@ -15,7 +15,7 @@ struct DialogField {
   bool hidden;        // shown as '*'
 };
 
-struct DialogWindowSpec {
+struct DialogWindowForm {
   const char* title;
   const char* prompt;
   DialogField fields[2];
@@ -31,7 +31,7 @@ struct DialogWindowSpec {
 
 // Shows the dialog and waits; true for OK. `shown` (when given) tells whether a window could
 // be opened at all (a display and the video thread are needed); when not, the answer is false.
-bool ShowDialogWindow(const DialogWindowSpec& spec, bool* shown = nullptr);
+bool ShowDialogWindow(const DialogWindowForm& form, bool* shown = nullptr);
 
 // The font file the dialogs draw with.
 constexpr const char* kDialogFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";

@@ -131,24 +131,24 @@ bool ConsoleChoose(bool save, const char* filter, const char* name, const char*,
 
 // Input queries and logins in the dialog window; false when it cannot be shown.
 bool WindowShow(const DialogContent& d, DialogAnswer* answer) {
-  host::DialogWindowSpec spec{};
-  spec.title = Text(d.caption);
-  spec.okText = "OK";
-  spec.cancelText = "Cancel";
+  host::DialogWindowForm form{};
+  form.title = Text(d.caption);
+  form.okText = "OK";
+  form.cancelText = "Cancel";
   answer->text = Text(d.text);
   answer->password = Text(d.password);
   if (d.kind == DIALOG_LOGIN) {
-    spec.prompt = "";
-    spec.fields[0] = {"Username", &answer->text, false};
-    spec.fields[1] = {"Password", &answer->password, true};
-    spec.fieldCount = 2;
+    form.prompt = "";
+    form.fields[0] = {"Username", &answer->text, false};
+    form.fields[1] = {"Password", &answer->password, true};
+    form.fieldCount = 2;
   } else {
-    spec.prompt = Text(d.prompt);
-    spec.fields[0] = {"", &answer->text, false};
-    spec.fieldCount = 1;
+    form.prompt = Text(d.prompt);
+    form.fields[0] = {"", &answer->text, false};
+    form.fieldCount = 1;
   }
   bool shown = false;
-  answer->ok = host::ShowDialogWindow(spec, &shown);
+  answer->ok = host::ShowDialogWindow(form, &shown);
   return shown;
 }
 
@@ -219,19 +219,19 @@ bool SystemChoose(bool save, const char* filter, const char* name, const char* d
     if (!chosen.empty() && chosen.back() != '/') chosen += '/';
     chosen += Text(name);
     PathCheck check{save, &chosen};
-    host::DialogWindowSpec spec{};
-    spec.title = *Text(caption) ? caption : (save ? "Save As" : "Open");
+    host::DialogWindowForm form{};
+    form.title = *Text(caption) ? caption : (save ? "Save As" : "Open");
     const std::string prompt = std::string(save ? "Save the file as:" : "Open the file:") +
                                (*Text(filter) ? std::string("\n") + filter : std::string());
-    spec.prompt = prompt.c_str();
-    spec.fields[0] = {"File name", &chosen, false};
-    spec.fieldCount = 1;
-    spec.okText = save ? "Save" : "Open";
-    spec.cancelText = "Cancel";
-    spec.accept = AcceptPath;
-    spec.user = &check;
+    form.prompt = prompt.c_str();
+    form.fields[0] = {"File name", &chosen, false};
+    form.fieldCount = 1;
+    form.okText = save ? "Save" : "Open";
+    form.cancelText = "Cancel";
+    form.accept = AcceptPath;
+    form.user = &check;
     bool shown = false;
-    const bool ok = host::ShowDialogWindow(spec, &shown);
+    const bool ok = host::ShowDialogWindow(form, &shown);
     if (shown) {
       if (ok) *path = chosen;
       return ok;

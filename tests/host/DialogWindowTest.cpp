@@ -36,9 +36,9 @@ struct Seen {
 TEST(DialogWindowTest, WithoutADisplayNothingIsShown) {
   host::VideoQuit();
   std::string text;
-  host::DialogWindowSpec spec{"t", "p", {{"", &text, false}, {}}, 1, "OK", "Cancel"};
+  host::DialogWindowForm form{"t", "p", {{"", &text, false}, {}}, 1, "OK", "Cancel"};
   bool shown = true;
-  EXPECT_FALSE(host::ShowDialogWindow(spec, &shown));
+  EXPECT_FALSE(host::ShowDialogWindow(form, &shown));
   EXPECT_FALSE(shown);
 }
 
@@ -53,7 +53,7 @@ TEST(DialogWindowTest, KeysEditTheFieldsAndAnswerOnADisplay) {
   }
   std::string user = "an", password;
   Seen seen;
-  host::DialogWindowSpec login{"Login", "Sign in\nto play", {{"Username", &user, false}, {"Password", &password, true}},
+  host::DialogWindowForm login{"Login", "Sign in\nto play", {{"Username", &user, false}, {"Password", &password, true}},
                                2, "OK", "Cancel"};
   login.user = &seen;
   login.drawn = [](void* user, const uint32_t* pixels, int width, int height, int pitch) {
@@ -81,7 +81,7 @@ TEST(DialogWindowTest, KeysEditTheFieldsAndAnswerOnADisplay) {
   EXPECT_GT(seen.inkPixels, 100) << "the prompt, labels and buttons are drawn";
 
   std::string kept = "same";
-  host::DialogWindowSpec query{"Game", "Name?", {{"", &kept, false}, {}}, 1, "OK", "Cancel"};
+  host::DialogWindowForm query{"Game", "Name?", {{"", &kept, false}, {}}, 1, "OK", "Cancel"};
   Type("typed");
   Press(SDLK_ESCAPE);
   EXPECT_FALSE(host::ShowDialogWindow(query));
