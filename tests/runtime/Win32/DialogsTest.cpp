@@ -5,13 +5,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdarg>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/IO/AsyncEventList.h"
+#include "runtime/Files/IO/IOTestSupport.h"
 #include "runtime/Files/Support/DSMap.h"
 #include "runtime/Files/Support/DSTables.h"
 #include "runtime/Platform/Console.h"
@@ -182,18 +182,6 @@ TEST_F(DialogsTest, ModalQueriesAnswerAndTheExchangeBufferCutsAt8193Bytes) {
   EXPECT_EQ(Dialog_FitBuffer(std::string(8193, 'y').c_str()).size(), 8193u);
 }
 
-struct LineConsole : tagIConsole {
-  void Output(const char* format, ...) override {
-    char buffer[4096];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    text += buffer;
-  }
-  std::string text;
-};
-
 TEST_F(DialogsTest, WithoutATerminalTheConsoleFormPrintsItsLineAndAnswersCancel) {
   // Standard input from /dev/null for the test, so that no dialog can wait for a reply.
   const int savedStdin = dup(STDIN_FILENO);
@@ -201,7 +189,7 @@ TEST_F(DialogsTest, WithoutATerminalTheConsoleFormPrintsItsLineAndAnswersCancel)
   ASSERT_GE(devNull, 0);
   dup2(devNull, STDIN_FILENO);
   close(devNull);
-  LineConsole console;
+  io_test::CaptureConsole console;
   tagIConsole* savedConsole = g_ReleaseConsole;
   g_ReleaseConsole = &console;
   g_DialogBackend = &Dialog_ConsoleBackend();

@@ -14,21 +14,10 @@
 
 namespace {
 
+using builtin_test::CallReleasing;
+using builtin_test::CallValueReleasing;
 using builtin_test::Number;
 using builtin_test::Text;
-
-// The built-in's result; the arguments are released after the call.
-double Invoke(const char* name, std::vector<RValue> args = {}) {
-  const double result = builtin_test::Call(name, args);
-  for (RValue& a : args) RValue_FreeIfRef(&a);
-  return result;
-}
-
-RValue InvokeValue(const char* name, std::vector<RValue> args = {}) {
-  RValue result = builtin_test::CallValue(name, args);
-  for (RValue& a : args) RValue_FreeIfRef(&a);
-  return result;
-}
 
 
 DialogAnswer& Answer() {
@@ -83,45 +72,45 @@ class DialogBuiltinsTest : public io_test::SandboxTest {
 };
 
 TEST_F(DialogBuiltinsTest, ModalQueriesAnswerWithTheirResultKinds) {
-  RValue cancelled = InvokeValue("get_integer", {Text("How many?"), Number(12)});
+  RValue cancelled = CallValueReleasing("get_integer", {Text("How many?"), Number(12)});
   EXPECT_EQ(RValue_Kind(&cancelled), uint32_t(KIND_UNDEFINED)) << "Cancel gives undefined";
   EXPECT_EQ(LastPrompt(), "How many?|12") << "the default as text";
-  EXPECT_EQ(TextOf(InvokeValue("get_string", {Text("Name?"), Text("bob")})), "bob")
+  EXPECT_EQ(TextOf(CallValueReleasing("get_string", {Text("Name?"), Text("bob")})), "bob")
       << "Cancel keeps the default";
   Answer().ok = true;
   Answer().text = "7.5 apples";
-  EXPECT_EQ(Invoke("get_integer", {Text("How many?"), Number(12)}), 7.5);
-  EXPECT_EQ(TextOf(InvokeValue("get_string", {Text("Name?"), Text("bob")})), "7.5 apples");
-  EXPECT_EQ(Invoke("show_question", {Text("Sure?")}), 1);
+  EXPECT_EQ(CallReleasing("get_integer", {Text("How many?"), Number(12)}), 7.5);
+  EXPECT_EQ(TextOf(CallValueReleasing("get_string", {Text("Name?"), Text("bob")})), "7.5 apples");
+  EXPECT_EQ(CallReleasing("show_question", {Text("Sure?")}), 1);
 }
 
 TEST_F(DialogBuiltinsTest, AChosenFileIsGrantedForItsUse) {
   const std::string outside = Outside("picked.txt");
   WriteFile(outside, "data");
   EXPECT_FALSE(FileAccessList_Matches(&g_FileReadGrants, outside.c_str()));
-  EXPECT_EQ(TextOf(InvokeValue("get_open_filename", {Text("Text|*.txt"), Text("")})), "") << "cancelled";
+  EXPECT_EQ(TextOf(CallValueReleasing("get_open_filename", {Text("Text|*.txt"), Text("")})), "") << "cancelled";
   Chosen() = outside;
-  EXPECT_EQ(TextOf(InvokeValue("get_open_filename", {Text("Text|*.txt"), Text("")})), outside);
+  EXPECT_EQ(TextOf(CallValueReleasing("get_open_filename", {Text("Text|*.txt"), Text("")})), outside);
   EXPECT_TRUE(FileAccessList_Matches(&g_FileReadGrants, outside.c_str()));
   EXPECT_FALSE(FileAccessList_Matches(&g_FileWriteGrants, outside.c_str())) << "read only";
   const std::string target = Outside("new.txt");
   Chosen() = target;
-  EXPECT_EQ(TextOf(InvokeValue("get_save_filename_ext", {Text(""), Text("new.txt"), Text(Outside("").c_str()),
+  EXPECT_EQ(TextOf(CallValueReleasing("get_save_filename_ext", {Text(""), Text("new.txt"), Text(Outside("").c_str()),
                                                         Text("Save")})),
             target);
   EXPECT_TRUE(FileAccessList_Matches(&g_FileWriteGrants, target.c_str()));
 }
 
 TEST_F(DialogBuiltinsTest, HighScorePlacesRunFromOneToTen) {
-  Invoke("highscore_add", {Text("ann"), Number(30)});
-  Invoke("highscore_add", {Text("bob"), Number(50)});
-  EXPECT_EQ(TextOf(InvokeValue("highscore_name", {Number(1)})), "bob");
-  EXPECT_EQ(Invoke("highscore_value", {Number(2)}), 30);
-  EXPECT_EQ(TextOf(InvokeValue("highscore_name", {Number(10)})), "<nobody>");
-  EXPECT_EQ(TextOf(InvokeValue("highscore_name", {Number(0)})), "");
-  EXPECT_EQ(Invoke("highscore_value", {Number(11)}), 0);
-  Invoke("highscore_clear");
-  EXPECT_EQ(TextOf(InvokeValue("highscore_name", {Number(1)})), "<nobody>");
+  CallReleasing("highscore_add", {Text("ann"), Number(30)});
+  CallReleasing("highscore_add", {Text("bob"), Number(50)});
+  EXPECT_EQ(TextOf(CallValueReleasing("highscore_name", {Number(1)})), "bob");
+  EXPECT_EQ(CallReleasing("highscore_value", {Number(2)}), 30);
+  EXPECT_EQ(TextOf(CallValueReleasing("highscore_name", {Number(10)})), "<nobody>");
+  EXPECT_EQ(TextOf(CallValueReleasing("highscore_name", {Number(0)})), "");
+  EXPECT_EQ(CallReleasing("highscore_value", {Number(11)}), 0);
+  CallReleasing("highscore_clear");
+  EXPECT_EQ(TextOf(CallValueReleasing("highscore_name", {Number(1)})), "<nobody>");
 }
 
 }  // namespace

@@ -21,21 +21,10 @@
 
 namespace {
 
+using builtin_test::CallReleasing;
+using builtin_test::CallValueReleasing;
 using builtin_test::Number;
 using builtin_test::Text;
-
-// The built-in's result; the arguments are released after the call.
-double Invoke(const char* name, std::vector<RValue> args = {}) {
-  const double result = builtin_test::Call(name, args);
-  for (RValue& a : args) RValue_FreeIfRef(&a);
-  return result;
-}
-
-RValue InvokeValue(const char* name, std::vector<RValue> args = {}) {
-  RValue result = builtin_test::CallValue(name, args);
-  for (RValue& a : args) RValue_FreeIfRef(&a);
-  return result;
-}
 
 
 std::vector<std::string>& Opened() {
@@ -92,8 +81,8 @@ TEST_F(VexoFunctionsTest, EveryStubNameAnswersItsValueUnderItsCount) {
       ASSERT_TRUE(Function_FindByName(stub.name, &id)) << stub.name;
       EXPECT_EQ(Function_Entry(id).argc, stub.argc) << stub.name;
       // Arguments of any kind are never read.
-      EXPECT_EQ(Invoke(stub.name, {Text("x"), Number(7)}), table.answer) << stub.name;
-      EXPECT_EQ(Invoke(stub.name), table.answer) << stub.name;
+      EXPECT_EQ(CallReleasing(stub.name, {Text("x"), Number(7)}), table.answer) << stub.name;
+      EXPECT_EQ(CallReleasing(stub.name), table.answer) << stub.name;
     }
   }
   // Some names as the platform lists them, with their counts.
@@ -113,38 +102,38 @@ TEST_F(VexoFunctionsTest, EveryStubNameAnswersItsValueUnderItsCount) {
     int32_t id = -1;
     ASSERT_TRUE(Function_FindByName(s.name, &id)) << s.name;
     EXPECT_EQ(Function_Entry(id).argc, s.argc) << s.name;
-    EXPECT_EQ(Invoke(s.name, {Number(1)}), s.answer) << s.name;
+    EXPECT_EQ(CallReleasing(s.name, {Number(1)}), s.answer) << s.name;
   }
   int32_t id = -1;
   EXPECT_FALSE(Function_FindByName("pwt_start_movie_recording", &id)) << "input recording's own";
-  EXPECT_EQ(TextOf(InvokeValue("extension_stubfunc_string")), "");
-  EXPECT_EQ(Invoke("Vexo_GetDevice"), -1);
-  EXPECT_EQ(TextOf(InvokeValue("url_get_domain", {Text("x")})), "localhost");
+  EXPECT_EQ(TextOf(CallValueReleasing("extension_stubfunc_string")), "");
+  EXPECT_EQ(CallReleasing("Vexo_GetDevice"), -1);
+  EXPECT_EQ(TextOf(CallValueReleasing("url_get_domain", {Text("x")})), "localhost");
 }
 
 TEST_F(VexoFunctionsTest, TheGuiSizeFollowsItsSettingsAndAScaleOfZeroCountsAsOne) {
   g_RoomDraw.appSurfaceEnabled = true;
   g_RoomDraw.appSurfaceWidth = 640;
   g_RoomDraw.appSurfaceHeight = 360;
-  EXPECT_EQ(Invoke("display_get_gui_width"), 640) << "follows the application surface";
-  EXPECT_EQ(Invoke("display_set_gui_size", {Number(480), Number(270)}), 0);
-  EXPECT_EQ(Invoke("display_get_gui_width"), 480);
-  EXPECT_EQ(Invoke("display_get_gui_height"), 270);
-  EXPECT_EQ(Invoke("display_set_gui_maximise", {Number(2), Number(0), Number(5), Number(6)}), -999);
+  EXPECT_EQ(CallReleasing("display_get_gui_width"), 640) << "follows the application surface";
+  EXPECT_EQ(CallReleasing("display_set_gui_size", {Number(480), Number(270)}), 0);
+  EXPECT_EQ(CallReleasing("display_get_gui_width"), 480);
+  EXPECT_EQ(CallReleasing("display_get_gui_height"), 270);
+  EXPECT_EQ(CallReleasing("display_set_gui_maximise", {Number(2), Number(0), Number(5), Number(6)}), -999);
   EXPECT_TRUE(g_RoomDraw.guiMaximised);
   EXPECT_EQ(g_RoomDraw.guiWidth, -1) << "an explicit size is cleared";
   EXPECT_FLOAT_EQ(g_RoomDraw.guiOffsetX, 5);
   g_RoomDraw.guiWidth = 300;
   g_RoomDraw.guiHeight = 200;
-  EXPECT_EQ(Invoke("display_get_gui_width"), 150) << "300 / 2";
-  EXPECT_EQ(Invoke("display_get_gui_height"), 200) << "a y scale of 0 divides by 1";
+  EXPECT_EQ(CallReleasing("display_get_gui_width"), 150) << "300 / 2";
+  EXPECT_EQ(CallReleasing("display_get_gui_height"), 200) << "a y scale of 0 divides by 1";
   g_RoomDraw.guiWidth = 480;
-  Invoke("display_set_gui_maximise", {Number(-1), Number(-1)});
+  CallReleasing("display_set_gui_maximise", {Number(-1), Number(-1)});
   EXPECT_TRUE(g_RoomDraw.guiMaximised);
   EXPECT_EQ(g_RoomDraw.guiWidth, -1);
   EXPECT_FLOAT_EQ(g_RoomDraw.guiScaleX, 1);
   EXPECT_FLOAT_EQ(g_RoomDraw.guiOffsetX, GUI_OFFSET_NOT_GIVEN);
-  Invoke("display_set_gui_size", {Number(100), Number(50)});
+  CallReleasing("display_set_gui_size", {Number(100), Number(50)});
   EXPECT_FALSE(g_RoomDraw.guiMaximised);
   EXPECT_FLOAT_EQ(g_RoomDraw.guiOffsetY, GUI_OFFSET_NOT_GIVEN);
 }
@@ -153,11 +142,11 @@ TEST_F(VexoFunctionsTest, TheGuiSettersRebuildTheTransformOnlyDuringTheGuiPass) 
   static int rebuilt;
   rebuilt = 0;
   g_RoomDraw.refreshGuiTransform = [] { ++rebuilt; };
-  Invoke("display_set_gui_size", {Number(100), Number(50)});
+  CallReleasing("display_set_gui_size", {Number(100), Number(50)});
   EXPECT_EQ(rebuilt, 0);
   g_RoomDraw.inGuiPass = true;
-  Invoke("display_set_gui_size", {Number(100), Number(50)});
-  Invoke("display_set_gui_maximise");
+  CallReleasing("display_set_gui_size", {Number(100), Number(50)});
+  CallReleasing("display_set_gui_maximise");
   EXPECT_EQ(rebuilt, 2);
 }
 
@@ -165,15 +154,15 @@ TEST_F(VexoFunctionsTest, TheApplicationSurfaceSwitchesKeepTheSizeWhenTurnedOff)
   g_RoomDraw.appSurfaceEnabled = true;
   g_RoomDraw.appSurfaceWidth = 800;
   g_RoomDraw.appSurfaceHeight = 450;
-  Invoke("application_surface_enable", {Number(0.4)});
+  CallReleasing("application_surface_enable", {Number(0.4)});
   EXPECT_FALSE(g_RoomDraw.appSurfaceEnabled);
   EXPECT_EQ(g_RoomDraw.savedWidth, 800);
-  EXPECT_EQ(Invoke("application_surface_is_enabled"), 0);
+  EXPECT_EQ(CallReleasing("application_surface_is_enabled"), 0);
   g_RoomDraw.appSurfaceWidth = 10;
-  Invoke("application_surface_enable", {Number(1)});
+  CallReleasing("application_surface_enable", {Number(1)});
   EXPECT_EQ(g_RoomDraw.savedWidth, 800) << "it was off: nothing to remember";
-  EXPECT_EQ(Invoke("application_surface_is_enabled"), 1);
-  Invoke("application_surface_draw_enable", {Number(0)});
+  EXPECT_EQ(CallReleasing("application_surface_is_enabled"), 1);
+  CallReleasing("application_surface_draw_enable", {Number(0)});
   EXPECT_FALSE(g_RoomDraw.appSurfaceDrawn);
 }
 
@@ -182,13 +171,13 @@ TEST_F(VexoFunctionsTest, DevicePositionsAnswerForDevicesZeroToNineOnly) {
   g_InputFrame.deviceY[3] = 30;
   const float scaleHalf[16] = {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 1, 0, 10, 20, 0, 1};
   std::copy(std::begin(scaleHalf), std::end(scaleHalf), g_RoomDraw.guiInverse);
-  EXPECT_EQ(Invoke("device_mouse_raw_x", {Number(3)}), 40);
-  EXPECT_EQ(Invoke("Vexo_MouseYRaw", {Number(3)}), 30);
-  EXPECT_EQ(Invoke("device_mouse_x_to_gui", {Number(3)}), 30) << "40 * 0.5 + 10";
-  EXPECT_EQ(Invoke("device_mouse_y_to_gui", {Number(3)}), 35) << "30 * 0.5 + 20";
-  EXPECT_EQ(Invoke("device_mouse_raw_x", {Number(10)}), 0);
-  EXPECT_EQ(Invoke("device_mouse_raw_y", {Number(-1)}), 0);
-  EXPECT_EQ(Invoke("device_mouse_x_to_gui", {Number(10)}), -999) << "left undefined";
+  EXPECT_EQ(CallReleasing("device_mouse_raw_x", {Number(3)}), 40);
+  EXPECT_EQ(CallReleasing("Vexo_MouseYRaw", {Number(3)}), 30);
+  EXPECT_EQ(CallReleasing("device_mouse_x_to_gui", {Number(3)}), 30) << "40 * 0.5 + 10";
+  EXPECT_EQ(CallReleasing("device_mouse_y_to_gui", {Number(3)}), 35) << "30 * 0.5 + 20";
+  EXPECT_EQ(CallReleasing("device_mouse_raw_x", {Number(10)}), 0);
+  EXPECT_EQ(CallReleasing("device_mouse_raw_y", {Number(-1)}), 0);
+  EXPECT_EQ(CallReleasing("device_mouse_x_to_gui", {Number(10)}), -999) << "left undefined";
   float x = 0, y = 0;
   Display_WindowToGui(41, 31, &x, &y);
   EXPECT_FLOAT_EQ(x, 30.5f) << "no rounding";
@@ -200,14 +189,14 @@ TEST_F(VexoFunctionsTest, OsIsPausedHoldsForOneFrameAfterEachDeactivation) {
   OS_RequestPause();
   for (int frame = 0; frame < 3; ++frame) {
     OS_UpdatePauseEvent();
-    frames.push_back(Invoke("os_is_paused"));
+    frames.push_back(CallReleasing("os_is_paused"));
   }
   OS_RequestPause();
   OS_RequestPause();  // deactivated twice before the next frame: still one paused frame
   OS_UpdatePauseEvent();
-  frames.push_back(Invoke("os_is_paused"));
+  frames.push_back(CallReleasing("os_is_paused"));
   OS_UpdatePauseEvent();
-  frames.push_back(Invoke("os_is_paused"));
+  frames.push_back(CallReleasing("os_is_paused"));
   EXPECT_EQ(frames, (std::vector<double>{1, 0, 0, 1, 0}));
   EXPECT_TRUE(debug.Has("Pause event has been registered for this frame\n"));
   EXPECT_TRUE(debug.Has("Pause event has been unregistered\n"));
@@ -215,13 +204,13 @@ TEST_F(VexoFunctionsTest, OsIsPausedHoldsForOneFrameAfterEachDeactivation) {
 
 TEST_F(VexoFunctionsTest, NetworkModesZeroToThreeAskTheSystemAndOthersRaise) {
   for (double mode : {0.0, 1.0, 2.0, 3.0}) {
-    RValue r = InvokeValue("os_is_network_connected", {Number(mode)});
+    RValue r = CallValueReleasing("os_is_network_connected", {Number(mode)});
     EXPECT_EQ(RValue_Kind(&r), uint32_t(KIND_BOOL)) << mode;
   }
-  RValue none = InvokeValue("os_is_network_connected");
+  RValue none = CallValueReleasing("os_is_network_connected");
   EXPECT_EQ(RValue_Kind(&none), uint32_t(KIND_BOOL)) << "no argument is mode 1";
   EXPECT_TRUE(errors.All().empty());
-  Invoke("os_is_network_connected", {Number(4)});
+  CallReleasing("os_is_network_connected", {Number(4)});
   EXPECT_EQ(errors.Last(), "os_is_network_connected called with unsupported attempt_connection parameter (4)\n");
 }
 
@@ -231,11 +220,11 @@ TEST_F(VexoFunctionsTest, Base64RoundTripsTextAndDecodingStopsAtAZeroByte) {
     const char* encoded;
   } kCases[] = {{"h\xC3\xA9llo", "aMOpbGxv"}, {"", ""}, {"a", "YQ=="}, {"ab", "YWI="}, {"abc", "YWJj"}};
   for (const auto& c : kCases) {
-    EXPECT_EQ(TextOf(InvokeValue("base64_encode", {Text(c.text)})), c.encoded) << c.text;
-    EXPECT_EQ(TextOf(InvokeValue("base64_decode", {Text(c.encoded)})), c.text) << c.encoded;
+    EXPECT_EQ(TextOf(CallValueReleasing("base64_encode", {Text(c.text)})), c.encoded) << c.text;
+    EXPECT_EQ(TextOf(CallValueReleasing("base64_decode", {Text(c.encoded)})), c.text) << c.encoded;
   }
-  EXPECT_EQ(TextOf(InvokeValue("base64_decode", {Text("YWIAY2Q=")})), "ab") << "\"ab\\0cd\"";
-  EXPECT_EQ(TextOf(InvokeValue("base64_decode", {Text("!!")})), "");
+  EXPECT_EQ(TextOf(CallValueReleasing("base64_decode", {Text("YWIAY2Q=")})), "ab") << "\"ab\\0cd\"";
+  EXPECT_EQ(TextOf(CallValueReleasing("base64_decode", {Text("!!")})), "");
 }
 
 TEST_F(VexoFunctionsTest, UrlOpenTakesSchemesFilesAndRefusesFileUris) {
@@ -261,19 +250,19 @@ TEST_F(VexoFunctionsTest, UrlOpenTakesSchemesFilesAndRefusesFileUris) {
   for (const auto& c : kCases) {
     Opened().clear();
     errors.Clear();
-    EXPECT_EQ(Invoke("url_open", {Text(c.url)}), c.result) << c.url;
+    EXPECT_EQ(CallReleasing("url_open", {Text(c.url)}), c.result) << c.url;
     EXPECT_EQ(Opened().empty() ? "" : Opened()[0], std::string(c.opened)) << c.url;
     EXPECT_EQ(errors.Last(), c.error) << c.url;
   }
   Opened().clear();
-  EXPECT_EQ(Invoke("url_open", {Text("notes.txt")}), 0);
-  EXPECT_EQ(Invoke("url_open_ext", {Text("manual.txt"), Text("_blank")}), 0);
+  EXPECT_EQ(CallReleasing("url_open", {Text("notes.txt")}), 0);
+  EXPECT_EQ(CallReleasing("url_open_ext", {Text("manual.txt"), Text("_blank")}), 0);
   EXPECT_EQ(Opened(), (std::vector<std::string>{"xdg-open|file://" + Save("notes.txt"),
                                                 "xdg-open|file://" + Bundle("manual.txt")}));
   errors.Clear();
-  Invoke("url_open", {Number(3)});
+  CallReleasing("url_open", {Number(3)});
   EXPECT_EQ(errors.Last(), "Illegal argument type");
-  Invoke("url_open", {Text("a"), Text("b")});
+  CallReleasing("url_open", {Text("a"), Text("b")});
   EXPECT_EQ(errors.Last(), "Illegal argument count");
 }
 
@@ -282,7 +271,7 @@ TEST_F(VexoFunctionsTest, OsInfoCarriesAnApplicationDigestOfTheMachineId) {
   WriteFile(idFile, "0123456789abcdef0123456789abcdef\n");
   const char* savedPath = g_OsMachineIdPath;
   g_OsMachineIdPath = idFile.c_str();
-  const double map = Invoke("os_get_info");
+  const double map = CallReleasing("os_get_info");
   ASSERT_GE(map, 0);
   CDS_Map* info = DS_FindMap(int32_t(map));
   ASSERT_NE(info, nullptr);
