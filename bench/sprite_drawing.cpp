@@ -42,7 +42,7 @@ void BM_DrawSpriteExtBuiltin(benchmark::State& state) {
   const int count = int(state.range(0));
   if (!StartDevice(state)) return;
   MakeSprite();
-  Graphics_RegisterSpriteDrawBuiltins();
+  Graphics_RegisterBuiltins();
   int32_t id = -1;
   if (!Function_FindByName("draw_sprite_ext", &id)) {
     state.SkipWithError("draw_sprite_ext is not registered");

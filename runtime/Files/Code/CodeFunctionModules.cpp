@@ -48,16 +48,12 @@ const ModuleGroup kModuleGroups[] = {
     {"HighScore..", {nullptr}},  // the high-score table load; registers no built-ins
     {"Game..", {Game_RegisterFunctions}},  // game and instance built-ins
     {"Math..", {Math_RegisterFunctions}},  // the core script library
-    {"Graphic..", {Graphics_RegisterDisplayBuiltins, Graphics_RegisterDrawingBuiltins, WindowFunctions_Register, Graphics_RegisterSpriteDrawBuiltins,
-                   Graphics_RegisterTextBuiltins, Graphics_RegisterSurfaceDrawBuiltins}},
+    {"Graphic..", {Graphics_RegisterBuiltins}},
     {"Action..", {nullptr}},     // registers none
     {"File..",
      {FunctionFile_Register, FunctionHttp_Register, FunctionJson_Register,
       FunctionFile_RegisterTail}},
-    {"Resource..", {Resource_RegisterSpriteBuiltins, TextureBuiltins_Register, FontBuiltins_Register,
-                    Resource_RegisterScriptBuiltins, Resource_RegisterPathBuiltins, Resource_RegisterObjectBuiltins,
-                    Resource_RegisterRoomBuiltins,
-                    Resource_RegisterAssetLookupBuiltins, Resource_RegisterTagBuiltins, Resource_RegisterTextureQueryBuiltins}},
+    {"Resource..", {ResourceBuiltins_Register}},
     {"Interaction..", {InteractionFunctions_Register, nullptr /* gestures */}},
     {"3D..", {GpuState_RegisterBuiltins}},  // GPU state, matrix and light built-ins
     {"Particle..", {nullptr}},
