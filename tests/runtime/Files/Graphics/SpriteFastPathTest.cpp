@@ -1,6 +1,7 @@
 // The drawing fast paths compiled code calls against the registered handlers: which frame a
 // negative subimg draws, the colour's top byte, the messages for a missing sprite, and the sprite
-// kinds draw_sprite_part refuses while its fast path leaves them to the sprite.
+// kinds draw_sprite_part refuses while its fast path leaves them to the sprite; then the sprite
+// information struct and string measuring.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +15,8 @@
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
 #include "runtime/Files/Object/Instance.h"
+#include "runtime/Files/Code/KVObjectBase.h"
+#include "runtime/Files/Sprite/NineSlice.h"
 #include "runtime/Files/Sprite/Sprite.h"
 #include "tests/support/BuiltinTestCall.h"
 #include "tests/support/TestSprites.h"
@@ -145,6 +148,60 @@ TEST_F(SpriteFastPathTest, TextAlignmentAndTargetsGoThroughTheSameRoutines) {
   Graphics_DrawSetVAlign(0);
   EXPECT_FALSE(Graphics_SurfaceSetTarget(42));
   EXPECT_EQ(errors.Take(), "Trying to set a surface target that does not exist.|");
+}
+
+}  // namespace
+
+namespace {
+
+// sprite_get_info of a precise two-frame sprite with nine-slice settings: its members and frames.
+TEST_F(SpriteFastPathTest, SpriteInfoDescribesAMaskedNineSliceSprite) {
+  Sprite_FreeAll();
+  CSprite* masked = test_sprites::FromAlphaAt(0, 6, 4, 2, true, [](int32_t x, int32_t) { return x % 6 < 3 ? 255 : 0; },
+                                              2, 1);
+  ASSERT_NE(masked, nullptr);
+  CNineSliceData* slices = new CNineSliceData();
+  slices->left = 1;
+  slices->enabled = true;
+  masked->SetNineSlice(slices);
+  RValue info = builtin_test::CallValue("sprite_get_info", {Number(0)});
+  ASSERT_EQ(RValue_Kind(&info), uint32_t(KIND_STRUCT));
+  auto member = [&](const char* name) { return info.obj->FindMemberByName(name); };
+  const struct {
+    const char* name;
+    double value;
+  } numbers[] = {{"width", 6},       {"height", 4},         {"xoffset", 2},        {"yoffset", 1},
+                 {"type", 0},        {"num_subimages", 2},  {"frame_speed", -1},   {"frame_type", -1},
+                 {"use_mask", 1},    {"num_masks", 2},      {"bbox_left", masked->bboxLeft},
+                 {"bbox_right", masked->bboxRight}};
+  for (const auto& n : numbers) {
+    RValue* v = member(n.name);
+    ASSERT_NE(v, nullptr) << n.name;
+    EXPECT_EQ(RValue_ToReal(v), n.value) << n.name;
+  }
+  EXPECT_STREQ(RValue_AsStringOrEmpty(member("name")), masked->name);
+  RValue* nine = member("nineslice");
+  ASSERT_NE(nine, nullptr);
+  ASSERT_EQ(RValue_Kind(nine), uint32_t(KIND_STRUCT));
+  EXPECT_EQ(nine->obj, slices);
+  RValue* frames = member("frames");
+  ASSERT_NE(frames, nullptr);
+  ASSERT_EQ(RValue_Kind(frames), uint32_t(KIND_ARRAY));
+  ASSERT_EQ(frames->arr->Length(), 2);
+  KVObjectBase* first = frames->arr->ElementAt(0)->obj;
+  EXPECT_EQ(RValue_ToReal(first->FindMemberByName("original_width")), 6);
+  EXPECT_EQ(RValue_ToReal(first->FindMemberByName("texture")), masked->GetFrameTexture(0).entry->textureIndex);
+  RValue_FreeIfRef(&info);
+  RValue missing = builtin_test::CallValue("sprite_get_info", {Number(5)});
+  EXPECT_EQ(RValue_Kind(&missing), uint32_t(KIND_UNDEFINED));
+}
+
+TEST_F(SpriteFastPathTest, StringWidthExtIgnoresTheSeparation) {
+  const double narrow = builtin_test::Call("string_width_ext", {builtin_test::Text("ab cd ef"), Number(2), Number(-1)});
+  const double wide = builtin_test::Call("string_width_ext", {builtin_test::Text("ab cd ef"), Number(40), Number(-1)});
+  EXPECT_GT(narrow, 0) << "measured in the default font";
+  EXPECT_EQ(narrow, wide);
+  EXPECT_EQ(narrow, builtin_test::Call("string_width", {builtin_test::Text("ab cd ef")}));
 }
 
 }  // namespace
