@@ -1,6 +1,6 @@
 // The "Graphic" group: every row of the drawing and display modules in the group's order, which
 // fixes their ids. The skeleton rows keep their places and come in with the skeletal-animation
-// sprites; until then they are left out.
+// sprites (whose module adds its rows to the sources below); until then they are left out.
 #include "runtime/Files/Function/FunctionGraphics.h"
 #include "runtime/Files/Function/FunctionTable.h"
 #include "runtime/Files/Graphics/WindowBuiltins.h"

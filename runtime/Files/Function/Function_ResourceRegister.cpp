@@ -1,7 +1,7 @@
 // The "Resource" group: every row of the asset modules in the group's order, which fixes their
 // ids. Rows marked true exist only with data files of the newer layout generation. The timeline,
-// sequence, animation-curve and effect rows keep their places and come in with their modules;
-// until then they are left out.
+// sequence, animation-curve and effect rows keep their places and come in with their modules
+// (a module that lands adds its rows to the sources below); until then they are left out.
 #include "runtime/Files/Function/FunctionFont.h"
 #include "runtime/Files/Function/FunctionResource.h"
 #include "runtime/Files/Function/FunctionTable.h"
