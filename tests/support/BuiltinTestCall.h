@@ -62,6 +62,13 @@ inline double Call(const char* name, std::vector<RValue> args = {}) {
   return v;
 }
 
+// Call, with the arguments released afterwards (texts and arrays hold references).
+inline double CallReleasing(const char* name, std::vector<RValue> args = {}) {
+  const double v = Call(name, args);
+  for (RValue& a : args) RValue_FreeIfRef(&a);
+  return v;
+}
+
 // Script errors raised while it lives, in order.
 class ErrorLog {
  public:

@@ -197,11 +197,11 @@ TEST_F(SpriteFastPathTest, SpriteInfoDescribesAMaskedNineSliceSprite) {
 }
 
 TEST_F(SpriteFastPathTest, StringWidthExtIgnoresTheSeparation) {
-  const double narrow = builtin_test::Call("string_width_ext", {builtin_test::Text("ab cd ef"), Number(2), Number(-1)});
-  const double wide = builtin_test::Call("string_width_ext", {builtin_test::Text("ab cd ef"), Number(40), Number(-1)});
+  const double narrow = builtin_test::CallReleasing("string_width_ext", {builtin_test::Text("ab cd ef"), Number(2), Number(-1)});
+  const double wide = builtin_test::CallReleasing("string_width_ext", {builtin_test::Text("ab cd ef"), Number(40), Number(-1)});
   EXPECT_GT(narrow, 0) << "measured in the default font";
   EXPECT_EQ(narrow, wide);
-  EXPECT_EQ(narrow, builtin_test::Call("string_width", {builtin_test::Text("ab cd ef")}));
+  EXPECT_EQ(narrow, builtin_test::CallReleasing("string_width", {builtin_test::Text("ab cd ef")}));
 }
 
 }  // namespace

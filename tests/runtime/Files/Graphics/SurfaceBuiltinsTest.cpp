@@ -29,7 +29,10 @@
 
 namespace {
 
-using builtin_test::Call;
+// Every call releases its arguments.
+double Call(const char* name, std::vector<RValue> args = {}) {
+  return builtin_test::CallReleasing(name, std::move(args));
+}
 using builtin_test::Number;
 using builtin_test::Text;
 
