@@ -7,7 +7,6 @@
 #include "runtime/Files/Buffer/Buffer_Vertex.h"
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Function/FunctionDataStructures.h"
-#include "runtime/Files/Function/FunctionFont.h"
 #include "runtime/Files/Function/FunctionGraphics.h"
 #include "runtime/Files/Function/FunctionHttp.h"
 #include "runtime/Files/Function/FunctionInstance.h"
@@ -26,7 +25,6 @@
 #include "runtime/Files/Function/VexoFunctions.h"
 #include "runtime/Files/Graphics/WindowBuiltins.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
-#include "runtime/Files/Graphics_API/WinMetro/TextureBuiltins.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexFormat.h"
 #include "runtime/Files/IO/FunctionFile.h"
 #include "runtime/Files/IO/Gamepad.h"
@@ -49,16 +47,12 @@ const ModuleGroup kModuleGroups[] = {
     {"HighScore..", {HighScore_Load}},  // the high-score table load; registers no built-ins
     {"Game..", {Game_RegisterFunctions}},  // game and instance built-ins
     {"Math..", {Math_RegisterFunctions}},  // the core script library
-    {"Graphic..", {Graphics_RegisterDisplayBuiltins, Graphics_RegisterDrawingBuiltins, WindowFunctions_Register, Graphics_RegisterSpriteDrawBuiltins,
-                   Graphics_RegisterTextBuiltins, Graphics_RegisterSurfaceDrawBuiltins}},
+    {"Graphic..", {Graphics_RegisterBuiltins}},
     {"Action..", {nullptr}},     // registers none
     {"File..",
      {FunctionFile_Register, FunctionHttp_Register, FunctionJson_Register,
       FunctionFile_RegisterTail}},
-    {"Resource..", {Resource_RegisterSpriteBuiltins, TextureBuiltins_Register, FontBuiltins_Register,
-                    Resource_RegisterScriptBuiltins, Resource_RegisterPathBuiltins, Resource_RegisterObjectBuiltins,
-                    Resource_RegisterRoomBuiltins,
-                    Resource_RegisterAssetLookupBuiltins, Resource_RegisterTagBuiltins, Resource_RegisterTextureQueryBuiltins}},
+    {"Resource..", {ResourceBuiltins_Register}},
     {"Interaction..", {InteractionFunctions_Register, nullptr /* gestures */}},
     {"3D..", {GpuState_RegisterBuiltins}},  // GPU state, matrix and light built-ins
     {"Particle..", {Particle_RegisterFunctions}},

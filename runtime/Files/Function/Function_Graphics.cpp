@@ -209,8 +209,7 @@ KV_BUILTIN(F_DrawVertexTextureColour) {
   Draw_VertexTextureColour(F(0), F(1), F(2), F(3), I(4), F(5));
 }
 
-// The drawing rows of the graphics table, in its order; the display, window, sprite, font,
-// text, surface and skeleton rows between them belong to their own modules.
+// The drawing rows of the graphics group; Graphics_RegisterBuiltins places them.
 const BuiltinTableEntry kDrawingBuiltins[] = {
     {"draw_enable_drawevent", F_DrawEnableDrawEvent, 1},
     {"draw_getpixel", F_DrawGetPixel, 2},
@@ -293,6 +292,4 @@ const BuiltinTableEntry kDrawingBuiltins[] = {
 
 }  // namespace
 
-void Graphics_RegisterDrawingBuiltins() {
-  Function_RegisterTable(kDrawingBuiltins);
-}
+BuiltinRows Graphics_DrawingRows() { return RowsOf(kDrawingBuiltins); }

@@ -212,7 +212,7 @@ TEST_F(SurfaceTest, BuffersTakeAndGiveASurfacesPixels) {
 TEST_F(SurfaceTest, SpritesTakeTheirFramesFromASurfacesArea) {
   using builtin_test::Number;
   Function_FreeAll();
-  Resource_RegisterSpriteBuiltins();
+  ResourceBuiltins_Register();
   Sprite_FreeAll();
   const int32_t s = Surface_Create(8, 4, -1);
   ASSERT_TRUE(Surface_SetTarget(0, s));
