@@ -65,8 +65,8 @@ class CCamera {
   // The whole number a script value saves as: -1 for a struct or method.
   int32_t ScriptAsNumber(CameraScript which) const;
 
-  // The projection as Apply hands it to the graphics module (flipped unless the back end's
-  // vertical factor is -1).
+  // The projection as Apply hands it to the graphics module: its y column times the back end's
+  // vertical factor.
   Matrix4 ProjectionForDrawing() const;
 
   // --- Accessors --------------------------------------------------------------------------------
