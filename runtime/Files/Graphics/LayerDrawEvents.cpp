@@ -22,21 +22,6 @@
 
 namespace {
 
-// The event globals for the length of a layer script: the layer as the event object.
-struct EventGlobalsScope {
-  EventDispatchState saved = g_EventState;
-  EventGlobalsScope(int32_t object, int32_t type, int32_t number) {
-    g_EventState.object = object;
-    g_EventState.type = type;
-    g_EventState.number = number;
-  }
-  ~EventGlobalsScope() {
-    g_EventState.object = saved.object;
-    g_EventState.type = saved.type;
-    g_EventState.number = saved.number;
-  }
-};
-
 bool Drawable(const CInstance* instance) { return (instance->instanceFlags & kDrawableMask) == kDrawableValue; }
 
 // One pass of an event: performs it on instances, clearing once before the first when asked.
@@ -147,7 +132,7 @@ void Layer_RunScript(int32_t layerId, const RValue& script, int32_t type, int32_
   const uint32_t kind = RValue_Kind(&script);
   if (kind == KIND_UNSET || kind == KIND_UNDEFINED) return;
   if (kind != KIND_STRUCT && RValue_ToInt32(&script) < 0) return;
-  EventGlobalsScope scope(layerId, type, number);
+  EventStateScope scope(layerId, type, number);  // the layer as the event object
   RValue result;
   RValue_InitUndefined(&result);
   if (kind == KIND_STRUCT) {

@@ -86,7 +86,7 @@ void KeepAppSurface(const WindowSize& window) {
   g_ViewRecords.appSurfaceInUse = s.appSurfaceInUse;
 }
 
-void DrawView(CRoom* room, int32_t index, RoomView* view) {
+void DrawView(RoomView* view) {
   RoomDrawState& s = g_RoomDraw;
   const float scaleX = s.portScaleX, scaleY = s.portScaleY;
   CCamera* camera = LayoutGeneration2 ? g_CameraManager.GetCamera(view->cameraId) : nullptr;
@@ -126,8 +126,6 @@ void DrawView(CRoom* room, int32_t index, RoomView* view) {
   }
   s.portScaleX = scaleX;
   s.portScaleY = scaleY;
-  (void)room;
-  (void)index;
 }
 
 void DrawViews(CRoom* room) {
@@ -143,7 +141,7 @@ void DrawViews(CRoom* room) {
       s.currentView = i;
       RoomView* view = room->views[i];
       if (view == nullptr || !view->visible) continue;
-      DrawView(room, i, view);
+      DrawView(view);
     }
     s.currentView = 0;
     VertexBuilder_Flush();
@@ -160,7 +158,7 @@ void DrawViews(CRoom* room) {
   DrawTheRoom(rect);
 }
 
-void GuiPass(const WindowSize& window) {
+void GuiPass() {
   RoomDrawState& s = g_RoomDraw;
   s.inGuiPass = true;
   GUI_RestoreTransform();
@@ -170,7 +168,6 @@ void GuiPass(const WindowSize& window) {
   Draw_PerformEvent(rect, EVENT_DRAW, EVENT_DRAW_GUI);
   Draw_PerformEvent(rect, EVENT_DRAW, EVENT_DRAW_GUI_END);
   s.inGuiPass = false;
-  (void)window;
 }
 
 void DrawCursor(const WindowSize& window) {
@@ -271,7 +268,7 @@ void DrawRoom() {
   if (s.appSurfaceDrawn && s.appSurfaceInUse) {
     AppSurface_DrawToWindow(s.appSurfaceId, 0, 0, float(window.w), float(window.h), RoomDraw_KeepAspect(), true);
   }
-  GuiPass(window);
+  GuiPass();
   DrawCursor(window);
   s.currentView = 0;
 }

@@ -11,32 +11,14 @@
 #include "runtime/Files/Graphics/WindowViews.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Files/Object/Instance.h"
-#include "runtime/Files/Object/InstanceIdMap.h"
-#include "runtime/Files/Object/Object_Class.h"
-#include "runtime/Files/Object/Object_Main.h"
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Room/Room_Main.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
 
 namespace {
 
-// The instance a legacy view follows: an object's first alive instance, or an alive instance by id.
-CInstance* FollowedInstance(int32_t target) {
-  if (target < 0) return nullptr;
-  if (target >= INSTANCE_ID_BASE) {
-    CInstance* instance = Instance_FindById(target);
-    return instance != nullptr && instance->IsAlive() ? instance : nullptr;
-  }
-  CObjectDef* object = Object_Get(target);
-  if (object == nullptr) return nullptr;
-  for (auto* node = object->allInstances.First(); node != nullptr; node = node->newer) {
-    if (node->item != nullptr && node->item->IsAlive()) return node->item;
-  }
-  return nullptr;
-}
-
 void FollowLegacy(RoomView* view, const CRoom* room) {
-  CInstance* instance = FollowedInstance(view->followedObject);
+  CInstance* instance = Camera_FindFollowed(view->followedObject);
   if (instance == nullptr) return;
   if ((instance->instanceFlags & INSTANCE_BBOX_STALE) != 0) instance->Compute_BoundingBox(true);
   const float px = std::floor(instance->x), py = std::floor(instance->y);
