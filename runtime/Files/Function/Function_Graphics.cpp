@@ -1,6 +1,7 @@
 // Thin handlers of the drawing built-ins: read the arguments, call one operation of the draw
 // state, the shapes or the colour conversions, set the result. None checks its argument count;
 // a result not stated stays undefined.
+#include "runtime/Files/Graphics/RoomDrawState.h"
 #include "runtime/Files/Code/ArgumentReaders.h"
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/ErrorReport.h"
@@ -70,7 +71,7 @@ KV_BUILTIN(F_DrawGetSwfAALevel) {
 // The frame-target pixel under a room point of the view being drawn.
 uint32_t PixelAt(RValue* args) {
   int32_t x = 0, y = 0;
-  Window_RoomToWindow(Render_CurrentView, F(0), F(1), &x, &y);
+  Window_RoomToWindow(g_RoomDraw.currentView, F(0), F(1), &x, &y);
   return GR_GetPixel(x, y);
 }
 KV_BUILTIN(F_DrawGetPixel) { RValue_FromReal(result, PixelAt(args) & 0xFFFFFFu); }

@@ -64,11 +64,13 @@ const std::set<std::string> kNotBuiltYet = {
     "RunFrameHooks.effectsHostEvent",
     "RunFrameHooks.effectsInit", "RunFrameHooks.effectsReset",
     "RunFrameHooks.effectClear", "RunFrameHooks.particlesLeaveRoomLayers",
-    "RunFrameHooks.particlesRestoreRoomLayers", "RunFrameHooks.applyWindowSize",
+    "RunFrameHooks.particlesRestoreRoomLayers",
     "RunFrameHooks.debuggerResetStopState",
     "RunFrameHooks.debuggerWaiting",
     // The window's view conversions: the application surface and its aspect setting.
     "WindowViewHooks.appSurfaceSize", "WindowViewHooks.keepAspectRatio",
+    // The window procedure: the OS pause.
+    "WindowHooks.requestSystemPause",
     // Input: recording and playback, pointer events and gestures.
     "InputHooks.playbackFrame", "InputHooks.recorderFrame",
     "InputHooks.recordFileFrame", "InputHooks.openRecordFiles", "InputHooks.closeRecordFiles",
