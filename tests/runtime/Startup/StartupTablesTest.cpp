@@ -67,10 +67,6 @@ const std::set<std::string> kNotBuiltYet = {
     "RunFrameHooks.particlesRestoreRoomLayers",
     "RunFrameHooks.debuggerResetStopState",
     "RunFrameHooks.debuggerWaiting",
-    // The window's view conversions: the application surface and its aspect setting.
-    "WindowViewHooks.appSurfaceSize", "WindowViewHooks.keepAspectRatio",
-    // The window procedure: the OS pause.
-    "WindowHooks.requestSystemPause",
     // Input: recording and playback, pointer events and gestures.
     "InputHooks.playbackFrame", "InputHooks.recorderFrame",
     "InputHooks.recordFileFrame", "InputHooks.openRecordFiles", "InputHooks.closeRecordFiles",
