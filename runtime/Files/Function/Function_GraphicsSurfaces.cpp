@@ -57,7 +57,7 @@ KV_BUILTIN(F_SurfaceResize) {
     Error_Report("Invalid surface dimensions");
     return;
   }
-  if (id == App_SurfaceId) {
+  if (id == g_RoomDraw.appSurfaceId) {
     // The frame applies it where the application surface is made.
     g_RoomDraw.pendingResize = true;
     g_RoomDraw.pendingWidth = width;

@@ -50,7 +50,7 @@ class SurfaceBuiltinsTest : public GpuStateTest {
     while (Surface_StackDepth() > 0) Surface_ResetTarget();
     Surface_FreeAll();
     Surface_SetAppSurfaceSize(-1, -1);
-    App_SurfaceId = APP_SURFACE_NONE;
+    g_RoomDraw.appSurfaceId = APP_SURFACE_NONE;
     g_RoomDraw = RoomDrawState{};
     LayoutGeneration2 = false;
     g_SurfaceDepthBuffers = true;
@@ -91,15 +91,15 @@ TEST_F(SurfaceBuiltinsTest, CreationRefusesEmptySizesWithMinusOne) {
 }
 
 TEST_F(SurfaceBuiltinsTest, ResizesStayWithinTheLimitsAndTheApplicationSurfaceOnlyRecordsIt) {
-  App_SurfaceId = int32_t(Call("surface_create", {Number(8), Number(8)}));
-  EXPECT_EQ(Call("surface_resize", {Number(App_SurfaceId), Number(8193), Number(10)}), -999);
+  g_RoomDraw.appSurfaceId = int32_t(Call("surface_create", {Number(8), Number(8)}));
+  EXPECT_EQ(Call("surface_resize", {Number(g_RoomDraw.appSurfaceId), Number(8193), Number(10)}), -999);
   EXPECT_EQ(errors.Take(), "Invalid surface dimensions|");
   EXPECT_FALSE(g_RoomDraw.pendingResize);
-  EXPECT_EQ(Call("surface_resize", {Number(App_SurfaceId), Number(8192), Number(10)}), 1);
+  EXPECT_EQ(Call("surface_resize", {Number(g_RoomDraw.appSurfaceId), Number(8192), Number(10)}), 1);
   EXPECT_TRUE(g_RoomDraw.pendingResize);
   EXPECT_EQ(g_RoomDraw.pendingWidth, 8192);
   EXPECT_EQ(g_RoomDraw.pendingHeight, 10);
-  EXPECT_EQ(Surface_Find(App_SurfaceId)->width, 8) << "the frame applies it";
+  EXPECT_EQ(Surface_Find(g_RoomDraw.appSurfaceId)->width, 8) << "the frame applies it";
 
   const double other = Call("surface_create", {Number(4), Number(4)});
   EXPECT_EQ(Call("surface_resize", {Number(other), Number(12), Number(5)}), 1);
