@@ -32,6 +32,7 @@
 #include <cstring>
 
 #include "host/HostEnv.h"
+#include "host/HostHeap.h"
 #include "runtime/Platform/Bucket.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManagerInternal.h"
@@ -104,9 +105,21 @@ void CountHeadedBytes(int64_t delta) {
   }
 }
 
+// Blocks this big (whole tables, mostly) are advised onto large pages before they are first
+// written; the clearing then runs over pages faulted 2 MB at a time.
+constexpr uint64_t kLargePageBlockBytes = uint64_t{4} << 20;
+
 void* AllocHeaded(uint64_t size, bool clear) {
   if (size > UINT64_MAX - kHeaderBytes) return nullptr;
-  void* raw = clear ? std::calloc(1, size + kHeaderBytes) : std::malloc(size + kHeaderBytes);
+  void* raw;
+  if (size >= kLargePageBlockBytes) {
+    raw = std::malloc(size + kHeaderBytes);
+    if (!raw) return nullptr;
+    host::AdviseLargePages(raw, size + kHeaderBytes);
+    if (clear) std::memset(raw, 0, size + kHeaderBytes);
+  } else {
+    raw = clear ? std::calloc(1, size + kHeaderBytes) : std::malloc(size + kHeaderBytes);
+  }
   if (!raw) return nullptr;
   uint64_t link = 0;
   std::memcpy(raw, &link, sizeof link);
