@@ -117,12 +117,6 @@ class HashMap {
     }
   }
 
-  // Starts loading the home cell of a hash, for a lookup that follows other work: the load
-  // of a big map's cell (a cache miss, mostly) then overlaps that work.
-  void PrefetchHashed(uint32_t hash) const {
-    if (entries_ != nullptr) __builtin_prefetch(&entries_[static_cast<int32_t>(hash) & mask_]);
-  }
-
   // Inserts key or replaces its value; returns the cell that now holds key. Creates the cells
   // (default capacity) when the map has none.
   Cell* Insert(Key key, Value value) { return InsertHashed(key, value, KeyTraits::Hash(key)); }

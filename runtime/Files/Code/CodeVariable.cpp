@@ -211,7 +211,9 @@ int32_t Variable_GetSlotForName(const char* name) {
 int32_t Variable_SlotForWrite(const char* name) {
   if (name == nullptr) return -1;
   uint32_t hash = HashMapNameKey::Hash(name);
-  Map().PrefetchHashed(hash);  // the name map's cell loads while the built-ins are asked
+  // The name map's home cell of the name loads while the built-ins are asked.
+  const NameMap& map = Map();
+  __builtin_prefetch(&map.Cells()[static_cast<int32_t>(hash) & (map.Capacity() - 1)]);
   int32_t builtin = Variable_FindBuiltInHashed(name, hash);
   return builtin >= 0 ? builtin : UserSlotForNameHashed(name, hash);
 }

@@ -323,15 +323,6 @@ class Arguments {
 
 // --- The context of one compiled function -------------------------------------------------------
 
-// An argument of a built-in call as the built-in receives it: a Value's own bits (lent), or
-// anything else converted into the holder, whose bits are lent in turn.
-inline RValue Lend(const Value& argument, Value&) { return *argument.Raw(); }
-template <typename A>
-RValue Lend(const A& argument, Value& holder) {
-  holder = Value(argument);
-  return *holder.Raw();
-}
-
 class Context {
  public:
   // `functionId`: the function's own id (a script's 100000 + n) for its static struct, or -1.
@@ -350,18 +341,12 @@ class Context {
   // The function's static struct (`static` variables of a script).
   Scope Statics() const { return Scope(KVC_GetStaticObject(functionId_)); }
 
-  // A built-in by the id its name record received. A Value argument is lent bit for bit, as
-  // compiled code lends its arguments to a built-in (no reference taken or given back); any other
-  // argument becomes a value held here for the call.
+  // A built-in by the id its name record received.
   template <typename... A>
   Value Call(const Name& builtin, const A&... arguments) const {
-    Value held[sizeof...(A) + 1];
-    RValue values[sizeof...(A) + 1];
-    size_t n = 0;
-    ((values[n] = Lend(arguments, held[n]), ++n), ...);
-    RValue_StoreWhole(&values[n], 0, 0, KIND_UNDEFINED);
+    Value values[sizeof...(A) + 1] = {Value(arguments)...};
     Value result;
-    KVC_CallBuiltinArray(self.Object(), other.Object(), result.Raw(), sizeof...(A), builtin.Id(), values);
+    KVC_CallBuiltinArray(self.Object(), other.Object(), result.Raw(), sizeof...(A), builtin.Id(), values[0].Raw());
     return result;
   }
   // A script, by a direct call of its compiled function.
