@@ -1,6 +1,7 @@
 #include "host/HostHeap.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -28,6 +29,18 @@ uint64_t HeapBytesInUse() {
 }
 
 size_t HeapBlockUsableSize(void* block) { return block ? malloc_usable_size(block) : 0; }
+
+void AdviseLargePages(void* block, size_t bytes) {
+#if defined(MADV_HUGEPAGE) && !defined(KV_HOST_ASAN)
+  constexpr uintptr_t kLargePage = uintptr_t{2} << 20;
+  const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + kLargePage - 1) & ~(kLargePage - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(kLargePage - 1);
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#else
+  (void)block;
+  (void)bytes;
+#endif
+}
 
 bool HeapOwnsBlock(const void* address) {
 #if defined(KV_HOST_ASAN)

@@ -11,6 +11,11 @@ uint64_t HeapBytesInUse();
 // The usable bytes of a block from malloc, calloc, realloc or aligned_alloc.
 size_t HeapBlockUsableSize(void* block);
 
+// Asks the system to back the whole 2 MB pages inside [block, block + bytes) with large pages
+// when it first touches them: a big table touched all over then costs one fault and one TLB
+// entry per 2 MB instead of per 4 KB. Only a hint: nothing changes when it is refused.
+void AdviseLargePages(void* block, size_t bytes);
+
 // True when the address is the start of a live C-heap block. Only a sanitizer build can tell;
 // elsewhere the answer is false.
 bool HeapOwnsBlock(const void* address);

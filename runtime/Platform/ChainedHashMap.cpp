@@ -24,8 +24,11 @@ ChainedHashMapBase::~ChainedHashMapBase() {
 }
 
 void ChainedHashMapBase::InsertValue(int32_t key, void* value) {
+  LinkNode(key, static_cast<ChainedHashNode*>(KV_ALLOC_CLEAR(sizeof(ChainedHashNode))), value);
+}
+
+void ChainedHashMapBase::LinkNode(int32_t key, ChainedHashNode* node, void* value) {
   Bucket& bucket = buckets_[key & mask_];
-  auto* node = static_cast<ChainedHashNode*>(KV_ALLOC_CLEAR(sizeof(ChainedHashNode)));
   node->previous = bucket.last;
   node->next = nullptr;
   node->key = key;
@@ -76,6 +79,11 @@ void ChainedHashMapBase::ClearNodes(void (*release)(void* value)) {
     bucket.first = nullptr;
     bucket.last = nullptr;
   }
+  count_ = 0;
+}
+
+void ChainedHashMapBase::ForgetNodes() {
+  for (int32_t index = 0; index <= mask_; ++index) buckets_[index] = Bucket{nullptr, nullptr};
   count_ = 0;
 }
 

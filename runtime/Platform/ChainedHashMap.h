@@ -16,6 +16,7 @@ struct ChainedHashNode {
   ChainedHashNode* previous;
   ChainedHashNode* next;
   int32_t key;
+  int32_t tag;  // the owner's word (0 in the nodes the map makes); fills the gap before value
   void* value;
 };
 static_assert(sizeof(ChainedHashNode) == 32, "nodes are 32-byte pool blocks");
@@ -40,6 +41,23 @@ class ChainedHashMapBase {
   ChainedHashNode* BucketLast(int32_t key) const { return buckets_[key & mask_].last; }
   // Unlinks and frees a node of this map (its value is the caller's).
   void RemoveNode(ChainedHashNode* node);
+  // Appends a node the caller made at the end of the key's bucket: a memory-manager block that
+  // starts with the node (it may carry more after it), freed by the map as one of its own.
+  void LinkNode(int32_t key, ChainedHashNode* node, void* value);
+  // Empties the map without freeing its nodes (the caller has linked them into another map).
+  void ForgetNodes();
+  // Hands every node to visit(node) in iteration order and frees it right after: one walk over
+  // the nodes where a visit and then a clear would take two. visit must not change the map.
+  template <typename Visit>
+  void DrainNodes(Visit visit) {
+    for (ChainedHashNode* node = FirstNode(); node;) {
+      ChainedHashNode* next = NextNode(node);
+      visit(node);
+      MemoryManager_Free(node);
+      node = next;
+    }
+    ForgetNodes();
+  }
 
   ChainedHashMapBase(const ChainedHashMapBase&) = delete;
   ChainedHashMapBase& operator=(const ChainedHashMapBase&) = delete;

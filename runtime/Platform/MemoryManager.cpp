@@ -32,6 +32,7 @@
 #include <cstring>
 
 #include "host/HostEnv.h"
+#include "host/HostHeap.h"
 #include "runtime/Platform/Bucket.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManagerInternal.h"
@@ -104,10 +105,16 @@ void CountHeadedBytes(int64_t delta) {
   }
 }
 
+// Blocks this big (whole tables, mostly) are advised onto large pages. A block the C heap maps
+// afresh is untouched until its first write, which then faults 2 MB at a time (calloc does not
+// write such a block: its pages come zeroed).
+constexpr uint64_t kLargePageBlockBytes = uint64_t{4} << 20;
+
 void* AllocHeaded(uint64_t size, bool clear) {
   if (size > UINT64_MAX - kHeaderBytes) return nullptr;
   void* raw = clear ? std::calloc(1, size + kHeaderBytes) : std::malloc(size + kHeaderBytes);
   if (!raw) return nullptr;
+  if (size >= kLargePageBlockBytes) host::AdviseLargePages(raw, size + kHeaderBytes);
   uint64_t link = 0;
   std::memcpy(raw, &link, sizeof link);
   void* block = static_cast<char*>(raw) + kHeaderBytes;

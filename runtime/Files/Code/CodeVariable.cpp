@@ -125,6 +125,12 @@ int32_t SlotForNameHashed(const char* name, uint32_t hash) {
   return TakeFirstFreeSlot(name, hash);
 }
 
+// The same for a name known to be no built-in.
+int32_t UserSlotForNameHashed(const char* name, uint32_t hash) {
+  if (NameMap::Cell* cell = Map().FindHashed(name, hash)) return cell->value;
+  return TakeFirstFreeSlot(name, hash);
+}
+
 }  // namespace
 
 void Variable_InitNameTables(int32_t globalCount, int32_t variableCount) {
@@ -205,8 +211,11 @@ int32_t Variable_GetSlotForName(const char* name) {
 int32_t Variable_SlotForWrite(const char* name) {
   if (name == nullptr) return -1;
   uint32_t hash = HashMapNameKey::Hash(name);
+  // The name map's home cell of the name loads while the built-ins are asked.
+  const NameMap& map = Map();
+  __builtin_prefetch(&map.Cells()[static_cast<int32_t>(hash) & (map.Capacity() - 1)]);
   int32_t builtin = Variable_FindBuiltInHashed(name, hash);
-  return builtin >= 0 ? builtin : SlotForNameHashed(name, hash);
+  return builtin >= 0 ? builtin : UserSlotForNameHashed(name, hash);
 }
 
 int32_t Variable_FindSlot(const char* name) { return name != nullptr ? MapFind(name) : -1; }

@@ -80,12 +80,15 @@ CDS_Map::~CDS_Map() {
   delete table;
 }
 
-// The entries (normally none yet) move over with their hashes, in iteration order.
+// The nodes (normally none yet) move over with their hashes, in iteration order.
 void CDS_Map::InitWithBuckets(int32_t n) {
   EntryTable* resized = EntryTable::Create(n >= 1 ? n : kDefaultBuckets);
-  for (ChainedHashNode* node = table->FirstNode(); node; node = table->NextNode(node)) {
-    resized->Insert(node->key, static_cast<CDS_MapEntry*>(node->value));
+  for (ChainedHashNode* node = table->FirstNode(); node;) {
+    ChainedHashNode* next = table->NextNode(node);
+    resized->LinkNode(node->key, node, node->value);
+    node = next;
   }
+  table->ForgetNodes();
   delete table;
   table = resized;
   RebuildIndex();
@@ -94,34 +97,35 @@ void CDS_Map::InitWithBuckets(int32_t n) {
 void CDS_Map::RebuildIndex() {
   index_.Free();
   for (ChainedHashNode* node = table->FirstNode(); node; node = table->NextNode(node)) {
-    if (auto* cell = index_.Find(static_cast<uint32_t>(node->key))) {
-      ++cell->value.count;
-    } else {
-      index_.Insert(static_cast<uint32_t>(node->key), CDS_MapIndexSlot{node, 1});
-    }
+    IndexInsertedNode(static_cast<uint32_t>(node->key), node);
   }
 }
 
-// The node just appended at the tail of its bucket: the first of its hash unless one was there.
-void CDS_Map::IndexInsertedNode(uint32_t hash) {
+// A node just appended at the tail of its bucket: the first of its hash unless one was there.
+void CDS_Map::IndexInsertedNode(uint32_t hash, ChainedHashNode* node) {
   if (auto* cell = index_.Find(hash)) {
-    ++cell->value.count;
+    ++cell->value->tag;
   } else {
-    index_.Insert(hash, CDS_MapIndexSlot{table->BucketLast(static_cast<int32_t>(hash)), 1});
+    node->tag = 1;
+    index_.Insert(hash, node);
   }
 }
 
 // Unlinks and frees a node of the table; its hash's first node moves on to the next with that
-// hash further along the same bucket.
+// hash further along the same bucket, which takes over the count.
 void CDS_Map::RemoveIndexedNode(ChainedHashNode* node) {
   uint32_t hash = static_cast<uint32_t>(node->key);
   if (auto* cell = index_.Find(hash)) {
-    if (--cell->value.count == 0) {
+    ChainedHashNode* first = cell->value;
+    if (first != node) {
+      --first->tag;
+    } else if (node->tag <= 1) {
       index_.RemoveCell(cell);
-    } else if (cell->value.first == node) {
+    } else {
       ChainedHashNode* next = node->next;
       while (next && static_cast<uint32_t>(next->key) != hash) next = next->next;
-      cell->value.first = next;
+      if (next) next->tag = node->tag - 1;
+      cell->value = next;
     }
   }
   table->RemoveNode(node);
@@ -131,7 +135,7 @@ CDS_MapEntry* CDS_Map::FindHashed(const RValue* key, uint32_t hash,
                                   ChainedHashNode** found) const {
   const auto* cell = index_.Find(hash);
   if (!cell) return nullptr;
-  for (ChainedHashNode* node = cell->value.first; node; node = node->next) {
+  for (ChainedHashNode* node = cell->value; node; node = node->next) {
     if (static_cast<uint32_t>(node->key) != hash) continue;
     auto* entry = static_cast<CDS_MapEntry*>(node->value);
     if (!KeysEqual(&entry->key, key)) continue;
@@ -146,16 +150,18 @@ CDS_MapEntry* CDS_Map::Find(const RValue* key) const {
 }
 
 void CDS_Map::AppendEntry(uint32_t hash, const RValue* key, const RValue* value) {
-  auto* entry = static_cast<CDS_MapEntry*>(KV_ALLOC(sizeof(CDS_MapEntry)));
-  if (!entry) return;
+  auto* block = static_cast<CDS_MapNode*>(KV_ALLOC(sizeof(CDS_MapNode)));
+  if (!block) return;
   DS_ProxyFor(&proxy, DS_KIND_MAP, this, key);
   DS_ProxyFor(&proxy, DS_KIND_MAP, this, value);
   DSStoreContext context(proxy);
+  CDS_MapEntry* entry = &block->entry;
   RValue_CopyConstruct(&entry->key, key);
   entry->key.kind &= RVALUE_KIND_MASK;
   RValue_CopyConstruct(&entry->value, value);
-  table->Insert(static_cast<int32_t>(hash), entry);
-  IndexInsertedNode(hash);
+  block->node.tag = 0;
+  table->LinkNode(static_cast<int32_t>(hash), &block->node, entry);
+  IndexInsertedNode(hash, &block->node);
 }
 
 bool CDS_Map::Add(const RValue* key, const RValue* value) {
@@ -203,25 +209,23 @@ void CDS_Map::Delete(const RValue* key) {
   ChainedHashNode* node = nullptr;
   CDS_MapEntry* entry = FindHashed(key, CDS_Map_KeyHash(key), &node);
   if (!entry) return;
-  RemoveIndexedNode(node);
   RValue_FreeIfRef(&entry->key);
   RValue_FreeIfRef(&entry->value);
-  KV_FREE(entry);
+  RemoveIndexedNode(node);  // frees the entry with its node
 }
 
 // While the walk runs the map is busy: a mark that leads back to it is skipped.
 void CDS_Map::ReleaseEntries(bool destroyNested) {
   bool wasBusy = nest.busy;
   nest.busy = true;
-  for (ChainedHashNode* node = table->FirstNode(); node; node = table->NextNode(node)) {
+  table->DrainNodes([&](ChainedHashNode* node) {  // each entry goes with its node
     auto* entry = static_cast<CDS_MapEntry*>(node->value);
     if (destroyNested && DS_NestMarkOf(&entry->value)) {
       DS_DestroyNested(&entry->value, nest.serial);
     }
     RValue_FreeIfRef(&entry->key);
     RValue_FreeIfRef(&entry->value);
-  }
-  table->Clear(EntryTable::kFreeValues);
+  });
   index_.Free();
   nest.busy = wasBusy;
 }

@@ -7,11 +7,13 @@
 // - Keys are unique under RValue_Compare with the data-structure precision among keys of equal
 //   hash (the hash is exact, so keys equal within the precision but hashing apart stay apart).
 //   Only the old text form and ChainedHashMap::Insert append without that check.
-// - The index holds, for every key hash in the table, its first node in chain order and the
-//   number of nodes with that hash, so a lookup starts at the right node instead of walking the
-//   bucket (the fixed 256 buckets make chains of hundreds of nodes in a big map). Every change
-//   of the table goes through this class and keeps the index whole.
-// - Each node points to a CDS_MapEntry (a memory-manager block) that owns its key and value.
+// - The index holds, for every key hash in the table, its first node in chain order, so a lookup
+//   starts at the right node instead of walking the bucket (the fixed 256 buckets make chains of
+//   hundreds of nodes in a big map). That first node's tag is the number of nodes with its hash.
+//   Every change of the table goes through this class and keeps the index whole.
+// - Each node is the head of a 64-byte block (CDS_MapNode) whose CDS_MapEntry, right after it,
+//   owns the key and value; node->value points to it. One block, one cache line: a lookup
+//   reads the node and its entry together.
 //   Keys carry no marks; values may carry the nested marks of DSNested.h.
 #pragma once
 #include <cstdint>
@@ -31,11 +33,14 @@ struct CDS_MapEntry {
 // The key hash: the CRC-32 register (no final inversion) of the key's bytes by kind.
 uint32_t CDS_Map_KeyHash(const RValue* key);
 
-// The index of a map: key hash -> its first node and how many nodes have it.
-struct CDS_MapIndexSlot {
-  ChainedHashNode* first;
-  int32_t count;
+// A node of the table and the entry it holds, in one block.
+struct CDS_MapNode {
+  ChainedHashNode node;
+  CDS_MapEntry entry;
 };
+static_assert(sizeof(CDS_MapNode) == 64, "a map node and its entry fill one cache line");
+
+// The index of a map: key hash -> its first node (16-byte cells).
 struct CDS_MapIndexKey {
   using Key = uint32_t;
   static uint32_t Hash(uint32_t key) {
@@ -115,11 +120,11 @@ class CDS_Map {
  private:
   CDS_MapEntry* FindHashed(const RValue* key, uint32_t hash, ChainedHashNode** node) const;
   void ReleaseEntries(bool destroyNested);
-  void IndexInsertedNode(uint32_t hash);
+  void IndexInsertedNode(uint32_t hash, ChainedHashNode* node);
   void RemoveIndexedNode(ChainedHashNode* node);
   void RebuildIndex();
 
-  HashMap<CDS_MapIndexSlot, CDS_MapIndexKey> index_;
+  HashMap<ChainedHashNode*, CDS_MapIndexKey> index_;
 };
 
 // A new map of 256 buckets from n triples (key text, number, value text or null; the text

@@ -366,7 +366,7 @@ TEST_F(MemoryManagerTest, AlignedBlocks) {
 }
 
 TEST_F(MemoryManagerTest, ClearZeroesReusedMemory) {
-  for (uint64_t size : {8u, 48u, 512u, 513u, 16384u, 70000u}) {
+  for (uint64_t size : {8u, 48u, 512u, 513u, 16384u, 70000u, 6u << 20}) {  // 6 MB: a large-page block
     SCOPED_TRACE(testing::Message() << "size " << size);
     void* dirty = Alloc(size);
     std::memset(dirty, 0xAB, size);

@@ -152,6 +152,53 @@ TEST_F(DSMapTest, IterationGroupsKeysByBucketInInsertionOrder) {
   EXPECT_EQ(TextOf(&buckets->FindLast()->key), "");
 }
 
+// Nodes sharing one hash (repeats the old text form appends, keys that hash alike): a lookup
+// finds the first in chain order, and removing any of them keeps the others findable.
+TEST_F(DSMapTest, KeysOfOneHashStayFindableAsTheyAreRemoved) {
+  CDS_Map* map = NewMap();
+  map->InitWithBuckets(1);
+  Value k = String("k");
+  Value other = String("other");
+  Value values[4] = {Number(1), Number(2), Number(3), Number(4)};
+  const uint32_t hash = CDS_Map_KeyHash(&k.v);
+  map->AppendEntry(hash, &k.v, &values[0].v);
+  map->Add(&other, &values[3]);
+  map->AppendEntry(hash, &k.v, &values[1].v);
+  map->AppendEntry(hash, &k.v, &values[2].v);
+  EXPECT_EQ(ValueOf(map, k), 1.0);
+  map->Delete(&k);  // the first of the three
+  EXPECT_EQ(ValueOf(map, k), 2.0);
+  Value undefined = Undefined();
+  Value unset = Unset();
+  map->Add(&undefined, &values[0]);  // both hash to 0, yet are two keys
+  map->Add(&unset, &values[1]);
+  map->Delete(&undefined);
+  EXPECT_EQ(map->Find(&undefined), nullptr);
+  EXPECT_NE(map->Find(&unset), nullptr);
+  map->Delete(&k);
+  EXPECT_EQ(ValueOf(map, k), 3.0);
+  map->Delete(&k);
+  EXPECT_EQ(map->Find(&k), nullptr);
+  EXPECT_EQ(ValueOf(map, other), 4.0);
+  map->Set(&k, &values[3], nullptr);
+  EXPECT_EQ(ValueOf(map, k), 4.0);
+  EXPECT_EQ(map->GetCount(), 3);
+}
+
+// Entries made before the bucket count changes move with their order and stay findable.
+TEST_F(DSMapTest, ANewBucketCountKeepsTheEntriesMadeBefore) {
+  CDS_Map* map = NewMap();
+  Value keys[3] = {String("abc"), Number(1), String("")};
+  Value values[3] = {Number(5), Number(6), Number(7)};
+  for (int i = 0; i < 3; ++i) map->Add(&keys[i], &values[i]);
+  map->InitWithBuckets(1);
+  EXPECT_EQ(map->table->BucketCount(), 1);
+  EXPECT_EQ(KeyTexts(map), (std::vector<std::string>{std::to_string(1.0), "abc", ""}));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ValueOf(map, keys[i]), values[i]->real);
+  map->Delete(&keys[1]);
+  EXPECT_EQ(KeyTexts(map), (std::vector<std::string>{"abc", ""}));
+}
+
 TEST_F(DSMapTest, FindNextAndPreviousStopAtTheEnds) {
   CDS_Map* map = NewMap();
   EXPECT_EQ(map->FindFirst(), nullptr);
