@@ -96,7 +96,8 @@ KV_SCRIPT(inv_push) {
   const int32_t p = overwrite ? args[4].Int() : ksl.global[v_g_inv_size][c].Get().Int();
   const int32_t slots = ksl.global[v_g_inv_max_size][c].Get().Int() + kSpareSlots;
   if (p < 0 || p >= slots) {
-    ksl.Call(f_show_debug_message, Value("inv_push: container ") + Value(c) + Value(" has no slot ") + Value(p));
+    ksl.Call(f_show_debug_message, Value("inv_push: container ") + ksl.Call(f_string, c) + Value(" has no slot ") +
+                                       ksl.Call(f_string, p));
     return Value();
   }
   const ksl::Member slot = ksl.global[ContainerGlobal(c)][p];

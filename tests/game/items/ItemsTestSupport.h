@@ -24,17 +24,24 @@ namespace items_test {
 inline char g_language = 'T';
 inline std::map<int32_t, int32_t> g_carried;  // inv_count answers, by item id
 inline int32_t g_chapter = 1;
+inline std::map<int32_t, std::string> g_texts;  // texts that differ from "<letter><id>"
+inline double g_char_stat = 2;                 // get_char_stats answers
 
 inline RValue* Answer(RValue* result, ksl::Value value) { return ksl::Return(result, std::move(value)); }
 
 inline RValue* TextOfLanguage(KVObjectBase*, KVObjectBase*, RValue* result, int32_t argc, RValue** args) {
   const ksl::Value id = argc > 0 ? ksl::Value(args[0]) : ksl::Value();
+  auto it = g_texts.find(id.Int());
+  if (it != g_texts.end()) return Answer(result, it->second.c_str());
   return Answer(result, (std::string(1, g_language) + std::to_string(id.Int())).c_str());
 }
 inline RValue* CarriedCount(KVObjectBase*, KVObjectBase*, RValue* result, int32_t argc, RValue** args) {
   const int32_t id = argc > 0 ? ksl::Value(args[0]).Int() : -1;
   auto it = g_carried.find(id);
   return Answer(result, it == g_carried.end() ? 0 : it->second);
+}
+inline RValue* CharStat(KVObjectBase*, KVObjectBase*, RValue* result, int32_t, RValue**) {
+  return Answer(result, g_char_stat);
 }
 inline RValue* Chapter(KVObjectBase*, KVObjectBase*, RValue* result, int32_t, RValue**) {
   return Answer(result, g_chapter);
@@ -47,11 +54,14 @@ class ItemsRun : public ::testing::Test {
     g_language = 'T';
     g_carried.clear();
     g_chapter = 1;
+    g_texts.clear();
+    g_char_stat = 2;
     run = std::make_unique<game_test::GameRun>();
     ASSERT_TRUE(run->Running()) << run->ConsoleText();
     run->OverrideScript("ksl_Script_gtxt", TextOfLanguage);
     run->OverrideScript("ksl_Script_inv_count", CarriedCount);
     run->OverrideScript("ksl_Script_get_chapter", Chapter);
+    run->OverrideScript("ksl_Script_get_char_stats", CharStat);
     game_test::CallScript(ksl_Script_build_data, {});
     run->SetGlobal("g_inv_max_size", Array({30, 30, 7, 7, 7, 7, 3, 3, 3, 3}));
     run->SetGlobal("g_inv_size", Array({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
