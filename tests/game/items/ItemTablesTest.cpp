@@ -130,3 +130,16 @@ TEST_F(ItemTables, ARebuildInAnotherLanguageKeepsEveryNumber) {
 
 }  // namespace
 }  // namespace items_test
+
+namespace items_test {
+namespace {
+
+TEST_F(ItemTables, TheItemSheetsHoldOneFramePerRow) {
+  for (int32_t sprite : {146, 879}) {
+    EXPECT_EQ(game_test::CallBuiltin("sprite_get_number", {sprite}).Real(), run->Global("g_items_img_count").Real())
+        << sprite;
+  }
+}
+
+}  // namespace
+}  // namespace items_test
