@@ -8,3 +8,5 @@ KV_STAND_IN(inv_count);
 KV_STAND_IN(toggle_armor);
 // The torch light of the dungeon floor.
 KV_STAND_IN(toggle_torch);
+// The animation of a die (dice and battle HUD).
+KV_STAND_IN(die_anim);

@@ -6,14 +6,17 @@ namespace {
 constexpr int32_t kPlainObject = 14;  // no events
 }  // namespace
 
-ksl::Value MakeSlotButton(int32_t alignment, int32_t type) {
+ksl::Value MakeInstance(int32_t object) {
   // The first instance made after the start shares its id with the start room's instance (a
-  // runtime fault, reported): a plain instance takes that id, so the buttons' ids are their own.
-  if (game_test::CallBuiltin("instance_number", {items::kObjInvBtn}).Real() == 0 &&
-      game_test::CallBuiltin("instance_number", {kPlainObject}).Real() == 0) {
+  // runtime fault, reported): a plain instance takes that id, so the test's ids are their own.
+  if (game_test::CallBuiltin("instance_number", {kPlainObject}).Real() == 0) {
     game_test::CallBuiltin("instance_create_depth", {0, 0, 0, kPlainObject});
   }
-  const ksl::Value button = game_test::CallBuiltin("instance_create_depth", {0, 0, 0, items::kObjInvBtn});
+  return game_test::CallBuiltin("instance_create_depth", {0, 0, 0, object});
+}
+
+ksl::Value MakeSlotButton(int32_t alignment, int32_t type) {
+  const ksl::Value button = MakeInstance(items::kObjInvBtn);
   SetButton(button, alignment, type);
   return button;
 }

@@ -4,6 +4,8 @@
 
 namespace items_test {
 
+// A new instance of the object at (0, 0); answers its instance id.
+ksl::Value MakeInstance(int32_t object);
 // A button showing slot `type` of container `alignment`; answers the instance id.
 ksl::Value MakeSlotButton(int32_t alignment, int32_t type);
 void SetButton(const ksl::Value& button, int32_t alignment, int32_t type);
