@@ -9,6 +9,8 @@ KV_DECLARE_SCRIPT(tag_can_be_dropped);
 KV_DECLARE_SCRIPT(handle_ring_drop);
 KV_DECLARE_SCRIPT(get_inv_xstart);
 KV_DECLARE_SCRIPT(inv_move);
+KV_DECLARE_SCRIPT(sort_source_inv);
+KV_DECLARE_SCRIPT(throw_inv_error);
 
 namespace items_test {
 namespace {
@@ -115,6 +117,32 @@ TEST_F(ItemRules, ASlotButtonsPlaceFollowsItsXAndTheRowStart) {
   run->SetGlobal("g_inv_xstep", 0);  // no row width: the place stays
   game_test::CallScript(ksl_Script_inv_move, {}, reinterpret_cast<KVObjectBase*>(instance));
   EXPECT_EQ(ButtonVariable(button, "pos").Real(), 2);
+}
+
+TEST_F(ItemRules, SortSourceInvRenumbersTheButtonsAfterASlotIsTakenOut) {
+  // Buttons at places 0-3 of container 6 showing slots 0-3; slot 1 was taken out.
+  Value buttons[4];
+  for (int32_t i = 0; i < 4; ++i) {
+    buttons[i] = MakeSlotButton(6, i);
+    game_test::CallBuiltin("variable_instance_set", {buttons[i], "pos", i});
+  }
+  const Value other = MakeSlotButton(7, 3);
+  game_test::CallBuiltin("variable_instance_set", {other, "pos", 3});
+  game_test::CallScript(ksl_Script_sort_source_inv, {6, 1, 1, 2});
+  // Types after step 1: 0 1 1 3 (place 3 is past the nominal size 3, so it keeps 3); step 2 moves
+  // each place's type down from place 1; step 3 gives place 2 type 2.
+  const double kTypes[4] = {0, 1, 2, 3};
+  for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(ButtonVariable(buttons[i], "type").Real(), kTypes[i]) << i;
+  EXPECT_EQ(ButtonVariable(other, "type").Real(), 3);
+}
+
+TEST_F(ItemRules, TheErrorCueSetsTheCallersFlagsAndPlaysItsSound) {
+  const Value button = MakeSlotButton(2, 0);
+  CInstance* instance = run->Instances(kObjInvBtn).back();
+  game_test::CallScript(ksl_Script_throw_inv_error, {}, reinterpret_cast<KVObjectBase*>(instance));
+  EXPECT_TRUE(ButtonVariable(button, "sfx").Truth());
+  EXPECT_FALSE(ButtonVariable(button, "del").Truth());
+  EXPECT_EQ(CallsOf("sound_play", 71), 1);
 }
 
 }  // namespace
