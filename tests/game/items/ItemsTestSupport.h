@@ -75,7 +75,7 @@ class ItemsRun : public ::testing::Test {
     for (int32_t c = 0; c < 10; ++c) game_test::CallScript(ksl_Script_inv_init, {c});
   }
   void TearDown() override {
-    if (run) EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
+    if (run && !run->ScriptErrors().empty()) ADD_FAILURE() << run->ScriptErrors().front();
   }
 
   static ksl::Value Array(std::initializer_list<double> values) {
