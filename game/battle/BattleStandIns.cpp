@@ -8,3 +8,7 @@ KV_STAND_IN(debuff_apply);
 KV_STAND_IN(begin_passives_showcase);
 KV_STAND_IN(draw_hero_gem);
 KV_STAND_IN(set_icon_shine);
+
+// Stand-ins of the character stats that the item scripts call.
+KV_STAND_IN(set_char_stats);
+KV_STAND_IN(get_char_stats);

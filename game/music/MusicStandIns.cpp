@@ -31,3 +31,6 @@ KV_STAND_IN(modn);
 KV_STAND_IN(stt_init);
 KV_STAND_IN(bgm_save_ini);
 KV_STAND_IN(bgm_open_ini);
+
+// Stand-in of the sound effect player that the inventory's error cue calls.
+KV_STAND_IN(sound_play);

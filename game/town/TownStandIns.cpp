@@ -7,3 +7,6 @@ KV_STAND_IN(get_building_corrupted);
 KV_STAND_IN(draw_intro_town);
 KV_STAND_IN(texture_load);
 KV_STAND_IN(advance_finale_progression);
+
+// Stand-in of the story chapter that the gold rule reads.
+KV_STAND_IN(get_chapter);

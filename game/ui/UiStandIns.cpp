@@ -18,3 +18,6 @@ KV_STAND_IN(diff_ok);
 
 // Stand-ins of the font setter that the file `macros` declares.
 KV_STAND_IN(font_set);
+
+// Stand-in of the localised text lookup (the text tables' issue replaces it).
+KV_STAND_IN(gtxt);

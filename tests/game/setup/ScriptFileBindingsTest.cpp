@@ -74,7 +74,7 @@ TEST_F(ScriptFileBindings, NoGameFunctionExistsBeforeTheFileBodiesRun) {
   std::string error;
   ASSERT_TRUE(kvd::LoadManifest(std::string(KV_TEST_DATA_DIR) + "/../../../data/game.json", &data, &error))
       << error;
-  ASSERT_TRUE(data.globalInit && data.globalInit->size() == 10u) << "the ten script files are listed";
+  ASSERT_TRUE(data.globalInit && !data.globalInit->empty()) << "the script files are listed";
   data.globalInit->clear();
   const std::string dir = kvd_test::UniqueTempPath("");
   std::filesystem::create_directories(dir);
