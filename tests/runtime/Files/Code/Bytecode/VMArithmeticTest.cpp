@@ -262,14 +262,20 @@ std::string Failure(uint32_t word, const Operand& left, const Operand& right, co
   Push(&s, left);
   CountedString* t = nullptr;
   if (rightText != nullptr) {
-    t = Text(rightText, 0);
+    t = Text(rightText);
     s.Push(t);
   } else {
     Push(&s, right);
   }
+  bool threw = false;
   try {
     s.Run(word, nullptr);
   } catch (const std::runtime_error&) {
+    threw = true;  // the report left the handler before it released its operand
+  }
+  if (t != nullptr) {
+    CountedString_Release(t);
+    if (threw) CountedString_Release(t);
   }
   return vmtest::ErrorCapture::text;
 }
