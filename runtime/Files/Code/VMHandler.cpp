@@ -17,21 +17,13 @@ constexpr const char* kHandlerNames[32] = {
     "DoSet",  "DoB",         "DoBT",         "DoBF",          "DoCall",  "DoPushEnv", "DoPopEnv",
     "DoRet",  "DoExit",      "DoPopNull",    "DoPopNull"};
 
-// The handler of an instruction the interpreter does not carry: the word is reported, and the
-// stack is left as it was.
-uint8_t* NotBuilt(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
-  VM_Error(exec, "%s :: instruction 0x%08x is not supported", VM_HandlerName(VM_Operation(word)),
-           word);
-  return top;
-}
-
 }  // namespace
 
 VMHandler VMHandlerTable[32] = {
     VM_DoPush,   VM_DoPushLocal, VM_DoPushGlobal, VM_DoPushBuiltin, VM_DoPushI, VM_DoPop,      VM_DoDup,
-    NotBuilt,    NotBuilt,       NotBuilt,        NotBuilt,         NotBuilt,   NotBuilt,      NotBuilt,
-    NotBuilt,    NotBuilt,       NotBuilt,        NotBuilt,         NotBuilt,   NotBuilt,      NotBuilt,
-    NotBuilt,    VM_DoB,         VM_DoBT,         VM_DoBF,          VM_DoCall,  VM_DoPushEnv,  VM_DoPopEnv,
+    VM_DoConv,   VM_DoMul,       VM_DoDiv,        VM_DoRem,         VM_DoMod,   VM_DoAdd,      VM_DoSub,
+    VM_DoAnd,    VM_DoOr,        VM_DoXor,        VM_DoNeg,         VM_DoNot,   VM_DoShl,      VM_DoShr,
+    VM_DoSet,    VM_DoB,         VM_DoBT,         VM_DoBF,          VM_DoCall,  VM_DoPushEnv,  VM_DoPopEnv,
     VM_DoRet,    VM_DoExit,      VM_DoPopNull,    VM_DoPopNull};
 
 const char* VM_HandlerName(int32_t operation) { return kHandlerNames[operation & 0x1F]; }

@@ -46,7 +46,7 @@ struct VMExec {
   const int32_t* indexTable = nullptr;
 };
 
-// Handlers by operation. Slots whose instruction is not built report the word through VM_Error.
+// Handlers by operation.
 // A buffer takes its handlers from here when it is prepared.
 extern VMHandler VMHandlerTable[32];
 // The handler's name by operation ("DoPush" .. "DoPopNull").

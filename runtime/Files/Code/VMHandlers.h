@@ -1,5 +1,5 @@
-// The instruction handlers of the fixed table slots (pushes, pops, duplication, branches, calls,
-// with-statements, return and exit) and what they share: the variable reference of variable
+// The instruction handlers of the fixed table slots (pushes, pops, duplication, operators,
+// comparison, branches, calls, with-statements, return and exit) and what they share: the variable reference of variable
 // pushes and pops, and the checks that keep untrusted bytecode inside its own stack entries.
 #pragma once
 #include <cstdint>
@@ -17,6 +17,21 @@ uint8_t* VM_DoPushI(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec*
 uint8_t* VM_DoPop(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
 uint8_t* VM_DoPopNull(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
 uint8_t* VM_DoDup(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+uint8_t* VM_DoConv(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+uint8_t* VM_DoMul(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+uint8_t* VM_DoDiv(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+uint8_t* VM_DoRem(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+uint8_t* VM_DoMod(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+uint8_t* VM_DoAdd(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+uint8_t* VM_DoSub(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+uint8_t* VM_DoAnd(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+uint8_t* VM_DoOr(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+uint8_t* VM_DoXor(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+uint8_t* VM_DoNeg(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+uint8_t* VM_DoNot(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+uint8_t* VM_DoShl(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+uint8_t* VM_DoShr(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+uint8_t* VM_DoSet(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
 uint8_t* VM_DoB(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
 uint8_t* VM_DoBT(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
 uint8_t* VM_DoBF(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);

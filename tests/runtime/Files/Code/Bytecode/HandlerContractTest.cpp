@@ -182,26 +182,17 @@ TEST(VMHandlerContract, TypedOperandsNarrowTopFirstAndPlaceTheResult) {
   EXPECT_TRUE(g_SilencedErrorOccurred);
 }
 
-TEST(VMHandlerContract, EverySlotHasAHandlerThatReportsItsWord) {
+TEST(VMHandlerContract, EverySlotHasAHandler) {
   ErrorCapture capture;
   alignas(16) uint8_t stack[32] = {};
   VMExec exec;
   for (int32_t slot = 0; slot < 32; ++slot) ASSERT_NE(VMHandlerTable[slot], nullptr) << slot;
-  // The operators (conversion to comparison) that the interpreter does not carry yet report their word.
-  for (int32_t slot = 7; slot <= 21; ++slot) {
-    const uint32_t word = uint32_t(slot) << 24 | 0x00220000u;
-    g_reported.clear();
-    EXPECT_THROW(VMHandlerTable[slot](word, stack + 16, stack, &exec), std::runtime_error);
-    EXPECT_EQ(g_reported.rfind(VM_HandlerName(slot), 0), 0u) << g_reported;
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "0x%08x", word);
-    EXPECT_NE(g_reported.find(hex), std::string::npos) << g_reported;
-  }
-  // Silenced: the handler ends the running code and leaves the stack as it was.
+  // Silenced: a failing operator (two bools have no sum) ends the running code.
   g_ErrorSilenced = true;
   exec.codeSize = 12;
-  EXPECT_EQ(VMHandlerTable[12](0x0C220000u, stack + 16, stack, &exec), stack + 16);
+  EXPECT_EQ(VMHandlerTable[12](0x0C440000u, stack + 16, stack, &exec), stack + 24);
   EXPECT_EQ(exec.pc, 12);
+  EXPECT_TRUE(g_SilencedErrorOccurred);
 }
 
 TEST(VMHandlerContract, ReportedTextIsNeverAFormat) {
