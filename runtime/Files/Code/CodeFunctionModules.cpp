@@ -15,7 +15,7 @@
 #include "runtime/Files/Function/FunctionInstance.h"
 #include "runtime/Files/Function/FunctionJson.h"
 #include "runtime/Files/Function/FunctionMath.h"
-#include "runtime/Files/Function/FunctionParticle.h"
+#include "runtime/Files/Particle/Particle.h"
 #include "runtime/Files/Function/FunctionResource.h"
 #include "runtime/Files/Function/Function_Physics.h"
 #include "runtime/Files/Function/Function_Layer.h"
@@ -62,7 +62,7 @@ const ModuleGroup kModuleGroups[] = {
                     Resource_RegisterAssetLookupBuiltins, Resource_RegisterTagBuiltins, Resource_RegisterTextureQueryBuiltins}},
     {"Interaction..", {InteractionFunctions_Register, nullptr /* gestures */}},
     {"3D..", {GpuState_RegisterBuiltins}},  // GPU state, matrix and light built-ins
-    {"Particle..", {Particle_RegisterFunctions}},
+    {"Particle..", {Particle_RegisterBuiltins}},
     {"Misc..",
      {Misc_RegisterFunctions, WindowFunctions_RegisterMisc,
       OsFacts_RegisterBuiltins /* least platform facts until the OS services pass owns them */}},

@@ -44,7 +44,6 @@ struct Entry {
 // step has nothing to do in this program).
 const std::set<std::string> kNotBuiltYet = {
     // Start-up and shutdown.
-    "RunnerSteps.setUpParticles",
     "RunnerSteps.clearHighScores", "RunnerSteps.createErrorForm",  // the error dialog needs none
     "RunnerSteps.createStringLock",
     "RunnerSteps.skeletonErrors",
@@ -61,11 +60,9 @@ const std::set<std::string> kNotBuiltYet = {
     // effects, physics, particles, audio, drawing state, debugger.
     "RunFrameHooks.updatePauseEvent", "RunFrameHooks.videoFrame",
     "RunFrameHooks.stepLayerEffects",
-    "RunFrameHooks.particleUpdateAll", "RunFrameHooks.particleReplaceOnLayer",
     "RunFrameHooks.effectsHostEvent",
     "RunFrameHooks.effectsInit", "RunFrameHooks.effectsReset",
-    "RunFrameHooks.effectClear", "RunFrameHooks.particlesLeaveRoomLayers",
-    "RunFrameHooks.particlesRestoreRoomLayers", "RunFrameHooks.applyWindowSize",
+    "RunFrameHooks.applyWindowSize",
     "RunFrameHooks.debuggerResetStopState",
     "RunFrameHooks.debuggerWaiting",
     // The window's view conversions: the application surface and its aspect setting.

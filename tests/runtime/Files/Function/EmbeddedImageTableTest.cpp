@@ -10,7 +10,7 @@
 #include "runtime/Files/Code/BuiltinCallTestSupport.h"
 #include "runtime/Files/Code/RegistryTestSupport.h"
 #include "runtime/Files/Function/EmbeddedImageTable.h"
-#include "runtime/Files/Function/FunctionParticle.h"
+#include "runtime/Files/Particle/Particle.h"
 #include "runtime/Files/Function/ParticleShapeTextures.h"
 #include "runtime/Files/Graphics_API/TexturePageDecoders.h"
 #include "runtime/Files/Graphics_API/WinMetro/TexturePage.h"
@@ -176,7 +176,7 @@ void CountClear() { ++g_Clears; }
 
 TEST(EffectClearTest, TakesNoArgumentsCallsTheEffectsClearAndLeavesTheResultUndefined) {
   registry_test::ResetRuntimeNames();
-  Particle_RegisterFunctions();
+  Particle_RegisterBuiltins();
   int32_t id = -1;
   ASSERT_TRUE(Function_FindByName("effect_clear", &id));
   const char* name = nullptr;
