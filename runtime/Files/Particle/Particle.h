@@ -79,6 +79,12 @@ inline CParticleSystem* ParticleSystem_Find(int32_t system) {
   return system >= 0 && system < g_ParticleSystemCount ? g_ParticleSystems[system] : nullptr;
 }
 
+// The triangle wave of n over the period p, in [-1, 1]: up and down once per p steps.
+inline float Particle_Wiggle(int32_t n, int32_t p) {
+  const float v = float(n % p) * 4.0f / float(p);
+  return (v > 2.0f ? 4.0f - v : v) - 1.0f;
+}
+
 // --- Types (ParticleTypes.cpp) ---
 int32_t ParticleType_Create();
 void ParticleType_Clear(int32_t type);

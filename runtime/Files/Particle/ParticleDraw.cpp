@@ -25,11 +25,6 @@ const char* const kShapeImageNames[kParticleShapeCount] = {
 TPageEntry* g_ShapeImages[kParticleShapeCount] = {};
 const EmbeddedImage* g_ShapeImagesFrom = nullptr;
 
-inline float Wiggle(int32_t n, int32_t p) {
-  const float v = float(n % p) * 4.0f / float(p);
-  return (v > 2.0f ? 4.0f - v : v) - 1.0f;
-}
-
 // The page of a built-in shape texture, null while it cannot be drawn.
 TexturePage* ShapePage(int32_t shape) {
   const int32_t texture = g_ParticleShapeTextures[shape];
@@ -85,8 +80,8 @@ void ParticleSystem_DrawParticles(int32_t system, int32_t first, int32_t end, in
     if (sprite != nullptr && sprite->frameCount <= 0) break;
     float angle = p.angle;
     if (t->angleRelative) angle += p.direction;
-    angle += t->angleWiggle * Wiggle(p.age + 2 * p.wiggleSeed, 16);
-    const float size = p.size + t->sizeWiggle * Wiggle(p.age + p.wiggleSeed, 16);
+    angle += t->angleWiggle * Particle_Wiggle(p.age + 2 * p.wiggleSeed, 16);
+    const float size = p.size + t->sizeWiggle * Particle_Wiggle(p.age + p.wiggleSeed, 16);
     if (t->additive != additive) {
       additive = t->additive != 0;
       RenderStateManager_SetBlendPreset(additive ? 1 : 0);

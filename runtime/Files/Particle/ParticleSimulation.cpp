@@ -17,12 +17,6 @@ constexpr float kPi = 3.1415927f;
 int32_t g_SpawnedThisUpdate = 0;
 bool g_SpawnCapReported = false;
 
-// The triangle wave of n over period p, in [-1, 1].
-inline float Wiggle(int32_t n, int32_t p) {
-  const float v = float(n % p) * 4.0f / float(p);
-  return (v > 2.0f ? 4.0f - v : v) - 1.0f;
-}
-
 inline float Linear(float low, float high) { return Particle_RandomRange(low, high, 0); }
 
 void InitialColour(CParticle* p, const CParticleType* t) {
@@ -158,8 +152,8 @@ void Move(CParticle* p, const CParticleType* t) {
     p->direction -= float(int32_t(std::floor(p->direction / 360.0f)) * 360);
     p->speed = std::sqrt(vx * vx + vy * vy);
   }
-  const float w1 = Wiggle(p->age + 3 * p->wiggleSeed, 24);
-  const float w2 = Wiggle(p->age + 4 * p->wiggleSeed, 20);
+  const float w1 = Particle_Wiggle(p->age + 3 * p->wiggleSeed, 24);
+  const float w2 = Particle_Wiggle(p->age + 4 * p->wiggleSeed, 20);
   const float d = (w1 * t->directionWiggle + p->direction) * kPi / 180.0f;
   const float sp = w2 * t->speedWiggle + p->speed;
   p->x += std::cos(d) * sp;
