@@ -1,5 +1,6 @@
 // Sprite frames off-screen: 10,000 draws of a 16 x 16 sprite per frame through the registered
-// draw_sprite_ext built-in and through CSprite::Draw directly, all on one page; a frame is the
+// draw_sprite_ext built-in, through the Graphics_DrawSpriteExt fast path compiled code calls, and
+// through CSprite::Draw directly, all on one page; a frame is the
 // batch reset, the draws, the flush and the wait for the frame to finish.
 #include <benchmark/benchmark.h>
 
@@ -42,7 +43,7 @@ void BM_DrawSpriteExtBuiltin(benchmark::State& state) {
   const int count = int(state.range(0));
   if (!StartDevice(state)) return;
   MakeSprite();
-  Graphics_RegisterSpriteDrawBuiltins();
+  Graphics_RegisterBuiltins();
   int32_t id = -1;
   if (!Function_FindByName("draw_sprite_ext", &id)) {
     state.SkipWithError("draw_sprite_ext is not registered");
@@ -77,6 +78,24 @@ void BM_DrawSpriteExtBuiltin(benchmark::State& state) {
   StopDevice();
 }
 BENCHMARK(BM_DrawSpriteExtBuiltin)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_DrawSpriteExtFastPath(benchmark::State& state) {
+  const int count = int(state.range(0));
+  if (!StartDevice(state)) return;
+  MakeSprite();
+  for (auto _ : state) {
+    VertexBuilder_FrameReset();
+    for (int i = 0; i < count; ++i) {
+      Graphics_DrawSpriteExt(nullptr, 0, 0, float(8 + (i * 7) % 624), float(8 + (i * 13) % 464), 1, 1,
+                             float(i % 360), 0xFFFFFF, 1);
+    }
+    FinishFrame();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+  state.SetLabel("sprites");
+  StopDevice();
+}
+BENCHMARK(BM_DrawSpriteExtFastPath)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_SpriteDrawDirect(benchmark::State& state) {
   const int count = int(state.range(0));

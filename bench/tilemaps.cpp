@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "bench/BenchTileset.h"
 #include "runtime/Files/Background/Background.h"
 #include "runtime/Files/Background/TilemapDraw.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
@@ -27,36 +28,8 @@ namespace {
 
 constexpr int32_t kColumns = 80, kRows = 67, kTile = 24;
 
-TPageEntry g_Entry{};
-
-// One tileset of 40 tiles of 24 px on a 256 x 128 page made at run time.
-CBackground* LoadTileset() {
-  static CBackground* tileset = nullptr;
-  if (tileset != nullptr) return tileset;
-  kvd::DataFile data;
-  kvd::Background b{"ts_dungeon", std::nullopt, false, false, false, kvd::BackgroundTileset{}};
-  b.tileset->tileWidth = b.tileset->tileHeight = kTile;
-  b.tileset->columns = 10;
-  b.tileset->tileCount = 40;
-  data.backgrounds = std::vector<std::optional<kvd::Background>>{b};
-  const std::vector<uint8_t> bytes = kvd::Build(data);
-  DataFileImage = static_cast<uint8_t*>(KV_ALLOC_CLEAR(bytes.size() + 128));
-  std::memcpy(DataFileImage, bytes.data(), bytes.size());
-  DataFileSize = static_cast<uint32_t>(bytes.size());
-  WadCodeBinder binder = WadCodeBinder_Defaults();
-  binder.registerBuiltins = [] {};
-  g_WadCodeBinder = binder;
-  Background_InstallChunkReader();
-  if (!Wad_PrePass(DataFileImage, DataFileSize) || !Wad_ChunkPass(DataFileImage, DataFileSize)) std::abort();
-  std::vector<uint32_t> pixels(256 * 128, 0xFFFFFFFF);
-  const int32_t texture = Texture_CreateFromImage(256, 128, pixels.data(), pixels.size() * 4);
-  tileset = Background_Get(0);
-  tileset->width = 256;
-  tileset->height = 128;
-  tileset->pageEntry = &g_Entry;
-  g_Entry = TPageEntry{0, 0, 256, 128, 0, 0, 256, 128, 256, 128, int16_t(texture)};
-  return tileset;
-}
+using bench_tileset::g_Entry;
+using bench_tileset::LoadTileset;
 
 void DrawMap(benchmark::State& state, bool trimmed) {
   LoadTileset();

@@ -77,6 +77,8 @@
 #include "runtime/Win32/Splash.h"
 #include "runtime/Win32/Window.h"
 #include "runtime/Win32/WindowHooks.h"
+#include "runtime/Win32/OsHooks.h"
+#include "runtime/Files/Run/RunScore.h"
 
 namespace {
 
@@ -179,6 +181,7 @@ void SeedRandom() { std::srand(unsigned(std::time(nullptr))); }
 void InitRunGlobals() {
   Run_InitGlobals();
   Extension_InstallHooks();
+  OS_InstallHooks();
 }
 
 // The header's names live in the data file's tables; the window forgets them with the file.
@@ -250,6 +253,7 @@ RunnerSteps RunnerSteps_Defaults() {
   s.resetWindowViews = View_Reset;
   s.createBuiltinVariables = Variable_BuiltIn_Init;
   s.resetPathTable = Path_Init;
+  s.clearHighScores = HighScore_Clear;
   s.clearRunPendingLists = Run_ClearChangeQueues;
   s.buildCircleTable = Draw_ResetCirclePrecision;
   s.createCameras = Camera_Init;
@@ -311,6 +315,7 @@ RunnerSteps RunnerSteps_Defaults() {
   s.freeVertexFormats = FreeVertexData;
   s.freeSequences = CSequenceManager::FreeSequencesAndInstances;
   s.freeDataFile = FreeDataFile;
+  s.saveHighScores = HighScore_Save;
   s.endProfiler = Profiler::Shutdown;
   s.stopAudio = Audio_Quit;
   s.releaseGraphics = GR_D3D_Release;

@@ -62,6 +62,19 @@ inline double Call(const char* name, std::vector<RValue> args = {}) {
   return v;
 }
 
+// As CallValue and Call, releasing the arguments after the call.
+inline RValue CallValueReleasing(const char* name, std::vector<RValue> args = {}) {
+  RValue result = CallValue(name, args);
+  for (RValue& a : args) RValue_FreeIfRef(&a);
+  return result;
+}
+
+inline double CallReleasing(const char* name, std::vector<RValue> args = {}) {
+  const double result = Call(name, args);
+  for (RValue& a : args) RValue_FreeIfRef(&a);
+  return result;
+}
+
 // Script errors raised while it lives, in order.
 class ErrorLog {
  public:

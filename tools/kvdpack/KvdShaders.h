@@ -16,8 +16,10 @@ namespace kvd {
 void WriteShaders(FileWriter& f, const std::vector<std::optional<Shader>>& shaders);
 
 // The manifest's "shaders" array, the files read relative to `folder`:
-//   [{"name": "sh_a", "vertex": "a.vsh", "fragment": "a.fsh", "attributes": ["in_Position"]},
-//    null]
+//   [{"name": "sh_a", "vertex": "a.vsh", "fragment": "a.fsh", "attributes": ["in_Position"],
+//     "uniforms": ["u_a"], "samplers": ["s_a"]}, null]
+// (a null name packs as the empty name; "uniforms" and "samplers" must be declared by the
+// sources). A record without "vertex" keeps its slot empty.
 bool ParseManifestShaders(json_object* value, const std::string& folder,
                           std::optional<std::vector<std::optional<Shader>>>* out,
                           std::string* error);

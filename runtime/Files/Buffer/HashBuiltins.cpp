@@ -125,12 +125,3 @@ void HashBuiltin_Sha1StringUtf8(RValue* result, KVObjectBase*, KVObjectBase*, in
 void HashBuiltin_Sha1File(RValue* result, KVObjectBase*, KVObjectBase*, int32_t, RValue* args) {
   HashFile<Sha1Digest>(result, KVGS(args, 0));
 }
-
-void Hash_RegisterBuiltins() {
-  Function_Register("md5_string_unicode", HashBuiltin_Md5StringUnicode, 1);
-  Function_Register("md5_string_utf8", HashBuiltin_Md5StringUtf8, 1);
-  Function_Register("md5_file", HashBuiltin_Md5File, 1);
-  Function_Register("sha1_string_unicode", HashBuiltin_Sha1StringUnicode, 1);
-  Function_Register("sha1_string_utf8", HashBuiltin_Sha1StringUtf8, 1);
-  Function_Register("sha1_file", HashBuiltin_Sha1File, 1);
-}

@@ -18,8 +18,3 @@ void HashBuiltin_Sha1StringUtf8(RValue* result, KVObjectBase* self, KVObjectBase
                                 int32_t argc, RValue* args);
 void HashBuiltin_Sha1File(RValue* result, KVObjectBase* self, KVObjectBase* other, int32_t argc,
                           RValue* args);
-
-// Registers the six names in their fixed order (md5_string_unicode, md5_string_utf8, md5_file,
-// sha1_string_unicode, sha1_string_utf8, sha1_file), each taking one argument. They belong to
-// the OS and device services' pass, which calls this at their place.
-void Hash_RegisterBuiltins();

@@ -5,11 +5,8 @@
 // initialisation, and takes the lowest ids.
 #include "runtime/Files/Buffer/BufferBuiltins.h"
 #include "runtime/Files/Buffer/Buffer_Vertex.h"
-#include "runtime/Files/Buffer/HashBuiltins.h"
 #include "runtime/Files/Code/CodeFunction.h"
-#include "runtime/Files/Code/Intrinsics.h"
 #include "runtime/Files/Function/FunctionDataStructures.h"
-#include "runtime/Files/Function/FunctionFont.h"
 #include "runtime/Files/Function/FunctionGraphics.h"
 #include "runtime/Files/Function/FunctionHttp.h"
 #include "runtime/Files/Function/FunctionInstance.h"
@@ -20,19 +17,19 @@
 #include "runtime/Files/Function/Function_Physics.h"
 #include "runtime/Files/Function/Function_Layer.h"
 #include "runtime/Files/Function/Function_Misc.h"
-#include "runtime/Files/Function/OsFacts.h"
 #include "runtime/Files/Function/Function_Time.h"
 #include "runtime/Files/Function/Function_Sound.h"
 #include "runtime/Files/Function/GamepadBuiltins.h"
 #include "runtime/Files/Function/InputBuiltins.h"
 #include "runtime/Files/Function/PlatformStubs.h"
+#include "runtime/Files/Function/VexoFunctions.h"
 #include "runtime/Files/Graphics/WindowBuiltins.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
-#include "runtime/Files/Graphics_API/WinMetro/TextureBuiltins.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexFormat.h"
 #include "runtime/Files/IO/FunctionFile.h"
 #include "runtime/Files/IO/Gamepad.h"
 #include "runtime/Files/Networking/NetworkTable.h"
+#include "runtime/Files/Run/RunScore.h"
 #include "runtime/Files/Shader/Shader_Main.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/multiplayer/RollbackFunctions.h"
@@ -47,25 +44,20 @@ struct ModuleGroup {
 };
 
 const ModuleGroup kModuleGroups[] = {
-    {"HighScore..", {nullptr}},  // the high-score table load; registers no built-ins
+    {"HighScore..", {HighScore_Load}},  // the high-score table load; registers no built-ins
     {"Game..", {Game_RegisterFunctions}},  // game and instance built-ins
     {"Math..", {Math_RegisterFunctions}},  // the core script library
-    {"Graphic..", {Graphics_RegisterDisplayBuiltins, Graphics_RegisterDrawingBuiltins, WindowFunctions_Register, Graphics_RegisterSpriteDrawBuiltins,
-                   Graphics_RegisterTextBuiltins, Graphics_RegisterSurfaceDrawBuiltins}},
+    {"Graphic..", {Graphics_RegisterBuiltins}},
     {"Action..", {nullptr}},     // registers none
     {"File..",
      {FunctionFile_Register, FunctionHttp_Register, FunctionJson_Register,
       FunctionFile_RegisterTail}},
-    {"Resource..", {Resource_RegisterSpriteBuiltins, TextureBuiltins_Register, FontBuiltins_Register,
-                    Resource_RegisterScriptBuiltins, Resource_RegisterPathBuiltins, Resource_RegisterObjectBuiltins,
-                    Resource_RegisterRoomBuiltins,
-                    Resource_RegisterAssetLookupBuiltins, Resource_RegisterTagBuiltins, Resource_RegisterTextureQueryBuiltins}},
+    {"Resource..", {ResourceBuiltins_Register}},
     {"Interaction..", {InteractionFunctions_Register, nullptr /* gestures */}},
     {"3D..", {GpuState_RegisterBuiltins}},  // GPU state, matrix and light built-ins
     {"Particle..", {Particle_RegisterBuiltins}},
     {"Misc..",
-     {Misc_RegisterFunctions, WindowFunctions_RegisterMisc,
-      OsFacts_RegisterBuiltins /* least platform facts until the OS services pass owns them */}},
+     {Misc_RegisterFunctions, WindowFunctions_RegisterMisc}},
     {"Time..", {FunctionTime_Register}},  // time sources
     {"DS..", {DS_RegisterFunctions}},  // data structures
     {"Sound..", {Function_Sound_Register}},
@@ -75,10 +67,7 @@ const ModuleGroup kModuleGroups[] = {
     {"Networking..", {Network_Init}},
     {"Shaders..", {Shader_RegisterBuiltins, VertexFormat_RegisterBuiltins}},
     {"Vexo..",
-     {VexoInputFunctions_Register /* virtual keys and device mouse, first of the OS services */,
-      Hash_RegisterBuiltins /* OS, display and device services with virtual keys: their pass
-                               registers the hash built-ins among them and takes this slot */,
-      Intrinsics_Register /* the script-object intrinsics end the OS services' registration */,
+     {Vexo_Functions_Register /* OS, display and device services; ends with the intrinsics */,
       Stubs_RegisterPlatformNames /* names of other platforms: tiles, app bars, sharing */,
       Layer_RegisterBuiltins /* layers */}},
     {"Multiplayer..", {Rollback_RegisterFunctions}},

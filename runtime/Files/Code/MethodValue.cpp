@@ -140,6 +140,8 @@ RValue* Method_PadArguments(RValue* args, int32_t argc, int32_t length, RValue**
 
 void Method_ForgetCachedIds() { g_LengthId = -1; }
 
+int32_t Method_LengthId(KVObjectBase* method) { return CachedLengthId(method); }
+
 void Method_SetBuiltin(CScriptRef* method, int32_t id) {
   method->builtinFunction = Function_Entry(id).handler;
   method->builtinId = id;

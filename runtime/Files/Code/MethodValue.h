@@ -67,5 +67,7 @@ bool Value_IsFunction(const RValue* value);
 // (a memory-manager block of `length` values the caller frees with KV_FREE).
 RValue* Method_PadArguments(RValue* args, int32_t argc, int32_t length, RValue** storage,
                             int32_t* paddedCount);
+// The slot id of "length", looked up once.
+int32_t Method_LengthId(KVObjectBase* method);
 // Forgets cached slot ids (at shutdown, when the name tables go).
 void Method_ForgetCachedIds();

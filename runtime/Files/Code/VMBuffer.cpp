@@ -5,10 +5,14 @@
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/VMThreadedCodeCache.h"
+#include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Platform/MemoryManager.h"
 
 namespace {
 
+constexpr int32_t kOpPush = 0;
+constexpr int32_t kOpPushLocal = 1;
+constexpr int32_t kOpPushBuiltin = 3;
 constexpr int32_t kOpPop = 5;
 constexpr int32_t kOpConv = 7;
 constexpr int32_t kOpBranch = 22;
@@ -32,6 +36,16 @@ bool IsBranch(uint32_t word) {
 bool IsCallById(uint32_t word) {
   return !VM_IsBreak(word) && VM_Operation(word) == kOpCall && VM_FirstType(word) == VM_TYPE_INT32 &&
          VM_HasOperand(word);
+}
+
+// Instructions whose handler reads an inline operand that the word must then carry.
+bool NeedsOperand(uint32_t word) {
+  if (VM_IsBreak(word)) return false;
+  const int32_t op = VM_Operation(word);
+  if (op >= kOpPushLocal && op <= kOpPushBuiltin) return true;
+  if (op != kOpPush) return false;
+  const int32_t type = VM_FirstType(word);
+  return type <= VM_TYPE_BOOL || type == VM_TYPE_STRING || type == VM_TYPE_DEBUG_STRING;
 }
 
 bool IsFastPopLocal(uint32_t word) {
@@ -63,6 +77,15 @@ const char* FindFault(const VMBuffer& b, const int32_t* index, int32_t* at, char
     const int32_t length = VM_InstructionSize(word);
     if (length > b.codeSize - off) return "its operand runs past the end of the code";
     const uint8_t* operand = b.codeWords + off + 4;
+    if (NeedsOperand(word) && !VM_HasOperand(word)) return "its operand is missing";
+    if (NeedsOperand(word) && VM_Operation(word) == kOpPush && VM_FirstType(word) == VM_TYPE_STRING &&
+        g_WadDirectories.stringOffsets != nullptr) {
+      const int32_t string = VM_Read<int32_t>(operand);
+      if (string < 0 || uint32_t(string) >= g_WadDirectories.stringCount) {
+        std::snprintf(text, size, "it pushes string %d of %u", string, g_WadDirectories.stringCount);
+        return text;
+      }
+    }
     if (IsBranch(word)) {
       const int64_t target = int64_t(off) + int64_t(VM_BranchOffset(word)) * 4;
       if (target < 0 || target > b.codeSize || (target < b.codeSize && index[target / 4] < 0)) {
@@ -78,7 +101,8 @@ const char* FindFault(const VMBuffer& b, const int32_t* index, int32_t* at, char
         return text;
       }
     }
-    if (IsFastPopLocal(word) && b.localsCount > 0) {
+    const bool localRead = !VM_IsBreak(word) && VM_Operation(word) == kOpPushLocal;
+    if ((IsFastPopLocal(word) || localRead) && b.localsCount > 0) {
       const int32_t slot = int32_t(VM_Read<uint32_t>(operand) & 0x07FFFFFF);
       if (slot >= b.localsCount) {
         std::snprintf(text, size, "it names local slot %d of %d", slot, b.localsCount);

@@ -12,6 +12,7 @@
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/StackTrace.h"
 #include "runtime/Files/Code/VMBuffer.h"
+#include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/Script/ScriptArguments.h"
@@ -116,12 +117,22 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMExec* e, KV
 
 uint8_t* VM_FastCallScript(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
   const int32_t id = VM_Read<int32_t>(operand);
-  return VM_CallScript(Script_Get(id - SCRIPT_ID_BASE), int32_t(word & 0xFFFF), top, exec, nullptr);
+  const int32_t argc = int32_t(word & 0xFFFF);
+  if (!VM_HasEntries(exec, top, int64_t(argc) * 16, "DoCall")) return top;
+  return VM_CallScript(Script_Get(id - SCRIPT_ID_BASE), argc, top, exec, nullptr);
 }
 
 uint8_t* VM_FastCallBuiltin(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
-  const int32_t id = VM_Read<int32_t>(operand);
-  const int32_t argc = int32_t(word & 0xFFFF);
+  return VM_CallBuiltin(VM_Read<int32_t>(operand), int32_t(word & 0xFFFF), top, exec);
+}
+
+uint8_t* VM_CallBuiltin(int32_t id, int32_t argc, uint8_t* top, VMExec* exec) {
+  if (!Function_IsBuiltin(id)) {
+    VM_Error(exec, "DoCall :: Execution Error - built-in function id %d is not registered (%d are) in %s", id,
+             g_BuiltinFunctions.count, exec->name ? exec->name : "<unnamed code>");
+    return top;
+  }
+  if (!VM_HasEntries(exec, top, int64_t(argc) * 16, "DoCall")) return top;
   const BuiltinFunctionEntry& entry = Function_Entry(id);
   RValue result;
   RValue_StoreWhole(&result, 0, 0, KIND_UNDEFINED);
@@ -150,7 +161,7 @@ uint8_t* VM_FastCallBuiltin(uint32_t word, uint8_t* top, const uint8_t* operand,
     RValue_FreeIfRef(&result);
     return top;
   }
-  for (int32_t i = 0; i < argc; ++i) RValue_FreeIfRef(&args[i]);
+  for (int32_t i = 0; i < argc; ++i) VM_ReleaseToUndefined(&args[i]);
   RValue* slot = argc > 0 ? &args[argc - 1] : args - 1;
   std::memcpy(static_cast<void*>(slot), &result, sizeof result);
   return reinterpret_cast<uint8_t*>(slot);

@@ -5,6 +5,7 @@
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/VMBuffer.h"
+#include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VariableNameSeam.h"
 
 namespace {
@@ -21,6 +22,8 @@ uint8_t* VM_FastPopLocal(uint32_t, uint8_t* top, const uint8_t* operand, VMExec*
   const int32_t slot = int32_t(reference & kSlotMask);
   int32_t index = int32_t(kNoIndex);
   uint8_t* at = top;
+  const int64_t taken = ((reference & kNoIndex) == 0 ? 4 : 0) + ((reference & kScopeInWord) == 0 ? 4 : 0) + 16;
+  if (!VM_HasEntries(exec, top, taken, "Pop")) return top;
   if ((reference & kNoIndex) == 0) {
     index = VM_Read<int32_t>(top);
     at = top + 4;

@@ -6,7 +6,7 @@
 
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/RValue.h"
-#include "runtime/Files/Code/VMBreak.h"
+#include "runtime/Files/Code/VMHandlers.h"
 
 namespace {
 
@@ -25,20 +25,14 @@ uint8_t* NotBuilt(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
   return top;
 }
 
-// Slots 30 and 31: a break word (top byte 0xFF) is an extended instruction; the discarding pop
-// itself is not carried yet.
-uint8_t* DoPopNull(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
-  if (VM_IsBreak(word)) return VM_DoBreak(word, top, operand, exec, true);
-  return NotBuilt(word, top, operand, exec);
-}
-
 }  // namespace
 
 VMHandler VMHandlerTable[32] = {
-    NotBuilt, NotBuilt, NotBuilt, NotBuilt, NotBuilt, NotBuilt, NotBuilt, NotBuilt,
-    NotBuilt, NotBuilt, NotBuilt, NotBuilt, NotBuilt, NotBuilt, NotBuilt, NotBuilt,
-    NotBuilt, NotBuilt, NotBuilt, NotBuilt, NotBuilt, NotBuilt, NotBuilt, NotBuilt,
-    NotBuilt, NotBuilt, NotBuilt, NotBuilt, NotBuilt, NotBuilt, DoPopNull, DoPopNull};
+    VM_DoPush,   VM_DoPushLocal, VM_DoPushGlobal, VM_DoPushBuiltin, VM_DoPushI, VM_DoPop,      VM_DoDup,
+    NotBuilt,    NotBuilt,       NotBuilt,        NotBuilt,         NotBuilt,   NotBuilt,      NotBuilt,
+    NotBuilt,    NotBuilt,       NotBuilt,        NotBuilt,         NotBuilt,   NotBuilt,      NotBuilt,
+    NotBuilt,    VM_DoB,         VM_DoBT,         VM_DoBF,          VM_DoCall,  VM_DoPushEnv,  VM_DoPopEnv,
+    VM_DoRet,    VM_DoExit,      VM_DoPopNull,    VM_DoPopNull};
 
 const char* VM_HandlerName(int32_t operation) { return kHandlerNames[operation & 0x1F]; }
 

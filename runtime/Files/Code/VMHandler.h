@@ -41,6 +41,7 @@ struct VMExec {
   int32_t depth = 0;        // frames pushed by calls inside this invocation
   int32_t codeSize = 0;
   int32_t instrPc = 0;      // offset of the instruction being run
+  int32_t baseFrameFromTop = 0;  // the run's first frame, from the block's top end
   const VMHandler* handlers = nullptr;
   const int32_t* indexTable = nullptr;
 };

@@ -19,6 +19,7 @@
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/VMBuffer.h"
+#include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Debug/DebuggerSeam.h"
 #include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/Script/ScriptArguments.h"
@@ -243,6 +244,7 @@ void VM_ExecCode(CCode* code, KVObjectBase* self, KVObjectBase* other, RValue* r
   base->frameOffset = -1;
   base->argCount = n;
   e.frame = base;
+  e.baseFrameFromTop = int32_t(block + size - reinterpret_cast<uint8_t*>(base));
   e.pc = 0;
   e.outer = g_CurrentVMExec;
   if (e.outer != nullptr) e.outer->inner = &e;
@@ -260,6 +262,7 @@ void VM_ExecCode(CCode* code, KVObjectBase* self, KVObjectBase* other, RValue* r
   // Undoes the invocation: the chain, the caller's arguments (with every change the script made),
   // padding slots, the argument globals and the owner token.
   auto unlink = [&](bool blockAlive) {
+    VM_ForgetWithRecords(&e);
     if (e.outer != nullptr) e.outer->inner = nullptr;
     g_CurrentVMExec = e.outer;
     if (blockAlive) {

@@ -1,4 +1,6 @@
 // The font asset built-ins of the "Resource" registration group (Function_Font.cpp).
 #pragma once
 
-void FontBuiltins_Register();
+struct BuiltinRows;
+
+BuiltinRows FontBuiltins_Rows();

@@ -1,17 +1,47 @@
-// The drawing built-ins of the "Graphic" registration group: draw state, colours, shapes, the
-// user primitive and pixel reads (Function_Graphics.cpp).
+// The built-ins of the "Graphic" registration group and the fast paths compiled code calls
+// directly. Each module hands its rows to Graphics_RegisterBuiltins, which places them in the
+// group's order (the order fixes their ids).
 #pragma once
+#include <cstdint>
 
-// Registers them in the order that fixes their ids.
-void Graphics_RegisterDrawingBuiltins();
-// The sprite draw rows (Function_GraphicsSprite.cpp).
-void Graphics_RegisterSpriteDrawBuiltins();
-// The surface draw rows (Function_GraphicsSurface.cpp).
-void Graphics_RegisterSurfaceDrawBuiltins();
-// The text state and text draw rows (Function_GraphicsText.cpp).
-void Graphics_RegisterTextBuiltins();
-// The display, timing, cursor and screen-capture rows (Function_GraphicsDisplay.cpp), followed by
-// the font query rows.
-void Graphics_RegisterDisplayBuiltins();
-// The font query rows (Function_GraphicsFont.cpp).
-void Graphics_RegisterFontQueryBuiltins();
+struct BuiltinRows;
+class CInstance;
+
+// Registers the group's rows in its order.
+void Graphics_RegisterBuiltins();
+
+// The modules' rows: draw state, colours, shapes, the user primitive and pixel reads
+// (Function_Graphics.cpp); sprite draws (Function_GraphicsSprite.cpp); surface draws
+// (Function_GraphicsSurface.cpp); surface management (Function_GraphicsSurfaces.cpp); text state
+// and text (Function_GraphicsText.cpp); display, timing and screen capture
+// (Function_GraphicsDisplay.cpp); font queries (Function_GraphicsFont.cpp); texture-page places and
+// texture queries (Function_TextureQueries.cpp); sprite information (Function_GraphicsSpriteInfo.cpp).
+BuiltinRows Graphics_DrawingRows();
+BuiltinRows Graphics_SpriteDrawRows();
+BuiltinRows Graphics_SurfaceDrawRows();
+BuiltinRows Graphics_SurfaceRows();
+BuiltinRows Graphics_TextRows();
+BuiltinRows Graphics_DisplayRows();
+BuiltinRows Graphics_FontQueryRows();
+BuiltinRows Graphics_TextureQueryRows();
+BuiltinRows Graphics_SpriteInfoRows();
+
+// Fast paths: the registered handlers' work on native arguments, for compiled code. A negative
+// subimg is the instance's image index truncated toward zero; a sprite index without a sprite
+// reports "Unable to render sprite %d".
+inline int32_t Colour_GetRed(int32_t colour) { return colour & 255; }
+inline int32_t Colour_GetGreen(int32_t colour) { return (colour >> 8) & 255; }
+inline int32_t Colour_GetBlue(int32_t colour) { return (colour >> 16) & 255; }
+// No clamping: a red above 255 spills into the green byte.
+inline int32_t Colour_MakeRGB(int32_t r, int32_t g, int32_t b) { return (b << 16) + g * 256 + r; }
+void Graphics_DrawSelf(CInstance* self);
+void Graphics_DrawSetFont(int32_t font);
+void Graphics_DrawSetHAlign(int32_t value);
+void Graphics_DrawSetVAlign(int32_t value);
+void Graphics_DrawSprite(CInstance* self, int32_t sprite, float subimg, float x, float y);
+void Graphics_DrawSpriteExt(CInstance* self, int32_t sprite, float subimg, float x, float y, float xscale,
+                            float yscale, float angle, uint32_t colour, float alpha);
+void Graphics_DrawSpritePart(CInstance* self, int32_t sprite, float subimg, float left, float top, float width,
+                             float height, float x, float y);
+bool Graphics_SurfaceSetTarget(int32_t surface);
+void Graphics_WindowSetCaption(const char* text);

@@ -1,31 +1,31 @@
-// The resource group's built-in modules.
+// The built-ins of the "Resource" registration group. Each module hands its rows to
+// ResourceBuiltins_Register, which places them in the group's order (the order fixes their ids).
 #pragma once
 #include <cstdint>
 
 class KVObjectBase;
+struct BuiltinRows;
 struct RValue;
 
-// The sprite built-ins (Function_ResourceSprite.cpp).
-void Resource_RegisterSpriteBuiltins();
-// The sprite built-ins that read a surface (Function_ResourceSpriteSurface.cpp).
-void Resource_RegisterSpriteSurfaceBuiltins();
-// The texture-page places of sprite frames and textures (Function_TextureQueries.cpp).
-void Resource_RegisterTextureQueryBuiltins();
+// Registers the group's rows in its order; the gated ones only with data files of the newer
+// layout generation.
+void ResourceBuiltins_Register();
+
+// The modules' rows: sprites and nine-slices (Function_ResourceSprite.cpp), sprites made from
+// surfaces (Function_ResourceSpriteSurface.cpp), scripts, paths, objects, rooms, asset lookup and
+// tags (Function_ResourceScript/Path/Object/Room/Tags.cpp).
+BuiltinRows Resource_SpriteRows();
+BuiltinRows Resource_SpriteSurfaceRows();
+BuiltinRows Resource_ScriptRows();
+BuiltinRows Resource_PathRows();
+BuiltinRows Resource_ObjectRows();
+BuiltinRows Resource_RoomRows();
+BuiltinRows Resource_AssetLookupRows();
+BuiltinRows Resource_TagRows();
+
 // tileset_get_info, tileset_get_name (Function_ResourceTileset.cpp), tileset_get_texture and
 // tileset_get_uvs (Function_TextureQueries.cpp): handlers that the layer built-ins register.
 void F_TilesetGetInfo(RValue*, KVObjectBase*, KVObjectBase*, int32_t, RValue*);
 void F_TilesetGetName(RValue*, KVObjectBase*, KVObjectBase*, int32_t, RValue*);
 void F_TilesetGetTexture(RValue*, KVObjectBase*, KVObjectBase*, int32_t, RValue*);
 void F_TilesetGetUvs(RValue*, KVObjectBase*, KVObjectBase*, int32_t, RValue*);
-// asset_get_index and asset_get_type (Function_ResourceTags.cpp).
-void Resource_RegisterAssetLookupBuiltins();
-// The asset tag built-ins (Function_ResourceTags.cpp).
-void Resource_RegisterTagBuiltins();
-// The script built-ins (Function_ResourceScript.cpp).
-void Resource_RegisterScriptBuiltins();
-// The path built-ins (Function_ResourcePath.cpp).
-void Resource_RegisterPathBuiltins();
-// The object built-ins (Function_ResourceObject.cpp).
-void Resource_RegisterObjectBuiltins();
-// The room built-ins (Function_ResourceRoom.cpp); the view and camera ones with newer data files.
-void Resource_RegisterRoomBuiltins();

@@ -25,6 +25,35 @@ inline void Function_RegisterTable(const BuiltinTableEntry (&entries)[N]) {
   }
 }
 
+// The one handler of the names that only answer 0 (features this platform does not have).
+void Builtin_ReturnZero(RValue* result, KVObjectBase* self, KVObjectBase* other, int32_t argc, RValue* args);
+
+// A module's rows, for a group that registers several modules' rows in one order of its own.
+struct BuiltinRows {
+  const BuiltinTableEntry* rows;
+  size_t count;
+};
+template <size_t N>
+constexpr BuiltinRows RowsOf(const BuiltinTableEntry (&entries)[N]) {
+  return {entries, N};
+}
+
+// A place in a group's order: the name, and whether it exists only with data files of the newer
+// layout generation.
+struct BuiltinOrderRow {
+  const char* name;
+  bool newerLayoutOnly;
+};
+
+// Registers the rows of `sources` in the order of `order`. A place that no source provides
+// belongs to a family not built yet: it is left out, and the ids after it close up.
+void Function_RegisterInOrder(const BuiltinOrderRow* order, size_t count, const BuiltinRows* sources,
+                              size_t sourceCount);
+template <size_t N, size_t M>
+inline void Function_RegisterInOrder(const BuiltinOrderRow (&order)[N], const BuiltinRows (&sources)[M]) {
+  Function_RegisterInOrder(order, N, sources, M);
+}
+
 // Argument i as it was passed, or an undefined value when fewer arguments were passed (a handler
 // never reads past its argument array).
 inline const RValue* BuiltinArg(RValue* args, int32_t argc, int32_t index) {

@@ -86,9 +86,8 @@ KV_BUILTIN(F_FontGetSize) {
   const CFontKW* f = Font_Get(I(0));
   RValue_FromReal(result, f ? double(f->size) : 0);
 }
-KV_BUILTIN(F_ReturnZero) { RValue_FromReal(result, 0); }
 
-// The resource table's font rows, in its order.
+// The resource group's font rows; ResourceBuiltins_Register places them.
 const BuiltinTableEntry kFontBuiltins[] = {
     {"font_exists", F_FontExists, 1},
     {"font_get_name", F_FontGetName, 1},
@@ -98,7 +97,7 @@ const BuiltinTableEntry kFontBuiltins[] = {
     {"font_get_first", F_FontGetFirst, 1},
     {"font_get_last", F_FontGetLast, 1},
     {"font_get_size", F_FontGetSize, 1},
-    {"font_set_cache_size", F_ReturnZero, 2},
+    {"font_set_cache_size", Builtin_ReturnZero, 2},
     {"font_add", F_FontAdd, 6},
     {"font_add_enable_aa", F_FontAddEnableAA, 1},
     {"font_add_get_enable_aa", F_FontAddGetEnableAA, 0},
@@ -111,4 +110,4 @@ const BuiltinTableEntry kFontBuiltins[] = {
 
 }  // namespace
 
-void FontBuiltins_Register() { Function_RegisterTable(kFontBuiltins); }
+BuiltinRows FontBuiltins_Rows() { return RowsOf(kFontBuiltins); }

@@ -1,6 +1,7 @@
 // Thin handlers of the drawing built-ins: read the arguments, call one operation of the draw
 // state, the shapes or the colour conversions, set the result. None checks its argument count;
 // a result not stated stays undefined.
+#include "runtime/Files/Graphics/RoomDrawState.h"
 #include "runtime/Files/Code/ArgumentReaders.h"
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/ErrorReport.h"
@@ -70,7 +71,7 @@ KV_BUILTIN(F_DrawGetSwfAALevel) {
 // The frame-target pixel under a room point of the view being drawn.
 uint32_t PixelAt(RValue* args) {
   int32_t x = 0, y = 0;
-  Window_RoomToWindow(Render_CurrentView, F(0), F(1), &x, &y);
+  Window_RoomToWindow(g_RoomDraw.currentView, F(0), F(1), &x, &y);
   return GR_GetPixel(x, y);
 }
 KV_BUILTIN(F_DrawGetPixel) { RValue_FromReal(result, PixelAt(args) & 0xFFFFFFu); }
@@ -209,8 +210,7 @@ KV_BUILTIN(F_DrawVertexTextureColour) {
   Draw_VertexTextureColour(F(0), F(1), F(2), F(3), I(4), F(5));
 }
 
-// The drawing rows of the graphics table, in its order; the display, window, sprite, font,
-// text, surface and skeleton rows between them belong to their own modules.
+// The drawing rows of the graphics group; Graphics_RegisterBuiltins places them.
 const BuiltinTableEntry kDrawingBuiltins[] = {
     {"draw_enable_drawevent", F_DrawEnableDrawEvent, 1},
     {"draw_getpixel", F_DrawGetPixel, 2},
@@ -293,6 +293,4 @@ const BuiltinTableEntry kDrawingBuiltins[] = {
 
 }  // namespace
 
-void Graphics_RegisterDrawingBuiltins() {
-  Function_RegisterTable(kDrawingBuiltins);
-}
+BuiltinRows Graphics_DrawingRows() { return RowsOf(kDrawingBuiltins); }

@@ -77,8 +77,6 @@ KV_BUILTIN(F_ScreenSavePart) {
   SaveRegion(KVGS(args, 0), x, y, width, height);
 }
 
-KV_BUILTIN(F_ReturnZero) { RValue_FromReal(result, 0); }
-
 // The display rows of the group, then the screen-capture rows.
 const BuiltinTableEntry kDisplayBuiltins[] = {
     {"display_get_width", F_DisplayGetWidth, 0},
@@ -89,8 +87,8 @@ const BuiltinTableEntry kDisplayBuiltins[] = {
     {"display_mouse_get_x", F_DisplayMouseGetX, 0},
     {"display_mouse_get_y", F_DisplayMouseGetY, 0},
     {"display_mouse_set", F_DisplayMouseSet, 2},
-    {"display_set_windows_alternate_sync", F_ReturnZero, 1},
-    {"display_set_ui_visibility", F_ReturnZero, 1},
+    {"display_set_windows_alternate_sync", Builtin_ReturnZero, 1},
+    {"display_set_ui_visibility", Builtin_ReturnZero, 1},
     {"display_set_timing_method", F_DisplaySetTimingMethod, 1},
     {"display_get_timing_method", F_DisplayGetTimingMethod, 0},
     {"display_set_sleep_margin", F_DisplaySetSleepMargin, 1},
@@ -101,7 +99,4 @@ const BuiltinTableEntry kDisplayBuiltins[] = {
 
 }  // namespace
 
-void Graphics_RegisterDisplayBuiltins() {
-  Function_RegisterTable(kDisplayBuiltins);
-  Graphics_RegisterFontQueryBuiltins();
-}
+BuiltinRows Graphics_DisplayRows() { return RowsOf(kDisplayBuiltins); }

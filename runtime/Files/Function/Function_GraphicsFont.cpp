@@ -161,4 +161,4 @@ const BuiltinTableEntry kFontQueryBuiltins[] = {
 
 }  // namespace
 
-void Graphics_RegisterFontQueryBuiltins() { Function_RegisterTable(kFontQueryBuiltins); }
+BuiltinRows Graphics_FontQueryRows() { return RowsOf(kFontQueryBuiltins); }

@@ -97,20 +97,7 @@ void NoteSkeleton(const CSprite* s, const char* name) {
   if (s->kind == SPRITE_KIND_SKELETON) Error_Report("%s: not supported for skeleton based sprites", name);
 }
 
-KV_BUILTIN(F_DrawSelf) {
-  CInstance* instance = Instance_FromObject(self);
-  if (instance == nullptr) return;
-  const CSprite* s = Sprite_Get(instance->sprite_index);
-  if (s == nullptr) {
-    Error_Report("Trying to draw non-existing sprite.");
-    return;
-  }
-  s->Draw(instance->GetImageIndex(), instance->x, instance->y, instance->image_xscale, instance->image_yscale,
-          instance->image_angle, instance->image_blend, instance->image_alpha);
-  Record("draw_self", instance->sprite_index,
-         {instance->GetImageIndex(), instance->x, instance->y, instance->image_xscale, instance->image_yscale,
-          instance->image_angle, instance->image_blend, instance->image_alpha});
-}
+KV_BUILTIN(F_DrawSelf) { Graphics_DrawSelf(Instance_FromObject(self)); }
 
 KV_BUILTIN(F_DrawSprite) {
   if (const CSprite* s = Sprite(args)) {
@@ -123,7 +110,7 @@ KV_BUILTIN(F_DrawSprite) {
 KV_BUILTIN(F_DrawSpriteExt) {
   if (const CSprite* s = Sprite(args)) {
     const float frame = RealFrame(self, F(1));
-    s->Draw(frame, F(2), F(3), F(4), F(5), F(6), uint32_t(I(7)) & 0xFFFFFFu, F(8));
+    s->Draw(frame, F(2), F(3), F(4), F(5), F(6), uint32_t(I(7)), F(8));
     Record("draw_sprite_ext", I(0), {frame, F(2), F(3), F(4), F(5), F(6), uint32_t(I(7)), F(8)});
   }
 }
@@ -216,6 +203,60 @@ const BuiltinTableEntry kSpriteDrawBuiltins[] = {
     {"draw_sprite_tiled_ext", F_DrawSpriteTiledExt, 8},
 };
 
+// The fast paths' frame: a negative subimg is the instance's image index, truncated.
+float FastFrame(CInstance* self, float subimg) {
+  if (subimg >= 0) return subimg;
+  return self != nullptr ? std::trunc(self->GetImageIndex()) : 0.0f;
+}
+
+// The fast paths' sprite, or null after the report.
+const CSprite* RenderableSprite(int32_t sprite) {
+  const CSprite* s = Sprite_Get(sprite);
+  if (s == nullptr) Error_Report("Unable to render sprite %d\n", sprite);
+  return s;
+}
+
 }  // namespace
 
-void Graphics_RegisterSpriteDrawBuiltins() { Function_RegisterTable(kSpriteDrawBuiltins); }
+void Graphics_DrawSelf(CInstance* instance) {
+  if (instance == nullptr) return;
+  const CSprite* s = Sprite_Get(instance->sprite_index);
+  if (s == nullptr) {
+    Error_Report("Trying to draw non-existing sprite.");
+    return;
+  }
+  const SpriteDrawn d{instance->GetImageIndex(), instance->x,           instance->y,
+                      instance->image_xscale,    instance->image_yscale, instance->image_angle,
+                      instance->image_blend,     instance->image_alpha};
+  s->Draw(d.frame, d.x, d.y, d.xScale, d.yScale, d.angle, d.colour, d.alpha);
+  Record("draw_self", instance->sprite_index, d);
+}
+
+void Graphics_DrawSprite(CInstance* self, int32_t sprite, float subimg, float x, float y) {
+  const CSprite* s = RenderableSprite(sprite);
+  if (s == nullptr) return;
+  const float frame = FastFrame(self, subimg);
+  s->DrawSimple(frame, x, y);
+  Record("draw_sprite", sprite, {frame, x, y, 1, 1, 0, kWhite, Draw_GetAlpha()});
+}
+
+void Graphics_DrawSpriteExt(CInstance* self, int32_t sprite, float subimg, float x, float y, float xscale,
+                            float yscale, float angle, uint32_t colour, float alpha) {
+  const CSprite* s = RenderableSprite(sprite);
+  if (s == nullptr) return;
+  const float frame = FastFrame(self, subimg);
+  colour &= 0xFFFFFFu;
+  s->Draw(frame, x, y, xscale, yscale, angle, colour, alpha);
+  Record("draw_sprite_ext", sprite, {frame, x, y, xscale, yscale, angle, colour, alpha});
+}
+
+void Graphics_DrawSpritePart(CInstance* self, int32_t sprite, float subimg, float left, float top, float width,
+                             float height, float x, float y) {
+  const CSprite* s = RenderableSprite(sprite);
+  if (s == nullptr) return;
+  const int32_t frame = static_cast<int32_t>(FastFrame(self, subimg));
+  s->DrawPart(frame, left, top, width, height, x, y, 1, 1, kWhite, Draw_GetAlpha());
+  Record("draw_sprite_part", sprite, {float(frame), x, y, 1, 1, 0, kWhite, Draw_GetAlpha()});
+}
+
+BuiltinRows Graphics_SpriteDrawRows() { return RowsOf(kSpriteDrawBuiltins); }

@@ -81,4 +81,4 @@ const BuiltinTableEntry kSurfaceDrawBuiltins[] = {
 
 }  // namespace
 
-void Graphics_RegisterSurfaceDrawBuiltins() { Function_RegisterTable(kSurfaceDrawBuiltins); }
+BuiltinRows Graphics_SurfaceDrawRows() { return RowsOf(kSurfaceDrawBuiltins); }

@@ -13,11 +13,11 @@ namespace {
 #define U(i) uint32_t(KVGI32(args, i))
 
 KV_BUILTIN(F_DrawGetFont) { RValue_FromReal(result, Text_GetFont()); }
-KV_BUILTIN(F_DrawSetFont) { Text_SetFont(I(0)); }
+KV_BUILTIN(F_DrawSetFont) { Graphics_DrawSetFont(I(0)); }
 KV_BUILTIN(F_DrawGetHAlign) { RValue_FromReal(result, Text_GetHAlign()); }
-KV_BUILTIN(F_DrawSetHAlign) { Text_SetHAlign(I(0)); }
+KV_BUILTIN(F_DrawSetHAlign) { Graphics_DrawSetHAlign(I(0)); }
 KV_BUILTIN(F_DrawGetVAlign) { RValue_FromReal(result, Text_GetVAlign()); }
-KV_BUILTIN(F_DrawSetVAlign) { Text_SetVAlign(I(0)); }
+KV_BUILTIN(F_DrawSetVAlign) { Graphics_DrawSetVAlign(I(0)); }
 KV_BUILTIN(F_StringWidth) { RValue_FromReal(result, Text_StringWidth(S(0), -1)); }
 KV_BUILTIN(F_StringHeight) { RValue_FromReal(result, Text_StringHeight(S(0), -1, -1)); }
 KV_BUILTIN(F_StringWidthExt) { RValue_FromReal(result, Text_StringWidth(S(0), I(2))); }
@@ -67,4 +67,4 @@ const BuiltinTableEntry kTextBuiltins[] = {
 
 }  // namespace
 
-void Graphics_RegisterTextBuiltins() { Function_RegisterTable(kTextBuiltins); }
+BuiltinRows Graphics_TextRows() { return RowsOf(kTextBuiltins); }

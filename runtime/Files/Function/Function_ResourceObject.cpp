@@ -132,4 +132,4 @@ constexpr BuiltinTableEntry kObjectBuiltins[] = {
 
 }  // namespace
 
-void Resource_RegisterObjectBuiltins() { Function_RegisterTable(kObjectBuiltins); }
+BuiltinRows Resource_ObjectRows() { return RowsOf(kObjectBuiltins); }

@@ -187,4 +187,4 @@ constexpr BuiltinTableEntry kPathBuiltins[] = {
 
 }  // namespace
 
-void Resource_RegisterPathBuiltins() { Function_RegisterTable(kPathBuiltins); }
+BuiltinRows Resource_PathRows() { return RowsOf(kPathBuiltins); }

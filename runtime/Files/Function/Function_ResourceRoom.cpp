@@ -122,20 +122,11 @@ constexpr BuiltinTableEntry kRoomBuiltins[] = {
     {"room_set_persistent", F_RoomSetPersistent, 2},
     {"room_set_background_color", F_RoomSetBackgroundColour, 3},
     {"room_set_background_colour", F_RoomSetBackgroundColour, 3},
-};
-// Views and cameras of the newer data files.
-constexpr BuiltinTableEntry kRoomViewBuiltins[] = {
     {"room_set_viewport", F_RoomSetViewport, 7},
     {"room_get_viewport", F_RoomGetViewport, 2},
-};
-constexpr BuiltinTableEntry kRoomTailBuiltins[] = {
     {"room_set_view_enabled", F_RoomSetViewEnabled, 2},
-};
-constexpr BuiltinTableEntry kRoomCameraBuiltins[] = {
     {"room_get_camera", F_RoomGetCamera, 2},
     {"room_set_camera", F_RoomSetCamera, 3},
-};
-constexpr BuiltinTableEntry kRoomRecordBuiltins[] = {
     {"room_add", F_RoomAdd, 0},
     {"room_duplicate", F_RoomDuplicate, 1},
     {"room_assign", F_RoomAssign, 2},
@@ -145,10 +136,4 @@ constexpr BuiltinTableEntry kRoomRecordBuiltins[] = {
 
 }  // namespace
 
-void Resource_RegisterRoomBuiltins() {
-  Function_RegisterTable(kRoomBuiltins);
-  if (LayoutGeneration2) Function_RegisterTable(kRoomViewBuiltins);
-  Function_RegisterTable(kRoomTailBuiltins);
-  if (LayoutGeneration2) Function_RegisterTable(kRoomCameraBuiltins);
-  Function_RegisterTable(kRoomRecordBuiltins);
-}
+BuiltinRows Resource_RoomRows() { return RowsOf(kRoomBuiltins); }

@@ -128,4 +128,4 @@ constexpr BuiltinTableEntry kScriptBuiltins[] = {
 
 }  // namespace
 
-void Resource_RegisterScriptBuiltins() { Function_RegisterTable(kScriptBuiltins); }
+BuiltinRows Resource_ScriptRows() { return RowsOf(kScriptBuiltins); }

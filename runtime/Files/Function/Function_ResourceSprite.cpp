@@ -361,7 +361,7 @@ KV_BUILTIN(F_SpriteSetNineSlice) {
 
 KV_BUILTIN(F_SpriteNineSliceCreate) { RValue_FromObject(result, new CNineSliceData()); }
 
-// The resource group's sprite rows, in its order.
+// The resource group's sprite rows; ResourceBuiltins_Register places them.
 const BuiltinTableEntry kSpriteBuiltins[] = {
     {"sprite_exists", F_SpriteExists, 1},
     {"sprite_get_name", F_SpriteGetName, 1},
@@ -395,19 +395,14 @@ const BuiltinTableEntry kSpriteBuiltins[] = {
     {"sprite_get_nineslice", F_SpriteGetNineSlice, 1},
     {"sprite_set_nineslice", F_SpriteSetNineSlice, 2},
     {"sprite_nineslice_create", F_SpriteNineSliceCreate, 0},
-};
-
-// Files of the newer layout generation only.
-const BuiltinTableEntry kSpriteSpeedBuiltins[] = {
     {"sprite_set_speed", F_SpriteSetSpeed, 3},
     {"sprite_get_speed_type", F_SpriteGetSpeedType, 1},
     {"sprite_get_speed", F_SpriteGetSpeed, 1},
+    {"sprite_set_cache_size", Builtin_ReturnZero, 2},
+    {"sprite_set_cache_size_ext", Builtin_ReturnZero, 3},
+    {"sprite_get_tpe", Builtin_ReturnZero, 2},
 };
 
 }  // namespace
 
-void Resource_RegisterSpriteBuiltins() {
-  Function_RegisterTable(kSpriteBuiltins);
-  Resource_RegisterSpriteSurfaceBuiltins();
-  if (LayoutGeneration2) Function_RegisterTable(kSpriteSpeedBuiltins);
-}
+BuiltinRows Resource_SpriteRows() { return RowsOf(kSpriteBuiltins); }

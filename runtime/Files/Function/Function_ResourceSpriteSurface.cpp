@@ -53,4 +53,4 @@ const BuiltinTableEntry kSpriteSurfaceBuiltins[] = {
 
 }  // namespace
 
-void Resource_RegisterSpriteSurfaceBuiltins() { Function_RegisterTable(kSpriteSurfaceBuiltins); }
+BuiltinRows Resource_SpriteSurfaceRows() { return RowsOf(kSpriteSurfaceBuiltins); }

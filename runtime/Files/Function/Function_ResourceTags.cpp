@@ -155,6 +155,6 @@ constexpr BuiltinTableEntry kTagBuiltins[] = {
 
 }  // namespace
 
-void Resource_RegisterAssetLookupBuiltins() { Function_RegisterTable(kAssetLookupBuiltins); }
+BuiltinRows Resource_AssetLookupRows() { return RowsOf(kAssetLookupBuiltins); }
 
-void Resource_RegisterTagBuiltins() { Function_RegisterTable(kTagBuiltins); }
+BuiltinRows Resource_TagRows() { return RowsOf(kTagBuiltins); }

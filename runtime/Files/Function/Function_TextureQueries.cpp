@@ -1,6 +1,7 @@
-// Where sprite frames and textures lie on their texture pages: sprite_get_texture,
-// sprite_get_uvs and texture_get_uvs (the font queries are the graphics group's), and
-// tileset_get_texture and tileset_get_uvs (registered with the layer built-ins). A texture-page
+// Where sprite frames and textures lie on their texture pages (sprite_get_texture,
+// sprite_get_uvs, texture_get_uvs, texture_get_width/height, and tileset_get_texture and
+// tileset_get_uvs, registered with the layer built-ins), texture preloading and the texture
+// scale the loader reads. A texture-page
 // entry reaches script as a pointer value holding its registered handle (TextureHandle.h); a
 // plain texture as its index.
 #include <cmath>
@@ -10,8 +11,10 @@
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Function/FunctionMathArraySupport.h"
-#include "runtime/Files/Function/FunctionResource.h"
+#include "runtime/Files/Function/FunctionGraphics.h"
 #include "runtime/Files/Function/FunctionTable.h"
+#include "runtime/Files/Graphics_API/ImagePNG.h"
+#include "runtime/Files/Graphics_API/WinMetro/TextureAccess.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureHandle.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
 #include "runtime/Files/Object/Instance.h"
@@ -93,15 +96,48 @@ KV_BUILTIN(F_TextureGetUvs) {
 
 constexpr const char* kNoBackground = "Trying to get texture from non-existing background.";
 
+// The share of its page a texture covers along one side; 1 for a plain texture (it is its page)
+// and for a value that names nothing, which is refused rather than read.
+double PageShare(RValue* args, bool across) {
+  const TextureArgument t = Texture_ResolveArgument(Arg_GetPointerOrNumber(args, 0));
+  if (t.kind != TextureArgumentKind::Entry) return 1;
+  const TextureEntry* texture = Texture_Find(t.entry->textureIndex);
+  if (texture == nullptr) return 1;
+  return across ? t.entry->sourceWidth * double(texture->reciprocalWidth)
+                : t.entry->sourceHeight * double(texture->reciprocalHeight);
+}
+KV_BUILTIN(F_TextureGetWidth) { RValue_FromReal(result, PageShare(args, true)); }
+KV_BUILTIN(F_TextureGetHeight) { RValue_FromReal(result, PageShare(args, false)); }
+
+// Asks for the texture's page as a draw would; the priority of texture_set_priority is not used.
+KV_BUILTIN(F_TexturePreload) {
+  const TextureArgument t = Texture_ResolveArgument(Arg_GetPointerOrNumber(args, 0));
+  if (t.kind == TextureArgumentKind::Index || t.kind == TextureArgumentKind::Entry) Texture_Prefetch(t.index);
+}
+
+KV_BUILTIN(F_TextureGlobalScale) {
+  const int32_t scale = KVGI32(args, 0);
+  if (scale <= 0 || (scale & (scale - 1)) != 0) {
+    Error_Report("texture global scale needs to be a positive power of 2 integer (i.e. 1, 2, 4, 8....)");
+    return;
+  }
+  g_TextureGlobalScale = scale;
+}
+
 const BuiltinTableEntry kTextureQueryBuiltins[] = {
     {"sprite_get_uvs", F_SpriteGetUvs, 2},
     {"sprite_get_texture", F_SpriteGetTexture, 2},
+    {"texture_get_width", F_TextureGetWidth, 1},
+    {"texture_get_height", F_TextureGetHeight, 1},
+    {"texture_preload", F_TexturePreload, 1},
+    {"texture_set_priority", F_TexturePreload, 2},
+    {"texture_global_scale", F_TextureGlobalScale, 1},
     {"texture_get_uvs", F_TextureGetUvs, 1},
 };
 
 }  // namespace
 
-void Resource_RegisterTextureQueryBuiltins() { Function_RegisterTable(kTextureQueryBuiltins); }
+BuiltinRows Graphics_TextureQueryRows() { return RowsOf(kTextureQueryBuiltins); }
 
 KV_BUILTIN(F_TilesetGetTexture) {
   RValue_FromReal(result, -1);

@@ -1,9 +1,9 @@
-// The registration tables of the input built-ins, in their fixed order. The interaction group
-// also holds the dialog and high-score functions; those join the table where the comments mark
-// their rows when the dialogs are built.
+// The registration table of the interaction group, in its fixed order: the dialogs and the
+// high-score table among the keyboard and mouse built-ins.
 #include <cstddef>
 
 #include "runtime/Files/Code/CodeFunction.h"
+#include "runtime/Files/Function/DialogBuiltins.h"
 #include "runtime/Files/Function/InputBuiltinHandlers.h"
 #include "runtime/Files/Function/InputBuiltins.h"
 
@@ -16,11 +16,27 @@ struct InputBuiltin {
 };
 
 const InputBuiltin kInteraction[] = {
-    // show_message .. show_question_async: with the dialogs.
+    {"show_message", F_ShowMessage, 1},
+    {"show_question", F_ShowQuestion, 1},
+    {"show_message_async", F_ShowMessageAsync, 1},
+    {"show_question_async", F_ShowQuestionAsync, 1},
     {"show_error", F_ShowError, 2},
     {"show_info", F_ShowInfo, 0},
     {"load_info", F_LoadInfo, 1},
-    // highscore_clear .. draw_highscore, get_integer .. get_save_filename_ext: with the dialogs.
+    {"highscore_clear", F_HighscoreClear, 0},
+    {"highscore_add", F_HighscoreAdd, 2},
+    {"highscore_value", F_HighscoreValue, 1},
+    {"highscore_name", F_HighscoreName, 1},
+    {"draw_highscore", F_DrawHighscore, 4},
+    {"get_integer", F_GetInteger, 2},
+    {"get_integer_async", F_GetIntegerAsync, 2},
+    {"get_string", F_GetString, 2},
+    {"get_string_async", F_GetStringAsync, 2},
+    {"get_login_async", F_GetLoginAsync, 2},
+    {"get_open_filename", F_GetOpenFilename, 2},
+    {"get_save_filename", F_GetSaveFilename, 2},
+    {"get_open_filename_ext", F_GetOpenFilenameExt, 4},
+    {"get_save_filename_ext", F_GetSaveFilenameExt, 4},
     {"keyboard_get_numlock", F_KeyboardGetNumlock, 0},
     {"keyboard_set_numlock", F_KeyboardSetNumlock, 1},
     {"keyboard_key_press", F_KeyboardKeyPress, 1},
@@ -48,27 +64,6 @@ const InputBuiltin kInteraction[] = {
     {"browser_input_capture", F_InputNoEffect, 1},
 };
 
-const InputBuiltin kVexoInput[] = {
-    {"virtual_key_add", F_VirtualKeyAdd, 5},
-    {"Vexo_AddVirtualKey", F_VirtualKeyAdd, 5},
-    {"virtual_key_delete", F_VirtualKeyDelete, 1},
-    {"Vexo_DeleteVirtualKey", F_VirtualKeyDelete, 1},
-    {"virtual_key_show", F_VirtualKeyShow, 1},
-    {"Vexo_ShowVirtualKey", F_VirtualKeyShow, 1},
-    {"virtual_key_hide", F_VirtualKeyHide, 1},
-    {"Vexo_HideVirtualKey", F_VirtualKeyHide, 1},
-    {"device_mouse_check_button", F_DeviceMouseCheckButton, 2},
-    {"Vexo_MouseCheckButton", F_DeviceMouseCheckButton, 2},
-    {"device_mouse_check_button_pressed", F_DeviceMouseCheckButtonPressed, 2},
-    {"Vexo_MouseCheckButtonPressed", F_DeviceMouseCheckButtonPressed, 2},
-    {"device_mouse_check_button_released", F_DeviceMouseCheckButtonReleased, 2},
-    {"Vexo_MouseCheckButtonReleased", F_DeviceMouseCheckButtonReleased, 2},
-    {"device_mouse_x", F_DeviceMouseX, 1},
-    {"Vexo_MouseX", F_DeviceMouseX, 1},
-    {"device_mouse_y", F_DeviceMouseY, 1},
-    {"Vexo_MouseY", F_DeviceMouseY, 1},
-};
-
 template <size_t N>
 void RegisterAll(const InputBuiltin (&table)[N]) {
   for (const InputBuiltin& b : table) Function_Register(b.name, b.handler, b.argc);
@@ -77,5 +72,3 @@ void RegisterAll(const InputBuiltin (&table)[N]) {
 }  // namespace
 
 void InteractionFunctions_Register() { RegisterAll(kInteraction); }
-
-void VexoInputFunctions_Register() { RegisterAll(kVexoInput); }

@@ -128,11 +128,11 @@ void CCamera::GetInverseViewProjection(float out[16]) const {
 }
 
 Matrix4 CCamera::ProjectionForDrawing() const {
+  // The y column (the second of a row-vector matrix) times the back end's vertical factor, as
+  // the fixed view's projection is built, so a camera draws room y downwards like it.
   Matrix4 projection = m_Projection;
-  if (GR_VerticalFlipFactor() != -1.0f) {
-    // y scaled by -1: the second column of a row-vector matrix.
-    for (int row = 0; row < 4; ++row) projection.m[row * 4 + 1] = -projection.m[row * 4 + 1];
-  }
+  const float flip = GR_VerticalFlipFactor();
+  for (int row = 0; row < 4; ++row) projection.m[row * 4 + 1] *= flip;
   return projection;
 }
 

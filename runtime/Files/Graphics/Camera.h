@@ -65,8 +65,8 @@ class CCamera {
   // The whole number a script value saves as: -1 for a struct or method.
   int32_t ScriptAsNumber(CameraScript which) const;
 
-  // The projection as Apply hands it to the graphics module (flipped unless the back end's
-  // vertical factor is -1).
+  // The projection as Apply hands it to the graphics module: its y column times the back end's
+  // vertical factor.
   Matrix4 ProjectionForDrawing() const;
 
   // --- Accessors --------------------------------------------------------------------------------
@@ -206,6 +206,10 @@ class CCameraManager {
 
 extern CCameraManager g_CameraManager;
 extern int32_t g_DefaultCameraId;  // -1 until the chunk pass makes the default camera
+
+// What a camera or a view follows: an alive instance by id (100000 and up), else the first alive
+// instance of that object; null for -1 or when there is none.
+CInstance* Camera_FindFollowed(int32_t target);
 
 // Runtime initialisation: the camera table and the camera and view built-ins, and the hooks of
 // the rooms, the window views and the textured quads that read cameras.

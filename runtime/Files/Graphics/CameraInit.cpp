@@ -3,6 +3,7 @@
 // view conversions, the view-boundary events and the textured quads reach the cameras.
 #include "runtime/Files/Graphics/Camera.h"
 #include "runtime/Files/Graphics/FunctionCamera.h"
+#include "runtime/Files/Graphics/RoomDraw.h"
 #include "runtime/Files/Graphics/WindowViews.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureQuad.h"
 #include "runtime/Files/Room/RoomHooks.h"
@@ -71,5 +72,6 @@ void Camera_InstallHooks() {
 void Camera_ResetForChunkPass() {
   if (!LayoutGeneration2) return;
   g_CameraManager.Clear();
-  g_DefaultCameraId = g_CameraManager.CreateCamera()->GetID();
+  CameraCache_Clear();
+  DefaultCamera_Create();
 }

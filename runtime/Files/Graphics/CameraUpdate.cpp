@@ -77,13 +77,15 @@ bool CCamera::RunScript(const RValue& value) {
   return true;
 }
 
-CInstance* CCamera::FindTarget() const {
-  if (m_Target < 0) return nullptr;
-  if (m_Target >= INSTANCE_ID_BASE) {
-    CInstance* instance = Instance_FindById(m_Target);
+CInstance* CCamera::FindTarget() const { return Camera_FindFollowed(m_Target); }
+
+CInstance* Camera_FindFollowed(int32_t target) {
+  if (target < 0) return nullptr;
+  if (target >= INSTANCE_ID_BASE) {
+    CInstance* instance = Instance_FindById(target);
     return instance != nullptr && instance->IsAlive() ? instance : nullptr;
   }
-  CObjectDef* object = Object_Get(m_Target);
+  CObjectDef* object = Object_Get(target);
   if (object == nullptr) return nullptr;
   for (auto* node = object->allInstances.First(); node != nullptr; node = node->newer) {
     if (node->item != nullptr && node->item->IsAlive()) return node->item;

@@ -8,10 +8,11 @@ constexpr float GUI_OFFSET_NOT_GIVEN = 2147483648.0f;
 
 struct RoomDrawState {
   // Application surface.
+  int32_t appSurfaceId = int32_t(0xFEEEDEADu);  // 0xFEEEDEAD while there is none
   bool appSurfaceEnabled = true;    // application_surface_enable
   bool appSurfaceInUse = true;      // the enabled flag latched at the start of the draw
   bool appSurfaceDrawn = true;      // application_surface_draw_enable
-  int32_t appSurfaceWidth = 0;      // the size it is created at
+  int32_t appSurfaceWidth = 0;      // the size it is created at; 0 or less: the header's
   int32_t appSurfaceHeight = 0;
   int32_t savedWidth = -1;          // restored when the surface is switched on again
   int32_t savedHeight = -1;
@@ -23,6 +24,8 @@ struct RoomDrawState {
   float portScaleX = 1.0f;          // view-port units to application-surface pixels
   float portScaleY = 1.0f;
   float viewClip[4] = {0, 0, 0, 0};  // left, top, right, bottom
+  int32_t currentView = 0;          // 0..7 while a view draws (`view_current`)
+  bool viewHasTarget = false;       // the drawing view renders into its own surface
 
   // GUI.
   bool inGuiPass = false;           // only during the three GUI events

@@ -3,6 +3,7 @@
 
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Function/Function_MiscSeams.h"
+#include "runtime/Files/Graphics/RoomDrawState.h"
 #include "runtime/Files/Graphics/WindowViews.h"
 #include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
@@ -18,26 +19,25 @@ ChainedHashMap<SurfaceRecord>& Table() {
 }
 
 int32_t g_NextId = 0;
-int32_t g_AppWidth = -1, g_AppHeight = -1;  // -1: the header's size
 
 // Page format 4: any format other than 1 and 2 is the 8-bit RGBA page kind.
 constexpr int kSurfaceFormat = 4;
 
 void SetAppSizeIfApp(int32_t id, int32_t width, int32_t height) {
-  if (id == App_SurfaceId) Surface_SetAppSurfaceSize(width, height);
+  if (id == g_RoomDraw.appSurfaceId) Surface_SetAppSurfaceSize(width, height);
 }
 
 }  // namespace
 
 SurfaceHooks g_SurfaceHooks;
 
-int32_t Surface_GetAppSurfaceId() { return App_SurfaceId; }
-void Surface_SetAppSurfaceId(int32_t id) { App_SurfaceId = id; }
+int32_t Surface_GetAppSurfaceId() { return g_RoomDraw.appSurfaceId; }
+void Surface_SetAppSurfaceId(int32_t id) { g_RoomDraw.appSurfaceId = id; }
 
 void Surface_GetAppSurfaceSize(int32_t* width, int32_t* height) {
-  if (g_AppWidth >= 0) {
-    *width = g_AppWidth;
-    *height = g_AppHeight;
+  if (g_RoomDraw.appSurfaceWidth > 0) {
+    *width = g_RoomDraw.appSurfaceWidth;
+    *height = g_RoomDraw.appSurfaceHeight;
   } else if (g_WadHeader.appSurfaceWidth > 0) {
     *width = g_WadHeader.appSurfaceWidth;
     *height = g_WadHeader.appSurfaceHeight;
@@ -48,8 +48,8 @@ void Surface_GetAppSurfaceSize(int32_t* width, int32_t* height) {
 }
 
 void Surface_SetAppSurfaceSize(int32_t width, int32_t height) {
-  g_AppWidth = width;
-  g_AppHeight = height;
+  g_RoomDraw.appSurfaceWidth = width;
+  g_RoomDraw.appSurfaceHeight = height;
 }
 
 int32_t Surface_Create(int32_t width, int32_t height, int32_t id) {
@@ -110,7 +110,7 @@ SurfaceRecord* Surface_ReleaseTexture(int32_t id) {
 }
 
 void Surface_Free(int32_t id, bool force) {
-  if (!force && id == App_SurfaceId) return;
+  if (!force && id == g_RoomDraw.appSurfaceId) return;
   GR_FlushBatch();
   SurfaceRecord* record = Surface_ReleaseTexture(id);
   if (record == nullptr) return;
@@ -123,7 +123,7 @@ void Surface_FreeAll() {
   // Releasing can pop the stack but never changes the table, so the walk stays valid.
   for (auto entry : table) Surface_ReleaseTexture(entry.key);
   table.Clear(ChainedHashMap<SurfaceRecord>::kDeleteValues);
-  App_SurfaceId = APP_SURFACE_NONE;
+  g_RoomDraw.appSurfaceId = APP_SURFACE_NONE;
 }
 
 SurfaceRecord* Surface_Find(int32_t id) { return Table().Find(id); }
@@ -134,7 +134,7 @@ namespace {
 
 // The size of a surface; the application surface answers its own size. -1, -1 when missing.
 void SizeOf(int32_t id, int32_t* width, int32_t* height) {
-  if (id == App_SurfaceId) {
+  if (id == g_RoomDraw.appSurfaceId) {
     Surface_GetAppSurfaceSize(width, height);
     return;
   }

@@ -7,6 +7,8 @@
 #include "runtime/Files/Code/ArgumentReaders.h"
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Function/FunctionGraphics.h"
+#include "runtime/Files/Function/FunctionTable.h"
 #include "runtime/Files/Graphics/Graphics_Window.h"
 #include "runtime/Files/Graphics/WindowViews.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
@@ -24,7 +26,7 @@ void ResultNumber(RValue* result, double value) { RValue_FromReal(result, value)
 
 KV_WINDOW_BUILTIN(F_WindowSetFullscreen) { Window_SetFullscreen(KVGB(args, 0)); }
 KV_WINDOW_BUILTIN(F_WindowGetFullscreen) { RValue_FromBool(result, Window_GetFullscreen()); }
-KV_WINDOW_BUILTIN(F_WindowSetCaption) { Window_SetCaption(KVGS(args, 0)); }
+KV_WINDOW_BUILTIN(F_WindowSetCaption) { Graphics_WindowSetCaption(KVGS(args, 0)); }
 KV_WINDOW_BUILTIN(F_WindowGetCaption) { RValue_SetString(result, Window_GetCaption()); }
 KV_WINDOW_BUILTIN(F_WindowSetCursor) { Window_SetCursor(KVGI32(args, 0)); }
 KV_WINDOW_BUILTIN(F_WindowGetCursor) { ResultNumber(result, Window_GetCursor()); }
@@ -66,7 +68,6 @@ KV_WINDOW_BUILTIN(F_WindowViewsMouseGetX) { ResultNumber(result, Window_ViewsMou
 KV_WINDOW_BUILTIN(F_WindowViewsMouseGetY) { ResultNumber(result, Window_ViewsMouseGetY(0)); }
 KV_WINDOW_BUILTIN(F_WindowGetVisible) { RValue_FromBool(result, Window_GetVisible()); }
 KV_WINDOW_BUILTIN(F_WindowNoEffect) {}
-KV_WINDOW_BUILTIN(F_WindowAnswerZero) { ResultNumber(result, 0); }
 KV_WINDOW_BUILTIN(F_WindowHasFocus) { RValue_FromBool(result, Window_HasFocus()); }
 
 KV_WINDOW_BUILTIN(F_WindowHandle) { RValue_FromPointer(result, g_GameWindow.handle); }
@@ -88,13 +89,7 @@ KV_WINDOW_BUILTIN(F_ClipboardSetText) {
   host::SetClipboardText(KVGS(args, 0));
 }
 
-struct WindowBuiltin {
-  const char* name;
-  BuiltinFunctionHandler handler;
-  int32_t argc;
-};
-
-const WindowBuiltin kWindowBuiltins[] = {
+const BuiltinTableEntry kWindowBuiltins[] = {
     {"window_set_fullscreen", F_WindowSetFullscreen, 1},
     {"window_get_fullscreen", F_WindowGetFullscreen, 0},
     {"window_set_caption", F_WindowSetCaption, 1},
@@ -132,30 +127,25 @@ const WindowBuiltin kWindowBuiltins[] = {
     {"window_set_stayontop", F_WindowNoEffect, 1},
     {"window_set_sizeable", F_WindowNoEffect, 1},
     {"window_default", F_WindowNoEffect, 0},
-    {"window_get_showborder", F_WindowAnswerZero, 0},
-    {"window_get_showicons", F_WindowAnswerZero, 0},
-    {"window_get_stayontop", F_WindowAnswerZero, 0},
-    {"window_get_sizeable", F_WindowAnswerZero, 0},
+    {"window_get_showborder", Builtin_ReturnZero, 0},
+    {"window_get_showicons", Builtin_ReturnZero, 0},
+    {"window_get_stayontop", Builtin_ReturnZero, 0},
+    {"window_get_sizeable", Builtin_ReturnZero, 0},
     {"window_view_mouse_set", F_WindowNoEffect, 3},
     {"window_views_mouse_set", F_WindowNoEffect, 2},
-    {"window_device", F_WindowDevice, 0},
-    {"window_has_focus", F_WindowHasFocus, 0},
 };
 
-const WindowBuiltin kMiscBuiltins[] = {
+const BuiltinTableEntry kMiscBuiltins[] = {
     {"clipboard_has_text", F_ClipboardHasText, 0},
     {"clipboard_get_text", F_ClipboardGetText, 0},
     {"clipboard_set_text", F_ClipboardSetText, 1},
     {"window_handle", F_WindowHandle, 0},
+    {"window_device", F_WindowDevice, 0},
+    {"window_has_focus", F_WindowHasFocus, 0},
 };
-
-template <size_t N>
-void RegisterAll(const WindowBuiltin (&table)[N]) {
-  for (const WindowBuiltin& b : table) Function_Register(b.name, b.handler, b.argc);
-}
 
 }  // namespace
 
-void WindowFunctions_Register() { RegisterAll(kWindowBuiltins); }
+BuiltinRows WindowFunctions_Rows() { return RowsOf(kWindowBuiltins); }
 
-void WindowFunctions_RegisterMisc() { RegisterAll(kMiscBuiltins); }
+void WindowFunctions_RegisterMisc() { Function_RegisterTable(kMiscBuiltins); }

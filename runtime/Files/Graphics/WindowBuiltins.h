@@ -2,7 +2,9 @@
 // (Graphics_Window.h) and the view conversions (WindowViews.h).
 #pragma once
 
-// The window built-ins of the drawing group.
-void WindowFunctions_Register();
-// The clipboard and the window and device handles, in the miscellaneous group.
+struct BuiltinRows;
+
+// The window rows of the graphics group (Graphics_RegisterBuiltins places them).
+BuiltinRows WindowFunctions_Rows();
+// The clipboard, the window and device handles and the focus query, in the miscellaneous group.
 void WindowFunctions_RegisterMisc();

@@ -20,14 +20,13 @@ constexpr int32_t GAMEPAD_DESCRIPTION_MAX = 512;
 // "gamepad discovered" / "gamepad lost" arrive as this Other event ("System Event").
 constexpr int32_t GAMEPAD_SYSTEM_EVENT = 75;
 
+// The platforms of the mapping lines; lookups match OS_Platform (OsQueries.h).
 enum GamepadPlatform : int32_t {
   GAMEPAD_PLATFORM_WINDOWS = 0,
   GAMEPAD_PLATFORM_MAC = 1,
   GAMEPAD_PLATFORM_ANDROID = 4,
   GAMEPAD_PLATFORM_LINUX = 6,
 };
-// The platform word this program's lookups match.
-constexpr int32_t GAMEPAD_THIS_PLATFORM = GAMEPAD_PLATFORM_LINUX;
 
 enum GamepadEntryKind : int32_t {
   GAMEPAD_ENTRY_NONE = 0,

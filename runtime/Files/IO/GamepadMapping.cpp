@@ -8,6 +8,7 @@
 
 #include "runtime/Files/IO/Gamepad.h"
 #include "runtime/Platform/Console.h"
+#include "runtime/Win32/OsQueries.h"
 
 const char* const kGamepadMappingInputNames[GAMEPAD_MAPPING_INPUTS] = {
     "a",         "b",          "x",       "y",       "leftshoulder", "rightshoulder",
@@ -230,7 +231,7 @@ int32_t GamepadMapping_ParseList(const char* text, int32_t length) {
 CGamepadMapping* GamepadMapping_Find(const char* guidText) {
   if (guidText == nullptr) return nullptr;
   for (CGamepadMapping* m = g_MappingList; m != nullptr; m = m->next) {
-    if (m->platform == GAMEPAD_THIS_PLATFORM && m->guid && strcasecmp(m->guid, guidText) == 0)
+    if (m->platform == OS_Platform() && m->guid && strcasecmp(m->guid, guidText) == 0)
       return m;
   }
   return nullptr;

@@ -118,6 +118,26 @@ extern EventDispatchState g_EventState;
 
 constexpr int32_t EVENT_MAX_DEPTH = 32;
 
+// Makes (object, type, number) the current event for its lifetime and restores the outer one.
+class EventStateScope {
+ public:
+  EventStateScope(int32_t object, int32_t type, int32_t number) : saved_(g_EventState) {
+    g_EventState.object = object;
+    g_EventState.type = type;
+    g_EventState.number = number;
+  }
+  ~EventStateScope() {
+    g_EventState.object = saved_.object;
+    g_EventState.type = saved_.type;
+    g_EventState.number = saved_.number;
+  }
+  EventStateScope(const EventStateScope&) = delete;
+  EventStateScope& operator=(const EventStateScope&) = delete;
+
+ private:
+  EventDispatchState saved_;
+};
+
 // The `argument_relative` built-in flag (1 or 0); cleared while an event runs.
 extern int32_t g_ArgumentRelative;
 

@@ -32,21 +32,10 @@ class DepthScope {
 class CurrentEventScope {
  public:
   CurrentEventScope(int32_t object, int32_t type, int32_t number)
-      : saved_(g_EventState), errorContext_(type, number, object) {
-    g_EventState.object = object;
-    g_EventState.type = type;
-    g_EventState.number = number;
-  }
-  ~CurrentEventScope() {
-    g_EventState.object = saved_.object;
-    g_EventState.type = saved_.type;
-    g_EventState.number = saved_.number;
-  }
-  CurrentEventScope(const CurrentEventScope&) = delete;
-  CurrentEventScope& operator=(const CurrentEventScope&) = delete;
+      : state_(object, type, number), errorContext_(type, number, object) {}
 
  private:
-  EventDispatchState saved_;
+  EventStateScope state_;
   ErrorContextScope errorContext_;
 };
 

@@ -9,7 +9,7 @@
 #include "runtime/Files/Code/ScriptException.h"
 #include "runtime/Files/Debug/DebuggerSeam.h"
 #include "runtime/Files/Debug/Profiler.h"
-#include "runtime/Files/Graphics/DrawRoomViews.h"
+#include "runtime/Files/Graphics/RoomDraw.h"
 #include "runtime/Files/Graphics/Graphics_Window.h"
 #include "runtime/Files/Graphics/WindowViews.h"
 #include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
@@ -149,9 +149,8 @@ void Run_InitGlobals() {
   g_WindowViewHooks.roomRunning = RoomRunning;
   g_WindowViewHooks.roomSize = RoomSize;
   g_WindowViewHooks.viewDrawsToScreen = ViewDrawsToScreen;
-  // The frame's room draw: the views' cameras follow their targets and the drawn views are
-  // recorded (the drawing itself comes with the room renderer).
-  g_RunFrameHooks.drawRoom = DrawRoom_UpdateViews;
+  // The frame's room draw through the views onto the application surface and into the window.
+  RoomDraw_InstallHooks();
   g_RunFrameHooks.debuggerMessage = DebuggerMessage;
   g_RunFrameHooks.profilerSetup = Profiler_StartForRun;
 }

@@ -32,6 +32,8 @@
 #include "runtime/Platform/MemoryManager.h"
 #include "runtime/Win32/ProgramEntry.h"
 #include "runtime/Win32/Window.h"
+#include "runtime/Win32/Dialogs.h"
+#include "runtime/Win32/OsHooks.h"
 
 char* DataFileName = nullptr;
 WadLaunchSettings g_WadLaunchSettings;
@@ -80,11 +82,9 @@ char* WadSeam_ResolveWritePath(const char* name) {
   return path;
 }
 
-char* WadSeam_AskForDataFile() { return nullptr; }
+char* WadSeam_AskForDataFile() { return OS_AskForDataFile(); }
 
-void WadSeam_MessageBox(const char* text) {
-  if (g_ReleaseConsole) g_ReleaseConsole->Output("%s\n", text);
-}
+void WadSeam_MessageBox(const char* text) { Support_MessageBox(text); }
 
 bool WadSeam_StartGraphics(int32_t width, int32_t height, uint32_t flags) {
   // The state manager, device state and shader layers hook into the device before it starts.

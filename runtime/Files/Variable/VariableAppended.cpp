@@ -1,31 +1,11 @@
-// The variables that close the global set: the operating-system and browser variables, and the
-// rollback variables. The desktop build answers what a desktop without a browser answers; the
-// rollback variables read the rollback session; the operating-system module takes its own over
-// when it lands.
+// The variables that close the global set: the rollback variables, which read the rollback
+// session. The operating-system and browser variables belong to the OS services
+// (Function/VexoOs.cpp).
 #include "runtime/Files/Code/RValue.h"
-#include "runtime/Files/Function/OsFacts.h"
-#include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Files/Variable/VariableHandlers.h"
 #include "runtime/Files/Variable/VariableRules.h"
 #include "runtime/multiplayer/RollbackPlayers.h"
 #include "runtime/multiplayer/RollbackSession.h"
-
-namespace {
-
-constexpr int32_t kUnknown = -1;
-
-}  // namespace
-
-bool VarGet_os_type(CInstance*, int32_t, RValue* out) { return Variable_Answer(out, g_OsFacts.type); }
-bool VarGet_os_device(CInstance*, int32_t, RValue* out) { return Variable_Answer(out, kUnknown); }
-bool VarGet_os_version(CInstance*, int32_t, RValue* out) { return Variable_Answer(out, kUnknown); }
-bool VarGet_os_browser(CInstance*, int32_t, RValue* out) { return Variable_Answer(out, kUnknown); }
-bool VarGet_browser_width(CInstance*, int32_t, RValue* out) {
-  return Variable_Answer(out, GR_D3D_GetDisplayWidth());
-}
-bool VarGet_browser_height(CInstance*, int32_t, RValue* out) {
-  return Variable_Answer(out, GR_D3D_GetDisplayHeight());
-}
 
 // The rollback session's counters, last event and API server.
 namespace {

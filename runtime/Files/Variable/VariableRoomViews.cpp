@@ -2,6 +2,7 @@
 // array index, clamped to 0..7 (an index outside, negative ones and the no-index value select
 // slot 0). Without a current room every read is -1 (background sizes 0, view_camera 0) and every
 // write changes nothing.
+#include "runtime/Files/Graphics/RoomDrawState.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Object/InstanceSeam.h"
 #include "runtime/Files/Room/Room.h"
@@ -115,5 +116,5 @@ KV_SLOT_FIELD(view_surface_id, View, surfaceId, -1)
 KV_SLOT_FIELD(view_camera, View, cameraId, 0)
 
 bool VarGet_view_current(CInstance*, int32_t, RValue* out) {
-  return Variable_Answer(out, Run_CurrentRoom ? Render_CurrentView : -1);
+  return Variable_Answer(out, Run_CurrentRoom ? g_RoomDraw.currentView : -1);
 }

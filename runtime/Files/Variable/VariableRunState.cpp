@@ -1,5 +1,6 @@
 // Global variables over run-wide state owned elsewhere: mouse and keyboard input, frame rates and
 // clocks, the event being run, the last runtime error, and display, font and audio settings.
+#include "runtime/Files/Graphics/RoomDrawState.h"
 #include "runtime/Files/Base/DateTime.h"
 #include "runtime/Files/Code/ArgumentReaders.h"
 #include "runtime/Files/Code/RValue.h"
@@ -153,7 +154,7 @@ bool VarSet_error_last(CInstance*, int32_t, const RValue* value) {
 // --- Display, fonts and audio ---------------------------------------------------------------------
 
 bool VarGet_application_surface(CInstance*, int32_t, RValue* out) {
-  return Variable_Answer(out, App_SurfaceId);
+  return Variable_Answer(out, g_RoomDraw.appSurfaceId);
 }
 bool VarGet_font_texture_page_size(CInstance*, int32_t, RValue* out) {
   RValue_FromInt64(out, Font_TexturePageSize);

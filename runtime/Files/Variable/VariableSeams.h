@@ -29,9 +29,7 @@ extern VariableServices g_VariableServices;
 // Settings of other subsystems, with their start values, until those subsystems own them.
 extern int32_t Display_AAMask;        // anti-aliasing levels the display supports (`display_aa`)
 extern float Display_MeasuredFPS;     // frame rate measured for the last frame (`fps_real`)
-extern int32_t App_SurfaceId;         // the application surface; 0xFEEEDEAD while none exists
 extern int32_t Font_TexturePageSize;  // size of new glyph pages (`font_texture_page_size`)
-extern int32_t Render_CurrentView;    // the view the room's draw pass is drawing (`view_current`)
 extern int32_t Event_DataMap;         // event-data map of the running event, -1 outside one
 // The main audio bus as a script value; undefined until the audio engine makes it.
 extern RValue AudioBus_Main;

@@ -4,6 +4,7 @@
 
 #include "runtime/Files/Code/CodeVariableBuiltIn.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Function/VexoFunctions.h"
 #include "runtime/Files/Variable/VariableHandlers.h"
 
 int32_t g_BuiltinInstanceBoundary = 0;
@@ -74,10 +75,6 @@ constexpr VariableEntry kGlobalSet[] = {
     RO(audio_bus_main),
 };
 
-constexpr VariableEntry kOSSet[] = {
-    RO(os_type), RO(os_device), RO(os_version), RO(os_browser), RO(browser_width), RO(browser_height),
-};
-
 constexpr VariableEntry kRollbackSet[] = {
     RO(rollback_current_frame), RO(rollback_confirmed_frame), RO(rollback_event_id),
     RO(rollback_event_param),   RO(rollback_game_running),    RO(rollback_api_server),
@@ -103,11 +100,10 @@ void Variable_RegisterInstanceBuiltIns() { Register(kInstanceSet); }
 
 void Variable_RegisterGlobalBuiltIns() {
   Register(kGlobalSet);
-  OS_RegisterVariables();
+  Vexo_Functions_RegisterVariables();
   Rollback_RegisterVariables();
 }
 
-void OS_RegisterVariables() { Register(kOSSet); }
 void Rollback_RegisterVariables() { Register(kRollbackSet); }
 
 void Variable_BuiltIn_Init() {

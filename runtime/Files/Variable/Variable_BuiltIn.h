@@ -21,8 +21,8 @@ struct CountedString;
 void Variable_BuiltIn_Init();
 void Variable_RegisterInstanceBuiltIns();
 void Variable_RegisterGlobalBuiltIns();
-// The variables that the operating-system and rollback modules append to the global set.
-void OS_RegisterVariables();
+// The variables that the rollback module appends to the global set (the OS services append
+// theirs with Vexo_Functions_RegisterVariables).
 void Rollback_RegisterVariables();
 
 // Entries below this index are instance variables, the rest global ones.

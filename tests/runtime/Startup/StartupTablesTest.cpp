@@ -45,30 +45,29 @@ struct Entry {
 const std::set<std::string> kNotBuiltYet = {
     // Start-up and shutdown.
     "RunnerSteps.clearHighScores", "RunnerSteps.createErrorForm",  // the error dialog needs none
+    "RunnerSteps.setUpParticles",
+    "RunnerSteps.createErrorForm",  // the error dialog needs none
     "RunnerSteps.createStringLock",
     "RunnerSteps.skeletonErrors",
     "RunnerSteps.roomPrepare",  // room preparation always succeeds and does nothing
     "RunnerSteps.freeGestures",
-    "RunnerSteps.saveHighScores",
     // Program entry: the error dialog keeps no "open" state, and the program directory is set
     // again by the next load.
     "ProgramEntrySteps.clearErrorDialogOpen", "ProgramEntrySteps.clearProgramDirectory",
     // The tick: debug overlay, the freed-object pool trimming, audio, remote debugger.
     "FrameTickHooks.overlayBeginTiming", "FrameTickHooks.overlayEndTiming",
     "FrameTickHooks.trimObjectPools", "FrameTickHooks.debugNetworkTick",
-    // The frame and the room change: OS pause event, video, sequences, layers and
+    // The frame and the room change: video, sequences, layers and
     // effects, physics, particles, audio, drawing state, debugger.
-    "RunFrameHooks.updatePauseEvent", "RunFrameHooks.videoFrame",
+    "RunFrameHooks.videoFrame",
     "RunFrameHooks.stepLayerEffects",
     "RunFrameHooks.effectsHostEvent",
     "RunFrameHooks.effectsInit", "RunFrameHooks.effectsReset",
     "RunFrameHooks.applyWindowSize",
+    "RunFrameHooks.effectClear", "RunFrameHooks.particlesLeaveRoomLayers",
+    "RunFrameHooks.particlesRestoreRoomLayers",
     "RunFrameHooks.debuggerResetStopState",
     "RunFrameHooks.debuggerWaiting",
-    // The window's view conversions: the application surface and its aspect setting.
-    "WindowViewHooks.appSurfaceSize", "WindowViewHooks.keepAspectRatio",
-    // The window procedure: the OS pause.
-    "WindowHooks.requestSystemPause",
     // Input: recording and playback, pointer events and gestures.
     "InputHooks.playbackFrame", "InputHooks.recorderFrame",
     "InputHooks.recordFileFrame", "InputHooks.openRecordFiles", "InputHooks.closeRecordFiles",

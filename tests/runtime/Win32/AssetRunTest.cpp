@@ -2,7 +2,8 @@
 // kvdpack packed from the manifest. The probe's Step event finds a sprite by name, lists the
 // sprites of a tag, tags itself at run time, draws the sprite it found and reads a pixel back,
 // writing every answer to the save area; it reads a path found by name and calls a built-in
-// through script_execute.
+// through script_execute. It draws into a surface of its own (through the registry and through
+// the compiled fast path), saves it as a PNG and the test reads the pixels back.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -15,6 +16,7 @@
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/CompiledCode.h"
 #include "runtime/Files/Code/KSL.h"
+#include "runtime/Files/Code/KSLGraphics.h"
 #include "runtime/Files/Object/Event.h"
 #include "tests/support/KvrunChild.h"
 #include "tests/support/KvrunData.h"
@@ -40,6 +42,12 @@ KV_FUNCTION(string);
 KV_FUNCTION(path_get_x);
 KV_FUNCTION(path_get_number);
 KV_FUNCTION(script_execute);
+KV_FUNCTION(surface_create);
+KV_FUNCTION(surface_set_target);
+KV_FUNCTION(surface_reset_target);
+KV_FUNCTION(surface_save);
+KV_FUNCTION(surface_getpixel_ext);
+KV_FUNCTION(draw_clear_alpha);
 
 namespace {
 int32_t g_Steps = 0;
@@ -73,6 +81,20 @@ KV_OBJECT_EVENT(obj_asset_run, Step, 0) {
   int32_t pathNumber = -1;
   Function_FindByName("path_get_number", &pathNumber);
   line(ksl.Call(f_script_execute, pathNumber, path));
+  // An 8 x 8 surface: transparent, the red sprite down the left half through the registry, the
+  // blue one down the right half through the fast path; saved, and one pixel read back.
+  const ::ksl::Value surface = ksl.Call(f_surface_create, 8, 8);
+  line(surface);
+  line(ksl.Call(f_surface_set_target, surface));
+  ksl.Call(f_draw_clear_alpha, 0x000000, 0);
+  const ::ksl::Value red = ksl.Call(f_asset_get_index, "spr_red");
+  for (int y : {0, 4}) {
+    ksl.Call(f_draw_sprite_ext, red, 0, 0, y, 1, 1, 0, 0xFFFFFF, 1);
+    ::ksl::DrawSpriteExt(ksl, blue.Int(), -1, 4, y, 1, 1, 0, 0xFF000000u | 0xFFFFFFu, 1);
+  }
+  line(ksl.Call(f_surface_reset_target));
+  ksl.Call(f_surface_save, surface, "surface.png");
+  line(ksl.Call(f_surface_getpixel_ext, surface, 5, 5));
   ksl.Call(f_file_text_close, file);
 }
 
@@ -128,9 +150,28 @@ TEST(AssetRunTest, TaggedSpritesAreFoundByNameAndTag) {
   // spr_blue is cold; the probe's run-time tag holds; the blue sprite drawn, black beside it; a
   // quarter of the 40-pixel line is at x 10, and path_get_number called by id counts its 2 points.
   // (file_text_writeln ends lines with CR LF.)
+  // The surface is the first one (id 0), made a target and released; blue at (5, 5).
   EXPECT_EQ(answers, "1\r\n1\r\n0\r\n2\r\n1\r\n1\r\n0\r\n1\r\n1\r\n" + std::to_string(0xFFFF0000u) + "\r\n" +
-                         std::to_string(0xFF000000u) + "\r\n10\r\n2\r\n")
+                         std::to_string(0xFF000000u) + "\r\n10\r\n2\r\n0\r\n1\r\n1\r\n" +
+                         std::to_string(0xFFFF0000u) + "\r\n")
       << logText;
+  // The saved surface: red on the left, blue on the right.
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&png, (dir / "home" / "assetrun" / "surface.png").c_str())) << logText;
+  png.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(png));
+  ASSERT_TRUE(png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr));
+  ASSERT_EQ(png.width, 8u);
+  ASSERT_EQ(png.height, 8u);
+  auto at = [&](int x, int y) {
+    const uint8_t* p = &pixels[size_t(y * 8 + x) * 4];
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+  };
+  for (int y : {1, 6}) {
+    EXPECT_EQ(at(1, y), 0xFF0000FFu) << "red at " << y;
+    EXPECT_EQ(at(6, y), 0xFFFF0000u) << "blue at " << y;
+  }
   if (!HasFailure()) fs::remove_all(dir);
 }
 

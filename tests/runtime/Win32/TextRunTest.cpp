@@ -134,9 +134,10 @@ TEST(TextRunTest, SheetAndFreeTypeTextSurfacesAndAGifRecording) {
   const std::string pixels = kvrun_child::ReadText(dir / "home" / "textrun" / "pixels.txt");
   const std::string red = std::to_string(0xFF0000FFu), black = std::to_string(0xFF000000u),
                     white = std::to_string(0xFFFFFFFFu), blue = std::to_string(0xFFFF0000u);
-  // "H" covers (4..7, 4..9) exactly, "I" (9..10, 4..9); the surface's "H" at (20..23, 31..36).
+  // "H" covers (4..7, 4..9) exactly, "I" (9..10, 4..9); the surface's "H" lies as the screen's
+  // does (from one row above its y), at (20..23, 30..36).
   const std::string expected = red + " " + red + " " + black + " " + red + " " + black + " " + white + " " +
-                               blue + " " + blue + " 1";
+                               white + " " + blue + " 1";
   EXPECT_EQ(pixels, expected) << logText;
   // The GIF: two 16 x 8 frames of the fixed palette, red then blue around the white "H".
   int gifError = 0;

@@ -8,6 +8,7 @@
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Function/FunctionTable.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureAccess.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureGroup.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureLoadManager.h"
@@ -215,13 +216,7 @@ KV_TEXTURE_BUILTIN(F_TextureGroupSetMode) {
   }
 }
 
-struct TextureBuiltin {
-  const char* name;
-  BuiltinFunctionHandler handler;
-  int32_t argc;
-};
-
-const TextureBuiltin kTextureBuiltins[] = {
+const BuiltinTableEntry kTextureBuiltins[] = {
     {"texture_debug_messages", F_TextureDebugMessages, 1},
     {"texture_flush", F_TextureFlush, 1},
     {"texture_is_ready", F_TextureIsReady, 1},
@@ -238,7 +233,4 @@ const TextureBuiltin kTextureBuiltins[] = {
 
 }  // namespace
 
-void TextureBuiltins_Register() {
-  if (!LayoutGeneration2) return;
-  for (const TextureBuiltin& b : kTextureBuiltins) Function_Register(b.name, b.handler, b.argc);
-}
+BuiltinRows TextureBuiltins_Rows() { return RowsOf(kTextureBuiltins); }

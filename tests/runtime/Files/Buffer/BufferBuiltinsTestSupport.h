@@ -85,7 +85,14 @@ class CallResult {
 inline void EnsureBufferBuiltinsRegistered() {
   int32_t id = -1;
   if (!Function_FindByName("buffer_create", &id)) Buffer_RegisterBuiltins();
-  if (!Function_FindByName("md5_string_utf8", &id)) Hash_RegisterBuiltins();
+  if (!Function_FindByName("md5_string_utf8", &id)) {
+    Function_Register("md5_string_unicode", HashBuiltin_Md5StringUnicode, 1);
+    Function_Register("md5_string_utf8", HashBuiltin_Md5StringUtf8, 1);
+    Function_Register("md5_file", HashBuiltin_Md5File, 1);
+    Function_Register("sha1_string_unicode", HashBuiltin_Sha1StringUnicode, 1);
+    Function_Register("sha1_string_utf8", HashBuiltin_Sha1StringUtf8, 1);
+    Function_Register("sha1_file", HashBuiltin_Sha1File, 1);
+  }
 }
 
 inline CallResult Call(const char* name, std::vector<RValue> args) {

@@ -44,7 +44,7 @@ class ProfilerDumpTest : public ::testing::Test {
   void TearDown() override {
     profiler_test::End();
     DataFileName = savedDataFile_;
-    g_OsFacts.type = 0;
+    g_OsFacts = OsFacts{};
     fs::remove_all(dir_);
   }
   static void Mark(int32_t category, int32_t id, int64_t from, int64_t to) {

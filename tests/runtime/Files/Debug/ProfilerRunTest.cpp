@@ -103,7 +103,7 @@ TEST_F(ProfilerRunTest, ARunWithProfileDumpWritesTheTableIntoTheSaveArea) {
   Run(MakeData(false));
   const std::string profile = ReadText(SaveArea() / "prof.txt");
   const std::string log = ReadText(dir_ / "run.log");
-  EXPECT_NE(profile.find("small.kvd (Win32)\n\n"), std::string::npos) << profile;
+  EXPECT_NE(profile.find("small.kvd (Linux)\n\n"), std::string::npos) << profile;
   EXPECT_NE(profile.find("Frame Count:                   30\n"), std::string::npos) << profile;
   for (const char* row : {"[ReZStep]", "[HandleStep]", "[HandleAlarm]", "[HandleCollision]",
                           "[UpdateActiveLists]", "ksl_Object_obj_profiler_probe_Step_0"}) {

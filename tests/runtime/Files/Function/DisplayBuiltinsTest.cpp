@@ -36,7 +36,7 @@ class DisplayBuiltinsTest : public GpuStateTest {
   void SetUp() override {
     GpuStateTest::SetUp();
     Function_FreeAll();
-    Graphics_RegisterDisplayBuiltins();
+    Graphics_RegisterBuiltins();
     // A save area of its own per run: ctest runs the cases in parallel processes.
     root = fs::temp_directory_path() / ("kv_display_builtins_" + std::to_string(std::random_device{}()));
     fs::create_directories(root);

@@ -62,8 +62,7 @@ TEST(DisplayBuiltinsWindowed, SizeOutputsCursorAndScreenSaveOnADisplay) {
   g_SleepTimingForced = 1;
   ASSERT_TRUE(GR_D3D_Init(g_GameWindow.handle, w, h, 0));
   Function_FreeAll();
-  Graphics_RegisterDisplayBuiltins();
-  WindowFunctions_Register();
+  Graphics_RegisterBuiltins();
 
   EXPECT_EQ(Call("display_get_width"), 1280);
   EXPECT_EQ(Call("display_get_height"), 720);

@@ -10,6 +10,7 @@
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Function/InputBuiltins.h"
+#include "runtime/Files/Function/VexoFunctions.h"
 #include "runtime/Files/IO/InputState.h"
 #include "runtime/Files/IO/InputStep.h"
 #include "runtime/Files/IO/VirtualKeyTable.h"
@@ -29,7 +30,7 @@ class InputBuiltinsTest : public ::testing::Test {
     g_GameWindow = GameWindowState{};
     Function_FreeAll();
     InteractionFunctions_Register();
-    VexoInputFunctions_Register();
+    Vexo_Functions_Register();
     IO_Init();
     IO_Update();
     Reports().clear();

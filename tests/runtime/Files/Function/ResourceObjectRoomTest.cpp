@@ -37,8 +37,7 @@ class ResourceObjectRoomTest : public ::testing::Test {
     savedGeneration = LayoutGeneration2;
     LayoutGeneration2 = true;
     Function_FreeAll();
-    Resource_RegisterObjectBuiltins();
-    Resource_RegisterRoomBuiltins();
+    ResourceBuiltins_Register();
     ObjectTable_Create();
   }
   void TearDown() override {
@@ -120,7 +119,7 @@ TEST_F(ResourceObjectRoomTest, RoomViewsAndInstanceRecords) {
 TEST_F(ResourceObjectRoomTest, OlderDataFilesHaveNoRoomCameras) {
   LayoutGeneration2 = false;
   Function_FreeAll();
-  Resource_RegisterRoomBuiltins();
+  ResourceBuiltins_Register();
   int32_t id = -1;
   EXPECT_FALSE(Function_FindByName("room_set_camera", &id));
   EXPECT_FALSE(Function_FindByName("room_get_viewport", &id));

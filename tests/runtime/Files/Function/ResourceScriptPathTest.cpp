@@ -40,8 +40,7 @@ class ResourceScriptPathTest : public ::testing::Test {
   void SetUp() override {
     Function_FreeAll();
     Function_Register("probe", Probe, -1);
-    Resource_RegisterScriptBuiltins();
-    Resource_RegisterPathBuiltins();
+    ResourceBuiltins_Register();
     Function_FindByName("probe", &probe);
     Path_FreeAll();
   }

@@ -231,7 +231,7 @@ TEST_F(DrawShapesTest, DrawStateAlphaColourAndCornerIds) {
 
 TEST_F(DrawShapesTest, BuiltinsReadTheirArgumentsAsTheTableSays) {
   Function_FreeAll();
-  Graphics_RegisterDrawingBuiltins();
+  Graphics_RegisterBuiltins();
   builtin_test::ErrorLog errors;
   using builtin_test::Call;
   EXPECT_EQ(Call("make_colour_rgb", {Number(300), Number(0), Number(0)}), 300);

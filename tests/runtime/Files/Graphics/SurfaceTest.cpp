@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Files/Graphics/RoomDrawState.h"
 #include "runtime/Files/Buffer/BufferBuiltins.h"
 #include "runtime/Files/Buffer/Buffer_Manager.h"
 #include "runtime/Files/Buffer/IBuffer.h"
@@ -62,18 +63,18 @@ TEST_F(SurfaceTest, TheTableAndTheStackFollowTheirRules) {
 
   // The application surface answers its own size; a failed creation leaves 1 x 1; it is freed
   // only with force.
-  App_SurfaceId = 1;
+  g_RoomDraw.appSurfaceId = 1;
   EXPECT_EQ(Surface_Create(0, 0, 1), -1);
   EXPECT_EQ(Surface_GetWidth(1), 1);
-  App_SurfaceId = Surface_Create(4, 4, -1);
-  ASSERT_TRUE(Surface_Resize(App_SurfaceId, 16, 12));
-  EXPECT_EQ(Surface_GetWidth(App_SurfaceId), 16);
-  EXPECT_EQ(Surface_GetHeight(App_SurfaceId), 12);
-  Surface_Free(App_SurfaceId, false);
-  EXPECT_TRUE(Surface_Exists(App_SurfaceId));
-  Surface_Free(App_SurfaceId, true);
-  EXPECT_FALSE(Surface_Exists(App_SurfaceId));
-  App_SurfaceId = APP_SURFACE_NONE;
+  g_RoomDraw.appSurfaceId = Surface_Create(4, 4, -1);
+  ASSERT_TRUE(Surface_Resize(g_RoomDraw.appSurfaceId, 16, 12));
+  EXPECT_EQ(Surface_GetWidth(g_RoomDraw.appSurfaceId), 16);
+  EXPECT_EQ(Surface_GetHeight(g_RoomDraw.appSurfaceId), 12);
+  Surface_Free(g_RoomDraw.appSurfaceId, false);
+  EXPECT_TRUE(Surface_Exists(g_RoomDraw.appSurfaceId));
+  Surface_Free(g_RoomDraw.appSurfaceId, true);
+  EXPECT_FALSE(Surface_Exists(g_RoomDraw.appSurfaceId));
+  g_RoomDraw.appSurfaceId = APP_SURFACE_NONE;
 
   // Slot 4 is refused without a word; slot 1 pushes nothing.
   const int32_t s = Surface_Create(8, 8, -1);
@@ -212,7 +213,7 @@ TEST_F(SurfaceTest, BuffersTakeAndGiveASurfacesPixels) {
 TEST_F(SurfaceTest, SpritesTakeTheirFramesFromASurfacesArea) {
   using builtin_test::Number;
   Function_FreeAll();
-  Resource_RegisterSpriteBuiltins();
+  ResourceBuiltins_Register();
   Sprite_FreeAll();
   const int32_t s = Surface_Create(8, 4, -1);
   ASSERT_TRUE(Surface_SetTarget(0, s));

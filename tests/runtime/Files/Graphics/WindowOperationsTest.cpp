@@ -9,6 +9,7 @@
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Graphics/Graphics_Window.h"
+#include "runtime/Files/Function/FunctionGraphics.h"
 #include "runtime/Files/Graphics/WindowBuiltins.h"
 #include "runtime/Files/Graphics_API/WinMetro/FrameTiming.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
@@ -45,7 +46,7 @@ class WindowOperationsTest : public ::testing::Test {
     Window_Create(320, 200);
     ASSERT_NE(g_GameWindow.handle, nullptr);
     Function_FreeAll();
-    WindowFunctions_Register();
+    Graphics_RegisterBuiltins();
     WindowFunctions_RegisterMisc();
   }
 

@@ -6,7 +6,7 @@
 
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Graphics_API/TextureLoadTestFixture.h"
-#include "runtime/Files/Graphics_API/WinMetro/TextureBuiltins.h"
+#include "runtime/Files/Function/FunctionResource.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
 
 namespace {
@@ -26,7 +26,7 @@ class TextureBuiltinsTest : public TextureLoadTest {
     TextureLoadTest::SetUp();
     LayoutGeneration2 = true;
     Function_FreeAll();
-    TextureBuiltins_Register();
+    ResourceBuiltins_Register();
     Errors().clear();
     Error_SetHandler([](const char* text) { Errors().push_back(text); });
   }
@@ -115,13 +115,14 @@ TEST_F(TextureBuiltinsTest, LoadReadinessUnloadAndMode) {
 }
 
 TEST(TextureBuiltinsRegistration, OnlyWithTheNewerLayout) {
-  Function_FreeAll();
-  LayoutGeneration2 = false;
-  TextureBuiltins_Register();
-  EXPECT_EQ(Function_BuiltinCount(), 0);
-  LayoutGeneration2 = true;
-  TextureBuiltins_Register();
-  EXPECT_EQ(Function_BuiltinCount(), 12);
+  for (const bool newer : {false, true}) {
+    Function_FreeAll();
+    LayoutGeneration2 = newer;
+    ResourceBuiltins_Register();
+    int32_t id = -1;
+    EXPECT_EQ(Function_FindByName("texture_debug_messages", &id), newer);
+    EXPECT_EQ(Function_FindByName("texturegroup_set_mode", &id), newer);
+  }
   LayoutGeneration2 = false;
   Function_FreeAll();
 }

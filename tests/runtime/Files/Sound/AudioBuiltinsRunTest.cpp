@@ -26,7 +26,7 @@ constexpr int32_t kRate = 48000;
 int16_t g_Left[kRate * 4];
 std::atomic<int32_t> g_LeftCount{0};
 double g_Voice = -2;
-double g_TrackAt5 = -1, g_TrackAt10 = -1, g_PlayingAt50 = -1;
+double g_TrackAt3 = -1, g_TrackAt5 = -1, g_PlayingAt50 = -1;
 int32_t g_Steps = 0;
 
 void Tap(const void* block, int32_t frames, const ALCdevice_struct*) {
@@ -72,8 +72,10 @@ KV_OBJECT_EVENT(obj_builtin_player, Step, 0) {
   ++g_Steps;
   Thread_Sleep(16);  // about 60 frames a second, so the device mixes as the frames go
   KVObjectBase* self = ksl.self.Object();
+  // Early steps: each frame also draws the room, so on a busy machine a frame may take far longer
+  // than its sleep, and the half-second tone must still be playing at both.
+  if (g_Steps == 3) g_TrackAt3 = CallBuiltin(self, "audio_sound_get_track_position", {g_Voice});
   if (g_Steps == 5) g_TrackAt5 = CallBuiltin(self, "audio_sound_get_track_position", {g_Voice});
-  if (g_Steps == 10) g_TrackAt10 = CallBuiltin(self, "audio_sound_get_track_position", {g_Voice});
   if (g_Steps == 50) g_PlayingAt50 = CallBuiltin(self, "audio_is_playing", {g_Voice});
 }
 
@@ -108,7 +110,7 @@ TEST(AudioBuiltinsRunTest, CompiledCodePlaysAndQueriesASoundThroughTheBuiltinsAn
   const std::string log = (dir / "run.log").string();
   const std::string home = (dir / "home").string();
   auto report = [] {
-    const bool grows = g_TrackAt5 > 0 && g_TrackAt10 > g_TrackAt5;
+    const bool grows = g_TrackAt3 > 0 && g_TrackAt5 > g_TrackAt3;
     return "voice " + std::to_string(int32_t(g_Voice)) + (grows ? " grows" : " stays") + " playing at 50 " +
            std::to_string(int32_t(g_PlayingAt50)) + " " + DescribeTone();
   };

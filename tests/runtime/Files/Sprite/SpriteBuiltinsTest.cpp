@@ -51,7 +51,7 @@ class SpriteBuiltinsTest : public async_test::AsyncTest {
  protected:
   void SetUp() override {
     AsyncTest::SetUp();
-    Resource_RegisterSpriteBuiltins();
+    ResourceBuiltins_Register();
     setenv("no_proxy", "127.0.0.1", 1);
     setenv("NO_PROXY", "127.0.0.1", 1);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

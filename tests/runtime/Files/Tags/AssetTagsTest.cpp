@@ -85,8 +85,7 @@ class AssetTagsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Function_FreeAll();
-    Resource_RegisterAssetLookupBuiltins();
-    Resource_RegisterTagBuiltins();
+    ResourceBuiltins_Register();
     saved = g_DebugConsole;
     g_DebugConsole = &console;
     // Sprite 0 "spr_a", sprite 1 "shared"; object 0 "shared".

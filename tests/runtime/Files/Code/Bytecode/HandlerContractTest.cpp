@@ -186,8 +186,9 @@ TEST(VMHandlerContract, EverySlotHasAHandlerThatReportsItsWord) {
   ErrorCapture capture;
   alignas(16) uint8_t stack[32] = {};
   VMExec exec;
-  for (int32_t slot = 0; slot < 32; ++slot) {
-    ASSERT_NE(VMHandlerTable[slot], nullptr) << slot;
+  for (int32_t slot = 0; slot < 32; ++slot) ASSERT_NE(VMHandlerTable[slot], nullptr) << slot;
+  // The operators (conversion to comparison) that the interpreter does not carry yet report their word.
+  for (int32_t slot = 7; slot <= 21; ++slot) {
     const uint32_t word = uint32_t(slot) << 24 | 0x00220000u;
     g_reported.clear();
     EXPECT_THROW(VMHandlerTable[slot](word, stack + 16, stack, &exec), std::runtime_error);

@@ -25,10 +25,10 @@ ErrorCapture::~ErrorCapture() {
 }
 
 TestCode::TestCode(const std::string& name, const std::string& text, const std::map<std::string, int32_t>& ids,
-                   int32_t args, int32_t locals) {
+                   int32_t args, int32_t locals, const std::function<int32_t(const std::string&)>& variableId) {
   bytecode::Module module = bytecode::Assemble(text);
   EXPECT_TRUE(module.ok()) << module.error;
-  bytecode::Link(&module, [](const std::string&) { return 0; },
+  bytecode::Link(&module, [&](const std::string& variable) { return variableId ? variableId(variable) : 0; },
                  [&](const std::string& function) {
                    auto found = ids.find(function);
                    EXPECT_NE(found, ids.end()) << function;

@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -36,8 +37,10 @@ struct ErrorCapture {
 // A code entry over assembled text; function names resolve through `ids`.
 class TestCode {
  public:
+  // Variable names resolve through `variableId` (all to slot 0 when it is empty).
   TestCode(const std::string& name, const std::string& text, const std::map<std::string, int32_t>& ids,
-           int32_t args = 0, int32_t locals = 0);
+           int32_t args = 0, int32_t locals = 0,
+           const std::function<int32_t(const std::string&)>& variableId = nullptr);
   ~TestCode();
   CCode* code() { return code_; }
   const std::vector<uint32_t>& words() const { return words_; }

@@ -1,0 +1,99 @@
+// Branches, which pump the window messages every 4,096th time, and the duplication and swapping
+// of stack entries.
+#include <cstring>
+
+#include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/VMHandlers.h"
+#include "runtime/Win32/MessagePump.h"
+
+namespace {
+
+int32_t g_BranchCount = 0;
+
+inline void CountBranch() {
+  g_BranchCount = int32_t(uint32_t(g_BranchCount) + 1);
+  if ((g_BranchCount & 0xFFF) == 0) ProcessMessages();  // a no-op off the main thread
+}
+
+// A branch on the bool entry on top.
+uint8_t* Conditional(uint32_t word, uint8_t* top, VMExec* exec, bool onTrue) {
+  CountBranch();
+  if (!VM_HasEntries(exec, top, 4, onTrue ? "DoBT" : "DoBF")) return top;
+  const bool truth = VM_Read<int32_t>(top) != 0;
+  if (truth == onTrue) VM_TakeBranch(word, exec);
+  return top + 4;
+}
+
+uint8_t* Duplicate(uint32_t word, uint8_t* top, VMExec* exec) {
+  const int32_t type = VM_TypeByte(word);
+  int32_t width = 0;
+  switch (type) {
+    case 0: case 3: case 6: width = 8; break;
+    case 1: case 2: case 4: width = 4; break;
+    case 5: width = 16; break;
+    default: return top;
+  }
+  const int64_t count = int64_t(word & 0x7FFF) + 1;
+  const int64_t bytes = count * width;
+  if (!VM_HasEntries(exec, top, bytes, "DoDup")) return top;
+  if (!VM_MakeRoom(exec, &top, bytes)) return top;
+  uint8_t* copy = top - bytes;
+  if (type == VM_TYPE_VARIABLE) {
+    const RValue* from = reinterpret_cast<const RValue*>(top);
+    RValue* to = reinterpret_cast<RValue*>(copy);
+    for (int64_t i = 0; i < count; ++i) RValue_CopyConstruct(&to[i], &from[i]);
+  } else if (type == VM_TYPE_STRING) {
+    for (int64_t i = 0; i < count; ++i) {
+      const CountedString* source = VM_Read<CountedString*>(top + 8 * i);
+      // A null entry stays null; a text is copied into a block of its own.
+      CountedString* block = source != nullptr ? CountedString_Create(source->text != nullptr ? source->text : "")
+                                               : nullptr;
+      VM_Write<CountedString*>(copy + 8 * i, block);
+    }
+  } else {
+    std::memcpy(copy, top, size_t(bytes));
+  }
+  return copy;
+}
+
+uint8_t* Swap(uint32_t word, uint8_t* top, VMExec* exec) {
+  const int32_t type = VM_TypeByte(word);
+  int32_t unit = 0;
+  if (type == VM_TYPE_INT32) {
+    unit = 4;
+  } else if (type == VM_TYPE_VARIABLE) {
+    unit = 16;
+  } else {
+    if (type <= VM_TYPE_STRING) Error_Report("Argument type %d currently unhandled by DoDup swap mode", type);
+    return top;
+  }
+  const int32_t a = int32_t(word & 0x7FF) * unit;
+  const int32_t b = int32_t(word >> 11 & 0xF) * unit;
+  if (!VM_HasEntries(exec, top, int64_t(a) + b, "DoDup")) return top;
+  uint8_t aside[0x7FF * 16];
+  std::memcpy(aside, top, size_t(a));
+  std::memmove(top, top + a, size_t(b));
+  std::memcpy(top + b, aside, size_t(a));
+  return top;
+}
+
+}  // namespace
+
+uint8_t* VM_DoB(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
+  CountBranch();
+  VM_TakeBranch(word, exec);
+  return top;
+}
+
+uint8_t* VM_DoBT(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
+  return Conditional(word, top, exec, true);
+}
+
+uint8_t* VM_DoBF(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
+  return Conditional(word, top, exec, false);
+}
+
+uint8_t* VM_DoDup(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
+  return (word & 0x8000) != 0 ? Swap(word, top, exec) : Duplicate(word, top, exec);
+}

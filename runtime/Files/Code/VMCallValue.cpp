@@ -1,0 +1,293 @@
+// The call instruction: built-ins, scripts (by id, or by an id on the stack), extension functions,
+// and callee values taken from the stack (method values, with their bound self, bound arguments
+// and declared parameter count).
+#include <cstring>
+
+#include "runtime/Files/Code/CodeFunction.h"
+#include "runtime/Files/Code/CodeSeam.h"
+#include "runtime/Files/Code/CompiledCodeEntry.h"
+#include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Code/GCContextStack.h"
+#include "runtime/Files/Code/KVObjectBase.h"
+#include "runtime/Files/Code/MethodValue.h"
+#include "runtime/Files/Code/ObjectProtocol.h"
+#include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/VMHandlers.h"
+#include "runtime/Files/Code/VM_Exec.h"
+#include "runtime/Files/Code/VariableNameSeam.h"
+#include "runtime/Files/Debug/DebuggerSeam.h"
+#include "runtime/Files/Extension/ExtensionBinding.h"
+#include "runtime/Files/Object/InstanceIterator.h"
+#include "runtime/Files/Script/ScriptChunk.h"
+
+namespace {
+
+constexpr int32_t kFormInline = 2;
+constexpr int32_t kFormValue = 5;
+constexpr int32_t kScriptOnStack = 499999;
+
+RValue* ValueAt(uint8_t* at) { return reinterpret_cast<RValue*>(at); }
+
+// Everything the call consumed is released; undefined takes its place as the result.
+uint8_t* DropAll(uint8_t* from, uint8_t* end) {
+  for (uint8_t* at = from; at + 16 <= end; at += 16) RValue_FreeIfRef(ValueAt(at));
+  if (end - from < 16) return from;
+  RValue* slot = ValueAt(end - 16);
+  RValue_StoreWhole(slot, 0, 0, KIND_UNDEFINED);
+  return end - 16;
+}
+
+uint8_t* CallExtension(int32_t id, int32_t argc, uint8_t* top, VMExec* e) {
+  if (!VM_HasEntries(e, top, int64_t(argc) * 16, "DoCall")) return top;
+  RValue result;
+  RValue_StoreWhole(&result, 0, 0, KIND_UNDEFINED);
+  RValue* args = ValueAt(top);
+  Extension_CallById(e->self, e->other, id, argc, args, &result);
+  g_CurrentVMExec = e;
+  for (int32_t i = 0; i < argc; ++i) VM_ReleaseToUndefined(&args[i]);
+  RValue* slot = argc > 0 ? &args[argc - 1] : args - 1;
+  std::memcpy(static_cast<void*>(slot), &result, 16);
+  return reinterpret_cast<uint8_t*>(slot);
+}
+
+uint8_t* CallInline(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
+  if (!VM_HasOperand(word)) {
+    VM_Error(e, "DoCall :: Execution Engine type error");
+    return top;
+  }
+  const int32_t id = VM_Read<int32_t>(operand);
+  const int32_t argc = int32_t(word & 0xFFFF);
+  if (id < FUNCTION_ID_SCRIPT_BASE) return VM_CallBuiltin(id, argc, top, e);
+  if (id >= FUNCTION_ID_EXTENSION_BASE) return CallExtension(id, argc, top, e);
+  if (!VM_HasEntries(e, top, int64_t(argc) * 16, "DoCall")) return top;
+  if (id != kScriptOnStack) return VM_CallScript(Script_Get(id - SCRIPT_ID_BASE), argc, top, e, nullptr);
+  if (argc < 1) {
+    VM_Error(e, "DoCall :: Execution Error - the script id of a call by id is missing in %s",
+             e->name ? e->name : "<unnamed code>");
+    return top;
+  }
+  const int32_t scriptId = RValue_ToInt32(ValueAt(top));
+  return VM_CallScript(Script_Get(scriptId - SCRIPT_ID_BASE), argc - 1, top + 16, e, nullptr);
+}
+
+bool IsNumber(const RValue* value) {
+  const uint32_t kind = RValue_Kind(value);
+  return kind == KIND_NUMBER || kind == KIND_INT32 || kind == KIND_INT64 || kind == KIND_BOOL;
+}
+
+// A function number becomes an unbound method value in the callee's entry; false when it names
+// no function.
+bool MethodFromNumber(RValue* callee) {
+  const int32_t f = RValue_ToInt32(callee);
+  const bool builtin = f >= 0 && Function_IsBuiltin(f);
+  const bool script = f >= SCRIPT_ID_BASE && Script_Get(f - SCRIPT_ID_BASE) != nullptr;
+  if (!builtin && !script) {
+    Error_Report("attempting to call invalid function with script index %d", f);
+    return false;
+  }
+  RValue_NewScriptRef(callee);
+  auto* method = static_cast<CScriptRef*>(callee->obj);
+  if (builtin) {
+    Method_SetBuiltin(method, f);
+  } else {
+    method->script = Script_Get(f - SCRIPT_ID_BASE);
+  }
+  return true;
+}
+
+KVObjectBase* Receiver(VMExec* e, const RValue* r, bool* found) {
+  *found = true;
+  switch (RValue_Kind(r)) {
+    case KIND_PTR:
+    case KIND_STRUCT:
+      return r->obj;
+    default: {
+      InstanceIterator walk;
+      walk.Begin(RValue_ToInt32(r), e->self, e->other, false);
+      if (KVObjectBase* first = walk.Current()) return first;
+      *found = false;
+      return nullptr;
+    }
+  }
+}
+
+// The bound argument values of a method, or null (count 0).
+const RValue* BoundArguments(CScriptRef* method, int32_t* count) {
+  *count = 0;
+  RValue* bound = method->FindMemberByName("[[BoundArgs]]");
+  if (bound == nullptr || RValue_Kind(bound) != KIND_STRUCT || bound->obj == nullptr) return nullptr;
+  RValue* holder = bound->obj->SlotRef(1);
+  if (RValue_Kind(holder) != KIND_STRUCT || holder->obj == nullptr || holder->obj->slots == nullptr) return nullptr;
+  *count = holder->obj->slotCount;
+  return holder->obj->slots;
+}
+
+// The arguments of a value call, from `args` (count entries) up to `end`, after the bound values
+// were put in front and the declared parameters filled. Positions are kept from the block's top
+// end so that growth leaves them valid.
+struct CallArgs {
+  int32_t argsFromTop;
+  int32_t endFromTop;
+  int32_t count;
+};
+
+uint8_t* TopOf(VMExec* e) { return e->stack + e->stackSize; }
+
+// Puts the bound values in front of the own arguments, in the places of the callee and receiver
+// and above them. False after a report.
+bool InsertBound(VMExec* e, CScriptRef* method, uint8_t** top, CallArgs* call) {
+  int32_t m = 0;
+  const RValue* bound = BoundArguments(method, &m);
+  uint8_t* args = TopOf(e) - call->argsFromTop;
+  // The callee and the receiver are consumed here.
+  RValue_FreeIfRef(ValueAt(args - 16));
+  RValue_FreeIfRef(ValueAt(args - 32));
+  if (m == 0) return true;
+  uint8_t* first = args - 16 * int64_t(m);
+  if (first < *top) {
+    if (!VM_MakeRoom(e, top, *top - first)) return false;
+    args = TopOf(e) - call->argsFromTop;
+    first = args - 16 * int64_t(m);
+    bound = BoundArguments(method, &m);
+  }
+  // Bound value 0 becomes argument 0: the last is written first, deepest.
+  for (int32_t i = m - 1; i >= 0; --i) RValue_CopyConstruct(ValueAt(first + 16 * i), &bound[i]);
+  call->argsFromTop += 16 * m;
+  call->count += m;
+  return true;
+}
+
+// Fills the arguments up to the method's declared "length" with undefined values.
+bool FillToLength(VMExec* e, CScriptRef* method, uint8_t** top, CallArgs* call) {
+  const int32_t lengthSlot = Method_LengthId(method);
+  const RValue* length = lengthSlot >= 0 ? method->FindOwnMember(lengthSlot) : nullptr;
+  if (length == nullptr || RValue_Kind(length) != KIND_NUMBER || !(length->real > call->count)) return true;
+  if (length->real > 65536.0) {
+    VM_Error(e, "DoCall :: Execution Error - a method declares %g parameters", length->real);
+    return false;
+  }
+  const int32_t k = int32_t(length->real);
+  if (k <= call->count) return true;
+  const int64_t extra = int64_t(k - call->count) * 16;
+  if (!VM_MakeRoom(e, top, extra)) return false;
+  uint8_t* args = TopOf(e) - call->argsFromTop;
+  std::memmove(args - extra, args, size_t(call->count) * 16);
+  args -= extra;
+  for (int32_t i = call->count; i < k; ++i) RValue_StoreWhole(ValueAt(args + 16 * i), 0, 0, KIND_UNDEFINED);
+  call->argsFromTop += int32_t(extra);
+  call->count = k;
+  return true;
+}
+
+uint8_t* CallScriptMethod(VMExec* e, CScriptRef* method, KVObjectBase* receiver, uint8_t* top, CallArgs call) {
+  CCode* code = Script_GetCode(method->script);
+  const uint32_t flags = CCode_GetFlags(code);
+  if (!FillToLength(e, method, &top, &call)) return top;
+  KVObjectBase* locals = nullptr;
+  if ((flags & VM_CODE_FLAG_NO_LOCALS) == 0) {
+    locals = VM_CreateLocals(VM_LocalsCount());
+    if (RValue_Kind(&method->methodContext) == KIND_STRUCT) locals->context = method->methodContext.obj;
+  }
+  const int32_t depth = e->depth;
+  uint8_t* args = TopOf(e) - call.argsFromTop;
+  uint8_t* entered = VM_CallScript(method->script, call.count, args, e, locals);
+  if (e->depth == depth) {
+    // Not entered (no bytecode): the locals made for it go at once.
+    if (locals != nullptr) {
+      GC_ForgetObject(locals);
+      KVObjectBase::FreeAndPool(locals, false);
+    }
+    return entered;
+  }
+  if (locals != nullptr && (flags & CODE_FLAG_KEEPS_LOCALS) == 0) e->localsBorrowed = 0;
+  e->self = receiver;
+  return entered;
+}
+
+uint8_t* CallNativeMethod(VMExec* e, CScriptRef* method, KVObjectBase* receiver, CallArgs call) {
+  RValue result;
+  RValue_StoreWhole(&result, 0, 0, KIND_UNDEFINED);
+  RValue* args = ValueAt(TopOf(e) - call.argsFromTop);
+  {
+    GCContextScope context(nullptr);
+    Method_CallBuiltin(method, &result, receiver, e->other, call.count, args);
+  }
+  g_CurrentVMExec = e;
+  if (VM_IsUnwinding()) {
+    RValue_FreeIfRef(&result);
+    return reinterpret_cast<uint8_t*>(args);
+  }
+  for (int32_t i = 0; i < call.count; ++i) VM_ReleaseToUndefined(&args[i]);
+  RValue* slot = ValueAt(TopOf(e) - call.endFromTop - 16);
+  std::memcpy(static_cast<void*>(slot), &result, 16);
+  return reinterpret_cast<uint8_t*>(slot);
+}
+
+uint8_t* CallValue(uint32_t word, uint8_t* top, VMExec* e) {
+  const int32_t argc = int32_t(word & 0xFFFF);
+  if (!VM_HasEntries(e, top, 32 + int64_t(argc) * 16, "DoCall")) return top;
+  uint8_t* end = top + 32 + int64_t(argc) * 16;
+  RValue* callee = ValueAt(top);
+  if (IsNumber(callee) && !MethodFromNumber(callee)) RValue_StoreWhole(callee, 0, 0, KIND_NULL);
+  const bool isMethod = RValue_Kind(callee) == KIND_STRUCT && callee->obj != nullptr &&
+                        callee->obj->objectKind == OBJECT_KIND_METHOD;
+  if (!isMethod) {
+    if (RValue_Kind(callee) == KIND_UNSET) {
+      JS_ThrowReferenceError("Invalid callv target");
+    } else if (!g_VMDebugSwitches.ignoreBadReferences) {
+      Error_Report("Invalid callv target #2");
+    }
+    return DropAll(top, end);
+  }
+  auto* method = static_cast<CScriptRef*>(callee->obj);
+  if (method->script == nullptr && method->builtinFunction == nullptr) {
+    Error_Report("Invalid callv target #1");
+    return DropAll(top, end);
+  }
+  const bool bound = RValue_Kind(&method->boundSelf) == KIND_STRUCT && method->boundSelf.obj != nullptr;
+  KVObjectBase* receiver = nullptr;
+  if (bound) {
+    receiver = method->boundSelf.obj;
+  } else {
+    bool found = false;
+    receiver = Receiver(e, ValueAt(top + 16), &found);
+    if (!found) {
+      if (method->script != nullptr) {
+        receiver = e->self;
+      } else {
+        Error_Report("Unable to get object for index %d\n", RValue_ToInt32(ValueAt(top + 16)));
+      }
+    }
+  }
+  if (method->script == nullptr && receiver == nullptr) {
+    VM_Error(e, "DoCall :: Execution Error - a native method is called without self in %s",
+             e->name ? e->name : "<unnamed code>");
+    return DropAll(top, end);
+  }
+  CallArgs call;
+  call.argsFromTop = int32_t(TopOf(e) - (top + 32));
+  call.endFromTop = int32_t(TopOf(e) - end);
+  call.count = argc;
+  // The callee and receiver entries are consumed here; a struct entry holds no count, so the
+  // method is not released by it.
+  if (bound) {
+    if (!InsertBound(e, method, &top, &call)) return top;
+  } else {
+    RValue_FreeIfRef(ValueAt(top + 16));
+    RValue_FreeIfRef(ValueAt(top));
+  }
+  if (method->script != nullptr) return CallScriptMethod(e, method, receiver, top, call);
+  return CallNativeMethod(e, method, receiver, call);
+}
+
+}  // namespace
+
+uint8_t* VM_DoCall(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
+  switch (VM_FirstType(word)) {
+    case kFormInline: return CallInline(word, top, operand, exec);
+    case kFormValue: return CallValue(word, top, exec);
+    default:
+      VM_Error(exec, "DoCall :: Execution Engine type error");
+      return top;
+  }
+}

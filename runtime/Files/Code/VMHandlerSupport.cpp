@@ -1,0 +1,111 @@
+// What the variable, call and with-statement handlers share: the decoding of variable
+// references, the checks that keep a handler inside the entries its function pushed, and small
+// value moves.
+#include <cstring>
+
+#include "runtime/Files/Code/CodeVariable.h"
+#include "runtime/Files/Code/CodeVariableBuiltIn.h"
+#include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/VMHandlers.h"
+#include "runtime/Files/Code/VM_Exec.h"
+#include "runtime/Files/Runner/DataFile.h"
+#include "runtime/Files/Runner/DataFileHeader.h"
+
+namespace {
+
+constexpr int64_t kLargestPush = int64_t(64) << 20;  // bytes one instruction may push
+int32_t g_ArgumentRelative = -1;
+
+}  // namespace
+
+bool VM_HasEntries(VMExec* exec, const uint8_t* top, int64_t bytes, const char* handler) {
+  const uint8_t* end = reinterpret_cast<const uint8_t*>(exec->frame);
+  if (end == nullptr || (end - top) >= bytes) return true;
+  VM_Error(exec, "%s :: Execution Error - %lld bytes of stack entries wanted, %lld there in %s", handler,
+           static_cast<long long>(bytes), static_cast<long long>(end - top), exec->name ? exec->name : "<unnamed code>");
+  return false;
+}
+
+bool VM_MakeRoom(VMExec* exec, uint8_t** top, int64_t bytes) {
+  if (bytes > kLargestPush) {
+    VM_Error(exec, "Execution Error - %lld bytes pushed at once in %s", static_cast<long long>(bytes),
+             exec->name ? exec->name : "<unnamed code>");
+    return false;
+  }
+  if (exec->stack == nullptr) return true;  // a bare context (tests of single handlers)
+  *top = VM_GrowStack(*top, exec, int32_t(bytes) + VM_STACK_HEADROOM);
+  return true;
+}
+
+bool VM_DecodeVarRef(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec, bool forPop,
+                     VMVarRef* ref) {
+  ref->index = VM_NO_INDEX;
+  ref->make = false;
+  ref->grow = false;
+  if (!VM_HasOperand(word)) {
+    ref->slot = -1;
+    ref->scope = VM_Immediate(word);
+    ref->rest = top;
+    return true;
+  }
+  const uint32_t bits = VM_Read<uint32_t>(operand);
+  ref->slot = int32_t(bits & VM_REF_SLOT_MASK);
+  ref->make = (bits & VM_REF_MAKE_ARRAY) != 0;
+  const bool noIndexBit = (bits & VM_REF_NO_INDEX) != 0;
+  ref->grow = noIndexBit && ref->make;
+  const bool takesIndex = !noIndexBit || (!forPop && ref->grow);
+  const bool scopeOnStack = (bits & VM_REF_SCOPE_IN_WORD) == 0;
+  const int64_t need = (takesIndex ? 4 : 0) + (scopeOnStack ? 4 : 0);
+  if (!VM_HasEntries(exec, top, need, forPop ? "Pop" : "Push")) return false;
+  uint8_t* at = top;
+  if (takesIndex) {
+    ref->index = VM_Read<int32_t>(at);
+    at += 4;
+  }
+  int32_t scope = VM_Immediate(word);
+  if (scopeOnStack) {
+    scope = VM_Read<int32_t>(at);
+    at += 4;
+  }
+  if ((bits & VM_REF_INSTANCE_ID) != 0) scope += 100000;
+  ref->scope = scope;
+  ref->rest = at;
+  return true;
+}
+
+const char* VM_VariableName(int32_t slot) {
+  const char* name = Variable_GetName(nullptr, slot);
+  return name != nullptr ? name : "<unknown variable>";
+}
+
+int32_t VM_ArgumentRelativeIndex() {
+  // The table is filled at start-up and emptied at shutdown: the cached index is checked.
+  const int32_t cached = g_ArgumentRelative;
+  if (Variable_IsBuiltInId(cached) && std::strcmp(g_BuiltinVariables[cached].name, "argument_relative") == 0) {
+    return cached;
+  }
+  g_ArgumentRelative = Variable_FindBuiltIn("argument_relative");
+  return g_ArgumentRelative;
+}
+
+const char* VM_DataString(int32_t index, bool* inside) {
+  *inside = index >= 0 && uint32_t(index) < g_WadDirectories.stringCount && g_WadDirectories.stringOffsets != nullptr;
+  if (!*inside || DataFileImage == nullptr) return nullptr;
+  const uint32_t offset = VM_Read<uint32_t>(g_WadDirectories.stringOffsets + 4 * size_t(index));
+  if (offset == 0 || uint64_t(offset) + 4 >= DataFileSize) return nullptr;
+  // The text must end inside the image.
+  const char* text = reinterpret_cast<const char*>(DataFileImage + offset + 4);
+  if (std::memchr(text, 0, DataFileSize - offset - 4) == nullptr) return nullptr;
+  return text;
+}
+
+void VM_ReleaseToUndefined(RValue* value) {
+  RValue_FreeIfRef(value);
+  RValue_StoreWhole(value, 0, 0, KIND_UNDEFINED);
+}
+
+void VM_TakeBranch(uint32_t word, VMExec* exec) {
+  exec->pc += 4 * VM_BranchOffset(word) - 4;
+  const int32_t pc = exec->pc;
+  exec->threadIndex = pc >= 0 && pc < exec->codeSize && exec->indexTable != nullptr ? exec->indexTable[pc / 4] : 0;
+}

@@ -1,0 +1,88 @@
+// The instruction handlers of the fixed table slots (pushes, pops, duplication, branches, calls,
+// with-statements, return and exit) and what they share: the variable reference of variable
+// pushes and pops, and the checks that keep untrusted bytecode inside its own stack entries.
+#pragma once
+#include <cstdint>
+
+#include "runtime/Files/Code/VMHandler.h"
+
+struct RValue;
+
+// Slot handlers (VMHandler form).
+uint8_t* VM_DoPush(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+uint8_t* VM_DoPushLocal(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+uint8_t* VM_DoPushGlobal(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+uint8_t* VM_DoPushBuiltin(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+uint8_t* VM_DoPushI(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+uint8_t* VM_DoPop(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+uint8_t* VM_DoPopNull(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+uint8_t* VM_DoDup(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+uint8_t* VM_DoB(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+uint8_t* VM_DoBT(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+uint8_t* VM_DoBF(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+uint8_t* VM_DoCall(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+uint8_t* VM_DoPushEnv(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+uint8_t* VM_DoPopEnv(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+uint8_t* VM_DoRet(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+uint8_t* VM_DoExit(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+
+// Instance scopes of a variable reference beyond those of VariableAccess.h.
+constexpr int32_t VM_SCOPE_BUILTIN = -6;
+constexpr int32_t VM_SCOPE_LOCAL = -7;
+constexpr int32_t VM_SCOPE_LOCAL_SELF = -8;
+constexpr int32_t VM_SCOPE_STACKTOP = -9;
+constexpr int32_t VM_SCOPE_KEYED = -10;
+constexpr int32_t VM_SCOPE_ENCLOSING_ARG = -13;
+constexpr int32_t VM_SCOPE_UNSET = -14;
+constexpr int32_t VM_SCOPE_ARG = -15;
+constexpr int32_t VM_SCOPE_STATIC = -16;
+
+constexpr int32_t VM_NO_INDEX = int32_t(0x80000000u);
+constexpr uint32_t VM_REF_MAKE_ARRAY = 0x10000000u;
+constexpr uint32_t VM_REF_SCOPE_IN_WORD = 0x20000000u;
+constexpr uint32_t VM_REF_INSTANCE_ID = 0x40000000u;
+constexpr uint32_t VM_REF_NO_INDEX = 0x80000000u;
+constexpr uint32_t VM_REF_SLOT_MASK = 0x07FFFFFFu;
+
+// A decoded variable reference and the entries it took from the stack.
+struct VMVarRef {
+  int32_t slot;
+  int32_t scope;
+  int32_t index;  // VM_NO_INDEX: the whole value
+  bool make;
+  bool grow;
+  uint8_t* rest;  // the stack after the index and the scope
+};
+
+// Decodes the reference of a variable push (`forPop` false) or pop. An index is taken when bit
+// 31 is clear, and for a push also when bits 31 and 28 are both set. Answers false after a report
+// when the entries it needs are not on the stack.
+bool VM_DecodeVarRef(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec, bool forPop,
+                     VMVarRef* ref);
+
+// True when `bytes` of entries lie on the stack of the running function (between `top` and its
+// frame); otherwise the refusal is reported through VM_Error naming the handler and the entry.
+bool VM_HasEntries(VMExec* exec, const uint8_t* top, int64_t bytes, const char* handler);
+// True when `bytes` may be pushed below `top`; grows the block when they may not. `*top` (and
+// every stack position the frames keep) moves with the growth.
+bool VM_MakeRoom(VMExec* exec, uint8_t** top, int64_t bytes);
+
+// The name of a variable for messages ("<unknown variable>" when it has none).
+const char* VM_VariableName(int32_t slot);
+// The index of the built-in "argument_relative" (the first global built-in), or -1.
+int32_t VM_ArgumentRelativeIndex();
+// The data file's text of string-table entry `index`, null when it has none; `*inside` false
+// when the index lies outside the table.
+const char* VM_DataString(int32_t index, bool* inside);
+
+// Releases a value and makes it undefined.
+void VM_ReleaseToUndefined(RValue* value);
+// Moves pc by the branch word's offset and keeps the handler index in step.
+void VM_TakeBranch(uint32_t word, VMExec* exec);
+
+// Calls registered built-in `id` with the argc arguments on top; the result replaces them. An id
+// the registry does not hold is refused through VM_Error.
+uint8_t* VM_CallBuiltin(int32_t id, int32_t argc, uint8_t* top, VMExec* exec);
+
+// Forgets the with-statements an ending invocation left open.
+void VM_ForgetWithRecords(const VMExec* exec);

@@ -1,0 +1,69 @@
+// Return and exit: the caller comes back from the call frame and the return value (or undefined)
+// takes the place of the call's entries; in the code the run started, the run ends.
+#include <cstring>
+
+#include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/VMHandlers.h"
+#include "runtime/Files/Code/VM_Exec.h"
+
+namespace {
+
+int32_t ReturnWidth(int32_t typeByte) {
+  switch (typeByte) {
+    case 0: case 3: case 6: return 8;
+    case 1: case 2: case 4: return 4;
+    case 5: case 15: return 16;
+    default: return 0;
+  }
+}
+
+uint8_t* EndRun(uint8_t* top, VMExec* e) {
+  e->pc = e->codeSize;
+  e->threadIndex = e->indexTable != nullptr ? e->indexTable[e->codeSize / 4] : 0;
+  return top;
+}
+
+// A frame whose marker is gone means the stack was written past its entries: nothing the frames
+// hold can be trusted, so the run goes back to its first frame (the calls' locals and arguments
+// are left to the collector) and stops with the error.
+bool FrameIntact(VMExec* e, uint8_t** top) {
+  if (e->frame != nullptr && e->frame->marker == VM_FRAME_MARKER) return true;
+  const char* name = e->name ? e->name : "<unnamed code>";
+  e->frame = reinterpret_cast<VMFrame*>(e->stack + e->stackSize - e->baseFrameFromTop);
+  e->depth = 0;
+  *top = reinterpret_cast<uint8_t*>(e->frame);
+  VM_Error(e, "DoRet :: Execution Error - the call frame of %s is corrupt", name);
+  EndRun(*top, e);
+  return false;
+}
+
+}  // namespace
+
+uint8_t* VM_DoRet(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
+  if (exec->depth == 0) return EndRun(top, exec);
+  const int32_t type = VM_TypeByte(word);
+  const int32_t width = ReturnWidth(type);
+  if (type == VM_TYPE_INT16) {
+    top -= 16;
+    RValue_StoreWhole(reinterpret_cast<RValue*>(top), 0, 0, KIND_UNDEFINED);
+  } else if (!VM_HasEntries(exec, top, width, "DoRet")) {
+    return top;
+  }
+  if (!FrameIntact(exec, &top)) return top;
+  uint8_t value[16];
+  std::memcpy(value, top, size_t(width));
+  const bool first = exec->frame->buffer == nullptr;
+  uint8_t* after = VM_PopFrame(top, exec);
+  if (first) return after;
+  uint8_t* slot = after - 16;
+  std::memcpy(slot, value, size_t(width));
+  return slot;
+}
+
+uint8_t* VM_DoExit(uint32_t, uint8_t* top, const uint8_t*, VMExec* exec) {
+  if (exec->depth == 0) return EndRun(top, exec);
+  if (!FrameIntact(exec, &top)) return top;
+  uint8_t* slot = VM_PopFrame(top, exec) - 16;
+  RValue_StoreWhole(reinterpret_cast<RValue*>(slot), 0, 0, KIND_UNDEFINED);
+  return slot;
+}

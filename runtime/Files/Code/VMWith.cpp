@@ -1,0 +1,278 @@
+// With-statements: the instances (or the struct) a body runs for are gathered once, kept in a
+// record on the value stack (a chain of up to one pending instance, or a memory-manager array
+// for three or more), and visited by the closing instruction, which restores self and other at
+// the end.
+#include <vector>
+
+#include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Code/KVObjectBase.h"
+#include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/VMHandlers.h"
+#include "runtime/Files/Code/VariableAccess.h"
+#include "runtime/Files/Object/Instance.h"
+#include "runtime/Files/Object/InstanceSeam.h"
+#include "runtime/Platform/MemoryManager.h"
+
+namespace {
+
+// The with-statements open in running invocations, innermost last: where each record's saved
+// self ends, from the stack block's top end. The closing instruction only trusts a record that
+// this list knows at the place it finds it, so bytecode cannot pass off other entries as one.
+struct OpenRecord {
+  const VMExec* exec;
+  int32_t baseFromTop;
+};
+std::vector<OpenRecord> g_OpenRecords;
+
+int32_t FromTop(const VMExec* e, const uint8_t* at) { return int32_t(e->stack + e->stackSize - at); }
+
+// Records whose place lies above `top` were left behind (a return or a branch out of the body).
+void ForgetAbove(const VMExec* e, const uint8_t* top) {
+  const int32_t limit = FromTop(e, top);
+  while (!g_OpenRecords.empty() && g_OpenRecords.back().exec == e && g_OpenRecords.back().baseFromTop > limit) {
+    g_OpenRecords.pop_back();
+  }
+}
+
+void Open(const VMExec* e, const uint8_t* base) {
+  const int32_t offset = FromTop(e, base);
+  while (!g_OpenRecords.empty() && g_OpenRecords.back().exec == e && g_OpenRecords.back().baseFromTop >= offset) {
+    g_OpenRecords.pop_back();
+  }
+  g_OpenRecords.push_back({e, offset});
+}
+
+// The record at `top` when it is the innermost open one: its saved entries, else null.
+uint8_t* OpenRecordAt(VMExec* e, uint8_t* top) {
+  ForgetAbove(e, top);
+  if (g_OpenRecords.empty() || g_OpenRecords.back().exec != e) return nullptr;
+  uint8_t* base = e->stack + e->stackSize - g_OpenRecords.back().baseFromTop;
+  const ptrdiff_t size = base - top;
+  if (size == 40 && VM_Read<uint64_t>(top) == ~uint64_t{0}) return base - 16;
+  if (size == 24 && VM_Read<uint64_t>(top) == 0) return base - 16;
+  if (size == 32 && VM_Read<uint64_t>(top + 8) == 0) return base - 16;
+  return nullptr;
+}
+
+constexpr uint64_t kArrayMark = ~uint64_t{0};
+constexpr int32_t kLeave = 0xF0;
+
+uint8_t* PushEntry(uint8_t* top, uint64_t entry) {
+  top -= 8;
+  VM_Write<uint64_t>(top, entry);
+  return top;
+}
+uint64_t Bits(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); }
+template <typename T>
+T* Pointer(uint64_t bits) {
+  return reinterpret_cast<T*>(uintptr_t(bits));
+}
+
+// A chain record (saved self, saved other, the end mark, and `pending` when it is not null).
+uint8_t* PushChain(uint8_t* top, VMExec* e, KVObjectBase* pending) {
+  Open(e, top);
+  top = PushEntry(top, Bits(e->self));
+  top = PushEntry(top, Bits(e->other));
+  top = PushEntry(top, 0);
+  if (pending != nullptr) top = PushEntry(top, Bits(pending));
+  return top;
+}
+
+// Gathers the alive instances of the room (-3) or of an object and its descendants (with the
+// queued object changes and activations), each once, on the gather list; answers their count.
+int32_t Gather(int32_t target, VMExec* e) {
+  int32_t count = 0;
+  InstanceIterator walk;
+  walk.Begin(target, e->self, e->other, false);
+  for (KVObjectBase* at; (at = walk.Current()) != nullptr; walk.Next()) {
+    CInstance* instance = Instance_FromObject(at);
+    if (instance == nullptr || !instance->IsAlive()) continue;
+    if (walk.stage == InstanceIterator::STAGE_OBJECT_CHANGES || walk.stage == InstanceIterator::STAGE_ACTIVATIONS) {
+      if (!instance->WithListMoveToTail()) ++count;
+    } else {
+      instance->WithListAppend();
+      ++count;
+    }
+  }
+  return count;
+}
+
+CInstance* TakeFirstGathered() {
+  InstanceListNode* node = g_WithGatherList.next;
+  if (node == &g_WithGatherList) return nullptr;
+  node->Unlink();
+  return node->instance;
+}
+
+void EmptyGatherList() {
+  while (g_WithGatherList.next != &g_WithGatherList) g_WithGatherList.next->Unlink();
+}
+
+// The record for the gathered instances; self becomes the first to visit.
+uint8_t* PushGathered(uint32_t word, uint8_t* top, VMExec* e, int32_t n) {
+  KVObjectBase* savedSelf = e->self;
+  if (n == 0) {
+    top = PushChain(top, e, nullptr);
+    VM_TakeBranch(word, e);
+    return top;
+  }
+  if (n <= 2) {
+    CInstance* first = TakeFirstGathered();
+    CInstance* second = n == 2 ? TakeFirstGathered() : nullptr;
+    EmptyGatherList();
+    top = PushChain(top, e, second);
+    e->other = savedSelf;
+    e->self = first;
+    return top;
+  }
+  auto** slots = static_cast<KVObjectBase**>(KV_ALLOC_CLEAR(sizeof(KVObjectBase*) * uint64_t(n)));
+  slots[0] = nullptr;
+  for (int32_t i = 1; i < n; ++i) slots[i] = TakeFirstGathered();
+  CInstance* last = TakeFirstGathered();
+  EmptyGatherList();
+  Open(e, top);
+  top = PushEntry(top, Bits(savedSelf));
+  top = PushEntry(top, Bits(e->other));
+  top = PushEntry(top, Bits(slots));
+  top = PushEntry(top, Bits(slots + n));
+  top = PushEntry(top, kArrayMark);
+  e->other = savedSelf;
+  e->self = last;
+  return top;
+}
+
+// The body runs once for `object`.
+uint8_t* Once(uint8_t* top, VMExec* e, KVObjectBase* self, KVObjectBase* other) {
+  top = PushChain(top, e, nullptr);
+  e->self = self;
+  e->other = other;
+  return top;
+}
+
+uint8_t* Nothing(uint32_t word, uint8_t* top, VMExec* e) {
+  top = PushChain(top, e, nullptr);
+  VM_TakeBranch(word, e);
+  return top;
+}
+
+uint8_t* PushEnvTarget(uint32_t word, uint8_t* top, VMExec* e) {
+  if (!VM_HasEntries(e, top, 4, "DoPushEnv")) return top;
+  int32_t target = VM_Read<int32_t>(top);
+  top += 4;
+  if (target == VM_SCOPE_STACKTOP) {
+    if (!VM_HasEntries(e, top, 16, "DoPushEnv")) return top;
+    RValue value = *reinterpret_cast<RValue*>(top);
+    top += 16;
+    switch (RValue_Kind(&value)) {
+      case KIND_STRUCT:
+        if (value.obj == nullptr) return Nothing(word, top, e);
+        return Once(top, e, value.obj, e->self);
+      case KIND_NUMBER:
+      case KIND_STRING:
+      case KIND_INT32:
+      case KIND_INT64:
+      case KIND_BOOL:
+      case KIND_REF:
+        target = RValue_ToInt32(&value);
+        RValue_FreeIfRef(&value);
+        break;
+      case KIND_UNDEFINED:
+        return Nothing(word, top, e);
+      default:
+        Error_Report("invalid with reference");
+        RValue_FreeIfRef(&value);
+        return Nothing(word, top, e);  // such a value names nothing that could become self
+    }
+  }
+  if (target >= INSTANCE_ID_BASE) {
+    CInstance* instance = Instance_FindById(target);
+    if (instance == nullptr || !instance->IsAlive()) return Nothing(word, top, e);
+    return Once(top, e, instance, e->self);
+  }
+  switch (target) {
+    case TARGET_SELF:
+    case VM_SCOPE_BUILTIN:
+      return Once(top, e, e->self, e->self);
+    case TARGET_OTHER:
+      return Once(top, e, e->other, e->self);
+    case TARGET_GLOBAL:
+      VM_Error(e, "Cannot use global in with statement");
+      return top;
+    case VM_SCOPE_LOCAL:
+      VM_Error(e, "Cannot use local in with statement");
+      return top;
+    case TARGET_ALL:
+      if (Run_CurrentRoom == nullptr) return Nothing(word, top, e);
+      return PushGathered(word, top, e, Gather(TARGET_ALL, e));
+    default:
+      break;
+  }
+  if (target < 0 || Object_Get(target) == nullptr) return Nothing(word, top, e);
+  return PushGathered(word, top, e, Gather(target, e));
+}
+
+// Restores self and other from the record's saved entries at `at`; answers the top after them.
+uint8_t* Restore(uint8_t* at, VMExec* e) {
+  e->other = Pointer<KVObjectBase>(VM_Read<uint64_t>(at));
+  e->self = Pointer<KVObjectBase>(VM_Read<uint64_t>(at + 8));
+  return at + 16;
+}
+
+bool Skipped(KVObjectBase* next) {
+  const CInstance* instance = Instance_FromObject(next);
+  return instance != nullptr && instance->IsGone();  // destroyed during an earlier pass
+}
+
+}  // namespace
+
+uint8_t* VM_DoPushEnv(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
+  if ((word & 0x800000u) == 0) return PushEnvTarget(word, top, exec);
+  if (!VM_HasEntries(exec, top, 16, "DoPushEnv")) return top;
+  RValue value = *reinterpret_cast<RValue*>(top);
+  top += 16;
+  if (RValue_Kind(&value) != KIND_STRUCT) {
+    RValue_FreeIfRef(&value);
+    VM_Error(exec, "FOo");
+    return top;
+  }
+  return Once(top, exec, value.obj, exec->self);
+}
+
+uint8_t* VM_DoPopEnv(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
+  const bool leave = VM_TypeByte(word) == kLeave;
+  uint8_t* saved = OpenRecordAt(exec, top);
+  if (saved == nullptr) {
+    VM_Error(exec, "DoPopEnv :: Execution Error - no with-statement is open at this place in %s",
+             exec->name ? exec->name : "<unnamed code>");
+    return top;
+  }
+  if (VM_Read<uint64_t>(top) == kArrayMark) {
+    auto** slots = Pointer<KVObjectBase*>(VM_Read<uint64_t>(top + 16));
+    auto** cursor = Pointer<KVObjectBase*>(VM_Read<uint64_t>(top + 8));
+    if (!leave) {
+      KVObjectBase* next = nullptr;
+      while (cursor > slots && (next = *--cursor) != nullptr && Skipped(next)) next = nullptr;
+      if (next != nullptr) {
+        VM_Write<uint64_t>(top + 8, Bits(cursor));
+        exec->self = next;
+        VM_TakeBranch(word, exec);
+        return top;
+      }
+    }
+    KV_FREE(slots);
+  } else if (saved - top == 16 && !leave) {
+    // Chain form with an instance still to visit.
+    KVObjectBase* next = Pointer<KVObjectBase>(VM_Read<uint64_t>(top));
+    if (!Skipped(next)) {
+      exec->self = next;
+      VM_TakeBranch(word, exec);
+      return top + 8;
+    }
+  }
+  g_OpenRecords.pop_back();
+  return Restore(saved, exec);
+}
+
+void VM_ForgetWithRecords(const VMExec* exec) {
+  while (!g_OpenRecords.empty() && g_OpenRecords.back().exec == exec) g_OpenRecords.pop_back();
+}

@@ -1,0 +1,159 @@
+// The draw events outside the layer pass (Pre-Draw, Draw Begin and End, Post-Draw, the GUI
+// events) and the layers' begin and end scripts. While no layer has a script and exactly one
+// instance answers an event, that instance runs without walking the layers.
+#include "runtime/Files/Code/MethodValue.h"
+#include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Graphics/DrawShapes.h"
+#include "runtime/Files/Graphics/Graphics_Window.h"
+#include "runtime/Files/Graphics/LayerDraw.h"
+#include "runtime/Files/Graphics/RoomDrawState.h"
+#include "runtime/Files/Object/Event.h"
+#include "runtime/Files/Object/Instance.h"
+#include "runtime/Files/Object/Object_Class.h"
+#include "runtime/Files/Object/Object_Lists.h"
+#include "runtime/Files/Object/Object_Main.h"
+#include "runtime/Files/Room/Layer.h"
+#include "runtime/Files/Room/LayerManagement.h"
+#include "runtime/Files/Room/Room.h"
+#include "runtime/Files/Room/Room_Main.h"
+#include "runtime/Files/Script/ScriptChunk.h"
+#include "runtime/Files/Shader/Shader_Main.h"
+#include "runtime/Win32/ShellServices.h"
+
+namespace {
+
+bool Drawable(const CInstance* instance) { return (instance->instanceFlags & kDrawableMask) == kDrawableValue; }
+
+// One pass of an event: performs it on instances, clearing once before the first when asked.
+struct EventPass {
+  int32_t type, number;
+  bool clearFirst, setDepth;
+  bool cleared = false;
+
+  void Perform(CInstance* instance) {
+    if (clearFirst && !cleared) {
+      Draw_Clear(Window_GetColour());
+      cleared = true;
+    }
+    Event_PerformOnInstance(instance, instance, type, number);
+  }
+  bool Answers(const CInstance* instance) const {
+    return Drawable(instance) && instance->object != nullptr && Object_HasEvent(instance->object, type, number);
+  }
+  void LayerDepth(const CLayer* layer) const {
+    if (!setDepth) return;
+    if (g_LayerState.forceDrawDepth) {
+      g_CurrentDepth = g_LayerState.forcedDepth;
+    } else {
+      Depth_SetCurrent(float(layer->depth));
+    }
+  }
+  void Open(const CLayer* layer) const {
+    if (layer->shader != -1) Shader_Set(layer->shader);
+    Layer_RunScript(layer->id, layer->beginScript, type, number);
+  }
+  void Close(const CLayer* layer) const {
+    Layer_RunScript(layer->id, layer->endScript, type, number);
+    if (layer->shader != -1) Shader_Set(-1);
+  }
+};
+
+// The instance that alone answers the event, when it is the only instance of the only object
+// listed for it. `general` is set when the walk must go through every layer instead.
+CInstance* SingleCandidate(int32_t type, int32_t number, bool* general) {
+  const int32_t n = ObjectLists_Count(type, number);
+  const int32_t* objects = ObjectLists_Objects(type, number);
+  for (int32_t i = 0; i < n; ++i) {
+    CObjectDef* object = Object_Get(objects[i]);
+    if (object == nullptr) continue;
+    auto* first = object->ownInstances.First();
+    if (first == nullptr || first->item == nullptr || first->item->IsGone()) continue;
+    if (n == 1 && object->ownInstances.Count() == 1) return first->item;
+    *general = true;
+    return nullptr;
+  }
+  return nullptr;
+}
+
+void RunSingle(EventPass& pass, CRoom* room, CInstance* instance) {
+  CLayer* layer = Layer_Find(room, instance->layerId);
+  if (layer == nullptr || !layer->visible) return;
+  pass.Open(layer);
+  if (pass.Answers(instance)) {
+    pass.LayerDepth(layer);
+    pass.Perform(instance);
+  }
+  pass.Close(layer);
+}
+
+void RunAllLayers(EventPass& pass, CRoom* room) {
+  for (CLayer* layer = room->layers.last; layer != nullptr; layer = layer->previous) {
+    if (!layer->visible) continue;
+    pass.Open(layer);
+    pass.LayerDepth(layer);
+    for (CLayerElement* e = layer->elements.first; e != nullptr && e->kind == LAYER_ELEMENT_INSTANCE; e = e->next) {
+      CInstance* instance = static_cast<CLayerInstanceElement*>(e)->instance;
+      if (instance == nullptr) continue;
+      if ((instance->instanceFlags & INSTANCE_DEACTIVATED) != 0) break;
+      if (pass.Answers(instance)) pass.Perform(instance);
+    }
+    pass.Close(layer);
+  }
+}
+
+bool RunEvent(const float rect[4], EventPass& pass) {
+  for (int i = 0; i < 4; ++i) g_RoomDraw.viewClip[i] = rect[i];
+  CRoom* room = Run_CurrentRoom;
+  if (room == nullptr) return false;
+  if (room->layers.count == 0) {
+    for (CInstance* at = room->activeFirst; at != nullptr;) {
+      CInstance* next = at->roomNext;
+      if (pass.Answers(at)) pass.Perform(at);
+      at = next;
+    }
+    return pass.cleared;
+  }
+  if (g_LayerState.layerScriptInstance == nullptr) {
+    if (ObjectLists_Count(pass.type, pass.number) < 1) return false;
+    bool general = false;
+    CInstance* candidate = SingleCandidate(pass.type, pass.number, &general);
+    if (!general) {
+      if (candidate != nullptr) RunSingle(pass, room, candidate);
+      return pass.cleared;
+    }
+  }
+  RunAllLayers(pass, room);
+  return pass.cleared;
+}
+
+}  // namespace
+
+void Layer_RunScript(int32_t layerId, const RValue& script, int32_t type, int32_t number) {
+  const uint32_t kind = RValue_Kind(&script);
+  if (kind == KIND_UNSET || kind == KIND_UNDEFINED) return;
+  if (kind != KIND_STRUCT && RValue_ToInt32(&script) < 0) return;
+  EventStateScope scope(layerId, type, number);  // the layer as the event object
+  RValue result;
+  RValue_InitUndefined(&result);
+  if (kind == KIND_STRUCT) {
+    Method_CallIfCallable(nullptr, &result, &script, 0, nullptr);
+  } else {
+    CInstance* self = Layer_MakeScriptInstance();
+    self->instanceFlags |= INSTANCE_ON_LAYER;
+    self->layerId = layerId;
+    Script_Perform(RValue_ToInt32(&script), self, self, 0, &result, nullptr);
+    self->instanceFlags &= ~INSTANCE_ON_LAYER;
+    self->layerId = -1;
+  }
+  RValue_FreeIfRef(&result);
+}
+
+void Draw_PerformEvent(const float rect[4], int32_t type, int32_t number) {
+  EventPass pass{type, number, false, true};
+  RunEvent(rect, pass);
+}
+
+bool Draw_PerformEventWithClear(const float rect[4], int32_t type, int32_t number, bool clearFirst) {
+  EventPass pass{type, number, clearFirst, false};
+  return RunEvent(rect, pass);
+}

@@ -1,0 +1,274 @@
+// The per-frame room draw: application-surface upkeep, Pre-Draw, each visible view onto the
+// application surface (or the whole room when views are off), Post-Draw, the surface stretched
+// into the window, then the GUI events under the GUI transform and the cursor sprite.
+#include "runtime/Files/Graphics/RoomDraw.h"
+
+#include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Graphics/Camera.h"
+#include "runtime/Files/Graphics/DrawShapes.h"
+#include "runtime/Files/Graphics/Graphics_Window.h"
+#include "runtime/Files/Graphics/LayerDraw.h"
+#include "runtime/Files/Graphics/RoomDrawState.h"
+#include "runtime/Files/Graphics/Surface.h"
+#include "runtime/Files/Graphics/WindowViews.h"
+#include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
+#include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
+#include "runtime/Files/Graphics_API/WinMetro/RenderStateManager.h"
+#include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
+#include "runtime/Files/Object/Event.h"
+#include "runtime/Files/Room/Room.h"
+#include "runtime/Files/Room/Room_Main.h"
+#include "runtime/Files/Run/RunGlobals.h"
+#include "runtime/Files/Runner/DataFileHeader.h"
+#include "runtime/Files/Sprite/Sprite.h"
+#include "runtime/Files/Variable/VariableSeams.h"
+#include "runtime/Files/Variable/Variable_BuiltIn.h"
+#include "runtime/Win32/ShellServices.h"
+
+namespace {
+
+constexpr int32_t kNoSurface = int32_t(0xFEEEDEADu);
+
+struct WindowSize {
+  int32_t w = 0, h = 0;
+};
+
+WindowSize Window() {
+  WindowSize size;
+  Window_GetBackBufferSize(&size.w, &size.h);
+  return size;
+}
+
+void ClearToWindowColour() { Draw_Clear(Window_GetColour()); }
+
+void CurrentClip(float rect[4]) {
+  rect[0] = g_Display.clipLeft;
+  rect[1] = g_Display.clipTop;
+  rect[2] = g_Display.clipRight;
+  rect[3] = g_Display.clipBottom;
+}
+
+void SetFlatView(float x, float y, float w, float h) {
+  if (LayoutGeneration2) {
+    DefaultCamera_SetView(x, y, w, h, 0);
+  } else {
+    GR_SetView(x, y, w, h, 0);
+  }
+}
+
+// Creates, resizes or frees the application surface as the switches ask, then latches in-use.
+void KeepAppSurface(const WindowSize& window) {
+  RoomDrawState& s = g_RoomDraw;
+  if (s.appSurfaceEnabled) {
+    if (!s.appSurfaceInUse && s.savedWidth > 0) Surface_SetAppSurfaceSize(s.savedWidth, s.savedHeight);
+    if (s.appSurfaceId < 0 || !Surface_Exists(s.appSurfaceId)) {
+      int32_t w = 0, h = 0;
+      Surface_GetAppSurfaceSize(&w, &h);
+      s.appSurfaceId = kNoSurface;
+      const int32_t id = Surface_Create(w, h, -1);
+      if (id >= 0) {
+        s.appSurfaceId = id;
+        Surface_SetAppSurfaceSize(w, h);
+      }
+    }
+    if (s.pendingResize) {
+      s.pendingResize = false;
+      if (Surface_Exists(s.appSurfaceId)) Surface_Resize(s.appSurfaceId, s.pendingWidth, s.pendingHeight);
+      Surface_SetAppSurfaceSize(s.pendingWidth, s.pendingHeight);
+    }
+  } else {
+    Surface_SetAppSurfaceSize(window.w, window.h);
+    if (Surface_Exists(s.appSurfaceId)) Surface_Free(s.appSurfaceId, true);
+    s.appSurfaceId = kNoSurface;
+  }
+  s.appSurfaceInUse = s.appSurfaceEnabled;
+  g_ViewRecords.appSurfaceEnabled = s.appSurfaceEnabled;
+  g_ViewRecords.appSurfaceInUse = s.appSurfaceInUse;
+}
+
+void DrawView(RoomView* view) {
+  RoomDrawState& s = g_RoomDraw;
+  const float scaleX = s.portScaleX, scaleY = s.portScaleY;
+  CCamera* camera = LayoutGeneration2 ? g_CameraManager.GetCamera(view->cameraId) : nullptr;
+  s.viewHasTarget = false;
+  if (view->surfaceId != -1 && Surface_Exists(view->surfaceId)) {
+    VertexBuilder_Flush();
+    if (LayoutGeneration2) g_CameraManager.SetActive(view->cameraId);
+    if (Surface_SetTarget(0, view->surfaceId)) {
+      s.viewHasTarget = true;
+      GR_SetViewport(0, 0, Surface_GetWidth(view->surfaceId), Surface_GetHeight(view->surfaceId));
+    }
+  }
+  if (!s.viewHasTarget) {
+    GR_SetViewport(int32_t(float(view->portX) * scaleX), int32_t(float(view->portY) * scaleY),
+                   int32_t(float(view->portWidth) * scaleX), int32_t(float(view->portHeight) * scaleY));
+  }
+  if (LayoutGeneration2) {
+    g_CameraManager.SetActive(view->cameraId);
+    if (camera != nullptr) {
+      camera->RunBeginScript();
+      camera->Apply();
+    }
+  } else {
+    GR_SetView(view->viewX, view->viewY, view->viewWidth, view->viewHeight, view->angle);
+  }
+  float rect[4];
+  CurrentClip(rect);
+  DrawTheRoom(rect);
+  if (LayoutGeneration2) {
+    g_CameraManager.SetActive(view->cameraId);
+    if (camera != nullptr) camera->RunEndScript();
+    g_CameraManager.SetActive(-1);
+  }
+  if (s.viewHasTarget) {
+    s.viewHasTarget = false;
+    Surface_ResetTarget();
+  }
+  s.portScaleX = scaleX;
+  s.portScaleY = scaleY;
+}
+
+void DrawViews(CRoom* room) {
+  RoomDrawState& s = g_RoomDraw;
+  if (room->viewsEnabled) {
+    if (room->clearViewBackground) ClearToWindowColour();
+    // No positive port extent: no port is drawn this frame.
+    bool anyExtent = false;
+    for (const RoomView* view : room->views) {
+      anyExtent |= view != nullptr && view->visible && view->portWidth > 0 && view->portHeight > 0;
+    }
+    for (int32_t i = 0; i < ROOM_VIEW_COUNT && anyExtent; ++i) {
+      s.currentView = i;
+      RoomView* view = room->views[i];
+      if (view == nullptr || !view->visible) continue;
+      DrawView(view);
+    }
+    s.currentView = 0;
+    VertexBuilder_Flush();
+    return;
+  }
+  s.currentView = 0;
+  VertexBuilder_Flush();
+  int32_t aw = 0, ah = 0;
+  Surface_GetAppSurfaceSize(&aw, &ah);
+  GR_SetViewport(0, 0, aw, ah);
+  SetFlatView(0, 0, float(room->width), float(room->height));
+  float rect[4];
+  CurrentClip(rect);
+  DrawTheRoom(rect);
+}
+
+void GuiPass() {
+  RoomDrawState& s = g_RoomDraw;
+  s.inGuiPass = true;
+  GUI_RestoreTransform();
+  float rect[4];
+  for (int i = 0; i < 4; ++i) rect[i] = s.viewClip[i];
+  Draw_PerformEvent(rect, EVENT_DRAW, EVENT_DRAW_GUI_BEGIN);
+  Draw_PerformEvent(rect, EVENT_DRAW, EVENT_DRAW_GUI);
+  Draw_PerformEvent(rect, EVENT_DRAW, EVENT_DRAW_GUI_END);
+  s.inGuiPass = false;
+}
+
+void DrawCursor(const WindowSize& window) {
+  const CSprite* sprite = Sprite_Get(g_VariableGameState.cursorSprite);
+  if (sprite == nullptr) return;
+  Matrix4 view = Matrix_Identity();
+  view.m[12] = -window.w / 2.0f;
+  view.m[13] = -window.h / 2.0f;
+  view.m[14] = 16000.0f;
+  GR_SetMatrix(kTransformView, view);
+  const bool culling = g_CullingOff;
+  g_CullingOff = true;
+  sprite->Draw(float(g_FrameCounter), float(Window_MouseGetX()), float(Window_MouseGetY()), 1, 1, 0, 0xFFFFFF, 1);
+  VertexBuilder_Flush();
+  g_CullingOff = culling;
+}
+
+}  // namespace
+
+Letterbox AppSurface_Letterbox(float sw, float sh, float w, float h, bool keepAspect) {
+  Letterbox box{0, 0, w, h};
+  if (!keepAspect || sw <= 0 || sh <= 0) return box;
+  const float a = sw / sh;
+  if (h > w / a) {
+    box.height = w / a;
+    box.y = (h - w / a) / 2;
+  } else if (w / a > h) {
+    box.width = a * h;
+    box.x = (w - a * h) / 2;
+  }
+  return box;
+}
+
+void AppSurface_DrawToWindow(int32_t id, float x, float y, float w, float h, bool keepAspect, bool reset) {
+  VertexBuilder_Flush();
+  if (Surface_GetTexture(id) < 0) return;
+  if (reset) {
+    g_RenderStateManager.PushState();
+    g_RenderStateManager.SetRenderState(kRenderStateCullMode, 0);
+    g_RenderStateManager.SetRenderState(kRenderStateDepthTest, 0);
+    g_RenderStateManager.SetRenderState(kRenderStateLighting, 0);
+    g_RenderStateManager.SetRenderState(kRenderStateFogEnable, 0);
+    g_RenderStateManager.SetRenderState(kRenderStateBlendEnable, 0);
+    g_RenderStateManager.SetRenderState(kRenderStateAlphaTest, 0);
+    g_RenderStateManager.SetRenderState(kRenderStateStencilEnable, 0);
+  }
+  int32_t sw = 0, sh = 0;
+  Surface_GetAppSurfaceSize(&sw, &sh);
+  const Letterbox box = AppSurface_Letterbox(float(sw), float(sh), w, h, keepAspect);
+  Surface_DrawStretched(id, x + box.x, y + box.y, box.width, box.height, 0xFFFFFF, 1);
+  VertexBuilder_Flush();
+  if (reset) g_RenderStateManager.PopState();
+}
+
+void DrawRoom() {
+  RoomDrawState& s = g_RoomDraw;
+  CRoom* room = Run_CurrentRoom;
+  if (room == nullptr || g_Display.device == nullptr) return;
+  const WindowSize window = Window();
+  KeepAppSurface(window);
+  GR_SetViewport(0, 0, window.w, window.h);
+  SetFlatView(0, 0, float(window.w), float(window.h));
+  s.portScaleX = s.portScaleY = 1;
+
+  const float full[4] = {0, 0, float(window.w), float(window.h)};
+  const bool cleared = Draw_PerformEventWithClear(full, EVENT_DRAW, EVENT_DRAW_PRE, room->clearDisplayBuffer);
+  bool clearLater = false;
+  if (room->clearDisplayBuffer && !cleared) {
+    if (s.appSurfaceInUse) {
+      clearLater = true;
+    } else {
+      ClearToWindowColour();
+    }
+  }
+  const bool onSurface = s.appSurfaceInUse && Surface_SetTarget(0, s.appSurfaceId);
+  Room_UpdateViews();
+  if (room->layers.count == 0) room->SortTiles();
+  s.viewHasTarget = false;
+  DrawViews(room);
+  if (onSurface) Surface_ResetTarget();
+
+  GR_SetViewport(0, 0, window.w, window.h);
+  GR_SetView(0, 0, float(window.w), float(window.h), 0);
+  if (LayoutGeneration2) g_CameraManager.SetActive(-1);
+  const float scaleX = s.portScaleX, scaleY = s.portScaleY;
+  s.portScaleX = s.portScaleY = 1;
+  if (clearLater) ClearToWindowColour();
+  Draw_PerformEvent(full, EVENT_DRAW, EVENT_DRAW_POST);
+
+  if (Surface_StackDepth() != 0) {
+    Error_Report("Unbalanced surface stack. You MUST use surface_reset_target() for each set.");
+    s.currentView = 0;
+    return;
+  }
+  s.portScaleX = scaleX;
+  s.portScaleY = scaleY;
+  if (LayoutGeneration2) Depth_SetCurrent(0);
+  if (s.appSurfaceDrawn && s.appSurfaceInUse) {
+    AppSurface_DrawToWindow(s.appSurfaceId, 0, 0, float(window.w), float(window.h), RoomDraw_KeepAspect(), true);
+  }
+  GuiPass();
+  DrawCursor(window);
+  s.currentView = 0;
+}

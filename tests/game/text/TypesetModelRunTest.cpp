@@ -1,0 +1,164 @@
+// A whole run that lays text out and draws it: kvrun on a data file made by the builder, with
+// the standard text shader from the default data's sources and a sheet font whose glyph cells
+// alone are opaque. The object's Step event registers the font from its description file, builds
+// the model of "AB" and draws it at (10,10) with shader 1, then reads pixels back and writes them
+// into the save area.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/Files/Code/CompiledCode.h"
+#include "runtime/Files/Code/KSL.h"
+#include "runtime/Files/Object/Event.h"
+#include "tests/game/text/TypesetTestSupport.h"
+#include "tests/support/KvrunChild.h"
+#include "tests/support/KvrunData.h"
+#include "tests/support/TestDisplay.h"
+
+namespace fs = std::filesystem;
+
+KV_DECLARE_SCRIPT(typeset_font_add);
+KV_DECLARE_SCRIPT(__typeset_class_model);
+KV_DECLARE_SCRIPT(__typeset_model_draw);
+KV_GLOBAL(text_run_font_ready);
+KV_VARIABLE(text);
+KV_VARIABLE(starting_font);
+KV_VARIABLE(starting_colour);
+KV_VARIABLE(line_height_max);
+KV_VARIABLE(wrap_max_width);
+KV_VARIABLE(wrap_max_height);
+KV_VARIABLE(__page);
+KV_VARIABLE(xscale);
+KV_VARIABLE(yscale);
+KV_VARIABLE(origin_x);
+KV_VARIABLE(origin_y);
+KV_VARIABLE(angle);
+KV_FUNCTION(draw_clear);
+KV_FUNCTION(draw_getpixel_ext);
+KV_FUNCTION(shader_set);
+KV_FUNCTION(shader_reset);
+KV_FUNCTION(shader_get_uniform);
+KV_FUNCTION(shader_set_uniform_f);
+KV_FUNCTION(file_text_open_write);
+KV_FUNCTION(file_text_write_string);
+KV_FUNCTION(file_text_close);
+KV_FUNCTION(string);
+
+namespace {
+
+// Points inside A, inside B, between them, beside the text and above it.
+constexpr int kPoints[5][2] = {{12, 15}, {19, 15}, {16, 15}, {40, 30}, {12, 5}};
+
+}  // namespace
+
+KV_OBJECT_EVENT(obj_text_run, Step, 0) {
+  if (!ksl.global[v_text_run_font_ready].Get().Truth()) {
+    ksl.Call(ksl_Script_typeset_font_add, "fnt_run", "fnt_run.kv");
+    ksl.global[v_text_run_font_ready] = true;
+  }
+  ksl::Value element = ksl::NewStruct();
+  ksl::Scope e(element.Object());
+  e[v_text] = "AB";
+  e[v_starting_font] = "fnt_run";
+  e[v_starting_colour] = 0xFFFFFF;
+  e[v_line_height_max] = -1;
+  e[v_wrap_max_width] = -1;
+  e[v_wrap_max_height] = -1;
+  e[v___page] = 0;
+  e[v_xscale] = 1;
+  e[v_yscale] = 1;
+  e[v_origin_x] = 0;
+  e[v_origin_y] = 0;
+  e[v_angle] = 0;
+  const ksl::Value model = ksl.Call(ksl_Script___typeset_class_model, element, "run");
+  ksl.Call(f_draw_clear, 0x000000);
+  ksl.Call(f_shader_set, 1);
+  ksl.Call(f_shader_set_uniform_f, ksl.Call(f_shader_get_uniform, 1, "u_vColourBlend"), 1, 1, 1, 1);
+  ksl.Call(f_shader_set_uniform_f, ksl.Call(f_shader_get_uniform, 1, "u_vFog"), 0, 0, 0, 0);
+  ksl.Call(f_shader_reset);
+  {
+    ksl::Value x = 10, y = 10, result;
+    RValue* draw[3] = {x.Raw(), y.Raw(), element.Raw()};
+    ksl_Script___typeset_model_draw(model.Object(), ksl.other.Object(), result.Raw(), 3, draw);
+  }
+  const ksl::Value file = ksl.Call(f_file_text_open_write, "pixels.txt");
+  for (const auto& p : kPoints) {
+    ksl.Call(f_file_text_write_string, file, ksl.Call(f_string, ksl.Call(f_draw_getpixel_ext, p[0], p[1])));
+    ksl.Call(f_file_text_write_string, file, " ");
+  }
+  ksl.Call(f_file_text_close, file);
+}
+
+namespace {
+
+using kvrun_child::ReadText;
+using kvrun_child::WriteText;
+
+const std::string kShaders = std::string(KV_TEST_DATA_DIR) + "/../../../data/shaders/";
+
+kvd::DataFile RunData() {
+  kvd::DataFile d;
+  d.header.gameName = "typesetrun";
+  d.header.windowWidth = 64;
+  d.header.windowHeight = 48;
+  d.header.roomOrder = {0};
+  // The sheet: opaque white in the cells of A (4..9) and B (12..16), clear elsewhere.
+  kvd::Font f;
+  f.name = f.face = "fnt_run";
+  f.sheetWidth = 32;
+  f.sheetHeight = 16;
+  f.sheetRgba.assign(size_t(f.sheetWidth) * f.sheetHeight * 4, 0);
+  for (int32_t y = 0; y < 10; ++y) {
+    for (int32_t x = 0; x < f.sheetWidth; ++x) {
+      if ((x >= 4 && x < 10) || (x >= 12 && x < 17)) {
+        for (int32_t c = 0; c < 4; ++c) f.sheetRgba[(size_t(y) * f.sheetWidth + x) * 4 + c] = 255;
+      }
+    }
+  }
+  f.glyphs = {{32, 0, 0, 4, 10, 5, 0, {}}, {65, 4, 0, 6, 10, 7, 0, {}}, {66, 12, 0, 5, 10, 6, 0, {}}};
+  f.first = 32;
+  f.last = 66;
+  d.fonts = std::vector<std::optional<kvd::Font>>{f};
+  kvd::Shader text{"sh_text", ReadText(kShaders + "text.vsh"), ReadText(kShaders + "text.fsh"),
+                   {"in_Position", "in_Colour", "in_Colour2", "in_Normal", "in_TextureCoord"}};
+  d.shaders = std::vector<std::optional<kvd::Shader>>{std::nullopt, text};
+  kvrun_child::PlaceObjectInRoom(&d, "obj_text_run", EVENT_STEP, EVENT_STEP_NORMAL, "ksl_Object_obj_text_run_Step_0",
+                                 "rm_text_run", 64, 48);
+  return d;
+}
+
+void RunAndCheck(const std::vector<std::string>& extra) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const size_t executable = std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string());
+  const fs::path dir = fs::temp_directory_path() / ("kv_typeset_run_" + std::to_string(executable));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  WriteText(dir / "fnt_run.kv",
+            game_test::ObjectLayout({{32, 0, 0, 4, 10, 0, 5}, {65, 4, 0, 6, 10, 0, 7}, {66, 12, 0, 5, 10, 0, 6}}));
+  const std::string data = (dir / "data.kvd").string();
+  ASSERT_TRUE(kvd::WriteFile(data, kvd::Build(RunData())));
+  const std::string log = (dir / "run.log").string();
+  std::vector<std::string> args = {"-game", data, "-testframes", "2", "-output", log, "-debugoutput", log};
+  args.insert(args.end(), extra.begin(), extra.end());
+  EXPECT_EXIT(kvrun_child::Run(args, (dir / "home").string()),
+              ::testing::ExitedWithCode(0), "");
+  const std::string pixels = ReadText(dir / "home" / "typesetrun" / "pixels.txt");
+  // A at 10..15 and B at 17..21, rows 10..19: white; the gap, the side and above: the clear.
+  const std::string white = std::to_string(0xFFFFFFFFu), black = std::to_string(0xFF000000u);
+  EXPECT_EQ(pixels, white + " " + white + " " + black + " " + black + " " + black + " ") << ReadText(log);
+  if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
+TEST(TypesetModelRun, KvrunDrawsTheTextsGlyphsWithTheTextShaderWhereTheModelPutsThem) { RunAndCheck({}); }
+
+// The same run drawing into a real window.
+TEST(TypesetModelRun, TheTextDrawsInAWindowOnADisplay) {
+  TestDisplay display;
+  if (!display.Available()) GTEST_SKIP() << "no display";
+  RunAndCheck({"-inawindow"});
+}
+
+}  // namespace

@@ -1,0 +1,334 @@
+// Calls of every form, duplication and swapping, with-statements, return and exit, and the refusal
+// of bytecode that names what does not exist or reaches past its own stack entries.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "runtime/Files/Code/KVObjectBase.h"
+#include "runtime/Files/Code/MethodValue.h"
+#include "runtime/Files/Code/VM_Exec.h"
+#include "runtime/Files/Code/VariableAccess.h"
+#include "runtime/Files/Object/Instance.h"
+#include "runtime/Files/Runner/DataFile.h"
+#include "runtime/Files/Runner/DataFileHeader.h"
+#include "tests/runtime/Files/Code/Bytecode/VMWorld.h"
+
+namespace {
+
+using vmworld::g_ProbeCalls;
+using vmworld::VMWorld;
+
+CInstance* g_Victim = nullptr;
+
+// Destroys the victim when it runs for the instance after it.
+void Destroyer(RValue* result, KVObjectBase*, KVObjectBase*, int32_t, RValue*) {
+  if (g_Victim != nullptr) g_Victim->instanceFlags |= INSTANCE_DESTROYED;
+  RValue_StoreWhole(result, 0, 0, KIND_UNDEFINED);
+}
+
+// Breaks the marker of the running call's frame.
+void Smash(RValue* result, KVObjectBase*, KVObjectBase*, int32_t, RValue*) {
+  g_CurrentVMExec->frame->marker = 0;
+  RValue_StoreWhole(result, 0, 0, KIND_UNDEFINED);
+}
+
+class VMControl : public VMWorld {
+ protected:
+  void SetUp() override {
+    VMWorld::SetUp();
+    for (int32_t i = 1; i <= 3; ++i) SetNumber(g_GlobalObject, "g" + std::to_string(i), i);
+    ids_["destroyer"] = vmtest::RegisterBuiltin("destroyer", Destroyer, 0);
+    ids_["smash"] = vmtest::RegisterBuiltin("smash", Smash, 0);
+    ids_["scr"] = 100000;
+    g_Victim = nullptr;
+    self_ = Struct_Create();
+  }
+  // Script slot 0 runs `text` (declaring `args` arguments) for the rest of the test.
+  void Script(const std::string& text, int32_t args = 0) {
+    scripts_.reset();  // the table goes back before the next one is taken
+    script_ = std::make_unique<vmtest::TestCode>("scr", text, ids_, args, 4, Slot);
+    scripts_ = std::make_unique<vmtest::TestScripts>(std::vector<CCode*>{script_->code()});
+  }
+  void Store(const std::string& name, const RValue& value) { g_GlobalObject->SlotRef(Slot(name))[0] = value; }
+  std::vector<double> ProbeArgs(size_t call) {
+    std::vector<double> out;
+    for (const RValue& v : g_ProbeCalls.at(call).args) out.push_back(RValue_Kind(&v) == KIND_UNDEFINED ? -99 : v.real);
+    return out;
+  }
+  std::vector<KVObjectBase*> ProbeSelves() {
+    std::vector<KVObjectBase*> out;
+    for (const auto& call : g_ProbeCalls) out.push_back(call.self);
+    return out;
+  }
+  void TearDown() override {
+    scripts_.reset();
+    script_.reset();
+    VMWorld::TearDown();
+  }
+  KVObjectBase* self_ = nullptr;
+  std::unique_ptr<vmtest::TestCode> script_;
+  std::unique_ptr<vmtest::TestScripts> scripts_;
+};
+
+constexpr const char* kPushThree = "push.v global.g3\npush.v global.g2\npush.v global.g1\n";
+
+TEST_F(VMControl, BuiltinScriptStackIdAndExtensionCalls) {
+  RValue builtin = Run(std::string(kPushThree) + "call.i probe imm=3\nret.v", self_);
+  EXPECT_EQ(builtin.real, 3.0);
+  EXPECT_EQ(ProbeArgs(0), (std::vector<double>{1, 2, 3}));
+  EXPECT_EQ(g_ProbeCalls[0].self, self_);
+
+  Script("push.v arg.argument1\nret.v", 2);
+  RValue script = Run("push.v global.g2\npush.v global.g1\ncall.i scr imm=2\nret.v", self_);
+  EXPECT_EQ(script.real, 2.0);
+  SetNumber(g_GlobalObject, "sid", 100000);
+  RValue byId = Run("push.v global.g2\npush.v global.g1\npush.v global.sid\ncall.i 499999 imm=3\nret.v", self_);
+  EXPECT_EQ(byId.real, 2.0);
+  // No extension is bound: the call answers undefined and consumes its argument.
+  RValue extension = Run("push.v global.g3\npush.v global.g1\ncall.i 500000 imm=1\npopz.v\nret.v", self_);
+  EXPECT_EQ(extension.real, 3.0);
+}
+
+TEST_F(VMControl, CallvOfABoundMethodPassesBoundArgumentsFirstAndPadsToLength) {
+  Script("push.v arg.argument3\npush.v arg.argument2\npush.v arg.argument1\npush.v arg.argument0\n"
+         "call.i probe imm=4\nret.v");
+  KVObjectBase* bound = Struct_Create();
+  RValue method;
+  RValue_NewScriptRef(&method);
+  auto* ref = static_cast<CScriptRef*>(method.obj);
+  ref->script = g_Scripts.scripts[0];
+  RValue_StoreWhole(&ref->boundSelf, reinterpret_cast<uintptr_t>(bound), 0, KIND_STRUCT);
+  KVObjectBase* holder = KVObjectBase_Alloc(2, KIND_UNSET, OBJECT_KIND_STRUCT, true);
+  RValue_StoreWholeReal(&holder->slots[0], 10, KIND_NUMBER);
+  RValue_StoreWholeReal(&holder->slots[1], 11, KIND_NUMBER);
+  KVObjectBase* boundArgs = Struct_Create();
+  RValue_StoreWhole(boundArgs->SlotRef(1), reinterpret_cast<uintptr_t>(holder), 0, KIND_STRUCT);
+  RValue_StoreWhole(ref->SlotRefByName("[[BoundArgs]]"), reinterpret_cast<uintptr_t>(boundArgs), 0, KIND_STRUCT);
+  RValue_StoreWholeReal(ref->SlotRefByName("length"), 4.5, KIND_NUMBER);
+  Store("m", method);
+  RValue result = Run("push.v global.g3\npush.v global.g1\npush.v global.g2\npush.v global.m\ncall.v imm=1\nret.v", self_);
+  EXPECT_EQ(result.real, 4.0);
+  ASSERT_EQ(g_ProbeCalls.size(), 1u);
+  EXPECT_EQ(ProbeArgs(0), (std::vector<double>{10, 11, 1, -99}));  // bound ones first, then padding
+  EXPECT_EQ(g_ProbeCalls[0].self, bound);
+  // The call's result replaced callee, receiver and argument: g3 is below it.
+  RValue below = Run("push.v global.g3\npush.v global.g1\npush.v global.g2\npush.v global.m\ncall.v imm=1\npopz.v\nret.v",
+                     self_);
+  EXPECT_EQ(below.real, 3.0);
+}
+
+TEST_F(VMControl, CallvOfAFunctionNumberRunsForTheReceiver) {
+  SetNumber(g_GlobalObject, "fn", ids_["probe"] + 0.7);
+  RValue receiver;
+  RValue_StoreWhole(&receiver, reinterpret_cast<uintptr_t>(a_[1]), 0, KIND_STRUCT);
+  Store("recv", receiver);
+  RValue result = Run("push.v global.g1\npush.v global.recv\npush.v global.fn\ncall.v imm=1\nret.v", self_);
+  EXPECT_EQ(result.real, 1.0);
+  EXPECT_EQ(g_ProbeCalls.at(0).self, a_[1]);
+  // Bad callees are refused; silenced, the call still leaves one undefined result.
+  SetNumber(g_GlobalObject, "bad", 99999);
+  EXPECT_NE(Fails("push.v global.g1\npush.v global.recv\npush.v global.bad\ncall.v imm=1\nret.v")
+                .find("attempting to call invalid function with script index 99999"),
+            std::string::npos);
+  g_ErrorSilenced = true;
+  RValue silenced = Run("push.v global.g2\npush.v global.g1\npush.v global.recv\npush.v global.bad\ncall.v imm=1\n"
+                        "popz.v\nret.v",
+                        self_);
+  EXPECT_EQ(silenced.real, 2.0);
+  // A native method for a receiver number that names nothing gets no null self.
+  SetNumber(g_GlobalObject, "nobody", 123456);
+  g_ProbeCalls.clear();
+  Run("push.v global.g1\npush.v global.nobody\npush.v global.fn\ncall.v imm=1\nret.v", nullptr);
+  EXPECT_TRUE(g_ProbeCalls.empty());
+  EXPECT_TRUE(g_SilencedErrorOccurred);
+}
+
+TEST_F(VMControl, DuplicateAndSwapForms) {
+  Run("push.v global.g2\npush.v global.g1\ndup.v imm=1\ncall.i probe imm=4\nret.v", self_);
+  EXPECT_EQ(ProbeArgs(0), (std::vector<double>{1, 2, 1, 2}));
+  // a = 1 entry on top, b = 2 below it: X, Y, Z (top first) become Y, Z, X.
+  Run(std::string(kPushThree) + "dup.v imm=-28671\ncall.i probe imm=3\nret.v", self_);
+  EXPECT_EQ(ProbeArgs(1), (std::vector<double>{2, 3, 1}));
+  EXPECT_NE(Fails("push.d 1\npush.d 2\ndup.d imm=-32767\nret.v").find("Argument type 0 currently unhandled by DoDup swap mode"),
+            std::string::npos);
+  // A duplicated string value holds its own reference.
+  RValue text;
+  RValue_InitString(&text, "t");
+  Store("text", text);
+  const int32_t before = text.str->refCount;
+  Run("push.v global.text\ndup.v imm=0\npop.v.v global.copy\npopz.v", self_);
+  EXPECT_EQ(text.str->refCount, before + 1);  // the copy in global.copy
+}
+
+constexpr const char* kWithObject =
+    "  pushenv end\n"
+    "body:\n"
+    "  call.i probe imm=0\n"
+    "  popz.v\n"
+    "end:\n"
+    "  popenv body\n"
+    "  call.i probe imm=0\n"
+    "  popz.v\n";
+
+TEST_F(VMControl, WithVisitsInReverseGatherOrderAndRestoresSelfAndOther) {
+  KVObjectBase* other = Struct_Create();
+  struct Case {
+    const char* target;
+    std::vector<KVObjectBase*> selves;  // then the restored self
+  };
+  CInstance* b2 = Make(100005, vmworld::kObjB);
+  KVObjectBase* structTarget = Struct_Create();
+  RValue structValue;
+  RValue_StoreWhole(&structValue, reinterpret_cast<uintptr_t>(structTarget), 0, KIND_STRUCT);
+  Store("st", structValue);
+  SetNumber(g_GlobalObject, "tid", 100002);
+  const Case cases[] = {
+      {"push.i.e 0\n", {a_[2], a_[1], a_[0], self_}},
+      {"push.i.e 1\n", {b_, b2, self_}},
+      {"push.i 100002\n", {a_[1], self_}},
+      {"push.i.e 2\n", {self_}},
+      {"push.i.e -3\n", {b2, b_, a_[2], a_[1], a_[0], self_}},
+      {"push.i.e -2\n", {other, self_}},
+      {"push.i.e -4\n", {self_}},
+      {"push.v global.tid\npush.i.e -9\n", {a_[1], self_}},
+      {"push.v global.st\npush.i.e -9\n", {structTarget, self_}},
+  };
+  for (const Case& c : cases) {
+    g_ProbeCalls.clear();
+    Run(std::string(c.target) + kWithObject, self_, other);
+    SCOPED_TRACE(c.target);
+    EXPECT_EQ(ProbeSelves(), c.selves);
+    ASSERT_FALSE(g_ProbeCalls.empty());
+    EXPECT_EQ(g_ProbeCalls.back().other, other);
+    if (g_ProbeCalls.size() > 1 && c.selves.front() != other) EXPECT_EQ(g_ProbeCalls.front().other, self_);
+  }
+  // The struct form takes the value itself.
+  g_ProbeCalls.clear();
+  Run("push.v global.st\npushenv end struct\nbody:\ncall.i probe imm=0\npopz.v\nend:\npopenv body\n", self_);
+  EXPECT_EQ(ProbeSelves(), (std::vector<KVObjectBase*>{structTarget}));
+  EXPECT_NE(Fails("push.v global.g1\npushenv end struct\nend:\npopenv end\n").find("FOo"), std::string::npos);
+  EXPECT_NE(Fails("push.i.e -5\npushenv end\nend:\npopenv end\n").find("Cannot use global in with statement"),
+            std::string::npos);
+  EXPECT_NE(Fails("push.i.e -7\npushenv end\nend:\npopenv end\n").find("Cannot use local in with statement"),
+            std::string::npos);
+}
+
+TEST_F(VMControl, WithLeftEarlyOrOverADestroyedInstance) {
+  g_ProbeCalls.clear();
+  Run("push.i.e 0\npushenv end\nbody:\ncall.i probe imm=0\npopz.v\n.word 0xBBF00000\nb after\nend:\npopenv body\n"
+      "after:\ncall.i probe imm=0\npopz.v\n",
+      self_);
+  EXPECT_EQ(ProbeSelves(), (std::vector<KVObjectBase*>{a_[2], self_}));
+  // The second pass destroys the instance the third would visit: that pass is skipped.
+  g_Victim = a_[0];
+  g_ProbeCalls.clear();
+  Run("push.i.e 0\npushenv end\nbody:\ncall.i probe imm=0\npopz.v\ncall.i destroyer imm=0\npopz.v\nend:\npopenv body\n",
+      self_);
+  EXPECT_EQ(ProbeSelves(), (std::vector<KVObjectBase*>{a_[2], a_[1]}));
+}
+
+TEST_F(VMControl, ReturnOfEachTypeAndExit) {
+  struct Case {
+    const char* script;
+    const char* take;  // the caller's pop of the returned entry
+    uint32_t kind;
+    double real;
+  };
+  const Case cases[] = {
+      // A narrower value fills the start of the result slot; the caller drops the slot's rest.
+      {"push.d 2.5\nret.d", "pop.v.d global.r\npop.e.u 512", KIND_NUMBER, 2.5},
+      {"push.i.e 4\nret.i", "pop.v.i global.r\npop.e.u 768", KIND_NUMBER, 4},
+      {"push.b 1\nret.b", "pop.v.b global.r\npop.e.u 768", KIND_BOOL, 1},
+      {"push.v global.g2\nret.v", "pop.v.v global.r", KIND_NUMBER, 2},
+      {"ret.e", "pop.v.v global.r", KIND_UNDEFINED, 0},
+      {"exit.v", "pop.v.v global.r", KIND_UNDEFINED, 0},
+  };
+  for (const Case& c : cases) {
+    Script(c.script, 2);
+    // A sentinel below two arguments: the result takes their place.
+    RValue result = Run(std::string("push.v global.g3\npush.v global.g2\npush.v global.g1\ncall.i scr imm=2\n") + c.take +
+                            "\npush.v global.r\ncall.i probe imm=2\nret.v",
+                        self_);
+    SCOPED_TRACE(c.script);
+    EXPECT_EQ(result.real, 2.0);
+    const RValue& returned = g_ProbeCalls.back().args[0];
+    EXPECT_EQ(RValue_Kind(&returned), c.kind);
+    if (c.kind != KIND_UNDEFINED) EXPECT_EQ(returned.real, c.real);
+    EXPECT_EQ(g_ProbeCalls.back().args[1].real, 3.0);
+  }
+  Script("push.l 9\nret.l");
+  RValue wide = Run("call.i scr imm=0\npop.v.l global.r\npop.e.u 512\npush.v global.r\nret.v", self_);
+  EXPECT_EQ(RValue_Kind(&wide), uint32_t(KIND_INT64));
+  EXPECT_EQ(wide.i64, 9);
+  // At depth 0 the return ends the run with the value on top.
+  EXPECT_EQ(Run("push.v global.g2\nret.v\npush.v global.g3\nret.v", self_).real, 2.0);
+  EXPECT_EQ(Run("push.v global.g2\nexit.v\npush.v global.g3\nret.v", self_).real, 2.0);
+}
+
+TEST_F(VMControl, FaultyBytecodeIsRefusedWithItsMessage) {
+  RValue one;
+  RValue_StoreWholeReal(&one, 1, KIND_NUMBER);
+  struct Case {
+    const char* code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"call.i 99999 imm=0\nret.v", "it calls function id 99999, which does not exist"},
+      {"push.s \"x\"\nret.v", "DoPush :: Execution Error - string index 0 is outside the string table of 0 in entry"},
+      {"push.ds 3\nret.v", "DoPush :: Execution Error - debugger string index 3 is outside its table of 0 in entry"},
+      {"push.v global.g1\ndup.v imm=32767\nret.v", "DoDup :: Execution Error - 524288 bytes of stack entries wanted, 16 there"},
+      {"push.v global.g1\ndup.v imm=-1\nret.v", "DoDup :: Execution Error - 32992 bytes of stack entries wanted, 16 there"},
+      {"call.v imm=-1\nret.v", "DoCall :: Execution Error - 1048592 bytes of stack entries wanted, 0 there"},
+      {"call.i probe imm=4\nret.v", "DoCall :: Execution Error - 64 bytes of stack entries wanted, 0 there"},
+      {"call.i 499999 imm=0\nret.v", "DoCall :: Execution Error - the script id of a call by id is missing in entry"},
+      {"push.v enclosingarg.n7\nret.v", "Push :: Execution Error - argument 7 of 0 arguments read in entry"},
+      {"push.v global.g1\npop.v.v enclosingarg.n7", "Pop :: Execution Error - argument 7 of 0 arguments written in entry"},
+      {"popenv +1\n", "DoPopEnv :: Execution Error - no with-statement is open at this place in entry"},
+      {"push.l -1\npush.l 0\npush.l 0\npush.l 0\npush.l -1\npopenv +1\n", "no with-statement is open"},
+      {"call.i scr imm=0\nret.v", "DoRet :: Execution Error - 16 bytes of stack entries wanted, 0 there in scr"},
+      {"popz.v\n", "DoPopNull :: Execution Error - 16 bytes of stack entries wanted, 0 there"},
+      {".word 0x99070000\n", "DoCall :: Execution Engine type error"},
+      {".word 0x00000000\nret.v", "the instruction at offset 0: its operand is missing"},
+      {"push.l.v local.n9\nret.v", "the instruction at offset 0: it names local slot 9 of 4"},
+  };
+  Script("ret.v");
+  for (const Case& c : cases) {
+    EXPECT_NE(Fails(c.code, self_).find(c.message), std::string::npos) << c.code << "\n" << vmtest::ErrorCapture::text;
+  }
+  // A call whose frame was overwritten stops with an error instead of trusting the frame.
+  Script("call.i smash imm=0\npopz.v\npush.v global.g1\nret.v");
+  EXPECT_NE(Fails("call.i scr imm=0\nret.v", self_).find("DoRet :: Execution Error - the call frame of scr is corrupt"),
+            std::string::npos)
+      << vmtest::ErrorCapture::text;
+  g_ErrorSilenced = true;
+  RValue silenced = Run("call.i scr imm=0\nret.v", self_);
+  EXPECT_EQ(silenced.real, -1.0);  // nothing is handed back
+  EXPECT_TRUE(g_SilencedErrorOccurred);
+}
+
+TEST_F(VMControl, StringPushesReadTheDataFilesTableAndRefuseIndicesOutsideIt) {
+  // A string table of one entry in a small image: a 32-bit length, then the text.
+  alignas(4) uint8_t image[16] = {0, 0, 0, 0, 5, 0, 0, 0, 'h', 'e', 'l', 'l', 'o', 0, 0, 0};
+  const uint32_t offsets[1] = {4};
+  const WadDirectories saved = g_WadDirectories;
+  uint8_t* savedImage = DataFileImage;
+  const uint32_t savedSize = DataFileSize;
+  g_WadDirectories.stringCount = 1;
+  g_WadDirectories.stringOffsets = reinterpret_cast<const uint8_t*>(offsets);
+  DataFileImage = image;
+  DataFileSize = sizeof image;
+  RValue text = Run("push.s \"x\"\ndup.s imm=0\npop.v.s global.t\npop.v.s global.u\npush.v global.t\nret.v", self_);
+  ASSERT_EQ(RValue_Kind(&text), uint32_t(KIND_STRING));
+  EXPECT_STREQ(text.str->text, "hello");
+  const RValue* other = g_GlobalObject->FindOwnMember(Slot("u"));
+  ASSERT_NE(other, nullptr);
+  EXPECT_NE(other->str, text.str);  // the duplicate is a block of its own
+  RValue_FreeIfRef(&text);
+  const std::string refused = Fails("push.s \"x\"\npush.s \"y\"\nret.v", self_);
+  g_WadDirectories = saved;
+  DataFileImage = savedImage;
+  DataFileSize = savedSize;
+  EXPECT_NE(refused.find("the instruction at offset 8: it pushes string 1 of 1"), std::string::npos) << refused;
+}
+
+}  // namespace

@@ -1,0 +1,247 @@
+// A whole run of the room draw: kvrun on a 960 x 270 room seen through view 0 (480 x 270, its
+// camera centred on a red 8 x 8 sprite instance that moves right 10 px a frame), drawn onto a
+// 480 x 270 application surface letterboxed into a 640 x 480 window. Layers, from the back: a
+// background without a sprite that fills with its blend colour, a tilemap with one blue tile at
+// room (560, 80), and the instances. A controller without a sprite logs the draw events of one
+// frame, draws a white GUI rectangle (0, 0)-(9, 9), and at the shot frame saves the frame and the
+// camera's x; in a window it also reads back what the window shows.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/gpu/GpuSwapChain.h"
+#include "runtime/Files/Code/CompiledCode.h"
+#include "runtime/Files/Code/KSL.h"
+#include "runtime/Files/Graphics/Camera.h"
+#include "runtime/Files/Graphics/RoomDrawState.h"
+#include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
+#include "runtime/Files/Object/Event.h"
+#include "runtime/Files/Object/Instance.h"
+#include "runtime/Files/Room/Room.h"
+#include "runtime/Files/Room/Room_Main.h"
+#include "tests/support/KvrunChild.h"
+#include "tests/support/TestDisplay.h"
+#include "tests/support/TestPng.h"
+#include "tools/kvdpack/KvdData.h"
+
+namespace fs = std::filesystem;
+
+KV_FUNCTION(draw_set_colour);
+KV_FUNCTION(draw_rectangle);
+KV_FUNCTION(screen_save_part);
+
+namespace {
+
+constexpr int kLogFrame = 3;
+constexpr int kShotFrame = 6;
+constexpr uint32_t kWindowColour = 0x00C000;  // the bars: green (0xBBGGRR)
+constexpr uint32_t kFillColour = 0x203040;    // the background layer's blend colour (0xBBGGRR)
+
+std::string g_Dir;        // the test's folder (set again in the child, which runs the same body)
+bool g_ReadWindow = false;
+int g_Frame = 0;
+std::string g_Events;
+
+void Append(const std::string& file, const std::string& text) {
+  if (std::FILE* f = std::fopen((g_Dir + "/" + file).c_str(), "a")) {
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
+  }
+}
+
+void Note(const char* event) {
+  if (g_Frame == kLogFrame) g_Events += std::string(event) + " ";
+}
+
+float CameraX() {
+  const CCamera* camera = g_CameraManager.GetCamera(Run_CurrentRoom->views[0]->cameraId);
+  return camera ? camera->GetViewX() : -1.0f;
+}
+
+}  // namespace
+
+KV_OBJECT_EVENT(obj_rd_mover, Create, 0) { Instance_FromObject(ksl.self.Object())->SetHSpeed(10); }
+
+KV_OBJECT_EVENT(obj_rd_control, Create, 0) {
+  // The game's canvas: the application surface at 480 x 270 from the next draw on.
+  g_RoomDraw.pendingResize = true;
+  g_RoomDraw.pendingWidth = 480;
+  g_RoomDraw.pendingHeight = 270;
+}
+
+KV_OBJECT_EVENT(obj_rd_control, Step, 1) {
+  ++g_Frame;
+  // What the window shows now is the previous frame, presented.
+  if (g_ReadWindow && g_Frame == kShotFrame + 1 && g_Display.swapChain != nullptr) {
+    std::vector<uint8_t> shown(640 * 480 * 4);
+    if (host::gpu::ReadWindowPixels(g_Display.swapChain, 0, 0, 640, 480, shown.data()) == host::gpu::S_OK) {
+      test_png::Write(g_Dir + "/window.png", 640, 480, shown);
+    }
+  }
+}
+
+KV_OBJECT_EVENT(obj_rd_control, Draw, 76) { Note("pre"); }
+KV_OBJECT_EVENT(obj_rd_control, Draw, 72) { Note("begin"); }
+KV_OBJECT_EVENT(obj_rd_control, Draw, 0) { Note("draw"); }
+KV_OBJECT_EVENT(obj_rd_control, Draw, 73) { Note("end"); }
+KV_OBJECT_EVENT(obj_rd_control, Draw, 77) { Note("post"); }
+KV_OBJECT_EVENT(obj_rd_control, Draw, 74) { Note("guibegin"); }
+KV_OBJECT_EVENT(obj_rd_control, Draw, 64) {
+  Note("gui");
+  ksl.Call(f_draw_set_colour, 0xFFFFFF);
+  ksl.Call(f_draw_rectangle, 0, 0, 9, 9, false);
+}
+KV_OBJECT_EVENT(obj_rd_control, Draw, 75) {
+  Note("guiend");
+  if (g_Frame == kLogFrame) Append("events.txt", g_Events);
+  if (g_Frame == kShotFrame) {
+    ksl.Call(f_screen_save_part, "frame.png", 0, 0, 640, 480);
+    Append("camera.txt", std::to_string(CameraX()));
+  }
+}
+
+namespace {
+
+using kvrun_child::WriteText;
+
+std::vector<uint8_t> Square(int size, uint8_t r, uint8_t g, uint8_t b) {
+  std::vector<uint8_t> rgba(size_t(size) * size * 4);
+  for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = r, rgba[i + 1] = g, rgba[i + 2] = b, rgba[i + 3] = 255;
+  return rgba;
+}
+
+kvd::ObjectEvent Event(int32_t type, int32_t number, const char* code) {
+  return kvd::ObjectEvent{type, number, CompiledGame_FindCodeIndex(code)};
+}
+
+void BuildData(const fs::path& dir) {
+  test_png::Write(dir / "box.png", 8, 8, Square(8, 255, 0, 0));
+  std::vector<uint8_t> tiles(16 * 8 * 4, 0);  // tile 0 empty, tile 1 blue
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 8; x < 16; ++x) tiles[size_t(y * 16 + x) * 4 + 2] = 255, tiles[size_t(y * 16 + x) * 4 + 3] = 255;
+  }
+  test_png::Write(dir / "tiles.png", 16, 8, tiles);
+  WriteText(dir / "game.json", R"({
+    "header": {"gameName": "roomdrawrun", "windowWidth": 640, "windowHeight": 480, "windowFlags": 16,
+               "roomOrder": [0]},
+    "options": {"windowColour": )" + std::to_string(kWindowColour) + R"(},
+    "sprites": [{"name": "spr_box", "frames": ["box.png"]}],
+    "backgrounds": [{"name": "ts_blue", "image": "tiles.png",
+                     "tileset": {"tileWidth": 8, "tileHeight": 8, "columns": 2, "tileCount": 2}}],
+    "rooms": [{"name": "rm_draw", "width": 960, "height": 270, "speed": 60, "backgroundColour": 255,
+               "viewsEnabled": true,
+               "views": [{"visible": true, "viewX": 0, "viewY": 0, "viewWidth": 480, "viewHeight": 270,
+                          "portX": 0, "portY": 0, "portWidth": 480, "portHeight": 270,
+                          "borderX": 240, "borderY": 135, "speedX": -1, "speedY": -1, "object": 0}],
+               "instances": [{"object": 0, "id": 100001, "x": 300, "y": 100},
+                             {"object": 1, "id": 100002, "x": 0, "y": 0}],
+               "layers": [{"name": "Instances", "id": 1, "type": "instances", "depth": 0,
+                           "instances": [100001, 100002]},
+                          {"name": "Tiles", "id": 2, "type": "tilemap", "depth": 100,
+                           "tilemap": {"tileset": 0, "width": 1, "height": 1, "cells": [0]}},
+                          {"name": "Back", "id": 3, "type": "background", "depth": 200,
+                           "background": {"sprite": -1, "colour": )" +
+                                std::to_string(0xFF000000u | kFillColour) + R"(}}]}]})");
+}
+
+struct Shot {
+  std::vector<uint8_t> rgba;
+  int width = 0, height = 0;
+  std::vector<int> At(int x, int y) const {
+    const uint8_t* p = &rgba[size_t((y * width + x) * 4)];
+    return {p[0], p[1], p[2]};
+  }
+};
+
+// Window pixels of a point of the application surface: scale 4/3 below a 60 px bar.
+int WindowX(double surfaceX) { return int(surfaceX * 4.0 / 3.0); }
+int WindowY(double surfaceY) { return int(60 + surfaceY * 4.0 / 3.0); }
+
+void CheckFrame(const Shot& shot, float cameraX, const char* what) {
+  ASSERT_EQ(shot.width, 640) << what;
+  ASSERT_EQ(shot.height, 480) << what;
+  const std::vector<int> bars{0, 0xC0, 0}, fill{0x40, 0x30, 0x20}, red{255, 0, 0}, blue{0, 0, 255},
+      white{255, 255, 255};
+  EXPECT_EQ(shot.At(320, 30), bars) << what << ": the bar above";
+  EXPECT_EQ(shot.At(320, 450), bars) << what << ": the bar below";
+  EXPECT_EQ(shot.At(100, 300), fill) << what << ": the background layer's colour";
+  // The camera keeps the sprite centred: its box (x .. x + 8) lands at surface 240 .. 248.
+  EXPECT_EQ(shot.At(WindowX(244), WindowY(104)), red) << what << ": the followed sprite";
+  EXPECT_EQ(shot.At(WindowX(236), WindowY(104)), fill) << what << ": left of the sprite";
+  EXPECT_EQ(shot.At(WindowX(564 - cameraX), WindowY(84)), blue) << what << ": the tile where the view puts it";
+  EXPECT_EQ(shot.At(WindowX(574 - cameraX), WindowY(84)), fill) << what << ": right of the tile";
+  EXPECT_EQ(shot.At(5, 65), white) << what << ": the GUI rectangle at the surface's corner";
+  EXPECT_EQ(shot.At(5, 55), bars) << what << ": above the GUI rectangle";
+  EXPECT_EQ(shot.At(20, 65), fill) << what << ": right of the GUI rectangle";
+}
+
+void RunAndCheck(const std::vector<std::string>& extra) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const size_t executable = std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string());
+  const fs::path dir = fs::temp_directory_path() / ("kv_room_draw_run_" + std::to_string(executable));
+  g_Dir = dir.string();
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  BuildData(dir);
+  kvd::DataFile d;
+  std::string error;
+  ASSERT_TRUE(kvd::LoadManifest((dir / "game.json").string(), &d, &error)) << error;
+  if (g_CompiledGame == nullptr) CompiledGame_Create();
+  kvd::Object mover, control;
+  mover.name = "obj_rd_mover";
+  mover.sprite = 0;
+  mover.events = {Event(EVENT_CREATE, 0, "ksl_Object_obj_rd_mover_Create_0")};
+  control.name = "obj_rd_control";
+  control.events = {Event(EVENT_CREATE, 0, "ksl_Object_obj_rd_control_Create_0"),
+                    Event(EVENT_STEP, 1, "ksl_Object_obj_rd_control_Step_1")};
+  for (int n : {76, 72, 0, 73, 77, 74, 64, 75}) {
+    const std::string code = "ksl_Object_obj_rd_control_Draw_" + std::to_string(n);
+    control.events.push_back(Event(EVENT_DRAW, n, code.c_str()));
+  }
+  d.objects = std::vector<std::optional<kvd::Object>>{mover, control};
+  kvd::RoomLayer& tiles = d.rooms->at(0)->layers[1];
+  tiles.tilemapWidth = 120;
+  tiles.tilemapHeight = 34;
+  tiles.cells.assign(size_t(120) * 34, 0);
+  tiles.cells[size_t(10) * 120 + 70] = 1;  // room (560, 80)
+  d.header.lastInstanceId = 100010;
+  const std::string data = (dir / "data.kvd").string();
+  ASSERT_TRUE(kvd::WriteFile(data, kvd::Build(d)));
+  const std::string log = (dir / "run.log").string();
+  std::vector<std::string> args{"-game", data, "-testframes", "8", "-output", log, "-debugoutput", log};
+  args.insert(args.end(), extra.begin(), extra.end());
+  EXPECT_EXIT(kvrun_child::Run(args, (dir / "home").string()), ::testing::ExitedWithCode(0), "");
+  const std::string logText = kvrun_child::ReadText(log);
+
+  EXPECT_EQ(kvrun_child::ReadText(dir / "events.txt"), "pre begin draw end post guibegin gui guiend ") << logText;
+  const float cameraX = std::stof("0" + kvrun_child::ReadText(dir / "camera.txt"));
+  // Six steps of 10 px from 300: the camera is centred on the sprite, 240 to its left.
+  EXPECT_FLOAT_EQ(cameraX, 360 - 240) << logText;
+  Shot frame;
+  frame.rgba = test_png::Read(dir / "home" / "roomdrawrun" / "frame.png", &frame.width, &frame.height);
+  CheckFrame(frame, cameraX, "the frame");
+  if (g_ReadWindow) {
+    Shot window;
+    window.rgba = test_png::Read(dir / "window.png", &window.width, &window.height);
+    CheckFrame(window, cameraX, "the window");
+  }
+  if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
+TEST(RoomDrawRunTest, TheRoomDrawsThroughItsFollowingViewOntoTheLetterboxedSurface) {
+  g_ReadWindow = false;
+  RunAndCheck({});
+}
+
+TEST(RoomDrawRunTest, TheWindowShowsTheSameRoomOnADisplay) {
+  TestDisplay display;
+  if (!display.Available()) GTEST_SKIP() << "no display";
+  g_ReadWindow = true;
+  RunAndCheck({"-inawindow"});
+}
+
+}  // namespace
