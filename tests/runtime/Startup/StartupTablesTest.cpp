@@ -44,8 +44,7 @@ struct Entry {
 // step has nothing to do in this program).
 const std::set<std::string> kNotBuiltYet = {
     // Start-up and shutdown.
-    "RunnerSteps.clearHighScores", "RunnerSteps.createErrorForm",  // the error dialog needs none
-    "RunnerSteps.setUpParticles",
+    "RunnerSteps.createErrorForm",  // the error dialog needs none
     "RunnerSteps.createErrorForm",  // the error dialog needs none
     "RunnerSteps.createStringLock",
     "RunnerSteps.skeletonErrors",
@@ -63,9 +62,6 @@ const std::set<std::string> kNotBuiltYet = {
     "RunFrameHooks.stepLayerEffects",
     "RunFrameHooks.effectsHostEvent",
     "RunFrameHooks.effectsInit", "RunFrameHooks.effectsReset",
-    "RunFrameHooks.applyWindowSize",
-    "RunFrameHooks.effectClear", "RunFrameHooks.particlesLeaveRoomLayers",
-    "RunFrameHooks.particlesRestoreRoomLayers",
     "RunFrameHooks.debuggerResetStopState",
     "RunFrameHooks.debuggerWaiting",
     // Input: recording and playback, pointer events and gestures.

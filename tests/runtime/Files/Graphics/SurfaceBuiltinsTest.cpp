@@ -50,7 +50,7 @@ class SurfaceBuiltinsTest : public GpuStateTest {
     while (Surface_StackDepth() > 0) Surface_ResetTarget();
     Surface_FreeAll();
     Surface_SetAppSurfaceSize(-1, -1);
-    App_SurfaceId = APP_SURFACE_NONE;
+    Surface_SetAppSurfaceId(APP_SURFACE_NONE);
     g_RoomDraw = RoomDrawState{};
     LayoutGeneration2 = false;
     g_SurfaceDepthBuffers = true;
@@ -91,15 +91,16 @@ TEST_F(SurfaceBuiltinsTest, CreationRefusesEmptySizesWithMinusOne) {
 }
 
 TEST_F(SurfaceBuiltinsTest, ResizesStayWithinTheLimitsAndTheApplicationSurfaceOnlyRecordsIt) {
-  App_SurfaceId = int32_t(Call("surface_create", {Number(8), Number(8)}));
-  EXPECT_EQ(Call("surface_resize", {Number(App_SurfaceId), Number(8193), Number(10)}), -999);
+  const int32_t appSurface = int32_t(Call("surface_create", {Number(8), Number(8)}));
+  Surface_SetAppSurfaceId(appSurface);
+  EXPECT_EQ(Call("surface_resize", {Number(appSurface), Number(8193), Number(10)}), -999);
   EXPECT_EQ(errors.Take(), "Invalid surface dimensions|");
   EXPECT_FALSE(g_RoomDraw.pendingResize);
-  EXPECT_EQ(Call("surface_resize", {Number(App_SurfaceId), Number(8192), Number(10)}), 1);
+  EXPECT_EQ(Call("surface_resize", {Number(appSurface), Number(8192), Number(10)}), 1);
   EXPECT_TRUE(g_RoomDraw.pendingResize);
   EXPECT_EQ(g_RoomDraw.pendingWidth, 8192);
   EXPECT_EQ(g_RoomDraw.pendingHeight, 10);
-  EXPECT_EQ(Surface_Find(App_SurfaceId)->width, 8) << "the frame applies it";
+  EXPECT_EQ(Surface_Find(appSurface)->width, 8) << "the frame applies it";
 
   const double other = Call("surface_create", {Number(4), Number(4)});
   EXPECT_EQ(Call("surface_resize", {Number(other), Number(12), Number(5)}), 1);
