@@ -23,6 +23,7 @@
 #include "runtime/Files/Function/EmbeddedImageTable.h"
 #include "runtime/Files/Function/FunctionDataStructures.h"
 #include "runtime/Files/Function/ParticleShapeTextures.h"
+#include "runtime/Files/Particle/Particle.h"
 #include "runtime/Files/Function/Function_Sound.h"
 #include "runtime/Files/Graphics/Camera.h"
 #include "runtime/Files/Graphics/DrawShapes.h"
@@ -247,6 +248,7 @@ RunnerSteps RunnerSteps_Defaults() {
   s.createMemoryManagerLock = MemoryManager_Init;
   s.takeTemporaryDirectory = TakeTemporaryDirectory;
   s.displayHook = GR_D3D_EmptyHook;
+  s.setUpParticles = Particle_Reset;
   s.initRunGlobals = InitRunGlobals;
   s.resetWindowViews = View_Reset;
   s.createBuiltinVariables = Variable_BuiltIn_Init;
@@ -302,7 +304,7 @@ RunnerSteps RunnerSteps_Defaults() {
   s.freeInstanceIdMap = Instance_ClearIdMap;
   s.freeRunInstances = Run_FreePersistentCarry;
   s.freeObjects = ObjectStartup_Free;
-  s.freeParticleSystems = Particle_FreeShapeTextures;
+  s.freeParticleSystems = Particle_Shutdown;
   s.freeSprites = Sprite_Shutdown;
   s.freeBackgroundsAndTextures = FreeBackgroundsAndTextures;
   s.freeScripts = Script_Free;

@@ -12,7 +12,7 @@
 #include "runtime/Files/Function/FunctionInstance.h"
 #include "runtime/Files/Function/FunctionJson.h"
 #include "runtime/Files/Function/FunctionMath.h"
-#include "runtime/Files/Function/FunctionParticle.h"
+#include "runtime/Files/Particle/Particle.h"
 #include "runtime/Files/Function/FunctionResource.h"
 #include "runtime/Files/Function/Function_Physics.h"
 #include "runtime/Files/Function/Function_Layer.h"
@@ -55,7 +55,7 @@ const ModuleGroup kModuleGroups[] = {
     {"Resource..", {ResourceBuiltins_Register}},
     {"Interaction..", {InteractionFunctions_Register, nullptr /* gestures */}},
     {"3D..", {GpuState_RegisterBuiltins}},  // GPU state, matrix and light built-ins
-    {"Particle..", {Particle_RegisterFunctions}},
+    {"Particle..", {Particle_RegisterBuiltins}},
     {"Misc..",
      {Misc_RegisterFunctions, WindowFunctions_RegisterMisc}},
     {"Time..", {FunctionTime_Register}},  // time sources

@@ -14,6 +14,7 @@
 #include "runtime/Files/Object/Event.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/Object_Class.h"
+#include "runtime/Files/Particle/Particle.h"
 #include "runtime/Files/Room/Layer.h"
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Room/Room_Main.h"
@@ -90,7 +91,10 @@ void DrawElement(const float rect[4], const CLayer* layer, CLayerElement* elemen
     case LAYER_ELEMENT_TILE:
       DrawTileElement(rect, layer, static_cast<CLayerTileElement*>(element));
       break;
-    default:  // particle systems and sequences are drawn by their own subsystems when they exist
+    case LAYER_ELEMENT_PARTICLES:
+      ParticleSystem_Draw(static_cast<CLayerParticleElement*>(element)->system);
+      break;
+    default:  // sequences are drawn by their own subsystem when it exists
       break;
   }
 }
@@ -138,9 +142,11 @@ void DrawLegacyTile(const RoomTile& t, const float rect[4]) {
 
 float Limited(float depth) { return depth < kLegacyDepthLimit ? depth : kLegacyDepthLimit; }
 
-// The merge of a room without layers: instances (highest depth first) and tiles (sorted by the
-// room, highest first) by descending depth, an instance before a tile of equal depth.
+// The merge of a room without layers: instances (highest depth first), tiles (sorted by the
+// room, highest first) and the depths of the automatically drawn particle systems, by descending
+// depth; ties go instance before tile, particles before tile, and instance before particles.
 void DrawByDepth(CRoom* room, const float rect[4]) {
+  float particles = ParticleSystem_GetTopDepth();
   CInstance* instance = room->activeLast;
   auto nextDrawable = [](CInstance* at) {
     while (at != nullptr && !Drawable(at)) at = at->roomPrevious;
@@ -153,9 +159,14 @@ void DrawByDepth(CRoom* room, const float rect[4]) {
     return at;
   };
   tile = nextTile(tile);
-  while (instance != nullptr || tile < room->tileCount) {
+  while (instance != nullptr || tile < room->tileCount || particles > -1e8f) {
     const bool tileLeft = tile < room->tileCount;
-    if (instance != nullptr && (!tileLeft || room->tiles[tile].depth <= instance->depth)) {
+    if (particles > -1e8f && (!tileLeft || particles >= float(room->tiles[tile].depth)) &&
+        (instance == nullptr || particles > instance->depth)) {
+      Depth_SetCurrent(Limited(particles));
+      ParticleSystem_DrawAtDepth(particles);
+      particles = ParticleSystem_GetNextDepth(particles);
+    } else if (instance != nullptr && (!tileLeft || room->tiles[tile].depth <= instance->depth)) {
       Depth_SetCurrent(Limited(instance->depth));
       CInstance* previous = instance->roomPrevious;
       Draw_Instance(instance);

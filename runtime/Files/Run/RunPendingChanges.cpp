@@ -98,6 +98,10 @@ void Run_ClearChangeQueues() {
 }
 
 void Run_QueueParticleDepthChange(int32_t system) {
+  // Each system at most once: the change applies its latest depth.
+  for (int32_t i = 0; i < g_ParticleDepthCount; ++i) {
+    if (g_ParticleDepthQueue[i] == system) return;
+  }
   if (g_ParticleDepthCount == g_ParticleDepthCapacity) {
     g_ParticleDepthCapacity = g_ParticleDepthCapacity == 0 ? 16 : g_ParticleDepthCapacity * 2;
     g_ParticleDepthQueue = static_cast<int32_t*>(

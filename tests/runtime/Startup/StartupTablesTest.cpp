@@ -44,7 +44,6 @@ struct Entry {
 // step has nothing to do in this program).
 const std::set<std::string> kNotBuiltYet = {
     // Start-up and shutdown.
-    "RunnerSteps.setUpParticles",
     "RunnerSteps.createErrorForm",  // the error dialog needs none
     "RunnerSteps.createStringLock",
     "RunnerSteps.skeletonErrors",
@@ -60,11 +59,8 @@ const std::set<std::string> kNotBuiltYet = {
     // effects, physics, particles, audio, drawing state, debugger.
     "RunFrameHooks.videoFrame",
     "RunFrameHooks.stepLayerEffects",
-    "RunFrameHooks.particleUpdateAll", "RunFrameHooks.particleReplaceOnLayer",
     "RunFrameHooks.effectsHostEvent",
     "RunFrameHooks.effectsInit", "RunFrameHooks.effectsReset",
-    "RunFrameHooks.effectClear", "RunFrameHooks.particlesLeaveRoomLayers",
-    "RunFrameHooks.particlesRestoreRoomLayers",
     "RunFrameHooks.debuggerResetStopState",
     "RunFrameHooks.debuggerWaiting",
     // Input: recording and playback, pointer events and gestures.

@@ -1,7 +1,6 @@
 // A whole run of kvrun over the images compiled into the program: start-up stores the embedded
 // image table and makes the 14 particle shape textures from it; the probe's Create event checks
-// them and calls effect_clear as compiled code does (the room start has cleared the effects once
-// before); its first Step draws the disk and the star shapes and reads pixels back.
+// them and calls effect_clear as compiled code does; its first Step draws the disk and the star shapes and reads pixels back.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,7 +17,6 @@
 #include "runtime/Files/Graphics_API/WinMetro/TextureQuad.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
 #include "runtime/Files/Object/Event.h"
-#include "runtime/Files/Run/RunFrameHooks.h"
 #include "tests/support/KvrunChild.h"
 #include "tests/support/KvrunData.h"
 #include "tests/support/TestDisplay.h"
@@ -33,11 +31,9 @@ KV_FUNCTION(draw_getpixel_ext);
 namespace {
 
 std::string g_EmbedRecord;
-int32_t g_EffectClears = 0;
 int32_t g_EmbedSteps = 0;
 
 void Record(const std::string& line) { std::ofstream(g_EmbedRecord, std::ios::app) << line << "\n"; }
-void CountEffectClear() { ++g_EffectClears; }
 
 }  // namespace
 
@@ -50,10 +46,8 @@ KV_OBJECT_EVENT(obj_embedded_probe, Create, 0) {
       ++shapes;
     }
   }
-  const int32_t clearsBefore = g_EffectClears;
   const bool undefined = ksl.Call(f_effect_clear).IsUndefined();
-  Record("shapes " + std::to_string(shapes) + " clears " + std::to_string(clearsBefore) + " then " +
-         std::to_string(g_EffectClears) + (undefined ? " undefined" : " defined"));
+  Record("shapes " + std::to_string(shapes) + (undefined ? " undefined" : " defined"));
 }
 
 // Once: the disk at (0, 0) and the star at (64, 0) on black, five pixels read back.
@@ -92,19 +86,13 @@ void RunAndCheck(const std::vector<std::string>& extra) {
   const std::string log = run.Log();
   std::vector<std::string> args = run.Args(3);
   args.insert(args.end(), extra.begin(), extra.end());
-  EXPECT_EXIT(
-      {
-        // The effects' clear as the particle system will set it: counted.
-        g_RunFrameHooks.effectClear = CountEffectClear;
-        kvrun_child::Run(args, run.Home());
-      },
-      ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(kvrun_child::Run(args, run.Home()), ::testing::ExitedWithCode(0), "");
   const std::string logText = kvrun_child::ReadText(log);
   std::ifstream in(g_EmbedRecord);
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   ASSERT_EQ(lines.size(), 2u) << logText;
-  EXPECT_EQ(lines[0], "shapes 14 clears 1 then 2 undefined");
+  EXPECT_EQ(lines[0], "shapes 14 undefined");
   // Disk middle white, its corner black; the star's middle and its top point white, the notch
   // beside that point black.
   const std::string white = std::to_string(0xFFFFFFFFu), black = std::to_string(0xFF000000u);

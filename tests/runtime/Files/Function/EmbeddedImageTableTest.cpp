@@ -10,12 +10,10 @@
 #include "runtime/Files/Code/BuiltinCallTestSupport.h"
 #include "runtime/Files/Code/RegistryTestSupport.h"
 #include "runtime/Files/Function/EmbeddedImageTable.h"
-#include "runtime/Files/Function/FunctionParticle.h"
 #include "runtime/Files/Function/ParticleShapeTextures.h"
 #include "runtime/Files/Graphics_API/TexturePageDecoders.h"
 #include "runtime/Files/Graphics_API/WinMetro/TexturePage.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
-#include "runtime/Files/Run/RunFrameHooks.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "runtime/StartupSteps.h"
 
@@ -169,35 +167,6 @@ TEST_F(EmbeddedImageTableTest, TheParticleShapesGetTexturesOfImagesOneToFourteen
     EXPECT_EQ(g_ParticleShapeTextures[shape], -1);
     EXPECT_EQ(Texture_Find(second[size_t(shape)]), nullptr) << shape;
   }
-}
-
-int g_Clears = 0;
-void CountClear() { ++g_Clears; }
-
-TEST(EffectClearTest, TakesNoArgumentsCallsTheEffectsClearAndLeavesTheResultUndefined) {
-  registry_test::ResetRuntimeNames();
-  Particle_RegisterFunctions();
-  int32_t id = -1;
-  ASSERT_TRUE(Function_FindByName("effect_clear", &id));
-  const char* name = nullptr;
-  BuiltinFunctionHandler handler = nullptr;
-  int32_t argc = -2;
-  Function_GetEntry(id, &name, &handler, &argc);
-  EXPECT_EQ(argc, 0);
-
-  // Before the effects exist nothing happens; then each call clears them once.
-  auto resultKind = [] {
-    const value_test::Value result = call_test::CallByName(nullptr, nullptr, "effect_clear");
-    return RValue_Kind(&result.v);
-  };
-  g_RunFrameHooks.effectClear = nullptr;
-  EXPECT_EQ(resultKind(), KIND_UNDEFINED);
-  g_RunFrameHooks.effectClear = CountClear;
-  g_Clears = 0;
-  EXPECT_EQ(resultKind(), KIND_UNDEFINED);
-  EXPECT_EQ(g_Clears, 1);
-  g_RunFrameHooks.effectClear = nullptr;
-  registry_test::ResetRuntimeNames();
 }
 
 }  // namespace
