@@ -1,8 +1,8 @@
 // A whole run that draws distance-field text: kvrun on a data file made by the builder, with the
 // distance-field shader from the default data's sources and an atlas sprite whose field is "far
-// inside" (white) in the box of A alone and whose alpha is clear throughout. The object's Step event registers the font from its
-// atlas description, builds the model of "A", draws it at (10,10), then reads pixels back into
-// the save area.
+// inside" (white) in the box of A alone and whose alpha is clear throughout. The object's Step
+// event registers the font from its atlas description, builds the model of "A", draws it at
+// (10,10), then reads pixels back into the save area.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,44 +13,20 @@
 #include "runtime/Files/Code/CompiledCode.h"
 #include "runtime/Files/Code/KSL.h"
 #include "runtime/Files/Object/Event.h"
+#include "tests/game/text/TypesetRunDrawing.h"
 #include "tests/game/text/TypesetTestSupport.h"
 #include "tests/support/KvrunChild.h"
 #include "tests/support/KvrunData.h"
 
 namespace fs = std::filesystem;
 
-KV_DECLARE_SCRIPT(__typeset_class_model);
-KV_DECLARE_SCRIPT(__typeset_model_draw);
 KV_GLOBAL(msdf_run_font_ready);
-KV_VARIABLE(text);
-KV_VARIABLE(starting_font);
-KV_VARIABLE(starting_colour);
-KV_VARIABLE(line_height_max);
-KV_VARIABLE(wrap_max_width);
-KV_VARIABLE(wrap_max_height);
-KV_VARIABLE(__page);
-KV_VARIABLE(xscale);
-KV_VARIABLE(yscale);
-KV_VARIABLE(origin_x);
-KV_VARIABLE(origin_y);
-KV_VARIABLE(angle);
-KV_VARIABLE(msdf_feather_thickness);
 KV_FUNCTION(asset_get_index);
-KV_FUNCTION(draw_clear);
-KV_FUNCTION(draw_getpixel_ext);
-KV_FUNCTION(shader_set);
-KV_FUNCTION(shader_reset);
-KV_FUNCTION(shader_get_uniform);
-KV_FUNCTION(shader_set_uniform_f);
-KV_FUNCTION(file_text_open_write);
-KV_FUNCTION(file_text_write_string);
-KV_FUNCTION(file_text_close);
-KV_FUNCTION(string);
 
 namespace {
 
 // Inside A, beside the text, above it.
-constexpr int kMsdfPoints[3][2] = {{12, 15}, {40, 30}, {12, 5}};
+constexpr game_test::RunPoint kMsdfPoints[3] = {{12, 15}, {40, 30}, {12, 5}};
 constexpr int32_t kMsdfShader = 2;
 
 }  // namespace
@@ -60,38 +36,7 @@ KV_OBJECT_EVENT(obj_msdf_run, Step, 0) {
     ksl.Call(ksl_Script_typeset_font_add_msdf, "fnt_field", ksl.Call(f_asset_get_index, "spr_field"), "field.json");
     ksl.global[v_msdf_run_font_ready] = true;
   }
-  ksl::Value element = ksl::NewStruct();
-  ksl::Scope e(element.Object());
-  e[v_text] = "A";
-  e[v_starting_font] = "fnt_field";
-  e[v_starting_colour] = 0xFFFFFF;
-  e[v_line_height_max] = -1;
-  e[v_wrap_max_width] = -1;
-  e[v_wrap_max_height] = -1;
-  e[v___page] = 0;
-  e[v_xscale] = 1;
-  e[v_yscale] = 1;
-  e[v_origin_x] = 0;
-  e[v_origin_y] = 0;
-  e[v_angle] = 0;
-  e[v_msdf_feather_thickness] = 1;
-  const ksl::Value model = ksl.Call(ksl_Script___typeset_class_model, element, "msdf run");
-  ksl.Call(f_draw_clear, 0x000000);
-  ksl.Call(f_shader_set, kMsdfShader);
-  ksl.Call(f_shader_set_uniform_f, ksl.Call(f_shader_get_uniform, kMsdfShader, "u_vColourBlend"), 1, 1, 1, 1);
-  ksl.Call(f_shader_set_uniform_f, ksl.Call(f_shader_get_uniform, kMsdfShader, "u_vFog"), 0, 0, 0, 0);
-  ksl.Call(f_shader_reset);
-  {
-    ksl::Value x = 10, y = 10, result;
-    RValue* draw[3] = {x.Raw(), y.Raw(), element.Raw()};
-    ksl_Script___typeset_model_draw(model.Object(), ksl.other.Object(), result.Raw(), 3, draw);
-  }
-  const ksl::Value file = ksl.Call(f_file_text_open_write, "pixels.txt");
-  for (const auto& p : kMsdfPoints) {
-    ksl.Call(f_file_text_write_string, file, ksl.Call(f_string, ksl.Call(f_draw_getpixel_ext, p[0], p[1])));
-    ksl.Call(f_file_text_write_string, file, " ");
-  }
-  ksl.Call(f_file_text_close, file);
+  game_test::DrawTextAndReadBack(ksl, "A", "fnt_field", kMsdfShader, kMsdfPoints, int32_t(std::size(kMsdfPoints)));
 }
 
 namespace {
