@@ -13,6 +13,7 @@
 #include "runtime/Files/Code/CompiledCode.h"
 #include "runtime/Files/Code/KSL.h"
 #include "runtime/Files/Object/Event.h"
+#include "tests/game/text/TypesetRunDrawing.h"
 #include "tests/game/text/TypesetTestSupport.h"
 #include "tests/support/KvrunChild.h"
 #include "tests/support/KvrunData.h"
@@ -21,36 +22,12 @@
 namespace fs = std::filesystem;
 
 KV_DECLARE_SCRIPT(typeset_font_add);
-KV_DECLARE_SCRIPT(__typeset_class_model);
-KV_DECLARE_SCRIPT(__typeset_model_draw);
 KV_GLOBAL(text_run_font_ready);
-KV_VARIABLE(text);
-KV_VARIABLE(starting_font);
-KV_VARIABLE(starting_colour);
-KV_VARIABLE(line_height_max);
-KV_VARIABLE(wrap_max_width);
-KV_VARIABLE(wrap_max_height);
-KV_VARIABLE(__page);
-KV_VARIABLE(xscale);
-KV_VARIABLE(yscale);
-KV_VARIABLE(origin_x);
-KV_VARIABLE(origin_y);
-KV_VARIABLE(angle);
-KV_FUNCTION(draw_clear);
-KV_FUNCTION(draw_getpixel_ext);
-KV_FUNCTION(shader_set);
-KV_FUNCTION(shader_reset);
-KV_FUNCTION(shader_get_uniform);
-KV_FUNCTION(shader_set_uniform_f);
-KV_FUNCTION(file_text_open_write);
-KV_FUNCTION(file_text_write_string);
-KV_FUNCTION(file_text_close);
-KV_FUNCTION(string);
 
 namespace {
 
 // Points inside A, inside B, between them, beside the text and above it.
-constexpr int kPoints[5][2] = {{12, 15}, {19, 15}, {16, 15}, {40, 30}, {12, 5}};
+constexpr game_test::RunPoint kPoints[5] = {{12, 15}, {19, 15}, {16, 15}, {40, 30}, {12, 5}};
 
 }  // namespace
 
@@ -59,37 +36,7 @@ KV_OBJECT_EVENT(obj_text_run, Step, 0) {
     ksl.Call(ksl_Script_typeset_font_add, "fnt_run", "fnt_run.kv");
     ksl.global[v_text_run_font_ready] = true;
   }
-  ksl::Value element = ksl::NewStruct();
-  ksl::Scope e(element.Object());
-  e[v_text] = "AB";
-  e[v_starting_font] = "fnt_run";
-  e[v_starting_colour] = 0xFFFFFF;
-  e[v_line_height_max] = -1;
-  e[v_wrap_max_width] = -1;
-  e[v_wrap_max_height] = -1;
-  e[v___page] = 0;
-  e[v_xscale] = 1;
-  e[v_yscale] = 1;
-  e[v_origin_x] = 0;
-  e[v_origin_y] = 0;
-  e[v_angle] = 0;
-  const ksl::Value model = ksl.Call(ksl_Script___typeset_class_model, element, "run");
-  ksl.Call(f_draw_clear, 0x000000);
-  ksl.Call(f_shader_set, 1);
-  ksl.Call(f_shader_set_uniform_f, ksl.Call(f_shader_get_uniform, 1, "u_vColourBlend"), 1, 1, 1, 1);
-  ksl.Call(f_shader_set_uniform_f, ksl.Call(f_shader_get_uniform, 1, "u_vFog"), 0, 0, 0, 0);
-  ksl.Call(f_shader_reset);
-  {
-    ksl::Value x = 10, y = 10, result;
-    RValue* draw[3] = {x.Raw(), y.Raw(), element.Raw()};
-    ksl_Script___typeset_model_draw(model.Object(), ksl.other.Object(), result.Raw(), 3, draw);
-  }
-  const ksl::Value file = ksl.Call(f_file_text_open_write, "pixels.txt");
-  for (const auto& p : kPoints) {
-    ksl.Call(f_file_text_write_string, file, ksl.Call(f_string, ksl.Call(f_draw_getpixel_ext, p[0], p[1])));
-    ksl.Call(f_file_text_write_string, file, " ");
-  }
-  ksl.Call(f_file_text_close, file);
+  game_test::DrawTextAndReadBack(ksl, "AB", "fnt_run", 1, kPoints, int32_t(std::size(kPoints)));
 }
 
 namespace {

@@ -19,6 +19,8 @@
 KV_DECLARE_SCRIPT(typeset_font_add);
 KV_DECLARE_SCRIPT(typeset_font_add_all);
 KV_DECLARE_SCRIPT(typeset_font_add_from_sprite);
+KV_DECLARE_SCRIPT(typeset_font_add_msdf);
+KV_DECLARE_SCRIPT(typeset_font_combine);
 KV_DECLARE_SCRIPT(typeset_glyph_get);
 KV_DECLARE_SCRIPT(typeset_glyph_set);
 KV_DECLARE_SCRIPT(typeset_font_has_character);
@@ -37,6 +39,9 @@ constexpr const char* kFixtureFonts[] = {"fnt_a", "__newfont1", "fnt__newfont"};
 constexpr int32_t kGlyphSprite = 1;
 constexpr int32_t kGlyphSpriteSize = 8;
 constexpr int32_t kSheetWidth = 64, kSheetHeight = 32;
+// spr_atlas: a 64 x 64 distance-field atlas, one untrimmed frame.
+constexpr int32_t kAtlasSprite = 2;
+constexpr int32_t kAtlasSize = 64;
 
 inline kvd::DataFile TypesetDataFile() {
   CompiledGame_Create();
@@ -74,7 +79,11 @@ inline kvd::DataFile TypesetDataFile() {
   pad.name = "spr_pad";
   pad.width = pad.height = 4;
   pad.frames = {kvd::SpriteFrame{std::vector<uint8_t>(4 * 4 * 4, 255)}};
-  d.sprites = std::vector<std::optional<kvd::Sprite>>{pad, glyphs};
+  kvd::Sprite atlas;
+  atlas.name = "spr_atlas";
+  atlas.width = atlas.height = kAtlasSize;
+  atlas.frames = {kvd::SpriteFrame{std::vector<uint8_t>(size_t(kAtlasSize) * kAtlasSize * 4, 255)}};
+  d.sprites = std::vector<std::optional<kvd::Sprite>>{pad, glyphs, atlas};
   return d;
 }
 

@@ -1,0 +1,18 @@
+// What the whole-run text tests' Step events share: lay a text out in a font, draw it at (10,10)
+// with the given text shader over a black clear, and write the colours at the points into
+// "pixels.txt" in the save area.
+#pragma once
+#include <cstdint>
+
+#include "runtime/Files/Code/KSL.h"
+
+namespace game_test {
+
+struct RunPoint {
+  int32_t x, y;
+};
+
+void DrawTextAndReadBack(ksl::Context& ksl, const char* text, const char* font, int32_t shader, const RunPoint* points,
+                         int32_t count);
+
+}  // namespace game_test
