@@ -115,7 +115,9 @@ int32_t TextOrder(const CountedString* a, const CountedString* b) {
 
 bool Compare(Kind kind, const Operand& l, const Operand& r) {
   const double e = g_CompareEpsilon;
-  const Category a = l.category, b = r.category;
+  // A float is read exactly into a double: it compares as a number like one.
+  const Category a = l.category == cFloat ? cDouble : l.category;
+  const Category b = r.category == cFloat ? cDouble : r.category;
   if (a == cDouble && b == cDouble) {
     double d = l.d - r.d;
     if (std::isnan(d) && std::isinf(l.d) && std::isinf(r.d)) d = 0;

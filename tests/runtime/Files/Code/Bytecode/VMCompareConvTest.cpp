@@ -69,8 +69,12 @@ TEST(VMCompare, MixedPairsCompareExactlyOrByTextAndModeZeroIsFalse) {
   EXPECT_EQ(Typed(VM_TYPE_BOOL, VM_TYPE_DOUBLE, kEq, [](OpStack* s) { s->Push(0.7); s->Push(int32_t(1)); }), 1);
   EXPECT_EQ(Typed(VM_TYPE_BOOL, VM_TYPE_DOUBLE, kEq, [](OpStack* s) { s->Push(1.9); s->Push(int32_t(1)); }), 1);
   EXPECT_EQ(Typed(VM_TYPE_BOOL, VM_TYPE_DOUBLE, kEq, [](OpStack* s) { s->Push(2.0); s->Push(int32_t(1)); }), 0);
-  EXPECT_EQ(Typed(VM_TYPE_FLOAT, VM_TYPE_FLOAT, kEq, [](OpStack* s) { s->Push(1.5f); s->Push(1.5f); }), 0);
-  EXPECT_EQ(Typed(VM_TYPE_FLOAT, VM_TYPE_FLOAT, kNe, [](OpStack* s) { s->Push(1.5f); s->Push(1.5f); }), 1);
+  // Floats compare as numbers, with each other and with the other kinds.
+  EXPECT_EQ(Typed(VM_TYPE_FLOAT, VM_TYPE_FLOAT, kEq, [](OpStack* s) { s->Push(1.5f); s->Push(1.5f); }), 1);
+  EXPECT_EQ(Typed(VM_TYPE_FLOAT, VM_TYPE_FLOAT, kNe, [](OpStack* s) { s->Push(1.5f); s->Push(1.5f); }), 0);
+  EXPECT_EQ(Typed(VM_TYPE_FLOAT, VM_TYPE_FLOAT, kLt, [](OpStack* s) { s->Push(1.5f); s->Push(2.5f); }), 1);
+  EXPECT_EQ(Typed(VM_TYPE_FLOAT, VM_TYPE_DOUBLE, kEq, [](OpStack* s) { s->Push(0.25); s->Push(0.25f); }), 1);
+  EXPECT_EQ(Typed(VM_TYPE_INT32, VM_TYPE_FLOAT, kLt, [](OpStack* s) { s->Push(2.0f); s->Push(int32_t(3)); }), 1);
   EXPECT_EQ(Typed(VM_TYPE_INT32, VM_TYPE_INT32, 0, [](OpStack* s) { s->Push(int32_t(1)); s->Push(int32_t(1)); }), 0);
   CountedString* ten = CountedString_Create("10");
   CountedString* nine = CountedString_Create("9");
