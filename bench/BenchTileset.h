@@ -9,6 +9,7 @@
 
 #include "runtime/Files/Background/Background.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
+#include "bench/BenchDataFile.h"
 #include "runtime/Files/Runner/DataFile.h"
 #include "runtime/Files/Runner/DataFileImage.h"
 #include "runtime/Files/Runner/WadCodeSeam.h"
@@ -31,15 +32,7 @@ inline CBackground* LoadTileset() {
   b.tileset->columns = 10;
   b.tileset->tileCount = 40;
   data.backgrounds = std::vector<std::optional<kvd::Background>>{b};
-  const std::vector<uint8_t> bytes = kvd::Build(data);
-  DataFileImage = static_cast<uint8_t*>(KV_ALLOC_CLEAR(bytes.size() + 128));
-  std::memcpy(DataFileImage, bytes.data(), bytes.size());
-  DataFileSize = static_cast<uint32_t>(bytes.size());
-  WadCodeBinder binder = WadCodeBinder_Defaults();
-  binder.registerBuiltins = [] {};
-  g_WadCodeBinder = binder;
-  Background_InstallChunkReader();
-  if (!Wad_PrePass(DataFileImage, DataFileSize) || !Wad_ChunkPass(DataFileImage, DataFileSize)) std::abort();
+  bench_data::Load(data, Background_InstallChunkReader);
   std::vector<uint32_t> pixels(256 * 128, 0xFFFFFFFF);
   const int32_t texture = Texture_CreateFromImage(256, 128, pixels.data(), pixels.size() * 4);
   tileset = Background_Get(0);

@@ -19,6 +19,7 @@
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Files/Run/RunCommandRoom.h"
 #include "runtime/Files/Run/Run_Main.h"
+#include "bench/BenchDataFile.h"
 #include "runtime/Files/Runner/DataFile.h"
 #include "runtime/Files/Runner/DataFileImage.h"
 #include "runtime/Files/Runner/DataFileSeams.h"
@@ -74,15 +75,7 @@ void LoadGame() {
   data.objects = std::vector<std::optional<kvd::Object>>{walker};
   data.rooms = std::vector<std::optional<kvd::Room>>{RoomOf("rm_bench_small", 1000, 100001),
                                                      RoomOf("rm_bench_large", 10000, 110001)};
-  const std::vector<uint8_t> bytes = kvd::Build(data);
-  DataFileImage = static_cast<uint8_t*>(KV_ALLOC_CLEAR(bytes.size() + 128));
-  std::memcpy(DataFileImage, bytes.data(), bytes.size());
-  DataFileSize = static_cast<uint32_t>(bytes.size());
-  WadCodeBinder binder = WadCodeBinder_Defaults();
-  binder.registerBuiltins = [] {};
-  g_WadCodeBinder = binder;
-  Room_InstallChunkReader();
-  if (!Wad_PrePass(DataFileImage, DataFileSize) || !Wad_ChunkPass(DataFileImage, DataFileSize)) std::abort();
+  bench_data::Load(data, Room_InstallChunkReader);
   g_Running = 1;
   Run_StartGame();
 }

@@ -1,6 +1,9 @@
 // The child side of a kvrun run test: the death test's child runs kvrun in process with these
 // arguments and its saves under `dataHome`, and ends with kvrun's exit code.
 #pragma once
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +22,16 @@ namespace kvrun_child {
   std::vector<const char*> argv{"kvrun"};
   for (const std::string& a : args) argv.push_back(a.c_str());
   std::_Exit(WinMain(int(argv.size()), argv.data()));
+}
+
+// Runs kvrun in a forked child, for runs that may end through the fatal-error path; answers the
+// exit code it ended with, or -1 when a signal ended it.
+inline int RunForked(const std::vector<std::string>& args, const std::string& dataHome) {
+  const pid_t child = fork();
+  if (child == 0) Run(args, dataHome);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // One run test's folder, <temp>/<prefix>_<hash of the test program's path>, made afresh. The death

@@ -33,6 +33,18 @@ inline void AddProbeRoom(kvd::DataFile* d, const char* object, const char* room,
   d->rooms = std::vector<std::optional<kvd::Room>>{place};
 }
 
+// A game of that name whose window and only room have that size, the room holding the probe
+// object with those events; instance ids up to 100010 are taken.
+inline void MakeProbeGame(kvd::DataFile* d, const char* game, int32_t width, int32_t height, const char* object,
+                          const char* room, std::vector<kvd::ObjectEvent> events) {
+  d->header.gameName = game;
+  d->header.windowWidth = width;
+  d->header.windowHeight = height;
+  d->header.roomOrder = {0};
+  d->header.lastInstanceId = 100010;
+  AddProbeRoom(d, object, room, width, height, std::move(events));
+}
+
 // The same with one event, run by the compiled function of that name.
 inline void PlaceObjectInRoom(kvd::DataFile* d, const char* objectName, int32_t eventType,
                               int32_t eventNumber, const char* codeName, const char* roomName,

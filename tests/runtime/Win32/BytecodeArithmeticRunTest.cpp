@@ -5,8 +5,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "tests/support/KvrunChild.h"
 #include "tests/support/bytecode/Assembler.h"
@@ -62,14 +60,9 @@ TEST(BytecodeArithmeticRun, ALoopSumsOneToAHundredThenADivisionByZeroIsReported)
   const std::string data = (dir / "data.kvd").string();
   ASSERT_TRUE(kvd::WriteFile(data, kvd::Build(d)));
   const std::string log = (dir / "run.log").string();
-  pid_t child = fork();
-  if (child == 0) {
-    kvrun_child::Run({"-game", data, "-headless", "-testframes", "2", "-output", log, "-debugoutput", log},
-                     (dir / "home").string());
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status)) << "kvrun crashed";
+  const int code = kvrun_child::RunForked(
+      {"-game", data, "-headless", "-testframes", "2", "-output", log, "-debugoutput", log}, (dir / "home").string());
+  ASSERT_NE(code, -1) << "kvrun crashed";
   const std::string text = kvrun_child::ReadText(log);
   const size_t sum = text.find("5050\n");
   const size_t error_at = text.find("DoDiv :: Divide by zero");

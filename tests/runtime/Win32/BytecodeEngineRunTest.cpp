@@ -6,8 +6,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <string>
 
 #include "tests/support/KvrunChild.h"
@@ -71,15 +69,9 @@ Packed Pack(const std::string& name, const std::string& code, const std::string&
 
 // Runs kvrun on the file; answers the exit code the child ended with (or -1 on a signal).
 int RunKvrun(const Packed& p) {
-  pid_t child = fork();
-  if (child == 0) {
-    kvrun_child::Run({"-game", p.data, "-headless", "-trace", "-testframes", "2", "-output", p.log,
-                      "-debugoutput", p.log},
-                     (p.dir / "home").string());
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return kvrun_child::RunForked({"-game", p.data, "-headless", "-trace", "-testframes", "2", "-output", p.log,
+                                 "-debugoutput", p.log},
+                                (p.dir / "home").string());
 }
 
 TEST(BytecodeEngineRun, AnUnknownBreakInRoomCodeIsAnErrorNamingTheEntry) {

@@ -6,8 +6,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "tests/support/KvrunChild.h"
 #include "tests/support/bytecode/Assembler.h"
@@ -92,15 +90,10 @@ TEST(BytecodeWithRun, AWithOverThreeInstancesCallsAScriptReturningEachId) {
   const std::string data = (dir / "data.kvd").string();
   ASSERT_TRUE(kvd::WriteFile(data, kvd::Build(d)));
   const std::string log = (dir / "run.log").string();
-  pid_t child = fork();
-  if (child == 0) {
-    kvrun_child::Run({"-game", data, "-headless", "-testframes", "2", "-output", log, "-debugoutput", log},
-                     (dir / "home").string());
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status)) << "kvrun crashed";
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const int code = kvrun_child::RunForked(
+      {"-game", data, "-headless", "-testframes", "2", "-output", log, "-debugoutput", log}, (dir / "home").string());
+  ASSERT_NE(code, -1) << "kvrun crashed";
+  EXPECT_EQ(code, 0);
   const std::string text = kvrun_child::ReadText(log);
   const size_t third = text.find("100003\n");
   const size_t second = text.find("100002\n");

@@ -73,13 +73,8 @@ void RunAndCheck(const std::vector<std::string>& extra) {
   g_EmbedRecord = (dir / "record.txt").string();
   if (g_CompiledGame == nullptr) CompiledGame_Create();
   kvd::DataFile d;
-  d.header.gameName = "embeddedrun";
-  d.header.windowWidth = 128;
-  d.header.windowHeight = 64;
-  d.header.roomOrder = {0};
-  d.header.lastInstanceId = 100010;
-  kvrun_child::AddProbeRoom(
-      &d, "obj_embedded_probe", "rm_embedded_run", 128, 64,
+  kvrun_child::MakeProbeGame(
+      &d, "embeddedrun", 128, 64, "obj_embedded_probe", "rm_embedded_run",
       {kvd::ObjectEvent{EVENT_CREATE, 0, CompiledGame_FindCodeIndex("ksl_Object_obj_embedded_probe_Create_0")},
        kvd::ObjectEvent{EVENT_STEP, EVENT_STEP_NORMAL, CompiledGame_FindCodeIndex("ksl_Object_obj_embedded_probe_Step_0")}});
   ASSERT_TRUE(kvrun_child::PackGame(run, d));

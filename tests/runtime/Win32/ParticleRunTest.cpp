@@ -79,13 +79,8 @@ TEST(ParticleRunTest, ABurstShowsForItsLifeAndTheRingEffectDraws) {
   g_ParticleRecord = (dir / "record.txt").string();
   if (g_CompiledGame == nullptr) CompiledGame_Create();
   kvd::DataFile d;
-  d.header.gameName = "particlerun";
-  d.header.windowWidth = 320;
-  d.header.windowHeight = 200;
-  d.header.roomOrder = {0};
-  d.header.lastInstanceId = 100010;
-  kvrun_child::AddProbeRoom(
-      &d, "obj_particle_probe", "rm_particle_run", 320, 200,
+  kvrun_child::MakeProbeGame(
+      &d, "particlerun", 320, 200, "obj_particle_probe", "rm_particle_run",
       {kvd::ObjectEvent{EVENT_CREATE, 0, CompiledGame_FindCodeIndex("ksl_Object_obj_particle_probe_Create_0")},
        kvd::ObjectEvent{EVENT_STEP, EVENT_STEP_NORMAL, CompiledGame_FindCodeIndex("ksl_Object_obj_particle_probe_Step_0")}});
   ASSERT_TRUE(kvrun_child::PackGame(run, d));
