@@ -35,10 +35,10 @@ KV_DECLARE_SCRIPT(font_set);
 
 namespace {
 
-constexpr int32_t kLinuxHandheldOs = 6;  // the platform code a Steam Deck runs the game under
+constexpr int32_t kLinuxHandheldOs = 6;  // the platform code the Linux handheld runs the game under
 constexpr int32_t kDsTypeMap = 1;
 
-// Whether the graphics adapter is the Steam Deck's. The device facts may lack the adapter, and
+// Whether the graphics adapter is the handheld's. The device facts may lack the adapter, and
 // the map may be missing altogether (-1, or an id that names no map): both answer false and
 // nothing fails; a map that exists is destroyed.
 bool OnSteamDeck(ksl::Context& ksl) {
