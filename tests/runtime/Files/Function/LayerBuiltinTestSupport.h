@@ -67,9 +67,10 @@ class LayerBuiltinTest : public layer_test::LayerFixture {
     registry_test::ResetRuntimeNames();
   }
 
-  // The named built-in's result as a number (-999 for a result of another kind).
+  // The named built-in's result as a number (-999 for a result of another kind); the arguments
+  // are released after the call.
   static double Call(const char* name, std::vector<RValue> args = {}) {
-    return builtin_test::Call(name, std::move(args));
+    return builtin_test::CallReleasing(name, std::move(args));
   }
   static double Call(const char* name, std::initializer_list<double> numbers) {
     std::vector<RValue> args;
@@ -78,7 +79,7 @@ class LayerBuiltinTest : public layer_test::LayerFixture {
   }
   // The numbers of an array result, or {-999} for a result that is no array.
   static std::vector<double> Numbers(const char* name, std::vector<RValue> args = {}) {
-    RValue r = builtin_test::CallValue(name, std::move(args));
+    RValue r = builtin_test::CallValueReleasing(name, std::move(args));
     std::vector<double> numbers;
     if (RValue_Kind(&r) != KIND_ARRAY) {
       numbers.push_back(RValue_Kind(&r) == KIND_NUMBER ? r.real : -999);
