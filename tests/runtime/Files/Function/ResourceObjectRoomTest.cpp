@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/Files/Code/CodeFunction.h"
@@ -21,15 +22,9 @@ using builtin_test::Text;
 
 // The built-in's result, with the arguments released after the call.
 RValue CallValue(const char* name, std::vector<RValue> args = {}) {
-  RValue r = builtin_test::CallValue(name, args);
-  for (RValue& a : args) RValue_FreeIfRef(&a);
-  return r;
+  return builtin_test::CallValueReleasing(name, std::move(args));
 }
-double Call(const char* name, std::vector<RValue> args = {}) {
-  const double v = builtin_test::Call(name, args);
-  for (RValue& a : args) RValue_FreeIfRef(&a);
-  return v;
-}
+double Call(const char* name, std::vector<RValue> args = {}) { return builtin_test::CallReleasing(name, std::move(args)); }
 
 class ResourceObjectRoomTest : public ::testing::Test {
  protected:

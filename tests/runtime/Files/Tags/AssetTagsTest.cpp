@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/Files/Code/CodeFunction.h"
@@ -28,15 +29,9 @@ using builtin_test::Text;
 
 // The built-in's result, with the arguments released after the call.
 RValue CallValue(const char* name, std::vector<RValue> args = {}) {
-  RValue r = builtin_test::CallValue(name, args);
-  for (RValue& a : args) RValue_FreeIfRef(&a);
-  return r;
+  return builtin_test::CallValueReleasing(name, std::move(args));
 }
-double Call(const char* name, std::vector<RValue> args = {}) {
-  const double v = builtin_test::Call(name, args);
-  for (RValue& a : args) RValue_FreeIfRef(&a);
-  return v;
-}
+double Call(const char* name, std::vector<RValue> args = {}) { return builtin_test::CallReleasing(name, std::move(args)); }
 
 // Collects what the debug console is given.
 class CaptureConsole : public tagIConsole {
