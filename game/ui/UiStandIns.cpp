@@ -21,3 +21,5 @@ KV_STAND_IN(font_set);
 
 // Stand-in of the localised text lookup (the text tables' issue replaces it).
 KV_STAND_IN(gtxt);
+// Closes the speech-bubble tooltip.
+KV_STAND_IN(tooltip_clear);
