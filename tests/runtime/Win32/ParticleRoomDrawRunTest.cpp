@@ -1,11 +1,10 @@
-// Whole runs of kvrun in which the room draw pass itself draws a particle system (nothing calls
-// part_system_drawit): one disk particle of long life sits at (100, 100), and the probe's Draw End
-// event reads back the pixel at the centre and at (72, 72), inside the disk's 64 x 64 image but
-// outside the disk. From frame 3 on the probe changes what the pass should do:
-// - a room with layers: the system is on the layer "Parts", hidden from frame 3;
-// - a room without layers: the merge by depth puts the system (depth -10) over the probe's blue
-//   sprite, and behind it once its depth is 10;
-// - the data file's "pt_shape_disk" image (a green square) replaces the built-in disk.
+// Whole runs of kvrun in which the room draw pass itself draws a particle system that sits on the
+// room's layer "Parts" (nothing calls part_system_drawit): one disk particle of long life at
+// (100, 100) on black. The probe's Draw GUI event reads back the frame's pixel at the centre and
+// at (72, 72), inside the disk's 64 x 64 image but outside the disk.
+// - The pass draws the system until the probe hides the layer in frame 3.
+// - The data file's "pt_shape_disk" image (a green square) replaces the built-in disk.
+// (Rooms without layers: tests/runtime/Files/Particle/ParticleDepthRunTest.cpp.)
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,9 +24,7 @@ namespace fs = std::filesystem;
 
 KV_FUNCTION(draw_getpixel_ext);
 KV_FUNCTION(layer_set_visible);
-KV_FUNCTION(part_system_create);
 KV_FUNCTION(part_system_create_layer);
-KV_FUNCTION(part_system_depth);
 KV_FUNCTION(part_type_create);
 KV_FUNCTION(part_type_shape);
 KV_FUNCTION(part_type_life);
@@ -37,10 +34,7 @@ KV_FUNCTION(part_particles_count);
 
 namespace {
 
-enum class Room { Layers, NoLayers };
-
 // Set by the test before the run (the forked child keeps them).
-Room g_Room = Room::Layers;
 double g_Colour = 0;
 std::string g_Record;
 
@@ -58,9 +52,7 @@ std::string Channels(uint32_t abgr) {
 }  // namespace
 
 KV_OBJECT_EVENT(obj_part_room_probe, Create, 0) {
-  g_System = g_Room == Room::Layers ? ksl.Call(f_part_system_create_layer, "Parts", false).Real()
-                                    : ksl.Call(f_part_system_create).Real();
-  if (g_Room == Room::NoLayers) ksl.Call(f_part_system_depth, g_System, -10);
+  g_System = ksl.Call(f_part_system_create_layer, "Parts", false).Real();
   const double type = ksl.Call(f_part_type_create).Real();
   ksl.Call(f_part_type_shape, type, 1);
   ksl.Call(f_part_type_life, type, 1000, 1000);
@@ -69,12 +61,10 @@ KV_OBJECT_EVENT(obj_part_room_probe, Create, 0) {
 }
 
 KV_OBJECT_EVENT(obj_part_room_probe, Step, 0) {
-  if (++g_Frame != 3) return;
-  if (g_Room == Room::Layers) ksl.Call(f_layer_set_visible, "Parts", false);
-  else ksl.Call(f_part_system_depth, g_System, 10);
+  if (++g_Frame == 3) ksl.Call(f_layer_set_visible, "Parts", false);
 }
 
-KV_OBJECT_EVENT(obj_part_room_probe, Draw, 73) {
+KV_OBJECT_EVENT(obj_part_room_probe, Draw, 64) {
   const uint32_t centre = uint32_t(ksl.Call(f_draw_getpixel_ext, 100, 100).Real());
   const uint32_t corner = uint32_t(ksl.Call(f_draw_getpixel_ext, 72, 72).Real());
   std::ofstream(g_Record, std::ios::app) << "frame " << g_Frame << " count "
@@ -91,28 +81,26 @@ std::vector<uint8_t> Square(int size, uint8_t r, uint8_t g, uint8_t b) {
 }
 
 // Packs the probe's game and runs it for five frames; answers the record's lines.
-std::vector<std::string> RunProbe(const kvrun_child::RunFolder& run, const std::string& manifestKeys, int32_t layout,
-                                  const std::string& roomKeys) {
+std::vector<std::string> RunProbe(const kvrun_child::RunFolder& run, const std::string& manifestKeys) {
   g_Record = (run.dir / "record.txt").string();
-  test_png::Write(run.dir / "blue.png", 16, 16, Square(16, 0, 0, 255));
   test_png::Write(run.dir / "green.png", 64, 64, Square(64, 0, 255, 0));
   kvd::DataFile d;
   EXPECT_TRUE(kvrun_child::LoadGame(run, R"({
     "header": {"gameName": "partroomdraw", "windowWidth": 200, "windowHeight": 200, "roomOrder": [0],
-               "layoutGeneration": )" + std::to_string(layout) + R"(, "lastInstanceId": 100010},
-    "sprites": [{"name": "spr_blue", "frames": ["blue.png"]}],
-    "rooms": [{"name": "rm_part_room", "width": 200, "height": 200,
-               "instances": [{"object": 0, "id": 100001, "x": 92, "y": 92}])" +
-                                                roomKeys + "}]" + manifestKeys + "}",
+               "lastInstanceId": 100010},
+    "rooms": [{"name": "rm_part_room", "width": 200, "height": 200, "backgroundColour": 0,
+               "instances": [{"object": 0, "id": 100001, "x": 0, "y": 0}],
+               "layers": [{"name": "Instances", "id": 1, "type": "instances", "depth": 0, "instances": [100001]},
+                          {"name": "Parts", "id": 2, "type": "instances", "depth": -100, "instances": []}]}])" +
+                                                manifestKeys + "}",
                                   &d));
   if (g_CompiledGame == nullptr) CompiledGame_Create();
   kvd::Object probe;
   probe.name = "obj_part_room_probe";
-  probe.sprite = g_Room == Room::NoLayers ? 0 : -1;
   probe.events = {
       kvd::ObjectEvent{EVENT_CREATE, 0, CompiledGame_FindCodeIndex("ksl_Object_obj_part_room_probe_Create_0")},
       kvd::ObjectEvent{EVENT_STEP, EVENT_STEP_NORMAL, CompiledGame_FindCodeIndex("ksl_Object_obj_part_room_probe_Step_0")},
-      kvd::ObjectEvent{EVENT_DRAW, 73, CompiledGame_FindCodeIndex("ksl_Object_obj_part_room_probe_Draw_73")}};
+      kvd::ObjectEvent{EVENT_DRAW, 64, CompiledGame_FindCodeIndex("ksl_Object_obj_part_room_probe_Draw_64")}};
   d.objects = std::vector<std::optional<kvd::Object>>{probe};
   EXPECT_TRUE(kvrun_child::PackGame(run, d));
   EXPECT_EXIT(kvrun_child::Run(run.Args(5), run.Home()), ::testing::ExitedWithCode(0), "");
@@ -122,16 +110,11 @@ std::vector<std::string> RunProbe(const kvrun_child::RunFolder& run, const std::
   return lines;
 }
 
-constexpr const char* kLayers = R"(,
-               "layers": [{"name": "Instances", "id": 1, "type": "instances", "depth": 0, "instances": [100001]},
-                          {"name": "Parts", "id": 2, "type": "instances", "depth": -100, "instances": []}])";
-
 TEST(ParticleRoomDrawRunTest, ASystemOnARoomLayerIsDrawnByTheRoomPassUntilTheLayerIsHidden) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const kvrun_child::RunFolder run("kv_particle_room_layer");
-  g_Room = Room::Layers;
   g_Colour = 0x0000FF;  // red
-  const std::vector<std::string> lines = RunProbe(run, "", 2, kLayers);
+  const std::vector<std::string> lines = RunProbe(run, "");
   const std::vector<std::string> expected = {
       "frame 1 count 1 centre 1 0 0 corner 0 0 0", "frame 2 count 1 centre 1 0 0 corner 0 0 0",
       "frame 3 count 1 centre 0 0 0 corner 0 0 0", "frame 4 count 1 centre 0 0 0 corner 0 0 0",
@@ -140,28 +123,12 @@ TEST(ParticleRoomDrawRunTest, ASystemOnARoomLayerIsDrawnByTheRoomPassUntilTheLay
   if (!::testing::Test::HasFailure()) fs::remove_all(run.dir);
 }
 
-TEST(ParticleRoomDrawRunTest, ARoomWithoutLayersMergesTheSystemByItsDepth) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const kvrun_child::RunFolder run("kv_particle_room_depth");
-  g_Room = Room::NoLayers;
-  g_Colour = 0x0000FF;
-  const std::vector<std::string> lines = RunProbe(run, "", 1, "");
-  // Over the blue sprite at depth -10, under it at depth 10; the sprite covers (92..107).
-  const std::vector<std::string> expected = {
-      "frame 1 count 1 centre 1 0 0 corner 0 0 0", "frame 2 count 1 centre 1 0 0 corner 0 0 0",
-      "frame 3 count 1 centre 0 0 1 corner 0 0 0", "frame 4 count 1 centre 0 0 1 corner 0 0 0",
-      "frame 5 count 1 centre 0 0 1 corner 0 0 0"};
-  EXPECT_EQ(lines, expected) << kvrun_child::ReadText(run.Log());
-  if (!::testing::Test::HasFailure()) fs::remove_all(run.dir);
-}
-
 TEST(ParticleRoomDrawRunTest, TheDataFilesShapeImageReplacesTheBuiltInDisk) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const kvrun_child::RunFolder run("kv_particle_room_image");
-  g_Room = Room::Layers;
   g_Colour = 0xFFFFFF;  // white: the image's own colour shows
   const std::vector<std::string> lines =
-      RunProbe(run, R"(, "embeddedImages": [{"name": "pt_shape_disk", "image": "green.png"}])", 2, kLayers);
+      RunProbe(run, R"(, "embeddedImages": [{"name": "pt_shape_disk", "image": "green.png"}])");
   ASSERT_GE(lines.size(), 2u) << kvrun_child::ReadText(run.Log());
   // The square fills the corner that the round built-in disk leaves empty.
   EXPECT_EQ(lines[1], "frame 2 count 1 centre 0 1 0 corner 0 1 0") << kvrun_child::ReadText(run.Log());
