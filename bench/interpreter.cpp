@@ -2,12 +2,13 @@
 // same three scripts: a loop summing a million numbers, a recursive fib(25), and a with-statement
 // over 1000 instances setting a member (in Lua, a loop over a table of 1000 tables). Each Lua
 // benchmark runs after the engine's of the same workload and prints "engine_over_lua", the
-// engine's time per run over Lua's (below 1: the engine is faster). Lua is the baseline only.
+// engine's processor time per run over Lua's (below 1: the engine is faster). Lua is the
+// baseline only. The Lua loop is a while loop like the bytecode's, not a numeric for.
 #include <benchmark/benchmark.h>
 
 #include <lua.hpp>
 
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -232,12 +233,13 @@ double RunLua(const char* function) {
   return number;
 }
 
+// Processor time per run: the ratio holds on a busy machine too.
 template <typename Body>
 double Measure(benchmark::State& state, Body body) {
-  const auto start = std::chrono::steady_clock::now();
+  const std::clock_t start = std::clock();
   for (auto _ : state) benchmark::DoNotOptimize(body());
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  return state.iterations() > 0 ? took.count() / double(state.iterations()) : 0;
+  const double took = double(std::clock() - start) / CLOCKS_PER_SEC;
+  return state.iterations() > 0 ? took / double(state.iterations()) : 0;
 }
 
 void EngineRun(benchmark::State& state, const char* workload, CCode* code, int32_t locals, double expected) {
