@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Files/Code/CodeFunction.h"
+#include "runtime/Files/Code/CodeMain.h"
 #include "runtime/Files/Code/CompiledCode.h"
 #include "runtime/Files/Code/KSL.h"
 #include "runtime/Files/Object/Event.h"
@@ -21,20 +23,26 @@
 
 namespace fs = std::filesystem;
 
-KV_FUNCTION(draw_getpixel_ext);
-KV_FUNCTION(part_system_create);
-KV_FUNCTION(part_system_depth);
-KV_FUNCTION(part_type_create);
-KV_FUNCTION(part_type_shape);
-KV_FUNCTION(part_type_life);
-KV_FUNCTION(part_type_color1);
-KV_FUNCTION(part_particles_create);
-
 namespace {
 
 std::string g_DepthRecord;  // set by the test before the run (the forked child keeps it)
 double g_DepthSystem = -1;
 int32_t g_DepthFrame = 0;
+
+// A built-in called by its name at run time: this program's other tests load data files without
+// the particle built-ins, so its compiled code names none of them.
+double Builtin(const char* name, std::vector<double> numbers) {
+  int32_t id = -1;
+  if (!Function_FindByName(name, &id)) return -1;
+  std::vector<RValue> args(numbers.size());
+  for (size_t i = 0; i < numbers.size(); ++i) RValue_StoreWholeReal(&args[i], numbers[i], KIND_NUMBER);
+  RValue result;
+  RValue_InitUndefined(&result);
+  KVC_CallBuiltinArray(nullptr, nullptr, &result, int32_t(args.size()), id, args.data());
+  const double number = RValue_Kind(&result) == KIND_NUMBER ? result.real : -1;
+  RValue_FreeIfRef(&result);
+  return number;
+}
 
 // "R", "G", "B" or "-" for the channel above half, if one alone is.
 std::string Colour(uint32_t abgr) {
@@ -45,23 +53,23 @@ std::string Colour(uint32_t abgr) {
 }  // namespace
 
 KV_OBJECT_EVENT(obj_part_depth_probe, Create, 0) {
-  g_DepthSystem = ksl.Call(f_part_system_create).Real();
-  ksl.Call(f_part_system_depth, g_DepthSystem, -10);
-  const double type = ksl.Call(f_part_type_create).Real();
-  ksl.Call(f_part_type_shape, type, 1);
-  ksl.Call(f_part_type_life, type, 1000, 1000);
-  ksl.Call(f_part_type_color1, type, 0x0000FF);
-  ksl.Call(f_part_particles_create, g_DepthSystem, 100, 100, type, 1);
+  g_DepthSystem = Builtin("part_system_create", {});
+  Builtin("part_system_depth", {g_DepthSystem, -10});
+  const double type = Builtin("part_type_create", {});
+  Builtin("part_type_shape", {type, 1});
+  Builtin("part_type_life", {type, 1000, 1000});
+  Builtin("part_type_color1", {type, 0x0000FF});
+  Builtin("part_particles_create", {g_DepthSystem, 100, 100, type, 1});
 }
 
 KV_OBJECT_EVENT(obj_part_depth_probe, Step, 0) {
-  if (++g_DepthFrame == 3) ksl.Call(f_part_system_depth, g_DepthSystem, 10);
+  if (++g_DepthFrame == 3) Builtin("part_system_depth", {g_DepthSystem, 10});
 }
 
 KV_OBJECT_EVENT(obj_part_depth_probe, Draw, 64) {
   std::ofstream(g_DepthRecord, std::ios::app)
-      << g_DepthFrame << " " << Colour(uint32_t(ksl.Call(f_draw_getpixel_ext, 100, 100).Real()))
-      << Colour(uint32_t(ksl.Call(f_draw_getpixel_ext, 100, 124).Real())) << "\n";
+      << g_DepthFrame << " " << Colour(uint32_t(Builtin("draw_getpixel_ext", {100, 100})))
+      << Colour(uint32_t(Builtin("draw_getpixel_ext", {100, 124}))) << "\n";
 }
 
 namespace {
