@@ -3,7 +3,8 @@
 // sequence coordinates: a clip mask whose mask is a 20 x 20 white sprite scaled to (10..50)
 // squared, and whose subject draws a red 100 x 100 fill, a framed text of solid 6 x 8 glyphs at
 // (30, 14) that overflows its 30 x 8 frame, a clip mask nested inside (mask (40..80) squared,
-// subject a blue fill) and a green 4 x 4 square at (44, 44); after the clip mask, a green square
+// subject a blue fill), a green 4 x 4 square at (44, 44) and an instance track placing an object
+// with that square at (45, 8), across the mask's top edge; after the clip mask, a green square
 // scaled to 8 x 8 at (150, 50). A probe saves the screen at the third frame.
 #include <gtest/gtest.h>
 
@@ -65,9 +66,13 @@ std::string Manifest() {
                   "keyframes": [{"frame": 0, "length": 60, "channels": {"0": {"value": 30}, "1": {"value": 14}}}]},
                  {"type": "RealTrack", "name": "frameSize", "subType": 20,
                   "keyframes": [{"frame": 0, "length": 60, "channels": {"0": {"value": 30}, "1": {"value": 8}}}]}]})";
+  const std::string spawned = R"({"type": "InstanceTrack", "name": "spawned",
+      "keyframes": [{"frame": 0, "length": 60, "channels": {"0": {"object": 1}}}],
+      "tracks": [{"type": "RealTrack", "name": "position", "subType": 14,
+                  "keyframes": [{"frame": 0, "length": 60, "channels": {"0": {"value": 45}, "1": {"value": 8}}}]}]})";
   const std::string inner = ClipMask(Graphic(kMask, 40, 40, 2), Graphic(kBlue, 0, 0, 1));
   const std::string outer = ClipMask(Graphic(kMask, 10, 10, 2), Graphic(kRed, 0, 0, 1) + ", " + text + ", " + inner +
-                                                                    ", " + Graphic(kGreen, 44, 44, 1));
+                                                                    ", " + Graphic(kGreen, 44, 44, 1) + ", " + spawned);
   return R"({"header": {"gameName": "sequencedrawrun", "windowWidth": 200, "windowHeight": 100, "roomOrder": [0]},
     "sprites": [{"name": "spr_mask", "frames": ["mask.png"]}, {"name": "spr_red", "frames": ["red.png"]},
                 {"name": "spr_blue", "frames": ["blue.png"]}, {"name": "spr_green", "frames": ["green.png"]}],
@@ -99,6 +104,10 @@ TEST(SequenceDrawRunTest, NestedClipMasksAndAFramedTextShareTheStencil) {
   kvd::DataFile d = manifest;
   kvrun_child::PlaceObjectInRoom(&d, "obj_sequence_draw_probe", EVENT_DRAW, 75,
                                  "ksl_Object_obj_sequence_draw_probe_Draw_75", "rm_sequence_draw", 200, 100);
+  kvd::Object spawned;
+  spawned.name = "obj_sequence_spawned";
+  spawned.sprite = kGreen;
+  d.objects->push_back(spawned);
   d.rooms = manifest.rooms;
   d.header.layoutGeneration = 2;  // rooms with layers
   d.header.lastInstanceId = 100010;
@@ -128,6 +137,8 @@ TEST(SequenceDrawRunTest, NestedClipMasksAndAFramedTextShareTheStencil) {
       {49, 49, blue, "the inner subject inside both masks, far corner"},
       {60, 60, black, "the inner mask outside the outer one shows nothing"},
       {45, 45, green, "after the inner clip the outer one still clips to its whole mask"},
+      {46, 11, green, "the instance the sequence made, drawn by its track inside the mask"},
+      {46, 9, black, "the instance is clipped with the subject it belongs to"},
       {154, 54, green, "drawing after the clip mask is unclipped"},
   };
   for (const Point& p : points) EXPECT_EQ(at(p.x, p.y), p.colour) << p.what << " at " << p.x << ", " << p.y << "\n" << log;
