@@ -12,6 +12,10 @@ struct RunPoint {
   int32_t x, y;
 };
 
+// An element with the members a model reads, for the text in the font, white, at scale 1, with
+// no height limit and the given wrap width.
+ksl::Value RunElement(const char* text, const char* font, double wrapWidth = -1);
+
 void DrawTextAndReadBack(ksl::Context& ksl, const char* text, const char* font, int32_t shader, const RunPoint* points,
                          int32_t count);
 
