@@ -41,7 +41,6 @@ namespace typeset {
 namespace {
 
 constexpr int32_t kAssetSprite = 1, kAssetSound = 2;
-constexpr uint64_t kAnimatedSpriteBit = 0;
 
 enum class Tag {
   kReset, kFontEnd, kColourEnd, kScaleEnd, kSlantEnd, kPage, kScale, kScaleStack, kSlant,
