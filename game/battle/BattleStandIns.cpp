@@ -12,3 +12,5 @@ KV_STAND_IN(set_icon_shine);
 // Stand-ins of the character stats that the item scripts call.
 KV_STAND_IN(set_char_stats);
 KV_STAND_IN(get_char_stats);
+// Stand-in of the character choice that a new game makes.
+KV_STAND_IN(select_character);

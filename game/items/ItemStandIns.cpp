@@ -10,3 +10,5 @@ KV_STAND_IN(toggle_armor);
 KV_STAND_IN(toggle_torch);
 // The animation of a die (dice and battle HUD).
 KV_STAND_IN(die_anim);
+// The starting weapon that a new game puts into the character's containers.
+KV_STAND_IN(inv_push_starting_weapon);

@@ -34,3 +34,6 @@ KV_STAND_IN(bgm_open_ini);
 
 // Stand-in of the sound effect player that the inventory's error cue calls.
 KV_STAND_IN(sound_play);
+
+// Stand-in of the music object's Create event (object 56, made once by the boot).
+KV_OBJECT_EVENT(obj_music, Create, 0) { ksl::LogCall("obj_music Create", ksl::Arguments(0, nullptr)); }

@@ -10,3 +10,8 @@ KV_STAND_IN(advance_finale_progression);
 
 // Stand-in of the story chapter that the gold rule reads.
 KV_STAND_IN(get_chapter);
+
+// Stand-ins of the town functions that a new game and map testing call.
+KV_STAND_IN(apply_town_upgrades);
+KV_STAND_IN(return_to_town);
+KV_STAND_IN(toggle_building);

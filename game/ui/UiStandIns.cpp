@@ -21,3 +21,7 @@ KV_STAND_IN(font_set);
 
 // Stand-in of the localised text lookup (the text tables' issue replaces it).
 KV_STAND_IN(gtxt);
+
+// Stand-ins of the boot's text loader and colour scheme (the text tables' issue replaces them).
+KV_STAND_IN(gtxt_init);
+KV_STAND_IN(set_color_scheme);
