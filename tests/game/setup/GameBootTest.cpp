@@ -20,6 +20,7 @@
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/setup/SetupTestSupport.h"
 #include "tests/support/KvrunChild.h"
+#include "tests/support/TestDisplay.h"
 
 KV_DECLARE_SCRIPT(game_init);
 
@@ -156,6 +157,11 @@ TEST_F(GameBoot, AFirstStartWithoutOptionsTakesTheDefaultsAndFillsEveryTable) {
   for (const char* curve : {"g_AI_pick_curve", "g_flying_icon_curve", "g_cart_curve"}) {
     EXPECT_EQ(run->Global(curve).Kind(), uint32_t(KIND_STRUCT)) << curve;
   }
+  // A channel by name is the same channel; no such name, or no such curve, gives -1.
+  const ksl::Value byName = CallBuiltin("animcurve_get_channel", {4, "curve0"});
+  EXPECT_EQ(byName.Object(), run->Global("g_AI_pick_curve").Object());
+  EXPECT_EQ(CallBuiltin("animcurve_get_channel", {4, "none"}).Real(), -1);
+  EXPECT_EQ(CallBuiltin("animcurve_get_channel", {99, 0}).Real(), -1);
   EXPECT_EQ(At(At(run->Global("g_stat_multiplier"), 4), 1).Real(), 1);
   for (const char* handle : {"g_u_item_color", "g_u_item_flash", "g_u_dice_color", "g_u_coord", "g_u_sampler"}) {
     EXPECT_GE(Real(handle), 0) << handle;
@@ -289,7 +295,7 @@ TEST_F(GameBoot, DebugModeOnlyUnderTheDevelopmentRunner) {
 void (*g_TickFrame)() = nullptr;
 std::string g_BootReport;
 
-[[noreturn]] void RunKvrunBoot(const std::string& home) {
+[[noreturn]] void RunKvrunBoot(const std::string& home, bool inAWindow) {
   g_TickFrame = g_FrameTickHooks.frame;
   g_FrameTickHooks.frame = [] {
     if (g_TickFrame) g_TickFrame();
@@ -304,6 +310,7 @@ std::string g_BootReport;
   kvrun_child::RunFolder folder("kv_game_boot_run");
   std::vector<std::string> args = folder.Args(30);
   args[1] = DefaultDataFile();
+  if (inAWindow) args.push_back("-inawindow");
   setenv("XDG_DATA_HOME", home.c_str(), 1);
   g_ProgramEntrySteps.tidyWorkingDirectory = nullptr;
   std::vector<const char*> argv{"kvrun"};
@@ -318,8 +325,18 @@ std::string g_BootReport;
 TEST_F(GameBoot, KvrunBootsThroughRoomZero) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   WriteOptions("window_scale=1\nfullscreen=0\n");
-  EXPECT_EXIT(RunKvrunBoot(home), ::testing::ExitedWithCode(0),
+  EXPECT_EXIT(RunKvrunBoot(home, false), ::testing::ExitedWithCode(0),
               "boot done caption \"Hollowry of Lumeth v1.09\" size 480x270\n");
+}
+
+// The same boot in a real window, at the stored scale 2.
+TEST_F(GameBoot, KvrunBootsIntoItsWindowOnADisplay) {
+  TestDisplay display;
+  if (!display.Available()) GTEST_SKIP() << "no display";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  WriteOptions("window_scale=2\nfullscreen=0\n");
+  EXPECT_EXIT(RunKvrunBoot(home, true), ::testing::ExitedWithCode(0),
+              "boot done caption \"Hollowry of Lumeth v1.09\" size 960x540\n");
 }
 
 }  // namespace
