@@ -3,14 +3,14 @@
 // issue replaces each line with the function's body in place.
 #include "runtime/Files/Code/KSL.h"
 
-KV_STAND_IN(debuff_push);
-KV_STAND_IN(debuff_apply);
 KV_STAND_IN(begin_passives_showcase);
 KV_STAND_IN(draw_hero_gem);
 KV_STAND_IN(set_icon_shine);
 
-// Stand-ins of the character stats that the item scripts call.
-KV_STAND_IN(set_char_stats);
-KV_STAND_IN(get_char_stats);
-// Stand-in of the character choice that a new game makes.
-KV_STAND_IN(select_character);
+// The dice (dice and battle HUD) that the stamina rules make, place and take away.
+KV_STAND_IN(die_spawn);
+KV_STAND_IN(die_add);
+KV_STAND_IN(die_delete);
+// The dice granted by items and characters.
+KV_STAND_IN(spawn_dice_from_item);
+KV_STAND_IN(spawn_hamir_die);

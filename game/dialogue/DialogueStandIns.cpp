@@ -9,3 +9,10 @@ KV_STAND_IN(dialog_smack);
 KV_STAND_IN(dialog_flinch);
 KV_STAND_IN(dialog_shudder);
 KV_STAND_IN(dialog_flash);
+
+// A conversation box answers noone: no box is made, so none closes; a test runs the closing
+// action of the conversation it expects itself.
+KV_SCRIPT(dialog_create) {
+  ksl::LogCall("dialog_create", args);
+  return -4;
+}

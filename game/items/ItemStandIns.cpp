@@ -10,5 +10,5 @@ KV_STAND_IN(toggle_armor);
 KV_STAND_IN(toggle_torch);
 // The animation of a die (dice and battle HUD).
 KV_STAND_IN(die_anim);
-// The starting weapon that a new game puts into the character's containers.
+// The starting item of a character whose bag is empty.
 KV_STAND_IN(inv_push_starting_weapon);

@@ -32,8 +32,14 @@ KV_STAND_IN(stt_init);
 KV_STAND_IN(bgm_save_ini);
 KV_STAND_IN(bgm_open_ini);
 
-// Stand-in of the sound effect player that the inventory's error cue calls.
-KV_STAND_IN(sound_play);
+// The sound effect player answers -1, the id of no voice.
+KV_SCRIPT(sound_play) {
+  ksl::LogCall("sound_play", args);
+  return -1;
+}
+// The hit sound of a side's combatant, and the end of the looping effects.
+KV_STAND_IN(play_hit_sound);
+KV_STAND_IN(stop_looping_sfx);
 
 // Stand-in of the music object's Create event (object 56, made once by the boot).
 KV_OBJECT_EVENT(obj_music, Create, 0) { ksl::LogCall("obj_music Create", ksl::Arguments(0, nullptr)); }

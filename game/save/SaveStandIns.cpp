@@ -9,6 +9,10 @@ KV_STAND_IN(load_datapoint);
 KV_STAND_IN(get_save_method);
 KV_STAND_IN(set_save_previews);
 
+// The platform achievements and the run's save, which the battle rules call.
+KV_STAND_IN(award_achievement);
+KV_STAND_IN(save_game);
+
 // The savers' Create events take their parameters through `instance_create_v`: until the savers
 // are built, each records what it was handed (the count, then the argument array).
 KV_GLOBAL(g_ct_argument);

@@ -2,7 +2,8 @@
 // of __typeset_lcg says it ran) it makes the font registry, the default font (none yet), the font
 // directory, reachable-by-name message functions, and what the model generator and the models
 // use: the scratch buffer, the text vertex format, the model cache, the null model, the tables
-// the generator reads and the distance-field shader's two per-buffer uniform handles.
+// the generator reads and the distance-field shader's two per-buffer uniform handles; and the
+// plain vertex format the font bake draws its glyphs with.
 // __typeset_error is fatal: the message goes to the debug log after "Typeset: " and then raises
 // show_error with abort set.
 #include <string>
@@ -20,6 +21,7 @@ KV_GLOBAL(__typeset_error);
 KV_GLOBAL(__typeset_get_font_data);
 KV_GLOBAL(__typeset_buffer);
 KV_GLOBAL(__typeset_vertex_format);
+KV_GLOBAL(__typeset_passthrough_vertex_format);
 KV_GLOBAL(__typeset_mcache_dict);
 KV_GLOBAL(__typeset_mcache_name_list);
 KV_GLOBAL(__typeset_null_model);
@@ -49,6 +51,7 @@ KV_FUNCTION(show_error);
 KV_FUNCTION(ds_list_create);
 KV_FUNCTION(buffer_create);
 KV_FUNCTION(vertex_format_begin);
+KV_FUNCTION(vertex_format_add_position);
 KV_FUNCTION(vertex_format_add_position_3d);
 KV_FUNCTION(vertex_format_add_normal);
 KV_FUNCTION(vertex_format_add_colour);
@@ -102,6 +105,15 @@ ksl::Value TextVertexFormat(ksl::Context& ksl) {
   return ksl.Call(f_vertex_format_end);
 }
 
+// 2-D position, colour, texture coordinate: the font bake's glyph quads.
+ksl::Value PassthroughVertexFormat(ksl::Context& ksl) {
+  ksl.Call(f_vertex_format_begin);
+  ksl.Call(f_vertex_format_add_position);
+  ksl.Call(f_vertex_format_add_colour);
+  ksl.Call(f_vertex_format_add_texcoord);
+  return ksl.Call(f_vertex_format_end);
+}
+
 // What the model reads of an element when it is drawn without one.
 ksl::Value DefaultElement() {
   ksl::Value element = ksl::NewStruct();
@@ -120,6 +132,7 @@ ksl::Value DefaultElement() {
 void InitModels(ksl::Context& ksl) {
   ksl.global[v___typeset_buffer] = ksl.Call(f_buffer_create, kScratchBytes, kBufferGrow, 1);
   ksl.global[v___typeset_vertex_format] = TextVertexFormat(ksl);
+  ksl.global[v___typeset_passthrough_vertex_format] = PassthroughVertexFormat(ksl);
   ksl.global[v___typeset_mcache_dict] = ksl.Call(f_ds_map_create);
   ksl.global[v___typeset_mcache_name_list] = ksl.Call(f_ds_list_create);
   ksl.global[v___typeset_colours] = ksl.Call(f_ds_map_create);

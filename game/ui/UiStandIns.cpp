@@ -21,6 +21,8 @@ KV_STAND_IN(font_set);
 
 // Stand-in of the localised text lookup (the text tables' issue replaces it).
 KV_STAND_IN(gtxt);
+// Closes the speech-bubble tooltip.
+KV_STAND_IN(tooltip_clear);
 
 // Stand-ins of the boot's text loader and colour scheme (the text tables' issue replaces them).
 KV_STAND_IN(gtxt_init);

@@ -309,13 +309,15 @@ std::vector<uint8_t> Build(const DataFile& d, Layout* layout) {
   if (fonts) fontRects = PackFontPages(&*fonts, &textures, &rects);
   std::vector<int32_t> backgroundRects;
   if (d.backgrounds) backgroundRects = PackBackgroundImages(*d.backgrounds, &textures, &rects);
+  std::optional<std::vector<EmbeddedImage>> embedded = d.embeddedImages;
+  if (embedded) PackEmbeddedImages(&*embedded, &textures, &rects);
   const bool pageEntries = d.pageEntries.has_value() || !rects.empty();
   int pageChunk = -1;
   if (pageEntries) {
     WritePageEntries(f, rects);
     pageChunk = int(f.ChunkCount()) - 1;
   }
-  if (d.embeddedImages) WriteEmbeddedImages(f, *d.embeddedImages, pageEntries);
+  if (embedded) WriteEmbeddedImages(f, *embedded, pageEntries);
   if (d.textures || !textures.empty()) WriteTextures(f, textures);
   if (d.sprites) {
     WriteSprites(f, *d.sprites, spriteRects, pageChunk, uint32_t(rects.size()), d.header.layoutGeneration);

@@ -241,11 +241,6 @@ struct Room {
   std::vector<int32_t> sequences;  // written with a record version of at least 3
 };
 
-struct EmbeddedImage {
-  std::string name;
-  int32_t pageEntry = -1;  // index into pageEntries (TPAG); -1: none
-};
-
 // A shader asset: its GLSL 330 texts (stored as they are; the runtime compiles them) and the
 // names of its vertex attributes.
 struct Shader {
@@ -411,6 +406,14 @@ struct Background {
   std::optional<Sprite> image;  // one frame; none: a record without a page entry
   bool transparent = false, smooth = false, preload = false;
   std::optional<BackgroundTileset> tileset;
+};
+
+// An EMBI image: a name and a TPAG entry, or an image file packed on a page of its own like a
+// background's (its entry then takes the place of `pageEntry`).
+struct EmbeddedImage {
+  std::string name;
+  int32_t pageEntry = -1;  // index into pageEntries (TPAG); -1: none
+  std::optional<Sprite> image;
 };
 
 // A SOND record with its data, which goes into AUDO (a streamed sound's stays in its file).

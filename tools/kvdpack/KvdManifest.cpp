@@ -22,6 +22,7 @@
 //   "refs": [[code index, word index of the instruction whose operand names it], ...]
 //   "textures": [{"file": "page.png", "group": 0, "flags": 0, "external": false}],
 //   "texturePageEntries": [0],
+//   "embeddedImages": [{"name": "pt_shape_disk", "image": "disk.png"}, {"name": "x", "pageEntry": 0}],
 //   "textureGroups": [{"name": "level", "directory": "groups", "extension": ".png",
 //                      "loadType": 1, "textures": [0], "sprites": [], "fonts": [], "tilesets": []}],
 //   "shaders": [{"name": "sh_a", "vertex": "a.vsh", "fragment": "a.fsh", "attributes": []}, null],
@@ -42,6 +43,7 @@
 
 #include "tools/kvdpack/KvdBackgrounds.h"
 #include "tools/kvdpack/KvdCurves.h"
+#include "tools/kvdpack/KvdEmbeddedImages.h"
 #include "tools/kvdpack/KvdExtensions.h"
 #include "tools/kvdpack/KvdSequences.h"
 #include "tools/kvdpack/KvdFonts.h"
@@ -447,6 +449,9 @@ struct Reader : ManifestReader {
     if (json_object* v = Get(root, "sprites"); v && !ParseManifestSprites(v, folder, &d->sprites, error))
       return false;
     if (json_object* v = Get(root, "backgrounds"); v && !ParseManifestBackgrounds(v, folder, &d->backgrounds, error))
+      return false;
+    if (json_object* v = Get(root, "embeddedImages");
+        v && !ParseManifestEmbeddedImages(v, folder, &d->embeddedImages, error))
       return false;
     if (json_object* v = Get(root, "sounds"); v && !ParseManifestSounds(v, folder, &d->sounds, error))
       return false;

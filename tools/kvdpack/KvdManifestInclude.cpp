@@ -21,6 +21,7 @@ const char* const kManifestKeys[] = {
     "functions",
     "textures",
     "texturePageEntries",
+    "embeddedImages",
     "textureGroups",
     "objects",
     "rooms",

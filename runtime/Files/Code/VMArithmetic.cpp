@@ -32,6 +32,27 @@ bool Numeric(const VMSide& l, const VMSide& r, VMResult* out, Real real, Int32 i
   return true;
 }
 
+// The most frequent typed operands, numbers in whole values with a whole value or an int32 on top,
+// answered without the general reading: the result is the typed path's, a whole number in the
+// lower entry's place (its flags word kept). Null when the operands are of another kind.
+template <typename Real>
+uint8_t* WholeNumbers(uint32_t word, uint8_t* top, Real real) {
+  constexpr int32_t kBothWhole = VM_TYPE_VARIABLE | VM_TYPE_VARIABLE << 4;
+  constexpr int32_t kInt32OnWhole = VM_TYPE_INT32 | VM_TYPE_VARIABLE << 4;
+  const int32_t types = VM_TypeByte(word);
+  if (types == kBothWhole) {
+    if (VM_Read<uint32_t>(top + 12) != KIND_NUMBER || VM_Read<uint32_t>(top + 28) != KIND_NUMBER) return nullptr;
+    VM_Write<double>(top + 16, real(VM_Read<double>(top + 16), VM_Read<double>(top)));
+    return top + 16;
+  }
+  if (types == kInt32OnWhole) {
+    if (VM_Read<uint32_t>(top + 16) != KIND_NUMBER) return nullptr;
+    VM_Write<double>(top + 4, real(VM_Read<double>(top + 4), double(VM_Read<int32_t>(top))));
+    return top + 4;
+  }
+  return nullptr;
+}
+
 // A new string of `length` bytes; null after a report when it would pass the string limit.
 char* NewText(int64_t length, const char* handler, VMExec* exec) {
   if (length > kLongestString) {
@@ -216,12 +237,15 @@ uint8_t* VM_DoAdd(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
   switch (VM_Mode(word)) {
     case 1: return AddGeneric(word, top);
     case 2: return Generic(word, top, kAddNumbers, [](double a, double b) { return a + b; });
-    default: return AddTyped(word, top, exec);
+    default:
+      if (uint8_t* sum = WholeNumbers(word, top, [](double a, double b) { return a + b; })) return sum;
+      return AddTyped(word, top, exec);
   }
 }
 
 uint8_t* VM_DoSub(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
   if (VM_Mode(word) == 1) return Generic(word, top, kSubGeneric, [](double a, double b) { return a - b; });
+  if (uint8_t* difference = WholeNumbers(word, top, [](double a, double b) { return a - b; })) return difference;
   return SubTyped(word, top, exec);
 }
 

@@ -79,6 +79,36 @@ bool ByOrder(Kind kind, T a, T b) {
   }
 }
 
+// Two reals' difference as the comparison reads it: infinities of one sign are equal, and two
+// NaNs differ as if the left were greater.
+double RealDifference(double a, double b, double e) {
+  const double d = a - b;
+  if (std::isnan(d) && std::isinf(a) && std::isinf(b)) return 0;
+  if (std::isnan(a) && std::isnan(b)) return 2 * e;
+  return d;
+}
+
+// A whole number against a whole number or an int32 on top, a loop's usual test, answered as the
+// typed path answers it without its general reading; false when the operands are of another kind.
+bool WholeNumbers(Kind kind, uint32_t word, uint8_t* top, uint8_t** placed) {
+  constexpr int32_t kBothWhole = VM_TYPE_VARIABLE | VM_TYPE_VARIABLE << 4;
+  constexpr int32_t kInt32OnWhole = VM_TYPE_INT32 | VM_TYPE_VARIABLE << 4;
+  const int32_t types = VM_TypeByte(word);
+  const double e = g_CompareEpsilon;
+  if (types == kBothWhole) {
+    if (VM_Read<uint32_t>(top + 12) != KIND_NUMBER || VM_Read<uint32_t>(top + 28) != KIND_NUMBER) return false;
+    *placed = VM_PlaceBool(ByDifference(kind, RealDifference(VM_Read<double>(top + 16), VM_Read<double>(top), e), e),
+                           top + 32);
+    return true;
+  }
+  if (types == kInt32OnWhole) {
+    if (VM_Read<uint32_t>(top + 16) != KIND_NUMBER) return false;
+    *placed = VM_PlaceBool(ByDifference(kind, VM_Read<double>(top + 4) - double(VM_Read<int32_t>(top)), e), top + 20);
+    return true;
+  }
+  return false;
+}
+
 bool IsInteger(Category c) { return c == cInt32 || c == cInt64 || c == cBool; }
 
 // A number against a string: the text is read the way the number's category asks. A text that
@@ -118,12 +148,7 @@ bool Compare(Kind kind, const Operand& l, const Operand& r) {
   // A float is read exactly into a double: it compares as a number like one.
   const Category a = l.category == cFloat ? cDouble : l.category;
   const Category b = r.category == cFloat ? cDouble : r.category;
-  if (a == cDouble && b == cDouble) {
-    double d = l.d - r.d;
-    if (std::isnan(d) && std::isinf(l.d) && std::isinf(r.d)) d = 0;
-    else if (std::isnan(l.d) && std::isnan(r.d)) d = 2 * e;
-    return ByDifference(kind, d, e);
-  }
+  if (a == cDouble && b == cDouble) return ByDifference(kind, RealDifference(l.d, r.d, e), e);
   if ((a == cDouble && (b == cInt32 || b == cInt64)) || ((a == cInt32 || a == cInt64) && b == cDouble)) {
     const double x = a == cDouble ? l.d : double(l.l);
     const double y = b == cDouble ? r.d : double(r.l);
@@ -146,6 +171,8 @@ bool Compare(Kind kind, const Operand& l, const Operand& r) {
 
 uint8_t* Typed(uint32_t word, uint8_t* top, VMExec* exec) {
   const Kind kind = Kind(VM_Mode(word));
+  uint8_t* placed = nullptr;
+  if (kind != kNone && WholeNumbers(kind, word, top, &placed)) return placed;
   Operand right, left;
   const uint8_t* below = Read(top, VM_FirstType(word), 0, exec, &right);
   const uint8_t* end = Read(below, VM_SecondType(word), 1, exec, &left);

@@ -4,6 +4,7 @@
 
 #include "runtime/Files/Base/Random.h"
 #include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/Graphics_API/Colour.h"
 #include "runtime/Files/Particle/Particle.h"
 #include "runtime/Platform/Console.h"
@@ -273,6 +274,7 @@ void ParticleSystem_Update(int32_t system) {
 }
 
 void ParticleSystem_UpdateAll() {
+  ProfilerMarkerScope profile(PROFILER_PARTICLE_UPDATE_ALL);
   for (int32_t i = 0; i < g_ParticleSystemCount; ++i) {
     const CParticleSystem* s = g_ParticleSystems[i];
     if (s != nullptr && s->automaticUpdate) ParticleSystem_Update(i);

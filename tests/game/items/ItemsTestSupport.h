@@ -1,6 +1,7 @@
 // A run of the default data with the item tables built and the ten containers laid out, as the
 // game's boot leaves them: texts answer "<language letter><id>", the run state the item scripts
-// read is set, and the neighbouring counts (inv_count, get_chapter) answer what the test says.
+// read is set, and the neighbouring counts (inv_count, get_chapter, get_char_stats) answer what
+// the test says.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -43,6 +44,11 @@ inline RValue* CarriedCount(KVObjectBase*, KVObjectBase*, RValue* result, int32_
 inline RValue* CharStat(KVObjectBase*, KVObjectBase*, RValue* result, int32_t, RValue**) {
   return Answer(result, g_char_stat);
 }
+// The item scripts' recomputation of the character's stats, recorded in the call log.
+inline RValue* RecordCharStats(KVObjectBase*, KVObjectBase*, RValue* result, int32_t argc, RValue** args) {
+  CallLog_Record("set_char_stats", argc, args);
+  return Answer(result, ksl::Value());
+}
 inline RValue* Chapter(KVObjectBase*, KVObjectBase*, RValue* result, int32_t, RValue**) {
   return Answer(result, g_chapter);
 }
@@ -62,6 +68,7 @@ class ItemsRun : public ::testing::Test {
     run->OverrideScript("ksl_Script_inv_count", CarriedCount);
     run->OverrideScript("ksl_Script_get_chapter", Chapter);
     run->OverrideScript("ksl_Script_get_char_stats", CharStat);
+    run->OverrideScript("ksl_Script_set_char_stats", RecordCharStats);
     game_test::CallScript(ksl_Script_build_data, {});
     run->SetGlobal("g_inv_max_size", Array({30, 30, 7, 7, 7, 7, 3, 3, 3, 3}));
     run->SetGlobal("g_inv_size", Array({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));

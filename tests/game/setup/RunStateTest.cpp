@@ -12,6 +12,7 @@
 
 KV_DECLARE_SCRIPT(define_globals);
 KV_DECLARE_SCRIPT(game_start);
+KV_DECLARE_SCRIPT(get_char_stats);
 
 namespace game_test {
 namespace {
@@ -93,7 +94,9 @@ TEST_F(RunState, DefineGlobalsMakesThePanelsAndSeventyOneSlotButtonsOnce) {
   EXPECT_EQ(run->Global("g_total_deaths").Kind(), uint32_t(KIND_BOOL));
   EXPECT_EQ(run->Global("g_current_quest").Kind(), uint32_t(KIND_INT64));
   EXPECT_EQ(Length(At(run->Global("g_smith_buff"), 3)), 4);
-  EXPECT_EQ(CallsOf("get_char_stats").size(), 4u);
+  for (int32_t c = 0; c < 4; ++c) {
+    EXPECT_EQ(At(run->Global("g_starting_stamina"), c).Real(), CallScript(ksl_Script_get_char_stats, {c, 4}).Real());
+  }
   EXPECT_EQ(CallsOf("init_map_globals").size(), 1u);
   EXPECT_EQ(CallsOf("define_structures_spawn_chance").size(), 1u);
 
@@ -135,21 +138,19 @@ TEST_F(RunState, ANewGameBuildsTheTownStateAndSelectsClassZero) {
     EXPECT_EQ(upgrades[size_t(b)]->args.at(0).Real(), b);
     EXPECT_EQ(At(run->Global("g_building_level"), b).Real(), 1);
   }
-  ASSERT_EQ(CallsOf("inv_push_starting_weapon").size(), 1u);
-  EXPECT_TRUE(CallsOf("inv_push_starting_weapon")[0]->args.at(0).Truth());
-  EXPECT_EQ(CallsOf("return_to_town").size(), 1u);
-  const auto select = CallsOf("select_character");
-  ASSERT_EQ(select.size(), 1u);
-  EXPECT_EQ(select[0]->args.at(0).Real(), 0);
-  EXPECT_TRUE(select[0]->args.at(1).IsUndefined());
-  // return_to_town comes after the state it sees, select_character last.
+  // The starting weapon, the town, then class 0 made current (its attack set loaded).
   std::vector<std::string> order;
   for (const LoggedCall& c : run->Calls()) {
-    if (c.name == "inv_push_starting_weapon" || c.name == "return_to_town" || c.name == "select_character") {
+    if (c.name == "inv_push_starting_weapon" || c.name == "return_to_town" || c.name == "scr_load_attacks_set") {
       order.push_back(c.name);
     }
   }
-  EXPECT_EQ(order, (std::vector<std::string>{"inv_push_starting_weapon", "return_to_town", "select_character"}));
+  ASSERT_GE(order.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 3),
+            (std::vector<std::string>{"inv_push_starting_weapon", "return_to_town", "scr_load_attacks_set"}));
+  EXPECT_TRUE(CallsOf("inv_push_starting_weapon")[0]->args.at(0).Truth());
+  EXPECT_EQ(CallsOf("return_to_town").size(), 1u);
+  EXPECT_STREQ(At(run->Global("g_character_name"), 0).Text(), "fleet");
   EXPECT_EQ(run->Global("g_gold").Real(), 0);
   EXPECT_EQ(run->Global("g_key_count").Real(), 0);
   EXPECT_EQ(run->Global("current_bank_items").Real(), -1);

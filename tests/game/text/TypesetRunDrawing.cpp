@@ -28,8 +28,7 @@ KV_FUNCTION(string);
 
 namespace game_test {
 
-void DrawTextAndReadBack(ksl::Context& ksl, const char* text, const char* font, int32_t shader, const RunPoint* points,
-                         int32_t count) {
+void DrawText(ksl::Context& ksl, const char* text, const char* font, int32_t shader) {
   ksl::Value element = ksl::NewStruct();
   ksl::Scope e(element.Object());
   e[v_text] = text;
@@ -56,6 +55,11 @@ void DrawTextAndReadBack(ksl::Context& ksl, const char* text, const char* font, 
     RValue* draw[3] = {x.Raw(), y.Raw(), element.Raw()};
     ksl_Script___typeset_model_draw(model.Object(), ksl.other.Object(), result.Raw(), 3, draw);
   }
+}
+
+void DrawTextAndReadBack(ksl::Context& ksl, const char* text, const char* font, int32_t shader, const RunPoint* points,
+                         int32_t count) {
+  DrawText(ksl, text, font, shader);
   const ksl::Value file = ksl.Call(f_file_text_open_write, "pixels.txt");
   for (int32_t i = 0; i < count; ++i) {
     ksl.Call(f_file_text_write_string, file, ksl.Call(f_string, ksl.Call(f_draw_getpixel_ext, points[i].x, points[i].y)));

@@ -12,6 +12,10 @@ struct RunPoint {
   int32_t x, y;
 };
 
+// Lays the text out and draws it at (10,10) with the shader into the current target, cleared to
+// black first.
+void DrawText(ksl::Context& ksl, const char* text, const char* font, int32_t shader);
+
 void DrawTextAndReadBack(ksl::Context& ksl, const char* text, const char* font, int32_t shader, const RunPoint* points,
                          int32_t count);
 

@@ -106,7 +106,7 @@ TEST_F(ProfilerRunTest, ARunWithProfileDumpWritesTheTableIntoTheSaveArea) {
   EXPECT_NE(profile.find("small.kvd (Linux)\n\n"), std::string::npos) << profile;
   EXPECT_NE(profile.find("Frame Count:                   30\n"), std::string::npos) << profile;
   for (const char* row : {"[ReZStep]", "[HandleStep]", "[HandleAlarm]", "[HandleCollision]",
-                          "[UpdateActiveLists]", "ksl_Object_obj_profiler_probe_Step_0"}) {
+                          "[UpdateActiveLists]", "[ParticleSystem_UpdateAll]", "ksl_Object_obj_profiler_probe_Step_0"}) {
     EXPECT_NE(profile.find(std::string("\n") + row + " "), std::string::npos) << row << "\n" << profile;
   }
   EXPECT_NE(log.find("Dumping profile data to " + (SaveArea() / "prof.txt").string()), std::string::npos);

@@ -85,7 +85,9 @@ TEST_F(PhysicsParticleBuiltinsTest, WithoutAWorldEachReportsUnderItsOwnName) {
   for (const auto& row : rows) {
     Value result = Call(row.builtin, {Number(0), Number(0), Number(0), Number(0)});
     EXPECT_EQ(errors.Last(), row.reported + tail);
-    if (row.answers) EXPECT_EQ(RValue_ToReal(&result.v), -1) << row.builtin;
+    if (row.answers) {
+      EXPECT_EQ(RValue_ToReal(&result.v), -1) << row.builtin;
+    }
   }
 }
 

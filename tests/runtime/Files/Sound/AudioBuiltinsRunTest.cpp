@@ -1,7 +1,7 @@
 // A whole run of kvrun in which compiled event code reaches the sound system only through the
 // audio built-ins, called by the ids their registration gave them: the Create event plays a
-// packed half-second tone with audio_play_sound, the Step event reads its track position at
-// frames 5 and 10 and whether it still plays at frame 50, and the Async System event writes the
+// packed half-second tone with audio_play_sound, the first Step event reads its track position
+// until it moves, the fiftieth whether it still plays, and the Async System event writes the
 // audio-system status map to a file. The null device's tap hears the tone.
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ constexpr int32_t kRate = 48000;
 int16_t g_Left[kRate * 4];
 std::atomic<int32_t> g_LeftCount{0};
 double g_Voice = -2;
-double g_TrackAt3 = -1, g_TrackAt5 = -1, g_PlayingAt50 = -1;
+double g_FirstTrack = -1, g_LaterTrack = -1, g_PlayingAt50 = -1;
 int32_t g_Steps = 0;
 
 void Tap(const void* block, int32_t frames, const ALCdevice_struct*) {
@@ -68,14 +68,28 @@ KV_OBJECT_EVENT(obj_builtin_player, Create, 0) {
   g_Voice = CallBuiltin(ksl.self.Object(), "audio_play_sound", {0, 0, 0});
 }
 
+// Reads the voice's track position until `done` holds of it or two seconds pass; the last reading.
+template <class Done>
+double PollTrackPosition(KVObjectBase* self, Done done) {
+  double position = -1;
+  for (int32_t waited = 0; waited < 2000; ++waited) {
+    position = CallBuiltin(self, "audio_sound_get_track_position", {g_Voice});
+    if (done(position)) break;
+    Thread_Sleep(1);
+  }
+  return position;
+}
+
 KV_OBJECT_EVENT(obj_builtin_player, Step, 0) {
   ++g_Steps;
   Thread_Sleep(16);  // about 60 frames a second, so the device mixes as the frames go
   KVObjectBase* self = ksl.self.Object();
-  // Early steps: each frame also draws the room, so on a busy machine a frame may take far longer
-  // than its sleep, and the half-second tone must still be playing at both.
-  if (g_Steps == 3) g_TrackAt3 = CallBuiltin(self, "audio_sound_get_track_position", {g_Voice});
-  if (g_Steps == 5) g_TrackAt5 = CallBuiltin(self, "audio_sound_get_track_position", {g_Voice});
+  // The device mixes on its own thread, so the position is read until it moves rather than at fixed
+  // frames: on a busy machine one frame may take longer than the whole half-second tone.
+  if (g_Steps == 1) {
+    g_FirstTrack = PollTrackPosition(self, [](double p) { return p > 0; });
+    g_LaterTrack = PollTrackPosition(self, [](double p) { return p != g_FirstTrack; });
+  }
   if (g_Steps == 50) g_PlayingAt50 = CallBuiltin(self, "audio_is_playing", {g_Voice});
 }
 
@@ -110,7 +124,7 @@ TEST(AudioBuiltinsRunTest, CompiledCodePlaysAndQueriesASoundThroughTheBuiltinsAn
   const std::string log = (dir / "run.log").string();
   const std::string home = (dir / "home").string();
   auto report = [] {
-    const bool grows = g_TrackAt3 > 0 && g_TrackAt5 > g_TrackAt3;
+    const bool grows = g_FirstTrack > 0 && g_LaterTrack > g_FirstTrack;
     return "voice " + std::to_string(int32_t(g_Voice)) + (grows ? " grows" : " stays") + " playing at 50 " +
            std::to_string(int32_t(g_PlayingAt50)) + " " + DescribeTone();
   };

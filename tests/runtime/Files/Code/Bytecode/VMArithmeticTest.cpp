@@ -78,12 +78,19 @@ void Check(const Case& c, size_t row) {
   Push(&s, c.right);
   s.Run(Word(c.operation, c.right.type, c.left.type), nullptr);
   ASSERT_EQ(s.Width(), c.want.width) << "row " << row;
-  if (c.want.width == 16) EXPECT_EQ(s.Kind(), c.want.kind) << "row " << row;
+  if (c.want.width == 16) {
+    EXPECT_EQ(s.Kind(), c.want.kind) << "row " << row;
+  }
   if (c.want.type == VM_TYPE_DOUBLE) {
     const double got = s.Read<double>();
-    if (std::isnan(c.want.d)) EXPECT_TRUE(std::isnan(got)) << "row " << row;
-    else EXPECT_EQ(got, c.want.d) << "row " << row;
-    if (c.want.d == 0) EXPECT_EQ(std::signbit(got), std::signbit(c.want.d)) << "row " << row;
+    if (std::isnan(c.want.d)) {
+      EXPECT_TRUE(std::isnan(got)) << "row " << row;
+    } else {
+      EXPECT_EQ(got, c.want.d) << "row " << row;
+    }
+    if (c.want.d == 0) {
+      EXPECT_EQ(std::signbit(got), std::signbit(c.want.d)) << "row " << row;
+    }
   } else if (c.want.type == VM_TYPE_INT32) {
     EXPECT_EQ(s.Read<int32_t>(), c.want.l) << "row " << row;
   } else {
@@ -107,6 +114,11 @@ TEST(VMArithmetic, TypedMatrixGivesEachCombinationsTypeWidthAndValue) {
       {kAdd, I(4), VL(5), WholeL(9)},
       {kAdd, VD(1, KIND_BOOL), D(2), WholeD(3)},  // a bool variable counts as a double
       {kAdd, VD(1.25), VD(1.25), WholeD(2.5)},
+      {kAdd, VD(1.5), I(-2), WholeD(-0.5)},  // the usual loop step: a number and an int32
+      {kAdd, VD(1.25), VI(2), WholeD(3.25)},
+      {kSub, VD(1.5), I(2), WholeD(-0.5)},
+      {kSub, VD(0.5), VD(2), WholeD(-1.5)},
+      {kSub, VD(inf), VD(inf), WholeD(NAN)},
       {kSub, D(1), D(2.5), RawD(-1.5)},
       {kSub, I(INT32_MIN), I(1), RawI(INT32_MAX)},
       {kSub, I(1), L(3), RawL(-2)},

@@ -22,18 +22,28 @@ using vmops::Word;
 constexpr int32_t kConv = 7, kAnd = 14, kOr = 15, kXor = 16, kNeg = 17, kNot = 18, kShl = 19, kShr = 20, kSet = 21;
 enum { kLt = 1, kLe, kEq, kNe, kGe, kGt };
 
-// The six typed kinds of two doubles, as a string of 0 and 1 (lt le eq ne ge gt).
+// The six typed kinds of two doubles, as a string of 0 and 1 (lt le eq ne ge gt); the same
+// numbers in whole values must give the same string.
 std::string Kinds(double left, double right) {
-  std::string out;
-  for (int32_t mode = kLt; mode <= kGt; ++mode) {
-    OpStack s;
-    s.Push(left);
-    s.Push(right);
-    s.Run(Word(kSet, VM_TYPE_DOUBLE, VM_TYPE_DOUBLE, mode), nullptr);
-    EXPECT_EQ(s.Width(), 4);
-    out += char('0' + s.Read<int32_t>());
+  std::string out[2];
+  for (int32_t whole = 0; whole < 2; ++whole) {
+    const int32_t type = whole ? VM_TYPE_VARIABLE : VM_TYPE_DOUBLE;
+    for (int32_t mode = kLt; mode <= kGt; ++mode) {
+      OpStack s;
+      if (whole) {
+        s.PushReal(left);
+        s.PushReal(right);
+      } else {
+        s.Push(left);
+        s.Push(right);
+      }
+      s.Run(Word(kSet, type, type, mode), nullptr);
+      EXPECT_EQ(s.Width(), 4);
+      out[whole] += char('0' + s.Read<int32_t>());
+    }
   }
-  return out;
+  EXPECT_EQ(out[0], out[1]) << left << " against " << right;
+  return out[0];
 }
 
 TEST(VMCompare, TypedKindsUseTheEpsilonAndDefineNaNAndInfinities) {
@@ -76,6 +86,11 @@ TEST(VMCompare, MixedPairsCompareExactlyOrByTextAndModeZeroIsFalse) {
   EXPECT_EQ(Typed(VM_TYPE_FLOAT, VM_TYPE_DOUBLE, kEq, [](OpStack* s) { s->Push(0.25); s->Push(0.25f); }), 1);
   EXPECT_EQ(Typed(VM_TYPE_INT32, VM_TYPE_FLOAT, kLt, [](OpStack* s) { s->Push(2.0f); s->Push(int32_t(3)); }), 1);
   EXPECT_EQ(Typed(VM_TYPE_INT32, VM_TYPE_INT32, 0, [](OpStack* s) { s->Push(int32_t(1)); s->Push(int32_t(1)); }), 0);
+  // A whole number against an int32, with the epsilon; mode 0 still gives false.
+  EXPECT_EQ(Typed(VM_TYPE_INT32, VM_TYPE_VARIABLE, kLt, [](OpStack* s) { s->PushReal(1.5); s->Push(int32_t(2)); }), 1);
+  EXPECT_EQ(Typed(VM_TYPE_INT32, VM_TYPE_VARIABLE, kEq, [](OpStack* s) { s->PushReal(2.0000001); s->Push(int32_t(2)); }), 1);
+  EXPECT_EQ(Typed(VM_TYPE_INT32, VM_TYPE_VARIABLE, kGt, [](OpStack* s) { s->PushReal(2.0000001); s->Push(int32_t(2)); }), 0);
+  EXPECT_EQ(Typed(VM_TYPE_INT32, VM_TYPE_VARIABLE, 0, [](OpStack* s) { s->PushReal(3); s->Push(int32_t(2)); }), 0);
   CountedString* ten = CountedString_Create("10");
   CountedString* nine = CountedString_Create("9");
   ten->refCount += 3;

@@ -1,0 +1,48 @@
+// The battle's shared conventions: sides, stats, the objects the battle rules reach by number,
+// and the cell reads and writes of the battle's two-index tables ([stat][side], [side][slot]).
+#pragma once
+#include <cstdint>
+
+#include "game/items/ItemRecord.h"
+
+namespace battle {
+
+constexpr int32_t kHero = 0;
+constexpr int32_t kEnemy = 1;
+
+constexpr int32_t kAtk = 0;
+constexpr int32_t kDef = 1;
+constexpr int32_t kAcc = 2;
+constexpr int32_t kSpd = 3;
+constexpr int32_t kSta = 4;
+constexpr int32_t kNestStats = 4;  // ATK..SPD have a dice nest; STA is the pool
+constexpr int32_t kStats = 5;
+constexpr int32_t kBodySlots = 60;
+constexpr int32_t kClasses = 4;
+constexpr int32_t kStaminaCap = 10;
+
+constexpr int32_t kBattleRoom = 4;
+
+constexpr int32_t kObjStatusEffect = 20;
+constexpr int32_t kObjDialog = 46;
+constexpr int32_t kObjControl = 76;
+constexpr int32_t kObjBattle = 77;
+constexpr int32_t kObjDie = 81;
+constexpr int32_t kObjStaminaBtn = 85;
+constexpr int32_t kObjWoundBtn = 88;
+
+using items::At;
+
+// Cell [i][j] of a global table; undefined when the table has no such cell.
+inline ksl::Value Cell(ksl::Context& ksl, const ksl::Name& table, int32_t i, int32_t j) {
+  return At(ksl.global[table].Get(), i, j);
+}
+// table[i][j] = value, growing the table as a script's two-index store does.
+inline void SetCell(ksl::Context& ksl, const ksl::Name& table, int32_t i, int32_t j, const ksl::Value& value) {
+  ksl.global[table][i].SetInner(j, value);
+}
+
+// A side or stat argument as an index (its whole part).
+inline int32_t Index(const ksl::Value& value) { return value.Int(); }
+
+}  // namespace battle

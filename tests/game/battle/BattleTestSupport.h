@@ -1,0 +1,145 @@
+// A run of the default data in the battle room with the run state a battle starts from, as the
+// boot and the map leave it: the stat tables, both sides' names and pointers, the containers, the
+// game controller and one battle controller (whose Create resets the battle state). The
+// neighbouring areas answer what the test says: texts "T<id>", the size of the enemy's attack
+// set, the dice that die_spawn makes.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/battle/BattleState.h"
+#include "tests/game/harness/GameRun.h"
+#include "tests/game/setup/SetupTestSupport.h"
+
+namespace battle_test {
+
+using ksl::Value;
+
+inline int32_t g_attacks_in_set = 7;  // get_enemy_number_of_attacks_in_set answers
+
+inline RValue* Answer(RValue* result, Value value) { return ksl::Return(result, std::move(value)); }
+inline RValue* Text(KVObjectBase*, KVObjectBase*, RValue* result, int32_t argc, RValue** args) {
+  return Answer(result, ("T" + std::to_string(argc > 0 ? Value(args[0]).Int() : -1)).c_str());
+}
+inline RValue* AttacksInSet(KVObjectBase*, KVObjectBase*, RValue* result, int32_t, RValue**) {
+  return Answer(result, g_attacks_in_set);
+}
+
+// A new instance of the object at (0, 0); answers its id.
+inline Value Make(int32_t object) {
+  // The first instance made after the start can share its id with the start room's (a runtime
+  // fault): a plain instance without events takes it.
+  constexpr int32_t kPlainObject = 14;
+  if (game_test::CallBuiltin("instance_number", {kPlainObject}).Real() == 0) {
+    game_test::CallBuiltin("instance_create_depth", {0, 0, 0, kPlainObject});
+  }
+  return game_test::CallBuiltin("instance_create_depth", {0, 0, 0, object});
+}
+inline Value Field(const Value& instance, const char* name) {
+  return game_test::CallBuiltin("variable_instance_get", {instance, name});
+}
+inline void SetField(const Value& instance, const char* name, const Value& value) {
+  game_test::CallBuiltin("variable_instance_set", {instance, name, value});
+}
+inline bool Exists(const Value& instance) { return game_test::CallBuiltin("instance_exists", {instance}).Truth(); }
+
+inline Value Array(std::initializer_list<Value> values) {
+  Value array = game_test::CallBuiltin("array_create", {int32_t(values.size()), 0});
+  int32_t i = 0;
+  for (const Value& v : values) game_test::CallBuiltin("array_set", {array, i++, v});
+  return array;
+}
+inline Value Table(int32_t rows, int32_t columns, const Value& fill = 0) {
+  Value table = game_test::CallBuiltin("array_create", {rows, 0});
+  for (int32_t i = 0; i < rows; ++i) {
+    game_test::CallBuiltin("array_set", {table, i, game_test::CallBuiltin("array_create", {columns, fill})});
+  }
+  return table;
+}
+
+class BattleRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!game_test::DefaultDataFileExists()) GTEST_SKIP() << game_test::DefaultDataFile() << " is not built";
+    g_attacks_in_set = 7;
+    run = std::make_unique<game_test::GameRun>(game_test::RunOptions{.room = battle::kBattleRoom});
+    ASSERT_TRUE(run->Running()) << run->ConsoleText();
+    run->OverrideScript("ksl_Script_gtxt", Text);
+    run->OverrideScript("ksl_Script_get_enemy_number_of_attacks_in_set", AttacksInSet);
+    run->SetGlobal("g_inv_max_size", Array({30, 30, 7, 7, 7, 7, 3, 3, 3, 3}));
+    run->SetGlobal("g_inv_size", Array({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    for (int32_t c = 0; c < 10; ++c) game_test::CallScript(Script("inv_init"), {c});
+    run->SetGlobal("g_stat_value", Table(5, 2));
+    run->SetGlobal("g_base_value", Table(5, 2));
+    run->SetGlobal("g_stat_buff", Table(5, 2));
+    run->SetGlobal("g_stat_debuff", Table(5, 2));
+    run->SetGlobal("g_smith_buff", Table(4, 4));
+    run->SetGlobal("g_wound_is_a_trap", Table(2, 60, false));
+    run->SetGlobal("g_pointer", Array({1, 1, 0, 0}));
+    run->SetGlobal("g_character_name", Array({"fleet", "slime"}));
+    run->SetGlobal("g_impact_frame", Array({10, 0}));
+    run->SetGlobal("g_character_class", 0);
+    run->SetGlobal("g_starting_stamina", Array({10, 8, 6, 5}));
+    run->SetGlobal("g_amsidian_used", Array({0, 0, 0, 0}));
+    run->SetGlobal("characters_availability", Array({true, true, true, true}));
+    run->SetGlobal("g_difficulty", 1);
+    run->SetGlobal("g_ACC_tutorial", 0);
+    run->SetGlobal("challenge", false);
+    run->SetGlobal("dice_drafted", 0);
+    control = Make(battle::kObjControl);
+    SetField(control, "max_buff_time", 11);
+    SetField(control, "stat_buff_time", Table(5, 2));
+    SetField(control, "stat_dir", Table(5, 2));
+    battleId = Make(battle::kObjBattle);
+    SetField(battleId, "state", 0);
+    SetField(battleId, "wait", 0);
+    ASSERT_EQ(run->Instances(battle::kObjBattle).size(), 1u);
+    battleSelf = reinterpret_cast<KVObjectBase*>(run->Instances(battle::kObjBattle).at(0));
+  }
+  void TearDown() override {
+    if (run && !run->ScriptErrors().empty()) ADD_FAILURE() << run->ScriptErrors().front();
+  }
+
+  // The compiled script of that name; a missing one fails the test and calls a no-op.
+  static CompiledScriptFunction Script(const char* name) {
+    const std::string entry = std::string("ksl_Script_") + name;
+    CompiledFunctionEntry* found = CompiledGame_Entry(CompiledGame_FindCodeIndex(entry.c_str()));
+    if (found == nullptr) {
+      ADD_FAILURE() << "no script " << entry;
+      return [](KVObjectBase*, KVObjectBase*, RValue* result, int32_t, RValue**) { return result; };
+    }
+    return found->function.script;
+  }
+
+  // A script of the battle rules, run on the battle controller as its callers run it.
+  Value Battle(const char* name, std::initializer_list<Value> arguments) const {
+    return game_test::CallScript(Script(name), arguments, battleSelf);
+  }
+  Value Global(const char* name) const { return run->Global(name); }
+  Value Cell(const char* global, int32_t i, int32_t j) const { return battle::At(run->Global(global), i, j); }
+  void SetCell(const char* global, int32_t i, int32_t j, const Value& value) {
+    game_test::CallBuiltin("array_set", {battle::At(run->Global(global), i), j, value});
+  }
+  Value ControlCell(const char* field, int32_t stat, int32_t side) const {
+    return battle::At(Field(control, field), stat, side);
+  }
+  // The calls of a stand-in, in order.
+  std::vector<game_test::LoggedCall> CallsOf(const char* name) const {
+    std::vector<game_test::LoggedCall> out;
+    for (const game_test::LoggedCall& call : run->Calls()) {
+      if (call.name == name) out.push_back(call);
+    }
+    return out;
+  }
+
+  std::unique_ptr<game_test::GameRun> run;
+  Value control;
+  Value battleId;
+  KVObjectBase* battleSelf = nullptr;
+};
+
+}  // namespace battle_test
