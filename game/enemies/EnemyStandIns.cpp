@@ -10,3 +10,9 @@ KV_STAND_IN(AI_aim);
 KV_STAND_IN(get_enemy_number_of_attacks_in_set);
 // The hero's attack set of the current class.
 KV_STAND_IN(scr_load_attacks_set);
+
+// The enemy names of the start selector's symbols, and the attack records and their names that
+// the attack list overlay shows.
+KV_STAND_IN(get_enemy_name);
+KV_STAND_IN(get_attack_data);
+KV_STAND_IN(scr_get_attack_loc_code);

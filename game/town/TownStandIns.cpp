@@ -40,3 +40,8 @@ KV_SCRIPT(get_chapter) {
   if (ksl.global[v_DIP_map_testing_enabled].Get().Truth()) return ksl.global[v_DIP_current_chapter].Get();
   return ChapterBy(ksl.global[v_g_quest_progression].Get(), kQuestBounds, 5, false);
 }
+
+// Stand-ins of the town functions that a new game and map testing call.
+KV_STAND_IN(apply_town_upgrades);
+KV_STAND_IN(return_to_town);
+KV_STAND_IN(toggle_building);

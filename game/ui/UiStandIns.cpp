@@ -23,3 +23,7 @@ KV_STAND_IN(font_set);
 KV_STAND_IN(gtxt);
 // Closes the speech-bubble tooltip.
 KV_STAND_IN(tooltip_clear);
+
+// Stand-ins of the boot's text loader and colour scheme (the text tables' issue replaces them).
+KV_STAND_IN(gtxt_init);
+KV_STAND_IN(set_color_scheme);
