@@ -56,7 +56,9 @@ bool SearchFolder(FontSearch* search, int depth) {
       [](const char* entry, int32_t attributes, void* user) {
         auto* w = static_cast<Walk*>(user);
         char path[1024];
-        std::snprintf(path, sizeof path, "%s/%s", w->search->folder, entry);
+        // A path too long for the buffers is skipped rather than searched cut short.
+        const int length = std::snprintf(path, sizeof path, "%s/%s", w->search->folder, entry);
+        if (length < 0 || length >= int(sizeof path)) return true;
         if (attributes & host::kFileDirectory) {
           char saved[1024];
           std::snprintf(saved, sizeof saved, "%s", w->search->folder);

@@ -120,6 +120,8 @@ TEST_F(RollbackBuiltinsTest, ReadsBeforeTheGameRunsAreRefused) {
   RValue input = CallBuiltin("rollback_get_input", {});
   EXPECT_EQ(RValue_Kind(&input), KIND_STRUCT);
   RValue info = CallBuiltin("rollback_get_info", {});
+  EXPECT_EQ(RValue_Kind(&info), KIND_STRUCT);
+  EXPECT_EQ(info.obj, nullptr) << "no record before the game runs";
   Call("rollback_set_player_prefs", {Real(1)});
   Call("rollback_get_player_prefs");
   EXPECT_EQ(Reports(), (std::vector<std::string>{

@@ -184,7 +184,9 @@ TEST_F(BackgroundTest, DamagedRecordsAreRefused) {
     EXPECT_FALSE(LoadBoth()) << c.what;
     EXPECT_NE(Errors().find(c.expected), std::string::npos) << c.what << ": " << Errors();
     EXPECT_EQ(Background_Count(), 0) << c.what;
-    if (c.at == 0) EXPECT_NE(Errors().find("background \"ts_zone\" refused"), std::string::npos) << Errors();
+    if (c.at == 0) {
+      EXPECT_NE(Errors().find("background \"ts_zone\" refused"), std::string::npos) << Errors();
+    }
     datafile_test::CapturedErrors().clear();
   }
 }

@@ -69,7 +69,9 @@ TEST_F(GCTest, TheNextGenerationFollowsTheCollectionsStatistics) {
     // "Quickly" is the premise of the first case: a run preempted during its marking took longer
     // than the policy's minimum, so its next generation says nothing about the rule.
     const bool premiseHeld = !(c.live <= 200 && record.traversalTime > 500);
-    if (premiseHeld) EXPECT_EQ(g_GC.nextGeneration, c.expectedNext);
+    if (premiseHeld) {
+      EXPECT_EQ(g_GC.nextGeneration, c.expectedNext);
+    }
     if (c.generation == 3 && c.expectedNext == 3) {
       EXPECT_EQ(record.baseMarked, record.touched);
     }

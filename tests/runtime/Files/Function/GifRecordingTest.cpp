@@ -79,7 +79,9 @@ class GifRecordingTest : public GpuStateTest {
     int error = 0;
     GifFileType* gif = DGifOpen(&reader, ReadBytes, &error);
     EXPECT_NE(gif, nullptr);
-    if (gif != nullptr) EXPECT_EQ(DGifSlurp(gif), GIF_OK);
+    if (gif != nullptr) {
+      EXPECT_EQ(DGifSlurp(gif), GIF_OK);
+    }
     return gif;
   }
   Reader reader{};

@@ -82,7 +82,7 @@ class SoundBuiltinsFixture : public audio_test::AudioEngineFixture {
     std::vector<Event> events;
     AsyncEvent_Deliver(
         [](int32_t number, void* user) {
-          Event e{number, {}, {}};
+          Event e{number, {}, {}, {}};
           if (CDS_Map* map = DS_FindMap(g_AsyncLoad)) {
             map->ForEachEntry([&](CDS_MapEntry* entry) {
               const std::string key = value_test::TextOf(&entry->key);

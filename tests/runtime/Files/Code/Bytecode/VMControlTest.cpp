@@ -200,7 +200,9 @@ TEST_F(VMControl, WithVisitsInReverseGatherOrderAndRestoresSelfAndOther) {
     EXPECT_EQ(ProbeSelves(), c.selves);
     ASSERT_FALSE(g_ProbeCalls.empty());
     EXPECT_EQ(g_ProbeCalls.back().other, other);
-    if (g_ProbeCalls.size() > 1 && c.selves.front() != other) EXPECT_EQ(g_ProbeCalls.front().other, self_);
+    if (g_ProbeCalls.size() > 1 && c.selves.front() != other) {
+      EXPECT_EQ(g_ProbeCalls.front().other, self_);
+    }
   }
   // The struct form takes the value itself.
   g_ProbeCalls.clear();
@@ -253,7 +255,9 @@ TEST_F(VMControl, ReturnOfEachTypeAndExit) {
     EXPECT_EQ(result.real, 2.0);
     const RValue& returned = g_ProbeCalls.back().args[0];
     EXPECT_EQ(RValue_Kind(&returned), c.kind);
-    if (c.kind != KIND_UNDEFINED) EXPECT_EQ(returned.real, c.real);
+    if (c.kind != KIND_UNDEFINED) {
+      EXPECT_EQ(returned.real, c.real);
+    }
     EXPECT_EQ(g_ProbeCalls.back().args[1].real, 3.0);
   }
   Script("push.l 9\nret.l");

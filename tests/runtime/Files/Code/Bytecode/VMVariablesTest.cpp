@@ -93,7 +93,9 @@ TEST_F(VMVariables, EveryScopeStoresInEachFormAndReadsBack) {
         case Home::Global: EXPECT_EQ(Number(g_GlobalObject, "v"), 7.0); break;
         case Home::None: EXPECT_EQ(Number(a_[0], "v"), 0.0); break;
       }
-      if (std::string(c.scope) == "arg") EXPECT_EQ(arg.real, 7.0);  // the argument went back to the caller
+      if (std::string(c.scope) == "arg") {
+        EXPECT_EQ(arg.real, 7.0);  // the argument went back to the caller
+      }
     }
   }
 }
