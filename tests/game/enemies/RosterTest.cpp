@@ -52,6 +52,8 @@ TEST_F(Roster, EffectAnchorsMoveUpAgainstKohlerUnlessToldNot) {
 }
 
 TEST_F(Roster, TheBattleFigureIsTheSpriteOfIdAndState) {
+  // A plain instance first: the first one made after the start can share the start room's id.
+  game_test::CallBuiltin("instance_create_depth", {0, 0, 0, 14});
   const Value battle = game_test::CallBuiltin("instance_create_depth", {0, 0, 0, 77});
   const std::vector<CInstance*> controllers = run->Instances(77);
   ASSERT_FALSE(controllers.empty());
