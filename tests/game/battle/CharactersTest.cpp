@@ -80,7 +80,7 @@ TEST_F(Characters, SelectingAClassSwapsItsStaminaUnlessToldNot) {
   EXPECT_EQ(Global("g_character_class").Real(), 2);
   EXPECT_STREQ(battle::At(Global("g_character_name"), kHero).Text(), "slade");
   EXPECT_EQ(battle::At(Global("g_impact_frame"), kHero).Real(), 5);
-  EXPECT_EQ(CallsOf("scr_load_attacks_set").size(), 1u);
+  EXPECT_EQ(battle::At(Global("g_wound_id"), kHero, 0).Real(), -4);  // the attack set was loaded: slot 0 emptied
   EXPECT_EQ(CallsOf("inv_push_starting_weapon").size(), 1u);  // the bag is empty
   EXPECT_EQ(run->DebugMessages().back(), "UPDATING STA");
 
