@@ -10,3 +10,6 @@ KV_STAND_IN(AI_aim);
 KV_STAND_IN(get_enemy_number_of_attacks_in_set);
 // The hero's attack set of the current class.
 KV_STAND_IN(scr_load_attacks_set);
+// The enemy's abilities, and its death when its wounds reach its lives.
+KV_STAND_IN(enemy_has_ability);
+KV_STAND_IN(AI_die);

@@ -40,3 +40,12 @@ KV_SCRIPT(get_chapter) {
   if (ksl.global[v_DIP_map_testing_enabled].Get().Truth()) return ksl.global[v_DIP_current_chapter].Get();
   return ChapterBy(ksl.global[v_g_quest_progression].Get(), kQuestBounds, 5, false);
 }
+
+// The return to town closes a battle still open; the rest of it comes with the town.
+KV_DECLARE_SCRIPT(end_battle);
+
+KV_SCRIPT(return_to_town) {
+  ksl::LogCall("return_to_town", args);
+  ksl.Call(ksl_Script_end_battle);
+  return ksl::Value();
+}

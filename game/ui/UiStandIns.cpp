@@ -23,3 +23,5 @@ KV_STAND_IN(font_set);
 KV_STAND_IN(gtxt);
 // Closes the speech-bubble tooltip.
 KV_STAND_IN(tooltip_clear);
+// The speech-bubble tooltip of the game controller.
+KV_STAND_IN(show_tooltip);
