@@ -91,6 +91,9 @@ class BattleRun : public ::testing::Test {
     run->SetGlobal("g_ACC_tutorial", 0);
     run->SetGlobal("challenge", false);
     run->SetGlobal("dice_drafted", 0);
+    // The room's creation code made instances already: the first id made after the start is still
+    // taken by a plain instance (see Make).
+    game_test::CallBuiltin("instance_create_depth", {0, 0, 0, 14});
     control = Make(battle::kObjControl);
     SetField(control, "max_buff_time", 11);
     SetField(control, "stat_buff_time", Table(5, 2));
