@@ -13,3 +13,9 @@ KV_STAND_IN(scr_load_attacks_set);
 // The enemy's abilities, and its death when its wounds reach its lives.
 KV_STAND_IN(enemy_has_ability);
 KV_STAND_IN(AI_die);
+
+// The enemy names of the start selector's symbols, and the attack records and their names that
+// the attack list overlay shows.
+KV_STAND_IN(get_enemy_name);
+KV_STAND_IN(get_attack_data);
+KV_STAND_IN(scr_get_attack_loc_code);

@@ -40,3 +40,6 @@ KV_SCRIPT(sound_play) {
 // The hit sound of a side's combatant, and the end of the looping effects.
 KV_STAND_IN(play_hit_sound);
 KV_STAND_IN(stop_looping_sfx);
+
+// Stand-in of the music object's Create event (object 56, made once by the boot).
+KV_OBJECT_EVENT(obj_music, Create, 0) { ksl::LogCall("obj_music Create", ksl::Arguments(0, nullptr)); }

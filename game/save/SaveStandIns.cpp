@@ -25,3 +25,12 @@ KV_OBJECT_EVENT(obj_save, Create, 0) {
 KV_OBJECT_EVENT(obj_save_bak, Create, 0) {
   ksl::LogCall("obj_save_bak Create", ksl.global[v_g_ct_count].Get(), ksl.global[v_g_ct_argument].Get());
 }
+
+// Each saver's Step starts reading the file named by load_filename, and its asynchronous
+// save/load event applies what was read: until then both record what they saw.
+KV_VARIABLE(load_filename);
+
+KV_OBJECT_EVENT(obj_save, Step, 0) { ksl::LogCall("obj_save Step", ksl.self[v_load_filename].Get()); }
+KV_OBJECT_EVENT(obj_save_bak, Step, 0) { ksl::LogCall("obj_save_bak Step", ksl.self[v_load_filename].Get()); }
+KV_OBJECT_EVENT(obj_save, Other, 72) { ksl::LogCall("obj_save Async", ksl::Arguments(0, nullptr)); }
+KV_OBJECT_EVENT(obj_save_bak, Other, 72) { ksl::LogCall("obj_save_bak Async", ksl::Arguments(0, nullptr)); }

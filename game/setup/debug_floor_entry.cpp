@@ -94,8 +94,5 @@ void DevFloorList_Build(ksl::Context& ksl) {
 
 KV_GLOBAL_SCRIPT(debug_floor_entry) {
   ksl.self[v_debug_floor_entry] = ksl.Method(ksl_Script_debug_floor_entry, ksl.self.Object());
-  // The boot's development switches build the list once; until the boot is in the program the
-  // file builds it here, before the first room, which nothing reads earlier.
-  DevFloorList_Build(ksl);
   return ksl::Value();
 }

@@ -1,15 +1,45 @@
 // The running state of one model generation (__typeset_generate_model), shared by its steps: the
-// set-up and character loop, the glyph quads, and the line and page logic with the finishing
-// pass. Numbers the loop touches per character are held natively; records (model, element,
-// page, line, vertex-buffer record) as script values. Lives for one call.
+// set-up and character loop, the command tags and in-line pictures, the glyph quads, and the line
+// and page logic with the finishing pass. Numbers the loop touches per character are held
+// natively; records (model, element, page, line, vertex-buffer record) as script values. Lives
+// for one call.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "runtime/Files/Code/KSL.h"
 
 class IBuffer;
 
 namespace typeset {
+
+// One quad's corners, texture coordinates and per-quad values, as the vertex record carries them.
+struct Quad {
+  float l, t, r, b, slant, cx, cy, u0, v0, u1, v1;
+  float packed, spriteData, effects, scaleDist;
+  uint32_t colour;
+};
+
+// Appends the six vertices of the quad to the raw buffer.
+void WriteQuad(int32_t buffer, const Quad& q);
+
+// A div 2 of the engine's geometry: truncated to a whole number, then halved toward zero.
+inline double Div2(double v) { return double(int64_t(v) / 2); }
+
+// The script comparison a > b, under which numbers closer than the runtime's epsilon are equal.
+bool ScriptGreater(double a, double b);
+
+// Where the Bezier layout stands on the curve: the segment and the arc lengths at its ends.
+struct CurveCursor {
+  int32_t segment;
+  double start, end;
+};
+// The curve parameter of the arc length cx, from the 20 sampled lengths; the cursor moves on.
+double CurveParameter(const double (&lengths)[20], double cx, CurveCursor* cursor);
+
+// How a closed tag hands on: to the next byte, or through the pending-alignment step to the tail.
+enum class TagEnd { kNext, kAlign };
 
 struct Generator {
   Generator(ksl::Context& ksl, const ksl::Value& element) : ksl(ksl), element(element) {}
@@ -20,6 +50,9 @@ struct Generator {
   // Set-up values.
   double modelMaxWidth = -1, modelMaxHeight = -1;
   bool wrapNoPages = false, wrapPerChar = false, freeze = false, ignoreCommandTags = false;
+  // The text holds text read from a localised text file: its malformed tags are traced and
+  // ignored rather than fatal.
+  bool textFromFile = false;
   double lineHeightMin = 0, lineHeightMax = -1, lineHeightHalf = 0;
   bool lineHeightFixed = false;
   double startingColour = 0;
@@ -36,18 +69,21 @@ struct Generator {
 
   // Format state.
   uint32_t stateColour = 0;
-  double stateEffectFlags = 0, stateScale = 1;
+  uint64_t stateEffectFlags = 0;
+  double stateScale = 1;
   bool stateSlant = false, stateCycle = false;
   uint32_t stateCycleColour = 0;
-  ksl::Value stateHalign;
+  ksl::Value stateHalign, pendingHalign, pendingValign;
 
   // Tag parser state.
   int32_t tagStart = -1, tagParameterCount = 0;
+  std::vector<std::string> tagParameters;
 
   // Character and layout state.
   uint32_t characterCode = 0;
   bool writeGlyph = true;
   double characters = 0;  // the model's count, written back at the end
+  double lastQuadChar = -1;  // index of the most recent character that wrote quads
   double charWidth = 0, charX = 0, charY = 0, lineY = 0;
   ksl::Value pageData, pageLinesArray, pageVbuffArray, lineData;
   int32_t pageLines = 0;  // the page's `lines`
@@ -69,13 +105,22 @@ struct Generator {
   int32_t position = 0;
 
   // Steps.
+  bool LoadFont(const ksl::Value& name);  // a font change; false (and nothing changed) when refused
+  TagEnd CloseTag();                      // the tag just closed by ']'
+  bool PendingAlignment();                // false: on to the next byte, skipping the tail
+  // The in-line pictures; false when a malformed tag was ignored.
+  bool InlineSprite(const ksl::Value& sprite);
+  bool InlineSurface();
+  // A malformed tag: fatal for markup built by code, a trace line for a text from a file.
+  void TagFault(const std::string& message);
+  int32_t Tell() const;  // write position of the record in use
   void WriteGlyphQuad();             // the first half of the common tail, for write_glyph
   void CharacterDelay(double code);  // the "delay" event of a character, when one is set
   void NewlineBranch();
   void SpaceBranch();
   void LineAndPageChecks();  // the second half of the tail, before the pen advance
   void CloseLastLine();      // after the loop
-  void Finish();             // bounds, vertical placement, vertex buffers
+  void Finish();             // bounds, alignment, Bezier layout, vertex buffers
 };
 
 }  // namespace typeset

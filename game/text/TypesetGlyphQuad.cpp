@@ -8,6 +8,7 @@
 #include "game/text/TypesetRecords.h"
 #include "runtime/Files/Buffer/Buffer_Manager.h"
 #include "runtime/Files/Buffer/IBuffer.h"
+#include "runtime/Files/Code/ValueOperators.h"
 
 KV_GLOBAL(__typeset_character_delay);
 KV_GLOBAL(__typeset_character_delay_map);
@@ -66,13 +67,6 @@ ksl::Value FindGlyph(Generator& g) {
   return Element(g.fontGlyphsArray, int32_t(g.characterCode - g.fontGlyphMin));
 }
 
-double Div2(double v) { return double(int64_t(v) / 2); }
-
-int32_t Tell(const Generator& g) {
-  const IBuffer* b = Buffer_Get(g.vbuffBuffer);
-  return b != nullptr ? b->Position() : 0;
-}
-
 // The record of the glyph's texture becomes the one in use; every line of the page gets an
 // entry in its line starts (lines without quads here get an empty range).
 void SwitchBuffer(Generator& g, const ksl::Value& texture) {
@@ -83,25 +77,21 @@ void SwitchBuffer(Generator& g, const ksl::Value& texture) {
   if (!g.fontMsdfRange.IsUndefined()) r[v_shader] = kMsdfShader;
   g.vbuffBuffer = r[v_buffer].Get().Int();
   g.vbuffLineStartArray = r[v_line_start_array];
-  const double p = Tell(g);
+  const double p = g.Tell();
   for (int32_t n = Length(g.vbuffLineStartArray); n < Length(g.pageLinesArray); ++n) {
     SetElement(g.vbuffLineStartArray, n, p);
   }
 }
 
-struct Quad {
-  float l, t, r, b, slant, cx, cy, u0, v0, u1, v1;
-  float packed, effects, scaleDist;
-  uint32_t colour;
-};
-
 void PutVertex(uint8_t* at, const Quad& q, float x, float y, float u, float v) {
-  const float head[6] = {x, y, q.packed, q.cx - x, 0.0f, q.effects};
+  const float head[6] = {x, y, q.packed, q.cx - x, q.spriteData, q.effects};
   const float tail[4] = {u, v, q.scaleDist, q.cy - y};
   std::memcpy(at, head, sizeof head);
   std::memcpy(at + 24, &q.colour, 4);
   std::memcpy(at + 28, tail, sizeof tail);
 }
+
+}  // namespace
 
 // Top-left, bottom-right, bottom-left; bottom-right, top-left, top-right. The centre offsets are
 // to the unslanted quad's centre.
@@ -117,7 +107,12 @@ void WriteQuad(int32_t buffer, const Quad& q) {
   Buffer_WriteRaw(buffer, bytes, kQuadBytes);
 }
 
-}  // namespace
+bool ScriptGreater(double a, double b) { return a - b > g_CompareEpsilon; }
+
+int32_t Generator::Tell() const {
+  const IBuffer* b = Buffer_Get(vbuffBuffer);
+  return b != nullptr ? b->Position() : 0;
+}
 
 void Generator::WriteGlyphQuad() {
   characterCode = DecodeUtf8(*this, characterCode);
@@ -135,7 +130,7 @@ void Generator::WriteGlyphQuad() {
     const ksl::Value texture = Element(glyph, kGlyphTexture);
     if (lastTexture.IsUndefined() || texture != lastTexture) SwitchBuffer(*this, texture);
     ksl::Scope record(vbuffData.Object());
-    const double tell = Tell(*this);
+    const double tell = Tell();
     record[v_char_start_tell] = tell;
     if (wrapPerChar) {
       record[v_word_start_tell] = tell;
@@ -164,6 +159,7 @@ void Generator::WriteGlyphQuad() {
     q.cy = float(0.5 * (t + b));
     q.slant = float(0.25 * scale * (stateSlant ? 1 : 0) * (b - t));
     q.packed = float(packed);
+    q.spriteData = 0;
     q.effects = float(stateEffectFlags);
     q.colour = stateCycle ? stateCycleColour : (stateColour | 0xFF000000u);
     q.u0 = float(slot(kGlyphU0));
@@ -172,6 +168,7 @@ void Generator::WriteGlyphQuad() {
     q.v1 = float(slot(kGlyphV1));
     q.scaleDist = float(scale * fontScaleDist);
     WriteQuad(vbuffBuffer, q);
+    lastQuadChar = characters;
     characters += 1;
     charWidth = slot(kGlyphAdvance) * scale;
   }

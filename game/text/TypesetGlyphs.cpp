@@ -33,6 +33,10 @@ void SetElement(const ksl::Value& array, int32_t i, const ksl::Value& value) {
   Array_SetValue(const_cast<RValue*>(array.Raw()), value.Raw(), nullptr, i);
 }
 
+void PopLast(const ksl::Value& array) {
+  if (Length(array) > 0) array.Raw()->arr->Resize(Length(array) - 1);
+}
+
 ksl::Value NewArray(ksl::Context& ksl, int32_t n, const ksl::Value& fill) {
   return ksl.Call(f_array_create, n, fill);
 }

@@ -31,6 +31,8 @@ int32_t Length(const ksl::Value& value);
 ksl::Value Element(const ksl::Value& array, int32_t i);
 // Stores into the array itself (no copy on write).
 void SetElement(const ksl::Value& array, int32_t i, const ksl::Value& value);
+// Drops the last element of the array itself.
+void PopLast(const ksl::Value& array);
 // A new array of n copies of `fill`.
 ksl::Value NewArray(ksl::Context& ksl, int32_t n, const ksl::Value& fill);
 

@@ -1,8 +1,8 @@
-// The generator's line logic and its finishing pass, as far as texts without automatic wrapping
-// or paging need them: the newline and space branches, the forced line break, the closing of the
-// last line, and the finish (bounds, each line's quads moved to its centre height, the raw
-// buffers built into vertex buffers). Word wrap, page breaks and horizontal alignment belong to
-// the layout layer built over this one.
+// The generator's lines and pages, laid out in one pass and in place: the newline and space
+// branches, the wrap test and the line break (a word that does not fit has its quads moved to
+// the next line by patching their bytes), the page test and the page break (a line that does not
+// fit has its bytes cut from the page's buffers into new ones of a new page), and the closing of
+// the last line and page. Alignment comes later, in the finishing pass.
 #include <algorithm>
 #include <cstring>
 
@@ -14,50 +14,46 @@
 
 KV_VARIABLE(start_char);
 KV_VARIABLE(last_char);
+KV_VARIABLE(start_event);
 KV_VARIABLE(y);
 KV_VARIABLE(width);
 KV_VARIABLE(height);
 KV_VARIABLE(halign);
 KV_VARIABLE(lines);
-KV_VARIABLE(min_x);
-KV_VARIABLE(max_x);
-KV_VARIABLE(valign);
+KV_VARIABLE(wrapped);
+KV_VARIABLE(texture);
 KV_VARIABLE(buffer);
 KV_VARIABLE(line_start_array);
+KV_VARIABLE(char_start_tell);
+KV_VARIABLE(word_start_tell);
 KV_VARIABLE(shader);
-KV_VARIABLE(pages_array);
+KV_VARIABLE(msdf_range);
 KV_VARIABLE(lines_array);
 KV_VARIABLE(vertex_buffer_array);
-KV_VARIABLE(uses_standard_font);
-KV_VARIABLE(uses_msdf_font);
+KV_VARIABLE(events_name_array);
 
+KV_DECLARE_SCRIPT(__typeset_model_new_page);
 KV_DECLARE_SCRIPT(__typeset_page_new_line);
+KV_DECLARE_SCRIPT(__typeset_page_new_vertex_buffer);
 KV_DECLARE_SCRIPT(__typeset_page_reset_word_start);
-KV_DECLARE_SCRIPT(__typeset_page_clean_up);
-KV_DECLARE_SCRIPT(__typeset_vbuff_build_vertex_buffer);
 
 namespace typeset {
 
 namespace {
 
-double Div2(double v) { return double(int64_t(v) / 2); }
-
-int32_t TellOf(const ksl::Value& record) {
-  const IBuffer* b = Buffer_Get(ksl::Scope(record.Object())[v_buffer].Get().Int());
-  return b != nullptr ? b->Position() : 0;
+IBuffer* RecordBuffer(const ksl::Value& record) {
+  return Buffer_Get(ksl::Scope(record.Object())[v_buffer].Get().Int());
 }
 
-// Adds dy to the y of every vertex in [from, to) of a record's raw buffer.
-void ShiftY(const ksl::Value& record, int32_t from, int32_t to, float dy) {
-  IBuffer* b = Buffer_Get(ksl::Scope(record.Object())[v_buffer].Get().Int());
-  if (b == nullptr) return;
-  uint8_t* data = b->Data();
-  for (int32_t at = from; at + kVertexBytes <= to; at += kVertexBytes) {
-    float y;
-    std::memcpy(&y, data + at + 4, 4);
-    y += dy;
-    std::memcpy(data + at + 4, &y, 4);
-  }
+float ReadFloat(const uint8_t* at) {
+  float f;
+  std::memcpy(&f, at, 4);
+  return f;
+}
+
+void AddFloat(uint8_t* at, float d) {
+  const float f = ReadFloat(at) + d;
+  std::memcpy(at, &f, 4);
 }
 
 // A free line is no taller than the maximum; a fixed one keeps the minimum, even above it.
@@ -75,14 +71,62 @@ void CloseLine(Generator& g, double lastChar) {
   ksl::Scope(g.pageData.Object())[v_height] = g.lineY + g.currentLineHeight;
 }
 
-// A newline's break: the pen back to the line start, a new line below, and every record of the
-// page given the new line's start.
-void ForcedLineBreak(Generator& g) {
-  g.wordHeight = 0;
-  const double shift = -g.charX;
+// Moves the quads of [from, to) of a record onto the next line: one more in their line part,
+// shifted left, and down a line when line heights are fixed.
+void MoveToNextLine(Generator& g, uint8_t* data, int32_t from, int32_t to, float shift) {
+  for (int32_t at = from; at + kVertexBytes <= to; at += kVertexBytes) {
+    AddFloat(data + at + 8, 1.0f);
+    AddFloat(data + at, shift);
+    if (g.lineHeightFixed) AddFloat(data + at + 4, float(g.currentLineHeight));
+  }
+}
+
+void LineBreak(Generator& g) {
+  const bool forced = g.forceNewLine;
+  double shift = 0;
+  if (forced) {
+    g.wordHeight = 0;
+    shift = -g.charX;
+  }
+  bool moved = false;
+  const int32_t records = Length(g.pageVbuffArray);
+  for (int32_t i = 0; i < records; ++i) {
+    const ksl::Value record = Element(g.pageVbuffArray, i);
+    ksl::Scope r(record.Object());
+    IBuffer* buffer = RecordBuffer(record);
+    if (buffer == nullptr) continue;
+    const int32_t end = buffer->Position();
+    if (forced) {
+      Push(r[v_line_start_array], end);
+      continue;
+    }
+    ksl::Scope(g.ksl.self.Object())[v_wrapped] = true;
+    const int32_t start = (g.wordBreakSeen ? r[v_word_start_tell] : r[v_char_start_tell]).Get().Int();
+    Push(r[v_line_start_array], start);
+    if (start >= end) continue;
+    moved = true;
+    if (!g.wordBreakSeen) {
+      r[v_char_start_tell] = end;
+      r[v_word_start_tell] = end;
+      g.wordStartX = ReadFloat(buffer->Data() + end - kQuadBytes);
+      g.hasWordStartX = true;
+      g.lineWidth = std::max(g.lineWidth, g.wordStartX);
+    }
+    shift = g.hasWordStartX ? -g.wordStartX : 0;
+    if (shift < 0) MoveToNextLine(g, buffer->Data(), start, end, float(shift));
+  }
+
   g.hasWordStartX = false;
   LimitLineHeight(g);
-  CloseLine(g, g.characters - 1);
+  double lastChar = g.characters - 1, startChar = g.characters;
+  if (!forced && g.wordBreakSeen) {
+    lastChar = g.wordStartChar;
+    startChar = g.wordStartChar + 1;
+  } else if (!forced && moved) {
+    lastChar = g.lastQuadChar - 1;
+    startChar = g.lastQuadChar;
+  }
+  CloseLine(g, lastChar);
   g.charX += shift;
   g.lineY += g.currentLineHeight;
   g.wordBreakSeen = false;
@@ -90,22 +134,106 @@ void ForcedLineBreak(Generator& g) {
   if (g.lineHeightFixed) {
     g.charY += g.currentLineHeight;
   } else {
-    g.currentLineHeight = g.lineHeightMin;
+    g.currentLineHeight = std::max(g.lineHeightMin, g.wordHeight);
   }
   g.lineData = On(g.pageData, ksl_Script___typeset_page_new_line);
   ++g.pageLines;
   ksl::Scope line(g.lineData.Object());
-  line[v_start_char] = g.characters;
+  line[v_start_char] = startChar;
   line[v_last_char] = g.characters;
   line[v_y] = g.lineY;
   line[v_width] = 0;
   line[v_height] = g.currentLineHeight;
   line[v_halign] = g.stateHalign;
-  const int32_t n = Length(g.pageVbuffArray);
-  for (int32_t i = 0; i < n; ++i) {
-    const ksl::Value record = Element(g.pageVbuffArray, i);
-    Push(ksl::Scope(record.Object())[v_line_start_array], TellOf(record));
+  g.forceNewLine = false;
+}
+
+// The quads of the line that leaves a page go into new records of the new page, renumbered as
+// its first line (and lifted to its height when line heights are fixed).
+void MoveLineToPage(Generator& g, const ksl::Value& oldPage, const ksl::Value& newPage, int32_t leaving) {
+  const ksl::Value records = ksl::Scope(oldPage.Object())[v_vertex_buffer_array];
+  const int32_t count = Length(records);
+  for (int32_t i = 0; i < count; ++i) {
+    const ksl::Value record = Element(records, i);
+    ksl::Scope r(record.Object());
+    const ksl::Value starts = r[v_line_start_array];
+    IBuffer* from = RecordBuffer(record);
+    if (from == nullptr || leaving >= Length(starts)) continue;
+    const int32_t start = Element(starts, leaving).Int(), end = from->Position();
+    if (start >= end) continue;
+    const int32_t n = end - start;
+    const ksl::Value made = On(newPage, ksl_Script___typeset_page_new_vertex_buffer, r[v_texture].Get(), true);
+    ksl::Scope m(made.Object());
+    Push(m[v_line_start_array], 0);
+    m[v_shader] = r[v_shader];
+    m[v_msdf_range] = r[v_msdf_range];
+    m[v_char_start_tell] = r[v_char_start_tell] - ksl::Value(start);
+    m[v_word_start_tell] = r[v_word_start_tell] - ksl::Value(start);
+    const int32_t to = m[v_buffer].Get().Int();
+    IBuffer* into = Buffer_Get(to);
+    if (into == nullptr) continue;
+    into->Seek(0, 0);
+    Buffer_WriteRaw(to, from->Data() + start, n);
+    // The old buffer ends at the line; its space past the end reads as zeros again.
+    std::memset(from->Data() + start, 0, size_t(n));
+    from->Seek(0, start);
+    PopLast(starts);
+    uint8_t* data = into->Data();
+    for (int32_t at = 0; at + kVertexBytes <= n; at += kVertexBytes) {
+      const float packed = ReadFloat(data + at + 8);
+      const int64_t whole = int64_t(packed);
+      const int64_t k = whole - (whole / 1000) * 1000;
+      const float renumbered = float((whole / 1000) * 1000 + 1);
+      std::memcpy(data + at + 8, &renumbered, 4);
+      if (g.lineHeightFixed) AddFloat(data + at + 4, -float(double(k - 1) * g.currentLineHeight));
+    }
   }
+}
+
+void PageBreak(Generator& g) {
+  ksl::Scope model(g.ksl.self.Object());
+  if (g.wrapNoPages) {
+    g.textOverflow = true;
+    model[v_height] = g.lineY + g.currentLineHeight;
+    g.stopped = true;
+    return;
+  }
+  const ksl::Value oldPage = g.pageData;
+  ksl::Scope old(oldPage.Object());
+  const ksl::Value newPage = g.ksl.Call(ksl_Script___typeset_model_new_page);
+  ksl::Scope page(newPage.Object());
+  page[v_lines] = 1;
+  page[v_start_char] = g.characters;
+  page[v_last_char] = g.characters;
+  page[v_start_event] = Length(model[v_events_name_array]);
+  page[v_height] = g.currentLineHeight;
+
+  const int32_t leaving = g.pageLines - 1;
+  old[v_lines] = leaving;
+  SetElement(g.pageLinesArray, leaving, ksl::Value());
+  const ksl::Value lineStart = ksl::Scope(g.lineData.Object())[v_start_char];
+  old[v_last_char] = lineStart - ksl::Value(1);
+  page[v_start_char] = lineStart;
+  if (g.forceNewPage) {
+    old[v_height] = g.lineY + g.currentLineHeight;
+    g.charX = 0;
+    g.lineWidth = 0;
+    g.currentLineHeight = g.lineHeightMin;
+  } else {
+    MoveLineToPage(g, oldPage, newPage, leaving);
+  }
+  Push(page[v_lines_array], g.lineData);
+  g.pageData = newPage;
+  g.pageLinesArray = page[v_lines_array];
+  g.pageVbuffArray = page[v_vertex_buffer_array];
+  g.pageLines = 1;
+  model[v_height] = std::max(model[v_height].Get().Real(), g.lineY);
+  g.lineY = 0;
+  g.lastTexture = -1;
+  g.vbuffData = ksl::Value();
+  g.vbuffBuffer = -1;
+  if (g.lineHeightFixed) g.charY = g.lineHeightHalf;
+  g.forceNewPage = false;
 }
 
 }  // namespace
@@ -134,9 +262,12 @@ void Generator::SpaceBranch() {
 }
 
 void Generator::LineAndPageChecks() {
-  if (!forceNewLine) return;
-  forceNewLine = false;
-  ForcedLineBreak(*this);
+  if (forceNewLine || (modelMaxWidth >= 0 && characterCode > 32 && ScriptGreater(charX + charWidth, modelMaxWidth))) {
+    LineBreak(*this);
+  }
+  if (forceNewPage || (modelMaxHeight >= 0 && ScriptGreater(lineY + currentLineHeight, modelMaxHeight))) {
+    PageBreak(*this);
+  }
 }
 
 void Generator::CloseLastLine() {
@@ -146,56 +277,6 @@ void Generator::CloseLastLine() {
   ksl::Scope model(ksl.self.Object());
   model[v_height] = std::max(model[v_height].Get().Real(), lineY + currentLineHeight);
   ksl::Scope(pageData.Object())[v_last_char] = characters - 1;
-}
-
-// Per page: its width from its lines, each line's quads moved down to the line's centre (with
-// fixed line heights they were written there), then every record built and the page closed.
-void Generator::Finish() {
-  ksl::Scope model(ksl.self.Object());
-  const ksl::Value pages = model[v_pages_array];
-  double modelWidth = 0;
-  for (int32_t p = 0; p < Length(pages); ++p) {
-    const ksl::Value page = Element(pages, p);
-    ksl::Scope pg(page.Object());
-    const ksl::Value lines = pg[v_lines_array];
-    const ksl::Value records = pg[v_vertex_buffer_array];
-    const int32_t lineCount = pg[v_lines].Get().Int();
-    double pageWidth = 0;
-    for (int32_t l = 0; l < lineCount; ++l) {
-      const ksl::Value line = Element(lines, l);
-      if (line.Kind() == KIND_STRUCT) pageWidth = std::max(pageWidth, ksl::Scope(line.Object())[v_width].Get().Real());
-    }
-    for (int32_t r = 0; r < Length(records); ++r) {
-      const ksl::Value record = Element(records, r);
-      ksl::Scope rec(record.Object());
-      if (!lineHeightFixed) {
-        const ksl::Value starts = rec[v_line_start_array];
-        const int32_t end = TellOf(record);
-        for (int32_t l = 0; l < Length(starts) && l < lineCount; ++l) {
-          const ksl::Value line = Element(lines, l);
-          if (line.Kind() != KIND_STRUCT) continue;
-          const int32_t from = Element(starts, l).Int();
-          const int32_t to = l + 1 < Length(starts) ? Element(starts, l + 1).Int() : end;
-          ShiftY(record, from, to, float(ksl::Scope(line.Object())[v_y].Get().Real()));
-        }
-      }
-      if (rec[v_shader].Get() == ksl::Value(2)) {
-        model[v_uses_msdf_font] = true;
-      } else {
-        model[v_uses_standard_font] = true;
-      }
-      On(record, ksl_Script___typeset_vbuff_build_vertex_buffer, freeze);
-    }
-    On(page, ksl_Script___typeset_page_clean_up, true);
-    pg[v_width] = pageWidth;
-    pg[v_min_x] = 0;
-    pg[v_max_x] = pageWidth;
-    modelWidth = std::max(modelWidth, pageWidth);
-  }
-  model[v_width] = modelWidth;
-  model[v_min_x] = 0;
-  model[v_max_x] = modelWidth;
-  model[v_valign] = startingValign;
 }
 
 }  // namespace typeset

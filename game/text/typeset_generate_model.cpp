@@ -26,6 +26,7 @@ KV_VARIABLE(starting_halign);
 KV_VARIABLE(starting_valign);
 KV_VARIABLE(freeze);
 KV_VARIABLE(__ignore_command_tags);
+KV_VARIABLE(__text_from_file);
 KV_VARIABLE(bezier_array);
 KV_VARIABLE(fit_scale);
 KV_VARIABLE(characters);
@@ -57,21 +58,27 @@ using typeset::Generator;
 
 double Number(const ksl::Value& v, double fallback = 0) { return v.IsUndefined() ? fallback : v.Real(); }
 
-// The font's glyph table into the font state (at the start and at every font change).
-void LoadFont(Generator& g) {
-  ksl::Scope font(g.fontData.Object());
+// The space glyph of a font record, by the record's form.
+ksl::Value SpaceGlyph(Generator& g, const ksl::Value& record) {
+  ksl::Scope font(record.Object());
+  const ksl::Value array = font[v_glyphs_array];
+  if (array.IsUndefined()) return g.ksl.Call(f_ds_map_find_value, font[v_glyphs_map].Get(), 32);
+  return typeset::Element(array, int32_t(32 - Number(font[v_glyph_min])));
+}
+
+// The font's glyph table and its space glyph's sizes into the font state.
+void ReadFont(Generator& g, const ksl::Value& name, const ksl::Value& record, const ksl::Value& space) {
+  ksl::Scope font(record.Object());
+  g.fontName = name;
+  g.fontData = record;
   g.fontGlyphsMap = font[v_glyphs_map];
   g.fontGlyphsArray = font[v_glyphs_array];
   g.fontGlyphMin = Number(font[v_glyph_min]);
   g.fontGlyphMax = Number(font[v_glyph_max]);
   g.fontMsdfRange = font[v_msdf_range];
   g.fontScaleDist = Number(font[v_scale_dist], 1);
-}
-
-// The space glyph of the current font, by the font's form.
-ksl::Value SpaceGlyph(Generator& g) {
-  if (g.fontGlyphsArray.IsUndefined()) return g.ksl.Call(f_ds_map_find_value, g.fontGlyphsMap, 32);
-  return typeset::Element(g.fontGlyphsArray, int32_t(32 - g.fontGlyphMin));
+  g.fontLineHeight = typeset::Element(space, typeset::kGlyphHeight).Real();
+  g.fontSpaceWidth = typeset::Element(space, typeset::kGlyphWidth).Real();
 }
 
 // The curve's length table, when its first control point is not its end point.
@@ -122,25 +129,23 @@ bool SetUp(Generator& g) {
   g.wrapPerChar = e[v_wrap_per_char].Get().Truth();
   g.freeze = e[v_freeze].Get().Truth();
   g.ignoreCommandTags = e[v___ignore_command_tags].Get().Truth();
+  g.textFromFile = e[v___text_from_file].Get().Truth();
   if (g.startingFont.IsUndefined()) {
     ksl.Call(ksl_Script___typeset_error,
              "The default font has not been set\nCheck that you've added fonts to Typeset (typeset_font_add() / "
              "typeset_font_add_from_sprite() etc.)");
     return false;
   }
-  g.fontName = g.startingFont;
-  g.fontData = ksl.Call(ksl_Script___typeset_get_font_data, g.startingFont);
-  if (g.fontData.Kind() != KIND_STRUCT) return false;
-  LoadFont(g);
+  const ksl::Value record = ksl.Call(ksl_Script___typeset_get_font_data, g.startingFont);
+  if (record.Kind() != KIND_STRUCT) return false;
   g.lastTexture = ksl::Value();
-  const ksl::Value space = SpaceGlyph(g);
+  const ksl::Value space = SpaceGlyph(g, record);
   if (!typeset::IsArray(space)) {
     ksl.Call(ksl_Script___typeset_error, "The space character is missing from font definition for \"", g.startingFont,
              "\"");
     return false;
   }
-  g.fontLineHeight = typeset::Element(space, typeset::kGlyphHeight).Real();
-  g.fontSpaceWidth = typeset::Element(space, typeset::kGlyphWidth).Real();
+  ReadFont(g, g.startingFont, record, space);
   if (g.lineHeightMin < 0) g.lineHeightMin = 0;
   if (g.lineHeightMax >= 0 && g.lineHeightMax <= g.lineHeightMin) {
     g.lineHeightFixed = true;
@@ -168,6 +173,21 @@ bool SetUp(Generator& g) {
 
 }  // namespace
 
+// A font change by a tag. A font without a space glyph has no line height or space width to
+// lay out with: the change is refused with a trace line and the current font stays.
+bool Generator::LoadFont(const ksl::Value& name) {
+  const ksl::Value record = ksl.Call(ksl_Script___typeset_get_font_data, name);
+  if (record.Kind() != KIND_STRUCT) return false;
+  const ksl::Value space = SpaceGlyph(*this, record);
+  if (!typeset::IsArray(space)) {
+    ksl.Call(ksl_Script___typeset_trace, "The space character is missing from font definition for \"", name,
+             "\"; the font is not changed");
+    return false;
+  }
+  ReadFont(*this, name, record, space);
+  return true;
+}
+
 KV_SCRIPT(__typeset_generate_model) {
   Generator g(ksl, args[0]);
   if (!SetUp(g)) return ksl::Value();
@@ -188,21 +208,21 @@ KV_SCRIPT(__typeset_generate_model) {
     g.writeGlyph = true;
     if (g.tagStart >= 0) {
       if (g.characterCode == ']') {
-        // The tag is closed; its handlers are the command-tag layer's, which this layout does
-        // not carry: the tag is dropped.
-        g.tagStart = -1;
-        continue;
-      }
-      if (g.characterCode == ',') {
+        if (g.CloseTag() == typeset::TagEnd::kNext || g.stopped || !g.PendingAlignment()) continue;
+        g.writeGlyph = false;
+      } else if (g.characterCode == ',') {
         ++g.tagParameterCount;
         g.text->Data()[g.position - 1] = 0;
         continue;
+      } else if (g.characterCode == '[' && g.position - g.tagStart == 1) {
+        g.tagStart = -1;  // "[[" shows one '['
+      } else {
+        continue;
       }
-      if (g.characterCode != '[' || g.position - g.tagStart != 1) continue;
-      g.tagStart = -1;  // "[[" shows one '['
     } else if (g.characterCode == '[' && !g.ignoreCommandTags) {
       g.tagStart = g.position;
       g.tagParameterCount = 0;
+      g.tagParameters.clear();
       continue;
     } else if (g.characterCode == '\n' || (g.characterCode == '\r' && bytes[g.position] != '\n')) {
       g.NewlineBranch();

@@ -2,8 +2,8 @@
 // of __typeset_lcg says it ran) it makes the font registry, the default font (none yet), the font
 // directory, reachable-by-name message functions, and what the model generator and the models
 // use: the scratch buffer, the text vertex format, the model cache, the null model, the tables
-// the generator reads and the distance-field shader's two per-buffer uniform handles; and the
-// plain vertex format the font bake draws its glyphs with.
+// the generator and its command tags read and the distance-field shader's two per-buffer uniform
+// handles; and the plain vertex format the font bake draws its glyphs with.
 // __typeset_error is fatal: the message goes to the debug log after "Typeset: " and then raises
 // show_error with abort set.
 #include <string>
@@ -60,6 +60,8 @@ KV_FUNCTION(vertex_format_add_custom);
 KV_FUNCTION(vertex_format_end);
 KV_FUNCTION(shader_get_uniform);
 KV_FUNCTION(is_string);
+
+void Typeset_InitTagTables(ksl::Context& ksl);  // TypesetTagTables.cpp
 
 namespace {
 
@@ -135,7 +137,7 @@ void InitModels(ksl::Context& ksl) {
   ksl.global[v___typeset_passthrough_vertex_format] = PassthroughVertexFormat(ksl);
   ksl.global[v___typeset_mcache_dict] = ksl.Call(f_ds_map_create);
   ksl.global[v___typeset_mcache_name_list] = ksl.Call(f_ds_list_create);
-  ksl.global[v___typeset_colours] = ksl.Call(f_ds_map_create);
+  Typeset_InitTagTables(ksl);
   ksl.global[v___typeset_character_delay] = false;
   ksl.global[v___typeset_character_delay_map] = ksl.Call(f_ds_map_create);
   ksl.global[v___typeset_default_element] = DefaultElement();

@@ -41,6 +41,10 @@ KV_SCRIPT(get_chapter) {
   return ChapterBy(ksl.global[v_g_quest_progression].Get(), kQuestBounds, 5, false);
 }
 
+// Stand-ins of the town functions that a new game and map testing call.
+KV_STAND_IN(apply_town_upgrades);
+KV_STAND_IN(toggle_building);
+
 // The return to town closes a battle still open; the rest of it comes with the town.
 KV_DECLARE_SCRIPT(end_battle);
 

@@ -25,3 +25,7 @@ KV_STAND_IN(gtxt);
 KV_STAND_IN(tooltip_clear);
 // The speech-bubble tooltip of the game controller.
 KV_STAND_IN(show_tooltip);
+
+// Stand-ins of the boot's text loader and colour scheme (the text tables' issue replaces them).
+KV_STAND_IN(gtxt_init);
+KV_STAND_IN(set_color_scheme);

@@ -244,7 +244,7 @@ void ResourceBuiltins_Register() {
       Resource_SpriteRows(), Resource_SpriteSurfaceRows(), TextureBuiltins_Rows(),
       FontBuiltins_Rows(),   Resource_ScriptRows(),        Resource_PathRows(),
       Resource_ObjectRows(), Resource_RoomRows(),          Resource_AssetLookupRows(),
-      Resource_TagRows(),
+      Resource_TagRows(),    Resource_AnimCurveRows(),
   };
   Function_RegisterInOrder(kResourceOrder, sources);
 }

@@ -6,6 +6,7 @@
 #include "runtime/Files/Background/TilemapDraw.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Graphics/RoomDrawState.h"
+#include "runtime/Files/Graphics/SequenceDraw.h"
 #include "runtime/Files/Graphics_API/WinMetro/FixedDraw.h"
 #include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
@@ -94,7 +95,10 @@ void DrawElement(const float rect[4], const CLayer* layer, CLayerElement* elemen
     case LAYER_ELEMENT_PARTICLES:
       ParticleSystem_Draw(static_cast<CLayerParticleElement*>(element)->system);
       break;
-    default:  // sequences are drawn by their own subsystem when it exists
+    case LAYER_ELEMENT_SEQUENCE:
+      Layer_DrawSequence(rect, layer, static_cast<CLayerSequenceElement*>(element));
+      break;
+    default:
       break;
   }
 }

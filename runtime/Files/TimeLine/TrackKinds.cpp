@@ -19,19 +19,6 @@
 
 namespace {
 
-// The store a track reads (through its link), when the link's end is a track of the same type.
-template <typename Track>
-auto* KeysOf(CSequenceBaseTrack* track) {
-  CSequenceBaseTrack* end = track->ResolveLinkEnd();
-  return end->type == track->type ? static_cast<Track*>(end)->keyframeStore : nullptr;
-}
-
-template <typename K>
-K* FirstKey(Keyframe<K>* keyframe) {
-  auto* cell = keyframe != nullptr ? keyframe->GetFirstChannel() : nullptr;
-  return cell != nullptr ? cell->value : nullptr;
-}
-
 // A sequence's speed in frames per game frame.
 float FramesPerGameFrame(const CSequence* sequence) {
   if (sequence->playbackSpeedType != 0) return sequence->playbackSpeed;
@@ -49,10 +36,10 @@ uint32_t Channel8(float v) {
 void Sequence_EvaluateGraphicTrack(const SequenceEvalContext& ctx, TrackEvalNode* node, CSequenceBaseTrack* track,
                                    float head, float previousHead, float direction, float length, bool recomputed) {
   node->spriteIndex = -1;
-  auto* store = KeysOf<CSequenceGraphicTrack>(track);
+  auto* store = Track_KeysOf<CSequenceGraphicTrack>(track);
   const int32_t k = Keyframe_FindAt(store, head, length);
   if (k < 0) return;
-  CGraphicTrackKey* key = FirstKey(store->KeyframeAt(k));
+  CGraphicTrackKey* key = Keyframe_FirstKey(store->KeyframeAt(k));
   if (key == nullptr || !Sprite_Exists(key->spriteIndex)) return;
   node->spriteIndex = key->spriteIndex;
   const CSprite* sprite = Sprite_Get(key->spriteIndex);
@@ -83,7 +70,7 @@ void Sequence_EvaluateSequenceTrack(const SequenceEvalContext& ctx, CSequence* p
                                     float direction, int32_t phase, bool recomputed, bool force) {
   node->sequenceID = -1;
   node->sequence = nullptr;
-  auto* store = KeysOf<CSequenceSequenceTrack>(track);
+  auto* store = Track_KeysOf<CSequenceSequenceTrack>(track);
   if (store == nullptr || store->GetCount() == 0) return;
   float v = FramesPerGameFrame(parent);
   float d = direction;
@@ -97,7 +84,7 @@ void Sequence_EvaluateSequenceTrack(const SequenceEvalContext& ctx, CSequence* p
     const int32_t step = ends[r] >= starts[r] ? 1 : -1;
     for (int32_t i = starts[r];; i += step) {
       Keyframe<CSequenceTrackKey>* kf = store->KeyframeAt(i);
-      CSequenceTrackKey* key = FirstKey(kf);
+      CSequenceTrackKey* key = Keyframe_FirstKey(kf);
       CSequence* nested = key != nullptr ? CSequenceManager::GetSequence(key->sequenceIndex) : nullptr;
       // A sequence inside itself is played once, at its first level.
       if (nested != nullptr && !Sequence_IsInsideItself(nested)) {
@@ -144,7 +131,7 @@ void Sequence_EvaluateAudioTrack(const SequenceEvalContext& ctx, CSequence* sequ
                                  const float world[16], CSequenceBaseTrack* track, float head, float previousHead,
                                  float direction) {
   node->emitterIndex = node->soundIndex = -1;
-  auto* store = KeysOf<CSequenceAudioTrack>(track);
+  auto* store = Track_KeysOf<CSequenceAudioTrack>(track);
   if (store == nullptr || store->GetCount() == 0) return;
   CSequenceInstance* instance = ctx.instance;
   int32_t active = Keyframe_FindAt(store, head, sequence->length);
@@ -186,7 +173,7 @@ void Sequence_EvaluateAudioTrack(const SequenceEvalContext& ctx, CSequence* sequ
 void Sequence_EvaluateInstanceTrack(const SequenceEvalContext& ctx, CSequence* sequence, TrackEvalNode* node,
                                     const float m[16], CSequenceBaseTrack* track, float head) {
   node->instanceID = -4;
-  auto* store = KeysOf<CSequenceInstanceTrack>(track);
+  auto* store = Track_KeysOf<CSequenceInstanceTrack>(track);
   if (store == nullptr || store->GetCount() == 0) return;
   float angle = float(-std::atan2(m[1], m[0]) * 57.2957763671875);
   float xs = std::sqrt(m[0] * m[0] + m[1] * m[1]);

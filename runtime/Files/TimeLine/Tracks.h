@@ -107,6 +107,21 @@ using CSequenceSpriteFramesTrack = CSequenceKeyedTrack<CSpriteFramesTrackKey, TR
 using CSequenceInstanceTrack = CSequenceKeyedTrack<CInstanceTrackKey, TRACK_INSTANCE>;
 using CSequenceTextTrack = CSequenceKeyedTrack<CTextTrackKey, TRACK_TEXT>;
 
+// The keys a track reads: the store of the end of its link chain, when that end is a track of the
+// same type; null otherwise.
+template <typename Track>
+auto* Track_KeysOf(CSequenceBaseTrack* track) {
+  CSequenceBaseTrack* end = track->ResolveLinkEnd();
+  return end->type == track->type ? static_cast<Track*>(end)->keyframeStore : nullptr;
+}
+
+// The key of a keyframe's first channel in use; null for none (or no keyframe).
+template <typename K>
+K* Keyframe_FirstKey(const Keyframe<K>* keyframe) {
+  auto* cell = keyframe != nullptr ? keyframe->GetFirstChannel() : nullptr;
+  return cell != nullptr ? cell->value : nullptr;
+}
+
 // The type whose data-file name (after the two-character prefix) is exactly `name`; 0 for none.
 int32_t Track_TypeFromName(const char* name);
 // A new track of the type; null for an id that names no type.

@@ -34,6 +34,7 @@
 #include "runtime/StartupSteps.h"
 #include "runtime/Win32/MessagePump.h"
 #include "runtime/Win32/ProgramEntry.h"
+#include "runtime/Win32/ShellServices.h"
 #include "runtime/Win32/Window.h"
 #include "runtime/Win32/WindowHooks.h"
 
@@ -157,6 +158,7 @@ GameRun::GameRun(const RunOptions& options) {
   }
   std::filesystem::create_directories(dataHome_);
   setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
+  ResetSavePrePend();  // the save area is found again under this run's folder, not an earlier run's
 
   const std::string data = options.dataFile.empty() ? DefaultDataFile() : options.dataFile;
   std::vector<const char*> argv{"kvrun", "-game", data.c_str()};

@@ -137,6 +137,7 @@ TEST_F(InvPush, TheTextVariantsOfTradedRestAndUpgradeItems) {
   Push({1, 117});
   EXPECT_STREQ(Slot(1, 2, kItemName).Text(), "T430");
   EXPECT_STREQ(Slot(1, 2, kItemDesc).Text(), "T431");
+  game_test::CallBuiltin("instance_destroy", {76});  // the controller that room 0 holds
   Push({1, 74});  // no controller: the record's description
   EXPECT_STREQ(Slot(1, 3, kItemDesc).Text(), "T349");
 }

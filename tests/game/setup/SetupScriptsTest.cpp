@@ -22,19 +22,13 @@ KV_DECLARE_SCRIPT(draw_trace_log);
 namespace game_test {
 namespace {
 
-class SetupScripts : public ::testing::Test {
+class SetupScripts : public DefaultDataRunTest {
  protected:
-  void SetUp() override {
-    if (!DefaultDataFileExists()) GTEST_SKIP() << DefaultDataFile() << " is not built";
-    run = std::make_unique<GameRun>();
-    ASSERT_TRUE(run->Running()) << run->ConsoleText();
-  }
   void TearDown() override {
     g_OsFacts = OsFacts{};
-    if (run) EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
+    DefaultDataRunTest::TearDown();
   }
-  ksl::Value Element(const ksl::Value& array, int32_t i) { return CallBuiltin("array_get", {array, i}); }
-  std::unique_ptr<GameRun> run;
+  ksl::Value Element(const ksl::Value& array, int32_t i) { return ArrayAt(array, i); }
 };
 
 
@@ -60,9 +54,10 @@ TEST_F(SetupScripts, InstanceCreateTakesEachObjectsDepthFromTheTable) {
 }
 
 TEST_F(SetupScripts, InstanceCreateVHandsItsExtraValuesToTheCreateEventOnly) {
+  const size_t boot = run->Calls().size();  // what the boot's stand-ins logged
   CallScript(ksl_Script_instance_create_v, {0, 0, 58, true, 1});
-  ASSERT_EQ(run->Calls().size(), 1u);
-  const LoggedCall& seen = run->Calls()[0];
+  ASSERT_EQ(run->Calls().size(), boot + 1);
+  const LoggedCall& seen = run->Calls()[boot];
   EXPECT_EQ(seen.name, "obj_save Create");
   EXPECT_EQ(seen.args.at(0).Real(), 2);
   EXPECT_EQ(CallBuiltin("array_length", {seen.args.at(1)}).Real(), 2);
@@ -74,10 +69,10 @@ TEST_F(SetupScripts, InstanceCreateVHandsItsExtraValuesToTheCreateEventOnly) {
 
   // No extras: count 0, no array.
   CallScript(ksl_Script_instance_create_v, {0, 0, 71});
-  ASSERT_EQ(run->Calls().size(), 2u);
-  EXPECT_EQ(run->Calls()[1].name, "obj_save_bak Create");
-  EXPECT_EQ(run->Calls()[1].args.at(0).Real(), 0);
-  EXPECT_TRUE(run->Calls()[1].args.at(1).IsUndefined());
+  ASSERT_EQ(run->Calls().size(), boot + 2);
+  EXPECT_EQ(run->Calls()[boot + 1].name, "obj_save_bak Create");
+  EXPECT_EQ(run->Calls()[boot + 1].args.at(0).Real(), 0);
+  EXPECT_TRUE(run->Calls()[boot + 1].args.at(1).IsUndefined());
 }
 
 TEST_F(SetupScripts, ANestedInstanceCreateVLeavesItsCallersValues) {
@@ -85,8 +80,9 @@ TEST_F(SetupScripts, ANestedInstanceCreateVLeavesItsCallersValues) {
   ksl::Value outer = CallBuiltin("array_create", {1, "outer"});
   run->SetGlobal("g_ct_argument", outer);
   run->SetGlobal("g_ct_count", 1);
+  const size_t boot = run->Calls().size();
   CallScript(ksl_Script_instance_create_v, {0, 0, 58, "inner", 7});
-  EXPECT_EQ(run->Calls().at(0).args.at(0).Real(), 2) << "the inner Create sees its own values";
+  EXPECT_EQ(run->Calls().at(boot).args.at(0).Real(), 2) << "the inner Create sees its own values";
   EXPECT_EQ(run->Global("g_ct_count").Real(), 1);
   EXPECT_EQ(std::string(Element(run->Global("g_ct_argument"), 0).Text()), "outer");
 }
@@ -244,7 +240,9 @@ TEST_F(SetupScripts, TheTraceLogFadesUpwardUnlessControlIsHeld) {
     EXPECT_FLOAT_EQ(d.record.alpha, kFaded[i].alpha);
     EXPECT_EQ(d.record.font, 3);
     EXPECT_FLOAT_EQ(d.record.x, 5);
-    if (i > 0) EXPECT_LT(d.record.y, run->Draws()[i - 1].record.y) << "lines go upward";
+    if (i > 0) {
+      EXPECT_LT(d.record.y, run->Draws()[i - 1].record.y) << "lines go upward";
+    }
   }
   // Control held in the frame's latched input, as the Draw GUI event of that frame reads it.
   g_InputFrame.keyHeld[host::VK_CONTROL] = 1;

@@ -1,11 +1,15 @@
 // Calls into the running game for the set-up tests: a game script or a built-in with the global
 // struct (or a struct of the test's) as self, as the game's own code would call it.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/KSL.h"
+#include "tests/game/harness/GameRun.h"
 
 namespace game_test {
 
@@ -32,5 +36,25 @@ inline ksl::Value CallBuiltin(const char* name, std::initializer_list<ksl::Value
           values.empty() ? nullptr : values[0].Raw());
   return result;
 }
+
+inline ksl::Value ArrayAt(const ksl::Value& array, int32_t i) { return CallBuiltin("array_get", {array, i}); }
+inline double ArrayLength(const ksl::Value& array) { return CallBuiltin("array_length", {array}).Real(); }
+
+// A test on one run of the default data, started in the game's own first room (the boot done);
+// no script error may escape it.
+class DefaultDataRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!DefaultDataFileExists()) GTEST_SKIP() << DefaultDataFile() << " is not built";
+    run = std::make_unique<GameRun>();
+    ASSERT_TRUE(run->Running()) << run->ConsoleText();
+  }
+  void TearDown() override {
+    if (run) {
+      EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
+    }
+  }
+  std::unique_ptr<GameRun> run;
+};
 
 }  // namespace game_test

@@ -241,6 +241,7 @@ TEST_F(TypesetModelCache, TheFitToBoxSearchSettlesOnTheLargestScaleThatFitsAndNe
     const ksl::Value model = Model(element, "fit");
     EXPECT_NEAR(Get(model, "fit_scale").Real(), c.scale, 1e-9) << c.box;
     EXPECT_NEAR(Get(model, "height").Real(), c.height, 1e-9) << c.box;
+    if (!c.noPages) continue;  // without the search a line taller than the box goes onto pages
     EXPECT_NEAR(Get(At(Get(model, "pages_array"), 0), "height").Real(), c.height, 1e-9) << c.box;
     EXPECT_EQ(Get(model, "pages").Real(), 1) << "each trial starts afresh";
   }

@@ -31,7 +31,15 @@ constexpr game_test::RunPoint kPoints[5] = {{12, 15}, {19, 15}, {16, 15}, {40, 3
 
 }  // namespace
 
-KV_OBJECT_EVENT(obj_text_run, Step, 0) {
+// The run's Step event, under an entry name that sorts after every function of the game: the
+// default data names the game's functions by position, and the other tests of this program run it.
+static void TestStep_obj_text_run_body(ksl::Context& ksl);
+static void TestStep_obj_text_run(KVObjectBase* self, KVObjectBase* other) {
+  ksl::Context ksl(self, other);
+  TestStep_obj_text_run_body(ksl);
+}
+KV_REGISTER_COMPILED("ksl_~test_obj_text_run_Step_0", TestStep_obj_text_run);
+static void TestStep_obj_text_run_body(ksl::Context& ksl) {
   if (!ksl.global[v_text_run_font_ready].Get().Truth()) {
     ksl.Call(ksl_Script_typeset_font_add, "fnt_run", "fnt_run.kv");
     ksl.global[v_text_run_font_ready] = true;
@@ -72,7 +80,7 @@ kvd::DataFile RunData() {
   kvd::Shader text{"sh_text", ReadText(kShaders + "text.vsh"), ReadText(kShaders + "text.fsh"),
                    {"in_Position", "in_Colour", "in_Colour2", "in_Normal", "in_TextureCoord"}};
   d.shaders = std::vector<std::optional<kvd::Shader>>{std::nullopt, text};
-  kvrun_child::PlaceObjectInRoom(&d, "obj_text_run", EVENT_STEP, EVENT_STEP_NORMAL, "ksl_Object_obj_text_run_Step_0",
+  kvrun_child::PlaceObjectInRoom(&d, "obj_text_run", EVENT_STEP, EVENT_STEP_NORMAL, "ksl_~test_obj_text_run_Step_0",
                                  "rm_text_run", 64, 48);
   return d;
 }

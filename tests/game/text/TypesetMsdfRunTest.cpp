@@ -31,7 +31,15 @@ constexpr int32_t kMsdfShader = 2;
 
 }  // namespace
 
-KV_OBJECT_EVENT(obj_msdf_run, Step, 0) {
+// The run's Step event, under an entry name that sorts after every function of the game: the
+// default data names the game's functions by position, and the other tests of this program run it.
+static void TestStep_obj_msdf_run_body(ksl::Context& ksl);
+static void TestStep_obj_msdf_run(KVObjectBase* self, KVObjectBase* other) {
+  ksl::Context ksl(self, other);
+  TestStep_obj_msdf_run_body(ksl);
+}
+KV_REGISTER_COMPILED("ksl_~test_obj_msdf_run_Step_0", TestStep_obj_msdf_run);
+static void TestStep_obj_msdf_run_body(ksl::Context& ksl) {
   if (!ksl.global[v_msdf_run_font_ready].Get().Truth()) {
     ksl.Call(ksl_Script_typeset_font_add_msdf, "fnt_field", ksl.Call(f_asset_get_index, "spr_field"), "field.json");
     ksl.global[v_msdf_run_font_ready] = true;
@@ -80,7 +88,7 @@ kvd::DataFile RunData() {
   kvd::Shader text{"sh_text", ReadText(kShaders + "text.vsh"), ReadText(kShaders + "text.fsh"), attributes};
   kvd::Shader msdf{"sh_text_msdf", ReadText(kShaders + "text.vsh"), ReadText(kShaders + "text_msdf.fsh"), attributes};
   d.shaders = std::vector<std::optional<kvd::Shader>>{std::nullopt, text, msdf};
-  kvrun_child::PlaceObjectInRoom(&d, "obj_msdf_run", EVENT_STEP, EVENT_STEP_NORMAL, "ksl_Object_obj_msdf_run_Step_0",
+  kvrun_child::PlaceObjectInRoom(&d, "obj_msdf_run", EVENT_STEP, EVENT_STEP_NORMAL, "ksl_~test_obj_msdf_run_Step_0",
                                  "rm_msdf_run", 64, 48);
   return d;
 }

@@ -28,14 +28,14 @@ KV_FUNCTION(string);
 
 namespace game_test {
 
-void DrawText(ksl::Context& ksl, const char* text, const char* font, int32_t shader) {
+ksl::Value RunElement(const char* text, const char* font, double wrapWidth) {
   ksl::Value element = ksl::NewStruct();
   ksl::Scope e(element.Object());
   e[v_text] = text;
   e[v_starting_font] = font;
   e[v_starting_colour] = 0xFFFFFF;
   e[v_line_height_max] = -1;
-  e[v_wrap_max_width] = -1;
+  e[v_wrap_max_width] = wrapWidth;
   e[v_wrap_max_height] = -1;
   e[v___page] = 0;
   e[v_xscale] = 1;
@@ -44,6 +44,11 @@ void DrawText(ksl::Context& ksl, const char* text, const char* font, int32_t sha
   e[v_origin_y] = 0;
   e[v_angle] = 0;
   e[v_msdf_feather_thickness] = 1;
+  return element;
+}
+
+void DrawText(ksl::Context& ksl, const char* text, const char* font, int32_t shader) {
+  ksl::Value element = RunElement(text, font);
   const ksl::Value model = ksl.Call(ksl_Script___typeset_class_model, element, "run");
   ksl.Call(f_draw_clear, 0x000000);
   ksl.Call(f_shader_set, shader);

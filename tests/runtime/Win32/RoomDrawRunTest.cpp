@@ -4,7 +4,9 @@
 // background without a sprite that fills with its blend colour, a tilemap with one blue tile at
 // room (560, 80), and the instances. A controller without a sprite logs the draw events of one
 // frame, draws a white GUI rectangle (0, 0)-(9, 9), and at the shot frame saves the frame and the
-// camera's x; in a window it also reads back what the window shows.
+// camera's x; in a window it also reads back what the window shows. In front, an asset layer
+// shows a sequence at room (400, 150): a clip mask whose mask is an 8 x 8 sprite at (8, 8) and
+// whose subject a yellow 24 x 24 square at (0, 0).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -125,11 +127,22 @@ void BuildData(const fs::path& dir) {
     for (int x = 8; x < 16; ++x) tiles[size_t(y * 16 + x) * 4 + 2] = 255, tiles[size_t(y * 16 + x) * 4 + 3] = 255;
   }
   test_png::Write(dir / "tiles.png", 16, 8, tiles);
+  test_png::Write(dir / "wide.png", 24, 24, Square(24, 255, 255, 0));
   WriteText(dir / "game.json", R"({
     "header": {"gameName": "roomdrawrun", "windowWidth": 640, "windowHeight": 480, "windowFlags": 16,
                "roomOrder": [0]},
     "options": {"windowColour": )" + std::to_string(kWindowColour) + R"(},
-    "sprites": [{"name": "spr_box", "frames": ["box.png"]}],
+    "sprites": [{"name": "spr_box", "frames": ["box.png"]}, {"name": "spr_wide", "frames": ["wide.png"]}],
+    "sequences": [{"name": "seq_clipped", "loopmode": 1, "speed": 1, "speedType": 1, "length": 30, "tracks": [
+      {"type": "ClipMaskTrack", "name": "clip", "tracks": [
+        {"type": "ClipMask_Mask", "name": "mask", "tracks": [
+          {"type": "GraphicTrack", "name": "shape",
+           "keyframes": [{"frame": 0, "length": 30, "channels": {"0": {"sprite": 0}}}],
+           "tracks": [{"type": "RealTrack", "name": "position", "subType": 14,
+                       "keyframes": [{"frame": 0, "length": 30, "channels": {"0": {"value": 8}, "1": {"value": 8}}}]}]}]},
+        {"type": "ClipMask_Subject", "name": "subject", "tracks": [
+          {"type": "GraphicTrack", "name": "square",
+           "keyframes": [{"frame": 0, "length": 30, "channels": {"0": {"sprite": 1}}}]}]}]}]}],
     "backgrounds": [{"name": "ts_blue", "image": "tiles.png",
                      "tileset": {"tileWidth": 8, "tileHeight": 8, "columns": 2, "tileCount": 2}}],
     "rooms": [{"name": "rm_draw", "width": 960, "height": 270, "speed": 60, "backgroundColour": 255,
@@ -139,7 +152,9 @@ void BuildData(const fs::path& dir) {
                           "borderX": 240, "borderY": 135, "speedX": -1, "speedY": -1, "object": 0}],
                "instances": [{"object": 0, "id": 100001, "x": 300, "y": 100},
                              {"object": 1, "id": 100002, "x": 0, "y": 0}],
-               "layers": [{"name": "Instances", "id": 1, "type": "instances", "depth": 0,
+               "layers": [{"name": "Clipped", "id": 4, "type": "assets", "depth": -50,
+                           "sequences": [{"index": 0, "x": 400, "y": 150}]},
+                          {"name": "Instances", "id": 1, "type": "instances", "depth": 0,
                            "instances": [100001, 100002]},
                           {"name": "Tiles", "id": 2, "type": "tilemap", "depth": 100,
                            "tilemap": {"tileset": 0, "width": 1, "height": 1, "cells": [0]}},
@@ -174,6 +189,10 @@ void CheckFrame(const Shot& shot, float cameraX, const char* what) {
   EXPECT_EQ(shot.At(WindowX(236), WindowY(104)), fill) << what << ": left of the sprite";
   EXPECT_EQ(shot.At(WindowX(564 - cameraX), WindowY(84)), blue) << what << ": the tile where the view puts it";
   EXPECT_EQ(shot.At(WindowX(574 - cameraX), WindowY(84)), fill) << what << ": right of the tile";
+  const std::vector<int> yellow{255, 255, 0};
+  EXPECT_EQ(shot.At(WindowX(412 - cameraX), WindowY(162)), yellow) << what << ": the sequence's subject in its mask";
+  EXPECT_EQ(shot.At(WindowX(404 - cameraX), WindowY(154)), fill) << what << ": the subject above-left of its mask";
+  EXPECT_EQ(shot.At(WindowX(420 - cameraX), WindowY(170)), fill) << what << ": the subject below-right of its mask";
   EXPECT_EQ(shot.At(5, 65), white) << what << ": the GUI rectangle at the surface's corner";
   EXPECT_EQ(shot.At(5, 55), bars) << what << ": above the GUI rectangle";
   EXPECT_EQ(shot.At(20, 65), fill) << what << ": right of the GUI rectangle";
@@ -203,7 +222,7 @@ void RunAndCheck(const std::vector<std::string>& extra) {
     control.events.push_back(Event(EVENT_DRAW, n, code.c_str()));
   }
   d.objects = std::vector<std::optional<kvd::Object>>{mover, control};
-  kvd::RoomLayer& tiles = d.rooms->at(0)->layers[1];
+  kvd::RoomLayer& tiles = d.rooms->at(0)->layers[2];
   tiles.tilemapWidth = 120;
   tiles.tilemapHeight = 34;
   tiles.cells.assign(size_t(120) * 34, 0);

@@ -122,7 +122,7 @@ const Place kResourcePlaces[] = {
     // Animation curves (their module lands later).
     {"animcurve_create", true, true}, {"animcurve_destroy", true, true},
     {"animcurve_exists", true, true}, {"animcurve_get", true, true},
-    {"animcurve_get_channel", true, true}, {"animcurve_get_channel_index", true, true},
+    {"animcurve_get_channel", true, false}, {"animcurve_get_channel_index", true, true},
     {"animcurve_channel_new", true, true}, {"animcurve_point_new", true, true},
     {"animcurve_channel_evaluate", true, true},
     // Effects and layer effects (their module lands later).
