@@ -1,9 +1,8 @@
 // A run of the default data in the battle room with the run state a battle starts from, as the
 // boot and the map leave it: the stat tables, both sides' names and pointers, the containers, the
 // game controller and one battle controller (whose Create resets the battle state), made after
-// that state in place of the room's own. The
-// neighbouring areas answer what the test says: texts "T<id>", the size of the enemy's attack
-// set, the dice that die_spawn makes.
+// that state in place of the room's own. The neighbouring areas answer what the test says: texts
+// "T<id>", the size of the enemy's attack set, the dice that die_spawn makes.
 #pragma once
 #include <gtest/gtest.h>
 

@@ -189,6 +189,33 @@ TEST_F(Damage, DeathPaths) {
   EXPECT_FALSE(CallsOf("bgm_stop").empty());
 }
 
+TEST_F(Damage, OnTheMapAHitShowsTheMapsPictureAndADeathIsNotTheBattles) {
+  run->EnterRoom(kMapRoom);  // the battle controller is gone: the scripts run on the global struct
+  const auto call = [&](const char* script, std::initializer_list<Value> arguments) {
+    return game_test::CallScript(Script(script), arguments);
+  };
+  const Value map = Make(kObjMap);
+  const Value hearts = Make(kObjHearts);
+  SetField(hearts, "in_battle", false);
+  g_gem = 0;  // doubles only in a battle
+  EXPECT_EQ(call("deal_damage", {kHero, 1}).Real(), 1);
+  EXPECT_TRUE(Field(map, "chibi_hurt").Truth());
+  EXPECT_EQ(Field(hearts, "damage_time").Real(), 1);
+  EXPECT_TRUE(Global("g_paused").Truth());
+  EXPECT_TRUE(CallsOf("spawn_dice_from_item").empty());  // item 126 answers hurts in a battle only
+
+  call("deal_damage", {kHero, 2});
+  EXPECT_TRUE(Field(map, "chibi_death").Truth());
+  EXPECT_EQ(run->Alarm(run->Instances(kObjMap).at(0), 3), 150);
+  EXPECT_TRUE(Global("g_total_deaths").Truth());
+  EXPECT_TRUE(CallsOf("bgm_stop").empty());  // not the battle's death
+
+  call("heal", {kHero, 1});
+  EXPECT_TRUE(Field(map, "chibi_heal").Truth());
+  EXPECT_EQ(Of("g_wounds", kHero).Real(), 2);
+  EXPECT_TRUE(CallsOf("vfx_create").empty());
+}
+
 TEST_F(Damage, HealingKeepsTheWoundsWithinNoneAndTheLives) {
   const Value hearts = Make(kObjHearts);
   SetField(hearts, "alignment", kHero);
