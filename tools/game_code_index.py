@@ -5,7 +5,8 @@ The data file names each compiled function by its position in the program's tabl
 ordered by entry name. This script reads every registration in game/ (KV_SCRIPT, KV_STAND_IN,
 KV_GLOBAL_SCRIPT, KV_OBJECT_EVENT, KV_ROOM_CREATE), orders the names as the program does, and
 writes data/scripts.json (the code list, every script, and the file bodies in the order of
-data/script_files.json) and the "code" of each object event in data/objects.json. Run it after
+data/script_files.json), the "code" of each object event in data/objects.json and the
+"creationCode" of each room whose creation code is compiled (data/rooms.json). Run it after
 adding or removing a game function: python3 tools/game_code_index.py
 """
 import json
@@ -69,6 +70,16 @@ def main(root):
                 sys.exit("%s has no compiled function in game/" % name)
             e["code"] = index[name]
     write_records(objects_path, "objects", objects)
+    # A room whose creation code is compiled names it by its position too.
+    rooms_path = os.path.join(data, "rooms.json")
+    rooms = json.load(open(rooms_path))["rooms"]
+    for r in rooms:
+        name = "ksl_Room_%s_Create" % r.get("name")
+        if name in index:
+            r["creationCode"] = index[name]
+        elif "creationCode" in r:
+            sys.exit("%s has no compiled function in game/" % name)
+    write_records(rooms_path, "rooms", rooms)
 
 
 if __name__ == "__main__":

@@ -1,16 +1,11 @@
-// Least stand-ins of the battle rules functions that the collection file `tq_bgm_functions`
-// declares, until this area is built: each records its call and answers undefined; the area's
-// issue replaces each line with the function's body in place.
+// Least stand-ins of the dice (dice and battle HUD) that the battle rules make, place and take
+// away, and of the end-of-turn clearing of the board, until those areas are built: each records
+// its call and answers undefined; the area's issue replaces each line with the function's body in
+// place.
 #include "runtime/Files/Code/KSL.h"
 
-KV_STAND_IN(begin_passives_showcase);
-KV_STAND_IN(draw_hero_gem);
-KV_STAND_IN(set_icon_shine);
-
-// The dice (dice and battle HUD) that the stamina rules make, place and take away.
 KV_STAND_IN(die_spawn);
 KV_STAND_IN(die_add);
 KV_STAND_IN(die_delete);
-// The dice granted by items and characters.
-KV_STAND_IN(spawn_dice_from_item);
-KV_STAND_IN(spawn_hamir_die);
+KV_STAND_IN(die_get_x);
+KV_STAND_IN(clear_board);

@@ -21,15 +21,24 @@ constexpr int32_t kBodySlots = 60;
 constexpr int32_t kClasses = 4;
 constexpr int32_t kStaminaCap = 10;
 
+constexpr int32_t kMapRoom = 3;
 constexpr int32_t kBattleRoom = 4;
+constexpr int32_t kVictoryRoom = 5;
 
+constexpr int32_t kObjBattleOverlay = 14;
 constexpr int32_t kObjStatusEffect = 20;
+constexpr int32_t kObjFxController = 30;
 constexpr int32_t kObjDialog = 46;
 constexpr int32_t kObjControl = 76;
 constexpr int32_t kObjBattle = 77;
+constexpr int32_t kObjMap = 78;
 constexpr int32_t kObjDie = 81;
+constexpr int32_t kObjHearts = 83;
 constexpr int32_t kObjStaminaBtn = 85;
+constexpr int32_t kObjGreedPointer = 86;
 constexpr int32_t kObjWoundBtn = 88;
+constexpr int32_t kObjInvBtn = 90;
+constexpr int32_t kObjBg = 93;
 
 using items::At;
 
@@ -40,6 +49,18 @@ inline ksl::Value Cell(ksl::Context& ksl, const ksl::Name& table, int32_t i, int
 // table[i][j] = value, growing the table as a script's two-index store does.
 inline void SetCell(ksl::Context& ksl, const ksl::Name& table, int32_t i, int32_t j, const ksl::Value& value) {
   ksl.global[table][i].SetInner(j, value);
+}
+
+// A field of the first instance of the object, as `object.field` reads it; undefined when none
+// exists (the rules read the battle controller's flags from rooms without one too).
+inline ksl::Value FirstField(ksl::Context& ksl, int32_t object, const ksl::Name& field) {
+  ksl::Value out;
+  bool seen = false;
+  ksl.With(object, [&] {
+    if (!seen) out = ksl.self[field].Get();
+    seen = true;
+  });
+  return out;
 }
 
 // A side or stat argument as an index (its whole part).

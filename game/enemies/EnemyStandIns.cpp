@@ -5,3 +5,6 @@
 // The enemy's stamina and aim, re-thought when a stat changes during a draft.
 KV_STAND_IN(AI_use_stamina);
 KV_STAND_IN(AI_aim);
+// The enemy's abilities, and its death when its wounds reach its lives.
+KV_STAND_IN(enemy_has_ability);
+KV_STAND_IN(AI_die);

@@ -12,3 +12,5 @@ KV_STAND_IN(toggle_torch);
 KV_STAND_IN(die_anim);
 // The starting item of a character whose bag is empty.
 KV_STAND_IN(inv_push_starting_weapon);
+// The wear of the hero's gem when it takes effect.
+KV_STAND_IN(decrease_gem_dur);

@@ -43,5 +43,13 @@ KV_SCRIPT(get_chapter) {
 
 // Stand-ins of the town functions that a new game and map testing call.
 KV_STAND_IN(apply_town_upgrades);
-KV_STAND_IN(return_to_town);
 KV_STAND_IN(toggle_building);
+
+// The return to town closes a battle still open; the rest of it comes with the town.
+KV_DECLARE_SCRIPT(end_battle);
+
+KV_SCRIPT(return_to_town) {
+  ksl::LogCall("return_to_town", args);
+  ksl.Call(ksl_Script_end_battle);
+  return ksl::Value();
+}

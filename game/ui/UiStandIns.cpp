@@ -23,6 +23,8 @@ KV_STAND_IN(font_set);
 KV_STAND_IN(gtxt);
 // Closes the speech-bubble tooltip.
 KV_STAND_IN(tooltip_clear);
+// The speech-bubble tooltip of the game controller.
+KV_STAND_IN(show_tooltip);
 
 // Stand-ins of the boot's text loader and colour scheme (the text tables' issue replaces them).
 KV_STAND_IN(gtxt_init);

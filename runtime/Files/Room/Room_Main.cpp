@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runtime/Files/Code/CompiledCodeEntry.h"
 #include "runtime/Files/Room/Layer.h"
 #include "runtime/Files/Room/LayerRoom.h"
 #include "runtime/Files/Room/Room.h"
@@ -270,4 +271,7 @@ void Room_FreeAll() {
   FreeOrder();
   FreeNames();
   Layer_FreePools();
+  // The creation codes that the room chunk put in the code table go with the rooms: left, they
+  // would stay linked in the code list after their program's entries are gone.
+  Code_FreeTable();
 }

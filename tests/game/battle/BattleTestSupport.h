@@ -1,8 +1,8 @@
 // A run of the default data in the battle room with the run state a battle starts from, as the
 // boot and the map leave it: the stat tables, both sides' names and pointers, the containers, the
-// game controller and one battle controller (whose Create resets the battle state). The
-// neighbouring areas answer what the test says: texts "T<id>", the size of the enemy's attack
-// set, the dice that die_spawn makes.
+// game controller and one battle controller (whose Create resets the battle state), made after
+// that state in place of the room's own. The neighbouring areas answer what the test says: texts
+// "T<id>", the size of the enemy's attack set, the dice that die_spawn makes.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -90,10 +90,16 @@ class BattleRun : public ::testing::Test {
     run->SetGlobal("g_ACC_tutorial", 0);
     run->SetGlobal("challenge", false);
     run->SetGlobal("dice_drafted", 0);
+    // The room's creation code made instances already: the first id made after the start is still
+    // taken by a plain instance (see Make).
+    game_test::CallBuiltin("instance_create_depth", {0, 0, 0, 14});
     control = Make(battle::kObjControl);
     SetField(control, "max_buff_time", 11);
     SetField(control, "stat_buff_time", Table(5, 2));
     SetField(control, "stat_dir", Table(5, 2));
+    // The room's own battle controller started before this state was set: a fresh one starts
+    // from it instead.
+    game_test::CallBuiltin("instance_destroy", {battle::kObjBattle});
     battleId = Make(battle::kObjBattle);
     SetField(battleId, "state", 0);
     SetField(battleId, "wait", 0);

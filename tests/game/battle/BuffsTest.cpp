@@ -26,6 +26,11 @@ TEST_F(Buffs, ABuffAddsToTheStatAndKeepsOnlyTheLastAmountPerStatAndSide) {
 }
 
 TEST_F(Buffs, ADebuffSubtractsRecordsThePositiveAmountAndArmsTheHerosItemDie) {
+  run->OverrideScript("ksl_Script_spawn_dice_from_item", [](KVObjectBase*, KVObjectBase*, RValue* result, int32_t argc,
+                                                             RValue** args) {
+    CallLog_Record("spawn_dice_from_item", argc, args);
+    return Answer(result, -1);
+  });
   const Value die = Make(kObjDie);
   for (int32_t side = 0; side < 2; ++side) {
     for (int32_t stat = 0; stat < kNestStats; ++stat) {

@@ -150,7 +150,7 @@ TEST_F(Characters, AfterTheSwitchTheHerosPassiveIconShowsTheNewClass) {
   EXPECT_STREQ(Field(enemys, "name").Text(), "old");
   EXPECT_EQ(Cell("g_stat_value", kSta, kHero).Real(), 4);  // the battle's stamina stays
   EXPECT_EQ(Cell("g_base_value", kDef, kHero).Real(), 1);  // slade's DEF
-  EXPECT_EQ(CallsOf("spawn_hamir_die").size(), 1u);
+  EXPECT_TRUE(CallsOf("die_spawn").empty());  // the Hamir die is asked for, but slade gets none
   EXPECT_EQ(CallsOf("tooltip_clear").size(), 1u);
   SetField(battleId, "current_selected_char", 3);
   Battle("scr_change_character_on_battle", {});  // to fleet
