@@ -14,3 +14,8 @@ KV_STAND_IN(die_delete);
 // The dice granted by items and characters.
 KV_STAND_IN(spawn_dice_from_item);
 KV_STAND_IN(spawn_hamir_die);
+
+// The attack resolution that the controller's alarms resume, and the roll of the dice.
+KV_STAND_IN(calculate_attack_result);
+KV_STAND_IN(after_calculating_attack_result);
+KV_STAND_IN(roll_dice);

@@ -45,3 +45,9 @@ KV_SCRIPT(get_chapter) {
 KV_STAND_IN(apply_town_upgrades);
 KV_STAND_IN(return_to_town);
 KV_STAND_IN(toggle_building);
+
+// The quest progression's changes and stores, and the town's upgrade state.
+KV_STAND_IN(save_quest_progression);
+KV_STAND_IN(change_quest_progression);
+KV_STAND_IN(parce_quest_progression);
+KV_STAND_IN(town_was_upgraded);
