@@ -28,6 +28,11 @@ RValue* RecordPush(KVObjectBase*, KVObjectBase*, RValue* result, int32_t argc, R
   return result;
 }
 
+RValue* RecordRest(KVObjectBase*, KVObjectBase*, RValue* result, int32_t argc, RValue** args) {
+  CallLog_Record("buff_stamina", argc, args);
+  return result;
+}
+
 class Transitions : public ControllerRun {
  protected:
   void StartShutters(double room) {
@@ -128,6 +133,7 @@ TEST_F(Transitions, AFadeDarkensIn44StepsOr110OverMusicAndAClickHurriesIt) {
   StartFade();
   EXPECT_EQ(StepsToDarkest(), 44);
   run->Frames(60);
+  run->OverrideScript("ksl_Script_buff_stamina", RecordRest);
   run->SetGlobal("g_town_window", 0);
   run->SetGlobal("g_music_volume", 1);
   StartFade();
