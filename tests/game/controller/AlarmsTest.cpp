@@ -4,6 +4,7 @@
 
 void ksl_Object_obj_control_Alarm_5(KVObjectBase* self, KVObjectBase* other);
 void ksl_Object_obj_control_Alarm_11(KVObjectBase* self, KVObjectBase* other);
+void ksl_Object_obj_control_Alarm_6(KVObjectBase* self, KVObjectBase* other);
 
 namespace game_test {
 namespace {
@@ -101,6 +102,20 @@ TEST_F(Alarms, ArmedAlarmFiveRunsTheTriggerAndAlarmElevenShowsTheItemConversatio
       EXPECT_TRUE(awards.empty());
     }
     EXPECT_FALSE(run->Global("g_paused").Truth());
+  }
+}
+
+TEST_F(Alarms, AlarmSixResolvesTheAttackOfTheSideThatActsLast) {
+  run->EnterRoom(4);
+  CInstance* battle = Make(77);
+  ASSERT_NE(battle, nullptr);
+  for (const auto& [fastest, side] : std::vector<std::pair<double, double>>{{1, 0}, {0, 1}}) {
+    Set(battle, "state", 3);
+    run->SetGlobal("fastest_player", fastest);
+    Mark();
+    Raise(ksl_Object_obj_control_Alarm_6);
+    EXPECT_EQ(FirstArguments("calculate_attack_result"), std::vector<double>{side}) << fastest;
+    EXPECT_EQ(run->Variable(battle, "state").Real(), 4);
   }
 }
 
