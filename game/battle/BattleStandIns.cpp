@@ -9,3 +9,8 @@ KV_STAND_IN(die_add);
 KV_STAND_IN(die_delete);
 KV_STAND_IN(die_get_x);
 KV_STAND_IN(clear_board);
+
+// The attack resolution that the controller's alarms resume, and the roll of the dice.
+KV_STAND_IN(calculate_attack_result);
+KV_STAND_IN(after_calculating_attack_result);
+KV_STAND_IN(roll_dice);

@@ -33,3 +33,7 @@ KV_STAND_IN(get_mouse_y);
 KV_STAND_IN(mouse_btn);
 KV_STAND_IN(mouse_btn_pressed);
 KV_STAND_IN(mouse_btn_released);
+
+// The controller's Begin Step moves the gamepad cursor on every screen; until the navigation step
+// is built it leaves the cursor where it is.
+KV_OBJECT_EVENT(obj_control, Step, 1) {}

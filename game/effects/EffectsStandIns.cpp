@@ -25,3 +25,27 @@ KV_STAND_IN(ease_out_cubic);
 KV_STAND_IN(vfx_create);
 KV_STAND_IN(get_character_x);
 KV_STAND_IN(get_character_y);
+
+// The screen fade and flash are run by the controller; starting one writes its fields there.
+KV_VARIABLE(fade_time);
+KV_VARIABLE(fade_speed);
+KV_VARIABLE(fade_inc);
+KV_VARIABLE(fade_skip);
+KV_VARIABLE(flash_time);
+KV_VARIABLE(flash_speed);
+
+KV_SCRIPT(screen_fade) {
+  ksl::LogCall("screen_fade", args);
+  ksl.With(76, [&] {
+    ksl.self[v_fade_time] = ksl.self[v_fade_speed].Get();
+    ksl.self[v_fade_inc] = 1;
+    ksl.self[v_fade_skip] = 0;
+  });
+  return ksl::Value();
+}
+
+KV_SCRIPT(screen_flash) {
+  ksl::LogCall("screen_flash", args);
+  ksl.With(76, [&] { ksl.self[v_flash_time] = ksl.self[v_flash_speed].Get(); });
+  return ksl::Value();
+}

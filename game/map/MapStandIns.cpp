@@ -5,3 +5,12 @@
 
 KV_STAND_IN(init_map_globals);
 KV_STAND_IN(define_structures_spawn_chance);
+
+// The map structures of a type in the hero's map room (-1 for none), the floor graph, and the
+// generation of the next floor.
+KV_SCRIPT(find_current_room) {
+  ksl::LogCall("find_current_room", args);
+  return -1;
+}
+KV_STAND_IN(init_dfs);
+KV_STAND_IN(generate_floor);

@@ -34,3 +34,21 @@ KV_OBJECT_EVENT(obj_save, Step, 0) { ksl::LogCall("obj_save Step", ksl.self[v_lo
 KV_OBJECT_EVENT(obj_save_bak, Step, 0) { ksl::LogCall("obj_save_bak Step", ksl.self[v_load_filename].Get()); }
 KV_OBJECT_EVENT(obj_save, Other, 72) { ksl::LogCall("obj_save Async", ksl::Arguments(0, nullptr)); }
 KV_OBJECT_EVENT(obj_save_bak, Other, 72) { ksl::LogCall("obj_save_bak Async", ksl::Arguments(0, nullptr)); }
+
+// The platform store's extension functions while no store extension is bound: the store is not
+// initialised, asks for nothing and takes nothing.
+KV_SCRIPT(steam_initialised) {
+  ksl::LogCall("steam_initialised", args);
+  return false;
+}
+KV_STAND_IN(steam_update);
+KV_SCRIPT(steam_is_screenshot_requested) {
+  ksl::LogCall("steam_is_screenshot_requested", args);
+  return false;
+}
+KV_STAND_IN(steam_send_screenshot);
+// The date-and-time stamp that names saves and screenshots.
+KV_SCRIPT(date_current_filename) {
+  ksl::LogCall("date_current_filename", args);
+  return "0000.00.00 00:00";
+}

@@ -53,3 +53,9 @@ KV_SCRIPT(return_to_town) {
   ksl.Call(ksl_Script_end_battle);
   return ksl::Value();
 }
+
+// The quest progression's changes and stores, and the town's upgrade state.
+KV_STAND_IN(save_quest_progression);
+KV_STAND_IN(change_quest_progression);
+KV_STAND_IN(parce_quest_progression);
+KV_STAND_IN(town_was_upgraded);

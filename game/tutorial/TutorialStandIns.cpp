@@ -5,3 +5,6 @@
 
 // Moves the scripted tutorial on by one step.
 KV_STAND_IN(tutorial_proceed);
+
+// The end of the tutorial.
+KV_STAND_IN(tutorial_end);

@@ -29,3 +29,11 @@ KV_STAND_IN(show_tooltip);
 // Stand-ins of the boot's text loader and colour scheme (the text tables' issue replaces them).
 KV_STAND_IN(gtxt_init);
 KV_STAND_IN(set_color_scheme);
+
+// Full screen, the unlock popup (no popup is made: noone) and the journal's closing.
+KV_STAND_IN(fullscreen_toggle);
+KV_SCRIPT(show_unlocked_popup) {
+  ksl::LogCall("show_unlocked_popup", args);
+  return -4;
+}
+KV_STAND_IN(journal_close);

@@ -129,11 +129,12 @@ TEST_F(Characters, WithNoClassAvailableTheSwitchStopsAndChangesNothing) {
   run->SetGlobal("g_character_class", 1);
   run->SetGlobal("characters_availability", Array({false, false, false, false}));
   const size_t loads = CallsOf("scr_load_attacks_set").size();
+  const size_t clears = CallsOf("tooltip_clear").size();  // the controller's room changes clear it too
   Battle("scr_change_character_on_battle", {});
   EXPECT_EQ(Field(battleId, "current_selected_char").Real(), 1);
   EXPECT_EQ(Global("g_character_class").Real(), 1);
   EXPECT_EQ(CallsOf("scr_load_attacks_set").size(), loads);
-  EXPECT_TRUE(CallsOf("tooltip_clear").empty());
+  EXPECT_EQ(CallsOf("tooltip_clear").size(), clears);
 }
 
 TEST_F(Characters, AfterTheSwitchTheHerosPassiveIconShowsTheNewClass) {
@@ -142,6 +143,7 @@ TEST_F(Characters, AfterTheSwitchTheHerosPassiveIconShowsTheNewClass) {
   const Value enemys = StatusIcon(kEnemy, 30);
   SetCell("g_stat_value", kSta, kHero, 4);
   SetField(battleId, "current_selected_char", 0);
+  const size_t clears = CallsOf("tooltip_clear").size();
   Battle("scr_change_character_on_battle", {});  // to slade
   EXPECT_EQ(Field(passive, "index").Real(), 30);
   EXPECT_STREQ(Field(passive, "name").Text(), "T3059");
@@ -151,7 +153,7 @@ TEST_F(Characters, AfterTheSwitchTheHerosPassiveIconShowsTheNewClass) {
   EXPECT_EQ(Cell("g_stat_value", kSta, kHero).Real(), 4);  // the battle's stamina stays
   EXPECT_EQ(Cell("g_base_value", kDef, kHero).Real(), 1);  // slade's DEF
   EXPECT_TRUE(CallsOf("die_spawn").empty());  // the Hamir die is asked for, but slade gets none
-  EXPECT_EQ(CallsOf("tooltip_clear").size(), 1u);
+  EXPECT_EQ(CallsOf("tooltip_clear").size(), clears + 1);
   SetField(battleId, "current_selected_char", 3);
   Battle("scr_change_character_on_battle", {});  // to fleet
   EXPECT_EQ(Field(passive, "index").Real(), 32);

@@ -1,0 +1,128 @@
+// The controller's room and user events: when a pause request may open the pause menu, what a
+// room's end clears, the challenge bank's saver, and the screenshots the store asks for.
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "tests/game/controller/ControllerTestSupport.h"
+
+void ksl_Object_obj_control_Other_11(KVObjectBase* self, KVObjectBase* other);
+void ksl_Object_obj_control_Other_12(KVObjectBase* self, KVObjectBase* other);
+
+namespace game_test {
+namespace {
+
+constexpr int32_t kObjDialog = 46;
+constexpr int32_t kObjMap = 78;
+constexpr int32_t kObjIngameMenu = 91;
+
+using Events = ControllerRun;
+
+TEST_F(Events, APauseRequestOpensThePauseMenuOnlyWhereNothingForbidsIt) {
+  struct Case {
+    const char* what;
+    int32_t room;
+    const char* field;  // a controller field set to 0.5, or a global when it starts with "g_"
+    bool opens;
+  };
+  const std::vector<Case> cases = {
+      {"title", 1, nullptr, false},      {"start-up", 0, nullptr, false},
+      {"spoils", 5, nullptr, false},     {"run end", 6, nullptr, false},
+      {"credits", 8, nullptr, false},    {"shutters", 2, "shutters_time", false},
+      {"town fade", 2, "fade_time", false}, {"generation", 3, "g_generation_time", false},
+      {"boss transit", 2, "boss_transit_countdown", false}, {"alarm 5", 2, "alarm5", false},
+      {"fade on the map", 3, "fade_time", true}, {"town", 2, nullptr, true},
+  };
+  for (const Case& c : cases) {
+    run->EnterRoom(c.room);
+    run->SetGlobal("g_paused", false);
+    run->SetGlobal("g_generation_time", false);
+    CInstance* map = nullptr;
+    const std::string field = c.field != nullptr ? c.field : "";
+    if (field == "g_generation_time") run->SetGlobal(c.field, true);
+    if (field == "shutters_time" || field == "fade_time") Set(c.field, 0.5);
+    if (field == "alarm5") Control()->SetAlarm(5, 10);
+    if (field == "boss_transit_countdown") {
+      map = Make(kObjMap);
+      Set(map, c.field, 1);
+    }
+    Mark();
+    Raise(ksl_Object_obj_control_Other_11);
+    EXPECT_EQ(run->Instances(kObjIngameMenu).size(), c.opens ? 1u : 0u) << c.what;
+    EXPECT_EQ(run->Global("g_paused").Truth(), c.opens) << c.what;
+    EXPECT_EQ(SoundsPlayed(19), c.opens ? 1u : 0u) << c.what;
+    for (CInstance* menu : run->Instances(kObjIngameMenu)) CallBuiltin("instance_destroy", {menu->id});
+    if (map != nullptr) CallBuiltin("instance_destroy", {map->id});
+    Set("shutters_time", 0);
+    Set("fade_time", 0);
+    Control()->SetAlarm(5, -1);
+  }
+}
+
+TEST_F(Events, WithThePauseMenuOpenARequestOnPage203Resumes) {
+  run->EnterRoom(2);
+  Make(kObjIngameMenu);
+  run->SetGlobal("g_menu_current", 203);
+  Mark();
+  Raise(ksl_Object_obj_control_Other_11);
+  EXPECT_EQ(CallsOf("pause_resume").size(), 1u);
+  EXPECT_EQ(SoundsPlayed(19), 1u);
+}
+
+TEST_F(Events, RoomEndClearsTheConversationsAndThePause) {
+  run->EnterRoom(2);
+  Make(kObjDialog);
+  run->SetGlobal("g_paused", true);
+  Mark();
+  run->EnterRoom(3);
+  EXPECT_TRUE(run->Instances(kObjDialog).empty());
+  EXPECT_FALSE(run->Global("g_paused").Truth());
+  EXPECT_FALSE(CallsOf("tooltip_clear").empty());
+  EXPECT_EQ(Get("menu_nameplate_str").Text(), std::string());
+}
+
+TEST_F(Events, TheChallengeBankSaverIsMadeOnlyInChallengeModeAndOnlyOnce) {
+  run->SetGlobal("DIP_new_saving", false);
+  run->SetGlobal("g_challenge_mode", false);
+  Mark();
+  Raise(ksl_Object_obj_control_Other_12);
+  EXPECT_TRUE(CallsOf("obj_save_bak Create").empty());
+  EXPECT_TRUE(CallsOf("obj_save Create").empty());
+  run->SetGlobal("g_challenge_mode", true);
+  Raise(ksl_Object_obj_control_Other_12);
+  EXPECT_EQ(CallsOf("obj_save_bak Create").size(), 1u);
+  run->SetGlobal("DIP_new_saving", true);
+  Raise(ksl_Object_obj_control_Other_12);
+  EXPECT_EQ(CallsOf("obj_save Create").size(), 1u);
+  Raise(ksl_Object_obj_control_Other_12);  // a saver is at work: no second one
+  EXPECT_EQ(CallsOf("obj_save Create").size(), 1u);
+}
+
+RValue* Yes(KVObjectBase*, KVObjectBase*, RValue* result, int32_t, RValue**) {
+  RValue_FreeIfRef(result);
+  *result = *ksl::Value(true).Raw();
+  return result;
+}
+
+TEST_F(Events, ScreenshotsTheStoreAsksForGoToTheirOwnFolderUnderDistinctNames) {
+  run->OverrideScript("ksl_Script_steam_initialised", Yes);
+  run->OverrideScript("ksl_Script_steam_is_screenshot_requested", Yes);
+  Mark();
+  run->Frames(3);
+  std::vector<std::string> names;
+  for (const LoggedCall& c : CallsOf("steam_send_screenshot")) names.push_back(c.args[0].Text());
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_EQ(CallsOf("steam_update").size(), 3u);
+  for (const std::string& name : names) EXPECT_EQ(name.rfind("screenshots/", 0), 0u) << name;
+  EXPECT_NE(names[0], names[1]);
+  EXPECT_NE(names[1], names[2]);
+  EXPECT_NE(names[0], names[2]);
+  bool folder = false;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(run->DataHome())) {
+    folder = folder || (entry.is_directory() && entry.path().filename() == "screenshots");
+  }
+  EXPECT_TRUE(folder);
+}
+
+}  // namespace
+}  // namespace game_test
