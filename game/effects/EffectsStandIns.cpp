@@ -21,10 +21,9 @@ KV_STAND_IN(draw_ailment_fx);
 KV_STAND_IN(ease_out_quad);
 KV_STAND_IN(ease_in_quad);
 KV_STAND_IN(ease_out_cubic);
-// The one-shot effect at a place, and the anchor of a combatant's effects.
+// The one-shot effect at a place, and the x anchor of a combatant's effects.
 KV_STAND_IN(vfx_create);
 KV_STAND_IN(get_character_x);
-KV_STAND_IN(get_character_y);
 
 // The screen fade and flash are run by the controller; starting one writes its fields there.
 KV_VARIABLE(fade_time);
