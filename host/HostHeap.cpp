@@ -22,8 +22,8 @@ extern "C" int __sanitizer_get_ownership(const volatile void* address);
 namespace host {
 
 uint64_t HeapBytesInUse() {
-  // uordblks counts the arenas' used chunks; blocks large enough to be mapped on their own
-  // (the allocator's pool pages among them) are counted in hblkhd only.
+  // uordblks counts the arenas' used chunks; blocks large enough to be mapped on their own are
+  // counted in hblkhd only.
   struct mallinfo2 info = mallinfo2();
   return uint64_t(info.uordblks) + uint64_t(info.hblkhd);
 }
@@ -40,6 +40,11 @@ void AdviseLargePages(void* block, size_t bytes) {
   (void)block;
   (void)bytes;
 #endif
+}
+
+void KeepFreedBlocksInHeap() {
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
 }
 
 bool HeapOwnsBlock(const void* address) {

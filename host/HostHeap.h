@@ -16,6 +16,13 @@ size_t HeapBlockUsableSize(void* block);
 // entry per 2 MB instead of per 4 KB. Only a hint: nothing changes when it is refused.
 void AdviseLargePages(void* block, size_t bytes);
 
+// Keeps freed blocks of up to 32 MB in the C heap for the next request, and up to 64 MB of free
+// space at its top, instead of mapping every block above the C heap's changing threshold afresh
+// (and the system zeroing and faulting its pages in again). A growing table frees and takes a
+// bigger block at each step; the C heap's own threshold only follows the blocks freed so far, so
+// without this whether a block is reused depends on what was freed before it.
+void KeepFreedBlocksInHeap();
+
 // True when the address is the start of a live C-heap block. Only a sanitizer build can tell;
 // elsewhere the answer is false.
 bool HeapOwnsBlock(const void* address);

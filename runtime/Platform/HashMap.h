@@ -121,34 +121,12 @@ class HashMap {
   // (default capacity) when the map has none.
   Cell* Insert(Key key, Value value) { return InsertHashed(key, value, KeyTraits::Hash(key)); }
   Cell* InsertHashed(Key key, Value value, uint32_t hash) {
-    if (entries_ == nullptr) Init(kDefaultCapacity);
-    if (count_ > growAt_) Rehash(capacity_ * 2);
-    ++count_;
-    Cell carried = MakeCell(value, key, hash);
-    Cell* placed = nullptr;  // where the new key went, once a richer cell gave way to it
-    int32_t index = static_cast<int32_t>(carried.hash) & mask_;
-    for (int32_t distance = 0;; ++distance) {
-      Cell* cell = &entries_[index];
-      if (cell->hash == 0) {
-        *cell = carried;
-        return placed != nullptr ? placed : cell;
-      }
-      int32_t cellDistance = Distance(cell->hash, index);
-      if (cellDistance < distance) {
-        Cell displaced = *cell;
-        *cell = carried;
-        carried = displaced;
-        if (placed == nullptr) placed = cell;
-        distance = cellDistance;
-      } else if (placed == nullptr && cellDistance == distance && cell->hash == carried.hash &&
-                 KeyTraits::Equal(cell->key, key)) {
-        if (onRemove_ != nullptr) onRemove_(cell);
-        cell->value = value;
-        --count_;
-        return cell;
-      }
-      index = (index + 1) & mask_;
-    }
+    return InsertOrFind<true>(key, value, hash, nullptr);
+  }
+  // The cell of key, entering it with `value` when absent (then *inserted is true): one probe
+  // where Find and then Insert take two. A present key keeps its value.
+  Cell* FindOrInsertHashed(Key key, Value value, uint32_t hash, bool* inserted) {
+    return InsertOrFind<false>(key, value, hash, inserted);
   }
 
   // Removes key, shifting the following cells of its run back by one. False when absent.
@@ -261,6 +239,44 @@ class HashMap {
 
   int32_t Distance(uint32_t hash, int32_t index) const {
     return (capacity_ + index - (static_cast<int32_t>(hash) & mask_)) & mask_;
+  }
+
+  // Along a key's probe run no cell is poorer than the key until its own cell is reached, so
+  // the walk meets a present key before it displaces anything: one walk finds or places it.
+  template <bool kReplace>
+  Cell* InsertOrFind(Key key, Value value, uint32_t hash, bool* inserted) {
+    if (entries_ == nullptr) Init(kDefaultCapacity);
+    if (count_ > growAt_) Rehash(capacity_ * 2);
+    ++count_;
+    Cell carried = MakeCell(value, key, hash);
+    Cell* placed = nullptr;  // where the new key went, once a richer cell gave way to it
+    int32_t index = static_cast<int32_t>(carried.hash) & mask_;
+    for (int32_t distance = 0;; ++distance) {
+      Cell* cell = &entries_[index];
+      if (cell->hash == 0) {
+        *cell = carried;
+        if (inserted != nullptr) *inserted = true;
+        return placed != nullptr ? placed : cell;
+      }
+      int32_t cellDistance = Distance(cell->hash, index);
+      if (cellDistance < distance) {
+        Cell displaced = *cell;
+        *cell = carried;
+        carried = displaced;
+        if (placed == nullptr) placed = cell;
+        distance = cellDistance;
+      } else if (placed == nullptr && cellDistance == distance && cell->hash == carried.hash &&
+                 KeyTraits::Equal(cell->key, key)) {
+        if constexpr (kReplace) {
+          if (onRemove_ != nullptr) onRemove_(cell);
+          cell->value = value;
+        }
+        --count_;
+        if (inserted != nullptr) *inserted = false;
+        return cell;
+      }
+      index = (index + 1) & mask_;
+    }
   }
 
   // Inserts a cell whose key is known to be absent and for which there is room.

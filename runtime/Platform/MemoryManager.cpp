@@ -308,7 +308,10 @@ inline void* AllocUnreported(uint64_t size, bool clear, uint64_t* usable, uint64
     ThreadCache& cache = t_cache;
     void* element = cache.head[classIndex];
     if (element) [[likely]] {
-      cache.head[classIndex] = *static_cast<void**>(element);
+      void* next = *static_cast<void**>(element);
+      cache.head[classIndex] = next;
+      // Freed elements lie anywhere: the next one's link loads now, not at the next request.
+      __builtin_prefetch(next, 1);
       Cache_Add(cache, classIndex, -1);
       if (clear) std::memset(element, 0, elementSize);
       *usable = elementSize;
@@ -483,6 +486,7 @@ bool MemoryManager_IsValidBlock(const void* address) {
 }
 
 void MemoryManager_Init() {
+  host::KeepFreedBlocksInHeap();  // the headed blocks (tables, pool pages) are reused
   MutexLock lock(MemoryManager_Mutex());
   s_poolsEnabled = true;
 }

@@ -6,6 +6,7 @@
 #include "runtime/Files/Code/NameKey.h"
 #include "runtime/Platform/HashMap.h"
 #include "runtime/Platform/MemoryManager.h"
+#include "runtime/Platform/TextArena.h"
 
 namespace {
 
@@ -18,15 +19,20 @@ constexpr int32_t kFirstNameTableCapacity = 8;
 // A growable table of owned name copies (count is one past the highest entry in use). It grows by
 // half again, so that adding n names one by one copies O(n) entries. Entries are only ever filled
 // (until the table is reset), so every entry below firstFree is known to be taken and the search
-// for a free entry never looks at one twice.
+// for a free entry never looks at one twice. A table with an arena takes its copies from it and
+// never frees one: they all go when the arena is reset.
 struct NameTable {
+  TextArena* arena = nullptr;
   char** names = nullptr;
   int32_t count = 0;
   int32_t capacity = 0;
   int32_t firstFree = 0;
 };
 
-NameTable g_SlotNames;
+// The copies of the slot name table and the name map's keys: one copy per name, shared by both,
+// and both tables are reset together.
+constinit TextArena g_SlotNameArena;
+constinit NameTable g_SlotNames{&g_SlotNameArena};
 NameTable g_GlobalNames;
 NameTable g_LegacyNames;
 NameMap* g_NameMap = nullptr;               // never destroyed by a static destructor
@@ -37,6 +43,10 @@ char* CopyName(const char* name) {
   auto* copy = static_cast<char*>(KV_ALLOC(length));
   std::memcpy(copy, name, length);
   return copy;
+}
+
+char* CopyFor(const NameTable& table, const char* name) {
+  return table.arena != nullptr ? table.arena->Copy(name) : CopyName(name);
 }
 
 // Makes room for entry `index`; new entries are empty.
@@ -56,16 +66,26 @@ int32_t FirstFreeEntry(NameTable& table) {
   return table.firstFree;
 }
 
-// Puts a copy of the name at entry `index` (freeing what was there) and covers it with the count.
-void SetEntry(NameTable& table, int32_t index, const char* name) {
+// Puts a copy made for the table at entry `index` (freeing what was there unless the table has
+// an arena) and covers it with the count.
+void PlaceEntry(NameTable& table, int32_t index, char* copy) {
   EnsureEntry(table, index);
-  KV_FREE(table.names[index]);
-  table.names[index] = CopyName(name);
+  if (table.arena == nullptr) KV_FREE(table.names[index]);
+  table.names[index] = copy;
   if (table.count <= index) table.count = index + 1;
 }
 
+// Puts a copy of the name at entry `index`; the copy.
+char* SetEntry(NameTable& table, int32_t index, const char* name) {
+  char* copy = CopyFor(table, name);
+  PlaceEntry(table, index, copy);
+  return copy;
+}
+
 void ResetTable(NameTable& table, int32_t capacity) {
-  for (int32_t i = 0; i < table.count; ++i) KV_FREE(table.names[i]);
+  if (table.arena == nullptr) {
+    for (int32_t i = 0; i < table.count; ++i) KV_FREE(table.names[i]);
+  }
   KV_FREE(table.names);
   table.names = nullptr;
   table.count = 0;
@@ -89,11 +109,20 @@ NameMap& Map() {
   return *g_NameMap;
 }
 
+// The keys are the arena's (reset by the caller).
 void FreeMap() {
-  if (g_NameMap == nullptr) return;
-  g_NameMap->ForEach([](NameMap::Cell* cell) { KV_FREE(const_cast<char*>(cell->key)); });
   delete g_NameMap;
   g_NameMap = nullptr;
+}
+
+// Enters a name's arena copy with its id, or gives the name's entry the id.
+void RegisterCopy(const char* copy, int32_t id) {
+  NameMap& map = Map();
+  if (NameMap::Cell* cell = map.Find(copy)) {
+    cell->value = id;
+    return;
+  }
+  map.Insert(copy, id);
 }
 
 int32_t MapFind(const char* name) {
@@ -104,16 +133,14 @@ int32_t MapFind(const char* name) {
 // A new user slot for a name the tables do not know: `slot`, entered in the slot name table and
 // the name map.
 int32_t TakeSlot(int32_t slot, const char* name) {
-  SetEntry(g_SlotNames, slot, name);
-  Variable_RegisterName(name, VARIABLE_USER_BASE + slot);
+  RegisterCopy(SetEntry(g_SlotNames, slot, name), VARIABLE_USER_BASE + slot);
   return VARIABLE_USER_BASE + slot;
 }
 
 // The slot of a name known to be in neither the name map nor the built-ins, with its hash.
 int32_t TakeFirstFreeSlot(const char* name, uint32_t hash) {
   int32_t slot = FirstFreeEntry(g_SlotNames);
-  SetEntry(g_SlotNames, slot, name);
-  Map().InsertHashed(CopyName(name), VARIABLE_USER_BASE + slot, hash);
+  Map().InsertHashed(SetEntry(g_SlotNames, slot, name), VARIABLE_USER_BASE + slot, hash);
   return VARIABLE_USER_BASE + slot;
 }
 
@@ -137,6 +164,7 @@ void Variable_InitNameTables(int32_t globalCount, int32_t variableCount) {
   ResetTable(g_GlobalNames, globalCount);
   ResetTable(g_SlotNames, variableCount);
   FreeMap();
+  g_SlotNameArena.Reset();
   Map();
 }
 
@@ -145,6 +173,7 @@ void Variable_FreeNameTables() {
   ResetTable(g_SlotNames, 0);
   ResetTable(g_LegacyNames, 0);
   FreeMap();
+  g_SlotNameArena.Reset();
 }
 
 void Variable_SetNewLayout(bool newLayout) { g_NewLayout = newLayout; }
@@ -189,8 +218,7 @@ void Variable_EnterPresetName(const char* name, int32_t id) {
   int32_t slot = id - VARIABLE_USER_BASE;
   if (name == nullptr || slot < 0) return;
   SetEntry(g_LegacyNames, slot, name);
-  SetEntry(g_SlotNames, slot, name);
-  Variable_RegisterName(name, id);
+  RegisterCopy(SetEntry(g_SlotNames, slot, name), id);
 }
 
 void Variable_RegisterName(const char* name, int32_t id) {
@@ -200,7 +228,7 @@ void Variable_RegisterName(const char* name, int32_t id) {
     cell->value = id;
     return;
   }
-  map.Insert(CopyName(name), id);
+  map.Insert(g_SlotNameArena.Copy(name), id);
 }
 
 int32_t Variable_GetSlotForName(const char* name) {

@@ -7,18 +7,6 @@
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/MethodValue.h"
 #include "runtime/Platform/MemoryManager.h"
-#include "runtime/Platform/Mutex.h"
-
-// The string lock: a lock of its own (not the allocator's, though it bears the same name), made
-// on first use. A release that frees the text takes the allocator's lock inside it.
-static Mutex* StringLock() {
-  static Mutex* lock = [] {
-    static Mutex mutex;
-    Mutex_Init(&mutex, "MemoryManagerMutex");
-    return &mutex;
-  }();
-  return lock;
-}
 
 static int32_t TextLength(const char* text) {
   return text ? static_cast<int32_t>(strlen(text)) : 0;
@@ -46,9 +34,10 @@ CountedString* CountedString_Create(const char* text) {
 
 CountedString* CountedString_Adopt(char* text, int32_t length) { return NewBlock(text, length); }
 
+// Releases take no lock: the count drops in one atomic step, so of two threads releasing one
+// string at once exactly one sees the last reference go and frees the block.
 void CountedString_Release(CountedString* block) {
-  MutexLock lock(StringLock());
-  if (block->refCount-- != 1) return;
+  if (__atomic_sub_fetch(&block->refCount, 1, __ATOMIC_ACQ_REL) != 0) return;
   if (block->text && (block->length & COUNTED_STRING_LITERAL) == 0) {
     KV_FREE(const_cast<char*>(block->text));
   }

@@ -31,6 +31,8 @@ RValue*& NextFree(RValue* cell) { return *reinterpret_cast<RValue**>(cell); }
 RValue* RValuePool_Alloc() {
   if (RValue* cell = g_CellPool.freeHead) {
     g_CellPool.freeHead = NextFree(cell);
+    // Freed cells lie anywhere: the next one's link loads now, not at the next request.
+    __builtin_prefetch(g_CellPool.freeHead, 1);
     --g_CellPool.freeCount;
     return cell;
   }

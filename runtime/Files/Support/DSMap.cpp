@@ -103,11 +103,12 @@ void CDS_Map::RebuildIndex() {
 
 // A node just appended at the tail of its bucket: the first of its hash unless one was there.
 void CDS_Map::IndexInsertedNode(uint32_t hash, ChainedHashNode* node) {
-  if (auto* cell = index_.Find(hash)) {
-    ++cell->value->tag;
-  } else {
+  bool inserted = false;
+  auto* cell = index_.FindOrInsertHashed(hash, node, CDS_MapIndexKey::Hash(hash), &inserted);
+  if (inserted) {
     node->tag = 1;
-    index_.Insert(hash, node);
+  } else {
+    ++cell->value->tag;
   }
 }
 

@@ -68,6 +68,26 @@ TEST(HashMapTest, InsertReturnsTheCellOfTheNewKeyEvenWhenItDisplacesOthers) {
   ExpectRobinHoodOrder(map);
 }
 
+// Find-or-insert keeps a present key's value and enters an absent one, through displacements and
+// growth, exactly as Find and Insert would.
+TEST(HashMapTest, FindOrInsertEntersOnlyAbsentKeys) {
+  IntMap map;
+  std::unordered_map<int64_t, int64_t> expected;
+  std::mt19937 random(29);
+  for (int32_t n = 0; n < 5000; ++n) {
+    int32_t key = static_cast<int32_t>(random() % 3000) * 7919;
+    bool inserted = false;
+    IntMap::Cell* cell = map.FindOrInsertHashed(key, n, HashMapIntKey::Hash(key), &inserted);
+    auto [at, fresh] = expected.emplace(key, n);
+    ASSERT_EQ(inserted, fresh) << n;
+    ASSERT_EQ(cell, map.Find(key)) << n;
+    ASSERT_EQ(cell->value, at->second) << n;
+  }
+  EXPECT_EQ(map.Count(), static_cast<int32_t>(expected.size()));
+  for (const auto& [key, value] : expected) EXPECT_EQ(map.Find(static_cast<int32_t>(key))->value, value);
+  ExpectRobinHoodOrder(map);
+}
+
 // Keys whose 31-bit hashes coincide, and the one key whose hash computes to 0.
 TEST(HashMapTest, KeysWithTheSameHashStayApart) {
   const int32_t zeroHashKey = 1903481007;  // key x 0x9E3779B1 + 1 is 0 in the low 31 bits

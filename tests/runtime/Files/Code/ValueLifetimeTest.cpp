@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -59,6 +60,24 @@ TEST_F(ValueLifetimeTest, CopyAndReleaseCountStringReferences) {
     EXPECT_EQ(block->refCount, 2);
   }
   EXPECT_EQ(block->refCount, 1);
+}
+
+// Releases on two threads at once lose no count: the block outlives both, and its last release
+// (here) frees it.
+TEST_F(ValueLifetimeTest, ReleasesOnTwoThreadsAtOnceLoseNoCount) {
+  constexpr int32_t kEach = 200000;
+  CountedString* block = CountedString_Create("shared");
+  block->refCount = 2 * kEach + 1;
+  auto release = [block] {
+    for (int32_t i = 0; i < kEach; ++i) CountedString_Release(block);
+  };
+  std::thread first(release);
+  std::thread second(release);
+  first.join();
+  second.join();
+  EXPECT_EQ(block->refCount, 1);
+  EXPECT_STREQ(block->text, "shared");
+  CountedString_Release(block);
 }
 
 TEST_F(ValueLifetimeTest, AssigningAValueToItselfKeepsTheCount) {

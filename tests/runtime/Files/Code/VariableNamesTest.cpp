@@ -112,6 +112,30 @@ TEST_F(VariableNamesTest, APresetIdNamesItsSlotInEveryTable) {
   EXPECT_EQ(Variable_FindSlot("preset"), 100030);
 }
 
+// Names written at run time, past what one block of name copies holds, keep their ids and texts;
+// a preset over a taken entry renames it; new tables start from the first slot with no old name.
+TEST_F(VariableNamesTest, ManyNamesKeepTheirTextsAndNewTablesForgetThem) {
+  const std::string longName(50000, 'n');
+  for (int i = 0; i < 40000; ++i) {
+    std::string name = i == 20000 ? longName : "member_" + std::to_string(i);
+    ASSERT_EQ(Variable_SlotForWrite(name.c_str()), 100000 + i) << name;
+  }
+  for (int i = 0; i < 40000; i += 997) {
+    EXPECT_EQ(Variable_GetName(nullptr, 100000 + i), "member_" + std::to_string(i));
+    EXPECT_EQ(Variable_FindSlot(("member_" + std::to_string(i)).c_str()), 100000 + i);
+  }
+  EXPECT_EQ(Variable_GetName(nullptr, 120000), longName);
+  EXPECT_EQ(Variable_FindSlot(longName.c_str()), 120000);
+  Variable_EnterPresetName("renamed", 100001);
+  EXPECT_STREQ(Variable_GetName(nullptr, 100001), "renamed");
+  EXPECT_EQ(Variable_FindSlot("renamed"), 100001);
+
+  Variable_InitNameTables(8, 8);
+  EXPECT_EQ(Variable_FindSlot("member_7"), -1);
+  EXPECT_EQ(Variable_SlotForWrite("member_7"), 100000);
+  EXPECT_STREQ(Variable_GetName(nullptr, 100000), "member_7");
+}
+
 TEST_F(VariableNamesTest, NamesSharingAHashStayApart) {
   auto [first, second] = HashTwins();
   ASSERT_EQ(CHashMap_HashString(first.c_str()), CHashMap_HashString(second.c_str()));
