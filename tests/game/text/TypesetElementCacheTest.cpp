@@ -5,6 +5,8 @@
 KV_DECLARE_SCRIPT(__typeset_random);
 KV_DECLARE_SCRIPT(typeset_rgb_to_bgr);
 KV_DECLARE_SCRIPT(typeset_flush_everything);
+KV_DECLARE_SCRIPT(__typeset_gc_add_vbuff);
+KV_DECLARE_SCRIPT(__typeset_gc_remove_vbuff);
 KV_VARIABLE(current_time);
 
 namespace game_test {
@@ -121,6 +123,29 @@ TEST_F(TypesetElementCache, TheCollectorDropsStaleElementsASliceAtATime) {
   Set(fresh, "last_drawn", now);
   Collect();
   EXPECT_EQ(ListSize("__typeset_ecache_list", *run), 1);
+}
+
+TEST_F(TypesetElementCache, TheCollectorDeletesTheBuffersOfFreedOwnersOnly) {
+  Typeset(ksl_Script_typeset_flush_everything, {});
+  const ksl::Value kept = ksl::NewStruct();
+  run->SetGlobal("typeset_test_owner", kept);  // the game holds this owner
+  const ksl::Value keptBuffer = CallBuiltin("vertex_create_buffer", {});
+  Typeset(ksl_Script___typeset_gc_add_vbuff, {kept, keptBuffer});
+  double freedBuffer = -1;
+  {
+    const ksl::Value owner = ksl::NewStruct();
+    const ksl::Value buffer = CallBuiltin("vertex_create_buffer", {});
+    freedBuffer = buffer.Real();
+    Typeset(ksl_Script___typeset_gc_add_vbuff, {owner, buffer});
+  }
+  CallBuiltin("gc_collect", {});
+  run->Frames(1);
+  Collect();
+  EXPECT_EQ(uniforms->deleted, std::vector<double>{freedBuffer});
+  EXPECT_EQ(typeset::Length(run->Global("__typeset_gc_vbuff_ids")), 1);
+  EXPECT_EQ(At(run->Global("__typeset_gc_vbuff_ids"), 0), keptBuffer);
+  Typeset(ksl_Script___typeset_gc_remove_vbuff, {keptBuffer});
+  CallBuiltin("vertex_delete_buffer", {keptBuffer});
 }
 
 TEST_F(TypesetElementCache, FlushingEverythingDeletesEachVertexBufferOnce) {
