@@ -57,9 +57,14 @@ ksl::Value MapGlobal(ksl::Context& ksl, const ksl::Name& global, const char* nam
 
 }  // namespace
 
-void Typeset_InitTagTables(ksl::Context& ksl) {
+// The 57 named colours, into the colour table (made when missing).
+void Typeset_SetColourTable(ksl::Context& ksl) {
   const ksl::Value colours = MapGlobal(ksl, v___typeset_colours, "__typeset_colours");
   for (const NamedColour& c : kColours) ksl.Call(f_ds_map_set, colours, c.name, double(c.bgr));
+}
+
+void Typeset_InitTagTables(ksl::Context& ksl) {
+  Typeset_SetColourTable(ksl);
   const ksl::Value events = MapGlobal(ksl, v___typeset_typewriter_events, "__typeset_typewriter_events");
   for (const char* name : kTypewriterEvents) ksl.Call(f_ds_map_set, events, name, ksl::Value());
   const ksl::Value effects = ksl.Call(f_ds_map_create), closing = ksl.Call(f_ds_map_create);

@@ -1,12 +1,15 @@
-// The text engine's set-up, as far as its fonts and models need it: once per run (the presence
-// of __typeset_lcg says it ran) it makes the font registry, the default font (none yet), the font
-// directory, reachable-by-name message functions, and what the model generator and the models
-// use: the scratch buffer, the text vertex format, the model cache, the null model, the tables
-// the generator and its command tags read and the distance-field shader's two per-buffer uniform
-// handles; and the plain vertex format the font bake draws its glyphs with.
+// The text engine's set-up: once per run (the presence of __typeset_lcg says it ran) it makes the
+// random generator, the font registry, the default font (none yet), the font directory, the
+// reachable-by-name utility functions, the element and model caches, the vertex-buffer register,
+// the scratch buffer, the text and plain vertex formats, the tables the generator and its command
+// tags read, the uniform handles of both text shaders, the null element, the null model and the
+// default element (the first element `typeset` makes).
 // __typeset_error is fatal: the message goes to the debug log after "Typeset: " and then raises
 // show_error with abort set.
+#include <cmath>
 #include <string>
+
+#include "game/text/TypesetGlyphs.h"
 
 #include "runtime/Files/Code/KSL.h"
 #include "runtime/Files/Shader/Shader_Main.h"
@@ -29,15 +32,21 @@ KV_GLOBAL(__typeset_default_element);
 KV_GLOBAL(__typeset_colours);
 KV_GLOBAL(__typeset_character_delay);
 KV_GLOBAL(__typeset_character_delay_map);
-KV_GLOBAL(__typeset_msdf_u_vTexel);
-KV_GLOBAL(__typeset_msdf_u_fMSDFRange);
-KV_VARIABLE(__page);
-KV_VARIABLE(origin_x);
-KV_VARIABLE(origin_y);
-KV_VARIABLE(xscale);
-KV_VARIABLE(yscale);
-KV_VARIABLE(angle);
-KV_VARIABLE(msdf_feather_thickness);
+KV_GLOBAL(__typeset_process_colour);
+KV_GLOBAL(__typeset_random);
+KV_GLOBAL(__typeset_array_find_index);
+KV_GLOBAL(__typeset_ecache_dict);
+KV_GLOBAL(__typeset_ecache_list);
+KV_GLOBAL(__typeset_ecache_list_index);
+KV_GLOBAL(__typeset_ecache_name_list);
+KV_GLOBAL(__typeset_ecache_name_index);
+KV_GLOBAL(__typeset_mcache_name_index);
+KV_GLOBAL(__typeset_cache_check_time);
+KV_GLOBAL(__typeset_gc_vbuff_refs);
+KV_GLOBAL(__typeset_gc_vbuff_ids);
+KV_GLOBAL(__typeset_gc_vbuff_index);
+KV_GLOBAL(__typeset_null_element);
+KV_VARIABLE(current_time);
 KV_VARIABLE(game_save_id);
 KV_FUNCTION(variable_global_exists);
 KV_FUNCTION(date_current_datetime);
@@ -60,6 +69,9 @@ KV_FUNCTION(vertex_format_add_custom);
 KV_FUNCTION(vertex_format_end);
 KV_FUNCTION(shader_get_uniform);
 KV_FUNCTION(is_string);
+KV_FUNCTION(array_create);
+KV_FUNCTION(array_length);
+KV_FUNCTION(variable_global_set);
 
 void Typeset_InitTagTables(ksl::Context& ksl);  // TypesetTagTables.cpp
 
@@ -70,7 +82,7 @@ constexpr const char* kFontDirectory = "";
 constexpr int32_t kScratchBytes = 1024;
 constexpr int32_t kBufferGrow = 1;
 constexpr int32_t kTypeFloat2 = 2, kUsageColour = 2;
-constexpr int32_t kMsdfShader = 2;
+constexpr int32_t kTextShader = 1, kMsdfShader = 2;
 
 std::string Joined(ksl::Context& ksl, const ksl::Arguments& args) {
   std::string text;
@@ -92,6 +104,11 @@ KV_DECLARE_SCRIPT(__typeset_trace);
 KV_DECLARE_SCRIPT(__typeset_error);
 KV_DECLARE_SCRIPT(__typeset_get_font_data);
 KV_DECLARE_SCRIPT(__typeset_class_null_model);
+KV_DECLARE_SCRIPT(__typeset_class_null_element);
+KV_DECLARE_SCRIPT(__typeset_process_colour);
+KV_DECLARE_SCRIPT(__typeset_random);
+KV_DECLARE_SCRIPT(__typeset_array_find_index);
+KV_DECLARE_SCRIPT(typeset);
 
 namespace {
 
@@ -116,42 +133,79 @@ ksl::Value PassthroughVertexFormat(ksl::Context& ksl) {
   return ksl.Call(f_vertex_format_end);
 }
 
-// What the model reads of an element when it is drawn without one.
-ksl::Value DefaultElement() {
-  ksl::Value element = ksl::NewStruct();
-  ksl::Scope e(element.Object());
-  e[v___page] = 0;
-  e[v_origin_x] = 0;
-  e[v_origin_y] = 0;
-  e[v_xscale] = 1;
-  e[v_yscale] = 1;
-  e[v_angle] = 0;
-  e[v_msdf_feather_thickness] = 1;
-  return element;
+// The caches' and the collector's state.
+void InitCaches(ksl::Context& ksl) {
+  ksl.global[v___typeset_ecache_dict] = ksl.Call(f_ds_map_create);
+  ksl.global[v___typeset_ecache_list] = ksl.Call(f_ds_list_create);
+  ksl.global[v___typeset_ecache_list_index] = 0;
+  ksl.global[v___typeset_ecache_name_list] = ksl.Call(f_ds_list_create);
+  ksl.global[v___typeset_ecache_name_index] = 0;
+  ksl.global[v___typeset_mcache_dict] = ksl.Call(f_ds_map_create);
+  ksl.global[v___typeset_mcache_name_list] = ksl.Call(f_ds_list_create);
+  ksl.global[v___typeset_mcache_name_index] = 0;
+  ksl.global[v___typeset_cache_check_time] = ksl::BuiltInVariable(v_current_time);
+  ksl.global[v___typeset_gc_vbuff_refs] = ksl.Call(f_array_create, 0);
+  ksl.global[v___typeset_gc_vbuff_ids] = ksl.Call(f_array_create, 0);
+  ksl.global[v___typeset_gc_vbuff_index] = 0;
 }
 
-// The models' state: cache, scratch space, vertex format, generator tables, null model.
+// The uniforms of both text shaders: the standard shader's first, then the distance-field one's.
+// A data file without a text shader leaves its handles at -1.
+struct Uniform {
+  const char* name;
+  bool standard;
+};
+constexpr Uniform kUniforms[] = {
+    {"u_fTime", true},
+    {"u_vColourBlend", true},
+    {"u_vFog", true},
+    {"u_aDataFields", true},
+    {"u_aBezier", true},
+    {"u_fBlinkState", true},
+    {"u_vTexel", false},
+    {"u_fMSDFRange", false},
+    {"u_iTypewriterMethod", true},
+    {"u_iTypewriterCharMax", true},
+    {"u_fTypewriterWindowArray", true},
+    {"u_fTypewriterSmoothness", true},
+    {"u_vTypewriterStartPos", true},
+    {"u_vTypewriterStartScale", true},
+    {"u_fTypewriterStartRotation", true},
+    {"u_fTypewriterAlphaDuration", true},
+    {"u_vShadowColour", false},
+    {"u_vShadowOffset", false},
+    {"u_vBorderColour", false},
+    {"u_fBorderThickness", false},
+    {"u_vOutputSize", false},
+};
+
+void InitUniforms(ksl::Context& ksl) {
+  for (const int32_t shader : {kTextShader, kMsdfShader}) {
+    const bool present = Shader_Count() > shader;
+    const std::string prefix = shader == kTextShader ? "__typeset_u_" : "__typeset_msdf_u_";
+    for (const Uniform& u : kUniforms) {
+      if (shader == kTextShader && !u.standard) continue;
+      const ksl::Value handle = present ? ksl.Call(f_shader_get_uniform, shader, u.name) : ksl::Value(-1);
+      ksl.Call(f_variable_global_set, (prefix + (u.name + 2)).c_str(), handle);
+    }
+  }
+}
+
+// What the model generator and the models use.
 void InitModels(ksl::Context& ksl) {
   ksl.global[v___typeset_buffer] = ksl.Call(f_buffer_create, kScratchBytes, kBufferGrow, 1);
   ksl.global[v___typeset_vertex_format] = TextVertexFormat(ksl);
   ksl.global[v___typeset_passthrough_vertex_format] = PassthroughVertexFormat(ksl);
-  ksl.global[v___typeset_mcache_dict] = ksl.Call(f_ds_map_create);
-  ksl.global[v___typeset_mcache_name_list] = ksl.Call(f_ds_list_create);
   Typeset_InitTagTables(ksl);
   ksl.global[v___typeset_character_delay] = false;
   ksl.global[v___typeset_character_delay_map] = ksl.Call(f_ds_map_create);
-  ksl.global[v___typeset_default_element] = DefaultElement();
-  ksl.global[v___typeset_null_model] = ksl.Call(ksl_Script___typeset_class_null_model);
-  // A data file without the distance-field text shader leaves the handles at -1.
-  const bool msdf = Shader_Count() > kMsdfShader;
-  ksl.global[v___typeset_msdf_u_vTexel] = msdf ? ksl.Call(f_shader_get_uniform, kMsdfShader, "u_vTexel") : -1;
-  ksl.global[v___typeset_msdf_u_fMSDFRange] = msdf ? ksl.Call(f_shader_get_uniform, kMsdfShader, "u_fMSDFRange") : -1;
 }
 
 }  // namespace
 
 KV_SCRIPT(__typeset_init) {
   if (ksl.Call(f_variable_global_exists, "__typeset_lcg").Truth()) return ksl::Value();
+  ksl.Call(ksl_Script___typeset_trace, "Welcome to the text library! This is version 7.1.2, 2021-04-16");
   const std::string directory = Typeset_NormaliseFontDirectory(kFontDirectory);
   if (!directory.empty() && !ksl.Call(f_directory_exists, directory.c_str()).Truth()) {
     ksl.Call(ksl_Script___typeset_trace, "WARNING! Font directory \"", directory.c_str(), "\" could not be found in \"",
@@ -165,7 +219,15 @@ KV_SCRIPT(__typeset_init) {
   ksl.global[v___typeset_trace] = ksl.Method(ksl_Script___typeset_trace, global);
   ksl.global[v___typeset_error] = ksl.Method(ksl_Script___typeset_error, global);
   ksl.global[v___typeset_get_font_data] = ksl.Method(ksl_Script___typeset_get_font_data, global);
+  ksl.global[v___typeset_process_colour] = ksl.Method(ksl_Script___typeset_process_colour, global);
+  ksl.global[v___typeset_random] = ksl.Method(ksl_Script___typeset_random, global);
+  ksl.global[v___typeset_array_find_index] = ksl.Method(ksl_Script___typeset_array_find_index, global);
+  InitCaches(ksl);
   InitModels(ksl);
+  InitUniforms(ksl);
+  ksl.global[v___typeset_null_element] = ksl.Call(ksl_Script___typeset_class_null_element);
+  ksl.global[v___typeset_null_model] = ksl.Call(ksl_Script___typeset_class_null_model);
+  ksl.global[v___typeset_default_element] = ksl.Call(ksl_Script_typeset);
   return ksl::Value();
 }
 
@@ -200,6 +262,23 @@ KV_SCRIPT(__typeset_process_colour) {
     ksl.Call(ksl_Script___typeset_error, "Colour \"", args[0], "\" not recognised. Please add it to typeset_colours()");
   }
   return ksl.Call(f_ds_map_find_value, colours, args[0]);
+}
+
+// The library's Lehmer generator: a real in [0, 1).
+KV_SCRIPT(__typeset_random) {
+  const double s = std::fmod(48271.0 * ksl.global[v___typeset_lcg].Get().Real(), 2147483647.0);
+  ksl.global[v___typeset_lcg] = s;
+  return s / 2147483648.0;
+}
+
+// __typeset_array_find_index(array, value): the first equal element's index, or -1.
+KV_SCRIPT(__typeset_array_find_index) {
+  const ksl::Value array = args[0];
+  const int32_t n = ksl.Call(f_array_length, array).Int();
+  for (int32_t i = 0; i < n; ++i) {
+    if (typeset::Element(array, i) == args[1]) return i;
+  }
+  return -1;
 }
 
 // The file's body runs the set-up before the first room.

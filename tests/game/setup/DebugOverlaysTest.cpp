@@ -80,7 +80,9 @@ TEST_F(DebugOverlays, TheTownToolCyclesItsSpritesStepsAndPlacesInstances) {
     EXPECT_EQ(run->Variable(tool, "sprite_index").Real(), sprite);
   }
   std::string shown;
-  for (const std::string& m : run->DebugMessages()) shown += m + " ";
+  for (const std::string& m : run->DebugMessages()) {
+    if (m.rfind("Typeset: ", 0) != 0) shown += m + " ";  // the text library's start-up line
+  }
   EXPECT_EQ(shown, "1 2 3 4 5 0 ");
 
   run->Frames(1);

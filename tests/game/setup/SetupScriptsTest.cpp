@@ -200,9 +200,10 @@ TEST_F(SetupScripts, TheDevelopmentFloorListHoldsThirtyThreeEntries) {
 TEST_F(SetupScripts, TraceDoesNothingInCompiledCodeAndKeepsFiftyLinesOtherwise) {
   const ksl::Value log = CallBuiltin("ds_list_create", {});
   run->SetGlobal("g_log", log);
+  const size_t boot = run->DebugMessages().size();  // the start-up's own lines
   CallScript(ksl_Script_trace, {"a", 1});
   EXPECT_EQ(CallBuiltin("ds_list_size", {log}).Real(), 0);
-  EXPECT_TRUE(run->DebugMessages().empty());
+  EXPECT_EQ(run->DebugMessages().size(), boot);
   ksl::Value drawer = ksl::NewStruct();
   CallBuiltin("variable_struct_set", {drawer, "log_pos", 0});
   CallScript(ksl_Script_draw_trace_log, {log}, drawer.Object());
@@ -217,7 +218,7 @@ TEST_F(SetupScripts, TraceDoesNothingInCompiledCodeAndKeepsFiftyLinesOtherwise) 
   EXPECT_EQ(CallBuiltin("ds_list_size", {log}).Real(), 50);
   EXPECT_EQ(std::string(CallBuiltin("ds_list_find_value", {log, 0}).Text()), "line, 50");
   EXPECT_EQ(std::string(CallBuiltin("ds_list_find_value", {log, 49}).Text()), "line, 1");
-  EXPECT_EQ(run->DebugMessages().size(), 53u);
+  EXPECT_EQ(run->DebugMessages().size(), boot + 53u);
 }
 
 TEST_F(SetupScripts, TheTraceLogFadesUpwardUnlessControlIsHeld) {

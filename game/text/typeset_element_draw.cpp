@@ -1,0 +1,277 @@
+// The element's model lookup (by a key of its text and twelve shaping settings, so elements that
+// differ only in how they are drawn share one model) and its draw: the animation clock and the
+// typewriter advance at most once a frame, the text shaders get the element's uniforms, the model
+// draws its page and the collector runs one slice.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "game/text/TypesetGlyphs.h"
+#include "game/text/TypesetRecords.h"
+
+KV_GLOBAL(__typeset_mcache_dict);
+KV_GLOBAL(__typeset_null_model);
+#define TYPESET_UNIFORM(name) KV_GLOBAL(__typeset_u_##name); KV_GLOBAL(__typeset_msdf_u_##name);
+TYPESET_UNIFORM(fTime)
+TYPESET_UNIFORM(vColourBlend)
+TYPESET_UNIFORM(vFog)
+TYPESET_UNIFORM(aDataFields)
+TYPESET_UNIFORM(aBezier)
+TYPESET_UNIFORM(fBlinkState)
+TYPESET_UNIFORM(iTypewriterMethod)
+TYPESET_UNIFORM(iTypewriterCharMax)
+TYPESET_UNIFORM(fTypewriterSmoothness)
+TYPESET_UNIFORM(vTypewriterStartPos)
+TYPESET_UNIFORM(vTypewriterStartScale)
+TYPESET_UNIFORM(fTypewriterStartRotation)
+TYPESET_UNIFORM(fTypewriterAlphaDuration)
+TYPESET_UNIFORM(fTypewriterWindowArray)
+#undef TYPESET_UNIFORM
+KV_GLOBAL(__typeset_msdf_u_vShadowOffset);
+KV_GLOBAL(__typeset_msdf_u_vShadowColour);
+KV_GLOBAL(__typeset_msdf_u_vBorderColour);
+KV_GLOBAL(__typeset_msdf_u_fBorderThickness);
+KV_GLOBAL(__typeset_msdf_u_vOutputSize);
+KV_VARIABLE(current_time);
+KV_VARIABLE(delta_time);
+KV_VARIABLE(ref);
+KV_VARIABLE(text);
+KV_VARIABLE(flushed);
+KV_VARIABLE(model);
+KV_VARIABLE(model_cache_name);
+KV_VARIABLE(model_cache_name_dirty);
+KV_VARIABLE(starting_font);
+KV_VARIABLE(starting_colour);
+KV_VARIABLE(starting_halign);
+KV_VARIABLE(starting_valign);
+KV_VARIABLE(line_height_min);
+KV_VARIABLE(line_height_max);
+KV_VARIABLE(wrap_max_width);
+KV_VARIABLE(wrap_max_height);
+KV_VARIABLE(wrap_per_char);
+KV_VARIABLE(wrap_no_pages);
+KV_VARIABLE(bezier_array);
+KV_VARIABLE(__ignore_command_tags);
+KV_VARIABLE(last_drawn);
+KV_VARIABLE(animation_time);
+KV_VARIABLE(animation_tick_speed__);
+KV_VARIABLE(animation_array);
+KV_VARIABLE(animation_blink_on_duration);
+KV_VARIABLE(animation_blink_off_duration);
+KV_VARIABLE(animation_blink_time_offset);
+KV_VARIABLE(animation_blink_state);
+KV_VARIABLE(blend_colour);
+KV_VARIABLE(blend_alpha);
+KV_VARIABLE(fog_colour);
+KV_VARIABLE(fog_alpha);
+KV_VARIABLE(tw_do);
+KV_VARIABLE(tw_in);
+KV_VARIABLE(tw_backwards);
+KV_VARIABLE(tw_anim_ease_method);
+KV_VARIABLE(tw_anim_smoothness);
+KV_VARIABLE(tw_anim_dx);
+KV_VARIABLE(tw_anim_dy);
+KV_VARIABLE(tw_anim_xscale);
+KV_VARIABLE(tw_anim_yscale);
+KV_VARIABLE(tw_anim_rotation);
+KV_VARIABLE(tw_anim_alpha_duration);
+KV_VARIABLE(tw_window_array);
+KV_VARIABLE(__page);
+KV_VARIABLE(msdf_shadow_xoffset);
+KV_VARIABLE(msdf_shadow_yoffset);
+KV_VARIABLE(msdf_shadow_colour);
+KV_VARIABLE(msdf_shadow_alpha);
+KV_VARIABLE(msdf_border_colour);
+KV_VARIABLE(msdf_border_thickness);
+KV_VARIABLE(uses_standard_font);
+KV_VARIABLE(uses_msdf_font);
+KV_VARIABLE(start_char);
+KV_VARIABLE(last_char);
+KV_VARIABLE(pages_array);
+KV_FUNCTION(string);
+KV_FUNCTION(ds_map_find_value);
+KV_FUNCTION(weak_ref_alive);
+KV_FUNCTION(game_get_speed);
+KV_FUNCTION(shader_set);
+KV_FUNCTION(shader_reset);
+KV_FUNCTION(shader_set_uniform_f);
+KV_FUNCTION(shader_set_uniform_i);
+KV_FUNCTION(shader_set_uniform_f_array);
+KV_FUNCTION(surface_get_target);
+KV_FUNCTION(surface_get_width);
+KV_FUNCTION(surface_get_height);
+KV_FUNCTION(window_get_width);
+KV_FUNCTION(window_get_height);
+
+KV_DECLARE_SCRIPT(__typeset_class_model);
+KV_DECLARE_SCRIPT(__typeset_model_draw);
+KV_DECLARE_SCRIPT(__typeset_gc_collect);
+KV_DECLARE_SCRIPT(__update_typewriter);
+
+namespace {
+
+constexpr int32_t kTextShader = 1, kMsdfShader = 2;
+constexpr double kClockWrap = 16383;
+constexpr int32_t kOutwardsMethods = 15;
+
+const ksl::Name* const kKeyMembers[] = {&v_starting_font,  &v_starting_colour, &v_starting_halign, &v_starting_valign,
+                                        &v_line_height_min, &v_line_height_max, &v_wrap_max_width, &v_wrap_max_height,
+                                        &v_wrap_per_char,  &v_wrap_no_pages,   &v_bezier_array,    &v___ignore_command_tags};
+
+std::string ModelCacheName(ksl::Context& ksl) {
+  std::string key = ksl.Call(f_string, ksl.self[v_text].Get()).Text();
+  for (const ksl::Name* member : kKeyMembers) {
+    key += ':';
+    key += ksl.Call(f_string, ksl.self[*member].Get()).Text();
+  }
+  return key;
+}
+
+// The handles of one shader's uniforms.
+struct Uniforms {
+  const ksl::Name &time, &blend, &fog, &data, &bezier, &blink, &method, &charMax, &smoothness, &startPos, &startScale,
+      &startRotation, &alphaDuration, &window;
+};
+const Uniforms kStandard{v___typeset_u_fTime, v___typeset_u_vColourBlend, v___typeset_u_vFog, v___typeset_u_aDataFields,
+                         v___typeset_u_aBezier, v___typeset_u_fBlinkState, v___typeset_u_iTypewriterMethod,
+                         v___typeset_u_iTypewriterCharMax, v___typeset_u_fTypewriterSmoothness,
+                         v___typeset_u_vTypewriterStartPos, v___typeset_u_vTypewriterStartScale,
+                         v___typeset_u_fTypewriterStartRotation, v___typeset_u_fTypewriterAlphaDuration,
+                         v___typeset_u_fTypewriterWindowArray};
+const Uniforms kMsdf{v___typeset_msdf_u_fTime, v___typeset_msdf_u_vColourBlend, v___typeset_msdf_u_vFog,
+                     v___typeset_msdf_u_aDataFields, v___typeset_msdf_u_aBezier, v___typeset_msdf_u_fBlinkState,
+                     v___typeset_msdf_u_iTypewriterMethod, v___typeset_msdf_u_iTypewriterCharMax,
+                     v___typeset_msdf_u_fTypewriterSmoothness, v___typeset_msdf_u_vTypewriterStartPos,
+                     v___typeset_msdf_u_vTypewriterStartScale, v___typeset_msdf_u_fTypewriterStartRotation,
+                     v___typeset_msdf_u_fTypewriterAlphaDuration, v___typeset_msdf_u_fTypewriterWindowArray};
+
+struct Rgb {
+  double r, g, b;
+};
+Rgb Components(const ksl::Value& colour) {
+  const int64_t c = int64_t(colour.Real());
+  return {double(c & 255) / 255, double((c >> 8) & 255) / 255, double((c >> 16) & 255) / 255};
+}
+
+void SetColour(ksl::Context& ksl, const ksl::Value& handle, const ksl::Value& colour, const ksl::Value& alpha) {
+  const Rgb c = Components(colour);
+  ksl.Call(f_shader_set_uniform_f, handle, c.r, c.g, c.b, alpha);
+}
+
+void SetElementUniforms(ksl::Context& ksl, const Uniforms& u, int32_t method, int32_t charMax) {
+  ksl::Scope e = ksl.self;
+  ksl::Scope g = ksl.global;
+  ksl.Call(f_shader_set_uniform_f, g[u.time].Get(), e[v_animation_time].Get());
+  SetColour(ksl, g[u.blend], e[v_blend_colour], e[v_blend_alpha]);
+  SetColour(ksl, g[u.fog], e[v_fog_colour], e[v_fog_alpha]);
+  ksl.Call(f_shader_set_uniform_f_array, g[u.data].Get(), e[v_animation_array].Get());
+  ksl.Call(f_shader_set_uniform_f_array, g[u.bezier].Get(), e[v_bezier_array].Get());
+  ksl.Call(f_shader_set_uniform_f, g[u.blink].Get(), e[v_animation_blink_state].Get());
+  const bool typewriter = e[v_tw_do].Get().Truth();
+  ksl.Call(f_shader_set_uniform_i, g[u.method].Get(), typewriter ? method : 0);
+  if (!typewriter) return;
+  ksl.Call(f_shader_set_uniform_i, g[u.charMax].Get(), charMax);
+  ksl.Call(f_shader_set_uniform_f, g[u.smoothness].Get(), e[v_tw_anim_smoothness].Get());
+  ksl.Call(f_shader_set_uniform_f, g[u.startPos].Get(), e[v_tw_anim_dx].Get(), e[v_tw_anim_dy].Get());
+  ksl.Call(f_shader_set_uniform_f, g[u.startScale].Get(), e[v_tw_anim_xscale].Get(), e[v_tw_anim_yscale].Get());
+  ksl.Call(f_shader_set_uniform_f, g[u.startRotation].Get(), e[v_tw_anim_rotation].Get());
+  ksl.Call(f_shader_set_uniform_f, g[u.alphaDuration].Get(), e[v_tw_anim_alpha_duration].Get());
+  ksl.Call(f_shader_set_uniform_f_array, g[u.window].Get(), e[v_tw_window_array].Get());
+}
+
+void SetMsdfUniforms(ksl::Context& ksl) {
+  ksl::Scope e = ksl.self;
+  ksl::Scope g = ksl.global;
+  ksl.Call(f_shader_set_uniform_f, g[v___typeset_msdf_u_vShadowOffset].Get(), e[v_msdf_shadow_xoffset].Get(),
+           e[v_msdf_shadow_yoffset].Get());
+  SetColour(ksl, g[v___typeset_msdf_u_vShadowColour], e[v_msdf_shadow_colour], e[v_msdf_shadow_alpha]);
+  const Rgb border = Components(e[v_msdf_border_colour]);
+  ksl.Call(f_shader_set_uniform_f, g[v___typeset_msdf_u_vBorderColour].Get(), border.r, border.g, border.b);
+  ksl.Call(f_shader_set_uniform_f, g[v___typeset_msdf_u_fBorderThickness].Get(), e[v_msdf_border_thickness].Get());
+  const ksl::Value target = ksl.Call(f_surface_get_target);
+  if (target.Real() >= 0) {
+    ksl.Call(f_shader_set_uniform_f, g[v___typeset_msdf_u_vOutputSize].Get(), ksl.Call(f_surface_get_width, target),
+             ksl.Call(f_surface_get_height, target));
+  } else {
+    ksl.Call(f_shader_set_uniform_f, g[v___typeset_msdf_u_vOutputSize].Get(), ksl.Call(f_window_get_width),
+             ksl.Call(f_window_get_height));
+  }
+}
+
+}  // namespace
+
+// __get_model(allow_create): the element's model, at worst the null model.
+KV_SCRIPT(__get_model) {
+  ksl::Scope e = ksl.self;
+  const ksl::Value text = e[v_text];
+  if (e[v_flushed].Get().Truth() || text == ksl::Value("")) {
+    e[v_model] = ksl.global[v___typeset_null_model].Get();
+    return e[v_model];
+  }
+  if (e[v_model_cache_name_dirty].Get().Truth()) {
+    e[v_model_cache_name_dirty] = false;
+    e[v_model_cache_name] = ModelCacheName(ksl).c_str();
+  }
+  const ksl::Value name = e[v_model_cache_name];
+  const ksl::Value weak = ksl.Call(f_ds_map_find_value, ksl.global[v___typeset_mcache_dict].Get(), name);
+  ksl::Value model;
+  if (!weak.IsUndefined() && ksl.Call(f_weak_ref_alive, weak).Truth()) {
+    const ksl::Value cached = ksl::Scope(weak.Object())[v_ref];
+    if (!ksl::Scope(cached.Object())[v_flushed].Get().Truth()) model = cached;
+  }
+  if (model.IsUndefined() && args[0].Truth()) model = ksl.Call(ksl_Script___typeset_class_model, typeset::Self(ksl), name);
+  if (model.IsUndefined()) model = ksl.global[v___typeset_null_model].Get();
+  e[v_model] = model;
+  return model;
+}
+
+// draw(x, y)
+KV_SCRIPT(__typeset_element_draw) {
+  ksl::Scope e = ksl.self;
+  const ksl::Value model = ksl.Call(ksl_Script___get_model, true);
+  const double now = ksl::BuiltInVariable(v_current_time).Real();
+  const double frame = 0.95 * ksl.Call(f_game_get_speed, 1).Real() / 1000;
+  if (now - e[v_last_drawn].Get().Real() > frame) {
+    const double advanced = e[v_animation_time].Get().Real() +
+                            e[v_animation_tick_speed__].Get().Real() * ksl::BuiltInVariable(v_delta_time).Real() / 16666;
+    e[v_animation_time] = std::fmod(advanced, kClockWrap);
+    if (e[v_tw_do].Get().Truth()) ksl.Call(ksl_Script___update_typewriter);
+  }
+  e[v_last_drawn] = now;
+  const double on = e[v_animation_blink_on_duration].Get().Real();
+  const double cycle = on + e[v_animation_blink_off_duration].Get().Real();
+  const double phase = std::fmod(e[v_animation_time].Get().Real() + e[v_animation_blink_time_offset].Get().Real(), cycle);
+  e[v_animation_blink_state] = phase < on ? 1 : 0;
+
+  int32_t method = 0, charMax = 0;
+  if (e[v_tw_do].Get().Truth()) {
+    method = e[v_tw_anim_ease_method].Get().Int() + (e[v_tw_in].Get().Truth() ? 0 : kOutwardsMethods);
+    if (e[v_tw_backwards].Get().Truth()) {
+      const ksl::Value pages = ksl::Scope(model.Object())[v_pages_array];
+      const int32_t last = typeset::Length(pages) - 1;
+      const ksl::Value page = typeset::Element(pages, std::clamp(e[v___page].Get().Int(), 0, std::max(last, 0)));
+      if (!page.IsUndefined()) {
+        ksl::Scope p(page.Object());
+        charMax = 1 + p[v_last_char].Get().Int() - p[v_start_char].Get().Int();
+      }
+    }
+  }
+  ksl::Scope m(model.Object());
+  if (m[v_uses_standard_font].Get().Truth()) {
+    ksl.Call(f_shader_set, kTextShader);
+    SetElementUniforms(ksl, kStandard, method, charMax);
+    ksl.Call(f_shader_reset);
+  }
+  if (m[v_uses_msdf_font].Get().Truth()) {
+    ksl.Call(f_shader_set, kMsdfShader);
+    SetElementUniforms(ksl, kMsdf, method, charMax);
+    SetMsdfUniforms(ksl);
+    ksl.Call(f_shader_reset);
+  }
+  // The null model draws nothing.
+  if (model != ksl.global[v___typeset_null_model].Get()) {
+    typeset::On(model, ksl_Script___typeset_model_draw, args[0], args[1], typeset::Self(ksl));
+  }
+  ksl.Call(ksl_Script___typeset_gc_collect);
+  return ksl::Value();
+}

@@ -1,0 +1,186 @@
+// The element's settings (which make its model key dirty and which do not), its draw (the text
+// shader's uniforms, the frame gate, the shared model), its queries and the null element.
+#include "tests/game/text/TypesetElementSupport.h"
+
+KV_VARIABLE(current_time);
+KV_DECLARE_SCRIPT(__typeset_model_get_bbox);
+
+namespace game_test {
+namespace {
+
+using TypesetElementDraw = TypesetElementTest;
+
+TEST_F(TypesetElementDraw, OnlyChangedLayoutSettingsMakeTheModelKeyDirty) {
+  const ksl::Value e = InFont("Hi");
+  auto dirtyAfter = [&](const char* method, std::vector<ksl::Value> arguments) {
+    Set(e, "model_cache_name_dirty", false);
+    EXPECT_EQ(On(e, method, arguments), e) << method;
+    return Get(e, "model_cache_name_dirty").Truth();
+  };
+  EXPECT_FALSE(dirtyAfter("starting_format", {"fnt_c", 0xFFFFFF}));
+  EXPECT_TRUE(dirtyAfter("wrap", {300, 100}));
+  EXPECT_FALSE(dirtyAfter("wrap", {300, 100, false}));
+  EXPECT_TRUE(dirtyAfter("fit_to_box", {300, 100}));
+  EXPECT_TRUE(dirtyAfter("bezier", {0, 0, 10, 0, 20, 0, 30, 0}));
+  EXPECT_FALSE(dirtyAfter("bezier", {0, 0, 10, 0, 20, 0, 30, 0}));
+  EXPECT_EQ(At(Get(e, "bezier_array"), 4).Real(), 30);
+  EXPECT_FALSE(dirtyAfter("blend", {0x00FF00, 0.5}));
+  EXPECT_FALSE(dirtyAfter("starting_format", {ksl::Value(), -1}));
+  EXPECT_TRUE(dirtyAfter("align", {"pin_center", 0}));
+  EXPECT_EQ(Get(e, "starting_halign").Real(), 4);
+  EXPECT_FALSE(dirtyAfter("align", {"pin_centre", 0}));
+  EXPECT_FALSE(dirtyAfter("animation_wave", {5}));
+  EXPECT_EQ(At(Get(e, "animation_array"), 0).Real(), 5);
+  EXPECT_TRUE(At(Get(e, "animation_array"), 1).IsUndefined());
+
+  On(e, "bezier", {1, 2});
+  ASSERT_FALSE(TypesetErrors().empty());
+  EXPECT_EQ(TypesetErrors().back(), "Wrong number of arguments (2) provided\nExpecting 0 or 8");
+
+  // The Japanese font names are given once, however often the setter runs.
+  run->SetGlobal("g_language", 1);
+  On(e, "starting_format", {"fnt_main", ksl::Value()});
+  EXPECT_EQ(Get(e, "starting_font").Text(), std::string("fnt_main_jp"));
+  Set(e, "model_cache_name_dirty", false);
+  On(e, "starting_format", {"fnt_main_jp", ksl::Value()});
+  EXPECT_EQ(Get(e, "starting_font").Text(), std::string("fnt_main_jp"));
+  EXPECT_FALSE(Get(e, "model_cache_name_dirty").Truth());
+  On(e, "starting_format", {"fnt_cutscene", ksl::Value()});
+  EXPECT_EQ(Get(e, "starting_font").Text(), std::string("fnt_dialog_jp"));
+  run->SetGlobal("g_language", 0);
+}
+
+TEST_F(TypesetElementDraw, DrawSendsTheElementsUniformsInOrder) {
+  NameUniforms();
+  const ksl::Value e = InFont("Hi");
+  On(e, "blend", {0x0000FF, 0.5});
+  On(e, "g_fog", {0xFF0000, 0.25});
+  Set(e, "animation_time", 3);
+  On(e, "draw", {10, 10});
+  std::vector<std::string> names;
+  for (const UniformCall& c : uniforms->calls) names.push_back(c.name);
+  const std::vector<std::string> expected = {"fTime", "vColourBlend", "vFog", "aDataFields", "aBezier", "fBlinkState",
+                                             "iTypewriterMethod"};
+  ASSERT_EQ(names, expected);
+  EXPECT_EQ(uniforms->calls[1].values, (std::vector<double>{1, 0, 0, 0.5}));
+  EXPECT_EQ(uniforms->calls[2].values, (std::vector<double>{0, 0, 1, 0.25}));
+  EXPECT_EQ(uniforms->calls[3].values.size(), 20u);
+  EXPECT_EQ(uniforms->calls[5].values, std::vector<double>{1});  // 3 of the 8 visible ticks
+  EXPECT_EQ(uniforms->calls[6].values, std::vector<double>{0});  // no typewriter
+
+  // Blink: visible for 8 ticks, hidden for the next 8.
+  for (const auto& [time, state] : std::vector<std::pair<double, double>>{{7.5, 1}, {8, 0}, {15.9, 0}, {16, 1}}) {
+    uniforms->calls.clear();
+    Set(e, "animation_time", time);
+    On(e, "draw", {10, 10});
+    EXPECT_EQ(uniforms->calls[5].values, std::vector<double>{state}) << time;
+  }
+
+  // A typewriter fading out sends the second set of method numbers and its other uniforms.
+  uniforms->calls.clear();
+  Set(e, "tw_do", true);
+  Set(e, "tw_in", false);
+  On(e, "draw", {10, 10});
+  ASSERT_GE(uniforms->calls.size(), 14u);
+  EXPECT_EQ(uniforms->calls[6].values, std::vector<double>{16});
+  EXPECT_EQ(uniforms->calls[13].name, "fTypewriterWindowArray");
+}
+
+TEST_F(TypesetElementDraw, TheClockAdvancesOncePerFrameAndEqualShapingSharesAModel) {
+  const ksl::Value a = InFont("Same", "a"), b = InFont("Same", "b");
+  On(b, "blend", {0x00FF00, 1});
+  On(b, "transform", {2, 2, 0});
+  On(a, "draw", {0, 0});
+  On(b, "draw", {0, 0});
+  EXPECT_EQ(Get(a, "model"), Get(b, "model"));
+  On(b, "wrap", {10});
+  On(b, "draw", {0, 0});
+  EXPECT_NE(Get(a, "model"), Get(b, "model"));
+
+  const double now = ksl::BuiltInVariable(v_current_time).Real();
+  Set(a, "animation_time", 16382.5);
+  Set(a, "last_drawn", now - 1000);
+  On(a, "draw", {0, 0});
+  const double once = Get(a, "animation_time").Real();
+  EXPECT_LT(once, 16383);
+  On(a, "draw", {0, 0});  // the same frame: no second advance
+  EXPECT_EQ(Get(a, "animation_time").Real(), once);
+
+  // Text "" draws the null model.
+  const ksl::Value empty = InFont("");
+  On(empty, "draw", {0, 0});
+  EXPECT_EQ(Get(empty, "model"), run->Global("__typeset_null_model"));
+}
+
+TEST_F(TypesetElementDraw, TheBoxFollowsMarginsAlignmentScaleAndRotation) {
+  const ksl::Value e = InFont("AB");
+  const ksl::Value model = On(e, "__get_model", {true});
+  const ksl::Value mbox = typeset::On(model, ksl_Script___typeset_model_get_bbox, ksl::Value());
+  const double left = Get(mbox, "left").Real(), right = Get(mbox, "right").Real(), height = Get(mbox, "height").Real();
+
+  const ksl::Value plain = On(e, "get_bbox");
+  EXPECT_EQ(Get(plain, "left").Real(), left);
+  EXPECT_EQ(Get(plain, "top").Real(), 0);
+  EXPECT_EQ(Get(plain, "right").Real(), right);
+  EXPECT_EQ(Get(plain, "bottom").Real(), height);
+  EXPECT_EQ(Get(plain, "width").Real(), right - left + 1);
+  EXPECT_EQ(Get(plain, "x3").Real(), right);
+
+  const ksl::Value margins = On(e, "get_bbox", {100, 50, 4, 4, 4, 4});
+  EXPECT_EQ(Get(margins, "width").Real(), Get(plain, "width").Real() + 8);
+  EXPECT_EQ(Get(margins, "top").Real(), 46);
+
+  Set(model, "valign", 1);
+  Set(model, "height", 21);
+  const ksl::Value middle = On(e, "get_bbox");
+  EXPECT_EQ(Get(middle, "top").Real(), -10);
+  EXPECT_EQ(Get(middle, "bottom").Real(), 10);
+  Set(model, "valign", 0);
+  Set(model, "height", height);
+
+  On(e, "transform", {2, 1, 0});
+  EXPECT_NEAR(Get(On(e, "get_bbox"), "right").Real(), 2 * right, 1e-6);
+  On(e, "transform", {1, 1, 90});
+  const ksl::Value turned = On(e, "get_bbox");
+  EXPECT_NEAR(Get(turned, "width").Real(), Get(plain, "height").Real(), 1e-6);
+  EXPECT_NEAR(Get(turned, "height").Real(), Get(plain, "width").Real(), 1e-6);
+}
+
+TEST_F(TypesetElementDraw, PageQueriesStayInsideThePages) {
+  const ksl::Value e = InFont("AB");
+  EXPECT_EQ(On(e, "get_pages").Real(), 1);
+  EXPECT_EQ(On(e, "on_last_page").Real(), 1);
+  const double height = On(e, "get_page_height").Real();
+  Set(e, "__page", 5);
+  EXPECT_EQ(On(e, "get_page_height").Real(), height);
+  EXPECT_EQ(On(e, "get_line_count").Real(), 1);
+  Set(e, "tw_do", true);
+  EXPECT_GE(On(e, "get_typewriter_state").Real(), 0);
+  EXPECT_EQ(On(e, "get_typewriter_pos").Real(), 0);
+}
+
+TEST_F(TypesetElementDraw, TheNullElementRunsAnyChainWithoutEffect) {
+  const ksl::Value null = run->Global("__typeset_null_element");
+  EXPECT_EQ(On(null, "starting_format", {"fnt_c", 0}), null);
+  EXPECT_EQ(On(null, "align", {1, 1}), null);
+  EXPECT_EQ(On(null, "typewriter_in", {1, 0}), null);
+  EXPECT_EQ(On(null, "g_fog", {0, 1}), null);
+  recorder->calls.clear();
+  EXPECT_TRUE(On(null, "draw", {0, 0}).IsUndefined());
+  EXPECT_TRUE(recorder->calls.empty());
+  const ksl::Value box = On(null, "get_bbox", {10, 20});
+  EXPECT_EQ(Get(box, "left").Real(), 10);
+  EXPECT_EQ(Get(box, "bottom").Real(), 20);
+  EXPECT_EQ(Get(box, "width").Real(), 0);
+  EXPECT_EQ(Get(box, "y3").Real(), 20);
+  EXPECT_EQ(On(null, "get_typewriter_state").Real(), 1);
+  EXPECT_TRUE(On(null, "on_last_page").Truth());
+
+  const ksl::Value e = InFont("x");
+  Set(e, "animation_time", 42);
+  On(e, "animation_sync", {null});
+  EXPECT_EQ(Get(e, "animation_time").Real(), 42);
+}
+
+}  // namespace
+}  // namespace game_test
