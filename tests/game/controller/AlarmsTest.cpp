@@ -106,9 +106,9 @@ TEST_F(Alarms, ArmedAlarmFiveRunsTheTriggerAndAlarmElevenShowsTheItemConversatio
 }
 
 TEST_F(Alarms, AlarmSixResolvesTheAttackOfTheSideThatActsLast) {
-  run->EnterRoom(4);
-  CInstance* battle = Make(77);
-  ASSERT_NE(battle, nullptr);
+  run->EnterRoom(4);  // the battle room makes its battle controller
+  ASSERT_EQ(run->Instances(77).size(), 1u);
+  CInstance* battle = run->Instances(77).front();
   for (const auto& [fastest, side] : std::vector<std::pair<double, double>>{{1, 0}, {0, 1}}) {
     Set(battle, "state", 3);
     run->SetGlobal("fastest_player", fastest);

@@ -138,16 +138,16 @@ TEST_F(RunState, ANewGameBuildsTheTownStateAndSelectsClassZero) {
     EXPECT_EQ(upgrades[size_t(b)]->args.at(0).Real(), b);
     EXPECT_EQ(At(run->Global("g_building_level"), b).Real(), 1);
   }
-  // The starting weapon, the town, then class 0 made current (its attack set loaded).
+  // The starting weapon, the town, then class 0 made current (which pushes its starting weapon).
   std::vector<std::string> order;
   for (const LoggedCall& c : run->Calls()) {
-    if (c.name == "inv_push_starting_weapon" || c.name == "return_to_town" || c.name == "scr_load_attacks_set") {
+    if (c.name == "inv_push_starting_weapon" || c.name == "return_to_town") {
       order.push_back(c.name);
     }
   }
   ASSERT_GE(order.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 3),
-            (std::vector<std::string>{"inv_push_starting_weapon", "return_to_town", "scr_load_attacks_set"}));
+            (std::vector<std::string>{"inv_push_starting_weapon", "return_to_town", "inv_push_starting_weapon"}));
   EXPECT_TRUE(CallsOf("inv_push_starting_weapon")[0]->args.at(0).Truth());
   EXPECT_EQ(CallsOf("return_to_town").size(), 1u);
   EXPECT_STREQ(At(run->Global("g_character_name"), 0).Text(), "fleet");
