@@ -111,15 +111,7 @@ class BattleRun : public ::testing::Test {
   }
 
   // The compiled script of that name; a missing one fails the test and calls a no-op.
-  static CompiledScriptFunction Script(const char* name) {
-    const std::string entry = std::string("ksl_Script_") + name;
-    CompiledFunctionEntry* found = CompiledGame_Entry(CompiledGame_FindCodeIndex(entry.c_str()));
-    if (found == nullptr) {
-      ADD_FAILURE() << "no script " << entry;
-      return [](KVObjectBase*, KVObjectBase*, RValue* result, int32_t, RValue**) { return result; };
-    }
-    return found->function.script;
-  }
+  static CompiledScriptFunction Script(const char* name) { return game_test::ScriptNamed(name); }
 
   // A script of the battle rules, run on the battle controller as its callers run it.
   Value Battle(const char* name, std::initializer_list<Value> arguments) const {

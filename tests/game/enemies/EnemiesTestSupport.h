@@ -69,15 +69,7 @@ class EnemiesRun : public ::testing::Test {
     if (run && !run->ScriptErrors().empty()) ADD_FAILURE() << run->ScriptErrors().front();
   }
 
-  static CompiledScriptFunction Script(const char* name) {
-    const std::string entry = std::string("ksl_Script_") + name;
-    CompiledFunctionEntry* found = CompiledGame_Entry(CompiledGame_FindCodeIndex(entry.c_str()));
-    if (found == nullptr) {
-      ADD_FAILURE() << "no script " << entry;
-      return [](KVObjectBase*, KVObjectBase*, RValue* result, int32_t, RValue**) { return result; };
-    }
-    return found->function.script;
-  }
+  static CompiledScriptFunction Script(const char* name) { return game_test::ScriptNamed(name); }
   static Value Call(const char* name, std::initializer_list<Value> arguments, KVObjectBase* self = nullptr) {
     return game_test::CallScript(Script(name), arguments, self);
   }

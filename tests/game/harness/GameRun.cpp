@@ -434,4 +434,14 @@ int32_t GameRun::Alarm(CInstance* instance, int32_t alarm) const {
   return instance != nullptr ? instance->GetAlarm(alarm) : -1;
 }
 
+CompiledScriptFunction ScriptNamed(const char* name) {
+  const std::string entry = std::string("ksl_Script_") + name;
+  CompiledFunctionEntry* found = CompiledGame_Entry(CompiledGame_FindCodeIndex(entry.c_str()));
+  if (found == nullptr) {
+    ADD_FAILURE() << "no script " << entry;
+    return [](KVObjectBase*, KVObjectBase*, RValue* result, int32_t, RValue**) { return result; };
+  }
+  return found->function.script;
+}
+
 }  // namespace game_test

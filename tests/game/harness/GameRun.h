@@ -142,4 +142,8 @@ class GameRun {
   bool shutDown_ = false;
 };
 
+// The compiled script "ksl_Script_<name>" of the running program; a missing one fails the test
+// and answers a no-op that returns its result untouched.
+CompiledScriptFunction ScriptNamed(const char* name);
+
 }  // namespace game_test
