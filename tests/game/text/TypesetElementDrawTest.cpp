@@ -102,9 +102,17 @@ TEST_F(TypesetElementDraw, TheClockAdvancesOncePerFrameAndEqualShapingSharesAMod
   Set(a, "last_drawn", now - 1000);
   On(a, "draw", {0, 0});
   const double once = Get(a, "animation_time").Real();
+  const double firstDraw = Get(a, "last_drawn").Real();
   EXPECT_LT(once, 16383);
-  On(a, "draw", {0, 0});  // the same frame: no second advance
-  EXPECT_EQ(Get(a, "animation_time").Real(), once);
+  // A second draw within the same frame's time does not advance the clock again; on a machine
+  // slow enough that a frame's time has passed by then, it advances once more.
+  On(a, "draw", {0, 0});
+  const double gate = 0.95 * CallBuiltin("game_get_speed", {1}).Real() / 1000;
+  if (Get(a, "last_drawn").Real() - firstDraw > gate) {
+    EXPECT_NE(Get(a, "animation_time").Real(), once);
+  } else {
+    EXPECT_EQ(Get(a, "animation_time").Real(), once);
+  }
 
   // Text "" draws the null model.
   const ksl::Value empty = InFont("");
