@@ -89,13 +89,12 @@ struct Advance {
   ksl::Context& ksl;
   ksl::Scope e;
   ksl::Value model;
-  double step;  // the step speed
-  double head;  // the current window's head
+  bool skipping;  // tw_skip as the advance began
+  double step;    // the step speed
+  double head;    // the current window's head
 
-  bool Skipping() const { return e[v_tw_skip].Get().Truth(); }
-
-  // "delay" and "speed" take their first parameter; a parameter that is no number leaves the
-  // event without effect (traced), as a game that ends on a mistyped tag helps no one.
+  // "delay" and "speed" take their first parameter; one that is no number leaves the event
+  // without effect (traced) rather than ending the game.
   bool Parameter(const char* name, const ksl::Value& data, double* out) {
     if (typeset::Length(data) < 1) return false;
     const ksl::Value given = typeset::Element(data, 0);
@@ -105,7 +104,7 @@ struct Advance {
     return false;
   }
 
-  void Execute(const std::string& name, const ksl::Value& data, double position, bool skipping) {
+  void Execute(const std::string& name, const ksl::Value& data, double position) {
     if (name == "pause") {
       if (!skipping) e[v_tw_paused] = true;
     } else if (name == "delay") {
@@ -127,8 +126,9 @@ struct Advance {
           ksl.Call(f_ds_map_find_value, ksl.global[v___typeset_typewriter_events].Get(), name.c_str());
       bool isMethod = false;
       if (!Callable(ksl, handler, &isMethod)) return;
+      // Without a drawing instance the element itself stands in.
       ksl::Value target;
-      RValue_FromObject(target.Raw(), ksl.other.Object());
+      RValue_FromObject(target.Raw(), ksl.other.Object() != nullptr ? ksl.other.Object() : ksl.self.Object());
       ksl.With(target, [&] {
         const ksl::Value instance = typeset::Self(ksl);
         if (isMethod) {
@@ -143,7 +143,6 @@ struct Advance {
   // Runs the events standing at the positions scanStart .. scanEnd - 1 that were not handled
   // yet; a pause or delay stops the scan, and the head, at its position.
   void Scan(double scanStart, double scanEnd) {
-    const bool skipping = Skipping();
     ksl::Scope m(model.Object());
     const ksl::Value positions = m[v_events_char_array], names = m[v_events_name_array], datas = m[v_events_data_array];
     const ksl::Value visited = e[v_tw_event_visited_struct];
@@ -162,7 +161,7 @@ struct Advance {
         if (!ksl.Call(f_variable_struct_exists, visited, key.c_str()).Truth()) {
           ksl.Call(f_variable_struct_set, visited, key.c_str(), true);
           e[v_tw_event_previous] = next;
-          Execute(typeset::Element(names, next).Text(), typeset::Element(datas, next), position, skipping);
+          Execute(typeset::Element(names, next).Text(), typeset::Element(datas, next), position);
           if (e[v_tw_paused].Get().Truth() || e[v_tw_delay_paused].Get().Truth()) {
             step = position - head;
             e[v_tw_event_char_previous] = position;
@@ -211,12 +210,13 @@ struct Advance {
 KV_SCRIPT(__update_typewriter) {
   ksl::Scope e = ksl.self;
   if (!e[v_tw_do].Get().Truth()) return ksl::Value();
-  const double base = e[v_tw_skip].Get().Truth() ? kSkipSpeed
-                                                  : e[v_tw_anim_speed].Get().Real() * e[v_tw_inline_speed].Get().Real() *
-                                                        ksl::BuiltInVariable(v_delta_time).Real() / kFrameMicros;
+  const bool skipping = e[v_tw_skip].Get().Truth();
+  const double base = skipping ? kSkipSpeed
+                               : e[v_tw_anim_speed].Get().Real() * e[v_tw_inline_speed].Get().Real() *
+                                     ksl::BuiltInVariable(v_delta_time).Real() / kFrameMicros;
   const ksl::Value windows = e[v_tw_window_array];
   int32_t window = e[v_tw_window].Get().Int();
-  Advance a{ksl, e, ksl.Call(ksl_Script___get_model, true), base, typeset::Element(windows, window).Real()};
+  Advance a{ksl, e, ksl.Call(ksl_Script___get_model, true), skipping, base, typeset::Element(windows, window).Real()};
 
   if (!ksl.Call(f_is_struct, a.model).Truth()) return ksl::Value();
   const ksl::Value pages = typeset::ModelPages(ksl, ksl.Call(ksl_Script___get_model, true));

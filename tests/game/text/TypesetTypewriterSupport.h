@@ -117,6 +117,10 @@ class TypewriterTest : public TypesetElementTest {
     getters_.clear();
     builtins_.clear();
     TypewriterRecord::Current() = nullptr;
+    // The recorded values go before the run that made them.
+    record.handlerCalls.clear();
+    record.callbackCalls.clear();
+    other = ksl::Value();
     TypesetElementTest::TearDown();
   }
 
