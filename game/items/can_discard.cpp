@@ -4,6 +4,8 @@
 //
 // The file binds no global of the script's name: `can_discard` is also the battle's discard
 // allowance, a number of its own that a binding would overwrite.
+#include <initializer_list>
+
 #include "game/items/OwnContainers.h"
 
 KV_GLOBAL(g_tutorial_progression);
@@ -23,6 +25,8 @@ KV_SCRIPT(can_discard) {
     if (room == Value(kRoomTown) && ksl.global[v_g_town_window].Get() != Value(1)) return false;
     if (room == Value(kRoomWon)) return false;
   }
-  const int32_t item = args[0].Int();
-  return !(item == 73 || item == 110 || (item >= 123 && item <= 125));
+  for (int32_t kept : {73, 110, 123, 124, 125}) {
+    if (args[0] == Value(kept)) return false;
+  }
+  return true;
 }

@@ -69,9 +69,11 @@ Value Count(ksl::Context& ksl, const ksl::Name& global) {
   const Value value = ksl.global[global].Get();
   return value.IsUndefined() ? Value(0) : value;
 }
+// A flag of the battle controller; one it has not set yet is not set.
 bool BattleFlag(ksl::Context& ksl, const ksl::Name& variable) {
-  if (!ksl.Call(f_instance_exists, kObjBattle).Truth()) return false;
-  return ksl.Instances(kObjBattle)[variable].Get().Truth();
+  bool set = false;
+  ksl.With(kObjBattle, [&] { set = set || ksl.self[variable].Get().Truth(); });
+  return set;
 }
 bool Wounded(ksl::Context& ksl) { return ksl.global[v_g_wounds][0].Get() != Value(0); }
 bool GemWorn(ksl::Context& ksl) { return ksl.Call(ksl_Script_get_gem, kItemDur) < ksl.global[v_g_max_dur].Get(); }
@@ -143,29 +145,30 @@ bool InBattle(ksl::Context& ksl, int32_t item, bool answer) {
 
 // A door key opens a locked door of the hero's map room, in its own zones only.
 bool KeyFits(ksl::Context& ksl, int32_t item) {
-  Value here = -1;
+  // Rooms are matched by instance number: a stored reference and `id` may differ in their tag.
+  double here = -1;
   const Value x = ksl.global[v_g_hero_x].Get();
   const Value y = ksl.global[v_g_hero_y].Get();
   ksl.With(kObjMapRoom, [&] {
-    if (here == Value(-1) && ksl.self[v_xpos].Get() == x && ksl.self[v_ypos].Get() == y) here = ksl.self[v_id].Get();
+    if (here == -1 && ksl.self[v_xpos].Get() == x && ksl.self[v_ypos].Get() == y) here = ksl.self[v_id].Get().Real();
   });
-  if (here == Value(-1)) return false;
+  if (here == -1) return false;
   bool door = false;
   ksl.With(kObjDoor, [&] {
     if (!ksl.self[v_locked].Get().Truth() || ksl.self[v_lock_opening].Get().Truth()) return;
-    if (ksl.self[v_parent_room].Get() == here || ksl.self[v_second_parent_room].Get() == here) door = true;
+    if (ksl.self[v_parent_room].Get().Real() == here || ksl.self[v_second_parent_room].Get().Real() == here) door = true;
   });
   if (!door) return false;
-  const int32_t zone = ksl.global[v_g_current_zone].Get().Int();
+  const Value zone = ksl.global[v_g_current_zone].Get();
   switch (item) {
     case 110:
-      return zone >= 3 && zone <= 5;
+      return zone == Value(3) || zone == Value(4) || zone == Value(5);
     case 123:
-      return zone == 0;
+      return zone == Value(0);
     case 124:
-      return zone == 1;
+      return zone == Value(1);
     default:
-      return zone == 2;
+      return zone == Value(2);
   }
 }
 

@@ -39,6 +39,7 @@ bool FilterAccepts(ksl::Context& ksl, int32_t row, const Value& kind, const Valu
 
 KV_SCRIPT(item_can_be_dropped) {
   const Value item = args[0];
+  if (!item.IsNumber()) return false;
   const int32_t row = item.Int();
   const Value rarity = args[2];
   if (ItemColumn(ksl, item, kItemWeight) == Value(0)) return false;
