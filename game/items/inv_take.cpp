@@ -114,7 +114,9 @@ bool Place(ksl::Context& ksl, const Value& offered, bool commit, bool sound) {
 
 KV_SCRIPT(inv_take) {
   const Value slot = args[0];
-  const bool commit = args[1].IsUndefined() || args[1].Truth();
+  // An absent commit flag takes; an undefined one only asks. The sound flag, like the silent
+  // flags, takes its default for undefined too.
+  const bool commit = args.Count() < 2 || args[1].Truth();
   const bool sound = args[2].IsUndefined() || args[2].Truth();
   if (!slot.IsNumber() || slot < Value(0) || !(slot < Value(FillCount(ksl, kOffer)))) {
     if (commit && sound) {

@@ -40,6 +40,7 @@ TEST_F(TakingItems, ADryRunAnswersAndChangesNothingThenTheTakeMovesTheItemByItsK
     const double bag = Size(2), equipment = Size(6), keys = run->Global("g_key_count").Real();
     const size_t from = run->Calls().size();
     EXPECT_TRUE(Take(caller, {0, false}).Truth());
+    EXPECT_TRUE(Take(caller, {0, Value()}).Truth());  // an undefined commit flag only asks too
     EXPECT_EQ(run->Calls().size(), from);  // no sound, no coins, no trading
     EXPECT_EQ(Size(1), 1);
     EXPECT_EQ(Size(2), bag);
