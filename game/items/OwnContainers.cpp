@@ -7,6 +7,8 @@ KV_GLOBAL(g_inv_max_size);
 KV_VARIABLE(room);
 
 KV_DECLARE_SCRIPT(sound_play);
+KV_DECLARE_SCRIPT(get_inv);
+KV_DECLARE_SCRIPT(inv_delete);
 
 namespace items {
 
@@ -53,5 +55,18 @@ bool IsFull(ksl::Context& ksl, int32_t c) {
 ksl::Value CurrentRoom() { return ksl::BuiltInVariable(v_room); }
 
 void PlaySound(ksl::Context& ksl, int32_t sound) { ksl.Call(ksl_Script_sound_play, sound); }
+
+bool DeleteFirstShown(ksl::Context& ksl, const ksl::Value& item) {
+  const int32_t c = OwnContainerFor(ksl, item);
+  const ksl::Value container = ksl.Call(ksl_Script_get_inv, c);
+  bool deleted = false;
+  FindShownSlot(ksl, c, [&](int32_t slot) {
+    if (At(container, slot, kItemId) != item) return false;
+    ksl.Call(ksl_Script_inv_delete, c, slot);
+    deleted = true;
+    return true;
+  });
+  return deleted;
+}
 
 }  // namespace items

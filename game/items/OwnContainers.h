@@ -54,4 +54,8 @@ void FindShownSlot(ksl::Context& ksl, int32_t c, Body&& body) {
   });
 }
 
+// Deletes the first shown slot of the current character's container for the item that holds the
+// item (the walk above); true when one was deleted.
+bool DeleteFirstShown(ksl::Context& ksl, const ksl::Value& item);
+
 }  // namespace items

@@ -6,27 +6,21 @@
 KV_GLOBAL(inv_count);
 
 KV_DECLARE_SCRIPT(get_inv);
-KV_DECLARE_SCRIPT(inv_delete);
 
 using namespace items;
 
 KV_SCRIPT(inv_count) {
+  if (args[1].Truth()) {
+    if (DeleteFirstShown(ksl, args[0])) return true;
+    return 0;
+  }
   const int32_t c = OwnContainerFor(ksl, args[0]);
-  const bool remove = args[1].Truth();
   const ksl::Value container = ksl.Call(ksl_Script_get_inv, c);
   int32_t count = 0;
-  bool removed = false;
   FindShownSlot(ksl, c, [&](int32_t slot) {
-    if (At(container, slot, kItemId) != args[0]) return false;
-    if (!remove) {
-      ++count;
-      return false;
-    }
-    ksl.Call(ksl_Script_inv_delete, c, slot);
-    removed = true;
-    return true;
+    if (At(container, slot, kItemId) == args[0]) ++count;
+    return false;
   });
-  if (removed) return true;
   return count;
 }
 

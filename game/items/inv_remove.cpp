@@ -4,13 +4,7 @@
 
 KV_GLOBAL(inv_remove);
 
-KV_DECLARE_SCRIPT(inv_count);
-
-KV_SCRIPT(inv_remove) {
-  // Counting with delete is the same search: true after a deletion, the count 0 otherwise.
-  const ksl::Value deleted = ksl.Call(ksl_Script_inv_count, args[0], true);
-  return deleted.Kind() == KIND_BOOL && deleted.Truth();
-}
+KV_SCRIPT(inv_remove) { return items::DeleteFirstShown(ksl, args[0]); }
 
 KV_GLOBAL_SCRIPT(inv_remove) {
   ksl.self[v_inv_remove] = ksl.Method(ksl_Script_inv_remove, ksl.self.Object());
