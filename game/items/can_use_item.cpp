@@ -176,7 +176,7 @@ bool KeyFits(ksl::Context& ksl, int32_t item) {
 // rest place where the hero stands leaves nothing to rest at.
 bool RestUsed(ksl::Context& ksl) {
   if (CurrentRoom() != Value(kRoomMap)) {
-    return ksl.global[v_g_rest_used][ksl.global[v_g_character_class].Get().Int()].Get().Truth();
+    return At(ksl.global[v_g_rest_used].Get(), ksl.global[v_g_character_class].Get().Int()).Truth();
   }
   const Value place = ksl.Call(ksl_Script_find_current_room, 0);
   if (place == Value(-1) || !ksl.Call(f_instance_exists, place).Truth()) return true;
