@@ -59,3 +59,7 @@ KV_STAND_IN(save_quest_progression);
 KV_STAND_IN(change_quest_progression);
 KV_STAND_IN(parce_quest_progression);
 KV_STAND_IN(town_was_upgraded);
+
+// The gold counter, and the blacksmith's upgrades the current character has bought.
+KV_STAND_IN(update_coins);
+KV_STAND_IN(get_smith_buffs_purchased);
