@@ -1,0 +1,24 @@
+// The helpers the events of the scene background share.
+#include "game/scenes/Scene.h"
+
+KV_VARIABLE(room);
+KV_VARIABLE(destroying);
+KV_GLOBAL(g_character_name);
+
+namespace scenes {
+
+int32_t CurrentRoom() { return ksl::BuiltInVariable(v_room).Int(); }
+
+bool SoundTestOpen(ksl::Context& ksl) {
+  bool open = false;
+  ksl.With(kObjSoundTest, [&] {
+    if (!ksl.self[v_destroying].Get().Truth()) open = true;
+  });
+  return open;
+}
+
+ksl::Value OpponentName(ksl::Context& ksl) { return ksl.global[v_g_character_name][1].Get(); }
+
+bool OpponentIs(ksl::Context& ksl, const char* name) { return OpponentName(ksl) == ksl::Value(name); }
+
+}  // namespace scenes
