@@ -34,8 +34,8 @@ constexpr int32_t kSprTitleScene = 1067;
 constexpr double kCanvasWidth = 480;
 constexpr double kCanvasHeight = 270;
 
-constexpr uint32_t kBlack = 0x000000;
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr int32_t kBlack = 0x000000;
+constexpr int32_t kWhite = 0xFFFFFF;
 
 // The current room's index.
 int32_t CurrentRoom();
@@ -44,6 +44,11 @@ bool SoundTestOpen(ksl::Context& ksl);
 // Element 1 of `g_character_name`: the current opponent's name ("" when unset).
 ksl::Value OpponentName(ksl::Context& ksl);
 bool OpponentIs(ksl::Context& ksl, const char* name);
+// `g_current_zone` as a zone number 0 to 5, or -1 for any other value.
+int32_t CurrentZone(ksl::Context& ksl);
+constexpr int32_t kZoneCount = 6;
+// The tutorial's first steps (`g_tutorial_progression` 1 to 3).
+bool TutorialUnderway(ksl::Context& ksl);
 
 // One run of User event 14 (the layer pass), `obj_bg` as self.
 void RunLayerPass(ksl::Context& ksl);
