@@ -19,20 +19,6 @@ constexpr int32_t kSprBlock = 25;
 
 class SceneBackdrop : public SceneRun {
  protected:
-  void Opponent(double zone, const char* name) {
-    run->SetGlobal("g_current_zone", zone);
-    run->SetGlobal("choice", false);
-    ksl::Value names = CallBuiltin("array_create", {2, ""});
-    CallBuiltin("array_set", {names, 1, name});
-    run->SetGlobal("g_character_name", names);
-  }
-  std::vector<RecordedDraw> DrawsOf(int32_t sprite) const {
-    std::vector<RecordedDraw> out;
-    for (const RecordedDraw& d : DrawsSinceMark()) {
-      if (d.record.sprite == sprite) out.push_back(d);
-    }
-    return out;
-  }
   CInstance* Town(double dest, double mid, double real) {
     CInstance* town = Make(kObjTown);
     Set(town, "ycam", 0);
@@ -119,7 +105,7 @@ TEST_F(SceneBackdrop, CorruptionVeilSubtractsGreenThenRed) {
 
 TEST_F(SceneBackdrop, RunEndIsBlackUntilABossFallsThenScrollsUpOnExit) {
   Enter(6);
-  Opponent(0, "goblin");
+  SetFight(0, "goblin");
   run->SetGlobal("boss_slain", false);
   Mark();
   run->Frames(1);
@@ -160,7 +146,7 @@ TEST_F(SceneBackdrop, BattleBackdropByZoneGreedAndTutorial) {
   Enter(4);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.opponent) + " zone " + std::to_string(c.zone));
-    Opponent(c.zone, c.opponent);
+    SetFight(c.zone, c.opponent);
     run->SetGlobal("g_tutorial_progression", c.tutorial);
     Mark();
     run->Frames(1);
@@ -186,7 +172,7 @@ TEST_F(SceneBackdrop, ForegroundPassOnlyInTheTitleAndBattleRoomsOutsideTheTutori
   } cases[] = {{4, 0, true}, {0, 0, true}, {4, 1, false}, {0, 1, false}, {4, 2, true}, {5, 0, false}, {1, 0, false}};
   for (const Case& c : cases) {
     Enter(c.room);
-    Opponent(0, "goblin");
+    SetFight(0, "goblin");
     run->SetGlobal("g_tutorial_progression", c.tutorial);
     run->Frames(1);
     EXPECT_EQ(Get("fg_mode").Truth(), c.fgMode) << "room " << c.room << " tutorial " << c.tutorial;
@@ -196,7 +182,7 @@ TEST_F(SceneBackdrop, ForegroundPassOnlyInTheTitleAndBattleRoomsOutsideTheTutori
 
 TEST_F(SceneBackdrop, MapDuringGenerationAndCreditsDrawThroughTheSceneSurface) {
   Enter(3);
-  Opponent(0, "goblin");
+  SetFight(0, "goblin");
   run->SetGlobal("g_generation_time", 0);
   run->Frames(1);
   EXPECT_EQ(Real("surf_bg"), -1);
@@ -226,7 +212,7 @@ TEST_F(SceneBackdrop, VictorySpoilsSlideInAndLandWithOneSound) {
   } cases[] = {{false, 155, 114, 174}, {true, 169, 112, 14}};
   for (const Case& c : cases) {
     Enter(5);
-    Opponent(0, "goblin");
+    SetFight(0, "goblin");
     run->SetGlobal("choice", c.choice);
     Mark();
     for (int32_t k = 1; k <= 20; ++k) {
@@ -249,7 +235,7 @@ TEST_F(SceneBackdrop, VictorySpoilsSlideInAndLandWithOneSound) {
 
 TEST_F(SceneBackdrop, UnlockPopupHidesTheSpoilsAndHoldsThemAtMinusTen) {
   Enter(5);
-  Opponent(0, "goblin");
+  SetFight(0, "goblin");
   CInstance* popup = Make(kObjNewUnlock);
   ASSERT_NE(popup, nullptr);
   Mark();

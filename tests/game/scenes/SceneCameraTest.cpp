@@ -6,8 +6,6 @@
 
 #include "tests/game/scenes/SceneTestSupport.h"
 
-void ksl_Object_obj_bg_Other_24(KVObjectBase* self, KVObjectBase* other);
-
 namespace game_test {
 namespace {
 
@@ -26,26 +24,13 @@ class SceneCamera : public SceneRun {
     run->OverrideScript("ksl_Script_get_sec", FixedSeconds);
     g_Seconds = 0;
     Enter(4);
-    ksl::Value names = CallBuiltin("array_create", {2, ""});
-    CallBuiltin("array_set", {names, 1, "goblin"});
-    run->SetGlobal("g_character_name", names);
-    run->SetGlobal("g_current_zone", 0);
+    SetFight(0, "goblin");
   }
   void Place(double xreal, double yreal, double xdest, double ydest) {
     Set("bg_xreal", xreal);
     Set("bg_yreal", yreal);
     Set("bg_xdest", xdest);
     Set("bg_ydest", ydest);
-  }
-  void Opponent(const char* name) {
-    ksl::Value names = CallBuiltin("array_create", {2, ""});
-    CallBuiltin("array_set", {names, 1, name});
-    run->SetGlobal("g_character_name", names);
-  }
-  void ForegroundPass() {
-    Set("fg_is_drawing", true);
-    ksl_Object_obj_bg_Other_24(Bg(), Bg());
-    Set("fg_is_drawing", false);
   }
 };
 
@@ -90,7 +75,7 @@ TEST_F(SceneCamera, FinalApproachIsAQuarterUpAndAHalfDown) {
 
 TEST_F(SceneCamera, CameraRisesAsItPansTowardTheBoss) {
   run->SetGlobal("boss", true);
-  Opponent("necromancer");
+  SetFight(0, "necromancer");
   Set("bg_focus_side", 1);
   Place(12, 0, 0, 0);
   run->Frames(1);
@@ -103,7 +88,7 @@ TEST_F(SceneCamera, CameraRisesAsItPansTowardTheBoss) {
   run->Frames(1);
   EXPECT_NEAR(Real("bg_ydest"), -8, 1e-12);
   // Any other opponent: only sideways, y held at 0.
-  Opponent("goblin");
+  SetFight(0, "goblin");
   Place(12, 0, 0, 0);
   run->Frames(1);
   EXPECT_EQ(Real("bg_ydest"), 0);

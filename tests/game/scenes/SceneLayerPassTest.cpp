@@ -7,8 +7,6 @@
 
 #include "tests/game/scenes/SceneTestSupport.h"
 
-void ksl_Object_obj_bg_Other_24(KVObjectBase* self, KVObjectBase* other);
-
 namespace game_test {
 namespace {
 
@@ -19,20 +17,6 @@ constexpr int32_t kSceneCorruption = 984;
 
 class SceneLayerPass : public SceneRun {
  protected:
-  // The fight as the map code leaves it: the zone, the opponent, the props of the scene.
-  void SetFight(double zone, const char* opponent) {
-    run->SetGlobal("choice", false);
-    run->SetGlobal("g_current_zone", zone);
-    ksl::Value names = CallBuiltin("array_create", {2, ""});
-    CallBuiltin("array_set", {names, 1, opponent});
-    run->SetGlobal("g_character_name", names);
-  }
-  // The battle screen's foreground pass, raised as its Draw raises it.
-  void ForegroundPass() {
-    Set("fg_is_drawing", true);
-    ksl_Object_obj_bg_Other_24(Bg(), Bg());
-    Set("fg_is_drawing", false);
-  }
   // The frames of the scene sprite drawn since the mark, in order.
   std::vector<int32_t> LayersDrawn(int32_t sprite, const char* call = "draw_sprite") const {
     std::vector<int32_t> layers;

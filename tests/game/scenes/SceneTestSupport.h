@@ -13,6 +13,7 @@
 #include "tests/game/setup/SetupTestSupport.h"
 
 KV_DECLARE_SCRIPT(define_globals);
+void ksl_Object_obj_bg_Other_24(KVObjectBase* self, KVObjectBase* other);
 
 namespace game_test {
 
@@ -41,6 +42,21 @@ class SceneRun : public DefaultDataRunTest {
     run->EnterRoom(room);
     ASSERT_EQ(run->Room(), room);
   }
+  // The fight as the map code leaves it: the zone, the opponent (element 1 of g_character_name)
+  // and the map's choice flag.
+  void SetFight(double zone, const char* opponent) {
+    run->SetGlobal("g_current_zone", zone);
+    run->SetGlobal("choice", false);
+    ksl::Value names = CallBuiltin("array_create", {2, ""});
+    CallBuiltin("array_set", {names, 1, opponent});
+    run->SetGlobal("g_character_name", names);
+  }
+  // The battle screen's foreground pass, raised as its Draw raises it.
+  void ForegroundPass() {
+    Set("fg_is_drawing", true);
+    ksl_Object_obj_bg_Other_24(Bg(), Bg());
+    Set("fg_is_drawing", false);
+  }
   CInstance* Make(int32_t object) {
     const ksl::Value made = CallBuiltin("instance_create_depth", {0, 0, 0, object});
     for (CInstance* i : run->Instances(object)) {
@@ -64,6 +80,13 @@ class SceneRun : public DefaultDataRunTest {
   std::vector<RecordedDraw> DrawsSinceMark() const {
     const auto& draws = run->Draws();
     return std::vector<RecordedDraw>(draws.begin() + std::ptrdiff_t(drawMark_), draws.end());
+  }
+  std::vector<RecordedDraw> DrawsOf(int32_t sprite) const {
+    std::vector<RecordedDraw> out;
+    for (const RecordedDraw& d : DrawsSinceMark()) {
+      if (d.record.sprite == sprite) out.push_back(d);
+    }
+    return out;
   }
 
  private:
