@@ -143,6 +143,7 @@ void StepCacheCounters(ksl::Context& ksl, const LayerPass& pass) {
 
 void RunLayerPass(ksl::Context& ksl) {
   LayerPass pass;
+  // A clock that answers nothing (undefined) stands still at 0.
   const ksl::Value seconds = ksl.Call(ksl_Script_get_sec);
   pass.t = seconds.IsUndefined() ? 0 : seconds.Real();
   pass.foreground = ksl.self[v_fg_mode].Get().Truth() && ksl.self[v_fg_is_drawing].Get().Truth();
