@@ -50,7 +50,4 @@ constexpr int32_t kZoneCount = 6;
 // The tutorial's first steps (`g_tutorial_progression` 1 to 3).
 bool TutorialUnderway(ksl::Context& ksl);
 
-// One run of User event 14 (the layer pass), `obj_bg` as self.
-void RunLayerPass(ksl::Context& ksl);
-
 }  // namespace scenes

@@ -139,8 +139,7 @@ void StepCacheCounters(ksl::Context& ksl, const LayerPass& pass) {
   if (ksl.self[v_surf_layer_redraw_cooldown][0].Get() == second.Get()) second += pass.redrawPeriod / 2;
 }
 
-}  // namespace
-
+// One run of the pass, obj_bg as self.
 void RunLayerPass(ksl::Context& ksl) {
   LayerPass pass;
   // A clock that answers nothing (undefined) stands still at 0.
@@ -179,6 +178,7 @@ void RunLayerPass(ksl::Context& ksl) {
   }
 }
 
+}  // namespace
 }  // namespace scenes
 
 KV_OBJECT_EVENT(obj_bg, Other, 24) { scenes::RunLayerPass(ksl); }
