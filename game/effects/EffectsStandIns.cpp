@@ -50,3 +50,6 @@ KV_SCRIPT(screen_flash) {
   ksl.With(76, [&] { ksl.self[v_flash_time] = ksl.self[v_flash_speed].Get(); });
   return ksl::Value();
 }
+
+// The next parallax piece of a layer, spawned by the scene background's Step.
+KV_STAND_IN(parallax_spawn_object);

@@ -1,0 +1,97 @@
+// A run of the default data with the scene background at hand: the run started, define_globals
+// called (which makes `obj_bg`), its fields read and written by name, its events raised directly,
+// and the draws and calls since a mark.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/Files/Code/CodeVariable.h"
+#include "runtime/Files/Object/Instance.h"
+#include "tests/game/harness/GameRun.h"
+#include "tests/game/setup/SetupTestSupport.h"
+
+KV_DECLARE_SCRIPT(define_globals);
+void ksl_Object_obj_bg_Other_24(KVObjectBase* self, KVObjectBase* other);
+
+namespace game_test {
+
+constexpr int32_t kObjBg = 93;
+
+class SceneRun : public DefaultDataRunTest {
+ protected:
+  void SetUp() override {
+    DefaultDataRunTest::SetUp();
+    if (run == nullptr) return;
+    CallScript(ksl_Script_define_globals, {});
+    ASSERT_EQ(run->Instances(kObjBg).size(), 1u);
+  }
+  CInstance* Bg() { return run->Instances(kObjBg).front(); }
+  ksl::Value Get(const char* name) { return run->Variable(Bg(), name); }
+  double Real(const char* name) { return Get(name).Real(); }
+  ksl::Value At(const char* name, int32_t i) { return ArrayAt(Get(name), i); }
+  void Set(const char* name, const ksl::Value& value) { Set(Bg(), name, value); }
+  static void Set(CInstance* instance, const char* name, const ksl::Value& value) {
+    Variable_SetOnObject(instance, Variable_GetSlotForName(name), ARRAY_NO_INDEX, value.Raw());
+  }
+  // Runs one of obj_bg's events (its compiled function) now, outside a frame.
+  void Raise(void (*event)(KVObjectBase*, KVObjectBase*)) { event(Bg(), Bg()); }
+  // Enters a room and runs the frame that starts it.
+  void Enter(int32_t room) {
+    run->EnterRoom(room);
+    ASSERT_EQ(run->Room(), room);
+  }
+  // The fight as the map code leaves it: the zone, the opponent (element 1 of g_character_name)
+  // and the map's choice flag.
+  void SetFight(double zone, const char* opponent) {
+    run->SetGlobal("g_current_zone", zone);
+    run->SetGlobal("choice", false);
+    ksl::Value names = CallBuiltin("array_create", {2, ""});
+    CallBuiltin("array_set", {names, 1, opponent});
+    run->SetGlobal("g_character_name", names);
+  }
+  // The battle screen's foreground pass, raised as its Draw raises it.
+  void ForegroundPass() {
+    Set("fg_is_drawing", true);
+    ksl_Object_obj_bg_Other_24(Bg(), Bg());
+    Set("fg_is_drawing", false);
+  }
+  CInstance* Make(int32_t object) {
+    const ksl::Value made = CallBuiltin("instance_create_depth", {0, 0, 0, object});
+    for (CInstance* i : run->Instances(object)) {
+      if (i->id == made.Int()) return i;
+    }
+    return nullptr;
+  }
+
+  void Mark() {
+    callMark_ = run->Calls().size();
+    drawMark_ = run->Draws().size();
+  }
+  std::vector<LoggedCall> CallsOf(const std::string& name) const {
+    std::vector<LoggedCall> found;
+    const auto& calls = run->Calls();
+    for (size_t i = callMark_; i < calls.size(); ++i) {
+      if (calls[i].name == name) found.push_back(calls[i]);
+    }
+    return found;
+  }
+  std::vector<RecordedDraw> DrawsSinceMark() const {
+    const auto& draws = run->Draws();
+    return std::vector<RecordedDraw>(draws.begin() + std::ptrdiff_t(drawMark_), draws.end());
+  }
+  std::vector<RecordedDraw> DrawsOf(int32_t sprite) const {
+    std::vector<RecordedDraw> out;
+    for (const RecordedDraw& d : DrawsSinceMark()) {
+      if (d.record.sprite == sprite) out.push_back(d);
+    }
+    return out;
+  }
+
+ private:
+  size_t callMark_ = 0;
+  size_t drawMark_ = 0;
+};
+
+}  // namespace game_test
