@@ -64,6 +64,24 @@ class GamepadDeviceTest : public async_test::AsyncTest {
     DeviceChange();
     return j;
   }
+  // A virtual controller with a product name and USB ids, from which SDL takes its type.
+  SDL_Joystick* AttachProduct(const char* name, Uint16 vendor, Uint16 product) {
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = 6;
+    desc.nbuttons = 15;
+    desc.vendor_id = vendor;
+    desc.product_id = product;
+    desc.name = name;
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    EXPECT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* j = SDL_JoystickOpen(index);
+    opened_.push_back(j);
+    DeviceChange();
+    return j;
+  }
   void Detach(SDL_Joystick* j) {
     const SDL_JoystickID id = SDL_JoystickInstanceID(j);
     for (int i = 0; i < SDL_NumJoysticks(); ++i) {
@@ -125,6 +143,28 @@ TEST_F(GamepadDeviceTest, AVirtualControllerIsDiscoveredReadAndLost) {
   EXPECT_EQ(Num("gamepad_button_check", {Number(0), Number(kFace1)}), 0);
   EXPECT_EQ(Num("gamepad_axis_value", {Number(0), Number(kAxisLeftY)}), 0);
   EXPECT_EQ(AsText(Call("gamepad_get_description", {Number(0)})), "");
+}
+
+// The description names the controller's family by SDL's type of it, whatever the product
+// calls itself; a pad of no known family keeps its own name.
+TEST_F(GamepadDeviceTest, TheDescriptionNamesTheControllerFamily) {
+  struct Case {
+    const char* name;
+    Uint16 vendor, product;
+    const char* description;
+  };
+  const Case cases[] = {
+      {"Some Pad", 0x045e, 0x028e, "Xbox 360 Controller"},
+      {"Some Pad", 0x045e, 0x02ea, "Xbox One Controller"},
+      {"Wireless Controller", 0x054c, 0x09cc, "PlayStation 4 Controller"},
+      {"Pro", 0x057e, 0x2009, "Nintendo Switch Pro Controller"},
+      {"1234 5", 0, 0, "1234 5"},
+  };
+  for (const Case& c : cases) {
+    SDL_Joystick* pad = AttachProduct(c.name, c.vendor, c.product);
+    EXPECT_EQ(AsText(Call("gamepad_get_description", {Number(0)})), c.description) << c.name;
+    Detach(pad);
+  }
 }
 
 TEST_F(GamepadDeviceTest, AnUnmappedJoystickTakesSlotFourWithItsRawLayout) {
