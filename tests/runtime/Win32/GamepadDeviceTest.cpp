@@ -15,6 +15,7 @@
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Win32/InputControllers.h"
 #include "runtime/Win32/WindowHooks.h"
+#include "tests/support/VirtualPads.h"
 
 namespace {
 
@@ -66,18 +67,8 @@ class GamepadDeviceTest : public async_test::AsyncTest {
   }
   // A virtual controller with a product name and USB ids, from which SDL takes its type.
   SDL_Joystick* AttachProduct(const char* name, Uint16 vendor, Uint16 product) {
-    SDL_VirtualJoystickDesc desc;
-    SDL_zero(desc);
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = 6;
-    desc.nbuttons = 15;
-    desc.vendor_id = vendor;
-    desc.product_id = product;
-    desc.name = name;
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
-    EXPECT_GE(index, 0) << SDL_GetError();
-    SDL_Joystick* j = SDL_JoystickOpen(index);
+    SDL_Joystick* j = virtual_pads::AttachController(name, vendor, product);
+    EXPECT_NE(j, nullptr) << SDL_GetError();
     opened_.push_back(j);
     DeviceChange();
     return j;
