@@ -78,7 +78,8 @@ class GameRun {
   // The process's exit code as the run left it (0 unless start-up failed or game_end said).
   int32_t ExitCode() const;
 
-  // --- Input, latched at the start of the next frame ---
+  // --- Input, latched at the start of the next frame (the game's first room start clears what
+  // came before the first frame) ---
   // The mouse to room coordinates (through the views drawn in the last frame).
   void MouseMove(int32_t roomX, int32_t roomY);
   // Buttons 1 left, 2 right, 3 middle.
