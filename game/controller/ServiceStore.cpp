@@ -2,6 +2,7 @@
 // its extension answers, and a screenshot it asks for is saved and handed to it. Screenshots go
 // to the save area's "screenshots/" folder (made when missing), named to the second with a
 // counter after the stamp, so that two in one second do not overwrite each other.
+#include "game/controller/Screenshots.h"
 #include "game/controller/Transitions.h"
 
 KV_FUNCTION(directory_exists);
@@ -30,6 +31,8 @@ ksl::Value TwoDigits(ksl::Context& ksl, const ksl::Value& number) {
   return number < ksl::Value(10) ? ksl::Value("0") + text : text;
 }
 
+}  // namespace
+
 ksl::Value ScreenshotFile(ksl::Context& ksl) {
   if (!ksl.Call(f_directory_exists, kFolder).Truth()) ksl.Call(f_directory_create, kFolder);
   const ksl::Value stamp = ksl::Value(kFolder) + ksl::Value("/") + ksl.Call(ksl_Script_date_current_filename).Text() +
@@ -40,8 +43,6 @@ ksl::Value ScreenshotFile(ksl::Context& ksl) {
   }
   return name;
 }
-
-}  // namespace
 
 void ServiceStore(ksl::Context& ksl) {
   if (!ksl.Call(ksl_Script_steam_initialised).Truth()) return;

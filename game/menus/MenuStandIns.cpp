@@ -3,3 +3,4 @@
 #include "runtime/Files/Code/KSL.h"
 
 KV_STAND_IN(pause_resume);
+KV_STAND_IN(menu_goto);

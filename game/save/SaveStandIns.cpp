@@ -12,6 +12,8 @@ KV_STAND_IN(set_save_previews);
 // The platform achievements and the run's save, which the battle rules call.
 KV_STAND_IN(award_achievement);
 KV_STAND_IN(save_game);
+// The challenge leaderboard's upload, which a development key calls.
+KV_STAND_IN(leaderboard_push_score);
 
 // The savers' Create events take their parameters through `instance_create_v`: until the savers
 // are built, each records what it was handed (the count, then the argument array).

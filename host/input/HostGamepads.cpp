@@ -36,6 +36,30 @@ float Axis(Sint16 value) { return float(value) / 32768.0f; }
 
 float Trigger(Sint16 value) { return value <= 0 ? 0.0f : float(value) / 32767.0f; }
 
+// The product text of a controller family, or null for a type that names no family.
+const char* FamilyDescription(SDL_GameControllerType type) {
+  switch (type) {
+    case SDL_CONTROLLER_TYPE_XBOX360:
+      return "Xbox 360 Controller";
+    case SDL_CONTROLLER_TYPE_XBOXONE:
+      return "Xbox One Controller";
+    case SDL_CONTROLLER_TYPE_PS3:
+      return "PlayStation 3 Controller";
+    case SDL_CONTROLLER_TYPE_PS4:
+      return "PlayStation 4 Controller";
+    case SDL_CONTROLLER_TYPE_PS5:
+      return "PlayStation 5 Controller";
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO:
+      return "Nintendo Switch Pro Controller";
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_LEFT:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_RIGHT:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_PAIR:
+      return "Nintendo Switch Joy-Con";
+    default:
+      return nullptr;
+  }
+}
+
 }  // namespace
 
 bool GamepadsStart() {
@@ -97,6 +121,8 @@ int32_t ListPadDevices(PadDeviceInfo* out, int32_t capacity) {
     const char* name =
         info.controller ? SDL_GameControllerNameForIndex(i) : SDL_JoystickNameForIndex(i);
     SDL_strlcpy(info.name, name ? name : "", sizeof info.name);
+    const char* family = info.controller ? FamilyDescription(SDL_GameControllerTypeForIndex(i)) : nullptr;
+    SDL_strlcpy(info.description, family ? family : info.name, sizeof info.description);
     ++written;
   }
   return written;

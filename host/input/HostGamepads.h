@@ -16,6 +16,11 @@ struct PadDeviceInfo {
   bool controller = false;  // SDL maps it as a game controller
   uint8_t guid[16] = {};
   char name[kPadNameMax] = {};
+  // What the game is told the pad is: for a controller of a known family the family's product
+  // text by SDL's controller type ("Xbox 360 Controller", "PlayStation 4 Controller",
+  // "Nintendo Switch Pro Controller"), since SDL's own names often lack the family's word;
+  // otherwise the name.
+  char description[kPadNameMax] = {};
 };
 
 struct PadCounts {

@@ -77,7 +77,7 @@ void XInput_CheckConnections() {
     if (pad == nullptr || !host::OpenPad(device.id, true, nullptr)) continue;
     g_DeviceOfSlot[slot] = device.id;
     pad->SetConnected(true);
-    pad->SetDescription(device.name);
+    pad->SetDescription(device.description);
   }
 }
 

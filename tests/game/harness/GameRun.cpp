@@ -37,6 +37,7 @@
 #include "runtime/Win32/ShellServices.h"
 #include "runtime/Win32/Window.h"
 #include "runtime/Win32/WindowHooks.h"
+#include "tests/support/VirtualPads.h"
 
 #ifndef KV_DEFAULT_DATA_FILE
 #define KV_DEFAULT_DATA_FILE "data.kvd"
@@ -309,6 +310,30 @@ void GameRun::KeyPress(int32_t key) { Send(host::WM_KEYDOWN, uint64_t(key), 1); 
 
 void GameRun::KeyRelease(int32_t key) { Send(host::WM_KEYUP, uint64_t(key), int64_t(0xC0000001u)); }
 
+void* GameRun::Pad(int32_t pad, const char* name, uint16_t vendor, uint16_t product) {
+  while (int32_t(pads_.size()) <= pad) {
+    const bool asked = int32_t(pads_.size()) == pad;
+    SDL_Joystick* joystick = asked ? virtual_pads::AttachController(name, vendor, product)
+                                   : virtual_pads::AttachController();
+    if (joystick == nullptr) {
+      ADD_FAILURE() << "no virtual controller: " << SDL_GetError();
+      return nullptr;
+    }
+    pads_.push_back(joystick);
+    // As the window procedure does on the device change, so the next frame reads the pad.
+    if (g_WindowHooks.xinputRescan) g_WindowHooks.xinputRescan();
+  }
+  return pads_[size_t(pad)];
+}
+
+void GameRun::PadConnect(int32_t pad, const char* name, uint16_t vendor, uint16_t product) {
+  if (pad < 0 || pad > 3 || int32_t(pads_.size()) > pad) {
+    ADD_FAILURE() << "pad " << pad << ": pads 0..3, connected before their first use";
+    return;
+  }
+  Pad(pad, name, vendor, product);
+}
+
 void GameRun::PadButton(int32_t pad, int32_t button, bool down) {
   // SDL's virtual controller: buttons a, b, x, y, back, guide, start, left and right stick,
   // left and right shoulder, d-pad up, down, left, right; the triggers are its axes 4 and 5.
@@ -318,24 +343,28 @@ void GameRun::PadButton(int32_t pad, int32_t button, bool down) {
     ADD_FAILURE() << "pad " << pad << " button " << button << ": pads 0..3, gp_face1..gp_padr";
     return;
   }
-  while (int32_t(pads_.size()) <= pad) {
-    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
-    SDL_Joystick* joystick = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
-    if (joystick == nullptr) {
-      ADD_FAILURE() << "no virtual controller: " << SDL_GetError();
-      return;
-    }
-    pads_.push_back(joystick);
-    // As the window procedure does on the device change, so the next frame reads the pad.
-    if (g_WindowHooks.xinputRescan) g_WindowHooks.xinputRescan();
-  }
-  auto* joystick = static_cast<SDL_Joystick*>(pads_[size_t(pad)]);
+  auto* joystick = static_cast<SDL_Joystick*>(Pad(pad));
+  if (joystick == nullptr) return;
   const int target = kVirtualButton[standard];
   if (target >= 0) {
     SDL_JoystickSetVirtualButton(joystick, target, down ? 1 : 0);
   } else {
     SDL_JoystickSetVirtualAxis(joystick, -target, down ? SDL_JOYSTICK_AXIS_MAX : SDL_JOYSTICK_AXIS_MIN);
   }
+}
+
+void GameRun::PadAxis(int32_t pad, int32_t axis, double value) {
+  const int32_t stick = axis - 0x8011;  // the virtual controller's axes 0..3: left x, y, right x, y
+  if (pad < 0 || pad > 3 || stick < 0 || stick > 3 || !(value >= -1 && value <= 1)) {
+    ADD_FAILURE() << "pad " << pad << " axis " << axis << " value " << value
+                  << ": pads 0..3, gp_axislh..gp_axisrv, -1..1";
+    return;
+  }
+  auto* joystick = static_cast<SDL_Joystick*>(Pad(pad));
+  if (joystick == nullptr) return;
+  // SDL reads an axis as its value / 32768; full deflection to the right or down is 32767.
+  const double raw = value * 32768.0;
+  SDL_JoystickSetVirtualAxis(joystick, stick, Sint16(raw > 32767 ? 32767 : raw));
 }
 
 // --- Random, overrides --------------------------------------------------------------------------

@@ -78,7 +78,8 @@ class GameRun {
   // The process's exit code as the run left it (0 unless start-up failed or game_end said).
   int32_t ExitCode() const;
 
-  // --- Input, latched at the start of the next frame ---
+  // --- Input, latched at the start of the next frame (the game's first room start clears what
+  // came before the first frame) ---
   // The mouse to room coordinates (through the views drawn in the last frame).
   void MouseMove(int32_t roomX, int32_t roomY);
   // Buttons 1 left, 2 right, 3 middle.
@@ -91,6 +92,12 @@ class GameRun {
   // SDL game controller attached for the pad on first use: the run discovers it ("gamepad
   // discovered" in the next frame) and reads the button as a real pad's from then on.
   void PadButton(int32_t pad, int32_t button, bool down);
+  // A stick axis (gp_axislh .. gp_axisrv, 0x8011..0x8014) of pad 0..3, from -1 to 1 with the
+  // vertical axes positive downwards, as gamepad_axis_value reads it.
+  void PadAxis(int32_t pad, int32_t axis, double value);
+  // Attaches pad 0..3 (and the default pads before it) as a virtual controller with this product
+  // name and these USB ids, from which SDL takes the controller's type; before the pad's first use.
+  void PadConnect(int32_t pad, const char* name, uint16_t vendor = 0, uint16_t product = 0);
 
   // --- The random generator ---
   void Seed(uint32_t seed);
@@ -128,6 +135,8 @@ class GameRun {
   struct Capture;
   void HandleEscapedError();
   void WindowPoint(int32_t roomX, int32_t roomY, int32_t* x, int32_t* y) const;
+  // The virtual controller of the pad, the pads up to it attached first; null on failure.
+  void* Pad(int32_t pad, const char* name = nullptr, uint16_t vendor = 0, uint16_t product = 0);
 
   std::unique_ptr<Capture> capture_;
   std::unique_ptr<ScriptedRandom> random_;

@@ -81,7 +81,8 @@ TEST_F(DebugOverlays, TheTownToolCyclesItsSpritesStepsAndPlacesInstances) {
   }
   std::string shown;
   for (const std::string& m : run->DebugMessages()) {
-    if (m.rfind("Typeset: ", 0) != 0) shown += m + " ";  // the text library's start-up line
+    // Not the start-up lines of the text library and the input-device object.
+    if (m.rfind("Typeset: ", 0) != 0 && m != "OBJ_GP IS CREATED") shown += m + " ";
   }
   EXPECT_EQ(shown, "1 2 3 4 5 0 ");
 

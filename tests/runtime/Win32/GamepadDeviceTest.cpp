@@ -15,6 +15,7 @@
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Win32/InputControllers.h"
 #include "runtime/Win32/WindowHooks.h"
+#include "tests/support/VirtualPads.h"
 
 namespace {
 
@@ -60,6 +61,14 @@ class GamepadDeviceTest : public async_test::AsyncTest {
     const int index = SDL_JoystickAttachVirtual(type, axes, buttons, hats);
     EXPECT_GE(index, 0) << SDL_GetError();
     SDL_Joystick* j = SDL_JoystickOpen(index);
+    opened_.push_back(j);
+    DeviceChange();
+    return j;
+  }
+  // A virtual controller with a product name and USB ids, from which SDL takes its type.
+  SDL_Joystick* AttachProduct(const char* name, Uint16 vendor, Uint16 product) {
+    SDL_Joystick* j = virtual_pads::AttachController(name, vendor, product);
+    EXPECT_NE(j, nullptr) << SDL_GetError();
     opened_.push_back(j);
     DeviceChange();
     return j;
@@ -125,6 +134,28 @@ TEST_F(GamepadDeviceTest, AVirtualControllerIsDiscoveredReadAndLost) {
   EXPECT_EQ(Num("gamepad_button_check", {Number(0), Number(kFace1)}), 0);
   EXPECT_EQ(Num("gamepad_axis_value", {Number(0), Number(kAxisLeftY)}), 0);
   EXPECT_EQ(AsText(Call("gamepad_get_description", {Number(0)})), "");
+}
+
+// The description names the controller's family by SDL's type of it, whatever the product
+// calls itself; a pad of no known family keeps its own name.
+TEST_F(GamepadDeviceTest, TheDescriptionNamesTheControllerFamily) {
+  struct Case {
+    const char* name;
+    Uint16 vendor, product;
+    const char* description;
+  };
+  const Case cases[] = {
+      {"Some Pad", 0x045e, 0x028e, "Xbox 360 Controller"},
+      {"Some Pad", 0x045e, 0x02ea, "Xbox One Controller"},
+      {"Wireless Controller", 0x054c, 0x09cc, "PlayStation 4 Controller"},
+      {"Pro", 0x057e, 0x2009, "Nintendo Switch Pro Controller"},
+      {"1234 5", 0, 0, "1234 5"},
+  };
+  for (const Case& c : cases) {
+    SDL_Joystick* pad = AttachProduct(c.name, c.vendor, c.product);
+    EXPECT_EQ(AsText(Call("gamepad_get_description", {Number(0)})), c.description) << c.name;
+    Detach(pad);
+  }
 }
 
 TEST_F(GamepadDeviceTest, AnUnmappedJoystickTakesSlotFourWithItsRawLayout) {

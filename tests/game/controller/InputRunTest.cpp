@@ -1,0 +1,95 @@
+// kvrun on the default data, off-screen for 10 frames, with Z pressed before frame 5 and let go
+// before frame 7, and the face button A of a virtual pad (attached before frame 2) pressed before
+// frame 8 and let go before frame 9: the single obj_gp reports actions 4 and 6 pressed, held and
+// released in those frames, from the key and from the pad alike.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "host/window/HostWindow.h"
+#include "host/window/WindowMessages.h"
+#include "runtime/Files/Run/FrameTick.h"
+#include "runtime/Win32/ProgramEntry.h"
+#include "runtime/Win32/Window.h"
+#include "runtime/Win32/WindowHooks.h"
+#include "tests/game/harness/GameRun.h"
+#include "tests/game/setup/SetupTestSupport.h"
+#include "tests/support/KvrunChild.h"
+#include "tests/support/VirtualPads.h"
+
+namespace game_test {
+namespace {
+
+constexpr int32_t kObjGp = 89;
+
+void (*g_RunFrame)() = nullptr;
+int32_t g_Frame = 0;
+SDL_Joystick* g_Pad = nullptr;
+std::string g_Report;
+
+void Key(uint32_t message, int64_t lparam) { host::SendWindowMessage(g_GameWindow.handle, message, 'Z', lparam); }
+
+// "held pressed released" of one action as three digits.
+std::string Action(const ksl::Value& inputs, int32_t action) {
+  const ksl::Value row = ArrayAt(inputs, action);
+  std::string digits;
+  for (int32_t j = 0; j < 3; ++j) digits += ArrayAt(row, j).Truth() ? '1' : '0';
+  return digits;
+}
+
+void BeforeFrame() {
+  if (g_Frame == 2) {
+    g_Pad = virtual_pads::AttachController();
+    if (g_WindowHooks.xinputRescan) g_WindowHooks.xinputRescan();
+  }
+  if (g_Frame == 5) Key(host::WM_KEYDOWN, 1);
+  if (g_Frame == 7) Key(host::WM_KEYUP, int64_t(0xC0000001u));
+  if (g_Pad != nullptr && (g_Frame == 8 || g_Frame == 9)) SDL_JoystickSetVirtualButton(g_Pad, 0, g_Frame == 8);
+}
+
+void AfterFrame() {
+  if (g_Frame < 4) return;
+  const ksl::Value gp = CallBuiltin("instance_find", {kObjGp, 0});
+  const ksl::Value inputs = CallBuiltin("variable_instance_get", {gp, "inputs"});
+  g_Report += "frame " + std::to_string(g_Frame) + ": " + Action(inputs, 4) + " " + Action(inputs, 6) + " of " +
+              std::to_string(CallBuiltin("instance_number", {kObjGp}).Int()) + "\n";
+}
+
+[[noreturn]] void RunKvrun() {
+  g_RunFrame = g_FrameTickHooks.frame;
+  g_FrameTickHooks.frame = [] {
+    ++g_Frame;
+    BeforeFrame();
+    if (g_RunFrame) g_RunFrame();
+    AfterFrame();
+  };
+  kvrun_child::RunFolder folder("kv_game_input_run");
+  std::vector<std::string> args = folder.Args(10);
+  args[1] = DefaultDataFile();
+  setenv("XDG_DATA_HOME", folder.Home().c_str(), 1);
+  g_ProgramEntrySteps.tidyWorkingDirectory = nullptr;
+  std::vector<const char*> argv{"kvrun"};
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  const int code = WinMain(int(argv.size()), argv.data());
+  std::filesystem::remove_all(folder.dir);
+  std::fprintf(stderr, "%s", g_Report.c_str());
+  std::fflush(stderr);
+  std::_Exit(code);
+}
+
+TEST(InputRun, KvrunTurnsAKeyAndAPadButtonIntoTheGamesActions) {
+  if (!DefaultDataFileExists()) GTEST_SKIP() << DefaultDataFile() << " is not built";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(RunKvrun(), ::testing::ExitedWithCode(0),
+              "frame 4: 000 000 of 1\n"
+              "frame 5: 110 110 of 1\n"
+              "frame 6: 100 100 of 1\n"
+              "frame 7: 001 001 of 1\n"
+              "frame 8: 110 110 of 1\n"
+              "frame 9: 001 001 of 1\n"
+              "frame 10: 000 000 of 1\n");
+}
+
+}  // namespace
+}  // namespace game_test
