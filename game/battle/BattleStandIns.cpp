@@ -14,3 +14,5 @@ KV_STAND_IN(clear_board);
 KV_STAND_IN(calculate_attack_result);
 KV_STAND_IN(after_calculating_attack_result);
 KV_STAND_IN(roll_dice);
+// The number of a side's dice not yet anchored.
+KV_STAND_IN(dice_count);
