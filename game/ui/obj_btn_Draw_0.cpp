@@ -99,7 +99,9 @@ void Target(ksl::Context& ksl, Layer layer) {
   ksl::Member surface = layer == Layer::kShopButton ? ksl.global[v_g_shop_btn_surface]
                         : layer == Layer::kUnlock   ? ksl.global[v_g_unlock_surface]
                                                     : ksl.global[v_g_pause_surface];
-  if (!ksl.Call(f_surface_exists, surface.Get()).Truth()) surface = ksl.Call(f_surface_create, 480, 270);
+  // A layer global that was never set counts as a missing surface.
+  const Value id = surface.Get();
+  if (id.IsUndefined() || !ksl.Call(f_surface_exists, id).Truth()) surface = ksl.Call(f_surface_create, 480, 270);
   ksl.Call(f_surface_set_target, surface.Get());
 }
 
