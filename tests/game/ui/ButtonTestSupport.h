@@ -14,6 +14,7 @@
 
 void ksl_Object_obj_btn_Other_10(KVObjectBase* self, KVObjectBase* other);
 void ksl_Object_obj_btn_Other_12(KVObjectBase* self, KVObjectBase* other);
+void ksl_Object_obj_btn_Other_13(KVObjectBase* self, KVObjectBase* other);
 
 namespace game_test {
 
