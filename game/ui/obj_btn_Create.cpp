@@ -49,6 +49,7 @@ KV_VARIABLE(tip_yoffset);
 KV_VARIABLE(tip_yoffset_def);
 KV_VARIABLE(shine_timer);
 KV_VARIABLE(shine_remaining);
+KV_VARIABLE(text_plain);
 KV_GLOBAL(g_cc_yellow);
 KV_FUNCTION(event_inherited);
 KV_FUNCTION(make_colour_rgb);
@@ -103,4 +104,6 @@ KV_OBJECT_EVENT(obj_btn, Create, 0) {
   s[v_tip_yoffset_def] = 4;
   s[v_shine_timer] = -1;
   s[v_shine_remaining] = 0;
+  // A caption that comes from outside the game (another player's name) is shown as it is written.
+  s[v_text_plain] = false;
 }

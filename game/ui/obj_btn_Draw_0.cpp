@@ -9,6 +9,7 @@ KV_VARIABLE(y);
 KV_VARIABLE(id);
 KV_VARIABLE(type);
 KV_VARIABLE(text);
+KV_VARIABLE(text_plain);
 KV_VARIABLE(menu);
 KV_VARIABLE(scale);
 KV_VARIABLE(active);
@@ -38,6 +39,7 @@ KV_GLOBAL(g_pause_surface);
 KV_FUNCTION(floor);
 KV_FUNCTION(max);
 KV_FUNCTION(string_upper);
+KV_FUNCTION(string_replace_all);
 KV_FUNCTION(surface_exists);
 KV_FUNCTION(surface_create);
 KV_FUNCTION(surface_set_target);
@@ -66,7 +68,8 @@ enum class Layer { kNone, kShopPanel, kShopButton, kUnlock, kPause };
 
 bool Truth(const Value& v) { return v.Truth(); }
 
-// Steps 1-3: whether the button shows at all this frame.
+// Whether the button shows at all this frame: the hidden battle interface keeps only its own
+// buttons and the pause page, a bubble button waits for its bubble, hover-only types need the hover.
 bool Hidden(ksl::Context& ksl, int32_t type) {
   auto& s = ksl.self;
   if (!Truth(ksl.global[v_g_battle_ui_visible].Get())) {
@@ -119,6 +122,14 @@ DrawPlace Place(ksl::Context& ksl, int32_t type, Layer layer) {
     at.y -= ksl.Call(f_floor, ksl.global[v_g_bottom_bar_bump].Get() / Value(2));
   }
   return at;
+}
+
+// The caption as the panel's text engine reads it: a plain caption (another player's name) has
+// every "[" doubled, which the engine shows as one "[" and never reads as a tag.
+Value Caption(ksl::Context& ksl) {
+  const Value text = ksl.self[v_text].Get();
+  if (!Truth(ksl.self[v_text_plain].Get())) return text;
+  return ksl.Call(f_string_replace_all, text, "[", "[[");
 }
 
 // The hover press: 0, 1 or 2 pixels over the ramp.
@@ -223,7 +234,7 @@ KV_OBJECT_EVENT(obj_btn, Draw, 0) {
     bool show = true;
     Value yoff = 0;
     PanelRules(ksl, type, at, show, yoff);
-    if (show) ksl.Call(ksl_Script_draw_tooltip, at.x, at.y + yoff, s[v_text].Get(), "", 4);
+    if (show) ksl.Call(ksl_Script_draw_tooltip, at.x, at.y + yoff, Caption(ksl), "", 4);
   }
   const Value press = Press(ksl);
   IconDecorations(ksl, type, at);

@@ -2,6 +2,7 @@
 // the panel drawer and the text routines (stand-ins that log their arguments).
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "tests/game/ui/ButtonTestSupport.h"
@@ -48,6 +49,20 @@ TEST_F(ButtonDraw, APanelPopsOnEntryAndSettlesOverSixSteps) {
     pop.push_back(Real(b, "mouseover_time") - Real(b, "mouseover_max"));
   }
   EXPECT_EQ(pop, (std::vector<double>{-6, -5, -4, -3, -2, -1, 0, 0}));
+}
+
+TEST_F(ButtonDraw, APlainCaptionReachesThePanelWithItsBracketsShownNotRead) {
+  CInstance* name = Button(-1);
+  Set(name, "text", "[c_red]Rival[/c]");
+  Set(name, "text_plain", true);
+  CInstance* own = Button(-1, 200, 100);
+  Set(own, "text", "[c_red]Ours");
+  Mark();
+  run->Frames(1);
+  const auto panels = Panels();
+  std::set<std::string> captions;
+  for (const auto& p : panels) captions.insert(p[2].Text());
+  EXPECT_EQ(captions, (std::set<std::string>{"[[c_red]Rival[[/c]", "[c_red]Ours"}));
 }
 
 TEST_F(ButtonDraw, AHiddenBattleInterfaceKeepsOnlyItsOwnButtonsAndHoverOnlyTypesNeedTheHover) {
