@@ -116,8 +116,9 @@ bool Truth(const Value& v) { return v.Truth(); }
 Value Floor(ksl::Context& ksl, const Value& v) { return ksl.Call(f_floor, v); }
 Value Text(ksl::Context& ksl, const Value& id) { return ksl.Call(ksl_Script_gtxt, id); }
 
+// A sprite looked up by a composed name may be missing (-1): it draws nothing.
 void Sprite(ksl::Context& ksl, int32_t sprite, const Value& frame, const Value& x, const Value& y) {
-  ksl.Call(f_draw_sprite, sprite, frame, x, y);
+  if (sprite >= 0) ksl.Call(f_draw_sprite, sprite, frame, x, y);
 }
 
 // An icon that fades from grey to white with the dim factor.

@@ -65,6 +65,36 @@ TEST_F(ButtonDraw, APlainCaptionReachesThePanelWithItsBracketsShownNotRead) {
   EXPECT_EQ(captions, (std::set<std::string>{"[[c_red]Rival[[/c]", "[c_red]Ours"}));
 }
 
+TEST_F(ButtonDraw, ALockedClearedQuestEntryDrawsItsSealUnderThePicture) {
+  run->SetGlobal("g_quest_intro", CallBuiltin("array_create", {3, 5}));
+  CInstance* entry = Button(144);
+  Set(entry, "image", 25);  // a 16 x 16 picture
+  Set(entry, "locked", true);
+  run->Frames(1);
+  const auto seals = SpriteDraws(run->FrameCount(), 113);
+  ASSERT_EQ(seals.size(), 1u);
+  EXPECT_EQ(seals[0]->record.frame, 1);
+  EXPECT_EQ(seals[0]->record.x, 100 + 8 + 4);
+  EXPECT_EQ(seals[0]->record.y, 100 + 16);
+  EXPECT_EQ(Real(entry, "frame"), 1) << "the picture's clock runs one per draw";
+}
+
+TEST_F(ButtonDraw, TheBottomBarLabelSlidesInFromTheThirdHoverStep) {
+  run->SetGlobal("g_bottom_bar_visible", true);
+  run->SetGlobal("g_bottom_bar_bump", 0);
+  Button(121);
+  PointAt(105, 105);
+  std::vector<double> xs;
+  for (int i = 0; i < 8; ++i) {
+    Mark();
+    run->Frames(1);
+    for (const LoggedCall& c : CallsOf("draw_text_outline")) {
+      if (std::string(c.args[4].Text()) == "T5509") xs.push_back(c.args[0].Real());
+    }
+  }
+  EXPECT_EQ(xs, (std::vector<double>{99, 99, 99, 98, 97, 96, 95, 95}));
+}
+
 TEST_F(ButtonDraw, AHiddenBattleInterfaceKeepsOnlyItsOwnButtonsAndHoverOnlyTypesNeedTheHover) {
   run->SetGlobal("g_battle_ui_visible", false);
   CInstance* dialogBox = Button(133, 100, 100);

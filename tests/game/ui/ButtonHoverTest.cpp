@@ -3,6 +3,8 @@
 // sets out six colour-blind dice, which the test clears between steps.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/game/ui/ButtonTestSupport.h"
 
 namespace game_test {
@@ -109,6 +111,78 @@ TEST_F(ButtonHover, FloorGenerationBlocksEveryHoverEvenWithADialogue) {
   run->SetGlobal("g_generation_time", false);
   run->Frames(1);
   EXPECT_TRUE(Truth(b, "mouseover"));
+}
+
+}  // namespace
+}  // namespace game_test
+
+namespace game_test {
+namespace {
+
+RValue* SelectCharacter(KVObjectBase*, KVObjectBase*, RValue* result, int32_t argc, RValue** args) {
+  if (argc > 0) CallBuiltin("variable_global_set", {"g_character_class", ksl::Value(args[0])});
+  return ksl::Return(result, ksl::Value());
+}
+
+class ButtonTownPreview : public ButtonRun {
+ protected:
+  void SetUp() override {
+    ButtonRun::SetUp();
+    if (run == nullptr) return;
+    run->EnterRoom(2);
+    run->OverrideScript("ksl_Script_select_character", SelectCharacter);
+    run->SetGlobal("g_gamepad_mode_enabled", true);
+    run->SetGlobal("g_character_class", 0);
+    run->SetGlobal("g_quest_intro", CallBuiltin("array_create", {3, 0}));
+    ksl::Value table = CallBuiltin("array_create", {13, "[c_yellow]Go[c_blue] east"});
+    run->SetGlobal("g_quest_desc", table);
+    town = Make(1, -300, -300);
+    Set(town, "char_switch_speed", 0.1);
+    Set(town, "quest_a", 1);
+  }
+  CInstance* town = nullptr;
+};
+
+TEST_F(ButtonTownPreview, PointingAtAnotherHerosQuestSwitchesToItAndShowsTheQuestOnce) {
+  CInstance* entry = Button(144);
+  Set(entry, "character", 2);
+  Set(entry, "zone", 1);
+  Set(entry, "quest", 4);
+  Set(entry, "subimage", 1);
+  Mark();
+  PointAt(105, 105);
+  run->Frames(3);
+  EXPECT_EQ(run->Global("g_character_class").Real(), 2);
+  EXPECT_EQ(run->Global("g_current_zone").Real(), 1);
+  EXPECT_EQ(run->Global("g_current_quest").Real(), 4);
+  EXPECT_EQ(run->Global("g_current_quest_slot").Real(), 1);
+  EXPECT_NEAR(Real(town, "char_switch_time"), 0.9, 1e-9);
+  EXPECT_EQ(Real(town, "char_switch_inc"), -1);
+  const auto shown = CallsOf("show_tooltip");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(std::string(shown[0].args[0].Text()), "[c_black]Go[c_black] east");
+  EXPECT_EQ(shown[0].args[2].Real(), 145) << "a quest not yet begun offers the embark button";
+  EXPECT_EQ(shown[0].args[6].Real(), 10);
+}
+
+TEST_F(ButtonTownPreview, AClearedQuestShowsItsEndTextAndTheCurrentHerosEntryShowsNothing) {
+  CallBuiltin("array_set", {run->Global("g_quest_intro"), 0, 5});
+  CInstance* own = Button(144, 100, 100);
+  Set(own, "character", 0);
+  CInstance* cleared = Button(144, 200, 100);
+  Set(cleared, "character", 3);
+  Set(cleared, "quest", 2);
+  Set(cleared, "subimage", 0);
+  Mark();
+  PointAt(105, 105);
+  run->Frames(2);
+  EXPECT_TRUE(CallsOf("show_tooltip").empty());
+  PointAt(205, 105);
+  run->Frames(2);
+  const auto shown = CallsOf("show_tooltip");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(std::string(shown[0].args[0].Text()), "T7077");
+  EXPECT_EQ(shown[0].args[2].Real(), -1);
 }
 
 }  // namespace
