@@ -1,7 +1,9 @@
 // Text elements as the game draws them every frame: 200 cached elements, each looked up by its
 // (text, unique id) pair and drawn (the model found by its key, the text shader's uniforms set,
 // the page submitted, a collector slice), against one element whose model is made anew on every
-// draw. The run is the game on its default data, started through the game test harness.
+// draw; and the typewriter's per-frame advance of 200 elements fading in (events passed, typing
+// sounds, callbacks). The run is the game on its default data, started through the game test
+// harness.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -15,6 +17,10 @@ KV_DECLARE_SCRIPT(typeset);
 KV_DECLARE_SCRIPT(__typeset_element_draw);
 KV_DECLARE_SCRIPT(__typeset_element_flush);
 KV_DECLARE_SCRIPT(__typeset_model_flush);
+KV_DECLARE_SCRIPT(__typeset_element_typewriter_in);
+KV_DECLARE_SCRIPT(__typeset_element_typewriter_reset);
+KV_DECLARE_SCRIPT(__typeset_element_typewriter_sound);
+KV_DECLARE_SCRIPT(__update_typewriter);
 
 namespace {
 
@@ -63,5 +69,31 @@ void BM_DrawUncachedElement(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DrawUncachedElement)->Unit(benchmark::kMicrosecond);
+
+// One frame's advance of every element; the reveals start over every 60 frames.
+void BM_AdvanceTypewriters(benchmark::State& state) {
+  game_test::GameRun run;
+  run.Frames(1);
+  if (!run.Running()) {
+    state.SkipWithError("the default data did not start");
+    return;
+  }
+  std::vector<ksl::Value> elements;
+  for (int32_t i = 0; i < kElements; ++i) {
+    const std::string text = "Line " + std::to_string(i) + " [speed,2]types[/speed] out[delay,0] slowly, letter by letter";
+    elements.push_back(CallScript(ksl_Script_typeset, {text.c_str()}));
+    typeset::On(elements.back(), ksl_Script___typeset_element_typewriter_in, 4, 0);
+    typeset::On(elements.back(), ksl_Script___typeset_element_typewriter_sound, 4, 0, 1, 1);
+  }
+  int32_t frame = 0;
+  for (auto _ : state) {
+    for (const ksl::Value& e : elements) typeset::On(e, ksl_Script___update_typewriter);
+    if (++frame % 60 == 0) {
+      for (const ksl::Value& e : elements) typeset::On(e, ksl_Script___typeset_element_typewriter_reset);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kElements);
+}
+BENCHMARK(BM_AdvanceTypewriters)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

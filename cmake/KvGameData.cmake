@@ -13,6 +13,7 @@ file(GLOB_RECURSE kv_game_data_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/dat
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/data.kvd
   COMMAND kvdpack ${CMAKE_SOURCE_DIR}/data/game.json ${CMAKE_BINARY_DIR}/placeholder/sprites.json
+          ${CMAKE_BINARY_DIR}/placeholder/sounds.json
           ${CMAKE_BINARY_DIR}/data.kvd
   DEPENDS kvdpack ${kv_game_data_sources} ${CMAKE_BINARY_DIR}/placeholder/made
   COMMENT "Packing the default game data into data.kvd"

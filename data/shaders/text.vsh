@@ -48,13 +48,19 @@ vec2 BezierPoint(float t) {
          t * t * t * vec2(u_aBezier[4], u_aBezier[5]);
 }
 
-// How far the typewriter has revealed a character: 1 shown, 0 hidden.
+// How far the typewriter has revealed a character: 1 shown, 0 hidden. Behind a window's tail a
+// character is whole; between tail and head it fades in over the smoothness. Every entry of the
+// window array is read, so the program keeps all eight. Methods from 16 on fade out.
 float Reveal(float index) {
   if (u_iTypewriterMethod == 0) return 1.0;
-  float head = 0.0;
-  for (int i = 0; i < 8; i += 2) head = max(head, u_fTypewriterWindowArray[i]);
   if (u_iTypewriterCharMax > 0) index = float(u_iTypewriterCharMax) - index;
-  return clamp((head - index) / max(u_fTypewriterSmoothness, 0.001), 0.0, 1.0);
+  float shown = 0.0;
+  for (int i = 0; i < 8; i += 2) {
+    float head = u_fTypewriterWindowArray[i], tail = u_fTypewriterWindowArray[i + 1];
+    float s = index < tail ? 1.0 : clamp((head - index) / max(u_fTypewriterSmoothness, 0.001), 0.0, 1.0);
+    shown = max(shown, s);
+  }
+  return u_iTypewriterMethod > 15 ? 1.0 - shown : shown;
 }
 
 void main() {

@@ -14,5 +14,7 @@ KV_STAND_IN(clear_board);
 KV_STAND_IN(calculate_attack_result);
 KV_STAND_IN(after_calculating_attack_result);
 KV_STAND_IN(roll_dice);
-// The number of a side's dice not yet anchored.
+
+// The dice of a side that are not anchored, and the end of a trade with the greed merchant.
 KV_STAND_IN(dice_count);
+KV_STAND_IN(close_greed_menu);

@@ -24,6 +24,8 @@ KV_STAND_IN(ease_out_cubic);
 // The one-shot effect at a place, and the x anchor of a combatant's effects.
 KV_STAND_IN(vfx_create);
 KV_STAND_IN(get_character_x);
+// A flying die effect from a point (the greed merchant's payment).
+KV_STAND_IN(dice_vfx_spawn_from_pos);
 
 // The screen fade and flash are run by the controller; starting one writes its fields there.
 KV_VARIABLE(fade_time);

@@ -3,14 +3,9 @@
 // each line with the function's body in place.
 #include "runtime/Files/Code/KSL.h"
 
-// Counting and equipment checks of the current character's containers.
-KV_STAND_IN(inv_count);
-KV_STAND_IN(toggle_armor);
 // The torch light of the dungeon floor.
 KV_STAND_IN(toggle_torch);
 // The animation of a die (dice and battle HUD).
 KV_STAND_IN(die_anim);
-// The starting item of a character whose bag is empty.
-KV_STAND_IN(inv_push_starting_weapon);
-// The wear of the hero's gem when it takes effect.
-KV_STAND_IN(decrease_gem_dur);
+// The effect of a usable item.
+KV_STAND_IN(use_item);

@@ -14,3 +14,5 @@ KV_SCRIPT(find_current_room) {
 }
 KV_STAND_IN(init_dfs);
 KV_STAND_IN(generate_floor);
+// The map's trading offers after an item changed hands.
+KV_STAND_IN(handle_map_trading);

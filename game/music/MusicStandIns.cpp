@@ -32,11 +32,6 @@ KV_STAND_IN(stt_init);
 KV_STAND_IN(bgm_save_ini);
 KV_STAND_IN(bgm_open_ini);
 
-// The sound effect player answers -1, the id of no voice.
-KV_SCRIPT(sound_play) {
-  ksl::LogCall("sound_play", args);
-  return -1;
-}
 // The hit sound of a side's combatant, and the end of the looping effects.
 KV_STAND_IN(play_hit_sound);
 KV_STAND_IN(stop_looping_sfx);

@@ -1,5 +1,5 @@
 // What the text element's files share: its cache name, the colour-name lookup of its setters and
-// the shared method table every element and the null element carry.
+// the pages of its model.
 #pragma once
 #include <string>
 
@@ -14,5 +14,8 @@ std::string ElementCacheName(const std::string& text, const std::string& uniqueI
 // A colour number, or the number a colour name maps to in the colour table. An unknown name is
 // fatal ("Colour name "<name>" not recognised"); `found` is false then.
 ksl::Value ColourByName(ksl::Context& ksl, const ksl::Value& colour, bool* found);
+
+// model.get_page_array(), with the model as self: a model or the null model.
+ksl::Value ModelPages(ksl::Context& ksl, const ksl::Value& model);
 
 }  // namespace typeset

@@ -3,6 +3,7 @@
 // clamped to the last page, so no query reads past the page array.
 #include <algorithm>
 
+#include "game/text/TypesetElement.h"
 #include "game/text/TypesetGlyphs.h"
 #include "game/text/TypesetRecords.h"
 
@@ -34,11 +35,16 @@ namespace {
 
 // model.<method>(arguments...), with the model as self.
 template <typename... A>
-ksl::Value Ask(ksl::Context& ksl, const char* method, const A&... arguments) {
-  const ksl::Value model = ksl.Call(ksl_Script___get_model, true);
+ksl::Value AskModel(ksl::Context& ksl, const ksl::Value& model, const char* method, const A&... arguments) {
   const ksl::Value callee = ksl.Call(f_variable_struct_get, model, method);
   ksl::Context on(model.Object(), ksl.self.Object());
   return on.CallMethod(callee, arguments...);
+}
+
+// The same of the element's model (made if need be).
+template <typename... A>
+ksl::Value Ask(ksl::Context& ksl, const char* method, const A&... arguments) {
+  return AskModel(ksl, ksl.Call(ksl_Script___get_model, true), method, arguments...);
 }
 
 // The page argument (else __page), inside the model's pages.
@@ -52,6 +58,8 @@ ksl::Value Page(ksl::Context& ksl, const ksl::Value& given) {
 double Number(const ksl::Value& v) { return v.IsUndefined() ? 0 : v.Real(); }
 
 }  // namespace
+
+ksl::Value typeset::ModelPages(ksl::Context& ksl, const ksl::Value& model) { return AskModel(ksl, model, "get_page_array"); }
 
 // get_bbox([x], [y], [margin_left], [margin_top], [margin_right], [margin_bottom])
 KV_SCRIPT(__typeset_element_get_bbox) {

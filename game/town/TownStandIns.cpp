@@ -60,8 +60,9 @@ KV_STAND_IN(change_quest_progression);
 KV_STAND_IN(parce_quest_progression);
 KV_STAND_IN(town_was_upgraded);
 
-// The smith's bought buffs, the shop's layer surface and the journal button's quest notice, which
-// the buttons read and draw.
+// The gold counter, and the blacksmith's upgrades the current character has bought.
+KV_STAND_IN(update_coins);
 KV_STAND_IN(get_smith_buffs_purchased);
+// The shop's layer surface and the journal button's quest notice, which the buttons draw.
 KV_STAND_IN(shop_surface_init);
 KV_STAND_IN(hide_quest_notification);

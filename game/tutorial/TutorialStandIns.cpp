@@ -8,3 +8,6 @@ KV_STAND_IN(tutorial_proceed);
 
 // The end of the tutorial.
 KV_STAND_IN(tutorial_end);
+
+// Whether the tutorial forbids touching an inventory slot now.
+KV_STAND_IN(check_tutorial_items);

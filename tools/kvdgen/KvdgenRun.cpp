@@ -179,28 +179,60 @@ bool Fonts(const GenerateOptions& o, std::string* error) {
   });
 }
 
-// Every sound slot in use gets a short tone of its own.
+// The builder's manifest of the sound slots marked "packed" ({"sounds": [...]}, a null for every
+// other slot): each one's placeholder tone by its absolute path, as a WAV sound.
+bool WriteSoundManifest(const GenerateOptions& o, const std::vector<std::pair<int32_t, std::string>>& packed,
+                        int32_t slotCount, std::string* error) {
+  json_object* list = json_object_new_array();
+  for (int32_t i = 0; i < slotCount; ++i) json_object_array_add(list, nullptr);
+  const fs::path folder = fs::absolute(fs::path(o.outFolder) / "sounds");
+  for (const auto& [index, name] : packed) {
+    char wav[16];
+    std::snprintf(wav, sizeof wav, "%04d.wav", int(index));
+    json_object* e = json_object_new_object();
+    const std::string soundName = name.empty() ? "sound_" + std::to_string(index) : name;
+    json_object_object_add(e, "name", json_object_new_string(soundName.c_str()));
+    json_object_object_add(e, "file", json_object_new_string((folder / wav).c_str()));
+    json_object_object_add(e, "kind", json_object_new_string("wav"));
+    json_object_array_put_idx(list, size_t(index), e);
+  }
+  json_object* root = json_object_new_object();
+  json_object_object_add(root, "sounds", list);
+  const std::string path = (fs::path(o.outFolder) / "sounds.json").string();
+  const bool written = json_object_to_file_ext(path.c_str(), root, JSON_C_TO_STRING_PLAIN) == 0;
+  json_object_put(root);
+  if (!written && error) *error = "cannot write " + path;
+  return written;
+}
+
+// Every sound slot in use gets a short tone of its own; the slots marked "packed" go into the
+// data file with it.
 bool Sounds(const GenerateOptions& o, std::string* error) {
   KindFile file{{error}, o.dataFolder + "/sounds.json"};
   const fs::path folder = fs::path(o.outFolder) / "sounds";
   std::error_code ec;
   fs::create_directories(folder, ec);
-  return file.Each("sounds", [&](json_object* e, const std::string& at, int32_t position) {
+  std::vector<std::pair<int32_t, std::string>> packed;
+  int32_t slotCount = 0;
+  const bool ok = file.Each("sounds", [&](json_object* e, const std::string& at, int32_t position) {
+    slotCount = position + 1;
     std::string name;
-    bool unused = false;
-    if (!file.OnlyKeys(e, at, {"index", "name", "unused", "comment"}) || !file.Index(e, at, position) ||
-        !file.Text(e, "name", at, &name) || !file.Bool(e, "unused", at, &unused)) {
+    bool unused = false, pack = false;
+    if (!file.OnlyKeys(e, at, {"index", "name", "unused", "packed", "comment"}) || !file.Index(e, at, position) ||
+        !file.Text(e, "name", at, &name) || !file.Bool(e, "unused", at, &unused) || !file.Bool(e, "packed", at, &pack)) {
       return false;
     }
-    if (unused) return true;
+    if (unused) return pack ? file.Fail(at + ".packed", "an unused slot is not packed") : true;
     char wav[16];
     std::snprintf(wav, sizeof wav, "%04d.wav", int(position));
     const std::string out = (folder / wav).string();
     if (!kvd::WriteFile(out, PlaceholderSound(position, name.rfind("mus_", 0) == 0))) {
       return file.Fail(at, "cannot write " + out);
     }
+    if (pack) packed.emplace_back(position, name);
     return true;
   });
+  return ok && WriteSoundManifest(o, packed, slotCount, error);
 }
 
 bool Texts(const GenerateOptions& o, std::string* error) {

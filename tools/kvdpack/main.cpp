@@ -1,7 +1,7 @@
 // kvdpack: writes a data file from a JSON manifest.
 //   kvdpack <manifest.json> [<more.json> ...] <output.kvd>
-// A further manifest adds the kinds it holds (the default data's generated sprites); a kind given
-// twice is an error.
+// A further manifest adds the kinds it holds (the default data's generated sprites and sounds); a
+// kind given twice is an error.
 #include <cstdio>
 #include <string>
 
@@ -30,6 +30,13 @@ int main(int argc, char** argv) {
         return 1;
       }
       data.sprites = std::move(more.sprites);
+    }
+    if (more.sounds) {
+      if (data.sounds) {
+        std::fprintf(stderr, "kvdpack: %s: sounds are given twice\n", argv[i]);
+        return 1;
+      }
+      data.sounds = std::move(more.sounds);
     }
   }
   std::vector<uint8_t> bytes = kvd::Build(data);

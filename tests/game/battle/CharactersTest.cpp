@@ -81,7 +81,9 @@ TEST_F(Characters, SelectingAClassSwapsItsStaminaUnlessToldNot) {
   EXPECT_STREQ(battle::At(Global("g_character_name"), kHero).Text(), "slade");
   EXPECT_EQ(battle::At(Global("g_impact_frame"), kHero).Real(), 5);
   EXPECT_EQ(battle::At(Global("g_wound_id"), kHero, 0).Real(), -4);  // the attack set was loaded: slot 0 emptied
-  EXPECT_EQ(CallsOf("inv_push_starting_weapon").size(), 1u);  // the bag is empty
+  // The bag was empty: the class's starting gem is appended as its gem slot.
+  EXPECT_EQ(battle::At(Global("g_inv_size"), 4).Real(), 1);
+  EXPECT_EQ(battle::At(Global("g_inv_2"), 0, 0).Real(), 8);
   EXPECT_EQ(run->DebugMessages().back(), "UPDATING STA");
 
   game_test::CallBuiltin("array_set", {Global("g_inv_size"), 5, 1});

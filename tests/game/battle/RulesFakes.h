@@ -1,6 +1,6 @@
 // What the neighbouring areas answer in the tests of the battle rules: the items the hero holds
-// (inv_count), the gem, the enemy's abilities; and recording fakes of the shine and the item
-// grants where a test only wants to see that they were asked for.
+// (inv_count), the gem, the enemy's abilities; and recording fakes of the shine, the gem's wear
+// and the item grants where a test only wants to see that they were asked for.
 #pragma once
 #include <map>
 
@@ -24,6 +24,10 @@ inline RValue* LoggedShine(KVObjectBase*, KVObjectBase*, RValue* result, int32_t
   CallLog_Record("set_icon_shine", argc, args);
   return Answer(result, Value());
 }
+inline RValue* LoggedWear(KVObjectBase*, KVObjectBase*, RValue* result, int32_t argc, RValue** args) {
+  CallLog_Record("decrease_gem_dur", argc, args);
+  return Answer(result, Value());
+}
 inline RValue* LoggedGrant(KVObjectBase*, KVObjectBase*, RValue* result, int32_t argc, RValue** args) {
   CallLog_Record("spawn_dice_from_item", argc, args);
   return Answer(result, -1);
@@ -40,6 +44,7 @@ class RulesRun : public BattleRun {
     run->OverrideScript("ksl_Script_inv_count", HeldCount);
     run->OverrideScript("ksl_Script_get_gem", Gem);
     run->OverrideScript("ksl_Script_enemy_has_ability", Ability);
+    run->OverrideScript("ksl_Script_decrease_gem_dur", LoggedWear);
     run->SetGlobal("g_wounds", Array({0, 0}));
     run->SetGlobal("g_life", Array({3, 3}));
     run->SetGlobal("dmg_received", Array({0, 0}));

@@ -49,6 +49,11 @@ inline RValue* RecordCharStats(KVObjectBase*, KVObjectBase*, RValue* result, int
   CallLog_Record("set_char_stats", argc, args);
   return Answer(result, ksl::Value());
 }
+// The armour's life point, recorded in the call log, for the tests of what calls it.
+inline RValue* RecordToggleArmor(KVObjectBase*, KVObjectBase*, RValue* result, int32_t argc, RValue** args) {
+  CallLog_Record("toggle_armor", argc, args);
+  return Answer(result, ksl::Value());
+}
 inline RValue* Chapter(KVObjectBase*, KVObjectBase*, RValue* result, int32_t, RValue**) {
   return Answer(result, g_chapter);
 }

@@ -130,6 +130,12 @@ TEST_F(RunState, DefineGlobalsMakesThePanelsAndSeventyOneSlotButtonsOnce) {
 TEST_F(RunState, ANewGameBuildsTheTownStateAndSelectsClassZero) {
   ASSERT_EQ(Count(kObjControl), 1u);
   run->SetGlobal("g_character_class", 3);
+  // The starting weapon is recorded where it is given, for the order below.
+  run->OverrideScript("ksl_Script_inv_push_starting_weapon",
+                      [](KVObjectBase*, KVObjectBase*, RValue* result, int32_t argc, RValue** args) {
+                        CallLog_Record("inv_push_starting_weapon", argc, args);
+                        return result;
+                      });
   CallScript(ksl_Script_game_start, {true});
   EXPECT_EQ(Count(kObjInvBtn), 71u);
   const auto upgrades = CallsOf("apply_town_upgrades");

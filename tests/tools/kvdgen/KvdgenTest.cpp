@@ -195,6 +195,27 @@ TEST_F(KvdgenRun, WritesTheSpriteManifestThatTheBuilderPacks) {
   EXPECT_EQ((*d.sprites)[3]->collision, 1) << "another sprite's mask";
 }
 
+TEST_F(KvdgenRun, WritesTheSoundManifestOfThePackedSlots) {
+  Write("data/sounds.json", R"({"sounds": [{"index": 0, "name": null, "packed": true}, {"index": 1, "unused": true},
+      {"index": 2, "name": "mus_theme"}, {"index": 3, "name": "snd_b", "packed": true}]})");
+  std::string error;
+  ASSERT_TRUE(kvdgen::Generate(options, &error)) << error;
+  kvd::DataFile d;
+  ASSERT_TRUE(kvd::LoadManifest(dir + "/out/sounds.json", &d, &error)) << error;
+  ASSERT_TRUE(d.sounds.has_value());
+  ASSERT_EQ(d.sounds->size(), 4u) << "every slot keeps its index";
+  EXPECT_FALSE((*d.sounds)[1].has_value());
+  EXPECT_FALSE((*d.sounds)[2].has_value()) << "a slot not marked packed stays out";
+  ASSERT_TRUE((*d.sounds)[0].has_value());
+  EXPECT_EQ((*d.sounds)[0]->name, "sound_0") << "a slot known by its index only";
+  EXPECT_EQ((*d.sounds)[0]->data.size(), 44u + 2205 * 2) << "the slot's own placeholder tone";
+  EXPECT_EQ((*d.sounds)[3]->name, "snd_b");
+
+  Write("data/sounds.json", R"({"sounds": [{"index": 0, "unused": true, "packed": true}]})");
+  EXPECT_FALSE(kvdgen::Generate(options, &error));
+  EXPECT_NE(error.find("sounds[0].packed: an unused slot is not packed"), std::string::npos) << error;
+}
+
 TEST_F(KvdgenRun, BadManifestsNameTheFileAndEntry) {
   const std::pair<const char*, const char*> cases[] = {
       {R"({"sprites": [{"index": 1}]})", "sprites.json: sprites[0].index: must be the slot's position 0"},
