@@ -54,3 +54,6 @@ KV_SCRIPT(date_current_filename) {
   ksl::LogCall("date_current_filename", args);
   return "0000.00.00 00:00";
 }
+
+// Whether a challenge run is saved (the continue button shows only then).
+KV_STAND_IN(challenge_mode_has_save);

@@ -63,3 +63,6 @@ KV_STAND_IN(town_was_upgraded);
 // The gold counter, and the blacksmith's upgrades the current character has bought.
 KV_STAND_IN(update_coins);
 KV_STAND_IN(get_smith_buffs_purchased);
+// The shop's layer surface and the journal button's quest notice, which the buttons draw.
+KV_STAND_IN(shop_surface_init);
+KV_STAND_IN(hide_quest_notification);

@@ -1,0 +1,110 @@
+// The click handler: every button type reaches its action, and the common tail plays the click
+// sound only after a press, never after an action that stops, and even for a destroyed button.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "game/ui/ButtonActions.h"
+#include "tests/game/ui/ButtonTestSupport.h"
+
+namespace game_test {
+namespace {
+
+class ButtonDispatch : public ButtonRun {
+ protected:
+  // Presses the button (its user event 0) outside a frame; answers the sounds that played.
+  std::vector<double> Press(CInstance* b) {
+    Mark();
+    ksl_Object_obj_btn_Other_10(b, b);
+    std::vector<double> sounds;
+    for (const LoggedCall& c : CallsOf("sound_play")) sounds.push_back(c.args.empty() ? -1 : c.args[0].Real());
+    return sounds;
+  }
+};
+
+std::vector<int32_t> AllTypes() {
+  std::vector<int32_t> types;
+  for (int32_t t = 100; t < 200; ++t) {
+    if (t != 110 && t != 111 && t != 130 && t != 158 && t != 171) types.push_back(t);
+  }
+  for (int32_t t : {494, 495, 496, 497, 498, 499, 2007, 2008, 2009, 2010, 2012, 2013}) types.push_back(t);
+  return types;
+}
+
+TEST(ButtonActionTable, The107TypesShare93ActionsAndNoOtherNumberHasOne) {
+  std::set<button_actions::Action> actions;
+  for (int32_t type : AllTypes()) {
+    ASSERT_NE(button_actions::Find(type), nullptr) << type;
+    actions.insert(button_actions::Find(type));
+  }
+  EXPECT_EQ(actions.size(), 93u);
+  for (int32_t type : {-1, 0, 99, 110, 111, 130, 158, 171, 200, 493, 500, 2011, 2014}) {
+    EXPECT_EQ(button_actions::Find(type), nullptr) << type;
+  }
+  const std::vector<std::vector<int32_t>> shared = {{123, 148, 149, 150, 135}, {122, 151, 152},
+                                                    {137, 125, 127, 146, 164, 496}, {499, 2008},
+                                                    {101, 142}, {175, 184}};
+  for (const auto& group : shared) {
+    for (int32_t type : group) EXPECT_EQ(button_actions::Find(type), button_actions::Find(group[0])) << type;
+  }
+}
+
+TEST_F(ButtonDispatch, EveryTypeClicksWithTheClickSoundExceptTheInertOneWhichStops) {
+  const std::vector<int32_t> types = AllTypes();
+  ASSERT_EQ(types.size(), 107u);
+  for (int32_t type : types) {
+    CInstance* b = Button(type, -300, -300);
+    const bool stops = type == 131;
+    EXPECT_EQ(Press(b), stops ? std::vector<double>{} : std::vector<double>{19}) << "type " << type;
+    EXPECT_EQ(Truth(b, "sfx"), stops) << "type " << type << ": a stop leaves the request for the next click";
+    Destroy(b);
+  }
+  ASSERT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
+}
+
+TEST_F(ButtonDispatch, AButtonWithoutATypeOnlyPlaysTheClickSound) {
+  CInstance* b = Button(-1, -300, -300);
+  Mark();
+  ksl_Object_obj_btn_Other_10(b, b);
+  EXPECT_EQ(CallsOf("sound_play").size(), 1u);
+  EXPECT_EQ(SoundsPlayed(19), 1u);
+  EXPECT_FALSE(Truth(b, "sfx"));
+  EXPECT_EQ(Real(b, "mouseover_time"), 0);
+  Set(b, "type", "102");  // a text is no type number
+  EXPECT_EQ(Press(b), std::vector<double>{19});
+}
+
+TEST_F(ButtonDispatch, ADirectClickPlaysNoSoundUntilAPressLeftItsRequest) {
+  CInstance* b = Button(102, -300, -300);
+  Mark();
+  ksl_Object_obj_btn_Other_12(b, b);
+  EXPECT_EQ(SoundsPlayed(19), 0u) << "a direct click of a button that was never pressed";
+  CInstance* inert = Button(131, -300, -300);
+  EXPECT_TRUE(Press(inert).empty());
+  Set(inert, "type", 102);
+  Mark();
+  ksl_Object_obj_btn_Other_12(inert, inert);
+  EXPECT_EQ(SoundsPlayed(19), 1u) << "the stopped click's request is still pending";
+  EXPECT_FALSE(Truth(inert, "sfx"));
+}
+
+TEST_F(ButtonDispatch, ADestroyedButtonStillRunsTheTail) {
+  CInstance* b = Button(125, -300, -300);
+  Destroy(b);
+  EXPECT_EQ(Press(b), std::vector<double>{19});
+  EXPECT_FALSE(Truth(b, "sfx"));
+}
+
+TEST_F(ButtonDispatch, ThePauseButtonKeepsItsRampOnAPress) {
+  CInstance* pause = Button(121, -300, -300);
+  Set(pause, "mouseover_time", 4);
+  Press(pause);
+  EXPECT_EQ(Real(pause, "mouseover_time"), 4);
+  CInstance* other = Button(120, -300, -300);
+  Set(other, "mouseover_time", 4);
+  Press(other);
+  EXPECT_EQ(Real(other, "mouseover_time"), 0);
+}
+
+}  // namespace
+}  // namespace game_test
