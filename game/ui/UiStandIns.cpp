@@ -41,4 +41,3 @@ KV_STAND_IN(journal_close);
 // The panel drawer and the drawing routines that the buttons, bubbles and tooltips call.
 KV_STAND_IN(draw_tooltip);
 KV_STAND_IN(draw_text_outline);
-KV_STAND_IN(draw_rect_ext);
