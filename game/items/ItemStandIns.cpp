@@ -14,3 +14,5 @@ KV_STAND_IN(die_anim);
 KV_STAND_IN(inv_push_starting_weapon);
 // The wear of the hero's gem when it takes effect.
 KV_STAND_IN(decrease_gem_dur);
+// A random item that may drop (the greed's trade offer draws three).
+KV_STAND_IN(generate_item_drop);

@@ -37,3 +37,5 @@ KV_SCRIPT(show_unlocked_popup) {
   return -4;
 }
 KV_STAND_IN(journal_close);
+// The outlined text of the drawing routines (the effect object's die label).
+KV_STAND_IN(draw_text_outline);
