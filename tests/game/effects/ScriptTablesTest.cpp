@@ -8,7 +8,9 @@
 namespace effects_test {
 namespace {
 
-TEST_F(EffectsRun, EasingCurvesGoOnAsPolynomialsOutsideTheirRange) {
+class ScriptTables : public EffectsRun {};
+
+TEST_F(ScriptTables, EasingCurvesGoOnAsPolynomialsOutsideTheirRange) {
   const struct {
     const char* curve;
     double t, expected;  // from 10 to 30
@@ -24,7 +26,7 @@ TEST_F(EffectsRun, EasingCurvesGoOnAsPolynomialsOutsideTheirRange) {
   }
 }
 
-TEST_F(EffectsRun, SpriteEasingBlendsASineIntoTheFramesByAnimationAndName) {
+TEST_F(ScriptTables, SpriteEasingBlendsASineIntoTheFramesByAnimationAndName) {
   // The default data's figures: idles 8 frames, attacks 14, parries and hurts 6.
   const struct {
     const char* name;
@@ -51,7 +53,7 @@ TEST_F(EffectsRun, SpriteEasingBlendsASineIntoTheFramesByAnimationAndName) {
   }
 }
 
-TEST_F(EffectsRun, ShadowShiftsByNameAndTheNecromancersByItsHeight) {
+TEST_F(ScriptTables, ShadowShiftsByNameAndTheNecromancersByItsHeight) {
   const struct {
     const char* name;
     double shift;
@@ -66,7 +68,7 @@ TEST_F(EffectsRun, ShadowShiftsByNameAndTheNecromancersByItsHeight) {
   EXPECT_EQ(Call("get_shadow_yshift", {"necromancer", 10}).Real(), 0);
 }
 
-TEST_F(EffectsRun, TheShakeTakesPowerAndSecondsWithDefaultsOnlyForMissingArguments) {
+TEST_F(ScriptTables, TheShakeTakesPowerAndSecondsWithDefaultsOnlyForMissingArguments) {
   const struct {
     std::vector<Value> arguments;
     double steps, power;
@@ -82,7 +84,7 @@ TEST_F(EffectsRun, TheShakeTakesPowerAndSecondsWithDefaultsOnlyForMissingArgumen
   EXPECT_TRUE(Field(bg, "atk_shake_power").IsUndefined());
 }
 
-TEST_F(EffectsRun, TheFadeStartsOneStepInAndTheFlashRestarts) {
+TEST_F(ScriptTables, TheFadeStartsOneStepInAndTheFlashRestarts) {
   SetField(control, "fade_speed", 0.02);
   SetField(control, "fade_time", 0.6);
   SetField(control, "fade_inc", -1);
@@ -101,7 +103,7 @@ TEST_F(EffectsRun, TheFadeStartsOneStepInAndTheFlashRestarts) {
   Call("screen_flash", {});
 }
 
-TEST_F(EffectsRun, BuffNumbersQueueBySideWithTheSignOfTheirAmountOnceTheBattleIsSetUp) {
+TEST_F(ScriptTables, BuffNumbersQueueBySideWithTheSignOfTheirAmountOnceTheBattleIsSetUp) {
   SetField(battleId, "hud_buff_left", game_test::CallBuiltin("array_create", {0}));
   SetField(battleId, "hud_buff_right", game_test::CallBuiltin("array_create", {0}));
   SetField(battleId, "init", false);
@@ -135,7 +137,7 @@ TEST_F(EffectsRun, BuffNumbersQueueBySideWithTheSignOfTheirAmountOnceTheBattleIs
   EXPECT_EQ(game_test::ArrayLength(Field(battleId, "hud_buff_right")), double(right.size()));
 }
 
-TEST_F(EffectsRun, ADamageNumberRestartsAndKeepsItsSuffixUnlessGivenANewOne) {
+TEST_F(ScriptTables, ADamageNumberRestartsAndKeepsItsSuffixUnlessGivenANewOne) {
   SetField(battleId, "hud_damage_val", Array({-1, -1}));
   SetField(battleId, "hud_damage_time", Array({0, 0}));
   SetField(battleId, "hud_damage_type", Array({0, 0}));
@@ -152,7 +154,7 @@ TEST_F(EffectsRun, ADamageNumberRestartsAndKeepsItsSuffixUnlessGivenANewOne) {
   EXPECT_EQ(battle::At(Field(battleId, "hud_damage_val"), 0).Real(), -1);  // the other side's untouched
 }
 
-TEST_F(EffectsRun, HighlightsSwitchOnAndOffOnTheBattleObject) {
+TEST_F(ScriptTables, HighlightsSwitchOnAndOffOnTheBattleObject) {
   SetField(battleId, "hicircle_width", 1000);
   SetField(battleId, "hicircle_width_max", 1000);
   Call("hicircle_set", {120, 80});
@@ -187,7 +189,7 @@ TEST_F(EffectsRun, HighlightsSwitchOnAndOffOnTheBattleObject) {
   EXPECT_EQ(Field(battleId, "hidots_y2").Real(), 8);
 }
 
-TEST_F(EffectsRun, AParallaxPieceTakesItsLayersRowAndSchedulesTheNextByTheScenesSpeed) {
+TEST_F(ScriptTables, AParallaxPieceTakesItsLayersRowAndSchedulesTheNextByTheScenesSpeed) {
   Value sizes = game_test::CallBuiltin("array_create", {9, 256});
   game_test::CallBuiltin("array_set", {sizes, 5, 128});
   SetField(bg, "parallax_size", sizes);
@@ -247,7 +249,7 @@ TEST_F(EffectsRun, AParallaxPieceTakesItsLayersRowAndSchedulesTheNextByTheScenes
   EXPECT_TRUE(Call("parallax_spawn_object", {9}, Object(bg)).IsUndefined());  // no such layer: nothing made
 }
 
-TEST_F(EffectsRun, TheEffectAnchorOfTheHeroAsAnOpponentIsFixed) {
+TEST_F(ScriptTables, TheEffectAnchorOfTheHeroAsAnOpponentIsFixed) {
   run->SetGlobal("g_character_name", Array({"fleet", "fleet"}));
   const Value map = run->Global("g_character_VFX_x");
   const double hero = game_test::CallBuiltin("ds_map_find_value", {map, "fleet"}).Real();
