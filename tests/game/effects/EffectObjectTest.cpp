@@ -58,17 +58,27 @@ TEST_F(EffectObject, AOnePairQueueHandsOverOnceWithNoIcon) {
   EXPECT_TRUE(Effects().empty());
 }
 
-TEST_F(EffectObject, StillAndLoopingEffectsStayAndTheTradeOfferHoldsOnItsThirteenthImage) {
+TEST_F(EffectObject, StillAndLoopingEffectsStay) {
   const Value still = Call("vfx_create", {10, 10, Sprite("spr_buff_3"), 0});
   EXPECT_EQ(Field(still, "frame").Real(), 1);
   EXPECT_EQ(Field(still, "image_xscale").Real(), 1);
   const Value leftover = Call("vfx_create", {20, 20, 889, 6});
-  run->Frames(200);
+  SetField(leftover, "depth", 10);
+  // The leftover is animated by its drawing: 6 steps per image, round its 8 images and again.
+  std::vector<int32_t> images;
+  for (int32_t n = 0; n < 200; ++n) {
+    run->Frames(1);
+    for (const game_test::RecordedDraw& d : run->DrawsOfFrame(run->FrameCount())) {
+      if (d.record.sprite == 889) images.push_back(d.record.frame);
+    }
+  }
+  ASSERT_EQ(images.size(), 200u);
+  // Its frame counter starts at -1 (image 0, truncated) and counts up as it draws; the drawing
+  // takes the image index round the sprite.
+  for (size_t n = 0; n < images.size(); ++n) EXPECT_EQ(images[n] % 8, (int32_t(n) - 1) / 6 % 8) << n;
   EXPECT_TRUE(battle_test::Exists(still));
   EXPECT_EQ(Field(still, "frame").Real(), 1);
   EXPECT_TRUE(battle_test::Exists(leftover));
-  // The leftover is animated by its drawing: 200 frames at 6 steps per image wrap its 8 images.
-  EXPECT_GT(Field(leftover, "frame").Real(), 190);
 }
 
 TEST_F(EffectObject, TheTradeOfferFillsTheSpoilsAndHoldsOnItsThirteenthImage) {
