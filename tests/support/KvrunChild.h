@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Win32/ProgramEntry.h"
 
 namespace kvrun_child {
@@ -54,6 +55,24 @@ struct RunFolder {
     return {"-game", Data(), "-testframes", std::to_string(frames), "-output", Log(), "-debugoutput", Log()};
   }
 };
+
+// Runs kvrun on `data` for `frames` frames, console into the folder's log, with `afterFrame` called
+// after each of the game's frames (in the child: it may read back what the frame drew).
+inline void (*g_GameFrame)() = nullptr;
+inline void (*g_AfterFrame)() = nullptr;
+[[noreturn]] inline void RunWithAfterFrame(const RunFolder& folder, const std::string& data, int frames,
+                                           void (*afterFrame)(), const std::vector<std::string>& extra = {}) {
+  g_GameFrame = g_FrameTickHooks.frame;
+  g_AfterFrame = afterFrame;
+  g_FrameTickHooks.frame = [] {
+    if (g_GameFrame) g_GameFrame();
+    g_AfterFrame();
+  };
+  std::vector<std::string> args = {"-game", data, "-testframes", std::to_string(frames), "-output", folder.Log(),
+                                   "-debugoutput", folder.Log()};
+  args.insert(args.end(), extra.begin(), extra.end());
+  Run(args, folder.Home());
+}
 
 inline void WriteText(const std::filesystem::path& path, const std::string& text) {
   std::ofstream(path) << text;

@@ -25,6 +25,16 @@ inline RValue* Answer(RValue* result, Value value) { return ksl::Return(result, 
 inline RValue* Text(KVObjectBase*, KVObjectBase*, RValue* result, int32_t argc, RValue** args) {
   return Answer(result, ("T" + std::to_string(argc > 0 ? Value(args[0]).Int() : -1)).c_str());
 }
+// The effects the rules start are recorded instead of played (the effects' own tests play them).
+#define BATTLE_TEST_LOGGED(name)                                                                      \
+  inline RValue* Logged_##name(KVObjectBase*, KVObjectBase*, RValue* result, int32_t argc, RValue** args) { \
+    CallLog_Record(#name, argc, args);                                                                \
+    return result;                                                                                    \
+  }
+BATTLE_TEST_LOGGED(vfx_create)
+BATTLE_TEST_LOGGED(spawn_buff_num)
+BATTLE_TEST_LOGGED(hicircle_set)
+#undef BATTLE_TEST_LOGGED
 inline RValue* AttacksInSet(KVObjectBase*, KVObjectBase*, RValue* result, int32_t, RValue**) {
   return Answer(result, g_attacks_in_set);
 }
@@ -70,6 +80,9 @@ class BattleRun : public ::testing::Test {
     ASSERT_TRUE(run->Running()) << run->ConsoleText();
     run->OverrideScript("ksl_Script_gtxt", Text);
     run->OverrideScript("ksl_Script_get_enemy_number_of_attacks_in_set", AttacksInSet);
+    run->OverrideScript("ksl_Script_vfx_create", Logged_vfx_create);
+    run->OverrideScript("ksl_Script_spawn_buff_num", Logged_spawn_buff_num);
+    run->OverrideScript("ksl_Script_hicircle_set", Logged_hicircle_set);
     run->SetGlobal("g_inv_max_size", Array({30, 30, 7, 7, 7, 7, 3, 3, 3, 3}));
     run->SetGlobal("g_inv_size", Array({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     for (int32_t c = 0; c < 10; ++c) game_test::CallScript(Script("inv_init"), {c});
