@@ -119,8 +119,7 @@ TEST_F(EffectChains, DiceEffectsStartOneToThreeDiceAtTheirOffsets) {
 }
 
 TEST_F(EffectChains, AnOfxShowsEachImageForThreeStepsAndFollowsTheScene) {
-  SetField(bg, "bg_x", 7);
-  SetField(bg, "bg_y", -3);
+  HoldSceneOffset(7, -3);
   const Value ofx = game_test::CallBuiltin("instance_create_depth", {100, 50, 0, 34});
   SetField(ofx, "sprite_index", 363);  // four images
   std::vector<int32_t> images;

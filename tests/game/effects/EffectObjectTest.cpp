@@ -184,9 +184,8 @@ TEST_F(EffectObject, ADieGoesToTheNestOfItsColourOrItsPlaceAndShiftsOnTheEnemysS
 }
 
 TEST_F(EffectObject, DrawingFollowsTheSceneOutsideTheMapAndShowsTheDiesLabelInItsSecondHalf) {
+  HoldSceneOffset(10, 5);
   SetField(bg, "ext_bg_enabled", true);
-  SetField(bg, "bg_x", 10);
-  SetField(bg, "bg_y", 5);
   run->SetGlobal("g_battle_ui_visible", true);
   const Value die = Call("dice_vfx_spawn_from_pos", {200, 150, 0, 4, 3});
   const Value sign = Call("vfx_create", {60, 70, 152, 3});  // drawn at its own place

@@ -98,6 +98,15 @@ class EffectsRun : public battle_test::BattleRun {
   }
   static Value Sprite(const char* name) { return game_test::CallBuiltin("asset_get_index", {name}); }
   void DestroyAll(int32_t object) { game_test::CallBuiltin("instance_destroy", {object}); }
+  // Puts the scene's offset at (x, y) and holds it there. The room's first frame runs first,
+  // since its Room Start resets the scene; the background is then hidden, because its drawing
+  // moves the camera (the offset is what the effects read, wherever the camera would be).
+  void HoldSceneOffset(double x, double y) {
+    run->Frames(1);
+    SetField(bg, "visible", false);
+    SetField(bg, "bg_x", x);
+    SetField(bg, "bg_y", y);
+  }
 
   Value bg;
 };

@@ -34,22 +34,26 @@ TEST_F(SceneStep, DepthGoesOverAnOpenSoundTest) {
 }
 
 TEST_F(SceneStep, ArmedLayersSpawnTheirNextPieceWhenTheirCountdownRunsOut) {
-  Mark();
+  // A layer's pieces are told apart by their depth: layer 3 draws at 7, layer 7 at 3.
+  auto piecesAtDepth = [&](double depth) {
+    size_t n = 0;
+    for (CInstance* piece : run->Instances(kObjParallaxPiece)) n += piece->depth == depth;
+    return n;
+  };
+  const size_t layer3Before = piecesAtDepth(7), layer7Before = piecesAtDepth(3);
   ksl::Value times = CallBuiltin("array_create", {10, 0});
   CallBuiltin("array_set", {times, 3, 1});
   CallBuiltin("array_set", {times, 5, 0.5});
   CallBuiltin("array_set", {times, 7, 3});
   Set("parallax_time", times);
   run->Frames(1);
-  auto spawned = CallsOf("parallax_spawn_object");
-  ASSERT_EQ(spawned.size(), 1u);
-  EXPECT_EQ(spawned[0].args.at(0).Real(), 3);
+  EXPECT_EQ(piecesAtDepth(7), layer3Before + 1);
+  EXPECT_EQ(piecesAtDepth(3), layer7Before);
+  EXPECT_GT(At("parallax_time", 3).Real(), 0) << "the layer's next piece is due again";
   EXPECT_EQ(At("parallax_time", 5).Real(), 0.5);
   EXPECT_EQ(At("parallax_time", 7).Real(), 2);
   run->Frames(2);
-  spawned = CallsOf("parallax_spawn_object");
-  ASSERT_EQ(spawned.size(), 2u);
-  EXPECT_EQ(spawned[1].args.at(0).Real(), 7);
+  EXPECT_EQ(piecesAtDepth(3), layer7Before + 1);
 }
 
 TEST_F(SceneStep, PiecesSlowToAStopOnThe128thStepAfterABossFalls) {

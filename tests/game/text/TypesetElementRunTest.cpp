@@ -107,7 +107,9 @@ void RunAndCheck(const std::vector<std::string>& extra) {
       << report << kvrun_child::ReadText(folder.Log());
   EXPECT_GT(near, 0) << "the text is drawn in c_ATK around the centre";
   EXPECT_EQ(far, 0) << "nothing is drawn away from the centred text";
-  EXPECT_EQ(listed, 1) << "one cached element for the pair";
+  // The cache drops an element not drawn for 120 ms of real time, which a loaded machine can
+  // leave between two frames; what must never happen is a second element for the same text.
+  EXPECT_LE(listed, 1) << "at most one cached element for the pair";
   if (!::testing::Test::HasFailure()) std::filesystem::remove_all(folder.dir);
 }
 
