@@ -10,9 +10,7 @@ KV_STAND_IN(die_delete);
 KV_STAND_IN(die_get_x);
 KV_STAND_IN(clear_board);
 
-// The attack resolution that the controller's alarms resume, and the roll of the dice.
-KV_STAND_IN(calculate_attack_result);
-KV_STAND_IN(after_calculating_attack_result);
+// The roll of the dice.
 KV_STAND_IN(roll_dice);
 
 // The dice of a side that are not anchored, and the end of a trade with the greed merchant.

@@ -1,7 +1,7 @@
 // handle_death(): the hero dies in a battle: the death cry, the music fades out, and either the
 // conversation of a first defeat by kohler (while its tip is unseen) or the defeat: the fade 150
 // steps later, no victory exit, the turn stopped, no second attack.
-#include "game/battle/BattleState.h"
+#include "game/battle/AttackRules.h"
 
 KV_GLOBAL(handle_death);
 KV_GLOBAL(g_character_name);
@@ -9,9 +9,7 @@ KV_GLOBAL(g_kohler_tip);
 KV_GLOBAL(g_total_deaths);
 KV_VARIABLE(alarm);
 KV_VARIABLE(wait);
-KV_FUNCTION(asset_get_index);
 
-KV_DECLARE_SCRIPT(sound_play);
 KV_DECLARE_SCRIPT(bgm_bookmark_clear);
 KV_DECLARE_SCRIPT(bgm_stop);
 
@@ -30,9 +28,7 @@ constexpr int32_t kSteps = 150;
 
 KV_SCRIPT(handle_death) {
   const Value names = ksl.global[v_g_character_name];
-  // A cry the data lacks is no sound (-1), not a call with the missing asset.
-  const Value cry = ksl.Call(f_asset_get_index, Value("snd_") + At(names, kHero) + Value("_death"));
-  if (cry != Value(-1)) ksl.Call(ksl_Script_sound_play, cry);
+  PlayCombatantSound(ksl, kHero, "_death");
   ksl.Call(ksl_Script_bgm_bookmark_clear);
   ksl.Call(ksl_Script_bgm_stop);
 

@@ -8,3 +8,5 @@ KV_STAND_IN(AI_aim);
 // The enemy's abilities, and its death when its wounds reach its lives.
 KV_STAND_IN(enemy_has_ability);
 KV_STAND_IN(AI_die);
+// The enemy's discard of a die when its stun lands.
+KV_STAND_IN(AI_discard_die);

@@ -11,6 +11,7 @@ KV_STAND_IN(set_save_previews);
 
 // The platform achievements and the run's save, which the battle rules call.
 KV_STAND_IN(award_achievement);
+KV_STAND_IN(increase_steam_stat);
 KV_STAND_IN(save_game);
 // The challenge leaderboard's upload, which a development key calls.
 KV_STAND_IN(leaderboard_push_score);

@@ -34,7 +34,6 @@ inline RValue* Text(KVObjectBase*, KVObjectBase*, RValue* result, int32_t argc, 
 BATTLE_TEST_LOGGED(vfx_create)
 BATTLE_TEST_LOGGED(spawn_buff_num)
 BATTLE_TEST_LOGGED(hicircle_set)
-#undef BATTLE_TEST_LOGGED
 inline RValue* AttacksInSet(KVObjectBase*, KVObjectBase*, RValue* result, int32_t, RValue**) {
   return Answer(result, g_attacks_in_set);
 }

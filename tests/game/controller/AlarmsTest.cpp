@@ -105,7 +105,14 @@ TEST_F(Alarms, ArmedAlarmFiveRunsTheTriggerAndAlarmElevenShowsTheItemConversatio
   }
 }
 
+// The attack's own resolution is the battle rules' (their tests run it): here it is recorded.
+RValue* RecordedAttackResolution(KVObjectBase*, KVObjectBase*, RValue* result, int32_t argc, RValue** args) {
+  CallLog_Record("calculate_attack_result", argc, args);
+  return result;
+}
+
 TEST_F(Alarms, AlarmSixResolvesTheAttackOfTheSideThatActsLast) {
+  run->OverrideScript("ksl_Script_calculate_attack_result", RecordedAttackResolution);
   run->EnterRoom(4);  // the battle room makes its battle controller
   ASSERT_EQ(run->Instances(77).size(), 1u);
   CInstance* battle = run->Instances(77).front();
