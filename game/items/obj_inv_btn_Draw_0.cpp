@@ -330,7 +330,7 @@ void SetTarget(ksl::Context& ksl, DrawState& d) {
   }
   if (!d.loot) return;
   const Value owner = ksl.self[v_owner].Get();
-  if (!owner.IsNumber() || !Exists(ksl, owner.Int())) {
+  if (owner.IsUndefined() || !Exists(ksl, owner.Int())) {
     d.loot = false;  // a loot button without its map object has nothing to draw into
     return;
   }

@@ -381,7 +381,7 @@ void TradeOnMap(ksl::Context& ksl, const Click& c) {
   ksl.Call(ksl_Script_inv_push, kOffer, c.item, -1, -1, 0);
   EmptySource(ksl);
   items::PlaySound(ksl, kSoundMove);
-  if (!tooltipButton.IsNumber() || !ksl.Call(f_instance_exists, tooltipButton).Truth()) return;
+  if (tooltipButton.IsUndefined() || !ksl.Call(f_instance_exists, tooltipButton).Truth()) return;
   const Value caption = ksl.Call(ksl_Script_gtxt, 5506);
   bool tradeButton = false;
   ksl.With(tooltipButton, [&] {

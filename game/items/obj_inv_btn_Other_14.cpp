@@ -16,7 +16,7 @@ namespace {
 // The gamepad focus rests on a slot of the offer list.
 bool FocusOnOffer(ksl::Context& ksl) {
   const Value focus = Field(kObjControl, v_gp_current_btn).Get();
-  if (!focus.IsNumber() || !Exists(ksl, focus.Int())) return false;
+  if (focus.IsUndefined() || !Exists(ksl, focus.Int())) return false;
   return Is(ksl::TargetMember(focus.Int(), v_object_index.Id()).Get(), kObjInvBtn) &&
          Is(ksl::TargetMember(focus.Int(), v_alignment.Id()).Get(), kOffer);
 }

@@ -227,3 +227,45 @@ TEST_F(SlotButtonClicks, OneOfAPickOneOfferClearsTheOthers) {
 
 }  // namespace
 }  // namespace items_test
+
+void ksl_Object_obj_inv_btn_Other_14(KVObjectBase* self, KVObjectBase* other);
+void ksl_Object_obj_inv_btn_Other_15(KVObjectBase* self, KVObjectBase* other);
+
+namespace items_test {
+namespace {
+
+TEST_F(SlotButtonClicks, LeavingTheButtonClosesItsMenusAndTheSmithsListLaysItselfOut) {
+  run->EnterRoom(2);
+  run->SetGlobal("g_town_window", 4);
+  Offer(kUsable, 3);
+  const Value b = SetButton(1, 0);
+  Set(b, "pc_item_LMB_menu", true);
+  CInstance* control = run->Instances(76).front();
+  game_test::CallBuiltin("variable_instance_set", {control->id, "pc_item_menu", true});
+  ksl_Object_obj_inv_btn_Other_14(Instance(b), Instance(b));
+  EXPECT_FALSE(Get(b, "pc_item_LMB_menu").Truth());
+  EXPECT_FALSE(run->Variable(control, "pc_item_menu").Truth());
+  EXPECT_EQ(run->Variable(control, "gp_current_btn").Real(), -1);
+  const game_test::LoggedCall* laid = FirstCall("scroll_shop");
+  ASSERT_NE(laid, nullptr);
+  EXPECT_TRUE(laid->args.empty()) << "the whole list, without a slot";
+}
+
+TEST_F(SlotButtonClicks, TheWeaponPreviewLaysOutTheDiceRowAndClearsTheEnemysDice) {
+  const Value enemyDie = MakeInstance(81);
+  Set(enemyDie, "alignment", 1);
+  const Value ownDie = MakeInstance(81);
+  Set(ownDie, "alignment", 0);
+  const Value b = SetButton(2, 0);
+  ksl_Object_obj_inv_btn_Other_15(Instance(b), Instance(b));
+  EXPECT_EQ(run->Global("g_die_row_xstart").Real(), 28);
+  EXPECT_EQ(run->Global("g_die_row_ystart").Real(), 100);
+  EXPECT_EQ(run->Global("g_die_row_xstep").Real(), 61);
+  EXPECT_EQ(run->Global("weapon_hover").Real(), b.Real());
+  EXPECT_EQ(CallsNamed("clear_board"), 1);
+  EXPECT_FALSE(game_test::CallBuiltin("instance_exists", {enemyDie}).Truth());
+  EXPECT_TRUE(game_test::CallBuiltin("instance_exists", {ownDie}).Truth());
+}
+
+}  // namespace
+}  // namespace items_test

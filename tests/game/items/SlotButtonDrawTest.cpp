@@ -222,3 +222,78 @@ TEST_F(SlotButtonDraws, TheBlacksmithsPopupShowsTheStatsAndItsBadges) {
 
 }  // namespace
 }  // namespace items_test
+
+namespace items_test {
+namespace {
+
+// The gem's durability bar: a dark 2 x 18 back, filled from the bottom in red below 3, else
+// white; an unbreakable gem shows the back only.
+TEST_F(SlotButtonDraws, TheGemsDurabilityBarFillsFromTheBottom) {
+  FillBag({});
+  run->SetGlobal("g_max_dur", 5);
+  run->SetGlobal("g_cc_red", 0x0000FF);
+  const CInstance* slot = At(SetButton(2, 0));
+  const struct {
+    double durability;
+    int32_t fill;
+    uint32_t colour;
+  } cases[] = {{10000000000.0, -1, 0}, {2, 7, 0x0000FF}, {3, 10, kWhite}};
+  for (const auto& c : cases) {
+    SetSlot(2, 0, kItemDur, c.durability);
+    run->Frames(1);
+    std::vector<DrawRecord> bars;
+    for (const auto& d : LastFrame()) {
+      if (d.record.sprite == 25 && d.record.x == slot->x - 3) bars.push_back(d.record);
+    }
+    ASSERT_EQ(bars.size(), c.fill < 0 ? 1u : 2u) << c.durability;
+    EXPECT_EQ(bars[0].colour, uint32_t(39 + 39 * 256 + 48 * 65536));
+    EXPECT_FLOAT_EQ(bars[0].yScale, 18.0f / 16);
+    if (c.fill < 0) continue;
+    EXPECT_FLOAT_EQ(bars[1].yScale, float(c.fill) / 16) << c.durability;
+    EXPECT_FLOAT_EQ(bars[1].y, bars[0].y + float(18 - c.fill)) << c.durability;
+    EXPECT_EQ(bars[1].colour, c.colour) << c.durability;
+  }
+}
+
+// A map object's loot row paints into the object's surface, and its last button shows the
+// surface growing open.
+TEST_F(SlotButtonDraws, ALootRowGrowsOpenFromItsOwnersSurface) {
+  run->EnterRoom(3);
+  const Value owner = MakeInstance(14);
+  game_test::CallBuiltin("variable_instance_set", {owner, "x", 200});
+  Set(owner, "items_surf", -1);
+  Set(owner, "items_surf_appear_time", 0.5);
+  Set(owner, "items_surf_appear_speed", 0.1);
+  Set(owner, "items_surf_appear_dir", 1);
+  Push({0, 9});
+  Push({0, 9});
+  std::vector<Value> row;
+  for (int32_t k = 0; k < 2; ++k) {
+    const Value b = MakeInstance(kObjInvBtn);
+    game_test::CallBuiltin("variable_instance_set", {b, "x", 190 + k * 17});
+    game_test::CallBuiltin("variable_instance_set", {b, "y", 100});
+    for (const auto& [name, value] : {std::pair<const char*, Value>{"alignment", 0}, {"type", k}, {"l_type", k},
+                                      {"l_size", 2}, {"owner", owner}}) {
+      Set(b, name, value);
+    }
+    row.push_back(b);
+  }
+  run->Frames(2);
+  EXPECT_TRUE(Get(row[0], "visible").Truth());
+  EXPECT_TRUE(game_test::CallBuiltin("surface_exists", {ButtonVariable(owner, "items_surf")}).Truth());
+  EXPECT_NEAR(ButtonVariable(owner, "items_surf_appear_time").Real(), 0.7, 1e-9) << "opened by the last button";
+  // The first button paints the whole row's frame into the surface (its coordinates), the slots
+  // stand side by side there.
+  const auto frame = SpritesAt(5, 5);
+  ASSERT_EQ(frame.size(), 1u);
+  EXPECT_EQ(frame[0].sprite, 616);
+  EXPECT_FLOAT_EQ(frame[0].xScale, float(2 * run->Global("g_inv_xstep").Real()));
+  EXPECT_FALSE(SpritesAt(5 + run->Global("g_inv_xstep").Real(), 10).empty()) << "the second slot's border";
+  // A closed panel hides the row.
+  Set(owner, "items_surf_appear_time", 0);
+  run->Frames(1);
+  EXPECT_FALSE(Get(row[1], "visible").Truth());
+}
+
+}  // namespace
+}  // namespace items_test

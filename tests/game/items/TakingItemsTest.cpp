@@ -171,11 +171,17 @@ TEST_F(TakingItems, TheLastOfferedItemMovesTheTutorialOnAndSlotZeroOpensItsDialo
 
 RValue* MerchantX(KVObjectBase*, KVObjectBase*, RValue* result, int32_t, RValue**) { return Answer(result, 300); }
 RValue* MerchantY(KVObjectBase*, KVObjectBase*, RValue* result, int32_t, RValue**) { return Answer(result, 90); }
+// The flying dice are the effects area's; the test records where they start.
+RValue* RecordDie(KVObjectBase*, KVObjectBase*, RValue* result, int32_t argc, RValue** args) {
+  CallLog_Record("dice_vfx_spawn_from_pos", argc, args);
+  return Answer(result, Value());
+}
 
 TEST_F(TakingItems, BuyingFromTheGreedMerchantInBattlePaysOutOneDiePerRarityStep) {
   run->EnterRoom(kRoomBattle);
   run->OverrideScript("ksl_Script_get_character_x", MerchantX);
   run->OverrideScript("ksl_Script_get_character_y", MerchantY);
+  run->OverrideScript("ksl_Script_dice_vfx_spawn_from_pos", RecordDie);
   run->SetGlobal("g_character_name", Array({0, 0}));
   game_test::CallBuiltin("array_set", {run->Global("g_character_name"), 1, "greed"});
   FillBag({});
