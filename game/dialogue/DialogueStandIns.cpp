@@ -16,3 +16,4 @@ KV_SCRIPT(dialog_create) {
   ksl::LogCall("dialog_create", args);
   return -4;
 }
+KV_STAND_IN(dialog_proceed);

@@ -73,7 +73,6 @@ KV_FUNCTION(ds_list_create);
 KV_FUNCTION(ds_list_destroy);
 KV_FUNCTION(ds_exists);
 KV_FUNCTION(instance_exists);
-KV_FUNCTION(instance_number);
 KV_FUNCTION(array_create);
 
 KV_DECLARE_SCRIPT(instance_create);
@@ -107,12 +106,12 @@ ksl::Value Create(ksl::Context& ksl, double x, double y, int32_t object) {
   return ksl.Call(ksl_Script_instance_create, x, y, object);
 }
 
-// The buttons one call makes: three per equipment container, and each bag's slots (one more for
-// container 1).
-int32_t SlotButtonSet(ksl::Context& ksl) {
-  int32_t count = 4 * 3 + 1;
-  for (int32_t k = 1; k <= 5; ++k) count += ksl.global[v_g_inv_max_size][k].Get().Int();
-  return count;
+// The set of slot buttons is made once: the buttons are persistent, so a later run of the same
+// session finds them (a floor's loot buttons, of container 0, are no part of the set).
+bool SlotButtonsExist(ksl::Context& ksl) {
+  bool found = false;
+  ksl.With(kObjInvBtn, [&] { found = found || ksl.self[v_alignment].Get() >= ksl::Value(1); });
+  return found;
 }
 
 void CreateSlotButtons(ksl::Context& ksl) {
@@ -181,13 +180,13 @@ void ResetBattleState(ksl::Context& ksl, bool makePanels) {
 
 KV_SCRIPT(define_globals) {
   ksl.global[v_g_town_window] = -1;
-  // The panels, the tooltip box and the slot buttons are made once per room: a second call (a
-  // continue after a new game in the same room) finds them there.
+  // The panels and the tooltip box are made once per room: a second call (a continue after a new
+  // game in the same room) finds them there; the slot buttons are made once.
   const bool panelsExist = Exists(ksl, kObjHearts);
   ResetBattleState(ksl, !panelsExist);
   if (!Exists(ksl, kObjWoundBtnOverlay)) Create(ksl, 0, 0, kObjWoundBtnOverlay);
   if (!Exists(ksl, kObjInventoryInfoOverlay)) Create(ksl, 0, 0, kObjInventoryInfoOverlay);
-  if (ksl.Call(f_instance_number, kObjInvBtn).Int() < SlotButtonSet(ksl)) CreateSlotButtons(ksl);
+  if (!SlotButtonsExist(ksl)) CreateSlotButtons(ksl);
   if (!Exists(ksl, kObjBg)) Create(ksl, 0, 0, kObjBg);
   if (!Exists(ksl, kObjTooltip)) Create(ksl, 0, 0, kObjTooltip);
   if (!panelsExist) Create(ksl, 20, 234, kObjHearts);

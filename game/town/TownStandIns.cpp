@@ -66,3 +66,9 @@ KV_STAND_IN(get_smith_buffs_purchased);
 // The shop's layer surface and the journal button's quest notice, which the buttons draw.
 KV_STAND_IN(shop_surface_init);
 KV_STAND_IN(hide_quest_notification);
+// The shop, bank and smith windows' list: names, scrolling, re-laying and the sold-out stamp.
+KV_STAND_IN(get_shop_name);
+KV_STAND_IN(scroll_shop);
+KV_STAND_IN(shop_update);
+KV_STAND_IN(sold_out);
+KV_STAND_IN(blacksmith_init);

@@ -41,3 +41,8 @@ KV_STAND_IN(journal_close);
 // The panel drawer and the drawing routines that the buttons, bubbles and tooltips call.
 KV_STAND_IN(draw_tooltip);
 KV_STAND_IN(draw_text_outline);
+
+// The tooltip's buttons, the item picture and the inventory's info panel.
+KV_STAND_IN(create_tooltip_btn);
+KV_STAND_IN(draw_item);
+KV_STAND_IN(draw_inventory_info);

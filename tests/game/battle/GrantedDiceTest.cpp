@@ -39,8 +39,8 @@ TEST_F(GrantedDice, AnItemStoresItsPairsOnItsFirstEquippedButton) {
   EXPECT_EQ(battle::At(Field(got, "dice_color"), 0).Real(), 0);
   EXPECT_EQ(battle::At(Field(got, "dice_color"), 1).Real(), 2);
   EXPECT_EQ(battle::At(Field(got, "dice_value"), 1).Real(), 2);
-  EXPECT_TRUE(Field(other, "dice_spawn").IsUndefined());
-  EXPECT_TRUE(Field(unequipped, "dice_spawn").IsUndefined());
+  EXPECT_FALSE(Field(other, "dice_spawn").Truth());  // the slot button's own default
+  EXPECT_FALSE(Field(unequipped, "dice_spawn").Truth());
   // An even count ignores the last value.
   EXPECT_EQ(Battle("spawn_dice_from_item", {139, 4, 1, 3}).Real(), granted.Real());
   EXPECT_EQ(Field(got, "dice_spawn").Real(), 1);

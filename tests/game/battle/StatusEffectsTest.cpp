@@ -141,7 +141,7 @@ TEST_F(StatusEffects, AnItemShinesOnTheSlotsHoldingIt) {
   }
   Battle("set_icon_shine", {true, 5});
   EXPECT_EQ(Field(bag[0], "shine_remaining").Real(), 2);
-  EXPECT_TRUE(Field(bag[1], "shine_remaining").IsUndefined());
+  EXPECT_EQ(Field(bag[1], "shine_remaining").Real(), 0);  // the slot button's own default
   Battle("set_icon_shine", {true, 7});
   EXPECT_EQ(Field(worn[0], "shine_remaining").Real(), 2);
   EXPECT_EQ(Field(worn[1], "shine_remaining").Real(), 2);

@@ -171,27 +171,17 @@ TEST_F(TakingItems, TheLastOfferedItemMovesTheTutorialOnAndSlotZeroOpensItsDialo
 
 RValue* MerchantX(KVObjectBase*, KVObjectBase*, RValue* result, int32_t, RValue**) { return Answer(result, 300); }
 RValue* MerchantY(KVObjectBase*, KVObjectBase*, RValue* result, int32_t, RValue**) { return Answer(result, 90); }
-
-// The dice the trade pays out, each with the number of stand-in calls logged before it.
-struct PaidDie {
-  std::vector<double> args;
-  size_t loggedBefore;
-};
-std::vector<PaidDie> g_paidDice;
-game_test::GameRun* g_merchantRun = nullptr;
-RValue* RecordPaidDie(KVObjectBase*, KVObjectBase*, RValue* result, int32_t argc, RValue** argv) {
-  std::vector<double> args;
-  for (int32_t i = 0; i < argc; ++i) args.push_back(Value(argv[i]).Real());
-  g_paidDice.push_back({args, g_merchantRun->Calls().size()});
-  return Answer(result, 0);
+// The flying dice are the effects area's; the test records where they start.
+RValue* RecordDie(KVObjectBase*, KVObjectBase*, RValue* result, int32_t argc, RValue** args) {
+  CallLog_Record("dice_vfx_spawn_from_pos", argc, args);
+  return Answer(result, Value());
 }
 
 TEST_F(TakingItems, BuyingFromTheGreedMerchantInBattlePaysOutOneDiePerRarityStep) {
   run->EnterRoom(kRoomBattle);
   run->OverrideScript("ksl_Script_get_character_x", MerchantX);
   run->OverrideScript("ksl_Script_get_character_y", MerchantY);
-  g_merchantRun = run.get();
-  run->OverrideScript("ksl_Script_dice_vfx_spawn_from_pos", RecordPaidDie);
+  run->OverrideScript("ksl_Script_dice_vfx_spawn_from_pos", RecordDie);
   run->SetGlobal("g_character_name", Array({0, 0}));
   game_test::CallBuiltin("array_set", {run->Global("g_character_name"), 1, "greed"});
   FillBag({});
@@ -208,18 +198,27 @@ TEST_F(TakingItems, BuyingFromTheGreedMerchantInBattlePaysOutOneDiePerRarityStep
       if (i == 0) run->Random().Irandom(2);
       run->Random().Choose(i == 0 ? 4 : 1);
     }
-    g_paidDice.clear();
+    const size_t from = run->Calls().size();
     EXPECT_TRUE(Take(Button(1, 0), {0}).Truth());
     EXPECT_EQ(run->Random().Pending(), 0u);
-    ASSERT_EQ(g_paidDice.size(), c.xs.size());
-    for (size_t i = 0; i < g_paidDice.size(); ++i) {
-      const std::vector<double> expected = {c.xs[i], 90, 1, i == 0 ? 4.0 : 1.0, i == 0 ? 2.0 : 1.0};
-      EXPECT_EQ(g_paidDice[i].args, expected) << i;
+    std::vector<std::vector<double>> dice;
+    std::vector<std::string> order;
+    for (size_t k = from; k < run->Calls().size(); ++k) {
+      const game_test::LoggedCall& call = run->Calls()[k];
+      order.push_back(call.name);
+      if (call.name != "dice_vfx_spawn_from_pos") continue;
+      std::vector<double> args;
+      for (const Value& v : call.args) args.push_back(v.Real());
+      dice.push_back(args);
     }
-    // The trade closes right after the last die.
-    const size_t afterLastDie = g_paidDice.back().loggedBefore;
-    ASSERT_LT(afterLastDie, run->Calls().size());
-    EXPECT_EQ(run->Calls()[afterLastDie].name, "close_greed_menu");
+    ASSERT_EQ(dice.size(), c.xs.size());
+    for (size_t i = 0; i < dice.size(); ++i) {
+      const std::vector<double> expected = {c.xs[i], 90, 1, i == 0 ? 4.0 : 1.0, i == 0 ? 2.0 : 1.0};
+      EXPECT_EQ(dice[i], expected) << i;
+    }
+    const auto lastDie = std::find(order.rbegin(), order.rend(), "dice_vfx_spawn_from_pos");
+    ASSERT_NE(lastDie, order.rbegin());
+    EXPECT_EQ(*(lastDie - 1), "close_greed_menu");  // right after the last die
     EXPECT_EQ(run->DebugMessages().back(), "RARITY----" + std::to_string(c.rarity));
   }
 }

@@ -68,7 +68,7 @@ TEST_F(RunState, DefineGlobalsMakesThePanelsAndSeventyOneSlotButtonsOnce) {
   EXPECT_EQ(run->Variable(byContainer[1].back(), "pos").Real(), 0);
   EXPECT_FLOAT_EQ(byContainer[1].back()->x, 160);  // no shift for container 1
   EXPECT_FLOAT_EQ(byContainer[1].back()->y, 136);
-  EXPECT_TRUE(run->Variable(byContainer[1].back(), "player").IsUndefined());
+  EXPECT_FALSE(run->Variable(byContainer[1].back(), "player").Truth());
   for (int32_t k = 2; k <= 5; ++k) {
     ASSERT_EQ(byContainer[k].size(), 7u) << k;
     CInstance* first = byContainer[k].back();  // slot 0, made last

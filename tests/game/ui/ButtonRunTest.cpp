@@ -4,23 +4,17 @@
 // In a real window, a button's shine sweep changes the pixels under it.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstring>
 #include <string>
+#include <vector>
 
-#include "host/gpu/GpuSwapChain.h"
 #include "host/window/HostWindow.h"
 #include "host/window/WindowMessages.h"
 #include "runtime/Files/Code/CompiledCode.h"
-#include "runtime/Files/Code/StackTrace.h"
 #include "runtime/Files/Graphics/WindowViews.h"
-#include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
-#include "runtime/Files/Run/FrameTick.h"
-#include "runtime/Win32/ProgramEntry.h"
 #include "runtime/Win32/Window.h"
 #include "tests/game/harness/GameRun.h"
+#include "tests/game/harness/KvrunInProcess.h"
 #include "tests/game/setup/SetupTestSupport.h"
-#include "tests/support/KvrunChild.h"
 #include "tests/support/TestDisplay.h"
 
 KV_VARIABLE(room);
@@ -28,23 +22,15 @@ KV_VARIABLE(room);
 namespace game_test {
 namespace {
 
-void (*g_RunFrame)() = nullptr;
 int32_t g_Frame = 0;
 std::string g_Report;
-
-bool OnStack(const char* name) {
-  for (StackTraceFrame* f = g_StackTraceHead; f != nullptr; f = f->previous) {
-    if (f->name != nullptr && std::strcmp(f->name, name) == 0) return true;
-  }
-  return false;
-}
 
 // The sound player, noting each sound with the button events it was played from.
 RValue* NoteSound(KVObjectBase*, KVObjectBase*, RValue* result, int32_t argc, RValue** args) {
   const int sound = argc > 0 ? ksl::Value(args[0]).Int() : -1;
   g_Report += "frame " + std::to_string(g_Frame) + " sound " + std::to_string(sound);
-  if (OnStack("ksl_Object_obj_btn_Other_10")) g_Report += " press";
-  if (OnStack("ksl_Object_obj_btn_Other_12")) g_Report += " click";
+  if (OnScriptStack("ksl_Object_obj_btn_Other_10")) g_Report += " press";
+  if (OnScriptStack("ksl_Object_obj_btn_Other_12")) g_Report += " click";
   g_Report += "\n";
   return ksl::Return(result, ksl::Value(-1));
 }
@@ -69,22 +55,11 @@ void BeforeFrame() {
 }
 
 // In a window: what the window shows before a button's shine sweep starts and while it runs
-// (before a frame, the window shows the previous one, presented).
+// (before a frame, the window shows the previous one, presented), under the sweep (room 103..118
+// x 102..117).
 ksl::Value g_Shiny;
 std::vector<uint8_t> g_Shots[2];
-int32_t g_ShotWidth = 0, g_ShotHeight = 0;
-
-void Shoot(std::vector<uint8_t>& shot) {
-  g_ShotWidth = g_GameWindow.clientWidth;
-  g_ShotHeight = g_GameWindow.clientHeight;
-  shot.assign(size_t(g_ShotWidth) * size_t(g_ShotHeight) * 4, 0);
-  if (g_Display.swapChain == nullptr ||
-      host::gpu::ReadWindowPixels(g_Display.swapChain, 0, 0, g_ShotWidth, g_ShotHeight, shot.data()) != host::gpu::S_OK) {
-    shot.clear();
-  }
-}
-
-void FindUnder();
+std::vector<size_t> g_Under;
 
 void BeforeWindowFrame() {
   ++g_Frame;
@@ -100,58 +75,25 @@ void BeforeWindowFrame() {
   }
   if (made == 0) return;
   if (g_Frame == made + 3) {
-    Shoot(g_Shots[0]);
-    FindUnder();
+    g_Shots[0] = ReadWindowPixels();
+    g_Under = WindowPixelsShowing(103, 102, 119, 118);
     CallBuiltin("variable_instance_set", {g_Shiny, "shine_timer", 0});
     CallBuiltin("variable_instance_set", {g_Shiny, "shine_remaining", 5});
   }
-  if (g_Frame == made + 8) Shoot(g_Shots[1]);
-}
-
-// The window pixels that show the room under the sweep (room 103..118 x 102..117).
-std::vector<size_t> g_Under;
-void FindUnder() {
-  for (int32_t y = 0; y < g_ShotHeight; ++y) {
-    for (int32_t x = 0; x < g_ShotWidth; ++x) {
-      int32_t rx = 0, ry = 0;
-      Window_ToRoomCoordinates(x, y, &rx, &ry);
-      if (rx >= 103 && rx < 119 && ry >= 102 && ry < 118) g_Under.push_back((size_t(y) * size_t(g_ShotWidth) + size_t(x)) * 4);
-    }
-  }
+  if (g_Frame == made + 8) g_Shots[1] = ReadWindowPixels();
 }
 
 // Whether those pixels changed while the sweep runs.
 std::string CompareShots() {
-  if (g_Shots[0].empty() || g_Shots[1].empty() || g_Under.empty()) return "the window was not read\n";
-  size_t changed = 0;
-  for (size_t at : g_Under) changed += std::memcmp(&g_Shots[0][at], &g_Shots[1][at], 3) != 0 ? 1 : 0;
+  const int64_t changed = ChangedPixels(g_Shots[0], g_Shots[1], g_Under);
+  if (changed < 0) return "the window was not read\n";
   return changed > 0 ? "the shine shows\n" : "no shine\n";
 }
 
 [[noreturn]] void RunKvrun(bool inAWindow = false) {
-  g_RunFrame = g_FrameTickHooks.frame;
-  g_FrameTickHooks.frame = inAWindow ? +[] {
-    BeforeWindowFrame();
-    if (g_RunFrame) g_RunFrame();
-  } : +[] {
-    BeforeFrame();
-    if (g_RunFrame) g_RunFrame();
-  };
   CompiledGame_OverrideScript("ksl_Script_sound_play", NoteSound);
-  kvrun_child::RunFolder folder("kv_game_ui_run");
-  std::vector<std::string> args = folder.Args(inAWindow ? 90 : 30);
-  args[1] = DefaultDataFile();
-  if (inAWindow) args.push_back("-inawindow");
-  setenv("XDG_DATA_HOME", folder.Home().c_str(), 1);
-  g_ProgramEntrySteps.tidyWorkingDirectory = nullptr;
-  std::vector<const char*> argv{"kvrun"};
-  for (const std::string& a : args) argv.push_back(a.c_str());
-  const int code = WinMain(int(argv.size()), argv.data());
-  if (inAWindow) g_Report = CompareShots();
-  std::filesystem::remove_all(folder.dir);
-  std::fprintf(stderr, "report:\n%s", g_Report.c_str());
-  std::fflush(stderr);
-  std::_Exit(code);
+  if (inAWindow) RunKvrunInProcess({"kv_game_ui_run", 90, true, BeforeWindowFrame, CompareShots});
+  RunKvrunInProcess({"kv_game_ui_run", 30, false, BeforeFrame, [] { return g_Report; }});
 }
 
 TEST(ButtonRun, KvrunClicksAButtonUnderTheMouse) {

@@ -1,0 +1,65 @@
+// What the events of the inventory slot button (obj_inv_btn) share: the town windows, objects and
+// sounds they name, and the reads of the button's own slot and of the screen it is on.
+#pragma once
+#include "game/items/OwnContainers.h"
+#include "game/ui/Buttons.h"
+
+namespace slot_button {
+
+using buttons::AlarmOf;
+using buttons::Exists;
+using buttons::Field;
+using buttons::GamepadMode;
+using buttons::Room;
+
+// The open town window (`g_town_window`).
+constexpr int32_t kWindowNone = -1;
+constexpr int32_t kWindowBank = 1;
+constexpr int32_t kWindowOrbs = 2;
+constexpr int32_t kWindowShop = 3;
+constexpr int32_t kWindowSmith = 4;
+constexpr int32_t kWindowHealer = 5;
+
+constexpr int32_t kOffer = 1;  // the other party's container
+
+constexpr int32_t kObjTown = buttons::kObjTown;
+constexpr int32_t kObjSpeechBubble = buttons::kObjSpeechBubble;
+constexpr int32_t kObjControl = buttons::kObjControl;
+constexpr int32_t kObjMap = buttons::kObjMap;
+constexpr int32_t kObjDie = buttons::kObjDie;
+constexpr int32_t kObjHearts = buttons::kObjHearts;
+constexpr int32_t kObjBtn = buttons::kObjBtn;
+constexpr int32_t kObjGreedPointer = 86;
+constexpr int32_t kObjGp = buttons::kObjGp;
+constexpr int32_t kObjInvBtn = buttons::kObjInvBtn;
+constexpr int32_t kObjIngameMenu = buttons::kObjIngameMenu;
+
+constexpr int32_t kSoundDiscard = 52;
+constexpr int32_t kSoundSell = 56;
+constexpr int32_t kSoundMenu = 72;
+constexpr int32_t kSoundMove = 73;
+constexpr int32_t kSoundOrb = 82;
+
+// Number comparisons the scripts' way.
+inline bool Is(const ksl::Value& v, double n) { return v == ksl::Value(n); }
+
+// Field `field` of the button's slot (slot `type` of container `alignment`).
+ksl::Value SlotField(ksl::Context& ksl, int32_t field);
+int32_t TownWindow(ksl::Context& ksl);
+inline bool WindowOpen(ksl::Context& ksl) { return TownWindow(ksl) != kWindowNone; }
+// A battle against the greed merchant.
+bool GreedBattle(ksl::Context& ksl);
+// The y of the map camera's view (0 without a map).
+ksl::Value MapViewX(ksl::Context& ksl);
+ksl::Value MapViewY(ksl::Context& ksl);
+// Both item menus closed, the controller's flag too.
+void CloseMenus(ksl::Context& ksl);
+// Opens the left (`left`) or right item menu: the reticle on the button, the caption sliding in.
+void OpenMenu(ksl::Context& ksl, bool left);
+// One step of the shop list's scroll animation towards `target_y`; `gamepadMap` takes the map
+// camera into account, as the blacksmith's list on the map needs in gamepad mode.
+void ScrollStep(ksl::Context& ksl, bool gamepadMap);
+// Sets the controller's gamepad focus.
+void Focus(ksl::Context& ksl, const ksl::Value& button);
+
+}  // namespace slot_button

@@ -1,0 +1,101 @@
+#include "tests/game/harness/KvrunInProcess.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "host/gpu/GpuSwapChain.h"
+#include "runtime/Files/Code/StackTrace.h"
+#include "runtime/Files/Graphics/WindowViews.h"
+#include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
+#include "runtime/Files/Run/FrameTick.h"
+#include "runtime/Win32/ProgramEntry.h"
+#include "runtime/Win32/Window.h"
+#include "tests/game/harness/GameRun.h"
+#include "tests/support/KvrunChild.h"
+
+namespace game_test {
+
+bool OnScriptStack(const char* name) {
+  for (StackTraceFrame* f = g_StackTraceHead; f != nullptr; f = f->previous) {
+    if (f->name != nullptr && std::strcmp(f->name, name) == 0) return true;
+  }
+  return false;
+}
+
+std::vector<uint8_t> ReadWindowPixels() {
+  const int32_t w = g_GameWindow.clientWidth, h = g_GameWindow.clientHeight;
+  std::vector<uint8_t> shot(size_t(w) * size_t(h) * 4, 0);
+  if (g_Display.swapChain == nullptr ||
+      host::gpu::ReadWindowPixels(g_Display.swapChain, 0, 0, w, h, shot.data()) != host::gpu::S_OK) {
+    shot.clear();
+  }
+  return shot;
+}
+
+std::vector<size_t> WindowPixelsShowing(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  std::vector<size_t> pixels;
+  for (int32_t y = 0; y < g_GameWindow.clientHeight; ++y) {
+    for (int32_t x = 0; x < g_GameWindow.clientWidth; ++x) {
+      int32_t rx = 0, ry = 0;
+      Window_ToRoomCoordinates(x, y, &rx, &ry);
+      if (rx >= left && rx < right && ry >= top && ry < bottom) {
+        pixels.push_back((size_t(y) * size_t(g_GameWindow.clientWidth) + size_t(x)) * 4);
+      }
+    }
+  }
+  return pixels;
+}
+
+int64_t ChangedPixels(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after,
+                      const std::vector<size_t>& pixels) {
+  if (before.empty() || after.empty() || pixels.empty()) return -1;
+  int64_t changed = 0;
+  for (size_t at : pixels) changed += std::memcmp(&before[at], &after[at], 3) != 0 ? 1 : 0;
+  return changed;
+}
+
+bool WindowPointShowing(int32_t rx, int32_t ry, int32_t* x, int32_t* y) {
+  for (int32_t wy = 0; wy < g_GameWindow.clientHeight; ++wy) {
+    for (int32_t wx = 0; wx < g_GameWindow.clientWidth; ++wx) {
+      int32_t px = 0, py = 0;
+      Window_ToRoomCoordinates(wx, wy, &px, &py);
+      if (px == rx && py == ry) {
+        *x = wx, *y = wy;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+namespace {
+void (*g_GameFrame)() = nullptr;
+void (*g_BeforeFrame)() = nullptr;
+}  // namespace
+
+void RunKvrunInProcess(const KvrunRun& run) {
+  g_GameFrame = g_FrameTickHooks.frame;
+  g_BeforeFrame = run.beforeFrame;
+  g_FrameTickHooks.frame = +[] {
+    if (g_BeforeFrame) g_BeforeFrame();
+    if (g_GameFrame) g_GameFrame();
+  };
+  kvrun_child::RunFolder folder(run.folderPrefix);
+  std::vector<std::string> args = folder.Args(run.frames);
+  args[1] = DefaultDataFile();
+  if (run.inAWindow) args.push_back("-inawindow");
+  setenv("XDG_DATA_HOME", folder.Home().c_str(), 1);
+  g_ProgramEntrySteps.tidyWorkingDirectory = nullptr;
+  std::vector<const char*> argv{"kvrun"};
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  const int code = WinMain(int(argv.size()), argv.data());
+  const std::string report = run.report ? run.report() : std::string();
+  std::filesystem::remove_all(folder.dir);
+  std::fprintf(stderr, "report:\n%s", report.c_str());
+  std::fflush(stderr);
+  std::_Exit(code);
+}
+
+}  // namespace game_test
