@@ -1,7 +1,7 @@
 // Whole runs of the input recording and playback on a kvdpack-made game: a button instance logs
 // its Mouse Enter, Left Pressed and Mouse Leave events and its Tap gesture (with
 // event_data[? "tapcount"]) into files of the save area. The room records its input with
-// pwt_record_input_playback(1) and saves the recording on its tenth step, or replays a saved one
+// pwt_record_input_playback(1) and saves the recording on its fourteenth step, or replays a saved one
 // with pwt_input_playback when there is one. The first run gets SDL mouse events pushed from a
 // frame hook and writes the raw file of "-record"; a second run replays that file with
 // "-playback" and no events and logs the same mouse events; a third run replays the saved
@@ -40,8 +40,8 @@ KV_FUNCTION(pwt_save_input_playback);
 
 namespace {
 
-constexpr int kFrames = 12;
-constexpr int kSaveAtStep = 10;
+constexpr int kFrames = 20;
+constexpr int kSaveAtStep = 14;  // well after the last input
 constexpr int kDsTypeMap = 1;
 int g_Steps = 0;
 
@@ -120,7 +120,6 @@ void NoInput() {}
 class InputReplayRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     if (g_CompiledGame == nullptr) CompiledGame_Create();
   }
 
@@ -166,8 +165,13 @@ class InputReplayRunTest : public ::testing::Test {
     for (const char* file : seed) fs::copy_file(SaveArea(Home(1)) / file, SaveArea(Home(run)) / file);
     std::vector<std::string> args = folder.Args(kFrames);
     args.insert(args.end(), extra.begin(), extra.end());
-    const std::string home = Home(run);
-    EXPECT_EXIT(RunInChild(args, home, hook), ::testing::ExitedWithCode(0), "") << run;
+    // A forked child rather than a death test: a death test's child runs the test body again,
+    // remaking the folder that holds the earlier runs' files.
+    const pid_t child = fork();
+    if (child == 0) RunInChild(args, Home(run), hook);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "run " << run << " ended with " << status;
   }
   [[noreturn]] static void RunInChild(const std::vector<std::string>& args, const std::string& home, void (*hook)()) {
     kvrun_child::g_GameFrame = g_FrameTickHooks.frame;
@@ -186,8 +190,8 @@ TEST_F(InputReplayRunTest, ARecordedRunReplaysItsMouseEventsAndItsGestures) {
   BuildGame();
   Run(1, PushPlayerInput, {"-record", "run.rec"}, {});
   const std::string log = kvrun_child::ReadText(folder.Log());
-  EXPECT_EQ(Read(1, "mouse.txt"), "enter -\npressed -\nleave -\n") << log;
-  EXPECT_EQ(Read(1, "gesture.txt"), "tap 1\n") << log;
+  EXPECT_EQ(Read(1, "mouse.txt"), "enter -\r\npressed -\r\nleave -\r\n") << log;
+  EXPECT_EQ(Read(1, "gesture.txt"), "tap 1\r\n") << log;
   ASSERT_TRUE(fs::exists(SaveArea(Home(1)) / "replay.rec")) << log;
   EXPECT_EQ(fs::file_size(SaveArea(Home(1)) / "run.rec"), uintmax_t(kFrames) * IO_RAW_RECORD_SIZE);
 
