@@ -107,7 +107,7 @@ bool ReadHeader(IBuffer* buffer, int32_t size) {
   const int32_t flags = int32_t(ReadNumber(buffer, buffer_s32));
   char* text = buffer->ReadStringCopy();
   const int64_t blocks = int64_t(frames) * InputRecorder_FrameValues(flags) * 4;
-  if (text == nullptr || frames < 0 || random.index < 0 ||
+  if (text == nullptr || frames < 0 || random.index < 0 || random.index > 15 ||
       blocks > int64_t(size) - buffer->Position()) {
     KV_FREE(text);
     return false;

@@ -156,7 +156,11 @@ void Run_InitGlobals() {
   g_InputEventDispatch.performEnterLeave = Mouse_PerformEnterLeave;
   g_InputEventDispatch.gestureUpdate = Gesture_Update;
   g_InputHooks.openRecordFiles = InputRecordFile_Open;
-  g_InputHooks.closeRecordFiles = InputRecordFile_Close;
+  // The recorder's buffers go with the buffer table at shutdown: a restarted run starts idle.
+  g_InputHooks.closeRecordFiles = [] {
+    InputRecordFile_Close();
+    InputRecorder_Reset();
+  };
   g_InputHooks.playbackFrame = InputRecordFile_PlayFrame;
   g_InputHooks.recordFileFrame = InputRecordFile_RecordFrame;
   g_InputHooks.recorderFrame = InputRecorder_Frame;
