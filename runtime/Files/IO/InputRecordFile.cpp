@@ -16,9 +16,10 @@ constexpr int32_t kPathCapacity = 2048;
 FILE* g_RecordFile = nullptr;
 bool g_Playback = false;  // the open file is a playback file
 
-// Copies one field at a time in record order; `Move` is the copy direction.
-template <typename Move>
-void Fields(uint8_t* record, Move move) {
+// Visits one field at a time in record order with its place in the record; `Move` copies in
+// one direction.
+template <typename Byte, typename Move>
+void Fields(Byte* record, Move move) {
   InputFrameState& f = g_InputFrame;
   int32_t at = 0;
   auto field = [&](void* state, int32_t size) {
@@ -61,12 +62,11 @@ bool ResolvePath(const char* name, bool playback, char (&path)[kPathCapacity]) {
 }  // namespace
 
 void InputRecordFile_Encode(uint8_t (&record)[IO_RAW_RECORD_SIZE]) {
-  Fields(record, [](uint8_t* bytes, void* state, int32_t size) { std::memcpy(bytes, state, size_t(size)); });
+  Fields(record, [](uint8_t* bytes, const void* state, int32_t size) { std::memcpy(bytes, state, size_t(size)); });
 }
 
 void InputRecordFile_Decode(const uint8_t (&record)[IO_RAW_RECORD_SIZE]) {
-  Fields(const_cast<uint8_t*>(record),
-         [](uint8_t* bytes, void* state, int32_t size) { std::memcpy(state, bytes, size_t(size)); });
+  Fields(record, [](const uint8_t* bytes, void* state, int32_t size) { std::memcpy(state, bytes, size_t(size)); });
   g_InputFrame.deviceX[0] = g_InputFrame.mouseX;  // device 0 mirrors the mouse
   g_InputFrame.deviceY[0] = g_InputFrame.mouseY;
 }
