@@ -288,6 +288,12 @@ TEST_F(InputRecorderTest, ASavedRecordingReplacesTheOldOneThroughATemporaryFile)
     EXPECT_TRUE(file == "keep.rec") << "left behind: " << file;
   }
   EXPECT_EQ(first.size(), size_t(kHeaderBytes + 4 * 21));
+  // A name the save area refuses: said so, the buffer let go, the recorder idle.
+  Record(1, 1, Outside("x.rec"), Fill);
+  EXPECT_TRUE(debug.Has("Unable to save input playback " + Outside("x.rec"))) << debug.text;
+  EXPECT_FALSE(fs::exists(Outside("x.rec")));
+  EXPECT_EQ(g_InputRecorder.recordBuffer, -1);
+  EXPECT_FALSE(g_InputRecorder.recording);
 }
 
 // --- The raw file of the command line ------------------------------------------------------------
