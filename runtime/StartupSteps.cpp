@@ -38,6 +38,7 @@
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexFormat.h"
 #include "runtime/Files/IO/FileHandles.h"
+#include "runtime/Files/IO/Gesture.h"
 #include "runtime/Files/IO/InputState.h"
 #include "runtime/Files/IO/LoadSave.h"
 #include "runtime/Files/IO/LoadSaveFOpen.h"
@@ -296,6 +297,7 @@ RunnerSteps RunnerSteps_Defaults() {
   s.endInput = IO_End;
   s.writeProfile = Profiler::DumpAtExit;
   // Runner_Shutdown
+  s.freeGestures = Gesture_Shutdown;
   s.closeSockets = Network_FreeAll;
   s.freeAnimationCurves = CSequenceManager::FreeAnimCurves;
   s.freeBuiltinFunctions = Function_FreeAll;

@@ -111,8 +111,9 @@ class IBuffer {
 
   // --- Compression (zlib streams; the caller owns the block, KV_FREE)
   uint8_t* Compress(int32_t offset, int32_t count, int32_t* outLength);
-  // Null for no used bytes or a stream that does not inflate (with a console line).
-  uint8_t* Decompress(int32_t* outLength);
+  // Null for no used bytes or a stream that does not inflate (with a console line), or one that
+  // inflates to more than `limit` bytes.
+  uint8_t* Decompress(int32_t* outLength, int32_t limit = kBufferMaxSize);
 
   // --- State
   uint8_t* Data() const { return m_pData; }

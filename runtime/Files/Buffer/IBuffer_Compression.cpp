@@ -26,7 +26,7 @@ uint8_t* IBuffer::Compress(int32_t offset, int32_t count, int32_t* outLength) {
   return block;
 }
 
-uint8_t* IBuffer::Decompress(int32_t* outLength) {
+uint8_t* IBuffer::Decompress(int32_t* outLength, int32_t limit) {
   *outLength = 0;
   if (!m_pData || m_UsedSize <= 0) return nullptr;
   z_stream stream{};
@@ -38,19 +38,20 @@ uint8_t* IBuffer::Decompress(int32_t* outLength) {
     return nullptr;
   }
   const int64_t step = std::max<int64_t>(8192, 2LL * m_UsedSize);
-  int64_t capacity = std::min<int64_t>(step, kBufferMaxSize);
+  const int64_t most = std::clamp<int64_t>(limit, 1, kBufferMaxSize);
+  int64_t capacity = std::min<int64_t>(step, most);
   uint8_t* block = static_cast<uint8_t*>(KV_ALLOC(static_cast<uint64_t>(capacity)));
   int result = block ? Z_OK : Z_MEM_ERROR;
   stream.next_out = block;
   stream.avail_out = static_cast<uInt>(capacity);
   while (block) {
     if (stream.avail_out == 0) {
-      // Output beyond the largest buffer cannot be held: refused like a damaged stream.
-      if (capacity >= kBufferMaxSize) {
+      // Output beyond the limit (at most the largest buffer) is refused like a damaged stream.
+      if (capacity >= most) {
         result = Z_BUF_ERROR;
         break;
       }
-      const int64_t grown = std::min<int64_t>(capacity + step, kBufferMaxSize);
+      const int64_t grown = std::min<int64_t>(capacity + step, most);
       uint8_t* larger = static_cast<uint8_t*>(KV_REALLOC(block, static_cast<uint64_t>(grown)));
       if (!larger) {
         result = Z_MEM_ERROR;

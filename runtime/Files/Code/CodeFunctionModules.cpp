@@ -28,6 +28,7 @@
 #include "runtime/Files/Graphics_API/WinMetro/VertexFormat.h"
 #include "runtime/Files/IO/FunctionFile.h"
 #include "runtime/Files/IO/Gamepad.h"
+#include "runtime/Files/IO/Gesture.h"
 #include "runtime/Files/Networking/NetworkTable.h"
 #include "runtime/Files/Run/RunScore.h"
 #include "runtime/Files/Shader/Shader_Main.h"
@@ -53,7 +54,7 @@ const ModuleGroup kModuleGroups[] = {
      {FunctionFile_Register, FunctionHttp_Register, FunctionJson_Register,
       FunctionFile_RegisterTail}},
     {"Resource..", {ResourceBuiltins_Register}},
-    {"Interaction..", {InteractionFunctions_Register, nullptr /* gestures */}},
+    {"Interaction..", {InteractionFunctions_Register, Gesture_RegisterFunctions}},
     {"3D..", {GpuState_RegisterBuiltins}},  // GPU state, matrix and light built-ins
     {"Particle..", {Particle_RegisterBuiltins}},
     {"Misc..",

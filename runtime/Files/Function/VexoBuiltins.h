@@ -43,6 +43,10 @@ KV_BUILTIN(F_OsSetOrientationLock);
 KV_BUILTIN(F_VexoGetDevice);
 KV_BUILTIN(F_DisplayGetOrientation);
 KV_BUILTIN(F_ExtensionStubString);
+// The input recorder (VexoRecording.cpp).
+KV_BUILTIN(F_PwtInputPlayback);
+KV_BUILTIN(F_PwtRecordInputPlayback);
+KV_BUILTIN(F_PwtSaveInputPlayback);
 KV_BUILTIN(F_CloudFileSave);
 KV_BUILTIN(F_CloudStringSave);
 KV_BUILTIN(F_CloudSynchronise);

@@ -1,6 +1,6 @@
 // The OS services' registration order: working names and stub names interleaved by topic,
-// virtual keys first, the console platforms last, then the script-object intrinsics. The input
-// recording and video names register with their own subsystems.
+// virtual keys first, the console platforms last, then the script-object intrinsics. The video
+// names register with their own subsystem.
 #include "runtime/Files/Buffer/HashBuiltins.h"
 #include "runtime/Files/Code/Intrinsics.h"
 #include "runtime/Files/Function/InputBuiltinHandlers.h"
@@ -49,6 +49,9 @@ constexpr BuiltinTableEntry kDevice[] = {
     {"Vexo_GetConfig", F_OsGetConfig, 0},
     {"Vexo_GetDevice", F_VexoGetDevice, 0},
     {"Vexo_GetCPUDetails", F_DisplayGetOrientation, 0},
+    {"pwt_input_playback", F_PwtInputPlayback, 1},
+    {"pwt_record_input_playback", F_PwtRecordInputPlayback, 1},
+    {"pwt_save_input_playback", F_PwtSaveInputPlayback, 1},
 };
 
 constexpr BuiltinTableEntry kApplication[] = {

@@ -13,7 +13,11 @@
 #include "runtime/Files/Graphics/Graphics_Window.h"
 #include "runtime/Files/Graphics/WindowViews.h"
 #include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
+#include "runtime/Files/IO/Gesture.h"
+#include "runtime/Files/IO/InputRecordFile.h"
+#include "runtime/Files/IO/InputRecorder.h"
 #include "runtime/Files/IO/InputSeams.h"
+#include "runtime/Files/IO/PointerEvents.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/InstanceSeam.h"
 #include "runtime/Files/Object/Object_Lists.h"
@@ -144,8 +148,22 @@ void Run_InitGlobals() {
   services.currentRoomIndex = CurrentRoomIndex;
   services.firstRoom = Room_First;
   services.lastRoom = Room_Last;
-  // The input passes raise their events on the instances listed for them.
+  // The input passes raise their events on the instances listed for them, on those under the
+  // pointer, and as gestures; the input step records and replays through the recorder and the
+  // command line's raw file.
   g_InputEventDispatch.performAll = EventPass_PerformForListed;
+  g_InputEventDispatch.performUnderPointer = Mouse_PerformEventUnderPointer;
+  g_InputEventDispatch.performEnterLeave = Mouse_PerformEnterLeave;
+  g_InputEventDispatch.gestureUpdate = Gesture_Update;
+  g_InputHooks.openRecordFiles = InputRecordFile_Open;
+  // The recorder's buffers go with the buffer table at shutdown: a restarted run starts idle.
+  g_InputHooks.closeRecordFiles = [] {
+    InputRecordFile_Close();
+    InputRecorder_Reset();
+  };
+  g_InputHooks.playbackFrame = InputRecordFile_PlayFrame;
+  g_InputHooks.recordFileFrame = InputRecordFile_RecordFrame;
+  g_InputHooks.recorderFrame = InputRecorder_Frame;
   g_WindowViewHooks.roomRunning = RoomRunning;
   g_WindowViewHooks.roomSize = RoomSize;
   g_WindowViewHooks.viewDrawsToScreen = ViewDrawsToScreen;

@@ -48,7 +48,6 @@ const std::set<std::string> kNotBuiltYet = {
     "RunnerSteps.createStringLock",
     "RunnerSteps.skeletonErrors",
     "RunnerSteps.roomPrepare",  // room preparation always succeeds and does nothing
-    "RunnerSteps.freeGestures",
     // Program entry: the error dialog keeps no "open" state, and the program directory is set
     // again by the next load.
     "ProgramEntrySteps.clearErrorDialogOpen", "ProgramEntrySteps.clearProgramDirectory",
@@ -63,11 +62,6 @@ const std::set<std::string> kNotBuiltYet = {
     "RunFrameHooks.effectsInit", "RunFrameHooks.effectsReset",
     "RunFrameHooks.debuggerResetStopState",
     "RunFrameHooks.debuggerWaiting",
-    // Input: recording and playback, pointer events and gestures.
-    "InputHooks.playbackFrame", "InputHooks.recorderFrame",
-    "InputHooks.recordFileFrame", "InputHooks.openRecordFiles", "InputHooks.closeRecordFiles",
-    "InputEventDispatch.performUnderPointer",
-    "InputEventDispatch.performEnterLeave", "InputEventDispatch.gestureUpdate",
 };
 
 std::vector<Entry> RunnerStepEntries(const RunnerSteps& s) {
