@@ -146,25 +146,20 @@ RValue* SetText(KVObjectBase* self, KVObjectBase*, RValue* result, int32_t, RVal
   return result;
 }
 
-void ObjectOrMinusOne(RValue* result, KVObjectBase* object) {
-  if (object != nullptr) RValue_FromObject(result, object);
-  else RValue_FromReal(result, -1);
-}
-
 RValue* GetSequence(KVObjectBase* self, KVObjectBase*, RValue* result, int32_t index, RValue**) {
   if (SequenceProperty_Whole(index)) {
-    ObjectOrMinusOne(result, IsTrackOf(Self(self), TRACK_SEQUENCE) ? Self(self)->sequence : nullptr);
+    SequenceProperty_ObjectOrMinusOne(result, IsTrackOf(Self(self), TRACK_SEQUENCE) ? Self(self)->sequence : nullptr);
   }
   return result;
 }
 
 RValue* GetTrack(KVObjectBase* self, KVObjectBase*, RValue* result, int32_t index, RValue**) {
-  if (SequenceProperty_Whole(index)) ObjectOrMinusOne(result, Self(self)->track);
+  if (SequenceProperty_Whole(index)) SequenceProperty_ObjectOrMinusOne(result, Self(self)->track);
   return result;
 }
 
 RValue* GetParent(KVObjectBase* self, KVObjectBase*, RValue* result, int32_t index, RValue**) {
-  if (SequenceProperty_Whole(index)) ObjectOrMinusOne(result, Self(self)->parent);
+  if (SequenceProperty_Whole(index)) SequenceProperty_ObjectOrMinusOne(result, Self(self)->parent);
   return result;
 }
 

@@ -124,8 +124,7 @@ RValue* GetCurve(KVObjectBase* self, KVObjectBase*, RValue* result, int32_t inde
   CAnimCurve* curve = key->hasEmbeddedCurve && key->embeddedCurve != nullptr
                           ? key->embeddedCurve
                           : CSequenceManager::GetAnimCurve(key->curveIndex);
-  if (curve != nullptr) RValue_FromObject(result, curve);
-  else RValue_FromReal(result, -1);
+  SequenceProperty_ObjectOrMinusOne(result, curve);
   return result;
 }
 
@@ -154,11 +153,7 @@ RValue* SetCurve(KVObjectBase* self, KVObjectBase*, RValue* result, int32_t, RVa
 
 RValue* GetSequence(KVObjectBase* self, KVObjectBase*, RValue* result, int32_t index, RValue**) {
   if (!SequenceProperty_Whole(index)) return result;
-  if (CSequence* sequence = CSequenceManager::GetSequence(Key<CSequenceTrackKey>(self)->sequenceIndex)) {
-    RValue_FromObject(result, sequence);
-  } else {
-    RValue_FromReal(result, -1);
-  }
+  SequenceProperty_ObjectOrMinusOne(result, CSequenceManager::GetSequence(Key<CSequenceTrackKey>(self)->sequenceIndex));
   return result;
 }
 
@@ -256,32 +251,20 @@ constexpr NativeAccessorEntry kReal[] = {
 constexpr NativeAccessorEntry kSequence[] = {kChannel, {"sequence", GetSequence, SetSequence}};
 constexpr NativeAccessorEntry kMessage[] = {kChannel, {"events", GetEvents, SetEvents}};
 
-struct KeyClass {
-  const char* name;
-  const char* prototypeName;
-  const NativeAccessorEntry* accessors;
-  int32_t count;
-};
-
-template <size_t N>
-constexpr KeyClass Class(const char* name, const char* prototypeName, const NativeAccessorEntry (&accessors)[N]) {
-  return {name, prototypeName, accessors, int32_t(N)};
-}
-
 // In KeyScriptClass order.
-constexpr KeyClass kKeyClasses[KEY_CLASS_COUNT] = {
-    Class("SequenceKeyframeData", "SequenceKeyframeDataPrototype", kBase),
-    Class("SequenceGraphicKeyframeData", "SequenceGraphicKeyframeDataPrototype", kGraphic),
-    Class("SequenceInstanceKeyframeData", "SequenceInstanceKeyframeDataPrototype", kInstance),
-    Class("SequenceSpriteFramesKeyframeData", "SequenceSpriteFramesKeyframeDataPrototype", kSpriteFrames),
-    Class("SequenceAudioKeyframeData", "SequenceAudioKeyframeDataPrototype", kAudio),
-    Class("SequenceBoolKeyframeData", "SequenceBoolKeyframeDataPrototype", kBool),
-    Class("SequenceStringKeyframeData", "SequenceStringKeyframeDataPrototype", kString),
-    Class("SequenceTextKeyframeData", "SequenceTextKeyframeDataPrototype", kText),
-    Class("SequenceColourKeyframeData", "SequenceColourKeyframeDataPrototype", kColour),
-    Class("SequenceRealKeyframeData", "SequenceRealKeyframeDataPrototype", kReal),
-    Class("SequenceSequenceKeyframeData", "SequenceSequenceKeyframeDataPrototype", kSequence),
-    Class("SequenceMessageEventKeyframeData", "SequenceMessageEventKeyframeDataPrototype", kMessage),
+constexpr NativeClassInfo kKeyClasses[KEY_CLASS_COUNT] = {
+    NativeClass_Info("SequenceKeyframeData", "SequenceKeyframeDataPrototype", kBase),
+    NativeClass_Info("SequenceGraphicKeyframeData", "SequenceGraphicKeyframeDataPrototype", kGraphic),
+    NativeClass_Info("SequenceInstanceKeyframeData", "SequenceInstanceKeyframeDataPrototype", kInstance),
+    NativeClass_Info("SequenceSpriteFramesKeyframeData", "SequenceSpriteFramesKeyframeDataPrototype", kSpriteFrames),
+    NativeClass_Info("SequenceAudioKeyframeData", "SequenceAudioKeyframeDataPrototype", kAudio),
+    NativeClass_Info("SequenceBoolKeyframeData", "SequenceBoolKeyframeDataPrototype", kBool),
+    NativeClass_Info("SequenceStringKeyframeData", "SequenceStringKeyframeDataPrototype", kString),
+    NativeClass_Info("SequenceTextKeyframeData", "SequenceTextKeyframeDataPrototype", kText),
+    NativeClass_Info("SequenceColourKeyframeData", "SequenceColourKeyframeDataPrototype", kColour),
+    NativeClass_Info("SequenceRealKeyframeData", "SequenceRealKeyframeDataPrototype", kReal),
+    NativeClass_Info("SequenceSequenceKeyframeData", "SequenceSequenceKeyframeDataPrototype", kSequence),
+    NativeClass_Info("SequenceMessageEventKeyframeData", "SequenceMessageEventKeyframeDataPrototype", kMessage),
 };
 
 NativeClassHolder g_KeyPrototypes[KEY_CLASS_COUNT];
@@ -289,6 +272,6 @@ NativeClassHolder g_KeyPrototypes[KEY_CLASS_COUNT];
 }  // namespace
 
 void TrackKey_InitScriptClass(CTrackKeyBase* key, KeyScriptClass kind) {
-  const KeyClass& c = kKeyClasses[kind];
-  key->InitNativeClass(&g_KeyPrototypes[kind].prototype, c.name, c.prototypeName, c.accessors, c.count);
+  const NativeClassInfo& c = kKeyClasses[kind];
+  key->InitNativeClass(&g_KeyPrototypes[kind].prototype, c.name, c.prototypeName, c.accessors, c.accessorCount);
 }

@@ -76,3 +76,8 @@ bool SequenceProperty_ReadTracks(RValue** args, KVObjectBase*** out, int32_t* co
   *count = array->Length();
   return true;
 }
+
+void SequenceProperty_ObjectOrMinusOne(RValue* result, KVObjectBase* object) {
+  if (object != nullptr) RValue_FromObject(result, object);
+  else RValue_FromReal(result, -1);
+}

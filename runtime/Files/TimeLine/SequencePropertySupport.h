@@ -35,6 +35,8 @@ void SequenceProperty_ReadLinked(RValue* result, T* first, T* T::*link, int32_t 
   for (T* t = first; t != nullptr; t = t->*link) items.push_back(t);
   SequenceProperty_ReadList(result, items.data(), int32_t(items.size()), index);
 }
+// A reference to the object, or the number -1 for none.
+void SequenceProperty_ObjectOrMinusOne(RValue* result, KVObjectBase* object);
 // A new array of numbers.
 void SequenceProperty_NumberArray(RValue* result, const double* numbers, int32_t count);
 // An owned copy of the written value's text replaces *text.

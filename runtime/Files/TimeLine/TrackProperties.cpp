@@ -16,11 +16,6 @@ namespace {
 
 CSequenceBaseTrack* Self(KVObjectBase* self) { return static_cast<CSequenceBaseTrack*>(self); }
 
-void ObjectOrMinusOne(RValue* result, KVObjectBase* object) {
-  if (object != nullptr) RValue_FromObject(result, object);
-  else RValue_FromReal(result, -1);
-}
-
 RValue* GetName(KVObjectBase* self, KVObjectBase*, RValue* result, int32_t index, RValue**) {
   if (SequenceProperty_Whole(index)) RValue_InitString(result, Self(self)->name ? Self(self)->name : "");
   return result;
@@ -97,7 +92,7 @@ RValue* GetLinked(KVObjectBase* self, KVObjectBase*, RValue* result, int32_t ind
 }
 
 RValue* GetLinkedTrack(KVObjectBase* self, KVObjectBase*, RValue* result, int32_t index, RValue**) {
-  if (SequenceProperty_Whole(index)) ObjectOrMinusOne(result, Self(self)->GetLinkedTrack());
+  if (SequenceProperty_Whole(index)) SequenceProperty_ObjectOrMinusOne(result, Self(self)->GetLinkedTrack());
   return result;
 }
 
@@ -126,7 +121,7 @@ RValue* SetKeyframes(KVObjectBase* self, KVObjectBase*, RValue* result, int32_t,
 // mask (a track of type 9) and subject (type 10) of a clip mask.
 template <CSequenceBaseTrack* CSequenceClipMaskTrack::*Field>
 RValue* GetClipPart(KVObjectBase* self, KVObjectBase*, RValue* result, int32_t index, RValue**) {
-  if (SequenceProperty_Whole(index)) ObjectOrMinusOne(result, static_cast<CSequenceClipMaskTrack*>(self)->*Field);
+  if (SequenceProperty_Whole(index)) SequenceProperty_ObjectOrMinusOne(result, static_cast<CSequenceClipMaskTrack*>(self)->*Field);
   return result;
 }
 
@@ -185,19 +180,12 @@ constexpr NativeAccessorEntry kClipMaskAccessors[] = {
      SetClipPart<&CSequenceClipMaskTrack::subjectTrack, TRACK_CLIP_MASK_SUBJECT>}};
 #undef KV_TRACK_BASE_ACCESSORS
 
-struct TrackClass {
-  const char* name;
-  const char* prototypeName;
-  const NativeAccessorEntry* accessors;
-  int32_t count;
-};
-
 // In TrackScriptClass order; the colour prototype's name lacks "Track".
-constexpr TrackClass kTrackClasses[] = {
-    {"SequenceTrack", "SequenceTrackPrototype", kBaseAccessors, 10},
-    {"SequenceRealTrack", "SequenceRealTrackPrototype", kParameterAccessors, 11},
-    {"SequenceColourTrack", "SequenceColourPrototype", kParameterAccessors, 11},
-    {"SequenceClipMaskTrack", "SequenceClipMaskTrackPrototype", kClipMaskAccessors, 12},
+constexpr NativeClassInfo kTrackClasses[] = {
+    NativeClass_Info("SequenceTrack", "SequenceTrackPrototype", kBaseAccessors),
+    NativeClass_Info("SequenceRealTrack", "SequenceRealTrackPrototype", kParameterAccessors),
+    NativeClass_Info("SequenceColourTrack", "SequenceColourPrototype", kParameterAccessors),
+    NativeClass_Info("SequenceClipMaskTrack", "SequenceClipMaskTrackPrototype", kClipMaskAccessors),
 };
 
 NativeClassHolder g_TrackPrototypes[4];
@@ -205,6 +193,6 @@ NativeClassHolder g_TrackPrototypes[4];
 }  // namespace
 
 void Track_InitScriptClass(CSequenceBaseTrack* track, TrackScriptClass kind) {
-  const TrackClass& c = kTrackClasses[kind];
-  track->InitNativeClass(&g_TrackPrototypes[kind].prototype, c.name, c.prototypeName, c.accessors, c.count);
+  const NativeClassInfo& c = kTrackClasses[kind];
+  track->InitNativeClass(&g_TrackPrototypes[kind].prototype, c.name, c.prototypeName, c.accessors, c.accessorCount);
 }
