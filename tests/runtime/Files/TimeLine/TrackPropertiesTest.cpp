@@ -100,6 +100,9 @@ TEST_F(TrackPropertiesTest, TracksReplaceTheSubTrackListInArrayOrder) {
   Write(a, "tracks", ArrayOfObjects({b, group}));
   EXPECT_EQ(Take(), std::vector<std::string>{"Entry 1 in array passed to tracks property would contain itself"});
   EXPECT_EQ(a->firstChild, nullptr);
+  CSequence* sequence = CSequenceManager::CreateSequence();
+  Write(sequence, "tracks", ArrayOfObjects({b, b}));
+  EXPECT_EQ(Objects(Read(sequence, "tracks")), std::vector<KVObjectBase*>{b}) << "the sequence's list too";
 }
 
 TEST_F(TrackPropertiesTest, KeyframesAreTheLinkEndsAndAWriteKeepsFrameOrderAndItsKeyKind) {
