@@ -68,6 +68,7 @@ KV_GLOBAL(g_on_steamdeck);
 KV_GLOBAL(g_town_window);
 KV_GLOBAL(g_bottom_bar_visible);
 KV_GLOBAL(g_bottom_bar_bump);
+KV_FUNCTION(animcurve_channel_evaluate);
 KV_FUNCTION(floor);
 KV_FUNCTION(array_get);
 KV_FUNCTION(max);
@@ -297,7 +298,7 @@ void PanelRules(ksl::Context& ksl, int32_t type, DrawPlace& at, bool& show, Valu
   }
   if (type == 133 && GamepadMode(ksl)) {
     show = false;
-    const Value k = CurveAt(ksl.global[v_g_AI_pick_curve].Get(), Field(kObjDialog, v_time).Get());
+    const Value k = ksl.Call(f_animcurve_channel_evaluate, ksl.global[v_g_AI_pick_curve].Get(), Field(kObjDialog, v_time).Get());
     Value iy = Value(270) + Value(200 - 270) * k + Value(50) + ksl.Call(ksl_Script_input, 4) + CameraY(ksl);
     bool keyboard = false;
     ksl.With(kObjGp, [&] {
@@ -353,7 +354,7 @@ void IconDecorations(ksl::Context& ksl, int32_t type, const DrawPlace& at) {
       CrossFaded(ksl, 804, at);
       const Value questTime = Field(kObjControl, v_quest_time).Get();
       if (PromptWanted(ksl) && questTime == Value(0)) DrawPrompt(ksl, x + Value(1), at.y + Value(1), 11);
-      const Value k = CurveAt(ksl.global[v_g_speech_bubble_curve].Get(), questTime);
+      const Value k = ksl.Call(f_animcurve_channel_evaluate, ksl.global[v_g_speech_bubble_curve].Get(), questTime);
       ksl.Call(f_draw_sprite_ext, 90, 0, x + Value(2), at.y + Value(2), k, k, 0, kWhite, 1);
       break;
     }

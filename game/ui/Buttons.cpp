@@ -1,6 +1,5 @@
 #include "game/ui/Buttons.h"
 
-#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -18,11 +17,6 @@ bool Exists(ksl::Context& ksl, int32_t object) { return ksl.Call(f_instance_exis
 bool GamepadMode(ksl::Context& ksl) { return ksl.global[v_g_gamepad_mode_enabled].Get().Truth(); }
 
 ksl::Value AlarmOf(int32_t object, int32_t alarm) { return ksl::TargetMember(object, v_alarm.Id(), alarm).Get(); }
-
-ksl::Value CurveAt(const ksl::Value& channel, const ksl::Value& t) {
-  ksl::LogCall("animcurve_channel_evaluate", channel, t);
-  return std::clamp(t.Real(), 0.0, 1.0);
-}
 
 int32_t TypeOf(const ksl::Value& type) {
   const uint32_t kind = type.Kind();

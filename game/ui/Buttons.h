@@ -56,9 +56,6 @@ ksl::Value CallOn(ksl::Context& ksl, const ksl::Value& object, const ksl::Name& 
   KVC_CallMethod(object.Object(), ksl.self.Object(), result.Raw(), sizeof...(A), callee.Raw(), pointers);
   return result;
 }
-// The value of an animation-curve channel at t. The runtime has no curve evaluation yet: until it
-// has, the value follows t linearly (clamped to 0..1), and the call is logged.
-ksl::Value CurveAt(const ksl::Value& channel, const ksl::Value& t);
 // The button's type as a whole number, or INT32_MIN when it is not one.
 int32_t TypeOf(const ksl::Value& type);
 

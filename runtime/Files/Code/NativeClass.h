@@ -13,6 +13,19 @@ struct NativeAccessorEntry {
 
 class KVObjectBase;
 
+// A class's names and table, for the families that pick their class from a table of several.
+struct NativeClassInfo {
+  const char* name;
+  const char* prototypeName;
+  const NativeAccessorEntry* accessors;
+  int32_t accessorCount;
+};
+template <int32_t N>
+constexpr NativeClassInfo NativeClass_Info(const char* name, const char* prototypeName,
+                                           const NativeAccessorEntry (&accessors)[N]) {
+  return {name, prototypeName, accessors, N};
+}
+
 // A prototype holder of static storage that a native class hands to InitNativeClass. The
 // prototypes live in the object container, which the end of a run drops: GC_Shutdown empties
 // every registered holder, so the next run builds them afresh. Registered once, at static

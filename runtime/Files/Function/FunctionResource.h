@@ -22,6 +22,11 @@ BuiltinRows Resource_ObjectRows();
 BuiltinRows Resource_RoomRows();
 BuiltinRows Resource_AssetLookupRows();
 BuiltinRows Resource_TagRows();
+// Timelines, sequences, tracks and keyframes, and animation curves
+// (Function_ResourceTimeline/Sequence/SequenceTrack/AnimCurve.cpp).
+BuiltinRows Resource_TimelineRows();
+BuiltinRows Resource_SequenceRows();
+BuiltinRows Resource_SequenceTrackRows();
 BuiltinRows Resource_AnimCurveRows();
 
 // tileset_get_info, tileset_get_name (Function_ResourceTileset.cpp), tileset_get_texture and

@@ -6,6 +6,7 @@
 #include "runtime/Files/Function/FunctionTable.h"
 #include "runtime/Files/Function/Function_LayerHandlers.h"
 #include "runtime/Files/Function/Function_LayerSupport.h"
+#include "runtime/Files/Function/SequenceArguments.h"
 #include "runtime/Files/Room/Layer.h"
 #include "runtime/Files/Room/LayerManagement.h"
 #include "runtime/Files/Room/LayerSequenceHooks.h"
@@ -16,14 +17,6 @@
 using namespace layer_builtin;
 
 namespace {
-
-// A sequence named by text, held as a struct, or given by index.
-CSequence* SequenceOf(RValue* args, int32_t index) {
-  const RValue* value = &args[index];
-  if (RValue_Kind(value) == KIND_STRING) return CSequenceManager::FindSequenceByName(KVGS(args, index));
-  if (Sequence_ValueIsKind(value, OBJECT_KIND_SEQUENCE)) return static_cast<CSequence*>(value->obj);
-  return CSequenceManager::GetSequence(KVGI32(args, index));
-}
 
 // The sequence element of argument 0; a console line names the built-in when it is missing.
 CLayerSequenceElement* Placed(RValue* result, int32_t argc, RValue* args, int32_t wanted, const char* name,
@@ -49,7 +42,7 @@ KV_BUILTIN(F_LayerSequenceCreate) {
   if (!Begin(result, argc, 4, "layer_sequence_create")) return;
   CLayer* layer = LayerOrError(args, "layer_sequence_create() - could not find specified layer in current room");
   if (layer == nullptr) return;
-  const CSequence* sequence = SequenceOf(args, 3);
+  const CSequence* sequence = Sequence_FromValue(&args[3]);
   if (sequence == nullptr) return Error_ReportText("layer_sequence_create() - couldn't find specified sequence\n");
   const double x = KVGR(args, 1), y = KVGR(args, 2);
   CLayerSequenceElement* element = Layer_AllocSequenceElement();

@@ -3,10 +3,45 @@
 #include "runtime/Files/Code/GCObjectSeam.h"
 #include "runtime/Files/TimeLine/AnimCurve.h"
 #include "runtime/Files/TimeLine/SequenceManager.h"
+#include "runtime/Files/TimeLine/SequenceScriptClasses.h"
 #include "runtime/Files/TimeLine/TrackKeys.h"
 #include "runtime/Platform/MemoryManager.h"
 
-KeyframeBase::KeyframeBase() { objectKind = OBJECT_KIND_KEYFRAME; }
+KeyframeBase::KeyframeBase() {
+  objectKind = OBJECT_KIND_KEYFRAME;
+  SequenceKeyframe_InitProperties(this);
+}
+
+template <typename K>
+CTrackKeyBase* Keyframe<K>::ChannelInSlotOrder(int32_t i) const {
+  if (channels == nullptr) return nullptr;
+  for (int32_t slot = 0; slot < channels->Capacity(); ++slot) {
+    if (channels->Cells()[slot].hash != 0 && i-- == 0) return channels->Cells()[slot].value;
+  }
+  return nullptr;
+}
+
+template <typename K>
+bool Keyframe<K>::AcceptsKey(const CTrackKeyBase* key) const {
+  return dynamic_cast<const K*>(key) != nullptr;
+}
+
+template <typename K>
+void Keyframe<K>::ReplaceChannels(CTrackKeyBase* const* keys, int32_t n) {
+  if (channels == nullptr) {
+    channels = Keyframe_NewChannelMap<K>();
+  } else {
+    const int32_t capacity = channels->Capacity();
+    channels->Clear();
+    channels->Free();
+    channels->Init(capacity > 0 ? capacity : 1);
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    K* key = static_cast<K*>(keys[i]);
+    channels->Insert(key->channel, key);
+    GC_WriteBarrier(this, key);
+  }
+}
 
 template <typename K>
 bool Keyframe<K>::Mark(uint32_t* markBits, int32_t bitCount) {
@@ -48,7 +83,10 @@ typename Keyframe<K>::ChannelMap::Cell* Keyframe<K>::GetFirstChannel() const {
 
 // --- Stores ----------------------------------------------------------------------------------------
 
-IKeyframeStore::IKeyframeStore() { objectKind = OBJECT_KIND_KEYFRAME_STORE; }
+IKeyframeStore::IKeyframeStore() {
+  objectKind = OBJECT_KIND_KEYFRAME_STORE;
+  KeyframeStore_InitScriptClass(this);
+}
 
 IKeyframeStore::~IKeyframeStore() {
   if (keyframes != nullptr) KV_FREE(keyframes);

@@ -14,9 +14,20 @@
 #include "runtime/Files/TimeLine/SequenceBase.h"
 #include "runtime/Platform/HashMap.h"
 
+class CTrackKeyBase;
+
 class KeyframeBase : public CSequenceBaseClass {
  public:
   KeyframeBase();
+  // The channel map seen by the script properties, whatever the key kind.
+  virtual int32_t ChannelCount() const { return 0; }
+  // The key of the (i+1)-th used slot, in slot order; null past the end.
+  virtual CTrackKeyBase* ChannelInSlotOrder(int32_t) const { return nullptr; }
+  // Whether the key is of this keyframe's key kind (the evaluation reads keys as that kind).
+  virtual bool AcceptsKey(const CTrackKeyBase*) const { return false; }
+  // The map emptied (capacity kept) and refilled, one key per channel (a later equal channel
+  // wins); every key must be accepted.
+  virtual void ReplaceChannels(CTrackKeyBase* const*, int32_t) {}
   float frame = 0;
   float length = 0;
   bool stretch = false;
@@ -28,6 +39,10 @@ class Keyframe : public KeyframeBase {
  public:
   using ChannelMap = HashMap<K*>;
   ~Keyframe() override { delete channels; }
+  int32_t ChannelCount() const override { return channels != nullptr ? channels->Count() : 0; }
+  CTrackKeyBase* ChannelInSlotOrder(int32_t i) const override;
+  bool AcceptsKey(const CTrackKeyBase* key) const override;
+  void ReplaceChannels(CTrackKeyBase* const* keys, int32_t n) override;
   bool Mark(uint32_t* markBits, int32_t bitCount) override;
   void Recompute() override;
   // The first slot in use of the channel map, in slot order; null when it has none.
@@ -42,6 +57,9 @@ class IKeyframeStore : public CSequenceBaseClass {
   ~IKeyframeStore() override;
   bool Mark(uint32_t* markBits, int32_t bitCount) override;
   void Recompute() override;
+
+  // Whether the keyframe is of this store's key kind; a store that names no kind takes none.
+  virtual bool AcceptsKeyframe(const KeyframeBase*) const { return false; }
 
   int32_t GetCount() const { return count; }
   KeyframeBase* At(int32_t i) const { return i >= 0 && i < count ? keyframes[i] : nullptr; }
@@ -72,6 +90,9 @@ template <typename K>
 class CKeyFrameStore : public IKeyframeStore {
  public:
   using Key = K;
+  bool AcceptsKeyframe(const KeyframeBase* keyframe) const override {
+    return dynamic_cast<const Keyframe<K>*>(keyframe) != nullptr;
+  }
   // Adds a keyframe holding `channels` (a map of the caller's, made with new). True: the store
   // owns the keyframe and the keyframe the map. False (a keyframe at that frame exists): nothing
   // was taken.

@@ -6,6 +6,7 @@
 #include "runtime/Files/Code/ObjectContainer.h"
 #include "runtime/Files/TimeLine/AnimCurve.h"
 #include "runtime/Files/TimeLine/SequenceManager.h"
+#include "runtime/Files/TimeLine/SequenceScriptClasses.h"
 #include "runtime/Files/TimeLine/TrackEval.h"
 #include "runtime/Files/TimeLine/Tracks.h"
 #include "runtime/Platform/MemoryManager.h"
@@ -31,6 +32,7 @@ CSequenceBaseTrack::CSequenceBaseTrack() {
   objectKind = OBJECT_KIND_SEQUENCE_TRACK;
   trackId = g_SequenceTrackIdCounter++;
   TrackIdMap()[trackId] = this;
+  Track_InitScriptClass(this, TRACK_CLASS_BASE);
 }
 
 CSequenceBaseTrack::~CSequenceBaseTrack() {
@@ -122,26 +124,41 @@ int32_t CSequence::TrackCount() const {
 }
 
 void CSequence::SetTracks(CSequenceBaseTrack* const* tracks, int32_t count) {
-  firstTrack = lastTrack = nullptr;
+  Track_LinkList(this, nullptr, tracks, count, &firstTrack, &lastTrack);
+}
+
+void Track_LinkList(CSequenceBaseClass* owner, CSequenceBaseTrack* parent, CSequenceBaseTrack* const* tracks,
+                    int32_t count, CSequenceBaseTrack** first, CSequenceBaseTrack** last) {
+  *first = *last = nullptr;
   for (int32_t i = 0; i < count; ++i) {
     CSequenceBaseTrack* track = tracks[i];
-    track->prev = lastTrack;
+    bool repeated = track == nullptr;
+    for (int32_t j = 0; j < i && !repeated; ++j) repeated = tracks[j] == track;
+    if (repeated) continue;  // linking a track twice would close the list into a loop
+    track->prev = *last;
     track->next = nullptr;
-    if (lastTrack != nullptr) {
-      lastTrack->next = track;
-      GC_WriteBarrier(lastTrack, track);
-    } else {
-      firstTrack = track;
+    if (parent != nullptr) {
+      track->parent = parent;
+      GC_WriteBarrier(track, parent);
     }
-    GC_WriteBarrier(track, lastTrack);
-    GC_WriteBarrier(this, track);
-    lastTrack = track;
+    if (*last != nullptr) {
+      (*last)->next = track;
+      GC_WriteBarrier(*last, track);
+    } else {
+      *first = track;
+    }
+    GC_WriteBarrier(track, *last);
+    GC_WriteBarrier(owner, track);
+    *last = track;
   }
 }
 
 // --- Instances -------------------------------------------------------------------------------------
 
-CSequenceInstance::CSequenceInstance() { objectKind = OBJECT_KIND_SEQUENCE_INSTANCE; }
+CSequenceInstance::CSequenceInstance() {
+  objectKind = OBJECT_KIND_SEQUENCE_INSTANCE;
+  SequenceInstance_InitNativeClass(this);
+}
 
 bool CSequenceInstance::Mark(uint32_t* markBits, int32_t bitCount) {
   if (!KVObjectBase::Mark(markBits, bitCount)) return false;

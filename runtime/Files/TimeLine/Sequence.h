@@ -9,6 +9,7 @@
 // - A sequence has its message and moment keyframe stores from construction.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "runtime/Files/TimeLine/SequenceBase.h"
 #include "runtime/Files/TimeLine/TrackPath.h"
@@ -29,6 +30,8 @@ class CSequenceBaseTrack : public CSequenceBaseClass {
 
   // The track's own keyframe store; none for the tracks without keys.
   virtual IKeyframeStore* GetKeyframeStore() { return nullptr; }
+  // The keys of the store the track reads (its link chain's end); 0 without one.
+  int32_t GetKeyframeCount();
   // The track its link tag names (cached once found), or null.
   CSequenceBaseTrack* GetLinkedTrack();
   // The last track of the link chain from this one (this one when unlinked), and its store.
@@ -62,6 +65,12 @@ class CSequenceBaseTrack : public CSequenceBaseClass {
   HashMap<TrackTag*>* tags = nullptr;  // tag kind -> tag, made with the first tag
 };
 
+// Links the tracks in order into the list *first .. *last through next and prev (write barriers
+// on `owner`), each track's parent set when `parent` is given; a repeated or null entry is
+// skipped.
+void Track_LinkList(CSequenceBaseClass* owner, CSequenceBaseTrack* parent, CSequenceBaseTrack* const* tracks,
+                    int32_t count, CSequenceBaseTrack** first, CSequenceBaseTrack** last);
+
 // The live track with that id, or null.
 CSequenceBaseTrack* Sequence_FindTrackById(int32_t trackId);
 int32_t Sequence_LiveTrackCount();
@@ -80,6 +89,10 @@ class CSequence : public CSequenceBaseClass {
   static void WrapHead(const CSequence* sequence, float* head, float* direction, bool* finished, bool* wrapped);
   // Replaces the top-level list by these tracks in order (write barrier per track).
   void SetTracks(CSequenceBaseTrack* const* tracks, int32_t count);
+  // The distinct object indices the keys of its instance tracks name, in first-seen order,
+  // through sub-tracks, both parts of clip masks and the sequences of sequence keys
+  // (SequenceBindings.cpp).
+  void GetObjectIndices(std::vector<int32_t>* out);
 
   int32_t index = 0;
   char* name = nullptr;
@@ -115,6 +128,10 @@ class CSequenceInstance : public CSequenceBaseClass {
   // overrideObject -3 (every key) or an object index; replacement > 9999 an instance id, else an
   // object index; layerId -1 places new instances by depth 0.
   void BindInstances(CSequenceBaseTrack* list, int32_t overrideObject, int32_t replacement, int32_t layerId);
+  // The keys of `object` in the sequence's tracks bound to `replacement` (as BindInstances), with
+  // the sequence on the evaluation path; instances made for other keys go to the layer of the
+  // element that plays this instance.
+  void OverrideObject(int32_t object, int32_t replacement);
   void CreateAudioEmitters(CSequenceBaseTrack* list);
   // The bound instances leave the sequence (flag and owner link cleared); bindings stay.
   void ReleaseInstances();
@@ -146,3 +163,6 @@ class CSequenceInstance : public CSequenceBaseClass {
 
 // The script class of sequences (SequenceProperties.cpp).
 void Sequence_InitNativeClass(CSequence* sequence);
+// The id of the current room's sequence element that plays the instance (the id is cached and
+// checked again on each call), -1 when none does (InstanceProperties.cpp).
+int32_t SequenceInstance_ElementId(CSequenceInstance* instance);

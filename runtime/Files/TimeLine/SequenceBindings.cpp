@@ -1,10 +1,14 @@
 // The game instances and audio emitters a playing sequence owns, keyed by the track path of the
 // key that made them, so that a key reached twice through nested sequences gets two of each.
+#include <algorithm>
 #include <utility>
 
 #include "runtime/Files/Code/GCObjectSeam.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/InstanceIdMap.h"
+#include "runtime/Files/Room/Layer.h"
+#include "runtime/Files/Room/LayerManagement.h"
+#include "runtime/Files/Room/Room_Main.h"
 #include "runtime/Files/Run/RunCommandInstance.h"
 #include "runtime/Files/Sound/Audio_Emitter.h"
 #include "runtime/Files/Sound/Audio_Main.h"
@@ -98,6 +102,28 @@ void CSequenceInstance::BindInstances(CSequenceBaseTrack* list, int32_t a, int32
     });
   };
   WalkTracks(list, handle);
+}
+
+void CSequenceInstance::OverrideObject(int32_t object, int32_t replacement) {
+  CSequence* sequence = CSequenceManager::GetSequence(sequenceIndex);
+  if (sequence == nullptr) return;
+  const CLayerElement* element = Layer_FindElement(Run_CurrentRoom, SequenceInstance_ElementId(this));
+  const int32_t layerId = element != nullptr && element->layer != nullptr ? element->layer->id : -1;
+  Sequence_PushDrawStack(sequence);
+  BindInstances(sequence->firstTrack, object, replacement, layerId);
+  Sequence_PopDrawStack();
+}
+
+void CSequence::GetObjectIndices(std::vector<int32_t>* out) {
+  auto handle = [&](CSequenceBaseTrack* t) {
+    if (t->type != TRACK_INSTANCE) return;
+    ForEachKey(static_cast<CSequenceInstanceTrack*>(t)->keyframeStore, [&](CInstanceTrackKey* key) {
+      if (std::find(out->begin(), out->end(), key->objectIndex) == out->end()) out->push_back(key->objectIndex);
+    });
+  };
+  Sequence_PushDrawStack(this);
+  WalkTracks(firstTrack, handle);
+  Sequence_PopDrawStack();
 }
 
 void CSequenceInstance::CreateAudioEmitters(CSequenceBaseTrack* list) {

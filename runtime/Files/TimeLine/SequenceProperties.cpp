@@ -5,7 +5,9 @@
 #include "runtime/Files/Code/NativeClass.h"
 #include "runtime/Files/Code/NativeProperty.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/TimeLine/Keyframes.h"
 #include "runtime/Files/TimeLine/Sequence.h"
+#include "runtime/Files/TimeLine/SequenceScriptClasses.h"
 #include "runtime/Files/TimeLine/SequencePropertySupport.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
@@ -78,17 +80,21 @@ RValue* SetFloat(KVObjectBase* self, KVObjectBase*, RValue* result, int32_t, RVa
 template <CSequenceBaseClass* CSequence::*Store>
 RValue* GetKeyframes(KVObjectBase* self, KVObjectBase*, RValue* result, int32_t index, RValue**) {
   if (!SequenceProperty_Whole(index)) return result;
-  // The keyframes of a store are read through its own "keyframes" member.
-  if (Self(self)->*Store == nullptr) RValue_FromReal(result, -1);
+  auto* store = static_cast<IKeyframeStore*>(Self(self)->*Store);
+  if (store == nullptr) RValue_FromReal(result, -1);
+  else KeyframeStore_ReadKeyframes(store, result, PROPERTY_WHOLE_VALUE);
   return result;
 }
 
 template <CSequenceBaseClass* CSequence::*Store>
 RValue* SetKeyframes(KVObjectBase* self, KVObjectBase*, RValue* result, int32_t, RValue** args) {
+  auto* store = static_cast<IKeyframeStore*>(Self(self)->*Store);
   if (SequenceProperty_SetterIndex(args) != PROPERTY_WHOLE_VALUE) {
     Error_Report("Can't currently set an individual element of the keyframes property");
-  } else if (Self(self)->*Store == nullptr) {
+  } else if (store == nullptr) {
     Error_Report("Sequence data is corrupted");
+  } else {
+    KeyframeStore_WriteKeyframes(store, args[0]);
   }
   return result;
 }
@@ -113,23 +119,10 @@ RValue* GetTracks(KVObjectBase* self, KVObjectBase*, RValue* result, int32_t ind
 }
 
 RValue* SetTracks(KVObjectBase* self, KVObjectBase*, RValue* result, int32_t, RValue** args) {
-  if (SequenceProperty_SetterIndex(args) != PROPERTY_WHOLE_VALUE) {
-    Error_Report("Can't currently set an individual element of the tracks property");
-    return result;
-  }
-  RefDynamicArrayOfRValue* array = SequenceProperty_Array(args[0]);
-  if (array == nullptr) return result;
-  if (array->Length() > 0 && array->elements == nullptr) {
-    Error_Report("Invalid array passed to tracks property");
-    return result;
-  }
   KVObjectBase** tracks = nullptr;
-  const int32_t bad = SequenceProperty_ObjectsOfKind(array, OBJECT_KIND_SEQUENCE_TRACK, &tracks);
-  if (bad >= 0) {
-    Error_Report("Entry %d in array passed to tracks property is not a track", bad);
-    return result;
-  }
-  Self(self)->SetTracks(reinterpret_cast<CSequenceBaseTrack* const*>(tracks), array->Length());
+  int32_t count = 0;
+  if (!SequenceProperty_ReadTracks(args, &tracks, &count)) return result;
+  Self(self)->SetTracks(reinterpret_cast<CSequenceBaseTrack* const*>(tracks), count);
   if (tracks != nullptr) KV_FREE(tracks);
   return result;
 }

@@ -31,3 +31,53 @@ int32_t SequenceProperty_ObjectsOfKind(RefDynamicArrayOfRValue* array, int32_t k
   for (int32_t i = 0; i < count; ++i) (*out)[i] = array->ElementAt(i)->obj;
   return -1;
 }
+
+void SequenceProperty_ReadList(RValue* result, KVObjectBase* const* items, int32_t count, int32_t index) {
+  if (index == PROPERTY_WHOLE_VALUE) {
+    Array_FromObjects(result, items, count);
+  } else if (index < 0 || index >= count) {
+    Error_Report("trying to access index %d from an array with %d elements", index, count);
+  } else {
+    RValue_FromObject(result, items[index]);
+  }
+}
+
+void SequenceProperty_NumberArray(RValue* result, const double* numbers, int32_t count) {
+  RefDynamicArrayOfRValue* array = Array_CreateEmpty();
+  array->owner = g_CurrentArrayOwner;
+  if (count > 0) array->Grow(count);
+  for (int32_t i = 0; i < count; ++i) RValue_FromReal(array->ElementAt(i), numbers[i]);
+  result->arr = array;
+  result->kind = KIND_ARRAY;
+}
+
+void SequenceProperty_ReplaceText(char** text, RValue* value) {
+  char* copy = Sequence_CopyName(SequenceProperty_Text(value));
+  Sequence_FreeName(text);
+  *text = copy;
+}
+
+bool SequenceProperty_ReadTracks(RValue** args, KVObjectBase*** out, int32_t* count) {
+  if (SequenceProperty_SetterIndex(args) != PROPERTY_WHOLE_VALUE) {
+    Error_Report("Can't currently set an individual element of the tracks property");
+    return false;
+  }
+  RefDynamicArrayOfRValue* array = SequenceProperty_Array(args[0]);
+  if (array == nullptr) return false;
+  if (array->Length() > 0 && array->elements == nullptr) {
+    Error_Report("Invalid array passed to tracks property");
+    return false;
+  }
+  const int32_t bad = SequenceProperty_ObjectsOfKind(array, OBJECT_KIND_SEQUENCE_TRACK, out);
+  if (bad >= 0) {
+    Error_Report("Entry %d in array passed to tracks property is not a track", bad);
+    return false;
+  }
+  *count = array->Length();
+  return true;
+}
+
+void SequenceProperty_ObjectOrMinusOne(RValue* result, KVObjectBase* object) {
+  if (object != nullptr) RValue_FromObject(result, object);
+  else RValue_FromReal(result, -1);
+}

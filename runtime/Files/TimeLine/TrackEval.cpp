@@ -4,6 +4,7 @@
 
 #include "runtime/Files/Code/GCObjectSeam.h"
 #include "runtime/Files/TimeLine/Sequence.h"
+#include "runtime/Files/TimeLine/SequenceScriptClasses.h"
 #include "runtime/Files/TimeLine/TrackPath.h"
 #include "runtime/Files/TimeLine/Tracks.h"
 
@@ -100,7 +101,10 @@ bool Contains(const IKeyframeStore* store, int32_t i, float x) {
 
 }  // namespace
 
-TrackEvalNode::TrackEvalNode() { objectKind = OBJECT_KIND_TRACK_EVAL_NODE; }
+TrackEvalNode::TrackEvalNode() {
+  objectKind = OBJECT_KIND_TRACK_EVAL_NODE;
+  SequenceEvalNode_InitProperties(this);
+}
 
 bool TrackEvalNode::Mark(uint32_t* markBits, int32_t bitCount) {
   if (!KVObjectBase::Mark(markBits, bitCount)) return false;

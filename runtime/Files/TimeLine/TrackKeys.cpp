@@ -3,6 +3,7 @@
 #include "runtime/Files/TimeLine/AnimCurve.h"
 #include "runtime/Files/TimeLine/Sequence.h"
 #include "runtime/Files/TimeLine/SequenceManager.h"
+#include "runtime/Files/TimeLine/SequenceScriptClasses.h"
 #include "runtime/Platform/MemoryManager.h"
 
 namespace {
@@ -13,7 +14,23 @@ void QueueIf(KVObjectBase* object) {
 
 }  // namespace
 
-CTrackKeyBase::CTrackKeyBase() { objectKind = OBJECT_KIND_TRACK_KEY; }
+CTrackKeyBase::CTrackKeyBase() {
+  objectKind = OBJECT_KIND_TRACK_KEY;
+  TrackKey_InitScriptClass(this, KEY_CLASS_BASE);
+}
+
+// Each key class replaces the base registration by its own class.
+CGraphicTrackKey::CGraphicTrackKey() { TrackKey_InitScriptClass(this, KEY_CLASS_GRAPHIC); }
+CInstanceTrackKey::CInstanceTrackKey() { TrackKey_InitScriptClass(this, KEY_CLASS_INSTANCE); }
+CSequenceTrackKey::CSequenceTrackKey() { TrackKey_InitScriptClass(this, KEY_CLASS_SEQUENCE); }
+CSpriteFramesTrackKey::CSpriteFramesTrackKey() { TrackKey_InitScriptClass(this, KEY_CLASS_SPRITE_FRAMES); }
+CBoolTrackKey::CBoolTrackKey() { TrackKey_InitScriptClass(this, KEY_CLASS_BOOL); }
+CStringTrackKey::CStringTrackKey() { TrackKey_InitScriptClass(this, KEY_CLASS_STRING); }
+CAudioTrackKey::CAudioTrackKey() { TrackKey_InitScriptClass(this, KEY_CLASS_AUDIO); }
+CMessageEventKey::CMessageEventKey() { TrackKey_InitScriptClass(this, KEY_CLASS_MESSAGE); }
+CRealTrackKey::CRealTrackKey() { TrackKey_InitScriptClass(this, KEY_CLASS_REAL); }
+CColorTrackKey::CColorTrackKey() { TrackKey_InitScriptClass(this, KEY_CLASS_COLOUR); }
+CTextTrackKey::CTextTrackKey() { TrackKey_InitScriptClass(this, KEY_CLASS_TEXT); }
 
 bool CSequenceTrackKey::Mark(uint32_t* markBits, int32_t bitCount) {
   if (!KVObjectBase::Mark(markBits, bitCount)) return false;

@@ -21,38 +21,45 @@ class CTrackKeyBase : public CSequenceBaseClass {
 
 class CGraphicTrackKey : public CTrackKeyBase {
  public:
+  CGraphicTrackKey();
   int32_t spriteIndex = -1;
 };
 
 class CInstanceTrackKey : public CTrackKeyBase {
  public:
+  CInstanceTrackKey();
   int32_t objectIndex = -1;
 };
 
 class CSequenceTrackKey : public CTrackKeyBase {
  public:
+  CSequenceTrackKey();
   bool Mark(uint32_t* markBits, int32_t bitCount) override;
   int32_t sequenceIndex = -1;
 };
 
 class CSpriteFramesTrackKey : public CTrackKeyBase {
  public:
+  CSpriteFramesTrackKey();
   int32_t imageIndex = 0;
 };
 
 class CBoolTrackKey : public CTrackKeyBase {
  public:
+  CBoolTrackKey();
   bool value = false;
 };
 
 class CStringTrackKey : public CTrackKeyBase {
  public:
+  CStringTrackKey();
   ~CStringTrackKey() override;
   char* value = nullptr;
 };
 
 class CAudioTrackKey : public CTrackKeyBase {
  public:
+  CAudioTrackKey();
   int32_t soundIndex = -1;
   int32_t emitterIndex = -1;
   int32_t playbackMode = 0;
@@ -60,6 +67,7 @@ class CAudioTrackKey : public CTrackKeyBase {
 
 class CMessageEventKey : public CTrackKeyBase {
  public:
+  CMessageEventKey();
   ~CMessageEventKey() override;
   // Takes `count` copies of the texts (a null entry stays null).
   void SetEvents(const char* const* texts, int32_t count);
@@ -86,16 +94,19 @@ class CCurveTrackKey : public CTrackKeyBase {
 
 class CRealTrackKey : public CCurveTrackKey {
  public:
+  CRealTrackKey();
   float value = 0;
 };
 
 class CColorTrackKey : public CCurveTrackKey {
  public:
+  CColorTrackKey();
   uint32_t colour = 0xFFFFFFFF;  // red in bits 0-7 ... alpha in bits 24-31
 };
 
 class CTextTrackKey : public CTrackKeyBase {
  public:
+  CTextTrackKey();
   ~CTextTrackKey() override;
   char* text = nullptr;
   bool wrap = false;

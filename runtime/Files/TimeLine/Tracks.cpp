@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "runtime/Files/Code/GCObjectSeam.h"
+#include "runtime/Files/TimeLine/SequenceScriptClasses.h"
 
 namespace {
 
@@ -63,6 +64,13 @@ CSequenceKeyedTrack<K, Type, Base>::CSequenceKeyedTrack() {
   this->type = Type;
   keyframeStore = new CKeyFrameStore<K>();
   GC_WriteBarrier(this, keyframeStore);
+  if constexpr (Type == TRACK_REAL) Track_InitScriptClass(this, TRACK_CLASS_REAL);
+  if constexpr (Type == TRACK_COLOUR) Track_InitScriptClass(this, TRACK_CLASS_COLOUR);
+}
+
+CSequenceClipMaskTrack::CSequenceClipMaskTrack() {
+  type = TRACK_CLIP_MASK;
+  Track_InitScriptClass(this, TRACK_CLASS_CLIP_MASK);
 }
 
 bool CSequenceClipMaskTrack::Mark(uint32_t* markBits, int32_t bitCount) {
@@ -147,6 +155,11 @@ CSequenceBaseTrack* CSequenceBaseTrack::ResolveLinkEnd() {
 }
 
 IKeyframeStore* CSequenceBaseTrack::ResolveKeyframeStore() { return ResolveLinkEnd()->GetKeyframeStore(); }
+
+int32_t CSequenceBaseTrack::GetKeyframeCount() {
+  const IKeyframeStore* store = ResolveKeyframeStore();
+  return store != nullptr ? store->GetCount() : 0;
+}
 
 template class CSequenceKeyedTrack<CGraphicTrackKey, TRACK_GRAPHIC>;
 template class CSequenceKeyedTrack<CAudioTrackKey, TRACK_AUDIO>;

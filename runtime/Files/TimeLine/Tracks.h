@@ -50,6 +50,7 @@ struct TagLink : TrackTag {
 template <typename K, int32_t Type, typename Base = CSequenceBaseTrack>
 class CSequenceKeyedTrack : public Base {
  public:
+  using Key = K;
   CSequenceKeyedTrack();
   IKeyframeStore* GetKeyframeStore() override { return keyframeStore; }
   CKeyFrameStore<K>* keyframeStore = nullptr;
@@ -90,7 +91,7 @@ class CSequenceParameterTrack : public CSequenceBaseTrack {
 
 class CSequenceClipMaskTrack : public CSequenceBaseTrack {
  public:
-  CSequenceClipMaskTrack() { type = TRACK_CLIP_MASK; }
+  CSequenceClipMaskTrack();
   bool Mark(uint32_t* markBits, int32_t bitCount) override;
   CSequenceBaseTrack* maskTrack = nullptr;
   CSequenceBaseTrack* subjectTrack = nullptr;

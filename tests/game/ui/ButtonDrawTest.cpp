@@ -79,6 +79,21 @@ TEST_F(ButtonDraw, ALockedClearedQuestEntryDrawsItsSealUnderThePicture) {
   EXPECT_EQ(Real(entry, "frame"), 1) << "the picture's clock runs one per draw";
 }
 
+TEST_F(ButtonDraw, TheJournalBubbleGrowsAlongTheSpeechBubbleCurve) {
+  run->SetGlobal("g_bottom_bar_visible", true);
+  run->SetGlobal("g_bottom_bar_bump", 0);
+  Button(134);
+  Set(Control(), "quest_anim_speed", 0);  // the banner's clock stands still
+  Set(Control(), "quest_time", 0.3);
+  run->Frames(1);
+  const auto bubbles = SpriteDraws(run->FrameCount(), 90);
+  ASSERT_EQ(bubbles.size(), 1u);
+  const double k = CallBuiltin("animcurve_channel_evaluate", {run->Global("g_speech_bubble_curve"), 0.3}).Real();
+  EXPECT_NE(k, 0.3) << "the curve, not a straight line";
+  EXPECT_FLOAT_EQ(bubbles[0]->record.xScale, float(k));
+  EXPECT_FLOAT_EQ(bubbles[0]->record.yScale, float(k));
+}
+
 TEST_F(ButtonDraw, TheBottomBarLabelSlidesInFromTheThirdHoverStep) {
   run->SetGlobal("g_bottom_bar_visible", true);
   run->SetGlobal("g_bottom_bar_bump", 0);

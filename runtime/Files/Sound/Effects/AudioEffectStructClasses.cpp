@@ -60,28 +60,15 @@ constexpr NativeAccessorEntry kTremoloAccessors[] = {
 #undef KV_EFFECT_ROW
 #undef KV_EFFECT_HEAD
 
-struct StructClass {
-  const char* name;
-  const char* prototypeName;
-  const NativeAccessorEntry* accessors;
-  int32_t accessorCount;
-};
-
-template <int32_t N>
-constexpr StructClass ClassOf(const char* name, const char* prototypeName,
-                              const NativeAccessorEntry (&accessors)[N]) {
-  return {name, prototypeName, accessors, N};
-}
-
 // By effect type. Each table has one row per parameter plus "type".
-constexpr StructClass kClasses[AUDIO_EFFECT_TYPE_COUNT] = {
-    ClassOf("BitcrusherEffect", "BitcrusherEffectPrototype", kBitcrusherAccessors),
-    ClassOf("DelayEffect", "DelayEffectPrototype", kDelayAccessors),
-    ClassOf("GainEffect", "GainEffectPrototype", kGainAccessors),
-    ClassOf("HPF2Effect", "HPF2EffectPrototype", kFilterAccessors),
-    ClassOf("LPF2Effect", "LPF2EffectPrototype", kFilterAccessors),
-    ClassOf("Reverb1Effect", "Reverb1EffectPrototype", kReverbAccessors),
-    ClassOf("TremoloEffect", "TremoloEffectPrototype", kTremoloAccessors),
+constexpr NativeClassInfo kClasses[AUDIO_EFFECT_TYPE_COUNT] = {
+    NativeClass_Info("BitcrusherEffect", "BitcrusherEffectPrototype", kBitcrusherAccessors),
+    NativeClass_Info("DelayEffect", "DelayEffectPrototype", kDelayAccessors),
+    NativeClass_Info("GainEffect", "GainEffectPrototype", kGainAccessors),
+    NativeClass_Info("HPF2Effect", "HPF2EffectPrototype", kFilterAccessors),
+    NativeClass_Info("LPF2Effect", "LPF2EffectPrototype", kFilterAccessors),
+    NativeClass_Info("Reverb1Effect", "Reverb1EffectPrototype", kReverbAccessors),
+    NativeClass_Info("TremoloEffect", "TremoloEffectPrototype", kTremoloAccessors),
 };
 
 // One shared prototype per class, forgotten with the object container at the end of a run.
@@ -98,7 +85,7 @@ float AudioEffect_FilterCutoff(float value) {
 
 template <int32_t kType>
 AudioEffectStructOf<kType>::AudioEffectStructOf(const float* values) : AudioEffectStruct(kType) {
-  const StructClass& c = kClasses[kType];
+  const NativeClassInfo& c = kClasses[kType];
   InitNativeClass(&g_Prototypes[kType].prototype, c.name, c.prototypeName, c.accessors, c.accessorCount);
   InitParameters(values);
 }

@@ -1,8 +1,9 @@
 // The "Resource" group's registration: its 210 places family by family, the 66 that exist only
-// with data files of the newer layout generation, and the families whose modules land later
-// (timelines, sequences, animation curves, effects) left out.
+// with data files of the newer layout generation, the family whose module lands later (effects)
+// left out, and the argument counts of the timeline, sequence and animation-curve rows.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "runtime/Files/Code/CodeFunction.h"
@@ -78,11 +79,11 @@ const Place kResourcePlaces[] = {
     {"path_reverse", false, false}, {"path_mirror", false, false}, {"path_flip", false, false},
     {"path_rotate", false, false}, {"path_rescale", false, false}, {"path_shift", false, false},
     // Timelines (their module lands later).
-    {"timeline_add", false, true}, {"timeline_delete", false, true},
-    {"timeline_exists", false, true}, {"timeline_get_name", false, true},
-    {"timeline_clear", false, true}, {"timeline_size", false, true},
-    {"timeline_max_moment", false, true}, {"timeline_moment_add", false, true},
-    {"timeline_moment_add_script", false, true}, {"timeline_moment_clear", false, true},
+    {"timeline_add", false, false}, {"timeline_delete", false, false},
+    {"timeline_exists", false, false}, {"timeline_get_name", false, false},
+    {"timeline_clear", false, false}, {"timeline_size", false, false},
+    {"timeline_max_moment", false, false}, {"timeline_moment_add", false, false},
+    {"timeline_moment_add_script", false, false}, {"timeline_moment_clear", false, false},
     // Objects.
     {"object_exists", false, false}, {"object_get_name", false, false},
     {"object_get_sprite", false, false}, {"object_get_solid", false, false},
@@ -107,24 +108,24 @@ const Place kResourcePlaces[] = {
     // Asset lookup.
     {"asset_get_index", false, false}, {"asset_get_type", false, false},
     // Sequences (their module lands later).
-    {"sequence_create", true, true}, {"sequence_destroy", true, true},
-    {"sequence_exists", true, true}, {"sequence_get", true, true},
-    {"sequence_get_name", true, true}, {"sequence_name", true, true},
-    {"sequence_get_fps", true, true}, {"sequence_fps", true, true},
-    {"sequence_get_length", true, true}, {"sequence_length", true, true},
-    {"sequence_get_loopmode", true, true}, {"sequence_loopmode", true, true},
-    {"sequence_get_objects", true, true}, {"sequence_get_tracks", true, true},
-    {"sequence_instance_override_object", true, true}, {"sequence_track_new", true, true},
-    {"sequence_keyframe_new", true, true}, {"sequence_keyframedata_new", true, true},
-    {"sequence_track_get_name", true, true}, {"sequence_track_get_type", true, true},
-    {"sequence_track_get_numkeyframes", true, true}, {"sequence_track_get_tracks", true, true},
-    {"sequence_track_get_animcurves", true, true}, {"sequence_track_get_keyframe", true, true},
+    {"sequence_create", true, false}, {"sequence_destroy", true, false},
+    {"sequence_exists", true, false}, {"sequence_get", true, false},
+    {"sequence_get_name", true, false}, {"sequence_name", true, false},
+    {"sequence_get_fps", true, false}, {"sequence_fps", true, false},
+    {"sequence_get_length", true, false}, {"sequence_length", true, false},
+    {"sequence_get_loopmode", true, false}, {"sequence_loopmode", true, false},
+    {"sequence_get_objects", true, false}, {"sequence_get_tracks", true, false},
+    {"sequence_instance_override_object", true, false}, {"sequence_track_new", true, false},
+    {"sequence_keyframe_new", true, false}, {"sequence_keyframedata_new", true, false},
+    {"sequence_track_get_name", true, false}, {"sequence_track_get_type", true, false},
+    {"sequence_track_get_numkeyframes", true, false}, {"sequence_track_get_tracks", true, false},
+    {"sequence_track_get_animcurves", true, false}, {"sequence_track_get_keyframe", true, false},
     // Animation curves (their module lands later).
-    {"animcurve_create", true, true}, {"animcurve_destroy", true, true},
-    {"animcurve_exists", true, true}, {"animcurve_get", true, true},
-    {"animcurve_get_channel", true, false}, {"animcurve_get_channel_index", true, true},
-    {"animcurve_channel_new", true, true}, {"animcurve_point_new", true, true},
-    {"animcurve_channel_evaluate", true, true},
+    {"animcurve_create", true, false}, {"animcurve_destroy", true, false},
+    {"animcurve_exists", true, false}, {"animcurve_get", true, false},
+    {"animcurve_get_channel", true, false}, {"animcurve_get_channel_index", true, false},
+    {"animcurve_channel_new", true, false}, {"animcurve_point_new", true, false},
+    {"animcurve_channel_evaluate", true, false},
     // Effects and layer effects (their module lands later).
     {"fx_create", true, true}, {"fx_get_name", true, true}, {"fx_get_parameter", true, true},
     {"fx_get_parameter_names", true, true}, {"fx_get_parameters", true, true},
@@ -171,6 +172,36 @@ TEST(ResourceRegistrationTest, RegistersThePlacesInOrderWithTheGatedOnesOnlyForN
   Function_FreeAll();
   ResourceBuiltins_Register();
   EXPECT_FALSE(Function_FindByName("room_set_camera", &id)) << "unknown with an older file";
+  Function_FreeAll();
+}
+
+TEST(ResourceRegistrationTest, TimelineSequenceAndCurveRowsTakeTheirArgumentCounts) {
+  const std::pair<const char*, int32_t> counts[] = {
+      {"timeline_add", 0}, {"timeline_delete", 1}, {"timeline_exists", 1}, {"timeline_get_name", 1},
+      {"timeline_clear", 1}, {"timeline_size", 1}, {"timeline_max_moment", 1}, {"timeline_moment_add", 3},
+      {"timeline_moment_add_script", 3}, {"timeline_moment_clear", 2},
+      {"sequence_create", 0}, {"sequence_destroy", 1}, {"sequence_exists", 1}, {"sequence_get", 1},
+      {"sequence_get_name", 1}, {"sequence_name", 2}, {"sequence_get_fps", 1}, {"sequence_fps", 2},
+      {"sequence_get_length", 1}, {"sequence_length", 2}, {"sequence_get_loopmode", 1}, {"sequence_loopmode", 2},
+      {"sequence_get_objects", 1}, {"sequence_get_tracks", 1}, {"sequence_instance_override_object", 3},
+      {"sequence_track_new", 1}, {"sequence_keyframe_new", 1}, {"sequence_keyframedata_new", 1},
+      {"sequence_track_get_name", 1}, {"sequence_track_get_type", 1}, {"sequence_track_get_numkeyframes", 1},
+      {"sequence_track_get_tracks", 1}, {"sequence_track_get_animcurves", 1}, {"sequence_track_get_keyframe", 2},
+      {"animcurve_create", 0}, {"animcurve_destroy", 1}, {"animcurve_exists", 1}, {"animcurve_get", 1},
+      {"animcurve_get_channel", 2}, {"animcurve_get_channel_index", 2}, {"animcurve_channel_new", 0},
+      {"animcurve_point_new", 0}, {"animcurve_channel_evaluate", 2},
+  };
+  LayoutGeneration2 = true;
+  Function_FreeAll();
+  ResourceBuiltins_Register();
+  for (const auto& [name, count] : counts) {
+    int32_t id = -1;
+    ASSERT_TRUE(Function_FindByName(name, &id)) << name;
+    int32_t argc = -9;
+    Function_GetEntry(id, nullptr, nullptr, &argc);
+    EXPECT_EQ(argc, count) << name;
+  }
+  LayoutGeneration2 = false;
   Function_FreeAll();
 }
 
