@@ -21,6 +21,7 @@ KV_VARIABLE(parent_btn);
 KV_GLOBAL(g_AI_pick_curve);
 KV_GLOBAL(g_town_window);
 KV_GLOBAL(g_character_name);
+KV_FUNCTION(animcurve_channel_evaluate);
 KV_FUNCTION(camera_get_view_x);
 KV_FUNCTION(camera_get_view_y);
 
@@ -71,7 +72,7 @@ void OpenMenu(ksl::Context& ksl, bool left) {
 void ScrollStep(ksl::Context& ksl, bool gamepadMap) {
   auto& s = ksl.self;
   if (!(s[v_scroll_time].Get() > ksl::Value(0))) return;
-  const ksl::Value e = buttons::CurveAt(ksl.global[v_g_AI_pick_curve].Get(), s[v_scroll_time].Get());
+  const ksl::Value e = ksl.Call(f_animcurve_channel_evaluate, ksl.global[v_g_AI_pick_curve].Get(), s[v_scroll_time].Get());
   const bool onMapCamera = gamepadMap && GamepadMode(ksl) && Room() == items::kRoomMap && TownWindow(ksl) == kWindowSmith;
   ksl::Value d = s[v_target_y].Get() - s[v_start_y].Get();
   if (onMapCamera) d = s[v_target_y].Get() + MapViewY(ksl) - s[v_start_y].Get();

@@ -37,6 +37,7 @@ KV_GLOBAL(g_smith_buff_limit);
 KV_GLOBAL(g_inv_xstep);
 KV_GLOBAL(g_inv_size);
 KV_GLOBAL(g_speech_bubble_curve);
+KV_FUNCTION(animcurve_channel_evaluate);
 KV_FUNCTION(string);
 KV_FUNCTION(asset_get_index);
 KV_FUNCTION(draw_text);
@@ -175,7 +176,7 @@ void LootPanel(ksl::Context& ksl, const DrawState& d) {
     appear = o[v_items_surf_appear_time].Get();
   });
   // The panel grows out of a point 5 pixels below the middle of its top edge.
-  const double t = buttons::CurveAt(ksl.global[v_g_speech_bubble_curve].Get(), appear).Real();
+  const double t = ksl.Call(f_animcurve_channel_evaluate, ksl.global[v_g_speech_bubble_curve].Get(), appear).Real();
   const double step = ksl.global[v_g_inv_xstep].Get().Real();
   const double px = s[v_x].Get().Real() - 5 - lType.Real() * step + (lSize.Real() * step / 2) * (1 - t);
   const double py = s[v_y].Get().Real() - 10 + 5 * (1 - t);
