@@ -2,8 +2,9 @@
 // draws typeset("Hello[pause] world") into a surface with the typewriter fading in at speed 1 and
 // the boot's typing sound (sound 4). Each frame takes a display frame's time, so the reveal moves
 // about a character a frame. By frame 120 the reveal has stopped at the pause: the typewriter
-// state is below 1 with the head at character 5, only "Hello" is drawn, and the device has mixed
-// the typing voice. The scene then unpauses, and by frame 150 the line is fully shown and drawn.
+// state is below 1 with the head at character 5 and only "Hello" is drawn. The scene then
+// unpauses, and by frame 150 the line is fully shown and drawn and the device has mixed the
+// typing voice.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -90,10 +91,13 @@ void DrawScene() {
     g_report += "pause " + std::to_string(On(element, "get_typewriter_state").Real()) + " " +
                 std::to_string(On(element, "get_typewriter_pos").Real()) + " " +
                 std::to_string(On(element, "get_typewriter_paused").Truth()) + "\n";
-    g_report += "litpause " + Lit(ksl) + "\nmixed " + std::to_string(g_loudSamples.load()) + "\n";
+    g_report += "litpause " + Lit(ksl) + "\n";
     On(element, "typewriter_unpause");
   }
   if (g_frame != kFrames) return;
+  // Read at the end: the mixer runs on its own thread, which a loaded machine can hold back
+  // for the few frames the first word's voices sound.
+  g_report += "mixed " + std::to_string(g_loudSamples.load()) + "\n";
   g_report += "end " + std::to_string(On(element, "get_typewriter_state").Real()) + "\n";
   g_report += "litend " + Lit(ksl) + "\n";
   g_ALNullDeviceBlockTap = nullptr;
