@@ -108,9 +108,10 @@ void Discard(ksl::Context& ksl) {
   ksl.Call(ksl_Script_buff_stamina, kHero, ksl.Call(ksl_Script_inv_count, kStaminaCharm));
   ksl.Call(ksl_Script_set_icon_shine, true, kStaminaCharm, kHero);
   ksl.Call(ksl_Script_spawn_dice_from_item, kDiscardGrant, 0, 2);
-  if (FirstField(ksl, kObjBattle, v_stun_spawn).Truth()) {
-    ksl.Call(ksl_Script_dice_vfx_create, 0, ksl.self[v_color].Get(), 1);
-    ksl.With(kObjBattle, [&] { ksl.self[v_stun_spawn] = false; });
+  // The flag is the battle's per-side pair: a stun on the hero shows with this discard, once.
+  if (At(FirstField(ksl, kObjBattle, v_stun_spawn), kHero).Truth()) {
+    ksl.Call(ksl_Script_dice_vfx_create, kHero, ksl.self[v_color].Get(), 1);
+    ksl.With(kObjBattle, [&] { ksl.self[v_stun_spawn][kHero] = false; });
   }
   if (!g[v_g_paused].Get().Truth()) return;
   ksl.Call(ksl_Script_tooltip_clear);

@@ -1,5 +1,6 @@
 // The battle room as the game enters it: its creation code makes the battle's three controllers,
-// and the battle controller's start opens the (empty) passives showcase.
+// the battle controller's start opens the (empty) passives showcase and lays out the nest rows,
+// and a draft rolled there stands on the tray.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -46,6 +47,9 @@ TEST(BattleRoomRun, ADraftRolledInTheBattleRoomPutsSixDiceWithTheirSpritesOnTheT
   ASSERT_TRUE(run.Running()) << run.ConsoleText();
   run.Frames(1);
   run.SetGlobal("g_die_row_xstart", 28);  // the weapon preview's rows
+  run.SetGlobal("g_die_row_xstep", 61);
+  // Outside the battle room the hero's row grows to the right.
+  EXPECT_EQ(game_test::CallScript(game_test::ScriptNamed("die_get_x"), {0, 1}).Real(), 28 + 17 + 9);
   run.EnterRoom(kBattleRoom);
   run.Frames(1);
   ASSERT_TRUE(run.ScriptErrors().empty()) << run.ScriptErrors().front();

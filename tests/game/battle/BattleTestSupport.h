@@ -39,6 +39,7 @@ BATTLE_TEST_LOGGED(die_spawn)
 BATTLE_TEST_LOGGED(die_add)
 BATTLE_TEST_LOGGED(die_delete)
 BATTLE_TEST_LOGGED(die_anim)
+BATTLE_TEST_LOGGED(dice_vfx_create)
 #undef BATTLE_TEST_LOGGED
 inline RValue* AttacksInSet(KVObjectBase*, KVObjectBase*, RValue* result, int32_t, RValue**) {
   return Answer(result, g_attacks_in_set);

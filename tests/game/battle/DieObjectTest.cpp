@@ -233,6 +233,8 @@ TEST_F(DieObject, AnEnemyDieIsRerolledOnceThenDiscarded) {
   run->SetGlobal("total_dice_discarded", 4);
   run->SetGlobal("g_paused", true);
   SetCell("g_stat_value", kSta, kHero, 1);
+  SetField(battleId, "stun_spawn", Array({true, true}));
+  run->OverrideScript("ksl_Script_dice_vfx_create", Logged_dice_vfx_create);
   UserEvent(die, 0);
   EXPECT_TRUE(Field(die, "dragged").Truth());
   EXPECT_EQ(Global("can_discard").Real(), 0);
@@ -243,11 +245,18 @@ TEST_F(DieObject, AnEnemyDieIsRerolledOnceThenDiscarded) {
   EXPECT_EQ(QueueSize(), 1);
   EXPECT_STREQ(game_test::CallBuiltin("ds_queue_head", {Global("g_new_draft_queue")}).Text(), "STUN");
   EXPECT_EQ(F(battleId, "new_draft_time"), 70);
+  // The stun on the hero shows once, with the discarded die's colour; the enemy's stays pending.
+  ASSERT_EQ(CallsOf("dice_vfx_create").size(), 1u);
+  EXPECT_EQ(CallsOf("dice_vfx_create")[0].args.at(0).Real(), kHero);
+  EXPECT_EQ(CallsOf("dice_vfx_create")[0].args.at(1).Real(), 0);
+  EXPECT_FALSE(battle::At(Field(battleId, "stun_spawn"), kHero).Truth());
+  EXPECT_TRUE(battle::At(Field(battleId, "stun_spawn"), kEnemy).Truth());
   EXPECT_TRUE(Targets().empty());
 }
 
 TEST_F(DieObject, NoHoverWhileAColourChangeIsPending) {
   const Value die = Die(kHero, 0, 3);
+  SetField(die, "x", 400);  // away from the pointer, whose own hover would mark it hovered
   On(die, "die_change_color");
   UserEvent(die, 1);
   EXPECT_EQ(F(die, "mouseover_time"), 10000000000.0);
