@@ -1,20 +1,50 @@
-// obj_battle, Create: the battle controller's start so far: the battle state is reset, both
-// combatants idle (the enemy first) and the enemy's passives showcase begins (a triggering enemy
-// passive interrupts it; triggered entries show no description). The rest of the battle's set-up joins it as it is built.
+// obj_battle, Create: the battle controller's start so far: the layout of the nest rows, the
+// battle state reset, both combatants idle (the enemy first), the enemy's passives showcase
+// begins (a triggering enemy passive interrupts it; triggered entries show no description) and
+// the nests that the dice are dropped on. The rest of the battle's set-up joins it as it is built.
 #include "game/battle/BattleState.h"
 
 KV_DECLARE_SCRIPT(battle_state_reset);
 KV_DECLARE_SCRIPT(set_anim_state);
 KV_DECLARE_SCRIPT(begin_passives_showcase);
 
+KV_DECLARE_SCRIPT(instance_create);
+KV_DECLARE_SCRIPT(die_get_y);
+
+KV_GLOBAL(g_die_row_xstart);
+KV_GLOBAL(g_die_row_ystart);
+KV_GLOBAL(g_die_row_xstep);
 KV_VARIABLE(enemy_passive_interrupts_showcase);
 KV_VARIABLE(passives_triggered_descriptions);
+KV_VARIABLE(alignment);
+KV_VARIABLE(type);
+
+namespace {
+
+constexpr int32_t kObjNest = 82;
+constexpr int32_t kEnemyNestX = 292;
+
+}  // namespace
 
 KV_OBJECT_EVENT(obj_battle, Create, 0) {
+  // The battle's own rows (another screen may have laid dice out elsewhere).
+  ksl.global[v_g_die_row_xstart] = 188;
+  ksl.global[v_g_die_row_ystart] = 14;
+  ksl.global[v_g_die_row_xstep] = 104;
   ksl.Call(ksl_Script_battle_state_reset);
   ksl.Call(ksl_Script_set_anim_state, battle::kEnemy, "_idle");
   ksl.Call(ksl_Script_set_anim_state, battle::kHero, "_idle");
   ksl.self[v_enemy_passive_interrupts_showcase] = true;
   ksl.self[v_passives_triggered_descriptions] = false;
   ksl.Call(ksl_Script_begin_passives_showcase);
+  for (int32_t k = 0; k < battle::kNestStats; ++k) {
+    for (int32_t side = battle::kHero; side <= battle::kEnemy; ++side) {
+      const ksl::Value nest =
+          ksl.Call(ksl_Script_instance_create, side * kEnemyNestX, ksl.Call(ksl_Script_die_get_y, k), kObjNest);
+      ksl.With(nest, [&] {
+        ksl.self[v_alignment] = side;
+        ksl.self[v_type] = k;
+      });
+    }
+  }
 }

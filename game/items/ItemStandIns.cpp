@@ -5,7 +5,5 @@
 
 // The torch light of the dungeon floor.
 KV_STAND_IN(toggle_torch);
-// The animation of a die (dice and battle HUD).
-KV_STAND_IN(die_anim);
 // The effect of a usable item.
 KV_STAND_IN(use_item);

@@ -16,3 +16,5 @@ KV_STAND_IN(init_dfs);
 KV_STAND_IN(generate_floor);
 // The map's trading offers after an item changed hands.
 KV_STAND_IN(handle_map_trading);
+// The colour that the current digger enemy locks in every draft.
+KV_STAND_IN(get_digger_lock_color);

@@ -18,7 +18,6 @@ inline std::map<int32_t, int32_t> g_found;  // item type -> slot inv_count_type 
 
 BATTLE_TEST_LOGGED(set_screenshake)
 BATTLE_TEST_LOGGED(spawn_damage_num)
-BATTLE_TEST_LOGGED(dice_vfx_create)
 BATTLE_TEST_LOGGED(attack_vfx_create)
 BATTLE_TEST_LOGGED(item_consume)
 BATTLE_TEST_LOGGED(item_delete)

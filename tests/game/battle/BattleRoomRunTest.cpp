@@ -1,9 +1,13 @@
 // The battle room as the game enters it: its creation code makes the battle's three controllers,
-// and the battle controller's start opens the (empty) passives showcase.
+// the battle controller's start opens the (empty) passives showcase and lays out the nest rows,
+// and a draft rolled there stands on the tray.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "game/battle/BattleState.h"
 #include "tests/game/harness/GameRun.h"
+#include "tests/game/setup/SetupTestSupport.h"
 
 namespace {
 
@@ -33,6 +37,53 @@ TEST(BattleRoomRun, EnteringTheBattleRoomMakesItsThreeControllersOnce) {
   EXPECT_FALSE(run.Variable(battle, "hud_passives_display").Truth());  // the enemy shows no icon yet
   EXPECT_TRUE(run.Variable(battle, "enemy_passive_interrupts_showcase").Truth());
   EXPECT_EQ(run.Variable(battle, "hud_passives_countdown").Real(), 90);
+}
+
+// The battle lays out its own rows and nests; a draft rolled there (the battle's turn logic is
+// not in yet: the test rolls it) puts six dice on the tray, each one's sprites in the data.
+TEST(BattleRoomRun, ADraftRolledInTheBattleRoomPutsSixDiceWithTheirSpritesOnTheTray) {
+  if (!game_test::DefaultDataFileExists()) GTEST_SKIP() << game_test::DefaultDataFile() << " is not built";
+  game_test::GameRun run;
+  ASSERT_TRUE(run.Running()) << run.ConsoleText();
+  run.Frames(1);
+  run.SetGlobal("g_die_row_xstart", 28);  // the weapon preview's rows
+  run.SetGlobal("g_die_row_xstep", 61);
+  // Outside the battle room the hero's row grows to the right.
+  EXPECT_EQ(game_test::CallScript(game_test::ScriptNamed("die_get_x"), {0, 1}).Real(), 28 + 17 + 9);
+  run.EnterRoom(kBattleRoom);
+  run.Frames(1);
+  ASSERT_TRUE(run.ScriptErrors().empty()) << run.ScriptErrors().front();
+  EXPECT_EQ(run.Global("g_die_row_xstart").Real(), 188);
+  EXPECT_EQ(run.Global("g_die_row_ystart").Real(), 14);
+  EXPECT_EQ(run.Global("g_die_row_xstep").Real(), 104);
+  const auto nests = run.Instances(82);
+  ASSERT_EQ(nests.size(), 8u);
+  for (CInstance* nest : nests) {
+    const int32_t side = run.Variable(nest, "alignment").Int();
+    const int32_t row = run.Variable(nest, "type").Int();
+    EXPECT_EQ(run.Variable(nest, "x").Real(), 292 * side);
+    EXPECT_EQ(run.Variable(nest, "y").Real(), 14 + row * run.Global("g_die_row_ystep").Real());
+  }
+
+  game_test::CallScript(game_test::ScriptNamed("roll_dice"), {});
+  run.Frames(2);
+  ASSERT_TRUE(run.ScriptErrors().empty()) << run.ScriptErrors().front();
+  const auto dice = run.Instances(kObjDie);
+  ASSERT_EQ(dice.size(), 6u);
+  double last = -1;
+  for (size_t i = 0; i < dice.size(); ++i) {
+    CInstance* die = dice[i];
+    EXPECT_EQ(run.Variable(die, "x").Real(), 198 + 17 * double(i));
+    EXPECT_EQ(run.Variable(die, "y").Real(), 105);
+    const double colour = run.Variable(die, "color").Real();
+    EXPECT_GE(colour, last);
+    last = colour;
+    EXPECT_GE(run.Variable(die, "sprite").Real(), 0) << i;
+    const std::string value = std::to_string(run.Variable(die, "value").Int());
+    for (const std::string& face : {"spr_die_" + value + "_spawn", "spr_die_" + value, std::string("spr_die_degrade")}) {
+      EXPECT_GE(game_test::CallBuiltin("asset_get_index", {face.c_str()}).Real(), 0) << face;
+    }
+  }
 }
 
 }  // namespace

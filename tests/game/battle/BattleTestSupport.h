@@ -34,6 +34,12 @@ inline RValue* Text(KVObjectBase*, KVObjectBase*, RValue* result, int32_t argc, 
 BATTLE_TEST_LOGGED(vfx_create)
 BATTLE_TEST_LOGGED(spawn_buff_num)
 BATTLE_TEST_LOGGED(hicircle_set)
+// The dice scripts, for the tests of the rules that only ask for dice (the dice's own tests run them).
+BATTLE_TEST_LOGGED(die_spawn)
+BATTLE_TEST_LOGGED(die_add)
+BATTLE_TEST_LOGGED(die_delete)
+BATTLE_TEST_LOGGED(die_anim)
+BATTLE_TEST_LOGGED(dice_vfx_create)
 inline RValue* AttacksInSet(KVObjectBase*, KVObjectBase*, RValue* result, int32_t, RValue**) {
   return Answer(result, g_attacks_in_set);
 }

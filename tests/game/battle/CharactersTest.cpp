@@ -146,6 +146,7 @@ TEST_F(Characters, AfterTheSwitchTheHerosPassiveIconShowsTheNewClass) {
   SetCell("g_stat_value", kSta, kHero, 4);
   SetField(battleId, "current_selected_char", 0);
   const size_t clears = CallsOf("tooltip_clear").size();
+  run->OverrideScript("ksl_Script_die_spawn", Logged_die_spawn);
   Battle("scr_change_character_on_battle", {});  // to slade
   EXPECT_EQ(Field(passive, "index").Real(), 30);
   EXPECT_STREQ(Field(passive, "name").Text(), "T3059");

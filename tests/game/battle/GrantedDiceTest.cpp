@@ -68,6 +68,7 @@ TEST_F(GrantedDice, TheHatAndTheMaskGrantOnceATurnEvenWhenTheFirstFoundNothing) 
 
 TEST_F(GrantedDice, HamirGetsHalfHisStaminaOnceATurnAndTwiceWithHisAttackSixteensWound) {
   run->OverrideScript("ksl_Script_set_icon_shine", LoggedShine);
+  run->OverrideScript("ksl_Script_die_spawn", Logged_die_spawn);
   run->SetGlobal("g_character_class", 1);
   const struct {
     int32_t stamina;
@@ -118,7 +119,7 @@ TEST_F(GrantedDice, ADieTakesTheNextPlaceOfItsNest) {
   EXPECT_EQ(Field(die, "ind").Real(), 1);
   EXPECT_EQ(Field(die, "alignment").Real(), kEnemy);
   EXPECT_EQ(Field(die, "ynest").Real(), 90);
-  EXPECT_EQ(CallsOf("die_get_x").back().args.at(1).Real(), 1);
+  EXPECT_EQ(Field(die, "xnest").Real(), 318);  // the enemy's second place
   game_test::CallBuiltin("ds_list_destroy", {list});
 }
 

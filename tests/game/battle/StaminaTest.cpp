@@ -21,7 +21,11 @@ class Stamina : public BattleRun {
  protected:
   void SetUp() override {
     BattleRun::SetUp();
-    if (run) run->OverrideScript("ksl_Script_die_spawn", SpawnDie);
+    if (!run) return;
+    run->OverrideScript("ksl_Script_die_spawn", SpawnDie);
+    run->OverrideScript("ksl_Script_die_add", Logged_die_add);
+    run->OverrideScript("ksl_Script_die_delete", Logged_die_delete);
+    run->OverrideScript("ksl_Script_die_anim", Logged_die_anim);
   }
   Value StaminaButton(int32_t stat, bool plus) {
     const Value button = Make(kObjStaminaBtn);

@@ -161,12 +161,14 @@ TEST_F(Techniques, TheWoundButtonsStandInTwoColumnsAboveTheirSidesPanels) {
 }
 
 TEST_F(Techniques, TheGemOfWindBlowsADieAway) {
+  run->OverrideScript("ksl_Script_die_anim", Logged_die_anim);
   const Value die = Make(kObjDie);
   SetField(die, "x", 200);
   SetField(die, "y", 105);
   game_test::CallScript(Script("toggle_gem_of_wind"), {},
                         reinterpret_cast<KVObjectBase*>(run->Instances(kObjDie).at(0)));
   EXPECT_EQ(NumbersOf("vfx_create").back(), (std::vector<double>{200, 105, 109, 2}));
+  ASSERT_FALSE(CallsOf("die_anim").empty());
   EXPECT_STREQ(CallsOf("die_anim").back().args.at(0).Text(), "_spawn_reverse");
   EXPECT_EQ(NumbersOf("sound_play").back(), std::vector<double>{195});
   EXPECT_EQ(run->Alarm(run->Instances(kObjDie).at(0), 0), 12);

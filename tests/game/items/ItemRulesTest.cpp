@@ -73,7 +73,14 @@ TEST_F(ItemRules, TagsDropByTheirRarity) {
   }
 }
 
+// The die's animation, recorded (the dice's own tests play it).
+RValue* LoggedDieAnim(KVObjectBase*, KVObjectBase*, RValue* result, int32_t argc, RValue** args) {
+  CallLog_Record("die_anim", argc, args);
+  return result;
+}
+
 TEST_F(ItemRules, RingDiceDegradeOrLeaveByTheRingValue) {
+  run->OverrideScript("ksl_Script_die_anim", LoggedDieAnim);
   Push({6, 41});
   Push({6, 40});  // kind 0 gives value, kind 1 none
   struct DieSeen {
