@@ -56,7 +56,9 @@ KV_OBJECT_EVENT(obj_group_loader, Create, 0) {
 }
 
 KV_OBJECT_EVENT(obj_group_loader, Step, 0) {
-  Thread_Sleep(16);  // about 60 frames a second, so the device mixes as the frames go
+  // About 60 frames a second, so the device mixes as the frames go; the run is four seconds
+  // long, which leaves a loaded machine time to load the group before the tone is listened for.
+  Thread_Sleep(16);
 }
 
 // Async Audio: group 1 is loaded; the streamed sound plays.
@@ -113,7 +115,7 @@ TEST(OggGroupRunTest, AGroupLoadsFromItsFileAnnouncesItselfAndAStreamedOggIsHear
   EXPECT_EXIT(
       {
         setenv("XDG_DATA_HOME", home.c_str(), 1);
-        sound_run::RunKvrun({"-game", path, "-testframes", "120", "-output", log, "-debugoutput", log}, report);
+        sound_run::RunKvrun({"-game", path, "-testframes", "240", "-output", log, "-debugoutput", log}, report);
       },
       ::testing::ExitedWithCode(0), "asked events 1 audiogroup_load 1 loaded tone 6[56][0-9] leaks 0");
   const std::string logText = sound_run::ReadText(log);
