@@ -16,3 +16,5 @@ KV_STAND_IN(init_dfs);
 KV_STAND_IN(generate_floor);
 // The map's trading offers after an item changed hands.
 KV_STAND_IN(handle_map_trading);
+// Whether a map cell at a point collides for the corner pieces of a tile (the map's drawing).
+KV_STAND_IN(corner_collision);

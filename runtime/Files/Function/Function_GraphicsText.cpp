@@ -22,8 +22,14 @@ KV_BUILTIN(F_StringWidth) { RValue_FromReal(result, Text_StringWidth(S(0), -1));
 KV_BUILTIN(F_StringHeight) { RValue_FromReal(result, Text_StringHeight(S(0), -1, -1)); }
 KV_BUILTIN(F_StringWidthExt) { RValue_FromReal(result, Text_StringWidth(S(0), I(2))); }
 KV_BUILTIN(F_StringHeightExt) { RValue_FromReal(result, Text_StringHeight(S(0), I(1), I(2))); }
-KV_BUILTIN(F_DrawText) { Text_Draw(F(0), F(1), S(2), -1, -1); }
-KV_BUILTIN(F_DrawTextExt) { Text_Draw(F(0), F(1), S(2), I(3), I(4)); }
+KV_BUILTIN(F_DrawText) {
+  Graphics_RecordDraw("draw_text", F(0), F(1), S(2));
+  Text_Draw(F(0), F(1), S(2), -1, -1);
+}
+KV_BUILTIN(F_DrawTextExt) {
+  Graphics_RecordDraw("draw_text_ext", F(0), F(1), S(2));
+  Text_Draw(F(0), F(1), S(2), I(3), I(4));
+}
 KV_BUILTIN(F_DrawTextTransformed) { Text_DrawTransformed(F(0), F(1), S(2), -1, -1, F(3), F(4), F(5)); }
 KV_BUILTIN(F_DrawTextExtTransformed) {
   Text_DrawTransformed(F(0), F(1), S(2), I(3), I(4), F(5), F(6), F(7));

@@ -184,6 +184,7 @@ TEST_F(EffectObject, ADieGoesToTheNestOfItsColourOrItsPlaceAndShiftsOnTheEnemysS
 }
 
 TEST_F(EffectObject, DrawingFollowsTheSceneOutsideTheMapAndShowsTheDiesLabelInItsSecondHalf) {
+  run->LogInsteadOf<"draw_text_outline">();
   SetField(bg, "ext_bg_enabled", true);
   SetField(bg, "bg_x", 10);
   SetField(bg, "bg_y", 5);
