@@ -32,7 +32,8 @@ const char* DefaultDataFile();
 // True when that file exists (it is built beside the program).
 bool DefaultDataFileExists();
 // Copies the files the default data file ships with beside it (the fonts' description files,
-// "<font>.kv") into `folder`, for a test that runs a changed copy of the default data there.
+// "<font>.kv", and the localised texts, "LOC_<code>.txt") into `folder`, for a test that runs a
+// changed copy of the default data there.
 void CopyDefaultDataCompanions(const std::string& folder);
 
 struct RunOptions {
