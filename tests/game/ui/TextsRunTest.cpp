@@ -30,7 +30,8 @@ std::string g_Report;
 void ReportTheBoot() {
   if (++g_Frame != kFrames) return;
   g_Report += std::string(CallScript(ScriptNamed("gtxt"), {1}).Text()) + " ";
-  g_Report += std::to_string(g_GameWindow.clientWidth) + "x" + std::to_string(g_GameWindow.clientHeight) + "\n";
+  g_Report += std::to_string(CallBuiltin("window_get_width", {}).Int()) + "x" +
+              std::to_string(CallBuiltin("window_get_height", {}).Int()) + "\n";
 }
 
 // In a window: a red block at room (300, 200), drawn in every button's panel call once asked.
@@ -51,7 +52,7 @@ void Shoot() {
   g_Shot.assign(size_t(w) * size_t(h) * 4, 0);
   if (g_Display.swapChain == nullptr ||
       host::gpu::ReadWindowPixels(g_Display.swapChain, 0, 0, w, h, g_Shot.data()) != host::gpu::S_OK) {
-    g_Shot.clear();
+    g_Report += "the window was not read\n";
     return;
   }
   size_t under = 0, red = 0;
@@ -86,7 +87,9 @@ void InAWindow() {
 [[noreturn]] void RunKvrun(bool inAWindow) {
   kvrun_child::RunFolder folder("kv_game_ui_texts_run");
   std::filesystem::create_directories(folder.Home() + "/kvdice");
-  kvrun_child::WriteText(folder.Home() + "/kvdice/options.ini", "[options]\nwindow_scale=3\nfullscreen=0\n");
+  // A window of scale 2 fits the test's display.
+  const std::string scale = inAWindow ? "2" : "3";
+  kvrun_child::WriteText(folder.Home() + "/kvdice/options.ini", "[options]\nwindow_scale=" + scale + "\nfullscreen=0\n");
   std::vector<std::string> extra;
   if (inAWindow) {
     extra.push_back("-inawindow");
@@ -101,7 +104,7 @@ void InAWindow() {
     if (game) game();
     ReportTheBoot();
   };
-  std::vector<std::string> args = folder.Args(inAWindow ? 60 : kFrames);
+  std::vector<std::string> args = folder.Args(inAWindow ? 90 : kFrames);
   args[1] = DefaultDataFile();
   args.insert(args.end(), extra.begin(), extra.end());
   setenv("XDG_DATA_HOME", folder.Home().c_str(), 1);
