@@ -1,6 +1,7 @@
 # The default game data, built from data/ into the build folder beside kvrun:
 #   data.kvd                 packed by kvdpack from data/game.json and the files it includes
-#   LOC_EN.txt, placeholder/ the placeholder texts, sprite pictures, sounds and fonts kvdgen makes
+#   LOC_EN.txt               the English texts, copied from data/LOC_EN.txt
+#   placeholder/             the placeholder sprite pictures, sounds and fonts kvdgen makes
 #   <font>.kv                the fonts' description files kvdgen makes, for the text engine
 # Both steps depend on every file under data/ (and on their tool), so editing data/ rebuilds them.
 add_executable(kvdgen tools/kvdgen/main.cpp)
@@ -22,7 +23,7 @@ add_custom_command(
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/LOC_EN.txt ${CMAKE_BINARY_DIR}/placeholder/made
   COMMAND kvdgen ${CMAKE_SOURCE_DIR}/data ${CMAKE_BINARY_DIR}/placeholder
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/placeholder/LOC_EN.txt ${CMAKE_BINARY_DIR}/LOC_EN.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/LOC_EN.txt ${CMAKE_BINARY_DIR}/LOC_EN.txt
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_BINARY_DIR}/placeholder/kv ${CMAKE_BINARY_DIR}
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/placeholder/made
   DEPENDS kvdgen ${kv_game_data_sources}

@@ -3,11 +3,6 @@
 // issue replaces each line with the function's body in place.
 #include "runtime/Files/Code/KSL.h"
 
-KV_STAND_IN(string_split);
-KV_STAND_IN(text_linebreak);
-KV_STAND_IN(get_cont_text);
-KV_STAND_IN(get_cont_typeset);
-KV_STAND_IN(draw_cont_icon);
 KV_STAND_IN(options_active);
 KV_STAND_IN(draw_options_labels);
 KV_STAND_IN(draw_submenu_names);
@@ -16,33 +11,21 @@ KV_STAND_IN(stt_ok);
 KV_STAND_IN(lang_ok);
 KV_STAND_IN(diff_ok);
 
-// Stand-ins of the font setter that the file `macros` declares.
-KV_STAND_IN(font_set);
-
-// Stand-in of the localised text lookup (the text tables' issue replaces it).
-KV_STAND_IN(gtxt);
 // Closes the speech-bubble tooltip.
 KV_STAND_IN(tooltip_clear);
 // The speech-bubble tooltip of the game controller.
 KV_STAND_IN(show_tooltip);
 
-// Stand-ins of the boot's text loader and colour scheme (the text tables' issue replaces them).
-KV_STAND_IN(gtxt_init);
-KV_STAND_IN(set_color_scheme);
-
-// Full screen, the unlock popup (no popup is made: noone) and the journal's closing.
-KV_STAND_IN(fullscreen_toggle);
+// The unlock popup (no popup is made: noone) and the journal's closing.
 KV_SCRIPT(show_unlocked_popup) {
   ksl::LogCall("show_unlocked_popup", args);
   return -4;
 }
 KV_STAND_IN(journal_close);
 
-// The panel drawer and the drawing routines that the buttons, bubbles and tooltips call.
+// The panel drawer that the buttons, bubbles and tooltips call.
 KV_STAND_IN(draw_tooltip);
-KV_STAND_IN(draw_text_outline);
 
-// The tooltip's buttons, the item picture and the inventory's info panel.
+// The tooltip's buttons and the inventory's info panel.
 KV_STAND_IN(create_tooltip_btn);
-KV_STAND_IN(draw_item);
 KV_STAND_IN(draw_inventory_info);

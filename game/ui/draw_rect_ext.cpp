@@ -2,6 +2,8 @@
 // block sprite 25 stretched to the size and blended with the colour.
 #include "runtime/Files/Code/KSLGraphics.h"
 
+KV_GLOBAL(draw_rect_ext);
+
 namespace {
 constexpr int32_t kSprBlock = 25;
 constexpr double kBlockSize = 16;
@@ -10,5 +12,10 @@ constexpr double kBlockSize = 16;
 KV_SCRIPT(draw_rect_ext) {
   ksl::DrawSpriteExt(ksl, kSprBlock, 0, args[0].Real(), args[1].Real(), args[2].Real() / kBlockSize,
                      args[3].Real() / kBlockSize, 0, uint32_t(args[4].Int()), args[5].Real());
+  return ksl::Value();
+}
+
+KV_GLOBAL_SCRIPT(draw_rect_ext) {
+  ksl.self[v_draw_rect_ext] = ksl.Method(ksl_Script_draw_rect_ext, ksl.self.Object());
   return ksl::Value();
 }

@@ -101,6 +101,10 @@ Image DrawSpriteStrip(const SpriteSlot& slot) {
   image.width = w * frames;
   image.height = h;
   image.rgba.assign(size_t(image.width) * size_t(h) * 4, 0);
+  if (slot.white) {
+    image.rgba.assign(image.rgba.size(), 255);
+    return image;
+  }
   const uint32_t hash = Hash(SpriteKind(slot.name));
   const Colour colour = KindColour(hash);
   Shape shape = Shape(hash / 360 % 4);

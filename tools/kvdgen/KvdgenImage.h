@@ -1,7 +1,8 @@
 // Placeholder sprite pictures: every frame of a sprite slot drawn at the slot's size, side by side
 // in one strip, as a shape whose colour and form say what kind of asset it is (taken from the
 // name: spr_<kind>_...), with the frame number in its middle. Where the slot's collision mask is
-// taken from the pixels ("precise"), everything outside the shape is transparent.
+// taken from the pixels ("precise"), everything outside the shape is transparent. A "white" slot
+// is plain opaque white, for sprites that the game stretches and tints into rectangles.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -14,6 +15,7 @@ struct SpriteSlot {
   std::string name;  // empty: a slot known by its index only
   int32_t width = 16, height = 16, frames = 1;
   bool pixelMask = false;
+  bool white = false;  // every pixel opaque white, no number: a sprite that draws tinted blocks
 };
 
 struct Image {

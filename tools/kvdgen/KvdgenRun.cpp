@@ -113,11 +113,11 @@ bool Sprites(const GenerateOptions& o, std::string* error) {
     std::string mask;
     if (!file.OnlyKeys(e, at,
                        {"index", "name", "unused", "width", "height", "frames", "origin", "mask", "bbox",
-                        "nineSlice", "comment"}) ||
+                        "nineSlice", "white", "comment"}) ||
         !file.Index(e, at, position) || !file.Text(e, "name", at, &slot.name) ||
         !file.Bool(e, "unused", at, &unused) || !file.Int(e, "width", at, &slot.width) ||
         !file.Int(e, "height", at, &slot.height) || !file.Int(e, "frames", at, &slot.frames) ||
-        !file.Text(e, "mask", at, &mask)) {
+        !file.Text(e, "mask", at, &mask) || !file.Bool(e, "white", at, &slot.white)) {
       return false;
     }
     if (unused) return true;

@@ -10,6 +10,9 @@ class CInstance;
 // Registers the group's rows in its order.
 void Graphics_RegisterBuiltins();
 
+// Tells the draw recorder (tests only) of a draw starting at (x, y); `text` for a text draw.
+void Graphics_RecordDraw(const char* call, float x, float y, const char* text);
+
 // The modules' rows: draw state, colours, shapes, the user primitive and pixel reads
 // (Function_Graphics.cpp); sprite draws (Function_GraphicsSprite.cpp); surface draws
 // (Function_GraphicsSurface.cpp); surface management (Function_GraphicsSurfaces.cpp); text state

@@ -12,6 +12,7 @@
 #include "runtime/Files/Graphics/DrawRecorder.h"
 #include "runtime/Files/Graphics/DrawShapes.h"
 #include "runtime/Files/Graphics/Graphics_Support.h"
+#include "runtime/Files/Graphics/Graphics_Text.h"
 #include "runtime/Files/Graphics/WindowViews.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
 #include "runtime/Files/Path/Path_Main.h"
@@ -20,25 +21,31 @@
 #include "runtime/Files/Shader/Shader_Main.h"
 #include "runtime/Files/Variable/VariableSeams.h"
 
+// Each shape or text draw tells the draw recorder (tests only) where it starts, in the colour,
+// alpha and shader in force (a text draw also its text and font).
+void Graphics_RecordDraw(const char* call, float x, float y, const char* text) {
+  if (g_DrawRecordSink == nullptr) [[likely]] return;
+  DrawRecord record;
+  record.call = call;
+  record.x = x;
+  record.y = y;
+  record.colour = Draw_GetColour() & 0xFFFFFFu;
+  record.alpha = Draw_GetAlpha();
+  if (const ShaderRecord* shader = Shader_GetCurrent()) record.shader = shader->index;
+  if (text != nullptr) {
+    record.text = text;
+    record.font = Text_GetFont();
+  }
+  g_DrawRecordSink->Drew(record);
+}
+
 namespace {
 
 #define F(i) KVGF(args, i)
 #define I(i) KVGI32(args, i)
 #define B(i) KVGB(args, i)
 
-// Each shape draw tells the draw recorder (tests only) where it starts, in the colour, alpha and
-// shader in force.
-void RecordDraw(const char* call, RValue* args) {
-  if (g_DrawRecordSink == nullptr) [[likely]] return;
-  DrawRecord record;
-  record.call = call;
-  record.x = F(0);
-  record.y = F(1);
-  record.colour = Draw_GetColour() & 0xFFFFFFu;
-  record.alpha = Draw_GetAlpha();
-  if (const ShaderRecord* shader = Shader_GetCurrent()) record.shader = shader->index;
-  g_DrawRecordSink->Drew(record);
-}
+void RecordDraw(const char* call, RValue* args) { Graphics_RecordDraw(call, F(0), F(1), nullptr); }
 
 // --- Draw state ---------------------------------------------------------------------------
 

@@ -1,10 +1,8 @@
 // The text rows of the drawing built-ins: text state, measuring and the draw_text family.
 #include "runtime/Files/Code/ArgumentReaders.h"
 #include "runtime/Files/Code/RValue.h"
-#include "runtime/Files/Function/DrawState.h"
 #include "runtime/Files/Function/FunctionGraphics.h"
 #include "runtime/Files/Function/FunctionTable.h"
-#include "runtime/Files/Graphics/DrawRecorder.h"
 #include "runtime/Files/Graphics/Graphics_Text.h"
 
 namespace {
@@ -24,26 +22,12 @@ KV_BUILTIN(F_StringWidth) { RValue_FromReal(result, Text_StringWidth(S(0), -1));
 KV_BUILTIN(F_StringHeight) { RValue_FromReal(result, Text_StringHeight(S(0), -1, -1)); }
 KV_BUILTIN(F_StringWidthExt) { RValue_FromReal(result, Text_StringWidth(S(0), I(2))); }
 KV_BUILTIN(F_StringHeightExt) { RValue_FromReal(result, Text_StringHeight(S(0), I(1), I(2))); }
-// A text draw tells the draw recorder (tests only) its text, place, font and the colour in force.
-void RecordText(const char* call, float x, float y, const char* text) {
-  if (g_DrawRecordSink == nullptr) [[likely]] return;
-  DrawRecord record;
-  record.call = call;
-  record.x = x;
-  record.y = y;
-  record.colour = Draw_GetColour() & 0xFFFFFFu;
-  record.alpha = Draw_GetAlpha();
-  record.font = Text_GetFont();
-  record.text = text;
-  g_DrawRecordSink->Drew(record);
-}
-
 KV_BUILTIN(F_DrawText) {
-  RecordText("draw_text", F(0), F(1), S(2));
+  Graphics_RecordDraw("draw_text", F(0), F(1), S(2));
   Text_Draw(F(0), F(1), S(2), -1, -1);
 }
 KV_BUILTIN(F_DrawTextExt) {
-  RecordText("draw_text_ext", F(0), F(1), S(2));
+  Graphics_RecordDraw("draw_text_ext", F(0), F(1), S(2));
   Text_Draw(F(0), F(1), S(2), I(3), I(4));
 }
 KV_BUILTIN(F_DrawTextTransformed) { Text_DrawTransformed(F(0), F(1), S(2), -1, -1, F(3), F(4), F(5)); }

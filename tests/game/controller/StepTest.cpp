@@ -49,6 +49,7 @@ TEST_F(Step, TheRunTimeCountsOnlyWhileARunGoesAndStopsOnTheSummary) {
 }
 
 TEST_F(Step, ARefusedSubmissionReportsItsFailure300StepsLater) {
+  run->LogInsteadOf<"gtxt">();
   run->EnterRoom(1);
   Set("lb_submitting_time", 1);
   Set("lb_submitting_error", true);

@@ -184,6 +184,7 @@ TEST_F(EffectObject, ADieGoesToTheNestOfItsColourOrItsPlaceAndShiftsOnTheEnemysS
 }
 
 TEST_F(EffectObject, DrawingFollowsTheSceneOutsideTheMapAndShowsTheDiesLabelInItsSecondHalf) {
+  run->LogInsteadOf<"draw_text_outline">();
   HoldSceneOffset(10, 5);
   SetField(bg, "ext_bg_enabled", true);
   run->SetGlobal("g_battle_ui_visible", true);

@@ -53,7 +53,8 @@ void CopyDefaultDataCompanions(const std::string& folder) {
   namespace fs = std::filesystem;
   std::error_code ec;
   for (const fs::directory_entry& e : fs::directory_iterator(fs::path(DefaultDataFile()).parent_path(), ec)) {
-    if (e.is_regular_file() && e.path().extension() == ".kv") {
+    const bool texts = e.path().filename().string().rfind("LOC_", 0) == 0 && e.path().extension() == ".txt";
+    if (e.is_regular_file() && (e.path().extension() == ".kv" || texts)) {
       fs::copy_file(e.path(), fs::path(folder) / e.path().filename(), fs::copy_options::overwrite_existing, ec);
     }
   }

@@ -32,7 +32,8 @@ const char* DefaultDataFile();
 // True when that file exists (it is built beside the program).
 bool DefaultDataFileExists();
 // Copies the files the default data file ships with beside it (the fonts' description files,
-// "<font>.kv") into `folder`, for a test that runs a changed copy of the default data there.
+// "<font>.kv", and the localised texts, "LOC_<code>.txt") into `folder`, for a test that runs a
+// changed copy of the default data there.
 void CopyDefaultDataCompanions(const std::string& folder);
 
 struct RunOptions {
@@ -50,6 +51,21 @@ struct RecordedDraw {
   DrawRecord record;
   std::string text;  // the record's text, kept
 };
+
+// A compiled script's name as a template argument (run.LogInsteadOf<"gtxt">()).
+template <size_t N>
+struct ScriptName {
+  char text[N];
+  constexpr ScriptName(const char (&name)[N]) {
+    for (size_t i = 0; i < N; ++i) text[i] = name[i];
+  }
+};
+// A built script standing in as its stand-in did: it records the call and answers undefined.
+template <ScriptName name>
+RValue* LoggedOnly(KVObjectBase*, KVObjectBase*, RValue* result, int32_t argc, RValue** args) {
+  ksl::LogCall(name.text, ksl::Arguments(argc, args));
+  return ksl::Return(result, ksl::Value());
+}
 
 // One call that a stand-in logged.
 struct LoggedCall {
@@ -107,6 +123,12 @@ class GameRun {
   // --- Script overrides: undone when the run ends ---
   // Sends every call of the compiled script (its entry name, "ksl_Script_<name>") to `function`.
   void OverrideScript(const char* entryName, CompiledScriptFunction function);
+  // Sends the script's calls to the call log only, for a test that checks what a caller asked
+  // of a built script rather than what it drew.
+  template <ScriptName name>
+  void LogInsteadOf() {
+    OverrideScript((std::string("ksl_Script_") + name.text).c_str(), LoggedOnly<name>);
+  }
 
   // --- What the run said and drew ---
   const std::vector<std::string>& DebugMessages() const;  // show_debug_message, one per call

@@ -138,6 +138,7 @@ TEST_F(SlotButtonDraws, AMissingEffectSpriteIsSkipped) {
 }
 
 TEST_F(SlotButtonDraws, TheMenuCaptionNamesTheAction) {
+  run->LogInsteadOf<"draw_text_outline">();
   FillBag({54});
   Push({6, 54});
   struct Case {

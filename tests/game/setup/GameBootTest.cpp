@@ -175,9 +175,13 @@ TEST_F(GameBoot, AFirstStartWithoutOptionsTakesTheDefaultsAndFillsEveryTable) {
   EXPECT_EQ(At(At(run->Global("g_zones_per_chapter"), 3), 2).Kind(), uint32_t(KIND_INT64));
   EXPECT_EQ(At(At(run->Global("g_zones_per_chapter"), 3), 2).Real(), 3);
   EXPECT_EQ(Length(run->Global("DIP_map_list")), 33);
-  for (const char* step : {"gtxt_init", "set_window_scale", "set_color_scheme", "obj_music Create", "stt_init"}) {
+  for (const char* step : {"obj_music Create", "stt_init"}) {
     EXPECT_TRUE(Called(step)) << step;
   }
+  // The texts, the window and the colour scheme.
+  EXPECT_STREQ(At(run->Global("g_stat_names"), 0).Text(), "T1 ATK");
+  EXPECT_EQ(CallBuiltin("window_get_width", {}).Real(), 480 * Real("g_window_scale"));
+  EXPECT_EQ(Find("__typeset_colours", "c_STA"), Real("g_cc_yellow"));
   // The development overlays are made by nothing in a normal start.
   EXPECT_TRUE(run->Instances("obj_ability_test").empty());
   EXPECT_TRUE(run->Instances("obj_town_position_test").empty());

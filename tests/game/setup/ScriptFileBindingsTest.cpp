@@ -111,11 +111,15 @@ TEST_F(ScriptFileBindings, TheBuiltInStringSplitStillAnswersByName) {
   const ksl::Value parts = CallBuiltin("string_split", {"a,b,c", ","});
   EXPECT_EQ(parts.Kind(), uint32_t(KIND_ARRAY));
   EXPECT_EQ(CallBuiltin("array_length", {parts}).Real(), 3);
-  // The game's own is reached as a value and logs its call as a stand-in does.
+  // The game's own is reached as a value: with a longer delimiter its later parts keep the
+  // delimiter's tail, where the built-in's do not.
+  ksl::Value args[] = {"a--b", "--"};
+  RValue* pointers[] = {args[0].Raw(), args[1].Raw()};
   ksl::Value result;
-  KVC_CallMethod(g_GlobalObject, g_GlobalObject, result.Raw(), 0, run.Global("string_split").Raw(), nullptr);
-  ASSERT_FALSE(run.Calls().empty());
-  EXPECT_EQ(run.Calls().back().name, "string_split");
+  KVC_CallMethod(g_GlobalObject, g_GlobalObject, result.Raw(), 2, run.Global("string_split").Raw(), pointers);
+  ASSERT_EQ(result.Kind(), uint32_t(KIND_ARRAY));
+  EXPECT_STREQ(ArrayAt(result, 1).Text(), "-b");
+  EXPECT_STREQ(ArrayAt(CallBuiltin("string_split", {"a--b", "--"}), 1).Text(), "b");
 }
 
 // kvrun on the default data: headless it prepares the game (every body runs) and exits 0; run

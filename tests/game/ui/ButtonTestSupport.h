@@ -1,6 +1,7 @@
 // A run of the default data for the button tests: the pointer and its press come from the test,
-// localised texts answer "T<id>", and the test makes buttons and other objects, sets and reads
-// their fields, raises their events and reads what the stand-ins logged since a mark.
+// localised texts answer "T<id>", outlined captions are logged rather than drawn, and the test
+// makes buttons and other objects, sets and reads their fields, raises their events and reads
+// what the stand-ins logged since a mark.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -70,6 +71,7 @@ class ButtonRun : public DefaultDataRunTest {
     run->OverrideScript("ksl_Script_get_mouse_y", PointerY);
     run->OverrideScript("ksl_Script_mouse_btn_pressed", PointerPressed);
     run->OverrideScript("ksl_Script_gtxt", TextById);
+    run->LogInsteadOf<"draw_text_outline">();
     run->SetGlobal("g_battle_ui_visible", true);
   }
 

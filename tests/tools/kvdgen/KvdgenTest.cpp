@@ -177,6 +177,21 @@ TEST_F(KvdgenRun, MakesTheSpritesFontsAndTextsTheManifestsName) {
   EXPECT_EQ(Read("out/sounds/0002.wav").size(), 44u + 11025 * 2) << "music: half a second";
 }
 
+TEST_F(KvdgenRun, AWhiteSlotIsPlainOpaqueWhite) {
+  Write("data/sprites.json", R"({"sprites": [{"index": 0, "name": "spr_block", "width": 4, "height": 3, "frames": 2, "white": true}]})");
+  std::string error;
+  ASSERT_TRUE(kvdgen::Generate(options, &error)) << error;
+  const std::string bytes = Read("out/sprites/0000.png");
+  int w = -1, h = -1;
+  uint8_t* pixels = PNG_DecodeOwned(reinterpret_cast<const uint8_t*>(bytes.data()), uint32_t(bytes.size()), &w, &h, false);
+  ASSERT_NE(pixels, nullptr);
+  ASSERT_EQ(w * h, 8 * 3);
+  size_t notWhite = 0;
+  for (int i = 0; i < w * h * 4; ++i) notWhite += pixels[i] != 255 ? 1 : 0;
+  KV_FREE(pixels);
+  EXPECT_EQ(notWhite, 0u) << "no frame number, no edge";
+}
+
 TEST_F(KvdgenRun, WritesTheSpriteManifestThatTheBuilderPacks) {
   std::string error;
   ASSERT_TRUE(kvdgen::Generate(options, &error)) << error;

@@ -1,0 +1,18 @@
+// What the prompt scripts (get_cont_text, draw_cont_icon) read of the input object on every call.
+#pragma once
+#include "runtime/Files/Code/KSL.h"
+
+namespace prompts {
+
+constexpr int32_t kObjGp = 89;
+constexpr int32_t kOsSwitch = 21;
+
+// Whether the keyboard drives gamepad mode: each input object that checks it says so, the last
+// one winning; `assumed` stands when none checks.
+bool KeyboardActive(ksl::Context& ksl, bool assumed);
+// The Nintendo layout: on that console, or with the A/B override option on.
+bool NintendoLayout(ksl::Context& ksl);
+// Prompts only once the game's one-time set-up is done.
+bool GameReady(ksl::Context& ksl);
+
+}  // namespace prompts
