@@ -1,6 +1,6 @@
 // The "Resource" group: every row of the asset modules in the group's order, which fixes their
 // ids. Rows marked true exist only with data files of the newer layout generation. The timeline,
-// sequence, animation-curve and effect rows keep their places and come in with their modules
+// sequence and animation-curve rows keep their places and come in with their modules
 // (a module that lands adds its rows to the sources below); until then they are left out.
 #include "runtime/Files/Function/FunctionFont.h"
 #include "runtime/Files/Function/FunctionResource.h"
@@ -244,7 +244,7 @@ void ResourceBuiltins_Register() {
       Resource_SpriteRows(), Resource_SpriteSurfaceRows(), TextureBuiltins_Rows(),
       FontBuiltins_Rows(),   Resource_ScriptRows(),        Resource_PathRows(),
       Resource_ObjectRows(), Resource_RoomRows(),          Resource_AssetLookupRows(),
-      Resource_TagRows(),    Resource_AnimCurveRows(),
+      Resource_TagRows(),    Resource_AnimCurveRows(),     Resource_EffectRows(),
   };
   Function_RegisterInOrder(kResourceOrder, sources);
 }

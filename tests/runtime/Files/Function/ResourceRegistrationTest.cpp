@@ -125,13 +125,13 @@ const Place kResourcePlaces[] = {
     {"animcurve_get_channel", true, false}, {"animcurve_get_channel_index", true, true},
     {"animcurve_channel_new", true, true}, {"animcurve_point_new", true, true},
     {"animcurve_channel_evaluate", true, true},
-    // Effects and layer effects (their module lands later).
-    {"fx_create", true, true}, {"fx_get_name", true, true}, {"fx_get_parameter", true, true},
-    {"fx_get_parameter_names", true, true}, {"fx_get_parameters", true, true},
-    {"fx_get_single_layer", true, true}, {"fx_set_parameter", true, true},
-    {"fx_set_parameters", true, true}, {"fx_set_single_layer", true, true},
-    {"layer_set_fx", true, true}, {"layer_get_fx", true, true}, {"layer_clear_fx", true, true},
-    {"layer_enable_fx", true, true}, {"layer_fx_is_enabled", true, true},
+    // Effects and layer effects.
+    {"fx_create", true, false}, {"fx_get_name", true, false}, {"fx_get_parameter", true, false},
+    {"fx_get_parameter_names", true, false}, {"fx_get_parameters", true, false},
+    {"fx_get_single_layer", true, false}, {"fx_set_parameter", true, false},
+    {"fx_set_parameters", true, false}, {"fx_set_single_layer", true, false},
+    {"layer_set_fx", true, false}, {"layer_get_fx", true, false}, {"layer_clear_fx", true, false},
+    {"layer_enable_fx", true, false}, {"layer_fx_is_enabled", true, false},
     // Tags.
     {"asset_add_tags", false, false}, {"asset_remove_tags", false, false},
     {"asset_has_tags", false, false}, {"asset_has_any_tag", false, false},
