@@ -13,6 +13,7 @@
 #include "runtime/Files/Runner/DataFileImage.h"
 #include "runtime/Files/Sprite/NineSlice.h"
 #include "runtime/Files/Sprite/Sprite.h"
+#include "tests/support/TestChunks.h"
 #include "tools/kvdpack/KvdData.h"
 #include "tools/kvdpack/KvdWriter.h"
 
@@ -51,13 +52,7 @@ class SpriteChunkTest : public ::testing::Test {
     kvd::Layout layout;
     image = kvd::Build(d, &layout);
     LayoutGeneration2 = d.header.layoutGeneration >= 2;
-    WadChunk chunk;
-    chunk.tag = Wad_Tag("SPRT");
-    chunk.offset = layout.PayloadOffset("SPRT");
-    chunk.length = layout.Length("SPRT");
-    chunk.image = image.data();
-    chunk.imageSize = uint32_t(image.size());
-    return chunk;
+    return test_chunk::Of(image, layout, "SPRT");
   }
   std::vector<uint8_t> image;
 };
