@@ -1,8 +1,9 @@
 // A whole run of layer effects, vector sprites and the debug overlay: kvrun on a 64 x 64 room whose
 // back layer fills navy, whose asset layer carries a single-layer filter ("fx_invert", a FEDS
 // definition with a float parameter, drawn with its shader) over a green 16 x 16 sprite at (0, 40),
-// and whose instance layer holds a probe drawn with a yellow vector sprite at (40, 40). The probe's
-// Create event turns the debug overlay on. After the fifth present the frame target is read back.
+// and whose instance layer holds a probe drawn with a yellow vector sprite at (40, 40); once more
+// with an effect layer of the same filter over the back layer. The probe's Create event turns the
+// debug overlay on. After the fifth present the frame target is read back.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -92,7 +93,9 @@ struct Shot {
   }
 };
 
-void RunAndCheck(const std::vector<std::string>& extra) {
+// `fullLayer` adds an effect layer of the same filter between the asset layer and the back layer,
+// so the navy below it is inverted too.
+void RunAndCheck(const std::vector<std::string>& extra, bool fullLayer = false) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const kvrun_child::RunFolder run("kv_layer_effects_run");
   const fs::path& dir = run.dir;
@@ -118,7 +121,12 @@ void RunAndCheck(const std::vector<std::string>& extra) {
                "instances": [{"object": 0, "id": 100001, "x": 40, "y": 40}],
                "layers": [{"name": "Probe", "id": 1, "type": "instances", "depth": 0, "instances": [100001]},
                           {"name": "Filtered", "id": 2, "type": "assets", "depth": 100,
-                           "effect": {"type": "fx_invert"}, "sprites": [{"index": 0, "x": 0, "y": 40}]},
+                           "effect": {"type": "fx_invert"}, "sprites": [{"index": 0, "x": 0, "y": 40}]},)" +
+                                               std::string(fullLayer ? R"(
+                          {"name": "Everything", "id": 4, "type": "effect", "depth": 150,
+                           "effect": {"type": "fx_invert", "properties": [{"type": 0, "name": "g_Amount", "value": "1"}]}},)"
+                                                                     : "") +
+                                               R"(
                           {"name": "Back", "id": 3, "type": "background", "depth": 200,
                            "background": {"sprite": -1, "colour": )" +
                                                std::to_string(0xFF800000u) + R"(}}]}]})");
@@ -140,7 +148,9 @@ void RunAndCheck(const std::vector<std::string>& extra) {
   shot.rgba.assign(std::istreambuf_iterator<char>(in), {});
   ASSERT_EQ(shot.rgba.size(), size_t(kSize * kSize * 4)) << log;
 
-  const std::vector<int> navy{0, 0, 128}, magenta{255, 0, 255};
+  const std::vector<int> magenta{255, 0, 255};
+  // The back layer's navy, inverted by the effect layer when there is one.
+  const std::vector<int> navy = fullLayer ? std::vector<int>{255, 255, 127} : std::vector<int>{0, 0, 128};
   EXPECT_EQ(shot.At(8, 48), magenta) << "the filtered layer: green inverted, the uniforms as the shader expects";
   EXPECT_EQ(shot.At(24, 48), navy) << "the layer below the filter is left as it was";
   const std::vector<int> vector = shot.At(48, 48);
@@ -165,6 +175,8 @@ void RunAndCheck(const std::vector<std::string>& extra) {
 }
 
 TEST(LayerEffectsRunTest, AFilteredLayerAVectorSpriteAndTheOverlayLineAreInTheFrame) { RunAndCheck({}); }
+
+TEST(LayerEffectsRunTest, AnEffectLayerFiltersEverythingDrawnBelowIt) { RunAndCheck({}, true); }
 
 TEST(LayerEffectsRunTest, TheSameFrameDrawsInAWindowOnADisplay) {
   TestDisplay display;
