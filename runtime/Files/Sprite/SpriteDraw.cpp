@@ -155,8 +155,12 @@ void CSprite::DrawPos(int32_t frame, float x1, float y1, float x2, float y2, flo
 
 void CSprite::DrawStretched(int32_t frame, float x, float y, float width, float height, uint32_t colour,
                             float alpha) const {
-  if (frameCount <= 0 || (hasSequenceFrames && frame < 0) || kind != SPRITE_KIND_BITMAP) return;
+  if (frameCount <= 0 || (hasSequenceFrames && frame < 0) || kind == SPRITE_KIND_SKELETON) return;
   if (width <= 0 || height <= 0 || this->width <= 0 || this->height <= 0) return;
+  if (kind == SPRITE_KIND_VECTOR) {
+    Vector_DrawFrame(this, frame, 0, 0, x, y, width / float(this->width), height / float(this->height), 0, colour, alpha);
+    return;
+  }
   if (NineSliceOn(*this)) {
     nineSlice->Draw(x, y, width, height, 0, colour, alpha, Wrap(frame, frameCount), *this, true);
     return;

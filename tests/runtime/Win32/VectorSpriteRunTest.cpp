@@ -1,7 +1,8 @@
 // Vector sprites drawn by kvrun and read back from the frame target: a clip mask (clip depth 5)
 // over objects of depths 3, 5 and 6, two nested masks, a linear gradient fill, a fringed square
-// with anti-aliasing on and off, and a background layer tiling a 32-pixel sprite horizontally
-// from x = 10 (columns at -22, 10, 42, 74 and 106). The probe's Draw event draws the sprites.
+// with anti-aliasing on and off, the square stretched, and a background layer tiling a 32-pixel
+// sprite horizontally from x = 10 (columns at -22, 10, 42, 74 and 106). The probe's Draw event
+// draws the sprites.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,6 +25,7 @@ namespace fs = std::filesystem;
 
 KV_FUNCTION(draw_sprite);
 KV_FUNCTION(draw_enable_swf_aa);
+KV_FUNCTION(draw_sprite_stretched);
 
 KV_OBJECT_EVENT(obj_vector_probe, Draw, 0) {
   ksl.Call(f_draw_sprite, 0, 0, 0, 0);   // the mask
@@ -33,6 +35,7 @@ KV_OBJECT_EVENT(obj_vector_probe, Draw, 0) {
   ksl.Call(f_draw_sprite, 3, 0, 60, 0);
   ksl.Call(f_draw_enable_swf_aa, false);
   ksl.Call(f_draw_sprite, 3, 0, 80, 0);
+  ksl.Call(f_draw_sprite_stretched, 3, 0, 96, 0, 32, 32);  // the square doubled
 }
 
 namespace {
@@ -152,6 +155,10 @@ TEST(VectorSpriteRunTest, MasksGradientsFringesAndTiledColumnsDrawWhereTheArtSay
   EXPECT_EQ(At(shot, 62, 8), navy) << "beyond the fringe";
   EXPECT_TRUE(near(At(shot, 88, 8), {254, 254, 254})) << "inside the square drawn without anti-aliasing";
   EXPECT_EQ(At(shot, 83, 8), navy) << "no fringe without anti-aliasing";
+  // Stretched to 32 x 32 from (96, 0): the square covers 104..119 and 8..23.
+  EXPECT_TRUE(near(At(shot, 105, 22), {254, 254, 254})) << "inside the stretched square";
+  EXPECT_EQ(At(shot, 102, 22), navy) << "left of the stretched square";
+  EXPECT_EQ(At(shot, 121, 12), navy) << "right of the stretched square";
   // The tiled columns: a 4-pixel white bar at the left of every 32-pixel tile from x = 10.
   for (int x : {10, 42, 74, 106}) {
     EXPECT_TRUE(near(At(shot, x + 1, 44), {254, 254, 254})) << "the column at " << x;
