@@ -141,7 +141,7 @@ KV_BUILTIN(F_LayerSetFx) {
   CRoom* room = nullptr;
   CLayer* layer = LayerArg(args, 0, &room);
   if (layer == nullptr) return;
-  layer->StoreValue(&layer->effect, &args[1]);
+  layer->SetEffect(&args[1]);
   room->AddEffectLayer(layer->id);
 }
 
@@ -161,7 +161,7 @@ KV_BUILTIN(F_LayerClearFx) {
   RValue none;
   none.flags = 0;
   RValue_InitUndefined(&none);
-  layer->StoreValue(&layer->effect, &none);
+  layer->SetEffect(&none);
   room->RemoveEffectLayer(layer->id);
 }
 

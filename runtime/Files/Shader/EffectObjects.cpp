@@ -53,7 +53,7 @@ RValue* NewArrayIn(RValue* cell, int32_t count) {
 }
 
 // The effect struct's "@@Dispose@@": its own "cleanup" when that is a method.
-void EffectStructDispose(RValue* result, KVObjectBase* self, KVObjectBase*, int32_t, RValue*) {
+void EffectStruct_Dispose(RValue* result, KVObjectBase* self, KVObjectBase*, int32_t, RValue*) {
   if (self == nullptr) return;
   if (RValue* cleanup = self->FindOwnMemberByName("cleanup")) Method_CallIfCallable(self, result, cleanup, 0, nullptr);
 }
@@ -79,7 +79,7 @@ KVObjectBase* ConstructEffectStruct(int32_t script) {
     return nullptr;
   }
   KVObjectBase* host = made.obj;
-  host->SetMemberObject("@@Dispose@@", Function_CreateNative(EffectStructDispose, 0, false), 0);
+  host->SetMemberObject("@@Dispose@@", Function_CreateNative(EffectStruct_Dispose, 0, false), 0);
   return host;
 }
 

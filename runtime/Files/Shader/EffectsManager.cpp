@@ -54,14 +54,14 @@ void SetLayerEffect(CLayer* layer, EffectInstance* instance) {
   RValue value;
   value.flags = 0;
   RValue_FromObject(&value, instance);
-  layer->StoreValue(&layer->effect, &value);
+  layer->SetEffect(&value);
 }
 
 void ClearLayerEffect(CLayer* layer) {
   RValue none;
   none.flags = 0;
   RValue_InitUndefined(&none);
-  layer->StoreValue(&layer->effect, &none);
+  layer->SetEffect(&none);
 }
 
 void CallMember(KVObjectBase* host, const char* method) { FilterHost_CallMethod(host, method, 0, nullptr); }
