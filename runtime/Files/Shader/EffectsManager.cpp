@@ -129,6 +129,7 @@ void AttachLayerEffect(CRoom* room, CLayer* layer) {
     Effect_SetSingleLayer(instance->host, record->affectsSingleLayer);
     return;
   }
+  if (!StartsWith(layer->name, "effect_") && !StartsWith(layer->name, "filter_")) return;
   if (RValue_Kind(&layer->effect) != KIND_UNDEFINED && RValue_Kind(&layer->effect) != KIND_UNSET) return;
   const size_t length = std::strlen(layer->name);
   char* name = static_cast<char*>(KV_ALLOC(length + 2));

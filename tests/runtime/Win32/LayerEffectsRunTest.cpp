@@ -1,9 +1,10 @@
 // A whole run of layer effects, vector sprites and the debug overlay: kvrun on a 64 x 64 room whose
 // back layer fills navy, whose asset layer carries a single-layer filter ("fx_invert", a FEDS
 // definition with a float parameter, drawn with its shader) over a green 16 x 16 sprite at (0, 40),
-// and whose instance layer holds a probe drawn with a yellow vector sprite at (40, 40); once more
-// with an effect layer of the same filter over the back layer. The probe's Create event turns the
-// debug overlay on. After the fifth present the frame target is read back.
+// and whose instance layer holds a probe drawn with a yellow vector sprite at (40, 40); again with
+// the filter over everything below (an effect layer, or the asset layer named for a filter). The
+// probe's Create event turns the debug overlay on. After the fifth present the frame target is
+// read back.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -93,9 +94,13 @@ struct Shot {
   }
 };
 
-// `fullLayer` adds an effect layer of the same filter between the asset layer and the back layer,
-// so the navy below it is inverted too.
-void RunAndCheck(const std::vector<std::string>& extra, bool fullLayer = false) {
+// How the filter reaches the frame: on the asset layer only (its effect record, single-layer), as
+// well through an effect layer between the asset layer and the back layer, or by the asset layer's
+// name ("filter_invert": the definition "_filter_invert" and its shader "_filter_invert_shader",
+// over everything drawn up to that layer). The last two invert the navy back layer too.
+enum class Filter { kSingleLayer, kEffectLayer, kLayerName };
+
+void RunAndCheck(const std::vector<std::string>& extra, Filter filter = Filter::kSingleLayer) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const kvrun_child::RunFolder run("kv_layer_effects_run");
   const fs::path& dir = run.dir;
@@ -110,23 +115,30 @@ void RunAndCheck(const std::vector<std::string>& extra, bool fullLayer = false) 
   std::ofstream(dir / "art.kvs", std::ios::binary).write(reinterpret_cast<const char*>(art.data()), long(art.size()));
   kvrun_child::WriteText(dir / "invert.vsh", kVertex);
   kvrun_child::WriteText(dir / "invert.fsh", kPixel);
+  const std::string assets =
+      filter == Filter::kLayerName
+          ? R"({"name": "filter_invert", "id": 2, "type": "assets", "depth": 100,)"
+          : R"({"name": "Filtered", "id": 2, "type": "assets", "depth": 100, "effect": {"type": "fx_invert"},)";
+  const std::string effectLayer =
+      filter == Filter::kEffectLayer
+          ? R"({"name": "Everything", "id": 4, "type": "effect", "depth": 150,
+               "effect": {"type": "fx_invert", "properties": [{"type": 0, "name": "g_Amount", "value": "1"}]}},)"
+          : "";
+  const std::string amount = R"("parameters": [{"name": "g_Amount", "type": "float", "elements": 1, "default": 1.0}])";
   kvrun_child::WriteText(dir / "game.json", R"({
     "header": {"gameName": "layerfxrun", "windowWidth": 64, "windowHeight": 64, "roomOrder": [0]},
     "sprites": [{"name": "spr_green", "frames": ["green.png"]}, {"name": "spr_vector", "vector": "art.kvs"}],
     "shaders": [{"name": "fx_invert_shader", "vertex": "invert.vsh", "fragment": "invert.fsh",
+                 "attributes": ["in_Position", "in_Colour", "in_TextureCoord"]},
+                {"name": "_filter_invert_shader", "vertex": "invert.vsh", "fragment": "invert.fsh",
                  "attributes": ["in_Position", "in_Colour", "in_TextureCoord"]}],
-    "effects": [{"name": "fx_invert", "json": {"name": "fx_invert", "type": "filter", "parameters": [
-                  {"name": "g_Amount", "type": "float", "elements": 1, "default": 1.0}]}}],
+    "effects": [{"name": "fx_invert", "json": {"name": "fx_invert", "type": "filter", )" + amount + R"(}},
+                {"name": "_filter_invert", "json": {"name": "_filter_invert", "type": "filter", )" + amount + R"(}}],
     "rooms": [{"name": "rm_fx", "width": 64, "height": 64, "speed": 60, "backgroundColour": 0,
                "instances": [{"object": 0, "id": 100001, "x": 40, "y": 40}],
                "layers": [{"name": "Probe", "id": 1, "type": "instances", "depth": 0, "instances": [100001]},
-                          {"name": "Filtered", "id": 2, "type": "assets", "depth": 100,
-                           "effect": {"type": "fx_invert"}, "sprites": [{"index": 0, "x": 0, "y": 40}]},)" +
-                                               std::string(fullLayer ? R"(
-                          {"name": "Everything", "id": 4, "type": "effect", "depth": 150,
-                           "effect": {"type": "fx_invert", "properties": [{"type": 0, "name": "g_Amount", "value": "1"}]}},)"
-                                                                     : "") +
-                                               R"(
+                          )" + assets + R"( "sprites": [{"index": 0, "x": 0, "y": 40}]},
+                          )" + effectLayer + R"(
                           {"name": "Back", "id": 3, "type": "background", "depth": 200,
                            "background": {"sprite": -1, "colour": )" +
                                                std::to_string(0xFF800000u) + R"(}}]}]})");
@@ -150,7 +162,8 @@ void RunAndCheck(const std::vector<std::string>& extra, bool fullLayer = false) 
 
   const std::vector<int> magenta{255, 0, 255};
   // The back layer's navy, inverted by the effect layer when there is one.
-  const std::vector<int> navy = fullLayer ? std::vector<int>{255, 255, 127} : std::vector<int>{0, 0, 128};
+  const std::vector<int> navy =
+      filter == Filter::kSingleLayer ? std::vector<int>{0, 0, 128} : std::vector<int>{255, 255, 127};
   EXPECT_EQ(shot.At(8, 48), magenta) << "the filtered layer: green inverted, the uniforms as the shader expects";
   EXPECT_EQ(shot.At(24, 48), navy) << "the layer below the filter is left as it was";
   const std::vector<int> vector = shot.At(48, 48);
@@ -176,7 +189,9 @@ void RunAndCheck(const std::vector<std::string>& extra, bool fullLayer = false) 
 
 TEST(LayerEffectsRunTest, AFilteredLayerAVectorSpriteAndTheOverlayLineAreInTheFrame) { RunAndCheck({}); }
 
-TEST(LayerEffectsRunTest, AnEffectLayerFiltersEverythingDrawnBelowIt) { RunAndCheck({}, true); }
+TEST(LayerEffectsRunTest, AnEffectLayerFiltersEverythingDrawnBelowIt) { RunAndCheck({}, Filter::kEffectLayer); }
+
+TEST(LayerEffectsRunTest, ALayerNamedForAFilterGetsItsDefinitionAndShader) { RunAndCheck({}, Filter::kLayerName); }
 
 TEST(LayerEffectsRunTest, TheSameFrameDrawsInAWindowOnADisplay) {
   TestDisplay display;
