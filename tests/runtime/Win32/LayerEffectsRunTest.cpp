@@ -102,7 +102,9 @@ enum class Filter { kSingleLayer, kEffectLayer, kLayerName };
 
 void RunAndCheck(const std::vector<std::string>& extra, Filter filter = Filter::kSingleLayer) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const kvrun_child::RunFolder run("kv_layer_effects_run");
+  // A folder per test: ctest runs the variants side by side.
+  const kvrun_child::RunFolder run(std::string("kv_layer_effects_") +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
   const fs::path& dir = run.dir;
   g_Shot = (dir / "frame.rgba").string();
   std::vector<uint8_t> green(16 * 16 * 4);
