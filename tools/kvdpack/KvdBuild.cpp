@@ -12,6 +12,7 @@
 #include "tools/kvdpack/KvdFonts.h"
 #include "tools/kvdpack/KvdObjects.h"
 #include "tools/kvdpack/KvdPaths.h"
+#include "tools/kvdpack/KvdEffects.h"
 #include "tools/kvdpack/KvdTags.h"
 #include "tools/kvdpack/KvdRooms.h"
 #include "tools/kvdpack/KvdShaders.h"
@@ -332,6 +333,7 @@ std::vector<uint8_t> Build(const DataFile& d, Layout* layout) {
   if (d.sequences) WriteSequences(f, *d.sequences);
   if (d.rooms) WriteRooms(f, *d.rooms);
   if (d.shaders) WriteShaders(f, *d.shaders);
+  if (d.effects) WriteEffects(f, *d.effects);
   // SOND and AGRP before AUDO: the data is bound to the sounds of the groups already read.
   if (d.sounds) WriteSounds(f, *d.sounds);
   if (d.audioGroups) WriteAudioGroups(f, *d.audioGroups);

@@ -384,6 +384,9 @@ struct Sprite {
   bool trim = false;
   std::optional<SpriteNineSlice> nineSlice;
   std::optional<Sequence> sequence;  // frames from a sequence (extended form of version 2 and up)
+  // Vector art (a ".kvs" file's bytes): a kind-1 record whose frames, when the data's version is 8
+  // or more, become the page entries its bitmaps and gradients name.
+  std::vector<uint8_t> vector;
   int32_t group = 0;
   // Record layout: none picks the short form for generation-1 headers and the extended form of
   // version 3 for newer ones; 0 forces the short form, 1..3 the extended form of that version.
@@ -486,6 +489,12 @@ struct LanguageTableData {
   std::vector<Language> list;
 };
 
+// A FEDS definition: its name and its JSON text.
+struct EffectDefinition {
+  std::string name;
+  std::string json;
+};
+
 struct RawChunk {
   std::string tag;
   std::vector<uint8_t> payload;
@@ -524,6 +533,7 @@ struct DataFile {
   std::optional<std::vector<std::optional<Font>>> fonts;      // FONT; a null entry is an empty slot
   std::optional<std::vector<AssetTags>> tags;      // TAGS (version 1)
   std::optional<LanguageTableData> languages;      // LANG
+  std::optional<std::vector<EffectDefinition>> effects;  // FEDS
   std::vector<RawChunk> extraChunks;                // written as given, before the strings
 };
 

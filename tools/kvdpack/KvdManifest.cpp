@@ -34,7 +34,8 @@
 //              "points": [[x, y, speed]]}, null],
 //   "timelines": [{"name": "tl_a", "moments": [{"step": 10, "code": 0}]}, null],
 //   "tags": [{"asset": "spr_a" | [type, index], "tags": ["a"]}],
-//   "languages": {"keys": ["k"], "list": [{"name": "en", "region": "GB", "texts": ["t"]}]}
+//   "languages": {"keys": ["k"], "list": [{"name": "en", "region": "GB", "texts": ["t"]}]},
+//   "effects": [{"name": "filter_x", "json": {"name": "filter_x", "type": "filter", "parameters": []}}]
 // }
 #include <json-c/json.h>
 
@@ -56,6 +57,7 @@
 #include "tools/kvdpack/KvdRooms.h"
 #include "tools/kvdpack/KvdShaders.h"
 #include "tools/kvdpack/KvdSounds.h"
+#include "tools/kvdpack/KvdEffects.h"
 #include "tools/kvdpack/KvdTags.h"
 
 namespace kvd {
@@ -468,6 +470,7 @@ struct Reader : ManifestReader {
     // After every asset list: tagged assets may be named.
     if (json_object* v = Get(root, "tags"); v && !ParseManifestTags(v, *d, &d->tags, error)) return false;
     if (json_object* v = Get(root, "languages"); v && !ParseManifestLanguages(v, &d->languages, error)) return false;
+    if (json_object* v = Get(root, "effects"); v && !ParseManifestEffects(v, &d->effects, error)) return false;
     return true;
   }
 };

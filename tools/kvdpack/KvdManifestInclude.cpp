@@ -39,6 +39,7 @@ const char* const kManifestKeys[] = {
     "backgrounds",
     "tags",
     "languages",
+    "effects",
 };
 const size_t kManifestKeyCount = sizeof kManifestKeys / sizeof kManifestKeys[0];
 

@@ -121,13 +121,19 @@ struct SpriteReader : ManifestReader {
 
   bool One(json_object* e, const std::string& at, Sprite* s) {
     if (!OnlyKeys(e, at, {"name", "frames", "strip", "origin", "bbox", "collision", "masks", "speed",
-                          "speedType", "trim", "nineSlice", "group", "recordVersion", "sequence"})) {
+                          "speedType", "trim", "nineSlice", "group", "recordVersion", "sequence", "vector"})) {
       return false;
     }
     json_object* name = Get(e, "name");
     if (!name || !json_object_is_type(name, json_type_string)) return Fail(at + ".name", "expected a string");
     s->name = json_object_get_string(name);
     if (!Frames(e, at, s)) return false;
+    if (json_object* vector = Get(e, "vector")) {
+      if (!json_object_is_type(vector, json_type_string)) return Fail(at + ".vector", "expected a file name");
+      const std::string file = json_object_get_string(vector);
+      const std::string path = !file.empty() && file[0] == '/' ? file : folder + file;
+      if (!ReadFile(path, &s->vector) || s->vector.size() < 4) return Fail(at + ".vector", "cannot read " + path);
+    }
     if (json_object* origin = Get(e, "origin")) {
       if (!json_object_is_type(origin, json_type_array) || json_object_array_length(origin) != 2)
         return Fail(at + ".origin", "expected [x, y]");

@@ -152,6 +152,28 @@ Box BoundingBox(const Sprite& s) {
   return box;
 }
 
+// The kind-1 part: the vector data's version; from version 8 the page entries of its bitmaps and
+// gradients (the sprite's frames); then the data itself.
+void WriteVectorPart(ChunkWriter& c, const std::vector<uint8_t>& data, const std::vector<int32_t>& rects, int pageChunk,
+                     uint32_t rectCount) {
+  uint32_t first = 0, version = 4;
+  std::memcpy(&first, data.data(), 4);
+  if ((first & 0x80000000u) != 0 && data.size() >= 8) std::memcpy(&version, data.data() + 4, 4);
+  c.U32(version);
+  if (version >= 8) {
+    c.U32(uint32_t(rects.size()));
+    for (int32_t rect : rects) {
+      if (pageChunk >= 0 && uint32_t(rect) < rectCount) {
+        c.ChunkRef(pageChunk, 4 + rectCount * 4 + uint32_t(rect) * kPageRectRecordSize);
+      } else {
+        c.U32(0);
+      }
+    }
+  }
+  c.Raw(data.data(), data.size());
+  while (c.Size() % 4) c.U8(0);
+}
+
 }  // namespace
 
 void WriteSprites(FileWriter& f, const std::vector<std::optional<Sprite>>& sprites,
@@ -175,7 +197,8 @@ void WriteSprites(FileWriter& f, const std::vector<std::optional<Sprite>>& sprit
                       s.collision, s.originX, s.originY}) {
       c.I32(v);
     }
-    const int32_t version = s.recordVersion.value_or(newer ? 3 : 0);
+    const bool vector = !s.vector.empty();
+    const int32_t version = vector ? s.recordVersion.value_or(3) : s.recordVersion.value_or(newer ? 3 : 0);
     const std::vector<int32_t>& rects = frameRects[i];
     bool countWord = newer;
     uint32_t nineField = 0, sequenceField = 0;
@@ -186,7 +209,7 @@ void WriteSprites(FileWriter& f, const std::vector<std::optional<Sprite>>& sprit
     } else {
       c.I32(-1);
       c.I32(version);
-      c.I32(0);  // kind: bitmap
+      c.I32(vector ? 1 : 0);  // kind: vector or bitmap
       if (newer) {
         c.Raw(&s.speed, 4);
         c.I32(s.speedType);
@@ -201,6 +224,10 @@ void WriteSprites(FileWriter& f, const std::vector<std::optional<Sprite>>& sprit
       } else {
         entries = 0;  // the older extended form carries no frame count
       }
+    }
+    if (vector) {
+      WriteVectorPart(c, s.vector, rects, pageChunk, rectCount);
+      continue;  // a vector record has no nine-slice or sequence block
     }
     if (countWord) c.U32(entries);
     for (uint32_t k = 0; k < entries; ++k) {

@@ -30,7 +30,7 @@ void EmbeddedImage_UseProgramTable() { EmbeddedImage_SetTable(g_EmbeddedImageTab
 
 int32_t EmbeddedImage_Count() { return g_Table ? int32_t(ReadLE32(g_Table)) : 0; }
 
-int32_t EmbeddedImage_CreateTexture(int32_t index) {
+TexturePage* EmbeddedImage_CreateTexture(int32_t index) {
   TexturePage* page = nullptr;
   if (index >= 0 && index < EmbeddedImage_Count()) {
     TexturePageInfo info{};
@@ -38,7 +38,7 @@ int32_t EmbeddedImage_CreateTexture(int32_t index) {
   }
   // Outside the table (or data of no page form): an empty page, not a failure.
   if (page == nullptr) page = TexturePage_Create(0, 0, 0, 0, kPageKindRGBA);
-  return Texture_AddPage(page, page->width, page->height);
+  return page;
 }
 
 bool EmbeddedImage_Contains(const void* address) {

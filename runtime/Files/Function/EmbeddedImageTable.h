@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+struct TexturePage;
+
 // The program's own table (generated at build time) and its length in bytes.
 extern const uint8_t g_EmbeddedImageTable[];
 extern const uint32_t g_EmbeddedImageTableSize;
@@ -16,8 +18,8 @@ void EmbeddedImage_SetTable(const uint8_t* table);
 void EmbeddedImage_UseProgramTable();
 // The number of images of the stored table (0 without one).
 int32_t EmbeddedImage_Count();
-// A new texture (its index) made from image i; any i outside the table gives a texture with an
-// empty (0 x 0) page.
-int32_t EmbeddedImage_CreateTexture(int32_t index);
+// A new texture page made from image i; any i outside the table gives an empty (0 x 0) page.
+// The caller owns it (Texture_AddPage hands it to the texture table).
+TexturePage* EmbeddedImage_CreateTexture(int32_t index);
 // Whether the address lies in the table: from its start up to the sum of the images' sizes.
 bool EmbeddedImage_Contains(const void* address);

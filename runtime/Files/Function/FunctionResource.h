@@ -28,6 +28,8 @@ BuiltinRows Resource_TimelineRows();
 BuiltinRows Resource_SequenceRows();
 BuiltinRows Resource_SequenceTrackRows();
 BuiltinRows Resource_AnimCurveRows();
+// fx_* and layer_*_fx (Function_ResourceEffects.cpp).
+BuiltinRows Resource_EffectRows();
 
 // tileset_get_info, tileset_get_name (Function_ResourceTileset.cpp), tileset_get_texture and
 // tileset_get_uvs (Function_TextureQueries.cpp): handlers that the layer built-ins register.

@@ -9,4 +9,3 @@ MiscServices g_MiscServices = [] {
   services.timelineCount = TimeLine_CountLive;
   return services;
 }();
-int32_t DebugOverlay_Flags = DEBUG_OVERLAY_VISIBLE;

@@ -23,6 +23,7 @@ struct MiscServices {
 };
 extern MiscServices g_MiscServices;
 
-// The debug overlay's flags word; bit value 2 shows the overlay (show_debug_overlay).
+// The debug overlay's flags word (kept by the overlay); bit value 2 shows the frame-rate line
+// (show_debug_overlay).
 extern int32_t DebugOverlay_Flags;
 constexpr int32_t DEBUG_OVERLAY_VISIBLE = 2;

@@ -1,7 +1,5 @@
 // The "Resource" group: every row of the asset modules in the group's order, which fixes their
-// ids. Rows marked true exist only with data files of the newer layout generation. The effect
-// rows keep their places and come in with their module (a module that lands adds its rows to
-// the sources below); until then they are left out.
+// ids. Rows marked true exist only with data files of the newer layout generation.
 #include "runtime/Files/Function/FunctionFont.h"
 #include "runtime/Files/Function/FunctionResource.h"
 #include "runtime/Files/Function/FunctionTable.h"
@@ -244,8 +242,8 @@ void ResourceBuiltins_Register() {
       Resource_SpriteRows(), Resource_SpriteSurfaceRows(), TextureBuiltins_Rows(),
       FontBuiltins_Rows(),   Resource_ScriptRows(),        Resource_PathRows(),
       Resource_ObjectRows(), Resource_RoomRows(),          Resource_AssetLookupRows(),
-      Resource_TagRows(),    Resource_TimelineRows(),        Resource_SequenceRows(),
-      Resource_SequenceTrackRows(), Resource_AnimCurveRows(),
+      Resource_TagRows(),    Resource_TimelineRows(),      Resource_SequenceRows(),
+      Resource_SequenceTrackRows(), Resource_AnimCurveRows(), Resource_EffectRows(),
   };
   Function_RegisterInOrder(kResourceOrder, sources);
 }

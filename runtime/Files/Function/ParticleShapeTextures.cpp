@@ -1,6 +1,7 @@
 #include "runtime/Files/Function/ParticleShapeTextures.h"
 
 #include "runtime/Files/Function/EmbeddedImageTable.h"
+#include "runtime/Files/Graphics_API/WinMetro/TexturePage.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
 
 int32_t g_ParticleShapeTextures[kParticleShapeCount] = {-1, -1, -1, -1, -1, -1, -1,
@@ -9,7 +10,8 @@ int32_t g_ParticleShapeTextures[kParticleShapeCount] = {-1, -1, -1, -1, -1, -1, 
 void Particle_CreateShapeTextures() {
   Particle_FreeShapeTextures();
   for (int32_t shape = 0; shape < kParticleShapeCount; ++shape) {
-    g_ParticleShapeTextures[shape] = EmbeddedImage_CreateTexture(shape + 1);
+    TexturePage* page = EmbeddedImage_CreateTexture(shape + 1);
+    g_ParticleShapeTextures[shape] = Texture_AddPage(page, page->width, page->height);
   }
 }
 

@@ -239,12 +239,14 @@ void Layer_DrawAll(const float rect[4]) {
   for (CLayer* layer = room->layers.last; layer != nullptr; layer = layer->previous) {
     if (!layer->visible) continue;
     SetLayerDepth(layer);
+    if (layer->effectActive) Layer_CallEffectMethod(layer, "layer_begin", EVENT_DRAW, EVENT_DRAW_NORMAL);
     if (layer->shader != -1) Shader_Set(layer->shader);
     Layer_RunScript(layer->id, layer->beginScript, EVENT_DRAW, EVENT_DRAW_NORMAL);
     bool stop = false;
     for (CLayerElement* e = layer->elements.first; e != nullptr && !stop; e = e->next) DrawElement(rect, layer, e, &stop);
     Layer_RunScript(layer->id, layer->endScript, EVENT_DRAW, EVENT_DRAW_NORMAL);
     if (layer->shader != -1) Shader_Set(-1);
+    if (layer->effectActive) Layer_CallEffectMethod(layer, "layer_end", EVENT_DRAW, EVENT_DRAW_NORMAL);
   }
   VertexBuilder_Flush();
 }

@@ -21,6 +21,9 @@ void Draw_PerformEvent(const float rect[4], int32_t type, int32_t number);
 // The same, clearing to the window colour before the first instance that runs (when clearFirst);
 // true when it cleared. It never sets the draw depth.
 bool Draw_PerformEventWithClear(const float rect[4], int32_t type, int32_t number, bool clearFirst);
+// "layer_begin" or "layer_end" of the layer's effect host, with the layer id as its argument and
+// the layer as the event object.
+void Layer_CallEffectMethod(const CLayer* layer, const char* method, int32_t type, int32_t number);
 // A layer's begin or end script, run with the event globals naming the layer.
 void Layer_RunScript(int32_t layerId, const RValue& script, int32_t type, int32_t number);
 void Layer_DrawBackground(const float rect[4], const CLayer* layer, const CLayerBackgroundElement* element);

@@ -17,6 +17,7 @@
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Room/Room_Main.h"
 #include "runtime/Files/Script/ScriptChunk.h"
+#include "runtime/Files/Shader/EffectsManager.h"
 #include "runtime/Files/Shader/Shader_Main.h"
 #include "runtime/Win32/ShellServices.h"
 
@@ -49,12 +50,14 @@ struct EventPass {
     }
   }
   void Open(const CLayer* layer) const {
+    if (layer->effectActive) Layer_CallEffectMethod(layer, "layer_begin", type, number);
     if (layer->shader != -1) Shader_Set(layer->shader);
     Layer_RunScript(layer->id, layer->beginScript, type, number);
   }
   void Close(const CLayer* layer) const {
     Layer_RunScript(layer->id, layer->endScript, type, number);
     if (layer->shader != -1) Shader_Set(-1);
+    if (layer->effectActive) Layer_CallEffectMethod(layer, "layer_end", type, number);
   }
 };
 
@@ -146,6 +149,15 @@ void Layer_RunScript(int32_t layerId, const RValue& script, int32_t type, int32_
     self->layerId = -1;
   }
   RValue_FreeIfRef(&result);
+}
+
+void Layer_CallEffectMethod(const CLayer* layer, const char* method, int32_t type, int32_t number) {
+  KVObjectBase* host = EffectsManager::GetHostFromValue(&layer->effect);
+  if (host == nullptr) return;
+  EventStateScope scope(layer->id, type, number);
+  RValue id;
+  RValue_FromInt(&id, layer->id);
+  FilterHost_CallMethod(host, method, 1, &id);
 }
 
 void Draw_PerformEvent(const float rect[4], int32_t type, int32_t number) {

@@ -204,6 +204,8 @@ struct CLayer {
   // Checked with Script_CheckReference, then stored under the proxy (made for a struct value).
   void SetBeginScript(const RValue* value);
   void SetEndScript(const RValue* value);
+  // The layer's effect value (an FX object, or undefined to clear it).
+  void SetEffect(const RValue* value) { StoreValue(&effect, value); }
   // A script index of 0 or more, or a method value.
   bool HasBeginScript() const;
   bool HasEndScript() const;

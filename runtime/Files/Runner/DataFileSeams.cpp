@@ -34,6 +34,8 @@
 #include "runtime/Win32/Window.h"
 #include "runtime/Win32/Dialogs.h"
 #include "runtime/Win32/OsHooks.h"
+#include "runtime/Files/Graphics_API/WinMetro/DebugOverlay.h"
+#include "runtime/Files/Shader/EffectsManager.h"
 
 char* DataFileName = nullptr;
 WadLaunchSettings g_WadLaunchSettings;
@@ -92,6 +94,7 @@ bool WadSeam_StartGraphics(int32_t width, int32_t height, uint32_t flags) {
   StateManager_InstallHooks();
   ShaderM_InstallHooks();
   VertexBuilder_InstallHooks();
+  DebugOverlay_InstallHooks();
   TexturePageDecoders_InstallHooks();
   // The texture table and the texture chunks' readers, before the chunk pass (the load manager
   // started with the job system).
@@ -116,6 +119,7 @@ void WadSeam_InstallChunkReaders() {
   Background_InstallChunkReader();
   Tags_InstallChunkReader();
   Language_InstallChunkReader();
+  EffectsManager::InstallHooks();
 }
 
 void WadSeam_CreateAssetTextures() {

@@ -14,6 +14,7 @@ class CNineSliceData;
 class KVObjectBase;
 class Sprite_GCProxy;
 struct TPageEntry;
+struct VectorData;
 struct WadChunk;
 
 constexpr int32_t SPRITE_KIND_BITMAP = 0;
@@ -212,6 +213,13 @@ class CSprite {
   const uint8_t* storedMasks = nullptr;
   int32_t storedMaskCount = 0;
   uint32_t sequenceOffset = 0;  // the record's sequence block, kept for the sequence reader
+  // Vector art (kind 1; VectorSprite.h), owned; the flag says it came from the data file.
+  VectorData* vector = nullptr;
+  bool vectorFromDataFile = false;
+  void FreeVectorData();
+  // The bytes of a ".kvs" file (all vector data) replace the sprite's content; kind 1 on success,
+  // an empty sprite for bad data.
+  bool LoadVectorBytes(const uint8_t* data, uint32_t size, int32_t xOrigin, int32_t yOrigin);
   // Nine-slice settings (a script object the collector owns; the proxy keeps it alive).
   CNineSliceData* nineSlice = nullptr;
   Sprite_GCProxy* gcProxy = nullptr;
@@ -235,6 +243,8 @@ int32_t Sprite_CreateEmpty();
 // table unchanged) when the file is missing or cannot be decoded.
 int32_t Sprite_Add(const char* path, int32_t imageCount, bool precise, bool removeBackground, bool smoothEdges,
                    bool preloadTextures, int32_t xOrigin, int32_t yOrigin);
+// True for a path or URL naming a ".kvs" vector sprite file (any case).
+bool Sprite_IsVectorPath(const char* path);
 // Refills an existing index from a file or URL (a URL answers false at once and fills it later).
 bool Sprite_Replace(int32_t spriteIndex, const char* path, int32_t imageCount, bool precise, bool removeBackground,
                     bool smoothEdges, bool preloadTextures, int32_t xOrigin, int32_t yOrigin);

@@ -21,6 +21,8 @@ void CSprite::FreeTextures() {
 }
 
 void CSprite::Clear() {
+  FreeVectorData();
+  vectorFromDataFile = false;
   KV_FREE(ownedEntries);
   ownedEntries = nullptr;
   ownedEntryCount = 0;

@@ -11,6 +11,7 @@
 #include "runtime/Files/Graphics_API/WinMetro/TextureQuad.h"
 #include "runtime/Files/Sprite/NineSlice.h"
 #include "runtime/Files/Sprite/Sprite.h"
+#include "runtime/Files/Sprite/VectorSprite.h"
 #include "runtime/Platform/Console.h"
 
 namespace {
@@ -69,10 +70,14 @@ void CSprite::Draw(float frame, float x, float y, float xscale, float yscale, fl
                    float alpha) const {
   ProfilerMarkerScope profile(PROFILER_SPRITE_DRAW);
   if (frameCount <= 0 || (hasSequenceFrames && frame < 0)) return;
-  if (kind != SPRITE_KIND_BITMAP) return;  // the vector and skeleton renderers draw those
+  if (kind == SPRITE_KIND_SKELETON) return;  // the skeleton renderer draws those
   if (!g_CullingOff) {
     const float radius = std::fmax(std::fabs(cullRadius * xscale), std::fabs(cullRadius * yscale));
     if (!Sprite_InViewFrustum(x, y, radius)) return;
+  }
+  if (kind == SPRITE_KIND_VECTOR) {
+    Vector_DrawFrame(this, FloorFrame(frame), float(originX), float(originY), x, y, xscale, yscale, angle, colour, alpha);
+    return;
   }
   if (NineSliceOn(*this)) {
     nineSlice->Draw(x, y, float(width) * xscale, float(height) * yscale, angle, colour, alpha, FloorFrame(frame), *this,
@@ -89,8 +94,12 @@ void CSprite::Draw(float frame, float x, float y, float xscale, float yscale, fl
 void CSprite::DrawSimple(float frame, float x, float y) const {
   ProfilerMarkerScope profile(PROFILER_SPRITE_DRAW_SIMPLE);
   if (frameCount <= 0 || (hasSequenceFrames && frame < 0)) return;
-  if (kind != SPRITE_KIND_BITMAP) return;
+  if (kind == SPRITE_KIND_SKELETON) return;
   if (!g_CullingOff && !Sprite_InViewFrustum(x, y, float(cullRadius))) return;
+  if (kind == SPRITE_KIND_VECTOR) {
+    Vector_DrawFrame(this, TruncFrame(frame), float(originX), float(originY), x, y, 1, 1, 0, 0xFFFFFF, 1);
+    return;
+  }
   if (NineSliceOn(*this)) {
     nineSlice->Draw(x, y, float(width), float(height), 0, 0xFFFFFF, 1, TruncFrame(frame), *this, false);
     return;
@@ -146,8 +155,12 @@ void CSprite::DrawPos(int32_t frame, float x1, float y1, float x2, float y2, flo
 
 void CSprite::DrawStretched(int32_t frame, float x, float y, float width, float height, uint32_t colour,
                             float alpha) const {
-  if (frameCount <= 0 || (hasSequenceFrames && frame < 0) || kind != SPRITE_KIND_BITMAP) return;
+  if (frameCount <= 0 || (hasSequenceFrames && frame < 0) || kind == SPRITE_KIND_SKELETON) return;
   if (width <= 0 || height <= 0 || this->width <= 0 || this->height <= 0) return;
+  if (kind == SPRITE_KIND_VECTOR) {
+    Vector_DrawFrame(this, frame, 0, 0, x, y, width / float(this->width), height / float(this->height), 0, colour, alpha);
+    return;
+  }
   if (NineSliceOn(*this)) {
     nineSlice->Draw(x, y, width, height, 0, colour, alpha, Wrap(frame, frameCount), *this, true);
     return;
@@ -162,7 +175,12 @@ void CSprite::DrawStretched(int32_t frame, float x, float y, float width, float 
 void CSprite::DrawTiled(int32_t frame, float x, float y, float xscale, float yscale, bool tileHorizontal,
                         bool tileVertical, float areaLeft, float areaTop, float areaWidth, float areaHeight,
                         uint32_t colour, float alpha) const {
-  if (frameCount <= 0 || (hasSequenceFrames && frame < 0) || kind != SPRITE_KIND_BITMAP) return;
+  if (frameCount <= 0 || (hasSequenceFrames && frame < 0) || kind == SPRITE_KIND_SKELETON) return;
+  if (kind == SPRITE_KIND_VECTOR) {
+    Vector_DrawTiled(this, frame, x, y, xscale, yscale, tileHorizontal, tileVertical, areaLeft, areaTop, areaWidth,
+                     areaHeight, colour, alpha);
+    return;
+  }
   if (RefuseNineSlice(*this)) return;
   const SpriteFrameTexture t = GetFrameTexture(Wrap(frame, frameCount));
   if (t.entry == nullptr ||

@@ -31,9 +31,11 @@ bool Filled(HTTP_REQ_CONTEXT* entry, const SpriteLoadRequest& r) {
     return false;
   }
   const bool removeBackground = (r.flags & 2) != 0;
-  const bool loaded = sprite->LoadFromEncoded(entry->data, uint32_t(entry->bytesReceived), r.imageCount,
-                                              (r.flags & 1) != 0, removeBackground, (r.flags & 4) != 0, r.xOrigin,
-                                              r.yOrigin, !removeBackground);
+  const bool loaded =
+      Sprite_IsVectorPath(entry->url)
+          ? sprite->LoadVectorBytes(entry->data, uint32_t(entry->bytesReceived), r.xOrigin, r.yOrigin)
+          : sprite->LoadFromEncoded(entry->data, uint32_t(entry->bytesReceived), r.imageCount, (r.flags & 1) != 0,
+                                    removeBackground, (r.flags & 4) != 0, r.xOrigin, r.yOrigin, !removeBackground);
   if (!loaded) {
     if (g_DebugConsole) g_DebugConsole->Output("Failed to decode data in Sprite_Add %s\n", entry->url ? entry->url : "");
     return false;

@@ -8,11 +8,12 @@
 #include "runtime/Files/Runner/DataFileImage.h"
 #include "runtime/Files/Sprite/NineSlice.h"
 #include "runtime/Files/Sprite/Sprite.h"
+#include "runtime/Files/Sprite/VectorSprite.h"
 #include "runtime/Files/Sprite/SpriteTable.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
 
-SpriteKindReader g_SpriteVectorReader = nullptr;
+SpriteKindReader g_SpriteVectorReader = Vector_ReadRecordPart;
 SpriteKindReader g_SpriteSkeletonReader = nullptr;
 SpriteKindReader g_SpriteSequenceReader = nullptr;
 

@@ -140,8 +140,10 @@ int32_t Sprite_Add(const char* path, int32_t imageCount, bool precise, bool remo
   if (bytes == nullptr) return -1;
   const int32_t index = Sprite_CreateEmpty();
   CSprite* sprite = g_Sprites[index];
-  const bool loaded = sprite->LoadFromEncoded(bytes, uint32_t(size), imageCount, precise, removeBackground,
-                                              smoothEdges, xOrigin, yOrigin, !removeBackground);
+  const bool loaded = Sprite_IsVectorPath(path)
+                          ? sprite->LoadVectorBytes(bytes, uint32_t(size), xOrigin, yOrigin)
+                          : sprite->LoadFromEncoded(bytes, uint32_t(size), imageCount, precise, removeBackground,
+                                                    smoothEdges, xOrigin, yOrigin, !removeBackground);
   KV_FREE(bytes);
   if (!loaded) {
     DropLast();
@@ -167,9 +169,11 @@ bool Sprite_Replace(int32_t spriteIndex, const char* path, int32_t imageCount, b
   int32_t size = 0;
   uint8_t* bytes = ReadSpriteFile(path, &size);
   if (bytes == nullptr) return false;
-  const bool loaded = g_Sprites[spriteIndex]->LoadFromEncoded(bytes, uint32_t(size), imageCount, precise,
-                                                              removeBackground, smoothEdges, xOrigin, yOrigin,
-                                                              !removeBackground);
+  CSprite* sprite = g_Sprites[spriteIndex];
+  const bool loaded = Sprite_IsVectorPath(path)
+                          ? sprite->LoadVectorBytes(bytes, uint32_t(size), xOrigin, yOrigin)
+                          : sprite->LoadFromEncoded(bytes, uint32_t(size), imageCount, precise, removeBackground,
+                                                    smoothEdges, xOrigin, yOrigin, !removeBackground);
   KV_FREE(bytes);
   SpriteTable_Name(spriteIndex);
   Sprite_RefreshInstanceBBoxes(spriteIndex);

@@ -51,15 +51,10 @@ const std::set<std::string> kNotBuiltYet = {
     // Program entry: the error dialog keeps no "open" state, and the program directory is set
     // again by the next load.
     "ProgramEntrySteps.clearErrorDialogOpen", "ProgramEntrySteps.clearProgramDirectory",
-    // The tick: debug overlay, the freed-object pool trimming, audio, remote debugger.
-    "FrameTickHooks.overlayBeginTiming", "FrameTickHooks.overlayEndTiming",
+    // The tick: the freed-object pool trimming, audio, remote debugger.
     "FrameTickHooks.trimObjectPools", "FrameTickHooks.debugNetworkTick",
-    // The frame and the room change: video, sequences, layers and
-    // effects, physics, particles, audio, drawing state, debugger.
+    // The frame and the room change: video, debugger.
     "RunFrameHooks.videoFrame",
-    "RunFrameHooks.stepLayerEffects",
-    "RunFrameHooks.effectsHostEvent",
-    "RunFrameHooks.effectsInit", "RunFrameHooks.effectsReset",
     "RunFrameHooks.debuggerResetStopState",
     "RunFrameHooks.debuggerWaiting",
 };

@@ -14,6 +14,7 @@
 #include "runtime/Files/Runner/DataFileFormat.h"
 #include "runtime/Files/Runner/DataFileImage.h"
 #include "runtime/Files/Sprite/Sprite.h"
+#include "tests/support/TestChunks.h"
 #include "tests/support/TestSprites.h"
 #include "runtime/Platform/Console.h"
 #include "tools/kvdpack/KvdData.h"
@@ -78,12 +79,7 @@ TEST_F(FontTableTest, FontRecordsReadBackInBothLayouts) {
     d.fonts = std::vector<std::optional<kvd::Font>>{std::nullopt, font};
     kvd::Layout layout;
     std::vector<uint8_t> bytes = kvd::Build(d, &layout);
-    WadChunk chunk;
-    chunk.tag = Wad_Tag("FONT");
-    chunk.offset = layout.PayloadOffset("FONT");
-    chunk.length = layout.Length("FONT");
-    chunk.image = bytes.data();
-    chunk.imageSize = uint32_t(bytes.size());
+    WadChunk chunk = test_chunk::Of(bytes, layout, "FONT");
     chunk.formatVersion = version;
     ASSERT_TRUE(Font_LoadChunk(chunk)) << version;
     EXPECT_FALSE(Font_Exists(0));

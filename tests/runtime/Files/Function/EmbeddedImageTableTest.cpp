@@ -42,7 +42,8 @@ class EmbeddedImageTableTest : public ::testing::Test {
     EmbeddedImage_SetTable(nullptr);
   }
   int32_t Make(int32_t image) {
-    made_.push_back(EmbeddedImage_CreateTexture(image));
+    TexturePage* page = EmbeddedImage_CreateTexture(image);
+    made_.push_back(Texture_AddPage(page, page->width, page->height));
     return made_.back();
   }
   std::vector<int32_t> made_;
@@ -133,7 +134,8 @@ TEST_F(EmbeddedImageTableTest, EachImageMakesATextureOfItsSizeOverTheTableAndOth
 }
 
 TEST_F(EmbeddedImageTableTest, FreeingAPageOverTableDataLeavesTheTableWhole) {
-  const int32_t index = EmbeddedImage_CreateTexture(2);
+  const int32_t index = Make(2);
+  made_.pop_back();  // freed below
   TextureEntry* entry = Texture_Find(index);
   ASSERT_NE(entry, nullptr);
   // Even a page that believes it owns its source gives back nothing of the program's table.

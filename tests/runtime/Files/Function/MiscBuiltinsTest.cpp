@@ -214,7 +214,7 @@ TEST_F(MiscBuiltinsTest, OverlaySwitchesOnlyItsBit) {
   EXPECT_EQ(DebugOverlay_Flags, 0x10);
   Call("show_debug_overlay", {value_test::Bool(1)});
   EXPECT_EQ(DebugOverlay_Flags, 0x12);
-  DebugOverlay_Flags = DEBUG_OVERLAY_VISIBLE;
+  DebugOverlay_Flags = 0;
 }
 
 // --- Game speed ------------------------------------------------------------------------------------

@@ -107,7 +107,7 @@ const Place kResourcePlaces[] = {
     {"room_instance_clear", false, false},
     // Asset lookup.
     {"asset_get_index", false, false}, {"asset_get_type", false, false},
-    // Sequences (their module lands later).
+    // Sequences.
     {"sequence_create", true, false}, {"sequence_destroy", true, false},
     {"sequence_exists", true, false}, {"sequence_get", true, false},
     {"sequence_get_name", true, false}, {"sequence_name", true, false},
@@ -120,19 +120,19 @@ const Place kResourcePlaces[] = {
     {"sequence_track_get_name", true, false}, {"sequence_track_get_type", true, false},
     {"sequence_track_get_numkeyframes", true, false}, {"sequence_track_get_tracks", true, false},
     {"sequence_track_get_animcurves", true, false}, {"sequence_track_get_keyframe", true, false},
-    // Animation curves (their module lands later).
+    // Animation curves.
     {"animcurve_create", true, false}, {"animcurve_destroy", true, false},
     {"animcurve_exists", true, false}, {"animcurve_get", true, false},
     {"animcurve_get_channel", true, false}, {"animcurve_get_channel_index", true, false},
     {"animcurve_channel_new", true, false}, {"animcurve_point_new", true, false},
     {"animcurve_channel_evaluate", true, false},
-    // Effects and layer effects (their module lands later).
-    {"fx_create", true, true}, {"fx_get_name", true, true}, {"fx_get_parameter", true, true},
-    {"fx_get_parameter_names", true, true}, {"fx_get_parameters", true, true},
-    {"fx_get_single_layer", true, true}, {"fx_set_parameter", true, true},
-    {"fx_set_parameters", true, true}, {"fx_set_single_layer", true, true},
-    {"layer_set_fx", true, true}, {"layer_get_fx", true, true}, {"layer_clear_fx", true, true},
-    {"layer_enable_fx", true, true}, {"layer_fx_is_enabled", true, true},
+    // Effects and layer effects.
+    {"fx_create", true, false}, {"fx_get_name", true, false}, {"fx_get_parameter", true, false},
+    {"fx_get_parameter_names", true, false}, {"fx_get_parameters", true, false},
+    {"fx_get_single_layer", true, false}, {"fx_set_parameter", true, false},
+    {"fx_set_parameters", true, false}, {"fx_set_single_layer", true, false},
+    {"layer_set_fx", true, false}, {"layer_get_fx", true, false}, {"layer_clear_fx", true, false},
+    {"layer_enable_fx", true, false}, {"layer_fx_is_enabled", true, false},
     // Tags.
     {"asset_add_tags", false, false}, {"asset_remove_tags", false, false},
     {"asset_has_tags", false, false}, {"asset_has_any_tag", false, false},

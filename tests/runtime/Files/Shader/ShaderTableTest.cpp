@@ -16,6 +16,7 @@
 #include "runtime/Files/Shader/ShaderRecord.h"
 #include "runtime/Files/Shader/Shader_Main.h"
 #include "tests/support/BuiltinTestCall.h"
+#include "tests/support/TestChunks.h"
 #include "tools/kvdpack/KvdData.h"
 
 namespace {
@@ -55,13 +56,7 @@ class ShaderTableTest : public GpuStateTest {
     d.shaders = std::vector<std::optional<kvd::Shader>>{good, std::nullopt, broken};
     kvd::Layout layout;
     image = kvd::Build(d, &layout);
-    WadChunk chunk;
-    chunk.tag = Wad_Tag("SHDR");
-    chunk.offset = layout.PayloadOffset("SHDR");
-    chunk.length = layout.Length("SHDR");
-    chunk.image = image.data();
-    chunk.imageSize = uint32_t(image.size());
-    ASSERT_TRUE(Shader_LoadChunk(chunk));
+    ASSERT_TRUE(Shader_LoadChunk(test_chunk::Of(image, layout, "SHDR")));
   }
   void TearDown() override {
     Shader_FreeAll();

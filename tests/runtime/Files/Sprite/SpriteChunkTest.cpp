@@ -1,5 +1,6 @@
 // Sprites packed by the builder and read back by the SPRT reader: both record forms in both
-// layout generations, stored masks, nine-slice blocks, trimmed frame entries and image strips.
+// layout generations, stored masks, nine-slice blocks, trimmed frame entries, image strips and
+// vector records.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -13,6 +14,9 @@
 #include "runtime/Files/Runner/DataFileImage.h"
 #include "runtime/Files/Sprite/NineSlice.h"
 #include "runtime/Files/Sprite/Sprite.h"
+#include "runtime/Files/Sprite/VectorSprite.h"
+#include "tests/support/TestChunks.h"
+#include "tests/support/TestVectorData.h"
 #include "tools/kvdpack/KvdData.h"
 #include "tools/kvdpack/KvdWriter.h"
 
@@ -51,13 +55,7 @@ class SpriteChunkTest : public ::testing::Test {
     kvd::Layout layout;
     image = kvd::Build(d, &layout);
     LayoutGeneration2 = d.header.layoutGeneration >= 2;
-    WadChunk chunk;
-    chunk.tag = Wad_Tag("SPRT");
-    chunk.offset = layout.PayloadOffset("SPRT");
-    chunk.length = layout.Length("SPRT");
-    chunk.image = image.data();
-    chunk.imageSize = uint32_t(image.size());
-    return chunk;
+    return test_chunk::Of(image, layout, "SPRT");
   }
   std::vector<uint8_t> image;
 };
@@ -207,6 +205,50 @@ TEST_F(SpriteChunkTest, ARecordRunningPastTheFileFailsTheLoad) {
   // The file ends inside the record's frame entries.
   chunk.imageSize = chunk.offset + chunk.length - 8;
   EXPECT_FALSE(Sprite_LoadChunk(chunk));
+}
+
+TEST_F(SpriteChunkTest, VectorRecordsReadTheirDataAndBadDataLeavesAnEmptySprite) {
+  const vector_test::Shape square{{{0, 0, 8, 4}}, 0xFF00FF00u, false, 0, false};
+  kvd::Sprite plain;
+  plain.name = "spr_vector";
+  plain.vector = vector_test::Build({square}, {{0, 1, 0}}, 8, 4);
+  kvd::Sprite paged = plain;  // version 8: the record lists the frames' page entries
+  paged.name = "spr_paged";
+  paged.width = paged.height = 4;
+  paged.frames = {Disc(4, 4, 2)};
+  paged.vector = vector_test::Build({square}, {{0, 1, 0}}, 8, 4, 8);
+  kvd::Sprite broken = plain;
+  broken.name = "spr_broken";
+  broken.vector[8] = 0xFF;  // the item count's low byte: more items than the data holds
+  kvd::Sprite after;
+  after.name = "spr_after";
+  after.width = after.height = 4;
+  after.frames = {Disc(4, 4, 2)};
+  kvd::DataFile d;
+  d.sprites = std::vector<std::optional<kvd::Sprite>>{plain, paged, broken, after};
+  Load(d);
+
+  const CSprite* vector = Sprite_Get(0);
+  ASSERT_NE(vector, nullptr);
+  EXPECT_EQ(vector->kind, SPRITE_KIND_VECTOR);
+  ASSERT_NE(vector->vector, nullptr);
+  EXPECT_TRUE(vector->vectorFromDataFile);
+  EXPECT_EQ(vector->frameCount, 1);
+  EXPECT_EQ(vector->vector->itemCount, 1);
+  EXPECT_EQ(vector->entryCount, 0) << "a version 6 record lists no page entries";
+
+  const CSprite* withPages = Sprite_Get(1);
+  ASSERT_NE(withPages->vector, nullptr);
+  EXPECT_EQ(withPages->vector->version, 8);
+  ASSERT_EQ(withPages->entryCount, 1);
+  EXPECT_NE(withPages->frameEntries[0], nullptr);
+
+  const CSprite* empty = Sprite_Get(2);
+  EXPECT_EQ(empty->kind, SPRITE_KIND_VECTOR);
+  EXPECT_EQ(empty->vector, nullptr);
+  EXPECT_EQ(empty->frameCount, 0);
+  EXPECT_STREQ(Sprite_GetName(3), "spr_after") << "the records after a bad one still load";
+  EXPECT_EQ(Sprite_Get(3)->frameCount, 1);
 }
 
 }  // namespace
