@@ -48,15 +48,27 @@ class ChainedHashMapBase {
   void ForgetNodes();
   // Hands every node to visit(node) in iteration order and frees it right after: one walk over
   // the nodes where a visit and then a clear would take two. visit must not change the map.
-  template <typename Visit>
-  void DrainNodes(Visit visit) {
-    for (ChainedHashNode* node = FirstNode(); node;) {
-      ChainedHashNode* next = NextNode(node);
+  // The walk runs two nodes ahead of the visits, so the scattered nodes load while earlier ones
+  // are visited: the node after next is fetched, and ahead(next) is shown the next node (fetched
+  // a step before) to fetch what its visit will read.
+  template <typename Visit, typename Ahead>
+  void DrainNodes(Visit visit, Ahead ahead) {
+    ChainedHashNode* node = FirstNode();
+    ChainedHashNode* next = node ? NextNode(node) : nullptr;
+    while (node) {
+      ChainedHashNode* after = next ? NextNode(next) : nullptr;
+      if (after) __builtin_prefetch(after);
+      if (next) ahead(next);
       visit(node);
       MemoryManager_Free(node);
       node = next;
+      next = after;
     }
     ForgetNodes();
+  }
+  template <typename Visit>
+  void DrainNodes(Visit visit) {
+    DrainNodes(visit, [](ChainedHashNode*) {});
   }
 
   ChainedHashMapBase(const ChainedHashMapBase&) = delete;

@@ -16,6 +16,8 @@
 //   allocation pops from it and a release pushes onto it without the lock; the cache is refilled
 //   from, and drained back to, the buckets under the lock. Cached elements count as free pool
 //   bytes in the memory figures. A thread's cache goes back to the buckets when the thread ends.
+// - A cache drains whole batches onto a stack of its class (Batches below) and refills from it
+//   first; batched elements count as free pool bytes too.
 // - Nothing comes from the pools before MemoryManager_Init: blocks from before then are headed
 //   and are released by their headers.
 // - The buckets and the cache registry are touched only under the lock; the page directory comes
@@ -74,6 +76,17 @@ constinit const SizeClass s_sizeClasses[8] = {
 // Guarded by the lock.
 constinit bool s_poolsEnabled = false;
 constinit bool s_poolsInitialised = false;
+
+// Free elements a cache gave back a batch at a time (under the lock). A batch is a chain of
+// exactly kCacheBatch[c] elements ending in null; the batches are linked through the second word
+// of each batch's first element, so a refill takes one without touching its elements. Walking a
+// long free list instead costs a cache miss per element once the list is scattered, all of them
+// in a row under the lock. The 8-byte class has no second word and no batches.
+struct Batches {
+  void* top;
+  int32_t count;
+};
+constinit Batches s_batches[kSizeClassCount] = {};
 
 constinit std::atomic<int64_t> s_liveHeadedBytes{0};
 constinit std::atomic<int64_t> s_peakHeadedBytes{0};
@@ -160,6 +173,7 @@ void* FindPage(const void* address) {
 // First pool request after MemoryManager_Init (under the lock).
 [[gnu::noinline]] bool InitialisePools() {
   for (const SizeClass& sizeClass : s_sizeClasses) sizeClass.bucket->Reset();
+  for (Batches& batches : s_batches) batches = {};
   s_poolsInitialised = true;
   return true;
 }
@@ -246,9 +260,31 @@ bool Cache_Join(ThreadCache& cache) {
   return true;
 }
 
-// Under the lock: fills the (empty) cache of class c from the bucket's free list, keeping the
-// bucket's order, so the elements come out as the bucket would have handed them out.
+bool Batch_Holds(uint32_t c) { return s_sizeClasses[c].elementSize >= 2 * sizeof(void*); }
+void*& Batch_Next(void* first) { return static_cast<void**>(first)[1]; }
+
+void Batch_Push(uint32_t c, void* first) {
+  Batch_Next(first) = s_batches[c].top;
+  s_batches[c].top = first;
+  ++s_batches[c].count;
+}
+
+// Takes the top batch into the (empty) cache of class c; false when there is none.
+bool Cache_TakeBatch(ThreadCache& cache, uint32_t c) {
+  void* first = s_batches[c].top;
+  if (!first) return false;
+  s_batches[c].top = Batch_Next(first);
+  --s_batches[c].count;
+  cache.head[c] = first;
+  Cache_Add(cache, c, kCacheBatch[c]);
+  return true;
+}
+
+// Under the lock: fills the (empty) cache of class c, from a batch when there is one, else from
+// the bucket's free list keeping its order, so the elements come out as the bucket would have
+// handed them out.
 void Cache_Refill(ThreadCache& cache, uint32_t c) {
+  if (Cache_TakeBatch(cache, c)) return;
   CBucketBase* bucket = s_sizeClasses[c].bucket;
   void** tail = &cache.head[c];
   int32_t taken = 0;
@@ -270,8 +306,19 @@ void Cache_Refill(ThreadCache& cache, uint32_t c) {
   for (int32_t i = 1; i < kCacheBatch[c]; ++i) keptLast = *static_cast<void**>(keptLast);
   void* older = *static_cast<void**>(keptLast);
   *static_cast<void**>(keptLast) = nullptr;
-  Cache_Add(cache, c, -(cache.count[c].load(std::memory_order_relaxed) - kCacheBatch[c]));
+  int32_t olderCount = cache.count[c].load(std::memory_order_relaxed) - kCacheBatch[c];
+  Cache_Add(cache, c, -olderCount);
+  // The older elements were in the cache a moment ago: cutting whole batches off them is cheap.
+  void* batchFirst = nullptr;
+  if (Batch_Holds(c) && olderCount >= kCacheBatch[c]) {
+    batchFirst = older;
+    void* batchLast = older;
+    for (int32_t i = 1; i < kCacheBatch[c]; ++i) batchLast = *static_cast<void**>(batchLast);
+    older = *static_cast<void**>(batchLast);
+    *static_cast<void**>(batchLast) = nullptr;
+  }
   MutexLock lock(MemoryManager_Mutex());
+  if (batchFirst) Batch_Push(c, batchFirst);
   CBucketBase* bucket = s_sizeClasses[c].bucket;
   while (older) {
     void* next = *static_cast<void**>(older);
@@ -289,12 +336,19 @@ enum class PoolOutcome { kNotPooled, kElement, kFailed };
   MutexLock lock(MemoryManager_Mutex());
   if (!s_poolsEnabled) return PoolOutcome::kNotPooled;
   if (!s_poolsInitialised && !InitialisePools()) [[unlikely]] return PoolOutcome::kNotPooled;
+  ThreadCache& cache = t_cache;
+  bool joined = Cache_Join(cache);
+  if (joined && Cache_TakeBatch(cache, classIndex)) {
+    *element = cache.head[classIndex];
+    cache.head[classIndex] = *static_cast<void**>(*element);
+    Cache_Add(cache, classIndex, -1);
+    return PoolOutcome::kElement;
+  }
   CBucketBase* bucket = s_sizeClasses[classIndex].bucket;
   *element = bucket->PopFree();
   if (!*element) [[unlikely]] *element = AddPageAndPop(classIndex, failedSize);
   if (!*element) return PoolOutcome::kFailed;
-  ThreadCache& cache = t_cache;
-  if (Cache_Join(cache)) Cache_Refill(cache, classIndex);
+  if (joined) Cache_Refill(cache, classIndex);
   return PoolOutcome::kElement;
 }
 
@@ -494,7 +548,7 @@ void MemoryManager_Init() {
 uint64_t MemoryManager_SizeClassFreeBytes() {
   uint64_t bytes = 0;
   for (uint32_t c = 0; c < kSizeClassCount; ++c) {
-    int64_t count = s_sizeClasses[c].bucket->FreeCount();
+    int64_t count = s_sizeClasses[c].bucket->FreeCount() + int64_t(s_batches[c].count) * kCacheBatch[c];
     for (const ThreadCache* cache = s_caches; cache; cache = cache->next) {
       count += cache->count[c].load(std::memory_order_relaxed);
     }

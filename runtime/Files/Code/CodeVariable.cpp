@@ -4,9 +4,12 @@
 
 #include "runtime/Files/Code/CodeVariableBuiltIn.h"
 #include "runtime/Files/Code/NameKey.h"
+#include "runtime/Files/Code/RValueLayout.h"
 #include "runtime/Platform/HashMap.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "runtime/Platform/TextArena.h"
+
+uint32_t g_VariableNameGeneration = 1;
 
 namespace {
 
@@ -111,12 +114,14 @@ NameMap& Map() {
 
 // The keys are the arena's (reset by the caller).
 void FreeMap() {
+  Variable_NamesChanged();
   delete g_NameMap;
   g_NameMap = nullptr;
 }
 
 // Enters a name's arena copy with its id, or gives the name's entry the id.
 void RegisterCopy(const char* copy, int32_t id) {
+  Variable_NamesChanged();
   NameMap& map = Map();
   if (NameMap::Cell* cell = map.Find(copy)) {
     cell->value = id;
@@ -223,6 +228,7 @@ void Variable_EnterPresetName(const char* name, int32_t id) {
 
 void Variable_RegisterName(const char* name, int32_t id) {
   if (name == nullptr) return;
+  Variable_NamesChanged();
   NameMap& map = Map();
   if (NameMap::Cell* cell = map.Find(name)) {
     cell->value = id;
@@ -244,6 +250,21 @@ int32_t Variable_SlotForWrite(const char* name) {
   __builtin_prefetch(&map.Cells()[static_cast<int32_t>(hash) & (map.Capacity() - 1)]);
   int32_t builtin = Variable_FindBuiltInHashed(name, hash);
   return builtin >= 0 ? builtin : UserSlotForNameHashed(name, hash);
+}
+
+int32_t Variable_SlotForWriteOfString(CountedString* name) {
+  CountedStringBlock* block = CountedString_Block(name);
+  if (block == nullptr) return Variable_SlotForWrite(name->text);
+  const uint64_t remembered = __atomic_load_n(&block->slotAndGeneration, __ATOMIC_RELAXED);
+  if (static_cast<uint32_t>(remembered >> 32) == g_VariableNameGeneration) {
+    return static_cast<int32_t>(static_cast<uint32_t>(remembered));
+  }
+  const int32_t slot = Variable_SlotForWrite(name->text);
+  if (slot >= 0) {
+    const uint64_t word = uint64_t{g_VariableNameGeneration} << 32 | static_cast<uint32_t>(slot);
+    __atomic_store_n(&block->slotAndGeneration, word, __ATOMIC_RELAXED);
+  }
+  return slot;
 }
 
 int32_t Variable_FindSlot(const char* name) { return name != nullptr ? MapFind(name) : -1; }

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 class KVObjectBase;
+struct CountedString;
 
 constexpr int32_t VARIABLE_USER_BASE = 100000;
 
@@ -50,6 +51,15 @@ int32_t Variable_GetSlotForName(const char* name);
 // The id a write by name goes to: a built-in variable's, else Variable_GetSlotForName's. The name
 // is hashed once for every table it is looked up in.
 int32_t Variable_SlotForWrite(const char* name);
+// Variable_SlotForWrite of a string's text, remembered in the string's block (CountedStringBlock)
+// for as long as the name tables give that text the same id.
+int32_t Variable_SlotForWriteOfString(CountedString* name);
+// Changes whenever a name may come to have another id than before (the tables reset, a name
+// registered again, the built-ins changed), so an id remembered under an older value is stale.
+extern uint32_t g_VariableNameGeneration;
+inline void Variable_NamesChanged() {
+  if (++g_VariableNameGeneration == 0) g_VariableNameGeneration = 1;  // 0 means none remembered
+}
 // The name map only; -1 when unknown (built-ins are not consulted).
 int32_t Variable_FindSlot(const char* name);
 int32_t Variable_FindSlotFor(KVObjectBase* object, const char* name);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "runtime/Files/Code/CodeVariable.h"
 #include "runtime/Files/Code/NameKey.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/VariableAccess.h"
@@ -43,6 +44,7 @@ void Variable_AddBuiltIn(const char* name, BuiltinVariableGetter getter, Builtin
     g_BuiltinNames->Insert(copy, g_BuiltinVariableCount);
   }
   ++g_BuiltinVariableCount;
+  Variable_NamesChanged();
 }
 
 int32_t Variable_FindBuiltIn(const char* name) {
@@ -71,6 +73,7 @@ bool Variable_SetBuiltIn(CInstance* instance, int32_t index, int32_t arrayIndex,
 }
 
 void Variable_ClearBuiltIns() {
+  Variable_NamesChanged();
   Variable_FreeGlobalFlags();
   delete g_BuiltinNames;
   g_BuiltinNames = nullptr;

@@ -20,11 +20,18 @@ static CountedString* NewBlock(const char* text, int32_t lengthWord) {
   return block;
 }
 
+// The text goes into the string's own block (CountedStringBlock), which a release frees whole.
 CountedString* CountedString_CreateFromBytes(const char* text, int32_t length) {
-  char* copy = static_cast<char*>(KV_ALLOC(static_cast<uint64_t>(length) + 1));
+  auto* block = static_cast<CountedStringBlock*>(
+      KV_ALLOC(sizeof(CountedStringBlock) + static_cast<uint64_t>(length) + 1));
+  char* copy = reinterpret_cast<char*>(block + 1);
   if (length > 0) memcpy(copy, text, static_cast<size_t>(length));
   copy[length] = '\0';
-  return NewBlock(copy, length);
+  block->header.text = copy;
+  block->header.refCount = 1;
+  block->header.length = length;
+  block->slotAndGeneration = 0;
+  return &block->header;
 }
 
 CountedString* CountedString_Create(const char* text) {
@@ -38,7 +45,7 @@ CountedString* CountedString_Adopt(char* text, int32_t length) { return NewBlock
 // string at once exactly one sees the last reference go and frees the block.
 void CountedString_Release(CountedString* block) {
   if (__atomic_sub_fetch(&block->refCount, 1, __ATOMIC_ACQ_REL) != 0) return;
-  if (block->text && (block->length & COUNTED_STRING_LITERAL) == 0) {
+  if (block->text && (block->length & COUNTED_STRING_LITERAL) == 0 && !CountedString_Block(block)) {
     KV_FREE(const_cast<char*>(block->text));
   }
   block->text = nullptr;

@@ -18,7 +18,8 @@
 void CountedString_Release(CountedString* block);
 // A new block with count 1 holding a memory-manager copy of `text` (null stays null).
 CountedString* CountedString_Create(const char* text);
-// A new block with count 1 of `length` bytes copied from `text` plus a terminator.
+// A new block with count 1 of `length` bytes copied from `text` plus a terminator, the text in
+// the block itself (CountedStringBlock).
 CountedString* CountedString_CreateFromBytes(const char* text, int32_t length);
 // Takes ownership of `text`, a memory-manager block holding `length` bytes and a terminator.
 CountedString* CountedString_Adopt(char* text, int32_t length);

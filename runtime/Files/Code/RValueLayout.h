@@ -68,6 +68,22 @@ static_assert(sizeof(CountedString) == 16, "CountedString must stay 16 bytes");
 
 constexpr int32_t COUNTED_STRING_LITERAL = INT32_MIN;
 
+// A string made from bytes holds its text in its own block, right after a word that remembers
+// the variable id its text names (Variable_SlotForWriteOfString): one allocation, and a write by
+// name that finds the id there reads no name table. The word is the id in its low half and the
+// name tables' generation in its high half (0: nothing remembered), so it is read and written
+// whole. A string is such a block exactly when its text starts right after the word.
+struct CountedStringBlock {
+  CountedString header;
+  uint64_t slotAndGeneration;
+};
+static_assert(sizeof(CountedStringBlock) == 24, "the text starts 24 bytes into the block");
+
+inline CountedStringBlock* CountedString_Block(CountedString* string) {
+  auto* block = reinterpret_cast<CountedStringBlock*>(string);
+  return string->text == reinterpret_cast<const char*>(block + 1) ? block : nullptr;
+}
+
 // A pointer value carrying RVALUE_FLAG_OWNS_POINTER points to one of these.
 class OwnedPointerObject {
  public:

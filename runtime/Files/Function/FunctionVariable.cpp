@@ -54,7 +54,7 @@ void Write_Plain(RValue* args, int32_t argc, KVObjectBase* self, KVObjectBase* o
   const char* name = nullptr;
   KVObjectBase* object = Write_Begin(args, argc, self, other, &name);
   if (object == nullptr) return;
-  Variable_SetOnObject(object, Slot_ForWrite(name), ARRAY_NO_INDEX, BuiltinArg(args, argc, 2));
+  Variable_SetOnObject(object, Slot_ForWrite(args, argc, 1, name), ARRAY_NO_INDEX, BuiltinArg(args, argc, 2));
 }
 
 // The write of set_pre (answers the new value) and set_post (answers the old one).
@@ -63,7 +63,7 @@ void Write_Answering(RValue* result, RValue* args, int32_t argc, KVObjectBase* s
   const char* name = nullptr;
   KVObjectBase* object = Write_Begin(args, argc, self, other, &name);
   if (object == nullptr) return;
-  const int32_t slot = Slot_ForWrite(name);
+  const int32_t slot = Slot_ForWrite(args, argc, 1, name);
   const RValue* value = BuiltinArg(args, argc, 2);
   if (object != g_GlobalObject && slot > g_BuiltinInstanceBoundary) {
     // A plain member: its storage is found or made once and read and written in place.

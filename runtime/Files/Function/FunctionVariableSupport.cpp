@@ -24,7 +24,13 @@ int32_t Slot_ForRead(KVObjectBase* object, const char* name) {
   return builtin >= 0 ? builtin : Variable_FindSlotFor(object, name);
 }
 
-int32_t Slot_ForWrite(const char* name) { return Variable_SlotForWrite(name); }
+int32_t Slot_ForWrite(RValue* args, int32_t argc, int32_t index, const char* name) {
+  if (index < argc && RValue_Kind(&args[index]) == KIND_STRING && args[index].str != nullptr &&
+      args[index].str->text != nullptr) {
+    return Variable_SlotForWriteOfString(args[index].str);
+  }
+  return Variable_SlotForWrite(name);
+}
 
 bool Name_RefuseInternal(const char* name) {
   if (std::strncmp(name, "@@", 2) != 0) return false;

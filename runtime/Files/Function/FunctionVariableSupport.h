@@ -15,8 +15,9 @@ KVObjectBase* Target_FirstObject(RValue* args, int32_t argc, int32_t index, KVOb
                                  KVObjectBase* other);
 // A built-in variable's index, else the user-variable id the name already has; -1 when unknown.
 int32_t Slot_ForRead(KVObjectBase* object, const char* name);
-// A built-in variable's index, else the user-variable id, given out when the name has none.
-int32_t Slot_ForWrite(const char* name);
+// A built-in variable's index, else the user-variable id, given out when the name has none. `name`
+// is the text of argument `index`; a string argument remembers the id for the next write.
+int32_t Slot_ForWrite(RValue* args, int32_t argc, int32_t index, const char* name);
 // True for the runtime's internal names ("@@..."), after reporting that scripts may not write them.
 bool Name_RefuseInternal(const char* name);
 // An object's own storage of slot, when it holds a value (a cell made by a read that found

@@ -219,14 +219,19 @@ void CDS_Map::Delete(const RValue* key) {
 void CDS_Map::ReleaseEntries(bool destroyNested) {
   bool wasBusy = nest.busy;
   nest.busy = true;
-  table->DrainNodes([&](ChainedHashNode* node) {  // each entry goes with its node
-    auto* entry = static_cast<CDS_MapEntry*>(node->value);
-    if (destroyNested && DS_NestMarkOf(&entry->value)) {
-      DS_DestroyNested(&entry->value, nest.serial);
-    }
-    RValue_FreeIfRef(&entry->key);
-    RValue_FreeIfRef(&entry->value);
-  });
+  table->DrainNodes(
+      [&](ChainedHashNode* node) {  // each entry goes with its node
+        auto* entry = static_cast<CDS_MapEntry*>(node->value);
+        if (destroyNested && DS_NestMarkOf(&entry->value)) {
+          DS_DestroyNested(&entry->value, nest.serial);
+        }
+        RValue_FreeIfRef(&entry->key);
+        RValue_FreeIfRef(&entry->value);
+      },
+      [](ChainedHashNode* next) {  // the shared block a key releases lies anywhere
+        const RValue& key = static_cast<const CDS_MapEntry*>(next->value)->key;
+        if (RValue_IsRefKind(key.kind)) __builtin_prefetch(key.ptr, 1);
+      });
   index_.Free();
   nest.busy = wasBusy;
 }

@@ -510,6 +510,27 @@ TEST_F(MemoryManagerTest, PoolBytesFollowTheFreeLists) {
   MemoryManager_Free(memberPool.Pages());
 }
 
+// Many frees in a row overflow the thread's cache, which gives whole batches back: every element
+// still counts as free, and the elements given back serve the next allocations (no new page, no
+// element twice).
+TEST_F(MemoryManagerTest, ElementsGivenBackInBatchesCountAsFreeAndComeBack) {
+  SKIP_IN_PASSTHROUGH();
+  for (uint64_t size : {8u, 64u, 512u, 16384u}) {
+    SCOPED_TRACE(testing::Message() << "size " << size);
+    std::vector<void*> blocks;
+    for (int i = 0; i < 500; ++i) blocks.push_back(Alloc(size));
+    uint64_t before = MemoryManager_PoolBytes();
+    for (void* block : blocks) MemoryManager_Free(block);
+    EXPECT_EQ(MemoryManager_PoolBytes() - before, 500 * size);
+    std::vector<void*> again;
+    for (int i = 0; i < 500; ++i) again.push_back(Alloc(size));
+    EXPECT_EQ(MemoryManager_PoolBytes(), before);
+    std::sort(again.begin(), again.end());
+    EXPECT_EQ(std::adjacent_find(again.begin(), again.end()), again.end());  // none handed out twice
+    for (void* block : again) MemoryManager_Free(block);
+  }
+}
+
 TEST_F(MemoryManagerTest, ThreadsAllocateAndFreeTogether) {
   constexpr int kThreads = 4;
   constexpr int kRounds = 20000;

@@ -7,6 +7,7 @@
 #include "runtime/Files/Code/CodeVariable.h"
 #include "runtime/Files/Code/CodeVariableBuiltIn.h"
 #include "runtime/Files/Code/NameKey.h"
+#include "runtime/Files/Code/RValue.h"
 
 namespace {
 
@@ -151,6 +152,35 @@ TEST_F(VariableNamesTest, NamesSharingAHashStayApart) {
   Variable_AddBuiltIn(second.c_str(), ReadNothing, nullptr);
   EXPECT_EQ(Variable_FindBuiltIn(first.c_str()), 2);
   EXPECT_EQ(Variable_FindBuiltIn(second.c_str()), 3);
+}
+
+// A string remembers the id its text names for writes, and asks the tables again once they may
+// give that text another id: reset, the name registered again, a built-in of that name added.
+TEST_F(VariableNamesTest, AStringsRememberedIdFollowsTheTables) {
+  CountedString* hp = CountedString_Create("hp");
+  ASSERT_NE(CountedString_Block(hp), nullptr);
+  EXPECT_EQ(Variable_SlotForWriteOfString(hp), 100000);
+  EXPECT_EQ(Variable_SlotForWriteOfString(hp), 100000);
+  EXPECT_EQ(Variable_SlotForWriteOfString(hp), Variable_SlotForWrite("hp"));
+
+  Variable_RegisterName("hp", 100007);
+  EXPECT_EQ(Variable_SlotForWriteOfString(hp), 100007);
+
+  Variable_AddBuiltIn("hp", ReadNothing, nullptr);
+  EXPECT_EQ(Variable_SlotForWriteOfString(hp), 2);
+
+  registry_test::ResetRuntimeNames();
+  Variable_InitNameTables(8, 8);
+  EXPECT_EQ(Variable_GetSlotForName("mp"), 100000);
+  EXPECT_EQ(Variable_SlotForWriteOfString(hp), 100001);
+  CountedString_Release(hp);
+
+  // A string holding text it does not own (a literal's) asks the tables every time.
+  RValue literal;
+  RValue_InitLiteral(&literal, "mp");
+  EXPECT_EQ(CountedString_Block(literal.str), nullptr);
+  EXPECT_EQ(Variable_SlotForWriteOfString(literal.str), 100000);
+  RValue_FreeIfRef(&literal);
 }
 
 }  // namespace
