@@ -96,7 +96,8 @@ void DrawScene() {
   }
   if (g_frame != kFrames) return;
   // Read at the end: the mixer runs on its own thread, which a loaded machine can hold back
-  // for the few frames the first word's voices sound.
+  // for the few frames the voices sound, so it is given up to two seconds to catch up.
+  for (int32_t wait = 0; wait < 200 && g_loudSamples.load() == 0; ++wait) Thread_Sleep(10);
   g_report += "mixed " + std::to_string(g_loudSamples.load()) + "\n";
   g_report += "end " + std::to_string(On(element, "get_typewriter_state").Real()) + "\n";
   g_report += "litend " + Lit(ksl) + "\n";
