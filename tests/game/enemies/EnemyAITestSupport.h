@@ -20,7 +20,11 @@ class EnemyAIRun : public battle_test::DiceRun {
     if (!run) return;
     g_chapter = 1;
     g_chapter_calls = 0;
-    run->OverrideScript("ksl_Script_enemy_has_ability", nullptr);  // the real abilities
+    // The enemy's real abilities and decisions.
+    for (const char* script : {"ksl_Script_enemy_has_ability", "ksl_Script_AI_aim", "ksl_Script_AI_use_stamina",
+                               "ksl_Script_AI_discard_die"}) {
+      run->OverrideScript(script, nullptr);
+    }
     run->OverrideScript("ksl_Script_get_chapter", Chapter);
     run->SetGlobal("g_die_xstep", 17);
     run->SetGlobal("g_attack_number", battle_test::Array({0, 0}));
