@@ -45,6 +45,7 @@ TEST_F(EnemyAim, TheScenarioMatrix) {
   const char* kTech = "NOT advance behaviour--cannot connect - TECH";
   const AimCase cases[] = {
       {"an enemy of ACC 0 ends on slot 1", {3, 3, 3, 3}, {5, 3, 0, 3}, 7, {3}, {}, {}, false, 1, {}},
+      {"an enemy of negative ACC ends on slot 1", {3, 3, 3, 3}, {5, 3, -2, 3}, 7, {3}, {}, {}, false, 1, {}},
       {"an enemy of ACC 1 ends on slot 1", {3, 3, 3, 3}, {5, 3, 1, 3}, 7, {}, {}, {1}, false, 1, {}},
       {"connecting over techniques takes slot 1 untested", {3, 3, 3, 3}, {5, 3, 3, 3}, 7, {}, {}, {1, 2, 3}, false, 1,
        {kConnect}},

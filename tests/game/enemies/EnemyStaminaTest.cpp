@@ -174,6 +174,7 @@ TEST_F(EnemyStamina, AForcedCallPredictsTheHerosMisplacedDice) {
   Placed(kAcc, kSpd, 2);  // a small blue die counts 1 for DEF
   Placed(kSpd, kSta, 3);  // a yellow die outside ATK and DEF counts for DEF
   Placed(kAtk, kSta, 5);  // a yellow die in ATK is left where it is
+  Placed(-1, kDef, 6);    // a die still on the tray lies in no stat: left out
   Use(true);
   EXPECT_EQ(Numbers(Field(battleId, "prediction")), (std::vector<double>{2 + 12, 3 + 1 + 3, 4 - 4, 2 - 3}));
   Use(false);
