@@ -1,7 +1,9 @@
 // obj_battle, Create: the battle controller's start so far: the layout of the nest rows, the
 // battle state reset, both combatants idle (the enemy first), the enemy's passives showcase
-// begins (a triggering enemy passive interrupts it; triggered entries show no description) and
-// the nests that the dice are dropped on. The rest of the battle's set-up joins it as it is built.
+// begins (a triggering enemy passive interrupts it; triggered entries show no description), the
+// opponent's abilities and AI level, the nests that the dice are dropped on, and the enemy's first
+// aim with this turn's chance of its advanced behaviour. The rest of the battle's set-up joins it
+// as it is built.
 #include "game/battle/BattleState.h"
 
 KV_DECLARE_SCRIPT(battle_state_reset);
@@ -9,11 +11,22 @@ KV_DECLARE_SCRIPT(set_anim_state);
 KV_DECLARE_SCRIPT(begin_passives_showcase);
 
 KV_DECLARE_SCRIPT(instance_create);
+KV_DECLARE_SCRIPT(generate_enemy);
+KV_DECLARE_SCRIPT(enemy_has_ability);
+KV_DECLARE_SCRIPT(scr_calculate_advance_behaviour_chance);
+KV_DECLARE_SCRIPT(AI_aim);
 KV_DECLARE_SCRIPT(die_get_y);
 
 KV_GLOBAL(g_die_row_xstart);
 KV_GLOBAL(g_die_row_ystart);
 KV_GLOBAL(g_die_row_xstep);
+KV_GLOBAL(g_difficulty);
+KV_GLOBAL(g_character_name);
+KV_GLOBAL(g_AI_level);
+KV_GLOBAL(challenge);
+KV_GLOBAL(finale_progression);
+KV_VARIABLE(original_difficulty);
+KV_VARIABLE(ai_advanced_behaviour);
 KV_VARIABLE(enemy_passive_interrupts_showcase);
 KV_VARIABLE(passives_triggered_descriptions);
 KV_VARIABLE(alignment);
@@ -23,6 +36,16 @@ namespace {
 
 constexpr int32_t kObjNest = 82;
 constexpr int32_t kEnemyNestX = 292;
+constexpr int32_t kCorruptAbility = 5;
+
+// The opponent's abilities, and how much of its AI runs; Greed comes in as the necromancer
+// until the finale brings it.
+void SetUpEnemy(ksl::Context& ksl) {
+  ksl::Value name = battle::At(ksl.global[v_g_character_name].Get(), battle::kEnemy);
+  if (name == ksl::Value("greed") && ksl.global[v_finale_progression].Get() < ksl::Value(2)) name = "necromancer";
+  ksl.Call(ksl_Script_generate_enemy, name);
+  ksl.global[v_g_AI_level] = ksl.Call(ksl_Script_enemy_has_ability, kCorruptAbility).Truth() ? 2 : 1;
+}
 
 }  // namespace
 
@@ -31,7 +54,9 @@ KV_OBJECT_EVENT(obj_battle, Create, 0) {
   ksl.global[v_g_die_row_xstart] = 188;
   ksl.global[v_g_die_row_ystart] = 14;
   ksl.global[v_g_die_row_xstep] = 104;
+  ksl.self[v_original_difficulty] = ksl.global[v_g_difficulty].Get();
   ksl.Call(ksl_Script_battle_state_reset);
+  if (!ksl.global[v_challenge].Get().Truth()) SetUpEnemy(ksl);
   ksl.Call(ksl_Script_set_anim_state, battle::kEnemy, "_idle");
   ksl.Call(ksl_Script_set_anim_state, battle::kHero, "_idle");
   ksl.self[v_enemy_passive_interrupts_showcase] = true;
@@ -47,4 +72,6 @@ KV_OBJECT_EVENT(obj_battle, Create, 0) {
       });
     }
   }
+  ksl.self[v_ai_advanced_behaviour] = ksl.Call(ksl_Script_scr_calculate_advance_behaviour_chance);
+  ksl.Call(ksl_Script_AI_aim);
 }

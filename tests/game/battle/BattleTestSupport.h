@@ -40,6 +40,10 @@ BATTLE_TEST_LOGGED(die_add)
 BATTLE_TEST_LOGGED(die_delete)
 BATTLE_TEST_LOGGED(die_anim)
 BATTLE_TEST_LOGGED(dice_vfx_create)
+// The enemy's decisions that the rules ask for (the enemies' own tests run them).
+BATTLE_TEST_LOGGED(AI_aim)
+BATTLE_TEST_LOGGED(AI_use_stamina)
+BATTLE_TEST_LOGGED(AI_discard_die)
 inline RValue* AttacksInSet(KVObjectBase*, KVObjectBase*, RValue* result, int32_t, RValue**) {
   return Answer(result, g_attacks_in_set);
 }
@@ -123,6 +127,10 @@ class BattleRun : public ::testing::Test {
     SetField(battleId, "wait", 0);
     ASSERT_EQ(run->Instances(battle::kObjBattle).size(), 1u);
     battleSelf = reinterpret_cast<KVObjectBase*>(run->Instances(battle::kObjBattle).at(0));
+    // From here the rules' calls of the enemy's decisions are recorded.
+    run->OverrideScript("ksl_Script_AI_aim", Logged_AI_aim);
+    run->OverrideScript("ksl_Script_AI_use_stamina", Logged_AI_use_stamina);
+    run->OverrideScript("ksl_Script_AI_discard_die", Logged_AI_discard_die);
   }
   void TearDown() override {
     if (run && !run->ScriptErrors().empty()) ADD_FAILURE() << run->ScriptErrors().front();
