@@ -10,3 +10,5 @@ KV_STAND_IN(enemy_has_ability);
 KV_STAND_IN(AI_die);
 // The enemy's discard of a die when its stun lands.
 KV_STAND_IN(AI_discard_die);
+// The enemy's roll for advanced behaviour in the next turn, made at each end of turn.
+KV_STAND_IN(scr_calculate_advance_behaviour_chance);
