@@ -81,7 +81,9 @@ TEST_F(BossBattle, EachKindStartsItsMusicAndTheMapsTransit) {
     EXPECT_EQ(Field(map, "boss_transit_countdown").Real(), 120);
     EXPECT_EQ(Field(map, "boss_transit_type").Real(), c.type);
     EXPECT_EQ(game_test::CallBuiltin("ds_list_size", {Global("g_bg_object")}).Real(), 0);
+    EXPECT_GT(game_test::CallBuiltin("audio_sound_length", {c.music}).Real(), 0);  // the data holds it
   }
+  EXPECT_GT(game_test::CallBuiltin("audio_sound_length", {148}).Real(), 0);
 }
 
 TEST_F(BossBattle, ClosingTheGreedsTradeEmptiesItsStockAndWaitsOnTheTooltip) {
