@@ -44,6 +44,10 @@ BATTLE_TEST_LOGGED(dice_vfx_create)
 BATTLE_TEST_LOGGED(AI_aim)
 BATTLE_TEST_LOGGED(AI_use_stamina)
 BATTLE_TEST_LOGGED(AI_discard_die)
+// The turn's scripts, for the tests of their callers (the turns' own tests run them).
+BATTLE_TEST_LOGGED(clear_board)
+BATTLE_TEST_LOGGED(new_draft)
+BATTLE_TEST_LOGGED(set_draft_time)
 inline RValue* AttacksInSet(KVObjectBase*, KVObjectBase*, RValue* result, int32_t, RValue**) {
   return Answer(result, g_attacks_in_set);
 }

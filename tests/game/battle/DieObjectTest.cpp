@@ -133,6 +133,7 @@ TEST_F(DieObject, VoracitySwallowsTheChosenDiceAndSendsTheEnemysHome) {
   const Value home = Spawn({kEnemy, 1, 4});
   SetField(home, "x", 250);
   const Value base = Spawn({kEnemy, 2, 2, false, true});
+  run->OverrideScript("ksl_Script_set_draft_time", Logged_set_draft_time);
   const size_t drafts = CallsOf("set_draft_time").size();
   Event(ksl_Object_obj_die_Alarm_7, eaten);
   EXPECT_FALSE(Exists(eaten));
@@ -205,6 +206,7 @@ TEST_F(DieObject, APickedDieLeavesItsNestAndShowsWhereItFits) {
 }
 
 TEST_F(DieObject, ChoosingOneOfThreeHandsTheTrayDiceToTheEnemy) {
+  run->OverrideScript("ksl_Script_new_draft", Logged_new_draft);
   SetField(battleId, "wait", -3);
   const Value nested = Spawn({kHero, 1, 2});
   const Value chosen = Die(kHero, 0, 3);

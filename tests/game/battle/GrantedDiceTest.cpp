@@ -154,6 +154,7 @@ TEST_F(GrantedDice, TheEdgesOfABattle) {
   SetField(control, "state", 5);
   SetField(control, "wait", 6);
   run->SetGlobal("g_paused", true);
+  run->OverrideScript("ksl_Script_clear_board", Logged_clear_board);
   const size_t cleared = CallsOf("clear_board").size();
   Battle("return_to_town", {});
   EXPECT_EQ(CallsOf("clear_board").size() - cleared, 1u);

@@ -54,6 +54,16 @@ inline RValue* RecordToggleArmor(KVObjectBase*, KVObjectBase*, RValue* result, i
   CallLog_Record("toggle_armor", argc, args);
   return Answer(result, ksl::Value());
 }
+// The battle's clearing of the board and the end of the greed's trade, recorded where a test
+// only wants to see that the item rules asked for them (the battle's own tests run them).
+inline RValue* RecordClearBoard(KVObjectBase*, KVObjectBase*, RValue* result, int32_t argc, RValue** args) {
+  CallLog_Record("clear_board", argc, args);
+  return result;
+}
+inline RValue* RecordCloseGreedMenu(KVObjectBase*, KVObjectBase*, RValue* result, int32_t argc, RValue** args) {
+  CallLog_Record("close_greed_menu", argc, args);
+  return result;
+}
 inline RValue* Chapter(KVObjectBase*, KVObjectBase*, RValue* result, int32_t, RValue**) {
   return Answer(result, g_chapter);
 }

@@ -257,6 +257,7 @@ TEST_F(SlotButtonClicks, TheWeaponPreviewLaysOutTheDiceRowAndClearsTheEnemysDice
   const Value ownDie = MakeInstance(81);
   Set(ownDie, "alignment", 0);
   const Value b = SetButton(2, 0);
+  run->OverrideScript("ksl_Script_clear_board", RecordClearBoard);  // the board's own tests clear it
   ksl_Object_obj_inv_btn_Other_15(Instance(b), Instance(b));
   EXPECT_EQ(run->Global("g_die_row_xstart").Real(), 28);
   EXPECT_EQ(run->Global("g_die_row_ystart").Real(), 100);

@@ -182,6 +182,7 @@ TEST_F(TakingItems, BuyingFromTheGreedMerchantInBattlePaysOutOneDiePerRarityStep
   run->OverrideScript("ksl_Script_get_character_x", MerchantX);
   run->OverrideScript("ksl_Script_get_character_y", MerchantY);
   run->OverrideScript("ksl_Script_dice_vfx_spawn_from_pos", RecordDie);
+  run->OverrideScript("ksl_Script_close_greed_menu", RecordCloseGreedMenu);
   run->SetGlobal("g_character_name", Array({0, 0}));
   game_test::CallBuiltin("array_set", {run->Global("g_character_name"), 1, "greed"});
   FillBag({});
