@@ -23,6 +23,7 @@
 #include "runtime/Win32/VideoConvert.h"
 #include "runtime/Win32/VideoPlayer.h"
 #include "tests/support/KvrunData.h"
+#include "tests/support/TestDisplay.h"
 #include "tools/kvdpack/KvdData.h"
 #include "tools/videogen/TestClip.h"
 
@@ -79,7 +80,7 @@ namespace {
 int64_t g_LastFrames = 0;
 
 [[noreturn]] void RunWithVideo(const std::string& dataFile, const std::string& saveArea,
-                               const std::string& log) {
+                               const std::string& log, bool inAWindow) {
   setenv("XDG_DATA_HOME", saveArea.c_str(), 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   g_ProgramEntrySteps.tidyWorkingDirectory = nullptr;
@@ -92,9 +93,10 @@ int64_t g_LastFrames = 0;
     g_LastFrames = Video_FramesShown();
     ProcessMessages();
   };
-  const char* argv[] = {"kvrun",   "-game",     dataFile.c_str(), "-testframes", "40",
-                        "-output", log.c_str(), "-debugoutput",  log.c_str()};
-  const int code = WinMain(int(sizeof argv / sizeof argv[0]), argv);
+  std::vector<const char*> argv = {"kvrun",   "-game",     dataFile.c_str(), "-testframes", "40",
+                                   "-output", log.c_str(), "-debugoutput",  log.c_str()};
+  if (inAWindow) argv.push_back("-inawindow");
+  const int code = WinMain(int(argv.size()), argv.data());
   std::fprintf(stderr, "steps %d\n", g_Steps);
   std::_Exit(code);
 }
@@ -116,9 +118,8 @@ int ClipColourOf(long pixel) {
   return -1;
 }
 
-}  // namespace
-
-TEST(VideoRunTest, AnObjectPlaysTheClipBesideTheDataFileAndClosesIt) {
+// Runs the clip's game (in a window or off-screen) and checks its notes.
+void RunAndCheck(bool inAWindow) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   if (g_CompiledGame == nullptr) CompiledGame_Create();
   // The death test's child runs this program again: the folder's name must be the same in both.
@@ -140,13 +141,14 @@ TEST(VideoRunTest, AnObjectPlaysTheClipBesideTheDataFileAndClosesIt) {
   ASSERT_TRUE(kvd::WriteFile(game, kvd::Build(d)));
 
   const fs::path log = dir / "run.log";
-  EXPECT_EXIT(RunWithVideo(game, (dir / "data").string(), log.string()), ::testing::ExitedWithCode(0),
+  EXPECT_EXIT(RunWithVideo(game, (dir / "data").string(), log.string(), inAWindow), ::testing::ExitedWithCode(0),
               "steps");
   const std::string logText = kvrun_child::ReadText(log);
   std::ifstream in(dir / "data" / "videorun" / "video.txt");
   std::vector<std::string> events;
   std::vector<int> colours;
   for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.rfind("event ", 0) == 0) events.push_back(line.substr(6));
     // A surface drawn before the first picture is still clear (alpha 0).
     if (line.rfind("frame ", 0) != 0) continue;
@@ -166,5 +168,15 @@ TEST(VideoRunTest, AnObjectPlaysTheClipBesideTheDataFileAndClosesIt) {
   }
   EXPECT_GE(distinct, 3) << "30 pictures span six colours";
   EXPECT_NE(logText.find("Shutdown: closeVideo"), std::string::npos);
-  if (!HasFailure()) fs::remove_all(dir);
+  if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
+}  // namespace
+
+TEST(VideoRunTest, AnObjectPlaysTheClipBesideTheDataFileAndClosesIt) { RunAndCheck(false); }
+
+TEST(VideoRunTest, TheClipPlaysInAWindowOnADisplay) {
+  TestDisplay display;
+  if (!display.Available()) GTEST_SKIP() << "no display";
+  RunAndCheck(true);
 }
