@@ -30,6 +30,7 @@
 #include "runtime/Win32/VideoConvert.h"
 #include "runtime/Win32/VideoPlayer.h"
 #include "tests/support/BuiltinTestCall.h"
+#include "tests/support/LocalHttpServer.h"
 #include "tools/videogen/TestClip.h"
 
 namespace fs = std::filesystem;
@@ -271,6 +272,24 @@ TEST_F(VideoPlaybackTest, MissingRefusedAndBrokenInputsFailAsAFailedOpen) {
   Open("cut.mkv");
   ASSERT_TRUE(FramesUntil([&] { return Count("video_end") == 1; }));
   EXPECT_EQ(Call("video_get_status"), 0);
+}
+
+TEST_F(VideoPlaybackTest, AClipPlaysFromAnHttpUrl) {
+  std::ifstream in(KV_TEST_CLIP, std::ios::binary);
+  const std::string clip((std::istreambuf_iterator<char>(in)), {});
+  test_http::LocalHttpServer server([&](const test_http::Request&, test_http::LocalHttpServer&) {
+    test_http::Response r;
+    r.headers = {{"Content-Type", "video/x-matroska"}};
+    r.body = clip;
+    return r;
+  });
+  const std::string url = "http://127.0.0.1:" + std::to_string(server.Port()) + "/clip.mkv";
+  Open(url.c_str());
+  ASSERT_NE(g_VideoPlayer, nullptr) << DebugText();
+  ASSERT_TRUE(FramesUntil([&] { return Count("video_start") == 1; }));
+  ASSERT_TRUE(ShowsColour(1));
+  Call("video_close");
+  ASSERT_TRUE(FramesUntil([&] { return Count("video_end") == 1; }));
 }
 
 }  // namespace
