@@ -54,9 +54,8 @@ const std::set<std::string> kNotBuiltYet = {
     // The tick: debug overlay, the freed-object pool trimming, audio, remote debugger.
     "FrameTickHooks.overlayBeginTiming", "FrameTickHooks.overlayEndTiming",
     "FrameTickHooks.trimObjectPools", "FrameTickHooks.debugNetworkTick",
-    // The frame and the room change: video, sequences, layers and
+    // The frame and the room change: sequences, layers and
     // effects, physics, particles, audio, drawing state, debugger.
-    "RunFrameHooks.videoFrame",
     "RunFrameHooks.stepLayerEffects",
     "RunFrameHooks.effectsHostEvent",
     "RunFrameHooks.effectsInit", "RunFrameHooks.effectsReset",
