@@ -124,7 +124,8 @@ void RunAndCheck(bool inAWindow) {
   if (g_CompiledGame == nullptr) CompiledGame_Create();
   // The death test's child runs this program again: the folder's name must be the same in both.
   const size_t executable = std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string());
-  const fs::path dir = fs::temp_directory_path() / ("kv_video_run_" + std::to_string(executable));
+  const fs::path dir = fs::temp_directory_path() / ("kv_video_run_" + std::string(inAWindow ? "window_" : "") +
+                                                     std::to_string(executable));
   fs::remove_all(dir);
   fs::create_directories(dir);
   fs::copy_file(KV_TEST_CLIP, dir / "clip.mkv");
