@@ -104,7 +104,7 @@ class Client {
       a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
       if (connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return true;
       Close();
-      Wait(10);
+      Wait(1);
     }
     return false;
   }

@@ -133,10 +133,8 @@ uint8_t* Trap(VMExec* e, uint8_t* sp, VMHandlerFn handler) {
 
 uint32_t* Debug_CodeWordAt(uint64_t location) {
   if (location % 4 != 0) return nullptr;
-  const int32_t count = Code_TableCount();
-  for (int32_t i = 0; i < count; ++i) {
-    const CCode* code = Code_GetCode(i);
-    const VMBuffer* buffer = code != nullptr ? code->code : nullptr;
+  for (const CCode* code = g_CodeList; code != nullptr; code = code->next) {
+    const VMBuffer* buffer = code->code;
     if (buffer == nullptr || buffer->codeWords == nullptr) continue;
     const uint64_t start = reinterpret_cast<uintptr_t>(buffer->codeWords);
     if (location < start || location >= start + uint64_t(buffer->codeSize)) continue;

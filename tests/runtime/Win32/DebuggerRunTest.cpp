@@ -22,9 +22,21 @@ using debug_client::Reply;
 
 namespace {
 
+// Each step counts to 100,000 in bytecode, so that the run's frames take long enough for the tool.
 constexpr const char* kStep =
-    "  push.i.e 5\n"
-    "  pop.v.i global.five\n";
+    "  push.i.e 0\n"
+    "  pop.v.i global.i\n"
+    "loop:\n"
+    "  push.v global.i\n"
+    "  push.i 100000\n"
+    "  set.i.v mode=2\n"
+    "  bf done\n"
+    "  push.v global.i\n"
+    "  push.i.e 1\n"
+    "  add.i.v\n"
+    "  pop.v.v global.i\n"
+    "  b loop\n"
+    "done:\n";
 
 int FreePort() {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -38,12 +50,13 @@ int FreePort() {
   return ntohs(a.sin_port);
 }
 
-std::string Pack(const kvrun_child::RunFolder& folder) {
+std::string Pack(const kvrun_child::RunFolder& folder, bool debuggable = true) {
   bytecode::Module step = bytecode::Assemble(kStep);
   EXPECT_TRUE(step.ok()) << step.error;
   kvrun_child::WriteText(
       folder.dir / "game.json",
-      "{\"header\": {\"gameName\": \"dbgrun\", \"windowWidth\": 32, \"windowHeight\": 32, \"roomOrder\": [0]},\n"
+      "{\"header\": {\"gameName\": \"dbgrun\", \"windowWidth\": 32, \"windowHeight\": 32, \"roomOrder\": [0], "
+      "\"debuggerOff\": " + std::string(debuggable ? "false" : "true") + "},\n"
       "\"objects\": [{\"name\": \"obj_dbg\", \"events\": [{\"type\": 3, \"number\": 0, \"code\": 0}]}],\n"
       "\"rooms\": [{\"name\": \"rm_dbg\", \"width\": 32, \"height\": 32, \"speed\": 30,"
       " \"instances\": [{\"x\": 4, \"y\": 4, \"object\": 0, \"id\": 100001}]}],\n" +
@@ -82,7 +95,7 @@ uint64_t StepEventAddress(Reply& info) {
 }
 
 pid_t Start(const kvrun_child::RunFolder& folder, const std::string& data, const std::vector<std::string>& extra) {
-  std::vector<std::string> args = {"-game", data, "-headless", "-output", folder.Log(), "-debugoutput", folder.Log()};
+  std::vector<std::string> args = {"-game", data, "-output", folder.Log(), "-debugoutput", folder.Log()};
   args.insert(args.end(), extra.begin(), extra.end());
   const pid_t child = fork();
   if (child == 0) kvrun_child::Run(args, folder.Home());
@@ -104,8 +117,6 @@ TEST(DebuggerRun, AToolStopsTheGameAtABreakpointAndResumesIt) {
     debug_client::Client client(nullptr, 30.0);
     ASSERT_TRUE(client.Connect(port));
     ASSERT_TRUE(client.Handshake());
-    Packet pause(3);
-    ASSERT_TRUE(client.Send(pause));
     Reply status;
     Packet paced(1);
     ASSERT_TRUE(client.Send(paced.U32(1).U32(0)));  // flags 0: frames paced again
@@ -154,11 +165,14 @@ TEST(DebuggerRun, AToolStopsTheGameAtABreakpointAndResumesIt) {
   if (!HasFailure()) fs::remove_all(folder.dir);
 }
 
+// Nothing listens without the option, nor with it on a data file that does not allow debugging.
 TEST(DebuggerRun, WithoutTheOptionThePortRefusesConnections) {
+  for (bool debuggable : {true, false}) {
   kvrun_child::RunFolder folder("kv_debugger_off");
-  const std::string data = Pack(folder);
+  const std::string data = Pack(folder, debuggable);
   const int port = FreePort();
-  const pid_t child = Start(folder, data, {"-testframes", "60"});
+  const pid_t child = Start(folder, data, debuggable ? std::vector<std::string>{"-testframes", "60"}
+                                                     : std::vector<std::string>{"-testframes", "60", "-debugserver", std::to_string(port)});
   bool connected = false;
   int status = 0;
   while (waitpid(child, &status, WNOHANG) == 0) {
@@ -166,8 +180,12 @@ TEST(DebuggerRun, WithoutTheOptionThePortRefusesConnections) {
     connected = connected || client.Connect(port);
   }
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_FALSE(connected);
+  EXPECT_FALSE(connected) << debuggable;
+  if (!debuggable) {
+    EXPECT_NE(kvrun_child::ReadText(folder.Log()).find("this data file does not allow debugging"), std::string::npos);
+  }
   if (!HasFailure()) fs::remove_all(folder.dir);
+  }
 }
 
 }  // namespace
