@@ -15,6 +15,7 @@
 #include "runtime/Files/Debug/DebugWire.h"
 #include "runtime/Files/Debug/DebuggerSeam.h"
 #include "runtime/Files/Object/Instance.h"
+#include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
 
 namespace {
@@ -139,7 +140,11 @@ RValue Evaluate(dbg::Reader* r, bool condition) {
     patch.Word(offset - 4, 0xC0070000u, 0);
     patch.Word(offset, 0, 0xFFFFFFFFu);  // the operand must lie inside the code too
   }
-  ok = ok && patch.ok && !code.empty() && Debug_OnMainThread();
+  const char* refusal = !ok || code.empty() ? "its code does not fit the request"
+                        : !patch.ok        ? "a fix-up lies outside its code"
+                        : !Debug_OnMainThread() ? "watches run on the main thread only"
+                                                : nullptr;
+  ok = refusal == nullptr;
   if (ok) {
     uint8_t* words = static_cast<uint8_t*>(KV_ALLOC(code.size()));
     std::memcpy(words, code.data(), code.size());
@@ -155,12 +160,14 @@ RValue Evaluate(dbg::Reader* r, bool condition) {
       RunWatch(buffer, &result);
     } else {
       ok = false;
+      refusal = "its code does not pass the bytecode checks";
     }
     g_DebugStringTable = savedTexts;
     delete buffer;  // releases the threaded code and the words
   }
   for (char* text : texts) KV_FREE(text);
   if (!ok) {
+    if (g_DebugConsole) g_DebugConsole->Output("Watch not evaluated: %s\n", refusal);
     g_SilencedErrorOccurred = true;
     RValue_SetString(&result, "Unable to evaluate");
   }

@@ -24,6 +24,8 @@ namespace {
 
 // Each step counts to 100,000 in bytecode, so that the run's frames take long enough for the tool.
 constexpr const char* kStep =
+    "  push.i.e 7\n"
+    "  pop.v.i local.k\n"
     "  push.i.e 0\n"
     "  pop.v.i global.i\n"
     "loop:\n"
@@ -128,7 +130,8 @@ TEST(DebuggerRun, AToolStopsTheGameAtABreakpointAndResumesIt) {
     const uint64_t address = StepEventAddress(info);
     ASSERT_NE(address, 0u);
     Packet set(9);
-    ASSERT_TRUE(client.Send(set.U32(1).U64(address).U32(1).U32(0)));
+    const uint64_t third = address + 12;  // after the local k is set
+    ASSERT_TRUE(client.Send(set.U32(1).U64(third).U32(1).U32(0)));
     Packet resume(4);
     ASSERT_TRUE(client.Send(resume));
     // The next step event stops at the breakpoint: the status says paused, the update names it.
@@ -151,9 +154,28 @@ TEST(DebuggerRun, AToolStopsTheGameAtABreakpointAndResumesIt) {
     where.U32();
     where.U64();
     EXPECT_EQ(where.U64(), address) << "stopped in the step event's code";
-    EXPECT_EQ(where.U32(), 0u) << "at its first instruction";
+    EXPECT_EQ(where.U32(), 12u) << "at its third instruction";
+    // A watch is evaluated while the game stands at the breakpoint.
+    bytecode::Module watch = bytecode::Assemble("push.i.e 3\nconv.i.v\n");
+    ASSERT_TRUE(watch.ok()) << watch.error;
+    Packet evaluate(10);
+    evaluate.U32(1).U32(42).U32(1).Raw({0}).U32(uint32_t(watch.words.size() * 4));  // tag 42, name ""
+    for (uint32_t w : watch.words) evaluate.U32(w);
+    evaluate.U32(0);
+    evaluate.U32(0).U32(0).U32(0);
+    ASSERT_TRUE(client.Send(evaluate));
+    Reply value;
+    ASSERT_TRUE(client.Receive(&value));
+    value.at = 12;
+    EXPECT_EQ(value.U32(), 1u);
+    EXPECT_EQ(value.U32(), 42u);
+    const uint32_t kind = value.U32();
+    if (kind == 1) ADD_FAILURE() << value.Text();
+    const double k = kind == 7 ? double(int32_t(value.U32())) : value.F64();
+    EXPECT_TRUE(kind == 0 || kind == 7) << std::hex << kind;
+    EXPECT_EQ(k, 3.0);
     Packet clear(9);
-    ASSERT_TRUE(client.Send(clear.U32(1).U64(address).U32(0).U32(0)));
+    ASSERT_TRUE(client.Send(clear.U32(1).U64(third).U32(0).U32(0)));
     Packet go(4);
     ASSERT_TRUE(client.Send(go));
     client.Quiet(100);
