@@ -214,9 +214,9 @@ void VM_ExecCode(CCode* code, KVObjectBase* self, KVObjectBase* other, RValue* r
   if (g_ScriptCallTrace && g_DebugConsole) g_DebugConsole->Output("script = %s\n", code->name ? code->name : "");
   GuardStack(code);
   const bool debugRun = DebugRun();
-  if (debugRun && g_VMDebugHooks.disarm) g_VMDebugHooks.disarm();
+  const bool wereArmed = debugRun && g_VMDebugHooks.disarm && g_VMDebugHooks.disarm();
   const bool prepared = buffer->PrepareThreadedCode(code->name);
-  if (debugRun && g_VMDebugHooks.arm) g_VMDebugHooks.arm();
+  if (wereArmed && g_VMDebugHooks.arm) g_VMDebugHooks.arm();
   if (!prepared) return;
   if (g_VMDebugSwitches.listCode && g_DebugConsole) VM_ListCode(buffer->codeWords, buffer->codeSize, g_DebugConsole);
   if (argc < 0) argc = 0;

@@ -36,6 +36,7 @@ uint32_t g_DebugInstructionCount = 0;
 namespace {
 
 constexpr int32_t kUsable = VM_BREAKPOINT_COUNT - 1;
+bool g_Armed = false;  // the used locations hold the break word
 
 VMBreakpoint* Table() { return const_cast<VMBreakpoint*>(VM_Breakpoints()); }
 
@@ -145,6 +146,7 @@ uint32_t* Debug_CodeWordAt(uint64_t location) {
 }
 
 void VM_DisarmBreakpoints() {
+  g_Armed = false;
   for (int32_t i = 0; i < VM_BREAKPOINT_COUNT; ++i) {
     const VMBreakpoint& entry = Table()[i];
     if (entry.address != VM_BREAKPOINT_FREE) Store(entry.address, entry.savedWord);
@@ -153,6 +155,7 @@ void VM_DisarmBreakpoints() {
 
 void VM_ArmBreakpoints() {
   if (g_DebugRestartPending) return;
+  g_Armed = true;
   for (int32_t i = 0; i < VM_BREAKPOINT_COUNT; ++i) {
     const VMBreakpoint& entry = Table()[i];
     if (entry.address != VM_BREAKPOINT_FREE) Store(entry.address, kBreakpointWord);
@@ -243,6 +246,10 @@ int32_t Debug_CallDepth(const VMExec* e) {
 void Debug_InstallVMHooks() {
   g_VMDebugHooks.shouldTrap = ShouldTrap;
   g_VMDebugHooks.trap = Trap;
-  g_VMDebugHooks.disarm = VM_DisarmBreakpoints;
+  g_VMDebugHooks.disarm = [] {
+    const bool were = g_Armed;
+    VM_DisarmBreakpoints();
+    return were;
+  };
   g_VMDebugHooks.arm = VM_ArmBreakpoints;
 }

@@ -31,7 +31,9 @@ using VMHandlerFn = uint8_t* (*)(uint32_t word, uint8_t* top, const uint8_t* ope
 struct VMDebugHooks {
   bool (*shouldTrap)(VMExec* exec, uint32_t word) = nullptr;
   uint8_t* (*trap)(VMExec* exec, uint8_t* top, VMHandlerFn handler) = nullptr;
-  void (*disarm)() = nullptr;
+  // Around the preparation of bytecode: disarm answers whether the breakpoints were armed, and
+  // only then does the interpreter arm them again.
+  bool (*disarm)() = nullptr;
   void (*arm)() = nullptr;
 };
 extern VMDebugHooks g_VMDebugHooks;

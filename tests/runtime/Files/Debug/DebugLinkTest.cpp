@@ -153,6 +153,28 @@ TEST_F(DebugLinkTest, HostilePacketsNeitherCrashNorBreakTheLink) {
   EXPECT_EQ(status.U32(), 77u) << "the link still answers";
 }
 
+// A watch whose fix-ups would write outside its code is refused whole, and the next watch of the
+// request is still evaluated.
+TEST_F(DebugLinkTest, AWatchWithAFixUpOutsideItsCodeIsNotEvaluated) {
+  const std::vector<uint8_t> outside = {
+      0, 0, 0, 0,                                      // name: empty
+      4, 0, 0, 0, 0, 0, 0x0F, 0,                       // code: one word
+      0, 0, 0, 0, 0, 0, 0, 0,                          // no variable or function groups
+      0, 0, 0, 0,                                      // no texts
+      1, 0, 0, 0, 0, 0, 0, 0};                         // one text fix-up at offset 0
+  const std::vector<uint8_t> constant = {
+      0, 0, 0, 0,                                      // name: empty
+      8, 0, 0, 0, 3, 0, 0x0F, 0xC0, 0, 0, 0, 0,        // push.e 3 (an int16 immediate) and padding
+      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  Reply r = Ask(Packet(10).U32(2).U32(1).Raw(outside).U32(2).Raw(constant), 10);
+  EXPECT_EQ(r.U32(), 2u);
+  EXPECT_EQ(r.U32(), 1u);
+  EXPECT_EQ(r.U32(), uint32_t(1)) << "a text";
+  EXPECT_EQ(r.Text(), "Unable to evaluate");
+  EXPECT_EQ(r.U32(), 2u) << "the second watch's tag";
+  EXPECT_EQ(r.at + 4 <= r.bytes.size(), true);
+}
+
 TEST(DebugLinkOff, WithoutAServerNothingListensAndTheTickDoesNothing) {
   ASSERT_EQ(g_DebugServer, nullptr);
   g_DebugLastServiceTime = 5;
