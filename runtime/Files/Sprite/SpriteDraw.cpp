@@ -4,6 +4,7 @@
 // nothing here.
 #include <cmath>
 
+#include "runtime/Files/Animation/SkeletonAnimation_Class.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/Function/DrawState.h"
@@ -69,7 +70,11 @@ void CSprite::Draw(float frame, float x, float y, float xscale, float yscale, fl
                    float alpha) const {
   ProfilerMarkerScope profile(PROFILER_SPRITE_DRAW);
   if (frameCount <= 0 || (hasSequenceFrames && frame < 0)) return;
-  if (kind != SPRITE_KIND_BITMAP) return;  // the vector and skeleton renderers draw those
+  if (kind == SPRITE_KIND_SKELETON) {
+    if (skeleton != nullptr && skeleton->IsValid()) skeleton->Draw(this, frame, x, y, xscale, yscale, angle, colour, alpha);
+    return;
+  }
+  if (kind != SPRITE_KIND_BITMAP) return;  // the vector renderer draws those
   if (!g_CullingOff) {
     const float radius = std::fmax(std::fabs(cullRadius * xscale), std::fabs(cullRadius * yscale));
     if (!Sprite_InViewFrustum(x, y, radius)) return;
