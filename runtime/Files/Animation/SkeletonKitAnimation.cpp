@@ -247,17 +247,18 @@ void spAnimationState_update(spAnimationState* state, float delta) {
         e->mixingFrom = nullptr;
       }
     }
-    const float last = e->trackLast < 0 ? -1 : AnimationTime(e, e->trackLast);
+    // The first advance starts before time 0 so that a key at 0 fires.
     const float before = e->trackTime;
+    const float last = e->trackLast < 0 ? -1 : AnimationTime(e, before);
     e->trackTime = std::max(0.0f, e->trackTime + delta);
+    if (delta <= 0) continue;
     e->trackLast = before;
-    if (e->animation == nullptr || !state->listener || delta <= 0) continue;
+    if (e->animation == nullptr || !state->listener) continue;
     const float now = AnimationTime(e, e->trackTime);
     events.clear();
     for (const spTimeline& tl : e->animation->timelines) {
       if (tl.type != SP_TIMELINE_EVENT) continue;
-      // A first update starts before time 0 so that a key at 0 fires.
-      const float from = last < 0 ? -1 : last;
+      const float from = last;
       const bool wrapped = e->loop && e->animation->duration > 0 &&
                            std::floor(e->trackTime / e->animation->duration) > std::floor(before / e->animation->duration);
       if (wrapped || now > from) CollectEvents(tl, from, now, e->animation->duration, &events);
