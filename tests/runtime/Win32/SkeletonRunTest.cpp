@@ -15,6 +15,7 @@
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/InstanceIdMap.h"
 #include "tests/support/KvrunChild.h"
+#include "tests/support/TestDisplay.h"
 #include "tests/support/TestPng.h"
 #include "tools/kvdpack/KvdData.h"
 
@@ -104,7 +105,7 @@ kvd::ObjectEvent Event(int32_t type, int32_t number, const char* code) {
   return kvd::ObjectEvent{type, number, CompiledGame_FindCodeIndex(code)};
 }
 
-TEST(SkeletonRunTest, ASkeletalSpriteShowsItsPoseFiresItsEventAndCollidesByItsBox) {
+void RunAndCheck(const std::vector<std::string>& extra) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   kvrun_child::RunFolder folder("kv_skeleton_run");
   BuildData(folder.dir);
@@ -122,7 +123,9 @@ TEST(SkeletonRunTest, ASkeletalSpriteShowsItsPoseFiresItsEventAndCollidesByItsBo
   d.objects = std::vector<std::optional<kvd::Object>>{body, control};
   d.header.lastInstanceId = 100010;
   ASSERT_TRUE(kvd::WriteFile(folder.Data(), kvd::Build(d)));
-  EXPECT_EXIT(kvrun_child::Run(folder.Args(10), folder.Home()), ::testing::ExitedWithCode(0), "");
+  std::vector<std::string> args = folder.Args(10);
+  args.insert(args.end(), extra.begin(), extra.end());
+  EXPECT_EXIT(kvrun_child::Run(args, folder.Home()), ::testing::ExitedWithCode(0), "");
   const std::string log = kvrun_child::ReadText(folder.Log());
   const fs::path saves = folder.dir / "home" / "skeletonrun";
   EXPECT_EQ(kvrun_child::ReadText(saves / "skeleton.txt"), "event step 0\r\npoint 1 0\r\n") << log;
@@ -139,6 +142,14 @@ TEST(SkeletonRunTest, ASkeletalSpriteShowsItsPoseFiresItsEventAndCollidesByItsBo
   EXPECT_EQ(at(110, 100), black) << "right of the regions";
   EXPECT_EQ(at(100, 90), black) << "above the regions";
   if (!::testing::Test::HasFailure()) fs::remove_all(folder.dir);
+}
+
+TEST(SkeletonRunTest, ASkeletalSpriteShowsItsPoseFiresItsEventAndCollidesByItsBox) { RunAndCheck({}); }
+
+TEST(SkeletonRunTest, TheSkeletonDrawsTheSameInAWindowOnADisplay) {
+  TestDisplay display;
+  if (!display.Available()) GTEST_SKIP() << "no display";
+  RunAndCheck({"-inawindow"});
 }
 
 }  // namespace
