@@ -114,6 +114,11 @@ class CSkeletonInstance {
   // The slot's attachment of that name: the current skin, then the data's skins in order.
   void SetAttachment(const char* slot, const char* name);
   const char* GetSlotAttachmentName(const char* slot) const;
+  // Bone setup data and state through ds_maps (SkeletonBones.cpp).
+  bool GetBoneData(const char* bone, int32_t map) const;
+  bool SetBoneData(const char* bone, int32_t map);
+  bool GetBoneState(const char* bone, int32_t map) const;
+  bool SetBoneState(const char* bone, int32_t map);
   double GetSlotColour(const char* slot) const;
   float GetSlotAlpha(const char* slot) const;
   void SetSlotColour(const char* slot, uint32_t colour);

@@ -238,6 +238,21 @@ KV_BUILTIN(F_CollisionDrawSet) {
   RValue_FromReal(result, s ? 1 : -1);
 }
 
+template <bool (CSkeletonInstance::*Bone)(const char*, int32_t)>
+void BoneCall(RValue* result, KVObjectBase* self, RValue* args) {
+  CSkeletonInstance* s = SelfSkeleton(self);
+  RValue_FromReal(result, s == nullptr ? -1 : (s->*Bone)(S(0), I(1)) ? 1 : 0);
+}
+template <bool (CSkeletonInstance::*Bone)(const char*, int32_t) const>
+void BoneRead(RValue* result, KVObjectBase* self, RValue* args) {
+  CSkeletonInstance* s = SelfSkeleton(self);
+  RValue_FromReal(result, s == nullptr ? -1 : (s->*Bone)(S(0), I(1)) ? 1 : 0);
+}
+KV_BUILTIN(F_BoneDataGet) { BoneRead<&CSkeletonInstance::GetBoneData>(result, self, args); }
+KV_BUILTIN(F_BoneDataSet) { BoneCall<&CSkeletonInstance::SetBoneData>(result, self, args); }
+KV_BUILTIN(F_BoneStateGet) { BoneRead<&CSkeletonInstance::GetBoneState>(result, self, args); }
+KV_BUILTIN(F_BoneStateSet) { BoneCall<&CSkeletonInstance::SetBoneState>(result, self, args); }
+
 KV_BUILTIN(F_SlotColourGet) {
   CSkeletonInstance* s = SelfSkeleton(self);
   RValue_FromReal(result, s ? s->GetSlotColour(S(0)) : -1);
@@ -406,6 +421,10 @@ constexpr BuiltinTableEntry kSkeletonBuiltins[] = {
     {"skeleton_attachment_set", F_AttachmentSet, 2},
     {"skeleton_attachment_get", F_AttachmentGet, 1},
     {"skeleton_collision_draw_set", F_CollisionDrawSet, 1},
+    {"skeleton_bone_data_get", F_BoneDataGet, 2},
+    {"skeleton_bone_data_set", F_BoneDataSet, 2},
+    {"skeleton_bone_state_get", F_BoneStateGet, 2},
+    {"skeleton_bone_state_set", F_BoneStateSet, 2},
     {"draw_skeleton", F_DrawSkeleton, 11},
     {"draw_skeleton_time", F_DrawSkeletonTime, 11},
     {"draw_skeleton_instance", F_DrawSkeletonInstance, 11},
