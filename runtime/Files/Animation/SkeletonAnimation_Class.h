@@ -4,6 +4,7 @@
 // Frames and seconds convert by the skeleton frame rate (SkeletonFramesPerSecond). Main thread.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 class CInstance;
 class CSprite;
@@ -110,9 +111,19 @@ class CSkeletonInstance {
   // The world transform and bounds with the instance transform at the root bone.
   void ApplyWorldTransform();
 
-  // Attachments shown by slots, and slot colours (SkeletonCollision.cpp, SkeletonLists.cpp).
-  // The slot's attachment of that name: the current skin, then the data's skins in order.
-  void SetAttachment(const char* slot, const char* name);
+  // Custom attachments from sprite frames and the attachment a slot shows (SkeletonAttachments.cpp).
+  bool AddSpriteAttachment(const char* name, const CSprite* sprite, int32_t image, float xorigin, float yorigin,
+                           float xscale, float yscale, float rotation, uint32_t colour, float alpha, bool replace);
+  bool AddAttachment(const char* name, const char* region, int32_t texture, int32_t width, int32_t height, float left,
+                     float top, float right, float bottom, float x, float y, float xscale, float yscale,
+                     float rotation, uint32_t colour, float alpha, bool replace);
+  bool RemoveAttachment(const char* name);
+  bool FindAttachment(const char* slot, const char* name, bool customOnly) const;
+  // The slot's attachment of that name: the current skin, the data's skins in order (both skipped
+  // when customOnly), then the custom attachments; a null name clears the slot.
+  void SetAttachment(const char* slot, const char* name, bool customOnly);
+  int32_t FindCustom(const char* name) const;
+  void FreeCustomAttachments();
   const char* GetSlotAttachmentName(const char* slot) const;
   // Bone setup data and state through ds_maps (SkeletonBones.cpp).
   bool GetBoneData(const char* bone, int32_t map) const;
@@ -147,6 +158,8 @@ class CSkeletonInstance {
   uint8_t drawCollision = 0;
   uint8_t dirty = 0;
   float angle = 0;
+  std::vector<spAttachment*> customAttachments;
+  std::vector<spAtlas*> customAtlases;  // one small atlas per custom attachment
   spSkeleton* skeleton = nullptr;
   spSkeletonBounds* bounds = nullptr;
   const spAnimation* currentAnimation = nullptr;

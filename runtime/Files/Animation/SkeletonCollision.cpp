@@ -4,6 +4,7 @@
 
 #include "runtime/Files/Animation/SkeletonAnimation_Class.h"
 #include "runtime/Files/Animation/SkeletonKit.h"
+#include "runtime/Files/Animation/SkeletonPages.h"
 #include "runtime/Files/Animation/SkeletonSkin.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Sprite/Sprite.h"
@@ -125,18 +126,18 @@ void CSkeletonInstance::CopyFrom(const CSkeletonInstance& other) {
     const char* skin = other.skeleton->skin != nullptr ? other.skeleton->skin->name.c_str() : nullptr;
     SetSkinByName(skin);
   }
+  // The custom attachments again, on the same textures and geometry.
+  for (const spAttachment* a : other.customAttachments) {
+    const auto* record = static_cast<const SkeletonPageTexture*>(a->page->rendererObject);
+    const spAtlasRegion& r = *a->region;
+    const uint32_t colour = uint32_t(a->color.r * 255) | uint32_t(a->color.g * 255) << 8 | uint32_t(a->color.b * 255) << 16;
+    AddAttachment(a->name.c_str(), a->path.c_str(), record ? record->texture : -1, r.width, r.height, r.u, r.v, r.u2,
+                  r.v2, a->x, a->y, a->scaleX, a->scaleY, a->rotation, colour, a->color.a, true);
+  }
   // Every slot shows what the other's shows.
   for (size_t i = 0; i < skeleton->slots.size() && i < other.skeleton->slots.size(); ++i) {
     const spAttachment* shown = other.skeleton->slots[i].attachment;
-    skeleton->slots[i].attachment = shown != nullptr ? spSkeleton_getAttachment(skeleton, int(i), shown->name.c_str()) : nullptr;
-    if (shown != nullptr && skeleton->slots[i].attachment == nullptr) {
-      for (spSkin* s : skeletonData->skins) {
-        if (spAttachment* a = spSkin_getAttachment(s, int(i), shown->name.c_str())) {
-          skeleton->slots[i].attachment = a;
-          break;
-        }
-      }
-    }
+    SetAttachment(skeletonData->slots[i].name.c_str(), shown ? shown->name.c_str() : nullptr, false);
   }
   stateData->mixes = other.stateData->mixes;
   drawCollision = other.drawCollision;

@@ -81,6 +81,7 @@ void CSkeletonInstance::Free() {
   spSkeletonBounds_dispose(bounds);
   spSkeleton_dispose(skeleton);
   state = nullptr, stateData = nullptr, bounds = nullptr, skeleton = nullptr;
+  FreeCustomAttachments();
   currentAnimation = nullptr;
 }
 

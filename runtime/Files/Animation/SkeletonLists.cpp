@@ -66,22 +66,6 @@ void CSkeletonInstance::FillSlotData(int32_t list) const {
   }
 }
 
-void CSkeletonInstance::SetAttachment(const char* slot, const char* name) {
-  if (skeleton == nullptr) return;
-  const int index = slot ? spSkeletonData_findSlotIndex(skeletonData, slot) : -1;
-  if (index < 0) return;
-  spSlot& s = skeleton->slots[size_t(index)];
-  if (name == nullptr) {
-    s.attachment = nullptr;
-    return;
-  }
-  spAttachment* found = spSkin_getAttachment(skeleton->skin, index, name);
-  for (size_t i = 0; found == nullptr && i < skeletonData->skins.size(); ++i) {
-    found = spSkin_getAttachment(skeletonData->skins[i], index, name);
-  }
-  if (found != nullptr) s.attachment = found;
-}
-
 const char* CSkeletonInstance::GetSlotAttachmentName(const char* slot) const {
   if (skeleton == nullptr || slot == nullptr) return "";
   const int index = spSkeletonData_findSlotIndex(skeletonData, slot);

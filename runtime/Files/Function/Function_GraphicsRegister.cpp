@@ -1,6 +1,5 @@
 // The "Graphic" group: every row of the drawing and display modules in the group's order, which
-// fixes their ids. The skeleton rows keep their places (Function_Skeleton.cpp); the custom
-// attachment and bone rows have no handler yet and are left out.
+// fixes their ids. The skeleton rows come from Function_Skeleton.cpp.
 #include "runtime/Files/Function/FunctionGraphics.h"
 #include "runtime/Files/Function/FunctionTable.h"
 #include "runtime/Files/Graphics/WindowBuiltins.h"

@@ -224,12 +224,51 @@ KV_BUILTIN(F_AttachmentSet) {
   CSkeletonInstance* s = SelfSkeleton(self);
   if (s == nullptr) return;
   if (RValue_Kind(&args[1]) == KIND_STRING) {
-    s->SetAttachment(S(0), S(1));
+    s->SetAttachment(S(0), S(1), false);
   } else {
     const CSprite* sprite = Sprite_Get(I(1));
-    s->SetAttachment(S(0), sprite != nullptr ? sprite->name : nullptr);
+    // A sprite no skin or custom attachment names for the slot becomes one, from frame 0 at its origin.
+    if (sprite != nullptr && !s->FindAttachment(S(0), sprite->name, false)) {
+      s->AddSpriteAttachment(sprite->name, sprite, 0, float(sprite->originX), float(sprite->originY), 1, 1, 0,
+                             0xFFFFFF, 1, false);
+    }
+    s->SetAttachment(S(0), sprite != nullptr ? sprite->name : nullptr, false);
   }
   RValue_FromReal(result, 1);
+}
+
+// The four create and replace forms: (name, sprite, image, xorigin, yorigin, xscale, yscale,
+// rotation [, colour, alpha]).
+void CreateAttachment(RValue* result, KVObjectBase* self, int32_t argc, RValue* args, bool replace) {
+  RValue_FromReal(result, -1);
+  CSkeletonInstance* s = SelfSkeleton(self);
+  const CSprite* sprite = Sprite_Get(I(1));
+  if (s == nullptr || sprite == nullptr || I(2) < 0) return;
+  if (sprite->kind != SPRITE_KIND_BITMAP) {
+    if (g_ReleaseConsole) {
+      g_ReleaseConsole->Output("ERROR: Sprite '%s' is not valid for use as an attachment (must be a bitmap)\n",
+                               sprite->name);
+    }
+    return;
+  }
+  const uint32_t colour = argc > 8 ? KVGU32(args, 8) & 0xFFFFFFu : 0xFFFFFFu;
+  const float alpha = argc > 9 ? F(9) : 1.0f;
+  s->AddSpriteAttachment(S(0), sprite, I(2), F(3), F(4), F(5), F(6), F(7), colour, alpha, replace);
+  RValue_FromReal(result, 1);
+}
+
+KV_BUILTIN(F_AttachmentCreate) { CreateAttachment(result, self, argc, args, false); }
+KV_BUILTIN(F_AttachmentReplace) { CreateAttachment(result, self, argc, args, true); }
+
+KV_BUILTIN(F_AttachmentDestroy) {
+  CSkeletonInstance* s = SelfSkeleton(self);
+  if (s != nullptr && !s->RemoveAttachment(S(0)) && g_DebugConsole) {
+    g_DebugConsole->Output("skeleton_attachment_destroy: Attempted to destroy non-existant attachment '%s'\n", S(0));
+  }
+}
+
+KV_BUILTIN(F_AttachmentExists) {
+  if (CSkeletonInstance* s = SelfSkeleton(self)) RValue_FromBool(result, s->FindCustom(S(0)) >= 0);
 }
 
 KV_BUILTIN(F_CollisionDrawSet) {
@@ -420,6 +459,14 @@ constexpr BuiltinTableEntry kSkeletonBuiltins[] = {
     {"skeleton_skin_create", F_SkinCreate, 2},
     {"skeleton_attachment_set", F_AttachmentSet, 2},
     {"skeleton_attachment_get", F_AttachmentGet, 1},
+    {"skeleton_attachment_create", F_AttachmentCreate, 8},
+    {"skeleton_attachment_create_colour", F_AttachmentCreate, 10},
+    {"skeleton_attachment_create_color", F_AttachmentCreate, 10},
+    {"skeleton_attachment_replace", F_AttachmentReplace, 8},
+    {"skeleton_attachment_replace_colour", F_AttachmentReplace, 10},
+    {"skeleton_attachment_replace_color", F_AttachmentReplace, 10},
+    {"skeleton_attachment_destroy", F_AttachmentDestroy, 1},
+    {"skeleton_attachment_exists", F_AttachmentExists, 1},
     {"skeleton_collision_draw_set", F_CollisionDrawSet, 1},
     {"skeleton_bone_data_get", F_BoneDataGet, 2},
     {"skeleton_bone_data_set", F_BoneDataSet, 2},
