@@ -181,5 +181,7 @@ void Skeleton_DrawCollisionOutline(spSkeletonBounds* bounds);
 CSkeletonSprite* Skeleton_OfSprite(const CSprite* sprite);
 // Loader errors so far and the last error text (the start-up report).
 int32_t Skeleton_ErrorCount(const char** lastError);
+// Makes `sprite` a skeletal sprite from "<base>.json" and "<base>.atlas" beside `path`.
+bool Skeleton_LoadSpriteFromFiles(CSprite* sprite, const char* path);
 // Installs the sprite loader's kind-2 reader and the start-up step.
 void Skeleton_Install();

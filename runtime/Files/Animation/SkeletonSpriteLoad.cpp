@@ -209,6 +209,7 @@ bool Skeleton_LoadSpriteFromFiles(CSprite* sprite, const char* path) {
   delete sprite->skeleton;
   sprite->skeleton = s;
   sprite->kind = SPRITE_KIND_SKELETON;
+  sprite->frameCount = 0x7FFFFFFF;  // as the loader gives skeletal sprites: frames come from the track
   return true;
 }
 

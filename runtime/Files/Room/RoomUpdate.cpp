@@ -97,10 +97,11 @@ void CRoom::SortTiles() {
 int32_t Sprite_GetFrameCount(int32_t spriteIndex) {
   const CSprite* sprite = Sprite_Get(spriteIndex);
   if (sprite == nullptr) return 0;
-  // Skeletal sprites: the frames of the first animation at the skeleton frame rate.
+  // Skeletal sprites: the frames of the first animation at the skeleton frame rate; one frame
+  // without skeleton data.
   if (sprite->kind == SPRITE_KIND_SKELETON) {
     CSkeletonSprite* data = Skeleton_OfSprite(sprite);
-    return data != nullptr ? int32_t(SkeletonFramesPerSecond(sprite) * data->FirstAnimationDuration()) : 0;
+    return data != nullptr ? int32_t(SkeletonFramesPerSecond(sprite) * data->FirstAnimationDuration()) : 1;
   }
   return sprite->frameCount;
 }

@@ -153,3 +153,30 @@ TEST(SkeletonRunTest, TheSkeletonDrawsTheSameInAWindowOnADisplay) {
 }
 
 }  // namespace
+
+namespace {
+
+// A skeleton whose bone names a parent that does not exist: the sprite stays without skeleton
+// data, the loader says why, and the run goes on.
+TEST(SkeletonRunTest, ABadSkeletonTextIsReportedAndTheRunGoesOn) {
+  kvrun_child::RunFolder folder("kv_skeleton_bad");
+  test_png::Write(folder.dir / "p.png", 8, 8, std::vector<uint8_t>(8 * 8 * 4, 255));
+  WriteText(folder.dir / "bad.atlas", "p.png\nsize: 8,8\nr\n  xy: 0, 0\n  size: 8, 8\n");
+  WriteText(folder.dir / "bad.json", R"({"bones": [{"name": "root"}, {"name": "b", "parent": "nowhere"}]})");
+  WriteText(folder.dir / "game.json", R"({
+    "header": {"gameName": "skeletonbad", "windowWidth": 64, "windowHeight": 64, "roomOrder": [0]},
+    "sprites": [{"name": "spr_bad", "skeleton": {"json": "bad.json", "atlas": "bad.atlas", "pages": ["p.png"]}}],
+    "rooms": [{"name": "rm", "width": 64, "height": 64}]})");
+  kvd::DataFile d;
+  std::string error;
+  ASSERT_TRUE(kvd::LoadManifest((folder.dir / "game.json").string(), &d, &error)) << error;
+  ASSERT_TRUE(kvd::WriteFile(folder.Data(), kvd::Build(d)));
+  const int code = kvrun_child::RunForked(folder.Args(2), folder.Home());
+  const std::string log = kvrun_child::ReadText(folder.Log());
+  EXPECT_NE(log.find("Spine Error Detected: spr_bad - bone \"b\": \"parent\" names no earlier bone"), std::string::npos)
+      << log;
+  EXPECT_NE(code, -1) << "no crash";
+  if (!::testing::Test::HasFailure()) fs::remove_all(folder.dir);
+}
+
+}  // namespace
