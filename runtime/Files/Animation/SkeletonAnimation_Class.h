@@ -149,6 +149,10 @@ class CSkeletonInstance {
                         float x2, float y2);
   bool CollidesWithRectangle(float frame, float x, float y, float xscale, float yscale, float angle, float x1,
                              float y1, float x2, float y2);
+  // Integer points of the bounds box inside the ellipse of the rectangle (x1, y1)-(x2, y2) that
+  // lie in a polygon.
+  bool CollidesWithEllipse(float frame, float x, float y, float xscale, float yscale, float angle, float x1, float y1,
+                           float x2, float y2);
   bool CollidesWithSkeleton(float frame, float x, float y, float xscale, float yscale, float angle,
                             CSkeletonInstance* other, float otherFrame, float otherX, float otherY, float otherXscale,
                             float otherYscale, float otherAngle);

@@ -1,5 +1,6 @@
 // Bounds queries and the collision tests of a skeleton instance (each poses the skeleton at the
 // given transform first), slot colours, and copying a skeleton from another instance.
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/Files/Animation/SkeletonAnimation_Class.h"
@@ -63,6 +64,25 @@ bool CSkeletonInstance::CollidesWithRectangle(float f, float x, float y, float x
   const float edges[5][4] = {{x1, y1, x2, y2}, {x1, y1, x2, y1}, {x2, y1, x2, y2}, {x1, y2, x2, y2}, {x1, y1, x1, y2}};
   for (const auto& e : edges) {
     if (spSkeletonBounds_intersectsSegment(bounds, e[0], e[1], e[2], e[3]) != nullptr) return true;
+  }
+  return false;
+}
+
+bool CSkeletonInstance::CollidesWithEllipse(float f, float x, float y, float xscale, float yscale, float a,
+                                            float x1, float y1, float x2, float y2) {
+  if (bounds == nullptr) return false;
+  UpdatePose(f, x, y, xscale, yscale, a, nullptr, nullptr);
+  ApplyWorldTransform();
+  if (bounds->polygons.empty()) return false;
+  const float left = std::max(std::min(x1, x2), bounds->minX), right = std::min(std::max(x1, x2), bounds->maxX);
+  const float top = std::max(std::min(y1, y2), bounds->minY), bottom = std::min(std::max(y1, y2), bounds->maxY);
+  const float cx = (x1 + x2) / 2, cy = (y1 + y2) / 2, rx = std::fabs(x2 - x1) / 2, ry = std::fabs(y2 - y1) / 2;
+  if (rx <= 0 || ry <= 0) return false;
+  for (float py = std::ceil(top); py <= bottom; ++py) {
+    for (float px = std::ceil(left); px <= right; ++px) {
+      const float dx = (px - cx) / rx, dy = (py - cy) / ry;
+      if (dx * dx + dy * dy <= 1 && spSkeletonBounds_containsPoint(bounds, px, py) != nullptr) return true;
+    }
   }
   return false;
 }

@@ -84,6 +84,9 @@ bool CInstance::CollidesWithRectangle(float x1, float y1, float x2, float y2, bo
 
 bool CInstance::CollidesWithEllipse(float x1, float y1, float x2, float y2, bool precise) {
   if (IsGone()) return false;
+  if (CSkeletonInstance* s = CollidingSkeleton(this)) {
+    return s->CollidesWithEllipse(GetImageIndex(), x, y, image_xscale, image_yscale, image_angle, x1, y1, x2, y2);
+  }
   RefreshIfStale(this);
   if (OutsideForPointTest(this, x1, y1, x2, y2)) return false;
   // No width or no height once rounded: the ellipse is its rectangle.

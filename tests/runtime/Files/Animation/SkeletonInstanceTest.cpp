@@ -156,6 +156,8 @@ TEST_F(SkeletonInstanceTest, BoundsTestsAndSlotColours) {
   EXPECT_TRUE(s.CollidesWithPoint(0, 0, 0, 1, 1, 0, 54, 54));
   EXPECT_FALSE(s.CollidesWithPoint(0, 0, 0, 1, 1, 0, 10, 10));
   EXPECT_TRUE(s.CollidesWithLine(0, 0, 0, 1, 1, 0, 0, 100, 100, 0));
+  EXPECT_TRUE(s.CollidesWithEllipse(0, 0, 0, 1, 1, 0, 50, 50, 60, 60));
+  EXPECT_FALSE(s.CollidesWithEllipse(0, 0, 0, 1, 1, 0, 0, 0, 20, 20));
   float minX, minY, maxX, maxY;
   ASSERT_TRUE(s.GetBoundsMinMax(&minX, &minY, &maxX, &maxY));
   EXPECT_FLOAT_EQ(minX, 40);
