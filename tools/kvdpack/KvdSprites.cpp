@@ -173,6 +173,7 @@ void WriteVectorPart(ChunkWriter& c, const std::vector<uint8_t>& data, const std
   }
   c.Raw(data.data(), data.size());
   while (c.Size() % 4) c.U8(0);
+}
 
 // Version 3: an unused word, the text lengths, the page count, the scrambled texts, then one
 // (width, height, unused) record per page.

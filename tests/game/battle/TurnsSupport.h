@@ -16,6 +16,9 @@ class TurnsRun : public DiceRun {
   void SetUp() override {
     DiceRun::SetUp();
     if (!run) return;
+    // The enemy's end-of-turn roll for advanced behaviour draws from the generator the tests
+    // script; the enemies' own tests run it.
+    run->LogInsteadOf<"scr_calculate_advance_behaviour_chance">();
     run->SetGlobal("g_stat_multiplier", Table(5, 2, 1));
     run->SetGlobal("g_attack_number", Array({3, 3}));
     run->SetGlobal("weapon_hover", -1);
