@@ -1,7 +1,9 @@
 // obj_battle, Create: the battle controller's start so far: the layout of the nest rows, the
 // battle state reset, both combatants idle (the enemy first), the enemy's passives showcase
 // begins (a triggering enemy passive interrupts it; triggered entries show no description) and
-// the nests that the dice are dropped on. The rest of the battle's set-up joins it as it is built.
+// the nests that the dice are dropped on, the wound buttons and the stamina buttons. The rest of the battle's set-up joins it as it is built.
+#include <initializer_list>
+
 #include "game/battle/BattleState.h"
 
 KV_DECLARE_SCRIPT(battle_state_reset);
@@ -10,6 +12,7 @@ KV_DECLARE_SCRIPT(begin_passives_showcase);
 
 KV_DECLARE_SCRIPT(instance_create);
 KV_DECLARE_SCRIPT(die_get_y);
+KV_DECLARE_SCRIPT(create_wound_buttons);
 
 KV_GLOBAL(g_die_row_xstart);
 KV_GLOBAL(g_die_row_ystart);
@@ -18,11 +21,28 @@ KV_VARIABLE(enemy_passive_interrupts_showcase);
 KV_VARIABLE(passives_triggered_descriptions);
 KV_VARIABLE(alignment);
 KV_VARIABLE(type);
+KV_VARIABLE(plus);
 
 namespace {
 
 constexpr int32_t kObjNest = 82;
 constexpr int32_t kEnemyNestX = 292;
+
+// A minus and a plus button at the left end of each of the hero's stat rows.
+void CreateStaminaButtons(ksl::Context& ksl) {
+  const ksl::Value x = ksl.global[v_g_die_row_xstart].Get();
+  for (int32_t stat = 0; stat < battle::kNestStats; ++stat) {
+    const ksl::Value y = ksl.Call(ksl_Script_die_get_y, stat);
+    for (const bool plus : {false, true}) {
+      const ksl::Value button =
+          ksl.Call(ksl_Script_instance_create, x - ksl::Value(plus ? 48 : 57), y, battle::kObjStaminaBtn);
+      ksl.With(button, [&] {
+        ksl.self[v_type] = stat;
+        ksl.self[v_plus] = plus;
+      });
+    }
+  }
+}
 
 }  // namespace
 
@@ -47,4 +67,6 @@ KV_OBJECT_EVENT(obj_battle, Create, 0) {
       });
     }
   }
+  ksl.Call(ksl_Script_create_wound_buttons);
+  CreateStaminaButtons(ksl);
 }
