@@ -305,3 +305,89 @@ TEST_F(HudRun, AStaminaPressSpendsAndTheMinusTakesBack) {
 
 }  // namespace
 }  // namespace battle_test
+
+namespace battle_test {
+namespace {
+
+using namespace battle;
+
+// The battle's life panels, drawn on the battle screen.
+class HeartsRun : public RulesRun {
+ protected:
+  void SetUp() override {
+    RulesRun::SetUp();
+    if (!run) return;
+    run->SetGlobal("g_battle_ui_visible", true);
+    run->SetGlobal("g_fgeneration_phase", 0);
+    run->SetGlobal("g_debug_enabled", false);
+    run->SetGlobal("g_bottom_bar_bump", 0);
+    run->SetGlobal("g_stats_section_y", 2);
+    run->SetGlobal("draft", false);
+    game_test::CallBuiltin("instance_destroy", {kObjHearts});
+  }
+  Value Panel(int32_t side, const Value& life) {
+    run->SetGlobal("g_life", Array({life, life}));
+    const Value panel = Make(kObjHearts);
+    SetField(panel, "in_battle", true);
+    SetField(panel, "alignment", side);
+    run->Frames(1);  // the layout's alarm
+    return panel;
+  }
+  // The hearts drawn on the last frame, left to right, as (sprite, frame).
+  std::vector<std::pair<int32_t, int32_t>> Hearts() const {
+    std::vector<std::pair<int32_t, int32_t>> out;
+    int32_t last = -1;
+    for (const auto& d : run->Draws()) last = std::max(last, d.frame);
+    for (const auto& d : run->Draws()) {
+      const int32_t s = d.record.sprite;
+      if (d.frame == last && (s == 855 || s == 594 || s == 592)) out.emplace_back(s, d.record.frame);
+    }
+    return out;
+  }
+};
+
+using HeartRow = std::vector<std::pair<int32_t, int32_t>>;
+
+TEST_F(HeartsRun, AHitBreaksItsLastLostHeartsTogether) {
+  const Value panel = Panel(kHero, 4);
+  EXPECT_EQ(Field(panel, "x").Real(), 13);
+  EXPECT_EQ(Field(panel, "width").Real(), 56);
+  const struct {
+    int32_t damage, wounds;
+    HeartRow hearts;  // the hero loses hearts from the right, nearest the centre
+  } cases[] = {
+      {4, 4, {{855, 3}, {855, 3}, {855, 3}, {855, 3}}},
+      {1, 2, {{855, 0}, {855, 0}, {855, 3}, {855, 15}}},
+      {5, 4, {{855, 3}, {855, 3}, {855, 3}, {855, 15}}},  // a hit of 5 animates three
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.damage);
+    run->SetGlobal("g_wounds", Array({c.wounds, 0}));
+    SetField(panel, "damage", c.damage);
+    SetField(panel, "damage_time", 9);
+    run->Frames(1);
+    EXPECT_EQ(Hearts(), c.hearts);
+  }
+  // The break runs out past 45 and the hit size returns to 1.
+  SetField(panel, "damage_time", 46);
+  run->Frames(1);
+  EXPECT_EQ(Field(panel, "damage_time").Real(), 0);
+  EXPECT_EQ(Field(panel, "damage").Real(), 1);
+}
+
+TEST_F(HeartsRun, TheHerosLastHeartPulsesTheEnemysDoesNot) {
+  run->SetGlobal("g_wounds", Array({2, 2}));
+  Panel(kHero, 3);
+  const HeartRow hero = Hearts();
+  ASSERT_EQ(hero.size(), 3u);
+  EXPECT_EQ(hero[0].first, 592);
+  EXPECT_LT(hero[0].second, 4);
+  EXPECT_EQ(hero[1], std::make_pair(855, 15));
+  game_test::CallBuiltin("instance_destroy", {kObjHearts});
+  const Value enemy = Panel(kEnemy, 3);
+  EXPECT_EQ(Field(enemy, "x").Real(), 456 - 42);
+  EXPECT_EQ(Hearts(), (HeartRow{{855, 15}, {855, 15}, {855, 0}}));
+}
+
+}  // namespace
+}  // namespace battle_test
