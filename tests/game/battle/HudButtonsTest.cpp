@@ -391,3 +391,42 @@ TEST_F(HeartsRun, TheHerosLastHeartPulsesTheEnemysDoesNot) {
 
 }  // namespace
 }  // namespace battle_test
+
+namespace battle_test {
+namespace {
+
+using namespace battle;
+
+class OverlayRun : public DiceRun {};
+
+TEST_F(OverlayRun, BadgesShowOnTheBaseDiceOfChangedNestsAndOnSladeDice) {
+  run->SetGlobal("g_battle_ui_visible", true);
+  // One overlay, as the battle room makes it (the fixture's plain instances are of its object too).
+  game_test::CallBuiltin("instance_destroy", {kObjBattleOverlay});
+  game_test::CallBuiltin("instance_create_depth", {0, 0, -25, kObjBattleOverlay});
+  SetCell("g_stat_debuff", kDef, kHero, 1);
+  SetCell("g_stat_buff", kDef, kHero, 2);
+  SetCell("g_stat_buff", kAtk, kHero, 1);
+  const Value base = Spawn({kHero, 1, 1, false, true});  // the DEF nest's base die
+  SetField(base, "debuff_time", 9);
+  SetField(base, "buff_time", 5);
+  SetField(base, "nest", kDef);
+  SetField(base, "ind", 0);
+  const Value forced = Die(kHero, 4, 3);  // a colour-4 die never shows a stat badge
+  SetField(forced, "nest", kAtk);
+  SetField(forced, "ind", 0);
+  SetField(forced, "slade_debuff_time", 13);
+  run->Frames(1);
+  std::vector<std::pair<int32_t, int32_t>> badges;
+  int32_t last = -1;
+  for (const auto& d : run->Draws()) last = std::max(last, d.frame);
+  for (const auto& d : run->Draws()) {
+    const int32_t s = d.record.sprite;
+    if (d.frame == last && (s == 55 || s == 774 || s == 257)) badges.emplace_back(s, d.record.frame);
+  }
+  // Debuff under buff on the base die, the slade badges after every stat badge.
+  EXPECT_EQ(badges, (std::vector<std::pair<int32_t, int32_t>>{{55, 2}, {774, 1}, {257, 3}}));
+}
+
+}  // namespace
+}  // namespace battle_test
