@@ -1,9 +1,11 @@
 // obj_battle, Create: the battle controller's start so far: the layout of the nest rows, the
 // battle state reset, both combatants idle (the enemy first), the enemy's passives showcase
 // begins (a triggering enemy passive interrupts it; triggered entries show no description), the
-// opponent's abilities and AI level, the nests that the dice are dropped on, and the enemy's first
-// aim with this turn's chance of its advanced behaviour. The rest of the battle's set-up joins it
-// as it is built.
+// opponent's abilities and AI level, the nests that the dice are dropped on, the wound buttons
+// and the stamina buttons, and the enemy's first aim with this turn's chance of its advanced
+// behaviour. The rest of the battle's set-up joins it as it is built.
+#include <initializer_list>
+
 #include "game/battle/BattleState.h"
 
 KV_DECLARE_SCRIPT(battle_state_reset);
@@ -16,6 +18,7 @@ KV_DECLARE_SCRIPT(enemy_has_ability);
 KV_DECLARE_SCRIPT(scr_calculate_advance_behaviour_chance);
 KV_DECLARE_SCRIPT(AI_aim);
 KV_DECLARE_SCRIPT(die_get_y);
+KV_DECLARE_SCRIPT(create_wound_buttons);
 
 KV_GLOBAL(g_die_row_xstart);
 KV_GLOBAL(g_die_row_ystart);
@@ -31,6 +34,7 @@ KV_VARIABLE(enemy_passive_interrupts_showcase);
 KV_VARIABLE(passives_triggered_descriptions);
 KV_VARIABLE(alignment);
 KV_VARIABLE(type);
+KV_VARIABLE(plus);
 
 namespace {
 
@@ -45,6 +49,22 @@ void SetUpEnemy(ksl::Context& ksl) {
   if (name == ksl::Value("greed") && ksl.global[v_finale_progression].Get() < ksl::Value(2)) name = "necromancer";
   ksl.Call(ksl_Script_generate_enemy, name);
   ksl.global[v_g_AI_level] = ksl.Call(ksl_Script_enemy_has_ability, kCorruptAbility).Truth() ? 2 : 1;
+}
+
+// A minus and a plus button at the left end of each of the hero's stat rows.
+void CreateStaminaButtons(ksl::Context& ksl) {
+  const ksl::Value x = ksl.global[v_g_die_row_xstart].Get();
+  for (int32_t stat = 0; stat < battle::kNestStats; ++stat) {
+    const ksl::Value y = ksl.Call(ksl_Script_die_get_y, stat);
+    for (const bool plus : {false, true}) {
+      const ksl::Value button =
+          ksl.Call(ksl_Script_instance_create, x - ksl::Value(plus ? 48 : 57), y, battle::kObjStaminaBtn);
+      ksl.With(button, [&] {
+        ksl.self[v_type] = stat;
+        ksl.self[v_plus] = plus;
+      });
+    }
+  }
 }
 
 }  // namespace
@@ -72,6 +92,8 @@ KV_OBJECT_EVENT(obj_battle, Create, 0) {
       });
     }
   }
+  ksl.Call(ksl_Script_create_wound_buttons);
+  CreateStaminaButtons(ksl);
   ksl.self[v_ai_advanced_behaviour] = ksl.Call(ksl_Script_scr_calculate_advance_behaviour_chance);
   ksl.Call(ksl_Script_AI_aim);
 }

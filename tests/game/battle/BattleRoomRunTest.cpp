@@ -25,7 +25,7 @@ TEST(BattleRoomRun, EnteringTheBattleRoomMakesItsThreeControllersOnce) {
   const struct {
     int32_t object;
     double x, y, depth;
-  } kControllers[] = {{kObjBattle, 0, 0, 5}, {kObjBattleOverlay, 0, 0, 0}, {kObjFxController, 327, 169, 0}};
+  } kControllers[] = {{kObjBattle, 0, 0, 5}, {kObjBattleOverlay, 0, 0, -25}, {kObjFxController, 327, 169, 0}};
   for (const auto& c : kControllers) {
     const auto instances = run.Instances(c.object);
     ASSERT_EQ(instances.size(), 1u) << c.object;

@@ -141,6 +141,7 @@ TEST_F(Techniques, TrapsOfTheGemAndTheHighestDie) {
 
 TEST_F(Techniques, TheWoundButtonsStandInTwoColumnsAboveTheirSidesPanels) {
   run->SetGlobal("g_attack_number", Array({2, 0}));
+  game_test::CallBuiltin("instance_destroy", {kObjWoundBtn});  // the battle's own, from its Create
   const Value heroPanel = Make(kObjHearts);
   SetField(heroPanel, "in_battle", true);
   SetField(heroPanel, "alignment", 0);
