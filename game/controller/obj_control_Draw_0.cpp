@@ -78,8 +78,9 @@ struct Zoom {
 
 Zoom ShopZoom(ksl::Context& ksl, int32_t room) {
   Zoom zoom;
-  zoom.scale = ksl.Call(f_animcurve_channel_evaluate, ksl.global[v_g_speech_bubble_curve].Get(),
-                        controller::FieldOf(ksl, kObjTown, v_appear_time)).Real();
+  // Without the town object (a window opened from elsewhere) the surface shows at full size.
+  const Value appear = controller::FieldOf(ksl, kObjTown, v_appear_time);
+  if (appear.IsNumber()) zoom.scale = ksl.Call(f_animcurve_channel_evaluate, ksl.global[v_g_speech_bubble_curve].Get(), appear).Real();
   if (room == controller::kRoomMap) {
     const controller::MapView view = controller::MapCameraView(ksl);
     zoom.x = view.x + 240 * (1 - zoom.scale);
@@ -99,8 +100,11 @@ void DrawAndClear(ksl::Context& ksl, const Value& surface, const Zoom& zoom) {
 
 // Erases the shop surface above and below the building window.
 void MaskToBuildingWindow(ksl::Context& ksl, int32_t room) {
-  const double top = controller::FieldOf(ksl, kObjTown, v_building_bg_y).Real();
-  const double height = controller::FieldOf(ksl, kObjTown, v_building_bg_height).Real() - (room == controller::kRoomMap ? 11 : 0);
+  const Value windowTop = controller::FieldOf(ksl, kObjTown, v_building_bg_y);
+  const Value windowHeight = controller::FieldOf(ksl, kObjTown, v_building_bg_height);
+  if (!windowTop.IsNumber() || !windowHeight.IsNumber()) return;  // no building window laid out
+  const double top = windowTop.Real();
+  const double height = windowHeight.Real() - (room == controller::kRoomMap ? 11 : 0);
   ksl.Call(ksl_Script_shop_surface_init);
   ksl.Call(f_gpu_set_blendmode, 3);
   ksl.Call(ksl_Script_draw_rect_ext, 0, 0, 480, top + 6, 0, 1);

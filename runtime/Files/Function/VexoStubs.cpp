@@ -435,9 +435,6 @@ const VexoStubName kVexoMinusOneStubs[] = {
     {"switch_free_communication_available", 0},
     {"switch_check_profanity", 1},
     {"switch_mask_profanity", 1},
-    {"switch_leaderboard_get_scores", 4},
-    {"switch_leaderboard_post_common_data", 2},
-    {"switch_error_show_os_code", 1},
 };
 const int32_t kVexoMinusOneStubCount =
     int32_t(sizeof kVexoMinusOneStubs / sizeof kVexoMinusOneStubs[0]);

@@ -12,12 +12,7 @@ constexpr int32_t kSprSaveIcon = 309;
 
 class EndOfFrame : public ControllerRun {
  protected:
-  std::vector<RecordedDraw> DrawOnce() {
-    const size_t before = run->Draws().size();
-    Raise(ksl_Object_obj_control_Draw_73);
-    return {run->Draws().begin() + ptrdiff_t(before), run->Draws().end()};
-  }
-  void SetGlobal(const char* name, const ksl::Value& v) { CallBuiltin("variable_global_set", {name, v}); }
+  std::vector<RecordedDraw> DrawOnce() { return RaiseAndRecord(ksl_Object_obj_control_Draw_73); }
   ksl::Value Bounds(const char* field, double l, double r, double t, double b) {
     ksl::Value a = CallBuiltin("array_create", {4, 0});
     const double v[] = {l, r, t, b};

@@ -27,7 +27,7 @@ TEST_F(ControllerFadeRun, TheBattleScreenDarkensToBlack) {
   run->EnterRoom(4);
   // The battle's own set-up (its interface) is not part of this run: the fade is drawn over the
   // room with the interface hidden.
-  CallBuiltin("variable_global_set", {"g_battle_ui_visible", false});
+  SetGlobal("g_battle_ui_visible", false);
   run->Frames(2);
   const int32_t before = CentreBrightness();
   ASSERT_GE(before, 0) << "no frame target";

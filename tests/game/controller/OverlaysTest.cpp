@@ -15,11 +15,7 @@ constexpr int32_t kSprColumn = 404;
 class Overlays : public ControllerRun {
  protected:
   // The draws of one raised Draw event.
-  std::vector<RecordedDraw> DrawOnce() {
-    const size_t before = run->Draws().size();
-    Raise(ksl_Object_obj_control_Draw_0);
-    return {run->Draws().begin() + ptrdiff_t(before), run->Draws().end()};
-  }
+  std::vector<RecordedDraw> DrawOnce() { return RaiseAndRecord(ksl_Object_obj_control_Draw_0); }
   // The battle screen of a new run (its stat counters made by the run's set-up).
   void Battle(int32_t slots) {
     CallScript(ksl_Script_game_start, {true});
@@ -28,7 +24,6 @@ class Overlays : public ControllerRun {
     SetGlobal("challenge", false);
     SetGlobal("g_attack_number", CallBuiltin("array_create", {2, slots}));
   }
-  void SetGlobal(const char* name, const ksl::Value& v) { CallBuiltin("variable_global_set", {name, v}); }
 };
 
 TEST_F(Overlays, RoomsWithoutOverlaysDrawNothingNotEvenTheSpeechBubble) {
