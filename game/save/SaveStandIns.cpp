@@ -58,3 +58,10 @@ KV_SCRIPT(date_current_filename) {
 
 // Whether a challenge run is saved (the continue button shows only then).
 KV_STAND_IN(challenge_mode_has_save);
+
+// The store's download of the entries around the player: no request is made while no store
+// extension is bound, so the answer is -1 and nothing arrives.
+KV_SCRIPT(steam_download_scores_around_user) {
+  ksl::LogCall("steam_download_scores_around_user", args);
+  return -1;
+}

@@ -25,6 +25,7 @@ KV_STAND_IN(journal_close);
 
 // The panel drawer that the buttons, bubbles and tooltips call.
 KV_STAND_IN(draw_tooltip);
+KV_STAND_IN(draw_speech_bubble);
 
 // The tooltip's buttons and the inventory's info panel.
 KV_STAND_IN(create_tooltip_btn);

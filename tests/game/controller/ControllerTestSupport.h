@@ -31,6 +31,14 @@ class ControllerRun : public DefaultDataRunTest {
   // Runs a controller event (its compiled function) now, outside a frame.
   void Raise(void (*event)(KVObjectBase*, KVObjectBase*)) { event(Control(), Control()); }
 
+  // Runs a drawing event now; the draws it recorded.
+  std::vector<RecordedDraw> RaiseAndRecord(void (*event)(KVObjectBase*, KVObjectBase*)) {
+    const size_t before = run->Draws().size();
+    Raise(event);
+    return {run->Draws().begin() + ptrdiff_t(before), run->Draws().end()};
+  }
+  static void SetGlobal(const char* name, const ksl::Value& v) { CallBuiltin("variable_global_set", {name, v}); }
+
   void Mark() { mark_ = run->Calls().size(); }
   // The calls of that name since the mark.
   std::vector<LoggedCall> CallsOf(const std::string& name) const {

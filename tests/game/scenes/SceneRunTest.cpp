@@ -21,6 +21,7 @@ KV_VARIABLE(application_surface);
 KV_VARIABLE(room);
 KV_GLOBAL(g_current_zone);
 KV_FUNCTION(room_goto);
+KV_GLOBAL(g_battle_ui_visible);
 KV_FUNCTION(instance_find);
 KV_FUNCTION(variable_instance_get);
 KV_FUNCTION(surface_create);
@@ -86,6 +87,7 @@ void AroundFrame() {
   if (g_Frame == 2) {
     ksl.Call(ksl_Script_define_globals);
     ksl.global[v_g_current_zone] = 0;
+    ksl.global[v_g_battle_ui_visible] = false;  // the scene alone, without the battle's overlays
     ksl.Call(f_room_goto, 4);
   }
   if (g_GameFrame) g_GameFrame();
