@@ -58,7 +58,6 @@
 #include "runtime/Files/Runner/DataFileSeams.h"
 #include "runtime/Files/Script/ScriptChunk.h"
 #include "runtime/Files/Script/ScriptError.h"
-#include "runtime/Files/Animation/SkeletonAnimation_Class.h"
 #include "runtime/Files/Shader/Shader_Main.h"
 #include "runtime/Files/Sound/Audio_Main.h"
 #include "runtime/Files/Sprite/Sprite.h"
@@ -287,7 +286,6 @@ RunnerSteps RunnerSteps_Defaults() {
   s.startRemoteDebugger = Debug_StartUpRemoteInterface;
   s.resetInterpreter = VM_StartUp;
   s.postAudioStatus = Audio_PostSystemStatus;
-  s.skeletonErrors = Skeleton_ErrorCount;
   // PrepareGame
   s.audioInit = Audio_Init;
   s.finishAudioStart = Audio_PrepareSounds;

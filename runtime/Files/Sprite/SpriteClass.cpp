@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "runtime/Files/Animation/SkeletonAnimation_Class.h"
 #include "runtime/Files/Code/ObjectContainer.h"
 #include "runtime/Files/Graphics/Graphics_Bitmap32.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
@@ -45,8 +44,6 @@ void CSprite::Clear() {
   hasSequenceFrames = false;
   firstFramePosition = 0;
   FreeMasks();
-  delete skeleton;
-  skeleton = nullptr;
   frameCount = 0;
   bboxLeft = bboxTop = bboxRight = bboxBottom = 0;
   width = height = 1;

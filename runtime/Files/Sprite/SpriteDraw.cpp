@@ -4,7 +4,6 @@
 // nothing here.
 #include <cmath>
 
-#include "runtime/Files/Animation/SkeletonAnimation_Class.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/Function/DrawState.h"
@@ -71,10 +70,7 @@ void CSprite::Draw(float frame, float x, float y, float xscale, float yscale, fl
                    float alpha) const {
   ProfilerMarkerScope profile(PROFILER_SPRITE_DRAW);
   if (frameCount <= 0 || (hasSequenceFrames && frame < 0)) return;
-  if (kind == SPRITE_KIND_SKELETON) {
-    if (skeleton != nullptr && skeleton->IsValid()) skeleton->Draw(this, frame, x, y, xscale, yscale, angle, colour, alpha);
-    return;
-  }
+  if (kind == SPRITE_KIND_SKELETON) return;  // the skeleton renderer draws those
   if (!g_CullingOff) {
     const float radius = std::fmax(std::fabs(cullRadius * xscale), std::fabs(cullRadius * yscale));
     if (!Sprite_InViewFrustum(x, y, radius)) return;
