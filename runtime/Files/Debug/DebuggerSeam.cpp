@@ -2,4 +2,3 @@
 
 VMDebugSwitches g_VMDebugSwitches;
 DebugStringTable g_DebugStringTable;
-VMDebugHooks g_VMDebugHooks;

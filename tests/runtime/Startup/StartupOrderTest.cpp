@@ -100,7 +100,6 @@ RunnerSteps RecordingSteps() {
   RECORD(present);
   RECORD(flushBatch);
   RECORD(createParticleTextures);
-  RECORD(startRemoteDebugger);
   RECORD(resetInterpreter);
   RECORD(seedRandom);
   ANSWER(loadGameData, loadGameData);
@@ -126,7 +125,6 @@ RunnerSteps RecordingSteps() {
   RECORD(freeGestures);
   RECORD(closeSockets);
   RECORD(closeVideo);
-  RECORD(closeDebugServer);
   RECORD(freeAnimationCurves);
   RECORD(saveHighScores);
   RECORD(freeBuiltinFunctions);
@@ -244,7 +242,6 @@ TEST_F(StartupOrderTest, StartUpRunsEveryStepWithItsProgressLine) {
       "> Part Create Textures",
       "createParticleTextures",
       "> Debug Init Remote Interface",
-      "startRemoteDebugger",
       "> VM Init",
       "resetInterpreter",
       "> Create Load Form",
