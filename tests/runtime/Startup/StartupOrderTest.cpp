@@ -124,7 +124,6 @@ RunnerSteps RecordingSteps() {
   RECORD(writeProfile);
   RECORD(freeGestures);
   RECORD(closeSockets);
-  RECORD(closeVideo);
   RECORD(freeAnimationCurves);
   RECORD(saveHighScores);
   RECORD(freeBuiltinFunctions);
