@@ -2,6 +2,9 @@
 // sequence: the start-up code keeps animcurve_get(0..6) in globals as the game does, the first
 // frame evaluates their first channels and reads the sequence's tracks through the built-ins and
 // writes both to a file; a bad channel argument then ends the game with its message in the log.
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -106,8 +109,17 @@ TEST(SequenceBuiltinsRunTest, StartUpCurvesEvaluateAndTheSequencesTracksReadBack
   (*d.rooms)[0]->instances = {placed};
   d.header.lastInstanceId = 100010;
   ASSERT_TRUE(kvrun_child::PackGame(run, d));
-  // The bad argument is an uncaught script error: it is reported and ends the game.
-  EXPECT_EXIT(kvrun_child::Run(run.Args(5), run.Home()), ::testing::ExitedWithCode(1), "");
+  // The bad argument is an uncaught script error: it is reported and ends the game at once,
+  // without the shutdown steps (the process's end frees it), so the child's blocks are not
+  // counted as leaks.
+  EXPECT_EXIT(
+      {
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_disable();
+#endif
+        kvrun_child::Run(run.Args(5), run.Home());
+      },
+      ::testing::ExitedWithCode(1), "");
   std::ifstream in(g_OutputFile);
   const std::string seen((std::istreambuf_iterator<char>(in)), {});
   std::ifstream logIn(run.Log());
