@@ -29,7 +29,12 @@ int32_t g_Events = 0;
 bool g_LoadAsked = false;
 std::string g_Seen = "no event";
 
+// True once the streamed sound is asked for: the tap keeps only what is mixed from then on, so
+// the tone is heard however long the group took to load.
+std::atomic<bool> g_Playing{false};
+
 void Tap(const void* block, int32_t frames, const ALCdevice_struct*) {
+  if (!g_Playing.load()) return;
   const auto* samples = static_cast<const int16_t*>(block);
   int32_t n = g_LeftCount.load();
   for (int32_t i = 0; i < frames && n < int32_t(std::size(g_Left)); ++i) g_Left[n++] = samples[2 * i];
@@ -57,7 +62,7 @@ KV_OBJECT_EVENT(obj_group_loader, Create, 0) {
 
 KV_OBJECT_EVENT(obj_group_loader, Step, 0) {
   // About 60 frames a second, so the device mixes as the frames go; the run is four seconds
-  // long, which leaves a loaded machine time to load the group before the tone is listened for.
+  // long, which leaves a loaded machine time to load the group and still hear the tone.
   Thread_Sleep(16);
 }
 
@@ -69,6 +74,7 @@ KV_OBJECT_EVENT(obj_group_loader, Other, 72) {
   const double group = Member("group_id").real;
   g_Seen = type + " " + std::to_string(int32_t(group)) + (g_AudioGroupManager.IsLoaded(1) ? " loaded" : " not loaded");
   LoadSave_WriteFile("group_loaded.txt", g_Seen.data(), int64_t(g_Seen.size()));
+  g_Playing.store(true);
   Audio_PlaySound(AudioPlayParams::ForSound(1, 0, false));
 }
 
