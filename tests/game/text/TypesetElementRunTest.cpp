@@ -82,25 +82,12 @@ void DrawScene() {
   ksl.Call(f_file_text_close, file);
 }
 
-void (*g_GameFrame)() = nullptr;
-
-[[noreturn]] void RunScene(const kvrun_child::RunFolder& folder, const std::vector<std::string>& extra) {
-  g_GameFrame = g_FrameTickHooks.frame;
-  g_FrameTickHooks.frame = [] {
-    if (g_GameFrame) g_GameFrame();
-    DrawScene();
-  };
-  std::vector<std::string> args = {"-game", DefaultDataFile(), "-testframes", std::to_string(kFrames), "-output",
-                                   folder.Log(), "-debugoutput", folder.Log()};
-  args.insert(args.end(), extra.begin(), extra.end());
-  kvrun_child::Run(args, folder.Home());
-}
-
 void RunAndCheck(const std::vector<std::string>& extra) {
   if (!DefaultDataFileExists()) GTEST_SKIP() << DefaultDataFile() << " is not built";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const kvrun_child::RunFolder folder("kv_typeset_element");
-  EXPECT_EXIT(RunScene(folder, extra), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(kvrun_child::RunWithAfterFrame(folder, DefaultDataFile(), kFrames, DrawScene, extra),
+              ::testing::ExitedWithCode(0), "");
   const std::string report = kvrun_child::ReadText(std::filesystem::path(folder.Home()) / "kvdice" / "element.txt");
   int near = -1, far = -1, listed = -1;
   ASSERT_EQ(std::sscanf(report.c_str(), "near %d\nfar %d\nlisted %d", &near, &far, &listed), 3)
