@@ -193,9 +193,12 @@ bool Video_CopyFrame(void* destination, int32_t width, int32_t height) {
   if (player == nullptr || player->grabber == nullptr) return false;
   MutexLock lock(VideoMutex());
   const SampleGrabberCallback* grabber = player->grabber;
-  int64_t bytes = int64_t(width) * height * 4;
-  if (bytes > grabber->frameBufferSize) bytes = grabber->frameBufferSize;
+  const int64_t wanted = int64_t(width) * height * 4;
+  const int64_t bytes = wanted < grabber->frameBufferSize ? wanted : grabber->frameBufferSize;
   if (bytes > 0) std::memcpy(destination, grabber->frameBuffer, size_t(bytes));
+  // Before the first picture (or past a smaller one) the destination shows clear pixels, never
+  // what its memory held.
+  if (wanted > bytes) std::memset(static_cast<uint8_t*>(destination) + bytes, 0, size_t(wanted - bytes));
   return true;
 }
 

@@ -56,6 +56,7 @@ struct VideoPlayer {
 extern VideoPlayer* g_VideoPlayer;
 
 void Video_Open(const char* path);
+// Copies the newest picture into width x height 32-bit pixels; what it does not cover is clear.
 bool Video_CopyFrame(void* destination, int32_t width, int32_t height);
 // Each frame after the room draw: the pending volume and the closing sequence.
 void Video_Tick();

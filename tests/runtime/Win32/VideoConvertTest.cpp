@@ -73,15 +73,23 @@ TEST(VideoConvertTest, TheFrameBufferFollowsEachChangeOfSize) {
     item.height = h;
     return item;
   };
+  // Before the first picture a copy gives clear pixels, not what the destination held.
+  std::vector<uint32_t> copy(16 * 8, 0xBEBEBEBEu);
+  ASSERT_TRUE(Video_CopyFrame(copy.data(), 16, 8));
+  EXPECT_EQ(copy, std::vector<uint32_t>(16 * 8, 0u));
   std::vector<uint8_t> small, large;
   grabber.OnProcessSample(picture(2, 2, small));
   EXPECT_EQ(grabber.frameBufferSize, 16);
+  // Past a smaller picture the copy is clear too.
+  copy.assign(16 * 8, 0xBEBEBEBEu);
+  ASSERT_TRUE(Video_CopyFrame(copy.data(), 16, 8));
+  EXPECT_EQ(copy[3], 0xFFFFFFFFu);
+  EXPECT_EQ(copy[4], 0u);
   // A larger picture later gets a buffer of its own size, filled to the last pixel.
   grabber.OnProcessSample(picture(16, 8, large));
   EXPECT_EQ(grabber.frameBufferSize, 16 * 8 * 4);
   EXPECT_EQ(player.width, 16u);
   EXPECT_EQ(player.height, 8u);
-  std::vector<uint32_t> copy(16 * 8);
   ASSERT_TRUE(Video_CopyFrame(copy.data(), 16, 8));
   EXPECT_EQ(copy.back(), 0xFFFFFFFFu);
   g_VideoPlayer = nullptr;

@@ -146,7 +146,7 @@ class VideoPlaybackTest : public GpuStateTest {
     return FramesUntil([&] { return DrawnColour() == index; });
   }
 
-  void Open(const char* name) { Call("video_open", {Text(name)}); }
+  void Open(const char* name) { builtin_test::CallReleasing("video_open", {Text(name)}); }
 
   fs::path bundle;
   std::vector<std::string> events;

@@ -2,6 +2,9 @@
 // Create, draws video_draw's surface in its Draw event and notes the colour it shows, closes the
 // video at step 30 and notes its kind-70 events. Each turn waits (bounded) for the player's next
 // picture while the clip plays, so the frames see the clip advance however loaded the machine is.
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -80,7 +83,7 @@ namespace {
 int64_t g_LastFrames = 0;
 
 [[noreturn]] void RunWithVideo(const std::string& dataFile, const std::string& saveArea,
-                               const std::string& log, bool inAWindow) {
+                               const std::string& log, bool inAWindow, int frames) {
   setenv("XDG_DATA_HOME", saveArea.c_str(), 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   g_ProgramEntrySteps.tidyWorkingDirectory = nullptr;
@@ -93,11 +96,16 @@ int64_t g_LastFrames = 0;
     g_LastFrames = Video_FramesShown();
     ProcessMessages();
   };
-  std::vector<const char*> argv = {"kvrun",   "-game",     dataFile.c_str(), "-testframes", "40",
+  const std::string frameCount = std::to_string(frames);
+  std::vector<const char*> argv = {"kvrun",   "-game",     dataFile.c_str(), "-testframes", frameCount.c_str(),
                                    "-output", log.c_str(), "-debugoutput",  log.c_str()};
   if (inAWindow) argv.push_back("-inawindow");
   const int code = WinMain(int(argv.size()), argv.data());
   std::fprintf(stderr, "steps %d\n", g_Steps);
+#if defined(__SANITIZE_ADDRESS__)
+  // The shutdown steps have run: whatever the run still holds is a leak.
+  __lsan_do_leak_check();
+#endif
   std::_Exit(code);
 }
 
@@ -118,13 +126,15 @@ int ClipColourOf(long pixel) {
   return -1;
 }
 
-// Runs the clip's game (in a window or off-screen) and checks its notes.
-void RunAndCheck(bool inAWindow) {
+// Runs the clip's game (in a window or off-screen) for `frames` frames and checks its notes; a
+// run of fewer than 30 frames ends while the clip still plays, so the shutdown step closes it.
+void RunAndCheck(bool inAWindow, int frames) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   if (g_CompiledGame == nullptr) CompiledGame_Create();
   // The death test's child runs this program again: the folder's name must be the same in both.
   const size_t executable = std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string());
   const fs::path dir = fs::temp_directory_path() / ("kv_video_run_" + std::string(inAWindow ? "window_" : "") +
+                                                     std::to_string(frames) + "_" +
                                                      std::to_string(executable));
   fs::remove_all(dir);
   fs::create_directories(dir);
@@ -142,7 +152,7 @@ void RunAndCheck(bool inAWindow) {
   ASSERT_TRUE(kvd::WriteFile(game, kvd::Build(d)));
 
   const fs::path log = dir / "run.log";
-  EXPECT_EXIT(RunWithVideo(game, (dir / "data").string(), log.string(), inAWindow), ::testing::ExitedWithCode(0),
+  EXPECT_EXIT(RunWithVideo(game, (dir / "data").string(), log.string(), inAWindow, frames), ::testing::ExitedWithCode(0),
               "steps");
   const std::string logText = kvrun_child::ReadText(log);
   std::ifstream in(dir / "data" / "videorun" / "video.txt");
@@ -156,7 +166,10 @@ void RunAndCheck(bool inAWindow) {
     const long pixel = std::stol(line.substr(6));
     if ((pixel >> 24) != 0) colours.push_back(ClipColourOf(pixel & 0xFFFFFF));
   }
-  EXPECT_EQ(events, (std::vector<std::string>{"video_start", "video_end"})) << logText;
+  // A run past step 30 closes the clip; a shorter one ends while it plays.
+  const std::vector<std::string> expected =
+      frames > 30 ? std::vector<std::string>{"video_start", "video_end"} : std::vector<std::string>{"video_start"};
+  EXPECT_EQ(events, expected) << logText;
   // Frames read back show the clip's colours, in the clip's order, more than one of them.
   ASSERT_FALSE(colours.empty()) << logText;
   int distinct = 1;
@@ -167,17 +180,19 @@ void RunAndCheck(bool inAWindow) {
       distinct += colours[i] != colours[i - 1];
     }
   }
-  EXPECT_GE(distinct, 3) << "30 pictures span six colours";
+  EXPECT_GE(distinct, 3) << "20 pictures or more span four colours or more";
   EXPECT_NE(logText.find("Shutdown: closeVideo"), std::string::npos);
   if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
 }  // namespace
 
-TEST(VideoRunTest, AnObjectPlaysTheClipBesideTheDataFileAndClosesIt) { RunAndCheck(false); }
+TEST(VideoRunTest, AnObjectPlaysTheClipBesideTheDataFileAndClosesIt) { RunAndCheck(false, 40); }
+
+TEST(VideoRunTest, AGameThatEndsWhileTheClipPlaysClosesItAtShutdown) { RunAndCheck(false, 20); }
 
 TEST(VideoRunTest, TheClipPlaysInAWindowOnADisplay) {
   TestDisplay display;
   if (!display.Available()) GTEST_SKIP() << "no display";
-  RunAndCheck(true);
+  RunAndCheck(true, 40);
 }
