@@ -55,3 +55,7 @@ list(APPEND KV_EXTERNAL_LIBRARIES ${BOX2D_LIBRARY})
 # TLS of WebSocket connections and strong random bytes (OpenSSL; included by host/ only).
 find_package(OpenSSL REQUIRED)
 list(APPEND KV_EXTERNAL_LIBRARIES OpenSSL::SSL OpenSSL::Crypto)
+
+# Video playback of host/video: open and demux, decode, picture and sound conversion (FFmpeg).
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswscale libswresample)
+list(APPEND KV_EXTERNAL_LIBRARIES PkgConfig::FFMPEG)

@@ -79,6 +79,7 @@
 #include "runtime/Win32/Window.h"
 #include "runtime/Win32/WindowHooks.h"
 #include "runtime/Win32/OsHooks.h"
+#include "runtime/Win32/VideoPlayer.h"
 #include "runtime/Files/Run/RunScore.h"
 
 namespace {
@@ -299,6 +300,7 @@ RunnerSteps RunnerSteps_Defaults() {
   // Runner_Shutdown
   s.freeGestures = Gesture_Shutdown;
   s.closeSockets = Network_FreeAll;
+  s.closeVideo = Video_Shutdown;
   s.freeAnimationCurves = CSequenceManager::FreeAnimCurves;
   s.freeBuiltinFunctions = Function_FreeAll;
   s.freeMotionGrids = FreeMotionGridsAndFixtures;

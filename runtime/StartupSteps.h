@@ -75,6 +75,7 @@ struct RunnerSteps {
   // --- Runner_Shutdown ---
   void (*freeGestures)();
   void (*closeSockets)();
+  void (*closeVideo)();                // closes a playing video and joins its thread
   void (*freeAnimationCurves)();
   void (*saveHighScores)();            // when the table changed
   void (*freeBuiltinFunctions)();

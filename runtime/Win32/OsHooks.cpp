@@ -1,4 +1,4 @@
-// Connects the OS services to the frame, the window procedure and the message-box seams.
+// Connects the OS services (the video player's tick included) to the frame, the window procedure and the message-box seams.
 #include "runtime/Win32/OsHooks.h"
 
 #include <cstdlib>
@@ -11,10 +11,12 @@
 #include "runtime/Files/Run/RunFrameHooks.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Win32/Dialogs.h"
+#include "runtime/Win32/VideoPlayer.h"
 #include "runtime/Win32/WindowHooks.h"
 
 void OS_InstallHooks() {
   g_RunFrameHooks.updatePauseEvent = OS_UpdatePauseEvent;
+  g_RunFrameHooks.videoFrame = Video_Tick;
   g_WindowHooks.requestSystemPause = OS_RequestPause;
   g_GraphicsHooks.messageBox = Support_MessageBox;
   g_BuiltinVariableMessageBox = Support_MessageBox;

@@ -3,6 +3,7 @@
 #include "runtime/Files/Buffer/BufferBuiltinsHandlers.h"
 #include "runtime/Files/Buffer/BufferBuiltinsSupport.h"
 #include "runtime/Files/Buffer/BufferTypes.h"
+#include "runtime/Files/Buffer/Buffer_Manager.h"
 #include "runtime/Files/Buffer/IBuffer.h"
 #include "runtime/Files/Code/ArgumentReaders.h"
 #include "runtime/Files/Code/ErrorReport.h"
@@ -44,8 +45,12 @@ BUFFER_BUILTIN_HANDLER(BufferBuiltin_SetSurface) {
   if (buffer == nullptr) return;
   const int32_t id = SurfaceArg(args);
   if (id < 0) return;
-  const int32_t offset = KVGI32(args, 2);
-  const int32_t w = Surface_GetWidth(id), h = Surface_GetHeight(id);
-  if (offset < 0 || int64_t(buffer->Size()) < int64_t(w) * h * 4 + offset) return;
-  GR_WritePixels(buffer->Data() + offset, Texture_GetPage(Surface_GetTexture(id)), 0, 0, w, h);
+  Buffer_SetSurface(buffer, id, KVGI32(args, 2));
+}
+
+bool Buffer_SetSurface(IBuffer* buffer, int32_t surface, int32_t offset) {
+  const int32_t w = Surface_GetWidth(surface), h = Surface_GetHeight(surface);
+  if (offset < 0 || int64_t(buffer->Size()) < int64_t(w) * h * 4 + offset) return false;
+  GR_WritePixels(buffer->Data() + offset, Texture_GetPage(Surface_GetTexture(surface)), 0, 0, w, h);
+  return true;
 }

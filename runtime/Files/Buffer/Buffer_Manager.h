@@ -46,6 +46,9 @@ void Buffer_DeleteAll();
 int Buffer_WriteFast(int32_t index, int32_t type, RValue* value);
 // WriteArray of u8 bytes; a missing buffer reports "Illegal Buffer Index %d" and answers -1.
 int Buffer_WriteRaw(int32_t index, const void* bytes, int32_t count);
+// buffer_set_surface for runtime code: uploads the surface's size of pixels from the offset;
+// false (nothing done) when the buffer holds too few bytes there.
+bool Buffer_SetSurface(IBuffer* buffer, int32_t surface, int32_t offset);
 // Live buffers; the highest live index (-1 when none) and the slot count through the outs.
 int32_t Buffer_CountLive(int32_t* highestIndex, int32_t* capacity);
 // Takes the lowest empty slot (growing the table: 32 slots, then doubling) and reserves it.

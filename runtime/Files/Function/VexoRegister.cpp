@@ -1,12 +1,13 @@
 // The OS services' registration order: working names and stub names interleaved by topic,
-// virtual keys first, the console platforms last, then the script-object intrinsics. The video
-// names register with their own subsystem.
+// virtual keys first, the video names last before the console platforms, then the script-object
+// intrinsics.
 #include "runtime/Files/Buffer/HashBuiltins.h"
 #include "runtime/Files/Code/Intrinsics.h"
 #include "runtime/Files/Function/InputBuiltinHandlers.h"
 #include "runtime/Files/Function/VexoBuiltins.h"
 #include "runtime/Files/Function/VexoFunctions.h"
 #include "runtime/Files/Function/VexoStubs.h"
+#include "runtime/Win32/VideoPlayer.h"
 
 namespace {
 
@@ -118,6 +119,7 @@ void Vexo_Functions_Register() {
   Function_RegisterTable(kApplication);
   Function_RegisterTable(kSystem);
   Function_RegisterTable(kServices);
+  Video_RegisterBuiltins();
   RegisterStubs(kVexoZeroStubs, kVexoZeroStubCount, Stub_ReturnZero);
   RegisterStubs(kVexoMinusOneStubs, kVexoMinusOneStubCount, Stub_ReturnMinusOne);
   Intrinsics_Register();

@@ -124,6 +124,7 @@ RunnerSteps RecordingSteps() {
   RECORD(writeProfile);
   RECORD(freeGestures);
   RECORD(closeSockets);
+  RECORD(closeVideo);
   RECORD(freeAnimationCurves);
   RECORD(saveHighScores);
   RECORD(freeBuiltinFunctions);

@@ -53,8 +53,7 @@ const std::set<std::string> kNotBuiltYet = {
     "ProgramEntrySteps.clearErrorDialogOpen", "ProgramEntrySteps.clearProgramDirectory",
     // The tick: the freed-object pool trimming, audio, remote debugger.
     "FrameTickHooks.trimObjectPools", "FrameTickHooks.debugNetworkTick",
-    // The frame and the room change: video, debugger.
-    "RunFrameHooks.videoFrame",
+    // The frame and the room change: debugger.
     "RunFrameHooks.debuggerResetStopState",
     "RunFrameHooks.debuggerWaiting",
 };
@@ -81,6 +80,7 @@ std::vector<Entry> RunnerStepEntries(const RunnerSteps& s) {
       KV_ENTRY(s, roomPrepare), KV_ENTRY(s, sequencePrepare), KV_ENTRY(s, finishAudioStart),
       KV_ENTRY(s, pushRenderState), KV_ENTRY(s, messageBox), KV_ENTRY(s, endInput),
       KV_ENTRY(s, writeProfile), KV_ENTRY(s, freeGestures), KV_ENTRY(s, closeSockets),
+      KV_ENTRY(s, closeVideo),
       KV_ENTRY(s, freeAnimationCurves), KV_ENTRY(s, saveHighScores),
       KV_ENTRY(s, freeBuiltinFunctions), KV_ENTRY(s, freeMotionGrids), KV_ENTRY(s, freeRoomList),
       KV_ENTRY(s, freeInstanceIdMap), KV_ENTRY(s, freeRunInstances), KV_ENTRY(s, freeObjects),
