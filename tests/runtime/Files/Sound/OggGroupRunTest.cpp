@@ -14,6 +14,7 @@
 #include "runtime/Files/Code/KSL.h"
 #include "runtime/Files/IO/AsyncEventList.h"
 #include "runtime/Files/IO/LoadSave.h"
+#include "runtime/Files/Run/RunCommandRoom.h"
 #include "runtime/Files/Sound/Audio_Group.h"
 #include "runtime/Files/Sound/KVOpenAL/ALDevice.h"
 #include "runtime/Files/Support/DSMap.h"
@@ -61,9 +62,11 @@ KV_OBJECT_EVENT(obj_group_loader, Create, 0) {
 }
 
 KV_OBJECT_EVENT(obj_group_loader, Step, 0) {
-  // About 60 frames a second, so the device mixes as the frames go; the run is four seconds
-  // long, which leaves a loaded machine time to load the group and still hear the tone.
+  // About 60 frames a second, so the device mixes as the frames go. The run ends once a second
+  // and a half has been mixed since the one-second tone was asked for, however long a loaded
+  // machine took to load the group; the frame count is only the upper bound.
   Thread_Sleep(16);
+  if (g_LeftCount.load() >= kOutputRate * 3 / 2 && !Run_IsGameEnding()) Command_GameEnd();
 }
 
 // Async Audio: group 1 is loaded; the streamed sound plays.
@@ -121,7 +124,7 @@ TEST(OggGroupRunTest, AGroupLoadsFromItsFileAnnouncesItselfAndAStreamedOggIsHear
   EXPECT_EXIT(
       {
         setenv("XDG_DATA_HOME", home.c_str(), 1);
-        sound_run::RunKvrun({"-game", path, "-testframes", "240", "-output", log, "-debugoutput", log}, report);
+        sound_run::RunKvrun({"-game", path, "-testframes", "3000", "-output", log, "-debugoutput", log}, report);
       },
       ::testing::ExitedWithCode(0), "asked events 1 audiogroup_load 1 loaded tone 6[56][0-9] leaks 0");
   const std::string logText = sound_run::ReadText(log);
