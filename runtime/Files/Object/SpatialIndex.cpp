@@ -1,6 +1,7 @@
 // The process-wide spatial index state and its whole-tree operations: entering instances, the
 // dirty-list flush, reset, rebuild, mass frees and the rollback exclusion of managed instances.
 // The invariants are stated in SpatialIndex.h.
+#include "runtime/Files/Animation/SkeletonAnimation_Class.h"
 #include "runtime/Files/Object/SpatialIndex.h"
 
 #include "runtime/Files/Object/InstanceSeam.h"
@@ -25,9 +26,18 @@ void DeleteTree() {
   g_InstanceTree = nullptr;
 }
 
-// Skeletal sprites compute their box from the pose. No skeleton code exists yet, so every box
-// comes from the sprite; this is the one place that changes when it lands.
-bool ComputeSkeletonBox(CInstance* /*instance*/) { return false; }
+// Skeletal sprites with bounding boxes take their box from the pose; others from the sprite.
+bool ComputeSkeletonBox(CInstance* instance) {
+  float box[4];
+  CSkeletonInstance* s = instance->GetSkeleton();
+  if (s == nullptr || !s->GetBoundingBox(box, instance->GetImageIndex(), instance->x, instance->y,
+                                         instance->image_xscale, instance->image_yscale, instance->image_angle)) {
+    return false;
+  }
+  instance->bboxLeft = box[0], instance->bboxTop = box[1], instance->bboxRight = box[2], instance->bboxBottom = box[3];
+  instance->instanceFlags &= ~INSTANCE_BBOX_STALE;
+  return true;
+}
 
 void RefreshInstance(CInstance* instance) {
   if (instance->skeleton != nullptr) {
