@@ -2,7 +2,8 @@
 // root bone, a red 8 x 8 region left of it, a blue one right of it, a 32 x 16 bounding box, and a
 // looping 100-second animation "idle" with an event key "step" at 0.05 s), shown by an instance at
 // (100, 100). The instance's Other event 59 writes the event's name and track; a controller tests
-// points against the bounding box and saves the frame.
+// points against the bounding box, draws the sprite with draw_skeleton at frame 0 and at frame 15
+// of "turn" (a quarter turn over the first half second), and saves the frame.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,6 +30,7 @@ KV_FUNCTION(file_text_writeln);
 KV_FUNCTION(file_text_close);
 KV_FUNCTION(string);
 KV_FUNCTION(screen_save_part);
+KV_FUNCTION(draw_skeleton);
 
 namespace {
 
@@ -56,6 +58,11 @@ KV_OBJECT_EVENT(obj_sk_control, Step, 0) {
   const bool inside = body != nullptr && body->CollidesWithPoint(110, 104, true);
   const bool outside = body != nullptr && body->CollidesWithPoint(130, 100, true);
   WriteLine(ksl, ksl.Call(f_string, "point {0} {1}", inside ? 1 : 0, outside ? 1 : 0));
+}
+
+KV_OBJECT_EVENT(obj_sk_control, Draw, 0) {
+  ksl.Call(f_draw_skeleton, 0, "turn", "", 0, 50, 160, 1, 1, 0, 0xFFFFFF, 1);
+  ksl.Call(f_draw_skeleton, 0, "turn", "", 15, 150, 160, 1, 1, 0, 0xFFFFFF, 1);
 }
 
 KV_OBJECT_EVENT(obj_sk_control, Draw, 64) {
@@ -90,7 +97,9 @@ void BuildData(const fs::path& dir) {
       "hit": {"box": {"type": "boundingbox", "vertexCount": 4, "vertices": [-16, -8, 16, -8, 16, 8, -16, 8]}}}}],
     "events": {"step": {}},
     "animations": {"idle": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 100, "angle": 0}]}},
-                            "events": [{"time": 0.05, "name": "step"}]}}})");
+                            "events": [{"time": 0.05, "name": "step"}]},
+                   "turn": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.5, "angle": 90},
+                                                                 {"time": 1, "angle": 90}]}}}}})");
   WriteText(dir / "game.json", R"({
     "header": {"gameName": "skeletonrun", "windowWidth": 200, "windowHeight": 200, "roomOrder": [0]},
     "sprites": [{"name": "spr_skel", "skeleton": {"json": "skel.json", "atlas": "skel.atlas", "pages": ["skel.png"]}}],
@@ -119,6 +128,7 @@ void RunAndCheck(const std::vector<std::string>& extra) {
   body.events = {Event(EVENT_OTHER, EVENT_OTHER_ANIMATION_EVENT, "ksl_Object_obj_sk_body_Other_59")};
   control.name = "obj_sk_control";
   control.events = {Event(EVENT_STEP, 0, "ksl_Object_obj_sk_control_Step_0"),
+                    Event(EVENT_DRAW, 0, "ksl_Object_obj_sk_control_Draw_0"),
                     Event(EVENT_DRAW, 64, "ksl_Object_obj_sk_control_Draw_64")};
   d.objects = std::vector<std::optional<kvd::Object>>{body, control};
   d.header.lastInstanceId = 100010;
@@ -141,6 +151,15 @@ void RunAndCheck(const std::vector<std::string>& extra) {
   EXPECT_EQ(at(103, 97), blue) << "the right region";
   EXPECT_EQ(at(110, 100), black) << "right of the regions";
   EXPECT_EQ(at(100, 90), black) << "above the regions";
+  // draw_skeleton at frame 0: red left of (50, 160), blue right of it.
+  EXPECT_EQ(at(45, 160), red) << "draw_skeleton, frame 0: the left region";
+  EXPECT_EQ(at(54, 160), blue) << "draw_skeleton, frame 0: the right region";
+  EXPECT_EQ(at(50, 152), black) << "draw_skeleton, frame 0: above";
+  // At frame 15 the root has turned 90 degrees counter-clockwise: red below (150, 160), blue above.
+  EXPECT_EQ(at(150, 165), red) << "draw_skeleton, frame 15: the left region turned down";
+  EXPECT_EQ(at(150, 155), blue) << "draw_skeleton, frame 15: the right region turned up";
+  EXPECT_EQ(at(145, 160), black) << "draw_skeleton, frame 15: nothing left of the turned regions";
+  EXPECT_EQ(at(155, 160), black) << "draw_skeleton, frame 15: nothing right of them";
   if (!::testing::Test::HasFailure()) fs::remove_all(folder.dir);
 }
 
@@ -157,8 +176,9 @@ TEST(SkeletonRunTest, TheSkeletonDrawsTheSameInAWindowOnADisplay) {
 namespace {
 
 // A skeleton whose bone names a parent that does not exist: the sprite stays without skeleton
-// data, the loader says why, and the run goes on.
-TEST(SkeletonRunTest, ABadSkeletonTextIsReportedAndTheRunGoesOn) {
+// data, the loader says why and loading goes on; the start-up then reports the count and the last
+// error as an uncaught error, which ends the game.
+TEST(SkeletonRunTest, ABadSkeletonTextIsReportedAndLoadingGoesOnToTheStartUpError) {
   kvrun_child::RunFolder folder("kv_skeleton_bad");
   test_png::Write(folder.dir / "p.png", 8, 8, std::vector<uint8_t>(8 * 8 * 4, 255));
   WriteText(folder.dir / "bad.atlas", "p.png\nsize: 8,8\nr\n  xy: 0, 0\n  size: 8, 8\n");
@@ -175,7 +195,9 @@ TEST(SkeletonRunTest, ABadSkeletonTextIsReportedAndTheRunGoesOn) {
   const std::string log = kvrun_child::ReadText(folder.Log());
   EXPECT_NE(log.find("Spine Error Detected: spr_bad - bone \"b\": \"parent\" names no earlier bone"), std::string::npos)
       << log;
-  EXPECT_NE(code, -1) << "no crash";
+  EXPECT_NE(log.find("Process Chunk: ROOM"), std::string::npos) << "loading went on\n" << log;
+  EXPECT_NE(log.find("Spine Errors Detected: 1 errors found - last error:"), std::string::npos) << log;
+  EXPECT_EQ(code, 1) << "the start-up error ends the game, no crash";
   if (!::testing::Test::HasFailure()) fs::remove_all(folder.dir);
 }
 
