@@ -11,6 +11,7 @@
 #include "runtime/Files/Function/DrawState.h"
 #include "runtime/Files/Graphics/DrawShapes.h"
 #include "runtime/Files/Graphics_API/WinMetro/RenderStateManager.h"
+#include "runtime/Files/Graphics_API/WinMetro/ShaderM.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureAccess.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureQuad.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
@@ -69,6 +70,37 @@ bool MapPage(const spAttachment* a, PageMapping* out) {
   return true;
 }
 
+// The tint-black constant of the current game shader: looked up again when the shader changes,
+// written (after a batch flush) only when the tint differs from the one last sent.
+struct TintBlack {
+  const ShaderRecord* shader = nullptr;
+  const ShaderProgram* program = nullptr;  // a record made again at the same place has another
+  int32_t constant = -1;
+  bool resend = false;
+  float sent[4] = {};
+};
+TintBlack g_Tint;
+
+void WatchShader() {
+  ShaderRecord* current = ShaderM_GetCurrent();
+  const ShaderProgram* program = current != nullptr ? ShaderM_GetProgram(current) : nullptr;
+  if (current == g_Tint.shader && program == g_Tint.program) return;
+  g_Tint.shader = current, g_Tint.program = program;
+  g_Tint.constant = current != nullptr ? ShaderM_FindConstant(current, "kw_SpineTintBlackColour") : -1;
+  g_Tint.resend = true;
+}
+
+void SendTint(const spSlot& slot, float dr, float dg, float db, float alpha) {
+  const bool dark = slot.data->hasDark;
+  const float tint[4] = {dark ? slot.dark.r * dr : 0, dark ? slot.dark.g * dg : 0, dark ? slot.dark.b * db : 0, alpha};
+  if (!g_Tint.resend && std::memcmp(tint, g_Tint.sent, sizeof tint) == 0) return;
+  VertexBuilder_Flush();
+  const double values[4] = {tint[0], tint[1], tint[2], tint[3]};
+  ShaderM_SetConstantF(g_Tint.constant, 4, values);
+  std::memcpy(g_Tint.sent, tint, sizeof tint);
+  g_Tint.resend = false;
+}
+
 uint32_t Channel(float v) { return uint32_t(int32_t(v * 255.0f)) & 0xFFu; }
 
 void Emit(const PageMapping& m, const float* world, const float* uvs, const uint16_t* triangles, int32_t count,
@@ -94,6 +126,7 @@ void Skeleton_DrawSlots(CSkeletonSprite* sprite, spSkeleton* skeleton, uint32_t 
   }
   const float dr = float(colour & 0xFF) / 255.0f, dg = float((colour >> 8) & 0xFF) / 255.0f,
               db = float((colour >> 16) & 0xFF) / 255.0f;
+  WatchShader();
   for (int slotIndex : skeleton->drawOrder) {
     spSlot& slot = skeleton->slots[size_t(slotIndex)];
     const spAttachment* a = slot.attachment;
@@ -114,6 +147,7 @@ void Skeleton_DrawSlots(CSkeletonSprite* sprite, spSkeleton* skeleton, uint32_t 
     const uint32_t vertexColour = Channel(k.a * slot.color.a * ac.a * alpha) << 24 |
                                   Channel(k.b * slot.color.b * ac.b * db) << 16 |
                                   Channel(k.g * slot.color.g * ac.g * dg) << 8 | Channel(k.r * slot.color.r * ac.r * dr);
+    if (g_Tint.constant >= 0) SendTint(slot, dr, dg, db, alpha);
     const float* world = nullptr;
     const float* uvs = nullptr;
     const uint16_t* triangles = nullptr;
