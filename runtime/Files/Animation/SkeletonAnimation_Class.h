@@ -9,6 +9,7 @@
 class CInstance;
 class CSprite;
 class CSkeletonSkin;
+struct SpriteBox;
 struct WadChunk;
 struct spAtlas;
 struct spAttachment;
@@ -156,6 +157,11 @@ class CSkeletonInstance {
   bool CollidesWithSkeleton(float frame, float x, float y, float xscale, float yscale, float angle,
                             CSkeletonInstance* other, float otherFrame, float otherX, float otherY, float otherXscale,
                             float otherYscale, float otherAngle);
+  // Integer points of the bounds box and the other's box that lie in a polygon and on a set bit of
+  // the other sprite's mask as that instance shows it.
+  bool CollidesWithSpriteMask(float frame, float x, float y, float xscale, float yscale, float angle,
+                              const CSprite* other, int32_t otherFrame, const SpriteBox& otherBox, float otherX,
+                              float otherY, float otherXscale, float otherYscale, float otherAngle);
 
   float frame = 0;
   int32_t direction = 0;

@@ -9,6 +9,11 @@
 #include "runtime/Files/Animation/SkeletonSkin.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Sprite/Sprite.h"
+#include "runtime/Files/Sprite/SpriteMaskSampler.h"
+
+namespace {
+constexpr float kDegreesToRadians = 0.017453292f;
+}  // namespace
 
 bool CSkeletonInstance::GetBoundingBox(float box[4], float f, float x, float y, float xscale, float yscale, float a) {
   if (bounds == nullptr || bounds->polygons.empty()) return false;
@@ -68,20 +73,57 @@ bool CSkeletonInstance::CollidesWithRectangle(float f, float x, float y, float x
   return false;
 }
 
+namespace {
+
+// A point taken back from the room into the skeleton's unrotated, unscaled frame about (x, y).
+struct FrameMapping {
+  float x, y, sin, cos, xscale, yscale;
+  bool plain;
+  FrameMapping(float px, float py, float sx, float sy, float angle)
+      : x(px), y(py), sin(std::sin(-angle * kDegreesToRadians)), cos(std::cos(-angle * kDegreesToRadians)),
+        xscale(sx), yscale(sy), plain(sx == 1 && sy == 1 && std::fabs(angle) < 1e-4f) {}
+  void Map(float px, float py, float* u, float* v) const {
+    if (plain) {
+      *u = px, *v = py;
+      return;
+    }
+    const float dx = px - x, dy = py - y;
+    *u = (dy * sin + dx * cos) / xscale;
+    *v = (dy * cos - dx * sin) / yscale;
+  }
+};
+
+}  // namespace
+
 bool CSkeletonInstance::CollidesWithEllipse(float f, float x, float y, float xscale, float yscale, float a,
                                             float x1, float y1, float x2, float y2) {
   if (bounds == nullptr) return false;
   UpdatePose(f, x, y, xscale, yscale, a, nullptr, nullptr);
   ApplyWorldTransform();
-  if (bounds->polygons.empty()) return false;
+  if (bounds->polygons.empty() || xscale == 0 || yscale == 0) return false;
   const float left = std::max(std::min(x1, x2), bounds->minX), right = std::min(std::max(x1, x2), bounds->maxX);
   const float top = std::max(std::min(y1, y2), bounds->minY), bottom = std::min(std::max(y1, y2), bounds->maxY);
   const float cx = (x1 + x2) / 2, cy = (y1 + y2) / 2, rx = std::fabs(x2 - x1) / 2, ry = std::fabs(y2 - y1) / 2;
   if (rx <= 0 || ry <= 0) return false;
+  // The bounds box in the unrotated frame: a point outside it lies in no polygon.
+  const FrameMapping mapping(x, y, xscale, yscale, a);
+  float boxLeft = INFINITY, boxTop = INFINITY, boxRight = -INFINITY, boxBottom = -INFINITY;
+  for (const spPolygon& p : bounds->polygons) {
+    for (size_t i = 0; i + 1 < p.vertices.size(); i += 2) {
+      float u, v;
+      mapping.Map(p.vertices[i], p.vertices[i + 1], &u, &v);
+      boxLeft = std::min(boxLeft, u), boxRight = std::max(boxRight, u);
+      boxTop = std::min(boxTop, v), boxBottom = std::max(boxBottom, v);
+    }
+  }
   for (float py = std::ceil(top); py <= bottom; ++py) {
     for (float px = std::ceil(left); px <= right; ++px) {
       const float dx = (px - cx) / rx, dy = (py - cy) / ry;
-      if (dx * dx + dy * dy <= 1 && spSkeletonBounds_containsPoint(bounds, px, py) != nullptr) return true;
+      if (dx * dx + dy * dy > 1) continue;
+      float u, v;
+      mapping.Map(px, py, &u, &v);
+      if (u < boxLeft || u > boxRight || v < boxTop || v > boxBottom) continue;
+      if (spSkeletonBounds_containsPoint(bounds, px, py) != nullptr) return true;
     }
   }
   return false;
@@ -102,6 +144,24 @@ bool CSkeletonInstance::CollidesWithSkeleton(float f, float x, float y, float xs
       if (spSkeletonBounds_intersectsSegment(bounds, p.vertices[i], p.vertices[i + 1], p.vertices[j], p.vertices[j + 1])) {
         return true;
       }
+    }
+  }
+  return false;
+}
+
+bool CSkeletonInstance::CollidesWithSpriteMask(float f, float x, float y, float xscale, float yscale, float a,
+                                               const CSprite* other, int32_t otherFrame, const SpriteBox& otherBox,
+                                               float ox, float oy, float oxs, float oys, float oa) {
+  if (bounds == nullptr || other == nullptr || other->frameCount <= 0) return false;
+  UpdatePose(f, x, y, xscale, yscale, a, nullptr, nullptr);
+  ApplyWorldTransform();
+  if (bounds->polygons.empty()) return false;
+  const sprite_mask::MaskSampler mask(*other, otherFrame, ox, oy, oxs, oys, oa);
+  const float left = std::ceil(std::max(bounds->minX, otherBox.left)), right = std::min(bounds->maxX, otherBox.right);
+  const float top = std::ceil(std::max(bounds->minY, otherBox.top)), bottom = std::min(bounds->maxY, otherBox.bottom);
+  for (float py = top; py <= bottom; ++py) {
+    for (float px = left; px <= right; ++px) {
+      if (mask.Solid(px, py) && spSkeletonBounds_containsPoint(bounds, px, py) != nullptr) return true;
     }
   }
   return false;

@@ -1,7 +1,6 @@
 // The process-wide spatial index state and its whole-tree operations: entering instances, the
 // dirty-list flush, reset, rebuild, mass frees and the rollback exclusion of managed instances.
 // The invariants are stated in SpatialIndex.h.
-#include "runtime/Files/Animation/SkeletonAnimation_Class.h"
 #include "runtime/Files/Object/SpatialIndex.h"
 
 #include "runtime/Files/Object/InstanceSeam.h"
@@ -26,23 +25,10 @@ void DeleteTree() {
   g_InstanceTree = nullptr;
 }
 
-// Skeletal sprites with bounding boxes take their box from the pose; others from the sprite.
-bool ComputeSkeletonBox(CInstance* instance) {
-  float box[4];
-  CSkeletonInstance* s = instance->GetSkeleton();
-  if (s == nullptr || !s->GetBoundingBox(box, instance->GetImageIndex(), instance->x, instance->y,
-                                         instance->image_xscale, instance->image_yscale, instance->image_angle)) {
-    return false;
-  }
-  instance->bboxLeft = box[0], instance->bboxTop = box[1], instance->bboxRight = box[2], instance->bboxBottom = box[3];
-  instance->instanceFlags &= ~INSTANCE_BBOX_STALE;
-  return true;
-}
-
 void RefreshInstance(CInstance* instance) {
   if (instance->skeleton != nullptr) {
     const RTreeRect oldBox = InstanceTree_RectOf(instance);
-    if (ComputeSkeletonBox(instance)) {
+    if (instance->ComputeSkeletonBox()) {
       instance->UpdateSpatialEntry(oldBox);
       return;
     }

@@ -178,4 +178,37 @@ TEST_F(SkeletonInstanceTest, BoundsTestsAndSlotColours) {
   EXPECT_FLOAT_EQ(s.GetSlotAlpha("nothing"), 1);
 }
 
+struct Placement {
+  float x, y, xscale, yscale, angle;
+};
+
+// The ellipse test maps points back by the angle and scales only to skip those outside the box of
+// the unturned pose: it finds exactly the ellipses that hold a point the point test accepts.
+TEST_F(SkeletonInstanceTest, TheEllipseTestAgreesWithThePointTestTurnedScaledAndMirrored) {
+  const Placement placements[] = {{0, 0, 1, 1, 0}, {20, 10, 2, 0.5f, 90}, {-10, 5, -1, 1, -30}, {5, 5, 1, -2, 180}};
+  for (const Placement& p : placements) {
+    ASSERT_FALSE(s.CollidesWithPoint(0, p.x, p.y, p.xscale, p.yscale, p.angle, -1000, -1000));
+    float minX, minY, maxX, maxY;
+    ASSERT_TRUE(s.GetBoundsMinMax(&minX, &minY, &maxX, &maxY));
+    int hits = 0, misses = 0;
+    for (float cy = std::floor(minY) - 2; cy <= maxY + 2; cy += 3) {
+      for (float cx = std::floor(minX) - 2; cx <= maxX + 2; cx += 3) {
+        bool expected = false;
+        for (float py = cy - 2; py <= cy + 2 && !expected; ++py) {
+          for (float px = cx - 2; px <= cx + 2 && !expected; ++px) {
+            const float dx = (px - cx) / 2, dy = (py - cy) / 2;
+            expected = dx * dx + dy * dy <= 1 && s.CollidesWithPoint(0, p.x, p.y, p.xscale, p.yscale, p.angle, px, py);
+          }
+        }
+        const bool met = s.CollidesWithEllipse(0, p.x, p.y, p.xscale, p.yscale, p.angle, cx - 2, cy - 2, cx + 2, cy + 2);
+        EXPECT_EQ(met, expected) << "ellipse at (" << cx << ", " << cy << ") angle " << p.angle << " scales "
+                                 << p.xscale << ", " << p.yscale;
+        ++(met ? hits : misses);
+      }
+    }
+    EXPECT_GT(hits, 0) << "angle " << p.angle;
+    EXPECT_GT(misses, 0) << "angle " << p.angle;
+  }
+}
+
 }  // namespace
