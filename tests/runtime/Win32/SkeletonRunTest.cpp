@@ -2,8 +2,9 @@
 // root bone, a red 8 x 8 region left of it, a blue one right of it, a 32 x 16 bounding box, and a
 // looping 100-second animation "idle" with an event key "step" at 0.05 s), shown by an instance at
 // (100, 100). The instance's Other event 59 writes the event's name and track; a controller tests
-// points against the bounding box, draws the sprite with draw_skeleton at frame 0 and at frame 15
-// of "turn" (a quarter turn over the first half second), and saves the frame.
+// points and two other instances of the sprite against the bounding box, draws the sprite with
+// draw_skeleton at frame 0 and at frame 15 of "turn" (a quarter turn over the first half second),
+// and saves the frame.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -58,6 +59,12 @@ KV_OBJECT_EVENT(obj_sk_control, Step, 0) {
   const bool inside = body != nullptr && body->CollidesWithPoint(110, 104, true);
   const bool outside = body != nullptr && body->CollidesWithPoint(130, 100, true);
   WriteLine(ksl, ksl.Call(f_string, "point {0} {1}", inside ? 1 : 0, outside ? 1 : 0));
+  // Two more instances of the skeletal sprite: one whose box overlaps the body's, one below it.
+  CInstance* near = Instance_FindById(100003);
+  CInstance* below = Instance_FindById(100004);
+  const bool meets = body != nullptr && body->Collision_Instance(near, true);
+  const bool apart = body != nullptr && body->Collision_Instance(below, true);
+  WriteLine(ksl, ksl.Call(f_string, "pair {0} {1}", meets ? 1 : 0, apart ? 1 : 0));
 }
 
 KV_OBJECT_EVENT(obj_sk_control, Draw, 0) {
@@ -105,9 +112,11 @@ void BuildData(const fs::path& dir) {
     "sprites": [{"name": "spr_skel", "skeleton": {"json": "skel.json", "atlas": "skel.atlas", "pages": ["skel.png"]}}],
     "rooms": [{"name": "rm_skel", "width": 200, "height": 200, "speed": 30, "backgroundColour": 0,
                "instances": [{"object": 0, "id": 100001, "x": 100, "y": 100},
-                             {"object": 1, "id": 100002, "x": 0, "y": 0}],
+                             {"object": 1, "id": 100002, "x": 0, "y": 0},
+                             {"object": 2, "id": 100003, "x": 125, "y": 100},
+                             {"object": 2, "id": 100004, "x": 100, "y": 130}],
                "layers": [{"name": "Instances", "id": 1, "type": "instances", "depth": 0,
-                           "instances": [100001, 100002]}]}]})");
+                           "instances": [100001, 100002, 100003, 100004]}]}]})");
 }
 
 kvd::ObjectEvent Event(int32_t type, int32_t number, const char* code) {
@@ -130,7 +139,10 @@ void RunAndCheck(const std::vector<std::string>& extra) {
   control.events = {Event(EVENT_STEP, 0, "ksl_Object_obj_sk_control_Step_0"),
                     Event(EVENT_DRAW, 0, "ksl_Object_obj_sk_control_Draw_0"),
                     Event(EVENT_DRAW, 64, "ksl_Object_obj_sk_control_Draw_64")};
-  d.objects = std::vector<std::optional<kvd::Object>>{body, control};
+  kvd::Object other;
+  other.name = "obj_sk_other";
+  other.sprite = 0;
+  d.objects = std::vector<std::optional<kvd::Object>>{body, control, other};
   d.header.lastInstanceId = 100010;
   ASSERT_TRUE(kvd::WriteFile(folder.Data(), kvd::Build(d)));
   std::vector<std::string> args = folder.Args(10);
@@ -138,7 +150,7 @@ void RunAndCheck(const std::vector<std::string>& extra) {
   EXPECT_EXIT(kvrun_child::Run(args, folder.Home()), ::testing::ExitedWithCode(0), "");
   const std::string log = kvrun_child::ReadText(folder.Log());
   const fs::path saves = folder.dir / "home" / "skeletonrun";
-  EXPECT_EQ(kvrun_child::ReadText(saves / "skeleton.txt"), "event step 0\r\npoint 1 0\r\n") << log;
+  EXPECT_EQ(kvrun_child::ReadText(saves / "skeleton.txt"), "event step 0\r\npoint 1 0\r\npair 1 0\r\n") << log;
   int w = 0, h = 0;
   const std::vector<uint8_t> shot = test_png::Read(saves / "frame.png", &w, &h);
   ASSERT_EQ(w, 200) << log;
