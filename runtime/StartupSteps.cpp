@@ -57,6 +57,7 @@
 #include "runtime/Files/Runner/DataFileSeams.h"
 #include "runtime/Files/Script/ScriptChunk.h"
 #include "runtime/Files/Script/ScriptError.h"
+#include "runtime/Files/Animation/SkeletonAnimation_Class.h"
 #include "runtime/Files/Shader/Shader_Main.h"
 #include "runtime/Files/Sound/Audio_Main.h"
 #include "runtime/Files/Sprite/Sprite.h"
@@ -284,6 +285,7 @@ RunnerSteps RunnerSteps_Defaults() {
   s.runStart = Run_Start;
   s.resetInterpreter = VM_StartUp;
   s.postAudioStatus = Audio_PostSystemStatus;
+  s.skeletonErrors = Skeleton_ErrorCount;
   // PrepareGame
   s.audioInit = Audio_Init;
   s.finishAudioStart = Audio_PrepareSounds;

@@ -370,8 +370,14 @@ struct SpriteNineSlice {
   bool enabled = true;
   std::array<int32_t, 5> tileModes{};
 };
+// A skeletal sprite's texts (written scrambled) and page sizes; its frames are the page images.
+struct SpriteSkeleton {
+  std::string json, atlas;
+  std::vector<std::pair<int32_t, int32_t>> pageSizes;
+};
 struct Sprite {
   std::string name;
+  std::optional<SpriteSkeleton> skeleton;  // kind 2 (skeletal) when set
   int32_t width = 1, height = 1;
   std::vector<SpriteFrame> frames;
   int32_t originX = 0, originY = 0;

@@ -91,6 +91,38 @@ struct SpriteReader : ManifestReader {
     return true;
   }
 
+  bool Text(json_object* v, const std::string& where, std::string* out) {
+    if (!v || !json_object_is_type(v, json_type_string)) return Fail(where, "expected a file name");
+    const std::string path = folder + json_object_get_string(v);
+    std::vector<uint8_t> bytes;
+    if (!ReadFile(path, &bytes)) return Fail(where, "cannot read " + path);
+    out->assign(bytes.begin(), bytes.end());
+    return true;
+  }
+
+  // {"json": "x.json", "atlas": "x.atlas", "pages": ["x.png", ...]}: the page images become the
+  // sprite's frames (untrimmed, one size).
+  bool Skeleton(json_object* v, const std::string& at, Sprite* s) {
+    if (v == nullptr) return true;
+    SpriteSkeleton k;
+    if (!OnlyKeys(v, at, {"json", "atlas", "pages"}) || !Text(Get(v, "json"), at + ".json", &k.json) ||
+        !Text(Get(v, "atlas"), at + ".atlas", &k.atlas)) {
+      return false;
+    }
+    json_object* pages = Get(v, "pages");
+    if (!pages || !json_object_is_type(pages, json_type_array)) return Fail(at + ".pages", "expected an array");
+    for (size_t i = 0; i < json_object_array_length(pages); ++i) {
+      const std::string where = at + ".pages[" + std::to_string(i) + "]";
+      Image image;
+      if (!Load(json_object_array_get_idx(pages, i), where, &image) || !AddFrame(s, image, 0, image.width, where)) {
+        return false;
+      }
+      k.pageSizes.emplace_back(image.width, image.height);
+    }
+    s->skeleton = std::move(k);
+    return true;
+  }
+
   bool Choice(json_object* e, const char* key, const std::string& at, std::initializer_list<const char*> names,
               int32_t* out) {
     json_object* v = Get(e, key);
@@ -121,13 +153,14 @@ struct SpriteReader : ManifestReader {
 
   bool One(json_object* e, const std::string& at, Sprite* s) {
     if (!OnlyKeys(e, at, {"name", "frames", "strip", "origin", "bbox", "collision", "masks", "speed",
-                          "speedType", "trim", "nineSlice", "group", "recordVersion", "sequence", "vector"})) {
+                          "speedType", "trim", "nineSlice", "group", "recordVersion", "sequence", "vector",
+                          "skeleton"})) {
       return false;
     }
     json_object* name = Get(e, "name");
     if (!name || !json_object_is_type(name, json_type_string)) return Fail(at + ".name", "expected a string");
     s->name = json_object_get_string(name);
-    if (!Frames(e, at, s)) return false;
+    if (!Frames(e, at, s) || !Skeleton(Get(e, "skeleton"), at + ".skeleton", s)) return false;
     if (json_object* vector = Get(e, "vector")) {
       if (!json_object_is_type(vector, json_type_string)) return Fail(at + ".vector", "expected a file name");
       const std::string file = json_object_get_string(vector);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "runtime/Files/Animation/SkeletonTextScramble.h"
 #include "tools/kvdpack/KvdCompactImage.h"
 #include "tools/kvdpack/KvdSequences.h"
 
@@ -88,7 +89,7 @@ std::vector<std::vector<int32_t>> PackSpriteFrames(const std::vector<std::option
     const Sprite& s = *sprites[i];
     for (const SpriteFrame& f : s.frames) {
       Box b{0, 0, s.width - 1, s.height - 1};
-      if (s.trim) {
+      if (s.trim && !s.skeleton) {
         b = OpaqueBox(s, f);
         if (b.left > b.right) b = Box{0, 0, 0, 0};  // nothing opaque: one clear pixel
       }
@@ -174,6 +175,26 @@ void WriteVectorPart(ChunkWriter& c, const std::vector<uint8_t>& data, const std
   while (c.Size() % 4) c.U8(0);
 }
 
+// Version 3: an unused word, the text lengths, the page count, the scrambled texts, then one
+// (width, height, unused) record per page.
+void WriteSkeletonRecord(ChunkWriter& c, const SpriteSkeleton& k) {
+  c.U32(3);
+  c.U32(0);
+  c.U32(uint32_t(k.json.size()));
+  c.U32(uint32_t(k.atlas.size()));
+  c.U32(uint32_t(k.pageSizes.size()));
+  for (const std::string* text : {&k.json, &k.atlas}) {
+    std::vector<uint8_t> bytes(text->begin(), text->end());
+    Skeleton_ScrambleText(bytes.data(), uint32_t(bytes.size()), true);
+    c.Raw(bytes.data(), bytes.size());
+  }
+  for (const auto& [w, h] : k.pageSizes) {
+    c.I32(w);
+    c.I32(h);
+    c.U32(0);
+  }
+}
+
 }  // namespace
 
 void WriteSprites(FileWriter& f, const std::vector<std::optional<Sprite>>& sprites,
@@ -198,7 +219,9 @@ void WriteSprites(FileWriter& f, const std::vector<std::optional<Sprite>>& sprit
       c.I32(v);
     }
     const bool vector = !s.vector.empty();
-    const int32_t version = vector ? s.recordVersion.value_or(3) : s.recordVersion.value_or(newer ? 3 : 0);
+    const int32_t version = vector       ? s.recordVersion.value_or(3)
+                            : s.skeleton ? std::max(1, s.recordVersion.value_or(newer ? 3 : 1))
+                                         : s.recordVersion.value_or(newer ? 3 : 0);
     const std::vector<int32_t>& rects = frameRects[i];
     bool countWord = newer;
     uint32_t nineField = 0, sequenceField = 0;
@@ -209,7 +232,7 @@ void WriteSprites(FileWriter& f, const std::vector<std::optional<Sprite>>& sprit
     } else {
       c.I32(-1);
       c.I32(version);
-      c.I32(vector ? 1 : 0);  // kind: vector or bitmap
+      c.I32(vector ? 1 : s.skeleton ? 2 : 0);  // kind: vector, skeletal or bitmap
       if (newer) {
         c.Raw(&s.speed, 4);
         c.I32(s.speedType);
@@ -221,7 +244,7 @@ void WriteSprites(FileWriter& f, const std::vector<std::optional<Sprite>>& sprit
           nineField = c.Size();
           c.U32(0);
         }
-      } else {
+      } else if (!s.skeleton) {
         entries = 0;  // the older extended form carries no frame count
       }
     }
@@ -229,7 +252,7 @@ void WriteSprites(FileWriter& f, const std::vector<std::optional<Sprite>>& sprit
       WriteVectorPart(c, s.vector, rects, pageChunk, rectCount);
       continue;  // a vector record has no nine-slice or sequence block
     }
-    if (countWord) c.U32(entries);
+    if (countWord || s.skeleton) c.U32(entries);
     for (uint32_t k = 0; k < entries; ++k) {
       const uint32_t rect = uint32_t(rects[k]);
       if (pageChunk >= 0 && rect < rectCount) {
@@ -238,9 +261,13 @@ void WriteSprites(FileWriter& f, const std::vector<std::optional<Sprite>>& sprit
         c.U32(0);
       }
     }
-    const auto masks = entries > 0 ? Masks(s) : std::vector<std::vector<uint8_t>>{};
-    c.U32(uint32_t(masks.size()));
-    for (const auto& m : masks) c.Raw(m.data(), m.size());
+    if (s.skeleton) {
+      WriteSkeletonRecord(c, *s.skeleton);
+    } else {
+      const auto masks = entries > 0 ? Masks(s) : std::vector<std::vector<uint8_t>>{};
+      c.U32(uint32_t(masks.size()));
+      for (const auto& m : masks) c.Raw(m.data(), m.size());
+    }
     while (c.Size() % 4) c.U8(0);
     if (nineField != 0 && s.nineSlice) {
       c.SetLocalRef(nineField, c.Size());

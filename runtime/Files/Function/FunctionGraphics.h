@@ -28,6 +28,7 @@ BuiltinRows Graphics_DisplayRows();
 BuiltinRows Graphics_FontQueryRows();
 BuiltinRows Graphics_TextureQueryRows();
 BuiltinRows Graphics_SpriteInfoRows();
+BuiltinRows Graphics_SkeletonRows();
 
 // Fast paths: the registered handlers' work on native arguments, for compiled code. A negative
 // subimg is the instance's image index truncated toward zero; a sprite index without a sprite

@@ -1,6 +1,5 @@
 // The "Graphic" group: every row of the drawing and display modules in the group's order, which
-// fixes their ids. The skeleton rows keep their places and come in with the skeletal-animation
-// sprites (whose module adds its rows to the sources below); until then they are left out.
+// fixes their ids. The skeleton rows come from Function_Skeleton.cpp.
 #include "runtime/Files/Function/FunctionGraphics.h"
 #include "runtime/Files/Function/FunctionTable.h"
 #include "runtime/Files/Graphics/WindowBuiltins.h"
@@ -284,6 +283,7 @@ void Graphics_RegisterBuiltins() {
       Graphics_DisplayRows(),     WindowFunctions_Rows(),      Graphics_DrawingRows(),
       Graphics_TextureQueryRows(), Graphics_FontQueryRows(),   Graphics_TextRows(),
       Graphics_SpriteDrawRows(),  Graphics_SurfaceRows(),      Graphics_SurfaceDrawRows(), Graphics_SpriteInfoRows(),
+      Graphics_SkeletonRows(),
   };
   Function_RegisterInOrder(kGraphicOrder, sources);
 }

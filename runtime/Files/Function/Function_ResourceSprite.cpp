@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "runtime/Files/Animation/SkeletonAnimation_Class.h"
 #include "runtime/Files/Code/Array.h"
 #include "runtime/Files/Code/ArgumentReaders.h"
 #include "runtime/Files/Code/ErrorReport.h"
@@ -250,8 +251,8 @@ int32_t FrameTexture(const CSprite& s, int32_t frame) {
   return t.entry != nullptr ? t.entry->textureIndex : t.index;
 }
 
-// One sprite of the four built-ins; false when the call must end with -1 (a vector or skeleton
-// sprite), after its line. `name` heads the lines.
+// One sprite of the four built-ins; false when the call must end with -1 (a vector sprite or a
+// skeleton sprite without skeleton data), after its line. `name` heads the lines.
 bool HandleSprite(const char* name, int32_t index, TextureWork work, int32_t* lastGroup) {
   const CSprite* s = Sprite_Get(index);
   if (s == nullptr) {
@@ -262,14 +263,17 @@ bool HandleSprite(const char* name, int32_t index, TextureWork work, int32_t* la
     if (g_DebugConsole) g_DebugConsole->Output("%s: not supported for vector sprites (sprite id %d)\n", name, index);
     return false;
   }
-  if (s->kind == SPRITE_KIND_SKELETON) {
+  // A skeleton's textures are its atlas pages.
+  const CSkeletonSprite* skeleton = Skeleton_OfSprite(s);
+  if (s->kind == SPRITE_KIND_SKELETON && skeleton == nullptr) {
     if (g_DebugConsole) {
       g_DebugConsole->Output("%s: spine sprite does not have skeleton (sprite id %d)\n", name, index);
     }
     return false;
   }
-  for (int32_t f = 0; f < s->frameCount; ++f) {
-    const int32_t texture = FrameTexture(*s, f);
+  const int32_t count = skeleton != nullptr ? skeleton->CountAtlasPages() : s->frameCount;
+  for (int32_t f = 0; f < count; ++f) {
+    const int32_t texture = skeleton != nullptr ? skeleton->GetAtlasPageTexture(f) : FrameTexture(*s, f);
     if (work == TextureWork::Prefetch) {
       const TextureEntry* entry = Texture_Get(texture, true, true, false, true);
       if (entry != nullptr && entry->page != nullptr && !entry->borrowed) {

@@ -1,5 +1,6 @@
 // One view of the room: the clear, Draw Begin, the layer pass (or the legacy merge of a room
 // without layers), Draw End; and the drawing of each element kind.
+#include "runtime/Files/Animation/SkeletonAnimation_Class.h"
 #include "runtime/Files/Graphics/LayerDraw.h"
 
 #include "runtime/Files/Background/Background.h"
@@ -197,14 +198,16 @@ void DrawLegacyRoom(CRoom* room, const float rect[4]) {
 
 void Draw_Instance(CInstance* instance) {
   if (instance->object == nullptr) return;
+  // Skeletons drawn now pose this instance's skeleton and send their events to it.
+  CInstance* const outer = g_SkeletonDrawInstance;
+  g_SkeletonDrawInstance = instance;
   if (Object_HasEvent(instance->object, EVENT_DRAW, EVENT_DRAW_NORMAL)) {
     Event_PerformOnInstance(instance, instance, EVENT_DRAW, EVENT_DRAW_NORMAL);
-    return;
-  }
-  if (const CSprite* sprite = Sprite_Get(instance->sprite_index)) {
+  } else if (const CSprite* sprite = Sprite_Get(instance->sprite_index)) {
     sprite->Draw(instance->GetImageIndex(), instance->x, instance->y, instance->image_xscale,
                  instance->image_yscale, instance->image_angle, instance->image_blend, instance->image_alpha);
   }
+  g_SkeletonDrawInstance = outer;
 }
 
 void Layer_DrawBackground(const float rect[4], const CLayer* layer, const CLayerBackgroundElement* element) {

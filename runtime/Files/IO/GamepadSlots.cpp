@@ -15,7 +15,10 @@
 
 namespace {
 
-std::vector<CGamepad*> g_Slots;
+// Never destroyed: a run that ends at once on an uncaught error (std::exit, no shutdown steps)
+// would otherwise drop the table before the process ends and leave its pads unreachable. The
+// shutdown step frees the pads.
+std::vector<CGamepad*>& g_Slots = *new std::vector<CGamepad*>();
 int32_t g_SlotCount = 0;
 
 // Standard button and axis indices of codes 0x8001..0x8014 on a standard-controller slot.

@@ -1,5 +1,6 @@
 // Construction, freeing and the intrusive list nodes of CInstance. The field defaults live in
 // Instance.h; construction adds the object binding, the position and the registrations.
+#include "runtime/Files/Animation/SkeletonAnimation_Class.h"
 #include "runtime/Files/Object/Instance.h"
 
 #include "runtime/Files/Code/ObjectContainer.h"
@@ -87,6 +88,8 @@ CInstance::~CInstance() {
 void CInstance::PreFree() {
   KVObjectBase::PreFree();
   if (physicsObject != nullptr && g_InstanceFreePhysics != nullptr) g_InstanceFreePhysics(this);
+  delete skeleton;
+  skeleton = nullptr;
   RemoveFromRoom();
   withGatherNode.Unlink();
   GC_RemoveFromObjectContainer(this);

@@ -206,6 +206,12 @@ class CInstance : public KVObjectBase {
   bool CollidesWithLine(float x1, float y1, float x2, float y2, bool precise);
   // True when the two shapes meet; with refreshStale, stale boxes are recomputed first.
   bool Collision_Instance(CInstance* other, bool refreshStale);
+  // This instance's skeleton (its bounding boxes) against the other's skeleton or, without one,
+  // its sprite mask; the boxes reject first.
+  bool CollidesWithSkeleton(CInstance* other, bool precise);
+  // A skeleton with bounding boxes puts the box of its pose at the instance's transform into the
+  // instance's box (precise, not stale); false, box untouched, otherwise.
+  bool ComputeSkeletonBox();
   // The mask box scaled, rotated and placed at (x - 0.5, y - 0.5).
   void GetOrientedBox(OrientedBox* box) const;
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/Files/Animation/SkeletonAnimation_Class.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/InstanceCollisionSupport.h"
 #include "runtime/Files/Object/OrientedBox.h"
@@ -22,10 +23,20 @@ inline bool OutsideForPointTest(const CInstance* instance, float x1, float y1, f
          std::min(y1, y2) >= instance->bboxBottom + s || std::max(y1, y2) < instance->bboxTop;
 }
 
+// The skeleton that collides for the instance: its sprite is skeletal and has bounding boxes.
+CSkeletonInstance* CollidingSkeleton(CInstance* instance) {
+  if (instance->mask_index >= 0 && instance->mask_index != instance->sprite_index) return nullptr;
+  CSkeletonInstance* s = instance->GetSkeleton();
+  return s != nullptr && s->bounds != nullptr ? s : nullptr;
+}
+
 }  // namespace
 
 bool CInstance::CollidesWithPoint(float px, float py, bool precise) {
   if (IsGone()) return false;
+  if (CSkeletonInstance* s = CollidingSkeleton(this)) {
+    return s->CollidesWithPoint(GetImageIndex(), x, y, image_xscale, image_yscale, image_angle, px, py);
+  }
   RefreshIfStale(this);
   if (OutsideForPointTest(this, px, py, px, py)) return false;
   const CSprite* mask = CollidingMaskOf(this);
@@ -44,6 +55,9 @@ bool CInstance::CollidesWithPoint(float px, float py, bool precise) {
 
 bool CInstance::CollidesWithRectangle(float x1, float y1, float x2, float y2, bool precise) {
   if (IsGone()) return false;
+  if (CSkeletonInstance* s = CollidingSkeleton(this)) {
+    return s->CollidesWithRectangle(GetImageIndex(), x, y, image_xscale, image_yscale, image_angle, x1, y1, x2, y2);
+  }
   RefreshIfStale(this);
   const float s = AreaSlack();
   float minX = std::min(x1, x2), maxX = std::max(x1, x2);
@@ -70,6 +84,9 @@ bool CInstance::CollidesWithRectangle(float x1, float y1, float x2, float y2, bo
 
 bool CInstance::CollidesWithEllipse(float x1, float y1, float x2, float y2, bool precise) {
   if (IsGone()) return false;
+  if (CSkeletonInstance* s = CollidingSkeleton(this)) {
+    return s->CollidesWithEllipse(GetImageIndex(), x, y, image_xscale, image_yscale, image_angle, x1, y1, x2, y2);
+  }
   RefreshIfStale(this);
   if (OutsideForPointTest(this, x1, y1, x2, y2)) return false;
   // No width or no height once rounded: the ellipse is its rectangle.
@@ -111,6 +128,9 @@ bool CInstance::CollidesWithEllipse(float x1, float y1, float x2, float y2, bool
 
 bool CInstance::CollidesWithLine(float x1, float y1, float x2, float y2, bool precise) {
   if (IsGone()) return false;
+  if (CSkeletonInstance* s = CollidingSkeleton(this)) {
+    return s->CollidesWithLine(GetImageIndex(), x, y, image_xscale, image_yscale, image_angle, x1, y1, x2, y2);
+  }
   RefreshIfStale(this);
   if (OutsideForPointTest(this, x1, y1, x2, y2)) return false;
   if (x1 > x2) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/Files/Animation/SkeletonAnimation_Class.h"
 #include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/InstanceCollisionSupport.h"
@@ -20,7 +21,54 @@ bool BoxesApart(const CInstance* a, const CInstance* b, float s) {
          a->bboxTop >= b->bboxBottom + s;
 }
 
+// The instance's skeleton when it has one with bounds (made on first use for a skeletal sprite).
+CSkeletonInstance* BoundedSkeleton(CInstance* instance) {
+  CSkeletonInstance* s = instance->GetSkeleton();
+  return s != nullptr && s->bounds != nullptr ? s : nullptr;
+}
+
 }  // namespace
+
+bool CInstance::ComputeSkeletonBox() {
+  CSkeletonInstance* s = GetSkeleton();
+  if (s == nullptr) return false;
+  CInstance* const outer = g_SkeletonDrawInstance;
+  g_SkeletonDrawInstance = this;
+  float box[4];
+  const bool posed = s->GetBoundingBox(box, GetImageIndex(), x, y, image_xscale, image_yscale, image_angle);
+  g_SkeletonDrawInstance = outer;
+  if (!posed) return false;
+  bboxLeft = box[0], bboxTop = box[1], bboxRight = box[2], bboxBottom = box[3];
+  instanceFlags = (instanceFlags & ~INSTANCE_BBOX_STALE) | INSTANCE_PRECISE_TEST;
+  return true;
+}
+
+bool CInstance::CollidesWithSkeleton(CInstance* other, bool precise) {
+  if (other == this || other == nullptr || IsGone() || other->IsGone()) return false;
+  ComputeSkeletonBox();
+  other->ComputeSkeletonBox();
+  RefreshIfStale(this);
+  RefreshIfStale(other);
+  const float s = PointSlack();
+  if (other->bboxLeft >= bboxRight + s || bboxLeft >= other->bboxRight + 1 || other->bboxTop >= bboxBottom + s ||
+      bboxTop >= other->bboxBottom + 1) {
+    return false;
+  }
+  const CSprite* otherMask = CollidingMaskOf(other);
+  if (otherMask == nullptr) return false;
+  const CSprite* sprite = Sprite_Get(sprite_index);
+  if (!precise || !((sprite != nullptr && sprite->preciseMask) || otherMask->preciseMask)) return true;
+  CSkeletonInstance* mine = BoundedSkeleton(this);
+  if (mine == nullptr) return false;
+  if (CSkeletonInstance* theirs = other->mask_index < 0 ? BoundedSkeleton(other) : nullptr) {
+    return mine->CollidesWithSkeleton(GetImageIndex(), x, y, image_xscale, image_yscale, image_angle, theirs,
+                                      other->GetImageIndex(), other->x, other->y, other->image_xscale,
+                                      other->image_yscale, other->image_angle);
+  }
+  return mine->CollidesWithSpriteMask(GetImageIndex(), x, y, image_xscale, image_yscale, image_angle, otherMask,
+                                      FrameOf(other), BoxOf(other), other->x, other->y, other->image_xscale,
+                                      other->image_yscale, other->image_angle);
+}
 
 void CInstance::GetOrientedBox(OrientedBox* box) const {
   const CSprite* mask = MaskSpriteOf(this);
@@ -46,6 +94,8 @@ void CInstance::GetOrientedBox(OrientedBox* box) const {
 bool CInstance::Collision_Instance(CInstance* other, bool refreshStale) {
   ProfilerMarkerScope profile(PROFILER_COLLISION_INSTANCE);
   if (other == this || other == nullptr || IsGone() || other->IsGone()) return false;
+  if (mask_index < 0 && BoundedSkeleton(this) != nullptr) return CollidesWithSkeleton(other, true);
+  if (other->mask_index < 0 && BoundedSkeleton(other) != nullptr) return other->CollidesWithSkeleton(this, true);
   if (refreshStale) {
     RefreshIfStale(other);
     RefreshIfStale(this);

@@ -1,6 +1,7 @@
 // Image setters and getters: scales and angle keep the plain-transform flag and the box up to
 // date; the sprite setter keeps image_index inside the new sprite's frames; image_index follows a
 // change of the sprite's frame count.
+#include "runtime/Files/Animation/SkeletonAnimation_Class.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Sprite/Sprite.h"
 
@@ -43,7 +44,9 @@ void CInstance::SetSpriteIndex(int32_t spriteIndex) {
   cachedFrameCount = -1.0f;
   sprite_index = spriteIndex;
   const CSprite* sprite = Sprite_Get(spriteIndex);
-  // Skeletons are made and freed by the skeletal-animation code once it exists.
+  // A skeleton belongs to one sprite: the next GetSkeleton makes the new sprite's.
+  delete skeleton;
+  skeleton = nullptr;
   const int32_t frames = sprite != nullptr ? sprite->frameCount : 0;
   if (static_cast<int32_t>(image_index) >= frames) {
     if (sprite != nullptr && sprite->hasSequenceFrames) sequenceHead = sprite->firstFramePosition;
@@ -62,9 +65,13 @@ float CInstance::GetImageIndex() {
   if (objectKind != OBJECT_KIND_INSTANCE) return 0;
   const CSprite* sprite = Sprite_Get(sprite_index);
   if (skeleton != nullptr && sprite != nullptr) {
-    const auto frames = static_cast<float>(sprite->frameCount);
+    // Another animation on track 0 changes the frame count: index and pose frame scale with it.
+    const float frames = skeleton->GetTrackFrames(sprite, 0);
     if (frames > 0) {
-      if (cachedFrameCount > 0 && cachedFrameCount != frames) image_index *= frames / cachedFrameCount;
+      if (cachedFrameCount > 0 && cachedFrameCount != frames) {
+        image_index *= frames / cachedFrameCount;
+        skeleton->frame *= frames / cachedFrameCount;
+      }
       cachedFrameCount = frames;
     }
   }
@@ -73,10 +80,18 @@ float CInstance::GetImageIndex() {
 
 int32_t CInstance::GetImageNumber() {
   const CSprite* sprite = Sprite_Get(sprite_index);
+  if (sprite != nullptr && sprite->kind == SPRITE_KIND_SKELETON) {
+    CSkeletonInstance* s = GetSkeleton();
+    return s != nullptr ? int32_t(s->GetTrackFrames(sprite, 0)) : 0;
+  }
   return sprite != nullptr ? sprite->frameCount : 0;
 }
 
 CSkeletonInstance* CInstance::GetSkeleton() {
-  // Skeletal sprites get their skeleton from the skeletal-animation code once it exists.
+  if (skeleton != nullptr) return skeleton;
+  CSkeletonSprite* data = Skeleton_OfSprite(Sprite_Get(sprite_index));
+  if (data == nullptr) return nullptr;
+  skeleton = new CSkeletonInstance();
+  skeleton->Init(data);
   return skeleton;
 }

@@ -2,6 +2,7 @@
 // between object lists, copying one instance into another, and leaving the room.
 #include <cstring>
 
+#include "runtime/Files/Animation/SkeletonAnimation_Class.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/GCObjectSeam.h"
 #include "runtime/Files/Object/Instance.h"
@@ -151,7 +152,10 @@ void CInstance::CopyFrom(const CInstance* source, bool addToObjectLists) {
   }
   creationCode = source->creationCode;
   preCreateCode = source->preCreateCode;
-  // Skeletons are copied by the skeletal-animation code once it exists.
+  // instance_copy: the copy's skeleton shows what the source's shows.
+  if (CSkeletonInstance* from = const_cast<CInstance*>(source)->GetSkeleton()) {
+    if (CSkeletonInstance* to = GetSkeleton()) to->CopyFrom(*from);
+  }
   layerId = source->layerId;
 }
 

@@ -25,14 +25,10 @@ void DeleteTree() {
   g_InstanceTree = nullptr;
 }
 
-// Skeletal sprites compute their box from the pose. No skeleton code exists yet, so every box
-// comes from the sprite; this is the one place that changes when it lands.
-bool ComputeSkeletonBox(CInstance* /*instance*/) { return false; }
-
 void RefreshInstance(CInstance* instance) {
   if (instance->skeleton != nullptr) {
     const RTreeRect oldBox = InstanceTree_RectOf(instance);
-    if (ComputeSkeletonBox(instance)) {
+    if (instance->ComputeSkeletonBox()) {
       instance->UpdateSpatialEntry(oldBox);
       return;
     }

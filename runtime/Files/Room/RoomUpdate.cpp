@@ -2,6 +2,7 @@
 // and animate their backgrounds, sprites and tilemaps, and legacy tiles are kept in depth order.
 #include <cmath>
 
+#include "runtime/Files/Animation/SkeletonAnimation_Class.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Room/Layer.h"
 #include "runtime/Files/Room/Room.h"
@@ -96,7 +97,11 @@ void CRoom::SortTiles() {
 int32_t Sprite_GetFrameCount(int32_t spriteIndex) {
   const CSprite* sprite = Sprite_Get(spriteIndex);
   if (sprite == nullptr) return 0;
-  // Skeletal sprites answer one frame until skeleton data can be evaluated for them.
-  if (sprite->kind == SPRITE_KIND_SKELETON) return 1;
+  // Skeletal sprites: the frames of the first animation at the skeleton frame rate; one frame
+  // without skeleton data.
+  if (sprite->kind == SPRITE_KIND_SKELETON) {
+    CSkeletonSprite* data = Skeleton_OfSprite(sprite);
+    return data != nullptr ? int32_t(SkeletonFramesPerSecond(sprite) * data->FirstAnimationDuration()) : 1;
+  }
   return sprite->frameCount;
 }

@@ -1,5 +1,6 @@
 // The loader's links to program entry, the save area's path rules and the graphics device. The
 // dialogs are still stand-ins: nothing is asked of the user.
+#include "runtime/Files/Animation/SkeletonAnimation_Class.h"
 #include "runtime/Files/Runner/DataFileSeams.h"
 
 #include <cstdio>
@@ -113,6 +114,7 @@ void WadSeam_InstallChunkReaders() {
   EmbeddedImage_InstallChunkReader();
   Physics_InstallHooks();  // before the rooms, which make their worlds as they load
   Sequence_InstallHooks();
+  Skeleton_Install();
   Room_InstallChunkReader();
   Audio_Install();
   Font_InstallChunkReader();

@@ -11,6 +11,7 @@
 
 class CBitmap32;
 class CNineSliceData;
+class CSkeletonSprite;
 class KVObjectBase;
 class Sprite_GCProxy;
 struct TPageEntry;
@@ -223,6 +224,8 @@ class CSprite {
   // Nine-slice settings (a script object the collector owns; the proxy keeps it alive).
   CNineSliceData* nineSlice = nullptr;
   Sprite_GCProxy* gcProxy = nullptr;
+  // The skeleton data of a skeletal sprite (owned; null for the other kinds).
+  CSkeletonSprite* skeleton = nullptr;
   // Attaches settings (null: detaches); a replaced object is left to the collector.
   void SetNineSlice(CNineSliceData* settings);
 };

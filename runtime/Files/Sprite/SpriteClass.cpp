@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "runtime/Files/Animation/SkeletonAnimation_Class.h"
 #include "runtime/Files/Code/ObjectContainer.h"
 #include "runtime/Files/Graphics/Graphics_Bitmap32.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
@@ -44,6 +45,8 @@ void CSprite::Clear() {
   hasSequenceFrames = false;
   firstFramePosition = 0;
   FreeMasks();
+  delete skeleton;
+  skeleton = nullptr;
   frameCount = 0;
   bboxLeft = bboxTop = bboxRight = bboxBottom = 0;
   width = height = 1;

@@ -8,10 +8,12 @@
 #include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/Code/ValueOperators.h"
 #include "runtime/Files/Sprite/Sprite.h"
+#include "runtime/Files/Sprite/SpriteMaskSampler.h"
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
+using namespace sprite_mask;
+
 constexpr float kPixelLimit = 1073741824.0f;  // keeps pixel indices inside int32
 
 // The integer part, with the range held inside int32 (NaN gives 0).
@@ -20,22 +22,6 @@ inline int32_t Whole(float v) {
   return static_cast<int32_t>(std::clamp(v, -kPixelLimit, kPixelLimit));
 }
 inline int32_t Floor(float v) { return Whole(std::floor(v)); }
-
-struct Turn {
-  float s, c;
-};
-inline Turn TurnOf(float angle) {
-  const float theta = -angle * kPi / 180.0f;
-  return {std::sin(theta), std::cos(theta)};
-}
-
-inline bool Within(float v, float centre, double epsilon) { return std::fabs(double(v) - centre) <= epsilon; }
-
-// Whether pixel (u, v) of `sprite` lies in its frame and is solid in `mask`.
-inline bool SolidPixel(const CSprite& sprite, const uint8_t* mask, int32_t u, int32_t v) {
-  if (u < 0 || v < 0 || u >= sprite.width || v >= sprite.height) return false;
-  return sprite.MaskBitSet(u, v, mask);
-}
 
 // Integer rows and columns of the overlap of two inclusive boxes.
 struct PixelSpan {
@@ -71,39 +57,6 @@ struct CompatSide {
     const float v = (dy * turn.c - dx * turn.s) / yscale + float(sprite.originY);
     if (!(u >= 0 && v >= 0 && u < float(sprite.width) && v < float(sprite.height))) return false;
     return sprite.MaskBitSet(int32_t(u), int32_t(v), mask);
-  }
-};
-
-// One sprite of a pair under the normal rules: its sampling window and mapping.
-struct NormalSide {
-  const CSprite& sprite;
-  const uint8_t* mask;
-  float x, y, xscale, yscale;
-  bool rotated;
-  Turn turn;
-  float winLeft, winTop, winRight, winBottom;
-  NormalSide(const CSprite& s, int32_t frame, float px, float py, float sx, float sy, float angle)
-      : sprite(s), mask(s.GetMaskBits(frame)), x(px), y(py), xscale(sx), yscale(sy),
-        rotated(!Within(angle, 0, g_CompareEpsilon)), turn(TurnOf(angle)) {
-    winLeft = s.bboxLeft, winTop = s.bboxTop, winRight = s.bboxRight + 1, winBottom = s.bboxBottom + 1;
-    if (s.preciseMask) {
-      winLeft = std::max(winLeft, 0.0f), winTop = std::max(winTop, 0.0f);
-      winRight = std::min(winRight, float(s.width)), winBottom = std::min(winBottom, float(s.height));
-    }
-  }
-  bool Solid(float sx, float sy) const {
-    const float dx = sx - x, dy = sy - y;
-    float u, v;
-    if (!rotated) {
-      u = dx / xscale + float(sprite.originX);
-      v = dy / yscale + float(sprite.originY);
-    } else {
-      u = (dy * turn.s + dx * turn.c) / xscale + float(sprite.originX);
-      v = (dy * turn.c - dx * turn.s) / yscale + float(sprite.originY);
-    }
-    if (!(u >= winLeft && u < winRight && v >= winTop && v < winBottom)) return false;
-    if (mask == nullptr) return true;
-    return SolidPixel(sprite, mask, int32_t(u), int32_t(v));
   }
 };
 
@@ -156,8 +109,8 @@ bool CSprite::PreciseCollision(int32_t frame, const SpriteBox& box, float x, flo
   ProfilerMarkerScope profile(PROFILER_PRECISE_COLLISION);
   if (other == nullptr) return false;
   if (std::isnan(xscale) || std::isnan(yscale) || std::isnan(otherXscale) || std::isnan(otherYscale)) return false;
-  const NormalSide a(*this, frame, x, y, xscale, yscale, angle);
-  const NormalSide b(*other, otherFrame, otherX, otherY, otherXscale, otherYscale, otherAngle);
+  const MaskSampler a(*this, frame, x, y, xscale, yscale, angle);
+  const MaskSampler b(*other, otherFrame, otherX, otherY, otherXscale, otherYscale, otherAngle);
   // Whole-pixel counters: a float sample position would stop advancing far from the origin.
   const int32_t right = int32_t(CeilOf(std::min(box.right, otherBox.right)));
   const int32_t bottom = int32_t(CeilOf(std::min(box.bottom, otherBox.bottom)));

@@ -4,6 +4,7 @@
 // nothing here.
 #include <cmath>
 
+#include "runtime/Files/Animation/SkeletonAnimation_Class.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/Function/DrawState.h"
@@ -70,7 +71,10 @@ void CSprite::Draw(float frame, float x, float y, float xscale, float yscale, fl
                    float alpha) const {
   ProfilerMarkerScope profile(PROFILER_SPRITE_DRAW);
   if (frameCount <= 0 || (hasSequenceFrames && frame < 0)) return;
-  if (kind == SPRITE_KIND_SKELETON) return;  // the skeleton renderer draws those
+  if (kind == SPRITE_KIND_SKELETON) {
+    if (skeleton != nullptr && skeleton->IsValid()) skeleton->Draw(this, frame, x, y, xscale, yscale, angle, colour, alpha);
+    return;
+  }
   if (!g_CullingOff) {
     const float radius = std::fmax(std::fabs(cullRadius * xscale), std::fabs(cullRadius * yscale));
     if (!Sprite_InViewFrustum(x, y, radius)) return;

@@ -153,6 +153,11 @@ bool CSprite::LoadFromRecord(const WadChunk& chunk, uint32_t record) {
   } else if (kind == SPRITE_KIND_VECTOR) {
     if (!ReadKindPart(this, c, g_SpriteVectorReader)) return false;
   } else if (kind == SPRITE_KIND_SKELETON) {
+    // The atlas pages' texture-page entries come first, then the skeleton record.
+    uint32_t count = 0;
+    if (!c.U32(&count, "skeleton page entry count")) return false;
+    if (count > chunk.imageSize / 4) return Wad_Fail(chunk.tag, "skeleton page entry count %u is too large", count);
+    if (!ReadFrameEntries(this, c, count)) return false;
     if (!ReadKindPart(this, c, g_SpriteSkeletonReader)) return false;
     if (g_SpriteSkeletonReader != nullptr) frameCount = kSkeletonFrames;
   }

@@ -2,9 +2,11 @@
 // the names, which the table owns and each sprite's name field points at. Indices are never
 // reused: new sprites are appended.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
+#include "runtime/Files/Animation/SkeletonAnimation_Class.h"
 #include "runtime/Files/Code/NameKey.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
 #include "runtime/Files/IO/LoadSave.h"
@@ -133,6 +135,19 @@ int32_t Sprite_Add(const char* path, int32_t imageCount, bool precise, bool remo
     const int32_t index = Sprite_CreateEmpty();
     Sprite_StartHttpLoad(path, index, imageCount, precise, removeBackground, smoothEdges, preloadTextures, xOrigin,
                          yOrigin);
+    return index;
+  }
+  // A ".json" file is a skeleton: its ".atlas" and page images lie beside it.
+  const size_t length = std::strlen(path);
+  const char* tail = length > 5 ? path + length - 5 : nullptr;
+  if (tail != nullptr && tail[0] == '.' && std::tolower(tail[1]) == 'j' && std::tolower(tail[2]) == 's' &&
+      std::tolower(tail[3]) == 'o' && std::tolower(tail[4]) == 'n') {
+    const int32_t index = Sprite_CreateEmpty();
+    if (!Skeleton_LoadSpriteFromFiles(g_Sprites[index], path)) {
+      DropLast();
+      return -1;
+    }
+    SpriteTable_Name(index);
     return index;
   }
   int32_t size = 0;

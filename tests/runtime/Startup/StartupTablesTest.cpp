@@ -46,7 +46,6 @@ const std::set<std::string> kNotBuiltYet = {
     // Start-up and shutdown.
     "RunnerSteps.createErrorForm",  // the error dialog needs none
     "RunnerSteps.createStringLock",
-    "RunnerSteps.skeletonErrors",
     "RunnerSteps.roomPrepare",  // room preparation always succeeds and does nothing
     // Program entry: the error dialog keeps no "open" state, and the program directory is set
     // again by the next load.

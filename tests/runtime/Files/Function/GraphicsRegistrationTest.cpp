@@ -111,10 +111,6 @@ const Row kGraphicRows[] = {
     {"draw_enable_swf_aa", 1}, {"draw_set_swf_aa_level", 1}, {"draw_get_swf_aa_level", 0},
 };
 
-bool LandsLater(const char* name) {
-  return std::strncmp(name, "skeleton_", 9) == 0 || std::strncmp(name, "draw_skeleton", 13) == 0;
-}
-
 BuiltinFunctionHandler HandlerOf(const char* name) {
   int32_t id = -1;
   if (!Function_FindByName(name, &id)) return nullptr;
@@ -134,11 +130,7 @@ class GraphicsRegistrationTest : public ::testing::Test {
 
 TEST_F(GraphicsRegistrationTest, RegistersTheRowsInTheGroupOrderWithTheirCounts) {
   ASSERT_EQ(sizeof(kGraphicRows) / sizeof(kGraphicRows[0]), 266u);
-  std::vector<Row> expected;
-  for (const Row& row : kGraphicRows) {
-    if (!LandsLater(row.name)) expected.push_back(row);
-  }
-  ASSERT_EQ(expected.size(), 266u - 52u);
+  const std::vector<Row> expected(std::begin(kGraphicRows), std::end(kGraphicRows));
   ASSERT_EQ(Function_BuiltinCount(), int32_t(expected.size()));
   for (int32_t id = 0; id < Function_BuiltinCount(); ++id) {
     const char* name = nullptr;

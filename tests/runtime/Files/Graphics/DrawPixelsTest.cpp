@@ -2,33 +2,15 @@
 // and an inverting game shader, read back from the frame target pixel by pixel.
 #include <gtest/gtest.h>
 
+#include "runtime/Files/Graphics/BatchDrawTest.h"
 #include "runtime/Files/Graphics/DrawSceneSupport.h"
-#include "runtime/Files/Graphics_API/RenderStateTestFixture.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
 #include "runtime/Files/Shader/ShaderRecord.h"
 #include "runtime/Files/Shader/Shader_Main.h"
 
 namespace {
 
-
-class DrawPixelsTest : public GpuStateTest {
- protected:
-  void SetUp() override {
-    GpuStateTest::SetUp();
-    VertexBuilder_InstallHooks();
-    VertexBuilder_InitDevice();
-    g_GraphicsHooks.suspendShader = Shader_Suspend;
-    g_GraphicsHooks.resumeShader = Shader_Resume;
-    g_RenderStateManager.SetRenderState(kRenderStateBlendEnable, 0);
-    Draw_ResetCirclePrecision();
-  }
-  void TearDown() override {
-    ShaderM_SetCurrent(nullptr);
-    VertexBuilder_Shutdown();
-    Texture_FreeAll();
-    GpuStateTest::TearDown();
-  }
-};
+using DrawPixelsTest = BatchDrawTest;
 
 TEST_F(DrawPixelsTest, ShapesClearsAndPrimitivesReadBackExactly) {
   const int32_t texture = draw_scene::MakeTexture();
