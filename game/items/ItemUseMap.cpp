@@ -1,14 +1,9 @@
 // The item effects outside the battle: a door key on the map and the rest in a bed.
 #include "game/items/ItemUse.h"
+#include "game/items/MapDoors.h"
 
-KV_GLOBAL(g_hero_x);
-KV_GLOBAL(g_hero_y);
 KV_GLOBAL(g_paused);
-KV_VARIABLE(xpos);
-KV_VARIABLE(ypos);
-KV_VARIABLE(id);
 KV_VARIABLE(lit);
-KV_VARIABLE(locked);
 KV_VARIABLE(lock_opening);
 KV_VARIABLE(parent_room);
 KV_VARIABLE(second_parent_room);
@@ -29,9 +24,7 @@ namespace items {
 
 namespace {
 
-constexpr int32_t kObjDoor = 55;
 constexpr int32_t kObjMusic = 56;
-constexpr int32_t kObjMapRoom = 66;
 constexpr int32_t kObjControl = 76;
 constexpr int32_t kSoundUnlock = 169;
 constexpr int32_t kMusicRest = 180;
@@ -48,19 +41,11 @@ void LightIfDark(ksl::Context& ksl, const Value& room) {
 }  // namespace
 
 void UseKey(ksl::Context& ksl, UseFlags& flags) {
-  // The last map room at the hero's cell; rooms are matched by instance number, as a stored
-  // reference and `id` may differ in their tag.
-  double here = -1;
-  const Value x = ksl.global[v_g_hero_x].Get();
-  const Value y = ksl.global[v_g_hero_y].Get();
-  ksl.With(kObjMapRoom, [&] {
-    if (ksl.self[v_xpos].Get() == x && ksl.self[v_ypos].Get() == y) here = ksl.self[v_id].Get().Real();
-  });
+  const double here = HeroMapRoom(ksl, true);
   ksl.With(kObjDoor, [&] {
-    if (here == -1 || !ksl.self[v_locked].Get().Truth() || ksl.self[v_lock_opening].Get().Truth()) return;
+    if (!IsLockedDoorOf(ksl, here)) return;
     const Value first = ksl.self[v_parent_room].Get();
     const Value second = ksl.self[v_second_parent_room].Get();
-    if (first.Real() != here && second.Real() != here) return;
     ksl.self[v_lock_opening] = true;
     LightIfDark(ksl, first);
     LightIfDark(ksl, second);
