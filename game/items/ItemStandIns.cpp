@@ -5,5 +5,3 @@
 
 // The torch light of the dungeon floor.
 KV_STAND_IN(toggle_torch);
-// The effect of a usable item.
-KV_STAND_IN(use_item);

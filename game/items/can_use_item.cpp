@@ -1,14 +1,13 @@
 // can_use_item(item, [silent]): whether the calling slot button's item may be used now, by the
 // item, the room, the battle's state, the open town window and the tutorial. The rules run in
 // order and a later one may overturn an earlier answer; a refusal sounds unless silent.
+#include "game/items/MapDoors.h"
 #include "game/items/OwnContainers.h"
 
 KV_GLOBAL(g_town_window);
 KV_GLOBAL(g_max_dur);
 KV_GLOBAL(g_wounds);
 KV_GLOBAL(g_stat_value);
-KV_GLOBAL(g_hero_x);
-KV_GLOBAL(g_hero_y);
 KV_GLOBAL(g_current_zone);
 KV_GLOBAL(g_smith_buff_limit);
 KV_GLOBAL(g_rest_used);
@@ -32,13 +31,6 @@ KV_VARIABLE(uses);
 KV_VARIABLE(color);
 KV_VARIABLE(from_stamina);
 KV_VARIABLE(AI_anim);
-KV_VARIABLE(xpos);
-KV_VARIABLE(ypos);
-KV_VARIABLE(id);
-KV_VARIABLE(locked);
-KV_VARIABLE(lock_opening);
-KV_VARIABLE(parent_room);
-KV_VARIABLE(second_parent_room);
 KV_VARIABLE(cleared);
 KV_VARIABLE(throwing_knife_was_used);
 KV_VARIABLE(bandage_was_used);
@@ -55,8 +47,6 @@ using ksl::Value;
 
 namespace {
 
-constexpr int32_t kObjDoor = 55;
-constexpr int32_t kObjMapRoom = 66;
 constexpr int32_t kObjBattle = 77;
 constexpr int32_t kObjDie = 81;
 constexpr int32_t kDieGold = 4;
@@ -145,19 +135,10 @@ bool InBattle(ksl::Context& ksl, int32_t item, bool answer) {
 
 // A door key opens a locked door of the hero's map room, in its own zones only.
 bool KeyFits(ksl::Context& ksl, int32_t item) {
-  // Rooms are matched by instance number: a stored reference and `id` may differ in their tag.
-  double here = -1;
-  const Value x = ksl.global[v_g_hero_x].Get();
-  const Value y = ksl.global[v_g_hero_y].Get();
-  ksl.With(kObjMapRoom, [&] {
-    if (here == -1 && ksl.self[v_xpos].Get() == x && ksl.self[v_ypos].Get() == y) here = ksl.self[v_id].Get().Real();
-  });
+  const double here = HeroMapRoom(ksl, false);
   if (here == -1) return false;
   bool door = false;
-  ksl.With(kObjDoor, [&] {
-    if (!ksl.self[v_locked].Get().Truth() || ksl.self[v_lock_opening].Get().Truth()) return;
-    if (ksl.self[v_parent_room].Get().Real() == here || ksl.self[v_second_parent_room].Get().Real() == here) door = true;
-  });
+  ksl.With(kObjDoor, [&] { door = door || IsLockedDoorOf(ksl, here); });
   if (!door) return false;
   const Value zone = ksl.global[v_g_current_zone].Get();
   switch (item) {

@@ -20,3 +20,5 @@ KV_STAND_IN(handle_map_trading);
 KV_STAND_IN(get_digger_lock_color);
 // Whether a map cell at a point collides for the corner pieces of a tile (the map's drawing).
 KV_STAND_IN(corner_collision);
+// Lights a dark map room (a key opening its door).
+KV_STAND_IN(light_room);

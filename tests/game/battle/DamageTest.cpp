@@ -14,6 +14,7 @@ class Damage : public RulesRun {
     if (!run) return;
     run->OverrideScript("ksl_Script_set_icon_shine", LoggedShine);
     run->OverrideScript("ksl_Script_spawn_dice_from_item", LoggedGrant);
+    run->LogInsteadOf<"AI_die">();  // the defeat's own tests run it
   }
   CInstance* BattleInstance() const { return run->Instances(kObjBattle).at(0); }
   Value State(int32_t side) const { return battle::At(Field(battleId, "current_state"), side); }

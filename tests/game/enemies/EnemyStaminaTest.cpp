@@ -23,6 +23,7 @@ class EnemyStamina : public EnemyAIRun {
     EnemyAIRun::SetUp();
     if (!run) return;
     g_wounded_ids.clear();
+    run->LogInsteadOf<"use_item">();  // the item's effect has tests of its own
     run->OverrideScript("ksl_Script_has_wound", Wounded);
     run->OverrideScript("ksl_Script_buff_stat_with_stamina", Logged_buff_stat_with_stamina);
     run->SetGlobal("g_AI_level", 2);

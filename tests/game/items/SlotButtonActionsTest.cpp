@@ -198,6 +198,7 @@ TEST_F(SlotButtonClicks, TheRightButtonOpensTheSellOrDiscardMenuAndClosesWhichev
 }
 
 TEST_F(SlotButtonClicks, TheHealersServiceChargesTheClickedOffersPrice) {
+  run->LogInsteadOf<"use_item">();
   run->EnterRoom(2);
   run->SetGlobal("g_town_window", 5);
   run->SetGlobal("g_wounds", Array({1, 0}));

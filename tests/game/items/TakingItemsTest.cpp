@@ -292,6 +292,7 @@ TEST_F(TakingItems, RemoveDeletesTheFirstShownSlotHoldingTheItem) {
 }
 
 TEST_F(TakingItems, UsingFromAPositionUsesOnlyWhatTheRulesAllow) {
+  run->LogInsteadOf<"use_item">();
   FillBag({9, 53});
   Button(2, 0, {{"player", true}});
   Button(2, 1, {{"player", true}, {"pos", 4}});
