@@ -7,3 +7,5 @@
 KV_STAND_IN(toggle_torch);
 // The effect of a usable item.
 KV_STAND_IN(use_item);
+// The chest challenge's win: the chest opens and the battle ends.
+KV_STAND_IN(unlock_chest);

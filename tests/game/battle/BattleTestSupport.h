@@ -89,8 +89,11 @@ class BattleRun : public ::testing::Test {
   void SetUp() override {
     if (!game_test::DefaultDataFileExists()) GTEST_SKIP() << game_test::DefaultDataFile() << " is not built";
     g_attacks_in_set = 7;
-    run = std::make_unique<game_test::GameRun>(game_test::RunOptions{.room = battle::kBattleRoom});
+    // The battle room is entered once the run state a battle starts from is set: its controller's
+    // Create starts the first draft from it.
+    run = std::make_unique<game_test::GameRun>();
     ASSERT_TRUE(run->Running()) << run->ConsoleText();
+    game_test::CallScript(Script("define_globals"), {});
     run->OverrideScript("ksl_Script_gtxt", Text);
     run->OverrideScript("ksl_Script_get_enemy_number_of_attacks_in_set", AttacksInSet);
     run->OverrideScript("ksl_Script_vfx_create", Logged_vfx_create);
@@ -116,6 +119,8 @@ class BattleRun : public ::testing::Test {
     run->SetGlobal("g_ACC_tutorial", 0);
     run->SetGlobal("challenge", false);
     run->SetGlobal("dice_drafted", 0);
+    run->EnterRoom(battle::kBattleRoom);
+    ASSERT_TRUE(run->Running()) << run->ConsoleText();
     // The room's creation code made instances already: the first id made after the start is still
     // taken by a plain instance (see Make).
     game_test::CallBuiltin("instance_create_depth", {0, 0, 0, 14});
@@ -129,6 +134,10 @@ class BattleRun : public ::testing::Test {
     battleId = Make(battle::kObjBattle);
     SetField(battleId, "state", 0);
     SetField(battleId, "wait", 0);
+    // The rules' tests start from a battle between turns: the first draft that Create queued is
+    // taken back and the controller's pump rests until a test starts it.
+    game_test::CallBuiltin("ds_queue_clear", {run->Global("g_new_draft_queue")});
+    SetField(battleId, "new_draft_time", 0);
     ASSERT_EQ(run->Instances(battle::kObjBattle).size(), 1u);
     battleSelf = reinterpret_cast<KVObjectBase*>(run->Instances(battle::kObjBattle).at(0));
     // From here the rules' calls of the enemy's decisions are recorded.
