@@ -17,6 +17,8 @@ void SetUpChestChallenge(ksl::Context& ksl);
 // The enemy or boss named by the enemy's name: generated, its AI level, the boss's chapter
 // set-up, the first draft.
 void SetUpEnemyOrBoss(ksl::Context& ksl);
+// The enemy's base values, life and fifth stat from the named enemy's stats table.
+void TakeEnemyStats(ksl::Context& ksl, const ksl::Value& name);
 // The battle's first status icons and the first-time hints (alarms 6 and 7).
 void AddStartIconsAndHints(ksl::Context& ksl);
 

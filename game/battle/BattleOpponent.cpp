@@ -82,14 +82,6 @@ constexpr int32_t kBossLoopSound = 110;
 
 Value EnemyName(ksl::Context& ksl) { return At(ksl.global[v_g_character_name].Get(), kEnemy); }
 
-// The boss's stats from its own table: base values, life and the fifth stat.
-void TakeEnemyStats(ksl::Context& ksl, const Value& name) {
-  const Value stats = ksl.Call(ksl_Script_set_enemy_stats, name, Value(), Value(), Value());
-  for (int32_t k = 0; k <= kStats; ++k) SetCell(ksl, v_g_base_value, k, kEnemy, At(stats, k));
-  ksl.global[v_g_life][kEnemy] = At(stats, 5);
-  SetCell(ksl, v_g_stat_value, kSta, kEnemy, At(stats, 4));
-}
-
 void SetUpBoss(ksl::Context& ksl) {
   auto& g = ksl.global;
   ksl.Call(f_show_debug_message, "boss");
@@ -120,6 +112,13 @@ void StatusIcon(ksl::Context& ksl, int32_t index, int32_t nameText, int32_t side
 }
 
 }  // namespace
+
+void TakeEnemyStats(ksl::Context& ksl, const Value& name) {
+  const Value stats = ksl.Call(ksl_Script_set_enemy_stats, name, Value(), Value(), Value());
+  for (int32_t k = 0; k <= kStats; ++k) SetCell(ksl, v_g_base_value, k, kEnemy, At(stats, k));
+  ksl.global[v_g_life][kEnemy] = At(stats, 5);
+  SetCell(ksl, v_g_stat_value, kSta, kEnemy, At(stats, 4));
+}
 
 bool DsExists(ksl::Context& ksl, const Value& id, int32_t kind) {
   return id.IsNumber() && ksl.Call(f_ds_exists, id, kind).Truth();

@@ -1,13 +1,13 @@
 // obj_battle, Alarm 9: Greed comes in, in the middle of the finale's fight with the necromancer:
 // the hero's stamina dice come back, the board is cleared, Greed's body, attacks, wound buttons,
 // stats and icons replace the necromancer's, and a fresh first draft starts under Greed's music.
+#include "game/battle/BattleController.h"
 #include "game/battle/BattleState.h"
 
 KV_DECLARE_SCRIPT(trace);
 KV_DECLARE_SCRIPT(set_anim_state);
 KV_DECLARE_SCRIPT(clear_board);
 KV_DECLARE_SCRIPT(set_enemy_attacks);
-KV_DECLARE_SCRIPT(set_enemy_stats);
 KV_DECLARE_SCRIPT(create_wound_buttons);
 KV_DECLARE_SCRIPT(generate_enemy);
 KV_DECLARE_SCRIPT(new_draft);
@@ -17,8 +17,6 @@ KV_DECLARE_SCRIPT(begin_passives_showcase);
 
 KV_GLOBAL(g_body);
 KV_GLOBAL(g_wounds);
-KV_GLOBAL(g_life);
-KV_GLOBAL(g_base_value);
 KV_GLOBAL(g_stat_value);
 KV_GLOBAL(g_character_name);
 KV_GLOBAL(g_attack_number);
@@ -87,10 +85,7 @@ KV_OBJECT_EVENT(obj_battle, Alarm, 9) {
       ksl.self[v_fill_dir] = 1;
     }
   });
-  const Value stats = ksl.Call(ksl_Script_set_enemy_stats, "greed", Value(), Value(), Value());
-  for (int32_t k = 0; k <= kStats; ++k) SetCell(ksl, v_g_base_value, k, kEnemy, At(stats, k));
-  g[v_g_life][kEnemy] = At(stats, 5);
-  SetCell(ksl, v_g_stat_value, kSta, kEnemy, At(stats, 4));
+  TakeEnemyStats(ksl, "greed");
   ksl.With(kObjStatusEffect, [&] {
     if (ksl.self[v_alignment].Get() == Value(kEnemy)) ksl.Call(f_instance_destroy);
   });

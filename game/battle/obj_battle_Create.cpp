@@ -19,6 +19,7 @@ KV_DECLARE_SCRIPT(scr_calculate_advance_behaviour_chance);
 KV_DECLARE_SCRIPT(AI_aim);
 
 KV_GLOBAL(g_bg_object);
+KV_GLOBAL(g_inv_size);
 KV_GLOBAL(g_die_row_xstart);
 KV_GLOBAL(g_die_row_ystart);
 KV_GLOBAL(g_die_row_xstep);
@@ -239,6 +240,7 @@ KV_VARIABLE(necrodeath_w);
 KV_VARIABLE(necrodeath_h);
 KV_VARIABLE(shutters_played);
 KV_FUNCTION(ds_list_sort);
+KV_FUNCTION(is_array);
 KV_FUNCTION(ds_queue_create);
 KV_FUNCTION(array_create);
 KV_FUNCTION(array_set);
@@ -480,6 +482,14 @@ KV_OBJECT_EVENT(obj_battle, Create, 0) {
   auto& s = ksl.self;
   auto& g = ksl.global;
   s[v_init] = false;
+  // A battle is set up from a game's state (the containers, both combatants by name); a battle
+  // room entered before a game has one (a jump into the room) stays empty and says so.
+  const Value names = g[v_g_character_name].Get();
+  if (!ksl.Call(f_is_array, g[v_g_inv_size].Get()).Truth() || At(names, kHero).Kind() != KIND_STRING ||
+      At(names, kEnemy).Kind() != KIND_STRING) {
+    ksl.Call(f_show_debug_message, "obj_battle: no game state to set a battle up from");
+    return;
+  }
   // The backdrop's pieces, in depth order (a battle entered before the globals exist has none).
   if (DsExists(ksl, g[v_g_bg_object].Get(), kDsList)) ksl.Call(f_ds_list_sort, g[v_g_bg_object].Get(), true);
   ksl.With(kObjInvBtn, [&] { ksl.self[v_dice_spawn] = 0; });

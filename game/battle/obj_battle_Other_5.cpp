@@ -5,6 +5,7 @@
 
 KV_DECLARE_SCRIPT(stop_looping_sfx);
 
+KV_VARIABLE(init);
 KV_VARIABLE(player);
 KV_VARIABLE(equipable);
 KV_VARIABLE(x);
@@ -21,6 +22,7 @@ KV_OBJECT_EVENT(obj_battle, Other, 5) {
   auto& s = ksl.self;
   ksl.Call(ksl_Script_stop_looping_sfx);
   ksl.Call(f_instance_destroy);
+  if (!s[v_init].Get().Truth()) return;  // no battle was set up: nothing was moved or made
   ksl.With(kObjInvBtn, [&] {
     if (!ksl.self[v_player].Get().Truth() && !ksl.self[v_equipable].Get().Truth()) return;
     ksl.self[v_x] += 24;

@@ -36,6 +36,7 @@ KV_GLOBAL(challenge);
 KV_GLOBAL(finale_progression);
 KV_GLOBAL(g_debug_enabled);
 KV_GLOBAL(g_gamepad_mode_enabled);
+KV_VARIABLE(init);
 KV_VARIABLE(new_draft_time);
 KV_VARIABLE(wait);
 KV_VARIABLE(state);
@@ -208,6 +209,7 @@ void DebugDefeatKey(ksl::Context& ksl) {
 }  // namespace
 
 KV_OBJECT_EVENT(obj_battle, Step, 0) {
+  if (!ksl.self[v_init].Get().Truth()) return;  // no battle was set up (see Create)
   PumpDraftQueue(ksl);
   CountDownExchange(ksl);
   FocusOnDialogue(ksl);
