@@ -7,6 +7,9 @@
 #include "tests/game/battle/TurnsSupport.h"
 
 void ksl_Object_obj_battle_Alarm_0(KVObjectBase* self, KVObjectBase* other);
+void ksl_Object_obj_battle_Other_5(KVObjectBase* self, KVObjectBase* other);
+void ksl_Object_obj_battle_Other_24(KVObjectBase* self, KVObjectBase* other);
+void ksl_Object_obj_battle_KeyRelease_96(KVObjectBase* self, KVObjectBase* other);
 
 namespace battle_test {
 namespace {
@@ -90,6 +93,15 @@ TEST_F(BattleController, EachKindOfOpponentStartsFromItsOwnState) {
   bool looped = false;
   for (const game_test::LoggedCall& call : CallsOf("sound_play")) looped |= call.args.at(0) == Value(110);
   EXPECT_TRUE(looped);
+
+  // The chapter-3 boss deep in the dungeon takes its stats from its own table.
+  g_chapter = 3;
+  run->SetGlobal("g_dungeon_floor", 4);
+  run->SetGlobal("g_quest_intro", Array({0, 0, 0}));
+  Restart();
+  const Value stats = Battle("set_enemy_stats", {"weasel", Value(), Value(), Value()});
+  for (int32_t k = 0; k < 4; ++k) EXPECT_EQ(Cell("g_base_value", k, kEnemy), battle::At(stats, k)) << k;
+  EXPECT_EQ(battle::At(Global("g_life"), kEnemy), battle::At(stats, 5));
 
   // The chapter-6 boss deep in the dungeon gets Greed's four dice lists.
   g_chapter = 6;
@@ -223,6 +235,62 @@ TEST_F(BattleController, KohlerTalksOnceAndTheSecondEndClosesTheShuttersTowardsT
   EXPECT_EQ(CallsOf("dialog_create").size(), 1u);
   EXPECT_EQ(Field(control, "shutters_inc").Real(), 1);
   EXPECT_EQ(Field(control, "shutters_room").Real(), kVictoryRoom);
+}
+
+TEST_F(BattleController, TheDeathPictureBurstsIntoOneParticlePerColouredCellOnceItIsBuilt) {
+  constexpr int32_t kObjPixelPart = 59;
+  run->LogInsteadOf<"dialog_flash">();
+  // Before the picture is built nothing happens, not even the flash.
+  ksl_Object_obj_battle_Other_24(battleSelf, battleSelf);
+  EXPECT_TRUE(CallsOf("dialog_flash").empty());
+  // A picture of 2 rows by 3 columns with three coloured cells; the bottom row's speed is halved.
+  Value picture = Array({Array({0, 255, 0}), Array({65280, 0, 1})});
+  SetField(battleId, "arr_necrodeath", picture);
+  SetField(battleId, "arr_necrodeath_init", true);
+  SetField(battleId, "necrodeath_w", 3);
+  SetField(battleId, "necrodeath_h", 2);
+  ksl_Object_obj_battle_Other_24(battleSelf, battleSelf);
+  EXPECT_EQ(CallsOf("dialog_flash").size(), 1u);
+  const auto parts = run->Instances(kObjPixelPart);
+  ASSERT_EQ(parts.size(), 3u);
+  const struct {
+    double x, y, col, k;
+  } kParts[] = {{253, 136, 255, 1}, {252, 137, 65280, 0.5}, {254, 137, 1, 0.5}};
+  for (size_t i = 0; i < parts.size(); ++i) {
+    EXPECT_EQ(run->Variable(parts[i], "x").Real(), kParts[i].x) << i;
+    EXPECT_EQ(run->Variable(parts[i], "y").Real(), kParts[i].y) << i;
+    EXPECT_EQ(run->Variable(parts[i], "col").Real(), kParts[i].col) << i;
+    const double hsp = run->Variable(parts[i], "hsp").Real();
+    EXPECT_TRUE(hsp >= 1.01 && hsp <= 2) << hsp;
+    EXPECT_LE(-run->Variable(parts[i], "vsp").Real(), 2 * kParts[i].k) << i;
+    EXPECT_LE(run->Variable(parts[i], "hac").Real(), 0.1 * kParts[i].k) << i;
+  }
+}
+
+TEST_F(BattleController, RoomEndPutsTheHerosSlotsBackAndTheDebugKeyNeedsTheSwitch) {
+  const Value slot = Make(kObjInvBtn);
+  SetField(slot, "player", true);
+  SetField(slot, "x", 100);
+  SetField(slot, "dice_spawn", 2);
+  const Value offer = Make(kObjInvBtn);
+  SetField(offer, "player", false);
+  SetField(offer, "equipable", false);
+  SetField(offer, "x", 100);
+
+  run->SetGlobal("g_gold", 10);
+  run->SetGlobal("g_debug_enabled", false);
+  ksl_Object_obj_battle_KeyRelease_96(battleSelf, battleSelf);
+  EXPECT_EQ(Global("g_gold").Real(), 10);
+  run->SetGlobal("g_debug_enabled", true);
+  ksl_Object_obj_battle_KeyRelease_96(battleSelf, battleSelf);
+  EXPECT_EQ(Global("g_gold").Real(), 60);
+
+  ksl_Object_obj_battle_Other_5(battleSelf, battleSelf);
+  run->Frames(1);
+  EXPECT_EQ(Field(slot, "x").Real(), 124);
+  EXPECT_FALSE(Field(slot, "dice_spawn").Truth());
+  EXPECT_EQ(Field(offer, "x").Real(), 100);
+  EXPECT_TRUE(run->Instances(kObjBattle).empty());
 }
 
 }  // namespace
