@@ -185,7 +185,7 @@ void GreedTempt(ksl::Context& ksl, const Payload&) {
   ksl.Call(ksl_Script_sound_play, 176);
   ksl.Call(ksl_Script_set_anim_state, kEnemy, "_tempt_start");
   const Value fx = ksl.Call(ksl_Script_vfx_create, 0, 20, 914, 3);
-  if (ksl.Call(f_instance_exists, fx).Truth()) ksl.With(fx, [&] { ksl.self[v_depth] = 0; });
+  if (!fx.IsUndefined() && ksl.Call(f_instance_exists, fx).Truth()) ksl.With(fx, [&] { ksl.self[v_depth] = 0; });
   ksl.self[v_new_draft_time] = 0;
 }
 

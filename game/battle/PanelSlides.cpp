@@ -202,7 +202,7 @@ void HighlightPassiveAndShutterSound(ksl::Context& ksl) {
   if (s[v_hud_passives_display].Get().Truth() && s[v_hud_passives_countdown].Get() <= Value(0) &&
       index < ksl.Call(f_array_length, passives)) {
     const Value icon = At(passives, index.Int());
-    if (ksl.Call(f_instance_exists, icon).Truth() && At(s[v_hud_show_description].Get(), index.Int()).Truth() &&
+    if (!icon.IsUndefined() && ksl.Call(f_instance_exists, icon).Truth() && At(s[v_hud_show_description].Get(), index.Int()).Truth() &&
         !At(s[v_hud_triggered].Get(), index.Int()).Truth()) {
       ksl.With(kObjStatusEffect, [&] {
         if (ksl.self[v_alignment].Get() == Value(kEnemy) && ksl.self[v_id].Get() == icon) ksl.self[v_highlighted] = true;

@@ -31,7 +31,7 @@ KV_OBJECT_EVENT(obj_battle, Alarm, 7) {
     }
   }
   const Value made = ksl.Call(ksl_Script_dialog_create, dialog);
-  if (!ability || !ksl.Call(f_instance_exists, made).Truth()) return;
+  if (!ability || made.IsUndefined() || !ksl.Call(f_instance_exists, made).Truth()) return;
   const Value hint = ksl.Call(f_string, ksl.self[v_ability_hint].Get());
   ksl.With(made, [&] { ksl.self[v_text] = ksl.Call(f_string_replace, ksl.self[v_text].Get(), "%", hint); });
 }

@@ -223,6 +223,50 @@ TEST_F(BattleController, VoracitySendsTheHighestDiceToTheOpenCellsThirtyStepsApa
   }
 }
 
+TEST_F(BattleController, AStunTakesTheFirstAttackOrEndsTheExchangeAndGreedsTemptationStopsThePump) {
+  run->LogInsteadOf<"calculate_attack_result">();
+  run->LogInsteadOf<"vfx_create">();
+  run->LogInsteadOf<"new_draft">();
+  // At state 1 the exchange ends in the same step: its countdown follows the pump.
+  const struct {
+    double state;
+    double stateAfter, waitAfter;
+    size_t attacks, drafts;  // calculate_attack_result and new_draft calls
+  } kStuns[] = {{0, 1, 0, 1, 0}, {1, 2, 0, 0, 1}};
+  for (const auto& c : kStuns) {
+    SCOPED_TRACE(c.state);
+    const size_t before = CallsOf("calculate_attack_result").size();
+    const size_t drafts = CallsOf("new_draft").size();
+    SetField(battleId, "state", c.state);
+    SetField(battleId, "wait", 0);
+    Drain();
+    Enqueue({"STUN"});
+    SetField(battleId, "new_draft_time", 1);
+    PumpFrame();
+    EXPECT_EQ(Field(battleId, "state").Real(), c.stateAfter);
+    EXPECT_EQ(Field(battleId, "wait").Real(), c.waitAfter);
+    EXPECT_EQ(CallsOf("calculate_attack_result").size() - before, c.attacks);
+    EXPECT_EQ(CallsOf("new_draft").size() - drafts, c.drafts);
+  }
+  SetField(battleId, "state", 2);
+  SetField(battleId, "wait", 0);
+  // An item slot with no dice to grant makes none; the temptation holds the tags behind it.
+  const Value slot = Make(kObjInvBtn);
+  SetField(slot, "dice_spawn", 0);
+  const size_t dice = run->Instances(kObjDie).size();
+  Drain();
+  taken.clear();
+  Enqueue({"ITEM", slot, "GREED_TEMPT", "END"});
+  SetField(battleId, "new_draft_time", 1);
+  PumpFrames(200);
+  EXPECT_EQ(run->Instances(kObjDie).size(), dice);
+  EXPECT_FALSE(Field(slot, "dice_spawn").Truth());
+  EXPECT_EQ(taken, (std::vector<std::string>{"ITEM " + Text(slot), "GREED_TEMPT"}));
+  EXPECT_EQ(DraftTime(), 0);
+  EXPECT_EQ(QueueSize(), 1);  // "END" waits for the greed fight's buttons
+  EXPECT_EQ(battle::At(Field(battleId, "current_state"), kEnemy).Text(), std::string("_tempt"));  // it loops
+}
+
 TEST_F(BattleController, KohlerTalksOnceAndTheSecondEndClosesTheShuttersTowardsTheVictoryRoom) {
   run->SetGlobal("g_character_name", Array({"fleet", "kohler"}));
   run->SetGlobal("kohler_defeated_dialogue_played", false);
