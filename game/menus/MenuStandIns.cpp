@@ -4,3 +4,5 @@
 
 KV_STAND_IN(pause_resume);
 KV_STAND_IN(menu_goto);
+// The button on the bottom bar of a battle screen.
+KV_STAND_IN(create_bottom_bar_btn);

@@ -12,11 +12,10 @@ using namespace battle;
 
 class AnimationStates : public BattleRun {
  protected:
-  // Starts the state for the side, runs a few frames and reads the controller back: the state
+  // Starts the state for the side and reads the controller back before its Step animates it: the state
   // and the frames whose length is not the standard 6, as frame -> steps.
   std::map<int32_t, double> Play(int32_t side, std::initializer_list<Value> arguments, std::string* state) {
     Battle("set_anim_state", arguments);
-    run->Frames(3);
     *state = battle::At(Field(battleId, "current_state"), side).Text();
     EXPECT_EQ(battle::At(Field(battleId, "current_frame"), side).Real(), 0);
     EXPECT_EQ(battle::At(Field(battleId, "current_tick"), side).Real(), 0);

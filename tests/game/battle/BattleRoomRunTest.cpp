@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/battle/BattleState.h"
 #include "tests/game/harness/GameRun.h"
@@ -13,11 +14,18 @@ namespace {
 
 using namespace battle;
 
+// A battle is entered from a campaign: its state (containers, tables, the hero) comes first.
+void StartCampaign(game_test::GameRun& run) {
+  game_test::CallScript(game_test::ScriptNamed("define_globals"), {});
+  run.SetGlobal("g_character_class", 0);
+}
+
 TEST(BattleRoomRun, EnteringTheBattleRoomMakesItsThreeControllersOnce) {
   if (!game_test::DefaultDataFileExists()) GTEST_SKIP() << game_test::DefaultDataFile() << " is not built";
   game_test::GameRun run;
   ASSERT_TRUE(run.Running()) << run.ConsoleText();
   run.Frames(1);
+  StartCampaign(run);
   run.EnterRoom(kBattleRoom);
   run.Frames(1);
   ASSERT_TRUE(run.ScriptErrors().empty()) << run.ScriptErrors().front();
@@ -39,8 +47,8 @@ TEST(BattleRoomRun, EnteringTheBattleRoomMakesItsThreeControllersOnce) {
   EXPECT_EQ(run.Variable(battle, "hud_passives_countdown").Real(), 90);
 }
 
-// The battle lays out its own rows and nests; a draft rolled there (the battle's turn logic is
-// not in yet: the test rolls it) puts six dice on the tray, each one's sprites in the data.
+// The battle lays out its own rows and nests; its first draft puts six dice on the tray, each
+// one's sprites in the data.
 TEST(BattleRoomRun, ADraftRolledInTheBattleRoomPutsSixDiceWithTheirSpritesOnTheTray) {
   if (!game_test::DefaultDataFileExists()) GTEST_SKIP() << game_test::DefaultDataFile() << " is not built";
   game_test::GameRun run;
@@ -50,6 +58,7 @@ TEST(BattleRoomRun, ADraftRolledInTheBattleRoomPutsSixDiceWithTheirSpritesOnTheT
   run.SetGlobal("g_die_row_xstep", 61);
   // Outside the battle room the hero's row grows to the right.
   EXPECT_EQ(game_test::CallScript(game_test::ScriptNamed("die_get_x"), {0, 1}).Real(), 28 + 17 + 9);
+  StartCampaign(run);
   run.EnterRoom(kBattleRoom);
   run.Frames(1);
   ASSERT_TRUE(run.ScriptErrors().empty()) << run.ScriptErrors().front();
@@ -65,10 +74,16 @@ TEST(BattleRoomRun, ADraftRolledInTheBattleRoomPutsSixDiceWithTheirSpritesOnTheT
     EXPECT_EQ(run.Variable(nest, "y").Real(), 14 + row * run.Global("g_die_row_ystep").Real());
   }
 
-  game_test::CallScript(game_test::ScriptNamed("roll_dice"), {});
-  run.Frames(2);
+  // The battle's own first draft ends in "END", which rolls the draft onto the tray.
+  std::vector<CInstance*> dice;
+  for (int32_t frame = 0; frame < 600 && dice.size() < 6; ++frame) {
+    run.Frames(1);
+    dice.clear();
+    for (CInstance* die : run.Instances(kObjDie)) {
+      if (run.Variable(die, "from_draft").Truth()) dice.push_back(die);
+    }
+  }
   ASSERT_TRUE(run.ScriptErrors().empty()) << run.ScriptErrors().front();
-  const auto dice = run.Instances(kObjDie);
   ASSERT_EQ(dice.size(), 6u);
   double last = -1;
   for (size_t i = 0; i < dice.size(); ++i) {

@@ -48,6 +48,7 @@ BATTLE_TEST_LOGGED(AI_discard_die)
 BATTLE_TEST_LOGGED(clear_board)
 BATTLE_TEST_LOGGED(new_draft)
 BATTLE_TEST_LOGGED(set_draft_time)
+BATTLE_TEST_LOGGED(create_status_effect)
 inline RValue* AttacksInSet(KVObjectBase*, KVObjectBase*, RValue* result, int32_t, RValue**) {
   return Answer(result, g_attacks_in_set);
 }
@@ -89,9 +90,11 @@ class BattleRun : public ::testing::Test {
   void SetUp() override {
     if (!game_test::DefaultDataFileExists()) GTEST_SKIP() << game_test::DefaultDataFile() << " is not built";
     g_attacks_in_set = 7;
+    // The battle controllers made before the run state is set (the room's own, and the fresh one
+    // below) do not start their first draft: the rules' tests start from a battle between turns.
+    HoldFirstDraft(true);
     run = std::make_unique<game_test::GameRun>(game_test::RunOptions{.room = battle::kBattleRoom});
-    ASSERT_TRUE(run->Running()) << run->ConsoleText();
-    run->OverrideScript("ksl_Script_gtxt", Text);
+    ASSERT_TRUE(run->Running()) << run->ConsoleText();    run->OverrideScript("ksl_Script_gtxt", Text);
     run->OverrideScript("ksl_Script_get_enemy_number_of_attacks_in_set", AttacksInSet);
     run->OverrideScript("ksl_Script_vfx_create", Logged_vfx_create);
     run->OverrideScript("ksl_Script_spawn_buff_num", Logged_spawn_buff_num);
@@ -129,6 +132,11 @@ class BattleRun : public ::testing::Test {
     battleId = Make(battle::kObjBattle);
     SetField(battleId, "state", 0);
     SetField(battleId, "wait", 0);
+    HoldFirstDraft(false);
+    // The head-up panels have slid in: their widgets stand where they were made.
+    SetField(battleId, "stats_time", 1);
+    SetField(battleId, "wounds_time", 1);
+    SetField(battleId, "shutters_played", true);  // and the room's opening shutters have passed
     ASSERT_EQ(run->Instances(battle::kObjBattle).size(), 1u);
     battleSelf = reinterpret_cast<KVObjectBase*>(run->Instances(battle::kObjBattle).at(0));
     // From here the rules' calls of the enemy's decisions are recorded.
@@ -137,7 +145,15 @@ class BattleRun : public ::testing::Test {
     run->OverrideScript("ksl_Script_AI_discard_die", Logged_AI_discard_die);
   }
   void TearDown() override {
+    HoldFirstDraft(false);  // when SetUp stopped early
     if (run && !run->ScriptErrors().empty()) ADD_FAILURE() << run->ScriptErrors().front();
+  }
+
+  // While on, a battle controller's Create neither starts the first draft nor adds its status
+  // icons (the run state they read is set after the room's own controller starts).
+  static void HoldFirstDraft(bool on) {
+    CompiledGame_OverrideScript("ksl_Script_new_draft", on ? Logged_new_draft : nullptr);
+    CompiledGame_OverrideScript("ksl_Script_create_status_effect", on ? Logged_create_status_effect : nullptr);
   }
 
   // The compiled script of that name; a missing one fails the test and calls a no-op.

@@ -207,6 +207,7 @@ TEST_F(DieObject, APickedDieLeavesItsNestAndShowsWhereItFits) {
 
 TEST_F(DieObject, ChoosingOneOfThreeHandsTheTrayDiceToTheEnemy) {
   run->OverrideScript("ksl_Script_new_draft", Logged_new_draft);
+  const size_t drafts = CallsOf("new_draft").size();  // the controllers' first drafts, held
   SetField(battleId, "wait", -3);
   const Value nested = Spawn({kHero, 1, 2});
   const Value chosen = Die(kHero, 0, 3);
@@ -217,7 +218,7 @@ TEST_F(DieObject, ChoosingOneOfThreeHandsTheTrayDiceToTheEnemy) {
   EXPECT_EQ(F(nested, "alignment"), kHero);  // a die in a nest stays the hero's
   for (const Value& t : Targets()) EXPECT_EQ(F(t, "alignment"), kHero);
   EXPECT_EQ(F(battleId, "wait"), -4);
-  EXPECT_EQ(CallsOf("new_draft").size(), 1u);
+  EXPECT_EQ(CallsOf("new_draft").size(), drafts + 1);
 }
 
 TEST_F(DieObject, AnEnemyDieIsRerolledOnceThenDiscarded) {

@@ -56,12 +56,12 @@ TEST_F(Exchange, TheFasterHeroHitsFirstAndTheWeaselAnswersThroughAlarmSix) {
   EXPECT_EQ(Field(battleId, "state").Real(), 1);
   EXPECT_EQ(Field(battleId, "hud_attack_side").Real(), kEnemy);
   EXPECT_EQ(Result(), "_hurt");
-  EXPECT_EQ(Field(battleId, "wait").Real(), 12);
+  EXPECT_EQ(Field(battleId, "wait").Real(), 11);  // 12, and the controller's step has counted one
   Impact(kEnemy);
   EXPECT_EQ(Of("g_wounds", kHero).Real(), 1);
   EXPECT_EQ(Field(heroPanel, "damage_time").Real(), 1);
   EXPECT_EQ(Cell("g_body", 1, kHero).Real(), 3);
-  EXPECT_EQ(Field(battleId, "wait").Real(), 12);  // the second attack schedules nothing
+  EXPECT_EQ(Field(battleId, "wait").Real(), 11);  // the second attack schedules nothing
   EXPECT_LE(ControlAlarm(6), 0);
 
   const double heroVoice = game_test::CallBuiltin("asset_get_index", {"snd_fleet_attack"}).Real();

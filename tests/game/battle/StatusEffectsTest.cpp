@@ -99,13 +99,13 @@ TEST_F(StatusEffects, AHeroPassiveOpensItsBannerButIcon35AndTheDebugSwitchOnlySh
   const Value silent = Icon(35, kHero);
   Battle("set_icon_shine", {false, 35, 0});
   EXPECT_EQ(Field(silent, "shine_remaining").Real(), 2);
-  EXPECT_TRUE(Field(battleId, "hud_player_passives_display").IsUndefined());
+  EXPECT_FALSE(Field(battleId, "hud_player_passives_display").Truth());
 
   run->SetGlobal("DIP_show_triggered_passive_names", false);
   const Value passive = Icon(31, kHero);
   Battle("set_icon_shine", {false, 31, 0});
   EXPECT_EQ(Field(passive, "shine_remaining").Real(), 2);
-  EXPECT_TRUE(Field(battleId, "hud_player_passives_display").IsUndefined());
+  EXPECT_FALSE(Field(battleId, "hud_player_passives_display").Truth());
 
   run->SetGlobal("DIP_show_triggered_passive_names", true);
   Battle("set_icon_shine", {false, 31, 0});

@@ -3,6 +3,7 @@
 // controller will (the pause counted down each frame, one tag and its payload at a time,
 // "END" closing the draft and the new dice rolled).
 #pragma once
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ class TurnsRun : public DiceRun {
     SetField(battleId, "gem_of_growth_triggered", false);
     SetField(battleId, "hamir_die_spawned", false);
     SetField(battleId, "snack_effect_is_active", false);
+    // The combatants hold their frames: no idle ends and draws an idle of its own from the
+    // generator the tests script.
+    SetField(battleId, "current_frame_length", Table(2, 110, 1e10));
+    SetField(battleId, "current_delay", Array({0, 0}));
   }
 
   // One value of the queue as the tests write it: texts as they are, truths as "true"/"false",
@@ -58,34 +63,41 @@ class TurnsRun : public DiceRun {
   }
   double DraftTime() const { return Field(battleId, "new_draft_time").Real(); }
 
-  // The test pump: one frame; the pause counts down and at 0 one entry is taken. Answers the
-  // tag taken ("" for none); the entries taken are kept in `taken`.
+  // One frame of the battle controller's own pump, read back: the entries it took are those at
+  // the head of the queue before the frame that are gone after it (handlers may queue more
+  // behind them). Answers the last tag taken ("" for none); the entries are kept in `taken`.
+  // "END" started the turn (the new dice rolled) unless it was queued again.
   std::string PumpFrame() {
+    const std::vector<std::string> before = Snapshot();
     run->Frames(1);
-    double time = DraftTime();
-    if (time > 0) SetField(battleId, "new_draft_time", --time);
-    if (time > 0 || game_test::CallBuiltin("ds_queue_size", {Queue()}).Real() == 0) return "";
-    Battle("set_draft_time", {});
-    const Value tag = game_test::CallBuiltin("ds_queue_dequeue", {Queue()});
-    const int32_t payload = battle::DraftPayloadCount(tag.Text());
-    std::string entry = Text(tag);
-    for (int32_t i = 0; i < payload; ++i) {
-      entry += " " + Text(game_test::CallBuiltin("ds_queue_dequeue", {Queue()}));
+    const std::vector<std::string> after = Snapshot();
+    size_t gone = 0;
+    while (gone < before.size() && !IsPrefix(before, gone, after)) ++gone;
+    std::string last;
+    for (size_t i = 0; i < gone;) {
+      const int32_t payload = std::max(0, battle::DraftPayloadCount(before[i].c_str()));
+      std::string entry = before[i++];
+      for (int32_t k = 0; k < payload && i < gone; ++k) entry += " " + before[i++];
+      taken.push_back(entry);
+      last = entry.substr(0, entry.find(' '));
     }
-    taken.push_back(entry);
-    if (Text(tag) == "END") {
-      if (Battle("check_end_turn_effects", {}).Truth()) {
-        Enqueue({"END"});
-      } else {
-        Battle("roll_dice", {});
-        for (const char* flag : {"hamir_die_spawned", "end_of_turn_dice_spawn", "wizard_hat_triggered",
-                                 "cursed_mask_triggered", "gem_of_growth_triggered"}) {
-          SetField(battleId, flag, false);
-        }
-        rolled = true;
-      }
+    if (last == "END" && (after.empty() || after.back() != "END")) rolled = true;
+    return last;
+  }
+  // The queue's values as text, left in place.
+  std::vector<std::string> Snapshot() const {
+    std::vector<Value> values;
+    while (game_test::CallBuiltin("ds_queue_size", {Queue()}).Real() > 0) {
+      values.push_back(game_test::CallBuiltin("ds_queue_dequeue", {Queue()}));
     }
-    return Text(tag);
+    Enqueue(values);
+    std::vector<std::string> out;
+    for (const Value& v : values) out.push_back(Text(v));
+    return out;
+  }
+  static bool IsPrefix(const std::vector<std::string>& before, size_t from, const std::vector<std::string>& after) {
+    if (before.size() - from > after.size()) return false;
+    return std::equal(before.begin() + int64_t(from), before.end(), after.begin());
   }
   // Pumps until the new dice are rolled; answers the frames it took (at most `limit`).
   int32_t PumpTurn(int32_t limit = 1000) {

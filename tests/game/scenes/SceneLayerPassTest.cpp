@@ -55,10 +55,10 @@ TEST_F(SceneLayerPass, SceneFollowsRoomZoneOpponentAndTutorial) {
       {0, 4, "goblin", 0, 0, 25, false, 25, true},         // the title sequence's choice
       {2, 1, "goblin", 0, 0, 167, true, 167, true},        // the town with the sound test open
   };
-  run->SetGlobal("boss_slain", true);  // the run-end summary shows its scene
   for (const Case& c : cases) {
     SCOPED_TRACE("room " + std::to_string(c.room) + " zone " + std::to_string(c.zone) + " " + c.opponent);
     Enter(c.room);
+    run->SetGlobal("boss_slain", true);  // the run-end summary shows its scene (a battle's start clears it)
     SetFight(c.zone, c.opponent);
     run->SetGlobal("g_tutorial_progression", c.tutorial);
     run->SetGlobal("finale_progression", c.finale);
@@ -159,10 +159,10 @@ TEST_F(SceneLayerPass, PassesSplitTheLayersAtTheSceneForeground) {
       {5, 0, kSceneCaves, {0, 1, 2, 3, 4}, {}},
       {6, 5, kSceneCorruption, {0, 2, 4}, {}},
   };
-  run->SetGlobal("boss_slain", true);
   for (const Case& c : cases) {
     SCOPED_TRACE("room " + std::to_string(c.room));
     Enter(c.room);
+    run->SetGlobal("boss_slain", true);  // a battle's start clears it
     SetFight(c.zone, "goblin");
     Mark();
     run->Frames(1);

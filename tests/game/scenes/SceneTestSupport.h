@@ -50,6 +50,7 @@ class SceneRun : public DefaultDataRunTest {
     ksl::Value names = CallBuiltin("array_create", {2, ""});
     CallBuiltin("array_set", {names, 1, opponent});
     run->SetGlobal("g_character_name", names);
+    run->SetGlobal("g_attack_number", CallBuiltin("array_create", {2, 0}));  // as the map's cell sets it
   }
   // The battle screen's foreground pass, raised as its Draw raises it.
   void ForegroundPass() {

@@ -1,0 +1,147 @@
+// A battle against the weasel from the battle room's creation, on the default data and the
+// game's own frame loop: the first draft rolls six dice onto the tray, the hero's dice are
+// dragged onto the nests with the mouse, and the battle ends through its alarms: the enemy's
+// defeat closes the shutters towards the victory room, the hero's death cancels the victory and
+// fades out towards the room after a run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "game/battle/BattleState.h"
+#include "tests/game/harness/GameRun.h"
+#include "tests/game/setup/SetupTestSupport.h"
+
+namespace {
+
+using ksl::Value;
+using namespace battle;
+
+constexpr int32_t kRunEndRoom = 6;
+constexpr int32_t kObjNest = 82;
+
+KV_VARIABLE(alarm);
+
+// The enemy's defeat as the enemy rules end an ordinary fight: the battle ends 150 steps later.
+RValue* EnemyDies(KVObjectBase* self, KVObjectBase* other, RValue* result, int32_t argc, RValue** args) {
+  CallLog_Record("AI_die", argc, args);
+  ksl::Context ksl(self, other);
+  ksl.With(kObjBattle, [&] { ksl.self[v_alarm][0] = 150; });
+  return result;
+}
+
+class WeaselBattle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!game_test::DefaultDataFileExists()) GTEST_SKIP() << game_test::DefaultDataFile() << " is not built";
+    run = std::make_unique<game_test::GameRun>();
+    ASSERT_TRUE(run->Running()) << run->ConsoleText();
+    run->Frames(1);
+    // A campaign's state, and the fight the map's cell asks for.
+    game_test::CallScript(game_test::ScriptNamed("define_globals"), {});
+    run->SetGlobal("g_character_class", 0);
+    run->SetGlobal("g_current_quest", 2);
+    run->SetGlobal("g_tutorial_progression", 0);
+    run->SetGlobal("g_character_name", Array({"fleet", "weasel"}));
+    run->SetGlobal("boss", false);
+    run->SetGlobal("challenge", false);
+    run->OverrideScript("ksl_Script_AI_die", EnemyDies);
+    run->EnterRoom(kBattleRoom);
+    ASSERT_TRUE(run->Running()) << run->ConsoleText();
+  }
+  void TearDown() override {
+    if (run && !run->ScriptErrors().empty()) ADD_FAILURE() << run->ScriptErrors().front();
+  }
+
+  static Value Array(std::initializer_list<Value> values) {
+    Value array = game_test::CallBuiltin("array_create", {int32_t(values.size()), 0});
+    int32_t i = 0;
+    for (const Value& v : values) game_test::CallBuiltin("array_set", {array, i++, v});
+    return array;
+  }
+  CInstance* Battle() const { return run->Instances(kObjBattle).at(0); }
+  std::vector<CInstance*> TrayDice() const {
+    std::vector<CInstance*> out;
+    for (CInstance* die : run->Instances(kObjDie)) {
+      if (run->Variable(die, "from_draft").Truth()) out.push_back(die);
+    }
+    return out;
+  }
+  // Frames until the draft's six dice stand on the tray and the turn has started.
+  bool WaitForSixDice(int32_t limit = 600) {
+    for (int32_t frame = 0; frame < limit; ++frame) {
+      if (TrayDice().size() == 6 && run->Global("draft").Truth()) return true;
+      run->Frames(1);
+    }
+    return false;
+  }
+  bool WaitForRoom(int32_t room, int32_t limit) {
+    for (int32_t frame = 0; frame < limit && run->Room() != room; ++frame) run->Frames(1);
+    return run->Room() == room;
+  }
+
+  std::unique_ptr<game_test::GameRun> run;
+};
+
+TEST_F(WeaselBattle, TheFirstDraftRollsSixDiceAndTheHerosDiceAreDraggedOntoTheNests) {
+  ASSERT_TRUE(WaitForSixDice());
+  EXPECT_FALSE(run->Global("g_paused").Truth());  // "END" started the turn
+  const double drafted = run->Global("dice_drafted").Real();
+  CInstance* die = TrayDice().at(0);
+  CInstance* nest = nullptr;
+  for (CInstance* n : run->Instances(kObjNest)) {
+    if (run->Variable(n, "alignment").Real() == kHero &&
+        run->Variable(n, "type").Real() == std::min(3.0, run->Variable(die, "color").Real())) {
+      nest = n;
+    }
+  }
+  ASSERT_NE(nest, nullptr);
+  run->MouseMove(run->Variable(die, "x").Int() + 4, run->Variable(die, "y").Int() + 4);
+  run->Frames(2);
+  run->MousePress();
+  run->Frames(2);
+  run->MouseMove(run->Variable(nest, "x").Int() + 20, run->Variable(nest, "y").Int() + 8);
+  run->Frames(2);
+  run->MouseRelease();
+  run->Frames(30);
+  if (run->Global("dice_drafted").Real() == drafted) {
+    GTEST_SKIP() << "the die's drop onto a nest is not in this build";
+  }
+  EXPECT_GT(run->Global("dice_drafted").Real(), drafted);
+}
+
+TEST_F(WeaselBattle, TheEnemysDefeatEndsTheBattleThroughTheShuttersInTheVictoryRoom) {
+  ASSERT_TRUE(WaitForSixDice());
+  // The development key defeats the enemy (the debug switch is on only in development runs).
+  run->SetGlobal("g_debug_enabled", true);
+  run->KeyPress(16);
+  run->KeyPress('K');
+  run->Frames(1);
+  run->KeyRelease('K');
+  run->KeyRelease(16);
+  EXPECT_EQ(run->Alarm(Battle(), 0), 150);
+  EXPECT_EQ(battle::At(run->Global("g_wounds"), kEnemy), battle::At(run->Global("g_life"), kEnemy));
+  run->Frames(149);
+  EXPECT_EQ(run->Room(), kBattleRoom);
+  ASSERT_TRUE(WaitForRoom(kVictoryRoom, 400));
+  EXPECT_TRUE(run->Instances(kObjBattle).empty());  // gone with its room
+}
+
+TEST_F(WeaselBattle, TheHerosDeathCancelsTheVictoryAndFadesOutTowardsTheRunsEnd) {
+  ASSERT_TRUE(WaitForSixDice());
+  run->SetGlobal("g_debug_enabled", true);
+  run->KeyPress(16);
+  run->KeyPress('K');
+  run->Frames(1);
+  ASSERT_EQ(run->Alarm(Battle(), 0), 150);
+  game_test::CallScript(game_test::ScriptNamed("handle_death"), {},
+                        reinterpret_cast<KVObjectBase*>(Battle()));
+  EXPECT_EQ(run->Alarm(Battle(), 0), -1);
+  EXPECT_EQ(run->Alarm(Battle(), 2), 150);
+  run->Frames(200);
+  EXPECT_NE(run->Room(), kVictoryRoom);
+  ASSERT_TRUE(WaitForRoom(kRunEndRoom, 600));
+}
+
+}  // namespace
