@@ -8,12 +8,22 @@
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/setup/SetupTestSupport.h"
 
-void ksl_Object_obj_die_Step_0(KVObjectBase* self, KVObjectBase* other);
-void ksl_Object_obj_die_Draw_0(KVObjectBase* self, KVObjectBase* other);
-
 namespace {
 
 constexpr int32_t kBattleRoom = 4, kObjDie = 81, kObjNest = 82;
+constexpr int32_t kStepEvent = 3, kDrawEvent = 8;
+
+KV_FUNCTION(event_perform);
+
+// One frame of the dice: every die's Step, then its Draw, dispatched as the frame dispatches them
+// (so that the die's Step reaches its parent's).
+KV_LAMBDA(DiceFrame) {
+  ksl.With(kObjDie, [&] {
+    ksl.Call(f_event_perform, kStepEvent, 0);
+    ksl.Call(f_event_perform, kDrawEvent, 0);
+  });
+  return ksl::Value();
+}
 constexpr int32_t kDice = 12;
 
 struct CountingSink : DrawRecordSink {
@@ -47,19 +57,13 @@ void BM_DiceStepAndDraw(benchmark::State& state) {
   }
   run.MouseMove(24, 154);
   run.Frames(1);
-  const std::vector<CInstance*> dice = run.Instances(kObjDie);
+  const size_t dice = run.Instances(kObjDie).size();
   CountingSink sink;
   DrawRecordSink* const saved = g_DrawRecordSink;
   g_DrawRecordSink = &sink;
-  for (auto _ : state) {
-    for (CInstance* die : dice) {
-      auto* self = reinterpret_cast<KVObjectBase*>(die);
-      ksl_Object_obj_die_Step_0(self, self);
-      ksl_Object_obj_die_Draw_0(self, self);
-    }
-  }
+  for (auto _ : state) game_test::CallScript(DiceFrame, {});
   g_DrawRecordSink = saved;
-  state.SetItemsProcessed(state.iterations() * int64_t(dice.size()));
+  state.SetItemsProcessed(state.iterations() * int64_t(dice));
   state.counters["draws_per_frame"] = double(sink.draws) / double(state.iterations());
 }
 BENCHMARK(BM_DiceStepAndDraw)->Unit(benchmark::kMicrosecond);

@@ -1,7 +1,7 @@
 // obj_flying_icon, Step: the visible icon moves along its curve from its start to its target;
 // on arrival the voracity icon strikes its die, the gem icon wears the gem, and an item's icon
 // makes its item effect and stays 21 more steps; any other icon goes at once.
-#include "runtime/Files/Code/KSL.h"
+#include "game/battle/FlyingIcon.h"
 
 KV_VARIABLE(visible);
 KV_VARIABLE(curve);
@@ -18,9 +18,6 @@ KV_VARIABLE(voracity_target_id);
 KV_VARIABLE(alarm);
 KV_VARIABLE(item);
 KV_VARIABLE(item_vfx);
-KV_VARIABLE(parent_obj);
-KV_VARIABLE(alignment);
-KV_VARIABLE(type);
 KV_VARIABLE(inv_alignment);
 KV_VARIABLE(inv_type);
 KV_FUNCTION(animcurve_channel_evaluate);
@@ -56,14 +53,10 @@ void Arrive(ksl::Context& ksl) {
   }
   if (s[v_item_vfx].Get().Truth()) return;
   const Value effect = ksl.Call(ksl_Script_vfx_create, s[v_x] - Value(3), s[v_y] - Value(2), kItemEffect, 3);
-  Value container, slot;
-  ksl.With(s[v_parent_obj].Get(), [&] {
-    container = ksl.self[v_alignment].Get();
-    slot = ksl.self[v_type].Get();
-  });
+  const battle::ItemSlot item = battle::IconItemSlot(ksl);
   ksl.With(effect, [&] {
-    ksl.self[v_inv_alignment] = container;
-    ksl.self[v_inv_type] = slot;
+    ksl.self[v_inv_alignment] = item.container;
+    ksl.self[v_inv_type] = item.slot;
   });
   s[v_item_vfx] = true;
   s[v_alarm][1] = kItemStays;
