@@ -199,5 +199,51 @@ TEST_F(DieDrag, ThePlacementsRules) {
   EXPECT_EQ(Nest(kDef, kHero).back(), 5) << "the nest list follows the raise";
 }
 
+TEST_F(DieDrag, TheTraysCountSetsOffTheTutorialsDialogsAndTakesThePlatformAway) {
+  run->LogInsteadOf<"dice_platfrom_disappear">();
+  run->SetGlobal("g_tutorial_progression", 4);
+  const struct {
+    int32_t drafted;  // before the drop
+    size_t dialogs, proceeds31, platforms;
+  } kCases[] = {
+      {3, 0, 0, 0},
+      {4, 1, 1, 0},  // the fifth die: the step's dialog, and the tutorial moves on
+      {5, 0, 0, 1},  // the sixth: the tray goes, and the enemy has no die left to answer with
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.drafted);
+    const size_t dialogs = CallsOf("dialog_create").size(), platforms = CallsOf("dice_platfrom_disappear").size();
+    const size_t picks = CallsOf("AI_pick_die").size();
+    size_t proceeds = 0;
+    for (const auto& call : CallsOf("tutorial_proceed")) proceeds += call.args.at(0) == Value(31) ? 1 : 0;
+    run->SetGlobal("dice_drafted", c.drafted);
+    Drag(TrayDie(kHero, 1, 3), kHeroRowX, RowY(kDef));
+    EXPECT_EQ(Global("dice_drafted").Real(), c.drafted + 1);
+    EXPECT_EQ(CallsOf("dialog_create").size() - dialogs, c.dialogs);
+    if (c.dialogs) {
+      EXPECT_EQ(CallsOf("dialog_create").back().args.at(0).Real(), 69);
+    }
+    size_t after = 0;
+    for (const auto& call : CallsOf("tutorial_proceed")) after += call.args.at(0) == Value(31) ? 1 : 0;
+    EXPECT_EQ(after - proceeds, c.proceeds31);
+    EXPECT_EQ(CallsOf("dice_platfrom_disappear").size() - platforms, c.platforms);
+    EXPECT_EQ(CallsOf("AI_pick_die").size() - picks, c.drafted + 1 < 6 ? 1u : 0u);
+  }
+}
+
+TEST_F(DieDrag, ARefusedPressPlaysTheRefusalThenTheHoverSound) {
+  run->SetGlobal("g_greed_trading", true);
+  const Value die = TrayDie(kHero, 1, 3);
+  run->MouseMove(kTrayX + 4, kTrayY + 4);
+  run->Frames(1);
+  run->MousePress();
+  run->Frames(1);
+  EXPECT_FALSE(Field(die, "dragged").Truth());
+  const std::vector<double> sounds = Sounds();
+  ASSERT_GE(sounds.size(), 2u);
+  EXPECT_EQ(sounds[sounds.size() - 2], 71);
+  EXPECT_EQ(sounds.back(), 75) << "the refusal restarts the hover in the same step";
+}
+
 }  // namespace
 }  // namespace battle_test
