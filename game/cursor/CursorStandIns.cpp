@@ -27,9 +27,10 @@ KV_STAND_IN(input);
 KV_STAND_IN(input_pressed);
 KV_STAND_IN(input_released);
 
-// Stand-ins of the pointer wrappers that the file `macros` declares. The three that every
-// selectable element reads each step answer the least that keeps the pointer working: the mouse,
-// or in gamepad mode the reticle and the press of input action 4 (button 1) or 8 (button 2).
+// Stand-ins of the pointer wrappers that the file `macros` declares. The ones that every
+// selectable element and a held die read each step answer the least that keeps the pointer
+// working: the mouse, or in gamepad mode the reticle and the press or release of input action 4
+// (button 1) or 8 (button 2).
 KV_VARIABLE(mouse_x);
 KV_VARIABLE(mouse_y);
 KV_GLOBAL(g_gamepad_mode_enabled);
@@ -37,7 +38,9 @@ KV_GLOBAL(gp_x);
 KV_GLOBAL(gp_y);
 KV_GLOBAL(any_dragged);
 KV_FUNCTION(mouse_check_button_pressed);
+KV_FUNCTION(mouse_check_button_released);
 KV_DECLARE_SCRIPT(input_pressed);
+KV_DECLARE_SCRIPT(input_released);
 
 KV_SCRIPT(get_mouse_x) {
   return ksl.global[v_g_gamepad_mode_enabled].Get().Truth() ? ksl.global[v_gp_x].Get() : ksl::BuiltInVariable(v_mouse_x);
@@ -53,7 +56,13 @@ KV_SCRIPT(mouse_btn_pressed) {
   if (args[0] == ksl::Value(2)) return ksl.Call(ksl_Script_input_pressed, 8).Truth();
   return false;
 }
-KV_STAND_IN(mouse_btn_released);
+// A release is never held back: a die held with the pad must be let go with it.
+KV_SCRIPT(mouse_btn_released) {
+  if (!ksl.global[v_g_gamepad_mode_enabled].Get().Truth()) return ksl.Call(f_mouse_check_button_released, args[0]);
+  if (args[0] == ksl::Value(1)) return ksl.Call(ksl_Script_input_released, 4).Truth();
+  if (args[0] == ksl::Value(2)) return ksl.Call(ksl_Script_input_released, 8).Truth();
+  return false;
+}
 
 // The controller's Begin Step moves the gamepad cursor on every screen; until the navigation step
 // is built it leaves the cursor where it is.
