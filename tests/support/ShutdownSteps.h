@@ -17,7 +17,8 @@ struct NamedStep {
 inline std::vector<NamedStep> ShutdownStepsInOrder(const RunnerSteps& s) {
   return {KV_NAMED_STEP(endInput),        KV_NAMED_STEP(writeProfile),
           KV_NAMED_STEP(freeGestures),    KV_NAMED_STEP(displayHook),
-          KV_NAMED_STEP(closeSockets),    KV_NAMED_STEP(freeAnimationCurves),
+          KV_NAMED_STEP(closeSockets),    KV_NAMED_STEP(closeDebugServer),
+          KV_NAMED_STEP(freeAnimationCurves),
           KV_NAMED_STEP(saveHighScores),  KV_NAMED_STEP(freeBuiltinFunctions),
           KV_NAMED_STEP(freeMotionGrids), KV_NAMED_STEP(freeRoomList),
           KV_NAMED_STEP(freeInstanceIdMap), KV_NAMED_STEP(freeRunInstances),

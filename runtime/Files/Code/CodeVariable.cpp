@@ -201,6 +201,10 @@ void Variable_AddGlobalName(const char* name) {
 }
 
 int32_t Variable_GlobalNameCount() { return g_GlobalNames.count; }
+int32_t Variable_SlotNameCount() { return g_SlotNames.count; }
+const char* Variable_SlotName(int32_t slot) {
+  return slot >= 0 && slot < g_SlotNames.count ? g_SlotNames.names[slot] : nullptr;
+}
 
 const char* Variable_GlobalName(int32_t n) {
   return n >= 0 && n < g_GlobalNames.count ? g_GlobalNames.names[n] : nullptr;

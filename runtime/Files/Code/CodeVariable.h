@@ -33,6 +33,9 @@ int32_t Variable_FindSlotForLoad(const char* name, int32_t variableKind);
 // Lists a declared global's name in the global name table (first empty entry).
 void Variable_AddGlobalName(const char* name);
 int32_t Variable_GlobalNameCount();
+// The slot name table: its count (empty slots included) and the name of a slot (null: empty).
+int32_t Variable_SlotNameCount();
+const char* Variable_SlotName(int32_t slot);
 // Entry n of the global name table, or null.
 const char* Variable_GlobalName(int32_t n);
 

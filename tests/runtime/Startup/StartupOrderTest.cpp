@@ -100,6 +100,7 @@ RunnerSteps RecordingSteps() {
   RECORD(present);
   RECORD(flushBatch);
   RECORD(createParticleTextures);
+  RECORD(startRemoteDebugger);
   RECORD(resetInterpreter);
   RECORD(seedRandom);
   ANSWER(loadGameData, loadGameData);
@@ -124,6 +125,7 @@ RunnerSteps RecordingSteps() {
   RECORD(writeProfile);
   RECORD(freeGestures);
   RECORD(closeSockets);
+  RECORD(closeDebugServer);
   RECORD(freeAnimationCurves);
   RECORD(saveHighScores);
   RECORD(freeBuiltinFunctions);
@@ -241,6 +243,7 @@ TEST_F(StartupOrderTest, StartUpRunsEveryStepWithItsProgressLine) {
       "> Part Create Textures",
       "createParticleTextures",
       "> Debug Init Remote Interface",
+      "startRemoteDebugger",
       "> VM Init",
       "resetInterpreter",
       "> Create Load Form",

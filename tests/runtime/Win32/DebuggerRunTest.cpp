@@ -1,0 +1,213 @@
+// kvrun with "-debugserver <port>" on a data file whose object steps in bytecode: a tool on
+// loopback connects, reads the game information, sets a breakpoint on the step event's first
+// instruction, finds the game stopped there, clears it and resumes; the run ends with exit 0.
+// Without the option nothing listens on the port.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/DebugClient.h"
+#include "tests/support/KvrunChild.h"
+#include "tests/support/bytecode/Assembler.h"
+#include "tools/kvdpack/KvdData.h"
+
+namespace fs = std::filesystem;
+using debug_client::Packet;
+using debug_client::Reply;
+
+namespace {
+
+// Each step counts to 100,000 in bytecode, so that the run's frames take long enough for the tool.
+constexpr const char* kStep =
+    "  push.i.e 7\n"
+    "  pop.v.i local.k\n"
+    "  push.i.e 0\n"
+    "  pop.v.i global.i\n"
+    "loop:\n"
+    "  push.v global.i\n"
+    "  push.i 100000\n"
+    "  set.i.v mode=2\n"
+    "  bf done\n"
+    "  push.v global.i\n"
+    "  push.i.e 1\n"
+    "  add.i.v\n"
+    "  pop.v.v global.i\n"
+    "  b loop\n"
+    "done:\n";
+
+int FreePort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t n = sizeof a;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+  close(fd);
+  return ntohs(a.sin_port);
+}
+
+std::string Pack(const kvrun_child::RunFolder& folder, bool debuggable = true) {
+  bytecode::Module step = bytecode::Assemble(kStep);
+  EXPECT_TRUE(step.ok()) << step.error;
+  kvrun_child::WriteText(
+      folder.dir / "game.json",
+      "{\"header\": {\"gameName\": \"dbgrun\", \"windowWidth\": 32, \"windowHeight\": 32, \"roomOrder\": [0], "
+      "\"debuggerOff\": " + std::string(debuggable ? "false" : "true") + "},\n"
+      "\"objects\": [{\"name\": \"obj_dbg\", \"events\": [{\"type\": 3, \"number\": 0, \"code\": 0}]}],\n"
+      "\"rooms\": [{\"name\": \"rm_dbg\", \"width\": 32, \"height\": 32, \"speed\": 30,"
+      " \"instances\": [{\"x\": 4, \"y\": 4, \"object\": 0, \"id\": 100001}]}],\n" +
+          bytecode::ManifestFragment(step, "ksl_Object_obj_dbg_Step_0", 0, 0, 0) + "}");
+  kvd::DataFile d;
+  std::string error;
+  EXPECT_TRUE(kvd::LoadManifest((folder.dir / "game.json").string(), &d, &error)) << error;
+  EXPECT_TRUE(kvd::WriteFile(folder.Data(), kvd::Build(d)));
+  return folder.Data();
+}
+
+// The code address of the object's step event, from the game information.
+uint64_t StepEventAddress(Reply& info) {
+  info.at = 12 + 12;
+  EXPECT_EQ(info.U32(), 0x434F4445u);
+  for (uint32_t n = info.U32(), i = 0; i < n; ++i) {
+    info.U32();
+    info.Text();
+  }
+  EXPECT_EQ(info.U32(), 0x4F424A5Fu);
+  uint64_t address = 0;
+  for (uint32_t objects = info.U32(), o = 0; o < objects; ++o) {
+    for (int f = 0; f < 6; ++f) info.U32();
+    info.Text();
+    for (uint32_t type = 0; type < 15; ++type) {
+      for (uint32_t events = info.U32(), e = 0; e < events; ++e) {
+        info.U32();
+        info.U32();
+        const uint64_t at = info.U64();
+        info.Text();
+        if (type == 3) address = at;
+      }
+    }
+  }
+  return address;
+}
+
+pid_t Start(const kvrun_child::RunFolder& folder, const std::string& data, const std::vector<std::string>& extra) {
+  std::vector<std::string> args = {"-game", data, "-output", folder.Log(), "-debugoutput", folder.Log()};
+  args.insert(args.end(), extra.begin(), extra.end());
+  const pid_t child = fork();
+  if (child == 0) kvrun_child::Run(args, folder.Home());
+  return child;
+}
+
+int Finish(pid_t child) {
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(DebuggerRun, AToolStopsTheGameAtABreakpointAndResumesIt) {
+  kvrun_child::RunFolder folder("kv_debugger_run");
+  const std::string data = Pack(folder);
+  const int port = FreePort();
+  const pid_t child = Start(folder, data, {"-debugserver", std::to_string(port), "-testframes", "120"});
+  {
+    debug_client::Client client(nullptr, 30.0);
+    ASSERT_TRUE(client.Connect(port));
+    ASSERT_TRUE(client.Handshake());
+    Reply status;
+    Packet paced(1);
+    ASSERT_TRUE(client.Send(paced.U32(1).U32(0)));  // flags 0: frames paced again
+    ASSERT_TRUE(client.Receive(&status));
+    Packet ask(2);
+    ASSERT_TRUE(client.Send(ask));
+    Reply info;
+    ASSERT_TRUE(client.Receive(&info));
+    const uint64_t address = StepEventAddress(info);
+    ASSERT_NE(address, 0u);
+    Packet set(9);
+    const uint64_t third = address + 12;  // after the local k is set
+    ASSERT_TRUE(client.Send(set.U32(1).U64(third).U32(1).U32(0)));
+    Packet resume(4);
+    ASSERT_TRUE(client.Send(resume));
+    // The next step event stops at the breakpoint: the status says paused, the update names it.
+    bool stopped = false;
+    for (int i = 0; i < 2000 && !stopped; ++i) {
+      Packet poll(1);
+      ASSERT_TRUE(client.Send(poll.U32(2).U32(0)));
+      ASSERT_TRUE(client.Receive(&status));
+      status.at = 12;
+      stopped = status.U32() == 1;
+      if (!stopped) client.Quiet(5);
+    }
+    ASSERT_TRUE(stopped);
+    Packet update(11);
+    ASSERT_TRUE(client.Send(update.U32(0)));
+    Reply where;
+    ASSERT_TRUE(client.Receive(&where));
+    where.at = 12;
+    EXPECT_EQ(where.U32(), 1u);
+    where.U32();
+    where.U64();
+    EXPECT_EQ(where.U64(), address) << "stopped in the step event's code";
+    EXPECT_EQ(where.U32(), 12u) << "at its third instruction";
+    // A watch is evaluated while the game stands at the breakpoint.
+    bytecode::Module watch = bytecode::Assemble("push.i.e 3\nconv.i.v\n");
+    ASSERT_TRUE(watch.ok()) << watch.error;
+    Packet evaluate(10);
+    evaluate.U32(1).U32(42).U32(1).Raw({0}).U32(uint32_t(watch.words.size() * 4));  // tag 42, name ""
+    for (uint32_t w : watch.words) evaluate.U32(w);
+    evaluate.U32(0);
+    evaluate.U32(0).U32(0).U32(0);
+    ASSERT_TRUE(client.Send(evaluate));
+    Reply value;
+    ASSERT_TRUE(client.Receive(&value));
+    value.at = 12;
+    EXPECT_EQ(value.U32(), 1u);
+    EXPECT_EQ(value.U32(), 42u);
+    const uint32_t kind = value.U32();
+    if (kind == 1) ADD_FAILURE() << value.Text();
+    const double k = kind == 7 ? double(int32_t(value.U32())) : value.F64();
+    EXPECT_TRUE(kind == 0 || kind == 7) << std::hex << kind;
+    EXPECT_EQ(k, 3.0);
+    Packet clear(9);
+    ASSERT_TRUE(client.Send(clear.U32(1).U64(third).U32(0).U32(0)));
+    Packet go(4);
+    ASSERT_TRUE(client.Send(go));
+    client.Quiet(100);
+  }
+  EXPECT_EQ(Finish(child), 0);
+  const std::string log = kvrun_child::ReadText(folder.Log());
+  EXPECT_NE(log.find("Debugger connected"), std::string::npos) << log;
+  EXPECT_NE(log.find("Debugger disconnected"), std::string::npos) << log;
+  if (!HasFailure()) fs::remove_all(folder.dir);
+}
+
+// Nothing listens without the option, nor with it on a data file that does not allow debugging.
+TEST(DebuggerRun, WithoutTheOptionThePortRefusesConnections) {
+  for (bool debuggable : {true, false}) {
+  kvrun_child::RunFolder folder("kv_debugger_off");
+  const std::string data = Pack(folder, debuggable);
+  const int port = FreePort();
+  const pid_t child = Start(folder, data, debuggable ? std::vector<std::string>{"-testframes", "60"}
+                                                     : std::vector<std::string>{"-testframes", "60", "-debugserver", std::to_string(port)});
+  bool connected = false;
+  int status = 0;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    debug_client::Client client(nullptr, 0.01);
+    connected = connected || client.Connect(port);
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_FALSE(connected) << debuggable;
+  if (!debuggable) {
+    EXPECT_NE(kvrun_child::ReadText(folder.Log()).find("this data file does not allow debugging"), std::string::npos);
+  }
+  if (!HasFailure()) fs::remove_all(folder.dir);
+  }
+}
+
+}  // namespace
