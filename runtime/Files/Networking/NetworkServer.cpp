@@ -69,6 +69,15 @@ kvServer::kvServer(bool raw) : raw(raw) {
 }
 
 kvServer::~kvServer() {
+  // A debugger client takes no socket-table slot, so the server alone owns it; clients with a
+  // slot are freed by the table.
+  if (clients) {
+    for (kvSocket*& client : clients->sockets) {
+      if (client == nullptr || client == listener || !client->isDebuggerClient) continue;
+      delete client;
+      client = nullptr;
+    }
+  }
   delete listener;
   delete clients;
   std::free(receive);
