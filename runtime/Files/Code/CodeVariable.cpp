@@ -195,6 +195,20 @@ int32_t Variable_FindSlotForLoad(const char* name, int32_t) {
   return TakeSlot(g_SlotNames.count, name);
 }
 
+// Names are found as the loader bound them for this data file's layout; nothing is added.
+int32_t Variable_FindSlotByKind(const char* name, int32_t) {
+  if (name == nullptr) return -1;
+  if (g_NewLayout) {
+    const int32_t id = MapFind(name);
+    if (id >= 0) return id;
+    return Variable_FindBuiltIn(name);
+  }
+  const int32_t id = Variable_FindBuiltIn(name);
+  if (id >= 0) return id;
+  const int32_t n = FindInTable(g_LegacyNames, name);
+  return n >= 0 ? VARIABLE_USER_BASE + n : -1;
+}
+
 void Variable_AddGlobalName(const char* name) {
   if (name == nullptr) return;
   SetEntry(g_GlobalNames, FirstFreeEntry(g_GlobalNames), name);

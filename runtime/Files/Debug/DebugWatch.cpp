@@ -111,7 +111,7 @@ RValue Evaluate(dbg::Reader* r, bool condition) {
     for (uint32_t f = 0; f < fixups && r->Has(8); ++f) {
       const int32_t kind = r->I32();
       const uint32_t offset = r->U32();
-      const int32_t slot = Variable_FindSlotForLoad(name, kind);
+      const int32_t slot = Variable_FindSlotByKind(name, kind);
       patch.Word(offset + 4, uint32_t(slot) & 0x7FFFFFFu, 0xF8000000u);
     }
     KV_FREE(name);
