@@ -28,6 +28,7 @@
 #include "runtime/Files/Variable/VariableSeams.h"
 #include "runtime/Files/Run/RunCommandRoom.h"
 #include "runtime/Files/Run/RunFrameHooks.h"
+#include "runtime/Files/Runner/DataFile.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/Thread.h"
@@ -272,15 +273,25 @@ void Debug_ProcessPacket(kvSocket* connection, const uint8_t* bytes, int32_t siz
       Release("%s", "Got Debugger quit command\n");
       return;
     case 21:
-      Debug_BeginReply(reply, -1);
-      dbg::W32(reply, 0);  // no side file is loaded
-      if (g_DebugConsole) g_DebugConsole->Output("Debug_SendKVDebug: packet size %d\n", reply->Position());
-      Debug_FinishReply(reply, connection);
+      Debug_SendKVDebug(connection, reply);
       return;
     default:
       if (g_ReleaseConsole) g_ReleaseConsole->Output("ProcessDebugPacket called with unknown command %d\n", int32_t(command));
       return;
   }
+}
+
+void Debug_SendKVDebug(kvSocket* connection, IBuffer* reply) {
+  Debug_BeginReply(reply, -1);
+  uint32_t size = 0;
+  const uint8_t* side = DebugSideFile_Bytes(&size);
+  if (side != nullptr && size > 0) {
+    reply->WriteBytes(side, int32_t(size), 1);
+  } else {
+    dbg::W32(reply, 0);
+  }
+  if (g_DebugConsole) g_DebugConsole->Output("Debug_SendKVDebug: packet size %d\n", reply->Position());
+  Debug_FinishReply(reply, connection);
 }
 
 void Debug_StartThread() {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+class IBuffer;
 class kvSocket;
 
 // Creates the debugger server on 127.0.0.1:port and installs the debugger's hooks; false, with a
@@ -20,6 +21,9 @@ void Debug_StartThread();
 void Debug_StopThread();
 // One debugger packet (the server checked its magic and protocol word).
 void Debug_ProcessPacket(kvSocket* connection, const uint8_t* bytes, int32_t size);
+// Command 21: the ".kvdebug" file beside the data file, whole, or a uint32 0 without one; the
+// reply has no command word.
+void Debug_SendKVDebug(kvSocket* connection, IBuffer* reply);
 // The instance under the mouse, once per press of the left button.
 void Debug_PickInstanceUnderMouse();
 // The start-up step: starts the server when the command line asked for one.

@@ -1,6 +1,8 @@
-// kvrun with "-debugserver <port>" on a data file whose object steps in bytecode: a tool on
-// loopback connects, reads the game information, sets a breakpoint on the step event's first
-// instruction, finds the game stopped there, clears it and resumes; the run ends with exit 0.
+// kvrun with "-debugserver <port>" on a data file whose object steps in bytecode, with its source
+// and lines in the ".kvdebug" file beside it: a tool on loopback connects, reads the game
+// information, sets a breakpoint in the step event, finds the game stopped there, evaluates
+// watches, reads the side file, steps into and over, clears the breakpoint and resumes; the run
+// ends with exit 0.
 // Without the option nothing listens on the port.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -15,6 +17,7 @@
 #include "tests/support/KvrunChild.h"
 #include "tests/support/bytecode/Assembler.h"
 #include "tools/kvdpack/KvdData.h"
+#include "tools/kvdpack/KvdDebugFile.h"
 
 namespace fs = std::filesystem;
 using debug_client::Packet;
@@ -40,6 +43,12 @@ constexpr const char* kStep =
     "  b loop\n"
     "done:\n";
 
+// The step event's source, one statement a line, and where each line's instructions begin.
+constexpr const char* kStepSource = "k = 7;\ni = 0;\nwhile (i <= 100000) i += 1;\n";
+constexpr const char* kStepLines = "[[0, 0], [12, 7], [24, 14]]";
+constexpr uint32_t kLine2 = 12;  // push.i.e 0
+constexpr uint32_t kLine3 = 24;  // the loop's first instruction
+
 int FreePort() {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
@@ -52,6 +61,16 @@ int FreePort() {
   return ntohs(a.sin_port);
 }
 
+// The code record gets its source text and line entries (kvdpack writes them to ".kvdebug").
+std::string WithDebugInformation(std::string fragment) {
+  std::string source = "\"";
+  for (const char* c = kStepSource; *c; ++c) source += *c == '\n' ? std::string("\\n") : std::string(1, *c);
+  source += "\"";
+  const size_t at = fragment.find("\"words\": [");
+  EXPECT_NE(at, std::string::npos);
+  return fragment.insert(at, "\"source\": " + source + ", \"lines\": " + kStepLines + ", ");
+}
+
 std::string Pack(const kvrun_child::RunFolder& folder, bool debuggable = true) {
   bytecode::Module step = bytecode::Assemble(kStep);
   EXPECT_TRUE(step.ok()) << step.error;
@@ -60,13 +79,15 @@ std::string Pack(const kvrun_child::RunFolder& folder, bool debuggable = true) {
       "{\"header\": {\"gameName\": \"dbgrun\", \"windowWidth\": 32, \"windowHeight\": 32, \"roomOrder\": [0], "
       "\"debuggerOff\": " + std::string(debuggable ? "false" : "true") + "},\n"
       "\"objects\": [{\"name\": \"obj_dbg\", \"events\": [{\"type\": 3, \"number\": 0, \"code\": 0}]}],\n"
+      "\"variableCounts\": {\"global\": 0, \"instance\": 0, \"third\": 1},\n"
       "\"rooms\": [{\"name\": \"rm_dbg\", \"width\": 32, \"height\": 32, \"speed\": 30,"
       " \"instances\": [{\"x\": 4, \"y\": 4, \"object\": 0, \"id\": 100001}]}],\n" +
-          bytecode::ManifestFragment(step, "ksl_Object_obj_dbg_Step_0", 0, 0, 0) + "}");
+          WithDebugInformation(bytecode::ManifestFragment(step, "ksl_Object_obj_dbg_Step_0", 0, 0, 0)) + "}");
   kvd::DataFile d;
   std::string error;
   EXPECT_TRUE(kvd::LoadManifest((folder.dir / "game.json").string(), &d, &error)) << error;
   EXPECT_TRUE(kvd::WriteFile(folder.Data(), kvd::Build(d)));
+  EXPECT_TRUE(kvd::WriteDebugFile(d, folder.Data(), &error)) << error;
   return folder.Data();
 }
 
@@ -94,6 +115,58 @@ uint64_t StepEventAddress(Reply& info) {
     }
   }
   return address;
+}
+
+// Polls the status until it says paused (bounded).
+bool WaitUntilPaused(debug_client::Client& client) {
+  for (int i = 0; i < 2000; ++i) {
+    Packet poll(1);
+    Reply status;
+    if (!client.Send(poll.U32(2).U32(0)) || !client.Receive(&status)) return false;
+    status.at = 12;
+    if (status.U32() == 1) return true;
+    client.Quiet(5);
+  }
+  return false;
+}
+
+// The code offset where the game stands, from the update; checks that it is the given code.
+uint32_t StoppedAt(debug_client::Client& client, uint64_t code) {
+  Packet update(11);
+  Reply where;
+  if (!client.Send(update.U32(0)) || !client.Receive(&where)) return ~0u;
+  where.at = 12;
+  EXPECT_EQ(where.U32(), 1u) << "paused";
+  where.U32();
+  where.U64();
+  EXPECT_EQ(where.U64(), code) << "stopped in the step event's code";
+  return where.U32();
+}
+
+// A watch of assembled code: its variables bound by name, no functions or texts.
+void AddWatch(Packet* p, uint32_t tag, const char* code) {
+  bytecode::Module watch = bytecode::Assemble(code);
+  ASSERT_TRUE(watch.ok()) << watch.error;
+  p->U32(tag).U32(1).Raw({0}).U32(uint32_t(watch.words.size() * 4));  // name ""
+  for (uint32_t w : watch.words) p->U32(w);
+  p->U32(uint32_t(watch.variables.size()));
+  for (const bytecode::NamedRefs& v : watch.variables) {
+    p->U32(uint32_t(v.name.size() + 1)).Raw(std::vector<uint8_t>(v.name.begin(), v.name.end())).Raw({0});
+    p->U32(uint32_t(v.words.size()));
+    for (uint32_t word : v.words) p->U32(0).U32(word * 4);
+  }
+  p->U32(0).U32(0).U32(0);
+}
+
+// A watch's value as a number; a text (a failed evaluation) fails the test.
+double WatchNumber(Reply& value) {
+  const uint32_t kind = value.U32();
+  if (kind == 1) {
+    ADD_FAILURE() << value.Text();
+    return -1;
+  }
+  EXPECT_TRUE(kind == 0 || kind == 7) << std::hex << kind;
+  return kind == 7 ? double(int32_t(value.U32())) : value.F64();
 }
 
 pid_t Start(const kvrun_child::RunFolder& folder, const std::string& data, const std::vector<std::string>& extra) {
@@ -135,45 +208,43 @@ TEST(DebuggerRun, AToolStopsTheGameAtABreakpointAndResumesIt) {
     Packet resume(4);
     ASSERT_TRUE(client.Send(resume));
     // The next step event stops at the breakpoint: the status says paused, the update names it.
-    bool stopped = false;
-    for (int i = 0; i < 2000 && !stopped; ++i) {
-      Packet poll(1);
-      ASSERT_TRUE(client.Send(poll.U32(2).U32(0)));
-      ASSERT_TRUE(client.Receive(&status));
-      status.at = 12;
-      stopped = status.U32() == 1;
-      if (!stopped) client.Quiet(5);
-    }
-    ASSERT_TRUE(stopped);
-    Packet update(11);
-    ASSERT_TRUE(client.Send(update.U32(0)));
-    Reply where;
-    ASSERT_TRUE(client.Receive(&where));
-    where.at = 12;
-    EXPECT_EQ(where.U32(), 1u);
-    where.U32();
-    where.U64();
-    EXPECT_EQ(where.U64(), address) << "stopped in the step event's code";
-    EXPECT_EQ(where.U32(), 12u) << "at its third instruction";
-    // A watch is evaluated while the game stands at the breakpoint.
-    bytecode::Module watch = bytecode::Assemble("push.i.e 3\nconv.i.v\n");
-    ASSERT_TRUE(watch.ok()) << watch.error;
+    ASSERT_TRUE(WaitUntilPaused(client));
+    EXPECT_EQ(StoppedAt(client, address), kLine2) << "at its third instruction";
+    // Watches are evaluated while the game stands at the breakpoint: a constant, the stopped
+    // invocation's local k, and the global i as the last step event left it.
     Packet evaluate(10);
-    evaluate.U32(1).U32(42).U32(1).Raw({0}).U32(uint32_t(watch.words.size() * 4));  // tag 42, name ""
-    for (uint32_t w : watch.words) evaluate.U32(w);
-    evaluate.U32(0);
-    evaluate.U32(0).U32(0).U32(0);
+    evaluate.U32(3);
+    AddWatch(&evaluate, 42, "push.i.e 3\nconv.i.v\n");
+    AddWatch(&evaluate, 43, "push.v local.k\n");
+    AddWatch(&evaluate, 44, "push.v global.i\n");
     ASSERT_TRUE(client.Send(evaluate));
     Reply value;
     ASSERT_TRUE(client.Receive(&value));
     value.at = 12;
-    EXPECT_EQ(value.U32(), 1u);
-    EXPECT_EQ(value.U32(), 42u);
-    const uint32_t kind = value.U32();
-    if (kind == 1) ADD_FAILURE() << value.Text();
-    const double k = kind == 7 ? double(int32_t(value.U32())) : value.F64();
-    EXPECT_TRUE(kind == 0 || kind == 7) << std::hex << kind;
-    EXPECT_EQ(k, 3.0);
+    EXPECT_EQ(value.U32(), 3u);
+    for (double expected : {3.0, 7.0, 100001.0}) {
+      value.U32();  // the tag
+      EXPECT_EQ(WatchNumber(value), expected);
+    }
+    // The debug side file comes back whole after the 8-byte header.
+    Packet side(21);
+    ASSERT_TRUE(client.Send(side));
+    Reply file;
+    ASSERT_TRUE(client.Receive(&file));
+    const std::string expected = kvrun_child::ReadText(fs::path(data).replace_extension(".kvdebug").string());
+    ASSERT_GT(expected.size(), 8u);
+    EXPECT_EQ(file.Length(), 8 + expected.size());
+    EXPECT_EQ(std::string(file.bytes.begin() + 8, file.bytes.end()), expected);
+    // Step into ends at the next line; step over runs the loop's line out and stops at the first
+    // line of the next step event.
+    Packet into(6);
+    ASSERT_TRUE(client.Send(into.U32(0)));
+    ASSERT_TRUE(WaitUntilPaused(client));
+    EXPECT_EQ(StoppedAt(client, address), kLine3);
+    Packet over(6);
+    ASSERT_TRUE(client.Send(over.U32(1)));
+    ASSERT_TRUE(WaitUntilPaused(client));
+    EXPECT_EQ(StoppedAt(client, address), 0u);
     Packet clear(9);
     ASSERT_TRUE(client.Send(clear.U32(1).U64(third).U32(0).U32(0)));
     Packet go(4);
