@@ -27,12 +27,34 @@ struct Bytes {
 
 bool HasDebugInformation(const Code& c) { return !c.lines.empty() || !c.source.empty(); }
 
+// The names of the placed instances' creation codes, in the order the game lists them: room by
+// room, instance by instance, those of an object with a creation code.
+std::vector<std::string> InstanceCodeNames(const DataFile& d, const std::vector<Code>& code) {
+  std::vector<std::string> names;
+  if (!d.rooms) return names;
+  for (const std::optional<Room>& room : *d.rooms) {
+    if (!room) continue;
+    for (const RoomInstance& i : room->instances) {
+      if (i.object >= 0 && i.creationCode >= 0 && size_t(i.creationCode) < code.size()) {
+        names.push_back(code[size_t(i.creationCode)].name);
+      }
+    }
+  }
+  return names;
+}
+
+void Text(Bytes* f, const std::string& text) {
+  f->b.insert(f->b.end(), text.begin(), text.end());
+  do f->b.push_back(0); while (f->Size() % 4 != 0);
+}
+
 }  // namespace
 
 std::vector<uint8_t> BuildDebugFile(const DataFile& d) {
   if (!d.code) return {};
   const std::vector<Code>& code = *d.code;
-  bool any = false;
+  const std::vector<std::string> instanceNames = InstanceCodeNames(d, code);
+  bool any = !instanceNames.empty();
   for (const Code& c : code) any = any || HasDebugInformation(c);
   if (!any) return {};
   const uint32_t n = uint32_t(code.size());
@@ -67,10 +89,22 @@ std::vector<uint8_t> BuildDebugFile(const DataFile& d) {
     const std::string& source = code[i].source;
     if (source.empty()) continue;
     f.SetU32(texts + 4 * i, f.Size());
-    f.b.insert(f.b.end(), source.begin(), source.end());
-    do f.b.push_back(0); while (f.Size() % 4 != 0);
+    Text(&f, source);
   }
   f.EndChunk(scpt);
+
+  // Each entry points at a word that holds the name's offset.
+  const uint32_t inst = f.BeginChunk("INST");
+  const uint32_t k = uint32_t(instanceNames.size());
+  f.U32(k);
+  const uint32_t entries = f.Size();
+  for (uint32_t i = 0; i < 2 * k; ++i) f.U32(0);
+  for (uint32_t i = 0; i < k; ++i) {
+    f.SetU32(entries + 4 * i, entries + 4 * (k + i));
+    f.SetU32(entries + 4 * (k + i), f.Size());
+    Text(&f, instanceNames[i]);
+  }
+  f.EndChunk(inst);
   f.SetU32(4, f.Size() - 8);
   return f.b;
 }

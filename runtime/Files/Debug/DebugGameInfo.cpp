@@ -12,7 +12,9 @@
 #include "runtime/Files/Object/Object_Class.h"
 #include "runtime/Files/Object/Object_Main.h"
 #include "runtime/Files/Room/Room.h"
+#include "runtime/Files/Room/RoomRecord.h"
 #include "runtime/Files/Room/Room_Main.h"
+#include "runtime/Files/Runner/DataFile.h"
 #include "runtime/Files/Script/ScriptChunk.h"
 #include "runtime/Files/TimeLine/TimeLine_Main.h"
 #include "runtime/Platform/Console.h"
@@ -120,16 +122,40 @@ void WriteNameTables(IBuffer* b) {
   count.Finish(n);
 }
 
-// Rooms with their creation code; placed instances' creation codes are not listed (their names
-// come from the debug side file, which is not loaded).
+// A placed instance's creation code, when the room's own record lists it.
+const CCode* PlacedCreationCode(const CRoom* room, int64_t i) {
+  const uint8_t* entry = room->recordInstances->entries[i];
+  if (entry == nullptr || RoomRecord_I32(entry, RoomInstanceField::Object) < 0) return nullptr;
+  const CCode* code = Code_GetCode(RoomRecord_I32(entry, RoomInstanceField::CreationCode));
+  return code != nullptr && code->index != -1 ? code : nullptr;
+}
+
+// Rooms with their creation code, then the creation codes of their placed instances, named by the
+// debug side file's INST list (one counter over every room).
 void WriteRoomCode(IBuffer* b) {
   const int32_t rooms = Room_Count();
   W32(b, uint32_t(rooms));
+  uint32_t listed = 0;
   for (int32_t i = 0; i < rooms; ++i) {
     const CRoom* room = Room_Get(i);
     WriteDebugString(b, room != nullptr ? room->name : nullptr);
     WriteCodeRef(b, room != nullptr ? room->creationCode : nullptr);
-    W32(b, 0);
+    CountPatch count(b);
+    uint32_t n = 0;
+    const bool hasList = room != nullptr && room->record != nullptr &&
+                         RoomRecord_U32(room->record, RoomRecordField::Instances) != 0;
+    const int64_t placed = hasList ? RoomRecordList_Count(room->recordInstances) : 0;
+    for (int64_t p = 0; p < placed; ++p) {
+      const CCode* code = PlacedCreationCode(room, p);
+      if (code == nullptr) continue;
+      const char* name = DebugSideFile_InstanceCodeName(listed++);
+      W32(b, uint32_t(code->index));
+      W64(b, CodeAddress(code));
+      WriteDebugString(b, name != nullptr ? name : "<null>");
+      W32(b, uint32_t(RoomRecord_I32(room->recordInstances->entries[p], RoomInstanceField::Object)));
+      ++n;
+    }
+    count.Finish(n);
   }
 }
 
