@@ -1,7 +1,7 @@
 // kvrun with "-debugserver <port>" on a data file whose object steps in bytecode, with its source
 // and lines in the ".kvdebug" file beside it: a tool on loopback connects, reads the game
 // information, sets a breakpoint in the step event, finds the game stopped there, evaluates
-// watches, reads the side file, steps into and over, clears the breakpoint and resumes; the run
+// watches, reads the side file, steps into, over and out, clears the breakpoint and resumes; the run
 // ends with exit 0.
 // Without the option nothing listens on the port.
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "tests/support/DebugClient.h"
@@ -48,6 +49,8 @@ constexpr const char* kStepSource = "k = 7;\ni = 0;\nwhile (i <= 100000) i += 1;
 constexpr const char* kStepLines = "[[0, 0], [12, 7], [24, 14]]";
 constexpr uint32_t kLine2 = 12;  // push.i.e 0
 constexpr uint32_t kLine3 = 24;  // the loop's first instruction
+// The end-step event's code, one line: other code at the same call depth.
+constexpr const char* kEndStep = "  push.i.e 5\n  popz.i\n";
 
 int FreePort() {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -61,14 +64,27 @@ int FreePort() {
   return ntohs(a.sin_port);
 }
 
-// The code record gets its source text and line entries (kvdpack writes them to ".kvdebug").
+// JSON text of a string.
+std::string Quoted(const char* text) {
+  std::string out = "\"";
+  for (const char* c = text; *c; ++c) out += *c == '\n' ? std::string("\\n") : std::string(1, *c);
+  return out + "\"";
+}
+
+// The step code gets its source text and line entries (kvdpack writes them to ".kvdebug"), and
+// the end-step code, which names no variable, follows it as code 1 with a line of its own.
 std::string WithDebugInformation(std::string fragment) {
-  std::string source = "\"";
-  for (const char* c = kStepSource; *c; ++c) source += *c == '\n' ? std::string("\\n") : std::string(1, *c);
-  source += "\"";
   const size_t at = fragment.find("\"words\": [");
   EXPECT_NE(at, std::string::npos);
-  return fragment.insert(at, "\"source\": " + source + ", \"lines\": " + kStepLines + ", ");
+  fragment.insert(at, "\"source\": " + Quoted(kStepSource) + ", \"lines\": " + kStepLines + ", ");
+  bytecode::Module end = bytecode::Assemble(kEndStep);
+  EXPECT_TRUE(end.ok()) << end.error;
+  std::string words;
+  for (uint32_t w : end.words) words += (words.empty() ? "" : ", ") + std::to_string(w);
+  const size_t close = fragment.find("}],\n\"variables\"");
+  EXPECT_NE(close, std::string::npos);
+  return fragment.insert(close + 1, ", {\"name\": \"ksl_Object_obj_dbg_Step_2\", \"source\": " + Quoted("5;\n") +
+                                        ", \"lines\": [[0, 0]], \"words\": [" + words + "]}");
 }
 
 std::string Pack(const kvrun_child::RunFolder& folder, bool debuggable = true) {
@@ -78,7 +94,8 @@ std::string Pack(const kvrun_child::RunFolder& folder, bool debuggable = true) {
       folder.dir / "game.json",
       "{\"header\": {\"gameName\": \"dbgrun\", \"windowWidth\": 32, \"windowHeight\": 32, \"roomOrder\": [0], "
       "\"debuggerOff\": " + std::string(debuggable ? "false" : "true") + "},\n"
-      "\"objects\": [{\"name\": \"obj_dbg\", \"events\": [{\"type\": 3, \"number\": 0, \"code\": 0}]}],\n"
+      "\"objects\": [{\"name\": \"obj_dbg\", \"events\": [{\"type\": 3, \"number\": 0, \"code\": 0},"
+      " {\"type\": 3, \"number\": 2, \"code\": 1}]}],\n"
       "\"variableCounts\": {\"global\": 0, \"instance\": 0, \"third\": 1},\n"
       "\"rooms\": [{\"name\": \"rm_dbg\", \"width\": 32, \"height\": 32, \"speed\": 30,"
       " \"instances\": [{\"x\": 4, \"y\": 4, \"object\": 0, \"id\": 100001}]}],\n" +
@@ -91,8 +108,12 @@ std::string Pack(const kvrun_child::RunFolder& folder, bool debuggable = true) {
   return folder.Data();
 }
 
-// The code address of the object's step event, from the game information.
-uint64_t StepEventAddress(Reply& info) {
+// The code addresses of the object's step events (Step, End Step), from the game information.
+struct StepCodes {
+  uint64_t step = 0;
+  uint64_t endStep = 0;
+};
+StepCodes StepEventAddresses(Reply& info) {
   info.at = 12 + 12;
   EXPECT_EQ(info.U32(), 0x434F4445u);
   for (uint32_t n = info.U32(), i = 0; i < n; ++i) {
@@ -100,21 +121,21 @@ uint64_t StepEventAddress(Reply& info) {
     info.Text();
   }
   EXPECT_EQ(info.U32(), 0x4F424A5Fu);
-  uint64_t address = 0;
+  StepCodes codes;
   for (uint32_t objects = info.U32(), o = 0; o < objects; ++o) {
     for (int f = 0; f < 6; ++f) info.U32();
     info.Text();
     for (uint32_t type = 0; type < 15; ++type) {
       for (uint32_t events = info.U32(), e = 0; e < events; ++e) {
-        info.U32();
+        const uint32_t number = info.U32();
         info.U32();
         const uint64_t at = info.U64();
         info.Text();
-        if (type == 3) address = at;
+        if (type == 3) (number == 0 ? codes.step : codes.endStep) = at;
       }
     }
   }
-  return address;
+  return codes;
 }
 
 // Polls the status until it says paused (bounded).
@@ -130,17 +151,27 @@ bool WaitUntilPaused(debug_client::Client& client) {
   return false;
 }
 
-// The code offset where the game stands, from the update; checks that it is the given code.
-uint32_t StoppedAt(debug_client::Client& client, uint64_t code) {
+// Where the game stands, from the update: the code's address and the offset in it.
+struct Stop {
+  uint64_t code = 0;
+  uint32_t offset = ~0u;
+  bool operator==(const Stop&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Stop& s) {
+  return out << "code 0x" << std::hex << s.code << std::dec << " offset " << s.offset;
+}
+Stop StoppedAt(debug_client::Client& client) {
   Packet update(11);
   Reply where;
-  if (!client.Send(update.U32(0)) || !client.Receive(&where)) return ~0u;
+  if (!client.Send(update.U32(0)) || !client.Receive(&where)) return {};
   where.at = 12;
   EXPECT_EQ(where.U32(), 1u) << "paused";
   where.U32();
   where.U64();
-  EXPECT_EQ(where.U64(), code) << "stopped in the step event's code";
-  return where.U32();
+  Stop stop;
+  stop.code = where.U64();
+  stop.offset = where.U32();
+  return stop;
 }
 
 // A watch of assembled code: its variables bound by name, no functions or texts.
@@ -200,16 +231,18 @@ TEST(DebuggerRun, AToolStopsTheGameAtABreakpointAndResumesIt) {
     ASSERT_TRUE(client.Send(ask));
     Reply info;
     ASSERT_TRUE(client.Receive(&info));
-    const uint64_t address = StepEventAddress(info);
-    ASSERT_NE(address, 0u);
+    const StepCodes codes = StepEventAddresses(info);
+    ASSERT_NE(codes.step, 0u);
+    ASSERT_NE(codes.endStep, 0u);
+    const uint64_t address = codes.step;
     Packet set(9);
-    const uint64_t third = address + 12;  // after the local k is set
+    const uint64_t third = address + kLine2;  // after the local k is set
     ASSERT_TRUE(client.Send(set.U32(1).U64(third).U32(1).U32(0)));
     Packet resume(4);
     ASSERT_TRUE(client.Send(resume));
     // The next step event stops at the breakpoint: the status says paused, the update names it.
     ASSERT_TRUE(WaitUntilPaused(client));
-    EXPECT_EQ(StoppedAt(client, address), kLine2) << "at its third instruction";
+    EXPECT_EQ(StoppedAt(client), (Stop{address, kLine2})) << "at the step event's third instruction";
     // Watches are evaluated while the game stands at the breakpoint: a constant, the stopped
     // invocation's local k, and the global i as the last step event left it.
     Packet evaluate(10);
@@ -235,16 +268,18 @@ TEST(DebuggerRun, AToolStopsTheGameAtABreakpointAndResumesIt) {
     ASSERT_GT(expected.size(), 8u);
     EXPECT_EQ(file.Length(), 8 + expected.size());
     EXPECT_EQ(std::string(file.bytes.begin() + 8, file.bytes.end()), expected);
-    // Step into ends at the next line; step over runs the loop's line out and stops at the first
-    // line of the next step event.
-    Packet into(6);
-    ASSERT_TRUE(client.Send(into.U32(0)));
-    ASSERT_TRUE(WaitUntilPaused(client));
-    EXPECT_EQ(StoppedAt(client, address), kLine3);
-    Packet over(6);
-    ASSERT_TRUE(client.Send(over.U32(1)));
-    ASSERT_TRUE(WaitUntilPaused(client));
-    EXPECT_EQ(StoppedAt(client, address), 0u);
+    // Step into ends at the next line; step over runs the loop's line out and stops in the end
+    // step's code; step out leaves that code for the next frame's step event.
+    const struct {
+      uint32_t mode;
+      Stop expected;
+    } steps[] = {{0, {address, kLine3}}, {1, {codes.endStep, 0}}, {2, {address, 0}}};
+    for (const auto& step : steps) {
+      Packet p(6);
+      ASSERT_TRUE(client.Send(p.U32(step.mode)));
+      ASSERT_TRUE(WaitUntilPaused(client)) << step.mode;
+      EXPECT_EQ(StoppedAt(client), step.expected) << "mode " << step.mode;
+    }
     Packet clear(9);
     ASSERT_TRUE(client.Send(clear.U32(1).U64(third).U32(0).U32(0)));
     Packet go(4);
