@@ -113,6 +113,11 @@ bool SocketBindAny(SocketHandle socket, int32_t port) {
   return bind(socket, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0;
 }
 
+bool SocketBindLoopback(SocketHandle socket, int32_t port) {
+  const sockaddr_in a = MakeAddress(INADDR_LOOPBACK, port);
+  return bind(socket, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0;
+}
+
 bool SocketListen(SocketHandle socket, int32_t backlog) { return listen(socket, backlog) == 0; }
 
 SocketHandle SocketAccept(SocketHandle socket, uint32_t* peerAddress, int32_t* peerPort) {

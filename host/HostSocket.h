@@ -33,6 +33,8 @@ bool SocketSetSendTimeout(SocketHandle socket, int32_t milliseconds);
 
 // Binds to every local address on the port (0: one the system picks).
 bool SocketBindAny(SocketHandle socket, int32_t port);
+// Binds to the loopback address 127.0.0.1 only.
+bool SocketBindLoopback(SocketHandle socket, int32_t port);
 bool SocketListen(SocketHandle socket, int32_t backlog);
 // One waiting connection, with the peer's address; kInvalidSocket when none or on failure.
 SocketHandle SocketAccept(SocketHandle socket, uint32_t* peerAddress, int32_t* peerPort);

@@ -163,7 +163,8 @@ void StartUp() {
   Call(s.startFrame);
   Progress("Part Create Textures\n");
   Call(s.createParticleTextures);
-  Progress("Debug Init Remote Interface\n");  // the remote debugger is not started
+  Progress("Debug Init Remote Interface\n");
+  Call(s.startRemoteDebugger);
   Progress("VM Init\n");
   Call(s.resetInterpreter);
   LoadAndStartRun();

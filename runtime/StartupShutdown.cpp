@@ -42,6 +42,7 @@ void FreeEverything() {
   KV_SHUTDOWN_STEP(displayHook);
   KV_SHUTDOWN_STEP(closeSockets);
   KV_SHUTDOWN_STEP(closeVideo);
+  KV_SHUTDOWN_STEP(closeDebugServer);
   KV_SHUTDOWN_STEP(freeAnimationCurves);
   KV_SHUTDOWN_STEP(saveHighScores);
   KV_SHUTDOWN_STEP(freeBuiltinFunctions);

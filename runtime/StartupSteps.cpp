@@ -18,6 +18,7 @@
 #include "runtime/Files/Code/ScriptException.h"
 #include "runtime/Files/Code/VariableAccess.h"
 #include "runtime/Files/Code/VM_Exec.h"
+#include "runtime/Files/Debug/DebugLink.h"
 #include "runtime/Files/Debug/Profiler.h"
 #include "runtime/Files/Extension/ExtensionBinding.h"
 #include "runtime/Files/Function/EmbeddedImageTable.h"
@@ -283,6 +284,7 @@ RunnerSteps RunnerSteps_Defaults() {
   s.loadGameData = LoadShowingRaisedErrors<LoadGameDataAndApplyOptions>;
   s.initGlobalVariables = Variable_InitGlobalFlags;
   s.runStart = Run_Start;
+  s.startRemoteDebugger = Debug_StartUpRemoteInterface;
   s.resetInterpreter = VM_StartUp;
   s.postAudioStatus = Audio_PostSystemStatus;
   s.skeletonErrors = Skeleton_ErrorCount;
@@ -303,6 +305,7 @@ RunnerSteps RunnerSteps_Defaults() {
   s.freeGestures = Gesture_Shutdown;
   s.closeSockets = Network_FreeAll;
   s.closeVideo = Video_Shutdown;
+  s.closeDebugServer = Debug_StopServer;
   s.freeAnimationCurves = CSequenceManager::FreeAnimCurves;
   s.freeBuiltinFunctions = Function_FreeAll;
   s.freeMotionGrids = FreeMotionGridsAndFixtures;

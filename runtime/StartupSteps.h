@@ -47,6 +47,7 @@ struct RunnerSteps {
   void (*present)();                   // GR_D3D_Present
   void (*flushBatch)();                // VertexBuilder_Flush
   void (*createParticleTextures)();
+  void (*startRemoteDebugger)();       // the debugger server, when "-debugserver" asks
   void (*resetInterpreter)();          // the interpreter's break state
   void (*seedRandom)();                // the C random generator from the clock
   bool (*loadGameData)();              // the chunk pass; false: the game did not load
@@ -76,6 +77,7 @@ struct RunnerSteps {
   void (*freeGestures)();
   void (*closeSockets)();
   void (*closeVideo)();                // closes a playing video and joins its thread
+  void (*closeDebugServer)();          // Debug_StopServer
   void (*freeAnimationCurves)();
   void (*saveHighScores)();            // when the table changed
   void (*freeBuiltinFunctions)();

@@ -32,6 +32,9 @@ void* MemoryManager_ReallocField(void** field, uint64_t size, const char* file, 
 bool MemoryManager_IsValidBlock(const void* address);
 // Bytes lying free inside the pools (the size classes and the interpreter's stack pool).
 uint64_t MemoryManager_PoolBytes();
+// The memory figures of the reports and the remote debugger: bytes in use (heap less the pools'
+// free bytes), the pools' free bytes and the peak of the live blocks.
+void Debug_GetMemoryUsage(uint64_t* used, uint64_t* free, uint64_t* peak);
 using MemoryStatsCallback = void (*)(void* user, const char* key, int64_t value);
 // Reports "totalUsed", "free" and "peakUsage" (each when not 0) to the callback and, unless
 // quiet, on the release console.

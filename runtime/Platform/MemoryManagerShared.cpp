@@ -31,10 +31,9 @@ struct MemoryFigures {
 };
 
 MemoryFigures ObtainMemoryFigures() {
-  MutexLock lock(MemoryManager_Mutex());
-  int64_t poolFree = int64_t(MemoryManager_PoolBytes() + PoolFreeBytes(s_memberValuePool));
-  int64_t heapUsed = int64_t(host::HeapBytesInUse());
-  return {std::max<int64_t>(heapUsed - poolFree, 0), poolFree, MemoryManager_PeakHeadedBytes()};
+  uint64_t used = 0, free = 0, peak = 0;
+  Debug_GetMemoryUsage(&used, &free, &peak);
+  return {int64_t(used), int64_t(free), int64_t(peak)};
 }
 
 void PrintFigure(const char* format, int64_t value) {
@@ -94,6 +93,15 @@ void MemoryManager_ReportStats(MemoryStatsCallback callback, void* user, bool qu
     if (figures.peak != 0) callback(user, "peakUsage", figures.peak);
   }
   if (!quiet) PrintMemoryFigures(figures);
+}
+
+void Debug_GetMemoryUsage(uint64_t* used, uint64_t* free, uint64_t* peak) {
+  MutexLock lock(MemoryManager_Mutex());
+  const int64_t poolFree = int64_t(MemoryManager_PoolBytes() + PoolFreeBytes(s_memberValuePool));
+  const int64_t heapUsed = int64_t(host::HeapBytesInUse());
+  *used = uint64_t(std::max<int64_t>(heapUsed - poolFree, 0));
+  *free = uint64_t(poolFree);
+  *peak = uint64_t(MemoryManager_PeakHeadedBytes());
 }
 
 uint64_t MemoryManager_PoolBytes() {

@@ -224,6 +224,13 @@ void OptTestFrames(OptionParse& p) {
   }
 }
 
+void OptDebugServer(OptionParse& p) {
+  if (const char* arg = TakeArgument(p, "-debugserver")) {
+    const int32_t port = ToInt32(arg);
+    g_LaunchSettings.debugServerPort = port >= 0 && port <= 65535 ? port : -1;
+  }
+}
+
 struct CommandLineOption {
   const char* name;
   void (*apply)(OptionParse& parse);
@@ -268,6 +275,7 @@ constexpr CommandLineOption kOptions[] = {
     {"-runTest", OptNothing},
     {"-wallpaper", OptWallpaper},
     {"-testframes", OptTestFrames},
+    {"-debugserver", OptDebugServer},
 };
 
 void ResetPerParseSettings() {

@@ -50,6 +50,8 @@ struct LaunchSettings {
   // "-testframes <n>": the main loop runs n ticks without pacing and then ends, so that tests
   // can drive a whole run.
   int32_t testFrames = 0;
+  // "-debugserver <port>": the remote debugger listens on 127.0.0.1 at that port; -1: no link.
+  int32_t debugServerPort = -1;
 };
 extern LaunchSettings g_LaunchSettings;
 

@@ -18,6 +18,7 @@ inline std::vector<NamedStep> ShutdownStepsInOrder(const RunnerSteps& s) {
   return {KV_NAMED_STEP(endInput),        KV_NAMED_STEP(writeProfile),
           KV_NAMED_STEP(freeGestures),    KV_NAMED_STEP(displayHook),
           KV_NAMED_STEP(closeSockets),    KV_NAMED_STEP(closeVideo),
+          KV_NAMED_STEP(closeDebugServer),
           KV_NAMED_STEP(freeAnimationCurves),
           KV_NAMED_STEP(saveHighScores),  KV_NAMED_STEP(freeBuiltinFunctions),
           KV_NAMED_STEP(freeMotionGrids), KV_NAMED_STEP(freeRoomList),

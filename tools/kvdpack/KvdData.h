@@ -64,11 +64,20 @@ struct Variable {
   std::vector<Reference> references;
 };
 
+// One debug-information entry: the instruction at a byte offset begins at a character of the
+// source text.
+struct CodeLine {
+  int32_t codeOffset = 0;
+  int32_t sourcePosition = 0;
+};
+
 struct Code {
   std::string name;
   std::vector<uint32_t> words;  // the instruction block
   uint16_t locals = 0;   // bytecode entries: local-variable count (format 15 and up)
   uint16_t argWord = 0;  // bytecode entries: argument count with its flag bits
+  std::string source{};           // the source text, for the ".kvdebug" file (empty: none)
+  std::vector<CodeLine> lines{};  // its debug information, in ascending code offset
 };
 
 struct Texture {

@@ -18,7 +18,8 @@
 //   "variableCounts": {"global": 0, "instance": 0, "third": 0},
 //   "functions": ["name", {"name": "f", "refs": [[0, 4]]}],
 //   "strings": ["text"],  (the string table's first entries, at these indices)
-//   a code record may give "locals" and "args" (bytecode entries), a variable or function object
+//   a code record may give "locals" and "args" (bytecode entries), "source" and "lines"
+//   ([[code offset, source position], ...], written to "<name>.kvdebug"), a variable or function object
 //   "refs": [[code index, word index of the instruction whose operand names it], ...]
 //   "textures": [{"file": "page.png", "group": 0, "flags": 0, "external": false}],
 //   "texturePageEntries": [0],
@@ -231,7 +232,9 @@ struct Reader : ManifestReader {
       } else {
         std::optional<std::string> name;
         int32_t locals = 0, args = 0;
-        if (!OnlyKeys(e, at, {"name", "words", "locals", "args"}) || !Text(e, "name", at, &name) ||
+        std::optional<std::string> source;
+        if (!OnlyKeys(e, at, {"name", "words", "locals", "args", "source", "lines"}) ||
+            !Text(e, "name", at, &name) || !Text(e, "source", at, &source) ||
             !Int(e, "locals", at, &locals) || !Int(e, "args", at, &args)) {
           return false;
         }
@@ -244,8 +247,26 @@ struct Reader : ManifestReader {
         std::vector<int32_t> words;
         if (json_object* w = Get(e, "words"); w && !IntList(w, at + ".words", &words)) return false;
         for (int32_t word : words) c.words.push_back(uint32_t(word));
+        if (source) c.source = *source;
+        if (json_object* l = Get(e, "lines"); l && !Lines(l, at + ".lines", &c.lines)) return false;
       }
       out->push_back(c);
+    }
+    return true;
+  }
+
+  // "lines": [[code offset, source position], ...], in ascending code offset.
+  bool Lines(json_object* v, const std::string& where, std::vector<CodeLine>* out) {
+    if (!Array(v, where)) return false;
+    for (size_t i = 0; i < json_object_array_length(v); ++i) {
+      const std::string at = where + "[" + std::to_string(i) + "]";
+      std::vector<int32_t> pair;
+      if (!IntList(json_object_array_get_idx(v, i), at, &pair)) return false;
+      if (pair.size() != 2 || pair[0] < 0 || pair[1] < 0) {
+        return Fail(at, "expected [code offset, source position]");
+      }
+      if (!out->empty() && pair[0] <= out->back().codeOffset) return Fail(at, "code offsets must ascend");
+      out->push_back(CodeLine{pair[0], pair[1]});
     }
     return true;
   }

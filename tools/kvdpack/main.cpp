@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tools/kvdpack/KvdData.h"
+#include "tools/kvdpack/KvdDebugFile.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -44,7 +45,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kvdpack: cannot write %s\n", argv[argc - 1]);
     return 1;
   }
-  if (!kvd::WriteBesideFiles(data, argv[argc - 1], &error)) {
+  if (!kvd::WriteBesideFiles(data, argv[argc - 1], &error) ||
+      !kvd::WriteDebugFile(data, argv[argc - 1], &error)) {
     std::fprintf(stderr, "kvdpack: %s\n", error.c_str());
     return 1;
   }

@@ -195,12 +195,30 @@ int32_t Variable_FindSlotForLoad(const char* name, int32_t) {
   return TakeSlot(g_SlotNames.count, name);
 }
 
+// Names are found as the loader bound them for this data file's layout; nothing is added.
+int32_t Variable_FindSlotByKind(const char* name, int32_t) {
+  if (name == nullptr) return -1;
+  if (g_NewLayout) {
+    const int32_t id = MapFind(name);
+    if (id >= 0) return id;
+    return Variable_FindBuiltIn(name);
+  }
+  const int32_t id = Variable_FindBuiltIn(name);
+  if (id >= 0) return id;
+  const int32_t n = FindInTable(g_LegacyNames, name);
+  return n >= 0 ? VARIABLE_USER_BASE + n : -1;
+}
+
 void Variable_AddGlobalName(const char* name) {
   if (name == nullptr) return;
   SetEntry(g_GlobalNames, FirstFreeEntry(g_GlobalNames), name);
 }
 
 int32_t Variable_GlobalNameCount() { return g_GlobalNames.count; }
+int32_t Variable_SlotNameCount() { return g_SlotNames.count; }
+const char* Variable_SlotName(int32_t slot) {
+  return slot >= 0 && slot < g_SlotNames.count ? g_SlotNames.names[slot] : nullptr;
+}
 
 const char* Variable_GlobalName(int32_t n) {
   return n >= 0 && n < g_GlobalNames.count ? g_GlobalNames.names[n] : nullptr;

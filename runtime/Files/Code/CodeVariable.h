@@ -30,9 +30,16 @@ bool Variable_IsNewLayout();
 
 // The id of a variable the loader declares (the kind is not used).
 int32_t Variable_FindSlotForLoad(const char* name, int32_t variableKind);
+// The id a loaded name has (the kind is not used): for the newer layout from the name map or the
+// built-ins, for the older from the built-ins or the legacy list; -1 for a name the data file
+// never declared. Nothing is added (a debugger's watch names variables this way).
+int32_t Variable_FindSlotByKind(const char* name, int32_t variableKind);
 // Lists a declared global's name in the global name table (first empty entry).
 void Variable_AddGlobalName(const char* name);
 int32_t Variable_GlobalNameCount();
+// The slot name table: its count (empty slots included) and the name of a slot (null: empty).
+int32_t Variable_SlotNameCount();
+const char* Variable_SlotName(int32_t slot);
 // Entry n of the global name table, or null.
 const char* Variable_GlobalName(int32_t n);
 

@@ -125,10 +125,12 @@ void CompiledGame_Free() {
   g_CompiledGame = nullptr;
 }
 
-void CompiledGame_DeclareGlobals(CompiledGameInfo* info, int32_t fileGlobalCount, int32_t fileVariableCount) {
+void CompiledGame_DeclareGlobals(CompiledGameInfo* info, int32_t fileGlobalCount, int32_t fileVariableCount,
+                                 bool keepFileNames) {
   int32_t globals = info->globalCount >= 1 ? info->globalCount : fileGlobalCount;
   int32_t variables = info->instanceVarCount >= 1 ? info->instanceVarCount : fileVariableCount;
-  Variable_InitNameTables(globals, variables);
+  // The data file's bytecode already holds the ids its variable table gave: those names keep them.
+  if (!keepFileNames) Variable_InitNameTables(globals, variables);
   for (int32_t n = 0; n < info->globalCount && info->variableRecords[n] != nullptr; ++n) {
     CodeNameRecord* record = info->variableRecords[n];
     record->id = Variable_FindSlotForLoad(record->name, 0);

@@ -101,8 +101,10 @@ bool CompiledGame_OverrideScript(const char* name, CompiledScriptFunction functi
 CompiledGameInfo* CompiledGame_Create();
 void CompiledGame_Free();
 // Before the chunks are read: sizes the name tables (the record's counts, each replaced by the
-// data file's count when below 1) and gives the record's globals their ids.
-void CompiledGame_DeclareGlobals(CompiledGameInfo* info, int32_t fileGlobalCount, int32_t fileVariableCount);
+// data file's count when below 1) and gives the record's globals their ids. `keepFileNames`: the
+// tables already hold the names (and ids) the data file's variable table bound; they stay.
+void CompiledGame_DeclareGlobals(CompiledGameInfo* info, int32_t fileGlobalCount, int32_t fileVariableCount,
+                                 bool keepFileNames = false);
 // After every chunk: binds every variable record, function record and code-entry name record by
 // name. An unknown function is reported ("Error on load\nUnable to find function %s\n") and makes
 // the result false; its record keeps -1.

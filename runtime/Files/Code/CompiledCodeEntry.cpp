@@ -5,9 +5,11 @@
 #include "runtime/Files/Code/CodeMain.h"
 #include "runtime/Files/Code/CodeSeam.h"
 #include "runtime/Files/Code/CompiledCode.h"
+#include "runtime/Files/Code/DebugInfo.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Debug/ProfilerSections.h"
+#include "runtime/Files/Runner/DataFile.h"
 #include "runtime/Files/Runner/WadCodeRecords.h"
 #include "runtime/Files/Script/ScriptArguments.h"
 #include "runtime/Platform/MemoryManager.h"
@@ -34,6 +36,15 @@ bool BytecodeRecord(int32_t index, WadCodeRecord* record) {
          CompiledGame_FindCodeIndex(record->name) < 0;
 }
 
+// Lines and source text for the debugger and error messages, when the ".kvdebug" file has them.
+void AttachDebugInformation(CCode* code) {
+  DebugInfoEntryTable table;
+  if (Code_DebugInfoOf(code->index, &table)) {
+    code->debugCode = new DebugInfo{table.size, reinterpret_cast<const DebugInfoEntry*>(table.entries)};
+  }
+  if (const char* source = Code_SourceText(code->index)) code->text = code->text2 = source;
+}
+
 }  // namespace
 
 bool Code_IsBytecodeOnly(int32_t index) {
@@ -52,6 +63,7 @@ CCode::CCode(int32_t codeIndex, int32_t kindMinusOne)
     name = record.name;
     argCount = uint16_t(record.argWord & 0x1FFF);
     bytecodeFlags = uint16_t(record.argWord >> 13);
+    AttachDebugInformation(this);
   } else if (CompiledFunctionEntry* entry = CompiledGame_Entry(index)) {
     native = entry;
     name = entry->name;
@@ -74,6 +86,7 @@ CCode::~CCode() {
   }
   RValue_FreeIfRef(&constant);
   delete code;
+  delete debugCode;
 }
 
 KVObjectBase* CCode::GetStatics() {

@@ -11,6 +11,7 @@
 #include "runtime/Files/Code/RValueLayout.h"
 
 struct CompiledFunctionEntry;
+struct DebugInfo;
 struct VMBuffer;
 
 constexpr int32_t CODE_KIND_CONSTANT = 3;
@@ -29,11 +30,12 @@ struct CCode {
   CCode* next = nullptr;
   int32_t kind = 1;  // 1 or 2: code; 3: a constant
   int32_t flag = 1;
-  const char* text = "";
+  const char* text = "";  // the source text, from the ".kvdebug" file when it has one
   uint8_t reserved[68] = {};
   RValue constant;
   VMBuffer* code = nullptr;  // bytecode: only for a record without a compiled function
-  VMBuffer* debugCode = nullptr;
+  // Bytecode: the entry's debug information from the ".kvdebug" file (owned; null without one).
+  DebugInfo* debugCode = nullptr;
   const char* text2 = "";
   const char* name = nullptr;
   int32_t index = 0;

@@ -103,7 +103,9 @@ uint8_t* ReturnFromAbandonedCalls(VMExec* e) {
   return reinterpret_cast<uint8_t*>(e->frame);
 }
 
-// The loop proper; answers the final stack position. Leaves the block to the caller.
+// The loop proper; answers the final stack position. Leaves the block to the caller. The debug
+// form asks the debugger before each dispatch (breakpoints, steps, the link's service).
+template <bool kDebug>
 uint8_t* RunLoop(VMExec* e) {
   uint8_t* sp = reinterpret_cast<uint8_t*>(e->frame);
   g_CurrentVMExec = e;
@@ -118,7 +120,11 @@ uint8_t* RunLoop(VMExec* e) {
           const uint8_t* at = e->codeWords + e->pc;
           const uint32_t word = VM_Read<uint32_t>(at);
           e->pc += VM_InstructionSize(word);
-          sp = handler(word, sp, at + 4, e);
+          if constexpr (kDebug) {
+            sp = g_VMDebugHooks.shouldTrap(e, word) ? g_VMDebugHooks.trap(e, sp, handler) : handler(word, sp, at + 4, e);
+          } else {
+            sp = handler(word, sp, at + 4, e);
+          }
           handler = e->handlers[e->threadIndex++];
           if (g_VMExceptionPending) {
             // The unwinder set pc and threadIndex during the handler: the fetch above took the
@@ -185,9 +191,18 @@ void VM_Reset() {
   VM_ResetBreakpoints();
 }
 
+static bool DebugRun() { return g_VMDebugHooks.trap != nullptr && g_VMDebugHooks.shouldTrap != nullptr; }
+
 void VM_Run(VMExec* exec, RValue* result) {
   const int32_t savedCount = g_ScriptArguments.count;
-  uint8_t* sp = RunLoop(exec);
+  uint8_t* sp = RunLoop<false>(exec);
+  g_ScriptArguments.count = savedCount;
+  FinishRun(exec, sp, result);
+}
+
+void VM_RunDebug(VMExec* exec, RValue* result) {
+  const int32_t savedCount = g_ScriptArguments.count;
+  uint8_t* sp = DebugRun() ? RunLoop<true>(exec) : RunLoop<false>(exec);
   g_ScriptArguments.count = savedCount;
   FinishRun(exec, sp, result);
 }
@@ -198,7 +213,11 @@ void VM_ExecCode(CCode* code, KVObjectBase* self, KVObjectBase* other, RValue* r
   VMBuffer* buffer = code->code;
   if (g_ScriptCallTrace && g_DebugConsole) g_DebugConsole->Output("script = %s\n", code->name ? code->name : "");
   GuardStack(code);
-  if (!buffer->PrepareThreadedCode(code->name)) return;
+  const bool debugRun = DebugRun();
+  const bool wereArmed = debugRun && g_VMDebugHooks.disarm && g_VMDebugHooks.disarm();
+  const bool prepared = buffer->PrepareThreadedCode(code->name);
+  if (wereArmed && g_VMDebugHooks.arm) g_VMDebugHooks.arm();
+  if (!prepared) return;
   if (g_VMDebugSwitches.listCode && g_DebugConsole) VM_ListCode(buffer->codeWords, buffer->codeSize, g_DebugConsole);
   if (argc < 0) argc = 0;
   const int32_t n = std::max<int32_t>(argc, code->argCount);
@@ -275,7 +294,7 @@ void VM_ExecCode(CCode* code, KVObjectBase* self, KVObjectBase* other, RValue* r
   };
   uint8_t* sp = nullptr;
   try {
-    sp = RunLoop(&e);
+    sp = debugRun ? RunLoop<true>(&e) : RunLoop<false>(&e);
   } catch (...) {
     // The calls still open are returned from, so their arguments and locals are released.
     while (e.depth > 0) VM_PopFrame(nullptr, &e);

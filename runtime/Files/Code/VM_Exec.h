@@ -75,6 +75,8 @@ constexpr uint64_t VM_MIN_NATIVE_STACK = 256 * 1024;
 
 // The plain run loop over a prepared invocation; result (may be null) gets the value on top.
 void VM_Run(VMExec* exec, RValue* result);
+// The same with the remote debugger's checks while a debugger server exists.
+void VM_RunDebug(VMExec* exec, RValue* result);
 // Pops the running function's frame; answers the caller's stack position just above the callee's
 // arguments.
 uint8_t* VM_PopFrame(uint8_t* sp, VMExec* exec);

@@ -2,3 +2,4 @@
 
 VMDebugSwitches g_VMDebugSwitches;
 DebugStringTable g_DebugStringTable;
+VMDebugHooks g_VMDebugHooks;

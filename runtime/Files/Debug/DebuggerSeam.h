@@ -20,3 +20,20 @@ struct DebugStringTable {
   int32_t count = 0;
 };
 extern DebugStringTable g_DebugStringTable;
+
+// The remote debugger's checks in the interpreter, installed while a debugger server exists;
+// with `trap` set, invocations run in the debug run loop. Before each instruction is dispatched,
+// shouldTrap (given the fetched word) answers whether the break trap runs in its place; the trap
+// runs the instruction itself with the handler the loop fetched for it. Bytecode is prepared
+// with the breakpoints disarmed, so its translation never sees a break word.
+struct VMExec;
+using VMHandlerFn = uint8_t* (*)(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+struct VMDebugHooks {
+  bool (*shouldTrap)(VMExec* exec, uint32_t word) = nullptr;
+  uint8_t* (*trap)(VMExec* exec, uint8_t* top, VMHandlerFn handler) = nullptr;
+  // Around the preparation of bytecode: disarm answers whether the breakpoints were armed, and
+  // only then does the interpreter arm them again.
+  bool (*disarm)() = nullptr;
+  void (*arm)() = nullptr;
+};
+extern VMDebugHooks g_VMDebugHooks;

@@ -6,6 +6,8 @@
 
 #include "runtime/Files/Code/ArgumentReaders.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Debug/DebugLink.h"
+#include "runtime/Files/Debug/DebugMessages.h"
 #include "runtime/Files/Function/DialogBuiltins.h"
 #include "runtime/Files/Graphics/Graphics_Text.h"
 #include "runtime/Files/IO/FileAccessList.h"
@@ -39,15 +41,39 @@ void ChooseFile(RValue* result, bool save, const char* filter, const char* name,
   IO_Clear();
 }
 
+// While a debugger is connected, the "Debugger Thread" serves its link for the length of a modal
+// dialog. `announce`: the dialog is also a message for the debugger.
+class DebuggerDuringDialog {
+ public:
+  explicit DebuggerDuringDialog(bool announce) : on_(Debug_IsConnected()) {
+    if (announce && LayoutGeneration2 && !g_WadHeader.debuggerOff) Debug_QueueMessage(1, "Show modal dialog");
+    if (on_) Debug_StartThread();
+  }
+  ~DebuggerDuringDialog() {
+    if (on_) Debug_StopThread();
+  }
+  DebuggerDuringDialog(const DebuggerDuringDialog&) = delete;
+  DebuggerDuringDialog& operator=(const DebuggerDuringDialog&) = delete;
+
+ private:
+  bool on_;
+};
+
 }  // namespace
 
 KV_BUILTIN(F_ShowMessage) {
-  Support_MessageBox(KVGS(args, 0));
+  {
+    DebuggerDuringDialog served(true);
+    Support_MessageBox(KVGS(args, 0));
+  }
   IO_Clear();
 }
 
 KV_BUILTIN(F_ShowQuestion) {
-  RValue_FromReal(result, Dialog_Question(Caption(), KVGS(args, 0)) ? 1 : 0);
+  {
+    DebuggerDuringDialog served(true);
+    RValue_FromReal(result, Dialog_Question(Caption(), KVGS(args, 0)) ? 1 : 0);
+  }
   IO_Clear();
 }
 
@@ -89,7 +115,12 @@ KV_BUILTIN(F_DrawHighscore) {
 
 KV_BUILTIN(F_GetInteger) {
   std::string text;
-  if (Dialog_InputQuery(Caption(), KVGS(args, 0), KVGS(args, 1), &text)) {
+  bool answered = false;
+  {
+    DebuggerDuringDialog served(false);
+    answered = Dialog_InputQuery(Caption(), KVGS(args, 0), KVGS(args, 1), &text);
+  }
+  if (answered) {
     RValue_FromReal(result, std::atof(text.c_str()));
   }
   IO_Clear();
@@ -101,7 +132,10 @@ KV_BUILTIN(F_GetIntegerAsync) {
 
 KV_BUILTIN(F_GetString) {
   std::string text = KVGS(args, 1);
-  Dialog_InputQuery(Caption(), KVGS(args, 0), text.c_str(), &text);
+  {
+    DebuggerDuringDialog served(false);
+    Dialog_InputQuery(Caption(), KVGS(args, 0), text.c_str(), &text);
+  }
   RValue_InitString(result, text.c_str());
   IO_Clear();
 }

@@ -43,7 +43,7 @@ int64_t PacketLength(const uint8_t* bytes, int32_t remaining) {
   }
   if (magic == kDebugPacketMagic && headerSize == kDebugPacketHeaderSize) {
     const int64_t total = ReadWord(bytes + 8);
-    return total < kDebugPacketHeaderSize || total > kMaxPacketSize ? 0 : total;
+    return total < kDebugPacketMinimum || total > kMaxPacketSize ? 0 : total;
   }
   return remaining;
 }

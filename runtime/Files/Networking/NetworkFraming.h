@@ -9,7 +9,8 @@ class kvServer;
 constexpr uint32_t kPacketMagic = 0xDEADC0DEu;
 constexpr uint32_t kPacketHeaderSize = 12;
 constexpr uint32_t kDebugPacketMagic = 0xBE11C0DEu;
-constexpr uint32_t kDebugPacketHeaderSize = 44;
+constexpr uint32_t kDebugPacketHeaderSize = 44;  // the protocol word of every debugger packet
+constexpr uint32_t kDebugPacketMinimum = 16;      // a debugger packet's header: magic, 44, length, command
 constexpr uint32_t kClientSignature1 = 0xCAFEF00Du;
 constexpr uint32_t kClientSignature2 = 0x5EED1E55u;
 constexpr uint32_t kServerSignature1 = 0xB00B1E5Au;

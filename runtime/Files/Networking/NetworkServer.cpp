@@ -9,6 +9,13 @@
 #include "runtime/Platform/Timing.h"
 
 void (*ProcessDebugPacket)(kvSocket* client, const uint8_t* bytes, int32_t length) = nullptr;
+DebugClientHooks g_DebugClientHooks;
+
+void kvServer_WaitReadable(const kvServer* server, int32_t milliseconds) {
+  if (server == nullptr || server->clients == nullptr) return;
+  uint8_t ready[ClientSet::kCapacity];
+  host::SocketPollReadable(server->clients->handles, server->clients->count, ready, milliseconds);
+}
 
 namespace {
 constexpr int32_t kClientBufferSize = 131072;
@@ -62,6 +69,15 @@ kvServer::kvServer(bool raw) : raw(raw) {
 }
 
 kvServer::~kvServer() {
+  // A debugger client takes no socket-table slot, so the server alone owns it; clients with a
+  // slot are freed by the table.
+  if (clients) {
+    for (kvSocket*& client : clients->sockets) {
+      if (client == nullptr || client == listener || !client->isDebuggerClient) continue;
+      delete client;
+      client = nullptr;
+    }
+  }
   delete listener;
   delete clients;
   std::free(receive);
@@ -81,7 +97,7 @@ int32_t kvServer::Start(int32_t startKind, int32_t port, int32_t limit, bool deb
     listener = nullptr;
     return -1;
   }
-  const int32_t bound = listener->Bind(port);
+  const int32_t bound = listener->Bind(port, debugger);
   if (bound != 0) {
     Network_Log("cannot bind port ");
     delete listener;
@@ -171,6 +187,11 @@ void kvServer::Accept() {
   client->owner = this;
   int32_t slot = -1;
   bool refused = clientCount >= clientLimit;
+  if (debugger) {
+    // Only a tool on this machine may drive the game.
+    client->ReadPeerName();
+    refused = refused || (client->peerAddress >> 24) != 127;
+  }
   if (!refused && !debugger) {
     slot = Network_AllocSlot();
     refused = slot < 0;
@@ -232,6 +253,7 @@ void kvServer::Disconnect(kvSocket* client) {
   client->state = kSocketClosed;
   if (client->isDebuggerClient) {
     delete client;
+    if (stateBefore == kSocketConnected && g_DebugClientHooks.disconnected) g_DebugClientHooks.disconnected();
     return;
   }
   const int32_t index = FreeSocket(client);
@@ -279,6 +301,8 @@ void kvServer::OnData(kvSocket* client, const uint8_t* bytes, int32_t length,
     client->state = kSocketConnected;
     if (!client->isDebuggerClient) {
       Network_PostConnectEvent(1, id, client->id, client->port, client->otherPort, client->ip);
+    } else if (g_DebugClientHooks.connected) {
+      g_DebugClientHooks.connected();
     }
     return;
   }

@@ -58,3 +58,12 @@ class kvServer {
 
 // The debugger's packet handler for debugger clients; null until the remote debugger sets it.
 extern void (*ProcessDebugPacket)(kvSocket* client, const uint8_t* bytes, int32_t length);
+// The remote debugger's side of a debugger client's life; null entries are skipped. A debugger
+// server listens on loopback only and accepts loopback peers only.
+struct DebugClientHooks {
+  void (*connected)() = nullptr;     // it passed the socket handshake
+  void (*disconnected)() = nullptr;  // after it passed the handshake, it closed
+};
+extern DebugClientHooks g_DebugClientHooks;
+// Waits up to `milliseconds` for a client or the listener of the server to become readable.
+void kvServer_WaitReadable(const kvServer* server, int32_t milliseconds);

@@ -84,12 +84,13 @@ bool kvSocket::CreateOSSocket() {
   return os != host::kInvalidSocket;
 }
 
-int32_t kvSocket::Bind(int32_t bindPort) {
-  if (host::SocketBindAny(os, bindPort)) return 0;
+int32_t kvSocket::Bind(int32_t bindPort, bool loopback) {
+  auto bind = [&] { return loopback ? host::SocketBindLoopback(os, bindPort) : host::SocketBindAny(os, bindPort); };
+  if (bind()) return 0;
   Network_Log("Error (0x%8x): Can't bind port\n", host::SocketLastErrorCode());
   Network_Log("Setting SO_REUSEADDR and retrying...");
   host::SocketSetReuseAddress(os);
-  if (host::SocketBindAny(os, bindPort)) return 0;
+  if (bind()) return 0;
   Network_Log("Error (0x%8x): Can't bind port even with SO_REUSEADDR\n",
               host::SocketLastErrorCode());
   return -1;

@@ -60,7 +60,8 @@ class kvSocket {
 
   void AllocReceiveBuffer(int32_t size);
   bool CreateOSSocket();
-  int32_t Bind(int32_t port);  // 0, or -1 after the retry with SO_REUSEADDR
+  // 0, or -1 after the retry with SO_REUSEADDR; `loopback` binds 127.0.0.1 alone.
+  int32_t Bind(int32_t port, bool loopback = false);
   int32_t Listen(int32_t backlog);
   host::SocketHandle Accept();  // fills peerAddress and otherPort
   int32_t SetupServerSocket();

@@ -36,8 +36,24 @@ bool Wad_InitGraphics();
 // At shutdown: frees the image, the kept names, the loader's tables and the debug information.
 void Wad_Free();
 
+// The ".kvdebug" file's bytes, whole, as the debugger is sent them (null and 0 without one).
+const uint8_t* DebugSideFile_Bytes(uint32_t* size);
+// The name of the k-th listed instance creation code from the file's INST list, or null.
+const char* DebugSideFile_InstanceCodeName(uint32_t k);
+
 // The debug record of a code index from the ".kvdebug" file, or null.
 const uint8_t* Code_DebugRecord(int32_t codeIndex);
+
+// A code index's debug information from its record: an int32 byte count, then 8-byte entries
+// (code offset, source position); false without a record or when the record overruns the file.
+struct DebugInfoEntryTable {
+  int32_t size = 0;
+  const uint8_t* entries = nullptr;
+};
+bool Code_DebugInfoOf(int32_t codeIndex, DebugInfoEntryTable* out);
+// The source text of a code index from the file's SCPT list (count, then one text offset per
+// code index, 0 for none), or null.
+const char* Code_SourceText(int32_t codeIndex);
 
 // Reads a whole file into a new memory-manager block of size + 128 bytes (the tail zeroed);
 // null when the file cannot be read or is 4 GB or larger.

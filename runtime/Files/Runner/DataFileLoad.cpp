@@ -103,12 +103,10 @@ void ReadDebugFile(const char* dataFile) {
   KV_FREE(path);
   if (image == nullptr) return;
   FreeDebugInfo();
-  if (size < WAD_CONTAINER_HEADER || uint64_t(Wad_LoadU32(image + 4)) + 8 != size) {
-    KV_FREE(image);
-    return;
-  }
+  // The debugger is sent the file whole, whatever its chunks hold.
   g_Debug.image = image;
   g_Debug.size = size;
+  if (size < WAD_CONTAINER_HEADER || uint64_t(Wad_LoadU32(image + 4)) + 8 != size) return;
   uint32_t cursor = WAD_CONTAINER_HEADER;
   WadChunk chunk;
   WadWalk step;
@@ -122,7 +120,12 @@ void ReadDebugFile(const char* dataFile) {
     if (chunk.tag == Wad_Tag("SCPT")) g_Debug.scripts = chunk;
     if (chunk.tag == Wad_Tag("INST")) g_Debug.instances = chunk;
   }
-  if (!sound || step == WadWalk::Bad) FreeDebugInfo();
+  if (!sound || step == WadWalk::Bad) {
+    // The tables are set aside; the bytes stay for the debugger.
+    g_Debug = DebugInfo{};
+    g_Debug.image = image;
+    g_Debug.size = size;
+  }
 }
 
 [[noreturn]] void EndProgram() { std::exit(1); }
@@ -225,6 +228,50 @@ bool Wad_InitGraphics() {
   Log("%s", "Sprite_InitTextures()\n");
   WadSeam_CreateAssetTextures();
   return true;
+}
+
+const uint8_t* DebugSideFile_Bytes(uint32_t* size) {
+  *size = g_Debug.image != nullptr ? g_Debug.size : 0;
+  return g_Debug.image;
+}
+
+const char* DebugSideFile_InstanceCodeName(uint32_t k) {
+  const WadChunk& inst = g_Debug.instances;
+  if (g_Debug.image == nullptr || inst.length < 4) return nullptr;
+  const uint8_t* list = inst.Payload();
+  const uint32_t count = Wad_LoadU32(list);
+  if (k >= count || uint64_t(k) * 4 + 8 > inst.length) return nullptr;
+  const uint32_t entry = Wad_LoadU32(list + 4 + k * 4);
+  if (entry == 0 || uint64_t(entry) + 4 > g_Debug.size) return nullptr;
+  const uint32_t name = Wad_LoadU32(g_Debug.image + entry);
+  if (name == 0 || name >= g_Debug.size) return nullptr;
+  // The text must end inside the file.
+  const void* end = std::memchr(g_Debug.image + name, 0, g_Debug.size - name);
+  return end != nullptr ? reinterpret_cast<const char*>(g_Debug.image + name) : nullptr;
+}
+
+bool Code_DebugInfoOf(int32_t codeIndex, DebugInfoEntryTable* out) {
+  const uint8_t* record = Code_DebugRecord(codeIndex);
+  if (record == nullptr) return false;
+  const uint64_t at = uint64_t(record - g_Debug.image);
+  if (at % 4 != 0 || at + 4 > g_Debug.size) return false;
+  const int32_t size = int32_t(Wad_LoadU32(record));
+  // Whole 8-byte entries that end inside the file.
+  if (size < 0 || size % 8 != 0 || at + 4 + uint64_t(size) > g_Debug.size) return false;
+  out->size = size;
+  out->entries = record + 4;
+  return true;
+}
+
+const char* Code_SourceText(int32_t codeIndex) {
+  const WadChunk& list = g_Debug.scripts;
+  if (g_Debug.image == nullptr || list.length < 4 || codeIndex < 0) return nullptr;
+  const uint32_t count = Wad_LoadU32(list.Payload());
+  if (uint32_t(codeIndex) >= count || uint64_t(codeIndex) * 4 + 8 > list.length) return nullptr;
+  const uint32_t text = Wad_LoadU32(list.Payload() + 4 + uint32_t(codeIndex) * 4);
+  if (text == 0 || text >= g_Debug.size) return nullptr;
+  if (std::memchr(g_Debug.image + text, 0, g_Debug.size - text) == nullptr) return nullptr;
+  return reinterpret_cast<const char*>(g_Debug.image + text);
 }
 
 const uint8_t* Code_DebugRecord(int32_t codeIndex) {

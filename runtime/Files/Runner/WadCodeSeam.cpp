@@ -7,6 +7,7 @@
 #include "runtime/Files/Code/CodeVariable.h"
 #include "runtime/Files/Code/CompiledCode.h"
 #include "runtime/Files/Code/VM_Exec.h"
+#include "runtime/Files/Runner/DataFileHeader.h"
 
 namespace {
 
@@ -31,7 +32,10 @@ void SetVariableCounts(int32_t globals, int32_t, int32_t locals, int32_t entries
 void KeepCodeLocals(const uint8_t*, uint32_t) {}
 
 bool BeginCompiledCode(int32_t globals, int32_t instances) {
-  CompiledGame_DeclareGlobals(g_CompiledGame, globals, instances);
+  // A variable table read by the pre-pass (the newer layout) bound the names of the file's
+  // bytecode: the compiled game's names are added to them, never over them.
+  const bool bound = g_WadDirectories.variableTable != nullptr && Variable_IsNewLayout();
+  CompiledGame_DeclareGlobals(g_CompiledGame, globals, instances, bound);
   return true;
 }
 

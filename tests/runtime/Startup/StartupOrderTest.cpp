@@ -100,6 +100,7 @@ RunnerSteps RecordingSteps() {
   RECORD(present);
   RECORD(flushBatch);
   RECORD(createParticleTextures);
+  RECORD(startRemoteDebugger);
   RECORD(resetInterpreter);
   RECORD(seedRandom);
   ANSWER(loadGameData, loadGameData);
@@ -125,6 +126,7 @@ RunnerSteps RecordingSteps() {
   RECORD(freeGestures);
   RECORD(closeSockets);
   RECORD(closeVideo);
+  RECORD(closeDebugServer);
   RECORD(freeAnimationCurves);
   RECORD(saveHighScores);
   RECORD(freeBuiltinFunctions);
@@ -242,6 +244,7 @@ TEST_F(StartupOrderTest, StartUpRunsEveryStepWithItsProgressLine) {
       "> Part Create Textures",
       "createParticleTextures",
       "> Debug Init Remote Interface",
+      "startRemoteDebugger",
       "> VM Init",
       "resetInterpreter",
       "> Create Load Form",

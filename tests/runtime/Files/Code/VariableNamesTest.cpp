@@ -102,6 +102,23 @@ TEST_F(VariableNamesTest, TheLegacyListAddsEachNameOnce) {
   EXPECT_STREQ(Variable_GetName(nullptr, id), "runtime_member");
 }
 
+// A debugger's lookup finds names as the loader bound them, in either layout, and adds none.
+TEST_F(VariableNamesTest, FindingByKindAnswersLoadedIdsAndAddsNothing) {
+  const int32_t hp = Variable_FindSlotForLoad("hp", 0);
+  const int32_t slots = Variable_SlotNameCount();
+  EXPECT_EQ(Variable_FindSlotByKind("hp", -7), hp);
+  EXPECT_EQ(Variable_FindSlotByKind("x", 0), Variable_FindBuiltIn("x"));
+  EXPECT_EQ(Variable_FindSlotByKind("never_declared", 0), -1);
+  EXPECT_EQ(Variable_SlotNameCount(), slots);
+  Variable_SetNewLayout(false);
+  Variable_InitLegacyNames(4);
+  const int32_t mp = Variable_FindOrAddName("mp");
+  EXPECT_EQ(Variable_FindSlotByKind("mp", 0), mp);
+  EXPECT_EQ(Variable_FindSlotByKind("never_declared", 0), -1);
+  EXPECT_EQ(Variable_FindOrAddName("never_declared"), mp + 1) << "the legacy list did not grow";
+  Variable_SetNewLayout(true);
+}
+
 TEST_F(VariableNamesTest, APresetIdNamesItsSlotInEveryTable) {
   Variable_InitLegacyNames(0);
   Variable_EnterPresetName("preset", 100020);

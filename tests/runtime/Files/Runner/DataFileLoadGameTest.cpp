@@ -1,10 +1,12 @@
 // Finding and reading the data file from disk, with options.ini and the debug-information file
 // beside it.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "runtime/Files/Runner/DataFileFixture.h"
+#include "tools/kvdpack/KvdDebugFile.h"
 
 using datafile_test::DataFileFixture;
 using datafile_test::SmallGame;
@@ -75,6 +77,49 @@ TEST_F(DataFileFixture, DebugFileOfTheWrongSizeIsSetAside) {
   RunnerLoadGame();
   ASSERT_NE(DataFileImage, nullptr);
   EXPECT_EQ(Code_DebugRecord(0), nullptr);
+  uint32_t size = 0;
+  EXPECT_NE(DebugSideFile_Bytes(&size), nullptr) << "the debugger is still sent the file";
+  EXPECT_EQ(size, debug.size());
+}
+
+// kvdpack's side file as the loader reads it: each code's lines and source text, and the names of
+// the placed instances' creation codes in listing order.
+TEST_F(DataFileFixture, TheSideFileKvdpackWritesGivesLinesSourcesAndInstanceCodeNames) {
+  GameFolder folder("kv_runner_side_file");
+  kvd::DataFile d = SmallGame();
+  d.code = std::vector<kvd::Code>(3);
+  (*d.code)[0].name = "ksl_Script_roll";
+  (*d.code)[0].source = "a = 1;\nb = 2;\n";
+  (*d.code)[0].lines = {{0, 0}, {8, 7}};
+  (*d.code)[1].name = "ksl_Script_hit";
+  (*d.code)[2].name = "ksl_RoomCC_rm_a_0";
+  kvd::Room room;
+  room.instances.resize(3);
+  room.instances[0].creationCode = 2;
+  room.instances[1].object = -1;  // not placed: not listed
+  room.instances[1].creationCode = 2;
+  d.rooms = std::vector<std::optional<kvd::Room>>{room};
+  std::string error;
+  ASSERT_TRUE(kvd::WriteDebugFile(d, folder.Path("data.kvd"), &error)) << error;
+  ASSERT_TRUE(kvd::WriteFile(folder.Path("data.kvd"), kvd::Build(SmallGame())));
+  NameDataFile(folder.Path("data.kvd"));
+  RunnerLoadGame();
+
+  DebugInfoEntryTable lines;
+  ASSERT_TRUE(Code_DebugInfoOf(0, &lines));
+  ASSERT_EQ(lines.size, 16);
+  int32_t entries[4];
+  std::memcpy(entries, lines.entries, sizeof entries);
+  EXPECT_EQ(std::vector<int32_t>(entries, entries + 4), (std::vector<int32_t>{0, 0, 8, 7}));
+  EXPECT_FALSE(Code_DebugInfoOf(1, &lines)) << "no lines";
+  EXPECT_STREQ(Code_SourceText(0), "a = 1;\nb = 2;\n");
+  EXPECT_EQ(Code_SourceText(1), nullptr);
+  EXPECT_EQ(Code_SourceText(3), nullptr);
+  EXPECT_STREQ(DebugSideFile_InstanceCodeName(0), "ksl_RoomCC_rm_a_0");
+  EXPECT_EQ(DebugSideFile_InstanceCodeName(1), nullptr);
+  uint32_t size = 0;
+  const uint8_t* bytes = DebugSideFile_Bytes(&size);
+  EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + size), kvd::BuildDebugFile(d));
 }
 
 using DataFileDeathTest = DataFileFixture;
