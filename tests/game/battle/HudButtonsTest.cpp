@@ -382,6 +382,21 @@ TEST_F(HeartsRun, TheHerosLastHeartPulsesTheEnemysDoesNot) {
   EXPECT_EQ(Hearts(), (HeartRow{{855, 15}, {855, 15}, {855, 0}}));
 }
 
+// The bottom bar's panel outlives the battle room and shows every heart the hero has (four with
+// the armour), not a fixed three.
+TEST_F(HeartsRun, TheBottomBarShowsEveryHeartOfTheHeroInTheNextRoom) {
+  run->SetGlobal("g_wounds", Array({1, 0}));
+  run->SetGlobal("g_stat_names", Array({"ATK", "DEF", "ACC", "SPD", "STA"}));
+  run->SetGlobal("g_c_custom", Array({0, 0, 0, 0, 0xFFFFFF}));
+  run->SetGlobal("g_cc_orange", 0x3090FF);
+  const Value panel = Panel(kHero, 4);
+  SetField(panel, "in_battle", false);
+  run->EnterRoom(7);
+  run->Frames(1);
+  ASSERT_TRUE(Exists(panel));
+  EXPECT_EQ(Hearts(), (HeartRow{{855, 0}, {855, 0}, {855, 0}, {855, 15}}));
+}
+
 }  // namespace
 }  // namespace battle_test
 
