@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/Files/Code/CompiledCode.h"
+#include "tests/game/battle/BattleTestSupport.h"
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/harness/KvrunInProcess.h"
 #include "tests/game/setup/SetupTestSupport.h"
@@ -39,15 +40,9 @@ void Set(const ksl::Value& instance, const char* field, const ksl::Value& value)
   CallBuiltin("variable_instance_set", {instance, field, value});
 }
 
-// rows x columns of the value.
-ksl::Value Table(int32_t rows, int32_t columns, const ksl::Value& fill) {
-  ksl::Value table = CallBuiltin("array_create", {rows, 0});
-  for (int32_t i = 0; i < rows; ++i) CallBuiltin("array_set", {table, i, CallBuiltin("array_create", {columns, fill})});
-  return table;
-}
-
 // Three attacks a side, as the map's encounter loads them before the battle.
 void LoadAttacks() {
+  using battle_test::Table;
   CallBuiltin("variable_global_set", {"g_attack_number", CallBuiltin("array_create", {2, 3})});
   CallBuiltin("variable_global_set", {"g_wound_id", Table(2, 60, 2)});
   CallBuiltin("variable_global_set", {"g_wound_short_name", Table(2, 60, "Jab")});
