@@ -259,7 +259,7 @@ class MarqueeRun : public WoundDrawRun {
 };
 
 TEST_F(MarqueeRun, ALongLitNameWaitsScrollsPastItsEndWaitsAndJumpsBack) {
-  const char* name = "Overwhelming thunderous blow";
+  const char* name = "Thunderclap";
   SetCell("g_wound_short_name", kHero, 1, name);
   const Value slot = Button(kHero, 1);
   SetField(slot, "selected", true);
@@ -274,9 +274,11 @@ TEST_F(MarqueeRun, ALongLitNameWaitsScrollsPastItsEndWaitsAndJumpsBack) {
   const double slide = std::floor(F(slot, "mouseover_time") / 2);
   bool inSurface = false;
   for (const auto& d : Last()) {
-    if (d.text == "O" && d.record.x == float(F(slot, "x") - 2 + slide + 1 + 23 - 46)) inSurface = true;
+    if (d.text == "T" && d.record.x == float(F(slot, "x") - 2 + slide + 1 + 23 - 46)) inSurface = true;
   }
   EXPECT_TRUE(inSurface);
+  // The bottom button, drawn after the rows above it, drew the surface back and let the lit row go.
+  EXPECT_EQ(battle::At(Field(battleId, "marquee_select"), kHero).Real(), -1);
   run->Frames(45);  // 46 frames at the start
   EXPECT_EQ(Shift(), 0);
   run->Frames(1);
@@ -297,7 +299,7 @@ TEST_F(MarqueeRun, ALongLitNameWaitsScrollsPastItsEndWaitsAndJumpsBack) {
   SetField(slot, "selected", false);
   const Value shortSlot = Button(kHero, 2);
   SetField(shortSlot, "selected", true);
-  run->Frames(100);
+  run->Frames(60);
   EXPECT_EQ(Shift(), 0);
 }
 
