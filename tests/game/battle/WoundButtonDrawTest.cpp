@@ -337,14 +337,14 @@ TEST_F(WoundDrawRun, TheOverlayWarnsOnAHoveredAttackThatWouldGoWrong) {
     run->SetGlobal("g_challenge_mode", false);
     run->Frames(2);
     ASSERT_TRUE(Field(slot, "mouseover").Truth());
-    std::vector<const game_test::RecordedDraw*> signs;
+    std::vector<DrawRecord> signs;
     for (const auto& d : Last()) {
-      if (d.record.sprite == 91) signs.push_back(&d);
+      if (d.record.sprite == 91) signs.push_back(d.record);
     }
     ASSERT_EQ(signs.size(), c.warns ? 1u : 0u);
     if (c.warns) {
-      EXPECT_EQ(signs[0]->record.x, float(x + 61));
-      EXPECT_EQ(signs[0]->record.y, float(y));
+      EXPECT_EQ(signs[0].x, float(x + 61));
+      EXPECT_EQ(signs[0].y, float(y));
     }
   }
   EXPECT_FALSE(CallsOf("draw_speech_bubble").empty());
