@@ -99,7 +99,7 @@ void StaminaBlock(ksl::Context& ksl, const Value& ox, const Value& oy, bool gene
   if (room != kMapRoom || generating) return;
   ksl.With(kObjControl, [&] {
     const Value t = At(ksl.self[v_stat_buff_time].Get(), kSta, kHero);
-    if (t == Value(0)) return;
+    if (t.IsUndefined() || t == Value(0)) return;  // no timers before a game starts
     ksl.self[v_stat_buff_time][kSta].SetInner(kHero, t - Value(1));
     ksl.Call(f_draw_sprite_ext, kBuffArrowSprite, ksl.Call(f_floor, t / Value(2)), tx + Value(72), ty + Value(7), -1, 1, 0,
              kWhite, 1);

@@ -141,6 +141,10 @@ TEST_F(DefaultData, ObjectsKeepTheirParentsPersistenceDepthAndSprite) {
   EXPECT_TRUE(json_object_get_boolean(Get(At(records, 76), "persistent")));
   EXPECT_EQ(Text(Get(At(records, 83), "name")), "obj_hearts");
   EXPECT_EQ(json_object_get_int(Get(At(records, 83), "parent")), 84);  // obj_btn
+  // The life panels and the wound buttons' overlay are made once per run and outlive its rooms.
+  EXPECT_TRUE(json_object_get_boolean(Get(At(records, 83), "persistent")));
+  EXPECT_TRUE(json_object_get_boolean(Get(At(records, 44), "persistent")));
+  EXPECT_EQ(Get(At(records, 86), "parent"), nullptr);  // the greed pointer takes no pointer input
 }
 
 TEST_F(DefaultData, RoomsAndSpritesKeepTheirStatedSizesSpeedsAndFrames) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/game/battle/DiceTestSupport.h"
+#include "tests/game/battle/HudTestSupport.h"
 
 namespace battle_test {
 namespace {
@@ -54,15 +55,7 @@ class HudRun : public RulesRun {
     Battle("create_wound_buttons", {});
     run->Frames(1);
   }
-  Value Button(int32_t side, int32_t type) const {
-    for (CInstance* b : run->Instances(kObjWoundBtn)) {
-      if (run->Variable(b, "alignment") == Value(side) && run->Variable(b, "type") == Value(type)) {
-        return run->Variable(b, "id");
-      }
-    }
-    ADD_FAILURE() << "no button " << side << "/" << type;
-    return Value();
-  }
+  Value Button(int32_t side, int32_t type) const { return WoundButton(*run, side, type); }
   // A click in the middle of the row, then one more frame.
   void Click(const Value& button) {
     run->MouseMove(Field(button, "x").Int() + 30, Field(button, "y").Int() + 8);
@@ -181,7 +174,7 @@ TEST_F(HudRun, TheMissWarningShowsOnceThenTheAttackIsChosen) {
   EXPECT_FALSE(Global("can").Truth());
   EXPECT_FALSE(Global("draft").Truth());
   EXPECT_TRUE(Field(slot, "selected").Truth());
-  EXPECT_EQ(F(slot, "click_time"), 1);
+  EXPECT_GT(F(slot, "click_time"), 0);  // the click flash runs (the drawing advances it)
   EXPECT_FALSE(CallsOf("tooltip_clear").empty());
   const auto lines = run->DebugMessages();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "drafted_dice_needed--6"), lines.end());
@@ -387,6 +380,21 @@ TEST_F(HeartsRun, TheHerosLastHeartPulsesTheEnemysDoesNot) {
   const Value enemy = Panel(kEnemy, 3);
   EXPECT_EQ(Field(enemy, "x").Real(), 456 - 42);
   EXPECT_EQ(Hearts(), (HeartRow{{855, 15}, {855, 15}, {855, 0}}));
+}
+
+// The bottom bar's panel outlives the battle room and shows every heart the hero has (four with
+// the armour), not a fixed three.
+TEST_F(HeartsRun, TheBottomBarShowsEveryHeartOfTheHeroInTheNextRoom) {
+  run->SetGlobal("g_wounds", Array({1, 0}));
+  run->SetGlobal("g_stat_names", Array({"ATK", "DEF", "ACC", "SPD", "STA"}));
+  run->SetGlobal("g_c_custom", Array({0, 0, 0, 0, 0xFFFFFF}));
+  run->SetGlobal("g_cc_orange", 0x3090FF);
+  const Value panel = Panel(kHero, 4);
+  SetField(panel, "in_battle", false);
+  run->EnterRoom(7);
+  run->Frames(1);
+  ASSERT_TRUE(Exists(panel));
+  EXPECT_EQ(Hearts(), (HeartRow{{855, 0}, {855, 0}, {855, 0}, {855, 15}}));
 }
 
 }  // namespace

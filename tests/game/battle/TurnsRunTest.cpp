@@ -35,11 +35,16 @@ TEST_F(TurnsAgainstTheWeasel, EachTurnEndsItsDraftAndRollsSixNewDice) {
     SetCell("g_base_value", stat, kEnemy, 1);
   }
   SetCell("g_stat_value", kSta, kHero, 5);
-  // The hero's stamina drain fires from the second turn on (never in the first draft).
-  const Value drain = Make(kObjStatusEffect);
-  SetField(drain, "index", 22);
-  SetField(drain, "alignment", kHero);
-  SetField(drain, "x", 16);
+  // The hero's stamina drain fires from the second turn on (never in the first draft). Its icon
+  // fades at each turn's end, as every passing status's does: the test lays it on again.
+  Value drain;
+  auto layDrain = [&] {
+    if (!drain.IsUndefined() && Exists(drain)) return;
+    drain = Make(kObjStatusEffect);
+    SetField(drain, "index", 22);
+    SetField(drain, "alignment", kHero);
+    SetField(drain, "x", 16);
+  };
 
   const int32_t kFaces[3][6] = {{1, 2, 3, 4, 5, 6}, {6, 6, 6, 1, 1, 1}, {2, 4, 2, 4, 2, 4}};
   const std::vector<std::vector<std::string>> kDrafts = {
@@ -52,6 +57,7 @@ TEST_F(TurnsAgainstTheWeasel, EachTurnEndsItsDraftAndRollsSixNewDice) {
       SetCell("g_stamina", kAtk, kHero, 1);
       SetCell("g_stat_value", kAtk, kHero, 9);
     }
+    layDrain();
     taken.clear();
     ScriptDraft(kFaces[turn]);
     Battle("new_draft", {turn == 0});
