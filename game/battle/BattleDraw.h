@@ -82,6 +82,9 @@ void EnemyPassiveCard(ksl::Context& ksl);
 void PlayerPassiveCard(ksl::Context& ksl);
 
 // --- Helpers ---
+// The battle's set-up has finished (its Create sets `init` last): until then its drawing state
+// does not exist and nothing of the battle is drawn.
+bool BattleSetUp(ksl::Context& ksl);
 inline double Num(const ksl::Member& m) { return m.Get().Real(); }
 // Whether the name equals the text (false for a name that is no text).
 bool Is(const ksl::Value& name, const char* text);

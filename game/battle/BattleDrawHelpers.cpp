@@ -8,6 +8,7 @@
 #include "runtime/Files/Code/KSLGraphics.h"
 
 KV_GLOBAL(g_character_name);
+KV_VARIABLE(init);
 KV_VARIABLE(current_frame);
 KV_VARIABLE(current_tick);
 KV_VARIABLE(current_frame_length);
@@ -33,6 +34,8 @@ Scroll ReadScroll(ksl::Context& ksl) {
   if (!s[v_ext_bg_enabled].Get().Truth()) return {};
   return {Num(s[v_bg_x]), Num(s[v_bg_y])};
 }
+
+bool BattleSetUp(ksl::Context& ksl) { return ksl.self[v_init].Get().Truth(); }
 
 bool Is(const ksl::Value& name, const char* text) {
   return name.Kind() == KIND_STRING && std::string_view(name.Text()) == text;

@@ -247,6 +247,7 @@ void Foreground(ksl::Context& ksl) {
 }  // namespace
 
 KV_OBJECT_EVENT(obj_battle, Draw, 0) {
+  if (!BattleSetUp(ksl)) return;
   if (ksl.global[v_g_tutorial_progression].Get() == Value(1)) return;
   Event ev;
   ev.scroll = ReadScroll(ksl);

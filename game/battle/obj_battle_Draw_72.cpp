@@ -12,7 +12,10 @@ KV_FUNCTION(surface_create);
 KV_FUNCTION(surface_reset_target);
 KV_FUNCTION(draw_clear_alpha);
 
+using battle_draw::BattleSetUp;
+
 KV_OBJECT_EVENT(obj_battle, Draw, 72) {
+  if (!BattleSetUp(ksl)) return;
   auto& s = ksl.self;
   for (int32_t i = 0; i < 2; ++i) {
     if (!ksl.Call(f_surface_exists, s[v_surf_marquee][i].Get()).Truth()) {

@@ -170,6 +170,7 @@ bool ShowcaseOpen(ksl::Context& ksl, const ksl::Name& display) {
 }  // namespace
 
 KV_OBJECT_EVENT(obj_battle, Draw, 73) {
+  if (!BattleSetUp(ksl)) return;
   HighlightDots(ksl);
   if (ShowcaseOpen(ksl, v_hud_passives_display)) EnemyPassiveCard(ksl);
   if (Num(ksl.self[v_hud_passives_countdown]) > 0) PassivesCountdown(ksl);

@@ -1,5 +1,5 @@
 // kvrun on the default data in the battle room, off-screen and once in a window: the test enters
-// a battle (the fleet against a slime), gives the battle controller the drawing state its set-up
+// a battle (the fleet against the dummy), gives the battle controller the drawing state its set-up
 // leaves, rolls a draft onto the tray and, late in the run, switches the highlight circle on. The
 // frames read back show the scene's backdrop, the dice and the wound buttons in their placeholder
 // colours where they stand, the hero's name plate in black at the top left, and outside the
@@ -16,11 +16,12 @@
 
 #include "runtime/Files/Code/KSLGraphics.h"
 #include "runtime/Files/Graphics_API/ImagePNGWrite.h"
+#include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
+#include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/Object_Class.h"
 #include "runtime/Files/Object/Object_Main.h"
 #include "runtime/Platform/MemoryManager.h"
-#include "runtime/Win32/Window.h"
 #include "tests/game/battle/BattleDrawSupport.h"
 #include "tests/game/harness/KvrunInProcess.h"
 #include "tests/support/TestDisplay.h"
@@ -99,28 +100,22 @@ int32_t ShownAlone(ksl::Context& ksl, CInstance* instance, int32_t* opaque) {
   return matching;
 }
 
-// Each kind of element: how many of its instances show as drawn alone.
+// Each kind of element: how many stand in the room, and whether each one that has a picture of
+// its own shows it where it stands (elements whose drawing is their own Draw event are counted).
 std::string Elements(ksl::Context& ksl, int32_t object, const char* name) {
-  int32_t shown = 0, total = 0;
+  int32_t shown = 0, pictures = 0, placed = 0;
   for (CInstance* i : ObjectInstances(object)) {
+    ++placed;
+    if (i->sprite_index < 0) continue;
     int32_t opaque = 0;
     const int32_t matching = ShownAlone(ksl, i, &opaque);
     if (opaque == 0) continue;
-    ++total;
+    ++pictures;
     shown += matching == opaque ? 1 : 0;
   }
-  if (total > 0 && shown == total) return std::string(name) + " all shown\n";
-  return std::string(name) + " " + std::to_string(shown) + "/" + std::to_string(total) + "\n";
-}
-
-void WritePng() {
-  const std::vector<uint8_t> shot = game_test::ReadWindowPixels();
-  if (shot.empty()) return;
-  int32_t size = 0;
-  uint8_t* png = PNG_Encode(shot.data(), g_GameWindow.clientWidth, g_GameWindow.clientHeight, &size);
-  if (png == nullptr) return;
-  std::ofstream(g_PngPath, std::ios::binary).write(reinterpret_cast<const char*>(png), size);
-  KV_FREE(png);
+  std::string line = std::string(name) + " " + std::to_string(placed) + " placed, ";
+  if (shown == pictures) return line + "pictures shown\n";
+  return line + std::to_string(shown) + "/" + std::to_string(pictures) + " pictures shown\n";
 }
 
 void Check(ksl::Context& ksl) {
@@ -140,7 +135,28 @@ void Check(ksl::Context& ksl) {
   g_Report += Elements(ksl, kObjWoundBtn, "wound buttons");
   g_Report += "plate " + std::string(Pixel(ksl, 30, 15) == 0 ? "black" : "missing") + "\n";
   g_Report += "darkened " + std::to_string(darkened) + "/" + std::to_string(std::size(kFarPoints)) + "\n";
-  if (g_Window) WritePng();
+  if (g_Window) {
+    // The frame as the window got it: the plate's black, the circle's inside and a darkened
+    // point show where they stand.
+    const int32_t w = g_Display.renderWidth, h = g_Display.renderHeight;
+    uint8_t* frame = w > 0 && h > 0 ? GR_ReadFrameTarget(0, 0, w, h) : nullptr;
+    const auto framePixel = [&](int32_t rx, int32_t ry) {
+      const size_t at = (size_t(ry * h / 270) * size_t(w) + size_t(rx * w / 480)) * 4;
+      return uint32_t(frame[at]) | uint32_t(frame[at + 1]) << 8 | uint32_t(frame[at + 2]) << 16;
+    };
+    bool same = frame != nullptr;
+    for (const auto& p : {std::pair{30, 15}, std::pair{240, 100}, std::pair{kFarPoints[0][0], kFarPoints[0][1]}}) {
+      same = same && framePixel(p.first, p.second) == Pixel(ksl, p.first, p.second);
+    }
+    g_Report += std::string("window ") + (same ? "shows the frame" : "differs") + "\n";
+    if (frame != nullptr) {
+      int32_t size = 0;
+      uint8_t* png = PNG_Encode(frame, w, h, &size);
+      if (png != nullptr) std::ofstream(g_PngPath, std::ios::binary).write(reinterpret_cast<const char*>(png), size);
+      KV_FREE(png);
+      KV_FREE(frame);
+    }
+  }
 }
 
 void BeforeFrame() {
@@ -149,7 +165,7 @@ void BeforeFrame() {
   if (g_Frame == 2) {
     ksl.Call(ksl_Script_define_globals);
     game_test::CallBuiltin("variable_global_set", {"g_current_zone", 0});
-    game_test::CallBuiltin("variable_global_set", {"g_character_name", Array({"fleet", "slime"})});
+    game_test::CallBuiltin("variable_global_set", {"g_character_name", Array({"fleet", "dummy"})});
     ksl.Call(f_room_goto, kBattleRoom);
   }
   if (!g_Configured && g_Frame > 2 && ksl.Call(f_instance_exists, kObjBattle).Truth()) {
@@ -177,20 +193,26 @@ void BeforeFrame() {
 
 std::string Report() { return g_Report; }
 
+constexpr const char* kReport =
+    "report:\nbackdrop shown\ndice 6 placed, pictures shown\nwound buttons [0-9]+ placed, pictures shown\n"
+    "plate black\ndarkened 5/5\n";
+
 void RunAndCheck(bool window, const char* prefix) {
   if (!game_test::DefaultDataFileExists()) GTEST_SKIP() << game_test::DefaultDataFile() << " is not built";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const std::filesystem::path png = std::filesystem::temp_directory_path() / (std::string(prefix) + ".png");
-  std::filesystem::remove(png);
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / (std::string(prefix) + "_frame");
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path png = folder / "battle.png";
   g_PngPath = png.string();
   g_Window = window;
   EXPECT_EXIT(game_test::RunKvrunInProcess({prefix, kFrames, window, BeforeFrame, Report}),
               ::testing::ExitedWithCode(0),
-              "report:\nbackdrop shown\ndice all shown\nwound buttons all shown\nplate black\ndarkened 5/5\n");
+              std::string(kReport) + (window ? "window shows the frame\n" : ""));
   if (window) {
     EXPECT_TRUE(std::filesystem::exists(png));
-    if (!::testing::Test::HasFailure()) std::filesystem::remove(png);
   }
+  if (!::testing::Test::HasFailure()) std::filesystem::remove_all(folder);
 }
 
 TEST(BattleDrawRun, KvrunDrawsTheBattleWithItsPlatesAndTheHighlightCircle) { RunAndCheck(false, "kv_battle_draw"); }

@@ -17,7 +17,8 @@ void ksl_Object_obj_battle_Draw_73(KVObjectBase* self, KVObjectBase* other);
 
 namespace battle_test {
 
-// The drawing fields of a battle controller as the battle's set-up gives them.
+// The drawing fields of a battle controller as the battle's set-up gives them, and its `init`
+// (the set-up has finished) last.
 inline void SetDrawState(const Value& battle) {
   const auto two = [](const Value& v) { return Array({v, v}); };
   SetField(battle, "shake_time", two(-1));
@@ -106,6 +107,7 @@ inline void SetDrawState(const Value& battle) {
   SetField(battle, "finale_bars_y", -28);
   SetField(battle, "reroll_time", Array({0, 0, 0}));
   SetField(battle, "max_reroll_time", 15);
+  SetField(battle, "init", true);
 }
 
 class BattleDrawRun : public BattleRun {
