@@ -192,6 +192,19 @@ TEST_F(CombatantDraw, KohlerShowsHisOverlaysByStateAndEntersFromTheRight) {
   // The entry decays to 0 after 71 frames in all.
   for (int32_t i = 0; i < 69; ++i) Draw();
   EXPECT_EQ(Get("intro_kohler_x").Real(), 0);
+
+  // His death slide starts at frame 3, where his remains (object 43) are left behind once.
+  States("_idle_1", "_death");
+  SetField(battleId, "current_frame", Array({0, 3}));
+  SetField(battleId, "current_tick", Array({0, 0}));
+  Set("kohler_x", 0);
+  Draw();
+  EXPECT_EQ(run->Instances(43).size(), 1u);
+  EXPECT_NEAR(Get("kohler_x").Real(), 1.02, 1e-12);
+  SetField(battleId, "current_tick", Array({0, 1}));
+  Draw();
+  EXPECT_EQ(run->Instances(43).size(), 1u);
+  EXPECT_NEAR(Get("kohler_x").Real(), (1.02 + 1) * 1.02, 1e-12);
 }
 
 TEST_F(CombatantDraw, TheCartsWheelsFollowTheScrollAndNeverDivideByZero) {
