@@ -139,7 +139,8 @@ void GlowPath(ksl::Context& ksl, const Event& ev, const Pass& p, KVObjectBase* b
   const bool debuff = b[v_buf_debuff].Get().Truth();
   const double alpha = Num(b[v_buf_alpha]);
   if (p.sprite >= 0) {
-    double t = ksl.Call(ksl_Script_get_sec).Real();
+    const Value seconds = ksl.Call(ksl_Script_get_sec);  // undefined while the clock is a stand-in
+    double t = seconds.IsUndefined() ? 0 : seconds.Real();
     if (debuff) t = -t;
     const double w = ksl.Call(f_sprite_get_width, p.sprite).Real();
     const double h = ksl.Call(f_sprite_get_height, p.sprite).Real();

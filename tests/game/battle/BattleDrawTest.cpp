@@ -233,6 +233,52 @@ TEST_F(CombatantDraw, TheCartsWheelsFollowTheScrollAndNeverDivideByZero) {
   EXPECT_TRUE(run->ScriptErrors().empty());
 }
 
+TEST_F(CombatantDraw, ABuffGlowsInBandsOfTwoColoursAndADebuffDarkensTheCastersOpponent) {
+  if (run->Instances(kObjBg).empty()) Make(kObjBg);
+  const Value bg = double(run->Instances(kObjBg).at(0)->id);
+  SetField(bg, "ext_bg_enabled", false);
+  SetField(bg, "buf_alpha", 1);
+  SetField(bg, "buf_timer", 0);
+  SetField(bg, "buf_caster", kHero);
+  SetField(bg, "buf_debuff", false);
+  SetField(bg, "buf_col", 0x0000FF);
+  SetField(bg, "buf_col2", 0x00FF00);
+  const int32_t hero = SpriteNamed("spr_fleet_idle_1");
+  const int32_t rows = game_test::CallBuiltin("sprite_get_height", {hero}).Int();
+  Mark();
+  Draw();
+  std::vector<game_test::RecordedDraw> strips;
+  for (const auto& d : Of(hero)) {
+    if (std::string(d.record.call) == "draw_sprite_part_ext") strips.push_back(d);
+  }
+  ASSERT_EQ(strips.size(), size_t(rows) * 8);
+  bool first = false, second = false;
+  for (const auto& d : strips) {
+    first = first || d.record.colour == 0x0000FF;
+    second = second || d.record.colour == 0x00FF00;
+    EXPECT_EQ(d.record.blend, 1);
+  }
+  EXPECT_TRUE(first && second);
+  EXPECT_EQ(Field(bg, "buf_timer").Real(), 2);  // once per pass
+  EXPECT_EQ(Bodies(hero).size(), 1u);
+
+  // A debuff cast by the enemy glows on the hero and darkens it by half the glow.
+  SetField(bg, "buf_caster", kEnemy);
+  SetField(bg, "buf_debuff", true);
+  SetField(bg, "buf_col2", 0);
+  Mark();
+  Draw();
+  int32_t darkened = 0;
+  for (const auto& d : Of(hero)) {
+    EXPECT_NE(d.record.colour, 0x00FF00u);
+    darkened += std::string(d.record.call) == "draw_sprite_ext" && d.record.colour == 0 && d.record.yScale == 1 &&
+                        d.record.alpha == 0.5f
+                    ? 1
+                    : 0;
+  }
+  EXPECT_EQ(darkened, 1);
+}
+
 TEST_F(CombatantDraw, AMissingCombatantSpriteIsLeftOutAndReportedOnce) {
   run->SetGlobal("g_character_name", Array({"fleet", "nobody_at_all"}));
   Draw();
