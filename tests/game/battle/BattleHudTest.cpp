@@ -253,6 +253,47 @@ TEST_F(HudDraw, TheEnemyCardsXFollowsItsNamesWidth) {
   EXPECT_EQ(CallsOf("sound_play").size(), 2u);  // each card's first frame
 }
 
+TEST_F(HudDraw, ThePlayersCardsSlideInFromTheLeftToExactlyTheirPlace) {
+  const Value icon = Make(kObjStatusEffect);
+  SetField(icon, "index", 2);
+  SetField(icon, "name", "Grit");
+  SetField(icon, "desc", "");
+  SetField(icon, "rollback_time", 0);
+  Set("hud_player_passives", Array({icon}));
+  Set("hud_player_triggered", Array({false}));
+  Set("hud_player_passives_display", true);
+  Set("hud_passives_countdown", 0);
+  std::vector<double> xs;
+  for (int32_t i = 0; i < 25; ++i) {
+    Mark();
+    DrawEnd();
+    ASSERT_FALSE(Texts("Grit").empty()) << i;
+    xs.push_back(Texts("Grit").back().record.x - 15);
+  }
+  EXPECT_EQ(xs[0], 15 - 100);
+  EXPECT_EQ(xs[1], 15 - 80);
+  EXPECT_EQ(xs[2], 15 - 64);
+  EXPECT_EQ(xs[3], 15 - 51);  // floored each frame
+  EXPECT_EQ(xs.back(), 15);
+  EXPECT_EQ(Get("hud_player_passives_x_offset").Real(), 0);
+}
+
+TEST_F(HudDraw, TheNecromancerStandingInGreedsPlaceHasItsOwnPlate) {
+  run->SetGlobal("g_character_name", Array({"fleet", "greed"}));
+  run->SetGlobal("finale_progression", 1);
+  Set("hud_names_wait", 0);
+  Set("hud_names_a", 1);
+  Mark();
+  Draw();
+  EXPECT_FALSE(Texts("T717").empty());
+  // and the four heroes' icons under the hero's plate, the chosen one first and lit
+  const auto icons = Of(kSprIcons);
+  ASSERT_EQ(icons.size(), 4u);
+  EXPECT_EQ(icons[0].record.frame, 32);
+  EXPECT_EQ(icons[0].record.colour, 0xFFFFFFu);
+  EXPECT_EQ(icons[1].record.colour, 0x808080u);
+}
+
 TEST_F(HudDraw, ATriggeredCardIsYellowAndItsDescriptionTagResolves) {
   const Value icon = Make(kObjStatusEffect);
   SetField(icon, "index", 14);
