@@ -75,6 +75,7 @@ const TextColour kTextColours[] = {
     {"c_ATK", &v_g_cc_red},     {"c_DEF", &v_g_cc_white},     {"c_ACC", &v_g_cc_green},
     {"c_SPD", &v_g_cc_blue},    {"c_STA", &v_g_cc_yellow},    {"c_tech", &v_g_cc_lt_green},
     {"c_pink", &v_g_cc_pink},   {"c_orange", &v_g_cc_trap_lt},
+    {"cc_yellow", &v_g_cc_yellow},  // the passives showcase's triggered descriptions
 };
 
 ksl::Value Colour(ksl::Context& ksl, const Rgb& c) { return ksl.Call(f_make_colour_rgb, c.r, c.g, c.b); }

@@ -15,6 +15,7 @@
 #include "runtime/Files/Graphics/Graphics_Text.h"
 #include "runtime/Files/Graphics/WindowViews.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
+#include "runtime/Files/Graphics_API/WinMetro/RenderStateManager.h"
 #include "runtime/Files/Path/Path_Main.h"
 #include "runtime/Files/Run/RunGlobals.h"
 #include "runtime/Files/Shader/ShaderRecord.h"
@@ -31,6 +32,7 @@ void Graphics_RecordDraw(const char* call, float x, float y, const char* text) {
   record.y = y;
   record.colour = Draw_GetColour() & 0xFFFFFFu;
   record.alpha = Draw_GetAlpha();
+  record.blend = RenderStateManager_BlendPreset();
   if (const ShaderRecord* shader = Shader_GetCurrent()) record.shader = shader->index;
   if (text != nullptr) {
     record.text = text;

@@ -10,6 +10,7 @@
 #include "runtime/Files/Function/FunctionGraphics.h"
 #include "runtime/Files/Function/FunctionTable.h"
 #include "runtime/Files/Graphics/DrawRecorder.h"
+#include "runtime/Files/Graphics_API/WinMetro/RenderStateManager.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Room/Room_Main.h"
@@ -63,6 +64,7 @@ inline void Record(const char* call, int32_t sprite, const SpriteDrawn& d) {
   record.angle = d.angle;
   record.colour = d.colour & 0xFFFFFFu;
   record.alpha = d.alpha;
+  record.blend = RenderStateManager_BlendPreset();
   if (const ShaderRecord* shader = Shader_GetCurrent()) record.shader = shader->index;
   g_DrawRecordSink->Drew(record);
 }

@@ -22,7 +22,7 @@ TEST_F(TypesetElementCache, TheSetUpRunsOnceAndMakesItsTablesAndGenerator) {
   EXPECT_EQ(run->Global("__typeset_lcg"), lcg);
 
   const ksl::Value colours = run->Global("__typeset_colours");
-  EXPECT_EQ(CallBuiltin("ds_map_size", {colours}).Int(), 57);
+  EXPECT_EQ(CallBuiltin("ds_map_size", {colours}).Int(), 58);  // with the scheme's cc_yellow
   EXPECT_EQ(CallBuiltin("ds_map_find_value", {colours, "c_ATK"}).Real(), double(0x3260EA));
   EXPECT_EQ(Typeset(ksl_Script_typeset_rgb_to_bgr, {0xFF3800}).Real(), double(0x0038FF));
   const ksl::Value hex = run->Global("__typeset_hex_array");

@@ -258,4 +258,6 @@ const BuiltinTableEntry kRenderBuiltins[] = {
 
 }  // namespace
 
+int32_t RenderStateManager_BlendPreset() { return BlendPreset(); }
+
 void GpuState_RegisterRenderBuiltins() { Function_RegisterTable(kRenderBuiltins); }

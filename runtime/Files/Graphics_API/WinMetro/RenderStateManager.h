@@ -179,6 +179,8 @@ extern RenderStateManager g_RenderStateManager;
 // Blend presets: 1 additive, 2 source alpha over inverse source colour, 3 subtractive, any other
 // value normal alpha blending; sets render states 6, 7, 34 and 35.
 void RenderStateManager_SetBlendPreset(int32_t mode);
+// The preset number (0..3) of the blend factors in force; -1 when they are no preset.
+int32_t RenderStateManager_BlendPreset();
 void GR_SetLightingEnable(uint8_t on);
 // Linear (1) or point (0) magnification and minification on all 8 stages.
 void GR_SetInterpolationAll(bool linear);
