@@ -169,6 +169,8 @@ void KohlerRearOverlay(ksl::Context& ksl, const Pass& p) {
 }
 
 void KohlerFrontOverlays(ksl::Context& ksl, const Pass& p) {
+  // Only Kohler clears the flags; the displacements exist only in a boss fight.
+  if (p.overlayA && p.overlayB && p.overlayC) return;
   auto& s = ksl.self;
   const double x = p.baseX + Num(s[v_kohler_x]) + Num(s[v_intro_kohler_x]);
   if (!p.overlayA) Sprite(ksl, kSprKohlerFront, double(FrameDiv(ksl, 4)), p.baseX + p.offsetX, p.baseY + p.offsetY);
