@@ -13,8 +13,6 @@ KV_STAND_IN(set_save_previews);
 KV_STAND_IN(award_achievement);
 KV_STAND_IN(increase_steam_stat);
 KV_STAND_IN(save_game);
-// The challenge leaderboard's upload, which a development key calls.
-KV_STAND_IN(leaderboard_push_score);
 
 // The savers' Create events take their parameters through `instance_create_v`: until the savers
 // are built, each records what it was handed (the count, then the argument array).
@@ -63,5 +61,10 @@ KV_STAND_IN(challenge_mode_has_save);
 // extension is bound, so the answer is -1 and nothing arrives.
 KV_SCRIPT(steam_download_scores_around_user) {
   ksl::LogCall("steam_download_scores_around_user", args);
+  return -1;
+}
+// The store's score upload, the same while unbound: no request id, no answer.
+KV_SCRIPT(steam_upload_score) {
+  ksl::LogCall("steam_upload_score", args);
   return -1;
 }

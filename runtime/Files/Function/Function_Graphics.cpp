@@ -212,7 +212,11 @@ KV_BUILTIN(F_DrawPrimitiveBeginTexture) {
   Draw_PrimitiveBegin(I(0), Arg_GetPointerOrNumber(args, 1));
 }
 KV_BUILTIN(F_DrawPrimitiveEnd) { Draw_PrimitiveEnd(); }
-KV_BUILTIN(F_DrawVertex) { Draw_Vertex(F(0), F(1)); }
+// A plain vertex tells the recorder its point, in the colour and alpha it takes.
+KV_BUILTIN(F_DrawVertex) {
+  RecordDraw("draw_vertex", args);
+  Draw_Vertex(F(0), F(1));
+}
 KV_BUILTIN(F_DrawVertexColour) { Draw_VertexColour(F(0), F(1), I(2), F(3)); }
 KV_BUILTIN(F_DrawVertexTexture) { Draw_VertexTexture(F(0), F(1), F(2), F(3)); }
 KV_BUILTIN(F_DrawVertexTextureColour) {

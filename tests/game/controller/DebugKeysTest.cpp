@@ -75,6 +75,7 @@ TEST_F(DebugKeys, F6TogglesTheTraceLog) {
 // Each development key with every switch off, then with every switch on: only a development
 // build with the switch on acts.
 TEST_F(DebugKeys, DevelopmentKeysActOnlyInADevelopmentBuildWithTheirSwitch) {
+  run->LogInsteadOf<"leaderboard_push_score">();  // the post itself is the leaderboard tests'
   for (bool on : {false, true}) {
     const bool acts = on && kDevelopmentBuild;
     Switches(on);

@@ -1,8 +1,6 @@
 // The black fade on the battle screen of a new run, drawn off-screen by the running game: the
 // centre pixel of each frame, read back from the frame target, darkens step by step.
-#include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
-#include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "tests/game/controller/CentrePixel.h"
 #include "tests/game/controller/ControllerTestSupport.h"
 
 KV_DECLARE_SCRIPT(screen_fade);
@@ -10,15 +8,6 @@ KV_DECLARE_SCRIPT(game_start);
 
 namespace game_test {
 namespace {
-
-int32_t CentreBrightness() {
-  if (g_Display.renderWidth <= 0 || g_Display.renderHeight <= 0) return -1;
-  uint8_t* p = GR_ReadFrameTarget(g_Display.renderWidth / 2, g_Display.renderHeight / 2, 1, 1);
-  if (p == nullptr) return -1;
-  const int32_t sum = p[0] + p[1] + p[2];
-  KV_FREE(p);
-  return sum;
-}
 
 using ControllerFadeRun = ControllerRun;
 
@@ -29,14 +18,14 @@ TEST_F(ControllerFadeRun, TheBattleScreenDarkensToBlack) {
   // room with the interface hidden.
   SetGlobal("g_battle_ui_visible", false);
   run->Frames(2);
-  const int32_t before = CentreBrightness();
+  const int32_t before = FrameTargetCentreBrightness();
   ASSERT_GE(before, 0) << "no frame target";
   CallScript(ksl_Script_screen_fade, {});
   // Its first steps, before the battle room's own pieces start drawing over the centre.
   int32_t last = before;
   for (int32_t frame = 1; frame <= 6; ++frame) {
     run->Frames(1);
-    const int32_t now = CentreBrightness();
+    const int32_t now = FrameTargetCentreBrightness();
     EXPECT_LT(now, last) << "frame " << frame;
     last = now;
   }

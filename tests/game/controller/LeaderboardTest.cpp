@@ -5,6 +5,7 @@
 #include "tests/game/controller/ControllerTestSupport.h"
 
 KV_DECLARE_SCRIPT(gtxt);
+KV_DECLARE_SCRIPT(leaderboard_push_score);
 
 namespace game_test {
 namespace {
@@ -114,6 +115,38 @@ TEST_F(Leaderboard, UploadAnswersEndTheSubmissionAndOnlyTheMatchingOneShowsItsLi
     EXPECT_EQ(Text(Get("lb_msg")), Text(CallScript(ksl_Script_gtxt, {success ? 5568 : 5569})));
     EXPECT_EQ(Get("lb_msg_decay").Real(), 200);
   }
+}
+
+// The gold field holds three digits: 999 gold posts, 1000 (which would unpack as gold 0 on the
+// next floor) and more are refused, and the refusal is reported 300 steps later.
+TEST_F(Leaderboard, AScoreIsPostedBelowAThousandGoldAndRefusedFromAThousand) {
+  run->LogInsteadOf<"gtxt">();
+  run->EnterRoom(1);
+  const struct {
+    double gold;
+    bool posted;
+  } cases[] = {{0, true}, {999, true}, {1000, false}, {1001, false}};
+  for (const auto& c : cases) {
+    SetGlobal("g_gold", c.gold);
+    Set("lb_upload_ID", 12);
+    Set("lb_submitting_error", !c.posted);
+    Mark();
+    CallScript(ksl_Script_leaderboard_push_score, {20002 + 10 * c.gold}, Control());
+    const std::vector<LoggedCall> uploads = CallsOf("steam_upload_score");
+    ASSERT_EQ(uploads.size(), c.posted ? 1u : 0u) << c.gold;
+    if (c.posted) {
+      EXPECT_EQ(Text(uploads[0].args.at(0)), "Challenge Hollowry Top Scores");
+      EXPECT_EQ(uploads[0].args.at(1).Real(), 20002 + 10 * c.gold);
+    }
+    // No store extension: an upload's request id is -1; a refused one keeps the last id.
+    EXPECT_EQ(Get("lb_upload_ID").Real(), c.posted ? -1 : 12) << c.gold;
+    EXPECT_EQ(Get("lb_submitting_time").Real(), 1) << c.gold;
+    EXPECT_EQ(Get("lb_submitting_error").Real(), c.posted ? 0 : 1) << c.gold;
+  }
+  run->Frames(300);
+  EXPECT_EQ(FirstArguments("gtxt"), std::vector<double>{5569});
+  EXPECT_FALSE(Get("lb_submitting_error").Truth());
+  EXPECT_TRUE(run->ScriptErrors().empty());
 }
 
 TEST_F(Leaderboard, ConsoleDownloadFillsTheTableAndShowsAnEmptyNameAsUnknown) {

@@ -6,6 +6,8 @@
 void ksl_Object_obj_control_Draw_0(KVObjectBase* self, KVObjectBase* other);
 void ksl_Object_obj_control_Draw_64(KVObjectBase* self, KVObjectBase* other);
 KV_DECLARE_SCRIPT(game_start);
+KV_VARIABLE(room_width);
+KV_VARIABLE(room_height);
 
 namespace game_test {
 namespace {
@@ -110,6 +112,61 @@ TEST_F(Overlays, FadeAndFlashCoverTheGuiAtTheirCurvesAlpha) {
   EXPECT_EQ(blocks[0].record.colour, 0u);
   EXPECT_FLOAT_EQ(blocks[0].record.xScale * 16, 480);
   EXPECT_FLOAT_EQ(blocks[0].record.yScale * 16, 270);
+  EXPECT_TRUE(run->ScriptErrors().empty());
+}
+
+// The plain vertices among some draws (the shutters' strips are made of them).
+std::vector<DrawRecord> Vertices(const std::vector<RecordedDraw>& draws) {
+  std::vector<DrawRecord> found;
+  for (const RecordedDraw& d : draws) {
+    if (std::string(d.record.call) == "draw_vertex") found.push_back(d.record);
+  }
+  return found;
+}
+
+// Where a shutter's inner edge crosses row y: the line through its two vertices off the room's
+// side at x = `side`.
+double InnerEdgeAt(const std::vector<DrawRecord>& strip, double side, double y) {
+  std::vector<DrawRecord> inner;
+  for (const DrawRecord& v : strip) {
+    if (v.x != side) inner.push_back(v);
+  }
+  if (inner.size() != 2 || inner[0].y == inner[1].y) return NAN;
+  return inner[0].x + (inner[1].x - inner[0].x) * (y - inner[0].y) / (inner[1].y - inner[0].y);
+}
+
+TEST_F(Overlays, TheShutterStripsOverlapOnEveryRowAtTheCurvesOneAndLeaveTheMiddleOpenHalfway) {
+  Set("fade_time", 0);
+  Set("flash_time", 0);
+  Set("shutters_time", 0);
+  EXPECT_TRUE(Vertices(RaiseAndRecord(ksl_Object_obj_control_Draw_64)).empty());
+  const double width = ksl::BuiltInVariable(v_room_width).Real(), height = ksl::BuiltInVariable(v_room_height).Real();
+  const ksl::Value curve = run->Global("g_shutters_curve");
+  for (const double time : {1.0, 0.5}) {
+    ASSERT_DOUBLE_EQ(CallBuiltin("animcurve_channel_evaluate", {curve, time}).Real(), time) << "the curve is a ramp";
+    Set("shutters_time", time);
+    const std::vector<DrawRecord> v = Vertices(RaiseAndRecord(ksl_Object_obj_control_Draw_64));
+    ASSERT_EQ(v.size(), 8u) << time;
+    for (const DrawRecord& d : v) EXPECT_EQ(d.colour, 0u);
+    const std::vector<DrawRecord> left(v.begin(), v.begin() + 4), right(v.begin() + 4, v.end());
+    // Each strip runs down its side of the room from the top row to the bottom one.
+    for (const auto& [strip, side] : {std::pair{left, 0.0}, std::pair{right, width}}) {
+      std::vector<float> rows;
+      for (const DrawRecord& d : strip) {
+        if (d.x == side) rows.push_back(d.y);
+      }
+      std::sort(rows.begin(), rows.end());
+      EXPECT_EQ(rows, (std::vector<float>{0, float(height)})) << side;
+    }
+    for (double y = 0; y <= height; y += 1) {
+      const double overlap = InnerEdgeAt(left, 0, y) - InnerEdgeAt(right, width, y);
+      if (time == 1.0) {
+        EXPECT_NEAR(overlap, 200, 0.01) << "row " << y;
+      } else {
+        EXPECT_LT(overlap, 0) << "row " << y;
+      }
+    }
+  }
   EXPECT_TRUE(run->ScriptErrors().empty());
 }
 

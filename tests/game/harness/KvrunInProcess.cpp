@@ -91,7 +91,14 @@ void RunKvrunInProcess(const KvrunRun& run) {
   std::vector<const char*> argv{"kvrun"};
   for (const std::string& a : args) argv.push_back(a.c_str());
   const int code = WinMain(int(argv.size()), argv.data());
-  const std::string report = run.report ? run.report() : std::string();
+  // The game is shut down by now: a built-in called here raises a script error, which would
+  // leave the death test with nothing but "threw an exception" after the run's last room change.
+  std::string report;
+  try {
+    if (run.report) report = run.report();
+  } catch (...) {
+    report = "the report raised an error after the run: read what it needs during the frames\n";
+  }
   std::filesystem::remove_all(folder.dir);
   std::fprintf(stderr, "report:\n%s", report.c_str());
   std::fflush(stderr);

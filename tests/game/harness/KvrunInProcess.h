@@ -28,7 +28,7 @@ struct KvrunRun {
   int32_t frames;
   bool inAWindow = false;
   void (*beforeFrame)() = nullptr;  // before each of the game's frames
-  std::string (*report)() = nullptr;  // after the run: what to report
+  std::string (*report)() = nullptr;  // after the run, the game shut down: what to report
 };
 [[noreturn]] void RunKvrunInProcess(const KvrunRun& run);
 
