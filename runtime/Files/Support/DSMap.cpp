@@ -85,7 +85,7 @@ int32_t RoundUpToPowerOfTwo(int32_t n) {
 
 // The table is rebuilt before live and deleted cells pass 60% of it, so every probe meets an
 // empty cell.
-int32_t UsableCells(int32_t capacity) { return capacity / 5 * 3 + (capacity % 5) * 3 / 5; }
+int32_t UsableCells(int32_t capacity) { return static_cast<int32_t>(int64_t{capacity} * 3 / 5); }
 
 }  // namespace
 

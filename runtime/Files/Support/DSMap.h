@@ -1,4 +1,4 @@
-// The map: a chained hash table from script values to script values.
+// The map: a hash table from script values to script values, iterated by fixed buckets.
 //
 // Invariants:
 // - The bucket count is fixed when the map is made (256 by default) and never changes; a key
@@ -6,7 +6,7 @@
 //   Iteration is bucket 0 to mask, each bucket head to tail.
 // - Keys are unique under RValue_Compare with the data-structure precision among keys of equal
 //   hash (the hash is exact, so keys equal within the precision but hashing apart stay apart).
-//   Only the old text form and ChainedHashMap::Insert append without that check.
+//   Only the old text form appends (AppendEntry) without that check.
 // - The entries live in the cells of one open-addressing table (linear probing from the key
 //   hash's Fibonacci spread), so a lookup reads one cell where a chained table reads a bucket
 //   cell and then a node. The cells also hold the bucket chains, as cell numbers: each bucket
@@ -15,7 +15,7 @@
 //   it), which renumbers the chains. An entry pointer holds until the next addition.
 // - Keys repeated by the old text form are found first in chain order (repeats_ says a map may
 //   hold them; its lookups then walk the key's bucket).
-//   Keys carry no marks; values may carry the nested marks of DSNested.h.
+// - Keys carry no marks; values may carry the nested marks of DSNested.h.
 #pragma once
 #include <cstdint>
 
