@@ -1,6 +1,8 @@
 #include "runtime/Files/Support/DSMap.h"
 
 #include <cstdarg>
+#include <cstring>
+#include <vector>
 
 #include "runtime/Files/Base/Checksum.h"
 #include "runtime/Files/Code/ErrorReport.h"
@@ -10,8 +12,6 @@
 #include "runtime/Files/Support/DSTables.h"
 
 namespace {
-
-using EntryTable = ChainedHashMap<CDS_MapEntry>;
 
 uint32_t HashOfReal(double number) { return CRC32_Buffer(&number, sizeof number); }
 
@@ -70,105 +70,206 @@ uint32_t CDS_Map_KeyHash(const RValue* key) {
   }
 }
 
-CDS_Map::CDS_Map() : table(EntryTable::Create(kDefaultBuckets)) {
+namespace {
+
+constexpr int32_t kCellEmpty = 0;  // zeroed cells are empty
+constexpr int32_t kCellLive = 1;
+constexpr int32_t kCellDeleted = 2;
+constexpr int32_t kFirstCapacity = 8;
+
+int32_t RoundUpToPowerOfTwo(int32_t n) {
+  int32_t power = 1;
+  while (power < n && power < (1 << 30)) power <<= 1;
+  return power;
+}
+
+// The table is rebuilt before live and deleted cells pass 60% of it, so every probe meets an
+// empty cell.
+int32_t UsableCells(int32_t capacity) { return static_cast<int32_t>(int64_t{capacity} * 3 / 5); }
+
+}  // namespace
+
+CDS_Map::CDS_Map() {
   CRC32_InitTable();
   nest.serial = DS_NextSerial();
+  bucketMask_ = kDefaultBuckets - 1;
+  buckets_ = static_cast<Bucket*>(KV_ALLOC(sizeof(Bucket) * kDefaultBuckets));
+  ResetBuckets();
 }
 
 CDS_Map::~CDS_Map() {
   Clear();
-  delete table;
+  KV_FREE(buckets_);
 }
 
-// The nodes (normally none yet) move over with their hashes, in iteration order.
+void CDS_Map::ResetBuckets() {
+  std::memset(static_cast<void*>(buckets_), 0xFF,
+              sizeof(Bucket) * (static_cast<uint64_t>(bucketMask_) + 1));
+}
+
+// The entries are chained again into the new buckets, in their iteration order.
 void CDS_Map::InitWithBuckets(int32_t n) {
-  EntryTable* resized = EntryTable::Create(n >= 1 ? n : kDefaultBuckets);
-  for (ChainedHashNode* node = table->FirstNode(); node;) {
-    ChainedHashNode* next = table->NextNode(node);
-    resized->LinkNode(node->key, node, node->value);
-    node = next;
-  }
-  table->ForgetNodes();
-  delete table;
-  table = resized;
-  RebuildIndex();
+  int32_t order = FirstCell();
+  std::vector<int32_t> visits;
+  visits.reserve(static_cast<size_t>(count_));
+  for (; order >= 0; order = NextCell(order)) visits.push_back(order);
+  KV_FREE(buckets_);
+  bucketMask_ = RoundUpToPowerOfTwo(n >= 1 ? n : kDefaultBuckets) - 1;
+  buckets_ = static_cast<Bucket*>(KV_ALLOC(sizeof(Bucket) * (static_cast<uint64_t>(bucketMask_) + 1)));
+  ResetBuckets();
+  for (int32_t cell : visits) Link(cell);
 }
 
-void CDS_Map::RebuildIndex() {
-  index_.Free();
-  for (ChainedHashNode* node = table->FirstNode(); node; node = table->NextNode(node)) {
-    IndexInsertedNode(static_cast<uint32_t>(node->key), node);
-  }
-}
-
-// A node just appended at the tail of its bucket: the first of its hash unless one was there.
-void CDS_Map::IndexInsertedNode(uint32_t hash, ChainedHashNode* node) {
-  bool inserted = false;
-  auto* cell = index_.FindOrInsertHashed(hash, node, CDS_MapIndexKey::Hash(hash), &inserted);
-  if (inserted) {
-    node->tag = 1;
+void CDS_Map::Link(int32_t cell) {
+  CDS_MapCell& linked = cells_[cell];
+  Bucket& bucket = buckets_[linked.hash & static_cast<uint32_t>(bucketMask_)];
+  linked.previous = bucket.last;
+  linked.next = -1;
+  if (bucket.last >= 0) {
+    cells_[bucket.last].next = cell;
   } else {
-    ++cell->value->tag;
+    bucket.first = cell;
+  }
+  bucket.last = cell;
+}
+
+void CDS_Map::Unlink(int32_t cell) {
+  CDS_MapCell& unlinked = cells_[cell];
+  Bucket& bucket = buckets_[unlinked.hash & static_cast<uint32_t>(bucketMask_)];
+  if (unlinked.previous >= 0) {
+    cells_[unlinked.previous].next = unlinked.next;
+  } else {
+    bucket.first = unlinked.next;
+  }
+  if (unlinked.next >= 0) {
+    cells_[unlinked.next].previous = unlinked.previous;
+  } else {
+    bucket.last = unlinked.previous;
   }
 }
 
-// Unlinks and frees a node of the table; its hash's first node moves on to the next with that
-// hash further along the same bucket, which takes over the count.
-void CDS_Map::RemoveIndexedNode(ChainedHashNode* node) {
-  uint32_t hash = static_cast<uint32_t>(node->key);
-  if (auto* cell = index_.Find(hash)) {
-    ChainedHashNode* first = cell->value;
-    if (first != node) {
-      --first->tag;
-    } else if (node->tag <= 1) {
-      index_.RemoveCell(cell);
+int32_t CDS_Map::FirstFromBucket(uint32_t bucket) const {
+  for (; bucket <= static_cast<uint32_t>(bucketMask_); ++bucket) {
+    if (buckets_[bucket].first >= 0) return buckets_[bucket].first;
+  }
+  return -1;
+}
+
+int32_t CDS_Map::FirstCell() const { return count_ > 0 ? FirstFromBucket(0) : -1; }
+
+int32_t CDS_Map::NextCell(int32_t cell) const {
+  const CDS_MapCell& from = cells_[cell];
+  if (from.next >= 0) return from.next;
+  return FirstFromBucket((from.hash & static_cast<uint32_t>(bucketMask_)) + 1);
+}
+
+int32_t CDS_Map::FindCell(const RValue* key, uint32_t hash, int32_t* free) const {
+  if (free) *free = -1;
+  if (!cells_) return -1;
+  if (repeats_) {
+    int32_t found = FindRepeatedCell(key, hash);
+    if (found >= 0 || !free) return found;
+  }
+  const uint32_t mask = static_cast<uint32_t>(capacity_ - 1);
+  for (uint32_t at = (hash * 0x9E3779B1u) >> shift_;; at = (at + 1) & mask) {
+    const CDS_MapCell& cell = cells_[at];
+    if (cell.state == kCellLive) {
+      if (!repeats_ && cell.hash == hash && KeysEqual(&cell.entry.key, key)) {
+        return static_cast<int32_t>(at);
+      }
     } else {
-      ChainedHashNode* next = node->next;
-      while (next && static_cast<uint32_t>(next->key) != hash) next = next->next;
-      if (next) next->tag = node->tag - 1;
-      cell->value = next;
+      if (free && *free < 0) *free = static_cast<int32_t>(at);
+      if (cell.state == kCellEmpty) return -1;
     }
   }
-  table->RemoveNode(node);
 }
 
-CDS_MapEntry* CDS_Map::FindHashed(const RValue* key, uint32_t hash,
-                                  ChainedHashNode** found) const {
-  const auto* cell = index_.Find(hash);
-  if (!cell) return nullptr;
-  for (ChainedHashNode* node = cell->value; node; node = node->next) {
-    if (static_cast<uint32_t>(node->key) != hash) continue;
-    auto* entry = static_cast<CDS_MapEntry*>(node->value);
-    if (!KeysEqual(&entry->key, key)) continue;
-    if (found) *found = node;
-    return entry;
+// Repeats keep their chain order only in the chain: the bucket is walked.
+int32_t CDS_Map::FindRepeatedCell(const RValue* key, uint32_t hash) const {
+  int32_t cell = buckets_[hash & static_cast<uint32_t>(bucketMask_)].first;
+  for (; cell >= 0; cell = cells_[cell].next) {
+    if (cells_[cell].hash == hash && KeysEqual(&cells_[cell].entry.key, key)) return cell;
   }
-  return nullptr;
+  return -1;
 }
 
-CDS_MapEntry* CDS_Map::Find(const RValue* key) const {
-  return FindHashed(key, CDS_Map_KeyHash(key), nullptr);
+// Grows (or, when tombstones fill it, rebuilds) the table before an addition would pass 60%.
+void CDS_Map::ReserveOneMore() {
+  if (used_ + 1 <= UsableCells(capacity_)) return;
+  int32_t capacity = capacity_ > 0 ? capacity_ : kFirstCapacity;
+  if (count_ + 1 > capacity / 4) capacity *= 2;  // else tombstones took the room: same size
+  Rebuild(capacity);
 }
 
-void CDS_Map::AppendEntry(uint32_t hash, const RValue* key, const RValue* value) {
-  auto* block = static_cast<CDS_MapNode*>(KV_ALLOC(sizeof(CDS_MapNode)));
-  if (!block) return;
+// Live cells move in cell order; the chains are then renumbered through where each went.
+void CDS_Map::Rebuild(int32_t capacity) {
+  CDS_MapCell* old = cells_;
+  const int32_t oldCapacity = capacity_;
+  cells_ = static_cast<CDS_MapCell*>(KV_ALLOC_CLEAR(sizeof(CDS_MapCell) * static_cast<uint64_t>(capacity)));
+  capacity_ = capacity;
+  shift_ = 32 - __builtin_ctz(static_cast<uint32_t>(capacity));
+  used_ = count_;
+  if (!old) return;
+  auto* moved = static_cast<int32_t*>(KV_ALLOC(sizeof(int32_t) * static_cast<uint64_t>(oldCapacity)));
+  const uint32_t mask = static_cast<uint32_t>(capacity - 1);
+  for (int32_t i = 0; i < oldCapacity; ++i) {
+    if (old[i].state != kCellLive) continue;
+    uint32_t at = (old[i].hash * 0x9E3779B1u) >> shift_;
+    while (cells_[at].state != kCellEmpty) at = (at + 1) & mask;
+    cells_[at] = old[i];
+    moved[i] = static_cast<int32_t>(at);
+  }
+  for (int32_t i = 0; i < capacity; ++i) {
+    CDS_MapCell& cell = cells_[i];
+    if (cell.state != kCellLive) continue;
+    if (cell.previous >= 0) cell.previous = moved[cell.previous];
+    if (cell.next >= 0) cell.next = moved[cell.next];
+  }
+  for (int32_t b = 0; b <= bucketMask_; ++b) {
+    if (buckets_[b].first >= 0) buckets_[b].first = moved[buckets_[b].first];
+    if (buckets_[b].last >= 0) buckets_[b].last = moved[buckets_[b].last];
+  }
+  KV_FREE(moved);
+  KV_FREE(old);
+}
+
+void CDS_Map::InsertEntry(uint32_t hash, const RValue* key, const RValue* value, int32_t free) {
+  if (free < 0 || used_ + 1 > UsableCells(capacity_)) {
+    ReserveOneMore();
+    const uint32_t mask = static_cast<uint32_t>(capacity_ - 1);
+    uint32_t at = (hash * 0x9E3779B1u) >> shift_;
+    while (cells_[at].state == kCellLive) at = (at + 1) & mask;
+    free = static_cast<int32_t>(at);
+  }
   DS_ProxyFor(&proxy, DS_KIND_MAP, this, key);
   DS_ProxyFor(&proxy, DS_KIND_MAP, this, value);
   DSStoreContext context(proxy);
-  CDS_MapEntry* entry = &block->entry;
-  RValue_CopyConstruct(&entry->key, key);
-  entry->key.kind &= RVALUE_KIND_MASK;
-  RValue_CopyConstruct(&entry->value, value);
-  block->node.tag = 0;
-  table->LinkNode(static_cast<int32_t>(hash), &block->node, entry);
-  IndexInsertedNode(hash, &block->node);
+  CDS_MapCell& cell = cells_[free];
+  if (cell.state == kCellEmpty) ++used_;
+  RValue_CopyConstruct(&cell.entry.key, key);
+  cell.entry.key.kind &= RVALUE_KIND_MASK;
+  RValue_CopyConstruct(&cell.entry.value, value);
+  cell.hash = hash;
+  cell.state = kCellLive;
+  ++count_;
+  Link(free);
+}
+
+CDS_MapEntry* CDS_Map::Find(const RValue* key) const {
+  int32_t cell = FindCell(key, CDS_Map_KeyHash(key), nullptr);
+  return cell >= 0 ? &cells_[cell].entry : nullptr;
+}
+
+void CDS_Map::AppendEntry(uint32_t hash, const RValue* key, const RValue* value) {
+  repeats_ = true;
+  InsertEntry(hash, key, value, -1);
 }
 
 bool CDS_Map::Add(const RValue* key, const RValue* value) {
   uint32_t hash = CDS_Map_KeyHash(key);
-  if (FindHashed(key, hash, nullptr)) return false;
-  AppendEntry(hash, key, value);
+  int32_t free = -1;
+  if (FindCell(key, hash, &free) >= 0) return false;
+  InsertEntry(hash, key, value, free);
   return true;
 }
 
@@ -178,12 +279,14 @@ void CDS_Map::Set(const RValue* key, const RValue* value, RValue* previous) {
     return;
   }
   uint32_t hash = CDS_Map_KeyHash(key);
-  CDS_MapEntry* entry = FindHashed(key, hash, nullptr);
-  if (!entry) {
+  int32_t free = -1;
+  int32_t cell = FindCell(key, hash, &free);
+  if (cell < 0) {
     if (previous) CopyOut(previous, value);
-    AppendEntry(hash, key, value);
+    InsertEntry(hash, key, value, free);
     return;
   }
+  CDS_MapEntry* entry = &cells_[cell].entry;
   if (previous) CopyOut(previous, &entry->value);
   DS_ProxyFor(&proxy, DS_KIND_MAP, this, key);
   DS_ProxyFor(&proxy, DS_KIND_MAP, this, value);
@@ -195,44 +298,64 @@ void CDS_Map::Set(const RValue* key, const RValue* value, RValue* previous) {
 
 bool CDS_Map::Replace(const RValue* key, const RValue* value) {
   uint32_t hash = CDS_Map_KeyHash(key);
-  CDS_MapEntry* entry = FindHashed(key, hash, nullptr);
-  if (!entry) {
-    AppendEntry(hash, key, value);
+  int32_t free = -1;
+  int32_t cell = FindCell(key, hash, &free);
+  if (cell < 0) {
+    InsertEntry(hash, key, value, free);
     return false;
   }
   DS_ProxyFor(&proxy, DS_KIND_MAP, this, value);
   DSStoreContext context(proxy);
-  RValue_Assign(&entry->value, value);
+  RValue_Assign(&cells_[cell].entry.value, value);
   return true;
 }
 
+// The cell becomes a tombstone, or empty when the probe runs through it can end there.
 void CDS_Map::Delete(const RValue* key) {
-  ChainedHashNode* node = nullptr;
-  CDS_MapEntry* entry = FindHashed(key, CDS_Map_KeyHash(key), &node);
-  if (!entry) return;
-  RValue_FreeIfRef(&entry->key);
-  RValue_FreeIfRef(&entry->value);
-  RemoveIndexedNode(node);  // frees the entry with its node
+  int32_t found = FindCell(key, CDS_Map_KeyHash(key), nullptr);
+  if (found < 0) return;
+  CDS_MapCell& cell = cells_[found];
+  RValue_FreeIfRef(&cell.entry.key);
+  RValue_FreeIfRef(&cell.entry.value);
+  Unlink(found);
+  --count_;
+  if (cells_[(found + 1) & (capacity_ - 1)].state == kCellEmpty) {
+    std::memset(static_cast<void*>(&cell), 0, sizeof cell);
+    --used_;
+  } else {
+    cell.state = kCellDeleted;
+  }
 }
 
-// While the walk runs the map is busy: a mark that leads back to it is skipped.
+// While the walk runs the map is busy: a mark that leads back to it is skipped. The cells are
+// released in table order (the shared blocks their keys release are fetched a few cells ahead).
 void CDS_Map::ReleaseEntries(bool destroyNested) {
   bool wasBusy = nest.busy;
   nest.busy = true;
-  table->DrainNodes(
-      [&](ChainedHashNode* node) {  // each entry goes with its node
-        auto* entry = static_cast<CDS_MapEntry*>(node->value);
-        if (destroyNested && DS_NestMarkOf(&entry->value)) {
-          DS_DestroyNested(&entry->value, nest.serial);
-        }
-        RValue_FreeIfRef(&entry->key);
-        RValue_FreeIfRef(&entry->value);
-      },
-      [](ChainedHashNode* next) {  // the shared block a key releases lies anywhere
-        const RValue& key = static_cast<const CDS_MapEntry*>(next->value)->key;
-        if (RValue_IsRefKind(key.kind)) __builtin_prefetch(key.ptr, 1);
-      });
-  index_.Free();
+  constexpr int32_t kAhead = 24;
+  for (int32_t i = 0; i < capacity_; ++i) {
+    if (i + kAhead < capacity_) {
+      const CDS_MapCell& ahead = cells_[i + kAhead];
+      if (ahead.state == kCellLive && RValue_IsRefKind(ahead.entry.key.kind)) {
+        __builtin_prefetch(ahead.entry.key.ptr, 1);
+      }
+    }
+    CDS_MapCell& cell = cells_[i];
+    if (cell.state != kCellLive) continue;
+    if (destroyNested && DS_NestMarkOf(&cell.entry.value)) {
+      DS_DestroyNested(&cell.entry.value, nest.serial);
+    }
+    RValue_FreeIfRef(&cell.entry.key);
+    RValue_FreeIfRef(&cell.entry.value);
+  }
+  KV_FREE(cells_);
+  cells_ = nullptr;
+  capacity_ = 0;
+  shift_ = 32;
+  count_ = 0;
+  used_ = 0;
+  repeats_ = false;
+  ResetBuckets();
   nest.busy = wasBusy;
 }
 
@@ -246,11 +369,11 @@ void CDS_Map::Assign(const CDS_Map* source) {
   if (source == this) return;
   ReleaseEntries(false);
   if (!proxy && source->proxy) DS_MakeProxy(&proxy, DS_KIND_MAP, this);
-  const EntryTable* from = source->table;
-  for (ChainedHashNode* node = from->FirstNode(); node; node = from->NextNode(node)) {
-    auto* entry = static_cast<const CDS_MapEntry*>(node->value);
-    AppendEntry(static_cast<uint32_t>(node->key), &entry->key, &entry->value);
+  for (int32_t cell = source->FirstCell(); cell >= 0; cell = source->NextCell(cell)) {
+    const CDS_MapCell& from = source->cells_[cell];
+    InsertEntry(from.hash, &from.entry.key, &from.entry.value, -1);
   }
+  repeats_ = source->repeats_;
 }
 
 bool CDS_Map::AddNested(const RValue* key, const RValue* id, uint32_t mark) {
@@ -291,28 +414,31 @@ bool CDS_Map::AddStringOrReal(const char* key, double number, const char* text) 
 }
 
 CDS_MapEntry* CDS_Map::FindFirst() const {
-  ChainedHashNode* node = table->FirstNode();
-  return node ? static_cast<CDS_MapEntry*>(node->value) : nullptr;
+  int32_t cell = FirstCell();
+  return cell >= 0 ? &cells_[cell].entry : nullptr;
 }
 
 CDS_MapEntry* CDS_Map::FindLast() const {
-  ChainedHashNode* node = table->LastNode();
-  return node ? static_cast<CDS_MapEntry*>(node->value) : nullptr;
+  if (count_ == 0) return nullptr;
+  for (int32_t b = bucketMask_; b >= 0; --b) {
+    if (buckets_[b].last >= 0) return &cells_[buckets_[b].last].entry;
+  }
+  return nullptr;
 }
 
 CDS_MapEntry* CDS_Map::FindNext(const RValue* key) const {
-  for (ChainedHashNode* node = table->FirstNode(); node; node = table->NextNode(node)) {
-    if (!KeysEqual(&static_cast<CDS_MapEntry*>(node->value)->key, key)) continue;
-    ChainedHashNode* next = table->NextNode(node);
-    return next ? static_cast<CDS_MapEntry*>(next->value) : nullptr;
+  for (int32_t cell = FirstCell(); cell >= 0; cell = NextCell(cell)) {
+    if (!KeysEqual(&cells_[cell].entry.key, key)) continue;
+    int32_t next = NextCell(cell);
+    return next >= 0 ? &cells_[next].entry : nullptr;
   }
   return nullptr;
 }
 
 CDS_MapEntry* CDS_Map::FindPrevious(const RValue* key) const {
   CDS_MapEntry* previous = nullptr;
-  for (ChainedHashNode* node = table->FirstNode(); node; node = table->NextNode(node)) {
-    auto* entry = static_cast<CDS_MapEntry*>(node->value);
+  for (int32_t cell = FirstCell(); cell >= 0; cell = NextCell(cell)) {
+    CDS_MapEntry* entry = &cells_[cell].entry;
     if (KeysEqual(&entry->key, key)) return previous;
     previous = entry;
   }

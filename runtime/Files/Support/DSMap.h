@@ -1,4 +1,4 @@
-// The map: a chained hash table from script values to script values.
+// The map: a hash table from script values to script values, iterated by fixed buckets.
 //
 // Invariants:
 // - The bucket count is fixed when the map is made (256 by default) and never changes; a key
@@ -6,22 +6,21 @@
 //   Iteration is bucket 0 to mask, each bucket head to tail.
 // - Keys are unique under RValue_Compare with the data-structure precision among keys of equal
 //   hash (the hash is exact, so keys equal within the precision but hashing apart stay apart).
-//   Only the old text form and ChainedHashMap::Insert append without that check.
-// - The index holds, for every key hash in the table, its first node in chain order, so a lookup
-//   starts at the right node instead of walking the bucket (the fixed 256 buckets make chains of
-//   hundreds of nodes in a big map). That first node's tag is the number of nodes with its hash.
-//   Every change of the table goes through this class and keeps the index whole.
-// - Each node is the head of a 64-byte block (CDS_MapNode) whose CDS_MapEntry, right after it,
-//   owns the key and value; node->value points to it. One block, one cache line: a lookup
-//   reads the node and its entry together.
-//   Keys carry no marks; values may carry the nested marks of DSNested.h.
+//   Only the old text form appends (AppendEntry) without that check.
+// - The entries live in the cells of one open-addressing table (linear probing from the key
+//   hash's Fibonacci spread), so a lookup reads one cell where a chained table reads a bucket
+//   cell and then a node. The cells also hold the bucket chains, as cell numbers: each bucket
+//   has its first and last cell, each live cell the one before and after it. A removal leaves a
+//   tombstone; cells move only when the table is rebuilt (growth or tombstones past 60% of
+//   it), which renumbers the chains. An entry pointer holds until the next addition.
+// - Keys repeated by the old text form are found first in chain order (repeats_ says a map may
+//   hold them; its lookups then walk the key's bucket).
+// - Keys carry no marks; values may carry the nested marks of DSNested.h.
 #pragma once
 #include <cstdint>
 
 #include "runtime/Files/Code/RValueLayout.h"
 #include "runtime/Files/Support/DSNested.h"
-#include "runtime/Platform/ChainedHashMap.h"
-#include "runtime/Platform/HashMap.h"
 
 class DS_GCProxy;
 
@@ -33,22 +32,15 @@ struct CDS_MapEntry {
 // The key hash: the CRC-32 register (no final inversion) of the key's bytes by kind.
 uint32_t CDS_Map_KeyHash(const RValue* key);
 
-// A node of the table and the entry it holds, in one block.
-struct CDS_MapNode {
-  ChainedHashNode node;
-  CDS_MapEntry entry;
+// A cell of the table: its entry, the key hash, and its place in its bucket's chain.
+struct CDS_MapCell {
+  CDS_MapEntry entry;  // first, so an entry pointer is its cell's
+  uint32_t hash;       // the key hash: the bucket is hash & the bucket mask
+  int32_t state;       // kCellEmpty, kCellLive or kCellDeleted
+  int32_t previous;    // the cells before and after in the bucket's chain (-1: none)
+  int32_t next;
 };
-static_assert(sizeof(CDS_MapNode) == 64, "a map node and its entry fill one cache line");
-
-// The index of a map: key hash -> its first node (16-byte cells).
-struct CDS_MapIndexKey {
-  using Key = uint32_t;
-  static uint32_t Hash(uint32_t key) {
-    uint32_t hash = (key * 0x9E3779B1u) & 0x7FFFFFFFu;
-    return hash != 0 ? hash : 1u;
-  }
-  static bool Equal(uint32_t a, uint32_t b) { return a == b; }
-};
+static_assert(sizeof(CDS_MapCell) == 48, "a map cell holds its entry and chain links in 48 bytes");
 
 class CDS_Map {
  public:
@@ -92,8 +84,9 @@ class CDS_Map {
   CDS_MapEntry* FindNext(const RValue* key) const;
   CDS_MapEntry* FindPrevious(const RValue* key) const;
 
-  int32_t GetCount() const { return table->Count(); }
-  bool Empty() const { return table->Count() == 0; }
+  int32_t GetCount() const { return count_; }
+  bool Empty() const { return count_ == 0; }
+  int32_t BucketCount() const { return bucketMask_ + 1; }
 
   // The text form as a new memory-manager text.
   char* WriteText() const;
@@ -104,27 +97,46 @@ class CDS_Map {
   // Calls visit(entry) for every entry in iteration order.
   template <typename Visit>
   void ForEachEntry(Visit visit) const {
-    for (ChainedHashNode* node = table->FirstNode(); node; node = table->NextNode(node)) {
-      visit(static_cast<CDS_MapEntry*>(node->value));
-    }
+    for (int32_t cell = FirstCell(); cell >= 0; cell = NextCell(cell)) visit(&cells_[cell].entry);
   }
 
   // Appends a new entry holding copies of key and value at the tail of its bucket, with no
   // duplicate check (the old text form's insertion).
   void AppendEntry(uint32_t hash, const RValue* key, const RValue* value);
 
-  ChainedHashMap<CDS_MapEntry>* table;
   DSNestInfo nest;
   DS_GCProxy* proxy = nullptr;
 
  private:
-  CDS_MapEntry* FindHashed(const RValue* key, uint32_t hash, ChainedHashNode** node) const;
-  void ReleaseEntries(bool destroyNested);
-  void IndexInsertedNode(uint32_t hash, ChainedHashNode* node);
-  void RemoveIndexedNode(ChainedHashNode* node);
-  void RebuildIndex();
+  struct Bucket {
+    int32_t first;
+    int32_t last;
+  };
 
-  HashMap<ChainedHashNode*, CDS_MapIndexKey> index_;
+  // The live cell holding key (first in chain order), or -1; *free (when given and the key is
+  // absent) receives the cell an addition of the key takes.
+  int32_t FindCell(const RValue* key, uint32_t hash, int32_t* free) const;
+  int32_t FindRepeatedCell(const RValue* key, uint32_t hash) const;
+  // A new entry at the tail of its bucket, in cell `free` (or -1: the cell is looked for).
+  void InsertEntry(uint32_t hash, const RValue* key, const RValue* value, int32_t free);
+  void ReserveOneMore();
+  void Rebuild(int32_t capacity);
+  void Link(int32_t cell);
+  void Unlink(int32_t cell);
+  int32_t FirstCell() const;
+  int32_t NextCell(int32_t cell) const;
+  int32_t FirstFromBucket(uint32_t bucket) const;
+  void ResetBuckets();
+  void ReleaseEntries(bool destroyNested);
+
+  CDS_MapCell* cells_ = nullptr;
+  int32_t capacity_ = 0;   // a power of two, or 0 before the first addition
+  int32_t shift_ = 32;     // 32 - log2(capacity): the top bits of the spread hash pick the home
+  int32_t count_ = 0;      // live cells
+  int32_t used_ = 0;       // live and deleted cells
+  Bucket* buckets_ = nullptr;
+  int32_t bucketMask_ = 0;
+  bool repeats_ = false;
 };
 
 // A new map of 256 buckets from n triples (key text, number, value text or null; the text

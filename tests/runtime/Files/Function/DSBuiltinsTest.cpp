@@ -197,8 +197,8 @@ TEST_F(DSBuiltinsTest, KeysToArrayAppendsToAGivenArray) {
 TEST_F(DSBuiltinsTest, MapCreateTakesABucketCount) {
   Value big = Call("ds_map_create", {Number(1024)});
   Value plain = Call("ds_map_create");
-  EXPECT_EQ(DS_FindMap(int32_t(AsNumber(big)))->table->BucketCount(), 1024);
-  EXPECT_EQ(DS_FindMap(int32_t(AsNumber(plain)))->table->BucketCount(), 256);
+  EXPECT_EQ(DS_FindMap(int32_t(AsNumber(big)))->BucketCount(), 1024);
+  EXPECT_EQ(DS_FindMap(int32_t(AsNumber(plain)))->BucketCount(), 256);
 }
 
 TEST_F(DSBuiltinsTest, PriorityQueuesAnswerZeroOrUndefinedWhenEmpty) {

@@ -192,7 +192,7 @@ TEST_F(DSMapTest, ANewBucketCountKeepsTheEntriesMadeBefore) {
   Value values[3] = {Number(5), Number(6), Number(7)};
   for (int i = 0; i < 3; ++i) map->Add(&keys[i], &values[i]);
   map->InitWithBuckets(1);
-  EXPECT_EQ(map->table->BucketCount(), 1);
+  EXPECT_EQ(map->BucketCount(), 1);
   EXPECT_EQ(KeyTexts(map), (std::vector<std::string>{std::to_string(1.0), "abc", ""}));
   for (int i = 0; i < 3; ++i) EXPECT_EQ(ValueOf(map, keys[i]), values[i]->real);
   map->Delete(&keys[1]);
@@ -224,7 +224,7 @@ TEST_F(DSMapTest, CopyKeepsItsOwnBucketCountAndTheSourceOrder) {
   for (Value& key : keys) source->Add(&key, &v);
   copy->Assign(source);
   EXPECT_EQ(KeyTexts(copy), KeyTexts(source));
-  EXPECT_EQ(copy->table->BucketCount(), 1);
+  EXPECT_EQ(copy->BucketCount(), 1);
   EXPECT_EQ(ValueOf(copy, keys[0]), 4.0);
 }
 
@@ -394,4 +394,42 @@ TEST_F(DSMapTest, ReplaceNestedClaimsAndClearsTheHighKindBits) {
   EXPECT_EQ(map->Find(&key)->value.kind, KIND_INT32 | DS_MARK_MAP);
   map->Clear();
   EXPECT_EQ(DS_FindMap(nested), nullptr);
+}
+
+// Thousands of keys through growth, removals that leave tombstones, re-additions into them and a
+// new bucket count: the iteration order stays bucket by bucket, each in addition order, and every
+// live key keeps its value.
+TEST_F(DSMapTest, OrderAndLookupsHoldThroughGrowthRemovalsAndRebuilds) {
+  CDS_Map* map = NewMap();
+  std::vector<std::vector<std::string>> buckets(CDS_Map::kDefaultBuckets);
+  std::vector<std::pair<std::string, double>> live;
+  auto add = [&](const std::string& text, double number) {
+    Value key = String(text.c_str());
+    Value value = Number(number);
+    map->Set(&key.v, &value.v, nullptr);
+    buckets[CDS_Map_KeyHash(&key.v) & (CDS_Map::kDefaultBuckets - 1)].push_back(text);
+    live.emplace_back(text, number);
+  };
+  for (int i = 0; i < 3000; ++i) add("k" + std::to_string(i), i);
+  for (int i = 0; i < 3000; i += 2) {
+    Value key = String(("k" + std::to_string(i)).c_str());
+    map->Delete(&key.v);
+  }
+  for (auto& bucket : buckets) std::erase_if(bucket, [](const std::string& t) { return std::stoi(t.substr(1)) % 2 == 0; });
+  std::erase_if(live, [](const auto& entry) { return static_cast<int>(entry.second) % 2 == 0; });
+  for (int i = 0; i < 5000; ++i) add("n" + std::to_string(i), -i - 1);
+  std::vector<std::string> expected;
+  for (const auto& bucket : buckets) expected.insert(expected.end(), bucket.begin(), bucket.end());
+  EXPECT_EQ(KeyTexts(map), expected);
+  EXPECT_EQ(map->GetCount(), static_cast<int32_t>(live.size()));
+  for (const auto& [text, number] : live) EXPECT_EQ(ValueOf(map, String(text.c_str())), number) << text;
+  EXPECT_EQ(FindText(map, "k0"), nullptr);
+  map->InitWithBuckets(16);
+  EXPECT_EQ(map->GetCount(), static_cast<int32_t>(live.size()));
+  for (const auto& [text, number] : live) EXPECT_EQ(ValueOf(map, String(text.c_str())), number) << text;
+  EXPECT_EQ(TextOf(&map->FindLast()->key), [&] {
+    std::string last;
+    map->ForEachEntry([&](const CDS_MapEntry* entry) { last = TextOf(&entry->key); });
+    return last;
+  }());
 }
