@@ -41,9 +41,12 @@ RValue* PriorityItem(CDS_Priority* q, int32_t p) { return p >= 0 && p < q->count
 
 // The entry at a position of a map's storage order; null when the walk runs out.
 CDS_MapEntry* MapEntryAt(CDS_Map* m, int32_t position) {
-  ChainedHashNode* node = m->table->FirstNode();
-  for (int32_t i = 0; node != nullptr && i < position; ++i) node = m->table->NextNode(node);
-  return node != nullptr ? static_cast<CDS_MapEntry*>(node->value) : nullptr;
+  CDS_MapEntry* found = nullptr;
+  int32_t i = 0;
+  m->ForEachEntry([&](const CDS_MapEntry* entry) {
+    if (i++ == position) found = const_cast<CDS_MapEntry*>(entry);
+  });
+  return found;
 }
 
 void WriteF64Priority(IBuffer* b, const RValue* priority) {
@@ -68,20 +71,16 @@ void MapPage(IBuffer* b, int32_t index, int32_t start) {
     W32(b, 0xFFFFFFFFu);
     return;
   }
-  const int32_t size = m->table->Count();
+  const int32_t size = m->GetCount();
   const int32_t count = PageHeader(b, size, &start);
-  ChainedHashNode* node = count > 0 ? m->table->FirstNode() : nullptr;
-  for (int32_t i = 0; node != nullptr && i < start; ++i) node = m->table->NextNode(node);
-  for (int32_t i = 0; i < count; ++i) {
-    const CDS_MapEntry* entry = node != nullptr ? static_cast<const CDS_MapEntry*>(node->value) : nullptr;
-    if (entry == nullptr) {
-      if (g_DebugConsole) g_DebugConsole->Output("GetDSMap ERROR: mapSize=%d startIndex=%d count=%d\n", size, start, count);
-      continue;
+  int32_t i = 0;
+  m->ForEachEntry([&](const CDS_MapEntry* entry) {
+    if (i >= start && i < start + count) {
+      WriteRValue(b, &entry->key);
+      WriteRValue(b, &entry->value);
     }
-    WriteRValue(b, &entry->key);
-    WriteRValue(b, &entry->value);
-    node = m->table->NextNode(node);
-  }
+    ++i;
+  });
 }
 
 void GridPage(IBuffer* b, int32_t index, int32_t start) {
@@ -154,7 +153,7 @@ bool Debug_SetDSValue(int32_t kind, int32_t index, int32_t position, int32_t row
       if (DS_FindMap(index) == nullptr) return false;
       DsMutexLock lock;
       CDS_Map* m = DS_FindMap(index);
-      if (m == nullptr || position < 0 || position >= m->table->Count()) return false;
+      if (m == nullptr || position < 0 || position >= m->GetCount()) return false;
       CDS_MapEntry* entry = MapEntryAt(m, position);
       return entry != nullptr && Replace(&entry->value, &m->proxy, DS_KIND_MAP, m, value);
     }
