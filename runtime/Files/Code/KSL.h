@@ -200,10 +200,17 @@ class Member {
   }
   // v[index][inner] = value, for a number or truth: the row and the table are made, grown and
   // copied on write as a script's two-index store makes them.
+  // A table or row made here is announced to the collector as held by what holds it (the
+  // object, then the table), so a young row in an old table survives a young collection.
   void SetInner(int32_t inner, const Value& value) const {
     RValue* cell = object_->ResolveMemberForWrite(id_);
     if (cell == nullptr) return;
-    RValue* row = Array_WriteElement(cell, index_);
+    RValue* row;
+    {
+      GCContextScope holder(object_);
+      row = Array_WriteElement(cell, index_);
+    }
+    GCContextScope table(cell->arr);
     RValue_Assign(Array_WriteElement(row, inner), value.Raw());
   }
 

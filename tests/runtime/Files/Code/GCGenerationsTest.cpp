@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "runtime/Files/Code/GCTestSupport.h"
+#include "runtime/Files/Code/CodeVariable.h"
+#include "runtime/Files/Code/KSL.h"
 
 namespace {
 
@@ -110,6 +112,25 @@ TEST_F(GCTest, TheBarrierKeepsAnOldToYoungReferenceAliveWithoutScanningTheOldObj
   Collect(2);
   EXPECT_FALSE(IsRegistered(old));
   EXPECT_FALSE(IsRegistered(young));
+}
+
+TEST_F(GCTest, ARowATwoIndexStoreAddsToAnOldTableSurvivesYoungCollections) {
+  // The game's code writes `table[row][column]` through its member helper: a row it makes is
+  // held by the table alone, which is older than the row.
+  const int32_t id = Variable_GetSlotForName("table");
+  GC_SetAllocationGeneration(2);
+  ksl::Member(root, id)[0].SetInner(0, ksl::Value(1));
+  GC_SetAllocationGeneration(0);
+  ksl::Member(root, id)[3].SetInner(2, ksl::Value(7));
+  RefDynamicArrayOfRValue* table = root->SlotRefByName("table")->arr;
+  ASSERT_EQ(table->generation, 2);
+  RefDynamicArrayOfRValue* row = table->ElementAt(3)->arr;
+  ASSERT_EQ(row->generation, 0);
+  for (int32_t g = 0; g <= 1; ++g) {
+    Collect(g);
+    ASSERT_TRUE(IsRegistered(row)) << "after a collection of generation " << g;
+  }
+  EXPECT_EQ(row->ElementAt(2)->real, 7);
 }
 
 TEST_F(GCTest, RememberedSetsFollowTheirObjectsWhenTheyArePromoted) {
