@@ -1,10 +1,10 @@
 // kvrun on the default data in the battle room, off-screen and once in a window: the test enters
 // a battle (the fleet against the dummy), gives the battle controller the drawing state its set-up
-// leaves, lets its own first draft roll onto the tray and, late in the run, switches the highlight circle on. The
-// frames read back show the scene's backdrop, the dice and the wound buttons in their placeholder
-// colours where they stand, the hero's name plate in black at the top left, and outside the
-// circle the screen darkened to 40 % of the frame before. The window run also writes that battle
-// frame, read back from the game's frame buffer, as a PNG.
+// leaves, lets its own first draft roll onto the tray and, late in the run, switches the highlight
+// circle on. The frames read back show the scene's backdrop, the dice and the wound buttons in
+// their placeholder colours where they stand, the hero's name plate in black at the top left, and
+// outside the circle the screen darkened to 40 % of the frame before. The window run also writes
+// that battle frame, read back from the game's frame buffer, as a PNG.
 #include <gtest/gtest.h>
 
 #include <cstdio>
