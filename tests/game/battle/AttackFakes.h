@@ -3,6 +3,7 @@
 // item removals the attacks start (their own areas test them), with the slots that
 // inv_count_type answers by item type.
 #pragma once
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,6 +25,14 @@ BATTLE_TEST_LOGGED(item_delete)
 BATTLE_TEST_LOGGED(inv_delete)
 BATTLE_TEST_LOGGED(inv_push_starting_weapon)
 BATTLE_TEST_LOGGED(debuff_push)
+
+// A combatant's frame lengths as set_anim_state lays them out: 110 frames, these first.
+inline Value FrameLengths(std::initializer_list<int32_t> first) {
+  Value row = game_test::CallBuiltin("array_create", {110, 6});
+  int32_t i = 0;
+  for (int32_t steps : first) game_test::CallBuiltin("array_set", {row, i++, steps});
+  return row;
+}
 
 inline RValue* FoundType(KVObjectBase*, KVObjectBase*, RValue* result, int32_t argc, RValue** args) {
   CallLog_Record("inv_count_type", argc, args);
@@ -69,8 +78,10 @@ class AttackRun : public RulesRun {
     run->SetGlobal("greed_attack_result_calculate_effect", false);
     run->SetGlobal("greed_attack_result_apply_effect", false);
     run->SetGlobal("g_impact_frame", Array({2, 1}));
-    // Frame lengths: the hero's first three frames take 5 + 6 + 7, the enemy's two 4 + 4.
-    SetField(battleId, "current_frame_length", Array({Array({5, 6, 7, 8}), Array({4, 4, 9, 9})}));
+    // Frame lengths: the hero's first three frames take 5 + 6 + 7, the enemy's two 4 + 4; the
+    // rest take the standard 6 steps, over as many frames as set_anim_state lays out (the
+    // battle's Draw reads the length of whatever frame a combatant has reached).
+    SetField(battleId, "current_frame_length", Array({FrameLengths({5, 6, 7, 8}), FrameLengths({4, 4, 9, 9})}));
     SetField(battleId, "buff_used", Array({false, false}));
     SetField(battleId, "used_sta_this_turn", Array({false, false}));
     SetField(battleId, "tech_used", Array({false, false}));

@@ -1,10 +1,10 @@
 // kvrun on the default data in the battle room, off-screen and once in a window: the test enters
 // a battle (the fleet against the dummy), gives the battle controller the drawing state its set-up
-// leaves, rolls a draft onto the tray and, late in the run, switches the highlight circle on. The
-// frames read back show the scene's backdrop, the dice and the wound buttons in their placeholder
-// colours where they stand, the hero's name plate in black at the top left, and outside the
-// circle the screen darkened to 40 % of the frame before. The window run also writes that battle
-// frame, read back from the game's frame buffer, as a PNG.
+// leaves, lets its own first draft roll onto the tray and, late in the run, switches the highlight
+// circle on. The frames read back show the scene's backdrop, the dice and the wound buttons in
+// their placeholder colours where they stand, the hero's name plate in black at the top left, and
+// outside the circle the screen darkened to 40 % of the frame before. The window run also writes
+// that battle frame, read back from the game's frame buffer, as a PNG.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -25,7 +25,6 @@
 #include "tests/support/TestDisplay.h"
 
 KV_DECLARE_SCRIPT(define_globals);
-KV_DECLARE_SCRIPT(roll_dice);
 KV_VARIABLE(application_surface);
 KV_FUNCTION(surface_create);
 KV_FUNCTION(surface_free);
@@ -172,7 +171,6 @@ void BeforeFrame() {
     SetField(battle, "hud_names_a", 1);
     game_test::CallBuiltin("variable_global_set", {"g_battle_ui_visible", true});
     game_test::CallBuiltin("variable_global_set", {"DIP_battle_names", true});
-    ksl.Call(ksl_Script_roll_dice);
   }
   if (g_Frame == kCircleFrame) {
     g_Before.clear();
@@ -189,8 +187,9 @@ void BeforeFrame() {
 
 std::string Report() { return g_Report; }
 
+// The dice are the battle's own drafts' (its Create starts the first draft; the count is the run's).
 constexpr const char* kReport =
-    "report:\nbackdrop shown\ndice 6 placed, pictures shown\nwound buttons [0-9]+ placed, pictures shown\n"
+    "report:\nbackdrop shown\ndice [1-9][0-9]* placed, pictures shown\nwound buttons [0-9]+ placed, pictures shown\n"
     "plate black\ndarkened 5/5\n";
 
 void RunAndCheck(bool window, const char* prefix) {

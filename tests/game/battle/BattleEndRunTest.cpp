@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/battle/BattleState.h"
@@ -97,6 +98,13 @@ TEST_F(WeaselBattle, TheFirstDraftRollsSixDiceAndTheHerosDiceAreDraggedOntoTheNe
     }
   }
   ASSERT_NE(nest, nullptr);
+  // A die may be taken once its arrival on the tray (a delay, then its spawn) has played out.
+  const auto atRest = [&] {
+    return run->Variable(die, "active").Truth() && run->Variable(die, "spawn_delay").Real() == 0 &&
+           std::string(run->Variable(die, "state").Text()).empty();
+  };
+  for (int32_t frame = 0; frame < 300 && !atRest(); ++frame) run->Frames(1);
+  ASSERT_TRUE(atRest());
   run->MouseMove(run->Variable(die, "x").Int() + 4, run->Variable(die, "y").Int() + 4);
   run->Frames(2);
   run->MousePress();
@@ -105,9 +113,6 @@ TEST_F(WeaselBattle, TheFirstDraftRollsSixDiceAndTheHerosDiceAreDraggedOntoTheNe
   run->Frames(2);
   run->MouseRelease();
   run->Frames(30);
-  if (run->Global("dice_drafted").Real() == drafted) {
-    GTEST_SKIP() << "the die's drop onto a nest is not in this build";
-  }
   EXPECT_GT(run->Global("dice_drafted").Real(), drafted);
 }
 

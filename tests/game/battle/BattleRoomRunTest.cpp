@@ -44,7 +44,8 @@ TEST(BattleRoomRun, EnteringTheBattleRoomMakesItsThreeControllersOnce) {
   CInstance* battle = run.Instances(kObjBattle)[0];
   EXPECT_FALSE(run.Variable(battle, "hud_passives_display").Truth());  // the enemy shows no icon yet
   EXPECT_TRUE(run.Variable(battle, "enemy_passive_interrupts_showcase").Truth());
-  EXPECT_EQ(run.Variable(battle, "hud_passives_countdown").Real(), 90);
+  // The showcase's countdown starts at 90 and its Draw End has counted the one frame drawn since.
+  EXPECT_EQ(run.Variable(battle, "hud_passives_countdown").Real(), 89);
 }
 
 // The battle lays out its own rows and nests; its first draft puts six dice on the tray, each

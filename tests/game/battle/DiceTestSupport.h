@@ -57,6 +57,12 @@ class DiceRun : public RulesRun {
     run->SetGlobal("g_stamina", Table(4, 2));
     SetField(control, "die_picked_time", Table(4, 2));
     SetField(control, "max_die_picked_time", 8);
+    // The combatants hold their frames: no idle ends and draws an idle of its own from the
+    // generator the tests script (the battle's Step runs its animations every frame). The enemy
+    // is one whose pictures the data holds (a combatant without frames ends its idle every step).
+    run->SetGlobal("g_character_name", Array({"fleet", "weasel"}));
+    SetField(battleId, "current_frame_length", Table(2, 110, 1e10));
+    SetField(battleId, "current_delay", Array({0, 0}));
     NewNests();
   }
 

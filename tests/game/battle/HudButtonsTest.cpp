@@ -252,6 +252,12 @@ TEST_F(HudRun, StaminaMayBeSpentOnlyWhereTheRulesAllow) {
       {"class 1", 3, 0, 0, 1, false, false},
       {"class 1 in a challenge", 3, 0, 0, 1, true, true},
   };
+  // The chest challenge's own set-up gives the battle its reroll counters, which its drawing
+  // reads; the chest asks for more ATK than the hero has, or the challenge would be won (and the
+  // battle paused) at once.
+  SetField(battleId, "reroll_time", Array({0, 0, 0}));
+  SetField(battleId, "max_reroll_time", 15);
+  SetCell("g_stat_value", kAtk, kEnemy, 9);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     SetCell("g_stat_value", kSta, kHero, c.sta);

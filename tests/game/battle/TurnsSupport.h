@@ -35,10 +35,6 @@ class TurnsRun : public DiceRun {
     SetField(battleId, "gem_of_growth_triggered", false);
     SetField(battleId, "hamir_die_spawned", false);
     SetField(battleId, "snack_effect_is_active", false);
-    // The combatants hold their frames: no idle ends and draws an idle of its own from the
-    // generator the tests script.
-    SetField(battleId, "current_frame_length", Table(2, 110, 1e10));
-    SetField(battleId, "current_delay", Array({0, 0}));
   }
 
   // One value of the queue as the tests write it: texts as they are, truths as "true"/"false",

@@ -63,12 +63,15 @@ class WoundDrawRun : public RulesRun {
     }
     return out;
   }
-  // The bright copies of the row's name characters drawn last frame (draw_text; the outlined
-  // copy goes through draw_text_ext).
+  // The bright copies of the hero row's name characters drawn last frame (draw_text; the outlined
+  // copy goes through draw_text_ext), into the battle's name surface of the hero's side when it
+  // keeps one (at the surface's coordinates), else in place.
   std::string Bright(double y) const {
+    const Value surfaceY = Field(battleId, "surf_marquee_y");
+    const double top = surfaceY.IsUndefined() ? 0 : battle::At(surfaceY, kHero).Real();
     std::string out;
     for (const auto& d : Last()) {
-      if (std::string(d.record.call) == "draw_text" && d.record.y == float(y + 1)) out += d.text;
+      if (std::string(d.record.call) == "draw_text" && d.record.y == float(y + 1 - top)) out += d.text;
     }
     return out;
   }
@@ -218,6 +221,9 @@ TEST_F(WoundDrawRun, ADiscoveryPipShrinksAwayAndTheAttackIsDiscoveredOnEveryRow)
 }
 
 TEST_F(WoundDrawRun, WithoutTheBattlesNameSurfacesNamesAreDrawnInPlaceHeroForwardEnemyBackward) {
+  // A battle controller whose set-up has not made its name surfaces (nor drawn any).
+  SetField(battleId, "init", false);
+  SetField(battleId, "surf_marquee", Value());
   for (int32_t side : {kHero, kEnemy}) SetField(Button(side, 2), "fill_time", 15);
   run->Frames(1);
   const double heroY = F(Button(kHero, 2), "y");  // both columns' second rows
