@@ -28,6 +28,7 @@
 
 #include "runtime/Files/Code/Array.h"
 #include "runtime/Files/Code/ArrayAccess.h"
+#include "runtime/Files/Code/GCContextStack.h"
 #include "runtime/Files/Code/CallLog.h"
 #include "runtime/Files/Code/CodeMain.h"
 #include "runtime/Files/Code/CodeVariableBuiltIn.h"
@@ -203,8 +204,13 @@ class Member {
   void SetInner(int32_t inner, const Value& value) const {
     RValue* cell = object_->ResolveMemberForWrite(id_);
     if (cell == nullptr) return;
-    RValue* row = Array_WriteElement(cell, index_);
+    // A table or row made or copied here passes the write barrier with what holds it (the
+    // object, then the table): a row stored under a table the collector has already marked
+    // would otherwise be freed while the table still refers to it.
+    GCContextScope holder(object_);
+    RValue* row = Array_WriteElementPushContext(cell, index_);
     RValue_Assign(Array_WriteElement(row, inner), value.Raw());
+    GC_PopContextOne();
   }
 
  private:
