@@ -28,6 +28,7 @@
 
 #include "runtime/Files/Code/Array.h"
 #include "runtime/Files/Code/ArrayAccess.h"
+#include "runtime/Files/Code/GCContextStack.h"
 #include "runtime/Files/Code/CallLog.h"
 #include "runtime/Files/Code/CodeMain.h"
 #include "runtime/Files/Code/CodeVariableBuiltIn.h"

@@ -41,6 +41,10 @@ class WeaselBattle : public ::testing::Test {
     run->Frames(1);
     // A campaign's state, and the fight the map's cell asks for.
     game_test::CallScript(game_test::ScriptNamed("define_globals"), {});
+    // The stat table a game's start leaves, all zero (the battle's panels read the stamina).
+    Value stats = game_test::CallBuiltin("array_create", {5, 0});
+    for (int32_t stat = 0; stat < 5; ++stat) game_test::CallBuiltin("array_set", {stats, stat, Array({0, 0})});
+    run->SetGlobal("g_stat_value", stats);
     run->SetGlobal("g_character_class", 0);
     run->SetGlobal("g_current_quest", 2);
     run->SetGlobal("g_tutorial_progression", 0);
@@ -69,10 +73,14 @@ class WeaselBattle : public ::testing::Test {
     }
     return out;
   }
-  // Frames until the draft's six dice stand on the tray and the turn has started.
+  // Frames until the draft's six dice stand on the tray, their spawning played out (a die is
+  // taken only then), and the turn has started.
   bool WaitForSixDice(int32_t limit = 600) {
     for (int32_t frame = 0; frame < limit; ++frame) {
-      if (TrayDice().size() == 6 && run->Global("draft").Truth()) return true;
+      const std::vector<CInstance*> tray = TrayDice();
+      const bool landed = std::all_of(tray.begin(), tray.end(),
+                                      [&](CInstance* die) { return run->Variable(die, "frame").Real() < 0; });
+      if (tray.size() == 6 && landed && run->Global("draft").Truth()) return true;
       run->Frames(1);
     }
     return false;

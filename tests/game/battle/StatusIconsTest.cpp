@@ -121,21 +121,23 @@ TEST_F(IconsRun, HoveringAnEnemyIconShowsItsTooltipAndCutsTheShowcaseShort) {
   const struct {
     const char* what;
     double countdown;
-    std::vector<double> kept;
-    bool display;
+    bool display;  // the showcase keeps the entry on show; before it begins it keeps none
   } cases[] = {
-      {"before the showcase begins", 50, {}, false},
-      {"during the showcase", 0, {32}, true},
+      {"before the showcase begins", 50, false},
+      {"during the showcase", 0, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     game_test::CallBuiltin("instance_destroy", {kObjStatusEffect});
     const Value icon = Icon(9, kEnemy);
+    // The showcase's entries are the enemy's icons (its drawing skips an entry that is none).
+    const Value before = Icon(10, kEnemy);
+    const Value after = Icon(11, kEnemy);
     SetField(battleId, "hud_passives_display", true);
     SetField(battleId, "hud_passives_index", 1);
     SetField(battleId, "hud_passives_countdown", c.countdown);
     SetField(battleId, "hud_passives_timer", 100);
-    SetField(battleId, "hud_enemy_passives", Array({31, 32, 33}));
+    SetField(battleId, "hud_enemy_passives", Array({before, icon, after}));
     SetField(battleId, "hud_show_description", Array({1, 1, 1}));
     SetField(battleId, "hud_triggered", Array({0, 0, 0}));
     run->MouseMove(int32_t(F(icon, "x")) + 5, int32_t(F(icon, "y")) + 5);
@@ -148,9 +150,10 @@ TEST_F(IconsRun, HoveringAnEnemyIconShowsItsTooltipAndCutsTheShowcaseShort) {
     const int32_t n = game_test::CallBuiltin("array_length", {kept}).Int();
     std::vector<double> ids;
     for (int32_t i = 0; i < n; ++i) ids.push_back(battle::At(kept, i).Real());
-    EXPECT_EQ(ids, c.kept);
+    EXPECT_EQ(ids, c.display ? std::vector<double>{icon.Real()} : std::vector<double>{});
     if (c.display) {
-      EXPECT_EQ(F(battleId, "hud_passives_timer"), 30);
+      // Cut to 30 by the hover of the first frame; the card's drawing counts down once a frame.
+      EXPECT_EQ(F(battleId, "hud_passives_timer"), 28);
     }
   }
   const auto tips = CallsOf("draw_tooltip");

@@ -183,6 +183,11 @@ TEST_F(EffectObject, ADieGoesToTheNestOfItsColourOrItsPlaceAndShiftsOnTheEnemysS
   }
 }
 
+// The die's label: an outlined text at the die's place.
+bool IsDieLabel(const game_test::LoggedCall& call) {
+  return call.name == "draw_text_outline" && call.args.size() > 4 && call.args[0].Real() == 190;
+}
+
 TEST_F(EffectObject, DrawingFollowsTheSceneOutsideTheMapAndShowsTheDiesLabelInItsSecondHalf) {
   run->LogInsteadOf<"draw_text_outline">();
   HoldSceneOffset(10, 5);
@@ -207,7 +212,8 @@ TEST_F(EffectObject, DrawingFollowsTheSceneOutsideTheMapAndShowsTheDiesLabelInIt
         EXPECT_EQ(d.record.y, 70);
       }
     }
-    for (const game_test::LoggedCall& call : run->Calls()) label |= call.name == "draw_text_outline";
+    // The battle's name plates are outlined too: the die's label is the outline at its place.
+    for (const game_test::LoggedCall& call : run->Calls()) label |= IsDieLabel(call);
     if (label) labelled.push_back(dieImage);
     if (label) break;
   }
@@ -217,9 +223,8 @@ TEST_F(EffectObject, DrawingFollowsTheSceneOutsideTheMapAndShowsTheDiesLabelInIt
   EXPECT_LE((labelled.front() - 1) / images, 0.5);
   const auto outlines = run->Calls();
   for (const game_test::LoggedCall& call : outlines) {
-    if (call.name != "draw_text_outline") continue;
+    if (!IsDieLabel(call)) continue;
     EXPECT_STREQ(call.args.at(4).Text(), "+3");
-    EXPECT_EQ(call.args.at(0).Real(), 190);
   }
   // Hidden battle UI: nothing drawn.
   run->SetGlobal("g_battle_ui_visible", false);

@@ -106,6 +106,12 @@ class EffectsRun : public battle_test::BattleRun {
     SetField(bg, "visible", false);
     SetField(bg, "bg_x", x);
     SetField(bg, "bg_y", y);
+    // The battle's Draw still raises the scene's foreground pass, which places the scene at its
+    // camera position and chooses the zone's scene again: the camera stands at the offset too,
+    // in a zone that has a scene.
+    SetField(bg, "bg_xreal", x);
+    SetField(bg, "bg_yreal", y);
+    run->SetGlobal("g_current_zone", 0);
   }
 
   Value bg;

@@ -18,6 +18,8 @@ void ksl_Object_obj_bg_Other_24(KVObjectBase* self, KVObjectBase* other);
 namespace game_test {
 
 constexpr int32_t kObjBg = 93;
+constexpr int32_t kObjBattleController = 77;
+constexpr int32_t kRoomBattle = 4;
 
 class SceneRun : public DefaultDataRunTest {
  protected:
@@ -26,6 +28,10 @@ class SceneRun : public DefaultDataRunTest {
     if (run == nullptr) return;
     CallScript(ksl_Script_define_globals, {});
     ASSERT_EQ(run->Instances(kObjBg).size(), 1u);
+    // The stat table a game's start leaves, all zero: the battle's panels read it.
+    ksl::Value stats = CallBuiltin("array_create", {5, 0});
+    for (int32_t stat = 0; stat < 5; ++stat) CallBuiltin("array_set", {stats, stat, CallBuiltin("array_create", {2, 0})});
+    run->SetGlobal("g_stat_value", stats);
   }
   CInstance* Bg() { return run->Instances(kObjBg).front(); }
   ksl::Value Get(const char* name) { return run->Variable(Bg(), name); }
@@ -38,9 +44,13 @@ class SceneRun : public DefaultDataRunTest {
   // Runs one of obj_bg's events (its compiled function) now, outside a frame.
   void Raise(void (*event)(KVObjectBase*, KVObjectBase*)) { event(Bg(), Bg()); }
   // Enters a room and runs the frame that starts it.
+  // In the battle room the battle controller is taken out once its Create has run: its Step
+  // steers the camera's focus and its Draw raises the foreground pass (its own tests check both),
+  // while these tests set the focus and raise each pass themselves.
   void Enter(int32_t room) {
     run->EnterRoom(room);
     ASSERT_EQ(run->Room(), room);
+    if (room == kRoomBattle) CallBuiltin("instance_destroy", {kObjBattleController});
   }
   // The fight as the map code leaves it: the zone, the opponent (element 1 of g_character_name)
   // and the map's choice flag.
