@@ -22,6 +22,7 @@
 #include "runtime/Platform/MemoryManager.h"
 #include "tests/game/battle/BattleDrawSupport.h"
 #include "tests/game/harness/KvrunInProcess.h"
+#include "tests/game/setup/SetupTestSupport.h"
 #include "tests/support/TestDisplay.h"
 
 KV_DECLARE_SCRIPT(define_globals);
@@ -159,6 +160,7 @@ void BeforeFrame() {
   ++g_Frame;
   if (g_Frame == 2) {
     ksl.Call(ksl_Script_define_globals);
+    game_test::SetStartStatTable();
     game_test::CallBuiltin("variable_global_set", {"g_current_zone", 0});
     game_test::CallBuiltin("variable_global_set", {"g_character_name", Array({"fleet", "dummy"})});
     ksl.Call(f_room_goto, kBattleRoom);

@@ -41,10 +41,7 @@ class WeaselBattle : public ::testing::Test {
     run->Frames(1);
     // A campaign's state, and the fight the map's cell asks for.
     game_test::CallScript(game_test::ScriptNamed("define_globals"), {});
-    // The stat table a game's start leaves, all zero (the battle's panels read the stamina).
-    Value stats = game_test::CallBuiltin("array_create", {5, 0});
-    for (int32_t stat = 0; stat < 5; ++stat) game_test::CallBuiltin("array_set", {stats, stat, Array({0, 0})});
-    run->SetGlobal("g_stat_value", stats);
+    game_test::SetStartStatTable();
     run->SetGlobal("g_character_class", 0);
     run->SetGlobal("g_current_quest", 2);
     run->SetGlobal("g_tutorial_progression", 0);

@@ -17,6 +17,7 @@ using namespace battle;
 // A battle is entered from a campaign: its state (containers, tables, the hero) comes first.
 void StartCampaign(game_test::GameRun& run) {
   game_test::CallScript(game_test::ScriptNamed("define_globals"), {});
+  game_test::SetStartStatTable();
   run.SetGlobal("g_character_class", 0);
 }
 

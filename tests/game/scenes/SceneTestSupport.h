@@ -28,10 +28,7 @@ class SceneRun : public DefaultDataRunTest {
     if (run == nullptr) return;
     CallScript(ksl_Script_define_globals, {});
     ASSERT_EQ(run->Instances(kObjBg).size(), 1u);
-    // The stat table a game's start leaves, all zero: the battle's panels read it.
-    ksl::Value stats = CallBuiltin("array_create", {5, 0});
-    for (int32_t stat = 0; stat < 5; ++stat) CallBuiltin("array_set", {stats, stat, CallBuiltin("array_create", {2, 0})});
-    run->SetGlobal("g_stat_value", stats);
+    SetStartStatTable();
   }
   CInstance* Bg() { return run->Instances(kObjBg).front(); }
   ksl::Value Get(const char* name) { return run->Variable(Bg(), name); }

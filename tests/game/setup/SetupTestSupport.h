@@ -40,6 +40,14 @@ inline ksl::Value CallBuiltin(const char* name, std::initializer_list<ksl::Value
 inline ksl::Value ArrayAt(const ksl::Value& array, int32_t i) { return CallBuiltin("array_get", {array, i}); }
 inline double ArrayLength(const ksl::Value& array) { return CallBuiltin("array_length", {array}).Real(); }
 
+// The stat table a game's start leaves, all zero, for a campaign set up by `define_globals`
+// alone: the battle's panels read the hero's stamina in it.
+inline void SetStartStatTable() {
+  ksl::Value stats = CallBuiltin("array_create", {5, 0});
+  for (int32_t stat = 0; stat < 5; ++stat) CallBuiltin("array_set", {stats, stat, CallBuiltin("array_create", {2, 0})});
+  CallBuiltin("variable_global_set", {"g_stat_value", stats});
+}
+
 // A test on one run of the default data, started in the game's own first room (the boot done);
 // no script error may escape it.
 class DefaultDataRunTest : public ::testing::Test {
