@@ -20,6 +20,7 @@ KV_VARIABLE(max_decay_time);
 KV_VARIABLE(name);
 KV_VARIABLE(desc);
 KV_VARIABLE(step);
+KV_VARIABLE(xstart);
 KV_VARIABLE(hover_sound);
 KV_VARIABLE(highlighted);
 KV_VARIABLE(highlight_timer);
@@ -107,15 +108,20 @@ KV_OBJECT_EVENT(obj_status_effect, Create, 0) {
 }
 
 // Destroy: the icons beyond this one in its row close the gap, towards the row's anchor. The
-// enemy's row closes by its own spacing, so its icons stay evenly spaced.
+// enemy's row closes by its own spacing, so its icons stay evenly spaced. The place an icon has
+// with its panel shown moves with it: the battle's panel slide sets x from it every step.
 KV_OBJECT_EVENT(obj_status_effect, Destroy, 0) {
   const Value side = ksl.self[v_alignment].Get();
   const Value gone = ksl.self[v_x].Get();
   ksl.With(kObjStatusEffect, [&] {
     auto& icon = ksl.self;
     if (icon[v_alignment].Get() != side) return;
-    if (side == Value(kHero) && icon[v_x].Get() > gone) icon[v_x] -= icon[v_step].Get();
-    if (side == Value(kEnemy) && icon[v_x].Get() < gone) icon[v_x] += kEnemyRowStep;
+    Value shift = Value(0);
+    if (side == Value(kHero) && icon[v_x].Get() > gone) shift = Value(0) - icon[v_step].Get();
+    if (side == Value(kEnemy) && icon[v_x].Get() < gone) shift = Value(kEnemyRowStep);
+    if (shift == Value(0)) return;
+    icon[v_x] += shift;
+    icon[v_xstart] += shift;
   });
 }
 

@@ -85,6 +85,8 @@ void InTheBattle() {
     g_Slot = HeroSlot();
     Set(g_Slot, "fill_time", 1);
     Set(g_Slot, "fill_dir", 1);
+    // The battle's own start icons go first, so that the row holds only the two laid on here.
+    CallBuiltin("instance_destroy", {kObjStatusEffect});
     for (int32_t i = 0; i < 2; ++i) g_Icons[i] = CallScript(ksl_Script_create_status_effect, {3 + i, "", "", 1});
   }
   if (f == 5) Set(g_Icons[0], "decay_time", 1);
