@@ -12,6 +12,7 @@
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/harness/KvrunInProcess.h"
 #include "tests/game/setup/SetupTestSupport.h"
+#include "runtime/Win32/Window.h"
 #include "tests/support/TestDisplay.h"
 
 KV_VARIABLE(room);
@@ -102,18 +103,46 @@ void InTheBattle() {
 std::vector<uint8_t> g_Shots[2];
 std::vector<size_t> g_Under;
 
+
+// The window pixels over a room rectangle: the battle room draws without a view, the whole room
+// scaled to the window.
+std::vector<size_t> UnderTheRoom(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  constexpr int32_t kRoomWidth = 480, kRoomHeight = 270;
+  const int32_t w = g_GameWindow.clientWidth, h = g_GameWindow.clientHeight;
+  std::vector<size_t> pixels;
+  for (int32_t y = top * h / kRoomHeight; y < bottom * h / kRoomHeight && y < h; ++y) {
+    for (int32_t x = left * w / kRoomWidth; x < right * w / kRoomWidth && x < w; ++x) {
+      if (x >= 0 && y >= 0) pixels.push_back((size_t(y) * size_t(w) + size_t(x)) * 4);
+    }
+  }
+  return pixels;
+}
+
+int32_t g_ShotFrame = 0;
+
 void FillTheBar() {
   if (!Arrive()) return;
   const int32_t f = g_Frame - g_Arrived;
-  if (f == 3) {
+  // Once the wound panel has slid in (the slot stands at its shown place), the slot's bar is
+  // emptied (the battle's first draft may already have filled it); the first picture is taken
+  // the frame after, with the bar gone, and the bar then fills again.
+  if (g_ShotFrame == 0 && f >= 3) {
     g_Slot = HeroSlot();
+    if (Get(g_Slot, "x").Real() != Get(g_Slot, "xstart").Real()) return;
+    g_ShotFrame = f;
+    Set(g_Slot, "fill_time", 0);
+    Set(g_Slot, "fill_dir", 0);
+  }
+  if (g_ShotFrame != 0 && f == g_ShotFrame + 2) {
     g_Shots[0] = ReadWindowPixels();
     const int32_t x = Get(g_Slot, "x").Int(), y = Get(g_Slot, "y").Int();
-    g_Under = WindowPixelsShowing(x - 8, y, x - 4, y + 14);
+    // The slot's whole row: where the strip lands depends on the row's layout, not the
+    // instance's own place.
+    g_Under = UnderTheRoom(x - 12, y - 30, x + 40, y + 17);
     Set(g_Slot, "fill_time", 1);
     Set(g_Slot, "fill_dir", 1);
   }
-  if (f == 25) g_Shots[1] = ReadWindowPixels();
+  if (g_ShotFrame != 0 && f == g_ShotFrame + 24) g_Shots[1] = ReadWindowPixels();
 }
 
 std::string BarShown() {
@@ -135,7 +164,7 @@ TEST(HudKvrun, KvrunDrawsTheFillingReachBarInAWindowOnADisplay) {
   TestDisplay display;
   if (!display.Available()) GTEST_SKIP() << "no display";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(RunKvrunInProcess({"kv_game_battle_hud", 50, true, FillTheBar, BarShown}), ::testing::ExitedWithCode(0),
+  EXPECT_EXIT(RunKvrunInProcess({"kv_game_battle_hud", 80, true, FillTheBar, BarShown}), ::testing::ExitedWithCode(0),
               "report:\nlife panels 3, overlays 1\nthe bar shows\n$");
 }
 
