@@ -13,7 +13,7 @@
 
 #include "runtime/Files/Room/Room_Main.h"
 #include "runtime/Files/Run/FrameTick.h"
-#include "runtime/Win32/ProgramEntry.h"
+#include "tests/support/KvrunChild.h"
 #include "tests/tools/kvdpack/KvdManifestTestSupport.h"
 #include "tools/kvdgen/KvdgenFontDescriptions.h"
 #include "tools/kvdpack/KvdData.h"
@@ -214,16 +214,13 @@ int g_Room = -2;
 void (*g_Frame)() = nullptr;
 
 [[noreturn]] void RunDefaultData(const std::string& path) {
-  g_ProgramEntrySteps.tidyWorkingDirectory = nullptr;
   g_Frame = g_FrameTickHooks.frame;
   g_FrameTickHooks.frame = [] {
     if (g_Frame) g_Frame();
     g_Room = g_CurrentRoomIndex;
   };
   const std::string log = path + ".log";
-  const char* argv[] = {"kvrun", "-game", path.c_str(), "-testframes", "5", "-output", log.c_str(),
-                        "-debugoutput", log.c_str()};
-  int code = WinMain(int(sizeof argv / sizeof argv[0]), argv);
+  const int code = kvrun_child::RunInProcess({"-game", path, "-testframes", "5", "-output", log, "-debugoutput", log});
   std::fprintf(stderr, "room %d\n", g_Room);
   std::fflush(stderr);
   std::_Exit(code);

@@ -17,12 +17,18 @@
 
 namespace kvrun_child {
 
-[[noreturn]] inline void Run(const std::vector<std::string>& args, const std::string& dataHome) {
-  setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+// kvrun in this process with these arguments, its saves under `dataHome` when one is given: its
+// exit code.
+inline int RunInProcess(const std::vector<std::string>& args, const std::string& dataHome = {}) {
+  if (!dataHome.empty()) setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
   g_ProgramEntrySteps.tidyWorkingDirectory = nullptr;  // leave the test's folder alone
   std::vector<const char*> argv{"kvrun"};
   for (const std::string& a : args) argv.push_back(a.c_str());
-  std::_Exit(WinMain(int(argv.size()), argv.data()));
+  return WinMain(int(argv.size()), argv.data());
+}
+
+[[noreturn]] inline void Run(const std::vector<std::string>& args, const std::string& dataHome) {
+  std::_Exit(RunInProcess(args, dataHome));
 }
 
 // Runs kvrun in a forked child, for runs that may end through the fatal-error path; answers the

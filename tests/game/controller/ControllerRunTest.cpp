@@ -3,21 +3,17 @@
 // the transition and the shutters are open again by its 45th.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
-#include "runtime/Files/Run/FrameTick.h"
-#include "runtime/Win32/ProgramEntry.h"
 #include "tests/game/harness/GameRun.h"
+#include "tests/game/harness/KvrunInProcess.h"
 #include "tests/game/setup/SetupTestSupport.h"
-#include "tests/support/KvrunChild.h"
 
 KV_VARIABLE(room);
 
 namespace game_test {
 namespace {
 
-void (*g_RunFrame)() = nullptr;
 int32_t g_Step = 0;           // steps of the transition so far, 0 before it starts
 std::string g_Report;
 
@@ -46,31 +42,12 @@ void BeforeFrame() {
   ++g_Step;
 }
 
-[[noreturn]] void RunKvrun() {
-  g_RunFrame = g_FrameTickHooks.frame;
-  g_FrameTickHooks.frame = [] {
-    BeforeFrame();
-    if (g_RunFrame) g_RunFrame();
-  };
-  kvrun_child::RunFolder folder("kv_game_controller_run");
-  std::vector<std::string> args = folder.Args(120);
-  args[1] = DefaultDataFile();
-  setenv("XDG_DATA_HOME", folder.Home().c_str(), 1);
-  g_ProgramEntrySteps.tidyWorkingDirectory = nullptr;
-  std::vector<const char*> argv{"kvrun"};
-  for (const std::string& a : args) argv.push_back(a.c_str());
-  const int code = WinMain(int(argv.size()), argv.data());
-  std::filesystem::remove_all(folder.dir);
-  std::fprintf(stderr, "%s", g_Report.c_str());
-  std::fflush(stderr);
-  std::_Exit(code);
-}
-
 TEST(ControllerRun, KvrunChangesRoomBehindTheShutters) {
   if (!DefaultDataFileExists()) GTEST_SKIP() << DefaultDataFile() << " is not built";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(RunKvrun(), ::testing::ExitedWithCode(0),
-              "room after step 21: 1\nroom after step 22: 2\nshutters after step 44: moving\n"
+  EXPECT_EXIT(RunKvrunInProcess({"kv_game_controller_run", 120, false, BeforeFrame, [] { return g_Report; }}),
+              ::testing::ExitedWithCode(0),
+              "report:\nroom after step 21: 1\nroom after step 22: 2\nshutters after step 44: moving\n"
               "shutters after step 45: open\n");
 }
 

@@ -4,18 +4,15 @@
 // released in those frames, from the key and from the pad alike.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "host/window/HostWindow.h"
 #include "host/window/WindowMessages.h"
-#include "runtime/Files/Run/FrameTick.h"
-#include "runtime/Win32/ProgramEntry.h"
 #include "runtime/Win32/Window.h"
 #include "runtime/Win32/WindowHooks.h"
 #include "tests/game/harness/GameRun.h"
+#include "tests/game/harness/KvrunInProcess.h"
 #include "tests/game/setup/SetupTestSupport.h"
-#include "tests/support/KvrunChild.h"
 #include "tests/support/VirtualPads.h"
 
 namespace game_test {
@@ -23,7 +20,6 @@ namespace {
 
 constexpr int32_t kObjGp = 89;
 
-void (*g_RunFrame)() = nullptr;
 int32_t g_Frame = 0;
 SDL_Joystick* g_Pad = nullptr;
 std::string g_Report;
@@ -39,6 +35,7 @@ std::string Action(const ksl::Value& inputs, int32_t action) {
 }
 
 void BeforeFrame() {
+  ++g_Frame;
   if (g_Frame == 2) {
     g_Pad = virtual_pads::AttachController();
     if (g_WindowHooks.xinputRescan) g_WindowHooks.xinputRescan();
@@ -56,32 +53,16 @@ void AfterFrame() {
               std::to_string(CallBuiltin("instance_number", {kObjGp}).Int()) + "\n";
 }
 
-[[noreturn]] void RunKvrun() {
-  g_RunFrame = g_FrameTickHooks.frame;
-  g_FrameTickHooks.frame = [] {
-    ++g_Frame;
-    BeforeFrame();
-    if (g_RunFrame) g_RunFrame();
-    AfterFrame();
-  };
-  kvrun_child::RunFolder folder("kv_game_input_run");
-  std::vector<std::string> args = folder.Args(10);
-  args[1] = DefaultDataFile();
-  setenv("XDG_DATA_HOME", folder.Home().c_str(), 1);
-  g_ProgramEntrySteps.tidyWorkingDirectory = nullptr;
-  std::vector<const char*> argv{"kvrun"};
-  for (const std::string& a : args) argv.push_back(a.c_str());
-  const int code = WinMain(int(argv.size()), argv.data());
-  std::filesystem::remove_all(folder.dir);
-  std::fprintf(stderr, "%s", g_Report.c_str());
-  std::fflush(stderr);
-  std::_Exit(code);
-}
-
 TEST(InputRun, KvrunTurnsAKeyAndAPadButtonIntoTheGamesActions) {
   if (!DefaultDataFileExists()) GTEST_SKIP() << DefaultDataFile() << " is not built";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(RunKvrun(), ::testing::ExitedWithCode(0),
+  EXPECT_EXIT(RunKvrunInProcess({.folderPrefix = "kv_game_input_run",
+                                 .frames = 10,
+                                 .beforeFrame = BeforeFrame,
+                                 .report = [] { return g_Report; },
+                                 .afterFrame = AfterFrame}),
+              ::testing::ExitedWithCode(0),
+              "report:\n"
               "frame 4: 000 000 of 1\n"
               "frame 5: 110 110 of 1\n"
               "frame 6: 100 100 of 1\n"

@@ -10,7 +10,6 @@
 #include "runtime/Files/Graphics/WindowViews.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Files/Run/FrameTick.h"
-#include "runtime/Win32/ProgramEntry.h"
 #include "runtime/Win32/Window.h"
 #include "tests/game/harness/GameRun.h"
 #include "tests/support/KvrunChild.h"
@@ -73,24 +72,28 @@ bool WindowPointShowing(int32_t rx, int32_t ry, int32_t* x, int32_t* y) {
 namespace {
 void (*g_GameFrame)() = nullptr;
 void (*g_BeforeFrame)() = nullptr;
+void (*g_AfterFrame)() = nullptr;
 }  // namespace
 
 void RunKvrunInProcess(const KvrunRun& run) {
   g_GameFrame = g_FrameTickHooks.frame;
   g_BeforeFrame = run.beforeFrame;
+  g_AfterFrame = run.afterFrame;
   g_FrameTickHooks.frame = +[] {
     if (g_BeforeFrame) g_BeforeFrame();
     if (g_GameFrame) g_GameFrame();
+    if (g_AfterFrame) g_AfterFrame();
   };
   kvrun_child::RunFolder folder(run.folderPrefix);
+  if (run.options != nullptr) {
+    std::filesystem::create_directories(folder.Home() + "/kvdice");
+    kvrun_child::WriteText(folder.Home() + "/kvdice/options.ini", std::string("[options]\n") + run.options);
+  }
   std::vector<std::string> args = folder.Args(run.frames);
   args[1] = DefaultDataFile();
   if (run.inAWindow) args.push_back("-inawindow");
-  setenv("XDG_DATA_HOME", folder.Home().c_str(), 1);
-  g_ProgramEntrySteps.tidyWorkingDirectory = nullptr;
-  std::vector<const char*> argv{"kvrun"};
-  for (const std::string& a : args) argv.push_back(a.c_str());
-  const int code = WinMain(int(argv.size()), argv.data());
+  if (run.headless) args.push_back("-headless");
+  const int code = kvrun_child::RunInProcess(args, folder.Home());
   // The game is shut down by now: a built-in called here raises a script error, which would
   // leave the death test with nothing but "threw an exception" after the run's last room change.
   std::string report;

@@ -29,6 +29,9 @@ struct KvrunRun {
   bool inAWindow = false;
   void (*beforeFrame)() = nullptr;  // before each of the game's frames
   std::string (*report)() = nullptr;  // after the run, the game shut down: what to report
+  void (*afterFrame)() = nullptr;  // after each of the game's frames
+  const char* options = nullptr;  // the keys of a stored options.ini the run starts with
+  bool headless = false;  // "-headless": start-up and shutdown without a frame
 };
 [[noreturn]] void RunKvrunInProcess(const KvrunRun& run);
 

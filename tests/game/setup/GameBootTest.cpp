@@ -15,11 +15,9 @@
 #include "runtime/Files/IO/Gamepad.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Win32/CommandLine.h"
-#include "runtime/Win32/ProgramEntry.h"
-#include "runtime/Files/Run/FrameTick.h"
 #include "tests/game/harness/GameRun.h"
+#include "tests/game/harness/KvrunInProcess.h"
 #include "tests/game/setup/SetupTestSupport.h"
-#include "tests/support/KvrunChild.h"
 #include "tests/support/TestDisplay.h"
 
 KV_DECLARE_SCRIPT(game_init);
@@ -296,41 +294,31 @@ TEST_F(GameBoot, DebugModeOnlyUnderTheDevelopmentRunner) {
 
 // kvrun on the default data, off-screen for 30 frames: room 0 boots the game; the last frame
 // reports what the boot left.
-void (*g_TickFrame)() = nullptr;
 std::string g_BootReport;
 
-[[noreturn]] void RunKvrunBoot(const std::string& home, bool inAWindow) {
-  g_TickFrame = g_FrameTickHooks.frame;
-  g_FrameTickHooks.frame = [] {
-    if (g_TickFrame) g_TickFrame();
-    ksl::Value done;
-    const int32_t slot = Variable_FindSlot("game_init_done");
-    const bool set = slot >= 0 && Variable_GetGlobalSlot(slot, ARRAY_NO_INDEX, done.Raw(), false, false);
-    g_BootReport = std::string("boot ") + (set && done.Truth() ? "done" : "not done") + " caption \"" +
-                   CallBuiltin("window_get_caption", {}).Text() + "\" size " +
-                   std::to_string(CallBuiltin("window_get_width", {}).Int()) + "x" +
-                   std::to_string(CallBuiltin("window_get_height", {}).Int());
-  };
-  kvrun_child::RunFolder folder("kv_game_boot_run");
-  std::vector<std::string> args = folder.Args(30);
-  args[1] = DefaultDataFile();
-  if (inAWindow) args.push_back("-inawindow");
-  setenv("XDG_DATA_HOME", home.c_str(), 1);
-  g_ProgramEntrySteps.tidyWorkingDirectory = nullptr;
-  std::vector<const char*> argv{"kvrun"};
-  for (const std::string& a : args) argv.push_back(a.c_str());
-  const int code = WinMain(int(argv.size()), argv.data());
-  std::filesystem::remove_all(folder.dir);
-  std::fprintf(stderr, "%s\n", g_BootReport.c_str());
-  std::fflush(stderr);
-  std::_Exit(code);
+void ReportTheBoot() {
+  ksl::Value done;
+  const int32_t slot = Variable_FindSlot("game_init_done");
+  const bool set = slot >= 0 && Variable_GetGlobalSlot(slot, ARRAY_NO_INDEX, done.Raw(), false, false);
+  g_BootReport = std::string("boot ") + (set && done.Truth() ? "done" : "not done") + " caption \"" +
+                 CallBuiltin("window_get_caption", {}).Text() + "\" size " +
+                 std::to_string(CallBuiltin("window_get_width", {}).Int()) + "x" +
+                 std::to_string(CallBuiltin("window_get_height", {}).Int()) + "\n";
+}
+
+[[noreturn]] void RunKvrunBoot(bool inAWindow, const char* options) {
+  RunKvrunInProcess({.folderPrefix = "kv_game_boot_run",
+                     .frames = 30,
+                     .inAWindow = inAWindow,
+                     .report = [] { return g_BootReport; },
+                     .afterFrame = ReportTheBoot,
+                     .options = options});
 }
 
 TEST_F(GameBoot, KvrunBootsThroughRoomZero) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  WriteOptions("window_scale=1\nfullscreen=0\n");
-  EXPECT_EXIT(RunKvrunBoot(home, false), ::testing::ExitedWithCode(0),
-              "boot done caption \"Hollowry of Lumeth v1.09\" size 480x270\n");
+  EXPECT_EXIT(RunKvrunBoot(false, "window_scale=1\nfullscreen=0\n"), ::testing::ExitedWithCode(0),
+              "report:\nboot done caption \"Hollowry of Lumeth v1.09\" size 480x270\n");
 }
 
 // The same boot in a real window, at the stored scale 2.
@@ -338,9 +326,8 @@ TEST_F(GameBoot, KvrunBootsIntoItsWindowOnADisplay) {
   TestDisplay display;
   if (!display.Available()) GTEST_SKIP() << "no display";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  WriteOptions("window_scale=2\nfullscreen=0\n");
-  EXPECT_EXIT(RunKvrunBoot(home, true), ::testing::ExitedWithCode(0),
-              "boot done caption \"Hollowry of Lumeth v1.09\" size 960x540\n");
+  EXPECT_EXIT(RunKvrunBoot(true, "window_scale=2\nfullscreen=0\n"), ::testing::ExitedWithCode(0),
+              "report:\nboot done caption \"Hollowry of Lumeth v1.09\" size 960x540\n");
 }
 
 }  // namespace

@@ -8,9 +8,8 @@
 
 #include "runtime/Files/Code/CodeVariable.h"
 #include "runtime/Files/Code/MethodValue.h"
-#include "runtime/Files/Run/FrameTick.h"
-#include "runtime/Win32/ProgramEntry.h"
 #include "tests/game/harness/GameRun.h"
+#include "tests/game/harness/KvrunInProcess.h"
 #include "tests/game/setup/SetupTestSupport.h"
 #include "tests/tools/kvdpack/KvdManifestTestSupport.h"
 #include "tools/kvdpack/KvdData.h"
@@ -125,33 +124,26 @@ TEST_F(ScriptFileBindings, TheBuiltInStringSplitStillAnswersByName) {
 // kvrun on the default data: headless it prepares the game (every body runs) and exits 0; run
 // for five frames, every bound name is a method of the global struct in its frames.
 int32_t g_BoundInFrame = -1;
-void (*g_Frame)() = nullptr;
+
+void CountTheBound() {
+  int32_t bound = 0;
+  for (const char* name : kBoundNames) {
+    ksl::Value value;
+    int32_t slot = Variable_FindSlot(name);
+    if (slot >= 0 && Variable_GetGlobalSlot(slot, ARRAY_NO_INDEX, value.Raw(), false, false) &&
+        IsGlobalMethod(name, value)) {
+      ++bound;
+    }
+  }
+  g_BoundInFrame = bound;
+}
 
 [[noreturn]] void RunKvrun(bool headless) {
-  g_ProgramEntrySteps.tidyWorkingDirectory = nullptr;
-  g_Frame = g_FrameTickHooks.frame;
-  g_FrameTickHooks.frame = [] {
-    if (g_Frame) g_Frame();
-    int32_t bound = 0;
-    for (const char* name : kBoundNames) {
-      ksl::Value value;
-      int32_t slot = Variable_FindSlot(name);
-      if (slot >= 0 && Variable_GetGlobalSlot(slot, ARRAY_NO_INDEX, value.Raw(), false, false) &&
-          IsGlobalMethod(name, value)) {
-        ++bound;
-      }
-    }
-    g_BoundInFrame = bound;
-  };
-  const std::string log = kvd_test::UniqueTempPath(".log");
-  std::vector<const char*> argv = {"kvrun", "-game", DefaultDataFile(), "-testframes", "5",
-                                   "-output", log.c_str(), "-debugoutput", log.c_str()};
-  if (headless) argv.push_back("-headless");
-  int code = WinMain(int(argv.size()), argv.data());
-  std::remove(log.c_str());
-  std::fprintf(stderr, "bound %d\n", g_BoundInFrame);
-  std::fflush(stderr);
-  std::_Exit(code);
+  RunKvrunInProcess({.folderPrefix = "kv_game_script_bindings_run",
+                     .frames = 5,
+                     .report = [] { return "bound " + std::to_string(g_BoundInFrame) + "\n"; },
+                     .afterFrame = CountTheBound,
+                     .headless = headless});
 }
 
 TEST_F(ScriptFileBindings, KvrunPreparesTheGameWithEveryFileBody) {

@@ -3,19 +3,13 @@
 // drawn with draw_rect_ext shows in its colour.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "host/gpu/GpuSwapChain.h"
 #include "runtime/Files/Code/CompiledCode.h"
-#include "runtime/Files/Graphics/WindowViews.h"
-#include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
-#include "runtime/Files/Run/FrameTick.h"
-#include "runtime/Win32/Window.h"
 #include "tests/game/harness/GameRun.h"
+#include "tests/game/harness/KvrunInProcess.h"
 #include "tests/game/setup/SetupTestSupport.h"
-#include "tests/support/KvrunChild.h"
 #include "tests/support/TestDisplay.h"
 
 KV_VARIABLE(room);
@@ -46,27 +40,16 @@ RValue* PanelWithABlock(KVObjectBase* self, KVObjectBase* other, RValue* result,
   return result;
 }
 
-std::vector<uint8_t> g_Shot;
 void Shoot() {
-  const int32_t w = g_GameWindow.clientWidth, h = g_GameWindow.clientHeight;
-  g_Shot.assign(size_t(w) * size_t(h) * 4, 0);
-  if (g_Display.swapChain == nullptr ||
-      host::gpu::ReadWindowPixels(g_Display.swapChain, 0, 0, w, h, g_Shot.data()) != host::gpu::S_OK) {
+  const std::vector<uint8_t> shot = ReadWindowPixels();
+  if (shot.empty()) {
     g_Report += "the window was not read\n";
     return;
   }
-  size_t under = 0, red = 0;
-  for (int32_t y = 0; y < h; ++y) {
-    for (int32_t x = 0; x < w; ++x) {
-      int32_t rx = 0, ry = 0;
-      Window_ToRoomCoordinates(x, y, &rx, &ry);
-      if (rx < 302 || rx >= 314 || ry < 202 || ry >= 214) continue;
-      const uint8_t* p = &g_Shot[(size_t(y) * size_t(w) + size_t(x)) * 4];
-      ++under;
-      red += p[0] > 200 && p[1] < 60 && p[2] < 60 ? 1 : 0;
-    }
-  }
-  g_Report += under > 0 && red == under ? "the block shows\n" : "no block\n";
+  const std::vector<size_t> under = WindowPixelsShowing(302, 202, 314, 214);
+  size_t red = 0;
+  for (size_t at : under) red += shot[at] > 200 && shot[at + 1] < 60 && shot[at + 2] < 60 ? 1 : 0;
+  g_Report += !under.empty() && red == under.size() ? "the block shows\n" : "no block\n";
 }
 
 void InAWindow() {
@@ -85,37 +68,21 @@ void InAWindow() {
 }
 
 [[noreturn]] void RunKvrun(bool inAWindow) {
-  kvrun_child::RunFolder folder("kv_game_ui_texts_run");
-  std::filesystem::create_directories(folder.Home() + "/kvdice");
-  // A window of scale 2 fits the test's display.
-  const std::string scale = inAWindow ? "2" : "3";
-  kvrun_child::WriteText(folder.Home() + "/kvdice/options.ini", "[options]\nwindow_scale=" + scale + "\nfullscreen=0\n");
-  std::vector<std::string> extra;
-  if (inAWindow) {
-    extra.push_back("-inawindow");
-    CompiledGame_OverrideScript("ksl_Script_draw_tooltip", PanelWithABlock);
+  if (!inAWindow) {
+    RunKvrunInProcess({.folderPrefix = "kv_game_ui_texts_run",
+                       .frames = kFrames,
+                       .report = [] { return g_Report; },
+                       .afterFrame = ReportTheBoot,
+                       .options = "window_scale=3\nfullscreen=0\n"});
   }
-  static void (*game)() = nullptr;
-  game = g_FrameTickHooks.frame;
-  g_FrameTickHooks.frame = inAWindow ? +[] {
-    InAWindow();
-    if (game) game();
-  } : +[] {
-    if (game) game();
-    ReportTheBoot();
-  };
-  std::vector<std::string> args = folder.Args(inAWindow ? 90 : kFrames);
-  args[1] = DefaultDataFile();
-  args.insert(args.end(), extra.begin(), extra.end());
-  setenv("XDG_DATA_HOME", folder.Home().c_str(), 1);
-  g_ProgramEntrySteps.tidyWorkingDirectory = nullptr;
-  std::vector<const char*> argv{"kvrun"};
-  for (const std::string& a : args) argv.push_back(a.c_str());
-  const int code = WinMain(int(argv.size()), argv.data());
-  std::filesystem::remove_all(folder.dir);
-  std::fprintf(stderr, "report:\n%s", g_Report.c_str());
-  std::fflush(stderr);
-  std::_Exit(code);
+  // A window of scale 2 fits the test's display.
+  CompiledGame_OverrideScript("ksl_Script_draw_tooltip", PanelWithABlock);
+  RunKvrunInProcess({.folderPrefix = "kv_game_ui_texts_run",
+                     .frames = 90,
+                     .inAWindow = true,
+                     .beforeFrame = InAWindow,
+                     .report = [] { return g_Report; },
+                     .options = "window_scale=2\nfullscreen=0\n"});
 }
 
 TEST(TextsKvrun, TheBootLoadsTheEnglishTextsAndSizesTheWindowByTheStoredScale) {

@@ -21,6 +21,7 @@
 #include "runtime/StartupSteps.h"
 #include "runtime/Win32/ProgramEntry.h"
 #include "runtime/Win32/WindowHooks.h"
+#include "tests/support/KvrunChild.h"
 #include "tools/kvdpack/KvdData.h"
 
 namespace fs = std::filesystem;
@@ -215,10 +216,8 @@ int32_t WalkThenTick() {
 }
 
 [[noreturn]] void RunAndWalk(const std::string& dataFile) {
-  g_ProgramEntrySteps.tidyWorkingDirectory = nullptr;  // leave the test's folder alone
   g_ProgramEntrySteps.tick = WalkThenTick;
-  const char* argv[] = {"kvrun", "-game", dataFile.c_str(), "-testframes", "1"};
-  WinMain(5, argv);
+  kvrun_child::RunInProcess({"-game", dataFile, "-testframes", "1"});
   std::fprintf(stderr, "%s%s\n", g_Walked ? "walked\n" : "not walked\n", g_Verdict.c_str());
   std::fflush(stderr);
   std::_Exit(g_Walked && g_Verdict.empty() ? 0 : 1);

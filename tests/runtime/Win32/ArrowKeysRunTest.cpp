@@ -21,9 +21,9 @@
 #include "runtime/Files/Object/Event.h"
 #include "runtime/Files/Object/ObjectTestSupport.h"
 #include "runtime/Win32/MessagePump.h"
-#include "runtime/Win32/ProgramEntry.h"
 #include "runtime/Win32/Window.h"
 #include "support/ShutdownSteps.h"
+#include "tests/support/KvrunChild.h"
 #include "tools/kvdpack/KvdData.h"
 
 namespace fs = std::filesystem;
@@ -126,15 +126,12 @@ void PushScriptedInput() {
 // The child's whole life: kvrun on the file, with the scripted input pushed before each pump.
 [[noreturn]] void RunKvrun(const std::string& dataFile, const std::string& log,
                            const std::string& saveArea) {
-  setenv("XDG_DATA_HOME", saveArea.c_str(), 1);
-  g_ProgramEntrySteps.tidyWorkingDirectory = nullptr;  // leave the test's folder alone
   g_ProgramEntrySteps.processMessages = [] {
     PushScriptedInput();
     ProcessMessages();
   };
-  const char* argv[] = {"kvrun",   "-game", dataFile.c_str(), "-testframes", "200",
-                        "-output", log.c_str(), "-debugoutput", log.c_str()};
-  const int code = WinMain(int(sizeof argv / sizeof argv[0]), argv);
+  const int code = kvrun_child::RunInProcess(
+      {"-game", dataFile, "-testframes", "200", "-output", log, "-debugoutput", log}, saveArea);
   // Nothing of the collector outlives the run: a next cycle starts from scratch.
   GCStats stats{};
   GC_GetStats(&stats);

@@ -15,7 +15,7 @@
 #include "runtime/Files/Object/Event.h"
 #include "runtime/Files/Object/ObjectTestSupport.h"
 #include "runtime/Win32/MessagePump.h"
-#include "runtime/Win32/ProgramEntry.h"
+#include "tests/support/KvrunChild.h"
 #include "tools/kvdpack/KvdData.h"
 
 namespace fs = std::filesystem;
@@ -62,19 +62,16 @@ int g_Frame = 0;
 
 [[noreturn]] void RunWithPad(const std::string& dataFile, const std::string& saveArea,
                              const std::string& log) {
-  setenv("XDG_DATA_HOME", saveArea.c_str(), 1);
   SDL_InitSubSystem(SDL_INIT_JOYSTICK);
   const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
   g_Pad = SDL_JoystickOpen(index);
-  g_ProgramEntrySteps.tidyWorkingDirectory = nullptr;
   // Before each turn's messages: face 1 goes down before the third frame and stays down.
   g_ProgramEntrySteps.processMessages = [] {
     if (++g_Frame == kPressFrame) SDL_JoystickSetVirtualButton(g_Pad, 0, 1);
     ProcessMessages();
   };
-  const char* argv[] = {"kvrun",   "-game",     dataFile.c_str(), "-testframes", "6",
-                        "-output", log.c_str(), "-debugoutput",  log.c_str()};
-  const int code = WinMain(int(sizeof argv / sizeof argv[0]), argv);
+  const int code =
+      kvrun_child::RunInProcess({"-game", dataFile, "-testframes", "6", "-output", log, "-debugoutput", log}, saveArea);
   std::fprintf(stderr, "turns %d\n", g_Frame);
   std::_Exit(code);
 }

@@ -15,7 +15,7 @@
 #include "runtime/Files/Room/Layer.h"
 #include "runtime/Files/Room/LayerManagement.h"
 #include "runtime/Files/Room/Room_Main.h"
-#include "runtime/Win32/ProgramEntry.h"
+#include "tests/support/KvrunChild.h"
 #include "tools/kvdpack/KvdData.h"
 
 namespace fs = std::filesystem;
@@ -65,12 +65,7 @@ KV_OBJECT_EVENT(obj_layer_keeper, Step, 0) {
 
 namespace {
 
-[[noreturn]] void RunKvrun(const std::vector<std::string>& args) {
-  g_ProgramEntrySteps.tidyWorkingDirectory = nullptr;
-  std::vector<const char*> argv{"kvrun"};
-  for (const std::string& a : args) argv.push_back(a.c_str());
-  std::_Exit(WinMain(int(argv.size()), argv.data()));
-}
+[[noreturn]] void RunKvrun(const std::vector<std::string>& args) { std::_Exit(kvrun_child::RunInProcess(args)); }
 
 kvd::RoomLayer Layer(const char* name, int32_t id, int32_t type, int32_t depth) {
   kvd::RoomLayer layer;

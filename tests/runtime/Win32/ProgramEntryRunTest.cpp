@@ -18,8 +18,8 @@
 #include "runtime/Platform/MemoryManager.h"
 #include "runtime/Win32/CommandLine.h"
 #include "runtime/Win32/CrashHandler.h"
-#include "runtime/Win32/ProgramEntry.h"
 #include "tools/kvdpack/KvdData.h"
+#include "tests/support/KvrunChild.h"
 
 namespace fs = std::filesystem;
 
@@ -29,11 +29,8 @@ int g_Frames = 0;
 
 // The child's whole life: kvrun with these arguments, then the frame count on standard error.
 [[noreturn]] void RunKvrun(const std::vector<std::string>& args) {
-  g_ProgramEntrySteps.tidyWorkingDirectory = nullptr;  // leave the test's folder alone
   g_FrameTickHooks.frame = [] { ++g_Frames; };
-  std::vector<const char*> argv{"kvrun"};
-  for (const std::string& a : args) argv.push_back(a.c_str());
-  int code = WinMain(int(argv.size()), argv.data());
+  const int code = kvrun_child::RunInProcess(args);
   std::fprintf(stderr, "frames %d\n", g_Frames);
   std::fflush(stderr);
   std::_Exit(code);

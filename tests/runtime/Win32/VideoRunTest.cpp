@@ -22,9 +22,9 @@
 #include "runtime/Files/Object/Event.h"
 #include "runtime/Files/Object/ObjectTestSupport.h"
 #include "runtime/Win32/MessagePump.h"
-#include "runtime/Win32/ProgramEntry.h"
 #include "runtime/Win32/VideoConvert.h"
 #include "runtime/Win32/VideoPlayer.h"
+#include "tests/support/KvrunChild.h"
 #include "tests/support/KvrunData.h"
 #include "tests/support/TestDisplay.h"
 #include "tools/kvdpack/KvdData.h"
@@ -84,9 +84,7 @@ int64_t g_LastFrames = 0;
 
 [[noreturn]] void RunWithVideo(const std::string& dataFile, const std::string& saveArea,
                                const std::string& log, bool inAWindow, int frames) {
-  setenv("XDG_DATA_HOME", saveArea.c_str(), 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  g_ProgramEntrySteps.tidyWorkingDirectory = nullptr;
   // While the clip opens or plays, each turn waits (at most three seconds) for a new picture.
   g_ProgramEntrySteps.processMessages = [] {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
@@ -96,11 +94,10 @@ int64_t g_LastFrames = 0;
     g_LastFrames = Video_FramesShown();
     ProcessMessages();
   };
-  const std::string frameCount = std::to_string(frames);
-  std::vector<const char*> argv = {"kvrun",   "-game",     dataFile.c_str(), "-testframes", frameCount.c_str(),
-                                   "-output", log.c_str(), "-debugoutput",  log.c_str()};
-  if (inAWindow) argv.push_back("-inawindow");
-  const int code = WinMain(int(argv.size()), argv.data());
+  std::vector<std::string> args = {"-game", dataFile, "-testframes", std::to_string(frames), "-output", log,
+                                   "-debugoutput", log};
+  if (inAWindow) args.push_back("-inawindow");
+  const int code = kvrun_child::RunInProcess(args, saveArea);
   std::fprintf(stderr, "steps %d\n", g_Steps);
 #if defined(__SANITIZE_ADDRESS__)
   // The shutdown steps have run: whatever the run still holds is a leak.

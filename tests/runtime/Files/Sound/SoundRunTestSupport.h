@@ -15,7 +15,7 @@
 
 #include "runtime/Files/Code/CompiledCode.h"
 #include "runtime/Files/Object/Event.h"
-#include "runtime/Win32/ProgramEntry.h"
+#include "tests/support/KvrunChild.h"
 #include "tools/kvdpack/KvdData.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -30,10 +30,7 @@ namespace fs = std::filesystem;
 // error (the leak count of the sanitizer build; _Exit skips the check at exit).
 [[noreturn]] inline void RunKvrun(const std::vector<std::string>& args,
                                   const std::function<std::string()>& report) {
-  g_ProgramEntrySteps.tidyWorkingDirectory = nullptr;  // leave the test's folder alone
-  std::vector<const char*> argv{"kvrun"};
-  for (const std::string& a : args) argv.push_back(a.c_str());
-  int code = WinMain(int(argv.size()), argv.data());
+  const int code = kvrun_child::RunInProcess(args);
   int leaks = 0;
 #if defined(__SANITIZE_ADDRESS__)
   leaks = __lsan_do_recoverable_leak_check();
