@@ -9,6 +9,7 @@
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/GCContextStack.h"
 #include "runtime/Files/Code/GCObjectSeam.h"
+#include "runtime/Files/Code/InstanceRef.h"
 #include "runtime/Files/Code/IntrinsicsInternal.h"
 #include "runtime/Files/Code/MethodValue.h"
 #include "runtime/Files/Code/RValue.h"
@@ -36,7 +37,6 @@ constexpr int32_t kMemberMinimumBytes = 8;
 constexpr int32_t kElementMinimumBytes = 4;
 constexpr int32_t kChannelMinimumBytes = 13;
 constexpr int32_t kPointBytes = 24;
-constexpr uint32_t kInstanceRefHigh = 0x7FF80000u;
 
 CInstance* FindInstance(int32_t id) { return Instance_FindById(id); }
 
@@ -212,7 +212,7 @@ bool RollbackDeserializer::ReadValue(IBuffer* buffer, CInstance* self, KVObjectB
                        v, static_cast<int32_t>(m_Mapping.size()));
         }
       }
-      out->i64 = static_cast<int64_t>(uint64_t{kInstanceRefHigh} << 32 | static_cast<uint32_t>(v));
+      out->i64 = static_cast<int64_t>(RVALUE_REF_TAG | static_cast<uint32_t>(v));  // the kind word as read
       return true;
     }
     case KIND_ARRAY:

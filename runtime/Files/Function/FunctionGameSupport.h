@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "runtime/Files/Code/RValueLayout.h"
+#include "runtime/Files/Code/InstanceRef.h"
 
 class CDS_List;
 class CInstance;
@@ -13,12 +13,7 @@ constexpr double GAME_NOONE = -4.0;
 constexpr double GAME_NO_DISTANCE = 1000000.0;
 
 // An instance reference value of the id.
-inline void Game_SetInstanceRef(RValue* result, int32_t id) {
-  result->i64 = 0;
-  result->i32 = id;
-  result->flags = 0;
-  result->kind = KIND_REF;
-}
+inline void Game_SetInstanceRef(RValue* result, int32_t id) { RValue_SetInstanceRef(result, id); }
 
 // The instance's reference, or the real -4 when there is none.
 void Game_SetInstanceOrNoone(RValue* result, const CInstance* instance);

@@ -3,6 +3,7 @@
 // element to another layer and reading an instance element's instance.
 #include "runtime/Files/Code/ArgumentReaders.h"
 #include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Code/InstanceRef.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Function/FunctionTable.h"
 #include "runtime/Files/Function/Function_LayerHandlers.h"
@@ -20,8 +21,6 @@
 using namespace layer_builtin;
 
 namespace {
-
-constexpr uint64_t kRefTag = 0x7FF8000000000000ull;  // an instance reference's tag bits
 
 CLayerInstanceElement* AsInstance(CLayerElement* element) {
   return element->kind == LAYER_ELEMENT_INSTANCE ? static_cast<CLayerInstanceElement*>(element) : nullptr;
@@ -172,7 +171,5 @@ KV_BUILTIN(F_LayerInstanceGetInstance) {
   if (!Begin(result, argc, 1, "layer_instance_get_instance", -4)) return;
   const auto* element = Find<CLayerInstanceElement>(args, LAYER_ELEMENT_INSTANCE);
   if (element == nullptr) return;
-  result->i64 = int64_t(kRefTag | uint64_t(uint32_t(element->instanceId)));
-  result->flags = 0;
-  result->kind = KIND_REF;
+  RValue_SetInstanceRef(result, element->instanceId);
 }

@@ -2,6 +2,7 @@
 // (the running room takes them when it is next entered), and rooms added, copied and assigned.
 #include "runtime/Files/Code/ArgumentReaders.h"
 #include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Code/InstanceRef.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Function/FunctionMathArraySupport.h"
 #include "runtime/Files/Function/FunctionResource.h"
@@ -14,8 +15,6 @@
 #include "runtime/Platform/MemoryManager.h"
 
 namespace {
-
-constexpr uint64_t kRefTag = 0x7FF8000000000000ull;  // an instance reference's tag bits
 
 CRoom* RoomArg(RValue* args) { return Room_Get(KVGI32(args, 0)); }
 
@@ -104,9 +103,7 @@ KV_BUILTIN(F_RoomInstanceAdd) {
   const int32_t id =
       room ? room->AddInstanceRecord(float(KVGI32(args, 1)), float(KVGI32(args, 2)), KVGI32(args, 3)) : -1;
   RValue_FreeIfRef(result);
-  result->i64 = int64_t(kRefTag | uint64_t(uint32_t(id)));
-  result->flags = 0;
-  result->kind = KIND_REF;
+  RValue_SetInstanceRef(result, id);
 }
 
 KV_BUILTIN(F_RoomInstanceClear) {

@@ -7,6 +7,7 @@
 #include "runtime/Files/Code/Array.h"
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Code/InstanceRef.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Graphics/Camera.h"
 #include "runtime/Files/Graphics/CameraScriptReference.h"
@@ -250,9 +251,7 @@ KV_CAMERA_BUILTIN(F_CameraGetViewTarget) {
     RValue_FromReal(result, target);
     return;
   }
-  result->i64 = int64_t(0x7FF8000000000000ull | uint64_t(uint32_t(target)));
-  result->flags = 0;
-  result->kind = KIND_REF;
+  RValue_SetInstanceRef(result, target);
 }
 
 }  // namespace

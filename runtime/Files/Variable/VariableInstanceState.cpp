@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "runtime/Files/Code/ArgumentReaders.h"
+#include "runtime/Files/Code/InstanceRef.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/InstanceSeam.h"
 #include "runtime/Files/Object/Object_Class.h"
@@ -15,8 +16,6 @@
 #include "runtime/Files/Variable/Variable_BuiltIn.h"
 
 namespace {
-
-constexpr uint64_t kRefTag = 0x7FF8000000000000ull;
 
 // A float field read back as a real, and stored from a value's number narrowed to float.
 #define KV_FLOAT_FIELD(name, field)                                       \
@@ -104,7 +103,7 @@ bool VarGet_id(CInstance* self, int32_t, RValue* out) {
   if (self->className != nullptr && std::strcmp(self->className, "Object") == 0) {
     return Variable_Answer(out, -1);
   }
-  out->i64 = static_cast<int64_t>(static_cast<uint64_t>(static_cast<int64_t>(self->id)) | kRefTag);
+  out->i64 = static_cast<int64_t>(static_cast<uint64_t>(static_cast<int64_t>(self->id)) | RVALUE_REF_TAG);
   out->kind = KIND_REF;
   return true;
 }

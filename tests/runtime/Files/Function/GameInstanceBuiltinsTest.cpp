@@ -14,13 +14,18 @@
 #include "runtime/Files/Code/BuiltinCallTestSupport.h"
 #include "runtime/Files/Code/ValueTestSupport.h"
 #include "runtime/Files/Code/CodeVariable.h"
+#include "runtime/Files/Code/CodeVariableBuiltIn.h"
+#include "runtime/Files/Code/ValueOperators.h"
 #include "runtime/Files/Function/FunctionInstance.h"
 #include "runtime/Files/Function/GameActivationLists.h"
 #include "runtime/Files/Object/InstanceIdMap.h"
 #include "runtime/Files/Object/InstancePendingLists.h"
 #include "runtime/Files/Object/ObjectTestSupport.h"
 #include "runtime/Files/Object/SpatialIndex.h"
+#include "runtime/Files/Room/LayerManagement.h"
 #include "runtime/Files/Run/RunPendingChanges.h"
+#include "runtime/Files/Support/DSMap.h"
+#include "runtime/Files/Variable/Variable_BuiltIn.h"
 
 namespace {
 
@@ -141,6 +146,38 @@ TEST_F(GameInstanceBuiltinsTest, CreateLayerWithoutAMatchingLayerMakesNothing) {
   EXPECT_EQ(byId.v.i32, -4);
   EXPECT_EQ(CapturedErrors().size(), reports);  // only the debug console hears of it
   EXPECT_EQ(Run_CurrentRoom->activeCount, 0);
+}
+
+// What the creating and finding built-ins answer is the reference `id` reads on the instance:
+// equal under the script comparison, and one key of a map.
+TEST_F(GameInstanceBuiltinsTest, AnsweredReferencesAreTheOnesIdReads) {
+  if (Variable_FindBuiltIn("id") < 0) Variable_BuiltIn_Init();
+  const int32_t idVariable = Variable_FindBuiltIn("id");
+  ASSERT_GE(idVariable, 0);
+  ASSERT_NE(Layer_Create(Run_CurrentRoom, 0, "Dice"), nullptr);
+  CInstance* die = Create(kDie);
+  const struct {
+    const char* what;
+    Value ref;
+  } cases[] = {
+      {"instance_create_depth", Call(F_InstanceCreateDepth, nullptr, {Number(0), Number(0), Number(0), Number(kNest)})},
+      {"instance_create_layer", Call(F_InstanceCreateLayer, nullptr, {Number(0), Number(0), value_test::String("Dice"), Number(kDie)})},
+      {"instance_copy", Call(F_InstanceCopy, die, {Number(0)})},
+      {"instance_find", Call(F_InstanceFind, nullptr, {Number(kDie), Number(0)})},
+  };
+  for (const auto& c : cases) {
+    CInstance* instance = Instance_FindById(IdOf(c.ref));
+    ASSERT_NE(instance, nullptr) << c.what;
+    Value id;
+    ASSERT_TRUE(Variable_GetBuiltIn(instance, idVariable, ARRAY_NO_INDEX, &id.v)) << c.what;
+    EXPECT_TRUE(RValue_Equal(&c.ref.v, &id.v)) << c.what;
+    EXPECT_EQ(uint64_t(c.ref.v.i64), uint64_t(id.v.i64)) << c.what;
+    CDS_Map map;
+    Value one = Number(1);
+    ASSERT_TRUE(map.Add(&c.ref.v, &one.v)) << c.what;
+    EXPECT_FALSE(map.Add(&id.v, &one.v)) << c.what << ": the id is the key already there";
+    EXPECT_NE(map.Find(&id.v), nullptr) << c.what;
+  }
 }
 
 TEST_F(GameInstanceBuiltinsTest, DestroyRunsEventsOnceAndTheIdStopsExisting) {
