@@ -51,21 +51,23 @@ class SurfaceTest : public GpuStateTest {
 };
 
 TEST_F(SurfaceTest, TheTableAndTheStackFollowTheirRules) {
-  // Ids count up and are not reused; an unknown id re-creates nothing.
+  // Ids count up and are not reused; an unknown id re-creates nothing. The counter lives as long
+  // as the process (freeing every surface keeps it), so the ids are taken from the first one made.
   const int32_t a = Surface_Create(8, 8, -1), b = Surface_Create(8, 8, -1);
-  EXPECT_EQ(a, 0);
-  EXPECT_EQ(b, 1);
+  ASSERT_GE(a, 0);
+  EXPECT_EQ(b, a + 1);
   Surface_Free(a, false);
-  EXPECT_EQ(Surface_Create(8, 8, -1), 2);
-  EXPECT_EQ(Surface_Create(8, 8, 77), -1);
-  EXPECT_FALSE(Surface_Exists(77));
-  EXPECT_EQ(Surface_GetWidth(77), -1);
+  EXPECT_EQ(Surface_Create(8, 8, -1), b + 1);
+  const int32_t unknown = b + 77;
+  EXPECT_EQ(Surface_Create(8, 8, unknown), -1);
+  EXPECT_FALSE(Surface_Exists(unknown));
+  EXPECT_EQ(Surface_GetWidth(unknown), -1);
 
   // The application surface answers its own size; a failed creation leaves 1 x 1; it is freed
   // only with force.
-  g_RoomDraw.appSurfaceId = 1;
-  EXPECT_EQ(Surface_Create(0, 0, 1), -1);
-  EXPECT_EQ(Surface_GetWidth(1), 1);
+  g_RoomDraw.appSurfaceId = b;
+  EXPECT_EQ(Surface_Create(0, 0, b), -1);
+  EXPECT_EQ(Surface_GetWidth(b), 1);
   g_RoomDraw.appSurfaceId = Surface_Create(4, 4, -1);
   ASSERT_TRUE(Surface_Resize(g_RoomDraw.appSurfaceId, 16, 12));
   EXPECT_EQ(Surface_GetWidth(g_RoomDraw.appSurfaceId), 16);
