@@ -3,7 +3,8 @@
 #   LOC_EN.txt               the English texts, copied from data/LOC_EN.txt
 #   placeholder/             the placeholder sprite pictures, sounds and fonts kvdgen makes
 #   <font>.kv                the fonts' description files kvdgen makes, for the text engine
-# Both steps depend on every file under data/ (and on their tool), so editing data/ rebuilds them.
+# Both steps depend on every file under data/ (and on their tool), so editing data/ rebuilds them,
+# in a full build and in a build of any game test.
 add_executable(kvdgen tools/kvdgen/main.cpp)
 target_link_libraries(kvdgen PRIVATE kv_tools_kvdgen kv_tools_kvdpack json-c::json-c PNG::PNG)
 target_include_directories(kvdgen PRIVATE ${CMAKE_SOURCE_DIR})
@@ -32,3 +33,5 @@ add_custom_command(
 
 add_custom_target(game_data ALL DEPENDS ${CMAKE_BINARY_DIR}/data.kvd ${CMAKE_BINARY_DIR}/LOC_EN.txt
                                         ${CMAKE_BINARY_DIR}/placeholder/made)
+# The game tests run on data.kvd: building one of them packs the data anew when data/ changed.
+set(KV_DEFAULT_DATA_TARGET game_data)
