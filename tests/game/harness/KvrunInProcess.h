@@ -1,6 +1,7 @@
-// kvrun run in the test's own process on the default data (inside a death test's child), with a
-// hook before each frame: what game run tests share to drive the real program, read its window
-// back and report what they saw on stderr ("report:\n" and the report), exiting with kvrun's code.
+// kvrun run in the test's own process on the default data (inside a death test's child), with
+// hooks before and after each frame: what game run tests share to drive the real program, read its
+// window back and report what they saw on stderr ("report:\n" and the report), exiting with
+// kvrun's code.
 #pragma once
 #include <cstddef>
 #include <cstdint>
