@@ -7,10 +7,12 @@
 // read back.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/Files/Code/CompiledCode.h"
@@ -31,6 +33,10 @@ namespace fs = std::filesystem;
 KV_FUNCTION(show_debug_overlay);
 
 KV_OBJECT_EVENT(obj_fx_probe, Create, 0) { ksl.Call(f_show_debug_overlay, true); }
+
+// The overlay spans 66.7 ms across the room's 64 pixels, so a frame of this tiny room would fill
+// less than one: the step holds the frame for 5 ms, which gives the timing bars several pixels.
+KV_OBJECT_EVENT(obj_fx_probe, Step, 0) { std::this_thread::sleep_for(std::chrono::milliseconds(5)); }
 
 namespace {
 
@@ -151,7 +157,8 @@ void RunAndCheck(const std::vector<std::string>& extra, Filter filter = Filter::
   kvd::Object probe;
   probe.name = "obj_fx_probe";
   probe.sprite = 1;
-  probe.events = {kvd::ObjectEvent{EVENT_CREATE, 0, CompiledGame_FindCodeIndex("ksl_Object_obj_fx_probe_Create_0")}};
+  probe.events = {kvd::ObjectEvent{EVENT_CREATE, 0, CompiledGame_FindCodeIndex("ksl_Object_obj_fx_probe_Create_0")},
+                  kvd::ObjectEvent{EVENT_STEP, EVENT_STEP_NORMAL, CompiledGame_FindCodeIndex("ksl_Object_obj_fx_probe_Step_0")}};
   d.objects = std::vector<std::optional<kvd::Object>>{probe};
   d.header.lastInstanceId = 100010;
   ASSERT_TRUE(kvrun_child::PackGame(run, d));
