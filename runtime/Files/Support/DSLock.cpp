@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "runtime/Files/Support/DSTables.h"
@@ -90,8 +91,14 @@ void LockOther() {
   if (t_otherDepth++ > 0 || !BarrierAvailable()) return;
   g_otherWants.store(1, std::memory_order_relaxed);
   syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0);
+  // The main thread's holds are short but can be long (a big text form): spin, then yield,
+  // then sleep.
   for (int spins = 0; g_main.inside.load(std::memory_order_acquire) != 0; ++spins) {
-    if (spins >= 64) std::this_thread::yield();
+    if (spins >= 1024) {
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    } else if (spins >= 64) {
+      std::this_thread::yield();
+    }
   }
 }
 
