@@ -1,16 +1,7 @@
 #include "runtime/Platform/ChainedHashMap.h"
 
 #include "runtime/Platform/MemoryManager.h"
-
-namespace {
-
-int32_t RoundUpToPowerOfTwo(int32_t n) {
-  int32_t count = 1;
-  while (count < n && count < (1 << 30)) count <<= 1;
-  return count;
-}
-
-}  // namespace
+#include "runtime/Platform/PowerOfTwo.h"
 
 ChainedHashMapBase::ChainedHashMapBase(int32_t bucketCount) : count_(0) {
   int32_t buckets = RoundUpToPowerOfTwo(bucketCount);

@@ -20,8 +20,38 @@ constexpr std::array<uint32_t, 256> BuildCrcTable() {
 
 constexpr std::array<uint32_t, 256> kCrcTable = BuildCrcTable();
 
+// Table k advances the register over a byte followed by k zero bytes, so eight bytes take eight
+// independent lookups instead of a chain of eight.
+constexpr std::array<std::array<uint32_t, 256>, 8> BuildSliceTables() {
+  std::array<std::array<uint32_t, 256>, 8> tables{};
+  tables[0] = kCrcTable;
+  for (int k = 1; k < 8; ++k) {
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = tables[k - 1][i];
+      tables[k][i] = (c >> 8) ^ kCrcTable[c & 0xFF];
+    }
+  }
+  return tables;
+}
+
+constexpr std::array<std::array<uint32_t, 256>, 8> kSlices = BuildSliceTables();
+
 inline uint32_t CrcStep(uint32_t crc, uint8_t byte) {
   return (crc >> 8) ^ kCrcTable[(crc ^ byte) & 0xFF];
+}
+
+uint32_t CrcBytes(uint32_t crc, const uint8_t* p, size_t length) {
+  for (; length >= 8; p += 8, length -= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    const uint32_t low = static_cast<uint32_t>(word) ^ crc;
+    const uint32_t high = static_cast<uint32_t>(word >> 32);
+    crc = kSlices[7][low & 0xFF] ^ kSlices[6][(low >> 8) & 0xFF] ^ kSlices[5][(low >> 16) & 0xFF] ^
+          kSlices[4][low >> 24] ^ kSlices[3][high & 0xFF] ^ kSlices[2][(high >> 8) & 0xFF] ^
+          kSlices[1][(high >> 16) & 0xFF] ^ kSlices[0][high >> 24];
+  }
+  for (; length > 0; ++p, --length) crc = CrcStep(crc, *p);
+  return crc;
 }
 
 inline uint32_t RotateLeft(uint32_t x, int r) { return (x << r) | (x >> (32 - r)); }
@@ -42,16 +72,13 @@ void CRC32_InitTable() {}
 uint32_t CRC32_Buffer(const void* bytes, int32_t length) {
   uint32_t crc = 0xFFFFFFFFu;
   if (!bytes || length <= 0) return crc;
-  const uint8_t* p = static_cast<const uint8_t*>(bytes);
-  for (int32_t i = 0; i < length; ++i) crc = CrcStep(crc, p[i]);
-  return crc;
+  return CrcBytes(crc, static_cast<const uint8_t*>(bytes), static_cast<size_t>(length));
 }
 
 uint32_t CRC32_String(const char* text) {
   uint32_t crc = 0xFFFFFFFFu;
   if (!text) return crc;
-  for (const uint8_t* p = reinterpret_cast<const uint8_t*>(text); *p; ++p) crc = CrcStep(crc, *p);
-  return crc;
+  return CrcBytes(crc, reinterpret_cast<const uint8_t*>(text), std::strlen(text));
 }
 
 uint32_t MurmurHash3_32(const void* bytes, int32_t length, uint32_t seed) {

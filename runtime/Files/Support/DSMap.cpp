@@ -10,6 +10,7 @@
 #include "runtime/Files/Code/ValueOperators.h"
 #include "runtime/Files/Support/DSProxy.h"
 #include "runtime/Files/Support/DSTables.h"
+#include "runtime/Platform/PowerOfTwo.h"
 
 namespace {
 
@@ -72,20 +73,17 @@ uint32_t CDS_Map_KeyHash(const RValue* key) {
 
 namespace {
 
-constexpr int32_t kCellEmpty = 0;  // zeroed cells are empty
 constexpr int32_t kCellLive = 1;
-constexpr int32_t kCellDeleted = 2;
+constexpr int32_t kCellDead = 2;
 constexpr int32_t kFirstCapacity = 8;
+constexpr int32_t kSlotEmpty = 0;  // zeroed slots are empty
+constexpr int32_t kSlotTombstone = -1;
 
-int32_t RoundUpToPowerOfTwo(int32_t n) {
-  int32_t power = 1;
-  while (power < n && power < (1 << 30)) power <<= 1;
-  return power;
-}
+// The index is rebuilt before live slots and tombstones pass 60% of it, so every probe meets an
+// empty slot.
+int32_t UsableSlots(int32_t capacity) { return static_cast<int32_t>(int64_t{capacity} * 3 / 5); }
 
-// The table is rebuilt before live and deleted cells pass 60% of it, so every probe meets an
-// empty cell.
-int32_t UsableCells(int32_t capacity) { return static_cast<int32_t>(int64_t{capacity} * 3 / 5); }
+uint32_t HomeSlot(uint32_t hash, int32_t shift) { return (hash * 0x9E3779B1u) >> shift; }
 
 }  // namespace
 
@@ -163,23 +161,23 @@ int32_t CDS_Map::NextCell(int32_t cell) const {
   return FirstFromBucket((from.hash & static_cast<uint32_t>(bucketMask_)) + 1);
 }
 
-int32_t CDS_Map::FindCell(const RValue* key, uint32_t hash, int32_t* free) const {
-  if (free) *free = -1;
-  if (!cells_) return -1;
+int32_t CDS_Map::FindCell(const RValue* key, uint32_t hash, int32_t* slot) const {
+  if (slot) *slot = -1;
+  if (!index_) return -1;
   if (repeats_) {
     int32_t found = FindRepeatedCell(key, hash);
-    if (found >= 0 || !free) return found;
+    if (found >= 0 || !slot) return found;
   }
-  const uint32_t mask = static_cast<uint32_t>(capacity_ - 1);
-  for (uint32_t at = (hash * 0x9E3779B1u) >> shift_;; at = (at + 1) & mask) {
-    const CDS_MapCell& cell = cells_[at];
-    if (cell.state == kCellLive) {
-      if (!repeats_ && cell.hash == hash && KeysEqual(&cell.entry.key, key)) {
-        return static_cast<int32_t>(at);
+  const uint32_t mask = static_cast<uint32_t>(indexCapacity_ - 1);
+  for (uint32_t at = HomeSlot(hash, shift_);; at = (at + 1) & mask) {
+    const IndexSlot probe = index_[at];
+    if (probe.cell > 0) {
+      if (!repeats_ && probe.hash == hash && KeysEqual(&cells_[probe.cell - 1].entry.key, key)) {
+        return probe.cell - 1;
       }
     } else {
-      if (free && *free < 0) *free = static_cast<int32_t>(at);
-      if (cell.state == kCellEmpty) return -1;
+      if (slot && *slot < 0) *slot = static_cast<int32_t>(at);
+      if (probe.cell == kSlotEmpty) return -1;
     }
   }
 }
@@ -193,35 +191,76 @@ int32_t CDS_Map::FindRepeatedCell(const RValue* key, uint32_t hash) const {
   return -1;
 }
 
-// Grows (or, when tombstones fill it, rebuilds) the table before an addition would pass 60%.
-void CDS_Map::ReserveOneMore() {
-  if (used_ + 1 <= UsableCells(capacity_)) return;
-  int32_t capacity = capacity_ > 0 ? capacity_ : kFirstCapacity;
-  if (count_ + 1 > capacity / 4) capacity *= 2;  // else tombstones took the room: same size
-  Rebuild(capacity);
+int32_t CDS_Map::SlotOfCell(uint32_t hash, int32_t cell) const {
+  const uint32_t mask = static_cast<uint32_t>(indexCapacity_ - 1);
+  uint32_t at = HomeSlot(hash, shift_);
+  while (index_[at].cell != cell + 1) at = (at + 1) & mask;
+  return static_cast<int32_t>(at);
 }
 
-// Live cells move in cell order; the chains are then renumbered through where each went.
-void CDS_Map::Rebuild(int32_t capacity) {
-  CDS_MapCell* old = cells_;
-  const int32_t oldCapacity = capacity_;
-  cells_ = static_cast<CDS_MapCell*>(KV_ALLOC_CLEAR(sizeof(CDS_MapCell) * static_cast<uint64_t>(capacity)));
-  capacity_ = capacity;
+int32_t CDS_Map::FreeSlotFor(uint32_t hash) const {
+  const uint32_t mask = static_cast<uint32_t>(indexCapacity_ - 1);
+  uint32_t at = HomeSlot(hash, shift_);
+  while (index_[at].cell > 0) at = (at + 1) & mask;
+  return static_cast<int32_t>(at);
+}
+
+// The cell array doubles when full, unless a quarter of it is dead (then it is squeezed). The
+// index doubles (or, when tombstones fill it, is rebuilt at its size) before an addition would
+// pass 60% of it.
+bool CDS_Map::ReserveOneMore() {
+  bool rebuilt = false;
+  if (cellCount_ == cellCapacity_) {
+    if (cellCount_ > 0 && cellCount_ - count_ >= cellCount_ / 4) {
+      SqueezeCells();
+      rebuilt = true;
+    } else {
+      int32_t capacity = cellCapacity_ > 0 ? cellCapacity_ * 2 : kFirstCapacity;
+      cells_ = static_cast<CDS_MapCell*>(
+          MemoryManager_Grow(cells_, sizeof(CDS_MapCell) * static_cast<uint64_t>(capacity)));
+      cellCapacity_ = capacity;
+    }
+  }
+  if (indexUsed_ + 1 > UsableSlots(indexCapacity_)) {
+    int32_t capacity = indexCapacity_ > 0 ? indexCapacity_ : kFirstCapacity;
+    if (count_ + 1 > capacity / 4) capacity *= 2;  // else tombstones took the room: same size
+    RebuildIndex(capacity);
+    rebuilt = true;
+  }
+  return rebuilt;
+}
+
+// The slots move from the old index (no cell is read); tombstones are dropped.
+void CDS_Map::RebuildIndex(int32_t capacity) {
+  IndexSlot* old = index_;
+  const int32_t oldCapacity = indexCapacity_;
+  index_ = static_cast<IndexSlot*>(KV_ALLOC_CLEAR(sizeof(IndexSlot) * static_cast<uint64_t>(capacity)));
+  indexCapacity_ = capacity;
   shift_ = 32 - __builtin_ctz(static_cast<uint32_t>(capacity));
-  used_ = count_;
-  if (!old) return;
-  auto* moved = static_cast<int32_t*>(KV_ALLOC(sizeof(int32_t) * static_cast<uint64_t>(oldCapacity)));
+  indexUsed_ = count_;
   const uint32_t mask = static_cast<uint32_t>(capacity - 1);
   for (int32_t i = 0; i < oldCapacity; ++i) {
-    if (old[i].state != kCellLive) continue;
-    uint32_t at = (old[i].hash * 0x9E3779B1u) >> shift_;
-    while (cells_[at].state != kCellEmpty) at = (at + 1) & mask;
-    cells_[at] = old[i];
-    moved[i] = static_cast<int32_t>(at);
+    if (old[i].cell <= 0) continue;
+    uint32_t at = HomeSlot(old[i].hash, shift_);
+    while (index_[at].cell != kSlotEmpty) at = (at + 1) & mask;
+    index_[at] = old[i];
   }
-  for (int32_t i = 0; i < capacity; ++i) {
+  KV_FREE(old);
+}
+
+// Live cells move down in order; the chains are renumbered through where each went, and the
+// index is made anew.
+void CDS_Map::SqueezeCells() {
+  auto* moved = static_cast<int32_t*>(KV_ALLOC(sizeof(int32_t) * static_cast<uint64_t>(cellCount_)));
+  int32_t live = 0;
+  for (int32_t i = 0; i < cellCount_; ++i) {
+    if (cells_[i].state != kCellLive) continue;
+    moved[i] = live;
+    if (live != i) cells_[live] = cells_[i];
+    ++live;
+  }
+  for (int32_t i = 0; i < live; ++i) {
     CDS_MapCell& cell = cells_[i];
-    if (cell.state != kCellLive) continue;
     if (cell.previous >= 0) cell.previous = moved[cell.previous];
     if (cell.next >= 0) cell.next = moved[cell.next];
   }
@@ -230,29 +269,34 @@ void CDS_Map::Rebuild(int32_t capacity) {
     if (buckets_[b].last >= 0) buckets_[b].last = moved[buckets_[b].last];
   }
   KV_FREE(moved);
-  KV_FREE(old);
+  cellCount_ = live;
+  std::memset(static_cast<void*>(index_), 0, sizeof(IndexSlot) * static_cast<uint64_t>(indexCapacity_));
+  indexUsed_ = live;
+  const uint32_t mask = static_cast<uint32_t>(indexCapacity_ - 1);
+  for (int32_t i = 0; i < live; ++i) {
+    uint32_t at = HomeSlot(cells_[i].hash, shift_);
+    while (index_[at].cell != kSlotEmpty) at = (at + 1) & mask;
+    index_[at] = {cells_[i].hash, i + 1};
+  }
 }
 
-void CDS_Map::InsertEntry(uint32_t hash, const RValue* key, const RValue* value, int32_t free) {
-  if (free < 0 || used_ + 1 > UsableCells(capacity_)) {
-    ReserveOneMore();
-    const uint32_t mask = static_cast<uint32_t>(capacity_ - 1);
-    uint32_t at = (hash * 0x9E3779B1u) >> shift_;
-    while (cells_[at].state == kCellLive) at = (at + 1) & mask;
-    free = static_cast<int32_t>(at);
-  }
+void CDS_Map::InsertEntry(uint32_t hash, const RValue* key, const RValue* value, int32_t slot) {
+  if (ReserveOneMore() || slot < 0) slot = FreeSlotFor(hash);
   DS_ProxyFor(&proxy, DS_KIND_MAP, this, key);
   DS_ProxyFor(&proxy, DS_KIND_MAP, this, value);
   DSStoreContext context(proxy);
-  CDS_MapCell& cell = cells_[free];
-  if (cell.state == kCellEmpty) ++used_;
+  const int32_t at = cellCount_++;
+  CDS_MapCell& cell = cells_[at];
   RValue_CopyConstruct(&cell.entry.key, key);
   cell.entry.key.kind &= RVALUE_KIND_MASK;
   RValue_CopyConstruct(&cell.entry.value, value);
   cell.hash = hash;
   cell.state = kCellLive;
   ++count_;
-  Link(free);
+  Link(at);
+  IndexSlot& named = index_[slot];
+  if (named.cell == kSlotEmpty) ++indexUsed_;
+  named = {hash, at + 1};
 }
 
 CDS_MapEntry* CDS_Map::Find(const RValue* key) const {
@@ -267,9 +311,9 @@ void CDS_Map::AppendEntry(uint32_t hash, const RValue* key, const RValue* value)
 
 bool CDS_Map::Add(const RValue* key, const RValue* value) {
   uint32_t hash = CDS_Map_KeyHash(key);
-  int32_t free = -1;
-  if (FindCell(key, hash, &free) >= 0) return false;
-  InsertEntry(hash, key, value, free);
+  int32_t slot = -1;
+  if (FindCell(key, hash, &slot) >= 0) return false;
+  InsertEntry(hash, key, value, slot);
   return true;
 }
 
@@ -279,11 +323,11 @@ void CDS_Map::Set(const RValue* key, const RValue* value, RValue* previous) {
     return;
   }
   uint32_t hash = CDS_Map_KeyHash(key);
-  int32_t free = -1;
-  int32_t cell = FindCell(key, hash, &free);
+  int32_t slot = -1;
+  int32_t cell = FindCell(key, hash, &slot);
   if (cell < 0) {
     if (previous) CopyOut(previous, value);
-    InsertEntry(hash, key, value, free);
+    InsertEntry(hash, key, value, slot);
     return;
   }
   CDS_MapEntry* entry = &cells_[cell].entry;
@@ -298,10 +342,10 @@ void CDS_Map::Set(const RValue* key, const RValue* value, RValue* previous) {
 
 bool CDS_Map::Replace(const RValue* key, const RValue* value) {
   uint32_t hash = CDS_Map_KeyHash(key);
-  int32_t free = -1;
-  int32_t cell = FindCell(key, hash, &free);
+  int32_t slot = -1;
+  int32_t cell = FindCell(key, hash, &slot);
   if (cell < 0) {
-    InsertEntry(hash, key, value, free);
+    InsertEntry(hash, key, value, slot);
     return false;
   }
   DS_ProxyFor(&proxy, DS_KIND_MAP, this, value);
@@ -310,31 +354,35 @@ bool CDS_Map::Replace(const RValue* key, const RValue* value) {
   return true;
 }
 
-// The cell becomes a tombstone, or empty when the probe runs through it can end there.
+// The cell dies; its index slot becomes a tombstone, or empty when the probe runs through it
+// can end there.
 void CDS_Map::Delete(const RValue* key) {
-  int32_t found = FindCell(key, CDS_Map_KeyHash(key), nullptr);
+  const uint32_t hash = CDS_Map_KeyHash(key);
+  int32_t found = FindCell(key, hash, nullptr);
   if (found < 0) return;
   CDS_MapCell& cell = cells_[found];
   RValue_FreeIfRef(&cell.entry.key);
   RValue_FreeIfRef(&cell.entry.value);
   Unlink(found);
+  cell.state = kCellDead;
   --count_;
-  if (cells_[(found + 1) & (capacity_ - 1)].state == kCellEmpty) {
-    std::memset(static_cast<void*>(&cell), 0, sizeof cell);
-    --used_;
+  const int32_t slot = SlotOfCell(hash, found);
+  if (index_[(slot + 1) & (indexCapacity_ - 1)].cell == kSlotEmpty) {
+    index_[slot].cell = kSlotEmpty;
+    --indexUsed_;
   } else {
-    cell.state = kCellDeleted;
+    index_[slot].cell = kSlotTombstone;
   }
 }
 
 // While the walk runs the map is busy: a mark that leads back to it is skipped. The cells are
-// released in table order (the shared blocks their keys release are fetched a few cells ahead).
+// released in array order (the shared blocks their keys release are fetched a few cells ahead).
 void CDS_Map::ReleaseEntries(bool destroyNested) {
   bool wasBusy = nest.busy;
   nest.busy = true;
-  constexpr int32_t kAhead = 24;
-  for (int32_t i = 0; i < capacity_; ++i) {
-    if (i + kAhead < capacity_) {
+  constexpr int32_t kAhead = 16;
+  for (int32_t i = 0; i < cellCount_; ++i) {
+    if (i + kAhead < cellCount_) {
       const CDS_MapCell& ahead = cells_[i + kAhead];
       if (ahead.state == kCellLive && RValue_IsRefKind(ahead.entry.key.kind)) {
         __builtin_prefetch(ahead.entry.key.ptr, 1);
@@ -349,11 +397,15 @@ void CDS_Map::ReleaseEntries(bool destroyNested) {
     RValue_FreeIfRef(&cell.entry.value);
   }
   KV_FREE(cells_);
+  KV_FREE(index_);
   cells_ = nullptr;
-  capacity_ = 0;
+  cellCount_ = 0;
+  cellCapacity_ = 0;
+  index_ = nullptr;
+  indexCapacity_ = 0;
   shift_ = 32;
   count_ = 0;
-  used_ = 0;
+  indexUsed_ = 0;
   repeats_ = false;
   ResetBuckets();
   nest.busy = wasBusy;

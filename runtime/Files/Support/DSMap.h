@@ -7,12 +7,14 @@
 // - Keys are unique under RValue_Compare with the data-structure precision among keys of equal
 //   hash (the hash is exact, so keys equal within the precision but hashing apart stay apart).
 //   Only the old text form appends (AppendEntry) without that check.
-// - The entries live in the cells of one open-addressing table (linear probing from the key
-//   hash's Fibonacci spread), so a lookup reads one cell where a chained table reads a bucket
-//   cell and then a node. The cells also hold the bucket chains, as cell numbers: each bucket
-//   has its first and last cell, each live cell the one before and after it. A removal leaves a
-//   tombstone; cells move only when the table is rebuilt (growth or tombstones past 60% of
-//   it), which renumbers the chains. An entry pointer holds until the next addition.
+// - The entries live in one dense array of cells in the order they were added (a removal leaves
+//   a dead cell), so a walk over them reads memory in order. A separate open-addressing index
+//   (linear probing from the key hash's Fibonacci spread) holds each live cell's hash and number:
+//   a probe reads 8-byte slots, and a cell only on a matching hash. The cells also hold the
+//   bucket chains, as cell numbers: each bucket has its first and last cell, each live cell the
+//   one before and after it. Dead cells are squeezed out (renumbering the chains) when the array
+//   is full and a quarter of it is dead; the index is rebuilt when its tombstones and live slots
+//   pass 60% of it. An entry pointer holds until the next addition.
 // - Keys repeated by the old text form are found first in chain order (repeats_ says a map may
 //   hold them; its lookups then walk the key's bucket).
 // - Keys carry no marks; values may carry the nested marks of DSNested.h.
@@ -32,11 +34,11 @@ struct CDS_MapEntry {
 // The key hash: the CRC-32 register (no final inversion) of the key's bytes by kind.
 uint32_t CDS_Map_KeyHash(const RValue* key);
 
-// A cell of the table: its entry, the key hash, and its place in its bucket's chain.
+// A cell of the entry array: its entry, the key hash, and its place in its bucket's chain.
 struct CDS_MapCell {
   CDS_MapEntry entry;  // first, so an entry pointer is its cell's
   uint32_t hash;       // the key hash: the bucket is hash & the bucket mask
-  int32_t state;       // kCellEmpty, kCellLive or kCellDeleted
+  int32_t state;       // kCellLive or kCellDead
   int32_t previous;    // the cells before and after in the bucket's chain (-1: none)
   int32_t next;
 };
@@ -113,14 +115,27 @@ class CDS_Map {
     int32_t last;
   };
 
-  // The live cell holding key (first in chain order), or -1; *free (when given and the key is
-  // absent) receives the cell an addition of the key takes.
-  int32_t FindCell(const RValue* key, uint32_t hash, int32_t* free) const;
+  // A slot of the index: the key hash and the cell number + 1 (0: empty, -1: a tombstone).
+  struct IndexSlot {
+    uint32_t hash;
+    int32_t cell;
+  };
+
+  // The live cell holding key (first in chain order), or -1; *slot (when given and the key is
+  // absent) receives the index slot an addition of the key takes.
+  int32_t FindCell(const RValue* key, uint32_t hash, int32_t* slot) const;
   int32_t FindRepeatedCell(const RValue* key, uint32_t hash) const;
-  // A new entry at the tail of its bucket, in cell `free` (or -1: the cell is looked for).
-  void InsertEntry(uint32_t hash, const RValue* key, const RValue* value, int32_t free);
-  void ReserveOneMore();
-  void Rebuild(int32_t capacity);
+  // The index slot naming cell (which is live).
+  int32_t SlotOfCell(uint32_t hash, int32_t cell) const;
+  // The first free slot (empty or a tombstone) of hash's probe run.
+  int32_t FreeSlotFor(uint32_t hash) const;
+  // A new entry at the tail of its bucket, named by index slot `slot` (or -1: looked for).
+  void InsertEntry(uint32_t hash, const RValue* key, const RValue* value, int32_t slot);
+  // Makes room for one more cell and one more index slot; true when the index was rebuilt (a
+  // slot found before is no longer valid).
+  bool ReserveOneMore();
+  void RebuildIndex(int32_t capacity);
+  void SqueezeCells();
   void Link(int32_t cell);
   void Unlink(int32_t cell);
   int32_t FirstCell() const;
@@ -130,10 +145,13 @@ class CDS_Map {
   void ReleaseEntries(bool destroyNested);
 
   CDS_MapCell* cells_ = nullptr;
-  int32_t capacity_ = 0;   // a power of two, or 0 before the first addition
-  int32_t shift_ = 32;     // 32 - log2(capacity): the top bits of the spread hash pick the home
-  int32_t count_ = 0;      // live cells
-  int32_t used_ = 0;       // live and deleted cells
+  int32_t cellCount_ = 0;      // cells used, live and dead, from the array's start
+  int32_t cellCapacity_ = 0;
+  int32_t count_ = 0;          // live cells
+  IndexSlot* index_ = nullptr;
+  int32_t indexCapacity_ = 0;  // a power of two, or 0 before the first addition
+  int32_t shift_ = 32;         // 32 - log2(indexCapacity_): the spread hash's top bits pick the home
+  int32_t indexUsed_ = 0;      // live slots and tombstones
   Bucket* buckets_ = nullptr;
   int32_t bucketMask_ = 0;
   bool repeats_ = false;

@@ -9,7 +9,6 @@
 #include "runtime/Files/Support/DSMap.h"
 #include "runtime/Files/Support/DSStackQueue.h"
 #include "runtime/Platform/MemoryManager.h"
-#include "runtime/Platform/Mutex.h"
 
 const char* const kDsMissingMessage = "Data structure with index does not exist.";
 
@@ -28,16 +27,6 @@ namespace {
 constexpr int32_t kTableGrowth = 16;
 
 std::atomic<uint64_t> g_DsSerial{0};
-
-Mutex* DsMutex() {
-  // Function-local: created once, safely, by whichever thread comes first.
-  static Mutex* mutex = [] {
-    static Mutex storage;
-    Mutex_Init(&storage, "DsMutex");
-    return &storage;
-  }();
-  return mutex;
-}
 
 const DSIndexTable* TableOfKind(int32_t kind) {
   switch (kind) {
@@ -127,10 +116,7 @@ int32_t DSTable_CountLive(const DSIndexTable* table, int32_t* maxIndex, int32_t*
   return live;
 }
 
-// --- Lock and settings ---------------------------------------------------------------------------
-
-DsMutexLock::DsMutexLock() { Mutex_Lock(DsMutex()); }
-DsMutexLock::~DsMutexLock() { Mutex_Unlock(DsMutex()); }
+// --- Settings ---------------------------------------------------------------------------
 
 void DS_SetPrecision(double x) { g_DsPrecision = std::fabs(x); }
 

@@ -63,7 +63,8 @@ extern DSIndexTable g_DsPriorities;
 
 // --- Lock ----------------------------------------------------------------------------------------
 
-// Holds "DsMutex" (re-entrant; created on first use) for a scope.
+// Holds "DsMutex" (re-entrant; created on first use) for a scope. The process's first thread
+// takes it with no locked instruction while no other thread wants it (DSLock.cpp).
 class DsMutexLock {
  public:
   DsMutexLock();

@@ -25,10 +25,17 @@ TEST(CRC32, IsTheComplementOfTheUsualCrc) {
   std::mt19937 rng(7);
   std::vector<uint8_t> bytes(5000);
   for (uint8_t& b : bytes) b = static_cast<uint8_t>(rng());
-  for (int length : {1, 2, 3, 255, 256, 4999, 5000}) {
+  for (int length : {1, 2, 3, 7, 8, 9, 16, 17, 255, 256, 4999, 5000}) {
     uint32_t expected = ~static_cast<uint32_t>(crc32(0, bytes.data(), length));
     EXPECT_EQ(CRC32_Buffer(bytes.data(), length), expected) << length;
   }
+  // Eight bytes at a time from any alignment, and a text up to its terminator.
+  for (int start = 1; start < 8; ++start) {
+    uint32_t expected = ~static_cast<uint32_t>(crc32(0, bytes.data() + start, 37));
+    EXPECT_EQ(CRC32_Buffer(bytes.data() + start, 37), expected) << start;
+  }
+  const char* text = "a text of more than eight bytes";
+  EXPECT_EQ(CRC32_String(text), CRC32_Buffer(text, static_cast<int32_t>(std::strlen(text))));
 }
 
 TEST(MurmurHash3, PublishedX86Vectors) {

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -181,6 +182,34 @@ TEST_F(DSTables, MapsMadeOnManyThreadsGetDistinctIds) {
   EXPECT_EQ(DS_CountMaps(&maxIndex, &tableCount), kThreads * kEach);
   EXPECT_EQ(tableCount, kThreads * kEach);
   for (int32_t id = 0; id < tableCount; ++id) EXPECT_EQ(DS_FindMap(id)->GetCount(), 2);
+}
+
+// The main thread's holds and other threads' holds exclude each other, nested holds included:
+// every increment made under the lock survives. All start together at a gate.
+TEST_F(DSTables, TheLockExcludesOtherThreadsFromTheMainThreadsHolds) {
+  constexpr int kThreads = 3;
+  constexpr int kEach = 5000;
+  constexpr int kSteps = 64;  // read-and-write steps per hold, so an unguarded overlap loses some
+  std::atomic<int> waiting{kThreads + 1};
+  int64_t counter = 0;  // plain: only the lock orders the writes
+  auto work = [&] {
+    waiting.fetch_sub(1);
+    while (waiting.load() > 0) {
+    }
+    volatile int64_t* shared = &counter;
+    for (int i = 0; i < kEach; ++i) {
+      DsMutexLock outer;
+      for (int step = 0; step < kSteps; ++step) {
+        DsMutexLock inner;
+        *shared = *shared + 1;
+      }
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) threads.emplace_back(work);
+  work();
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(counter, int64_t{kThreads + 1} * kEach * kSteps);
 }
 
 TEST_F(DSTables, FastStackEntryPoints) {

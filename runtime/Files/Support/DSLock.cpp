@@ -1,0 +1,126 @@
+// "DsMutex", the lock every thread holds while it touches data structures.
+//
+// The game's main thread (the process's first thread) makes nearly every hold, so it takes the
+// lock without a locked instruction: it marks itself inside with a plain store, then checks that
+// no other thread wants the lock. Another thread first takes the real lock (which orders it
+// among the other threads), says it wants the lock, and has the system run a full memory barrier
+// on every thread of the process (membarrier) before it reads the main thread's mark. So either
+// it sees the main thread inside and waits for it to leave, or the main thread sees it wanting
+// and queues on the real lock. Where the system has no such barrier every thread takes the real
+// lock.
+#include <linux/membarrier.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "runtime/Files/Support/DSTables.h"
+#include "runtime/Platform/Mutex.h"
+
+namespace {
+
+Mutex* RealMutex() {
+  // Function-local: created once, safely, by whichever thread comes first.
+  static Mutex* mutex = [] {
+    static Mutex storage;
+    Mutex_Init(&storage, "DsMutex");
+    return &storage;
+  }();
+  return mutex;
+}
+
+bool BarrierAvailable() {
+  static const bool available =
+      syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
+  return available;
+}
+
+enum : int8_t { kRoleUnknown, kRoleMain, kRoleOther };
+thread_local int8_t t_role = kRoleUnknown;
+thread_local int32_t t_otherDepth = 0;  // a thread other than the main one: its holds
+
+// Written by the main thread only (inside is read by the others).
+struct alignas(64) MainHold {
+  std::atomic<int32_t> inside{0};
+  int32_t depth = 0;
+  bool throughMutex = false;  // the outermost hold queued on the real lock
+};
+MainHold g_main;
+alignas(64) std::atomic<int32_t> g_otherWants{0};
+
+bool OnMainThread() {
+  if (t_role == kRoleUnknown) {
+    t_role = gettid() == getpid() && BarrierAvailable() ? kRoleMain : kRoleOther;
+  }
+  return t_role == kRoleMain;
+}
+
+void LockMain() {
+  if (g_main.depth > 0) {
+    ++g_main.depth;
+    return;
+  }
+  g_main.inside.store(1, std::memory_order_relaxed);
+  // Only the compiler is kept from swapping the store and the load: a thread that wants the
+  // lock orders them with its process-wide barrier.
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  if (g_otherWants.load(std::memory_order_acquire) == 0) {
+    g_main.depth = 1;
+    g_main.throughMutex = false;
+    return;
+  }
+  g_main.inside.store(0, std::memory_order_release);
+  Mutex_Lock(RealMutex());
+  g_main.depth = 1;
+  g_main.throughMutex = true;
+}
+
+void UnlockMain() {
+  if (--g_main.depth > 0) return;
+  if (g_main.throughMutex) {
+    Mutex_Unlock(RealMutex());
+  } else {
+    g_main.inside.store(0, std::memory_order_release);
+  }
+}
+
+void LockOther() {
+  Mutex_Lock(RealMutex());
+  if (t_otherDepth++ > 0 || !BarrierAvailable()) return;
+  g_otherWants.store(1, std::memory_order_relaxed);
+  syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0);
+  // The main thread's holds are short but can be long (a big text form): spin, then yield,
+  // then sleep.
+  for (int spins = 0; g_main.inside.load(std::memory_order_acquire) != 0; ++spins) {
+    if (spins >= 1024) {
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    } else if (spins >= 64) {
+      std::this_thread::yield();
+    }
+  }
+}
+
+void UnlockOther() {
+  if (--t_otherDepth == 0 && BarrierAvailable()) g_otherWants.store(0, std::memory_order_release);
+  Mutex_Unlock(RealMutex());
+}
+
+}  // namespace
+
+DsMutexLock::DsMutexLock() {
+  if (OnMainThread()) {
+    LockMain();
+  } else {
+    LockOther();
+  }
+}
+
+DsMutexLock::~DsMutexLock() {
+  if (OnMainThread()) {
+    UnlockMain();
+  } else {
+    UnlockOther();
+  }
+}
