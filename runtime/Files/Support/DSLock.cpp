@@ -90,7 +90,11 @@ void LockOther() {
   Mutex_Lock(RealMutex());
   if (t_otherDepth++ > 0 || !BarrierAvailable()) return;
   g_otherWants.store(1, std::memory_order_relaxed);
-  syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0);
+  // The registration made at the first check holds for the process and its forks; should the
+  // expedited barrier still be refused, the global one (no registration, slower) orders the same.
+  if (syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) != 0) {
+    syscall(SYS_membarrier, MEMBARRIER_CMD_GLOBAL, 0, 0);
+  }
   // The main thread's holds are short but can be long (a big text form): spin, then yield,
   // then sleep.
   for (int spins = 0; g_main.inside.load(std::memory_order_acquire) != 0; ++spins) {
