@@ -65,7 +65,7 @@ class NameIndex {
   // The small table: at most kRecentLimit keys, below its growth threshold, so it never rehashes.
   static constexpr int32_t kRecentCapacity = 8192;
   static constexpr int32_t kRecentLimit = 4096;
-  static constexpr int32_t kAhead = 8;  // probes issued this many keys before their insert
+  static constexpr int32_t kAhead = 16;  // probes issued this many keys before their insert
   static constexpr int32_t kFilterCellsPerBlock = 128;  // 64-byte blocks: 4 bits per cell
 
   // A filter block and the four bits of a hash in it, from one 64-bit mix of the hash.

@@ -30,9 +30,14 @@ RValue*& NextFree(RValue* cell) { return *reinterpret_cast<RValue**>(cell); }
 
 RValue* RValuePool_Alloc() {
   if (RValue* cell = g_CellPool.freeHead) {
-    g_CellPool.freeHead = NextFree(cell);
-    // Freed cells lie anywhere: the next one's link loads now, not at the next request.
-    __builtin_prefetch(g_CellPool.freeHead, 1);
+    RValue* next = NextFree(cell);
+    g_CellPool.freeHead = next;
+    // Freed cells lie anywhere: the next two cells load now, not at their requests (the next
+    // one was asked for by the previous request, so its link is usually here already).
+    if (next != nullptr) {
+      __builtin_prefetch(next, 1);
+      __builtin_prefetch(NextFree(next), 1);
+    }
     --g_CellPool.freeCount;
     return cell;
   }
