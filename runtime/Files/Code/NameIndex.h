@@ -33,6 +33,7 @@ class NameIndex {
   // Starts loading what a lookup of this hash reads, so other work overlaps the trips.
   void Prefetch(uint32_t hash) const {
     __builtin_prefetch(Block(hash));
+    if (recent_.Count() > 0) __builtin_prefetch(&recent_.Cells()[static_cast<int32_t>(hash) & (kRecentCapacity - 1)]);
     __builtin_prefetch(&main_.Cells()[static_cast<int32_t>(hash) & (main_.Capacity() - 1)]);
   }
 
@@ -63,8 +64,8 @@ class NameIndex {
 
  private:
   // The small table: at most kRecentLimit keys, below its growth threshold, so it never rehashes.
-  static constexpr int32_t kRecentCapacity = 8192;
-  static constexpr int32_t kRecentLimit = 4096;
+  static constexpr int32_t kRecentCapacity = 2048;
+  static constexpr int32_t kRecentLimit = 1024;
   static constexpr int32_t kAhead = 16;  // probes issued this many keys before their insert
   static constexpr int32_t kFilterCellsPerBlock = 128;  // 64-byte blocks: 4 bits per cell
 
@@ -104,8 +105,10 @@ class NameIndex {
   // Moves the small table's keys into the big one, grown first to hold them all.
   void Merge() {
     const int32_t capacity = main_.Capacity();
+    // Growing by four: a run that makes names by the hundred thousand pays for half as many
+    // rehashes (each a pass over the whole table and fresh pages for the new one).
     int32_t target = capacity;
-    while (main_.Count() + recent_.Count() > Map::GrowThreshold(target)) target *= 2;
+    while (main_.Count() + recent_.Count() > Map::GrowThreshold(target)) target *= 4;
     if (target != capacity) main_.Rehash(target);
     Map::Cell* pending[kRecentLimit];
     int32_t count = 0;

@@ -37,6 +37,9 @@ TEST(NameIndexTest, KeysKeepTheirIdsAcrossMovesAndGrowth) {
     if (i % 4093 == 0 || i + 1 == keys.size()) {
       for (size_t j = 0; j <= i; j += 7) ASSERT_EQ(Lookup(index, keys[j]), static_cast<int32_t>(100000 + j));
       for (int k = 0; k < 2000; ++k) ASSERT_EQ(Lookup(index, "absent_" + std::to_string(k)), -1);
+      size_t entries = 0;
+      index.ForEach([&](const char*, int32_t) { ++entries; });
+      ASSERT_EQ(entries, i + 1);
     }
   }
   *index.Find(keys[5].c_str(), NameIndex::Hash(keys[5].c_str())) = 7;
