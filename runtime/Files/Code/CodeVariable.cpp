@@ -3,9 +3,8 @@
 #include <cstring>
 
 #include "runtime/Files/Code/CodeVariableBuiltIn.h"
-#include "runtime/Files/Code/NameKey.h"
+#include "runtime/Files/Code/NameIndex.h"
 #include "runtime/Files/Code/RValueLayout.h"
-#include "runtime/Platform/HashMap.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "runtime/Platform/TextArena.h"
 
@@ -13,8 +12,7 @@ uint32_t g_VariableNameGeneration = 1;
 
 namespace {
 
-using NameMap = HashMap<int32_t, HashMapNameKey>;
-static_assert(sizeof(NameMap::Cell) == 16, "four name cells to a cache line");
+static_assert(sizeof(NameIndex::Map::Cell) == 16, "four name cells to a cache line");
 
 constexpr int32_t kNameMapSlots = 128;
 constexpr int32_t kFirstNameTableCapacity = 8;
@@ -38,7 +36,7 @@ constinit TextArena g_SlotNameArena;
 constinit NameTable g_SlotNames{&g_SlotNameArena};
 NameTable g_GlobalNames;
 NameTable g_LegacyNames;
-NameMap* g_NameMap = nullptr;               // never destroyed by a static destructor
+NameIndex* g_NameMap = nullptr;             // never destroyed by a static destructor
 bool g_NewLayout = true;
 
 char* CopyName(const char* name) {
@@ -104,11 +102,8 @@ int32_t FindInTable(const NameTable& table, const char* name) {
   return -1;
 }
 
-NameMap& Map() {
-  if (g_NameMap == nullptr) {
-    g_NameMap = new NameMap();
-    g_NameMap->Init(kNameMapSlots);
-  }
+NameIndex& Map() {
+  if (g_NameMap == nullptr) g_NameMap = new NameIndex(kNameMapSlots);
   return *g_NameMap;
 }
 
@@ -122,17 +117,18 @@ void FreeMap() {
 // Enters a name's arena copy with its id, or gives the name's entry the id.
 void RegisterCopy(const char* copy, int32_t id) {
   Variable_NamesChanged();
-  NameMap& map = Map();
-  if (NameMap::Cell* cell = map.Find(copy)) {
-    cell->value = id;
+  NameIndex& map = Map();
+  const uint32_t hash = NameIndex::Hash(copy);
+  if (int32_t* known = map.Find(copy, hash)) {
+    *known = id;
     return;
   }
-  map.Insert(copy, id);
+  map.Insert(copy, id, hash);
 }
 
 int32_t MapFind(const char* name) {
-  NameMap::Cell* cell = Map().Find(name);
-  return cell != nullptr ? cell->value : -1;
+  const int32_t* id = Map().Find(name, NameIndex::Hash(name));
+  return id != nullptr ? *id : -1;
 }
 
 // A new user slot for a name the tables do not know: `slot`, entered in the slot name table and
@@ -145,13 +141,13 @@ int32_t TakeSlot(int32_t slot, const char* name) {
 // The slot of a name known to be in neither the name map nor the built-ins, with its hash.
 int32_t TakeFirstFreeSlot(const char* name, uint32_t hash) {
   int32_t slot = FirstFreeEntry(g_SlotNames);
-  Map().InsertHashed(SetEntry(g_SlotNames, slot, name), VARIABLE_USER_BASE + slot, hash);
+  Map().Insert(SetEntry(g_SlotNames, slot, name), VARIABLE_USER_BASE + slot, hash);
   return VARIABLE_USER_BASE + slot;
 }
 
 // The name map's id of a name, else a built-in's, else a new slot; the name hashed once.
 int32_t SlotForNameHashed(const char* name, uint32_t hash) {
-  if (NameMap::Cell* cell = Map().FindHashed(name, hash)) return cell->value;
+  if (const int32_t* id = Map().Find(name, hash)) return *id;
   int32_t id = Variable_FindBuiltInHashed(name, hash);
   if (id >= 0) return id;
   return TakeFirstFreeSlot(name, hash);
@@ -159,7 +155,7 @@ int32_t SlotForNameHashed(const char* name, uint32_t hash) {
 
 // The same for a name known to be no built-in.
 int32_t UserSlotForNameHashed(const char* name, uint32_t hash) {
-  if (NameMap::Cell* cell = Map().FindHashed(name, hash)) return cell->value;
+  if (const int32_t* id = Map().Find(name, hash)) return *id;
   return TakeFirstFreeSlot(name, hash);
 }
 
@@ -247,25 +243,25 @@ void Variable_EnterPresetName(const char* name, int32_t id) {
 void Variable_RegisterName(const char* name, int32_t id) {
   if (name == nullptr) return;
   Variable_NamesChanged();
-  NameMap& map = Map();
-  if (NameMap::Cell* cell = map.Find(name)) {
-    cell->value = id;
+  NameIndex& map = Map();
+  const uint32_t hash = NameIndex::Hash(name);
+  if (int32_t* known = map.Find(name, hash)) {
+    *known = id;
     return;
   }
-  map.Insert(g_SlotNameArena.Copy(name), id);
+  map.Insert(g_SlotNameArena.Copy(name), id, hash);
 }
 
 int32_t Variable_GetSlotForName(const char* name) {
   if (name == nullptr) return -1;
-  return SlotForNameHashed(name, HashMapNameKey::Hash(name));
+  return SlotForNameHashed(name, NameIndex::Hash(name));
 }
 
 int32_t Variable_SlotForWrite(const char* name) {
   if (name == nullptr) return -1;
-  uint32_t hash = HashMapNameKey::Hash(name);
-  // The name map's home cell of the name loads while the built-ins are asked.
-  const NameMap& map = Map();
-  __builtin_prefetch(&map.Cells()[static_cast<int32_t>(hash) & (map.Capacity() - 1)]);
+  uint32_t hash = NameIndex::Hash(name);
+  // What the name map reads of the name loads while the built-ins are asked.
+  Map().Prefetch(hash);
   int32_t builtin = Variable_FindBuiltInHashed(name, hash);
   return builtin >= 0 ? builtin : UserSlotForNameHashed(name, hash);
 }
@@ -312,8 +308,8 @@ const char* Variable_GetName(KVObjectBase*, int32_t id) {
   if (slot < g_SlotNames.count) return g_SlotNames.names[slot];
   const char* found = nullptr;
   if (g_NameMap != nullptr) {
-    g_NameMap->ForEach([&](NameMap::Cell* cell) {
-      if (cell->value == id) found = cell->key;
+    g_NameMap->ForEach([&](const char* key, int32_t value) {
+      if (value == id) found = key;
     });
   }
   return found != nullptr ? found : "<unknown variable>";

@@ -352,10 +352,7 @@ class Context {
   // A built-in by the id its name record received.
   template <typename... A>
   Value Call(const Name& builtin, const A&... arguments) const {
-    Value values[sizeof...(A) + 1] = {Value(arguments)...};
-    Value result;
-    KVC_CallBuiltinArray(self.Object(), other.Object(), result.Raw(), sizeof...(A), builtin.Id(), values[0].Raw());
-    return result;
+    return CallLent(builtin, CallArgument<A>(arguments)...);
   }
   // A script, by a direct call of its compiled function.
   template <typename... A>
@@ -397,8 +394,40 @@ class Context {
   Scope global;
 
  private:
+  // A built-in call copies its arguments bit for bit and the caller keeps them alive for the
+  // call, so a value argument is lent as it stands (no reference taken and dropped); any other
+  // argument becomes a value held until the call returns.
+  template <typename A>
+  class CallArgument {
+   public:
+    CallArgument(const A& argument) : value_(argument) {}
+    const RValue& Bits() const { return *value_.Raw(); }
+
+   private:
+    Value value_;
+  };
+  template <typename... L>
+  Value CallLent(const Name& builtin, const L&... lent) const {
+    RValue values[sizeof...(L) + 1] = {lent.Bits()...};
+    RValue_InitUndefined(&values[sizeof...(L)]);
+    Value result;
+    KVC_CallBuiltinArray(self.Object(), other.Object(), result.Raw(), sizeof...(L), builtin.Id(), values);
+    return result;
+  }
+
   int32_t functionId_;
   uintptr_t savedOwner_;
+};
+
+// A value argument is lent: the caller's value itself, read in place.
+template <>
+class Context::CallArgument<Value> {
+ public:
+  CallArgument(const Value& argument) : value_(argument) {}
+  const RValue& Bits() const { return *value_.Raw(); }
+
+ private:
+  const Value& value_;
 };
 
 // A stand-in of a game subsystem not built yet records its call in the call log (CallLog.h):

@@ -14,8 +14,9 @@ struct CellBlock {
 };
 
 struct CellPool {
-  RValue* freeHead = nullptr;
+  RValue** freeCells = nullptr;  // the free stack, top at freeCount - 1
   int64_t freeCount = 0;
+  int64_t freeCapacity = 0;
   CellBlock* newestBlock = nullptr;
   int32_t uncut = 0;  // cells of the newest block not yet handed out
 };
@@ -24,17 +25,27 @@ CellPool g_CellPool;
 // cache line of its own so that it does not slow the main thread's pool beside it.
 alignas(64) std::atomic<int64_t> g_PrivateFreeCount{0};
 
-RValue*& NextFree(RValue* cell) { return *reinterpret_cast<RValue**>(cell); }
+// Requests this many ahead of a cell's turn load it.
+constexpr int64_t kLoadAhead = 8;
+constexpr int64_t kFirstStackCapacity = 1024;
+
+// Room for `needed` addresses in an array that doubles.
+void Reserve(RValue*** cells, int64_t* capacity, int64_t needed) {
+  if (needed <= *capacity) return;
+  int64_t grown = *capacity > 0 ? *capacity * 2 : kFirstStackCapacity;
+  while (grown < needed) grown *= 2;
+  *cells = static_cast<RValue**>(KV_REALLOC(*cells, sizeof(RValue*) * static_cast<uint64_t>(grown)));
+  *capacity = grown;
+}
 
 }  // namespace
 
 RValue* RValuePool_Alloc() {
-  if (RValue* cell = g_CellPool.freeHead) {
-    g_CellPool.freeHead = NextFree(cell);
-    // Freed cells lie anywhere: the next one's link loads now, not at the next request.
-    __builtin_prefetch(g_CellPool.freeHead, 1);
-    --g_CellPool.freeCount;
-    return cell;
+  if (g_CellPool.freeCount > 0) {
+    const int64_t top = --g_CellPool.freeCount;
+    // Freed cells lie anywhere: the one a later request takes loads now.
+    if (top >= kLoadAhead) __builtin_prefetch(g_CellPool.freeCells[top - kLoadAhead], 1);
+    return g_CellPool.freeCells[top];
   }
   if (g_CellPool.uncut == 0) {
     auto* block = static_cast<CellBlock*>(KV_ALLOC(sizeof(CellBlock)));
@@ -48,27 +59,27 @@ RValue* RValuePool_Alloc() {
 
 void RValuePool_Free(RValue* cell, RValueCellList* list) {
   if (list != nullptr) {
-    NextFree(cell) = list->head;
-    if (list->head == nullptr) list->tail = cell;
-    list->head = cell;
-    ++list->count;
+    Reserve(&list->cells, &list->capacity, list->count + 1);
+    list->cells[list->count++] = cell;
     g_PrivateFreeCount.fetch_add(1, std::memory_order_relaxed);
     return;
   }
-  NextFree(cell) = g_CellPool.freeHead;
-  g_CellPool.freeHead = cell;
-  ++g_CellPool.freeCount;
+  if (g_CellPool.freeCount == g_CellPool.freeCapacity) {
+    Reserve(&g_CellPool.freeCells, &g_CellPool.freeCapacity, g_CellPool.freeCount + 1);
+  }
+  g_CellPool.freeCells[g_CellPool.freeCount++] = cell;
 }
 
 void RValuePool_SpliceFront(RValueCellList* list) {
-  if (list->head == nullptr) return;
-  NextFree(list->tail) = g_CellPool.freeHead;
-  g_CellPool.freeHead = list->head;
-  g_CellPool.freeCount += list->count;
-  g_PrivateFreeCount.fetch_sub(list->count, std::memory_order_relaxed);
-  list->head = nullptr;
-  list->tail = nullptr;
-  list->count = 0;
+  if (list->count > 0) {
+    Reserve(&g_CellPool.freeCells, &g_CellPool.freeCapacity, g_CellPool.freeCount + list->count);
+    std::memcpy(g_CellPool.freeCells + g_CellPool.freeCount, list->cells,
+                sizeof(RValue*) * static_cast<uint64_t>(list->count));
+    g_CellPool.freeCount += list->count;
+    g_PrivateFreeCount.fetch_sub(list->count, std::memory_order_relaxed);
+  }
+  KV_FREE(list->cells);
+  *list = RValueCellList{};
 }
 
 uint64_t RValuePool_FreeBytes() {

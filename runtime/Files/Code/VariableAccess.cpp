@@ -115,28 +115,36 @@ bool Variable_GetOnObject(KVObjectBase* object, int32_t slot, int32_t arrayIndex
 
 bool Variable_SetOnObject(KVObjectBase* object, int32_t slot, int32_t arrayIndex, const RValue* value) {
   if (object == nullptr) return false;
-  if (Rollback_Active && object->objectKind == OBJECT_KIND_INSTANCE && ManagedWriteRefused(object, slot, value)) {
-    return true;
-  }
-  if (Variable_IsBuiltInId(slot) && object->objectKind == OBJECT_KIND_INSTANCE) {
-    const BuiltinVariableEntry& entry = g_BuiltinVariables[slot];
-    if (entry.setter == nullptr) {
-      Error_Report("unable to set built in variable %s\n", entry.name);
-      return false;
+  if (object->objectKind == OBJECT_KIND_INSTANCE) {
+    if (Rollback_Active && ManagedWriteRefused(object, slot, value)) return true;
+    if (Variable_IsBuiltInId(slot)) {
+      const BuiltinVariableEntry& entry = g_BuiltinVariables[slot];
+      if (entry.setter == nullptr) {
+        Error_Report("unable to set built in variable %s\n", entry.name);
+        return false;
+      }
+      return entry.setter(static_cast<CInstance*>(object), arrayIndex, value);
     }
-    return entry.setter(static_cast<CInstance*>(object), arrayIndex, value);
   }
-  GCContextScope context(object);
-  RValue* member = FindSetMember(object, slot);
+  // Without prototypes an unset or absent member is written in place (one probe); with them an
+  // inherited native property takes the write instead.
+  RValue* member = object->prototype == nullptr ? object->SlotRef(slot) : FindSetMember(object, slot);
   if (member == nullptr) {
     KVObjectBase* holder = nullptr;
     RValue* inherited = FindInPrototypes(object, slot, &holder);
     if (inherited != nullptr && Value_IsNativeProperty(inherited)) {
+      GCContextScope context(object);
       Variable_StoreSlot(inherited, value, object, arrayIndex);
       return true;
     }
     member = object->SlotRef(slot);
   }
+  // No reference on either side (so no property either): one whole copy, no barrier.
+  if (arrayIndex == ARRAY_NO_INDEX && !RValue_IsRefKind(member->kind) && !RValue_IsRefKind(value->kind)) {
+    *member = *value;
+    return true;
+  }
+  GCContextScope context(object);
   Variable_StoreSlot(member, value, object, arrayIndex);
   return true;
 }

@@ -136,10 +136,12 @@ TEST(ObjectPoolTest, MemberCellsAreRecycledBeforeBlocksAreCut) {
   RValue* b = RValuePool_Alloc();
   RValuePool_Free(a, &list);
   RValuePool_Free(b, &list);
-  EXPECT_EQ(list.head, b);
-  EXPECT_EQ(list.tail, a);
+  ASSERT_EQ(list.count, 2);
+  EXPECT_EQ(list.cells[0], a);
+  EXPECT_EQ(list.cells[1], b);
   RValuePool_SpliceFront(&list);
-  EXPECT_EQ(list.head, nullptr);
+  EXPECT_EQ(list.count, 0);
+  EXPECT_EQ(list.cells, nullptr);
   EXPECT_EQ(RValuePool_Alloc(), b);
   EXPECT_EQ(RValuePool_Alloc(), a);
   RValuePool_Free(cell, nullptr);
