@@ -32,7 +32,7 @@ class NameIndex {
 
   // Starts loading what a lookup of this hash reads, so other work overlaps the trips.
   void Prefetch(uint32_t hash) const {
-    __builtin_prefetch(Block(hash));
+    __builtin_prefetch(BlockOf(Mix(hash)));
     if (recent_.Count() > 0) __builtin_prefetch(&recent_.Cells()[static_cast<int32_t>(hash) & (kRecentCapacity - 1)]);
     __builtin_prefetch(&main_.Cells()[static_cast<int32_t>(hash) & (main_.Capacity() - 1)]);
   }
@@ -71,24 +71,26 @@ class NameIndex {
 
   // A filter block and the four bits of a hash in it, from one 64-bit mix of the hash.
   static uint64_t Mix(uint32_t hash) { return uint64_t{hash} * 0x9E3779B97F4A7C15ull; }
-  const uint64_t* Block(uint32_t hash) const {
-    return filter_ + ((Mix(hash) >> 40) & filterMask_) * 8;
-  }
+  uint64_t* BlockOf(uint64_t mix) const { return filter_ + ((mix >> 40) & filterMask_) * 8; }
+  static uint32_t Bit(uint64_t mix, int which) { return static_cast<uint32_t>(mix >> (9 * which)) & 511u; }
+  static uint64_t WordBit(uint32_t bit) { return uint64_t{1} << (bit & 63); }
+  static constexpr int kBitsPerName = 4;
+
   bool MayHold(uint32_t hash) const {
     const uint64_t mix = Mix(hash);
-    const uint64_t* block = filter_ + ((mix >> 40) & filterMask_) * 8;
-    for (int shift = 0; shift < 36; shift += 9) {
-      const uint32_t bit = static_cast<uint32_t>(mix >> shift) & 511u;
-      if ((block[bit >> 6] & (uint64_t{1} << (bit & 63))) == 0) return false;
+    const uint64_t* block = BlockOf(mix);
+    for (int i = 0; i < kBitsPerName; ++i) {
+      const uint32_t bit = Bit(mix, i);
+      if ((block[bit >> 6] & WordBit(bit)) == 0) return false;
     }
     return true;
   }
   void Add(uint32_t hash) {
     const uint64_t mix = Mix(hash);
-    uint64_t* block = filter_ + ((mix >> 40) & filterMask_) * 8;
-    for (int shift = 0; shift < 36; shift += 9) {
-      const uint32_t bit = static_cast<uint32_t>(mix >> shift) & 511u;
-      block[bit >> 6] |= uint64_t{1} << (bit & 63);
+    uint64_t* block = BlockOf(mix);
+    for (int i = 0; i < kBitsPerName; ++i) {
+      const uint32_t bit = Bit(mix, i);
+      block[bit >> 6] |= WordBit(bit);
     }
   }
 

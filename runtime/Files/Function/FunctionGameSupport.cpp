@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "runtime/Files/Code/InstanceRef.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Support/DSList.h"
@@ -31,7 +32,7 @@ const CInstance* FoundAt(const CDS_List* found, int32_t index) {
 
 void AppendRef(CDS_List* list, int32_t id) {
   RValue ref;
-  Game_SetInstanceRef(&ref, id);
+  RValue_SetInstanceRef(&ref, id);
   list->Add(&ref);
 }
 
@@ -45,7 +46,7 @@ double Gap(float lowA, float highA, float lowB, float highB) {
 }  // namespace
 
 void Game_SetInstanceOrNoone(RValue* result, const CInstance* instance) {
-  if (instance != nullptr) Game_SetInstanceRef(result, instance->id);
+  if (instance != nullptr) RValue_SetInstanceRef(result, instance->id);
   else RValue_AssignReal(result, GAME_NOONE);
 }
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "runtime/Files/Code/InstanceRef.h"
+#include "runtime/Files/Code/RValueLayout.h"
 
 class CDS_List;
 class CInstance;
@@ -11,9 +11,6 @@ class CInstance;
 constexpr double GAME_NOONE = -4.0;
 // The answer of the distance built-ins when there is nothing to measure to.
 constexpr double GAME_NO_DISTANCE = 1000000.0;
-
-// An instance reference value of the id.
-inline void Game_SetInstanceRef(RValue* result, int32_t id) { RValue_SetInstanceRef(result, id); }
 
 // The instance's reference, or the real -4 when there is none.
 void Game_SetInstanceOrNoone(RValue* result, const CInstance* instance);

@@ -2,6 +2,7 @@
 // argument reading and results; the creation and change rules are the instance commands'.
 #include "runtime/Files/Code/ArgumentReaders.h"
 #include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Code/InstanceRef.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Function/FunctionGameSupport.h"
 #include "runtime/Files/Function/FunctionInstance.h"
@@ -88,7 +89,7 @@ KV_BUILTIN(F_InstanceCreateDepth) {
   const int32_t depth = KVGI32(args, 2), object = KVGI32(args, 3);
   KVObjectBase* variables = VariablesArgument(args, argc);
   CInstance* instance = Command_InstanceCreateDepth(object, x, y, depth, nullptr, variables);
-  Game_SetInstanceRef(result, instance != nullptr ? instance->id : -1);
+  RValue_SetInstanceRef(result, instance != nullptr ? instance->id : -1);
 }
 
 KV_BUILTIN(F_InstanceCreateLayer) {
@@ -101,7 +102,7 @@ KV_BUILTIN(F_InstanceCreateLayer) {
   } else {
     instance = Command_InstanceCreateLayer(object, x, y, KVGI32(args, 2), nullptr, variables);
   }
-  Game_SetInstanceRef(result, instance != nullptr ? instance->id : -4);
+  RValue_SetInstanceRef(result, instance != nullptr ? instance->id : -4);
 }
 
 KV_BUILTIN(F_InstanceCopy) {
@@ -122,7 +123,7 @@ KV_BUILTIN(F_InstanceCopy) {
     Event_PerformOnInstance(copy, copy, EVENT_CREATE, 0);
     copy->instanceFlags |= INSTANCE_CREATED;
   }
-  Game_SetInstanceRef(result, copy->id);
+  RValue_SetInstanceRef(result, copy->id);
 }
 
 KV_BUILTIN(F_InstanceChange) {

@@ -6,6 +6,7 @@
 
 #include "runtime/Files/Code/ArgumentReaders.h"
 #include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Code/InstanceRef.h"
 #include "runtime/Files/Function/FunctionGameSupport.h"
 #include "runtime/Files/Function/FunctionMathArraySupport.h"
 #include "runtime/Files/Function/FunctionMotionPlanning.h"
@@ -89,7 +90,7 @@ class CollidingMove {
       if (met_->ElementAt(i)->i32 == id) return;
     }
     met_->Grow(count + 1);  // the new element is a number: nothing to release
-    Game_SetInstanceRef(met_->ElementAt(count), id);
+    RValue_SetInstanceRef(met_->ElementAt(count), id);
   }
 
   CInstance* instance_;

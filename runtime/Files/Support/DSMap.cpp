@@ -238,14 +238,18 @@ void CDS_Map::RebuildIndex(int32_t capacity) {
   indexCapacity_ = capacity;
   shift_ = 32 - __builtin_ctz(static_cast<uint32_t>(capacity));
   indexUsed_ = count_;
-  const uint32_t mask = static_cast<uint32_t>(capacity - 1);
   for (int32_t i = 0; i < oldCapacity; ++i) {
-    if (old[i].cell <= 0) continue;
-    uint32_t at = HomeSlot(old[i].hash, shift_);
-    while (index_[at].cell != kSlotEmpty) at = (at + 1) & mask;
-    index_[at] = old[i];
+    if (old[i].cell > 0) PlaceInFreshIndex(old[i]);
   }
   KV_FREE(old);
+}
+
+// A live slot into an index that has no tombstones: the first empty slot of its probe run.
+void CDS_Map::PlaceInFreshIndex(IndexSlot slot) {
+  const uint32_t mask = static_cast<uint32_t>(indexCapacity_ - 1);
+  uint32_t at = HomeSlot(slot.hash, shift_);
+  while (index_[at].cell != kSlotEmpty) at = (at + 1) & mask;
+  index_[at] = slot;
 }
 
 // Live cells move down in order; the chains are renumbered through where each went, and the
@@ -272,12 +276,7 @@ void CDS_Map::SqueezeCells() {
   cellCount_ = live;
   std::memset(static_cast<void*>(index_), 0, sizeof(IndexSlot) * static_cast<uint64_t>(indexCapacity_));
   indexUsed_ = live;
-  const uint32_t mask = static_cast<uint32_t>(indexCapacity_ - 1);
-  for (int32_t i = 0; i < live; ++i) {
-    uint32_t at = HomeSlot(cells_[i].hash, shift_);
-    while (index_[at].cell != kSlotEmpty) at = (at + 1) & mask;
-    index_[at] = {cells_[i].hash, i + 1};
-  }
+  for (int32_t i = 0; i < live; ++i) PlaceInFreshIndex({cells_[i].hash, i + 1});
 }
 
 void CDS_Map::InsertEntry(uint32_t hash, const RValue* key, const RValue* value, int32_t slot) {

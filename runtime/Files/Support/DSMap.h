@@ -135,6 +135,7 @@ class CDS_Map {
   // slot found before is no longer valid).
   bool ReserveOneMore();
   void RebuildIndex(int32_t capacity);
+  void PlaceInFreshIndex(IndexSlot slot);
   void SqueezeCells();
   void Link(int32_t cell);
   void Unlink(int32_t cell);
