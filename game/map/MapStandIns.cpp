@@ -16,8 +16,6 @@ KV_STAND_IN(init_dfs);
 KV_STAND_IN(generate_floor);
 // The map's trading offers after an item changed hands.
 KV_STAND_IN(handle_map_trading);
-// The colour that the current digger enemy locks in every draft.
-KV_STAND_IN(get_digger_lock_color);
 // Whether a map cell at a point collides for the corner pieces of a tile (the map's drawing).
 KV_STAND_IN(corner_collision);
 // Lights a dark map room (a key opening its door).

@@ -6,3 +6,5 @@ KV_STAND_IN(pause_resume);
 KV_STAND_IN(menu_goto);
 // The button on the bottom bar of a battle screen.
 KV_STAND_IN(create_bottom_bar_btn);
+// Shows or hides the bottom bar of the map's trading.
+KV_STAND_IN(toggle_bottom_bar);

@@ -14,6 +14,17 @@ KV_STAND_IN(award_achievement);
 KV_STAND_IN(increase_steam_stat);
 KV_STAND_IN(save_game);
 
+// read_items_data(container, entry): a stock entry into a container. Until saved items are
+// unpacked, a plain item number (below 1000) is appended as it stands and a packed one is only
+// recorded.
+KV_DECLARE_SCRIPT(inv_push);
+
+KV_SCRIPT(read_items_data) {
+  ksl::LogCall("read_items_data", args);
+  if (args[1].IsNumber() && args[1] < ksl::Value(1000)) ksl.Call(ksl_Script_inv_push, args[0], args[1]);
+  return ksl::Value();
+}
+
 // The savers' Create events take their parameters through `instance_create_v`: until the savers
 // are built, each records what it was handed (the count, then the argument array).
 KV_GLOBAL(g_ct_argument);

@@ -9,6 +9,11 @@ using namespace battle;
 
 class Wound : public AttackRun {
  protected:
+  void SetUp() override {
+    AttackRun::SetUp();
+    if (!run || HasFatalFailure()) return;
+    run->LogInsteadOf<"update_coins">();  // the coins paid are read from the call log
+  }
   // The side's attack from `slot`, already resolved to `outcome`.
   void Inflict(int32_t side, const char* outcome, bool buff = false) {
     run->SetGlobal("attack_result", outcome);

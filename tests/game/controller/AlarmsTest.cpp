@@ -45,6 +45,10 @@ TEST_F(Alarms, TheStoryTriggerPicksTheConversationOfTheRoomChapterAndProgression
       {"chapter 2 hero 3", 3, 1000, 3, 1, false, false, {24}, {}, 0},
       {"chapter 2 class 0 skipped", 3, 1000, 0, 1, false, false, {}, {}, 0},
   };
+  // The progression's changes are read from the call log; each case starts from its own value.
+  run->LogInsteadOf<"change_quest_progression">();
+  run->LogInsteadOf<"parce_quest_progression">();
+  run->LogInsteadOf<"save_quest_progression">();
   for (const StoryCase& c : cases) {
     run->EnterRoom(c.room);
     run->SetGlobal("g_quest_progression", c.quest);

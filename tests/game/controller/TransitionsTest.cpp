@@ -165,6 +165,7 @@ TEST_F(Transitions, AFadeDarkensIn44StepsOr110OverMusicAndAClickHurriesIt) {
 }
 
 TEST_F(Transitions, AFadeInTheRunEndSummaryReturnsToTheTown) {
+  run->LogInsteadOf<"return_to_town">();
   run->EnterRoom(6);
   Mark();
   StartFade();

@@ -24,6 +24,7 @@ class EnemyDefeat : public battle_test::RulesRun {
     if (!run) return;
     run->OverrideScript("ksl_Script_set_icon_shine", battle_test::LoggedShine);
     run->LogInsteadOf<"buff_stamina">();
+    run->LogInsteadOf<"advance_finale_progression">();
     for (const char* flag : {"challenge", "boss_music", "boss", "boss_slain", "fleet_defeated", "g_paused",
                              "g_difficulty_changed", "kohler_defeated_dialogue_played"}) {
       run->SetGlobal(flag, false);

@@ -1,5 +1,5 @@
 // The run for the slot button tests: the rules run with the game's own set of slot buttons (made
-// by the set-up), the purse kept by a least coin counter, and the button events raised on one
+// by the set-up), the purse kept by a recording coin counter, and the button events raised on one
 // button as the parent and the frame raise them.
 #pragma once
 #include <string>
@@ -14,7 +14,8 @@ void ksl_Object_obj_inv_btn_Other_12(KVObjectBase* self, KVObjectBase* other);
 
 namespace items_test {
 
-// The purse changes as the coin counter would change it (the town's counter is not built).
+// The purse changes by the amount alone, and the call is recorded: these tests follow what the
+// slot asked of the coin counter (the counter's own tests are the town's).
 inline RValue* AddCoins(KVObjectBase*, KVObjectBase*, RValue* result, int32_t argc, RValue** args) {
   CallLog_Record("update_coins", argc, args);
   const ksl::Value gold = game_test::CallBuiltin("variable_global_get", {"g_gold"});
@@ -41,6 +42,7 @@ class SlotButtonRun : public RulesRun {
     run->SetGlobal("g_buyback_index", Array({0, 0, 0, 0}));
     run->SetGlobal("g_dungeon_buyback_index", 0);
     run->OverrideScript("ksl_Script_update_coins", AddCoins);
+    run->LogInsteadOf<"sold_out">();
   }
 
   // A town controller with the fields the town's scene reads, its window opened (`appear_time`).

@@ -14,6 +14,11 @@ using namespace items;
 
 class TakingItems : public RulesRun {
  protected:
+  void SetUp() override {
+    RulesRun::SetUp();
+    if (!run || HasFatalFailure()) return;
+    run->LogInsteadOf<"update_coins">();  // the coins taken are read from the call log
+  }
   Value Take(const Value& caller, std::initializer_list<Value> arguments) const { return As(caller, "inv_take", arguments); }
 };
 

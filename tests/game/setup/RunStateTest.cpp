@@ -129,6 +129,8 @@ TEST_F(RunState, DefineGlobalsMakesThePanelsAndSeventyOneSlotButtonsOnce) {
 
 TEST_F(RunState, ANewGameBuildsTheTownStateAndSelectsClassZero) {
   ASSERT_EQ(Count(kObjControl), 1u);
+  run->LogInsteadOf<"apply_town_upgrades">();
+  run->LogInsteadOf<"return_to_town">();
   run->SetGlobal("g_character_class", 3);
   // The starting weapon is recorded where it is given, for the order below.
   run->OverrideScript("ksl_Script_inv_push_starting_weapon",
@@ -194,6 +196,7 @@ TEST_F(RunState, AContinueHandsTheSaveFileToTheSaverTheSwitchChooses) {
     run.reset();
     run = std::make_unique<GameRun>();
     ASSERT_TRUE(run->Running());
+    run->LogInsteadOf<"return_to_town">();
     run->SetGlobal("DIP_new_saving", c.newSaving);
     run->SetGlobal("g_challenge_mode", c.challenge);
     run->SetGlobal("g_current_save", "default/slot1.hlm");

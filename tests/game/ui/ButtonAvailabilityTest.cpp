@@ -22,7 +22,18 @@ struct Case {
   double depth = 0;
 };
 
-class ButtonAvailability : public ButtonRun {};
+class ButtonAvailability : public ButtonRun {
+ protected:
+  void SetUp() override {
+    ButtonRun::SetUp();
+    if (!run || HasFatalFailure()) return;
+    // No smith buff bought yet by any hero: what the smith's reset button asks.
+    ksl::Value bought = CallBuiltin("array_create", {4, 0});
+    for (int32_t hero = 0; hero < 4; ++hero) CallBuiltin("array_set", {bought, hero, CallBuiltin("array_create", {4, 0})});
+    run->SetGlobal("g_smith_buff", bought);
+    run->SetGlobal("g_character_class", 0);
+  }
+};
 
 // What a case made, so that it can be taken down before the next.
 struct World {
