@@ -118,6 +118,19 @@ TEST_F(Backdrop, EachLayerGetsPiecesAcrossTheWidthAtItsSpacing) {
   }
 }
 
+TEST_F(Backdrop, TheBackdropsOwnLayersStartWithTwoPiecesEachAndFourOfTheNarrowOne) {
+  // The tables the backdrop's Create sets up for the first chapter's battles.
+  ASSERT_EQ(Field(bg, "layers").Real(), 9);
+  Mark();
+  As(bg, "parallax_init");
+  std::vector<std::string> expected;
+  for (int32_t layer = 0; layer < 9; ++layer) {
+    const std::vector<int32_t> xs = layer == 5 ? std::vector<int32_t>{0, 128, 256, 384} : std::vector<int32_t>{0, 256};
+    for (int32_t x : xs) expected.push_back("parallax_spawn_object(" + std::to_string(layer) + "," + std::to_string(x) + ")");
+  }
+  EXPECT_EQ(Logged({"parallax_spawn_object"}), expected);
+}
+
 class DiggerLock : public TownRun {
  protected:
   Value LockAgainst(const char* enemy) {
