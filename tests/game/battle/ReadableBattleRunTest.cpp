@@ -2,8 +2,8 @@
 // the weasel once the first draft has rolled onto the tray, and again once a die has been dragged
 // onto its nest with the mouse. Each frame is kept as a PNG in the test's own folder. The draw
 // recorder shows each die at rest drawing the face of its value, the PNG shows that face's pips
-// at the die's place and no text drawn is still a text id; the combatants' pictures, drawn alone,
-// differ in colour between hero and enemy and in pose between idle and hurt.
+// at the die's place, and no text drawn is still a text id (or an unset value); the combatants'
+// pictures, drawn alone, differ in colour between hero and enemy and in pose between idle and hurt.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -139,6 +139,7 @@ class ReadableBattle : public ::testing::Test {
     run->Frames(1);
     game_test::SetUpWeaselFight(*run);
     run->SetGlobal("g_current_zone", 0);
+    run->SetGlobal("g_gold", 0);  // as a new game starts: the purse shows 0
     run->EnterRoom(kBattleRoom);
     ASSERT_TRUE(run->Running()) << run->ConsoleText();
   }
@@ -195,7 +196,7 @@ class ReadableBattle : public ::testing::Test {
       ++checked;
     }
     EXPECT_GE(checked, 6) << name;
-    const std::regex id("^(T[0-9]+( .*)?|text [0-9]+.*|missing text)$");
+    const std::regex id("^(T[0-9]+( .*)?|text [0-9]+.*|missing text|undefined)$");
     bool figures[2] = {false, false};
     for (const auto& d : draws) {
       if (!d.text.empty()) {
