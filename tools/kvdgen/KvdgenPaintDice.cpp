@@ -111,14 +111,17 @@ void PaintDieFace(Canvas& c, const Picture& p, FrameAt f) {
     return;
   }
   const uint16_t grid = PipGrid(p.value);
-  // Square pips, 3 pixels on a 16-pixel die, 4 pixels apart: large enough to count at a glance.
-  const int32_t size = std::max(1, int32_t(std::lround(float(b.h) * 0.2f)));
-  const float step = float(b.h) * 0.29f;
-  const float cx = float(b.x) + float(b.w) / 2.0f, cy = float(b.y) + float(b.h) / 2.0f + float(rise);
+  // Square pips, 2 pixels on a 16-pixel die, 4 pixels apart: a pixel of the die's body keeps
+  // each corner pip off the outline, so that the pips count at a glance on every colour.
+  const int32_t size = std::max(1, int32_t(std::lround(float(b.h) * 0.15f)));
+  // Centred on the body's light face, which the shade along the right and bottom edges leaves.
+  const float faceW = float(std::max(1, b.w - 3)), faceH = float(std::max(1, b.h - 3));
+  const float step = std::max(float(size) + 1.0f, faceH * 0.32f);  // a pixel at least between pips
+  const float cx = float(b.x + 1) + faceW / 2.0f, cy = float(b.y + 1) + faceH / 2.0f + float(rise);
   const Colour ink{20, 16, 24};  // the pip colour: darker than any die colour or backdrop
   for (int32_t bit = 0; bit < 9; ++bit) {
     if (!(grid >> bit & 1)) continue;
-    const int32_t px = int32_t(std::lround(cx + (float(bit % 3) - 1.0f) * step * s.width - float(size) / 2.0f));
+    const int32_t px = int32_t(std::lround(cx + (float(bit % 3) - 1.0f) * step * faceW / faceH - float(size) / 2.0f));
     const int32_t py = int32_t(std::lround(cy + (float(bit / 3) - 1.0f) * step - float(size) / 2.0f));
     if (py + size > bottom) continue;
     c.Fill(px, py, size, size, ink);
