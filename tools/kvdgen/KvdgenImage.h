@@ -1,6 +1,8 @@
 // Placeholder sprite pictures: every frame of a sprite slot drawn at the slot's size, side by side
-// in one strip, as a shape whose colour and form say what kind of asset it is (taken from the
-// name: spr_<kind>_...), with the frame number in its middle. Where the slot's collision mask is
+// in one strip, as what the sprite is: its family (KvdgenFamilies.h) decides the picture (dice
+// with their pips, figures with their names and poses, hearts, sockets, bevelled buttons, items,
+// tiles, houses, backdrops). A sprite of no family is a shape whose colour and form follow its
+// kind word (spr_<kind>_...), with the frame number in its middle; where its collision mask is
 // taken from the pixels ("precise"), everything outside the shape is transparent. A "white" slot
 // is plain opaque white, for sprites that the game stretches and tints into rectangles.
 #pragma once
@@ -16,6 +18,11 @@ struct SpriteSlot {
   int32_t width = 16, height = 16, frames = 1;
   bool pixelMask = false;
   bool white = false;  // every pixel opaque white, no number: a sprite that draws tinted blocks
+  std::string picture;  // the family of a slot known by its index only ("heart"); empty: by name
+  std::string label;    // a word the picture shows (a house's name, a backdrop's zone)
+  std::vector<std::string> frameLabels;  // per frame, a name it shows (an item sheet's items)
+  std::string rarities;                  // per frame, a digit 0-3: the item's rarity
+  std::vector<int32_t> nineSlice;        // left, top, right, bottom borders; empty: none
 };
 
 struct Image {

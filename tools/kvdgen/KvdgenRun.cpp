@@ -2,9 +2,12 @@
 
 #include <json-c/json.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <set>
 
 #include "tools/kvdgen/KvdgenFontDescriptions.h"
@@ -98,10 +101,53 @@ bool WriteSpriteManifest(const GenerateOptions& o, const std::vector<SpriteSlot>
   return written;
 }
 
+// The English texts of the data folder (LOC_EN.txt), by id: the words a picture may show.
+std::map<int32_t, std::string> EnglishTexts(const std::string& dataFolder) {
+  std::map<int32_t, std::string> texts;
+  std::ifstream in(dataFolder + "/LOC_EN.txt");
+  std::string line;
+  while (std::getline(in, line)) {
+    const size_t eq = line.find(" = \"");
+    if (eq == std::string::npos || eq == 0 || !std::isdigit(static_cast<unsigned char>(line[0]))) continue;
+    const size_t close = line.rfind('"');
+    if (close <= eq + 3) continue;
+    texts[std::atoi(line.c_str())] = line.substr(eq + 4, close - eq - 4);
+  }
+  return texts;
+}
+
+// What a picture shows beyond its name: its family ("picture"), a word on it ("label"), the
+// names of its frames from the English texts ("labelTexts": [first id, step]) and the rarity of
+// each frame ("rarities": one digit a frame).
+bool PictureKeys(KindFile& file, json_object* e, const std::string& at, const std::map<int32_t, std::string>& texts,
+                 SpriteSlot* slot) {
+  if (!file.Text(e, "picture", at, &slot->picture) || !file.Text(e, "label", at, &slot->label) ||
+      !file.Text(e, "rarities", at, &slot->rarities)) {
+    return false;
+  }
+  if (json_object* l = file.Get(e, "labelTexts")) {
+    if (!json_object_is_type(l, json_type_array) || json_object_array_length(l) != 2)
+      return file.Fail(at + ".labelTexts", "expected [first text id, step]");
+    const int32_t first = json_object_get_int(json_object_array_get_idx(l, 0));
+    const int32_t step = json_object_get_int(json_object_array_get_idx(l, 1));
+    for (int32_t f = 0; f < slot->frames; ++f) {
+      const auto it = texts.find(first + f * step);
+      slot->frameLabels.push_back(it == texts.end() ? "" : it->second);
+    }
+  }
+  if (json_object* n = file.Get(e, "nineSlice")) {
+    if (json_object_is_type(n, json_type_array) && json_object_array_length(n) == 4) {
+      for (size_t i = 0; i < 4; ++i) slot->nineSlice.push_back(json_object_get_int(json_object_array_get_idx(n, i)));
+    }
+  }
+  return true;
+}
+
 // A mask taken from the pixels: "precise", or the slot another sprite names as its mask
 // ("sprite 1083"), whose picture is then the collision shape.
 bool Sprites(const GenerateOptions& o, std::string* error) {
   KindFile file{{error}, o.dataFolder + "/sprites.json"};
+  const std::map<int32_t, std::string> texts = EnglishTexts(o.dataFolder);
   std::vector<SpriteSlot> slots;
   std::set<int32_t> maskSprites;
   std::vector<std::pair<int32_t, int32_t>> origins;  // per slot in `slots`
@@ -113,7 +159,7 @@ bool Sprites(const GenerateOptions& o, std::string* error) {
     std::string mask;
     if (!file.OnlyKeys(e, at,
                        {"index", "name", "unused", "width", "height", "frames", "origin", "mask", "bbox",
-                        "nineSlice", "white", "comment"}) ||
+                        "nineSlice", "white", "picture", "label", "labelTexts", "rarities", "comment"}) ||
         !file.Index(e, at, position) || !file.Text(e, "name", at, &slot.name) ||
         !file.Bool(e, "unused", at, &unused) || !file.Int(e, "width", at, &slot.width) ||
         !file.Int(e, "height", at, &slot.height) || !file.Int(e, "frames", at, &slot.frames) ||
@@ -126,6 +172,7 @@ bool Sprites(const GenerateOptions& o, std::string* error) {
     if (slot.frames <= 0 || slot.frames > 1024) return file.Fail(at + ".frames", "must be 1..1024");
     slot.index = position;
     slot.pixelMask = mask == "precise";
+    if (!PictureKeys(file, e, at, texts, &slot)) return false;
     std::pair<int32_t, int32_t> origin{0, 0};
     if (json_object* o = file.Get(e, "origin")) {
       if (!json_object_is_type(o, json_type_array) || json_object_array_length(o) != 2)

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "game/battle/BattleState.h"
+#include "tests/game/battle/WeaselFightSupport.h"
 #include "tests/game/harness/GameRun.h"
-#include "tests/game/setup/SetupTestSupport.h"
 
 namespace {
 
@@ -20,7 +20,6 @@ using ksl::Value;
 using namespace battle;
 
 constexpr int32_t kRunEndRoom = 6;
-constexpr int32_t kObjNest = 82;
 
 KV_VARIABLE(alarm);
 
@@ -39,15 +38,7 @@ class WeaselBattle : public ::testing::Test {
     run = std::make_unique<game_test::GameRun>();
     ASSERT_TRUE(run->Running()) << run->ConsoleText();
     run->Frames(1);
-    // A campaign's state, and the fight the map's cell asks for.
-    game_test::CallScript(game_test::ScriptNamed("define_globals"), {});
-    game_test::SetStartStatTable();
-    run->SetGlobal("g_character_class", 0);
-    run->SetGlobal("g_current_quest", 2);
-    run->SetGlobal("g_tutorial_progression", 0);
-    run->SetGlobal("g_character_name", Array({"fleet", "weasel"}));
-    run->SetGlobal("boss", false);
-    run->SetGlobal("challenge", false);
+    game_test::SetUpWeaselFight(*run);
     run->OverrideScript("ksl_Script_AI_die", EnemyDies);
     run->EnterRoom(kBattleRoom);
     ASSERT_TRUE(run->Running()) << run->ConsoleText();
@@ -56,12 +47,6 @@ class WeaselBattle : public ::testing::Test {
     if (run && !run->ScriptErrors().empty()) ADD_FAILURE() << run->ScriptErrors().front();
   }
 
-  static Value Array(std::initializer_list<Value> values) {
-    Value array = game_test::CallBuiltin("array_create", {int32_t(values.size()), 0});
-    int32_t i = 0;
-    for (const Value& v : values) game_test::CallBuiltin("array_set", {array, i++, v});
-    return array;
-  }
   CInstance* Battle() const { return run->Instances(kObjBattle).at(0); }
   std::vector<CInstance*> TrayDice() const {
     std::vector<CInstance*> out;
@@ -95,13 +80,7 @@ TEST_F(WeaselBattle, TheFirstDraftRollsSixDiceAndTheHerosDiceAreDraggedOntoTheNe
   EXPECT_FALSE(run->Global("g_paused").Truth());  // "END" started the turn
   const double drafted = run->Global("dice_drafted").Real();
   CInstance* die = TrayDice().at(0);
-  CInstance* nest = nullptr;
-  for (CInstance* n : run->Instances(kObjNest)) {
-    if (run->Variable(n, "alignment").Real() == kHero &&
-        run->Variable(n, "type").Real() == std::min(3.0, run->Variable(die, "color").Real())) {
-      nest = n;
-    }
-  }
+  CInstance* nest = game_test::HeroNestFor(*run, die);
   ASSERT_NE(nest, nullptr);
   // A die may be taken once its arrival on the tray (a delay, then its spawn) has played out.
   const auto atRest = [&] {
@@ -110,13 +89,7 @@ TEST_F(WeaselBattle, TheFirstDraftRollsSixDiceAndTheHerosDiceAreDraggedOntoTheNe
   };
   for (int32_t frame = 0; frame < 300 && !atRest(); ++frame) run->Frames(1);
   ASSERT_TRUE(atRest());
-  run->MouseMove(run->Variable(die, "x").Int() + 4, run->Variable(die, "y").Int() + 4);
-  run->Frames(2);
-  run->MousePress();
-  run->Frames(2);
-  run->MouseMove(run->Variable(nest, "x").Int() + 20, run->Variable(nest, "y").Int() + 8);
-  run->Frames(2);
-  run->MouseRelease();
+  game_test::DragDieOntoNest(*run, die, nest);
   run->Frames(30);
   EXPECT_GT(run->Global("dice_drafted").Real(), drafted);
 }

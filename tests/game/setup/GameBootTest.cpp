@@ -177,7 +177,7 @@ TEST_F(GameBoot, AFirstStartWithoutOptionsTakesTheDefaultsAndFillsEveryTable) {
     EXPECT_TRUE(Called(step)) << step;
   }
   // The texts, the window and the colour scheme.
-  EXPECT_STREQ(At(run->Global("g_stat_names"), 0).Text(), "T1 ATK");
+  EXPECT_STREQ(At(run->Global("g_stat_names"), 0).Text(), "ATK");
   EXPECT_EQ(CallBuiltin("window_get_width", {}).Real(), 480 * Real("g_window_scale"));
   EXPECT_EQ(Find("__typeset_colours", "c_STA"), Real("g_cc_yellow"));
   // The development overlays are made by nothing in a normal start.

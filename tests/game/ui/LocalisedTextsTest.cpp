@@ -89,13 +89,13 @@ class LocalisedTexts : public UiTextRun {
 };
 
 TEST_F(LocalisedTexts, TheBootLoadsTheGamesEnglishTexts) {
-  EXPECT_EQ(Gtxt({1}), "T1 ATK");
+  EXPECT_EQ(Gtxt({1}), "ATK");
   EXPECT_EQ(Gtxt({438}), "apple");
-  EXPECT_STREQ(ArrayAt(run->Global("g_stat_names"), 4).Text(), "T5 STA");
+  EXPECT_STREQ(ArrayAt(run->Global("g_stat_names"), 4).Text(), "STA");
   EXPECT_EQ(ArrayLength(run->Global("txtg_data")), 8101);
 }
 
-TEST_F(LocalisedTexts, EveryTextIdTheCodeNamesIsSetWithItsPlaceholders) {
+TEST_F(LocalisedTexts, EveryTextIdTheCodeNamesIsSetInEnglishWithItsPlaceholders) {
   std::ifstream in(std::string(KV_TEST_DATA_DIR) + "/../../../data/texts.json");
   std::stringstream json;
   json << in.rdbuf();
@@ -115,6 +115,10 @@ TEST_F(LocalisedTexts, EveryTextIdTheCodeNamesIsSetWithItsPlaceholders) {
       }
     }
     EXPECT_NE(text[0], '0') << "text " << id;
+    // Wording of its own: not the id itself, nor the "T<id> <role>" of a placeholder table.
+    const std::string marker = "T" + std::to_string(id);
+    EXPECT_FALSE(text == marker || text.rfind(marker + " ", 0) == 0 || text == "text " + std::to_string(id))
+        << "text " << id << " still reads " << text;
     ++checked;
   }
   EXPECT_GT(checked, 1000u);
@@ -141,7 +145,7 @@ TEST_F(LocalisedTexts, AFileInTheSaveAreaOverridesTheGamesAndKeepsWhatItDoesNotN
   EXPECT_EQ(Gtxt({19}), "") << "an unclosed text is empty, not missing";
   EXPECT_EQ(Gtxt({1}), "goes to one");
   EXPECT_EQ(Gtxt({"15"}), "fifteen") << "a numeric string names the same id";
-  EXPECT_EQ(Gtxt({2}), "T2 DEF") << "ids the file does not name keep their text";
+  EXPECT_EQ(Gtxt({2}), "DEF") << "ids the file does not name keep their text";
   EXPECT_EQ(Gtxt({20}), "0 coins") << "a text may begin with 0";
   EXPECT_EQ(Gtxt({8100}), "missing text");
   EXPECT_EQ(Gtxt({9999}), "missing text");
@@ -182,7 +186,7 @@ TEST_F(LocalisedTexts, AMissingFileEndsTheLoadQuietlyAndKeepsTheTables) {
   WriteSaveFile("LOC_EN.txt", "1 = \"English ATK\"\n");
   Load(2);  // no Russian file anywhere
   EXPECT_EQ(Gtxt({1}), "English ATK") << "the English pass stays";
-  EXPECT_STREQ(ArrayAt(run->Global("g_stat_names"), 0).Text(), "T1 ATK") << "the tables are not refilled";
+  EXPECT_STREQ(ArrayAt(run->Global("g_stat_names"), 0).Text(), "ATK") << "the tables are not refilled";
   EXPECT_TRUE(run->ScriptErrors().empty());
 }
 

@@ -51,8 +51,8 @@ TEST_F(Prompts, LabelsFollowTheDeviceAndTheLayout) {
   } kLabels[] = {
       {0, "(?)", "(?)", "(?)"},   {2, "<", "(?)", "(?)"},          {4, "Z", "A", "A"},    {4.0000001, "Z", "A", "A"},
       {6, "Z", "A", "B"},         {7, "X", "B", "A"},              {9, "V", "Y", "X"},    {10, "A", "LB", "L"},
-      {12, "T5890 Backspace", "[VIEW]", "(-)"}, {13, "T5891 Enter", "[MENU]", "(+)"},
-      {14, "T5892 no key", "T5880 left stick", "T5880 left stick"}, {15, "A", "T5881 right stick", "T5881 right stick"},
+      {12, "Backspace", "[VIEW]", "(-)"}, {13, "Enter", "[MENU]", "(+)"},
+      {14, "No key", "Left stick", "Left stick"}, {15, "A", "Right stick", "Right stick"},
       {17, "W", "RT", "ZR"},      {18, "(?)", "(?)", "(?)"},
   };
   for (const auto& l : kLabels) {

@@ -88,7 +88,7 @@ void InAWindow() {
 TEST(TextsKvrun, TheBootLoadsTheEnglishTextsAndSizesTheWindowByTheStoredScale) {
   if (!DefaultDataFileExists()) GTEST_SKIP() << DefaultDataFile() << " is not built";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(RunKvrun(false), ::testing::ExitedWithCode(0), "report:\nT1 ATK 1440x810\n$");
+  EXPECT_EXIT(RunKvrun(false), ::testing::ExitedWithCode(0), "report:\nATK 1440x810\n$");
 }
 
 TEST(TextsKvrun, ARectangleDrawsInItsColourInAWindowOnADisplay) {

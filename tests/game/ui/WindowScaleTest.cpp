@@ -79,8 +79,8 @@ TEST_F(StoredScale, TheBootSizesTheWindowFromTheStoredScaleAndLoadsTheEnglishTex
   EXPECT_EQ(run->Global("g_window_scale").Real(), 3);
   EXPECT_EQ(Window("window_get_width"), 1440);
   EXPECT_EQ(Window("window_get_height"), 810);
-  EXPECT_EQ(Gtxt({1}), "T1 ATK");
-  EXPECT_STREQ(ArrayAt(run->Global("g_zone_name"), 0).Text(), "T22 zone");
+  EXPECT_EQ(Gtxt({1}), "ATK");
+  EXPECT_STREQ(ArrayAt(run->Global("g_zone_name"), 0).Text(), "Caves");
 }
 
 }  // namespace

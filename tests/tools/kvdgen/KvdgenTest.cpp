@@ -70,7 +70,10 @@ TEST(KvdgenImage, StripsHoldEveryFrameNumberedAndMasksDecideTransparency) {
   EXPECT_EQ(kvdgen::SpriteKind("spr_die_face"), "die");
   EXPECT_EQ(kvdgen::SpriteKind(""), "slot");
   // Too small for a number: the shape alone, at the stated size.
-  kvdgen::Image dot = kvdgen::DrawSpriteStrip({0, "spr_px", 1, 1, 1, false});
+  kvdgen::SpriteSlot px;
+  px.name = "spr_px";
+  px.width = px.height = px.frames = 1;
+  kvdgen::Image dot = kvdgen::DrawSpriteStrip(px);
   EXPECT_EQ(dot.width, 1);
   EXPECT_EQ(Alpha(dot, 0, 0), 255);
 }

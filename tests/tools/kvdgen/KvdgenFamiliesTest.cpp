@@ -1,0 +1,206 @@
+// The placeholder pictures by family: a sprite name (or a slot's "picture") goes to its family,
+// an unknown one to the plain shape; a die face shows as many pips as its value in every frame a
+// face is seen; figures differ by character and by pose; items take their rarity's ground; tiles
+// repeat on the map's tile size, so that neighbours join.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/kvdgen/KvdgenFamilies.h"
+#include "tools/kvdgen/KvdgenImage.h"
+#include "tools/kvdgen/KvdgenPaint.h"
+
+namespace {
+
+using kvdgen::Family;
+
+struct Rgba {
+  uint8_t r, g, b, a;
+  bool operator==(const Rgba& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
+};
+
+Rgba At(const kvdgen::Image& image, int32_t x, int32_t y) {
+  const uint8_t* p = &image.rgba[(size_t(y) * size_t(image.width) + size_t(x)) * 4];
+  return {p[0], p[1], p[2], p[3]};
+}
+
+kvdgen::SpriteSlot Slot(const std::string& name, int32_t w, int32_t h, int32_t frames) {
+  kvdgen::SpriteSlot slot;
+  slot.name = name;
+  slot.width = w, slot.height = h, slot.frames = frames;
+  return slot;
+}
+
+// The dark blobs (4-connected) of one frame: the pips of a die face.
+int32_t DarkBlobs(const kvdgen::Image& image, int32_t left, int32_t w) {
+  std::vector<char> seen(size_t(w) * size_t(image.height), 0);
+  auto dark = [&](int32_t x, int32_t y) {
+    const Rgba p = At(image, left + x, y);
+    return p.a > 0 && p.r < 80 && p.g < 80 && p.b < 80;
+  };
+  int32_t blobs = 0;
+  for (int32_t y = 0; y < image.height; ++y) {
+    for (int32_t x = 0; x < w; ++x) {
+      if (seen[size_t(y * w + x)] || !dark(x, y)) continue;
+      ++blobs;
+      std::vector<std::pair<int32_t, int32_t>> stack{{x, y}};
+      seen[size_t(y * w + x)] = 1;
+      while (!stack.empty()) {
+        auto [cx, cy] = stack.back();
+        stack.pop_back();
+        const int32_t next[4][2] = {{cx + 1, cy}, {cx - 1, cy}, {cx, cy + 1}, {cx, cy - 1}};
+        for (const auto& n : next) {
+          if (n[0] < 0 || n[1] < 0 || n[0] >= w || n[1] >= image.height) continue;
+          if (seen[size_t(n[1] * w + n[0])] || !dark(n[0], n[1])) continue;
+          seen[size_t(n[1] * w + n[0])] = 1;
+          stack.push_back({n[0], n[1]});
+        }
+      }
+    }
+  }
+  return blobs;
+}
+
+// The mean colour and the opaque pixels of one frame.
+struct Look {
+  double r = 0, g = 0, b = 0;
+  std::vector<bool> mask;
+};
+Look LookOf(const kvdgen::Image& image, int32_t frame, int32_t w) {
+  Look look;
+  int32_t n = 0;
+  for (int32_t y = 0; y < image.height; ++y) {
+    for (int32_t x = 0; x < w; ++x) {
+      const Rgba p = At(image, frame * w + x, y);
+      look.mask.push_back(p.a > 0);
+      if (p.a == 0) continue;
+      look.r += p.r, look.g += p.g, look.b += p.b, ++n;
+    }
+  }
+  if (n > 0) look.r /= n, look.g /= n, look.b /= n;
+  return look;
+}
+double Distance(const Look& a, const Look& b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+TEST(KvdgenFamilies, ANameGoesToItsFamilyAndAnUnknownOneToThePlainShape) {
+  const struct {
+    const char* name;
+    const char* picture;
+    const char* label;
+    Family family;
+    int32_t value;
+    const char* subject;
+    const char* motion;
+    bool appear;
+  } kCases[] = {
+      {"spr_die_3", "", "", Family::DieFace, 3, "", "", false},
+      {"spr_die_4_reroll_appear", "", "", Family::DieFace, 4, "", "reroll", true},
+      {"spr_die_2_arabic_degrade", "", "", Family::DieNumeral, 2, "", "degrade", false},
+      {"spr_die_8_arabic_spawn", "", "", Family::DieNumeral, 8, "", "spawn", false},
+      {"spr_die_spawn", "", "", Family::DieBody, 0, "", "spawn", false},
+      {"spr_die", "", "", Family::DieBody, 0, "", "", false},
+      {"spr_die_shadow_frozen", "", "", Family::DieBody, 0, "shadow", "frozen", false},
+      {"spr_die_palette_2", "", "", Family::DicePalette, 2, "", "", false},
+      {"spr_fleet_idle_1", "", "", Family::Figure, 0, "fleet", "idle", false},
+      {"spr_corrupted_water_digger_hurt", "", "", Family::Figure, 0, "corrupted_water_digger", "hurt", false},
+      {"spr_greed_death2", "", "", Family::Figure, 0, "greed", "death", false},
+      {"spr_icon_atk_sm", "", "", Family::StatIcon, 0, "", "", false},
+      {"spr_icon_hp_sm", "", "", Family::Heart, 5, "", "", false},
+      {"spr_buff_2", "", "", Family::Icon, 2, "buff", "", false},
+      {"spr_bg_objects_3", "", "", Family::Backdrop, 3, "bg", "", false},
+      {"spr_lock_1", "", "", Family::Lock, 1, "", "", false},
+      {"spr_nest_area", "", "", Family::Socket, 0, "", "", false},
+      {"", "heart", "", Family::Heart, 0, "heart", "", false},
+      {"", "stat icon", "2", Family::StatIcon, 2, "stat icon", "", false},
+      // No family: the plain shape of the kind word.
+      {"spr_die_face", "", "", Family::Plain, 0, "", "", false},
+      {"spr_widget_big", "", "", Family::Plain, 0, "", "", false},
+      {"", "", "", Family::Plain, 0, "", "", false},
+      {"", "no such family", "", Family::Plain, 0, "no such family", "", false},
+  };
+  for (const auto& c : kCases) {
+    kvdgen::SpriteSlot slot = Slot(c.name, 16, 16, 1);
+    slot.picture = c.picture;
+    slot.label = c.label;
+    const kvdgen::Picture p = kvdgen::Classify(slot);
+    const std::string what = std::string(c.name) + "/" + c.picture;
+    EXPECT_EQ(kvdgen::FamilyName(p.family), std::string(kvdgen::FamilyName(c.family))) << what;
+    EXPECT_EQ(p.value, c.value) << what;
+    EXPECT_EQ(p.subject, c.subject) << what;
+    EXPECT_EQ(p.motion, c.motion) << what;
+    EXPECT_EQ(p.appear, c.appear) << what;
+  }
+  kvdgen::SpriteSlot white = Slot("spr_die_3", 4, 4, 1);
+  white.white = true;
+  EXPECT_EQ(kvdgen::Classify(white).family, Family::White) << "a white slot stays a white block";
+  EXPECT_TRUE(kvdgen::Classify(Slot("spr_fleet_attack_gem", 64, 64, 1)).gem);
+}
+
+TEST(KvdgenFamilies, EveryFrameOfADieFaceThatShowsItsFaceShowsAsManyPipsAsItsValue) {
+  for (int32_t value = 1; value <= 6; ++value) {
+    int32_t grid = 0;
+    for (uint16_t g = kvdgen::PipGrid(value); g; g &= uint16_t(g - 1)) ++grid;
+    EXPECT_EQ(grid, value);
+    for (const char* motion : {"", "_spawn", "_despawn", "_degrade", "_frozen"}) {
+      const std::string name = "spr_die_" + std::to_string(value) + motion;
+      const kvdgen::Image strip = kvdgen::DrawSpriteStrip(Slot(name, 16, 16, 6));
+      for (int32_t f = 0; f < 6; ++f) {
+        // A die shrunk to less than half its size at the ends of a spawn or despawn may merge
+        // its pips; the frames a player sees at rest count exactly.
+        const bool small = (std::string(motion) == "_spawn" && f < 3) || (std::string(motion) == "_despawn" && f > 2);
+        if (small) continue;
+        EXPECT_EQ(DarkBlobs(strip, f * 16, 16), value) << name << " frame " << f;
+      }
+    }
+  }
+  // A numeral face holds light pixels, no dark ones: the game draws its shadow itself.
+  const kvdgen::Image numeral = kvdgen::DrawSpriteStrip(Slot("spr_die_5_arabic_degrade", 16, 16, 6));
+  EXPECT_EQ(DarkBlobs(numeral, 0, 16), 0);
+  EXPECT_EQ(At(numeral, 7, 7).a + At(numeral, 8, 7).a + At(numeral, 7, 8).a + At(numeral, 8, 8).a > 0, true);
+}
+
+TEST(KvdgenFamilies, FiguresDifferByCharacterAndByPose) {
+  const kvdgen::Image heroIdle = kvdgen::DrawSpriteStrip(Slot("spr_fleet_idle_1", 64, 64, 8));
+  const kvdgen::Image heroHurt = kvdgen::DrawSpriteStrip(Slot("spr_fleet_hurt", 64, 64, 6));
+  const kvdgen::Image foeIdle = kvdgen::DrawSpriteStrip(Slot("spr_weasel_idle_1", 64, 64, 8));
+  const kvdgen::Image foeDeath = kvdgen::DrawSpriteStrip(Slot("spr_weasel_death", 64, 64, 15));
+  const Look idle = LookOf(heroIdle, 0, 64), hurt = LookOf(heroHurt, 0, 64), foe = LookOf(foeIdle, 0, 64);
+  EXPECT_GT(Distance(idle, foe), 60) << "the hero and the enemy in colours of their own";
+  EXPECT_GT(Distance(idle, hurt), 40) << "a hurt figure flushes";
+  EXPECT_NE(idle.mask, hurt.mask) << "and recoils";
+  EXPECT_NE(idle.mask, foe.mask) << "the enemy faces the other way";
+  EXPECT_NE(LookOf(foeDeath, 0, 64).mask, LookOf(foeDeath, 14, 64).mask) << "a death falls over";
+  // The gem overlay holds the gem alone, far fewer pixels than the figure.
+  const Look gem = LookOf(kvdgen::DrawSpriteStrip(Slot("spr_fleet_idle_1_gem", 64, 64, 8)), 0, 64);
+  size_t figure = 0, gemPixels = 0;
+  for (size_t i = 0; i < idle.mask.size(); ++i) figure += idle.mask[i], gemPixels += gem.mask[i];
+  EXPECT_GT(gemPixels, 0u);
+  EXPECT_LT(gemPixels * 4, figure);
+}
+
+TEST(KvdgenFamilies, ItemsTakeTheirRaritysGroundAndTilesRepeatOnTheTileSize) {
+  kvdgen::SpriteSlot items = Slot("", 16, 16, 4);
+  items.picture = "items";
+  items.rarities = "0123";
+  items.frameLabels = {"Frost Gem", "Bread", "Big ATK Die", "Royal Crown"};
+  const kvdgen::Image sheet = kvdgen::DrawSpriteStrip(items);
+  std::set<std::string> grounds;
+  for (int32_t f = 0; f < 4; ++f) {
+    const Rgba g = At(sheet, f * 16 + 2, 12);  // below the initials
+    grounds.insert(std::to_string(g.r) + "," + std::to_string(g.g) + "," + std::to_string(g.b));
+  }
+  EXPECT_EQ(grounds.size(), 4u) << "four rarities, four grounds";
+  kvdgen::SpriteSlot water = Slot("spr_water", 72, 48, 2);
+  const kvdgen::Image tiles = kvdgen::DrawSpriteStrip(water);
+  for (int32_t y = 0; y < 48; ++y) {
+    for (int32_t x = 0; x < 48; ++x) ASSERT_EQ(At(tiles, x, y), At(tiles, x + 24, y)) << x << "," << y;
+    ASSERT_EQ(At(tiles, 0, y % 24), At(tiles, 0, y % 24 + 24));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+// The painters of the picture families (KvdgenFamilies.h): one frame of a strip at a time, drawn
+// on the frame's canvas from the picture, the frame's number and the strip's frame count.
+#pragma once
+#include <cstdint>
+
+#include "tools/kvdgen/KvdgenCanvas.h"
+#include "tools/kvdgen/KvdgenFamilies.h"
+
+namespace kvdgen {
+
+struct FrameAt {
+  int32_t index;  // 0-based
+  int32_t count;  // frames in the strip
+  // How far the animation is, 0 at the first frame, 1 at the last.
+  float Progress() const { return count > 1 ? float(index) / float(count - 1) : 0.0f; }
+};
+
+// The die colours 0-5 (ATK, DEF, ACC, SPD, STA, pink) of colour scheme 0..4, as the palette rows.
+Colour DieColour(int32_t scheme, int32_t colour);
+// Where the pips of face 1..6 sit on a 3 x 3 grid: bit (row * 3 + column), row 0 at the top.
+uint16_t PipGrid(int32_t face);
+
+void PaintPlain(Canvas& c, const SpriteSlot& slot, FrameAt f);
+void PaintDieBody(Canvas& c, const Picture& p, FrameAt f);
+void PaintDieFace(Canvas& c, const Picture& p, FrameAt f);
+void PaintDicePalette(Canvas& c, const Picture& p);
+void PaintFigure(Canvas& c, const Picture& p, FrameAt f);
+void PaintSymbol(Canvas& c, const Picture& p, FrameAt f);  // hearts, stamina, stat icons, icons, locks
+void PaintSocket(Canvas& c, const SpriteSlot& slot, FrameAt f);
+void PaintBevel(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f);  // buttons, panels
+void PaintItem(Canvas& c, const SpriteSlot& slot, FrameAt f);
+void PaintTiles(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f);
+void PaintHouse(Canvas& c, const SpriteSlot& slot, FrameAt f);
+void PaintBackdrop(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f);
+
+}  // namespace kvdgen

@@ -1,0 +1,165 @@
+// Larger pictures: map tiles whose patterns repeat every 24 pixels (so neighbouring tiles join),
+// town houses with their names, zone backdrops as layered gradients, and the plain shape of a
+// sprite that belongs to no family.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "tools/kvdgen/KvdgenImage.h"
+#include "tools/kvdgen/KvdgenPaint.h"
+
+namespace kvdgen {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr int32_t kTile = 24;  // the map's tile size: every pattern repeats on it
+
+uint32_t Hash(const std::string& text) {
+  uint32_t h = 2166136261u;  // FNV-1a
+  for (unsigned char ch : text) h = (h ^ ch) * 16777619u;
+  return h;
+}
+
+// The sky, middle and ground colours of a zone's backdrop.
+struct Zone {
+  const char* name;
+  Colour sky, middle, ground;
+};
+constexpr Zone kZones[] = {
+    {"caves", {40, 36, 48}, {92, 78, 70}, {58, 48, 44}},
+    {"oasis", {120, 190, 220}, {220, 190, 120}, {150, 120, 70}},
+    {"lava", {50, 16, 20}, {160, 50, 20}, {70, 24, 20}},
+    {"mineral", {40, 30, 70}, {120, 90, 170}, {60, 50, 90}},
+    {"crypts", {30, 40, 40}, {90, 110, 100}, {45, 55, 50}},
+    {"corruption", {30, 0, 30}, {140, 30, 140}, {50, 10, 50}},
+    {"town", {110, 170, 230}, {120, 170, 90}, {80, 110, 60}},
+};
+
+const Zone& ZoneOf(const std::string& label, int32_t number) {
+  for (const Zone& z : kZones) {
+    if (label == z.name) return z;
+  }
+  return kZones[std::clamp(number, 0, 5)];
+}
+
+// The ground of a tile set at pixel (x, y) of the sheet (periodic in the tile size).
+Colour Ground(const std::string& kind, int32_t x, int32_t y, int32_t frame) {
+  const float u = float(x % kTile) / kTile, v = float(y % kTile) / kTile;
+  if (kind == "water") {
+    const float wave = std::sin(2 * kPi * (u * 2 + v + float(frame) * 0.125f));
+    return Mix({40, 90, 170}, {120, 180, 235}, 0.5f + 0.4f * wave);
+  }
+  if (kind == "lava") {
+    const float crust = std::sin(2 * kPi * u * 2) * std::sin(2 * kPi * (v * 2 + float(frame) * 0.1f));
+    return crust > 0.4f ? Colour{70, 20, 15} : Mix({230, 90, 20}, {255, 200, 60}, 0.5f + 0.5f * crust);
+  }
+  if (kind == "bridge") {
+    const bool gap = y % 6 == 0;
+    return gap ? Colour{60, 40, 25} : Mix({140, 95, 55}, {170, 120, 70}, float(x % 12) / 12.0f);
+  }
+  if (kind == "wall") {
+    const int32_t row = y / 8, shift = (row % 2) * 6;
+    const bool mortar = y % 8 == 0 || (x + shift) % 12 == 0;
+    return mortar ? Colour{50, 45, 50} : Colour{110, 100, 105};
+  }
+  const bool light = ((x / 12) + (y / 12)) % 2 == 0;  // floor: stone slabs
+  return light ? Colour{120, 112, 100} : Colour{104, 96, 86};
+}
+
+}  // namespace
+
+void PaintTiles(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f) {
+  const std::string kind = slot.label.empty() ? p.subject : slot.label;
+  for (int32_t y = 0; y < c.Height(); ++y) {
+    for (int32_t x = 0; x < c.Width(); ++x) {
+      // A sheet of several tile kinds (24 x 24 pieces) takes its kind by column: floor, wall,
+      // water, lava, bridge in turn, unless the set names one kind.
+      std::string k = kind;
+      if (k == "tiles") {
+        static const char* const kKinds[] = {"floor", "wall", "water", "lava", "bridge"};
+        k = kKinds[(x / kTile) % 5];
+      }
+      c.Put(x, y, Ground(k, x, y, f.index));
+    }
+  }
+}
+
+void PaintHouse(Canvas& c, const SpriteSlot& slot, FrameAt f) {
+  // Frames: plain, hovered, corrupted, corrupted and hovered, greyed.
+  const bool hovered = f.index == 1 || f.index == 3, corrupted = f.index == 2 || f.index == 3;
+  Colour wall{190, 160, 120}, roof{160, 60, 50};
+  if (corrupted) wall = Mix(wall, {120, 40, 130}, 0.6f), roof = Mix(roof, {80, 20, 90}, 0.6f);
+  if (f.index >= 4) wall = {140, 140, 140}, roof = {100, 100, 100};
+  if (hovered) wall = Mix(wall, {255, 255, 255}, 0.3f), roof = Mix(roof, {255, 255, 255}, 0.3f);
+  const int32_t w = c.Width(), h = c.Height();
+  const int32_t eaves = h * 2 / 5;
+  for (int32_t y = 0; y < eaves; ++y) {  // the roof, a triangle over the whole width
+    const int32_t half = w / 2 * (y + 1) / eaves;
+    c.Fill(w / 2 - half, y, 2 * half, 1, roof);
+  }
+  c.Fill(w / 10, eaves, w - w / 5, h - eaves, wall);
+  c.Frame(w / 10, eaves, w - w / 5, h - eaves, {40, 30, 30});
+  c.Fill(w / 2 - w / 10, h - h / 4, w / 5, h / 4, {80, 50, 30});  // the door
+  const std::string name = slot.label.empty() ? "house" : slot.label;
+  const int32_t scale = w >= 96 ? 2 : 1;
+  c.CentredText(w / 2, eaves + 4, name, scale, {255, 255, 255}, true);
+}
+
+void PaintBackdrop(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f) {
+  const Zone& z = ZoneOf(slot.label, p.value);
+  const int32_t w = c.Width(), h = c.Height();
+  // A strip of several frames is a set of layers from far (frame 0, the sky) to near: each layer
+  // a band of hills, transparent above its ridge, so that the layers stack into one scene.
+  const bool layered = f.count > 1 || h <= 64;
+  if (!layered || f.index == 0) c.Gradient(z.sky, z.middle);
+  const int32_t bands = layered ? 1 : 3;
+  for (int32_t b = 0; b < bands; ++b) {
+    const int32_t layer = layered ? f.index : b + 1;
+    const float depth = float(layer) / float(std::max(1, layered ? f.count : 4));
+    const Colour ground = Mix(z.middle, z.ground, std::min(1.0f, depth + 0.2f));
+    const float base = float(h) * (layered && h <= 64 ? 0.4f : 0.45f + 0.12f * float(layer));
+    const float phase = float(Hash(z.name) % 100) / 100.0f + float(layer);
+    for (int32_t x = 0; x < w; ++x) {
+      // Hills that repeat over the width, so that a backdrop tiled side by side joins.
+      const float u = float(x) / float(w);
+      const float ridge = base + float(h) * 0.06f * std::sin(2 * kPi * (u * 2 + phase)) +
+                          float(h) * 0.03f * std::sin(2 * kPi * (u * 5 + phase * 2));
+      for (int32_t y = std::max(0, int32_t(ridge)); y < h; ++y) c.Put(x, y, Mix(ground, z.ground, float(y) / float(h) * 0.5f));
+    }
+  }
+  (void)f;
+}
+
+void PaintPlain(Canvas& c, const SpriteSlot& slot, FrameAt f) {
+  // The shape and colour of the kind word, the frame number on it: a box, disc, diamond or
+  // triangle; outside it a darker ground (or, where the mask is the picture, nothing).
+  const uint32_t hash = Hash(SpriteKind(slot.name));
+  const Colour colour = Hsl(float(hash % 360), 1.0f, 0.5f);
+  const Colour bright = Mix(colour, {255, 255, 255}, 0.25f);
+  const Colour shade = Mix(colour, {0, 0, 0}, 0.67f);
+  int32_t shape = int32_t(hash / 360 % 4);
+  if (slot.pixelMask && shape == 0) shape = 1;  // so the mask has an outline to take
+  const int32_t w = c.Width(), h = c.Height();
+  for (int32_t y = 0; y < h; ++y) {
+    for (int32_t x = 0; x < w; ++x) {
+      const float u = (float(x) + 0.5f) / float(w) * 2.0f - 1.0f, v = (float(y) + 0.5f) / float(h) * 2.0f - 1.0f;
+      const bool inside = shape == 0 ? true
+                          : shape == 1 ? u * u + v * v <= 1.0f
+                          : shape == 2 ? std::fabs(u) + std::fabs(v) <= 1.0f
+                                       : std::fabs(u) <= (v + 1.0f) * 0.5f;
+      const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+      if (inside) {
+        c.Put(x, y, bright);
+      } else if (!slot.pixelMask) {
+        c.Put(x, y, edge ? bright : shade);
+      }
+    }
+  }
+  const std::string number = std::to_string(f.index);
+  const int32_t cells = Canvas::TextWidth(number, 1);
+  if (w < cells + 2 || h < 7) return;  // too small to read: the shape alone
+  const int32_t scale = std::max(1, std::min((w - 2) / (cells + 2), (h - 2) / 7));
+  c.Text((w - Canvas::TextWidth(number, scale)) / 2, (h - 5 * scale) / 2, number, scale, {255, 255, 255}, true);
+}
+
+}  // namespace kvdgen

@@ -1,0 +1,199 @@
+// Small pictures of the interface: hearts, stamina drops, the stat symbols, status badges, locks,
+// sockets, bevelled buttons and panels, and the item sheets.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+
+#include "tools/kvdgen/KvdgenImage.h"
+#include "tools/kvdgen/KvdgenPaint.h"
+
+namespace kvdgen {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr Colour kInk{24, 20, 30};
+
+// The heart curve (x^2 + y^2 - 1)^3 - x^2 y^3 <= 0, scaled into a box of the given half-size.
+void Heart(Canvas& c, float cx, float cy, float half, Colour fill, Colour edge) {
+  for (int pass = 0; pass < 2; ++pass) {
+    const float r = pass == 0 ? half : half - 1.2f;
+    const Colour ink = pass == 0 ? edge : fill;
+    for (int32_t y = int32_t(cy - half - 1); y <= int32_t(cy + half + 1); ++y) {
+      for (int32_t x = int32_t(cx - half - 1); x <= int32_t(cx + half + 1); ++x) {
+        const float u = (float(x) + 0.5f - cx) / r * 1.2f, v = -(float(y) + 0.5f - cy) / r * 1.2f + 0.15f;
+        const float a = u * u + v * v - 1.0f;
+        if (a * a * a - u * u * v * v * v <= 0) c.Put(x, y, ink);
+      }
+    }
+  }
+}
+
+void Drop(Canvas& c, float cx, float cy, float half, Colour fill) {
+  c.Disc(cx, cy + half * 0.3f, half * 0.7f, fill);
+  for (int32_t row = 0; row < int32_t(half * 1.1f); ++row) {
+    const float w = half * 0.7f * float(row) / (half * 1.1f);
+    c.Fill(int32_t(cx - w), int32_t(cy - half * 0.8f + float(row)), std::max(1, int32_t(2 * w)), 1, fill);
+  }
+}
+
+// The symbol of stat 0..4: a sword, a shield, an eye, a winged boot, a drop.
+void StatSymbol(Canvas& c, int32_t stat, float cx, float cy, float half) {
+  const Colour colour = DieColour(0, stat);
+  switch (stat) {
+    case 0:
+      c.Line(cx - half * 0.7f, cy + half * 0.7f, cx + half * 0.7f, cy - half * 0.7f, std::max(1.5f, half * 0.3f), colour);
+      c.Line(cx - half * 0.6f, cy - half * 0.1f, cx + half * 0.1f, cy + half * 0.6f, std::max(1.0f, half * 0.2f), kInk);
+      break;
+    case 1:
+      c.RoundBox(int32_t(cx - half * 0.7f), int32_t(cy - half * 0.8f), int32_t(half * 1.4f), int32_t(half * 1.2f), 0, colour);
+      c.Ellipse(cx, cy + half * 0.35f, half * 0.7f, half * 0.5f, 0, colour);
+      c.Line(cx, cy - half * 0.6f, cx, cy + half * 0.6f, 1, kInk);
+      break;
+    case 2:
+      c.Ellipse(cx, cy, half * 0.9f, half * 0.55f, 0, colour);
+      c.Disc(cx, cy, half * 0.35f, kInk);
+      break;
+    case 3:
+      c.Fill(int32_t(cx - half * 0.4f), int32_t(cy - half * 0.8f), std::max(2, int32_t(half * 0.6f)), int32_t(half * 1.2f), colour);
+      c.Fill(int32_t(cx - half * 0.4f), int32_t(cy + half * 0.3f), std::max(3, int32_t(half * 1.2f)), std::max(2, int32_t(half * 0.5f)), colour);
+      c.Line(cx - half * 0.9f, cy - half * 0.6f, cx - half * 0.4f, cy - half * 0.3f, 1, {255, 255, 255});
+      break;
+    default:
+      Drop(c, cx, cy, half, colour);
+      break;
+  }
+}
+
+Colour RarityColour(int32_t rarity) {
+  static const Colour kRarity[] = {{120, 120, 130}, {70, 160, 80}, {60, 110, 210}, {170, 80, 200}};
+  return kRarity[std::clamp(rarity, 0, 3)];
+}
+
+// The initials of a name: the first letter of its first two words ("Frost Gem" -> "FG").
+std::string Initials(const std::string& name) {
+  std::string out;
+  bool start = true;
+  for (char ch : name) {
+    if (std::isalnum(static_cast<unsigned char>(ch)) && start && out.size() < 2) out += ch;
+    start = ch == ' ' || ch == '-';
+  }
+  return out.empty() ? "?" : out;
+}
+
+// A bevel: light edges top and left, dark bottom and right (the other way round when sunken).
+void Bevel(Canvas& c, int32_t x, int32_t y, int32_t w, int32_t h, int32_t edge, Colour face, bool sunken) {
+  const Colour light = Mix(face, {255, 255, 255}, 0.45f), dark = Mix(face, {0, 0, 0}, 0.5f);
+  c.Fill(x, y, w, h, kInk);
+  c.Fill(x + 1, y + 1, w - 2, h - 2, sunken ? light : dark);
+  c.Fill(x + 1, y + 1, w - 2 - edge, h - 2 - edge, sunken ? dark : light);
+  c.Fill(x + 1 + edge, y + 1 + edge, w - 2 - 2 * edge, h - 2 - 2 * edge, face);
+}
+
+}  // namespace
+
+void PaintSymbol(Canvas& c, const Picture& p, FrameAt f) {
+  const float cx = float(c.Width()) / 2.0f, cy = float(c.Height()) / 2.0f;
+  const float half = std::max(2.0f, std::min(cx, cy) - 1.0f);
+  const float t = f.Progress();
+  switch (p.family) {
+    case Family::Heart: {
+      // A heart that breaks over the strip: its last frame is the lost heart, an empty outline.
+      const bool lost = f.count > 1 && f.index == f.count - 1;
+      const Colour red = Mix({225, 40, 60}, {255, 220, 220}, f.count > 1 && !lost ? 0.3f * std::sin(kPi * t) : 0.0f);
+      Heart(c, cx, cy, half, lost ? Colour{60, 40, 50} : red, kInk);
+      if (!lost && f.count > 8 && t > 0.5f) c.Line(cx - 1, cy - half * 0.6f, cx + 1, cy + half * 0.5f, 1, kInk);
+      break;
+    }
+    case Family::Stamina:
+      Drop(c, cx, cy, half, Mix({255, 200, 33}, {255, 255, 255}, 0.3f * std::sin(kPi * t)));
+      break;
+    case Family::StatIcon:
+      StatSymbol(c, p.value, cx, cy, half);
+      break;
+    case Family::Lock: {
+      // A padlock whose shackle comes down as the lock closes and lifts off as it opens.
+      const float closing = std::min(1.0f, t * 1.4f), opening = std::max(0.0f, (t - 0.75f) * 4.0f);
+      const float lift = half * 0.5f * (1.0f - closing) + half * 0.6f * opening;
+      c.Line(cx - half * 0.4f, cy - lift, cx - half * 0.4f, cy - half * 0.7f - lift, 1.5f, {200, 200, 210});
+      c.Line(cx + half * 0.4f, cy - lift, cx + half * 0.4f, cy - half * 0.7f - lift, 1.5f, {200, 200, 210});
+      c.Line(cx - half * 0.4f, cy - half * 0.75f - lift, cx + half * 0.4f, cy - half * 0.75f - lift, 1.5f, {200, 200, 210});
+      c.RoundBox(int32_t(cx - half * 0.7f), int32_t(cy - half * 0.1f), int32_t(half * 1.4f), int32_t(half * 0.9f), 1, {230, 180, 40});
+      c.Disc(cx, cy + half * 0.3f, 1, kInk);
+      break;
+    }
+    default: {
+      // A badge: up for a buff, down for a debuff, a faceted gem, a coin, or a star.
+      const std::string& kind = p.subject;
+      const Colour ground = kind == "buff" ? Colour{60, 150, 70} : kind == "debuff" ? Colour{170, 50, 50}
+                            : kind == "gem" ? Hsl(float(p.value) * 45.0f, 0.7f, 0.55f)
+                            : kind == "coins" || kind == "counter" ? Colour{230, 180, 40} : Colour{90, 90, 140};
+      c.Disc(cx, cy, half, kInk);
+      c.Disc(cx, cy, half - 1, ground);
+      const Colour mark{250, 250, 250};
+      if (kind == "buff" || kind == "debuff") {
+        const float s = kind == "buff" ? -1.0f : 1.0f;
+        c.Line(cx, cy - s * half * 0.5f, cx, cy + s * half * 0.5f, 1.5f, mark);
+        c.Line(cx, cy + s * half * 0.5f, cx - half * 0.4f, cy + s * half * 0.1f, 1.5f, mark);
+        c.Line(cx, cy + s * half * 0.5f, cx + half * 0.4f, cy + s * half * 0.1f, 1.5f, mark);
+      } else if (kind == "gem") {
+        c.Ellipse(cx, cy, half * 0.45f, half * 0.45f, kPi / 4, mark);
+      } else {
+        for (int32_t k = 0; k < 5; ++k) {
+          const float a = -kPi / 2 + float(k) * 2 * kPi / 5 + float(f.index) * 0.2f;
+          c.Line(cx, cy, cx + std::cos(a) * half * 0.6f, cy + std::sin(a) * half * 0.6f, 1, mark);
+        }
+      }
+      break;
+    }
+  }
+}
+
+void PaintSocket(Canvas& c, const SpriteSlot& slot, FrameAt f) {
+  // A sunken socket in a frame; a slot border of a rarity takes that rarity's colour.
+  const int32_t rarity = slot.label.empty() ? -1 : slot.label.back() - '0';
+  const Colour rim = rarity >= 0 ? RarityColour(rarity) : Mix({150, 140, 170}, {255, 255, 255}, 0.25f * std::sin(kPi * f.Progress()));
+  c.Frame(0, 0, c.Width(), c.Height(), kInk);
+  c.Frame(1, 1, c.Width() - 2, c.Height() - 2, rim);
+  if (rarity >= 0) return;  // a border only: the item shows through
+  Bevel(c, 2, 2, c.Width() - 4, c.Height() - 4, 1, {60, 55, 75}, true);
+}
+
+void PaintBevel(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f) {
+  const bool button = p.family == Family::Button;
+  int32_t edge = std::max(1, std::min(c.Width(), c.Height()) / 8);
+  if (slot.nineSlice.size() == 4) edge = std::max(1, std::min({slot.nineSlice[0], slot.nineSlice[1], slot.nineSlice[2], slot.nineSlice[3]}) - 1);
+  Colour face = button ? Colour{120, 110, 160} : Colour{52, 48, 70};
+  bool sunken = false;
+  if (button && f.count > 1) {  // the states of a button, one a frame: normal, hovered, pressed, off
+    if (f.index == 1) face = Mix(face, {255, 255, 255}, 0.3f);
+    if (f.index == 2) sunken = true;
+    if (f.index >= 3) face = {90, 90, 95};
+  }
+  // A label names what the button does ("+", "-"); "grey <label>" is that button switched off.
+  std::string label = slot.label;
+  if (button && label.rfind("grey ", 0) == 0) label = label.substr(5), face = {90, 90, 95};
+  Bevel(c, 0, 0, c.Width(), c.Height(), std::min(edge, std::max(1, std::min(c.Width(), c.Height()) / 2 - 2)), face, sunken);
+  if (button && !label.empty()) {
+    const int32_t scale = std::max(1, std::min(c.Width() / (4 * int32_t(label.size()) + 2), c.Height() / 8));
+    c.CentredText(c.Width() / 2 + (sunken ? 1 : 0), (c.Height() - 5 * scale) / 2 + (sunken ? 1 : 0), label, scale,
+                  {250, 248, 240}, true);
+  }
+}
+
+void PaintItem(Canvas& c, const SpriteSlot& slot, FrameAt f) {
+  const size_t k = size_t(f.index);
+  const int32_t rarity = k < slot.rarities.size() ? slot.rarities[k] - '0' : 0;
+  const std::string name = k < slot.frameLabels.size() ? slot.frameLabels[k] : std::to_string(f.index);
+  Colour ground = RarityColour(rarity);
+  if (slot.label == "grey") ground = Mix(ground, {128, 128, 128}, 0.8f);
+  c.RoundBox(0, 0, c.Width(), c.Height(), 2, kInk);
+  c.RoundBox(1, 1, c.Width() - 2, c.Height() - 2, 2, ground);
+  c.RoundBox(2, 2, c.Width() - 4, c.Height() / 2 - 2, 1, Mix(ground, {255, 255, 255}, 0.25f));
+  const std::string initials = Initials(name);
+  const int32_t scale = c.Width() >= 24 ? 2 : 1;
+  c.Text((c.Width() - Canvas::TextWidth(initials, scale)) / 2, (c.Height() - 5 * scale) / 2, initials, scale,
+         {255, 255, 255}, true);
+}
+
+}  // namespace kvdgen
