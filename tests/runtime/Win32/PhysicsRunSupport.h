@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "tools/kvdpack/KvdData.h"
@@ -31,6 +32,28 @@ inline kvd::Object PhysicsBox(const char* name, float halfWidth, float halfHeigh
   o.restitution = 0;
   o.vertices = {{-halfWidth, -halfHeight}, {halfWidth, -halfHeight}, {halfWidth, halfHeight}, {-halfWidth, halfHeight}};
   return o;
+}
+
+// A 64 x 128 physics room (gravity 10 down, a tenth of a metre per pixel) holding one instance of each
+// object in turn at the given places, ids from 100001.
+inline kvd::Room PhysicsRoom(const char* name, const std::vector<std::pair<float, float>>& places) {
+  kvd::Room room;
+  room.name = name;
+  room.width = 64;
+  room.height = 128;
+  room.physics = true;
+  room.gravityX = 0;
+  room.gravityY = 10;
+  room.pixelsToMetres = 0.1f;
+  for (size_t i = 0; i < places.size(); ++i) {
+    kvd::RoomInstance placed;
+    placed.id = 100001 + int(i);
+    placed.object = int(i);
+    placed.x = places[i].first;
+    placed.y = places[i].second;
+    room.instances.push_back(placed);
+  }
+  return room;
 }
 
 }  // namespace physics_run

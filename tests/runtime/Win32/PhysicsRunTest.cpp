@@ -133,6 +133,7 @@ namespace {
 
 using physics_run::PhysicsBox;
 using physics_run::WriteSquarePng;
+using physics_run::PhysicsRoom;
 
 TEST(PhysicsRunTest, ADynamicBoxFallsOntoAStaticFloorAndComesToRest) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -151,25 +152,7 @@ TEST(PhysicsRunTest, ADynamicBoxFallsOntoAStaticFloorAndComesToRest) {
       kvd::ObjectEvent{EVENT_STEP, EVENT_STEP_END, CompiledGame_FindCodeIndex("ksl_Object_obj_physics_box_Step_2")},
       kvd::ObjectEvent{EVENT_COLLISION, 1, CompiledGame_FindCodeIndex("ksl_Object_obj_physics_box_Collision_1")}};
   d.objects = std::vector<std::optional<kvd::Object>>{box, PhysicsBox("obj_physics_floor", 32, 4, 0)};
-  kvd::Room room;
-  room.name = "rm_physics";
-  room.width = 64;
-  room.height = 128;
-  room.physics = true;
-  room.gravityX = 0;
-  room.gravityY = 10;
-  room.pixelsToMetres = 0.1f;
-  kvd::RoomInstance placedBox;
-  placedBox.id = 100001;
-  placedBox.x = 32;
-  placedBox.y = 20;
-  kvd::RoomInstance placedFloor;
-  placedFloor.id = 100002;
-  placedFloor.object = 1;
-  placedFloor.x = 32;
-  placedFloor.y = 100;
-  room.instances = {placedBox, placedFloor};
-  d.rooms = std::vector<std::optional<kvd::Room>>{room};
+  d.rooms = std::vector<std::optional<kvd::Room>>{PhysicsRoom("rm_physics", {{32, 20}, {32, 100}})};
   ASSERT_TRUE(kvrun_child::PackGame(run, d));
   const std::string log = run.Log();
   EXPECT_EXIT(kvrun_child::Run(run.Args(120), run.Home()),
