@@ -114,6 +114,9 @@ def main(root, check):
 
 
 if __name__ == "__main__":
+    if any(a in ("-h", "--help") for a in sys.argv[1:]):
+        print(__doc__ + "\nUsage: game_code_index.py [--check] [checkout folder]")
+        sys.exit(0)
     args = [a for a in sys.argv[1:] if a != "--check"]
     top = args[0] if args else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     sys.exit(main(top, "--check" in sys.argv[1:]))
