@@ -4,6 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "runtime/Files/Graphics_API/WinMetro/DebugOverlay.h"
 #include "runtime/Files/Option/Options.h"
 #include "runtime/Files/Runner/DataFileSeams.h"
 #include "runtime/Platform/Console.h"
@@ -166,7 +167,11 @@ void OptRecord(OptionParse& p) {
 }
 void OptSteam(OptionParse&) { g_LaunchSettings.storeBuild = true; }
 void OptNothing(OptionParse&) {}
-void OptAudioDebug(OptionParse&) { DebugFlags |= kDebugFlagAudio; }
+// Audio debugging shows the overlay's audio view from the first frame.
+void OptAudioDebug(OptionParse&) {
+  DebugFlags |= kDebugFlagAudio;
+  DebugOverlay_Flags |= kOverlayAudio;
+}
 void OptNetworkDebug(OptionParse&) { g_LaunchSettings.networkDebug = true; }
 void OptPlayback(OptionParse& p) {
   if (const char* arg = TakeArgument(p, "-playback")) SetText(&g_LaunchSettings.playbackFile, arg);

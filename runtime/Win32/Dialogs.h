@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 enum DialogKind : int32_t {
   DIALOG_INPUT_QUERY = 0,
@@ -33,16 +34,41 @@ struct DialogAnswer {
   std::string password;
 };
 
+// One entry of a file chooser's list of kinds: its description and its pattern ("*.txt").
+struct DialogFileChoice {
+  std::string description;
+  std::string pattern;
+};
+
+// What a file chooser is asked for. The filter "Text files|*.txt|All files|*.*" gives the list
+// {Text files, *.txt}, {All files, *.*}; a save chooser's default extension is the text after the
+// first '.' that follows the first '|' ("txt"), which a typed name without an extension gets.
+struct DialogFileRequest {
+  bool save = false;
+  std::vector<DialogFileChoice> choices;
+  std::string defaultExtension;
+  const char* name = "";
+  const char* directory = "";
+  const char* caption = "";
+};
+
+// The request for a chooser of that kind with that filter (null or empty: no list, no extension).
+DialogFileRequest Dialog_FileRequest(bool save, const char* filter, const char* name, const char* directory,
+                                     const char* caption);
+// The typed path as the chooser takes it: a save chooser adds ".<default extension>" to a file
+// name that has no extension of its own.
+std::string Dialog_CompleteFileName(const DialogFileRequest& request, const std::string& typed);
+
 struct DialogBackend {
   // Shows a dialog and waits for the answer.
   void (*show)(const DialogContent& content, DialogAnswer* answer);
   // Opens the asynchronous dialog; the answer comes through Dialog_AnswerCurrent, at once or
   // later. Null: `show` is used and answers at once.
   void (*open)(const DialogContent& content);
-  // A file chooser: the chosen path, or false when cancelled. An open chooser requires an
-  // existing file; a save chooser asks before overwriting one.
-  bool (*chooseFile)(bool save, const char* filter, const char* name, const char* directory,
-                     const char* caption, std::string* path);
+  // A file chooser: the chosen path, or false when cancelled. It shows the request's list of
+  // kinds and completes the typed name (Dialog_CompleteFileName) before it checks it: an open
+  // chooser requires an existing file; a save chooser asks before overwriting one.
+  bool (*chooseFile)(const DialogFileRequest& request, std::string* path);
 };
 // The back end in use (the system's, chosen at each call); tests set their own and put null back.
 extern const DialogBackend* g_DialogBackend;

@@ -106,21 +106,28 @@ void ConsoleShow(const DialogContent& d, DialogAnswer* answer) {
   }
 }
 
-bool ConsoleChoose(bool save, const char* filter, const char* name, const char*, const char* caption,
-                   std::string* path) {
-  Say("Dialog %s \"%s\": %s\n", save ? "save file" : "open file", Text(caption), Text(filter));
+// The chooser's list of kinds, one "description (pattern)" line each.
+std::string ChoiceLines(const DialogFileRequest& r) {
+  std::string lines;
+  for (const DialogFileChoice& c : r.choices) lines += "  " + c.description + " (" + c.pattern + ")\n";
+  return lines;
+}
+
+bool ConsoleChoose(const DialogFileRequest& r, std::string* path) {
+  Say("Dialog %s \"%s\"\n%s", r.save ? "save file" : "open file", r.caption, ChoiceLines(r).c_str());
   if (!Interactive()) {
     Say("(no terminal: Cancel)\n");
     return false;
   }
-  Say("[%s] ", Text(name));
+  Say("[%s] ", r.name);
   std::string reply;
   if (!ReadLine(&reply)) return false;
-  if (reply.empty()) reply = Text(name);
+  if (reply.empty()) reply = r.name;
+  reply = Dialog_CompleteFileName(r, reply);
   if (reply.empty()) return false;
   const bool exists = host::GetPathKind(reply.c_str()) == host::PathKind::File;
-  if (!save && !exists) return false;  // open needs an existing file
-  if (save && exists) {
+  if (!r.save && !exists) return false;  // open needs an existing file
+  if (r.save && exists) {
     Say("%s already exists. Replace it? [y/N] ", reply.c_str());
     std::string confirm;
     if (!ReadLine(&confirm) || !Yes(confirm)) return false;
@@ -180,12 +187,13 @@ void SystemShow(const DialogContent& d, DialogAnswer* answer) {
 // The path form's check on OK: an open chooser needs an existing file, a save chooser an
 // existing folder, and asks before it replaces a file.
 struct PathCheck {
-  bool save;
+  const DialogFileRequest* request;
   std::string* path;
 };
 
 bool AcceptPath(void* user, std::string* problem) {
   const PathCheck& c = *static_cast<PathCheck*>(user);
+  *c.path = Dialog_CompleteFileName(*c.request, *c.path);
   const std::string& path = *c.path;
   if (path.empty()) {
     *problem = "Type the file's name.";
@@ -196,7 +204,7 @@ bool AcceptPath(void* user, std::string* problem) {
     *problem = "That is a folder: add the file's name.";
     return false;
   }
-  if (!c.save) {
+  if (!c.request->save) {
     if (kind != host::PathKind::File) *problem = "The file does not exist.";
     return kind == host::PathKind::File;
   }
@@ -212,21 +220,21 @@ bool AcceptPath(void* user, std::string* problem) {
   return host::ShowMessageBox("Confirm Save As", question.c_str(), yesNo, 2) == 1;
 }
 
-bool SystemChoose(bool save, const char* filter, const char* name, const char* directory,
-                  const char* caption, std::string* path) {
+bool SystemChoose(const DialogFileRequest& r, std::string* path) {
   if (host::VideoHasDisplay()) {
-    std::string chosen = Text(directory);
+    std::string chosen = r.directory;
     if (!chosen.empty() && chosen.back() != '/') chosen += '/';
-    chosen += Text(name);
-    PathCheck check{save, &chosen};
+    chosen += r.name;
+    PathCheck check{&r, &chosen};
     host::DialogWindowForm form{};
-    form.title = *Text(caption) ? caption : (save ? "Save As" : "Open");
-    const std::string prompt = std::string(save ? "Save the file as:" : "Open the file:") +
-                               (*Text(filter) ? std::string("\n") + filter : std::string());
+    form.title = *r.caption ? r.caption : (r.save ? "Save As" : "Open");
+    const std::string choices = ChoiceLines(r);
+    const std::string prompt = std::string(r.save ? "Save the file as:" : "Open the file:") +
+                               (choices.empty() ? std::string() : "\n" + choices.substr(0, choices.size() - 1));
     form.prompt = prompt.c_str();
     form.fields[0] = {"File name", &chosen, false};
     form.fieldCount = 1;
-    form.okText = save ? "Save" : "Open";
+    form.okText = r.save ? "Save" : "Open";
     form.cancelText = "Cancel";
     form.accept = AcceptPath;
     form.user = &check;
@@ -237,7 +245,7 @@ bool SystemChoose(bool save, const char* filter, const char* name, const char* d
       return ok;
     }
   }
-  return ConsoleChoose(save, filter, name, directory, caption, path);
+  return ConsoleChoose(r, path);
 }
 
 const DialogBackend kSystem = {SystemShow, nullptr, SystemChoose};

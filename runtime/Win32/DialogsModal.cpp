@@ -13,8 +13,8 @@ const DialogBackend& Backend() { return g_DialogBackend ? *g_DialogBackend : Dia
 bool Choose(bool save, const char* filter, const char* name, const char* directory,
             const char* caption, std::string* path) {
   std::string chosen;
-  if (!Backend().chooseFile(save, filter, name, directory, caption, &chosen) || chosen.empty())
-    return false;
+  const DialogFileRequest request = Dialog_FileRequest(save, filter, name, directory, caption);
+  if (!Backend().chooseFile(request, &chosen) || chosen.empty()) return false;
   *path = chosen;
   return true;
 }

@@ -6,11 +6,13 @@
 
 #include "host/window/HostWindow.h"
 #include "runtime/Files/Code/CodeVariableBuiltIn.h"
+#include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Function/VexoFunctions.h"
 #include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
 #include "runtime/Files/Run/RunFrameHooks.h"
-#include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Script/ErrorDialog.h"
 #include "runtime/Win32/Dialogs.h"
+#include "runtime/Win32/MessagePump.h"
 #include "runtime/Win32/VideoPlayer.h"
 #include "runtime/Win32/WindowHooks.h"
 
@@ -20,6 +22,7 @@ void OS_InstallHooks() {
   g_WindowHooks.requestSystemPause = OS_RequestPause;
   g_GraphicsHooks.messageBox = Support_MessageBox;
   g_BuiltinVariableMessageBox = Support_MessageBox;
+  g_ErrorDialogProcessMessages = ProcessMessages;  // the error dialog's wait keeps the window alive
 }
 
 bool OS_DisplayAvailable() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Files/Code/CompiledCode.h"
 #include "runtime/Files/Room/Room_Main.h"
 #include "runtime/Files/Run/FrameTick.h"
 #include "tests/support/KvrunChild.h"
@@ -207,6 +208,30 @@ TEST_F(DefaultData, TheTopManifestPacksTheObjectsAndRoomsInOrder) {
   }
   ASSERT_EQ(data.rooms->size(), 9u);
   EXPECT_EQ(data.header.roomOrder.at(0), 0) << "the game starts in room 0";
+}
+
+// The program binds each place of the code list to the function of that name and refuses a name it
+// lacks: every event's place names the function of that very event, and the program has them all.
+TEST_F(DefaultData, EveryEventsCodeNamesItsOwnFunctionAndTheProgramHasEveryListedOne) {
+  kvd::DataFile data;
+  std::string error;
+  ASSERT_TRUE(kvd::LoadManifest(kData + "game.json", &data, &error)) << error;
+  ASSERT_TRUE(data.code && data.objects);
+  if (g_CompiledGame == nullptr) CompiledGame_Create();
+  for (const kvd::Code& code : *data.code) {
+    EXPECT_GE(CompiledGame_FindCodeIndex(code.name.c_str()), 0) << code.name << ": run python3 tools/game_code_index.py";
+  }
+  static const char* const kEventNames[] = {"Create",   "Destroy",    "Alarm",   "Step",    "Collision",
+                                            "Keyboard", "Mouse",      "Other",   "Draw",    "KeyPress",
+                                            "KeyRelease", "Trigger",  "CleanUp", "Gesture", "PreCreate"};
+  for (const auto& object : *data.objects) {
+    for (const kvd::ObjectEvent& event : object ? object->events : std::vector<kvd::ObjectEvent>{}) {
+      if (!event.code || size_t(*event.code) >= data.code->size()) continue;  // the test above says so
+      const std::string own = "ksl_Object_" + *object->name + "_" + kEventNames[event.type] + "_" +
+                              std::to_string(event.number);
+      EXPECT_EQ((*data.code)[size_t(*event.code)].name, own);
+    }
+  }
 }
 
 // kvrun on the packed default data, off-screen: the room it is in after each frame.

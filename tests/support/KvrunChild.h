@@ -14,6 +14,7 @@
 
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Win32/ProgramEntry.h"
+#include "tests/support/TestFolder.h"
 
 namespace kvrun_child {
 
@@ -41,18 +42,20 @@ inline int RunForked(const std::vector<std::string>& args, const std::string& da
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// One run test's folder, <temp>/<prefix>_<hash of the test program's path>, made afresh. The death
-// test's child re-runs the test body, so the name comes from the program, not the process; two
-// builds of the suite running at once keep apart.
+// One run test's folder of its own (test_folder::Path), made afresh; the death test's child, which
+// runs the test body again, makes the same one. A test that passes leaves nothing behind.
 struct RunFolder {
   std::filesystem::path dir;
 
-  explicit RunFolder(const std::string& prefix) {
-    const size_t program = std::hash<std::string>{}(std::filesystem::read_symlink("/proc/self/exe").string());
-    dir = std::filesystem::temp_directory_path() / (prefix + "_" + std::to_string(program));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+  explicit RunFolder(const std::string& prefix) : dir(test_folder::Fresh(prefix)) {}
+  ~RunFolder() {
+    if (!::testing::Test::HasFailure()) {
+      std::error_code ignored;
+      std::filesystem::remove_all(dir, ignored);
+    }
   }
+  RunFolder(const RunFolder&) = delete;
+  RunFolder& operator=(const RunFolder&) = delete;
   std::string Data() const { return (dir / "data.kvd").string(); }
   std::string Log() const { return (dir / "run.log").string(); }
   std::string Home() const { return (dir / "home").string(); }

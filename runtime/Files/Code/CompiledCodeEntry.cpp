@@ -10,6 +10,7 @@
 #include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/Runner/DataFile.h"
+#include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Files/Runner/WadCodeRecords.h"
 #include "runtime/Files/Script/ScriptArguments.h"
 #include "runtime/Platform/MemoryManager.h"
@@ -30,6 +31,16 @@ bool HasPrefix(const char* text, const char* prefix) {
   return text != nullptr && std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
+// The compiled function code index `index` of the data file runs: the one its code record
+// names, so that a file made for another build of the program never runs another function; a
+// data file without a code chunk (one a test makes for its own program) names it by position.
+CompiledFunctionEntry* CompiledFunctionOf(int32_t index) {
+  if (!g_WadDirectories.hasCodeChunk) return CompiledGame_Entry(index);
+  WadCodeRecord record;
+  if (!Wad_CodeRecord(index, &record)) return nullptr;
+  return CompiledGame_Entry(CompiledGame_FindCodeIndex(record.name));
+}
+
 // The code record at index, when its name has no compiled function (it runs as bytecode).
 bool BytecodeRecord(int32_t index, WadCodeRecord* record) {
   return Wad_CodeRecord(index, record) && record->size > 0 && record->name != nullptr &&
@@ -46,6 +57,8 @@ void AttachDebugInformation(CCode* code) {
 }
 
 }  // namespace
+
+CompiledFunctionEntry* Code_CompiledFunction(int32_t index) { return CompiledFunctionOf(index & 0x7FFFFFFF); }
 
 bool Code_IsBytecodeOnly(int32_t index) {
   WadCodeRecord record;
@@ -64,7 +77,7 @@ CCode::CCode(int32_t codeIndex, int32_t kindMinusOne)
     argCount = uint16_t(record.argWord & 0x1FFF);
     bytecodeFlags = uint16_t(record.argWord >> 13);
     AttachDebugInformation(this);
-  } else if (CompiledFunctionEntry* entry = CompiledGame_Entry(index)) {
+  } else if (CompiledFunctionEntry* entry = CompiledFunctionOf(index)) {
     native = entry;
     name = entry->name;
     isScript = HasPrefix(name, "ksl_Script") || HasPrefix(name, "ksl_GlobalScript") ? 1 : 0;

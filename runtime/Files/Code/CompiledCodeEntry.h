@@ -52,6 +52,9 @@ struct CCode {
 extern CCode* g_CodeList;
 extern int32_t g_CodeCount;
 
+// The compiled function the data file's code index runs: the one its code record names (by
+// position in the program's table only for a data file without a code chunk); null when none.
+CompiledFunctionEntry* Code_CompiledFunction(int32_t index);
 // True when the data file's code record at that index has instructions and no compiled function
 // carries its name: its entry runs as bytecode.
 bool Code_IsBytecodeOnly(int32_t index);

@@ -148,10 +148,33 @@ bool CPhysicsFixture::AddPoint(float x, float y) {
 
 bool CPhysicsFixture::BuildShape(const CInstance* instance) {
   if (kind == PhysicsShapeKind::Box) {
-    // The library's mass computation asserts on a box without area (or turned inside out).
+    // The library's mass computation asserts on a box without area (or turned inside out, or
+    // not a number).
     const b2Vec2 corner = static_cast<const b2PolygonShape*>(shape_.get())->m_vertices[2];
-    if (corner.x <= 0 || corner.y <= 0 || 4 * corner.x * corner.y <= b2_epsilon) {
+    if (!(corner.x > 0 && corner.y > 0 && 4 * corner.x * corner.y > b2_epsilon && corner.IsValid())) {
       Error_Report("%ls %s", L"The box shape of fixture has no area:", ObjectName(instance));
+      return false;
+    }
+    return true;
+  }
+  if (kind == PhysicsShapeKind::Circle) {
+    const float radius = shape_->m_radius;
+    if (!(radius > 0 && std::isfinite(radius))) {
+      Error_Report("%ls %s", L"The circle shape of fixture has no radius:", ObjectName(instance));
+      return false;
+    }
+    return true;
+  }
+  // A point that is not a number passes every comparison below and would reach the library.
+  for (const b2Vec2& p : points) {
+    if (!p.IsValid()) {
+      Error_Report("%ls %s", L"The shape of fixture has a point that is not a number:", ObjectName(instance));
+      return false;
+    }
+  }
+  if (kind == PhysicsShapeKind::Edge) {
+    if (points.size() != 2 || !(b2DistanceSquared(points[0], points[1]) > b2_epsilon * b2_epsilon)) {
+      Error_Report("%ls %s", L"The edge shape of fixture has no length:", ObjectName(instance));
       return false;
     }
     return true;

@@ -30,9 +30,10 @@ class CPhysicsFixture {
   void SetChainShape(bool closed);
   // Appends a point of a polygon (convex, clockwise on screen, at most 8) or a chain.
   bool AddPoint(float x, float y);
-  // Makes the library shape from the gathered points. False, reported, when the points would make
-  // a shape the library cannot take (too few, too many, concave, degenerate, chain points on one
-  // another); the shape is then left unusable for this bind.
+  // Makes the library shape from the gathered points. False, reported, when the shape is one the
+  // library cannot take (polygon points too few, concave or degenerate, chain points on one
+  // another, a box without area, a circle without radius, an edge without length, a point that
+  // is not a number); the shape is then left unusable for this bind.
   bool BuildShape(const CInstance* instance);
   // The shape ready for binding, or null when there is none.
   const b2Shape* Shape() const { return built_ ? shape_.get() : nullptr; }

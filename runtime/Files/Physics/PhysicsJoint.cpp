@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/Files/Physics/PhysicsChecks.h"
 #include "runtime/Files/Physics/PhysicsWorld_Class.h"
 
 namespace {
@@ -281,15 +282,15 @@ void CPhysicsJoint::SetValue(int32_t valueId, float value) {
       frequency = value;
       ApplySpring();
       return;
-    // Limits the wrong way round and negative friction maxima would stop the program inside the
-    // library: they are left as they were.
+    // Limits the wrong way round and friction maxima below zero or not a number would stop the
+    // program inside the library: they are reported and left as they were.
     case 19:
-      if (revolute && value * kPi / 180.0f <= revolute->GetUpperLimit()) {
+      if (revolute && Physics_Check(value * kPi / 180.0f <= revolute->GetUpperLimit(), L"lower <= upper")) {
         revolute->SetLimits(value * kPi / 180.0f, revolute->GetUpperLimit());
       }
       return;
     case 20:
-      if (revolute && value * kPi / 180.0f >= revolute->GetLowerLimit()) {
+      if (revolute && Physics_Check(revolute->GetLowerLimit() <= value * kPi / 180.0f, L"lower <= upper")) {
         revolute->SetLimits(revolute->GetLowerLimit(), value * kPi / 180.0f);
       }
       return;
@@ -304,10 +305,14 @@ void CPhysicsJoint::SetValue(int32_t valueId, float value) {
       }
       return;
     case 23:
-      if (friction && value >= 0) friction->SetMaxTorque(value);
+      if (friction && Physics_Check(Physics_IsValidNonNegative(value), L"b2IsValid(torque) && torque >= 0.0f")) {
+        friction->SetMaxTorque(value);
+      }
       return;
     case 24:
-      if (friction && value >= 0) friction->SetMaxForce(value);
+      if (friction && Physics_Check(Physics_IsValidNonNegative(value), L"b2IsValid(force) && force >= 0.0f")) {
+        friction->SetMaxForce(value);
+      }
       return;
     default:
       return;

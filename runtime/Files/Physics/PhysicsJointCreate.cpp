@@ -10,6 +10,7 @@
 #include <box2d/b2_wheel_joint.h>
 #include <box2d/b2_world.h>
 
+#include "runtime/Files/Physics/PhysicsChecks.h"
 #include "runtime/Files/Physics/PhysicsJoint.h"
 #include "runtime/Files/Physics/PhysicsObject.h"
 #include "runtime/Files/Physics/PhysicsWorld_Class.h"
@@ -34,10 +35,12 @@ int32_t CPhysicsWorld::AddJoint(const b2JointDef& definition, int32_t kind, floa
 int32_t CPhysicsWorld::CreateJoint(int32_t kind, CPhysicsObject* first, CPhysicsObject* second, const float* v) {
   b2Body* a = first->body;
   b2Body* b = second->body;
-  // The library stops the program on these rather than refusing the joint.
-  if (a == b) return -1;
-  if (kind == PHYSICS_JOINT_PRISMATIC && v[4] > v[5]) return -1;
-  if (kind == PHYSICS_JOINT_PULLEY && !(v[8] > b2_epsilon)) return -1;
+  // The library stops the program on these rather than refusing the joint: reported, no joint.
+  if (!Physics_Check(a != b, L"def->bodyA != def->bodyB")) return -1;
+  if (kind == PHYSICS_JOINT_PRISMATIC && !Physics_Check(v[4] <= v[5], L"m_lowerTranslation <= m_upperTranslation")) {
+    return -1;
+  }
+  if (kind == PHYSICS_JOINT_PULLEY && !Physics_Check(v[8] > b2_epsilon, L"ratio > b2_epsilon")) return -1;
   const float s = scale;
   switch (kind) {
     case PHYSICS_JOINT_DISTANCE: {  // x1, y1, x2, y2, collide
@@ -123,7 +126,8 @@ int32_t CPhysicsWorld::CreateGearJoint(CPhysicsObject* first, CPhysicsObject* se
   const auto turnsOrSlides = [](const CPhysicsJoint* j) {
     return j->kind == PHYSICS_JOINT_REVOLUTE || j->kind == PHYSICS_JOINT_PRISMATIC;
   };
-  if (!turnsOrSlides(joint1) || !turnsOrSlides(joint2) || first->body == second->body) return -1;
+  if (!turnsOrSlides(joint1) || !turnsOrSlides(joint2)) return -1;
+  if (!Physics_Check(first->body != second->body, L"def->bodyA != def->bodyB")) return -1;
   b2GearJointDef d;
   d.bodyA = first->body;
   d.bodyB = second->body;

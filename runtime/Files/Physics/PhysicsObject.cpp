@@ -5,6 +5,7 @@
 #include <box2d/b2_world.h>
 
 #include "runtime/Files/Object/Instance.h"
+#include "runtime/Files/Physics/PhysicsChecks.h"
 #include "runtime/Files/Physics/PhysicsJoint.h"
 #include "runtime/Files/Physics/PhysicsWorld_Class.h"
 
@@ -47,17 +48,28 @@ float CPhysicsObject::GetRestitution(int32_t id) const {
   return f != nullptr ? f->GetRestitution() : 0;
 }
 
+// A value the library would refuse (or that would spread through its solver) is reported and
+// the fixture keeps the one it had.
 void CPhysicsObject::SetDensity(int32_t id, float value) {
   b2Fixture* f = FindFixture(id);
-  if (f == nullptr) return;
+  if (f == nullptr || !Physics_Check(Physics_IsValidNonNegative(value), L"b2IsValid(density) && density >= 0.0f")) {
+    return;
+  }
   f->SetDensity(value);
   if (!world->IsLocked()) body->ResetMassData();
 }
 void CPhysicsObject::SetFriction(int32_t id, float value) {
-  if (b2Fixture* f = FindFixture(id)) f->SetFriction(value);
+  b2Fixture* f = FindFixture(id);
+  if (f != nullptr && Physics_Check(Physics_IsValidNonNegative(value), L"b2IsValid(friction) && friction >= 0.0f")) {
+    f->SetFriction(value);
+  }
 }
 void CPhysicsObject::SetRestitution(int32_t id, float value) {
-  if (b2Fixture* f = FindFixture(id)) f->SetRestitution(value);
+  b2Fixture* f = FindFixture(id);
+  if (f != nullptr &&
+      Physics_Check(Physics_IsValidNonNegative(value), L"b2IsValid(restitution) && restitution >= 0.0f")) {
+    f->SetRestitution(value);
+  }
 }
 
 void CPhysicsObject::SetLinearVelocity(float vx, float vy) {
@@ -90,6 +102,16 @@ void CPhysicsObject::SetMassData(float mass, float centreX, float centreY, float
   data.mass = mass;
   data.center = b2Vec2(centreX, centreY);
   data.I = inertia;
+  if (!Physics_Check(Physics_IsValid(mass) && data.center.IsValid() && Physics_IsValid(inertia),
+                     L"b2IsValid(massData->mass) && massData->center.IsValid() && b2IsValid(massData->I)")) {
+    return;
+  }
+  // The library takes a mass of zero or less as 1 and moves the inertia to the centre of mass;
+  // what is left must stay above zero.
+  if (inertia > 0 && !body->IsFixedRotation()) {
+    const float m = mass > 0 ? mass : 1.0f;
+    if (!Physics_Check(inertia - m * b2Dot(data.center, data.center) > 0.0f, L"m_I > 0.0f")) return;
+  }
   body->SetMassData(&data);
 }
 

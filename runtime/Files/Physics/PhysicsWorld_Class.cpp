@@ -14,6 +14,7 @@
 #include "runtime/Files/Object/Object_Class.h"
 #include "runtime/Files/Object/Object_Lists.h"
 #include "runtime/Files/Object/Object_Main.h"
+#include "runtime/Files/Physics/PhysicsChecks.h"
 #include "runtime/Files/Physics/PhysicsDebugRender.h"
 #include "runtime/Files/Physics/PhysicsFixture_Class.h"
 #include "runtime/Files/Physics/PhysicsJoint.h"
@@ -39,6 +40,24 @@ void Rotate(float a, float* x, float* y) {
   const float rx = *x * c - *y * s;
   *y = *y * c + *x * s;
   *x = rx;
+}
+
+// The fixture's material as the library checks it (its density check; friction and restitution
+// feed its contact solver, where a value that is not a number spreads to every body touched).
+bool MaterialValid(const b2FixtureDef& d) {
+  return Physics_Check(Physics_IsValidNonNegative(d.density), L"b2IsValid(density) && density >= 0.0f") &&
+         Physics_Check(Physics_IsValidNonNegative(d.friction), L"b2IsValid(friction) && friction >= 0.0f") &&
+         Physics_Check(Physics_IsValidNonNegative(d.restitution), L"b2IsValid(restitution) && restitution >= 0.0f");
+}
+
+// A new body's definition as the library checks it.
+bool BodyDefinitionValid(const b2BodyDef& d) {
+  return Physics_Check(d.position.IsValid(), L"bd->position.IsValid()") &&
+         Physics_Check(Physics_IsValid(d.angle), L"b2IsValid(bd->angle)") &&
+         Physics_Check(Physics_IsValidNonNegative(d.angularDamping),
+                       L"b2IsValid(bd->angularDamping) && bd->angularDamping >= 0.0f") &&
+         Physics_Check(Physics_IsValidNonNegative(d.linearDamping),
+                       L"b2IsValid(bd->linearDamping) && bd->linearDamping >= 0.0f");
 }
 
 }  // namespace
@@ -235,18 +254,37 @@ int32_t CPhysicsWorld::BindFixture(CPhysicsFixture* fixture, CInstance* instance
     return -1;
   }
   if (!fixture->BuildShape(instance)) return -1;  // reported
+  if (!MaterialValid(fixture->definition)) return -1;
   b2Shape* shape = fixture->MutableShape();
+  const b2BodyType kind = fixture->definition.density > 0 ? b2_dynamicBody
+                          : fixture->kinematic             ? b2_kinematicBody
+                                                           : b2_staticBody;
+  const float s = scale;
+  const float a = -instance->image_angle * kPi / 180.0f;
+  b2BodyDef bodyDef;
+  float ox = 0, oy = 0;
+  if (instance->physicsObject == nullptr) {
+    bodyDef.type = kind;
+    bodyDef.angle = a;
+    bodyDef.linearDamping = fixture->linearDamping;
+    bodyDef.angularDamping = fixture->angularDamping;
+    bodyDef.allowSleep = true;
+    bodyDef.awake = fixture->awake;
+    bodyDef.userData.pointer = reinterpret_cast<uintptr_t>(instance);
+    if (offsetMovesBody) {
+      ox = offsetX;
+      oy = offsetY;
+      Rotate(a, &ox, &oy);
+    }
+    bodyDef.position.Set((instance->x - ox) * s, (instance->y - oy) * s);
+    if (!BodyDefinitionValid(bodyDef)) return -1;
+  }
   const int32_t slotIndex = AssignCollisionCategory(instance->object_index);
   const uint32_t category = slotIndex >= 0 ? slots_[slotIndex].categoryBits : 0;
   const uint32_t mask = slotIndex >= 0 ? slots_[slotIndex].maskBits : 0;
   b2FixtureDef definition = fixture->definition;
   definition.shape = shape;
   definition.userData.pointer = PhysicsFilter_Pack(category, mask);
-  const b2BodyType kind = definition.density > 0 ? b2_dynamicBody
-                          : fixture->kinematic     ? b2_kinematicBody
-                                                   : b2_staticBody;
-  const float s = scale;
-  const float a = -instance->image_angle * kPi / 180.0f;
   float vx = s * offsetX, vy = s * offsetY;
   Rotate(a, &vx, &vy);
 
@@ -258,21 +296,6 @@ int32_t CPhysicsWorld::BindFixture(CPhysicsFixture* fixture, CInstance* instance
     return id;
   }
 
-  b2BodyDef bodyDef;
-  bodyDef.type = kind;
-  bodyDef.angle = a;
-  bodyDef.linearDamping = fixture->linearDamping;
-  bodyDef.angularDamping = fixture->angularDamping;
-  bodyDef.allowSleep = true;
-  bodyDef.awake = fixture->awake;
-  bodyDef.userData.pointer = reinterpret_cast<uintptr_t>(instance);
-  float ox = 0, oy = 0;
-  if (offsetMovesBody) {
-    ox = offsetX;
-    oy = offsetY;
-    Rotate(a, &ox, &oy);
-  }
-  bodyDef.position.Set((instance->x - ox) * s, (instance->y - oy) * s);
   b2Body* body = world_->CreateBody(&bodyDef);
   if (!offsetMovesBody) PhysicsShape_Translate(shape, vx, vy);
   b2Fixture* made = body->CreateFixture(&definition);

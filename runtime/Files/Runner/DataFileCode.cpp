@@ -6,6 +6,7 @@
 // it is touched, and a chain can never be longer than the file has room for.
 #include <cstring>
 
+#include "runtime/Files/Code/CompiledCode.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Runner/DataFileFormat.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
@@ -161,6 +162,23 @@ bool Wad_CodeRecord(int32_t index, WadCodeRecord* out) {
   out->words = chunk.image + start;
   out->size = int32_t(length);
   return true;
+}
+
+int32_t Wad_CodeRecordCount() {
+  uint32_t count = 0;
+  if (!g_WadDirectories.hasCodeChunk || g_CodeChunk.image == nullptr || !g_CodeChunk.ListCount(&count)) return 0;
+  return int32_t(count);
+}
+
+bool Wad_CheckCompiledCodeNames() {
+  bool allFound = true;
+  const int32_t count = Wad_CodeRecordCount();
+  for (int32_t i = 0; i < count; ++i) {
+    WadCodeRecord record;
+    if (!Wad_CodeRecord(i, &record) || record.size > 0 || record.name == nullptr) continue;
+    if (CompiledGame_FindCodeIndex(record.name) < 0) allFound = Unresolved("function", record.name);
+  }
+  return allFound;
 }
 
 bool Wad_FixUpCode(const WadChunk& chunk) {

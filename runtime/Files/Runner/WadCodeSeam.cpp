@@ -8,6 +8,7 @@
 #include "runtime/Files/Code/CompiledCode.h"
 #include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
+#include "runtime/Files/Runner/WadCodeRecords.h"
 
 namespace {
 
@@ -39,7 +40,12 @@ bool BeginCompiledCode(int32_t globals, int32_t instances) {
   return true;
 }
 
-bool BindCompiledCode() { return CompiledGame_BindNames(g_CompiledGame); }
+// Every name is bound (and every unknown one reported) before the load is refused.
+bool BindCompiledCode() {
+  const bool namesBound = CompiledGame_BindNames(g_CompiledGame);
+  const bool codeBound = Wad_CheckCompiledCodeNames();
+  return namesBound && codeBound;
+}
 
 constexpr WadCodeBinder kDefaults{
     DescribeCompiledGame,     InitKSLFunctions,       Variable_SetNewLayout, Function_FindByName,

@@ -59,7 +59,7 @@ bool CScript::Compile() {
     return true;
   }
   if (HasCompiledCode()) {
-    native = CompiledGame_Entry(CodeIndexOf(*this));
+    native = Code_CompiledFunction(CodeIndexOf(*this));
     return native != nullptr;
   }
   if (!g_WadDirectories.hasCodeChunk) return false;

@@ -1,6 +1,7 @@
 // Bringing the sound system up and down: the output device and its context, the bus manager,
 // the listener, the source table, and the channel count scripts may change.
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Graphics_API/WinMetro/DebugOverlay.h"
 #include "runtime/Files/Option/Options.h"
 #include "runtime/Files/Sound/Audio_Bus.h"
 #include "runtime/Files/Sound/Audio_Emitter.h"
@@ -8,9 +9,11 @@
 #include "runtime/Files/Sound/Audio_Main.h"
 #include "runtime/Files/Sound/Audio_Recording.h"
 #include "runtime/Files/Sound/Audio_Ogg.h"
+#include "runtime/Files/Sound/Audio_Query.h"
 #include "runtime/Files/Sound/Effects/AudioEffect.h"
 #include "runtime/Files/Sound/KVOpenAL/AL.h"
 #include "runtime/Files/Sound/KVOpenAL/ALDevice.h"
+#include "runtime/Files/Sound/KVOpenAL/MixerDebug.h"
 #include "runtime/Files/Variable/VariableSeams.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
@@ -69,6 +72,9 @@ void Audio_CreateSources(int32_t count) {
 }
 
 void Audio_Init() {
+  // The overlay's audio views draw whatever there is, audio on or not.
+  g_DebugOverlayAudioView = Mixer_DrawDebug;
+  g_DebugOverlaySyncGroupView = Audio_DrawSyncGroupDebug;
   if (!g_LaunchSettings.audioEnabled) g_AudioEnabled = false;
   else g_AudioEnabled = g_Options.AudioGroupsEnabled;  // the options' audio bit
   if (!g_AudioEnabled) return;

@@ -48,6 +48,8 @@ class COggAudio {
   SOggSyncGroup* SyncGroup(int32_t group);
   int32_t SyncGroupSlotsInUse() const { return syncCount_; }
   void SetDebugSyncGroup(int32_t group) { debugGroup_ = group; }
+  // The debug overlay's view of the debug group (the overlay's 2-D pass, main thread).
+  void DrawSyncGroupDebug();
 
   int32_t WorkerCount() const { return workerCount_; }
   int32_t ChannelCount() const { return channelCount_; }

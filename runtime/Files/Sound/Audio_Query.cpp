@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "runtime/Files/Graphics_API/WinMetro/DebugOverlay.h"
 #include "runtime/Files/Sound/Audio_Bus.h"
 #include "runtime/Files/Sound/Audio_Group.h"
 #include "runtime/Files/Sound/Audio_Main.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr const char* kUndefinedName = "<undefined>";
-constexpr uint32_t kDebugFlagSyncGroup = 32;
 
 template <typename... Args>
 void Debug(const char* format, Args... args) {
@@ -263,12 +263,13 @@ float Audio_SyncGroupGetTrackPos(int32_t group) { return g_OggAudio.SyncGroupGet
 bool Audio_SyncGroupIsPlaying(int32_t group) { return g_AudioEnabled && g_OggAudio.SyncGroupIsPlaying(group); }
 bool Audio_SyncGroupIsPaused(int32_t group) { return g_AudioEnabled && g_OggAudio.SyncGroupIsPaused(group); }
 
+// Both set the whole overlay word: one audio view at a time.
 void Audio_SyncGroupDebug(int32_t group) {
-  DebugFlags = group == -1 ? 0 : kDebugFlagSyncGroup;
+  DebugOverlay_Flags = group == -1 ? 0 : kOverlayAudioVoices;
   g_OggAudio.SetDebugSyncGroup(group);
 }
 
-void Audio_SetDebug(bool on) { DebugFlags = on ? kDebugFlagAudio : 0; }
+void Audio_SetDebug(bool on) { DebugOverlay_Flags = on ? kOverlayAudio : 0; }
 
 float Audio_GroupGetGain(int32_t group) {
   const AudioGroup* g = g_AudioGroupManager.GetGroup(group);

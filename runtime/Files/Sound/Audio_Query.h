@@ -42,6 +42,8 @@ bool Audio_SyncGroupIsPlaying(int32_t group);
 bool Audio_SyncGroupIsPaused(int32_t group);
 // The debug overlay shows the group (flags 32), or nothing for -1.
 void Audio_SyncGroupDebug(int32_t group);
+// The debug overlay's sync-group view (overlay flag 0x20).
+void Audio_DrawSyncGroupDebug();
 // The debug overlay shows the mixer (flags 16) or nothing.
 void Audio_SetDebug(bool on);
 float Audio_GroupGetGain(int32_t group);

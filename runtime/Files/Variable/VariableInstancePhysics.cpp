@@ -11,6 +11,7 @@
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/InstanceSeam.h"
 #include "runtime/Files/Object/Object_Main.h"
+#include "runtime/Files/Physics/PhysicsChecks.h"
 #include "runtime/Files/Physics/PhysicsObject.h"
 #include "runtime/Files/Physics/PhysicsWorld_Class.h"
 #include "runtime/Files/Room/Room.h"
@@ -166,7 +167,10 @@ bool VarGet_phy_angular_damping(CInstance* self, int32_t, RValue* out) {
 }
 bool VarSet_phy_angular_damping(CInstance* self, int32_t, const RValue* value) {
   return WriteToBody(self, [value](b2Body* b, CPhysicsObject*) {
-    b->SetAngularDamping(Variable_FloatValue(value));
+    const float damping = Variable_FloatValue(value);
+    if (Physics_Check(Physics_IsValidNonNegative(damping), L"b2IsValid(angularDamping) && angularDamping >= 0.0f")) {
+      b->SetAngularDamping(damping);
+    }
   });
 }
 
@@ -175,7 +179,10 @@ bool VarGet_phy_linear_damping(CInstance* self, int32_t, RValue* out) {
 }
 bool VarSet_phy_linear_damping(CInstance* self, int32_t, const RValue* value) {
   return WriteToBody(self, [value](b2Body* b, CPhysicsObject*) {
-    b->SetLinearDamping(Variable_FloatValue(value));
+    const float damping = Variable_FloatValue(value);
+    if (Physics_Check(Physics_IsValidNonNegative(damping), L"b2IsValid(linearDamping) && linearDamping >= 0.0f")) {
+      b->SetLinearDamping(damping);
+    }
   });
 }
 

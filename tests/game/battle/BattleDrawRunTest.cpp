@@ -24,6 +24,7 @@
 #include "tests/game/harness/KvrunInProcess.h"
 #include "tests/game/setup/SetupTestSupport.h"
 #include "tests/support/TestDisplay.h"
+#include "tests/support/TestFolder.h"
 
 KV_DECLARE_SCRIPT(define_globals);
 KV_VARIABLE(application_surface);
@@ -197,9 +198,7 @@ constexpr const char* kReport =
 void RunAndCheck(bool window, const char* prefix) {
   if (!game_test::DefaultDataFileExists()) GTEST_SKIP() << game_test::DefaultDataFile() << " is not built";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / (std::string(prefix) + "_frame");
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
+  const std::filesystem::path folder = test_folder::Fresh(std::string(prefix) + "_frame");
   const std::filesystem::path png = folder / "battle.png";
   g_PngPath = png.string();
   g_Window = window;

@@ -18,6 +18,7 @@
 #include "tests/support/KvrunChild.h"
 #include "tests/support/KvrunData.h"
 #include "tests/support/TestDisplay.h"
+#include "tests/support/TestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -87,8 +88,7 @@ kvd::DataFile RunData() {
 
 void RunAndCheck(const std::vector<std::string>& extra) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const size_t executable = std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string());
-  const fs::path dir = fs::temp_directory_path() / ("kv_typeset_run_" + std::to_string(executable));
+  const fs::path dir = test_folder::Path("kv_typeset_run");
   fs::remove_all(dir);
   fs::create_directories(dir);
   WriteText(dir / "fnt_run.kv",

@@ -18,10 +18,12 @@
 #include "runtime/Files/Run/EventPasses.h"
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Files/Run/RunFrameHooks.h"
+#include "runtime/Files/Script/ErrorDialog.h"
 #include "runtime/StartupSteps.h"
 #include "runtime/Win32/ProgramEntry.h"
 #include "runtime/Win32/WindowHooks.h"
 #include "tests/support/KvrunChild.h"
+#include "tests/support/TestFolder.h"
 #include "tools/kvdpack/KvdData.h"
 
 namespace fs = std::filesystem;
@@ -184,6 +186,9 @@ std::vector<Entry> InputDispatchEntries(const InputEventDispatch& d) {
   KV_CHECKED_ENTRIES(InputEventDispatch, e);
 }
 
+// The hooks that stand alone, one variable each.
+std::vector<Entry> LoneHookEntries() { return {Entry{"g_ErrorDialogProcessMessages", g_ErrorDialogProcessMessages != nullptr}}; }
+
 // One line per entry that breaks the rule: "missing <table>.<entry>" for a null entry nobody
 // excused, "landed <table>.<entry>" for a filled one still listed as not built.
 void Judge(const char* table, const std::vector<Entry>& entries, std::string* out) {
@@ -211,6 +216,7 @@ int32_t WalkThenTick() {
     Judge("WindowHooks", WindowEntries(g_WindowHooks), &g_Verdict);
     Judge("InputHooks", InputEntries(g_InputHooks), &g_Verdict);
     Judge("InputEventDispatch", InputDispatchEntries(g_InputEventDispatch), &g_Verdict);
+    Judge("LoneHooks", LoneHookEntries(), &g_Verdict);
   }
   return Run_Tick();
 }
@@ -225,9 +231,7 @@ int32_t WalkThenTick() {
 
 TEST(StartupTablesTest, EveryEntryWhoseRoutineExistsIsFilledOnceTheProgramRuns) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const fs::path dir = fs::temp_directory_path() / "kv_startup_tables";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = test_folder::Fresh("kv_startup_tables");
   kvd::DataFile data;
   data.header.gameName = "tablestest";
   const std::string path = (dir / "data.kvd").string();

@@ -24,6 +24,7 @@
 #include "runtime/Win32/Window.h"
 #include "support/ShutdownSteps.h"
 #include "tests/support/KvrunChild.h"
+#include "tests/support/TestFolder.h"
 #include "tools/kvdpack/KvdData.h"
 
 namespace fs = std::filesystem;
@@ -152,9 +153,7 @@ class ArrowKeysRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    dir = fs::temp_directory_path() / "kv_arrow_keys_run";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = test_folder::Fresh("kv_arrow_keys_run");
   }
   void TearDown() override { fs::remove_all(dir); }
 

@@ -20,6 +20,7 @@
 #include "runtime/Files/Object/Event.h"
 #include "tests/support/KvrunChild.h"
 #include "tests/support/KvrunData.h"
+#include "tests/support/TestFolder.h"
 #include "tools/kvdpack/KvdData.h"
 
 namespace fs = std::filesystem;
@@ -118,8 +119,7 @@ void WriteSolidPng(const fs::path& path, uint8_t r, uint8_t g, uint8_t b) {
 
 TEST(AssetRunTest, TaggedSpritesAreFoundByNameAndTag) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const size_t executable = std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string());
-  const fs::path dir = fs::temp_directory_path() / ("kv_asset_run_" + std::to_string(executable));
+  const fs::path dir = test_folder::Path("kv_asset_run");
   fs::remove_all(dir);
   fs::create_directories(dir);
   WriteSolidPng(dir / "red.png", 255, 0, 0);

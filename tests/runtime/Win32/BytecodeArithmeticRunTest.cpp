@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/support/KvrunChild.h"
+#include "tests/support/TestFolder.h"
 #include "tests/support/bytecode/Assembler.h"
 #include "tools/kvdpack/KvdData.h"
 
@@ -45,8 +46,7 @@ constexpr const char* kRoomCode =
 TEST(BytecodeArithmeticRun, ALoopSumsOneToAHundredThenADivisionByZeroIsReported) {
   bytecode::Module room = bytecode::Assemble(kRoomCode);
   ASSERT_TRUE(room.ok()) << room.error;
-  const size_t executable = std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string());
-  const fs::path dir = fs::temp_directory_path() / ("kv_vm_arithmetic_run_" + std::to_string(executable));
+  const fs::path dir = test_folder::Path("kv_vm_arithmetic_run");
   fs::remove_all(dir);
   fs::create_directories(dir);
   kvrun_child::WriteText(

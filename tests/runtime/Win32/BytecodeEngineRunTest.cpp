@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/support/KvrunChild.h"
+#include "tests/support/TestFolder.h"
 #include "tests/support/bytecode/Assembler.h"
 #include "tools/kvdpack/KvdData.h"
 
@@ -48,9 +49,8 @@ Packed Pack(const std::string& name, const std::string& code, const std::string&
                "\"functions\": [{\"name\": \"scr_vm\", \"refs\": [" + refs + "]}],\n" +
                "\"scripts\": [{\"name\": \"scr_vm\", \"code\": 1}]";
   }
-  const size_t executable = std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string());
   Packed p;
-  p.dir = fs::temp_directory_path() / ("kv_vm_run_" + name + std::to_string(executable));
+  p.dir = test_folder::Path("kv_vm_run_" + name);
   fs::remove_all(p.dir);
   fs::create_directories(p.dir);
   kvrun_child::WriteText(p.dir / "game.json",

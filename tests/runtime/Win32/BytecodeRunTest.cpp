@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/support/KvrunChild.h"
+#include "tests/support/TestFolder.h"
 #include "tests/support/bytecode/Assembler.h"
 #include "tools/kvdpack/KvdData.h"
 
@@ -41,9 +42,8 @@ struct RunResult {
 
 // Packs the assembled fixture with kvdpack's manifest reader and builder.
 RunResult Pack(const std::string& name, const bytecode::Module& module) {
-  const size_t executable = std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string());
   RunResult r;
-  r.dir = fs::temp_directory_path() / ("kv_bytecode_run_" + name + std::to_string(executable));
+  r.dir = test_folder::Path("kv_bytecode_run_" + name);
   fs::remove_all(r.dir);
   fs::create_directories(r.dir);
   kvrun_child::WriteText(r.dir / "game.json",

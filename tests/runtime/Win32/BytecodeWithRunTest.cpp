@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/support/KvrunChild.h"
+#include "tests/support/TestFolder.h"
 #include "tests/support/bytecode/Assembler.h"
 #include "tools/kvdpack/KvdData.h"
 
@@ -57,8 +58,7 @@ TEST(BytecodeWithRun, AWithOverThreeInstancesCallsAScriptReturningEachId) {
   bytecode::Module script = bytecode::Assemble(kScript);
   ASSERT_TRUE(room.ok()) << room.error;
   ASSERT_TRUE(script.ok()) << script.error;
-  const size_t executable = std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string());
-  const fs::path dir = fs::temp_directory_path() / ("kv_vm_with_run_" + std::to_string(executable));
+  const fs::path dir = test_folder::Path("kv_vm_with_run");
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::string instances;

@@ -1,12 +1,16 @@
 // The dialogs through a back end of the test's own: the asynchronous queue shows one dialog at a
 // time and delivers event 63 with its map; the modal queries and the exchange buffer's limit;
-// and the console form, which answers Cancel when standard input is not a terminal.
+// the console form, which answers Cancel when standard input is not a terminal; and the file
+// choosers' list of kinds and default extension.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/Files/Code/RValue.h"
@@ -33,6 +37,11 @@ DialogAnswer& NextModalAnswer() {
   return answer;
 }
 
+DialogFileRequest& LastFileRequest() {
+  static DialogFileRequest request;
+  return request;
+}
+
 void Record(const DialogContent& c) {
   Opened().push_back({c.kind, c.caption ? c.caption : "", c.prompt ? c.prompt : "",
                       c.text ? c.text : "", c.password ? c.password : ""});
@@ -44,7 +53,10 @@ const DialogBackend kRecording = {
       *answer = NextModalAnswer();
     },
     Record,  // asynchronous dialogs wait for the test's answer
-    [](bool, const char*, const char*, const char*, const char*, std::string*) { return false; },
+    [](const DialogFileRequest& request, std::string*) {
+      LastFileRequest() = request;
+      return false;
+    },
 };
 
 // One delivered event: its number and its map's members as text.
@@ -218,6 +230,86 @@ TEST_F(DialogsTest, WithoutATerminalTheConsoleFormPrintsItsLineAndAnswersCancel)
   EXPECT_NE(console.text.find("Dialog login"), std::string::npos);
   EXPECT_EQ(console.text.find("hunter2"), std::string::npos) << "a password never reaches the console";
   EXPECT_EQ(console.text.find("ann"), std::string::npos);
+}
+
+// The filter becomes the chooser's list of kinds; a save chooser takes its default extension from
+// the first pattern and gives it to a typed name that has none.
+TEST_F(DialogsTest, AChoosersFilterGivesItsListOfKindsAndTheSaveChoosersDefaultExtension) {
+  using Choices = std::vector<std::pair<std::string, std::string>>;
+  struct Case {
+    const char* filter;
+    Choices choices;
+    const char* extension;
+  };
+  const Case cases[] = {
+      {"Text files|*.txt|All files|*.*", {{"Text files", "*.txt"}, {"All files", "*.*"}}, "txt"},
+      {"Saves|*.sav", {{"Saves", "*.sav"}}, "sav"},
+      {"Images|*.png;*.jpg|All|*.*", {{"Images", "*.png;*.jpg"}, {"All", "*.*"}}, "png"},
+      {"Anything|*.*", {{"Anything", "*.*"}}, ""},
+      {"Dangling|*.log|Odd one", {{"Dangling", "*.log"}}, "log"},
+      {"", {}, ""},
+  };
+  for (const Case& c : cases) {
+    std::string path;
+    EXPECT_FALSE(Dialog_ChooseSaveFile(c.filter, "notes", "/saves", "Keep", &path));
+    const DialogFileRequest& r = LastFileRequest();
+    Choices got;
+    for (const DialogFileChoice& choice : r.choices) got.emplace_back(choice.description, choice.pattern);
+    EXPECT_EQ(got, c.choices) << c.filter;
+    EXPECT_EQ(r.defaultExtension, c.extension) << c.filter;
+    EXPECT_TRUE(r.save);
+    EXPECT_STREQ(r.name, "notes");
+    EXPECT_STREQ(r.directory, "/saves");
+    EXPECT_STREQ(r.caption, "Keep");
+  }
+  std::string path;
+  Dialog_ChooseOpenFile("Text files|*.txt", "a.txt", "", "Load", &path);
+  EXPECT_FALSE(LastFileRequest().save);
+  EXPECT_EQ(LastFileRequest().choices.size(), 1u) << "the open chooser lists the kinds too";
+  EXPECT_EQ(LastFileRequest().defaultExtension, "") << "only the save chooser adds an extension";
+
+  const DialogFileRequest save = Dialog_FileRequest(true, "Text files|*.txt", "", "", "");
+  const std::pair<const char*, const char*> names[] = {
+      {"notes", "notes.txt"},        {"notes.md", "notes.md"},          {"saves/notes", "saves/notes.txt"},
+      {"my.saves/notes", "my.saves/notes.txt"}, {".hidden", ".hidden.txt"}, {"saves/", "saves/"},
+      {"", ""},
+  };
+  for (const auto& [typed, taken] : names) EXPECT_EQ(Dialog_CompleteFileName(save, typed), taken) << typed;
+  EXPECT_EQ(Dialog_CompleteFileName(Dialog_FileRequest(false, "Text files|*.txt", "", "", ""), "notes"), "notes");
+}
+
+// The console chooser at a terminal: it lists the kinds and saves a name typed without an
+// extension under the default one.
+TEST_F(DialogsTest, TheConsoleSaveChooserListsTheKindsAndAddsTheDefaultExtension) {
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(grantpt(terminal), 0);
+  ASSERT_EQ(unlockpt(terminal), 0);
+  const int reader = open(ptsname(terminal), O_RDWR | O_NOCTTY);
+  ASSERT_GE(reader, 0);
+  const int savedStdin = dup(STDIN_FILENO);
+  dup2(reader, STDIN_FILENO);
+  close(reader);
+  clearerr(stdin);
+  const std::string typed = "notes\n";
+  ASSERT_EQ(write(terminal, typed.data(), typed.size()), ssize_t(typed.size()));
+  io_test::CaptureConsole console;
+  tagIConsole* savedConsole = g_ReleaseConsole;
+  g_ReleaseConsole = &console;
+  g_DialogBackend = &Dialog_ConsoleBackend();
+
+  std::string path;
+  const bool chosen = Dialog_ChooseSaveFile("Text files|*.txt|All files|*.*", "", "", "Keep", &path);
+
+  g_ReleaseConsole = savedConsole;
+  dup2(savedStdin, STDIN_FILENO);
+  close(savedStdin);
+  clearerr(stdin);
+  close(terminal);
+  EXPECT_TRUE(chosen) << console.text;
+  EXPECT_EQ(path, "notes.txt");
+  EXPECT_NE(console.text.find("Dialog save file \"Keep\"\n  Text files (*.txt)\n  All files (*.*)\n"), std::string::npos)
+      << console.text;
 }
 
 }  // namespace

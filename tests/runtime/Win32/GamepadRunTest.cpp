@@ -16,6 +16,7 @@
 #include "runtime/Files/Object/ObjectTestSupport.h"
 #include "runtime/Win32/MessagePump.h"
 #include "tests/support/KvrunChild.h"
+#include "tests/support/TestFolder.h"
 #include "tools/kvdpack/KvdData.h"
 
 namespace fs = std::filesystem;
@@ -81,9 +82,7 @@ int g_Frame = 0;
 TEST(GamepadRunTest, APadAttachedBeforeStartIsDiscoveredAndPressedOnce) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   if (g_CompiledGame == nullptr) CompiledGame_Create();
-  const fs::path dir = fs::temp_directory_path() / "kv_gamepad_run";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = test_folder::Fresh("kv_gamepad_run");
 
   using object_test::MakeEvent;
   kvd::DataFile d;

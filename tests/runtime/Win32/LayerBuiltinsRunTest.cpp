@@ -18,6 +18,7 @@
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/ObjectTestSupport.h"
 #include "tests/support/KvrunChild.h"
+#include "tests/support/TestFolder.h"
 #include "tools/kvdpack/KvdData.h"
 
 namespace fs = std::filesystem;
@@ -109,9 +110,7 @@ kvd::RoomInstance Placed(int32_t id, int32_t object) {
 
 TEST(LayerBuiltinsRunTest, ScriptsMakeLayersMoveInstancesTintAndDestroyThroughTheLayerBuiltins) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  // The same folder in the re-run child: named after the test program, not the process.
-  const size_t executable = std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string());
-  const fs::path dir = fs::temp_directory_path() / ("kv_layer_builtins_run_" + std::to_string(executable));
+  const fs::path dir = test_folder::Path("kv_layer_builtins_run");
   fs::remove_all(dir);
   fs::create_directories(dir);
   g_LayerReport = (dir / "report.txt").string();

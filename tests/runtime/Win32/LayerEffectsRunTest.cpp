@@ -23,6 +23,7 @@
 #include "runtime/Platform/MemoryManager.h"
 #include "tests/support/KvrunChild.h"
 #include "tests/support/KvrunData.h"
+#include "tests/support/KvrunFrameShot.h"
 #include "tests/support/TestDisplay.h"
 #include "tests/support/TestPng.h"
 #include "tests/support/TestVectorData.h"
@@ -44,22 +45,8 @@ constexpr int kSize = 64;
 constexpr int kShotPresent = 5;
 
 std::string g_Shot;  // where the child writes the frame target
-int g_Presents = 0;
-void (*g_Present)(bool) = nullptr;
-
-// The frame target after the present: what the scene drew, the overlay last.
-void PresentAndRead(bool timed) {
-  g_Present(timed);
-  if (++g_Presents != kShotPresent) return;
-  uint8_t* pixels = GR_ReadFrameTarget(0, 0, kSize, kSize);
-  if (pixels == nullptr) return;
-  std::ofstream(g_Shot, std::ios::binary).write(reinterpret_cast<const char*>(pixels), kSize * kSize * 4);
-  KV_FREE(pixels);
-}
-
 [[noreturn]] void RunReadingBack(const kvrun_child::RunFolder& run, const std::vector<std::string>& extra) {
-  g_Present = g_FrameTickHooks.present;
-  g_FrameTickHooks.present = PresentAndRead;
+  kvrun_child::ReadFrameAfterPresent({g_Shot, kSize, kSize, kShotPresent});
   std::vector<std::string> args = run.Args(kShotPresent);
   args.insert(args.end(), extra.begin(), extra.end());
   kvrun_child::Run(args, run.Home());

@@ -16,6 +16,7 @@
 #include "runtime/Files/Room/LayerManagement.h"
 #include "runtime/Files/Room/Room_Main.h"
 #include "tests/support/KvrunChild.h"
+#include "tests/support/TestFolder.h"
 #include "tools/kvdpack/KvdData.h"
 
 namespace fs = std::filesystem;
@@ -80,9 +81,7 @@ class LayerRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    dir = fs::temp_directory_path() / ("kv_layer_run_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = test_folder::Fresh("kv_layer_run");
     g_ReportPath = (dir / "layers.txt").string();
   }
   void TearDown() override {

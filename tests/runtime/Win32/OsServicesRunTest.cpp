@@ -20,6 +20,7 @@
 #include "runtime/Files/Object/ObjectTestSupport.h"
 #include "runtime/Win32/ProgramEntry.h"
 #include "tests/support/KvrunChild.h"
+#include "tests/support/TestFolder.h"
 #include "tools/kvdpack/KvdData.h"
 
 namespace fs = std::filesystem;
@@ -93,9 +94,7 @@ std::vector<std::string> Lines(const fs::path& path) {
 TEST(OsServicesRunTest, AGameAsksTheOsKeepsAHighScoreAndOpensAUrl) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   if (g_CompiledGame == nullptr) CompiledGame_Create();
-  // The death test's child runs this program again: the folder's name must be the same in both.
-  const size_t executable = std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string());
-  const fs::path dir = fs::temp_directory_path() / ("kv_os_services_run_" + std::to_string(executable));
+  const fs::path dir = test_folder::Path("kv_os_services_run");
   fs::remove_all(dir);
   fs::create_directories(dir / "bin");
   // The stand-in opener: its argument count, then each argument on a line of its own.

@@ -7,7 +7,6 @@
 // of particles into an open static box; the parent checks that the bob swung across, the
 // particles all stayed and every one read back through a buffer lies inside the box.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cmath>
 #include <cstdio>
@@ -23,6 +22,7 @@
 #include "runtime/Files/Code/KSL.h"
 #include "runtime/Files/Object/Event.h"
 #include "runtime/Files/Object/Instance.h"
+#include "tests/runtime/Win32/PhysicsRunSupport.h"
 #include "tests/support/KvrunChild.h"
 #include "tests/support/KvrunData.h"
 #include "tools/kvdpack/KvdData.h"
@@ -131,27 +131,9 @@ KV_OBJECT_EVENT(obj_particle_box, Step, 2) {
 
 namespace {
 
-// A 16 x 16 white square, the sprite both objects show.
-bool WriteSquarePng(const fs::path& path) {
-  std::vector<uint32_t> rgba(16 * 16, 0xFFFFFFFFu);
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  png.width = png.height = 16;
-  png.format = PNG_FORMAT_RGBA;
-  return png_image_write_to_file(&png, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
-}
-
-kvd::Object PhysicsBox(const char* name, float halfWidth, float halfHeight, float density) {
-  kvd::Object o;
-  o.name = name;
-  o.sprite = 0;
-  o.usesPhysics = true;
-  o.shape = 1;
-  o.density = density;
-  o.restitution = 0;
-  o.vertices = {{-halfWidth, -halfHeight}, {halfWidth, -halfHeight}, {halfWidth, halfHeight}, {-halfWidth, halfHeight}};
-  return o;
-}
+using physics_run::PhysicsBox;
+using physics_run::WriteSquarePng;
+using physics_run::PhysicsRoom;
 
 TEST(PhysicsRunTest, ADynamicBoxFallsOntoAStaticFloorAndComesToRest) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -170,25 +152,7 @@ TEST(PhysicsRunTest, ADynamicBoxFallsOntoAStaticFloorAndComesToRest) {
       kvd::ObjectEvent{EVENT_STEP, EVENT_STEP_END, CompiledGame_FindCodeIndex("ksl_Object_obj_physics_box_Step_2")},
       kvd::ObjectEvent{EVENT_COLLISION, 1, CompiledGame_FindCodeIndex("ksl_Object_obj_physics_box_Collision_1")}};
   d.objects = std::vector<std::optional<kvd::Object>>{box, PhysicsBox("obj_physics_floor", 32, 4, 0)};
-  kvd::Room room;
-  room.name = "rm_physics";
-  room.width = 64;
-  room.height = 128;
-  room.physics = true;
-  room.gravityX = 0;
-  room.gravityY = 10;
-  room.pixelsToMetres = 0.1f;
-  kvd::RoomInstance placedBox;
-  placedBox.id = 100001;
-  placedBox.x = 32;
-  placedBox.y = 20;
-  kvd::RoomInstance placedFloor;
-  placedFloor.id = 100002;
-  placedFloor.object = 1;
-  placedFloor.x = 32;
-  placedFloor.y = 100;
-  room.instances = {placedBox, placedFloor};
-  d.rooms = std::vector<std::optional<kvd::Room>>{room};
+  d.rooms = std::vector<std::optional<kvd::Room>>{PhysicsRoom("rm_physics", {{32, 20}, {32, 100}})};
   ASSERT_TRUE(kvrun_child::PackGame(run, d));
   const std::string log = run.Log();
   EXPECT_EXIT(kvrun_child::Run(run.Args(120), run.Home()),

@@ -18,6 +18,7 @@
 #include "runtime/Platform/MemoryManager.h"
 #include "runtime/Win32/CommandLine.h"
 #include "runtime/Win32/CrashHandler.h"
+#include "tests/support/TestFolder.h"
 #include "tools/kvdpack/KvdData.h"
 #include "tests/support/KvrunChild.h"
 
@@ -40,10 +41,7 @@ class ProgramEntryRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    dir = fs::temp_directory_path() /
-          ("kv_run_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = test_folder::Fresh("kv_run");
     logFile = (dir / "run.log").string();
   }
   void TearDown() override { fs::remove_all(dir); }

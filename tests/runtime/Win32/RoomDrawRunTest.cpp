@@ -27,6 +27,7 @@
 #include "runtime/Files/Room/Room_Main.h"
 #include "tests/support/KvrunChild.h"
 #include "tests/support/TestDisplay.h"
+#include "tests/support/TestFolder.h"
 #include "tests/support/TestPng.h"
 #include "tools/kvdpack/KvdData.h"
 
@@ -200,8 +201,7 @@ void CheckFrame(const Shot& shot, float cameraX, const char* what) {
 
 void RunAndCheck(const std::vector<std::string>& extra) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const size_t executable = std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string());
-  const fs::path dir = fs::temp_directory_path() / ("kv_room_draw_run_" + std::to_string(executable));
+  const fs::path dir = test_folder::Path("kv_room_draw_run");
   g_Dir = dir.string();
   fs::remove_all(dir);
   fs::create_directories(dir);

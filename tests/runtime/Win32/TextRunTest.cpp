@@ -20,6 +20,7 @@
 #include "runtime/Files/Object/Event.h"
 #include "tests/support/KvrunChild.h"
 #include "tests/support/KvrunData.h"
+#include "tests/support/TestFolder.h"
 #include "tools/kvdpack/KvdData.h"
 
 namespace fs = std::filesystem;
@@ -109,8 +110,7 @@ void WriteSheet(const fs::path& path) {
 
 TEST(TextRunTest, SheetAndFreeTypeTextSurfacesAndAGifRecording) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const size_t executable = std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string());
-  const fs::path dir = fs::temp_directory_path() / ("kv_text_run_" + std::to_string(executable));
+  const fs::path dir = test_folder::Path("kv_text_run");
   fs::remove_all(dir);
   fs::create_directories(dir);
   WriteSheet(dir / "sheet.png");

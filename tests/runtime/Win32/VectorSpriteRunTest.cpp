@@ -18,6 +18,7 @@
 #include "runtime/Platform/MemoryManager.h"
 #include "tests/support/KvrunChild.h"
 #include "tests/support/KvrunData.h"
+#include "tests/support/KvrunFrameShot.h"
 #include "tests/support/TestVectorData.h"
 #include "tools/kvdpack/KvdData.h"
 
@@ -43,18 +44,6 @@ namespace {
 constexpr int kWidth = 128, kHeight = 64;
 constexpr int kShotPresent = 3;
 std::string g_Shot;
-int g_Presents = 0;
-void (*g_Present)(bool) = nullptr;
-
-void PresentAndRead(bool timed) {
-  g_Present(timed);
-  if (++g_Presents != kShotPresent) return;
-  if (uint8_t* pixels = GR_ReadFrameTarget(0, 0, kWidth, kHeight)) {
-    std::ofstream(g_Shot, std::ios::binary).write(reinterpret_cast<const char*>(pixels), kWidth * kHeight * 4);
-    KV_FREE(pixels);
-  }
-}
-
 void WriteArt(const fs::path& path, const std::vector<uint8_t>& bytes) {
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
 }
@@ -114,8 +103,7 @@ TEST(VectorSpriteRunTest, MasksGradientsFringesAndTiledColumnsDrawWhereTheArtSay
   ASSERT_TRUE(kvrun_child::PackGame(run, d));
   EXPECT_EXIT(
       {
-        g_Present = g_FrameTickHooks.present;
-        g_FrameTickHooks.present = PresentAndRead;
+        kvrun_child::ReadFrameAfterPresent({g_Shot, kWidth, kHeight, kShotPresent});
         kvrun_child::Run(run.Args(kShotPresent), run.Home());
       },
       ::testing::ExitedWithCode(0), "");

@@ -27,6 +27,7 @@
 #include "tests/support/KvrunChild.h"
 #include "tests/support/KvrunData.h"
 #include "tests/support/TestDisplay.h"
+#include "tests/support/TestFolder.h"
 #include "tools/kvdpack/KvdData.h"
 #include "tools/videogen/TestClip.h"
 
@@ -128,11 +129,8 @@ int ClipColourOf(long pixel) {
 void RunAndCheck(bool inAWindow, int frames) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   if (g_CompiledGame == nullptr) CompiledGame_Create();
-  // The death test's child runs this program again: the folder's name must be the same in both.
-  const size_t executable = std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string());
-  const fs::path dir = fs::temp_directory_path() / ("kv_video_run_" + std::string(inAWindow ? "window_" : "") +
-                                                     std::to_string(frames) + "_" +
-                                                     std::to_string(executable));
+  const fs::path dir = test_folder::Path("kv_video_run_" + std::string(inAWindow ? "window_" : "") +
+                                         std::to_string(frames));
   fs::remove_all(dir);
   fs::create_directories(dir);
   fs::copy_file(KV_TEST_CLIP, dir / "clip.mkv");

@@ -14,6 +14,11 @@ constexpr int32_t kOverlayAudioVoices = 0x20;
 constexpr int32_t kOverlayTextureGroups = 0x80;
 extern int32_t DebugOverlay_Flags;
 
+// The audio layer's views, drawn every frame while kOverlayAudio (the mixer's sources) or
+// kOverlayAudioVoices (the debug sync group) is set; the audio start-up installs them.
+extern void (*g_DebugOverlayAudioView)();
+extern void (*g_DebugOverlaySyncGroupView)();
+
 constexpr int32_t kOverlayMaxBars = 1024;
 constexpr float kOverlayTimeScale = 66666.664f;  // microseconds across the render width
 

@@ -90,6 +90,9 @@ void DebugOverlay_HandleClick(float x, float y) {
   }
 }
 
+void (*g_DebugOverlayAudioView)() = nullptr;
+void (*g_DebugOverlaySyncGroupView)() = nullptr;
+
 void DebugOverlay_EndFrame() {
   DebugOverlayState& o = g_DebugOverlay;
   if (!o.frameOpen) DebugOverlay_BeginFrame();
@@ -108,7 +111,9 @@ void DebugOverlay_EndFrame() {
     MouseInRoom(&x, &y);
     DebugOverlay_HandleClick(x, y);
   }
-  if ((DebugOverlay_Flags & (kOverlayFrameRate | kOverlayInfoPanel | kOverlayTextureGroups)) != 0) {
+  constexpr int32_t kViews = kOverlayFrameRate | kOverlayInfoPanel | kOverlayAudio | kOverlayAudioVoices |
+                             kOverlayTextureGroups;
+  if ((DebugOverlay_Flags & kViews) != 0) {
     DebugOverlay_Begin2D();
     if ((DebugOverlay_Flags & kOverlayFrameRate) != 0) {
       DebugOverlay_DrawTimingBars();
@@ -116,6 +121,8 @@ void DebugOverlay_EndFrame() {
                                     o.textureBinds, o.drawCalls);
     }
     if ((DebugOverlay_Flags & kOverlayInfoPanel) != 0) DebugOverlay_DrawInfoPanel();
+    if ((DebugOverlay_Flags & kOverlayAudio) != 0 && g_DebugOverlayAudioView) g_DebugOverlayAudioView();
+    if ((DebugOverlay_Flags & kOverlayAudioVoices) != 0 && g_DebugOverlaySyncGroupView) g_DebugOverlaySyncGroupView();
     if ((DebugOverlay_Flags & kOverlayTextureGroups) != 0) TextureGroup_DebugDraw();
     DebugOverlay_End2D();
   }

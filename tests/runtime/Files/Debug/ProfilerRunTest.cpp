@@ -15,6 +15,7 @@
 #include "runtime/Files/Debug/DebugMessages.h"
 #include "runtime/Files/Object/Event.h"
 #include "tests/support/KvrunChild.h"
+#include "tests/support/TestFolder.h"
 #include "tools/kvdpack/KvdData.h"
 
 namespace fs = std::filesystem;
@@ -51,9 +52,7 @@ class ProfilerRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const size_t executable = std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string());
-    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    dir_ = fs::temp_directory_path() / ("kv_profiler_run_" + std::to_string(executable) + "_" + test);
+    dir_ = test_folder::Path("kv_profiler_run");
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }

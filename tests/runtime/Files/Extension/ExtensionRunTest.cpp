@@ -20,6 +20,7 @@
 #include "runtime/Files/Object/Event.h"
 #include "tests/support/KvrunChild.h"
 #include "tests/support/KvrunData.h"
+#include "tests/support/TestFolder.h"
 #include "tools/kvdpack/KvdData.h"
 
 namespace fs = std::filesystem;
@@ -85,8 +86,7 @@ std::string ReadAll(const fs::path& path) {
 }
 
 fs::path FreshFolder(const char* name) {
-  const size_t executable = std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string());
-  const fs::path dir = fs::temp_directory_path() / (name + std::to_string(executable));
+  const fs::path dir = test_folder::Path(name);
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;

@@ -39,7 +39,7 @@ const DialogBackend kScripted = {
       *answer = Answer();
     },
     nullptr,
-    [](bool, const char*, const char*, const char*, const char*, std::string* path) {
+    [](const DialogFileRequest&, std::string* path) {
       if (Chosen().empty()) return false;
       *path = Chosen();
       return true;

@@ -13,6 +13,7 @@
 #include "runtime/Files/Object/Event.h"
 #include "tests/support/KvrunChild.h"
 #include "tests/support/KvrunData.h"
+#include "tests/support/TestFolder.h"
 #include "tools/kvdpack/KvdData.h"
 
 namespace network_run {
@@ -26,8 +27,7 @@ inline std::string ReadAll(const fs::path& path) {
 
 // A folder of its own for the run (per test executable).
 inline fs::path RunFolder(const std::string& name) {
-  const size_t executable = std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string());
-  const fs::path dir = fs::temp_directory_path() / (name + "_" + std::to_string(executable));
+  const fs::path dir = test_folder::Path(name);
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;

@@ -16,6 +16,7 @@
 #include "runtime/Files/Code/CompiledCode.h"
 #include "runtime/Files/Object/Event.h"
 #include "tests/support/KvrunChild.h"
+#include "tests/support/TestFolder.h"
 #include "tools/kvdpack/KvdData.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -81,13 +82,8 @@ inline std::string WriteProbeGame(const fs::path& dir, const char* objectName,
   return path;
 }
 
-// A fresh folder for one test under the temporary directory.
-inline fs::path FreshDir(const char* name) {
-  fs::path dir = fs::temp_directory_path() / name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
+// A fresh folder of the test's own under the temporary directory.
+inline fs::path FreshDir(const char* name) { return test_folder::Fresh(name); }
 
 // "tone <hz>" over the stretch of the samples louder than `threshold` (by rising zero
 // crossings), or "silence" when that stretch is shorter than a quarter second.
