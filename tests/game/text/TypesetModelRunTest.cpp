@@ -18,6 +18,7 @@
 #include "tests/support/KvrunChild.h"
 #include "tests/support/KvrunData.h"
 #include "tests/support/TestDisplay.h"
+#include "tests/support/TestPaths.h"
 
 namespace fs = std::filesystem;
 
@@ -52,7 +53,7 @@ namespace {
 using kvrun_child::ReadText;
 using kvrun_child::WriteText;
 
-const std::string kShaders = std::string(KV_TEST_DATA_DIR) + "/../../../data/shaders/";
+const std::string kShaders = test_paths::Source("data/shaders/");
 
 kvd::DataFile RunData() {
   kvd::DataFile d;
