@@ -134,6 +134,23 @@ TEST_F(BadStartRunTest, EachBadDataFileIsNamedOnOneLineAndEndsWithExitCodeOne) {
   }
 }
 
+// A copy of the default data in a folder of its own lacks the fonts' description files the boot
+// reads: the boot's script error is reported and the program ends with exit code 1, the sound
+// device's thread still mixing while the program ends, and no signal.
+TEST_F(BadStartRunTest, AScriptErrorAtTheBootEndsWithItsReportAndExitCodeOne) {
+  if (!game_test::DefaultDataFileExists()) GTEST_SKIP() << "no default data file";
+  fs::create_directories(dir / "copy");
+  fs::copy_file(test_paths::DefaultDataFile(), dir / "copy" / "data.kvd");
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    const Ended ended =
+        Start(test_paths::KvrunProgram(), {"-game", (dir / "copy" / "data.kvd").string(), "-testframes", "3"}, dir);
+    ASSERT_TRUE(ended.exited) << "a signal ended it\n" << ended.output;
+    EXPECT_EQ(ended.code, 1) << ended.output;
+    EXPECT_NE(ended.output.find("Could not find \"fnt_main.kv\""), std::string::npos) << ended.output;
+  }
+}
+
 TEST_F(BadStartRunTest, ADamagedOptionsFileIsSetAsideAndTheGameStartsOnTheDefaults) {
   if (!game_test::DefaultDataFileExists()) GTEST_SKIP() << "no default data file";
   const fs::path saves = dir / "home" / "kvdice";
