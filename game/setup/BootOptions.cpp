@@ -110,6 +110,7 @@ void ReadLanguage(ksl::Context& ksl) {
 }  // namespace
 
 void Boot_ReadOptions(ksl::Context& ksl) {
+  Boot_SetAsideDamagedOptions(ksl);
   ksl.Call(f_ini_open, "options.ini");
   ksl.global[v_g_window_scale] = InRange(Read(ksl, "window_scale", 2), kWindowScales);
   ksl.global[v_g_fullscreen] = Read(ksl, "fullscreen", 1);

@@ -6,6 +6,8 @@
 
 // Options, gamepad mode and language from "options.ini" (the file is closed at the end).
 void Boot_ReadOptions(ksl::Context& ksl);
+// A damaged "options.ini" in the save area renamed out of the way, with a line on the console.
+void Boot_SetAsideDamagedOptions(ksl::Context& ksl);
 // The window's caption, size and full-screen state.
 void Boot_SetUpWindow(ksl::Context& ksl);
 // save_warning on the platforms that show it; the console account (none on this build).

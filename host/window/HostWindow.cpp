@@ -1,6 +1,7 @@
 #include "host/window/HostWindow.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -50,6 +51,16 @@ bool StartVideo(const char* forcedDriver) {
   return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
+// Without DISPLAY or WAYLAND_DISPLAY there is no display server to find: probing the drivers would
+// only have the Wayland library complain about a runtime folder on the console.
+bool DisplayServerNamed() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
+
 bool IsDisplaylessDriver(const char* name) {
   return !name || std::strcmp(name, "dummy") == 0 || std::strcmp(name, "offscreen") == 0;
 }
@@ -84,7 +95,7 @@ bool VideoInit(VideoDriver driver) {
   if (g_VideoOpen) return true;
   // Closing the last window must not end the program behind the runtime's back.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  bool opened = driver == VideoDriver::Auto && StartVideo(nullptr);
+  bool opened = driver == VideoDriver::Auto && DisplayServerNamed() && StartVideo(nullptr);
   if (!opened) opened = StartVideo("dummy");
   if (!opened) return false;
   g_VideoOpen = true;

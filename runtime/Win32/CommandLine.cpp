@@ -319,12 +319,16 @@ void Runner_ParseCommandLine(const char* text) {
     bool found = false;
     parse.position = ReadToken(parse.position, text, &found);
     if (!found) break;
+    bool known = false;
     for (const CommandLineOption& option : kOptions) {
       if (std::strcmp(g_Token, option.name) == 0) {
         option.apply(parse);
+        known = true;
         break;
       }
     }
+    // A slip in an option's name is said, not silently dropped; the game may still read it.
+    if (!known && g_Token[0] == '-') Report("unknown option %s, ignored\n", g_Token);
   }
 }
 

@@ -1,8 +1,10 @@
 #include "runtime/Win32/ProgramEntry.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "host/HostFiles.h"
 #include "host/window/HostWindow.h"
 #include "host/window/WindowMessages.h"
 #include "runtime/Files/Code/GC.h"
@@ -10,7 +12,11 @@
 #include "runtime/Files/Option/OptionsHooks.h"
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Files/Run/Run_Main.h"
+#include "runtime/Files/Runner/DataFileFormat.h"
+#include "runtime/Files/Runner/DataFileImage.h"
+#include "runtime/Files/Runner/DataFileReaders.h"
 #include "runtime/Files/Runner/DataFileSeams.h"
+#include "runtime/Files/Runner/WadCodeSeam.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "runtime/Startup.h"
@@ -41,26 +47,50 @@ void PostQuitToGameWindow() {
   if (g_GameWindow.handle) host::PostWindowMessage(g_GameWindow.handle, host::WM_QUIT, 0, 0);
 }
 
-// A run without a data file ends in the loader; say first what is missing.
-void ReportMissingDataFile() {
-  if (DataFileName != nullptr && DataFileName[0] != '\0') {
-    if (FILE* file = std::fopen(DataFileName, "rb")) {
-      std::fclose(file);
-      return;
-    }
-    if (g_ReleaseConsole) {
-      g_ReleaseConsole->Output("Failed to load the game: the data file %s cannot be read\n",
-                               DataFileName);
-    }
-    return;
-  }
-  if (g_ReleaseConsole) {
-    g_ReleaseConsole->Output(
+void ReportDataFileProblem(const char* format, const char* name, const char* detail = "") {
+  if (g_ReleaseConsole) g_ReleaseConsole->Output(format, name, detail);
+}
+
+}  // namespace
+
+// A data file that cannot start a run is named with its problem on one line, before anything
+// else starts: a user's slip (a wrong -game, a folder, another kind of file) ends with exit code
+// 1, not in the loader's dialog or a crash report.
+bool Runner_CheckDataFile() {
+  if (Wad_DescribeCompiledGame().dataImage != nullptr) return true;
+  if (DataFileName == nullptr || DataFileName[0] == '\0') {
+    ReportDataFileProblem(
         "Failed to load the game: no data file (\"data.kvd\" is not beside the executable %s "
         "and no -game option names one)\n",
         Runner_GetExecutablePath());
+    return false;
   }
+  if (host::GetPathKind(DataFileName) == host::PathKind::Directory) {
+    ReportDataFileProblem("Failed to load the game: %s is a folder, not a data file\n", DataFileName);
+    return false;
+  }
+  FILE* file = std::fopen(DataFileName, "rb");
+  if (file == nullptr && errno == ENOENT) {
+    ReportDataFileProblem("Failed to load the game: the data file %s does not exist\n", DataFileName);
+    return false;
+  }
+  if (file == nullptr) {
+    ReportDataFileProblem("Failed to load the game: the data file %s cannot be read (%s)\n", DataFileName,
+                          std::strerror(errno));
+    return false;
+  }
+  uint8_t tag[4] = {};
+  const bool form = std::fread(tag, 1, 4, file) == 4 &&
+                    (Wad_LoadU32(tag) == Wad_Tag("FORM") || Wad_LoadU32(tag) == Wad_Tag("MROF"));
+  std::fclose(file);
+  if (!form) {
+    ReportDataFileProblem("Failed to load the game: %s is not a data file (a data file is made by kvdpack)\n",
+                          DataFileName);
+  }
+  return form;
 }
+
+namespace {
 
 // The main loop: a tick, then the window messages, until the running flag drops.
 void RunMainLoop() {
@@ -79,6 +109,7 @@ void RunMainLoop() {
 ProgramEntrySteps ProgramEntrySteps_Defaults() {
   ProgramEntrySteps s{};
   s.tidyWorkingDirectory = TidyCurrentDirectory;
+  s.checkDataFile = Runner_CheckDataFile;
   s.installCrashHandler = Runner_InstallCrashHandler;
   s.collectorHeadless = [] { GC_SetHeadless(true); };
   s.init = Runner_Init;
@@ -116,7 +147,7 @@ bool Runner_BeginCycle() {
     KV_FREE(DataFileName);
     DataFileName = absolute;
   }
-  ReportMissingDataFile();
+  if (s.checkDataFile && !s.checkDataFile()) return false;
   if (s.init && !s.init()) return false;
   Timer_SetResolution(kTimerPeriodMin);
   Call(s.startUp);

@@ -21,6 +21,7 @@ struct ProgramEntrySteps {
   void (*tidyWorkingDirectory)();
   void (*installCrashHandler)();
   void (*collectorHeadless)();    // "-headless": the collector's automatic and full runs off
+  bool (*checkDataFile)();        // Runner_CheckDataFile; false ends the cycle as a failed start
   bool (*init)();                 // Runner_Init
   void (*startUp)();              // Runner_StartUp
   void (*focusWindow)();          // the game window takes the keyboard focus
@@ -54,6 +55,10 @@ void Runner_LeaveProgram();
 
 // Looks for "data.kvd" beside the executable; when it opens, it becomes DataFileName.
 void Runner_ProbeDataFile();
+// True when DataFileName (or a data file compiled in) can start a run; otherwise one line on the
+// release console names the file and its problem: none given, missing, a folder, unreadable, or
+// not a data file.
+bool Runner_CheckDataFile();
 // The cached UTF-8 full path of the executable ("" when it cannot be read).
 const char* Runner_GetExecutablePath();
 // The absolute form of a path: relative to the current directory, "." and ".." taken away

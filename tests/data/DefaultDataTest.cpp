@@ -15,6 +15,7 @@
 #include "runtime/Files/Room/Room_Main.h"
 #include "runtime/Files/Run/FrameTick.h"
 #include "tests/support/KvrunChild.h"
+#include "tests/support/TestPaths.h"
 #include "tests/tools/kvdpack/KvdManifestTestSupport.h"
 #include "tools/kvdgen/KvdgenFontDescriptions.h"
 #include "tools/kvdpack/KvdData.h"
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kData = std::string(KV_TEST_DATA_DIR) + "/../../data/";
+const std::string kData = test_paths::Source("data/");
 
 // The slots each kind's code names by index; assets named only by text come after them.
 const std::map<std::string, int> kSlots = {{"objects", 98}, {"rooms", 9},  {"sprites", 1084},

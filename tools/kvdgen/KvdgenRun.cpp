@@ -65,14 +65,14 @@ struct KindFile : kvd::ManifestReader {
 };
 
 // The builder's manifest of the pictures just made ({"sprites": [...]}, a null per unused slot):
-// each slot's strip by its absolute path, cut into its frames, with its origin; a slot whose mask
+// each slot's strip by its path from the manifest's folder, cut into its frames, with its origin; a slot whose mask
 // comes from the pixels collides precisely, the others by their box.
 bool WriteSpriteManifest(const GenerateOptions& o, const std::vector<SpriteSlot>& slots,
                          const std::vector<std::pair<int32_t, int32_t>>& origins, int32_t slotCount,
                          std::string* error) {
   json_object* list = json_object_new_array();
   for (int32_t i = 0; i < slotCount; ++i) json_object_array_add(list, nullptr);
-  const fs::path folder = fs::absolute(fs::path(o.outFolder) / "sprites");
+  const fs::path folder = "sprites";
   for (size_t k = 0; k < slots.size(); ++k) {
     const SpriteSlot& slot = slots[k];
     char name[16];
@@ -227,12 +227,13 @@ bool Fonts(const GenerateOptions& o, std::string* error) {
 }
 
 // The builder's manifest of the sound slots marked "packed" ({"sounds": [...]}, a null for every
-// other slot): each one's placeholder tone by its absolute path, as a WAV sound.
+// other slot): each one's placeholder tone by its path from the manifest's folder, as a WAV sound.
+// The path is stored in the data file as the sound's file name: nothing of the build folder is.
 bool WriteSoundManifest(const GenerateOptions& o, const std::vector<std::pair<int32_t, std::string>>& packed,
                         int32_t slotCount, std::string* error) {
   json_object* list = json_object_new_array();
   for (int32_t i = 0; i < slotCount; ++i) json_object_array_add(list, nullptr);
-  const fs::path folder = fs::absolute(fs::path(o.outFolder) / "sounds");
+  const fs::path folder = "sounds";
   for (const auto& [index, name] : packed) {
     char wav[16];
     std::snprintf(wav, sizeof wav, "%04d.wav", int(index));

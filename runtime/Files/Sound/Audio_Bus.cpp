@@ -11,14 +11,14 @@ AudioEmitterBusRouter g_AudioEmitterSetBus = nullptr;
 
 namespace {
 
-// Made before start-up (static initialisation) and destroyed at program exit.
-class MixerLockStorage {
- public:
+// Made before start-up (static initialisation) and never destroyed: a run that ends at once on an
+// uncaught error (std::exit, no shutdown steps) leaves the mixing thread running while the
+// program's statics are torn down, and that thread takes this lock until the process ends.
+struct MixerLockStorage {
   MixerLockStorage() { Mutex_Init(&mutex, "Audio Mixer Mutex"); }
-  ~MixerLockStorage() { Mutex_Destroy(&mutex); }
   Mutex mutex;
 };
-MixerLockStorage g_MixerLock;
+MixerLockStorage& g_MixerLock = *new MixerLockStorage();
 
 AudioBus* g_LiveBuses = nullptr;  // every bus that exists, under the mixer lock
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "tests/game/battle/BattleDrawSupport.h"
+#include "tests/support/TestPaths.h"
 
 namespace battle_test {
 namespace {
@@ -356,7 +357,7 @@ TEST_F(CombatantDraw, NothingOfTheBattleIsDrawnInTheFirstTutorialStep) {
 // KV_UPDATE_GOLDENS=1 writes them afresh.
 
 std::string GoldenPath(const std::string& name) {
-  return std::string(KV_TEST_DATA_DIR) + "/goldens/" + name + ".txt";
+  return test_paths::Source("tests/game/battle/goldens/") + name + ".txt";
 }
 
 void MatchGolden(const std::string& name, const std::string& listing) {

@@ -37,15 +37,12 @@
 #include "runtime/Win32/ShellServices.h"
 #include "runtime/Win32/Window.h"
 #include "runtime/Win32/WindowHooks.h"
+#include "tests/support/TestPaths.h"
 #include "tests/support/VirtualPads.h"
-
-#ifndef KV_DEFAULT_DATA_FILE
-#define KV_DEFAULT_DATA_FILE "data.kvd"
-#endif
 
 namespace game_test {
 
-const char* DefaultDataFile() { return KV_DEFAULT_DATA_FILE; }
+const char* DefaultDataFile() { return test_paths::DefaultDataFile(); }
 
 bool DefaultDataFileExists() { return std::filesystem::is_regular_file(DefaultDataFile()); }
 

@@ -11,6 +11,7 @@
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/harness/KvrunInProcess.h"
 #include "tests/game/setup/SetupTestSupport.h"
+#include "tests/support/TestPaths.h"
 #include "tests/tools/kvdpack/KvdManifestTestSupport.h"
 #include "tools/kvdpack/KvdData.h"
 
@@ -71,7 +72,7 @@ TEST_F(ScriptFileBindings, NoGameFunctionExistsBeforeTheFileBodiesRun) {
   // The default data without its list of file bodies: the state before preparation runs them.
   kvd::DataFile data;
   std::string error;
-  ASSERT_TRUE(kvd::LoadManifest(std::string(KV_TEST_DATA_DIR) + "/../../../data/game.json", &data, &error))
+  ASSERT_TRUE(kvd::LoadManifest(test_paths::Source("data/game.json"), &data, &error))
       << error;
   ASSERT_TRUE(data.globalInit && !data.globalInit->empty()) << "the script files are listed";
   data.globalInit->clear();

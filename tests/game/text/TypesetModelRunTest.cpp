@@ -19,6 +19,7 @@
 #include "tests/support/KvrunData.h"
 #include "tests/support/TestDisplay.h"
 #include "tests/support/TestFolder.h"
+#include "tests/support/TestPaths.h"
 
 namespace fs = std::filesystem;
 
@@ -53,7 +54,7 @@ namespace {
 using kvrun_child::ReadText;
 using kvrun_child::WriteText;
 
-const std::string kShaders = std::string(KV_TEST_DATA_DIR) + "/../../../data/shaders/";
+const std::string kShaders = test_paths::Source("data/shaders/");
 
 kvd::DataFile RunData() {
   kvd::DataFile d;

@@ -18,6 +18,7 @@
 #include "tests/support/KvrunChild.h"
 #include "tests/support/KvrunData.h"
 #include "tests/support/TestFolder.h"
+#include "tests/support/TestPaths.h"
 
 namespace fs = std::filesystem;
 
@@ -53,7 +54,7 @@ namespace {
 using kvrun_child::ReadText;
 using kvrun_child::WriteText;
 
-const std::string kShaders = std::string(KV_TEST_DATA_DIR) + "/../../../data/shaders/";
+const std::string kShaders = test_paths::Source("data/shaders/");
 constexpr int32_t kFieldWidth = 32, kFieldHeight = 16;
 
 // A's texel box is 4..10 x 0..10 (top-left origin); in the description's bottom-up atlas

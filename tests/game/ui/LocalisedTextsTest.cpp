@@ -9,6 +9,7 @@
 
 #include "game/ui/LocLine.h"
 #include "tests/game/ui/UiTextSupport.h"
+#include "tests/support/TestPaths.h"
 
 namespace game_test {
 namespace {
@@ -96,7 +97,7 @@ TEST_F(LocalisedTexts, TheBootLoadsTheGamesEnglishTexts) {
 }
 
 TEST_F(LocalisedTexts, EveryTextIdTheCodeNamesIsSetInEnglishWithItsPlaceholders) {
-  std::ifstream in(std::string(KV_TEST_DATA_DIR) + "/../../../data/texts.json");
+  std::ifstream in(test_paths::Source("data/texts.json"));
   std::stringstream json;
   json << in.rdbuf();
   const std::string all = json.str();

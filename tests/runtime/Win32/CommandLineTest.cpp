@@ -107,6 +107,15 @@ TEST_F(CommandLineTest, OptionNamesAreCaseSensitive) {
   EXPECT_EQ(DebugFlags, 0u);
 }
 
+TEST_F(CommandLineTest, AnUnknownOptionIsNamedOnceAndIgnored) {
+  // An option's argument is not an option, however it starts; a word without a dash is no option.
+  Runner_ParseCommandLine("kvrun -bogus -game -x.kvd plain -sleepmargin -3 -Debug");
+  EXPECT_EQ(Log(), "unknown option -bogus, ignored\nunknown option -Debug, ignored\n");
+  EXPECT_STREQ(DataFileName, "-x.kvd");
+  EXPECT_EQ(g_SleepMargin, -3);
+  EXPECT_EQ(Arguments().size(), 8u) << "unknown options stay in the argument list the game reads";
+}
+
 TEST_F(CommandLineTest, DebugActsOnlyWhileNoDataFileIsKnown) {
   Runner_ParseCommandLine("kvrun -debug");
   EXPECT_TRUE(g_LaunchSettings.debugMode);

@@ -88,10 +88,10 @@ TEST_F(ProgramEntryRunTest, AMissingDataFileFailsWithItsNameAndExitCodeOne) {
   std::string path = (dir / "absent.kvd").string();
   EXPECT_EXIT(RunKvrun(Logged({"-game", path})), ::testing::ExitedWithCode(1), "");
   std::string log = Log();
-  EXPECT_NE(log.find("Failed to load the game: the data file " + path + " cannot be read"),
+  EXPECT_NE(log.find("Failed to load the game: the data file " + path + " does not exist\n"),
             std::string::npos)
       << log;
-  EXPECT_NE(log.find("Unable to find game!!: " + path), std::string::npos) << log;
+  EXPECT_EQ(log.find("Unable to find game!!"), std::string::npos) << "said once, before the loader\n" << log;
 }
 
 TEST_F(ProgramEntryRunTest, ABrokenDataFileFailsToLoadWithTheReason) {

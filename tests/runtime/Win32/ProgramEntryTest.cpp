@@ -35,6 +35,11 @@ ProgramEntrySteps RecordingSteps() {
   ProgramEntrySteps s{};
   s.installCrashHandler = [] { Step("installCrashHandler"); };
   s.collectorHeadless = [] { Step("collectorHeadless"); };
+  // The real check reports on the console, but the cycle goes on: these runs name made-up files.
+  s.checkDataFile = [] {
+    Runner_CheckDataFile();
+    return true;
+  };
   s.init = [] {
     Step("init");
     return g_InitSucceeds;
@@ -118,7 +123,7 @@ TEST_F(ProgramEntryTest, OneCycleRunsItsStepsInOrderUntilTheWindowCloses) {
   EXPECT_NE(Log().find("Setting scheduler resolution to 1"), std::string::npos);
   EXPECT_NE(Log().find("Unsetting previous scheduler resolution of 1"), std::string::npos)
       << "the period ends once, at exit";
-  EXPECT_NE(Log().find("Failed to load the game: the data file /nowhere/a.kvd cannot be read"),
+  EXPECT_NE(Log().find("Failed to load the game: the data file /nowhere/a.kvd does not exist"),
             std::string::npos)
       << Log();
 }

@@ -31,6 +31,7 @@
 #include "runtime/Win32/VideoPlayer.h"
 #include "tests/support/BuiltinTestCall.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/TestPaths.h"
 #include "tools/videogen/TestClip.h"
 
 namespace fs = std::filesystem;
@@ -74,7 +75,7 @@ class VideoPlaybackTest : public GpuStateTest {
     bundle = fs::temp_directory_path() / ("kv_video_playback_" + std::to_string(getpid()));
     fs::remove_all(bundle);
     fs::create_directories(bundle);
-    fs::copy_file(KV_TEST_CLIP, bundle / "clip.mkv");
+    fs::copy_file(test_paths::TestClip(), bundle / "clip.mkv");
     LoadSave_OverrideBundleDirectory((bundle.string() + "/").c_str());
   }
 
@@ -255,7 +256,7 @@ TEST_F(VideoPlaybackTest, MissingRefusedAndBrokenInputsFailAsAFailedOpen) {
   // Each is refused at the open (a real clip outside the bundle too): the player is freed, its
   // status is 0 and nothing is drawn.
   std::ofstream(bundle / "garbage.mkv") << "not a video at all";
-  for (const char* name : {"missing.mkv", "ftp://127.0.0.1/clip.mkv", "garbage.mkv", KV_TEST_CLIP}) {
+  for (const char* name : {"missing.mkv", "ftp://127.0.0.1/clip.mkv", "garbage.mkv", test_paths::TestClip()}) {
     const size_t mark = DebugText().size();
     Open(name);
     EXPECT_NE(DebugText().find("Video player being freed\n", mark), std::string::npos) << name;
@@ -275,7 +276,7 @@ TEST_F(VideoPlaybackTest, MissingRefusedAndBrokenInputsFailAsAFailedOpen) {
 }
 
 TEST_F(VideoPlaybackTest, AClipPlaysFromAnHttpUrl) {
-  std::ifstream in(KV_TEST_CLIP, std::ios::binary);
+  std::ifstream in(test_paths::TestClip(), std::ios::binary);
   const std::string clip((std::istreambuf_iterator<char>(in)), {});
   test_http::LocalHttpServer server([&](const test_http::Request&, test_http::LocalHttpServer&) {
     test_http::Response r;

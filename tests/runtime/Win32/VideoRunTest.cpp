@@ -28,6 +28,7 @@
 #include "tests/support/KvrunData.h"
 #include "tests/support/TestDisplay.h"
 #include "tests/support/TestFolder.h"
+#include "tests/support/TestPaths.h"
 #include "tools/kvdpack/KvdData.h"
 #include "tools/videogen/TestClip.h"
 
@@ -133,7 +134,7 @@ void RunAndCheck(bool inAWindow, int frames) {
                                          std::to_string(frames));
   fs::remove_all(dir);
   fs::create_directories(dir);
-  fs::copy_file(KV_TEST_CLIP, dir / "clip.mkv");
+  fs::copy_file(test_paths::TestClip(), dir / "clip.mkv");
 
   using object_test::MakeEvent;
   kvd::DataFile d;

@@ -227,6 +227,7 @@ TEST_F(KvdgenRun, WritesTheSoundManifestOfThePackedSlots) {
   ASSERT_TRUE((*d.sounds)[0].has_value());
   EXPECT_EQ((*d.sounds)[0]->name, "sound_0") << "a slot known by its index only";
   EXPECT_EQ((*d.sounds)[0]->data.size(), 44u + 2205 * 2) << "the slot's own placeholder tone";
+  EXPECT_EQ((*d.sounds)[0]->file, "sounds/0000.wav") << "the data file keeps nothing of the build folder";
   EXPECT_EQ((*d.sounds)[3]->name, "snd_b");
 
   Write("data/sounds.json", R"({"sounds": [{"index": 0, "unused": true, "packed": true}]})");

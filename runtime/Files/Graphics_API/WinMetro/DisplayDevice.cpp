@@ -135,20 +135,24 @@ bool GR_D3D_CreateDevice() {
   }
   GR_CHECK(hr, "D3D11CreateDevice");
   if (Failed(hr) || !g_Display.device) return false;
+  GetAdapterDesc(g_Display.device, &g_Display.adapter);
+  // What draws here: OpenGL on the named renderer, on the graphics hardware or in software.
+  const char* kind = "hardware";
   switch (GetDriverType(g_Display.device)) {
     case DriverType::Hardware:
-      DebugLog("DirectX11: Using hardware device\n");
       break;
     case DriverType::Warp:
-      DebugLog("DirectX11: Using warp device\n");
+      kind = "software rasteriser";
       break;
     case DriverType::Reference:
-      DebugLog("DirectX11: Using reference device\n");
+      kind = "reference rasteriser";
       break;
+  }
+  if (g_DebugConsole) {
+    g_DebugConsole->Output("Graphics: OpenGL on %s (%s)\n", g_Display.adapter.description, kind);
   }
   if (!IsWindowedDevice(g_Display.device))
     DebugLog("No display: drawing off-screen into the frame target\n");
-  GetAdapterDesc(g_Display.device, &g_Display.adapter);
   return true;
 }
 

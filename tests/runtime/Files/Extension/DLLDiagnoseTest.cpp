@@ -7,6 +7,7 @@
 
 #include "ExtensionTestSupport.h"
 #include "runtime/Files/Extension/DLLDiagnose.h"
+#include "tests/support/TestPaths.h"
 
 namespace extension_test {
 namespace {
@@ -69,7 +70,7 @@ TEST(DLLDiagnoseTest, EachFindingHasItsSentence) {
   }
   EXPECT_EQ(Diagnose(dir / "missing.so"), "File doesn't exist.");
   EXPECT_EQ(Diagnose(dir / "folder"), "Path points to a directory, not a file.");
-  EXPECT_EQ(Diagnose(KV_EXTENSION_TEST_LIBRARY), "");  // the real thing
+  EXPECT_EQ(Diagnose(test_paths::ExtensionTestLibrary()), "");  // the real thing
   fs::remove_all(dir);
 }
 

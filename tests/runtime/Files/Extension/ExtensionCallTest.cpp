@@ -11,6 +11,7 @@
 #include "ExtensionTestSupport.h"
 #include "runtime/Files/Code/CodeExtensionSeam.h"
 #include "runtime/Files/Code/CodeFunction.h"
+#include "tests/support/TestPaths.h"
 
 namespace extension_test {
 namespace {
@@ -59,7 +60,7 @@ class ExtensionCallTest : public ExtensionTest {
  protected:
   void SetUp() override {
     ExtensionTest::SetUp();
-    ASSERT_EQ(fs::path(KV_EXTENSION_TEST_LIBRARY).parent_path().string() + "/",
+    ASSERT_EQ(fs::path(test_paths::ExtensionTestLibrary()).parent_path().string() + "/",
               DLL_ProgramFolder());
   }
 
@@ -205,7 +206,7 @@ TEST_F(ExtensionCallTest, LibrariesLoadOnlyFromTheProgramsFolder) {
       ("kv_ext_home_" +
        std::to_string(std::hash<std::string>{}(fs::read_symlink("/proc/self/exe").string())));
   fs::create_directories(home / "game");
-  fs::copy_file(KV_EXTENSION_TEST_LIBRARY, home / "game" / "libkv_planted.so",
+  fs::copy_file(test_paths::ExtensionTestLibrary(), home / "game" / "libkv_planted.so",
                 fs::copy_options::overwrite_existing);
   const std::string absolute = (home / "game" / "libkv_planted.so").string();
   const char* refused[] = {"libkv_planted.so",

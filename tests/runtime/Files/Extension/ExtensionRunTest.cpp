@@ -21,6 +21,7 @@
 #include "tests/support/KvrunChild.h"
 #include "tests/support/KvrunData.h"
 #include "tests/support/TestFolder.h"
+#include "tests/support/TestPaths.h"
 #include "tools/kvdpack/KvdData.h"
 
 namespace fs = std::filesystem;
@@ -127,8 +128,8 @@ TEST(ExtensionRunTest, ACompiledEventCallsExtensionFunctionsBetweenInitAndFinal)
 // The shipped program, copied into a folder of its own beside the library and the data file.
 TEST(ExtensionRunTest, KvrunLoadsTheLibraryBesideItAndRunsItsInitAndFinalFunctions) {
   const fs::path dir = FreshFolder("kv_extension_kvrun_");
-  fs::copy_file(KV_KVRUN_PROGRAM, dir / "kvrun");
-  fs::copy_file(KV_EXTENSION_TEST_LIBRARY, dir / "libkv_extension_test.so");
+  fs::copy_file(test_paths::KvrunProgram(), dir / "kvrun");
+  fs::copy_file(test_paths::ExtensionTestLibrary(), dir / "libkv_extension_test.so");
   WriteText(dir / "game.json", kManifest);
   kvd::DataFile d;
   std::string error;

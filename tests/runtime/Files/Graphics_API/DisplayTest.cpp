@@ -15,7 +15,8 @@ TEST_F(DisplayTest, StartsOffscreenWithFrameTargetAndBlankPage) {
   ASSERT_NE(g_Display.device, nullptr);
   EXPECT_FALSE(IsWindowedDevice(g_Display.device));
   EXPECT_NE(DebugText().find("No display: drawing off-screen"), std::string::npos);
-  EXPECT_NE(DebugText().find("DirectX11: Using "), std::string::npos);
+  EXPECT_NE(DebugText().find("Graphics: OpenGL on "), std::string::npos);
+  EXPECT_EQ(DebugText().find("DirectX"), std::string::npos) << "no other platform's name";
   ASSERT_NE(g_Display.frameTarget, nullptr);
   EXPECT_EQ(g_Display.frameTarget->width, kWidth);
   EXPECT_EQ(g_Display.frameTarget->height, kHeight);
@@ -143,7 +144,7 @@ TEST_F(DisplayTest, DeviceCreationFallsBackThroughLevelsAndDrivers) {
   debug.text[0] = '\0';
   ASSERT_TRUE(GR_D3D_Init(nullptr, kWidth, kHeight, 0));
   EXPECT_EQ(g_Display.featureLevel, kFeatureLevel11_0);
-  EXPECT_NE(DebugText().find("DirectX11: Using warp device"), std::string::npos);
+  EXPECT_NE(DebugText().find("(software rasteriser)\n"), std::string::npos) << DebugText();
 }
 
 TEST_F(DisplayTest, RenderSizeIsClampedToTheMaximum) {
