@@ -1,5 +1,6 @@
-// The vertex program of the outline bake and of the dice palette and item tint shaders: position
-// through the world-view-projection transform, colour and texture coordinate passed on.
+// The vertex program of the outline bake and of the distortion, dice palette and item tint
+// shaders: position through the world-view-projection transform, colour and texture coordinate
+// passed on.
 layout(location = 0) in vec3 in_Position;
 layout(location = 1) in vec4 in_Colour;
 layout(location = 4) in vec2 in_TextureCoord;

@@ -18,6 +18,7 @@ struct Window {
   WindowProcedure procedure = nullptr;
   uint32_t style = 0;
   bool openGL = false;
+  DisplayRect windowed{0, 0, 0, 0};  // the client rectangle before fullscreen (width 0: none)
 };
 
 struct Cursor {
@@ -262,8 +263,26 @@ void GetWindowClientSize(const Window* window, int* width, int* height) {
 }
 
 void SetWindowFullscreen(Window* window, bool fullscreen) {
-  if (IsWindow(window))
-    SDL_SetWindowFullscreen(window->sdl, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!IsWindow(window)) return;
+  const bool was = (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (fullscreen && !was) {
+    DisplayRect& w = window->windowed;
+    SDL_GetWindowPosition(window->sdl, &w.x, &w.y);
+    SDL_GetWindowSize(window->sdl, &w.width, &w.height);
+  }
+  SDL_SetWindowFullscreen(window->sdl, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // A window manager that carries out the request resizes the window itself; with none (or one
+  // that ignores it) the window would keep its place while SDL takes it for the display's size,
+  // so the window is put there directly, and back again on leaving.
+  if (fullscreen) {
+    DisplayRect display;
+    if (GetDisplayBounds(WindowDisplayIndex(window), &display)) PlaceShownWindow(window, display);
+  } else if (was && window->windowed.width > 0) {
+    const DisplayRect& w = window->windowed;
+    PlaceShownWindow(window, w);
+    SDL_SetWindowSize(window->sdl, w.width, w.height);
+    SDL_SetWindowPosition(window->sdl, w.x, w.y);
+  }
 }
 
 bool IsWindowMinimized(const Window* window) {

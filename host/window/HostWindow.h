@@ -79,7 +79,8 @@ void SetWindowPosition(Window* window, int x, int y);
 void GetWindowPosition(const Window* window, int* x, int* y);
 void SetWindowClientSize(Window* window, int width, int height);
 void GetWindowClientSize(const Window* window, int* width, int* height);
-// Fullscreen on the window's display at the display's size (the desktop mode is kept).
+// Fullscreen on the window's display at the display's size (the desktop mode is kept), with or
+// without a window manager to carry it out; leaving it puts the window back where it was.
 void SetWindowFullscreen(Window* window, bool fullscreen);
 bool IsWindowMinimized(const Window* window);
 void CaptureMouse(Window* window, bool capture);
@@ -155,6 +156,12 @@ bool GetDisplayBounds(int index, DisplayRect* rect);
 int WindowDisplayIndex(const Window* window);
 // Refresh rate of the display's current mode in Hz, 0 when unknown.
 float DisplayRefreshRate(int index);
+// The client rectangle as the window system shows it now (on X11 the server's own geometry, which
+// lags behind a window manager's move, resize or fullscreen); false where the system cannot tell.
+bool GetShownWindowRect(const Window* window, DisplayRect* rect);
+// Waits up to `timeoutMs` for the window system to show the client area at `wanted`: true once it
+// does, and at once where the system cannot tell.
+bool WaitForShownWindowRect(const Window* window, const DisplayRect& wanted, int timeoutMs);
 // Height the window manager adds above and below a captioned, sizable client area (0 when the
 // system cannot tell before a window exists).
 int WindowFrameHeight();

@@ -18,6 +18,10 @@ void DropWindowMessages(const Window* window);
 // Empties the queue and forgets the modifier and button state (the video system closes).
 void ResetMessageQueue();
 
+// Sets the client rectangle in the window system directly, past SDL's own idea of it
+// (WindowSystemGeometry.cpp); nothing where the system offers no such call.
+void PlaceShownWindow(const Window* window, const DisplayRect& rect);
+
 enum class ShownPixels {
   Read,
   NotFromSystem,  // the window system offers no read of a window's pixels (not X11)

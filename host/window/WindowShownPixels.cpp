@@ -2,46 +2,17 @@
 // reliable source: Mesa's software rasteriser (all that an X server without a GPU, such as Xvfb,
 // offers) hands each swapped frame straight to the X server with a put-image and keeps no front
 // buffer of its own, so reading GL_FRONT there gives a blank buffer. The server's copy of the
-// window is the picture itself. libX11 is opened only here, the way SDL opens it, so the program
-// keeps no fixed dependency on it (a Wayland-only machine runs without it).
-#include <dlfcn.h>
-
+// window is the picture itself.
 #include <bit>
 #include <cstdint>
 
 #include "host/window/WindowInternal.h"
-// After our own headers: X11's headers define names (Window, Cursor, None, Bool ...) at global
-// scope.
-#include <SDL_syswm.h>
-#include <X11/Xutil.h>
+// After our own headers (X11's define global names).
+#include "host/window/XlibCalls.h"
 
 namespace host {
 
 namespace {
-
-struct XlibCalls {
-  decltype(&XGetWindowAttributes) getWindowAttributes;
-  decltype(&XGetImage) getImage;
-  decltype(&XSync) sync;
-  decltype(&XSetErrorHandler) setErrorHandler;
-};
-
-// Null when libX11 or one of its calls is missing. Loaded once and kept for the process.
-const XlibCalls* LoadXlib() {
-  static XlibCalls calls{};
-  static const bool loaded = [] {
-    void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-    if (!library) return false;
-    calls.getWindowAttributes =
-        reinterpret_cast<decltype(&XGetWindowAttributes)>(dlsym(library, "XGetWindowAttributes"));
-    calls.getImage = reinterpret_cast<decltype(&XGetImage)>(dlsym(library, "XGetImage"));
-    calls.sync = reinterpret_cast<decltype(&XSync)>(dlsym(library, "XSync"));
-    calls.setErrorHandler =
-        reinterpret_cast<decltype(&XSetErrorHandler)>(dlsym(library, "XSetErrorHandler"));
-    return calls.getWindowAttributes && calls.getImage && calls.sync && calls.setErrorHandler;
-  }();
-  return loaded ? &calls : nullptr;
-}
 
 // Xlib's default handler ends the process on any error; while an image is read, an error (the
 // rectangle is not on the screen) only marks the read as failed. Video-thread only, as all here.
@@ -99,14 +70,11 @@ ShownPixels ReadShownWindowPixels(const Window* window, int x, int y, int width,
                                   void* rgba) {
   SDL_Window* sdl = SdlWindowOf(window);
   if (!sdl || width <= 0 || height <= 0) return ShownPixels::Unavailable;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(sdl, &info) || info.subsystem != SDL_SYSWM_X11)
-    return ShownPixels::NotFromSystem;
-  const XlibCalls* xlib = LoadXlib();
+  Display* display = nullptr;
+  ::Window xwindow = 0;
+  const XlibCalls* xlib = X11WindowOf(sdl, &display, &xwindow) ? LoadXlib() : nullptr;
   if (!xlib) return ShownPixels::NotFromSystem;
-  return ReadImage(*xlib, info.info.x11.display, info.info.x11.window, x, y, width, height,
-                   static_cast<uint8_t*>(rgba));
+  return ReadImage(*xlib, display, xwindow, x, y, width, height, static_cast<uint8_t*>(rgba));
 }
 
 }  // namespace host

@@ -193,6 +193,19 @@ TEST_F(DefaultData, EveryConflictHasARulingAndEveryTextIdALine) {
   }
 }
 
+// An empty shader slot makes no entry in the shader table, so every later handle would be one
+// less than the slot the game's code names it by: every slot up to the last named one has its
+// program.
+TEST_F(DefaultData, EveryShaderSlotTheGameNamesCarriesItsProgram) {
+  Json manifest(kData + "shaders.json");
+  json_object* records = Get(manifest.root, "shaders");
+  ASSERT_GE(Length(records), size_t(kSlots.at("shaders")));
+  for (size_t i = 0; i < size_t(kSlots.at("shaders")); ++i) {
+    json_object* record = At(records, i);
+    EXPECT_FALSE(IsNull(Get(record, "vertex")) || IsNull(Get(record, "fragment"))) << "shader slot " << i;
+  }
+}
+
 TEST_F(DefaultData, TheTopManifestPacksTheObjectsAndRoomsInOrder) {
   kvd::DataFile data;
   std::string error;

@@ -15,6 +15,22 @@
 
 namespace kvrun_child {
 
+// An object event run by the compiled function of that name.
+inline kvd::ObjectEvent CodeEvent(int32_t type, int32_t number, const char* codeName) {
+  if (g_CompiledGame == nullptr) CompiledGame_Create();
+  return kvd::ObjectEvent{type, number, CompiledGame_FindCodeIndex(codeName)};
+}
+
+// An object of that name, sprite and depth with these events.
+inline kvd::Object EventObject(const char* name, int32_t sprite, int32_t depth, std::vector<kvd::ObjectEvent> events) {
+  kvd::Object o;
+  o.name = name;
+  o.sprite = sprite;
+  o.depth = depth;
+  o.events = std::move(events);
+  return o;
+}
+
 // The game's one object (index 0) with its events and one room of that size holding one instance
 // of it at (0, 0).
 inline void AddProbeRoom(kvd::DataFile* d, const char* object, const char* room, int32_t width, int32_t height,

@@ -34,8 +34,7 @@ void DebugLine(const char* format, Values... values) {
 KV_BUILTIN(F_SurfaceCreate) {
   const int32_t width = I(0), height = I(1);
   if (width <= 0 || height <= 0) {
-    // -1, never an id a surface could have.
-    RValue_FromReal(result, -1);
+    RValue_FromReal(result, 0);
     Error_Report(
         "Can't create a surface with either a width or height with a value less than or equal to "
         "zero");

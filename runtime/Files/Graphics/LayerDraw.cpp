@@ -6,12 +6,13 @@
 #include "runtime/Files/Background/Background.h"
 #include "runtime/Files/Background/TilemapDraw.h"
 #include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Graphics/DrawShapesInternal.h"
 #include "runtime/Files/Graphics/RoomDrawState.h"
 #include "runtime/Files/Graphics/SequenceDraw.h"
-#include "runtime/Files/Graphics_API/WinMetro/FixedDraw.h"
 #include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
+#include "runtime/Files/Graphics_API/WinMetro/RenderStateManager.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
 #include "runtime/Files/Object/Event.h"
 #include "runtime/Files/Object/Instance.h"
@@ -104,24 +105,32 @@ void DrawElement(const float rect[4], const CLayer* layer, CLayerElement* elemen
   }
 }
 
-// Fills the whole target with a colour: one clip-space quad under identity transforms.
+// Fills the whole target with a colour: one clip-space strip under identity transforms, drawn
+// through the batch so a layer's shader applies; with a shader set the strip is textured with the
+// blank texture (coordinates 0..1), so a shader that samples its texture reads white.
 void FillTarget(uint32_t blend, float alpha) {
   GR_FlushBatch();
   const Matrix4 saved[3] = {g_Transforms[kTransformWorld], g_Transforms[kTransformView],
                             g_Transforms[kTransformProjection]};
   const Matrix4 identity = Matrix_Identity();
   GR_SetMatrices(&identity, &identity, &identity);
-  if (g_GraphicsHooks.saveDeviceLayer) g_GraphicsHooks.saveDeviceLayer();
+  g_RenderStateManager.PushState();
+  g_RenderStateManager.SetRenderState(kRenderStateCullMode, 0);
+  g_RenderStateManager.SetRenderState(kRenderStateFogEnable, 0);
   int32_t a = int32_t(alpha * 255.0f);
   a = a < 0 ? 0 : (a > 255 ? 255 : a);
   const uint32_t colour = (uint32_t(a) << 24) | (blend & 0xFFFFFFu);
-  const FixedColourVertex quad[4] = {{-1, -1, 1, colour}, {-1, 1, 1, colour}, {1, -1, 1, colour}, {1, 1, 1, colour}};
-  FixedDrawState state;
-  state.alphaBlend = true;
-  FixedDraw_ColourStrip(quad, state);
+  static constexpr float kCorners[4][4] = {{-1, -1, 0, 1}, {-1, 1, 0, 0}, {1, -1, 1, 1}, {1, 1, 1, 0}};
+  if (Shader_GetCurrent() != nullptr) {
+    if (FixedTexturedVertex* v = Shape_Reserve24(kPrimTriangleStrip, 4)) {
+      for (int i = 0; i < 4; ++i) v[i] = {kCorners[i][2], kCorners[i][3], colour, kCorners[i][0], kCorners[i][1], 1};
+    }
+  } else if (FixedColourVertex* v = Shape_Reserve16(kPrimTriangleStrip, 4)) {
+    for (int i = 0; i < 4; ++i) v[i] = {kCorners[i][0], kCorners[i][1], 1, colour};
+  }
   GR_FlushBatch();
   GR_SetMatrices(&saved[0], &saved[1], &saved[2]);
-  if (g_GraphicsHooks.restoreDeviceLayer) g_GraphicsHooks.restoreDeviceLayer();
+  g_RenderStateManager.PopState();
 }
 
 void DrawLegacyBackgrounds(const CRoom* room, const float rect[4], bool foreground) {
@@ -147,35 +156,43 @@ void DrawLegacyTile(const RoomTile& t, const float rect[4]) {
 
 float Limited(float depth) { return depth < kLegacyDepthLimit ? depth : kLegacyDepthLimit; }
 
+constexpr float kNoParticles = -1e8f;  // at or below: no automatically drawn particle system left
+
+CInstance* NextDrawable(CInstance* at) {
+  while (at != nullptr && !Drawable(at)) at = at->roomPrevious;
+  return at;
+}
+
+// Draws the instance and answers the next drawable one (the draw may take it off the list).
+CInstance* DrawAndStep(CInstance* instance) {
+  CInstance* previous = instance->roomPrevious;
+  Draw_Instance(instance);
+  return NextDrawable(previous);
+}
+
 // The merge of a room without layers: instances (highest depth first), tiles (sorted by the
 // room, highest first) and the depths of the automatically drawn particle systems, by descending
-// depth; ties go instance before tile, particles before tile, and instance before particles.
-void DrawByDepth(CRoom* room, const float rect[4]) {
+// depth, each at its own current depth; ties go instance before tile, particles before tile, and
+// instance before particles.
+void Room_DrawByDepth(CRoom* room, const float rect[4]) {
   float particles = ParticleSystem_GetTopDepth();
-  CInstance* instance = room->activeLast;
-  auto nextDrawable = [](CInstance* at) {
-    while (at != nullptr && !Drawable(at)) at = at->roomPrevious;
-    return at;
-  };
-  instance = nextDrawable(instance);
+  CInstance* instance = NextDrawable(room->activeLast);
   int32_t tile = 0;
   auto nextTile = [room](int32_t at) {
     while (at < room->tileCount && !room->tiles[at].visible) ++at;
     return at;
   };
   tile = nextTile(tile);
-  while (instance != nullptr || tile < room->tileCount || particles > -1e8f) {
+  while (instance != nullptr || tile < room->tileCount || particles > kNoParticles) {
     const bool tileLeft = tile < room->tileCount;
-    if (particles > -1e8f && (!tileLeft || particles >= float(room->tiles[tile].depth)) &&
+    if (particles > kNoParticles && (!tileLeft || particles >= float(room->tiles[tile].depth)) &&
         (instance == nullptr || particles > instance->depth)) {
       Depth_SetCurrent(Limited(particles));
       ParticleSystem_DrawAtDepth(particles);
       particles = ParticleSystem_GetNextDepth(particles);
     } else if (instance != nullptr && (!tileLeft || room->tiles[tile].depth <= instance->depth)) {
       Depth_SetCurrent(Limited(instance->depth));
-      CInstance* previous = instance->roomPrevious;
-      Draw_Instance(instance);
-      instance = nextDrawable(previous);
+      instance = DrawAndStep(instance);
     } else {
       Depth_SetCurrent(Limited(room->tiles[tile].depth));
       DrawLegacyTile(room->tiles[tile], rect);
@@ -185,10 +202,34 @@ void DrawByDepth(CRoom* room, const float rect[4]) {
   VertexBuilder_Flush();
 }
 
+// Instances and particle systems by descending depth, the current depth left as it is.
+void Room_DrawInstancesByDepth(CRoom* room) {
+  float particles = ParticleSystem_GetTopDepth();
+  CInstance* instance = NextDrawable(room->activeLast);
+  while (particles > kNoParticles) {
+    if (instance == nullptr || particles > instance->depth) {
+      ParticleSystem_DrawAtDepth(particles);
+      particles = ParticleSystem_GetNextDepth(particles);
+    } else {
+      instance = DrawAndStep(instance);
+    }
+  }
+  while (instance != nullptr) instance = DrawAndStep(instance);
+}
+
+// Between the backgrounds and the foregrounds: a room with tiles, or with no instances, merges
+// by depth; one with automatically drawn particle systems merges its instances with them; any
+// other draws its instances in list order at the backgrounds' depth.
 void DrawLegacyRoom(CRoom* room, const float rect[4]) {
   Depth_SetCurrent(kBackgroundDepth);
   DrawLegacyBackgrounds(room, rect, false);
-  DrawByDepth(room, rect);
+  if (room->tileCount > 0 || room->activeCount == 0) {
+    Room_DrawByDepth(room, rect);
+  } else if (ParticleSystem_GetTopDepth() > -1e9f) {
+    Room_DrawInstancesByDepth(room);
+  } else {
+    for (CInstance* i = NextDrawable(room->activeLast); i != nullptr;) i = DrawAndStep(i);
+  }
   Depth_SetCurrent(-kBackgroundDepth);
   DrawLegacyBackgrounds(room, rect, true);
   Depth_SetCurrent(-13000.0f);
@@ -198,16 +239,19 @@ void DrawLegacyRoom(CRoom* room, const float rect[4]) {
 
 void Draw_Instance(CInstance* instance) {
   if (instance->object == nullptr) return;
-  // Skeletons drawn now pose this instance's skeleton and send their events to it.
-  CInstance* const outer = g_SkeletonDrawInstance;
-  g_SkeletonDrawInstance = instance;
   if (Object_HasEvent(instance->object, EVENT_DRAW, EVENT_DRAW_NORMAL)) {
+    // Skeletons drawn now pose this instance's skeleton and send their events to it.
+    CInstance* const outer = g_SkeletonDrawInstance;
+    g_SkeletonDrawInstance = instance;
     Event_PerformOnInstance(instance, instance, EVENT_DRAW, EVENT_DRAW_NORMAL);
+    g_SkeletonDrawInstance = outer;
   } else if (const CSprite* sprite = Sprite_Get(instance->sprite_index)) {
-    sprite->Draw(instance->GetImageIndex(), instance->x, instance->y, instance->image_xscale,
-                 instance->image_yscale, instance->image_angle, instance->image_blend, instance->image_alpha);
+    if ((instance->instanceFlags & INSTANCE_PLAIN_TRANSFORM) != 0) {
+      sprite->DrawInstanceSimple(instance);
+    } else {
+      sprite->DrawInstance(instance);
+    }
   }
-  g_SkeletonDrawInstance = outer;
 }
 
 void Layer_DrawBackground(const float rect[4], const CLayer* layer, const CLayerBackgroundElement* element) {

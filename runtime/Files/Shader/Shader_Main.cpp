@@ -131,14 +131,13 @@ bool Shader_LoadChunk(const WadChunk& chunk) {
   uint32_t count = 0;
   if (!chunk.ListCount(&count)) return false;
   g_Shaders.records = static_cast<ShaderRecord**>(KV_ALLOC_CLEAR(sizeof(ShaderRecord*) * (count + 1)));
-  g_Shaders.count = int32_t(count);
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t at = 0;
     if (!chunk.ListRecord(i, kRecordHeaderSize, &at)) return false;
-    if (at == 0) continue;  // a null slot keeps the handles of later shaders at their positions
+    if (at == 0) continue;  // a null slot makes no entry: every later handle is one less
     auto* r = new ShaderRecord{};
-    g_Shaders.records[i] = r;
-    r->index = int32_t(i);
+    r->index = g_Shaders.count;
+    g_Shaders.records[g_Shaders.count++] = r;
     if (!ReadRecord(chunk, at, r)) return false;
     if (ShaderM_Load(r)) continue;
     if (g_DebugConsole)

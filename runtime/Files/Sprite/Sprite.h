@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class CBitmap32;
+class CInstance;
 class CNineSliceData;
 class CSkeletonSprite;
 class KVObjectBase;
@@ -153,6 +154,11 @@ class CSprite {
             float alpha) const;
   // White at the draw alpha, origin at (x, y), no transform.
   void DrawSimple(float frame, float x, float y) const;
+  // An instance without a Draw event, at its own frame (the image index truncated) and
+  // transform (SpriteDrawInstance.cpp); the simple form, for an untransformed instance, draws
+  // white at the draw alpha.
+  void DrawInstance(CInstance* instance) const;
+  void DrawInstanceSimple(CInstance* instance) const;
   void DrawPart(int32_t frame, float left, float top, float width, float height, float x, float y,
                 float xscale, float yscale, uint32_t colour, float alpha) const;
   void DrawGeneral(int32_t frame, float left, float top, float width, float height, float x, float y,

@@ -12,32 +12,12 @@
 #include "runtime/Files/Graphics_API/WinMetro/TextureQuad.h"
 #include "runtime/Files/Sprite/NineSlice.h"
 #include "runtime/Files/Sprite/Sprite.h"
+#include "runtime/Files/Sprite/SpriteDrawSupport.h"
 #include "runtime/Files/Sprite/VectorSprite.h"
-#include "runtime/Platform/Console.h"
+
+using namespace sprite_draw;
 
 namespace {
-
-constexpr float kDegreesToRadians = 3.1415927f / 180.0f;
-
-inline int32_t Wrap(int32_t i, int32_t n) {
-  i %= n;
-  return i < 0 ? i + n : i;
-}
-
-// floor of a real frame as an integer; NaN and the infinities give frame 0.
-inline int32_t FloorFrame(float frame) {
-  const float f = std::floor(frame);
-  return f > -2147483520.0f && f < 2147483520.0f ? static_cast<int32_t>(f) : 0;
-}
-inline int32_t TruncFrame(float frame) {
-  return frame > -2147483520.0f && frame < 2147483520.0f ? static_cast<int32_t>(frame) : 0;
-}
-
-inline bool NineSliceOn(const CSprite& s) { return s.nineSlice != nullptr && s.nineSlice->enabled; }
-
-void Failed(const char* path, const CSprite& s) {
-  if (g_DebugConsole) g_DebugConsole->Output("Error attempting to draw sprite %s%s\n", path, s.name ? s.name : "");
-}
 
 bool RefuseNineSlice(const CSprite& s) {
   if (!NineSliceOn(s)) return false;
@@ -98,7 +78,10 @@ void CSprite::Draw(float frame, float x, float y, float xscale, float yscale, fl
 void CSprite::DrawSimple(float frame, float x, float y) const {
   ProfilerMarkerScope profile(PROFILER_SPRITE_DRAW_SIMPLE);
   if (frameCount <= 0 || (hasSequenceFrames && frame < 0)) return;
-  if (kind == SPRITE_KIND_SKELETON) return;
+  if (kind == SPRITE_KIND_SKELETON) {
+    if (skeleton != nullptr && skeleton->IsValid()) skeleton->Draw(this, frame, x, y, 1, 1, 0, 0xFFFFFF, 1);
+    return;
+  }
   if (!g_CullingOff && !Sprite_InViewFrustum(x, y, float(cullRadius))) return;
   if (kind == SPRITE_KIND_VECTOR) {
     Vector_DrawFrame(this, TruncFrame(frame), float(originX), float(originY), x, y, 1, 1, 0, 0xFFFFFF, 1);

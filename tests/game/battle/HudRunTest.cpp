@@ -104,20 +104,6 @@ std::vector<uint8_t> g_Shots[2];
 std::vector<size_t> g_Under;
 
 
-// The window pixels over a room rectangle: the battle room draws without a view, the whole room
-// scaled to the window.
-std::vector<size_t> UnderTheRoom(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  constexpr int32_t kRoomWidth = 480, kRoomHeight = 270;
-  const int32_t w = g_GameWindow.clientWidth, h = g_GameWindow.clientHeight;
-  std::vector<size_t> pixels;
-  for (int32_t y = top * h / kRoomHeight; y < bottom * h / kRoomHeight && y < h; ++y) {
-    for (int32_t x = left * w / kRoomWidth; x < right * w / kRoomWidth && x < w; ++x) {
-      if (x >= 0 && y >= 0) pixels.push_back((size_t(y) * size_t(w) + size_t(x)) * 4);
-    }
-  }
-  return pixels;
-}
-
 int32_t g_ShotFrame = 0;
 
 void FillTheBar() {
@@ -138,7 +124,7 @@ void FillTheBar() {
     const int32_t x = Get(g_Slot, "x").Int(), y = Get(g_Slot, "y").Int();
     // The slot's whole row: where the strip lands depends on the row's layout, not the
     // instance's own place.
-    g_Under = UnderTheRoom(x - 12, y - 30, x + 40, y + 17);
+    g_Under = WindowPixelsShowing(x - 12, y - 30, x + 40, y + 17);
     Set(g_Slot, "fill_time", 1);
     Set(g_Slot, "fill_dir", 1);
   }

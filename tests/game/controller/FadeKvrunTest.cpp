@@ -46,8 +46,9 @@ int32_t CentreBrightness() {
   if (g_InAWindow) {
     const std::vector<uint8_t> shot = ReadWindowPixels();
     if (shot.empty()) return -1;
-    const size_t at = (size_t(g_GameWindow.clientHeight / 2) * size_t(g_GameWindow.clientWidth) +
-                       size_t(g_GameWindow.clientWidth / 2)) * 4;
+    int32_t w = 0, h = 0;
+    WindowClientSize(&w, &h);
+    const size_t at = (size_t(h / 2) * size_t(w) + size_t(w / 2)) * 4;
     return shot[at] + shot[at + 1] + shot[at + 2];
   }
   return FrameTargetCentreBrightness();

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "host/gpu/GpuSwapChain.h"
+#include "host/window/HostWindow.h"
 #include "runtime/Files/Code/StackTrace.h"
 #include "runtime/Files/Graphics/WindowViews.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
@@ -23,8 +24,16 @@ bool OnScriptStack(const char* name) {
   return false;
 }
 
+void WindowClientSize(int32_t* width, int32_t* height) {
+  *width = *height = 0;
+  host::GetWindowClientSize(g_GameWindow.handle, width, height);
+}
+
 std::vector<uint8_t> ReadWindowPixels() {
-  const int32_t w = g_GameWindow.clientWidth, h = g_GameWindow.clientHeight;
+  int32_t w = 0, h = 0, x = 0, y = 0;
+  WindowClientSize(&w, &h);
+  host::GetWindowPosition(g_GameWindow.handle, &x, &y);
+  host::WaitForShownWindowRect(g_GameWindow.handle, {x, y, w, h}, 2000);
   std::vector<uint8_t> shot(size_t(w) * size_t(h) * 4, 0);
   if (g_Display.swapChain == nullptr ||
       host::gpu::ReadWindowPixels(g_Display.swapChain, 0, 0, w, h, shot.data()) != host::gpu::S_OK) {
@@ -35,12 +44,14 @@ std::vector<uint8_t> ReadWindowPixels() {
 
 std::vector<size_t> WindowPixelsShowing(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   std::vector<size_t> pixels;
-  for (int32_t y = 0; y < g_GameWindow.clientHeight; ++y) {
-    for (int32_t x = 0; x < g_GameWindow.clientWidth; ++x) {
+  int32_t w = 0, h = 0;
+  WindowClientSize(&w, &h);
+  for (int32_t y = 0; y < h; ++y) {
+    for (int32_t x = 0; x < w; ++x) {
       int32_t rx = 0, ry = 0;
       Window_ToRoomCoordinates(x, y, &rx, &ry);
       if (rx >= left && rx < right && ry >= top && ry < bottom) {
-        pixels.push_back((size_t(y) * size_t(g_GameWindow.clientWidth) + size_t(x)) * 4);
+        pixels.push_back((size_t(y) * size_t(w) + size_t(x)) * 4);
       }
     }
   }
@@ -56,8 +67,10 @@ int64_t ChangedPixels(const std::vector<uint8_t>& before, const std::vector<uint
 }
 
 bool WindowPointShowing(int32_t rx, int32_t ry, int32_t* x, int32_t* y) {
-  for (int32_t wy = 0; wy < g_GameWindow.clientHeight; ++wy) {
-    for (int32_t wx = 0; wx < g_GameWindow.clientWidth; ++wx) {
+  int32_t w = 0, h = 0;
+  WindowClientSize(&w, &h);
+  for (int32_t wy = 0; wy < h; ++wy) {
+    for (int32_t wx = 0; wx < w; ++wx) {
       int32_t px = 0, py = 0;
       Window_ToRoomCoordinates(wx, wy, &px, &py);
       if (px == rx && py == ry) {

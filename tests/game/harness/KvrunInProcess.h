@@ -13,7 +13,11 @@ namespace game_test {
 // A compiled function of that name is running (it is on the script stack).
 bool OnScriptStack(const char* name);
 
-// The window as presented, 4 bytes a pixel; empty when it cannot be read.
+// The window's client size now: full screen and a window manager change it after creation.
+void WindowClientSize(int32_t* width, int32_t* height);
+// The window as presented, 4 bytes a pixel, once the window system shows it at its size and
+// place (a window manager applies a resize or move a while after the program asks); empty when
+// it cannot be read.
 std::vector<uint8_t> ReadWindowPixels();
 // The byte offsets in ReadWindowPixels of the window pixels that show room point (rx, ry) with
 // left <= rx < right and top <= ry < bottom (through the views drawn last).

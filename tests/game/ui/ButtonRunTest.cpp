@@ -36,15 +36,18 @@ RValue* NoteSound(KVObjectBase*, KVObjectBase*, RValue* result, int32_t argc, RV
 }
 
 void Send(uint32_t message, uint64_t wparam) {
-  const int32_t x = g_GameWindow.clientWidth / 2, y = g_GameWindow.clientHeight / 2;
+  int32_t w = 0, h = 0;
+  WindowClientSize(&w, &h);
+  const int32_t x = w / 2, y = h / 2;
   host::SendWindowMessage(g_GameWindow.handle, message, wparam, host::PackPoint(x, y));
 }
 
 void BeforeFrame() {
   ++g_Frame;
   if (g_Frame == 2) {
-    int32_t rx = 0, ry = 0;
-    Window_ToRoomCoordinates(g_GameWindow.clientWidth / 2, g_GameWindow.clientHeight / 2, &rx, &ry);
+    int32_t rx = 0, ry = 0, w = 0, h = 0;
+    WindowClientSize(&w, &h);
+    Window_ToRoomCoordinates(w / 2, h / 2, &rx, &ry);
     CallBuiltin("instance_create_depth", {rx - 8, ry - 8, 0, 84});
   }
   if (g_Frame == 10) {

@@ -4,7 +4,7 @@
 // (100, 100). The instance's Other event 59 writes the event's name and track; a controller tests
 // points and two other instances of the sprite against the bounding box, draws the sprite with
 // draw_skeleton at frame 0 and at frame 15 of "turn" (a quarter turn over the first half second),
-// and saves the frame.
+// draws it with draw_sprite at (50, 40), and saves the frame.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,6 +32,7 @@ KV_FUNCTION(file_text_close);
 KV_FUNCTION(string);
 KV_FUNCTION(screen_save_part);
 KV_FUNCTION(draw_skeleton);
+KV_FUNCTION(draw_sprite);
 
 namespace {
 
@@ -70,6 +71,7 @@ KV_OBJECT_EVENT(obj_sk_control, Step, 0) {
 KV_OBJECT_EVENT(obj_sk_control, Draw, 0) {
   ksl.Call(f_draw_skeleton, 0, "turn", "", 0, 50, 160, 1, 1, 0, 0xFFFFFF, 1);
   ksl.Call(f_draw_skeleton, 0, "turn", "", 15, 150, 160, 1, 1, 0, 0xFFFFFF, 1);
+  ksl.Call(f_draw_sprite, 0, 0, 50, 40);
 }
 
 KV_OBJECT_EVENT(obj_sk_control, Draw, 64) {
@@ -167,6 +169,10 @@ void RunAndCheck(const std::vector<std::string>& extra) {
   EXPECT_EQ(at(45, 160), red) << "draw_skeleton, frame 0: the left region";
   EXPECT_EQ(at(54, 160), blue) << "draw_skeleton, frame 0: the right region";
   EXPECT_EQ(at(50, 152), black) << "draw_skeleton, frame 0: above";
+  // draw_sprite hands the skeleton to its renderer: the first animation's pose at (50, 40).
+  EXPECT_EQ(at(45, 40), red) << "draw_sprite: the left region";
+  EXPECT_EQ(at(54, 40), blue) << "draw_sprite: the right region";
+  EXPECT_EQ(at(50, 32), black) << "draw_sprite: above";
   // At frame 15 the root has turned 90 degrees counter-clockwise: red below (150, 160), blue above.
   EXPECT_EQ(at(150, 165), red) << "draw_skeleton, frame 15: the left region turned down";
   EXPECT_EQ(at(150, 155), blue) << "draw_skeleton, frame 15: the right region turned up";

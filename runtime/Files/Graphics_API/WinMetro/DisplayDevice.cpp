@@ -160,6 +160,8 @@ void GR_D3D_CreateSwapChain() {
   if (!g_Display.device) return;
   DeviceContext* context = g_Display.context;
   HRESULT hr;
+  // Fullscreen is in force once asked for, unless the swap chain refuses it below.
+  g_Display.fullscreenApplied = g_Display.fullscreenRequested;
   if (!g_Display.swapChain) {
     OMSetRenderTargets(context, 0, nullptr, nullptr);
     ReleaseBackBuffer();

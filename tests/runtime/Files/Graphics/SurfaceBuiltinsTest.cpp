@@ -72,9 +72,9 @@ class SurfaceBuiltinsTest : public GpuStateTest {
   builtin_test::ErrorLog errors;
 };
 
-TEST_F(SurfaceBuiltinsTest, CreationRefusesEmptySizesWithMinusOne) {
-  for (const auto& size : {std::pair{0, 4}, std::pair{4, -1}}) {
-    EXPECT_EQ(Call("surface_create", {Number(size.first), Number(size.second)}), -1);
+TEST_F(SurfaceBuiltinsTest, CreationRefusesEmptySizesWithZero) {
+  for (const auto& size : {std::pair{0, 4}, std::pair{4, -1}, std::pair{0, 0}}) {
+    EXPECT_EQ(Call("surface_create", {Number(size.first), Number(size.second)}), 0);
     EXPECT_EQ(errors.Take(),
               "Can't create a surface with either a width or height with a value less than or equal "
               "to zero|");

@@ -77,25 +77,27 @@ class ShaderTableTest : public GpuStateTest {
   builtin_test::ErrorLog errors;
 };
 
-TEST_F(ShaderTableTest, ChunkRecordsKeepTheirPositionsAsHandles) {
-  EXPECT_EQ(Shader_Count(), 3);
+// The null record between the two makes no entry: the shader after it takes its handle.
+TEST_F(ShaderTableTest, ANullChunkRecordMakesNoEntrySoLaterHandlesAreOneLess) {
+  EXPECT_EQ(Shader_Count(), 2);
   EXPECT_STREQ(Shader_GetName(0), "sh_good");
-  EXPECT_FALSE(Shader_Exists(1)) << "the null record keeps its slot";
-  EXPECT_STREQ(Shader_GetName(2), "sh_broken");
+  EXPECT_STREQ(Shader_GetName(1), "sh_broken");
+  EXPECT_EQ(Shader_Get(1)->index, 1);
+  EXPECT_STREQ(Shader_GetName(2), "<undefined>");
   EXPECT_STREQ(Shader_GetName(-1), "<undefined>");
-  EXPECT_EQ(Shader_FindByName("sh_broken"), 2);
+  EXPECT_EQ(Shader_FindByName("sh_broken"), 1);
   EXPECT_EQ(Shader_Get(0)->attributeCount, 2);
   EXPECT_STREQ(Shader_Get(0)->attributeNames[1], "in_Colour");
   EXPECT_EQ(Call("shader_is_compiled", {Number(0)}), 1);
-  EXPECT_EQ(Call("shader_is_compiled", {Number(2)}), 0);
+  EXPECT_EQ(Call("shader_is_compiled", {Number(1)}), 0);
   EXPECT_NE(DebugText().find("Invalid shader (is it marked as incompatible type for this target?) \"sh_broken\""),
             std::string::npos);
-  Call("shader_is_compiled", {Number(3)});
+  Call("shader_is_compiled", {Number(2)});
   EXPECT_EQ(errors.Take(), "Illegal shader handle|");
   // Making the broken one current raises its reason.
-  Call("shader_set", {Number(2)});
+  Call("shader_set", {Number(1)});
   EXPECT_NE(errors.Take(), "");
-  EXPECT_EQ(Call("shader_current"), 2);
+  EXPECT_EQ(Call("shader_current"), 1);
 }
 
 TEST_F(ShaderTableTest, SetResetAndCurrent) {
@@ -109,9 +111,6 @@ TEST_F(ShaderTableTest, SetResetAndCurrent) {
   Call("shader_set", {Number(0)});
   EXPECT_FALSE(Shader_PendingDiffers());
   EXPECT_EQ(VertexBuilder_GetStats().reservations, reservations);
-  Call("shader_set", {Number(1)});
-  EXPECT_EQ(Call("shader_current"), -1) << "a null slot selects none";
-  Call("shader_set", {Number(0)});
   Call("shader_reset", {Number(0)});
   EXPECT_EQ(Call("shader_current"), -1);
   EXPECT_EQ(ShaderM_GetCurrent(), nullptr);

@@ -1,0 +1,36 @@
+#include <dlfcn.h>
+
+#include <type_traits>
+
+#include "host/window/XlibCalls.h"
+
+namespace host {
+
+const XlibCalls* LoadXlib() {
+  static XlibCalls calls{};
+  static const bool loaded = [] {
+    void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return false;
+    auto find = [library](auto* slot, const char* name) {
+      *slot = reinterpret_cast<std::remove_pointer_t<decltype(slot)>>(dlsym(library, name));
+      return *slot != nullptr;
+    };
+    return find(&calls.getWindowAttributes, "XGetWindowAttributes") && find(&calls.getImage, "XGetImage") &&
+           find(&calls.sync, "XSync") && find(&calls.setErrorHandler, "XSetErrorHandler") &&
+           find(&calls.translateCoordinates, "XTranslateCoordinates") &&
+           find(&calls.moveResizeWindow, "XMoveResizeWindow");
+  }();
+  return loaded ? &calls : nullptr;
+}
+
+bool X11WindowOf(SDL_Window* sdl, Display** display, ::Window* window) {
+  if (sdl == nullptr) return false;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(sdl, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  *display = info.info.x11.display;
+  *window = info.info.x11.window;
+  return true;
+}
+
+}  // namespace host
