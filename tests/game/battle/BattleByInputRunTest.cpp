@@ -172,13 +172,13 @@ class BattleByInput : public ::testing::Test {
       if (!std::string(run->Variable(die, "state").Text()).empty()) continue;
       if (run->Variable(die, "nest").Real() != -1) continue;  // placed already
       if (!aimAwayAfterAHit) return die;
-      // A player who means to lose takes speed and accuracy first, attack and defence last.
+      // A player who means to lose takes speed and attack first, accuracy and defence last.
       if (best == nullptr || Preference(die) < Preference(best)) best = die;
     }
     return best;
   }
   int32_t Preference(CInstance* die) const {
-    static constexpr int32_t kOrder[] = {2, 3, 1, 0};  // by colour ATK, DEF, ACC, SPD
+    static constexpr int32_t kOrder[] = {1, 3, 2, 0};  // by colour ATK, DEF, ACC, SPD
     const int32_t colour = run->Variable(die, "color").Int();
     return colour >= 0 && colour < 4 ? kOrder[colour] : 4;
   }
@@ -346,8 +346,11 @@ TEST_F(BattleByInput, TheWeaselFallsAndTheGameGoesOnInTheVictoryRoom) {
   EXPECT_GE(Cell(run->Global("g_wounds"), kEnemy), Cell(run->Global("g_life"), kEnemy));
 }
 
+// Off for now: played this way the badger is still beaten. Its ACC stays at 0 through the
+// fight (it takes no accuracy die and reaches none of its slots), so whatever the hero leaves
+// it, it lands a blow only now and then and the hero outlasts it.
 TEST_F(BattleByInput, DISABLED_TheBadgerWinsAndTheGameGoesOnInTheRoomAfterARun) {
-  StartFight("badger", 7);
+  StartFight("badger", 3);
   aimAwayAfterAHit = true;
   PlayTheFight(kRunEndRoom);
   EXPECT_FALSE(end.rgba.empty());
