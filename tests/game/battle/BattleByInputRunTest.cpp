@@ -16,6 +16,7 @@
 #include "game/battle/BattleState.h"
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/setup/SetupTestSupport.h"
+#include "tests/support/TestDisplay.h"
 #include "tests/support/TestPng.h"
 
 namespace {
@@ -344,6 +345,23 @@ TEST_F(BattleByInput, TheWeaselFallsAndTheGameGoesOnInTheVictoryRoom) {
   PlayTheFight(kVictoryRoom);
   EXPECT_FALSE(end.rgba.empty());
   EXPECT_GE(Cell(run->Global("g_wounds"), kEnemy), Cell(run->Global("g_life"), kEnemy));
+}
+
+// The same play in a real window: once both sides have been hit, both figures show in the frame
+// the window presents.
+TEST_F(BattleByInput, BothFiguresShowMidFightInAWindowOnADisplay) {
+  TestDisplay display;
+  if (!display.Available()) GTEST_SKIP() << "no display";
+  StartFight("weasel", 7);
+  bool seen = false;
+  for (int32_t frame = 0; frame < 2000 && run->Running() && run->Room() == kBattleRoom && !seen; ++frame) {
+    if (tally.heroHits > 0 && tally.enemyHits > 0 && Flag("draft")) {
+      ExpectBothFiguresShown(KeepFrame("window.png"), "in a window");
+      seen = true;
+    }
+    if (!PlayOneMove()) Watch(1);
+  }
+  EXPECT_TRUE(seen) << "no turn after both sides were hit";
 }
 
 // Off for now: played this way the badger is still beaten. Its ACC stays at 0 through the
