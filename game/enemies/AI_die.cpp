@@ -2,7 +2,7 @@
 // cry, the end of the battle's pending steps, the victory music, the stamina of item 84, the
 // records of beaten opponents, the achievements of the first and the last opponent, and the
 // timer that closes the battle; after "greed" the finale begins. A mutual defeat (the hero at
-// three wounds) stops after the pending steps: the hero's defeat ends the battle instead.
+// as many wounds as lives) stops after the pending steps: the hero's defeat ends the battle instead.
 #include "game/battle/BattleState.h"
 
 KV_GLOBAL(AI_die);
@@ -10,6 +10,7 @@ KV_GLOBAL(g_character_name);
 KV_GLOBAL(g_enemy_ability);
 KV_GLOBAL(g_greed_voracity_pause);
 KV_GLOBAL(g_wounds);
+KV_GLOBAL(g_life);
 KV_GLOBAL(g_challenge_mode);
 KV_GLOBAL(g_difficulty);
 KV_GLOBAL(g_difficulty_changed);
@@ -54,7 +55,6 @@ constexpr int32_t kMusicChallengeVictory = 116;
 constexpr int32_t kMusicBossVictory = 129;
 constexpr int32_t kMusicFinale = 119;
 constexpr int32_t kStaminaItem = 84;
-constexpr int32_t kFatalWounds = 3;
 constexpr int32_t kEndAlarm = 0;
 constexpr int32_t kFadeAlarm = 2;
 constexpr int32_t kEndSteps = 150;
@@ -100,7 +100,9 @@ KV_SCRIPT(AI_die) {
   ksl.global[v_g_enemy_ability] = -1;
   ksl.global[v_g_greed_voracity_pause] = false;
 
-  if (At(ksl.global[v_g_wounds].Get(), kHero) >= Value(kFatalWounds) &&
+  // The hero is dead at as many wounds as lives, as the damage rules judge it: an armoured
+  // hero (four lives) who wins at three wounds lives on and wins.
+  if (At(ksl.global[v_g_wounds].Get(), kHero) >= At(ksl.global[v_g_life].Get(), kHero) &&
       !FirstField(ksl, kObjBattle, v_artemis_passive_triggered).Truth()) {
     return Value();
   }

@@ -3,7 +3,6 @@
 // replaces each line with the function's body in place.
 #include "runtime/Files/Code/KSL.h"
 
-KV_STAND_IN(init_map_globals);
 KV_STAND_IN(define_structures_spawn_chance);
 
 // The map structures of a type in the hero's map room (-1 for none), the floor graph, and the

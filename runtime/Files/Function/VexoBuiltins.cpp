@@ -18,6 +18,7 @@
 #include "runtime/Files/IO/LoadSave.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Files/IO/InputState.h"
+#include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Files/Support/DSEntryPoints.h"
 #include "runtime/Platform/MemoryManager.h"
@@ -110,7 +111,9 @@ KV_BUILTIN(F_DeviceMouseRawX) { RValue_FromReal(result, Input_DeviceRawX(KVGI32(
 KV_BUILTIN(F_DeviceMouseRawY) { RValue_FromReal(result, Input_DeviceRawY(KVGI32(args, 0))); }
 KV_BUILTIN(F_DeviceTilt) { RValue_FromReal(result, 0); }  // no tilt sensor here
 KV_BUILTIN(F_DeviceIsKeypadOpen) { RValue_FromReal(result, 0); }
-KV_BUILTIN(F_GetTimer) { RValue_FromReal(result, double(Timing_Time())); }
+// The frame loop's clock (the runtime's clock unless a test runs the frames on a fixed clock), so
+// get_timer and delta_time agree.
+KV_BUILTIN(F_GetTimer) { RValue_FromReal(result, double(g_TickClock.now())); }
 
 KV_BUILTIN(F_OsGetConfig) {
   const char* name = g_WadHeader.configName;

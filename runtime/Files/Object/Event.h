@@ -144,8 +144,8 @@ extern int32_t g_ArgumentRelative;
 // Runs event (type, number) of object `objectIndex` on the instance, behind the room gate and
 // the depth limit (32 nested dispatches).
 void PerformEvent(KVObjectBase* instance, KVObjectBase* other, int32_t objectIndex, int32_t type, int32_t number);
-// PerformEvent on self's own object; an uncaught script exception shows the error and ends the
-// game.
+// PerformEvent on self's own object; an uncaught script exception passes on to the caller (the
+// frame's handler shows the error and ends the game in order).
 void Event_PerformOnInstance(KVObjectBase* self, KVObjectBase* other, int32_t type, int32_t number);
 // PerformEvent on every alive instance of the current room's active list.
 void Event_PerformAll(int32_t type, int32_t number);

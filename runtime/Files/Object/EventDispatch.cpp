@@ -78,14 +78,13 @@ void PerformEvent(KVObjectBase* instance, KVObjectBase* other, int32_t objectInd
   Event_PerformUnchecked(instance, other, objectIndex, type, number);
 }
 
+// A script error that escapes the event goes on to the frame's (or start-up's) handler, which ends
+// the game in order: ending the process here, inside the event, would pull the runtime from under
+// its running threads.
 void Event_PerformOnInstance(KVObjectBase* self, KVObjectBase* other, int32_t type, int32_t number) {
   CInstance* instance = Instance_FromObject(self);
   if (self == nullptr) return;
-  try {
-    PerformEvent(self, other, instance != nullptr ? instance->object_index : -1, type, number);
-  } catch (const KVKSLException& exception) {
-    KSLException_HandleUncaught(exception);
-  }
+  PerformEvent(self, other, instance != nullptr ? instance->object_index : -1, type, number);
 }
 
 void Event_PerformAll(int32_t type, int32_t number) {

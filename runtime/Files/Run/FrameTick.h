@@ -98,7 +98,7 @@ struct FrameTickHooks {
   bool (*handlePendingRoom)();        // Run_HandlePendingRoom: true when the game is ending
   void (*debugNetworkTick)();
   // Called inside the tick's catch with the escaped exception current: handles a script error
-  // (KSLException_HandleUncaught) and rethrows anything else. Null rethrows everything.
+  // (ScriptError_EndGameAfterEscaped) and rethrows anything else. Null rethrows everything.
   void (*handleUncaughtException)();
 };
 extern FrameTickHooks g_FrameTickHooks;

@@ -49,7 +49,7 @@ FrameTickHooks FrameTickHooks_Defaults() {
   h.drawEnabled = [] { return g_DrawEnabled != 0; };
   h.present = Present;
   h.handlePendingRoom = Run_HandlePendingRoom;
-  h.handleUncaughtException = ScriptError_HandleEscaped;
+  h.handleUncaughtException = ScriptError_EndGameAfterEscaped;
   return h;
 }
 FrameTickHooks g_FrameTickHooks = FrameTickHooks_Defaults();

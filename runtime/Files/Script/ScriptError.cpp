@@ -23,6 +23,8 @@
 #include "runtime/Files/TimeLine/TimeLine_Main.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
+#include "runtime/Win32/MessagePump.h"
+#include "runtime/Win32/ProgramEntry.h"
 
 ErrorState g_ErrorState;
 ErrorContext g_ErrorContext;
@@ -61,6 +63,15 @@ void ScriptError_HandleEscaped() {
     throw;
   } catch (const KVKSLException& exception) {
     KSLException_HandleUncaught(exception);
+  }
+}
+
+void ScriptError_EndGameAfterEscaped() {
+  try {
+    throw;
+  } catch (const KVKSLException& exception) {
+    g_ExitCode = KSLException_ReportUncaught(exception);
+    g_Running = 0;
   }
 }
 

@@ -97,6 +97,11 @@ void ScriptError_Install();
 // Called inside a catch with the escaped exception current: a script error ends the game through
 // the uncaught-exception handler (KSLException_HandleUncaught); anything else is rethrown.
 void ScriptError_HandleEscaped();
+// The frame loop's form: a script error is reported through the same handler, and then the game
+// ends in order, as a game end does (the main loop stops, the program shuts down and leaves
+// with the handler's exit code), rather than ending the process from inside the frame while the
+// runtime's threads still run; anything else is rethrown.
+void ScriptError_EndGameAfterEscaped();
 
 // The error's header and long message as Error_Handle builds them (into the caller's buffers).
 void ScriptError_FormatHeader(char* buffer, int32_t size, const char* message);

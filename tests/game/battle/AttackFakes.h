@@ -1,5 +1,5 @@
 // A battle set for the attack scripts: both sides' attack slot tables, the body, the turn's
-// switches, a background and a hit-particle controller, and recording fakes of the effects and
+// switches, a background, the room's particle controller, and recording fakes of the effects and
 // item removals the attacks start (their own areas test them), with the slots that
 // inv_count_type answers by item type.
 #pragma once
@@ -92,9 +92,8 @@ class AttackRun : public RulesRun {
     if (run->Instances(kObjBg).empty()) Make(kObjBg);
     bg = Value(game_test::CallBuiltin("instance_find", {kObjBg, 0}));
     SetField(bg, "buf_alpha_def", 0.25);
+    // The battle room's own particle controller: its events choose each burst.
     fx = Value(game_test::CallBuiltin("instance_find", {kObjFxController, 0}));
-    if (!Exists(fx)) fx = Make(kObjFxController);
-    SetField(fx, "particle_climax", 4);
   }
 
   // The side's slot `slot` holds the attack: id, damage, duration and flags.

@@ -1,5 +1,7 @@
 // Attack resolution: the outcome order, the staging of an attack (wash, state, voice, the wait
 // until its impact) and the Greed's three-call theft.
+#include <algorithm>
+
 #include "tests/game/battle/AttackFakes.h"
 
 namespace battle_test {
@@ -95,9 +97,15 @@ TEST_F(Resolution, TheAttackIsStagedAndTimedToItsImpact) {
   EXPECT_EQ(sounds[0], std::vector<double>{144});
   EXPECT_EQ(sounds[1][0], game_test::CallBuiltin("asset_get_index", {"snd_fleet_attack"}).Real());
   EXPECT_STREQ(battle::At(Field(battleId, "current_state"), kHero).Text(), "_attack");
-  // Frames 0..2 of the fleet's attack, 18 steps; the particles peak 3 x 4 steps before.
+  // Frames 0..2 of the fleet's attack, 18 steps; the particles peak 3 x 4 steps before: the
+  // controller chose the dazed burst of slot 1, to the right of the weasel.
   EXPECT_EQ(Field(battleId, "wait").Real(), 18);
   EXPECT_EQ(Field(fx, "attacker").Real(), kHero);
+  EXPECT_EQ(Field(fx, "particle_climax").Real(), 4);
+  EXPECT_EQ(Field(fx, "particle_object_type").Real(), 65);
+  EXPECT_EQ(Field(fx, "particle_sprite").Real(), 756);
+  EXPECT_EQ(Field(fx, "particle_x").Real(), 64);
+  EXPECT_EQ(Field(fx, "particle_y").Real(), 10);
   EXPECT_EQ(run->Alarm(run->Instances(kObjFxController).at(0), 0), 6);
   EXPECT_TRUE(Traced("p--0"));
 
@@ -112,14 +120,53 @@ TEST_F(Resolution, TheAttackIsStagedAndTimedToItsImpact) {
   EXPECT_TRUE(battle::At(Field(battleId, "buff_used"), kHero).Truth());
   EXPECT_EQ(NumbersOf("hfx_set").back(), (std::vector<double>{3, 1}));
 
-  // An attack out of reach: the animation time less 6, the voice plays, no particles.
-  SetField(fx, "attacker", -1);
+  // An attack out of reach: the animation time less 6, the voice plays, no particles (the
+  // controller keeps the burst and the climax of the first attack).
   Arm(kHero, 4, {.id = 0, .connects = false});
   Battle("after_calculating_attack_result", {kHero});
   EXPECT_EQ(Result(), "_dodge");
   EXPECT_FALSE(Global("attack_buff").Truth());
   EXPECT_EQ(Field(battleId, "wait").Real(), 12);
-  EXPECT_EQ(Field(fx, "attacker").Real(), -1);
+  EXPECT_EQ(Field(fx, "particle_climax").Real(), 4);
+  EXPECT_EQ(run->Alarm(run->Instances(kObjFxController).at(0), 0), 6);
+}
+
+// Each attack that connects asks the room's particle controller for its burst: by the
+// attacker's slot the burst object, sprite, climax and smoke; by the defender the offset; the
+// controller's alarm then fires 3 x climax steps before the attack's wait is over (at least 1).
+TEST_F(Resolution, EachConnectingAttackChoosesItsBurstBySlotAndDefender) {
+  const struct {
+    int32_t side, slot;
+    const char* enemy;
+    int32_t object, sprite, climax;
+    bool smoke;
+    int32_t x, y;
+  } kCases[] = {
+      {kHero, 1, "kohler", 65, 756, 4, false, 64, -10},  {kHero, 2, "weasel", 23, 814, 10, false, 64, 10},
+      {kHero, 3, "badger", 52, 507, 10, true, 64, 10},    {kEnemy, 4, "weasel", 53, 874, 10, true, -64, 10},
+      {kEnemy, 5, "crab", 45, 340, 10, true, -64, 10},    {kHero, 6, "skeleton", 19, 502, 10, false, 64, 10},
+      {kHero, 7, "graverobber", 74, 843, 27, false, 64, 10},
+      // A slot beyond the table and a defender the table lacks keep the last choice (no smoke).
+      {kHero, 8, "necromancer", 74, 843, 27, false, 64, 10},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.slot);
+    const int32_t foe = 1 - c.side;
+    Arm(c.side, c.slot, {.id = 0, .damage = 1});
+    Stats(c.side, {5, 0, 9, 0, 0});
+    Stats(foe, {0, 1, 0, 0, 0});
+    run->SetGlobal("g_character_name", Array({"fleet", c.enemy}));
+    ASSERT_EQ(Resolve(c.side), "_hurt");
+    EXPECT_EQ(Field(fx, "attacker").Real(), c.side);
+    EXPECT_EQ(Field(fx, "particle_object_type").Real(), c.object);
+    EXPECT_EQ(Field(fx, "particle_sprite").Real(), c.sprite);
+    EXPECT_EQ(Field(fx, "particle_climax").Real(), c.climax);
+    EXPECT_EQ(Field(fx, "particle_smoke").Truth(), c.smoke);
+    EXPECT_EQ(Field(fx, "particle_x").Real(), c.x);
+    EXPECT_EQ(Field(fx, "particle_y").Real(), c.y);
+    const double wait = Field(battleId, "wait").Real();
+    EXPECT_EQ(run->Alarm(run->Instances(kObjFxController).at(0), 0), std::max(1.0, wait - 3 * c.climax));
+  }
 }
 
 TEST_F(Resolution, AVoiceTheDataLacksPlaysNothing) {

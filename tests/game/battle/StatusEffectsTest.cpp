@@ -112,9 +112,10 @@ TEST_F(StatusEffects, AHeroPassiveOpensItsBannerButIcon35AndTheDebugSwitchOnlySh
   EXPECT_TRUE(Field(battleId, "hud_player_passives_display").Truth());
   EXPECT_EQ(Ids("hud_player_passives"), (std::vector<double>{passive.Real()}));
   EXPECT_EQ(Field(battleId, "hud_player_passives_timer").Real(), 240);
-  EXPECT_EQ(ShineSounds(), 3u);
+  // The shine's sound starts once: the later shines come while it still plays.
+  EXPECT_EQ(ShineSounds(), 1u);
   Battle("set_icon_shine", {false, 31, 1});  // no such enemy icon: no sound
-  EXPECT_EQ(ShineSounds(), 3u);
+  EXPECT_EQ(ShineSounds(), 1u);
 }
 
 TEST_F(StatusEffects, AnItemShinesOnTheSlotsHoldingIt) {

@@ -174,6 +174,32 @@ TEST_F(EnemyDefeat, AMutualDefeatOrAFadeStopsEarly) {
   EXPECT_TRUE(Global("boss").Truth());
 }
 
+// The hero's death is judged against the hero's lives, as the damage rules judge it: an armoured
+// hero (four lives) who wins at three wounds wins; at four wounds it is a mutual defeat.
+TEST_F(EnemyDefeat, AnArmouredHeroAtThreeWoundsStillWins) {
+  const struct {
+    int32_t heroLives, heroWounds;
+    int32_t endAlarm;
+  } kCases[] = {{4, 3, 150}, {4, 4, -1}, {3, 3, -1}, {3, 2, 150}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.heroLives * 10 + c.heroWounds);
+    SetAlarm(run->Instances(kObjBattle).at(0), 0, -1);
+    run->SetGlobal("g_life", Array({c.heroLives, 3}));
+    run->SetGlobal("g_wounds", Array({c.heroWounds, 3}));
+    Die("weasel");
+    EXPECT_EQ(EndAlarm(), c.endAlarm);
+  }
+  // The armoured hero's last blow in the running game: the battle ends in the victory room.
+  SetAlarm(run->Instances(kObjBattle).at(0), 0, -1);
+  run->SetGlobal("g_character_name", Array({"fleet", "weasel"}));
+  run->SetGlobal("g_life", Array({4, 3}));
+  run->SetGlobal("g_wounds", Array({3, 2}));
+  Battle("deal_damage", {kEnemy, 1});
+  ASSERT_EQ(EndAlarm(), 150);
+  for (int32_t frame = 0; frame < 600 && run->Running() && run->Room() == kBattleRoom; ++frame) run->Frames(1);
+  EXPECT_EQ(run->Room(), kVictoryRoom) << run->ConsoleText();
+}
+
 // The whole chain in the running game: the weasel's last heart falls to a hit, the rules hand the
 // defeat over, and the battle's end is armed 150 frames ahead with the victory music queued.
 TEST_F(EnemyDefeat, AWeaselWhoseLastHeartFallsEndsTheBattle) {

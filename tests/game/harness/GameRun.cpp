@@ -3,11 +3,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdarg>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -18,6 +20,7 @@
 #include "runtime/Files/Code/CompiledCode.h"
 #include "runtime/Files/Code/ScriptException.h"
 #include "runtime/Files/Function/Function_Misc.h"
+#include "runtime/Files/Graphics/Surface.h"
 #include "runtime/Files/Graphics/WindowViews.h"
 #include "runtime/Files/Graphics_API/ImagePNGWrite.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
@@ -29,8 +32,10 @@
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Files/Run/Run_Main.h"
 #include "runtime/Files/Script/ScriptError.h"
+#include "runtime/Files/Sound/KVOpenAL/ALDevice.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
+#include "runtime/Platform/Timing.h"
 #include "runtime/StartupSteps.h"
 #include "runtime/Win32/MessagePump.h"
 #include "runtime/Win32/ProgramEntry.h"
@@ -60,6 +65,12 @@ void CopyDefaultDataCompanions(const std::string& folder) {
 namespace {
 
 GameRun* g_Active = nullptr;
+
+// The fixed frame clock (microseconds): the frame loop and the null audio device read it, the
+// device from its own thread.
+std::atomic<int64_t> g_FrameClock{0};
+int64_t FrameClockNow() { return g_FrameClock.load(std::memory_order_relaxed); }
+constexpr int32_t kDefaultRoomSpeed = 60;
 
 // A console that keeps what it is given and passes it on to the console it stands in for.
 struct CapturingConsole : tagIConsole {
@@ -159,6 +170,14 @@ GameRun::GameRun(const RunOptions& options) {
   setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
   ResetSavePrePend();  // the save area is found again under this run's folder, not an earlier run's
 
+  // The clock goes over before start-up, so every time the game keeps is on it from the first.
+  fixedClock_ = options.fixedFrameClock;
+  if (fixedClock_) {
+    g_FrameClock = 0;
+    g_TickClock.now = FrameClockNow;
+    g_ALNullDeviceClock = FrameClockNow;
+  }
+
   const std::string data = options.dataFile.empty() ? DefaultDataFile() : options.dataFile;
   std::vector<const char*> argv{"kvrun", "-game", data.c_str()};
   for (const std::string& a : options.arguments) argv.push_back(a.c_str());
@@ -181,6 +200,10 @@ void GameRun::EnterRoom(int32_t room) {
 GameRun::~GameRun() {
   if (g_Active != this) return;
   Shutdown();
+  if (fixedClock_) {
+    g_TickClock.now = TickClock_Default().now;
+    g_ALNullDeviceClock = Timing_Time;
+  }
   random_.reset();
   capture_.reset();
   if (hadDataHome_) {
@@ -198,6 +221,12 @@ bool GameRun::Running() const { return started_ && !shutDown_ && g_Running != 0;
 void GameRun::Frames(int32_t n) {
   for (int32_t i = 0; i < n && Running(); ++i) {
     capture_->frame = frames_ + 1;
+    if (fixedClock_) {
+      int32_t speed = 0;
+      if (!Run_RoomSpeed(&speed) || speed <= 0) speed = kDefaultRoomSpeed;
+      clockMicros_ += 1e6 / speed;
+      g_FrameClock = int64_t(clockMicros_);
+    }
     Runner_MainLoopTurn();
     ++frames_;
   }
@@ -394,14 +423,26 @@ std::vector<RecordedDraw> GameRun::DrawsOfFrame(int32_t frame) const {
 }
 
 bool GameRun::WriteFramePng(const std::string& path) const {
-  const int32_t width = g_Display.renderWidth;
-  const int32_t height = g_Display.renderHeight;
-  if (width <= 0 || height <= 0) return false;
-  uint8_t* pixels = GR_ReadFrameTarget(0, 0, width, height);
-  if (pixels == nullptr) return false;
+  // Where the application surface is shown in the back buffer, and its own size.
+  int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0, width = 0, height = 0;
+  Window_GetAppSurfaceRect(&x1, &y1, &x2, &y2);
+  Surface_GetAppSurfaceSize(&width, &height);
+  const int32_t shownWidth = x2 - x1, shownHeight = y2 - y1;
+  if (width <= 0 || height <= 0 || shownWidth <= 0 || shownHeight <= 0) return false;
+  uint8_t* shown = GR_ReadFrameTarget(x1, y1, shownWidth, shownHeight);
+  if (shown == nullptr) return false;
+  // Each pixel of the surface from the middle of the back-buffer pixels that show it.
+  std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
+  for (int32_t y = 0; y < height; ++y) {
+    const int32_t sy = int32_t((y + 0.5) * shownHeight / height);
+    for (int32_t x = 0; x < width; ++x) {
+      const int32_t sx = int32_t((x + 0.5) * shownWidth / width);
+      std::memcpy(&pixels[(size_t(y) * width + x) * 4], shown + (size_t(sy) * shownWidth + sx) * 4, 4);
+    }
+  }
+  KV_FREE(shown);
   int32_t size = 0;
-  uint8_t* png = PNG_Encode(pixels, width, height, &size);
-  KV_FREE(pixels);
+  uint8_t* png = PNG_Encode(pixels.data(), width, height, &size);
   if (png == nullptr) return false;
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(png), size);

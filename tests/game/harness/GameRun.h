@@ -10,7 +10,8 @@
 //
 // The run goes through the program's own entry and start-up (Runner_EnterProgram ..
 // Runner_BeginCycle), off-screen with no display, unpaced; each frame is one turn of the main
-// loop; the destructor (or Shutdown) takes the run down in the program's own order. One run at a
+// loop, and (unless the options say otherwise) one step of the room's speed on the game's clock;
+// the destructor (or Shutdown) takes the run down in the program's own order. One run at a
 // time per process. A script error that escapes a frame ends the run (as the game would) and is
 // kept in ScriptErrors() instead of ending the process.
 #pragma once
@@ -43,6 +44,9 @@ struct RunOptions {
   // The folder that holds the game's save area ($XDG_DATA_HOME of the run); empty: a fresh
   // folder of the run's own, removed after it.
   std::string dataHome = {};
+  // Each frame advances the game's clock (get_timer, delta_time, the null audio device) by one
+  // step of the room's speed, however fast the machine runs it; false: the wall clock.
+  bool fixedFrameClock = true;
 };
 
 // One draw, with the frame it was drawn in (1 for the first frame the test runs).
@@ -137,7 +141,10 @@ class GameRun {
   const std::vector<LoggedCall>& Calls() const;           // the call log (values until Shutdown)
   const std::vector<RecordedDraw>& Draws() const;         // every recorded draw
   std::vector<RecordedDraw> DrawsOfFrame(int32_t frame) const;
-  // The last frame as drawn, written as a PNG (for golden images); false without a device.
+  // The last frame as the player saw it, at the application surface's size whatever the window
+  // scale or full-screen option (the part of the back buffer that shows the application surface,
+  // sampled back to its pixels, the GUI layer drawn over it included), written as a PNG; false
+  // without a device.
   bool WriteFramePng(const std::string& path) const;
 
   // The run's $XDG_DATA_HOME: the game's save area is its "<game>/" folder.
@@ -171,6 +178,8 @@ class GameRun {
   int32_t frames_ = 0;
   bool started_ = false;
   bool shutDown_ = false;
+  bool fixedClock_ = false;
+  double clockMicros_ = 0;  // the fixed clock, kept exact across frames
 };
 
 // The compiled script "ksl_Script_<name>" of the running program; a missing one fails the test

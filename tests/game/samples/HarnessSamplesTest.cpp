@@ -3,6 +3,8 @@
 // the call log, captured debug messages and console, the draw recorder and the frame read-back.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 
 #include "host/window/VirtualKeys.h"
@@ -10,8 +12,11 @@
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/IO/Gamepad.h"
 #include "runtime/Files/Object/Instance.h"
+#include "runtime/Files/Run/RunGlobals.h"
+#include "runtime/Files/Run/Run_Main.h"
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/samples/SampleData.h"
+#include "tests/game/setup/SetupTestSupport.h"
 
 namespace game_test {
 namespace {
@@ -202,6 +207,28 @@ TEST_F(SampleGameTest, TheDrawRecorderKeepsEachDrawWithItsFrame) {
   EXPECT_EQ(rect.colour, 0x00FF00u);
   EXPECT_NEAR(rect.alpha, 0.25f, 1.0f / 255);  // alpha is kept as a byte
   EXPECT_EQ(rect.shader, -1);
+}
+
+// The game's clock runs on the frames: each one is one step of the room's speed on get_timer and
+// in delta_time, however long the machine takes; a run may ask for the wall clock instead.
+TEST_F(SampleGameTest, EachFrameIsOneStepOfTheRoomsSpeedOnTheGamesClock) {
+  {
+    GameRun run({.dataFile = dataFile});
+    run.Frames(1);
+    int32_t speed = 0;
+    ASSERT_TRUE(Run_RoomSpeed(&speed));
+    ASSERT_GT(speed, 0);
+    const double before = CallBuiltin("get_timer", {}).Real();
+    run.Frames(6);
+    EXPECT_NEAR(CallBuiltin("get_timer", {}).Real() - before, 6e6 / speed, 1);
+    EXPECT_NEAR(double(g_DeltaTime), 1e6 / speed, 1);
+  }
+  GameRun wall({.dataFile = dataFile, .fixedFrameClock = false});
+  wall.Frames(1);
+  const double before = CallBuiltin("get_timer", {}).Real();
+  usleep(20000);
+  wall.Frames(1);
+  EXPECT_GE(CallBuiltin("get_timer", {}).Real() - before, 20000);
 }
 
 TEST_F(SampleGameTest, TheLastFrameIsWrittenAsAPng) {

@@ -97,7 +97,13 @@ TEST_F(RunState, DefineGlobalsMakesThePanelsAndSeventyOneSlotButtonsOnce) {
   for (int32_t c = 0; c < 4; ++c) {
     EXPECT_EQ(At(run->Global("g_starting_stamina"), c).Real(), CallScript(ksl_Script_get_char_stats, {c, 4}).Real());
   }
-  EXPECT_EQ(CallsOf("init_map_globals").size(), 1u);
+  // The per-map flags are defined, false, from here on (a room that reads one before the map
+  // starts, as the victory room reads `choice`, finds it).
+  for (const char* flag : {"blacksmith", "shop", "shrine", "tavern", "witch", "bank", "boss", "challenge", "choice",
+                           "smoke_bomb_used"}) {
+    EXPECT_EQ(run->Global(flag).Kind(), uint32_t(KIND_BOOL)) << flag;
+    EXPECT_FALSE(run->Global(flag).Truth()) << flag;
+  }
   EXPECT_EQ(CallsOf("define_structures_spawn_chance").size(), 1u);
 
   // A second call in the same room makes nothing more and frees the earlier lists.

@@ -14,6 +14,8 @@
 #include "runtime/Files/Runner/DataFileFixture.h"
 #include "runtime/Files/Script/ScriptError.h"
 #include "runtime/StartupSteps.h"
+#include "runtime/Win32/MessagePump.h"
+#include "runtime/Win32/ProgramEntry.h"
 #include "runtime/Win32/WindowHooks.h"
 
 namespace {
@@ -48,7 +50,7 @@ TEST(StartupWiringTest, PreparationAndTheUncaughtHandlerAreWired) {
   const RunnerSteps steps = RunnerSteps_Defaults();
   EXPECT_EQ(steps.scriptPrepare, &Script_Prepare);
   EXPECT_EQ(steps.handleUncaughtException, &ScriptError_HandleEscaped);
-  EXPECT_EQ(FrameTickHooks_Defaults().handleUncaughtException, &ScriptError_HandleEscaped);
+  EXPECT_EQ(FrameTickHooks_Defaults().handleUncaughtException, &ScriptError_EndGameAfterEscaped);
 }
 
 TEST(StartupWiringTest, TheUncaughtHandlerRethrowsWhatIsNoScriptError) {
@@ -72,6 +74,32 @@ TEST(StartupWiringTest, AnEscapedScriptErrorEndsTheProcessWithExitCodeOne) {
     std::exit(99);  // not reached
   };
   EXPECT_EXIT(escape(), ::testing::ExitedWithCode(1), "");
+}
+
+// In the frame loop the same error stops the main loop and leaves the exit code for the program's
+// own shutdown; the process goes on to it.
+TEST(StartupWiringTest, AScriptErrorEscapingAFrameStopsTheMainLoopWithExitCodeOne) {
+  bool (*savedDialog)(const char*, bool) = g_ErrorServices.showDialog;
+  g_ErrorServices.showDialog = nullptr;
+  ScriptError_Install();
+  const int32_t savedCode = g_ExitCode;
+  g_Running = 1;
+  try {
+    Error_Report("escaped");
+  } catch (...) {
+    ScriptError_EndGameAfterEscaped();
+  }
+  EXPECT_EQ(g_Running, 0);
+  EXPECT_EQ(g_ExitCode, 1);
+  try {
+    throw std::runtime_error("not a script error");
+  } catch (...) {
+    EXPECT_THROW(ScriptError_EndGameAfterEscaped(), std::runtime_error);
+  }
+  g_ExitCode = savedCode;
+  g_ErrorServices.showDialog = savedDialog;
+  g_ErrorState.aborting = false;
+  Error_SetHandler(nullptr);
 }
 
 class StartupLoadTest : public DataFileFixture {
