@@ -45,7 +45,8 @@ Image DrawTileGrid(const std::string& name, int32_t tileWidth, int32_t tileHeigh
 
 bool Tilesets(const GenerateOptions& o, std::string* error) {
   const std::string path = o.dataFolder + "/tilesets.json";
-  json_object* root = kvd::ParseJsonFile(path, error);
+  // A data folder without tile sets gets a manifest of none.
+  json_object* root = fs::exists(path) ? kvd::ParseJsonFile(path, error) : json_tokener_parse(R"({"backgrounds": []})");
   if (root == nullptr) return false;
   json_object* list = nullptr;
   if (!json_object_object_get_ex(root, "backgrounds", &list) || !json_object_is_type(list, json_type_array)) {

@@ -2,7 +2,8 @@
 // (tilesets.json) drawn as its grid of tiles, each tile a placeholder frame showing the tile's
 // number, so a frame of the map tells which tile each cell holds:
 //   <out>/tilesets/NNNN.png  the tile set's picture (NNNN: the slot index)
-//   <out>/tilesets.json      the builder's manifest giving each drawn tile set its picture
+//   <out>/tilesets.json      the builder's manifest giving each drawn tile set its picture (none
+//                            without a tilesets.json)
 #pragma once
 #include <string>
 
