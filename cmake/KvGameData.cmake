@@ -3,6 +3,7 @@
 #   LOC_EN.txt               the English texts, copied from data/LOC_EN.txt
 #   placeholder/             the placeholder sprite pictures, sounds and fonts kvdgen makes
 #   <font>.kv                the fonts' description files kvdgen makes, for the text engine
+#   Q<quest>F<floor>.txt     the campaign floors' layouts (and r<name>.txt room files), from data/layouts
 # Both steps depend on every file under data/ (and on their tool), so editing data/ rebuilds them,
 # in a full build and in a build of any game test.
 add_executable(kvdgen tools/kvdgen/main.cpp)
@@ -15,7 +16,7 @@ file(GLOB_RECURSE kv_game_data_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/dat
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/data.kvd
   COMMAND kvdpack ${CMAKE_SOURCE_DIR}/data/game.json ${CMAKE_BINARY_DIR}/placeholder/sprites.json
-          ${CMAKE_BINARY_DIR}/placeholder/sounds.json
+          ${CMAKE_BINARY_DIR}/placeholder/sounds.json ${CMAKE_BINARY_DIR}/placeholder/tilesets.json
           ${CMAKE_BINARY_DIR}/data.kvd
   DEPENDS kvdpack ${kv_game_data_sources} ${CMAKE_BINARY_DIR}/placeholder/made
   COMMENT "Packing the default game data into data.kvd"
@@ -26,6 +27,7 @@ add_custom_command(
   COMMAND kvdgen ${CMAKE_SOURCE_DIR}/data ${CMAKE_BINARY_DIR}/placeholder
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/LOC_EN.txt ${CMAKE_BINARY_DIR}/LOC_EN.txt
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_BINARY_DIR}/placeholder/kv ${CMAKE_BINARY_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/data/layouts ${CMAKE_BINARY_DIR}
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/placeholder/made
   DEPENDS kvdgen ${kv_game_data_sources}
   COMMENT "Making the placeholder sprites, sounds, fonts and texts of the default game data"

@@ -1,18 +1,14 @@
-// Least stand-ins of the map functions that a game's start calls, until the map and floor
-// generation areas are built: each records its call and answers undefined; the owning issue
-// replaces each line with the function's body in place.
+// Least stand-ins of the map functions that a game's start calls, until the map area is built:
+// each records its call and answers undefined; the owning issue replaces each line with the
+// function's body in place.
 #include "runtime/Files/Code/KSL.h"
 
-KV_STAND_IN(define_structures_spawn_chance);
-
-// The map structures of a type in the hero's map room (-1 for none), the floor graph, and the
-// generation of the next floor.
+// The map structures of a type in the hero's map room (-1 for none), the floor graph.
 KV_SCRIPT(find_current_room) {
   ksl::LogCall("find_current_room", args);
   return -1;
 }
 KV_STAND_IN(init_dfs);
-KV_STAND_IN(generate_floor);
 // The map's trading offers after an item changed hands.
 KV_STAND_IN(handle_map_trading);
 // Whether a map cell at a point collides for the corner pieces of a tile (the map's drawing).

@@ -81,10 +81,12 @@ TEST_F(DefaultData, EveryKindHoldsEverySlotAtItsIndexWithTheInventorysName) {
       {"curves", "curves.json"},   {"sequences", "sequences.json"}, {"tilesets", "tilesets.json"}};
   for (const auto& [kind, slots] : kSlots) {
     Json manifest(kData + files.at(kind));
-    json_object* records = Get(manifest.root, kind.c_str());
+    // Tile sets are the builder's backgrounds; an empty slot there is null.
+    json_object* records = Get(manifest.root, kind == "tilesets" ? "backgrounds" : kind.c_str());
     ASSERT_NE(records, nullptr) << kind;
     ASSERT_GE(Length(records), size_t(slots)) << kind << ": every slot of the range is listed";
     for (size_t i = 0; i < Length(records); ++i) {
+      if (kind == "tilesets" && IsNull(At(records, i))) continue;
       EXPECT_EQ(json_object_get_int(Get(At(records, i), "index")), int(i)) << kind << " slot " << i;
     }
     json_object* entries = Kind(kind.c_str());

@@ -14,6 +14,7 @@
 #include "tools/kvdgen/KvdgenImage.h"
 #include "tools/kvdgen/KvdgenSound.h"
 #include "tools/kvdgen/KvdgenTexts.h"
+#include "tools/kvdgen/KvdgenTilesets.h"
 #include "tools/kvdpack/KvdData.h"
 #include "tools/kvdpack/KvdManifestInclude.h"
 #include "tools/kvdpack/KvdManifestReading.h"
@@ -318,7 +319,8 @@ bool Texts(const GenerateOptions& o, std::string* error) {
 bool Generate(const GenerateOptions& options, std::string* error) {
   std::error_code ec;
   fs::create_directories(options.outFolder, ec);
-  return Sprites(options, error) && Fonts(options, error) && Sounds(options, error) && Texts(options, error);
+  return Sprites(options, error) && Fonts(options, error) && Sounds(options, error) && Texts(options, error) &&
+         Tilesets(options, error);
 }
 
 }  // namespace kvdgen

@@ -6,6 +6,7 @@
 //   <out>/sounds/NNNN.wav   every used sound slot's placeholder tone (NNNN: the slot index)
 //   <out>/sounds.json       the builder's manifest of the slots marked "packed", with their tones
 //   <out>/LOC_EN.txt        the English text table for every text id the code uses
+//   <out>/tilesets/NNNN.png every tile set's tiles, each showing its number (KvdgenTilesets.h)
 #pragma once
 #include <string>
 

@@ -124,6 +124,29 @@ void WriteBackgrounds(FileWriter& f, const std::vector<std::optional<Background>
   }
 }
 
+bool MergeBackgroundImages(std::vector<std::optional<Background>> more,
+                           std::optional<std::vector<std::optional<Background>>>* into, std::string* error) {
+  if (!*into) {
+    *into = std::move(more);
+    return true;
+  }
+  for (size_t i = 0; i < more.size(); ++i) {
+    if (!more[i] || !more[i]->image) continue;
+    const std::string at = "backgrounds[" + std::to_string(i) + "]";
+    if (i >= (*into)->size() || !(**into)[i]) {
+      *error = at + ": no such background to give the picture to";
+      return false;
+    }
+    if ((**into)[i]->image) {
+      *error = at + ": the picture is given twice";
+      return false;
+    }
+    (**into)[i]->image = std::move(more[i]->image);
+    (**into)[i]->image->name = (**into)[i]->name;
+  }
+  return true;
+}
+
 bool ParseManifestBackgrounds(json_object* value, const std::string& folder,
                               std::optional<std::vector<std::optional<Background>>>* out, std::string* error) {
   BackgroundReader reader{{error}, folder};

@@ -28,6 +28,11 @@ void WriteBackgrounds(FileWriter& f, const std::vector<std::optional<Background>
 //                 "columns": 8, "tileCount": 64, "frameCount": 1, "frameLength": 0,
 //                 "frames": [[tile numbers of tile 0's frames], ...]}}, null]
 // "frameLength" is in microseconds; without "frames" every tile shows itself in every frame.
+// The pictures of `more` (a further manifest's backgrounds) given to the slots of `into`: a slot
+// `into` lacks, or one that has its picture already, is an error; with no `into`, `more` is taken.
+bool MergeBackgroundImages(std::vector<std::optional<Background>> more,
+                           std::optional<std::vector<std::optional<Background>>>* into, std::string* error);
+
 bool ParseManifestBackgrounds(json_object* value, const std::string& folder,
                               std::optional<std::vector<std::optional<Background>>>* out, std::string* error);
 

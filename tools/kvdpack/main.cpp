@@ -1,10 +1,11 @@
 // kvdpack: writes a data file from a JSON manifest.
 //   kvdpack <manifest.json> [<more.json> ...] <output.kvd>
 // A further manifest adds the kinds it holds (the default data's generated sprites and sounds); a
-// kind given twice is an error.
+// kind given twice is an error, but for the pictures of backgrounds the first manifest lists.
 #include <cstdio>
 #include <string>
 
+#include "tools/kvdpack/KvdBackgrounds.h"
 #include "tools/kvdpack/KvdData.h"
 #include "tools/kvdpack/KvdDebugFile.h"
 
@@ -31,6 +32,10 @@ int main(int argc, char** argv) {
         return 1;
       }
       data.sprites = std::move(more.sprites);
+    }
+    if (more.backgrounds && !kvd::MergeBackgroundImages(std::move(*more.backgrounds), &data.backgrounds, &error)) {
+      std::fprintf(stderr, "kvdpack: %s: %s\n", argv[i], error.c_str());
+      return 1;
     }
     if (more.sounds) {
       if (data.sounds) {

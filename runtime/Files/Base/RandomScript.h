@@ -1,5 +1,5 @@
 // A test's script of what the random built-ins answer: random and random_range, irandom and
-// irandom_range, choose, and the shuffles of arrays, lists and grids. While a script is set and
+// irandom_range, choose, the shuffles of arrays, lists and grids, and the seed randomize takes. While a script is set and
 // holds an answer for the call, the built-in gives that answer and draws nothing; without one it
 // draws from the generator as always. Null in a normal run, so each built-in pays one test of a
 // pointer. Main thread only.
@@ -22,6 +22,11 @@ struct RandomScript {
   // The order a shuffle of `count` elements leaves: order[k] is the old position of the element
   // that ends at position k, each position once. False: none.
   virtual bool NextOrder(int32_t count, int32_t* order) = 0;
+  // The seed randomize sets in place of the clock's; false: the clock's.
+  virtual bool NextSeed(uint32_t* seed) {
+    (void)seed;
+    return false;
+  }
 };
 
 extern RandomScript* g_RandomScript;

@@ -79,7 +79,9 @@ KV_BUILTIN(F_RandomGetSeed) { RValue_AssignReal(result, Random_GetSeed()); }
 
 KV_BUILTIN(F_Randomize) {
   ReportIfSeedLocked();
-  RValue_AssignReal(result, Random_SetSeed(SeedFromClock()));
+  uint32_t seed = 0;
+  if (g_RandomScript == nullptr || !g_RandomScript->NextSeed(&seed)) [[likely]] seed = SeedFromClock();
+  RValue_AssignReal(result, Random_SetSeed(seed));
 }
 
 }  // namespace math_builtins

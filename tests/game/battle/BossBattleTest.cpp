@@ -19,6 +19,8 @@ class BossBattle : public RulesRun {
     RulesRun::SetUp();
     if (!run) return;
     run->OverrideScript("ksl_Script_get_chapter", Chapter);
+    // The map controller's status icons stand above the hero's attack slots outside the map.
+    run->SetGlobal("g_attack_number", game_test::CallBuiltin("array_create", {2, 3}));
     map = Make(kObjMap);
     SetField(map, "boss_transit_dur", 120);
     SetField(map, "boss_transit_countdown", 0);

@@ -75,6 +75,7 @@ TEST_F(DebugKeys, F6TogglesTheTraceLog) {
 // Each development key with every switch off, then with every switch on: only a development
 // build with the switch on acts.
 TEST_F(DebugKeys, DevelopmentKeysActOnlyInADevelopmentBuildWithTheirSwitch) {
+  run->LogInsteadOf<"generate_floor">();  // the floor itself is the map tests'
   run->LogInsteadOf<"leaderboard_push_score">();  // the post itself is the leaderboard tests'
   for (bool on : {false, true}) {
     const bool acts = on && kDevelopmentBuild;
@@ -118,6 +119,7 @@ TEST_F(DebugKeys, DevelopmentKeysActOnlyInADevelopmentBuildWithTheirSwitch) {
 }
 
 TEST_F(DebugKeys, RRegeneratesTheFloorOnTheMapFromTheDevelopmentRunner) {
+  run->LogInsteadOf<"generate_floor">();  // the floor itself is the map tests'
   Switches(true);
   run->SetGlobal("g_current_seed", 77);
   run->EnterRoom(3);

@@ -43,6 +43,8 @@ TEST_F(Events, APauseRequestOpensThePauseMenuOnlyWhereNothingForbidsIt) {
     if (field == "shutters_time" || field == "fade_time") Set(c.field, 0.5);
     if (field == "alarm5") Control()->SetAlarm(5, 10);
     if (field == "boss_transit_countdown") {
+      // The map controller's status icons stand above the hero's attack slots outside the map.
+      run->SetGlobal("g_attack_number", CallBuiltin("array_create", {2, 3}));
       map = Make(kObjMap);
       Set(map, c.field, 1);
     }

@@ -24,12 +24,15 @@ class ScriptedRandom : public RandomScript {
   ScriptedRandom& Irandom(double result);  // irandom, irandom_range
   ScriptedRandom& Choose(const ksl::Value& result);  // one of the values choose is given
   ScriptedRandom& Shuffle(std::initializer_list<int32_t> order);  // order[k]: old position at k
+  // Every later randomize seeds the generator with `seed` instead of the clock's.
+  ScriptedRandom& RandomizeSeed(uint32_t seed);
   // Answers not yet taken.
   size_t Pending() const { return queue_.size(); }
 
   bool NextNumber(RandomCall call, double* result) override;
   bool NextChoice(int32_t count, const RValue* const* values, int32_t* picked) override;
   bool NextOrder(int32_t count, int32_t* order) override;
+  bool NextSeed(uint32_t* seed) override;
 
  private:
   enum class Kind { Random, Irandom, Choose, Shuffle };
@@ -44,6 +47,8 @@ class ScriptedRandom : public RandomScript {
   const Answer* Head(Kind kind, const char* call);
 
   std::deque<Answer> queue_;
+  bool seedGiven_ = false;
+  uint32_t seed_ = 0;
 };
 
 }  // namespace game_test

@@ -41,6 +41,7 @@ class RunState : public DefaultDataRunTest {
 };
 
 TEST_F(RunState, DefineGlobalsMakesThePanelsAndSeventyOneSlotButtonsOnce) {
+  run->LogInsteadOf<"define_structures_spawn_chance">();  // its table is the map tests'
   CallScript(ksl_Script_define_globals, {});
   ASSERT_EQ(Count(kObjInvBtn), 71u);
   EXPECT_EQ(Count(kObjHearts), 3u);

@@ -27,6 +27,7 @@ class TownGame : public ::testing::Test {
     ASSERT_TRUE(run->Running()) << run->ConsoleText();
     run->LogInsteadOf<"save_game">();
     run->LogInsteadOf<"town_start">();
+    run->LogInsteadOf<"generate_floor">();  // the floor itself is the map tests'
     run->Frames(1);
     if (run->Global("g_data").IsUndefined()) Call("build_data", {});
     // The main menu's new game, in the menu room.

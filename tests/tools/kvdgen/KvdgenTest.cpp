@@ -180,6 +180,26 @@ TEST_F(KvdgenRun, MakesTheSpritesFontsAndTextsTheManifestsName) {
   EXPECT_EQ(Read("out/sounds/0002.wav").size(), 44u + 11025 * 2) << "music: half a second";
 }
 
+TEST_F(KvdgenRun, DrawsEachTileSetsTilesInItsGridAndNamesThePictures) {
+  Write("data/tilesets.json", R"({"backgrounds": [null, {"index": 1, "name": "ts_a",
+      "tileset": {"tileWidth": 24, "tileHeight": 24, "separatorX": 0, "separatorY": 0, "columns": 4,
+                  "tileCount": 10, "frameCount": 1, "frameLength": 0}}]})");
+  std::string error;
+  ASSERT_TRUE(kvdgen::Generate(options, &error)) << error;
+  ExpectPngSize("out/tilesets/0001.png", 4 * 24, 3 * 24);
+  EXPECT_FALSE(fs::exists(dir + "/out/tilesets/0000.png"));
+  kvd::DataFile d;
+  ASSERT_TRUE(kvd::LoadManifest(dir + "/out/tilesets.json", &d, &error)) << error;
+  ASSERT_EQ(d.backgrounds->size(), 2u);
+  EXPECT_FALSE((*d.backgrounds)[0].has_value());
+  ASSERT_TRUE((*d.backgrounds)[1]->image.has_value());
+  EXPECT_EQ((*d.backgrounds)[1]->image->width, 96);
+  Write("data/tilesets.json", R"({"backgrounds": [{"name": "ts_b", "tileset": {"tileWidth": 24, "tileHeight": 24,
+      "columns": 0, "tileCount": 4}}]})");
+  EXPECT_FALSE(kvdgen::Generate(options, &error));
+  EXPECT_NE(error.find("backgrounds[0].tileset"), std::string::npos) << error;
+}
+
 TEST_F(KvdgenRun, AWhiteSlotIsPlainOpaqueWhite) {
   Write("data/sprites.json", R"({"sprites": [{"index": 0, "name": "spr_block", "width": 4, "height": 3, "frames": 2, "white": true}]})");
   std::string error;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/tools/kvdpack/KvdManifestTestSupport.h"
+#include "tools/kvdpack/KvdBackgrounds.h"
 
 namespace {
 
@@ -45,6 +46,33 @@ TEST(KvdBackgrounds, BadEntriesAreNamed) {
       {R"({"backgrounds": [{"name": "a", "tileset": {"tileCount": 1, "frameCount": 2, "frames": [[0]]}}]})",
        "backgrounds[0].tileset.frames[0]: expected frameCount tile numbers"},
   });
+}
+
+// A further manifest's pictures go to the tile sets the first one lists, each once.
+TEST(KvdBackgrounds, FurtherPicturesJoinTheListedSlots) {
+  const auto pictured = [](const char* name) {
+    kvd::Background b;
+    b.name = name;
+    b.image.emplace();
+    return std::optional<kvd::Background>(b);
+  };
+  std::optional<std::vector<std::optional<kvd::Background>>> listed;
+  std::string error;
+  kvd::Background tiles;
+  tiles.name = "ts_a";
+  tiles.tileset.emplace();
+  listed.emplace(std::vector<std::optional<kvd::Background>>{std::nullopt, tiles});
+  ASSERT_TRUE(kvd::MergeBackgroundImages({std::nullopt, pictured("picture")}, &listed, &error)) << error;
+  ASSERT_TRUE((*listed)[1]->image.has_value());
+  EXPECT_EQ((*listed)[1]->image->name, "ts_a") << "the slot keeps its own name";
+  EXPECT_TRUE((*listed)[1]->tileset.has_value());
+  EXPECT_FALSE(kvd::MergeBackgroundImages({std::nullopt, pictured("again")}, &listed, &error));
+  EXPECT_NE(error.find("backgrounds[1]: the picture is given twice"), std::string::npos) << error;
+  EXPECT_FALSE(kvd::MergeBackgroundImages({pictured("none")}, &listed, &error));
+  EXPECT_NE(error.find("backgrounds[0]: no such background"), std::string::npos) << error;
+  std::optional<std::vector<std::optional<kvd::Background>>> empty;
+  ASSERT_TRUE(kvd::MergeBackgroundImages({pictured("only")}, &empty, &error));
+  EXPECT_EQ((*empty)[0]->name, "only");
 }
 
 }  // namespace

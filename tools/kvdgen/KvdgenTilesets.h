@@ -1,0 +1,17 @@
+// Placeholder tile-set pictures: every tile set of the data folder's "backgrounds" manifest
+// (tilesets.json) drawn as its grid of tiles, each tile a placeholder frame showing the tile's
+// number, so a frame of the map tells which tile each cell holds:
+//   <out>/tilesets/NNNN.png  the tile set's picture (NNNN: the slot index)
+//   <out>/tilesets.json      the builder's manifest giving each drawn tile set its picture (none
+//                            without a tilesets.json)
+#pragma once
+#include <string>
+
+namespace kvdgen {
+
+struct GenerateOptions;
+
+// False with the reason (naming the file and entry) in `error`.
+bool Tilesets(const GenerateOptions& options, std::string* error);
+
+}  // namespace kvdgen
