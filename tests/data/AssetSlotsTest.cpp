@@ -14,11 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestPaths.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kRoot = std::string(KV_TEST_DATA_DIR) + "/../../";
+const std::string kRoot = test_paths::Source("");
 
 // One number the code names, and where.
 struct Use {
