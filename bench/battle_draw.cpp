@@ -4,6 +4,7 @@
 // on the draw recorder as the game test harness runs it on the default data.
 #include <benchmark/benchmark.h>
 
+#include "bench/BattleRun.h"
 #include "tests/game/battle/BattleDrawSupport.h"
 
 namespace {
@@ -12,9 +13,13 @@ using battle_test::Array;
 using battle_test::SetField;
 
 void BM_BattleFrameDrawing(benchmark::State& state) {
-  game_test::GameRun run({.room = battle::kBattleRoom});
-  if (!run.Running() || run.Instances(battle::kObjBattle).empty()) {
-    state.SkipWithError("the battle room did not start");
+  game_test::GameRun run;
+  if (const char* failed = bench_battle::Enter(run)) {
+    state.SkipWithError(failed);
+    return;
+  }
+  if (run.Instances(battle::kObjBattle).empty()) {
+    state.SkipWithError("the battle made no battle controller");
     return;
   }
   KVObjectBase* battle = reinterpret_cast<KVObjectBase*>(run.Instances(battle::kObjBattle).front());

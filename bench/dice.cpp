@@ -1,16 +1,17 @@
 // The dice of a battle, each frame: the Step and the Draw of 12 dice (six in the tray, six in
 // the nest rows, one of each hovered by the pointer) over the battle's 8 nests, on the default
-// data started in the battle room through the game test harness. The draws go to a recorder
+// data with a battle entered from a campaign through the game test harness. The draws go to a recorder
 // that only counts them, as the game's recorder backend does in a test.
 #include <benchmark/benchmark.h>
 
+#include "bench/BattleRun.h"
 #include "runtime/Files/Graphics/DrawRecorder.h"
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/setup/SetupTestSupport.h"
 
 namespace {
 
-constexpr int32_t kBattleRoom = 4, kObjDie = 81, kObjNest = 82;
+constexpr int32_t kObjDie = 81, kObjNest = 82;
 constexpr int32_t kStepEvent = 3, kDrawEvent = 8;
 
 KV_FUNCTION(event_perform);
@@ -36,9 +37,9 @@ void Set(const ksl::Value& instance, const char* field, const ksl::Value& value)
 }
 
 void BM_DiceStepAndDraw(benchmark::State& state) {
-  game_test::GameRun run({.room = kBattleRoom});
-  if (!run.Running()) {
-    state.SkipWithError("the default data did not start");
+  game_test::GameRun run;
+  if (const char* failed = bench_battle::Enter(run)) {
+    state.SkipWithError(failed);
     return;
   }
   run.SetGlobal("g_battle_ui_visible", true);

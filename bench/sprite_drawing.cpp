@@ -1,7 +1,8 @@
-// Sprite frames off-screen: 10,000 draws of a 16 x 16 sprite per frame through the registered
-// draw_sprite_ext built-in, through the Graphics_DrawSpriteExt fast path compiled code calls, and
-// through CSprite::Draw directly, all on one page; a frame is the
-// batch reset, the draws, the flush and the wait for the frame to finish.
+// Sprite frames off-screen into 640 x 480: 1,000, 10,000 and 50,000 draws of a 16 x 16 sprite per
+// frame, each rotated and tinted, through the registered draw_sprite_ext built-in, through the
+// Graphics_DrawSpriteExt fast path compiled code calls, and through CSprite::Draw directly, all on
+// one page; a frame is the batch reset, the draws, the flush and the wait for the frame to finish
+// (a read of the frame target). The time per sprite should not grow with the count.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -31,6 +32,9 @@ void StopDevice() {
   Texture_FreeAll();
   bench_device::Stop();
 }
+
+// A colour of its own for each sprite.
+uint32_t Tint(int i) { return 0x404040u + uint32_t(i * 2654435761u) % 0xBFBFBFu; }
 
 // A 16 x 16 sprite with a transparent corner, origin in the middle.
 CSprite* MakeSprite() {
@@ -68,6 +72,7 @@ void BM_DrawSpriteExtBuiltin(benchmark::State& state) {
       args[2].real = double(8 + (i * 7) % 624);
       args[3].real = double(8 + (i * 13) % 464);
       args[6].real = double(i % 360);
+      args[7].real = double(Tint(i));
       RValue_FromReal(&result, 0);
       handler(&result, nullptr, nullptr, 9, args.data());
     }
@@ -77,7 +82,7 @@ void BM_DrawSpriteExtBuiltin(benchmark::State& state) {
   state.SetLabel("sprites");
   StopDevice();
 }
-BENCHMARK(BM_DrawSpriteExtBuiltin)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawSpriteExtBuiltin)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 void BM_DrawSpriteExtFastPath(benchmark::State& state) {
   const int count = int(state.range(0));
@@ -87,7 +92,7 @@ void BM_DrawSpriteExtFastPath(benchmark::State& state) {
     VertexBuilder_FrameReset();
     for (int i = 0; i < count; ++i) {
       Graphics_DrawSpriteExt(nullptr, 0, 0, float(8 + (i * 7) % 624), float(8 + (i * 13) % 464), 1, 1,
-                             float(i % 360), 0xFFFFFF, 1);
+                             float(i % 360), Tint(i), 1);
     }
     FinishFrame();
   }
@@ -95,7 +100,7 @@ void BM_DrawSpriteExtFastPath(benchmark::State& state) {
   state.SetLabel("sprites");
   StopDevice();
 }
-BENCHMARK(BM_DrawSpriteExtFastPath)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawSpriteExtFastPath)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 void BM_SpriteDrawDirect(benchmark::State& state) {
   const int count = int(state.range(0));
@@ -104,7 +109,7 @@ void BM_SpriteDrawDirect(benchmark::State& state) {
   for (auto _ : state) {
     VertexBuilder_FrameReset();
     for (int i = 0; i < count; ++i) {
-      sprite->Draw(0, float(8 + (i * 7) % 624), float(8 + (i * 13) % 464), 1, 1, float(i % 360), 0xFFFFFF, 1);
+      sprite->Draw(0, float(8 + (i * 7) % 624), float(8 + (i * 13) % 464), 1, 1, float(i % 360), Tint(i), 1);
     }
     FinishFrame();
   }
@@ -112,6 +117,6 @@ void BM_SpriteDrawDirect(benchmark::State& state) {
   state.SetLabel("sprites");
   StopDevice();
 }
-BENCHMARK(BM_SpriteDrawDirect)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpriteDrawDirect)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -44,6 +44,19 @@ bool StartThread(ThreadEntry entry, void* argument, ThreadPriority priority, uin
   return true;
 }
 
+void NameCurrentThread(const char* name) {
+  if (name == nullptr || name[0] == '\0') return;
+  char cut[16];
+  size_t n = 0;
+  while (n < sizeof cut - 1 && name[n] != '\0') {
+    cut[n] = name[n];
+    ++n;
+  }
+  while (n > 1 && cut[n - 1] == ' ') --n;
+  cut[n] = '\0';
+  pthread_setname_np(pthread_self(), cut);
+}
+
 void JoinThread(uint64_t handle) {
   if (handle != 0) pthread_join(pthread_t(handle), nullptr);
 }

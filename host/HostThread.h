@@ -13,6 +13,10 @@ enum class ThreadPriority { BelowNormal, Normal, TimeCritical, Unchanged };
 bool StartThread(ThreadEntry entry, void* argument, ThreadPriority priority, uint64_t* handle,
                  int* error);
 
+// Names the calling thread for the system's tools (top -H, debuggers); a name longer than the
+// system keeps (15 bytes) is cut, without trailing spaces.
+void NameCurrentThread(const char* name);
+
 // Waits, without time-out, until the thread has ended.
 void JoinThread(uint64_t handle);
 

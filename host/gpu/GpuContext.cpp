@@ -198,6 +198,12 @@ void ApplySampler(const DeviceCore* core, GLuint sampler, const SamplerDesc& d) 
   }
 }
 
+bool SameSampler(const SamplerDesc& a, const SamplerDesc& b) {
+  return a.filter == b.filter && a.addressU == b.addressU && a.addressV == b.addressV &&
+         a.mipLodBias == b.mipLodBias && a.maxAnisotropy == b.maxAnisotropy && a.minLod == b.minLod &&
+         a.maxLod == b.maxLod;
+}
+
 void BindDrawFramebuffer(DeviceContext* c) {
   if (c->drawFboBound) return;
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, c->core->drawFbo);
@@ -390,11 +396,17 @@ void SetRasterizerState(DeviceContext* context, const RasterizerDesc& desc) {
 void PSSetSamplers(DeviceContext* context, uint32_t start, uint32_t count,
                    const SamplerDesc* samplers) {
   if (!samplers || !MakeCurrent(context->core)) return;
+  // Each stage keeps its own sampler object bound; only a changed description reaches OpenGL.
   for (uint32_t i = 0; i < count && start + i < kMaxStages; ++i) {
     GLuint& name = context->samplers[start + i];
-    if (!name) glGenSamplers(1, &name);
+    SamplerDesc& applied = context->samplerStates[start + i];
+    if (name && SameSampler(applied, samplers[i])) continue;
+    if (!name) {
+      glGenSamplers(1, &name);
+      glBindSampler(start + i, name);
+    }
     ApplySampler(context->core, name, samplers[i]);
-    glBindSampler(start + i, name);
+    applied = samplers[i];
   }
 }
 

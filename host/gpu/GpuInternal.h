@@ -197,7 +197,8 @@ struct DeviceContext : Object {
   DepthStencilDesc depth;
   uint32_t stencilRef = 0;
   RasterizerDesc raster;
-  GLuint samplers[kMaxStages] = {};  // sampler objects, made on first use
+  GLuint samplers[kMaxStages] = {};  // sampler objects, made and bound on first use
+  SamplerDesc samplerStates[kMaxStages] = {};  // what each sampler object was last given
   Viewport viewport{0, 0, 0, 0, 0, 1};
   Rect scissor{0, 0, 0, 0};
 };

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <thread>
 
+#include "host/HostThread.h"
 #include "host/os/HostOs.h"
 
 extern char** environ;
@@ -76,6 +77,7 @@ bool SpawnDetached(const char* const* argv) {
     return false;
   // A reaper thread waits for the child so that it leaves no zombie behind.
   std::thread([child] {
+    NameCurrentThread("Open reaper");
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "host/HostThread.h"
 #include "host/video/HostVideoSound.h"
 
 namespace host {
@@ -133,6 +134,7 @@ bool Deliver(VideoSession* s) {
 }
 
 void Run(VideoSession* s) {
+  NameCurrentThread("Video decoder");
   Post(s, kVideoEventCapabilities, 0, s->streams.seekable ? kVideoCanSeek : 0);
   for (;;) {
     {

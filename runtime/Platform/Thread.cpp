@@ -19,6 +19,7 @@ host::ThreadPriority Thread_HostPriority(int priority) {
 
 static void* ThreadStartRoutine(void* parameter) {
   auto* record = static_cast<ThreadRecord*>(parameter);
+  host::NameCurrentThread(record->name);
   if (s_mainThreadSlotReady.load(std::memory_order_acquire)) {
     host::TlsSet(s_mainThreadSlot, nullptr);
   }
@@ -27,9 +28,10 @@ static void* ThreadStartRoutine(void* parameter) {
   return reinterpret_cast<void*>(intptr_t(exitCode));
 }
 
-bool Thread_Start(ThreadRecord* record, ThreadEntryFunction entry, void* argument, const char*,
+bool Thread_Start(ThreadRecord* record, ThreadEntryFunction entry, void* argument, const char* name,
                   int priority) {
   record->argument = argument;
+  record->name = name;
   record->entry = entry;
   record->running.store(true, std::memory_order_release);
   uint64_t handle = 0;

@@ -19,12 +19,14 @@ struct ThreadRecord {
   std::atomic<bool> running{false};  // from the start request until the entry has returned
   void* argument = nullptr;   // the owner's data for the entry
   ThreadEntryFunction entry = nullptr;
+  const char* name = nullptr;  // the thread's name at the system level (a text that outlives it)
   Mutex stopLock;             // "TermMutex"
   uint64_t hostHandle = 0;    // the full handle, for joining
 };
 
 // Starts entry(record) on a new thread. Priority 0 below normal, 1 normal, 2 time-critical, any
-// other value leaves the default. The name is for the reader of the source only.
+// other value leaves the default. The thread carries the name at the system level (cut to what the
+// system keeps), so the system's tools tell the threads apart.
 bool Thread_Start(ThreadRecord* record, ThreadEntryFunction entry, void* argument,
                   const char* name, int priority);
 // Waits without time-out until the thread has ended.

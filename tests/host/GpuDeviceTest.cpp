@@ -121,6 +121,46 @@ class GpuDeviceTest : public ::testing::Test {
     RSSetScissorRect(context, {0, 0, int32_t(w), int32_t(h)});
   }
 
+  // A w x h target whose whole area one textured quad of the built-in program covers, reading
+  // stage 0; the test binds its texture and draws with Draw(context, 4, 0).
+  struct TexturedQuadPass {
+    Texture2D* target = nullptr;
+    RenderTargetView* rtv = nullptr;
+    Program* program = nullptr;
+    Buffer* constants[3] = {};
+    InputLayout* layout = nullptr;
+    Buffer* vb = nullptr;
+  };
+  void StartTexturedQuadPass(uint32_t w, uint32_t h, TexturedQuadPass* pass) {
+    pass->target = MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget | kBindShaderResource);
+    ASSERT_EQ(CreateRenderTargetView(device, pass->target, &pass->rtv), S_OK);
+    OMSetRenderTargets(context, 1, &pass->rtv, nullptr);
+    SetTargetArea(w, h);
+    BindBuiltin(BuiltinProgram::Textured, &pass->program, pass->constants);
+    const InputElementDesc elements[] = {{"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0},
+                                         {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, 8},
+                                         {"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 12}};
+    ASSERT_EQ(CreateInputLayout(device, elements, 3, &pass->layout), S_OK);
+    const TexturedVertex quad[4] = {{0, 0, 0xFFFFFFFF, -1, 1, 0},
+                                    {1, 0, 0xFFFFFFFF, 1, 1, 0},
+                                    {0, 1, 0xFFFFFFFF, -1, -1, 0},
+                                    {1, 1, 0xFFFFFFFF, 1, -1, 0}};
+    ASSERT_EQ(CreateBuffer(device, {sizeof quad, Usage::Default, kBindVertexBuffer, 0}, quad, &pass->vb), S_OK);
+    IASetInputLayout(context, pass->layout);
+    IASetVertexBuffer(context, pass->vb, sizeof(TexturedVertex), 0);
+    IASetPrimitiveTopology(context, PrimitiveTopology::TriangleStrip);
+  }
+  void EndTexturedQuadPass(TexturedQuadPass* pass) {
+    PSSetShaderResource(context, 0, nullptr);
+    OMSetRenderTargets(context, 0, nullptr, nullptr);
+    for (Buffer* b : pass->constants) Release(b);
+    Release(pass->program);
+    Release(pass->vb);
+    Release(pass->layout);
+    Release(pass->rtv);
+    Release(pass->target);
+  }
+
   Device* device = nullptr;
   DeviceContext* context = nullptr;
   uint32_t level = 0;
@@ -304,51 +344,52 @@ TEST_F(GpuDeviceTest, DrawsDynamicVerticesTopRowFirst) {
 
 TEST_F(GpuDeviceTest, SamplesBlockCompressedTexture) {
   const uint32_t w = 4, h = 4;
-  Texture2D* target =
-      MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget | kBindShaderResource);
+  TexturedQuadPass pass;
+  ASSERT_NO_FATAL_FAILURE(StartTexturedQuadPass(w, h, &pass));
   Texture2D* bc1 = MakeTexture(4, 4, DXGI_FORMAT_BC1_UNORM, kBindShaderResource);
   // One block: both end colours pure red (5:6:5), every index 0.
   const uint8_t block[8] = {0x00, 0xF8, 0x00, 0xF8, 0, 0, 0, 0};
   UpdateSubresource(context, bc1, 0, nullptr, block, 8);
-  RenderTargetView* rtv = nullptr;
   ShaderResourceView* srv = nullptr;
-  ASSERT_EQ(CreateRenderTargetView(device, target, &rtv), S_OK);
   ASSERT_EQ(CreateShaderResourceView(device, bc1, &srv), S_OK);
-  OMSetRenderTargets(context, 1, &rtv, nullptr);
-  SetTargetArea(w, h);
-  Program* program = nullptr;
-  Buffer* constants[3] = {};
-  BindBuiltin(BuiltinProgram::Textured, &program, constants);
-  const InputElementDesc elements[] = {{"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0},
-                                       {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, 8},
-                                       {"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 12}};
-  InputLayout* layout = nullptr;
-  ASSERT_EQ(CreateInputLayout(device, elements, 3, &layout), S_OK);
-  const TexturedVertex quad[4] = {{0, 0, 0xFFFFFFFF, -1, 1, 0},
-                                  {1, 0, 0xFFFFFFFF, 1, 1, 0},
-                                  {0, 1, 0xFFFFFFFF, -1, -1, 0},
-                                  {1, 1, 0xFFFFFFFF, 1, -1, 0}};
-  Buffer* vb = nullptr;
-  ASSERT_EQ(CreateBuffer(device, {sizeof quad, Usage::Default, kBindVertexBuffer, 0}, quad, &vb),
-            S_OK);
-  IASetInputLayout(context, layout);
-  IASetVertexBuffer(context, vb, sizeof(TexturedVertex), 0);
-  IASetPrimitiveTopology(context, PrimitiveTopology::TriangleStrip);
   PSSetShaderResource(context, 0, srv);
   Draw(context, 4, 0);
-  std::vector<uint8_t> px = ReadBack(target);
+  std::vector<uint8_t> px = ReadBack(pass.target);
   EXPECT_EQ(PixelAt(px, w, 0, 0), 0xFF0000FFu);
   EXPECT_EQ(PixelAt(px, w, 3, 3), 0xFF0000FFu);
-  PSSetShaderResource(context, 0, nullptr);
-  OMSetRenderTargets(context, 0, nullptr, nullptr);
-  for (Buffer* b : constants) Release(b);
-  Release(program);
-  Release(vb);
-  Release(layout);
+  EndTexturedQuadPass(&pass);
   Release(srv);
-  Release(rtv);
   Release(bc1);
-  Release(target);
+}
+
+// A stage's sampler reaches OpenGL only when its description changes; a change back to an
+// earlier description is a change too.
+TEST_F(GpuDeviceTest, SamplerChangesReachTheDrawAndRepeatsAreKept) {
+  const uint32_t w = 4, h = 1;
+  TexturedQuadPass pass;
+  ASSERT_NO_FATAL_FAILURE(StartTexturedQuadPass(w, h, &pass));
+  Texture2D* texture = MakeTexture(2, 1, DXGI_FORMAT_R8G8B8A8_UNORM, kBindShaderResource);
+  const uint32_t texels[2] = {0xFF000000u, 0xFFFFFFFFu};  // black, white
+  UpdateSubresource(context, texture, 0, nullptr, texels, 8);
+  ShaderResourceView* srv = nullptr;
+  ASSERT_EQ(CreateShaderResourceView(device, texture, &srv), S_OK);
+  PSSetShaderResource(context, 0, srv);
+  SamplerDesc nearest, linear;
+  linear.filter = kFilterMinLinear | kFilterMagLinear | kFilterMipLinear;
+  // The second texel column of the target lies a quarter of the way from black to white.
+  const struct {
+    const SamplerDesc* sampler;
+    bool blended;
+  } steps[] = {{&nearest, false}, {&linear, true}, {&linear, true}, {&nearest, false}, {&nearest, false}};
+  for (const auto& step : steps) {
+    PSSetSamplers(context, 0, 1, step.sampler);
+    Draw(context, 4, 0);
+    const uint32_t red = PixelAt(ReadBack(pass.target), w, 1, 0) & 0xFF;
+    EXPECT_EQ(red > 0 && red < 0xFF, step.blended) << red;
+  }
+  EndTexturedQuadPass(&pass);
+  Release(srv);
+  Release(texture);
 }
 
 TEST_F(GpuDeviceTest, MultisampledTargetResolves) {

@@ -28,7 +28,22 @@ uint32_t OptionalText(FileWriter& f, const std::optional<std::string>& text) {
   return text ? f.Intern(*text) : FileWriter::kNoText;
 }
 
-void WriteHeader(FileWriter& f, const Header& h) {
+// The header's game speed: the manifest's, else the speed of the room the game starts in (the
+// room order's first, or the first room), else the default rate; never 0, so a game on the
+// game-speed clock is always paced.
+double HeaderGameSpeed(const DataFile& d) {
+  if (d.header.gameSpeed) return *d.header.gameSpeed;
+  if (d.rooms) {
+    const auto& rooms = *d.rooms;
+    auto speedOf = [&](size_t i) { return i < rooms.size() && rooms[i] && rooms[i]->speed > 0 ? rooms[i]->speed : 0; };
+    int32_t speed = d.header.roomOrder.empty() ? 0 : speedOf(size_t(d.header.roomOrder.front()));
+    for (size_t i = 0; speed == 0 && d.header.roomOrder.empty() && i < rooms.size(); ++i) speed = speedOf(i);
+    if (speed > 0) return double(speed);
+  }
+  return WAD_DEFAULT_GAME_SPEED;
+}
+
+void WriteHeader(FileWriter& f, const Header& h, double gameSpeed) {
   namespace F = WadHeaderField;
   int index = f.AddChunk(Wad_Tag("GEN8"));
   uint32_t config = OptionalText(f, h.configName);
@@ -57,6 +72,7 @@ void WriteHeader(FileWriter& f, const Header& h) {
   c.U32(0);
   c.U32(uint32_t(h.roomOrder.size()));
   for (int32_t room : h.roomOrder) c.I32(room);
+  c.F64(gameSpeed);
 }
 
 void WriteOptions(FileWriter& f, const Options& o) {
@@ -293,7 +309,7 @@ std::vector<uint8_t> Build(const DataFile& d, Layout* layout) {
   if (d.strings) {
     for (const std::string& s : *d.strings) f.AddText(s);
   }
-  WriteHeader(f, d.header);
+  WriteHeader(f, d.header, HeaderGameSpeed(d));
   if (d.options) WriteOptions(f, *d.options);
   if (d.scripts) WriteScripts(f, *d.scripts);
   if (d.globalInit) WriteCountedList(f, "GLOB", *d.globalInit);

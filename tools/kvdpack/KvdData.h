@@ -28,6 +28,8 @@ struct Header {
   uint32_t windowFlags = 0;
   uint64_t featureMask = ~uint64_t(0);  // every feature, as files before the mask existed
   std::vector<int32_t> roomOrder;
+  // Frames per second of the game-speed clock; none: the first room's speed.
+  std::optional<double> gameSpeed;
 };
 
 struct Options {

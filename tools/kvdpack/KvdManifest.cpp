@@ -8,7 +8,8 @@
 //   "header": {"formatVersion": 17, "layoutGeneration": 2, "gameName": "game", "displayName": "..",
 //              "config": "Default", "gameId": 0, "windowWidth": 1280, "windowHeight": 720,
 //              "windowFlags": 0, "lastInstanceId": 100000, "lastTileId": 10000000,
-//              "debuggerOff": true, "featureMask": -1, "roomOrder": [0]},
+//              "debuggerOff": true, "featureMask": -1, "roomOrder": [0], "gameSpeed": 60},
+//             (gameSpeed: frames per second; none: the speed of the room order's first room)
 //   "options": {"layout": "new", "version": 2, "flags": {"showCursor": true, ...}, "flagBits": 0,
 //               "windowColour": 0, "constants": [["@@DrawColour", "0xFF"], ["Name", null]]},
 //   "scripts": [{"name": "ksl_Script_x", "code": 0}, null],
@@ -98,7 +99,7 @@ struct Reader : ManifestReader {
     if (!OnlyKeys(v, w,
                   {"formatVersion", "layoutGeneration", "debuggerOff", "config", "gameName",
                    "displayName", "gameId", "lastInstanceId", "lastTileId", "windowWidth",
-                   "windowHeight", "windowFlags", "featureMask", "roomOrder"})) {
+                   "windowHeight", "windowFlags", "featureMask", "roomOrder", "gameSpeed"})) {
       return false;
     }
     std::optional<std::string> gameName;
@@ -114,6 +115,13 @@ struct Reader : ManifestReader {
     }
     if (gameName) h->gameName = *gameName;
     if (h->formatVersion > 255) return Fail(w + ".formatVersion", "must be 0..255");
+    if (json_object* speed = Get(v, "gameSpeed")) {
+      if (!json_object_is_type(speed, json_type_int) && !json_object_is_type(speed, json_type_double))
+        return Fail(w + ".gameSpeed", "expected a number");
+      const double fps = json_object_get_double(speed);
+      if (!(fps > 0 && fps <= WAD_GAME_SPEED_MAX)) return Fail(w + ".gameSpeed", "must be above 0 and at most 1000000");
+      h->gameSpeed = fps;
+    }
     if (json_object* rooms = Get(v, "roomOrder"))
       return IntList(rooms, w + ".roomOrder", &h->roomOrder);
     return true;

@@ -22,6 +22,7 @@ class ChunkWriter {
   void U32(uint32_t v) { Raw(&v, 4); }
   void I32(int32_t v) { Raw(&v, 4); }
   void U64(uint64_t v) { Raw(&v, 8); }
+  void F64(double v) { Raw(&v, 8); }
   void Raw(const void* data, size_t n);
   void Zeros(size_t n) { bytes_.insert(bytes_.end(), n, 0); }
   void SetU32(uint32_t at, uint32_t v);

@@ -300,6 +300,7 @@ void Debug_StartThread() {
   g_DebugThread = new DebugThread();
   DebugThread* t = g_DebugThread;
   t->thread = std::thread([t] {
+    host::NameCurrentThread("Debug link");
     for (;;) {
       {
         std::lock_guard<std::recursive_mutex> lock(g_LinkMutex);

@@ -185,6 +185,17 @@ void DrawCursor(const WindowSize& window) {
   g_CullingOff = culling;
 }
 
+// True when the application surface will be drawn, opaque, over the whole window this frame:
+// the window-colour clear before Post-Draw would then be covered whole, so it is left out.
+bool AppSurfaceCoversWindow(const WindowSize& window) {
+  const RoomDrawState& s = g_RoomDraw;
+  if (!s.appSurfaceDrawn || !s.appSurfaceInUse || Surface_GetTexture(s.appSurfaceId) < 0) return false;
+  int32_t sw = 0, sh = 0;
+  Surface_GetAppSurfaceSize(&sw, &sh);
+  const Letterbox box = AppSurface_Letterbox(float(sw), float(sh), float(window.w), float(window.h), RoomDraw_KeepAspect());
+  return box.x <= 0 && box.y <= 0 && box.width >= float(window.w) && box.height >= float(window.h);
+}
+
 }  // namespace
 
 Letterbox AppSurface_Letterbox(float sw, float sh, float w, float h, bool keepAspect) {
@@ -254,7 +265,7 @@ void DrawRoom() {
   if (LayoutGeneration2) g_CameraManager.SetActive(-1);
   const float scaleX = s.portScaleX, scaleY = s.portScaleY;
   s.portScaleX = s.portScaleY = 1;
-  if (clearLater) ClearToWindowColour();
+  if (clearLater && !AppSurfaceCoversWindow(window)) ClearToWindowColour();
   Draw_PerformEvent(full, EVENT_DRAW, EVENT_DRAW_POST);
 
   if (Surface_StackDepth() != 0) {

@@ -176,7 +176,7 @@ void Run_InitGlobals() {
 void Run_Prepare() {
   if (LayoutGeneration2) {
     Call(g_RunFrameHooks.resetDrawState);  // the draw colour starts as the options' default
-    GameSpeed_SetFPS(&g_GameSpeed, g_GameSpeed.fps);
+    GameSpeed_SetFPS(&g_GameSpeed, g_WadHeader.gameSpeed);  // a restart drops game_set_speed's rate
   }
   g_VariableGameState.transitionKind = 0;
   g_VariableGameState.score = 0;

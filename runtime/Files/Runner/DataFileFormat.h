@@ -51,7 +51,11 @@ constexpr uint32_t FeatureMask = 0x70;  // FV 12+, 64-bit
 constexpr uint32_t Field78 = 0x78;      // FV 13+
 constexpr uint32_t Field7C = 0x7C;      // FV 14+
 constexpr uint32_t RoomOrder = 0x80;    // count, then that many room indices
+// Right after the room order: the game speed, a 64-bit float in frames per second (optional).
 }  // namespace WadHeaderField
+// The game speed of a header that carries none: the rate a room runs at by default.
+constexpr double WAD_DEFAULT_GAME_SPEED = 60.0;
+constexpr double WAD_GAME_SPEED_MAX = 1000000.0;  // one frame a microsecond
 constexpr uint32_t WAD_HEADER_MIN_LENGTH = WadHeaderField::RoomOrder + 4;
 
 // Header flags word bits.

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Files/Runner/DataFileFormat.h"
 #include "runtime/Files/Runner/DataFileImage.h"
 #include "runtime/Files/Runner/DataFileReaders.h"
@@ -78,6 +79,22 @@ bool ReadWindow(const WadChunk& chunk, uint32_t formatVersion) {
   return true;
 }
 
+// The game speed after the room order, when the header is long enough to hold it; a rate of 0
+// or less (or beyond one frame a microsecond) would leave the game unpaced, so it is refused.
+bool ReadGameSpeed(const WadChunk& chunk, uint32_t roomCount, double* fps) {
+  const uint64_t at = uint64_t(F::RoomOrder) + 4 + uint64_t(roomCount) * 4;
+  *fps = WAD_DEFAULT_GAME_SPEED;
+  if (at + 8 > chunk.length) return true;
+  double value;
+  std::memcpy(&value, chunk.Payload() + at, 8);
+  if (!(value > 0 && value <= WAD_GAME_SPEED_MAX)) {
+    return Wad_Fail(chunk.tag, "game speed %g is not above 0 and at most %g frames a second", value,
+                    WAD_GAME_SPEED_MAX);
+  }
+  *fps = value;
+  return true;
+}
+
 }  // namespace
 
 bool Wad_PrePassHeader(const WadChunk& chunk) {
@@ -117,6 +134,8 @@ bool Wad_PrePassHeader(const WadChunk& chunk) {
   if (g_DebugConsole) g_DebugConsole->Output("InitKSLFunctions\n");
   h.layoutGeneration = U32(chunk, F::LayoutGeneration);
   LayoutGeneration2 = h.layoutGeneration >= 2;
+  if (!ReadGameSpeed(chunk, roomCount, &h.gameSpeed)) return false;
+  GameSpeed_SetFPS(&g_GameSpeed, h.gameSpeed);
   g_WadCodeBinder.registerBuiltins();
   return true;
 }

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "runtime/Files/Runner/DataFileFormat.h"
+
 // Runtime-wide switches from the header.
 extern bool LayoutGeneration2;  // layout generation 2 or more: layers, cameras, sequences
 extern bool CodeFormat15;       // format version 15 or more: the newer FUNC, VARI, CODE layouts
@@ -36,6 +38,9 @@ struct WadHeaderInfo {
   int32_t appSurfaceHeight = 0;
   uint32_t roomOrderCount = 0;  // the room order: count and room indices in the image
   const uint8_t* roomOrder = nullptr;
+  // Frames per second of the game-speed clock (the target rate of version-2 data); the default
+  // rate when the header carries none.
+  double gameSpeed = WAD_DEFAULT_GAME_SPEED;
 };
 extern WadHeaderInfo g_WadHeader;
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <atomic>
+#include <string>
 
 #include "host/HostClock.h"
 
@@ -32,7 +35,33 @@ int LoopUntilStopped(ThreadRecord* record) {
   }
 }
 
+int RecordTheSystemName(ThreadRecord* record) {
+  char name[32] = {};
+  pthread_getname_np(pthread_self(), name, sizeof name);
+  *static_cast<std::string*>(record->argument) = name;
+  return 0;
+}
+
 }  // namespace
+
+// The system's tools (top -H, debuggers) show the name; it is cut to the 15 bytes the system keeps,
+// without the spaces a cut leaves at its end.
+TEST(Thread, TheThreadCarriesItsNameAtTheSystemLevel) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"GC Thread", "GC Thread"},
+      {"Audio group load thread", "Audio group loa"},
+      {"ALCdevice_null thread", "ALCdevice_null"},
+  };
+  for (const auto& [given, shown] : cases) {
+    ThreadRecord each;
+    Mutex_Init(&each.stopLock, "TermMutex");
+    std::string seen;
+    ASSERT_TRUE(Thread_Start(&each, RecordTheSystemName, &seen, given, 1));
+    Thread_Join(&each);
+    EXPECT_EQ(seen, shown) << given;
+    Mutex_Destroy(&each.stopLock);
+  }
+}
 
 TEST_F(ThreadFixture, StartRunsTheEntryOffTheMainThreadAndJoinWaitsForIt) {
   Thread_InitMainThread();

@@ -123,10 +123,9 @@ TEST(TilemapRunTest, TheFrameStepsWithTheTilesetAndCellsAreWrittenAndDrawn) {
                                  "ksl_Object_obj_tilemap_run_Step_0", "rm_tilemap_run", 64, 48);
   d.rooms = manifest.rooms;
   d.header.lastInstanceId = 100010;
+  d.header.gameSpeed = 50;  // the game runs at 50 steps a second
   ASSERT_TRUE(kvrun_child::PackGame(run, d));
   const std::string log = run.Log();
-  // The game runs at 50 steps a second (the data file's own game speed is not read yet).
-  g_GameSpeed.fps = 50;
   EXPECT_EXIT(kvrun_child::Run(run.Args(6), run.Home()),
               ::testing::ExitedWithCode(0), "");
   const std::string logText = kvrun_child::ReadText(log);

@@ -85,7 +85,39 @@ TEST(KvdBuild, HeaderFieldsLandAtTheirOffsets) {
   EXPECT_EQ(U32(b, h + WadHeaderField::ConfigName), 0u);
   EXPECT_EQ(U32(b, h + WadHeaderField::RoomOrder), 2u);
   EXPECT_EQ(U32(b, h + WadHeaderField::RoomOrder + 8), 6u);
-  EXPECT_EQ(layout.Length("GEN8"), WAD_HEADER_MIN_LENGTH + 8);
+  EXPECT_EQ(layout.Length("GEN8"), WAD_HEADER_MIN_LENGTH + 8 + 8);
+}
+
+// The game speed follows the room order: the manifest's, else the speed of the room the game
+// starts in, else the default rate, so the game-speed clock is never left at 0.
+TEST(KvdBuild, HeaderGameSpeedDefaultsToTheStartingRoomsSpeed) {
+  auto room = [](int32_t speed) {
+    kvd::Room r;
+    r.speed = speed;
+    return std::optional<kvd::Room>(r);
+  };
+  const struct {
+    std::optional<double> given;
+    std::vector<int32_t> order;
+    std::optional<std::vector<std::optional<kvd::Room>>> rooms;
+    double written;
+  } cases[] = {
+      {50.0, {1}, std::vector{room(20), room(40)}, 50},
+      {std::nullopt, {1, 0}, std::vector{room(20), room(40)}, 40},
+      {std::nullopt, {}, std::vector{std::optional<kvd::Room>(), room(25)}, 25},
+      {std::nullopt, {}, std::nullopt, WAD_DEFAULT_GAME_SPEED},
+  };
+  for (const auto& c : cases) {
+    kvd::DataFile d;
+    d.header.gameSpeed = c.given;
+    d.header.roomOrder = c.order;
+    d.rooms = c.rooms;
+    kvd::Layout layout;
+    std::vector<uint8_t> b = kvd::Build(d, &layout);
+    double fps = 0;
+    std::memcpy(&fps, b.data() + layout.PayloadOffset("GEN8") + WadHeaderField::RoomOrder + 4 + 4 * c.order.size(), 8);
+    EXPECT_DOUBLE_EQ(fps, c.written) << c.order.size();
+  }
 }
 
 TEST(KvdBuild, CodeLayoutFollowsTheFormatVersion) {
@@ -173,6 +205,8 @@ TEST(KvdManifest, BadManifestsNameWhatIsWrong) {
       {R"({"unknownKind": []})", "manifest: unknown key \"unknownKind\""},
       {R"({"header": {"gameName": 5}})", "header.gameName: expected a string"},
       {R"({"header": {"formatVersion": 300}})", "header.formatVersion: must be 0..255"},
+      {R"({"header": {"gameSpeed": 0}})", "header.gameSpeed: must be above 0"},
+      {R"({"header": {"gameSpeed": "fast"}})", "header.gameSpeed: expected a number"},
       {R"({"options": {"layout": "sideways"}})", "options.layout: expected \"new\" or \"old\""},
       {R"({"options": {"flags": {"loud": true}}})", "options.flags: unknown flag \"loud\""},
       {R"({"options": {"constants": [["a"]]}})", "options.constants[0]: expected [name, value]"},

@@ -121,10 +121,16 @@ void GR_D3D_BlitFrameTarget() {
   GR_PopTargetLevel();
 }
 
+// Off-screen nothing shows the back buffer: the frame target is the finished picture (what
+// read-backs and screen saves take), so the full-frame copy is left out.
+namespace {
+bool PresentsToWindow() { return g_Display.device && IsWindowedDevice(g_Display.device); }
+}  // namespace
+
 void GR_D3D_PresentFrame() {
   g_Display.inPresent = true;
   ShowWindowOnFirstPresent();
-  GR_D3D_BlitFrameTarget();
+  if (PresentsToWindow()) GR_D3D_BlitFrameTarget();
   g_Display.pacingWait = 0;
   if (g_DisplayResetCountdown != 1 && g_Display.swapChain) {
     uint32_t interval = ChooseSyncInterval();

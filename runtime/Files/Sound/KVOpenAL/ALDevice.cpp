@@ -1,5 +1,6 @@
 #include "runtime/Files/Sound/KVOpenAL/ALDevice.h"
 
+#include "host/HostClock.h"
 #include "runtime/Files/Sound/KVOpenAL/AL.h"
 #include "runtime/Files/Sound/KVOpenAL/ALDeviceHost.h"
 #include "runtime/Files/Sound/KVOpenAL/Mixer.h"
@@ -55,11 +56,21 @@ int32_t ALCdevice_null::MixDueBlocks() {
     Mixer_Render(this, block, updateSize, 1);
     Mixer_AdvanceSources(this, updateSize);
     if (g_ALNullDeviceBlockTap) g_ALNullDeviceBlockTap(block, updateSize, this);
-    start_ += int64_t(uint64_t(updateSize) * 1000000u / uint64_t(sampleRate));
+    start_ += BlockMicros();
     due -= updateSize;
     ++mixed;
   }
   return mixed;
+}
+
+int64_t ALCdevice_null::BlockMicros() const {
+  return sampleRate > 0 ? int64_t(uint64_t(updateSize) * 1000000u / uint64_t(sampleRate)) : 1000;
+}
+
+int64_t ALCdevice_null::MicrosToNextBlock() const {
+  const int64_t block = BlockMicros();
+  const int64_t left = start_ + block - g_ALNullDeviceClock();
+  return left < 0 ? 0 : left < block ? left : block;
 }
 
 void ALCdevice_null::RunPaced() {
@@ -69,7 +80,8 @@ void ALCdevice_null::RunPaced() {
       MutexLock lock(&thread.stopLock);
       if (thread.stop) break;
     }
-    if (MixDueBlocks() == 0) Thread_Sleep(1);
+    MixDueBlocks();
+    host::SleepMicros(MicrosToNextBlock());
   }
 }
 

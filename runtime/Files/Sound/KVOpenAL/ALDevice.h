@@ -62,13 +62,16 @@ class ALCdevice_null : public ALCdevice_struct {
   void BeginPacing();
   // Mixes every block that is due by the clock; the blocks mixed.
   int32_t MixDueBlocks();
+  // Microseconds until the next block is due by the clock (0 when one is due; at most a block).
+  int64_t MicrosToNextBlock() const;
 
  protected:
-  // Paces from now until the thread's quit flag is set, sleeping 1 ms while no block is due.
+  // Paces from now until the thread's quit flag is set, sleeping until the next block is due.
   void RunPaced();
 
  private:
   static int ThreadMain(ThreadRecord* record);
+  int64_t BlockMicros() const;  // one block's length by the sample rate
   int64_t start_ = 0;
 };
 

@@ -1,6 +1,7 @@
 // The display off-screen: start-up, clears, presenting, a lost device and failure reports.
 #include "host/gpu/GpuSwapChain.h"
 #include "runtime/Files/Graphics_API/DisplayFixture.h"
+#include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
 #include "runtime/Win32/Window.h"
 
 using namespace host::gpu;
@@ -48,13 +49,25 @@ TEST_F(DisplayTest, FullAndPartialClearsOfTheFrameTarget) {
   EXPECT_EQ(g_LastClearColour, kGreen);
 }
 
-TEST_F(DisplayTest, PresentCopiesTheFrameTargetUprightOntoTheBackBuffer) {
+// Off-screen nothing shows the back buffer: the present leaves the picture in the frame target
+// and copies nothing; the copy a window's present makes puts the frame upright.
+TEST_F(DisplayTest, OffscreenPresentKeepsThePictureInTheFrameTargetAndCopiesNothing) {
   ASSERT_TRUE(GR_D3D_StartFrame());
   GR_SetViewport(0, 0, kWidth, kHeight);
   GR_D3D_Clear(kBlue, 1.0f, 0, 1);
   GR_SetViewport(0, 0, kWidth, 10);
   GR_D3D_Clear(kRed, 1.0f, 0, 1);
+  const std::vector<uint8_t> before = ReadLevel(g_Display.backBuffer);
+  const int64_t draws = VertexBuilder_GetStats().drawCalls;
   EXPECT_TRUE(GR_D3D_Present(true));
+  EXPECT_EQ(VertexBuilder_GetStats().drawCalls, draws) << "no full-frame copy";
+  EXPECT_EQ(ReadLevel(g_Display.backBuffer), before);
+  uint8_t* frame = GR_ReadFrameTarget(0, 0, kWidth, kHeight);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(At(frame, kWidth, 5, 2), kRed);
+  EXPECT_EQ(At(frame, kWidth, 5, 40), kBlue);
+  KV_FREE(frame);
+  GR_D3D_BlitFrameTarget();
   // The back buffer holds blue, green, red, alpha in that order.
   std::vector<uint8_t> back = ReadLevel(g_Display.backBuffer);
   EXPECT_EQ(At(back.data(), kWidth, 5, 2), kBlue) << "red in the top rows: they stay on top";
@@ -93,7 +106,7 @@ TEST_F(DisplayTest, LostDeviceIsRecreatedAndPagesComeBackFromTheirPixels) {
   ASSERT_TRUE(GR_D3D_StartFrame());
   GR_D3D_Clear(kGreen, 1.0f, 0, 1);
   EXPECT_TRUE(GR_D3D_Present(true));
-  EXPECT_EQ(ReadLevel(g_Display.backBuffer)[1], 0xFF) << "green reached the new back buffer";
+  EXPECT_EQ(GR_GetPixel(0, 0), kGreen) << "the new device draws";
   TexturePage_Free(page);
 }
 

@@ -1,4 +1,6 @@
 // The container, the header and the chunk dispatch, on files made by the builder.
+#include <cmath>
+
 #include "runtime/Files/Runner/DataFileFixture.h"
 
 using datafile_test::DataFileFixture;
@@ -110,6 +112,37 @@ TEST_F(DataFileFixture, FormatVersionDecidesWhichHeaderFieldsExist) {
     EXPECT_EQ(FeatureMask, c.maskRead ? 0x4ull : ~0ull) << c.fv;
     EXPECT_EQ(CodeFormat15, c.codeFormat15) << c.fv;
     EXPECT_EQ(LayoutGeneration2, c.layoutGeneration >= 2) << c.fv;
+  }
+}
+
+// The game speed after the room order sets the game-speed clock; a header that ends at its room
+// order runs at the default rate, and a rate that would leave the game unpaced is refused.
+TEST_F(DataFileFixture, HeaderGameSpeedSetsTheGameSpeedClock) {
+  constexpr double kNone = -1e300;  // the header ends at its room order
+  const struct {
+    double written;
+    bool loads;
+    double fps;
+  } cases[] = {{30, true, 30}, {59.94, true, 59.94}, {kNone, true, 60}, {0, false, 0},
+               {-5, false, 0}, {std::nan(""), false, 0}, {2e6, false, 0}};
+  for (const auto& c : cases) {
+    datafile_test::CapturedErrors().clear();
+    g_GameSpeed = GameSpeed{};
+    Use(SmallGame());
+    const uint32_t header = layout.PayloadOffset("GEN8");
+    const uint32_t speedAt = header + WadHeaderField::RoomOrder + 4 + 3 * 4;
+    if (c.written == kNone) {
+      SetU32(header + WadHeaderField::RoomOrder, 5);  // the room order takes the speed's 8 bytes
+    } else {
+      std::memcpy(DataFileImage + speedAt, &c.written, 8);
+    }
+    EXPECT_EQ(PrePass(), c.loads) << c.written << " " << Errors();
+    if (c.loads) {
+      EXPECT_DOUBLE_EQ(g_WadHeader.gameSpeed, c.fps) << c.written;
+      EXPECT_DOUBLE_EQ(g_GameSpeed.fps, c.fps) << c.written;
+    } else {
+      EXPECT_NE(Errors().find("game speed"), std::string::npos) << Errors();
+    }
   }
 }
 

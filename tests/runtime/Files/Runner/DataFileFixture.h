@@ -11,6 +11,7 @@
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Option/Options.h"
 #include "runtime/Files/Option/OptionsHooks.h"
+#include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Files/Runner/DataFile.h"
 #include "runtime/Files/Runner/DataFileChunkTable.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
@@ -62,6 +63,7 @@ struct DataFileFixture : ::testing::Test {
     WindowWidth = 1024;
     WindowHeight = 768;
     WindowFlags = 0;
+    g_GameSpeed = GameSpeed{};
     Error_SetHandler(nullptr);
   }
 

@@ -61,6 +61,20 @@ TEST_F(NullDeviceTest, MixesThirtyBlocksOf1600FramesPerSecondOfItsClock) {
   EXPECT_EQ(g_TappedBlocks, 30);
 }
 
+// The device's thread sleeps for this long between mixes, so it wakes once a block.
+TEST_F(NullDeviceTest, WaitsUntilTheNextBlockIsDue) {
+  device.BeginPacing();
+  EXPECT_EQ(device.MicrosToNextBlock(), 33333);
+  g_Now += 33000;
+  EXPECT_EQ(device.MicrosToNextBlock(), 333);
+  g_Now += 1000;
+  EXPECT_EQ(device.MicrosToNextBlock(), 0) << "a block is due";
+  EXPECT_EQ(device.MixDueBlocks(), 1);
+  EXPECT_EQ(device.MicrosToNextBlock(), 2 * 33333 - 34000);
+  g_Now -= 1000000;  // a clock that went back waits no longer than a block
+  EXPECT_EQ(device.MicrosToNextBlock(), 33333);
+}
+
 TEST_F(NullDeviceTest, ASecondLongSoundEndsAboutASecondAfterItStarts) {
   std::vector<int16_t> tone(48000);
   for (size_t i = 0; i < tone.size(); ++i) tone[i] = (i / 24) % 2 ? 16000 : -16000;  // 1 kHz

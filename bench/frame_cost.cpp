@@ -1,0 +1,114 @@
+// What the game's frames cost, on the default data started through the game test harness,
+// off-screen, with every thread of the run on one core (KV_BENCH_CORE, else the first core the
+// process may use; threads made before the pin, such as those of an earlier case, keep theirs):
+// - paced: the game at its own rate for KV_BENCH_SECONDS (default 10) of wall time: CPU seconds of
+//   the whole process per wall second ("cpu_per_wall") and the frames a second ("fps");
+// - unpaced: one frame after another, the wall time of each, in the game's own first room and in a
+//   battle entered from a campaign.
+// A run of the harness records every draw; that is part of the figures, as it is of a test.
+#include <benchmark/benchmark.h>
+#include <sched.h>
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "bench/BattleRun.h"
+#include "runtime/Files/Run/FrameTick.h"
+#include "tests/game/harness/GameRun.h"
+
+namespace {
+
+void PinToOneCore(benchmark::State& state) {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+  int core = -1;
+  if (const char* wanted = std::getenv("KV_BENCH_CORE")) core = std::atoi(wanted);
+  for (int i = 0; core < 0 && i < CPU_SETSIZE; ++i) {
+    if (CPU_ISSET(i, &allowed)) core = i;
+  }
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(core, &one);
+  if (sched_setaffinity(0, sizeof one, &one) != 0) state.SkipWithError("cannot pin to the core");
+  state.counters["core"] = core;
+}
+
+double Seconds(const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; }
+
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+}
+
+double WallSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+double PacedSeconds() {
+  const char* given = std::getenv("KV_BENCH_SECONDS");
+  const double seconds = given ? std::atof(given) : 10.0;
+  return seconds > 0 ? seconds : 10.0;
+}
+
+bool Started(benchmark::State& state, const game_test::GameRun& run) {
+  if (!run.Running()) state.SkipWithError("the default data did not start");
+  return run.Running();
+}
+
+// The game's own start, run for a second of its frames first so that the start-up's loads are
+// behind it.
+void BM_PacedCpuPerWallSecond(benchmark::State& state) {
+  PinToOneCore(state);
+  game_test::GameRun run;
+  if (!Started(state, run)) return;
+  g_TimingEnabled = 1;  // the harness runs unpaced; here the game keeps its own pace
+  run.Frames(60);
+  const double seconds = PacedSeconds();
+  for (auto _ : state) {
+    const int32_t startFrames = run.FrameCount();
+    const double startCpu = ProcessCpuSeconds();
+    const double startWall = WallSeconds();
+    double wall = 0;
+    while (run.Running() && (wall = WallSeconds() - startWall) < seconds) run.Frames(1);
+    state.counters["cpu_per_wall"] = (ProcessCpuSeconds() - startCpu) / wall;
+    state.counters["fps"] = double(run.FrameCount() - startFrames) / wall;
+  }
+  if (!run.ScriptErrors().empty()) state.SkipWithError(run.ScriptErrors().front().c_str());
+  state.SetLabel("room " + std::to_string(run.Room()));
+}
+BENCHMARK(BM_PacedCpuPerWallSecond)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+void RunFrames(benchmark::State& state, game_test::GameRun& run) {
+  for (auto _ : state) run.Frames(1);
+  if (!run.ScriptErrors().empty()) state.SkipWithError(run.ScriptErrors().front().c_str());
+  state.SetLabel("room " + std::to_string(run.Room()));
+}
+
+void BM_UnpacedFrameOfTheFirstRoom(benchmark::State& state) {
+  PinToOneCore(state);
+  game_test::GameRun run;
+  if (!Started(state, run)) return;
+  run.Frames(60);
+  RunFrames(state, run);
+}
+BENCHMARK(BM_UnpacedFrameOfTheFirstRoom)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_UnpacedBattleFrame(benchmark::State& state) {
+  PinToOneCore(state);
+  game_test::GameRun run;
+  if (const char* failed = bench_battle::Enter(run)) {
+    state.SkipWithError(failed);
+    return;
+  }
+  run.Frames(60);
+  RunFrames(state, run);
+}
+BENCHMARK(BM_UnpacedBattleFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
