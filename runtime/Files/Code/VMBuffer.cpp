@@ -5,6 +5,7 @@
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/VMThreadedCodeCache.h"
+#include "runtime/Files/Code/VMVerifier.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Platform/MemoryManager.h"
 
@@ -87,7 +88,7 @@ const char* FindFault(const VMBuffer& b, const int32_t* index, int32_t* at, char
       }
     }
     if (IsBranch(word)) {
-      const int64_t target = int64_t(off) + int64_t(VM_BranchOffset(word)) * 4;
+      const int64_t target = VM_BranchTarget(off, word);
       if (target < 0 || target > b.codeSize || (target < b.codeSize && index[target / 4] < 0)) {
         std::snprintf(text, size, "its branch target %lld is not an instruction of the code",
                       static_cast<long long>(target));
@@ -145,7 +146,9 @@ bool VMBuffer::PrepareThreadedCode(const char* entryName) {
   }
   char text[160];
   int32_t at = 0;
-  if (const char* fault = FindFault(*this, index, &at, text, sizeof text)) {
+  const char* fault = FindFault(*this, index, &at, text, sizeof text);
+  if (fault == nullptr) fault = VM_VerifyStack(*this, index, &at, text, sizeof text);
+  if (fault != nullptr) {
     KV_FREE(index);
     Error_Report("Bytecode of %s refused: the instruction at offset %d: %s",
                  entryName != nullptr ? entryName : "<unnamed code>", at, fault);
