@@ -78,7 +78,8 @@ const char* FindFault(const VMBuffer& b, const int32_t* index, int32_t* at, char
     const int32_t length = VM_InstructionSize(word);
     if (length > b.codeSize - off) return "its operand runs past the end of the code";
     const uint8_t* operand = b.codeWords + off + 4;
-    if (NeedsOperand(word) && !VM_HasOperand(word)) return "its operand is missing";
+    // The flag alone is not enough: a type of eight or more gives the operand no bytes.
+    if (NeedsOperand(word) && length == 4) return "its operand is missing";
     if (NeedsOperand(word) && VM_Operation(word) == kOpPush && VM_FirstType(word) == VM_TYPE_STRING &&
         g_WadDirectories.stringOffsets != nullptr) {
       const int32_t string = VM_Read<int32_t>(operand);

@@ -152,6 +152,9 @@ TEST(VMThreadedCode, BadBuffersAreRefusedWithTheEntryNamed) {
       {Words("call.i id-1 imm=0"), 0, "it calls function id -1"},
       {Words("call.i id" + std::to_string(unknownBuiltin) + " imm=0"), 0, "which does not exist"},
       {Words("pop.v.v local.x"), 2, "it names local slot 3 of 2"},
+      // A global's push with the operand flag but a type that gives the operand no bytes.
+      {{0xC2090000u}, 0, "its operand is missing"},
+      {{0xE1191919u}, 4, "its operand is missing"},
   };
   for (const BadCase& c : cases) {
     vmtest::ErrorCapture capture;
