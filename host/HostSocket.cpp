@@ -170,6 +170,13 @@ int32_t SocketReceive(SocketHandle socket, void* bytes, int32_t capacity) {
   return Clamp(recv(socket, bytes, static_cast<size_t>(capacity), 0));
 }
 
+int32_t SocketNextDatagramSize(SocketHandle socket) {
+  // FIONREAD answers 0 both for an empty datagram and for none: poll tells them apart.
+  pollfd poll_one{socket, POLLIN, 0};
+  if (poll(&poll_one, 1, 0) <= 0 || (poll_one.revents & POLLIN) == 0) return -1;
+  return SocketBytesAvailable(socket);
+}
+
 int32_t SocketReceiveFrom(SocketHandle socket, void* bytes, int32_t capacity,
                           uint32_t* fromAddress, int32_t* fromPort) {
   sockaddr_in a{};

@@ -54,6 +54,8 @@ int32_t SocketPollReadable(const SocketHandle* sockets, int32_t count, uint8_t* 
 
 // Bytes waiting to be read (FIONREAD); 0 when the system cannot tell.
 int32_t SocketBytesAvailable(SocketHandle socket);
+// The size of the datagram waiting on a UDP socket (0 for an empty one), or -1 when none waits.
+int32_t SocketNextDatagramSize(SocketHandle socket);
 // The system's results: bytes moved, 0 at the end of a stream, -1 on failure.
 int32_t SocketReceive(SocketHandle socket, void* bytes, int32_t capacity);
 int32_t SocketReceiveFrom(SocketHandle socket, void* bytes, int32_t capacity,

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "runtime/Files/Code/VMWatchdog.h"
 #include "runtime/Files/Graphics_API/WinMetro/DebugOverlay.h"
 #include "runtime/Files/Option/Options.h"
 #include "runtime/Files/Runner/DataFileSeams.h"
@@ -229,6 +230,14 @@ void OptTestFrames(OptionParse& p) {
   }
 }
 
+// Seconds interpreted code may run without finishing; 0 switches the watchdog off.
+void OptCodeWatchdog(OptionParse& p) {
+  if (const char* arg = TakeArgument(p, "-codewatchdog")) {
+    VM_SetWatchdogSeconds(ToInt32(arg));
+    g_Options.codeWatchdogFixed = true;
+  }
+}
+
 void OptDebugServer(OptionParse& p) {
   if (const char* arg = TakeArgument(p, "-debugserver")) {
     const int32_t port = ToInt32(arg);
@@ -281,6 +290,7 @@ constexpr CommandLineOption kOptions[] = {
     {"-wallpaper", OptWallpaper},
     {"-testframes", OptTestFrames},
     {"-debugserver", OptDebugServer},
+    {"-codewatchdog", OptCodeWatchdog},
 };
 
 void ResetPerParseSettings() {

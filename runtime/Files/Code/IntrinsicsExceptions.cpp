@@ -7,6 +7,7 @@
 #include "runtime/Files/Code/IntrinsicsInternal.h"
 #include "runtime/Files/Code/ObjectContainer.h"
 #include "runtime/Files/Code/ObjectProtocol.h"
+#include "runtime/Files/Code/VMVerifier.h"
 #include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Files/Script/ScriptError.h"
 
@@ -29,8 +30,25 @@ void Intrinsics_ResetUnhandledHandler() {
 
 // (catch position, finally position): a try record on the running bytecode function's frame,
 // holding the stack position after these two arguments. Nothing outside bytecode.
+// Only a call of the hook by id from bytecode enters a try: the load check followed the handler
+// positions it names from there. Called any other way (a method value, a script running it by id)
+// it could name positions no check saw. A breakpoint's word stands in for the call it replaced.
+static bool CalledByItsOwnWord() {
+  const VMExec* e = g_CurrentVMExec;
+  if (e == nullptr || e->codeWords == nullptr || e->instrPc < 0 || e->instrPc + 8 > e->codeSize) return false;
+  const uint32_t word = VM_Read<uint32_t>(e->codeWords + e->instrPc);
+  if (VM_IsBreak(word)) return true;
+  if (VM_Operation(word) != 25 || VM_FirstType(word) != VM_TYPE_INT32 || !VM_HasOperand(word)) return false;
+  const int32_t id = VM_Read<int32_t>(e->codeWords + e->instrPc + 4);
+  return Function_IsBuiltin(id) && Function_Entry(id).handler == F_TryHook;
+}
+
 KV_INTRINSIC(F_TryHook) {
-  if (argc < 2) return;
+  if (argc < 2 || g_CurrentVMExec == nullptr) return;
+  if (VM_StackVerifierOn() && !CalledByItsOwnWord()) {
+    Error_Report("A try block may only be entered by its own instruction");
+    return;
+  }
   VM_PushTryRecord(RValue_ToInt32(&args[0]), RValue_ToInt32(&args[1]),
                    reinterpret_cast<const uint8_t*>(args + argc));
 }

@@ -204,12 +204,10 @@ uint8_t* AddGeneric(uint32_t word, uint8_t* top) {
   // The operands are released before the result overlaps them.
   VM_ReleaseOperands(word, top);
   if (isSum) return VM_PlaceReal(sum, end);
-  uint8_t* result = const_cast<uint8_t*>(end);
-  if (joined != nullptr) {
-    result -= 16;
-    VM_Write<CountedString*>(result, joined);
-    VM_Write<uint32_t>(result + 12, KIND_STRING);
-  }
+  if (joined == nullptr) return VM_PlaceUndefined(end);
+  uint8_t* result = const_cast<uint8_t*>(end) - 16;
+  VM_Write<CountedString*>(result, joined);
+  VM_Write<uint32_t>(result + 12, KIND_STRING);
   return result;
 }
 
@@ -217,7 +215,7 @@ template <typename Op>
 uint8_t* Generic(uint32_t word, uint8_t* top, const VMGenericTexts& texts, Op op) {
   double left = 0, right = 0;
   const uint8_t* end = nullptr;
-  if (!VM_GenericNumbers(word, top, texts, VM_ToNumber, &left, &right, &end)) return const_cast<uint8_t*>(end);
+  if (!VM_GenericNumbers(word, top, texts, VM_ToNumber, &left, &right, &end)) return VM_PlaceUndefined(end);
   return VM_PlaceReal(op(left, right), end);
 }
 

@@ -56,7 +56,7 @@ uint8_t* Handle(Op op, uint32_t word, uint8_t* top, VMExec* exec) {
   if (VM_Mode(word) != 0) {
     double left = 0, right = 0;
     const uint8_t* end = nullptr;
-    if (!VM_GenericNumbers(word, top, kGeneric[op], JS_ToInt32, &left, &right, &end)) return const_cast<uint8_t*>(end);
+    if (!VM_GenericNumbers(word, top, kGeneric[op], JS_ToInt32, &left, &right, &end)) return VM_PlaceUndefined(end);
     return VM_PlaceReal(double(Apply(op, int32_t(left), int32_t(right))), end);
   }
   VMTypedOperands ops;
@@ -111,7 +111,7 @@ uint8_t* HandleShift(bool right, uint32_t word, uint8_t* top, VMExec* exec) {
     const uint8_t* end = nullptr;
     // A 32-bit integer and an unsigned one share their low bits: one conversion serves both.
     if (!VM_GenericNumbers(word, top, right ? kShrGeneric : kShlGeneric, JS_ToInt32, &left, &count, &end)) {
-      return const_cast<uint8_t*>(end);
+      return VM_PlaceUndefined(end);
     }
     const uint32_t v = uint32_t(int32_t(left));
     const uint32_t n = uint32_t(int32_t(count)) & 31;

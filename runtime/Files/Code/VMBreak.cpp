@@ -19,7 +19,9 @@ RValue* ValueAt(uint8_t* at) { return reinterpret_cast<RValue*>(at); }
 
 // The value V names: itself, or the value a reference (kind 3) points at.
 RValue* Target(RValue* v) {
-  return v->kind == KIND_PTR && v->ptr != nullptr ? static_cast<RValue*>(v->ptr) : v;
+  return v->kind == KIND_PTR && v->ptr != nullptr && (v->flags & VM_ELEMENT_REFERENCE_FLAG) != 0
+             ? static_cast<RValue*>(v->ptr)
+             : v;
 }
 
 void ReportIndex(int32_t index, int32_t length) {
@@ -78,7 +80,8 @@ uint8_t* PopArrayElement(uint8_t* top) {
   ArrayBoundsError bounds;
   {
     PopArrayState state(x);
-    if (RValue_Kind(reference) != KIND_PTR || reference->ptr == nullptr) {
+    if (RValue_Kind(reference) != KIND_PTR || reference->ptr == nullptr ||
+        (reference->flags & VM_ELEMENT_REFERENCE_FLAG) == 0) {
       // Nothing is stored through a value that is not a reference.
       Error_Report("Array setup incorrect");
       return top + 36;
@@ -118,7 +121,7 @@ uint8_t* PushArrayReference(uint8_t* top) {
     element->kind = KIND_ARRAY;
     GC_WriteBarrier(array, inner);
   }
-  RValue_StoreWhole(v, uint64_t(reinterpret_cast<uintptr_t>(element)), 0, KIND_PTR);
+  RValue_StoreWhole(v, uint64_t(reinterpret_cast<uintptr_t>(element)), VM_ELEMENT_REFERENCE_FLAG, KIND_PTR);
   g_SavedArrayRef = array;
   return top;
 }

@@ -9,6 +9,10 @@
 // The statics member that marks a code entry's static variables as set up.
 constexpr int32_t VM_STATICS_INIT_SLOT = 99999;
 constexpr int32_t VM_ARRAY_INDEX_LIMIT = 32000;
+// The value flag of a reference pushac makes to an array element. Only such a pointer value is
+// read or stored through as an element; any other (ptr() makes them from numbers) names nothing
+// the array breaks may touch.
+constexpr uint32_t VM_ELEMENT_REFERENCE_FLAG = 16;
 
 class RefDynamicArrayOfRValue;
 // The array whose element pushac last made a reference, and savearef's copy of it.

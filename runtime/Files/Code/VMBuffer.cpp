@@ -5,6 +5,7 @@
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/VMThreadedCodeCache.h"
+#include "runtime/Files/Code/VMVerifier.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Platform/MemoryManager.h"
 
@@ -77,7 +78,8 @@ const char* FindFault(const VMBuffer& b, const int32_t* index, int32_t* at, char
     const int32_t length = VM_InstructionSize(word);
     if (length > b.codeSize - off) return "its operand runs past the end of the code";
     const uint8_t* operand = b.codeWords + off + 4;
-    if (NeedsOperand(word) && !VM_HasOperand(word)) return "its operand is missing";
+    // The flag alone is not enough: a type of eight or more gives the operand no bytes.
+    if (NeedsOperand(word) && length == 4) return "its operand is missing";
     if (NeedsOperand(word) && VM_Operation(word) == kOpPush && VM_FirstType(word) == VM_TYPE_STRING &&
         g_WadDirectories.stringOffsets != nullptr) {
       const int32_t string = VM_Read<int32_t>(operand);
@@ -87,7 +89,7 @@ const char* FindFault(const VMBuffer& b, const int32_t* index, int32_t* at, char
       }
     }
     if (IsBranch(word)) {
-      const int64_t target = int64_t(off) + int64_t(VM_BranchOffset(word)) * 4;
+      const int64_t target = VM_BranchTarget(off, word);
       if (target < 0 || target > b.codeSize || (target < b.codeSize && index[target / 4] < 0)) {
         std::snprintf(text, size, "its branch target %lld is not an instruction of the code",
                       static_cast<long long>(target));
@@ -145,7 +147,9 @@ bool VMBuffer::PrepareThreadedCode(const char* entryName) {
   }
   char text[160];
   int32_t at = 0;
-  if (const char* fault = FindFault(*this, index, &at, text, sizeof text)) {
+  const char* fault = FindFault(*this, index, &at, text, sizeof text);
+  if (fault == nullptr) fault = VM_VerifyStack(*this, index, &at, text, sizeof text);
+  if (fault != nullptr) {
     KV_FREE(index);
     Error_Report("Bytecode of %s refused: the instruction at offset %d: %s",
                  entryName != nullptr ? entryName : "<unnamed code>", at, fault);

@@ -253,5 +253,5 @@ uint8_t* VM_DoSet(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
   bool result = false;
   const bool push = Script(mode, left, right, &result);
   VM_ReleaseOperands(word, top);
-  return push ? VM_PlaceBool(result, end) : const_cast<uint8_t*>(end);
+  return VM_PlaceBool(push && result, end);
 }

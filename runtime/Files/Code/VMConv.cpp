@@ -193,7 +193,6 @@ uint8_t* VM_DoConv(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
   RValue value;
   RValue_InitUnset(&value);
   const uint8_t* end = VM_LoadOperand(top, VM_FirstType(word), &value);
-  uint8_t* result = const_cast<uint8_t*>(end);
   if ((value.kind & RVALUE_KIND_MASK) == KIND_UNSET) {
     JS_ThrowReferenceError("could not find lhs variable on conv");
   } else if ((mode & 1) != 0) {
@@ -207,8 +206,8 @@ uint8_t* VM_DoConv(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
     if (status == 1) Error_ReportText("DoConv - could not convert expr to a number");
     RValue_FreeIfRef(&number);
     VM_ReleaseEntry(top, VM_FirstType(word));
-    return status == 0 ? VM_PlaceReal(VM_NumberOf(&number), end) : result;
+    return status == 0 ? VM_PlaceReal(VM_NumberOf(&number), end) : VM_PlaceUndefined(end);
   }
   VM_ReleaseEntry(top, VM_FirstType(word));
-  return result;
+  return (mode & 1) != 0 ? VM_PlaceBool(false, end) : VM_PlaceUndefined(end);
 }

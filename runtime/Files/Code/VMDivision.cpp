@@ -101,7 +101,7 @@ uint8_t* VM_DoDiv(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
   if (VM_Mode(word) == 1) {
     double left = 0, right = 0;
     const uint8_t* end = nullptr;
-    if (!VM_GenericNumbers(word, top, kDivGeneric, VM_ToNumber, &left, &right, &end)) return const_cast<uint8_t*>(end);
+    if (!VM_GenericNumbers(word, top, kDivGeneric, VM_ToNumber, &left, &right, &end)) return VM_PlaceUndefined(end);
     return VM_PlaceReal(left / right, end);
   }
   return Typed(word, top, kDiv, Divide, exec);
@@ -113,7 +113,7 @@ uint8_t* VM_DoMod(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
   if (VM_Mode(word) == 1) {
     double left = 0, right = 0;
     const uint8_t* end = nullptr;
-    if (!VM_GenericNumbers(word, top, kModGeneric, VM_ToNumber, &left, &right, &end)) return const_cast<uint8_t*>(end);
+    if (!VM_GenericNumbers(word, top, kModGeneric, VM_ToNumber, &left, &right, &end)) return VM_PlaceUndefined(end);
     return VM_PlaceReal(ScriptModulo(left, right), end);
   }
   return Typed(word, top, kMod, Mod, exec);

@@ -68,6 +68,12 @@ bool VM_DecodeVarRef(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec
     at += 4;
   }
   if ((bits & VM_REF_INSTANCE_ID) != 0) scope += 100000;
+  // The load check counts the target values of these two scopes from the word alone.
+  if (scopeOnStack && (scope == VM_SCOPE_STACKTOP || scope == VM_SCOPE_KEYED)) {
+    VM_Error(exec, "%s :: Execution Error - instance %d taken from the stack names no instance in %s",
+             forPop ? "Pop" : "Push", scope, exec->name ? exec->name : "<unnamed code>");
+    return false;
+  }
   ref->scope = scope;
   ref->rest = at;
   return true;
@@ -105,7 +111,8 @@ void VM_ReleaseToUndefined(RValue* value) {
 }
 
 void VM_TakeBranch(uint32_t word, VMExec* exec) {
-  exec->pc += 4 * VM_BranchOffset(word) - 4;
+  // pc is past the word and its operand here: the target counts from the word.
+  exec->pc = int32_t(VM_BranchTarget(exec->pc - VM_InstructionSize(word), word));
   const int32_t pc = exec->pc;
   exec->threadIndex = pc >= 0 && pc < exec->codeSize && exec->indexTable != nullptr ? exec->indexTable[pc / 4] : 0;
 }

@@ -38,6 +38,11 @@ inline constexpr bool VM_HasOperand(uint32_t word) { return (word & VM_OPERAND_F
 inline constexpr bool VM_IsBreak(uint32_t word) { return word >= VM_BREAK_WORD; }
 // Branch and with-statement offset in words, sign-extended from 23 bits.
 inline constexpr int32_t VM_BranchOffset(uint32_t word) { return int32_t(word << 9) >> 9; }
+// The byte offset a branch or with-statement word at `at` goes to: counted from the word itself,
+// whatever operand follows it. The load check and the run both use this one computation.
+inline constexpr int64_t VM_BranchTarget(int32_t at, uint32_t word) {
+  return int64_t(at) + int64_t(VM_BranchOffset(word)) * 4;
+}
 // Bytes from a word to the next one: 4, plus its inline operand.
 inline constexpr int32_t VM_InstructionSize(uint32_t word) {
   return 4 + (VM_HasOperand(word) ? VMInlineOperandSize[VM_FirstType(word)] : 0);

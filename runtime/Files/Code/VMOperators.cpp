@@ -112,6 +112,12 @@ uint8_t* VM_PlaceResult(int32_t placing, const VMResult& result, const uint8_t* 
   return at;
 }
 
+uint8_t* VM_PlaceUndefined(const uint8_t* end) {
+  auto* at = reinterpret_cast<RValue*>(const_cast<uint8_t*>(end) - 16);
+  RValue_StoreWhole(at, 0, 0, KIND_UNDEFINED);
+  return reinterpret_cast<uint8_t*>(at);
+}
+
 uint8_t* VM_PlaceReal(double number, const uint8_t* end) {
   uint8_t* at = const_cast<uint8_t*>(end) - 16;
   VM_Write<double>(at, number);

@@ -79,6 +79,9 @@ inline VMResult VM_Bool(int32_t b) { VMResult r; r.type = VM_TYPE_BOOL; r.i = b;
 uint8_t* VM_PlaceResult(int32_t placing, const VMResult& result, const uint8_t* end);
 // A whole value of kind real ending at `end` (the generic paths' result).
 uint8_t* VM_PlaceReal(double number, const uint8_t* end);
+// An undefined whole value ending at `end`: the result of a generic path that failed while errors
+// are silenced, so that the run goes on over the entries the load check counted.
+uint8_t* VM_PlaceUndefined(const uint8_t* end);
 // A 4-byte bool entry ending at `end`.
 inline uint8_t* VM_PlaceBool(bool flag, const uint8_t* end) {
   uint8_t* at = const_cast<uint8_t*>(end) - 4;

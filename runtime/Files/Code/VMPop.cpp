@@ -381,6 +381,11 @@ uint8_t* PopVariable(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec
     ReportOutOfRange(&p);
   }
   if (!p.v.isDelete) VM_ReleaseToUndefined(p.v.value);
+  // A delete always answers, so that what follows finds the same entries on every way.
+  if (p.v.isDelete && p.result == nullptr) {
+    PushBool(p.end, false);
+    p.result = p.end - 16;
+  }
   releaseTaken();
   return p.result != nullptr ? p.result : p.end;
 }

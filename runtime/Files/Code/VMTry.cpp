@@ -4,6 +4,7 @@
 // value on its stack.
 #include <cstring>
 
+#include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/ObjectProtocol.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/VM_Exec.h"
@@ -69,6 +70,16 @@ void VM_UnwindToHandler() {
 void VM_PushTryRecord(int32_t catchPos, int32_t finallyPos, const uint8_t* stackPosition) {
   VMExec* e = g_CurrentVMExec;
   if (e == nullptr || e->frame == nullptr) return;
+  // A handler resumes on an instruction of the running code, never inside an operand.
+  const auto onInstruction = [e](int32_t pos) {
+    return pos == -1 || (pos >= 0 && pos < e->codeSize && pos % 4 == 0 && e->indexTable != nullptr &&
+                         e->indexTable[pos / 4] >= 0);
+  };
+  if (!onInstruction(catchPos) || !onInstruction(finallyPos)) {
+    Error_Report("A try block's handler at %d is not an instruction of %s", onInstruction(catchPos) ? finallyPos : catchPos,
+                 e->name != nullptr ? e->name : "<unnamed code>");
+    return;
+  }
   const uint8_t* top = TopOf(e);
   auto* record = new TryRecord;
   record->previous = e->frame->tryRecords;

@@ -89,14 +89,14 @@ uint8_t* VM_DoNeg(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
     if (!LoadOne(word, top, mode == 1 ? "could not find lhs variable in unary-" : "could not find lhs variable in unary - #2",
                  &value, &end)) {
       VM_ReleaseEntry(top, VM_FirstType(word));
-      return const_cast<uint8_t*>(end);
+      return VM_PlaceUndefined(end);
     }
     RValue number;
     RValue_InitUnset(&number);
     const int32_t status = JS_ToNumber(&number, &value, false);
     if (status == 1) Error_ReportText("Unary - could not convert expr to a number");
     VM_ReleaseEntry(top, VM_FirstType(word));
-    if (status != 0) return const_cast<uint8_t*>(end);
+    if (status != 0) return VM_PlaceUndefined(end);
     const double n = VM_NumberOf(&number);
     return VM_PlaceReal(mode == 1 ? -n : n, end);
   }
@@ -113,7 +113,7 @@ uint8_t* VM_DoNot(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
     if (!LoadOne(word, top, mode == 1 ? "could not find lhs variable in logical not" : "could not find lhs variable in binary not",
                  &value, &end)) {
       VM_ReleaseEntry(top, VM_FirstType(word));
-      return const_cast<uint8_t*>(end);
+      return mode == 1 ? VM_PlaceBool(false, end) : VM_PlaceUndefined(end);
     }
     if (mode == 1) {
       const bool truth = JS_ToBoolean(&value);
@@ -125,7 +125,7 @@ uint8_t* VM_DoNot(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
     const int32_t status = JS_ToInt32(&number, &value);
     if (status == 1) Error_ReportText("Unary ~ could not convert expr to a number");
     VM_ReleaseEntry(top, VM_FirstType(word));
-    if (status != 0) return const_cast<uint8_t*>(end);
+    if (status != 0) return VM_PlaceUndefined(end);
     return VM_PlaceReal(double(~int32_t(VM_NumberOf(&number))), end);
   }
   return Typed(

@@ -20,6 +20,7 @@
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VMHandlers.h"
+#include "runtime/Files/Code/VMWatchdog.h"
 #include "runtime/Files/Debug/DebuggerSeam.h"
 #include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/Script/ScriptArguments.h"
@@ -213,6 +214,7 @@ void VM_ExecCode(CCode* code, KVObjectBase* self, KVObjectBase* other, RValue* r
   VMBuffer* buffer = code->code;
   if (g_ScriptCallTrace && g_DebugConsole) g_DebugConsole->Output("script = %s\n", code->name ? code->name : "");
   GuardStack(code);
+  if (g_CurrentVMExec == nullptr) VM_WatchdogStartRun();
   const bool debugRun = DebugRun();
   const bool wereArmed = debugRun && g_VMDebugHooks.disarm && g_VMDebugHooks.disarm();
   const bool prepared = buffer->PrepareThreadedCode(code->name);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "runtime/Files/Code/VMWatchdog.h"
 #include "runtime/Files/Code/CompiledCodeEntry.h"
 #include "runtime/Files/Code/DebugInfo.h"
 #include "runtime/Files/Code/DebugInfoListing.h"
@@ -229,6 +230,7 @@ void Debug_PauseLoop() {
     // Wait for the tool rather than spin.
     kvServer_WaitReadable(g_DebugServer, 16);
   }
+  VM_WatchdogRestart();  // the pause is not the code's running time
 }
 
 int32_t Debug_LineOf(const VMExec* e, int32_t offset) {

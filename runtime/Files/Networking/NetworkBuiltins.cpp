@@ -305,6 +305,12 @@ KV_BUILTIN(F_NetworkSetConfig) {
         socket->subProtocol = strdup(KVGS(args, 2));
       }
       return;
+    case 6: {
+      // The largest framed packet a peer may announce; below one header it means the default.
+      const int32_t limit = KVGI32(args, 1);
+      g_network_max_packet_size = limit >= int32_t(kPacketHeaderSize) ? limit : kNetworkDefaultMaxPacket;
+      return;
+    }
     default:
       RValue_AssignReal(result, -1);
       Error_Report("network_set_config : unknown parameter");

@@ -16,7 +16,7 @@ static_assert(sizeof kGreeting == kGreetingSize);
 
 namespace {
 
-constexpr int32_t kMaxPacketSize = INT32_MAX;
+constexpr int32_t kMaxHeldBytes = INT32_MAX;  // what a held partial packet and a new block may add up to
 
 bool Late(int64_t since) {
   return Timing_Time() - since > int64_t(g_network_connect_timeout) * 1000;
@@ -39,11 +39,11 @@ int64_t PacketLength(const uint8_t* bytes, int32_t remaining) {
   const uint32_t headerSize = ReadWord(bytes + 4);
   if (magic == kPacketMagic && headerSize == kPacketHeaderSize) {
     const int64_t total = int64_t(kPacketHeaderSize) + ReadWord(bytes + 8);
-    return total > kMaxPacketSize ? 0 : total;
+    return total > g_network_max_packet_size ? 0 : total;
   }
   if (magic == kDebugPacketMagic && headerSize == kDebugPacketHeaderSize) {
     const int64_t total = ReadWord(bytes + 8);
-    return total < kDebugPacketMinimum || total > kMaxPacketSize ? 0 : total;
+    return total < kDebugPacketMinimum || total > g_network_max_packet_size ? 0 : total;
   }
   return remaining;
 }
@@ -88,7 +88,7 @@ void UnpackKWS(kvSocket* socket, kvServer* server, const uint8_t* bytes, int32_t
   }
   if (pending.length > 0) {
     const int32_t held = pending.length;
-    if (int64_t(held) + length > kMaxPacketSize) {
+    if (int64_t(held) + length > kMaxHeldBytes) {
       Network_Log("Socket(%d): Dropped a stream from %s: a packet outgrew the limit\n",
                   socket->id, socket->ip);
       pending.length = 0;

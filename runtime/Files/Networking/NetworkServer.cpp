@@ -138,11 +138,9 @@ void kvServer::Poll() {
 }
 
 void kvServer::PollDatagrams() {
-  uint8_t ready = 0;
-  if (host::SocketPollReadable(&listener->os, 1, &ready, 0) <= 0 || !ready) return;
   for (;;) {
-    const int32_t waiting = listener->BytesAvailable();
-    if (waiting <= 0) return;
+    const int32_t waiting = host::SocketNextDatagramSize(listener->os);
+    if (waiting < 0) return;
     while (waiting > receiveSize) {
       receiveSize += kDatagramGrowth;
       receive = static_cast<uint8_t*>(std::realloc(receive, size_t(receiveSize)));
@@ -150,7 +148,8 @@ void kvServer::PollDatagrams() {
     uint32_t from = 0;
     int32_t fromPort = 0;
     const int32_t n = host::SocketReceiveFrom(listener->os, receive, receiveSize, &from, &fromPort);
-    if (n <= 0) return;
+    if (n < 0) return;
+    if (n == 0) continue;  // an empty datagram carries nothing: read and dropped
     Network_AddressText(from, listener->ip, sizeof listener->ip);
     listener->port = listener->otherPort = fromPort;
     OnData(listener, receive, n, -1);

@@ -303,12 +303,13 @@ bool kvSocket::ProcessData(kvServer* server) {
 
 void kvSocket::ReceiveDatagrams() {
   for (;;) {
-    const int32_t waiting = BytesAvailable();
-    if (waiting <= 0) return;
+    const int32_t waiting = host::SocketNextDatagramSize(os);
+    if (waiting < 0) return;
     while (waiting > receive.size) receive.Reserve(receive.size + kDatagramGrowth);
     uint32_t from = 0;
     const int32_t n = host::SocketReceiveFrom(os, receive.data, receive.size, &from, &port);
-    if (n <= 0) return;
+    if (n < 0) return;
+    if (n == 0) continue;  // an empty datagram carries nothing: read and dropped
     Network_AddressText(from, ip, sizeof ip);
     if (!reliableUdp) {
       DeliverData(n, receive.data, -1);

@@ -19,6 +19,7 @@
 SocketSlot g_SocketTable[kSocketTableSize];
 int32_t g_network_connect_timeout = 50000;
 bool g_network_async_connect = false;
+int32_t g_network_max_packet_size = kNetworkDefaultMaxPacket;
 
 namespace {
 

@@ -20,6 +20,9 @@ struct SocketSlot {
 extern SocketSlot g_SocketTable[kSocketTableSize];
 extern int32_t g_network_connect_timeout;  // milliseconds
 extern bool g_network_async_connect;
+// The largest framed packet a peer may announce (header included); a larger one drops the stream.
+constexpr int32_t kNetworkDefaultMaxPacket = 16 * 1024 * 1024;
+extern int32_t g_network_max_packet_size;
 
 Mutex* Network_Mutex();
 // Holds SocketMutex (re-entrant) for a scope.

@@ -56,6 +56,8 @@ struct OptionSettings {
   bool alternateSyncFixed = false;
   // "-sleepmargin" was given, so "options.ini" does not change the margin.
   bool sleepMarginFixed = false;
+  // "-codewatchdog" was given, so "options.ini" does not change the watchdog's seconds.
+  bool codeWatchdogFixed = false;
 };
 extern OptionSettings g_Options;
 

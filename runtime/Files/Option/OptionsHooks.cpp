@@ -3,6 +3,7 @@
 // native libraries'.
 #include "runtime/Files/Option/OptionsHooks.h"
 
+#include "runtime/Files/Code/VMWatchdog.h"
 #include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Files/Extension/DLLFunctions.h"
 #include "runtime/Files/Script/ScriptError.h"
@@ -24,7 +25,7 @@ void PreGraphicsLibrary(const char* fileName, const char* argument) {
 }
 
 constexpr OptionsHooks kDefaults{KeepWindowColour, ShowErrorsInDialog, NoDebugMode, VM_SetScriptTrace,
-                                 PreGraphicsLibrary};
+                                 VM_SetWatchdogSeconds, PreGraphicsLibrary};
 
 }  // namespace
 

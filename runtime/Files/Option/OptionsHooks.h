@@ -14,6 +14,8 @@ struct OptionsHooks {
   void (*enableDebugMode)();
   // The interpreter's script-call trace on or off.
   void (*setScriptTrace)(bool on);
+  // Seconds interpreted code may run without finishing (0: no limit).
+  void (*setCodeWatchdog)(int32_t seconds);
   // Loads the plain-named library from the program's own folder and calls its
   // "PreGraphicsInitialisation" with the text argument.
   void (*runPreGraphicsInit)(const char* fileName, const char* argument);

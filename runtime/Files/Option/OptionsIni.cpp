@@ -87,6 +87,9 @@ void Options_ReadPreGraphics(const OptionsIni* ini) {
     int32_t margin = Number(v);
     g_SleepMargin = margin > 0 ? margin : 0;
   }
+  if (const char* v = ini->Read("Windows", "CodeWatchdog"); v && !o.codeWatchdogFixed) {
+    g_OptionsHooks.setCodeWatchdog(Number(v));
+  }
 }
 
 void Options_ReadRunnerIni(const OptionsIni* ini) {

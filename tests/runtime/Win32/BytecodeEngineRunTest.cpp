@@ -1,12 +1,14 @@
 // kvrun runs a room's creation code that the data file carries as bytecode alone: with -trace
 // the interpreter names the entry it starts and the scripts it calls, a break the code does not
-// know is a runtime error that names the entry it stopped in, and code whose branch leaves its
-// block is refused before it runs.
+// know is a runtime error that names the entry it stopped in, code whose branch leaves its block
+// or whose stack use does not add up is refused before it runs, and code that never finishes is
+// stopped by the watchdog.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/support/KvrunChild.h"
 #include "tests/support/TestFolder.h"
@@ -68,10 +70,11 @@ Packed Pack(const std::string& name, const std::string& code, const std::string&
 }
 
 // Runs kvrun on the file; answers the exit code the child ended with (or -1 on a signal).
-int RunKvrun(const Packed& p) {
-  return kvrun_child::RunForked({"-game", p.data, "-headless", "-trace", "-testframes", "2", "-output", p.log,
-                                 "-debugoutput", p.log},
-                                (p.dir / "home").string());
+int RunKvrun(const Packed& p, const std::vector<std::string>& extra = {}) {
+  std::vector<std::string> args = {"-game", p.data, "-headless", "-trace", "-testframes", "2", "-output", p.log,
+                                   "-debugoutput", p.log};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return kvrun_child::RunForked(args, (p.dir / "home").string());
 }
 
 TEST(BytecodeEngineRun, AnUnknownBreakInRoomCodeIsAnErrorNamingTheEntry) {
@@ -108,6 +111,61 @@ TEST(BytecodeEngineRun, ABranchOutOfTheCodeIsRefusedBeforeItRuns) {
   EXPECT_NE(log.find("its branch target 20 is not an instruction of the code"), std::string::npos) << log;
   EXPECT_EQ(log.find("Unhandled break instruction"), std::string::npos) << log;
   if (!HasFailure()) fs::remove_all(p.dir);
+}
+
+// Crafted records as a hostile data file would carry them: each is refused with its message, or
+// stopped by the watchdog, or runs to its end; kvrun never ends on a signal.
+TEST(BytecodeEngineRun, CraftedRecordsEndWithTheirMessageNeverOnASignal) {
+  struct Case {
+    const char* name;
+    const char* code;
+    const char* message;  // null: the code runs without an error
+  };
+  constexpr const char* kRefused = "refused: the instruction at offset ";
+  const Case cases[] = {
+      // A branch with an operand goes where the check looked.
+      {"branch", ".word 0xF6000003\n.word 0\n.word 0\n.word 0xC0000000\n.word 0\n.word 0\n.word 0x9E000000\n"
+                 ".word 0x9D000000\n", nullptr},
+      // Operands taken below the frame: every operator family, both branch forms, the breaks.
+      {"add", ".word 0x0C660000\n.word 0x9D000000\n", "it takes a string entry below its function's frame"},
+      {"conv", "conv.i.v\nexit.v\n", "it takes a 4-byte number entry below its function's frame"},
+      {"mul", "mul.v.v\nexit.v\n", "it takes a value entry below its function's frame"},
+      {"div", "div.d.d\nexit.v\n", "it takes a 8-byte number entry below its function's frame"},
+      {"bits", "xor.i.i\nexit.v\n", "it takes a 4-byte number entry below its function's frame"},
+      {"shift", "shl.v.v\nexit.v\n", "it takes a value entry below its function's frame"},
+      {"compare", "set.v.v mode=3\nexit.v\n", "it takes a value entry below its function's frame"},
+      {"unary", "neg.v.v\nexit.v\n", "it takes a value entry below its function's frame"},
+      {"true", "bt +1\nexit.v\n", "it takes a 4-byte number entry below its function's frame"},
+      {"false", "bf +1\nexit.v\n", "it takes a 4-byte number entry below its function's frame"},
+      {"index", "push.i.e 0\npushaf\nexit.v\n", "it takes a value entry below its function's frame"},
+      {"return", "ret.v\n", "it takes a value entry below its function's frame"},
+      // An int64 read as a string, or as the reference an element is stored through.
+      {"text", "push.l 4702111234474983745\nconv.s.v\npopz.v\n", "it reads a string entry where a 8-byte number"},
+      {"store", "push.v global.x\npush.l 4702111234474983745\npush.l 0\npush.i.e 0\npopaf\n",
+       "it reads a value entry where a 8-byte number entry lies"},
+      {"handback", "push.d 1\npush.d 2\n", "the code ends with a 8-byte number entry on top"},
+      // A jump to itself.
+      {"loop", "loop:\nb loop\n", "Code ran for 1 seconds without finishing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Packed p = Pack(std::string("crafted_") + c.name, c.code);
+    const int code = RunKvrun(p, {"-codewatchdog", "1"});
+    EXPECT_GE(code, 0) << "kvrun ended on a signal";
+    const std::string log = kvrun_child::ReadText(p.log);
+    EXPECT_NE(log.find(std::string("script = ") + kEntry), std::string::npos) << log;
+    if (c.message == nullptr) {
+      EXPECT_EQ(log.find("refused"), std::string::npos) << log;
+      EXPECT_EQ(log.find("Execution Error"), std::string::npos) << log;
+      EXPECT_EQ(code, 0) << log;
+    } else {
+      EXPECT_NE(log.find(c.message), std::string::npos) << log;
+      if (std::string(c.name) != "loop") {
+        EXPECT_NE(log.find(kRefused), std::string::npos) << log;
+      }
+    }
+    if (!HasFailure()) fs::remove_all(p.dir);
+  }
 }
 
 }  // namespace

@@ -245,19 +245,28 @@ TEST(DebuggerRun, AToolStopsTheGameAtABreakpointAndResumesIt) {
     EXPECT_EQ(StoppedAt(client), (Stop{address, kLine2})) << "at the step event's third instruction";
     // Watches are evaluated while the game stands at the breakpoint: a constant, the stopped
     // invocation's local k, and the global i as the last step event left it.
+    // Watches whose code takes entries it never pushed are refused by the bytecode check and
+    // answered as failed evaluations; the game goes on.
     Packet evaluate(10);
-    evaluate.U32(3);
+    evaluate.U32(5);
     AddWatch(&evaluate, 42, "push.i.e 3\nconv.i.v\n");
     AddWatch(&evaluate, 43, "push.v local.k\n");
     AddWatch(&evaluate, 44, "push.v global.i\n");
+    AddWatch(&evaluate, 45, "add.s.s\n");
+    AddWatch(&evaluate, 46, "conv.i.v\n");
     ASSERT_TRUE(client.Send(evaluate));
     Reply value;
     ASSERT_TRUE(client.Receive(&value));
     value.at = 12;
-    EXPECT_EQ(value.U32(), 3u);
+    EXPECT_EQ(value.U32(), 5u);
     for (double expected : {3.0, 7.0, 100001.0}) {
       value.U32();  // the tag
       EXPECT_EQ(WatchNumber(value), expected);
+    }
+    for (uint32_t tag : {45u, 46u}) {
+      EXPECT_EQ(value.U32(), tag);
+      EXPECT_EQ(value.U32(), 1u) << "a text";
+      EXPECT_EQ(value.Text(), "Unable to evaluate");
     }
     // The debug side file comes back whole after the 8-byte header.
     Packet side(21);
@@ -290,6 +299,7 @@ TEST(DebuggerRun, AToolStopsTheGameAtABreakpointAndResumesIt) {
   const std::string log = kvrun_child::ReadText(folder.Log());
   EXPECT_NE(log.find("Debugger connected"), std::string::npos) << log;
   EXPECT_NE(log.find("Debugger disconnected"), std::string::npos) << log;
+  EXPECT_NE(log.find("Watch not evaluated: its code does not pass the bytecode checks"), std::string::npos) << log;
   if (!HasFailure()) fs::remove_all(folder.dir);
 }
 

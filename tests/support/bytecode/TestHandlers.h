@@ -7,10 +7,12 @@
 #pragma once
 
 #include "runtime/Files/Code/VMHandler.h"
+#include "runtime/Files/Code/VMVerifier.h"
 
 namespace bytecode {
 
-// Installs the handlers for its lifetime and puts the table back afterwards.
+// Installs the handlers for its lifetime and puts the table back afterwards. Their stack effects
+// are not the real handlers', so the load-time stack check is off meanwhile.
 class TestHandlers {
  public:
   TestHandlers();
@@ -20,6 +22,7 @@ class TestHandlers {
 
  private:
   VMHandler saved_[32];
+  VMVerifierOff verifierOff_;
 };
 
 }  // namespace bytecode

@@ -34,9 +34,38 @@ TEST_F(NetworkFaults, ADatagramShorterThanItsHeaderSaysIsDropped) {
   EXPECT_TRUE(DebugHas("claiming 100 bytes with 4"));
 }
 
+// An empty datagram is read and dropped: the datagrams behind it still arrive, at a server and
+// at a socket.
+TEST_F(NetworkFaults, AnEmptyDatagramIsDroppedAndTheOnesBehindItArrive) {
+  for (const bool server : {true, false}) {
+    SCOPED_TRACE(server ? "server" : "socket");
+    events.clear();
+    // A socket listens on the port it is made with: one the system has just given out.
+    host::SocketHandle probe = host::SocketOpen(true);
+    ASSERT_TRUE(host::SocketBindLoopback(probe, 0));
+    const int32_t freePort = host::SocketLocalPort(probe);
+    host::SocketClose(probe);
+    const int32_t id =
+        server ? int32_t(AsNumber(Call("network_create_server", {Number(1), Number(0), Number(4)})))
+               : int32_t(AsNumber(Call("network_create_socket_ext", {Number(1), Number(freePort)})));
+    ASSERT_GE(id, 0);
+    const int32_t port = server ? ServerPort(id) : freePort;
+    host::SocketHandle udp = host::SocketOpen(true);
+    peers.push_back(udp);
+    ASSERT_EQ(host::SocketSendTo(udp, "", 0, 0x7F000001u, port), 0);
+    const std::string after = Framed("after");
+    ASSERT_EQ(host::SocketSendTo(udp, after.data(), int32_t(after.size()), 0x7F000001u, port), int32_t(after.size()));
+    ASSERT_TRUE(Pump([&] { return HasType(3); }));
+    ASSERT_EQ(OfType(3).size(), 1u);
+    EXPECT_NE(OfType(3)[0]->bytes.find("after"), std::string::npos);
+    Call("network_destroy", {Number(id)});
+  }
+}
+
 struct BadHeader {
   const char* name;
   std::string bytes;
+  int32_t packetLimit = 0;  // network_set_config option 6; 0: the default of 16 MB
 };
 
 TEST_F(NetworkFaults, StreamHeadersWithImpossibleSizesDropTheClient) {
@@ -45,9 +74,13 @@ TEST_F(NetworkFaults, StreamHeadersWithImpossibleSizesDropTheClient) {
        Word(0xDEADC0DEu) + Word(12) + Word(0xFFFFFFF8u) + "xx"},
       {"payload size beyond any packet", Word(0xDEADC0DEu) + Word(12) + Word(0x7FFFFFFFu)},
       {"debugger total below its header", Word(0xBE11C0DEu) + Word(44) + Word(0) + "zz"},
+      {"payload past the 16 MB cap", Word(0xDEADC0DEu) + Word(12) + Word(16 * 1024 * 1024) + "xx"},
+      {"debugger total past the cap", Word(0xBE11C0DEu) + Word(44) + Word(16 * 1024 * 1024 + 1) + "zz"},
+      {"payload past a cap of 64 bytes", Framed(std::string(100, 'x')), 64},
   };
   for (const BadHeader& c : cases) {
     SCOPED_TRACE(c.name);
+    Call("network_set_config", {Number(6), Number(c.packetLimit)});
     events.clear();
     debug.lines.clear();
     const int32_t server = RawServer();
@@ -63,6 +96,8 @@ TEST_F(NetworkFaults, StreamHeadersWithImpossibleSizesDropTheClient) {
     EXPECT_EQ(g_SocketTable[server].server->clientCount, 0);
     Call("network_destroy", {Number(server)});
   }
+  Call("network_set_config", {Number(6), Number(0)});
+  EXPECT_EQ(g_network_max_packet_size, kNetworkDefaultMaxPacket);
 }
 
 TEST_F(NetworkFaults, AGreetingNeverAnsweredFreesTheSlotAfterTheTimeOut) {

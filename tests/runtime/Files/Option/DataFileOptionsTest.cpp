@@ -18,6 +18,7 @@ struct HookLog {
   int errorsShown = 0;
   int debugMode = 0;
   int traceOn = -1;
+  int32_t codeWatchdog = -1;
   std::vector<std::pair<std::string, std::string>> libraries;
 };
 HookLog g_Hooks;
@@ -28,6 +29,7 @@ void InstallRecordingHooks() {
   g_OptionsHooks.showErrorsInDialog = [] { ++g_Hooks.errorsShown; };
   g_OptionsHooks.enableDebugMode = [] { ++g_Hooks.debugMode; };
   g_OptionsHooks.setScriptTrace = [](bool on) { g_Hooks.traceOn = on; };
+  g_OptionsHooks.setCodeWatchdog = [](int32_t seconds) { g_Hooks.codeWatchdog = seconds; };
   g_OptionsHooks.runPreGraphicsInit = [](const char* file, const char* arg) {
     g_Hooks.libraries.emplace_back(file, arg);
   };
@@ -246,6 +248,11 @@ TEST_F(OptionsFixture, WindowsKeysOfOptionsIni) {
     EXPECT_EQ(g_Options.vertexBufferSecond, c.second) << c.key << "=" << c.value;
     EXPECT_EQ(g_Options.alternateSync, c.altSync) << c.key << "=" << c.value;
   }
+  // The seconds interpreted code may run without finishing.
+  g_Options = OptionSettings{};
+  FakeIni watchdog = Ini("Windows", {{"CodeWatchdog", "3"}});
+  Options_ReadRunnerIni(&watchdog);
+  EXPECT_EQ(g_Hooks.codeWatchdog, 3);
 }
 
 TEST_F(OptionsFixture, CommandLineWinsOverOptionsIniAndTheDataFileWinsOverBoth) {
@@ -256,10 +263,12 @@ TEST_F(OptionsFixture, CommandLineWinsOverOptionsIniAndTheDataFileWinsOverBoth) 
   g_Options.vertexBufferFixed = true;
   g_Options.alternateSync = true;
   g_Options.alternateSyncFixed = true;
-  FakeIni ini = Ini(
-      "Windows", {{"SleepMargin", "2"}, {"VertexBufferMethod", "1"}, {"AlternateSyncMethod", "0"}});
+  g_Options.codeWatchdogFixed = true;  // "-codewatchdog" too
+  FakeIni ini = Ini("Windows", {{"SleepMargin", "2"}, {"VertexBufferMethod", "1"}, {"AlternateSyncMethod", "0"},
+                                {"CodeWatchdog", "2"}});
   Options_ReadRunnerIni(&ini);
   EXPECT_EQ(g_SleepMargin, 8);
+  EXPECT_EQ(g_Hooks.codeWatchdog, -1);
   EXPECT_TRUE(g_Options.vertexBufferFirst);
   EXPECT_TRUE(g_Options.vertexBufferSecond);
   EXPECT_TRUE(g_Options.alternateSync);

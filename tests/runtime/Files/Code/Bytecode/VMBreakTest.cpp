@@ -83,6 +83,7 @@ TEST(VMBreak, PushacGrowsWithRealZerosAndReferencesANewInnerArray) {
   EXPECT_EQ(RValue_Kind(array->ElementAt(5)), uint32_t(KIND_ARRAY));
   RValue* reference = reinterpret_cast<RValue*>(after);
   EXPECT_EQ(reference->kind, uint32_t(KIND_PTR));
+  EXPECT_EQ(reference->flags, VM_ELEMENT_REFERENCE_FLAG);
   EXPECT_EQ(reference->ptr, array->ElementAt(5));
   EXPECT_EQ(g_SavedArrayRef, array);
 
@@ -93,7 +94,7 @@ TEST(VMBreak, PushacGrowsWithRealZerosAndReferencesANewInnerArray) {
   Stack t;
   t.PushValue(seven);
   RValue ref;
-  RValue_StoreWhole(&ref, uint64_t(uintptr_t(array->ElementAt(5))), 0, KIND_PTR);
+  RValue_StoreWhole(&ref, uint64_t(uintptr_t(array->ElementAt(5))), VM_ELEMENT_REFERENCE_FLAG, KIND_PTR);
   t.PushValue(ref);
   t.PushInt(1);
   EXPECT_EQ(VM_DoBreak(BreakWord(-3), t.top, nullptr, &exec, true), t.top + 36);
@@ -114,8 +115,11 @@ TEST(VMBreak, PushafOutOfRangeAndPopafWithoutAReferenceAreReported) {
     EXPECT_EQ(capture.text, "Variable Index [3] out of range [3]");
   }
   // Without a reference popaf stores nothing and closes its state, the report raising or not:
-  // X released, the saved array dropped, the three items popped.
-  for (bool silenced : {false, true}) {
+  // X released, the saved array dropped, the three items popped. A pointer value that pushac did
+  // not make (ptr() makes them from any number) is no reference.
+  RValue target = ArrayOf(1);
+  for (bool silenced : {false, true}) for (bool pointer : {false, true}) {
+    SCOPED_TRACE(pointer ? "a pointer value" : "a number");
     vmtest::ErrorCapture capture;
     g_ErrorSilenced = silenced;
     RValue holder = ArrayOf(1);
@@ -126,6 +130,7 @@ TEST(VMBreak, PushafOutOfRangeAndPopafWithoutAReferenceAreReported) {
     s.PushValue(x);
     RValue notReference;
     RValue_StoreWholeReal(&notReference, 1, KIND_NUMBER);
+    if (pointer) RValue_StoreWhole(&notReference, uint64_t(uintptr_t(target.arr->ElementAt(0))), 0, KIND_PTR);
     s.PushValue(notReference);
     s.PushInt(0);
     if (silenced) {
@@ -137,7 +142,9 @@ TEST(VMBreak, PushafOutOfRangeAndPopafWithoutAReferenceAreReported) {
     }
     EXPECT_EQ(s.ValueAt(s.top + 20)->kind, uint32_t(KIND_UNDEFINED));
     EXPECT_EQ(g_SavedArrayRef, nullptr);
+    EXPECT_EQ(target.arr->ElementAt(0)->real, 0.0) << "nothing stored through the pointer";
   }
+  RValue_FreeIfRef(&target);
 }
 
 TEST(VMBreak, StaticsAreMarkedOnceAndTheNullTestAndUnknownSubOperations) {

@@ -6,6 +6,7 @@
 
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/MethodValue.h"
+#include "runtime/Files/Code/VMVerifier.h"
 #include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Files/Code/VariableAccess.h"
 #include "runtime/Files/Object/Instance.h"
@@ -149,8 +150,11 @@ TEST_F(VMControl, DuplicateAndSwapForms) {
   // a = 1 entry on top, b = 2 below it: X, Y, Z (top first) become Y, Z, X.
   Run(std::string(kPushThree) + "dup.v imm=-28671\ncall.i probe imm=3\nret.v", self_);
   EXPECT_EQ(ProbeArgs(1), (std::vector<double>{2, 3, 1}));
-  EXPECT_NE(Fails("push.d 1\npush.d 2\ndup.d imm=-32767\nret.v").find("Argument type 0 currently unhandled by DoDup swap mode"),
-            std::string::npos);
+  {
+    VMVerifierOff runTimeChecks;  // ret.v of a raw entry is refused at load
+    EXPECT_NE(Fails("push.d 1\npush.d 2\ndup.d imm=-32767\nret.v").find("Argument type 0 currently unhandled by DoDup swap mode"),
+              std::string::npos);
+  }
   // A duplicated string value holds its own reference.
   RValue text;
   RValue_InitString(&text, "t");
@@ -230,6 +234,7 @@ TEST_F(VMControl, WithLeftEarlyOrOverADestroyedInstance) {
 }
 
 TEST_F(VMControl, ReturnOfEachTypeAndExit) {
+  VMVerifierOff narrowReturns;  // refused at load; the handlers still run them as they are
   struct Case {
     const char* script;
     const char* take;  // the caller's pop of the returned entry
@@ -270,6 +275,7 @@ TEST_F(VMControl, ReturnOfEachTypeAndExit) {
 }
 
 TEST_F(VMControl, FaultyBytecodeIsRefusedWithItsMessage) {
+  VMVerifierOff runTimeChecks;  // the handlers' own checks, behind the load-time stack check
   RValue one;
   RValue_StoreWholeReal(&one, 1, KIND_NUMBER);
   struct Case {

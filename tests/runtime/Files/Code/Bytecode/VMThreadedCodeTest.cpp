@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "runtime/Files/Code/CodeFunction.h"
+#include "runtime/Files/Code/IntrinsicsInternal.h"
 #include "runtime/Files/Code/VMBuffer.h"
+#include "runtime/Files/Code/VMHandlers.h"
+#include "runtime/Files/Code/VMVerifier.h"
 #include "tests/runtime/Files/Code/Bytecode/VMTestSupport.h"
 #include "tests/support/bytecode/Assembler.h"
 
@@ -40,6 +43,7 @@ class WideRegistry {
 };
 
 TEST(VMThreadedCode, TablesNumberEveryInstructionAndMarkOperandWords) {
+  VMVerifierOff tablesOnly;  // about the tables: the words' stack use does not matter
   std::vector<uint32_t> words = Words("popz.v\npush.d 2\npopz.v");
   ASSERT_EQ(words.size(), 5u);
   auto buffer = BufferOver(words);
@@ -60,6 +64,7 @@ TEST(VMThreadedCode, TablesNumberEveryInstructionAndMarkOperandWords) {
 }
 
 TEST(VMThreadedCode, FourFormsGetTheirSpecialisedHandlers) {
+  VMVerifierOff tablesOnly;  // about the tables: the words' stack use does not matter
   WideRegistry registry;
   struct FormCase {
     const char* text;
@@ -83,6 +88,7 @@ TEST(VMThreadedCode, FourFormsGetTheirSpecialisedHandlers) {
 }
 
 TEST(VMThreadedCode, CacheDoublesAtTheSixthAndTheEleventhTranslation) {
+  VMVerifierOff tablesOnly;  // about the tables: the words' stack use does not matter
   ThreadedCodeCache_Free();
   std::vector<std::vector<uint32_t>> blocks(11, Words("popz.v"));
   std::vector<std::unique_ptr<VMBuffer>> buffers;
@@ -102,6 +108,7 @@ TEST(VMThreadedCode, CacheDoublesAtTheSixthAndTheEleventhTranslation) {
 }
 
 TEST(VMThreadedCode, ASharerKeepsTheTranslationAfterItsOwnerIsGone) {
+  VMVerifierOff tablesOnly;  // about the tables: the words' stack use does not matter
   std::vector<uint32_t> words = Words("popz.v\npush.d 2\npopz.v");
   const uint8_t* at = reinterpret_cast<const uint8_t*>(words.data());
   const int32_t before = ThreadedCodeCache_Count();
@@ -145,6 +152,9 @@ TEST(VMThreadedCode, BadBuffersAreRefusedWithTheEntryNamed) {
       {Words("call.i id-1 imm=0"), 0, "it calls function id -1"},
       {Words("call.i id" + std::to_string(unknownBuiltin) + " imm=0"), 0, "which does not exist"},
       {Words("pop.v.v local.x"), 2, "it names local slot 3 of 2"},
+      // A global's push with the operand flag but a type that gives the operand no bytes.
+      {{0xC2090000u}, 0, "its operand is missing"},
+      {{0xE1191919u}, 4, "its operand is missing"},
   };
   for (const BadCase& c : cases) {
     vmtest::ErrorCapture capture;
@@ -155,11 +165,139 @@ TEST(VMThreadedCode, BadBuffersAreRefusedWithTheEntryNamed) {
     EXPECT_EQ(buffer->handlers, nullptr);
     EXPECT_EQ(ThreadedCodeCache_Users(buffer->codeWords), 0);
   }
-  // A branch to the end of the code and a with-statement's early exit are fine.
+  // A branch to the end of the code and a with-statement's early exit pass the word checks.
+  VMVerifierOff wordChecksOnly;
   for (const char* text : {"b +1", ".word 0xBBF00005"}) {
     std::vector<uint32_t> words = Words(text);
     auto buffer = BufferOver(words);
     EXPECT_TRUE(buffer->PrepareThreadedCode("scr_good")) << text;
+  }
+}
+
+// The load-time stack check: every path's entries, by depth and kind, from the first word.
+TEST(VMThreadedCode, TheStackCheckRefusesCodeThatTakesEntriesItDidNotPush) {
+  struct Case {
+    const char* code;
+    const char* fault;  // null: accepted
+  };
+  const Case cases[] = {
+      // Below the frame, one operator of each family, both branch forms and the break forms.
+      {"add.s.s\nexit.v", "it takes a string entry below its function's frame"},
+      {"mul.v.v\nexit.v", "it takes a value entry below"},
+      {"div.d.d\nexit.v", "it takes a 8-byte number entry below"},
+      {"rem.i.i\nexit.v", "it takes a 4-byte number entry below"},
+      {"mod.v.v\nexit.v", "below its function's frame"},
+      {"sub.v.v\nexit.v", "below its function's frame"},
+      {"and.i.i\nexit.v", "below its function's frame"},
+      {"or.v.v\nexit.v", "below its function's frame"},
+      {"xor.v.v\nexit.v", "below its function's frame"},
+      {"shl.v.v\nexit.v", "below its function's frame"},
+      {"shr.v.v\nexit.v", "below its function's frame"},
+      {"set.v.v mode=3\nexit.v", "below its function's frame"},
+      {"neg.v.v\nexit.v", "below its function's frame"},
+      {"not.b.b\nexit.v", "below its function's frame"},
+      {"conv.i.v\nexit.v", "it takes a 4-byte number entry below"},
+      {"bt +1\nexit.v", "it takes a 4-byte number entry below"},
+      {"bf +1\nexit.v", "it takes a 4-byte number entry below"},
+      {"dup.v imm=0\nexit.v", "it takes 16 bytes of entries, 0 there"},
+      {"popz.v\nexit.v", "below its function's frame"},
+      {"ret.v", "it takes a value entry below"},
+      {"call.i id0 imm=2\nexit.v", "it takes a value entry below"},
+      {"chkindex\nexit.v", "below its function's frame"},
+      {"push.i.e 0\npushaf\nexit.v", "it takes a value entry below"},
+      {"push.v global.a\npush.i.e 0\npopaf\nexit.v", "it takes a value entry below"},
+      {"push.i.e 0\npushac\nexit.v", "it takes a value entry below"},
+      {"setowner\nexit.v", "below its function's frame"},
+      {".word 0xFFFFFFF6\nexit.v", "below its function's frame"},  // isnullval
+      {"push.v stack.v\nret.v", "it takes a 4-byte number entry below"},
+      {"pop.v.v self.v", "it takes a value entry below"},
+      // Entries of another kind: an int64 or two doubles read as a string or a value.
+      {"push.l 4096\nconv.s.v\nret.v", "it reads a string entry where a 8-byte number entry lies"},
+      {"push.d 1\npush.d 2\npopz.v\nexit.v", "it reads a value entry where a 8-byte number entry lies"},
+      {"push.l 1\npush.l 2\npush.i.e 0\npushaf\nexit.v", "it reads a value entry where a 8-byte number"},
+      {"push.v global.a\ndup.d imm=1\nexit.v", "it duplicates a value entry as type 0"},
+      {"push.d 1\npop.e.v 4", "it takes 16 bytes of entries, 8 there"},
+      {"push.d 3\npop.v.f self.v", "it stores a value of type 1"},
+      // What is handed back, and paths that meet.
+      {"push.d 2.5\nret.d", "it returns a 8-byte number entry, which its caller cannot take"},
+      {"push.d 1\npush.d 2", "the code ends with a 8-byte number entry on top"},
+      {"push.v global.c\nconv.v.b\nbt skip\npush.d 1\nskip:\nexit.v", "the paths that meet at offset"},
+      {"loop:\npush.v global.a\nb loop", "the paths that meet at offset 0"},
+      {"push.v global.a\nconv.v.i\npushenv end\nend:\npopenv end", "its with-statement target is not a constant"},
+      {".word 0xBBF00000", "it closes a with-statement that is not open here"},
+      // Accepted: loops, joins of constants, with-statements, swaps and rotations, returns.
+      {"push.i.e 3\nloop:\npush.i.e 1\nsub.i.i\ndup.i imm=0\nbt loop\npopz.i\nexit.v", nullptr},
+      {"push.v global.c\nconv.v.b\nbf other\npush.i.e 1\nb done\nother:\npush.i.e 2\ndone:\nconv.i.v\nret.v", nullptr},
+      {"push.i.e 0\npushenv end\nbody:\npush.i.e 7\npop.v.i self.hp\nend:\npopenv body\nexit.v", nullptr},
+      {"push.v global.s\npush.i.e -9\npushenv end\nbody:\n.word 0xBBF00000\nb out\nend:\npopenv body\nout:\nexit.v", nullptr},
+      {"push.v global.a\npush.v global.b\ndup.v imm=-30719\nadd.v.v\nret.v", nullptr},
+      {"push.v global.a\npush.v global.b\npop.e.v 4\npopz.v\npopz.v\nexit.v", nullptr},
+      {"push.v global.a\npush.i.e 2\npush.v global.b\npush.v global.c\npop.v.v stacktop.x\npop.v.i self.n\nret.v", nullptr},
+      {"push.i.e 1\nconv.i.v\nret.v", nullptr},
+      {"push.d 1\nexit.v", nullptr},  // 8 bytes: nothing is handed back
+  };
+  WideRegistry registry;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    std::vector<uint32_t> words = Words(c.code);
+    auto buffer = BufferOver(words);
+    vmtest::ErrorCapture capture;
+    if (c.fault == nullptr) {
+      EXPECT_TRUE(buffer->PrepareThreadedCode("scr_checked")) << capture.text;
+      continue;
+    }
+    EXPECT_THROW(buffer->PrepareThreadedCode("scr_checked"), std::runtime_error);
+    EXPECT_NE(capture.text.find("Bytecode of scr_checked refused: the instruction at offset "), std::string::npos)
+        << capture.text;
+    EXPECT_NE(capture.text.find(c.fault), std::string::npos) << capture.text;
+  }
+}
+
+// A branch word with an operand goes where the load check looked: its target counts from the
+// word, whatever operand follows it.
+TEST(VMThreadedCode, ABranchWithAnOperandTargetsTheInstructionTheCheckSaw) {
+  const std::vector<uint32_t> words = {0xF6000003u, 0, 0, 0xC0000000u, 0, 0, 0x9E000000u, 0x9D000000u};
+  auto buffer = BufferOver(words);
+  ASSERT_TRUE(buffer->PrepareThreadedCode("scr_branch"));
+  VMExec e;
+  e.codeSize = buffer->codeSize;
+  e.indexTable = buffer->indexTable;
+  e.pc = 12;  // past the word and its operand
+  VM_TakeBranch(words[0], &e);
+  EXPECT_EQ(e.pc, 12);
+  EXPECT_EQ(e.threadIndex, buffer->indexTable[3]);
+}
+
+// A try block's handlers are checked from the hook's call, with the thrown value on the stack as
+// it was before the hook's two arguments.
+TEST(VMThreadedCode, TryHandlersAreCheckedFromTheHooksConstantPositions) {
+  const int32_t hook = vmtest::RegisterBuiltin("@@try_hook@@", F_TryHook, 2);
+  const std::string call = "call.i id" + std::to_string(hook) + " imm=2\n";
+  // 0 push, 4 conv, 8 push, 12 conv, 16 call (8 bytes), 24 popz, 28 b, 32 the catch, 36 after.
+  const auto code = [&](const std::string& catchPush) {
+    return "push.i.e -1\nconv.i.v\n" + catchPush + "conv.i.v\n" + call + "popz.v\nb after\npopz.v\nafter:\nexit.v";
+  };
+  struct Case {
+    std::string code;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {code("push.i.e 32\n"), nullptr},
+      {code("push.i.e 34\n"), "whose handler at 34 is not an instruction of the code"},
+      {code("push.v global.at\nconv.v.i\n"), "whose handler positions are not constants"},
+      {"push.d 1\n" + code("push.i.e 44\n"), nullptr},  // the handler keeps the double below
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    std::vector<uint32_t> words = Words(c.code);
+    auto buffer = BufferOver(words);
+    vmtest::ErrorCapture capture;
+    if (c.fault == nullptr) {
+      EXPECT_TRUE(buffer->PrepareThreadedCode("scr_try")) << capture.text;
+      continue;
+    }
+    EXPECT_THROW(buffer->PrepareThreadedCode("scr_try"), std::runtime_error);
+    EXPECT_NE(capture.text.find(c.fault), std::string::npos) << capture.text;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "runtime/Files/Code/CompiledCodeEntry.h"
 #include "runtime/Files/Code/KVObjectBase.h"
+#include "runtime/Files/Code/VMVerifier.h"
 #include "runtime/Files/Code/VariableAccess.h"
 #include "runtime/Files/Debug/DebuggerSeam.h"
 #include "runtime/Files/Object/Instance.h"
@@ -130,6 +131,7 @@ TEST_F(VMVariables, ArgumentsPadToUndefinedAndTheArgumentVariableTakesItsIndex) 
 }
 
 TEST_F(VMVariables, MessagesNameWhatWasNotFound) {
+  VMVerifierOff runTimeChecks;  // the handlers' own checks, behind the load-time stack check
   struct Case {
     const char* code;
     const char* message;

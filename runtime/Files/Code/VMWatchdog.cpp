@@ -1,0 +1,49 @@
+#include "runtime/Files/Code/VMWatchdog.h"
+
+#include <cstdio>
+
+#include "runtime/Files/Code/VMHandler.h"
+#include "runtime/Files/Script/ScriptError.h"
+#include "runtime/Platform/Timing.h"
+
+namespace {
+
+int32_t g_Seconds = VM_WATCHDOG_DEFAULT_SECONDS;
+int64_t g_Start = 0;  // microseconds; 0 until the run's first check
+bool g_Reported = false;
+
+}  // namespace
+
+void VM_SetWatchdogSeconds(int32_t seconds) { g_Seconds = seconds > 0 ? seconds : 0; }
+int32_t VM_WatchdogSeconds() { return g_Seconds; }
+
+void VM_WatchdogStartRun() {
+  g_Start = 0;
+  g_Reported = false;
+}
+
+void VM_WatchdogRestart() { g_Start = 0; }
+
+void VM_WatchdogCheck(VMExec* exec) {
+  if (g_Seconds <= 0) return;
+  const int64_t now = Timing_Time();
+  if (g_Start == 0) {
+    g_Start = now;
+    return;
+  }
+  if (now - g_Start <= int64_t(g_Seconds) * 1000000) return;
+  g_Start = now;
+  char text[96];
+  std::snprintf(text, sizeof text, "Code ran for %d seconds without finishing", g_Seconds);
+  if (!g_Reported) {
+    g_Reported = true;
+    VM_Error(exec, "%s", text);
+    return;
+  }
+  // Caught and looping again: shown without a script exception, and the run ends.
+  Error_Handle(text, true, true);
+  if (exec != nullptr) {
+    exec->pc = exec->codeSize;
+    exec->depth = 0;
+  }
+}

@@ -1,0 +1,89 @@
+// libFuzzer target of the bytecode loader and interpreter: any bytes as the words of one code
+// record go through the load checks (the words, the branch targets, the stack's depth and kinds
+// over every path) and, when accepted, run in the interpreter with self, other and the globals of
+// a small world. Every runtime error the run raises ends it as an exception; none may crash,
+// hang or reach memory the run did not make. Code with a backward branch is checked but not run
+// (a loop is the watchdog's business, which takes seconds). Run by hand (clang, best in the
+// sanitizer build), from the seeds BytecodeSeeds writes:
+//   <build>/tests/fuzz/fuzz_bytecode <corpus folder> <build>/tests/fuzz/bytecode_corpus
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "runtime/Files/Code/CodeFunction.h"
+#include "runtime/Files/Code/CodeSeam.h"
+#include "runtime/Files/Code/CompiledCodeEntry.h"
+#include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Code/IntrinsicsInternal.h"
+#include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/Struct.h"
+#include "runtime/Files/Code/VMBuffer.h"
+#include "runtime/Files/Code/VMInstruction.h"
+#include "runtime/Files/Code/VM_Exec.h"
+#include "runtime/Files/Code/VariableAccess.h"
+#include "runtime/Files/Variable/Variable_BuiltIn.h"
+#include "runtime/Platform/MemoryManager.h"
+
+namespace {
+
+struct RunError {};
+
+// The ids the seeds name: the try and throw intrinsics, and a print.
+void RegisterIntrinsics() {
+  Function_Register("@@try_hook@@", F_TryHook, 2);
+  Function_Register("@@try_unhook@@", F_TryUnhook, 0);
+  Function_Register("@@throw@@", F_Throw, 1);
+  Function_Register("@@finish_catch@@", F_FinishCatch, 0);
+  Function_Register("@@finish_finally@@", F_FinishFinally, 0);
+  Function_Register("$PRINT", F_Print, 1);
+}
+
+bool HasBackwardBranch(const uint8_t* words, int32_t size) {
+  for (int32_t off = 0; off < size;) {
+    const uint32_t word = VM_Read<uint32_t>(words + off);
+    const int32_t op = VM_Operation(word);
+    if (!VM_IsBreak(word) && op >= 22 && op <= 27 && VM_BranchOffset(word) <= 0) return true;
+    off += VM_InstructionSize(word);
+  }
+  return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static KVObjectBase* self = [] {
+    MemoryManager_Init();
+    Variable_BuiltIn_Init();
+    RegisterIntrinsics();
+    VM_SetLocalsCount(4);
+    Error_SetHandler([](const char*) { throw RunError{}; });
+    g_GlobalObject = Struct_Create();
+    return Struct_Create();
+  }();
+  if (size < 4 || size > 4096) return 0;
+  const int32_t bytes = int32_t(size & ~size_t(3));
+  auto* words = static_cast<uint8_t*>(KV_ALLOC(size_t(bytes)));
+  std::memcpy(words, data, size_t(bytes));
+  CCode code(0x3FFFFFF0, 0);
+  code.name = "fuzzed";
+  code.code = new VMBuffer(words, bytes, 4, 0, true);
+  bool accepted = false;
+  try {
+    accepted = code.code->PrepareThreadedCode(code.name);
+  } catch (const RunError&) {
+  }
+  if (accepted && !HasBackwardBranch(words, bytes)) {
+    RValue result;
+    RValue_InitUndefined(&result);
+    try {
+      VM_ExecCode(&code, self, self, &result, nullptr, 0, nullptr, nullptr);
+    } catch (...) {
+    }
+    RValue_FreeIfRef(&result);
+  }
+  delete code.code;
+  code.code = nullptr;
+  code.name = nullptr;
+  VM_Reset();
+  return 0;
+}
