@@ -4,7 +4,6 @@
 #include "runtime/Files/Code/KSL.h"
 
 KV_STAND_IN(save_options);
-KV_STAND_IN(set_save_previews);
 
 // The platform achievements, which the battle rules call.
 KV_STAND_IN(award_achievement);

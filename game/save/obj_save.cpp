@@ -5,6 +5,7 @@
 // leaves a challenge-bank saver behind. The runtime replaces a file whole through a temporary
 // one, so a save cut short leaves the old file as it was.
 #include "game/save/Save.h"
+#include "game/save/SaveContainer.h"
 #include "game/save/SaveKeys.h"
 #include "runtime/Files/Script/ScriptError.h"
 
@@ -101,26 +102,6 @@ Value Result(ksl::Context& ksl, const char* key) {
   return ksl.Call(f_ds_map_find_value, ksl::BuiltInVariable(v_async_load), key);
 }
 
-// The two texts of a keyed file: the version (dropped) and the map of saved values. Whether the
-// file was whole: its second text ends with its terminator at the file's last byte.
-bool ReadContainer(ksl::Context& ksl, const Value& buffer) {
-  const Value map = ksl.global[v_save_content].Get();
-  ksl.Call(f_ds_map_clear, map);
-  try {
-    ksl.Call(f_buffer_seek, buffer, 0, 0);
-    ksl.Call(f_buffer_read, buffer, kBufferString);
-    const Value text = ksl.Call(f_buffer_read, buffer, kBufferString);
-    const Value size = ksl.Call(f_buffer_get_size, buffer);
-    const bool whole = size > Value(0) && ksl.Call(f_buffer_tell, buffer) == size &&
-                       ksl.Call(f_buffer_peek, buffer, size - Value(1), kBufferU8) == Value(0);
-    ksl.Call(f_ds_map_read, map, text);
-    return whole;
-  } catch (const KVKSLException&) {
-    ksl.Call(f_ds_map_clear, map);
-    return false;
-  }
-}
-
 void RestoreBank(ksl::Context& ksl) {
   try {
     ksl.global[v_current_bank_items] = ksl.Call(ksl_Script_load_datapoint, "bank");
@@ -140,30 +121,9 @@ void RefuseLoad(ksl::Context& ksl, const Value& file, const char* reason) {
   ksl.Call(ksl_Script_show_tooltip, ksl.Call(ksl_Script_gtxt, kLoadFailedText, file));
 }
 
-// The keys whose values are arrays in every save that has them.
-constexpr const char* kArrayKeys[] = {
-    "ability_discovered", "attack_unlocks", "character_unlocked", "character_unlock_tip", "amsidian_used",
-    "character_tutorial", "smith_buff", "enemy_discovered", "journal_unlocked", "building_level",
-    "starting_stamina", "rest_used", "witch_orb_purchased", "smith_buff_purchased", "buyback_index",
-    "inv_size", "inv_array", "map_items", "map_items2", "map_door_data", "map_bridge_data", "map_room_data",
-};
-
-bool ShapesFit(ksl::Context& ksl, const Value& map) {
-  for (const char* key : kArrayKeys) {
-    const Value v = ksl.Call(f_ds_map_find_value, map, key);
-    if (!v.IsUndefined() && v.Kind() != KIND_ARRAY) return false;
-  }
-  return true;
-}
-
-void RestoreRun(ksl::Context& ksl, const Value& file, bool whole) {
-  const Value map = ksl.global[v_save_content].Get();
-  if (!whole || ksl.Call(f_ds_map_find_value, map, "game_version").IsUndefined()) {
-    RefuseLoad(ksl, file, "not a save of this game, or cut short");
-    return;
-  }
-  if (!ShapesFit(ksl, map)) {
-    RefuseLoad(ksl, file, "a saved value has the wrong shape");
+void RestoreRun(ksl::Context& ksl, const Value& file, const char* fault) {
+  if (fault != nullptr) {
+    RefuseLoad(ksl, file, fault);
     return;
   }
   ksl.Call(ksl_Script_define_globals);
@@ -228,11 +188,11 @@ KV_OBJECT_EVENT(obj_save, Other, 72) {
   const bool loading = ksl.self[v_loading].Get().Truth();
   const int32_t mode = ksl.self[v_save_mode].Get().Int();
   if (done && loading) {
-    const bool whole = ReadContainer(ksl, ksl.self[v_save_buffer].Get());
     if (mode == kModeBank) {
+      ReadContainer(ksl, ksl.self[v_save_buffer].Get());
       RestoreBank(ksl);
     } else {
-      RestoreRun(ksl, ksl.self[v_load_filename].Get(), whole);
+      RestoreRun(ksl, ksl.self[v_load_filename].Get(), ReadRunSave(ksl, ksl.self[v_save_buffer].Get()));
     }
   }
   // The checkpoint copy replaces its file whole, and only from a slot file just written.

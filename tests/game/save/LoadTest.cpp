@@ -12,11 +12,7 @@ class Load : public SaveRun {
   void SetUp() override {
     SaveRun::SetUp();
     if (!run || HasFatalFailure()) return;
-    run->SetGlobal("g_tutorial_beaten", true);
-    run->SetGlobal("g_current_slot", 0);
-    run->SetGlobal("in_town", true);
-    run->SetGlobal("elevator_used", false);
-    run->SetGlobal("current_bank_items", -1);
+    InTownAfterTheTutorial();
   }
   // A continue of slot 0, as the load-slot button leaves it for the game's start.
   void Continue() {

@@ -16,11 +16,7 @@ class SaveFlow : public SaveRun {
   void SetUp() override {
     SaveRun::SetUp();
     if (!run || HasFatalFailure()) return;
-    run->SetGlobal("g_tutorial_beaten", true);
-    run->SetGlobal("g_current_slot", 0);
-    run->SetGlobal("in_town", true);
-    run->SetGlobal("elevator_used", false);
-    run->SetGlobal("current_bank_items", -1);
+    InTownAfterTheTutorial();
   }
   // The keys of a keyed file, read as the game reads one; empty when the file is not one.
   std::set<std::string> KeysOf(const std::string& name) {

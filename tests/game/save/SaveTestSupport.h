@@ -24,6 +24,14 @@ constexpr int32_t kRoomBattle = 4;
 
 class SaveRun : public town_test::TownRun {
  protected:
+  // A beaten tutorial, slot 0, the town and an empty bank: where a story save is made first.
+  void InTownAfterTheTutorial() {
+    run->SetGlobal("g_tutorial_beaten", true);
+    run->SetGlobal("g_current_slot", 0);
+    run->SetGlobal("in_town", true);
+    run->SetGlobal("elevator_used", false);
+    run->SetGlobal("current_bank_items", -1);
+  }
   // The file of that name inside the run's save area ("default/0.hlm", "map.hlm"); empty when
   // there is none.
   std::filesystem::path SaveFile(const std::string& name) const {
