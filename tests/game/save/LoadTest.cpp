@@ -68,6 +68,23 @@ TEST_F(Load, ATownSaveComesBackInANewGame) {
   EXPECT_EQ(Numbers(Global("g_building_level")), (std::vector<double>{2, 3, 1, 1, 2}));
 }
 
+TEST_F(Load, ASaveLargerThanAHundredKilobytesLoadsWhole) {
+  const Value long_list = game_test::CallBuiltin("array_create", {6000, 123456789.0});
+  game_test::CallBuiltin("array_set", {long_list, 5999, 42});
+  run->SetGlobal("g_enemy_discovered", long_list);
+  const auto slot = SaveSlot0();
+  ASSERT_FALSE(slot.empty());
+  ASSERT_GT(Bytes(slot).size(), 150000u);
+  Call("define_globals", {});
+  Mark();
+  Continue();
+  EXPECT_TRUE(Logged({"show_tooltip"}).empty()) << "no refusal";
+  const Value back = Global("g_enemy_discovered");
+  ASSERT_EQ(Length(back), 6000);
+  EXPECT_EQ(At(back, 5999).Real(), 42) << "the end of the file was read";
+  EXPECT_TRUE(run->ScriptErrors().empty());
+}
+
 TEST_F(Load, ADamagedSlotIsRefusedNamedAndLeftAsItIs) {
   const auto slot = SaveSlot0();
   ASSERT_FALSE(slot.empty());
