@@ -89,15 +89,15 @@ TEST_F(Events, TheChallengeBankSaverIsMadeOnlyInChallengeModeAndOnlyOnce) {
   Mark();
   Raise(ksl_Object_obj_control_Other_12);
   EXPECT_TRUE(CallsOf("obj_save_bak Create").empty());
-  EXPECT_TRUE(CallsOf("obj_save Create").empty());
+  EXPECT_TRUE(run->Instances(58).empty());
   run->SetGlobal("g_challenge_mode", true);
   Raise(ksl_Object_obj_control_Other_12);
   EXPECT_EQ(CallsOf("obj_save_bak Create").size(), 1u);
   run->SetGlobal("DIP_new_saving", true);
   Raise(ksl_Object_obj_control_Other_12);
-  EXPECT_EQ(CallsOf("obj_save Create").size(), 1u);
+  EXPECT_EQ(run->Instances(58).size(), 1u);
   Raise(ksl_Object_obj_control_Other_12);  // a saver is at work: no second one
-  EXPECT_EQ(CallsOf("obj_save Create").size(), 1u);
+  EXPECT_EQ(run->Instances(58).size(), 1u);
 }
 
 RValue* Yes(KVObjectBase*, KVObjectBase*, RValue* result, int32_t, RValue**) {

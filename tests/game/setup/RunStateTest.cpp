@@ -215,6 +215,19 @@ TEST_F(RunState, AContinueHandsTheSaveFileToTheSaverTheSwitchChooses) {
     }
     EXPECT_EQ(run->Global("g_highest_chapter").Real(), 0);
     EXPECT_TRUE(CallsOf("return_to_town").empty());
+    if (std::string(c.saver) == "obj_save") {
+      // The keyed saver is built: its fields show what it was handed, and it reads the file in
+      // its first Step.
+      const auto savers = run->Instances(58);
+      ASSERT_EQ(savers.size(), 1u);
+      EXPECT_TRUE(run->Variable(savers[0], "loading").Truth());
+      EXPECT_EQ(run->Variable(savers[0], "save_mode").Real(), c.mode);
+      EXPECT_STREQ(run->Variable(savers[0], "load_filename").Text(), c.file);
+      run->Frames(1);
+      EXPECT_TRUE(run->Variable(savers[0], "init").Truth());
+      EXPECT_TRUE(run->ScriptErrors().empty());
+      continue;
+    }
     const std::string create = std::string(c.saver) + " Create";
     const auto made = CallsOf(create.c_str());
     ASSERT_EQ(made.size(), 1u) << c.saver;

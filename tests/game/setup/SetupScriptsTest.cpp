@@ -55,10 +55,10 @@ TEST_F(SetupScripts, InstanceCreateTakesEachObjectsDepthFromTheTable) {
 
 TEST_F(SetupScripts, InstanceCreateVHandsItsExtraValuesToTheCreateEventOnly) {
   const size_t boot = run->Calls().size();  // what the boot's stand-ins logged
-  CallScript(ksl_Script_instance_create_v, {0, 0, 58, true, 1});
+  CallScript(ksl_Script_instance_create_v, {0, 0, 71, true, 1});
   ASSERT_EQ(run->Calls().size(), boot + 1);
   const LoggedCall& seen = run->Calls()[boot];
-  EXPECT_EQ(seen.name, "obj_save Create");
+  EXPECT_EQ(seen.name, "obj_save_bak Create");
   EXPECT_EQ(seen.args.at(0).Real(), 2);
   EXPECT_EQ(CallBuiltin("array_length", {seen.args.at(1)}).Real(), 2);
   EXPECT_EQ(Element(seen.args.at(1), 0).Kind(), uint32_t(KIND_BOOL));
@@ -81,7 +81,7 @@ TEST_F(SetupScripts, ANestedInstanceCreateVLeavesItsCallersValues) {
   run->SetGlobal("g_ct_argument", outer);
   run->SetGlobal("g_ct_count", 1);
   const size_t boot = run->Calls().size();
-  CallScript(ksl_Script_instance_create_v, {0, 0, 58, "inner", 7});
+  CallScript(ksl_Script_instance_create_v, {0, 0, 71, "inner", 7});
   EXPECT_EQ(run->Calls().at(boot).args.at(0).Real(), 2) << "the inner Create sees its own values";
   EXPECT_EQ(run->Global("g_ct_count").Real(), 1);
   EXPECT_EQ(std::string(Element(run->Global("g_ct_argument"), 0).Text()), "outer");

@@ -204,6 +204,7 @@ TEST_F(Stock, TheShopWindowShowsTheCurrentHerosListOrTheTradersOnTheMap) {
   // A packed saved item is handed to the saves' reader as it stands.
   run->SetGlobal("g_current_shop_items", Array({Array({10, 123456}), -1, -1, -1}));
   run->SetGlobal("g_character_class", 0);
+  run->LogInsteadOf<"read_items_data">();
   Mark();
   Call("shop_fill", {});
   EXPECT_EQ(Logged({"read_items_data"}),

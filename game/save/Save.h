@@ -1,0 +1,49 @@
+// The save area's shared numbers: the saver objects, the rooms a save looks at, the buffer
+// types and the file names of the keyed saves.
+#pragma once
+#include <cstdint>
+
+#include "game/items/ItemRecord.h"
+
+namespace save {
+
+constexpr int32_t kObjTown = 1;
+constexpr int32_t kObjDialog = 46;
+constexpr int32_t kObjDoor = 55;
+constexpr int32_t kObjSave = 58;
+constexpr int32_t kObjRoom = 66;
+constexpr int32_t kObjSaveBak = 71;
+constexpr int32_t kObjControl = 76;
+constexpr int32_t kObjInvBtn = 90;
+
+constexpr int32_t kRoomMenu = 1;
+constexpr int32_t kRoomMap = 3;
+constexpr int32_t kRoomBattle = 4;
+constexpr int32_t kRoomSpoils = 5;
+constexpr int32_t kRoomRunEnd = 6;
+
+constexpr int32_t kBufferGrow = 1;
+constexpr int32_t kBufferU8 = 1;
+constexpr int32_t kBufferString = 11;
+
+constexpr int32_t kModeStory = 0;
+constexpr int32_t kModeChallenge = 1;
+constexpr int32_t kModeBank = 3;
+
+constexpr double kGameVersion = 1.09;
+constexpr int32_t kStamina = 4;  // row of g_stat_value, side 0 the hero
+
+constexpr const char* kGroupFolder = "default/";
+constexpr const char* kChallengeRunFile = "challengerun.hlm";
+constexpr const char* kBankFile = "bank.hlm";
+constexpr const char* kMapSnapshotFile = "map.hlm";
+
+using items::At;
+
+// The length of an array value; 0 for anything else.
+int32_t LengthOf(ksl::Context& ksl, const ksl::Value& array);
+
+// Whether a dialogue box is opening or open (its `time` above 0): no save is made then.
+bool DialogueOpen(ksl::Context& ksl);
+
+}  // namespace save

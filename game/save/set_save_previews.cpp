@@ -1,0 +1,84 @@
+// set_save_previews(): for a load-slot button (self), the slot's name line and its preview line
+// (place, date stamp and gold, joined by "&"), read from the slot file or, when only that exists,
+// its checkpoint copy. A file that is no save the game can restore hides the button.
+#include "game/save/Save.h"
+#include "game/save/SaveContainer.h"
+#include "runtime/Files/Script/ScriptError.h"
+
+KV_GLOBAL(in_town);
+KV_GLOBAL(g_zone_name);
+KV_GLOBAL(g_current_zone);
+KV_GLOBAL(g_current_quest);
+KV_GLOBAL(g_quest_progression);
+KV_GLOBAL(g_save_names);
+KV_GLOBAL(g_save_bm_names);
+KV_GLOBAL(g_save_previews);
+KV_GLOBAL(filename);
+KV_GLOBAL(g_gold);
+KV_VARIABLE(pos);
+KV_VARIABLE(bm);
+KV_VARIABLE(visible);
+KV_FUNCTION(string);
+KV_FUNCTION(buffer_load);
+KV_FUNCTION(buffer_delete);
+KV_FUNCTION(show_debug_message);
+KV_DECLARE_SCRIPT(gtxt);
+KV_DECLARE_SCRIPT(get_chapter);
+KV_DECLARE_SCRIPT(load_game_new);
+
+using ksl::Value;
+using namespace save;
+
+namespace {
+
+constexpr int32_t kChapterWord = 5528;
+constexpr int32_t kEarlyStoryName = 5531;
+constexpr int32_t kTownPlace = 21;
+constexpr int32_t kCheckpointPlace = 5801;
+
+// Reads the slot file into the live globals as a preview; whether it is a save to show.
+bool Preview(ksl::Context& ksl, const Value& file) {
+  const Value b = ksl.Call(f_buffer_load, Value(kGroupFolder) + file);
+  if (b == Value(-1)) return false;
+  const char* fault = ReadRunSave(ksl, b);
+  ksl.Call(f_buffer_delete, b);
+  if (fault != nullptr) throw fault;
+  return ksl.Call(ksl_Script_load_game_new, true).Truth();
+}
+
+}  // namespace
+
+KV_SCRIPT(set_save_previews) {
+  Value name = ksl.Call(ksl_Script_gtxt, kChapterWord) + Value(" ");
+  const bool checkpoint = ksl.self[v_bm].Get().Truth();
+  const Value pos = ksl.self[v_pos].Get();
+  const Value file = ksl.Call(f_string, pos) + Value(checkpoint ? ".checkpoint.hlm" : ".hlm");
+  bool ok = false;
+  try {
+    ok = Preview(ksl, file);
+  } catch (const char* fault) {
+    ksl.Call(f_show_debug_message, Value("failed to read save file ") + file + Value(": ") + Value(fault));
+    ksl.self[v_visible] = false;
+  } catch (const KVKSLException&) {
+    ksl.Call(f_show_debug_message, Value("failed to read save file ") + file + Value("; likely old format or corrupted"));
+    ksl.self[v_visible] = false;
+  }
+  if (!ok) return Value();
+  Value place = ksl.global[v_in_town].Get().Truth()
+                    ? ksl.Call(ksl_Script_gtxt, kTownPlace)
+                    : At(ksl.global[v_g_zone_name].Get(), ksl.global[v_g_current_zone].Get().Int());
+  if (checkpoint) place = ksl.Call(ksl_Script_gtxt, kCheckpointPlace);
+  name = name + ksl.Call(f_string, ksl.Call(ksl_Script_get_chapter));
+  if (ksl.global[v_g_current_quest].Get() == Value(1) || ksl.global[v_g_quest_progression].Get() <= Value(1)) {
+    name = ksl.Call(ksl_Script_gtxt, kEarlyStoryName);
+  }
+  const int32_t slot = pos.Int();
+  if (checkpoint) {
+    ksl.global[v_g_save_bm_names][slot] = name;
+  } else {
+    ksl.global[v_g_save_names][slot] = name;
+  }
+  ksl.global[v_g_save_previews][slot] = place + Value("&") + ksl.global[v_filename].Get() + Value("&") +
+                                        ksl.Call(f_string, ksl.global[v_g_gold].Get());
+  return Value();
+}
