@@ -11,11 +11,6 @@ KV_STAND_IN(stt_ok);
 KV_STAND_IN(lang_ok);
 KV_STAND_IN(diff_ok);
 
-// Closes the speech-bubble tooltip.
-KV_STAND_IN(tooltip_clear);
-// The speech-bubble tooltip of the game controller.
-KV_STAND_IN(show_tooltip);
-
 // The unlock popup (no popup is made: noone) and the journal's closing.
 KV_SCRIPT(show_unlocked_popup) {
   ksl::LogCall("show_unlocked_popup", args);
@@ -23,10 +18,5 @@ KV_SCRIPT(show_unlocked_popup) {
 }
 KV_STAND_IN(journal_close);
 
-// The panel drawer that the buttons, bubbles and tooltips call.
-KV_STAND_IN(draw_tooltip);
-KV_STAND_IN(draw_speech_bubble);
-
-// The tooltip's buttons and the inventory's info panel.
-KV_STAND_IN(create_tooltip_btn);
+// The inventory's info panel.
 KV_STAND_IN(draw_inventory_info);

@@ -99,6 +99,10 @@ class BattleRun : public ::testing::Test {
     run->OverrideScript("ksl_Script_vfx_create", Logged_vfx_create);
     run->OverrideScript("ksl_Script_spawn_buff_num", Logged_spawn_buff_num);
     run->OverrideScript("ksl_Script_hicircle_set", Logged_hicircle_set);
+    // The rules' tests follow what the battle asks of the controller's bubble, not its drawing.
+    run->LogInsteadOf<"show_tooltip">();
+    run->LogInsteadOf<"tooltip_clear">();
+    run->LogInsteadOf<"draw_speech_bubble">();
     run->SetGlobal("g_inv_max_size", Array({30, 30, 7, 7, 7, 7, 3, 3, 3, 3}));
     run->SetGlobal("g_inv_size", Array({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     for (int32_t c = 0; c < 10; ++c) game_test::CallScript(Script("inv_init"), {c});

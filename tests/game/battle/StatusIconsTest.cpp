@@ -20,6 +20,7 @@ class IconsRun : public RulesRun {
     RulesRun::SetUp();
     if (!run) return;
     run->LogInsteadOf<"sound_play">();
+    run->LogInsteadOf<"draw_tooltip">();  // the tooltip an icon asks for
     run->OverrideScript("ksl_Script_set_icon_shine", LoggedShine);
     run->SetGlobal("g_battle_ui_visible", true);
     run->SetGlobal("g_bottom_bar_bump", 0);

@@ -273,6 +273,7 @@ TEST_F(Stock, TheBanksRecordIsACountAndEachEntryAsText) {
 
 TEST_F(Stock, TheGeologistsTradeOpensWithItsOneOffer) {
   run->LogInsteadOf<"gtxt">();
+  run->LogInsteadOf<"show_tooltip">();
   run->SetGlobal("g_map_trading", false);
   Mark();
   Call("toggle_geologist", {});

@@ -15,6 +15,10 @@ constexpr int32_t kObjCogOverlay = 72;
 
 class ButtonDraw : public ButtonRun {
  protected:
+  void SetUp() override {
+    ButtonRun::SetUp();
+    if (run != nullptr) run->LogInsteadOf<"draw_tooltip">();  // the panels a button asks for
+  }
   std::vector<const RecordedDraw*> SpriteDraws(int32_t frame, int32_t sprite) {
     std::vector<const RecordedDraw*> found;
     for (const RecordedDraw& d : run->Draws()) {

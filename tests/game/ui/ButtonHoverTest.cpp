@@ -130,6 +130,7 @@ class ButtonTownPreview : public ButtonRun {
     ButtonRun::SetUp();
     if (run == nullptr) return;
     run->EnterRoom(2);
+    run->LogInsteadOf<"show_tooltip">();  // what the preview asks of the bubble
     run->OverrideScript("ksl_Script_select_character", SelectCharacter);
     run->SetGlobal("g_gamepad_mode_enabled", true);
     run->SetGlobal("g_character_class", 0);
