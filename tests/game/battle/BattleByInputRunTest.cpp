@@ -32,6 +32,8 @@ constexpr int32_t kObjStaminaBtn = 85;
 constexpr int32_t kItemTintShader = 5;
 constexpr int32_t kFramesAfterTheEnd = 120;
 constexpr int32_t kAfterTheLastBlow = 30;
+constexpr int32_t kStatsLife = 5;    // the entry of an enemy's stats that holds its lives
+constexpr uint32_t kWeaselSeed = 2;  // a fight the hero wins, playing each die onto its colour
 
 Value Array(std::initializer_list<Value> values) {
   Value array = game_test::CallBuiltin("array_create", {int32_t(values.size()), 0});
@@ -127,14 +129,23 @@ class BattleByInput : public ::testing::Test {
     run->SetGlobal("g_current_quest", 2);
     run->SetGlobal("g_tutorial_progression", 0);
     game_test::CallScript(game_test::ScriptNamed("select_character"), {0, false});
-    // with the class's starting stamina, as a run begins it
+    // with the class's starting stamina, as a run begins it, and the empty purse of a new game
     game_test::CallBuiltin("array_set", {battle::At(run->Global("g_stat_value"), kSta), kHero,
                                          battle::At(run->Global("g_starting_stamina"), 0)});
-    // ... meets the enemy on the map: the enemy's attacks, chosen when it was placed, fill the
-    // opponent's slots 1 to 7, and the fight begins.
+    run->SetGlobal("g_gold", 0);
+    // ... meets the enemy on the map: the stats and attacks the enemy took when it was placed
+    // become the opponent's base values, stamina and lives (unwounded) and fill its slots 1 to
+    // 7, and the fight begins.
     const Value placed = ksl::NewStruct();
+    const Value stats = game_test::CallScript(game_test::ScriptNamed("set_enemy_stats"), {enemy});
     game_test::CallScript(game_test::ScriptNamed("set_enemy_attacks"), {enemy}, placed.Object());
     const Value attacks = game_test::CallBuiltin("variable_struct_get", {placed, "attacks"});
+    for (int32_t stat = kAtk; stat <= kSpd; ++stat) {
+      game_test::CallBuiltin("array_set", {battle::At(run->Global("g_base_value"), stat), kEnemy, battle::At(stats, stat)});
+    }
+    game_test::CallBuiltin("array_set", {battle::At(run->Global("g_stat_value"), kSta), kEnemy, battle::At(stats, kSta)});
+    game_test::CallBuiltin("array_set", {run->Global("g_life"), kEnemy, battle::At(stats, kStatsLife)});
+    game_test::CallBuiltin("array_set", {run->Global("g_wounds"), kEnemy, 0});
     game_test::CallBuiltin("array_set", {run->Global("g_attack_number"), kEnemy, 0});
     const double count = game_test::ArrayLength(attacks);
     for (int32_t i = 0; i < 7; ++i) {
@@ -341,7 +352,7 @@ class BattleByInput : public ::testing::Test {
 };
 
 TEST_F(BattleByInput, TheWeaselFallsAndTheGameGoesOnInTheVictoryRoom) {
-  StartFight("weasel", 7);
+  StartFight("weasel", kWeaselSeed);
   PlayTheFight(kVictoryRoom);
   EXPECT_FALSE(end.rgba.empty());
   EXPECT_GE(Cell(run->Global("g_wounds"), kEnemy), Cell(run->Global("g_life"), kEnemy));
@@ -352,7 +363,7 @@ TEST_F(BattleByInput, TheWeaselFallsAndTheGameGoesOnInTheVictoryRoom) {
 TEST_F(BattleByInput, BothFiguresShowMidFightInAWindowOnADisplay) {
   TestDisplay display;
   if (!display.Available()) GTEST_SKIP() << "no display";
-  StartFight("weasel", 7);
+  StartFight("weasel", kWeaselSeed);
   bool seen = false;
   for (int32_t frame = 0; frame < 2000 && run->Running() && run->Room() == kBattleRoom && !seen; ++frame) {
     if (tally.heroHits > 0 && tally.enemyHits > 0 && Flag("draft")) {
@@ -364,10 +375,9 @@ TEST_F(BattleByInput, BothFiguresShowMidFightInAWindowOnADisplay) {
   EXPECT_TRUE(seen) << "no turn after both sides were hit";
 }
 
-// Off for now: played this way the badger is still beaten. Its ACC stays at 0 through the
-// fight (it takes no accuracy die and reaches none of its slots), so whatever the hero leaves
-// it, it lands a blow only now and then and the hero outlasts it.
-TEST_F(BattleByInput, DISABLED_TheBadgerWinsAndTheGameGoesOnInTheRoomAfterARun) {
+// A player who means to lose: speed and attack dice first, and once the hero has hit, attacks
+// beyond the hero's reach.
+TEST_F(BattleByInput, TheBadgerWinsAndTheGameGoesOnInTheRoomAfterARun) {
   StartFight("badger", 3);
   aimAwayAfterAHit = true;
   PlayTheFight(kRunEndRoom);
