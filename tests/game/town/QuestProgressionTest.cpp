@@ -57,7 +57,9 @@ TEST_F(QuestProgression, ANewStoryStartsAtTheChosenChaptersOpening) {
     Call("set_chapter", {});
     EXPECT_EQ(Global("g_quest_progression").Real(), c.progression) << c.chosen;
     EXPECT_EQ(Global("g_current_quest").Real(), c.quest < 0 ? 5 : c.quest) << c.chosen;
-    if (c.quest >= 0) EXPECT_EQ(Global("g_current_quest").Kind(), uint32_t(KIND_INT64)) << c.chosen;
+    if (c.quest >= 0) {
+      EXPECT_EQ(Global("g_current_quest").Kind(), uint32_t(KIND_INT64)) << c.chosen;
+    }
   }
 }
 
@@ -70,7 +72,9 @@ TEST_F(QuestProgression, EachChapterOffersItsNumberOfQuestsAndTheFirstNone) {
     Progress(c.progression);
     const Value count = Call("get_quest_count", {});
     EXPECT_EQ(count.IsUndefined(), c.count.IsUndefined()) << c.progression;
-    if (!c.count.IsUndefined()) EXPECT_EQ(count.Real(), c.count.Real()) << c.progression;
+    if (!c.count.IsUndefined()) {
+      EXPECT_EQ(count.Real(), c.count.Real()) << c.progression;
+    }
   }
 }
 

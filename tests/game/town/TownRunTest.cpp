@@ -38,7 +38,9 @@ class TownGame : public ::testing::Test {
     ASSERT_EQ(run->Room(), kRoomTown);
   }
   void TearDown() override {
-    if (run) EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
+    if (run) {
+      EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
+    }
   }
   static Value Call(const char* script, std::initializer_list<Value> arguments, KVObjectBase* self = nullptr) {
     return game_test::CallScript(game_test::ScriptNamed(script), arguments, self);

@@ -150,7 +150,9 @@ TEST_F(ButtonAvailability, EachWorldGivesItsButtonsTheirActivityVisibilityAndDep
     run->Frames(1);
     EXPECT_EQ(Truth(w.button, "active"), c.active);
     EXPECT_EQ(Truth(w.button, "visible"), c.visible);
-    if (c.type != 134) EXPECT_EQ(Real(w.button, "depth"), c.depth);
+    if (c.type != 134) {
+      EXPECT_EQ(Real(w.button, "depth"), c.depth);
+    }
     Destroy(w.button);
     for (CInstance* i : made) Destroy(i);
     for (auto& [name, value] : saved) run->SetGlobal(name.c_str(), value);
