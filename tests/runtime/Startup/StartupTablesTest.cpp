@@ -102,7 +102,8 @@ std::vector<Entry> RunnerStepEntries(const RunnerSteps& s) {
 std::vector<Entry> ProgramEntryEntries(const ProgramEntrySteps& s) {
   const Entry e[] = {
       KV_ENTRY(s, tidyWorkingDirectory), KV_ENTRY(s, installCrashHandler),
-      KV_ENTRY(s, collectorHeadless), KV_ENTRY(s, init), KV_ENTRY(s, startUp),
+      KV_ENTRY(s, collectorHeadless), KV_ENTRY(s, checkDataFile), KV_ENTRY(s, init),
+      KV_ENTRY(s, startUp),
       KV_ENTRY(s, focusWindow), KV_ENTRY(s, copyTouchPointers), KV_ENTRY(s, tick),
       KV_ENTRY(s, processMessages), KV_ENTRY(s, endGame), KV_ENTRY(s, endRun),
       KV_ENTRY(s, postQuit), KV_ENTRY(s, shutdown), KV_ENTRY(s, resetRunGlobals),
