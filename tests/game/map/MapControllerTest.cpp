@@ -105,6 +105,7 @@ TEST_F(MapController, TheTutorialTipOnlyInTheFirstChapterAndTheGamepadsScrollMod
     size_t tips;
     double scroll;
   } cases[] = {{0, true, false, 1, 1}, {1000, true, true, 0, 0}, {0, false, false, 0, 1}};
+  run->LogInsteadOf<"show_tooltip">();  // what the controller asks of the bubble
   for (const Case& k : cases) {
     FloorSetup setup;
     setup.progression = k.progression;
@@ -114,7 +115,7 @@ TEST_F(MapController, TheTutorialTipOnlyInTheFirstChapterAndTheGamepadsScrollMod
     const std::vector<std::string> tips = Logged({"show_tooltip"});
     EXPECT_EQ(tips.size(), k.tips) << k.progression;
     if (!tips.empty()) {
-      EXPECT_EQ(tips[0].find("show_tooltip(\"T940"), 0u) << tips[0];
+      EXPECT_EQ(tips[0].find("show_tooltip(\"Click a room next to you to move."), 0u) << tips[0];  // text 940
     }
     EXPECT_EQ(run->Variable(c, "camera_scroll_mode").Real(), k.scroll);
     EXPECT_EQ(Logged({"create_bottom_bar_btn"}),

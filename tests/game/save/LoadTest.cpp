@@ -110,6 +110,7 @@ TEST_F(Load, ADamagedSlotIsRefusedNamedAndLeftAsItIs) {
       {"cut at half", good.substr(0, good.size() / 2)}, {"cut at n-1", good.substr(0, good.size() - 1)},
       {"values of a wrong shape", wrongShape},   {"random bytes", noise},
   };
+  run->LogInsteadOf<"show_tooltip">();  // the message the refusal asks the bubble to show
   for (const auto& c : kCases) {
     Write(slot, c.bytes);
     Mark();

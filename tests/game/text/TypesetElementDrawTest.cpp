@@ -68,7 +68,9 @@ TEST_F(TypesetElementDraw, DrawSendsTheElementsUniformsInOrder) {
   EXPECT_EQ(uniforms->calls[5].values, std::vector<double>{1});  // 3 of the 8 visible ticks
   EXPECT_EQ(uniforms->calls[6].values, std::vector<double>{0});  // no typewriter
 
-  // Blink: visible for 8 ticks, hidden for the next 8.
+  // Blink: visible for 8 ticks, hidden for the next 8. The game's clock moves a frame between
+  // draws, which would move the animation on by a tick: held still, each time is read as set.
+  Set(e, "animation_tick_speed__", 0);
   for (const auto& [time, state] : std::vector<std::pair<double, double>>{{7.5, 1}, {8, 0}, {15.9, 0}, {16, 1}}) {
     uniforms->calls.clear();
     Set(e, "animation_time", time);

@@ -81,7 +81,7 @@ kvd::DataFile RunData() {
   d.fonts = std::vector<std::optional<kvd::Font>>{f};
   kvd::Shader text{"sh_text", ReadText(kShaders + "text.vsh"), ReadText(kShaders + "text.fsh"),
                    {"in_Position", "in_Colour", "in_Colour2", "in_Normal", "in_TextureCoord"}};
-  d.shaders = std::vector<std::optional<kvd::Shader>>{std::nullopt, text};
+  d.shaders = std::vector<std::optional<kvd::Shader>>{text, text};  // every slot a program, so the text shader keeps handle 1
   kvrun_child::PlaceObjectInRoom(&d, "obj_text_run", EVENT_STEP, EVENT_STEP_NORMAL, "ksl_~test_obj_text_run_Step_0",
                                  "rm_text_run", 64, 48);
   return d;

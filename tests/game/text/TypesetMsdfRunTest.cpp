@@ -89,7 +89,7 @@ kvd::DataFile RunData() {
   const std::vector<std::string> attributes = {"in_Position", "in_Colour", "in_Colour2", "in_Normal", "in_TextureCoord"};
   kvd::Shader text{"sh_text", ReadText(kShaders + "text.vsh"), ReadText(kShaders + "text.fsh"), attributes};
   kvd::Shader msdf{"sh_text_msdf", ReadText(kShaders + "text.vsh"), ReadText(kShaders + "text_msdf.fsh"), attributes};
-  d.shaders = std::vector<std::optional<kvd::Shader>>{std::nullopt, text, msdf};
+  d.shaders = std::vector<std::optional<kvd::Shader>>{text, text, msdf};  // no empty slot, so the handles stay 1 and 2
   kvrun_child::PlaceObjectInRoom(&d, "obj_msdf_run", EVENT_STEP, EVENT_STEP_NORMAL, "ksl_~test_obj_msdf_run_Step_0",
                                  "rm_msdf_run", 64, 48);
   return d;
