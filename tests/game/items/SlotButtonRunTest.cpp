@@ -98,14 +98,16 @@ std::vector<size_t> g_Under;
 void FillTheSlot() {
   if (!Arrive()) return;
   const int32_t f = g_Frame - g_Arrived;
-  if (f == 3) {
+  // The game's full-screen option takes the window to the display's size in the first frames:
+  // both shots come after it has settled, so they map the room alike.
+  if (f == 20) {
     g_Shots[0] = ReadWindowPixels();
     if (CInstance* slot = BagSlot()) {
       g_Under = WindowPixelsShowing(int32_t(slot->x), int32_t(slot->y), int32_t(slot->x) + 22, int32_t(slot->y) + 22);
     }
     CallScript(ksl_Script_inv_push, {2, 9});
   }
-  if (f == 8) g_Shots[1] = ReadWindowPixels();
+  if (f == 25) g_Shots[1] = ReadWindowPixels();
 }
 
 std::string SlotShown() {
