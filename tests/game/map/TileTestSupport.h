@@ -78,16 +78,19 @@ class TileRun : public FloorRun {
     run->OverrideScript("ksl_Script_corner_collision", TileTestCornerCollision);
   }
 
-  // The map room in the zone, its controller made, with no map object in it and every square
-  // of the grid of type -1.
+  // The map room in the zone, its controller made, with no map object in it, its tilemaps empty
+  // and every square of the grid of type -1.
   void EnterZone(int32_t zone) {
     FloorSetup setup;
     setup.challenge = true;
     setup.zone = zone;
     Enter(setup);
     run->Frames(1);
-    for (int32_t object : {kMapObject, kRoom, kWallCorner, kLight}) {
+    for (int32_t object : {kMapObject, kRoom, kWallCorner, kFloorCorner, kBackWall, kLight, kBridge, kDeepFloor}) {
       for (CInstance* i : run->Instances(object)) CallBuiltin("instance_destroy", {Value(i->id)});
+    }
+    for (const char* tilemap : {"g_wall_tilemap", "g_floor_tilemap", "g_deep_floor_tilemap"}) {
+      CallBuiltin("tilemap_clear", {run->Global(tilemap), 0});
     }
     Value types = CallBuiltin("array_create", {9, 0});
     for (int32_t x = 0; x < 9; ++x) CallBuiltin("array_set", {types, x, CallBuiltin("array_create", {9, -1})});
