@@ -11,13 +11,6 @@ using Doors = TileRun;
 const std::set<int32_t> kDoorSprites = {558, 451, 11,  496, 775, 182, 293, 105,  550, 422, 196, 506, 9,   875,
                                         424, 236, 844, 325, 830, 365, 888, 486, 802, 1013, 920, 894, 1018};
 
-std::vector<double> ListOf(const Value& list) {
-  std::vector<double> out;
-  const int32_t size = CallBuiltin("ds_list_size", {list}).Int();
-  for (int32_t i = 0; i < size; ++i) out.push_back(CallBuiltin("ds_list_find_value", {list, i}).Real());
-  return out;
-}
-
 TEST_F(Doors, TheAlarmChoosesTheLockAndTheDrawbridgeByZoneAndOrientation) {
   struct Case {
     int32_t zone;

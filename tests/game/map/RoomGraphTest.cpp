@@ -9,13 +9,6 @@ namespace {
 
 using RoomGraph = TileRun;
 
-std::vector<double> ListOf(const Value& list) {
-  std::vector<double> out;
-  const int32_t size = CallBuiltin("ds_list_size", {list}).Int();
-  for (int32_t i = 0; i < size; ++i) out.push_back(CallBuiltin("ds_list_find_value", {list, i}).Real());
-  return out;
-}
-
 TEST_F(RoomGraph, ANodeLinksTheRoomsBesideItAndLightsItsRectangle) {
   EnterZone(0);
   const Value middle = Room({1, 1, 3, 3, 5, 4});

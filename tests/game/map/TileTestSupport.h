@@ -42,6 +42,14 @@ KV_LAMBDA(TileTestCornerCollision) {
   return ksl.Call(f_place_meeting, args[0], args[1], kObjWall);
 }
 
+// The entries of a list, as numbers (instances by their ids).
+inline std::vector<double> ListOf(const ksl::Value& list) {
+  std::vector<double> out;
+  const int32_t size = CallBuiltin("ds_list_size", {list}).Int();
+  for (int32_t i = 0; i < size; ++i) out.push_back(CallBuiltin("ds_list_find_value", {list, i}).Real());
+  return out;
+}
+
 // A room's rectangle of map tiles (walls on its border, floors inside) and its grid square.
 struct RoomPlan {
   int32_t column, row;
@@ -110,7 +118,8 @@ class TileRun : public FloorRun {
     Set(tile, "parent_room", room);
     return tile;
   }
-  // The room's node, and its walls and floors as the generator lays them.
+  // The room's node, and its walls and floors as the generator lays them: a wall the room
+  // shares with one made before stays that room's.
   Value Room(const RoomPlan& p) {
     const Value node = Make(kRoom, p.column * 24, p.row * 24);
     Set(node, "tile_x", p.tileX);
@@ -121,6 +130,7 @@ class TileRun : public FloorRun {
     for (int32_t cx = p.tileX; cx < p.tileX + p.width; ++cx) {
       for (int32_t cy = p.tileY; cy < p.tileY + p.height; ++cy) {
         const bool edge = cx == p.tileX || cy == p.tileY || cx == p.tileX + p.width - 1 || cy == p.tileY + p.height - 1;
+        if (edge && Found(At(kWall, cx, cy))) continue;  // a wall shared with a room before keeps its first room
         Tile(edge ? kWall : kFloor, cx, cy, node);
       }
     }
