@@ -5,7 +5,19 @@
 namespace floor_test {
 namespace {
 
-using Doors = TileRun;
+// A door at cell (10, 10) of the map room in the zone, of the kind the generator made it; its
+// alarm chooses its pictures in the next frame.
+class Doors : public TileRun {
+ protected:
+  Value DoorOfKind(int32_t zone, bool vertical, bool locked, bool moveable) {
+    EnterZone(zone);
+    const Value door = Tile(kDoor, 10, 10);
+    Set(door, "vertical", vertical);
+    Set(door, "locked", locked);
+    Set(door, "moveable", moveable);
+    return door;
+  }
+};
 
 // Every picture a door can draw: locks, drawbridges and frames of every zone.
 const std::set<int32_t> kDoorSprites = {558, 451, 11,  496, 775, 182, 293, 105,  550, 422, 196, 506, 9,   875,
@@ -26,11 +38,7 @@ TEST_F(Doors, TheAlarmChoosesTheLockAndTheDrawbridgeByZoneAndOrientation) {
       {1, false, true, true, true, 496, 17, 506, 15, 15},
   };
   for (const Case& c : cases) {
-    EnterZone(c.zone);
-    const Value door = Tile(kDoor, 10, 10);
-    Set(door, "vertical", c.vertical);
-    Set(door, "locked", c.locked);
-    Set(door, "moveable", c.moveable);
+    const Value door = DoorOfKind(c.zone, c.vertical, c.locked, c.moveable);
     Set(door, "open", c.open);
     run->Frames(1);
     EXPECT_EQ(Get(door, "lock_sprite").Real(), c.lock) << c.zone;
@@ -46,9 +54,7 @@ TEST_F(Doors, TheAlarmChoosesTheLockAndTheDrawbridgeByZoneAndOrientation) {
 }
 
 TEST_F(Doors, TheDrawbridgeRunsToEitherEndAndRestsThere) {
-  EnterZone(0);
-  const Value door = Tile(kDoor, 10, 10);
-  Set(door, "moveable", true);
+  const Value door = DoorOfKind(0, false, false, true);
   run->Frames(1);  // lowered: time 15 of 15
   // The switch closes it: one step inside the range, counting down.
   Set(door, "time", 14);
@@ -115,11 +121,7 @@ TEST_F(Doors, ADoorDrawsItsDrawbridgeItsLockOrItsZonesFrame) {
       {"a plain lava door", 2, false, false, false, 0, {{1018, 0, 0, 0}}},
   };
   for (const Case& c : cases) {
-    EnterZone(c.zone);
-    const Value door = Tile(kDoor, 10, 10);
-    Set(door, "vertical", c.vertical);
-    Set(door, "locked", c.locked);
-    Set(door, "moveable", c.moveable);
+    const Value door = DoorOfKind(c.zone, c.vertical, c.locked, c.moveable);
     run->Frames(1);
     if (c.lockOpening > 0) Set(door, "lock_opening", c.lockOpening);
     run->Frames(1);
@@ -131,8 +133,7 @@ TEST_F(Doors, ADoorDrawsItsDrawbridgeItsLockOrItsZonesFrame) {
     EXPECT_TRUE(drawn == c.want) << c.what;
   }
   // A door made locked after its alarm has no lock picture: the locked frame stands in.
-  EnterZone(4);
-  const Value door = Tile(kDoor, 10, 10);
+  const Value door = DoorOfKind(4, false, false, false);
   run->Frames(1);
   Set(door, "locked", true);
   run->Frames(1);
