@@ -88,12 +88,13 @@ KV_OBJECT_EVENT(obj_map_object, Other, 10) {
     self[v_alarm][0] = 1;
   }
   if (object == kObjAbyss) return;
-  const bool islands = ksl.Call(ksl_Script_is_islands_zone).Truth();
+  const bool walkable = object == kObjFloor || object == kObjDoor;
+  const bool islands = walkable && ksl.Call(ksl_Script_is_islands_zone).Truth();
   if (object == kObjDoor) {
     if (self[v_tile].Get() == Value(0)) self[v_tile] = Value(kDoorTile) + self[v_vertical].Get();
     if (islands) self[v_tile] = kBaseFloor;
   }
-  if (object == kObjFloor || object == kObjDoor) {
+  if (walkable) {
     if (!islands) {
       if (ksl.Call(f_place_meeting, self[v_x].Get(), self[v_y].Get(), kObjDeepFloor).Truth()) return;
       const Value tile = self[v_tile].Get();
