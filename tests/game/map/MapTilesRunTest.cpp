@@ -78,10 +78,11 @@ TEST_F(BuiltFloor, EachZoneWritesItsTilesAndDressesItsWallsAndFloors) {
   // corner (2, 2), top wall (3, 2), A's first floor (3, 3), the door (6, 3), B's floor (7, 3).
   const Case cases[] = {
       {0, {112, 0, 0}, {8, 0, 0}, {0, 19, 16}, {0, 33, 16}, {0, 25, 16},
-       // (2, 3) beside floor 19 (6d); (6, 4) beside floor 28 (6a); (5, 5) under 28 (6f); (11, 3)
-       // beside 21 and 23 (6b, 6d); (13, 3) beside 23 (6b). Back walls on (3, 3), (10, 3), (12, 3).
-       {{60, 60, 4, -1}, {144, 108, 1, -1}, {132, 108, 9, -1}, {132, 120, 1, -1}, {264, 60, 5, -1}, {276, 60, 4, -1},
-        {312, 60, 5, -1}},
+       // (2, 3) beside floor 19 (6d); (2, 4) beside 26 (6c); (6, 4) beside 28 (6a); (3, 5) under
+       // 26 (6e); (5, 5) under 28 (6f); (11, 3) beside 21 and 23 (6b, 6d); (13, 3) beside 23 (6b).
+       // Back walls on (3, 3), (10, 3) and (12, 3), which two walls ask for.
+       {{60, 60, 4, -1}, {60, 108, 0, -1}, {72, 108, 8, -1}, {144, 108, 1, -1}, {132, 108, 9, -1}, {72, 120, 0, -1},
+        {132, 120, 1, -1}, {264, 60, 5, -1}, {276, 60, 4, -1}, {312, 60, 5, -1}},
        {},
        3},
       {1, {112, 0, 0}, {8, 0, 0}, {0, 19, 0}, {0, 0, 0}, {0, 25, 0},
