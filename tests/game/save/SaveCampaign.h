@@ -3,6 +3,7 @@
 // in a forked child), with the global struct as self.
 #pragma once
 #include <initializer_list>
+#include <string>
 
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/setup/SetupTestSupport.h"
@@ -42,6 +43,16 @@ inline void ContinueFrom(game_test::GameRun& run, const char* file) {
   run.SetGlobal("g_challenge_mode", false);
   CallGame("game_start", {});
   for (int32_t i = 0; i < 30 && !run.Instances(kObjSave).empty(); ++i) run.Frames(1);
+}
+
+// Whether a refusal since call `from` named the file (the message the bubble is asked to show).
+inline bool RefusedSince(const game_test::GameRun& run, size_t from, const char* file) {
+  for (size_t i = from; i < run.Calls().size(); ++i) {
+    const game_test::LoggedCall& call = run.Calls()[i];
+    if (call.name != "show_tooltip" || call.args.empty()) continue;
+    if (std::string(game_test::CallBuiltin("string", {call.args[0]}).Text()).find(file) != std::string::npos) return true;
+  }
+  return false;
 }
 
 }  // namespace save_test

@@ -128,9 +128,7 @@ TEST_F(SaveKill, EachFileIsTheOldOrTheNewWholeFileAndLoadsWhereverTheSaveIsKille
       ContinueFrom(run, f.name);
       const ksl::Value gold = run.Global("g_gold");
       EXPECT_EQ(gold.IsNumber() ? gold.Real() : -1, f.isNew ? kNewGold : kOldGold) << m.what << ": " << f.name << " loads";
-      for (size_t c = from; c < run.Calls().size(); ++c) {
-        EXPECT_NE(run.Calls()[c].name, "show_tooltip") << m.what << ": " << f.name << " is not refused";
-      }
+      EXPECT_FALSE(RefusedSince(run, from, f.name)) << m.what << ": " << f.name << " is not refused";
     }
     EXPECT_TRUE(run.ScriptErrors().empty()) << m.what << ": " << run.ScriptErrors().front();
   }
