@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "tests/game/save/SaveCampaign.h"
@@ -19,11 +17,6 @@ using ksl::Value;
 
 constexpr int32_t kObjControl = 76;
 constexpr int32_t kCooldown = 240;
-
-std::string Text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class OptionsFile : public ::testing::Test {
  protected:
@@ -73,7 +66,7 @@ TEST_F(OptionsFile, TheSettingsAreReadBackByTheNextBoot) {
   CallGame("save_options", {});
   EXPECT_TRUE(run_->Global("g_game_is_saving").Truth()) << "the save icon is asked for";
   EXPECT_EQ(run_->Variable(Controller(), "saving_cooldown").Real(), kCooldown);
-  const std::string text = Text(File());
+  const std::string text = FileBytes(File());
   for (const char* key : {"window_scale", "fullscreen", "music_volume", "sfx_volume", "color_scheme", "info_setting",
                           "pause_setting", "gamepad_mode", "language", "autosave_enabled", "first_boot_done",
                           "gp_ab_override"}) {

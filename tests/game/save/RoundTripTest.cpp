@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 
@@ -126,11 +124,6 @@ std::map<std::string, std::string> SavedKeys(const std::string& bytes) {
   return keys;
 }
 
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 void SaveAndWait(game_test::GameRun& run) {
   CallGame("save_game", {});
   for (int32_t i = 0; i < 30 && !run.Instances(kObjSave).empty(); ++i) run.Frames(1);
@@ -157,7 +150,7 @@ TEST(SaveRoundTrip, ARunSavedOnTheMapComesBackWholeInANewRunAndSavesBackTheSameM
     PrepareRunOnTheMap(run);
     before = SavedState(run);
     SaveAndWait(run);
-    first = Bytes(slot);
+    first = FileBytes(slot);
     ASSERT_FALSE(first.empty()) << run.ConsoleText();
     EXPECT_TRUE(run.ScriptErrors().empty()) << run.ScriptErrors().front();
     run.Shutdown();
@@ -188,7 +181,7 @@ TEST(SaveRoundTrip, ARunSavedOnTheMapComesBackWholeInANewRunAndSavesBackTheSameM
   run.EnterRoom(kRoomMap);
   LayFloor(Get(roomRecord, "type"), Get(roomRecord, "visited"), Get(roomRecord, "lit"), Get(bridgeRecord, "open"));
   SaveAndWait(run);
-  std::map<std::string, std::string> firstKeys = SavedKeys(first), secondKeys = SavedKeys(Bytes(slot));
+  std::map<std::string, std::string> firstKeys = SavedKeys(first), secondKeys = SavedKeys(FileBytes(slot));
   ASSERT_FALSE(firstKeys.empty());
   firstKeys.erase("filename");
   secondKeys.erase("filename");

@@ -2,13 +2,22 @@
 // runs one after the other: the calls work in any run of the default data (a GameRun, or kvrun
 // in a forked child), with the global struct as self.
 #pragma once
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/setup/SetupTestSupport.h"
 
 namespace save_test {
+
+// A file's bytes (empty when there is none).
+inline std::string FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 inline ksl::Value CallGame(const char* script, std::initializer_list<ksl::Value> arguments) {
   return game_test::CallScript(game_test::ScriptNamed(script), arguments);

@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "tests/game/harness/GameRun.h"
@@ -34,11 +32,6 @@ void SaveAfterTheBoot(int32_t frame) {
   CallGame("save_game", {1});
 }
 
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class SaveKill : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -59,9 +52,9 @@ TEST_F(SaveKill, EachFileIsTheOldOrTheNewWholeFileAndLoadsWhereverTheSaveIsKille
   const kvrun_child::RunFolder old("kv_save_kill_old");
   ASSERT_EQ(game_test::RunForkedToEnd(Run(old, kOldGold)), 0) << kvrun_child::ReadText(old.Log());
   const fs::path oldSlot = SaveFolder(old) / "0.hlm", oldCheckpoint = SaveFolder(old) / "0.checkpoint.hlm";
-  const std::string oldBytes = Bytes(oldSlot);
+  const std::string oldBytes = FileBytes(oldSlot);
   ASSERT_GT(oldBytes.size(), 100000u) << "the old save is larger than a hundred kilobytes";
-  ASSERT_EQ(Bytes(oldCheckpoint), oldBytes);
+  ASSERT_EQ(FileBytes(oldCheckpoint), oldBytes);
   const int64_t half = int64_t(oldBytes.size() / 2);
 
   const struct {
@@ -110,7 +103,7 @@ TEST_F(SaveKill, EachFileIsTheOldOrTheNewWholeFileAndLoadsWhereverTheSaveIsKille
       bool isNew;
     } kFiles[] = {{"0.hlm", m.slotNew}, {"0.checkpoint.hlm", m.checkpointNew}};
     for (const auto& f : kFiles) {
-      const std::string bytes = Bytes(saves / f.name);
+      const std::string bytes = FileBytes(saves / f.name);
       if (f.isNew) {
         EXPECT_NE(bytes, oldBytes) << m.what << ": " << f.name << " is the new file";
       } else {

@@ -7,8 +7,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -64,11 +62,6 @@ int32_t IconPixelsChanged(const std::vector<uint8_t>& before, const std::vector<
   return changed;
 }
 
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 TEST(SaveRun, TheFirstArrivalInTownSavesTheSlotUnderTheSaveIcon) {
   if (!game_test::DefaultDataFileExists()) GTEST_SKIP() << game_test::DefaultDataFile() << " is not built";
   game_test::GameRun run;
@@ -93,7 +86,7 @@ TEST(SaveRun, TheFirstArrivalInTownSavesTheSlotUnderTheSaveIcon) {
   EXPECT_GT(IconPixelsChanged(before, after, width, scale), kIconSize * kIconSize * scale * scale / 8)
       << "the save icon shows in the corner";
 
-  const std::string slot = Bytes(fs::path(run.DataHome()) / "kvdice/default/0.hlm");
+  const std::string slot = FileBytes(fs::path(run.DataHome()) / "kvdice/default/0.hlm");
   ASSERT_GT(slot.size(), 6u) << run.ConsoleText();
   EXPECT_EQ(slot.substr(0, 5), std::string("1.09\0", 5));
   EXPECT_EQ(slot.back(), '\0') << "the file is whole";
@@ -120,7 +113,7 @@ void BeforeWindowFrame() {
   if (g_frame != kWindowFrames) return;
   const auto square = game_test::WindowPixelsShowing(kIconLeft, kIconTop, kIconLeft + kIconSize, kIconTop + kIconSize);
   const int64_t changed = game_test::ChangedPixels(g_arrival, game_test::ReadWindowPixels(), square);
-  const std::string slot = Bytes(fs::path(std::getenv("XDG_DATA_HOME")) / "kvdice/default/0.hlm");
+  const std::string slot = FileBytes(fs::path(std::getenv("XDG_DATA_HOME")) / "kvdice/default/0.hlm");
   g_report = changed < 0 ? "the window was not read\n" : changed * 8 > int64_t(square.size()) ? "the icon shows\n" : "no icon\n";
   g_report += slot.size() > 6 && slot.back() == '\0' ? "the slot is saved\n" : "no slot\n";
 }
