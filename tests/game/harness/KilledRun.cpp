@@ -7,6 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <system_error>
 
 #include "runtime/Files/Run/FrameTick.h"
@@ -16,6 +19,7 @@ namespace game_test {
 namespace {
 
 constexpr int kSyscallStop = SIGTRAP | 0x80;  // with PTRACE_O_TRACESYSGOOD
+constexpr int kNoTrace = 97;                  // the child's code when it may not be traced
 
 // --- The child ---------------------------------------------------------------------------------
 
@@ -33,7 +37,7 @@ void ChildFrame() {
 
 [[noreturn]] void RunChild(const ForkedKvrun& run, int32_t stopAfter, bool traced) {
   if (traced) {
-    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) std::_Exit(kNoTrace);
     raise(SIGSTOP);  // until the tracer has set its options
   }
   g_afterFrame = run.afterFrame;
@@ -116,7 +120,8 @@ ForkedEnd RunForkedAndKill(const ForkedKvrun& run, const KillMoment& moment) {
   if (child == 0) RunChild(run, moment.afterFrame, true);
   int status = 0;
   if (waitpid(child, &status, 0) != child || !WIFSTOPPED(status)) {
-    end.what = "the child did not wait for its tracer: " + Describe(status);
+    const bool refused = WIFEXITED(status) && WEXITSTATUS(status) == kNoTrace;
+    end.what = refused ? "this system does not let a process trace its child" : "the child did not wait for its tracer: " + Describe(status);
     return end;
   }
   ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
