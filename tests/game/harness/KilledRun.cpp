@@ -121,7 +121,8 @@ ForkedEnd RunForkedAndKill(const ForkedKvrun& run, const KillMoment& moment) {
   int status = 0;
   if (waitpid(child, &status, 0) != child || !WIFSTOPPED(status)) {
     const bool refused = WIFEXITED(status) && WEXITSTATUS(status) == kNoTrace;
-    end.what = refused ? "this system does not let a process trace its child" : "the child did not wait for its tracer: " + Describe(status);
+    end.what = refused ? "this system does not let a process trace its child"
+                       : "the child did not wait for its tracer: " + Describe(status);
     return end;
   }
   ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);

@@ -169,7 +169,9 @@ TEST(SaveRoundTrip, ARunSavedOnTheMapComesBackWholeInANewRunAndSavesBackTheSameM
   const Value doorRecord = OnlyRecord(run, "g_door_data");
   const Value bridgeRecord = OnlyRecord(run, "g_bridge_data");
   ASSERT_FALSE(roomRecord.IsUndefined() || doorRecord.IsUndefined() || bridgeRecord.IsUndefined());
-  for (const char* field : {"x", "y", "type"}) EXPECT_EQ(Shown(Get(roomRecord, field)), field == std::string("type") ? "-1" : "0") << field;
+  for (const auto& [field, value] : {std::pair{"x", "0"}, {"y", "0"}, {"type", "-1"}}) {
+    EXPECT_EQ(Shown(Get(roomRecord, field)), value) << field;
+  }
   for (const char* field : {"visited", "lit"}) EXPECT_TRUE(Get(roomRecord, field).Truth()) << field;
   for (const char* field : {"x1", "y1", "x2", "y2"}) {
     EXPECT_EQ(Shown(Get(doorRecord, field)), "0") << field;
