@@ -1,6 +1,7 @@
 // obj_control, Draw End: over the whole room, the save icon with its checkpoint line and the
-// title plate of the current menu page; it also counts the saving cooldown down. The gamepad's
-// prompts and reticle come after, when the gate at the end lets them through.
+// title plate of the current menu page; it also counts the saving cooldown down and makes the
+// options write that waited for its end. The gamepad's prompts and reticle come after, when the
+// gate at the end lets them through.
 #include "game/controller/ControlDraw.h"
 
 KV_VARIABLE(draw_end);
@@ -10,6 +11,7 @@ KV_VARIABLE(save_icon_countdown_def);
 KV_VARIABLE(save_icon_alpha);
 KV_VARIABLE(save_icon_checkpoint);
 KV_VARIABLE(saving_cooldown);
+KV_VARIABLE(options_pending);
 KV_VARIABLE(menu_nameplate_str);
 KV_VARIABLE(menu_nameplate_str_next);
 KV_VARIABLE(menu_nameplate_tween);
@@ -45,6 +47,7 @@ KV_DECLARE_SCRIPT(options_active);
 KV_DECLARE_SCRIPT(draw_nameplate);
 KV_DECLARE_SCRIPT(ease_in_quad);
 KV_DECLARE_SCRIPT(ease_out_cubic);
+KV_DECLARE_SCRIPT(save_options);
 
 using ksl::Value;
 
@@ -77,7 +80,11 @@ void AdvanceSaveIcon(ksl::Context& ksl) {
     s[v_save_icon_countdown] = s[v_save_icon_countdown_def].Get();
     ksl.global[v_g_game_is_saving] = false;
   }
-  if (s[v_saving_cooldown].Get() > Value(0)) s[v_saving_cooldown] -= 1;
+  if (s[v_saving_cooldown].Get() > Value(0)) {
+    s[v_saving_cooldown] -= 1;
+    // The options asked to be saved during the cooldown are written as it ends.
+    if (s[v_saving_cooldown].Get() == Value(0) && s[v_options_pending].Get().Truth()) ksl.Call(ksl_Script_save_options);
+  }
   if (s[v_save_icon_countdown].Get() > Value(0)) {
     s[v_save_icon_countdown] -= 1;
     s[v_save_icon_alpha] = Clamp01(s[v_save_icon_alpha].Get().Real() + 0.02);

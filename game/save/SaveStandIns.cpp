@@ -1,9 +1,7 @@
-// Least stand-ins of the save files, options and platform services functions that the collection file `tq_bgm_functions`
+// Least stand-ins of the platform services functions that the collection file `tq_bgm_functions`
 // declares, until this area is built: each records its call and answers undefined; the area's
 // issue replaces each line with the function's body in place.
 #include "runtime/Files/Code/KSL.h"
-
-KV_STAND_IN(save_options);
 
 // The platform achievements, which the battle rules call.
 KV_STAND_IN(award_achievement);
