@@ -33,6 +33,7 @@ class MapStepRun : public FloorRun {
     run->OverrideScript("ksl_Script_find_current_room", HeroFigure);
     Enter({});
     ASSERT_NE(Controller(), nullptr);
+    run->Frames(1);  // the map's view drawn, through which the pointer is placed
     run->MouseMove(240, 135);
     run->Frames(1);
   }
