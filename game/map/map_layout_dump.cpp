@@ -1,7 +1,9 @@
 // Shift+W on the map (development switch on): the current floor's room layout written to
 // "layout.txt" in the shape of a fixed floor's room file (the room count, then per room on the
 // grid its column, row and tile rectangle), so a generated floor can be kept as a fixed one.
+#include <cstdio>
 #include <initializer_list>
+#include <string>
 
 #include "game/map/MapStep.h"
 
@@ -21,10 +23,11 @@ KV_VARIABLE(width);
 KV_VARIABLE(height);
 KV_FUNCTION(keyboard_check);
 KV_FUNCTION(keyboard_check_pressed);
-KV_FUNCTION(file_text_open_write);
-KV_FUNCTION(file_text_write_real);
-KV_FUNCTION(file_text_writeln);
-KV_FUNCTION(file_text_close);
+KV_FUNCTION(buffer_create);
+KV_FUNCTION(buffer_write);
+KV_FUNCTION(buffer_tell);
+KV_FUNCTION(buffer_save_ext);
+KV_FUNCTION(buffer_delete);
 KV_FUNCTION(instance_number);
 KV_FUNCTION(instance_position);
 
@@ -40,13 +43,22 @@ constexpr int32_t kObjRoom = 66;
 constexpr int32_t kCell = 24;
 constexpr int32_t kNoone = -4;
 constexpr int32_t kKeyShift = 16, kKeyW = 87;
+constexpr int32_t kBufferGrow = 1, kBufferText = 13;
 
-void WriteLayout(ksl::Context& ksl) {
+// A number as the text files write it ("%g" and a space).
+void Number(std::string& text, const Value& number) {
+  char digits[64];
+  std::snprintf(digits, sizeof digits, "%g ", number.Real());
+  text += digits;
+}
+
+// The room count, then per room on the grid in row-major order its column, row and tile
+// rectangle, each line ended by a line feed alone (the text-file writer would end it with CR LF).
+std::string LayoutText(ksl::Context& ksl) {
   auto& g = ksl.global;
-  ksl.Call(ksl_Script_trace, "layout saved!");
-  const Value file = ksl.Call(f_file_text_open_write, ksl::BuiltInVariable(v_working_directory) + Value("layout.txt"));
-  ksl.Call(f_file_text_write_real, file, ksl.Call(f_instance_number, kObjRoom));
-  ksl.Call(f_file_text_writeln, file);
+  std::string text;
+  Number(text, ksl.Call(f_instance_number, kObjRoom));
+  text += '\n';
   const int32_t top = g[v_g_top_border].Get().Int(), bottom = g[v_g_bottom_border].Get().Int();
   const int32_t left = g[v_g_left_border].Get().Int(), right = g[v_g_right_border].Get().Int();
   for (int32_t r = top; r <= bottom; ++r) {
@@ -56,12 +68,22 @@ void WriteLayout(ksl::Context& ksl) {
       const auto node = ksl.Instances(room.Int());
       for (const Value& number : {Value(c), Value(r), node[v_tile_x].Get(), node[v_tile_y].Get(), node[v_width].Get(),
                                   node[v_height].Get()}) {
-        ksl.Call(f_file_text_write_real, file, number);
+        Number(text, number);
       }
-      ksl.Call(f_file_text_writeln, file);
+      text += '\n';
     }
   }
-  ksl.Call(f_file_text_close, file);
+  return text;
+}
+
+void WriteLayout(ksl::Context& ksl) {
+  ksl.Call(ksl_Script_trace, "layout saved!");
+  const std::string text = LayoutText(ksl);
+  const Value buffer = ksl.Call(f_buffer_create, int32_t(text.size()) + 1, kBufferGrow, 1);
+  ksl.Call(f_buffer_write, buffer, kBufferText, text.c_str());
+  ksl.Call(f_buffer_save_ext, buffer, ksl::BuiltInVariable(v_working_directory) + Value("layout.txt"), 0,
+           ksl.Call(f_buffer_tell, buffer));
+  ksl.Call(f_buffer_delete, buffer);
 }
 
 }  // namespace
