@@ -37,6 +37,7 @@ using ksl::Value;
 
 namespace map_screen {
 
+#if KV_DEVELOPMENT_KEYS
 namespace {
 
 constexpr int32_t kObjRoom = 66;
@@ -87,6 +88,7 @@ void WriteLayout(ksl::Context& ksl) {
 }
 
 }  // namespace
+#endif
 
 void LayoutDumpKey(ksl::Context& ksl) {
 #if KV_DEVELOPMENT_KEYS

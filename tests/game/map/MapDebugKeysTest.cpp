@@ -15,6 +15,11 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
+#ifndef KV_DEVELOPMENT_KEYS
+#error "the map's library says whether this build has the development keys"
+#endif
+constexpr bool kDevelopmentBuild = KV_DEVELOPMENT_KEYS;
+
 constexpr int32_t kObjRoom = 66, kObjMapUi = 75;
 constexpr int32_t kNumpad0 = 96, kNumpad4 = 100, kNumpad5 = 101, kNumpad6 = 102;
 
@@ -23,6 +28,7 @@ class MapDebugKeys : public MapStepRun {
   void SetUp() override {
     MapStepRun::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
+    run->SetGlobal("g_debug_enabled", true);
     run->LogInsteadOf<"descend">();
     run->LogInsteadOf<"start_boss_battle">();
     run->LogInsteadOf<"inv_push">();
@@ -76,23 +82,27 @@ class MapDebugKeys : public MapStepRun {
   }
 };
 
-TEST_F(MapDebugKeys, NoKeyActsWithoutTheDebugSwitch) {
-  run->SetGlobal("g_debug_enabled", false);
-  Room(3, 4, 10, 12, 5, 4);
-  Borders(0, 0, 8, 8);
-  EXPECT_EQ(ShiftAnd(kKeyE), Strings{});
-  ShiftAnd(kKeyW);
-  EXPECT_FALSE(std::filesystem::exists(LayoutFile()));
-  for (const int32_t key : {kNumpad0, kNumpad4, kNumpad5, kNumpad6}) Tap(key);
-  EXPECT_TRUE(Logged({"start_boss_battle", "inv_push"}).empty());
-  EXPECT_FALSE(run->Global("boss_transition").Truth());
-  EXPECT_EQ(run->Global("test_current_enemy").Real(), -4);
-  EXPECT_EQ(Get("testing_text").Text(), std::string());
-  EXPECT_EQ(run->Alarm(Controller(), 11), -1);
+TEST_F(MapDebugKeys, NoKeyActsWithoutTheDebugSwitchOrInAReleaseBuild) {
+  for (const bool on : {false, true}) {
+    if (on && kDevelopmentBuild) continue;
+    Restart();
+    run->SetGlobal("g_debug_enabled", on);
+    Room(3, 4, 10, 12, 5, 4);
+    Borders(0, 0, 8, 8);
+    EXPECT_EQ(ShiftAnd(kKeyE), Strings{});
+    ShiftAnd(kKeyW);
+    EXPECT_FALSE(std::filesystem::exists(LayoutFile()));
+    for (const int32_t key : {kNumpad0, kNumpad4, kNumpad5, kNumpad6}) Tap(key);
+    EXPECT_TRUE(Logged({"start_boss_battle", "inv_push"}).empty());
+    EXPECT_FALSE(run->Global("boss_transition").Truth());
+    EXPECT_EQ(run->Global("test_current_enemy").Real(), -4);
+    EXPECT_EQ(Get("testing_text").Text(), std::string());
+    EXPECT_EQ(run->Alarm(Controller(), 11), -1);
+  }
 }
 
 TEST_F(MapDebugKeys, ShiftEOrThePadsChordDescends) {
-  run->SetGlobal("g_debug_enabled", true);
+  if (!kDevelopmentBuild) GTEST_SKIP() << "a release build has no development keys";
   EXPECT_EQ(ShiftAnd(kKeyE), Strings{"descend()"});
   EXPECT_EQ(Frame({kKeyE}, {"descend"}), Strings{}) << "E alone";
   // The pad: actions 10 and 12 held, 8 pressed, and no map window open.
@@ -117,7 +127,7 @@ TEST_F(MapDebugKeys, ShiftEOrThePadsChordDescends) {
 }
 
 TEST_F(MapDebugKeys, ShiftWWritesTheFloorsRoomsInTheRoomFilesShape) {
-  run->SetGlobal("g_debug_enabled", true);
+  if (!kDevelopmentBuild) GTEST_SKIP() << "a release build has no development keys";
   struct Case {
     const char* what;
     std::vector<std::array<double, 6>> rooms;
@@ -130,7 +140,6 @@ TEST_F(MapDebugKeys, ShiftWWritesTheFloorsRoomsInTheRoomFilesShape) {
   };
   for (const Case& k : cases) {
     Restart();
-    run->SetGlobal("g_debug_enabled", true);
     Borders(2, 3, 6, 5);
     for (const auto& r : k.rooms) Room(int32_t(r[0]), int32_t(r[1]), r[2], r[3], r[4], r[5]);
     ShiftAnd(kKeyW);
@@ -139,7 +148,7 @@ TEST_F(MapDebugKeys, ShiftWWritesTheFloorsRoomsInTheRoomFilesShape) {
 }
 
 TEST_F(MapDebugKeys, WHeldSinceTheLastFrameWritesNothing) {
-  run->SetGlobal("g_debug_enabled", true);
+  if (!kDevelopmentBuild) GTEST_SKIP() << "a release build has no development keys";
   run->KeyPress(kKeyW);
   Frame();
   run->KeyPress(kKeyShift);
@@ -151,6 +160,7 @@ TEST_F(MapDebugKeys, WHeldSinceTheLastFrameWritesNothing) {
 }
 
 TEST_F(MapDebugKeys, AFixedFloorsRoomFileComesBackByteForByte) {
+  if (!kDevelopmentBuild) GTEST_SKIP() << "a release build has no development keys";
   // A room file in the dump's own shape, loaded as a fixed floor's rooms; the queued rooms made
   // into nodes where the floor's build puts them; the dump gives the file back.
   const std::string rooms = "3 \n0 0 10 10 5 4 \n1 0 16 10 5 4 \n1 1 16 15 4 3 \n";
@@ -172,7 +182,7 @@ TEST_F(MapDebugKeys, AFixedFloorsRoomFileComesBackByteForByte) {
 }
 
 TEST_F(MapDebugKeys, KeypadZeroStartsTheBossTestAgainstKohler) {
-  run->SetGlobal("g_debug_enabled", true);
+  if (!kDevelopmentBuild) GTEST_SKIP() << "a release build has no development keys";
   run->SetGlobal("g_word_on_a_wall", "dig");
   Tap(kNumpad0);
   EXPECT_EQ(Logged({"inv_push", "start_boss_battle"}), (Strings{"inv_push(1,\"coins\",50)", "start_boss_battle()"}));
@@ -184,7 +194,7 @@ TEST_F(MapDebugKeys, KeypadZeroStartsTheBossTestAgainstKohler) {
 }
 
 TEST_F(MapDebugKeys, KeypadFourFiveAndSixChooseTheNextEnemyWithABanner) {
-  run->SetGlobal("g_debug_enabled", true);
+  if (!kDevelopmentBuild) GTEST_SKIP() << "a release build has no development keys";
   struct Case {
     int32_t key;
     const char *enemy, *banner;

@@ -33,6 +33,12 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
+#ifndef KV_DEVELOPMENT_KEYS
+#error "the map's library says whether this build has the development keys"
+#endif
+// A release build has no development keys, whatever the switch says.
+const std::string kBanner = KV_DEVELOPMENT_KEYS ? "Enemy Test: Weasel" : "";
+
 constexpr int32_t kKeyTab = 9, kKeySpace = 32, kNumpad4 = 100;
 
 class MapStepGame : public FloorRun {
@@ -81,8 +87,8 @@ TEST_F(MapStepGame, AChallengeRunsMapTakesTheCameraAndBarKeysAndTheDebugKeysOnly
   run->SetGlobal("g_debug_enabled", true);
   Frame({kNumpad4});
   Frame();
-  EXPECT_EQ(Banner(), "Enemy Test: Weasel");
-  EXPECT_EQ(run->Global("test_current_enemy").Text(), std::string("weasel"));
+  EXPECT_EQ(Banner(), kBanner);
+  EXPECT_EQ(run->Global("test_current_enemy").Kind() == KIND_STRING, KV_DEVELOPMENT_KEYS != 0);
   run->SetGlobal("g_debug_enabled", false);
 
   // What the player sees: the caves' map under the view.
@@ -138,7 +144,7 @@ TEST(MapStepWindow, TheEnemyTestsKeyReachesTheMapControllerOnADisplay) {
   EXPECT_EXIT(kvrun_child::RunWithAfterFrame(folder, game_test::DefaultDataFile(), 8, AfterFrame, {"-inawindow"}),
               ::testing::ExitedWithCode(0), "");
   const std::string report = kvrun_child::ReadText(std::filesystem::path(folder.Home()) / "kvdice" / "map_step.txt");
-  EXPECT_EQ(report, "Enemy Test: Weasel " + std::to_string(48 + 29 * 256 + 25 * 65536)) << kvrun_child::ReadText(folder.Log());
+  EXPECT_EQ(report, kBanner + " " + std::to_string(48 + 29 * 256 + 25 * 65536)) << kvrun_child::ReadText(folder.Log());
 }
 
 }  // namespace

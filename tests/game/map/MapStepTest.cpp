@@ -96,6 +96,12 @@ TEST_F(MapStep, ThePadTogglesTheBarByActionNineWhileFollowingOrFiveWhileItIsUp) 
       {9, 0, false, false, true}, {9, 1, false, false, false}, {5, 1, true, false, true},
       {5, 1, true, true, false},  {5, 0, false, false, false}, {8, 0, true, false, false},
   };
+  // Never while the input is locked.
+  pressed = 9;
+  Set("camera_scroll_mode", 0);
+  run->SetGlobal("g_paused", true);
+  EXPECT_TRUE(Frame({}, {"toggle_bottom_bar", "sound_play"}).empty());
+  run->SetGlobal("g_paused", false);
   for (const Case& k : cases) {
     pressed = k.action;
     Set("camera_scroll_mode", k.scrollMode);
