@@ -12,6 +12,7 @@
 #include <box2d/b2_world.h>
 
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -22,8 +23,10 @@ namespace {
 
 constexpr float kPi = 3.1415927f;
 
-std::unordered_map<int32_t, CPhysicsJoint*>& Table() {
-  static std::unordered_map<int32_t, CPhysicsJoint*> table;
+// The table owns its records: a run that ends without destroying its worlds (a runtime error
+// during a room's start) still frees them with the table.
+std::unordered_map<int32_t, std::unique_ptr<CPhysicsJoint>>& Table() {
+  static std::unordered_map<int32_t, std::unique_ptr<CPhysicsJoint>> table;
   return table;
 }
 int32_t g_LastJointId = 0;
@@ -64,28 +67,26 @@ void SetRigidLength(b2DistanceJoint* d, float length) {
 
 CPhysicsJoint* CPhysicsJoint::Find(int32_t id) {
   auto it = Table().find(id);
-  return it != Table().end() ? it->second : nullptr;
+  return it != Table().end() ? it->second.get() : nullptr;
 }
 
 CPhysicsJoint* CPhysicsJoint::FindByJoint(const b2Joint* joint) {
   for (const auto& [id, record] : Table()) {
-    if (record->joint == joint) return record;
+    if (record->joint == joint) return record.get();
   }
   return nullptr;
 }
 
 CPhysicsJoint* CPhysicsJoint::Add(CPhysicsWorld* world, b2Joint* joint, int32_t kind, float frequency,
                                   float dampingRatio) {
-  auto* record = new CPhysicsJoint{world, joint, ++g_LastJointId, kind, frequency, dampingRatio};
-  Table()[record->id] = record;
+  auto owned = std::unique_ptr<CPhysicsJoint>(new CPhysicsJoint{world, joint, ++g_LastJointId, kind, frequency, dampingRatio});
+  CPhysicsJoint* record = owned.get();
+  Table()[record->id] = std::move(owned);
   record->ApplySpring();
   return record;
 }
 
-void CPhysicsJoint::Remove(CPhysicsJoint* record) {
-  Table().erase(record->id);
-  delete record;
-}
+void CPhysicsJoint::Remove(CPhysicsJoint* record) { Table().erase(record->id); }
 
 int32_t CPhysicsJoint::Count() { return static_cast<int32_t>(Table().size()); }
 
@@ -106,7 +107,6 @@ void CPhysicsJoint::ForgetJointsOf(b2Body* body) {
 void CPhysicsJoint::ForgetWorld(const CPhysicsWorld* world) {
   for (auto it = Table().begin(); it != Table().end();) {
     if (it->second->world == world) {
-      delete it->second;
       it = Table().erase(it);
     } else {
       ++it;

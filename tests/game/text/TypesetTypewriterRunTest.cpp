@@ -4,7 +4,8 @@
 // about a character a frame. By frame 120 the reveal has stopped at the pause: the typewriter
 // state is below 1 with the head at character 5 and only "Hello" is drawn. The scene then
 // unpauses, and by frame 150 the line is fully shown and drawn and the device has mixed the
-// typing voice.
+// typing voice. The game's frame clock moves one display frame per frame, so the reveal's pace
+// does not follow a loaded machine's frame times.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -49,6 +50,15 @@ ksl::Value On(const ksl::Value& element, const char* method, const A&... argumen
 
 std::atomic<int64_t> g_loudSamples{0};
 
+// The tick clock in microseconds: one display frame per game frame, with no wait between them.
+std::atomic<int64_t> g_frameClock{0};
+int64_t FrameClock() { return g_frameClock.load(std::memory_order_relaxed); }
+void NoWait(int64_t, bool) {}
+void UseFrameClock() {
+  g_TickClock.now = FrameClock;
+  g_TickClock.wait = NoWait;
+}
+
 void Tap(const void* block, int32_t frames, const ALCdevice_struct*) {
   const auto* samples = static_cast<const int16_t*>(block);
   int64_t loud = 0;
@@ -77,8 +87,8 @@ void DrawScene() {
   ksl::Context ksl(g_GlobalObject, g_GlobalObject);
   if (g_frame == 0) g_ALNullDeviceBlockTap = Tap;
   ++g_frame;
-  // A display frame's time, so that the reveal (which follows delta_time) and the mixer move on.
-  Thread_Sleep(16);
+  // A display frame's time, so that the reveal (which follows delta_time) moves on.
+  g_frameClock += 1000000 / 60;
   if (g_scene.IsUndefined() || !ksl.Call(f_surface_exists, g_scene).Truth()) g_scene = ksl.Call(f_surface_create, kWidth, kHeight);
   ksl.Call(f_surface_set_target, g_scene);
   ksl.Call(f_draw_clear, 0x000000);
@@ -111,8 +121,12 @@ void RunAndCheck(const std::vector<std::string>& extra) {
   if (!DefaultDataFileExists()) GTEST_SKIP() << DefaultDataFile() << " is not built";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const kvrun_child::RunFolder folder("kv_typewriter_run");
-  EXPECT_EXIT(kvrun_child::RunWithAfterFrame(folder, DefaultDataFile(), kFrames, DrawScene, extra),
-              ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(
+      {
+        UseFrameClock();
+        kvrun_child::RunWithAfterFrame(folder, DefaultDataFile(), kFrames, DrawScene, extra);
+      },
+      ::testing::ExitedWithCode(0), "");
   const std::string report = kvrun_child::ReadText(std::filesystem::path(folder.Home()) / "kvdice" / "typewriter.txt");
   double pauseState = -1, pos = -1, endState = -1;
   int paused = -1, litPause = -1, rightPause = -1, litEnd = -1, rightEnd = -1;

@@ -1,0 +1,70 @@
+// The map tiles' shared numbers and probes: the objects a floor is made of, the 24-pixel grid,
+// and the few reads every tile event makes (a neighbour one cell away, a field of another
+// instance, a tilemap cell).
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+
+#include "runtime/Files/Code/KSL.h"
+
+namespace map_tiles {
+
+constexpr int32_t kObjBackWall = 2;
+constexpr int32_t kObjWallCorner = 8;
+constexpr int32_t kObjBridge = 37;
+constexpr int32_t kObjLight = 40;
+constexpr int32_t kObjMapNonSolid = 41;
+constexpr int32_t kObjDeepFloor = 48;
+constexpr int32_t kObjDoor = 55;
+constexpr int32_t kObjMapObject = 57;
+constexpr int32_t kObjFloor = 61;
+constexpr int32_t kObjRoom = 66;
+constexpr int32_t kObjWall = 68;
+constexpr int32_t kObjAbyss = 27;
+constexpr int32_t kObjFloorCorner = 73;
+
+constexpr int32_t kCell = 24;      // pixels of one map cell
+constexpr int32_t kHalf = 12;      // a quarter cell's offset
+constexpr int32_t kNoone = -4;     // what a probe that finds nothing answers
+constexpr double kUnreached = 10000000000.0;  // a search's "not found yet" (a 64-bit integer)
+
+// The four probe directions of the room graph and the flood, in their order: left, right, up, down.
+struct Step {
+  int32_t dx, dy;
+};
+constexpr Step kDirections[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+
+// An instance a probe found (not noone, not -1).
+inline bool Found(const ksl::Value& instance) {
+  return instance.Kind() == KIND_REF || (instance.IsNumber() && instance.Real() >= 0);
+}
+
+// Field `name` of the instance the value names.
+inline ksl::TargetMember FieldOf(const ksl::Value& instance, const ksl::Name& name) {
+  return ksl::TargetMember(instance.Int(), name.Id());
+}
+
+// Whether the value equals one of the numbers.
+inline bool IsOneOf(const ksl::Value& v, std::initializer_list<int32_t> numbers) {
+  for (int32_t n : numbers) {
+    if (v == ksl::Value(n)) return true;
+  }
+  return false;
+}
+
+// The zone's sheet of wall-corner and back-wall shapes; -1 for a zone that has none.
+inline int32_t WallPieceSprite(const ksl::Value& zone) {
+  constexpr int32_t kSprites[6] = {744, -1, -1, 568, 444, 881};
+  for (int32_t z = 0; z < 6; ++z) {
+    if (zone == ksl::Value(z)) return kSprites[z];
+  }
+  return -1;
+}
+
+// The g_types entry of self's room (its parent_room's grid square); -1 for a tile of no room.
+ksl::Value RoomType(ksl::Context& ksl);
+
+// A corner piece of the object at (x, y) showing sub-image `img` of its zone's sprite.
+ksl::Value AddPiece(ksl::Context& ksl, int32_t object, const ksl::Value& x, const ksl::Value& y, const ksl::Value& img);
+
+}  // namespace map_tiles
