@@ -28,17 +28,19 @@ KV_STAND_IN(input_pressed);
 KV_STAND_IN(input_released);
 
 // Stand-ins of the pointer wrappers that the file `macros` declares. The ones that every
-// selectable element and a held die read each step answer the least that keeps the pointer
-// working: the mouse, or in gamepad mode the reticle and the press or release of input action 4
-// (button 1) or 8 (button 2).
+// selectable element, a held die and the map's camera read each step answer the least that keeps
+// the pointer working: the mouse, or in gamepad mode the reticle and input action 4 (button 1)
+// or 8 (button 2) held, pressed or released.
 KV_VARIABLE(mouse_x);
 KV_VARIABLE(mouse_y);
 KV_GLOBAL(g_gamepad_mode_enabled);
 KV_GLOBAL(gp_x);
 KV_GLOBAL(gp_y);
 KV_GLOBAL(any_dragged);
+KV_FUNCTION(mouse_check_button);
 KV_FUNCTION(mouse_check_button_pressed);
 KV_FUNCTION(mouse_check_button_released);
+KV_DECLARE_SCRIPT(input);
 KV_DECLARE_SCRIPT(input_pressed);
 KV_DECLARE_SCRIPT(input_released);
 
@@ -48,7 +50,12 @@ KV_SCRIPT(get_mouse_x) {
 KV_SCRIPT(get_mouse_y) {
   return ksl.global[v_g_gamepad_mode_enabled].Get().Truth() ? ksl.global[v_gp_y].Get() : ksl::BuiltInVariable(v_mouse_y);
 }
-KV_STAND_IN(mouse_btn);
+KV_SCRIPT(mouse_btn) {
+  if (!ksl.global[v_g_gamepad_mode_enabled].Get().Truth()) return ksl.Call(f_mouse_check_button, args[0]);
+  if (args[0] == ksl::Value(1)) return ksl.Call(ksl_Script_input, 4).Truth();
+  if (args[0] == ksl::Value(2)) return ksl.Call(ksl_Script_input, 8).Truth();
+  return false;
+}
 KV_SCRIPT(mouse_btn_pressed) {
   if (!ksl.global[v_g_gamepad_mode_enabled].Get().Truth()) return ksl.Call(f_mouse_check_button_pressed, args[0]);
   if (ksl.global[v_any_dragged].Get().Truth()) return false;

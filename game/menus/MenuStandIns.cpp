@@ -8,3 +8,5 @@ KV_STAND_IN(menu_goto);
 KV_STAND_IN(create_bottom_bar_btn);
 // Shows or hides the bottom bar of the map's trading.
 KV_STAND_IN(toggle_bottom_bar);
+// Moves the map's view (floored, within the floor's scroll limits) and the interface on it.
+KV_STAND_IN(set_camera);

@@ -16,6 +16,7 @@
 #include "host/window/HostWindow.h"
 #include "host/window/WindowMessages.h"
 #include "runtime/Files/Base/Random.h"
+#include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/CodeVariable.h"
 #include "runtime/Files/Code/CompiledCode.h"
 #include "runtime/Files/Code/ScriptException.h"
@@ -71,6 +72,12 @@ GameRun* g_Active = nullptr;
 std::atomic<int64_t> g_FrameClock{0};
 int64_t FrameClockNow() { return g_FrameClock.load(std::memory_order_relaxed); }
 constexpr int32_t kDefaultRoomSpeed = 60;
+
+// What window_has_focus answers in a run (the run has the focus unless the test takes it).
+bool g_WindowFocus = true;
+void WindowHasFocus(RValue* result, KVObjectBase*, KVObjectBase*, int32_t, RValue*) {
+  RValue_FromBool(result, g_WindowFocus);
+}
 
 // A console that keeps what it is given and passes it on to the console it stands in for.
 struct CapturingConsole : tagIConsole {
@@ -183,6 +190,8 @@ GameRun::GameRun(const RunOptions& options) {
   for (const std::string& a : options.arguments) argv.push_back(a.c_str());
   Runner_EnterProgram(int(argv.size()), argv.data());
   started_ = Runner_BeginCycle();
+  g_WindowFocus = true;
+  Function_Rebind("window_has_focus", WindowHasFocus);
   g_TimingEnabled = 0;  // frames run as fast as the test asks for them
   if (options.room >= 0) EnterRoom(options.room);
 }
@@ -393,6 +402,8 @@ void GameRun::PadAxis(int32_t pad, int32_t axis, double value) {
   const double raw = value * 32768.0;
   SDL_JoystickSetVirtualAxis(joystick, stick, Sint16(raw > 32767 ? 32767 : raw));
 }
+
+void GameRun::SetWindowFocus(bool focused) { g_WindowFocus = focused; }
 
 // --- Random, overrides --------------------------------------------------------------------------
 

@@ -119,6 +119,11 @@ class GameRun {
   // name and these USB ids, from which SDL takes the controller's type; before the pad's first use.
   void PadConnect(int32_t pad, const char* name, uint16_t vendor = 0, uint16_t product = 0);
 
+  // --- The window ---
+  // Whether the window has the focus, as window_has_focus answers: an off-screen run has no
+  // window, so the run is given the focus; a test may take it away and give it back.
+  void SetWindowFocus(bool focused);
+
   // --- The random generator ---
   void Seed(uint32_t seed);
   // The queue of scripted answers; an empty queue leaves the real generator to draw.
