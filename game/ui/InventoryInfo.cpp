@@ -54,11 +54,11 @@ struct Keyword {
   int32_t gem = -1;
 };
 constexpr Keyword kKeywords[] = {
-    {"attack", "c_red"},       {"defense", "c_defense"},   {"accuracy", "c_green"}, {"speed", "c_blue"},
-    {"stamina", "c_yellow"},   {"might", "c_yellow"},      {" rage", "c_yellow"},   {"chaos", "c_pink"},
-    {"water", "c_water"},      {"amsidian", "c_lumeth"},   {"golden", "c_yellow"},  {"poison", nullptr, 0},
-    {"frost", nullptr, 1},     {"lightning", nullptr, 2},  {"wind", nullptr, 3},    {"thorns", nullptr, 4},
-    {"growth", nullptr, 5},    {"embers", nullptr, 6},     {" smoke", nullptr, 7},
+    {"attack", "c_red"},     {"defense", "c_defense"},  {"accuracy", "c_green"}, {"speed", "c_blue"},
+    {"stamina", "c_yellow"}, {"might", "c_yellow"},     {" rage", "c_yellow"},   {"chaos", "c_pink"},
+    {"water", "c_water"},    {"amsidian", "c_lumeth"},  {"golden", "c_yellow"},  {"poison", nullptr, 0},
+    {"frost", nullptr, 1},   {"lightning", nullptr, 2}, {"wind", nullptr, 3},    {"thorns", nullptr, 4},
+    {"growth", nullptr, 5},  {"embers", nullptr, 6},    {" smoke", nullptr, 7},
 };
 
 // The description with the use prompt of the items that have one put first.

@@ -56,25 +56,25 @@ struct Label {
   int32_t button;
   int32_t text;
 };
-constexpr Label kLabels[] = {{113, 93},   {112, 92},    {170, 5541}, {199, 5542}, {118, 5539},
-                             {119, 5540}, {189, 189},   {198, 5804}, {197, 5810}, {156, 156}};
+constexpr Label kLabels[] = {{113, 93},   {112, 92},  {170, 5541}, {199, 5542}, {118, 5539},
+                             {119, 5540}, {189, 189}, {198, 5804}, {197, 5810}, {156, 156}};
 
 // An option button's name and its colour: grey while the option cannot change now.
 Value OptionLabel(ksl::Context& ksl, const Value& button, double* colour) {
   *colour = kWhite;
   for (const Label& l : kLabels) {
     if (button != Value(l.button)) continue;
-    const CompiledScriptFunction ok =
-        l.button == 198 ? ksl_Script_stt_ok : l.button == 197 ? ksl_Script_lang_ok : l.button == 156 ? ksl_Script_diff_ok : nullptr;
+    const CompiledScriptFunction ok = l.button == 198   ? ksl_Script_stt_ok
+                                      : l.button == 197 ? ksl_Script_lang_ok
+                                      : l.button == 156 ? ksl_Script_diff_ok
+                                                        : nullptr;
     if (ok != nullptr && !ksl.Call(ok).Truth()) *colour = kGrey;
     return ksl.Call(ksl_Script_gtxt, l.text);
   }
   return "";
 }
 
-bool TakesNoRow(const Value& button) {
-  return button == Value(167) || button == Value(168) || button == Value(169);
-}
+bool TakesNoRow(const Value& button) { return button == Value(167) || button == Value(168) || button == Value(169); }
 
 }  // namespace
 
@@ -121,7 +121,8 @@ KV_SCRIPT(draw_options_labels) {
   const Value title = PageTitle(ksl, page);
   const double tx = args[2].Real();
   double ty = args[3].Real();
-  const double title_x = std::round(tx - ksl.Call(f_string_width, title).Real() / 2 + menu[v_header_text_xoffset].Get().Real());
+  const double title_x =
+      std::round(tx - ksl.Call(f_string_width, title).Real() / 2 + menu[v_header_text_xoffset].Get().Real());
   ksl.Call(ksl_Script_draw_text_outline, title_x, ty, 0, kWhite, title);
   const double lx = menu[v_pause_x].Get().Real() - menu[v_x].Get().Real();
   const Value list = ksl.global[v_g_menu_buttons][page.Int()].Get();

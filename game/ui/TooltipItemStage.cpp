@@ -72,9 +72,8 @@ struct Rarity {
   const char* tag;
   int32_t r, g, b;
 };
-constexpr Rarity kRarities[] = {{3201, "[c_rare](", 59, 87, 196},
-                                {3202, "[c_epic](", 158, 93, 186},
-                                {3203, "[c_legd](", 247, 136, 8}};
+constexpr Rarity kRarities[] = {
+    {3201, "[c_rare](", 59, 87, 196}, {3202, "[c_epic](", 158, 93, 186}, {3203, "[c_legd](", 247, 136, 8}};
 
 Value Text(ksl::Context& ksl, int32_t id) { return ksl.Call(ksl_Script_gtxt, id); }
 bool Flag(ksl::Context& ksl, const ksl::Name& name) { return ksl.self[name].Get().Truth(); }
@@ -260,9 +259,7 @@ void OfferedItem(ksl::Context& ksl, const Panel& p) {
       hovered = it[v_mouseover].Get().Truth();
       if (!hovered) slot_y -= std::floor(it[v_mouseover_time].Get().Real() / 2) - 2;
     });
-    ksl.With(instance, [&] {
-      moved = ksl.self[v_x].Get() != Value(slot_x) || ksl.self[v_y].Get() != Value(slot_y);
-    });
+    ksl.With(instance, [&] { moved = ksl.self[v_x].Get() != Value(slot_x) || ksl.self[v_y].Get() != Value(slot_y); });
   }
   const Value offer = items::At(ksl.global[v_g_e_inv].Get(), 0);
   Value rarity = items::At(offer, items::kItemRarity);
@@ -270,7 +267,8 @@ void OfferedItem(ksl::Context& ksl, const Panel& p) {
   if (moved) rarity = 0, icon = kEmptySlotIcon;
   const Value border = ksl.Call(ksl_Script_get_items_border, rarity);
   ksl::DrawSpriteExt(ksl, border.Int(), 2 + (hovered ? 1 : 0), slot_x, slot_y, p.pop, p.pop, 0, kWhite, 1);
-  ksl::DrawSpriteExt(ksl, kSprItems, icon.IsNumber() ? icon.Real() : 0, slot_x + 3, slot_y + 2, p.pop, p.pop, 0, kWhite, 1);
+  ksl::DrawSpriteExt(ksl, kSprItems, icon.IsNumber() ? icon.Real() : 0, slot_x + 3, slot_y + 2, p.pop, p.pop, 0, kWhite,
+                     1);
   const Value button = ksl.self[v_speech_bubble_button].Get();
   if (button.IsUndefined() || button == Value(-1)) return;
   Value kind;

@@ -73,8 +73,8 @@ TEST_F(InventoryInfo, TheShopAddsItsPriceToBagItems) {
   const Case cases[] = {
       {0, "Cuts. [c_yellow](T3009 $12)"},
       {1, "[c_yellow](T3009 $12)"},  // a description of one blank is the price alone
-      {2, ""},                        // an empty description stays empty
-      {3, "Opens."},                  // item 8 is never priced
+      {2, ""},                       // an empty description stays empty
+      {3, "Opens."},                 // item 8 is never priced
   };
   for (const Case& c : cases) {
     CInstance* slot = Slot(2, c.index);

@@ -176,10 +176,7 @@ TEST_F(AttackPanels, TheFirstWarningThatHoldsShowsUnderThePanel) {
   };
   const Case cases[] = {
       {3, true, 5, 5, 100, "T997"},  // attack equal to the enemy's defence cannot hurt
-      {3, true, 6, 5, 100, ""},
-      {12, false, 5, 5, 4, "T995"},
-      {13, false, 5, 5, 10, ""},
-      {1, false, 5, 5, 100, ""},
+      {3, true, 6, 5, 100, ""},     {12, false, 5, 5, 4, "T995"}, {13, false, 5, 5, 10, ""}, {1, false, 5, 5, 100, ""},
   };
   for (const Case& c : cases) {
     Slot1(c.id, c.connects, false, false);

@@ -70,7 +70,7 @@ TEST_F(JournalRoutines, TheWheelScrollsOnlyOverTheList) {
     double x, y;
     bool over;
   };
-  const Case cases[] = {{100, 100, true}, {30, 100, false}, {31, 100, true},   {145, 100, false}, {144.9, 100, true},
+  const Case cases[] = {{100, 100, true}, {30, 100, false},  {31, 100, true},    {145, 100, false}, {144.9, 100, true},
                         {100, 75, false}, {100, 175, false}, {100, 174.5, true}, {100, 76, true}};
   for (const Case& c : cases) {
     PointAt(c.x, c.y);

@@ -63,7 +63,8 @@ TEST_F(OptionsMenu, TheSoundTestLanguageAndDifficultyChangeOnlyWhereTheyMay) {
       {2, true, false, 2, 0, 0, 1},  {2, false, true, 2, 0, 0, 0}, {1, false, true, 3, 1, 1, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("room " + std::to_string(c.room) + (c.menu ? " with the menu" : "") + (c.challenge ? " challenge" : ""));
+    SCOPED_TRACE("room " + std::to_string(c.room) + (c.menu ? " with the menu" : "") +
+                 (c.challenge ? " challenge" : ""));
     if (run->Room() != c.room) run->EnterRoom(c.room);
     CallBuiltin("instance_destroy", {kObjIngameMenu});
     if (c.menu) Menu();

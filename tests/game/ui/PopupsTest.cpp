@@ -15,8 +15,8 @@ class Popups : public PanelRun {
     PanelRun::SetUp();
     if (run == nullptr) return;
     run->Frames(1);
-    run->SetGlobal("g_inv_0", ArrayOf({ItemRecord(kGem, "Gem", ""), ItemRecord(5, "Axe", ""), ItemRecord(kGem, "Gem", ""),
-                                       ItemRecord(kGem, "Gem", "")}));
+    run->SetGlobal("g_inv_0", ArrayOf({ItemRecord(kGem, "Gem", ""), ItemRecord(5, "Axe", ""),
+                                       ItemRecord(kGem, "Gem", ""), ItemRecord(kGem, "Gem", "")}));
   }
   ksl::Value Tip() { return CallScript(ScriptNamed("show_gem_equip_tip"), {}); }
   bool On(CInstance* i, const char* name) const {
