@@ -275,3 +275,50 @@ TEST_F(Panels, AnOfferedItemSitsInItsBubblesSlot) {
 
 }  // namespace
 }  // namespace game_test
+
+namespace game_test {
+namespace {
+
+RValue* ChapterSix(KVObjectBase*, KVObjectBase*, RValue* result, int32_t, RValue**) {
+  return ksl::Return(result, ksl::Value(6));
+}
+
+TEST_F(Panels, StoryBubblesCarryTheirNameBadges) {
+  run->OverrideScript("ksl_Script_get_chapter", ChapterSix);
+  run->SetGlobal("g_challenge_mode", false);
+  run->SetGlobal("g_language", 0);
+  CInstance* speaker = Make(2);
+  Set(speaker, "speech_bubble_width", 109);
+  Set(speaker, "speech_bubble_button", -1);
+  struct Case {
+    double owner;
+    const char* body;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {33, "Plain words", {}},
+      {14, "Warden words", {"[c_yellow]T7956"}},
+      {33, "T7958 a T7959 deal", {"[c_yellow]T7957"}},
+      {14, "T7958 both T7959", {"[c_yellow]T7956", "[c_yellow]T7957"}},
+  };
+  for (const Case& c : cases) {
+    Set(speaker, "speech_bubble_owner", c.owner);
+    Draw(speaker, 3, c.body, 170, 120);
+    const auto plates = Of(192), ends = Of(782);
+    ASSERT_EQ(plates.size(), c.names.size()) << c.body;
+    ASSERT_EQ(ends.size(), c.names.size()) << c.body;
+    std::vector<std::string> names;
+    for (const std::string& t : g_Typeset) {
+      if (t.rfind("[c_yellow]", 0) == 0) names.push_back(t);
+    }
+    EXPECT_EQ(names, c.names) << c.body;
+    for (size_t i = 0; i < plates.size(); ++i) {
+      EXPECT_EQ(plates[i].record.x - ends[i].record.x, 6) << c.body;
+      EXPECT_EQ(plates[i].record.y - ends[i].record.y, 1) << c.body;
+      EXPECT_EQ(ends[i].record.x, 170 - 54 - 6) << c.body << ": beside the bubble's left edge";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace game_test

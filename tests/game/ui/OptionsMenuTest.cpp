@@ -133,17 +133,38 @@ TEST_F(OptionsMenu, TheSubmenuRowShowsTheCurrentPageInWhite) {
   EXPECT_TRUE(Labels().empty()) << "no menu, no names";
 }
 
-// The buttons that ask the same questions: dim panels and grey captions while unavailable.
-TEST_F(OptionsMenu, UnavailableOptionButtonsDrawDimmedWithGreyCaptions) {
-  run->EnterRoom(2);
-  run->SetGlobal("g_challenge_mode", true);
-  for (double type : {197, 198, 156}) {
-    CInstance* b = Button(int32_t(type));
-    Set(b, "mouseover", false);
-    Mark();
-    run->Frames(1);
-    EXPECT_FALSE(Truth(b, "active")) << type;
-    Destroy(b);
+// The buttons that ask the same questions: active only where the option may change, else drawn
+// with the dim panel and a grey caption.
+TEST_F(OptionsMenu, OptionButtonsAreActiveOnlyWhereTheirOptionMayChange) {
+  struct Case {
+    int32_t room;
+    bool challenge;
+    bool active[3];  // 197, 198, 156
+  };
+  const Case cases[] = {
+      {1, false, {true, true, true}}, {2, false, {false, false, true}}, {2, true, {false, false, false}}};
+  const double types[] = {197, 198, 156};
+  for (const Case& c : cases) {
+    if (run->Room() != c.room) run->EnterRoom(c.room);
+    run->SetGlobal("g_challenge_mode", c.challenge);
+    run->SetGlobal("arr_languages_enabled", CallBuiltin("array_create", {2, 0}));
+    for (int32_t k = 0; k < 3; ++k) {
+      SCOPED_TRACE("room " + std::to_string(c.room) + " button " + std::to_string(int32_t(types[k])));
+      CInstance* b = Button(int32_t(types[k]), 100, 100);
+      Set(b, "mouseover", false);
+      run->Frames(1);
+      EXPECT_EQ(Truth(b, "active"), c.active[k]);
+      Mark();
+      const size_t before = run->Draws().size();
+      CallScript(ScriptNamed("draw_tooltip"), {100, 100, "Caption", "", 4}, b);
+      bool dim = false;
+      for (size_t i = before; i < run->Draws().size(); ++i) {
+        const DrawRecord& r = run->Draws()[i].record;
+        if (r.sprite == 194 && r.angle == 0 && r.xScale == 1) dim = r.colour == 3155751;
+      }
+      EXPECT_EQ(dim, !c.active[k]) << "the dim panel of an option that cannot change";
+      Destroy(b);
+    }
   }
 }
 
