@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "host/window/HostWindow.h"
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/setup/SetupTestSupport.h"
 #include "tests/support/TestDisplay.h"
@@ -360,15 +361,16 @@ TEST_F(PanelsRun, TheSamePanelsShowInAWindowOnADisplay) {
     const TestDisplay probe;
     if (!probe.Available()) GTEST_SKIP() << "no display";
   }
+  // Each pass opens the video system afresh (a run leaves it open): off-screen first, then on the
+  // display; the next tests find it closed again.
   Seen offscreen, window;
   for (Seen* seen : {&offscreen, &window}) {
+    host::VideoQuit();
     std::unique_ptr<TestDisplay> display;
-    if (seen == &window) {
-      display = std::make_unique<TestDisplay>();
-      if (!display->Available()) GTEST_SKIP() << "no display";
-    }
+    if (seen == &window) display = std::make_unique<TestDisplay>();
     StartBattle("chest");
     if (HasFatalFailure()) return;
+    if (seen == &window) ASSERT_TRUE(host::VideoHasDisplay()) << "the window run draws in a real window";
     PlayTheChest(*seen);
     TearDown();
     SetUp();
@@ -378,6 +380,7 @@ TEST_F(PanelsRun, TheSamePanelsShowInAWindowOnADisplay) {
     TearDown();
     SetUp();
   }
+  host::VideoQuit();
   ASSERT_FALSE(offscreen.hovered.rgba.empty());
   ASSERT_FALSE(window.hovered.rgba.empty());
   EXPECT_EQ(window.hovered.width, offscreen.hovered.width);
