@@ -113,9 +113,10 @@ bool TypeSettings(ksl::Context& ksl, Panel& p, const Value& body) {
       break;
     case 117:
       p.width = 110;
+      tooltip::StatWarningTest(ksl, p);
       break;
     case 12:
-      p.width = 150;
+      tooltip::AttackWarningTest(ksl, p);
       break;
     case 13: {
       p.width = 87;
@@ -169,7 +170,7 @@ void PopScale(ksl::Context& ksl, Panel& p) {
 // Step 22: four corners and four stretched edges.
 void Frame(ksl::Context& ksl, const Panel& p) {
   const double a = ksl.Call(f_draw_get_alpha).Real();
-  const auto colour = uint32_t(p.frame_colour);
+  const uint32_t colour = tooltip::ItemFrameColour(ksl, p, uint32_t(p.frame_colour));
   const double sz = p.sprite_size;
   const double edge = p.subimage + 1;
   const double across = p.width / sz - 2;
@@ -188,14 +189,22 @@ void Frame(ksl::Context& ksl, const Panel& p) {
 
 // Step 27: the corner icon and the line under the title of the information panels.
 void InfoMarks(ksl::Context& ksl, const Panel& p) {
-  const int32_t icon = p.type == 13 ? 5 : 0;
+  int32_t icon = p.item ? tooltip::ItemCornerIcon(p) : 0;
+  if (p.type == 13) icon = 5;
   if (!OneOf(p.type, {9, 12, 14})) ksl::DrawSprite(ksl, kSprCornerIcons, icon, p.x + p.width - 9, p.y - 6);
   if (p.type == 5) return;
-  if (p.type == 14) {
-    ksl.Call(ksl_Script_draw_rect_ext, p.x + 10, p.y + 16 + p.title_drop, p.width - 20, 1, kFrameGrey, 1);
-  } else {
-    ksl.Call(ksl_Script_draw_rect_ext, p.x + 4, p.y + 16, p.width - 8, 1, kFrameGrey, 1);
+  double colour = kFrameGrey;
+  double thickness = 1;
+  if (p.item) {
+    tooltip::ItemSeparator(ksl, p, &colour, &thickness);
+    tooltip::ItemActionMenu(ksl, p);
   }
+  if (p.type == 14) {
+    ksl.Call(ksl_Script_draw_rect_ext, p.x + 10, p.y + 16 + p.title_drop, p.width - 20, thickness, colour, 1);
+  } else {
+    ksl.Call(ksl_Script_draw_rect_ext, p.x + 4, p.y + 16, p.width - 8, thickness, colour, 1);
+  }
+  tooltip::ItemOrnaments(ksl, p);
 }
 
 // Steps 28 and 29: the bubble's two small tail pieces and the tail of the tailed types.
@@ -217,8 +226,9 @@ void Tails(ksl::Context& ksl, const Panel& p) {
   } else if (p.type == 1) {
     ksl::DrawSpriteExt(ksl, p.sprite, 2, p.x + (p.width + p.sprite_size) / 2, p.y - 4, 1, 1, 270, 16777215, 1);
   } else {
+    const uint32_t tail = tooltip::ItemFrameColour(ksl, p, 16777215);
     ksl::DrawSpriteExt(ksl, p.sprite, 2, p.x + (p.width - p.sprite_size) / 2 + cart, p.y + p.height + 5, 1, 1, 90,
-                       16777215, 1);
+                       tail, 1);
   }
 }
 
@@ -234,7 +244,7 @@ KV_SCRIPT(draw_tooltip) {
   p.info = !p.bubble && p.type != 4;
   p.x = args[0].Real();
   p.y = args[1].Real();
-  const Value body = args[3];
+  Value body = args[3];
 
   ksl.Call(f_draw_set_colour, kWhite);
   ksl.Call(ksl_Script_font_set, 5);
@@ -245,6 +255,7 @@ KV_SCRIPT(draw_tooltip) {
   p.width = std::max(85.0, CallOn(ksl, p.title, v_get_width).Real() + 14);
   if (!TypeSettings(ksl, p, body)) return Value();
   s[v_speech_bubble_height] = p.height;
+  if (Is(ksl, buttons::kObjInvBtn)) tooltip::ItemHeader(ksl, p, body);
   if (p.type == 10) p.width = 280;
 
   p.sprite_size = ksl.Call(f_sprite_get_width, p.sprite).Real();
@@ -289,7 +300,11 @@ KV_SCRIPT(draw_tooltip) {
   CallOn(ksl, p.title, v_draw, p.title_x, p.y + p.pad_y);
   if (p.info) InfoMarks(ksl, p);
   Tails(ksl, p);
+  if (p.type == 6) tooltip::OfferedItem(ksl, p);
   CallOn(ksl, text, v_transform, p.pop, p.pop, 0);
   CallOn(ksl, text, v_draw, body_x, body_y);
+  if (p.type == 117 && p.stat_warning) tooltip::StatWarningLine(ksl, p, body_x, body_y, text_height);
+  if (p.type == 3) tooltip::StoryBadges(ksl, p, body, body_width);
+  if (p.type == 12) tooltip::AttackDecorations(ksl, p);
   return p.height;
 }

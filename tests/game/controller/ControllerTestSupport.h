@@ -21,9 +21,10 @@ class ControllerRun : public DefaultDataRunTest {
     DefaultDataRunTest::SetUp();
     if (run == nullptr) return;
     ASSERT_EQ(run->Instances(kObjControl).size(), 1u);
-    // The controller's tests follow what it asks of its bubble, not the bubble's drawing.
+    // The controller's tests follow what it asks of its bubble and popups, not their drawing.
     run->LogInsteadOf<"tooltip_clear">();
     run->LogInsteadOf<"draw_speech_bubble">();
+    run->LogInsteadOf<"show_unlocked_popup">();
   }
   CInstance* Control() { return run->Instances(kObjControl).front(); }
   ksl::Value Get(const char* name) { return run->Variable(Control(), name); }

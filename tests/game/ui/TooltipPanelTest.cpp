@@ -90,6 +90,47 @@ TEST_F(TooltipPanel, EachTypePlacesAndSizesItsPanel) {
   }
 }
 
+TEST_F(TooltipPanel, TheCallersOwnSizesShapeTheirTypes) {
+  struct Case {
+    double type;
+    int32_t sprite;
+    double x, y, width, height;
+    uint32_t frame;
+    const char* what;
+  };
+  const Case cases[] = {
+      {5, kSprPanel, 100, 50, 94, 60, 202 + 256 * 60 + 65536 * 38, "a red popup as high as the caller asks"},
+      {14, kSprButton, 100, 50, 140, 41 + 55 + 30, 87 + 256 * 87 + 65536 * 120, "an unlock popup below its inside"},
+      {10, kSprBubble, 100 - 140, 50, 280, 26, 0xFFFFFF, "a wide bubble"},
+      {8, kSprPanel, 100 - 42, 50, 85, 41, 0xFFFFFF, "a bubble of the default sizes"},
+      {11, kSprPanel, 15, 50, 85, 41, 0xFFFFFF, "type 11 ends at x"},
+  };
+  CInstance* self = Make(kObjPlain);
+  Set(self, "popup_height", 60);
+  Set(self, "total_width", 140);
+  Set(self, "inside_height", 30);
+  Set(self, "speech_bubble_width", 60);
+  Set(self, "speech_bubble_button", -1);
+  for (const Case& c : cases) {
+    const ksl::Value height = Draw(self, 100, 50, "", "", c.type);
+    const Box box = Frame(c.sprite);
+    EXPECT_EQ(box.x, c.x) << c.what;
+    EXPECT_EQ(box.y, c.y) << c.what;
+    EXPECT_EQ(box.width, c.width) << c.what;
+    EXPECT_EQ(box.height, c.height) << c.what;
+    EXPECT_EQ(box.colour, c.frame) << c.what;
+    EXPECT_EQ(height.Real(), c.height) << c.what;
+  }
+  // A hint box follows the dialogue box's line: taller when that line offers buttons.
+  CInstance* dialog = Make(46);
+  Set(dialog, "current_text", 0);
+  ksl::Value buttons = CallBuiltin("array_create", {1, true});
+  Set(dialog, "buttons", buttons);
+  Draw(self, 100, 50, "", "", 13);
+  EXPECT_EQ(Frame(kSprPanel).width, 87);
+  EXPECT_EQ(Frame(kSprPanel).height, 49);
+}
+
 TEST_F(TooltipPanel, AnAttackPanelStaysAboveTheBottomBand) {
   CInstance* self = Make(kObjPlain);
   Draw(self, 100, 240, "", "", 12);
