@@ -25,6 +25,9 @@ inline ksl::TargetMember Var(const ksl::Name& name) { return ksl::TargetMember(k
 ksl::Value Gain(ksl::Context& ksl);
 // The intro asset of a track ("_loop" → "_open" when such a sound exists), or -1.
 ksl::Value IntroOf(ksl::Context& ksl, const ksl::Value& track);
+// Where the muted loop voice starts beside an intro of `intro` seconds, so that it reaches the
+// start of its loop exactly when the intro ends: L − I, plus whole loops while that is negative.
+double LoopOffset(double loop, double intro);
 // Whether the asset's name holds the text (false for a voice or asset that names nothing).
 bool NameHolds(ksl::Context& ksl, const ksl::Value& sound, const char* part);
 // Argument i when the caller passed it, else the fallback.

@@ -95,6 +95,12 @@ void MarkHeard(ksl::Context& ksl, const Value& track, bool once) {
 
 }  // namespace
 
+double music::LoopOffset(double loop, double intro) {
+  double offset = loop - intro;
+  if (offset < 0 && loop > 0) offset += loop * std::floor(intro / loop);
+  return offset;
+}
+
 // Stops every music voice that plays; the variables keep their values.
 KV_SCRIPT(bgmh_sys_stop) {
   for (const ksl::Name* name : {&v_player, &v_player_b, &v_player_c, &v_player_fanfare}) {
@@ -142,9 +148,7 @@ KV_SCRIPT(bgmh_sys_play) {
     SetGain(ksl, introVoice, music::Gain(ksl));
     const double L = Length(ksl, voice).Real();
     const double I = Length(ksl, introVoice).Real();
-    double offset = L - I;
-    if (offset < 0) offset += L * std::floor(I / L);
-    ksl.Call(f_audio_sound_set_track_position, voice, offset);
+    ksl.Call(f_audio_sound_set_track_position, voice, music::LoopOffset(L, I));
     Var(v_len_loop) = L;
     Var(v_len_open) = I;
     Var(v_len_full) = L + I;
