@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "game/music/Music.h"
+#include "game/setup/SetupValues.h"
 
 KV_GLOBAL(g_music_volume);
 KV_GLOBAL(g_current_zone);
@@ -142,5 +143,5 @@ KV_OBJECT_EVENT(obj_music, Create, 0) {
   ksl.Call(ksl_Script_bgmh_audio_init);
   ksl.Call(ksl_Script_bgm_bookmark_clear);
   Var(v_town_music) = music::kFirstTownTrack;
-  ksl.global[v_g_current_zone] = ksl::Value(0);
+  ksl.global[v_g_current_zone] = setup::Int64(0);
 }

@@ -9,8 +9,6 @@ KV_FUNCTION(audio_stop_sound);
 KV_FUNCTION(asset_get_index);
 KV_FUNCTION(get_timer);
 
-KV_DECLARE_SCRIPT(sound_play);
-
 namespace music {
 
 void StopSound(ksl::Context& ksl, const ksl::Value& sound) { ksl.Call(f_audio_stop_sound, sound); }
@@ -29,7 +27,7 @@ KV_SCRIPT(play_hit_sound) {
   const ksl::Value name = ksl.global[v_g_character_name][args[0].Int()].Get();
   const std::string asset = std::string("snd_") + name.Text() + "_hit";
   const ksl::Value index = ksl.Call(f_asset_get_index, asset.c_str());
-  ksl.Call(ksl_Script_sound_play, index > ksl::Value(-1) ? index : ksl::Value(music::kDefaultHitSound));
+  music::PlayEffect(ksl, index > ksl::Value(-1) ? index : ksl::Value(music::kDefaultHitSound), false);
   return ksl::Value();
 }
 

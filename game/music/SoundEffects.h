@@ -8,6 +8,8 @@ namespace music {
 constexpr int32_t kDefaultHitSound = 61;
 constexpr int32_t kBattleLoopSound = 110;  // the battle's looping effect
 
+// sound_play's body: the new voice, or undefined for a negative sound.
+ksl::Value PlayEffect(ksl::Context& ksl, const ksl::Value& sound, const ksl::Value& loop);
 // audio_stop_sound of a sound asset (every voice of it) or of one voice.
 void StopSound(ksl::Context& ksl, const ksl::Value& sound);
 

@@ -24,15 +24,17 @@ bool InSet(const ksl::Value& sound, const int32_t* first, const int32_t* last) {
 
 }  // namespace
 
-KV_SCRIPT(sound_play) {
-  ksl::LogCall("sound_play", args);
+ksl::Value music::PlayEffect(ksl::Context& ksl, const ksl::Value& sound, const ksl::Value& loop) {
   const ksl::Value gain = ksl.global[v_g_sfx_volume].Get();
-  const ksl::Value loop = args.Count() > 1 ? args[1] : ksl::Value(false);
-  const ksl::Value& sound = args[0];
   if (sound.IsNumber() && sound.Real() < 0) return ksl::Value();
-  if (InSet(sound, std::begin(kRestartSet), std::end(kRestartSet))) music::StopSound(ksl, sound);
+  if (InSet(sound, std::begin(kRestartSet), std::end(kRestartSet))) StopSound(ksl, sound);
   const ksl::Value voice = ksl.Call(f_audio_play_sound, sound, 0, loop);
   if (InSet(sound, std::begin(kLowSet), std::end(kLowSet))) ksl.Call(f_audio_sound_pitch, voice, kLowPitch);
   ksl.Call(f_audio_sound_gain, voice, gain, 0);
   return voice;
+}
+
+KV_SCRIPT(sound_play) {
+  ksl::LogCall("sound_play", args);
+  return music::PlayEffect(ksl, args[0], args.Count() > 1 ? args[1] : ksl::Value(false));
 }

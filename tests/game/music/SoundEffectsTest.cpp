@@ -57,15 +57,14 @@ TEST_F(SoundEffects, ACharacterWithoutAHitSoundPlaysTheDefaultOne) {
   const Value names = game_test::CallBuiltin("array_create", {2, "nobody"});
   game_test::CallBuiltin("array_set", {names, 1, "fleet"});
   run->SetGlobal("g_character_name", names);
-  const size_t from = run->Calls().size();
-  Call("play_hit_sound", {0});
-  Call("play_hit_sound", {1.2});
-  std::vector<double> played;
-  for (size_t i = from; i < run->Calls().size(); ++i) {
-    if (run->Calls()[i].name == "sound_play") played.push_back(run->Calls()[i].args.at(0).Real());
-  }
   const double fleetHit = game_test::CallBuiltin("asset_get_index", {"snd_fleet_hit"}).Real();
-  EXPECT_EQ(played, (std::vector<double>{61, fleetHit}));
+  ASSERT_GT(fleetHit, 0);
+  ASSERT_FALSE(Playing(61));
+  Call("play_hit_sound", {0});
+  EXPECT_TRUE(Playing(61)) << "the default hit";
+  EXPECT_FALSE(Playing(fleetHit));
+  Call("play_hit_sound", {1.2});
+  EXPECT_TRUE(Playing(fleetHit)) << "the character's own";
 }
 
 TEST_F(SoundEffects, TheClockInSecondsFollowsTheTimer) {

@@ -89,7 +89,7 @@ TEST_F(ScriptFileBindings, NoGameFunctionExistsBeforeTheFileBodiesRun) {
 }
 
 TEST_F(ScriptFileBindings, EveryFunctionOfTheFilesIsAMethodOfTheGlobalStruct) {
-  static_assert(sizeof kBoundNames / sizeof kBoundNames[0] == kCollected + 17);
+  static_assert(sizeof kBoundNames / sizeof kBoundNames[0] == kCollected + 18);
   GameRun run;
   ASSERT_TRUE(run.Running()) << run.ConsoleText();
   for (const char* name : kBoundNames) EXPECT_TRUE(IsGlobalMethod(name, run.Global(name)));
