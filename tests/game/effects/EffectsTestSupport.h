@@ -38,8 +38,6 @@ class EffectsRun : public battle_test::BattleRun {
       CompiledGame_OverrideScript(script, nullptr);
     }
     // The effect anchors of the two combatants.
-    // The scene's props of the fight, a list a game's start makes (the scene draws them).
-    if (run->Global("g_bg_object").IsUndefined()) run->SetGlobal("g_bg_object", game_test::CallBuiltin("ds_list_create", {}));
     for (const char* map : {"g_character_VFX_x", "g_character_VFX_y"}) {
       if (run->Global(map).IsUndefined()) run->SetGlobal(map, game_test::CallBuiltin("ds_map_create", {}));
     }

@@ -35,7 +35,7 @@ class MusicEngine : public MusicRun {
 TEST(MusicLoopOffset, TheLoopReachesItsStartWhenTheIntroEnds) {
   const struct {
     double loop, intro, offset;
-  } kCases[] = {{10, 25, 5}, {10, 4, 6}, {10, 10, 0}, {8, 2, 6}};
+  } kCases[] = {{10, 25, 5}, {10, 4, 6}, {10, 10, 0}, {8, 2, 6}, {0, 3, -3}};  // no loop: no division by it
   for (const auto& c : kCases) EXPECT_DOUBLE_EQ(music::LoopOffset(c.loop, c.intro), c.offset) << c.intro;
 }
 
