@@ -43,7 +43,7 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 list(APPEND KV_EXTERNAL_LIBRARIES PkgConfig::LIBZIP)
 
 # Ogg Vorbis sounds: decoded whole or while they play (runtime/Files/Sound). The encoder makes
-# the tests' sounds only.
+# the tests' sounds and the default data's placeholder music (kvdgen).
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile vorbis ogg)
 pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 list(APPEND KV_EXTERNAL_LIBRARIES PkgConfig::VORBISFILE)

@@ -12,6 +12,7 @@
 
 #include "tools/kvdgen/KvdgenFontDescriptions.h"
 #include "tools/kvdgen/KvdgenImage.h"
+#include "tools/kvdgen/KvdgenMusic.h"
 #include "tools/kvdgen/KvdgenSound.h"
 #include "tools/kvdgen/KvdgenTexts.h"
 #include "tools/kvdgen/KvdgenTilesets.h"
@@ -228,21 +229,23 @@ bool Fonts(const GenerateOptions& o, std::string* error) {
 }
 
 // The builder's manifest of the sound slots marked "packed" ({"sounds": [...]}, a null for every
-// other slot): each one's placeholder tone by its path from the manifest's folder, as a WAV sound.
+// other slot): each one's placeholder tone by its path from the manifest's folder, as a WAV sound
+// (a music slot's tune as Ogg Vorbis).
 // The path is stored in the data file as the sound's file name: nothing of the build folder is.
 bool WriteSoundManifest(const GenerateOptions& o, const std::vector<std::pair<int32_t, std::string>>& packed,
-                        int32_t slotCount, std::string* error) {
+                        const std::set<int32_t>& music, int32_t slotCount, std::string* error) {
   json_object* list = json_object_new_array();
   for (int32_t i = 0; i < slotCount; ++i) json_object_array_add(list, nullptr);
   const fs::path folder = "sounds";
   for (const auto& [index, name] : packed) {
-    char wav[16];
-    std::snprintf(wav, sizeof wav, "%04d.wav", int(index));
+    const bool ogg = music.count(index) > 0;
+    char file[16];
+    std::snprintf(file, sizeof file, ogg ? "%04d.ogg" : "%04d.wav", int(index));
     json_object* e = json_object_new_object();
     const std::string soundName = name.empty() ? "sound_" + std::to_string(index) : name;
     json_object_object_add(e, "name", json_object_new_string(soundName.c_str()));
-    json_object_object_add(e, "file", json_object_new_string((folder / wav).c_str()));
-    json_object_object_add(e, "kind", json_object_new_string("wav"));
+    json_object_object_add(e, "file", json_object_new_string((folder / file).c_str()));
+    json_object_object_add(e, "kind", json_object_new_string(ogg ? "ogg" : "wav"));
     json_object_array_put_idx(list, size_t(index), e);
   }
   json_object* root = json_object_new_object();
@@ -262,16 +265,33 @@ bool Sounds(const GenerateOptions& o, std::string* error) {
   std::error_code ec;
   fs::create_directories(folder, ec);
   std::vector<std::pair<int32_t, std::string>> packed;
+  std::vector<MusicJob> tunes;
+  std::set<int32_t> music;
   int32_t slotCount = 0;
   const bool ok = file.Each("sounds", [&](json_object* e, const std::string& at, int32_t position) {
     slotCount = position + 1;
     std::string name;
     bool unused = false, pack = false;
-    if (!file.OnlyKeys(e, at, {"index", "name", "unused", "packed", "comment"}) || !file.Index(e, at, position) ||
-        !file.Text(e, "name", at, &name) || !file.Bool(e, "unused", at, &unused) || !file.Bool(e, "packed", at, &pack)) {
+    if (!file.OnlyKeys(e, at, {"index", "name", "unused", "packed", "music", "comment"}) ||
+        !file.Index(e, at, position) || !file.Text(e, "name", at, &name) || !file.Bool(e, "unused", at, &unused) ||
+        !file.Bool(e, "packed", at, &pack)) {
       return false;
     }
     if (unused) return pack ? file.Fail(at + ".packed", "an unused slot is not packed") : true;
+    if (json_object* tune = file.Get(e, "music")) {
+      MusicJob job{position, {}};
+      const std::string where = at + ".music";
+      if (!file.OnlyKeys(tune, where, {"tempo", "bars", "key", "pilot"}) || !file.Int(tune, "tempo", where, &job.recipe.tempo) ||
+          !file.Int(tune, "bars", where, &job.recipe.bars) || !file.Int(tune, "key", where, &job.recipe.key) ||
+          !file.Int(tune, "pilot", where, &job.recipe.pilot)) {
+        return false;
+      }
+      job.recipe.intro = name.size() > 5 && name.compare(name.size() - 5, 5, "_open") == 0;
+      tunes.push_back(job);
+      music.insert(position);
+      if (pack) packed.emplace_back(position, name);
+      return true;
+    }
     char wav[16];
     std::snprintf(wav, sizeof wav, "%04d.wav", int(position));
     const std::string out = (folder / wav).string();
@@ -281,7 +301,7 @@ bool Sounds(const GenerateOptions& o, std::string* error) {
     if (pack) packed.emplace_back(position, name);
     return true;
   });
-  return ok && WriteSoundManifest(o, packed, slotCount, error);
+  return ok && WriteMusic(tunes, folder.string(), error) && WriteSoundManifest(o, packed, music, slotCount, error);
 }
 
 bool Texts(const GenerateOptions& o, std::string* error) {

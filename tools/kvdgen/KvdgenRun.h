@@ -4,6 +4,8 @@
 //   <out>/fonts/<file>      the font files the font slots name, copied from Debian's DejaVu fonts
 //   <out>/kv/<font>.kv      every named font's glyph boxes, as the builder packs them
 //   <out>/sounds/NNNN.wav   every used sound slot's placeholder tone (NNNN: the slot index)
+//   <out>/sounds/NNNN.ogg   a music slot's tune instead (KvdgenMusic.h), made again only when its
+//                           recipe changed, with its voices' levels in NNNN.levels
 //   <out>/sounds.json       the builder's manifest of the slots marked "packed", with their tones
 //   <out>/LOC_EN.txt        the English text table for every text id the code uses
 //   <out>/tilesets/NNNN.png every tile set's tiles, each showing its number (KvdgenTilesets.h)

@@ -123,6 +123,8 @@ class BattleRun : public ::testing::Test {
     run->SetGlobal("g_ACC_tutorial", 0);
     run->SetGlobal("challenge", false);
     run->SetGlobal("dice_drafted", 0);
+    // The fight's scene props, a list a game's start makes (the caves' scene draws them).
+    run->SetGlobal("g_bg_object", game_test::CallBuiltin("ds_list_create", {}));
     // The room's creation code made instances already: the first id made after the start is still
     // taken by a plain instance (see Make).
     game_test::CallBuiltin("instance_create_depth", {0, 0, 0, 14});

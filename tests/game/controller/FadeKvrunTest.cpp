@@ -74,6 +74,10 @@ void BeforeFrame() {
     if (ksl::BuiltInVariable(v_room).Int() != 4) return;
     // The battle's interface is not part of this run: the fade is drawn over the room alone.
     CallBuiltin("variable_global_set", {"g_battle_ui_visible", false});
+    // A fade out of a battle changes room at its darkest point, whose frame is then not drawn;
+    // the tutorial's first battle stays, so the darkest point shows and the fade clears again.
+    // Its scene is set before the brightness before the fade is taken.
+    CallBuiltin("variable_global_set", {"g_tutorial_progression", 1});
     g_Ready = g_Call;
     return;
   }
@@ -84,9 +88,6 @@ void BeforeFrame() {
   g_DarkestAlpha = CallBuiltin("animcurve_channel_evaluate", {curve, kDarkestTime}).Real();
   CallScript(ksl_Script_screen_fade, {});
   CallBuiltin("variable_instance_set", {Controller(), "fade_skip", 1});
-  // A fade out of a battle changes room at its darkest point, whose frame is then not drawn;
-  // the tutorial's first battle stays, so the darkest point shows and the fade clears again.
-  CallBuiltin("variable_global_set", {"g_tutorial_progression", 1});
   g_FadeStart = g_Call;
 }
 

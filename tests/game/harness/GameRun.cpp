@@ -33,6 +33,8 @@
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Files/Run/Run_Main.h"
 #include "runtime/Files/Script/ScriptError.h"
+#include "runtime/Files/Sound/Audio_Main.h"
+#include "runtime/Files/Sound/Audio_OggThread.h"
 #include "runtime/Files/Sound/KVOpenAL/ALDevice.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
@@ -71,6 +73,8 @@ GameRun* g_Active = nullptr;
 // device from its own thread.
 std::atomic<int64_t> g_FrameClock{0};
 int64_t FrameClockNow() { return g_FrameClock.load(std::memory_order_relaxed); }
+// The streams' workers start no thread on the fixed clock: the main thread serves them each frame.
+bool NoStreamThread(ThreadRecord*, ThreadEntryFunction, void*, const char*, int) { return false; }
 constexpr int32_t kDefaultRoomSpeed = 60;
 
 // What window_has_focus answers in a run (the run has the focus unless the test takes it).
@@ -183,6 +187,13 @@ GameRun::GameRun(const RunOptions& options) {
     g_FrameClock = 0;
     g_TickClock.now = FrameClockNow;
     g_ALNullDeviceClock = FrameClockNow;
+    g_AudioClock = FrameClockNow;
+    g_OggThreadStart = NoStreamThread;
+    g_OggMainThreadPolling = true;
+    if (options.mix) {
+      setenv("SDL_AUDIODRIVER", "dummy", 1);  // the null device mixes what the test reads
+      mix_ = std::make_unique<MixCapture>();
+    }
   }
 
   const std::string data = options.dataFile.empty() ? DefaultDataFile() : options.dataFile;
@@ -209,9 +220,13 @@ void GameRun::EnterRoom(int32_t room) {
 GameRun::~GameRun() {
   if (g_Active != this) return;
   Shutdown();
+  mix_.reset();
   if (fixedClock_) {
     g_TickClock.now = TickClock_Default().now;
     g_ALNullDeviceClock = Timing_Time;
+    g_AudioClock = Timing_Time;
+    g_OggThreadStart = Thread_Start;
+    g_OggMainThreadPolling = false;
   }
   random_.reset();
   capture_.reset();
@@ -237,9 +252,12 @@ void GameRun::Frames(int32_t n) {
       g_FrameClock = int64_t(clockMicros_);
     }
     Runner_MainLoopTurn();
+    if (mix_) mix_->WaitForDue(g_FrameClock);
     ++frames_;
   }
 }
+
+MixSamples GameRun::Mix() { return mix_ ? mix_->Take() : MixSamples{}; }
 
 void GameRun::Shutdown() {
   if (shutDown_) return;

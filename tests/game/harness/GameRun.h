@@ -22,6 +22,7 @@
 
 #include "runtime/Files/Code/KSL.h"
 #include "runtime/Files/Graphics/DrawRecorder.h"
+#include "tests/game/harness/MixCapture.h"
 #include "tests/game/harness/ScriptedRandom.h"
 
 class CInstance;
@@ -44,9 +45,13 @@ struct RunOptions {
   // The folder that holds the game's save area ($XDG_DATA_HOME of the run); empty: a fresh
   // folder of the run's own, removed after it.
   std::string dataHome = {};
-  // Each frame advances the game's clock (get_timer, delta_time, the null audio device) by one
-  // step of the room's speed, however fast the machine runs it; false: the wall clock.
+  // Each frame advances the game's clock (get_timer, delta_time, the null audio device, the sound
+  // streams' workers, which the main thread then serves) by one step of the room's speed,
+  // however fast the machine runs it; false: the wall clock.
   bool fixedFrameClock = true;
+  // Keeps what the null audio device mixes (Mix()); each frame then waits until the device has
+  // mixed every block due by the fixed clock. Needs the fixed clock.
+  bool mix = false;
 };
 
 // One draw, with the frame it was drawn in (1 for the first frame the test runs).
@@ -152,6 +157,9 @@ class GameRun {
   // without a device.
   bool WriteFramePng(const std::string& path) const;
 
+  // What the null audio device mixed since the last call (with RunOptions.mix).
+  MixSamples Mix();
+
   // The run's $XDG_DATA_HOME: the game's save area is its "<game>/" folder.
   const std::string& DataHome() const { return dataHome_; }
 
@@ -174,6 +182,7 @@ class GameRun {
 
   std::unique_ptr<Capture> capture_;
   std::unique_ptr<ScriptedRandom> random_;
+  std::unique_ptr<MixCapture> mix_;
   std::vector<std::string> overridden_;
   std::vector<void*> pads_;  // the virtual controllers, by pad
   std::string dataHome_;

@@ -388,7 +388,8 @@ TEST_F(ItemUse, SmithUpgradesAwardMasteryExactlyAtThree) {
 }
 
 TEST_F(ItemUse, RestPlaysItsMusicOnceAndFades) {
-  const Value music = battle_test::Make(kObjMusic);
+  // The one music object the boot made (a second one would destroy itself).
+  const Value music = game_test::CallBuiltin("instance_find", {kObjMusic, 0});
   SetField(music, "queued_id", -1);
   SetField(music, "player_id", 7);
   run->SetGlobal("g_paused", false);

@@ -173,9 +173,9 @@ TEST_F(GameBoot, AFirstStartWithoutOptionsTakesTheDefaultsAndFillsEveryTable) {
   EXPECT_EQ(At(At(run->Global("g_zones_per_chapter"), 3), 2).Kind(), uint32_t(KIND_INT64));
   EXPECT_EQ(At(At(run->Global("g_zones_per_chapter"), 3), 2).Real(), 3);
   EXPECT_EQ(Length(run->Global("DIP_map_list")), 33);
-  for (const char* step : {"obj_music Create", "stt_init"}) {
-    EXPECT_TRUE(Called(step)) << step;
-  }
+  CInstance* music = run->Instances(kObjMusic).at(0);
+  EXPECT_STREQ(run->Variable(music, "version_info").Text(), "TANQUELLE Music Engine ver.2021.11.08");
+  EXPECT_TRUE(Called("stt_init"));
   // The texts, the window and the colour scheme.
   EXPECT_STREQ(At(run->Global("g_stat_names"), 0).Text(), "ATK");
   EXPECT_EQ(CallBuiltin("window_get_width", {}).Real(), 480 * Real("g_window_scale"));

@@ -44,7 +44,7 @@ const char* const kBoundNames[] = {
     // the single-function files and macros' declarations
     "macros", "get_mouse_x", "get_mouse_y", "mouse_btn", "mouse_btn_pressed", "mouse_btn_released",
     "font_set", "init_data", "instance_create", "instance_create_v", "trace", "draw_trace_log",
-    "debug_floor_entry", "__typeset_init", "game_init", "define_globals", "game_start"};
+    "debug_floor_entry", "bgm_zone_play", "__typeset_init", "game_init", "define_globals", "game_start"};
 constexpr size_t kCollected = 102;
 
 class ScriptFileBindings : public ::testing::Test {
@@ -89,7 +89,7 @@ TEST_F(ScriptFileBindings, NoGameFunctionExistsBeforeTheFileBodiesRun) {
 }
 
 TEST_F(ScriptFileBindings, EveryFunctionOfTheFilesIsAMethodOfTheGlobalStruct) {
-  static_assert(sizeof kBoundNames / sizeof kBoundNames[0] == kCollected + 17);
+  static_assert(sizeof kBoundNames / sizeof kBoundNames[0] == kCollected + 18);
   GameRun run;
   ASSERT_TRUE(run.Running()) << run.ConsoleText();
   for (const char* name : kBoundNames) EXPECT_TRUE(IsGlobalMethod(name, run.Global(name)));
