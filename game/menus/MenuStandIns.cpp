@@ -8,3 +8,8 @@ KV_STAND_IN(menu_goto);
 KV_STAND_IN(create_bottom_bar_btn);
 // Shows or hides the bottom bar of the map's trading.
 KV_STAND_IN(toggle_bottom_bar);
+// Whether the pointer is over the bottom bar's inventory strip: never, until the bar is built.
+KV_SCRIPT(mouse_over_inventory) {
+  ksl::LogCall("mouse_over_inventory", args);
+  return false;
+}
