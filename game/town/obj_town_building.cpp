@@ -80,7 +80,7 @@ bool OutOfReach(ksl::Context& ksl) {
   if (GamepadMode(ksl)) {
     const Value target = Field(kObjControl, v_gp_current_btn).Get();
     blocked = target != Value(-1) && ksl.Call(f_instance_exists, target).Truth() &&
-              ksl::Scope(target.Object())[v_object_index].Get() != Value(kObjTownBuilding);
+              ksl::TargetMember(target.Int(), v_object_index.Id()).Get() != Value(kObjTownBuilding);
   }
   ksl.With(kObjBtn, [&] {
     if (ksl.self[v_type].Get() == Value(kBtnChibi) && ksl.self[v_mouseover].Get().Truth()) blocked = true;

@@ -119,7 +119,7 @@ void PlaceButtons(ksl::Context& ksl, const Layout& l) {
     if (type == Value(kBtnRow)) {
       const Value parent = s[v_parent_btn].Get();
       if (!ksl.Call(f_instance_exists, parent).Truth()) return;
-      const Value y = ksl::Scope(parent.Object())[v_y].Get();
+      const Value y = ksl::TargetMember(parent.Int(), v_y.Id()).Get();
       s[v_y] = y;
       s[v_ystart] = y;
       if (l.pad && l.map && l.smith) s[v_ystart] -= l.viewY;
