@@ -104,8 +104,9 @@ KV_OBJECT_EVENT(obj_town, Other, 11) {
   const Value listSlots = At(ksl.global[v_g_inv_max_size].Get(), kTradeContainer);
   DestroyWhere(ksl, kObjInvBtn, [&] {
     const Value type = ksl.self[v_type].Get(), alignment = ksl.self[v_alignment].Get();
-    // The shop's five extra list slots go with its window, so that openings do not pile them up.
-    return (type >= playerSlots && alignment < Value(0)) || (type >= listSlots && alignment == Value(kTradeContainer));
+    // The shop's extra list slots go with its window, so that openings do not pile them up; the
+    // container's own spare slot (type g_inv_max_size[1]) is the game's and stays.
+    return (type >= playerSlots && alignment < Value(0)) || (type > listSlots && alignment == Value(kTradeContainer));
   });
   ksl.Call(ksl_Script_init_map_globals);
   const bool storyWaits = ksl.global[v_g_quest_progression].Get() == Value(6) ||
