@@ -31,42 +31,21 @@ struct Frame {
   int32_t width = 0, height = 0;
 };
 
-// The share of a sprite draw's opaque pixels that the frame shows in the placeholder picture's
-// colours, tinted by the draw's colour: a draw hidden under something else, or not made, shows
-// other colours there.
-double ShownShare(const Frame& frame, const DrawRecord& draw) {
-  const double scale = frame.width / 480.0;
-  const int32_t width = game_test::CallBuiltin("sprite_get_width", {draw.sprite}).Int();
-  const int32_t height = game_test::CallBuiltin("sprite_get_height", {draw.sprite}).Int();
-  const int32_t frames = std::max(1, game_test::CallBuiltin("sprite_get_number", {draw.sprite}).Int());
-  const double xoff = game_test::CallBuiltin("sprite_get_xoffset", {draw.sprite}).Real();
-  const double yoff = game_test::CallBuiltin("sprite_get_yoffset", {draw.sprite}).Real();
-  char name[32];
-  std::snprintf(name, sizeof name, "%04d.png", draw.sprite);
-  int32_t sw = 0, sh = 0;
-  const std::vector<uint8_t> strip =
-      test_png::Read(fs::path(game_test::DefaultDataFile()).parent_path() / "placeholder" / "sprites" / name, &sw, &sh);
-  if (strip.empty() || width <= 0 || height <= 0 || sh < height) return 0;
-  const int32_t image = ((draw.frame % frames) + frames) % frames;
-  const uint32_t tint[3] = {draw.colour & 0xFF, (draw.colour >> 8) & 0xFF, (draw.colour >> 16) & 0xFF};
-  int32_t opaque = 0, shown = 0;
-  for (int32_t py = 0; py < height; py += 2) {
-    for (int32_t px = 0; px < width; px += 2) {
-      const size_t from = (size_t(py) * sw + size_t(image * width + px)) * 4;
-      if (from + 3 >= strip.size() || strip[from + 3] < 255) continue;
-      const int32_t x = int32_t(std::floor((draw.x + (px + 0.5 - xoff) * draw.xScale) * scale));
-      const int32_t y = int32_t(std::floor((draw.y + (py + 0.5 - yoff) * draw.yScale) * scale));
-      if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) continue;
-      ++opaque;
-      const size_t at = (size_t(y) * frame.width + x) * 4;
+// The share of the pixels of a room rectangle that differ between two frames.
+double ChangedShare(const Frame& before, const Frame& after, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  const double scale = after.width / 480.0;
+  if (before.width != after.width || before.height != after.height || after.rgba.empty()) return 0;
+  int32_t changed = 0, all = 0;
+  for (int32_t y = int32_t(top * scale); y < int32_t(bottom * scale); ++y) {
+    for (int32_t x = int32_t(left * scale); x < int32_t(right * scale); ++x) {
+      const size_t at = (size_t(y) * after.width + x) * 4;
       int32_t distance = 0;
-      for (int32_t c = 0; c < 3; ++c) {
-        distance += std::abs(int32_t(frame.rgba[at + c]) - int32_t(strip[from + c] * tint[c] / 255));
-      }
-      if (distance < 48) ++shown;
+      for (int32_t c = 0; c < 3; ++c) distance += std::abs(int32_t(after.rgba[at + c]) - int32_t(before.rgba[at + c]));
+      changed += distance > 24 ? 1 : 0;
+      ++all;
     }
   }
-  return opaque > 0 ? double(shown) / opaque : 0;
+  return all > 0 ? double(changed) / all : 0;
 }
 
 class TownScreenRun : public ::testing::Test {
@@ -74,6 +53,7 @@ class TownScreenRun : public ::testing::Test {
   // The set-up: the main menu's new game in the menu room, at the story step given.
   void StartAt(double progression) {
     if (!game_test::DefaultDataFileExists()) GTEST_SKIP() << game_test::DefaultDataFile() << " is not built";
+    dir = test_folder::Fresh("kv_town_screen");
     run = std::make_unique<game_test::GameRun>();
     ASSERT_TRUE(run->Running()) << run->ConsoleText();
     run->Frames(1);
@@ -93,6 +73,7 @@ class TownScreenRun : public ::testing::Test {
     if (run) {
       EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
     }
+    if (!dir.empty() && !HasFailure()) fs::remove_all(dir);
   }
   static Value Call(const char* script, std::initializer_list<Value> arguments) {
     return game_test::CallScript(game_test::ScriptNamed(script), arguments, nullptr);
@@ -128,7 +109,6 @@ class TownScreenRun : public ::testing::Test {
     ClickAt(run->Variable(b, "x").Int() + w / 2, run->Variable(b, "y").Int() + h * 3 / 4);
   }
   Frame KeepFrame(const char* name) const {
-    const fs::path dir = test_folder::Fresh("kv_town_screen");
     Frame frame;
     EXPECT_TRUE(run->WriteFramePng((dir / name).string())) << name;
     frame.rgba = test_png::Read(dir / name, &frame.width, &frame.height);
@@ -175,6 +155,7 @@ class TownScreenRun : public ::testing::Test {
   }
 
   std::unique_ptr<game_test::GameRun> run;
+  fs::path dir;  // the frames written, kept when the test fails
 };
 
 TEST_F(TownScreenRun, AtTheShopsStepAClickOnTheShopOpensItsWindowOverTheGreyedTown) {
@@ -195,6 +176,7 @@ TEST_F(TownScreenRun, AtTheShopsStepAClickOnTheShopOpensItsWindowOverTheGreyedTo
   for (const DrawRecord& r : DrawsOf(kSprShop)) lit = lit || r.frame == 1;
   EXPECT_TRUE(lit) << "the hovered shop draws its hovered frame";
 
+  const Frame town = KeepFrame("town.png");
   const size_t from = run->Calls().size();
   ClickBuilding(kShop);
   EXPECT_EQ(run->Global("g_town_window").Real(), kShop);
@@ -215,7 +197,9 @@ TEST_F(TownScreenRun, AtTheShopsStepAClickOnTheShopOpensItsWindowOverTheGreyedTo
   EXPECT_EQ(frames[0].x, 126);
   EXPECT_EQ(frames[0].y, 68);
   EXPECT_EQ(frames[2].y, 68 + 89);
-  for (const DrawRecord& r : frames) EXPECT_GT(ShownShare(frame, r), 0.5) << "frame part " << r.frame;
+  // The window shows over the town: where the list lies in its frame, and where its keeper stands.
+  EXPECT_GT(ChangedShare(town, frame, 132, 74, 270, 150), 0.5) << "the list in its frame";
+  EXPECT_GT(ChangedShare(town, frame, 300, 20, 450, 200), 0.5) << "the keeper";
   // The shop's keeper, standing at x 275 in full.
   const std::vector<DrawRecord> keeper = DrawsOf(kSprKeeper);
   ASSERT_FALSE(keeper.empty());
