@@ -7,9 +7,13 @@ KV_GLOBAL(g_town_window);
 
 namespace town {
 
+double NumberOr(const ksl::Value& value, double otherwise) { return value.IsUndefined() ? otherwise : value.Real(); }
+
 TownProgress ReadProgress(ksl::Context& ksl) {
-  return {ksl.global[v_g_quest_progression].Get().Real(), ksl.global[v_g_quests_completed].Get().Int(),
-          ksl.global[v_g_buildings_introduced].Get().Int()};
+  // Counts the town has not made yet (no town room since the game began) count as none.
+  return {NumberOr(ksl.global[v_g_quest_progression].Get(), 0),
+          int32_t(NumberOr(ksl.global[v_g_quests_completed].Get(), 0)),
+          int32_t(NumberOr(ksl.global[v_g_buildings_introduced].Get(), 0))};
 }
 
 bool BuildingLocked(const TownProgress& p, int32_t type) {

@@ -51,6 +51,9 @@ constexpr int32_t kGrey102 = 0x666666;
 // "No entry unfolded" of the smith's list: a 64-bit whole number.
 constexpr double kNoUnfold = 10000000000.0;
 
+// A number, or `otherwise` for a value never set.
+double NumberOr(const ksl::Value& value, double otherwise);
+
 // The story's counters the locks, signs and windows read.
 struct TownProgress {
   double progression;  // g_quest_progression

@@ -110,8 +110,7 @@ bool SignAt(ksl::Context& ksl, int32_t type, double x, double y, double* sx, dou
 }
 
 void DrawRipple(ksl::Context& ksl, int32_t frame, double x, double y, const Value& blend, double desaturate) {
-  const Value seconds = ksl.Call(ksl_Script_get_sec);
-  const double t = seconds.IsUndefined() ? 0 : seconds.Real();  // still water without a clock
+  const double t = NumberOr(ksl.Call(ksl_Script_get_sec), 0);  // still water without a clock
   const bool hovered = frame % 2 == 1;
   for (int32_t i = 0; i < kRippleRows; ++i) {
     const double off = std::sin(5 * t + 0.5 * i);
@@ -156,7 +155,7 @@ KV_OBJECT_EVENT(obj_town_building, Alarm, 0) {
 KV_OBJECT_EVENT(obj_town_building, Step, 0) {
   auto& s = ksl.self;
   const int32_t type = TypeOfSelf(ksl);
-  const Value ycam = Field(kObjTown, v_ycam).Get();
+  const Value ycam = NumberOr(Field(kObjTown, v_ycam).Get(), 0);  // 0 while the town has no controller
   s[v_y] = s[v_ystart].Get() + ycam;
   if (type == kElevator) {
     const Value quarter = s[v_ystart].Get() - ycam / Value(4);

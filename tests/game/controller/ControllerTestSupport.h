@@ -24,6 +24,9 @@ class ControllerRun : public DefaultDataRunTest {
     // The controller's tests follow what it asks of its bubble, not the bubble's drawing.
     run->LogInsteadOf<"tooltip_clear">();
     run->LogInsteadOf<"draw_speech_bubble">();
+    // And what it asks of the town: the windows it opens and the textures it fetches.
+    run->LogInsteadOf<"toggle_building">();
+    run->LogInsteadOf<"texture_load">();
   }
   CInstance* Control() { return run->Instances(kObjControl).front(); }
   ksl::Value Get(const char* name) { return run->Variable(Control(), name); }
