@@ -62,7 +62,7 @@ KV_OBJECT_EVENT(obj_start_talk, Draw, 0) {
   const double pop = (s[v_mouseover_time].Get().Real() - s[v_mouseover_max].Get().Real()) * 2;
   const double w = ksl.Call(f_sprite_get_width, kSprTalk).Real(), h = ksl.Call(f_sprite_get_height, kSprTalk).Real();
   const double x = s[v_x].Get().Real(), y = s[v_y].Get().Real();
-  const double bump = std::floor(ksl.global[v_g_town_window_bump].Get().Real() / 2);
+  const double bump = std::floor(NumberOr(ksl.global[v_g_town_window_bump].Get(), 0) / 2);
   ksl::DrawSpriteExt(ksl, kSprTalk, s[v_mouseover].Get().Truth() ? 1 : 0, x, y - bump, (w - pop) / w, (h - pop) / h, 0,
                      kWhite, 1);
   if (TalkStep(ksl)) ksl.Call(ksl_Script_draw_quest_marker, x - 10, y - 50);
