@@ -2,9 +2,10 @@
 // room comes to the town, a run leaves it for the map, a battle there (the hero's dice dragged
 // with the mouse) ends with the hero's death, and the run-end fade brings the hero home with the
 // run reset; in the shop each purchase takes its price, and the last stamps the list sold out on
-// the frame. The town screen, the map and the run-end summary are not built yet: where they
-// would act (open the shop, start the run, enter the battle, leave the summary) the test calls
-// what they call.
+// the frame. The quest board's start button, the map and the run-end summary are not built yet:
+// where they would act (start the run, enter the battle, leave the summary) the test calls what
+// they call; the shop's list is filled as its window fills it (the town screen's own run test
+// opens it with the mouse).
 #include <algorithm>
 #include <string>
 #include <vector>
