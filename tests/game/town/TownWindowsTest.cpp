@@ -11,6 +11,8 @@
 void ksl_Object_obj_town_Other_11(KVObjectBase* self, KVObjectBase* other);
 void ksl_Object_obj_town_Alarm_0(KVObjectBase* self, KVObjectBase* other);
 void ksl_Object_obj_town_Alarm_2(KVObjectBase* self, KVObjectBase* other);
+void ksl_Object_obj_town_KeyRelease_98(KVObjectBase* self, KVObjectBase* other);
+void ksl_Object_obj_town_KeyRelease_99(KVObjectBase* self, KVObjectBase* other);
 
 namespace town_test {
 namespace {
@@ -137,6 +139,34 @@ TEST_F(TownRoom, EachWindowOffersItsStockInItsFrameWithItsButtons) {
     EXPECT_EQ(Global("g_town_window").Real(), -1);
     EXPECT_TRUE(Buttons(131).empty()) << "closing removes the rows' buttons";
     EXPECT_TRUE(run->Instances(kObjMenuSlider).empty());
+  }
+}
+
+TEST_F(TownRoom, TheSmithSaysHowManyUpgradesAreLeftToPick) {
+  run->SetGlobal("g_quest_progression", 9);
+  const struct {
+    int32_t limit, bought;
+    std::string line;
+  } kCases[] = {{3, 3, Text(994)}, {2, 2, Text(1006)}, {2, 0, Call("gtxt", {990, Call("gtxt", {1008})}).Text()}};
+  for (const auto& c : kCases) {
+    run->SetGlobal("g_smith_buff_limit", c.limit);
+    run->SetGlobal("g_smith_buff", Array({Array({c.bought, 0, 0, 0}), Array({0, 0, 0, 0}), Array({0, 0, 0, 0}),
+                                          Array({0, 0, 0, 0})}));
+    Mark();
+    Call("toggle_building", {kSmith});
+    EXPECT_EQ(Logged({"show_tooltip"}), std::vector<std::string>{"show_tooltip(\"" + c.line + "\",false)"}) << c.limit;
+    EXPECT_EQ(Logged({"create_bottom_bar_btn"}).front(), "create_bottom_bar_btn(497)") << "the smith's own button";
+    Close();
+  }
+}
+
+TEST_F(TownRoom, TheKeypadGivesItsItemsOnlyWithDebuggingOn) {
+  for (const bool debug : {false, true}) {
+    run->SetGlobal("g_debug_enabled", debug);
+    Call("inv_init", {2});
+    ksl_Object_obj_town_KeyRelease_98(town, town);
+    ksl_Object_obj_town_KeyRelease_99(town, town);
+    EXPECT_EQ(Contents(2), debug ? (std::vector<double>{92, 98}) : std::vector<double>{}) << debug;
   }
 }
 
