@@ -10,3 +10,8 @@ KV_STAND_IN(create_bottom_bar_btn);
 KV_STAND_IN(toggle_bottom_bar);
 // Moves the map's view (floored, within the floor's scroll limits) and the interface on it.
 KV_STAND_IN(set_camera);
+// Whether the pointer is over the bottom bar's inventory strip: never, until the bar is built.
+KV_SCRIPT(mouse_over_inventory) {
+  ksl::LogCall("mouse_over_inventory", args);
+  return false;
+}

@@ -25,6 +25,9 @@ class ControllerRun : public DefaultDataRunTest {
     run->LogInsteadOf<"tooltip_clear">();
     run->LogInsteadOf<"draw_speech_bubble">();
     run->LogInsteadOf<"show_unlocked_popup">();
+    // And what it asks of the town: the windows it opens and the textures it fetches.
+    run->LogInsteadOf<"toggle_building">();
+    run->LogInsteadOf<"texture_load">();
   }
   CInstance* Control() { return run->Instances(kObjControl).front(); }
   ksl::Value Get(const char* name) { return run->Variable(Control(), name); }

@@ -84,6 +84,9 @@ class ItemsRun : public ::testing::Test {
     run->OverrideScript("ksl_Script_get_chapter", Chapter);
     run->OverrideScript("ksl_Script_get_char_stats", CharStat);
     run->OverrideScript("ksl_Script_set_char_stats", RecordCharStats);
+    // The slots' tests follow what they ask of the shop's list, not its layout.
+    run->LogInsteadOf<"shop_update">();
+    run->LogInsteadOf<"scroll_shop">();
     game_test::CallScript(ksl_Script_build_data, {});
     run->SetGlobal("g_inv_max_size", Array({30, 30, 7, 7, 7, 7, 3, 3, 3, 3}));
     run->SetGlobal("g_inv_size", Array({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
@@ -91,6 +94,8 @@ class ItemsRun : public ::testing::Test {
     run->SetGlobal("g_difficulty", 1);
     run->SetGlobal("g_rest_value", 3);
     run->SetGlobal("g_character_name", Array({0, 0}));
+    // Without a hero's name the town's quick button (a figure of the hero) is left out.
+    run->SetGlobal("DIP_town_chibi", false);
     run->SetGlobal("g_smith_buff", Table(4, 4));
     run->SetGlobal("g_stat_value", Table(5, 2));
     run->SetGlobal("g_base_value", Table(5, 2));

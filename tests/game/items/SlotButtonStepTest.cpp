@@ -14,7 +14,9 @@ class SlotButtonSteps : public SlotButtonRun {
   bool Active(int32_t alignment, int32_t type) { return Get(SetButton(alignment, type), "active").Truth(); }
   // The town controller, its window opened.
   void OpenTown() {
-    if (town_.IsUndefined()) town_ = MakeTown();
+    // The town room makes its own controller; elsewhere the test makes one.
+    const auto made = run->Instances(1);
+    if (town_.IsUndefined()) town_ = made.empty() ? MakeTown() : Value(double(made.front()->id));
     Set(town_, "appear_time", 1);
   }
   Value town_;

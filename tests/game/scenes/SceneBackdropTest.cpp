@@ -20,7 +20,10 @@ constexpr int32_t kSprBlock = 25;
 class SceneBackdrop : public SceneRun {
  protected:
   CInstance* Town(double dest, double mid, double real) {
-    CInstance* town = Make(kObjTown);
+    // The town room makes its own controller; elsewhere the test makes one.
+    const auto made = run->Instances(kObjTown);
+    CInstance* town = made.empty() ? Make(kObjTown) : made.front();
+    Set(town, "town_fade", 0);  // the arrival's fade from black is over
     Set(town, "ycam", 0);
     Set(town, "ycam_dest", dest);
     Set(town, "ycam_mid", mid);

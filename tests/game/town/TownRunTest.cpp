@@ -2,11 +2,13 @@
 // room comes to the town, a run leaves it for the map, a battle there (the hero's dice dragged
 // with the mouse) ends with the hero's death, and the run-end fade brings the hero home with the
 // run reset; in the shop each purchase takes its price, and the last stamps the list sold out on
-// the frame. The town screen, the map and the run-end summary are not built yet: where they
-// would act (open the shop, start the run, enter the battle, leave the summary) the test calls
-// what they call.
+// the frame. The quest board's start button, the map and the run-end summary are not built yet:
+// where they would act (start the run, enter the battle, leave the summary) the test calls what
+// they call; the shop's list is filled as its window fills it (the town screen's own run test
+// opens it with the mouse).
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "tests/game/town/TownTestSupport.h"
 
@@ -85,8 +87,11 @@ class TownGame : public ::testing::Test {
 
 TEST_F(TownGame, ANewGameComesHomeUnsavedAndARunLeavesForTheMap) {
   EXPECT_EQ(CallsOf("town_start"), 1u);
-  EXPECT_EQ(CallsOf("save_game"), 0u) << "nothing is saved from the menu room";
+  EXPECT_EQ(game_test::CallSequence(*run, 0, std::vector<const char*>{"save_game"}), std::vector<std::string>{"save_game()"})
+      << "no checkpoint from the menu room: the one save is the first arrival's in the town";
   EXPECT_FALSE(run->Global("returning_from_dungeon").Truth());
+  CInstance* town = run->Instances(kObjTown).at(0);
+  EXPECT_EQ(run->Variable(town, "ycam").Real(), 40) << "the town opens below its rest";
   EXPECT_EQ(run->Global("g_shop_size").Real(), 4);
   EXPECT_EQ(run->Global("g_lumeth_orb_price").Real(), 70);
   EXPECT_EQ(run->Global("g_gold").Real(), 0);
@@ -102,6 +107,7 @@ TEST_F(TownGame, ABattleLostOnTheMapEndsWithTheHeroHomeAndTheRunReset) {
   run->SetGlobal("g_dungeon_floor", 3);
   run->SetGlobal("g_key_count", 2);
   run->SetGlobal("g_current_quest", 2);
+  run->SetGlobal("g_quest_progression", 1);  // past the new game's first step, which takes the stamina
   run->SetGlobal("g_tutorial_progression", 0);
   run->SetGlobal("g_character_name", Array({"fleet", "weasel"}));
   run->SetGlobal("boss", false);
@@ -153,7 +159,9 @@ TEST_F(TownGame, ABattleLostOnTheMapEndsWithTheHeroHomeAndTheRunReset) {
   Call("screen_fade", {});
   ASSERT_TRUE(WaitForRoom(kRoomTown, 300));
   EXPECT_EQ(CallsOf("save_game", from), 1u) << "a checkpoint on the way home";
-  EXPECT_TRUE(run->Global("returning_from_dungeon").Truth());
+  // The town's room start has taken the flag: the scene opens above its rest after a run.
+  EXPECT_FALSE(run->Global("returning_from_dungeon").Truth());
+  EXPECT_EQ(run->Variable(run->Instances(kObjTown).at(0), "ycam").Real(), -20);
   EXPECT_EQ(HeroStamina(), Call("get_char_stats", {0, kStamina}).Real()) << "the class's base stamina";
   EXPECT_EQ(At(run->Global("g_starting_stamina"), 0).Real(), stamina) << "the stamina the hero came home with";
   EXPECT_EQ(run->Global("g_dungeon_floor").Real(), 1);

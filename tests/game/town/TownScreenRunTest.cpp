@@ -1,0 +1,265 @@
+// The town screen on the default data through the real start-up, played with the mouse: a new
+// game (the menu's start, the set-up) comes to the town, whose room builds its six houses; the
+// story decides which can be used. At the shop's step (progression 4) a click on the shop opens
+// its window and its story conversation, and the frame shows the window, its keeper, the list
+// with its slider, and the locked houses grey. Later in the chapter a click buys from the list,
+// and the shop, closed and opened again, keeps its stock, the purse and its number of list slots.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/game/town/TownTestSupport.h"
+#include "tests/support/TestFolder.h"
+#include "tests/support/TestPng.h"
+
+void ksl_Object_obj_town_Other_11(KVObjectBase* self, KVObjectBase* other);
+
+namespace town_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kObjTownBuilding = 79, kObjMenuSlider = 87;
+constexpr int32_t kSprWindowFrame = 546, kSprKeeper = 605;
+constexpr uint32_t kLockedGrey = 0x808080, kLockedSideGrey = 0xB0B0B0;
+constexpr int32_t kSprShop = 850;
+
+struct Frame {
+  std::vector<uint8_t> rgba;
+  int32_t width = 0, height = 0;
+};
+
+// The share of the pixels of a room rectangle that differ between two frames.
+double ChangedShare(const Frame& before, const Frame& after, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  const double scale = after.width / 480.0;
+  if (before.width != after.width || before.height != after.height || after.rgba.empty()) return 0;
+  int32_t changed = 0, all = 0;
+  for (int32_t y = int32_t(top * scale); y < int32_t(bottom * scale); ++y) {
+    for (int32_t x = int32_t(left * scale); x < int32_t(right * scale); ++x) {
+      const size_t at = (size_t(y) * after.width + x) * 4;
+      int32_t distance = 0;
+      for (int32_t c = 0; c < 3; ++c) distance += std::abs(int32_t(after.rgba[at + c]) - int32_t(before.rgba[at + c]));
+      changed += distance > 24 ? 1 : 0;
+      ++all;
+    }
+  }
+  return all > 0 ? double(changed) / all : 0;
+}
+
+class TownScreenRun : public ::testing::Test {
+ protected:
+  // The set-up: the main menu's new game in the menu room, at the story step given.
+  void StartAt(double progression) {
+    if (!game_test::DefaultDataFileExists()) GTEST_SKIP() << game_test::DefaultDataFile() << " is not built";
+    dir = test_folder::Fresh("kv_town_screen");
+    run = std::make_unique<game_test::GameRun>();
+    ASSERT_TRUE(run->Running()) << run->ConsoleText();
+    run->Frames(1);
+    if (run->Global("g_data").IsUndefined()) Call("build_data", {});
+    run->EnterRoom(1);
+    Call("game_start", {true});
+    run->SetGlobal("g_quest_progression", progression);
+    run->SetGlobal("g_gold", 500);
+    run->Frames(1);
+    ASSERT_EQ(run->Room(), kRoomTown);
+    // The arrival: the fade from black lifts and the houses take the pointer.
+    for (int32_t frame = 0; frame < 240 && !Arrived(); ++frame) run->Frames(1);
+    ASSERT_TRUE(Arrived()) << "the town never took the pointer";
+    run->Frames(2);
+  }
+  void TearDown() override {
+    if (run) {
+      EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
+    }
+    if (!dir.empty() && !HasFailure()) fs::remove_all(dir);
+  }
+  static Value Call(const char* script, std::initializer_list<Value> arguments) {
+    return game_test::CallScript(game_test::ScriptNamed(script), arguments, nullptr);
+  }
+
+  CInstance* Building(int32_t type) const {
+    for (CInstance* b : run->Instances(kObjTownBuilding)) {
+      if (run->Variable(b, "type").Real() == type) return b;
+    }
+    return nullptr;
+  }
+  // The fade from black over and no story conversation due: the houses take the pointer.
+  bool Arrived() const {
+    CInstance* control = run->Instances(kObjControl).at(0);
+    return run->Variable(control, "fade_time").Real() <= 0 && run->Alarm(control, 5) <= 0;
+  }
+  // A click of the mouse on a room point: the pointer comes, stays, presses and lets go.
+  void ClickAt(int32_t x, int32_t y) {
+    run->MouseMove(x, y);
+    run->Frames(3);
+    run->MousePress();
+    run->Frames(1);
+    run->MouseRelease();
+    run->Frames(2);
+  }
+  // A click on a house, at a point inside its picture wherever the camera has put it.
+  void ClickBuilding(int32_t type) {
+    CInstance* b = Building(type);
+    ASSERT_NE(b, nullptr);
+    const int32_t sprite = run->Variable(b, "sprite_index").Int();
+    const int32_t w = game_test::CallBuiltin("sprite_get_width", {sprite}).Int();
+    const int32_t h = game_test::CallBuiltin("sprite_get_height", {sprite}).Int();
+    ClickAt(run->Variable(b, "x").Int() + w / 2, run->Variable(b, "y").Int() + h * 3 / 4);
+  }
+  Frame KeepFrame(const char* name) const {
+    Frame frame;
+    EXPECT_TRUE(run->WriteFramePng((dir / name).string())) << name;
+    frame.rgba = test_png::Read(dir / name, &frame.width, &frame.height);
+    return frame;
+  }
+  // The mean brightness of a patch of a house's wall in the frame, left of its name.
+  double WallBrightness(const Frame& frame, int32_t type) const {
+    CInstance* b = Building(type);
+    const int32_t sprite = run->Variable(b, "sprite_index").Int();
+    const double w = game_test::CallBuiltin("sprite_get_width", {sprite}).Real();
+    const double h = game_test::CallBuiltin("sprite_get_height", {sprite}).Real();
+    const double x = run->Variable(b, "x").Real() - game_test::CallBuiltin("sprite_get_xoffset", {sprite}).Real();
+    const double y = run->Variable(b, "y").Real() - game_test::CallBuiltin("sprite_get_yoffset", {sprite}).Real();
+    const double scale = frame.width / 480.0;
+    double sum = 0;
+    int32_t n = 0;
+    for (double py = y + 0.45 * h; py < y + 0.55 * h; py += 1) {
+      for (double px = x + 0.12 * w; px < x + 0.22 * w; px += 1) {
+        const size_t at = (size_t(py * scale) * frame.width + size_t(px * scale)) * 4;
+        sum += (frame.rgba[at] + frame.rgba[at + 1] + frame.rgba[at + 2]) / 3.0;
+        ++n;
+      }
+    }
+    return n > 0 ? sum / n : 0;
+  }
+  // The last frame's draws of a sprite.
+  std::vector<DrawRecord> DrawsOf(int32_t sprite) const {
+    std::vector<DrawRecord> out;
+    for (const game_test::RecordedDraw& d : run->DrawsOfFrame(run->FrameCount())) {
+      if (d.record.sprite == sprite) out.push_back(d.record);
+    }
+    return out;
+  }
+  size_t CallsOf(const char* name, size_t from) const {
+    size_t n = 0;
+    for (size_t i = from; i < run->Calls().size(); ++i) n += run->Calls()[i].name == name ? 1 : 0;
+    return n;
+  }
+  std::vector<double> Stock() const {
+    std::vector<double> out;
+    const Value container = Call("get_inv", {kTradeContainer});
+    for (int32_t i = 0; i < At(run->Global("g_inv_size"), kTradeContainer).Int(); ++i) out.push_back(At(At(container, i), 0).Real());
+    return out;
+  }
+
+  std::unique_ptr<game_test::GameRun> run;
+  fs::path dir;  // the frames written, kept when the test fails
+};
+
+TEST_F(TownScreenRun, AtTheShopsStepAClickOnTheShopOpensItsWindowOverTheGreyedTown) {
+  StartAt(4);
+  // The six houses, each made with its type at its place; at this step only the shop is usable.
+  ASSERT_EQ(run->Instances(kObjTownBuilding).size(), 6u);
+  for (int32_t type = 0; type <= 5; ++type) {
+    CInstance* b = Building(type);
+    ASSERT_NE(b, nullptr) << type;
+    EXPECT_EQ(run->Variable(b, "image_blend").Real(), type == kShop ? 0xFFFFFF : kLockedGrey) << type;
+  }
+  // The pointer over the shop lights it (its hovered picture).
+  CInstance* shop = Building(kShop);
+  run->MouseMove(run->Variable(shop, "x").Int() + 65, run->Variable(shop, "y").Int() + 80);
+  run->Frames(3);
+  EXPECT_TRUE(run->Variable(shop, "mouseover").Truth());
+  bool lit = false;
+  for (const DrawRecord& r : DrawsOf(kSprShop)) lit = lit || r.frame == 1;
+  EXPECT_TRUE(lit) << "the hovered shop draws its hovered frame";
+
+  const Frame town = KeepFrame("town.png");
+  const size_t from = run->Calls().size();
+  ClickBuilding(kShop);
+  EXPECT_EQ(run->Global("g_town_window").Real(), kShop);
+  EXPECT_EQ(game_test::CallSequence(*run, from, std::vector<const char*>{"dialog_create"}),
+            std::vector<std::string>{"dialog_create(8)"})
+      << "the shop's story conversation starts";
+  EXPECT_EQ(Stock().size(), 4u) << "the hero's stock fills the list";
+  ASSERT_EQ(run->Instances(kObjMenuSlider).size(), 1u);
+  CInstance* slider = run->Instances(kObjMenuSlider).at(0);
+  EXPECT_EQ(run->Variable(slider, "x").Real(), 280);
+  run->Frames(12);  // the frame's drop and the keeper's slide settle
+
+  const Frame frame = KeepFrame("shop.png");
+  ASSERT_GT(frame.width, 0);
+  // The window's frame (top, stretched middle, bottom) where the controller puts it.
+  const std::vector<DrawRecord> frames = DrawsOf(kSprWindowFrame);
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_EQ(frames[0].x, 126);
+  EXPECT_EQ(frames[0].y, 68);
+  EXPECT_EQ(frames[2].y, 68 + 89);
+  // The window shows over the town: where the list lies in its frame, and where its keeper stands.
+  EXPECT_GT(ChangedShare(town, frame, 132, 74, 270, 150), 0.5) << "the list in its frame";
+  EXPECT_GT(ChangedShare(town, frame, 300, 20, 450, 200), 0.5) << "the keeper";
+  // The shop's keeper, standing at x 275 in full.
+  const std::vector<DrawRecord> keeper = DrawsOf(kSprKeeper);
+  ASSERT_FALSE(keeper.empty());
+  EXPECT_EQ(keeper[0].frame, kShop);
+  EXPECT_NEAR(keeper[0].x, 275, 1);
+  // The list: the stock's slots at the list's rows, the slider beside them.
+  for (int32_t row = 0; row < 4; ++row) {
+    CInstance* slot = nullptr;
+    for (CInstance* b : run->Instances(kObjInvBtn)) {
+      if (run->Variable(b, "alignment").Real() == 1 && run->Variable(b, "type").Real() == row) slot = b;
+    }
+    ASSERT_NE(slot, nullptr) << row;
+    EXPECT_EQ(run->Variable(slot, "x").Real(), 132) << row;
+    EXPECT_EQ(run->Variable(slot, "y").Real(), 68 + 6 + 19 * row) << row;
+  }
+  // The houses outside the window show, the locked ones grey beside the usable shop: a patch of
+  // wall left of the name (the smith and the witch stand behind the keeper, drawn lighter).
+  const double shopWall = WallBrightness(frame, kShop);
+  EXPECT_GT(shopWall, 120) << "the usable shop shows in its colours";
+  for (int32_t type : {0, 1, 5}) EXPECT_LT(WallBrightness(frame, type), 0.7 * shopWall) << "house " << type << " is grey";
+  for (int32_t type : {2, 4}) {
+    bool grey = false;
+    for (const DrawRecord& r : DrawsOf(run->Variable(Building(type), "sprite_index").Int())) grey = grey || r.colour == kLockedSideGrey;
+    EXPECT_TRUE(grey) << "house " << type << " is drawn in its locked grey";
+  }
+}
+
+TEST_F(TownScreenRun, ABuyFromTheShopStaysAcrossItsClosingAndOpening) {
+  // Later in the first chapter (past the step whose purchase is the selling lesson): the shop is
+  // usable and opening it starts no conversation.
+  StartAt(9);
+  ClickBuilding(kShop);
+  ASSERT_EQ(run->Global("g_town_window").Real(), kShop);
+  ASSERT_FALSE(run->Global("g_paused").Truth());
+  const std::vector<double> stock = Stock();
+  ASSERT_EQ(stock.size(), 4u);
+  const double price = At(At(Call("get_inv", {kTradeContainer}), 0), 8).Real();
+  run->Frames(12);
+  ClickAt(140, 68 + 6 + 8);  // the list's first row
+  const double gold = run->Global("g_gold").Real();
+  EXPECT_EQ(gold, 500 - price) << "the first row was bought";
+  const std::vector<double> left(stock.begin() + 1, stock.end());
+  EXPECT_EQ(Stock(), left);
+
+  size_t slots = 0;
+  for (int32_t opening = 0; opening < 3; ++opening) {
+    // The window's close (its close button is the bottom bar's, which is not built).
+    CInstance* town = run->Instances(kObjTown).at(0);
+    ksl_Object_obj_town_Other_11(town, town);
+    run->Frames(2);
+    ASSERT_EQ(run->Global("g_town_window").Real(), -1);
+    ClickBuilding(kShop);
+    ASSERT_EQ(run->Global("g_town_window").Real(), kShop) << opening;
+    EXPECT_EQ(Stock(), left) << opening;
+    EXPECT_EQ(run->Global("g_gold").Real(), gold) << opening;
+    const size_t now = run->Instances(kObjInvBtn).size();
+    if (opening > 0) EXPECT_EQ(now, slots) << "the list's slots do not pile up";
+    slots = now;
+  }
+}
+
+}  // namespace
+}  // namespace town_test
