@@ -19,11 +19,11 @@ KV_FUZZ_TARGET(font_file) {
   if (size < 1 || size > 1 << 20) return 0;
   static const std::string file = [] {
     char folder[] = "/tmp/kv_fuzz_font_XXXXXX";
-    const char* made = mkdtemp(folder);
-    LoadSave_OverrideSaveArea(made ? made : "/tmp");
+    const std::string area = std::string(mkdtemp(folder) ? folder : "/tmp") + "/";
+    LoadSave_OverrideSaveArea(area.c_str());
     TextureTable_InstallHooks();
     Font_InitFreeType();
-    return std::string(made ? made : "/tmp") + "/fuzz.ttf";
+    return area + "fuzz.ttf";
   }();
   FILE* out = std::fopen(file.c_str(), "wb");
   if (out == nullptr) return 0;
