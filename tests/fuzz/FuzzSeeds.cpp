@@ -96,6 +96,14 @@ std::vector<Bytes> DebuggerRequests() {
           DebuggerPacket(19, Cat({Word(2), Word(15), Word(8), Word(1), Handle(1, 1)}))};
 }
 
+Bytes Text(const char* text) { return Bytes(text, text + std::strlen(text)); }
+
+std::vector<Bytes> IniTexts() {
+  return {Text("[DEFAULT]\nDebug=1\nTrace = 0 ; off\n[Windows]\nSleepMargin=10\nCodeWatchdog=\"30\"\n"),
+          Text("# a comment\n[save]\nname='Ada'\nlevel = 3.5\n\n[save]\nlevel=4\n[empty]\n"),
+          Text("[SYSTEM_COMMAND]\nINI_FILE_FLUSH=NOW\n[a]b=\n=c\n")};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,6 +119,7 @@ int main(int argc, char** argv) {
   else if (target == "state_image") seeds = StateImages();
   else if (target == "packet_framing") seeds = Packets();
   else if (target == "debugger_request") seeds = DebuggerRequests();
+  else if (target == "ini_text") seeds = IniTexts();
   else return 2;
   for (size_t i = 0; i < seeds.size(); ++i) {
     const std::string path = std::string(argv[2]) + "/seed" + std::to_string(i);

@@ -15,6 +15,7 @@
 #include "runtime/Files/Object/SpatialIndex.h"
 #include "runtime/Files/Room/Room.h"
 #include "runtime/multiplayer/RollbackSerializer.h"
+#include "tests/runtime/Files/Object/RoomInstancesTestSupport.h"
 
 namespace state_image_room {
 
@@ -34,14 +35,7 @@ class Room {
     InstanceSeam_DefineObject(0, "obj_player", -1);
   }
   ~Room() {
-    if (CRoom* room = Run_CurrentRoom) {
-      for (CInstance** first : {&room->activeFirst, &room->deactivatedFirst}) {
-        while (CInstance* instance = *first) {
-          room->RemoveInstance(instance);
-          delete instance;
-        }
-      }
-    }
+    instance_test::FreeRoomInstances();
     InstanceTree_Reset();
     InstanceSeam_Reset();
   }
