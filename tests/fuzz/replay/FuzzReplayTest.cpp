@@ -59,7 +59,7 @@ TEST_P(FuzzReplay, EveryKeptInputRunsClean) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay,
-                         ::testing::Values("datafile", "skeleton_text", "sound_decode", "font_file",
+                         ::testing::Values("datafile", "skeleton_text", "bytecode", "sound_decode", "font_file",
                                            "vector_sprite", "state_image", "packet_framing",
                                            "debugger_request"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
