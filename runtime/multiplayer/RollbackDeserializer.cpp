@@ -28,7 +28,11 @@
 
 namespace {
 
-constexpr uint32_t kPlacementFlags = INSTANCE_ON_LAYER | INSTANCE_IN_TREE;
+// What the room keeps of an instance (its layer, the spatial index, the list it is linked in, its
+// place in the queue of object changes) is the live instance's: an image that claims otherwise
+// would have the room unlink it from a list it is not in.
+constexpr uint32_t kPlacementFlags =
+    INSTANCE_ON_LAYER | INSTANCE_IN_TREE | INSTANCE_IN_DEACTIVATED_LIST | INSTANCE_OBJECT_CHANGE_PENDING;
 // The fewest bytes of each thing the image counts: a record without path or members, a member
 // (slot id and kind word), an array element (kind word), a channel (empty name, three int32), a
 // point (six float32).

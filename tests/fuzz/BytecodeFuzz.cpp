@@ -23,6 +23,7 @@
 #include "runtime/Files/Code/VariableAccess.h"
 #include "runtime/Files/Variable/Variable_BuiltIn.h"
 #include "runtime/Platform/MemoryManager.h"
+#include "tests/fuzz/FuzzTarget.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ bool HasBackwardBranch(const uint8_t* words, int32_t size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+KV_FUZZ_TARGET(bytecode) {
   static KVObjectBase* self = [] {
     MemoryManager_Init();
     Variable_BuiltIn_Init();

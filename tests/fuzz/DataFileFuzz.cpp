@@ -28,6 +28,7 @@
 #include "runtime/Files/TimeLine/SequenceManager.h"
 #include "runtime/Files/Variable/Variable_BuiltIn.h"
 #include "runtime/Platform/MemoryManager.h"
+#include "tests/fuzz/FuzzTarget.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ bool PrePass() { return Wad_PrePass(DataFileImage, DataFileSize); }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+KV_FUZZ_TARGET(datafile) {
   if (size > (1u << 24)) return 0;
   static bool ready = [] {
     MemoryManager_Init();

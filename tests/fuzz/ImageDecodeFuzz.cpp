@@ -13,8 +13,9 @@
 #include "runtime/Files/Graphics_API/ImagePNG.h"
 #include "runtime/Files/Sprite/Sprite.h"
 #include "runtime/Platform/MemoryManager.h"
+#include "tests/fuzz/FuzzTarget.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+KV_FUZZ_TARGET(image_decode) {
   if (size > 1 << 20) return 0;
   uint8_t* exact = static_cast<uint8_t*>(std::malloc(size + 1));
   if (size) std::memcpy(exact, data, size);

@@ -10,8 +10,9 @@
 #include "runtime/Files/Function/Json.h"
 #include "runtime/Files/Support/DSTables.h"
 #include "runtime/Platform/MemoryManager.h"
+#include "tests/fuzz/FuzzTarget.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+KV_FUZZ_TARGET(json_decode) {
   static const bool quiet = [] {
     Error_SetHandler([](const char*) {});
     return true;

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "runtime/Files/Animation/SkeletonKit.h"
+#include "tests/fuzz/FuzzTarget.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+KV_FUZZ_TARGET(skeleton_text) {
   if (size < 2) return 0;
   const size_t atlasLength = std::min(size - 1, size_t(data[0]) * 4);
   const char* atlasText = reinterpret_cast<const char*>(data + 1);

@@ -4,6 +4,7 @@
 // past with one debug line.
 #include <json-c/json.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -44,6 +45,12 @@ std::string Str(json_object* o, const char* key, const char* fallback = "") {
   return v && json_object_is_type(v, json_type_string) ? json_object_get_string(v) : fallback;
 }
 bool IsArray(json_object* v) { return v && json_object_is_type(v, json_type_array); }
+bool IsObject(json_object* v) { return v && json_object_is_type(v, json_type_object); }
+// A number of the text as an int: held to the int range, NaN as 0.
+int Whole(float v) {
+  if (!(v == v)) return 0;
+  return v <= -2147483648.0f ? INT32_MIN : v >= 2147483520.0f ? INT32_MAX : int(v);
+}
 
 // "rrggbbaa" or "rrggbb" hex.
 bool Colour(const std::string& hex, spColor* out, bool alpha) {
@@ -134,11 +141,11 @@ bool ReadVertices(Reader& r, json_object* a, spAttachment* att, int vertexCount,
   }
   const int boneCount = int(r.data->bones.size());
   for (size_t i = 0; i < n;) {
-    const int count = int(values[i++]);
+    const int count = Whole(values[i++]);
     if (count < 0 || i + size_t(count) * 4 > n) return r.Fail(where + ": \"vertices\" weights run past the end");
     att->bones.push_back(count);
     for (int k = 0; k < count; ++k, i += 4) {
-      const int bone = int(values[i]);
+      const int bone = Whole(values[i]);
       if (bone < 0 || bone >= boneCount) return r.Fail(where + ": \"vertices\" bone index out of range");
       att->bones.push_back(bone);
       att->vertices.insert(att->vertices.end(), {values[i + 1], values[i + 2], values[i + 3]});
@@ -169,7 +176,7 @@ spAttachment* ReadAttachment(Reader& r, json_object* a, const std::string& name,
     spRegionAttachment_updateOffset(att.get());
   } else if (type == "boundingbox" || type == "clipping") {
     att->type = type == "clipping" ? SP_ATTACHMENT_CLIPPING : SP_ATTACHMENT_BOUNDING_BOX;
-    const int count = int(Num(a, "vertexCount", 0));
+    const int count = Whole(Num(a, "vertexCount", 0));
     if (count < 3 || count > 65535) return r.Fail(where + ": \"vertexCount\" must be 3 or more"), nullptr;
     if (!ReadVertices(r, a, att.get(), count, where)) return nullptr;
     if (att->type == SP_ATTACHMENT_CLIPPING) {
@@ -282,7 +289,7 @@ bool ReadEvents(Reader& r, json_object* events) {
   json_object_object_foreach(events, name, value) {
     spEventData e;
     e.name = name;
-    e.intValue = int(Num(value, "int", 0));
+    e.intValue = Whole(Num(value, "int", 0));
     e.floatValue = Num(value, "float", 0);
     e.stringValue = Str(value, "string");
     r.data->events.push_back(e);
@@ -343,9 +350,11 @@ bool ReadAnimation(Reader& r, const char* name, json_object* a) {
   anim.name = name;
   const std::string at = "animation \"" + anim.name + "\"";
   if (json_object* bones = Get(a, "bones")) {
+    if (!IsObject(bones)) return r.Fail(at + ": \"bones\" is not an object");
     json_object_object_foreach(bones, boneName, timelines) {
       const int bone = spSkeletonData_findBoneIndex(r.data, boneName);
       if (bone < 0) return r.Fail(at + ": bone \"" + boneName + "\" does not exist");
+      if (!IsObject(timelines)) return r.Fail(at + ": bone \"" + boneName + "\" is not an object");
       json_object_object_foreach(timelines, kind, keys) {
         static const char* const kRotate[] = {"angle"};
         static const char* const kXY[] = {"x", "y"};
@@ -365,9 +374,11 @@ bool ReadAnimation(Reader& r, const char* name, json_object* a) {
     }
   }
   if (json_object* slots = Get(a, "slots")) {
+    if (!IsObject(slots)) return r.Fail(at + ": \"slots\" is not an object");
     json_object_object_foreach(slots, slotName, timelines) {
       const int slot = spSkeletonData_findSlotIndex(r.data, slotName);
       if (slot < 0) return r.Fail(at + ": slot \"" + slotName + "\" does not exist");
+      if (!IsObject(timelines)) return r.Fail(at + ": slot \"" + slotName + "\" is not an object");
       json_object_object_foreach(timelines, kind, keys) {
         spTimeline t{};
         t.target = slot;
@@ -395,7 +406,7 @@ bool ReadAnimation(Reader& r, const char* name, json_object* a) {
       const float time = Num(k, "time", 0);
       t.times.push_back(time);
       anim.duration = std::max(anim.duration, time);
-      t.events.push_back(spEvent{d, time, int(Num(k, "int", float(d->intValue))), Num(k, "float", d->floatValue),
+      t.events.push_back(spEvent{d, time, Whole(Num(k, "int", float(d->intValue))), Num(k, "float", d->floatValue),
                                  Str(k, "string", d->stringValue.c_str())});
     }
     anim.timelines.push_back(std::move(t));
@@ -414,6 +425,7 @@ bool ReadAnimation(Reader& r, const char* name, json_object* a) {
       anim.duration = std::max(anim.duration, time);
       std::vector<int> drawOrder;
       if (json_object* offsets = Get(k, "offsets")) {
+        if (!IsArray(offsets)) return r.Fail(at + ": \"drawOrder\" offsets are not an array");
         // Each named slot moves by its offset; the rest keep their order in the gaps.
         drawOrder.assign(size_t(slotCount), -1);
         std::vector<int> unchanged;
@@ -423,7 +435,9 @@ bool ReadAnimation(Reader& r, const char* name, json_object* a) {
           const int slot = spSkeletonData_findSlotIndex(r.data, Str(o, "slot").c_str());
           if (slot < original) return r.Fail(at + ": \"drawOrder\" names a bad slot");
           while (original != slot) unchanged.push_back(original++);
-          const int to = original + int(Num(o, "offset", 0));
+          const int offset = Whole(Num(o, "offset", 0));
+          if (offset < -slotCount || offset > slotCount) return r.Fail(at + ": \"drawOrder\" offset out of range");
+          const int to = original + offset;
           if (to < 0 || to >= slotCount || drawOrder[size_t(to)] != -1) return r.Fail(at + ": \"drawOrder\" offset out of range");
           drawOrder[size_t(to)] = original++;
         }
@@ -475,10 +489,14 @@ spSkeletonData* spSkeletonJson_readSkeletonData(spSkeletonJson* json, const char
   // Events are referred to by pointer from the keys: no event is added after this point.
   if (ok) {
     if (json_object* animations = Get(root, "animations")) {
-      json_object_object_foreach(animations, name, value) {
-        if (!ReadAnimation(r, name, value)) {
-          ok = false;
-          break;
+      if (!IsObject(animations)) {
+        ok = r.Fail("\"animations\" is not an object");
+      } else {
+        json_object_object_foreach(animations, name, value) {
+          if (!ReadAnimation(r, name, value)) {
+            ok = false;
+            break;
+          }
         }
       }
     }

@@ -1,6 +1,7 @@
 // What the variable, call and with-statement handlers share: the decoding of variable
 // references, the checks that keep a handler inside the entries its function pushed, and small
 // value moves.
+#include <cstdint>
 #include <cstring>
 
 #include "runtime/Files/Code/CodeVariable.h"
@@ -67,7 +68,15 @@ bool VM_DecodeVarRef(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec
     scope = VM_Read<int32_t>(at);
     at += 4;
   }
-  if ((bits & VM_REF_INSTANCE_ID) != 0) scope += 100000;
+  if ((bits & VM_REF_INSTANCE_ID) != 0) {
+    // The word holds an instance id less 100000; one past the int range names no instance.
+    if (scope > INT32_MAX - 100000) {
+      VM_Error(exec, "%s :: Execution Error - instance %d + 100000 names no instance in %s", forPop ? "Pop" : "Push",
+               scope, exec->name ? exec->name : "<unnamed code>");
+      return false;
+    }
+    scope += 100000;
+  }
   // The load check counts the target values of these two scopes from the word alone.
   if (scopeOnStack && (scope == VM_SCOPE_STACKTOP || scope == VM_SCOPE_KEYED)) {
     VM_Error(exec, "%s :: Execution Error - instance %d taken from the stack names no instance in %s",

@@ -1,5 +1,6 @@
 #include "runtime/Files/Debug/DebugHandles.h"
 
+#include <cstdint>
 #include <unordered_map>
 
 #include "runtime/Files/Code/GCObjectSeam.h"
@@ -29,9 +30,11 @@ uint64_t DebugHandle_For(KVObjectBase* object) {
 }
 
 KVObjectBase* DebugHandle_Resolve(uint64_t handle) {
-  const int32_t slot = int32_t(uint32_t(handle)) - 1;
+  // The low word is slot + 1 of a slot in [0, INT32_MAX): 0 and words past it name no slot.
+  const uint32_t slotWord = uint32_t(handle);
   const uint32_t serial = uint32_t(handle >> 32);
-  if (slot < 0 || serial == 0) return nullptr;
+  if (slotWord == 0 || slotWord > uint32_t(INT32_MAX) || serial == 0) return nullptr;
+  const int32_t slot = int32_t(slotWord - 1);
   auto it = g_Issued.find(slot);
   if (it == g_Issued.end() || it->second.serial != serial) return nullptr;
   KVObjectBase* object = GC_ObjectInSlot(slot);

@@ -29,6 +29,14 @@ void Say(const char* format, auto... values) {
   if (g_ReleaseConsole) g_ReleaseConsole->Output(format, values...);
 }
 
+// Line height and widest advance (26.6 pixels) the glyph cache can lay cells out by: above 0 and
+// at most a texture page's side.
+bool SizeMetricsUsable(const FT_Size_Metrics& m) {
+  constexpr FT_Pos kMost = FT_Pos(16384) << 6;
+  return m.height > 0 && m.height <= kMost && m.max_advance > 0 && m.max_advance <= kMost &&
+         m.ascender >= -kMost && m.ascender <= kMost;
+}
+
 // A plain file name: no folder parts, so the system-folder step never leaves its folder.
 bool PlainFileName(const char* name) {
   return name[0] != 0 && std::strchr(name, '/') == nullptr && std::strchr(name, '\\') == nullptr &&
@@ -156,6 +164,13 @@ bool CFontKW::LoadFreeType() {
   error = FT_Set_Char_Size(face, 0, FT_F26Dot6(size * 64.0f), 96, 96);
   if (error != 0) {
     Say("FreeType :: error = %08x(%d) :: Unable to set font pixel size\n", unsigned(error), int(error));
+    return false;
+  }
+  // The glyph cache divides its page by these: a face with none (or absurd ones) is refused.
+  const FT_Size_Metrics& metrics = face->size->metrics;
+  if (!SizeMetricsUsable(metrics)) {
+    Say("FreeType :: font file %s has unusable size metrics (height %ld, max_advance %ld)\n", faceName,
+        long(metrics.height), long(metrics.max_advance));
     return false;
   }
   error = FT_Select_Charmap(face, FT_ENCODING_UNICODE);

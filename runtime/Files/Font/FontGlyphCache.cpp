@@ -71,6 +71,11 @@ bool Writable(const FT_Bitmap& b) {
          b.pixel_mode == FT_PIXEL_MODE_GRAY2 || b.pixel_mode == FT_PIXEL_MODE_GRAY4;
 }
 
+// An outline at most four pages wide and high: of more, no cell could show a useful part.
+bool FitsThePage(const GlyphCache& c, const FT_Glyph_Metrics& m) {
+  return m.width >= 0 && m.height >= 0 && (m.width >> 6) <= 4 * c.pageWidth && (m.height >> 6) <= 4 * c.pageHeight;
+}
+
 }  // namespace
 
 void GlyphCache_Free(GlyphCache* cache) {
@@ -138,7 +143,10 @@ void GlyphCache_Rasterise(CFontKW* font, int32_t glyphIndex, int32_t frame, bool
   ClearRect(c.page, clearX, clearY, clearW, clearH);
   FT_GlyphSlot slot = c.face->glyph;
   int32_t growX = 0, growY = 0;
-  bool rendered = FT_Load_Char(c.face, glyph->code, FT_LOAD_DEFAULT) == 0 &&
+  // Only a cell's worth of the bitmap is kept: an outline far larger than the page (a damaged
+  // font's) is not rendered, which could take FreeType seconds (as a distance field above all),
+  // and draws as nothing.
+  bool rendered = FT_Load_Char(c.face, glyph->code, FT_LOAD_DEFAULT) == 0 && FitsThePage(c, slot->metrics) &&
                   FT_Render_Glyph(slot, antialias ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) == 0;
   if (rendered && c.sdf) {
     const FT_Int left = slot->bitmap_left, top = slot->bitmap_top;

@@ -100,7 +100,7 @@ void UnpackKWS(kvSocket* socket, kvServer* server, const uint8_t* bytes, int32_t
       pending.data = static_cast<uint8_t*>(std::realloc(pending.data, size_t(held + length)));
       pending.capacity = held + length;
     }
-    std::memcpy(pending.data + held, bytes, size_t(length));
+    if (length > 0) std::memcpy(pending.data + held, bytes, size_t(length));
     bytes = pending.data;
     length = held + length;
     pending.length = 0;

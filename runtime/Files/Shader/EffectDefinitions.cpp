@@ -1,6 +1,7 @@
 // Filter and effect definitions: the JSON schema, the "FEDS" chunk and the definition table.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "runtime/Files/Code/Array.h"
@@ -235,6 +236,15 @@ void FilterEffectInfo_ParseJSON(FilterEffectInfo* info, const char* text) {
   }
 }
 
+namespace {
+
+struct InfoDeleter {
+  void operator()(FilterEffectInfo* info) const { FilterEffectInfo_Delete(info); }
+};
+using InfoOwner = std::unique_ptr<FilterEffectInfo, InfoDeleter>;
+
+}  // namespace
+
 namespace EffectsManager {
 
 void InsertInfo(const char* name, FilterEffectInfo* info) {
@@ -279,16 +289,18 @@ bool LoadChunk(const WadChunk& chunk) {
         !chunk.String(nameAt, &name, "definition name") || !chunk.String(jsonAt, &json, "definition text")) {
       return false;
     }
-    FilterEffectInfo* info = FilterEffectInfo_Create();
-    FilterEffectInfo_ParseJSON(info, json);
-    InsertInfo(name, info);
+    // Held until the table takes it: a parse error raised out of the load frees it on the way.
+    InfoOwner info(FilterEffectInfo_Create());
+    FilterEffectInfo_ParseJSON(info.get(), json);
+    InsertInfo(name, info.release());
   }
   return true;
 }
 
 FilterEffectInfo* GetInfo(const char* name) {
   if (FilterEffectInfo* known = FindInfo(name)) return known;
-  FilterEffectInfo* info = FilterEffectInfo_Create();
+  InfoOwner owned(FilterEffectInfo_Create());
+  FilterEffectInfo* info = owned.get();
   const size_t length = std::strlen(name);
   char* variable = static_cast<char*>(KV_ALLOC(length + 6));
   std::sprintf(variable, "%s_info", name);
@@ -311,7 +323,7 @@ FilterEffectInfo* GetInfo(const char* name) {
       info->programName = program;
     }
   }
-  InsertInfo(name, info);
+  InsertInfo(name, owned.release());
   return info;
 }
 

@@ -88,11 +88,15 @@ int32_t SOggChannel::Format() const { return FrameBytes() == 2 ? AL_FORMAT_MONO1
 int32_t SOggChannel::FillBuffer(SOggErrorSink* sink, uint32_t buffer, bool looping) {
   char* half = reinterpret_cast<char*>(halves[currentHalf]);
   int32_t loaded = 0;
+  // A loop goes back to the start once per stretch of decoded audio: a stream that decodes
+  // nothing from its start would otherwise rewind for ever.
+  bool rewound = false;
   while (loaded < OGG_HALF_BYTES) {
     int section = 0;
     const long r = OggDecoder_Read(&decoder, half + loaded, OGG_HALF_BYTES - loaded, &section);
     if (r > 0) {
       loaded += int32_t(r);
+      rewound = false;
       continue;
     }
     if (r < 0) {
@@ -100,7 +104,8 @@ int32_t SOggChannel::FillBuffer(SOggErrorSink* sink, uint32_t buffer, bool loopi
       currentHalf ^= 1;
       return 0;
     }
-    if (looping) {
+    if (looping && !rewound) {
+      rewound = true;
       const int seek = ov_raw_seek(&decoder, 0);
       if (seek == 0) continue;
       LogTo(sink, "ov_raw_seek returned %d -> %s\n", seek);

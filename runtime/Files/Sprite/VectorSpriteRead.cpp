@@ -22,6 +22,12 @@
 namespace {
 
 constexpr float kTwips = 0.05f;
+// The farthest a sprite's bounds may reach from its origin, in pixels: its size and cull radius
+// are whole pixels.
+constexpr float kMostCoordinate = 1 << 24;
+// The largest collision masks a sprite may have: a side, and the bits of all its masks.
+constexpr int32_t kMostMaskSide = 16384;
+constexpr int64_t kMostMaskBytes = int64_t(256) << 20;
 
 Matrix4 FromSix(const float w[6]) {
   Matrix4 m = Matrix_Identity();
@@ -96,6 +102,19 @@ class Reader {
     ok = false;
     return 0;
   }
+  // Fails naming the field (the first one named is kept).
+  uint32_t Fail(const char* field) {
+    if (ok) failedField = field;
+    return Fail();
+  }
+  // A bound of the sprite in pixels, within the coordinates a sprite may have.
+  float Bound(const char* field) {
+    const float v = F32() * kTwips;
+    if (!(std::fabs(v) <= kMostCoordinate)) return float(Fail(field));
+    return v;
+  }
+
+  const char* failedField = nullptr;
 
  private:
   const uint8_t* data_;
@@ -201,7 +220,10 @@ bool ReadFill(Reader& r, int32_t version, const CSprite* sprite, const VectorDat
       f->recordCount = r.Count(2);
       f->records = r.Alloc<VectorGradientRecord>(f->recordCount);
       for (int32_t i = 0; i < f->recordCount && r.ok; ++i) {
-        f->records[i].ratio = r.I32();
+        // A ratio is a position on the gradient, 0 .. 255.
+        const int32_t ratio = r.I32();
+        if (ratio < 0 || ratio > 255) return r.Fail("gradient ratio");
+        f->records[i].ratio = ratio;
         f->records[i].colour = r.U32();
       }
       if (r.ok) MakeGradientTexture(f);
@@ -358,10 +380,10 @@ bool ReadBitmap(Reader& r, int32_t version, const CSprite* sprite, const uint8_t
 bool ReadFrames(Reader& r, VectorData& d) {
   d.stored = r.U32();
   d.frameCount = r.Count(5);
-  d.xMin = r.F32() * kTwips;
-  d.xMax = r.F32() * kTwips;
-  d.yMin = r.F32() * kTwips;
-  d.yMax = r.F32() * kTwips;
+  d.xMin = r.Bound("frame bounds");
+  d.xMax = r.Bound("frame bounds");
+  d.yMin = r.Bound("frame bounds");
+  d.yMax = r.Bound("frame bounds");
   d.maskCount = r.Count(1);
   d.maskWidth = r.I32();
   d.maskHeight = r.I32();
@@ -400,6 +422,10 @@ bool ReadFrames(Reader& r, VectorData& d) {
 bool ReadMasks(Reader& r, CSprite* sprite, const VectorData& d, bool decode) {
   const int32_t stride = (d.maskWidth + 7) / 8;
   const int64_t pixels = int64_t(d.maskWidth) * d.maskHeight;
+  if (d.maskWidth > kMostMaskSide || d.maskHeight > kMostMaskSide ||
+      int64_t(stride) * d.maskHeight * d.maskCount > kMostMaskBytes) {
+    return r.Fail("collision mask size");
+  }
   if (decode) {
     sprite->FreeMasks();
     sprite->masks = static_cast<SpriteMask*>(KV_ALLOC_CLEAR(sizeof(SpriteMask) * size_t(d.maskCount)));
@@ -491,7 +517,10 @@ bool Vector_Load(CSprite* sprite, const uint8_t* bytes, uint32_t size, int32_t x
   const bool decodeMasks = !fromDataFile || sprite->separateMasks;
   if (r.ok && d->maskCount > 0) ReadMasks(r, sprite, *d, decodeMasks);
   if (!r.ok) {
-    if (g_DebugConsole) g_DebugConsole->Output("invalid vector data in %s\n", sprite->name ? sprite->name : "<unnamed>");
+    if (g_DebugConsole) {
+      g_DebugConsole->Output("invalid vector data in %s%s%s\n", sprite->name ? sprite->name : "<unnamed>",
+                             r.failedField ? ": bad " : "", r.failedField ? r.failedField : "");
+    }
     VectorData_Free(d);
     sprite->FreeMasks();
     sprite->frameCount = 0;
@@ -527,7 +556,8 @@ bool Vector_Load(CSprite* sprite, const uint8_t* bytes, uint32_t size, int32_t x
       radius = std::fmax(radius, std::sqrt(dx * dx + dy * dy));
     }
   }
-  sprite->cullRadius = int32_t(radius);
+  // Bounds from the data file's record are not the vector data's: the radius is held to an int.
+  sprite->cullRadius = radius < 2147483520.0f ? int32_t(radius) : INT32_MAX;
   return true;
 }
 

@@ -3,6 +3,7 @@
 // disabled, channel count), then its key records, one key per channel.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "runtime/Files/TimeLine/Keyframes.h"
 #include "runtime/Files/TimeLine/SequenceChunkCursor.h"
@@ -38,16 +39,15 @@ bool Sequence_ReadKeyframeList(ChunkCursor& c, CKeyFrameStore<K>* store, int32_t
     if (channels < 0 || !c.Inside(uint64_t(channels) * keyBytes, "keyframe channel count")) {
       return c.Fail("keyframe channel count");
     }
-    auto* map = Keyframe_NewChannelMap<K>();
+    // Owned here until the store takes it: a read error may be raised out of readKey. The keys
+    // are the collector's.
+    std::unique_ptr<typename Keyframe<K>::ChannelMap> map(Keyframe_NewChannelMap<K>());
     for (int32_t k = 0; k < channels; ++k) {
       K* key = new K();
-      if (!c.I32(&key->channel, "key channel") || !readKey(c, key)) {
-        delete map;  // the keys are the collector's
-        return false;
-      }
+      if (!c.I32(&key->channel, "key channel") || !readKey(c, key)) return false;
       map->Insert(key->channel, key);
     }
-    if (!store->AddKeyframe(frame, length, stretch != 0, disabled != 0, map)) delete map;
+    if (store->AddKeyframe(frame, length, stretch != 0, disabled != 0, map.get())) map.release();
   }
   return true;
 }

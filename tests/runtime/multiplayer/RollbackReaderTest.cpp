@@ -2,6 +2,7 @@
 // must end in a clean false.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,24 @@ TEST_F(RollbackReaderTest, ARestoredRoomWritesTheSameImageAgain) {
   std::vector<int32_t> idsAgain;
   EXPECT_EQ(WriteRoom(&idsAgain), saved);
   EXPECT_EQ(idsAgain, ids);
+}
+
+TEST_F(RollbackReaderTest, AnImageCannotMoveAnInstanceToAListItIsNotIn) {
+  BuildRoom();
+  std::vector<int32_t> ids;
+  std::vector<uint8_t> saved = WriteRoom(&ids);
+  // The first record's flags (after the count) claim the deactivated list and a queued change.
+  uint32_t flags;
+  std::memcpy(&flags, saved.data() + 4, 4);
+  flags |= INSTANCE_IN_DEACTIVATED_LIST | INSTANCE_OBJECT_CHANGE_PENDING;
+  std::memcpy(saved.data() + 4, &flags, 4);
+  ASSERT_TRUE(Restore(saved, &ids));
+  EXPECT_EQ(first->instanceFlags & (INSTANCE_IN_DEACTIVATED_LIST | INSTANCE_OBJECT_CHANGE_PENDING), 0u);
+  EXPECT_EQ(LiveManagedCount(), 2);
+  // The room unlinks it from the list it is in.
+  Run_CurrentRoom->RemoveInstance(first);
+  EXPECT_EQ(Run_CurrentRoom->activeFirst, second);
+  EXPECT_EQ(LiveManagedCount(), 1);
 }
 
 TEST_F(RollbackReaderTest, AListedInstanceTheRoomLacksComesBackAsANewInstanceOfItsObject) {

@@ -210,6 +210,17 @@ TEST(SkeletonKitTest, BadTextsFailWithAnErrorNamingTheKey) {
       {R"({"bones": [{"name": "a"}], "animations": {"x": {"slots": {"none": {"attachment": []}}}}})", "slot"},
       {R"({"bones": [{"name": "a"}], "animations": {"x": {"events": [{"time": 0, "name": "nope"}]}}})", "event"},
       {"[1, 2", "JSON"},
+      // Members of the wrong kind, and numbers no int holds.
+      {R"({"bones": [{"name": "a"}], "animations": 7})", "\"animations\" is not an object"},
+      {R"({"bones": [{"name": "a"}], "animations": {"x": {"bones": {"a": 5}}}})", "bone \"a\" is not an object"},
+      {R"({"bones": [{"name": "a"}], "animations": {"x": {"slots": []}}})", "\"slots\" is not an object"},
+      {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a"}],
+          "animations": {"x": {"drawOrder": [{"time": 0, "offsets": "s"}]}}})", "offsets"},
+      {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a"}],
+          "animations": {"x": {"drawOrder": [{"offsets": [{"slot": "s", "offset": 3e9}]}]}}})", "offset"},
+      {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a"}],
+          "skins": {"default": {"s": {"b": {"type": "boundingbox", "vertexCount": 3, "vertices": [1.8e19, 0, 0, 0, 0]}}}}})",
+       "vertices"},
   };
   for (const Case& c : cases) {
     Loaded l(c.json);

@@ -87,8 +87,10 @@ TEST(DebugWire, StructsGoAsHandlesThatNameOnlyTheLiveObject) {
   EXPECT_NE(handle, reinterpret_cast<uintptr_t>(object)) << "no raw address leaves the game";
   EXPECT_EQ(DebugHandle_Resolve(handle), object);
   // A forged handle (the raw address, a neighbour's serial) names nothing.
+  // A slot word past INT32_MAX (INT_MIN among them) is no slot + 1.
+  const uint64_t serial = handle & ~uint64_t(0xFFFFFFFFu);
   for (uint64_t forged : {uint64_t(reinterpret_cast<uintptr_t>(object)), handle + (uint64_t(1) << 32), handle + 1,
-                          uint64_t(0), ~uint64_t(0)}) {
+                          uint64_t(0), ~uint64_t(0), serial | 0x80000000u, serial | 0x80000001u}) {
     EXPECT_EQ(DebugHandle_Resolve(forged), nullptr) << std::hex << forged;
   }
   DebugHandle_Reset();

@@ -1,12 +1,14 @@
 // FreeType fonts with DejaVu: glyph records by the metric formulas, kerning pairs, the cache
 // page size, the SDF switch, the U+25AF fallback, and a cache too small for one frame's glyphs
-// still drawing every glyph right.
+// still drawing every glyph right; a file whose size metrics the cache cannot lay out is refused.
 #include <gtest/gtest.h>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "runtime/Files/Font/Font_Class.h"
@@ -16,7 +18,12 @@
 #include "runtime/Files/Graphics_API/RenderStateTestFixture.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
+#include "runtime/Files/IO/LoadSaveDirectories.h"
 #include "runtime/Files/Variable/VariableSeams.h"
+#include "runtime/Platform/ConsoleTestSupport.h"
+#include "tests/support/TestFolder.h"
+#include "tests/support/TestTrueType.h"
+#include "tools/kvdpack/KvdData.h"
 
 namespace {
 
@@ -80,6 +87,37 @@ TEST_F(FontFreeTypeTest, GlyphRecordsKerningAndFallbackFollowTheFace) {
   g_FontAddAntialias = true;
   EXPECT_EQ(Font_Get(plain)->antialias, 0);
   EXPECT_EQ(font->antialias, 3);
+}
+
+TEST_F(FontFreeTypeTest, AFontWithUnusableSizeMetricsIsRefusedAndTextKeepsTheDefaultFont) {
+  const std::filesystem::path area = test_folder::Fresh("kv_font_metrics");
+  LoadSave_OverrideSaveArea((area.string() + "/").c_str());
+  LineConsole release;
+  tagIConsole* saved = g_ReleaseConsole;
+  g_ReleaseConsole = &release;
+  // Widest advances that make the cache's cells 0 pixels wide (FreeType reads the 16-bit field
+  // as signed), and a face whose every size is 0.
+  truetype_test::Metrics zero;
+  zero.ascender = zero.descender = 0, zero.advanceWidthMax = zero.advance = 0;
+  truetype_test::Metrics minusFour, minusTwo;
+  minusFour.advanceWidthMax = 65255, minusTwo.advanceWidthMax = 65380;
+  const int32_t loaded = Font_CountLoaded();
+  for (const truetype_test::Metrics& m : {zero, minusFour, minusTwo}) {
+    ASSERT_TRUE(kvd::WriteFile((area / "bad.ttf").string(), truetype_test::Font(m)));
+    release.lines.clear();
+    EXPECT_EQ(Font_AddFile("bad.ttf", 12, false, false, 32, 128), -1) << m.advanceWidthMax;
+    ASSERT_FALSE(release.lines.empty());
+    EXPECT_NE(release.lines.back().find("bad.ttf has unusable size metrics"), std::string::npos) << release.lines.back();
+  }
+  // No font was added (a script's text keeps the default font, -1); the writer's good font loads.
+  EXPECT_EQ(Font_CountLoaded(), loaded);
+  ASSERT_TRUE(kvd::WriteFile((area / "good.ttf").string(), truetype_test::Font()));
+  const int32_t good = Font_AddFile("good.ttf", 12, false, false, 32, 128);
+  ASSERT_GE(good, 0);
+  EXPECT_NE(Font_Get(good)->GetGlyph('A'), nullptr);
+  g_ReleaseConsole = saved;
+  LoadSave_OverrideSaveArea(nullptr);
+  std::filesystem::remove_all(area);
 }
 
 TEST_F(FontFreeTypeTest, TheCachePageHalvesToAboutFourCellsPerGlyph) {

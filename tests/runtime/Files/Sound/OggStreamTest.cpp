@@ -1,7 +1,8 @@
 // Streamed voices on the channels of the streaming workers, heard through the mixer: the tone's
 // frequency, a loop without a gap or click at its seam, a seek, the commands a worker takes
-// (stop, start paused), a stream that cannot be opened, every slot of a source count that is not
-// a multiple of four, and the same samples from a worker thread as from main-thread polling.
+// (stop, start paused), a stream that cannot be opened, a loop with no audio in it, every slot of
+// a source count that is not a multiple of four, and the same samples from a worker thread as
+// from main-thread polling.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -117,6 +118,22 @@ TEST_F(OggStreamTest, AStreamThatCannotBeOpenedFreesItsVoice) {
   EXPECT_FALSE(Voice(0)->active);  // released, not left active for ever
   EXPECT_EQ(VoiceOf(id), nullptr);
   std::filesystem::remove_all(dir);
+}
+
+TEST_F(OggStreamTest, ALoopingOggWithNoAudioIsSilentAndTheGameGoesOn) {
+  Start(8, false);
+  // Headers and no audio: every read gives 0, also after the loop's rewind.
+  const int32_t sound = AddSound(ogg_test::EncodeTone(ToneSpec{22050, 1, 0, 440.0, 0.5f, false}));
+  const int32_t id = PlaySound(sound, true);
+  ASSERT_GE(id, AUDIO_FIRST_VOICE_ID);
+  Mix(3);  // returns: the worker's pass does not rewind for ever
+  EXPECT_EQ(FirstHeard(), -1);
+  EXPECT_FALSE(Voice(0)->active);
+  EXPECT_EQ(VoiceOf(id), nullptr);
+  // The next sound plays as ever.
+  ASSERT_GE(PlaySound(AddSound(ogg_test::EncodeTone(ToneSpec{}))), AUDIO_FIRST_VOICE_ID);
+  Mix(10);
+  EXPECT_GE(FirstHeard(), 0);
 }
 
 TEST_F(OggStreamTest, AStreamedFilePlaysFromItsPath) {

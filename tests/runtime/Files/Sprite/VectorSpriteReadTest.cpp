@@ -1,7 +1,8 @@
 // The vector sprite reader on data made by the test writer: good data makes the frames, box and
 // masks it describes; every bad count, index, offset count and mask run, and every cut of the
-// data, leaves the sprite without vector data and says so on the debug console. Gradient
-// samples at and past their records.
+// data, leaves the sprite without vector data and says so on the debug console, naming the
+// field when it is a bound or mask size no sprite can have. Gradient samples at and past their
+// records.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -91,6 +92,37 @@ TEST_F(VectorSpriteReadTest, BadCountsAndIndicesLeaveNoVectorData) {
     EXPECT_EQ(sprite.vector, nullptr) << c.what;
     EXPECT_EQ(sprite.frameCount, 0) << c.what;
     EXPECT_EQ(debug.lines, std::vector<std::string>{"invalid vector data in spr_vector\n"}) << c.what;
+  }
+}
+
+TEST_F(VectorSpriteReadTest, BoundsAndMasksASpriteCannotHaveAreRefusedNamingTheField) {
+  const auto bits = [](float v) {
+    uint32_t word;
+    std::memcpy(&word, &v, 4);
+    return word;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::pair<size_t, uint32_t>> words;
+    const char* field;
+    size_t masks = 0;  // empty run lists appended
+  };
+  const Case cases[] = {
+      {"a right bound past any int", {{kFrameCount + 2, bits(1e36f)}}, "frame bounds"},
+      {"a top bound far below the origin", {{kFrameCount + 3, bits(-4e9f)}}, "frame bounds"},
+      {"a mask wider than any sprite", {{kMaskCount, 1}, {kMaskWidth, 16385}, {kMaskHeight, 1}}, "collision mask size", 1},
+      {"masks of more bits than any sprite", {{kMaskCount, 9}, {kMaskWidth, 16384}, {kMaskHeight, 16384}},
+       "collision mask size", 9},
+  };
+  for (const Case& c : cases) {
+    debug.lines.clear();
+    std::vector<uint8_t> bytes = Good();
+    for (const auto& [word, value] : c.words) SetWord(bytes, word, value);
+    bytes.insert(bytes.end(), 4 * c.masks, 0);
+    EXPECT_FALSE(Load(bytes)) << c.what;
+    EXPECT_EQ(sprite.vector, nullptr) << c.what;
+    EXPECT_EQ(debug.lines, std::vector<std::string>{std::string("invalid vector data in spr_vector: bad ") + c.field + "\n"})
+        << c.what;
   }
 }
 

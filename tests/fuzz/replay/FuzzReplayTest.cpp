@@ -1,0 +1,67 @@
+// Every input a fuzz target once faulted on, kept in tests/fuzz/regressions/<target>/, run again
+// through the target's own entry: each must come back without a crash, a hang or a sanitizer
+// report (the sanitizer build checks the last). No fuzzing engine is needed, so every build
+// replays them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/fuzz/FuzzTarget.h"
+#include "tests/support/TestPaths.h"
+
+namespace fuzz_replay {
+
+namespace {
+std::map<std::string, FuzzEntry>& Table() {
+  static std::map<std::string, FuzzEntry> table;
+  return table;
+}
+}  // namespace
+
+Registration::Registration(const char* name, FuzzEntry entry) { Table()[name] = entry; }
+
+FuzzEntry Find(const char* name) {
+  const auto found = Table().find(name);
+  return found != Table().end() ? found->second : nullptr;
+}
+
+}  // namespace fuzz_replay
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FuzzReplay : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FuzzReplay, EveryKeptInputRunsClean) {
+  const FuzzEntry entry = fuzz_replay::Find(GetParam());
+  ASSERT_NE(entry, nullptr) << "the target is built into the replay";
+  const fs::path folder = fs::path(test_paths::Source("tests/fuzz/regressions")) / GetParam();
+  ASSERT_TRUE(fs::is_directory(folder)) << folder;
+  std::vector<fs::path> inputs;
+  for (const fs::directory_entry& file : fs::directory_iterator(folder)) {
+    if (file.is_regular_file()) inputs.push_back(file.path());
+  }
+  std::sort(inputs.begin(), inputs.end());
+  ASSERT_FALSE(inputs.empty());
+  for (const fs::path& input : inputs) {
+    SCOPED_TRACE(input.filename().string());
+    std::ifstream in(input, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(entry(bytes.data(), bytes.size()), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay,
+                         ::testing::Values("datafile", "skeleton_text", "bytecode", "sound_decode", "font_file",
+                                           "vector_sprite", "state_image", "packet_framing",
+                                           "debugger_request"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+}  // namespace
