@@ -196,7 +196,9 @@ TEST_F(FloorBuildRun, TheShippedFloorsWithFixedDoorRowsKeepThemInsideBothRooms) 
       }
     }
     // The shipped quest 5 and 11 floors hold no cell (5, 2) or (1, 2): their fixed rows stay unused.
-    if (k.quest == 8) EXPECT_GT(fixed, 0) << what;
+    if (k.quest == 8) {
+      EXPECT_GT(fixed, 0) << what;
+    }
     ExpectGolden("shipped_" + what, Dump());
   }
 }
