@@ -83,6 +83,27 @@ class FloorBuildRun : public FloorBuild {
     }
     EXPECT_GT(doors, 0) << what;
   }
+  // No shapes: each room's border holds walls and doors but for the floor of each passage
+  // through a facing wall (one per door, the rooms standing side by side) and the Kohler room's
+  // open top.
+  void ExpectOutlinesKept(const std::string& what) {
+    int32_t borderFloors = 0;
+    for (CInstance* node : run->Instances(kRoomObject)) {
+      const Value room = CallBuiltin("real", {Value(node->id)});
+      const int32_t tx = Field(room, "tile_x").Int(), ty = Field(room, "tile_y").Int();
+      const int32_t w = Field(room, "width").Int(), h = Field(room, "height").Int();
+      const bool openTop = Call("is_kohler_room", {Field(room, "xpos"), Field(room, "ypos")}).Truth();
+      for (int32_t i = 0; i < w; ++i) {
+        for (int32_t j = openTop ? 1 : 0; j < h; ++j) {
+          if (i != 0 && j != 0 && i != w - 1 && j != h - 1) continue;
+          const Value tile = TileAt(kMapObject, tx + i, ty + j);
+          const bool floorTile = Is(tile) && Field(tile, "object_index").Int() == kFloor;
+          borderFloors += floorTile && !Is(TileAt(kDoor, tx + i, ty + j)) ? 1 : 0;
+        }
+      }
+    }
+    EXPECT_EQ(borderFloors, int32_t(run->Instances(kDoor).size())) << what;
+  }
   Built Challenge(int32_t zone, int32_t floor, uint32_t seed) {
     FloorSetup setup;
     setup.challenge = true;
@@ -103,6 +124,7 @@ TEST_P(ChallengeZone, FloorsOneToNineBuildToTheirShapesTheSameForOneSeed) {
     const Built built = Challenge(zone, floor, seed);
     ASSERT_TRUE(built.done) << what << " after " << built.attempts << " attempts";
     ExpectSound(what);
+    if (zone >= 4) ExpectOutlinesKept(what);
     const std::string dump = Dump();
     if (floor <= 2) ExpectGolden("challenge_z" + std::to_string(zone) + "_f" + std::to_string(floor), dump);
     if (floor == 3) {

@@ -194,21 +194,31 @@ TEST_F(RoomShapes, AWallAmongFourWallsOrBesideAnotherRoomsFloorStays) {
   EXPECT_FALSE(Found(At(kWall, 5, 2)));
 }
 
-TEST_F(RoomShapes, TheKohlerRoomKeepsItsTopRows) {
-  EnterPlan(0, 0);
-  run->SetGlobal("g_dungeon_floor", 2);
-  run->SetGlobal("g_huge_room_x", 1);
-  run->SetGlobal("g_huge_room_y", 1);
-  Plan({{1, 1}});
-  Node(1, 1, 2, 2, 6, 8);
-  Script("build_room", {1, 1});
-  // Rows 5..9 hold the walls met: two sides of rows 5..8 and the bottom row of six.
-  TakeEveryWall(14);
-  Script("curve_room", {1, 1});
-  EXPECT_EQ(run->Random().Pending(), 1u);
-  for (int32_t cy = 2; cy <= 4; ++cy) {
-    EXPECT_TRUE(Found(At(kWall, 2, cy))) << cy;
-    EXPECT_TRUE(Found(At(kWall, 7, cy))) << cy;
+TEST_F(RoomShapes, TheHugeRoomsKeepTheirTopRows) {
+  struct Case {
+    const char* room;
+    int32_t quest, floor, rows;
+  };
+  for (const Case& k : {Case{"Kohler", 3, 2, 3}, Case{"Amethor", 6, 4, 5}}) {
+    EnterPlan(0, 0);
+    run->SetGlobal("g_challenge_mode", k.quest == 3);  // the Kohler room of a challenge run's second floor
+    run->SetGlobal("g_current_quest", CallBuiltin("int64", {k.quest}));
+    run->SetGlobal("g_dungeon_floor", k.floor);
+    run->SetGlobal("g_huge_room_x", 1);
+    run->SetGlobal("g_huge_room_y", 1);
+    Plan({{1, 1}});
+    Node(1, 1, 2, 2, 6, 9);
+    Script("build_room", {1, 1});
+    // The walls met below the kept rows: both sides of the rows down to the bottom, and its inside.
+    const int32_t met = 2 * (9 - k.rows) + 4;
+    TakeEveryWall(met);
+    Script("curve_room", {1, 1});
+    EXPECT_EQ(run->Random().Pending(), 1u) << k.room;
+    for (int32_t cy = 3; cy < 2 + k.rows; ++cy) {
+      EXPECT_TRUE(Found(At(kWall, 2, cy))) << k.room << " " << cy;
+      EXPECT_TRUE(Found(At(kWall, 7, cy))) << k.room << " " << cy;
+    }
+    EXPECT_FALSE(Found(At(kWall, 2, 2 + k.rows))) << k.room << ": the first row curved";
   }
 }
 

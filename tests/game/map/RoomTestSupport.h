@@ -13,6 +13,7 @@ class RoomRun : public TileRun {
  protected:
   // The zone's map room with no cell planned, nothing queued, joined or flagged.
   void EnterPlan(int32_t zone, int32_t spacing = -1) {
+    while (run->Random().Pending() > 0) CallBuiltin("irandom", {0});  // an earlier case's answers
     EnterZone(zone);
     run->OverrideScript("ksl_Script_check_connection", nullptr);  // the real joins
     run->LogInsteadOf<"trace">();
