@@ -84,14 +84,39 @@ TEST_F(RoomConnection, APassageDownwardsTakesItsColumnAndTheFixedColumnWhereAFlo
   EXPECT_TRUE(Get(door, "vertical").Truth());
   EXPECT_TRUE(Found(At(kFloor, 4, 6)));
   EXPECT_TRUE(Joined(11, 12) && Joined(12, 11));
-  // Quest 8's fourth floor puts every passage downwards on column 20.
-  TwoRooms(0, 0, 1, 2, 2, 6, 22, 4, 22, 4);
-  run->SetGlobal("g_current_quest", CallBuiltin("int64", {8}));
-  run->SetGlobal("g_dungeon_floor", 4);
-  run->Random().Irandom(3).Choose(1);
-  Script("connect_room", {1, 1});
-  EXPECT_TRUE(Found(At(kDoor, 20, 5)));
-  EXPECT_FALSE(Failed());
+}
+
+TEST_F(RoomConnection, TheStorysFixedPassagesTakeTheirRowOrColumnAfterTheDraw) {
+  struct Case {
+    int32_t quest, floor;
+    double progression;
+    int32_t x, y;  // the cell joined to its right (right) or lower neighbour
+    bool right;
+    int32_t door;  // the fixed row or column
+  };
+  // Quest 8's fourth floor: every passage downwards; quest 5's third: the cell (5, 2)
+  // downwards; the fifth chapter's fifth floor: the cell (1, 2) to the right.
+  for (const Case& k : {Case{8, 4, 1000, 1, 1, false, 20}, Case{5, 3, 1000, 5, 2, false, 44},
+                        Case{2, 5, 30004, 1, 2, true, 27}}) {
+    EnterPlan(0, 0);
+    run->SetGlobal("g_challenge_mode", false);
+    run->SetGlobal("g_current_quest", CallBuiltin("int64", {k.quest}));
+    run->SetGlobal("g_dungeon_floor", k.floor);
+    run->SetGlobal("g_quest_progression", k.progression);
+    const int32_t nx = k.x + (k.right ? 1 : 0), ny = k.y + (k.right ? 0 : 1);
+    Plan({{k.x, k.y}, {nx, ny}});
+    // Large rooms from tile (1, 1) on, the second beyond the first's far wall (tile 30).
+    const int32_t w = k.right ? 30 : 50, h = 30;
+    Node(k.x, k.y, 1, 1, w, h);
+    Node(nx, ny, k.right ? 31 : 1, k.right ? 1 : 31, w, h);
+    Script("build_room", {k.x, k.y});
+    Script("build_room", {nx, ny});
+    run->Random().Irandom(2).Choose(1);
+    Script("connect_room", {k.x, k.y});
+    EXPECT_EQ(run->Random().Pending(), 0u);
+    EXPECT_TRUE(Found(At(kDoor, k.right ? 30 : k.door, k.right ? k.door : 30))) << "Q" << k.quest << "F" << k.floor;
+    EXPECT_FALSE(Failed());
+  }
 }
 
 TEST_F(RoomConnection, ADoorWithoutItsFloorsAndWallsFailsTheBuildAndIsTestedOnce) {
