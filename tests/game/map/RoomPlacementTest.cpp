@@ -75,6 +75,29 @@ TEST_F(RoomPlacement, AStepBesideAPlacedRoomBorrowsItsRowsUpToTheStepsOwnBound) 
   EXPECT_EQ(run->Random().Pending(), 0u) << "a preset room takes no slide";
 }
 
+TEST_F(RoomPlacement, ABorrowedHeightIsDrawnUpToFourOnTheRightAndFiveOnTheLeft) {
+  std::set<double> right, left;
+  double least = 0;
+  for (uint32_t seed = 1; seed <= 60; ++seed) {
+    EnterPlan(0, 0);
+    least = run->Global("g_min_room_height").Real();
+    Plan({{3, 3}, {4, 3}, {2, 3}, {4, 2}, {2, 2}});
+    // Rooms above both targets ending on row 10, so the rows they lend ask for no more height.
+    Node(4, 2, 16, 7, 5, 4);
+    Node(2, 2, 4, 7, 5, 4);
+    run->Seed(seed);
+    Script("generate_room", {10, 10, 3, 3, 5, 4});
+    const std::vector<double> q = Queue();
+    ASSERT_EQ(q.size(), 12u);
+    right.insert(q[5]);
+    left.insert(q[11]);
+  }
+  ASSERT_LE(least, 4);
+  EXPECT_EQ(*right.rbegin(), 4);
+  EXPECT_EQ(*left.rbegin(), 5);
+  EXPECT_EQ(*left.begin(), least);
+}
+
 TEST_F(RoomPlacement, AStructureThatNeedsMoreThanTheBoundIsDrawnBetweenTheBoundAndItsMinimum) {
   EnterPlan(0, 0);
   // Type 17 stands on 4 x 4 tiles and needs a room of 6 x 6.
