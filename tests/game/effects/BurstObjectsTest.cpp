@@ -10,6 +10,7 @@ namespace {
 
 constexpr int32_t kTemplate = 16, kSmash = 19, kDrain = 53;
 constexpr int32_t kObjOfx = 34;
+constexpr int32_t kObjFxController = 30;
 constexpr int32_t kSmashFx = 238;
 constexpr int32_t kVictoryRoom = 5;
 
@@ -125,6 +126,20 @@ TEST_F(BurstObjects, TheRoomsEndFreesTheBurstsTypesAndTheBattlesSystems) {
   }
   for (int32_t i = 0; i < 4; ++i) {
     EXPECT_FALSE(game_test::CallBuiltin("part_type_exists", {battle::At(run->Global("partType"), i)}).Truth()) << i;
+  }
+}
+
+// A new controller frees the systems and cached types one before it left live, so battles do not
+// pile them up (the freed handles are taken again by the new ones).
+TEST_F(BurstObjects, ANewControllerFreesTheSystemsAndTypesStillLive) {
+  int32_t highest = 0, length = 0;
+  const int32_t liveSystems = ParticleSystem_CountLive(&highest, &length);
+  const int32_t liveTypes = ParticleType_CountLive(&highest, &length);
+  Create(kObjFxController);
+  EXPECT_EQ(ParticleSystem_CountLive(&highest, &length), liveSystems);
+  EXPECT_EQ(ParticleType_CountLive(&highest, &length), liveTypes);
+  for (int32_t i = 0; i < 2; ++i) {
+    EXPECT_TRUE(game_test::CallBuiltin("part_system_exists", {battle::At(run->Global("partSystem"), i)}).Truth()) << i;
   }
 }
 
