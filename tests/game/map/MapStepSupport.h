@@ -29,6 +29,8 @@ class MapStepRun : public FloorRun {
     FloorRun::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     run->LogInsteadOf<"sound_play">();
+    run->LogInsteadOf<"set_camera">();  // the camera's and the bar's requests, as asked
+    run->LogInsteadOf<"toggle_bottom_bar">();
     g_HeroFigure = -1;
     run->OverrideScript("ksl_Script_find_current_room", HeroFigure);
     Enter({});
