@@ -5,8 +5,30 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "host/window/HostWindow.h"
+#include "host/window/WindowMessages.h"
+#include "runtime/Win32/Window.h"
 #include "tests/game/menus/ScreenTestSupport.h"
+#include "tests/support/KvrunChild.h"
+#include "tests/support/TestDisplay.h"
 #include "tests/support/TestPng.h"
+
+KV_VARIABLE(camera);
+KV_VARIABLE(type);
+KV_VARIABLE(x);
+KV_VARIABLE(xstart);
+KV_FUNCTION(room_goto);
+KV_FUNCTION(array_create);
+KV_FUNCTION(camera_get_view_x);
+KV_FUNCTION(file_text_open_write);
+KV_FUNCTION(file_text_write_string);
+KV_FUNCTION(file_text_close);
+KV_FUNCTION(string);
+KV_GLOBAL(g_current_zone);
+KV_GLOBAL(g_challenge_mode);
+KV_GLOBAL(g_attack_number);
+KV_GLOBAL(g_max_scroll_right);
+KV_GLOBAL(g_max_scroll_bottom);
 
 namespace screen_test {
 namespace {
@@ -78,6 +100,57 @@ TEST_F(MapScreenGame, WasdPansTheViewWhileTheBarAndTheSlotsKeepTheirPlaces) {
     EXPECT_TRUE(same) << type;
   }
   EXPECT_EQ(run->ConsoleText().find("ERROR"), std::string::npos) << run->ConsoleText();
+}
+
+// In a window: the map room entered after the start, D held over ten frames; the view's x and the
+// column button's screen x reported.
+constexpr int32_t kKeyD = 'D';
+
+void SendKey(uint32_t message, int32_t key, int64_t lparam) {
+  host::SendWindowMessage(g_GameWindow.handle, message, uint64_t(key), lparam);
+}
+
+void AfterFrame() {
+  static int32_t frame = 0;
+  ksl::Context ksl(g_GlobalObject, g_GlobalObject);
+  ++frame;
+  if (frame == 2) {
+    ksl.global[v_g_current_zone] = 0;
+    ksl.global[v_g_challenge_mode] = true;
+    ksl.global[v_g_attack_number] = ksl.Call(f_array_create, 2, 3);
+    ksl.Call(f_room_goto, kRoomMap);
+  }
+  if (frame == 3) {
+    // The scroll limits the floor's structures widen as they are placed.
+    ksl.global[v_g_max_scroll_right] = 300;
+    ksl.global[v_g_max_scroll_bottom] = 200;
+  }
+  if (frame == 4) SendKey(host::WM_KEYDOWN, kKeyD, 1);
+  if (frame == 14) SendKey(host::WM_KEYUP, kKeyD, int64_t(0xC0000001u));
+  if (frame != 16) return;
+  const ksl::Value view = ksl.Call(f_camera_get_view_x, ksl.Instances(kObjMap)[v_camera].Get());
+  ksl::Value onScreen = -1;
+  ksl.With(kObjBtn, [&] {
+    if (ksl.self[v_type].Get() == ksl::Value(121)) onScreen = ksl.self[v_x].Get() - view - ksl.self[v_xstart].Get();
+  });
+  const ksl::Value file = ksl.Call(f_file_text_open_write, "map_screen.txt");
+  ksl.Call(f_file_text_write_string, file, ksl.Call(f_string, view) + ksl::Value(" ") + ksl.Call(f_string, onScreen));
+  ksl.Call(f_file_text_close, file);
+}
+
+TEST(MapScreenWindow, TheKeysPanTheViewAndTheBarFollowsOnADisplay) {
+  if (!game_test::DefaultDataFileExists()) GTEST_SKIP() << game_test::DefaultDataFile() << " is not built";
+  TestDisplay display;
+  if (!display.Available()) GTEST_SKIP() << "no display";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const kvrun_child::RunFolder folder("kv_map_screen_run");
+  EXPECT_EXIT(kvrun_child::RunWithAfterFrame(folder, game_test::DefaultDataFile(), 16, AfterFrame, {"-inawindow"}),
+              ::testing::ExitedWithCode(0), "");
+  const std::string report = kvrun_child::ReadText(std::filesystem::path(folder.Home()) / "kvdice" / "map_screen.txt");
+  const size_t space = report.find(' ');
+  ASSERT_NE(space, std::string::npos) << kvrun_child::ReadText(folder.Log());
+  EXPECT_GT(std::stod(report.substr(0, space)), 0) << report << ": the view moved right";
+  EXPECT_EQ(report.substr(space + 1), "0") << report << ": the button stayed at its screen place";
 }
 
 }  // namespace
