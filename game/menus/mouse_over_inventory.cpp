@@ -34,10 +34,10 @@ KV_SCRIPT(mouse_over_inventory) {
     ox = ksl.Call(f_camera_get_view_x, camera).Real();
     oy = ksl.Call(f_camera_get_view_y, camera).Real();
   }
-  const double mx = std::floor(ksl.Call(ksl_Script_get_mouse_x).Real()) - ox;
-  const double my = std::floor(ksl.Call(ksl_Script_get_mouse_y).Real()) - oy;
+  const double mx = std::floor(ksl.Call(ksl_Script_get_mouse_x).Real());
+  const double my = std::floor(ksl.Call(ksl_Script_get_mouse_y).Real());
   for (const Box& b : kParts) {
-    if (mx > b.x0 && mx < b.x1 && my > b.y0 && my < b.y1) return 1;
+    if (mx > b.x0 + ox && mx < b.x1 + ox && my > b.y0 + oy && my < b.y1 + oy) return 1;
   }
   return 0;
 }

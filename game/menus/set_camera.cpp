@@ -66,23 +66,23 @@ double Limited(const Value& position, const Value& limit) {
 
 // The speech bubble's elements stay where the bubble put them.
 struct BubbleParts {
-  double button = -1, second = -1, item = -1;
-  bool Has(double id) const { return id == button || id == second || id == item; }
+  Value button = -1, second = -1, item = -1;
+  bool Has(const Value& id) const { return id == button || id == second || id == item; }
 };
 
 BubbleParts ReadBubble(ksl::Context& ksl) {
   BubbleParts parts;
   if (!ksl.Call(f_instance_exists, kObjControl).Truth()) return parts;
   auto control = ksl.Instances(kObjControl);
-  parts.button = control[v_speech_bubble_button].Get().Real();
-  parts.second = control[v_speech_bubble_second_button].Get().Real();
-  parts.item = control[v_speech_bubble_item].Get().Real();
+  parts.button = control[v_speech_bubble_button].Get();
+  parts.second = control[v_speech_bubble_second_button].Get();
+  parts.item = control[v_speech_bubble_item].Get();
   return parts;
 }
 
 bool Skipped(const ksl::Scope& s, int32_t object, const BubbleParts& bubble) {
   if (object == kObjInvBtn && s[v_alignment].Get() == Value(0)) return true;
-  if (bubble.Has(s[v_id].Get().Real())) return true;
+  if (bubble.Has(s[v_id].Get())) return true;
   return object == kObjSlider && s[v_skip].Get().Truth();
 }
 
@@ -113,7 +113,7 @@ void Replace(ksl::Scope& s, int32_t object, double viewX, double viewY, bool pad
 // The dice row of a hovered weapon follows its slot.
 void WeaponPreview(ksl::Context& ksl) {
   const Value hover = ksl.global[v_weapon_hover].Get();
-  if (hover == Value(-1) || !ksl.Call(f_instance_exists, hover).Truth()) return;
+  if (hover.IsUndefined() || hover == Value(-1) || !ksl.Call(f_instance_exists, hover).Truth()) return;
   if (ksl.Instances(hover.Int())[v_object_index].Get() != Value(kObjInvBtn)) return;
   ksl.With(kObjInvBtn, [&] {
     auto& s = ksl.self;
