@@ -86,10 +86,6 @@ TEST_F(MapStep, ThePadTogglesTheBarByActionNineWhileFollowingOrFiveWhileItIsUp) 
   run->OverrideScript("ksl_Script_input_pressed", [](KVObjectBase*, KVObjectBase*, RValue* result, int32_t, RValue** args) {
     return ksl::Return(result, Value(Value(args[0]).Int() == pressed));
   });
-  // The pad at rest, as the bar buttons' prompts read it.
-  run->OverrideScript("ksl_Script_input", [](KVObjectBase*, KVObjectBase*, RValue* result, int32_t, RValue**) {
-    return ksl::Return(result, Value(0));
-  });
   run->SetGlobal("g_gamepad_mode_enabled", true);
   SetControl("gp_map_backup_x", 77), SetControl("gp_map_backup_y", 88);
   struct Case {

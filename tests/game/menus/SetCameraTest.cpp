@@ -85,6 +85,7 @@ TEST_F(SetCameraOnTheMap, OnThePadTheColumnSitsHigher) {
       EXPECT_EQ(Y(Button(k.type)) - 70, pad ? k.padY : k.mouseY) << k.type << (pad ? " pad" : " mouse");
       EXPECT_EQ(Get(Button(k.type), "ystart").Real(), k.mouseY) << "the screen place itself stays";
     }
+    run->Frames(1);  // the bar drawn in this layout, its pad prompts with it
   }
 }
 
