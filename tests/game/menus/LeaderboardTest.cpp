@@ -105,6 +105,21 @@ TEST_F(Leaderboard, TheShownBoardsTabChangesNothingTheOtherSwitchesTheBoard) {
   EXPECT_EQ(Get(tabs[0], "hover_sound").Real(), 69);
 }
 
+TEST_F(Leaderboard, TheMouseSwitchesBoardsOnTheOtherTabOnly) {
+  Menu(-1, 0, 17);
+  Mark();
+  for (const auto& [x, mode] : {std::pair{40, 0.0}, {110, 1.0}, {50, 0.0}}) {
+    run->MouseMove(x, 20);
+    run->Frames(1);  // drawn: the selected tab is not active
+    run->MousePress();
+    run->Frames(1);
+    run->MouseRelease();
+    run->Frames(1);
+    EXPECT_EQ(run->Global("g_leaderboard_mode").Real(), mode) << x;
+  }
+  EXPECT_EQ(Logged({"update_leaderboard"}), (std::vector<std::string>{"update_leaderboard(false)", "update_leaderboard(false)"}));
+}
+
 TEST_F(Leaderboard, TheSelectedTabIsRaisedAtFullAlphaAndOnlyTheOtherTakesTheMouse) {
   Menu(-1, 0, 17);  // the page slide's last frame: the tabs at their places
   const auto selected = DrawTab(tabs[0]);
