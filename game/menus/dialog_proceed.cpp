@@ -30,7 +30,7 @@ KV_SCRIPT(dialog_proceed) {
     s[v_inc] = -1;
     s[v_depth] = 0;
     const ksl::Value button = s[v_button].Get();
-    if (button.IsNumber() && ksl.Call(f_instance_exists, button).Truth()) {
+    if (!button.IsUndefined() && ksl.Call(f_instance_exists, button).Truth()) {
       ksl.With(button, [&] { ksl.self[v_depth] = -1; });
     }
   });
