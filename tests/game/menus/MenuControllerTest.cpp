@@ -158,12 +158,15 @@ TEST_F(MenuController, TheIdleReturnAlternatesTheTitlesStatesAndTheClickSoundHol
     EXPECT_EQ(MenuField("fadeout_dest").Real(), 0) << c.before;
     EXPECT_EQ(run->Global("intro_state").Real(), c.after) << c.before;
   }
-  run->EnterRoom(kRoomMenu);
-  run->Frames(3);
-  SetMenuField("attract_countdown", 2);
-  game_test::CallBuiltin("audio_play_sound", {19, 0, false});
-  run->Frames(1);
-  EXPECT_EQ(MenuField("attract_countdown").Real(), 1500);
+  for (int32_t sound : {19, 69}) {  // the click and the hover sound
+    run->EnterRoom(kRoomMenu);
+    run->Frames(3);
+    SetMenuField("attract_countdown", 2);
+    game_test::CallBuiltin("audio_play_sound", {sound, 0, false});
+    run->Frames(1);
+    EXPECT_EQ(MenuField("attract_countdown").Real(), 1500) << sound;
+    EXPECT_EQ(MenuField("fadeout_dest").Real(), -1) << sound;
+  }
   Call("menu_goto", {202});
   SetMenuField("attract_countdown", 7);
   run->Frames(1);
