@@ -2,6 +2,7 @@
 // the caption's width plus the inset on both sides, 1.2 units high whatever `height` holds.
 #include "game/menus/Menus.h"
 
+KV_GLOBAL(change_btn_text);
 KV_VARIABLE(type);
 KV_VARIABLE(text);
 KV_VARIABLE(width);
@@ -31,5 +32,11 @@ KV_SCRIPT(change_btn_text) {
   s[v_width] = ksl.Call(f_string_width, s[v_text].Get());
   s[v_image_xscale] = (s[v_width].Get() + ksl::Value(2) * s[v_text_xoffset].Get()) / ksl::Value(16);
   s[v_image_yscale] = 1.2;
+  return ksl::Value();
+}
+
+// The script file's body binds the script's name.
+KV_GLOBAL_SCRIPT(change_btn_text) {
+  ksl.self[v_change_btn_text] = ksl.Method(ksl_Script_change_btn_text, ksl.self.Object());
   return ksl::Value();
 }

@@ -2,6 +2,7 @@
 // the type's text; the two volume types are sliders, 6 pixels lower and out of view in the town.
 #include "game/menus/Menus.h"
 
+KV_GLOBAL(create_btn);
 KV_VARIABLE(type);
 KV_VARIABLE(width);
 KV_VARIABLE(height);
@@ -61,4 +62,10 @@ KV_SCRIPT(create_btn) {
     if (args.Count() > 3) s[v_color] = args[3];
   });
   return made;
+}
+
+// The script file's body binds the script's name.
+KV_GLOBAL_SCRIPT(create_btn) {
+  ksl.self[v_create_btn] = ksl.Method(ksl_Script_create_btn, ksl.self.Object());
+  return ksl::Value();
 }

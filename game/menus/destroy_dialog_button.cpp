@@ -2,6 +2,7 @@
 // other button stays.
 #include "game/menus/Menus.h"
 
+KV_GLOBAL(destroy_dialog_button);
 KV_VARIABLE(type);
 KV_FUNCTION(instance_destroy);
 
@@ -16,5 +17,11 @@ KV_SCRIPT(destroy_dialog_button) {
   ksl.With(kObjBtn, [&] {
     if (IsOneOf(ksl.self[v_type].Get(), {kTypeDialogAnswer, kTypeDialogSkip})) ksl.Call(f_instance_destroy);
   });
+  return ksl::Value();
+}
+
+// The script file's body binds the script's name.
+KV_GLOBAL_SCRIPT(destroy_dialog_button) {
+  ksl.self[v_destroy_dialog_button] = ksl.Method(ksl_Script_destroy_dialog_button, ksl.self.Object());
   return ksl::Value();
 }

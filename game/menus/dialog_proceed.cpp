@@ -3,6 +3,7 @@
 // in front of it while it fades.
 #include "game/menus/Menus.h"
 
+KV_GLOBAL(dialog_proceed);
 KV_VARIABLE(deleting);
 KV_VARIABLE(time);
 KV_VARIABLE(anim_speed);
@@ -34,5 +35,11 @@ KV_SCRIPT(dialog_proceed) {
       ksl.With(button, [&] { ksl.self[v_depth] = -1; });
     }
   });
+  return ksl::Value();
+}
+
+// The script file's body binds the script's name.
+KV_GLOBAL_SCRIPT(dialog_proceed) {
+  ksl.self[v_dialog_proceed] = ksl.Method(ksl_Script_dialog_proceed, ksl.self.Object());
   return ksl::Value();
 }

@@ -15,23 +15,16 @@
 #include "tests/game/harness/CallSequence.h"
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/setup/SetupTestSupport.h"
+#include "tests/game/town/TownTestSupport.h"
 
 namespace menus_test {
 
 using ksl::Value;
 using namespace menus;
 
-inline Value Field(const Value& instance, const char* name) {
-  return game_test::CallBuiltin("variable_instance_get", {instance, name});
-}
-inline void SetField(const Value& instance, const char* name, const Value& value) {
-  game_test::CallBuiltin("variable_instance_set", {instance, name, value});
-}
-inline KVObjectBase* AsObject(const Value& instance) {
-  CInstance* found = Instance_FindById(instance.Int());
-  if (found == nullptr) ADD_FAILURE() << "no instance " << instance.Real();
-  return static_cast<KVObjectBase*>(found);
-}
+using town_test::AsObject;
+using town_test::Field;
+using town_test::SetField;
 inline Value IdOf(CInstance* instance) { return Value(double(instance->id)); }
 
 class MenuRun : public ::testing::Test {
