@@ -102,6 +102,16 @@ TEST_F(MenuController, TheOtherDestinationsResumeQuitOrSetUpAChallengeRun) {
   EXPECT_EQ(run->Instances(kObjTown).size(), 1u);
 }
 
+TEST_F(MenuController, AFadeToQuitEndsTheGameWithExitCodeZero) {
+  EnterMenu(5);
+  StartFadeTo(kFadeQuit);
+  for (int32_t i = 0; i < 58; ++i) run->Frames(1);
+  ASSERT_TRUE(run->Running());
+  run->Frames(2);
+  EXPECT_FALSE(run->Running());
+  EXPECT_EQ(run->ExitCode(), 0);
+}
+
 TEST_F(MenuController, AKeptBankIsLoadedFirstAndARunItNeverStartsIsStartedOnce) {
   run->LogInsteadOf<"game_start">();
   run->LogInsteadOf<"run_start">();
