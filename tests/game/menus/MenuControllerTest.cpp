@@ -217,5 +217,29 @@ TEST_F(MenuController, ASlideActsOnceOnItsEighteenthStepAndNotAfterThePageChange
   EXPECT_EQ(run->Global("g_menu_current").Real(), 201);
 }
 
+// The language key swaps the texts and makes the dialogue test available; on the leaderboard page
+// its own keys arm it.
+TEST_F(MenuController, TheDevelopmentKeysSwitchTheLanguageAndArmTheDialogueTest) {
+  EnterMenu(5);
+  Mark();
+  for (int32_t key : {17, 9, int32_t('J')}) run->KeyPress(key);
+  run->Frames(1);
+  run->KeyPress('P');
+  run->Frames(1);
+  EXPECT_EQ(run->Global("g_language").Real(), 1);
+  EXPECT_EQ(MenuField("DEBUG_dialog_test_enabled").Real(), 0);
+  EXPECT_EQ(Logged({"sound_play"}), (std::vector<std::string>{"sound_play(66)"}));
+  for (int32_t key : {'J', 'P'}) run->KeyRelease(key);
+
+  Call("menu_goto", {205});
+  run->KeyPress('2');
+  run->Frames(1);
+  run->KeyPress('9');
+  run->Frames(1);
+  EXPECT_EQ(MenuField("DEBUG_dialog_test_enabled").Real(), 1);
+  for (int32_t key : {17, 9, int32_t('2'), int32_t('9')}) run->KeyRelease(key);
+  EXPECT_TRUE(run->Variable(PageButtons().at(0), "visible").Truth()) << "no test conversation is open";
+}
+
 }  // namespace
 }  // namespace menus_test
