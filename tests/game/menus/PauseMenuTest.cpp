@@ -224,5 +224,23 @@ TEST_F(PauseMenu, TheMuteActionSilencesTheMusicOnceAndTheFourthPressSwapsAAndB) 
   }
 }
 
+TEST_F(PauseMenu, OnTheMapTheMenuAndItsRightEdgesFollowTheView) {
+  EnterMap();
+  Campaign();
+  SetCamera(100, 50);
+  run->Frames(1);
+  const double vx = ViewX(), vy = ViewY();
+  ASSERT_GT(vx, 0);
+  const Value menu = Open();
+  EXPECT_EQ(X(menu), vx);
+  EXPECT_EQ(Y(menu), vy);
+  run->Frames(10);
+  EXPECT_EQ(X(Button(106)) + Num(Button(106), "sprite_width"), 370 + vx);
+  Request(210);
+  run->Frames(18);
+  for (CInstance* s : run->Instances(kObjSlider)) EXPECT_EQ(run->Variable(s, "x1").Real(), 238 + vx);
+  EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
+}
+
 }  // namespace
 }  // namespace screen_test
