@@ -10,7 +10,7 @@
 namespace screen_test {
 namespace {
 
-constexpr int32_t kObjDialog = 46, kObjCogOverlay = 72, kSprBlock = 25;
+constexpr int32_t kObjDialog = 46, kObjSoundTest = 67, kObjCogOverlay = 72, kSprBlock = 25;
 constexpr int32_t kActionMute = 12;
 
 bool g_MutePressed = false;
@@ -240,6 +240,27 @@ TEST_F(PauseMenu, OnTheMapTheMenuAndItsRightEdgesFollowTheView) {
   run->Frames(18);
   for (CInstance* s : run->Instances(kObjSlider)) EXPECT_EQ(run->Variable(s, "x1").Real(), 238 + vx);
   EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
+}
+
+TEST_F(PauseMenu, TheMenuHidesUnderTheSoundTestAndReopensWithTheFullBackdrop) {
+  run->EnterRoom(kRoomTown);
+  Campaign();
+  const Value menu = Open();
+  run->Frames(10);
+  const Value soundTest = Make(kObjSoundTest);
+  Mark();
+  run->Frames(2);
+  EXPECT_FALSE(Get(menu, "visible").Truth());
+  for (CInstance* c : run->Instances(kObjCogOverlay)) EXPECT_FALSE(run->Variable(c, "visible").Truth());
+  EXPECT_TRUE(Logged({"bgm_suppress"}).empty()) << "the sound test has the music to itself";
+  // The sound test's end reopens the menu as its own Destroy does.
+  CallBuiltin("instance_destroy", {soundTest});
+  Set(menu, "just_created", true);
+  Set(menu, "anim_counter", 0);
+  Set(menu, "exiting_st", true);
+  run->Frames(1);
+  EXPECT_TRUE(Get(menu, "visible").Truth());
+  EXPECT_NEAR(Backdrop(), 0.8, 1e-6);
 }
 
 }  // namespace
