@@ -263,5 +263,25 @@ TEST_F(PauseMenu, TheMenuHidesUnderTheSoundTestAndReopensWithTheFullBackdrop) {
   EXPECT_NEAR(Backdrop(), 0.8, 1e-6);
 }
 
+TEST_F(PauseMenu, InTheMainMenuRoomItOpensOnTheOptionsWithoutBackdropAndTheCloseRebuildsTheFirstPage) {
+  run->EnterRoom(1);
+  run->Frames(1);
+  // As the main menu's options button opens it.
+  const Value menu = Make(kObjIngameMenu);
+  run->SetGlobal("g_menu_previous", 201);
+  Set(menu, "submenu_index", 0);
+  run->SetGlobal("g_menu_current", 211);
+  run->Frames(12);
+  EXPECT_EQ(run->Global("g_menu_current").Real(), 211);
+  EXPECT_TRUE(Shown(156));
+  EXPECT_FALSE(Shown(166));
+  EXPECT_EQ(Backdrop(), -1);
+  EXPECT_EQ(Num(menu, "pause_y"), 81);
+  EXPECT_EQ(std::string(Get(Button(107), "text").Text()), std::string(Call("gtxt", {107}).Text()));
+  Mark();
+  CallBuiltin("instance_destroy", {menu});
+  EXPECT_EQ(Logged({"menu_goto"}), std::vector<std::string>{"menu_goto(201)"});
+}
+
 }  // namespace
 }  // namespace screen_test
