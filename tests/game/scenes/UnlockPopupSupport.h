@@ -45,6 +45,7 @@ class UnlockPopupRun : public DefaultDataRunTest {
   double Real(CInstance* i, const char* name) const { return Get(i, name).Real(); }
   bool Truth(CInstance* i, const char* name) const { return Get(i, name).Truth(); }
   void Mark() { mark_ = run->Calls().size(); }
+  size_t Marked() const { return mark_; }
   size_t SoundsPlayed(double sound) const {
     size_t n = 0;
     const auto& calls = run->Calls();
