@@ -86,7 +86,6 @@ class SpoilsRoom : public UnlockPopupRun {
     }
     return types;
   }
-  std::string Text(double id) const { return CallScript(ScriptNamed("gtxt"), {id}).Text(); }
 };
 
 // The tutorial's steps: step 2 adds to the battle's spoils and brings the tutorial in, the

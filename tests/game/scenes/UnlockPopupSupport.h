@@ -44,6 +44,8 @@ class UnlockPopupRun : public DefaultDataRunTest {
   ksl::Value Get(CInstance* i, const char* name) const { return run->Variable(i, name); }
   double Real(CInstance* i, const char* name) const { return Get(i, name).Real(); }
   bool Truth(CInstance* i, const char* name) const { return Get(i, name).Truth(); }
+  // A text of the game's language, as gtxt gives it.
+  std::string Text(double id) const { return CallScript(ScriptNamed("gtxt"), {id}).Text(); }
   void Mark() { mark_ = run->Calls().size(); }
   size_t Marked() const { return mark_; }
   size_t SoundsPlayed(double sound) const {
