@@ -35,6 +35,9 @@ using ksl::Value;
 
 constexpr int32_t kConsoleOs = 21;  // the platform that keeps its statistics in "stats.ini"
 
+// A figure of the run; 0 when the run never set it.
+double Number(const Value& v) { return v.IsNumber() ? v.Real() : 0; }
+
 }  // namespace
 
 double PackedScore(double hero, double gold, double floor) {
@@ -51,9 +54,9 @@ double AverageScore(const Value& average, const Value& runs, double gold) {
 
 void RecordChallengeRun(ksl::Context& ksl, bool victory) {
   auto& g = ksl.global;
-  const double hero = g[v_g_character_class].Get().Real();
-  const double gold = g[v_g_gold].Get().Real();
-  const Value score = PackedScore(hero, gold, victory ? kWonFloor : g[v_g_dungeon_floor].Get().Real());
+  const double hero = Number(g[v_g_character_class].Get());
+  const double gold = Number(g[v_g_gold].Get());
+  const Value score = PackedScore(hero, gold, victory ? kWonFloor : Number(g[v_g_dungeon_floor].Get()));
   ksl.self[v_leaderboard_score] = score;
   ksl.With(buttons::kObjControl, [&] { ksl.Call(ksl_Script_leaderboard_push_score, score); });
   if (victory) {
@@ -63,7 +66,7 @@ void RecordChallengeRun(ksl::Context& ksl, bool victory) {
   const bool console = ksl::BuiltInVariable(v_os_type) == Value(kConsoleOs);
   if (console) ksl.Call(f_ini_open, "stats.ini");
   ksl.Call(ksl_Script_increase_steam_stat, "CHALLENGE_RUNS");
-  ksl.Call(ksl_Script_increase_steam_stat, ksl.Call(f_string, g[v_g_character_class].Get()) + Value("_RUNS"));
+  ksl.Call(ksl_Script_increase_steam_stat, ksl.Call(f_string, hero) + Value("_RUNS"));
   if (victory) ksl.Call(ksl_Script_increase_steam_stat, "CHALLENGE_WINS");
   const Value best = ksl.Call(ksl_Script_get_steam_stat, "HIGHEST_SCORE");
   if (!best.IsNumber() || Value(gold) > best) ksl.Call(ksl_Script_set_steam_stat, "HIGHEST_SCORE", gold);

@@ -2,6 +2,7 @@
 // challenge run, hides the slot buttons and readies the reveal and the sparkles; Step keeps the
 // victory music going, lets Space press the return button and, once the reveal is over, lays out
 // the item row and the buttons that leave; Room End puts the slot buttons back.
+#include "game/items/ItemRecord.h"
 #include "game/scenes/RunEnd.h"
 #include "game/ui/Buttons.h"
 
@@ -77,6 +78,8 @@ constexpr double kRowX = 166;
 constexpr double kRowY = 197;
 
 bool Flag(ksl::Context& ksl, const ksl::Name& global) { return ksl.global[global].Get().Truth(); }
+// A count or index the game keeps as a number; 0 before a game has set it.
+int32_t Whole(const Value& v) { return v.IsNumber() ? v.Int() : 0; }
 
 // A lost story run with checkpoints on offers the checkpoint; its layout sits 16 px higher.
 bool CheckpointLayout(ksl::Context& ksl) {
@@ -121,7 +124,7 @@ void MakeButtons(ksl::Context& ksl) {
 // starting items stay hidden after the final boss; empty places get placeholders.
 void LayOutItemRow(ksl::Context& ksl) {
   auto& g = ksl.global;
-  const int32_t hero = g[v_g_character_class].Get().Int();
+  const int32_t hero = Whole(g[v_g_character_class].Get());
   const bool won = ksl.self[v_victory].Get().Truth();
   const bool bossSlain = Flag(ksl, v_boss_slain);
   const Value y = Value(kRowY) + ksl.self[v_yshift].Get();
@@ -129,7 +132,7 @@ void LayOutItemRow(ksl::Context& ksl) {
   int32_t row = 0;
   for (int32_t part = 0; part < 2; ++part) {
     const int32_t container = hero + (part == 0 ? 2 : 6);
-    const int32_t slots = g[v_g_inv_size][container].Get().Int();
+    const int32_t slots = Whole(g[v_g_inv_size][container].Get());
     for (int32_t j = 0; j < slots; ++j) {
       ksl.With(buttons::kObjInvBtn, [&] {
         auto& b = ksl.self;
@@ -161,6 +164,9 @@ void LayOutItemRow(ksl::Context& ksl) {
 void SetUpRow(ksl::Context& ksl) {
   ksl.self[v_inv_created] = true;
   MakeButtons(ksl);
+  // The row shows the hero's bag; before a game has made it there is none to show.
+  const int32_t bag = Whole(ksl.global[v_g_character_class].Get()) + 2;
+  if (ksl.global[items::ContainerGlobal(bag)].Get().Kind() != KIND_ARRAY) return;
   ksl.Call(ksl_Script_inv_init, 1);
   LayOutItemRow(ksl);
 }
