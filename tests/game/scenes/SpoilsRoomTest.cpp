@@ -225,6 +225,18 @@ TEST_F(SpoilsRoom, TheRoomAsksForItsButtons) {
   EXPECT_FALSE(run->Global("g_paused").Truth());
 }
 
+// With a gamepad the cursor's take-all mark is set by the room and cleared by the popup after it.
+TEST_F(SpoilsRoom, WithAGamepadThePopupClearsTheTakeAllMark) {
+  Story(2, 1000, "weasel");
+  SetLevel(2, 3);
+  run->SetGlobal("g_gamepad_mode_enabled", true);
+  Win({5});
+  ASSERT_EQ(PopupTexts().size(), 1u);
+  CInstance* control = run->Instances(76).front();
+  EXPECT_EQ(Real(control, "gp_loot_all_selected"), -1);
+  run->SetGlobal("g_gamepad_mode_enabled", false);
+}
+
 // The spoils stand in one row at y 136; a choice's slots stand 14 px further apart per slot.
 // The first spoil, when it is of kind 1, is rebuilt from the item table with its stored values.
 TEST_F(SpoilsRoom, TheSpoilsStandInOneRow) {

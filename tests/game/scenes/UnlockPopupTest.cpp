@@ -64,6 +64,17 @@ class UnlockPopup : public UnlockPopupRun {
     KVC_MakeMethod(method.Raw(), CountAfterAction, popup);
     Variable_SetOnObject(popup, Variable_GetSlotForName("after_action"), ARRAY_NO_INDEX, method.Raw());
   }
+  // A click of the mouse on a button's middle.
+  void Click(CInstance* b) {
+    const double x = (Real(b, "bbox_left") + Real(b, "bbox_right")) / 2;
+    const double y = (Real(b, "bbox_top") + Real(b, "bbox_bottom")) / 2;
+    run->MouseMove(int32_t(std::lround(x)), int32_t(std::lround(y)));
+    run->Frames(2);
+    run->MousePress();
+    run->Frames(1);
+    run->MouseRelease();
+    run->Frames(2);
+  }
   // Frames until the popup's panel has zoomed in whole.
   void UntilShown(CInstance* popup) {
     for (int32_t i = 0; i < 400 && Real(popup, "appear_time") < 1; ++i) run->Frames(1);
@@ -197,20 +208,10 @@ TEST_F(UnlockPopup, AClickOnContinueClosesItAndAChainedPopupFollows) {
   g_After.chain = true;
   ASSERT_EQ(Buttons(162).size(), 1u);
   CInstance* button = Buttons(162).front();
-  const auto click = [&](CInstance* b) {
-    const double x = (Real(b, "bbox_left") + Real(b, "bbox_right")) / 2;
-    const double y = (Real(b, "bbox_top") + Real(b, "bbox_bottom")) / 2;
-    run->MouseMove(int32_t(std::lround(x)), int32_t(std::lround(y)));
-    run->Frames(2);
-    run->MousePress();
-    run->Frames(1);
-    run->MouseRelease();
-    run->Frames(2);
-  };
-  click(button);
+  Click(button);
   EXPECT_EQ(run->Instances(kObjUnlockPopup).size(), 1u) << "no click before the panel is shown";
   UntilShown(first);
-  click(button);
+  Click(button);
   ASSERT_EQ(g_After.calls, 1);
   ASSERT_EQ(run->Instances(kObjUnlockPopup).size(), 1u) << "the next popup opened";
   CInstance* next = Popup();
@@ -218,10 +219,24 @@ TEST_F(UnlockPopup, AClickOnContinueClosesItAndAChainedPopupFollows) {
   ASSERT_EQ(Buttons(162).size(), 1u) << "its own button only";
   EXPECT_TRUE(ScreenButtonActive(false));
   UntilShown(next);
-  click(Buttons(162).front());
+  Click(Buttons(162).front());
   EXPECT_TRUE(run->Instances(kObjUnlockPopup).empty());
   EXPECT_TRUE(Buttons(162).empty());
   EXPECT_FALSE(UnlockSurfaceLive()) << "no surface left after a chained pair";
+  run->Frames(2);
+  EXPECT_TRUE(ScreenButtonActive(true));
+}
+
+// A click on one of two open popups' buttons closes both popups, and neither leaves its button.
+TEST_F(UnlockPopup, AClickOnOneOfTwoPopupsLeavesNoButtonBehind) {
+  Open({"First", "The first unlock", false, false, -1, 0});
+  Open({"Second", "The second unlock", false, 1});
+  ASSERT_EQ(Buttons(162).size(), 2u);
+  UntilShown(Popup());
+  for (CInstance* p : run->Instances(kObjUnlockPopup)) UntilShown(p);
+  Click(Buttons(162).front());
+  EXPECT_TRUE(run->Instances(kObjUnlockPopup).empty());
+  EXPECT_TRUE(Buttons(162).empty());
   run->Frames(2);
   EXPECT_TRUE(ScreenButtonActive(true));
 }
