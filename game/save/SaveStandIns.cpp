@@ -47,3 +47,6 @@ KV_SCRIPT(steam_upload_score) {
   ksl::LogCall("steam_upload_score", args);
   return -1;
 }
+// A statistic of the store (or of "stats.ini" on the console), and its new value.
+KV_STAND_IN(get_steam_stat);
+KV_STAND_IN(set_steam_stat);

@@ -83,7 +83,8 @@ TEST_F(Popups, AnUnlockPopupTakesItsDefaultsAndStandsInFront) {
   EXPECT_FALSE(On(p, "char_unlocked"));
   EXPECT_EQ(Real(p, "building_unlocked"), -1);
   EXPECT_EQ(Real(p, "shard_unlocked"), -1);
-  EXPECT_TRUE(Get(p, "attack_enum").IsUndefined()) << "no attack";
+  EXPECT_FALSE(On(p, "ability_unlocked")) << "no attack";
+  EXPECT_EQ(Real(p, "attack_enum"), 7) << "the popup's own default";
   EXPECT_FALSE(CallsOf("pause_resume").empty()) << "an open pause menu closes";
 }
 
