@@ -25,6 +25,7 @@ class PauseMenu : public ScreenRun {
     ScreenRun::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     run->LogInsteadOf<"bgm_suppress">();
+    run->LogInsteadOf<"menu_goto">();  // the page the close asks the main menu for
     g_MutePressed = false;
     run->OverrideScript("ksl_Script_input_pressed", MutePressed);
   }

@@ -138,11 +138,22 @@ class RunEndRun : public ::testing::Test {
     const double x2 = (px + w - 6) * toCanvas, y2 = (py + h - 6) * toCanvas;
     const double dimmed = open.Mean(420, 60, 470, 110);
     EXPECT_LT(dimmed, closed.Mean(420, 60, 470, 110) * 0.7) << "the screen is dimmed";
-    EXPECT_LT(open.Mean(x1, y1, x2, y2), dimmed) << "the panel is darker than the dimmed screen";
-    int32_t bright = 0;
+    // The panel's ground (its pixels less the bright letters) against the dimmed screen.
+    int32_t bright = 0, ground = 0;
+    double groundSum = 0;
     for (double y = y1; y < y2; y += 0.5) {
-      for (double x = x1; x < x2; x += 0.5) bright += open.At(x, y) > 600 ? 1 : 0;
+      for (double x = x1; x < x2; x += 0.5) {
+        const double v = open.At(x, y);
+        if (v > 600) {
+          ++bright;
+        } else {
+          groundSum += v;
+          ++ground;
+        }
+      }
     }
+    ASSERT_GT(ground, 0);
+    EXPECT_LT(groundSum / ground, dimmed) << "the panel is darker than the dimmed screen";
     EXPECT_GT(bright, 40) << "its title and text show";
   }
 

@@ -30,6 +30,7 @@ class SceneRun : public DefaultDataRunTest {
     run->LogInsteadOf<"draw_attack_fx">();
     run->LogInsteadOf<"hfx_draw">();
     run->LogInsteadOf<"draw_shard_fx">();
+    run->LogInsteadOf<"create_bottom_bar_btn">();  // the screens' buttons are asked for, not made
     CallScript(ksl_Script_define_globals, {});
     ASSERT_EQ(run->Instances(kObjBg).size(), 1u);
     SetStartStatTable();

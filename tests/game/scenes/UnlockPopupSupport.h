@@ -22,6 +22,8 @@ class UnlockPopupRun : public DefaultDataRunTest {
   void SetUp() override {
     DefaultDataRunTest::SetUp();
     if (run == nullptr) return;
+    // The screens' bottom-bar buttons are asked for, not made: the tests follow what is asked.
+    run->LogInsteadOf<"create_bottom_bar_btn">();
     run->Frames(1);
     CallScript(ScriptNamed("define_globals"), {});
     SetStartStatTable();
