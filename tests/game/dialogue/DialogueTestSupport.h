@@ -39,6 +39,18 @@ inline KVObjectBase* AsObject(const Value& instance) {
   return static_cast<KVObjectBase*>(Instance_FindById(instance.Int()));
 }
 
+// The next line, as the box's line set-up shows it: past the last line the box closes for good.
+inline void PlayLineIn(const Value& box) {
+  const Value line = Field(box, "current_text") + Value(1);
+  SetField(box, "current_text", line);
+  if (line >= Field(box, "length")) {
+    SetField(box, "inc", -1);
+    SetField(box, "time", Value(1) - Field(box, "anim_speed"));
+    SetField(box, "swap_chars", false);
+    SetField(box, "deleting", true);
+  }
+}
+
 class DialogueRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -72,17 +84,7 @@ class DialogueRun : public ::testing::Test {
     if (Count(kPlainObject) == 0) game_test::CallBuiltin("instance_create_depth", {0, 0, 0, kPlainObject});
     return game_test::CallBuiltin("instance_create_depth", {x, y, 0, object});
   }
-  // The next line, as the box's line set-up shows it: past the last line the box closes for good.
-  static void PlayLine(const Value& box) {
-    const Value line = Field(box, "current_text") + Value(1);
-    SetField(box, "current_text", line);
-    if (line >= Field(box, "length")) {
-      SetField(box, "inc", -1);
-      SetField(box, "time", Value(1) - Field(box, "anim_speed"));
-      SetField(box, "swap_chars", false);
-      SetField(box, "deleting", true);
-    }
-  }
+  static void PlayLine(const Value& box) { PlayLineIn(box); }
 
   std::unique_ptr<game_test::GameRun> run;
   size_t mark_ = 0;

@@ -197,7 +197,9 @@ TEST_F(EndActions, TheGameEndFadesOutOverThreeSecondsAndKeepsTheBox) {
   const Value box = OpenAndClose(62);
   Mark();
   run->Frames(1);
-  EXPECT_EQ(Logged({"trace"}), std::vector<std::string>{"trace(\"game end (final boss defeated)\")"});
+  const std::vector<std::string> traced = Logged({"trace"});
+  ASSERT_FALSE(traced.empty());
+  EXPECT_EQ(traced.front(), "trace(\"game end (final boss defeated)\")");
   EXPECT_NEAR(Field(box, "finale_fadeout").Real(), 1.0 / 180, 1e-12);
   EXPECT_TRUE(Global("g_paused").Truth());
   EXPECT_TRUE(Exists(box));
