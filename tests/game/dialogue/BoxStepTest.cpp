@@ -208,3 +208,44 @@ TEST_F(DialogueBox, TheFinalConversationsForcedWaitRunsItsCues) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace dialogue_test;
+
+class TownMusicRule : public DialogueRun {
+ protected:
+  // A box closes in the town while nothing holds the town's music; `closingLeft` seconds of the
+  // closing track (sound 180) are left, or it does not play when negative.
+  std::vector<std::string> CloseInTown(double closingLeft, const char* fadeText = "") {
+    game_test::CallBuiltin("audio_stop_all", {});
+    const Value control = game_test::CallBuiltin("instance_find", {kObjControl, 0});
+    if (Exists(control)) SetField(control, "fade_text", fadeText);
+    const Value music = game_test::CallBuiltin("instance_find", {kObjMusic, 0});
+    if (closingLeft >= 0) {
+      const Value voice = game_test::CallBuiltin("audio_play_sound", {180, 0, false});
+      const double length = game_test::CallBuiltin("audio_sound_length", {voice}).Real();
+      game_test::CallBuiltin("audio_sound_set_track_position", {voice, length - closingLeft});
+      SetField(music, "player_c", voice);
+    }
+    Open(4);
+    Mark();
+    game_test::CallBuiltin("instance_destroy", {kObjDialog});
+    return Logged({"bgm_play", "bgm_queue"});
+  }
+};
+
+TEST_F(TownMusicRule, AClosingBoxBringsTheTownTrackBackAtOnceOnlyWhenTheClosingTrackEnds) {
+  run->EnterRoom(kRoomTown);
+  run->Frames(2);
+  ASSERT_EQ(run->Room(), kRoomTown);
+  const Value music = game_test::CallBuiltin("instance_find", {kObjMusic, 0});
+  ASSERT_TRUE(Exists(music));
+  const std::string town = game_test::ValueText(Field(music, "town_music"));
+  EXPECT_EQ(CloseInTown(-1), std::vector<std::string>{"bgm_play(" + town + ")"});
+  EXPECT_EQ(CloseInTown(1.5), std::vector<std::string>{"bgm_play(" + town + ",1)"});
+  EXPECT_EQ(CloseInTown(5), std::vector<std::string>{"bgm_queue(" + town + ")"});
+  EXPECT_TRUE(CloseInTown(-1, "Night falls").empty());  // a fade's title holds the music
+}
+
+}  // namespace
