@@ -23,7 +23,12 @@ KV_STAND_IN(gp_is_angle_valid);
 KV_STAND_IN(gp_mouseover_suppress_sfx);
 KV_STAND_IN(gp_handle_map_panning);
 KV_STAND_IN(gp_map_reset_cursor_pos);
-KV_STAND_IN(input);
+// Whether an input action is held: none is, until the input layer is built (the bar's prompts add
+// it to their place, so it answers a number).
+KV_SCRIPT(input) {
+  ksl::LogCall("input", args);
+  return 0;
+}
 KV_STAND_IN(input_pressed);
 KV_STAND_IN(input_released);
 

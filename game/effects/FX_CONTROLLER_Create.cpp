@@ -1,6 +1,7 @@
 // FX_CONTROLLER, Create: no burst chosen yet, the time scale at full speed, and two fresh particle
-// systems that only the controller's Step advances (the ones of an earlier battle stay alive, as
-// nothing else owns them), four fresh cached types and slot 0 of the settings table.
+// systems that only the controller's Step advances, four fresh cached types and slot 0 of the
+// settings table. Systems and types an earlier controller left live are freed first, so battles
+// do not pile them up.
 #include "game/effects/Effects.h"
 #include "game/effects/ParticleController.h"
 #include "game/effects/ParticleSettings.h"
@@ -42,6 +43,7 @@ KV_OBJECT_EVENT(FX_CONTROLLER, Create, 0) {
   s[v_attacker] = -1;
 
   ksl.global[v_TIME] = kTimeScaleStart;
+  FreeSharedParticles(ksl);
   ksl.global[v_TIME_SET] = kTimeScaleSettled;
   for (int32_t i = 0; i < kParticleSystems; ++i) {
     ksl.global[v_partSystem][i] = ksl.Call(f_part_system_create);

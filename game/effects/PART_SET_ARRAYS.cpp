@@ -4,6 +4,7 @@
 // other elements; the blend flag is a single value and the end alpha is 1.
 #include "game/effects/ParticleSettings.h"
 
+KV_GLOBAL(PART_SET_ARRAYS);
 KV_VARIABLE(C_COLOR);
 KV_VARIABLE(C_ALPHA);
 KV_VARIABLE(C_BLEND);
@@ -30,5 +31,10 @@ KV_SCRIPT(PART_SET_ARRAYS) {
   } kEntries[] = {{v_C_COLOR, 2}, {v_M_SPEED, 3}, {v_M_DIR, 3},  {v_M_OR, 4},   {v_M_GRAVITY, 1}, {v_S_SPRITE, 3},
                   {v_S_SCALE, 1}, {v_S_SIZE, 3},  {v_L_STEP, 1}, {v_L_DEATH, 1}, {v_L_LIFE, 1}};
   for (const auto& entry : kEntries) s[entry.array][slot].SetInner(entry.last, 0);
+  return ksl::Value();
+}
+
+KV_GLOBAL_SCRIPT(PART_SET_ARRAYS) {
+  ksl.self[v_PART_SET_ARRAYS] = ksl.Method(ksl_Script_PART_SET_ARRAYS, ksl.self.Object());
   return ksl::Value();
 }

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "runtime/Files/Code/KSL.h"
+
 namespace effects {
 
 constexpr int32_t kParticleSystems = 2;
@@ -17,5 +19,8 @@ constexpr int32_t kKeyTwo = 50;
 constexpr double kTimeScaleStart = 1;
 constexpr double kTimeScaleSettled = 0.5;
 constexpr double kTimeScaleRate = 0.15;
+
+// Destroys the systems of `partSystem` and the types of `partType` that are still live.
+void FreeSharedParticles(ksl::Context& ksl);
 
 }  // namespace effects

@@ -11,11 +11,5 @@ KV_SCRIPT(find_current_room) {
 KV_STAND_IN(init_dfs);
 // The map's trading offers after an item changed hands.
 KV_STAND_IN(handle_map_trading);
-// Whether a map cell at a point collides for the corner pieces of a tile (the map's drawing).
-KV_STAND_IN(corner_collision);
 // Lights a dark map room (a key opening its door).
 KV_STAND_IN(light_room);
-// Whether the floor's generator joined two grid squares with a passage (the floor graph's links).
-KV_STAND_IN(check_connection);
-// Whether the zone is one of the islands zones (the floor geometry's tile predicates).
-KV_STAND_IN(is_islands_zone);

@@ -33,7 +33,7 @@ constexpr int32_t kItemTintShader = 5;
 constexpr int32_t kFramesAfterTheEnd = 120;
 constexpr int32_t kAfterTheLastBlow = 30;
 constexpr int32_t kStatsLife = 5;    // the entry of an enemy's stats that holds its lives
-constexpr uint32_t kWeaselSeed = 2;  // a fight the hero wins, playing each die onto its colour
+constexpr uint32_t kWeaselSeed = 5;  // a fight the hero wins, playing each die onto its colour, hit on the way
 
 Value Array(std::initializer_list<Value> values) {
   Value array = game_test::CallBuiltin("array_create", {int32_t(values.size()), 0});

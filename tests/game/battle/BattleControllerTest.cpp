@@ -58,6 +58,7 @@ class BattleController : public TurnsRun {
 
 TEST_F(BattleController, EachKindOfOpponentStartsFromItsOwnState) {
   run->LogInsteadOf<"parallax_init">();
+  run->LogInsteadOf<"create_bottom_bar_btn">();
   // A chest challenge of chapter 1: 18 increments over four base values of 1.
   run->SetGlobal("challenge", true);
   Restart();

@@ -103,6 +103,14 @@ class BattleRun : public ::testing::Test {
     run->LogInsteadOf<"show_tooltip">();
     run->LogInsteadOf<"tooltip_clear">();
     run->LogInsteadOf<"draw_speech_bubble">();
+    // The attack effects the rules start and the battle draws are recorded instead of played (the
+    // effects' own tests play them).
+    run->LogInsteadOf<"set_particles">();
+    run->LogInsteadOf<"draw_attack_fx">();
+    run->LogInsteadOf<"hfx_set">();
+    run->LogInsteadOf<"hfx_draw">();
+    run->LogInsteadOf<"draw_shard_fx">();
+    run->LogInsteadOf<"draw_ailment_fx">();
     run->SetGlobal("g_inv_max_size", Array({30, 30, 7, 7, 7, 7, 3, 3, 3, 3}));
     run->SetGlobal("g_inv_size", Array({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     for (int32_t c = 0; c < 10; ++c) game_test::CallScript(Script("inv_init"), {c});

@@ -62,6 +62,7 @@ TEST_F(Events, APauseRequestOpensThePauseMenuOnlyWhereNothingForbidsIt) {
 }
 
 TEST_F(Events, WithThePauseMenuOpenARequestOnPage203Resumes) {
+  run->LogInsteadOf<"pause_resume">();
   run->EnterRoom(2);
   Make(kObjIngameMenu);
   run->SetGlobal("g_menu_current", 203);

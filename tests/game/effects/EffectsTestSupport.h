@@ -34,7 +34,9 @@ class EffectsRun : public battle_test::BattleRun {
   void SetUp() override {
     BattleRun::SetUp();
     if (!run) return;
-    for (const char* script : {"ksl_Script_vfx_create", "ksl_Script_spawn_buff_num", "ksl_Script_hicircle_set"}) {
+    for (const char* script : {"ksl_Script_vfx_create", "ksl_Script_spawn_buff_num", "ksl_Script_hicircle_set",
+                               "ksl_Script_set_particles", "ksl_Script_draw_attack_fx", "ksl_Script_hfx_set",
+                               "ksl_Script_hfx_draw", "ksl_Script_draw_shard_fx", "ksl_Script_draw_ailment_fx"}) {
       CompiledGame_OverrideScript(script, nullptr);
     }
     // The effect anchors of the two combatants.

@@ -7,6 +7,11 @@ namespace {
 
 class FloorLayout : public FloorRun {
  protected:
+  // These tests read what the floor start asked of the room placer, not what it placed.
+  void SetUp() override {
+    FloorRun::SetUp();
+    if (run) run->LogInsteadOf<"generate_room">();
+  }
   // Quest 5 floor 1 of chapter 2 with the test's own layout (and room file, when given).
   Cells Layout(const std::string& layout, const std::string& rooms = {}, FloorSetup setup = {}) {
     setup.quest = 5;

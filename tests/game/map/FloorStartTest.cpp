@@ -7,6 +7,11 @@ namespace {
 
 class FloorStart : public FloorRun {
  protected:
+  // These tests read what the floor start asked of the room placer, not what it placed.
+  void SetUp() override {
+    FloorRun::SetUp();
+    if (run) run->LogInsteadOf<"generate_room">();
+  }
   Cells Challenge(int32_t floor, uint32_t seed) {
     FloorSetup setup;
     setup.challenge = true;

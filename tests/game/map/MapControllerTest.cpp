@@ -106,6 +106,7 @@ TEST_F(MapController, TheTutorialTipOnlyInTheFirstChapterAndTheGamepadsScrollMod
     double scroll;
   } cases[] = {{0, true, false, 1, 1}, {1000, true, true, 0, 0}, {0, false, false, 0, 1}};
   run->LogInsteadOf<"show_tooltip">();  // what the controller asks of the bubble
+  run->LogInsteadOf<"create_bottom_bar_btn">();
   for (const Case& k : cases) {
     FloorSetup setup;
     setup.progression = k.progression;

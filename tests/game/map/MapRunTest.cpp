@@ -23,7 +23,14 @@ KV_FUNCTION(file_text_close);
 namespace floor_test {
 namespace {
 
-using MapRun = FloorRun;
+class MapRun : public FloorRun {
+ protected:
+  // These tests read what the floor start asked of the room placer, not what it placed.
+  void SetUp() override {
+    FloorRun::SetUp();
+    if (run) run->LogInsteadOf<"generate_room">();
+  }
+};
 
 constexpr uint32_t kSeed = 20261218;
 

@@ -57,6 +57,8 @@ class MapStepGame : public FloorRun {
 TEST_F(MapStepGame, AChallengeRunsMapTakesTheCameraAndBarKeysAndTheDebugKeysOnlyWhenSwitchedOn) {
   FloorSetup setup;
   setup.challenge = true;
+  run->LogInsteadOf<"set_camera">();  // the camera's and the bar's requests, as asked
+  run->LogInsteadOf<"toggle_bottom_bar">();
   Enter(setup);
   run->Frames(1);
   run->MouseMove(240, 135);

@@ -29,6 +29,11 @@ class MapStepRun : public FloorRun {
     FloorRun::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     run->LogInsteadOf<"sound_play">();
+    // What the step asks of the music and the texture loader, not their work.
+    run->LogInsteadOf<"bgm_zone_play">();
+    run->LogInsteadOf<"texture_load">();
+    run->LogInsteadOf<"set_camera">();  // the camera's and the bar's requests, as asked
+    run->LogInsteadOf<"toggle_bottom_bar">();
     g_HeroFigure = -1;
     run->OverrideScript("ksl_Script_find_current_room", HeroFigure);
     Enter({});

@@ -22,6 +22,7 @@ KV_FUNCTION(file_text_open_write);
 KV_FUNCTION(file_text_write_string);
 KV_FUNCTION(file_text_close);
 KV_GLOBAL(g_attack_number);
+KV_GLOBAL(g_current_zone);
 KV_DECLARE_SCRIPT(instance_create);
 
 namespace floor_test {

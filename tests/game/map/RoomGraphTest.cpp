@@ -142,6 +142,7 @@ TEST_F(RoomGraph, ABridgeChainLaysABridgeOnEveryWaypointBackToTheSearchesStart) 
 
 TEST_F(RoomGraph, ANodesListsGoWithItWhenTheNextFloorClearsTheMap) {
   EnterZone(0);
+  run->LogInsteadOf<"generate_room">();  // the floor start makes no node of its own
   std::vector<Value> lists;
   for (int32_t floor = 0; floor < 2; ++floor) {
     const Value a = Room({1, 1, 2, 2, 5, 4}), b = Room({2, 1, 10, 2, 4, 3});

@@ -1,10 +1,8 @@
 // The map room of the default data with floors built by hand: room nodes on the grid, their walls
 // and floors, doors between them, made as the generator makes them (instance_create, then the
 // fields it sets), and the floor's families raised in the dressing order: user event 0 on the
-// doors, the walls and the floors, then one frame for the corner pieces. The floor geometry's
-// predicates (is_islands_zone, check_connection, corner_collision) answer as their owners will:
-// the islands are zones 1 and 2, every square pair is joined unless the test cuts it, and a
-// corner collides where a wall meets the floor moved there.
+// doors, the walls and the floors, then one frame for the corner pieces. Every square pair is
+// joined (check_connection) unless the test cuts it.
 #pragma once
 #include <set>
 #include <string>
@@ -14,8 +12,6 @@
 #include "tests/game/map/FloorTestSupport.h"
 
 KV_FUNCTION(event_user);
-KV_FUNCTION(place_meeting);
-KV_GLOBAL(g_current_zone);
 
 // The square pairs (a * 100 + b, a and b column * 10 + row) the test cut apart.
 inline std::set<int32_t> g_cut_passages;
@@ -29,17 +25,9 @@ KV_LAMBDA(TileTestRaise) {
 
 namespace floor_test {
 
-KV_LAMBDA(TileTestIslandsZone) {
-  const ksl::Value zone = ksl.global[v_g_current_zone].Get();
-  return zone == ksl::Value(1) || zone == ksl::Value(2);
-}
 KV_LAMBDA(TileTestConnection) {
   const auto square = [&](int32_t i) { return args[i].Int() * 10 + args[i + 1].Int(); };
   return g_cut_passages.count(square(0) * 100 + square(2)) == 0;
-}
-KV_LAMBDA(TileTestCornerCollision) {
-  constexpr int32_t kObjWall = 68;
-  return ksl.Call(f_place_meeting, args[0], args[1], kObjWall);
 }
 
 // The entries of a list, as numbers (instances by their ids).
@@ -81,9 +69,7 @@ class TileRun : public FloorRun {
     FloorRun::SetUp();
     if (!run) return;
     g_cut_passages.clear();
-    run->OverrideScript("ksl_Script_is_islands_zone", TileTestIslandsZone);
     run->OverrideScript("ksl_Script_check_connection", TileTestConnection);
-    run->OverrideScript("ksl_Script_corner_collision", TileTestCornerCollision);
   }
 
   // The map room in the zone, its controller made, with no map object in it, its tilemaps empty

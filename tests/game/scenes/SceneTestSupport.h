@@ -26,6 +26,10 @@ class SceneRun : public DefaultDataRunTest {
   void SetUp() override {
     DefaultDataRunTest::SetUp();
     if (run == nullptr) return;
+    // The scene's pass is checked for the effects it calls; the effects' own tests play them.
+    run->LogInsteadOf<"draw_attack_fx">();
+    run->LogInsteadOf<"hfx_draw">();
+    run->LogInsteadOf<"draw_shard_fx">();
     CallScript(ksl_Script_define_globals, {});
     ASSERT_EQ(run->Instances(kObjBg).size(), 1u);
     SetStartStatTable();

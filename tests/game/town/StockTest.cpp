@@ -274,6 +274,7 @@ TEST_F(Stock, TheBanksRecordIsACountAndEachEntryAsText) {
 TEST_F(Stock, TheGeologistsTradeOpensWithItsOneOffer) {
   run->LogInsteadOf<"gtxt">();
   run->LogInsteadOf<"show_tooltip">();
+  run->LogInsteadOf<"toggle_bottom_bar">();
   run->SetGlobal("g_map_trading", false);
   Mark();
   Call("toggle_geologist", {});

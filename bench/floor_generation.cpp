@@ -1,0 +1,116 @@
+// Floor generation, phases 1-5, on the default data through the game test harness with the map
+// room entered: challenge floors 1-9 over a set of seeds in every zone (each zone with its own
+// map controller, so its spacing and smallest rooms hold), and every shipped campaign layout.
+// Items are floors built (floors per second); `ms_per_floor` is the generator's wall time per
+// floor, restarts included, and `attempts_per_floor` how often a floor was started again.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/Files/Object/Instance.h"
+#include "tests/game/harness/GameRun.h"
+#include "tests/game/map/FloorPhases.h"
+#include "tests/game/setup/SetupTestSupport.h"
+#include "tests/support/TestPaths.h"
+
+namespace {
+
+using ksl::Value;
+using game_test::CallBuiltin;
+using game_test::CallScript;
+
+constexpr int32_t kMapRoom = 3, kObjMap = 78;
+constexpr int32_t kCap = 50;
+
+// The run's start as a floor's tests make it, in the map room with the zone's controller.
+const char* Start(game_test::GameRun& run, int32_t zone, bool challenge) {
+  if (!game_test::DefaultDataFileExists()) return "the default data is not built";
+  if (!run.Running()) return "the game did not start";
+  run.Frames(1);
+  CallScript(game_test::ScriptNamed("build_data"), {});
+  CallScript(game_test::ScriptNamed("define_globals"), {});
+  game_test::SetStartStatTable();
+  run.SetGlobal("g_attack_number", CallBuiltin("array_create", {2, 3}));
+  run.SetGlobal("g_challenge_mode", challenge);
+  run.SetGlobal("g_current_zone", zone);
+  run.SetGlobal("g_character_class", 0);
+  run.SetGlobal("g_quest_progression", 1000);
+  run.SetGlobal("g_quick_save", false);
+  run.SetGlobal("g_current_seed", -1);
+  run.EnterRoom(kMapRoom);
+  if (run.Instances(kObjMap).empty()) return "the map room has no controller";
+  return nullptr;
+}
+
+struct Tally {
+  int64_t floors = 0, attempts = 0, failed = 0;
+  double seconds = 0;
+  void Report(benchmark::State& state) const {
+    state.SetItemsProcessed(floors);
+    state.counters["ms_per_floor"] = floors ? seconds * 1000 / double(floors) : 0;
+    state.counters["attempts_per_floor"] = floors ? double(attempts) / double(floors) : 0;
+    state.counters["failed"] = double(failed);
+  }
+};
+
+// One floor through its phases, timed.
+void BuildOne(game_test::GameRun& run, Tally& tally) {
+  KVObjectBase* controller = static_cast<KVObjectBase*>(run.Instances(kObjMap).back());
+  const auto begin = std::chrono::steady_clock::now();
+  const int32_t attempts = CallScript(floor_test::FloorBuildPhases, {kCap}, controller).Int();
+  tally.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  ++tally.floors;
+  tally.attempts += attempts > 0 ? attempts : -attempts;
+  tally.failed += attempts > 0 ? 0 : 1;
+}
+
+void BM_ChallengeFloors(benchmark::State& state) {
+  const int32_t zone = int32_t(state.range(0));
+  game_test::GameRun run;
+  if (const char* failed = Start(run, zone, true)) {
+    state.SkipWithError(failed);
+    return;
+  }
+  Tally tally;
+  uint32_t seed = 1;
+  for (auto _ : state) {
+    for (int32_t floor = 1; floor <= 9; ++floor, ++seed) {
+      run.SetGlobal("g_dungeon_floor", floor);
+      run.Random().RandomizeSeed(seed);
+      BuildOne(run, tally);
+    }
+  }
+  tally.Report(state);
+}
+BENCHMARK(BM_ChallengeFloors)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+void BM_ShippedLayouts(benchmark::State& state) {
+  game_test::GameRun run;
+  if (const char* failed = Start(run, 0, false)) {
+    state.SkipWithError(failed);
+    return;
+  }
+  std::vector<std::pair<int32_t, int32_t>> layouts;  // quest, floor
+  const std::filesystem::path folder = std::filesystem::path(test_paths::Source("data/layouts"));
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    int quest = 0, floor = 0;
+    if (std::sscanf(entry.path().filename().c_str(), "Q%dF%d.txt", &quest, &floor) == 2) layouts.push_back({quest, floor});
+  }
+  Tally tally;
+  for (auto _ : state) {
+    for (const auto& [quest, floor] : layouts) {
+      run.SetGlobal("g_current_quest", CallBuiltin("int64", {quest}));
+      run.SetGlobal("g_dungeon_floor", floor);
+      run.SetGlobal("g_current_seed", 1234);
+      BuildOne(run, tally);
+    }
+  }
+  tally.Report(state);
+}
+BENCHMARK(BM_ShippedLayouts)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,46 @@
+// oPart_Slow: a yellow spark, a white glow and small sparks, then twelve steps later purple
+// particles from a point up to 12 px beside the centre, into each of the two systems.
+#include "game/effects/Burst.h"
+
+KV_VARIABLE(DEFAULT);
+KV_VARIABLE(DEFAULT_SMALL);
+KV_VARIABLE(DEFAULT_HITSPARK);
+KV_VARIABLE(DEFAULT_GLOW);
+KV_VARIABLE(alarm);
+KV_FUNCTION(irandom_range);
+
+using namespace effects;
+
+KV_OBJECT_EVENT(oPart_Slow, Create, 0) {
+  const BurstUnits u = BurstWorkingUnits();
+  const double L = u.L, s = u.s, f = u.f;
+  static const ksl::Name* const kSlots[] = {&v_DEFAULT, &v_DEFAULT_SMALL, &v_DEFAULT_HITSPARK, &v_DEFAULT_GLOW};
+  const ParticlePreset presets[] = {
+      {&v_DEFAULT, {kPurple, kPurple, kPurple}, {1, 1, 1}, false, {11 * f, 13 * f, -0.88, 0.05}, {0, 360, 0, 10},
+       {0, 0, 0, 0}, true, {0.4, 90}, kSprBurstDebris, true, true, false, s, {1, 2, -0.05, 0}, {0.3 * L, 0.4 * L}},
+      {&v_DEFAULT_SMALL, {kWhite, kWhite, kWhite}, {1, 1, 1}, true, {25 * f, 40 * f, -2.5, 0}, {0, 360, 0, 10},
+       {0, 0, 0, 0}, true, {0, 270}, kSprBurstSmall, true, true, false, s, {1.5, 2, -0.1, 0}, {0.33 * L, 0.66 * L}},
+      {&v_DEFAULT_HITSPARK, {kYellow, kYellow, kYellow}, {1, 1, 1}, true, {0, 0, 0, 0}, {0, 360, 0, 0},
+       {0, 360, 0, 0}, true, {0, 270}, kSprBurstHitspark, true, true, false, s, {2, 2.5, 0, 0}, {5, 5}},
+      {&v_DEFAULT_GLOW, {kWhite, kWhite, kWhite}, {1, 0.3, 0}, true, {0, 0, 0, 0}, {0, 360, 0, 0}, {0, 360, 0, 0},
+       true, {0, 270}, kSprBurstGlow, true, true, false, s, {2.5, 2.5, 0.1, 0}, {5, 5}},
+  };
+  BuildBurst(ksl, kSlots, presets);
+  ArmBurst(ksl, u, 1);
+}
+
+KV_OBJECT_EVENT(oPart_Slow, Alarm, 1) {
+  Emit(ksl, v_DEFAULT_SMALL, 7, 90, 360);
+  Emit(ksl, v_DEFAULT_HITSPARK, 1, 0, 0);
+  Emit(ksl, v_DEFAULT_GLOW, 1, 0, 0);
+  ksl.self[v_alarm][2] = 12;
+}
+
+KV_OBJECT_EVENT(oPart_Slow, Alarm, 2) {
+  const ksl::Value o = ksl.Call(f_irandom_range, -12, 12);
+  Emit(ksl, v_DEFAULT, 10, 90, 360, o, 0, 0);
+  Emit(ksl, v_DEFAULT, 10, 90, 360, o, 0, 1);
+}
+
+KV_OBJECT_EVENT(oPart_Slow, Alarm, 0) { EndBurst(ksl); }
+KV_OBJECT_EVENT(oPart_Slow, CleanUp, 0) { CleanUpBurst(ksl); }

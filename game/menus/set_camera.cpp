@@ -1,0 +1,158 @@
+// set_camera(x, y), run on the map controller: the view moves to the floored point, clamped to the
+// floor's scroll limits, and every screen element goes back to its place on the screen (its
+// xstart, ystart plus the view), with the pad layout's lifted column, the sliders' tracks and the
+// weapon preview's dice row following it.
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/Files/Code/KSL.h"
+
+KV_GLOBAL(g_gamepad_mode_enabled);
+KV_GLOBAL(g_max_scroll_right);
+KV_GLOBAL(g_max_scroll_bottom);
+KV_GLOBAL(weapon_hover);
+KV_GLOBAL(g_die_row_xstart);
+KV_GLOBAL(g_die_row_ystart);
+KV_GLOBAL(g_die_row_xstep);
+KV_VARIABLE(camera);
+KV_VARIABLE(GUI);
+KV_VARIABLE(id);
+KV_VARIABLE(object_index);
+KV_VARIABLE(x);
+KV_VARIABLE(y);
+KV_VARIABLE(xstart);
+KV_VARIABLE(ystart);
+KV_VARIABLE(visible);
+KV_VARIABLE(alignment);
+KV_VARIABLE(type);
+KV_VARIABLE(skip);
+KV_VARIABLE(len);
+KV_VARIABLE(value);
+KV_VARIABLE(x1);
+KV_VARIABLE(x2);
+KV_VARIABLE(y1);
+KV_VARIABLE(y2);
+KV_VARIABLE(speech_bubble_button);
+KV_VARIABLE(speech_bubble_second_button);
+KV_VARIABLE(speech_bubble_item);
+KV_FUNCTION(instance_exists);
+KV_FUNCTION(instance_destroy);
+KV_FUNCTION(camera_set_view_pos);
+KV_FUNCTION(camera_get_view_x);
+KV_FUNCTION(camera_get_view_y);
+KV_FUNCTION(array_length);
+
+KV_DECLARE_SCRIPT(clear_board);
+
+using ksl::Value;
+
+namespace {
+
+constexpr int32_t kObjJournal = 22;
+constexpr int32_t kObjControl = 76;
+constexpr int32_t kObjDie = 81;
+constexpr int32_t kObjBtn = 84;
+constexpr int32_t kObjSlider = 87;
+constexpr int32_t kObjInvBtn = 90;
+constexpr double kPadLiftFar = 50;   // types 134 and 173
+constexpr double kPadLiftNear = 25;  // type 121
+
+// The floored position within 0 .. limit. Before a floor's structures have widened its limits
+// (none yet, or the reset's -1) the view stays at 0.
+double Limited(const Value& position, const Value& limit) {
+  const double most = limit.IsUndefined() ? 0 : limit.Real();
+  return std::max(0.0, std::min(std::floor(position.Real()), most));
+}
+
+// The speech bubble's elements stay where the bubble put them.
+struct BubbleParts {
+  Value button = -1, second = -1, item = -1;
+  bool Has(const Value& id) const { return id == button || id == second || id == item; }
+};
+
+BubbleParts ReadBubble(ksl::Context& ksl) {
+  BubbleParts parts;
+  if (!ksl.Call(f_instance_exists, kObjControl).Truth()) return parts;
+  auto control = ksl.Instances(kObjControl);
+  parts.button = control[v_speech_bubble_button].Get();
+  parts.second = control[v_speech_bubble_second_button].Get();
+  parts.item = control[v_speech_bubble_item].Get();
+  return parts;
+}
+
+bool Skipped(const ksl::Scope& s, int32_t object, const BubbleParts& bubble) {
+  if (object == kObjInvBtn && s[v_alignment].Get() == Value(0)) return true;
+  if (bubble.Has(s[v_id].Get())) return true;
+  return object == kObjSlider && s[v_skip].Get().Truth();
+}
+
+void Replace(ksl::Scope& s, int32_t object, double viewX, double viewY, bool pad) {
+  const double x = s[v_xstart].Get().Real() + viewX;
+  double y = s[v_ystart].Get().Real() + viewY;
+  if (pad && object == kObjBtn) {
+    const Value type = s[v_type].Get();
+    if (type == Value(134) || type == Value(173)) y -= kPadLiftFar;
+    if (type == Value(121)) y -= kPadLiftNear;
+  }
+  s[v_x] = x;
+  s[v_y] = y;
+  if (object != kObjSlider) return;
+  const Value type = s[v_type].Get();
+  if (type == Value(130) || type == Value(158)) {
+    s[v_y1] = y;
+    s[v_y2] = y + s[v_len].Get().Real();
+    if (pad) s[v_y] = y + s[v_value].Get().Real() * s[v_len].Get().Real();
+    s[v_x1] = x;
+    s[v_x2] = x;
+  } else {
+    s[v_y1] = y;
+    s[v_y2] = y;
+  }
+}
+
+// The dice row of a hovered weapon follows its slot.
+void WeaponPreview(ksl::Context& ksl) {
+  const Value hover = ksl.global[v_weapon_hover].Get();
+  if (hover.IsUndefined() || hover == Value(-1) || !ksl.Call(f_instance_exists, hover).Truth()) return;
+  if (ksl.Instances(hover.Int())[v_object_index].Get() != Value(kObjInvBtn)) return;
+  ksl.With(kObjInvBtn, [&] {
+    auto& s = ksl.self;
+    if (s[v_alignment].Get().Real() > 1 && s[v_type].Get() == Value(0) && s[v_visible].Get().Truth()) {
+      ksl.global[v_g_die_row_xstart] = s[v_x].Get().Real() + 150;
+      ksl.global[v_g_die_row_ystart] = s[v_y].Get().Real() - 71;
+      ksl.global[v_g_die_row_xstep] = 61;
+    }
+  });
+  ksl.Call(ksl_Script_clear_board, Value());
+  if (ksl.Instances(hover.Int())[v_alignment].Get().Real() > 1) {
+    ksl.With(kObjDie, [&] {
+      if (ksl.self[v_alignment].Get() == Value(1)) ksl.Call(f_instance_destroy);
+    });
+  }
+}
+
+}  // namespace
+
+KV_SCRIPT(set_camera) {
+  const bool pad = ksl.global[v_g_gamepad_mode_enabled].Get().Truth();
+  if (pad && ksl.Call(f_instance_exists, kObjJournal).Truth()) return Value();
+  const Value camera = ksl.self[v_camera].Get();
+  const double x = Limited(args[0], ksl.global[v_g_max_scroll_right].Get());
+  const double y = Limited(args[1], ksl.global[v_g_max_scroll_bottom].Get());
+  ksl.Call(f_camera_set_view_pos, camera, x, y);
+  const double viewX = ksl.Call(f_camera_get_view_x, camera).Real();
+  const double viewY = ksl.Call(f_camera_get_view_y, camera).Real();
+
+  const BubbleParts bubble = ReadBubble(ksl);
+  const ksl::Member gui = ksl.self[v_GUI];
+  const int32_t count = ksl.Call(f_array_length, gui.Get()).Int();
+  for (int32_t i = 0; i < count; ++i) {
+    ksl.With(gui[i].Get(), [&] {
+      auto& s = ksl.self;
+      const int32_t object = s[v_object_index].Get().Int();
+      if (!Skipped(s, object, bubble)) Replace(s, object, viewX, viewY, pad);
+    });
+  }
+  WeaponPreview(ksl);
+  return Value();
+}

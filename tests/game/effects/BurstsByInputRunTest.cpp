@@ -1,0 +1,395 @@
+// The bursts in real fights on the default data, played by the mouse alone as a player plays
+// them: each die onto the nest of its colour, then an attack on a wound button, turn after turn.
+// Every attack that connects from wound slots 2 to 6 sets off that slot's burst on the struck
+// figure: it exists, the shared system holds its particles while it lives and none of its types
+// outlive it. The weasel falls; a second fight leaves no more live systems than the first; a frame
+// with a burst in flight shows the dimmed scene, the burst's squares on the enemy and the layer's
+// streaks. Against the fleet the shards circle the boss, drawn in both of the scene's passes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/battle/BattleState.h"
+#include "runtime/Files/Object/Instance.h"
+#include "runtime/Files/Particle/Particle.h"
+#include "tests/game/harness/GameRun.h"
+#include "tests/game/setup/SetupTestSupport.h"
+#include "tests/support/TestDisplay.h"
+#include "tests/support/TestPng.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ksl::Value;
+using namespace battle;
+
+constexpr int32_t kObjFxController = 30;
+constexpr int32_t kObjNest = 82;
+constexpr int32_t kObjWoundBtn = 88;
+constexpr int32_t kStatsLife = 5;
+constexpr uint32_t kWeaselSeed = 2;
+constexpr int32_t kSprShards = 363;
+constexpr int32_t kSprSquare = 1074;
+constexpr int32_t kBurstsRunFor = 20;
+constexpr int32_t kClimaxBeforeTheWound = 120;  // frames: the climax comes before the wound is counted
+// The bursts by wound slot 2 to 6.
+const std::map<int32_t, int32_t> kBurstOfSlot = {{2, 23}, {3, 52}, {4, 53}, {5, 45}, {6, 19}};
+
+Value Array(std::initializer_list<Value> values) {
+  Value array = game_test::CallBuiltin("array_create", {int32_t(values.size()), 0});
+  int32_t i = 0;
+  for (const Value& v : values) game_test::CallBuiltin("array_set", {array, i++, v});
+  return array;
+}
+double Cell(const Value& table, int32_t i) { return battle::At(table, i).Real(); }
+
+int32_t LiveSystems() {
+  int32_t highest = 0, length = 0;
+  return ParticleSystem_CountLive(&highest, &length);
+}
+
+// A burst seen in the fight: its object, the slot of the attack that set it off, its types.
+struct SeenBurst {
+  int32_t object = -1, slot = -1;
+  std::vector<int32_t> types;
+  bool particlesWhileAlive = true;  // system 0 held particles through its bursts
+  bool typesOutlived = false;
+  int32_t framesAlive = 0, since = 0;
+};
+
+class BurstsByInput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!game_test::DefaultDataFileExists()) GTEST_SKIP() << game_test::DefaultDataFile() << " is not built";
+    dir = fs::temp_directory_path() / ("kv_bursts_by_input_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    if (run) {
+      EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
+      EXPECT_EQ(run->ConsoleText().find("ERROR"), std::string::npos) << run->ConsoleText();
+    }
+    run.reset();
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+
+  // The game's start, then what a map encounter with `enemy` leaves for the fight.
+  void StartRun(uint32_t seed) {
+    run = std::make_unique<game_test::GameRun>();
+    ASSERT_TRUE(run->Running()) << run->ConsoleText();
+    run->Seed(seed);
+    run->Frames(1);
+  }
+  // `shownAs` names the opponent the battle shows (the enemy's stats and attacks are `enemy`'s).
+  // `campaign` sets the run's place in the story before the fight begins.
+  void EnterFight(const char* enemy, const char* shownAs = nullptr, const std::function<void()>& campaign = {}) {
+    game_test::CallScript(game_test::ScriptNamed("define_globals"), {});
+    game_test::SetStartStatTable();
+    run->SetGlobal("g_character_class", 0);
+    run->SetGlobal("g_current_quest", 2);
+    run->SetGlobal("g_tutorial_progression", 0);
+    game_test::CallScript(game_test::ScriptNamed("select_character"), {0, false});
+    game_test::CallBuiltin("array_set", {battle::At(run->Global("g_stat_value"), kSta), kHero,
+                                         battle::At(run->Global("g_starting_stamina"), 0)});
+    run->SetGlobal("g_gold", 0);
+    const Value placed = ksl::NewStruct();
+    const Value stats = game_test::CallScript(game_test::ScriptNamed("set_enemy_stats"), {enemy});
+    game_test::CallScript(game_test::ScriptNamed("set_enemy_attacks"), {enemy}, placed.Object());
+    const Value attacks = game_test::CallBuiltin("variable_struct_get", {placed, "attacks"});
+    for (int32_t stat = kAtk; stat <= kSpd; ++stat) {
+      game_test::CallBuiltin("array_set", {battle::At(run->Global("g_base_value"), stat), kEnemy, battle::At(stats, stat)});
+    }
+    game_test::CallBuiltin("array_set", {battle::At(run->Global("g_stat_value"), kSta), kEnemy, battle::At(stats, kSta)});
+    game_test::CallBuiltin("array_set", {run->Global("g_life"), kEnemy, battle::At(stats, kStatsLife)});
+    game_test::CallBuiltin("array_set", {run->Global("g_wounds"), kEnemy, 0});
+    game_test::CallBuiltin("array_set", {run->Global("g_attack_number"), kEnemy, 0});
+    const double count = game_test::ArrayLength(attacks);
+    for (int32_t i = 0; i < 7; ++i) {
+      if (i < count) {
+        game_test::CallScript(game_test::ScriptNamed("scr_load_attacks_boilerplate"), {kEnemy, i + 1, battle::At(attacks, i)});
+      } else {
+        game_test::CallScript(game_test::ScriptNamed("set_attack_to_noone"), {kEnemy, i + 1});
+      }
+    }
+    run->SetGlobal("g_character_name", Array({"fleet", shownAs != nullptr ? shownAs : enemy}));
+    run->SetGlobal("boss", false);
+    run->SetGlobal("challenge", false);
+    if (campaign) campaign();
+    run->EnterRoom(kBattleRoom);
+    ASSERT_TRUE(run->Running()) << run->ConsoleText();
+  }
+
+  struct Point {
+    int32_t x, y;
+  };
+  Point Middle(CInstance* instance) const {
+    const double l = run->Variable(instance, "bbox_left").Real(), r = run->Variable(instance, "bbox_right").Real();
+    const double t = run->Variable(instance, "bbox_top").Real(), b = run->Variable(instance, "bbox_bottom").Real();
+    return {int32_t(std::lround((l + r) / 2)), int32_t(std::lround((t + b) / 2))};
+  }
+  bool Flag(const char* global) const { return run->Global(global).Truth(); }
+  CInstance* TakeableDie() const {
+    if (!Flag("draft") || Flag("g_paused")) return nullptr;
+    for (CInstance* die : run->Instances(kObjDie)) {
+      if (!run->Variable(die, "from_draft").Truth() || !run->Variable(die, "active").Truth()) continue;
+      if (run->Variable(die, "spawn_delay").Real() != 0 || run->Variable(die, "frame").Real() >= 0) continue;
+      if (!std::string(run->Variable(die, "state").Text()).empty()) continue;
+      if (run->Variable(die, "nest").Real() != -1) continue;
+      return die;
+    }
+    return nullptr;
+  }
+  CInstance* Hero(int32_t object, int32_t type) const {
+    for (CInstance* i : run->Instances(object)) {
+      if (run->Variable(i, "alignment").Real() == kHero && run->Variable(i, "type").Real() == type) return i;
+    }
+    return nullptr;
+  }
+  // Presses the left button over one room point and lets it go over another.
+  void Drag(Point from, Point to) {
+    for (const auto& [at, press] : {std::pair{from, true}, std::pair{to, false}}) {
+      run->MouseMove(at.x, at.y);
+      Watch(2);
+      press ? run->MousePress() : run->MouseRelease();
+      Watch(2);
+    }
+  }
+  // A die onto the nest of its colour, or, the draft complete, the hero's attack of `slot`.
+  bool PlayOneMove(int32_t slot) {
+    if (CInstance* die = TakeableDie()) {
+      CInstance* nest = Hero(kObjNest, std::min(3, run->Variable(die, "color").Int()));
+      if (nest == nullptr) return false;
+      Drag(Middle(die), Middle(nest));
+      return true;
+    }
+    if (!Flag("g_paused") && run->Global("dice_drafted").Real() >= 6) {
+      CInstance* button = Hero(kObjWoundBtn, slot);
+      if (button == nullptr || !run->Variable(button, "active").Truth()) button = Hero(kObjWoundBtn, 1);
+      if (button == nullptr || !run->Variable(button, "active").Truth()) return false;
+      const Point at = Middle(button);
+      Drag(at, at);
+      return true;
+    }
+    return false;
+  }
+
+  // Frames while the bursts are watched: a new burst is noted with the slot of the attack that
+  // set it off; while it lives, system 0 must hold particles (after its first bursts).
+  void Watch(int32_t frames) {
+    for (int32_t i = 0; i < frames && run->Running(); ++i) {
+      const bool before = run->Room() == kBattleRoom;
+      const double wounds[2] = {before ? Cell(run->Global("g_wounds"), kHero) : 0,
+                                before ? Cell(run->Global("g_wounds"), kEnemy) : 0};
+      run->Frames(1);
+      if (before && run->Room() == kBattleRoom) NoteWounds(wounds);
+      if (run->Room() != kBattleRoom) {
+        FinishLiving();
+        continue;
+      }
+      std::set<int32_t> alive;
+      for (const auto& [slot, object] : kBurstOfSlot) {
+        for (CInstance* b : run->Instances(object)) {
+          alive.insert(b->id);
+          Note(b, object);
+        }
+      }
+      for (auto it = living.begin(); it != living.end();) {
+        if (alive.count(it->first) == 0) {
+          for (int32_t type : it->second.types) {
+            if (game_test::CallBuiltin("part_type_exists", {type}).Truth()) it->second.typesOutlived = true;
+          }
+          done.push_back(it->second);
+          it = living.erase(it);
+        } else {
+          ++it;
+        }
+      }
+    }
+  }
+  void Note(CInstance* burst, int32_t object) {
+    SeenBurst& seen = living[burst->id];
+    if (seen.object < 0) {
+      seen.object = object;
+      CInstance* controller = run->Instances(kObjFxController).at(0);
+      const int32_t attacker = run->Variable(controller, "attacker").Int();
+      seen.slot = int32_t(Cell(run->Global("g_pointer"), attacker));
+      seen.since = run->FrameCount();
+      const Value types = run->Variable(burst, "partType");
+      for (int32_t k = 0; k < game_test::ArrayLength(types); ++k) seen.types.push_back(battle::At(types, k).Int());
+    }
+    ++seen.framesAlive;
+    // Its bursts run from its first step to its twentieth at least; the particles outlast them.
+    if (seen.framesAlive > 1 && seen.framesAlive <= kBurstsRunFor) {
+      const int32_t system = int32_t(Cell(run->Global("partSystem"), 0));
+      if (game_test::CallBuiltin("part_particles_count", {system}).Real() <= 0) seen.particlesWhileAlive = false;
+    }
+  }
+  // A wound dealt by an attack from slots 2 to 6 must have had its slot's burst go off just before.
+  void NoteWounds(const double before[2]) {
+    for (int32_t defender : {kHero, kEnemy}) {
+      if (Cell(run->Global("g_wounds"), defender) <= before[defender]) continue;
+      const int32_t slot = int32_t(Cell(run->Global("g_pointer"), 1 - defender));
+      if (kBurstOfSlot.count(slot) == 0) continue;
+      ++connecting;
+      bool found = false;
+      for (const SeenBurst& b : done) found |= b.object == kBurstOfSlot.at(slot) && run->FrameCount() - b.since < kClimaxBeforeTheWound;
+      for (const auto& [id, b] : living) found |= b.object == kBurstOfSlot.at(slot) && run->FrameCount() - b.since < kClimaxBeforeTheWound;
+      EXPECT_TRUE(found) << "no burst " << kBurstOfSlot.at(slot) << " for the blow from slot " << slot << " at frame " << run->FrameCount();
+    }
+    if (defenderHit < 0 && !living.empty() && Cell(run->Global("g_wounds"), kEnemy) > before[kEnemy]) defenderHit = run->FrameCount();
+    if (defenderHit >= 0 && inFlight.rgba.empty() && !living.empty() && SquaresDrawn() > 0) {
+      inFlight = KeepFrame("burst_in_flight.png");
+      squares = SquareDraws();
+    }
+    if (living.size() == 1 && beforeTheBlow.rgba.empty()) beforeTheBlow = KeepFrame("before_the_blow.png");
+  }
+  std::vector<DrawRecord> SquareDraws() const {
+    std::vector<DrawRecord> out;
+    for (const game_test::RecordedDraw& d : run->DrawsOfFrame(run->FrameCount())) {
+      if (d.record.sprite == kSprSquare && d.record.blend == 1 && d.record.alpha > 0.5 && d.record.xScale >= 2) out.push_back(d.record);
+    }
+    return out;
+  }
+  int32_t SquaresDrawn() const { return int32_t(SquareDraws().size()); }
+  struct Frame {
+    std::vector<uint8_t> rgba;
+    int32_t width = 0, height = 0;
+    int32_t Brightness(double x, double y) const {
+      const double scale = width / 480.0;
+      const int32_t px = int32_t(x * scale), py = int32_t(y * scale);
+      if (px < 0 || py < 0 || px >= width || py >= height) return -1;
+      const size_t at = (size_t(py) * width + px) * 4;
+      return rgba[at] + rgba[at + 1] + rgba[at + 2];
+    }
+  };
+  Frame KeepFrame(const char* name) const {
+    const fs::path path = dir / name;
+    Frame frame;
+    EXPECT_TRUE(run->WriteFramePng(path.string())) << name;
+    frame.rgba = test_png::Read(path, &frame.width, &frame.height);
+    return frame;
+  }
+  // The squares of the hit effect show on the enemy's half, brighter than the scene was there.
+  void ExpectSquaresShown() const {
+    ASSERT_FALSE(inFlight.rgba.empty()) << "no frame with a burst in flight and the hit effect's squares";
+    ASSERT_FALSE(beforeTheBlow.rgba.empty());
+    int32_t onTheEnemy = 0, brighter = 0;
+    for (const DrawRecord& sq : squares) {
+      if (sq.x < 240) continue;
+      ++onTheEnemy;
+      const int32_t now = inFlight.Brightness(sq.x + 0.5, sq.y + 0.5), then = beforeTheBlow.Brightness(sq.x + 0.5, sq.y + 0.5);
+      if (now > then) ++brighter;
+    }
+    EXPECT_GT(onTheEnemy, 0) << "the squares fly from the enemy";
+    EXPECT_GE(brighter * 2, onTheEnemy) << brighter << " of " << onTheEnemy << " squares show";
+  }
+
+  void FinishLiving() {
+    for (auto& [id, seen] : living) done.push_back(seen);
+    living.clear();
+  }
+
+  // Plays until the battle room is left (or `limit` frames pass), choosing the hero's attack slots
+  // 2 to 6 in turn.
+  bool PlayToTheEnd(int32_t limit) {
+    int32_t turn = 0;
+    for (int32_t frame = 0; frame < limit && run->Running(); ++frame) {
+      if (run->Room() != kBattleRoom) return true;
+      const bool attacked = !Flag("g_paused");
+      if (PlayOneMove(2 + turn % 5)) {
+        if (attacked && Flag("g_paused")) ++turn;
+      } else {
+        Watch(1);
+      }
+    }
+    return run->Room() != kBattleRoom;
+  }
+
+  std::unique_ptr<game_test::GameRun> run;
+  std::map<int32_t, SeenBurst> living;
+  std::vector<SeenBurst> done;
+  Frame inFlight, beforeTheBlow;
+  std::vector<DrawRecord> squares;
+  int32_t connecting = 0, defenderHit = -1;
+  fs::path dir;
+};
+
+void ExpectEachBurstSound(const std::vector<SeenBurst>& bursts) {
+  for (const SeenBurst& b : bursts) {
+    ASSERT_EQ(kBurstOfSlot.count(b.slot), 1u) << "burst " << b.object << " from slot " << b.slot;
+    EXPECT_EQ(b.object, kBurstOfSlot.at(b.slot)) << "slot " << b.slot;
+    EXPECT_TRUE(b.particlesWhileAlive) << "burst " << b.object << ": system 0 empty during its bursts";
+    EXPECT_FALSE(b.typesOutlived) << "burst " << b.object << ": a type outlived it";
+    EXPECT_EQ(b.types.size(), b.object == 16 || b.object == 23 ? 4u : 5u) << b.object;
+  }
+}
+
+TEST_F(BurstsByInput, EachConnectingAttackSetsOffItsSlotsBurstAndTheWeaselFalls) {
+  StartRun(kWeaselSeed);
+  EnterFight("weasel");
+  const int32_t systemsInTheFight = LiveSystems();
+  ASSERT_TRUE(PlayToTheEnd(5000));
+  EXPECT_EQ(run->Room(), kVictoryRoom);
+  EXPECT_GT(connecting, 0) << "no attack from slots 2 to 6 connected";
+  EXPECT_FALSE(done.empty());
+  ExpectEachBurstSound(done);
+  ExpectSquaresShown();
+  EXPECT_EQ(LiveSystems(), 0) << "the battle's systems outlive its room";
+
+  // The next fight starts with the same systems as the first, not two more.
+  EnterFight("weasel");
+  EXPECT_EQ(LiveSystems(), systemsInTheFight);
+  Watch(60);
+  EXPECT_EQ(LiveSystems(), systemsInTheFight);
+}
+
+// Late in the third chapter, with every quest's introduction seen, the fleet as the enemy holds
+// the three shards: they circle it, drawn behind the figure in the scene's back pass (in grey)
+// and in front of it in the front pass (in white).
+TEST_F(BurstsByInput, TheFleetsShardsCircleItInBothPasses) {
+  StartRun(kWeaselSeed);
+  EnterFight("weasel", "fleet", [&] {
+    run->SetGlobal("g_quest_progression", 2000);
+    run->SetGlobal("g_dungeon_floor", 4);
+    run->SetGlobal("g_quest_intro", Array({5, 5, 5}));
+    run->SetGlobal("g_current_zone", 0);  // a zone whose battles have a scene
+  });
+  for (const char* shard : {"drop_of_nourishment", "ember_of_destruction", "shield_of_courage"}) {
+    ASSERT_TRUE(battle::At(run->Global(shard), kEnemy).Truth()) << shard;
+  }
+  Watch(30);
+  std::set<uint32_t> colours;
+  std::set<int32_t> frames;
+  for (const game_test::RecordedDraw& d : run->DrawsOfFrame(run->FrameCount())) {
+    if (d.record.sprite != kSprShards || d.record.colour == 0 || d.record.blend != 0) continue;
+    colours.insert(d.record.colour);
+    frames.insert(d.record.frame);
+  }
+  EXPECT_EQ(colours, (std::set<uint32_t>{0xDDDDDD, 0xFFFFFF})) << "the shards in both passes";
+  EXPECT_EQ(frames, (std::set<int32_t>{0, 1, 2}));
+}
+
+// The same fight in a real window: the first burst's frame shows the hit effect's squares on the
+// enemy.
+TEST_F(BurstsByInput, ABurstAndTheHitEffectShowInAWindowOnADisplay) {
+  TestDisplay display;
+  if (!display.Available()) GTEST_SKIP() << "no display";
+  StartRun(kWeaselSeed);
+  EnterFight("weasel");
+  for (int32_t frame = 0; frame < 3000 && run->Running() && run->Room() == kBattleRoom && inFlight.rgba.empty(); ++frame) {
+    if (!PlayOneMove(2 + frame % 5)) Watch(1);
+  }
+  ExpectSquaresShown();
+  ExpectEachBurstSound(done);
+}
+
+}  // namespace
