@@ -11,21 +11,22 @@ class DialogueBox : public DialogueRun {};
 
 TEST_F(DialogueBox, ANewBoxReplacesTheOlderOneAndAsksForItsTwoBarButtons) {
   const Value first = Open(4);
-  Mark();
   const Value second = Open(78);
   EXPECT_FALSE(Exists(first));
   EXPECT_TRUE(Exists(second));
   EXPECT_EQ(Count(kObjDialog), 1);
-  // The older box's teardown and the new box's start each clear the box buttons; then two fresh.
-  EXPECT_EQ(Logged({"destroy_dialog_button", "create_bottom_bar_btn"}),
-            (std::vector<std::string>{"destroy_dialog_button()", "destroy_dialog_button()", "create_bottom_bar_btn(133)",
-                                      "create_bottom_bar_btn(179)"}));
+  EXPECT_EQ(ButtonsOfType(kBtnAdvance), 1);
+  EXPECT_EQ(ButtonsOfType(kBtnSkip), 1);
   EXPECT_EQ(Field(second, "depth").Real(), -100);
-  EXPECT_EQ(Length(Field(second, "button")), 2);
-  Mark();
+  const Value advance = At(Field(second, "button"), 0), skip = At(Field(second, "button"), 1);
+  EXPECT_EQ(Field(advance, "type").Real(), kBtnAdvance);
+  EXPECT_EQ(Field(advance, "depth").Real(), -101);
+  EXPECT_EQ(Field(advance, "y").Real(), -100);
+  EXPECT_EQ(Field(skip, "type").Real(), kBtnSkip);
+  EXPECT_EQ(Field(skip, "force_fadein_countdown").Real(), 180);
   EXPECT_EQ(Open(85).Real(), kNoone);
   EXPECT_EQ(Count(kObjDialog), 0);
-  EXPECT_FALSE(Logged({"destroy_dialog_button"}).empty());  // the buttons go with the box
+  EXPECT_EQ(ButtonsOfType(kBtnAdvance) + ButtonsOfType(kBtnSkip), 0);  // the buttons go with the box
 }
 
 TEST_F(DialogueBox, ABoxClosedOutsideTheTownLeavesTheMusicAlone) {
@@ -226,6 +227,8 @@ class TownMusicRule : public DialogueRun {
       const Value voice = game_test::CallBuiltin("audio_play_sound", {180, 0, false});
       const double length = game_test::CallBuiltin("audio_sound_length", {voice}).Real();
       game_test::CallBuiltin("audio_sound_set_track_position", {voice, length - closingLeft});
+      run->Frames(1);  // the new position takes effect as the mixer moves on
+      game_test::CallBuiltin("audio_stop_sound", {Field(music, "town_music")});  // the frame's own music step
       SetField(music, "player_c", voice);
     }
     Open(4);

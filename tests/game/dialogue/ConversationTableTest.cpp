@@ -140,18 +140,18 @@ TEST_F(ConversationTable, InAChallengeRunTheBossTalksStartPastTheirLastLineWitho
                 {41, 8, "bgm_stop()"}, {45, 19, "bgm_stop()"}, {60, 4, nullptr}};
   run->SetGlobal("g_challenge_mode", true);
   for (const auto& c : kCases) {
-    game_test::CallBuiltin("instance_destroy", {kObjDialog});
     Mark();
     const Value box = Open(c.conversation);
     EXPECT_EQ(Field(box, "current_text").Real(), c.start) << c.conversation;
-    // The new box's Create clears older buttons, then the row removes the box's own.
-    std::vector<std::string> expected{"destroy_dialog_button()", "destroy_dialog_button()"};
+    EXPECT_EQ(ButtonsOfType(kBtnAdvance) + ButtonsOfType(kBtnSkip), 0) << c.conversation;  // the row removed them
+    std::vector<std::string> expected;
     if (c.music != nullptr) expected.push_back(c.music);
-    EXPECT_EQ(Logged({"destroy_dialog_button", "bgm_stop"}), expected) << c.conversation;
+    EXPECT_EQ(Logged({"bgm_stop"}), expected) << c.conversation;
   }
   run->SetGlobal("g_challenge_mode", false);
   Mark();
   EXPECT_EQ(Field(Open(10), "current_text").Real(), -1);
+  EXPECT_EQ(ButtonsOfType(kBtnAdvance), 1);
   EXPECT_EQ(Logged({"bgm_play", "bgm_stop"}), std::vector<std::string>{"bgm_play(109,1)"});
 }
 

@@ -77,8 +77,9 @@ TEST_F(DialogueBoxRun, AFirstChestChallengeOpensTheChestsTalkWhichPlaysToItsEndA
   ASSERT_EQ(Count(kObjDialog), 1) << "no box at the tip alarm";
   const Value box = game_test::CallBuiltin("instance_find", {kObjDialog, 0});
   EXPECT_EQ(Field(box, "type").Real(), kChestConversation);
-  EXPECT_EQ(Logged({"dialog_create", "create_bottom_bar_btn"}),
-            (std::vector<std::string>{"dialog_create(78)", "create_bottom_bar_btn(133)", "create_bottom_bar_btn(179)"}));
+  EXPECT_EQ(Logged({"dialog_create"}), std::vector<std::string>{"dialog_create(78)"});
+  EXPECT_EQ(ButtonsOfType(kBtnAdvance), 1);
+  EXPECT_EQ(ButtonsOfType(kBtnSkip), 1);
   // The box took its first step in the frame it was made: 19 steps open it.
   run->Frames(17);
   EXPECT_LT(Field(box, "time").Real(), 1 - 1e-5);
@@ -108,8 +109,7 @@ TEST_F(DialogueBoxRun, AFirstChestChallengeOpensTheChestsTalkWhichPlaysToItsEndA
   Mark();
   EXPECT_EQ(game_test::CallScript(game_test::ScriptNamed("dialog_create"), {85}).Real(), kNoone);
   EXPECT_EQ(Count(kObjDialog), 0);
-  // The old box's end, the new one's start and its own end each clear the box's buttons.
-  EXPECT_EQ(Logged({"destroy_dialog_button"}).size(), 3u);
+  EXPECT_EQ(ButtonsOfType(kBtnAdvance) + ButtonsOfType(kBtnSkip), 0);
   std::filesystem::remove_all(dir);
 }
 

@@ -35,6 +35,15 @@ inline int32_t Length(const Value& array) {
 }
 inline bool Exists(const Value& instance) { return game_test::CallBuiltin("instance_exists", {instance}).Truth(); }
 inline int32_t Count(int32_t object) { return game_test::CallBuiltin("instance_number", {object}).Int(); }
+// The box buttons (or any obj_btn) of a type now standing.
+inline int32_t ButtonsOfType(int32_t type) {
+  int32_t n = 0;
+  for (int32_t i = 0; i < Count(kObjBtn); ++i) {
+    const Value b = game_test::CallBuiltin("instance_find", {kObjBtn, i});
+    if (Field(b, "type") == Value(type)) ++n;
+  }
+  return n;
+}
 inline KVObjectBase* AsObject(const Value& instance) {
   return static_cast<KVObjectBase*>(Instance_FindById(instance.Int()));
 }
