@@ -45,25 +45,7 @@ void EnterChestChallenge() {
   game_test::CallBuiltin("variable_global_set", {"g_chest_tip", false});
 }
 
-class DialogueBoxRun : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!game_test::DefaultDataFileExists()) GTEST_SKIP() << game_test::DefaultDataFile() << " is not built";
-    run = std::make_unique<game_test::GameRun>();
-    ASSERT_TRUE(run->Running()) << run->ConsoleText();
-    run->Frames(2);
-  }
-  void TearDown() override {
-    if (run && !run->ScriptErrors().empty()) ADD_FAILURE() << run->ScriptErrors().front();
-  }
-  Value Global(const char* name) const { return run->Global(name); }
-  void Mark() { mark_ = run->Calls().size(); }
-  std::vector<std::string> Logged(std::initializer_list<const char*> names) const {
-    return game_test::CallSequence(*run, mark_, names);
-  }
-  std::unique_ptr<game_test::GameRun> run;
-  size_t mark_ = 0;
-};
+class DialogueBoxRun : public DialogueRun {};
 
 TEST_F(DialogueBoxRun, AFirstChestChallengeOpensTheChestsTalkWhichPlaysToItsEndAndClearsThePause) {
   StartChestChallenge();
