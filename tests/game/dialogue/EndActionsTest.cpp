@@ -5,6 +5,8 @@
 
 #include "tests/game/dialogue/DialogueTestSupport.h"
 
+void ksl_Object_obj_dialog_Alarm_3(KVObjectBase* self, KVObjectBase* other);
+
 namespace {
 
 using namespace dialogue_test;
@@ -203,6 +205,39 @@ TEST_F(EndActions, TheGameEndFadesOutOverThreeSecondsAndKeepsTheBox) {
   EXPECT_NEAR(Field(box, "finale_fadeout").Real(), 1.0 / 180, 1e-12);
   EXPECT_TRUE(Global("g_paused").Truth());
   EXPECT_TRUE(Exists(box));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace dialogue_test;
+
+class BoxAlarms : public DialogueRun {};
+
+TEST_F(BoxAlarms, TheTutorialsAlarmsStartTheirConversations) {
+  run->LogInsteadOf<"AI_use_stamina">();
+  // 71 closing sets alarm 2: 60 steps later conversation 72 replaces the box.
+  const Value box = Open(71);
+  SetField(box, "init", true);
+  SetField(box, "dialog_wait", -1);
+  SetField(box, "current_text", Field(box, "length"));
+  SetField(box, "inc", -1);
+  SetField(box, "time", Field(box, "anim_speed"));
+  Mark();
+  run->Frames(60);
+  EXPECT_TRUE(Logged({"dialog_create"}).empty());
+  run->Frames(1);
+  EXPECT_EQ(Logged({"dialog_create"}), std::vector<std::string>{"dialog_create(72)"});
+  EXPECT_EQ(Field(game_test::CallBuiltin("instance_find", {kObjDialog, 0}), "type").Real(), 72);
+
+  // Alarm 3 with no hint box: no advance, conversation 91 and one more bait lesson.
+  const Value bait = Global("g_bait_tutorial");
+  const Value current = game_test::CallBuiltin("instance_find", {kObjDialog, 0});
+  Mark();
+  ksl_Object_obj_dialog_Alarm_3(AsObject(current), AsObject(current));
+  EXPECT_EQ(Logged({"dialog_create", "dialog_proceed"}), std::vector<std::string>{"dialog_create(91)"});
+  EXPECT_EQ(Global("g_bait_tutorial").Real(), bait.Real() + 1);
 }
 
 }  // namespace
