@@ -103,7 +103,8 @@ TEST_F(BattleState, EveryHeroFigureAndItsGemLayerIsInTheDefaultData) {
 
 TEST_F(BattleState, TheNeighboursAnswerNeutrally) {
   EXPECT_EQ(game_test::CallScript(Script("sound_play"), {12}).Real(), -1);
-  EXPECT_EQ(game_test::CallScript(Script("dialog_create"), {94}).Real(), -4);
+  const Value box = game_test::CallScript(Script("dialog_create"), {94});  // a real box now
+  EXPECT_TRUE(game_test::CallBuiltin("instance_exists", {box}).Truth());
   EXPECT_EQ(CallsOf("sound_play").size(), 1u);
   EXPECT_EQ(CallsOf("dialog_create").at(0).args.at(0).Real(), 94);
   const struct {

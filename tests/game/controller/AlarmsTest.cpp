@@ -49,6 +49,7 @@ TEST_F(Alarms, TheStoryTriggerPicksTheConversationOfTheRoomChapterAndProgression
   run->LogInsteadOf<"change_quest_progression">();
   run->LogInsteadOf<"parce_quest_progression">();
   run->LogInsteadOf<"save_quest_progression">();
+  run->LogInsteadOf<"dialog_create">();  // the conversation asked for, not its own effects
   for (const StoryCase& c : cases) {
     run->EnterRoom(c.room);
     run->SetGlobal("g_quest_progression", c.quest);

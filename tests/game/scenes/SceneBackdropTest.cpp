@@ -76,6 +76,16 @@ TEST_F(SceneBackdrop, TownCameraEasesInTwoStagesAndMovesTheNearLayers) {
   run->SetGlobal("g_gamepad_mode_enabled", false);
 }
 
+// The veil's draws of the fill block: full-screen ones (the town's name plate is drawn with the
+// same block in small rectangles).
+std::vector<RecordedDraw> Veil(const std::vector<RecordedDraw>& fills) {
+  std::vector<RecordedDraw> out;
+  for (const RecordedDraw& d : fills) {
+    if (d.record.xScale == 480 && d.record.yScale == 270) out.push_back(d);
+  }
+  return out;
+}
+
 TEST_F(SceneBackdrop, CorruptionVeilSubtractsGreenThenRed) {
   Enter(2);
   run->SetGlobal("g_town_window", 3);  // the camera keeps its target
@@ -91,7 +101,7 @@ TEST_F(SceneBackdrop, CorruptionVeilSubtractsGreenThenRed) {
     run->SetGlobal("g_town_corruption_level", c.level);
     Mark();
     run->Frames(1);
-    const auto veil = DrawsOf(kSprFill);
+    const auto veil = Veil(DrawsOf(kSprFill));
     ASSERT_EQ(veil.size(), 2u) << "level " << c.level;
     EXPECT_EQ(veil[0].record.colour, uint32_t(c.green));
     EXPECT_EQ(veil[1].record.colour, uint32_t(c.red));
@@ -103,7 +113,7 @@ TEST_F(SceneBackdrop, CorruptionVeilSubtractsGreenThenRed) {
   run->SetGlobal("g_town_corruption_level", 0);
   Mark();
   run->Frames(1);
-  EXPECT_TRUE(DrawsOf(kSprFill).empty());
+  EXPECT_TRUE(Veil(DrawsOf(kSprFill)).empty());
 }
 
 TEST_F(SceneBackdrop, RunEndIsBlackUntilABossFallsThenScrollsUpOnExit) {

@@ -160,6 +160,8 @@ class TownScreenRun : public ::testing::Test {
 
 TEST_F(TownScreenRun, AtTheShopsStepAClickOnTheShopOpensItsWindowOverTheGreyedTown) {
   StartAt(4);
+  // The shop's story conversation is only asked for here: its box would fade the keeper out.
+  run->LogInsteadOf<"dialog_create">();
   // The six houses, each made with its type at its place; at this step only the shop is usable.
   ASSERT_EQ(run->Instances(kObjTownBuilding).size(), 6u);
   for (int32_t type = 0; type <= 5; ++type) {

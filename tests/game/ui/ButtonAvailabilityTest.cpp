@@ -58,6 +58,7 @@ void Dialogue(World& w, bool shown) {
     ButtonRun::Set(d, name, value);
   }
   ButtonRun::Set(d, "shown", shown);
+  if (!shown) ButtonRun::Set(d, "time", 0);  // the box's own step keeps `shown` as time > 0
   ButtonRun::Set(d, "deleting", false);
 }
 void Fade(World& w) {

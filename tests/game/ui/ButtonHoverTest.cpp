@@ -103,6 +103,7 @@ TEST_F(ButtonHover, FloorGenerationBlocksEveryHoverEvenWithADialogue) {
   run->SetGlobal("g_generation_time", true);
   CInstance* dialog = Make(kObjDialog);
   Set(dialog, "shown", false);
+  Set(dialog, "time", 0);  // a closed box: its own step keeps `shown` as time > 0
   Set(dialog, "preboss_wait", -1);
   Mark();
   PressFrame();

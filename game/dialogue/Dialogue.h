@@ -1,0 +1,82 @@
+// The dialogue box's shared numbers and the seams between its files: the conversation table, the
+// end actions the box's Step hands a closed box to, and the objects, rooms and sounds it reaches.
+#pragma once
+#include <cstdint>
+
+#include "runtime/Files/Code/KSL.h"
+
+namespace dialogue {
+
+constexpr int32_t kObjTown = 1;
+constexpr int32_t kObjTutorial = 6;
+constexpr int32_t kObjDialogPointer = 12;
+constexpr int32_t kObjDialog = 46;
+constexpr int32_t kObjMapStructure = 54;
+constexpr int32_t kObjMusic = 56;
+constexpr int32_t kObjControl = 76;
+constexpr int32_t kObjBattle = 77;
+constexpr int32_t kObjMap = 78;
+constexpr int32_t kObjBtn = 84;
+constexpr int32_t kObjInvBtn = 90;
+constexpr int32_t kObjIngameMenu = 91;
+
+constexpr int32_t kRoomTown = 2;
+constexpr int32_t kRoomMap = 3;
+constexpr int32_t kRoomBattle = 4;
+constexpr int32_t kRoomSpoils = 5;
+
+constexpr int32_t kBtnAdvance = 133;
+constexpr int32_t kBtnSkip = 179;
+
+constexpr int32_t kNoone = -4;
+
+// One row of the conversation table: its lines and who speaks each.
+struct ConversationRow {
+  int32_t number;
+  int32_t length;
+  int32_t firstText;
+  const char* speakers;  // "1x2 0 1": speaker codes line by line, a x n for n lines of a
+  const char* emotes;    // per line "-" (keep) or a frame; nullptr when the row sets none
+  const char* emotes2;   // the listener's, the same way
+};
+
+// The row whose key equals the number (the runtime's tolerance), or nullptr.
+const ConversationRow* FindConversation(const ksl::Value& number);
+// Every row in table order (92).
+const ConversationRow* ConversationRows(int32_t* count);
+// Calls `line(i, speaker)` for each line of a speaker list; answers the number of lines.
+template <typename F>
+int32_t ForEachCode(const char* list, F&& line) {
+  int32_t i = 0;
+  for (const char* p = list; p != nullptr && *p != '\0';) {
+    while (*p == ' ') ++p;
+    if (*p == '\0') break;
+    if (*p == '-') {
+      ++i;
+      ++p;
+      continue;
+    }
+    int32_t code = 0, times = 1;
+    while (*p >= '0' && *p <= '9') code = code * 10 + (*p++ - '0');
+    if (*p == 'x') {
+      ++p;
+      times = 0;
+      while (*p >= '0' && *p <= '9') times = times * 10 + (*p++ - '0');
+    }
+    for (int32_t k = 0; k < times; ++k) line(i++, code);
+  }
+  return i;
+}
+
+// The speaker table: name text and portrait of each speaker code (0 to 17).
+struct Speaker {
+  int32_t nameText;
+  int32_t portrait;
+  bool left;
+};
+const Speaker* SpeakerOf(const ksl::Value& code);
+
+// Runs the end action of the box's conversation (`self` the box); false when it has none.
+bool RunEndAction(ksl::Context& ksl, const ksl::Value& type);
+
+}  // namespace dialogue
