@@ -8,7 +8,6 @@ KV_SCRIPT(find_current_room) {
   ksl::LogCall("find_current_room", args);
   return -1;
 }
-KV_STAND_IN(init_dfs);
 // The map's trading offers after an item changed hands.
 KV_STAND_IN(handle_map_trading);
 // Lights a dark map room (a key opening its door).
