@@ -122,6 +122,7 @@ TEST_F(Leaderboard, UploadAnswersEndTheSubmissionAndOnlyTheMatchingOneShowsItsLi
 TEST_F(Leaderboard, AScoreIsPostedBelowAThousandGoldAndRefusedFromAThousand) {
   run->LogInsteadOf<"gtxt">();
   run->EnterRoom(1);
+  run->Frames(2);  // the menu's first page, captioned
   const struct {
     double gold;
     bool posted;

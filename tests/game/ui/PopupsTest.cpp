@@ -14,6 +14,7 @@ class Popups : public PanelRun {
   void SetUp() override {
     PanelRun::SetUp();
     if (run == nullptr) return;
+    run->LogInsteadOf<"pause_resume">();  // what the popup asks of an open pause menu
     run->Frames(1);
     run->SetGlobal("g_inv_0", ArrayOf({ItemRecord(kGem, "Gem", ""), ItemRecord(5, "Axe", ""),
                                        ItemRecord(kGem, "Gem", ""), ItemRecord(kGem, "Gem", "")}));
