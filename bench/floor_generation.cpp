@@ -3,6 +3,9 @@
 // map controller, so its spacing and smallest rooms hold), and every shipped campaign layout.
 // Items are floors built (floors per second); `ms_per_floor` is the generator's wall time per
 // floor, restarts included, and `attempts_per_floor` how often a floor was started again.
+// BM_RoomSearches times the room graph's searches on a built floor, every room lit: each item is
+// one room's check_reach with the room barred, check_reach from it with nothing barred, and its
+// play-time route (dfs).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,6 +19,12 @@
 #include "tests/game/map/FloorPhases.h"
 #include "tests/game/setup/SetupTestSupport.h"
 #include "tests/support/TestPaths.h"
+
+KV_FUNCTION(event_user);
+KV_DECLARE_SCRIPT(check_reach);
+KV_DECLARE_SCRIPT(dfs);
+KV_VARIABLE(lit);
+KV_VARIABLE(id);
 
 namespace {
 
@@ -112,5 +121,45 @@ void BM_ShippedLayouts(benchmark::State& state) {
   tally.Report(state);
 }
 BENCHMARK(BM_ShippedLayouts)->Unit(benchmark::kMillisecond);
+
+// Every room's searches, the rooms linked and lit as on a floor the hero has walked whole.
+KV_LAMBDA(SearchEveryRoom) {
+  constexpr int32_t kObjRoom = 66;
+  if (args[0].Truth()) {
+    ksl.With(kObjRoom, [&] {
+      ksl.Call(f_event_user, 2);
+      ksl.self[v_lit] = true;
+    });
+  }
+  int32_t rooms = 0;
+  ksl.With(kObjRoom, [&] {
+    ksl.Call(ksl_Script_check_reach, ksl.self[v_id].Get());
+    ksl.Call(ksl_Script_check_reach, ksl.self[v_id].Get(), -1);
+    ksl.Call(ksl_Script_dfs);
+    ++rooms;
+  });
+  return rooms;
+}
+
+void BM_RoomSearches(benchmark::State& state) {
+  game_test::GameRun run;
+  if (const char* failed = Start(run, 0, true)) {
+    state.SkipWithError(failed);
+    return;
+  }
+  run.SetGlobal("g_dungeon_floor", 8);
+  run.Random().RandomizeSeed(3);
+  Tally tally;
+  BuildOne(run, tally);
+  if (tally.failed != 0) {
+    state.SkipWithError("the floor was not built");
+    return;
+  }
+  CallScript(SearchEveryRoom, {true});
+  int64_t rooms = 0;
+  for (auto _ : state) rooms += CallScript(SearchEveryRoom, {false}).Int();
+  state.SetItemsProcessed(rooms);
+}
+BENCHMARK(BM_RoomSearches)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
