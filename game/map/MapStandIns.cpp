@@ -12,3 +12,5 @@ KV_SCRIPT(find_current_room) {
 KV_STAND_IN(handle_map_trading);
 // Lights a dark map room (a key opening its door).
 KV_STAND_IN(light_room);
+// Puts the hero figure on a room's hero spot and lights the room (room, ...).
+KV_STAND_IN(place_hero);
