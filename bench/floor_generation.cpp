@@ -5,7 +5,8 @@
 // floor, restarts included, and `attempts_per_floor` how often a floor was started again.
 // BM_RoomSearches times the room graph's searches on a built floor, every room lit: each item is
 // one room's check_reach with the room barred, check_reach from it with nothing barred, and its
-// play-time route (dfs).
+// play-time route (dfs). BM_FillingFloors times the filling phase alone on challenge floors 1-9
+// built first (untimed), in every zone: each item a floor filled.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -21,6 +22,7 @@
 #include "tests/support/TestPaths.h"
 
 KV_FUNCTION(event_user);
+KV_DECLARE_SCRIPT(generate_floor);
 KV_DECLARE_SCRIPT(check_reach);
 KV_DECLARE_SCRIPT(dfs);
 KV_VARIABLE(lit);
@@ -161,5 +163,44 @@ void BM_RoomSearches(benchmark::State& state) {
   state.SetItemsProcessed(rooms);
 }
 BENCHMARK(BM_RoomSearches)->Unit(benchmark::kMicrosecond);
+
+// One floor built to phase 5 (restarted as the driver does), then filled; the filling's seconds.
+KV_LAMBDA(BuildThenFill) {
+  ksl.Call(ksl_Script_generate_floor);
+  for (int32_t attempts = 1; attempts <= 50; ++attempts) {
+    if (floor_test::RunFloorPhases(ksl)) {
+      const auto begin = std::chrono::steady_clock::now();
+      const bool filled = floor_test::RunFillingPhase(ksl);
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+      return filled ? seconds : -seconds;
+    }
+    ksl.Call(ksl_Script_generate_floor, false);
+  }
+  return 0;
+}
+
+void BM_FillingFloors(benchmark::State& state) {
+  const int32_t zone = int32_t(state.range(0));
+  game_test::GameRun run;
+  if (const char* failed = Start(run, zone, true)) {
+    state.SkipWithError(failed);
+    return;
+  }
+  Tally tally;
+  uint32_t seed = 1;
+  for (auto _ : state) {
+    for (int32_t floor = 1; floor <= 9; ++floor, ++seed) {
+      run.SetGlobal("g_dungeon_floor", floor);
+      run.Random().RandomizeSeed(seed);
+      KVObjectBase* controller = static_cast<KVObjectBase*>(run.Instances(kObjMap).back());
+      const double seconds = CallScript(BuildThenFill, {}, controller).Real();
+      tally.seconds += seconds < 0 ? -seconds : seconds;
+      ++tally.floors;
+      tally.failed += seconds > 0 ? 0 : 1;
+    }
+  }
+  tally.Report(state);
+}
+BENCHMARK(BM_FillingFloors)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

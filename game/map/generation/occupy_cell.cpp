@@ -191,26 +191,30 @@ KV_SCRIPT(occupy_cell) {
   const TileRect r = RectOf(room);
   const Value cellType = Cell(ksl, v_g_types, x, y);
   Spiral spiral;
+  // One candidate walks the tiles; it is made once and taken away only when the search gives up.
   Value placed = kNoone;
+  const Value candidate = ksl.Call(ksl_Script_instance_create, 0, 0, kObjMapInteractable);
+  FieldOf(candidate, v_image_xscale) = 1.5 * w;
+  FieldOf(candidate, v_image_yscale) = 1.5 * h;
   for (int32_t attempts = 1;; ++attempts) {
     if (random) {
       cx = ksl.Call(f_irandom, r.width - 1).Int();
       cy = ksl.Call(f_irandom, r.height - 1).Int();
     } else if (!spiral.Next(cx, cy)) {
+      ksl.Call(f_instance_destroy, candidate);
       ksl.global[v_g_map_generation_error] = true;
       return -1;
     }
-    const Value candidate = ksl.Call(ksl_Script_instance_create, (r.x + cx) * kCell, (r.y + cy) * kCell, kObjMapInteractable);
-    FieldOf(candidate, v_image_xscale) = 1.5 * w;
-    FieldOf(candidate, v_image_yscale) = 1.5 * h;
+    FieldOf(candidate, v_x) = (r.x + cx) * kCell;
+    FieldOf(candidate, v_y) = (r.y + cy) * kCell;
     bool fits = false;
     ksl.With(candidate, [&] { fits = Fits(ksl, room, type, w, h, cellType); });
     if (fits) {
       placed = candidate;
       break;
     }
-    ksl.Call(f_instance_destroy, candidate);
     if (attempts > kTries) {
+      ksl.Call(f_instance_destroy, candidate);
       ksl.Call(ksl_Script_trace, "couldn't place a map object!", x, y, type, w, h);
       if (ksl.global[v_g_generation_from_file].Get().Truth() || BossChallenge(ksl)) {
         ksl.global[v_g_map_generation_error] = true;
