@@ -79,7 +79,9 @@ void BuildOne(game_test::GameRun& run, Tally& tally) {
   tally.failed += attempts > 0 ? 0 : 1;
 }
 
-void BM_ChallengeFloors(benchmark::State& state) {
+// Challenge floors 1-9 of the benchmark's zone, one seed after another; each(run, tally) builds one.
+template <class Each>
+void EveryChallengeFloor(benchmark::State& state, Each&& each) {
   const int32_t zone = int32_t(state.range(0));
   game_test::GameRun run;
   if (const char* failed = Start(run, zone, true)) {
@@ -92,11 +94,13 @@ void BM_ChallengeFloors(benchmark::State& state) {
     for (int32_t floor = 1; floor <= 9; ++floor, ++seed) {
       run.SetGlobal("g_dungeon_floor", floor);
       run.Random().RandomizeSeed(seed);
-      BuildOne(run, tally);
+      each(run, tally);
     }
   }
   tally.Report(state);
 }
+
+void BM_ChallengeFloors(benchmark::State& state) { EveryChallengeFloor(state, BuildOne); }
 BENCHMARK(BM_ChallengeFloors)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 void BM_ShippedLayouts(benchmark::State& state) {
@@ -180,26 +184,13 @@ KV_LAMBDA(BuildThenFill) {
 }
 
 void BM_FillingFloors(benchmark::State& state) {
-  const int32_t zone = int32_t(state.range(0));
-  game_test::GameRun run;
-  if (const char* failed = Start(run, zone, true)) {
-    state.SkipWithError(failed);
-    return;
-  }
-  Tally tally;
-  uint32_t seed = 1;
-  for (auto _ : state) {
-    for (int32_t floor = 1; floor <= 9; ++floor, ++seed) {
-      run.SetGlobal("g_dungeon_floor", floor);
-      run.Random().RandomizeSeed(seed);
-      KVObjectBase* controller = static_cast<KVObjectBase*>(run.Instances(kObjMap).back());
-      const double seconds = CallScript(BuildThenFill, {}, controller).Real();
-      tally.seconds += seconds < 0 ? -seconds : seconds;
-      ++tally.floors;
-      tally.failed += seconds > 0 ? 0 : 1;
-    }
-  }
-  tally.Report(state);
+  EveryChallengeFloor(state, [](game_test::GameRun& run, Tally& tally) {
+    KVObjectBase* controller = static_cast<KVObjectBase*>(run.Instances(kObjMap).back());
+    const double seconds = CallScript(BuildThenFill, {}, controller).Real();
+    tally.seconds += seconds < 0 ? -seconds : seconds;
+    ++tally.floors;
+    tally.failed += seconds > 0 ? 0 : 1;
+  });
 }
 BENCHMARK(BM_FillingFloors)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
