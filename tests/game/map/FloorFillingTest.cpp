@@ -202,5 +202,32 @@ TEST_F(FloorFilling, AHeroSpotWithNowhereToStandTakesOverAStructureOrFailsTheBui
   EXPECT_EQ(Structures().size(), 1u);
 }
 
+TEST_F(FloorFilling, IslandZonesKeepStructuresAwayFromDoors) {
+  // One floor tile, (11, 11), with a door in the wall left of it.
+  const Value room = Room({2, 2, 10, 10, 3, 3});
+  const Value door = Door(10, 11, room, -1, true);
+  struct Case {
+    const char* what;
+    int32_t zone, type;
+    bool moveable, placed;
+  };
+  const Case cases[] = {
+      {"the caves let a door stand beside", 0, 2, false, true},
+      {"the oasis keeps every structure off a door's side", 1, 2, false, false},
+      {"the lava zone minds a door that a switch moves", 2, 2, true, false},
+      {"the lava zone lets a fixed door stand beside", 2, 2, false, true},
+  };
+  for (const Case& c : cases) {
+    run->SetGlobal("g_current_zone", c.zone);
+    run->SetGlobal("g_map_generation_error", false);
+    Set(door, "moveable", c.moveable);
+    SetCellOf(2, 2, -1);
+    const Value placed = Call("occupy_cell", {c.type, 2, 2});
+    EXPECT_EQ(placed.Real() >= 0, c.placed) << c.what;
+    EXPECT_EQ(Failed(), !c.placed) << c.what << ": the spiral ran out";
+    if (placed.Real() >= 0) CallBuiltin("instance_destroy", {placed});
+  }
+}
+
 }  // namespace
 }  // namespace floor_test
