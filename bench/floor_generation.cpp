@@ -3,6 +3,10 @@
 // map controller, so its spacing and smallest rooms hold), and every shipped campaign layout.
 // Items are floors built (floors per second); `ms_per_floor` is the generator's wall time per
 // floor, restarts included, and `attempts_per_floor` how often a floor was started again.
+// BM_RoomSearches times the room graph's searches on a built floor, every room lit: each item is
+// one room's check_reach with the room barred, check_reach from it with nothing barred, and its
+// play-time route (dfs). BM_FillingFloors times the filling phase alone on challenge floors 1-9
+// built first (untimed), in every zone: each item a floor filled.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,6 +20,13 @@
 #include "tests/game/map/FloorPhases.h"
 #include "tests/game/setup/SetupTestSupport.h"
 #include "tests/support/TestPaths.h"
+
+KV_FUNCTION(event_user);
+KV_DECLARE_SCRIPT(generate_floor);
+KV_DECLARE_SCRIPT(check_reach);
+KV_DECLARE_SCRIPT(dfs);
+KV_VARIABLE(lit);
+KV_VARIABLE(id);
 
 namespace {
 
@@ -68,7 +79,9 @@ void BuildOne(game_test::GameRun& run, Tally& tally) {
   tally.failed += attempts > 0 ? 0 : 1;
 }
 
-void BM_ChallengeFloors(benchmark::State& state) {
+// Challenge floors 1-9 of the benchmark's zone, one seed after another; each(run, tally) builds one.
+template <class Each>
+void EveryChallengeFloor(benchmark::State& state, Each&& each) {
   const int32_t zone = int32_t(state.range(0));
   game_test::GameRun run;
   if (const char* failed = Start(run, zone, true)) {
@@ -81,11 +94,13 @@ void BM_ChallengeFloors(benchmark::State& state) {
     for (int32_t floor = 1; floor <= 9; ++floor, ++seed) {
       run.SetGlobal("g_dungeon_floor", floor);
       run.Random().RandomizeSeed(seed);
-      BuildOne(run, tally);
+      each(run, tally);
     }
   }
   tally.Report(state);
 }
+
+void BM_ChallengeFloors(benchmark::State& state) { EveryChallengeFloor(state, BuildOne); }
 BENCHMARK(BM_ChallengeFloors)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 void BM_ShippedLayouts(benchmark::State& state) {
@@ -112,5 +127,71 @@ void BM_ShippedLayouts(benchmark::State& state) {
   tally.Report(state);
 }
 BENCHMARK(BM_ShippedLayouts)->Unit(benchmark::kMillisecond);
+
+// Every room's searches, the rooms linked and lit as on a floor the hero has walked whole.
+KV_LAMBDA(SearchEveryRoom) {
+  constexpr int32_t kObjRoom = 66;
+  if (args[0].Truth()) {
+    ksl.With(kObjRoom, [&] {
+      ksl.Call(f_event_user, 2);
+      ksl.self[v_lit] = true;
+    });
+  }
+  int32_t rooms = 0;
+  ksl.With(kObjRoom, [&] {
+    ksl.Call(ksl_Script_check_reach, ksl.self[v_id].Get());
+    ksl.Call(ksl_Script_check_reach, ksl.self[v_id].Get(), -1);
+    ksl.Call(ksl_Script_dfs);
+    ++rooms;
+  });
+  return rooms;
+}
+
+void BM_RoomSearches(benchmark::State& state) {
+  game_test::GameRun run;
+  if (const char* failed = Start(run, 0, true)) {
+    state.SkipWithError(failed);
+    return;
+  }
+  run.SetGlobal("g_dungeon_floor", 8);
+  run.Random().RandomizeSeed(3);
+  Tally tally;
+  BuildOne(run, tally);
+  if (tally.failed != 0) {
+    state.SkipWithError("the floor was not built");
+    return;
+  }
+  CallScript(SearchEveryRoom, {true});
+  int64_t rooms = 0;
+  for (auto _ : state) rooms += CallScript(SearchEveryRoom, {false}).Int();
+  state.SetItemsProcessed(rooms);
+}
+BENCHMARK(BM_RoomSearches)->Unit(benchmark::kMicrosecond);
+
+// One floor built to phase 5 (restarted as the driver does), then filled; the filling's seconds.
+KV_LAMBDA(BuildThenFill) {
+  ksl.Call(ksl_Script_generate_floor);
+  for (int32_t attempts = 1; attempts <= 50; ++attempts) {
+    if (floor_test::RunFloorPhases(ksl)) {
+      const auto begin = std::chrono::steady_clock::now();
+      const bool filled = floor_test::RunFillingPhase(ksl);
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+      return filled ? seconds : -seconds;
+    }
+    ksl.Call(ksl_Script_generate_floor, false);
+  }
+  return 0;
+}
+
+void BM_FillingFloors(benchmark::State& state) {
+  EveryChallengeFloor(state, [](game_test::GameRun& run, Tally& tally) {
+    KVObjectBase* controller = static_cast<KVObjectBase*>(run.Instances(kObjMap).back());
+    const double seconds = CallScript(BuildThenFill, {}, controller).Real();
+    tally.seconds += seconds < 0 ? -seconds : seconds;
+    ++tally.floors;
+    tally.failed += seconds > 0 ? 0 : 1;
+  });
+}
+BENCHMARK(BM_FillingFloors)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

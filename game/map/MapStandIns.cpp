@@ -8,8 +8,9 @@ KV_SCRIPT(find_current_room) {
   ksl::LogCall("find_current_room", args);
   return -1;
 }
-KV_STAND_IN(init_dfs);
 // The map's trading offers after an item changed hands.
 KV_STAND_IN(handle_map_trading);
 // Lights a dark map room (a key opening its door).
 KV_STAND_IN(light_room);
+// Puts the hero figure on a room's hero spot and lights the room (room, ...).
+KV_STAND_IN(place_hero);

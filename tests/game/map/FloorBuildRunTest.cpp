@@ -27,7 +27,6 @@ KV_FUNCTION(file_text_close);
 KV_FUNCTION(camera_set_view_pos);
 KV_FUNCTION(instance_find);
 KV_GLOBAL(g_attack_number);
-KV_GLOBAL(g_challenge_mode);
 KV_GLOBAL(g_dungeon_floor);
 KV_GLOBAL(g_current_seed);
 
@@ -104,14 +103,7 @@ class FloorBuildRun : public FloorBuild {
     }
     EXPECT_EQ(borderFloors, int32_t(run->Instances(kDoor).size())) << what;
   }
-  Built Challenge(int32_t zone, int32_t floor, uint32_t seed) {
-    FloorSetup setup;
-    setup.challenge = true;
-    setup.zone = zone;
-    setup.floor = floor;
-    setup.randomizeSeed = seed;
-    return Build(setup);
-  }
+  Built Challenge(int32_t zone, int32_t floor, uint32_t seed) { return Build(ChallengeSetup(zone, floor, seed)); }
 };
 
 class ChallengeZone : public FloorBuildRun, public ::testing::WithParamInterface<int32_t> {};

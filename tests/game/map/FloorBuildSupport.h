@@ -33,6 +33,15 @@ class FloorBuild : public FloorRun {
     return {attempts > 0, attempts > 0 ? attempts : -attempts};
   }
   bool Failed() const { return run->Global("g_map_generation_error").Truth(); }
+  // A challenge floor of the zone, its walk drawn from the seed.
+  static FloorSetup ChallengeSetup(int32_t zone, int32_t floor, uint32_t seed) {
+    FloorSetup setup;
+    setup.challenge = true;
+    setup.zone = zone;
+    setup.floor = floor;
+    setup.randomizeSeed = seed;
+    return setup;
+  }
 
   // The room of cell (x, y), or -4.
   Value RoomAt(int32_t x, int32_t y) const { return CallBuiltin("instance_position", {x * 24, y * 24, kRoomObject}); }

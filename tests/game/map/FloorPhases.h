@@ -3,7 +3,9 @@
 // the column-by-column scans of resizing (fixed floors without a room file), tiles, doors and
 // shapes (zones 0-3), the deep floor's growth when the door scan ends (zones 0-2), the failure
 // flag tested after every unit of phases 2-5, and on a failure the same floor started again with
-// generate_floor(false), up to a cap of attempts.
+// generate_floor(false), up to a cap of attempts. The filling phase (6) runs as far as it is
+// built: a challenge floor's boss and its type 14 structure, or its start and stairs, then the
+// hero spot of every cell in the cell list's order.
 #pragma once
 #include "game/items/ItemRecord.h"
 #include "runtime/Files/Code/KSL.h"
@@ -31,6 +33,13 @@ KV_DECLARE_SCRIPT(connect_room);
 KV_DECLARE_SCRIPT(curve_room);
 KV_DECLARE_SCRIPT(get_chapter);
 KV_DECLARE_SCRIPT(generate_floor);
+KV_DECLARE_SCRIPT(occupy_cell);
+KV_DECLARE_SCRIPT(is_boss_floor);
+KV_GLOBAL(g_types);
+KV_GLOBAL(g_map_cells);
+KV_GLOBAL(g_challenge_mode);
+KV_GLOBAL(g_huge_room_x);
+KV_GLOBAL(g_huge_room_y);
 
 namespace floor_test {
 
@@ -92,5 +101,46 @@ inline int32_t BuildFloorPhases(ksl::Context& ksl, int32_t cap) {
 }
 
 KV_LAMBDA(FloorBuildPhases) { return BuildFloorPhases(ksl, args[0].Int()); }
+
+// Phase 6 of one attempt, run for the map controller; false when the failure flag stopped it.
+inline bool RunFillingPhase(ksl::Context& ksl) {
+  using ksl::Value;
+  auto& g = ksl.global;
+  if (g[v_g_challenge_mode].Get().Truth()) {
+    if (ksl.Call(ksl_Script_is_boss_floor).Truth()) {
+      ksl.Call(ksl_Script_occupy_cell, 34, g[v_g_huge_room_x].Get(), g[v_g_huge_room_y].Get());
+      ksl.Call(ksl_Script_occupy_cell, 14);
+    } else {
+      // The start and the stairs go to the cells the floor start gave them.
+      for (int32_t type : {31, 32}) {
+        for (int32_t x = 0; x < 9; ++x) {
+          for (int32_t y = 0; y < 9; ++y) {
+            if (items::At(g[v_g_types].Get(), x, y) == Value(type)) ksl.Call(ksl_Script_occupy_cell, type, x, y);
+          }
+        }
+      }
+    }
+  }
+  const Value cells = g[v_g_map_cells].Get();
+  const int32_t count = ksl.Call(f_ds_list_size, cells).Int();
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t n = ksl.Call(f_ds_list_find_value, cells, i).Int();
+    ksl.Call(ksl_Script_occupy_cell, 33, n / 10, n % 10);
+  }
+  return !g[v_g_map_generation_error].Get().Truth();
+}
+
+// The floor's start and its phases 1-6, started again on a failure up to `cap` attempts; as
+// BuildFloorPhases.
+inline int32_t BuildFilledFloor(ksl::Context& ksl, int32_t cap) {
+  ksl.Call(ksl_Script_generate_floor);
+  for (int32_t attempts = 1;; ++attempts) {
+    if (RunFloorPhases(ksl) && RunFillingPhase(ksl)) return attempts;
+    if (attempts >= cap) return -attempts;
+    ksl.Call(ksl_Script_generate_floor, false);
+  }
+}
+
+KV_LAMBDA(FloorBuildFilled) { return BuildFilledFloor(ksl, args[0].Int()); }
 
 }  // namespace floor_test
