@@ -13,6 +13,7 @@ KV_FUNCTION(draw_set_alpha);
 KV_FUNCTION(draw_set_colour);
 KV_FUNCTION(draw_text);
 KV_FUNCTION(array_get);
+KV_FUNCTION(sprite_exists);
 KV_DECLARE_SCRIPT(font_set);
 KV_DECLARE_SCRIPT(draw_text_outline);
 
@@ -22,6 +23,8 @@ bool Desktop() {
   const double os = ksl::BuiltInVariable(v_os_type).Real();
   return os == 0 || os == 1 || os == 6;
 }
+
+bool HasPictures(ksl::Context& ksl) { return ksl.Call(f_sprite_exists, kSprFill).Truth(); }
 
 void Fill(ksl::Context& ksl, double x, double y, double w, double h, uint32_t colour, double alpha) {
   ksl.Call(f_draw_sprite_stretched_ext, kSprFill, 0, x, y, w, h, double(colour), alpha);

@@ -28,6 +28,9 @@ constexpr uint32_t kBlack = 0, kWhite = 0xFFFFFF;
 // The sine ease of the film's pans and slides.
 inline double Ease(double x) { return (1 - std::cos(std::numbers::pi * x)) * 0.5; }
 
+// Whether the data file carries the title's pictures: a missing sprite draws nothing, so without
+// them the title draws nothing and runs on.
+bool HasPictures(ksl::Context& ksl);
 // Whether the platform is a desktop one (the runtime reports 0).
 bool Desktop();
 // The application surface at 960 x 540, as the title intro draws.

@@ -50,6 +50,7 @@ void Notice(ksl::Context& ksl) {
 }  // namespace
 
 KV_OBJECT_EVENT(obj_menu_intro, Draw, 0) {
+  if (!HasPictures(ksl)) return;
   auto s = ksl.self;
   const bool hudQol = ksl.global[v_DIP_battle_hud_qol].Get().Truth();
   const Value state = s[v_state].Get();

@@ -8,6 +8,7 @@ KV_VARIABLE(scene_timer);
 using namespace title;
 
 KV_OBJECT_EVENT(obj_menu_intro, Draw, 64) {
+  if (!HasPictures(ksl)) return;
   auto s = ksl.self;
   if (s[v_state].Get() == ksl::Value(kStateDemo) && s[v_scene].Get() == ksl::Value(0) &&
       s[v_scene_timer].Get().Real() < 1) {

@@ -14,6 +14,7 @@ KV_FUNCTION(draw_set_alpha);
 using namespace title;
 
 KV_OBJECT_EVENT(obj_menu_intro, Draw, 73) {
+  if (!HasPictures(ksl)) return;
   auto s = ksl.self;
   if (s[v_state].Get() == ksl::Value(kStateDemo)) DrawDemoOverlays(ksl);
   const double fade = s[v_ending_fade].Get().Real();

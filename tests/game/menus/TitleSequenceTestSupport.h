@@ -103,7 +103,6 @@ class TitleRun : public ::testing::Test {
   std::vector<uint8_t> Frame(const char* name, int* width, int* height) const {
     const std::string png = (home / name).string();
     EXPECT_TRUE(run->WriteFramePng(png));
-    std::filesystem::copy_file(png, std::string("/tmp/t116/") + name, std::filesystem::copy_options::overwrite_existing);
     return test_png::Read(png, width, height);
   }
   // The last frame, at twice the game's size, is a picture: more than a few colours in the middle.
