@@ -79,18 +79,20 @@ TEST_F(TitleRun, TwoQuickClicksFadeIntoTheMainMenuAndTwoSlowOnesDoNot) {
   }
 }
 
-// In a window: the middle of the window at frame 100 (the first logo's time), then Enter.
+// In a window: the middle of the title (its room is 960 x 540 while the film plays) at frame 100,
+// the first logo's time, then Enter.
 std::string g_Report;
-std::vector<uint8_t> g_Black;
 
 void AfterFrame() {
   static int32_t frame = 0;
   ++frame;
-  if (frame == 20) g_Black = game_test::ReadWindowPixels();
   if (frame == 100) {
-    const auto pixels = game_test::WindowPixelsShowing(200, 100, 280, 170);
-    const int64_t changed = game_test::ChangedPixels(g_Black, game_test::ReadWindowPixels(), pixels);
-    g_Report += changed > 0 ? "logo shown\n" : "no logo\n";
+    const std::vector<uint8_t> window = game_test::ReadWindowPixels();
+    size_t lit = 0;
+    for (size_t at : game_test::WindowPixelsShowing(400, 220, 560, 320)) {
+      if (at + 2 < window.size()) lit += window[at] > 16 || window[at + 1] > 16 || window[at + 2] > 16 ? 1 : 0;
+    }
+    g_Report += lit > 0 ? "logo shown\n" : "no logo\n";
   }
   if (frame == 110) host::SendWindowMessage(g_GameWindow.handle, host::WM_KEYDOWN, uint64_t(kKeyEnter), 1);
   if (frame == 112) host::SendWindowMessage(g_GameWindow.handle, host::WM_KEYUP, uint64_t(kKeyEnter), int64_t(0xC0000001u));
