@@ -109,7 +109,8 @@ TEST(TitleWindow, TheFirstLogoShowsAndEnterBringsTheMenuOnADisplay) {
                                             .inAWindow = true,
                                             .report = [] { return g_Report; },
                                             .afterFrame = AfterFrame,
-                                            .options = "first_boot_done=1\nwindow_scale=1\nfullscreen=0\n"}),
+                                            .options = "first_boot_done=1\nwindow_scale=1\nfullscreen=0\n",
+                                            .title = true}),
               ::testing::ExitedWithCode(0), "report:\nlogo shown\nroom 1\n");
 }
 

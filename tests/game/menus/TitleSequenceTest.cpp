@@ -22,7 +22,8 @@ TEST_F(TitleRun, AFirstStartShowsTheFirstBootMenuOverTheNoticeAndSkipsNothing) {
   EXPECT_EQ(run->Room(), 0);
   EXPECT_EQ(Var("state").Real(), 8);
   EXPECT_FALSE(Var("intro_is_ending").Truth());
-  EXPECT_TRUE(Logged("sound_play").empty());
+  // No skip sound of the title's (the first-boot menu answers the keys with sounds of its own).
+  for (double sound : Logged("sound_play")) EXPECT_TRUE(sound != kSndSkip && sound != kSndSecondClick) << sound;
 }
 
 // The menu's closing clears bootmenu_active; the notice's frame count is long past, so the film

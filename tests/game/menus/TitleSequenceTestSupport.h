@@ -27,6 +27,7 @@ using ksl::Value;
 constexpr int32_t kObjMenuIntro = 13, kObjControl = 76, kObjIngameMenu = 91, kObjBg = 93;
 constexpr int32_t kKeySpace = 0x20, kKeyEnter = 0x0D, kKeyBackspace = 0x08;
 constexpr int32_t kFps = 60;
+constexpr int32_t kSndSkip = 72, kSndSecondClick = 19;  // the title's skip and second-click sounds
 
 class TitleRun : public ::testing::Test {
  public:
@@ -46,7 +47,7 @@ class TitleRun : public ::testing::Test {
     std::ofstream(home / "kvdice" / "options.ini") << "[options]\n" << keys;
   }
   void Start() {
-    run = std::make_unique<GameRun>(game_test::RunOptions{.dataHome = home.string()});
+    run = std::make_unique<GameRun>(game_test::RunOptions{.dataHome = home.string(), .title = true});
     ASSERT_TRUE(run->Running()) << run->ConsoleText();
   }
   CInstance* Title() const {

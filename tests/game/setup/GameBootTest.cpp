@@ -76,7 +76,7 @@ class GameBoot : public ::testing::Test {
   void WriteOptions(const std::string& keys) { std::ofstream(home + "/kvdice/options.ini") << "[options]\n" << keys; }
   void Start() {
     run.reset();
-    run = std::make_unique<GameRun>(RunOptions{.dataHome = home});
+    run = std::make_unique<GameRun>(RunOptions{.dataHome = home, .title = true});
     ASSERT_TRUE(run->Running()) << run->ConsoleText();
   }
   void BootAgain() {
@@ -313,7 +313,8 @@ void ReportTheBoot() {
                      .inAWindow = inAWindow,
                      .report = [] { return g_BootReport; },
                      .afterFrame = ReportTheBoot,
-                     .options = options});
+                     .options = options,
+                     .title = true});
 }
 
 TEST_F(GameBoot, KvrunBootsThroughRoomZero) {
