@@ -1,0 +1,8 @@
+// Least stand-ins of what the button actions call and no built area has yet: each records its
+// call and answers undefined. Their owners replace them with the real functions.
+#include "runtime/Files/Code/KSL.h"
+
+// Re-lays the screen's buttons for the gamepad mode just switched.
+KV_STAND_IN(change_gamepad_mode);
+// The positional save reader, used only while the keyed saves are switched off.
+KV_STAND_IN(load_game);
