@@ -85,6 +85,7 @@ KV_FUNCTION(event_user);
 KV_FUNCTION(instance_destroy);
 KV_FUNCTION(array_create);
 KV_FUNCTION(array_length);
+KV_FUNCTION(real);
 KV_FUNCTION(variable_instance_exists);
 
 KV_DECLARE_SCRIPT(bgm_stop);
@@ -194,7 +195,8 @@ Flow Type192(ksl::Context& ksl) {
   g[v_g_character_tutorial] = FourOnes(ksl);
   const int32_t chapter = g[v_g_starting_chapter].Get().Int();
   const Value heroes = At(g[v_g_characters_per_chapter].Get(), chapter);
-  ksl.Call(ksl_Script_select_character, At(heroes, g[v_g__character].Get().Int()), Value());
+  // The selector's lists hold 64-bit whole numbers; the hero scripts take plain numbers.
+  ksl.Call(ksl_Script_select_character, ksl.Call(f_real, At(heroes, g[v_g__character].Get().Int())), Value());
   g[v_g_current_zone] = At(At(g[v_g_zones_per_chapter].Get(), chapter), g[v_g_character_class].Get().Int());
   const Value enemy = ksl.Call(ksl_Script_get_enemy_name, g[v_g_enemy_type].Get());
   g[v_finale_progression] = 3;

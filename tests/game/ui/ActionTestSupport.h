@@ -46,7 +46,8 @@ class ActionRun : public save_test::SaveRun {
       ksl_Object_obj_btn_Other_12(b, b);
     } catch (const KVKSLException& e) {
       Value error(e.Value());
-      ADD_FAILURE() << "script error: " << game_test::CallBuiltin("variable_struct_get", {error, "message"}).Text();
+      ADD_FAILURE() << "script error: " << game_test::CallBuiltin("variable_struct_get", {error, "message"}).Text()
+                    << " at " << game_test::CallBuiltin("string", {game_test::CallBuiltin("variable_struct_get", {error, "stacktrace"})}).Text();
     }
   }
   bool Exists(const Value& instance) const { return game_test::CallBuiltin("instance_exists", {instance}).Truth(); }
