@@ -181,6 +181,9 @@ void StartTutorialFight(ksl::Context& ksl) {
 // 192: Start the debug fight simulator with the debug start selector's choices.
 Flow Type192(ksl::Context& ksl) {
   auto& g = ksl.global;
+  // The button's own attack list, read at the click, before the new run's scripts change the screen.
+  const bool ownAttacks = ksl.Call(f_variable_instance_exists, ksl.self[v_id].Get(), "attacks").Truth();
+  const Value list = ownAttacks ? ksl.self[v_attacks].Get() : Value();
   NewRun(ksl);
   g[v_g_fight_simulator] = true;
   g[v_g_map_tutorial] = true;
@@ -224,8 +227,7 @@ Flow Type192(ksl::Context& ksl) {
   ksl.Call(ksl_Script_set_enemy_attacks, enemy);
 
   // A button's own attack list replaces the enemy's slots 1 to 7.
-  if (ksl.Call(f_variable_instance_exists, ksl.self[v_id].Get(), "attacks").Truth()) {
-    const Value list = ksl.self[v_attacks].Get();
+  if (ownAttacks) {
     const int32_t n = ksl.Call(f_array_length, list).Int();
     for (int32_t i = 0; i < kEnemyAttackSlots; ++i) {
       if (i < n) {

@@ -44,6 +44,7 @@ KV_FUNCTION(event_user);
 
 KV_DECLARE_SCRIPT(menu_goto);
 KV_DECLARE_SCRIPT(sound_play);
+KV_DECLARE_SCRIPT(trace);
 KV_DECLARE_SCRIPT(load_game_new);
 KV_DECLARE_SCRIPT(load_game);
 KV_DECLARE_SCRIPT(instance_create);
@@ -157,7 +158,7 @@ Flow Type108(ksl::Context& ksl) {
   }
   if (!loaded) {
     // A save that cannot be read: the refusal sound instead of the click, and the menu stays.
-    ksl.Call(f_show_debug_message, "WARNING: OUTDATED SAVE");
+    ksl.Call(ksl_Script_trace, "WARNING: OUTDATED SAVE");
     s[v_mouseover_time] = 0;
     ksl.Call(ksl_Script_sound_play, kSoundRefused);
     s[v_sfx] = false;

@@ -144,9 +144,27 @@ TEST_F(OptionActions, ThePageTurnNeedsTheInGameMenuAndResumeResumes) {
   EXPECT_EQ(Global("g_menu_next").Real(), -1) << "no in-game menu, no turn";
   EXPECT_EQ(Global("g_menu_current").Real(), 201);
 
+  const Value menu = save_test::Make(kObjIngameMenu);
+  SetField(menu, "anim_counter_def", 12);
+  SetField(menu, "anim_counter", 0);
+  Click(Btn(107));
+  EXPECT_EQ(Global("g_menu_next").Real(), 213);
+  EXPECT_EQ(Global("g_menu_previous").Real(), 201);
+  EXPECT_EQ(Field(menu, "anim_counter").Real(), 12) << "the page turns when its animation ends";
+
   Mark();
   Click(Btn(106));
   EXPECT_EQ(Logged({"pause_resume"}).size(), 1u);
+}
+
+TEST_F(OptionActions, TheJournalsMenuButtonOpensTheInGameMenuOnItsFirstPage) {
+  ASSERT_TRUE(run->Instances(kObjIngameMenu).empty());
+  run->SetGlobal("g_menu_previous", -1);
+  Click(Btn(104));
+  ASSERT_EQ(run->Instances(kObjIngameMenu).size(), 1u);
+  EXPECT_EQ(Global("g_menu_previous").Real(), 201);
+  const Value menu(double(run->Instances(kObjIngameMenu).front()->id));
+  EXPECT_EQ(Field(menu, "submenu_index").Real(), 0);
 }
 
 }  // namespace

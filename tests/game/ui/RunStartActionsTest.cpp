@@ -120,6 +120,34 @@ TEST_F(RunStartActions, TheFightSimulatorCarriesTheChosenShardsAndGoesToTheBossF
   EXPECT_EQ(Global("g_dungeon_floor").Real(), 4);
 }
 
+// A simulator button's own attack list replaces the enemy's seven slots; without one the enemy
+// keeps what set_enemy_attacks loaded.
+TEST_F(RunStartActions, TheFightSimulatorsAttackListFillsTheEnemysSlots) {
+  run->LogInsteadOf<"scr_load_attacks_boilerplate">();
+  run->LogInsteadOf<"set_attack_to_noone">();
+  run->EnterRoom(1);
+  run->Frames(2);
+  run->SetGlobal("g_starting_chapter", 1);
+  run->SetGlobal("g_enemy_type", "0");
+  const std::initializer_list<const char*> names = {"scr_load_attacks_boilerplate", "set_attack_to_noone"};
+  const Value plain = Btn(192), listed = Btn(192, 100, 140);
+  SetField(listed, "attacks", Array({31, 32, 33}));
+  // What the enemy's own attacks load comes first; the button's list is the last word.
+  Mark();
+  Click(plain);
+  const std::vector<std::string> own = Logged(names);
+  ASSERT_GE(own.size(), 7u);
+  Mark();
+  Click(listed);
+  const std::vector<std::string> calls = Logged(names);
+  ASSERT_GE(calls.size(), 7u);
+  EXPECT_EQ(std::vector<std::string>(calls.end() - 7, calls.end()),
+            (std::vector<std::string>{"scr_load_attacks_boilerplate(1,1,31)", "scr_load_attacks_boilerplate(1,2,32)",
+                                      "scr_load_attacks_boilerplate(1,3,33)", "set_attack_to_noone(1,4)",
+                                      "set_attack_to_noone(1,5)", "set_attack_to_noone(1,6)", "set_attack_to_noone(1,7)"}));
+  EXPECT_EQ(calls.size(), own.size() + 7) << "the list adds its seven slots after the enemy's own";
+}
+
 TEST_F(RunStartActions, TheElevatorRestoresItsRunOrRemapsAChallengeFloor) {
   const Value button = Btn(176);
   const auto elevator = [&](bool quickSave, bool challenge, int32_t floor, int32_t zone) {
