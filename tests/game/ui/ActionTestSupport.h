@@ -28,6 +28,14 @@ constexpr int32_t kPlainObject = 14;
 
 class ActionRun : public save_test::SaveRun {
  protected:
+  void SetUp() override {
+    save_test::SaveRun::SetUp();
+    if (run == nullptr) return;
+    // The actions are checked for what they ask of the menus and the screen's layout.
+    run->LogInsteadOf<"menu_goto">();
+    run->LogInsteadOf<"pause_resume">();
+    run->LogInsteadOf<"change_gamepad_mode">();
+  }
   // A button of the type at (x, y), made and captioned by the game's own maker.
   Value Btn(int32_t type, double x = 100, double y = 100) { return Call("create_btn", {x, y, type}); }
   // A stand-in for the title menu object, which holds the fade-out the actions ask for.

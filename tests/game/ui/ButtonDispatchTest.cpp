@@ -12,6 +12,13 @@ namespace {
 
 class ButtonDispatch : public ButtonRun {
  protected:
+  void SetUp() override {
+    ButtonRun::SetUp();
+    if (run == nullptr) return;
+    // The actions' requests of the menus, not the pages and closes they make.
+    run->LogInsteadOf<"menu_goto">();
+    run->LogInsteadOf<"pause_resume">();
+  }
   // Presses the button (its user event 0) outside a frame; answers the sounds that played.
   std::vector<double> Press(CInstance* b) {
     Mark();
@@ -69,6 +76,7 @@ TEST_F(ButtonDispatch, EveryTypeClicksWithTheClickSoundExceptTheInertOneWhichSto
     if (stops) sounds.clear();
     if (type == 115) sounds = {177, 19};
     if (type == 172) sounds = {195, 19};
+    if (type == 104) sounds = {6, 19};  // the options open the in-game menu, which sounds its opening
     EXPECT_EQ(Press(b), sounds) << "type " << type;
     EXPECT_EQ(Truth(b, "sfx"), stops) << "type " << type << ": a stop leaves the request for the next click";
     Destroy(b);

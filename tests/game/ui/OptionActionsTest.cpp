@@ -145,6 +145,7 @@ TEST_F(OptionActions, ThePageTurnNeedsTheInGameMenuAndResumeResumes) {
   EXPECT_EQ(Global("g_menu_current").Real(), 201);
 
   const Value menu = save_test::Make(kObjIngameMenu);
+  run->SetGlobal("g_menu_current", 201);  // the menu opens on a page of its own; the turn is from 201
   SetField(menu, "anim_counter_def", 12);
   SetField(menu, "anim_counter", 0);
   Click(Btn(107));

@@ -35,6 +35,8 @@ class TitleMenuRun : public ::testing::Test {
     dir = test_folder::Fresh("kv_title_menu");
     run = std::make_unique<game_test::GameRun>();
     ASSERT_TRUE(run->Running()) << run->ConsoleText();
+    // The pages are made by the test as the title menu's page builder would: its turns are logged.
+    run->LogInsteadOf<"menu_goto">();
     run->Frames(1);
     if (run->Global("g_data").IsUndefined()) Call("build_data", {});
     run->EnterRoom(kRoomTitle);
