@@ -14,10 +14,10 @@ KV_FUNCTION(window_get_height);
 KV_FUNCTION(string);
 KV_VARIABLE(current_second);
 
-KV_DECLARE_SCRIPT(steam_initialised);
-KV_DECLARE_SCRIPT(steam_update);
-KV_DECLARE_SCRIPT(steam_is_screenshot_requested);
-KV_DECLARE_SCRIPT(steam_send_screenshot);
+KV_FUNCTION(steam_initialised);
+KV_FUNCTION(steam_update);
+KV_FUNCTION(steam_is_screenshot_requested);
+KV_FUNCTION(steam_send_screenshot);
 KV_DECLARE_SCRIPT(date_current_filename);
 
 namespace controller {
@@ -45,12 +45,12 @@ ksl::Value ScreenshotFile(ksl::Context& ksl) {
 }
 
 void ServiceStore(ksl::Context& ksl) {
-  if (!ksl.Call(ksl_Script_steam_initialised).Truth()) return;
-  ksl.Call(ksl_Script_steam_update);
-  if (!ksl.Call(ksl_Script_steam_is_screenshot_requested).Truth()) return;
+  if (!ksl.Call(f_steam_initialised).Truth()) return;
+  ksl.Call(f_steam_update);
+  if (!ksl.Call(f_steam_is_screenshot_requested).Truth()) return;
   const ksl::Value file = ScreenshotFile(ksl);
   ksl.Call(f_screen_save, file);
-  ksl.Call(ksl_Script_steam_send_screenshot, file, ksl.Call(f_window_get_width), ksl.Call(f_window_get_height));
+  ksl.Call(f_steam_send_screenshot, file, ksl.Call(f_window_get_width), ksl.Call(f_window_get_height));
 }
 
 }  // namespace controller
