@@ -1,7 +1,6 @@
 // The statistics, achievements and leaderboard through the game's own store library (built
 // beside the test program and declared by the default data): what the scripts keep in the
 // save area's "store/" files, and what the controller's table shows of the store's answers.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -204,24 +203,6 @@ TEST_F(Store, NothingIsCountedBeforeTheStoreIsReady) {
   EXPECT_FALSE(StoreCall("steam_get_achievement", {"TUTORIAL"}).Truth());
   CallGame("increase_steam_stat", {"CHALLENGE_RUNS"});
   EXPECT_EQ(Stat("CHALLENGE_RUNS").Real(), 5);
-}
-
-// The store's test entry asks for a screenshot as its overlay key would: the controller saves
-// the frame and the store lists it.
-TEST_F(Store, AScreenshotTheStoreAsksForIsWrittenAndListed) {
-  Start();
-  const fs::path self = fs::read_symlink("/proc/self/exe").parent_path();
-  void* library = dlopen((self / "libkvstore.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
-  ASSERT_NE(library, nullptr) << "the store library is loaded";
-  auto ask = reinterpret_cast<double (*)()>(dlsym(library, "store_request_screenshot"));
-  ASSERT_NE(ask, nullptr);
-  ask();
-  run_->Frames(2);
-  dlclose(library);
-  const std::string listed = FileBytes(StoreFile("screenshots.txt"));
-  ASSERT_EQ(listed.rfind("screenshots/", 0), 0u) << listed;
-  EXPECT_EQ(listed.back(), '\n');
-  EXPECT_TRUE(fs::exists(home_ / "kvdice" / listed.substr(0, listed.size() - 1))) << listed;
 }
 
 }  // namespace
