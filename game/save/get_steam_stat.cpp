@@ -3,9 +3,8 @@
 #include "game/save/Store.h"
 
 KV_FUNCTION(ini_read_real);
-KV_FUNCTION(steam_get_stat_int);
 
 KV_SCRIPT(get_steam_stat) {
   if (save::OnConsole()) return ksl.Call(f_ini_read_real, save::kStatsSection, args[0], 0);
-  return ksl.Call(f_steam_get_stat_int, args[0]);
+  return save::StoreCall(ksl, "steam_get_stat_int", args[0]);
 }

@@ -7,7 +7,6 @@
 KV_VARIABLE(os_type);
 KV_GLOBAL(g_on_steamdeck);
 KV_FUNCTION(is_real);
-KV_FUNCTION(steam_stats_ready);
 KV_DECLARE_SCRIPT(get_steam_stat);
 KV_DECLARE_SCRIPT(set_steam_stat);
 
@@ -22,7 +21,7 @@ bool StoreOnlyCounts(ksl::Context& ksl) {
 
 KV_SCRIPT(increase_steam_stat) {
   if (args.Count() > 1 && !StoreOnlyCounts(ksl)) return ksl::Value();
-  if (!save::OnConsole() && !ksl.Call(f_steam_stats_ready).Truth()) return ksl::Value();
+  if (!save::OnConsole() && !save::StoreCall(ksl, "steam_stats_ready").Truth()) return ksl::Value();
   const ksl::Value value = ksl.Call(ksl_Script_get_steam_stat, args[0]);
   if (!ksl.Call(f_is_real, value).Truth()) return ksl::Value();
   ksl.Call(ksl_Script_set_steam_stat, args[0], value + ksl::Value(1));

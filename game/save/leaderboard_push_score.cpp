@@ -12,7 +12,6 @@ KV_GLOBAL(g_gold);
 KV_GLOBAL(g_switch_ID);
 KV_FUNCTION(switch_leaderboard_post_score);
 
-KV_FUNCTION(steam_upload_score);
 
 namespace {
 
@@ -29,7 +28,7 @@ KV_SCRIPT(leaderboard_push_score) {
     if (ksl::BuiltInVariable(v_os_type) == ksl::Value(kOsSwitch)) {
       ksl.Call(f_switch_leaderboard_post_score, ksl.global[v_g_switch_ID].Get(), 0, score);
     } else {
-      s[v_lb_upload_ID] = ksl.Call(f_steam_upload_score, save::kBoardName, score);
+      s[v_lb_upload_ID] = save::StoreCall(ksl, "steam_upload_score", save::kBoardName, score);
     }
   }
   s[v_lb_submitting_time] = 1;

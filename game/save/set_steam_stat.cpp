@@ -3,13 +3,12 @@
 #include "game/save/Store.h"
 
 KV_FUNCTION(ini_write_real);
-KV_FUNCTION(steam_set_stat_int);
 
 KV_SCRIPT(set_steam_stat) {
   if (save::OnConsole()) {
     ksl.Call(f_ini_write_real, save::kStatsSection, args[0], args[1]);
   } else {
-    ksl.Call(f_steam_set_stat_int, args[0], args[1]);
+    save::StoreCall(ksl, "steam_set_stat_int", args[0], args[1]);
   }
   return ksl::Value();
 }

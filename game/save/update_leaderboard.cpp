@@ -18,9 +18,6 @@ KV_GLOBAL(g_switch_ID);
 KV_FUNCTION(ini_open);
 KV_FUNCTION(ini_close);
 KV_FUNCTION(switch_leaderboard_get_scores);
-KV_FUNCTION(steam_download_scores);
-KV_FUNCTION(steam_download_scores_around_user);
-KV_FUNCTION(steam_download_friends_scores);
 KV_DECLARE_SCRIPT(get_steam_stat);
 
 namespace {
@@ -44,10 +41,10 @@ ksl::Value Request(ksl::Context& ksl, int32_t mode) {
     const int32_t kind = mode == kModeTop ? 2 : mode == kModeFriends ? 3 : 0;
     return ksl.Call(f_switch_leaderboard_get_scores, ksl.global[v_g_switch_ID].Get(), 0, kind, kRequestRows);
   }
-  if (mode == kModeTop) return ksl.Call(f_steam_download_scores, save::kBoardName, 1, kRequestRows);
-  if (mode == kModeFriends) return ksl.Call(f_steam_download_friends_scores, save::kBoardName);
+  if (mode == kModeTop) return save::StoreCall(ksl, "steam_download_scores", save::kBoardName, 1, kRequestRows);
+  if (mode == kModeFriends) return save::StoreCall(ksl, "steam_download_friends_scores", save::kBoardName);
   const double half = kRequestRows / 2.0;
-  return ksl.Call(f_steam_download_scores_around_user, save::kBoardName, -half, half);
+  return save::StoreCall(ksl, "steam_download_scores_around_user", save::kBoardName, -half, half);
 }
 
 }  // namespace

@@ -30,7 +30,6 @@
 #include "runtime/Files/Code/ArrayAccess.h"
 #include "runtime/Files/Code/GCContextStack.h"
 #include "runtime/Files/Code/CallLog.h"
-#include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/CodeMain.h"
 #include "runtime/Files/Code/CodeVariableBuiltIn.h"
 #include "runtime/Files/Code/CompiledCode.h"
@@ -412,15 +411,7 @@ class Context {
     RValue values[sizeof...(L) + 1] = {lent.Bits()...};
     RValue_InitUndefined(&values[sizeof...(L)]);
     Value result;
-    const int32_t id = builtin.Id();
-    if (id >= FUNCTION_ID_EXTENSION_BASE) [[unlikely]] {
-      // A name the data file's extensions declare: the extension call takes argument pointers.
-      RValue* pointers[sizeof...(L) + 1];
-      for (size_t i = 0; i < sizeof...(L); ++i) pointers[i] = &values[i];
-      KVC_CallExtension(self.Object(), other.Object(), result.Raw(), sizeof...(L), id, pointers);
-      return result;
-    }
-    KVC_CallBuiltinArray(self.Object(), other.Object(), result.Raw(), sizeof...(L), id, values);
+    KVC_CallBuiltinArray(self.Object(), other.Object(), result.Raw(), sizeof...(L), builtin.Id(), values);
     return result;
   }
 
