@@ -16,4 +16,3 @@ KV_SCRIPT(dialog_create) {
   ksl::LogCall("dialog_create", args);
   return -4;
 }
-KV_STAND_IN(dialog_proceed);

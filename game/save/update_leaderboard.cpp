@@ -1,8 +1,10 @@
-// update_leaderboard(reload_stats), run on the controller: empties the table's rows, reloads
-// the player's statistics when asked, and asks the store for the board of g_leaderboard_mode
-// (0 the top rows, 1 friends, 2 the rows around the player). The answers fill the rows in the
-// controller's platform-service event.
+// update_leaderboard(reload_stats), run on the controller: empties the table's
+// rows, reloads the player's statistics when asked, and asks the store for the
+// board of g_leaderboard_mode (0 the top rows, 1 friends, 2 the rows around the
+// player). The answers fill the rows in the controller's platform-service
+// event.
 #include "game/controller/Leaderboard.h"
+#include "game/save/Save.h"
 #include "game/save/Store.h"
 
 KV_VARIABLE(lb_names);
@@ -50,18 +52,21 @@ ksl::Value Request(ksl::Context& ksl, int32_t mode) {
 }  // namespace
 
 KV_SCRIPT(update_leaderboard) {
-  const bool reload = args[0].Truth();
-  auto& s = ksl.self;
-  for (int32_t i = 0; i < controller::kLeaderboardRows; ++i) {
-    s[v_lb_names][i] = "-";
-    s[v_lb_scores][i] = -1;
-    s[v_lb_ranks][i] = -1;
-    s[v_lb_chars][i] = -1;
-    s[v_lb_floors][i] = -1;
-    if (reload) s[v_lb_stats][i] = -1;
-  }
-  if (reload) ReloadStats(ksl);
-  s[v_lb_req] = Request(ksl, ksl.global[v_g_leaderboard_mode].Get().Int());
-  s[v_lb_first_req] = true;
+  const bool reload = args.Count() > 0 && args[0].Truth();
+  // The menu and the tabs call it from their own scope: the table is the controller's.
+  ksl.With(save::kObjControl, [&] {
+    auto& s = ksl.self;
+    for (int32_t i = 0; i < controller::kLeaderboardRows; ++i) {
+      s[v_lb_names][i] = "-";
+      s[v_lb_scores][i] = -1;
+      s[v_lb_ranks][i] = -1;
+      s[v_lb_chars][i] = -1;
+      s[v_lb_floors][i] = -1;
+      if (reload) s[v_lb_stats][i] = -1;
+    }
+    if (reload) ReloadStats(ksl);
+    s[v_lb_req] = Request(ksl, ksl.global[v_g_leaderboard_mode].Get().Int());
+    s[v_lb_first_req] = true;
+  });
   return ksl::Value();
 }

@@ -59,7 +59,11 @@ void Render(Font* font) {
                                                      : line[c];
       }
     }
-    const int w = std::max(cell.width, 1);
+    // A glyph with no ink (the space) spans its advance, so text engines that size a space by
+    // its box see its width.
+    const int advance = int32_t((g->advance.x + 63) >> 6);
+    const int boxWidth = cell.width > 0 ? cell.width : advance;
+    const int w = std::max(boxWidth, 1);
     if (x + w + kGap > kPageWidth) {
       x = kGap;
       y += lineHeight + kGap;
@@ -68,9 +72,9 @@ void Render(Font* font) {
     record.code = code;
     record.x = x;
     record.y = y;
-    record.w = cell.width;
+    record.w = boxWidth;
     record.h = lineHeight;
-    record.shift = int32_t((g->advance.x + 63) >> 6);
+    record.shift = advance;
     record.offset = int32_t((m.horiBearingX + 63) >> 6);
     if (FT_HAS_KERNING(face)) {
       for (int32_t previous = font->first; previous <= font->last; ++previous) {

@@ -77,6 +77,7 @@ TEST_F(DebugKeys, F6TogglesTheTraceLog) {
 TEST_F(DebugKeys, DevelopmentKeysActOnlyInADevelopmentBuildWithTheirSwitch) {
   run->LogInsteadOf<"generate_floor">();  // the floor itself is the map tests'
   run->LogInsteadOf<"leaderboard_push_score">();  // the post itself is the leaderboard tests'
+  run->LogInsteadOf<"menu_goto">();  // the page itself is the menus' tests'
   for (bool on : {false, true}) {
     const bool acts = on && kDevelopmentBuild;
     Switches(on);

@@ -122,7 +122,7 @@ TEST_F(Leaderboard, UploadAnswersEndTheSubmissionAndOnlyTheMatchingOneShowsItsLi
 TEST_F(Leaderboard, AScoreIsPostedBelowAThousandGoldAndRefusedFromAThousand) {
   run->LogInsteadOf<"gtxt">();
   run->EnterRoom(1);
-  run->Frames(1);  // the store is ready from its first update
+  run->Frames(2);  // the menu's first page, captioned, and the store ready from its first update
   const struct {
     double gold;
     bool posted;

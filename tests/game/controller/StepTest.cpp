@@ -51,6 +51,7 @@ TEST_F(Step, TheRunTimeCountsOnlyWhileARunGoesAndStopsOnTheSummary) {
 TEST_F(Step, ARefusedSubmissionReportsItsFailure300StepsLater) {
   run->LogInsteadOf<"gtxt">();
   run->EnterRoom(1);
+  run->Frames(2);  // the menu's first page, captioned
   Set("lb_submitting_time", 1);
   Set("lb_submitting_error", true);
   Mark();

@@ -58,6 +58,7 @@ namespace game_test {
 namespace {
 
 TEST_F(Transitions, ShuttersCloseInTheTwentySecondStepChangeRoomThenAndOpenInTwentyThreeMore) {
+  run->SetGlobal("g_bg_object", CallBuiltin("ds_list_create", {}));  // the scene props a game's start lists
   for (const int32_t target : {2, 4}) {
     run->EnterRoom(1);
     Mark();

@@ -232,6 +232,7 @@ TEST_F(FloorBuildRun, AFramesOfABuiltFloorShowItsWallsFloorsAndDoors) {
   CInstance* door = run->Instances(kDoor).front();
   const int32_t dx = int32_t(door->x) / 24, dy = int32_t(door->y) / 24;
   const int32_t left = (dx - 8) * 24, top = (dy - 5) * 24;
+  run->LogInsteadOf<"set_camera">();  // the map's own camera input leaves the view where it is put
   LookAt(left, top);
   run->Frames(2);
   const std::filesystem::path png = std::filesystem::path(run->DataHome()) / "floor.png";

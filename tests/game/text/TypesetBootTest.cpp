@@ -5,8 +5,17 @@
 
 #include "tests/game/text/TypesetTestSupport.h"
 
+KV_DECLARE_SCRIPT(typeset);
+
 namespace game_test {
 namespace {
+
+// The width the text engine lays `text` out at, in the default font.
+double LaidOutWidth(const char* text) {
+  const ksl::Value element = CallScript(ksl_Script_typeset, {text});
+  ksl::Context on(element.Object(), g_GlobalObject);
+  return on.CallMethod(CallBuiltin("variable_struct_get", {element, "get_width"})).Real();
+}
 
 TEST(TypesetBoot, TheBootRegistersTheSixGameFontsFromTheirDescriptionFiles) {
   if (!DefaultDataFileExists()) GTEST_SKIP() << DefaultDataFile() << " is not built";
@@ -45,6 +54,10 @@ TEST(TypesetBoot, TheBootRegistersTheSixGameFontsFromTheirDescriptionFiles) {
   EXPECT_NEAR((uv[2] - uv[0]) / tw, w, 1e-3);
   EXPECT_NEAR((uv[3] - uv[1]) / th, h, 1e-3);
   EXPECT_EQ(CallScript(ksl_Script_typeset_glyph_get, {"fnt_main", "A", 1}).Real(), 65);
+  // A space keeps the words of a caption apart: "A b" is wider than "Ab" by the space's advance.
+  const double space = CallScript(ksl_Script_typeset_glyph_get, {"fnt_main", " ", 6}).Real();
+  EXPECT_GT(space, 0);
+  EXPECT_NEAR(LaidOutWidth("A b") - LaidOutWidth("Ab"), space, 1.0);
 }
 
 }  // namespace

@@ -87,8 +87,10 @@ void DrawScene() {
   ksl::Context ksl(g_GlobalObject, g_GlobalObject);
   if (g_frame == 0) g_ALNullDeviceBlockTap = Tap;
   ++g_frame;
-  // A display frame's time, so that the reveal (which follows delta_time) moves on.
+  // A display frame's time, so that the reveal (which follows delta_time) moves on by one frame's
+  // step, and the waits the typewriter times on the wall clock (its delays, the sound's end) pass.
   g_frameClock += 1000000 / 60;
+  Thread_Sleep(16);
   if (g_scene.IsUndefined() || !ksl.Call(f_surface_exists, g_scene).Truth()) g_scene = ksl.Call(f_surface_create, kWidth, kHeight);
   ksl.Call(f_surface_set_target, g_scene);
   ksl.Call(f_draw_clear, 0x000000);

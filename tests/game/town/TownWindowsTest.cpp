@@ -33,6 +33,7 @@ class TownRoom : public TownRun {
     if (!run || HasFatalFailure()) return;
     run->LogInsteadOf<"save_game">();
     run->LogInsteadOf<"show_tooltip">();
+    run->LogInsteadOf<"create_bottom_bar_btn">();  // the windows' buttons, as asked
     run->SetGlobal("g_autosave_enabled", true);
     Mark();
     run->EnterRoom(kRoomTown);

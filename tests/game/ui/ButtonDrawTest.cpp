@@ -190,6 +190,7 @@ TEST_F(ButtonDraw, TwoShineSweepsRun22FramesEachAndStop) {
 
 TEST_F(ButtonDraw, PauseMenuButtonsLandOnThePauseSurfaceWhichIsMadeAgainWhenLost) {
   CInstance* menu = Make(kObjIngameMenu, -300, -300);
+  for (CInstance* own : run->Instances(kObjBtn)) Destroy(own);  // the menu's own page buttons
   Set(menu, "anim_counter", 10);
   Set(menu, "anim_counter_max", 10);
   Set(menu, "y_offset", 10);
@@ -260,10 +261,12 @@ TEST_F(ButtonDraw, TheBattleTooltipFollowsAHoveredInformationIcon) {
 
 TEST_F(ButtonDraw, TheCogOverlayDrawsItsCogsAtThePauseMenusFrame) {
   CInstance* menu = Make(kObjIngameMenu, -300, -300);
-  Set(menu, "frame", 2);
-  Set(menu, "xx", 50);
+  // Halfway through a page change's fold: frame 2, the panel at rest at x 50.
+  Set(menu, "just_created", false);
+  Set(menu, "anim_counter", -4);
+  Set(menu, "anim_xend", 50);
   Set(menu, "anim_yend", 60);
-  CInstance* cogs = Make(kObjCogOverlay);
+  CInstance* cogs = run->Instances(kObjCogOverlay).front();  // the menu's own
   EXPECT_EQ(Real(cogs, "depth"), -10000002);
   run->Frames(1);
   const int f = run->FrameCount();
@@ -272,7 +275,7 @@ TEST_F(ButtonDraw, TheCogOverlayDrawsItsCogsAtThePauseMenusFrame) {
   ASSERT_EQ(SpriteDraws(f, 570).size(), 1u);
   EXPECT_EQ(SpriteDraws(f, 570)[0]->record.x, 50);
   EXPECT_EQ(SpriteDraws(f, 570)[0]->record.y, 60);
-  Set(menu, "frame", 0);
+  Set(menu, "anim_counter", 0);  // the fold shut: frame 0
   run->Frames(1);
   EXPECT_TRUE(SpriteDraws(run->FrameCount(), 801).empty());
   EXPECT_EQ(SpriteDraws(run->FrameCount(), 570).size(), 1u);

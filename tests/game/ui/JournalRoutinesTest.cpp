@@ -27,6 +27,7 @@ TEST_F(JournalRoutines, ClosingTakesTheJournalAwayAndKeepsThePauseOnlyUnderTheMe
     SCOPED_TRACE(menu ? "under the pause menu" : "alone");
     CallBuiltin("instance_destroy", {kObjIngameMenu});
     if (menu) Make(kObjIngameMenu);
+    for (CInstance* own : run->Instances(kObjBtn)) Destroy(own);  // the menu's own pages are not the journal's
     Make(kObjJournal);
     Make(kObjJournalNew);
     Make(kObjJournalBtn);

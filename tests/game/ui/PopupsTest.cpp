@@ -14,6 +14,7 @@ class Popups : public PanelRun {
   void SetUp() override {
     PanelRun::SetUp();
     if (run == nullptr) return;
+    run->LogInsteadOf<"pause_resume">();  // what the popup asks of an open pause menu
     run->Frames(1);
     run->SetGlobal("g_inv_0", ArrayOf({ItemRecord(kGem, "Gem", ""), ItemRecord(5, "Axe", ""),
                                        ItemRecord(kGem, "Gem", ""), ItemRecord(kGem, "Gem", "")}));
@@ -82,7 +83,8 @@ TEST_F(Popups, AnUnlockPopupTakesItsDefaultsAndStandsInFront) {
   EXPECT_FALSE(On(p, "char_unlocked"));
   EXPECT_EQ(Real(p, "building_unlocked"), -1);
   EXPECT_EQ(Real(p, "shard_unlocked"), -1);
-  EXPECT_TRUE(Get(p, "attack_enum").IsUndefined()) << "no attack";
+  EXPECT_FALSE(On(p, "ability_unlocked")) << "no attack";
+  EXPECT_EQ(Real(p, "attack_enum"), 7) << "the popup's own default";
   EXPECT_FALSE(CallsOf("pause_resume").empty()) << "an open pause menu closes";
 }
 

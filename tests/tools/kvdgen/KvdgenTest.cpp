@@ -298,6 +298,12 @@ TEST_F(KvdgenRun, WritesEachNamedFontsGlyphBoxesAsTheBuilderRendersThem) {
   packed.file = dejavu + "/DejaVuSans.ttf";
   kvd::RenderFont(&packed);
   ASSERT_FALSE(packed.glyphs.empty());
+  // The space has no ink: its box spans its advance, so a text engine sizing spaces by the box
+  // keeps the words apart.
+  const auto space = std::find_if(packed.glyphs.begin(), packed.glyphs.end(), [](const auto& g) { return g.code == 32; });
+  ASSERT_NE(space, packed.glyphs.end());
+  EXPECT_GT(space->shift, 0);
+  EXPECT_EQ(space->w, space->shift);
   json_object* root = json_tokener_parse(Read("out/kv/fnt_real.kv").c_str());
   ASSERT_NE(root, nullptr);
   json_object* glyphs = nullptr;

@@ -1,0 +1,36 @@
+// What the pause menu's events and its sliders share: object, room, page and sound numbers, and a
+// few reads of the screen the menu lies over.
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+
+#include "runtime/Files/Code/KSL.h"
+
+namespace pause_menu {
+
+constexpr int32_t kObjMenuIntro = 13, kObjDialog = 46, kObjSoundTest = 67, kObjCogOverlay = 72;
+constexpr int32_t kObjControl = 76, kObjMap = 78, kObjSelectable = 80, kObjDie = 81, kObjBtn = 84;
+constexpr int32_t kObjSlider = 87, kObjGp = 89, kObjInvBtn = 90, kObjIngameMenu = 91, kObjJournalNew = 22;
+constexpr int32_t kRoomIntro = 0, kRoomTitle = 1, kRoomTown = 2, kRoomMap = 3, kRoomBattle = 4;
+constexpr int32_t kPageMain = 203, kPageToTown = 206, kPageToMenu = 213;
+constexpr int32_t kSoundPanel = 6;
+constexpr int32_t kSprPanel = 148;
+constexpr double kBaseDepth = -10000001;
+constexpr int32_t kLayerWidth = 480, kLayerHeight = 270;
+
+int32_t Room();
+bool Exists(ksl::Context& ksl, const ksl::Value& target);
+// An entry of the menu's button record that holds a live button (0 and -1 hold none).
+bool Live(ksl::Context& ksl, const ksl::Value& id);
+// The map view's left edge in room 3, where the menu lives at the camera; 0 elsewhere.
+double ViewX(ksl::Context& ksl);
+double ViewY(ksl::Context& ksl);
+// The length of an array value; 0 for anything else.
+int32_t Length(ksl::Context& ksl, const ksl::Value& array);
+
+}  // namespace pause_menu
+
+namespace slider {
+// The shop rows that fit: one more when the buyback row is not among the items.
+double ShopRows(ksl::Context& ksl);
+}  // namespace slider
