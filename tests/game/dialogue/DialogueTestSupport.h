@@ -66,6 +66,7 @@ class DialogueRun : public ::testing::Test {
     if (!game_test::DefaultDataFileExists()) GTEST_SKIP() << game_test::DefaultDataFile() << " is not built";
     run = std::make_unique<game_test::GameRun>();
     ASSERT_TRUE(run->Running()) << run->ConsoleText();
+    run->LogInsteadOf<"award_achievement">();  // what a conversation's end asks of the store
     run->Frames(1);
     Call("build_data", {});
     Call("define_globals", {});

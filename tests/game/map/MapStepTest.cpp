@@ -57,7 +57,9 @@ TEST_F(MapStep, EachLockStopsTheCameraAndTheBottomBarWhileAPanStillEases) {
     Set("camera_pan_start_x", 100), Set("camera_pan_start_y", 40);
     Set("camera_pan_target_x", 200), Set("camera_pan_target_y", 140);
     const double t = CallBuiltin("animcurve_channel_evaluate", {run->Global("g_AI_pick_curve"), 0.5}).Real();
-    const std::vector<std::string> calls = Frame({kKeyTab, kKeySpace});
+    std::vector<std::string> calls = Frame({kKeyTab, kKeySpace});
+    // Space closes an unlock popup too, with its sound: the map's own answer is what counts here.
+    if (std::string(k.what) == "unlock popup") std::erase(calls, std::string("sound_play(19)"));
     ASSERT_EQ(calls.size(), 1u) << k.what << ": " << (calls.empty() ? "" : calls.back());
     EXPECT_EQ(calls[0], SetCamera(100 + 100 * t, 40 + 100 * t)) << k.what;
     EXPECT_EQ(run->Global("cam_mode").Real(), 1) << k.what;
