@@ -27,6 +27,7 @@ KV_FUNCTION(file_text_close);
 KV_FUNCTION(camera_set_view_pos);
 KV_FUNCTION(instance_find);
 KV_GLOBAL(g_attack_number);
+KV_GLOBAL(g_paused);
 KV_GLOBAL(g_dungeon_floor);
 KV_GLOBAL(g_current_seed);
 
@@ -289,6 +290,7 @@ void AfterFrame() {
     left = (dx - 8) * 24;
     top = (dy - 5) * 24;
     LookAt(left, top);
+    ksl.global[v_g_paused] = true;  // the map's own camera input holds still while the frame is read
   }
   if (frame != 8) return;
   const ksl::Value surface = ksl::BuiltInVariable(v_application_surface);
