@@ -3,6 +3,7 @@
 // to the save area's "screenshots/" folder (made when missing), named to the second with a
 // counter after the stamp, so that two in one second do not overwrite each other.
 #include "game/controller/Screenshots.h"
+#include "game/save/Store.h"
 #include "game/controller/Transitions.h"
 
 KV_FUNCTION(directory_exists);
@@ -14,10 +15,6 @@ KV_FUNCTION(window_get_height);
 KV_FUNCTION(string);
 KV_VARIABLE(current_second);
 
-KV_DECLARE_SCRIPT(steam_initialised);
-KV_DECLARE_SCRIPT(steam_update);
-KV_DECLARE_SCRIPT(steam_is_screenshot_requested);
-KV_DECLARE_SCRIPT(steam_send_screenshot);
 KV_DECLARE_SCRIPT(date_current_filename);
 
 namespace controller {
@@ -45,12 +42,12 @@ ksl::Value ScreenshotFile(ksl::Context& ksl) {
 }
 
 void ServiceStore(ksl::Context& ksl) {
-  if (!ksl.Call(ksl_Script_steam_initialised).Truth()) return;
-  ksl.Call(ksl_Script_steam_update);
-  if (!ksl.Call(ksl_Script_steam_is_screenshot_requested).Truth()) return;
+  if (!save::StoreCall(ksl, "steam_initialised").Truth()) return;
+  save::StoreCall(ksl, "steam_update");
+  if (!save::StoreCall(ksl, "steam_is_screenshot_requested").Truth()) return;
   const ksl::Value file = ScreenshotFile(ksl);
   ksl.Call(f_screen_save, file);
-  ksl.Call(ksl_Script_steam_send_screenshot, file, ksl.Call(f_window_get_width), ksl.Call(f_window_get_height));
+  save::StoreCall(ksl, "steam_send_screenshot", file, ksl.Call(f_window_get_width), ksl.Call(f_window_get_height));
 }
 
 }  // namespace controller

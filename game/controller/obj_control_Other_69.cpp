@@ -2,6 +2,7 @@
 // download answer fills the leaderboard table and chains the download of the player's own row.
 // The entries are other players' data: every element is checked before it is shown.
 #include "game/controller/Leaderboard.h"
+#include "game/save/Store.h"
 
 KV_VARIABLE(lb_req);
 KV_VARIABLE(lb_first_req);
@@ -27,7 +28,6 @@ KV_FUNCTION(string);
 
 KV_DECLARE_SCRIPT(trace);
 KV_DECLARE_SCRIPT(gtxt);
-KV_DECLARE_SCRIPT(steam_download_scores_around_user);
 
 using ksl::Value;
 
@@ -91,7 +91,7 @@ void DownloadAnswer(ksl::Context& ksl) {
   for (int32_t i = 0; i < size; ++i) TakeEntry(ksl, list, i, first ? i + 1 : i);
   if (first) {
     s[v_lb_first_req] = false;
-    s[v_lb_req] = ksl.Call(ksl_Script_steam_download_scores_around_user, "Challenge Hollowry Top Scores", 0, 0);
+    s[v_lb_req] = save::StoreCall(ksl, "steam_download_scores_around_user", save::kBoardName, 0, 0);
   } else {
     s[v_lb_loading_time] = 0;
   }

@@ -2,7 +2,7 @@
 // score (class + 10 gold + 10000 floor) and starts the controller's submission timer. The gold
 // field holds three digits, so a run with 1000 gold or more is refused here rather than posted
 // as a score that unpacks to another floor; the timer then reports the refusal.
-#include "runtime/Files/Code/KSL.h"
+#include "game/save/Store.h"
 
 KV_VARIABLE(os_type);
 KV_VARIABLE(lb_upload_ID);
@@ -12,7 +12,6 @@ KV_GLOBAL(g_gold);
 KV_GLOBAL(g_switch_ID);
 KV_FUNCTION(switch_leaderboard_post_score);
 
-KV_DECLARE_SCRIPT(steam_upload_score);
 
 namespace {
 
@@ -29,7 +28,7 @@ KV_SCRIPT(leaderboard_push_score) {
     if (ksl::BuiltInVariable(v_os_type) == ksl::Value(kOsSwitch)) {
       ksl.Call(f_switch_leaderboard_post_score, ksl.global[v_g_switch_ID].Get(), 0, score);
     } else {
-      s[v_lb_upload_ID] = ksl.Call(ksl_Script_steam_upload_score, "Challenge Hollowry Top Scores", score);
+      s[v_lb_upload_ID] = save::StoreCall(ksl, "steam_upload_score", save::kBoardName, score);
     }
   }
   s[v_lb_submitting_time] = 1;

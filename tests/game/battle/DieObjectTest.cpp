@@ -222,6 +222,7 @@ TEST_F(DieObject, ChoosingOneOfThreeHandsTheTrayDiceToTheEnemy) {
 }
 
 TEST_F(DieObject, AnEnemyDieIsRerolledOnceThenDiscarded) {
+  run->LogInsteadOf<"award_achievement">();
   g_reroll_wound = true;
   const Value die = Die(kEnemy, 0, 2);
   UserEvent(die, 0);

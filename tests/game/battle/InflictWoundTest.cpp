@@ -13,6 +13,8 @@ class Wound : public AttackRun {
     AttackRun::SetUp();
     if (!run || HasFatalFailure()) return;
     run->LogInsteadOf<"update_coins">();  // the coins paid are read from the call log
+    run->LogInsteadOf<"increase_steam_stat">();
+    run->LogInsteadOf<"award_achievement">();
   }
   // The side's attack from `slot`, already resolved to `outcome`.
   void Inflict(int32_t side, const char* outcome, bool buff = false) {

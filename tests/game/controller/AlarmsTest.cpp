@@ -84,6 +84,7 @@ TEST_F(Alarms, TheStoryTriggerAgainstGreedFollowsTheFinale) {
 }
 
 TEST_F(Alarms, ArmedAlarmFiveRunsTheTriggerAndAlarmElevenShowsTheItemConversation) {
+  run->LogInsteadOf<"award_achievement">();
   run->EnterRoom(2);
   run->SetGlobal("g_quest_progression", 6);
   Mark();

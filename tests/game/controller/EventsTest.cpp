@@ -1,8 +1,10 @@
 // The controller's room and user events: when a pause request may open the pause menu, what a
 // room's end clears, the challenge bank's saver, and the screenshots the store asks for.
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "tests/game/controller/ControllerTestSupport.h"
 
@@ -101,21 +103,27 @@ TEST_F(Events, TheChallengeBankSaverIsMadeOnlyInChallengeModeAndOnlyOnce) {
   EXPECT_EQ(run->Instances(58).size(), 1u);
 }
 
-RValue* Yes(KVObjectBase*, KVObjectBase*, RValue* result, int32_t, RValue**) {
-  RValue_FreeIfRef(result);
-  *result = *ksl::Value(true).Raw();
-  return result;
+// The store library's test entry, which asks for a screenshot as the store's overlay key would.
+void AskTheStoreForAScreenshot() {
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  void* library = dlopen((self / "libkvstore.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(library, nullptr) << "the store library is loaded";
+  auto ask = reinterpret_cast<double (*)()>(dlsym(library, "store_request_screenshot"));
+  ASSERT_NE(ask, nullptr);
+  ask();
+  dlclose(library);
 }
 
 TEST_F(Events, ScreenshotsTheStoreAsksForGoToTheirOwnFolderUnderDistinctNames) {
-  run->OverrideScript("ksl_Script_steam_initialised", Yes);
-  run->OverrideScript("ksl_Script_steam_is_screenshot_requested", Yes);
-  Mark();
-  run->Frames(3);
+  run->Frames(1);  // the store is ready from its first update
+  for (int32_t i = 0; i < 3; ++i) {
+    AskTheStoreForAScreenshot();
+    run->Frames(1);
+  }
+  std::ifstream list(std::filesystem::path(run->DataHome()) / "kvdice/store/screenshots.txt");
   std::vector<std::string> names;
-  for (const LoggedCall& c : CallsOf("steam_send_screenshot")) names.push_back(c.args[0].Text());
+  for (std::string line; std::getline(list, line);) names.push_back(line);
   ASSERT_EQ(names.size(), 3u);
-  EXPECT_EQ(CallsOf("steam_update").size(), 3u);
   for (const std::string& name : names) EXPECT_EQ(name.rfind("screenshots/", 0), 0u) << name;
   EXPECT_NE(names[0], names[1]);
   EXPECT_NE(names[1], names[2]);

@@ -68,11 +68,11 @@ TEST_F(Leaderboard, FirstDownloadFillsRowsFromOneAndTheSecondFillsRowZero) {
     EXPECT_EQ(RowNumbers(k), (std::vector<double>{-1, -1, -1, -1})) << k;
   }
   EXPECT_FALSE(Get("lb_first_req").Truth());
-  ASSERT_EQ(CallsOf("steam_download_scores_around_user").size(), 1u);
-  // No store extension: the chained request answers -1, so a -1 id is the second answer.
-  EXPECT_EQ(Get("lb_req").Real(), -1);
+  // The chained request for the player's own row has the store's next id.
+  const ksl::Value own = Get("lb_req");
+  EXPECT_NE(own.Real(), 7);
   EXPECT_EQ(Get("lb_loading_time").Real(), 1);
-  Answer(kSteamEvent, {{"id", -1}, {"entries", R"({"entries":[{"name":"me","rank":40,"score":20052}]})"}});
+  Answer(kSteamEvent, {{"id", own}, {"entries", R"({"entries":[{"name":"me","rank":40,"score":20052}]})"}});
   EXPECT_EQ(Text(Row("lb_names", 0)), "me");
   EXPECT_EQ(RowNumbers(0), (std::vector<double>{40, 2, 5, 2}));
   EXPECT_EQ(Text(Row("lb_names", 1)), "ann");
@@ -122,7 +122,7 @@ TEST_F(Leaderboard, UploadAnswersEndTheSubmissionAndOnlyTheMatchingOneShowsItsLi
 TEST_F(Leaderboard, AScoreIsPostedBelowAThousandGoldAndRefusedFromAThousand) {
   run->LogInsteadOf<"gtxt">();
   run->EnterRoom(1);
-  run->Frames(2);  // the menu's first page, captioned
+  run->Frames(2);  // the menu's first page, captioned, and the store ready from its first update
   const struct {
     double gold;
     bool posted;
@@ -133,16 +133,16 @@ TEST_F(Leaderboard, AScoreIsPostedBelowAThousandGoldAndRefusedFromAThousand) {
     Set("lb_submitting_error", !c.posted);
     Mark();
     CallScript(ksl_Script_leaderboard_push_score, {20002 + 10 * c.gold}, Control());
-    const std::vector<LoggedCall> uploads = CallsOf("steam_upload_score");
-    ASSERT_EQ(uploads.size(), c.posted ? 1u : 0u) << c.gold;
+    // The store answers an upload with a fresh request id; a refused one keeps the last id.
     if (c.posted) {
-      EXPECT_EQ(Text(uploads[0].args.at(0)), "Challenge Hollowry Top Scores");
-      EXPECT_EQ(uploads[0].args.at(1).Real(), 20002 + 10 * c.gold);
+      EXPECT_GE(Get("lb_upload_ID").Real(), 0) << c.gold;
+      EXPECT_NE(Get("lb_upload_ID").Real(), 12) << c.gold;
+    } else {
+      EXPECT_EQ(Get("lb_upload_ID").Real(), 12) << c.gold;
     }
-    // No store extension: an upload's request id is -1; a refused one keeps the last id.
-    EXPECT_EQ(Get("lb_upload_ID").Real(), c.posted ? -1 : 12) << c.gold;
     EXPECT_EQ(Get("lb_submitting_time").Real(), 1) << c.gold;
     EXPECT_EQ(Get("lb_submitting_error").Real(), c.posted ? 0 : 1) << c.gold;
+    run->Frames(2);  // a posted score's answer arrives and ends its submission
   }
   run->Frames(300);
   EXPECT_EQ(FirstArguments("gtxt"), std::vector<double>{5569});

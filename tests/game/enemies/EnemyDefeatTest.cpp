@@ -39,6 +39,7 @@ class EnemyDefeat : public battle_test::RulesRun {
   // AI_die on the battle controller; the calls it made to the audio, items and platform, in order.
   std::vector<std::string> Die(const char* enemy) {
     run->SetGlobal("g_character_name", Array({"fleet", enemy}));
+    run->LogInsteadOf<"award_achievement">();
     const size_t from = run->Calls().size();
     Battle("AI_die", {});
     static const char* const kShown[] = {"sound_play",     "sound_stop",        "bgm_play",

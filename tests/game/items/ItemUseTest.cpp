@@ -373,6 +373,7 @@ TEST_F(ItemUse, AmsidianAgainstGreedInTheFinaleStrengthensGreed) {
 }
 
 TEST_F(ItemUse, SmithUpgradesAwardMasteryExactlyAtThree) {
+  run->LogInsteadOf<"award_achievement">();  // the award itself is the store's tests'
   run->SetGlobal("g_character_class", 1);
   const std::vector<std::string> plain = {"update_weapon()", "blacksmith_init()", "sound_play(82)"};
   std::vector<std::string> mastered = {"award_achievement(\"BLACKSMITH\")"};

@@ -30,6 +30,7 @@ class Leaderboard : public ScreenRun {
   void SetUp() override {
     ScreenRun::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
+    run->LogInsteadOf<"update_leaderboard">();  // the request itself is the store's tests'
     run->EnterRoom(1);
     run->Frames(1);
     // The main menu's board and page slides at rest, as its Create leaves them.

@@ -148,7 +148,7 @@ TEST_F(MenuPages, TheLeaderboardPageMakesItsTwoTabsAndAnyOtherBuildRemovesThem) 
     EXPECT_EQ(run->Variable(tabs[1], "x").Real(), 96);
     EXPECT_EQ(run->Variable(tabs[1], "y").Real(), 10);
   }
-  EXPECT_EQ(Logged({"update_leaderboard"}), (std::vector<std::string>{"update_leaderboard(true)", "update_leaderboard(true)"}));
+  EXPECT_TRUE(run->Variable(control, "lb_first_req").Truth()) << "the board is asked for";
   EXPECT_EQ(Places(PageButtons()), (Places_{{421, 235}}));
   EXPECT_EQ(game_test::ArrayAt(run->Variable(control, "lb_stats"), 3).Real(), 0) << "the statistics are reloaded";
   EXPECT_EQ(std::string(game_test::ArrayAt(run->Variable(control, "lb_names"), 7).Text()), "-");

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -222,11 +224,10 @@ TEST_F(RunEndRun, AChallengeRunsEndPostsItsScore) {
   StartGame();
   EndTheRun(false, true);
   run->Frames(2);
-  bool posted = false;
-  for (const LoggedCall& c : run->Calls()) {
-    posted |= c.name == "steam_upload_score" && c.args.size() > 1 && c.args[1].Real() == 73502;
-  }
-  EXPECT_TRUE(posted) << "the packed score 73502 goes to the store library";
+  // The store library keeps its board in the save area.
+  std::ifstream board(std::filesystem::path(run->DataHome()) / "kvdice/store/board.txt");
+  const std::string posted((std::istreambuf_iterator<char>(board)), {});
+  EXPECT_EQ(posted, "73502 Player\n") << "the packed score 73502 goes to the store library";
 }
 
 // In a real window: the summary shows.

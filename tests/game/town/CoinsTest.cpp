@@ -20,6 +20,7 @@ class Coins : public TownRun {
     if (!run || HasFatalFailure()) return;
     g_charms = 0;
     run->OverrideScript("ksl_Script_inv_count", Charms);
+    run->LogInsteadOf<"award_achievement">();
     control = First(kObjControl);
     ASSERT_NE(control, nullptr);
   }

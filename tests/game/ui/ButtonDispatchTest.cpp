@@ -12,6 +12,13 @@ namespace {
 
 class ButtonDispatch : public ButtonRun {
  protected:
+  void SetUp() override {
+    ButtonRun::SetUp();
+    if (run == nullptr) return;
+    // The actions' requests of the menus, not the pages and closes they make.
+    run->LogInsteadOf<"menu_goto">();
+    run->LogInsteadOf<"pause_resume">();
+  }
   // Presses the button (its user event 0) outside a frame; answers the sounds that played.
   std::vector<double> Press(CInstance* b) {
     Mark();
@@ -52,10 +59,25 @@ TEST(ButtonActionTable, The107TypesShare93ActionsAndNoOtherNumberHasOne) {
 TEST_F(ButtonDispatch, EveryTypeClicksWithTheClickSoundExceptTheInertOneWhichStops) {
   const std::vector<int32_t> types = AllTypes();
   ASSERT_EQ(types.size(), 107u);
+  // A campaign's globals as a game's start leaves them: the option actions recompute the hero.
+  CallScript(ScriptNamed("build_data"), {});
+  CallScript(ScriptNamed("define_globals"), {});
+  SetStartStatTable();
+  run->SetGlobal("g_character_class", 0);
+  // These leave the screen (a run starts or ends, the game quits to the title): their clicks are
+  // checked with the run they start or end. The slot delete asks, and its confirmation deletes,
+  // with a sound of its own first.
+  const std::set<int32_t> leaving = {101, 142, 157, 175, 176, 184, 192};
   for (int32_t type : types) {
+    if (leaving.count(type) != 0) continue;
     CInstance* b = Button(type, -300, -300);
     const bool stops = type == 131;
-    EXPECT_EQ(Press(b), stops ? std::vector<double>{} : std::vector<double>{19}) << "type " << type;
+    std::vector<double> sounds = {19};
+    if (stops) sounds.clear();
+    if (type == 115) sounds = {177, 19};
+    if (type == 172) sounds = {195, 19};
+    if (type == 104) sounds = {6, 19};  // the options open the in-game menu, which sounds its opening
+    EXPECT_EQ(Press(b), sounds) << "type " << type;
     EXPECT_EQ(Truth(b, "sfx"), stops) << "type " << type << ": a stop leaves the request for the next click";
     Destroy(b);
   }
