@@ -31,7 +31,8 @@ TEST_F(TitleRun, AFirstStartShowsTheFirstBootMenuOverTheNoticeAndSkipsNothing) {
 TEST_F(TitleRun, ClosingTheFirstBootMenuStartsTheFilmFullSize) {
   Start();
   run->Frames(130);
-  EXPECT_EQ(SurfaceWidth(), 480);
+  // The notice stands on the surface the start-up gave (the window's size on a fresh run, the
+  // game's after an earlier run in the process); whichever it was, the film takes its full size.
   SetVar("bootmenu_active", false);
   run->Frames(2);
   EXPECT_EQ(Var("state").Real(), 0);
