@@ -257,11 +257,13 @@ void (*g_Frame)() = nullptr;
 [[noreturn]] void RunDefaultData(const std::string& path) {
   g_Frame = g_FrameTickHooks.frame;
   g_FrameTickHooks.frame = [] {
+    if (g_Room == -2) kvrun_child::RemoveTitleInstances();  // room 0 as a quiet room: the boot alone
     if (g_Frame) g_Frame();
     g_Room = g_CurrentRoomIndex;
   };
   const std::string log = path + ".log";
-  const int code = kvrun_child::RunInProcess({"-game", path, "-testframes", "5", "-output", log, "-debugoutput", log});
+  const std::string home = std::filesystem::path(path).parent_path().string() + "/home";  // the saves stay here
+  const int code = kvrun_child::RunInProcess({"-game", path, "-testframes", "5", "-output", log, "-debugoutput", log}, home);
   std::fprintf(stderr, "room %d\n", g_Room);
   std::fflush(stderr);
   std::_Exit(code);

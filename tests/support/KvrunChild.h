@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Files/Object/Instance.h"
+#include "runtime/Files/Object/Object_Class.h"
+#include "runtime/Files/Object/Object_Main.h"
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Win32/ProgramEntry.h"
 #include "tests/support/TestFolder.h"
@@ -65,15 +68,37 @@ struct RunFolder {
   }
 };
 
+// Room 0 of the default data holds the game's title sequence (obj_menu_intro): its Create boots
+// the game, its steps open the first-boot menu over a pause, cover the screen and take the
+// controller away. A run that uses room 0 as a quiet room removes the title's instances once the
+// boot has run, before a frame steps them; a data file without the object keeps what it has. The
+// title has no Destroy event: removing it undoes nothing its Create did.
+inline void RemoveTitleInstances() {
+  CObjectDef* title = Object_Get(Object_FindByName("obj_menu_intro"));
+  if (title == nullptr) return;
+  std::vector<CInstance*> live;
+  for (auto* node = title->allInstances.First(); node != nullptr; node = node->newer) live.push_back(node->item);
+  for (CInstance* instance : live) {
+    if ((instance->instanceFlags & INSTANCE_DESTROYED) == 0) instance->DestroyWithEvents();
+  }
+}
+
 // Runs kvrun on `data` for `frames` frames, console into the folder's log, with `afterFrame` called
-// after each of the game's frames (in the child: it may read back what the frame drew).
+// after each of the game's frames (in the child: it may read back what the frame drew); room 0's
+// title is removed before the first (RemoveTitleInstances).
 inline void (*g_GameFrame)() = nullptr;
 inline void (*g_AfterFrame)() = nullptr;
+inline bool g_TitleToRemove = false;
 [[noreturn]] inline void RunWithAfterFrame(const RunFolder& folder, const std::string& data, int frames,
                                            void (*afterFrame)(), const std::vector<std::string>& extra = {}) {
   g_GameFrame = g_FrameTickHooks.frame;
   g_AfterFrame = afterFrame;
+  g_TitleToRemove = true;
   g_FrameTickHooks.frame = [] {
+    if (g_TitleToRemove) {
+      g_TitleToRemove = false;
+      RemoveTitleInstances();
+    }
     if (g_GameFrame) g_GameFrame();
     g_AfterFrame();
   };

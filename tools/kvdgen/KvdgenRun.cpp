@@ -272,11 +272,13 @@ bool Sounds(const GenerateOptions& o, std::string* error) {
     slotCount = position + 1;
     std::string name;
     bool unused = false, pack = false;
-    if (!file.OnlyKeys(e, at, {"index", "name", "unused", "packed", "music", "comment"}) ||
+    int32_t seconds = 0;
+    if (!file.OnlyKeys(e, at, {"index", "name", "unused", "packed", "music", "seconds", "comment"}) ||
         !file.Index(e, at, position) || !file.Text(e, "name", at, &name) || !file.Bool(e, "unused", at, &unused) ||
-        !file.Bool(e, "packed", at, &pack)) {
+        !file.Bool(e, "packed", at, &pack) || !file.Int(e, "seconds", at, &seconds)) {
       return false;
     }
+    if (seconds < 0 || seconds > 600) return file.Fail(at + ".seconds", "a length from 0 to 600 seconds");
     if (unused) return pack ? file.Fail(at + ".packed", "an unused slot is not packed") : true;
     if (json_object* tune = file.Get(e, "music")) {
       MusicJob job{position, {}};
@@ -295,7 +297,7 @@ bool Sounds(const GenerateOptions& o, std::string* error) {
     char wav[16];
     std::snprintf(wav, sizeof wav, "%04d.wav", int(position));
     const std::string out = (folder / wav).string();
-    if (!kvd::WriteFile(out, PlaceholderSound(position, name.rfind("mus_", 0) == 0))) {
+    if (!kvd::WriteFile(out, PlaceholderSound(position, name.rfind("mus_", 0) == 0, seconds))) {
       return file.Fail(at, "cannot write " + out);
     }
     if (pack) packed.emplace_back(position, name);

@@ -8,6 +8,7 @@ namespace kvdgen {
 namespace {
 
 constexpr int32_t kPlaceholderRate = 22050;
+constexpr int32_t kLongPlaceholderRate = 4000;
 
 void Put(std::vector<uint8_t>* out, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out->push_back(uint8_t(value >> (8 * i)));
@@ -48,10 +49,14 @@ std::vector<int16_t> Sine(int32_t rate, int32_t frames, double hz, int16_t ampli
   return out;
 }
 
-std::vector<uint8_t> PlaceholderSound(int32_t index, bool music) {
+std::vector<uint8_t> PlaceholderSound(int32_t index, bool music, int32_t seconds) {
   // Semitone steps over two octaves from 220 Hz (music) or 440 Hz, by slot.
   const double base = music ? 220.0 : 440.0;
   const double hz = base * std::pow(2.0, double(index % 24) / 12.0);
+  if (seconds > 0) {
+    const int32_t frames = kLongPlaceholderRate * seconds;
+    return WaveImage(kLongPlaceholderRate, Sine(kLongPlaceholderRate, frames, hz, 4000, kLongPlaceholderRate / 20));
+  }
   const int32_t frames = kPlaceholderRate / (music ? 2 : 10);
   return WaveImage(kPlaceholderRate, Sine(kPlaceholderRate, frames, hz, 8000, kPlaceholderRate / 200));
 }

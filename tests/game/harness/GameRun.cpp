@@ -45,6 +45,7 @@
 #include "runtime/Win32/ShellServices.h"
 #include "runtime/Win32/Window.h"
 #include "runtime/Win32/WindowHooks.h"
+#include "tests/support/KvrunChild.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/VirtualPads.h"
 
@@ -201,6 +202,8 @@ GameRun::GameRun(const RunOptions& options) {
   for (const std::string& a : options.arguments) argv.push_back(a.c_str());
   Runner_EnterProgram(int(argv.size()), argv.data());
   started_ = Runner_BeginCycle();
+  title_ = options.title;
+  RemoveTitle();
   g_WindowFocus = true;
   Function_Rebind("window_has_focus", WindowHasFocus);
   g_TimingEnabled = 0;  // frames run as fast as the test asks for them
@@ -215,6 +218,11 @@ void GameRun::EnterRoom(int32_t room) {
   } catch (...) {
     HandleEscapedError();
   }
+  RemoveTitle();
+}
+
+void GameRun::RemoveTitle() {
+  if (!title_ && Running()) kvrun_child::RemoveTitleInstances();
 }
 
 GameRun::~GameRun() {

@@ -52,6 +52,11 @@ struct RunOptions {
   // Keeps what the null audio device mixes (Mix()); each frame then waits until the device has
   // mixed every block due by the fixed clock. Needs the fixed clock.
   bool mix = false;
+  // Room 0 holds the title sequence (obj_menu_intro): its Create boots the game, its steps open the
+  // first-boot menu over a pause, cover the screen and take the controller away. False: once the
+  // boot has run, the harness removes the title's instance (after every EnterRoom too), so room 0
+  // is a quiet room to set up in; true: the title runs as the player sees it.
+  bool title = false;
 };
 
 // One draw, with the frame it was drawn in (1 for the first frame the test runs).
@@ -179,6 +184,8 @@ class GameRun {
   void WindowPoint(int32_t roomX, int32_t roomY, int32_t* x, int32_t* y) const;
   // The virtual controller of the pad, the pads up to it attached first; null on failure.
   void* Pad(int32_t pad, const char* name = nullptr, uint16_t vendor = 0, uint16_t product = 0);
+  // A quiet run's room 0: the title's instances go (kvrun_child::RemoveTitleInstances).
+  void RemoveTitle();
 
   std::unique_ptr<Capture> capture_;
   std::unique_ptr<ScriptedRandom> random_;
@@ -193,6 +200,7 @@ class GameRun {
   bool started_ = false;
   bool shutDown_ = false;
   bool fixedClock_ = false;
+  bool title_ = false;
   double clockMicros_ = 0;  // the fixed clock, kept exact across frames
 };
 

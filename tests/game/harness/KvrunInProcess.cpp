@@ -86,13 +86,19 @@ namespace {
 void (*g_GameFrame)() = nullptr;
 void (*g_BeforeFrame)() = nullptr;
 void (*g_AfterFrame)() = nullptr;
+bool g_QuietRoomZero = false;  // the title is still to be removed before the first frame
 }  // namespace
 
 void RunKvrunInProcess(const KvrunRun& run) {
   g_GameFrame = g_FrameTickHooks.frame;
   g_BeforeFrame = run.beforeFrame;
   g_AfterFrame = run.afterFrame;
+  g_QuietRoomZero = !run.title;
   g_FrameTickHooks.frame = +[] {
+    if (g_QuietRoomZero) {
+      g_QuietRoomZero = false;
+      kvrun_child::RemoveTitleInstances();
+    }
     if (g_BeforeFrame) g_BeforeFrame();
     if (g_GameFrame) g_GameFrame();
     if (g_AfterFrame) g_AfterFrame();

@@ -37,6 +37,9 @@ struct KvrunRun {
   void (*afterFrame)() = nullptr;  // after each of the game's frames
   const char* options = nullptr;  // the keys of a stored options.ini the run starts with
   bool headless = false;  // "-headless": start-up and shutdown without a frame
+  // As GameRun's option: false removes room 0's title sequence before the first frame, once its
+  // Create has booted the game; true leaves the title to run.
+  bool title = false;
 };
 [[noreturn]] void RunKvrunInProcess(const KvrunRun& run);
 

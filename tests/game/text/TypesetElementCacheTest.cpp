@@ -127,6 +127,7 @@ TEST_F(TypesetElementCache, TheCollectorDropsStaleElementsASliceAtATime) {
 
 TEST_F(TypesetElementCache, TheCollectorDeletesTheBuffersOfFreedOwnersOnly) {
   Typeset(ksl_Script_typeset_flush_everything, {});
+  uniforms->deleted.clear();  // the flush let go of the texts room 0's title built in its Create
   const ksl::Value kept = ksl::NewStruct();
   run->SetGlobal("typeset_test_owner", kept);  // the game holds this owner
   const ksl::Value keptBuffer = CallBuiltin("vertex_create_buffer", {});

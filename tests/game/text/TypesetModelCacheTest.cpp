@@ -7,6 +7,7 @@
 #include "tests/game/text/TypesetModelTestSupport.h"
 
 KV_DECLARE_SCRIPT(__typeset_vbuff_flush);
+KV_DECLARE_SCRIPT(typeset_flush_everything);
 
 namespace game_test {
 namespace {
@@ -17,6 +18,7 @@ class TypesetModelCache : public TypesetModelTest {
     TypesetModelTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     MakeFont("fnt_c", Printable(4, 10), true);
+    Typeset(ksl_Script_typeset_flush_everything, {});  // room 0's title cached its texts' models in its Create
   }
   ksl::Value Cached(const char* name) {
     const ksl::Value weak = CallBuiltin("ds_map_find_value", {run->Global("__typeset_mcache_dict"), name});
