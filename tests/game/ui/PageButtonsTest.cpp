@@ -2,9 +2,6 @@
 // first page, back (refused during a page change, the close in the title rooms, the options
 // written whenever an options page is left), the arrows' wraps on the menu and on the journal,
 // the sound test and the tutorial skip.
-#include <fstream>
-#include <iterator>
-
 #include "tests/game/ui/ActionTestSupport.h"
 
 namespace action_test {
