@@ -90,7 +90,9 @@ void KeepShopStock(ksl::Context& ksl) {
   const int32_t rows = items::At(g[v_g_inv_size].Get(), kTradeContainer).Int();
   const Value stock = ksl.Call(f_array_create, rows > 0 ? rows : 0, 0);
   const Value container = g[v_g_e_inv].Get();
-  for (int32_t j = 0; j < rows; ++j) ksl.Call(f_array_set, stock, j, ksl.Call(ksl_Script_write_items_data, j, container));
+  for (int32_t j = 0; j < rows; ++j) {
+    ksl.Call(f_array_set, stock, j, ksl.Call(ksl_Script_write_items_data, j, container));
+  }
   g[v_g_current_shop_items][g[v_g_character_class].Get().Int()] = stock;
 }
 

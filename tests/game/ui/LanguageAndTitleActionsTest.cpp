@@ -20,7 +20,9 @@ TEST_F(LanguageAndTitle, TheLanguageSwitchCyclesTheOfferedLanguages) {
   const Value button = Btn(197);
   for (const Case& c : cases) {
     const Value offered = game_test::CallBuiltin("array_create", {int32_t(c.offered.size()), 0});
-    for (size_t i = 0; i < c.offered.size(); ++i) game_test::CallBuiltin("array_set", {offered, int32_t(i), c.offered[i]});
+    for (size_t i = 0; i < c.offered.size(); ++i) {
+      game_test::CallBuiltin("array_set", {offered, int32_t(i), c.offered[i]});
+    }
     run->SetGlobal("arr_languages_enabled", offered);
     run->SetGlobal("g_language", c.from);
     SetField(button, "init", true);

@@ -59,7 +59,8 @@ TEST_F(QuestChoice, TheFirstClickPlaysTheIntroductionAndTheSecondOffersTheEmbark
   EXPECT_EQ(Field(Control(), "quest_inc").Real(), 1) << "the quest banner starts";
   Mark();
   Click(quest);
-  EXPECT_EQ(Asked(), (std::vector<std::string>{"show_tooltip(\"one [c_black]gold[c_black] and sea\",0,145,0,0,-1,10)"}));
+  const std::string described = "show_tooltip(\"one [c_black]gold[c_black] and sea\",0,145,0,0,-1,10)";
+  EXPECT_EQ(Asked(), std::vector<std::string>{described});
   EXPECT_EQ(Sounds(), std::vector<double>{19});
 }
 

@@ -31,7 +31,9 @@ class SkipAndBattleButtons : public ActionRun {
   }
   size_t Skips() const {
     size_t n = 0;
-    for (size_t i = mark_; i < run->Calls().size(); ++i) n += run->Calls()[i].name == "__typeset_element_typewriter_skip";
+    for (size_t i = mark_; i < run->Calls().size(); ++i) {
+      n += run->Calls()[i].name == "__typeset_element_typewriter_skip";
+    }
     return n;
   }
 };
@@ -232,9 +234,8 @@ TEST_F(DoorKey, OneKeyOpensEveryLockedDoorOfTheHerosRoomAndLightsBothSides) {
   // The unlit rooms beside each opened door: the hero's and the far one, not the lit one.
   auto lit = Logged({"light_room"});
   std::sort(lit.begin(), lit.end());
-  std::vector<std::string> expected{"light_room(" + std::to_string(heroRoom.Int()) + ")",
-                                           "light_room(" + std::to_string(far.Int()) + ")",
-                                           "light_room(" + std::to_string(heroRoom.Int()) + ")"};
+  const auto lighting = [](const Value& room) { return "light_room(" + std::to_string(room.Int()) + ")"; };
+  std::vector<std::string> expected{lighting(heroRoom), lighting(far), lighting(heroRoom)};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(lit, expected);
   EXPECT_EQ(Sounds(), (std::vector<double>{169, 169, 19}));
