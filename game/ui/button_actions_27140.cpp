@@ -111,7 +111,8 @@ bool SkipOneLine(ksl::Context& ksl) {
       });
     }
     ksl.Call(f_event_user, 0);
-    buttons::CallOn(ksl, s[v_box].Get(), v_typewriter_skip);
+    // A box whose text element is not made yet (-1) has no typewriter to finish.
+    if (const Value box = s[v_box].Get(); box.Truth()) buttons::CallOn(ksl, box, v_typewriter_skip);
     s[v_dialog_wait] = -1;
     s[v_dialog_wait_bgm] = -1;
     s[v_dialog_force_countdown] = -1;
