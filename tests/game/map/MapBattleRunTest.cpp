@@ -30,7 +30,8 @@ using game_test::CallBuiltin;
 
 constexpr int32_t kMapRoom = 3, kBattleRoom = 4, kVictoryRoom = 5;
 constexpr int32_t kObjMap = 78, kObjRoom = 66, kObjStructure = 54;
-constexpr int32_t kObjDoor = 55, kObjWall = 68, kObjFloor = 61;
+constexpr int32_t kObjDoor = 55, kObjWall = 68, kObjFloor = 61, kObjInvBtn = 90;
+constexpr int32_t kSmokeBomb = 97;
 constexpr uint32_t kFloorSeed = 11;
 constexpr uint32_t kFightSeed = 5;
 
@@ -231,6 +232,41 @@ TEST_F(MapBattleRun, TheHeroMeetsTheWeaselWinsAndComesBackToTheSameFloor) {
   EXPECT_EQ(run->Global("g_hero_x").Real(), ex);
   EXPECT_EQ(run->Global("g_hero_y").Real(), ey);
   EXPECT_GT(MiddleShown("map_after.png"), 0.5) << "the weasel's room shows round the hero";
+}
+
+// A second run flees: a smoke bomb from the hero's bag, used by two clicks on its slot in the
+// fight, and the game controller's fade brings the hero back onto the same floor.
+TEST_F(MapBattleRun, ASmokeBombFleesTheBattleBackToTheSameFloor) {
+  StartOnAFloor();
+  ASSERT_FALSE(HasFatalFailure());
+  Script("inv_push", {2, kSmokeBomb});  // the first class's bag
+  const Value room = PlaceWeasel();
+  ASSERT_GE(room.Real(), 0);
+  const FloorState before = Floor();
+  run->Seed(kFightSeed);
+  EnterAsTheClickDoes(room);
+  ASSERT_TRUE(FramesUntilRoom(kBattleRoom, 300));
+  CInstance* bomb = nullptr;
+  for (int32_t frame = 0; frame < 2000 && run->Running() && run->Room() == kBattleRoom && bomb == nullptr; ++frame) {
+    if (Flag("draft") && !Flag("g_paused")) {
+      for (CInstance* b : run->Instances(kObjInvBtn)) {
+        if (run->Variable(b, "alignment").Real() == 2 && run->Variable(b, "ind").Real() == kSmokeBomb &&
+            run->Variable(b, "active").Truth()) {
+          bomb = b;
+        }
+      }
+    }
+    if (bomb == nullptr) Watch(1);
+  }
+  ASSERT_NE(bomb, nullptr) << "the smoke bomb's slot shows in the fight";
+  const Point at = Middle(bomb);
+  Drag(at, at);  // the item's menu
+  Drag(at, at);  // used
+  EXPECT_TRUE(run->Global("smoke_bomb_used").Truth());
+  ASSERT_TRUE(FramesUntilRoom(kMapRoom, 600)) << "the fade leads back to the map";
+  run->Frames(30);
+  EXPECT_TRUE(Floor() == before) << "the same floor: its rooms and tiles";
+  EXPECT_EQ(run->Global("g_hero_x").Real(), Field(room, "xpos").Real());
 }
 
 // In a real window: the map shows the hero's room, and the hero's entry into the weasel's room
