@@ -88,40 +88,14 @@ double ShownShare(const Frame& frame, const DrawRecord& draw, double scale) {
   return opaque > 0 ? double(shown) / opaque : 0;
 }
 
-class BattleByInput : public ::testing::Test, protected battle_test::BattlePlayer {
+class BattleByInput : public battle_test::PlayedFight {
  protected:
-  void SetUp() override {
-    if (!game_test::DefaultDataFileExists()) GTEST_SKIP() << game_test::DefaultDataFile() << " is not built";
-    dir = fs::temp_directory_path() / ("kv_battle_by_input_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    if (run) {
-      EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
-      EXPECT_EQ(run->ConsoleText().find("ERROR"), std::string::npos) << run->ConsoleText();
-    }
-    run.reset();
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-  }
+  BattleByInput() : PlayedFight("kv_battle_by_input") {}
 
   // The game's start, then the state a map encounter leaves for the fight against `enemy`.
   void StartFight(const char* enemy, uint32_t seed) {
-    run = std::make_unique<game_test::GameRun>();
-    ASSERT_TRUE(run->Running()) << run->ConsoleText();
-    run->Seed(seed);
-    run->Frames(1);
-    // A new game's hero (the first class, its attack set) ...
-    game_test::CallScript(game_test::ScriptNamed("define_globals"), {});
-    game_test::SetStartStatTable();
-    run->SetGlobal("g_character_class", 0);
-    run->SetGlobal("g_current_quest", 2);
-    run->SetGlobal("g_tutorial_progression", 0);
-    game_test::CallScript(game_test::ScriptNamed("select_character"), {0, false});
-    // with the class's starting stamina, as a run begins it, and the empty purse of a new game
-    game_test::CallBuiltin("array_set", {battle::At(run->Global("g_stat_value"), kSta), kHero,
-                                         battle::At(run->Global("g_starting_stamina"), 0)});
-    run->SetGlobal("g_gold", 0);
+    StartWithANewHero(seed);
+    ASSERT_FALSE(HasFatalFailure());
     // ... meets the enemy on the map: the stats and attacks the enemy took when it was placed
     // become the opponent's base values, stamina and lives (unwounded) and fill its slots 1 to
     // 7, and the fight begins.
@@ -214,8 +188,6 @@ class BattleByInput : public ::testing::Test, protected battle_test::BattlePlaye
     EXPECT_TRUE(run->Running()) << run->ConsoleText();
     EXPECT_EQ(run->Room(), expectedRoom);
   }
-
-  fs::path dir;
 };
 
 TEST_F(BattleByInput, TheWeaselFallsAndTheGameGoesOnInTheVictoryRoom) {

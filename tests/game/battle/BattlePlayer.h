@@ -3,12 +3,18 @@
 // turn's attack chosen on a wound button (the first slot's, or, for a player who means to lose,
 // one beyond the hero's reach once the hero has hit). The tally counts what the fight showed.
 #pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "game/battle/BattleState.h"
 #include "tests/game/harness/GameRun.h"
+#include "tests/game/setup/SetupTestSupport.h"
 
 namespace battle_test {
 namespace player {
@@ -157,9 +163,53 @@ class BattlePlayer {
   bool aimAwayAfterAHit = false;
 };
 
+// A run test that plays a fight: the default data's run, with no script error and no ERROR on the
+// console at its end, and a folder of its own for the frames it keeps (left behind on a failure).
+class PlayedFight : public ::testing::Test, protected BattlePlayer {
+ protected:
+  explicit PlayedFight(const char* folder) : folder_(folder) {}
+  void SetUp() override {
+    if (!game_test::DefaultDataFileExists()) GTEST_SKIP() << game_test::DefaultDataFile() << " is not built";
+    dir = std::filesystem::temp_directory_path() / (folder_ + "_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override {
+    if (run) {
+      EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
+      EXPECT_EQ(run->ConsoleText().find("ERROR"), std::string::npos) << run->ConsoleText();
+    }
+    run.reset();
+    std::error_code ignored;
+    if (!HasFailure()) std::filesystem::remove_all(dir, ignored);
+  }
+  // The game started, with a new game's hero: the first class and its attack set, the class's
+  // starting stamina as a run begins it, and the empty purse of a new game.
+  void StartWithANewHero(uint32_t seed) {
+    run = std::make_unique<game_test::GameRun>();
+    ASSERT_TRUE(run->Running()) << run->ConsoleText();
+    run->Seed(seed);
+    run->Frames(1);
+    game_test::CallScript(game_test::ScriptNamed("define_globals"), {});
+    game_test::SetStartStatTable();
+    run->SetGlobal("g_character_class", 0);
+    run->SetGlobal("g_current_quest", 2);
+    run->SetGlobal("g_tutorial_progression", 0);
+    game_test::CallScript(game_test::ScriptNamed("select_character"), {0, false});
+    game_test::CallBuiltin("array_set", {battle::At(run->Global("g_stat_value"), kSta), kHero,
+                                         battle::At(run->Global("g_starting_stamina"), 0)});
+    run->SetGlobal("g_gold", 0);
+  }
+
+  std::filesystem::path dir;
+
+ private:
+  std::string folder_;
+};
+
 }  // namespace player
 
 using player::BattlePlayer;
+using player::PlayedFight;
 using player::Tally;
 
 }  // namespace battle_test

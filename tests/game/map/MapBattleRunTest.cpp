@@ -16,7 +16,11 @@
 #include "runtime/Files/IO/LoadSaveDirectories.h"
 #include "runtime/Files/Object/Instance.h"
 #include "tests/game/battle/BattlePlayer.h"
+// The phases' driver of the floor tests: this run builds a filled floor only.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
 #include "tests/game/map/FloorPhases.h"
+#pragma GCC diagnostic pop
 #include "tests/game/map/TileTestSupport.h"
 #include "tests/game/setup/SetupTestSupport.h"
 #include "tests/support/TestDisplay.h"
@@ -32,6 +36,7 @@ constexpr int32_t kMapRoom = 3, kBattleRoom = 4, kVictoryRoom = 5;
 constexpr int32_t kObjMap = 78, kObjRoom = 66, kObjStructure = 54;
 constexpr int32_t kObjDoor = 55, kObjWall = 68, kObjFloor = 61, kObjInvBtn = 90;
 constexpr int32_t kSmokeBomb = 97;
+constexpr int32_t kObjLightning = 7;
 constexpr uint32_t kFloorSeed = 11;
 constexpr uint32_t kFightSeed = 5;
 
@@ -50,22 +55,9 @@ struct FloorState {
   bool operator==(const FloorState&) const = default;
 };
 
-class MapBattleRun : public ::testing::Test, protected battle_test::BattlePlayer {
+class MapBattleRun : public battle_test::PlayedFight {
  protected:
-  void SetUp() override {
-    if (!game_test::DefaultDataFileExists()) GTEST_SKIP() << game_test::DefaultDataFile() << " is not built";
-    dir = fs::temp_directory_path() / ("kv_map_battle_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    if (run) {
-      EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
-      EXPECT_EQ(run->ConsoleText().find("ERROR"), std::string::npos) << run->ConsoleText();
-    }
-    run.reset();
-    std::error_code ignored;
-    if (!HasFailure()) fs::remove_all(dir, ignored);
-  }
+  MapBattleRun() : PlayedFight("kv_map_battle") {}
 
   CInstance* Controller() const { return run->Instances(kObjMap).back(); }
   CInstance* InstanceOf(const Value& id) const {
@@ -79,21 +71,11 @@ class MapBattleRun : public ::testing::Test, protected battle_test::BattlePlayer
   }
   Value RoomAt(int32_t x, int32_t y) const { return CallBuiltin("instance_position", {x * 24, y * 24, kObjRoom}); }
 
-  // A new game's hero, the first class, on the first challenge floor of the caves; the floor
+  // A new game's hero on the first challenge floor of the caves; the floor
   // built through the generation scripts as the map controller runs them.
   void StartOnAFloor() {
-    run = std::make_unique<game_test::GameRun>();
-    ASSERT_TRUE(run->Running()) << run->ConsoleText();
-    run->Frames(1);
-    Script("define_globals", {});
-    game_test::SetStartStatTable();
-    run->SetGlobal("g_character_class", 0);
-    run->SetGlobal("g_current_quest", 2);
-    run->SetGlobal("g_tutorial_progression", 0);
-    Script("select_character", {0, false});
-    CallBuiltin("array_set", {battle::At(run->Global("g_stat_value"), battle::kSta), battle::kHero,
-                              battle::At(run->Global("g_starting_stamina"), 0)});
-    run->SetGlobal("g_gold", 0);
+    StartWithANewHero(kFightSeed);
+    ASSERT_FALSE(HasFatalFailure());
     run->SetGlobal("g_challenge_mode", true);
     run->SetGlobal("g_dungeon_floor", 1);
     run->SetGlobal("g_current_zone", 0);
@@ -192,7 +174,6 @@ class MapBattleRun : public ::testing::Test, protected battle_test::BattlePlayer
   fs::path Snapshot() const { return fs::path(LoadSave_SaveArea()) / "map.hlm"; }
 
   Value weasel, stats;
-  fs::path dir;
 };
 
 TEST_F(MapBattleRun, TheHeroMeetsTheWeaselWinsAndComesBackToTheSameFloor) {
@@ -201,6 +182,7 @@ TEST_F(MapBattleRun, TheHeroMeetsTheWeaselWinsAndComesBackToTheSameFloor) {
   EXPECT_GT(MiddleShown("map_before.png"), 0.5) << "the hero's room shows";
   const Value room = PlaceWeasel();
   ASSERT_GE(room.Real(), 0);
+  EXPECT_EQ(run->Instances(kObjLightning).size(), 1u) << "the map room's lighting object";
   const FloorState before = Floor();
   const int32_t ex = Field(room, "xpos").Int(), ey = Field(room, "ypos").Int();
   fs::remove(Snapshot());
@@ -232,6 +214,7 @@ TEST_F(MapBattleRun, TheHeroMeetsTheWeaselWinsAndComesBackToTheSameFloor) {
   EXPECT_EQ(run->Global("g_hero_x").Real(), ex);
   EXPECT_EQ(run->Global("g_hero_y").Real(), ey);
   EXPECT_GT(MiddleShown("map_after.png"), 0.5) << "the weasel's room shows round the hero";
+  EXPECT_EQ(run->Instances(kObjLightning).size(), 1u) << "made once: the map room is kept";
 }
 
 // A second run flees: a smoke bomb from the hero's bag, used by two clicks on its slot in the
