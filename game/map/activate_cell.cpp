@@ -66,10 +66,10 @@ constexpr Handler kHandlers[] = {
 };
 
 Handler HandlerOf(const Value& type) {
-  for (int32_t t = 0; t < int32_t(std::size(kHandlers)); ++t) {
-    if (type == Value(t)) return kHandlers[t];
-  }
-  return Nothing;
+  const double t = type.Real();
+  if (!(t >= 0 && t < double(std::size(kHandlers)))) return Nothing;
+  const int32_t index = int32_t(t);
+  return type == Value(index) ? kHandlers[index] : Nothing;  // whole numbers only, of any number kind
 }
 
 bool IsCorruptedDigger(const Value& name) {
