@@ -127,11 +127,13 @@ void ReleaseSkeleton(ksl::Context& ksl) {
   const Value home = FieldOf(breakable, v_parent_room).Get();
   const Value cx = FieldOf(home, v_xpos).Get(), cy = FieldOf(home, v_ypos).Get();
   const Value skeleton = ksl.Call(ksl_Script_occupy_cell, kEnemy, cx, cy, false, false, "skeleton");
+  // A room with no spot left for it keeps its cell as it was: an enemy cell without an enemy
+  // would start a battle against whatever the tables last held.
   if (Found(skeleton)) {
     FieldOf(skeleton, v_x) = FieldOf(breakable, v_x).Get();
     FieldOf(skeleton, v_y) = FieldOf(breakable, v_y).Get();
+    floor_gen::SetCell(ksl, v_g_types, cx.Int(), cy.Int(), kEnemy);
   }
-  floor_gen::SetCell(ksl, v_g_types, cx.Int(), cy.Int(), kEnemy);
   FieldOf(breakable, v_cleared) = true;
   FieldOf(breakable, v_breaking) = true;
 }

@@ -99,6 +99,15 @@ TEST_F(HeroMovement, ABreakableObjectLeftUnclearedLetsOutASkeletonOnlyWithChecks
     EXPECT_TRUE(Get(box, "cleared").Truth());
     CallBuiltin("instance_destroy", {left});
   }
+  // A room with no floor left for a skeleton (its one floor tile under the box): the box
+  // breaks, the cell stays what it was.
+  const Value bare = Room({4, 4, 40, 40, 3, 3, 15}), on = Node(5, 4);
+  const Value box = Structure(15, bare, 41 * 24, 41 * 24);
+  Set(box, "cleared", false);
+  SetHero(4, 4);
+  Place(on);
+  EXPECT_TRUE(Get(box, "cleared").Truth());
+  EXPECT_EQ(GridAt("g_types", 4, 4).Real(), 15) << "no enemy cell without its enemy";
 }
 
 TEST_F(HeroMovement, TheCameraPansToTheHeroSpotWithTheStepSoundOfTheRoom) {
