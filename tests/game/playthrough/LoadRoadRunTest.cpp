@@ -3,6 +3,7 @@
 // yes, back in the main menu. The program then starts again as a returning player starts it: the
 // title, Space, Story, and the slot page lists the save, whose click fades into the town with the
 // saved gold and quest.
+#include <regex>
 #include <string>
 
 #include "tests/game/playthrough/PlaythroughSupport.h"
@@ -19,7 +20,7 @@ class LoadRoad : public PlaythroughRun {
   // The set-up: a campaign in slot 1 after the tutorial, entering the town (as the town's tests
   // set one up), with gold and a quest of its own.
   void InTownAfterTheTutorial() {
-    run = std::make_unique<game_test::GameRun>(game_test::RunOptions{.dataHome = (folder / "home").string()});
+    run = std::make_unique<game_test::GameRun>(game_test::RunOptions{.dataHome = (folder / home).string()});
     ASSERT_TRUE(run->Running()) << run->ConsoleText();
     player = std::make_unique<ScriptedPlayer>(*run, folder);
     run->Frames(1);
@@ -66,6 +67,12 @@ TEST_F(LoadRoad, ASaveMadeInTownIsListedAndItsClickFadesIntoTheTown) {
     return player->FindButton("Slot 1", &b) && b.caption != "Slot 1: Load";
   }, 60)) << player->Captions();
   EXPECT_TRUE(player->Sees("Slot 2: Load")) << "the empty slots keep their captions";
+  // The save's preview under its slot: the day it was made.
+  player->Wait(20);
+  const std::regex day("^[0-9]{4}\\.[0-9]{2}\\.[0-9]{2}");
+  bool dated = false;
+  for (const auto& d : run->DrawsOfFrame(run->FrameCount())) dated |= std::regex_search(d.text, day);
+  EXPECT_TRUE(dated) << "the save's date is shown";
   player->Keep("slot_listed");
   ASSERT_TRUE(player->Click("Slot 1"));
   player->Screen("loading the save");

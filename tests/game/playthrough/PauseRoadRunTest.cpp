@@ -98,6 +98,7 @@ TEST_F(PauseRoad, TheOptionsPagesDragTheMusicKnobAndBackWritesTheOptionsFile) {
     if (run->Variable(s, "type").Real() == kSliderMusic) music = s;
   }
   ASSERT_NE(music, nullptr) << "the music knob";
+  EXPECT_TRUE(player->Sees("Music")) << "the knob's label";
   player->Keep("sound_210");
   const double knobY = run->Variable(music, "y").Real();
   player->Drag(run->Variable(music, "x").Real(), knobY, run->Variable(music, "x2").Real() + 20, knobY);

@@ -10,6 +10,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/setup/SetupTestSupport.h"
@@ -49,11 +51,12 @@ class PlaythroughRun : public ::testing::Test {
     if (!folder.empty() && !HasFailure() && std::getenv("KV_KEEP_FRAMES") == nullptr) std::filesystem::remove_all(folder);
   }
 
-  // The game's save area in the test's folder.
-  std::filesystem::path SaveArea() const { return folder / "home" / "kvdice"; }
+  // The game's save area in the test's folder (its $XDG_DATA_HOME is `home`).
+  std::filesystem::path SaveArea() const { return folder / home / "kvdice"; }
   // A returning player: the first-boot menu was done on an earlier start; a window of 2x.
   void Returning() { WriteOptions("first_boot_done=1\nwindow_scale=2\nfullscreen=0\n"); }
   void WriteOptions(const std::string& keys) const {
+    std::filesystem::create_directories(SaveArea());
     std::ofstream(SaveArea() / "options.ini", std::ios::trunc) << "[options]\n" << keys;
   }
   std::string ReadOptions() const {
@@ -62,10 +65,11 @@ class PlaythroughRun : public ::testing::Test {
     text << in.rdbuf();
     return text.str();
   }
-  // The program starts as a player starts it: the title sequence plays.
-  void Start(uint32_t seed = 150) {
-    run = std::make_unique<game_test::GameRun>(
-        game_test::RunOptions{.dataHome = (folder / "home").string(), .title = true});
+  // The program starts as a player starts it, with kvrun's further options: the title plays.
+  void Start(std::vector<std::string> arguments = {}, uint32_t seed = 150) {
+    std::filesystem::create_directories(SaveArea());
+    run = std::make_unique<game_test::GameRun>(game_test::RunOptions{
+        .arguments = std::move(arguments), .dataHome = (folder / home).string(), .title = true});
     ASSERT_TRUE(run->Running()) << run->ConsoleText();
     run->Seed(seed);
     player = std::make_unique<ScriptedPlayer>(*run, folder);
@@ -85,6 +89,7 @@ class PlaythroughRun : public ::testing::Test {
   }
 
   std::filesystem::path folder;
+  std::string home = "home";
   std::unique_ptr<game_test::GameRun> run;
   std::unique_ptr<ScriptedPlayer> player;
 };

@@ -160,6 +160,9 @@ Picture ScriptedPlayer::Keep(const std::string& name) {
     run_.Frames(kLookAgain);
   }
   EXPECT_GT(picture.Colours(0, 0, 480, 270), 4u) << screen_ << ": " << png << " is uniform";
+  picture.name = name;
+  picture.frame = run_.FrameCount();
+  kept_.push_back(picture);
   return picture;
 }
 

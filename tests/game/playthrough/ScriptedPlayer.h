@@ -36,8 +36,10 @@ struct SeenButton {
   double CentreY() const { return (top + bottom) / 2; }
 };
 
-// A kept frame: its pixels (RGBA) and size.
+// A kept frame: its name, the frame it was kept at, its pixels (RGBA) and size.
 struct Picture {
+  std::string name;
+  int32_t frame = 0;
   std::vector<uint8_t> rgba;
   int width = 0, height = 0;
   // Distinct colours in a rectangle of the game's 480 x 270 view (scaled to the picture), up to 64.
@@ -85,6 +87,8 @@ class ScriptedPlayer {
   // checks that it does; the picture read back.
   Picture Keep(const std::string& name);
 
+  // Every picture kept so far, in order.
+  const std::vector<Picture>& Kept() const { return kept_; }
   const std::filesystem::path& Folder() const { return folder_; }
 
  private:
@@ -93,6 +97,7 @@ class ScriptedPlayer {
   game_test::GameRun& run_;
   std::filesystem::path folder_;
   std::string screen_ = "start";
+  std::vector<Picture> kept_;
 };
 
 }  // namespace playthrough
