@@ -1,5 +1,6 @@
 // The roads around the main menu, played by input from the program's start: two quick clicks on
-// the title bring the menu, whose Quit button ends the game; a first start's options menu over
+// the title bring the menu, whose Quit button ends the game; the title watched to its
+// end brings the menu too; a first start's options menu over
 // the black title ignores Space and its back button lets the film play; Backspace in the menu
 // brings back the title's demo fights and their cards.
 #include <string>
@@ -24,18 +25,18 @@ bool Drew(const game_test::GameRun& run, int32_t sprite) {
   return false;
 }
 
+// Two quick clicks skip the title; the menu's Quit button ends the game with exit code 0.
 TEST_F(PlaythroughRun, TwoClicksOnTheTitleThenQuitEndTheGame) {
   Returning();
   Start();
   player->Screen("title");
   player->Wait(120);
-  run->MousePress();
-  player->Wait(1);
-  run->MouseRelease();
-  player->Wait(20);
-  run->MousePress();
-  player->Wait(1);
-  run->MouseRelease();
+  for (int32_t click = 0; click < 2; ++click) {
+    run->MousePress();
+    player->Wait(1);
+    run->MouseRelease();
+    player->Wait(20);
+  }
   ASSERT_TRUE(player->UntilRoom(kRoomMenu, 120));
   player->Screen("main menu");
   player->Keep("main_menu");
@@ -43,6 +44,17 @@ TEST_F(PlaythroughRun, TwoClicksOnTheTitleThenQuitEndTheGame) {
   ASSERT_TRUE(player->Until("the end of the game", [&] { return !run->Running(); }, 120));
   EXPECT_EQ(run->ExitCode(), 0);
   EXPECT_TRUE(run->ScriptErrors().empty());
+}
+
+// Watched to its end, the title goes on to the main menu by itself.
+TEST_F(PlaythroughRun, TheTitleWatchedToItsEndGoesOnToTheMainMenu) {
+  Returning();
+  Start();
+  player->Screen("title watched");
+  ASSERT_TRUE(player->UntilRoom(kRoomMenu, 90 * 60));
+  player->Screen("main menu");
+  ASSERT_TRUE(player->Until("the story button", [&] { return player->Sees(kStory); }));
+  player->Keep("main_menu_after_the_film");
 }
 
 TEST_F(PlaythroughRun, AFirstStartsOptionsMenuIgnoresSpaceAndItsBackButtonLetsTheFilmPlay) {

@@ -119,11 +119,16 @@ TEST_F(PauseRoad, TheMainMenusOptionsOpenTheOptionsPagesOverTheMenu) {
   Returning();
   Start();
   ToTheMainMenu();
+  const Picture menu = player->Keep("main_menu");
   ASSERT_TRUE(player->Click(kOptions));
   player->Screen("options over the main menu");
   ASSERT_TRUE(player->Until("the options menu", [&] { return MenuOpen(); }, 60));
   ASSERT_TRUE(TurnsTo(kPageOptionsFirst));
-  player->Keep("menu_options_211");
+  const Picture options = player->Keep("menu_options_211");
+  // No backdrop over the main menu: the scene's top corner looks as it did.
+  ASSERT_EQ(options.rgba.size(), menu.rgba.size());
+  const size_t corner = (size_t(4) * size_t(menu.width) + 4) * 4;
+  for (size_t c = 0; c < 3; ++c) EXPECT_EQ(options.rgba[corner + c], menu.rgba[corner + c]) << "channel " << c;
   ASSERT_TRUE(player->Click(kBack));
   player->Wait(kClosing + 4);
   if (MenuOpen()) GTEST_SKIP() << "the road stops here: the options' back button (type 167) does not act yet";
