@@ -81,7 +81,7 @@ TEST_F(PlaythroughRun, AFirstStartsOptionsMenuIgnoresSpaceAndItsBackButtonLetsTh
   ASSERT_TRUE(player->Until("the film's first second", [&] { return TitleVar(*run, "timer").Real() >= 1; }, 240));
   const Picture film = player->Keep("film");
   EXPECT_EQ(film.width, 960) << "the film plays full size";
-  EXPECT_NE(ReadOptions().find("first_boot_done=1"), std::string::npos) << ReadOptions();
+  EXPECT_EQ(OptionValue("first_boot_done"), 1) << ReadOptions();
 
   // The next start goes straight to the film.
   player.reset();

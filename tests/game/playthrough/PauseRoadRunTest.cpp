@@ -109,7 +109,7 @@ TEST_F(PauseRoad, TheOptionsPagesDragTheMusicKnobAndBackWritesTheOptionsFile) {
   ASSERT_TRUE(TurnsTo(kPageOptionsFirst)) << "the arrows wrap";
   ASSERT_TRUE(player->Click(kBack));
   ASSERT_TRUE(TurnsTo(kPagePause));
-  EXPECT_NE(ReadOptions().find("music_volume=1"), std::string::npos) << ReadOptions();
+  EXPECT_EQ(OptionValue("music_volume"), 1) << ReadOptions();
   ASSERT_TRUE(player->Click(kResume));
   player->Wait(kClosing);
   EXPECT_FALSE(MenuOpen());

@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -64,6 +65,19 @@ class PlaythroughRun : public ::testing::Test {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+  }
+  // The number a key of the options file holds (quotes and spaces aside); NaN when it has none.
+  double OptionValue(const std::string& key) const {
+    std::istringstream lines(ReadOptions());
+    for (std::string line; std::getline(lines, line);) {
+      const size_t equals = line.find('=');
+      if (equals == std::string::npos) continue;
+      std::string name = line.substr(0, equals), value = line.substr(equals + 1);
+      std::erase_if(name, [](char c) { return c == ' '; });
+      std::erase_if(value, [](char c) { return c == ' ' || c == '"' || c == '\r'; });
+      if (name == key) return std::strtod(value.c_str(), nullptr);
+    }
+    return std::nan("");
   }
   // The program starts as a player starts it, with kvrun's further options: the title plays.
   void Start(std::vector<std::string> arguments = {}, uint32_t seed = 150) {
