@@ -1,6 +1,6 @@
 // A playthrough run: the default data through the real start-up with the title sequence on, a save
 // area of the test's own (a returning player's options file, or none for a first start), and a
-// scripted player on it. A script error on the console fails the test.
+// scripted player on it. A script error (escaped, or on the console) fails the test.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -44,6 +44,7 @@ class PlaythroughRun : public ::testing::Test {
   }
   void TearDown() override {
     if (run) {
+      EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
       EXPECT_EQ(run->ConsoleText().find("ERROR"), std::string::npos) << run->ConsoleText();
     }
     player.reset();
