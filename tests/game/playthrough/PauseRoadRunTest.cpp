@@ -1,6 +1,6 @@
 // The pause menu played by input on the road of a new campaign: in the tutorial fight reached by
 // clicks from the title, Escape opens the menu over the still fight; its quit asks the fight's
-// question; the options pages are leafed with the arrows, the music knob dragged to its end, and
+// question, whose yes leaves for the main menu; the options pages are leafed with the arrows, the music knob dragged to its end, and
 // back writes the options file; Resume closes the menu. From the main menu, Options opens the
 // options pages over the menu.
 #include <string>
@@ -80,6 +80,20 @@ TEST_F(PauseRoad, QuitGameAsksTheFightsQuestion) {
   player->Wait(kClosing);
   EXPECT_FALSE(MenuOpen());
   EXPECT_EQ(run->Room(), kRoomBattle);
+}
+
+TEST_F(PauseRoad, YesToTheQuestionLeavesTheFightForTheMainMenu) {
+  IntoTheFirstFight();
+  ASSERT_TRUE(OpenThePauseMenu());
+  ASSERT_TRUE(player->Click(kQuitGame));
+  player->Screen("quit question");
+  ASSERT_TRUE(player->Until("the question", [&] { return player->Sees(kBattleQuitQuestion); }, 60));
+  ASSERT_TRUE(player->Click("Yes"));
+  player->Screen("main menu after the fight");
+  ASSERT_TRUE(player->UntilRoom(kRoomMenu, 240));
+  ASSERT_TRUE(player->Until("the story button", [&] { return player->Sees(kStory); }));
+  EXPECT_FALSE(MenuOpen());
+  player->Keep("main_menu_after_the_fight");
 }
 
 TEST_F(PauseRoad, TheOptionsPagesDragTheMusicKnobAndBackWritesTheOptionsFile) {
