@@ -103,10 +103,12 @@ TEST_F(PlaythroughRun, BackspaceInTheMenuBringsTheDemoFightsAndTheirCards) {
   player->Wait(20);
   const Picture fight = player->Keep("demo_fight");
   EXPECT_GT(fight.Colours(0, 0, 480, 270), 16u) << "fighters, ground and banner";
-  // A scene card: the next hero's portrait.
+  // A scene card: the hero's portrait and headline, once slid in (half a second).
   ASSERT_TRUE(player->Until("a demo card", [&] { return Drew(*run, kSprCardPortrait); }, 1200));
-  player->Wait(10);
-  player->Keep("demo_card");
+  player->Wait(45);
+  EXPECT_TRUE(Drew(*run, kSprCardPortrait));
+  const Picture card = player->Keep("demo_card");
+  EXPECT_GT(card.Colours(100, 60, 260, 270), 4u) << "the portrait";
   EXPECT_TRUE(run->ScriptErrors().empty());
 }
 
