@@ -61,6 +61,22 @@ inline Value MakeTown() {
   SetField(town, "appear_time", 1);
   return town;
 }
+// A campaign's globals and item tables as a game's start leaves them: the first hero, quest 0,
+// every building at level 1, out of town.
+inline void SetUpCampaign(game_test::GameRun& run) {
+  const auto call = [](const char* script, std::initializer_list<Value> arguments) {
+    game_test::CallScript(game_test::ScriptNamed(script), arguments, nullptr);
+  };
+  call("build_data", {});
+  call("define_globals", {});
+  game_test::SetStartStatTable();
+  run.SetGlobal("g_character_class", 0);
+  run.SetGlobal("g_character_name", Array({"fleet", ""}));
+  for (const char* flag : {"g_challenge_mode", "DIP_map_testing_enabled", "in_town"}) run.SetGlobal(flag, false);
+  run.SetGlobal("g_quest_progression", 0);
+  run.SetGlobal("g_building_level", Array({1, 1, 1, 1, 1}));
+  for (int32_t b = 0; b < 5; ++b) call("apply_town_upgrades", {b});
+}
 inline KVObjectBase* AsObject(const Value& instance) {
   CInstance* found = Instance_FindById(instance.Int());
   if (found == nullptr) ADD_FAILURE() << "no instance " << instance.Real();
@@ -74,15 +90,7 @@ class TownRun : public ::testing::Test {
     run = std::make_unique<game_test::GameRun>();
     ASSERT_TRUE(run->Running()) << run->ConsoleText();
     run->Frames(1);
-    Call("build_data", {});
-    Call("define_globals", {});
-    game_test::SetStartStatTable();
-    run->SetGlobal("g_character_class", 0);
-    run->SetGlobal("g_character_name", Array({"fleet", ""}));
-    for (const char* flag : {"g_challenge_mode", "DIP_map_testing_enabled", "in_town"}) run->SetGlobal(flag, false);
-    run->SetGlobal("g_quest_progression", 0);
-    run->SetGlobal("g_building_level", Array({1, 1, 1, 1, 1}));
-    for (int32_t b = 0; b < 5; ++b) Call("apply_town_upgrades", {b});
+    SetUpCampaign(*run);
   }
   void TearDown() override {
     if (run && !run->ScriptErrors().empty()) ADD_FAILURE() << run->ScriptErrors().front();

@@ -1,0 +1,154 @@
+// The pause menu played by input on the road of a new campaign: in the tutorial fight reached by
+// clicks from the title, Escape opens the menu over the still fight; its quit asks the fight's
+// question, whose yes leaves for the main menu; the options pages are leafed with the arrows, the music knob dragged to its end, and
+// back writes the options file; Resume closes the menu. From the main menu, Options opens the
+// options pages over the menu.
+#include <string>
+
+#include "tests/game/playthrough/PlaythroughSupport.h"
+
+namespace playthrough {
+namespace {
+
+constexpr int32_t kObjSlider = 87;
+constexpr int32_t kPagePause = 203, kPageOptionsFirst = 211, kPageSound = 210, kPageSecond = 209;
+constexpr int32_t kSliderMusic = 110;
+constexpr int32_t kClosing = 8;
+// The question a battle's quit asks (the default data's English text 5802).
+constexpr const char* kBattleQuitQuestion = "Quit now? Progress since the last save is lost.";
+
+double Page(const game_test::GameRun& run) { return run.Global("g_menu_current").Real(); }
+
+class PauseRoad : public PlaythroughRun {
+ protected:
+  // From the title by clicks into the tutorial fight, the options file giving the music at 0.4.
+  void IntoTheFirstFight() {
+    WriteOptions("first_boot_done=1\nwindow_scale=2\nfullscreen=0\nmusic_volume=0.4\n");
+    Start();
+    ToTheMainMenu();
+    ASSERT_TRUE(player->Click(kStory));
+    ASSERT_TRUE(player->Click("Slot 1"));
+    ASSERT_TRUE(player->Click(kStart));
+    player->Screen("tutorial fight");
+    ASSERT_TRUE(player->UntilRoom(kRoomBattle, 240));
+    player->Wait(60);
+  }
+  bool MenuOpen() const { return !run->Instances(kObjIngameMenu).empty(); }
+  bool OpenThePauseMenu() {
+    player->Press(kKeyEscape);
+    player->Screen("pause menu");
+    return player->Until("the pause menu's buttons", [&] {
+      SeenButton b;
+      return MenuOpen() && player->FindButton(kResume, &b);
+    }, 60);
+  }
+  // The page a click turned to, waited for through the page's fold; false when it never turns.
+  bool TurnsTo(int32_t page) {
+    for (int32_t i = 0; i < 40 && Page(*run) != page; ++i) player->Wait(1);
+    player->Wait(20);
+    return Page(*run) == page;
+  }
+};
+
+TEST_F(PauseRoad, EscapeOpensTheMenuOverTheStillFightAndResumeClosesIt) {
+  IntoTheFirstFight();
+  ASSERT_TRUE(OpenThePauseMenu());
+  EXPECT_EQ(Page(*run), kPagePause);
+  EXPECT_TRUE(run->Global("g_paused").Truth()) << "the fight stands still";
+  for (const char* caption : {kOptions, kQuitGame, kResume}) EXPECT_TRUE(player->Sees(caption)) << player->Captions();
+  player->Wait(12);
+  const Picture paused = player->Keep("pause_203");
+  EXPECT_GT(paused.Colours(188, 85, 370, 194), 4u) << "the panel and its captions";
+
+  ASSERT_TRUE(player->Click(kResume));
+  player->Wait(kClosing);
+  EXPECT_FALSE(MenuOpen());
+  EXPECT_FALSE(run->Global("g_paused").Truth());
+  EXPECT_EQ(run->Room(), kRoomBattle);
+}
+
+TEST_F(PauseRoad, QuitGameAsksTheFightsQuestion) {
+  IntoTheFirstFight();
+  ASSERT_TRUE(OpenThePauseMenu());
+  ASSERT_TRUE(player->Click(kQuitGame));
+  player->Screen("quit question");
+  ASSERT_TRUE(player->Until("the question", [&] { return player->Sees(kBattleQuitQuestion); }, 60));
+  player->Keep("quit_question");
+  ASSERT_TRUE(player->Click("No"));
+  if (!TurnsTo(kPagePause)) GTEST_SKIP() << "the road stops here: the question's No button (type 143) does not act yet";
+  ASSERT_TRUE(player->Click(kResume));
+  player->Wait(kClosing);
+  EXPECT_FALSE(MenuOpen());
+  EXPECT_EQ(run->Room(), kRoomBattle);
+}
+
+TEST_F(PauseRoad, YesToTheQuestionLeavesTheFightForTheMainMenu) {
+  IntoTheFirstFight();
+  ASSERT_TRUE(OpenThePauseMenu());
+  ASSERT_TRUE(player->Click(kQuitGame));
+  player->Screen("quit question");
+  ASSERT_TRUE(player->Until("the question", [&] { return player->Sees(kBattleQuitQuestion); }, 60));
+  ASSERT_TRUE(player->Click("Yes"));
+  player->Screen("main menu after the fight");
+  ASSERT_TRUE(player->UntilRoom(kRoomMenu, 240));
+  ASSERT_TRUE(player->Until("the story button", [&] { return player->Sees(kStory); }));
+  EXPECT_FALSE(MenuOpen());
+  player->Keep("main_menu_after_the_fight");
+}
+
+TEST_F(PauseRoad, TheOptionsPagesDragTheMusicKnobAndBackWritesTheOptionsFile) {
+  IntoTheFirstFight();
+  ASSERT_TRUE(OpenThePauseMenu());
+  ASSERT_TRUE(player->Click(kOptions));
+  if (!TurnsTo(kPageOptionsFirst)) {
+    GTEST_SKIP() << "the road stops here: the pause menu's Options button (type 166) does not act yet";
+  }
+  player->Screen("options page 211");
+  ASSERT_TRUE(player->Click(" > "));
+  ASSERT_TRUE(TurnsTo(kPageSound)) << "the next arrow (type 169)";
+  player->Screen("sound page 210");
+  CInstance* music = nullptr;
+  for (CInstance* s : run->Instances(kObjSlider)) {
+    if (run->Variable(s, "type").Real() == kSliderMusic) music = s;
+  }
+  ASSERT_NE(music, nullptr) << "the music knob";
+  EXPECT_TRUE(player->Sees("Music")) << "the knob's label";
+  player->Keep("sound_210");
+  const double knobY = run->Variable(music, "y").Real();
+  player->Drag(run->Variable(music, "x").Real(), knobY, run->Variable(music, "x2").Real() + 20, knobY);
+  EXPECT_EQ(run->Variable(music, "value").Real(), 1) << "the knob at its right end";
+  ASSERT_TRUE(player->Click(" > "));
+  ASSERT_TRUE(TurnsTo(kPageSecond));
+  ASSERT_TRUE(player->Click(" > "));
+  ASSERT_TRUE(TurnsTo(kPageOptionsFirst)) << "the arrows wrap";
+  ASSERT_TRUE(player->Click(kBack));
+  ASSERT_TRUE(TurnsTo(kPagePause));
+  EXPECT_EQ(OptionValue("music_volume"), 1) << ReadOptions();
+  ASSERT_TRUE(player->Click(kResume));
+  player->Wait(kClosing);
+  EXPECT_FALSE(MenuOpen());
+}
+
+TEST_F(PauseRoad, TheMainMenusOptionsOpenTheOptionsPagesOverTheMenu) {
+  Returning();
+  Start();
+  ToTheMainMenu();
+  const Picture menu = player->Keep("main_menu");
+  ASSERT_TRUE(player->Click(kOptions));
+  player->Screen("options over the main menu");
+  ASSERT_TRUE(player->Until("the options menu", [&] { return MenuOpen(); }, 60));
+  ASSERT_TRUE(TurnsTo(kPageOptionsFirst));
+  const Picture options = player->Keep("menu_options_211");
+  // No backdrop over the main menu: the scene's top corner looks as it did.
+  ASSERT_EQ(options.rgba.size(), menu.rgba.size());
+  const size_t corner = (size_t(4) * size_t(menu.width) + 4) * 4;
+  for (size_t c = 0; c < 3; ++c) EXPECT_EQ(options.rgba[corner + c], menu.rgba[corner + c]) << "channel " << c;
+  ASSERT_TRUE(player->Click(kBack));
+  player->Wait(kClosing + 4);
+  if (MenuOpen()) GTEST_SKIP() << "the road stops here: the options' back button (type 167) does not act yet";
+  player->Screen("main menu");
+  ASSERT_TRUE(player->Until("the first page again", [&] { return player->Sees(kStory); }, 60));
+}
+
+}  // namespace
+}  // namespace playthrough

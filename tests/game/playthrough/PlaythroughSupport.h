@@ -1,0 +1,112 @@
+// A playthrough run: the default data through the real start-up with the title sequence on, a save
+// area of the test's own (a returning player's options file, or none for a first start), and a
+// scripted player on it. A script error (escaped, or on the console) fails the test.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/game/harness/GameRun.h"
+#include "tests/game/setup/SetupTestSupport.h"
+#include "tests/game/playthrough/ScriptedPlayer.h"
+#include "tests/support/TestFolder.h"
+
+namespace playthrough {
+
+constexpr int32_t kRoomTitle = 0, kRoomMenu = 1, kRoomTown = 2, kRoomBattle = 4;
+constexpr int32_t kObjMenuIntro = 13, kObjControl = 76, kObjIngameMenu = 91, kObjMenu = 97;
+
+// The first screens' key texts, as the default data's English texts give them.
+inline const char* const kStory = "Story";
+inline const char* const kQuit = "Quit";
+inline const char* const kOptions = "Options";
+inline const char* const kSlot = "Slot";
+inline const char* const kStart = "Start";
+inline const char* const kBack = "Back";
+inline const char* const kNext = "Next";
+inline const char* const kQuitGame = "Quit game";
+inline const char* const kResume = "Resume";
+
+class PlaythroughRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!game_test::DefaultDataFileExists()) GTEST_SKIP() << game_test::DefaultDataFile() << " is not built";
+    folder = test_folder::Fresh("kv_playthrough");
+    std::filesystem::create_directories(SaveArea());
+  }
+  void TearDown() override {
+    if (run) {
+      EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
+      EXPECT_EQ(run->ConsoleText().find("ERROR"), std::string::npos) << run->ConsoleText();
+    }
+    player.reset();
+    run.reset();
+    // The frames stay for a look after a failure, or when KV_KEEP_FRAMES is set.
+    if (!folder.empty() && !HasFailure() && std::getenv("KV_KEEP_FRAMES") == nullptr) std::filesystem::remove_all(folder);
+  }
+
+  // The game's save area in the test's folder (its $XDG_DATA_HOME is `home`).
+  std::filesystem::path SaveArea() const { return folder / home / "kvdice"; }
+  // A returning player: the first-boot menu was done on an earlier start; a window of 2x.
+  void Returning() { WriteOptions("first_boot_done=1\nwindow_scale=2\nfullscreen=0\n"); }
+  void WriteOptions(const std::string& keys) const {
+    std::filesystem::create_directories(SaveArea());
+    std::ofstream(SaveArea() / "options.ini", std::ios::trunc) << "[options]\n" << keys;
+  }
+  std::string ReadOptions() const {
+    std::ifstream in(SaveArea() / "options.ini");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // The number a key of the options file holds (quotes and spaces aside); NaN when it has none.
+  double OptionValue(const std::string& key) const {
+    std::istringstream lines(ReadOptions());
+    for (std::string line; std::getline(lines, line);) {
+      const size_t equals = line.find('=');
+      if (equals == std::string::npos) continue;
+      std::string name = line.substr(0, equals), value = line.substr(equals + 1);
+      std::erase_if(name, [](char c) { return c == ' '; });
+      std::erase_if(value, [](char c) { return c == ' ' || c == '"' || c == '\r'; });
+      if (name == key) return std::strtod(value.c_str(), nullptr);
+    }
+    return std::nan("");
+  }
+  // The program starts as a player starts it, with kvrun's further options: the title plays.
+  void Start(std::vector<std::string> arguments = {}, uint32_t seed = 150) {
+    std::filesystem::create_directories(SaveArea());
+    run = std::make_unique<game_test::GameRun>(game_test::RunOptions{
+        .arguments = std::move(arguments), .dataHome = (folder / home).string(), .title = true});
+    ASSERT_TRUE(run->Running()) << run->ConsoleText();
+    run->Seed(seed);
+    player = std::make_unique<ScriptedPlayer>(*run, folder);
+  }
+  // The title skipped with a key, to the main menu's first page.
+  void ToTheMainMenu() {
+    player->Screen("title");
+    ASSERT_TRUE(player->Until("the film", [&] { return run->Global("intro_state").IsNumber(); }, 120));
+    player->Wait(60);
+    player->Press(kKeySpace);
+    ASSERT_TRUE(player->UntilRoom(kRoomMenu, 120));
+    player->Screen("main menu");
+    ASSERT_TRUE(player->Until("the story button", [&] {
+      SeenButton b;
+      return player->FindButton(kStory, &b);
+    }));
+  }
+
+  std::filesystem::path folder;
+  std::string home = "home";
+  std::unique_ptr<game_test::GameRun> run;
+  std::unique_ptr<ScriptedPlayer> player;
+};
+
+}  // namespace playthrough

@@ -1,0 +1,177 @@
+#include "tests/game/playthrough/ScriptedPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "tests/support/TestPng.h"
+
+namespace playthrough {
+namespace {
+
+constexpr int32_t kObjBtn = 84;
+constexpr int32_t kRestFrames = 12;  // the pointer rests on a button before the press, as a hand does
+constexpr int32_t kButtonWait = 120;  // frames a player waits for a button to show
+constexpr int32_t kPictureWait = 180, kLookAgain = 6;  // a screen's fade-in, looked at every 6 frames
+
+double Number(const ksl::Value& v, double fallback) { return v.IsNumber() ? v.Real() : fallback; }
+
+// A caption reads as the words whatever their case ("BACK" in the title room is "Back").
+bool StartsWith(std::string_view caption, std::string_view words) {
+  if (caption.size() < words.size()) return false;
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(caption[i])) != std::tolower(static_cast<unsigned char>(words[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+size_t Picture::Colours(int left, int top, int right, int bottom) const {
+  if (width <= 0) return 0;
+  const double scale = width / 480.0;
+  std::vector<uint32_t> seen;
+  for (int y = int(top * scale); y < int(bottom * scale) && y < height; ++y) {
+    for (int x = int(left * scale); x < int(right * scale) && x < width; ++x) {
+      const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+      const uint32_t c = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+      if (std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
+      if (seen.size() >= 64) return seen.size();
+    }
+  }
+  return seen.size();
+}
+
+ScriptedPlayer::ScriptedPlayer(game_test::GameRun& run, std::filesystem::path folder)
+    : run_(run), folder_(std::move(folder)) {}
+
+std::vector<SeenButton> ScriptedPlayer::Buttons() const {
+  std::vector<SeenButton> out;
+  for (CInstance* b : run_.Instances(kObjBtn)) {
+    if (!run_.Variable(b, "visible").Truth() || !run_.Variable(b, "active").Truth()) continue;
+    const std::string caption = run_.Variable(b, "text").Text();
+    if (caption.empty()) continue;
+    SeenButton seen{.instance = b, .caption = caption};
+    const double x = run_.Variable(b, "x").Real(), y = run_.Variable(b, "y").Real();
+    seen.left = Number(run_.Variable(b, "bbox_left"), x);
+    seen.top = Number(run_.Variable(b, "bbox_top"), y);
+    seen.right = Number(run_.Variable(b, "bbox_right"), x + 8);
+    seen.bottom = Number(run_.Variable(b, "bbox_bottom"), y + 8);
+    if (seen.right <= seen.left || seen.bottom <= seen.top) continue;  // nothing to point at
+    out.push_back(seen);
+  }
+  return out;
+}
+
+bool ScriptedPlayer::FindButton(std::string_view caption, SeenButton* found) const {
+  for (const SeenButton& b : Buttons()) {
+    if (StartsWith(b.caption, caption)) {
+      *found = b;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ScriptedPlayer::Sees(std::string_view part) const {
+  for (const game_test::RecordedDraw& d : run_.DrawsOfFrame(run_.FrameCount())) {
+    if (d.text.find(part) != std::string::npos) return true;
+  }
+  for (const SeenButton& b : Buttons()) {
+    if (b.caption.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
+std::string ScriptedPlayer::Captions() const {
+  std::string out;
+  for (const SeenButton& b : Buttons()) out += (out.empty() ? "\"" : ", \"") + b.caption + "\"";
+  return out.empty() ? "no button" : out;
+}
+
+bool ScriptedPlayer::Click(std::string_view caption) {
+  SeenButton b;
+  // A page's buttons take clicks once their opening has run: a player waits for them.
+  for (int32_t i = 0; i < kButtonWait && !FindButton(caption, &b) && run_.Running(); ++i) run_.Frames(1);
+  if (!FindButton(caption, &b)) {
+    Stuck("no button \"" + std::string(caption) + "\" (shown: " + Captions() + ")");
+    return false;
+  }
+  ClickAt(std::floor(b.CentreX()), std::floor(b.CentreY()));
+  return true;
+}
+
+void ScriptedPlayer::ClickAt(double x, double y) {
+  run_.MouseMove(int32_t(x), int32_t(y));
+  run_.Frames(kRestFrames);
+  run_.MousePress();
+  run_.Frames(1);
+  run_.MouseRelease();
+  run_.Frames(1);
+}
+
+void ScriptedPlayer::Press(int32_t key) {
+  run_.KeyPress(key);
+  run_.Frames(1);
+  run_.KeyRelease(key);
+  run_.Frames(1);
+}
+
+void ScriptedPlayer::Drag(double fromX, double fromY, double toX, double toY, int32_t steps) {
+  run_.MouseMove(int32_t(fromX), int32_t(fromY));
+  run_.Frames(kRestFrames);
+  run_.MousePress();
+  run_.Frames(1);
+  for (int32_t i = 1; i <= steps; ++i) {
+    run_.MouseMove(int32_t(fromX + (toX - fromX) * i / steps), int32_t(fromY + (toY - fromY) * i / steps));
+    run_.Frames(1);
+  }
+  run_.MouseRelease();
+  run_.Frames(1);
+}
+
+bool ScriptedPlayer::Until(const char* what, const std::function<bool()>& done, int32_t limit) {
+  for (int32_t i = 0; i < limit && run_.Running(); ++i) {
+    if (done()) return true;
+    run_.Frames(1);
+  }
+  if (done()) return true;
+  Stuck(std::string("waited ") + std::to_string(limit) + " frames for " + what);
+  return false;
+}
+
+bool ScriptedPlayer::UntilRoom(int32_t room, int32_t limit) {
+  const std::string what = "room " + std::to_string(room);
+  return Until(what.c_str(), [&] { return run_.Room() == room; }, limit);
+}
+
+Picture ScriptedPlayer::Keep(const std::string& name) {
+  Picture picture;
+  const std::filesystem::path png = folder_ / (name + ".png");
+  // A screen fades in from black: the player looks once it shows (a bounded wait).
+  for (int32_t waited = 0;; waited += kLookAgain) {
+    EXPECT_TRUE(run_.WriteFramePng(png.string())) << screen_;
+    picture.rgba = test_png::Read(png, &picture.width, &picture.height);
+    if (picture.Colours(0, 0, 480, 270) > 4 || waited >= kPictureWait || !run_.Running()) break;
+    run_.Frames(kLookAgain);
+  }
+  EXPECT_GT(picture.Colours(0, 0, 480, 270), 4u) << screen_ << ": " << png << " is uniform";
+  picture.name = name;
+  picture.frame = run_.FrameCount();
+  kept_.push_back(picture);
+  return picture;
+}
+
+void ScriptedPlayer::Stuck(const std::string& what) {
+  const std::filesystem::path png = folder_ / (screen_ + "_stuck.png");
+  run_.WriteFramePng(png.string());
+  ADD_FAILURE() << "stuck on the " << screen_ << " (room " << run_.Room() << ", frame " << run_.FrameCount()
+                << "): " << what << "; frame kept in " << png << "\n"
+                << (run_.ScriptErrors().empty() ? std::string() : "script error: " + run_.ScriptErrors().front());
+}
+
+}  // namespace playthrough

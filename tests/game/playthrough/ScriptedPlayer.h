@@ -1,0 +1,103 @@
+// A scripted player on the game test harness: it plays by what a player has, the screen. It finds
+// the buttons on screen (the visible button instances) by their captions, at the boxes their
+// instances hold, and clicks them with the mouse; it presses keys; it waits a bounded number of frames for a
+// screen to come. A screen that does not come, or a caption that is not there, fails the test with
+// the screen's name and keeps the frame as "<screen>_stuck.png" in the player's folder.
+//
+//   ScriptedPlayer player(run, folder);
+//   player.Screen("main menu");
+//   ASSERT_TRUE(player.Click("Story"));
+//   ASSERT_TRUE(player.Until("slot page", [&] { return player.Sees("Slot 1"); }));
+//   player.Keep("slots");   // slots.png, checked not to be uniform
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/game/harness/GameRun.h"
+
+class CInstance;
+
+namespace playthrough {
+
+// Virtual-key codes a player presses.
+constexpr int32_t kKeyBackspace = 0x08, kKeyEnter = 0x0D, kKeyEscape = 0x1B, kKeySpace = 0x20;
+
+// A button the player sees: its instance, the caption drawn for it, the box a click lands in
+// (room coordinates).
+struct SeenButton {
+  CInstance* instance = nullptr;
+  std::string caption;
+  double left = 0, top = 0, right = 0, bottom = 0;
+  double CentreX() const { return (left + right) / 2; }
+  double CentreY() const { return (top + bottom) / 2; }
+};
+
+// A kept frame: its name, the frame it was kept at, its pixels (RGBA) and size.
+struct Picture {
+  std::string name;
+  int32_t frame = 0;
+  std::vector<uint8_t> rgba;
+  int width = 0, height = 0;
+  // Distinct colours in a rectangle of the game's 480 x 270 view (scaled to the picture), up to 64.
+  size_t Colours(int left, int top, int right, int bottom) const;
+};
+
+class ScriptedPlayer {
+ public:
+  ScriptedPlayer(game_test::GameRun& run, std::filesystem::path folder);
+
+  // The screen being played, named in failures and stuck frames.
+  void Screen(std::string name) { screen_ = std::move(name); }
+  const std::string& ScreenName() const { return screen_; }
+
+  // --- What the player sees (the last frame) ---
+  // The visible, active buttons with a caption and a box, oldest first.
+  std::vector<SeenButton> Buttons() const;
+  // The first seen button whose caption starts with `caption` (in any case); false when none.
+  bool FindButton(std::string_view caption, SeenButton* found) const;
+  // True when the last frame drew a text, or a seen button shows a caption, that contains `part`.
+  bool Sees(std::string_view part) const;
+  // The captions of the seen buttons, for a failure's message.
+  std::string Captions() const;
+
+  // --- Input ---
+  // Points at the seen button with the caption (waiting a little for it to show), rests there as
+  // a player does, clicks it; false (and a failure naming the screen and what it showed) when no
+  // such button comes.
+  bool Click(std::string_view caption);
+  // Moves the pointer to the room point, rests, presses and lets go of the left button.
+  void ClickAt(double x, double y);
+  void Press(int32_t key);
+  // Drags with the left button held from one room point to another in `steps` moves.
+  void Drag(double fromX, double fromY, double toX, double toY, int32_t steps = 8);
+  // Frames with no input.
+  void Wait(int32_t frames) { run_.Frames(frames); }
+
+  // Runs frames until `done` holds, at most `limit`; on failure the screen's name and its frame.
+  bool Until(const char* what, const std::function<bool()>& done, int32_t limit = 600);
+  // Until the room is `room`.
+  bool UntilRoom(int32_t room, int32_t limit = 600);
+
+  // Keeps the frame as "<name>.png" in the folder once it shows a picture (more than a few
+  // colours over the view: a screen fading in from black is waited for, a bounded while), and
+  // checks that it does; the picture read back.
+  Picture Keep(const std::string& name);
+
+  // Every picture kept so far, in order.
+  const std::vector<Picture>& Kept() const { return kept_; }
+  const std::filesystem::path& Folder() const { return folder_; }
+
+ private:
+  void Stuck(const std::string& what);
+
+  game_test::GameRun& run_;
+  std::filesystem::path folder_;
+  std::string screen_ = "start";
+  std::vector<Picture> kept_;
+};
+
+}  // namespace playthrough
