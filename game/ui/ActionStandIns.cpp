@@ -4,3 +4,7 @@
 
 // The positional save reader, used only while the keyed saves are switched off.
 KV_STAND_IN(load_game);
+// The clam of the hero's map room closes (the map's trading).
+KV_STAND_IN(clam_close);
+// The letter displays of the bunker's word lock show or hide.
+KV_STAND_IN(toggle_bunker);

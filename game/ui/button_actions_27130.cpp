@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "game/items/ItemRecord.h"
+#include "game/ui/ActionHelpers.h"
 #include "game/ui/ButtonActions.h"
 #include "runtime/Files/Code/CodeVariableBuiltIn.h"
 
@@ -321,6 +322,15 @@ Flow Type101(ksl::Context& ksl) {
   return Flow::kGoOn;
 }
 
+void DestroyAllButLasting(ksl::Context& ksl) {
+  ksl.With(Value(TARGET_ALL), [&] {
+    const int32_t object = ksl.self[v_object_index].Get().Int();
+    const bool kept = object == kObjControl || object == kObjMusic || object == kObjGp || object == kObjSave ||
+                      object == kObjSaveBak;
+    if (!kept) ksl.Call(f_instance_destroy);
+  });
+}
+
 // 175, 184: Save and quit to room 1.
 Flow Type175(ksl::Context& ksl) {
   auto& g = ksl.global;
@@ -332,14 +342,7 @@ Flow Type175(ksl::Context& ksl) {
     ksl.self[v_alarm][3] = 0;
     ksl.self[v_shutters_time] = 0;
   });
-  // Everything but the controller, the music, the pad and the savers goes: a saver still
-  // writing survives the quit.
-  ksl.With(Value(TARGET_ALL), [&] {
-    const int32_t object = ksl.self[v_object_index].Get().Int();
-    const bool kept = object == kObjControl || object == kObjMusic || object == kObjGp || object == kObjSave ||
-                      object == kObjSaveBak;
-    if (!kept) ksl.Call(f_instance_destroy);
-  });
+  DestroyAllButLasting(ksl);
   ksl.Call(ksl_Script_stop_looping_sfx);
   g[v_g_paused] = false;
   g[v_g_fight_simulator] = false;
