@@ -67,16 +67,24 @@ TEST_F(ButtonDispatch, EveryTypeClicksWithTheClickSoundExceptTheInertOneWhichSto
   // These leave the screen (a run starts or ends, the game quits to the title): their clicks are
   // checked with the run they start or end. The slot delete asks, and its confirmation deletes,
   // with a sound of its own first.
-  const std::set<int32_t> leaving = {101, 142, 157, 175, 176, 184, 192};
+  const std::set<int32_t> leaving = {101, 116, 128, 138, 142, 157, 175, 176, 178, 184, 192};
+  // These act on their screen's state (a battle's dice, a floor, an offer, a hero's weapon):
+  // their own tests click them there.
+  const std::set<int32_t> ownScreen = {114, 126, 136, 495, 498};
   for (int32_t type : types) {
-    if (leaving.count(type) != 0) continue;
+    if (leaving.count(type) != 0 || ownScreen.count(type) != 0) continue;
     CInstance* b = Button(type, -300, -300);
-    const bool stops = type == 131;
+    // The information icon and a refused upgrade (no amsidian) sound 71 instead of the click.
+    const bool stops = type == 131 || type == 163;
     std::vector<double> sounds = {19};
     if (stops) sounds.clear();
     if (type == 115) sounds = {177, 19};
     if (type == 172) sounds = {195, 19};
     if (type == 104) sounds = {6, 19};  // the options open the in-game menu, which sounds its opening
+    if (type == 117 || type == 163) sounds = {71};
+    if (type == 132 || type == 177 || type == 497) sounds = {83, 19};  // a prompt's speech bubble opens
+    if (type == 147) sounds = {189, 19};
+    if (type == 2007) sounds = {82, 19};  // the offered item is used
     EXPECT_EQ(Press(b), sounds) << "type " << type;
     EXPECT_EQ(Truth(b, "sfx"), stops) << "type " << type << ": a stop leaves the request for the next click";
     Destroy(b);
