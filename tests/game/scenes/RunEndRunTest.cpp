@@ -33,6 +33,11 @@ constexpr int32_t kRoomRunEnd = 6;
 constexpr int32_t kObjUnlockPopup = 0;
 constexpr int32_t kObjGameover = 15;
 constexpr int32_t kObjInvBtn = 90;
+constexpr int32_t kObjBtn = 84;
+constexpr int32_t kRoomMap = 3;
+constexpr int32_t kTypeTakeAll = 178;
+constexpr int32_t kTypeClosePopup = 162;
+constexpr int32_t kTypeBackToTown = 101;
 constexpr int32_t kKeySpace = 32;
 constexpr int32_t kHero = 2;  // the third hero, "slade"
 
@@ -122,6 +127,22 @@ class RunEndRun : public ::testing::Test {
     frame.rgba = test_png::Read(path, &frame.width, &frame.height);
     EXPECT_GT(frame.width, 0) << name;
     return frame;
+  }
+  // A click of the mouse on the button of the type, at the middle of its box.
+  void ClickButton(int32_t type) {
+    CInstance* button = nullptr;
+    for (CInstance* b : run->Instances(kObjBtn)) {
+      if (run->Variable(b, "type").Real() == type) button = b;
+    }
+    ASSERT_NE(button, nullptr) << "no button of type " << type;
+    const int32_t x = (run->Variable(button, "bbox_left").Int() + run->Variable(button, "bbox_right").Int()) / 2;
+    const int32_t y = (run->Variable(button, "bbox_top").Int() + run->Variable(button, "bbox_bottom").Int()) / 2;
+    run->MouseMove(x, y);
+    run->Frames(3);
+    run->MousePress();
+    run->Frames(1);
+    run->MouseRelease();
+    run->Frames(1);
   }
   void Press(int32_t key) {
     run->KeyPress(key);
@@ -228,6 +249,34 @@ TEST_F(RunEndRun, AChallengeRunsEndPostsItsScore) {
   std::ifstream board(std::filesystem::path(run->DataHome()) / "kvdice/store/board.txt");
   const std::string posted((std::istreambuf_iterator<char>(board)), {});
   EXPECT_EQ(posted, "73502 Player\n") << "the packed score 73502 goes to the store library";
+}
+
+TEST_F(RunEndRun, AClickTakesAllTheSpoilsAndLeavesForTheMapWhichThenSaves) {
+  StartGame();
+  WinTheFight();
+  run->Frames(1);
+  // The new attack's popup first, closed by its button.
+  CInstance* popup = First(kObjUnlockPopup);
+  ASSERT_NE(popup, nullptr);
+  for (int32_t i = 0; i < 300 && run->Variable(popup, "appear_time").Real() < 1; ++i) run->Frames(1);
+  ClickButton(kTypeClosePopup);
+  EXPECT_EQ(First(kObjUnlockPopup), nullptr) << "the popup's button closes it";
+  run->Frames(5);
+  ClickButton(kTypeTakeAll);
+  EXPECT_EQ(ArrayAt(run->Global("g_inv_size"), 1).Real(), 0) << "every spoil taken";
+  EXPECT_TRUE(run->Global("post_battle_save").Truth()) << "the map saves once it is reached";
+  run->Frames(2);
+  EXPECT_EQ(run->Room(), kRoomMap);
+}
+
+TEST_F(RunEndRun, AClickOnTheSummarysButtonLeavesIt) {
+  StartGame();
+  EndTheRun(false, false);
+  for (int32_t i = 0; i < 240; ++i) run->Frames(1);
+  CInstance* summary = First(kObjGameover);
+  ASSERT_NE(summary, nullptr);
+  ClickButton(kTypeBackToTown);
+  EXPECT_TRUE(run->Variable(summary, "really_exiting").Truth()) << "the summary closes towards the town";
 }
 
 // In a real window: the summary shows.
