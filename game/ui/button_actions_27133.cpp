@@ -1,6 +1,8 @@
 // Button actions: talking to the keeper of the open town building, and the upgrade the keeper
 // offers below the top level, paid with one amsidian from the current hero's bag. Reaching the
 // top level can start the building's corruption with its own music cue.
+#include <initializer_list>
+
 #include "game/items/ItemRecord.h"
 #include "game/ui/ButtonActions.h"
 #include "game/ui/Buttons.h"
@@ -51,7 +53,8 @@ namespace {
 
 constexpr int32_t kObjMusic = 56;
 constexpr int32_t kAmsidian = 72;
-constexpr int32_t kBagOffset = 2;  // the bag of hero c is container c + 2
+constexpr int32_t kBagOffset = 2;        // the bag of hero c is container c + 2
+constexpr int32_t kEquipmentOffset = 6;  // and the equipment container c + 6
 constexpr int32_t kTopLevel = 3;
 constexpr int32_t kLinePrompt = 1;
 constexpr int32_t kLineUpgraded = 2;
@@ -68,15 +71,19 @@ int32_t Window(ksl::Context& ksl) { return ksl.global[v_g_town_window].Get().Int
 Value Level(ksl::Context& ksl, int32_t w) { return At(ksl.global[v_g_building_level].Get(), w); }
 Value KeeperLine(ksl::Context& ksl, int32_t w, int32_t line) { return At(ksl.global[v_shopkeep_dialog].Get(), w, line); }
 
-// Takes the first amsidian from the current hero's bag; false when the bag holds none.
+// Takes the first amsidian the current hero holds: from the bag, or from the equipment, where
+// taking one from the spoils puts it (the item table gives it the equipment kind). False when
+// the hero holds none.
 bool SpendAmsidian(ksl::Context& ksl) {
-  const int32_t bag = ksl.global[v_g_character_class].Get().Int() + kBagOffset;
-  const Value list = ksl.Call(ksl_Script_get_inv, bag);
-  const int32_t n = At(ksl.global[v_g_inv_size].Get(), bag).Int();
-  for (int32_t i = 0; i < n; ++i) {
-    if (At(list, i, 0) == Value(kAmsidian)) {
-      ksl.Call(ksl_Script_inv_delete, bag, i);
-      return true;
+  const int32_t hero = ksl.global[v_g_character_class].Get().Int();
+  for (int32_t c : {hero + kBagOffset, hero + kEquipmentOffset}) {
+    const Value list = ksl.Call(ksl_Script_get_inv, c);
+    const int32_t n = At(ksl.global[v_g_inv_size].Get(), c).Int();
+    for (int32_t i = 0; i < n; ++i) {
+      if (At(list, i, 0) == Value(kAmsidian)) {
+        ksl.Call(ksl_Script_inv_delete, c, i);
+        return true;
+      }
     }
   }
   return false;
