@@ -386,13 +386,13 @@ TEST_F(KeeperActions, WithoutAnAmsidianTheUpgradeIsRefusedAndATopLevelKeeperOnly
   Click(upgrade);
   EXPECT_EQ(Sounds(), std::vector<double>{71});
   EXPECT_EQ(At("g_building_level", 0), 1) << "no free upgrade";
-  Remove(upgrade);
   // One held with the equipment, where taking it from the spoils puts it, pays as well.
   Call("inv_init", {6});
   Call("inv_push", {6, kAmsidian});
-  Click(Btn(163));
+  Click(upgrade);
   EXPECT_EQ(At("g_building_level", 0), 2);
   EXPECT_EQ(At("g_inv_size", 6), 0);
+  Remove(upgrade);
   Call("tooltip_clear", {});
   run->SetGlobal("g_building_level", town_test::Array({3, 1, 1, 1, 1}));
   Click(Btn(132));
