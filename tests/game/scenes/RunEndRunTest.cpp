@@ -269,6 +269,25 @@ TEST_F(RunEndRun, AClickTakesAllTheSpoilsAndLeavesForTheMapWhichThenSaves) {
   EXPECT_EQ(run->Room(), kRoomMap);
 }
 
+// In a real window: the spoils are taken by a click and the map is reached.
+TEST_F(RunEndRun, TheSpoilsTakenByAClickOnADisplay) {
+  TestDisplay display;
+  if (!display.Available()) GTEST_SKIP() << "no display";
+  StartGame();
+  WinTheFight();
+  run->Frames(1);
+  CInstance* popup = First(kObjUnlockPopup);
+  ASSERT_NE(popup, nullptr);
+  for (int32_t i = 0; i < 300 && run->Variable(popup, "appear_time").Real() < 1; ++i) run->Frames(1);
+  ClickButton(kTypeClosePopup);
+  run->Frames(5);
+  ClickButton(kTypeTakeAll);
+  EXPECT_EQ(run->ConsoleText().find("No display"), std::string::npos) << "drawn in a window";
+  EXPECT_EQ(ArrayAt(run->Global("g_inv_size"), 1).Real(), 0) << "every spoil taken";
+  run->Frames(2);
+  EXPECT_EQ(run->Room(), kRoomMap);
+}
+
 TEST_F(RunEndRun, AClickOnTheSummarysButtonLeavesIt) {
   StartGame();
   EndTheRun(false, false);

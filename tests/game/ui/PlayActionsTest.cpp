@@ -11,6 +11,7 @@ namespace action_test {
 namespace {
 
 constexpr int32_t kObjMap = 78;
+constexpr int32_t kObjBattle = 77;
 constexpr int32_t kObjMapUi = 75;
 constexpr int32_t kObjBunkerDisplay = 21;
 constexpr int32_t kObjDialogPointer = 12;
@@ -24,14 +25,16 @@ class PlayActions : public ActionRun {
   }
   // A map controller as the map's prompts find it: a plain instance turned into obj_map with
   // the fields the actions read (its own start would build a floor).
-  Value MapController() {
+  Value MapController() { return PlainAs(kObjMap); }
+  // A plain instance turned into the object without running its start.
+  Value PlainAs(int32_t object) {
     const Value map = save_test::Make(kPlainObject);
     int32_t id = -1;
     BuiltinFunctionHandler change = nullptr;
     if (!Function_FindByName("instance_change", &id)) return map;
     Function_GetEntry(id, nullptr, &change, nullptr);
     KVObjectBase* self = town_test::AsObject(map);
-    std::vector<Value> args = {Value(kObjMap), Value(false)};
+    std::vector<Value> args = {Value(object), Value(false)};
     Value ignored;
     change(ignored.Raw(), self, self, 2, args[0].Raw());
     return map;
@@ -271,6 +274,25 @@ TEST_F(PlayActions, LeavingTheFightSimulatorGoesToTheTitleAndAChallengeBossFloor
   EXPECT_EQ(Global("g_dungeon_floor").Real(), 7);
   EXPECT_TRUE(Global("boss_slain").Truth());
   EXPECT_EQ(Calls({"return_to_town"}), std::vector<std::string>{"return_to_town()"});
+}
+
+TEST_F(PlayActions, TheAttackButtonStartsTheAnnouncementOrHurriesItAndGoes) {
+  run->LogInsteadOf<"calculate_attack_result">();
+  const Value battle = PlainAs(kObjBattle);
+  run->SetGlobal("fastest_player", 1);
+  SetField(battle, "state", 0);
+  Mark();
+  Value attack = Btn(100);
+  Click(attack);
+  EXPECT_EQ(Calls({"calculate_attack_result"}), std::vector<std::string>{"calculate_attack_result(false)"});
+  EXPECT_EQ(Field(battle, "state").Real(), 1);
+  EXPECT_FALSE(Exists(attack));
+  attack = Btn(100);
+  Click(attack);
+  EXPECT_EQ(Field(battle, "state").Real(), 2);
+  EXPECT_EQ(Field(battle, "wait").Real(), 30);
+  EXPECT_FALSE(Exists(attack));
+  Remove(battle);
 }
 
 TEST_F(PlayActions, GreedsDodgeCostsEightGoldAndSevenOnlyClosesTheOffer) {
