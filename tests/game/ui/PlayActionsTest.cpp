@@ -4,14 +4,25 @@
 // event; what an action asks of the areas around it is read from the call log.
 #include <algorithm>
 
+#include "game/ui/Buttons.h"
 #include "tests/game/harness/CallSequence.h"
 #include "tests/game/ui/ActionTestSupport.h"
+
+KV_VARIABLE(typewriter_in);
+KV_VARIABLE(get_typewriter_state);
 
 namespace action_test {
 namespace {
 
+// The map structure the hero stands at, as the map's room lookup answers it for every type.
+Value g_structure;
+RValue* StructureHere(KVObjectBase*, KVObjectBase*, RValue* result, int32_t, RValue**) {
+  return ksl::Return(result, Value(g_structure));
+}
+
 constexpr int32_t kObjMap = 78;
 constexpr int32_t kObjBattle = 77;
+constexpr int32_t kObjDialog = 46;
 constexpr int32_t kObjMapUi = 75;
 constexpr int32_t kObjBunkerDisplay = 21;
 constexpr int32_t kObjDialogPointer = 12;
@@ -199,6 +210,15 @@ TEST_F(PlayActions, AnAcceptedOfferArmsTheMapsAlarmByTheButtonsType) {
     EXPECT_EQ(run->Alarm(Instance(map), 0), delay) << type;
     Remove(map);
   }
+  // Breaking a geode sets the structure breaking.
+  g_structure = save_test::Make(kPlainObject);
+  run->OverrideScript("ksl_Script_find_current_room", StructureHere);
+  const Value map = MapController();
+  Click(Btn(150));
+  EXPECT_TRUE(Field(g_structure, "breaking").Truth());
+  Remove(map);
+  Remove(g_structure);
+  g_structure = Value();
   // An empty offer ends the trade instead.
   Offer({74});
   run->SetGlobal("g_map_trading", true);
@@ -293,6 +313,70 @@ TEST_F(PlayActions, TheAttackButtonStartsTheAnnouncementOrHurriesItAndGoes) {
   EXPECT_EQ(Field(battle, "wait").Real(), 30);
   EXPECT_FALSE(Exists(attack));
   Remove(battle);
+}
+
+TEST_F(PlayActions, TheChallengeRerollSpendsOneAndMarksTheTimeOfTheRerollsLeft) {
+  run->LogInsteadOf<"roll_dice">();
+  const Value battle = PlainAs(kObjBattle);
+  SetField(battle, "reroll_time", town_test::Array({0, 0, 0}));
+  run->SetGlobal("challenge_rerolls", 3);
+  run->SetGlobal("g_tutorial_progression", 0);
+  const Value nested = PlainAs(kObjDie), loose = PlainAs(kObjDie);
+  SetField(nested, "nest", 2);
+  SetField(loose, "nest", -1);
+  const Value other = Btn(121);
+  SetField(other, "init", true);
+  Mark();
+  Click(Btn(114));
+  EXPECT_EQ(Global("challenge_rerolls").Real(), 2);
+  EXPECT_EQ(town_test::Numbers(Field(battle, "reroll_time")), (std::vector<double>{0, 0, 1}));
+  EXPECT_EQ(Calls({"roll_dice"}), std::vector<std::string>{"roll_dice()"});
+  EXPECT_TRUE(Exists(nested)) << "a die in a nest stays";
+  EXPECT_FALSE(Exists(loose)) << "a loose die is rerolled";
+  EXPECT_FALSE(Field(other, "init").Truth()) << "the captions are rebuilt";
+  // Too early in the tutorial: the hint, nothing spent, no click sound.
+  run->SetGlobal("g_tutorial_progression", 14);
+  Mark();
+  Click(Btn(114));
+  EXPECT_EQ(Global("challenge_rerolls").Real(), 2);
+  EXPECT_EQ(Sounds(), std::vector<double>{83});
+  Remove(battle);
+  Remove(nested);
+}
+
+TEST_F(PlayActions, AClickOnTheDialogueBoxClearsAWaitOrFinishesTheRevealOrLetsTheShownLineGoOn) {
+  const Value dialog = PlainAs(kObjDialog);
+  ksl::Context ksl(g_GlobalObject, g_GlobalObject);
+  const Value box = Call("typeset", {"A line that takes a while to show."});
+  buttons::CallOn(ksl, box, v_typewriter_in, 1, 0);
+  SetField(dialog, "box", box);
+  SetField(dialog, "dialog_wait", 0);
+  SetField(dialog, "thud_buildup_rate", 3);
+  const Value area = Btn(133);
+  const auto press = [&] {
+    SetField(area, "dialog_next_wait", -1);
+    SetField(area, "active", true);
+    Mark();
+    Click(area);
+    return Sounds();
+  };
+  // A forced countdown: nothing, not even the click.
+  SetField(dialog, "dialog_force_countdown", 5);
+  EXPECT_TRUE(press().empty());
+  SetField(dialog, "dialog_force_countdown", 0);
+  // A pending wait is cleared, with the click.
+  SetField(dialog, "dialog_wait", 12);
+  EXPECT_EQ(press(), std::vector<double>{19});
+  EXPECT_EQ(Field(dialog, "dialog_wait").Real(), 0);
+  // Mid-reveal: sound 75 instead of the click (the reveal is skipped).
+  EXPECT_EQ(buttons::CallOn(ksl, box, v_get_typewriter_state).Real(), 0);
+  EXPECT_EQ(press(), std::vector<double>{75});
+  // A line shown whole goes on.
+  SetField(dialog, "box", Call("typeset", {"Shown."}));
+  EXPECT_EQ(press(), std::vector<double>{19});
+  EXPECT_EQ(Field(area, "dialog_next_wait").Real(), 0);
+  EXPECT_EQ(Field(dialog, "thud_buildup_rate").Real(), 0);
+  Remove(dialog);
 }
 
 TEST_F(PlayActions, GreedsDodgeCostsEightGoldAndSevenOnlyClosesTheOffer) {
