@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "game/ui/Buttons.h"
+#include "tests/game/battle/WeaselFightSupport.h"
 #include "tests/game/harness/CallSequence.h"
 #include "tests/game/ui/ActionTestSupport.h"
 
@@ -271,6 +272,24 @@ TEST_F(PlayActions, LeavingSetsTheMapsSaveOnlyFromTheSpoilsOfACampaignsOrdinaryF
     run->Frames(1);
     EXPECT_EQ(run->Room(), 3);
   }
+}
+
+TEST_F(PlayActions, LeavingTheBattleRoomReturnsTheStaminaSpentOnEachStat) {
+  game_test::SetUpWeaselFight(*run);
+  run->EnterRoom(4);
+  ASSERT_EQ(run->Room(), 4);
+  run->LogInsteadOf<"buff_stat_with_stamina">();
+  Value stamina = game_test::CallBuiltin("array_create", {4, 0});
+  for (int32_t i = 0; i < 4; ++i) game_test::CallBuiltin("array_set", {stamina, i, town_test::Array({i == 1 ? 0 : i + 1, 0})});
+  run->SetGlobal("g_stamina", stamina);
+  Mark();
+  Click(Btn(128));
+  EXPECT_EQ(Calls({"buff_stat_with_stamina"}),
+            (std::vector<std::string>{"buff_stat_with_stamina(0,0,-1)", "buff_stat_with_stamina(2,0,-3)",
+                                      "buff_stat_with_stamina(3,0,-4)"}));
+  EXPECT_FALSE(Global("post_battle_save").Truth());
+  run->Frames(1);
+  EXPECT_EQ(run->Room(), 3);
 }
 
 TEST_F(PlayActions, LeavingTheFightSimulatorGoesToTheTitleAndAChallengeBossFloorToTown) {
