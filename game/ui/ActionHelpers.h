@@ -17,8 +17,4 @@ void WithCurrentStructure(ksl::Context& ksl, int32_t structureType, Body&& body)
   if (IsInstance(structure)) ksl.With(structure, body);
 }
 
-// Every instance goes but the controller, the music, the pad and the savers (a saver still
-// writing survives): what leaving for the title room keeps.
-void DestroyAllButLasting(ksl::Context& ksl);
-
 }  // namespace button_actions

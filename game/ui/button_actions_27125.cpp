@@ -6,14 +6,13 @@
 #include "game/ui/ActionHelpers.h"
 #include "game/ui/ButtonActions.h"
 #include "game/ui/Buttons.h"
-#include "runtime/Files/Code/CodeVariableBuiltIn.h"
+#include "game/ui/LeaveToTitle.h"
 
 KV_GLOBAL(fastest_player);
 KV_GLOBAL(g_tutorial_progression);
 KV_GLOBAL(g_inv_size);
 KV_GLOBAL(g_e_inv);
 KV_GLOBAL(g_fight_simulator);
-KV_GLOBAL(g_paused);
 KV_GLOBAL(g_challenge_mode);
 KV_GLOBAL(boss_slain);
 KV_GLOBAL(elevator_used);
@@ -30,7 +29,6 @@ KV_GLOBAL(post_battle_save);
 KV_GLOBAL(g_stamina);
 KV_GLOBAL(challenge_rerolls);
 KV_GLOBAL(dice_drafted);
-KV_VARIABLE(room_persistent);
 KV_VARIABLE(state);
 KV_VARIABLE(wait);
 KV_VARIABLE(reroll_time);
@@ -61,7 +59,6 @@ KV_DECLARE_SCRIPT(inv_init);
 KV_DECLARE_SCRIPT(sound_play);
 KV_DECLARE_SCRIPT(tutorial_proceed);
 KV_DECLARE_SCRIPT(dialog_create);
-KV_DECLARE_SCRIPT(stop_looping_sfx);
 KV_DECLARE_SCRIPT(is_boss_floor);
 KV_DECLARE_SCRIPT(return_to_town);
 KV_DECLARE_SCRIPT(instance_create);
@@ -135,14 +132,8 @@ bool WarnOfItemLeftBehind(ksl::Context& ksl) {
 
 // The fight simulator's end: back to the title room with only the lasting objects.
 void LeaveFightSimulator(ksl::Context& ksl) {
-  auto& g = ksl.global;
-  DestroyAllButLasting(ksl);
-  ksl.Call(ksl_Script_stop_looping_sfx);
-  g[v_g_paused] = false;
-  g[v_g_fight_simulator] = false;
-  const Value notPersistent(false);
-  Variable_SetBuiltIn(nullptr, v_room_persistent.Id(), ARRAY_NO_INDEX, notPersistent.Raw());
-  g[v_g_tutorial_progression] = 0;
+  ClearRoomForTitle(ksl);
+  ksl.global[v_g_fight_simulator] = false;
   ksl.Call(f_room_goto, kRoomTitle);
 }
 

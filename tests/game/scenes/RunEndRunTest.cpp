@@ -72,6 +72,12 @@ class RunEndRun : public ::testing::Test {
     if (run) {
       EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
       EXPECT_EQ(run->ConsoleText().find("ERROR"), std::string::npos) << run->ConsoleText();
+      // The pointer's place outlives the run: a click's test leaves it in the corner, where the
+      // next run's screens have nothing to hover.
+      if (clicked) {
+        run->MouseMove(0, 0);
+        run->Frames(1);
+      }
     }
     run.reset();
     std::error_code ignored;
@@ -137,6 +143,7 @@ class RunEndRun : public ::testing::Test {
     ASSERT_NE(button, nullptr) << "no button of type " << type;
     const int32_t x = (run->Variable(button, "bbox_left").Int() + run->Variable(button, "bbox_right").Int()) / 2;
     const int32_t y = (run->Variable(button, "bbox_top").Int() + run->Variable(button, "bbox_bottom").Int()) / 2;
+    clicked = true;
     run->MouseMove(x, y);
     run->Frames(3);
     run->MousePress();
@@ -182,6 +189,7 @@ class RunEndRun : public ::testing::Test {
 
   std::unique_ptr<GameRun> run;
   fs::path dir;
+  bool clicked = false;
 };
 
 TEST_F(RunEndRun, AWonFightOpensTheSpoilsAndTheNewAttackUntilSpaceClosesIt) {

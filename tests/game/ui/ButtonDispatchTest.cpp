@@ -64,10 +64,12 @@ TEST_F(ButtonDispatch, EveryTypeClicksWithTheClickSoundExceptTheInertOneWhichSto
   CallScript(ScriptNamed("define_globals"), {});
   SetStartStatTable();
   run->SetGlobal("g_character_class", 0);
-  // These leave the screen (a run starts or ends, the game quits to the title): their clicks are
-  // checked with the run they start or end. The slot delete asks, and its confirmation deletes,
-  // with a sound of its own first.
-  const std::set<int32_t> leaving = {101, 116, 128, 138, 142, 157, 175, 176, 178, 184, 192};
+  // These leave the screen (a run starts or ends, the game quits to the title) or need the quest
+  // board's fields: their clicks are checked with the run they start or end. The slot delete
+  // asks, and its confirmation deletes, with a sound of its own first. The hero switch refuses
+  // in the first chapter (and stops); the checkpoint continue finds no checkpoint and silences
+  // the click.
+  const std::set<int32_t> leaving = {101, 116, 128, 138, 142, 144, 145, 157, 175, 176, 178, 184, 192};
   // These act on their screen's state (a battle's dice, a floor, an offer, a hero's weapon):
   // their own tests click them there.
   const std::set<int32_t> ownScreen = {114, 126, 136, 495, 498};
@@ -75,9 +77,11 @@ TEST_F(ButtonDispatch, EveryTypeClicksWithTheClickSoundExceptTheInertOneWhichSto
     if (leaving.count(type) != 0 || ownScreen.count(type) != 0) continue;
     CInstance* b = Button(type, -300, -300);
     // The information icon and a refused upgrade (no amsidian) sound 71 instead of the click.
-    const bool stops = type == 131 || type == 163;
+    const bool stops = type == 131 || type == 163 || type == 195;
     std::vector<double> sounds = {19};
     if (stops) sounds.clear();
+    if (type == 195) sounds = {75};
+    if (type == 196) sounds = {71};
     if (type == 115) sounds = {177, 19};
     if (type == 172) sounds = {195, 19};
     if (type == 104) sounds = {6, 19};  // the options open the in-game menu, which sounds its opening
@@ -85,9 +89,12 @@ TEST_F(ButtonDispatch, EveryTypeClicksWithTheClickSoundExceptTheInertOneWhichSto
     if (type == 132 || type == 177 || type == 497) sounds = {83, 19};  // a prompt's speech bubble opens
     if (type == 147) sounds = {189, 19};
     if (type == 2007) sounds = {82, 19};  // the offered item is used
+    if (type == 187 && run->Global("g_gold").Real() >= 8) sounds = {174, 19};  // Greed's dodge is paid
     EXPECT_EQ(Press(b), sounds) << "type " << type;
     EXPECT_EQ(Truth(b, "sfx"), stops) << "type " << type << ": a stop leaves the request for the next click";
     Destroy(b);
+    // The journal and the sound test a click opens are checked with their own screens.
+    for (int32_t opened : {22, 67}) CallBuiltin("instance_destroy", {opened});
   }
   ASSERT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
 }
