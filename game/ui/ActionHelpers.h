@@ -17,4 +17,7 @@ void WithCurrentStructure(ksl::Context& ksl, int32_t structureType, Body&& body)
   if (IsInstance(structure)) ksl.With(structure, body);
 }
 
+// Where the town's elevator brings the run back to: this zone, hero, quest and quest slot.
+void KeepPlaceForTheElevator(ksl::Context& ksl);
+
 }  // namespace button_actions

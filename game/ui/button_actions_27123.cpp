@@ -69,6 +69,14 @@ constexpr double kPanStep = 10;
 
 }  // namespace
 
+void KeepPlaceForTheElevator(ksl::Context& ksl) {
+  auto& g = ksl.global;
+  g[v_elevator_zone] = g[v_g_current_zone].Get();
+  g[v_elevator_character] = g[v_g_character_class].Get();
+  g[v_elevator_quest] = g[v_g_current_quest].Get();
+  g[v_elevator_quest_slot] = g[v_g_current_quest_slot].Get();
+}
+
 // 120: Show or hide the bottom bar.
 Flow Type120(ksl::Context& ksl) {
   const bool onTheMap = Exists(ksl, kObjMap);
@@ -174,10 +182,7 @@ Flow Type138(ksl::Context& ksl) {
   auto& g = ksl.global;
   g[v_boss_slain] = true;
   g[v_elevator_used] += 1;
-  g[v_elevator_zone] = g[v_g_current_zone].Get();
-  g[v_elevator_character] = g[v_g_character_class].Get();
-  g[v_elevator_quest] = g[v_g_current_quest].Get();
-  g[v_elevator_quest_slot] = g[v_g_current_quest_slot].Get();
+  KeepPlaceForTheElevator(ksl);
   ksl.With(kObjControl, [&] { ksl.self[v_speech_bubble_time] = 0; });
   ksl.Call(ksl_Script_save_map_state_to_buffer);
   ksl.Call(ksl_Script_return_to_town);

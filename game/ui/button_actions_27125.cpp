@@ -16,14 +16,6 @@ KV_GLOBAL(g_fight_simulator);
 KV_GLOBAL(g_challenge_mode);
 KV_GLOBAL(boss_slain);
 KV_GLOBAL(elevator_used);
-KV_GLOBAL(elevator_zone);
-KV_GLOBAL(elevator_character);
-KV_GLOBAL(elevator_quest);
-KV_GLOBAL(elevator_quest_slot);
-KV_GLOBAL(g_current_zone);
-KV_GLOBAL(g_character_class);
-KV_GLOBAL(g_current_quest);
-KV_GLOBAL(g_current_quest_slot);
 KV_GLOBAL(g_dungeon_floor);
 KV_GLOBAL(post_battle_save);
 KV_GLOBAL(g_stamina);
@@ -142,10 +134,7 @@ void ReturnFromChallengeBoss(ksl::Context& ksl) {
   auto& g = ksl.global;
   g[v_boss_slain] = true;
   g[v_elevator_used] = true;
-  g[v_elevator_zone] = g[v_g_current_zone].Get();
-  g[v_elevator_character] = g[v_g_character_class].Get();
-  g[v_elevator_quest] = g[v_g_current_quest].Get();
-  g[v_elevator_quest_slot] = g[v_g_current_quest_slot].Get();
+  KeepPlaceForTheElevator(ksl);
   g[v_g_dungeon_floor] += 1;
   ksl.Call(ksl_Script_return_to_town);
 }

@@ -151,6 +151,16 @@ class RunEndRun : public ::testing::Test {
     run->MouseRelease();
     run->Frames(1);
   }
+  // The won fight's popup of the new attack, once shown, closed by a click on its button.
+  void CloseTheNewAttacksPopupByItsButton() {
+    run->Frames(1);
+    CInstance* popup = First(kObjUnlockPopup);
+    ASSERT_NE(popup, nullptr);
+    for (int32_t i = 0; i < 300 && run->Variable(popup, "appear_time").Real() < 1; ++i) run->Frames(1);
+    ClickButton(kTypeClosePopup);
+    EXPECT_EQ(First(kObjUnlockPopup), nullptr) << "the popup's button closes it";
+    run->Frames(5);
+  }
   void Press(int32_t key) {
     run->KeyPress(key);
     run->Frames(1);
@@ -262,14 +272,7 @@ TEST_F(RunEndRun, AChallengeRunsEndPostsItsScore) {
 TEST_F(RunEndRun, AClickTakesAllTheSpoilsAndLeavesForTheMapWhichThenSaves) {
   StartGame();
   WinTheFight();
-  run->Frames(1);
-  // The new attack's popup first, closed by its button.
-  CInstance* popup = First(kObjUnlockPopup);
-  ASSERT_NE(popup, nullptr);
-  for (int32_t i = 0; i < 300 && run->Variable(popup, "appear_time").Real() < 1; ++i) run->Frames(1);
-  ClickButton(kTypeClosePopup);
-  EXPECT_EQ(First(kObjUnlockPopup), nullptr) << "the popup's button closes it";
-  run->Frames(5);
+  CloseTheNewAttacksPopupByItsButton();
   ClickButton(kTypeTakeAll);
   EXPECT_EQ(ArrayAt(run->Global("g_inv_size"), 1).Real(), 0) << "every spoil taken";
   EXPECT_TRUE(run->Global("post_battle_save").Truth()) << "the map saves once it is reached";
@@ -283,12 +286,7 @@ TEST_F(RunEndRun, TheSpoilsTakenByAClickOnADisplay) {
   if (!display.Available()) GTEST_SKIP() << "no display";
   StartGame();
   WinTheFight();
-  run->Frames(1);
-  CInstance* popup = First(kObjUnlockPopup);
-  ASSERT_NE(popup, nullptr);
-  for (int32_t i = 0; i < 300 && run->Variable(popup, "appear_time").Real() < 1; ++i) run->Frames(1);
-  ClickButton(kTypeClosePopup);
-  run->Frames(5);
+  CloseTheNewAttacksPopupByItsButton();
   ClickButton(kTypeTakeAll);
   EXPECT_EQ(run->ConsoleText().find("No display"), std::string::npos) << "drawn in a window";
   EXPECT_EQ(ArrayAt(run->Global("g_inv_size"), 1).Real(), 0) << "every spoil taken";
