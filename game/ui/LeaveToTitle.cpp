@@ -32,6 +32,10 @@ void ClearForTitle(ksl::Context& ksl) {
     ksl.self[v_alarm][3] = 0;
     ksl.self[v_shutters_time] = 0;
   });
+  ClearRoomForTitle(ksl);
+}
+
+void ClearRoomForTitle(ksl::Context& ksl) {
   ksl.With(ksl::Value(TARGET_ALL), [&] {
     const int32_t object = ksl.self[v_object_index].Get().Int();
     const bool kept = object == kObjControl || object == kObjMusic || object == kObjGp || object == kObjSave ||

@@ -33,6 +33,11 @@ constexpr int32_t kRoomRunEnd = 6;
 constexpr int32_t kObjUnlockPopup = 0;
 constexpr int32_t kObjGameover = 15;
 constexpr int32_t kObjInvBtn = 90;
+constexpr int32_t kObjBtn = 84;
+constexpr int32_t kRoomMap = 3;
+constexpr int32_t kTypeTakeAll = 178;
+constexpr int32_t kTypeClosePopup = 162;
+constexpr int32_t kTypeBackToTown = 101;
 constexpr int32_t kKeySpace = 32;
 constexpr int32_t kHero = 2;  // the third hero, "slade"
 
@@ -67,6 +72,12 @@ class RunEndRun : public ::testing::Test {
     if (run) {
       EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
       EXPECT_EQ(run->ConsoleText().find("ERROR"), std::string::npos) << run->ConsoleText();
+      // The pointer's place outlives the run: a click's test leaves it in the corner, where the
+      // next run's screens have nothing to hover.
+      if (clicked) {
+        run->MouseMove(0, 0);
+        run->Frames(1);
+      }
     }
     run.reset();
     std::error_code ignored;
@@ -123,6 +134,33 @@ class RunEndRun : public ::testing::Test {
     EXPECT_GT(frame.width, 0) << name;
     return frame;
   }
+  // A click of the mouse on the button of the type, at the middle of its box.
+  void ClickButton(int32_t type) {
+    CInstance* button = nullptr;
+    for (CInstance* b : run->Instances(kObjBtn)) {
+      if (run->Variable(b, "type").Real() == type) button = b;
+    }
+    ASSERT_NE(button, nullptr) << "no button of type " << type;
+    const int32_t x = (run->Variable(button, "bbox_left").Int() + run->Variable(button, "bbox_right").Int()) / 2;
+    const int32_t y = (run->Variable(button, "bbox_top").Int() + run->Variable(button, "bbox_bottom").Int()) / 2;
+    clicked = true;
+    run->MouseMove(x, y);
+    run->Frames(3);
+    run->MousePress();
+    run->Frames(1);
+    run->MouseRelease();
+    run->Frames(1);
+  }
+  // The won fight's popup of the new attack, once shown, closed by a click on its button.
+  void CloseTheNewAttacksPopupByItsButton() {
+    run->Frames(1);
+    CInstance* popup = First(kObjUnlockPopup);
+    ASSERT_NE(popup, nullptr);
+    for (int32_t i = 0; i < 300 && run->Variable(popup, "appear_time").Real() < 1; ++i) run->Frames(1);
+    ClickButton(kTypeClosePopup);
+    EXPECT_EQ(First(kObjUnlockPopup), nullptr) << "the popup's button closes it";
+    run->Frames(5);
+  }
   void Press(int32_t key) {
     run->KeyPress(key);
     run->Frames(1);
@@ -161,6 +199,7 @@ class RunEndRun : public ::testing::Test {
 
   std::unique_ptr<GameRun> run;
   fs::path dir;
+  bool clicked = false;
 };
 
 TEST_F(RunEndRun, AWonFightOpensTheSpoilsAndTheNewAttackUntilSpaceClosesIt) {
@@ -228,6 +267,41 @@ TEST_F(RunEndRun, AChallengeRunsEndPostsItsScore) {
   std::ifstream board(std::filesystem::path(run->DataHome()) / "kvdice/store/board.txt");
   const std::string posted((std::istreambuf_iterator<char>(board)), {});
   EXPECT_EQ(posted, "73502 Player\n") << "the packed score 73502 goes to the store library";
+}
+
+TEST_F(RunEndRun, AClickTakesAllTheSpoilsAndLeavesForTheMapWhichThenSaves) {
+  StartGame();
+  WinTheFight();
+  CloseTheNewAttacksPopupByItsButton();
+  ClickButton(kTypeTakeAll);
+  EXPECT_EQ(ArrayAt(run->Global("g_inv_size"), 1).Real(), 0) << "every spoil taken";
+  EXPECT_TRUE(run->Global("post_battle_save").Truth()) << "the map saves once it is reached";
+  run->Frames(2);
+  EXPECT_EQ(run->Room(), kRoomMap);
+}
+
+// In a real window: the spoils are taken by a click and the map is reached.
+TEST_F(RunEndRun, TheSpoilsTakenByAClickOnADisplay) {
+  TestDisplay display;
+  if (!display.Available()) GTEST_SKIP() << "no display";
+  StartGame();
+  WinTheFight();
+  CloseTheNewAttacksPopupByItsButton();
+  ClickButton(kTypeTakeAll);
+  EXPECT_EQ(run->ConsoleText().find("No display"), std::string::npos) << "drawn in a window";
+  EXPECT_EQ(ArrayAt(run->Global("g_inv_size"), 1).Real(), 0) << "every spoil taken";
+  run->Frames(2);
+  EXPECT_EQ(run->Room(), kRoomMap);
+}
+
+TEST_F(RunEndRun, AClickOnTheSummarysButtonLeavesIt) {
+  StartGame();
+  EndTheRun(false, false);
+  for (int32_t i = 0; i < 240; ++i) run->Frames(1);
+  CInstance* summary = First(kObjGameover);
+  ASSERT_NE(summary, nullptr);
+  ClickButton(kTypeBackToTown);
+  EXPECT_TRUE(run->Variable(summary, "really_exiting").Truth()) << "the summary closes towards the town";
 }
 
 // In a real window: the summary shows.

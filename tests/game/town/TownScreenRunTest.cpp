@@ -14,14 +14,14 @@
 #include "tests/support/TestFolder.h"
 #include "tests/support/TestPng.h"
 
-void ksl_Object_obj_town_Other_11(KVObjectBase* self, KVObjectBase* other);
 
 namespace town_test {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int32_t kObjTownBuilding = 79, kObjMenuSlider = 87;
+constexpr int32_t kObjTownBuilding = 79, kObjMenuSlider = 87, kObjBtn = 84;
+constexpr int32_t kBtnClose = 129, kBtnUpgrade = 132;
 constexpr int32_t kSprWindowFrame = 546, kSprKeeper = 605;
 constexpr uint32_t kLockedGrey = 0x808080, kLockedSideGrey = 0xB0B0B0;
 constexpr int32_t kSprShop = 850;
@@ -98,6 +98,21 @@ class TownScreenRun : public ::testing::Test {
     run->Frames(1);
     run->MouseRelease();
     run->Frames(2);
+  }
+  // A click on the button of the type, at the middle of its box.
+  void ClickButton(int32_t type) {
+    CInstance* button = nullptr;
+    for (CInstance* b : run->Instances(kObjBtn)) {
+      if (run->Variable(b, "type").Real() == type) button = b;
+    }
+    ASSERT_NE(button, nullptr) << "no button of type " << type;
+    ClickAt((run->Variable(button, "bbox_left").Int() + run->Variable(button, "bbox_right").Int()) / 2,
+            (run->Variable(button, "bbox_top").Int() + run->Variable(button, "bbox_bottom").Int()) / 2);
+  }
+  size_t ButtonsOfType(int32_t type) const {
+    size_t n = 0;
+    for (CInstance* b : run->Instances(kObjBtn)) n += run->Variable(b, "type").Real() == type ? 1 : 0;
+    return n;
   }
   // A click on a house, at a point inside its picture wherever the camera has put it.
   void ClickBuilding(int32_t type) {
@@ -248,9 +263,8 @@ TEST_F(TownScreenRun, ABuyFromTheShopStaysAcrossItsClosingAndOpening) {
 
   size_t slots = 0;
   for (int32_t opening = 0; opening < 3; ++opening) {
-    // The window's close (its close button is the bottom bar's, which is not built).
-    CInstance* town = run->Instances(kObjTown).at(0);
-    ksl_Object_obj_town_Other_11(town, town);
+    // The window's close button, clicked.
+    ClickButton(kBtnClose);
     run->Frames(2);
     ASSERT_EQ(run->Global("g_town_window").Real(), -1);
     ClickBuilding(kShop);
@@ -261,6 +275,42 @@ TEST_F(TownScreenRun, ABuyFromTheShopStaysAcrossItsClosingAndOpening) {
     if (opening > 0) EXPECT_EQ(now, slots) << "the list's slots do not pile up";
     slots = now;
   }
+}
+
+}  // namespace
+}  // namespace town_test
+
+namespace town_test {
+namespace {
+
+// The keeper, talked to by a click, offers the upgrade; the yes answer spends one amsidian and
+// raises the shop a level, the talk button greys with none left and the keeper's line shows.
+TEST_F(TownScreenRun, TheKeeperUpgradesTheShopForAnAmsidianByClicks) {
+  StartAt(9);
+  run->SetGlobal("g_building_level", Array({1, 1, 1, 1, 1}));
+  // An amsidian with the hero, where taking it from a fight's spoils puts it.
+  Call("inv_push", {run->Global("g_character_class").Real() + 6, 72});
+  ClickBuilding(kShop);
+  ASSERT_EQ(run->Global("g_town_window").Real(), kShop);
+  run->Frames(12);
+  ClickButton(kBtnUpgrade);
+  ASSERT_EQ(ButtonsOfType(163), 1u) << "the keeper's prompt offers the upgrade";
+  run->Frames(20);
+  const Frame asked = KeepFrame("asked.png");
+  ClickButton(163);
+  EXPECT_EQ(At(run->Global("g_building_level"), kShop).Real(), 2);
+  EXPECT_EQ(Call("inv_count", {72}).Real(), 0) << "the amsidian is spent";
+  for (CInstance* b : run->Instances(kObjBtn)) {
+    if (run->Variable(b, "type").Real() == kBtnUpgrade) EXPECT_EQ(run->Variable(b, "color").Real(), 0x999999);
+  }
+  const Value line = At(At(run->Global("shopkeep_dialog"), kShop), 2);
+  CInstance* control = run->Instances(kObjControl).at(0);
+  EXPECT_NE(std::string(run->Variable(control, "speech_bubble_text").Text()).find(line.Text()), std::string::npos)
+      << "the keeper's thanks";
+  run->Frames(20);
+  const Frame upgraded = KeepFrame("upgraded.png");
+  // The keeper's bubble above the window shows the new line where the question stood.
+  EXPECT_GT(ChangedShare(asked, upgraded, 320, 22, 430, 60), 0.05) << "the keeper's line changes in the frame";
 }
 
 }  // namespace

@@ -69,11 +69,15 @@ TEST_F(ButtonDispatch, EveryTypeClicksWithTheClickSoundExceptTheInertOneWhichSto
   // asks, and its confirmation deletes, with a sound of its own first. The hero switch refuses
   // in the first chapter (and stops); the checkpoint continue finds no checkpoint and silences
   // the click.
-  const std::set<int32_t> leaving = {101, 142, 144, 145, 157, 175, 176, 184, 192};
+  const std::set<int32_t> leaving = {101, 116, 128, 138, 142, 144, 145, 157, 175, 176, 178, 184, 192};
+  // These act on their screen's state (a battle's dice, a floor, an offer, a hero's weapon):
+  // their own tests click them there.
+  const std::set<int32_t> ownScreen = {114, 126, 136, 495, 498};
   for (int32_t type : types) {
-    if (leaving.count(type) != 0) continue;
+    if (leaving.count(type) != 0 || ownScreen.count(type) != 0) continue;
     CInstance* b = Button(type, -300, -300);
-    const bool stops = type == 131 || type == 195;
+    // The information icon and a refused upgrade (no amsidian) sound 71 instead of the click.
+    const bool stops = type == 131 || type == 163 || type == 195;
     std::vector<double> sounds = {19};
     if (stops) sounds.clear();
     if (type == 195) sounds = {75};
@@ -81,6 +85,11 @@ TEST_F(ButtonDispatch, EveryTypeClicksWithTheClickSoundExceptTheInertOneWhichSto
     if (type == 115) sounds = {177, 19};
     if (type == 172) sounds = {195, 19};
     if (type == 104) sounds = {6, 19};  // the options open the in-game menu, which sounds its opening
+    if (type == 117 || type == 163) sounds = {71};
+    if (type == 132 || type == 177 || type == 497) sounds = {83, 19};  // a prompt's speech bubble opens
+    if (type == 147) sounds = {189, 19};
+    if (type == 2007) sounds = {82, 19};  // the offered item is used
+    if (type == 187 && run->Global("g_gold").Real() >= 8) sounds = {174, 19};  // Greed's dodge is paid
     EXPECT_EQ(Press(b), sounds) << "type " << type;
     EXPECT_EQ(Truth(b, "sfx"), stops) << "type " << type << ": a stop leaves the request for the next click";
     Destroy(b);
