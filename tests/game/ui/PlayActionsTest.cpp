@@ -220,7 +220,8 @@ TEST_F(PlayActions, AnAcceptedOfferArmsTheMapsAlarmByTheButtonsType) {
   Remove(map);
   Remove(g_structure);
   g_structure = Value();
-  // An empty offer ends the trade instead.
+  // An empty offer ends the trade instead (the clam is the map's, logged).
+  run->LogInsteadOf<"clam_close">();
   Offer({74});
   run->SetGlobal("g_map_trading", true);
   const Value b = Btn(123);
