@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/dialogue/Dialogue.h"
@@ -87,6 +88,14 @@ class DialogueRun : public ::testing::Test {
   void Mark() { mark_ = run->Calls().size(); }
   std::vector<std::string> Logged(std::initializer_list<const char*> names) const {
     return game_test::CallSequence(*run, mark_, names);
+  }
+  // The same, less the typewriter's voices (sounds 143 and 160) that a typed line plays.
+  std::vector<std::string> LoggedUnvoiced(std::initializer_list<const char*> names) const {
+    std::vector<std::string> out;
+    for (std::string& call : Logged(names)) {
+      if (call != "sound_play(143)" && call != "sound_play(160)") out.push_back(std::move(call));
+    }
+    return out;
   }
   // A new instance of an object; the first one made after the start takes a plain object's id.
   static Value Make(int32_t object, double x = 0, double y = 0) {
