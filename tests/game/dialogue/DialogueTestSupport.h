@@ -1,7 +1,7 @@
 // A run of the default data with a campaign's globals, for the dialogue box: conversations are
 // started as the game starts them, the box is stepped frame by frame, and what the neighbours
-// were asked is read from the call log. The box's line set-up is not built yet, so a test plays
-// a line as it does: the line index rises, and past the last line the box starts to close.
+// were asked is read from the call log. A test of what a conversation's end leads to may move the
+// line index itself, as the advance does: the index rises, and past the last line the box closes.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -49,7 +49,7 @@ inline KVObjectBase* AsObject(const Value& instance) {
   return static_cast<KVObjectBase*>(Instance_FindById(instance.Int()));
 }
 
-// The next line, as the box's line set-up shows it: past the last line the box closes for good.
+// The next line's index, as the advance moves it: past the last line the box closes for good.
 inline void PlayLineIn(const Value& box) {
   const Value line = Field(box, "current_text") + Value(1);
   SetField(box, "current_text", line);
