@@ -19,6 +19,15 @@
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/setup/SetupTestSupport.h"
 
+KV_FUNCTION(event_user);
+
+// with (instance) event_user(n), run as the game's own code runs it.
+KV_LAMBDA(DialogueTestRaise) {
+  const ksl::Value n = args[1];
+  ksl.With(args[0], [&] { ksl.Call(f_event_user, n); });
+  return ksl::Value();
+}
+
 namespace dialogue_test {
 
 using ksl::Value;
@@ -104,6 +113,13 @@ class DialogueRun : public ::testing::Test {
     return game_test::CallBuiltin("instance_create_depth", {x, y, 0, object});
   }
   static void PlayLine(const Value& box) { PlayLineIn(box); }
+  // The box's advance (its User event 0), as its next-line button raises it.
+  static void Advance(const Value& box) { game_test::CallScript(DialogueTestRaise, {box, 0}); }
+  // The box at the line before `line`, open, then advanced to it.
+  void AdvanceTo(const Value& box, int32_t line) {
+    SetField(box, "current_text", line - 1);
+    Advance(box);
+  }
 
   std::unique_ptr<game_test::GameRun> run;
   size_t mark_ = 0;
