@@ -1,8 +1,9 @@
 // The line advance of the dialogue box on the default data: the music a conversation changes as
 // it opens, the speakers' voices and colours, the text's wrapping, the guarded and the finale's
 // staged cues, a flash that refuses the advance, reactions left out while skipping, a tiny line
-// handed to the pointer box, conversation 45's line passed over, the town's music after a talk
-// and the debug run-through.
+// handed to the pointer box, conversation 45's line passed over, the town's music after a talk,
+// the debug run-through, and the battle highlights and tutorial hooks per line.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,106 @@ TEST_F(DialogueLineCues, TheDebugRunThroughOnlyLaysLinesOutAndDestroysTheBoxAtTh
   Advance(box);
   EXPECT_EQ(Logged({"bgm_stop"}), std::vector<std::string>{"bgm_stop()"});
   EXPECT_EQ(Count(kObjDialog), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace dialogue_test;
+
+class DialogueHighlightCues : public DialogueRun {
+ protected:
+  void SetUp() override {
+    DialogueRun::SetUp();
+    if (IsSkipped()) return;
+    run->LogInsteadOf<"hidot_set">();
+    run->LogInsteadOf<"hidot_reset">();
+    run->LogInsteadOf<"hicircle_set">();
+    run->LogInsteadOf<"hicircle_reset">();
+  }
+  // What the battle's highlights were asked as the conversation moved to the line.
+  std::vector<std::string> CuesAt(int32_t conversation, int32_t line) {
+    const Value box = Open(conversation);
+    run->Frames(1);
+    SetField(game_test::CallBuiltin("instance_find", {kObjControl, 0}), "flash_time", 0);
+    Mark();
+    AdvanceTo(box, line);
+    return Logged({"hidot_set", "hidot_reset", "hicircle_set", "hicircle_reset"});
+  }
+};
+
+TEST_F(DialogueHighlightCues, EachLineSwitchesTheBattlesDotsAndCircleInItsOrder) {
+  using Calls = std::vector<std::string>;
+  struct Case {
+    int32_t conversation, line;
+    Calls calls;
+  };
+  const Case cases[] = {
+      {1, 9, {"hicircle_reset(1)", "hidot_set(214,14,266,31)"}},
+      {1, 23, {"hicircle_set(266,106,32)", "hidot_set(268,108,164,14)"}},
+      {74, 1, {"hicircle_set(187,66,40)", "hidot_set(214,65,266,65)"}},  // its two rows, in order
+      {74, 2, {"hicircle_reset()", "hidot_reset()"}},
+      {78, 1, {"hicircle_set(240,37,188)"}},
+      {91, 4, {"hidot_set(163,30,163,48)"}},
+      {71, 3, {"hicircle_set(318,66,40)", "hidot_reset()"}},
+      {12, 3, {}},  // a conversation without highlights
+      {78, 0, {}},  // a line without an entry
+  };
+  for (const Case& c : cases) EXPECT_EQ(CuesAt(c.conversation, c.line), c.calls) << c.conversation << ", " << c.line;
+}
+
+TEST_F(DialogueHighlightCues, TheStaminaLessonBoxesThePlusButtonAndThePadCursorGoesThere) {
+  run->SetGlobal("g_gamepad_mode_enabled", true);
+  const Value lesson = Open(70);
+  run->Frames(1);
+  // The button stands as the battle made it (no frame runs it here, outside a battle).
+  const Value button = Make(kObjStaminaBtn, 150, 8);
+  SetField(button, "type", 0);
+  SetField(button, "plus", true);
+  SetField(button, "alignment", 0);
+  AdvanceTo(lesson, 4);
+  ASSERT_EQ(Count(kObjTutorialHighlight), 1);
+  const Value box = game_test::CallBuiltin("instance_find", {kObjTutorialHighlight, 0});
+  EXPECT_EQ(Field(box, "x").Real(), 140);
+  EXPECT_EQ(Field(box, "y").Real(), 4);
+  EXPECT_EQ(Field(box, "width").Real(), 20);
+  EXPECT_EQ(Field(box, "height").Real(), 20);
+  const Value control = game_test::CallBuiltin("instance_find", {kObjControl, 0});
+  EXPECT_EQ(Field(control, "gp_btn_autohover"), Field(button, "id"));
+  EXPECT_TRUE(Field(control, "gp_battle_draft_ended").Truth());
+}
+
+// Every line of every conversation, read through: the reactions the table holds, by kind.
+TEST_F(DialogueHighlightCues, ReadingEveryConversationThroughFiresTheReactionTablesCues) {
+  run->LogInsteadOf<"dialog_shudder">();
+  run->LogInsteadOf<"dialog_flinch">();
+  run->LogInsteadOf<"dialog_smack">();
+  run->LogInsteadOf<"dialog_thud">();
+  run->LogInsteadOf<"dialog_flash">();
+  const Value control = game_test::CallBuiltin("instance_find", {kObjControl, 0});
+  Mark();
+  int32_t rows = 0;
+  const ConversationRow* table = ConversationRows(&rows);
+  for (int32_t r = 0; r < rows; ++r) {
+    const Value box = Open(table[r].number);
+    if (!Exists(box)) continue;
+    for (int32_t line = 0; line < Field(box, "length").Int(); ++line) {
+      SetField(control, "flash_time", 0);
+      SetField(box, "tiny", game_test::CallBuiltin("array_create", {100, false}));  // every line in the box
+      AdvanceTo(box, line);
+    }
+  }
+  std::map<std::string, int32_t> kinds;
+  for (const std::string& call : Logged({"dialog_shudder", "dialog_flinch", "dialog_smack", "dialog_thud", "dialog_flash"})) {
+    ++kinds[call];
+  }
+  EXPECT_EQ(kinds["dialog_shudder()"], 55);
+  EXPECT_EQ(kinds["dialog_flinch()"], 26);
+  EXPECT_EQ(kinds["dialog_smack()"], 4);
+  EXPECT_EQ(kinds["dialog_thud()"] + kinds["dialog_thud(0,0)"], 5);
+  EXPECT_EQ(kinds["dialog_flash()"], 42);
+  EXPECT_EQ(kinds["dialog_flash(0)"], 25);
 }
 
 }  // namespace
