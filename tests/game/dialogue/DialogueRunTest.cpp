@@ -154,6 +154,45 @@ class DialogueBoxRun : public DialogueRun {
 
 TEST_F(DialogueBoxRun, AChestTalkIsReadBySpaceLineByLineUntilItClosesAndTheFrameShowsTheBox) { ReadTheChestTalk(); }
 
+// Kohler's talk after his fight (conversation 12, speakers 5 and 1 by turns, so the box closes and
+// reopens at every line) read by Space, two presses at a time even while the box reopens: every
+// line comes up in its turn, and past the last the battle's alarm is armed for its end.
+TEST_F(DialogueBoxRun, KohlersTalkIsReadBySpaceWithNoLinePassedOverAndItsEndArmsTheBattle) {
+  constexpr int32_t kKohlersTalk = 12;
+  StartChestChallenge();
+  run->Frames(2);
+  run->EnterRoom(kRoomBattle);
+  run->Frames(kTipFrames + 30);
+  const Value box = Open(kKohlersTalk);  // as the battle's end opens it
+  ASSERT_TRUE(Exists(box));
+  EXPECT_EQ(Field(box, "length").Real(), 8);
+  run->Frames(1);
+  std::vector<int32_t> lines;
+  const auto note = [&] {
+    const int32_t line = Line(box);
+    if (line < 8 && (lines.empty() || lines.back() != line)) lines.push_back(line);
+  };
+  note();
+  // Two presses, then two frames, over and over: each frame's line is noted.
+  for (int32_t round = 0; round < 200 && !Field(box, "deleting").Truth(); ++round) {
+    for (int32_t step = 0; step < 6; ++step) {
+      if (step == 0 || step == 2) run->KeyPress(kSpace);
+      if (step == 1 || step == 3) run->KeyRelease(kSpace);
+      run->Frames(1);
+      note();
+    }
+  }
+  EXPECT_EQ(lines, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7})) << "each line in its turn";
+  const Value battle = game_test::CallBuiltin("instance_find", {kObjBattle, 0});
+  int32_t alarm = -1;
+  for (int32_t frame = 0; frame < 60 && alarm < 0; ++frame) {
+    run->Frames(1);
+    alarm = run->Alarm(Instance_FromObject(AsObject(battle)), 0);
+  }
+  EXPECT_GT(alarm, 0) << "the talk's end arms the battle's alarm 0";
+  EXPECT_LE(alarm, 30);
+}
+
 // --- In a window --------------------------------------------------------------------------------
 
 // The run opens its window on the test's display.
