@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "runtime/Files/Code/ArrayAccess.h"
 #include "runtime/Files/Code/KSL.h"
 
 namespace dialogue {
@@ -50,6 +51,14 @@ struct ConversationRow {
   const char* emotes;    // per line "-" (keep) or a frame; nullptr when the row sets none
   const char* emotes2;   // the listener's, the same way
 };
+
+// Entry `line` of one of the box's per-line arrays (`self` the box); undefined outside it, or on a
+// box that holds no conversation.
+inline ksl::Value LineEntry(ksl::Context& ksl, const ksl::Name& array, int32_t line) {
+  const ksl::Value lines = ksl.self[array].Get();
+  RValue* entry = Array_TryElement(const_cast<RValue*>(lines.Raw()), line);
+  return entry != nullptr ? ksl::Value(entry) : ksl::Value();
+}
 
 // The row whose key equals the number (the runtime's tolerance), or nullptr.
 const ConversationRow* FindConversation(const ksl::Value& number);

@@ -102,7 +102,7 @@ void ChangeOfSpeaker(ksl::Context& ksl, const DialogFrame& f, const Value& emote
 
 void Emotes(ksl::Context& ksl, const DialogFrame& f, int32_t line) {
   auto& s = ksl.self;
-  const Value listener = s[v_emote2][line].Get();
+  const Value listener = LineEntry(ksl, v_emote2, line);
   const ksl::Name& speakerEmote = f.left ? v_left_emote : v_right_emote;
   const ksl::Name& listenerEmote = f.left ? v_right_emote : v_left_emote;
   if (f.emote > Value(-1)) s[speakerEmote] = f.emote;
@@ -211,7 +211,7 @@ void DrawPortraits(ksl::Context& ksl, const DialogFrame& f) {
     s[v_imgchar_do_exit] = -1;
   }
   const int32_t lines = s[v_text].Get().Kind() == KIND_ARRAY ? ksl.Call(f_array_length, s[v_text].Get()).Int() : 0;
-  const bool over = line >= lines || s[v_tiny][line].Get().Truth();
+  const bool over = line >= lines || LineEntry(ksl, v_tiny, line).Truth();
   if (over && (s[v_imgcharL_spr].Get() > Value(-1) || s[v_imgcharR_spr].Get() > Value(-1))) {
     SendAway(ksl, kLeft, leftAtStart);
     SendAway(ksl, kRight, rightAtStart);

@@ -110,13 +110,13 @@ DialogFrame WorkOutFrame(ksl::Context& ksl) {
   auto& s = ksl.self;
   DialogFrame f;
   const int32_t line = s[v_current_text].Get().Int();
-  const Value speaker = s[v_char][line].Get();
+  const Value speaker = LineEntry(ksl, v_char, line);
   f.speaker = speaker.IsNumber() ? speaker.Int() : -1;
   if (const Speaker* row = SpeakerOf(speaker)) {
     f.sprite = row->portrait;
     f.left = StandsLeft(ksl, f.speaker, row->left, line);
   }
-  f.emote = s[v_emote][line].Get();
+  f.emote = LineEntry(ksl, v_emote, line);
   f.ease = ksl.Call(f_animcurve_channel_evaluate, ksl.global[v_g_AI_pick_curve].Get(), s[v_time].Get()).Real();
   if (Exists(ksl, kObjMap)) {
     const Value camera = buttons::Field(kObjMap, v_camera).Get();

@@ -72,7 +72,7 @@ void ChooseVoice(ksl::Context& ksl, int32_t type, int32_t line) {
   auto& s = ksl.self;
   s[v_dialog_style] = 1;
   s[v_dialog_pitch] = 1;
-  const Value speaker = s[v_char][line].Get();
+  const Value speaker = LineEntry(ksl, v_char, line);
   if (speaker == Value(14) || speaker == Value(15)) s[v_dialog_style] = 2;
   if (speaker == Value(16)) s[v_dialog_style] = 0;
   if (speaker == Value(6) && type == kRollingLines && line == 18) s[v_dialog_style] = 2;
@@ -97,7 +97,7 @@ void HandToPointer(ksl::Context& ksl, int32_t type, int32_t line) {
   s[v_auto_countdown] = s[v_auto_countdown_tiny].Get();
   const Value pointer = ksl.Call(ksl_Script_instance_create, 196, 124, kObjDialogPointer);
   PlacePointer(ksl, pointer, type);
-  const Value headline = s[v_headlines][line].Get(), text = s[v_text][line].Get();
+  const Value headline = LineEntry(ksl, v_headlines, line), text = LineEntry(ksl, v_text, line);
   ksl.With(pointer, [&] {
     ksl.self[v_headline] = headline;
     ksl.self[v_text] = text;
@@ -164,7 +164,7 @@ KV_OBJECT_EVENT(obj_dialog, Other, 10) {
   TutorialHighlightCues(ksl, type, next);
   CuesBeforeAdvance(ksl, type, next);
   if (!s[v_swap_chars].Get().Truth() && s[v_init].Get().Truth() && next > 0 &&
-      s[v_char][next - 1].Get() != s[v_char][next].Get()) {
+      LineEntry(ksl, v_char, next - 1) != LineEntry(ksl, v_char, next)) {
     s[v_inc] = -1;
     s[v_swap_chars] = true;
   }
@@ -174,7 +174,7 @@ KV_OBJECT_EVENT(obj_dialog, Other, 10) {
   }
   s[v_tiny_shown] = false;
   s[v_auto_countdown] = s[v_auto_countdown_def].Get();
-  const bool tiny = s[v_tiny][next].Get().Truth();
+  const bool tiny = LineEntry(ksl, v_tiny, next).Truth();
   if (tiny) {
     HandToPointer(ksl, type, next);
   } else {

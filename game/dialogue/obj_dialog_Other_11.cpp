@@ -41,9 +41,9 @@ KV_OBJECT_EVENT(obj_dialog, Other, 11) {
   auto& s = ksl.self;
   ksl.global[v_g_paused] = true;
   const int32_t line = s[v_current_text].Get().Int();
-  const Value words = ksl.Call(f_string, s[v_text][line].Get());
+  const Value words = ksl.Call(f_string, dialogue::LineEntry(ksl, v_text, line));
   const std::string markup =
-      std::string("[fnt_dialog]") + (Coloured(s[v_char][line].Get()) ? "[c_lumeth]" : "") + words.Text();
+      std::string("[fnt_dialog]") + (Coloured(dialogue::LineEntry(ksl, v_char, line)) ? "[c_lumeth]" : "") + words.Text();
   const Value box = ksl.Call(ksl_Script_typeset, markup.c_str());
   s[v_box] = box;
   CallOn(ksl, box, v_typewriter_reset);
