@@ -99,6 +99,12 @@ TEST_F(DialogueDrawing, TheVeilDimsTheSceneOutsideTheTutorialOnly) {
       EXPECT_TRUE(veil.empty()) << "no veil during the tutorial outside room 5";
     }
   }
+  run->EnterRoom(kRoomSpoils);
+  run->Frames(2);
+  OpenShown(78);
+  const std::vector<DrawRecord> veil = Rects(480, 270);
+  ASSERT_FALSE(veil.empty()) << "room 5 veils the scene whatever the stage";
+  EXPECT_FLOAT_EQ(veil.back().alpha, 0.7f);
 }
 
 TEST_F(DialogueDrawing, TheNamePlateStands70PixelsInFromTheSpeakersSide) {

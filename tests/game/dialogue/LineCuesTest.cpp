@@ -146,7 +146,9 @@ TEST_F(DialogueLineCues, TheFinalConversationHoldsItsLinesForThePanels) {
   EXPECT_EQ(Field(box, "temp_shift_dest").Real(), 1);
   EXPECT_TRUE(Field(box, "flash").Truth());
   const Value bg = game_test::CallBuiltin("instance_find", {kObjBg, 0});
-  if (Exists(bg)) EXPECT_EQ(Field(bg, "atk_shake_power").Real(), 2);
+  if (Exists(bg)) {
+    EXPECT_EQ(Field(bg, "atk_shake_power").Real(), 2);
+  }
   FlashOver();
   Mark();
   AdvanceTo(box, 6);
@@ -154,7 +156,9 @@ TEST_F(DialogueLineCues, TheFinalConversationHoldsItsLinesForThePanels) {
   EXPECT_EQ(Field(box, "dialog_wait").Real(), 420);
   EXPECT_EQ(Field(box, "finale_panel_glowrate").Real(), 20);
   EXPECT_EQ(Logged({"bgm_stop"}), std::vector<std::string>{"bgm_stop()"});
-  if (Exists(bg)) EXPECT_EQ(Field(bg, "atk_shake_countdown").Real(), 0);
+  if (Exists(bg)) {
+    EXPECT_EQ(Field(bg, "atk_shake_countdown").Real(), 0);
+  }
 }
 
 TEST_F(DialogueLineCues, AReactionRunsUnlessTheConversationIsSkipped) {
