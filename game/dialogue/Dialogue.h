@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "runtime/Files/Code/ArrayAccess.h"
 #include "runtime/Files/Code/KSL.h"
 
 namespace dialogue {
@@ -17,13 +18,24 @@ constexpr int32_t kObjControl = 76;
 constexpr int32_t kObjBattle = 77;
 constexpr int32_t kObjMap = 78;
 constexpr int32_t kObjBtn = 84;
+constexpr int32_t kObjDie = 81;
+constexpr int32_t kObjStaminaBtn = 85;
+constexpr int32_t kObjGp = 89;
 constexpr int32_t kObjInvBtn = 90;
 constexpr int32_t kObjIngameMenu = 91;
+constexpr int32_t kObjBg = 93;
+constexpr int32_t kObjTutorialHighlight = 95;
 
 constexpr int32_t kRoomTown = 2;
 constexpr int32_t kRoomMap = 3;
 constexpr int32_t kRoomBattle = 4;
 constexpr int32_t kRoomSpoils = 5;
+constexpr int32_t kRoomCredits = 8;
+
+constexpr int32_t kSprBlock = 1074;  // a plain white block, stretched for veils and flashes
+constexpr int32_t kWhite = 16777215;
+constexpr int32_t kBlack = 0;
+constexpr double kViewWidth = 480, kViewHeight = 270;
 
 constexpr int32_t kBtnAdvance = 133;
 constexpr int32_t kBtnSkip = 179;
@@ -39,6 +51,14 @@ struct ConversationRow {
   const char* emotes;    // per line "-" (keep) or a frame; nullptr when the row sets none
   const char* emotes2;   // the listener's, the same way
 };
+
+// Entry `line` of one of the box's per-line arrays (`self` the box); undefined outside it, or on a
+// box that holds no conversation.
+inline ksl::Value LineEntry(ksl::Context& ksl, const ksl::Name& array, int32_t line) {
+  const ksl::Value lines = ksl.self[array].Get();
+  RValue* entry = Array_TryElement(const_cast<RValue*>(lines.Raw()), line);
+  return entry != nullptr ? ksl::Value(entry) : ksl::Value();
+}
 
 // The row whose key equals the number (the runtime's tolerance), or nullptr.
 const ConversationRow* FindConversation(const ksl::Value& number);
@@ -75,6 +95,39 @@ struct Speaker {
   bool left;
 };
 const Speaker* SpeakerOf(const ksl::Value& code);
+
+// The line advance's cues for the line `line` the conversation `type` moves to (`self` the box):
+// its music, the staged effects before and after `current_text` moves, and the reactions of the
+// line shown, which answer the portrait they send away (0 right, 1 left, -1 none).
+void LineMusicCue(ksl::Context& ksl, int32_t type, int32_t line);
+void CuesBeforeAdvance(ksl::Context& ksl, int32_t type, int32_t line);
+void CuesAfterAdvance(ksl::Context& ksl, int32_t type, int32_t line);
+int32_t LineReactions(ksl::Context& ksl, int32_t type, int32_t line);
+// Places a tiny line's pointer box by the room and the conversation.
+void PlacePointer(ksl::Context& ksl, const ksl::Value& pointer, int32_t type);
+
+// The line advance's tutorial hooks: the battle's highlight dots and circle, a highlight box and the
+// pad cursor, for the line `line` the conversation `type` moves to (`self` the box).
+void TutorialHighlightCues(ksl::Context& ksl, int32_t type, int32_t line);
+
+// What one frame of the box's drawing works out first and its parts share.
+struct DialogFrame {
+  double viewX = 0, viewY = 0;
+  double ease = 0;     // the opening curve at the box's time
+  double opening = 0;  // 1 while speakers swap, else the ease
+  double boxTop = 0;   // the text band's top, in room coordinates
+  int32_t speaker = -1;
+  int32_t sprite = -1;  // the speaker's portrait; -1 for a speaker outside the table
+  bool left = false;    // the speaker stands on the left
+  ksl::Value emote;     // the line's emote of the speaker (-1 keeps the one shown)
+};
+
+// The parts of the box's Draw event (`self` the box), in the order it runs them.
+void DrawHighlightCutouts(ksl::Context& ksl);
+void DrawFinaleBelow(ksl::Context& ksl, const DialogFrame& frame);
+void DrawPortraits(ksl::Context& ksl, const DialogFrame& frame);
+void DrawFinaleAbove(ksl::Context& ksl, const DialogFrame& frame);
+void DrawFinaleFadeout(ksl::Context& ksl);
 
 // Runs the end action of the box's conversation (`self` the box); false when it has none.
 bool RunEndAction(ksl::Context& ksl, const ksl::Value& type);

@@ -223,6 +223,11 @@ TEST_F(DieDrag, TheTraysCountSetsOffTheTutorialsDialogsAndTakesThePlatformAway) 
     if (c.dialogs) {
       EXPECT_EQ(CallsOf("dialog_create").back().args.at(0).Real(), 69);
     }
+    if (c.dialogs) {
+      // The lesson's line holds the battle until it is read: read, it lets the next die go.
+      game_test::CallBuiltin("instance_destroy", {46});
+      run->SetGlobal("g_paused", false);
+    }
     size_t after = 0;
     for (const auto& call : CallsOf("tutorial_proceed")) after += call.args.at(0) == Value(31) ? 1 : 0;
     EXPECT_EQ(after - proceeds, c.proceeds31);

@@ -118,7 +118,7 @@ TEST_F(DialogueBox, APadSkipAsksForASecondPressWithinItsPromptTime) {
   gSkipDown = false;
   EXPECT_FALSE(Field(box, "gp_skip_toggle").Truth());
   EXPECT_EQ(Field(box, "dialog_wait").Real(), -1);
-  EXPECT_EQ(Logged({"sound_play"}), (std::vector<std::string>{"sound_play(72)", "sound_play(19)"}));
+  EXPECT_EQ(LoggedUnvoiced({"sound_play"}), (std::vector<std::string>{"sound_play(72)", "sound_play(19)"}));
 
   // Left alone the prompt goes after 180 steps, and the next press starts over.
   gSkipDown = true;
@@ -202,7 +202,7 @@ TEST_F(DialogueBox, TheFinalConversationsForcedWaitRunsItsCues) {
   EXPECT_EQ(Field(box, "d_flash_hold").Real(), 60);
   EXPECT_EQ(Field(box, "finale_panel_layering").Real(), 0);
   run->Frames(90);
-  EXPECT_EQ(Logged({"sound_play", "bgm_play"}), (std::vector<std::string>{"sound_play(157)", "bgm_play(55)"}));
+  EXPECT_EQ(LoggedUnvoiced({"sound_play", "bgm_play"}), (std::vector<std::string>{"sound_play(157)", "bgm_play(55)"}));
   run->Frames(270);
   EXPECT_TRUE(Field(box, "finale_panel_darken").Truth());
   EXPECT_EQ(Field(box, "dialog_force_countdown").Real(), -1);

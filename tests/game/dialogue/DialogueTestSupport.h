@@ -1,13 +1,14 @@
 // A run of the default data with a campaign's globals, for the dialogue box: conversations are
 // started as the game starts them, the box is stepped frame by frame, and what the neighbours
-// were asked is read from the call log. The box's line set-up is not built yet, so a test plays
-// a line as it does: the line index rises, and past the last line the box starts to close.
+// were asked is read from the call log. A test of what a conversation's end leads to may move the
+// line index itself, as the advance does: the index rises, and past the last line the box closes.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/dialogue/Dialogue.h"
@@ -17,6 +18,15 @@
 #include "tests/game/harness/CallSequence.h"
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/setup/SetupTestSupport.h"
+
+KV_FUNCTION(event_user);
+
+// with (instance) event_user(n), run as the game's own code runs it.
+KV_LAMBDA(DialogueTestRaise) {
+  const ksl::Value n = args[1];
+  ksl.With(args[0], [&] { ksl.Call(f_event_user, n); });
+  return ksl::Value();
+}
 
 namespace dialogue_test {
 
@@ -48,7 +58,7 @@ inline KVObjectBase* AsObject(const Value& instance) {
   return static_cast<KVObjectBase*>(Instance_FindById(instance.Int()));
 }
 
-// The next line, as the box's line set-up shows it: past the last line the box closes for good.
+// The next line's index, as the advance moves it: past the last line the box closes for good.
 inline void PlayLineIn(const Value& box) {
   const Value line = Field(box, "current_text") + Value(1);
   SetField(box, "current_text", line);
@@ -88,6 +98,14 @@ class DialogueRun : public ::testing::Test {
   std::vector<std::string> Logged(std::initializer_list<const char*> names) const {
     return game_test::CallSequence(*run, mark_, names);
   }
+  // The same, less the typewriter's voices (sounds 143 and 160) that a typed line plays.
+  std::vector<std::string> LoggedUnvoiced(std::initializer_list<const char*> names) const {
+    std::vector<std::string> out;
+    for (std::string& call : Logged(names)) {
+      if (call != "sound_play(143)" && call != "sound_play(160)") out.push_back(std::move(call));
+    }
+    return out;
+  }
   // A new instance of an object; the first one made after the start takes a plain object's id.
   static Value Make(int32_t object, double x = 0, double y = 0) {
     constexpr int32_t kPlainObject = 14;
@@ -95,6 +113,13 @@ class DialogueRun : public ::testing::Test {
     return game_test::CallBuiltin("instance_create_depth", {x, y, 0, object});
   }
   static void PlayLine(const Value& box) { PlayLineIn(box); }
+  // The box's advance (its User event 0), as its next-line button raises it.
+  static void Advance(const Value& box) { game_test::CallScript(DialogueTestRaise, {box, 0}); }
+  // The box at the line before `line`, open, then advanced to it.
+  void AdvanceTo(const Value& box, int32_t line) {
+    SetField(box, "current_text", line - 1);
+    Advance(box);
+  }
 
   std::unique_ptr<game_test::GameRun> run;
   size_t mark_ = 0;

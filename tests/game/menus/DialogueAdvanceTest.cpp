@@ -29,7 +29,8 @@ TEST_F(DialogueAdvance, TheBoxMovesOnAndThePointerBoxStartsLeavingWithItsButtonI
   EXPECT_EQ(Field(pointer, "depth").Real(), 0);
   EXPECT_EQ(Field(carried, "depth").Real(), -1);
 
-  const Value box = Make(kObjDialog);
+  const Value box = Call("dialog_create", {78});
+  SetField(box, "current_text", 0);  // on its first line: the advance brings the second
   SetField(box, "anim_speed", 0.1);
   SetField(box, "time", 0.7);
   SetField(box, "inc", -1);
@@ -41,6 +42,7 @@ TEST_F(DialogueAdvance, TheBoxMovesOnAndThePointerBoxStartsLeavingWithItsButtonI
   EXPECT_DOUBLE_EQ(Field(box, "time").Real(), 0.1) << "its animation starts again";
   EXPECT_EQ(Field(box, "inc").Real(), 1);
   EXPECT_EQ(Field(box, "imgchar_spr_prev").Real(), -1);
+  EXPECT_EQ(Field(box, "current_text").Real(), 1);
   EXPECT_DOUBLE_EQ(Field(pointer, "time").Real(), 0.95);
 }
 

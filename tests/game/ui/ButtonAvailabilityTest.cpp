@@ -54,7 +54,7 @@ void PauseMenu(World& w, double counter) {
 void Dialogue(World& w, bool shown) {
   CInstance* d = w.make(kObjDialog);
   for (auto [name, value] : {std::pair<const char*, double>{"preboss_wait", -1}, {"dialog_force_countdown", -1},
-                             {"time", 1}, {"inc", 1}}) {
+                             {"time", 1}, {"inc", 1}, {"init", 1}}) {  // on its line: no first advance
     ButtonRun::Set(d, name, value);
   }
   ButtonRun::Set(d, "shown", shown);

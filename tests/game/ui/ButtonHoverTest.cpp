@@ -105,6 +105,7 @@ TEST_F(ButtonHover, FloorGenerationBlocksEveryHoverEvenWithADialogue) {
   Set(dialog, "shown", false);
   Set(dialog, "time", 0);  // a closed box: its own step keeps `shown` as time > 0
   Set(dialog, "preboss_wait", -1);
+  Set(dialog, "init", true);  // no first advance: the box holds no conversation
   Mark();
   PressFrame();
   EXPECT_FALSE(Truth(b, "mouseover"));

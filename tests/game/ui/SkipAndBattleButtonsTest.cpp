@@ -26,6 +26,12 @@ class SkipAndBattleButtons : public ActionRun {
     SetField(d, "time", time);
     SetField(d, "preboss_wait", -1);
     SetField(d, "box", Call("typeset", {"a line"}));
+    // On the first of 200 lines by one speaker: longer than one skip goes.
+    SetField(d, "text", game_test::CallBuiltin("array_create", {200, "a line"}));
+    SetField(d, "char", game_test::CallBuiltin("array_create", {201, 1}));
+    SetField(d, "tiny", game_test::CallBuiltin("array_create", {201, false}));
+    SetField(d, "current_text", 0);
+    SetField(d, "init", true);
     for (const char* wait : {"dialog_wait", "dialog_wait_bgm", "dialog_force_countdown"}) SetField(d, wait, 30);
     return d;
   }
