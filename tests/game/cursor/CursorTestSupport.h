@@ -33,7 +33,7 @@ constexpr int32_t kObjInvBtn = 90;
 constexpr int32_t kObjIngameMenu = 91;
 
 class CursorRun : public ::testing::Test {
- protected:
+ public:
   // Starts the run (in `room` when not -1); the tests that need no pad start without one.
   void Start(int32_t room = -1, int32_t pads = 0) {
     if (!DefaultDataFileExists()) GTEST_SKIP() << DefaultDataFile() << " is not built";
