@@ -15,6 +15,7 @@ KV_GLOBAL(g_paused);
 KV_GLOBAL(challenge);
 KV_GLOBAL(dice_drafted);
 KV_GLOBAL(g_tutorial_progression);
+KV_FUNCTION(variable_instance_exists);
 KV_DECLARE_SCRIPT(gp_get_current_battle_area);
 KV_DECLARE_SCRIPT(gp_is_valid_btn);
 
@@ -128,7 +129,7 @@ Verdict Items(ksl::Context& ksl, Move& m) {
 Verdict Other(ksl::Context& ksl, Move& m) {
   if (m.targetObject == kObjDie) return Verdict::kYes;
   if (m.v < 0 && Button(ksl, m.current, 114) && ksl.global[v_challenge].Get().Truth() &&
-      Of(m.target)[v_type].Get() == Value(117)) {
+      ksl.Call(f_variable_instance_exists, m.target, "type").Truth() && Of(m.target)[v_type].Get() == Value(117)) {
     return Answer(TrayEmpty(ksl));
   }
   return Verdict::kNone;
