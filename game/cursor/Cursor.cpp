@@ -3,10 +3,11 @@
 KV_VARIABLE(object_index);
 KV_VARIABLE(type);
 KV_VARIABLE(camera);
-KV_VARIABLE(id);
 KV_FUNCTION(array_length);
 KV_FUNCTION(array_push);
 KV_FUNCTION(instance_exists);
+KV_FUNCTION(instance_number);
+KV_FUNCTION(instance_find);
 KV_FUNCTION(array_create);
 KV_FUNCTION(camera_get_view_x);
 KV_FUNCTION(camera_get_view_y);
@@ -46,7 +47,9 @@ Value At(const Value& array, int32_t i) {
 
 std::vector<Value> InstancesOf(ksl::Context& ksl, int32_t object) {
   std::vector<Value> found;
-  ksl.With(object, [&] { found.push_back(ksl.self[v_id].Get()); });
+  for (int32_t i = 0; i < ksl.Call(f_instance_number, object).Int(); ++i) {
+    found.push_back(ksl.Call(f_instance_find, object, i));
+  }
   return found;
 }
 
