@@ -38,11 +38,11 @@ constexpr int32_t kObjInvBtn = 90;
 constexpr int32_t kObjIngameMenu = 91;
 constexpr int32_t kObjMenu = 97;
 
-constexpr int32_t kRoomTitle = 1;
-constexpr int32_t kRoomTown = 2;
-constexpr int32_t kRoomMap = 3;
-constexpr int32_t kRoomBattle = 4;
-constexpr int32_t kRoomSpoils = 5;
+using buttons::kRoomBattle;
+using buttons::kRoomMap;
+using buttons::kRoomSpoils;
+using buttons::kRoomTitle;
+using buttons::kRoomTown;
 constexpr int32_t kRoomChallengeSpoils = 6;
 
 constexpr int32_t kSoundScrollOn = 72;

@@ -43,9 +43,9 @@ using namespace cursor;
 
 constexpr double kHalfWidth = kViewWidth / 2;
 constexpr double kHalfHeight = kViewHeight / 2;
-constexpr double kNear = 10;         // the camera counts as arrived within this
-constexpr double kEase = 8;          // the camera covers 1/8 of the way each step
-constexpr double kLeadX = 8;         // the locked reticle's lead while the camera travels
+constexpr double kNear = 10;  // the camera counts as arrived within this
+constexpr double kEase = 8;   // the camera covers 1/8 of the way each step
+constexpr double kLeadX = 8;  // the locked reticle's lead while the camera travels
 constexpr double kLookAheadX = 0.8;
 constexpr double kLookAheadY = 0.95;
 constexpr int32_t kShopWindow = 3;

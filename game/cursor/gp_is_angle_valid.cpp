@@ -76,7 +76,8 @@ bool FreePass(const Pair& p) {
          (p.page207 && p.Btn(o, {139, 2009}) && p.dy < 0 && c == Control()[v_gp_lb_latest_char].Get()) ||
          p.Is(o, kObjLeaderboardTab) || p.Is(c, kObjLeaderboardTab) || (p.page207 && p.Btn(o, {109}) && p.dy < 0) ||
          (town && p.dy < 0 && p.Slot(o) && p.Btn(c, {132})) || (town && p.dy > 0 && p.Slot(c) && p.Btn(o, {132})) ||
-         (map && p.dy < 0 && p.Is(o, kObjStatusEffect) && (c == p.Bubble(v_speech_bubble_item) || p.Btn(c, {129, 134}))) ||
+         (map && p.dy < 0 && p.Is(o, kObjStatusEffect) &&
+          (c == p.Bubble(v_speech_bubble_item) || p.Btn(c, {129, 134}))) ||
          (map && p.dy < 0 && p.BubbleButton(o) && p.Btn(c, {121})) ||
          (map && p.dy > 0 && p.BubbleButton(c) && p.Btn(o, {121}));
 }
@@ -187,8 +188,9 @@ KV_SCRIPT(gp_is_angle_valid) {
     return false;
   }
   const int32_t room = Room();
-  const Pair p{ksl,   dx,   dy,   refX, candX, cand, origin, room, ksl.global[v_g_town_window].Get() != Value(-1),
-               room == kRoomTitle && ksl.global[v_g_menu_current].Get() == Value(207)};
+  const bool window = ksl.global[v_g_town_window].Get() != Value(-1);
+  const bool page207 = room == kRoomTitle && ksl.global[v_g_menu_current].Get() == Value(207);
+  const Pair p{ksl, dx, dy, refX, candX, cand, origin, room, window, page207};
   if (!Live(ksl, origin)) {
     const double a = Direction(ksl, refX, refY, candX, candY);
     if (dx != 0) return InCone(a, dx, 0);

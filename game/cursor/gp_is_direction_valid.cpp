@@ -158,7 +158,8 @@ KV_SCRIPT(gp_is_direction_valid) {
     return false;
   }
   const Value current = Control()[v_gp_current_btn].Get();
-  Move m{h, v, target, current, ObjectOf(ksl, target), ObjectOf(ksl, current), args.Count() > 5 ? args[5].Truth() : true};
+  const bool checkOffset = args.Count() > 5 ? args[5].Truth() : true;
+  Move m{h, v, target, current, ObjectOf(ksl, target), ObjectOf(ksl, current), checkOffset};
   if (Exists(ksl, kObjBattle)) {
     const Verdict verdict = AreaRules(ksl, m);
     if (verdict != Verdict::kNone) return verdict == Verdict::kYes;

@@ -113,8 +113,8 @@ bool Grabbed() { return Control()[v_gp_die_grabbed].Get().Truth(); }
 Verdict DieBlock(ksl::Context& ksl, const Situation& s, const Candidate& c) {
   const Value alignment = c.t[v_alignment].Get();
   const bool inTray = c.t[v_nest].Get() == Value(-1);
-  if (ksl.global[v_g_tutorial_progression].Get() == Value(2) && alignment != Value(1) && c.t[v_value].Get() != Value(6) &&
-      ksl.Call(ksl_Script_get_stat_value, 1, 0) == Value(2)) {
+  if (ksl.global[v_g_tutorial_progression].Get() == Value(2) && alignment != Value(1) &&
+      c.t[v_value].Get() != Value(6) && ksl.Call(ksl_Script_get_stat_value, 1, 0) == Value(2)) {
     return Verdict::kNo;
   }
   const bool keepOneWaiting =
@@ -240,8 +240,7 @@ Verdict Battle(ksl::Context&, const Situation& s, const Candidate& c) {
   if (s.choice) {
     if (c.Button({140, 117})) return Verdict::kYes;
     if (die && c.Flag(v_target)) return Verdict::kYes;
-    return Answer(die && c.t[v_alignment].Get() == Value(1) && c.t[v_nest].Get() != Value(-1) &&
-                  !c.Flag(v_anchored));
+    return Answer(die && c.t[v_alignment].Get() == Value(1) && c.t[v_nest].Get() != Value(-1) && !c.Flag(v_anchored));
   }
   const bool button = c.Is(kObjBtn);
   if (s.paused && (button || c.Is(kObjStatusEffect))) return Verdict::kNo;

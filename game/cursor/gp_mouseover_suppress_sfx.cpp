@@ -96,8 +96,8 @@ void ChooseQuest(ksl::Context& ksl) {
   g[v_g_current_quest] = quest;
   g[v_g_current_quest_slot] = slot;
   const Value intro = At(g[v_g_quest_intro].Get(), slot.Int());
-  const Value text = intro >= Value(5) ? ksl.Call(ksl_Script_gtxt, Value(7075) + quest)
-                                       : At(g[v_g_quest_desc].Get(), quest.Int());
+  const Value text =
+      intro >= Value(5) ? ksl.Call(ksl_Script_gtxt, Value(7075) + quest) : At(g[v_g_quest_desc].Get(), quest.Int());
   const Value width = intro > Value(1) ? Value(-1) : Value(145);
   ksl.Call(ksl_Script_show_tooltip, Recoloured(ksl, text, {"[c_yellow]", "[c_blue]"}), false, width, false, 0, -1, 10);
 }

@@ -20,8 +20,7 @@ constexpr double kInsetY = 33.75;
 
 KV_SCRIPT(gp_reticle_set_target) {
   const Value target = args[0];
-  const Value dest =
-      ksl.Call(ksl_Script_gp_clamp_reticle_bounds, ksl.Call(ksl_Script_gp_get_reticle_bounds, target));
+  const Value dest = ksl.Call(ksl_Script_gp_clamp_reticle_bounds, ksl.Call(ksl_Script_gp_get_reticle_bounds, target));
   Value reset;
   if (args.Count() > 1 && args[1] == Value(true)) {
     double vx = 0, vy = 0;

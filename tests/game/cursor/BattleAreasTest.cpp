@@ -34,7 +34,9 @@ class BattleAreas : public CursorRun {
   Value Die(double x, double y, int32_t nest, int32_t alignment = 0) {
     return Thing(kObjDie, x, y, {{"nest", nest}, {"alignment", alignment}, {"anchored", false}, {"target", false}});
   }
-  Value Stamina(double x, double y, int32_t row) { return Thing(kObjStaminaBtn, x, y, {{"type", row}, {"plus", true}}); }
+  Value Stamina(double x, double y, int32_t row) {
+    return Thing(kObjStaminaBtn, x, y, {{"type", row}, {"plus", true}});
+  }
   double AreaOf(const Value& target) {
     Set(ControlId(), "gp_current_btn", target);
     return Call("gp_get_current_battle_area").Real();

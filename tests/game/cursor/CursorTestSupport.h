@@ -71,7 +71,9 @@ class CursorRun : public ::testing::Test {
   static void Set(const ksl::Value& i, const char* name, const ksl::Value& value) {
     CallBuiltin("variable_instance_set", {i, name, value});
   }
-  static ksl::Value Get(const ksl::Value& i, const char* name) { return CallBuiltin("variable_instance_get", {i, name}); }
+  static ksl::Value Get(const ksl::Value& i, const char* name) {
+    return CallBuiltin("variable_instance_get", {i, name});
+  }
   static double Real(const ksl::Value& i, const char* name) { return Get(i, name).Real(); }
   static ksl::Value ControlId() { return CallBuiltin("instance_find", {kObjControl, 0}); }
   static ksl::Value Gp() { return CallBuiltin("instance_find", {kObjGp, 0}); }

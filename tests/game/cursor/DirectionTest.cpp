@@ -66,9 +66,9 @@ TEST_F(Direction, OutsideABattleTheJudgeAcceptsAndOffsetsRuleWhenAsked) {
     double h, v, tx, ty;
     bool check, valid;
   };
-  for (const Case& c : {Case{0, 1, 150, 40, true, false}, Case{0, 1, 140, 40, true, true},
-                        Case{0, 1, 150, 200, true, true}, Case{0, 1, 150, 40, false, true},
-                        Case{1, 0, 40, 150, true, false}}) {
+  for (const Case& c :
+       {Case{0, 1, 150, 40, true, false}, Case{0, 1, 140, 40, true, true}, Case{0, 1, 150, 200, true, true},
+        Case{0, 1, 150, 40, false, true}, Case{1, 0, 40, 150, true, false}}) {
     Set(t, "x", c.tx);
     Set(t, "y", c.ty);
     EXPECT_EQ(Call("gp_is_direction_valid", {c.h, c.v, 0, 0, t, c.check}).Truth(), c.valid)

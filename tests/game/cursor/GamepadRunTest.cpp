@@ -113,7 +113,8 @@ class GamepadRun : public ::testing::Test {
       const uint8_t* p = &rgba[(size_t(py) * size_t(w) + size_t(px)) * 4];
       return p[0] > 200 && p[1] > 200 && p[2] > 200;
     };
-    const double l = ArrayAt(b, 0).Real(), r = ArrayAt(b, 1).Real(), t = ArrayAt(b, 2).Real(), bo = ArrayAt(b, 3).Real();
+    const double l = ArrayAt(b, 0).Real(), r = ArrayAt(b, 1).Real(), t = ArrayAt(b, 2).Real(),
+                 bo = ArrayAt(b, 3).Real();
     EXPECT_TRUE(bright(l - 1, t - 1)) << "top left";
     EXPECT_TRUE(bright(r - 1, t - 1)) << "top right";
     EXPECT_TRUE(bright(l - 1, bo)) << "bottom left";
@@ -170,8 +171,10 @@ TEST_F(GamepadRun, ThePadsAOnAWoundButtonPressesItAsTheMouseDoes) {
     run->Frames(60);
     CInstance* wound = HeroWound();
     ASSERT_NE(wound, nullptr);
-    const int32_t x = int32_t(std::lround((Get(wound, *run, "bbox_left").Real() + Get(wound, *run, "bbox_right").Real()) / 2));
-    const int32_t y = int32_t(std::lround((Get(wound, *run, "bbox_top").Real() + Get(wound, *run, "bbox_bottom").Real()) / 2));
+    const int32_t x =
+        int32_t(std::lround((Get(wound, *run, "bbox_left").Real() + Get(wound, *run, "bbox_right").Real()) / 2));
+    const int32_t y =
+        int32_t(std::lround((Get(wound, *run, "bbox_top").Real() + Get(wound, *run, "bbox_bottom").Real()) / 2));
     if (pads > 0) {
       // Where the navigation step would have put the cursor.
       run->SetGlobal("gp_x", x);

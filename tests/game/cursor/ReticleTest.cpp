@@ -18,7 +18,8 @@ class Reticle : public CursorRun {};
 TEST_F(Reticle, ABoxGivesItsOwnSidesAndItsRoundedMiddle) {
   const ksl::Value b = Button(-1, 40, 60);
   Box(b, 40, 60, 21, 11);
-  const double l = Real(b, "bbox_left"), r = Real(b, "bbox_right"), t = Real(b, "bbox_top"), bo = Real(b, "bbox_bottom");
+  const double l = Real(b, "bbox_left"), r = Real(b, "bbox_right"), t = Real(b, "bbox_top"),
+               bo = Real(b, "bbox_bottom");
   EXPECT_EQ(l, 40);
   EXPECT_EQ(t, 60);
   EXPECT_EQ(Call("gp_get_bbox_center_x", {b}).Real(), std::nearbyint(l + (r - l) / 2));
@@ -40,7 +41,8 @@ class ReticleRows : public Reticle {
     const ksl::Value i = Make(row.object, 50, 70);
     Box(i, 50, 70, 30, 12);
     row.setUp(this, i);
-    const double l = Real(i, "bbox_left"), r = Real(i, "bbox_right"), t = Real(i, "bbox_top"), b = Real(i, "bbox_bottom");
+    const double l = Real(i, "bbox_left"), r = Real(i, "bbox_right"), t = Real(i, "bbox_top"),
+                 b = Real(i, "bbox_bottom");
     EXPECT_EQ(Reals(Call("gp_get_reticle_bounds", {i})), row.expected(l, r, t, b, Real(i, "x"), Real(i, "y")))
         << row.what;
     CallBuiltin("instance_destroy", {i});
@@ -56,65 +58,97 @@ TEST_F(ReticleRows, EachKindOfTargetHasItsRectangle) {
   const auto nothing = [](CursorRun*, const ksl::Value&) {};
   const std::vector<Row> rows = {
       {"a bar button (type 121)", kObjBtn, Field("type", 121),
-       [](double, double, double, double, double x, double y) { return R{x, x + 23, y, y + 21}; }},
+       [](double, double, double, double, double x, double y) {
+         return R{x, x + 23, y, y + 21};
+       }},
       {"a dragged horizontal slider", kObjSlider,
        [](CursorRun*, const ksl::Value& i) {
          CallBuiltin("variable_instance_set", {i, "hor", true});
          CallBuiltin("variable_instance_set", {i, "dragged", true});
        },
-       [](double, double, double, double, double x, double y) { return R{x - 5, x + 6, y - 8, y + 9}; }},
+       [](double, double, double, double, double x, double y) {
+         return R{x - 5, x + 6, y - 8, y + 9};
+       }},
       {"a dragged vertical slider", kObjSlider,
        [](CursorRun*, const ksl::Value& i) {
          CallBuiltin("variable_instance_set", {i, "hor", false});
          CallBuiltin("variable_instance_set", {i, "dragged", true});
        },
-       [](double, double, double, double, double x, double y) { return R{x - 8, x + 10, y - 5, y + 5}; }},
+       [](double, double, double, double, double x, double y) {
+         return R{x - 8, x + 10, y - 5, y + 5};
+       }},
       {"a horizontal slider: its track", kObjSlider,
        [](CursorRun*, const ksl::Value& i) {
          for (auto [n, v] : {std::pair{"hor", 1}, {"dragged", 0}, {"x1", 20}, {"x2", 120}}) {
            CallBuiltin("variable_instance_set", {i, n, v});
          }
        },
-       [](double, double, double, double, double, double y) { return R{17, 126, y - 8, y + 9}; }},
+       [](double, double, double, double, double, double y) {
+         return R{17, 126, y - 8, y + 9};
+       }},
       {"a vertical slider: its track", kObjSlider,
        [](CursorRun*, const ksl::Value& i) {
          for (auto [n, v] : {std::pair{"hor", 0}, {"dragged", 0}, {"y1", 30}, {"y2", 90}}) {
            CallBuiltin("variable_instance_set", {i, n, v});
          }
        },
-       [](double, double, double, double, double x, double) { return R{x - 8, x + 10, 25, 95}; }},
+       [](double, double, double, double, double x, double) {
+         return R{x - 8, x + 10, 25, 95};
+       }},
       {"the hero's slot", kObjInvBtn, Field("player", true),
-       [](double l, double r, double t, double b, double, double) { return R{l, r + 3, t - 2, b - 3}; }},
+       [](double l, double r, double t, double b, double, double) {
+         return R{l, r + 3, t - 2, b - 3};
+       }},
       {"a slot of container 1", kObjInvBtn,
        [](CursorRun*, const ksl::Value& i) {
          CallBuiltin("variable_instance_set", {i, "player", false});
          CallBuiltin("variable_instance_set", {i, "equipable", false});
          CallBuiltin("variable_instance_set", {i, "alignment", 1});
        },
-       [](double l, double r, double t, double b, double, double) { return R{l, r + 3, t + 4, b + 3}; }},
+       [](double l, double r, double t, double b, double, double) {
+         return R{l, r + 3, t + 4, b + 3};
+       }},
       {"another slot", kObjInvBtn,
        [](CursorRun*, const ksl::Value& i) {
          CallBuiltin("variable_instance_set", {i, "player", false});
          CallBuiltin("variable_instance_set", {i, "equipable", false});
          CallBuiltin("variable_instance_set", {i, "alignment", 7});
        },
-       [](double l, double r, double t, double b, double, double) { return R{l, r + 3, t - 2, b + 3}; }},
+       [](double l, double r, double t, double b, double, double) {
+         return R{l, r + 3, t - 2, b + 3};
+       }},
       {"a button of type 128", kObjBtn, Field("type", 128),
-       [](double l, double r, double t, double b, double, double) { return R{l, r + 3, t, b + 3}; }},
+       [](double l, double r, double t, double b, double, double) {
+         return R{l, r + 3, t, b + 3};
+       }},
       {"a button of type 117", kObjBtn, Field("type", 117),
-       [](double l, double r, double t, double b, double, double) { return R{l, r + 1, t, b + 4}; }},
+       [](double l, double r, double t, double b, double, double) {
+         return R{l, r + 1, t, b + 4};
+       }},
       {"a button of type 185", kObjBtn, Field("type", 185),
-       [](double l, double r, double t, double b, double, double) { return R{l, r + 3, t, b + 8}; }},
+       [](double l, double r, double t, double b, double, double) {
+         return R{l, r + 3, t, b + 8};
+       }},
       {"a die, nothing dragged", kObjDie, nothing,
-       [](double l, double r, double t, double b, double, double) { return R{l, r + 2, t, b + 1}; }},
+       [](double l, double r, double t, double b, double, double) {
+         return R{l, r + 2, t, b + 1};
+       }},
       {"a wound button", kObjWoundBtn, nothing,
-       [](double l, double r, double t, double b, double, double) { return R{l + 1, r + 3, t - 1, b}; }},
+       [](double l, double r, double t, double b, double, double) {
+         return R{l + 1, r + 3, t - 1, b};
+       }},
       {"a status icon", kObjStatusEffect, nothing,
-       [](double l, double r, double t, double b, double, double) { return R{l, r + 3, t - 2, b - 1}; }},
+       [](double l, double r, double t, double b, double, double) {
+         return R{l, r + 3, t - 2, b - 1};
+       }},
       {"a journal entry (type 160)", kObjBtn, Field("type", 160),
-       [](double l, double r, double t, double b, double, double) { return R{l + 1, r + 2, t + 1, b + 4}; }},
+       [](double l, double r, double t, double b, double, double) {
+         return R{l + 1, r + 2, t + 1, b + 4};
+       }},
       {"a stamina button: the last row", kObjStaminaBtn, nothing,
-       [](double l, double r, double t, double b, double, double) { return R{l, r + 1, t, b + 1}; }},
+       [](double l, double r, double t, double b, double, double) {
+         return R{l, r + 1, t, b + 1};
+       }},
   };
   for (const Row& row : rows) Check(row);
 }
@@ -126,19 +160,24 @@ TEST_F(ReticleRows, ADraggedDieShiftsUpInRowsOneAndThreeAndLeftOnAnEvenIndex) {
            CallBuiltin("variable_instance_set", {i, "nest", 1});
            CallBuiltin("variable_instance_set", {i, "ind", 2});
          },
-         [](double l, double r, double t, double b, double, double) { return Rect{l - 1, r + 1, t - 1, b}; }});
+         [](double l, double r, double t, double b, double, double) {
+           return Rect{l - 1, r + 1, t - 1, b};
+         }});
   Check({"nest 2, index 3", kObjDie,
          [](CursorRun*, const ksl::Value& i) {
            CallBuiltin("variable_instance_set", {i, "nest", 2});
            CallBuiltin("variable_instance_set", {i, "ind", 3});
          },
-         [](double l, double r, double t, double b, double, double) { return Rect{l, r + 2, t, b + 1}; }});
+         [](double l, double r, double t, double b, double, double) {
+           return Rect{l, r + 2, t, b + 1};
+         }});
 }
 
 TEST_F(ReticleRows, AChildOfTheButtonTakesNoButtonRow) {
   // obj_hearts is a child of obj_btn: type 128 frames a button, not the panel.
-  Check({"hearts of type 128", 83, Field("type", 128),
-         [](double l, double r, double t, double b, double, double) { return Rect{l, r + 1, t, b + 1}; }});
+  Check({"hearts of type 128", 83, Field("type", 128), [](double l, double r, double t, double b, double, double) {
+           return Rect{l, r + 1, t, b + 1};
+         }});
 }
 
 TEST_F(Reticle, TheJournalsFixedSliderHandsItsRectangleToTheJournalsButtonOnce) {

@@ -133,7 +133,8 @@ TEST_F(QuietHover, TheQuestChoiceSwitchesTheHeroAndShowsTheQuestUnlessTheStoryHo
   SetGlobal("g_quest_intro", Array({0, 7}));
   SetGlobal("g_quest_desc", Array({"[c_yellow]zero", "one", "two", "three", "four", "five"}));
   const Value b = Button(144, 100, 100);
-  for (auto [name, value] : {std::pair<const char*, Value>{"character", 1}, {"zone", 4}, {"quest", 5}, {"subimage", 0}}) {
+  for (auto [name, value] :
+       {std::pair<const char*, Value>{"character", 1}, {"zone", 4}, {"quest", 5}, {"subimage", 0}}) {
     Set(b, name, value);
   }
   Set(ControlId(), "gp_current_btn", b);

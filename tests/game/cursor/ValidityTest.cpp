@@ -22,9 +22,7 @@ class Validity : public CursorRun {
  public:
   bool Valid(const Value& candidate) { return Call("gp_is_valid_btn", {candidate}).Truth(); }
   // Holds (or lets go of) an action as obj_gp's table holds it between its refills.
-  void Hold(int32_t action, bool held) {
-    CallBuiltin("array_set", {ArrayAt(Get(Gp(), "inputs"), action), 0, held});
-  }
+  void Hold(int32_t action, bool held) { CallBuiltin("array_set", {ArrayAt(Get(Gp(), "inputs"), action), 0, held}); }
   Value Thing(int32_t object, std::initializer_list<std::pair<const char*, Value>> fields, double x = 100,
               double y = 100) {
     const Value i = Make(object, x, y);
@@ -85,42 +83,58 @@ TEST_F(BattleValidity, TheDieBlockTheDieChoiceAndTheShoulders) {
          return b;
        },
        true},
-      {"a free die of the hero's in the tray", kNothing, [](BattleValidity* v) { return v->TrayDie(); },
-       true},
+      {"a free die of the hero's in the tray", kNothing, [](BattleValidity* v) { return v->TrayDie(); }, true},
       {"a die choice refuses the hero's tray die (4b)", Flag("can_discard"),
        [](BattleValidity* v) { return v->TrayDie(); }, false},
       {"a die choice takes the enemy's loose die in a nest (31)", Flag("can_discard"),
        [](BattleValidity* v) { return v->NestDie(1, 2); }, true},
-      {"a die choice takes the button of type 140", Flag("can"), [](BattleValidity* v) { return v->Button(140, 100, 100); },
-       true},
-      {"a die choice refuses any other button", Flag("relocate"), [](BattleValidity* v) { return v->Button(5, 100, 100); },
-       false},
+      {"a die choice takes the button of type 140", Flag("can"),
+       [](BattleValidity* v) { return v->Button(140, 100, 100); }, true},
+      {"a die choice refuses any other button", Flag("relocate"),
+       [](BattleValidity* v) { return v->Button(5, 100, 100); }, false},
       {"a target die while nothing is dragged (30)", kNothing,
-       [](BattleValidity* v) { return v->Thing(kObjDie, {{"nest", 1}, {"alignment", 0}, {"target", true}}); }, false},
-      {"the pause refuses a button (32)", Flag("g_paused"), [](BattleValidity* v) { return v->Button(5, 100, 100); }, false},
+       [](BattleValidity* v) {
+         return v->Thing(kObjDie, {{"nest", 1}, {"alignment", 0}, {"target", true}});
+       },
+       false},
+      {"the pause refuses a button (32)", Flag("g_paused"), [](BattleValidity* v) { return v->Button(5, 100, 100); },
+       false},
       {"but not the visible button of type 100 (7)", Flag("g_paused"),
        [](BattleValidity* v) { return v->Button(100, 100, 100); }, true},
       {"a button with no shoulder (34)", kNothing, [](BattleValidity* v) { return v->Button(5, 100, 100); }, true},
       {"an item slot with no shoulder (36)", kNothing,
-       [](BattleValidity* v) { return v->Thing(kObjInvBtn, {{"alignment", 2}, {"player", true}}); }, true},
+       [](BattleValidity* v) {
+         return v->Thing(kObjInvBtn, {{"alignment", 2}, {"player", true}});
+       },
+       true},
       {"the right shoulder refuses a button (35)", [](BattleValidity* v) { v->Hold(kRightShoulder, true); },
        [](BattleValidity* v) { return v->Button(5, 100, 100); }, false},
       {"the right shoulder takes the enemy's wound button (38)",
        [](BattleValidity* v) { v->Hold(kRightShoulder, true); },
-       [](BattleValidity* v) { return v->Thing(kObjWoundBtn, {{"alignment", 1}}); }, true},
+       [](BattleValidity* v) {
+         return v->Thing(kObjWoundBtn, {{"alignment", 1}});
+       },
+       true},
       {"the right shoulder refuses the hero's wound button (38)",
        [](BattleValidity* v) { v->Hold(kRightShoulder, true); },
-       [](BattleValidity* v) { return v->Thing(kObjWoundBtn, {{"alignment", 0}}); }, false},
-      {"the right trigger stands in for the shoulder",
-       [](BattleValidity* v) { v->Hold(kRightTrigger, true); },
+       [](BattleValidity* v) {
+         return v->Thing(kObjWoundBtn, {{"alignment", 0}});
+       },
+       false},
+      {"the right trigger stands in for the shoulder", [](BattleValidity* v) { v->Hold(kRightTrigger, true); },
        [](BattleValidity* v) { return v->Button(5, 100, 100); }, false},
-      {"the left shoulder takes the hero's status icon (39)",
-       [](BattleValidity* v) { v->Hold(kLeftShoulder, true); },
-       [](BattleValidity* v) { return v->Thing(kObjStatusEffect, {{"alignment", 0}}); }, true},
+      {"the left shoulder takes the hero's status icon (39)", [](BattleValidity* v) { v->Hold(kLeftShoulder, true); },
+       [](BattleValidity* v) {
+         return v->Thing(kObjStatusEffect, {{"alignment", 0}});
+       },
+       true},
       {"the left shoulder refuses a button (33)", [](BattleValidity* v) { v->Hold(kLeftShoulder, true); },
        [](BattleValidity* v) { return v->Button(5, 100, 100); }, false},
       {"no shoulder: a status icon is refused (39)", kNothing,
-       [](BattleValidity* v) { return v->Thing(kObjStatusEffect, {{"alignment", 0}}); }, false},
+       [](BattleValidity* v) {
+         return v->Thing(kObjStatusEffect, {{"alignment", 0}});
+       },
+       false},
       {"in a challenge the shoulder changes nothing: a button stays",
        [](BattleValidity* v) {
          v->run->SetGlobal("challenge", true);
@@ -132,7 +146,10 @@ TEST_F(BattleValidity, TheDieBlockTheDieChoiceAndTheShoulders) {
          v->run->SetGlobal("challenge", true);
          v->Hold(kLeftShoulder, true);
        },
-       [](BattleValidity* v) { return v->Thing(kObjStatusEffect, {{"alignment", 0}}); }, false},
+       [](BattleValidity* v) {
+         return v->Thing(kObjStatusEffect, {{"alignment", 0}});
+       },
+       false},
       {"the current plus stamina button, even hidden (6)", kNothing,
        [](BattleValidity* v) {
          const Value s = v->Thing(kObjStaminaBtn, {{"plus", true}, {"visible", false}});
@@ -149,7 +166,9 @@ TEST_F(BattleValidity, TheDieBlockTheDieChoiceAndTheShoulders) {
        },
        true},
       {"an anchored die of the hero's (40)", kNothing,
-       [](BattleValidity* v) { return v->Thing(kObjDie, {{"nest", 1}, {"alignment", 0}, {"anchored", true}, {"target", false}}); },
+       [](BattleValidity* v) {
+         return v->Thing(kObjDie, {{"nest", 1}, {"alignment", 0}, {"anchored", true}, {"target", false}});
+       },
        false},
   });
   CursorRun::Set(ControlId(), "gp_die_grabbed", false);
@@ -188,10 +207,26 @@ TEST_F(Validity, EveryScreenTakesOnlyShownLiveTargets) {
          return h;
        },
        false},
-      {"a white house", [&] { return Thing(kObjTownBuilding, {{"image_blend", 16777215}}); }, true},
-      {"a tinted house (19)", [&] { return Thing(kObjTownBuilding, {{"image_blend", 8421504}}); }, false},
-      {"a vertical slider (22)", [&] { return Thing(kObjSlider, {{"hor", false}}); }, false},
-      {"a horizontal slider", [&] { return Thing(kObjSlider, {{"hor", true}}); }, true},
+      {"a white house",
+       [&] {
+         return Thing(kObjTownBuilding, {{"image_blend", 16777215}});
+       },
+       true},
+      {"a tinted house (19)",
+       [&] {
+         return Thing(kObjTownBuilding, {{"image_blend", 8421504}});
+       },
+       false},
+      {"a vertical slider (22)",
+       [&] {
+         return Thing(kObjSlider, {{"hor", false}});
+       },
+       false},
+      {"a horizontal slider",
+       [&] {
+         return Thing(kObjSlider, {{"hor", true}});
+       },
+       true},
       {"a button of type 168 (24)", [&] { return Button(168, 100, 100); }, false},
   };
   for (const Row& row : rows) {
