@@ -141,12 +141,18 @@ Verdict Fixed(const Pair& p, bool* pass) {
   return Verdict::kNone;
 }
 
+// The runtime's comparisons: numbers within 0.00001 are equal.
+constexpr double kTolerance = 0.00001;
+bool Below(double a, double b) { return a < b - kTolerance; }
+bool Above(double a, double b) { return a > b + kTolerance; }
+bool From(double a, double low, double high) { return !Below(a, low) && Below(a, high); }
+
 bool InCone(double a, double dx, double dy) {
   const double m = kHalfAngle;
-  if (dx > 0 && (a < m || a > 360 - m)) return true;
-  if (dx < 0 && 180 - m <= a && a < 180 + m) return true;
-  if (dy > 0 && 270 - m <= a && a < 270 + m) return true;
-  if (dy < 0 && 90 - m <= a && a < 90 + m) return true;
+  if (dx > 0 && (Below(a, m) || Above(a, 360 - m))) return true;
+  if (dx < 0 && From(a, 180 - m, 180 + m)) return true;
+  if (dy > 0 && From(a, 270 - m, 270 + m)) return true;
+  if (dy < 0 && From(a, 90 - m, 90 + m)) return true;
   return false;
 }
 

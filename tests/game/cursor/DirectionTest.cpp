@@ -2,7 +2,9 @@
 // free passes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/game/cursor/CursorTestSupport.h"
@@ -95,6 +97,18 @@ TEST_F(Direction, WithoutACurrentTargetTheConeIsMeasuredFromThePoint) {
                         Case{-1, 0, -100, 70.5, false}, Case{-1, 0, -100, 69.5, true}, Case{0, 1, 69.5, 100, true},
                         Case{0, 1, 70.5, 100, false}, Case{0, -1, 69.5, -100, true}, Case{0, -1, 70.5, -100, false}}) {
     EXPECT_EQ(Angle(k.dx, k.dy, 0, 0, k.x, k.y, c), k.inside) << k.dx << "," << k.dy << " to " << k.x << "," << k.y;
+  }
+  // The edges themselves, as near as single precision puts a point on them.
+  for (const auto& [angle, dx, dy, inside] : {std::tuple{35.0, 1, 0, false},
+                                              {325.0, 1, 0, false},
+                                              {145.0, -1, 0, true},
+                                              {215.0, -1, 0, false},
+                                              {235.0, 0, 1, true},
+                                              {305.0, 0, 1, false},
+                                              {55.0, 0, -1, true},
+                                              {125.0, 0, -1, false}}) {
+    const double r = angle * 3.14159265358979323846 / 180;
+    EXPECT_EQ(Angle(dx, dy, 0, 0, 200 * std::cos(r), -200 * std::sin(r), c), inside) << angle << " degrees";
   }
   EXPECT_TRUE(Angle(1, 1, 0, 0, 100, 10, c)) << "right and down: only the horizontal one counts";
   EXPECT_FALSE(Angle(1, 1, 0, 0, 0, 100, c));

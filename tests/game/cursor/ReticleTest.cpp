@@ -180,6 +180,53 @@ TEST_F(ReticleRows, AChildOfTheButtonTakesNoButtonRow) {
          }});
 }
 
+TEST_F(ReticleRows, TheGrabbedDiesTargetTheBubblesSlotAndAButtonOf101OutOfThePause) {
+  SetGlobal("g_paused", false);
+  Check({"the die a grabbed die points at", kObjWoundBtn,
+         [](CursorRun*, const ksl::Value& i) {
+           CursorRun::Set(CursorRun::ControlId(), "gp_die_grabbed", true);
+           CursorRun::Set(CursorRun::ControlId(), "gp_die_target", i);
+         },
+         [](double l, double r, double t, double b, double, double) {
+           return Rect{l, r, t, b - 2};
+         }});
+  CursorRun::Set(CursorRun::ControlId(), "gp_die_grabbed", false);
+  Check({"the speech bubble's slot of container 1", kObjInvBtn,
+         [](CursorRun*, const ksl::Value& i) {
+           for (auto [n, v] :
+                {std::pair<const char*, ksl::Value>{"player", false}, {"equipable", false}, {"alignment", 1}}) {
+             CallBuiltin("variable_instance_set", {i, n, v});
+           }
+           CursorRun::Set(CursorRun::ControlId(), "speech_bubble_item", i);
+         },
+         [](double l, double r, double t, double b, double, double) {
+           return Rect{l, r + 3, t, b + 3};
+         }});
+  CursorRun::Set(CursorRun::ControlId(), "speech_bubble_item", -1);
+  Check(
+      {"a button of type 101", kObjBtn, Field("type", 101), [](double l, double r, double t, double b, double, double) {
+         return Rect{l, r + 3, t, b + 3};
+       }});
+}
+
+TEST_F(ReticleRows, AShopSlotInATownWindowSpansItsBuyButton) {
+  run->EnterRoom(2);
+  SetGlobal("g_town_window", 3);
+  const ksl::Value slot = Make(kObjInvBtn, 100, 100);
+  Box(slot, 100, 100, 20, 20);
+  for (auto [n, v] : {std::pair<const char*, ksl::Value>{"player", false}, {"equipable", false}, {"alignment", 1}}) {
+    Set(slot, n, v);
+  }
+  const ksl::Value buy = Button(131, 121, 100);
+  Box(buy, 121, 100, 60, 20);
+  const double l = Real(slot, "bbox_left"), t = Real(slot, "bbox_top"), b = Real(slot, "bbox_bottom");
+  EXPECT_EQ(Reals(Call("gp_get_reticle_bounds", {slot})), (Rect{l, Real(buy, "bbox_right") + 1, t, b}));
+  SetGlobal("g_town_window", 1);
+  const double r = Real(slot, "bbox_right");
+  EXPECT_EQ(Reals(Call("gp_get_reticle_bounds", {slot})), (Rect{l, r + 3, t + 4, b + 3})) << "the bank's window";
+  SetGlobal("g_town_window", -1);
+}
+
 TEST_F(Reticle, TheJournalsFixedSliderHandsItsRectangleToTheJournalsButtonOnce) {
   const ksl::Value journal = Make(kObjJournalNew);
   const ksl::Value slider = Make(kObjSlider, 50, 50);
