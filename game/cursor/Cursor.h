@@ -67,6 +67,10 @@ bool IsObject(ksl::Context& ksl, const Value& target, int32_t object);
 // An instance of exactly obj_btn whose type is one of `types`.
 bool IsButton(ksl::Context& ksl, const Value& target, std::initializer_list<int32_t> types);
 bool IsOneOf(const Value& value, std::initializer_list<int32_t> numbers);
+// Argument i as a number, `fallback` when it was not given.
+inline double NumberArg(const ksl::Arguments& args, int32_t i, double fallback = 0) {
+  return args.Count() > i ? args[i].Real() : fallback;
+}
 // Element i of an array value (undefined outside it).
 Value At(const Value& array, int32_t i);
 // The live instances of the object (children included), in the runtime's instance order.

@@ -50,8 +50,8 @@ Value Under(ksl::Context& ksl, double x, double y, double h, double v, const Val
 }  // namespace
 
 KV_SCRIPT(gp_find_btn_direction) {
-  const double h = args[0].Real(), v = args[1].Real();
-  double x = args[2].Real(), y = args[3].Real();
+  const double h = NumberArg(args, 0), v = NumberArg(args, 1);
+  double x = NumberArg(args, 2), y = NumberArg(args, 3);
   const Value from = args.Count() > 4 ? args[4] : Value(-1);
   const bool skipBuildings = args[5].Truth();
   if (h == 0 && v == 0) return -1;

@@ -30,8 +30,8 @@ void SetCurrent(ksl::Context& ksl, const Value& target, int32_t row, int32_t col
 }  // namespace
 
 KV_SCRIPT(gp_find_dice_placed_item) {
-  const int32_t first = args.Count() > 0 ? args[0].Int() : kNestRows - 1;
-  const int32_t column = args.Count() > 1 ? args[1].Int() : 0;
+  const int32_t first = int32_t(NumberArg(args, 0, kNestRows - 1));
+  const int32_t column = int32_t(NumberArg(args, 1));
   const bool downward = args[2].Truth(), keepColumn = args[3].Truth();
   const Value current = Control()[v_gp_current_btn].Get();
   Value found = -1;

@@ -25,7 +25,7 @@ bool Own(const ksl::Target& t) { return t[v_player].Get().Truth() || t[v_equipab
 }  // namespace
 
 KV_SCRIPT(gp_find_hidden_shop_item) {
-  const double dir = args[0].Real();
+  const double dir = NumberArg(args, 0);
   const Value slot = args.Count() > 1 ? args[1] : Value(-1);
   if (dir == 0) return -1;
   if (!Live(ksl, slot)) {

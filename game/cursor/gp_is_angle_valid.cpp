@@ -184,8 +184,9 @@ double Direction(ksl::Context& ksl, double x1, double y1, double x2, double y2) 
 }  // namespace
 
 KV_SCRIPT(gp_is_angle_valid) {
-  const double dx = args[0].Real(), dy = args[1].Real();
-  const double refX = args[2].Real(), refY = args[3].Real(), candX = args[4].Real(), candY = args[5].Real();
+  const double dx = NumberArg(args, 0), dy = NumberArg(args, 1);
+  const double refX = NumberArg(args, 2), refY = NumberArg(args, 3);
+  const double candX = NumberArg(args, 4), candY = NumberArg(args, 5);
   const Value cand = args.Count() > 6 ? args[6] : Value(-1);
   const Value origin = args.Count() > 7 ? args[7] : Value(-1);
   if (dx == 0 && dy == 0) return false;

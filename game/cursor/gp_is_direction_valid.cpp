@@ -149,8 +149,8 @@ Verdict AreaRules(ksl::Context& ksl, Move& m) {
 }  // namespace
 
 KV_SCRIPT(gp_is_direction_valid) {
-  const double h = args[0].Real(), v = args[1].Real();
-  const double x = args[2].Real(), y = args[3].Real();
+  const double h = NumberArg(args, 0), v = NumberArg(args, 1);
+  const double x = NumberArg(args, 2), y = NumberArg(args, 3);
   const Value target = args.Count() > 4 ? args[4] : Value(-1);
   if (h == 0 && v == 0) return false;
   if (!Live(ksl, target)) {
