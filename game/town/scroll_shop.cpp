@@ -151,7 +151,9 @@ KV_SCRIPT(scroll_shop) {
     l.viewX = ksl.Call(f_camera_get_view_x, camera).Real();
     l.viewY = ksl.Call(f_camera_get_view_y, camera).Real();
   }
-  l.rows = At(ksl.global[v_g_inv_size].Get(), kTradeContainer).Int();
+  // Before a game has started (the title's options) there are no containers and no rows.
+  const Value rows = At(ksl.global[v_g_inv_size].Get(), kTradeContainer);
+  l.rows = rows.IsUndefined() ? 0 : rows.Int();
   l.buyback = ksl.Call(ksl_Script_get_buyback_index);
   ksl.With(kObjInvBtn, [&] {
     if (ksl.self[v_alignment].Get() == Value(kTradeContainer)) PlaceSlot(ksl, l);

@@ -5,6 +5,7 @@
 
 #include "game/items/ItemRecord.h"
 #include "game/ui/ButtonActions.h"
+#include "game/ui/LeaveToTitle.h"
 #include "runtime/Files/Code/CodeVariableBuiltIn.h"
 
 KV_GLOBAL(in_battle);
@@ -64,15 +65,12 @@ KV_GLOBAL(g_stat_value);
 KV_GLOBAL(g_base_value);
 KV_GLOBAL(g_life);
 KV_VARIABLE(room);
-KV_VARIABLE(room_persistent);
 KV_VARIABLE(alarm);
 KV_VARIABLE(attacks);
 KV_VARIABLE(id);
 KV_VARIABLE(type);
-KV_VARIABLE(object_index);
 KV_VARIABLE(shadow_state);
 KV_VARIABLE(shadow_time);
-KV_VARIABLE(shutters_time);
 KV_VARIABLE(gp_current_btn);
 KV_VARIABLE(gp_backup_btn);
 KV_VARIABLE(really_exiting);
@@ -90,7 +88,6 @@ KV_FUNCTION(variable_instance_exists);
 
 KV_DECLARE_SCRIPT(bgm_stop);
 KV_DECLARE_SCRIPT(bgmh_get_mus_town);
-KV_DECLARE_SCRIPT(stop_looping_sfx);
 KV_DECLARE_SCRIPT(game_start);
 KV_DECLARE_SCRIPT(return_to_town);
 KV_DECLARE_SCRIPT(set_chapter);
@@ -111,7 +108,6 @@ KV_DECLARE_SCRIPT(dialog_create);
 KV_DECLARE_SCRIPT(screen_fade);
 KV_DECLARE_SCRIPT(get_save_method);
 KV_DECLARE_SCRIPT(save_game);
-KV_DECLARE_SCRIPT(tooltip_clear);
 
 using ksl::Value;
 using items::At;
@@ -122,11 +118,8 @@ namespace {
 constexpr int32_t kObjTown = 1;
 constexpr int32_t kObjGameover = 15;
 constexpr int32_t kObjMusic = 56;
-constexpr int32_t kObjSave = 58;
-constexpr int32_t kObjSaveBak = 71;
 constexpr int32_t kObjControl = 76;
 constexpr int32_t kObjBtn = 84;
-constexpr int32_t kObjGp = 89;
 constexpr int32_t kObjIngameMenu = 91;
 constexpr int32_t kRoomMenu = 1;
 constexpr int32_t kRoomMap = 3;
@@ -326,27 +319,9 @@ Flow Type175(ksl::Context& ksl) {
   auto& g = ksl.global;
   ksl.With(kObjTown, [&] { ksl.Call(f_event_user, 1); });
   if (ksl.Call(ksl_Script_get_save_method) == Value(1)) ksl.Call(ksl_Script_save_game);
-  ksl.With(kObjControl, [&] {
-    ksl.Call(ksl_Script_tooltip_clear);
-    ksl.Call(f_event_user, 2);
-    ksl.self[v_alarm][3] = 0;
-    ksl.self[v_shutters_time] = 0;
-  });
-  // Everything but the controller, the music, the pad and the savers goes: a saver still
-  // writing survives the quit.
-  ksl.With(Value(TARGET_ALL), [&] {
-    const int32_t object = ksl.self[v_object_index].Get().Int();
-    const bool kept = object == kObjControl || object == kObjMusic || object == kObjGp || object == kObjSave ||
-                      object == kObjSaveBak;
-    if (!kept) ksl.Call(f_instance_destroy);
-  });
-  ksl.Call(ksl_Script_stop_looping_sfx);
-  g[v_g_paused] = false;
+  ClearForTitle(ksl);
   g[v_g_fight_simulator] = false;
   g[v_g_greed_voracity_pause] = false;
-  const Value notPersistent(false);
-  Variable_SetBuiltIn(nullptr, v_room_persistent.Id(), ARRAY_NO_INDEX, notPersistent.Raw());
-  g[v_g_tutorial_progression] = 0;
   ksl.Call(f_room_goto, kRoomMenu);
   return Flow::kGoOn;
 }

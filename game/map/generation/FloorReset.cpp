@@ -18,6 +18,7 @@ KV_GLOBAL(g_volcano);
 KV_GLOBAL(g_geodes);
 KV_GLOBAL(g_keys);
 KV_GLOBAL(g_doors);
+KV_GLOBAL(g_fog);
 KV_GLOBAL(g_connection);
 KV_GLOBAL(g_connected);
 KV_GLOBAL(g_left_border);
@@ -55,7 +56,8 @@ void ResetFloorState(ksl::Context& ksl) {
   };
   const Grid grids[] = {{v_g_rooms, -1},        {v_g_room_pos, false},     {v_g_types, -1},   {v_g_enemy_names, -1},
                         {v_g_journal_index, -1}, {v_g_bunker_hints, -1},   {v_g_bridges, false}, {v_g_whirlpools, -1},
-                        {v_g_volcano, -1},       {v_g_geodes, -1},          {v_g_keys, -1},    {v_g_doors, -1}};
+                        {v_g_volcano, -1},       {v_g_geodes, -1},          {v_g_keys, -1},    {v_g_doors, -1},
+                        {v_g_fog, true}};  // a new floor lies under fog until the hero nears its cells
   for (const Grid& grid : grids) g[grid.name] = Table(ksl, kGrid, kGrid, grid.reset);
   g[v_g_connection] = Table(ksl, kCellNumbers, kCellNumbers, false);
   g[v_g_connected] = Table(ksl, kCellNumbers, kCellNumbers, false);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/battle/BattleState.h"
+#include "tests/game/battle/BattlePlayer.h"
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/setup/SetupTestSupport.h"
 #include "tests/support/TestDisplay.h"
@@ -26,9 +27,6 @@ using ksl::Value;
 using namespace battle;
 
 constexpr int32_t kRunEndRoom = 6;
-constexpr int32_t kObjNest = 82;
-constexpr int32_t kObjWoundBtn = 88;
-constexpr int32_t kObjStaminaBtn = 85;
 constexpr int32_t kItemTintShader = 5;
 constexpr int32_t kFramesAfterTheEnd = 120;
 constexpr int32_t kAfterTheLastBlow = 30;
@@ -41,8 +39,6 @@ Value Array(std::initializer_list<Value> values) {
   for (const Value& v : values) game_test::CallBuiltin("array_set", {array, i++, v});
   return array;
 }
-double Cell(const Value& table, int32_t i) { return battle::At(table, i).Real(); }
-double Cell(const Value& table, int32_t i, int32_t j) { return battle::At(table, i, j).Real(); }
 
 // Both placeholder figures stand at the scene's middle, the enemy's drawn over the hero's, which
 // it may hide for the most part: a figure not drawn (or drawn transparent or washed white) shows
@@ -92,47 +88,14 @@ double ShownShare(const Frame& frame, const DrawRecord& draw, double scale) {
   return opaque > 0 ? double(shown) / opaque : 0;
 }
 
-// What the fight showed, counted frame by frame.
-struct Tally {
-  int32_t heroHits = 0, enemyHits = 0;  // wounds dealt by the hero and by the enemy
-  int32_t turns = 0;                   // attacks the hero chose
-  bool staminaChanged = false;
-};
-
-class BattleByInput : public ::testing::Test {
+class BattleByInput : public battle_test::PlayedFight {
  protected:
-  void SetUp() override {
-    if (!game_test::DefaultDataFileExists()) GTEST_SKIP() << game_test::DefaultDataFile() << " is not built";
-    dir = fs::temp_directory_path() / ("kv_battle_by_input_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    if (run) {
-      EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
-      EXPECT_EQ(run->ConsoleText().find("ERROR"), std::string::npos) << run->ConsoleText();
-    }
-    run.reset();
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-  }
+  BattleByInput() : PlayedFight("kv_battle_by_input") {}
 
   // The game's start, then the state a map encounter leaves for the fight against `enemy`.
   void StartFight(const char* enemy, uint32_t seed) {
-    run = std::make_unique<game_test::GameRun>();
-    ASSERT_TRUE(run->Running()) << run->ConsoleText();
-    run->Seed(seed);
-    run->Frames(1);
-    // A new game's hero (the first class, its attack set) ...
-    game_test::CallScript(game_test::ScriptNamed("define_globals"), {});
-    game_test::SetStartStatTable();
-    run->SetGlobal("g_character_class", 0);
-    run->SetGlobal("g_current_quest", 2);
-    run->SetGlobal("g_tutorial_progression", 0);
-    game_test::CallScript(game_test::ScriptNamed("select_character"), {0, false});
-    // with the class's starting stamina, as a run begins it, and the empty purse of a new game
-    game_test::CallBuiltin("array_set", {battle::At(run->Global("g_stat_value"), kSta), kHero,
-                                         battle::At(run->Global("g_starting_stamina"), 0)});
-    run->SetGlobal("g_gold", 0);
+    StartWithANewHero(seed);
+    ASSERT_FALSE(HasFatalFailure());
     // ... meets the enemy on the map: the stats and attacks the enemy took when it was placed
     // become the opponent's base values, stamina and lives (unwounded) and fill its slots 1 to
     // 7, and the fight begins.
@@ -163,123 +126,6 @@ class BattleByInput : public ::testing::Test {
     ASSERT_TRUE(run->Running()) << run->ConsoleText();
   }
 
-  // The middle of an instance's collision box, in room coordinates.
-  struct Point {
-    int32_t x, y;
-  };
-  Point Middle(CInstance* instance) const {
-    const double l = run->Variable(instance, "bbox_left").Real(), r = run->Variable(instance, "bbox_right").Real();
-    const double t = run->Variable(instance, "bbox_top").Real(), b = run->Variable(instance, "bbox_bottom").Real();
-    return {int32_t(std::lround((l + r) / 2)), int32_t(std::lround((t + b) / 2))};
-  }
-  bool Flag(const char* global) const { return run->Global(global).Truth(); }
-
-  // A tray die the hero may take now: its arrival played out, not held by a pause.
-  CInstance* TakeableDie() const {
-    if (!Flag("draft") || Flag("g_paused")) return nullptr;
-    CInstance* best = nullptr;
-    for (CInstance* die : run->Instances(kObjDie)) {
-      if (!run->Variable(die, "from_draft").Truth() || !run->Variable(die, "active").Truth()) continue;
-      if (run->Variable(die, "spawn_delay").Real() != 0 || run->Variable(die, "frame").Real() >= 0) continue;
-      if (!std::string(run->Variable(die, "state").Text()).empty()) continue;
-      if (run->Variable(die, "nest").Real() != -1) continue;  // placed already
-      if (!aimAwayAfterAHit) return die;
-      // A player who means to lose takes speed and attack first, accuracy and defence last.
-      if (best == nullptr || Preference(die) < Preference(best)) best = die;
-    }
-    return best;
-  }
-  int32_t Preference(CInstance* die) const {
-    static constexpr int32_t kOrder[] = {1, 3, 2, 0};  // by colour ATK, DEF, ACC, SPD
-    const int32_t colour = run->Variable(die, "color").Int();
-    return colour >= 0 && colour < 4 ? kOrder[colour] : 4;
-  }
-  CInstance* HeroNest(int32_t type) const {
-    for (CInstance* n : run->Instances(kObjNest)) {
-      if (run->Variable(n, "alignment").Real() == kHero && run->Variable(n, "type").Real() == type) return n;
-    }
-    return nullptr;
-  }
-  CInstance* HeroWoundButton(int32_t type) const {
-    for (CInstance* b : run->Instances(kObjWoundBtn)) {
-      if (run->Variable(b, "alignment").Real() == kHero && run->Variable(b, "type").Real() == type) return b;
-    }
-    return nullptr;
-  }
-  // Frames while the tally watches (the tables are read as numbers before and after: they are
-  // the game's own arrays, changed in place).
-  void Watch(int32_t frames) {
-    for (int32_t i = 0; i < frames && run->Running(); ++i) {
-      const Numbers before = Read();
-      run->Frames(1);
-      if (run->Room() != kBattleRoom) continue;
-      const Numbers after = Read();
-      tally.heroHits += int32_t(std::max(0.0, after.wounds[kEnemy] - before.wounds[kEnemy]));
-      tally.enemyHits += int32_t(std::max(0.0, after.wounds[kHero] - before.wounds[kHero]));
-      if (after.stamina[kHero] != before.stamina[kHero] || after.stamina[kEnemy] != before.stamina[kEnemy]) {
-        tally.staminaChanged = true;
-      }
-      if (endFrame < 0 && (after.wounds[kHero] >= after.life[kHero] || after.wounds[kEnemy] >= after.life[kEnemy])) {
-        endFrame = run->FrameCount();
-      }
-    }
-  }
-  struct Numbers {
-    double wounds[2], life[2], stamina[2];
-  };
-  Numbers Read() const {
-    const Value wounds = run->Global("g_wounds"), life = run->Global("g_life"), stats = run->Global("g_stat_value");
-    Numbers n{};
-    for (int32_t side : {kHero, kEnemy}) {
-      n.wounds[side] = Cell(wounds, side);
-      n.life[side] = Cell(life, side);
-      n.stamina[side] = Cell(stats, kSta, side);
-    }
-    return n;
-  }
-  // Presses the left button over one room point and lets it go over another.
-  void Drag(Point from, Point to) {
-    run->MouseMove(from.x, from.y);
-    Watch(2);
-    run->MousePress();
-    Watch(2);
-    run->MouseMove(to.x, to.y);
-    Watch(2);
-    run->MouseRelease();
-    Watch(2);
-  }
-  // One move of the player, when one is open: a die onto the nest of its colour, or, once the
-  // draft is complete, the attack of the hero's first slot.
-  bool PlayOneMove() {
-    // One stamina die on ATK in the fight, once the button has slid into place in a draft.
-    if (!tally.staminaChanged && staminaTries < 5 && Flag("draft") && !Flag("g_paused")) {
-      for (CInstance* b : run->Instances(kObjStaminaBtn)) {
-        if (!run->Variable(b, "plus").Truth() || run->Variable(b, "type").Real() != kAtk) continue;
-        const Point at = Middle(b);
-        if (!run->Variable(b, "active").Truth() || at.y < 0) break;
-        Drag(at, at);
-        ++staminaTries;
-        return true;
-      }
-    }
-    if (CInstance* die = TakeableDie()) {
-      CInstance* nest = HeroNest(std::min(3, run->Variable(die, "color").Int()));
-      if (nest == nullptr) return false;
-      Drag(Middle(die), Middle(nest));
-      return true;
-    }
-    if (!Flag("g_paused") && run->Global("dice_drafted").Real() >= 6) {
-      // A player who means to lose aims beyond the hero's reach once the hero has hit.
-      const int32_t slot = aimAwayAfterAHit && tally.heroHits > 0 ? Cell(run->Global("g_attack_number"), kHero) : 1;
-      CInstance* button = HeroWoundButton(slot);
-      if (button == nullptr || !run->Variable(button, "active").Truth()) return false;
-      const Point at = Middle(button);
-      Drag(at, at);
-      if (Flag("g_paused")) ++tally.turns;
-      return true;
-    }
-    return false;
-  }
   // Plays until the battle room is left (or `limit` frames pass); calls `midFight` once, on the
   // first frame after both sides have been hit and a new draft is running.
   bool PlayToTheEnd(int32_t limit, const std::function<void()>& midFight) {
@@ -342,13 +188,6 @@ class BattleByInput : public ::testing::Test {
     EXPECT_TRUE(run->Running()) << run->ConsoleText();
     EXPECT_EQ(run->Room(), expectedRoom);
   }
-
-  std::unique_ptr<game_test::GameRun> run;
-  Tally tally;
-  int32_t endFrame = -1;  // the frame in which a side's wounds reached its lives
-  int32_t staminaTries = 0;
-  bool aimAwayAfterAHit = false;
-  fs::path dir;
 };
 
 TEST_F(BattleByInput, TheWeaselFallsAndTheGameGoesOnInTheVictoryRoom) {

@@ -156,6 +156,7 @@ TEST_F(InvPush, TheTorchAndTheArmourFollowTheCurrentCharactersEquipment) {
       {8, 143, 0, "toggle_armor", 0},
   };
   run->OverrideScript("ksl_Script_toggle_armor", RecordToggleArmor);
+  run->LogInsteadOf<"toggle_torch">();
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.container << " " << c.item << " " << c.carried);
     g_carried[95] = c.carried;

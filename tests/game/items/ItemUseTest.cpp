@@ -61,6 +61,7 @@ class ItemUse : public battle_test::DiceRun {
     game_test::CallScript(ksl_Script_build_data, {});
     run->LogInsteadOf<"use_food">();
     run->LogInsteadOf<"blacksmith_init">();
+    run->LogInsteadOf<"light_room">();
     run->LogInsteadOf<"buff_stamina">();
     run->LogInsteadOf<"set_anim_state">();
     run->LogInsteadOf<"heal">();

@@ -15,6 +15,7 @@ class FloorFillingRun : public FloorBuild, public ::testing::WithParamInterface<
  protected:
   Built Filled(int32_t zone, int32_t floor, uint32_t seed) {
     Enter(ChallengeSetup(zone, floor, seed));
+    run->LogInsteadOf<"place_hero">();  // counted, not carried out
     Mark();
     const int32_t attempts = game_test::CallScript(FloorBuildFilled, {50}, AsObject(Controller())).Int();
     return {attempts > 0, attempts > 0 ? attempts : -attempts};

@@ -135,6 +135,7 @@ TEST_F(FloorFilling, AHeroSpotTellsItsRoomWhereTheHeroStandsAndPutsTheHeroInTheH
   const Value other = Room({5, 5, 20, 20, 7, 7});
   run->SetGlobal("g_hero_x", 5);
   run->SetGlobal("g_hero_y", 5);
+  run->LogInsteadOf<"place_hero">();  // counted, not carried out
   Mark();
   const Value spot = Call("occupy_cell", {33, 2, 2});
   ASSERT_GE(spot.Real(), 0);

@@ -212,6 +212,7 @@ TEST_F(TownRoom, TheQuestBoardShowsTheChaptersQuests) {
   // Chapter 2: three quests, the one whose introduction was played is clicked again.
   run->SetGlobal("g_quest_progression", 1001);
   run->SetGlobal("quest_intro_played", 1);
+  game_test::CallBuiltin("array_set", {Global("g_quest_intro"), 1, true});  // as its first click left it
   Call("toggle_building", {kElevator});
   boxes = Buttons(144);
   ASSERT_EQ(boxes.size(), 3u);

@@ -64,22 +64,28 @@ TEST_F(ButtonDispatch, EveryTypeClicksWithTheClickSoundExceptTheInertOneWhichSto
   CallScript(ScriptNamed("define_globals"), {});
   SetStartStatTable();
   run->SetGlobal("g_character_class", 0);
-  // These leave the screen (a run starts or ends, the game quits to the title): their clicks are
-  // checked with the run they start or end. The slot delete asks, and its confirmation deletes,
-  // with a sound of its own first.
-  const std::set<int32_t> leaving = {101, 142, 157, 175, 176, 184, 192};
+  // These leave the screen (a run starts or ends, the game quits to the title) or need the quest
+  // board's fields: their clicks are checked with the run they start or end. The slot delete
+  // asks, and its confirmation deletes, with a sound of its own first. The hero switch refuses
+  // in the first chapter (and stops); the checkpoint continue finds no checkpoint and silences
+  // the click.
+  const std::set<int32_t> leaving = {101, 142, 144, 145, 157, 175, 176, 184, 192};
   for (int32_t type : types) {
     if (leaving.count(type) != 0) continue;
     CInstance* b = Button(type, -300, -300);
-    const bool stops = type == 131;
+    const bool stops = type == 131 || type == 195;
     std::vector<double> sounds = {19};
     if (stops) sounds.clear();
+    if (type == 195) sounds = {75};
+    if (type == 196) sounds = {71};
     if (type == 115) sounds = {177, 19};
     if (type == 172) sounds = {195, 19};
     if (type == 104) sounds = {6, 19};  // the options open the in-game menu, which sounds its opening
     EXPECT_EQ(Press(b), sounds) << "type " << type;
     EXPECT_EQ(Truth(b, "sfx"), stops) << "type " << type << ": a stop leaves the request for the next click";
     Destroy(b);
+    // The journal and the sound test a click opens are checked with their own screens.
+    for (int32_t opened : {22, 67}) CallBuiltin("instance_destroy", {opened});
   }
   ASSERT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
 }

@@ -1,0 +1,13 @@
+// rm_map, creation code: the map's lighting object, which paints the light, shadow and lava
+// layers from the lit rooms' lights.
+#include "runtime/Files/Code/KSL.h"
+
+KV_DECLARE_SCRIPT(instance_create);
+
+namespace {
+
+constexpr int32_t kObjLightning = 7;
+
+}  // namespace
+
+KV_ROOM_CREATE(rm_map) { ksl.Call(ksl_Script_instance_create, 0, 0, kObjLightning); }

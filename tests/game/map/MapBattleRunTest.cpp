@@ -1,0 +1,269 @@
+// From the map into a battle and back, on the default data through the real start-up, played by
+// the mouse: a new game's hero on a caves floor that the generation scripts build, a weasel put
+// beside the hero's room as the floor's enemy placement puts one, the hero sent into its room as
+// the map's click sends him, the shutters closing into the battle room against that weasel, the
+// fight won by dice drags and wound clicks, and the map entered again as the spoils room's leave
+// button enters it: the same floor, the hero in the weasel's cell, the snapshot written. The
+// frames show the hero's room on the map before and after; in a window too.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/Files/IO/LoadSaveDirectories.h"
+#include "runtime/Files/Object/Instance.h"
+#include "tests/game/battle/BattlePlayer.h"
+// The phases' driver of the floor tests: this run builds a filled floor only.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include "tests/game/map/FloorPhases.h"
+#pragma GCC diagnostic pop
+#include "tests/game/map/TileTestSupport.h"
+#include "tests/game/setup/SetupTestSupport.h"
+#include "tests/support/TestDisplay.h"
+#include "tests/support/TestPng.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ksl::Value;
+using game_test::CallBuiltin;
+
+constexpr int32_t kMapRoom = 3, kBattleRoom = 4, kVictoryRoom = 5;
+constexpr int32_t kObjMap = 78, kObjRoom = 66, kObjStructure = 54;
+constexpr int32_t kObjDoor = 55, kObjWall = 68, kObjFloor = 61, kObjInvBtn = 90;
+constexpr int32_t kSmokeBomb = 97;
+constexpr int32_t kObjLightning = 7;
+constexpr uint32_t kFloorSeed = 11;
+constexpr uint32_t kFightSeed = 5;
+
+Value Script(const char* name, std::initializer_list<Value> arguments, CInstance* self = nullptr) {
+  return game_test::CallScript(game_test::ScriptNamed(name), arguments, static_cast<KVObjectBase*>(self));
+}
+Value Field(const Value& instance, const char* name) { return CallBuiltin("variable_instance_get", {instance, name}); }
+void SetField(const Value& instance, const char* name, const Value& v) {
+  CallBuiltin("variable_instance_set", {instance, name, v});
+}
+
+// What the floor is made of: its room records and the cells of its wall and floor tilemaps.
+struct FloorState {
+  std::vector<std::string> rooms;  // "id x,y" per room record
+  std::vector<double> walls, floors;
+  bool operator==(const FloorState&) const = default;
+};
+
+class MapBattleRun : public battle_test::PlayedFight {
+ protected:
+  MapBattleRun() : PlayedFight("kv_map_battle") {}
+
+  CInstance* Controller() const { return run->Instances(kObjMap).back(); }
+  CInstance* InstanceOf(const Value& id) const {
+    for (CInstance* i : run->Instances(kObjStructure)) {
+      if (i->id == id.Int()) return i;
+    }
+    return nullptr;
+  }
+  Value Cell(const char* grid, int32_t x, int32_t y) const {
+    return game_test::ArrayAt(game_test::ArrayAt(run->Global(grid), x), y);
+  }
+  Value RoomAt(int32_t x, int32_t y) const { return CallBuiltin("instance_position", {x * 24, y * 24, kObjRoom}); }
+
+  // A new game's hero on the first challenge floor of the caves; the floor
+  // built through the generation scripts as the map controller runs them.
+  void StartOnAFloor() {
+    StartWithANewHero(kFightSeed);
+    ASSERT_FALSE(HasFatalFailure());
+    run->SetGlobal("g_challenge_mode", true);
+    run->SetGlobal("g_dungeon_floor", 1);
+    run->SetGlobal("g_current_zone", 0);
+    run->SetGlobal("g_current_seed", 1234);
+    run->SetGlobal("g_quick_save", false);
+    run->SetGlobal("DIP_map_testing_enabled", false);
+    run->Random().RandomizeSeed(kFloorSeed);
+    run->EnterRoom(kMapRoom);
+    ASSERT_GT(game_test::CallScript(floor_test::FloorBuildFilled, {50}, static_cast<KVObjectBase*>(Controller())).Int(), 0)
+        << "the floor is built";
+    // What the floor build's last steps will do: the tiles dressed family by family, and the
+    // camera's scroll limits widened over the map as its structures are made.
+    for (int32_t family : {kObjDoor, kObjWall, kObjFloor}) game_test::CallScript(TileTestRaise, {family, 0});
+    run->SetGlobal("g_max_scroll_right", 1920 - 480);
+    run->SetGlobal("g_max_scroll_bottom", 1608 - 270);
+    run->MouseMove(240, 135);  // the pointer rests in the view's middle
+    run->Frames(60);           // the camera settles on the hero's room
+  }
+
+  // The weasel in an empty room beside the hero's, as the enemy placement puts an enemy: a
+  // map structure of type 30 with the stats and attacks the enemy takes when it is placed.
+  // Answers its room.
+  Value PlaceWeasel() {
+    const int32_t hx = run->Global("g_hero_x").Int(), hy = run->Global("g_hero_y").Int();
+    const Value cells = run->Global("g_map_cells");
+    Value room = -1;
+    for (int32_t i = 0; i < CallBuiltin("ds_list_size", {cells}).Int() && room.Real() < 0; ++i) {
+      const int32_t to = CallBuiltin("ds_list_find_value", {cells, i}).Int();
+      const bool beside = std::abs(to / 10 - hx) + std::abs(to % 10 - hy) == 1;
+      if (beside && Cell("g_types", to / 10, to % 10).Real() == -1) room = RoomAt(to / 10, to % 10);
+    }
+    EXPECT_GE(room.Real(), 0) << "an empty room beside the hero's";
+    if (room.Real() < 0) return room;
+    weasel = Script("occupy_cell", {30, Field(room, "xpos"), Field(room, "ypos")}, Controller());
+    EXPECT_GE(weasel.Real(), 0);
+    stats = Script("set_enemy_stats", {"weasel"});
+    SetField(weasel, "name", "weasel");
+    SetField(weasel, "wall_writing", -1);
+    SetField(weasel, "stats", stats);
+    SetField(weasel, "wounded", 0);
+    SetField(weasel, "inv_start", 0);
+    SetField(weasel, "inv_end", 0);
+    Script("set_enemy_attacks", {"weasel"}, InstanceOf(weasel));
+    return room;
+  }
+
+  FloorState Floor() const {
+    FloorState f;
+    for (CInstance* r : run->Instances(kObjRoom)) {
+      f.rooms.push_back(std::to_string(r->id) + " " + std::to_string(int32_t(r->x)) + "," + std::to_string(int32_t(r->y)));
+    }
+    for (int32_t x = 0; x < 80; ++x) {
+      for (int32_t y = 0; y < 67; ++y) {
+        f.walls.push_back(CallBuiltin("tilemap_get", {run->Global("g_wall_tilemap"), x, y}).Real());
+        f.floors.push_back(CallBuiltin("tilemap_get", {run->Global("g_floor_tilemap"), x, y}).Real());
+      }
+    }
+    return f;
+  }
+
+  // The share of the view's middle (where the hero's spot stands) that shows something else than
+  // the caves' background: the tiles of the hero's room.
+  double MiddleShown(const char* name) const {
+    const fs::path path = dir / name;
+    EXPECT_TRUE(run->WriteFramePng(path.string())) << name;
+    int32_t width = 0, height = 0;
+    const std::vector<uint8_t> rgba = test_png::Read(path, &width, &height);
+    if (width <= 0) return 0;
+    const double scale = width / 480.0;
+    int32_t other = 0, all = 0;
+    for (int32_t y = 135 - 10; y < 135 + 10; ++y) {
+      for (int32_t x = 240 - 10; x < 240 + 10; ++x) {
+        const uint8_t* p = &rgba[(size_t(y * scale) * size_t(width) + size_t(x * scale)) * 4];
+        other += (p[0] != 48 || p[1] != 29 || p[2] != 25) ? 1 : 0;
+        ++all;
+      }
+    }
+    return double(other) / all;
+  }
+
+  // The hero goes into the room as the map's click sends him: moved, then the room's entry.
+  void EnterAsTheClickDoes(const Value& room) {
+    Script("place_hero", {room}, Controller());
+    Script("activate_cell", {room}, Controller());
+  }
+  bool FramesUntilRoom(int32_t room, int32_t limit) {
+    for (int32_t i = 0; i < limit && run->Running() && run->Room() != room; ++i) run->Frames(1);
+    return run->Room() == room;
+  }
+  // Plays the fight by the mouse until the battle room is left.
+  void PlayTheFight() {
+    for (int32_t frame = 0; frame < 4000 && run->Running() && run->Room() == kBattleRoom; ++frame) {
+      if (!PlayOneMove()) Watch(1);
+    }
+  }
+  fs::path Snapshot() const { return fs::path(LoadSave_SaveArea()) / "map.hlm"; }
+
+  Value weasel, stats;
+};
+
+TEST_F(MapBattleRun, TheHeroMeetsTheWeaselWinsAndComesBackToTheSameFloor) {
+  StartOnAFloor();
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_GT(MiddleShown("map_before.png"), 0.5) << "the hero's room shows";
+  const Value room = PlaceWeasel();
+  ASSERT_GE(room.Real(), 0);
+  EXPECT_EQ(run->Instances(kObjLightning).size(), 1u) << "the map room's lighting object";
+  const FloorState before = Floor();
+  const int32_t ex = Field(room, "xpos").Int(), ey = Field(room, "ypos").Int();
+  fs::remove(Snapshot());
+
+  run->Seed(kFightSeed);
+  EnterAsTheClickDoes(room);
+  EXPECT_TRUE(Field(room, "lit").Truth());
+  EXPECT_FALSE(Cell("g_fog", ex, ey).Truth()) << "the fog lifts from the weasel's cell";
+  EXPECT_TRUE(fs::exists(Snapshot())) << "the map snapshot is written as the battle starts";
+  ASSERT_TRUE(FramesUntilRoom(kBattleRoom, 300)) << "the shutters close into the battle room";
+  EXPECT_STREQ(game_test::ArrayAt(run->Global("g_character_name"), 1).Text(), "weasel");
+  EXPECT_EQ(game_test::ArrayAt(run->Global("g_life"), 1).Real(), game_test::ArrayAt(stats, 5).Real())
+      << "the weasel's lives";
+  for (int32_t stat = 0; stat < 4; ++stat) {
+    EXPECT_EQ(battle::At(run->Global("g_base_value"), stat, 1).Real(), game_test::ArrayAt(stats, stat).Real()) << stat;
+  }
+
+  PlayTheFight();
+  ASSERT_EQ(run->Room(), kVictoryRoom) << "the weasel falls";
+  EXPECT_GT(tally.heroHits, 0);
+  run->Frames(60);
+
+  // The spoils room's leave button: to the map, the spoils left behind.
+  CallBuiltin("room_goto", {kMapRoom});
+  Script("inv_init", {1});
+  ASSERT_TRUE(FramesUntilRoom(kMapRoom, 10));
+  run->Frames(60);
+  EXPECT_TRUE(Floor() == before) << "the same floor: its rooms and tiles";
+  EXPECT_EQ(run->Global("g_hero_x").Real(), ex);
+  EXPECT_EQ(run->Global("g_hero_y").Real(), ey);
+  EXPECT_GT(MiddleShown("map_after.png"), 0.5) << "the weasel's room shows round the hero";
+  EXPECT_EQ(run->Instances(kObjLightning).size(), 1u) << "made once: the map room is kept";
+}
+
+// A second run flees: a smoke bomb from the hero's bag, used by two clicks on its slot in the
+// fight, and the game controller's fade brings the hero back onto the same floor.
+TEST_F(MapBattleRun, ASmokeBombFleesTheBattleBackToTheSameFloor) {
+  StartOnAFloor();
+  ASSERT_FALSE(HasFatalFailure());
+  Script("inv_push", {2, kSmokeBomb});  // the first class's bag
+  const Value room = PlaceWeasel();
+  ASSERT_GE(room.Real(), 0);
+  const FloorState before = Floor();
+  run->Seed(kFightSeed);
+  EnterAsTheClickDoes(room);
+  ASSERT_TRUE(FramesUntilRoom(kBattleRoom, 300));
+  CInstance* bomb = nullptr;
+  for (int32_t frame = 0; frame < 2000 && run->Running() && run->Room() == kBattleRoom && bomb == nullptr; ++frame) {
+    if (Flag("draft") && !Flag("g_paused")) {
+      for (CInstance* b : run->Instances(kObjInvBtn)) {
+        if (run->Variable(b, "alignment").Real() == 2 && run->Variable(b, "ind").Real() == kSmokeBomb &&
+            run->Variable(b, "active").Truth()) {
+          bomb = b;
+        }
+      }
+    }
+    if (bomb == nullptr) Watch(1);
+  }
+  ASSERT_NE(bomb, nullptr) << "the smoke bomb's slot shows in the fight";
+  const Point at = Middle(bomb);
+  Drag(at, at);  // the item's menu
+  Drag(at, at);  // used
+  EXPECT_TRUE(run->Global("smoke_bomb_used").Truth());
+  ASSERT_TRUE(FramesUntilRoom(kMapRoom, 600)) << "the fade leads back to the map";
+  run->Frames(30);
+  EXPECT_TRUE(Floor() == before) << "the same floor: its rooms and tiles";
+  EXPECT_EQ(run->Global("g_hero_x").Real(), Field(room, "xpos").Real());
+}
+
+// In a real window: the map shows the hero's room, and the hero's entry into the weasel's room
+// closes the shutters into the battle room.
+TEST_F(MapBattleRun, TheShuttersCloseFromTheMapIntoTheBattleInAWindowOnADisplay) {
+  TestDisplay display;
+  if (!display.Available()) GTEST_SKIP() << "no display";
+  StartOnAFloor();
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_GT(MiddleShown("window_map.png"), 0.5) << "the hero's room shows";
+  const Value room = PlaceWeasel();
+  ASSERT_GE(room.Real(), 0);
+  EnterAsTheClickDoes(room);
+  EXPECT_TRUE(FramesUntilRoom(kBattleRoom, 300));
+}
+
+}  // namespace
