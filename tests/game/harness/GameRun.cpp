@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdarg>
 #include <unistd.h>
@@ -197,6 +198,12 @@ GameRun::GameRun(const RunOptions& options) {
     }
   }
 
+  if (options.padsAtStart > 0) {
+    padSubsystem_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0;
+    if (!padSubsystem_) ADD_FAILURE() << "no controller subsystem: " << SDL_GetError();
+    if (padSubsystem_) Pad(std::min(options.padsAtStart, 4) - 1);
+  }
+
   const std::string data = options.dataFile.empty() ? DefaultDataFile() : options.dataFile;
   std::vector<const char*> argv{"kvrun", "-game", data.c_str()};
   for (const std::string& a : options.arguments) argv.push_back(a.c_str());
@@ -277,11 +284,14 @@ void GameRun::Shutdown() {
   for (LoggedCall& call : capture_->calls) call.args.clear();
   for (void* joystick : pads_) SDL_JoystickClose(static_cast<SDL_Joystick*>(joystick));
   pads_.clear();  // the virtual controllers go with the controller subsystem
-  if (!started_) return;
-  g_Running = 0;  // as the main loop leaves it
-  Runner_EndCycle();
-  g_TimingEnabled = 1;
-  Runner_LeaveProgram();
+  if (started_) {
+    g_Running = 0;  // as the main loop leaves it
+    Runner_EndCycle();
+    g_TimingEnabled = 1;
+    Runner_LeaveProgram();
+  }
+  if (padSubsystem_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
+  padSubsystem_ = false;
 }
 
 int32_t GameRun::ExitCode() const { return g_ExitCode; }

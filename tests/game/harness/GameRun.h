@@ -57,6 +57,9 @@ struct RunOptions {
   // boot has run, the harness removes the title's instance (after every EnterRoom too), so room 0
   // is a quiet room to set up in; true: the title runs as the player sees it.
   bool title = false;
+  // Virtual pads (0..3) connected before start-up, so the boot finds them as it finds the pads of
+  // a player who starts with one plugged in (and turns gamepad mode on).
+  int32_t padsAtStart = 0;
 };
 
 // One draw, with the frame it was drawn in (1 for the first frame the test runs).
@@ -201,6 +204,7 @@ class GameRun {
   bool shutDown_ = false;
   bool fixedClock_ = false;
   bool title_ = false;
+  bool padSubsystem_ = false;  // the controller subsystem the harness opened for padsAtStart
   double clockMicros_ = 0;  // the fixed clock, kept exact across frames
 };
 

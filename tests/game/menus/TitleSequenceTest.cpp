@@ -17,13 +17,22 @@ TEST_F(TitleRun, AFirstStartShowsTheFirstBootMenuOverTheNoticeAndSkipsNothing) {
   EXPECT_EQ(run->Global("g_first_boot_done").Real(), 1);
   EXPECT_EQ(run->Global("g_menu_previous").Real(), 201);
   for (int32_t key : {kKeySpace, kKeyEnter, kKeyBackspace}) Tap(key);
+  // Backspace is the select action, which the open menu takes as its mute (a sound of the same
+  // number as the title's skip); the title itself answers none of the keys.
+  const bool muted = run->Variable(run->Instances(kObjIngameMenu).at(0), "temp_mute").Truth();
+  const size_t mutes = muted ? 1 : 0;
   Click();
   run->Frames(200);
   EXPECT_EQ(run->Room(), 0);
   EXPECT_EQ(Var("state").Real(), 8);
   EXPECT_FALSE(Var("intro_is_ending").Truth());
   // No skip sound of the title's (the first-boot menu answers the keys with sounds of its own).
-  for (double sound : Logged("sound_play")) EXPECT_TRUE(sound != kSndSkip && sound != kSndSecondClick) << sound;
+  size_t seventyTwo = 0;
+  for (double sound : Logged("sound_play")) {
+    EXPECT_NE(sound, kSndSecondClick);
+    seventyTwo += sound == kSndSkip ? 1 : 0;
+  }
+  EXPECT_EQ(seventyTwo, mutes);
 }
 
 // The menu's closing clears bootmenu_active; the notice's frame count is long past, so the film
