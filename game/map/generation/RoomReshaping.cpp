@@ -29,6 +29,7 @@ KV_FUNCTION(irandom);
 KV_FUNCTION(place_meeting);
 KV_FUNCTION(instance_place);
 KV_FUNCTION(event_user);
+KV_FUNCTION(instance_destroy);
 KV_FUNCTION(ds_list_add);
 KV_FUNCTION(ds_list_size);
 KV_FUNCTION(ds_list_find_value);
@@ -156,7 +157,12 @@ void MakeWhirlpoolRoom(ksl::Context& ksl, const Value& s) {
 
 void MakeIslandRoom(ksl::Context& ksl, const Value& s, const Value& room) {
   const std::vector<Value> floors = Collect(ksl, kObjFloor, [&] { return ksl.self[v_parent_room].Get() == room; });
-  for (const Value& f : floors) ksl.Call(ksl_Script_tile_add, 5, TileOf(f, v_x), TileOf(f, v_y), -1);
+  for (const Value& f : floors) {
+    // Taken away first: a probe of the tile could find the structure standing on it instead.
+    const Value tx = TileOf(f, v_x), ty = TileOf(f, v_y);
+    ksl.Call(f_instance_destroy, f);
+    ksl.Call(ksl_Script_tile_add, 5, tx, ty, room);
+  }
   // The island lies out from the (last) door, across the room; without a door it stays put.
   Value dx = FieldOf(s, v_x).Get(), dy = FieldOf(s, v_y).Get();
   int32_t a = 0, b = 0;
