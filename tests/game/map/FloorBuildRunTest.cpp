@@ -20,7 +20,6 @@ KV_VARIABLE(camera);
 KV_FUNCTION(surface_getpixel_ext);
 KV_FUNCTION(surface_get_width);
 KV_FUNCTION(room_goto);
-KV_FUNCTION(array_create);
 KV_FUNCTION(file_text_open_write);
 KV_FUNCTION(file_text_write_string);
 KV_FUNCTION(file_text_close);
