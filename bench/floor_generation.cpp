@@ -5,7 +5,8 @@
 // floor, restarts included, and `attempts_per_floor` how often a floor was started again.
 // BM_RoomSearches times the room graph's searches on a built floor, every room lit: each item is
 // one room's check_reach with the room barred, check_reach from it with nothing barred, and its
-// play-time route (dfs). BM_FillingFloors times the filling phase alone on challenge floors 1-9
+// play-time route (dfs). BM_FillingFloors times the filling phase alone (start and stairs, digger,
+// key enemy, every kind the zone allows, enemies, river, hero spots) on challenge floors 1-9
 // built first (untimed), in every zone: each item a floor filled.
 #include <benchmark/benchmark.h>
 
@@ -51,6 +52,7 @@ const char* Start(game_test::GameRun& run, int32_t zone, bool challenge) {
   run.SetGlobal("g_character_class", 0);
   run.SetGlobal("g_quest_progression", 1000);
   run.SetGlobal("g_quick_save", false);
+  run.SetGlobal("g_shop_size", 3);  // the town's shop size, which a trader's stock takes
   run.SetGlobal("g_current_seed", -1);
   run.EnterRoom(kMapRoom);
   if (run.Instances(kObjMap).empty()) return "the map room has no controller";
