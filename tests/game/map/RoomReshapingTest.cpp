@@ -2,6 +2,7 @@
 // island out in the abyss with its crystal bridge, the whirlpool's deep water, and the river's
 // way from its source wall to its mouth.
 #include <array>
+#include <cmath>
 
 #include "tests/game/map/StructureTestSupport.h"
 
@@ -100,6 +101,34 @@ TEST_F(RoomReshaping, AWhirlpoolTurnsItsRoomToDeepWaterButBesideItsDoors) {
   for (const Value& w : All(kWall)) {
     if (CountAt(kDeepFloor, int32_t(X(w)) / 24, int32_t(Y(w)) / 24) == 1) EXPECT_TRUE(Get(w, "can_hover").Truth());
   }
+}
+
+TEST_F(RoomReshaping, HeroSpotsStandOnTheWhirlpoolsDeepWaterAndBesideTheVolcanosLava) {
+  const Value room = Room({2, 2, 10, 10, 7, 7});
+  Door(10, 13, room, -1, false);
+  ASSERT_GE(Call("occupy_cell", {20, 2, 2}).Real(), 0);
+  const Value spot = Call("occupy_cell", {33, 2, 2});
+  ASSERT_GE(spot.Real(), 0);
+  const int32_t tx = int32_t(X(spot)) / 24, ty = int32_t(Y(spot)) / 24;
+  EXPECT_EQ(CountAt(kFloor, tx, ty), 0) << "off the floor";
+  EXPECT_EQ(CountAt(kFloor, tx, ty - 1), 0) << "no floor tile directly above";
+  EXPECT_EQ(CountAt(kDeepFloor, tx, ty), 1) << "on the deep water";
+
+  constexpr int32_t kLava = 25;
+  Room({5, 5, 30, 30, 9, 9});  // floors 31..37
+  const Value volcano = Call("occupy_cell", {23, 5, 5});
+  ASSERT_GE(volcano.Real(), 0);
+  const Value hero = Call("occupy_cell", {33, 5, 5});
+  ASSERT_GE(hero.Real(), 0);
+  const Value r = Get(hero, "parent_room");
+  // Half a tile from where it told the room, towards the lava.
+  EXPECT_EQ(std::abs(X(hero) - Get(r, "hero_xpos").Real()), 12);
+  EXPECT_EQ(std::abs(Y(hero) - Get(r, "hero_ypos").Real()), 12);
+  bool onLava = false;
+  for (const Value& l : All(kLava)) {
+    onLava = onLava || (X(l) == Get(r, "hero_xpos").Real() && Y(l) == Get(r, "hero_ypos").Real());
+  }
+  EXPECT_TRUE(onLava) << "its tile is a lava tile";
 }
 
 TEST_F(RoomReshaping, ARiverRunsIntoTheRoomAndEndsOnTheFirstWallFromItsFourthStep) {
