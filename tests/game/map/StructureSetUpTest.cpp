@@ -199,6 +199,16 @@ TEST_F(StructureSetUp, AnEnemysLootRowStandsHiddenAboveItLastMadeFirst) {
   }
 }
 
+TEST_F(StructureSetUp, AnEnemyFishedUpHasNoLootAndNoRow) {
+  const Value controller = CallBuiltin("real", {Value(Controller()->id)});
+  Set(controller, "fishing", true);
+  const Value e = Placed(30, "weasel");
+  ASSERT_GE(e.Real(), 0);
+  EXPECT_EQ(Get(e, "inv_end").Real(), Get(e, "inv_start").Real());
+  EXPECT_TRUE(Loot(e).empty());
+  EXPECT_EQ(TypeOf(2, 2), 30) << "it claims the fishing room's cell";
+}
+
 TEST_F(StructureSetUp, TheKeyFlagPutsTheZonesKeyIntoTheNextEnemysLoot) {
   const double keys[6] = {123, 124, 125, 110, 110, 110};
   for (int32_t zone = 0; zone < 6; ++zone) {
