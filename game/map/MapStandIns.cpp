@@ -14,3 +14,5 @@ KV_STAND_IN(handle_map_trading);
 KV_STAND_IN(light_room);
 // Puts the hero figure on a room's hero spot and lights the room (room, ...).
 KV_STAND_IN(place_hero);
+// Runs what a map room holds as the hero enters it (room).
+KV_STAND_IN(activate_cell);
