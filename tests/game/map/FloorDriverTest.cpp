@@ -1,6 +1,7 @@
 // The map controller's own floor build, frame by frame on the default data: the countdown, the
 // build in millisecond slices, the wait to the build's 90th step and the hand-over (the zone's
-// music, the checkpoint), and what the populating leaves on the floors of a set of seeds.
+// music, the checkpoint), and what the populating and the dressing leave on the floors of a set
+// of seeds.
 #include <map>
 #include <set>
 
@@ -10,6 +11,7 @@ namespace floor_test {
 namespace {
 
 constexpr int32_t kStructure = 54;
+constexpr int32_t kDecoration = 51;
 
 class FloorDriver : public FloorBuild {
  protected:
@@ -26,6 +28,39 @@ class FloorDriver : public FloorBuild {
     run->SetGlobal("g_shop_size", 3);  // the town's shop size, which a trader's stock takes
     Mark();
     Generate({true});
+  }
+  // What the dressing leaves: every tile of the map covered, deep floor but in zone 3, half the
+  // fishing spots (the first) yielding nothing, props inside their rooms, one picture each, at
+  // most two a room in zones 4 and 5.
+  void Dressed(int32_t zone, const std::string& what) const {
+    std::set<std::pair<int32_t, int32_t>> covered;
+    for (CInstance* t : run->Instances(kMapObject)) covered.insert({int32_t(t->x) / 24, int32_t(t->y) / 24});
+    const int32_t width = run->Global("g_tilemap_width").Int(), height = run->Global("g_tilemap_height").Int();
+    EXPECT_EQ(int32_t(covered.size()), width * height) << what << ": a wall on every tile left";
+    if (zone == 3) EXPECT_EQ(CallBuiltin("instance_number", {kDeepFloorObject}).Real(), 0) << what;
+    int32_t spots = 0, empty = 0;
+    for (CInstance* s : Structures()) {
+      if (run->Variable(s, "type").Real() != 18) continue;
+      ++spots;
+      empty += run->Variable(s, "fishing_result").Real() == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(empty, (spots + 1) / 2) << what;
+    std::map<double, std::set<double>> pictures;  // room -> the pictures its props show
+    std::map<double, int32_t> props;
+    for (CInstance* d : run->Instances(kDecoration)) {
+      if (d->object_index != kDecoration) continue;
+      const Value room = run->Variable(d, "parent_room");
+      if (!room.IsNumber() || room.Real() < 0) continue;  // a blacksmith's prop
+      ++props[room.Real()];
+      EXPECT_TRUE(pictures[room.Real()].insert(run->Variable(d, "image_index").Real()).second) << what;
+      const double w = CallBuiltin("sprite_get_width", {run->Variable(d, "sprite_index")}).Real();
+      const double left = d->x - (run->Variable(d, "image_xscale").Real() == -1 ? w : 0);
+      EXPECT_GE(left, (Field(room, "tile_x").Real() + 1) * 24) << what << ": inside its room";
+      EXPECT_LE(left, (Field(room, "tile_x").Real() + Field(room, "width").Real() - 1) * 24) << what;
+    }
+    for (const auto& [room, n] : props) {
+      if (zone >= 4) EXPECT_LE(n, 2) << what;
+    }
   }
   double Phase() const { return run->Global("g_fgeneration_phase").Real(); }
   double Time() const { return run->Global("g_generation_time").Real(); }
@@ -69,7 +104,7 @@ TEST_F(FloorDriver, ABuildCountsDownBuildsAndWaitsOutItsNinetyStepsThenHandsTheF
   EXPECT_TRUE(run->Global("checkpoint_save").Truth());
 }
 
-TEST_F(FloorDriver, PopulatedFloorsHoldEachKindOnceASwitchOrALockAndTheirEnemies) {
+TEST_F(FloorDriver, PopulatedFloorsHoldEachKindOnceASwitchOrALockTheirEnemiesAndTheirDressing) {
   for (int32_t zone = 0; zone < 6; ++zone) {
     for (int32_t floor : {1, 2, 3}) {
       const std::string what = "zone " + std::to_string(zone) + " floor " + std::to_string(floor);
@@ -81,6 +116,7 @@ TEST_F(FloorDriver, PopulatedFloorsHoldEachKindOnceASwitchOrALockAndTheirEnemies
       int32_t rooms = 0;
       for (CInstance* r : run->Instances(kRoomObject)) rooms += r->object_index == kRoomObject ? 1 : 0;
       EXPECT_EQ(kinds[33], rooms) << what << ": a hero spot in every room";
+      Dressed(zone, what);
       if (floor == 2) {
         for (const auto& [kind, n] : kinds) EXPECT_TRUE(kind == 34 || kind == 14 || kind == 33) << what << " " << kind;
         EXPECT_EQ(kinds[34], 1) << what;
