@@ -5,8 +5,13 @@
 // floor, restarts included, and `attempts_per_floor` how often a floor was started again.
 // BM_RoomSearches times the room graph's searches on a built floor, every room lit: each item is
 // one room's check_reach with the room barred, check_reach from it with nothing barred, and its
-// play-time route (dfs). BM_FillingFloors times the filling phase alone on challenge floors 1-9
-// built first (untimed), in every zone: each item a floor filled.
+// play-time route (dfs). BM_FillingFloors times the filling phase alone (start and stairs, digger,
+// key enemy, every kind the zone allows, enemies, river, hero spots) on challenge floors 1-9
+// built first (untimed), in every zone: each item a floor filled. BM_DriverFloors builds challenge
+// floors 1-9 of every zone through the map controller's own step, frame by frame in its
+// millisecond slices (the countdown and the wait of phase 7 left out): each item a floor built to
+// its hand-over, `ms_per_floor` the wall time of those frames, `attempts_per_floor` there the
+// frames a floor took.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -51,6 +56,7 @@ const char* Start(game_test::GameRun& run, int32_t zone, bool challenge) {
   run.SetGlobal("g_character_class", 0);
   run.SetGlobal("g_quest_progression", 1000);
   run.SetGlobal("g_quick_save", false);
+  run.SetGlobal("g_shop_size", 3);  // the town's shop size, which a trader's stock takes
   run.SetGlobal("g_current_seed", -1);
   run.EnterRoom(kMapRoom);
   if (run.Instances(kObjMap).empty()) return "the map room has no controller";
@@ -193,5 +199,38 @@ void BM_FillingFloors(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_FillingFloors)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+// The floor started as its callers start it, its countdown skipped, and the map's frames run
+// until its contents stand (phase 7) or it stops; false when it did not get there.
+bool DriveOne(game_test::GameRun& run, Tally& tally) {
+  KVObjectBase* controller = static_cast<KVObjectBase*>(run.Instances(kObjMap).back());
+  CallScript(game_test::ScriptNamed("generate_floor"), {true}, controller);
+  CallBuiltin("variable_instance_set", {CallBuiltin("real", {Value(run.Instances(kObjMap).back()->id)}),
+                                        "generate_countdown", 0});
+  const auto begin = std::chrono::steady_clock::now();
+  int32_t frames = 0;
+  for (; frames < 2000; ++frames) {
+    const double phase = run.Global("g_fgeneration_phase").Real();
+    if (phase == 7 || phase == 0) break;
+    run.Frames(1);
+  }
+  tally.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  ++tally.floors;
+  tally.attempts += frames;
+  const bool built = run.Global("g_fgeneration_phase").Real() == 7;
+  tally.failed += built ? 0 : 1;
+  // The wait would hand the floor over; the next floor starts from a finished one.
+  run.SetGlobal("g_fgeneration_phase", 0);
+  run.SetGlobal("g_generation_time", 0);
+  return built;
+}
+
+void BM_DriverFloors(benchmark::State& state) {
+  EveryChallengeFloor(state, [](game_test::GameRun& run, Tally& tally) {
+    run.SetGlobal("g_shop_size", 3);
+    DriveOne(run, tally);
+  });
+}
+BENCHMARK(BM_DriverFloors)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

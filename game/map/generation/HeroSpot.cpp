@@ -1,6 +1,7 @@
 #include "game/map/generation/HeroSpot.h"
 
 #include "game/map/generation/Rooms.h"
+#include "game/map/generation/Structures.h"
 
 KV_GLOBAL(g_hero_x);
 KV_GLOBAL(g_hero_y);
@@ -32,7 +33,7 @@ namespace {
 
 constexpr int32_t kObjWater = 9;
 constexpr int32_t kObjLava = 25;
-constexpr int32_t kWhirlpool = 20, kBridgeRoom = 8, kRiverSource = 7, kVolcano = 23, kIsland = 25, kFishing = 18;
+constexpr int32_t kVolcano = 23, kFishing = 18;
 
 bool Meets(ksl::Context& ksl, int32_t dx, int32_t dy, int32_t object) {
   return ksl.Call(f_place_meeting, ksl.self[v_x].Get() + Value(dx), ksl.self[v_y].Get() + Value(dy), object).Truth();

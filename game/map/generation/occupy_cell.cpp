@@ -5,6 +5,7 @@
 // clear of walls, doors and other structures. Answers the structure, or -1 when none was placed.
 #include "game/map/generation/HeroSpot.h"
 #include "game/map/generation/Rooms.h"
+#include "game/map/generation/Structures.h"
 
 KV_GLOBAL(g_types);
 KV_GLOBAL(g_map_cells);
@@ -27,7 +28,6 @@ KV_VARIABLE(parent_room);
 KV_VARIABLE(moveable);
 KV_VARIABLE(neighbours);
 KV_VARIABLE(quest);
-KV_VARIABLE(cured);
 KV_VARIABLE(bridge_distance);
 KV_VARIABLE(whirpool_distance);
 KV_VARIABLE(image_xscale);
@@ -52,7 +52,6 @@ using namespace map_tiles;
 
 namespace {
 
-constexpr int32_t kEnemy = 30;
 constexpr int32_t kBunker = 10;
 constexpr int32_t kTries = 1001;  // failed attempts after which the random search gives up
 // The spiral's turns: the attempt counts at which it turns right, down, left, up in turn.
@@ -149,6 +148,45 @@ bool Fits(ksl::Context& ksl, const Value& room, int32_t type, int32_t w, int32_t
   return fits;
 }
 
+// The position search from (cx, cy): the spiral or random tiles, one candidate walked over them.
+// The placed structure, or noone when the search ran out (the take-over aside for a hero spot).
+Value Search(ksl::Context& ksl, const Value& room, int32_t type, int32_t w, int32_t h, int32_t x, int32_t y,
+             int32_t cx, int32_t cy, bool random, const Value& cellType) {
+  const TileRect r = RectOf(room);
+  Spiral spiral;
+  // One candidate walks the tiles; it is made once and taken away only when the search gives up.
+  const Value candidate = ksl.Call(ksl_Script_instance_create, 0, 0, kObjMapInteractable);
+  FieldOf(candidate, v_image_xscale) = 1.5 * w;
+  FieldOf(candidate, v_image_yscale) = 1.5 * h;
+  for (int32_t attempts = 1;; ++attempts) {
+    if (random) {
+      cx = ksl.Call(f_irandom, r.width - 1).Int();
+      cy = ksl.Call(f_irandom, r.height - 1).Int();
+    } else if (!spiral.Next(cx, cy)) {
+      ksl.Call(f_instance_destroy, candidate);
+      ksl.global[v_g_map_generation_error] = true;
+      return kNoone;
+    }
+    FieldOf(candidate, v_x) = (r.x + cx) * kCell;
+    FieldOf(candidate, v_y) = (r.y + cy) * kCell;
+    bool fits = false;
+    ksl.With(candidate, [&] { fits = Fits(ksl, room, type, w, h, cellType); });
+    if (fits) return candidate;
+    if (attempts > kTries) {
+      ksl.Call(f_instance_destroy, candidate);
+      ksl.Call(ksl_Script_trace, "couldn't place a map object!", x, y, type, w, h);
+      if (ksl.global[v_g_generation_from_file].Get().Truth() || BossChallenge(ksl)) {
+        ksl.global[v_g_map_generation_error] = true;
+      }
+      if (type != kHeroSpot) return kNoone;
+      const Value held = TakeOverStructure(ksl, room);
+      // A room with no spot for the hero and nothing to take over cannot be played: build anew.
+      if (!Found(held)) ksl.global[v_g_map_generation_error] = true;
+      return held;
+    }
+  }
+}
+
 }  // namespace
 
 KV_SCRIPT(occupy_cell) {
@@ -188,55 +226,20 @@ KV_SCRIPT(occupy_cell) {
     FieldOf(room, v_quest) = true;
   }
 
-  const TileRect r = RectOf(room);
   const Value cellType = Cell(ksl, v_g_types, x, y);
-  Spiral spiral;
-  // One candidate walks the tiles; it is made once and taken away only when the search gives up.
-  Value placed = kNoone;
-  const Value candidate = ksl.Call(ksl_Script_instance_create, 0, 0, kObjMapInteractable);
-  FieldOf(candidate, v_image_xscale) = 1.5 * w;
-  FieldOf(candidate, v_image_yscale) = 1.5 * h;
-  for (int32_t attempts = 1;; ++attempts) {
-    if (random) {
-      cx = ksl.Call(f_irandom, r.width - 1).Int();
-      cy = ksl.Call(f_irandom, r.height - 1).Int();
-    } else if (!spiral.Next(cx, cy)) {
-      ksl.Call(f_instance_destroy, candidate);
-      ksl.global[v_g_map_generation_error] = true;
-      return -1;
-    }
-    FieldOf(candidate, v_x) = (r.x + cx) * kCell;
-    FieldOf(candidate, v_y) = (r.y + cy) * kCell;
-    bool fits = false;
-    ksl.With(candidate, [&] { fits = Fits(ksl, room, type, w, h, cellType); });
-    if (fits) {
-      placed = candidate;
-      break;
-    }
-    if (attempts > kTries) {
-      ksl.Call(f_instance_destroy, candidate);
-      ksl.Call(ksl_Script_trace, "couldn't place a map object!", x, y, type, w, h);
-      if (ksl.global[v_g_generation_from_file].Get().Truth() || BossChallenge(ksl)) {
-        ksl.global[v_g_map_generation_error] = true;
-      }
-      if (type != kHeroSpot) return -1;
-      placed = TakeOverStructure(ksl, room);
-      if (Found(placed)) break;
-      // A room with no spot for the hero and nothing to take over cannot be played: build anew.
-      ksl.global[v_g_map_generation_error] = true;
-      return -1;
-    }
-  }
+  // The river's source and the bridge crossing find their own place: a wall, a door.
+  const Value placed = type == kRiverSource  ? PlaceRiverSource(ksl, room)
+                       : type == kBridgeRoom ? PlaceBridgeCrossing(ksl, room)
+                                             : Search(ksl, room, type, w, h, x, y, cx, cy, random, cellType);
+  if (!Found(placed)) return -1;
   ksl.Call(ksl_Script_trace, "placed a map object", x, y, type, w, h, cellType, FieldOf(placed, v_x).Get(),
            FieldOf(placed, v_y).Get());
   FieldOf(placed, v_type) = type;
   FieldOf(placed, v_parent_room) = room;
   if (type == kHeroSpot) {
     SetUpHeroSpot(ksl, placed, room, x, y, cellType);
-  } else if (type == 17 || type == 26) {
-    FieldOf(placed, v_cured) = false;
   } else {
-    SetCell(ksl, v_g_types, x, y, type);
+    SetUpStructure(ksl, placed, room, x, y, type, args.Count() > 5 ? args[5] : Value(-1));
   }
   return placed;
 }

@@ -20,7 +20,6 @@ KV_VARIABLE(camera);
 KV_FUNCTION(surface_getpixel_ext);
 KV_FUNCTION(surface_get_width);
 KV_FUNCTION(room_goto);
-KV_FUNCTION(array_create);
 KV_FUNCTION(file_text_open_write);
 KV_FUNCTION(file_text_write_string);
 KV_FUNCTION(file_text_close);
@@ -30,6 +29,11 @@ KV_GLOBAL(g_attack_number);
 KV_GLOBAL(g_paused);
 KV_GLOBAL(g_dungeon_floor);
 KV_GLOBAL(g_current_seed);
+KV_GLOBAL(g_fgeneration_phase);
+KV_GLOBAL(g_shop_size);
+KV_DECLARE_SCRIPT(init_data);
+KV_DECLARE_SCRIPT(build_data);
+KV_DECLARE_SCRIPT(define_globals);
 
 namespace floor_test {
 namespace {
@@ -218,10 +222,10 @@ TEST_F(FloorBuildRun, TheShippedFloorsWithFixedDoorRowsKeepThemInsideBothRooms) 
   }
 }
 
-// The floor dressed as the map shows it, the camera over its first room; the frame read back.
+// The floor built by the map's own step and dressed as the map shows it, the camera over its
+// first door; the frame read back.
 TEST_F(FloorBuildRun, AFramesOfABuiltFloorShowItsWallsFloorsAndDoors) {
-  ASSERT_TRUE(Challenge(0, 1, 5001).done);
-  for (int32_t family : {kDoor, kWall, kFloor}) game_test::CallScript(TileTestRaise, {family, 0});
+  ASSERT_TRUE(BuildByFrames(ChallengeSetup(0, 1, 5001))) << "the map's step builds the floor";
   CInstance* door = run->Instances(kDoor).front();
   const int32_t dx = int32_t(door->x) / 24, dy = int32_t(door->y) / 24;
   const int32_t left = (dx - 8) * 24, top = (dy - 5) * 24;
@@ -255,14 +259,8 @@ TEST_F(FloorBuildRun, AFramesOfABuiltFloorShowItsWallsFloorsAndDoors) {
   ASSERT_TRUE(Is(TileAt(kFloor, fx, fy)));
   EXPECT_GT(covered(wx, wy), 0.5) << "a wall";
   EXPECT_GT(covered(fx, fy), 0.5) << "a floor";
-  // An empty tile of the view shows the background.
-  for (int32_t ty = top / 24; ty < top / 24 + 11; ++ty) {
-    for (int32_t tx = left / 24; tx < left / 24 + 20; ++tx) {
-      if (Is(TileAt(kMapObject, tx, ty)) || Is(TileAt(kDeepFloorObject, tx, ty))) continue;
-      EXPECT_LT(covered(tx, ty), 0.5) << "the empty tile " << tx << "," << ty;
-      return;
-    }
-  }
+  // The finished floor leaves no tile of the map uncovered: every one a wall bar the rooms'.
+  EXPECT_GT(CallBuiltin("instance_number", {kWall}).Int(), kMapColumns * kMapRows / 2) << "walls round the rooms";
 }
 
 // In a window: a challenge floor built in the map room after the start, the camera over one of
@@ -274,15 +272,23 @@ void AfterFrame() {
   ksl::Context ksl(g_GlobalObject, g_GlobalObject);
   ++frame;
   if (frame == 2) {
+    // The tables and globals a run's start has made, as the floor fixture makes them.
+    ksl.Call(ksl_Script_build_data);
+    ksl.Call(ksl_Script_define_globals);
+    ksl.Call(ksl_Script_init_data);
     ksl.global[v_g_current_zone] = 0;
     ksl.global[v_g_challenge_mode] = true;
     ksl.global[v_g_dungeon_floor] = 1;
     ksl.global[v_g_attack_number] = ksl.Call(f_array_create, 2, 3);
     ksl.Call(f_room_goto, 3);
   }
+  static int32_t built = 0;  // the frame on which the map's step handed the floor over
   if (frame == 4) {
-    ksl.With(78, [&] { BuildFloorPhases(ksl, 50); });
-    for (int32_t family : {kDoor, kWall, kFloor}) game_test::CallScript(TileTestRaise, {family, 0});
+    ksl.global[v_g_shop_size] = 3;  // the town's shop size, which a trader's stock takes
+    ksl.With(78, [&] { ksl.Call(ksl_Script_generate_floor, true); });
+  }
+  if (frame > 4 && built == 0 && ksl.global[v_g_fgeneration_phase].Get() == ksl::Value(0)) {
+    built = frame;
     const ksl::Value door = ksl.Call(f_instance_find, kDoor, 0);
     dx = ksl::TargetMember(door.Int(), v_x.Id()).Get().Int() / 24;
     dy = ksl::TargetMember(door.Int(), v_y.Id()).Get().Int() / 24;
@@ -292,7 +298,7 @@ void AfterFrame() {
     LookAt(left, top);
     ksl.global[v_g_paused] = true;  // the map's own camera input holds still while the frame is read
   }
-  if (frame != 8) return;
+  if (built == 0 || frame != built + 4) return;
   const ksl::Value surface = ksl::BuiltInVariable(v_application_surface);
   const double scale = ksl.Call(f_surface_get_width, surface).Real() / 480.0;
   std::string report;
@@ -318,7 +324,7 @@ TEST(FloorBuildRunWindow, ABuiltFloorsDoorWallAndFloorShowOnADisplay) {
   if (!display.Available()) GTEST_SKIP() << "no display";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const kvrun_child::RunFolder folder("kv_floor_build_run");
-  EXPECT_EXIT(kvrun_child::RunWithAfterFrame(folder, game_test::DefaultDataFile(), 8, AfterFrame, {"-inawindow"}),
+  EXPECT_EXIT(kvrun_child::RunWithAfterFrame(folder, game_test::DefaultDataFile(), 200, AfterFrame, {"-inawindow"}),
               ::testing::ExitedWithCode(0), "");
   const std::string report = kvrun_child::ReadText(std::filesystem::path(folder.Home()) / "kvdice" / "floor.txt");
   int door = -1, wall = -1, floor = -1;

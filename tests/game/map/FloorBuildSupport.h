@@ -33,6 +33,18 @@ class FloorBuild : public FloorRun {
     return {attempts > 0, attempts > 0 ? attempts : -attempts};
   }
   bool Failed() const { return run->Global("g_map_generation_error").Truth(); }
+  // The floor started as its callers start it and built by the map controller's own step, frame
+  // by frame, until the build has handed the floor over (phase 0); false when it never did.
+  bool BuildByFrames(const FloorSetup& setup, int32_t maxFrames = 4000) {
+    Enter(setup);
+    run->SetGlobal("g_shop_size", 3);  // the town's shop size, which a trader's stock takes
+    Generate({true});
+    for (int32_t frame = 0; frame < maxFrames; ++frame) {
+      run->Frames(1);
+      if (run->Global("g_fgeneration_phase").Real() == 0) return true;
+    }
+    return false;
+  }
   // A challenge floor of the zone, its walk drawn from the seed.
   static FloorSetup ChallengeSetup(int32_t zone, int32_t floor, uint32_t seed) {
     FloorSetup setup;

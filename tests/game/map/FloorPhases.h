@@ -3,9 +3,10 @@
 // the column-by-column scans of resizing (fixed floors without a room file), tiles, doors and
 // shapes (zones 0-3), the deep floor's growth when the door scan ends (zones 0-2), the failure
 // flag tested after every unit of phases 2-5, and on a failure the same floor started again with
-// generate_floor(false), up to a cap of attempts. The filling phase (6) runs as far as it is
-// built: a challenge floor's boss and its type 14 structure, or its start and stairs, then the
-// hero spot of every cell in the cell list's order.
+// generate_floor(false), up to a cap of attempts. The filling phase (6) places a challenge
+// floor's boss and its type 14 structure, or in order its start and stairs, a named digger, the
+// key's enemy, one structure of every kind the zone allows, three enemies on the controller's
+// count of tiers and a river; then the hero spot of every cell in the cell list's order.
 #pragma once
 #include "game/items/ItemRecord.h"
 #include "runtime/Files/Code/KSL.h"
@@ -40,6 +41,12 @@ KV_GLOBAL(g_map_cells);
 KV_GLOBAL(g_challenge_mode);
 KV_GLOBAL(g_huge_room_x);
 KV_GLOBAL(g_huge_room_y);
+KV_GLOBAL(g_structure_zone);
+KV_GLOBAL(g_max_whirpool_distance);
+KV_GLOBAL(key);
+KV_VARIABLE(enemy_tiers);
+KV_VARIABLE(enemy_current);
+KV_FUNCTION(array_create);
 
 namespace floor_test {
 
@@ -102,6 +109,30 @@ inline int32_t BuildFloorPhases(ksl::Context& ksl, int32_t cap) {
 
 KV_LAMBDA(FloorBuildPhases) { return BuildFloorPhases(ksl, args[0].Int()); }
 
+// A random floor's contents after its start and stairs, each placed where occupy_cell finds room.
+inline void FillRandomFloor(ksl::Context& ksl) {
+  using ksl::Value;
+  auto& g = ksl.global;
+  ksl.Call(ksl_Script_occupy_cell, 30, -1, -1, false, true, "corrupted_water_digger");
+  g[v_key] = true;  // the next enemy carries the key, in a room on the start's side
+  ksl.Call(ksl_Script_occupy_cell, 30, -1, -1, true);
+  const Value zone = g[v_g_current_zone].Get();
+  for (int32_t kind = 0; kind < 27; ++kind) {
+    if (!items::At(g[v_g_structure_zone].Get(), kind, zone.Int()).Truth()) continue;
+    g[v_g_max_whirpool_distance] = -1;
+    ksl.Call(ksl_Script_occupy_cell, kind);
+  }
+  // The controller counts its enemies down; each takes the tier its count points at.
+  ksl.self[v_enemy_tiers] = ksl.Call(f_array_create, 3, 0);
+  for (int32_t i = 0; i < 3; ++i) ksl.self[v_enemy_tiers][i] = i + 1;
+  for (int32_t left = 3; left > 0; --left) {
+    ksl.self[v_enemy_current] = left;
+    ksl.Call(ksl_Script_occupy_cell, 30);
+  }
+  ksl.self[v_enemy_current] = 0;
+  ksl.Call(ksl_Script_occupy_cell, 7);
+}
+
 // Phase 6 of one attempt, run for the map controller; false when the failure flag stopped it.
 inline bool RunFillingPhase(ksl::Context& ksl) {
   using ksl::Value;
@@ -119,6 +150,7 @@ inline bool RunFillingPhase(ksl::Context& ksl) {
           }
         }
       }
+      FillRandomFloor(ksl);
     }
   }
   const Value cells = g[v_g_map_cells].Get();
