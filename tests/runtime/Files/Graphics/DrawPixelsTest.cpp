@@ -1,9 +1,11 @@
-// The drawing API on an off-screen device: shapes, clears, user primitives (plain and textured)
-// and an inverting game shader, read back from the frame target pixel by pixel.
+// The drawing API on an off-screen device: shapes, clears, user primitives (plain and textured),
+// an inverting game shader and the built-in programs' alpha test and fog, read back from the frame
+// target pixel by pixel.
 #include <gtest/gtest.h>
 
 #include "runtime/Files/Graphics/BatchDrawTest.h"
 #include "runtime/Files/Graphics/DrawSceneSupport.h"
+#include "runtime/Files/Graphics_API/WinMetro/RenderStateManager.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
 #include "runtime/Files/Shader/ShaderRecord.h"
 #include "runtime/Files/Shader/Shader_Main.h"
@@ -43,6 +45,39 @@ TEST_F(DrawPixelsTest, AnInvertingShaderDrawsTheNegative) {
   Shader_SetPending(nullptr);
   Shader_Apply();
   KV_FREE(record.errorText);
+}
+
+// Each built-in draw runs the program variant of the alpha test and fog in force: switching either
+// on or off between draws of one frame takes effect at the next draw.
+TEST_F(DrawPixelsTest, TheAlphaTestAndFogHoldForEachDrawThatHasThem) {
+  RenderStateManager& rs = g_RenderStateManager;
+  GR_SetViewport(0, 0, kWidth, kHeight);
+  Draw_Clear(0xFF000000);
+  Draw_SetColour(0xFFFFFF);
+  rs.SetRenderState(kRenderStateAlphaTest, 1);
+  rs.SetRenderState(kRenderStateAlphaRef, 128);
+  Draw_SetAlpha(0.25f);
+  Draw_Rectangle(0, 0, 15, 15, false);  // below the reference: discarded
+  Draw_SetAlpha(0.75f);
+  Draw_Rectangle(16, 0, 31, 15, false);
+  rs.SetRenderState(kRenderStateAlphaTest, 0);
+  Draw_SetAlpha(0.25f);
+  Draw_Rectangle(32, 0, 47, 15, false);
+  // Fog that starts behind the drawing covers it whole with the fog colour.
+  Draw_SetAlpha(1);
+  rs.SetRenderState(kRenderStateFogEnable, 1);
+  rs.SetRenderState(kRenderStateFogColour, 0x0000FF);  // red
+  rs.SetRenderState(kRenderStateFogStart, RenderState_FromFloat(-2.0f));
+  rs.SetRenderState(kRenderStateFogEnd, RenderState_FromFloat(-1.0f));
+  Draw_Rectangle(0, 16, 15, 31, false);
+  rs.SetRenderState(kRenderStateFogEnable, 0);
+  Draw_Rectangle(16, 16, 31, 31, false);
+  VertexBuilder_Flush();
+  EXPECT_EQ(PixelAt(8, 8), 0xFF000000u) << "the alpha test discarded it";
+  EXPECT_EQ(PixelAt(24, 8), 0xBFFFFFFFu);
+  EXPECT_EQ(PixelAt(40, 8), 0x3FFFFFFFu) << "without the test it is drawn";
+  EXPECT_EQ(PixelAt(8, 24), 0xFF0000FFu) << "fogged";
+  EXPECT_EQ(PixelAt(24, 24), 0xFFFFFFFFu) << "without fog";
 }
 
 }  // namespace
