@@ -5,7 +5,8 @@
 // case, keep theirs):
 // - paced: the game at its own rate on the wall clock for KV_BENCH_SECONDS (default 10): CPU
 //   seconds of the whole process per wall second ("cpu_per_wall") and the frames a second
-//   ("fps"), in room 0 with its title sequence as a player first sees it, and in the main menu;
+//   ("fps"), in room 0 as the harness keeps it (drawing nothing), in room 0 with its title
+//   sequence as a player first sees it, and in the main menu;
 // - unpaced: one frame after another, the wall time of each, in the game's own first room (the
 //   harness's quiet room 0) and in a battle entered from a campaign.
 // A run of the harness records every draw; that is part of the figures, as it is of a test.
@@ -67,11 +68,12 @@ bool Started(benchmark::State& state, const game_test::GameRun& run) {
   return run.Running();
 }
 
-// Where the paced run plays.
-enum PacedPlace { kTitle, kMainMenu };
+// Where the paced run plays: room 0 as the harness keeps it (the title's instance removed, a room
+// that draws nothing), room 0 with its title, the main menu.
+enum PacedPlace { kQuietRoom0, kTitle, kMainMenu };
 constexpr int32_t kMainMenuRoom = 1;
 
-// The game's own start with its title, or the main menu, run for a second of its frames first so
+// The game's own start, with or without its title, or the main menu, run for a second of its frames first so
 // that the start-up's loads are behind it. The game keeps its own pace on the wall clock, not the
 // harness's frame clock (on which every frame would be due at once).
 void BM_PacedCpuPerWallSecond(benchmark::State& state) {
@@ -79,7 +81,7 @@ void BM_PacedCpuPerWallSecond(benchmark::State& state) {
   const bool title = state.range(0) == kTitle;
   game_test::GameRun run({.fixedFrameClock = false, .title = title});
   if (!Started(state, run)) return;
-  if (!title) run.EnterRoom(kMainMenuRoom);
+  if (state.range(0) == kMainMenu) run.EnterRoom(kMainMenuRoom);
   g_TimingEnabled = 1;  // the harness runs unpaced; here the game keeps its own pace
   run.Frames(60);
   const double seconds = PacedSeconds();
@@ -93,9 +95,11 @@ void BM_PacedCpuPerWallSecond(benchmark::State& state) {
     state.counters["fps"] = double(run.FrameCount() - startFrames) / wall;
   }
   if (!run.ScriptErrors().empty()) state.SkipWithError(run.ScriptErrors().front().c_str());
-  state.SetLabel((title ? "title, room " : "main menu, room ") + std::to_string(run.Room()));
+  const char* place[] = {"quiet", "title", "main menu"};
+  state.SetLabel(std::string(place[state.range(0)]) + ", room " + std::to_string(run.Room()));
 }
 BENCHMARK(BM_PacedCpuPerWallSecond)
+    ->Arg(kQuietRoom0)
     ->Arg(kTitle)
     ->Arg(kMainMenu)
     ->Iterations(1)

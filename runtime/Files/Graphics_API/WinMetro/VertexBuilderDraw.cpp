@@ -143,6 +143,7 @@ void VertexBuilder_DrawRange(int32_t primitive, int32_t count, int32_t offset, u
   InputLayout* layout = nullptr;
   ShaderProgram* game = CurrentGameProgram();
   if (game) {
+    SetProgram(c, game->program);  // bound before its globals go up, so that binds it once
     ShaderProgram_ApplyConstants(game);
     program = game->program;
     layout = ShaderProgram_GetInputLayout(game, int32_t(format));

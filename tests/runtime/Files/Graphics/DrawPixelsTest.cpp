@@ -47,6 +47,43 @@ TEST_F(DrawPixelsTest, AnInvertingShaderDrawsTheNegative) {
   KV_FREE(record.errorText);
 }
 
+// A game shader's uniforms reach each of its draws, and the built-in program draws again after it.
+TEST_F(DrawPixelsTest, AGameShadersUniformHoldsForEachDrawAndTheBuiltInsFollow) {
+  ShaderRecord record;
+  record.name = "sh_tint";
+  record.sources[kShaderSourceVertex] = draw_scene::kColourVertexShader;
+  record.sources[kShaderSourcePixel] =
+      "uniform vec4 u_Tint;\n"
+      "in vec4 v_Colour;\n"
+      "out vec4 o_Colour;\n"
+      "void main() { o_Colour = u_Tint; }\n";
+  ASSERT_TRUE(ShaderM_Load(&record)) << (record.errorText ? record.errorText : "");
+  GR_SetViewport(0, 0, kWidth, kHeight);
+  Draw_Clear(0xFF000000);
+  Draw_SetAlpha(1);
+  Draw_SetColour(0xFFFFFF);
+  Shader_SetPending(&record);
+  Shader_Apply();
+  const int32_t tint = ShaderM_FindConstant(&record, "u_Tint");
+  ASSERT_GE(tint, 0);
+  const double red[4] = {1, 0, 0, 1}, green[4] = {0, 1, 0, 1};
+  ASSERT_TRUE(ShaderM_SetConstantF(tint, 4, red));
+  Draw_Rectangle(0, 0, 15, 15, false);
+  VertexBuilder_Flush();
+  ASSERT_TRUE(ShaderM_SetConstantF(tint, 4, green));
+  Draw_Rectangle(16, 0, 31, 15, false);
+  VertexBuilder_Flush();
+  Shader_SetPending(nullptr);
+  Shader_Apply();
+  Draw_SetColour(0xFF0000);  // blue
+  Draw_Rectangle(32, 0, 47, 15, false);
+  VertexBuilder_Flush();
+  EXPECT_EQ(PixelAt(8, 8), 0xFF0000FFu);
+  EXPECT_EQ(PixelAt(24, 8), 0xFF00FF00u);
+  EXPECT_EQ(PixelAt(40, 8), 0xFFFF0000u) << "the built-in program again";
+  KV_FREE(record.errorText);
+}
+
 // Each built-in draw runs the program variant of the alpha test and fog in force: switching either
 // on or off between draws of one frame takes effect at the next draw.
 TEST_F(DrawPixelsTest, TheAlphaTestAndFogHoldForEachDrawThatHasThem) {
