@@ -5,7 +5,9 @@
 
 #include "runtime/Files/Graphics/BatchDrawTest.h"
 #include "runtime/Files/Graphics/DrawSceneSupport.h"
+#include "runtime/Files/Graphics/DrawShapesInternal.h"
 #include "runtime/Files/Graphics_API/WinMetro/RenderStateManager.h"
+#include "runtime/Files/Graphics_API/WinMetro/TextureQuad.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
 #include "runtime/Files/Shader/ShaderRecord.h"
 #include "runtime/Files/Shader/Shader_Main.h"
@@ -81,6 +83,54 @@ TEST_F(DrawPixelsTest, AGameShadersUniformHoldsForEachDrawAndTheBuiltInsFollow) 
   EXPECT_EQ(PixelAt(8, 8), 0xFF0000FFu);
   EXPECT_EQ(PixelAt(24, 8), 0xFF00FF00u);
   EXPECT_EQ(PixelAt(40, 8), 0xFFFF0000u) << "the built-in program again";
+  KV_FREE(record.errorText);
+}
+
+// A quad at alpha 0 is queued only where it can change a target: drawn without blending, with a
+// blend that does not keep the destination, with depth written or under a game shader.
+TEST_F(DrawPixelsTest, AQuadAtAlphaZeroIsLeftOutWhereItCannotChangeATarget) {
+  RenderStateManager& rs = g_RenderStateManager;
+  struct Case {
+    const char* what;
+    int32_t state, value;
+    bool queued;
+  } cases[] = {
+      {"blended over the destination", kRenderStateBlendEnable, 1, false},
+      {"added to the destination", kRenderStateDestBlend, kBlendOne, false},
+      {"not blended", kRenderStateBlendEnable, 0, true},
+      {"blended with the destination's colour", kRenderStateDestBlend, kBlendSourceColour, true},
+      {"writing depth", kRenderStateDepthWrite, 1, true},
+      {"writing stencil", kRenderStateStencilEnable, 1, true},
+  };
+  GR_SetViewport(0, 0, kWidth, kHeight);
+  for (const Case& c : cases) {
+    rs.SetRenderState(kRenderStateBlendEnable, 1);
+    rs.SetRenderState(kRenderStateDepthTest, 1);
+    rs.SetRenderState(kRenderStateDepthWrite, 0);
+    rs.PushState();
+    rs.SetRenderState(c.state, c.value);
+    const int64_t before = VertexBuilder_GetStats().reservations;
+    EXPECT_TRUE(Texture_DrawQuad(Shape_WhitePage(), 0, 0, 8, 0, 8, 8, 0, 8, 0, 0, 1, 1, 0xFFFFFF,
+                                 0xFFFFFF, 0xFFFFFF, 0xFFFFFF));
+    EXPECT_EQ(VertexBuilder_GetStats().reservations - before, c.queued ? 1 : 0) << c.what;
+    VertexBuilder_Flush();
+    rs.PopState();
+  }
+  // Not even the blend over the destination is left out under a game shader.
+  ShaderRecord record;
+  record.name = "sh_invert";
+  record.sources[kShaderSourceVertex] = draw_scene::kColourVertexShader;
+  record.sources[kShaderSourcePixel] = draw_scene::kInvertPixelShader;
+  ASSERT_TRUE(ShaderM_Load(&record)) << (record.errorText ? record.errorText : "");
+  Shader_SetPending(&record);
+  Shader_Apply();
+  const int64_t before = VertexBuilder_GetStats().reservations;
+  Texture_DrawQuad(Shape_WhitePage(), 0, 0, 8, 0, 8, 8, 0, 8, 0, 0, 1, 1, 0xFFFFFF, 0xFFFFFF,
+                   0xFFFFFF, 0xFFFFFF);
+  EXPECT_EQ(VertexBuilder_GetStats().reservations - before, 1);
+  VertexBuilder_Flush();
+  Shader_SetPending(nullptr);
+  Shader_Apply();
   KV_FREE(record.errorText);
 }
 
