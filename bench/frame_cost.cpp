@@ -1,16 +1,21 @@
 // What the game's frames cost, on the default data started through the game test harness,
 // off-screen, with every thread of the run on one core (KV_BENCH_CORE, else the first core the
-// process may use; threads made before the pin, such as those of an earlier case, keep theirs):
-// - paced: the game at its own rate for KV_BENCH_SECONDS (default 10) of wall time: CPU seconds of
-//   the whole process per wall second ("cpu_per_wall") and the frames a second ("fps");
-// - unpaced: one frame after another, the wall time of each, in the game's own first room and in a
-//   battle entered from a campaign.
+// process may use; "none" leaves the process on every core it may use, so the software
+// rasteriser draws with its own threads; threads made before the pin, such as those of an earlier
+// case, keep theirs):
+// - paced: the game at its own rate on the wall clock for KV_BENCH_SECONDS (default 10): CPU
+//   seconds of the whole process per wall second ("cpu_per_wall") and the frames a second
+//   ("fps"), in room 0 as the harness keeps it (drawing nothing), in room 0 with its title
+//   sequence as a player first sees it, and in the main menu;
+// - unpaced: one frame after another, the wall time of each, in the game's own first room (the
+//   harness's quiet room 0) and in a battle entered from a campaign.
 // A run of the harness records every draw; that is part of the figures, as it is of a test.
 #include <benchmark/benchmark.h>
 #include <sched.h>
 #include <sys/resource.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -21,11 +26,13 @@
 namespace {
 
 void PinToOneCore(benchmark::State& state) {
+  const char* wanted = std::getenv("KV_BENCH_CORE");
+  if (wanted && std::strcmp(wanted, "none") == 0) return;
   cpu_set_t allowed;
   CPU_ZERO(&allowed);
   if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
   int core = -1;
-  if (const char* wanted = std::getenv("KV_BENCH_CORE")) core = std::atoi(wanted);
+  if (wanted) core = std::atoi(wanted);
   for (int i = 0; core < 0 && i < CPU_SETSIZE; ++i) {
     if (CPU_ISSET(i, &allowed)) core = i;
   }
@@ -61,12 +68,20 @@ bool Started(benchmark::State& state, const game_test::GameRun& run) {
   return run.Running();
 }
 
-// The game's own start, run for a second of its frames first so that the start-up's loads are
-// behind it.
+// Where the paced run plays: room 0 as the harness keeps it (the title's instance removed, a room
+// that draws nothing), room 0 with its title, the main menu.
+enum PacedPlace { kQuietRoom0, kTitle, kMainMenu };
+constexpr int32_t kMainMenuRoom = 1;
+
+// The game's own start, with or without its title, or the main menu, run for a second of its frames first so
+// that the start-up's loads are behind it. The game keeps its own pace on the wall clock, not the
+// harness's frame clock (on which every frame would be due at once).
 void BM_PacedCpuPerWallSecond(benchmark::State& state) {
   PinToOneCore(state);
-  game_test::GameRun run;
+  const bool title = state.range(0) == kTitle;
+  game_test::GameRun run({.fixedFrameClock = false, .title = title});
   if (!Started(state, run)) return;
+  if (state.range(0) == kMainMenu) run.EnterRoom(kMainMenuRoom);
   g_TimingEnabled = 1;  // the harness runs unpaced; here the game keeps its own pace
   run.Frames(60);
   const double seconds = PacedSeconds();
@@ -80,9 +95,16 @@ void BM_PacedCpuPerWallSecond(benchmark::State& state) {
     state.counters["fps"] = double(run.FrameCount() - startFrames) / wall;
   }
   if (!run.ScriptErrors().empty()) state.SkipWithError(run.ScriptErrors().front().c_str());
-  state.SetLabel("room " + std::to_string(run.Room()));
+  const char* place[] = {"quiet", "title", "main menu"};
+  state.SetLabel(std::string(place[state.range(0)]) + ", room " + std::to_string(run.Room()));
 }
-BENCHMARK(BM_PacedCpuPerWallSecond)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_PacedCpuPerWallSecond)
+    ->Arg(kQuietRoom0)
+    ->Arg(kTitle)
+    ->Arg(kMainMenu)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
 
 void RunFrames(benchmark::State& state, game_test::GameRun& run) {
   for (auto _ : state) run.Frames(1);

@@ -45,27 +45,37 @@ constexpr const char* kTexturedVertex =
     "  v_Fog = vm.fogenable != 0 ? ((p * worldviewmat).z - vm.fogstart) * vm.rcpfogrange : 0.0;\n"
     "}\n";
 
-#define KV_PIXEL_FINISH                                                                         \
-  "  if (pm.alphatestenable != 0 && pm.alpharef >= c.a) discard;\n"                             \
+// The alpha test and the fog each come in only where the variant has them: a pixel stage without
+// a discard or a branch is one a software rasteriser fills several times faster.
+#define KV_PIXEL_ALPHA_TEST "  if (pm.alphatestenable != 0 && pm.alpharef >= c.a) discard;\n"
+#define KV_PIXEL_FOG                                                                            \
   "  if (pm.fogenable != 0)\n"                                                                  \
-  "    c.rgb += clamp(v_Fog, 0.0, 1.0) * (vec3(pm.fogcolR, pm.fogcolG, pm.fogcolB) - c.rgb);\n" \
-  "  o_Colour = c;\n"
+  "    c.rgb += clamp(v_Fog, 0.0, 1.0) * (vec3(pm.fogcolR, pm.fogcolG, pm.fogcolB) - c.rgb);\n"
 
-constexpr const char* kColourPixel =
-    "in vec4 v_Colour;\n"
-    "in float v_Fog;\n" KV_PIXEL_BLOCK
-    "out vec4 o_Colour;\n"
-    "void main() {\n"
-    "  vec4 c = v_Colour;\n" KV_PIXEL_FINISH "}\n";
+#define KV_COLOUR_PIXEL(features)                   \
+  "in vec4 v_Colour;\n"                             \
+  "in float v_Fog;\n" KV_PIXEL_BLOCK                \
+  "out vec4 o_Colour;\n"                            \
+  "void main() {\n"                                 \
+  "  vec4 c = v_Colour;\n" features "  o_Colour = c;\n}\n"
 
-constexpr const char* kTexturedPixel =
-    "in vec4 v_Colour;\n"
-    "in vec2 v_TexCoord;\n"
-    "in float v_Fog;\n" KV_PIXEL_BLOCK
-    "uniform sampler2D simpleTexture;\n"
-    "out vec4 o_Colour;\n"
-    "void main() {\n"
-    "  vec4 c = texture(simpleTexture, v_TexCoord) * v_Colour;\n" KV_PIXEL_FINISH "}\n";
+#define KV_TEXTURED_PIXEL(features)                                   \
+  "in vec4 v_Colour;\n"                                               \
+  "in vec2 v_TexCoord;\n"                                             \
+  "in float v_Fog;\n" KV_PIXEL_BLOCK                                  \
+  "uniform sampler2D simpleTexture;\n"                                \
+  "out vec4 o_Colour;\n"                                              \
+  "void main() {\n"                                                   \
+  "  vec4 c = texture(simpleTexture, v_TexCoord) * v_Colour;\n" features \
+  "  o_Colour = c;\n}\n"
+
+// Indexed by the feature bits.
+constexpr const char* kColourPixel[kBuiltinVariantCount] = {
+    KV_COLOUR_PIXEL(""), KV_COLOUR_PIXEL(KV_PIXEL_ALPHA_TEST), KV_COLOUR_PIXEL(KV_PIXEL_FOG),
+    KV_COLOUR_PIXEL(KV_PIXEL_ALPHA_TEST KV_PIXEL_FOG)};
+constexpr const char* kTexturedPixel[kBuiltinVariantCount] = {
+    KV_TEXTURED_PIXEL(""), KV_TEXTURED_PIXEL(KV_PIXEL_ALPHA_TEST), KV_TEXTURED_PIXEL(KV_PIXEL_FOG),
+    KV_TEXTURED_PIXEL(KV_PIXEL_ALPHA_TEST KV_PIXEL_FOG)};
 
 constexpr ProgramBinding kBindings[] = {
     {"ModelViewProjectionConstantBuffer", BindingKind::VertexConstants, 0},
@@ -80,8 +90,9 @@ const char* BuiltinVertexSource(BuiltinProgram program) {
   return program == BuiltinProgram::Colour ? kColourVertex : kTexturedVertex;
 }
 
-const char* BuiltinPixelSource(BuiltinProgram program) {
-  return program == BuiltinProgram::Colour ? kColourPixel : kTexturedPixel;
+const char* BuiltinPixelSource(BuiltinProgram program, uint32_t features) {
+  features &= kBuiltinAllFeatures;
+  return program == BuiltinProgram::Colour ? kColourPixel[features] : kTexturedPixel[features];
 }
 
 const ProgramBinding* BuiltinProgramBindings(uint32_t* count) {

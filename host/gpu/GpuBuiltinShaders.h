@@ -9,14 +9,24 @@
 //     int alphatestenable, float alpharef (0..1), 8 bytes of padding, 32 bytes;
 //   texture stage 0 "simpleTexture".
 #pragma once
+#include <cstdint>
+
 #include "host/gpu/GpuTypes.h"
 
 namespace host::gpu {
 
 enum class BuiltinProgram { Colour, Textured };
 
+// What a pixel stage does beyond its colour and texture, each read from the pixel constants
+// where the variant has it; the engine draws with the variant of just the features in force.
+constexpr uint32_t kBuiltinAlphaTest = 0x1;
+constexpr uint32_t kBuiltinFog = 0x2;
+constexpr uint32_t kBuiltinAllFeatures = kBuiltinAlphaTest | kBuiltinFog;
+constexpr uint32_t kBuiltinVariantCount = kBuiltinAllFeatures + 1;
+
 const char* BuiltinVertexSource(BuiltinProgram program);
-const char* BuiltinPixelSource(BuiltinProgram program);
+// Every feature by default: that variant draws right whatever the constants say.
+const char* BuiltinPixelSource(BuiltinProgram program, uint32_t features = kBuiltinAllFeatures);
 // The bindings that CreateProgram needs for either pair.
 const ProgramBinding* BuiltinProgramBindings(uint32_t* count);
 

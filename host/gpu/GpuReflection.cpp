@@ -351,7 +351,9 @@ void ReflectProgram(Program* program, ProgramReflection* out) {
 
 void UpdateProgramGlobals(DeviceContext* context, Program* program, const void* image) {
   if (!program || !image || program->globalCount == 0 || !MakeCurrent(program->core)) return;
-  glUseProgram(program->name);
+  // The context's own program, already bound, is not bound again.
+  const bool bound = context && context->program == program && !context->programDirty;
+  if (!bound) glUseProgram(program->name);
   const uint8_t* bytes = static_cast<const uint8_t*>(image);
   for (uint32_t i = 0; i < program->globalCount; ++i) {
     const ProgramGlobal& g = program->globals[i];
@@ -366,8 +368,8 @@ void UpdateProgramGlobals(DeviceContext* context, Program* program, const void* 
     }
     UploadGlobal(g, program->scratch);
   }
-  // The context binds its own program again before its next draw.
-  if (context) context->programDirty = true;
+  // Another program now bound: the context binds its own again before its next draw.
+  if (context) context->programDirty = context->program != program;
 }
 
 }  // namespace host::gpu

@@ -14,6 +14,7 @@
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
 #include "runtime/Files/Graphics_API/WinMetro/RenderStateManager.h"
+#include "runtime/Files/Graphics_API/WinMetro/TexturePage.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
 #include "runtime/Files/Object/Event.h"
 #include "runtime/Files/Room/Room.h"
@@ -225,11 +226,19 @@ void AppSurface_DrawToWindow(int32_t id, float x, float y, float w, float h, boo
     g_RenderStateManager.SetRenderState(kRenderStateAlphaTest, 0);
     g_RenderStateManager.SetRenderState(kRenderStateStencilEnable, 0);
   }
+  // Drawn without a depth test, the surface leaves the target's depth buffer out of its draw: a
+  // target without one is filled on a far faster path by a software rasteriser.
+  const bool withoutDepth = reset && GR_PushTargetLevel();
+  if (withoutDepth) {
+    g_TargetLevels[g_CurrentTargetLevel].depth = nullptr;
+    GR_BindRenderTargets();
+  }
   int32_t sw = 0, sh = 0;
   Surface_GetAppSurfaceSize(&sw, &sh);
   const Letterbox box = AppSurface_Letterbox(float(sw), float(sh), w, h, keepAspect);
   Surface_DrawStretched(id, x + box.x, y + box.y, box.width, box.height, 0xFFFFFF, 1);
   VertexBuilder_Flush();
+  if (withoutDepth) GR_PopTargetLevel();
   if (reset) g_RenderStateManager.PopState();
 }
 

@@ -286,13 +286,13 @@ void GR_SetCursorPos(int x, int y) {
   if (g_GameWindow.hasFocus) host::SetGlobalMousePosition(x, y);
 }
 
-Program* GR_CreateBuiltinProgram(BuiltinProgram which) {
+Program* GR_CreateBuiltinProgram(BuiltinProgram which, uint32_t features) {
   uint32_t count = 0;
   const ProgramBinding* bindings = BuiltinProgramBindings(&count);
   Program* program = nullptr;
   char log[512] = {};
   HRESULT hr = CreateProgram(g_Display.device, BuiltinVertexSource(which),
-                             BuiltinPixelSource(which), bindings, count, &program, log, sizeof log);
+                             BuiltinPixelSource(which, features), bindings, count, &program, log, sizeof log);
   if (Failed(hr) && g_DebugConsole) g_DebugConsole->Output("Built-in program failed: %s\n", log);
   GR_CHECK(hr, "GR_D3D_Device->CreateProgram");
   return program;

@@ -80,8 +80,9 @@ void Prepare(Program* program, InputLayout* layout, uint32_t stride, const void*
 void FixedDraw_Init() {
   FixedDraw_Release();
   if (!g_Display.device) return;
-  g_Fixed.colour = GR_CreateBuiltinProgram(BuiltinProgram::Colour);
-  g_Fixed.textured = GR_CreateBuiltinProgram(BuiltinProgram::Textured);
+  // Its own constants keep fog and the alpha test off: the variants without them.
+  g_Fixed.colour = GR_CreateBuiltinProgram(BuiltinProgram::Colour, 0);
+  g_Fixed.textured = GR_CreateBuiltinProgram(BuiltinProgram::Textured, 0);
   const InputElementDesc colour[] = {{"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0},
                                      {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, 12}};
   const InputElementDesc textured[] = {{"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0},

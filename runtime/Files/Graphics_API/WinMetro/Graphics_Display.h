@@ -96,9 +96,10 @@ void GR_D3D_CreateSwapChain();
 void GR_D3D_CheckResult(host::gpu::HRESULT result, const char* call, const char* file, int line);
 #define GR_CHECK(result, call) GR_D3D_CheckResult((result), (call), __FILE__, __LINE__)
 
-// One of the engine's built-in shader pairs compiled on the display's device; a failure is logged
-// with the compiler's text and checked like every device call.
-host::gpu::Program* GR_CreateBuiltinProgram(host::gpu::BuiltinProgram which);
+// One of the engine's built-in shader pairs compiled on the display's device, with the pixel
+// features (kBuiltinAlphaTest, kBuiltinFog) given; a failure is logged with the compiler's text
+// and checked like every device call.
+host::gpu::Program* GR_CreateBuiltinProgram(host::gpu::BuiltinProgram which, uint32_t features);
 void GR_D3D_EmptyHook();
 
 // --- Sizes, views and settings ----------------------------------------------------------------

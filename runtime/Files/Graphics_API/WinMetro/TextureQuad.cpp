@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "runtime/Files/Graphics_API/WinMetro/RenderStateManager.h"
+#include "runtime/Files/Graphics_API/WinMetro/ShaderM.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexFormat.h"
 
@@ -14,6 +16,21 @@ struct QuadVertex {  // format 24
   uint32_t colour;
   float x, y, z;
 };
+
+// Whether a quad of alpha 0 leaves every target as it was: the built-in programs draw it (a game
+// shader may ignore the vertex alpha), blended with the source weighted by its alpha (or not at
+// all) over the destination kept whole, writing neither depth nor stencil.
+bool TransparentQuadLeavesTargets() {
+  const RenderStateManager& rs = g_RenderStateManager;
+  if (!rs.GetRenderState(kRenderStateBlendEnable) || ShaderM_GetCurrent() != nullptr) return false;
+  if (rs.GetRenderState(kRenderStateStencilEnable)) return false;
+  if (rs.GetRenderState(kRenderStateDepthTest) && rs.GetRenderState(kRenderStateDepthWrite)) return false;
+  const int32_t source = rs.GetRenderState(kRenderStateSourceBlend);
+  auto keeps = [](int32_t dest) { return dest == kBlendOne || dest == kBlendInverseSourceAlpha; };
+  return (source == kBlendSourceAlpha || source == kBlendZero) &&
+         keeps(rs.GetRenderState(kRenderStateDestBlend)) &&
+         keeps(rs.GetRenderState(kRenderStateDestBlendAlpha));
+}
 
 }  // namespace
 
@@ -34,6 +51,8 @@ bool Texture_DrawQuad(TexturePage* page, float x1, float y1, float x2, float y2,
                       float y3, float x4, float y4, float uLeft, float vTop, float uRight,
                       float vBottom, uint32_t colour1, uint32_t colour2, uint32_t colour3,
                       uint32_t colour4) {
+  // A fill of the whole window at alpha 0 would cost a full pass of pixels for nothing.
+  if (((colour1 | colour2 | colour3 | colour4) >> 24) == 0 && TransparentQuadLeavesTargets()) return true;
   auto* v = static_cast<QuadVertex*>(
       VertexBuilder_Reserve(kPrimTriangleList, page, kVertexFormatTextured, 6));
   if (!v) return false;

@@ -1,7 +1,9 @@
 // Drawing a vertex range: the game's current shader when one is set, otherwise the built-in
 // pair for the format (colour for position and colour, textured when there is a texture
 // coordinate), with the input layout of the format, then the state objects and the draw.
-// The built-in programs and layouts live from VertexBuilder_InitDevice to _ReleaseDevice.
+// The built-in programs and layouts live from VertexBuilder_InitDevice to _ReleaseDevice; each
+// built-in program comes in a variant per set of the pixel features in force (alpha test, fog),
+// compiled when first drawn with, so the usual draw runs a pixel stage without either.
 #include "host/gpu/GpuBuiltinShaders.h"
 #include "host/gpu/GpuContext.h"
 #include "host/gpu/GpuDevice.h"
@@ -28,8 +30,8 @@ struct LayoutCache {
 };
 
 struct Pipelines {
-  Program* colour = nullptr;
-  Program* textured = nullptr;
+  Program* colour[kBuiltinVariantCount] = {};
+  Program* textured[kBuiltinVariantCount] = {};
   InputLayout* layout16 = nullptr;
   InputLayout* layout24 = nullptr;
   InputLayout* layout36 = nullptr;
@@ -74,32 +76,45 @@ void ReleaseCache(LayoutCache* cache) {
   *cache = LayoutCache{};
 }
 
+// The variant of a built-in program for the alpha test and fog the next flush sends.
+Program* BuiltinVariant(BuiltinProgram which) {
+  uint32_t features = 0;
+  if (g_StateShadow.alphaTestEnable) features |= kBuiltinAlphaTest;
+  if (g_StateShadow.fogEnable) features |= kBuiltinFog;
+  Program** slot = which == BuiltinProgram::Colour ? &g_Pipelines.colour[features]
+                                                    : &g_Pipelines.textured[features];
+  if (!*slot) *slot = GR_CreateBuiltinProgram(which, features);
+  return *slot;
+}
+
 // The built-in program and layout for a format (the textured program ignores a normal).
 void ChooseBuiltin(uint32_t format, Program** program, InputLayout** layout) {
-  *program = g_Pipelines.colour;
+  BuiltinProgram which = BuiltinProgram::Colour;
   *layout = nullptr;
   switch (format) {
-    case kVertexFormatColour: *layout = g_Pipelines.layout16; return;
+    case kVertexFormatColour: *layout = g_Pipelines.layout16; break;
     case kVertexFormatTextured:
-      *program = g_Pipelines.textured;
+      which = BuiltinProgram::Textured;
       *layout = g_Pipelines.layout24;
-      return;
+      break;
     case kVertexFormatNormal:
-      *program = g_Pipelines.textured;
+      which = BuiltinProgram::Textured;
       *layout = g_Pipelines.layout36;
-      return;
-    default: break;
+      break;
+    default:
+      if (const VertexFormat* user = VertexFormat_Find(format)) {
+        if (user->usageMask == 6) {
+          *layout = GameFormatLayout(&g_Pipelines.colourFormats, format);
+        } else if (user->usageMask == 22 || user->usageMask == 30) {
+          which = BuiltinProgram::Textured;
+          *layout = GameFormatLayout(&g_Pipelines.texturedFormats, format);
+        } else {
+          *layout = g_Pipelines.layout36;
+        }
+      }
+      break;
   }
-  const VertexFormat* user = VertexFormat_Find(format);
-  if (!user) return;
-  if (user->usageMask == 6) {
-    *layout = GameFormatLayout(&g_Pipelines.colourFormats, format);
-  } else if (user->usageMask == 22 || user->usageMask == 30) {
-    *program = g_Pipelines.textured;
-    *layout = GameFormatLayout(&g_Pipelines.texturedFormats, format);
-  } else {
-    *layout = g_Pipelines.layout36;
-  }
+  *program = *layout ? BuiltinVariant(which) : nullptr;
 }
 
 ShaderProgram* CurrentGameProgram() {
@@ -128,6 +143,7 @@ void VertexBuilder_DrawRange(int32_t primitive, int32_t count, int32_t offset, u
   InputLayout* layout = nullptr;
   ShaderProgram* game = CurrentGameProgram();
   if (game) {
+    SetProgram(c, game->program);  // bound before its globals go up, so that binds it once
     ShaderProgram_ApplyConstants(game);
     program = game->program;
     layout = ShaderProgram_GetInputLayout(game, int32_t(format));
@@ -150,8 +166,6 @@ void VertexBuilder_DrawRange(int32_t primitive, int32_t count, int32_t offset, u
 
 void VertexBuilder_CreatePipelines() {
   if (!g_Display.device) return;
-  g_Pipelines.colour = GR_CreateBuiltinProgram(BuiltinProgram::Colour);
-  g_Pipelines.textured = GR_CreateBuiltinProgram(BuiltinProgram::Textured);
   const InputElementDesc colour[] = {{"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0},
                                      {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, 12}};
   const InputElementDesc textured[] = {{"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0},
@@ -172,8 +186,10 @@ void VertexBuilder_ReleasePipelines() {
     IASetInputLayout(g_Display.context, nullptr);
     IASetVertexBuffer(g_Display.context, nullptr, 0, 0);
   }
-  Release(g_Pipelines.colour);
-  Release(g_Pipelines.textured);
+  for (uint32_t i = 0; i < kBuiltinVariantCount; ++i) {
+    Release(g_Pipelines.colour[i]);
+    Release(g_Pipelines.textured[i]);
+  }
   Release(g_Pipelines.layout16);
   Release(g_Pipelines.layout24);
   Release(g_Pipelines.layout36);

@@ -16,6 +16,7 @@
 #include "runtime/Files/Function/FunctionResource.h"
 #include "runtime/Files/Graphics/DrawShapes.h"
 #include "runtime/Files/Graphics/Graphics_Bitmap32.h"
+#include "runtime/Files/Graphics/RoomDraw.h"
 #include "runtime/Files/Graphics/Surface.h"
 #include "runtime/Files/Graphics_API/RenderStateTestFixture.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
@@ -171,6 +172,27 @@ TEST_F(SurfaceTest, DrawnIntoReadBackAndDrawnBack) {
   EXPECT_EQ(PixelAt(21, 21), 0xFF0000FFu);
   EXPECT_EQ(PixelAt(30, 30), 0xFF00FF00u);
   EXPECT_EQ(PixelAt(40, 40), 0xFF000000u);
+}
+
+// The application surface goes onto the window without the target's depth buffer, which comes
+// back for what is drawn after it (the GUI pass may test depth).
+TEST_F(SurfaceTest, TheApplicationSurfaceIsDrawnOverTheWindowWithoutTakingItsDepth) {
+  const int32_t s = Surface_Create(16, 12, -1);
+  Surface_SetAppSurfaceSize(16, 12);
+  ASSERT_TRUE(Surface_SetTarget(0, s));
+  Draw_Clear(0xFF0000FF);
+  ASSERT_TRUE(Surface_ResetTarget());
+  GR_SetViewport(0, 0, kWidth, kHeight);
+  GR_SetView(0, 0, float(kWidth), float(kHeight), 0);
+  Draw_Clear(0xFF000000);
+  const int level = g_CurrentTargetLevel;
+  g_RenderStateManager.SetRenderState(kRenderStateDepthTest, 1);
+  AppSurface_DrawToWindow(s, 0, 0, float(kWidth), float(kHeight), false, true);
+  EXPECT_EQ(PixelAt(1, 1), 0xFF0000FFu);
+  EXPECT_EQ(PixelAt(kWidth - 2, kHeight - 2), 0xFF0000FFu) << "stretched over the whole window";
+  EXPECT_EQ(g_CurrentTargetLevel, level);
+  EXPECT_EQ(g_TargetLevels[level].depth, g_Display.frameTarget);
+  EXPECT_EQ(g_RenderStateManager.GetRenderState(kRenderStateDepthTest), 1);
 }
 
 }  // namespace
