@@ -16,12 +16,6 @@
 #include "runtime/Files/IO/LoadSaveDirectories.h"
 #include "runtime/Files/Object/Instance.h"
 #include "tests/game/battle/BattlePlayer.h"
-// The phases' driver of the floor tests: this run builds a filled floor only.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include "tests/game/map/FloorPhases.h"
-#pragma GCC diagnostic pop
-#include "tests/game/map/TileTestSupport.h"
 #include "tests/game/setup/SetupTestSupport.h"
 #include "tests/support/TestDisplay.h"
 #include "tests/support/TestPng.h"
@@ -84,41 +78,35 @@ class MapBattleRun : public battle_test::PlayedFight {
     run->SetGlobal("DIP_map_testing_enabled", false);
     run->Random().RandomizeSeed(kFloorSeed);
     run->EnterRoom(kMapRoom);
-    ASSERT_GT(game_test::CallScript(floor_test::FloorBuildFilled, {50}, static_cast<KVObjectBase*>(Controller())).Int(), 0)
-        << "the floor is built";
-    // What the floor build's last steps will do: the tiles dressed family by family, and the
-    // camera's scroll limits widened over the map as its structures are made.
-    for (int32_t family : {kObjDoor, kObjWall, kObjFloor}) game_test::CallScript(TileTestRaise, {family, 0});
-    run->SetGlobal("g_max_scroll_right", 1920 - 480);
-    run->SetGlobal("g_max_scroll_bottom", 1608 - 270);
+    run->SetGlobal("g_shop_size", 3);  // the town's shop size, which a trader's stock takes
+    Script("generate_floor", {true}, Controller());
+    // The map controller's own step builds the floor, populates and dresses it.
+    for (int32_t frame = 0; frame < 4000 && run->Global("g_fgeneration_phase").Real() != 0; ++frame) run->Frames(1);
+    ASSERT_EQ(run->Global("g_fgeneration_phase").Real(), 0) << "the floor is built";
     run->MouseMove(240, 135);  // the pointer rests in the view's middle
     run->Frames(60);           // the camera settles on the hero's room
   }
 
-  // The weasel in an empty room beside the hero's, as the enemy placement puts an enemy: a
-  // map structure of type 30 with the stats and attacks the enemy takes when it is placed.
-  // Answers its room.
+  // The enemy the floor's own placement put down, a weasel where there is one: a map structure
+  // of type 30 with the name, stats and attacks it took when it was placed. Answers its room.
   Value PlaceWeasel() {
-    const int32_t hx = run->Global("g_hero_x").Int(), hy = run->Global("g_hero_y").Int();
-    const Value cells = run->Global("g_map_cells");
     Value room = -1;
-    for (int32_t i = 0; i < CallBuiltin("ds_list_size", {cells}).Int() && room.Real() < 0; ++i) {
-      const int32_t to = CallBuiltin("ds_list_find_value", {cells, i}).Int();
-      const bool beside = std::abs(to / 10 - hx) + std::abs(to % 10 - hy) == 1;
-      if (beside && Cell("g_types", to / 10, to % 10).Real() == -1) room = RoomAt(to / 10, to % 10);
+    for (int32_t x = 0; x < 9; ++x) {
+      for (int32_t y = 0; y < 9; ++y) {
+        if (Cell("g_types", x, y).Real() != 30) continue;
+        const Value enemy = Script("find_current_room", {30, x, y});
+        if (enemy.Real() < 0) continue;
+        const bool isWeasel = std::string(Field(enemy, "name").Text()) == "weasel";
+        if (room.Real() >= 0 && !isWeasel) continue;
+        weasel = enemy;
+        room = RoomAt(x, y);
+        if (isWeasel) break;
+      }
     }
-    EXPECT_GE(room.Real(), 0) << "an empty room beside the hero's";
+    EXPECT_GE(room.Real(), 0) << "an enemy on the floor";
     if (room.Real() < 0) return room;
-    weasel = Script("occupy_cell", {30, Field(room, "xpos"), Field(room, "ypos")}, Controller());
-    EXPECT_GE(weasel.Real(), 0);
-    stats = Script("set_enemy_stats", {"weasel"});
-    SetField(weasel, "name", "weasel");
-    SetField(weasel, "wall_writing", -1);
-    SetField(weasel, "stats", stats);
-    SetField(weasel, "wounded", 0);
-    SetField(weasel, "inv_start", 0);
-    SetField(weasel, "inv_end", 0);
-    Script("set_enemy_attacks", {"weasel"}, InstanceOf(weasel));
+    stats = Field(weasel, "stats");
+    name = Field(weasel, "name").Text();
     return room;
   }
 
@@ -174,6 +162,7 @@ class MapBattleRun : public battle_test::PlayedFight {
   fs::path Snapshot() const { return fs::path(LoadSave_SaveArea()) / "map.hlm"; }
 
   Value weasel, stats;
+  std::string name;  // the enemy's
 };
 
 TEST_F(MapBattleRun, TheHeroMeetsTheWeaselWinsAndComesBackToTheSameFloor) {
@@ -193,7 +182,7 @@ TEST_F(MapBattleRun, TheHeroMeetsTheWeaselWinsAndComesBackToTheSameFloor) {
   EXPECT_FALSE(Cell("g_fog", ex, ey).Truth()) << "the fog lifts from the weasel's cell";
   EXPECT_TRUE(fs::exists(Snapshot())) << "the map snapshot is written as the battle starts";
   ASSERT_TRUE(FramesUntilRoom(kBattleRoom, 300)) << "the shutters close into the battle room";
-  EXPECT_STREQ(game_test::ArrayAt(run->Global("g_character_name"), 1).Text(), "weasel");
+  EXPECT_EQ(std::string(game_test::ArrayAt(run->Global("g_character_name"), 1).Text()), name);
   EXPECT_EQ(game_test::ArrayAt(run->Global("g_life"), 1).Real(), game_test::ArrayAt(stats, 5).Real())
       << "the weasel's lives";
   for (int32_t stat = 0; stat < 4; ++stat) {
