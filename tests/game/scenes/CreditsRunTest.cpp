@@ -150,12 +150,23 @@ TEST_F(CreditsRun, TheArrowsJumpPagesAPageShowsItsNamesAndADoubleClickReturnsToT
   EXPECT_EQ(run->Instances(93).empty() ? 1.0 : run->Variable(run->Instances(93).front(), "visible").Real(), 1);
 }
 
+// The right arrow steps entry by entry to the thank-you screen; the roll then runs on into the
+// restart entry (99 s), and 3 s into it, at 102 s, starts over from its first entry.
 TEST_F(CreditsRun, TheShortCreditsStartOverAt102Seconds) {
   OpenFromTheMenu();
-  ASSERT_TRUE(WaitFor([&] { return Real("credits_progress") == 9; }, 60 * 101)) << "the restart entry at 99 s";
+  ASSERT_TRUE(WaitFor([&] { return Real("credits_progress") == 0; }, 60 * 2));
+  for (int32_t entry = 1; entry <= 8; ++entry) {
+    Key(kKeyRight);
+    ASSERT_TRUE(WaitFor([&] { return Real("credits_progress") == entry; }, 60 * 10)) << "entry " << entry;
+  }
+  EXPECT_NEAR(Real("timer"), 96, 0.1) << "3 s before the restart entry, held";
+  EXPECT_EQ(Real("credits_page"), 5);
+  ASSERT_TRUE(WaitFor([&] { return Real("credits_progress") == 9; }, 60 * 10));
+  EXPECT_NEAR(Real("timer"), 99, 0.1);
   ASSERT_TRUE(WaitFor([&] { return Real("credits_progress") == 0; }, 60 * 4));
   EXPECT_LT(Real("timer"), 0.1);
   EXPECT_EQ(Real("credits_page"), -1);
+  EXPECT_EQ(Real("d_logo_yshift"), 80);
 }
 
 // The finale leaves the global set and goes to room 8, as its dialogue does.
