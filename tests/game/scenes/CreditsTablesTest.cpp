@@ -3,6 +3,7 @@
 // the skips refused before the end panel, the page jumps at the edges of the timeline.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -144,7 +145,13 @@ TEST_F(CreditsTables, ThePart2FadeWaitsOnTheSongThatPlays) {
   mark = run->Calls().size();
   run->Frames(1);
   EXPECT_FALSE(CallSequence(*run, mark, std::vector<const char*>{"bgm_set_fade"}).empty()) << "4 s before its end";
-  (void)first;
+  // Song 59's last seconds on the part-2 clock are no reason to fade song 104.
+  ASSERT_GT(std::abs(first - second), 1.5) << "the two songs' lengths tell the windows apart";
+  Set("full_song_ended", false);
+  Set("timer", first - 4);
+  mark = run->Calls().size();
+  run->Frames(1);
+  EXPECT_EQ(!CallSequence(*run, mark, std::vector<const char*>{"bgm_set_fade"}).empty(), first - 4 >= second - 5);
 }
 
 TEST_F(CreditsTables, SkipsWaitForHalfASecondAndInTheFullCreditsForTheEndPanel) {
