@@ -184,7 +184,27 @@ TEST_F(CreditsRun, TheFullCreditsReachPart2AndTheThankYouScreenAndEnterLeadsToTh
   run->Frames(120);
   Key(kKeyEnter);
   EXPECT_FALSE(Field("credits_are_ending").Truth()) << "no skip by key before the end panel";
-  ASSERT_TRUE(WaitFor([&] { return Field("timer_part2").Truth(); }, 60 * 262)) << "part 2 at 256 s";
+  // The first picture (33 s) behind its opened curtains, the first subtitle (34 s) on its band.
+  ASSERT_TRUE(WaitFor([&] { return Real("timer") > 35.5; }, 60 * 40));
+  EXPECT_EQ(Real("credits_progress"), 8);
+  EXPECT_EQ(Real("panel_page"), 5);
+  const std::filesystem::path picture = std::filesystem::path(run->DataHome()) / "credits_picture.png";
+  ASSERT_TRUE(run->WriteFramePng(picture.string()));
+  {
+    int w = 0, h = 0;
+    const std::vector<uint8_t> rgba = test_png::Read(picture, &w, &h);
+    ASSERT_EQ(w, 960);
+    size_t coloured = 0, bright = 0;
+    for (int y = 0; y < 400; ++y) {
+      for (int x = 0; x < w; ++x) coloured += rgba[(size_t(y) * w + x) * 4 + 0] + rgba[(size_t(y) * w + x) * 4 + 1] > 60;
+    }
+    for (int y = 440; y < 480; ++y) {
+      for (int x = 300; x < 660; ++x) bright += rgba[(size_t(y) * w + x) * 4 + 0] > 200 && rgba[(size_t(y) * w + x) * 4 + 2] > 200;
+    }
+    EXPECT_GT(coloured, size_t(w) * 200) << "the picture fills the screen";
+    EXPECT_GT(bright, 20u) << "the subtitle's white text on its band";
+  }
+  ASSERT_TRUE(WaitFor([&] { return Field("timer_part2").Truth(); }, 60 * 230)) << "part 2 at 256 s";
   ASSERT_TRUE(WaitFor([&] { return Real("credits_progress") == 2; }, 60 * 75)) << "the thank-you screen at 68 s";
   run->Frames(60 * 21);
   const std::filesystem::path png = std::filesystem::path(run->DataHome()) / "credits_thanks.png";
