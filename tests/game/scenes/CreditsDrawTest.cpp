@@ -10,6 +10,7 @@
 #include "runtime/Files/Code/CodeVariable.h"
 #include "runtime/Files/Object/Instance.h"
 #include "tests/game/harness/GameRun.h"
+#include "tests/game/scenes/CreditsTestSupport.h"
 #include "tests/game/setup/SetupTestSupport.h"
 
 namespace game_test {
@@ -17,30 +18,10 @@ namespace {
 
 using ksl::Value;
 
-constexpr int32_t kObjCredits = 92;
-constexpr int32_t kRoomCredits = 8;
 constexpr int32_t kSprFill = 1074;
 
-class CreditsDraw : public ::testing::Test {
+class CreditsDraw : public CreditsRunBase {
  protected:
-  void SetUp() override {
-    if (!DefaultDataFileExists()) GTEST_SKIP() << DefaultDataFile() << " is not built";
-    run = std::make_unique<GameRun>();
-    ASSERT_TRUE(run->Running()) << run->ConsoleText();
-    run->Frames(1);
-  }
-  void TearDown() override {
-    if (run && !run->ScriptErrors().empty()) ADD_FAILURE() << run->ScriptErrors().front();
-  }
-  void Enter(bool full) {
-    run->SetGlobal("full_credits", full);
-    run->EnterRoom(kRoomCredits);
-    ASSERT_FALSE(run->Instances(kObjCredits).empty());
-  }
-  CInstance* Credits() const { return run->Instances(kObjCredits).front(); }
-  void Set(const char* name, const Value& value) {
-    Variable_SetOnObject(Credits(), Variable_GetSlotForName(name), ARRAY_NO_INDEX, value.Raw());
-  }
   // The roll held at `timer` inside entry `entry` (the clock stands still for the frame).
   std::vector<RecordedDraw> FrameAt(double entry, double timer, double page = -1) {
     Set("credits_progress", entry);
@@ -65,7 +46,6 @@ class CreditsDraw : public ::testing::Test {
     }
     return out;
   }
-  std::unique_ptr<GameRun> run;
 };
 
 // Page 0: a heading and four credit lines, 112 px high, so the heading sits at 135 - 56 - 16 + 32.

@@ -10,6 +10,7 @@
 
 #include "runtime/Files/Object/Instance.h"
 #include "tests/game/harness/GameRun.h"
+#include "tests/game/scenes/CreditsTestSupport.h"
 #include "tests/game/setup/SetupTestSupport.h"
 #include "tests/support/TestPng.h"
 
@@ -18,43 +19,21 @@ namespace {
 
 using ksl::Value;
 
-constexpr int32_t kObjCredits = 92;
 constexpr int32_t kObjBtn = 84;
 constexpr int32_t kRoomIntro = 0;
 constexpr int32_t kRoomMenu = 1;
-constexpr int32_t kRoomCredits = 8;
 constexpr int32_t kKeyEnter = 13;
 constexpr int32_t kKeyRight = 39;
 constexpr int32_t kKeyLeft = 37;
 
-class CreditsRun : public ::testing::Test {
+class CreditsRun : public CreditsRunBase {
  protected:
-  void SetUp() override {
-    if (!DefaultDataFileExists()) GTEST_SKIP() << DefaultDataFile() << " is not built";
-    run = std::make_unique<GameRun>();
-    ASSERT_TRUE(run->Running()) << run->ConsoleText();
-    run->Frames(1);
-  }
-  void TearDown() override {
-    if (run && !run->ScriptErrors().empty()) ADD_FAILURE() << run->ScriptErrors().front();
-  }
-  CInstance* Credits() const {
-    const auto all = run->Instances(kObjCredits);
-    return all.empty() ? nullptr : all.front();
-  }
-  Value Field(const char* name) const { return run->Variable(Credits(), name); }
-  double Real(const char* name) const { return Field(name).Real(); }
   bool WaitFor(auto done, int32_t limit) {
     for (int32_t i = 0; i < limit && !done(); ++i) run->Frames(1);
     return done();
   }
   bool WaitForRoom(int32_t room, int32_t limit) {
     return WaitFor([&] { return run->Room() == room; }, limit);
-  }
-  void Key(int32_t key) {
-    run->KeyPress(key);
-    run->Frames(1);
-    run->KeyRelease(key);
   }
   void ClickAt(int32_t x, int32_t y) {
     run->MouseMove(x, y);
@@ -77,7 +56,6 @@ class CreditsRun : public ::testing::Test {
     ASSERT_TRUE(WaitForRoom(kRoomCredits, 300)) << "the menu fades out to the credits";
     ASSERT_NE(Credits(), nullptr);
   }
-  std::unique_ptr<GameRun> run;
 };
 
 TEST_F(CreditsRun, TheMenusButtonOpensTheShortCreditsWithTheirTables) {
@@ -171,10 +149,8 @@ TEST_F(CreditsRun, TheShortCreditsStartOverAt102Seconds) {
 
 // The finale leaves the global set and goes to room 8, as its dialogue does.
 TEST_F(CreditsRun, TheFullCreditsReachPart2AndTheThankYouScreenAndEnterLeadsToTheTitle) {
-  run->SetGlobal("full_credits", true);
-  run->EnterRoom(kRoomCredits);
+  Enter(true);
   run->Frames(1);
-  ASSERT_NE(Credits(), nullptr);
   EXPECT_TRUE(Field("full_credits").Truth());
   EXPECT_FALSE(run->Global("full_credits").Truth()) << "the next credits are the short ones";
   EXPECT_NE(Real("skip_btn"), -1) << "the skip button";

@@ -12,6 +12,7 @@
 #include "runtime/Files/Object/Instance.h"
 #include "tests/game/harness/CallSequence.h"
 #include "tests/game/harness/GameRun.h"
+#include "tests/game/scenes/CreditsTestSupport.h"
 #include "tests/game/setup/SetupTestSupport.h"
 
 namespace game_test {
@@ -19,46 +20,18 @@ namespace {
 
 using ksl::Value;
 
-constexpr int32_t kObjCredits = 92;
-constexpr int32_t kRoomCredits = 8;
 constexpr int32_t kKeyEnter = 13;
 constexpr int32_t kKeyUp = 38;
 constexpr int32_t kKeyDown = 40;
 
-class CreditsTables : public ::testing::Test {
+class CreditsTables : public CreditsRunBase {
  protected:
-  void SetUp() override {
-    if (!DefaultDataFileExists()) GTEST_SKIP() << DefaultDataFile() << " is not built";
-    run = std::make_unique<GameRun>();
-    ASSERT_TRUE(run->Running()) << run->ConsoleText();
-    run->Frames(1);
-  }
-  void TearDown() override {
-    if (run && !run->ScriptErrors().empty()) ADD_FAILURE() << run->ScriptErrors().front();
-  }
-  void Enter(bool full) {
-    run->SetGlobal("full_credits", full);
-    run->EnterRoom(kRoomCredits);
-    ASSERT_FALSE(run->Instances(kObjCredits).empty());
-  }
-  CInstance* Credits() const { return run->Instances(kObjCredits).front(); }
-  Value Field(const char* name) const { return run->Variable(Credits(), name); }
-  double Real(const char* name) const { return Field(name).Real(); }
-  void Set(const char* name, const Value& value) {
-    Variable_SetOnObject(Credits(), Variable_GetSlotForName(name), ARRAY_NO_INDEX, value.Raw());
-  }
   std::vector<double> Numbers(const char* name) const {
     std::vector<double> out;
     const Value array = Field(name);
     for (int32_t i = 0; i < ArrayLength(array); ++i) out.push_back(ArrayAt(array, i).Real());
     return out;
   }
-  void Key(int32_t key) {
-    run->KeyPress(key);
-    run->Frames(1);
-    run->KeyRelease(key);
-  }
-  std::unique_ptr<GameRun> run;
 };
 
 TEST_F(CreditsTables, TheFullCreditsTimelinesAndSubtitleTimes) {
