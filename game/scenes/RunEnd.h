@@ -16,7 +16,4 @@ void RecordChallengeRun(ksl::Context& ksl, bool victory);
 // The new running mean of the gold over `runs` runs; the gold itself when `runs` is no count.
 double AverageScore(const ksl::Value& average, const ksl::Value& runs, double gold);
 
-// Star i of the victory sparkles gets a new speed and brightness (self: the summary).
-void NewStarSpeed(ksl::Context& ksl, int32_t i);
-
 }  // namespace run_end

@@ -4,6 +4,7 @@
 // the item row and the buttons that leave; Room End puts the slot buttons back.
 #include "game/items/ItemRecord.h"
 #include "game/scenes/RunEnd.h"
+#include "game/scenes/StarField.h"
 #include "game/ui/Buttons.h"
 
 KV_GLOBAL(boss_slain);
@@ -21,11 +22,6 @@ KV_VARIABLE(anim_timer);
 KV_VARIABLE(anim_dur);
 KV_VARIABLE(inv_created);
 KV_VARIABLE(really_exiting);
-KV_VARIABLE(star_count);
-KV_VARIABLE(star_x);
-KV_VARIABLE(star_y);
-KV_VARIABLE(star_vsp);
-KV_VARIABLE(star_a);
 KV_VARIABLE(yshift);
 KV_VARIABLE(gp_hover_count);
 KV_VARIABLE(gp_current_btn);
@@ -40,8 +36,6 @@ KV_VARIABLE(alignment);
 KV_VARIABLE(starting);
 KV_VARIABLE(temp);
 KV_VARIABLE(id);
-KV_FUNCTION(irandom);
-KV_FUNCTION(random);
 KV_FUNCTION(audio_is_playing);
 KV_FUNCTION(keyboard_check_pressed);
 KV_FUNCTION(event_user);
@@ -195,14 +189,6 @@ void PointGamepad(ksl::Context& ksl) {
 
 }  // namespace
 
-// A star's speed, up 1 to 4 px a frame, and its brightness: the faster, the brighter.
-void run_end::NewStarSpeed(ksl::Context& ksl, int32_t i) {
-  auto& s = ksl.self;
-  const Value speed = Value(-1) - ksl.Call(f_random, 3);
-  s[v_star_vsp][i] = speed;
-  s[v_star_a][i] = (Value(0) - speed) / Value(3);
-}
-
 KV_OBJECT_EVENT(obj_gameover, Create, 0) {
   auto& s = ksl.self;
   s[v_depth] = 1;
@@ -218,12 +204,7 @@ KV_OBJECT_EVENT(obj_gameover, Create, 0) {
   s[v_anim_dur][4] = 45;
   s[v_inv_created] = false;
   s[v_really_exiting] = false;
-  s[v_star_count] = kStars;
-  for (int32_t i = 0; i < kStars; ++i) {
-    s[v_star_x][i] = ksl.Call(f_irandom, 480);
-    s[v_star_y][i] = ksl.Call(f_irandom, 270);
-    NewStarSpeed(ksl, i);
-  }
+  stars::Make(ksl, kStars);
   if (!victory) s[v_anim_state] = 99;
   s[v_yshift] = CheckpointLayout(ksl) ? -16 : 0;
   s[v_gp_hover_count] = 4;

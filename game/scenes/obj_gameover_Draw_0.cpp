@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/scenes/RunEnd.h"
+#include "game/scenes/StarField.h"
 #include "runtime/Files/Code/KSLGraphics.h"
 
 KV_GLOBAL(g_character_name);
@@ -18,15 +19,9 @@ KV_VARIABLE(victory);
 KV_VARIABLE(anim_state);
 KV_VARIABLE(anim_timer);
 KV_VARIABLE(anim_dur);
-KV_VARIABLE(star_count);
-KV_VARIABLE(star_x);
-KV_VARIABLE(star_y);
-KV_VARIABLE(star_vsp);
-KV_VARIABLE(star_a);
 KV_VARIABLE(yshift);
 KV_VARIABLE(draw);
 KV_FUNCTION(draw_sprite_stretched_ext);
-KV_FUNCTION(irandom);
 KV_FUNCTION(asset_get_index);
 KV_FUNCTION(sprite_get_number);
 KV_FUNCTION(shader_reset);
@@ -65,36 +60,11 @@ void Rect(ksl::Context& ksl, double x, double y, double w, double h, int32_t col
   ksl.Call(f_draw_sprite_stretched_ext, kSprFill, 0, x, y, w, h, colour, alpha);
 }
 
-// Each star twinkles at its own phase as it rises; one that leaves the top comes back below.
+// Each star twinkles at its own phase as it rises.
 void DrawSparkles(ksl::Context& ksl) {
-  auto& s = ksl.self;
   // A clock that answers nothing stops the twinkle rather than the game.
   const Value clock = ksl.Call(ksl_Script_get_sec);
-  const double t = clock.IsNumber() ? clock.Real() : 0;
-  const int32_t count = s[v_star_count].Get().Int();
-  for (int32_t i = 0; i < count; ++i) {
-    const double x = s[v_star_x][i].Get().Real();
-    const double y = s[v_star_y][i].Get().Real();
-    const double a = s[v_star_a][i].Get().Real();
-    const double len = std::round(3 * a);
-    const double shown = a * (0.6 + 0.4 * std::sin(6 * t + x + a));
-    if (shown > 0) {
-      Rect(ksl, x, y - 1, 1, 1, kWhite, shown);
-      Rect(ksl, x, y - 2, 1, 1, kWhite, 0.2 * shown);
-      Rect(ksl, x - 1, y - 1, 1, 1, kWhite, 0.2 * shown);
-      Rect(ksl, x + 1, y - 1, 1, 1, kWhite, 0.2 * shown);
-      Rect(ksl, x, y, 1, len, kWhite, 0.2 * shown);
-      Rect(ksl, x, y + len, 1, len, kWhite, 0.15 * shown);
-      Rect(ksl, x, y + 2 * len, 1, len, kWhite, 0.1 * shown);
-      Rect(ksl, x, y + 3 * len, 1, len, kWhite, 0.05 * shown);
-    }
-    s[v_star_y][i] += s[v_star_vsp][i].Get();
-    if (s[v_star_y][i].Get() < Value(-10)) {
-      s[v_star_y][i] = 280;
-      s[v_star_x][i] = ksl.Call(f_irandom, 480);
-      run_end::NewStarSpeed(ksl, i);
-    }
-  }
+  stars::DrawAndRise(ksl, 1, clock.IsNumber() ? clock.Real() : 0);
 }
 
 // The hero's final pose; during the reveal's first step it slides in from 25 px left while the

@@ -211,7 +211,7 @@ TEST_F(SceneBackdrop, MapDuringGenerationAndCreditsDrawThroughTheSceneSurface) {
 
   Enter(8);
   EXPECT_FALSE(CallBuiltin("surface_exists", {surface}).Truth());  // freed at Room End
-  run->Frames(1);
+  run->Frames(40);  // the credits show the scene from their first entry, the logo's, 0.5 s in
   const ksl::Value credits = Get("surf_bg");
   ASSERT_TRUE(CallBuiltin("surface_exists", {credits}).Truth());
   run->Frames(2);

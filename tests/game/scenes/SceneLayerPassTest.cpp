@@ -65,7 +65,8 @@ TEST_F(SceneLayerPass, SceneFollowsRoomZoneOpponentAndTutorial) {
     if (c.preset >= 0) Set("ext_bg", c.preset);
     for (CInstance* s : run->Instances(kObjSoundTest)) CallBuiltin("instance_destroy", {s->id});
     if (c.soundTest) Set(Make(kObjSoundTest), "destroying", false);
-    run->Frames(1);
+    // The credits show the scene from their first entry on, the logo's, 0.5 s in.
+    run->Frames(c.room == 8 ? 40 : 1);
     EXPECT_EQ(Real("ext_bg"), c.ext_bg);
     EXPECT_EQ(Get("ext_bg_enabled").Truth(), c.enabled);
   }
