@@ -269,10 +269,13 @@ TEST_F(DialogueDrawing, TheSecondPanelGlowsIn71StripsAndTheFadeOutLeadsToTheCred
     ++frames;
   }
   EXPECT_NEAR(frames, 181, 1);
-  EXPECT_TRUE(Global("full_credits").Truth());
   EXPECT_FALSE(Global("g_paused").Truth());
   run->Frames(1);
-  EXPECT_EQ(run->Room(), kRoomCredits);
+  ASSERT_EQ(run->Room(), kRoomCredits);
+  // The credits take the request for their full roll as they start.
+  const auto credits = run->Instances(92);  // obj_credits
+  ASSERT_EQ(credits.size(), 1u);
+  EXPECT_TRUE(run->Variable(credits[0], "full_credits").Truth());
 }
 
 TEST_F(DialogueDrawing, TwoHighlightsShareOneVeilAndALostCaptureIsMadeAgain) {
