@@ -1,10 +1,11 @@
 // From the map into a battle and back, on the default data through the real start-up, played by
 // the mouse: a new game's hero on a caves floor that the generation scripts build, a weasel put
-// beside the hero's room as the floor's enemy placement puts one, the hero sent into its room as
-// the map's click sends him, the shutters closing into the battle room against that weasel, the
-// fight won by dice drags and wound clicks, and the map entered again as the spoils room's leave
-// button enters it: the same floor, the hero in the weasel's cell, the snapshot written. The
-// frames show the hero's room on the map before and after; in a window too.
+// beside the hero's room as the floor's enemy placement puts one, the pointer on its room (one
+// autosave) and a click that sends the hero there, the shutters closing into the battle room
+// against that weasel, the fight won by dice drags and wound clicks, and the map entered again as
+// the spoils room's leave button enters it: the same floor, the hero in the weasel's cell, the
+// weasel gone and counted, the snapshot written. The frames show the hero's room on the map
+// before and after; in a window too.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -37,6 +38,7 @@ constexpr int32_t kObjMap = 78, kObjRoom = 66, kObjStructure = 54;
 constexpr int32_t kObjDoor = 55, kObjWall = 68, kObjFloor = 61, kObjInvBtn = 90;
 constexpr int32_t kSmokeBomb = 97;
 constexpr int32_t kObjLightning = 7;
+constexpr int32_t kObjSaver = 58;
 constexpr uint32_t kFloorSeed = 11;
 constexpr uint32_t kFightSeed = 5;
 
@@ -86,16 +88,20 @@ class MapBattleRun : public battle_test::PlayedFight {
     run->EnterRoom(kMapRoom);
     ASSERT_GT(game_test::CallScript(floor_test::FloorBuildFilled, {50}, static_cast<KVObjectBase*>(Controller())).Int(), 0)
         << "the floor is built";
-    // What the floor build's last steps will do: the tiles dressed family by family, and the
-    // camera's scroll limits widened over the map as its structures are made.
+    // What the floor build's last steps will do: the tiles dressed family by family, the rooms'
+    // links, and the camera's scroll limits widened over the map as its structures are made.
     for (int32_t family : {kObjDoor, kObjWall, kObjFloor}) game_test::CallScript(TileTestRaise, {family, 0});
+    // The rooms linked to those they open onto, and the hero put in his room as the floor's
+    // start puts him: his room and those beside it lit.
+    game_test::CallScript(TileTestRaise, {kObjRoom, 2});
+    Script("place_hero", {RoomAt(run->Global("g_hero_x").Int(), run->Global("g_hero_y").Int()), false, false}, Controller());
     run->SetGlobal("g_max_scroll_right", 1920 - 480);
     run->SetGlobal("g_max_scroll_bottom", 1608 - 270);
     run->MouseMove(240, 135);  // the pointer rests in the view's middle
     run->Frames(60);           // the camera settles on the hero's room
   }
 
-  // The weasel in an empty room beside the hero's, as the enemy placement puts an enemy: a
+  // The weasel in an empty lit room beside the hero's, as the enemy placement puts an enemy: a
   // map structure of type 30 with the stats and attacks the enemy takes when it is placed.
   // Answers its room.
   Value PlaceWeasel() {
@@ -105,9 +111,11 @@ class MapBattleRun : public battle_test::PlayedFight {
     for (int32_t i = 0; i < CallBuiltin("ds_list_size", {cells}).Int() && room.Real() < 0; ++i) {
       const int32_t to = CallBuiltin("ds_list_find_value", {cells, i}).Int();
       const bool beside = std::abs(to / 10 - hx) + std::abs(to % 10 - hy) == 1;
-      if (beside && Cell("g_types", to / 10, to % 10).Real() == -1) room = RoomAt(to / 10, to % 10);
+      if (!beside || Cell("g_types", to / 10, to % 10).Real() != -1) continue;
+      const Value candidate = RoomAt(to / 10, to % 10);
+      if (Field(candidate, "lit").Truth()) room = candidate;  // lit: one the hero's room opens onto
     }
-    EXPECT_GE(room.Real(), 0) << "an empty room beside the hero's";
+    EXPECT_GE(room.Real(), 0) << "an empty lit room beside the hero's";
     if (room.Real() < 0) return room;
     weasel = Script("occupy_cell", {30, Field(room, "xpos"), Field(room, "ypos")}, Controller());
     EXPECT_GE(weasel.Real(), 0);
@@ -156,10 +164,33 @@ class MapBattleRun : public battle_test::PlayedFight {
     return double(other) / all;
   }
 
-  // The hero goes into the room as the map's click sends him: moved, then the room's entry.
-  void EnterAsTheClickDoes(const Value& room) {
-    Script("place_hero", {room}, Controller());
-    Script("activate_cell", {room}, Controller());
+  // The pointer on the room: on its floor tile nearest the view's middle, again each frame as the
+  // view moves, until the map hovers the room. Answers whether it did.
+  bool PointAt(const Value& room) {
+    for (int32_t frame = 0; frame < 120 && run->Running(); ++frame) {
+      const double vx = CallBuiltin("camera_get_view_x", {run->Variable(Controller(), "camera")}).Real();
+      const double vy = CallBuiltin("camera_get_view_y", {run->Variable(Controller(), "camera")}).Real();
+      CInstance* best = nullptr;
+      double bestDistance = 1e9;
+      for (CInstance* tile : run->Instances(kObjFloor)) {
+        if (tile->object_index != kObjFloor || run->Variable(tile, "parent_room") != room) continue;
+        if (!run->Variable(tile, "can_hover").Truth()) continue;
+        const double d = std::abs(tile->x + 12 - vx - 240) + std::abs(tile->y + 12 - vy - 135);
+        if (d < bestDistance) best = tile, bestDistance = d;
+      }
+      if (best == nullptr) return false;
+      run->MouseMove(int32_t(best->x) + 12, int32_t(best->y) + 12);
+      run->Frames(1);
+      if (run->Global("room_hover") == room) return true;
+    }
+    return false;
+  }
+  // The player points at the room and clicks it.
+  void ClickTheRoom(const Value& room) {
+    ASSERT_TRUE(PointAt(room)) << "the room is hovered";
+    run->MousePress();
+    run->Frames(1);
+    run->MouseRelease();
   }
   bool FramesUntilRoom(int32_t room, int32_t limit) {
     for (int32_t i = 0; i < limit && run->Running() && run->Room() != room; ++i) run->Frames(1);
@@ -188,7 +219,17 @@ TEST_F(MapBattleRun, TheHeroMeetsTheWeaselWinsAndComesBackToTheSameFloor) {
   fs::remove(Snapshot());
 
   run->Seed(kFightSeed);
-  EnterAsTheClickDoes(room);
+  const double beaten = run->Global("g_total_enemies").Real();
+  ASSERT_TRUE(PointAt(room)) << "the lit room beside the hero is hovered";
+  EXPECT_EQ(run->Global("room_hover_saved_on"), room) << "the hover before a fight asks for a save";
+  EXPECT_TRUE(CallBuiltin("instance_exists", {kObjSaver}).Truth()) << "the autosave runs";
+  run->Frames(30);
+  EXPECT_FALSE(CallBuiltin("instance_exists", {kObjSaver}).Truth()) << "one save, not one per frame";
+  run->MousePress();
+  run->Frames(1);
+  run->MouseRelease();
+  EXPECT_TRUE(run->Variable(Controller(), "teleporting").Truth()) << "the figure teleports";
+  EXPECT_EQ(run->Global("room_hover_saved_on").Real(), -1) << "the entry forgets the save";
   EXPECT_TRUE(Field(room, "lit").Truth());
   EXPECT_FALSE(Cell("g_fog", ex, ey).Truth()) << "the fog lifts from the weasel's cell";
   EXPECT_TRUE(fs::exists(Snapshot())) << "the map snapshot is written as the battle starts";
@@ -214,6 +255,9 @@ TEST_F(MapBattleRun, TheHeroMeetsTheWeaselWinsAndComesBackToTheSameFloor) {
   EXPECT_EQ(run->Global("g_hero_x").Real(), ex);
   EXPECT_EQ(run->Global("g_hero_y").Real(), ey);
   EXPECT_GT(MiddleShown("map_after.png"), 0.5) << "the weasel's room shows round the hero";
+  EXPECT_FALSE(CallBuiltin("instance_exists", {weasel}).Truth()) << "the beaten weasel is gone";
+  EXPECT_EQ(Cell("g_types", ex, ey).Real(), -1) << "its cell is empty";
+  EXPECT_EQ(run->Global("g_total_enemies").Real(), beaten + 1) << "and counted";
   EXPECT_EQ(run->Instances(kObjLightning).size(), 1u) << "made once: the map room is kept";
 }
 
@@ -227,7 +271,8 @@ TEST_F(MapBattleRun, ASmokeBombFleesTheBattleBackToTheSameFloor) {
   ASSERT_GE(room.Real(), 0);
   const FloorState before = Floor();
   run->Seed(kFightSeed);
-  EnterAsTheClickDoes(room);
+  ClickTheRoom(room);
+  ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(FramesUntilRoom(kBattleRoom, 300));
   CInstance* bomb = nullptr;
   for (int32_t frame = 0; frame < 2000 && run->Running() && run->Room() == kBattleRoom && bomb == nullptr; ++frame) {
@@ -250,6 +295,12 @@ TEST_F(MapBattleRun, ASmokeBombFleesTheBattleBackToTheSameFloor) {
   run->Frames(30);
   EXPECT_TRUE(Floor() == before) << "the same floor: its rooms and tiles";
   EXPECT_EQ(run->Global("g_hero_x").Real(), Field(room, "xpos").Real());
+  ASSERT_TRUE(CallBuiltin("instance_exists", {weasel}).Truth()) << "the weasel fled from stays";
+  EXPECT_TRUE(Field(weasel, "visible").Truth());
+  EXPECT_EQ(game_test::ArrayAt(Field(weasel, "stats"), 4).Real(), battle::At(run->Global("g_stat_value"), 4, 1).Real());
+  EXPECT_EQ(Field(weasel, "wounded").Real(), game_test::ArrayAt(run->Global("g_wounds"), 1).Real()) << "with its wounds";
+  EXPECT_EQ(Cell("g_types", Field(room, "xpos").Int(), Field(room, "ypos").Int()).Real(), 30);
+  EXPECT_FALSE(run->Global("smoke_bomb_used").Truth()) << "the flight is settled";
 }
 
 // In a real window: the map shows the hero's room, and the hero's entry into the weasel's room
@@ -262,7 +313,8 @@ TEST_F(MapBattleRun, TheShuttersCloseFromTheMapIntoTheBattleInAWindowOnADisplay)
   EXPECT_GT(MiddleShown("window_map.png"), 0.5) << "the hero's room shows";
   const Value room = PlaceWeasel();
   ASSERT_GE(room.Real(), 0);
-  EnterAsTheClickDoes(room);
+  ClickTheRoom(room);
+  ASSERT_FALSE(HasFatalFailure());
   EXPECT_TRUE(FramesUntilRoom(kBattleRoom, 300));
 }
 
