@@ -62,6 +62,8 @@ void FightTheSpearman(ksl::Context& ksl, const Value& spot) {
   const Value room = FieldOf(spot, v_parent_room).Get();
   const Value enemy = ksl.Call(ksl_Script_occupy_cell, kEnemy, FieldOf(room, v_xpos).Get(), FieldOf(room, v_ypos).Get(),
                                false, false, "spearman");
+  // A room with no spot left for him keeps its catch: a fight there would meet no enemy.
+  if (!map_tiles::Found(enemy)) return;
   FieldOf(enemy, v_visible) = false;
   ksl.Call(ksl_Script_activate_cell, room);
   ksl.Call(ksl_Script_inv_push, kLoot, kGold, ksl.Call(ksl_Script_get_gold_ammount_by_enemy, FieldOf(enemy, v_name).Get()));
