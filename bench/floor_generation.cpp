@@ -6,7 +6,9 @@
 // BM_RoomSearches times the room graph's searches on a built floor, every room lit: each item is
 // one room's check_reach with the room barred, check_reach from it with nothing barred, and its
 // play-time route (dfs). BM_FillingFloors times the filling phase alone on challenge floors 1-9
-// built first (untimed), in every zone: each item a floor filled.
+// built first (untimed), in every zone: each item a floor filled. BM_HoverSearch times the map's
+// search for the room under the pointer on the largest challenge floor, every room linked and lit:
+// each item is one frame's search, the pointer on the next tile of the floor in turn.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/map/MapStep.h"
 #include "runtime/Files/Object/Instance.h"
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/map/FloorPhases.h"
@@ -27,6 +30,8 @@ KV_DECLARE_SCRIPT(check_reach);
 KV_DECLARE_SCRIPT(dfs);
 KV_VARIABLE(lit);
 KV_VARIABLE(id);
+KV_VARIABLE(hover_time);
+KV_GLOBAL(room_hover_saved_on);
 
 namespace {
 
@@ -167,6 +172,55 @@ void BM_RoomSearches(benchmark::State& state) {
   state.SetItemsProcessed(rooms);
 }
 BENCHMARK(BM_RoomSearches)->Unit(benchmark::kMicrosecond);
+
+// The hover search of the map controller's step (self), the pointer at (args[0], args[1]); the
+// hover already resting and the save asked for, so that only the search and its checks run.
+KV_LAMBDA(HoverAt) {
+  ksl.self[v_hover_time] = 1;
+  ksl.global[v_room_hover_saved_on] = 0;
+  map_screen::MapFrame frame;
+  frame.mx = args[0];
+  frame.my = args[1];
+  map_screen::HoverAndClick(ksl, frame);
+  return Value();
+}
+
+void BM_HoverSearch(benchmark::State& state) {
+  constexpr int32_t kObjFloor = 61, kObjWall = 68, kObjAbyss = 27;
+  game_test::GameRun run;
+  if (const char* failed = Start(run, 0, true)) {
+    state.SkipWithError(failed);
+    return;
+  }
+  run.SetGlobal("g_dungeon_floor", 9);
+  run.Random().RandomizeSeed(3);
+  Tally tally;
+  BuildOne(run, tally);
+  if (tally.failed != 0) {
+    state.SkipWithError("the floor was not built");
+    return;
+  }
+  CallScript(SearchEveryRoom, {true});
+  run.SetGlobal("g_generation_time", 0);
+  run.SetGlobal("mouseover_count", 0);
+  std::vector<std::pair<double, double>> points;
+  for (CInstance* tile : run.Instances(kObjFloor)) points.push_back({tile->x + 12, tile->y + 12});
+  const size_t tiles = points.size() + run.Instances(kObjWall).size() + run.Instances(kObjAbyss).size();
+  if (points.empty()) {
+    state.SkipWithError("the floor has no tiles");
+    return;
+  }
+  KVObjectBase* controller = static_cast<KVObjectBase*>(run.Instances(kObjMap).back());
+  size_t next = 0;
+  for (auto _ : state) {
+    const auto& [px, py] = points[next];
+    next = next + 1 == points.size() ? 0 : next + 1;
+    CallScript(HoverAt, {px, py}, controller);
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["tiles"] = double(tiles);
+}
+BENCHMARK(BM_HoverSearch)->Unit(benchmark::kMicrosecond);
 
 // One floor built to phase 5 (restarted as the driver does), then filled; the filling's seconds.
 KV_LAMBDA(BuildThenFill) {
