@@ -152,21 +152,28 @@ KV_LAMBDA(SearchEveryRoom) {
   return rooms;
 }
 
-void BM_RoomSearches(benchmark::State& state) {
-  game_test::GameRun run;
+// A challenge floor of the caves built and every room linked and lit; false (the state told)
+// when it could not be.
+bool WalkedFloor(benchmark::State& state, game_test::GameRun& run, int32_t floor) {
   if (const char* failed = Start(run, 0, true)) {
     state.SkipWithError(failed);
-    return;
+    return false;
   }
-  run.SetGlobal("g_dungeon_floor", 8);
+  run.SetGlobal("g_dungeon_floor", floor);
   run.Random().RandomizeSeed(3);
   Tally tally;
   BuildOne(run, tally);
   if (tally.failed != 0) {
     state.SkipWithError("the floor was not built");
-    return;
+    return false;
   }
   CallScript(SearchEveryRoom, {true});
+  return true;
+}
+
+void BM_RoomSearches(benchmark::State& state) {
+  game_test::GameRun run;
+  if (!WalkedFloor(state, run, 8)) return;
   int64_t rooms = 0;
   for (auto _ : state) rooms += CallScript(SearchEveryRoom, {false}).Int();
   state.SetItemsProcessed(rooms);
@@ -188,19 +195,7 @@ KV_LAMBDA(HoverAt) {
 void BM_HoverSearch(benchmark::State& state) {
   constexpr int32_t kObjFloor = 61, kObjWall = 68, kObjAbyss = 27;
   game_test::GameRun run;
-  if (const char* failed = Start(run, 0, true)) {
-    state.SkipWithError(failed);
-    return;
-  }
-  run.SetGlobal("g_dungeon_floor", 9);
-  run.Random().RandomizeSeed(3);
-  Tally tally;
-  BuildOne(run, tally);
-  if (tally.failed != 0) {
-    state.SkipWithError("the floor was not built");
-    return;
-  }
-  CallScript(SearchEveryRoom, {true});
+  if (!WalkedFloor(state, run, 9)) return;
   run.SetGlobal("g_generation_time", 0);
   run.SetGlobal("mouseover_count", 0);
   std::vector<std::pair<double, double>> points;
