@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Files/Code/CodeVariable.h"
 #include "runtime/Files/IO/LoadSaveDirectories.h"
 #include "runtime/Files/Object/Instance.h"
 #include "tests/game/battle/BattlePlayer.h"
@@ -250,6 +251,8 @@ TEST_F(MapBattleRun, TheHeroMeetsTheWeaselWinsAndComesBackToTheSameFloor) {
   CallBuiltin("room_goto", {kMapRoom});
   Script("inv_init", {1});
   ASSERT_TRUE(FramesUntilRoom(kMapRoom, 10));
+  EXPECT_EQ(ksl::Member(static_cast<KVObjectBase*>(Controller()), Variable_GetSlotForName("alarm"), 6).Get().Real(), 1)
+      << "the map's checks after a battle are due";
   run->Frames(60);
   EXPECT_TRUE(Floor() == before) << "the same floor: its rooms and tiles";
   EXPECT_EQ(run->Global("g_hero_x").Real(), ex);
