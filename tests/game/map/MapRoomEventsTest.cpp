@@ -215,5 +215,21 @@ TEST_F(MapRoomEvents, ASpearmanWithNoPlaceInTheRoomStartsNoFight) {
   EXPECT_FALSE(Get("fishing").Truth());
 }
 
+// A pan that ends while a journal is open leaves it as it is: no second journal, no music.
+TEST_F(MapRoomEvents, APanThatEndsWhileAJournalIsOpenOpensNoOther) {
+  constexpr int32_t kObjJournalNew = 22;
+  run->LogInsteadOf<"bgm_bookmark_set">();
+  run->LogInsteadOf<"bgm_play">();
+  run->SetGlobal("g_journal_active", true);
+  Make(kObjJournalNew);
+  Set("camera_pan", 0.95);
+  Set("camera_pan_speed", 0.1);
+  Mark();
+  run->Frames(1);
+  EXPECT_EQ(Get("camera_pan").Real(), 0) << "the pan ended";
+  EXPECT_EQ(run->Instances(kObjJournalNew).size(), 1u);
+  EXPECT_TRUE(Logged({"bgm_play", "bgm_bookmark_set"}).empty());
+}
+
 }  // namespace
 }  // namespace floor_test
