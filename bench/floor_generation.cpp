@@ -12,6 +12,9 @@
 // millisecond slices (the countdown and the wait of phase 7 left out): each item a floor built to
 // its hand-over, `ms_per_floor` the wall time of those frames, `attempts_per_floor` there the
 // frames a floor took.
+// BM_HoverSearch times the map's search for the room under the pointer on the largest challenge
+// floor, every room linked and lit: each item is one frame's search, the pointer on the next tile
+// of the floor in turn.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -20,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/map/MapStep.h"
 #include "runtime/Files/Object/Instance.h"
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/map/FloorPhases.h"
@@ -32,6 +36,8 @@ KV_DECLARE_SCRIPT(check_reach);
 KV_DECLARE_SCRIPT(dfs);
 KV_VARIABLE(lit);
 KV_VARIABLE(id);
+KV_VARIABLE(hover_time);
+KV_GLOBAL(room_hover_saved_on);
 
 namespace {
 
@@ -153,26 +159,70 @@ KV_LAMBDA(SearchEveryRoom) {
   return rooms;
 }
 
-void BM_RoomSearches(benchmark::State& state) {
-  game_test::GameRun run;
+// A challenge floor of the caves built and every room linked and lit; false (the state told)
+// when it could not be.
+bool WalkedFloor(benchmark::State& state, game_test::GameRun& run, int32_t floor) {
   if (const char* failed = Start(run, 0, true)) {
     state.SkipWithError(failed);
-    return;
+    return false;
   }
-  run.SetGlobal("g_dungeon_floor", 8);
+  run.SetGlobal("g_dungeon_floor", floor);
   run.Random().RandomizeSeed(3);
   Tally tally;
   BuildOne(run, tally);
   if (tally.failed != 0) {
     state.SkipWithError("the floor was not built");
-    return;
+    return false;
   }
   CallScript(SearchEveryRoom, {true});
+  return true;
+}
+
+void BM_RoomSearches(benchmark::State& state) {
+  game_test::GameRun run;
+  if (!WalkedFloor(state, run, 8)) return;
   int64_t rooms = 0;
   for (auto _ : state) rooms += CallScript(SearchEveryRoom, {false}).Int();
   state.SetItemsProcessed(rooms);
 }
 BENCHMARK(BM_RoomSearches)->Unit(benchmark::kMicrosecond);
+
+// The hover search of the map controller's step (self), the pointer at (args[0], args[1]); the
+// hover already resting and the save asked for, so that only the search and its checks run.
+KV_LAMBDA(HoverAt) {
+  ksl.self[v_hover_time] = 1;
+  ksl.global[v_room_hover_saved_on] = 0;
+  map_screen::MapFrame frame;
+  frame.mx = args[0];
+  frame.my = args[1];
+  map_screen::HoverAndClick(ksl, frame);
+  return Value();
+}
+
+void BM_HoverSearch(benchmark::State& state) {
+  constexpr int32_t kObjFloor = 61, kObjWall = 68, kObjAbyss = 27;
+  game_test::GameRun run;
+  if (!WalkedFloor(state, run, 9)) return;
+  run.SetGlobal("g_generation_time", 0);
+  run.SetGlobal("mouseover_count", 0);
+  std::vector<std::pair<double, double>> points;
+  for (CInstance* tile : run.Instances(kObjFloor)) points.push_back({tile->x + 12, tile->y + 12});
+  const size_t tiles = points.size() + run.Instances(kObjWall).size() + run.Instances(kObjAbyss).size();
+  if (points.empty()) {
+    state.SkipWithError("the floor has no tiles");
+    return;
+  }
+  KVObjectBase* controller = static_cast<KVObjectBase*>(run.Instances(kObjMap).back());
+  size_t next = 0;
+  for (auto _ : state) {
+    const auto& [px, py] = points[next];
+    next = next + 1 == points.size() ? 0 : next + 1;
+    CallScript(HoverAt, {px, py}, controller);
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["tiles"] = double(tiles);
+}
+BENCHMARK(BM_HoverSearch)->Unit(benchmark::kMicrosecond);
 
 // One floor built to phase 5 (restarted as the driver does), then filled; the filling's seconds.
 KV_LAMBDA(BuildThenFill) {

@@ -45,6 +45,10 @@ KV_VARIABLE(camera_pan_speed);
 KV_VARIABLE(camera_scroll_speed);
 KV_VARIABLE(camera_scroll_indent);
 KV_VARIABLE(camera_scroll_mode);
+KV_VARIABLE(camera_pan_start_x);
+KV_VARIABLE(camera_pan_start_y);
+KV_VARIABLE(camera_pan_target_x);
+KV_VARIABLE(camera_pan_target_y);
 KV_VARIABLE(hover_time);
 KV_VARIABLE(hover_speed);
 KV_VARIABLE(hover_surf);
@@ -201,6 +205,10 @@ KV_OBJECT_EVENT(obj_map, Create, 0) {
   self[v_camera] = self[v_view_camera][0].Get();
   self[v_camera_pan] = 0;
   self[v_camera_pan_speed] = 0.1;
+  // A pan that Room Start restarts before the hero was ever placed stays at the room's origin.
+  for (const ksl::Name* end : {&v_camera_pan_start_x, &v_camera_pan_start_y, &v_camera_pan_target_x, &v_camera_pan_target_y}) {
+    self[*end] = 0;
+  }
   self[v_camera_scroll_speed] = 6;
   self[v_camera_scroll_indent] = 10;
   self[v_camera_scroll_mode] = g[v_g_gamepad_mode_enabled].Get().Truth() ? 0 : 1;

@@ -1,21 +1,25 @@
 // From the map into a battle and back, on the default data through the real start-up, played by
 // the mouse: a new game's hero on a caves floor that the generation scripts build, a weasel put
-// beside the hero's room as the floor's enemy placement puts one, the hero sent into its room as
-// the map's click sends him, the shutters closing into the battle room against that weasel, the
-// fight won by dice drags and wound clicks, and the map entered again as the spoils room's leave
-// button enters it: the same floor, the hero in the weasel's cell, the snapshot written. The
-// frames show the hero's room on the map before and after; in a window too.
+// beside the hero's room as the floor's enemy placement puts one, the pointer on its room (one
+// autosave) and a click that sends the hero there, the shutters closing into the battle room
+// against that weasel, the fight won by dice drags and wound clicks, and the map entered again as
+// the spoils room's leave button enters it: the same floor, the hero in the weasel's cell, the
+// weasel gone and counted, the snapshot written. The frames show the hero's room on the map
+// before and after; in a window too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "runtime/Files/Code/CodeVariable.h"
 #include "runtime/Files/IO/LoadSaveDirectories.h"
 #include "runtime/Files/Object/Instance.h"
 #include "tests/game/battle/BattlePlayer.h"
+#include "tests/game/map/TileTestSupport.h"
 #include "tests/game/setup/SetupTestSupport.h"
 #include "tests/support/TestDisplay.h"
 #include "tests/support/TestPng.h"
@@ -30,7 +34,9 @@ constexpr int32_t kMapRoom = 3, kBattleRoom = 4, kVictoryRoom = 5;
 constexpr int32_t kObjMap = 78, kObjRoom = 66, kObjStructure = 54;
 constexpr int32_t kObjDoor = 55, kObjWall = 68, kObjFloor = 61, kObjInvBtn = 90;
 constexpr int32_t kSmokeBomb = 97;
+constexpr int32_t kObjControl = 76;
 constexpr int32_t kObjLightning = 7;
+constexpr int32_t kObjSaver = 58;
 constexpr uint32_t kFloorSeed = 11;
 constexpr uint32_t kFightSeed = 5;
 
@@ -85,29 +91,49 @@ class MapBattleRun : public battle_test::PlayedFight {
     ASSERT_EQ(run->Global("g_fgeneration_phase").Real(), 0) << "the floor is built";
     run->MouseMove(240, 135);  // the pointer rests in the view's middle
     run->Frames(60);           // the camera settles on the hero's room
+    // The floor's checkpoint save shows its icon a while; a hover saves only once it is gone.
+    CInstance* control = run->Instances(kObjControl).at(0);
+    for (int32_t frame = 0; frame < 600 && run->Variable(control, "save_icon_alpha").Real() != 0; ++frame) run->Frames(1);
   }
 
-  // The enemy the floor's own placement put down, a weasel where there is one: a map structure
-  // of type 30 with the name, stats and attacks it took when it was placed. Answers its room.
-  Value PlaceWeasel() {
-    Value room = -1;
-    for (int32_t x = 0; x < 9; ++x) {
-      for (int32_t y = 0; y < 9; ++y) {
-        if (Cell("g_types", x, y).Real() != 30) continue;
-        const Value enemy = Script("find_current_room", {30, x, y});
-        if (enemy.Real() < 0) continue;
-        const bool isWeasel = std::string(Field(enemy, "name").Text()) == "weasel";
-        if (room.Real() >= 0 && !isWeasel) continue;
-        weasel = enemy;
-        room = RoomAt(x, y);
-        if (isWeasel) break;
-      }
+  // A lit room beside the hero's (one his room opens onto) that holds an enemy the floor's
+  // placement put down; -1 for none. Sets `weasel`, `stats` and `name` to that enemy's.
+  Value EnemyBeside() {
+    const int32_t hx = run->Global("g_hero_x").Int(), hy = run->Global("g_hero_y").Int();
+    for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+      const int32_t x = hx + dx, y = hy + dy;
+      if (x < 0 || y < 0 || x > 8 || y > 8 || Cell("g_types", x, y).Real() != 30) continue;
+      const Value room = RoomAt(x, y);
+      const Value enemy = Script("find_current_room", {30, x, y});
+      if (room.Real() < 0 || enemy.Real() < 0 || !Field(room, "lit").Truth()) continue;
+      weasel = enemy;
+      stats = Field(enemy, "stats");
+      name = Field(enemy, "name").Text();
+      return room;
     }
-    EXPECT_GE(room.Real(), 0) << "an enemy on the floor";
-    if (room.Real() < 0) return room;
-    stats = Field(weasel, "stats");
-    name = Field(weasel, "name").Text();
-    return room;
+    return -1;
+  }
+  // The hero walks by clicks through empty lit rooms, each one not yet visited, until an enemy
+  // stands beside him. Answers the enemy's room, or -1.
+  Value WalkToAnEnemy() {
+    std::vector<int32_t> visited{run->Global("g_hero_x").Int() * 10 + run->Global("g_hero_y").Int()};
+    for (int32_t step = 0; step < 30; ++step) {
+      if (const Value room = EnemyBeside(); room.Real() >= 0) return room;
+      const int32_t hx = run->Global("g_hero_x").Int(), hy = run->Global("g_hero_y").Int();
+      Value next = -1;
+      for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        const int32_t x = hx + dx, y = hy + dy;
+        if (x < 0 || y < 0 || x > 8 || y > 8 || Cell("g_types", x, y).Real() != -1) continue;
+        if (std::find(visited.begin(), visited.end(), x * 10 + y) != visited.end()) continue;
+        const Value room = RoomAt(x, y);
+        if (room.Real() >= 0 && Field(room, "lit").Truth() && next.Real() < 0) next = room;
+      }
+      if (next.Real() < 0) return -1;
+      ClickTheRoom(next);
+      run->Frames(60);  // the figure teleports and the camera follows
+      visited.push_back(run->Global("g_hero_x").Int() * 10 + run->Global("g_hero_y").Int());
+    }
+    return -1;
   }
 
   FloorState Floor() const {
@@ -144,10 +170,33 @@ class MapBattleRun : public battle_test::PlayedFight {
     return double(other) / all;
   }
 
-  // The hero goes into the room as the map's click sends him: moved, then the room's entry.
-  void EnterAsTheClickDoes(const Value& room) {
-    Script("place_hero", {room}, Controller());
-    Script("activate_cell", {room}, Controller());
+  // The pointer on the room: on its floor tile nearest the view's middle, again each frame as the
+  // view moves, until the map hovers the room. Answers whether it did.
+  bool PointAt(const Value& room) {
+    for (int32_t frame = 0; frame < 120 && run->Running(); ++frame) {
+      const double vx = CallBuiltin("camera_get_view_x", {run->Variable(Controller(), "camera")}).Real();
+      const double vy = CallBuiltin("camera_get_view_y", {run->Variable(Controller(), "camera")}).Real();
+      CInstance* best = nullptr;
+      double bestDistance = 1e9;
+      for (CInstance* tile : run->Instances(kObjFloor)) {
+        if (tile->object_index != kObjFloor || run->Variable(tile, "parent_room") != room) continue;
+        if (!run->Variable(tile, "can_hover").Truth()) continue;
+        const double d = std::abs(tile->x + 12 - vx - 240) + std::abs(tile->y + 12 - vy - 135);
+        if (d < bestDistance) best = tile, bestDistance = d;
+      }
+      if (best == nullptr) return false;
+      run->MouseMove(int32_t(best->x) + 12, int32_t(best->y) + 12);
+      run->Frames(1);
+      if (run->Global("room_hover") == room) return true;
+    }
+    return false;
+  }
+  // The player points at the room and clicks it.
+  void ClickTheRoom(const Value& room) {
+    ASSERT_TRUE(PointAt(room)) << "the room is hovered";
+    run->MousePress();
+    run->Frames(1);
+    run->MouseRelease();
   }
   bool FramesUntilRoom(int32_t room, int32_t limit) {
     for (int32_t i = 0; i < limit && run->Running() && run->Room() != room; ++i) run->Frames(1);
@@ -169,7 +218,7 @@ TEST_F(MapBattleRun, TheHeroMeetsTheWeaselWinsAndComesBackToTheSameFloor) {
   StartOnAFloor();
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_GT(MiddleShown("map_before.png"), 0.5) << "the hero's room shows";
-  const Value room = PlaceWeasel();
+  const Value room = WalkToAnEnemy();
   ASSERT_GE(room.Real(), 0);
   EXPECT_EQ(run->Instances(kObjLightning).size(), 1u) << "the map room's lighting object";
   const FloorState before = Floor();
@@ -177,7 +226,17 @@ TEST_F(MapBattleRun, TheHeroMeetsTheWeaselWinsAndComesBackToTheSameFloor) {
   fs::remove(Snapshot());
 
   run->Seed(kFightSeed);
-  EnterAsTheClickDoes(room);
+  const double beaten = run->Global("g_total_enemies").Real();
+  ASSERT_TRUE(PointAt(room)) << "the lit room beside the hero is hovered";
+  EXPECT_EQ(run->Global("room_hover_saved_on"), room) << "the hover before a fight asks for a save";
+  EXPECT_TRUE(CallBuiltin("instance_exists", {kObjSaver}).Truth()) << "the autosave runs";
+  run->Frames(30);
+  EXPECT_FALSE(CallBuiltin("instance_exists", {kObjSaver}).Truth()) << "one save, not one per frame";
+  run->MousePress();
+  run->Frames(1);
+  run->MouseRelease();
+  EXPECT_TRUE(run->Variable(Controller(), "teleporting").Truth()) << "the figure teleports";
+  EXPECT_EQ(run->Global("room_hover_saved_on").Real(), -1) << "the entry forgets the save";
   EXPECT_TRUE(Field(room, "lit").Truth());
   EXPECT_FALSE(Cell("g_fog", ex, ey).Truth()) << "the fog lifts from the weasel's cell";
   EXPECT_TRUE(fs::exists(Snapshot())) << "the map snapshot is written as the battle starts";
@@ -198,11 +257,16 @@ TEST_F(MapBattleRun, TheHeroMeetsTheWeaselWinsAndComesBackToTheSameFloor) {
   CallBuiltin("room_goto", {kMapRoom});
   Script("inv_init", {1});
   ASSERT_TRUE(FramesUntilRoom(kMapRoom, 10));
+  EXPECT_EQ(ksl::Member(static_cast<KVObjectBase*>(Controller()), Variable_GetSlotForName("alarm"), 6).Get().Real(), 1)
+      << "the map's checks after a battle are due";
   run->Frames(60);
   EXPECT_TRUE(Floor() == before) << "the same floor: its rooms and tiles";
   EXPECT_EQ(run->Global("g_hero_x").Real(), ex);
   EXPECT_EQ(run->Global("g_hero_y").Real(), ey);
   EXPECT_GT(MiddleShown("map_after.png"), 0.5) << "the weasel's room shows round the hero";
+  EXPECT_FALSE(CallBuiltin("instance_exists", {weasel}).Truth()) << "the beaten weasel is gone";
+  EXPECT_EQ(Cell("g_types", ex, ey).Real(), -1) << "its cell is empty";
+  EXPECT_EQ(run->Global("g_total_enemies").Real(), beaten + 1) << "and counted";
   EXPECT_EQ(run->Instances(kObjLightning).size(), 1u) << "made once: the map room is kept";
 }
 
@@ -212,11 +276,12 @@ TEST_F(MapBattleRun, ASmokeBombFleesTheBattleBackToTheSameFloor) {
   StartOnAFloor();
   ASSERT_FALSE(HasFatalFailure());
   Script("inv_push", {2, kSmokeBomb});  // the first class's bag
-  const Value room = PlaceWeasel();
+  const Value room = WalkToAnEnemy();
   ASSERT_GE(room.Real(), 0);
   const FloorState before = Floor();
   run->Seed(kFightSeed);
-  EnterAsTheClickDoes(room);
+  ClickTheRoom(room);
+  ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(FramesUntilRoom(kBattleRoom, 300));
   CInstance* bomb = nullptr;
   for (int32_t frame = 0; frame < 2000 && run->Running() && run->Room() == kBattleRoom && bomb == nullptr; ++frame) {
@@ -239,6 +304,12 @@ TEST_F(MapBattleRun, ASmokeBombFleesTheBattleBackToTheSameFloor) {
   run->Frames(30);
   EXPECT_TRUE(Floor() == before) << "the same floor: its rooms and tiles";
   EXPECT_EQ(run->Global("g_hero_x").Real(), Field(room, "xpos").Real());
+  ASSERT_TRUE(CallBuiltin("instance_exists", {weasel}).Truth()) << "the weasel fled from stays";
+  EXPECT_TRUE(Field(weasel, "visible").Truth());
+  EXPECT_EQ(game_test::ArrayAt(Field(weasel, "stats"), 4).Real(), battle::At(run->Global("g_stat_value"), 4, 1).Real());
+  EXPECT_EQ(Field(weasel, "wounded").Real(), game_test::ArrayAt(run->Global("g_wounds"), 1).Real()) << "with its wounds";
+  EXPECT_EQ(Cell("g_types", Field(room, "xpos").Int(), Field(room, "ypos").Int()).Real(), 30);
+  EXPECT_FALSE(run->Global("smoke_bomb_used").Truth()) << "the flight is settled";
 }
 
 // In a real window: the map shows the hero's room, and the hero's entry into the weasel's room
@@ -249,9 +320,10 @@ TEST_F(MapBattleRun, TheShuttersCloseFromTheMapIntoTheBattleInAWindowOnADisplay)
   StartOnAFloor();
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_GT(MiddleShown("window_map.png"), 0.5) << "the hero's room shows";
-  const Value room = PlaceWeasel();
+  const Value room = WalkToAnEnemy();
   ASSERT_GE(room.Real(), 0);
-  EnterAsTheClickDoes(room);
+  ClickTheRoom(room);
+  ASSERT_FALSE(HasFatalFailure());
   EXPECT_TRUE(FramesUntilRoom(kBattleRoom, 300));
 }
 

@@ -16,6 +16,9 @@ class MapCamera : public MapStepRun {
     run->SetGlobal("cam_mode", 0);
     Set("camera_scroll_mode", 0);
     Set("mouse_state", 1);
+    // The look-ahead already growing and the visit's camera tip over.
+    Set("mouse_mult", 0);
+    Set("tooltip_cam_countdown", 0);
     GiveHeroFigure(600, 400);
   }
   Strings Press(int32_t button) {

@@ -119,6 +119,7 @@ TEST_F(RoomLighting, TheTorchRequestWaitsOutsideTheMapAndShowsOrHidesTheItemsOfL
   }
   Call("toggle_torch", {-1});
   EXPECT_EQ(run->Global("toggle_torch").Real(), -1) << "-1 clears a waiting request";
+  SetHero(4, 4);  // on the floor, away from the enemies, as the map is returned to
   run->EnterRoom(3);
   EXPECT_EQ(Get(shown, "items_surf_appear_time").Real(), 0.5) << "nothing on the map changed meanwhile";
 }
