@@ -37,7 +37,14 @@ class PlayActions : public ActionRun {
   }
   // A map controller as the map's prompts find it: a plain instance turned into obj_map with
   // the fields the actions read (its own start would build a floor).
-  Value MapController() { return PlainAs(kObjMap); }
+  // The map controller without its start, holding what its Room End reads as its Create leaves it.
+  Value MapController() {
+    const Value map = PlainAs(kObjMap);
+    SetField(map, "GUI", game_test::CallBuiltin("array_create", {0}));
+    SetField(map, "hover_surf", -1);
+    SetField(map, "boss_transit_surface", 0);
+    return map;
+  }
   // A plain instance turned into the object without running its start.
   Value PlainAs(int32_t object) {
     const Value map = save_test::Make(kPlainObject);
