@@ -19,6 +19,10 @@ constexpr int32_t kRoomTown = 2;
 constexpr int32_t kRoomBattle = 4;
 constexpr int32_t kRoomSpoils = 5;
 
+// The lesson's conversations: the opening story, the battle lesson, the spoils' line and the
+// closing words.
+constexpr int32_t kOpeningStory = 0, kLesson = 1, kSpoilsLine = 68, kClosingWords = 2;
+
 constexpr int32_t kBtnNext = 161;       // moves the conversation on
 constexpr int32_t kBtnTwoPages = 2010;  // shows a hint's second page, then moves on
 constexpr int32_t kHintConversation = 94;
