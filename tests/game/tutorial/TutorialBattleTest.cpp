@@ -1,6 +1,7 @@
 // The battle lesson's director on the default data, frame by frame: when it starts the opening
 // story and the spoils' line, and the cues it gives each line the lesson moves to.
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "tests/game/dialogue/DialogueTestSupport.h"
@@ -95,6 +96,42 @@ TEST_F(TutorialBattle, LineOneBringsTheStatsInAndAfterTheSpoilsStartsTheClosingW
   ASSERT_EQ(Count(kObjDialog), 1);
   EXPECT_EQ(Field(game_test::CallBuiltin("instance_find", {kObjDialog, 0}), "type").Real(), 2);
   EXPECT_EQ(Global("g_tutorial_progression").Real(), 3);
+}
+
+// The veil: the whole screen at 0.4 of black by the box's opening, full while the speakers change,
+// and none without a conversation.
+TEST_F(TutorialBattle, TheVeilFollowsTheBoxsOpeningAndIsFullWhileTheSpeakersChange) {
+  constexpr int32_t kRectBlock = 25;  // draw_rect_ext's 16 x 16 block
+  Director();  // its story comes 30 steps in: the test is done before
+  const auto veils = [&] {
+    std::vector<float> alphas;
+    for (const auto& d : run->DrawsOfFrame(run->FrameCount())) {
+      const auto& r = d.record;
+      if (r.sprite == kRectBlock && r.x == 0 && r.y == 0 && r.xScale == 30 && r.yScale == 270 / 16.0f &&
+          r.colour == 0 && r.alpha > 0 && r.alpha <= 0.4f + 1e-6f) {
+        alphas.push_back(r.alpha);
+      }
+    }
+    return alphas;
+  };
+  run->Frames(1);
+  EXPECT_TRUE(veils().empty()) << "no conversation, no veil";
+  const Value box = Open(78);
+  run->Frames(19);  // open
+  ASSERT_NEAR(Field(box, "time").Real(), 1, 1e-5);
+  const auto full = [&] {
+    bool seen = false;
+    for (float a : veils()) seen = seen || std::abs(a - 0.4f) < 1e-4f;
+    return seen;
+  };
+  EXPECT_TRUE(full()) << "open: the whole veil";
+  SetField(box, "time", 0.001);
+  SetField(box, "inc", 0);
+  run->Frames(1);
+  EXPECT_FALSE(full()) << "nearly closed: hardly any";
+  SetField(box, "swap_chars", true);
+  run->Frames(1);
+  EXPECT_TRUE(full()) << "full while the speakers change";
 }
 
 }  // namespace
