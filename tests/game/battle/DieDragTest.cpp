@@ -200,6 +200,7 @@ TEST_F(DieDrag, ThePlacementsRules) {
 }
 
 TEST_F(DieDrag, TheTraysCountSetsOffTheTutorialsDialogsAndTakesThePlatformAway) {
+  run->LogInsteadOf<"tutorial_proceed">();  // what the drop asks of the lesson
   run->LogInsteadOf<"dice_platfrom_disappear">();
   run->SetGlobal("g_tutorial_progression", 4);
   const struct {

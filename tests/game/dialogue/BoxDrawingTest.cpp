@@ -281,10 +281,11 @@ TEST_F(DialogueDrawing, TheSecondPanelGlowsIn71StripsAndTheFadeOutLeadsToTheCred
 TEST_F(DialogueDrawing, TwoHighlightsShareOneVeilAndALostCaptureIsMadeAgain) {
   std::vector<Value> highlights;
   for (const double x : {40.0, 200.0}) {
-    const Value h = Make(kObjTutorialHighlight, x, 30);
+    const Value h = Make(kObjTutorialHighlight, x + 2, 32);  // its corner 2 up and left
+    // The border held at rest: its clock paused.
     for (const auto& [name, value] :
          std::initializer_list<std::pair<const char*, double>>{{"width", 24}, {"height", 20}, {"type", 0},
-                                                                {"surf", -1}, {"frame", 0}, {"anim_speed", 4}}) {
+                                                                {"frame", 0}, {"idle_delay", 1000}}) {
       SetField(h, name, value);
     }
     highlights.push_back(h);

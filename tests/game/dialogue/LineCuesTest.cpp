@@ -305,8 +305,8 @@ TEST_F(DialogueHighlightCues, TheStaminaLessonBoxesThePlusButtonAndThePadCursorG
   AdvanceTo(lesson, 4);
   ASSERT_EQ(Count(kObjTutorialHighlight), 1);
   const Value box = game_test::CallBuiltin("instance_find", {kObjTutorialHighlight, 0});
-  EXPECT_EQ(Field(box, "x").Real(), 140);
-  EXPECT_EQ(Field(box, "y").Real(), 4);
+  EXPECT_EQ(Field(box, "x").Real(), 138) << "made at (140, 4), its corner 2 up and left";
+  EXPECT_EQ(Field(box, "y").Real(), 2);
   EXPECT_EQ(Field(box, "width").Real(), 20);
   EXPECT_EQ(Field(box, "height").Real(), 20);
   const Value control = game_test::CallBuiltin("instance_find", {kObjControl, 0});

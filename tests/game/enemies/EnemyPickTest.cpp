@@ -65,6 +65,7 @@ TEST_F(EnemyPick, TheBestScoreWinsAndTheLeftmostAmongEquals) {
 }
 
 TEST_F(EnemyPick, TheTakenDieFliesFromTheTrayToItsPlaceInTheNest) {
+  run->LogInsteadOf<"tutorial_proceed">();
   run->SetGlobal("enemy_dice_drafted", 2);
   run->SetGlobal("dice_drafted", 4);
   const Value die = TrayDie(2, 0, 4);
@@ -155,6 +156,7 @@ TEST_F(EnemyPick, TheChapterAndTheHeroSteerTheBiasWithTheirLines) {
 }
 
 TEST_F(EnemyPick, OnlyTheSixthDieEndsTheTray) {
+  run->LogInsteadOf<"tutorial_proceed">();  // what the pick asks of the lesson
   run->SetGlobal("dice_drafted", 5);
   TrayDie(5, 1, 2);
   Pick();
@@ -165,6 +167,7 @@ TEST_F(EnemyPick, OnlyTheSixthDieEndsTheTray) {
 }
 
 TEST_F(EnemyPick, AnEmptyTrayTakesNothing) {
+  run->LogInsteadOf<"tutorial_proceed">();
   const Value placed = Placed(0, 0, 6);  // in a nest, not on the tray
   Pick();
   EXPECT_EQ(Global("dice_drafted").Real(), 0);

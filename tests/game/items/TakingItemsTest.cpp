@@ -153,6 +153,7 @@ TEST_F(TakingItems, AnEmptyOfferSlotIsRefusedRatherThanGivingItemRowZero) {
 }
 
 TEST_F(TakingItems, TheLastOfferedItemMovesTheTutorialOnAndSlotZeroOpensItsDialogue) {
+  run->LogInsteadOf<"tutorial_proceed">();  // what the take asks of the lesson
   FillBag({});
   const struct {
     int32_t step, offered, after, proceeds, dialogs;

@@ -38,7 +38,7 @@ constexpr int32_t kObjControl = 76;
 constexpr int32_t kObjLightning = 7;
 constexpr int32_t kObjSaver = 58;
 constexpr uint32_t kFloorSeed = 11;
-constexpr uint32_t kFightSeed = 5;
+constexpr uint32_t kFightSeed = 4;
 
 Value Script(const char* name, std::initializer_list<Value> arguments, CInstance* self = nullptr) {
   return game_test::CallScript(game_test::ScriptNamed(name), arguments, static_cast<KVObjectBase*>(self));

@@ -78,6 +78,38 @@ class NewGameRoad : public PlaythroughRun {
   }
 };
 
+constexpr int32_t kObjDialog = 46;
+
+double Conversation(const game_test::GameRun& run) {
+  const std::vector<CInstance*> boxes = run.Instances(kObjDialog);
+  return boxes.empty() ? -1 : run.Variable(boxes.front(), "type").Real();
+}
+double Line(const game_test::GameRun& run) {
+  const std::vector<CInstance*> boxes = run.Instances(kObjDialog);
+  return boxes.empty() ? -1 : run.Variable(boxes.front(), "current_text").Real();
+}
+
+// The tutorial fight leads itself: 30 steps in the opening story opens, and Space reads it line by
+// line, each in its turn, with the lesson's veil under it. (The road goes as far as line 12, the
+// first change of speaker after line 0.)
+TEST_F(NewGameRoad, TheTutorialFightsOpeningStoryIsReadBySpace) {
+  Returning();
+  Start();
+  PlayToTheTutorialFight();
+  ASSERT_FALSE(HasFatalFailure());
+  player->Screen("opening story");
+  ASSERT_TRUE(player->Until("the opening story", [&] { return Conversation(*run) == 0; }, 120));
+  std::vector<double> lines;
+  ASSERT_TRUE(player->PressUntil(kKeySpace, "line 12 of the story", [&] {
+    if (lines.empty() || lines.back() != Line(*run)) lines.push_back(Line(*run));
+    return Line(*run) >= 12;
+  }, 10));
+  for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], double(i)) << "each line in its turn";
+  EXPECT_EQ(run->Instances(6).size(), 1u) << "the lesson's director";
+  player->Keep("opening_story");
+  EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
+}
+
 TEST_F(NewGameRoad, FromTheTitleClicksStartANewCampaignInTheTutorialFight) {
   Returning();
   // A file a player left in the save folder is passed over by the slot page.

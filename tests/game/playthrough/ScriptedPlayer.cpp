@@ -144,6 +144,18 @@ bool ScriptedPlayer::Until(const char* what, const std::function<bool()>& done, 
   return false;
 }
 
+bool ScriptedPlayer::PressUntil(int32_t key, const char* what, const std::function<bool()>& done, int32_t every,
+                                int32_t limit) {
+  for (int32_t i = 0; i < limit && run_.Running(); i += every) {
+    if (done()) return true;
+    Press(key);
+    run_.Frames(every - 2);
+  }
+  if (done()) return true;
+  Stuck(std::string("pressed for ") + std::to_string(limit) + " frames for " + what);
+  return false;
+}
+
 bool ScriptedPlayer::UntilRoom(int32_t room, int32_t limit) {
   const std::string what = "room " + std::to_string(room);
   return Until(what.c_str(), [&] { return run_.Room() == room; }, limit);

@@ -81,6 +81,10 @@ class ScriptedPlayer {
   bool Until(const char* what, const std::function<bool()>& done, int32_t limit = 600);
   // Until the room is `room`.
   bool UntilRoom(int32_t room, int32_t limit = 600);
+  // Presses the key every `every` frames, as a reader moves a conversation on, until `done` holds
+  // (at most `limit` frames); a failure names the screen as Until does.
+  bool PressUntil(int32_t key, const char* what, const std::function<bool()>& done, int32_t every = 20,
+                  int32_t limit = 3000);
 
   // Keeps the frame as "<name>.png" in the folder once it shows a picture (more than a few
   // colours over the view: a screen fading in from black is waited for, a bounded while), and

@@ -184,6 +184,7 @@ TEST_F(PageButtons, TheSoundTestHidesTheMenusButtons) {
 }
 
 TEST_F(PageButtons, TheTutorialSkipGivesTheStartingKit) {
+  run->LogInsteadOf<"tutorial_end">();  // the lesson's end leaves for the town
   const Value hearts = save_test::Make(kObjHearts, 40, 50);
   SetField(hearts, "x", 90);
   const Value slot = save_test::Make(kObjInvBtn, 10, 20);
