@@ -159,6 +159,30 @@ TEST_F(DialogueBox, AChangeOfSpeakerWhileOpeningReopensOnTheLoadedLine) {
   EXPECT_TRUE(Exists(box));
 }
 
+// A player advances a fully open box onto another speaker's line: the box closes, reopens on
+// that line, and takes the next press again (it used to stand still, open, for good).
+TEST_F(DialogueBox, AChangeOfSpeakerOnAnOpenBoxClosesAndReopensOnTheNextLine) {
+  const Value box = Open(0);
+  run->Frames(19);
+  ASSERT_NEAR(Field(box, "time").Real(), 1, 1e-9);
+  const Value speakers = Field(box, "char");
+  const int32_t lines = game_test::CallBuiltin("array_length", {speakers}).Int();
+  int32_t change = -1;
+  for (int32_t line = 1; line < lines && change < 0; ++line) {
+    const bool tiny = game_test::ArrayAt(Field(box, "tiny"), line).Truth();
+    if (!tiny && game_test::ArrayAt(speakers, line - 1) != game_test::ArrayAt(speakers, line)) change = line;
+  }
+  ASSERT_GT(change, 0) << "a change of speaker in the conversation";
+  AdvanceTo(box, change);
+  EXPECT_EQ(Field(box, "current_text").Real(), change);
+  run->Frames(1);
+  EXPECT_LT(Field(box, "time").Real(), 1 - 1e-5) << "closing for the new speaker";
+  run->Frames(60);
+  EXPECT_NEAR(Field(box, "time").Real(), 1, 1e-9) << "open again";
+  EXPECT_FALSE(Field(box, "swap_chars").Truth());
+  EXPECT_EQ(Field(box, "current_text").Real(), change);
+}
+
 TEST_F(DialogueBox, ClosingAfterTheLastLineClearsThePauseUnlessThePauseMenuOrTheFinalHintHoldsIt) {
   const struct {
     int32_t conversation;
