@@ -49,7 +49,8 @@ TEST_F(SetupScripts, InstanceCreateTakesEachObjectsDepthFromTheTable) {
     CInstance* made = run->Instances(c.object).back();
     EXPECT_EQ(made->object_index, c.object);
     EXPECT_FLOAT_EQ(made->depth, float(c.depth)) << "object " << c.object;
-    EXPECT_FLOAT_EQ(made->x, 16);
+    // The tutorial highlight's own Create puts its corner two pixels up and left of the point.
+    EXPECT_FLOAT_EQ(made->x, c.object == 95 ? 14 : 16) << "object " << c.object;
   }
 }
 
