@@ -1,9 +1,12 @@
 #include "tests/game/harness/KvrunInProcess.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "host/gpu/GpuSwapChain.h"
 #include "host/window/HostWindow.h"
@@ -88,6 +91,12 @@ void (*g_BeforeFrame)() = nullptr;
 void (*g_AfterFrame)() = nullptr;
 bool g_QuietRoomZero = false;  // the title is still to be removed before the first frame
 }  // namespace
+
+void KeepADisplaysPace() {
+  static auto next = std::chrono::steady_clock::now();
+  std::this_thread::sleep_until(next);
+  next = std::max(next + std::chrono::microseconds(16667), std::chrono::steady_clock::now());
+}
 
 void RunKvrunInProcess(const KvrunRun& run) {
   g_GameFrame = g_FrameTickHooks.frame;

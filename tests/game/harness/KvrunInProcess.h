@@ -28,6 +28,10 @@ int64_t ChangedPixels(const std::vector<uint8_t>& before, const std::vector<uint
 // A window point that shows room point (rx, ry); false when none does.
 bool WindowPointShowing(int32_t rx, int32_t ry, int32_t* x, int32_t* y);
 
+// A kvrun test run's frames are unpaced; a game that keeps a clock on the wall (a film, a song)
+// needs them at a display's pace: called each frame, this waits until 1/60 s after the last call.
+void KeepADisplaysPace();
+
 struct KvrunRun {
   const char* folderPrefix;  // the run's temporary folder (see kvrun_child::RunFolder)
   int32_t frames;

@@ -84,6 +84,7 @@ TEST_F(TitleRun, TwoQuickClicksFadeIntoTheMainMenuAndTwoSlowOnesDoNot) {
 std::string g_Report;
 
 void AfterFrame() {
+  game_test::KeepADisplaysPace();  // the film keeps its time on the wall clock
   static int32_t frame = 0;
   ++frame;
   if (frame == 100) {

@@ -38,7 +38,9 @@ double SurfaceWidth() {
 
 void SendKey(uint32_t message) { host::SendWindowMessage(g_GameWindow.handle, message, uint64_t(kKeyEnter), 1); }
 
+// The credits keep their clock by their song, on the wall clock: the frames keep a display's pace.
 void BeforeFrame() {
+  KeepADisplaysPace();
   ++g_Frame;
   const int32_t room = ksl::BuiltInVariable(v_room).Int();
   if (g_InCredits == 0) {
