@@ -39,6 +39,9 @@ void ALCdevice_struct::StopThread() {
 ALCdevice_null::~ALCdevice_null() { Thread_Join(&thread); }
 
 void ALCdevice_null::StartThread() {
+  // The clock starts with the device, not when its thread first runs: on a loaded machine the
+  // thread may start some frames later, and a mix that began late would trail the clock for good.
+  BeginPacing();
   Thread_Start(&thread, ThreadMain, this, "ALCdevice_null thread", 1);
 }
 
@@ -75,6 +78,10 @@ int64_t ALCdevice_null::MicrosToNextBlock() const {
 
 void ALCdevice_null::RunPaced() {
   BeginPacing();
+  MixUntilStopped();
+}
+
+void ALCdevice_null::MixUntilStopped() {
   for (;;) {
     {
       MutexLock lock(&thread.stopLock);
@@ -86,7 +93,7 @@ void ALCdevice_null::RunPaced() {
 }
 
 int ALCdevice_null::ThreadMain(ThreadRecord* record) {
-  static_cast<ALCdevice_null*>(record->argument)->RunPaced();
+  static_cast<ALCdevice_null*>(record->argument)->MixUntilStopped();
   return 0;
 }
 

@@ -56,9 +56,9 @@ extern int64_t (*g_ALNullDeviceClock)();
 class ALCdevice_null : public ALCdevice_struct {
  public:
   ~ALCdevice_null() override;
-  // "ALCdevice_null thread" at normal priority.
+  // Starts the clock, then "ALCdevice_null thread" at normal priority.
   void StartThread() override;
-  // Allocates the block and starts the clock (the thread's first step).
+  // Allocates the block and starts the clock.
   void BeginPacing();
   // Mixes every block that is due by the clock; the blocks mixed.
   int32_t MixDueBlocks();
@@ -68,6 +68,8 @@ class ALCdevice_null : public ALCdevice_struct {
  protected:
   // Paces from now until the thread's quit flag is set, sleeping until the next block is due.
   void RunPaced();
+  // Mixes what is due until the thread's quit flag is set (the clock already started).
+  void MixUntilStopped();
 
  private:
   static int ThreadMain(ThreadRecord* record);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <vector>
 
 #include "ALTestSupport.h"
@@ -7,12 +8,14 @@
 #include "runtime/Files/Sound/KVOpenAL/ALDevice.h"
 #include "runtime/Files/Sound/KVOpenAL/Mixer.h"
 #include "runtime/Files/Sound/KVOpenAL/MixerPanning.h"
+#include "runtime/Platform/Thread.h"
 #include "runtime/Platform/Timing.h"
 
 namespace {
 
-int64_t g_Now = 0;
-int32_t g_TappedBlocks = 0;
+// Atomic: the device thread reads the clock and counts blocks beside the test.
+std::atomic<int64_t> g_Now = 0;
+std::atomic<int32_t> g_TappedBlocks = 0;
 float g_TappedPeak = 0;
 
 class NullDeviceTest : public al_test::ALFixture {
@@ -21,7 +24,7 @@ class NullDeviceTest : public al_test::ALFixture {
     g_Now = 5000000;
     g_TappedBlocks = 0;
     g_TappedPeak = 0;
-    g_ALNullDeviceClock = [] { return g_Now; };
+    g_ALNullDeviceClock = [] { return g_Now.load(); };
     g_ALNullDeviceBlockTap = [](const void* block, int32_t frames, const ALCdevice_struct*) {
       ++g_TappedBlocks;
       const auto* samples = static_cast<const int16_t*>(block);
@@ -58,7 +61,7 @@ TEST_F(NullDeviceTest, MixesThirtyBlocksOf1600FramesPerSecondOfItsClock) {
   EXPECT_EQ(device.MixDueBlocks(), 1);
   g_Now += 966000;  // one second since the start
   EXPECT_EQ(device.MixDueBlocks(), 29);
-  EXPECT_EQ(g_TappedBlocks, 30);
+  EXPECT_EQ(g_TappedBlocks.load(), 30);
 }
 
 // The device's thread sleeps for this long between mixes, so it wakes once a block.
@@ -118,6 +121,16 @@ TEST(AlcOpenDeviceTest, TheDefaultContextOpensOnce) {
   alcMakeContextCurrent(nullptr);
   alcDestroyContext(context);
   alcCloseDevice(device);
+}
+
+// The clock starts with the device: a thread that first runs a second later by the clock mixes
+// that second's thirty blocks rather than starting its count from there.
+TEST_F(NullDeviceTest, ItsClockStartsWithTheDeviceNotWithItsThread) {
+  device.StartThread();
+  g_Now += 1000000;
+  for (int32_t i = 0; i < 5000 && g_TappedBlocks < 30; ++i) Thread_Sleep(1);
+  device.StopThread();
+  EXPECT_EQ(g_TappedBlocks.load(), 30);
 }
 
 }  // namespace
