@@ -58,6 +58,12 @@ struct FloorState {
 class MapBattleRun : public battle_test::PlayedFight {
  protected:
   MapBattleRun() : PlayedFight("kv_map_battle") {}
+  // The enemy's values go before the game that holds what they refer to.
+  void TearDown() override {
+    weasel = Value();
+    stats = Value();
+    PlayedFight::TearDown();
+  }
 
   CInstance* Controller() const { return run->Instances(kObjMap).back(); }
   CInstance* InstanceOf(const Value& id) const {
