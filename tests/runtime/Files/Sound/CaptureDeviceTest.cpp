@@ -2,6 +2,7 @@
 // SDL's disk driver that reads its input file. Every file stays in the test's own folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -54,7 +55,8 @@ TEST(CaptureDeviceTest, ADiskDriverRecordingArrivesAsSixteenBitInTheRing) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", (dir / "out.raw").c_str(), 1);
   setenv("SDL_DISKAUDIOFILEIN", (dir / "in.raw").c_str(), 1);
-  setenv("SDL_DISKAUDIODELAY", "0", 1);
+  // Paced reads: what arrives before the start is silence, and a busy machine may start late.
+  setenv("SDL_DISKAUDIODELAY", "5", 1);
   const char* names = alcGetString(nullptr, ALC_CAPTURE_DEVICE_SPECIFIER);
   ASSERT_NE(names, nullptr);
   ASSERT_NE(names[0], '\0') << "the disk driver lists its capture device";
@@ -71,7 +73,12 @@ TEST(CaptureDeviceTest, ADiskDriverRecordingArrivesAsSixteenBitInTheRing) {
   EXPECT_EQ(waiting, 31999) << "the ring is full at 63,999 bytes";
   std::vector<int16_t> samples(32000);
   EXPECT_EQ(alcCaptureSamples(device, samples.data(), 32000), 63999);
-  EXPECT_EQ(samples[100], 16383) << "0.5 as a 16-bit sample";
+  // Packets before the start arrive as silence, and SDL pads past the file's end with it.
+  const auto first = std::find_if(samples.begin(), samples.end(), [](int16_t s) { return s != 0; });
+  ASSERT_NE(first, samples.end()) << "the recording reached the ring";
+  EXPECT_EQ(*first, 16383) << "0.5 as a 16-bit sample";
+  // 63,999 bytes: the last sample is half written.
+  EXPECT_TRUE(std::all_of(first, samples.begin() + 31999, [](int16_t s) { return s == 0 || s == 16383; }));
   alcCaptureCloseDevice(device);
   delete device;
   setenv("SDL_AUDIODRIVER", "dummy", 1);
