@@ -1,0 +1,29 @@
+#include "game/journal/Journal.h"
+
+#include "game/ui/Buttons.h"
+
+KV_GLOBAL(g_language);
+KV_VARIABLE(camera);
+KV_FUNCTION(instance_exists);
+KV_FUNCTION(camera_get_view_x);
+KV_FUNCTION(camera_get_view_y);
+
+namespace journal {
+
+bool Live(ksl::Context& ksl, const ksl::Value& instance) {
+  return instance.Kind() != KIND_UNDEFINED && !(instance == ksl::Value(-1)) &&
+         ksl.Call(f_instance_exists, instance).Truth();
+}
+
+void MapView(ksl::Context& ksl, double* x, double* y) {
+  *x = 0;
+  *y = 0;
+  if (!buttons::Exists(ksl, kObjMap)) return;
+  const ksl::Value camera = buttons::Field(kObjMap, v_camera).Get();
+  *x = ksl.Call(f_camera_get_view_x, camera).Real();
+  *y = ksl.Call(f_camera_get_view_y, camera).Real();
+}
+
+bool Japanese(ksl::Context& ksl) { return ksl.global[v_g_language].Get() == ksl::Value(kJapanese); }
+
+}  // namespace journal
