@@ -55,6 +55,9 @@ constexpr int32_t kSoundClick = 19, kSoundArrowHover = 69, kSoundRowHover = 80, 
 
 // An instance id that names a live instance.
 bool Live(ksl::Context& ksl, const ksl::Value& instance);
+// Destroys the instance when it is live; each live instance of an array of them.
+void DestroyIfLive(ksl::Context& ksl, const ksl::Value& instance);
+void DestroyEach(ksl::Context& ksl, const ksl::Value& instances);
 // The map camera's view corner (0, 0 where there is no map).
 void MapView(ksl::Context& ksl, double* x, double* y);
 // Whether the language is Japanese.

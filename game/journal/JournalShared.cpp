@@ -1,10 +1,14 @@
 #include "game/journal/Journal.h"
 
+#include "game/items/ItemRecord.h"
+
 #include "game/ui/Buttons.h"
 
 KV_GLOBAL(g_language);
 KV_VARIABLE(camera);
 KV_FUNCTION(instance_exists);
+KV_FUNCTION(instance_destroy);
+KV_FUNCTION(array_length);
 KV_FUNCTION(camera_get_view_x);
 KV_FUNCTION(camera_get_view_y);
 
@@ -13,6 +17,15 @@ namespace journal {
 bool Live(ksl::Context& ksl, const ksl::Value& instance) {
   return instance.Kind() != KIND_UNDEFINED && !(instance == ksl::Value(-1)) &&
          ksl.Call(f_instance_exists, instance).Truth();
+}
+
+void DestroyIfLive(ksl::Context& ksl, const ksl::Value& instance) {
+  if (Live(ksl, instance)) ksl.With(instance, [&] { ksl.Call(f_instance_destroy); });
+}
+
+void DestroyEach(ksl::Context& ksl, const ksl::Value& instances) {
+  const int32_t n = ksl.Call(f_array_length, instances).Int();
+  for (int32_t i = 0; i < n; ++i) DestroyIfLive(ksl, items::At(instances, i));
 }
 
 void MapView(ksl::Context& ksl, double* x, double* y) {

@@ -5,7 +5,6 @@
 // and frees the text's surface.
 #include <algorithm>
 
-#include "game/items/ItemRecord.h"
 #include "game/journal/Journal.h"
 #include "game/ui/Buttons.h"
 #include "runtime/Files/Code/KSLGraphics.h"
@@ -53,9 +52,7 @@ KV_VARIABLE(line_height);
 KV_VARIABLE(get_height);
 KV_VARIABLE(draw);
 KV_FUNCTION(array_create);
-KV_FUNCTION(array_length);
 KV_FUNCTION(event_user);
-KV_FUNCTION(instance_destroy);
 KV_FUNCTION(make_colour_rgb);
 KV_FUNCTION(camera_get_view_x);
 KV_FUNCTION(camera_get_view_y);
@@ -129,14 +126,6 @@ Value Note(ksl::Context& ksl, int32_t i) {
   return note;
 }
 
-void DestroyEach(ksl::Context& ksl, const Value& list) {
-  const int32_t n = ksl.Call(f_array_length, list).Int();
-  for (int32_t i = 0; i < n; ++i) {
-    const Value instance = items::At(list, i);
-    if (Live(ksl, instance)) ksl.With(instance, [&] { ksl.Call(f_instance_destroy); });
-  }
-}
-
 }  // namespace
 
 KV_OBJECT_EVENT(obj_journal, Create, 0) {
@@ -208,7 +197,6 @@ KV_OBJECT_EVENT(obj_journal, Destroy, 0) {
   DestroyEach(ksl, s[v_tabs].Get());
   DestroyEach(ksl, s[v_notes].Get());
   DestroyEach(ksl, s[v_arrows].Get());
-  const Value slider = s[v_slider].Get();
-  if (Live(ksl, slider)) ksl.With(slider, [&] { ksl.Call(f_instance_destroy); });
+  DestroyIfLive(ksl, s[v_slider].Get());
   ksl.Call(f_surface_free, s[v_text_surf].Get());
 }

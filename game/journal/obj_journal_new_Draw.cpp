@@ -51,7 +51,6 @@ KV_VARIABLE(btn_fade);
 KV_VARIABLE(btn_fade_inc);
 KV_VARIABLE(btn_fade_max);
 KV_FUNCTION(event_user);
-KV_FUNCTION(instance_destroy);
 KV_FUNCTION(draw_set_alpha);
 KV_FUNCTION(draw_rectangle_colour);
 
@@ -131,9 +130,8 @@ int32_t TurnFrame(ksl::Context& ksl) {
 // The book leaves: every button's depth comes back and the screen closes.
 void TearDown(ksl::Context& ksl) {
   auto& j = ksl.self;
-  for (const ksl::Name* arrow : {&v_left_btn, &v_right_btn}) {
-    ksl.With(j[*arrow].Get(), [&] { ksl.Call(f_instance_destroy); });
-  }
+  DestroyIfLive(ksl, j[v_left_btn].Get());
+  DestroyIfLive(ksl, j[v_right_btn].Get());
   const auto restore = [&] {
     // A button made while the book was open never left its depth.
     const Value saved = ksl.self[v_og_depth].Get();

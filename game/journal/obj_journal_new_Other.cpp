@@ -48,7 +48,6 @@ KV_VARIABLE(image_yscale);
 KV_VARIABLE(hover_sound);
 KV_FUNCTION(array_create);
 KV_FUNCTION(array_length);
-KV_FUNCTION(instance_destroy);
 
 KV_DECLARE_SCRIPT(create_btn);
 KV_DECLARE_SCRIPT(change_btn_text);
@@ -116,9 +115,7 @@ Value MakeRow(ksl::Context& ksl, int32_t i, int32_t index, bool tutorial) {
 // The list of the open tab.
 KV_OBJECT_EVENT(obj_journal_new, Other, 10) {
   auto& j = ksl.self;
-  for (int32_t i = 0; i < RowCount(ksl); ++i) {
-    ksl.With(j[v_btns][i].Get(), [&] { ksl.Call(f_instance_destroy); });
-  }
+  DestroyEach(ksl, j[v_btns].Get());
   j[v_btns] = ksl.Call(f_array_create, 0);
   j[v_current_index] = -1;
   j[v_headline] = "";

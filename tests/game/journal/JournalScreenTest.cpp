@@ -335,3 +335,25 @@ TEST_F(JournalScreen, ASecondCloseWhileTheBookLeavesDoesNotRestartIt) {
 
 }  // namespace
 }  // namespace journal_test
+
+namespace journal_test {
+namespace {
+
+TEST_F(JournalScreen, ClosedAtOnceTheJournalLeavesNoneOfItsControlsBehind) {
+  StartInTown();
+  Open();
+  ClickButton(kTypeRight);
+  UntilIdle();
+  ASSERT_NE(Button(kTypeBack), nullptr);
+  // The options button closes the journal at once, without its disappear animation.
+  Call("journal_close", {});
+  run->Frames(1);
+  EXPECT_EQ(Journal(), nullptr);
+  for (int32_t type : {kTypeBack, kTypeLeft, kTypeRight, kTypeClose, kTypeEntry}) {
+    EXPECT_EQ(Button(type), nullptr) << "a button of type " << type << " is left behind";
+  }
+  EXPECT_TRUE(run->Instances(kObjJournalBtn).empty());
+}
+
+}  // namespace
+}  // namespace journal_test
