@@ -7,14 +7,14 @@
 KV_VARIABLE(text_surf);
 KV_VARIABLE(tutorial_surf);
 KV_VARIABLE(text_current_quest_surf);
-KV_VARIABLE(left_btn);
-KV_VARIABLE(right_btn);
-KV_VARIABLE(close_btn);
-KV_VARIABLE(back_btn);
+KV_VARIABLE(btns);
+KV_VARIABLE(slider);
 KV_VARIABLE(up_btn);
 KV_VARIABLE(down_btn);
-KV_VARIABLE(slider);
-KV_VARIABLE(btns);
+KV_VARIABLE(left_btn);
+KV_VARIABLE(right_btn);
+KV_VARIABLE(back_btn);
+KV_VARIABLE(close_btn);
 KV_FUNCTION(surface_free);
 
 using namespace journal;

@@ -8,6 +8,14 @@
 
 #include "tests/game/journal/JournalTestSupport.h"
 
+KV_FUNCTION(event_user);
+
+// User event n of the instance the test runs this as.
+KV_LAMBDA(JournalTestUserEvent) {
+  ksl.Call(f_event_user, args[0]);
+  return ksl::Value();
+}
+
 namespace journal_test {
 namespace {
 
@@ -353,6 +361,35 @@ TEST_F(JournalScreen, ClosedAtOnceTheJournalLeavesNoneOfItsControlsBehind) {
     EXPECT_EQ(Button(type), nullptr) << "a button of type " << type << " is left behind";
   }
   EXPECT_TRUE(run->Instances(kObjJournalBtn).empty());
+}
+
+}  // namespace
+}  // namespace journal_test
+
+namespace journal_test {
+namespace {
+
+TEST_F(JournalScreen, AWheelTurnOverTheListScrollsItWithoutSoundOrPress) {
+  StartInTown();
+  run->LogInsteadOf<"sound_play">();
+  Open();
+  ClickButton(kTypeRight);
+  UntilIdle();
+  CInstance* down = Arrow(-1);
+  ASSERT_NE(down, nullptr);
+  run->MouseMove(80, 120);  // over the list
+  run->Frames(8);
+  const double rest = run->Variable(down, "mouseover_time").Real();
+  const size_t from = run->Calls().size();
+  run->MouseWheel(-1);
+  run->Frames(1);
+  // The turn reaches the arrow through the controller's begin step, or here, in the step it is read.
+  if (J("scroll") == 0) game_test::CallScript(JournalTestUserEvent, {0}, reinterpret_cast<KVObjectBase*>(down));
+  EXPECT_EQ(J("scroll"), 1);
+  EXPECT_FALSE(Played(from, 19)) << "a wheel turn makes no click";
+  EXPECT_EQ(run->Variable(down, "mouseover_time").Real(), rest) << "nor restarts the press";
+  EXPECT_FALSE(run->Variable(Rows().at(0), "visible").Truth());
+  EXPECT_EQ(run->Variable(Rows().at(1), "y").Real(), 74);
 }
 
 }  // namespace
