@@ -7,14 +7,7 @@
 #include <vector>
 
 #include "tests/game/journal/JournalTestSupport.h"
-
-KV_FUNCTION(event_user);
-
-// User event n of the instance the test runs this as.
-KV_LAMBDA(JournalTestUserEvent) {
-  ksl.Call(f_event_user, args[0]);
-  return ksl::Value();
-}
+#include "tests/game/journal/JournalUserEvent.h"
 
 namespace journal_test {
 namespace {
@@ -384,7 +377,7 @@ TEST_F(JournalScreen, AWheelTurnOverTheListScrollsItWithoutSoundOrPress) {
   run->MouseWheel(-1);
   run->Frames(1);
   // The turn reaches the arrow through the controller's begin step, or here, in the step it is read.
-  if (J("scroll") == 0) game_test::CallScript(JournalTestUserEvent, {0}, reinterpret_cast<KVObjectBase*>(down));
+  if (J("scroll") == 0) UserEvent(down, 0);
   EXPECT_EQ(J("scroll"), 1);
   EXPECT_FALSE(Played(from, 19)) << "a wheel turn makes no click";
   EXPECT_EQ(run->Variable(down, "mouseover_time").Real(), rest) << "nor restarts the press";
