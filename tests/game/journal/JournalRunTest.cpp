@@ -22,6 +22,8 @@ bool DrewText(const game_test::GameRun& run, const std::string& part) {
 TEST_F(JournalRun, TheJournalButtonOpensTheBookTurnsThroughEveryTabAndCloses) {
   StartInTown();
   ASSERT_EQ(Journal(), nullptr);
+  // What the front page's prompt must read, looked up before the play begins.
+  const std::string prompt = game_test::CallBuiltin("string_upper", {Call("gtxt", {5814})}).Text();
   std::vector<double> depths;
   for (CInstance* b : run->Instances(kObjBtn)) depths.push_back(run->Variable(b, "depth").Real());
 
@@ -40,7 +42,7 @@ TEST_F(JournalRun, TheJournalButtonOpensTheBookTurnsThroughEveryTabAndCloses) {
   bool rest = false;
   for (const DrawRecord& r : DrawsOf(kSprBook)) rest = rest || r.frame == 6;
   EXPECT_TRUE(rest) << "the book at rest on its front page";
-  EXPECT_TRUE(DrewText(*run, game_test::CallBuiltin("string_upper", {Call("gtxt", {5814})}).Text())) << "the tutorials prompt";
+  EXPECT_TRUE(DrewText(*run, prompt)) << "the tutorials prompt";
   EXPECT_TRUE(DrewText(*run, run->Variable(Journal(), "current_quest_headline").Text())) << "the quest panel";
   EXPECT_GT(front.Colours(226, 80, 360, 200), 2u) << "the quest panel shows";
 
@@ -78,7 +80,8 @@ TEST_F(JournalRun, TheJournalButtonOpensTheBookTurnsThroughEveryTabAndCloses) {
   EXPECT_TRUE(page) << "the book open on a tab";
   EXPECT_TRUE(picture) << "the tutorial's picture";
   EXPECT_TRUE(DrewText(*run, run->Variable(Journal(), "headline").Text())) << "the page's heading";
-  player->Keep("tutorial_page");
+  const playthrough::Picture tutorial = player->Keep("tutorial_page");
+  EXPECT_GT(tutorial.Colours(173, 106, 407, 194), 4u) << "the page's picture and text show";
 
   // Back to the front page, then the close button.
   player->Screen("closing");
