@@ -14,6 +14,7 @@ using game_test::CallBuiltin;
 using ksl::Value;
 
 constexpr int32_t kObjJournalNew = 22, kObjJournalBtn = 31, kObjMap = 78, kObjBtn = 84;
+constexpr int32_t kSprBlock = 25;
 constexpr double kViewX = 240, kViewY = 120;
 
 class JournalOnTheMap : public floor_test::FloorRun {
@@ -79,6 +80,39 @@ TEST_F(JournalOnTheMap, InGamepadPlayTheBookSitsInTheViewAndItsRowsFollowIt) {
   EXPECT_EQ(Of(rows[1], "y"), kViewY + 74);
   EXPECT_EQ(Of(rows[6], "y"), kViewY + 74 + 5 * 17);
   EXPECT_FALSE(Field(rows[0], "visible").Truth());
+}
+
+TEST_F(JournalOnTheMap, WithThePadsBarShownTheBackdropNeverClearsUntilTheLastStep) {
+  run->SetGlobal("g_gamepad_mode_enabled", true);
+  run->SetGlobal("g_bottom_bar_visible", true);
+  const Value journal = Open();
+  std::vector<double> alphas;
+  for (int32_t i = 0; i < 13; ++i) {
+    run->Frames(1);
+    for (const game_test::RecordedDraw& d : run->DrawsOfFrame(run->FrameCount())) {
+      if (d.record.sprite == kSprBlock && d.record.x == kViewX && d.record.y == kViewY && d.record.xScale == 30) {
+        alphas.push_back(d.record.alpha);
+      }
+    }
+  }
+  ASSERT_EQ(alphas.size(), 13u) << "the backdrop over the view, once a step of the appear animation";
+  EXPECT_NEAR(alphas.front(), 0.15, 1e-4) << "the appear animation starts from 0.15";
+  for (double a : alphas) EXPECT_GE(a, 0.15 - 1e-4);
+  CallBuiltin("variable_instance_set", {journal, "animation_state", 4});
+  CallBuiltin("variable_instance_set", {journal, "animation_timer", 11});
+  alphas.clear();
+  for (int32_t i = 0; i < 2; ++i) {
+    run->Frames(1);
+    for (const game_test::RecordedDraw& d : run->DrawsOfFrame(run->FrameCount())) {
+      if (d.record.sprite == kSprBlock && d.record.x == kViewX && d.record.y == kViewY && d.record.xScale == 30) {
+        alphas.push_back(d.record.alpha);
+      }
+    }
+  }
+  ASSERT_EQ(alphas.size(), 2u);
+  EXPECT_NEAR(alphas[0], 0.15, 1e-4);
+  EXPECT_EQ(alphas[1], 0) << "the last step of the disappear animation";
+  EXPECT_TRUE(run->Instances(kObjJournalNew).empty());
 }
 
 TEST_F(JournalOnTheMap, WithTheMouseTheMapCameraIsAppliedAgainAndTheBookStaysAtTheCorner) {
