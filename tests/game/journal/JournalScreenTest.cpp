@@ -387,3 +387,22 @@ TEST_F(JournalScreen, AWheelTurnOverTheListScrollsItWithoutSoundOrPress) {
 
 }  // namespace
 }  // namespace journal_test
+
+namespace journal_test {
+namespace {
+
+TEST_F(JournalScreen, InJapaneseTheRowsSwitchToTheJapaneseFont) {
+  StartInTown();
+  run->SetGlobal("g_language", 1);
+  Open();
+  ClickButton(kTypeLeft);  // the tutorials
+  UntilIdle();
+  ASSERT_FALSE(Rows().empty());
+  for (CInstance* r : Rows()) {
+    const std::string caption = run->Variable(r, "text").Text();
+    EXPECT_EQ(caption.rfind("[#B79F57][fnt_dialog_jp]", 0), 0u) << caption;
+  }
+}
+
+}  // namespace
+}  // namespace journal_test
