@@ -107,7 +107,13 @@ TEST_F(ButtonAvailability, EachWorldGivesItsButtonsTheirActivityVisibilityAndDep
       {"dialogue shown: the skip button", 179, [](World& w) { Dialogue(w, true); }, true, true},
       {"dialogue shown: the battle button", 100, [](World& w) { Dialogue(w, true); }, true, true},
       {"dialogue not shown", 102, [](World& w) { Dialogue(w, false); }, true, true},
-      {"journal: its back button", 167, [](World& w) { w.make(kObjJournalNew); }, true, true},
+      // The book takes the bar's back button as its own, shown once a tab is open.
+      {"journal: its back button", 167,
+       [](World& w) {
+         w.make(kObjJournalNew);
+         ButtonRun::Set(w.button, "visible", true);
+       },
+       true, true},
       {"journal: a tutorial entry", 160,
        [](World& w) { w.make(kObjJournalNew); ButtonRun::Set(w.button, "tutorial", true); }, true, true},
       {"journal: another button", 102, [](World& w) { w.make(kObjJournalNew); }, false, true},
