@@ -67,7 +67,7 @@ constexpr int32_t kObjDecoration = 51;
 constexpr int32_t kCuredStructure = 17, kQuestFigure = 26, kHeroFigure = 33;
 constexpr int32_t kWhirlpool = 20, kVolcano = 23, kEnemy = 30, kBossRoom = 32;
 constexpr int32_t kAbyssTile = 5;
-constexpr int32_t kCollapsedRoomPicture = 816;
+constexpr int32_t kSprCollapsedRoom = 816;
 
 bool On(ksl::Context& ksl, int32_t quest, int32_t floor, int32_t c, int32_t r, int32_t qc, int32_t qr) {
   return ksl.global[v_g_current_quest].Get() == Value(quest) && ksl.global[v_g_dungeon_floor].Get() == Value(floor) &&
@@ -93,7 +93,7 @@ void CollapsedRoom(ksl::Context& ksl, int32_t c, int32_t r) {
   const Value picture = ksl.Call(ksl_Script_instance_create, FieldOf(room, v_tile_x).Get() * Value(kCell),
                                  FieldOf(room, v_tile_y).Get() * Value(kCell), kObjDecoration);
   FieldOf(picture, v_parent_room) = room;
-  FieldOf(picture, v_sprite_index) = kCollapsedRoomPicture;
+  FieldOf(picture, v_sprite_index) = kSprCollapsedRoom;
   FieldOf(picture, v_depth) = 140;
 }
 
