@@ -54,6 +54,7 @@ KV_VARIABLE(fall);
 KV_VARIABLE(max_fall_time);
 KV_VARIABLE(alarm);
 KV_FUNCTION(event_user);
+KV_FUNCTION(event_perform);
 KV_FUNCTION(ds_exists);
 KV_FUNCTION(ds_stack_empty);
 KV_FUNCTION(ds_stack_pop);
@@ -79,6 +80,7 @@ using map_tiles::Found;
 
 constexpr int32_t kStackKind = 3;  // ds_type_stack
 constexpr int32_t kCloseDoor = 2, kOpenDoor = 3;
+constexpr int32_t kAlarmEvent = 2;  // ev_alarm
 constexpr int32_t kShop = 3, kBridgeRoom = 8, kBreakable = 15, kFishing = 18, kBrazier = 22, kVolcano = 23;
 constexpr int32_t kIsland = 25, kEnemy = 30, kStartRoom = 31;
 constexpr int32_t kTorch = 95;
@@ -145,10 +147,20 @@ bool HeroCellStands(ksl::Context& ksl) {
   return false;
 }
 
+// With a door as self: its lock's and drawbridge's lengths, which its first alarm sets a step
+// after it was made; a floor built within one step restores before that alarm has run.
+void SettleLooks(ksl::Context& ksl) {
+  if (ksl.self[v_lock_opening_max].Get().IsUndefined() && ksl.self[v_max_time].Get().IsUndefined()) {
+    ksl.Call(f_event_perform, kAlarmEvent, 0);
+  }
+}
+
 void RestoreDoors(ksl::Context& ksl) {
   ForRecords(ksl, v_g_door_data, [&](const Value& record) {
     ForDoorsOf(ksl, record, [&] {
-      ksl.self[v_lock_opening] = ksl.self[v_lock_opening_max].Get();
+      SettleLooks(ksl);
+      const Value opened = ksl.self[v_lock_opening_max].Get();
+      if (!opened.IsUndefined()) ksl.self[v_lock_opening] = opened;
       ksl.Call(f_event_user, kOpenDoor);
     });
   });
@@ -159,6 +171,7 @@ void RestoreBridges(ksl::Context& ksl) {
     const Value open = Of(record, v_open);
     ForDoorsOf(ksl, record, [&] {
       if (ksl.self[v_open].Get() == open) return;
+      SettleLooks(ksl);
       if (ksl.self[v_open].Get().Truth()) {
         ksl.Call(f_event_user, kCloseDoor);
         ksl.self[v_time] = 0;
