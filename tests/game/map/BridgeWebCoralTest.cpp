@@ -122,6 +122,29 @@ TEST_F(MapTerrain, AFallingBridgeSoundsOnceAndDrawsEachSubImageThriceThenStaysFa
   EXPECT_EQ(Get(crystal, "fall").Real(), 0) << "a standing bridge never counts";
 }
 
+TEST_F(MapTerrain, ACollapseFellsEveryBridgeOfTheRoomLeftTheOneBesideTheHerosSpotFirst) {
+  TwoRooms();
+  run->SetGlobal("g_last_hero_x", CallBuiltin("array_create", {2, 0}));
+  run->SetGlobal("g_last_hero_y", CallBuiltin("array_create", {2, 0}));
+  Set(right, "hero_xpos", 17 * 24 + 10);
+  Set(right, "hero_ypos", 12 * 24);
+  std::vector<Value> bridges;
+  for (int32_t cx = 17; cx >= 13; --cx) bridges.push_back(Bridge(cx, 12, left));  // from beside the spot away
+  const Value elsewhere = Bridge(19, 14, right);
+  Call("bridge_collapse", {right});
+  EXPECT_TRUE(Get(left, "collapsed").Truth());
+  std::vector<int32_t> fellAt(bridges.size(), 0);
+  for (int32_t frame = 1; frame <= 10; ++frame) {
+    run->Frames(1);
+    for (size_t i = 0; i < bridges.size(); ++i) {
+      if (fellAt[i] == 0 && Get(bridges[i], "fall").Truth()) fellAt[i] = frame;
+    }
+  }
+  // The distance runs from each cell's box: the two within a step of the spot fall at once.
+  EXPECT_EQ(fellAt, (std::vector<int32_t>{1, 1, 1, 2, 3})) << "a step a cell, nearest first";
+  EXPECT_EQ(Get(elsewhere, "fall").Real(), 0) << "another room's bridge stands";
+}
+
 TEST_F(MapTerrain, AWebBlockTilesByItsNeighboursAndItsLastInnerCellHoldsTheStructureAndFigure) {
   TwoRooms();
   const Value web = Make(kStructure, 11 * 24, 11 * 24);
