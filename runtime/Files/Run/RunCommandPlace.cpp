@@ -51,11 +51,6 @@ CInstance* SelfInstance(KVObjectBase* self) {
 }
 
 CInstance* PlaceQuery(CInstance* instance, float x, float y, int32_t target, CDS_List* list) {
-  // The target's first query enters its instances into the index and a flush files the moved
-  // ones: both before the probe, or `self` would be filed at the probe's spot and lost there.
-  CObjectDef* object = nullptr;
-  Collision_PrepareTarget(target, &object);
-  InstanceTree_FlushDirty();
   ProbeMove probe(instance, x, y);
   return collision_query::Run(target, instance, list, true, probe.Area(),
                               [=](CInstance* other) { return instance->Collision_Instance(other, true); });

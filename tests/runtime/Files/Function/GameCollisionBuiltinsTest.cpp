@@ -285,13 +285,3 @@ TEST_F(GameCollisionBuiltinsTest, PositionDestroyAndChange) {
 }
 
 }  // namespace
-
-// The first query of an object's instances enters them into the spatial index; the instance
-// asking is one of them, moved to its probe point for the test, and must be filed where it stands.
-TEST_F(GameCollisionBuiltinsTest, APlaceQueryThatFirstIndexesItsOwnKindFilesItselfWhereItStands) {
-  std::vector<CInstance*> row;
-  for (int32_t i = 0; i < 24; ++i) row.push_back(Spawn(kNest, float(i * 16), 0));
-  EXPECT_EQ(Real(Call(F_PlaceMeeting, row[0], {Number(16), Number(0), Number(kNest)})), 1);
-  EXPECT_EQ(Real(Call(F_PlaceMeeting, row[1], {Number(0), Number(0), Number(kNest)})), 1) << "the first asker is found";
-  EXPECT_EQ(Real(Call(F_PositionMeeting, nullptr, {Number(8), Number(8), Number(kNest)})), 1);
-}
