@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "tests/game/map/FloorBuildSupport.h"
+#include "tests/game/map/MapPointer.h"
 #include "tests/support/TestDisplay.h"
 #include "tests/support/TestPng.h"
 
@@ -40,32 +41,8 @@ class BridgeRoomRun : public FloorBuild {
     run->Frames(60);
   }
   Value Camera() const { return run->Variable(Controller(), "camera"); }
-  // The pointer on the room's floor tile nearest the view's middle, again each frame as the view
-  // moves, until the map hovers the room; whether it did.
-  bool PointAt(const Value& room) {
-    for (int32_t frame = 0; frame < 120 && run->Running(); ++frame) {
-      const double vx = CallBuiltin("camera_get_view_x", {Camera()}).Real();
-      const double vy = CallBuiltin("camera_get_view_y", {Camera()}).Real();
-      CInstance* best = nullptr;
-      double bestDistance = 1e9;
-      for (CInstance* tile : run->Instances(kFloorObject)) {
-        if (tile->object_index != kFloorObject || run->Variable(tile, "parent_room") != room) continue;
-        if (!run->Variable(tile, "can_hover").Truth()) continue;
-        const double d = std::abs(tile->x + 12 - vx - 240) + std::abs(tile->y + 12 - vy - 135);
-        if (d < bestDistance) best = tile, bestDistance = d;
-      }
-      if (best == nullptr) return false;
-      run->MouseMove(int32_t(best->x) + 12, int32_t(best->y) + 12);
-      run->Frames(1);
-      if (run->Global("room_hover") == room) return true;
-    }
-    return false;
-  }
-  void Click() {
-    run->MousePress();
-    run->Frames(1);
-    run->MouseRelease();
-  }
+  bool PointAt(const Value& room) { return PointAtRoom(*run, room); }
+  void Click() { ClickMouse(*run); }
   std::vector<CInstance*> Bridges() const {
     std::vector<CInstance*> out;
     for (CInstance* b : run->Instances(kBridge)) out.push_back(b);
