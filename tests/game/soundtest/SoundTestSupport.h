@@ -17,6 +17,7 @@ using ksl::Value;
 constexpr int32_t kObjSoundtest = 67;
 constexpr int32_t kObjMusic = 56;
 constexpr int32_t kRoomTitle = 1;
+constexpr int32_t kPageOptions = 204;
 // Keys of the input actions.
 constexpr int32_t kKeyUp = 38, kKeyDown = 40, kKeyLeft = 37, kKeyRight = 39, kKeyZ = 90, kKeyX = 88, kKeyC = 67,
                   kKeyV = 86, kKeyA = 65, kKeyS = 83, kKeyBackspace = 8, kKeyEnter = 13;
@@ -61,8 +62,10 @@ class SoundTestRun : public ::testing::Test {
       EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
     }
   }
-  // Opens the screen as its button does, and lets it take one step.
+  // Opens the screen as its button does (the main menu shows its options page then, so its idle
+  // countdown and its Backspace stay off), and lets it take one step.
   void Open() {
+    run->SetGlobal("g_menu_current", kPageOptions);
     Builtin("instance_create_depth", {0, 0, 0, kObjSoundtest});
     run->Frames(1);
     ASSERT_EQ(run->Instances(kObjSoundtest).size(), 1u);
@@ -85,5 +88,18 @@ class SoundTestRun : public ::testing::Test {
 
   std::unique_ptr<game_test::GameRun> run;
 };
+
+}  // namespace soundtest_test
+
+namespace soundtest_test {
+
+// How often the run's call log holds `name` with the first argument `first`.
+inline int32_t CallsOf(const game_test::GameRun& run, const char* name, double first) {
+  int32_t n = 0;
+  for (const game_test::LoggedCall& c : run.Calls()) {
+    if (c.name == name && !c.args.empty() && c.args[0].Real() == first) ++n;
+  }
+  return n;
+}
 
 }  // namespace soundtest_test

@@ -68,7 +68,7 @@ constexpr Track kTracks[] = {
 
 }  // namespace
 
-KV_OBJECT_EVENT(obj_soundtest, Other, 11) {
+KV_OBJECT_EVENT(obj_soundtest, Other, 21) {
   using namespace soundtest;
   auto& s = ksl.self;
   const int32_t n = int32_t(std::size(kTracks));

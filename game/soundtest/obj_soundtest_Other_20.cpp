@@ -10,7 +10,7 @@ KV_VARIABLE(arr_vis_fade_spd);
 KV_VARIABLE(arr_vis_hold);
 KV_VARIABLE(arr_vis_channels_enabled);
 
-KV_OBJECT_EVENT(obj_soundtest, Other, 10) {
+KV_OBJECT_EVENT(obj_soundtest, Other, 20) {
   using namespace soundtest;
   auto& s = ksl.self;
   const int32_t n = s[v_vis_soundchip].Get() == ksl::Value(0) ? 16 : 0;

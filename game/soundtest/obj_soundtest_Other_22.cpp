@@ -16,7 +16,7 @@ KV_VARIABLE(intro_offset_def);
 KV_VARIABLE(locked_visible);
 KV_DECLARE_SCRIPT(bgm_open_ini);
 
-KV_OBJECT_EVENT(obj_soundtest, Other, 12) {
+KV_OBJECT_EVENT(obj_soundtest, Other, 22) {
   using namespace soundtest;
   auto& s = ksl.self;
   for (const ksl::Name* counter : {&v_unlock_countdown, &v_welcome_countdown, &v_ticker_x, &v_track_select,
