@@ -9,13 +9,13 @@ constexpr int32_t kFirstLocked = 31, kLastRow = 39, kTracks = 40;
 
 TEST_F(SoundTestRun, OpeningRemembersTheGamesTrackAndLeavingBringsItBack) {
   const struct {
-    int32_t track;  // -1: no music
+    int32_t track;  // the menu's track, or -1: stopped
   } kCases[] = {{47}, {-1}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.track);
     Start();
-    if (c.track >= 0) Call("bgm_play", {c.track, 1});
-    run->Frames(2);
+    run->Frames(5);  // the menu's own track has started
+    if (c.track < 0) Call("bgm_stop", {1});
     Open();
     EXPECT_EQ(Var("prev_ingame_bgm").Real(), c.track);
     EXPECT_EQ(Var("track_count").Real(), kTracks);

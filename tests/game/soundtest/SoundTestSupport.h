@@ -63,8 +63,10 @@ class SoundTestRun : public ::testing::Test {
     }
   }
   // Opens the screen as its button does (the main menu shows its options page then, so its idle
-  // countdown and its Backspace stay off), and lets it take one step.
+  // countdown and its Backspace stay off), and lets it take one step. The menu has started its
+  // music a few steps after its room began.
   void Open() {
+    run->Frames(5);
     run->SetGlobal("g_menu_current", kPageOptions);
     Builtin("instance_create_depth", {0, 0, 0, kObjSoundtest});
     run->Frames(1);
