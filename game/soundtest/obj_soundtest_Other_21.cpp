@@ -1,7 +1,6 @@
 // obj_soundtest, User event 11: the track table of the 40 tracks in playlist order; the nine
 // unlockable tracks are its last nine rows, in the order of `mus_unlocked`. Until the envelope
-// file of the tracks is written beside the data, every row shows the all-off text and stores no
-// lengths, so no row shows levels.
+// texts of the tracks are written beside the data, every row holds the all-off text.
 #include "game/setup/SetupValues.h"
 #include "game/soundtest/SoundTest.h"
 
@@ -13,57 +12,62 @@ KV_VARIABLE(volmap_a);
 KV_VARIABLE(volmap_o);
 KV_VARIABLE(volmap_v);
 KV_VARIABLE(arr_len);
+KV_VARIABLE(bg_def);
 KV_FUNCTION(array_create);
 
 namespace {
 
+constexpr int32_t kBgDef = -1;  // the screen's default backdrop, `bg_def`
+
 struct Track {
   int32_t sound;
   int32_t background;
+  bool a, o, v;         // debug marks beside the row
+  double loop, intro;   // the lengths the envelope text was measured against
   const char* title;
 };
 
 constexpr Track kTracks[] = {
-    {42, 0, "Rurare Duvadari ~ Viziro 1"},
-    {171, 1, "Rara Razaziridi ~ Rarede 2"},
-    {0, 3, "Rid Avuvuzez Uvuraz ~ Eroriz 3"},
-    {95, 2, "Davidurira Rirav ~ Odudod 4"},
-    {46, 4, "Redi rar uri Rude! ~ Zadozi 5"},
-    {85, 0, "Zorudezo Dazurav (EZ2608 idi.)"},
-    {94, 0, "Divev Orevar ~ Evad 1"},
-    {20, 1, "Diradov Ezavaved ~ Idud 2"},
-    {200, 3, "Zivav iv ava Dizezavo ~ Zevo 3"},
-    {181, 2, "Vuzudorud Idor ~ Ovav 4"},
-    {10, 4, "Vuvu-Vozaz Avovevov"},
-    {206, 0, "Revevedur Azavuze"},
-    {172, 6, "Dare Veduz Ererav"},
-    {47, 6, "Odaze Rovuzi ~ Dawn"},
-    {147, 6, "Dedaz Ozovudo"},
-    {185, 5, "Varuzo Dorev Ezodaruvi"},
-    {17, 6, "Zodi Vara"},
-    {109, 6, "Ruvo Vedozaro iz Idarevu Ovadorazu Veduzirav"},
-    {8, 0, "Evora Dizu"},
-    {21, 9, "Hollowry ~ Rezodu Avaro"},
-    {34, 0, "Duzo Vivaru"},
-    {128, 9, "Ozeva Ruduviz"},
-    {124, 5, "Vazaduroz ~ Ideru"},
-    {129, 5, "Vazaduroz ~ Ovaru"},
-    {173, 4, "Ziredo Vuravaz"},
-    {119, 5, "Dizavo Rezu Odarevuz"},
-    {100, 9, "Ravudu Ezi"},
-    {116, 0, "Uzodi Varo"},
-    {117, 9, "Evezu Idorav"},
-    {167, 5, "Rozadi Vuve"},
-    {33, 4, "Odoruv Azedi"},
-    {48, 5, "Rozure Vovuda ~ Dize 6"},
-    {111, 5, "Viravor Izoroza did Ovozuvaz ~ Erorur 6"},
-    {186, 9, "Varodud Ovovarud"},
-    {114, 9, "Vev Azevor Ozaduzov"},
-    {23, 9, "DERADA DEDA"},
-    {55, 9, "Z Oride Zivevadir"},
-    {59, 9, "Ze Vidu Dededevo"},
-    {104, 9, "Ruzazuvev Odororoz"},
-    {188, 9, "Dazaz Ura"},
+    {21, kBgDef, true, true, true, 57.18, 0, "Hollowry ~ Rezodu Avaro"},
+    {86, kBgDef, true, true, true, 27.91, 9.23, "Zodi Vara ~ Odaze"},
+    {128, kBgDef, true, true, true, 54.01, 6.95, "Ozeva Ruduviz"},
+    {172, kBgDef, true, true, true, 129.99, 16.46, "Dare Veduz Ererav"},
+    {85, kBgDef, true, true, true, 51.2, 4.8, "Zorudezo Dazurav (EZ2608 idi.)"},
+    {116, kBgDef, true, true, true, 10.4, 18.09, "Uzodi Varo"},
+    {94, 1, false, true, true, 107.46, 6.92, "Divev Orevar ~ Evad 1"},
+    {42, 1, true, true, true, 77.36, 5.5, "Rurare Duvadari ~ Viziro 1"},
+    {20, 2, false, true, true, 67.99, 23.99, "Diradov Ezavaved ~ Idud 2"},
+    {171, 2, true, true, true, 50.26, 4.33, "Rara Razaziridi ~ Rarede 2"},
+    {200, 4, true, true, true, 41.8, 23.46, "Zivav iv ava Dizezavo ~ Zevo 3"},
+    {0, 4, true, true, true, 43.35, 20.79, "Rid Avuvuzez Uvuraz ~ Eroriz 3"},
+    {181, 3, false, true, true, 38.4, 21.86, "Vuzudorud Idor ~ Ovav 4"},
+    {95, 3, true, true, true, 73.24, 12.74, "Davidurira Rirav ~ Odudod 4"},
+    {8, kBgDef, true, true, true, 17.08, 13.03, "Evora Dizu"},
+    {109, kBgDef, true, true, true, 44.79, 5.13, "Ruvo Vedozaro iz Idarevu Ovadorazu Veduzirav"},
+    {124, 1, false, true, true, 51.6, 9.29, "Vazaduroz ~ Ideru"},
+    {129, kBgDef, true, true, true, 13.99, 17.74, "Vazaduroz ~ Ovaru"},
+    {167, kBgDef, true, true, true, 59.73, 5.13, "Rozadi Vuve"},
+    {34, kBgDef, true, true, true, 51.2, 2.93, "Duzo Vivaru"},
+    {17, kBgDef, true, true, true, 67.2, 4.64, "Zodi Vara"},
+    {180, kBgDef, true, true, true, 7.9, 0, "Evezu ~ Rest"},
+    {117, kBgDef, true, true, true, 60.79, 7.26, "Evezu Idorav"},
+    {24, kBgDef, true, true, true, 8.75, 0, "Rozadi ~ Omen"},
+    {10, 5, true, true, true, 119.69, 12.66, "Vuvu-Vozaz Avovevov"},
+    {46, 5, true, true, true, 119.99, 10, "Redi rar uri Rude! ~ Zadozi 5"},
+    {100, 5, true, true, true, 35.98, 8.38, "Ravudu Ezi"},
+    {33, 5, true, true, true, 28.81, 8.79, "Odoruv Azedi"},
+    {173, 5, true, true, true, 168.73, 11.18, "Ziredo Vuravaz ~ Veduzira Orodavu Izaru"},
+    {206, 1, true, true, true, 124.09, 15.58, "Revevedur Azavuze"},
+    {147, 1, true, true, true, 93, 6, "Dedaz Ozovudo"},
+    {48, 6, true, true, true, 76.26, 11.73, "Rozure Vovuda ~ Dize 6"},
+    {111, 6, true, true, true, 140.39, 3.68, "Viravor Izoroza did Ovozuvaz ~ Erorur 6"},
+    {186, 6, true, true, true, 22.4, 12.7, "Varodud Ovovarud"},
+    {114, 6, true, true, true, 34.66, 4.33, "Vev Azevor Ozaduzov"},
+    {23, 6, false, true, false, 65.33, 14.66, "DERADA DEDA"},
+    {55, kBgDef, true, true, true, 96, 4, "Z Oride Zivevadir"},
+    {59, kBgDef, true, true, true, 259.7, 0, "Ze Vidu Dededevo"},
+    {104, kBgDef, true, true, true, 78.19, 0, "Ruzazuvev Odororoz"},
+    {188, kBgDef, true, true, true, 41.07, 11.72, "Dazaz Ura"},
 };
 
 }  // namespace
@@ -77,10 +81,14 @@ KV_OBJECT_EVENT(obj_soundtest, Other, 21) {
     s[*column] = Filled(ksl, n, 0);
   }
   for (int32_t i = 0; i < n; ++i) {
-    s[v_volmap_name][i] = kTracks[i].title;
-    s[v_volmap_mus][i] = kTracks[i].sound;
-    s[v_volmap_bg][i] = kTracks[i].background;
+    const Track& t = kTracks[i];
+    s[v_volmap_name][i] = t.title;
+    s[v_volmap_mus][i] = t.sound;
+    s[v_volmap_bg][i] = t.background == kBgDef ? s[v_bg_def].Get() : ksl::Value(t.background);
     s[v_volmap_input][i] = kAllOff;
-    s[v_arr_len][i] = setup::NewArray(ksl, f_array_create, {0, 0});
+    s[v_volmap_a][i] = t.a;
+    s[v_volmap_o][i] = t.o;
+    s[v_volmap_v][i] = t.v;
+    s[v_arr_len][i] = setup::NewArray(ksl, f_array_create, {t.loop, t.intro});
   }
 }

@@ -102,7 +102,7 @@ TEST_F(SoundTestLevels, ChannelsWhoseTextsBothBeginWithAHashAreOff) {
     // The row's lengths as its sounds measure them, so its text is taken.
     const Value lengths = Builtin("array_create", {2, 0});
     Builtin("array_set", {lengths, 0, std::floor(Builtin("audio_sound_length", {At("volmap_mus", c.row)}).Real() * 100) / 100});
-    Builtin("array_set", {lengths, 1, std::floor(Builtin("audio_sound_length", {Builtin("asset_get_index", {"mus_battle_caves_open"})}).Real() * 100) / 100});
+    Builtin("array_set", {lengths, 1, 0});  // row 0's track has no intro
     SetAt("arr_len", c.row, lengths);
     if (Var("mus_is_playing").Truth()) Tap(kKeyZ);
     Tap(kKeyZ);

@@ -4,7 +4,7 @@
 namespace soundtest_test {
 namespace {
 
-constexpr int32_t kNoIntroRow = 13;  // the menu's track, which has no intro
+constexpr int32_t kNoIntroRow = 0, kIntroRow = 1, kLastOpenRow = 30;
 constexpr int32_t kPadSelect = 0x8009, kPadStart = 0x800A, kPadFace1 = 0x8001;
 
 // Frames until the condition holds; -1 after the limit.
@@ -23,9 +23,9 @@ TEST_F(SoundTestRun, ATrackWithoutIntroMovesOnAtItsEndUnlessRepeatIsOn) {
   } kCases[] = {{false}, {true}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.repeat);
-    Start();
+    Start({.mix = true});  // the playing position keeps pace with the frames
     Open();
-    Set("track_cur", kNoIntroRow - 1);
+    Set("track_cur", kLastOpenRow);
     Tap(kKeyS);
     ASSERT_EQ(Var("track_cur").Real(), kNoIntroRow);
     if (c.repeat) Tap(kKeyEnter);
@@ -45,16 +45,18 @@ TEST_F(SoundTestRun, ATrackWithoutIntroMovesOnAtItsEndUnlessRepeatIsOn) {
 
 // Intro, two loops, a fade to silence, then 120 steps before the next row.
 TEST_F(SoundTestRun, ATrackWithAnIntroFadesAfterTwoLoopsAndMovesOnAfterTheWait) {
-  Start();
+  Start({.mix = true});
   Open();
+  Tap(kKeyDown);
   Tap(kKeyZ);
+  ASSERT_EQ(Var("track_cur").Real(), kIntroRow);
   ASSERT_GT(Var("mus_len_open").Real(), 0);
   EXPECT_DOUBLE_EQ(Var("mus_len_full").Real(), Var("mus_len_open").Real() + 2 * Var("mus_len_loop").Real());
   const int32_t limit = int32_t(Var("mus_len_full").Real() * 60) + 120;
   ASSERT_GE(FramesUntil(*run, [&] { return Var("mus_loop_count").Real() >= 2; }, limit), 0);
-  const int32_t moved = FramesUntil(*run, [&] { return Var("track_cur").Real() != 0; }, 800);
+  const int32_t moved = FramesUntil(*run, [&] { return Var("track_cur").Real() != kIntroRow; }, 800);
   EXPECT_GE(moved, 120) << "faded, then waited";
-  EXPECT_EQ(Var("track_cur").Real(), 1);
+  EXPECT_EQ(Var("track_cur").Real(), kIntroRow + 1);
 }
 
 TEST_F(SoundTestRun, TheThumbDraggedToTheBottomShowsTheLastRowsRoundedOnRelease) {

@@ -60,11 +60,11 @@ TEST_F(SoundTestRoad, OpenedFromTheMenuItPlaysRowsByClickAndKeysAndGivesTheMenus
 
   ClickTarget(3);
   ASSERT_TRUE(player->Until("row 0 playing", [&] { return Screen("mus_is_playing").Truth(); }, 10));
-  EXPECT_GT(Heard(42), 0.01) << "row 0's pilot";
+  EXPECT_GT(Heard(21), 0.01) << "row 0's pilot";
   player->Press(kKeyS);
   player->Wait(2);
-  EXPECT_GT(Heard(171), 0.01) << "row 1's pilot";
-  EXPECT_LT(Heard(42), 0.002);
+  EXPECT_GT(Heard(86), 0.01) << "row 1's pilot";
+  EXPECT_LT(Heard(21), 0.002);
 
   // A fresh save: row 31 is locked until ten presses of Z; the eleventh plays it.
   // (The pointer passed over the list on its way, so the selection is where it hovered.)

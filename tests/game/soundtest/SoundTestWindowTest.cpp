@@ -81,7 +81,7 @@ TEST(SoundTestWindow, AClickOnPlayStartsTheFirstRowsTrackOnADisplay) {
                                                   .beforeFrame = BeforeFrame,
                                                   .report = Report,
                                                   .options = "first_boot_done=1\n"}),
-              ::testing::ExitedWithCode(0), "report:\ntrack 42\n$");
+              ::testing::ExitedWithCode(0), "report:\ntrack 21\n$");
 }
 
 }  // namespace
