@@ -30,6 +30,7 @@ enum class Family {
   House,        // a town building: a house with its name
   Backdrop,     // a zone's backdrop: layered gradients
   Lock,         // a padlock closing and opening
+  Bands,        // a screen's side panels, one a frame over a clear view: the left, then the right
 };
 
 struct Picture {

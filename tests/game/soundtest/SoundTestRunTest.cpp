@@ -61,6 +61,7 @@ TEST_F(SoundTestRoad, OpenedFromTheMenuItPlaysRowsByClickAndKeysAndGivesTheMenus
   ClickTarget(3);
   ASSERT_TRUE(player->Until("row 0 playing", [&] { return Screen("mus_is_playing").Truth(); }, 10));
   EXPECT_GT(Heard(21), 0.01) << "row 0's pilot";
+  const playthrough::Picture screen = player->Keep("sound_test");
   player->Press(kKeyS);
   player->Wait(2);
   EXPECT_GT(Heard(86), 0.01) << "row 1's pilot";
