@@ -62,6 +62,9 @@ TEST_F(SoundTestRoad, OpenedFromTheMenuItPlaysRowsByClickAndKeysAndGivesTheMenus
   ASSERT_TRUE(player->Until("row 0 playing", [&] { return Screen("mus_is_playing").Truth(); }, 10));
   EXPECT_GT(Heard(21), 0.01) << "row 0's pilot";
   const playthrough::Picture screen = player->Keep("sound_test");
+  EXPECT_GE(screen.Colours(9, 9, 120, 31), 3u) << "the caption panel and its text";
+  EXPECT_GE(screen.Colours(264, 20, 480, 34), 2u) << "the list's heading";
+  EXPECT_GE(screen.Colours(48, 190, 224, 198), 2u) << "the progress bar";
   player->Press(kKeyS);
   player->Wait(2);
   EXPECT_GT(Heard(86), 0.01) << "row 1's pilot";
