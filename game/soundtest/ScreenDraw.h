@@ -20,7 +20,8 @@ void DrawBehind(ksl::Context& ksl, const Offsets& o);
 void DrawPanels(ksl::Context& ksl, const Offsets& o);
 // The playlist's heading text.
 void DrawHeading(ksl::Context& ksl, const Offsets& o);
-// The playlist's scroll: its first row kept in range and eased to, the thumb's hit box with it.
-void ScrollPlaylist(ksl::Context& ksl);
+// The playlist: its scroll, its surface (redrawn when it moves), the gamepad reticle on its
+// highlighted row, and its copy to the screen.
+void Playlist(ksl::Context& ksl, const Offsets& o);
 
 }  // namespace soundtest

@@ -75,6 +75,9 @@ TEST_F(SoundTestRoad, OpenedFromTheMenuItPlaysRowsByClickAndKeysAndGivesTheMenus
   ASSERT_TRUE(player->PressUntil(kKeyLeft, "the list's top", [&] { return Screen("track_select").Real() == 0; }, 2, 40));
   for (int32_t key : {kKeyRight, kKeyRight, kKeyRight, kKeyDown}) player->Press(key);
   ASSERT_EQ(Screen("track_select").Real(), 31);
+  player->Wait(20);
+  const playthrough::Picture locks = player->Keep("locked_rows");
+  EXPECT_GE(locks.Colours(264, 40, 460, 254), 4u) << "the list's rows, its highlight and the locked rows";
   for (int32_t hit = 1; hit <= 10; ++hit) {
     EXPECT_GT(Element(Screen("unlock_hp"), 31).Real(), 0) << "still locked before hit " << hit;
     player->Press(kKeyZ);
