@@ -18,6 +18,9 @@ Offsets SlideStep(ksl::Context& ksl);
 void DrawBehind(ksl::Context& ksl, const Offsets& o);
 // The progress bar and the caption panel.
 void DrawPanels(ksl::Context& ksl, const Offsets& o);
+// The media buttons (or the drum kit's hint in their place) and the back button.
+void MediaButtons(ksl::Context& ksl, const Offsets& o);
+void BackButton(ksl::Context& ksl, const Offsets& o);
 // The playlist's heading text.
 void DrawHeading(ksl::Context& ksl, const Offsets& o);
 // The playlist: its scroll, its surface (redrawn when it moves), the gamepad reticle on its

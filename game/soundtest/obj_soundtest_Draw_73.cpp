@@ -1,5 +1,5 @@
 // obj_soundtest, Draw End: the screen, drawn and animated once a frame: its frame and backdrop,
-// the panels and the playlist. The bars, the ticker and the buttons are not drawn yet.
+// the panels, the buttons and the playlist. The bars and the ticker are not drawn yet.
 #include "game/soundtest/ScreenDraw.h"
 
 KV_FUNCTION(draw_set_colour);
@@ -10,6 +10,8 @@ KV_OBJECT_EVENT(obj_soundtest, Draw, 73) {
   const Offsets o = SlideStep(ksl);
   DrawBehind(ksl, o);
   DrawPanels(ksl, o);
+  MediaButtons(ksl, o);
   DrawHeading(ksl, o);
+  BackButton(ksl, o);
   Playlist(ksl, o);
 }
