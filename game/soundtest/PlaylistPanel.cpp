@@ -187,9 +187,12 @@ void Redraw(ksl::Context& ksl) {
   ksl.Call(f_draw_clear_alpha, kBlack, 0);
   ksl.Call(ksl_Script_font_set, 3, true);
   const int32_t select = ksl.self[v_track_select].Get().Int();
+  // Only the rows the surface shows are drawn: the rest would fall outside it.
+  const double listY = Num(ksl, v_playlist_y);
   for (int32_t i = 0, n = int32_t(Num(ksl, v_track_count)); i < n; ++i) {
     if (i == select && (Flag(ksl, v_highlight_is_visible) || !Flag(ksl, v_mouse_mode))) Highlight(ksl, i);
-    Row(ksl, i);
+    const double y = 10 + 16 * i + listY;
+    if (y > -16 && y < kSurfaceH) Row(ksl, i);
   }
   Scrollbar(ksl);
   ksl.Call(f_surface_reset_target);

@@ -1,6 +1,12 @@
 // obj_soundtest, User event 11: the track table of the 40 tracks in playlist order; the nine
-// unlockable tracks are its last nine rows, in the order of `mus_unlocked`. Until the envelope
-// texts of the tracks are written beside the data, every row holds the all-off text.
+// unlockable tracks are its last nine rows, in the order of `mus_unlocked`. The envelope texts and
+// the lengths they were measured against come from the file beside the data that was made with
+// the tracks ("<loop sound> <loop s> <intro s> <text>" a line); a row the file lacks holds the
+// all-off text.
+#include <cstdlib>
+#include <string>
+#include <unordered_map>
+
 #include "game/setup/SetupValues.h"
 #include "game/soundtest/SoundTest.h"
 
@@ -14,6 +20,12 @@ KV_VARIABLE(volmap_v);
 KV_VARIABLE(arr_len);
 KV_VARIABLE(bg_def);
 KV_FUNCTION(array_create);
+KV_FUNCTION(file_exists);
+KV_FUNCTION(file_text_open_read);
+KV_FUNCTION(file_text_read_string);
+KV_FUNCTION(file_text_readln);
+KV_FUNCTION(file_text_eof);
+KV_FUNCTION(file_text_close);
 
 namespace {
 
@@ -23,7 +35,7 @@ struct Track {
   int32_t sound;
   int32_t background;
   bool a, o, v;         // debug marks beside the row
-  double loop, intro;   // the lengths the envelope text was measured against
+  double loop, intro;   // the lengths of the soundtrack's own recording
   const char* title;
 };
 
@@ -70,6 +82,40 @@ constexpr Track kTracks[] = {
     {188, kBgDef, true, true, true, 41.07, 11.72, "Dazaz Ura"},
 };
 
+constexpr const char* kEnvelopeFile = "soundtest_levels.txt";
+
+struct Envelope {
+  double loop = 0, intro = 0;
+  std::string text;
+};
+
+// The file's envelopes by loop sound; none when the file is missing. A line that does not read
+// as three numbers and a text is passed over.
+std::unordered_map<int32_t, Envelope> ReadEnvelopes(ksl::Context& ksl) {
+  std::unordered_map<int32_t, Envelope> envelopes;
+  if (!ksl.Call(f_file_exists, kEnvelopeFile).Truth()) return envelopes;
+  const ksl::Value file = ksl.Call(f_file_text_open_read, kEnvelopeFile);
+  while (!ksl.Call(f_file_text_eof, file).Truth()) {
+    const ksl::Value line = ksl.Call(f_file_text_read_string, file);
+    ksl.Call(f_file_text_readln, file);
+    const char* at = line.Text();
+    char* end = nullptr;
+    const long sound = std::strtol(at, &end, 10);
+    if (end == at) continue;
+    Envelope e;
+    at = end;
+    e.loop = std::strtod(at, &end);
+    if (end == at) continue;
+    at = end;
+    e.intro = std::strtod(at, &end);
+    if (end == at || *end != ' ') continue;
+    e.text = end + 1;
+    envelopes[int32_t(sound)] = std::move(e);
+  }
+  ksl.Call(f_file_text_close, file);
+  return envelopes;
+}
+
 }  // namespace
 
 KV_OBJECT_EVENT(obj_soundtest, Other, 21) {
@@ -80,15 +126,19 @@ KV_OBJECT_EVENT(obj_soundtest, Other, 21) {
                                   &v_volmap_o, &v_volmap_v, &v_arr_len}) {
     s[*column] = Filled(ksl, n, 0);
   }
+  const std::unordered_map<int32_t, Envelope> envelopes = ReadEnvelopes(ksl);
   for (int32_t i = 0; i < n; ++i) {
     const Track& t = kTracks[i];
+    const auto envelope = envelopes.find(t.sound);
+    const bool measured = envelope != envelopes.end();
     s[v_volmap_name][i] = t.title;
     s[v_volmap_mus][i] = t.sound;
     s[v_volmap_bg][i] = t.background == kBgDef ? s[v_bg_def].Get() : ksl::Value(t.background);
-    s[v_volmap_input][i] = kAllOff;
+    s[v_volmap_input][i] = measured ? envelope->second.text.c_str() : kAllOff;
     s[v_volmap_a][i] = t.a;
     s[v_volmap_o][i] = t.o;
     s[v_volmap_v][i] = t.v;
-    s[v_arr_len][i] = setup::NewArray(ksl, f_array_create, {t.loop, t.intro});
+    s[v_arr_len][i] = measured ? setup::NewArray(ksl, f_array_create, {envelope->second.loop, envelope->second.intro})
+                               : setup::NewArray(ksl, f_array_create, {t.loop, t.intro});
   }
 }

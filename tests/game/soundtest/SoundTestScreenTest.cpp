@@ -84,7 +84,7 @@ TEST_F(SoundTestRun, TenQuickHitsBreakALockAndAPauseClosesItAgain) {
   EXPECT_EQ(At("unlock_hp", kFirstLocked).Real(), 10) << "closed again after the pause";
   for (int32_t hit = 1; hit <= 9; ++hit) {
     Tap(kKeyZ);
-    run->Frames(170);
+    run->Frames(hit == 5 ? 170 : 2);  // one gap close to the countdown's 180 steps
   }
   EXPECT_EQ(At("unlock_hp", kFirstLocked).Real(), 1);
   EXPECT_EQ(CallsOf(*run, "sound_play", 163), 0);
