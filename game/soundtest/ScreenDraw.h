@@ -16,6 +16,8 @@ struct Offsets {
 Offsets SlideStep(ksl::Context& ksl);
 // The backdrop, dimming, dark mode, idle shards, frame bands and heading rule.
 void DrawBehind(ksl::Context& ksl, const Offsets& o);
+// The channels' level bars, the rhythm pads and the polyphony read-out.
+void ChannelBars(ksl::Context& ksl, const Offsets& o);
 // The progress bar and the caption panel.
 void DrawPanels(ksl::Context& ksl, const Offsets& o);
 // The media buttons (or the drum kit's hint in their place) and the back button.

@@ -31,6 +31,7 @@ enum class Family {
   Backdrop,     // a zone's backdrop: layered gradients
   Lock,         // a padlock closing and opening
   Bands,        // a screen's side panels, one a frame over a clear view: the left, then the right
+  Meter,        // a level meter: its slot on and off (frames 0, 1), then solid fills to cut by height
 };
 
 struct Picture {
