@@ -1,6 +1,8 @@
 // The sound test as a player reaches and plays it on the default data through the real start-up:
 // the main menu's Options, its Sound test button, then clicks and keys only, heard in the mix of
 // the null audio device (each track told apart by its pilot tone).
+#include <set>
+
 #include "tests/game/music/MusicTestSupport.h"
 #include "tests/game/playthrough/PlaythroughSupport.h"
 #include "tests/game/soundtest/SoundTestSupport.h"
@@ -65,6 +67,11 @@ TEST_F(SoundTestRoad, OpenedFromTheMenuItPlaysRowsByClickAndKeysAndGivesTheMenus
   EXPECT_GE(screen.Colours(9, 9, 120, 31), 3u) << "the caption panel and its text";
   EXPECT_GE(screen.Colours(264, 20, 480, 34), 2u) << "the list's heading";
   EXPECT_GE(screen.Colours(48, 190, 224, 198), 2u) << "the progress bar";
+  EXPECT_GE(screen.Colours(36, 62, 236, 138), 4u) << "the channels' bars";
+  EXPECT_GT(Screen("polyphony_cur").Real(), 0) << "channels sound";
+  std::set<double> heights;
+  for (int32_t ch = 0; ch < 9; ++ch) heights.insert(Element(Screen("arr_vis_main"), ch).Real());
+  EXPECT_GT(heights.size(), 2u) << "the bars differ in height";
   player->Press(kKeyS);
   player->Wait(2);
   EXPECT_GT(Heard(86), 0.01) << "row 1's pilot";

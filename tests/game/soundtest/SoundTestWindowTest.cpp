@@ -1,9 +1,11 @@
 // kvrun on the default data in a real window at a display's pace: in the main menu's room the
 // sound test opens as its button opens it (the set-up), and a click of the mouse sent to the
-// window where its play button is starts row 0's track: the game reports what plays.
+// window where its play button is starts row 0's track: the game reports what plays, and whether
+// the window's pixels over the channels' bars change between two frames a little apart.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "host/window/HostWindow.h"
 #include "host/window/WindowMessages.h"
@@ -27,6 +29,8 @@ constexpr int32_t kPlayX = 132, kPlayY = 226;  // the play button's middle
 int32_t g_Frame = 0, g_ClickAt = 0;
 int32_t g_WindowX = 0, g_WindowY = 0;
 std::string g_Playing = "nothing";
+std::vector<uint8_t> g_Before, g_After;
+std::vector<size_t> g_Bars;
 
 void Send(uint32_t message, uint64_t wparam) {
   host::SendWindowMessage(g_GameWindow.handle, message, wparam, host::PackPoint(g_WindowX, g_WindowY));
@@ -57,6 +61,11 @@ void BeforeFrame() {
   }
   if (g_Frame == g_ClickAt) Send(host::WM_LBUTTONDOWN, host::MK_LBUTTON);
   if (g_Frame == g_ClickAt + 1) Send(host::WM_LBUTTONUP, 0);
+  if (g_Frame == g_ClickAt + 20) {
+    g_Bars = game_test::WindowPixelsShowing(36, 62, 236, 138);
+    g_Before = game_test::ReadWindowPixels();
+  }
+  if (g_Frame == g_ClickAt + 30) g_After = game_test::ReadWindowPixels();
   if (g_Frame != g_ClickAt + 20) return;
   if (CallBuiltin("instance_number", {kObjSoundtest}).Real() != 1) {
     g_Playing = "no sound test";
@@ -68,9 +77,12 @@ void BeforeFrame() {
   }
 }
 
-std::string Report() { return g_Playing + "\n"; }
+std::string Report() {
+  const int64_t changed = game_test::ChangedPixels(g_Before, g_After, g_Bars);
+  return g_Playing + "\n" + (changed < 0 ? "the window was not read" : changed > 0 ? "the bars move" : "the bars stand") + "\n";
+}
 
-TEST(SoundTestWindow, AClickOnPlayStartsTheFirstRowsTrackOnADisplay) {
+TEST(SoundTestWindow, AClickOnPlayStartsATrackAndItsBarsMoveOnADisplay) {
   if (!game_test::DefaultDataFileExists()) GTEST_SKIP() << game_test::DefaultDataFile() << " is not built";
   TestDisplay display;
   if (!display.Available()) GTEST_SKIP() << "no display";
@@ -81,7 +93,7 @@ TEST(SoundTestWindow, AClickOnPlayStartsTheFirstRowsTrackOnADisplay) {
                                                   .beforeFrame = BeforeFrame,
                                                   .report = Report,
                                                   .options = "first_boot_done=1\n"}),
-              ::testing::ExitedWithCode(0), "report:\ntrack 21\n$");
+              ::testing::ExitedWithCode(0), "report:\ntrack 21\nthe bars move\n$");
 }
 
 }  // namespace
