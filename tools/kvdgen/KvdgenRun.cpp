@@ -318,10 +318,12 @@ bool Sounds(const GenerateOptions& o, std::string* error) {
     if (intro != tuneByName.end()) track.hasIntro = true, track.intro = intro->second;
     tracks.push_back(track);
   }
-  const fs::path kv = fs::path(o.outFolder) / "kv";
-  fs::create_directories(kv, ec);
-  return WriteSoundTestLevels(tracks, folder.string(), (kv / "soundtest_levels.txt").string(), error) &&
-         WriteSoundManifest(o, packed, music, slotCount, error);
+  if (!tracks.empty()) {
+    const fs::path kv = fs::path(o.outFolder) / "kv";
+    fs::create_directories(kv, ec);
+    if (!WriteSoundTestLevels(tracks, folder.string(), (kv / "soundtest_levels.txt").string(), error)) return false;
+  }
+  return WriteSoundManifest(o, packed, music, slotCount, error);
 }
 
 bool Texts(const GenerateOptions& o, std::string* error) {
