@@ -6,6 +6,8 @@ namespace soundtest {
 
 constexpr int32_t kSprPixel = 1074;  // a white pixel, stretched and tinted
 constexpr double kViewW = 480, kViewH = 270;
+constexpr const char* kCredit = "TANQUELLE ";   // the music engine's maker, before the composer
+constexpr const char* kComposer = "Ozavu Diredo";  // the soundtrack's composer, a placeholder
 
 // How far the panels are slid out this frame: the left panel up, the right one down.
 struct Offsets {
@@ -16,6 +18,13 @@ struct Offsets {
 Offsets SlideStep(ksl::Context& ksl);
 // The backdrop, dimming, dark mode, idle shards, frame bands and heading rule.
 void DrawBehind(ksl::Context& ksl, const Offsets& o);
+// A row's name as the screen shows it: its title, or in preview mode the preview label and its
+// two-digit number.
+ksl::Value TrackName(ksl::Context& ksl, int32_t row);
+// The mini-player over the backdrop while the panels are away.
+void MiniPlayer(ksl::Context& ksl);
+// The ticker of the track's name and the credit line under it.
+void Ticker(ksl::Context& ksl, const Offsets& o);
 // The channels' level bars, the rhythm pads and the polyphony read-out.
 void ChannelBars(ksl::Context& ksl, const Offsets& o);
 // The progress bar and the caption panel.

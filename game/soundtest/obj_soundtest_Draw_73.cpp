@@ -1,6 +1,6 @@
 // obj_soundtest, Draw End: the screen, drawn and animated once a frame: its frame and backdrop,
-// the channels, the panels, the buttons and the playlist. The ticker and the mini-player are not
-// drawn yet.
+// the mini-player, the channels, the ticker, the panels, the buttons and the playlist. Preview
+// mode's track wheel is not drawn yet.
 #include "game/soundtest/ScreenDraw.h"
 
 KV_FUNCTION(draw_set_colour);
@@ -10,7 +10,9 @@ KV_OBJECT_EVENT(obj_soundtest, Draw, 73) {
   ksl.Call(f_draw_set_colour, 0xFFFFFF);
   const Offsets o = SlideStep(ksl);
   DrawBehind(ksl, o);
+  MiniPlayer(ksl);
   ChannelBars(ksl, o);
+  Ticker(ksl, o);
   DrawPanels(ksl, o);
   MediaButtons(ksl, o);
   DrawHeading(ksl, o);
