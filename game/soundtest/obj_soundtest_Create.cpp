@@ -1,6 +1,7 @@
 // obj_soundtest, Create: takes the music over from the game (remembering what played), builds
 // every field the screen works with and raises the reset (12), the track table (11) and the
 // visualiser channels (10) at their points.
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -232,10 +233,12 @@ void ChannelReaders(ksl::Context& ksl) {
                {&v_fx_zoom_def, 40}, {&v_fx_zoom, 40}, {&v_fx_a, 0}, {&v_fx_on, 0}, {&v_fx_cooldown, 0}});
 }
 
+// The background keeps its trail points for every shard slot (trail count a slot), so the
+// cleared arrays keep that length: fewer would leave the shard effect reading past their end.
 void ClearShardTrails(ksl::Context& ksl) {
   ksl.With(kObjBg, [&] {
     auto& b = ksl.self;
-    const int32_t k = b[v_shard_trail_count].Get().Int();
+    const int32_t k = std::max(b[v_shard_trail_count].Get().Int(), Length(ksl, b[v_shard_x].Get()));
     b[v_shard_x] = Filled(ksl, k, -9999);
     b[v_shard_y] = Filled(ksl, k, -9999);
     b[v_shard_z] = Filled(ksl, k, -1);

@@ -53,3 +53,28 @@ TEST_F(SoundTestChannels, ThePolyphonyReadOutCountsTheSoundingChannels) {
 
 }  // namespace
 }  // namespace soundtest_test
+
+namespace soundtest_test {
+namespace {
+
+// A name that fits the ticker stands centred; a wider one scrolls after its pause.
+TEST_F(SoundTestRun, AShortNameStandsAndALongOneScrolls) {
+  Start();
+  Open();
+  const struct {
+    const char* title;
+    bool scrolls;
+  } kCases[] = {{"Ze", false}, {"Zodi Vara Odaze Rovuzi Dize Ozavu Diredo Vuravaz Ideru Ovaru", true}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.title);
+    SetAt("volmap_name", 0, c.title);
+    Set("ticker_should_update", true);
+    run->Frames(1);
+    Set("ticker_countdown", 0);
+    run->Frames(2);
+    EXPECT_EQ(Var("ticker_x").Real() != 0, c.scrolls);
+  }
+}
+
+}  // namespace
+}  // namespace soundtest_test

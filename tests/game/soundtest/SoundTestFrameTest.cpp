@@ -66,3 +66,29 @@ TEST_F(SoundTestRun, TheBackdropFadeAndTheDarkModeDrawOneCoverOfTheirSum) {
 
 }  // namespace
 }  // namespace soundtest_test
+
+namespace soundtest_test {
+namespace {
+
+constexpr int32_t kSprBlock = 25;
+
+// Row 6 asks for the first scene backdrop: hidden panels fade it in and leave the mini-player.
+TEST_F(SoundTestRun, HidingThePanelsBringsTheTracksBackdropAndTheMiniPlayer) {
+  Start({.mix = true});
+  Open();
+  for (int32_t row = 0; row < 6; ++row) Tap(kKeyDown);
+  Tap(kKeyZ);
+  ASSERT_EQ(Var("track_cur").Real(), 6);
+  Tap(kKeyBackspace);
+  run->Frames(120);
+  EXPECT_EQ(Var("bg_cur").Real(), 1);
+  EXPECT_EQ(Builtin("variable_instance_get", {Builtin("instance_find", {93, 0}), "ext_bg"}).Real(), 251);
+  int32_t meter = 0;
+  for (const game_test::RecordedDraw& d : run->DrawsOfFrame(run->FrameCount())) {
+    if (d.record.sprite == kSprBlock && d.record.x >= 413 && d.record.alpha == 1) ++meter;
+  }
+  EXPECT_GE(meter, 2) << "the mini meter's bars, fully shown";
+}
+
+}  // namespace
+}  // namespace soundtest_test
