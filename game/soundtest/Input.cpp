@@ -31,7 +31,7 @@ KV_VARIABLE(gp_idle_timer_def);
   X(button_key_held) X(ui_is_shown) X(miniplayer_legend) X(dark_mode) X(drumkit_mode) X(arr_rhythm_snd)     \
   X(track_select) X(track_cur) X(track_count) X(mus_is_playing) X(mus_repeat) X(mus_fadeout_rate)            \
   X(mus_fadeout_rate_def) X(bg_load_timer) X(welcome_countdown) X(locked_message_shown) X(ticker_a)         \
-  X(ticker_should_update) X(unlock_hp) X(arr_string)
+  X(ticker_should_update) X(unlock_hp) X(arr_string) X(pv_mode) X(pv_yshift) X(pv_yshift_def)
 #define ST_DECLARE(name) KV_VARIABLE(name);
 ST_INPUT_FIELDS(ST_DECLARE)
 #undef ST_DECLARE
@@ -257,6 +257,9 @@ void MoveSelection(ksl::Context& ksl, int32_t dir, bool up, bool down) {
     sel = std::min(count - 1, sel + dir);
   }
   s[v_highlight_pos] = pos;
+  if (s[v_pv_mode].Get().Truth() && (dir == 1 || dir == -1) && sel != Num(ksl, v_track_select)) {
+    s[v_pv_yshift] = Value(double(dir)) * s[v_pv_yshift_def].Get();  // the wheel rolls by one row
+  }
   s[v_track_select] = sel;
   s[v_playlist_start_pos] = sel - pos;
   if (Num(ksl, v_welcome_countdown) <= 0 && Flag(ksl, v_locked_message_shown) &&

@@ -266,7 +266,10 @@ void Playlist(ksl::Context& ksl, const Offsets& o) {
   } else {
     s[v_playlist_redraw_cooldown] = Num(ksl, v_playlist_redraw_cooldown) - 1;
   }
-  if (Flag(ksl, v_pv_mode)) return;
+  if (Flag(ksl, v_pv_mode)) {
+    TrackWheel(ksl, o);
+    return;
+  }
   Reticle(ksl);
   ksl.Call(f_draw_surface_part, s[v_surf_playlist].Get(), 0, 2, kSurfaceW, kSurfaceH - 4, kListX, kListY + o.right);
 }

@@ -1,5 +1,7 @@
 // The sound test's drawing passes, run in order by its Draw End.
 #pragma once
+#include <string>
+
 #include "game/soundtest/SoundTest.h"
 
 namespace soundtest {
@@ -25,6 +27,10 @@ ksl::Value TrackName(ksl::Context& ksl, int32_t row);
 void MiniPlayer(ksl::Context& ksl);
 // The ticker of the track's name and the credit line under it.
 void Ticker(ksl::Context& ksl, const Offsets& o);
+// Preview mode's wheel of track numbers in place of the playlist; a row's number on it ("--"
+// past either end).
+void TrackWheel(ksl::Context& ksl, const Offsets& o);
+std::string WheelNumber(ksl::Context& ksl, int32_t n);
 // The channels' level bars, the rhythm pads and the polyphony read-out.
 void ChannelBars(ksl::Context& ksl, const Offsets& o);
 // The progress bar and the caption panel.

@@ -52,7 +52,7 @@ KV_VARIABLE(shard_trail_cur);
   X(arr_rhythm_snd) X(st_mouse_btn) X(mouse_count_dynamic) X(mouse_count_media) X(mouse_count_sprite)       \
   X(mouse_media_hitbox_offset) X(mouse_back_hitbox_offset) X(scrollbar_leeway) X(scrollbar_h)               \
   X(scrollbar_yselection) X(scrollbar_yoffset) X(gp_btn) X(code_array) X(code_progress) X(code_unlock)      \
-  X(arr_len)
+  X(arr_len) X(pv_yshift) X(pv_yshift_def) X(pv_yshift_rate)
 #define ST_DECLARE(name) KV_VARIABLE(name);
 ST_FIELDS(ST_DECLARE)
 #undef ST_DECLARE
@@ -142,7 +142,8 @@ void ScreenState(ksl::Context& ksl) {
                {&v_playlist_redraw_cooldown_def, 4}, {&v_playlist_redraw_cooldown, 0}, {&v_bg_def, 0},
                {&v_bg_cur, 0}, {&v_bg_next, 0}, {&v_bg_next_song, 0}, {&v_bg_fade, 0}, {&v_bg_fade_rate, 0.025},
                {&v_bg_fade_wait, 30}, {&v_bg_allowlist, Array(ksl, {0, 1, 2, 3, 4, 5, 6, 9})},
-               {&v_bg_load_finished, false}, {&v_bg_load_timer, -1}});
+               {&v_bg_load_finished, false}, {&v_bg_load_timer, -1},
+               {&v_pv_yshift, 0}, {&v_pv_yshift_def, 16}, {&v_pv_yshift_rate, 1.5}});
 }
 
 // A title cut to 156 pixels in the current font, with "..." after a cut.

@@ -1,6 +1,6 @@
 // obj_soundtest, Draw End: the screen, drawn and animated once a frame: its frame and backdrop,
-// the mini-player, the channels, the ticker, the panels, the buttons and the playlist. Preview
-// mode's track wheel is not drawn yet.
+// the mini-player, the channels, the ticker, the panels, the buttons and the playlist (or in
+// preview mode its wheel of numbers).
 #include "game/soundtest/ScreenDraw.h"
 
 KV_FUNCTION(draw_set_colour);

@@ -78,3 +78,26 @@ TEST_F(SoundTestRun, AShortNameStandsAndALongOneScrolls) {
 
 }  // namespace
 }  // namespace soundtest_test
+
+namespace soundtest_test {
+namespace {
+
+// Preview mode's wheel: the numbers around the selection, "--" past the list's ends.
+TEST_F(SoundTestRun, TheWheelNumbersTheRowsAroundTheSelection) {
+  Start();
+  Open();
+  CInstance* screen = run->Instances(kObjSoundtest).at(0);
+  ksl::Context ksl(screen, screen);
+  const struct {
+    int32_t n;
+    const char* shown;
+  } kCases[] = {{0, "--"}, {1, "01"}, {12, "12"}, {40, "40"}, {41, "--"}};
+  for (const auto& c : kCases) EXPECT_EQ(soundtest::WheelNumber(ksl, c.n), c.shown) << c.n;
+  // A move by one row rolls the wheel by one row, which eases back by 1.5 a frame.
+  Set("pv_mode", true);
+  Tap(kKeyDown);
+  EXPECT_NEAR(Var("pv_yshift").Real(), 16 / 1.5 / 1.5, 1e-9) << "rolled, then eased for two frames";
+}
+
+}  // namespace
+}  // namespace soundtest_test
