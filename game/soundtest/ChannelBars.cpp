@@ -64,9 +64,9 @@ class Channels {
         seeking_(ksl.self[v_mus_seeking].Get().Truth()) {}
   Channel Of(int32_t ch) const {
     Channel c;
-    c.on = playing_ && At(enabled_, ch).Truth();
-    c.shown = At(seeking_ ? hold_ : main_, ch).Real();
-    c.fade = At(fade_, ch).Real();
+    c.on = playing_ && TruthAt(enabled_, ch);
+    c.shown = NumberAt(seeking_ ? hold_ : main_, ch);
+    c.fade = NumberAt(fade_, ch);
     if (std::isnan(c.shown)) c.shown = 0;
     if (std::isnan(c.fade)) c.fade = 0;
     return c;

@@ -47,7 +47,7 @@ void Pixel(ksl::Context& ksl, double x, double y, double w, double h, const Valu
   ksl.Call(f_draw_sprite_ext, kSprPixel, 0, x, y, w, h, 0, colour, alpha);
 }
 
-bool On(const Value& enabled, int32_t ch) { return At(enabled, ch).Truth(); }
+bool On(const Value& enabled, int32_t ch) { return TruthAt(enabled, ch); }
 
 void Legend(ksl::Context& ksl, double a) {
   const Value enabled = ksl.self[v_arr_vis_channels_enabled].Get();
@@ -114,7 +114,7 @@ void MiniMeter(ksl::Context& ksl, double a) {
     const int32_t kind = i == 9 ? 2 : i >= 6 ? 1 : 0;
     if (!On(enabled, ch)) continue;
     const double x2 = 414 + 5 * i;
-    const double t = std::max(0.01, At(levels, ch).Real() / 128 * volume);
+    const double t = std::max(0.01, NumberAt(levels, ch) / 128 * volume);
     const double gap = std::floor(kH * (1 - t)), height = kH - gap, top = kY + 2 + gap;
     ksl.Call(f_draw_sprite_stretched_ext, kSprBlock, 0, x2 - 1, top - 1, 6, height + 2, kBlack, a);
     ksl.Call(f_draw_sprite_stretched_ext, kSprBlock, 0, x2, top, 4, height, At(mp, kind + 1), a);

@@ -64,6 +64,9 @@ bool Pressed(ksl::Context& ksl, int32_t action);
 
 // Element i of an array value; undefined outside it.
 ksl::Value At(const ksl::Value& array, int32_t i);
+// Element i as a number or a truth, 0 or false where the array holds none.
+double NumberAt(const ksl::Value& array, int32_t i);
+bool TruthAt(const ksl::Value& array, int32_t i);
 int32_t Length(ksl::Context& ksl, const ksl::Value& array);
 // A new array of n copies of the value.
 ksl::Value Filled(ksl::Context& ksl, int32_t n, const ksl::Value& value);

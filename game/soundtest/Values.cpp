@@ -13,6 +13,16 @@ ksl::Value At(const ksl::Value& array, int32_t i) {
   return element != nullptr ? ksl::Value(element) : ksl::Value();
 }
 
+double NumberAt(const ksl::Value& array, int32_t i) {
+  const ksl::Value v = At(array, i);
+  return v.IsUndefined() ? 0 : v.Real();
+}
+
+bool TruthAt(const ksl::Value& array, int32_t i) {
+  const ksl::Value v = At(array, i);
+  return !v.IsUndefined() && v.Truth();
+}
+
 int32_t Length(ksl::Context& ksl, const ksl::Value& array) {
   return array.Kind() == KIND_ARRAY ? ksl.Call(f_array_length, array).Int() : 0;
 }
