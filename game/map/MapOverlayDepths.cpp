@@ -1,0 +1,40 @@
+// The map buttons' depths while a panel lies over the map.
+#include "game/map/MapOverlay.h"
+
+KV_VARIABLE(object_index);
+KV_VARIABLE(depth);
+KV_VARIABLE(og_depth);
+KV_VARIABLE(alignment);
+KV_VARIABLE(type);
+KV_FUNCTION(instance_exists);
+
+using ksl::Value;
+
+namespace map_screen {
+
+void StepButtonsBehind(ksl::Context& ksl) {
+  ksl.With(kObjBtn, [&] {
+    if (ksl.self[v_object_index].Get() == Value(kObjHearts)) return;
+    ksl.self[v_og_depth] = ksl.self[v_depth].Get();
+    ksl.self[v_depth] = 2;
+  });
+  ksl.With(kObjInvBtn, [&] {
+    if (ksl.self[v_alignment].Get() != Value(0)) return;
+    ksl.self[v_og_depth] = ksl.self[v_depth].Get();
+    ksl.self[v_depth] += 4;
+  });
+}
+
+void BringButtonsBack(ksl::Context& ksl) {
+  const bool menuOpen = ksl.Call(f_instance_exists, kObjIngameMenu).Truth();
+  ksl.With(kObjBtn, [&] {
+    if (ksl.self[v_object_index].Get() == Value(kObjHearts)) return;
+    if (menuOpen && ksl.self[v_type].Get() != Value(kMapButton)) return;
+    ksl.self[v_depth] = ksl.self[v_og_depth].Get();
+  });
+  ksl.With(kObjInvBtn, [&] {
+    if (ksl.self[v_alignment].Get() == Value(0)) ksl.self[v_depth] = ksl.self[v_og_depth].Get();
+  });
+}
+
+}  // namespace map_screen
