@@ -39,6 +39,9 @@ class MapInteraction : public MapPlay {
   double Alarm(int32_t n) const {
     return ksl::Member(AsObject(Controller()), Variable_GetSlotForName("alarm"), n).Get().Real();
   }
+  void SetAlarm(int32_t n, const Value& steps) const {
+    ksl::Member(AsObject(Controller()), Variable_GetSlotForName("alarm"), n) = steps;
+  }
   void Raise(int32_t alarm) {
     const Value controller = Controller()->id;
     game_test::CallScript(MapAlarmRaise, {controller, alarm});
