@@ -25,15 +25,25 @@ void StepButtonsBehind(ksl::Context& ksl) {
   });
 }
 
+namespace {
+
+// A button made while the panel was open never stepped behind: it keeps its depth.
+void DepthBack(ksl::Context& ksl) {
+  const Value kept = ksl.self[v_og_depth].Get();
+  if (kept.IsNumber()) ksl.self[v_depth] = kept;
+}
+
+}  // namespace
+
 void BringButtonsBack(ksl::Context& ksl) {
   const bool menuOpen = ksl.Call(f_instance_exists, kObjIngameMenu).Truth();
   ksl.With(kObjBtn, [&] {
     if (ksl.self[v_object_index].Get() == Value(kObjHearts)) return;
     if (menuOpen && ksl.self[v_type].Get() != Value(kMapButton)) return;
-    ksl.self[v_depth] = ksl.self[v_og_depth].Get();
+    DepthBack(ksl);
   });
   ksl.With(kObjInvBtn, [&] {
-    if (ksl.self[v_alignment].Get() == Value(0)) ksl.self[v_depth] = ksl.self[v_og_depth].Get();
+    if (ksl.self[v_alignment].Get() == Value(0)) DepthBack(ksl);
   });
 }
 
