@@ -81,12 +81,13 @@ void DrawRoom(ksl::Context& ksl, double dx, double dy) {
 }  // namespace
 
 int32_t DrawMinimap(ksl::Context& ksl, double left, double top, bool leftHalfFolded) {
-  const int32_t shiftX = (10 - ksl.global[v_g_right_border].Get().Int()) / 2;
-  const int32_t shiftY = (10 - ksl.global[v_g_bottom_border].Get().Int()) / 2;
-  int32_t rooms = 0, seen = 0;
+  int32_t rooms = 0, seen = 0, shiftX = 0, shiftY = 0;
   ksl.With(map_tiles::kObjRoom, [&] {
     auto& self = ksl.self;
-    ++rooms;
+    if (rooms++ == 0) {  // the floor's borders, read once it has a room
+      shiftX = (10 - ksl.global[v_g_right_border].Get().Int()) / 2;
+      shiftY = (10 - ksl.global[v_g_bottom_border].Get().Int()) / 2;
+    }
     if (self[v_visited].Get().Truth()) ++seen;
     const int32_t mx = self[v_xpos].Get().Int() + shiftX, my = self[v_ypos].Get().Int() + shiftY;
     if (leftHalfFolded && mx < 5) return;
