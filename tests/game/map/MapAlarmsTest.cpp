@@ -227,6 +227,28 @@ TEST_F(MapAlarms, TheReturnCheckSchedulesTheFloorsEndOrTheAutosave) {
   }
 }
 
+TEST_F(MapAlarms, TheDoctorsTipComesOnceToAWoundedHeroAtTheTutorialsDoor) {
+  struct Case {
+    int32_t quest, x, y;
+    bool wounded, given;
+    Lines shown;
+  };
+  const Case cases[] = {{1, 4, 0, true, false, {"dialog_create(77)"}}, {1, 4, 0, true, true, {}},
+                        {1, 4, 0, false, false, {}},                  {1, 3, 0, true, false, {}},
+                        {2, 4, 0, true, false, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.quest << " " << c.x << "," << c.y << " " << c.wounded << " " << c.given);
+    run->SetGlobal("g_current_quest", c.quest);
+    run->SetGlobal("g_doctor_tip", c.given);
+    CallBuiltin("array_set", {run->Global("g_wounds"), 0, c.wounded});
+    SetHero(c.x, c.y);
+    Mark();
+    Raise(6);
+    EXPECT_EQ(Logged({"dialog_create"}), c.shown);
+    EXPECT_EQ(run->Global("g_doctor_tip").Truth(), c.given || !c.shown.empty());
+  }
+}
+
 TEST_F(MapAlarms, TheFloorsEndJingleFadeAndRoomChange) {
   run->LogInsteadOf<"screen_fade">();
   run->LogInsteadOf<"bgm_play">();
