@@ -299,7 +299,8 @@ TEST_F(StructureEntry, TheBunkerShowsItsLockOverTheHeroUntilItIsCleared) {
   std::vector<std::string> made;
   for (CInstance* i : run->Instances(21)) {
     made.push_back("display " + game_test::ValueText(run->Variable(i, "type")) + " " + std::to_string(int32_t(i->x)) + "," +
-                   std::to_string(int32_t(i->y)));
+                   std::to_string(int32_t(i->y)) + " icon " + game_test::ValueText(run->Variable(i, "icon")) + " of " +
+                   game_test::ValueText(run->Variable(i, "max_icon")));
   }
   for (CInstance* i : run->Instances(50)) {
     made.push_back("arrow " + game_test::ValueText(run->Variable(i, "type")) + " " + std::to_string(int32_t(i->x)) + "," +
@@ -308,7 +309,7 @@ TEST_F(StructureEntry, TheBunkerShowsItsLockOverTheHeroUntilItIsCleared) {
   std::sort(made.begin(), made.end());
   EXPECT_EQ(made, (Lines{"arrow 0 379,194 dir 1", "arrow 0 379,246 dir -1", "arrow 1 411,194 dir 1",
                          "arrow 1 411,246 dir -1", "arrow 2 443,194 dir 1", "arrow 2 443,246 dir -1",
-                         "display 0 370,205", "display 1 402,205", "display 2 434,205"}));
+                         "display 0 370,205 icon 0 of 5", "display 1 402,205 icon 0 of 5", "display 2 434,205 icon 0 of 5"}));
   Set(bunker, "cleared", true);
   Enter(room);
   EXPECT_TRUE(Bubbles().empty()) << "a cleared bunker shows nothing";
