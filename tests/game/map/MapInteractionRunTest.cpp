@@ -253,6 +253,29 @@ class MapInteractionRun : public battle_test::PlayedFight {
       }
     }
     EXPECT_GT(lit, 1);
+    // The hero's square shows the hero's mark, the minimap set's tile 2, on top.
+    int32_t tw = 0, th = 0;
+    const fs::path tiles = fs::path(game_test::DefaultDataFile()).parent_path() / "placeholder/tilesets/0006.png";
+    const std::vector<uint8_t> set = test_png::Read(tiles, &tw, &th);
+    ASSERT_GT(tw, 0) << tiles;
+    const int32_t hx = run->Global("g_hero_x").Int() + sx, hy = run->Global("g_hero_y").Int() + sy;
+    // Pixel by pixel, the tile's light number, its dark plate and its green ground, as the frame shows them.
+    const auto ink = [](const uint8_t* p) {
+      if (p[0] > 200 && p[1] > 200 && p[2] > 200) return 1;
+      return p[1] > 150 && p[0] < 150 && p[2] < 150 ? 0 : 2;
+    };
+    int32_t same = 0, inked = 0;
+    for (int32_t y = 0; y < 16; ++y) {
+      for (int32_t x = 0; x < 16; ++x) {
+        const uint8_t* want = &set[(size_t(y) * size_t(tw) + size_t(32 + x)) * 4];
+        const uint8_t* got =
+            &rgba[(size_t((35 + 16 * hy + y) * scale) * size_t(width) + size_t((85 + 16 * hx + x) * scale)) * 4];
+        same += ink(want) == ink(got) ? 1 : 0;
+        inked += ink(want) == 1 ? 1 : 0;
+      }
+    }
+    ASSERT_GT(inked, 10) << "the mark's number";
+    EXPECT_GE(same, 16 * 16 - 4) << "the hero's mark";
   }
 };
 
