@@ -61,7 +61,9 @@ TEST_F(MapAlarms, ATradesResultLiesInTheSlotByItsButton) {
     Button(c.button);
     EXPECT_EQ(TradeItems(), 1) << "the reward replaces the offer";
     EXPECT_EQ(TradeSlot(), c.item);
-    if (c.price >= 0) EXPECT_EQ(TradeSlot(items::kItemPrice), c.price) << "the gold's amount";
+    if (c.price >= 0) {
+      EXPECT_EQ(TradeSlot(items::kItemPrice), c.price) << "the gold's amount";
+    }
     EXPECT_EQ(Logged({"show_tooltip"}), (Lines{"show_tooltip(" + Text(c.button == 148 ? 932 : 922) + c.bubble}));
     EXPECT_EQ(Logged({"sound_play", "increase_steam_stat"}), c.after);
     EXPECT_TRUE(Get(s, "cleared").Truth());
@@ -145,7 +147,9 @@ TEST_F(MapAlarms, TheBunkerOpensWithItsRewardOrLosesATryAndStaysShutWithNoneLeft
     Mark();
     Raise(1);
     EXPECT_EQ(Logged({"generate_item_drop"}), c.draws);
-    if (c.draws.empty()) EXPECT_EQ(TradeSlot(), 72);
+    if (c.draws.empty()) {
+      EXPECT_EQ(TradeSlot(), 72);
+    }
     EXPECT_TRUE(Get(bunker, "cleared").Truth());
     EXPECT_TRUE(Get(bunker, "open").Truth());
     EXPECT_TRUE(run->Global("g_map_trading").Truth());
@@ -221,7 +225,9 @@ TEST_F(MapAlarms, TheReturnCheckSchedulesTheFloorsEndOrTheAutosave) {
     EXPECT_EQ(Own("camera_pan").Real(), c.pans ? 0.25 : 0);
     EXPECT_EQ(run->Global("g_paused").Truth(), c.paused);
     EXPECT_EQ(Logged({"save_game"}), c.saved);
-    if (c.postBattle && c.fleet.Truth() == false && c.fade < 0) EXPECT_FALSE(run->Global("post_battle_save").Truth());
+    if (c.postBattle && !c.fleet.Truth() && c.fade < 0) {
+      EXPECT_FALSE(run->Global("post_battle_save").Truth()) << "cleared with or without the save";
+    }
     if (c.kohler) CallBuiltin("instance_destroy", {kohler});
     if (c.shipHidden) CallBuiltin("instance_destroy", {ship});
   }
