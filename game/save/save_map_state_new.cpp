@@ -162,8 +162,13 @@ KV_SCRIPT(save_map_state_new) {
   });
 
   const Value rooms = NewArray(ksl);
-  const int32_t top = ksl.global[v_g_top_border].Get().Int(), bottom = ksl.global[v_g_bottom_border].Get().Int();
-  const int32_t left = ksl.global[v_g_left_border].Get().Int(), right = ksl.global[v_g_right_border].Get().Int();
+  // A map entered before any floor was built has no borders yet, and so no rooms to record.
+  const auto border = [&](const ksl::Name& name, int32_t none) {
+    const Value v = ksl.global[name].Get();
+    return v.IsNumber() ? v.Int() : none;
+  };
+  const int32_t top = border(v_g_top_border, 0), bottom = border(v_g_bottom_border, -1);
+  const int32_t left = border(v_g_left_border, 0), right = border(v_g_right_border, -1);
   for (int32_t y = top; y <= bottom; ++y) {
     for (int32_t x = left; x <= right; ++x) {
       const Value room = ksl.Call(f_instance_position, x * kCell, y * kCell, kObjRoom);

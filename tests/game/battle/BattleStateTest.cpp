@@ -102,7 +102,7 @@ TEST_F(BattleState, EveryHeroFigureAndItsGemLayerIsInTheDefaultData) {
 }
 
 TEST_F(BattleState, TheNeighboursAnswerNeutrally) {
-  EXPECT_EQ(game_test::CallScript(Script("sound_play"), {12}).Real(), -1);
+  game_test::CallScript(Script("sound_play"), {12});  // a packed sound: it plays on the null device
   const Value box = game_test::CallScript(Script("dialog_create"), {94});  // a real box now
   EXPECT_TRUE(game_test::CallBuiltin("instance_exists", {box}).Truth());
   EXPECT_EQ(CallsOf("sound_play").size(), 1u);

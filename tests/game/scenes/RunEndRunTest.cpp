@@ -275,9 +275,10 @@ TEST_F(RunEndRun, AClickTakesAllTheSpoilsAndLeavesForTheMapWhichThenSaves) {
   CloseTheNewAttacksPopupByItsButton();
   ClickButton(kTypeTakeAll);
   EXPECT_EQ(ArrayAt(run->Global("g_inv_size"), 1).Real(), 0) << "every spoil taken";
-  EXPECT_TRUE(run->Global("post_battle_save").Truth()) << "the map saves once it is reached";
-  run->Frames(2);
+  for (int32_t i = 0; i < 120 && run->Room() != kRoomMap; ++i) run->Frames(1);
   EXPECT_EQ(run->Room(), kRoomMap);
+  for (int32_t i = 0; i < 120 && run->Global("post_battle_save").Truth(); ++i) run->Frames(1);
+  EXPECT_FALSE(run->Global("post_battle_save").Truth()) << "the map saved once it was reached";
 }
 
 // In a real window: the spoils are taken by a click and the map is reached.

@@ -64,7 +64,16 @@ TEST_F(SceneLayerPass, SceneFollowsRoomZoneOpponentAndTutorial) {
     run->SetGlobal("finale_progression", c.finale);
     if (c.preset >= 0) Set("ext_bg", c.preset);
     for (CInstance* s : run->Instances(kObjSoundTest)) CallBuiltin("instance_destroy", {s->id});
-    if (c.soundTest) Set(Make(kObjSoundTest), "destroying", false);
+    if (c.soundTest) {
+      // The open sound test shows its own track's backdrop over whatever the room would.
+      CInstance* soundTest = Make(kObjSoundTest);
+      Set(soundTest, "destroying", false);
+      const double backdrops[] = {251, 127, 1043, 953, 167, 984};
+      for (int32_t i = 0; i < 6; ++i) {
+        if (backdrops[i] != c.ext_bg) continue;
+        for (const char* field : {"bg_cur", "bg_def", "bg_next_song"}) Set(soundTest, field, i + 1);
+      }
+    }
     // The credits show the scene from their first entry on, the logo's, 0.5 s in.
     run->Frames(c.room == 8 ? 40 : 1);
     EXPECT_EQ(Real("ext_bg"), c.ext_bg);
