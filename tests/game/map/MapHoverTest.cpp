@@ -188,6 +188,7 @@ TEST_F(MapHover, AClickMovesTheHeroUnlessAFullBagRefusesALooseItem) {
     const Value loose = RoomUnderThePointer(25);
     const Value item = Value(Make(kObjStructure, 130, 130));
     Put(item, "type", 25), Put(item, "parent_room", loose), Put(item, "cleared", k.cleared);
+    Put(item, "fall", 0), Put(item, "max_fall_time", 21);  // its fall, as the generator starts it
     run->SetGlobal("g_character_class", 0);
     CallBuiltin("array_set", {run->Global("g_inv_size"), 2, k.items});
     run->Frames(1);
