@@ -3,18 +3,11 @@
 // floors cut out of it; the teleport flash over the hero figure and the glint over loose items.
 #include <algorithm>
 
+#include "tests/game/map/MapDrawSupport.h"
 #include "tests/game/map/StructureTestSupport.h"
-
-KV_FUNCTION(event_perform);
 
 namespace floor_test {
 namespace {
-
-// with (the controller) event_perform(ev_draw, 0): the map's Draw, as the draw pass raises it.
-KV_LAMBDA(DrawTheMap) {
-  ksl.With(args[0], [&] { ksl.Call(f_event_perform, 8, 0); });
-  return ksl::Value();
-}
 
 constexpr int32_t kTileX = 10, kTileY = 10;  // the room's top-left tile
 constexpr int32_t kOx = (kTileX - 1) * 24, kOy = (kTileY - 1) * 24;
@@ -45,11 +38,8 @@ class MapHighlight : public StructureRun {
   std::vector<Drawn> DrawHovered(const Value& hovered, double hoverTime = 0) {
     run->SetGlobal("room_hover", hovered);
     Set(Map(), "hover_time", hoverTime);
-    const size_t before = run->Draws().size();
-    game_test::CallScript(DrawTheMap, {Map()});
     std::vector<Drawn> out;
-    for (size_t i = before; i < run->Draws().size(); ++i) {
-      const DrawRecord& r = run->Draws()[i].record;
+    for (const DrawRecord& r : DrawEventOf(*run, Map(), 0)) {
       if (r.sprite >= 0) out.push_back({r.sprite, r.frame, int32_t(r.x), int32_t(r.y), r.blend});
     }
     return out;

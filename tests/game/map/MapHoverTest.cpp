@@ -56,6 +56,8 @@ class MapHover : public MapStepRun {
     const double mx = Call("get_mouse_x", {}).Real(), my = Call("get_mouse_y", {}).Real();
     tile = Value(Make(kObjFloorTile, std::floor(mx / 24) * 24, std::floor(my / 24) * 24));
     Put(tile, "parent_room", room);
+    Put(room, "tile_x", std::floor(mx / 24) - 1), Put(room, "tile_y", std::floor(my / 24) - 1);  // 3 x 3 round the tile
+    Put(room, "width", 3), Put(room, "height", 3);
     Put(tile, "can_hover", true);
     SetType(5, 5, type);
     return room;
