@@ -13,6 +13,7 @@ constexpr int32_t kColumn = 1, kRow = 2;
 constexpr int32_t kTileX = 30, kTileY = 20;  // far from the screen layer's coordinates
 constexpr int32_t kAtX = 32, kAtY = 22;      // the structure's cell, inside the room, a floor above it
 constexpr uint32_t kBlack = 0, kWhite = 0xFFFFFF;
+constexpr int32_t kMapsFlash = 382;
 
 struct Drawn {
   int32_t sprite, frame, dx, dy;  // place relative to the structure's cell
@@ -22,12 +23,9 @@ struct Drawn {
   bool operator==(const Drawn&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const std::vector<Drawn>& draws) {
-  for (const Drawn& d : draws) {
-    out << "(" << d.sprite << " f" << d.frame << " at " << d.dx << "," << d.dy << " xs " << d.xScale << " c " << d.colour
-        << " a " << d.alpha << ") ";
-  }
-  return out;
+std::ostream& operator<<(std::ostream& out, const Drawn& d) {
+  return out << "(" << d.sprite << " f" << d.frame << " at " << d.dx << "," << d.dy << " xs " << d.xScale << " c " << d.colour
+             << " a " << d.alpha << ")";
 }
 
 class StructurePictures : public StructureRun {
@@ -92,7 +90,7 @@ TEST_F(StructurePictures, EachKindDrawsItsPictureItsShadeAndItsFloorPicture) {
       {"a switch of the mineral zone, thrown", 22, 3, {{"open", true}}, {{174, 1, 0, 0}}},
       {"the start room's sign of the lava zone", 31, 2, {}, {{609, 5, 0, 0}}},
       {"a figure at (1, 2) keeps the sheet and no floor picture", 36, 0, {{"time", 0}}, {{609, 0, 0, 0}}},
-      {"a fallen item", 25, 0, {{"fall", 7}, {"max_fall_time", 21}}, {{101, 2, 0, 0}}},
+      {"a fallen item, under the map's glint", 25, 0, {{"fall", 7}, {"max_fall_time", 21}}, {{1082, 0, 0, -12}, {101, 2, 0, 0}}},
       {"a boss turning: its floor picture first, the turn held at its last frame", 34, 0, {{"time", 0}},
        {{913, 0, kFloorDx, kFloorDy}, {140, 0, 0, 0}}},
   };
@@ -206,7 +204,14 @@ class HeroFigure : public StructurePictures {
   }
   // The pointer on the figure's cell: it looks at the viewer.
   void PointAtTheFigure() { run->MouseMove(kAtX * 24 + 12, kAtY * 24 + 12); }
-  int32_t Shown() { return DrawAFrame().empty() ? -1 : DrawnNow().back().sprite; }
+  // The figure's picture this frame; the map's own teleport flash over it is not the figure's.
+  int32_t Shown() {
+    int32_t shown = -1;
+    for (const Drawn& d : DrawAFrame()) {
+      if (d.sprite != kMapsFlash) shown = d.sprite;
+    }
+    return shown;
+  }
 
   Value figure;
 };
