@@ -21,6 +21,8 @@ using namespace map_run;
 
 constexpr int32_t kObjLight = 40, kObjLightning = 7, kObjMapObject = 57, kObjDecoration = 51;
 constexpr int32_t kOutline = 876;
+// A floor whose enemy is a walk of clicks away: the view follows the hero there.
+constexpr uint32_t kWalkedFloorSeed = 11;
 
 struct Rgb {
   int32_t r, g, b;
@@ -121,7 +123,7 @@ class MapDrawingRun : public SeededFloorRun {
   // The player's road: the floor, a walk to an enemy, the figure at rest; the frame without a
   // hover and the frame with the pointer on the enemy's room.
   void PlayToAnEnemy(int32_t zone) {
-    StartOnAFloor(zone);
+    StartOnAFloor(zone, kWalkedFloorSeed);
     ASSERT_FALSE(HasFatalFailure());
     enemyRoom = WalkToAnEnemy();
     ASSERT_GE(enemyRoom.Real(), 0) << "an enemy beside the hero";

@@ -21,7 +21,7 @@ constexpr int32_t kMapRoom = 3, kBattleRoom = 4, kVictoryRoom = 5;
 constexpr int32_t kObjMap = 78, kObjRoom = 66, kObjStructure = 54;
 constexpr int32_t kObjFloor = 61;
 constexpr int32_t kObjControl = 76;
-constexpr uint32_t kFloorSeed = 11;
+constexpr uint32_t kFloorSeed = 23;  // a weasel in the lit room beside the start
 constexpr uint32_t kFightSeed = 4;
 
 inline Value Script(const char* name, std::initializer_list<Value> arguments, CInstance* self = nullptr) {
@@ -51,9 +51,9 @@ class SeededFloorRun : public battle_test::PlayedFight {
   }
   Value RoomAt(int32_t x, int32_t y) const { return CallBuiltin("instance_position", {x * 24, y * 24, kObjRoom}); }
 
-  // A new game's hero on the first challenge floor of the zone (the caves unless said); the
-  // floor built through the generation scripts as the map controller runs them.
-  void StartOnAFloor(int32_t zone = 0) {
+  // A new game's hero on the first challenge floor of the zone (the caves unless said) from the
+  // seed; the floor built through the generation scripts as the map controller runs them.
+  void StartOnAFloor(int32_t zone = 0, uint32_t floorSeed = kFloorSeed) {
     StartWithANewHero(kFightSeed);
     ASSERT_FALSE(HasFatalFailure());
     run->SetGlobal("g_challenge_mode", true);
@@ -62,7 +62,7 @@ class SeededFloorRun : public battle_test::PlayedFight {
     run->SetGlobal("g_current_seed", 1234);
     run->SetGlobal("g_quick_save", false);
     run->SetGlobal("DIP_map_testing_enabled", false);
-    run->Random().RandomizeSeed(kFloorSeed);
+    run->Random().RandomizeSeed(floorSeed);
     run->EnterRoom(kMapRoom);
     run->SetGlobal("g_shop_size", 3);  // the town's shop size, which a trader's stock takes
     Script("generate_floor", {true}, Controller());
