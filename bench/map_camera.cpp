@@ -4,41 +4,24 @@
 // test harness.
 #include <benchmark/benchmark.h>
 
-#include "tests/game/harness/GameRun.h"
-#include "tests/game/setup/SetupTestSupport.h"
+#include "bench/MapRoomRun.h"
 
 namespace {
 
-constexpr int32_t kMapRoom = 3, kObjMap = 78, kObjInvBtn = 90;
+using map_bench::Script;
+
+constexpr int32_t kObjInvBtn = 90;
 constexpr int32_t kSlots = 20;
 constexpr double kRight = 3000, kBottom = 2000;
 
 void Set(const ksl::Value& instance, const char* field, const ksl::Value& value) {
   game_test::CallBuiltin("variable_instance_set", {instance, field, value});
 }
-ksl::Value Script(const char* name, std::initializer_list<ksl::Value> arguments, KVObjectBase* self = nullptr) {
-  return game_test::CallScript(game_test::ScriptNamed(name), arguments, self);
-}
 
 void BM_SetCameraWhileThePanRuns(benchmark::State& state) {
   game_test::GameRun run;
-  if (!run.Running()) {
-    state.SkipWithError("the game did not start");
-    return;
-  }
-  run.Frames(1);
-  Script("build_data", {});
-  Script("define_globals", {});
-  game_test::SetStartStatTable();
-  run.SetGlobal("g_attack_number", game_test::CallBuiltin("array_create", {2, 3}));
-  run.SetGlobal("g_challenge_mode", true);
-  run.SetGlobal("g_current_zone", 0);
-  run.EnterRoom(kMapRoom);
-  const auto maps = run.Instances(kObjMap);
-  if (maps.empty()) {
-    state.SkipWithError("the map room made no controller");
-    return;
-  }
+  KVObjectBase* map = map_bench::EnterTheMap(run, state);
+  if (map == nullptr) return;
   run.SetGlobal("g_max_scroll_right", kRight);
   run.SetGlobal("g_max_scroll_bottom", kBottom);
   for (int32_t i = 0; i < kSlots; ++i) {
@@ -48,7 +31,6 @@ void BM_SetCameraWhileThePanRuns(benchmark::State& state) {
     Set(slot, "ystart", 240);
   }
   run.Frames(1);
-  KVObjectBase* map = reinterpret_cast<KVObjectBase*>(maps.back());
   const auto elements = int64_t(run.Instances(84).size() + run.Instances(kObjInvBtn).size());
   double x = 0, y = 0;
   for (auto _ : state) {

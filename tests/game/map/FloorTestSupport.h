@@ -20,6 +20,8 @@
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/setup/SetupTestSupport.h"
 
+KV_VARIABLE(lights);
+
 namespace floor_test {
 
 using ksl::Value;
@@ -29,6 +31,12 @@ constexpr int32_t kMapRoom = 3;
 constexpr int32_t kObjMap = 78;
 constexpr int32_t kObjControl = 76;
 constexpr int32_t kObjStatusEffect = 20;
+constexpr int32_t kObjLighting = 7;
+
+// The map's darkness off, from a child run's frame hook.
+inline void SwitchTheDarknessOff(ksl::Context& ksl) {
+  ksl.With(kObjLighting, [&] { ksl.self[v_lights] = false; });
+}
 
 // A story progress that makes get_chapter answer the chapter (1 to 6).
 inline double ChapterProgression(int32_t chapter) {
@@ -103,6 +111,14 @@ class FloorRun : public ::testing::Test {
     run->SetGlobal("DIP_map_testing_enabled", false);
     run->Random().RandomizeSeed(s.randomizeSeed);
     if (run->Room() != kMapRoom) run->EnterRoom(kMapRoom);
+  }
+  // The map's darkness off and its fade-in over, for a test that looks at the tiles and the
+  // background under them.
+  void SeeUnderTheDarkness() {
+    for (CInstance* lighting : run->Instances(kObjLighting)) {
+      CallBuiltin("variable_instance_set", {Value(lighting->id), "lights", false});
+    }
+    run->Frames(45);
   }
   CInstance* Controller() const {
     const auto all = run->Instances(kObjMap);

@@ -18,35 +18,20 @@
 #include "runtime/Files/Code/CodeVariable.h"
 #include "runtime/Files/IO/LoadSaveDirectories.h"
 #include "runtime/Files/Object/Instance.h"
-#include "tests/game/battle/BattlePlayer.h"
+#include "tests/game/map/SeededFloorRun.h"
 #include "tests/game/map/TileTestSupport.h"
-#include "tests/game/setup/SetupTestSupport.h"
 #include "tests/support/TestDisplay.h"
 #include "tests/support/TestPng.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using ksl::Value;
-using game_test::CallBuiltin;
+using namespace map_run;
 
-constexpr int32_t kMapRoom = 3, kBattleRoom = 4, kVictoryRoom = 5;
-constexpr int32_t kObjMap = 78, kObjRoom = 66, kObjStructure = 54;
-constexpr int32_t kObjDoor = 55, kObjWall = 68, kObjFloor = 61, kObjInvBtn = 90;
+constexpr int32_t kObjInvBtn = 90;
 constexpr int32_t kSmokeBomb = 97;
-constexpr int32_t kObjControl = 76;
 constexpr int32_t kObjLightning = 7;
 constexpr int32_t kObjSaver = 58;
-constexpr uint32_t kFloorSeed = 11;
-constexpr uint32_t kFightSeed = 4;
-
-Value Script(const char* name, std::initializer_list<Value> arguments, CInstance* self = nullptr) {
-  return game_test::CallScript(game_test::ScriptNamed(name), arguments, static_cast<KVObjectBase*>(self));
-}
-Value Field(const Value& instance, const char* name) { return CallBuiltin("variable_instance_get", {instance, name}); }
-void SetField(const Value& instance, const char* name, const Value& v) {
-  CallBuiltin("variable_instance_set", {instance, name, v});
-}
 
 // What the floor is made of: its room records and the cells of its wall and floor tilemaps.
 struct FloorState {
@@ -55,92 +40,9 @@ struct FloorState {
   bool operator==(const FloorState&) const = default;
 };
 
-class MapBattleRun : public battle_test::PlayedFight {
+class MapBattleRun : public map_run::SeededFloorRun {
  protected:
-  MapBattleRun() : PlayedFight("kv_map_battle") {}
-  // The enemy's values go before the game that holds what they refer to.
-  void TearDown() override {
-    weasel = Value();
-    stats = Value();
-    PlayedFight::TearDown();
-  }
-
-  CInstance* Controller() const { return run->Instances(kObjMap).back(); }
-  CInstance* InstanceOf(const Value& id) const {
-    for (CInstance* i : run->Instances(kObjStructure)) {
-      if (i->id == id.Int()) return i;
-    }
-    return nullptr;
-  }
-  Value Cell(const char* grid, int32_t x, int32_t y) const {
-    return game_test::ArrayAt(game_test::ArrayAt(run->Global(grid), x), y);
-  }
-  Value RoomAt(int32_t x, int32_t y) const { return CallBuiltin("instance_position", {x * 24, y * 24, kObjRoom}); }
-
-  // A new game's hero on the first challenge floor of the caves; the floor
-  // built through the generation scripts as the map controller runs them.
-  void StartOnAFloor() {
-    StartWithANewHero(kFightSeed);
-    ASSERT_FALSE(HasFatalFailure());
-    run->SetGlobal("g_challenge_mode", true);
-    run->SetGlobal("g_dungeon_floor", 1);
-    run->SetGlobal("g_current_zone", 0);
-    run->SetGlobal("g_current_seed", 1234);
-    run->SetGlobal("g_quick_save", false);
-    run->SetGlobal("DIP_map_testing_enabled", false);
-    run->Random().RandomizeSeed(kFloorSeed);
-    run->EnterRoom(kMapRoom);
-    run->SetGlobal("g_shop_size", 3);  // the town's shop size, which a trader's stock takes
-    Script("generate_floor", {true}, Controller());
-    // The map controller's own step builds the floor, populates and dresses it.
-    for (int32_t frame = 0; frame < 4000 && run->Global("g_fgeneration_phase").Real() != 0; ++frame) run->Frames(1);
-    ASSERT_EQ(run->Global("g_fgeneration_phase").Real(), 0) << "the floor is built";
-    run->MouseMove(240, 135);  // the pointer rests in the view's middle
-    run->Frames(60);           // the camera settles on the hero's room
-    // The floor's checkpoint save shows its icon a while; a hover saves only once it is gone.
-    CInstance* control = run->Instances(kObjControl).at(0);
-    for (int32_t frame = 0; frame < 600 && run->Variable(control, "save_icon_alpha").Real() != 0; ++frame) run->Frames(1);
-  }
-
-  // A lit room beside the hero's (one his room opens onto) that holds an enemy the floor's
-  // placement put down; -1 for none. Sets `weasel`, `stats` and `name` to that enemy's.
-  Value EnemyBeside() {
-    const int32_t hx = run->Global("g_hero_x").Int(), hy = run->Global("g_hero_y").Int();
-    for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-      const int32_t x = hx + dx, y = hy + dy;
-      if (x < 0 || y < 0 || x > 8 || y > 8 || Cell("g_types", x, y).Real() != 30) continue;
-      const Value room = RoomAt(x, y);
-      const Value enemy = Script("find_current_room", {30, x, y});
-      if (room.Real() < 0 || enemy.Real() < 0 || !Field(room, "lit").Truth()) continue;
-      weasel = enemy;
-      stats = Field(enemy, "stats");
-      name = Field(enemy, "name").Text();
-      return room;
-    }
-    return -1;
-  }
-  // The hero walks by clicks through empty lit rooms, each one not yet visited, until an enemy
-  // stands beside him. Answers the enemy's room, or -1.
-  Value WalkToAnEnemy() {
-    std::vector<int32_t> visited{run->Global("g_hero_x").Int() * 10 + run->Global("g_hero_y").Int()};
-    for (int32_t step = 0; step < 30; ++step) {
-      if (const Value room = EnemyBeside(); room.Real() >= 0) return room;
-      const int32_t hx = run->Global("g_hero_x").Int(), hy = run->Global("g_hero_y").Int();
-      Value next = -1;
-      for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-        const int32_t x = hx + dx, y = hy + dy;
-        if (x < 0 || y < 0 || x > 8 || y > 8 || Cell("g_types", x, y).Real() != -1) continue;
-        if (std::find(visited.begin(), visited.end(), x * 10 + y) != visited.end()) continue;
-        const Value room = RoomAt(x, y);
-        if (room.Real() >= 0 && Field(room, "lit").Truth() && next.Real() < 0) next = room;
-      }
-      if (next.Real() < 0) return -1;
-      ClickTheRoom(next);
-      run->Frames(60);  // the figure teleports and the camera follows
-      visited.push_back(run->Global("g_hero_x").Int() * 10 + run->Global("g_hero_y").Int());
-    }
-    return -1;
-  }
+  MapBattleRun() : SeededFloorRun("kv_map_battle") {}
 
   FloorState Floor() const {
     FloorState f;
@@ -176,38 +78,6 @@ class MapBattleRun : public battle_test::PlayedFight {
     return double(other) / all;
   }
 
-  // The pointer on the room: on its floor tile nearest the view's middle, again each frame as the
-  // view moves, until the map hovers the room. Answers whether it did.
-  bool PointAt(const Value& room) {
-    for (int32_t frame = 0; frame < 120 && run->Running(); ++frame) {
-      const double vx = CallBuiltin("camera_get_view_x", {run->Variable(Controller(), "camera")}).Real();
-      const double vy = CallBuiltin("camera_get_view_y", {run->Variable(Controller(), "camera")}).Real();
-      CInstance* best = nullptr;
-      double bestDistance = 1e9;
-      for (CInstance* tile : run->Instances(kObjFloor)) {
-        if (tile->object_index != kObjFloor || run->Variable(tile, "parent_room") != room) continue;
-        if (!run->Variable(tile, "can_hover").Truth()) continue;
-        const double d = std::abs(tile->x + 12 - vx - 240) + std::abs(tile->y + 12 - vy - 135);
-        if (d < bestDistance) best = tile, bestDistance = d;
-      }
-      if (best == nullptr) return false;
-      run->MouseMove(int32_t(best->x) + 12, int32_t(best->y) + 12);
-      run->Frames(1);
-      if (run->Global("room_hover") == room) return true;
-    }
-    return false;
-  }
-  // The player points at the room and clicks it.
-  void ClickTheRoom(const Value& room) {
-    ASSERT_TRUE(PointAt(room)) << "the room is hovered";
-    run->MousePress();
-    run->Frames(1);
-    run->MouseRelease();
-  }
-  bool FramesUntilRoom(int32_t room, int32_t limit) {
-    for (int32_t i = 0; i < limit && run->Running() && run->Room() != room; ++i) run->Frames(1);
-    return run->Room() == room;
-  }
   // Plays the fight by the mouse until the battle room is left.
   void PlayTheFight() {
     for (int32_t frame = 0; frame < 4000 && run->Running() && run->Room() == kBattleRoom; ++frame) {
@@ -216,8 +86,6 @@ class MapBattleRun : public battle_test::PlayedFight {
   }
   fs::path Snapshot() const { return fs::path(LoadSave_SaveArea()) / "map.hlm"; }
 
-  Value weasel, stats;
-  std::string name;  // the enemy's
 };
 
 TEST_F(MapBattleRun, TheHeroMeetsTheWeaselWinsAndComesBackToTheSameFloor) {

@@ -56,6 +56,8 @@ class MapHover : public MapStepRun {
     const double mx = Call("get_mouse_x", {}).Real(), my = Call("get_mouse_y", {}).Real();
     tile = Value(Make(kObjFloorTile, std::floor(mx / 24) * 24, std::floor(my / 24) * 24));
     Put(tile, "parent_room", room);
+    Put(room, "tile_x", std::floor(mx / 24) - 1), Put(room, "tile_y", std::floor(my / 24) - 1);  // 3 x 3 round the tile
+    Put(room, "width", 3), Put(room, "height", 3);
     Put(tile, "can_hover", true);
     SetType(5, 5, type);
     return room;
@@ -188,6 +190,7 @@ TEST_F(MapHover, AClickMovesTheHeroUnlessAFullBagRefusesALooseItem) {
     const Value loose = RoomUnderThePointer(25);
     const Value item = Value(Make(kObjStructure, 130, 130));
     Put(item, "type", 25), Put(item, "parent_room", loose), Put(item, "cleared", k.cleared);
+    Put(item, "fall", 0), Put(item, "max_fall_time", 21);  // its fall, as the generator starts it
     run->SetGlobal("g_character_class", 0);
     CallBuiltin("array_set", {run->Global("g_inv_size"), 2, k.items});
     run->Frames(1);

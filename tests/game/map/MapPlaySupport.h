@@ -51,11 +51,15 @@ class MapPlay : public TileRun {
   }
 
   // A room on cell (cx, cy) of the type, on the floor (g_rooms 1), its hero standing 100 pixels
-  // right of and 80 below the cell's pixel.
+  // right of and 80 below the cell's pixel, inside its 8 x 6 tiles.
   Value Node(int32_t cx, int32_t cy, double type = -1) {
     const Value node = Make(kRoom, cx * 24, cy * 24);
     Set(node, "hero_xpos", cx * 240 + 100);
     Set(node, "hero_ypos", cy * 240 + 80);
+    Set(node, "tile_x", cx * 10);  // its rectangle of tiles round that spot
+    Set(node, "tile_y", cy * 10);
+    Set(node, "width", 8);
+    Set(node, "height", 6);
     SetGrid("g_rooms", cx, cy, 1);
     SetGrid("g_types", cx, cy, type);
     return node;

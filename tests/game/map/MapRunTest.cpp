@@ -140,6 +140,7 @@ TEST_F(MapRun, EveryShippedLayoutParsesWithoutASkippedLine) {
 TEST_F(MapRun, TheMapRoomsFrameShowsTheZonesBackground) {
   Enter({});
   run->Frames(2);
+  SeeUnderTheDarkness();
   const std::filesystem::path png = std::filesystem::path(run->DataHome()) / "map.png";
   ASSERT_TRUE(run->WriteFramePng(png.string()));
   int width = 0, height = 0;
@@ -161,6 +162,7 @@ void AfterFrame() {
     ksl.global[v_g_attack_number] = ksl.Call(f_array_create, 2, 3);
     ksl.Call(f_room_goto, kMapRoom);
   }
+  if (frame == 3) SwitchTheDarknessOff(ksl);
   if (frame != 6) return;
   const ksl::Value surface = ksl::BuiltInVariable(v_application_surface);
   const int32_t middle = ksl.Call(f_surface_get_width, surface).Int() / 2;

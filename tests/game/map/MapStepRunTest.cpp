@@ -93,7 +93,8 @@ TEST_F(MapStepGame, AChallengeRunsMapTakesTheCameraAndBarKeysAndTheDebugKeysOnly
   EXPECT_EQ(run->Global("test_current_enemy").Kind() == KIND_STRING, KV_DEVELOPMENT_KEYS != 0);
   run->SetGlobal("g_debug_enabled", false);
 
-  // What the player sees: the caves' map under the view.
+  // What the player sees under the darkness: the caves' map under the view.
+  SeeUnderTheDarkness();
   const std::filesystem::path png = std::filesystem::path(run->DataHome()) / "map_step.png";
   ASSERT_TRUE(run->WriteFramePng(png.string()));
   int width = 0, height = 0;
@@ -122,6 +123,7 @@ void AfterFrame() {
     ksl.global[v_g_attack_number] = ksl.Call(f_array_create, 2, 3);
     ksl.Call(f_room_goto, kMapRoom);
   }
+  if (frame == 3) SwitchTheDarknessOff(ksl);
   if (frame == 4) {
     ksl.global[v_g_debug_enabled] = true;
     SendKey(host::WM_KEYDOWN, kNumpad4, 1);

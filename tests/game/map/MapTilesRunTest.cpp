@@ -147,6 +147,7 @@ TEST_F(BuiltFloor, TheCorruptedZonesWallsWriteTheirMaskWithOrWithoutAVariant) {
 TEST_F(BuiltFloor, TheCavesFrameShowsTheWallsFloorsAndDoorsOverTheBackground) {
   EnterZone(0);
   RunFloor(Build());
+  SeeUnderTheDarkness();
   const std::filesystem::path png = std::filesystem::path(run->DataHome()) / "tiles.png";
   ASSERT_TRUE(run->WriteFramePng(png.string()));
   int width = 0, height = 0;
@@ -183,6 +184,7 @@ void AfterFrame() {
     ksl.global[v_g_attack_number] = ksl.Call(f_array_create, 2, 3);
     ksl.Call(f_room_goto, 3);
   }
+  if (frame == 3) SwitchTheDarknessOff(ksl);
   if (frame == 4) {
     for (int32_t cx = 2; cx <= 6; ++cx) {
       for (int32_t cy = 2; cy <= 5; ++cy) {
