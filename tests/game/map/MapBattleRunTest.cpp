@@ -19,6 +19,7 @@
 #include "runtime/Files/IO/LoadSaveDirectories.h"
 #include "runtime/Files/Object/Instance.h"
 #include "tests/game/battle/BattlePlayer.h"
+#include "tests/game/map/MapByMouse.h"
 #include "tests/game/map/TileTestSupport.h"
 #include "tests/game/setup/SetupTestSupport.h"
 #include "tests/support/TestDisplay.h"
@@ -34,7 +35,6 @@ constexpr int32_t kMapRoom = 3, kBattleRoom = 4, kVictoryRoom = 5;
 constexpr int32_t kObjMap = 78, kObjRoom = 66, kObjStructure = 54;
 constexpr int32_t kObjDoor = 55, kObjWall = 68, kObjFloor = 61, kObjInvBtn = 90;
 constexpr int32_t kSmokeBomb = 97;
-constexpr int32_t kObjControl = 76;
 constexpr int32_t kObjLightning = 7;
 constexpr int32_t kObjSaver = 58;
 constexpr uint32_t kFloorSeed = 11;
@@ -82,24 +82,7 @@ class MapBattleRun : public battle_test::PlayedFight {
   void StartOnAFloor() {
     StartWithANewHero(kFightSeed);
     ASSERT_FALSE(HasFatalFailure());
-    run->SetGlobal("g_challenge_mode", true);
-    run->SetGlobal("g_dungeon_floor", 1);
-    run->SetGlobal("g_current_zone", 0);
-    run->SetGlobal("g_current_seed", 1234);
-    run->SetGlobal("g_quick_save", false);
-    run->SetGlobal("DIP_map_testing_enabled", false);
-    run->Random().RandomizeSeed(kFloorSeed);
-    run->EnterRoom(kMapRoom);
-    run->SetGlobal("g_shop_size", 3);  // the town's shop size, which a trader's stock takes
-    Script("generate_floor", {true}, Controller());
-    // The map controller's own step builds the floor, populates and dresses it.
-    for (int32_t frame = 0; frame < 4000 && run->Global("g_fgeneration_phase").Real() != 0; ++frame) run->Frames(1);
-    ASSERT_EQ(run->Global("g_fgeneration_phase").Real(), 0) << "the floor is built";
-    run->MouseMove(240, 135);  // the pointer rests in the view's middle
-    run->Frames(60);           // the camera settles on the hero's room
-    // The floor's checkpoint save shows its icon a while; a hover saves only once it is gone.
-    CInstance* control = run->Instances(kObjControl).at(0);
-    for (int32_t frame = 0; frame < 600 && run->Variable(control, "save_icon_alpha").Real() != 0; ++frame) run->Frames(1);
+    ASSERT_TRUE(map_mouse::BuildAFloor(*run, 0, kFloorSeed)) << "the floor is built";
   }
 
   // A lit room beside the hero's (one his room opens onto) that holds an enemy the floor's
@@ -176,34 +159,9 @@ class MapBattleRun : public battle_test::PlayedFight {
     return double(other) / all;
   }
 
-  // The pointer on the room: on its floor tile nearest the view's middle, again each frame as the
-  // view moves, until the map hovers the room. Answers whether it did.
-  bool PointAt(const Value& room) {
-    for (int32_t frame = 0; frame < 120 && run->Running(); ++frame) {
-      const double vx = CallBuiltin("camera_get_view_x", {run->Variable(Controller(), "camera")}).Real();
-      const double vy = CallBuiltin("camera_get_view_y", {run->Variable(Controller(), "camera")}).Real();
-      CInstance* best = nullptr;
-      double bestDistance = 1e9;
-      for (CInstance* tile : run->Instances(kObjFloor)) {
-        if (tile->object_index != kObjFloor || run->Variable(tile, "parent_room") != room) continue;
-        if (!run->Variable(tile, "can_hover").Truth()) continue;
-        const double d = std::abs(tile->x + 12 - vx - 240) + std::abs(tile->y + 12 - vy - 135);
-        if (d < bestDistance) best = tile, bestDistance = d;
-      }
-      if (best == nullptr) return false;
-      run->MouseMove(int32_t(best->x) + 12, int32_t(best->y) + 12);
-      run->Frames(1);
-      if (run->Global("room_hover") == room) return true;
-    }
-    return false;
-  }
+  bool PointAt(const Value& room) { return map_mouse::PointAt(*run, room); }
   // The player points at the room and clicks it.
-  void ClickTheRoom(const Value& room) {
-    ASSERT_TRUE(PointAt(room)) << "the room is hovered";
-    run->MousePress();
-    run->Frames(1);
-    run->MouseRelease();
-  }
+  void ClickTheRoom(const Value& room) { ASSERT_TRUE(map_mouse::ClickTheRoom(*run, room)) << "the room is hovered"; }
   bool FramesUntilRoom(int32_t room, int32_t limit) {
     for (int32_t i = 0; i < limit && run->Running() && run->Room() != room; ++i) run->Frames(1);
     return run->Room() == room;
