@@ -199,8 +199,12 @@ TEST_P(TerrainOfAZone, EveryTerrainCellHoldsWhatItsRuleGives) {
   ASSERT_TRUE(Build(f.zone, f.seed)) << "the floor is built";
   const Terrain t = Read();
   EXPECT_FALSE(t.deepFloors.empty());
-  if (f.zone == 1) EXPECT_FALSE(t.water.empty()) << "the oasis floor's river";
-  if (f.zone == 4) EXPECT_FALSE(run->Instances(kObjDeepCorner).empty()) << "the crypts' deep corners";
+  if (f.zone == 1) {
+    EXPECT_FALSE(t.water.empty()) << "the oasis floor's river";
+  }
+  if (f.zone == 4) {
+    EXPECT_FALSE(run->Instances(kObjDeepCorner).empty()) << "the crypts' deep corners";
+  }
   ExpectDeepFloors(t, f.zone);
   ExpectAbysses(t);
   ExpectWater(t);
