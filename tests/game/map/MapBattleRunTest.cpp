@@ -44,9 +44,6 @@ Value Script(const char* name, std::initializer_list<Value> arguments, CInstance
   return game_test::CallScript(game_test::ScriptNamed(name), arguments, static_cast<KVObjectBase*>(self));
 }
 Value Field(const Value& instance, const char* name) { return CallBuiltin("variable_instance_get", {instance, name}); }
-void SetField(const Value& instance, const char* name, const Value& v) {
-  CallBuiltin("variable_instance_set", {instance, name, v});
-}
 
 // What the floor is made of: its room records and the cells of its wall and floor tilemaps.
 struct FloorState {
@@ -142,22 +139,20 @@ class MapBattleRun : public battle_test::PlayedFight {
   // The share of the view's middle (where the hero's spot stands) that shows something else than
   // the caves' background: the tiles of the hero's room.
   double MiddleShown(const char* name) const {
-    const fs::path path = dir / name;
-    EXPECT_TRUE(run->WriteFramePng(path.string())) << name;
-    int32_t width = 0, height = 0;
-    const std::vector<uint8_t> rgba = test_png::Read(path, &width, &height);
-    if (width <= 0) return 0;
-    const double scale = width / 480.0;
+    map_mouse::ViewFrame frame;
+    EXPECT_TRUE(frame.Write(*run, (dir / name).string())) << name;
+    if (frame.width <= 0) return 0;
     int32_t other = 0, all = 0;
     for (int32_t y = 135 - 10; y < 135 + 10; ++y) {
       for (int32_t x = 240 - 10; x < 240 + 10; ++x) {
-        const uint8_t* p = &rgba[(size_t(y * scale) * size_t(width) + size_t(x * scale)) * 4];
+        const uint8_t* p = frame.At(x, y);
         other += (p[0] != 48 || p[1] != 29 || p[2] != 25) ? 1 : 0;
         ++all;
       }
     }
     return double(other) / all;
   }
+
 
   bool PointAt(const Value& room) { return map_mouse::PointAt(*run, room); }
   // The player points at the room and clicks it.

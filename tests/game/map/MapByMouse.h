@@ -4,10 +4,13 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "runtime/Files/Object/Instance.h"
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/setup/SetupTestSupport.h"
+#include "tests/support/TestPng.h"
 
 namespace map_mouse {
 
@@ -75,5 +78,23 @@ inline bool ClickTheRoom(game_test::GameRun& run, const Value& room) {
   run.MouseRelease();
   return true;
 }
+
+// The last frame as the player saw it, written to a PNG and read back, by pixel of the 480 x 270
+// view whatever the frame's own size.
+struct ViewFrame {
+  std::vector<uint8_t> rgba;
+  int32_t width = 0, height = 0;
+
+  bool Write(game_test::GameRun& run, const std::string& path) {
+    if (!run.WriteFramePng(path)) return false;
+    rgba = test_png::Read(path, &width, &height);
+    return width > 0;
+  }
+  // The RGBA of view pixel (x, y), 0 <= x < 480, 0 <= y < 270.
+  const uint8_t* At(double x, double y) const {
+    const double scale = width / 480.0;
+    return &rgba[(size_t(y * scale) * size_t(width) + size_t(x * scale)) * 4];
+  }
+};
 
 }  // namespace map_mouse

@@ -249,12 +249,9 @@ class LavaFloor : public MapTerrainRun {
   }
   // The share of the lava cells in the view whose middle shows lava's colours.
   double LavaShown(const char* name) const {
-    const fs::path path = dir / name;
-    EXPECT_TRUE(run->WriteFramePng(path.string())) << name;
-    int32_t width = 0, height = 0;
-    const std::vector<uint8_t> rgba = test_png::Read(path, &width, &height);
-    if (width <= 0) return 0;
-    const double scale = width / 480.0;
+    map_mouse::ViewFrame frame;
+    EXPECT_TRUE(frame.Write(*run, (dir / name).string())) << name;
+    if (frame.width <= 0) return 0;
     const Value camera = run->Variable(map_mouse::MapController(*run), "camera");
     const double vx = CallBuiltin("camera_get_view_x", {camera}).Real(), vy = CallBuiltin("camera_get_view_y", {camera}).Real();
     int32_t warm = 0, all = 0;
@@ -262,13 +259,14 @@ class LavaFloor : public MapTerrainRun {
       for (const auto& [ox, oy] : {std::pair{4, 4}, {19, 4}, {4, 19}, {19, 19}}) {
         const double sx = l->x + ox - vx, sy = l->y + oy - vy;
         if (sx < 0 || sy < 0 || sx >= 480 || sy >= 270) continue;
-        const uint8_t* p = &rgba[(size_t(sy * scale) * size_t(width) + size_t(sx * scale)) * 4];
+        const uint8_t* p = frame.At(sx, sy);
         warm += p[0] > 100 && p[0] > p[1] + 30 && p[1] > p[2] ? 1 : 0;
         ++all;
       }
     }
     return all == 0 ? 0 : double(warm) / all;
   }
+
   // The player holds W, A, S or D until the volcano stands in the view's middle part.
   bool PanToTheVolcano() {
     CInstance* v = TheVolcano();
