@@ -52,8 +52,9 @@ struct Cell {
 };
 
 void TopWaterfall(const Cell& c, bool cropped) {
+  if (!c.Wall(0, 0)) return;
   const Value below = c.WaterTile(0, kCell);
-  if (!c.Wall(0, 0) || !(below == Value(-1) || IsOneOf(below, {83, 85, 89})) || c.Wall(0, kCell)) return;
+  if (!(below == Value(-1) || IsOneOf(below, {83, 85, 89})) || c.Wall(0, kCell)) return;
   const Value piece = c.Decoration(c.x, "spr_waterfall_top");
   const bool walled = !MeetsAt(c.ksl, kCell, 0, kObjMapNonSolid) && !MeetsAt(c.ksl, -kCell, 0, kObjMapNonSolid);
   if (walled && c.Wall(0, -kCell) && !cropped) {
@@ -85,8 +86,9 @@ void SideWaterfall(const Cell& c, int32_t i) {
 }
 
 void BottomWaterfall(const Cell& c) {
+  if (!c.Wall(0, 0)) return;
   const Value above = c.WaterTile(0, -kCell);
-  if (c.Wall(0, 0) && (above == Value(-1) || IsOneOf(above, {89, 90, 92})) && !c.Wall(0, -kCell)) {
+  if ((above == Value(-1) || IsOneOf(above, {89, 90, 92})) && !c.Wall(0, -kCell)) {
     c.Decoration(c.x, "spr_waterfall_bottom");
   }
 }
