@@ -132,6 +132,8 @@ KV_VARIABLE(fleet_mon_passive);
 KV_VARIABLE(fleet_mon_triggered);
 // Presentation, head-up display, highlight, marquee, finale and picture fields.
 KV_VARIABLE(intro_kohler_x);
+KV_VARIABLE(kohler_x);
+KV_VARIABLE(cart_time);
 KV_VARIABLE(player_shadow_mult);
 KV_VARIABLE(enemy_shadow_mult);
 KV_VARIABLE(shake_time);
@@ -367,7 +369,11 @@ void ShiftInventory(ksl::Context& ksl, int32_t dx) {
 
 void InitPresentation(ksl::Context& ksl) {
   auto& s = ksl.self;
+  // Kohler is staged in any fight against him, not only as a boss: his offsets and the cart's bob
+  // start here (the boss set-up sets them again).
+  s[v_kohler_x] = 0;
   s[v_intro_kohler_x] = 400;
+  s[v_cart_time] = 0;
   s[v_player_shadow_mult] = 1;
   s[v_enemy_shadow_mult] = 1;
   s[v_shake_time] = Pair(ksl, -1);

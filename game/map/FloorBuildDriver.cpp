@@ -86,12 +86,6 @@ constexpr int32_t kWaypointCheck = 4, kRoomLinks = 2, kBridgeTiles = 0;
 bool Failed(ksl::Context& ksl) { return ksl.global[v_g_map_generation_error].Get().Truth(); }
 int32_t Phase(ksl::Context& ksl) { return ksl.global[v_g_fgeneration_phase].Get().Int(); }
 
-// A fixed floor's layout contents for one room, placed while it is shaped; false when a
-// placement failed the build. Not built yet: a fixed floor's rooms stay empty.
-bool PlaceFixedRoomContents(ksl::Context&, int32_t, int32_t) { return true; }
-// The saved state of a floor taken up again (a quick save). Not built yet.
-void RestoreSavedFloor(ksl::Context&) {}
-
 // Phase 1's unit: the next six queued values make one room.
 void NextQueuedRoom(ksl::Context& ksl) {
   const Value stack = ksl.global[v_g_generation_stack].Get();

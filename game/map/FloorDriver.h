@@ -18,6 +18,13 @@ void CompleteTerrain(ksl::Context& ksl);
 // room, webs, corals, props. False when a hero spot failed the build (already started again).
 bool DressFloor(ksl::Context& ksl);
 
+// A fixed floor's layout contents for room (c, r), placed as it is shaped; false when a
+// placement failed the build (already started again).
+bool PlaceFixedRoomContents(ksl::Context& ksl, int32_t c, int32_t r);
+// A loaded save's changes to the floor, applied to the floor rebuilt from its seed: opened
+// locks, bridge states, and per room its visit, light, structure and collapse.
+void RestoreSavedFloor(ksl::Context& ksl);
+
 // Starts the same floor again after a failed check: with the same draws while attempts remain,
 // then a challenge floor on one new seed; a fixed floor that keeps failing stops with a message
 // naming its layout and the check.

@@ -43,26 +43,36 @@ constexpr int32_t kShuttersSound = 39;
 // Types 0-36; a type without an entry (-1, 17, 26, 33, or beyond) does nothing.
 Flow Nothing(Entry&) { return Flow::kGoOn; }
 constexpr Handler kHandlers[] = {
-    OtherStructure, OtherStructure, OtherStructure, OtherStructure, OtherStructure, OtherStructure,  // 0-5 buildings
-    ChallengeFight,                                                                                  // 6
-    OtherStructure,  // 7 river source
-    Nothing,         // 8 bridge crossing
-    OtherStructure, OtherStructure, OtherStructure, OtherStructure, OtherStructure, OtherStructure,  // 9-14
-    Nothing,                                                                                         // 15 breakable
-    OtherStructure,  // 16 web
-    Nothing,         // 17
-    OtherStructure, OtherStructure, OtherStructure, OtherStructure, OtherStructure, OtherStructure,  // 18-23
-    OtherStructure, OtherStructure,  // 24 geologist, 25 loose item
-    Nothing,                         // 26
-    OtherStructure,                  // 27 journal page
-    Nothing,                         // 28 breakable
-    ChallengeFight,                  // 29 choice fight
-    EnemyFight,                      // 30
-    Nothing,                         // 31 hero start
-    OtherStructure,                  // 32 stairs down
-    Nothing,                         // 33 hero spot
-    BossEncounter,                   // 34
-    OtherStructure, OtherStructure,  // 35 light, 36 dialogue
+    Building, Building, Building, Building, Building, Building,  // 0-5 buildings
+    ChallengeFight,                                               // 6
+    RiverSource,                                                  // 7
+    Nothing,                                                      // 8 bridge crossing
+    Trade,                                                        // 9 trader
+    Bunker,                                                       // 10
+    Shortcut,                                                     // 11
+    Trade, Trade,                                                 // 12, 13 traders
+    Elevator,                                                     // 14
+    Nothing,                                                      // 15 breakable
+    Web,                                                          // 16
+    Nothing,                                                      // 17
+    FishingSpot,                                                  // 18
+    Trade,                                                        // 19 clam
+    Whirlpool,                                                    // 20
+    Trade,                                                        // 21 trader
+    Switch,                                                       // 22
+    Volcano,                                                      // 23
+    Trade, Trade,                                                 // 24 geologist, 25 loose item
+    Nothing,                                                      // 26
+    JournalPage,                                                  // 27
+    Nothing,                                                      // 28 breakable
+    ChallengeFight,                                               // 29 choice fight
+    EnemyFight,                                                   // 30
+    Nothing,                                                      // 31 hero start
+    Stairs,                                                       // 32 stairs down
+    Nothing,                                                      // 33 hero spot
+    BossEncounter,                                                // 34
+    Light,                                                        // 35
+    DialogueStructure,                                            // 36
 };
 
 Handler HandlerOf(const Value& type) {

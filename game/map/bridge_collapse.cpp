@@ -1,6 +1,7 @@
 // bridge_collapse(room): the bridge room (or island room) the hero is leaving for `room`
 // collapses: its bridge tiles fall one by one, those nearest the hero's destination first (a
 // step per 24 pixels), and with crystal bridges the loose item still on the island falls too.
+#include <algorithm>
 #include <cmath>
 
 #include "game/map/tiles/MapTiles.h"
@@ -43,7 +44,8 @@ KV_SCRIPT(bridge_collapse) {
   ksl.With(map_tiles::kObjBridge, [&] {
     if (ksl.self[v_parent_room].Get() != left) return;
     const double distance = std::floor(ksl.Call(f_distance_to_point, hx, hy).Real());
-    ksl.self[v_alarm][0] = std::floor(distance / map_tiles::kCell);
+    // An alarm set to 0 never rings: the cells within a step of the spot fall at the first step.
+    ksl.self[v_alarm][0] = std::max(1.0, std::floor(distance / map_tiles::kCell));
     crystal = ksl.self[v_crystal].Get().Truth();
   });
   if (crystal) {

@@ -4,5 +4,3 @@
 
 // The positional save reader, used only while the keyed saves are switched off.
 KV_STAND_IN(load_game);
-// The letter displays of the bunker's word lock show or hide.
-KV_STAND_IN(toggle_bunker);

@@ -20,7 +20,8 @@ constexpr Named kNames[] = {
     {Family::StatIcon, "stat icon"}, {Family::Icon, "icon"},          {Family::Socket, "socket"},
     {Family::Button, "button"},      {Family::Panel, "panel"},        {Family::ItemSheet, "items"},
     {Family::Tile, "tiles"},         {Family::House, "house"},        {Family::Backdrop, "backdrop"},
-    {Family::Lock, "lock"},
+    {Family::Lock, "lock"},          {Family::Bands, "bands"},
+    {Family::Meter, "meter"},
 };
 
 // The parts of a name between its underscores, without the leading "spr".

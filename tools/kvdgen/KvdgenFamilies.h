@@ -30,6 +30,8 @@ enum class Family {
   House,        // a town building: a house with its name
   Backdrop,     // a zone's backdrop: layered gradients
   Lock,         // a padlock closing and opening
+  Bands,        // a screen's side panels, one a frame over a clear view: the left, then the right
+  Meter,        // a level meter: its slot on and off (frames 0, 1), then solid fills to cut by height
 };
 
 struct Picture {

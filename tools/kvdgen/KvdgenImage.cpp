@@ -30,6 +30,8 @@ void PaintFrame(Canvas& c, const SpriteSlot& slot, const Picture& p, FrameAt f) 
     case Family::Tile: return PaintTiles(c, p, slot, f);
     case Family::House: return PaintHouse(c, slot, f);
     case Family::Backdrop: return PaintBackdrop(c, p, slot, f);
+    case Family::Bands: return PaintBands(c, f);
+    case Family::Meter: return PaintMeter(c, slot, f);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <random>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 namespace kvdgen {
@@ -87,9 +88,11 @@ std::string MusicRecipeLine(const MusicRecipe& r) {
   return line;
 }
 
+int32_t MusicSamples(const MusicRecipe& r) { return MusicBarSamples(r) * std::max(r.bars, 1); }
+
 MusicTrack SynthesiseMusic(const MusicRecipe& r) {
   const int32_t bar = MusicBarSamples(r);
-  const int32_t n = bar * std::max(r.bars, 1);
+  const int32_t n = MusicSamples(r);
   MusicTrack track;
   track.samples.assign(size_t(n), 0.0f);
   const int32_t frames = (n * kFramesPerSecond + kMusicRate - 1) / kMusicRate;
@@ -224,6 +227,25 @@ std::string LevelText(const std::vector<std::vector<int32_t>>& levels) {
   return text;
 }
 
+std::vector<std::vector<int32_t>> ParseLevelText(const std::string& text) {
+  const std::string_view alphabet(kAlphabet);
+  std::vector<std::vector<int32_t>> levels(1);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '|') {
+      levels.emplace_back();
+      continue;
+    }
+    const int32_t level = 2 * int32_t(alphabet.find(text[i]));
+    size_t run = 1;
+    if (i + 2 < text.size() && text[i + 1] == '*') {
+      run = alphabet.find(text[i + 2]);
+      i += 2;
+    }
+    levels.back().insert(levels.back().end(), run, level);
+  }
+  return levels;
+}
+
 namespace {
 
 std::string ReadText(const std::string& path) {
@@ -278,6 +300,43 @@ bool WriteMusic(const std::vector<MusicJob>& jobs, const std::string& folder, st
   for (size_t t = 0; t < count; ++t) workers.emplace_back(work);
   for (std::thread& w : workers) w.join();
   return !failed;
+}
+
+namespace {
+
+std::string ReadLevels(const std::string& folder, int32_t index) {
+  char stem[16];
+  std::snprintf(stem, sizeof stem, "/%04d.levels", int(index));
+  return ReadText(folder + stem);
+}
+
+double Hundredths(int32_t samples) { return std::floor(double(samples) / kMusicRate * 100) / 100; }
+
+}  // namespace
+
+bool WriteSoundTestLevels(const std::vector<SoundTestTrack>& tracks, const std::string& folder,
+                          const std::string& out, std::string* error) {
+  std::ofstream file(out, std::ios::binary | std::ios::trunc);
+  for (const SoundTestTrack& t : tracks) {
+    std::vector<std::vector<int32_t>> levels = ParseLevelText(ReadLevels(folder, t.loop.index));
+    double intro = 0;
+    if (t.hasIntro) {
+      const int32_t samples = MusicSamples(t.intro.recipe);
+      intro = Hundredths(samples);
+      // The loop's frames begin where the reader takes the loop to begin.
+      const size_t loopStart = size_t(std::floor(double(samples) / kMusicRate * kFramesPerSecond));
+      std::vector<std::vector<int32_t>> open = ParseLevelText(ReadLevels(folder, t.intro.index));
+      for (size_t c = 0; c < levels.size() && c < open.size(); ++c) {
+        open[c].resize(loopStart, 0);
+        levels[c].insert(levels[c].begin(), open[c].begin(), open[c].end());
+      }
+    }
+    char lengths[64];
+    std::snprintf(lengths, sizeof lengths, "%d %.2f %.2f ", int(t.loop.index), Hundredths(MusicSamples(t.loop.recipe)), intro);
+    file << lengths << LevelText(levels) << "\n";
+  }
+  if (!file) return *error = "cannot write " + out, false;
+  return true;
 }
 
 }  // namespace kvdgen

@@ -41,6 +41,11 @@ std::vector<uint8_t> EncodeVorbis(const std::vector<float>& samples, int32_t rat
 // alphabet "0-9A-Za-z-_" (symbol i is level 2i), runs of four or more as symbol, "*", count.
 std::string LevelText(const std::vector<std::vector<int32_t>>& levels);
 
+// The levels an envelope text holds (the reverse of LevelText).
+std::vector<std::vector<int32_t>> ParseLevelText(const std::string& text);
+// The samples of a part of the recipe.
+int32_t MusicSamples(const MusicRecipe& r);
+
 // One music slot to make into <folder>/NNNN.ogg, with NNNN.levels (the envelope text) and
 // NNNN.recipe beside it; a slot whose recipe file already says the same is left as it is.
 struct MusicJob {
@@ -49,5 +54,17 @@ struct MusicJob {
 };
 // Makes the slots on several threads; false with the first failure in `error`.
 bool WriteMusic(const std::vector<MusicJob>& jobs, const std::string& folder, std::string* error);
+
+// A track as the sound test plays it: its loop slot and, when it has one, its intro slot.
+struct SoundTestTrack {
+  MusicJob loop;
+  bool hasIntro = false;
+  MusicJob intro;
+};
+// The sound test's envelope file: a line a track, "<loop slot> <loop s> <intro s> <text>", the
+// lengths cut down to hundredths and the text the intro's frames (up to where the loop begins)
+// followed by the loop's, from the slots' level files in `folder`.
+bool WriteSoundTestLevels(const std::vector<SoundTestTrack>& tracks, const std::string& folder,
+                          const std::string& out, std::string* error);
 
 }  // namespace kvdgen

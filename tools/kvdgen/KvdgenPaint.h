@@ -28,6 +28,8 @@ void PaintFigure(Canvas& c, const Picture& p, FrameAt f);
 void PaintSymbol(Canvas& c, const Picture& p, FrameAt f);  // hearts, stamina, stat icons, icons, locks
 void PaintSocket(Canvas& c, const SpriteSlot& slot, FrameAt f);
 void PaintBevel(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f);  // buttons, panels
+void PaintBands(Canvas& c, FrameAt f);  // side panels over a clear view
+void PaintMeter(Canvas& c, const SpriteSlot& slot, FrameAt f);  // level meters: slots, then solid fills
 void PaintItem(Canvas& c, const SpriteSlot& slot, FrameAt f);
 void PaintTiles(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f);
 void PaintHouse(Canvas& c, const SpriteSlot& slot, FrameAt f);

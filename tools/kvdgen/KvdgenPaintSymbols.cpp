@@ -181,6 +181,26 @@ void PaintBevel(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f) 
   }
 }
 
+// Frame 0 the left panel (up to 55 % of the width), frame 1 the right one; the rest stays clear.
+void PaintBands(Canvas& c, FrameAt f) {
+  const int32_t split = c.Width() * 55 / 100;
+  const int32_t x = f.index == 0 ? 0 : split, w = f.index == 0 ? split : c.Width() - split;
+  const int32_t edge = 2;
+  c.Fill(x, 0, w, c.Height(), {20, 23, 65}, 150);
+  for (int32_t i = 0; i < edge; ++i) c.Frame(x + i, i, w - 2 * i, c.Height() - 2 * i, {127, 160, 215});
+}
+
+// With a label "slots", frames 0 and 1 are the meter's slot, lit and dark; every other frame is
+// a solid fill, so that a part cut from it by height reads as a bar of that height.
+void PaintMeter(Canvas& c, const SpriteSlot& slot, FrameAt f) {
+  if (slot.label == "slots" && f.index < 2) {
+    c.Fill(0, 0, c.Width(), c.Height(), f.index == 0 ? Colour{40, 44, 90} : Colour{24, 26, 50});
+    c.Frame(0, 0, c.Width(), c.Height(), f.index == 0 ? Colour{127, 160, 215} : Colour{65, 65, 91});
+    return;
+  }
+  c.Fill(0, 0, c.Width(), c.Height(), {255, 255, 255});
+}
+
 void PaintItem(Canvas& c, const SpriteSlot& slot, FrameAt f) {
   const size_t k = size_t(f.index);
   const int32_t rarity = k < slot.rarities.size() ? slot.rarities[k] - '0' : 0;

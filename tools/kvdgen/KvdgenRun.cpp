@@ -267,6 +267,8 @@ bool Sounds(const GenerateOptions& o, std::string* error) {
   std::vector<std::pair<int32_t, std::string>> packed;
   std::vector<MusicJob> tunes;
   std::set<int32_t> music;
+  std::map<std::string, MusicJob> tuneByName;
+  std::map<int32_t, std::string> tuneNames;
   int32_t slotCount = 0;
   const bool ok = file.Each("sounds", [&](json_object* e, const std::string& at, int32_t position) {
     slotCount = position + 1;
@@ -290,6 +292,8 @@ bool Sounds(const GenerateOptions& o, std::string* error) {
       }
       job.recipe.intro = name.size() > 5 && name.compare(name.size() - 5, 5, "_open") == 0;
       tunes.push_back(job);
+      tuneByName[name] = job;
+      tuneNames[position] = name;
       music.insert(position);
       if (pack) packed.emplace_back(position, name);
       return true;
@@ -303,7 +307,23 @@ bool Sounds(const GenerateOptions& o, std::string* error) {
     if (pack) packed.emplace_back(position, name);
     return true;
   });
-  return ok && WriteMusic(tunes, folder.string(), error) && WriteSoundManifest(o, packed, music, slotCount, error);
+  if (!ok || !WriteMusic(tunes, folder.string(), error)) return false;
+  // The sound test's tracks: each loop with the intro of its name.
+  std::vector<SoundTestTrack> tracks;
+  for (const MusicJob& job : tunes) {
+    const std::string& name = tuneNames[job.index];
+    if (name.size() <= 5 || name.compare(name.size() - 5, 5, "_loop") != 0) continue;
+    SoundTestTrack track{job};
+    auto intro = tuneByName.find(name.substr(0, name.size() - 5) + "_open");
+    if (intro != tuneByName.end()) track.hasIntro = true, track.intro = intro->second;
+    tracks.push_back(track);
+  }
+  if (!tracks.empty()) {
+    const fs::path kv = fs::path(o.outFolder) / "kv";
+    fs::create_directories(kv, ec);
+    if (!WriteSoundTestLevels(tracks, folder.string(), (kv / "soundtest_levels.txt").string(), error)) return false;
+  }
+  return WriteSoundManifest(o, packed, music, slotCount, error);
 }
 
 bool Texts(const GenerateOptions& o, std::string* error) {

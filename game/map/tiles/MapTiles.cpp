@@ -8,10 +8,25 @@ KV_VARIABLE(parent_room);
 KV_VARIABLE(xpos);
 KV_VARIABLE(ypos);
 KV_VARIABLE(img);
+KV_VARIABLE(x);
+KV_VARIABLE(y);
+KV_FUNCTION(place_meeting);
+KV_FUNCTION(instance_position);
 KV_DECLARE_SCRIPT(instance_create);
 KV_DECLARE_SCRIPT(corner_collision);
 
 namespace map_tiles {
+
+int32_t NeighbourMask(ksl::Context& ksl, int32_t object) {
+  const ksl::Value x = ksl.self[v_x].Get(), y = ksl.self[v_y].Get();
+  // A point query first: the first query of a kind enters its instances into the collision
+  // index, and one made while self stands moved to a probe point would file self there.
+  ksl.Call(f_instance_position, x, y, object);
+  const auto meets = [&](int32_t dx, int32_t dy) {
+    return ksl.Call(f_place_meeting, x + ksl::Value(dx), y + ksl::Value(dy), object).Truth() ? 1 : 0;
+  };
+  return meets(0, -kCell) + 2 * meets(-kCell, 0) + 4 * meets(kCell, 0) + 8 * meets(0, kCell);
+}
 
 ksl::Value RoomType(ksl::Context& ksl) {
   const ksl::Value room = ksl.self[v_parent_room].Get();

@@ -61,6 +61,10 @@ inline int32_t WallPieceSprite(const ksl::Value& zone) {
   return -1;
 }
 
+// The mask of self's four neighbours one cell away that are the object (place_meeting with
+// self's mask): 1 above, 2 left, 4 right, 8 below.
+int32_t NeighbourMask(ksl::Context& ksl, int32_t object);
+
 // The g_types entry of self's room (its parent_room's grid square); -1 for a tile of no room.
 ksl::Value RoomType(ksl::Context& ksl);
 

@@ -35,15 +35,6 @@ constexpr int32_t kDoorTile = 32;
 constexpr int32_t kHallFloor = 112;  // rooms of type 18 and 20
 constexpr int32_t kBigTile = 90;     // above it a tile shows on the deep-floor layer as it is
 
-// The mask of the four neighbours that are the object: 1 above, 2 left, 4 right, 8 below.
-int32_t NeighbourMask(ksl::Context& ksl, int32_t object) {
-  const Value x = ksl.self[v_x].Get(), y = ksl.self[v_y].Get();
-  const auto meets = [&](int32_t dx, int32_t dy) {
-    return ksl.Call(f_place_meeting, x + Value(dx), y + Value(dy), object).Truth() ? 1 : 0;
-  };
-  return meets(0, -kCell) + 2 * meets(-kCell, 0) + 4 * meets(kCell, 0) + 8 * meets(0, kCell);
-}
-
 int32_t WallTile(ksl::Context& ksl) {
   int32_t tile = NeighbourMask(ksl, kObjMapNonSolid);
   const Value zone = ksl.global[v_g_current_zone].Get();

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "game/battle/BattleState.h"
+#include "tests/game/battle/BattleTestSupport.h"
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/setup/SetupTestSupport.h"
 
 namespace {
 
 using namespace battle;
+using battle_test::Array;
 
 // A battle is entered from a campaign: its state (containers, tables, the hero) comes first.
 void StartCampaign(game_test::GameRun& run) {
@@ -101,6 +103,26 @@ TEST(BattleRoomRun, ADraftRolledInTheBattleRoomPutsSixDiceWithTheirSpritesOnTheT
       EXPECT_GE(game_test::CallBuiltin("asset_get_index", {face.c_str()}).Real(), 0) << face;
     }
   }
+}
+
+// Kohler is one of the enemies a floor may offer, not only a boss: an ordinary fight against him
+// stages him and his cart from the battle's own start.
+TEST(BattleRoomRun, AnOrdinaryFightAgainstKohlerDrawsHimAndHisCart) {
+  if (!game_test::DefaultDataFileExists()) GTEST_SKIP() << game_test::DefaultDataFile() << " is not built";
+  game_test::GameRun run;
+  ASSERT_TRUE(run.Running()) << run.ConsoleText();
+  run.Frames(1);
+  StartCampaign(run);
+  run.SetGlobal("g_character_name", Array({"fleet", "kohler"}));
+  run.SetGlobal("g_attack_number", Array({0, 0}));  // as a run's start leaves them
+  run.SetGlobal("boss", false);
+  run.SetGlobal("challenge", false);
+  run.EnterRoom(kBattleRoom);
+  run.Frames(90);
+  ASSERT_TRUE(run.ScriptErrors().empty()) << run.ScriptErrors().front();
+  CInstance* battle = run.Instances(kObjBattle)[0];
+  EXPECT_EQ(run.Variable(battle, "kohler_x").Real(), 0);
+  EXPECT_EQ(run.Variable(battle, "intro_kohler_x").Real(), 0) << "his entry has run its course";
 }
 
 }  // namespace

@@ -378,6 +378,11 @@ void GameRun::MousePress(int32_t button) {
 
 void GameRun::MouseRelease(int32_t button) { Send(ButtonMessagesOf(button).up, 0, MousePoint()); }
 
+void GameRun::MouseWheel(int32_t steps) {
+  const uint64_t delta = uint16_t(int16_t(steps * 120));
+  Send(host::WM_MOUSEWHEEL, (delta << 16) | host::MouseButtonState(), MousePoint());
+}
+
 void GameRun::KeyPress(int32_t key) { Send(host::WM_KEYDOWN, uint64_t(key), 1); }
 
 void GameRun::KeyRelease(int32_t key) { Send(host::WM_KEYUP, uint64_t(key), int64_t(0xC0000001u)); }

@@ -118,6 +118,9 @@ class GameRun {
   // Buttons 1 left, 2 right, 3 middle.
   void MousePress(int32_t button = 1);
   void MouseRelease(int32_t button = 1);
+  // The wheel turned by `steps` notches (positive away from the player: mouse_wheel_up), read as
+  // a turn for one step.
+  void MouseWheel(int32_t steps);
   // Virtual-key codes (VK_* of host/window/VirtualKeys.h, or 'A'.. '9').
   void KeyPress(int32_t key);
   void KeyRelease(int32_t key);

@@ -18,6 +18,7 @@ class TakingItems : public RulesRun {
     RulesRun::SetUp();
     if (!run || HasFatalFailure()) return;
     run->LogInsteadOf<"update_coins">();  // the coins taken are read from the call log
+    run->LogInsteadOf<"handle_map_trading">();  // the trade's follow-up is read from the call log
   }
   Value Take(const Value& caller, std::initializer_list<Value> arguments) const { return As(caller, "inv_take", arguments); }
 };

@@ -81,12 +81,14 @@ TEST_F(CellActivation, EveryEntryLiftsTheFogUnpausesAndForgetsTheHoverAndQuietCe
     EXPECT_EQ(run->Global("room_hover_saved_on").Real(), -1);
     EXPECT_FALSE(BattleStarted());
     EXPECT_EQ(Snapshots(), 0u);
-    EXPECT_TRUE(Logged({"enter_structure", "dialog_create", "bgm_stop"}).empty());
+    EXPECT_TRUE(Logged({"dialog_create", "bgm_stop"}).empty());
+    EXPECT_FALSE(run->Global("g_map_trading").Truth());
   }
-  // The other structures' entries go on to their own handlers.
+  // The other structures' entries go on to their own handlers: a trader opens its trade.
   const Value shop = Node(2, 2, 9);
+  Set(Structure(9, shop), "cleared", false);
   Enter(shop);
-  EXPECT_EQ(Logged({"enter_structure"}), (std::vector<std::string>{"enter_structure(" + game_test::ValueText(shop) + ",9)"}));
+  EXPECT_TRUE(run->Global("g_map_trading").Truth());
 }
 
 TEST_F(CellActivation, TheFightsStartTheBattleThroughTheShuttersWithOneSnapshotACleardOneEndsAtOnce) {

@@ -89,12 +89,6 @@ class GameBoot : public ::testing::Test {
   double Find(const char* map, const char* key) {
     return CallBuiltin("ds_map_find_value", {run->Global(map), key}).Real();
   }
-  bool Called(const char* name) {
-    for (const LoggedCall& c : run->Calls()) {
-      if (c.name == name) return true;
-    }
-    return false;
-  }
 
   std::string home;
   std::unique_ptr<GameRun> run;
@@ -176,7 +170,7 @@ TEST_F(GameBoot, AFirstStartWithoutOptionsTakesTheDefaultsAndFillsEveryTable) {
   EXPECT_EQ(Length(run->Global("DIP_map_list")), 33);
   CInstance* music = run->Instances(kObjMusic).at(0);
   EXPECT_STREQ(run->Variable(music, "version_info").Text(), "TANQUELLE Music Engine ver.2021.11.08");
-  EXPECT_TRUE(Called("stt_init"));
+  EXPECT_EQ(Length(run->Global("mus_unlocked")), 9) << "the sound test's unlock table";
   // The texts, the window and the colour scheme.
   EXPECT_STREQ(At(run->Global("g_stat_names"), 0).Text(), "ATK");
   EXPECT_EQ(CallBuiltin("window_get_width", {}).Real(), 480 * Real("g_window_scale"));

@@ -107,12 +107,18 @@ TEST_F(ButtonAvailability, EachWorldGivesItsButtonsTheirActivityVisibilityAndDep
       {"dialogue shown: the skip button", 179, [](World& w) { Dialogue(w, true); }, true, true},
       {"dialogue shown: the battle button", 100, [](World& w) { Dialogue(w, true); }, true, true},
       {"dialogue not shown", 102, [](World& w) { Dialogue(w, false); }, true, true},
-      {"journal: its back button", 167, [](World& w) { w.make(kObjJournalNew); }, true, true},
+      // The book takes the bar's back button as its own, shown once a tab is open.
+      {"journal: its back button", 167,
+       [](World& w) {
+         w.make(kObjJournalNew);
+         ButtonRun::Set(w.button, "visible", true);
+       },
+       true, true},
       {"journal: a tutorial entry", 160,
        [](World& w) { w.make(kObjJournalNew); ButtonRun::Set(w.button, "tutorial", true); }, true, true},
       {"journal: another button", 102, [](World& w) { w.make(kObjJournalNew); }, false, true},
-      {"map overview: its toggle, on the shown bottom bar", 173,
-       [](World& w) { w.make(kObjMapUi); w.global("g_bottom_bar_visible", true); }, true, true},
+      {"map overview: its toggle, on the shown bottom bar, lifted in front of it", 173,
+       [](World& w) { w.make(kObjMapUi); w.global("g_bottom_bar_visible", true); }, true, true, -10000001},
       {"bottom bar hidden: the map overview toggle", 173, [](World& w) { w.global("g_bottom_bar_visible", false); }, true, false},
       {"map overview: another button", 102, [](World& w) { w.make(kObjMapUi); }, false, true},
       {"delete prompt: another button", 102, [](World& w) { w.global("g_delete_save_promt", true); }, false, true},

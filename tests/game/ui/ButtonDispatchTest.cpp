@@ -86,6 +86,7 @@ TEST_F(ButtonDispatch, EveryTypeClicksWithTheClickSoundExceptTheInertOneWhichSto
     if (type == 115) sounds = {177, 19};
     if (type == 172) sounds = {195, 19};
     if (type == 104) sounds = {6, 19};  // the options open the in-game menu, which sounds its opening
+    if (type == 134) sounds = {154, 19};  // the journal opens with its own sound
     if (type == 117 || type == 163) sounds = {71};
     if (type == 132 || type == 177 || type == 497) sounds = {83, 19};  // a prompt's speech bubble opens
     if (type == 147) sounds = {189, 19};

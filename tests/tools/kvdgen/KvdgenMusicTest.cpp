@@ -3,7 +3,9 @@
 // length, and a track made again only when its recipe changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <filesystem>
 #include <string>
 
@@ -71,6 +73,39 @@ TEST(KvdgenMusic, ATrackIsMadeAgainOnlyWhenItsRecipeChanges) {
   ASSERT_TRUE(kvdgen::WriteMusic({job}, folder, &error)) << error;
   EXPECT_GT(std::filesystem::file_size(ogg), 1000u) << "a new recipe makes it again";
   std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KvdgenMusic, ALevelTextReadsBackAsItsLevels) {
+  const std::vector<std::vector<int32_t>> levels = {{0, 0, 0, 0, 0, 8, 126}, {20, 20, 22, 22, 22, 22, 22}};
+  EXPECT_EQ(kvdgen::ParseLevelText(kvdgen::LevelText(levels)), levels);
+  EXPECT_EQ(kvdgen::ParseLevelText("AB*4C"), (std::vector<std::vector<int32_t>>{{20, 22, 22, 22, 22, 24}}));
+}
+
+// The sound test's file: a track's line holds its lengths to hundredths and the intro's frames
+// up to where the loop begins, then the loop's.
+TEST(KvdgenMusic, TheSoundTestsFileJoinsEachIntroToItsLoop) {
+  const std::string dir = test_folder::Fresh("kv_kvdgen_soundtest");
+  const kvdgen::MusicJob loop{7, {100, 1, 0, 3000, false}}, intro{8, {100, 1, 0, 3000, true}};
+  std::string error;
+  ASSERT_TRUE(kvdgen::WriteMusic({loop, intro}, dir, &error)) << error;
+  ASSERT_TRUE(kvdgen::WriteSoundTestLevels({{loop, true, intro}, {loop, false, {}}}, dir, dir + "/levels.txt", &error))
+      << error;
+  std::ifstream in(dir + "/levels.txt");
+  std::string withIntro, alone;
+  std::getline(in, withIntro);
+  std::getline(in, alone);
+  EXPECT_EQ(withIntro.rfind("7 2.40 2.40 ", 0), 0u) << withIntro.substr(0, 20);
+  EXPECT_EQ(alone.rfind("7 2.40 0.00 ", 0), 0u) << alone.substr(0, 20);
+  const auto joined = kvdgen::ParseLevelText(withIntro.substr(12));
+  const auto single = kvdgen::ParseLevelText(alone.substr(12));
+  ASSERT_EQ(joined.size(), 16u);
+  EXPECT_EQ(joined[0].size(), size_t(144) + single[0].size()) << "the intro's 144 frames, then the loop's";
+  EXPECT_TRUE(std::equal(single[0].begin(), single[0].end(), joined[0].begin() + 144));
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

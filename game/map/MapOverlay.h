@@ -1,0 +1,30 @@
+// The map's panels that lie over the map view (the overview, the journal): while one is open the
+// map's buttons step behind it, and they come back to their depths when it has closed.
+#pragma once
+#include "runtime/Files/Code/KSL.h"
+
+namespace map_screen {
+
+constexpr int32_t kObjMapUi = 75;
+constexpr int32_t kObjBtn = 84;
+constexpr int32_t kObjHearts = 83;  // a button kind that keeps its own depth
+constexpr int32_t kObjInvBtn = 90;
+constexpr int32_t kObjIngameMenu = 91;
+constexpr int32_t kMapButton = 173;
+
+// Every button but the hearts to depth 2, the hero's slot buttons 4 further back; both keep
+// their depths in og_depth.
+void StepButtonsBehind(ksl::Context& ksl);
+// Their depths back; with the pause menu open only the map button's.
+void BringButtonsBack(ksl::Context& ksl);
+
+}  // namespace map_screen
+
+namespace map_screen {
+
+// The overview's minimap of the lit rooms, cell (0, 0) of the centred floor at (left, top), each
+// cell 16 pixels; with leftHalfFolded the rooms of the panel's left half are left out. Answers the
+// floor's explored share, a whole percentage of its rooms visited (0 to 100).
+int32_t DrawMinimap(ksl::Context& ksl, double left, double top, bool leftHalfFolded);
+
+}  // namespace map_screen

@@ -1,0 +1,364 @@
+// The map's rooms answer the hero on the default data through the real start-up, played by the
+// mouse on floors the generation scripts build from a seed: the hero walks by clicks through the
+// empty rooms; a trader asks for a trade, a web takes stamina, the stairs ask whether to descend,
+// and on the story's last floor the stairs end it: the jingle, the fade and the room after the
+// floor follow. The map button opens the overview; its
+// frame shows the panel and the lit rooms' symbols on the minimap, the hero's room marked. In a
+// window too.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "runtime/Files/Code/CodeVariable.h"
+#include "runtime/Files/IO/LoadSaveDirectories.h"
+#include "runtime/Files/Object/Instance.h"
+#include "tests/game/battle/BattlePlayer.h"
+#include "tests/game/harness/CallSequence.h"
+#include "tests/game/setup/SetupTestSupport.h"
+#include "tests/support/TestDisplay.h"
+#include "tests/support/TestPng.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ksl::Value;
+using game_test::CallBuiltin;
+
+constexpr int32_t kMapRoom = 3, kTownRoom = 6;
+constexpr int32_t kObjMap = 78, kObjRoom = 66, kObjFloor = 61, kObjControl = 76, kObjBtn = 84;
+constexpr int32_t kObjMapUi = 75;
+constexpr uint32_t kHeroSeed = 4;
+
+Value Field(const Value& instance, const char* name) { return CallBuiltin("variable_instance_get", {instance, name}); }
+
+// A floor of a seed: its zone, the story's progress and the floor number.
+struct FloorOf {
+  int32_t zone;
+  uint32_t seed;
+  double progression;
+  int32_t floor;
+};
+constexpr FloorOf kLastFloor{0, 2, 30007, 5};  // chapter 5's last floor, laid out by the test's own file
+constexpr FloorOf kChapterThree{0, 2, 20000, 5};  // the same layout in chapter 3
+
+// Chapter 5's last floor of the test's quest: the hero (0, 1) beside a room that leads to a
+// trader (2, 1) and up to a web (1, 0), past which the stairs (2, 0) lie.
+constexpr const char* kLastFloorLayout =
+    "0\n"
+    "o*E\n"
+    "@om\n"
+    "#\n"
+    "┌┬┘\n"
+    "└┴┘\n";
+// Its rooms: cell x, cell y, then the tile rectangle (left, top, width, height).
+constexpr const char* kLastFloorRooms =
+    "6 \n0 0 10 10 5 4 \n1 0 16 10 5 4 \n2 0 22 10 5 4 \n0 1 10 15 5 4 \n1 1 16 15 5 4 \n2 1 22 15 5 4 \n";
+
+class MapInteractionRun : public battle_test::PlayedFight {
+ protected:
+  MapInteractionRun() : PlayedFight("kv_map_interaction") {}
+
+  CInstance* Controller() const { return run->Instances(kObjMap).back(); }
+  Value Cell(const char* grid, int32_t x, int32_t y) const {
+    return game_test::ArrayAt(game_test::ArrayAt(run->Global(grid), x), y);
+  }
+  Value Type(int32_t x, int32_t y) const { return Cell("g_types", x, y); }
+  Value RoomAt(int32_t x, int32_t y) const { return CallBuiltin("instance_position", {x * 24, y * 24, kObjRoom}); }
+  Value Control(const char* field) const { return run->Variable(run->Instances(kObjControl).at(0), field); }
+  double Alarm(int32_t n) const {
+    return ksl::Member(static_cast<KVObjectBase*>(Controller()), Variable_GetSlotForName("alarm"), n).Get().Real();
+  }
+  // The floor's cell types, row by row, for a failure's message.
+  std::string Types() const {
+    std::string out;
+    for (int32_t y = 0; y < 9; ++y) {
+      for (int32_t x = 0; x < 9; ++x) out += " " + std::to_string(Type(x, y).Int());
+      out += "\n";
+    }
+    return out;
+  }
+  bool HeroAt(int32_t x, int32_t y) const { return run->Global("g_hero_x").Real() == x && run->Global("g_hero_y").Real() == y; }
+
+  // A new game's hero on a campaign floor built from the seed as the map controller builds it.
+  void StartOn(const FloorOf& f, bool challenge, const char* layout = nullptr, const char* rooms = nullptr) {
+    StartWithANewHero(kHeroSeed);
+    ASSERT_FALSE(HasFatalFailure());
+    if (layout != nullptr) {
+      WriteLayout("Q12F" + std::to_string(f.floor) + ".txt", layout);
+      WriteLayout("rQ12F" + std::to_string(f.floor) + ".txt", rooms);
+    }
+    run->SetGlobal("g_challenge_mode", challenge);
+    run->SetGlobal("g_quest_progression", f.progression);
+    run->SetGlobal("g_current_quest", CallBuiltin("int64", {12}));  // a quest whose fifth floor has no fixed layout
+    run->SetGlobal("g_dungeon_floor", f.floor);
+    run->SetGlobal("g_current_zone", f.zone);
+    run->SetGlobal("g_current_seed", -1);
+    run->SetGlobal("g_quick_save", false);
+    run->SetGlobal("DIP_map_testing_enabled", false);
+    run->Random().RandomizeSeed(f.seed);
+    run->EnterRoom(kMapRoom);
+    run->SetGlobal("g_shop_size", 3);
+    game_test::CallScript(game_test::ScriptNamed("generate_floor"), {true}, static_cast<KVObjectBase*>(Controller()));
+    for (int32_t frame = 0; frame < 4000 && run->Global("g_fgeneration_phase").Real() != 0; ++frame) run->Frames(1);
+    ASSERT_EQ(run->Global("g_fgeneration_phase").Real(), 0) << "the floor is built";
+    run->MouseMove(240, 135);
+    run->Frames(60);
+    CInstance* control = run->Instances(kObjControl).at(0);
+    for (int32_t frame = 0; frame < 600 && run->Variable(control, "save_icon_alpha").Real() != 0; ++frame) run->Frames(1);
+  }
+
+  // The pointer on the room's floor tile nearest the view's middle until the map hovers it.
+  bool PointAt(const Value& room) {
+    for (int32_t frame = 0; frame < 120 && run->Running(); ++frame) {
+      const double vx = CallBuiltin("camera_get_view_x", {run->Variable(Controller(), "camera")}).Real();
+      const double vy = CallBuiltin("camera_get_view_y", {run->Variable(Controller(), "camera")}).Real();
+      CInstance* best = nullptr;
+      double bestDistance = 1e9;
+      for (CInstance* tile : run->Instances(kObjFloor)) {
+        if (tile->object_index != kObjFloor || run->Variable(tile, "parent_room") != room) continue;
+        if (!run->Variable(tile, "can_hover").Truth()) continue;
+        const double d = std::abs(tile->x + 12 - vx - 240) + std::abs(tile->y + 12 - vy - 135);
+        if (d < bestDistance) best = tile, bestDistance = d;
+      }
+      if (best == nullptr) return false;
+      run->MouseMove(int32_t(best->x) + 12, int32_t(best->y) + 12);
+      run->Frames(1);
+      if (run->Global("room_hover") == room) return true;
+    }
+    return false;
+  }
+  // A click on the room; true once the hero stands in it.
+  bool Enter(int32_t x, int32_t y) {
+    if (!PointAt(RoomAt(x, y))) return false;
+    run->MousePress();
+    run->Frames(1);
+    run->MouseRelease();
+    for (int32_t frame = 0; frame < 120 && !HeroAt(x, y); ++frame) run->Frames(1);
+    return HeroAt(x, y);
+  }
+  // The rooms from the hero's to the cell through the passages, past no fight, bubble or window
+  // (empty rooms, the start, webs) but the target's; empty when there is no such way.
+  std::vector<std::pair<int32_t, int32_t>> Way(int32_t tx, int32_t ty) const {
+    const int32_t hx = run->Global("g_hero_x").Int(), hy = run->Global("g_hero_y").Int();
+    std::map<int32_t, int32_t> from{{hx * 10 + hy, -1}};
+    std::deque<int32_t> open{hx * 10 + hy};
+    while (!open.empty()) {
+      const int32_t at = open.front();
+      open.pop_front();
+      if (at == tx * 10 + ty) break;
+      const Value list = Field(RoomAt(at / 10, at % 10), "neighbours");
+      const int32_t n = CallBuiltin("ds_list_size", {list}).Int();
+      for (int32_t i = 0; i < n; ++i) {
+        const Value next = CallBuiltin("ds_list_find_value", {list, i});
+        const int32_t cell = Field(next, "xpos").Int() * 10 + Field(next, "ypos").Int();
+        const double type = Type(cell / 10, cell % 10).Real();
+        const bool passable = type == -1 || type == 31 || type == 16 || cell == tx * 10 + ty;  // empty, the start, a web
+        if (!passable || from.count(cell)) continue;
+        from[cell] = at;
+        open.push_back(cell);
+      }
+    }
+    std::vector<std::pair<int32_t, int32_t>> way;
+    if (!from.count(tx * 10 + ty)) return way;
+    for (int32_t at = tx * 10 + ty; at != hx * 10 + hy; at = from[at]) way.insert(way.begin(), {at / 10, at % 10});
+    return way;
+  }
+  // The hero walks by clicks to the cell; true once there.
+  bool WalkTo(int32_t x, int32_t y) {
+    const auto way = Way(x, y);
+    if (way.empty()) {
+      ADD_FAILURE() << "no way to " << x << "," << y << "\n" << Types();
+      return false;
+    }
+    for (auto [cx, cy] : way) {
+      if (!Enter(cx, cy)) {
+        ADD_FAILURE() << "no step into " << cx << "," << cy << " (hovered " << game_test::ValueText(run->Global("room_hover"))
+                      << ", paused " << run->Global("g_paused").Truth() << ", lit " << Field(RoomAt(cx, cy), "lit").Truth()
+                      << ", bubble " << Control("speech_bubble_time").Real() << " " << BubbleText() << ")";
+        return false;
+      }
+      run->Frames(30);  // the figure lands and the camera follows
+    }
+    return true;
+  }
+  // The button of the type, clicked as the player clicks it: the pointer on its box's middle.
+  bool ClickButton(int32_t type) {
+    for (CInstance* b : run->Instances(kObjBtn)) {
+      if (run->Variable(b, "type").Real() != type) continue;
+      const double x = (run->Variable(b, "bbox_left").Real() + run->Variable(b, "bbox_right").Real()) / 2;
+      const double y = (run->Variable(b, "bbox_top").Real() + run->Variable(b, "bbox_bottom").Real()) / 2;
+      run->MouseMove(int32_t(x), int32_t(y));
+      run->Frames(12);  // the pointer rests on the button before the press, as a hand does
+      run->MousePress();
+      run->Frames(1);
+      run->MouseRelease();
+      return true;
+    }
+    return false;
+  }
+  // A file of the test's own in the run's save area, where the game looks first.
+  void WriteLayout(const std::string& name, const std::string& text) const {
+    const fs::path folder = LoadSave_SaveArea();
+    fs::create_directories(folder);
+    std::ofstream(folder / name, std::ios::binary) << text;
+  }
+  std::string BubbleText() const {
+    const Value text = Control("speech_bubble_text");
+    return text.Kind() == KIND_STRING ? text.Text() : "";
+  }
+  std::string Text(int32_t id) const { return game_test::ScriptNamed("gtxt") ? game_test::CallScript(game_test::ScriptNamed("gtxt"), {id}).Text() : ""; }
+  bool ButtonShown(int32_t type) const {
+    for (CInstance* b : run->Instances(kObjBtn)) {
+      if (run->Variable(b, "type").Real() == type) return true;
+    }
+    return false;
+  }
+
+  // The overview's frame: the panel's colour where the panel shows, the minimap's green on every
+  // lit room's square and on none of the dark ones, the hero's square drawn over.
+  void CheckTheOverview(const char* name) {
+    const fs::path path = dir / name;
+    ASSERT_TRUE(run->WriteFramePng(path.string()));
+    int32_t width = 0, height = 0;
+    const std::vector<uint8_t> rgba = test_png::Read(path, &width, &height);
+    ASSERT_GT(width, 0);
+    const double scale = width / 480.0;
+    const auto green = [&](int32_t left, int32_t top) {
+      int32_t n = 0;
+      for (int32_t y = top + 2; y < top + 14; ++y) {
+        for (int32_t x = left + 2; x < left + 14; ++x) {
+          const uint8_t* p = &rgba[(size_t(y * scale) * size_t(width) + size_t(x * scale)) * 4];
+          n += (p[1] > 150 && p[0] < 150 && p[2] < 150) ? 1 : 0;
+        }
+      }
+      return n;
+    };
+    const int32_t sx = (10 - run->Global("g_right_border").Int()) / 2, sy = (10 - run->Global("g_bottom_border").Int()) / 2;
+    int32_t lit = 0;
+    for (CInstance* r : run->Instances(kObjRoom)) {
+      const int32_t mx = run->Variable(r, "xpos").Int() + sx, my = run->Variable(r, "ypos").Int() + sy;
+      const int32_t left = 255 - 170 + 16 * mx, top = 35 + 16 * my;  // the open panel's minimap, in the view
+      SCOPED_TRACE(testing::Message() << "room " << mx << "," << my);
+      if (run->Variable(r, "lit").Truth()) {
+        ++lit;
+        EXPECT_GT(green(left, top), 40) << "a lit room's symbol";
+      } else {
+        EXPECT_EQ(green(left, top), 0) << "a dark room shows nothing " << run->Variable(r, "xpos").Int() << "," << run->Variable(r, "ypos").Int();
+      }
+    }
+    EXPECT_GT(lit, 1);
+    // The hero's square shows the hero's mark, the minimap set's tile 2, on top.
+    int32_t tw = 0, th = 0;
+    const fs::path tiles = fs::path(game_test::DefaultDataFile()).parent_path() / "placeholder/tilesets/0006.png";
+    const std::vector<uint8_t> set = test_png::Read(tiles, &tw, &th);
+    ASSERT_GT(tw, 0) << tiles;
+    const int32_t hx = run->Global("g_hero_x").Int() + sx, hy = run->Global("g_hero_y").Int() + sy;
+    // Pixel by pixel, the tile's light number, its dark plate and its green ground, as the frame shows them.
+    const auto ink = [](const uint8_t* p) {
+      if (p[0] > 200 && p[1] > 200 && p[2] > 200) return 1;
+      return p[1] > 150 && p[0] < 150 && p[2] < 150 ? 0 : 2;
+    };
+    int32_t same = 0, inked = 0;
+    for (int32_t y = 0; y < 16; ++y) {
+      for (int32_t x = 0; x < 16; ++x) {
+        const uint8_t* want = &set[(size_t(y) * size_t(tw) + size_t(32 + x)) * 4];
+        const uint8_t* got =
+            &rgba[(size_t((35 + 16 * hy + y) * scale) * size_t(width) + size_t((85 + 16 * hx + x) * scale)) * 4];
+        same += ink(want) == ink(got) ? 1 : 0;
+        inked += ink(want) == 1 ? 1 : 0;
+      }
+    }
+    ASSERT_GT(inked, 10) << "the mark's number";
+    EXPECT_GE(same, 16 * 16 - 4) << "the hero's mark";
+  }
+};
+
+TEST_F(MapInteractionRun, ATraderAsksAWebTakesStaminaAndTheLastStairsEndTheFloor) {
+  StartOn(kLastFloor, false, kLastFloorLayout, kLastFloorRooms);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(run->Global("g_generation_from_file").Truth()) << "the test's layout";
+  ASSERT_EQ(Type(2, 1).Real(), 9) << Types();
+  ASSERT_EQ(Type(1, 0).Real(), 16);
+  ASSERT_EQ(Type(2, 0).Real(), 32);
+
+  ASSERT_TRUE(WalkTo(2, 1)) << "to the trader";
+  EXPECT_EQ(BubbleText(), Text(903)) << "the trader asks for an item";
+  EXPECT_TRUE(run->Global("g_map_trading").Truth());
+  EXPECT_EQ(game_test::ArrayAt(game_test::ArrayAt(run->Global("g_e_inv"), 0), 0).Real(), 74) << "the empty offer";
+  EXPECT_TRUE(ButtonShown(123)) << "its confirm button";
+  // Nothing offered: the confirm button ends the trade and the bubble goes.
+  ASSERT_TRUE(ClickButton(123));
+  for (int32_t frame = 0; frame < 120 && Control("speech_bubble_time").Real() > 0; ++frame) run->Frames(1);
+  EXPECT_FALSE(run->Global("g_map_trading").Truth());
+
+  const double stamina = game_test::ArrayAt(game_test::ArrayAt(run->Global("g_stat_value"), 4), 0).Real();
+  ASSERT_GT(stamina, 0.5);
+  ASSERT_TRUE(WalkTo(1, 0)) << "into the web";
+  EXPECT_LT(game_test::ArrayAt(game_test::ArrayAt(run->Global("g_stat_value"), 4), 0).Real(), stamina);
+
+  // The overview, as the map button opens it: 14 frames to unfold.
+  ASSERT_TRUE(ClickButton(173));
+  ASSERT_TRUE(CallBuiltin("instance_exists", {kObjMapUi}).Truth()) << "the overview opens";
+  run->Frames(14);
+  EXPECT_EQ(Field(CallBuiltin("instance_find", {kObjMapUi, 0}), "anim_time").Real(), 14);
+  CheckTheOverview("overview.png");
+  ASSERT_TRUE(ClickButton(173));
+  for (int32_t frame = 0; frame < 30 && CallBuiltin("instance_exists", {kObjMapUi}).Truth(); ++frame) run->Frames(1);
+  EXPECT_FALSE(CallBuiltin("instance_exists", {kObjMapUi}).Truth()) << "it folds up again";
+  run->Frames(5);
+
+  ASSERT_TRUE(Enter(2, 0)) << "onto the stairs, beside the web";
+  // Alarm 6 runs on the entry's next step; from there the jingle at 50, the fade at 145, the
+  // room after the floor at 195.
+  int32_t jingle = -1, fade = -1, moved = -1;
+  double fadeTime = Control("fade_time").Real();
+  for (int32_t frame = 1; frame < 260 && run->Running() && moved < 0; ++frame) {
+    run->Frames(1);
+    if (jingle < 0 && run->Global("quest_completed").Truth()) jingle = frame;
+    const double now = Control("fade_time").Real();
+    if (fade < 0 && now > 0 && fadeTime <= 0) fade = frame;  // the screen starts to darken
+    fadeTime = now;
+    if (run->Room() == kTownRoom) moved = frame;
+  }
+  EXPECT_NEAR(jingle, 50, 2);
+  EXPECT_NEAR(fade, 145, 2);
+  EXPECT_NEAR(moved, 195, 2);
+  EXPECT_TRUE(run->Global("boss_slain").Truth());
+}
+
+TEST_F(MapInteractionRun, BeforeTheStorysLastFloorTheStairsAskToDescend) {
+  StartOn(kChapterThree, false, kLastFloorLayout, kLastFloorRooms);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(Type(2, 0).Real(), 32) << Types();
+  ASSERT_TRUE(WalkTo(2, 0)) << "to the stairs";
+  EXPECT_EQ(BubbleText(), Text(1012));
+  EXPECT_TRUE(ButtonShown(495)) << "the descend button";
+  EXPECT_TRUE(ButtonShown(496)) << "and the close button";
+  run->Frames(60);
+  EXPECT_FALSE(run->Global("quest_completed").Truth()) << "the floor goes on";
+  EXPECT_EQ(run->Room(), kMapRoom);
+}
+
+// In a real window: the overview over the test's floor, opened by the map button.
+TEST_F(MapInteractionRun, TheOverviewShowsTheLitRoomsInAWindowOnADisplay) {
+  TestDisplay display;
+  if (!display.Available()) GTEST_SKIP() << "no display";
+  StartOn(kLastFloor, false, kLastFloorLayout, kLastFloorRooms);
+  ASSERT_FALSE(HasFatalFailure());
+  // The bar's toggle shows the bottom bar with its map button.
+  ASSERT_TRUE(ClickButton(120));
+  for (int32_t frame = 0; frame < 60 && !run->Global("g_bottom_bar_visible").Truth(); ++frame) run->Frames(1);
+  run->Frames(20);
+  ASSERT_TRUE(ClickButton(173));
+  ASSERT_TRUE(CallBuiltin("instance_exists", {kObjMapUi}).Truth()) << "the overview opens";
+  run->Frames(14);
+  CheckTheOverview("window_overview.png");
+}
+
+}  // namespace

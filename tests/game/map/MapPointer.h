@@ -1,0 +1,43 @@
+// The player's pointer on the map: resting on a room's floor tile nearest the view's middle,
+// moved again each frame as the view moves, until the map hovers that room; then a click.
+#pragma once
+#include <cmath>
+
+#include "runtime/Files/Object/Instance.h"
+#include "tests/game/harness/GameRun.h"
+#include "tests/game/setup/SetupTestSupport.h"
+
+namespace floor_test {
+
+// Whether the map came to hover the room within two seconds.
+inline bool PointAtRoom(game_test::GameRun& run, const ksl::Value& room) {
+  constexpr int32_t kObjMap = 78, kObjFloor = 61;
+  for (int32_t frame = 0; frame < 120 && run.Running(); ++frame) {
+    const auto controllers = run.Instances(kObjMap);
+    if (controllers.empty()) return false;
+    const ksl::Value camera = run.Variable(controllers.back(), "camera");
+    const double vx = game_test::CallBuiltin("camera_get_view_x", {camera}).Real();
+    const double vy = game_test::CallBuiltin("camera_get_view_y", {camera}).Real();
+    CInstance* best = nullptr;
+    double bestDistance = 1e9;
+    for (CInstance* tile : run.Instances(kObjFloor)) {
+      if (tile->object_index != kObjFloor || run.Variable(tile, "parent_room") != room) continue;
+      if (!run.Variable(tile, "can_hover").Truth()) continue;
+      const double d = std::abs(tile->x + 12 - vx - 240) + std::abs(tile->y + 12 - vy - 135);
+      if (d < bestDistance) best = tile, bestDistance = d;
+    }
+    if (best == nullptr) return false;
+    run.MouseMove(int32_t(best->x) + 12, int32_t(best->y) + 12);
+    run.Frames(1);
+    if (run.Global("room_hover") == room) return true;
+  }
+  return false;
+}
+
+inline void ClickMouse(game_test::GameRun& run) {
+  run.MousePress();
+  run.Frames(1);
+  run.MouseRelease();
+}
+
+}  // namespace floor_test
