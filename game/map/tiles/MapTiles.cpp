@@ -13,6 +13,7 @@ KV_VARIABLE(y);
 KV_FUNCTION(place_meeting);
 KV_FUNCTION(instance_position);
 KV_DECLARE_SCRIPT(instance_create);
+KV_DECLARE_SCRIPT(corner_collision);
 
 namespace map_tiles {
 
@@ -38,6 +39,24 @@ ksl::Value AddPiece(ksl::Context& ksl, int32_t object, const ksl::Value& x, cons
   const ksl::Value piece = ksl.Call(ksl_Script_instance_create, x, y, object);
   FieldOf(piece, v_img) = img;
   return piece;
+}
+
+void AddInnerCorners(ksl::Context& ksl, int32_t object, bool deep, const ksl::Value& tile, const ksl::Value& x,
+                     const ksl::Value& y) {
+  const auto corner = [&](int32_t dx, int32_t dy, int32_t px, int32_t py, int32_t img) {
+    const auto hit = [&](int32_t ox, int32_t oy) {
+      return ksl.Call(ksl_Script_corner_collision, x + ksl::Value(ox), y + ksl::Value(oy), deep).Truth();
+    };
+    if (hit(dx * kCell, dy * kCell) && !hit(dx * kCell, 0)) AddPiece(ksl, object, x + ksl::Value(px), y + ksl::Value(py), img);
+  };
+  if (IsOneOf(tile, {16, 18, 20, 24, 28})) {  // the cell above belongs
+    corner(-1, -1, 0, 0, 0);
+    corner(1, -1, kHalf, 0, 1);
+  }
+  if (IsOneOf(tile, {16, 17, 18, 20, 21})) {  // the cell below belongs
+    corner(-1, 1, 0, kHalf, 2);
+    corner(1, 1, kHalf, kHalf, 3);
+  }
 }
 
 }  // namespace map_tiles

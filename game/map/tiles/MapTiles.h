@@ -71,4 +71,10 @@ ksl::Value RoomType(ksl::Context& ksl);
 // A corner piece of the object at (x, y) showing sub-image `img` of its zone's sprite.
 ksl::Value AddPiece(ksl::Context& ksl, int32_t object, const ksl::Value& x, const ksl::Value& y, const ksl::Value& img);
 
+// The inner-corner pieces (`object`, sub-images 0-3 by quarter) of a tile at (x, y) whose `tile`
+// says which neighbours it lacks: one at each quarter whose diagonal neighbour answers
+// corner_collision(.., deep) and whose side neighbour does not.
+void AddInnerCorners(ksl::Context& ksl, int32_t object, bool deep, const ksl::Value& tile, const ksl::Value& x,
+                     const ksl::Value& y);
+
 }  // namespace map_tiles

@@ -50,7 +50,11 @@ CInstance* SelfInstance(KVObjectBase* self) {
   return instance;
 }
 
+// The index takes in the target's instances (on the first query of an object) before `self`
+// moves for the test: taken in during the test, `self` would be filed at the tested spot.
 CInstance* PlaceQuery(CInstance* instance, float x, float y, int32_t target, CDS_List* list) {
+  CObjectDef* object = nullptr;
+  Collision_PrepareTarget(target, &object);
   ProbeMove probe(instance, x, y);
   return collision_query::Run(target, instance, list, true, probe.Area(),
                               [=](CInstance* other) { return instance->Collision_Instance(other, true); });

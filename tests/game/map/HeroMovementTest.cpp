@@ -229,11 +229,12 @@ TEST_F(HeroMovement, VolcanoesCycleThroughThreeStagesAndFlowAtTheFirst) {
   const Value volcano = Structure(23, a, 100, 100);
   Set(volcano, "volcano_stage", 2);
   const Value onIt = Structure(30, a, 100, 100);
-  const Value lava = Make(kLava, 500, 500), other = Make(kLava, 524, 500);
-  Set(lava, "source", volcano);
-  Set(lava, "trigger_time", 0);
+  // Lava stays on a floor of its volcano's room; the other cell's source is then taken away.
+  Tile(kFloor, 20, 20, a);
+  Tile(kFloor, 21, 20, a);
+  const Value lava = Script("instance_create_v", {480, 480, kLava, volcano});
+  const Value other = Script("instance_create_v", {504, 480, kLava, volcano});
   Set(other, "source", -1);
-  Set(other, "trigger_time", 0);
   SetHero(1, 1);
   Place(b, {false, false});  // a placement without checks steps it too
   EXPECT_EQ(Get(volcano, "volcano_stage").Real(), 3);

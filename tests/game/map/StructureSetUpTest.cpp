@@ -81,12 +81,18 @@ TEST_F(StructureSetUp, AVolcanoAndAWebLayAFourByFourBlockFromTheirCorner) {
     DestroyAll(block);
     const Value s = Placed(type);
     ASSERT_GE(s.Real(), 0);
-    std::vector<std::pair<double, double>> tiles;
+    std::vector<std::pair<double, double>> tiles, want;
     for (const Value& t : All(block)) tiles.push_back({X(t) - X(s), Y(t) - Y(s)});
-    ASSERT_EQ(tiles.size(), 16u) << type;
+    // Column by column from the corner; lava stays only on the floors of the volcano's room.
     for (int32_t i = 0; i < 4; ++i) {
-      for (int32_t j = 0; j < 4; ++j) EXPECT_EQ(tiles[i * 4 + j], std::make_pair(i * 24.0, j * 24.0)) << type;
+      for (int32_t j = 0; j < 4; ++j) {
+        const Value floor = CallBuiltin("instance_position", {X(s) + i * 24, Y(s) + j * 24, 61});
+        const bool kept = type != 23 || (floor.Real() >= 0 && Get(floor, "parent_room") == room);
+        if (kept) want.push_back({i * 24.0, j * 24.0});
+      }
     }
+    EXPECT_EQ(tiles, want) << type;
+    EXPECT_GT(want.size(), type == 23 ? 1u : 15u) << type;
     if (type == 23) {
       EXPECT_GE(Get(s, "volcano_stage").Real(), 0);
       EXPECT_LE(Get(s, "volcano_stage").Real(), 2);

@@ -115,6 +115,26 @@ TEST_F(GameCollisionBuiltinsTest, PositionMeetingFollowsAMoveAfterTheTreeWasBuil
   EXPECT_NE(Real(Call(F_PositionMeeting, nullptr, {Number(308), Number(308), Number(kNest)})), 0);
 }
 
+TEST_F(GameCollisionBuiltinsTest, TheFirstPlaceQueryOfAnObjectFilesSelfWhereItStands) {
+  // That query takes the object's instances into the index, `self` among them, while `self`
+  // stands at the tested spot.
+  struct Case {
+    const char* query;
+    BuiltinFunctionHandler handler;
+  };
+  const Case cases[] = {{"place_meeting", F_PlaceMeeting}, {"instance_place", F_InstancePlace}};
+  float y = 400;
+  for (const Case& c : cases) {
+    Object_Get(kDie)->flags &= static_cast<uint8_t>(~OBJECT_FLAG_TRACKED);  // not named yet
+    CInstance* prober = Spawn(kDie, 0, y);
+    CInstance* other = Spawn(kDie, 100, y);
+    Call(c.handler, prober, {Number(100), Number(y), Number(kDie)});
+    EXPECT_NE(Real(Call(F_PlaceMeeting, other, {Number(0), Number(y), Number(kDie)})), 0) << c.query;
+    EXPECT_EQ(IdOf(Call(F_InstancePlace, prober, {Number(0), Number(y), Number(kDie)})), -4) << c.query;
+    y += 100;
+  }
+}
+
 TEST_F(GameCollisionBuiltinsTest, InstancePlaceListOrderedPutsTheNearestFirst) {
   CInstance* die = Spawn(kDie, 500, 500);
   CInstance* far = Spawn(kNest, 10, 10);

@@ -1,0 +1,100 @@
+// A new game's hero on a challenge floor of the map room, the floor built by the map
+// controller's own steps from generate_floor(true), and the player's pointer on the map: at rest
+// in the view's middle, or on a room's floor tile until the map hovers that room, and a click.
+#pragma once
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/Files/Object/Instance.h"
+#include "tests/game/harness/GameRun.h"
+#include "tests/game/setup/SetupTestSupport.h"
+#include "tests/support/TestPng.h"
+
+namespace map_mouse {
+
+using ksl::Value;
+using game_test::CallBuiltin;
+
+constexpr int32_t kMapRoom = 3, kObjMap = 78, kObjFloor = 61, kObjControl = 76;
+
+inline CInstance* MapController(game_test::GameRun& run) { return run.Instances(kObjMap).back(); }
+
+// The first challenge floor of the zone for the run's new hero (or, with a quest, that quest's
+// first campaign floor in the zone), built with the random generator seeded as given; the camera
+// settled on the hero's room and the checkpoint save's icon gone.
+inline bool BuildAFloor(game_test::GameRun& run, int32_t zone, uint32_t floorSeed, int32_t quest = -1) {
+  run.SetGlobal("g_challenge_mode", quest < 0);
+  if (quest >= 0) run.SetGlobal("g_current_quest", CallBuiltin("int64", {quest}));
+  run.SetGlobal("g_dungeon_floor", 1);
+  run.SetGlobal("g_current_zone", zone);
+  run.SetGlobal("g_current_seed", 1234);
+  run.SetGlobal("g_quick_save", false);
+  run.SetGlobal("DIP_map_testing_enabled", false);
+  run.Random().RandomizeSeed(floorSeed);
+  run.EnterRoom(kMapRoom);
+  run.SetGlobal("g_shop_size", 3);  // the town's shop size, which a trader's stock takes
+  game_test::CallScript(game_test::ScriptNamed("generate_floor"), {true},
+                        static_cast<KVObjectBase*>(MapController(run)));
+  // The map controller's own step builds the floor, populates and dresses it.
+  for (int32_t frame = 0; frame < 4000 && run.Global("g_fgeneration_phase").Real() != 0; ++frame) run.Frames(1);
+  if (run.Global("g_fgeneration_phase").Real() != 0) return false;
+  run.MouseMove(240, 135);  // the pointer rests in the view's middle
+  run.Frames(60);           // the camera settles on the hero's room
+  CInstance* control = run.Instances(kObjControl).at(0);
+  for (int32_t frame = 0; frame < 600 && run.Variable(control, "save_icon_alpha").Real() != 0; ++frame) run.Frames(1);
+  return true;
+}
+
+// The pointer on the room: on its floor tile nearest the view's middle, again each frame as the
+// view moves, until the map hovers the room. Answers whether it did.
+inline bool PointAt(game_test::GameRun& run, const Value& room) {
+  for (int32_t frame = 0; frame < 120 && run.Running(); ++frame) {
+    const Value camera = run.Variable(MapController(run), "camera");
+    const double vx = CallBuiltin("camera_get_view_x", {camera}).Real();
+    const double vy = CallBuiltin("camera_get_view_y", {camera}).Real();
+    CInstance* best = nullptr;
+    double bestDistance = 1e9;
+    for (CInstance* tile : run.Instances(kObjFloor)) {
+      if (tile->object_index != kObjFloor || run.Variable(tile, "parent_room") != room) continue;
+      if (!run.Variable(tile, "can_hover").Truth()) continue;
+      const double d = std::abs(tile->x + 12 - vx - 240) + std::abs(tile->y + 12 - vy - 135);
+      if (d < bestDistance) best = tile, bestDistance = d;
+    }
+    if (best == nullptr) return false;
+    run.MouseMove(int32_t(best->x) + 12, int32_t(best->y) + 12);
+    run.Frames(1);
+    if (run.Global("room_hover") == room) return true;
+  }
+  return false;
+}
+
+// The player points at the room and clicks it; false when the map never hovered it.
+inline bool ClickTheRoom(game_test::GameRun& run, const Value& room) {
+  if (!PointAt(run, room)) return false;
+  run.MousePress();
+  run.Frames(1);
+  run.MouseRelease();
+  return true;
+}
+
+// The last frame as the player saw it, written to a PNG and read back, by pixel of the 480 x 270
+// view whatever the frame's own size.
+struct ViewFrame {
+  std::vector<uint8_t> rgba;
+  int32_t width = 0, height = 0;
+
+  bool Write(game_test::GameRun& run, const std::string& path) {
+    if (!run.WriteFramePng(path)) return false;
+    rgba = test_png::Read(path, &width, &height);
+    return width > 0;
+  }
+  // The RGBA of view pixel (x, y), 0 <= x < 480, 0 <= y < 270.
+  const uint8_t* At(double x, double y) const {
+    const double scale = width / 480.0;
+    return &rgba[(size_t(y * scale) * size_t(width) + size_t(x * scale)) * 4];
+  }
+};
+
+}  // namespace map_mouse
