@@ -80,6 +80,14 @@ Value Stat(ksl::Context& ksl, int32_t stat, int32_t side) { return ksl.Call(ksl_
 
 void Tooltip(ksl::Context& ksl, int32_t text) { ksl.Call(ksl_Script_show_tooltip, ksl.Call(ksl_Script_gtxt, text)); }
 
+// A refused press moves the lesson's line on the attacks on 30 steps later (once, while the
+// wait is not running already).
+void ArmTheLessonsWait(ksl::Context& ksl) {
+  ksl.With(kObjTutorial, [&] {
+    if (!(ksl.self[v_alarm][0].Get() > Value(0))) ksl.self[v_alarm][0] = 30;
+  });
+}
+
 void Refuse(ksl::Context& ksl) {
   ksl.Call(ksl_Script_sound_play, kRefusedSound);
   ksl.self[v_mouseover_time] = 0;
@@ -178,9 +186,7 @@ KV_OBJECT_EVENT(obj_wound_btn, Other, 10) {
       return;
     }
     ksl.Call(ksl_Script_show_tooltip, ksl.Call(ksl_Script_gtxt, 919), true);
-    ksl.With(kObjTutorial, [&] {
-      if (!(At(ksl.self[v_alarm].Get(), 0) > Value(0))) ksl.self[v_alarm][0] = 30;
-    });
+    ArmTheLessonsWait(ksl);
     Refuse(ksl);
     return;
   }
@@ -192,6 +198,9 @@ KV_OBJECT_EVENT(obj_wound_btn, Other, 10) {
   }
   const Value step = g[v_g_tutorial_progression].Get();
   if (Is(step, 2) && FirstField(ksl, kObjDialog, v_current_text) < Value(12)) {
+    // The lesson's draft is dealt full before its first roll, so this is the refusal the
+    // lesson's line on the attacks waits for.
+    ArmTheLessonsWait(ksl);
     s[v_mouseover_time] = 0;
     ksl.Call(ksl_Script_sound_play, kRefusedSound);
     return;

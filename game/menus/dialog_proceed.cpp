@@ -1,6 +1,7 @@
 // dialog_proceed(): the open conversation moves on by one line (its box's animation starting
-// again), then the tutorial's pointer box starts leaving from fully shown, its button kept just
-// in front of it while it fades.
+// again, no longer closing: a line that waited for the player's action reopens it even when its
+// pointer box has gone already), then the tutorial's pointer box starts leaving from fully shown,
+// its button kept just in front of it while it fades.
 #include "game/menus/Menus.h"
 
 KV_GLOBAL(dialog_proceed);
@@ -19,7 +20,7 @@ using namespace menus;
 KV_SCRIPT(dialog_proceed) {
   ksl.With(kObjDialog, [&] {
     auto& s = ksl.self;
-    s[v_deleting] = true;
+    s[v_deleting] = false;
     s[v_time] = s[v_anim_speed].Get();
     s[v_inc] = 1;
     s[v_imgchar_spr_prev] = -1;

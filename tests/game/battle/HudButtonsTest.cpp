@@ -225,6 +225,33 @@ TEST_F(HudRun, TheTutorialsKeepTheHeroToTheirSlot) {
   EXPECT_EQ(Global("g_tutorial_progression"), 5);  // the chosen attack moved the tutorial on
 }
 
+// Before the lesson's first roll its draft is dealt full, and a press on an attack is refused: it
+// moves the lesson's line on the attacks on 30 steps later, however often the player presses.
+TEST_F(HudRun, InTheLessonARefusedAttackArmsTheLessonsWaitOnce) {
+  run->SetGlobal("g_tutorial_progression", 2);
+  Stats({0, 0, 3, 0, 0}, {0, 1, 0, 0, 0});
+  Columns();
+  constexpr int32_t kObjTutorial = 6;
+  Make(kObjTutorial);
+  game_test::CallScript(game_test::ScriptNamed("build_data"), {});  // the conversation's texts and voices
+  game_test::CallScript(game_test::ScriptNamed("dialog_create"), {1});
+  run->Frames(1);
+  const Value box = game_test::CallBuiltin("instance_find", {kObjDialog, 0});
+  SetField(box, "current_text", 8);
+  SetField(box, "visible", false);  // its typing plays voices, which this run only logs
+  run->SetGlobal("g_paused", false);  // the line on the attacks lets the battle run
+  CInstance* lesson = run->Instances(kObjTutorial).at(0);
+  ClearCalls();
+  Click(Button(kHero, 1));
+  EXPECT_EQ(Sounds(), (std::vector<double>{71}));
+  EXPECT_TRUE(Attacks().empty());
+  EXPECT_EQ(run->Alarm(lesson, 0), 29) << "armed with 30, one step run";
+  run->Frames(10);
+  const int32_t left = run->Alarm(lesson, 0);
+  Click(Button(kHero, 1));
+  EXPECT_LT(run->Alarm(lesson, 0), left) << "a second refusal leaves the wait running";
+}
+
 TEST_F(HudRun, SelectionFollowsThePointer) {
   Columns();
   run->SetGlobal("g_pointer", Array({0, 2}));

@@ -34,11 +34,11 @@ TEST_F(DialogueAdvance, TheBoxMovesOnAndThePointerBoxStartsLeavingWithItsButtonI
   SetField(box, "anim_speed", 0.1);
   SetField(box, "time", 0.7);
   SetField(box, "inc", -1);
-  SetField(box, "deleting", false);
+  SetField(box, "deleting", true);  // closed behind a pointer box that has gone already
   SetField(box, "imgchar_spr_prev", 12);
   SetField(pointer, "time", 1);
   Call("dialog_proceed", {});
-  EXPECT_TRUE(Field(box, "deleting").Truth());
+  EXPECT_FALSE(Field(box, "deleting").Truth()) << "it opens again and takes the next advance";
   EXPECT_DOUBLE_EQ(Field(box, "time").Real(), 0.1) << "its animation starts again";
   EXPECT_EQ(Field(box, "inc").Real(), 1);
   EXPECT_EQ(Field(box, "imgchar_spr_prev").Real(), -1);

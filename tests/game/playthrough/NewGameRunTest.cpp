@@ -13,7 +13,7 @@
 #include "host/window/WindowMessages.h"
 #include "runtime/Win32/Window.h"
 #include "tests/game/harness/KvrunInProcess.h"
-#include "tests/game/playthrough/PlaythroughSupport.h"
+#include "tests/game/playthrough/NewGameRoad.h"
 #include "tests/support/TestDisplay.h"
 #include "tests/support/TestPng.h"
 
@@ -22,83 +22,12 @@ KV_VARIABLE(room);
 namespace playthrough {
 namespace {
 
-constexpr int32_t kObjBattle = 77;
-constexpr int32_t kPageMain = 201, kPageSlots = 202, kPageNewGame = 208;
-
-double Page(const game_test::GameRun& run) { return run.Global("g_menu_current").Real(); }
-
-class NewGameRoad : public PlaythroughRun {
- protected:
-  // The road from the program's start to the tutorial fight, each screen kept and checked.
-  void PlayToTheTutorialFight() {
-    player->Screen("title");
-    ASSERT_TRUE(player->Until("the first logo", [&] { return run->FrameCount() >= 90; }));
-    player->Keep("title");
-    ToTheMainMenu();
-
-    // The main menu: its five captioned buttons over the scene.
-    EXPECT_EQ(Page(*run), kPageMain);
-    for (const char* caption : {kStory, "Challenge", kOptions, "Credits", kQuit}) {
-      EXPECT_TRUE(player->Sees(caption)) << caption << "; shown: " << player->Captions();
-    }
-    const Picture menu = player->Keep("main_menu");
-    EXPECT_GT(menu.Colours(20, 150, 74, 169), 2u) << "the story button's box and caption";
-
-    // Story: the slot page with three empty slots.
-    ASSERT_TRUE(player->Click(kStory));
-    player->Screen("slot page");
-    ASSERT_TRUE(player->Until("the slots", [&] { return player->Sees("Slot 3: Load"); }));
-    EXPECT_EQ(Page(*run), kPageSlots);
-    EXPECT_TRUE(player->Sees("Slot 1: Load")) << player->Captions();
-    EXPECT_TRUE(player->Sees("STORY")) << "the page's title";
-    const Picture slots = player->Keep("slot_page");
-    EXPECT_GT(slots.Colours(20, 161, 126, 180), 2u) << "the first slot's box and caption";
-
-    // An empty slot: the new-game page with its difficulty and start.
-    ASSERT_TRUE(player->Click("Slot 1"));
-    player->Screen("new-game page");
-    ASSERT_TRUE(player->Until("the start button", [&] { return player->Sees(kStart); }));
-    EXPECT_EQ(Page(*run), kPageNewGame);
-    EXPECT_TRUE(player->Sees("Difficulty")) << player->Captions();
-    EXPECT_EQ(run->Global("g_current_slot").Real(), 0);
-    player->Keep("new_game_page");
-
-    // Start: chapter 0 begins with the tutorial fight against the dummy.
-    ASSERT_TRUE(player->Click(kStart));
-    player->Screen("tutorial fight");
-    ASSERT_TRUE(player->UntilRoom(kRoomBattle, 240));
-    ASSERT_TRUE(player->Until("the battle", [&] { return !run->Instances(kObjBattle).empty(); }));
-    player->Wait(60);
-    EXPECT_EQ(std::string(game_test::CallBuiltin("array_get", {run->Global("g_character_name"), 1}).Text()), "dummy");
-    EXPECT_EQ(run->Global("g_tutorial_progression").Real(), 1);
-    // The first tutorial step holds the fight's drawing for the scripted tutorial to lead it: the
-    // room shows its veil and the first panel until then.
-    player->Keep("tutorial_fight");
-    EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
-  }
-};
-
-constexpr int32_t kObjDialog = 46;
-
-double Conversation(const game_test::GameRun& run) {
-  const std::vector<CInstance*> boxes = run.Instances(kObjDialog);
-  return boxes.empty() ? -1 : run.Variable(boxes.front(), "type").Real();
-}
-double Line(const game_test::GameRun& run) {
-  const std::vector<CInstance*> boxes = run.Instances(kObjDialog);
-  return boxes.empty() ? -1 : run.Variable(boxes.front(), "current_text").Real();
-}
-
 // The tutorial fight leads itself: 30 steps in the opening story opens, and Space reads it line by
 // line, each in its turn, with the lesson's veil under it. (The road goes as far as line 12, the
 // first change of speaker after line 0.)
 TEST_F(NewGameRoad, TheTutorialFightsOpeningStoryIsReadBySpace) {
-  Returning();
-  Start();
-  PlayToTheTutorialFight();
+  PlayToTheOpeningStory();
   ASSERT_FALSE(HasFatalFailure());
-  player->Screen("opening story");
-  ASSERT_TRUE(player->Until("the opening story", [&] { return Conversation(*run) == 0; }, 120));
   std::vector<double> lines;
   ASSERT_TRUE(player->PressUntil(kKeySpace, "line 12 of the story", [&] {
     if (lines.empty() || lines.back() != Line(*run)) lines.push_back(Line(*run));
