@@ -6,6 +6,7 @@
 #include "game/map/generation/HeroSpot.h"
 #include "game/map/generation/Rooms.h"
 #include "game/map/generation/Structures.h"
+#include "game/map/structures/ScrollBounds.h"
 
 KV_GLOBAL(g_types);
 KV_GLOBAL(g_map_cells);
@@ -155,7 +156,11 @@ Value Search(ksl::Context& ksl, const Value& room, int32_t type, int32_t w, int3
   const TileRect r = RectOf(room);
   Spiral spiral;
   // One candidate walks the tiles; it is made once and taken away only when the search gives up.
+  // Each tile it tries widens the camera's scroll bounds, as a structure made there would; where
+  // it is made first, at the origin, does not.
+  const map_structures::ScrollBounds bounds = map_structures::ScrollBounds::Read(ksl);
   const Value candidate = ksl.Call(ksl_Script_instance_create, 0, 0, kObjMapInteractable);
+  bounds.Write(ksl);
   FieldOf(candidate, v_image_xscale) = 1.5 * w;
   FieldOf(candidate, v_image_yscale) = 1.5 * h;
   for (int32_t attempts = 1;; ++attempts) {
@@ -169,6 +174,7 @@ Value Search(ksl::Context& ksl, const Value& room, int32_t type, int32_t w, int3
     }
     FieldOf(candidate, v_x) = (r.x + cx) * kCell;
     FieldOf(candidate, v_y) = (r.y + cy) * kCell;
+    map_structures::WidenScrollBounds(ksl, FieldOf(candidate, v_x).Get(), FieldOf(candidate, v_y).Get());
     bool fits = false;
     ksl.With(candidate, [&] { fits = Fits(ksl, room, type, w, h, cellType); });
     if (fits) return candidate;

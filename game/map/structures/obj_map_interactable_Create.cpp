@@ -1,11 +1,8 @@
 // obj_map_interactable, Create: a map structure widens the map camera's scroll bounds to its own
 // position and starts the hero figure's drawing state.
+#include "game/map/structures/ScrollBounds.h"
 #include "runtime/Files/Code/KSL.h"
 
-KV_GLOBAL(g_max_scroll_top);
-KV_GLOBAL(g_max_scroll_bottom);
-KV_GLOBAL(g_max_scroll_left);
-KV_GLOBAL(g_max_scroll_right);
 KV_VARIABLE(x);
 KV_VARIABLE(y);
 KV_VARIABLE(time);
@@ -23,14 +20,9 @@ KV_VARIABLE(chibi_turn_dest);
 KV_FUNCTION(event_inherited);
 
 KV_OBJECT_EVENT(obj_map_interactable, Create, 0) {
-  auto& g = ksl.global;
   auto& self = ksl.self;
   ksl.Call(f_event_inherited);
-  const ksl::Value x = self[v_x].Get(), y = self[v_y].Get();
-  if (y < g[v_g_max_scroll_top].Get()) g[v_g_max_scroll_top] = y;
-  if (y > g[v_g_max_scroll_bottom].Get()) g[v_g_max_scroll_bottom] = y;
-  if (x < g[v_g_max_scroll_left].Get()) g[v_g_max_scroll_left] = x;
-  if (x > g[v_g_max_scroll_right].Get()) g[v_g_max_scroll_right] = x;
+  map_structures::WidenScrollBounds(ksl, self[v_x].Get(), self[v_y].Get());
   self[v_time] = 0;
   self[v_y_shift] = 0;
   self[v_fleet] = false;

@@ -197,6 +197,15 @@ class TerrainOfAZone : public MapTerrainRun, public ::testing::WithParamInterfac
 TEST_P(TerrainOfAZone, EveryTerrainCellHoldsWhatItsRuleGives) {
   const ZoneFloor f = GetParam();
   ASSERT_TRUE(Build(f.zone, f.seed)) << "the floor is built";
+  // The camera may scroll as far as the farthest structure (and the tiles the placement tried).
+  double right = -1, bottom = -1;
+  for (CInstance* s : run->Instances(kObjStructure)) {
+    right = std::max(right, double(s->x));
+    bottom = std::max(bottom, double(s->y));
+  }
+  EXPECT_GT(right, 0);
+  EXPECT_GE(run->Global("g_max_scroll_right").Real(), right);
+  EXPECT_GE(run->Global("g_max_scroll_bottom").Real(), bottom);
   const Terrain t = Read();
   EXPECT_FALSE(t.deepFloors.empty());
   if (f.zone == 1) {
@@ -211,13 +220,13 @@ TEST_P(TerrainOfAZone, EveryTerrainCellHoldsWhatItsRuleGives) {
   ExpectLava(t);
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, TerrainOfAZone, ::testing::Values(ZoneFloor{1, 12}, ZoneFloor{4, 11}),
+INSTANTIATE_TEST_SUITE_P(Zones, TerrainOfAZone, ::testing::Values(ZoneFloor{1, 3}, ZoneFloor{4, 11}),
                          [](const auto& info) { return "zone" + std::to_string(info.param.zone); });
 
 // A floor of the lava zone that holds a volcano.
 class LavaFloor : public MapTerrainRun {
  protected:
-  static constexpr uint32_t kLavaSeed = 15;
+  static constexpr uint32_t kLavaSeed = 16;
   bool BuildLavaFloor() {
     if (!Build(2, kLavaSeed, true)) return false;
     CInstance* volcano = TheVolcano();

@@ -1,0 +1,16 @@
+// The map camera's scroll bounds, which every map structure widens to where it stands.
+#pragma once
+#include "runtime/Files/Code/KSL.h"
+
+namespace map_structures {
+
+struct ScrollBounds {
+  ksl::Value top, bottom, left, right;
+  static ScrollBounds Read(ksl::Context& ksl);
+  void Write(ksl::Context& ksl) const;
+};
+
+// Widens the bounds to the point (x, y), as a structure made there does.
+void WidenScrollBounds(ksl::Context& ksl, const ksl::Value& x, const ksl::Value& y);
+
+}  // namespace map_structures
