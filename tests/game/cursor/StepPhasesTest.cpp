@@ -232,5 +232,21 @@ TEST_F(StepPhases, TheHeaderSetsTheDepthTheBarFlagAndTheBlockedCursor) {
   Set(control, "fade_time", 0);
 }
 
+TEST_F(StepPhases, InTheTownTheFourthButtonTogglesTheBottomBarUnlessAWindowIsOpen) {
+  StartStep(2);
+  run->LogInsteadOf<"toggle_bottom_bar">();
+  run->LogInsteadOf<"sound_play">();
+  CallBuiltin("instance_destroy", {46});
+  for (const int32_t window : {-1, 3}) {
+    SetGlobal("g_town_window", window);
+    Mark();
+    StepPressing(kActFourth);
+    EXPECT_EQ(CountOf("sound_play", 19), window == -1 ? 1u : 0u) << window;
+    size_t toggles = 0;
+    for (size_t i = 0; i < run->Calls().size(); ++i) toggles += run->Calls()[i].name == "toggle_bottom_bar";
+    EXPECT_EQ(toggles, 1u) << "toggled once, and not again with window " << window;
+  }
+}
+
 }  // namespace
 }  // namespace game_test
