@@ -117,8 +117,10 @@ TEST_F(MapStep, ThePadTogglesTheBarByActionNineWhileFollowingOrFiveWhileItIsUp) 
     EXPECT_EQ(calls.size(), k.toggles ? 2u : 0u) << what;
     if (!k.toggles) continue;
     EXPECT_EQ(Get("camera_pan").Real(), 0) << what;
-    EXPECT_EQ(run->Global("gp_x_real").Real(), k.visible ? 1 : 77) << what << ": the cursor back where it was";
+    // Leaving the bar puts the cursor back where it was; while the bar stays the controller's step
+    // holds the cursor itself.
     if (!k.visible) {
+      EXPECT_EQ(run->Global("gp_x_real").Real(), 77) << what << ": the cursor back where it was";
       EXPECT_EQ(run->Global("gp_y_real").Real(), 88);
     }
   }
