@@ -12,6 +12,7 @@
 
 #include "runtime/Files/Object/Instance.h"
 #include "tests/game/battle/BattlePlayer.h"
+#include "tests/support/TestDisplay.h"
 #include "tests/support/TestPng.h"
 
 namespace {
@@ -60,6 +61,7 @@ class NavigationBattleRun : public battle_test::PlayedFight {
     }
     return best;
   }
+  void PlayTheDraftTheBagThePeekAndADie();
   bool InTheTray(CInstance* die) const {
     const double x = run->Variable(die, "x").Real(), y = run->Variable(die, "y").Real();
     return run->Variable(die, "nest").Real() == -1 && run->Variable(die, "active").Truth() &&
@@ -67,7 +69,7 @@ class NavigationBattleRun : public battle_test::PlayedFight {
   }
 };
 
-TEST_F(NavigationBattleRun, ThePadWalksTheDraftTheBagAndThePeekAndCarriesADie) {
+void NavigationBattleRun::PlayTheDraftTheBagThePeekAndADie() {
   StartFight("weasel", kSeed, 1);
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(run->Global("g_gamepad_mode_enabled").Truth()) << "a pad at the start turns gamepad mode on";
@@ -131,6 +133,17 @@ TEST_F(NavigationBattleRun, ThePadWalksTheDraftTheBagAndThePeekAndCarriesADie) {
   EXPECT_EQ(run->Variable(die, "nest").Real(), -1) << "home in the tray";
   EXPECT_FALSE(run->Variable(die, "dragged").Truth());
   EXPECT_EQ(Current().Real(), die->id) << "the cursor back on the die";
+}
+
+TEST_F(NavigationBattleRun, ThePadWalksTheDraftTheBagAndThePeekAndCarriesADie) { PlayTheDraftTheBagThePeekAndADie(); }
+
+TEST_F(NavigationBattleRun, ThePadCarriesADieInAWindowOnADisplay) {
+  TestDisplay display;
+  if (!display.Available()) GTEST_SKIP() << "no display";
+  PlayTheDraftTheBagThePeekAndADie();
+  // The window goes before the display guard puts the old display back.
+  EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
+  run.reset();
 }
 
 }  // namespace
