@@ -63,6 +63,8 @@ void TownBottomBarToggle(ksl::Context& ksl);
 void CurrentTargetUpkeep(ksl::Context& ksl, StepLocals& step);
 void DirectionInput(ksl::Context& ksl, StepLocals& step);
 void DirectionBranch(ksl::Context& ksl, StepLocals& step);
+// The end of every gamepad-mode step: reticle, map states, clamp, idle timer, shop glide, pointer.
+void StepTail(ksl::Context& ksl, const StepLocals& step);
 // The screens' own rules for a direction.
 void TownWindowFiveMove(ksl::Context& ksl, const StepLocals& step);
 void TownGridMove(ksl::Context& ksl, const StepLocals& step);

@@ -6,9 +6,8 @@
 // refreshes the input actions: the step reads the previous frame's actions, and a press moves the
 // cursor one frame after it was made.
 //
-// Not built yet: the no-direction upkeep, the sticks and map cursor, the back action, the tail
-// (reticle follow, cursor clamp, gp_x and gp_y from gp_x_real and gp_y_real) and the keyboard and
-// mouse branch; until then the pointer stays where the screens put it.
+// Not built yet: the no-direction upkeep, the sticks and map cursor, the back action, the shortcut
+// buttons and the keyboard and mouse branch.
 #include "game/cursor/NavigationStep.h"
 
 KV_GLOBAL(g_gamepad_mode_enabled);
@@ -18,11 +17,18 @@ using namespace cursor;
 
 namespace {
 
+void Navigate(ksl::Context& ksl, StepLocals& step);
+
 void GamepadBlock(ksl::Context& ksl) {
   StepLocals step;
   GamepadHeader(ksl, step);
   SliderMovedByThePad(ksl, step);
-  if (step.slider_dragged) return;
+  if (!step.slider_dragged) Navigate(ksl, step);
+  StepTail(ksl, step);
+}
+
+// The phases that a dragged slider skips.
+void Navigate(ksl::Context& ksl, StepLocals& step) {
   ReleaseWhileBlocked(ksl, step);
   MapInventoryJump(ksl);
   RightShoulderPeek(ksl);

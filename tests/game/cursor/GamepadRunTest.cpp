@@ -166,10 +166,11 @@ TEST_F(GamepadRun, ThePadsAOnAWoundButtonPressesItAsTheMouseDoes) {
     const int32_t y =
         int32_t(std::lround((Get(wound, *run, "bbox_top").Real() + Get(wound, *run, "bbox_bottom").Real()) / 2));
     if (pads > 0) {
-      // Where the navigation step would have put the cursor.
-      run->SetGlobal("gp_x", x);
-      run->SetGlobal("gp_y", y);
+      // The cursor on the wound button: the step puts the pointer on its middle.
+      CallScript(ScriptNamed("gp_reticle_set_target"), {wound->id}, run->Instances(kObjControl).front());
       run->Frames(2);
+      EXPECT_EQ(run->Global("gp_x").Real(), x);
+      EXPECT_EQ(run->Global("gp_y").Real(), y);
       EXPECT_TRUE(Get(wound, *run, "mouseover").Truth()) << "the pointer is the reticle's point";
       run->PadButton(0, kPadA, true);
       run->Frames(1);

@@ -1,8 +1,8 @@
 // The navigation step in a battle against the weasel, played with a pad connected at the start:
-// as the draft's dice fly in the cursor stands on the top-left tray die; Y takes it to the hero's
-// top-left item slot; the right shoulder held peeks at the
-// enemy's side and its release brings it back; A on a tray die picks it up and the cursor stands
-// on its drop target, and B sends the die home to the tray.
+// as the draft's dice fly in the cursor (and the pointer) stands on the top-left tray die; A picks
+// it up and the cursor stands on its drop target, and B sends the die home to the tray; Y takes
+// the cursor to the hero's top-left item slot, where the frame shows the reticle; the right
+// shoulder held peeks at the enemy's side and its release brings it back.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +12,7 @@
 
 #include "runtime/Files/Object/Instance.h"
 #include "tests/game/battle/BattlePlayer.h"
+#include "tests/game/cursor/ReticlePixels.h"
 #include "tests/support/TestDisplay.h"
 #include "tests/support/TestPng.h"
 
@@ -81,6 +82,25 @@ void NavigationBattleRun::PlayTheDraftTheBagThePeekAndADie() {
     return first != nullptr && Current().Real() == first->id;
   })) << "the cursor is not on the top-left tray die";
 
+  // A on a tray die picks it up: the cursor stands on its drop target; B sends it home.
+  CInstance* die = TopLeft(kObjDie, [&](CInstance* d) { return InTheTray(d); });
+  ASSERT_NE(die, nullptr);
+  ASSERT_TRUE(Until([&] { return TakeableDie() != nullptr && Current().Real() == die->id; }, 300));
+  const Point at = Middle(die);
+  EXPECT_EQ(run->Global("gp_x").Real(), at.x) << "the pointer on the die's middle";
+  EXPECT_EQ(run->Global("gp_y").Real(), at.y);
+  run->PadButton(0, kPadA, true);
+  ASSERT_TRUE(Until([&] { return run->Variable(Control(), "gp_die_grabbed").Truth(); }, 10)) << "A picked nothing";
+  EXPECT_TRUE(run->Variable(die, "dragged").Truth());
+  EXPECT_TRUE(Field(Current(), "target") != 0) << "the cursor on a drop target";
+  run->PadButton(0, kPadA, false);
+  run->Frames(2);
+  Tap(kPadB);
+  ASSERT_TRUE(Until([&] { return !run->Variable(Control(), "gp_die_grabbed").Truth(); }, 20)) << "B did not drop it";
+  EXPECT_EQ(run->Variable(die, "nest").Real(), -1) << "home in the tray";
+  EXPECT_FALSE(run->Variable(die, "dragged").Truth());
+  EXPECT_EQ(Current().Real(), die->id) << "the cursor back on the die";
+
   // Y: the hero's top-left item slot.
   Tap(kPadY);
   ASSERT_TRUE(Until([&] { return IsObject(Current(), kObjInvBtn); }, 10)) << "Y took the cursor nowhere";
@@ -95,15 +115,16 @@ void NavigationBattleRun::PlayTheDraftTheBagThePeekAndADie() {
   }
   ASSERT_NE(slot, nullptr);
   EXPECT_EQ(Current().Real(), slot->id);
-  // The frame the player sees at the bag: the battle on screen.
+  // The frame the player sees at the bag: the reticle's corners round the slot.
+  run->Frames(40);
+  const Value bounds = run->Variable(Control(), "gp_reticle_bounds");
+  const double drawn[4] = {battle::At(bounds, 0).Real(), battle::At(bounds, 1).Real(), battle::At(bounds, 2).Real(),
+                           battle::At(bounds, 3).Real()};
+  EXPECT_NEAR(drawn[0], run->Variable(slot, "bbox_left").Real(), 4) << "the reticle stands round the slot";
+  EXPECT_NEAR(drawn[2], run->Variable(slot, "bbox_top").Real(), 4);
   const std::string png = (dir / "bag.png").string();
   ASSERT_TRUE(run->WriteFramePng(png));
-  int w = 0, h = 0;
-  const std::vector<uint8_t> rgba = test_png::Read(png, &w, &h);
-  ASSERT_GT(w, 0);
-  size_t differing = 0;
-  for (size_t i = 4; i < rgba.size(); i += 4) differing += rgba[i] != rgba[0] || rgba[i + 1] != rgba[1];
-  EXPECT_GT(differing, rgba.size() / 40) << "the battle shows";
+  EXPECT_TRUE(game_test::ReticleCornersIn(png, drawn).All()) << "the reticle's corners show round the slot";
 
   // The right shoulder held peeks at the enemy's side; its release brings the cursor back.
   run->PadButton(0, kPadRightShoulder, true);
@@ -115,24 +136,6 @@ void NavigationBattleRun::PlayTheDraftTheBagThePeekAndADie() {
   run->PadButton(0, kPadRightShoulder, false);
   ASSERT_TRUE(Until([&] { return Current().Real() == slot->id; }, 10)) << "the release did not bring it back";
 
-  // A on a tray die picks it up: the cursor stands on its drop target; B sends it home.
-  CInstance* die = TakeableDie();
-  ASSERT_NE(die, nullptr);
-  const Point at = Middle(die);
-  run->SetGlobal("gp_x", at.x);  // where the step's tail will put the pointer
-  run->SetGlobal("gp_y", at.y);
-  run->Frames(2);
-  run->PadButton(0, kPadA, true);
-  ASSERT_TRUE(Until([&] { return run->Variable(Control(), "gp_die_grabbed").Truth(); }, 10)) << "A picked nothing";
-  EXPECT_TRUE(run->Variable(die, "dragged").Truth());
-  EXPECT_TRUE(Field(Current(), "target") != 0) << "the cursor on a drop target";
-  run->PadButton(0, kPadA, false);
-  run->Frames(2);
-  Tap(kPadB);
-  ASSERT_TRUE(Until([&] { return !run->Variable(Control(), "gp_die_grabbed").Truth(); }, 20)) << "B did not drop it";
-  EXPECT_EQ(run->Variable(die, "nest").Real(), -1) << "home in the tray";
-  EXPECT_FALSE(run->Variable(die, "dragged").Truth());
-  EXPECT_EQ(Current().Real(), die->id) << "the cursor back on the die";
 }
 
 TEST_F(NavigationBattleRun, ThePadWalksTheDraftTheBagAndThePeekAndCarriesADie) { PlayTheDraftTheBagThePeekAndADie(); }

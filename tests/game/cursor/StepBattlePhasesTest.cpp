@@ -62,7 +62,7 @@ TEST_F(StepBattlePhases, ThePauseMenuKeepsTheTargetAndTheNestRowsRecoverALostOne
   EXPECT_EQ(Current(), wound) << "given back when the menu closes";
   EXPECT_EQ(Real(control, "gp_backup_btn"), -1);
   EXPECT_EQ(Real(control, "gp_axis_lock"), 0);
-  EXPECT_EQ(Real(control, "gp_invisible_frames"), 30) << "the reticle snaps back";
+  EXPECT_EQ(Real(control, "gp_invisible_frames"), 0) << "the reticle snapped back at the step's end";
 
   // A placed die that left the view: the nest row waits 15 steps, then takes the row's target.
   const Value kept = Die(200, 60, 1), lost = Die(170, 60, 1);
@@ -73,7 +73,7 @@ TEST_F(StepBattlePhases, ThePauseMenuKeepsTheTargetAndTheNestRowsRecoverALostOne
   Set(lost, "x", 900);
   Set(control, "gp_cursor_cooldown", -1);
   Step();
-  EXPECT_EQ(Real(control, "gp_cursor_cooldown"), 15);
+  EXPECT_EQ(Real(control, "gp_cursor_cooldown"), 14) << "15, counted down at the step's end";
   EXPECT_EQ(Current(), lost) << "kept while waiting";
   Set(control, "gp_cursor_cooldown", 0);
   Step();

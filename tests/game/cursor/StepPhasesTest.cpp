@@ -227,8 +227,9 @@ TEST_F(StepPhases, TheHeaderSetsTheDepthTheBarFlagAndTheBlockedCursor) {
   SetGlobal("gp_x_real", 50);
   Step();
   EXPECT_EQ(Current().Real(), -1);
-  EXPECT_EQ(Real(control, "gp_cursor_cooldown"), 3);
-  EXPECT_EQ(run->Global("gp_x_real").Real(), -1);
+  EXPECT_EQ(Real(control, "gp_cursor_cooldown"), 2) << "re-armed to 3, counted down at the step's end";
+  EXPECT_EQ(run->Global("gp_x_real").Real(), 0) << "no cursor: clamped into the view's corner";
+  EXPECT_EQ(run->Global("gp_x").Real(), 0);
   Set(control, "fade_time", 0);
 }
 
