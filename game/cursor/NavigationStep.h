@@ -65,6 +65,10 @@ void DirectionInput(ksl::Context& ksl, StepLocals& step);
 void DirectionBranch(ksl::Context& ksl, StepLocals& step);
 // The end of every gamepad-mode step: reticle, map states, clamp, idle timer, shop glide, pointer.
 void StepTail(ksl::Context& ksl, const StepLocals& step);
+// Outside gamepad mode: the journal's keys, prompt and wheel.
+void MouseModeJournal(ksl::Context& ksl);
+// In every mode, last: the processor boost and draw_end.
+void StepEnd(ksl::Context& ksl);
 // The screens' own rules for a direction.
 void TownWindowFiveMove(ksl::Context& ksl, const StepLocals& step);
 void TownGridMove(ksl::Context& ksl, const StepLocals& step);

@@ -6,8 +6,8 @@
 // refreshes the input actions: the step reads the previous frame's actions, and a press moves the
 // cursor one frame after it was made.
 //
-// Not built yet: the no-direction upkeep, the sticks and map cursor, the back action, the shortcut
-// buttons and the keyboard and mouse branch.
+// Not built yet: the no-direction upkeep, the sticks and map cursor, the back action and the
+// shortcut buttons.
 #include "game/cursor/NavigationStep.h"
 
 KV_GLOBAL(g_gamepad_mode_enabled);
@@ -58,5 +58,10 @@ KV_OBJECT_EVENT(obj_control, Step, 1) {
   EnemySwapKeys(ksl);
   MapUnlockSwitch(ksl);
   ItemMenuReticle(ksl);
-  if (ksl.global[v_g_gamepad_mode_enabled].Get().Truth()) GamepadBlock(ksl);
+  if (ksl.global[v_g_gamepad_mode_enabled].Get().Truth()) {
+    GamepadBlock(ksl);
+  } else {
+    MouseModeJournal(ksl);
+  }
+  StepEnd(ksl);
 }

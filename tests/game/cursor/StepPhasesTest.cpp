@@ -249,5 +249,50 @@ TEST_F(StepPhases, InTheTownTheFourthButtonTogglesTheBottomBarUnlessAWindowIsOpe
   }
 }
 
+TEST_F(StepPhases, OutsideGamepadModeTheJournalsKeysPressItsPageButtonsAndDrawEndFollowsThePauseMenu) {
+  StartStep(2);
+  SetGlobal("g_gamepad_mode_enabled", false);
+  const Value journal = Make(kObjJournalNew);
+  Set(journal, "menu_min", 1);
+  Set(journal, "menu_max", 5);
+  Set(journal, "tutorials_prompt_mouseover", false);
+  CallBuiltin("instance_destroy", {kObjBtn});
+  const Value leftPage = Button(168, 100, 100), rightPage = Button(169, 300, 100);
+  struct Case {
+    const char* what;
+    std::vector<int32_t> keys;
+    double page;  // from page 3
+  };
+  const std::vector<Case> cases = {
+      {"A", {65}, 2}, {"Left", {37}, 2}, {"S", {83}, 4}, {"Right", {39}, 4}, {"A with S: the left only", {65, 83}, 2},
+      {"no key", {}, 3},
+  };
+  for (const Case& c : cases) {
+    Set(journal, "menu", 3);
+    for (const Value& b : {leftPage, rightPage}) Set(b, "active", true), Set(b, "visible", true);
+    for (int32_t k : c.keys) Key(k, true, true);
+    Step();
+    for (int32_t k : c.keys) Key(k, false);
+    EXPECT_EQ(Real(journal, "menu"), c.page) << c.what;
+  }
+  CallBuiltin("instance_destroy", {journal});
+  CallBuiltin("instance_destroy", {kObjBtn});
+  Step();
+  EXPECT_TRUE(Get(control, "draw_end").Truth());
+  const Value menu = Make(kObjIngameMenu);
+  Set(menu, "destroying", false);
+  Step();
+  EXPECT_FALSE(Get(control, "draw_end").Truth()) << "the pause menu open";
+  const Value test = Make(kObjSoundtest);
+  Set(test, "destroying", false);
+  Step();
+  EXPECT_TRUE(Get(control, "draw_end").Truth()) << "the sound test over it";
+  Set(test, "destroying", true);
+  Step();
+  EXPECT_FALSE(Get(control, "draw_end").Truth()) << "the sound test closing";
+  CallBuiltin("instance_destroy", {test});
+  CallBuiltin("instance_destroy", {menu});
+}
+
 }  // namespace
 }  // namespace game_test
