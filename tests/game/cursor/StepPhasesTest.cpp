@@ -294,5 +294,34 @@ TEST_F(StepPhases, OutsideGamepadModeTheJournalsKeysPressItsPageButtonsAndDrawEn
   CallBuiltin("instance_destroy", {menu});
 }
 
+TEST_F(StepPhases, TheTailShakesTheReticleForEightStepsAndPutsThePointerOnTheTarget) {
+  StartStep(2);
+  const Value b = Button(5, 100, 100);
+  SetCurrent(b);
+  Set(control, "gp_invisible_frames", 0);  // no snap: the drawn frame stays where the test puts it
+  Set(control, "gp_reticle_bounds", Array({100, 120, 100, 120}));
+  Set(control, "gp_end_reached_timer", 0);
+  Set(control, "gp_end_reached_xshift", 2);
+  Set(control, "gp_end_reached_yshift", 0);
+  State(kActRight, kHeld, true);  // the shake lasts while the direction that ran into the end is held
+  Step();
+  EXPECT_EQ(Reals(Get(control, "gp_reticle_bounds")), (std::vector<double>{104, 124, 100, 120})) << "round(4 cos 0)";
+  int32_t steps = 1;
+  while (Real(control, "gp_end_reached_timer") > -1 && steps < 20) {
+    Step();
+    ++steps;
+  }
+  EXPECT_EQ(steps, 8) << "a shift of 2 at 0.25 a step";
+  ClearInput();
+  EXPECT_EQ(run->Global("gp_x").Real(), 110) << "the pointer on the target's middle";
+  EXPECT_EQ(run->Global("gp_y").Real(), 110);
+  Set(control, "gp_town_grid_x", 2);
+  Step();
+  EXPECT_EQ(Real(control, "gp_town_grid_x"), 2) << "kept in the town";
+  run->EnterRoom(3);
+  Step();
+  EXPECT_EQ(Real(control, "gp_town_grid_x"), 1) << "reset elsewhere";
+}
+
 }  // namespace
 }  // namespace game_test
