@@ -74,6 +74,13 @@ void TownWindowFiveMove(ksl::Context& ksl, const StepLocals& step);
 void TownGridMove(ksl::Context& ksl, const StepLocals& step);
 // False when the battle's rules do not serve the direction (no battle, a pause menu, a drag ...).
 bool BattleMove(ksl::Context& ksl, StepLocals& step);
+// The first modal button (a dialogue's, a popup's, the unlock notice's continue) in instance
+// order, -1 for none; taking it makes it current, except while a battle item choice is pending
+// (false then). The map paused by a transit or its alarm 4 (or, when asked, its fishing).
+Value FirstModalButton(ksl::Context& ksl);
+bool TakeTheModalButton(ksl::Context& ksl, const Value& button);
+bool MapPaused(ksl::Context& ksl, bool fishingToo);
+void NoDirectionUpkeep(ksl::Context& ksl, const StepLocals& step);
 // A battle item use waits for a die to be chosen (can_discard, can, relocate or keep_one).
 bool ItemChoicePending(ksl::Context& ksl);
 

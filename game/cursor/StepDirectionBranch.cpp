@@ -15,6 +15,7 @@ KV_VARIABLE(bbox_top);
 KV_VARIABLE(is_unlock_continue);
 KV_VARIABLE(paused_by_transit);
 KV_VARIABLE(alarm);
+KV_VARIABLE(fishing);
 KV_GLOBAL(g_town_window);
 KV_GLOBAL(can_discard);
 KV_GLOBAL(can);
@@ -38,29 +39,37 @@ bool Modal(ksl::Context& ksl, const ksl::Target& b) {
 // The first modal button in instance order takes the cursor, unless a battle item choice is
 // pending (the free cursor then serves it). True while something modal owns the cursor.
 bool ModalOwnsTheCursor(ksl::Context& ksl) {
-  auto& s = ksl.self;
   bool modal = Exists(ksl, kObjNewUnlock);
-  for (int32_t n = 0; n < InstanceCount(ksl, kObjBtn); ++n) {
-    const Value b = InstanceAt(ksl, kObjBtn, n);
-    if (!Modal(ksl, Of(b))) continue;
-    modal = true;
-    if (Room() == kRoomBattle && ItemChoicePending(ksl)) {
-      modal = false;
-    } else {
-      s[v_gp_current_btn] = b;
-      if (s[v_gp_btn_autohover].Get() == Value(-1)) s[v_gp_battle_draft_ended] = false;
-    }
-    break;
-  }
-  if (!modal && Exists(ksl, kObjMap)) {
-    const ksl::Target map = ksl.Instances(kObjMap);
-    modal = map[v_paused_by_transit].Get().Truth() || map[v_alarm][4].Get() > Value(0.5);
-  }
-  s[v_gp_in_dialogue] = modal;
+  const Value b = FirstModalButton(ksl);
+  if (b != Value(-1)) modal = TakeTheModalButton(ksl, b);
+  if (!modal) modal = MapPaused(ksl, false);
+  ksl.self[v_gp_in_dialogue] = modal;
   return modal;
 }
 
 }  // namespace
+
+Value FirstModalButton(ksl::Context& ksl) {
+  for (int32_t n = 0; n < InstanceCount(ksl, kObjBtn); ++n) {
+    const Value b = InstanceAt(ksl, kObjBtn, n);
+    if (Modal(ksl, Of(b))) return b;
+  }
+  return -1;
+}
+
+bool TakeTheModalButton(ksl::Context& ksl, const Value& b) {
+  if (Room() == kRoomBattle && ItemChoicePending(ksl)) return false;
+  ksl.self[v_gp_current_btn] = b;
+  if (ksl.self[v_gp_btn_autohover].Get() == Value(-1)) ksl.self[v_gp_battle_draft_ended] = false;
+  return true;
+}
+
+bool MapPaused(ksl::Context& ksl, bool fishingToo) {
+  if (!Exists(ksl, kObjMap)) return false;
+  const ksl::Target map = ksl.Instances(kObjMap);
+  return map[v_paused_by_transit].Get().Truth() || map[v_alarm][4].Get() > Value(0.5) ||
+         (fishingToo && map[v_fishing].Get().Truth());
+}
 
 bool ItemChoicePending(ksl::Context& ksl) {
   auto& g = ksl.global;

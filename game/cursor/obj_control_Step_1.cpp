@@ -6,8 +6,7 @@
 // refreshes the input actions: the step reads the previous frame's actions, and a press moves the
 // cursor one frame after it was made.
 //
-// Not built yet: the no-direction upkeep, the sticks and map cursor, the back action and the
-// shortcut buttons.
+// Not built yet: the sticks and map cursor, the back action and the shortcut buttons.
 #include "game/cursor/NavigationStep.h"
 
 KV_GLOBAL(g_gamepad_mode_enabled);
@@ -47,7 +46,11 @@ void Navigate(ksl::Context& ksl, StepLocals& step) {
   TownBottomBarToggle(ksl);
   CurrentTargetUpkeep(ksl, step);
   DirectionInput(ksl, step);
-  if (step.dx != 0 || step.dy != 0) DirectionBranch(ksl, step);
+  if (step.dx != 0 || step.dy != 0) {
+    DirectionBranch(ksl, step);
+  } else {
+    NoDirectionUpkeep(ksl, step);
+  }
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
 // The navigation step in the town, played with a pad connected at the start: with every building
-// open and the cursor on the middle building of the bottom row, d-pad presses walk every building
-// of the grid and out to the shop's quick button.
+// open the cursor takes the middle building of the bottom row by itself, and d-pad presses walk
+// every building of the grid and out to the shop's quick button.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "runtime/Files/Code/CodeVariable.h"
 #include "runtime/Files/Object/Instance.h"
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/setup/SetupTestSupport.h"
@@ -73,14 +72,11 @@ void NavigationTownRun::WalkTheTown() {
   run->Frames(120);
   ASSERT_TRUE(run->Global("g_gamepad_mode_enabled").Truth());
   ASSERT_EQ(run->Global("g_town_window").Real(), -1) << "no window open";
-  // The cursor on the grid's middle, as the step's upkeep without a direction takes it.
-  CallScript(ScriptNamed("gp_town_init_vars"), {}, Control());
+  // With nothing pressed the cursor takes the grid's middle by itself.
   const Value grid = run->Variable(Control(), "gp_town_grid");
   for (int32_t r = 0; r < 2; ++r) {
     for (int32_t c = 0; c < 3; ++c) ASSERT_GE(ArrayAt(ArrayAt(grid, r), c).Real(), 0) << "cell " << r << "," << c;
   }
-  Variable_SetOnObject(Control(), Variable_GetSlotForName("gp_current_btn"), ARRAY_NO_INDEX,
-                       ArrayAt(ArrayAt(grid, 1), 1).Raw());
   ASSERT_EQ(Standing(), "building 5");
   struct Press {
     int32_t button;

@@ -188,6 +188,7 @@ TEST_F(StepBattlePhases, TheDraftCursorJumpsToTheTopLeftTrayDieOnScreen) {
   Set(control, "gp_battle_previous_dice_drafted", -1);
   Set(control, "gp_battle_draft_ended", false);
   const Value off = Die(-100, -100, -1);
+  Set(control, "gp_cursor_cooldown", 10);  // the upkeep without a direction waits: the draft's own clearing shows
   Step();
   EXPECT_EQ(Current().Real(), -1) << "every tray die off screen: no target";
   EXPECT_EQ(Real(control, "gp_battle_previous_dice_drafted"), -1) << "tried again next step";
@@ -205,6 +206,59 @@ TEST_F(StepBattlePhases, TheDraftCursorJumpsToTheTopLeftTrayDieOnScreen) {
   Step();
   EXPECT_TRUE(Get(control, "gp_battle_draft_ended").Truth());
   (void)off;
+}
+
+}  // namespace
+}  // namespace game_test
+
+namespace game_test {
+namespace {
+
+// Without a direction the cursor takes a target by itself once its cooldown has run down.
+TEST_F(StepBattlePhases, WithoutADirectionTheCursorTakesTheAskedTargetElseTheTopLeftFreeDie) {
+  SetGlobal("g_tutorial_beaten", true);
+  SetGlobal("dice_drafted", 2);
+  Set(control, "gp_battle_previous_dice_drafted", 2);
+  Set(control, "gp_battle_draft_ended", false);
+  Set(control, "gp_cursor_cooldown", 0);
+  Die(10, 10, -1, {{"anchored", true}});
+  Die(12, 12, -1, {{"target", true}});
+  Die(14, 14, 1);
+  const Value free = Die(150, 150, -1), nearer = Die(100, 150, -1);
+  const Value asked = Side(kObjWoundBtn, 300, 200, 0);
+  Set(control, "gp_btn_autohover", asked);
+  Step();
+  EXPECT_EQ(Current(), asked) << "the asked target first";
+  EXPECT_EQ(Real(control, "gp_btn_autohover"), -1) << "asked once";
+  SetCurrent(-1);
+  Step();
+  EXPECT_EQ(Current(), nearer) << "the top-left free die";
+  EXPECT_EQ(Get(control, "gp_battle_last_die"), nearer);
+  SetCurrent(-1);
+  Set(control, "gp_cursor_cooldown", 2);
+  Step();
+  EXPECT_EQ(Current().Real(), -1) << "not while the cooldown runs";
+  (void)free;
+}
+
+TEST_F(StepBattlePhases, InThePauseMenuTheTopmostEntryIsTaken) {
+  run->EnterRoom(2);
+  CallBuiltin("instance_destroy", {kObjBtn});
+  SetGlobal("g_town_window", 3);  // no town grid default
+  const Value menu = Make(kObjIngameMenu);
+  Set(menu, "destroying", false);
+  Set(menu, "anim_counter", 10);
+  Set(menu, "anim_counter_max", 10);
+  Set(menu, "return_btn", -1);
+  SetGlobal("g_menu_current", 0);
+  SetGlobal("g_menu_buttons", Array({Array({5})}));  // the page's buttons
+  const Value lower = Button(5, 10, 120), upper = Button(5, 200, 60);
+  Set(control, "gp_cursor_cooldown", 0);
+  SetCurrent(-1);
+  Step();
+  EXPECT_EQ(Current(), upper) << "the smallest y";
+  CallBuiltin("instance_destroy", {menu});
+  (void)lower;
 }
 
 }  // namespace
