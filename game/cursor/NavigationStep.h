@@ -81,6 +81,8 @@ Value FirstModalButton(ksl::Context& ksl);
 bool TakeTheModalButton(ksl::Context& ksl, const Value& button);
 bool MapPaused(ksl::Context& ksl, bool fishingToo);
 void NoDirectionUpkeep(ksl::Context& ksl, const StepLocals& step);
+// The nearest target in the pressed direction on every other screen.
+void OtherScreensMove(ksl::Context& ksl, const StepLocals& step);
 // A battle item use waits for a die to be chosen (can_discard, can, relocate or keep_one).
 bool ItemChoicePending(ksl::Context& ksl);
 

@@ -93,7 +93,7 @@ void DirectionBranch(ksl::Context& ksl, StepLocals& step) {
       return;
     }
   }
-  BattleMove(ksl, step);
+  if (!BattleMove(ksl, step)) OtherScreensMove(ksl, step);
 }
 
 }  // namespace cursor

@@ -1,0 +1,56 @@
+// Direction presses on a screen without a layout of its own (a menu of buttons): the cursor goes
+// to the cheapest target beyond the current one in the pressed direction, and stays when there
+// is none.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/game/cursor/StepTestSupport.h"
+
+namespace game_test {
+namespace {
+
+using ksl::Value;
+
+class StepOtherScreens : public StepRun {
+ public:
+  void SetUp() override {
+    StartStep(2);
+    CallBuiltin("instance_destroy", {80});  // every selectable: the screen is the test's buttons alone
+    CallBuiltin("instance_destroy", {46});
+    SetGlobal("g_town_window", 4);  // a window of buttons: no grid, no window-5 bands
+    SetGlobal("g_paused", false);
+    Set(control, "gp_cursor_cooldown", 10);  // no automatic pick between the presses
+  }
+  Value Move(const Value& from, int32_t action) {
+    SetCurrent(from);
+    StepPressing(action);
+    return Current();
+  }
+};
+
+TEST_F(StepOtherScreens, ThePressGoesToTheNearestTargetThatWayAndStaysWhereThereIsNone) {
+  const Value top = Button(5, 200, 60), below = Button(5, 200, 100), offset = Button(5, 260, 100);
+  const Value right = Button(5, 290, 60), bottom = Button(5, 200, 140);
+  struct Case {
+    const char* what;
+    Value from;
+    int32_t action;
+    Value to;
+  };
+  const std::vector<Case> cases = {
+      {"down: the button straight below beats the offset one", top, kActDown, below},
+      {"down again", below, kActDown, bottom},
+      {"down from the last: stays", bottom, kActDown, bottom},
+      {"up", bottom, kActUp, below},
+      {"right along the row", top, kActRight, right},
+      {"right from the row's end: stays", right, kActRight, right},
+      {"left from the offset one: the one beside it", offset, kActLeft, below},
+      {"right from below: the offset one", below, kActRight, offset},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Move(c.from, c.action), c.to) << c.what;
+}
+
+}  // namespace
+}  // namespace game_test
