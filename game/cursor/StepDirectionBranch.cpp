@@ -16,6 +16,17 @@ KV_VARIABLE(is_unlock_continue);
 KV_VARIABLE(paused_by_transit);
 KV_VARIABLE(alarm);
 KV_VARIABLE(fishing);
+KV_VARIABLE(gp_end_reached_enabled);
+KV_VARIABLE(gp_end_reached);
+KV_VARIABLE(gp_end_reached_hold_only);
+KV_VARIABLE(gp_end_reached_mult);
+KV_VARIABLE(gp_end_reached_xshift);
+KV_VARIABLE(gp_end_reached_yshift);
+KV_VARIABLE(gp_end_reached_timer);
+KV_VARIABLE(gp_reticle_bounds);
+KV_VARIABLE(gp_reticle_bounds_dest);
+KV_VARIABLE(gp_dir_held_time);
+KV_DECLARE_SCRIPT(sound_play);
 KV_GLOBAL(g_town_window);
 KV_GLOBAL(can_discard);
 KV_GLOBAL(can);
@@ -26,6 +37,8 @@ namespace cursor {
 namespace {
 
 constexpr int32_t kTownWindowClass = 5;
+constexpr int32_t kSoundEndReached = 79;
+constexpr double kRepeatDelay = 24;
 
 bool Shows(const ksl::Target& b) { return b[v_active].Get().Truth() && b[v_visible].Get().Truth(); }
 
@@ -77,13 +90,13 @@ bool ItemChoicePending(ksl::Context& ksl) {
          g[v_keep_one].Get().Truth();
 }
 
-void DirectionBranch(ksl::Context& ksl, StepLocals& step) {
-  if (ModalOwnsTheCursor(ksl)) return;
+namespace {
+
+// The screen's own rules for the direction.
+void ScreenMove(ksl::Context& ksl, StepLocals& step) {
   auto& s = ksl.self;
-  step.prev_btn = s[v_gp_current_btn].Get();
-  const bool onATarget = Live(ksl, step.prev_btn);
   const Value window = ksl.global[v_g_town_window].Get();
-  if (Room() == kRoomTown && !Exists(ksl, kObjIngameMenu) && onATarget) {
+  if (Room() == kRoomTown && !Exists(ksl, kObjIngameMenu) && Live(ksl, step.prev_btn)) {
     if (window == Value(kTownWindowClass)) {
       TownWindowFiveMove(ksl, step);
       return;
@@ -94,6 +107,35 @@ void DirectionBranch(ksl::Context& ksl, StepLocals& step) {
     }
   }
   if (!BattleMove(ksl, step)) OtherScreensMove(ksl, step);
+}
+
+// A press that moved nothing: a sound and a shake toward the press, once per hold.
+void EndReached(ksl::Context& ksl, const StepLocals& step) {
+  auto& s = ksl.self;
+  const Value current = s[v_gp_current_btn].Get();
+  if (!s[v_gp_end_reached_enabled].Get().Truth() || current == Value(-1) || current != step.prev_btn ||
+      s[v_gp_end_reached].Get().Truth() || Exists(ksl, kObjSoundtest)) {
+    return;
+  }
+  if (Exists(ksl, kObjJournalNew) && step.dx != 0) return;
+  if (s[v_gp_dir_held_time].Get() >= Value(kRepeatDelay) || !s[v_gp_end_reached_hold_only].Get().Truth()) {
+    ksl.Call(ksl_Script_sound_play, kSoundEndReached);
+    const Value mult = s[v_gp_end_reached_mult].Get();
+    s[v_gp_end_reached_xshift] = Value(step.dx) * mult;
+    s[v_gp_end_reached_yshift] = Value(step.dy) * mult;
+    s[v_gp_end_reached_timer] = 0;
+    s[v_gp_reticle_bounds] = s[v_gp_reticle_bounds_dest].Get();
+  }
+  s[v_gp_end_reached] = true;
+}
+
+}  // namespace
+
+void DirectionBranch(ksl::Context& ksl, StepLocals& step) {
+  if (ModalOwnsTheCursor(ksl)) return;
+  step.prev_btn = ksl.self[v_gp_current_btn].Get();
+  ScreenMove(ksl, step);
+  EndReached(ksl, step);
 }
 
 }  // namespace cursor

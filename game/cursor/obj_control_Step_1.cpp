@@ -6,8 +6,8 @@
 // refreshes the input actions: the step reads the previous frame's actions, and a press moves the
 // cursor one frame after it was made.
 //
-// Not built yet: the shop list's scrolling, the battle's areas 6 and 10 to 13, the end-reached
-// feedback, the sticks and map cursor, the back action and the shortcut buttons.
+// Not built yet: the shop list's scrolling, the battle's areas 6 and 10 to 13, the sticks and map
+// cursor, the back action and the shortcut buttons.
 #include "game/cursor/NavigationStep.h"
 
 KV_GLOBAL(g_gamepad_mode_enabled);

@@ -52,5 +52,29 @@ TEST_F(StepOtherScreens, ThePressGoesToTheNearestTargetThatWayAndStaysWhereThere
   for (const Case& c : cases) EXPECT_EQ(Move(c.from, c.action), c.to) << c.what;
 }
 
+TEST_F(StepOtherScreens, APressThatFindsNothingShakesTheReticleOncePerHold) {
+  run->LogInsteadOf<"sound_play">();
+  const Value only = Button(5, 200, 60);
+  SetCurrent(only);
+  Mark();
+  Press(kActRight);
+  Step();
+  EXPECT_EQ(CountOf("sound_play", 79), 1u);
+  EXPECT_EQ(Real(control, "gp_end_reached_xshift"), 1.75) << "2, its first shake step played at the step's end";
+  EXPECT_EQ(Real(control, "gp_end_reached_yshift"), 0);
+  Settle(kActRight);
+  for (int32_t i = 0; i < 30; ++i) Step();
+  EXPECT_EQ(CountOf("sound_play", 79), 1u) << "no second sound while the direction stays held";
+  ClearInput();
+  Step();
+  EXPECT_FALSE(Get(control, "gp_end_reached").Truth());
+  Press(kActUp);
+  Press(kActLeft);
+  Step();
+  ClearInput();
+  EXPECT_EQ(CountOf("sound_play", 79), 2u) << "again after the release";
+  EXPECT_LT(Real(control, "gp_end_reached_yshift"), 0);
+}
+
 }  // namespace
 }  // namespace game_test
