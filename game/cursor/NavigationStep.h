@@ -63,6 +63,8 @@ void TownBottomBarToggle(ksl::Context& ksl);
 void CurrentTargetUpkeep(ksl::Context& ksl, StepLocals& step);
 void DirectionInput(ksl::Context& ksl, StepLocals& step);
 void DirectionBranch(ksl::Context& ksl, StepLocals& step);
+// B: a back or close button clicked (the nest row's stamina minus in battle, the journal's back).
+void BackAction(ksl::Context& ksl, StepLocals& step);
 // The end of every gamepad-mode step: reticle, map states, clamp, idle timer, shop glide, pointer.
 void StepTail(ksl::Context& ksl, const StepLocals& step);
 // Outside gamepad mode: the journal's keys, prompt and wheel.

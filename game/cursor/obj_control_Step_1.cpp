@@ -7,7 +7,7 @@
 // cursor one frame after it was made.
 //
 // Not built yet: the shop list's scrolling, the battle's areas 6 and 10 to 13, the sticks and map
-// cursor, the back action and the shortcut buttons.
+// cursor and the shortcut buttons.
 #include "game/cursor/NavigationStep.h"
 
 KV_GLOBAL(g_gamepad_mode_enabled);
@@ -24,6 +24,7 @@ void GamepadBlock(ksl::Context& ksl) {
   GamepadHeader(ksl, step);
   SliderMovedByThePad(ksl, step);
   if (!step.slider_dragged) Navigate(ksl, step);
+  BackAction(ksl, step);
   StepTail(ksl, step);
 }
 

@@ -136,5 +136,24 @@ TEST_F(StepBattleMoves, TheEnemysSideWalksItsIconsAndJumpsToItsDiceAndWounds) {
   EXPECT_EQ(move(wound, kActRight), wound);
 }
 
+TEST_F(StepBattleMoves, BackInTheNestRowsPressesTheRowsStaminaMinusElseTheFirstBackButton) {
+  run->LogInsteadOf<"sound_play">();
+  const Value minus = Thing(kObjStaminaBtn, 60, 70, {{"type", 1}, {"plus", false}, {"active", true}});
+  Set(minus, "pressed_count", 0);
+  const Value back = Button(129, 400, 20);
+  Set(back, "mouseover", false);
+  SetCurrent(rows[1][1]);
+  Set(control, "gp_cursor_select", 1);  // the row, as the last press in the rows left it
+  Mark();
+  StepPressing(kActBack);
+  EXPECT_EQ(CountOf("sound_play", 71), 0u) << "the stamina minus, no back button";
+  EXPECT_EQ(Real(control, "gp_cursor_area"), 1);
+  SetCurrent(items[0]);
+  Mark();
+  StepPressing(kActBack);
+  EXPECT_EQ(CountOf("sound_play", 71), 1u) << "elsewhere the first valid back button";
+  EXPECT_TRUE(Get(back, "mouseover").Truth());
+}
+
 }  // namespace
 }  // namespace game_test
