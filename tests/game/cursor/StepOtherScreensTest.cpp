@@ -76,5 +76,20 @@ TEST_F(StepOtherScreens, APressThatFindsNothingShakesTheReticleOncePerHold) {
   EXPECT_LT(Real(control, "gp_end_reached_yshift"), 0);
 }
 
+// A speech bubble's accept button pressed by B with no speech bubble up runs its action once.
+TEST_F(StepOtherScreens, BackOnAnAcceptButtonWithoutASpeechBubbleRunsItsActionOnce) {
+  run->LogInsteadOf<"tooltip_clear">();
+  run->LogInsteadOf<"clam_close">();
+  run->LogInsteadOf<"sound_play">();
+  const Value accept = Button(123, 200, 60);
+  Set(control, "speech_bubble_item", -1);
+  SetGlobal("g_e_inv", Array({Array({0})}));
+  ASSERT_TRUE(CallScript(ScriptNamed("gp_is_valid_btn"), {accept}, run->Instances(kObjControl).front()).Truth());
+  Mark();
+  StepPressing(kActBack);
+  EXPECT_EQ(CountOf("sound_play", 71), 1u);
+  EXPECT_EQ(CountOf("tooltip_clear", 0), 1u) << "the action ran once";
+}
+
 }  // namespace
 }  // namespace game_test
