@@ -95,6 +95,9 @@ bool Valid(ksl::Context& ksl, const Value& target);  // gp_is_valid_btn
 bool Pressed(ksl::Context& ksl, int32_t action);
 bool Released(ksl::Context& ksl, int32_t action);
 bool Held(ksl::Context& ksl, int32_t action);
+// A field of an instance that may not have it yet (screens still being built make theirs as
+// they go): undefined instead of the runtime's error.
+Value FieldOf(ksl::Context& ksl, const Value& target, const char* name);
 // |x + y| of an instance: the key of the top-left pick.
 double Diagonal(const Value& target);
 // Makes the target current and sends the reticle toward it (gp_reticle_set_target).

@@ -8,6 +8,7 @@ KV_GLOBAL(gp_x_real);
 KV_GLOBAL(gp_y_real);
 KV_FUNCTION(instance_number);
 KV_FUNCTION(instance_find);
+KV_FUNCTION(variable_instance_get);
 KV_DECLARE_SCRIPT(gp_is_valid_btn);
 KV_DECLARE_SCRIPT(gp_reticle_set_target);
 KV_DECLARE_SCRIPT(gp_get_bbox_center_x);
@@ -24,6 +25,10 @@ bool Valid(ksl::Context& ksl, const Value& target) { return ksl.Call(ksl_Script_
 bool Pressed(ksl::Context& ksl, int32_t action) { return ksl.Call(ksl_Script_input_pressed, action).Truth(); }
 bool Released(ksl::Context& ksl, int32_t action) { return ksl.Call(ksl_Script_input_released, action).Truth(); }
 bool Held(ksl::Context& ksl, int32_t action) { return ksl.Call(ksl_Script_input, action).Truth(); }
+
+Value FieldOf(ksl::Context& ksl, const Value& target, const char* name) {
+  return ksl.Call(f_variable_instance_get, target, name);
+}
 
 double Diagonal(const Value& target) { return std::fabs((Of(target)[v_x].Get() + Of(target)[v_y].Get()).Real()); }
 

@@ -16,9 +16,6 @@ KV_VARIABLE(mouseover);
 KV_VARIABLE(mouseover_time);
 KV_VARIABLE(sfx);
 KV_VARIABLE(object_index);
-KV_VARIABLE(slider);
-KV_VARIABLE(current_btn);
-KV_VARIABLE(menu);
 KV_VARIABLE(dragged);
 KV_GLOBAL(gp_x_real);
 KV_GLOBAL(gp_y_real);
@@ -107,11 +104,11 @@ void ClickTheBackButton(ksl::Context& ksl) {
 void JournalBack(ksl::Context& ksl, StepLocals& step) {
   if (step.slider_dragged) {
     if (!Exists(ksl, kObjJournalNew)) return;
-    const ksl::Target journal = ksl.Instances(kObjJournalNew);
-    const Value bar = journal[v_slider].Get();
+    const Value journal = InstanceAt(ksl, kObjJournalNew, 0);
+    const Value bar = FieldOf(ksl, journal, "slider");
     if (ksl.self[v_gp_current_btn].Get() != bar || !Live(ksl, bar)) return;
     Of(bar)[v_dragged] = false;
-    ksl.self[v_gp_current_btn] = journal[v_current_btn].Get();
+    ksl.self[v_gp_current_btn] = FieldOf(ksl, journal, "current_btn");
     step.slider_dragged = false;
     step.reticle_glide = true;
     return;
@@ -123,7 +120,7 @@ void JournalBack(ksl::Context& ksl, StepLocals& step) {
     RearmCooldown(ksl);
     bool clicked = false;
     if (Exists(ksl, kObjJournalNew)) {
-      const Value page = ksl.Instances(kObjJournalNew)[v_menu].Get();
+      const Value page = FieldOf(ksl, InstanceAt(ksl, kObjJournalNew, 0), "menu");
       if ((page == Value(-2) && type == Value(kJournalCover)) || (page > Value(-2) && type == Value(kJournalPage))) {
         Click(ksl, b);
         clicked = true;

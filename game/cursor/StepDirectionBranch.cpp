@@ -15,7 +15,6 @@ KV_VARIABLE(bbox_top);
 KV_VARIABLE(is_unlock_continue);
 KV_VARIABLE(paused_by_transit);
 KV_VARIABLE(alarm);
-KV_VARIABLE(fishing);
 KV_VARIABLE(gp_end_reached_enabled);
 KV_VARIABLE(gp_end_reached);
 KV_VARIABLE(gp_end_reached_hold_only);
@@ -81,7 +80,7 @@ bool MapPaused(ksl::Context& ksl, bool fishingToo) {
   if (!Exists(ksl, kObjMap)) return false;
   const ksl::Target map = ksl.Instances(kObjMap);
   return map[v_paused_by_transit].Get().Truth() || map[v_alarm][4].Get() > Value(0.5) ||
-         (fishingToo && map[v_fishing].Get().Truth());
+         (fishingToo && FieldOf(ksl, InstanceAt(ksl, kObjMap, 0), "fishing").Truth());
 }
 
 bool ItemChoicePending(ksl::Context& ksl) {

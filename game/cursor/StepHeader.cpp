@@ -18,8 +18,6 @@ KV_VARIABLE(dragged);
 KV_VARIABLE(shown);
 KV_VARIABLE(preboss_wait);
 KV_VARIABLE(button);
-KV_VARIABLE(slider);
-KV_VARIABLE(current_quest_text_height);
 KV_VARIABLE(x1);
 KV_VARIABLE(x2);
 KV_VARIABLE(y1);
@@ -131,9 +129,10 @@ void SliderMovedByThePad(ksl::Context& ksl, StepLocals& step) {
     if (type == Value(kSliderEffects)) ksl.global[v_g_sfx_volume] = value;
     return;
   }
-  const bool journalBar = Exists(ksl, kObjJournalNew) && ksl.Instances(kObjJournalNew)[v_slider].Get() == current;
+  const Value journal = Exists(ksl, kObjJournalNew) ? InstanceAt(ksl, kObjJournalNew, 0) : Value(-1);
+  const bool journalBar = journal != Value(-1) && FieldOf(ksl, journal, "slider") == current;
   if (journalBar) {
-    const Value height = ksl.Instances(kObjJournalNew)[v_current_quest_text_height].Get();
+    const Value height = FieldOf(ksl, journal, "current_quest_text_height");
     step.stick_step = (slider[v_len].Get() * (Value(3) / height)).Real();
   }
   MoveAxis(ksl, v_analog_lv, v_gp_y_real, kActUp, kActDown, step.stick_step);

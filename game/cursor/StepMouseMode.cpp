@@ -6,8 +6,6 @@
 
 #include "game/cursor/NavigationStep.h"
 
-KV_VARIABLE(menu);
-KV_VARIABLE(menu_min);
 KV_VARIABLE(tutorials_prompt_mouseover);
 KV_VARIABLE(type);
 KV_VARIABLE(active);
@@ -72,7 +70,7 @@ void TheJournalsPrompt(ksl::Context& ksl, const Value& journal) {
   const double py = std::floor(ksl.Call(ksl_Script_get_mouse_y).Real()) - vy;
   const ksl::Target j = Of(journal);
   if (px >= 7 && px <= 14 && py >= 7 && py <= 15) {
-    if (!j[v_tutorials_prompt_mouseover].Get().Truth()) ksl.Call(ksl_Script_sound_play, kSoundPage);
+    if (!FieldOf(ksl, journal, "tutorials_prompt_mouseover").Truth()) ksl.Call(ksl_Script_sound_play, kSoundPage);
     j[v_tutorials_prompt_mouseover] = true;
     if (ksl.Call(f_mouse_check_button_pressed, 1).Truth()) PressPageButtons(ksl, kLeftPage);
   } else {
@@ -91,7 +89,9 @@ void MouseModeJournal(ksl::Context& ksl) {
   for (int32_t i = 0; i < journals; ++i) {
     const Value journal = InstanceAt(ksl, kObjJournalNew, i);
     const ksl::Target j = Of(journal);
-    if (j[v_menu].Get() == j[v_menu_min].Get()) {
+    const Value page = FieldOf(ksl, journal, "menu");
+    if (page.IsUndefined()) continue;  // a journal not set up yet
+    if (page == FieldOf(ksl, journal, "menu_min")) {
       TheJournalsPrompt(ksl, journal);
     } else if (ksl.Call(ksl_Script_can_scroll_journal).Truth()) {
       j[v_tutorials_prompt_mouseover] = false;

@@ -23,7 +23,6 @@ KV_VARIABLE(type);
 KV_VARIABLE(alignment);
 KV_VARIABLE(active);
 KV_VARIABLE(dir);
-KV_VARIABLE(scroll);
 KV_VARIABLE(index_list);
 KV_GLOBAL(gp_x_real);
 KV_GLOBAL(gp_y_real);
@@ -151,7 +150,7 @@ Value ScrollTheJournal(ksl::Context& ksl, int32_t dy) {
   }
   Value best = -1;
   if (!scrolled) return best;
-  const Value s = ksl.Instances(kObjJournalNew)[v_scroll].Get();
+  const Value s = FieldOf(ksl, InstanceAt(ksl, kObjJournalNew, 0), "scroll");
   const Value wanted = dy > 0 ? s + Value(kVisibleEntries) : s;
   const int32_t count = InstanceCount(ksl, kObjBtn);
   for (int32_t i = 0; i < count; ++i) {
