@@ -98,6 +98,8 @@ bool Held(ksl::Context& ksl, int32_t action);
 // A field of an instance that may not have it yet (screens still being built make theirs as
 // they go): undefined instead of the runtime's error.
 Value FieldOf(ksl::Context& ksl, const Value& target, const char* name);
+// The sound test is up and not closing.
+bool SoundTestOpen(ksl::Context& ksl);
 // |x + y| of an instance: the key of the top-left pick.
 double Diagonal(const Value& target);
 // Makes the target current and sends the reticle toward it (gp_reticle_set_target).

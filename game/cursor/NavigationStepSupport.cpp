@@ -30,6 +30,10 @@ Value FieldOf(ksl::Context& ksl, const Value& target, const char* name) {
   return ksl.Call(f_variable_instance_get, target, name);
 }
 
+bool SoundTestOpen(ksl::Context& ksl) {
+  return Exists(ksl, kObjSoundtest) && !FieldOf(ksl, InstanceAt(ksl, kObjSoundtest, 0), "destroying").Truth();
+}
+
 double Diagonal(const Value& target) { return std::fabs((Of(target)[v_x].Get() + Of(target)[v_y].Get()).Real()); }
 
 void SetTarget(ksl::Context& ksl, const Value& target) { ksl.Call(ksl_Script_gp_reticle_set_target, target); }

@@ -13,7 +13,6 @@ KV_VARIABLE(gp_bottom_bar_visible);
 KV_VARIABLE(gp_current_btn);
 KV_VARIABLE(gp_shop_y_dest);
 KV_VARIABLE(gp_shop_lerping);
-KV_VARIABLE(destroying);
 KV_VARIABLE(dragged);
 KV_VARIABLE(shown);
 KV_VARIABLE(preboss_wait);
@@ -45,10 +44,6 @@ namespace {
 constexpr double kOverTheSoundTest = -10000006;
 constexpr int32_t kSliderMusic = 110, kSliderEffects = 111;
 constexpr int32_t kTownWindowShop = 3;
-
-bool SoundTestOpen(ksl::Context& ksl) {
-  return Exists(ksl, kObjSoundtest) && !ksl.Instances(kObjSoundtest)[v_destroying].Get().Truth();
-}
 
 // An alarm, a fade or a dialogue that keeps the cursor off every target; a dialogue pointer
 // without a live button lets it through again.

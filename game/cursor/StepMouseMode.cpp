@@ -13,7 +13,6 @@ KV_VARIABLE(visible);
 KV_VARIABLE(mouseover_time);
 KV_VARIABLE(sfx);
 KV_VARIABLE(dir);
-KV_VARIABLE(destroying);
 KV_VARIABLE(draw_end);
 KV_VARIABLE(gp_map_is_generating);
 KV_VARIABLE(os_type);
@@ -109,8 +108,7 @@ void StepEnd(ksl::Context& ksl) {
     const bool generating = Room() == kRoomMap && ksl.self[v_gp_map_is_generating].Get().Truth();
     ksl.Call(f_switch_set_cpu_boost_mode, generating ? 1 : 0);
   }
-  const bool soundTestOpen = Exists(ksl, kObjSoundtest) && !ksl.Instances(kObjSoundtest)[v_destroying].Get().Truth();
-  ksl.self[v_draw_end] = !Exists(ksl, kObjIngameMenu) || soundTestOpen;
+  ksl.self[v_draw_end] = !Exists(ksl, kObjIngameMenu) || SoundTestOpen(ksl);
 }
 
 }  // namespace cursor

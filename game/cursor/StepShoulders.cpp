@@ -10,7 +10,6 @@ KV_VARIABLE(gp_cursor_area);
 KV_VARIABLE(gp_die_grabbed);
 KV_VARIABLE(gp_LR_held_timer);
 KV_VARIABLE(alignment);
-KV_VARIABLE(wait);
 KV_VARIABLE(bg_focus_side);
 KV_GLOBAL(challenge);
 KV_DECLARE_SCRIPT(gp_battle_init_vars);
@@ -80,7 +79,7 @@ void ShoulderHoldAndLean(ksl::Context& ksl) {
   } else {
     s[v_gp_LR_held_timer] = 0;
   }
-  if (!Exists(ksl, kObjBattle) || ksl.Instances(kObjBattle)[v_wait].Get().Truth()) return;
+  if (!Exists(ksl, kObjBattle) || FieldOf(ksl, InstanceAt(ksl, kObjBattle, 0), "wait").Truth()) return;
   double lean = 0;
   if (s[v_gp_LR_held_timer].Get() > Value(kLeanAfter)) {
     if (left) lean = -kLean;

@@ -22,7 +22,6 @@ KV_VARIABLE(gp_cursor_extra);
 KV_VARIABLE(gp_battle_menu_items);
 KV_VARIABLE(gp_die_grabbed);
 KV_VARIABLE(gp_in_dialogue);
-KV_VARIABLE(destroying);
 KV_VARIABLE(paused_by_transit);
 KV_GLOBAL(gp_x);
 KV_GLOBAL(gp_y);
@@ -51,7 +50,7 @@ void NoCursor(ksl::Context& ksl) {
 bool HideTest(ksl::Context& ksl) {
   if (Room() != kRoomMap) return true;
   return ksl.global[v_g_paused].Get().Truth() &&
-         (!Exists(ksl, kObjIngameMenu) || !ksl.Instances(kObjIngameMenu)[v_destroying].Get().Truth());
+         (!Exists(ksl, kObjIngameMenu) || !FieldOf(ksl, InstanceAt(ksl, kObjIngameMenu, 0), "destroying").Truth());
 }
 
 void RearmCooldown(ksl::Context& ksl) {
