@@ -45,6 +45,7 @@ using buttons::kRoomTitle;
 using buttons::kRoomTown;
 constexpr int32_t kRoomChallengeSpoils = 6;
 
+constexpr int32_t kSoundScrollOff = 67;
 constexpr int32_t kSoundScrollOn = 72;
 constexpr int32_t kSoundQuietTarget = 80;
 

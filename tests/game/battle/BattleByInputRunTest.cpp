@@ -30,15 +30,7 @@ constexpr int32_t kRunEndRoom = 6;
 constexpr int32_t kItemTintShader = 5;
 constexpr int32_t kFramesAfterTheEnd = 120;
 constexpr int32_t kAfterTheLastBlow = 30;
-constexpr int32_t kStatsLife = 5;    // the entry of an enemy's stats that holds its lives
 constexpr uint32_t kWeaselSeed = 5;  // a fight the hero wins, playing each die onto its colour, hit on the way
-
-Value Array(std::initializer_list<Value> values) {
-  Value array = game_test::CallBuiltin("array_create", {int32_t(values.size()), 0});
-  int32_t i = 0;
-  for (const Value& v : values) game_test::CallBuiltin("array_set", {array, i++, v});
-  return array;
-}
 
 // Both placeholder figures stand at the scene's middle, the enemy's drawn over the hero's, which
 // it may hide for the most part: a figure not drawn (or drawn transparent or washed white) shows
@@ -91,40 +83,6 @@ double ShownShare(const Frame& frame, const DrawRecord& draw, double scale) {
 class BattleByInput : public battle_test::PlayedFight {
  protected:
   BattleByInput() : PlayedFight("kv_battle_by_input") {}
-
-  // The game's start, then the state a map encounter leaves for the fight against `enemy`.
-  void StartFight(const char* enemy, uint32_t seed) {
-    StartWithANewHero(seed);
-    ASSERT_FALSE(HasFatalFailure());
-    // ... meets the enemy on the map: the stats and attacks the enemy took when it was placed
-    // become the opponent's base values, stamina and lives (unwounded) and fill its slots 1 to
-    // 7, and the fight begins.
-    const Value placed = ksl::NewStruct();
-    const Value stats = game_test::CallScript(game_test::ScriptNamed("set_enemy_stats"), {enemy});
-    game_test::CallScript(game_test::ScriptNamed("set_enemy_attacks"), {enemy}, placed.Object());
-    const Value attacks = game_test::CallBuiltin("variable_struct_get", {placed, "attacks"});
-    for (int32_t stat = kAtk; stat <= kSpd; ++stat) {
-      game_test::CallBuiltin("array_set", {battle::At(run->Global("g_base_value"), stat), kEnemy, battle::At(stats, stat)});
-    }
-    game_test::CallBuiltin("array_set", {battle::At(run->Global("g_stat_value"), kSta), kEnemy, battle::At(stats, kSta)});
-    game_test::CallBuiltin("array_set", {run->Global("g_life"), kEnemy, battle::At(stats, kStatsLife)});
-    game_test::CallBuiltin("array_set", {run->Global("g_wounds"), kEnemy, 0});
-    game_test::CallBuiltin("array_set", {run->Global("g_attack_number"), kEnemy, 0});
-    const double count = game_test::ArrayLength(attacks);
-    for (int32_t i = 0; i < 7; ++i) {
-      if (i < count) {
-        game_test::CallScript(game_test::ScriptNamed("scr_load_attacks_boilerplate"),
-                              {kEnemy, i + 1, battle::At(attacks, i)});
-      } else {
-        game_test::CallScript(game_test::ScriptNamed("set_attack_to_noone"), {kEnemy, i + 1});
-      }
-    }
-    run->SetGlobal("g_character_name", Array({"fleet", enemy}));
-    run->SetGlobal("boss", false);
-    run->SetGlobal("challenge", false);
-    run->EnterRoom(kBattleRoom);
-    ASSERT_TRUE(run->Running()) << run->ConsoleText();
-  }
 
   // Plays until the battle room is left (or `limit` frames pass); calls `midFight` once, on the
   // first frame after both sides have been hit and a new draft is running.

@@ -167,6 +167,8 @@ class BattlePlayer {
 // console at its end, and a folder of its own for the frames it keeps (left behind on a failure).
 class PlayedFight : public ::testing::Test, protected BattlePlayer {
  protected:
+  static constexpr int32_t kStatsLife = 5;  // the entry of an enemy's stats that holds its lives
+
   explicit PlayedFight(const char* folder) : folder_(folder) {}
   void SetUp() override {
     if (!game_test::DefaultDataFileExists()) GTEST_SKIP() << game_test::DefaultDataFile() << " is not built";
@@ -184,8 +186,8 @@ class PlayedFight : public ::testing::Test, protected BattlePlayer {
   }
   // The game started, with a new game's hero: the first class and its attack set, the class's
   // starting stamina as a run begins it, and the empty purse of a new game.
-  void StartWithANewHero(uint32_t seed) {
-    run = std::make_unique<game_test::GameRun>();
+  void StartWithANewHero(uint32_t seed, int32_t pads = 0) {
+    run = std::make_unique<game_test::GameRun>(game_test::RunOptions{.padsAtStart = pads});
     ASSERT_TRUE(run->Running()) << run->ConsoleText();
     run->Seed(seed);
     run->Frames(1);
@@ -198,6 +200,46 @@ class PlayedFight : public ::testing::Test, protected BattlePlayer {
     game_test::CallBuiltin("array_set", {battle::At(run->Global("g_stat_value"), kSta), kHero,
                                          battle::At(run->Global("g_starting_stamina"), 0)});
     run->SetGlobal("g_gold", 0);
+  }
+
+  // The game's start, then the state a map encounter leaves for the fight against `enemy`.
+  void StartFight(const char* enemy, uint32_t seed, int32_t pads = 0) {
+    StartWithANewHero(seed, pads);
+    ASSERT_FALSE(HasFatalFailure());
+    // ... meets the enemy on the map: the stats and attacks the enemy took when it was placed
+    // become the opponent's base values, stamina and lives (unwounded) and fill its slots 1 to
+    // 7, and the fight begins.
+    const Value placed = ksl::NewStruct();
+    const Value stats = game_test::CallScript(game_test::ScriptNamed("set_enemy_stats"), {enemy});
+    game_test::CallScript(game_test::ScriptNamed("set_enemy_attacks"), {enemy}, placed.Object());
+    const Value attacks = game_test::CallBuiltin("variable_struct_get", {placed, "attacks"});
+    for (int32_t stat = kAtk; stat <= kSpd; ++stat) {
+      game_test::CallBuiltin("array_set", {battle::At(run->Global("g_base_value"), stat), kEnemy, battle::At(stats, stat)});
+    }
+    game_test::CallBuiltin("array_set", {battle::At(run->Global("g_stat_value"), kSta), kEnemy, battle::At(stats, kSta)});
+    game_test::CallBuiltin("array_set", {run->Global("g_life"), kEnemy, battle::At(stats, kStatsLife)});
+    game_test::CallBuiltin("array_set", {run->Global("g_wounds"), kEnemy, 0});
+    game_test::CallBuiltin("array_set", {run->Global("g_attack_number"), kEnemy, 0});
+    const double count = game_test::ArrayLength(attacks);
+    for (int32_t i = 0; i < 7; ++i) {
+      if (i < count) {
+        game_test::CallScript(game_test::ScriptNamed("scr_load_attacks_boilerplate"),
+                              {kEnemy, i + 1, battle::At(attacks, i)});
+      } else {
+        game_test::CallScript(game_test::ScriptNamed("set_attack_to_noone"), {kEnemy, i + 1});
+      }
+    }
+    run->SetGlobal("g_character_name", Names("fleet", enemy));
+    run->SetGlobal("boss", false);
+    run->SetGlobal("challenge", false);
+    run->EnterRoom(kBattleRoom);
+    ASSERT_TRUE(run->Running()) << run->ConsoleText();
+  }
+  static Value Names(const char* hero, const char* enemy) {
+    Value names = game_test::CallBuiltin("array_create", {2, 0});
+    game_test::CallBuiltin("array_set", {names, 0, hero});
+    game_test::CallBuiltin("array_set", {names, 1, enemy});
+    return names;
   }
 
   std::filesystem::path dir;

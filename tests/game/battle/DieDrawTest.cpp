@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tests/game/battle/DiceTestSupport.h"
+#include "tests/game/harness/BattleInterface.h"
 
 namespace battle_test {
 namespace {
@@ -150,7 +151,7 @@ TEST_F(DieDraw, WhatDrawsNothing) {
   run->Frames(1);
   EXPECT_TRUE(DrawnThere().empty()) << "a hidden die";
   SetField(delayed, "hidden", false);
-  run->SetGlobal("g_battle_ui_visible", false);
+  game_test::HideTheBattleInterface(*run);
   run->Frames(1);
   EXPECT_TRUE(DrawnThere().empty()) << "the battle's display hidden";
 }
@@ -170,7 +171,7 @@ TEST_F(DieDraw, ADropTargetIsWhiteWhereTheColourFitsAndGreyBlueElsewhere) {
 }
 
 TEST_F(DieDraw, APreviewDieDrawsInTheDrawEndEvenWithTheBattleHidden) {
-  run->SetGlobal("g_battle_ui_visible", false);
+  game_test::HideTheBattleInterface(*run);
   const Value preview = StillDie(kHero, 3, 6);
   SetField(preview, "colorblind", true);
   run->Frames(1);

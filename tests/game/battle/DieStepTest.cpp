@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tests/game/battle/DiceTestSupport.h"
+#include "tests/game/harness/BattleInterface.h"
 
 namespace battle_test {
 namespace {
@@ -22,7 +23,7 @@ class DieStep : public DiceRun {
     run->SetGlobal("ember_of_destruction", Array({false, false}));
     run->SetGlobal("draft", false);
     run->SetGlobal("can_discard", 0);
-    run->SetGlobal("g_battle_ui_visible", false);  // the Draw would choose the body sprite anew
+    game_test::HideTheBattleInterface(*run);  // the Draw would choose the body sprite anew
   }
   // The die's animation `state` one step before its end.
   void EndingIn(const Value& die, const char* state, int32_t direction = 1) {

@@ -68,6 +68,9 @@ void BeforeFrame() {
     // which the GUI layer then measures too.
     CallBuiltin("surface_resize", {ksl::BuiltInVariable(v_application_surface), 480, 270});
     CallBuiltin("room_goto", {4});
+    // Hidden as a player hides it: the controller's step keeps it so while Backspace is held.
+    CallBuiltin("variable_global_set", {"g_tutorial_beaten", true});
+    CallBuiltin("keyboard_key_press", {0x08});
     return;
   }
   if (g_Ready == 0) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "runtime/Files/Object/Instance.h"
+#include "tests/game/cursor/ReticlePixels.h"
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/setup/SetupTestSupport.h"
 #include "tests/support/TestDisplay.h"
@@ -102,23 +103,12 @@ class GamepadRun : public ::testing::Test {
     const fs::path folder = test_folder::Fresh("kv_cursor_run");
     const std::string png = (folder / "reticle.png").string();
     ASSERT_TRUE(run->WriteFramePng(png));
-    int w = 0, h = 0;
-    const std::vector<uint8_t> rgba = test_png::Read(png, &w, &h);
-    ASSERT_GT(w, 0);
-    const double scale = w / 480.0;
-    // Each corner's bright stroke lies one unit in from the rectangle's corner point.
-    const auto bright = [&](double rx, double ry) {
-      const int32_t px = int32_t(std::floor((rx + 0.5) * scale)), py = int32_t(std::floor((ry + 0.5) * scale));
-      if (px < 0 || py < 0 || px >= w || py >= h) return false;
-      const uint8_t* p = &rgba[(size_t(py) * size_t(w) + size_t(px)) * 4];
-      return p[0] > 200 && p[1] > 200 && p[2] > 200;
-    };
-    const double l = ArrayAt(b, 0).Real(), r = ArrayAt(b, 1).Real(), t = ArrayAt(b, 2).Real(),
-                 bo = ArrayAt(b, 3).Real();
-    EXPECT_TRUE(bright(l - 1, t - 1)) << "top left";
-    EXPECT_TRUE(bright(r - 1, t - 1)) << "top right";
-    EXPECT_TRUE(bright(l - 1, bo)) << "bottom left";
-    EXPECT_TRUE(bright(r - 1, bo)) << "bottom right";
+    const double drawn[4] = {ArrayAt(b, 0).Real(), ArrayAt(b, 1).Real(), ArrayAt(b, 2).Real(), ArrayAt(b, 3).Real()};
+    const ReticleCorners corners = ReticleCornersIn(png, drawn);
+    EXPECT_TRUE(corners.topLeft) << "top left";
+    EXPECT_TRUE(corners.topRight) << "top right";
+    EXPECT_TRUE(corners.bottomLeft) << "bottom left";
+    EXPECT_TRUE(corners.bottomRight) << "bottom right";
     if (!::testing::Test::HasFailure()) fs::remove_all(folder);
   }
 
@@ -176,10 +166,11 @@ TEST_F(GamepadRun, ThePadsAOnAWoundButtonPressesItAsTheMouseDoes) {
     const int32_t y =
         int32_t(std::lround((Get(wound, *run, "bbox_top").Real() + Get(wound, *run, "bbox_bottom").Real()) / 2));
     if (pads > 0) {
-      // Where the navigation step would have put the cursor.
-      run->SetGlobal("gp_x", x);
-      run->SetGlobal("gp_y", y);
+      // The cursor on the wound button: the step puts the pointer on its middle.
+      CallScript(ScriptNamed("gp_reticle_set_target"), {wound->id}, run->Instances(kObjControl).front());
       run->Frames(2);
+      EXPECT_EQ(run->Global("gp_x").Real(), x);
+      EXPECT_EQ(run->Global("gp_y").Real(), y);
       EXPECT_TRUE(Get(wound, *run, "mouseover").Truth()) << "the pointer is the reticle's point";
       run->PadButton(0, kPadA, true);
       run->Frames(1);

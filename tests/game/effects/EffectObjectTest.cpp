@@ -2,6 +2,7 @@
 // still and looping effects, dice held and released into their nests, the greed's trade offer and
 // the drawing with the scene offset and the die's label.
 #include "tests/game/effects/EffectsTestSupport.h"
+#include "tests/game/harness/BattleInterface.h"
 
 namespace effects_test {
 namespace {
@@ -227,7 +228,7 @@ TEST_F(EffectObject, DrawingFollowsTheSceneOutsideTheMapAndShowsTheDiesLabelInIt
     EXPECT_STREQ(call.args.at(4).Text(), "+3");
   }
   // Hidden battle UI: nothing drawn.
-  run->SetGlobal("g_battle_ui_visible", false);
+  game_test::HideTheBattleInterface(*run);
   run->Frames(1);
   for (const game_test::RecordedDraw& d : run->DrawsOfFrame(run->FrameCount())) {
     EXPECT_NE(d.record.sprite, 733);

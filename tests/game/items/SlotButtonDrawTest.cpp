@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "tests/game/items/SlotButtonSupport.h"
+#include "tests/game/harness/BattleInterface.h"
 
 namespace items_test {
 namespace {
@@ -107,11 +108,11 @@ TEST_F(SlotButtonDraws, NothingIsDrawnNorCountedWhileTheBattleInterfaceIsHidden)
   FillBag({9});
   const Value b = SetButton(2, 1);
   Set(b, "shake_time", 10);
-  run->SetGlobal("g_battle_ui_visible", false);
+  game_test::HideTheBattleInterfaceWithTheControllerStill(*run);
   run->Frames(1);
   EXPECT_EQ(Get(b, "shake_time").Real(), 10);
   EXPECT_TRUE(SpritesAt(At(b)->x, At(b)->y).empty());
-  run->SetGlobal("g_battle_ui_visible", true);
+  game_test::ShowTheBattleInterfaceWithTheControllerBack(*run);
   run->Frames(1);
   EXPECT_EQ(Get(b, "shake_time").Real(), 9);
 }

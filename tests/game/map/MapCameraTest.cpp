@@ -195,9 +195,12 @@ TEST_F(MapCamera, OnThePadTheCameraTakesNoneOfThisInput) {
   run->SetGlobal("gp_x", 5), run->SetGlobal("gp_y", 5);  // the reticle at the view's corner
   Following();
   Pan(0.5);
-  EXPECT_EQ(Frame({kKeyTab, kKeyA}), Strings{});
+  // The camera is the pad's cursor code's alone (the controller's step): a frame with the keys and
+  // the mouse does what a frame without them does.
+  const Strings padOnly = Frame();
+  EXPECT_EQ(Frame({kKeyTab, kKeyA}), padOnly);
   EXPECT_EQ(run->Global("cam_mode").Real(), 0);
-  EXPECT_EQ(Press(2), Strings{});
+  EXPECT_EQ(Press(2), padOnly);
   Release(2);
   // The follow target still goes into the pan, lifted 32 pixels, but the pad's cursor code moves the view.
   run->SetGlobal("gp_x", 240), run->SetGlobal("gp_y", 135);
@@ -205,7 +208,9 @@ TEST_F(MapCamera, OnThePadTheCameraTakesNoneOfThisInput) {
   EXPECT_EQ(Target(), std::make_pair(360.0, 297.0));
   run->SetGlobal("cam_mode", 1);
   run->SetGlobal("gp_x", 5);
-  EXPECT_EQ(Frame({kKeyD}), Strings{});
+  const Strings padAlone = Frame();
+  run->SetGlobal("cam_mode", 1);
+  EXPECT_EQ(Frame({kKeyD}), padAlone);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // conversation is read in, its next button one step after it, its slide in and out, Space as its
 // button and its end, which lets the conversation go on.
 #include "tests/game/dialogue/DialogueTestSupport.h"
+#include "tests/game/harness/BattleInterface.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ TEST_F(PointerBox, ItSlidesUpFromBelowTheScreenInNineteenStepsCarryingItsButton)
   EXPECT_NEAR(Field(button, "x").Real(), Field(button, "xstart").Real(), 1e-9);
   EXPECT_NEAR(Field(button, "y").Real(), ystart, 1e-9);
 
-  run->SetGlobal("g_battle_ui_visible", false);
+  game_test::HideTheBattleInterfaceWithTheControllerStill(*run);
   SetField(button, "y", 300);
   run->Frames(2);
   EXPECT_EQ(Field(button, "y").Real(), 300) << "an undrawn panel moves no button";

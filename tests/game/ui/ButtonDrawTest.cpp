@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/game/ui/ButtonTestSupport.h"
+#include "tests/game/harness/BattleInterface.h"
 
 namespace game_test {
 namespace {
@@ -115,7 +116,7 @@ TEST_F(ButtonDraw, TheBottomBarLabelSlidesInFromTheThirdHoverStep) {
 }
 
 TEST_F(ButtonDraw, AHiddenBattleInterfaceKeepsOnlyItsOwnButtonsAndHoverOnlyTypesNeedTheHover) {
-  run->SetGlobal("g_battle_ui_visible", false);
+  HideTheBattleInterfaceWithTheControllerStill(*run);
   CInstance* dialogBox = Button(133, 100, 100);
   CInstance* battle = Button(100, 100, 150);
   CInstance* info = Button(117, 300, 100);
@@ -126,7 +127,7 @@ TEST_F(ButtonDraw, AHiddenBattleInterfaceKeepsOnlyItsOwnButtonsAndHoverOnlyTypes
   auto panels = Panels();
   ASSERT_EQ(panels.size(), 1u);
   EXPECT_EQ(std::string(panels[0][2].Text()), "box");
-  run->SetGlobal("g_battle_ui_visible", true);
+  ShowTheBattleInterfaceWithTheControllerBack(*run);
   Mark();
   run->Frames(1);
   EXPECT_EQ(Panels().size(), 2u) << "the information icon draws nothing until hovered";
