@@ -60,7 +60,9 @@ TEST_F(SceneBackdrop, TownCameraEasesInTwoStagesAndMovesTheNearLayers) {
     EXPECT_EQ(layers[k].record.yScale, k == 3 ? -1 : 1);
   }
 
-  // In gamepad mode the town's own target stays; a camera within a pixel of it snaps there.
+  // In gamepad mode the town's own target stays; a camera within a pixel of it snaps there. The
+  // controller, whose step would aim the camera at the pad's cursor, is held still.
+  CallBuiltin("instance_deactivate_object", {76});
   run->SetGlobal("g_gamepad_mode_enabled", true);
   Set(town, "ycam_dest", -90);
   Set(town, "ycam_mid", -90);
@@ -74,6 +76,7 @@ TEST_F(SceneBackdrop, TownCameraEasesInTwoStagesAndMovesTheNearLayers) {
   EXPECT_NEAR(moved[3].record.y, 474, 1e-3);
   EXPECT_NEAR(moved[4].record.y, -90, 1e-3);
   run->SetGlobal("g_gamepad_mode_enabled", false);
+  CallBuiltin("instance_activate_object", {76});
 }
 
 // The veil's draws of the fill block: full-screen ones (the town's name plate is drawn with the

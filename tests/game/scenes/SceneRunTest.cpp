@@ -23,7 +23,8 @@ KV_VARIABLE(application_surface);
 KV_VARIABLE(room);
 KV_GLOBAL(g_current_zone);
 KV_FUNCTION(room_goto);
-KV_GLOBAL(g_battle_ui_visible);
+KV_GLOBAL(g_tutorial_beaten);
+KV_FUNCTION(keyboard_key_press);
 KV_FUNCTION(instance_find);
 KV_FUNCTION(variable_instance_get);
 KV_FUNCTION(surface_create);
@@ -114,9 +115,12 @@ void AroundFrame() {
   if (g_Frame == 2) {
     ksl.Call(ksl_Script_define_globals);
     ksl.global[v_g_current_zone] = 0;
-    ksl.global[v_g_battle_ui_visible] = false;  // the scene alone, without the battle's overlays
+    // The scene alone, without the battle's overlays: a player who has beaten the tutorial holds
+    // Backspace to hide them.
+    ksl.global[v_g_tutorial_beaten] = true;
     ksl.Call(f_room_goto, 4);
   }
+  if (g_Frame >= 2) ksl.Call(f_keyboard_key_press, 8);
   if (g_GameFrame) g_GameFrame();
   if (g_Frame == 4) g_FirstY = Field(ksl, "bg_y");
   if (g_Frame == kFrames) Report(ksl);
