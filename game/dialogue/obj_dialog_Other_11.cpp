@@ -1,6 +1,6 @@
 // obj_dialog, User event 1: the current line becomes the text element the box types out, in the
 // dialogue font (two speakers in their own colour), with the voice the advance chose and wrapped
-// for the language. The game holds while a line is on show.
+// for the language, its reveal starting afresh. The game holds while a line is on show.
 #include <string>
 
 #include "game/dialogue/Dialogue.h"
@@ -15,6 +15,7 @@ KV_VARIABLE(box);
 KV_VARIABLE(dialog_style);
 KV_VARIABLE(dialog_pitch);
 KV_VARIABLE(typewriter_reset);
+KV_VARIABLE(typewriter_unpause);
 KV_VARIABLE(typewriter_sound);
 KV_VARIABLE(wrap);
 KV_VARIABLE(line_height);
@@ -46,6 +47,10 @@ KV_OBJECT_EVENT(obj_dialog, Other, 11) {
       std::string("[fnt_dialog]") + (Coloured(dialogue::LineEntry(ksl, v_char, line)) ? "[c_lumeth]" : "") + words.Text();
   const Value box = ksl.Call(ksl_Script_typeset, markup.c_str());
   s[v_box] = box;
+  // An element handed back from the cache keeps the pause an earlier box left on it (a box that
+  // closed, or moved on during a line's wait): a paused reveal never completes, so the line would
+  // take no press. The line's own wait pauses it again in the box's Step.
+  CallOn(ksl, box, v_typewriter_unpause);
   CallOn(ksl, box, v_typewriter_reset);
   const Value style = s[v_dialog_style].Get();
   if (style == Value(0)) {

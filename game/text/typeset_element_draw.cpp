@@ -231,13 +231,16 @@ KV_SCRIPT(__typeset_element_draw) {
   const ksl::Value model = ksl.Call(ksl_Script___get_model, true);
   const double now = ksl::BuiltInVariable(v_current_time).Real();
   const double frame = 0.95 * ksl.Call(f_game_get_speed, 1).Real() / 1000;
+  // The gate counts from the last draw that advanced the clocks, not from the last draw: frames
+  // closer together than the gate (a fast display, or frames that catch up) would otherwise push
+  // it on for good, and the text would never type out. The cache's clean-up reads the same time.
   if (now - e[v_last_drawn].Get().Real() > frame) {
     const double advanced = e[v_animation_time].Get().Real() +
                             e[v_animation_tick_speed__].Get().Real() * ksl::BuiltInVariable(v_delta_time).Real() / 16666;
     e[v_animation_time] = std::fmod(advanced, kClockWrap);
     if (e[v_tw_do].Get().Truth()) ksl.Call(ksl_Script___update_typewriter);
+    e[v_last_drawn] = now;
   }
-  e[v_last_drawn] = now;
   const double on = e[v_animation_blink_on_duration].Get().Real();
   const double cycle = on + e[v_animation_blink_off_duration].Get().Real();
   const double phase = std::fmod(e[v_animation_time].Get().Real() + e[v_animation_blink_time_offset].Get().Real(), cycle);

@@ -107,6 +107,25 @@ TEST_F(DialogueLineCues, ASilentSpeakersCachedLineLosesTheVoiceItHadBefore) {
   EXPECT_EQ(Voices(Element(box)), std::vector<double>{});
 }
 
+// A box that closed, or moved on during a line's wait, leaves its element paused; the same text
+// as a later line of another box comes from the cache and must still type out and take the press.
+TEST_F(DialogueLineCues, ACachedLineLeftPausedTypesOutAgain) {
+  constexpr int32_t kClosingWords = 2, kLine = 5, kText = 6035;  // a silent speaker's line
+  const std::string markup = std::string("[fnt_dialog]") + game_test::CallBuiltin("string", {Call("gtxt", {kText})}).Text();
+  const Value cached = Call("typeset", {markup.c_str()});
+  Call("__typeset_element_typewriter_pause", {}, cached.Object());
+  const Value box = Open(kClosingWords);
+  SetField(box, "dialog_wait", 0);
+  run->Frames(1);
+  AdvanceTo(box, kLine);
+  ASSERT_EQ(Element(box), cached) << "the line's element is the cached one";
+  run->Frames(1);
+  // A press skips the reveal to its end at the element's next advance.
+  Call("__typeset_element_typewriter_skip", {}, cached.Object());
+  Call("__update_typewriter", {}, cached.Object());
+  EXPECT_EQ(Call("__typeset_element_get_typewriter_state", {}, cached.Object()).Real(), 1) << "the line shown whole";
+}
+
 TEST_F(DialogueLineCues, InJapaneseALineWrapsBetweenAnyCharactersAtLineHeight14) {
   run->SetGlobal("g_language", 1);
   const Value box = Open(78);

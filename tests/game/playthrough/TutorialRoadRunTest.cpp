@@ -3,7 +3,9 @@
 // asks: Space reads the opening story and the lesson's lines, an attack pressed too early passes
 // the line on the attacks, Space the pointer box that has a button, the attack chosen when the
 // lesson asks leads to the turn's roll, the dice are dragged to the nests the lesson names, the
-// fight is played by the battle's own player, and a click on the spoils takes them.
+// fight is played by the battle's own player, a click on the spoils takes them, and Space reads
+// the closing words before the town.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -15,8 +17,8 @@ namespace playthrough {
 namespace {
 
 constexpr int32_t kObjTutorial = 6, kObjPointer = 12;
-constexpr int32_t kRoomSpoils = 5, kObjInvBtn = 90, kSpoilsContainer = 1;
-constexpr int32_t kLessonLines = 33;
+constexpr int32_t kRoomSpoils = 5, kRoomTown = 2, kObjInvBtn = 90, kSpoilsContainer = 1;
+constexpr int32_t kLessonLines = 33, kClosingLines = 9;
 
 // The battle's own player by the mouse (its nests, wound buttons and attack choice), on the
 // road's game while the fight is played.
@@ -72,7 +74,8 @@ class TutorialRoad : public NewGameRoad {
   // The conversation's box is open and takes the next press.
   bool BoxOpen() const {
     const std::vector<CInstance*> boxes = Game().Instances(kObjDialog);
-    return !boxes.empty() && Game().Variable(boxes.front(), "time").Real() == 1 &&
+    // The box's clock sums its steps, so "open" is 1 within the game's comparison epsilon.
+    return !boxes.empty() && std::abs(Game().Variable(boxes.front(), "time").Real() - 1) < 1e-5 &&
            !Game().Variable(boxes.front(), "deleting").Truth();
   }
   // One step of the lesson's conversation as the screen asks for it; what the player did.
@@ -108,10 +111,11 @@ class TutorialRoad : public NewGameRoad {
   Fighter fighter;
 };
 
-// From the title to the lesson's closing words, by input alone: conversation 0 read by Space,
-// the fade makes the lesson's stage, each waiting line of the lesson is passed by the action it
-// asks, the fight is played to the dummy's fall, and the spoils taken end the lesson.
-TEST_F(TutorialRoad, TheTutorialFightIsPlayedByInputToItsClosingWords) {
+// From the title to the town, by input alone: conversation 0 read by Space, the fade makes the
+// lesson's stage, each waiting line of the lesson is passed by the action it asks, the fight is
+// played to the dummy's fall, the spoils taken end the lesson, and the closing words read by
+// Space lead through the fade to the town.
+TEST_F(TutorialRoad, TheTutorialIsPlayedByInputThroughItsClosingWordsToTheTown) {
   PlayToTheOpeningStory();
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(player->PressUntil(kKeySpace, "the story's end", [&] { return Conversation(*run) == -1; }, 10));
@@ -180,11 +184,25 @@ TEST_F(TutorialRoad, TheTutorialFightIsPlayedByInputToItsClosingWords) {
   EXPECT_EQ(Stage(), 3) << "taking the spoils passes the line and ends the lesson";
   ASSERT_TRUE(player->Until("the closing words", [&] { return Conversation(game) == 2; }, 120));
 
-  // The closing words open over the spoils. The road stops here: their box shows no line and
-  // takes no press, so the fade into the town never comes.
+  // The closing words open over the spoils and are read by Space; the fade that follows ends the
+  // lesson and brings the hero to the town.
   player->Screen("the closing words");
+  ASSERT_TRUE(player->Until("the closing words' first line", [&] { return BoxOpen() && Line(game) == 0; }, 120));
   player->Keep("closing_words");
   EXPECT_EQ(game.Room(), kRoomSpoils);
+  double lastLine = 0;
+  ASSERT_TRUE(player->PressUntil(kKeySpace, "the closing words' end", [&] {
+    if (Conversation(game) == 2) lastLine = Line(game);
+    return Conversation(game) != 2;
+  }, 10));
+  EXPECT_GE(lastLine, kClosingLines - 1) << "the closing words read to their last line";
+  player->Screen("the fade into the town");
+  ASSERT_TRUE(player->UntilRoom(kRoomTown, 600));
+  EXPECT_EQ(Stage(), 3) << "the lesson over, its stage kept";
+  player->Wait(30);
+  const Picture town = player->Keep("town_after_the_lesson");
+  EXPECT_GT(town.Colours(0, 0, 479, 269), 8u) << "the town drawn";
+  EXPECT_TRUE(game.ScriptErrors().empty()) << game.ScriptErrors().front();
 }
 
 }  // namespace

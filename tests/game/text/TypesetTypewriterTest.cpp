@@ -1,7 +1,7 @@
 // The typewriter's advance and page refresh, frame by frame on a fake clock: the head's speed, the
 // windows, pauses and delays that stop the head exactly at their character, skipping, the events'
 // effects and handlers, typing sounds (per character or by interval) and the per-character
-// callback, and the fade-out that runs none of them.
+// callback, the fade-out that runs none of them, and the draws that drive it at any display pace.
 #include <cmath>
 
 #include "tests/game/text/TypesetTypewriterSupport.h"
@@ -205,6 +205,30 @@ TEST_F(TypewriterAdvance, FadingOutRunsNoEventsSoundsOrCallbacks) {
   EXPECT_TRUE(record.sounds.empty());
   EXPECT_TRUE(record.callbackCalls.empty());
   EXPECT_EQ(On(e, "get_typewriter_state").Real(), 2);
+}
+
+// Draws come at the display's pace: one within a frame's time of the last advance leaves the
+// reveal where it is, and draws closer together than that (a fast display) still type the line
+// out, a step each time a frame's time has passed since the last advance.
+TEST_F(TypewriterAdvance, DrawsFasterThanAFrameStillTypeTheLineOut) {
+  const ksl::Value e = InFont("abcdefghij");
+  On(e, "typewriter_in", {1, 0});
+  const double end = PageEnd(e);
+  record.now += 100;
+  On(e, "draw", {0, 0});
+  EXPECT_DOUBLE_EQ(Head(e), 1) << "the first draw a frame's time after the last advances";
+  On(e, "draw", {0, 0});
+  EXPECT_DOUBLE_EQ(Head(e), 1) << "a second draw in the same frame does not";
+  for (const double apart : {6.0, 8.0, 12.0}) {
+    SCOPED_TRACE(apart);
+    On(e, "typewriter_reset");
+    for (int32_t draw = 0; draw < 200 && On(e, "get_typewriter_state").Real() < 1; ++draw) {
+      record.now += apart;
+      On(e, "draw", {0, 0});
+    }
+    EXPECT_EQ(Head(e), end);
+    EXPECT_EQ(On(e, "get_typewriter_state").Real(), 1);
+  }
 }
 
 }  // namespace
