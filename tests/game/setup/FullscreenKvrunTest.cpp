@@ -25,7 +25,8 @@
 
 KV_DECLARE_SCRIPT(define_globals);
 KV_GLOBAL(g_current_zone);
-KV_GLOBAL(g_battle_ui_visible);
+KV_GLOBAL(g_tutorial_beaten);
+KV_FUNCTION(keyboard_key_press);
 KV_FUNCTION(room_goto);
 
 namespace game_test {
@@ -135,8 +136,13 @@ void EachFrame() {
     ksl::Context ksl(g_GlobalObject, g_GlobalObject);
     ksl.Call(ksl_Script_define_globals);
     ksl.global[v_g_current_zone] = 0;
-    ksl.global[v_g_battle_ui_visible] = false;
+    // Without the battle's overlays: a player who has beaten the tutorial holds Backspace.
+    ksl.global[v_g_tutorial_beaten] = true;
     ksl.Call(f_room_goto, 4);
+  }
+  if (g_Frame >= 2) {
+    ksl::Context ksl(g_GlobalObject, g_GlobalObject);
+    ksl.Call(f_keyboard_key_press, 8);
   }
   if (g_Stage == Stage::Done) return;
   if (g_KeysAt >= 0) {
