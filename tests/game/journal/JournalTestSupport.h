@@ -10,7 +10,7 @@
 
 #include "runtime/Files/Object/Instance.h"
 #include "tests/game/harness/GameRun.h"
-#include "tests/game/playthrough/ScriptedPlayer.h"
+#include "tests/game/harness/ScriptedPlayer.h"
 #include "tests/game/setup/SetupTestSupport.h"
 #include "tests/support/TestFolder.h"
 

@@ -16,7 +16,7 @@
 
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/setup/SetupTestSupport.h"
-#include "tests/game/playthrough/ScriptedPlayer.h"
+#include "tests/game/harness/ScriptedPlayer.h"
 #include "tests/support/TestFolder.h"
 
 namespace playthrough {

@@ -1,4 +1,4 @@
-#include "tests/game/playthrough/ScriptedPlayer.h"
+#include "tests/game/harness/ScriptedPlayer.h"
 
 #include <gtest/gtest.h>
 
