@@ -5,6 +5,8 @@
 // figure at its spot and the enemy's room outlined in yellow. In a window too.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -196,14 +198,15 @@ class MapDrawingRun : public SeededFloorRun {
     const double vx = ViewX(), vy = ViewY();
     const double fx = figure->x - vx, fy = figure->y + run->Variable(figure, "y_shift").Real() - vy;
     // The sprite and frame its Draw chose in this frame.
-    const DrawRecord* drawn = nullptr;
+    // A copy: the frame's draws are a temporary list.
+    std::optional<DrawRecord> drawn;
     for (const auto& d : run->DrawsOfFrame(run->FrameCount())) {
       if (std::string(d.record.call) == "draw_sprite_ext" && d.record.x == float(figure->x + (d.record.xScale < 0 ? 24 : 0)) &&
           d.record.y == float(figure->y + run->Variable(figure, "y_shift").Real())) {
-        drawn = &d.record;
+        drawn = d.record;
       }
     }
-    ASSERT_NE(drawn, nullptr) << "the figure is drawn";
+    ASSERT_TRUE(drawn.has_value()) << "the figure is drawn";
     const SpritePicture picture = PlaceholderOf(drawn->sprite);
     ASSERT_GT(picture.width, 0);
     const int32_t frames = picture.width / 24;

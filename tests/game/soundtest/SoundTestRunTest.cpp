@@ -34,11 +34,18 @@ class SoundTestRoad : public playthrough::PlaythroughRun {
     return Builtin("variable_instance_get", {Builtin("instance_find", {kObjSoundtest, 0}), name});
   }
   // The centre of a mouse target of the screen (its sprite's size, as its hit box reads it).
+  // The point is read before the click: the frames it runs may collect the screen's arrays, so no
+  // value of theirs is held across them.
   void ClickTarget(int32_t row) {
-    const Value target = Element(Screen("st_mouse_btn"), row);
-    const Value sprite = Element(target, 0);
-    const double w = Builtin("sprite_get_width", {sprite}).Real(), h = Builtin("sprite_get_height", {sprite}).Real();
-    player->ClickAt(Element(target, 1).Real() + (w - 5) / 2, Element(target, 2).Real() + (h - 5) / 2);
+    double x = 0, y = 0;
+    {
+      const Value target = Element(Screen("st_mouse_btn"), row);
+      const Value sprite = Element(target, 0);
+      const double w = Builtin("sprite_get_width", {sprite}).Real(), h = Builtin("sprite_get_height", {sprite}).Real();
+      x = Element(target, 1).Real() + (w - 5) / 2;
+      y = Element(target, 2).Real() + (h - 5) / 2;
+    }
+    player->ClickAt(x, y);
   }
 };
 
