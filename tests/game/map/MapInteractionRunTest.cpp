@@ -20,6 +20,7 @@
 #include "runtime/Files/Object/Instance.h"
 #include "tests/game/battle/BattlePlayer.h"
 #include "tests/game/harness/CallSequence.h"
+#include "tests/game/map/MapPointer.h"
 #include "tests/game/setup/SetupTestSupport.h"
 #include "tests/support/TestDisplay.h"
 #include "tests/support/TestPng.h"
@@ -114,25 +115,7 @@ class MapInteractionRun : public battle_test::PlayedFight {
   }
 
   // The pointer on the room's floor tile nearest the view's middle until the map hovers it.
-  bool PointAt(const Value& room) {
-    for (int32_t frame = 0; frame < 120 && run->Running(); ++frame) {
-      const double vx = CallBuiltin("camera_get_view_x", {run->Variable(Controller(), "camera")}).Real();
-      const double vy = CallBuiltin("camera_get_view_y", {run->Variable(Controller(), "camera")}).Real();
-      CInstance* best = nullptr;
-      double bestDistance = 1e9;
-      for (CInstance* tile : run->Instances(kObjFloor)) {
-        if (tile->object_index != kObjFloor || run->Variable(tile, "parent_room") != room) continue;
-        if (!run->Variable(tile, "can_hover").Truth()) continue;
-        const double d = std::abs(tile->x + 12 - vx - 240) + std::abs(tile->y + 12 - vy - 135);
-        if (d < bestDistance) best = tile, bestDistance = d;
-      }
-      if (best == nullptr) return false;
-      run->MouseMove(int32_t(best->x) + 12, int32_t(best->y) + 12);
-      run->Frames(1);
-      if (run->Global("room_hover") == room) return true;
-    }
-    return false;
-  }
+  bool PointAt(const Value& room) { return floor_test::PointAtRoom(*run, room); }
   // A click on the room; true once the hero stands in it.
   bool Enter(int32_t x, int32_t y) {
     if (!PointAt(RoomAt(x, y))) return false;
