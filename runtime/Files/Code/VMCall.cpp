@@ -66,7 +66,6 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMExec* e, KV
   frame->pc = e->pc;
   frame->argCount = g_ScriptArguments.count;
   frame->frameOffset = e->frame != nullptr ? int32_t(top - reinterpret_cast<uint8_t*>(e->frame)) : -1;
-  frame->localsBorrowed = e->localsBorrowed;
   frame->argsOffset = int32_t(top - reinterpret_cast<uint8_t*>(callerArgs));
   frame->self = e->self;
   frame->other = e->other;
@@ -98,17 +97,11 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMExec* e, KV
   g_ScriptArguments.count = argc;
   g_CurrentArrayOwner = reinterpret_cast<uintptr_t>(e->self);
   if ((flags & VM_CODE_FLAG_NO_LOCALS) != 0) {
-    e->locals = nullptr;
-    e->localsBorrowed = 1;
+    e->locals = VMLocalsState{nullptr, 1, nullptr, 0, 0, 0};
   } else if (locals != nullptr) {
-    e->locals = locals;
-    e->localsBorrowed = 1;
+    e->locals = VMLocalsState{locals, 1, nullptr, 0, 0, 0};
   } else {
-    KVObjectBase* own = KVObjectBase_Alloc(buffer->localsCount, KIND_UNSET, OBJECT_KIND_STRUCT, true);
-    own->context = nullptr;
-    own->className = "Locals";
-    e->locals = own;
-    e->localsBorrowed = 0;
+    e->locals = VM_PendingLocals(buffer->localsCount, VM_LOCALS_CALL);  // the object is made on demand
   }
   ++e->depth;
   if (g_ProfilerActive) Profiler::BeginMarker(PROFILER_CATEGORY_CODE, callee->index);

@@ -1,5 +1,6 @@
 // The specialised handlers of two frequent instruction forms: the pop of a whole value into a
-// local variable, and the conversion of an int32 entry to a value.
+// local variable (a scalar into the frame array while the locals object is not made), and the
+// conversion of an int32 entry to a value.
 #include "runtime/Files/Code/ArrayAccess.h"
 #include "runtime/Files/Code/GCContextStack.h"
 #include "runtime/Files/Code/KVObjectBase.h"
@@ -30,7 +31,14 @@ uint8_t* VM_FastPopLocal(uint32_t, uint8_t* top, const uint8_t* operand, VMExec*
   }
   if ((reference & kScopeInWord) == 0) at += 4;  // the instance word below is discarded
   RValue* value = reinterpret_cast<RValue*>(at);
-  if (KVObjectBase* locals = exec->locals) {
+  VMLocalsState& frame = exec->locals;
+  if (frame.slots != nullptr && index == int32_t(kNoIndex) && uint32_t(slot) < uint32_t(frame.slotCount) &&
+      VM_IsFrameScalar(RValue_Kind(value))) {
+    frame.slots[slot] = *value;  // a scalar: nothing to release on either side
+    RValue_StoreWhole(value, 0, 0, KIND_UNDEFINED);
+    return at + 16;
+  }
+  if (KVObjectBase* locals = VM_Locals(exec)) {
     GC_PushContext(locals);
     ArrayBoundsError_Clear();
     if (locals->slotCount != 0) {

@@ -16,6 +16,7 @@ namespace {
 
 constexpr int64_t kLargestPush = int64_t(64) << 20;  // bytes one instruction may push
 int32_t g_ArgumentRelative = -1;
+uint32_t g_ArgumentRelativeGeneration = 0;  // the name generation the index was found in
 
 }  // namespace
 
@@ -94,12 +95,12 @@ const char* VM_VariableName(int32_t slot) {
 }
 
 int32_t VM_ArgumentRelativeIndex() {
-  // The table is filled at start-up and emptied at shutdown: the cached index is checked.
-  const int32_t cached = g_ArgumentRelative;
-  if (Variable_IsBuiltInId(cached) && std::strcmp(g_BuiltinVariables[cached].name, "argument_relative") == 0) {
-    return cached;
+  // Every argument read asks: the index is looked up again only after the names changed.
+  if (g_ArgumentRelativeGeneration == g_VariableNameGeneration && g_ArgumentRelativeGeneration != 0) {
+    return g_ArgumentRelative;
   }
   g_ArgumentRelative = Variable_FindBuiltIn("argument_relative");
+  g_ArgumentRelativeGeneration = g_VariableNameGeneration;
   return g_ArgumentRelative;
 }
 

@@ -72,12 +72,15 @@ void FreeTryRecords(VMFrame* frame) {
   }
 }
 
+// The running function's own locals object (if it was made) and its frame array are given back.
 void FreeOwnedLocals(VMExec* e, bool keepSmallMap) {
-  if (e->localsBorrowed == 0 && e->locals != nullptr) {
-    GC_ForgetObject(e->locals);
-    KVObjectBase::FreeAndPool(e->locals, keepSmallMap);
+  VMLocalsState& locals = e->locals;
+  if (locals.borrowed == 0 && locals.object != nullptr) {
+    GC_ForgetObject(locals.object);
+    KVObjectBase::FreeAndPool(locals.object, keepSmallMap);
   }
-  e->locals = nullptr;
+  VM_ReleaseLocalSlots(locals);
+  locals = VMLocalsState{};
 }
 
 // The thrown value goes just below the handler's stack position; its reference moves there.
@@ -106,6 +109,12 @@ uint8_t* ReturnFromAbandonedCalls(VMExec* e) {
 
 // The loop proper; answers the final stack position. Leaves the block to the caller. The debug
 // form asks the debugger before each dispatch (breakpoints, steps, the link's service).
+//
+// The position and the handler table stay in registers: before each handler the invocation is
+// told where the run goes next, and after it the loop only compares. A handler that moved the
+// run (a branch, a call, a return, an error's stop, an unwinder) changed one of them, and the
+// loop then takes the invocation's state afresh. The comparisons wait on nothing the next fetch
+// needs, so the next handler's fetch does not wait for the last one's stores.
 template <bool kDebug>
 uint8_t* RunLoop(VMExec* e) {
   uint8_t* sp = reinterpret_cast<uint8_t*>(e->frame);
@@ -113,33 +122,42 @@ uint8_t* RunLoop(VMExec* e) {
   for (;;) {
     try {
       e->threadIndex = ThreadIndexAt(e);
-      VMHandler handler = e->handlers[e->threadIndex++];
       for (;;) {
-        while (e->pc < e->codeSize) {
+        const uint8_t* code = e->codeWords;
+        const VMHandler* handlers = e->handlers;
+        const int32_t size = e->codeSize;
+        int32_t pc = e->pc;
+        int32_t thread = e->threadIndex;
+        while (pc < size) {
           if (sp < e->stack + VM_STACK_HEADROOM) sp = VM_GrowStack(sp, e);
-          e->instrPc = e->pc;
-          const uint8_t* at = e->codeWords + e->pc;
+          const uint8_t* at = code + pc;
           const uint32_t word = VM_Read<uint32_t>(at);
-          e->pc += VM_InstructionSize(word);
+          const int32_t next = pc + VM_InstructionSize(word);
+          const VMHandler handler = handlers[thread];
+          e->instrPc = pc;
+          e->pc = next;
+          e->threadIndex = thread + 1;
           if constexpr (kDebug) {
             sp = g_VMDebugHooks.shouldTrap(e, word) ? g_VMDebugHooks.trap(e, sp, handler) : handler(word, sp, at + 4, e);
           } else {
             sp = handler(word, sp, at + 4, e);
           }
-          handler = e->handlers[e->threadIndex++];
           if (g_VMExceptionPending) {
-            // The unwinder set pc and threadIndex during the handler: the fetch above took the
-            // try handler's first instruction.
+            // The unwinder set pc and threadIndex during the handler: the run goes on there.
             if (g_VMExceptionTarget != e) return sp;
             sp = ResumeAtHandler(e);
+            break;
           }
+          if (e->pc != next || e->threadIndex != thread + 1 || e->handlers != handlers) break;
+          pc = next;
+          ++thread;
         }
+        if (e->pc < e->codeSize) continue;
         if (e->depth == 0) return e->frame->buffer != nullptr ? ReturnFromAbandonedCalls(e) : sp;
         // A called function ran off its end: its caller receives the number 0.
         sp = VM_PopFrame(sp, e) - 16;
         RValue_StoreWhole(reinterpret_cast<RValue*>(sp), 0, 0, KIND_NUMBER);
         e->threadIndex = ThreadIndexAt(e);
-        handler = e->handlers[e->threadIndex++];
       }
     } catch (const KVKSLException& exception) {
       if (!VM_InTryBlock()) throw;
@@ -272,13 +290,9 @@ void VM_ExecCode(CCode* code, KVObjectBase* self, KVObjectBase* other, RValue* r
   g_CurrentVMExec = &e;
   e.handlers = buffer->handlers;
   e.indexTable = buffer->indexTable;
-  if (locals != nullptr) {
-    e.locals = locals;
-    e.localsBorrowed = 1;
-  } else {
-    e.locals = VM_CreateLocals(g_VMLocalsCount);
-    e.localsBorrowed = 0;
-  }
+  // Borrowed locals are the caller's object; the entry's own are made on demand.
+  e.locals = locals != nullptr ? VMLocalsState{locals, 1, nullptr, 0, 0, 0}
+                               : VM_PendingLocals(g_VMLocalsCount, VM_LOCALS_ENTRY);
 
   // Undoes the invocation: the chain, the caller's arguments (with every change the script made),
   // padding slots, the argument globals and the owner token.
@@ -359,7 +373,6 @@ uint8_t* VM_PopFrame(uint8_t*, VMExec* e) {
   e->codeSize = e->buffer->codeSize;
   FreeOwnedLocals(e, false);
   e->locals = frame->locals;
-  e->localsBorrowed = frame->localsBorrowed;
   e->buffer->PrepareThreadedCode(e->name);  // prepared when it was entered: returns at once
   e->handlers = e->buffer->handlers;
   e->indexTable = e->buffer->indexTable;
