@@ -4,6 +4,7 @@
 
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Code/VMFusedHandlers.h"
 #include "runtime/Files/Code/VMThreadedCodeCache.h"
 #include "runtime/Files/Code/VMVerifier.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
@@ -54,7 +55,12 @@ bool IsFastPopLocal(uint32_t word) {
          (word & 0xFFFF) == kLocalScope && VM_HasOperand(word);
 }
 
-VMHandler ChooseHandler(uint32_t word, const uint8_t* operand) {
+// The handler of the instruction at `at`, `left` bytes before the code's end.
+VMHandler ChooseHandler(const uint8_t* at, int32_t left) {
+  const uint32_t word = VM_Read<uint32_t>(at);
+  const uint8_t* operand = at + 4;
+  if (VMHandler fused = VM_ChooseFusedHandler(at, left)) return fused;
+  if (VMHandler push = VM_ChooseFastPush(word, at)) return push;
   if (IsFastPopLocal(word)) return VM_FastPopLocal;
   if (!VM_IsBreak(word) && VM_Operation(word) == kOpConv && (word & 0xF00) == 0 && VM_TypeByte(word) == 0x52) {
     return VM_FastConvIntToVar;
@@ -158,7 +164,7 @@ bool VMBuffer::PrepareThreadedCode(const char* entryName) {
   auto* table = static_cast<VMHandler*>(KV_ALLOC_CLEAR(sizeof(VMHandler) * uint64_t(count + 1)));
   for (int32_t off = 0; off < codeSize;) {
     const uint32_t word = VM_Read<uint32_t>(codeWords + off);
-    table[index[off / 4]] = ChooseHandler(word, codeWords + off + 4);
+    table[index[off / 4]] = ChooseHandler(codeWords + off, codeSize - off);
     off += VM_InstructionSize(word);
   }
   translation = new VMTranslation{table, index, 1};

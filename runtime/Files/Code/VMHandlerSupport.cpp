@@ -15,8 +15,6 @@
 namespace {
 
 constexpr int64_t kLargestPush = int64_t(64) << 20;  // bytes one instruction may push
-int32_t g_ArgumentRelative = -1;
-uint32_t g_ArgumentRelativeGeneration = 0;  // the name generation the index was found in
 
 }  // namespace
 
@@ -94,14 +92,13 @@ const char* VM_VariableName(int32_t slot) {
   return name != nullptr ? name : "<unknown variable>";
 }
 
-int32_t VM_ArgumentRelativeIndex() {
-  // Every argument read asks: the index is looked up again only after the names changed.
-  if (g_ArgumentRelativeGeneration == g_VariableNameGeneration && g_ArgumentRelativeGeneration != 0) {
-    return g_ArgumentRelative;
-  }
-  g_ArgumentRelative = Variable_FindBuiltIn("argument_relative");
-  g_ArgumentRelativeGeneration = g_VariableNameGeneration;
-  return g_ArgumentRelative;
+int32_t g_VMArgumentRelative = -1;
+uint32_t g_VMArgumentRelativeGeneration = 0;
+
+int32_t VM_FindArgumentRelativeIndex() {
+  g_VMArgumentRelative = Variable_FindBuiltIn("argument_relative");
+  g_VMArgumentRelativeGeneration = g_VariableNameGeneration;
+  return g_VMArgumentRelative;
 }
 
 const char* VM_DataString(int32_t index, bool* inside) {

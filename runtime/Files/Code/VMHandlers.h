@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "runtime/Files/Code/CodeVariable.h"
 #include "runtime/Files/Code/VMHandler.h"
 
 struct RValue;
@@ -84,8 +85,14 @@ bool VM_MakeRoom(VMExec* exec, uint8_t** top, int64_t bytes);
 
 // The name of a variable for messages ("<unknown variable>" when it has none).
 const char* VM_VariableName(int32_t slot);
-// The index of the built-in "argument_relative" (the first global built-in), or -1.
-int32_t VM_ArgumentRelativeIndex();
+// The index of the built-in "argument_relative" (the first global built-in), or -1. Every
+// argument read asks: it is looked up again only after the names changed.
+extern int32_t g_VMArgumentRelative;
+extern uint32_t g_VMArgumentRelativeGeneration;  // the name generation it was found in; 0 none
+int32_t VM_FindArgumentRelativeIndex();
+inline int32_t VM_ArgumentRelativeIndex() {
+  return g_VMArgumentRelativeGeneration == g_VariableNameGeneration ? g_VMArgumentRelative : VM_FindArgumentRelativeIndex();
+}
 // The data file's text of string-table entry `index`, null when it has none; `*inside` false
 // when the index lies outside the table.
 const char* VM_DataString(int32_t index, bool* inside);
@@ -94,6 +101,15 @@ const char* VM_DataString(int32_t index, bool* inside);
 void VM_ReleaseToUndefined(RValue* value);
 // Moves pc by the branch word's offset and keeps the handler index in step.
 void VM_TakeBranch(uint32_t word, VMExec* exec);
+
+// Every branch is counted after it is taken (so that a watchdog report that ends the run is not
+// undone): the window messages are pumped every 4,096th time, the watchdog asked every 65,536th.
+extern int32_t g_VMBranchCount;
+void VM_BranchCountReached(VMExec* exec);
+inline void VM_CountBranch(VMExec* exec) {
+  g_VMBranchCount = int32_t(uint32_t(g_VMBranchCount) + 1);
+  if ((g_VMBranchCount & 0xFFF) == 0) VM_BranchCountReached(exec);
+}
 
 // Calls registered built-in `id` with the argc arguments on top; the result replaces them. An id
 // the registry does not hold is refused through VM_Error.

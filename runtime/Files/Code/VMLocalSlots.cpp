@@ -46,21 +46,24 @@ struct Arena {
   }
 };
 
-thread_local Arena t_Arena;
+// The interpreter runs on one thread at a time (its running invocation is one global).
+Arena g_Arena;
+RValue g_NoCells[1];  // the frame array of a function without locals
 
 }  // namespace
 
 VMLocalsState VM_PendingLocals(int32_t count, int32_t form) {
-  VMLocalsState state{nullptr, 0, nullptr, count > 0 ? count : 0, form, t_Arena.Mark()};
-  // Even a function without locals makes its object on demand: names past the slots live in its
-  // member map.
-  state.slots = t_Arena.Take(state.slotCount > 0 ? state.slotCount : 1);
-  for (int32_t i = 0; i < state.slotCount; ++i) RValue_StoreWhole(&state.slots[i], 0, 0, KIND_UNSET);
+  // Even a function without locals makes its object on demand (names past the slots live in its
+  // member map); its array has no cells and takes none from the arena.
+  if (count <= 0) return VMLocalsState{nullptr, 0, g_NoCells, 0, form, -1};
+  VMLocalsState state{nullptr, 0, nullptr, count, form, g_Arena.Mark()};
+  state.slots = g_Arena.Take(count);
+  for (int32_t i = 0; i < count; ++i) RValue_StoreWhole(&state.slots[i], 0, 0, KIND_UNSET);
   return state;
 }
 
 void VM_ReleaseLocalSlots(const VMLocalsState& state) {
-  if (state.form != 0) t_Arena.Back(state.mark);
+  if (state.form != 0 && state.mark >= 0) g_Arena.Back(state.mark);
 }
 
 KVObjectBase* VM_MakeLocalsObject(VMLocalsState* state) {

@@ -24,7 +24,7 @@ struct VMLocalsState {
   RValue* slots;     // the frame array while the object is not made, else null
   int32_t slotCount;
   int32_t form;
-  int64_t mark;      // the arena's top before this function's array
+  int64_t mark;      // the arena's top before this function's array; -1 when it took none
 };
 
 // Kinds a frame-array cell may hold.
