@@ -5,6 +5,7 @@
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/VMFusedHandlers.h"
+#include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VMThreadedCodeCache.h"
 #include "runtime/Files/Code/VMVerifier.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
@@ -24,6 +25,7 @@ constexpr int32_t kOpPushEnv = 26;
 constexpr int32_t kOpPopEnv = 27;
 constexpr int32_t kPopEnvLeave = 0xF0;  // popenv's type byte for leaving the with-statement at once
 constexpr uint32_t kLocalScope = 0xFFF9;  // instance -7
+constexpr uint32_t kSelfScope = 0xFFFF;   // instance -1
 constexpr int32_t kScriptStackId = 499999;
 constexpr int32_t kScriptIdBase = 100000;
 
@@ -55,6 +57,21 @@ bool IsFastPopLocal(uint32_t word) {
          (word & 0xFFFF) == kLocalScope && VM_HasOperand(word);
 }
 
+// A pop of an int32, a double or a whole value into a variable of self, the reference naming its
+// scope in the word and taking no index.
+bool IsFastPopSelf(uint32_t word, const uint8_t* operand) {
+  if (VM_IsBreak(word) || VM_Operation(word) != kOpPop || !VM_HasOperand(word) || (word & 0xFFFF) != kSelfScope) {
+    return false;
+  }
+  const int32_t form = VM_FirstType(word);
+  const int32_t type = VM_SecondType(word);
+  constexpr uint32_t kPlain = 0x80000000u | 0x20000000u;  // no index, scope in the word
+  const uint32_t reference = VM_Read<uint32_t>(operand);
+  return (form == VM_TYPE_INT32 || form == VM_TYPE_VARIABLE) &&
+         (type == VM_TYPE_INT32 || type == VM_TYPE_DOUBLE || type == VM_TYPE_VARIABLE) &&
+         (reference & (kPlain | 0x50000000u)) == kPlain && VMHandlerTable[kOpPop] == VM_DoPop;
+}
+
 // The handler of the instruction at `at`, `left` bytes before the code's end.
 VMHandler ChooseHandler(const uint8_t* at, int32_t left) {
   const uint32_t word = VM_Read<uint32_t>(at);
@@ -62,6 +79,7 @@ VMHandler ChooseHandler(const uint8_t* at, int32_t left) {
   if (VMHandler fused = VM_ChooseFusedHandler(at, left)) return fused;
   if (VMHandler push = VM_ChooseFastPush(word, at)) return push;
   if (IsFastPopLocal(word)) return VM_FastPopLocal;
+  if (IsFastPopSelf(word, operand)) return VM_FastPopSelf;
   if (!VM_IsBreak(word) && VM_Operation(word) == kOpConv && (word & 0xF00) == 0 && VM_TypeByte(word) == 0x52) {
     return VM_FastConvIntToVar;
   }

@@ -39,6 +39,7 @@ struct VMBuffer {
 
 // The specialised handlers the translation installs.
 uint8_t* VM_FastPopLocal(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+uint8_t* VM_FastPopSelf(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
 uint8_t* VM_FastConvIntToVar(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
 uint8_t* VM_FastCallScript(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
 uint8_t* VM_FastCallBuiltin(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);

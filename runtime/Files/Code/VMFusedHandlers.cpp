@@ -26,6 +26,8 @@ constexpr uint32_t kArgumentScope = 0xFFF1;  // instance -15
 constexpr uint32_t kPlainReference = VM_REF_NO_INDEX | VM_REF_SCOPE_IN_WORD;
 constexpr uint32_t kReferenceForm = VM_REF_NO_INDEX | VM_REF_SCOPE_IN_WORD | VM_REF_MAKE_ARRAY | VM_REF_INSTANCE_ID;
 
+bool g_FusionOn = true;
+
 // Where an operand comes from, and where the result goes.
 enum Source { kLocal, kArgument, kImmediate, kInt32 };
 enum Sink { kIntoLocal, kOnStack, kBranch };
@@ -236,7 +238,11 @@ int32_t OperatorKind(uint32_t word, Source right) {
 
 }  // namespace
 
+VMFusionOff::VMFusionOff() : saved_(g_FusionOn) { g_FusionOn = false; }
+VMFusionOff::~VMFusionOff() { g_FusionOn = saved_; }
+
 VMHandler VM_ChooseFusedHandler(const uint8_t* at, int32_t left) {
+  if (!g_FusionOn) return nullptr;
   Source first;
   Source second;
   if (!Classify(at, left, &first) || !IsWhole(first)) return nullptr;

@@ -20,3 +20,15 @@ VMHandler VM_ChooseFusedHandler(const uint8_t* at, int32_t left);
 // The single-instruction forms the translation also installs for the push word at `at` (its
 // operand checked present): an inline constant, and an argument variable; null for others.
 VMHandler VM_ChooseFastPush(uint32_t word, const uint8_t* at);
+
+// Code prepared within the scope gets no fused handlers: tests compare the one-by-one run with it.
+class VMFusionOff {
+ public:
+  VMFusionOff();
+  ~VMFusionOff();
+  VMFusionOff(const VMFusionOff&) = delete;
+  VMFusionOff& operator=(const VMFusionOff&) = delete;
+
+ private:
+  bool saved_;
+};
