@@ -109,12 +109,6 @@ uint8_t* ReturnFromAbandonedCalls(VMExec* e) {
 
 // The loop proper; answers the final stack position. Leaves the block to the caller. The debug
 // form asks the debugger before each dispatch (breakpoints, steps, the link's service).
-//
-// The position and the handler table stay in registers: before each handler the invocation is
-// told where the run goes next, and after it the loop only compares. A handler that moved the
-// run (a branch, a call, a return, an error's stop, an unwinder) changed one of them, and the
-// loop then takes the invocation's state afresh. The comparisons wait on nothing the next fetch
-// needs, so the next handler's fetch does not wait for the last one's stores.
 template <bool kDebug>
 uint8_t* RunLoop(VMExec* e) {
   uint8_t* sp = reinterpret_cast<uint8_t*>(e->frame);
@@ -122,42 +116,33 @@ uint8_t* RunLoop(VMExec* e) {
   for (;;) {
     try {
       e->threadIndex = ThreadIndexAt(e);
+      VMHandler handler = e->handlers[e->threadIndex++];
       for (;;) {
-        const uint8_t* code = e->codeWords;
-        const VMHandler* handlers = e->handlers;
-        const int32_t size = e->codeSize;
-        int32_t pc = e->pc;
-        int32_t thread = e->threadIndex;
-        while (pc < size) {
+        while (e->pc < e->codeSize) {
           if (sp < e->stack + VM_STACK_HEADROOM) sp = VM_GrowStack(sp, e);
-          const uint8_t* at = code + pc;
+          e->instrPc = e->pc;
+          const uint8_t* at = e->codeWords + e->pc;
           const uint32_t word = VM_Read<uint32_t>(at);
-          const int32_t next = pc + VM_InstructionSize(word);
-          const VMHandler handler = handlers[thread];
-          e->instrPc = pc;
-          e->pc = next;
-          e->threadIndex = thread + 1;
+          e->pc += VM_InstructionSize(word);
           if constexpr (kDebug) {
             sp = g_VMDebugHooks.shouldTrap(e, word) ? g_VMDebugHooks.trap(e, sp, handler) : handler(word, sp, at + 4, e);
           } else {
             sp = handler(word, sp, at + 4, e);
           }
+          handler = e->handlers[e->threadIndex++];
           if (g_VMExceptionPending) {
-            // The unwinder set pc and threadIndex during the handler: the run goes on there.
+            // The unwinder set pc and threadIndex during the handler: the fetch above took the
+            // try handler's first instruction.
             if (g_VMExceptionTarget != e) return sp;
             sp = ResumeAtHandler(e);
-            break;
           }
-          if (e->pc != next || e->threadIndex != thread + 1 || e->handlers != handlers) break;
-          pc = next;
-          ++thread;
         }
-        if (e->pc < e->codeSize) continue;
         if (e->depth == 0) return e->frame->buffer != nullptr ? ReturnFromAbandonedCalls(e) : sp;
         // A called function ran off its end: its caller receives the number 0.
         sp = VM_PopFrame(sp, e) - 16;
         RValue_StoreWhole(reinterpret_cast<RValue*>(sp), 0, 0, KIND_NUMBER);
         e->threadIndex = ThreadIndexAt(e);
+        handler = e->handlers[e->threadIndex++];
       }
     } catch (const KVKSLException& exception) {
       if (!VM_InTryBlock()) throw;
