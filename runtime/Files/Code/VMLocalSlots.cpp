@@ -52,14 +52,22 @@ RValue g_NoCells[1];  // the frame array of a function without locals
 
 }  // namespace
 
-VMLocalsState VM_PendingLocals(int32_t count, int32_t form) {
+void VM_PendingLocals(VMLocalsState* state, int32_t count, int32_t form) {
+  state->object = nullptr;
+  state->borrowed = 0;
+  state->form = form;
   // Even a function without locals makes its object on demand (names past the slots live in its
   // member map); its array has no cells and takes none from the arena.
-  if (count <= 0) return VMLocalsState{nullptr, 0, g_NoCells, 0, form, -1};
-  VMLocalsState state{nullptr, 0, nullptr, count, form, g_Arena.Mark()};
-  state.slots = g_Arena.Take(count);
-  for (int32_t i = 0; i < count; ++i) RValue_StoreWhole(&state.slots[i], 0, 0, KIND_UNSET);
-  return state;
+  if (count <= 0) {
+    state->slots = g_NoCells;
+    state->slotCount = 0;
+    state->mark = -1;
+    return;
+  }
+  state->mark = g_Arena.Mark();
+  state->slots = g_Arena.Take(count);
+  state->slotCount = count;
+  for (int32_t i = 0; i < count; ++i) RValue_StoreWhole(&state->slots[i], 0, 0, KIND_UNSET);
 }
 
 void VM_ReleaseLocalSlots(const VMLocalsState& state) {

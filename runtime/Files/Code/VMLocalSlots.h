@@ -33,8 +33,9 @@ inline bool VM_IsFrameScalar(uint32_t kind) {
          kind == KIND_UNDEFINED;
 }
 
-// A pending locals state of `count` cells of the form (the arena's cells, unset).
-VMLocalsState VM_PendingLocals(int32_t count, int32_t form);
+// Makes `state` a pending locals state of `count` cells of the form (the arena's cells, unset).
+// Written in place: a returned copy would be read back before its stores settle.
+void VM_PendingLocals(VMLocalsState* state, int32_t count, int32_t form);
 // Gives the arena back to the state's mark (after its object, if any, was freed).
 void VM_ReleaseLocalSlots(const VMLocalsState& state);
 // Makes the locals object from the frame array (once) and answers it; null when the function has

@@ -276,8 +276,11 @@ void VM_ExecCode(CCode* code, KVObjectBase* self, KVObjectBase* other, RValue* r
   e.handlers = buffer->handlers;
   e.indexTable = buffer->indexTable;
   // Borrowed locals are the caller's object; the entry's own are made on demand.
-  e.locals = locals != nullptr ? VMLocalsState{locals, 1, nullptr, 0, 0, 0}
-                               : VM_PendingLocals(g_VMLocalsCount, VM_LOCALS_ENTRY);
+  if (locals != nullptr) {
+    e.locals = VMLocalsState{locals, 1, nullptr, 0, 0, 0};
+  } else {
+    VM_PendingLocals(&e.locals, g_VMLocalsCount, VM_LOCALS_ENTRY);
+  }
 
   // Undoes the invocation: the chain, the caller's arguments (with every change the script made),
   // padding slots, the argument globals and the owner token.
@@ -358,7 +361,7 @@ uint8_t* VM_PopFrame(uint8_t*, VMExec* e) {
   e->codeSize = e->buffer->codeSize;
   FreeOwnedLocals(e, false);
   e->locals = frame->locals;
-  e->buffer->PrepareThreadedCode(e->name);  // prepared when it was entered: returns at once
+  if (e->buffer->handlers == nullptr) e->buffer->PrepareThreadedCode(e->name);  // prepared when it was entered
   e->handlers = e->buffer->handlers;
   e->indexTable = e->buffer->indexTable;
   e->threadIndex = ThreadIndexAt(e);
