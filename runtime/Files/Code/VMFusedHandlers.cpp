@@ -18,6 +18,7 @@ constexpr int32_t kOpPop = 5;
 constexpr int32_t kOpAdd = 12;
 constexpr int32_t kOpSub = 13;
 constexpr int32_t kOpSet = 21;
+constexpr int32_t kOpBranch = 22;
 constexpr int32_t kOpBranchTrue = 23;
 constexpr int32_t kOpBranchFalse = 24;
 constexpr uint32_t kLocalScope = 0xFFF9;     // instance -7
@@ -30,7 +31,7 @@ bool g_FusionOn = true;
 
 // Where an operand comes from, and where the result goes.
 enum Source { kLocal, kArgument, kImmediate, kInt32 };
-enum Sink { kIntoLocal, kOnStack, kBranch };
+enum Sink { kIntoLocal, kIntoLocalThenJump, kOnStack, kBranch };
 
 constexpr int32_t SizeOf(Source source) { return source == kImmediate ? 4 : 8; }
 constexpr bool IsWhole(Source source) { return source == kLocal || source == kArgument; }
@@ -104,15 +105,17 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
     return First<kLeft>(word, top, operand, e);
   }
   const uint32_t opWord = VM_Read<uint32_t>(op);
-  constexpr int32_t kRunBytes = SizeOf(kRight) + 4;  // past the first instruction, through the operator
+  // The position after the operator, from the code rather than from the position just stored: a
+  // read of both fields at once would wait for the two stores the run loop made.
+  const int32_t afterOperator = int32_t(op + 4 - e->codeWords);
   if constexpr (kSink == kBranch) {
     const double epsilon = g_CompareEpsilon;
     const double difference = IsWhole(kRight) ? VM_RealDifference(left.real, r, epsilon) : left.real - r;
     const bool truth = VM_CompareByDifference(VM_Mode(opWord), difference, epsilon);
     const uint32_t branch = VM_Read<uint32_t>(op + 4);
-    e->pc += kRunBytes + 4;
+    e->pc = afterOperator + 4;
     e->threadIndex += 3;
-    e->instrPc = e->pc - 4;  // the branch counts as the running instruction, as it would alone
+    e->instrPc = afterOperator;  // the branch counts as the running instruction, as it would alone
     if (truth == (VM_Operation(branch) == kOpBranchTrue)) VM_TakeBranch(branch, e);
     VM_CountBranch(e);
     return top;
@@ -120,7 +123,7 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
     // The typed path's whole-number result: in the left entry's place, its flags word kept.
     left.real = VM_Operation(opWord) == kOpAdd ? left.real + r : left.real - r;
     if constexpr (kSink == kOnStack) {
-      e->pc += kRunBytes;
+      e->pc = afterOperator;
       e->threadIndex += 2;
       std::memcpy(top - 16, &left, 16);
       return top - 16;
@@ -129,8 +132,16 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
       const uint32_t slot = VM_Read<uint32_t>(op + 8) & VM_REF_SLOT_MASK;
       if (locals.slots == nullptr || slot >= uint32_t(locals.slotCount)) return First<kLeft>(word, top, operand, e);
       locals.slots[slot] = left;
-      e->pc += kRunBytes + 8;
+      e->pc = afterOperator + 8;
       e->threadIndex += 3;
+      if constexpr (kSink == kIntoLocalThenJump) {
+        // The loop's jump back, counted as the branch itself would count it.
+        e->pc = afterOperator + 12;
+        e->threadIndex += 1;
+        e->instrPc = afterOperator + 8;
+        VM_TakeBranch(VM_Read<uint32_t>(op + 12), e);
+        VM_CountBranch(e);
+      }
       return top;
     }
   }
@@ -214,6 +225,13 @@ bool IsPlainLocalPop(const uint8_t* at, int32_t left) {
          (VM_Read<uint32_t>(at + 4) & kReferenceForm) == kPlainReference;
 }
 
+bool IsJump(const uint8_t* at, int32_t left) {
+  if (left < 4) return false;
+  const uint32_t word = VM_Read<uint32_t>(at);
+  return !VM_IsBreak(word) && VM_InstructionSize(word) == 4 && VM_Operation(word) == kOpBranch &&
+         IsEngines(kOpBranch, VM_DoB);
+}
+
 bool IsConditionalBranch(const uint8_t* at, int32_t left) {
   if (left < 4) return false;
   const uint32_t word = VM_Read<uint32_t>(at);
@@ -255,7 +273,9 @@ VMHandler VM_ChooseFusedHandler(const uint8_t* at, int32_t left) {
   const int32_t sinkLeft = left - opAt - 4;
   if (kind == 2) return IsConditionalBranch(sink, sinkLeft) ? ForOperands<kBranch>(first, second) : nullptr;
   if (kind != 1) return nullptr;
-  return IsPlainLocalPop(sink, sinkLeft) ? ForOperands<kIntoLocal>(first, second) : ForOperands<kOnStack>(first, second);
+  if (!IsPlainLocalPop(sink, sinkLeft)) return ForOperands<kOnStack>(first, second);
+  return IsJump(sink + 8, sinkLeft - 8) ? ForOperands<kIntoLocalThenJump>(first, second)
+                                        : ForOperands<kIntoLocal>(first, second);
 }
 
 VMHandler VM_ChooseFastPush(uint32_t word, const uint8_t* at) {
