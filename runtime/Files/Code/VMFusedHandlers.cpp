@@ -83,6 +83,13 @@ bool ReadRight(const uint8_t* at, const VMExec* e, double* out) {
 
 uint8_t* FastPushArgument(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e);
 
+// The branch word at byte offset `at` taken, as VM_TakeBranch takes it (from the offset it knows).
+inline void Jump(VMExec* e, int32_t at, uint32_t branch) {
+  const int32_t pc = int32_t(VM_BranchTarget(at, branch));
+  e->pc = pc;
+  e->threadIndex = pc >= 0 && pc < e->codeSize && e->indexTable != nullptr ? e->indexTable[pc / 4] : 0;
+}
+
 // The first instruction alone, by its own handler.
 template <Source kSource>
 uint8_t* First(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
@@ -116,7 +123,7 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
     e->pc = afterOperator + 4;
     e->threadIndex += 3;
     e->instrPc = afterOperator;  // the branch counts as the running instruction, as it would alone
-    if (truth == (VM_Operation(branch) == kOpBranchTrue)) VM_TakeBranch(branch, e);
+    if (truth == (VM_Operation(branch) == kOpBranchTrue)) Jump(e, afterOperator, branch);
     VM_CountBranch(e);
     return top;
   } else {
@@ -139,7 +146,7 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
         e->pc = afterOperator + 12;
         e->threadIndex += 1;
         e->instrPc = afterOperator + 8;
-        VM_TakeBranch(VM_Read<uint32_t>(op + 12), e);
+        Jump(e, afterOperator + 8, VM_Read<uint32_t>(op + 12));
         VM_CountBranch(e);
       }
       return top;
