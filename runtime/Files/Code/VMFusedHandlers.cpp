@@ -39,7 +39,7 @@ constexpr bool IsWhole(Source source) { return source == kLocal || source == kAr
 // --- Reading the operands --------------------------------------------------------------------------
 
 // The argument a plain argument variable names, or null when the general read must answer.
-const RValue* ArgumentOf(uint32_t reference, const VMExec* e) {
+[[gnu::always_inline]] inline const RValue* ArgumentOf(uint32_t reference, const VMExec* e) {
   const int32_t first = VM_ArgumentRelativeIndex();
   const int32_t slot = int32_t(reference & VM_REF_SLOT_MASK);
   if (first < 0 || slot < first + 2) return nullptr;  // "argument" itself takes an index
@@ -50,7 +50,7 @@ const RValue* ArgumentOf(uint32_t reference, const VMExec* e) {
 
 // The whole number an operand pushes; false when it is no number or the locals' object is made.
 template <Source kSource>
-bool ReadNumber(const uint8_t* at, const VMExec* e, RValue* out) {
+[[gnu::always_inline]] inline bool ReadNumber(const uint8_t* at, const VMExec* e, RValue* out) {
   const uint32_t reference = VM_Read<uint32_t>(at + 4);
   const RValue* value = nullptr;
   if constexpr (kSource == kLocal) {
@@ -68,7 +68,7 @@ bool ReadNumber(const uint8_t* at, const VMExec* e, RValue* out) {
 }
 
 template <Source kSource>
-bool ReadRight(const uint8_t* at, const VMExec* e, double* out) {
+[[gnu::always_inline]] inline bool ReadRight(const uint8_t* at, const VMExec* e, double* out) {
   if constexpr (IsWhole(kSource)) {
     RValue value;
     if (!ReadNumber<kSource>(at, e, &value)) return false;
