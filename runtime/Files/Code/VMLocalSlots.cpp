@@ -48,22 +48,12 @@ struct Arena {
 
 // The interpreter runs on one thread at a time (its running invocation is one global).
 Arena g_Arena;
-RValue g_NoCells[1];  // the frame array of a function without locals
 
 }  // namespace
 
-void VM_PendingLocals(VMLocalsState* state, int32_t count, int32_t form) {
-  state->object = nullptr;
-  state->borrowed = 0;
-  state->form = form;
-  // Even a function without locals makes its object on demand (names past the slots live in its
-  // member map); its array has no cells and takes none from the arena.
-  if (count <= 0) {
-    state->slots = g_NoCells;
-    state->slotCount = 0;
-    state->mark = -1;
-    return;
-  }
+RValue g_VMNoLocalCells[1];
+
+void VM_TakeLocalSlots(VMLocalsState* state, int32_t count) {
   state->mark = g_Arena.Mark();
   state->slots = g_Arena.Take(count);
   state->slotCount = count;

@@ -34,8 +34,23 @@ inline bool VM_IsFrameScalar(uint32_t kind) {
 }
 
 // Makes `state` a pending locals state of `count` cells of the form (the arena's cells, unset).
-// Written in place: a returned copy would be read back before its stores settle.
-void VM_PendingLocals(VMLocalsState* state, int32_t count, int32_t form);
+// Written in place: a returned copy would be read back before its stores settle. Even a function
+// without locals makes its object on demand (names past the slots live in its member map); its
+// array has no cells and takes none from the arena.
+extern RValue g_VMNoLocalCells[1];
+void VM_TakeLocalSlots(VMLocalsState* state, int32_t count);
+inline void VM_PendingLocals(VMLocalsState* state, int32_t count, int32_t form) {
+  state->object = nullptr;
+  state->borrowed = 0;
+  state->form = form;
+  if (count > 0) {
+    VM_TakeLocalSlots(state, count);
+    return;
+  }
+  state->slots = g_VMNoLocalCells;
+  state->slotCount = 0;
+  state->mark = -1;
+}
 // Gives the arena back to the state's mark (after its object, if any, was freed).
 void VM_ReleaseLocalSlots(const VMLocalsState& state);
 // Makes the locals object from the frame array (once) and answers it; null when the function has
