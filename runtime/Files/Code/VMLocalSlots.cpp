@@ -60,9 +60,7 @@ void VM_TakeLocalSlots(VMLocalsState* state, int32_t count) {
   for (int32_t i = 0; i < count; ++i) RValue_StoreWhole(&state->slots[i], 0, 0, KIND_UNSET);
 }
 
-void VM_ReleaseLocalSlots(const VMLocalsState& state) {
-  if (state.form != 0 && state.mark >= 0) g_Arena.Back(state.mark);
-}
+void VM_GiveBackLocalSlots(int64_t mark) { g_Arena.Back(mark); }
 
 KVObjectBase* VM_MakeLocalsObject(VMLocalsState* state) {
   if (state->slots == nullptr) return state->object;

@@ -52,7 +52,10 @@ inline void VM_PendingLocals(VMLocalsState* state, int32_t count, int32_t form) 
   state->mark = -1;
 }
 // Gives the arena back to the state's mark (after its object, if any, was freed).
-void VM_ReleaseLocalSlots(const VMLocalsState& state);
+void VM_GiveBackLocalSlots(int64_t mark);
+inline void VM_ReleaseLocalSlots(const VMLocalsState& state) {
+  if (state.form != 0 && state.mark >= 0) VM_GiveBackLocalSlots(state.mark);
+}
 // Makes the locals object from the frame array (once) and answers it; null when the function has
 // none.
 KVObjectBase* VM_MakeLocalsObject(VMLocalsState* state);
