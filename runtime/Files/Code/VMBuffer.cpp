@@ -57,9 +57,9 @@ bool IsFastPopLocal(uint32_t word) {
          (word & 0xFFFF) == kLocalScope && VM_HasOperand(word);
 }
 
-// A pop of an int32, a double or a whole value into a variable of self, the reference naming its
-// scope in the word and taking no index.
-bool IsFastPopSelf(uint32_t word, const uint8_t* operand) {
+}  // namespace
+
+bool VM_IsPlainSelfPop(uint32_t word, const uint8_t* operand) {
   if (VM_IsBreak(word) || VM_Operation(word) != kOpPop || !VM_HasOperand(word) || (word & 0xFFFF) != kSelfScope) {
     return false;
   }
@@ -72,6 +72,8 @@ bool IsFastPopSelf(uint32_t word, const uint8_t* operand) {
          (reference & (kPlain | 0x50000000u)) == kPlain && VMHandlerTable[kOpPop] == VM_DoPop;
 }
 
+namespace {
+
 // The handler of the instruction at `at`, `left` bytes before the code's end.
 VMHandler ChooseHandler(const uint8_t* at, int32_t left) {
   const uint32_t word = VM_Read<uint32_t>(at);
@@ -79,7 +81,7 @@ VMHandler ChooseHandler(const uint8_t* at, int32_t left) {
   if (VMHandler fused = VM_ChooseFusedHandler(at, left)) return fused;
   if (VMHandler push = VM_ChooseFastPush(word, at)) return push;
   if (IsFastPopLocal(word)) return VM_FastPopLocal;
-  if (IsFastPopSelf(word, operand)) return VM_FastPopSelf;
+  if (VM_IsPlainSelfPop(word, operand)) return VM_FastPopSelf;
   if (!VM_IsBreak(word) && VM_Operation(word) == kOpConv && (word & 0xF00) == 0 && VM_TypeByte(word) == 0x52) {
     return VM_FastConvIntToVar;
   }

@@ -2,7 +2,10 @@
 
 #include <cstring>
 
+#include "runtime/Files/Code/ArrayAccess.h"
+#include "runtime/Files/Code/CodeVariableBuiltIn.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VMNumberCompare.h"
 #include "runtime/Files/Code/ValueOperators.h"
@@ -169,6 +172,29 @@ VMHandler ForOperands(Source left, Source right) {
   return left == kLocal ? ForRight<kLocal, kSink>(right) : ForRight<kArgument, kSink>(right);
 }
 
+// An integer constant into a variable of self: the constant's push and the pop as one, when the
+// pop's own fast path would take it (self there, a user variable).
+template <Source kConstant>
+uint8_t* ConstantIntoSelf(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
+  const uint8_t* at = operand - 4;
+  const uint8_t* pop = at + SizeOf(kConstant);
+  const int32_t slot = int32_t(VM_Read<uint32_t>(pop + 4) & VM_REF_SLOT_MASK);
+  KVObjectBase* self = e->self;
+  if (self == nullptr || Variable_IsBuiltInId(slot) || g_VMDebugHooks.shouldTrap != nullptr) {
+    return VM_Operation(word) == kOpPushI ? VM_DoPushI(word, top, operand, e) : VM_DoPush(word, top, operand, e);
+  }
+  double number = 0;
+  ReadRight<kConstant>(at, e, &number);
+  RValue value;
+  RValue_StoreWholeReal(&value, number, KIND_NUMBER);
+  e->pc = int32_t(pop + 8 - e->codeWords);
+  e->threadIndex += 1;
+  e->instrPc = int32_t(pop - e->codeWords);  // a report of the store names the pop, as it would alone
+  ArrayBoundsError_Clear();
+  Variable_SetOnObject(self, slot, int32_t(VM_NO_INDEX), &value);
+  return top;
+}
+
 // --- Single pushes ---------------------------------------------------------------------------------
 
 // An argument variable that holds a scalar is copied; anything else takes the general read.
@@ -270,7 +296,15 @@ VMHandler VM_ChooseFusedHandler(const uint8_t* at, int32_t left) {
   if (!g_FusionOn) return nullptr;
   Source first;
   Source second;
-  if (!Classify(at, left, &first) || !IsWhole(first)) return nullptr;
+  if (!Classify(at, left, &first)) return nullptr;
+  if (!IsWhole(first)) {
+    // An integer constant stored into a variable of self.
+    const uint8_t* pop = at + SizeOf(first);
+    if (left - SizeOf(first) < 8) return nullptr;
+    const uint32_t popWord = VM_Read<uint32_t>(pop);
+    if (!VM_IsPlainSelfPop(popWord, pop + 4) || VM_SecondType(popWord) != VM_TYPE_INT32) return nullptr;
+    return first == kImmediate ? ConstantIntoSelf<kImmediate> : ConstantIntoSelf<kInt32>;
+  }
   const int32_t firstSize = SizeOf(first);
   if (!Classify(at + firstSize, left - firstSize, &second)) return nullptr;
   const int32_t opAt = firstSize + SizeOf(second);

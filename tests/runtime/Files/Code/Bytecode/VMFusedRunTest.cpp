@@ -14,6 +14,7 @@
 #include "runtime/Files/Code/VMFusedHandlers.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Debug/DebuggerSeam.h"
+#include "runtime/Files/Object/Instance.h"
 #include "tests/runtime/Files/Code/Bytecode/VMWorld.h"
 
 namespace {
@@ -227,6 +228,36 @@ TEST_F(VMFusedRun, LoopsAnswerAsOneByOneWhereverTheyEnterARun) {
   Outcome entered = RunOnce(middle, {text});
   EXPECT_EQ(entered.result.real, 41.0);  // 5 + 3 * 12
   RValue_FreeIfRef(&text);
+}
+
+// An integer constant stored into a variable of self: on an instance, with no self, into a
+// built-in, and read back.
+TEST_F(VMFusedRun, ConstantsStoredIntoSelfAsOneByOne) {
+  const char* programs[] = {
+      "  push.i.e 7\n  pop.v.i self.v\n  push.v self.v\n  ret.v\n",
+      "  push.i 70000\n  pop.v.i self.v\n  push.v self.v\n  ret.v\n",
+      "  push.i.e 7\n  pop.v.i self.fps\n  push.i.e 1\n  conv.i.v\n  ret.v\n",
+  };
+  for (const char* program : programs) {
+    for (KVObjectBase* self : {static_cast<KVObjectBase*>(a_[0]), static_cast<KVObjectBase*>(nullptr)}) {
+      std::string answers[2];
+      for (int32_t fused = 0; fused < 2; ++fused) {
+        SetNumber(a_[0], "v", 0);
+        std::unique_ptr<VMFusionOff> off(fused == 0 ? new VMFusionOff : nullptr);
+        vmtest::ErrorCapture::text.clear();
+        RValue result;
+        try {
+          result = Run(program, self);
+        } catch (const std::exception&) {
+          RValue_StoreWhole(&result, 0, 0, KIND_UNSET);
+        }
+        answers[fused] = Describe(result) + " | " + vmtest::ErrorCapture::text + " | " +
+                         std::to_string(Number(a_[0], "v"));
+      }
+      EXPECT_EQ(answers[1], answers[0]) << program;
+    }
+  }
+  EXPECT_EQ(Run(programs[1], a_[0]).real, 70000.0);
 }
 
 // Recursion deep enough that the frame arrays of the calls fill several chunks: every call keeps
