@@ -1,6 +1,6 @@
 // Runs of pushes, an operator and a store, push or branch that the translation fuses into one
-// handler, and the locals' frame array: every program answers, reports and leaves the locals as
-// the same program run one instruction at a time, whatever the operands hold.
+// handler, and the locals' frame array: every program answers, reports, counts its branches and
+// leaves the locals as the same program run one instruction at a time, whatever the operands hold.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,7 +25,8 @@ using vmworld::VMWorld;
 struct Outcome {
   RValue result;
   std::string error;
-  bool fused = false;  // the first instruction took a fused handler
+  int32_t branches = 0;  // branches counted (the watchdog and the message pump go by them)
+  bool fused = false;    // the first instruction took a fused handler
 };
 
 std::string Describe(const RValue& v) {
@@ -57,10 +58,12 @@ class VMFusedRun : public VMWorld {
     vmtest::TestCode code("entry", text, ids_, int32_t(args.size()), 4, Slot);
     VM_SetLocalsCount(4);
     RValue_StoreWholeReal(&out.result, -1, KIND_NUMBER);
+    const int32_t branchesBefore = g_VMBranchCount;
     try {
       VM_ExecCode(code.code(), nullptr, nullptr, &out.result, nullptr, int32_t(args.size()), args.data(), nullptr);
     } catch (const std::exception&) {
     }
+    out.branches = int32_t(uint32_t(g_VMBranchCount) - uint32_t(branchesBefore));
     out.error = vmtest::ErrorCapture::text;
     const VMBuffer* buffer = code.code()->code;
     if (buffer->handlers != nullptr) {
@@ -83,6 +86,7 @@ class VMFusedRun : public VMWorld {
     EXPECT_FALSE(plain.fused) << text;
     EXPECT_EQ(Describe(fused.result), Describe(plain.result)) << text;
     EXPECT_EQ(fused.error, plain.error) << text;
+    EXPECT_EQ(fused.branches, plain.branches) << text;
     RValue_FreeIfRef(&fused.result);
     RValue_FreeIfRef(&plain.result);
     return fused.fused;
