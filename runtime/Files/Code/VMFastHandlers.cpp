@@ -1,14 +1,16 @@
 // The specialised handlers of frequent instruction forms: the pop of a whole value into a local
 // variable (a scalar into the frame array while the locals object is not made), the pop of a
 // number into a variable of self, and the conversion of an int32 entry to a value.
+#include <cstring>
+
 #include "runtime/Files/Code/ArrayAccess.h"
+#include "runtime/Files/Code/CodeVariableBuiltIn.h"
 #include "runtime/Files/Code/GCContextStack.h"
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VariableAccess.h"
-#include "runtime/Files/Code/CodeVariableBuiltIn.h"
 #include "runtime/Files/Code/VariableNameSeam.h"
 
 namespace {
