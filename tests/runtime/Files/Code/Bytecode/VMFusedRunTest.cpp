@@ -298,6 +298,27 @@ TEST_F(VMFusedRun, TheLocalsObjectIsMadeFromTheFrameArrayOnDemand) {
   EXPECT_EQ(out.result.real, 13.0);
 }
 
+// The debugger's frame dumps make a caller's locals object from the caller's frame array: a
+// built-in called from a script sees the number its caller (the entry) stored, and the entry goes
+// on with it after the call returns.
+void ReadCallersLocalOne(RValue* result, KVObjectBase*, KVObjectBase*, int32_t, RValue*) {
+  KVObjectBase* locals = VM_MakeLocalsObject(&g_CurrentVMExec->frame->locals);
+  const RValue* member = locals != nullptr ? locals->FindOwnMember(1) : nullptr;
+  RValue_StoreWholeReal(result, member != nullptr && RValue_Kind(member) == KIND_NUMBER ? member->real : -1,
+                        KIND_NUMBER);
+}
+
+TEST_F(VMFusedRun, ACallersLocalsObjectIsMadeFromItsFrameArray) {
+  ids_["readcaller"] = vmtest::RegisterBuiltin("readcaller", ReadCallersLocalOne, 0);
+  Script("  call.i readcaller imm=0\n  ret.v\n");
+  const std::string text =
+      "  push.d 2.5\n  pop.v.d local.n1\n  push.i.e 0\n  conv.i.v\n  call.i scr imm=1\n  pop.v.v local.n2\n"
+      "  push.l.v local.n1\n  push.l.v local.n2\n  add.v.v\n  ret.v\n";
+  Outcome out = RunOnce(text, {});
+  EXPECT_EQ(out.error, "");
+  EXPECT_EQ(out.result.real, 5.0);
+}
+
 // A debugger is offered every instruction: the fused runs step one by one while it is there.
 int32_t g_Offered = 0;
 bool CountOffer(VMExec*, uint32_t) {
