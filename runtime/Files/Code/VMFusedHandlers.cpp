@@ -157,6 +157,28 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
   }
 }
 
+// Two whole numbers on the stack added or subtracted, the result stored into a local: the
+// operator's whole-number path and the pop as one.
+uint8_t* StackIntoLocal(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
+  const bool add = VM_Operation(word) == kOpAdd;
+  VMLocalsState& locals = e->locals;
+  const uint32_t slot = VM_Read<uint32_t>(operand + 4) & VM_REF_SLOT_MASK;
+  const uint8_t* frame = reinterpret_cast<const uint8_t*>(e->frame);
+  if (g_VMDebugHooks.shouldTrap != nullptr || (frame != nullptr && frame - top < 32) || locals.slots == nullptr ||
+      slot >= uint32_t(locals.slotCount) || VM_Read<uint32_t>(top + 12) != KIND_NUMBER ||
+      VM_Read<uint32_t>(top + 28) != KIND_NUMBER) {
+    return add ? VM_DoAdd(word, top, operand, e) : VM_DoSub(word, top, operand, e);
+  }
+  RValue left;
+  std::memcpy(&left, top + 16, 16);
+  const double right = VM_Read<double>(top);
+  left.real = add ? left.real + right : left.real - right;
+  locals.slots[slot] = left;
+  e->pc = int32_t(operand + 8 - e->codeWords);
+  e->threadIndex += 1;
+  return top + 32;
+}
+
 template <Source kLeft, Sink kSink>
 VMHandler ForRight(Source right) {
   switch (right) {
@@ -294,6 +316,11 @@ VMFusionOff::~VMFusionOff() { g_FusionOn = saved_; }
 
 VMHandler VM_ChooseFusedHandler(const uint8_t* at, int32_t left) {
   if (!g_FusionOn) return nullptr;
+  // Two whole values on the stack added or subtracted into a local.
+  if (left >= 12) {
+    const uint32_t word = VM_Read<uint32_t>(at);
+    if (OperatorKind(word, kLocal) == 1 && IsPlainLocalPop(at + 4, left - 4)) return StackIntoLocal;
+  }
   Source first;
   Source second;
   if (!Classify(at, left, &first)) return nullptr;

@@ -193,6 +193,10 @@ TEST_F(VMFusedRun, OperandsThatAreNoNumberTakeTheOneByOneWay) {
       "  push.v arg.argument0\n  pop.v.v local.n0\n  push.l.v local.n0\n  push.i.e 2\n  sub.i.v\n  ret.v\n",
       "  push.v arg.argument0\n  pop.v.v local.n0\n  push.l.v local.n0\n  push.i.e 7\n  set.i.v mode=3\n"
       "  bt yes\n",
+      // Two whole values on the stack into a local.
+      "  push.v arg.argument0\n  dup.v imm=0\n  add.v.v\n  pop.v.v local.n2\n  push.l.v local.n2\n  ret.v\n",
+      "  push.v arg.argument0\n  push.i.e 3\n  conv.i.v\n  sub.v.v\n  pop.v.v local.n2\n  push.l.v local.n2\n"
+      "  ret.v\n",
       // A local never stored: the read's report.
       "  push.l.v local.n3\n  push.i.e 1\n  add.i.v\n  ret.v\n",
       // An argument past those passed reads undefined.
