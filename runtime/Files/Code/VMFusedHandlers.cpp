@@ -22,6 +22,7 @@ constexpr int32_t kOpAdd = 12;
 constexpr int32_t kOpSub = 13;
 constexpr int32_t kOpSet = 21;
 constexpr int32_t kOpBranch = 22;
+constexpr int32_t kOpReturn = 28;
 constexpr int32_t kOpBranchTrue = 23;
 constexpr int32_t kOpBranchFalse = 24;
 constexpr uint32_t kLocalScope = 0xFFF9;     // instance -7
@@ -34,7 +35,7 @@ bool g_FusionOn = true;
 
 // Where an operand comes from, and where the result goes.
 enum Source { kLocal, kArgument, kImmediate, kInt32 };
-enum Sink { kIntoLocal, kIntoLocalThenJump, kOnStack, kBranch };
+enum Sink { kIntoLocal, kIntoLocalThenJump, kOnStack, kOnStackThenReturn, kBranch };
 
 constexpr int32_t SizeOf(Source source) { return source == kImmediate ? 4 : 8; }
 constexpr bool IsWhole(Source source) { return source == kLocal || source == kArgument; }
@@ -100,6 +101,15 @@ uint8_t* First(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
   return FastPushArgument(word, top, operand, e);
 }
 
+// The return that follows a run, run at once as the run loop would run it next.
+uint8_t* ReturnNext(uint8_t* top, VMExec* e, const uint8_t* at) {
+  const uint32_t word = VM_Read<uint32_t>(at);
+  e->instrPc = int32_t(at - e->codeWords);
+  e->pc = e->instrPc + 4;
+  e->threadIndex += 1;
+  return VM_DoRet(word, top, at + 4, e);
+}
+
 // --- The fused handlers ----------------------------------------------------------------------------
 
 // Left (a whole value) and right, then add, sub or a typed comparison, then the sink. The stack
@@ -132,10 +142,11 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
   } else {
     // The typed path's whole-number result: in the left entry's place, its flags word kept.
     left.real = VM_Operation(opWord) == kOpAdd ? left.real + r : left.real - r;
-    if constexpr (kSink == kOnStack) {
+    if constexpr (kSink == kOnStack || kSink == kOnStackThenReturn) {
       e->pc = afterOperator;
       e->threadIndex += 2;
       std::memcpy(top - 16, &left, 16);
+      if constexpr (kSink == kOnStackThenReturn) return ReturnNext(top - 16, e, op + 4);
       return top - 16;
     } else {
       VMLocalsState& locals = e->locals;
@@ -157,22 +168,27 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
   }
 }
 
-// Two whole numbers on the stack added or subtracted, the result stored into a local: the
-// operator's whole-number path and the pop as one.
-uint8_t* StackIntoLocal(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
+// Two whole numbers on the stack added or subtracted, the result stored into a local or returned:
+// the operator's whole-number path and the pop or the return as one.
+template <bool kReturn>
+uint8_t* StackNumbers(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
   const bool add = VM_Operation(word) == kOpAdd;
   VMLocalsState& locals = e->locals;
   const uint32_t slot = VM_Read<uint32_t>(operand + 4) & VM_REF_SLOT_MASK;
   const uint8_t* frame = reinterpret_cast<const uint8_t*>(e->frame);
-  if (g_VMDebugHooks.shouldTrap != nullptr || (frame != nullptr && frame - top < 32) || locals.slots == nullptr ||
-      slot >= uint32_t(locals.slotCount) || VM_Read<uint32_t>(top + 12) != KIND_NUMBER ||
-      VM_Read<uint32_t>(top + 28) != KIND_NUMBER) {
+  if (g_VMDebugHooks.shouldTrap != nullptr || (frame != nullptr && frame - top < 32) ||
+      (!kReturn && (locals.slots == nullptr || slot >= uint32_t(locals.slotCount))) ||
+      VM_Read<uint32_t>(top + 12) != KIND_NUMBER || VM_Read<uint32_t>(top + 28) != KIND_NUMBER) {
     return add ? VM_DoAdd(word, top, operand, e) : VM_DoSub(word, top, operand, e);
   }
   RValue left;
   std::memcpy(&left, top + 16, 16);
   const double right = VM_Read<double>(top);
   left.real = add ? left.real + right : left.real - right;
+  if constexpr (kReturn) {
+    std::memcpy(top + 16, &left, 16);
+    return ReturnNext(top + 16, e, operand);
+  }
   locals.slots[slot] = left;
   e->pc = int32_t(operand + 8 - e->codeWords);
   e->threadIndex += 1;
@@ -280,6 +296,13 @@ bool IsPlainLocalPop(const uint8_t* at, int32_t left) {
          (VM_Read<uint32_t>(at + 4) & kReferenceForm) == kPlainReference;
 }
 
+bool IsValueReturn(const uint8_t* at, int32_t left) {
+  if (left < 4) return false;
+  const uint32_t word = VM_Read<uint32_t>(at);
+  return !VM_IsBreak(word) && VM_InstructionSize(word) == 4 && VM_Operation(word) == kOpReturn &&
+         VM_TypeByte(word) == VM_TYPE_VARIABLE && IsEngines(kOpReturn, VM_DoRet);
+}
+
 bool IsJump(const uint8_t* at, int32_t left) {
   if (left < 4) return false;
   const uint32_t word = VM_Read<uint32_t>(at);
@@ -319,7 +342,8 @@ VMHandler VM_ChooseFusedHandler(const uint8_t* at, int32_t left) {
   // Two whole values on the stack added or subtracted into a local.
   if (left >= 12) {
     const uint32_t word = VM_Read<uint32_t>(at);
-    if (OperatorKind(word, kLocal) == 1 && IsPlainLocalPop(at + 4, left - 4)) return StackIntoLocal;
+    if (OperatorKind(word, kLocal) == 1 && IsPlainLocalPop(at + 4, left - 4)) return StackNumbers<false>;
+    if (OperatorKind(word, kLocal) == 1 && IsValueReturn(at + 4, left - 4)) return StackNumbers<true>;
   }
   Source first;
   Source second;
@@ -341,6 +365,7 @@ VMHandler VM_ChooseFusedHandler(const uint8_t* at, int32_t left) {
   const int32_t sinkLeft = left - opAt - 4;
   if (kind == 2) return IsConditionalBranch(sink, sinkLeft) ? ForOperands<kBranch>(first, second) : nullptr;
   if (kind != 1) return nullptr;
+  if (IsValueReturn(sink, sinkLeft)) return ForOperands<kOnStackThenReturn>(first, second);
   if (!IsPlainLocalPop(sink, sinkLeft)) return ForOperands<kOnStack>(first, second);
   return IsJump(sink + 8, sinkLeft - 8) ? ForOperands<kIntoLocalThenJump>(first, second)
                                         : ForOperands<kIntoLocal>(first, second);

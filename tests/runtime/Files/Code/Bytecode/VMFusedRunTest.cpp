@@ -283,6 +283,28 @@ TEST_F(VMFusedRun, EveryCallKeepsItsOwnLocalsThroughDeepRecursion) {
   }
 }
 
+// A script whose last run returns its result at once: the caller gets it and goes on, for a
+// number (the fused way) and for a string (one by one), as with the script run one by one.
+TEST_F(VMFusedRun, ARunThatEndsInAReturnHandsTheCallerItsResult) {
+  RValue text;
+  RValue_SetString(&text, "4");
+  std::string answers[2];
+  for (const bool fused : {true, false}) {
+    std::unique_ptr<VMFusionOff> off(fused ? nullptr : new VMFusionOff);
+    Script("  push.v arg.argument0\n  push.i.e 1\n  add.i.v\n  ret.v\n");
+    const std::string entry =
+        "  push.v arg.argument0\n  call.i scr imm=1\n  pop.v.v local.n0\n  push.l.v local.n0\n  push.i.e 2\n"
+        "  add.i.v\n  ret.v\n";
+    Outcome number = RunOnce(entry, {Real(4)});
+    EXPECT_EQ(Describe(number.result), Describe(Real(7))) << fused;
+    Outcome string = RunOnce(entry, {text});
+    answers[fused ? 1 : 0] = Describe(number.result) + " | " + Describe(string.result) + " | " + string.error;
+    RValue_FreeIfRef(&string.result);
+  }
+  EXPECT_EQ(answers[1], answers[0]);
+  RValue_FreeIfRef(&text);
+}
+
 // The locals' object is made from the frame array when something asks for it: a built-in that
 // reads the running function's locals sees the numbers stored before, and the run goes on.
 void ReadLocalOne(RValue* result, KVObjectBase*, KVObjectBase*, int32_t, RValue*) {
