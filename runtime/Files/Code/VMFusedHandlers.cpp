@@ -195,6 +195,27 @@ uint8_t* StackNumbers(uint32_t word, uint8_t* top, const uint8_t* operand, VMExe
   return top + 32;
 }
 
+// A local or an argument that holds a scalar, pushed and returned as one.
+template <Source kSource>
+uint8_t* PushThenReturn(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
+  const uint8_t* at = operand - 4;
+  const uint32_t reference = VM_Read<uint32_t>(operand);
+  const RValue* value = nullptr;
+  if constexpr (kSource == kLocal) {
+    const VMLocalsState& locals = e->locals;
+    const uint32_t slot = reference & VM_REF_SLOT_MASK;
+    if (locals.slots != nullptr && slot < uint32_t(locals.slotCount)) value = &locals.slots[slot];
+  } else {
+    value = ArgumentOf(reference, e);
+  }
+  if (g_VMDebugHooks.shouldTrap != nullptr || value == nullptr || !VM_IsFrameScalar(RValue_Kind(value))) {
+    return First<kSource>(word, top, operand, e);
+  }
+  if constexpr (kSource == kArgument) g_VariableNotFound = false;
+  std::memcpy(top - 16, value, 16);
+  return ReturnNext(top - 16, e, at + 8);
+}
+
 template <Source kLeft, Sink kSink>
 VMHandler ForRight(Source right) {
   switch (right) {
@@ -348,6 +369,9 @@ VMHandler VM_ChooseFusedHandler(const uint8_t* at, int32_t left) {
   Source first;
   Source second;
   if (!Classify(at, left, &first)) return nullptr;
+  if (IsWhole(first) && IsValueReturn(at + 8, left - 8)) {
+    return first == kLocal ? PushThenReturn<kLocal> : PushThenReturn<kArgument>;
+  }
   if (!IsWhole(first)) {
     // An integer constant stored into a variable of self.
     const uint8_t* pop = at + SizeOf(first);

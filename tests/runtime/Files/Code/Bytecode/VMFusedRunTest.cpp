@@ -197,6 +197,10 @@ TEST_F(VMFusedRun, OperandsThatAreNoNumberTakeTheOneByOneWay) {
       "  push.v arg.argument0\n  dup.v imm=0\n  add.v.v\n  pop.v.v local.n2\n  push.l.v local.n2\n  ret.v\n",
       "  push.v arg.argument0\n  push.i.e 3\n  conv.i.v\n  sub.v.v\n  pop.v.v local.n2\n  push.l.v local.n2\n"
       "  ret.v\n",
+      // A local and an argument returned at once.
+      "  push.v arg.argument0\n  pop.v.v local.n1\n  push.l.v local.n1\n  ret.v\n",
+      "  push.v arg.argument0\n  ret.v\n",
+      "  push.l.v local.n2\n  ret.v\n",
       // A local never stored: the read's report.
       "  push.l.v local.n3\n  push.i.e 1\n  add.i.v\n  ret.v\n",
       // An argument past those passed reads undefined.
