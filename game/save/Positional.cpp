@@ -33,6 +33,17 @@ Range RangeOf(Field field) {
   }
 }
 
+// A number of any of the script language's kinds; anything else is stored as 0.
+double NumberOf(const Value& value) {
+  switch (value.Kind()) {
+    case KIND_NUMBER:
+    case KIND_INT32:
+    case KIND_INT64:
+    case KIND_BOOL: return value.Real();
+    default: return 0;
+  }
+}
+
 }  // namespace
 
 void FieldWriter::Put(Field field, const Value& value) {
@@ -42,8 +53,7 @@ void FieldWriter::Put(Field field, const Value& value) {
     return;
   }
   const Range range = RangeOf(field);
-  const double number = value.IsNumber() ? value.Real() : 0;
-  ksl_.Call(f_buffer_write, buffer_, type, Value(std::clamp(number, range.low, range.high)));
+  ksl_.Call(f_buffer_write, buffer_, type, Value(std::clamp(NumberOf(value), range.low, range.high)));
 }
 
 void FieldWriter::Text(const Value& value) {

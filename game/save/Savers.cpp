@@ -40,7 +40,10 @@ void SetStamina(ksl::Context& ksl, const Value& stamina) { ksl.global[v_g_stat_v
 
 SaverArguments TakeSaverArguments(ksl::Context& ksl) {
   const Value given = ksl.global[v_g_ct_argument].Get();
-  const SaverArguments a{At(given, 0).Truth(), At(given, 1).Int(), LengthOf(ksl, given) > 2 && At(given, 2).Truth()};
+  const Value mode = At(given, 1);
+  // A saver made with no mode is none of the known ones.
+  const SaverArguments a{At(given, 0).Truth(), mode.IsUndefined() ? -1 : mode.Int(),
+                         LengthOf(ksl, given) > 2 && At(given, 2).Truth()};
   ksl.self[v_loading] = a.loading;
   ksl.self[v_save_mode] = a.mode;
   ksl.self[v_is_checkpoint] = a.checkpoint;

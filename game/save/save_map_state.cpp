@@ -99,7 +99,7 @@ void WriteRoom(ksl::Context& ksl, FieldWriter& out, int32_t x, int32_t y) {
   const Value xpos = ksl.self[v_xpos].Get();
   const Value ypos = ksl.self[v_ypos].Get();
   const Value t = At(ksl.global[v_g_types].Get(), xpos.Int(), ypos.Int());
-  const int32_t type = t.IsNumber() ? t.Int() : -1;
+  const int32_t type = t.IsUndefined() ? -1 : t.Int();
   out.Put(Field::kU8, x);
   out.Put(Field::kU8, y);
   out.Put(Field::kBool, ksl.self[v_visited].Get());
