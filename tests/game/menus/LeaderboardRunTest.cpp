@@ -140,13 +140,21 @@ TEST_F(LeaderboardRun, AWonChallengeRunsScoreIsOnTheBoardAfterARestartAndTheFrie
   EXPECT_FALSE(run->Variable(TabOf(0), "active").Truth());
   player->ClickAt(96 + 30, 10 + 10);
   ASSERT_TRUE(player->Until("the friends' board", [&] { return run->Global("g_leaderboard_mode").Real() == 1; }, 30));
-  std::vector<double> rise;
+  // The tabs rise with the panels from the view's bottom edge (y 270) to their place.
+  std::vector<double> timer, tabY;
   for (int32_t i = 0; i < 14; ++i) {
-    rise.push_back(MenuField("lb_page_timer").Real());
+    timer.push_back(MenuField("lb_page_timer").Real());
+    for (const auto& d : run->DrawsOfFrame(run->FrameCount())) {
+      if (d.record.call == "draw_sprite" && std::abs(d.record.x - 32) < 1) tabY.push_back(d.record.y);
+    }
     player->Wait(1);
   }
-  EXPECT_NE(std::find(rise.begin(), rise.end(), 5), rise.end()) << "the panels are rising";
-  EXPECT_EQ(rise.back(), MenuField("lb_page_timer_max").Real()) << "and rest after ten frames";
+  EXPECT_NE(std::find(timer.begin(), timer.end(), 5), timer.end()) << "the panels are rising";
+  EXPECT_EQ(timer.back(), MenuField("lb_page_timer_max").Real()) << "and rest after ten frames";
+  ASSERT_FALSE(tabY.empty());
+  EXPECT_GT(*std::max_element(tabY.begin(), tabY.end()), 135) << "the tab starts low";
+  EXPECT_TRUE(std::is_sorted(tabY.rbegin(), tabY.rend())) << "and only rises";
+  EXPECT_NEAR(tabY.back(), 10, 1) << "to its place";
   EXPECT_TRUE(run->Variable(TabOf(0), "active").Truth()) << "the tabs swap";
   EXPECT_FALSE(run->Variable(TabOf(1), "active").Truth());
   ASSERT_TRUE(player->Until("the friends' row", [&] {
