@@ -11,6 +11,8 @@
 #include <map>
 #include <string>
 
+#include "runtime/Files/Object/Instance.h"
+#include "runtime/Files/Object/InstanceIdMap.h"
 #include "tests/game/save/RunOnTheMap.h"
 #include "tests/support/TestFolder.h"
 
@@ -286,6 +288,29 @@ TEST_F(PositionalSave, AFileCutAnywhereIsRefusedAndItsPreviewIsNoSave) {
     out << whole;
   }
   EXPECT_TRUE(CallGame("load_game", {CallBuiltin("buffer_load", {"default/0.hlm"}), true}).Truth());
+}
+
+TEST_F(PositionalSave, ASlotsPreviewReadsThePositionalFileAndACutOneHidesTheSlot) {
+  SetGameGlobal("in_town", true);
+  const std::string whole = Save();
+  ASSERT_FALSE(whole.empty());
+  const Value slot = Make(kPlainObject, 0, 0);  // a load-slot button's fields
+  Set(slot, "pos", 0);
+  Set(slot, "bm", false);
+  Set(slot, "visible", true);
+  const auto preview = [&] {
+    game_test::CallScript(game_test::ScriptNamed("set_save_previews"), {}, static_cast<KVObjectBase*>(Instance_FindById(slot.Int())));
+  };
+  preview();
+  EXPECT_EQ(Shown(At(G("g_save_previews"), 0)), Shown(CallGame("gtxt", {21})) + "&" + Stamp(whole) + "&150")
+      << "the town, the date stamp and the gold";
+  EXPECT_TRUE(Get(slot, "visible").Truth());
+  {
+    std::ofstream out(File("default/0.hlm"), std::ios::binary | std::ios::trunc);
+    out << whole.substr(0, whole.size() / 2);
+  }
+  preview();
+  EXPECT_FALSE(Get(slot, "visible").Truth()) << "a cut file is no save to show";
 }
 
 // The globals and containers the positional layout keeps, by name.
