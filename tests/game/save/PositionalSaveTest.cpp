@@ -313,6 +313,27 @@ TEST_F(PositionalSave, ASlotsPreviewReadsThePositionalFileAndACutOneHidesTheSlot
   EXPECT_FALSE(Get(slot, "visible").Truth()) << "a cut file is no save to show";
 }
 
+// A structure's room whose structure instance is gone: its type's fields are written as
+// defaults, so the reader, which goes by the type alone, reads the cleared and open flags and
+// the end of the file where they are.
+TEST_F(PositionalSave, ATypedRoomWithoutItsStructureKeepsTheFileInStep) {
+  SetGameGlobal("g_types", CallBuiltin("array_create", {1, CallBuiltin("array_create", {1, 30})}));
+  const std::string file = Save();
+  const std::string tail = std::string("\x01\x01", 2) + "\x1E" + std::string(10, '\0') + std::string(2, '\0');
+  ASSERT_GE(file.size(), tail.size());
+  EXPECT_EQ(file.substr(file.size() - tail.size()), tail) << "visited, lit, type 30, its ten default fields, the flags";
+
+  CallGame("define_globals", {});
+  const Value buffer = CallBuiltin("buffer_load", {"default/0.hlm"});
+  EXPECT_TRUE(CallGame("load_game", {buffer}).Truth()) << "read whole";
+  CallBuiltin("buffer_delete", {buffer});
+  const Value room = CallBuiltin("ds_stack_top", {G("g_room_data")});
+  EXPECT_EQ(Shown(Get(room, "type")), "30");
+  EXPECT_EQ(Shown(Get(room, "stats")), "[ 0,0,0,0,0,0 ]");
+  EXPECT_EQ(Length(Get(room, "attacks")), 0);
+  EXPECT_EQ(Shown(Get(room, "cleared")), "0");
+}
+
 // The globals and containers the positional layout keeps, by name.
 std::map<std::string, std::string> KeptState() {
   std::map<std::string, std::string> state;
