@@ -239,6 +239,13 @@ TEST_F(PositionalSave, TheChallengeBankIsItsOneBlockAndTwoSaversMadeAtOnceBothFi
   CallGame("save_game", {});
   FinishPositionalSaving(*run_);
   EXPECT_EQ(FileBytes(File("default/challenge.hlm")), std::string(1, '\0')) << "an empty bank is one zero byte";
+  // More entries than a count byte holds: the first 255 are kept, the count matching them.
+  SetGameGlobal("current_bank_items", CallBuiltin("array_create", {300, 57}));
+  CallGame("save_game", {});
+  FinishPositionalSaving(*run_);
+  std::string most = "\xFF";
+  for (int32_t i = 0; i < 255; ++i) most += std::string("57\0", 3);
+  EXPECT_EQ(FileBytes(File("default/challenge.hlm")), most);
 
   // A story save with its checkpoint and a bank save, made in one frame.
   SetGameGlobal("g_challenge_mode", false);
