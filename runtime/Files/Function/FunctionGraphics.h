@@ -12,6 +12,13 @@ void Graphics_RegisterBuiltins();
 
 // Tells the draw recorder (tests only) of a draw starting at (x, y); `text` for a text draw.
 void Graphics_RecordDraw(const char* call, float x, float y, const char* text);
+// A text draw that brings its own colour (the top-left corner's), alpha and transform.
+struct TextDrawn {
+  float xScale = 1, yScale = 1, angle = 0;
+  uint32_t colour;
+  float alpha;
+};
+void Graphics_RecordText(const char* call, float x, float y, const char* text, const TextDrawn& how);
 
 // The modules' rows: draw state, colours, shapes, the user primitive and pixel reads
 // (Function_Graphics.cpp); sprite draws (Function_GraphicsSprite.cpp); surface draws

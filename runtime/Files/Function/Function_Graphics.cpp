@@ -41,6 +41,24 @@ void Graphics_RecordDraw(const char* call, float x, float y, const char* text) {
   g_DrawRecordSink->Drew(record);
 }
 
+void Graphics_RecordText(const char* call, float x, float y, const char* text, const TextDrawn& how) {
+  if (g_DrawRecordSink == nullptr) [[likely]] return;
+  DrawRecord record;
+  record.call = call;
+  record.x = x;
+  record.y = y;
+  record.xScale = how.xScale;
+  record.yScale = how.yScale;
+  record.angle = how.angle;
+  record.colour = how.colour & 0xFFFFFFu;
+  record.alpha = how.alpha;
+  record.blend = RenderStateManager_BlendPreset();
+  if (const ShaderRecord* shader = Shader_GetCurrent()) record.shader = shader->index;
+  record.text = text;
+  record.font = Text_GetFont();
+  g_DrawRecordSink->Drew(record);
+}
+
 namespace {
 
 #define F(i) KVGF(args, i)

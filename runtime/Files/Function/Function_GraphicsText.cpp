@@ -1,6 +1,7 @@
 // The text rows of the drawing built-ins: text state, measuring and the draw_text family.
 #include "runtime/Files/Code/ArgumentReaders.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Function/DrawState.h"
 #include "runtime/Files/Function/FunctionGraphics.h"
 #include "runtime/Files/Function/FunctionTable.h"
 #include "runtime/Files/Graphics/Graphics_Text.h"
@@ -30,18 +31,30 @@ KV_BUILTIN(F_DrawTextExt) {
   Graphics_RecordDraw("draw_text_ext", F(0), F(1), S(2));
   Text_Draw(F(0), F(1), S(2), I(3), I(4));
 }
-KV_BUILTIN(F_DrawTextTransformed) { Text_DrawTransformed(F(0), F(1), S(2), -1, -1, F(3), F(4), F(5)); }
+KV_BUILTIN(F_DrawTextTransformed) {
+  Graphics_RecordText("draw_text_transformed", F(0), F(1), S(2),
+                      {F(3), F(4), F(5), Draw_GetColour(), Draw_GetAlpha()});
+  Text_DrawTransformed(F(0), F(1), S(2), -1, -1, F(3), F(4), F(5));
+}
 KV_BUILTIN(F_DrawTextExtTransformed) {
+  Graphics_RecordText("draw_text_ext_transformed", F(0), F(1), S(2),
+                      {F(5), F(6), F(7), Draw_GetColour(), Draw_GetAlpha()});
   Text_DrawTransformed(F(0), F(1), S(2), I(3), I(4), F(5), F(6), F(7));
 }
-KV_BUILTIN(F_DrawTextColour) { Text_DrawColour(F(0), F(1), S(2), -1, -1, U(3), U(4), U(5), U(6), F(7)); }
+KV_BUILTIN(F_DrawTextColour) {
+  Graphics_RecordText("draw_text_color", F(0), F(1), S(2), {.colour = U(3), .alpha = F(7)});
+  Text_DrawColour(F(0), F(1), S(2), -1, -1, U(3), U(4), U(5), U(6), F(7));
+}
 KV_BUILTIN(F_DrawTextTransformedColour) {
+  Graphics_RecordText("draw_text_transformed_color", F(0), F(1), S(2), {F(3), F(4), F(5), U(6), F(10)});
   Text_DrawTransformedColour(F(0), F(1), S(2), -1, -1, F(3), F(4), F(5), U(6), U(7), U(8), U(9), F(10));
 }
 KV_BUILTIN(F_DrawTextExtColour) {
+  Graphics_RecordText("draw_text_ext_color", F(0), F(1), S(2), {.colour = U(5), .alpha = F(9)});
   Text_DrawColour(F(0), F(1), S(2), I(3), I(4), U(5), U(6), U(7), U(8), F(9));
 }
 KV_BUILTIN(F_DrawTextExtTransformedColour) {
+  Graphics_RecordText("draw_text_ext_transformed_color", F(0), F(1), S(2), {F(5), F(6), F(7), U(8), F(12)});
   Text_DrawTransformedColour(F(0), F(1), S(2), I(3), I(4), F(5), F(6), F(7), U(8), U(9), U(10), U(11), F(12));
 }
 

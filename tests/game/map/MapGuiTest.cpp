@@ -1,5 +1,6 @@
 // The map's screen layer: the floor-generation screen at chosen frames of a generation, the
 // camera arrows and hint, the boss transit's rows and flash and the fade-in.
+#include <algorithm>
 #include <string>
 
 #include "tests/game/map/MapDrawSupport.h"
@@ -63,8 +64,12 @@ TEST_F(MapGui, TheGenerationScreenDarkensAndSlidesItsTextsInOverThirtyFrames) {
     EXPECT_NEAR(spinner[0].alpha, c.spinner, 1e-6) << "hidden until frame 91, opaque from 200";
     EXPECT_EQ(spinner[0].frame, 2);
     const auto texts = TextPlaces(drawn);
-    ASSERT_EQ(texts.size(), 1u) << c.time;
+    ASSERT_EQ(texts.size(), 3u) << c.time;
     EXPECT_NEAR(texts[0].first, 240 + c.slide, 1e-4) << "the zone's name slides in from the right";
+    EXPECT_NEAR(texts[1].first, 240 - c.slide, 1e-4) << "the floor slides in from the left";
+    const double shown = std::min(1.0, c.time / 30);
+    EXPECT_NEAR(texts[1].second, shown, 1.0 / 255) << "and fades in with the hero line";
+    EXPECT_NEAR(texts[2].second, shown, 1.0 / 255);
   }
 }
 
