@@ -4,13 +4,20 @@
 // title is skipped with Space, and the menu's challenge button, then the challenge page's
 // leaderboard button, open page 205: both tabs, the
 // rows as the store sent them (that name as typed) and the challenge statistics panel. A click on
-// the friends tab switches the board and the tabs and lifts the panels over ten frames.
+// the friends tab switches the board and the tabs and lifts the panels over ten frames. In a real
+// window the same clicks open the page and switch its board.
 #include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
 
+#include "host/window/HostWindow.h"
+#include "host/window/WindowMessages.h"
+#include "runtime/Win32/Window.h"
+#include "tests/game/harness/KvrunInProcess.h"
 #include "tests/game/playthrough/PlaythroughSupport.h"
+#include "tests/support/TestDisplay.h"
+#include "tests/support/TestPng.h"
 
 namespace playthrough {
 namespace {
@@ -163,6 +170,125 @@ TEST_F(LeaderboardRun, AWonChallengeRunsScoreIsOnTheBoardAfterARestartAndTheFrie
   EXPECT_EQ(game_test::ArrayAt(Controller("lb_scores"), 2).Real(), -1) << "one row only";
   player->Keep("leaderboard_friends");
   EXPECT_EQ(BoardText(), std::string("309993 ") + kOther + "\n309990 Player\n") << "the board kept as it was";
+}
+
+// --- In a real window: Enter on the title, then the challenge and leaderboard buttons clicked
+// where the window shows them (looked for by their captions among the instances); page 205 is
+// kept as a screenshot of the window and checked for a picture, then its friends tab is clicked.
+constexpr const char* kWindowFolder = "kv_leaderboard_window";
+int32_t g_Frame = 0, g_Step = 0, g_Wait = 0, g_ClickX = 0, g_ClickY = 0;
+std::string g_Report;
+
+Value GameGlobal(const char* name) { return CallBuiltin("variable_global_get", {name}); }
+
+// The first visible, active button whose caption begins with `caption`; its box's middle.
+bool ButtonAt(const char* caption, int32_t* x, int32_t* y) {
+  const int32_t count = CallBuiltin("instance_number", {84}).Int();
+  for (int32_t i = 0; i < count; ++i) {
+    const Value b = CallBuiltin("instance_find", {84, i});
+    const auto get = [&](const char* name) { return CallBuiltin("variable_instance_get", {b, name}); };
+    if (!get("visible").Truth() || !get("active").Truth()) continue;
+    if (std::string(get("text").Text()).rfind(caption, 0) != 0) continue;
+    *x = (get("bbox_left").Int() + get("bbox_right").Int()) / 2;
+    *y = (get("bbox_top").Int() + get("bbox_bottom").Int()) / 2;
+    return true;
+  }
+  return false;
+}
+
+void Send(uint32_t message, uint64_t held) {
+  int32_t x = 0, y = 0;
+  if (game_test::WindowPointShowing(g_ClickX, g_ClickY, &x, &y)) {
+    host::SendWindowMessage(g_GameWindow.handle, message, held, host::PackPoint(x, y));
+  }
+}
+
+bool PageAtRest() {
+  if (GameGlobal("g_menu_current").Real() != kPageLeaderboard) return false;
+  if (CallBuiltin("instance_number", {kObjTab}).Real() != 2) return false;
+  const Value menu = CallBuiltin("instance_find", {kObjMenu, 0});
+  const auto get = [&](const char* name) { return CallBuiltin("variable_instance_get", {menu, name}).Real(); };
+  return get("lb_anim_timer") > get("lb_anim_timer_max");
+}
+
+void Screenshot(const char* name) {
+  Picture shot;
+  shot.rgba = game_test::ReadWindowPixels();
+  game_test::WindowClientSize(&shot.width, &shot.height);
+  if (shot.rgba.empty()) return;
+  const std::filesystem::path folder = test_folder::Path(kWindowFolder);
+  std::filesystem::create_directories(folder);
+  test_png::Write(folder / (std::string(name) + ".png"), shot.width, shot.height, shot.rgba);
+  g_Report += std::string(name) + (shot.Colours(32, 10, 156, 30) > 2 && shot.Colours(0, 40, 300, 260) > 5 ? " shown\n" : " bare\n");
+}
+
+// One step of the road a frame: a click is a move, a rest of 12 frames, a press and a release.
+void PlayInAWindow() {
+  ++g_Frame;
+  if (g_Wait > 0) {
+    --g_Wait;
+    return;
+  }
+  switch (g_Step) {
+    case 0:
+      if (g_Frame == 100) {
+        host::SendWindowMessage(g_GameWindow.handle, host::WM_KEYDOWN, uint64_t(kKeyEnter), 1);
+        ++g_Step;
+      }
+      return;
+    case 1:
+      host::SendWindowMessage(g_GameWindow.handle, host::WM_KEYUP, uint64_t(kKeyEnter), int64_t(0xC0000001u));
+      ++g_Step;
+      return;
+    case 2: case 5:
+      if (ButtonAt(g_Step == 2 ? kChallenge : kLeaderboard, &g_ClickX, &g_ClickY)) {
+        Send(host::WM_MOUSEMOVE, 0);
+        g_Wait = 12;
+        ++g_Step;
+      }
+      return;
+    case 8:
+      if (!PageAtRest()) return;
+      Screenshot("leaderboard");
+      g_ClickX = 96 + 30, g_ClickY = 10 + 10;  // the friends tab
+      Send(host::WM_MOUSEMOVE, 0);
+      g_Wait = 12;
+      ++g_Step;
+      return;
+    case 3: case 6: case 9:
+      Send(host::WM_LBUTTONDOWN, host::MK_LBUTTON);
+      ++g_Step;
+      return;
+    case 4: case 7: case 10:
+      Send(host::WM_LBUTTONUP, 0);
+      ++g_Step;
+      return;
+    case 11:
+      if (GameGlobal("g_leaderboard_mode").Real() == 1) {
+        g_Report += "the friends' board\n";
+        ++g_Step;
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+TEST(LeaderboardWindow, TheChallengePagesLeaderboardShowsAndItsFriendsTabTakesAClickOnADisplay) {
+  if (!game_test::DefaultDataFileExists()) GTEST_SKIP() << game_test::DefaultDataFile() << " is not built";
+  TestDisplay display;
+  if (!display.Available()) GTEST_SKIP() << "no display";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(game_test::RunKvrunInProcess({.folderPrefix = kWindowFolder,
+                                            .frames = 700,
+                                            .inAWindow = true,
+                                            .beforeFrame = PlayInAWindow,
+                                            .report = [] { return g_Report; },
+                                            .options = "first_boot_done=1\nwindow_scale=2\nfullscreen=0\n",
+                                            .title = true}),
+              ::testing::ExitedWithCode(0), "report:\nleaderboard shown\nthe friends' board\n$");
+  // The run's folder and its screenshot stay for a look after a failure.
+  if (!HasFailure()) std::filesystem::remove_all(test_folder::Path(kWindowFolder));
 }
 
 }  // namespace
