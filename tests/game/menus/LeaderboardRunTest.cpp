@@ -15,9 +15,9 @@
 #include "host/window/WindowMessages.h"
 #include "runtime/Win32/Window.h"
 #include "tests/game/harness/KvrunInProcess.h"
+#include "tests/game/harness/WindowInput.h"
 #include "tests/game/playthrough/PlaythroughSupport.h"
 #include "tests/support/TestDisplay.h"
-#include "tests/support/TestPng.h"
 
 namespace playthrough {
 namespace {
@@ -181,27 +181,7 @@ std::string g_Report;
 
 Value GameGlobal(const char* name) { return CallBuiltin("variable_global_get", {name}); }
 
-// The first visible, active button whose caption begins with `caption`; its box's middle.
-bool ButtonAt(const char* caption, int32_t* x, int32_t* y) {
-  const int32_t count = CallBuiltin("instance_number", {84}).Int();
-  for (int32_t i = 0; i < count; ++i) {
-    const Value b = CallBuiltin("instance_find", {84, i});
-    const auto get = [&](const char* name) { return CallBuiltin("variable_instance_get", {b, name}); };
-    if (!get("visible").Truth() || !get("active").Truth()) continue;
-    if (std::string(get("text").Text()).rfind(caption, 0) != 0) continue;
-    *x = (get("bbox_left").Int() + get("bbox_right").Int()) / 2;
-    *y = (get("bbox_top").Int() + get("bbox_bottom").Int()) / 2;
-    return true;
-  }
-  return false;
-}
-
-void Send(uint32_t message, uint64_t held) {
-  int32_t x = 0, y = 0;
-  if (game_test::WindowPointShowing(g_ClickX, g_ClickY, &x, &y)) {
-    host::SendWindowMessage(g_GameWindow.handle, message, held, host::PackPoint(x, y));
-  }
-}
+void Send(uint32_t message, uint64_t held) { game_test::SendAtRoomPoint(message, g_ClickX, g_ClickY, held); }
 
 bool PageAtRest() {
   if (GameGlobal("g_menu_current").Real() != kPageLeaderboard) return false;
@@ -212,14 +192,10 @@ bool PageAtRest() {
 }
 
 void Screenshot(const char* name) {
-  Picture shot;
-  shot.rgba = game_test::ReadWindowPixels();
-  game_test::WindowClientSize(&shot.width, &shot.height);
+  const Picture shot = game_test::KeepWindow(test_folder::Path(kWindowFolder), name);
   if (shot.rgba.empty()) return;
-  const std::filesystem::path folder = test_folder::Path(kWindowFolder);
-  std::filesystem::create_directories(folder);
-  test_png::Write(folder / (std::string(name) + ".png"), shot.width, shot.height, shot.rgba);
-  g_Report += std::string(name) + (shot.Colours(32, 10, 156, 30) > 2 && shot.Colours(0, 40, 300, 260) > 5 ? " shown\n" : " bare\n");
+  const bool shown = shot.Colours(32, 10, 156, 30) > 2 && shot.Colours(0, 40, 300, 260) > 5;
+  g_Report += std::string(name) + (shown ? " shown\n" : " bare\n");
 }
 
 // One step of the road a frame: a click is a move, a rest of 12 frames, a press and a release.
@@ -241,7 +217,7 @@ void PlayInAWindow() {
       ++g_Step;
       return;
     case 2: case 5:
-      if (ButtonAt(g_Step == 2 ? kChallenge : kLeaderboard, &g_ClickX, &g_ClickY)) {
+      if (game_test::WindowButtonAt(g_Step == 2 ? kChallenge : kLeaderboard, &g_ClickX, &g_ClickY)) {
         Send(host::WM_MOUSEMOVE, 0);
         g_Wait = 12;
         ++g_Step;
