@@ -37,6 +37,15 @@ constexpr double kWonScore = 309990;  // class 0, 999 gold, a won run (floor 30)
 
 class LeaderboardRun : public PlaythroughRun {
  protected:
+  void TearDown() override {
+    // The pointer's place outlives the run: left on the tabs' row, the next run's screens would
+    // find something under it.
+    if (run && run->Running()) {
+      run->MouseMove(0, 0);
+      run->Frames(1);
+    }
+    PlaythroughRun::TearDown();
+  }
   std::filesystem::path Board() const { return SaveArea() / "store" / "board.txt"; }
   std::string BoardText() const {
     std::ifstream in(Board(), std::ios::binary);
