@@ -188,6 +188,8 @@ class PositionalSave : public ::testing::Test {
   }
   void TearDown() override {
     if (run_ && !run_->ScriptErrors().empty()) ADD_FAILURE() << run_->ScriptErrors().front();
+    run_.reset();
+    if (!home_.empty() && !HasFailure()) fs::remove_all(home_.parent_path());
   }
   fs::path File(const std::string& name) const { return home_ / "kvdice" / name; }
   std::string Save(bool checkpoint = false) {
@@ -427,6 +429,7 @@ TEST(PositionalSaver, WithTheStartUpSwitchNoPositionalSaverIsEverMade) {
   noPositional("a continue");
   EXPECT_TRUE(run.ScriptErrors().empty()) << run.ScriptErrors().front();
   run.Shutdown();
+  if (!HasFailure()) fs::remove_all(home.parent_path());
 }
 
 }  // namespace
