@@ -32,6 +32,9 @@ constexpr int32_t kModeBank = 3;
 
 constexpr double kGameVersion = 1.09;
 constexpr int32_t kStamina = 4;  // row of g_stat_value, side 0 the hero
+// The containers a save keeps: the four heroes' bags, then their equipment.
+constexpr int32_t kFirstBag = 2;
+constexpr int32_t kRecordedContainers = 8;
 
 constexpr const char* kGroupFolder = "default/";
 constexpr const char* kChallengeRunFile = "challengerun.hlm";

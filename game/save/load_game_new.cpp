@@ -7,7 +7,9 @@
 #include <initializer_list>
 
 #include "game/save/Save.h"
+#include "game/save/FloorRecords.h"
 #include "game/save/SaveKeys.h"
+#include "game/save/Savers.h"
 
 KV_GLOBAL(save_game_version);
 KV_GLOBAL(filename);
@@ -26,25 +28,14 @@ KV_GLOBAL(current_bank_items);
 KV_GLOBAL(g_gold);
 KV_GLOBAL(g_key_count);
 KV_GLOBAL(g_inv_max_size);
-KV_GLOBAL(g_room_data);
-KV_GLOBAL(g_door_data);
-KV_GLOBAL(g_bridge_data);
 KV_GLOBAL(g_current_zone);
 KV_GLOBAL(g_current_quest);
 KV_GLOBAL(g_current_quest_slot);
-KV_GLOBAL(elevator_character);
-KV_GLOBAL(elevator_zone);
-KV_GLOBAL(elevator_quest);
-KV_GLOBAL(elevator_quest_slot);
 KV_GLOBAL(loading_checkpoint);
 KV_GLOBAL(g_total_deaths);
-KV_GLOBAL(g_quest_progression);
-KV_GLOBAL(g_tutorial_beaten);
-KV_GLOBAL(g_rest_used);
 KV_VARIABLE(type);
 KV_VARIABLE(alignment);
 KV_VARIABLE(starting);
-KV_VARIABLE(alarm);
 KV_VARIABLE(cleared);
 KV_VARIABLE(open);
 KV_VARIABLE(wounded);
@@ -61,10 +52,7 @@ KV_FUNCTION(variable_global_set);
 KV_FUNCTION(array_create);
 KV_FUNCTION(instance_exists);
 KV_DECLARE_SCRIPT(instance_create);
-KV_FUNCTION(ds_stack_create);
 KV_FUNCTION(ds_stack_push);
-KV_FUNCTION(ds_stack_destroy);
-KV_FUNCTION(ds_exists);
 KV_DECLARE_SCRIPT(load_datapoint);
 KV_DECLARE_SCRIPT(get_chapter);
 KV_DECLARE_SCRIPT(parce_quest_progression);
@@ -76,9 +64,6 @@ KV_DECLARE_SCRIPT(read_items_data);
 KV_DECLARE_SCRIPT(init_data);
 KV_DECLARE_SCRIPT(run_start);
 KV_DECLARE_SCRIPT(toggle_bottom_bar);
-KV_DECLARE_SCRIPT(inv_count);
-KV_DECLARE_SCRIPT(inv_push);
-KV_DECLARE_SCRIPT(change_quest_progression);
 KV_DECLARE_SCRIPT(define_structures_spawn_chance);
 KV_DECLARE_SCRIPT(saved_door_record);
 KV_DECLARE_SCRIPT(saved_bridge_record);
@@ -92,8 +77,6 @@ namespace {
 constexpr int32_t kAbilities = 60;
 constexpr int32_t kBuildings = 5;
 constexpr int32_t kBags = 8;
-constexpr int32_t kStackKind = 3;  // ds_type_stack
-constexpr int32_t kStarterItem = 12;
 
 constexpr GlobalKey kFloorKeys[] = {
     {"map_hero_x", "g_hero_x"},
@@ -116,16 +99,9 @@ void SetStamina(ksl::Context& ksl, const Value& stamina) { ksl.global[v_g_stat_v
 
 // A new record struct made by its constructor from the entry's first `count` elements.
 Value NewRecord(ksl::Context& ksl, CompiledScriptFunction constructor, const Value& entry, int32_t count) {
-  Value record = ksl::NewStruct();
   Value values[5];
-  RValue* pointers[5];
-  for (int32_t i = 0; i < count; ++i) {
-    values[i] = At(entry, i);
-    pointers[i] = values[i].Raw();
-  }
-  Value ignored;
-  constructor(record.Object(), ksl.self.Object(), ignored.Raw(), count, pointers);
-  return record;
+  for (int32_t i = 0; i < count; ++i) values[i] = At(entry, i);
+  return save::NewRecord(ksl, constructor, values, count);
 }
 
 // With the room record as self: the extras its structure type keeps.
@@ -148,15 +124,6 @@ void ApplyExtras(ksl::Context& ksl, const Value& type, const Value& extras) {
   if (type == Value(18) && n >= 1) ksl.self[v_fishing_result] = At(extras, 0);
 }
 
-// The floor's stacks begin again; the records of an earlier floor go with the old stacks.
-Value FreshStack(ksl::Context& ksl, const ksl::Name& global) {
-  const Value old = ksl.global[global].Get();
-  if (old.IsNumber() && ksl.Call(f_ds_exists, old, kStackKind).Truth()) ksl.Call(f_ds_stack_destroy, old);
-  const Value stack = ksl.Call(f_ds_stack_create);
-  ksl.global[global] = stack;
-  return stack;
-}
-
 void RestoreStartingFlags(ksl::Context& ksl) {
   const Value flags = Read(ksl, "map_items");
   const int32_t hero = ksl.global[v_g_character_class].Get().Int();
@@ -174,16 +141,7 @@ void RestoreStartingFlags(ksl::Context& ksl) {
 }
 
 void RestoreFloorRecords(ksl::Context& ksl) {
-  const Value rooms = FreshStack(ksl, v_g_room_data);
-  const Value doors = FreshStack(ksl, v_g_door_data);
-  const Value bridges = FreshStack(ksl, v_g_bridge_data);
-  if (Is(ksl, v_elevator_used)) {
-    ksl.global[v_elevator_character] = ksl.global[v_g_character_class].Get();
-    ksl.global[v_elevator_zone] = ksl.global[v_g_current_zone].Get();
-    ksl.global[v_elevator_quest] = ksl.global[v_g_current_quest].Get();
-    ksl.global[v_elevator_quest_slot] = ksl.global[v_g_current_quest_slot].Get();
-  }
-  ksl.Call(ksl_Script_inv_init, 0);
+  const auto [rooms, doors, bridges] = BeginFloorRecords(ksl);
   const Value loose = Read(ksl, "map_items2");
   for (int32_t i = 0, n = LengthOf(ksl, loose); i < n; ++i) ksl.Call(ksl_Script_read_items_data, 0, At(loose, i));
   const Value doorData = Read(ksl, "map_door_data");
@@ -215,22 +173,7 @@ void FixUpStory(ksl::Context& ksl) {
     ksl.global[v_g_total_deaths] = true;
     ksl.global[v_loading_checkpoint] = false;
   }
-  if (Is(ksl, v_g_challenge_mode)) return;
-  Value q = ksl.global[v_g_quest_progression].Get();
-  if (q == Value(0) && Is(ksl, v_g_tutorial_beaten)) {
-    ksl.global[v_g_gold] = 20;
-    ksl.global[v_g_rest_used][0] = false;
-    SetStamina(ksl, 0);
-    if (!ksl.Call(ksl_Script_inv_count, kStarterItem).Truth()) ksl.Call(ksl_Script_inv_push, 2, kStarterItem);
-  }
-  if (q == Value(5) || q == Value(7)) {
-    q = q - Value(1);
-    ksl.global[v_g_quest_progression] = q;
-  }
-  if (q == Value(3) || q == Value(6) || q >= Value(10)) ksl.With(kObjControl, [&] { ksl.self[v_alarm][5] = 30; });
-  if (ksl.global[v_g_current_quest].Get() == Value(11) && q < Value(30004)) {
-    ksl.Call(ksl_Script_change_quest_progression, 30004);
-  }
+  if (!Is(ksl, v_g_challenge_mode)) FixUpQuestProgress(ksl, false);
 }
 
 }  // namespace

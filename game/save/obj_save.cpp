@@ -7,9 +7,9 @@
 #include "game/save/Save.h"
 #include "game/save/SaveContainer.h"
 #include "game/save/SaveKeys.h"
+#include "game/save/Savers.h"
 #include "runtime/Files/Script/ScriptError.h"
 
-KV_GLOBAL(g_ct_argument);
 KV_GLOBAL(save_content);
 KV_GLOBAL(current_bank_items);
 KV_GLOBAL(g_game_is_saving);
@@ -26,9 +26,7 @@ KV_VARIABLE(save_filename);
 KV_VARIABLE(load_filename);
 KV_VARIABLE(save_buffer);
 KV_VARIABLE(save_id);
-KV_VARIABLE(save_icon_checkpoint);
 KV_VARIABLE(async_load);
-KV_VARIABLE(id);
 KV_FUNCTION(ds_map_clear);
 KV_FUNCTION(ds_map_find_value);
 KV_FUNCTION(ds_map_write);
@@ -39,8 +37,6 @@ KV_FUNCTION(buffer_delete);
 KV_FUNCTION(buffer_get_size);
 KV_FUNCTION(buffer_save_async);
 KV_FUNCTION(buffer_load_async);
-KV_FUNCTION(instance_number);
-KV_FUNCTION(instance_find);
 KV_FUNCTION(instance_destroy);
 KV_FUNCTION(file_copy);
 KV_FUNCTION(string);
@@ -48,7 +44,6 @@ KV_FUNCTION(buffer_read);
 KV_FUNCTION(buffer_tell);
 KV_FUNCTION(buffer_peek);
 KV_FUNCTION(ds_map_read);
-KV_FUNCTION(room_goto);
 KV_FUNCTION(show_debug_message);
 KV_DECLARE_SCRIPT(save_datapoint);
 KV_DECLARE_SCRIPT(save_options);
@@ -60,8 +55,6 @@ KV_DECLARE_SCRIPT(run_start);
 KV_DECLARE_SCRIPT(load_datapoint);
 KV_DECLARE_SCRIPT(define_globals);
 KV_DECLARE_SCRIPT(load_game_new);
-KV_DECLARE_SCRIPT(show_tooltip);
-KV_DECLARE_SCRIPT(gtxt);
 
 using ksl::Value;
 using namespace save;
@@ -69,9 +62,7 @@ using namespace save;
 namespace {
 
 constexpr int32_t kFinalChapter = 6;
-constexpr int32_t kLoadFailedText = 8099;  // "Save `1 could not be read..."
 
-Value ArgumentOf(ksl::Context& ksl, int32_t i) { return At(ksl.global[v_g_ct_argument].Get(), i); }
 
 Value SaveFileName(ksl::Context& ksl, int32_t mode, bool checkpoint) {
   if (mode == kModeChallenge) return kChallengeRunFile;
@@ -88,16 +79,6 @@ void BuildBuffer(ksl::Context& ksl) {
   ksl.self[v_save_buffer] = buffer;
 }
 
-// Whether a saver made before this one is still there: the oldest saver goes first.
-bool OlderSaverWaits(ksl::Context& ksl) {
-  const int32_t n = ksl.Call(f_instance_number, kObjSave).Int();
-  const Value mine = ksl.self[v_id].Get();
-  for (int32_t i = 0; i < n; ++i) {
-    if (ksl.Call(f_instance_find, kObjSave, i) < mine) return true;
-  }
-  return false;
-}
-
 Value Result(ksl::Context& ksl, const char* key) {
   return ksl.Call(f_ds_map_find_value, ksl::BuiltInVariable(v_async_load), key);
 }
@@ -109,16 +90,6 @@ void RestoreBank(ksl::Context& ksl) {
     ksl.Call(f_show_debug_message, "WARNING: OUTDATED SAVE (challenge mode)");
   }
   ksl.Call(ksl_Script_run_start);
-}
-
-// A file that is no keyed save, or whose values do not fit, is refused: the game starts again
-// from the defaults in the main menu, the player is told which save it was, and the file is
-// left as it is, so that no later save writes over it on the strength of a silent new game.
-void RefuseLoad(ksl::Context& ksl, const Value& file, const char* reason) {
-  ksl.Call(f_show_debug_message, Value("save file ") + file + Value(" not loaded: ") + Value(reason));
-  ksl.Call(ksl_Script_define_globals);
-  ksl.Call(f_room_goto, kRoomMenu);
-  ksl.Call(ksl_Script_show_tooltip, ksl.Call(ksl_Script_gtxt, kLoadFailedText, file));
 }
 
 void RestoreRun(ksl::Context& ksl, const Value& file, const char* fault) {
@@ -137,14 +108,7 @@ void RestoreRun(ksl::Context& ksl, const Value& file, const char* fault) {
 }  // namespace
 
 KV_OBJECT_EVENT(obj_save, Create, 0) {
-  const bool loading = ArgumentOf(ksl, 0).Truth();
-  const int32_t mode = ArgumentOf(ksl, 1).Int();
-  const bool checkpoint = LengthOf(ksl, ksl.global[v_g_ct_argument].Get()) > 2 && ArgumentOf(ksl, 2).Truth();
-  ksl.self[v_loading] = loading;
-  ksl.self[v_save_mode] = mode;
-  ksl.self[v_is_checkpoint] = checkpoint;
-  ksl.self[v_init] = false;
-  ksl.With(kObjControl, [&] { ksl.self[v_save_icon_checkpoint] = checkpoint; });
+  const auto [loading, mode, checkpoint] = TakeSaverArguments(ksl);
   if (loading) return;
   ksl.Call(f_ds_map_clear, ksl.global[v_save_content].Get());
   if (mode == kModeBank) {
@@ -167,7 +131,7 @@ KV_OBJECT_EVENT(obj_save, Create, 0) {
 }
 
 KV_OBJECT_EVENT(obj_save, Step, 0) {
-  if (ksl.self[v_init].Get().Truth() || OlderSaverWaits(ksl)) return;
+  if (ksl.self[v_init].Get().Truth() || OlderSaverWaits(ksl, kObjSave)) return;
   if (ksl.self[v_loading].Get().Truth()) {
     const Value buffer = ksl.Call(f_buffer_create, 1, kBufferGrow, 1);
     ksl.self[v_save_buffer] = buffer;

@@ -11,19 +11,14 @@ KV_DECLARE_SCRIPT(save_datapoint);
 KV_DECLARE_SCRIPT(get_inv);
 KV_DECLARE_SCRIPT(write_items_data);
 
-namespace {
-constexpr int32_t kFirstBag = 2;
-constexpr int32_t kRecordedContainers = 8;
-}  // namespace
-
 KV_SCRIPT(save_inventory_new) {
   ksl.Call(ksl_Script_save_datapoint, "inv_gold", ksl.global[v_g_gold].Get());
   ksl.Call(ksl_Script_save_datapoint, "inv_key_count", ksl.global[v_g_key_count].Get());
   const ksl::Value sizes = ksl.global[v_g_inv_size].Get();
   ksl.Call(ksl_Script_save_datapoint, "inv_size", sizes);
-  const ksl::Value all = ksl.Call(f_array_create, kRecordedContainers, 0);
-  for (int32_t i = 0; i < kRecordedContainers; ++i) {
-    const int32_t k = i + kFirstBag;
+  const ksl::Value all = ksl.Call(f_array_create, save::kRecordedContainers, 0);
+  for (int32_t i = 0; i < save::kRecordedContainers; ++i) {
+    const int32_t k = i + save::kFirstBag;
     const ksl::Value container = ksl.Call(ksl_Script_get_inv, k);
     const int32_t slots = save::At(sizes, k).Int();
     const ksl::Value row = ksl.Call(f_array_create, slots, 0);

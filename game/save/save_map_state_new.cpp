@@ -3,6 +3,7 @@
 // cell with its structure's state.
 #include <initializer_list>
 
+#include "game/save/FloorRecords.h"
 #include "game/save/Save.h"
 
 KV_GLOBAL(g_wounds);
@@ -18,17 +19,11 @@ KV_GLOBAL(g_run_time);
 KV_GLOBAL(g_inv_size);
 KV_GLOBAL(g_l_inv);
 KV_GLOBAL(g_types);
-KV_GLOBAL(g_top_border);
-KV_GLOBAL(g_bottom_border);
-KV_GLOBAL(g_left_border);
-KV_GLOBAL(g_right_border);
 KV_GLOBAL(g_character_class);
 KV_VARIABLE(id);
 KV_VARIABLE(lock_opening);
 KV_VARIABLE(moveable);
 KV_VARIABLE(open);
-KV_VARIABLE(parent_room);
-KV_VARIABLE(second_parent_room);
 KV_VARIABLE(xpos);
 KV_VARIABLE(ypos);
 KV_VARIABLE(visited);
@@ -46,7 +41,6 @@ KV_VARIABLE(volcano_stage);
 KV_VARIABLE(fishing_result);
 KV_FUNCTION(array_create);
 KV_FUNCTION(array_push);
-KV_FUNCTION(instance_position);
 KV_FUNCTION(variable_instance_exists);
 KV_DECLARE_SCRIPT(save_datapoint);
 KV_DECLARE_SCRIPT(save_map_items);
@@ -58,25 +52,14 @@ using namespace save;
 
 namespace {
 
-constexpr int32_t kCell = 24;
-
 Value NewArray(ksl::Context& ksl) { return ksl.Call(f_array_create, 0, 0); }
 void Push(ksl::Context& ksl, const Value& array, std::initializer_list<Value> values) {
   for (const Value& v : values) ksl.Call(f_array_push, array, v);
 }
 void Set(ksl::Context& ksl, const char* key, const Value& value) { ksl.Call(ksl_Script_save_datapoint, key, value); }
 
-// The grid positions of the two rooms a door or bridge joins.
 void PushEnds(ksl::Context& ksl, const Value& entry) {
-  Value x1, y1, x2, y2;
-  ksl.With(ksl.self[v_parent_room].Get(), [&] {
-    x1 = ksl.self[v_xpos].Get();
-    y1 = ksl.self[v_ypos].Get();
-  });
-  ksl.With(ksl.self[v_second_parent_room].Get(), [&] {
-    x2 = ksl.self[v_xpos].Get();
-    y2 = ksl.self[v_ypos].Get();
-  });
+  const auto [x1, y1, x2, y2] = DoorEnds(ksl);
   Push(ksl, entry, {x1, y1, x2, y2});
 }
 
@@ -162,20 +145,7 @@ KV_SCRIPT(save_map_state_new) {
   });
 
   const Value rooms = NewArray(ksl);
-  // A map entered before any floor was built has no borders yet, and so no rooms to record.
-  const auto border = [&](const ksl::Name& name, int32_t none) {
-    const Value v = ksl.global[name].Get();
-    return v.IsNumber() ? v.Int() : none;
-  };
-  const int32_t top = border(v_g_top_border, 0), bottom = border(v_g_bottom_border, -1);
-  const int32_t left = border(v_g_left_border, 0), right = border(v_g_right_border, -1);
-  for (int32_t y = top; y <= bottom; ++y) {
-    for (int32_t x = left; x <= right; ++x) {
-      const Value room = ksl.Call(f_instance_position, x * kCell, y * kCell, kObjRoom);
-      if (room == Value(-4) || room.IsUndefined()) continue;
-      ksl.With(room, [&] { Push(ksl, rooms, {RoomRecord(ksl, x, y)}); });
-    }
-  }
+  ForEachRoomCell(ksl, [&](int32_t x, int32_t y) { Push(ksl, rooms, {RoomRecord(ksl, x, y)}); });
   Set(ksl, "map_door_data", doors);
   Set(ksl, "map_bridge_data", bridges);
   Set(ksl, "map_room_data", rooms);

@@ -15,6 +15,7 @@ KV_GLOBAL(g_save_bm_names);
 KV_GLOBAL(g_save_previews);
 KV_GLOBAL(filename);
 KV_GLOBAL(g_gold);
+KV_GLOBAL(DIP_new_saving);
 KV_VARIABLE(pos);
 KV_VARIABLE(bm);
 KV_VARIABLE(visible);
@@ -25,6 +26,7 @@ KV_FUNCTION(show_debug_message);
 KV_DECLARE_SCRIPT(gtxt);
 KV_DECLARE_SCRIPT(get_chapter);
 KV_DECLARE_SCRIPT(load_game_new);
+KV_DECLARE_SCRIPT(load_game);
 
 using ksl::Value;
 using namespace save;
@@ -40,6 +42,11 @@ constexpr int32_t kCheckpointPlace = 5801;
 bool Preview(ksl::Context& ksl, const Value& file) {
   const Value b = ksl.Call(f_buffer_load, Value(kGroupFolder) + file);
   if (b == Value(-1)) return false;
+  if (!ksl.global[v_DIP_new_saving].Get().Truth()) {
+    // The positional reader deletes the buffer itself.
+    if (!ksl.Call(ksl_Script_load_game, b, true).Truth()) throw "the file ends before its last field";
+    return true;
+  }
   const char* fault = ReadRunSave(ksl, b);
   ksl.Call(f_buffer_delete, b);
   if (fault != nullptr) throw fault;

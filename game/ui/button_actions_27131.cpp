@@ -82,8 +82,7 @@ bool PreviewSave(ksl::Context& ksl, const Value& path) {
   const Value b = ksl.Call(f_buffer_load, path);
   if (b == Value(-1)) return false;
   if (!ksl.global[v_DIP_new_saving].Get().Truth()) {
-    ksl.Call(ksl_Script_load_game, b, 1);  // the positional reader deletes the buffer
-    return true;
+    return ksl.Call(ksl_Script_load_game, b, 1).Truth();  // the positional reader deletes the buffer
   }
   const char* fault = save::ReadRunSave(ksl, b);
   ksl.Call(f_buffer_delete, b);

@@ -113,12 +113,14 @@ host::Library* LoadLibraryFor(const char* library, const char* symbol, bool useC
       if (module != nullptr) break;
     }
   }
-  if (module == nullptr) {
+  // One line for a library that does not load, however many functions it declares: the
+  // diagnosis cache already holds the path once it has been reported.
+  if (module == nullptr && std::strcmp(g_Diagnosis.path, path) != 0) {
     const char* diagnosis = Diagnose(path);
     if (g_ReleaseConsole)
-      g_ReleaseConsole->Output("dlopen(\"%s\") for function \"%s\" failed (\"%s\")%s%s\n", path,
-                               symbol, reason[0] != '\0' ? reason : "?",
-                               diagnosis[0] != '\0' ? ". " : "", diagnosis);
+      g_ReleaseConsole->Output(
+          "dlopen(\"%s\") failed (\"%s\")%s%s The functions it declares (\"%s\" first) do nothing.\n",
+          path, reason[0] != '\0' ? reason : "?", diagnosis[0] != '\0' ? ". " : ".", diagnosis, symbol);
   }
   return module;
 }

@@ -91,11 +91,13 @@ TEST_F(Events, TheChallengeBankSaverIsMadeOnlyInChallengeModeAndOnlyOnce) {
   run->SetGlobal("g_challenge_mode", false);
   Mark();
   Raise(ksl_Object_obj_control_Other_12);
-  EXPECT_TRUE(CallsOf("obj_save_bak Create").empty());
+  EXPECT_TRUE(run->Instances(71).empty());
   EXPECT_TRUE(run->Instances(58).empty());
   run->SetGlobal("g_challenge_mode", true);
   Raise(ksl_Object_obj_control_Other_12);
-  EXPECT_EQ(CallsOf("obj_save_bak Create").size(), 1u);
+  ASSERT_EQ(run->Instances(71).size(), 1u);
+  EXPECT_EQ(run->Variable(run->Instances(71)[0], "save_mode").Real(), 3) << "the positional saver of the bank";
+  CallBuiltin("instance_destroy", {71});
   run->SetGlobal("DIP_new_saving", true);
   Raise(ksl_Object_obj_control_Other_12);
   EXPECT_EQ(run->Instances(58).size(), 1u);

@@ -13,6 +13,7 @@
 #include "host/window/WindowMessages.h"
 #include "runtime/Win32/Window.h"
 #include "tests/game/harness/KvrunInProcess.h"
+#include "tests/game/harness/WindowInput.h"
 #include "tests/game/playthrough/NewGameRoad.h"
 #include "tests/support/TestDisplay.h"
 #include "tests/support/TestPng.h"
@@ -87,37 +88,14 @@ constexpr const char* kWindowFolder = "kv_playthrough_window";
 int32_t g_Frame = 0, g_Step = 0, g_Wait = 0;
 std::string g_Report;
 
-// The first visible button whose caption begins with `caption`; its box's middle in the room.
-bool ButtonAt(const char* caption, int32_t* x, int32_t* y) {
-  const int32_t count = game_test::CallBuiltin("instance_number", {84}).Int();
-  for (int32_t i = 0; i < count; ++i) {
-    const ksl::Value b = game_test::CallBuiltin("instance_find", {84, i});
-    const auto get = [&](const char* name) { return game_test::CallBuiltin("variable_instance_get", {b, name}); };
-    if (!get("visible").Truth() || !get("active").Truth()) continue;
-    if (std::string(get("text").Text()).rfind(caption, 0) != 0) continue;
-    *x = (get("bbox_left").Int() + get("bbox_right").Int()) / 2;
-    *y = (get("bbox_top").Int() + get("bbox_bottom").Int()) / 2;
-    return true;
-  }
-  return false;
-}
-
-void Send(uint32_t message, int32_t rx, int32_t ry, uint64_t held) {
-  int32_t x = 0, y = 0;
-  if (game_test::WindowPointShowing(rx, ry, &x, &y)) {
-    host::SendWindowMessage(g_GameWindow.handle, message, held, host::PackPoint(x, y));
-  }
-}
+using game_test::SendAtRoomPoint;
+bool ButtonAt(const char* caption, int32_t* x, int32_t* y) { return game_test::WindowButtonAt(caption, x, y); }
+void Send(uint32_t message, int32_t rx, int32_t ry, uint64_t held) { SendAtRoomPoint(message, rx, ry, held); }
 
 // The window as shown, kept as a PNG in the run's folder; whether it shows a picture.
 void Screenshot(const char* name) {
-  Picture shot;
-  shot.rgba = game_test::ReadWindowPixels();
-  game_test::WindowClientSize(&shot.width, &shot.height);
+  const Picture shot = game_test::KeepWindow(test_folder::Path(kWindowFolder), name);
   if (shot.rgba.empty()) return;
-  const std::filesystem::path folder = test_folder::Path(kWindowFolder);
-  std::filesystem::create_directories(folder);
-  test_png::Write(folder / (std::string(name) + ".png"), shot.width, shot.height, shot.rgba);
   g_Report += std::string(name) + (shot.Colours(0, 0, 480, 270) > 4 ? " shown\n" : " uniform\n");
 }
 

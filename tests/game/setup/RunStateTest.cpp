@@ -215,32 +215,15 @@ TEST_F(RunState, AContinueHandsTheSaveFileToTheSaverTheSwitchChooses) {
     }
     EXPECT_EQ(run->Global("g_highest_chapter").Real(), 0);
     EXPECT_TRUE(CallsOf("return_to_town").empty());
-    if (std::string(c.saver) == "obj_save") {
-      // The keyed saver is built: its fields show what it was handed, and it reads the file in
-      // its first Step.
-      const auto savers = run->Instances(58);
-      ASSERT_EQ(savers.size(), 1u);
-      EXPECT_TRUE(run->Variable(savers[0], "loading").Truth());
-      EXPECT_EQ(run->Variable(savers[0], "save_mode").Real(), c.mode);
-      EXPECT_STREQ(run->Variable(savers[0], "load_filename").Text(), c.file);
-      run->Frames(1);
-      EXPECT_TRUE(run->Variable(savers[0], "init").Truth());
-      EXPECT_TRUE(run->ScriptErrors().empty());
-      continue;
-    }
-    const std::string create = std::string(c.saver) + " Create";
-    const auto made = CallsOf(create.c_str());
-    ASSERT_EQ(made.size(), 1u) << c.saver;
-    EXPECT_EQ(made[0]->args.at(0).Real(), 2);
-    const ksl::Value values = made[0]->args.at(1);
-    EXPECT_TRUE(At(values, 0).Truth());
-    EXPECT_EQ(At(values, 1).Kind(), uint32_t(KIND_INT64));
-    EXPECT_EQ(At(values, 1).Real(), c.mode);
+    // Either saver is built: its fields show what it was handed, and it reads the file in its
+    // first Step.
+    const auto savers = run->Instances(std::string(c.saver) == "obj_save" ? 58 : 71);
+    ASSERT_EQ(savers.size(), 1u) << c.saver;
+    EXPECT_TRUE(run->Variable(savers[0], "loading").Truth());
+    EXPECT_EQ(run->Variable(savers[0], "save_mode").Real(), c.mode);
+    EXPECT_STREQ(run->Variable(savers[0], "load_filename").Text(), c.file);
     run->Frames(1);
-    const std::string step = std::string(c.saver) + " Step";
-    const auto stepped = CallsOf(step.c_str());
-    ASSERT_FALSE(stepped.empty()) << c.saver;
-    EXPECT_STREQ(stepped[0]->args.at(0).Text(), c.file);
+    EXPECT_TRUE(run->Variable(savers[0], "init").Truth());
     EXPECT_TRUE(run->ScriptErrors().empty());
   }
 }

@@ -55,25 +55,26 @@ TEST_F(SetupScripts, InstanceCreateTakesEachObjectsDepthFromTheTable) {
 }
 
 TEST_F(SetupScripts, InstanceCreateVHandsItsExtraValuesToTheCreateEventOnly) {
-  const size_t boot = run->Calls().size();  // what the boot's stand-ins logged
-  CallScript(ksl_Script_instance_create_v, {0, 0, 71, true, 1});
-  ASSERT_EQ(run->Calls().size(), boot + 1);
-  const LoggedCall& seen = run->Calls()[boot];
-  EXPECT_EQ(seen.name, "obj_save_bak Create");
-  EXPECT_EQ(seen.args.at(0).Real(), 2);
-  EXPECT_EQ(CallBuiltin("array_length", {seen.args.at(1)}).Real(), 2);
-  EXPECT_EQ(Element(seen.args.at(1), 0).Kind(), uint32_t(KIND_BOOL));
-  EXPECT_TRUE(Element(seen.args.at(1), 0).Truth());
-  EXPECT_EQ(Element(seen.args.at(1), 1).Real(), 1);
+  // The positional saver keeps what its Create event was handed: a load of mode 1.
+  const ksl::Value loader = CallScript(ksl_Script_instance_create_v, {0, 0, 71, true, 1});
+  CInstance* made = run->Instances(71).back();
+  EXPECT_EQ(ksl::Value(made->id), loader);
+  EXPECT_EQ(run->Variable(made, "loading").Kind(), uint32_t(KIND_BOOL));
+  EXPECT_TRUE(run->Variable(made, "loading").Truth());
+  EXPECT_EQ(run->Variable(made, "save_mode").Real(), 1);
+  EXPECT_FALSE(run->Variable(made, "is_checkpoint").Truth()) << "only two values handed";
   EXPECT_TRUE(run->Global("g_ct_argument").IsUndefined());
   EXPECT_TRUE(run->Global("g_ct_count").IsUndefined());
+  CallBuiltin("instance_destroy", {loader});
 
-  // No extras: count 0, no array.
+  // No extras: the Create event finds no values, so the saver is no load and has no mode.
   CallScript(ksl_Script_instance_create_v, {0, 0, 71});
-  ASSERT_EQ(run->Calls().size(), boot + 2);
-  EXPECT_EQ(run->Calls()[boot + 1].name, "obj_save_bak Create");
-  EXPECT_EQ(run->Calls()[boot + 1].args.at(0).Real(), 0);
-  EXPECT_TRUE(run->Calls()[boot + 1].args.at(1).IsUndefined());
+  ASSERT_EQ(run->Instances(71).size(), 1u);
+  EXPECT_FALSE(run->Variable(run->Instances(71).back(), "loading").Truth());
+  EXPECT_EQ(run->Variable(run->Instances(71).back(), "save_mode").Real(), -1);
+  EXPECT_TRUE(run->Global("g_ct_argument").IsUndefined());
+  run->Frames(1);
+  EXPECT_TRUE(run->Instances(71).empty()) << "a saver with nothing to do goes";
 }
 
 TEST_F(SetupScripts, ANestedInstanceCreateVLeavesItsCallersValues) {
@@ -81,9 +82,9 @@ TEST_F(SetupScripts, ANestedInstanceCreateVLeavesItsCallersValues) {
   ksl::Value outer = CallBuiltin("array_create", {1, "outer"});
   run->SetGlobal("g_ct_argument", outer);
   run->SetGlobal("g_ct_count", 1);
-  const size_t boot = run->Calls().size();
-  CallScript(ksl_Script_instance_create_v, {0, 0, 71, "inner", 7});
-  EXPECT_EQ(run->Calls().at(boot).args.at(0).Real(), 2) << "the inner Create sees its own values";
+  CallScript(ksl_Script_instance_create_v, {0, 0, 71, false, 7});
+  ASSERT_EQ(run->Instances(71).size(), 1u);
+  EXPECT_EQ(run->Variable(run->Instances(71)[0], "save_mode").Real(), 7) << "the inner Create sees its own values";
   EXPECT_EQ(run->Global("g_ct_count").Real(), 1);
   EXPECT_EQ(std::string(Element(run->Global("g_ct_argument"), 0).Text()), "outer");
 }

@@ -164,6 +164,19 @@ TEST_F(ExtensionCallTest, FailedBindingsAnswerZeroAndSayWhy) {
       << output_.text;
 }
 
+TEST_F(ExtensionCallTest, ALibraryThatDoesNotLoadIsNamedOnceHoweverManyFunctionsItDeclares) {
+  for (const char* symbol : {"kv_first", "kv_second", "kv_third"}) {
+    EXPECT_EQ(DLL_Define("libkv_absent.so", symbol, 0, 0, nullptr, false), -1) << symbol;
+  }
+  const std::string line = "dlopen(\"" + std::string(DLL_ProgramFolder()) + "libkv_absent.so\") failed";
+  const size_t first = output_.text.find(line);
+  ASSERT_NE(first, std::string::npos) << output_.text;
+  EXPECT_EQ(output_.text.find(line, first + 1), std::string::npos) << "one line\n" << output_.text;
+  EXPECT_NE(output_.text.find("File doesn't exist. The functions it declares (\"kv_first\" first) do nothing.\n"),
+            std::string::npos)
+      << output_.text;
+}
+
 TEST_F(ExtensionCallTest, DefinitionLimits) {
   const int32_t numbers[17] = {};
   int32_t oneText[5] = {0, 0, 1, 0, 0};

@@ -1,0 +1,63 @@
+#include "tests/game/harness/SpawnedKvrun.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+extern char** environ;
+
+namespace game_test {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+}  // namespace
+
+// The program with these arguments, off-screen and silent, its saves under `home`; standard output
+// and error go to one file of the test's folder.
+Ended Start(const std::string& program, const std::vector<std::string>& arguments, const fs::path& dir) {
+  std::vector<std::string> args = {program};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  std::vector<std::string> environment = {"XDG_DATA_HOME=" + (dir / "home").string(), "SDL_AUDIODRIVER=dummy"};
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    bool dropped = false;
+    for (const char* name : {"XDG_DATA_HOME=", "SDL_AUDIODRIVER=", "DISPLAY=", "WAYLAND_DISPLAY=", "KV_TEST_DISPLAY="}) {
+      dropped = dropped || entry.rfind(name, 0) == 0;
+    }
+    if (!dropped) environment.push_back(entry);
+  }
+  std::vector<char*> argv, envp;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  const std::string outputFile = (dir / "output.txt").string();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  pid_t child = 0;
+  Ended ended;
+  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return ended;
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return ended;
+  ended.exited = WIFEXITED(status);
+  ended.code = ended.exited ? WEXITSTATUS(status) : -1;
+  ended.output = ReadAll(outputFile);
+  return ended;
+}
+
+
+}  // namespace game_test

@@ -1,0 +1,19 @@
+// The built kvrun started as its own process, as a user starts it: off-screen and silent, its
+// save area under the test's folder, standard output and error in one file there.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace game_test {
+
+struct Ended {
+  bool exited = false;  // false: a signal ended it
+  int code = -1;
+  std::string output;  // standard output and error, as the terminal shows them
+};
+
+// The program with these arguments, its saves under `dir`/home; waits for its end.
+Ended Start(const std::string& program, const std::vector<std::string>& arguments, const std::filesystem::path& dir);
+
+}  // namespace game_test
