@@ -11,7 +11,7 @@ namespace floor_test {
 
 // Whether the map came to hover the room within two seconds.
 inline bool PointAtRoom(game_test::GameRun& run, const ksl::Value& room) {
-  constexpr int32_t kObjMap = 78, kObjFloor = 61;
+  constexpr int32_t kObjMap = 78, kObjFloor = 61, kObjWall = 68, kObjAbyss = 27;
   for (int32_t frame = 0; frame < 120 && run.Running(); ++frame) {
     const auto controllers = run.Instances(kObjMap);
     if (controllers.empty()) return false;
@@ -20,11 +20,16 @@ inline bool PointAtRoom(game_test::GameRun& run, const ksl::Value& room) {
     const double vy = game_test::CallBuiltin("camera_get_view_y", {camera}).Real();
     CInstance* best = nullptr;
     double bestDistance = 1e9;
-    for (CInstance* tile : run.Instances(kObjFloor)) {
-      if (tile->object_index != kObjFloor || run.Variable(tile, "parent_room") != room) continue;
-      if (!run.Variable(tile, "can_hover").Truth()) continue;
-      const double d = std::abs(tile->x + 12 - vx - 240) + std::abs(tile->y + 12 - vy - 135);
-      if (d < bestDistance) best = tile, bestDistance = d;
+    // A floor tile; in a room with none to hover (a whirlpool's, walled round its pool), a wall
+    // or an abyss the map hovers.
+    for (int32_t kind : {kObjFloor, kObjWall, kObjAbyss}) {
+      for (CInstance* tile : run.Instances(kind)) {
+        if (tile->object_index != kind || run.Variable(tile, "parent_room") != room) continue;
+        if (!run.Variable(tile, "can_hover").Truth()) continue;
+        const double d = std::abs(tile->x + 12 - vx - 240) + std::abs(tile->y + 12 - vy - 135);
+        if (d < bestDistance) best = tile, bestDistance = d;
+      }
+      if (best != nullptr) break;
     }
     if (best == nullptr) return false;
     run.MouseMove(int32_t(best->x) + 12, int32_t(best->y) + 12);
