@@ -1,5 +1,6 @@
 // The player's pointer on the map: resting on a room's floor tile nearest the view's middle,
-// moved again each frame as the view moves, until the map hovers that room; then a click.
+// moved again each frame as the view moves, until the map hovers that room; then a click. And the
+// view panned by the keys.
 #pragma once
 #include <cmath>
 
@@ -36,6 +37,28 @@ inline bool PointAtRoom(game_test::GameRun& run, const ksl::Value& room) {
     run.Frames(1);
     if (run.Global("room_hover") == room) return true;
   }
+  return false;
+}
+
+// The player holds W, A, S or D until the room point stands in the view's middle part (within
+// 120 x 60 of its centre). Answers whether it came there within ten seconds.
+inline bool PanTheViewTo(game_test::GameRun& run, double x, double y) {
+  constexpr int32_t kObjMap = 78;
+  const ksl::Value camera = run.Variable(run.Instances(kObjMap).back(), "camera");
+  int32_t held = 0;
+  for (int32_t frame = 0; frame < 600; ++frame) {
+    const double dx = x - game_test::CallBuiltin("camera_get_view_x", {camera}).Real() - 240;
+    const double dy = y - game_test::CallBuiltin("camera_get_view_y", {camera}).Real() - 135;
+    const int32_t key = std::abs(dx) > 120 ? (dx < 0 ? 'A' : 'D') : std::abs(dy) > 60 ? (dy < 0 ? 'W' : 'S') : 0;
+    if (key != held) {
+      if (held != 0) run.KeyRelease(held);
+      if (key != 0) run.KeyPress(key);
+      held = key;
+    }
+    if (key == 0) return true;
+    run.Frames(1);
+  }
+  if (held != 0) run.KeyRelease(held);
   return false;
 }
 
