@@ -189,6 +189,47 @@ TEST_F(FloorDriver, TheHandOverEndsALateBuildAtOnceSkipsABossFloorsCheckpointAnd
   run->SetGlobal("in_battle", false);
 }
 
+// connect_room as the test makes it: failing every room, or joining none.
+KV_LAMBDA(ConnectionFails) {
+  ksl.global[v_g_map_generation_error] = true;
+  return ksl::Value();
+}
+KV_LAMBDA(ConnectsNothing) { return ksl::Value(); }
+
+// A failed check starts the floor again and ends the step: a room's own error quietly, the
+// waypoint check with the trace "generic error". After 50 attempts a challenge floor draws one
+// new seed, saying which check failed.
+TEST_F(FloorDriver, AFailedCheckRebuildsTheFloorTracingTheWaypointCheckAndANewSeedComesAfterFifty) {
+  run->LogInsteadOf<"trace">();
+  struct Case {
+    const char* what;
+    CompiledScriptFunction connect;
+    bool generic;
+    const char* check;
+  };
+  for (const Case& c : {Case{"a room's connection fails", ConnectionFails, false, "room connection"},
+                        Case{"no room is joined: the waypoint check fails", ConnectsNothing, true, "the waypoint check"}}) {
+    SCOPED_TRACE(c.what);
+    run->OverrideScript("ksl_Script_connect_room", c.connect);
+    Start(0, 1, 21);
+    const double seed = run->Global("g_current_seed").Real();
+    run->Frames(61);  // the countdown, then the first attempt
+    EXPECT_EQ(Phase(), 1) << "started again";
+    EXPECT_EQ(run->Variable(Controller(), "generation_attempts").Real(), 1);
+    const std::vector<std::string> traces = Logged({"trace"});
+    const auto generic = std::count(traces.begin(), traces.end(), "trace(\"generic error\")");
+    EXPECT_EQ(generic, c.generic ? 1 : 0);
+    run->Frames(48);
+    EXPECT_EQ(run->Variable(Controller(), "generation_attempts").Real(), 49);
+    EXPECT_TRUE(DebugLines("starting again on a new seed").empty());
+    run->Random().RandomizeSeed(99);  // what the new seed comes out as
+    run->Frames(1);
+    EXPECT_EQ(DebugLines(std::string("floor build failed 50 times at ") + c.check + ": starting again on a new seed").size(), 1u);
+    EXPECT_EQ(run->Global("g_current_seed").Real(), 99) << "a new seed, not " << seed;
+    EXPECT_EQ(run->Variable(Controller(), "generation_attempts").Real(), 0);
+  }
+}
+
 // The sweep's edges on fixed floors: a single room at (0, 0) is built, joined and shaped, each
 // phase taking it in one pass and ending in the next; a floor whose last room is (8, 8) ends
 // each phase with the cursor there.
