@@ -4,16 +4,9 @@
 // the displays and arrows.
 #include "game/map/tiles/MapTiles.h"
 
-KV_GLOBAL(g_bunker_words);
 KV_VARIABLE(cleared);
 KV_VARIABLE(type);
 KV_VARIABLE(dir);
-KV_VARIABLE(icon);
-KV_VARIABLE(max_icon);
-KV_VARIABLE(scroll);
-KV_VARIABLE(scroll_dir);
-KV_VARIABLE(max_scroll);
-KV_VARIABLE(hover_sound);
 KV_VARIABLE(x);
 KV_VARIABLE(y);
 
@@ -22,36 +15,26 @@ KV_DECLARE_SCRIPT(show_tooltip);
 KV_DECLARE_SCRIPT(create_tooltip_btn);
 KV_DECLARE_SCRIPT(gtxt);
 KV_DECLARE_SCRIPT(instance_create);
-KV_FUNCTION(array_length);
 
 namespace {
 
 constexpr int32_t kBunker = 10, kHeroSpot = 33;
 constexpr int32_t kObjBunkerDisplay = 21, kObjBunkerArrow = 50;
 constexpr int32_t kWords = 3;
-constexpr int32_t kScrollSteps = 12;  // frames of one turn of a wheel
-constexpr int32_t kArrowHoverSound = 69;
 
 using ksl::Value;
 using map_tiles::FieldOf;
 
-// A wheel at rest on the first word, turning through all of them.
+// A wheel of the column; its Create rests it on the first word.
 void Display(ksl::Context& ksl, double x, double y, int32_t which) {
-  const Value d = ksl.Call(ksl_Script_instance_create, x, y, kObjBunkerDisplay);
-  FieldOf(d, v_type) = which;
-  FieldOf(d, v_icon) = 0;
-  FieldOf(d, v_max_icon) = ksl.Call(f_array_length, ksl.global[v_g_bunker_words].Get()).Real() - 1;
-  FieldOf(d, v_scroll) = 0;
-  FieldOf(d, v_scroll_dir) = 1;
-  FieldOf(d, v_max_scroll) = kScrollSteps;
+  FieldOf(ksl.Call(ksl_Script_instance_create, x, y, kObjBunkerDisplay), v_type) = which;
 }
 
-// An arrow turning the wheel up (1) or down (-1).
-void Arrow(ksl::Context& ksl, double x, double y, int32_t which, int32_t dir) {
+// An arrow turning the column's wheel up (its Create's direction) or down (-1).
+void Arrow(ksl::Context& ksl, double x, double y, int32_t which, bool down) {
   const Value a = ksl.Call(ksl_Script_instance_create, x, y, kObjBunkerArrow);
-  FieldOf(a, v_dir) = dir;
+  if (down) FieldOf(a, v_dir) = -1;
   FieldOf(a, v_type) = which;
-  FieldOf(a, v_hover_sound) = kArrowHoverSound;
 }
 
 }  // namespace
@@ -67,8 +50,8 @@ KV_SCRIPT(toggle_bunker) {
   for (int32_t i = 0; i < kWords; ++i) {
     const double x = x0 + 32 * i;
     Display(ksl, x, y0, i);
-    Arrow(ksl, x + 9, y0 - 11, i, 1);
-    Arrow(ksl, x + 9, y0 + 41, i, -1);
+    Arrow(ksl, x + 9, y0 - 11, i, false);
+    Arrow(ksl, x + 9, y0 + 41, i, true);
   }
   return Value();
 }

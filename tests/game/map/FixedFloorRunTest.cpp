@@ -3,6 +3,8 @@
 // are there (quest 4's collapsed room under its picture, quest 6's cured structure, quest 11's
 // figure, chapter 3's hidden Fleet in the boss room). A test layout shows where the pearl, geode,
 // key, gem and password word go, and a structure that can never fit stops the build.
+#include <algorithm>
+
 #include "tests/game/map/FloorBuildSupport.h"
 #include "tests/support/TestPng.h"
 
@@ -146,13 +148,18 @@ TEST_F(FixedFloor, TheLayoutsItemsGoToTheNextEnemyAndTheGemToTheOneAfterTheDrawn
   for (const char* flag : {"pearl", "geode", "key", "gem"}) EXPECT_FALSE(run->Global(flag).Truth()) << flag;
 }
 
+// A fixed floor that fails a check on every attempt traces what failed each time and stops
+// after 50, naming its layout and the check.
 TEST_F(FixedFloor, AStructureThatCanNeverFitItsFixedRoomStopsTheBuildNamingTheCheck) {
+  run->LogInsteadOf<"trace">();
   // A building of 3 x 3 tiles in a room of 3 x 3 tiles, walls included.
   WriteSaveFile("Q5F1.txt", "1\n@T\n#\n──\n");
   WriteSaveFile("rQ5F1.txt", "2\n0 0 10 10 6 6\n1 0 16 10 3 3\n");
   Mark();
   EXPECT_TRUE(BuildByFrames(Campaign(5, 1, 1000), 20000));
-  EXPECT_EQ(DebugLines("layout Q5F1 could not be built: a fixed room's contents failed").size(), 1u);
+  EXPECT_EQ(DebugLines("layout Q5F1 could not be built: a fixed room's contents failed 50 times").size(), 1u);
+  const std::vector<std::string> traces = Logged({"trace"});
+  EXPECT_EQ(std::count(traces.begin(), traces.end(), "trace(\"can't place map object\")"), 50) << "each attempt's";
 }
 
 }  // namespace

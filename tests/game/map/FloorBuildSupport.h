@@ -105,6 +105,13 @@ class FloorBuild : public FloorRun {
     }
   }
 
+  // A golden file's text; empty when it is missing.
+  static std::string GoldenText(const std::string& name) {
+    std::ifstream in(test_paths::Source("tests/game/map/goldens/" + name + ".txt"), std::ios::binary);
+    std::stringstream golden;
+    golden << in.rdbuf();
+    return golden.str();
+  }
   // The dump against its golden file, which KV_UPDATE_GOLDENS=1 rewrites.
   static void ExpectGolden(const std::string& name, const std::string& dump) {
     const std::string path = test_paths::Source("tests/game/map/goldens/" + name + ".txt");
@@ -115,9 +122,7 @@ class FloorBuild : public FloorRun {
     }
     std::ifstream in(path, std::ios::binary);
     ASSERT_TRUE(in.good()) << path << " is missing: run with KV_UPDATE_GOLDENS=1 to write it";
-    std::stringstream golden;
-    golden << in.rdbuf();
-    EXPECT_EQ(golden.str(), dump) << name;
+    EXPECT_EQ(GoldenText(name), dump) << name;
   }
 };
 

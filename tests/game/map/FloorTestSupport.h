@@ -84,7 +84,7 @@ class FloorRun : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!game_test::DefaultDataFileExists()) GTEST_SKIP() << game_test::DefaultDataFile() << " is not built";
-    run = std::make_unique<game_test::GameRun>();
+    run = std::make_unique<game_test::GameRun>(options);
     ASSERT_TRUE(run->Running()) << run->ConsoleText();
     run->Frames(1);
     Call("build_data", {});
@@ -193,6 +193,7 @@ class FloorRun : public ::testing::Test {
     return out;
   }
 
+  game_test::RunOptions options;  // the run's, as a fixture's constructor sets them
   std::unique_ptr<game_test::GameRun> run;
   size_t mark_ = 0;
   size_t debugMark_ = 0;

@@ -41,8 +41,10 @@ inline bool BuildAFloor(game_test::GameRun& run, int32_t zone, uint32_t floorSee
   // The map controller's own step builds the floor, populates and dresses it.
   for (int32_t frame = 0; frame < 4000 && run.Global("g_fgeneration_phase").Real() != 0; ++frame) run.Frames(1);
   if (run.Global("g_fgeneration_phase").Real() != 0) return false;
-  run.MouseMove(240, 135);  // the pointer rests in the view's middle
-  run.Frames(60);           // the camera settles on the hero's room
+  // The pointer rests in the view's middle, wherever the build left the view.
+  const Value camera = run.Variable(MapController(run), "camera");
+  run.MouseMove(CallBuiltin("camera_get_view_x", {camera}).Int() + 240, CallBuiltin("camera_get_view_y", {camera}).Int() + 135);
+  run.Frames(60);  // the camera settles
   CInstance* control = run.Instances(kObjControl).at(0);
   for (int32_t frame = 0; frame < 600 && run.Variable(control, "save_icon_alpha").Real() != 0; ++frame) run.Frames(1);
   return true;

@@ -2,7 +2,8 @@
 // mouse: a new game's hero on a seeded floor, walked by clicks until an enemy stands in the lit
 // room beside him, the pointer then on that room. The frame shows the hero's room lit at its
 // light's centre, the dark beyond every light, the half-dark rim at a light's edge, the hero
-// figure at its spot and the enemy's room outlined in yellow. In a window too.
+// figure at its spot and the enemy's room outlined in yellow; in the lava zone the lit areas show
+// the frame undistorted. In a window too.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -25,6 +26,7 @@ constexpr int32_t kObjLight = 40, kObjLightning = 7, kObjMapObject = 57, kObjDec
 constexpr int32_t kOutline = 876;
 // A floor whose enemy is a walk of clicks away: the view follows the hero there.
 constexpr uint32_t kWalkedFloorSeed = 11;
+constexpr uint32_t kLavaFloorSeed = 16;
 
 struct Rgb {
   int32_t r, g, b;
@@ -122,6 +124,20 @@ class MapDrawingRun : public SeededFloorRun {
     return tile.Real() >= 0 && CallBuiltin("variable_instance_get", {tile, "object_index"}).Real() == kObjFloor;
   }
 
+  // The pointer off every room: on a view point with no tile that hovers.
+  bool PointerOffTheRooms() {
+    for (int32_t vy = 4; vy < 270; vy += 16) {
+      for (int32_t vx = 4; vx < 480; vx += 16) {
+        const double x = ViewX() + vx, y = ViewY() + vy;
+        const Value tile = CallBuiltin("instance_position", {x, y, kObjMapObject});
+        if (tile.Real() >= 0 && Field(tile, "can_hover").Truth()) continue;
+        run->MouseMove(int32_t(x), int32_t(y));
+        return true;
+      }
+    }
+    return false;
+  }
+
   // The player's road: the floor, a walk to an enemy, the figure at rest; the frame without a
   // hover and the frame with the pointer on the enemy's room.
   void PlayToAnEnemy(int32_t zone) {
@@ -130,18 +146,7 @@ class MapDrawingRun : public SeededFloorRun {
     enemyRoom = WalkToAnEnemy();
     ASSERT_GE(enemyRoom.Real(), 0) << "an enemy beside the hero";
     for (int32_t i = 0; i < 300 && run->Variable(Controller(), "teleporting").Truth(); ++i) run->Frames(1);
-    // The pointer off every room: on a view point with no tile that hovers.
-    bool away = false;
-    for (int32_t vy = 4; vy < 270 && !away; vy += 16) {
-      for (int32_t vx = 4; vx < 480 && !away; vx += 16) {
-        const double x = ViewX() + vx, y = ViewY() + vy;
-        const Value tile = CallBuiltin("instance_position", {x, y, kObjMapObject});
-        if (tile.Real() >= 0 && Field(tile, "can_hover").Truth()) continue;
-        run->MouseMove(int32_t(x), int32_t(y));
-        away = true;
-      }
-    }
-    ASSERT_TRUE(away);
+    ASSERT_TRUE(PointerOffTheRooms());
     run->Frames(2);
     ASSERT_EQ(run->Global("room_hover").Real(), -1);
     plain = Shot("map_plain.png");
@@ -242,6 +247,35 @@ class MapDrawingRun : public SeededFloorRun {
     ADD_FAILURE() << "no plain floor of the enemy's room in its light";
   }
 
+  // In the lava zone the copy of the frame that the shader redraws holds the frame beyond the
+  // lights and nothing in their clear centres, which show the frame as drawn; no darkness.
+  void CheckTheLavaLight() {
+    CInstance* light = LightOf(HerosRoom());
+    ASSERT_NE(light, nullptr);
+    const double vx = ViewX(), vy = ViewY();
+    const double clear = run->Variable(light, "radius").Real() - 20;
+    const Value copy = run->Variable(run->Instances(kObjLightning).at(0), "lava_surf");
+    ASSERT_TRUE(CallBuiltin("surface_exists", {copy}).Truth()) << "the shader's copy";
+    const auto copyAlpha = [&](double x, double y) {
+      return (uint32_t(CallBuiltin("surface_getpixel_ext", {copy, int32_t(x), int32_t(y)}).Real()) >> 24) & 0xFF;
+    };
+    EXPECT_EQ(copyAlpha(light->x - vx, light->y - vy), 0u) << "the light's centre cut from the copy";
+    bool outside = false;
+    const std::vector<Light> lit = LitLights();
+    for (int32_t y = 8; y < 262 && !outside; y += 8) {
+      for (int32_t x = 8; x < 472 && !outside; x += 8) {
+        bool beyond = true;
+        for (const Light& l : lit) beyond &= std::hypot(l.x - vx - x, l.y - vy - y) > l.radius + 4;
+        if (!beyond) continue;
+        outside = true;
+        EXPECT_EQ(copyAlpha(x, y), 255u) << "the copy holds the frame beyond the lights at " << x << "," << y;
+        const Rgb c = hovered.At(x, y);
+        EXPECT_GT(c.r + c.g + c.b, 0) << "lava lays no darkness: " << Text(c);
+      }
+    }
+    EXPECT_TRUE(outside) << "some of the view lies beyond the lights";
+  }
+
   Value enemyRoom;
   Frame plain, hovered;
 };
@@ -253,6 +287,23 @@ TEST_F(MapDrawingRun, TheMapShowsTheLitRoomTheDarkTheHeroAndTheYellowOutlineOfTh
   CheckTheLight();
   CheckTheFigure();
   CheckTheOutline();
+}
+
+// In the lava zone the frame outside the lights is redrawn through the distortion shader; the
+// lit areas show the frame as it was drawn.
+TEST_F(MapDrawingRun, InTheLavaZoneTheLitAreasShowTheFrameUndistorted) {
+  StartOnAFloor(2, kLavaFloorSeed);
+  ASSERT_FALSE(HasFatalFailure());
+  for (int32_t i = 0; i < 300 && run->Variable(Controller(), "teleporting").Truth(); ++i) run->Frames(1);
+  // The view panned by the keys to the hero's light.
+  CInstance* light = LightOf(HerosRoom());
+  ASSERT_NE(light, nullptr);
+  ASSERT_TRUE(floor_test::PanTheViewTo(*run, light->x, light->y));
+  run->Frames(1);
+  hovered = Shot("map_lava.png");
+  ASSERT_GT(hovered.width, 0);
+  CheckTheLavaLight();
+  CheckTheFigure();  // in the light's centre: its picture, undistorted
 }
 
 TEST_F(MapDrawingRun, TheMapShowsTheSameInAWindowOnADisplay) {

@@ -2,7 +2,8 @@
 // mouse on floors the generation scripts build from a seed: the hero walks by clicks through the
 // empty rooms; a trader asks for a trade, a web takes stamina, the stairs ask whether to descend,
 // and on the story's last floor the stairs end it: the jingle, the fade and the room after the
-// floor follow. The map button opens the overview; its
+// floor follow. A switch lowers and raises a drawbridge, a whirlpool carries the hero to its
+// partner, the bunker's lock turns by its arrows and opens. The map button opens the overview; its
 // frame shows the panel and the lit rooms' symbols on the minimap, the hero's room marked. In a
 // window too.
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ using game_test::CallBuiltin;
 
 constexpr int32_t kMapRoom = 3, kTownRoom = 6;
 constexpr int32_t kObjMap = 78, kObjRoom = 66, kObjFloor = 61, kObjControl = 76, kObjBtn = 84;
-constexpr int32_t kObjMapUi = 75;
+constexpr int32_t kObjMapUi = 75, kObjDoor = 55, kObjWheel = 21, kObjArrow = 50;
 constexpr uint32_t kHeroSeed = 4;
 
 Value Field(const Value& instance, const char* name) { return CallBuiltin("variable_instance_get", {instance, name}); }
@@ -60,6 +61,28 @@ constexpr const char* kLastFloorLayout =
 // Its rooms: cell x, cell y, then the tile rectangle (left, top, width, height).
 constexpr const char* kLastFloorRooms =
     "6 \n0 0 10 10 5 4 \n1 0 16 10 5 4 \n2 0 22 10 5 4 \n0 1 10 15 5 4 \n1 1 16 15 5 4 \n2 1 22 15 5 4 \n";
+
+// A floor of switch, drawbridge, whirlpools and bunker: the hero (0, 0) between the switch (1, 0)
+// and the bunker (0, 1); past the switch an empty room (1, 1) whose drawbridge to (2, 1) starts
+// raised; beyond it a whirlpool (2, 0) paired with the one (0, 2) below the bunker, beside the
+// stairs (1, 2).
+constexpr const char* kSwitchFloorLayout =
+    "0\n"
+    "@sĀ\n"
+    "boo\n"
+    "ĀE\n"
+    "#\n"
+    "┌┐│\n"
+    "├┼┘\n"
+    "└┘\n"
+    "#\n"
+    "#\n"
+    "#\n"
+    "...\n"
+    ".SS\n";
+constexpr const char* kSwitchFloorRooms =
+    "8 \n0 0 10 10 5 4 \n1 0 16 10 5 4 \n2 0 22 10 5 4 \n0 1 10 15 5 4 \n1 1 16 15 5 4 \n2 1 22 15 5 4 \n"
+    "0 2 10 20 5 4 \n1 2 16 20 5 4 \n";
 
 class MapInteractionRun : public battle_test::PlayedFight {
  protected:
@@ -195,10 +218,49 @@ class MapInteractionRun : public battle_test::PlayedFight {
     const Value text = Control("speech_bubble_text");
     return text.Kind() == KIND_STRING ? text.Text() : "";
   }
+  // Whether the bubble is open (or opening) with the text.
+  bool Says(int32_t id) const { return Control("speech_bubble_inc").Real() > 0 && BubbleText() == Text(id); }
   std::string Text(int32_t id) const { return game_test::ScriptNamed("gtxt") ? game_test::CallScript(game_test::ScriptNamed("gtxt"), {id}).Text() : ""; }
   bool ButtonShown(int32_t type) const {
     for (CInstance* b : run->Instances(kObjBtn)) {
       if (run->Variable(b, "type").Real() == type) return true;
+    }
+    return false;
+  }
+
+  // The doors the switch moves.
+  std::vector<CInstance*> Drawbridges() const {
+    std::vector<CInstance*> out;
+    for (CInstance* d : run->Instances(kObjDoor)) {
+      if (run->Variable(d, "moveable").Truth()) out.push_back(d);
+    }
+    return out;
+  }
+  // The lock's three wheels over the hero, popped in with their bubble.
+  bool LockShown() {
+    for (int32_t frame = 0; frame < 120 && Control("speech_bubble_time").Real() < 1; ++frame) run->Frames(1);
+    return run->Instances(kObjWheel).size() == 3 && run->Instances(kObjArrow).size() == 6 &&
+           Control("speech_bubble_time").Real() >= 1;
+  }
+  CInstance* WheelOf(int32_t column) const {
+    for (CInstance* w : run->Instances(kObjWheel)) {
+      if (run->Variable(w, "type").Real() == column) return w;
+    }
+    return nullptr;
+  }
+  // The column's upper or lower arrow, clicked as a hand clicks it; true once its wheel rests again.
+  bool ClickArrow(int32_t column, bool down) {
+    for (CInstance* a : run->Instances(kObjArrow)) {
+      if (run->Variable(a, "type").Real() != column || (run->Variable(a, "dir").Real() < 0) != down) continue;
+      run->MouseMove(int32_t(a->x) + 7, int32_t(a->y));  // the arrow's middle
+      for (int32_t frame = 0; frame < 30 && !run->Variable(a, "mouseover").Truth(); ++frame) run->Frames(1);
+      if (!run->Variable(a, "mouseover").Truth()) return false;
+      run->MousePress();
+      run->Frames(1);
+      run->MouseRelease();
+      CInstance* wheel = WheelOf(column);
+      for (int32_t frame = 0; frame < 30 && run->Variable(wheel, "scroll").Real() != 0; ++frame) run->Frames(1);
+      return run->Variable(wheel, "scroll").Real() == 0;
     }
     return false;
   }
@@ -326,6 +388,86 @@ TEST_F(MapInteractionRun, BeforeTheStorysLastFloorTheStairsAskToDescend) {
   run->Frames(60);
   EXPECT_FALSE(run->Global("quest_completed").Truth()) << "the floor goes on";
   EXPECT_EQ(run->Room(), kMapRoom);
+}
+
+// The switch lowers the raised drawbridge, the hero crosses it into a whirlpool, and 60 frames
+// later he stands at its partner; his spin ends 40 frames after that.
+TEST_F(MapInteractionRun, TheSwitchLowersTheDrawbridgeAndAWhirlpoolCarriesTheHeroToItsPartner) {
+  StartOn(kChapterThree, false, kSwitchFloorLayout, kSwitchFloorRooms);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(run->Global("g_generation_from_file").Truth()) << "the test's layout";
+  ASSERT_EQ(Type(1, 0).Real(), 22) << Types();
+  ASSERT_EQ(Type(2, 0).Real(), 20);
+  ASSERT_EQ(Type(0, 2).Real(), 20);
+  const std::vector<CInstance*> bridges = Drawbridges();
+  ASSERT_FALSE(bridges.empty()) << "the drawbridge between (1, 1) and (2, 1)";
+  for (CInstance* d : bridges) EXPECT_FALSE(run->Variable(d, "open").Truth()) << "raised";
+
+  ASSERT_TRUE(WalkTo(1, 0)) << "onto the switch";
+  for (CInstance* d : bridges) EXPECT_TRUE(run->Variable(d, "open").Truth()) << "lowered";
+  EXPECT_TRUE(Says(5818)) << "the switch's hint, the first time";
+  ASSERT_TRUE(WalkTo(1, 1)) << "the hint's bubble goes as the hero walks on";
+  EXPECT_FALSE(Says(5818));
+  ASSERT_TRUE(WalkTo(1, 0)) << "the switch again";
+  for (CInstance* d : bridges) EXPECT_FALSE(run->Variable(d, "open").Truth()) << "raised again";
+  EXPECT_FALSE(Says(5818)) << "the hint comes once";
+  ASSERT_TRUE(WalkTo(1, 1));
+  EXPECT_FALSE(Enter(2, 1)) << "the raised drawbridge bars the way";
+  ASSERT_TRUE(WalkTo(1, 0)) << "and once more";
+  for (CInstance* d : bridges) EXPECT_TRUE(run->Variable(d, "open").Truth()) << "lowered";
+
+  ASSERT_TRUE(WalkTo(1, 1));
+  ASSERT_TRUE(Enter(2, 1)) << "across the lowered drawbridge";
+  run->Frames(30);
+  ASSERT_TRUE(Enter(2, 0)) << "into the whirlpool";
+  int32_t arrived = -1, stopped = -1;
+  for (int32_t frame = 1; frame < 200 && stopped < 0; ++frame) {
+    run->Frames(1);
+    if (arrived < 0 && HeroAt(0, 2)) arrived = frame;
+    if (arrived > 0 && !run->Variable(Controller(), "spinning").Truth()) stopped = frame;
+  }
+  EXPECT_NEAR(arrived, 60, 2) << "at the paired whirlpool";
+  EXPECT_NEAR(stopped - arrived, 40, 2) << "the spin lands";
+}
+
+// The bunker's lock, by the mouse: a check with the wheels at rest is refused and the bubble
+// offers the lock again; its arrows then turn each wheel to a word of the combination, and the
+// check opens the bunker.
+TEST_F(MapInteractionRun, TheBunkersLockRefusesAWrongGuessAndOpensToItsWordsTurnedByTheArrows) {
+  StartOn(kChapterThree, false, kSwitchFloorLayout, kSwitchFloorRooms);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(Type(0, 1).Real(), 10) << Types();
+  const Value password = run->Global("g_bunker_password");
+  ASSERT_EQ(CallBuiltin("array_length", {password}).Real(), 3);
+
+  ASSERT_TRUE(WalkTo(0, 1)) << "into the bunker's room";
+  ASSERT_TRUE(LockShown());
+  const Value bunker = game_test::CallScript(game_test::ScriptNamed("find_current_room"), {10});
+  ASSERT_GE(bunker.Real(), 0);
+  ASSERT_TRUE(ClickButton(124)) << "the check, every wheel on the first word";
+  for (int32_t frame = 0; frame < 60 && Field(bunker, "attempts").Real() == 3; ++frame) run->Frames(1);
+  EXPECT_EQ(Field(bunker, "attempts").Real(), 2) << "a try lost";
+  EXPECT_FALSE(Field(bunker, "cleared").Truth());
+  EXPECT_EQ(BubbleText(), Text(962)) << "the tries left";
+  EXPECT_EQ(run->Instances(kObjWheel).size(), 0u) << "the lock went with its bubble";
+
+  ASSERT_TRUE(ClickButton(180)) << "the lock again";
+  ASSERT_TRUE(LockShown());
+  for (int32_t column = 0; column < 3; ++column) {
+    const int32_t word = game_test::ArrayAt(password, column).Int();
+    // The shorter way round: up to the word, or down past the first.
+    const int32_t words = int32_t(run->Variable(WheelOf(column), "max_icon").Real()) + 1;
+    const bool down = word > words / 2;
+    for (int32_t clicks = down ? words - word : word; clicks > 0; --clicks) ASSERT_TRUE(ClickArrow(column, down));
+    EXPECT_EQ(run->Variable(WheelOf(column), "icon").Real(), word) << "column " << column;
+  }
+  ASSERT_TRUE(ClickButton(124)) << "the check";
+  for (int32_t frame = 0; frame < 60 && !Field(bunker, "open").Truth(); ++frame) run->Frames(1);
+  EXPECT_TRUE(Field(bunker, "open").Truth()) << "the bunker opens";
+  EXPECT_TRUE(Field(bunker, "cleared").Truth());
+  EXPECT_EQ(Field(bunker, "attempts").Real(), 2);
+  EXPECT_TRUE(run->Global("g_map_trading").Truth()) << "its reward in the trade slot";
+  EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
 }
 
 // In a real window: the overview over the test's floor, opened by the map button.

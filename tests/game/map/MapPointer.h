@@ -1,5 +1,6 @@
 // The player's pointer on the map: resting on a room's floor tile nearest the view's middle,
-// moved again each frame as the view moves, until the map hovers that room; then a click.
+// moved again each frame as the view moves, until the map hovers that room; then a click. And the
+// view panned by the keys.
 #pragma once
 #include <cmath>
 
@@ -11,7 +12,7 @@ namespace floor_test {
 
 // Whether the map came to hover the room within two seconds.
 inline bool PointAtRoom(game_test::GameRun& run, const ksl::Value& room) {
-  constexpr int32_t kObjMap = 78, kObjFloor = 61;
+  constexpr int32_t kObjMap = 78, kObjFloor = 61, kObjWall = 68, kObjAbyss = 27;
   for (int32_t frame = 0; frame < 120 && run.Running(); ++frame) {
     const auto controllers = run.Instances(kObjMap);
     if (controllers.empty()) return false;
@@ -20,17 +21,44 @@ inline bool PointAtRoom(game_test::GameRun& run, const ksl::Value& room) {
     const double vy = game_test::CallBuiltin("camera_get_view_y", {camera}).Real();
     CInstance* best = nullptr;
     double bestDistance = 1e9;
-    for (CInstance* tile : run.Instances(kObjFloor)) {
-      if (tile->object_index != kObjFloor || run.Variable(tile, "parent_room") != room) continue;
-      if (!run.Variable(tile, "can_hover").Truth()) continue;
-      const double d = std::abs(tile->x + 12 - vx - 240) + std::abs(tile->y + 12 - vy - 135);
-      if (d < bestDistance) best = tile, bestDistance = d;
+    // A floor tile; in a room with none to hover (a whirlpool's, walled round its pool), a wall
+    // or an abyss the map hovers.
+    for (int32_t kind : {kObjFloor, kObjWall, kObjAbyss}) {
+      for (CInstance* tile : run.Instances(kind)) {
+        if (tile->object_index != kind || run.Variable(tile, "parent_room") != room) continue;
+        if (!run.Variable(tile, "can_hover").Truth()) continue;
+        const double d = std::abs(tile->x + 12 - vx - 240) + std::abs(tile->y + 12 - vy - 135);
+        if (d < bestDistance) best = tile, bestDistance = d;
+      }
+      if (best != nullptr) break;
     }
     if (best == nullptr) return false;
     run.MouseMove(int32_t(best->x) + 12, int32_t(best->y) + 12);
     run.Frames(1);
     if (run.Global("room_hover") == room) return true;
   }
+  return false;
+}
+
+// The player holds W, A, S or D until the room point stands in the view's middle part (within
+// 120 x 60 of its centre). Answers whether it came there within ten seconds.
+inline bool PanTheViewTo(game_test::GameRun& run, double x, double y) {
+  constexpr int32_t kObjMap = 78;
+  const ksl::Value camera = run.Variable(run.Instances(kObjMap).back(), "camera");
+  int32_t held = 0;
+  for (int32_t frame = 0; frame < 600; ++frame) {
+    const double dx = x - game_test::CallBuiltin("camera_get_view_x", {camera}).Real() - 240;
+    const double dy = y - game_test::CallBuiltin("camera_get_view_y", {camera}).Real() - 135;
+    const int32_t key = std::abs(dx) > 120 ? (dx < 0 ? 'A' : 'D') : std::abs(dy) > 60 ? (dy < 0 ? 'W' : 'S') : 0;
+    if (key != held) {
+      if (held != 0) run.KeyRelease(held);
+      if (key != 0) run.KeyPress(key);
+      held = key;
+    }
+    if (key == 0) return true;
+    run.Frames(1);
+  }
+  if (held != 0) run.KeyRelease(held);
   return false;
 }
 

@@ -1,6 +1,8 @@
 // What the bunker's word lock and the scenes before a boss draw: a wheel's window and symbol with
 // a turn's in-between pictures, the arrows pressed, mirrored and lit, all at the speech bubble's
 // pop-in scale; and the map's Draw End playing a conversation's chapter-3 and chapter-6 scenes.
+#include <algorithm>
+#include <set>
 #include <string>
 
 #include "tests/game/map/MapDrawSupport.h"
@@ -84,6 +86,88 @@ TEST_F(LockAndScenes, AnArrowPressesDownAfterAClickLitUnderThePointerTheLowerOne
   EXPECT_EQ(mirrored.sprite, kArrowPicture);
   EXPECT_EQ(mirrored.yScale, -1) << "upside down";
   EXPECT_EQ(mirrored.colour, uint32_t(run->Global("g_cc_yellow").Real())) << "lit under the pointer";
+}
+
+// A wheel and its arrows as the lock makes them: the Create's rest, then clicks (the arrow's
+// user event 0, as the pointer's press raises it) with a number of the wheel's frames after each.
+TEST_F(LockAndScenes, TheArrowsTurnTheirOwnWheelOneWordAClickRoundPastEitherEnd) {
+  Set(Control(), "speech_bubble_time", 1);
+  const double words = CallBuiltin("array_length", {run->Global("g_bunker_words")}).Real();
+  ASSERT_GE(words, 3);
+  struct Click {
+    bool down;
+    int32_t frames;  // the wheel's draws after the click
+  };
+  struct Case {
+    const char* what;
+    double from;
+    std::vector<Click> clicks;
+    double to;
+  };
+  const double last = words - 1;
+  const std::vector<Case> cases = {
+      {"up one word", 2, {{false, 12}}, 3},
+      {"down from the first word to the last", 0, {{true, 12}}, last},
+      {"up from the last word to the first", last, {{false, 12}}, 0},
+      {"two quick clicks up move two words", 1, {{false, 2}, {false, 12}}, 3},
+      {"up then quickly down moves none", 2, {{false, 4}, {true, 12}}, 2},
+      {"a finished turn, then another", 4, {{true, 12}, {true, 12}}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DestroyAll(kWheel);
+    DestroyAll(kArrow);
+    const Value wheel = Make(kWheel, 300, 200), other = Make(kWheel, 332, 200);
+    EXPECT_EQ(Get(wheel, "icon").Real(), 0) << "a new wheel rests on the first word";
+    EXPECT_EQ(Get(wheel, "max_icon").Real(), last);
+    EXPECT_EQ(Get(wheel, "scroll").Real(), 0);
+    EXPECT_EQ(Get(wheel, "max_scroll").Real(), 12);
+    Set(wheel, "type", 0);
+    Set(other, "type", 1);
+    Set(wheel, "icon", c.from);
+    const Value up = Make(kArrow, 309, 189), down = Make(kArrow, 309, 241);
+    EXPECT_EQ(Get(up, "dir").Real(), 1) << "the upper arrow turns up";
+    EXPECT_EQ(Get(up, "hover_sound").Real(), 69);
+    EXPECT_EQ(Get(up, "mouseover_max").Real(), 6) << "its parent's Create ran";
+    Set(down, "dir", -1);
+    for (const Value& a : {up, down}) Set(a, "type", 0);
+    for (const Click& click : c.clicks) {
+      const Value arrow = click.down ? down : up;
+      Set(arrow, "mouseover_time", 6);
+      Raise(arrow, 0);
+      EXPECT_EQ(Get(arrow, "mouseover_time").Real(), 0) << "the arrow presses down";
+      EXPECT_EQ(Get(wheel, "scroll_dir").Real(), click.down ? -1 : 1);
+      for (int32_t f = 0; f < click.frames; ++f) DrawOf(*run, wheel);
+    }
+    EXPECT_EQ(Get(wheel, "icon").Real(), c.to);
+    EXPECT_EQ(Get(wheel, "scroll").Real(), 0) << "at rest";
+    EXPECT_EQ(Get(other, "icon").Real(), 0) << "the other column's wheel stays";
+    EXPECT_EQ(Get(other, "scroll").Real(), 0);
+  }
+}
+
+TEST_F(LockAndScenes, AClickSoundsOneOfTheThreeScrollSounds) {
+  std::vector<double> scrolls;
+  for (const char* name : {"snd_bunker_lock_scroll_1", "snd_bunker_lock_scroll_2", "snd_bunker_lock_scroll_3"}) {
+    scrolls.push_back(CallBuiltin("asset_get_index", {name}).Real());
+    EXPECT_GE(scrolls.back(), 0) << name;
+  }
+  Make(kWheel, 300, 200);
+  const Value up = Make(kArrow, 309, 189);
+  Set(up, "type", 0);
+  std::set<double> heard;
+  for (int32_t i = 0; i < 40; ++i) {
+    const size_t before = run->Calls().size();
+    Raise(up, 0);
+    std::vector<double> played;
+    for (size_t k = before; k < run->Calls().size(); ++k) {
+      if (run->Calls()[k].name == "sound_play") played.push_back(run->Calls()[k].args.at(0).Real());
+    }
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_NE(std::find(scrolls.begin(), scrolls.end(), played[0]), scrolls.end()) << played[0];
+    heard.insert(played[0]);
+  }
+  EXPECT_EQ(heard.size(), 3u) << "all three come up";
 }
 
 class PreBossScene : public LockAndScenes {

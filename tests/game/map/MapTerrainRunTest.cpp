@@ -279,22 +279,7 @@ class LavaFloor : public MapTerrainRun {
   // The player holds W, A, S or D until the volcano stands in the view's middle part.
   bool PanToTheVolcano() {
     CInstance* v = TheVolcano();
-    const Value camera = run->Variable(map_mouse::MapController(*run), "camera");
-    int32_t held = 0;
-    for (int32_t frame = 0; frame < 600; ++frame) {
-      const double dx = v->x + 48 - CallBuiltin("camera_get_view_x", {camera}).Real() - 240;
-      const double dy = v->y + 48 - CallBuiltin("camera_get_view_y", {camera}).Real() - 135;
-      const int32_t key = std::abs(dx) > 120 ? (dx < 0 ? 'A' : 'D') : std::abs(dy) > 60 ? (dy < 0 ? 'W' : 'S') : 0;
-      if (key != held) {
-        if (held != 0) run->KeyRelease(held);
-        if (key != 0) run->KeyPress(key);
-        held = key;
-      }
-      if (key == 0) return true;
-      run->Frames(1);
-    }
-    if (held != 0) run->KeyRelease(held);
-    return false;
+    return floor_test::PanTheViewTo(*run, v->x + 48, v->y + 48);
   }
   Value volcanoRoom;
 };

@@ -1,6 +1,6 @@
-// A new game's hero on a caves challenge floor that the generation scripts build as the map
-// controller runs them, played by the mouse: the pointer on a room's floor until the map hovers
-// it, clicks that walk the hero through empty lit rooms until an enemy stands beside him.
+// A new game's hero on a challenge floor built by the map controller (MapByMouse.h), played by
+// the mouse: clicks that walk the hero through empty lit rooms until an enemy stands beside him,
+// and the fight's values of that enemy.
 #pragma once
 #include <algorithm>
 #include <initializer_list>
@@ -10,8 +10,7 @@
 
 #include "runtime/Files/Object/Instance.h"
 #include "tests/game/battle/BattlePlayer.h"
-#include "tests/game/map/MapPointer.h"
-#include "tests/game/setup/SetupTestSupport.h"
+#include "tests/game/map/MapByMouse.h"
 
 namespace map_run {
 
@@ -57,24 +56,7 @@ class SeededFloorRun : public battle_test::PlayedFight {
   void StartOnAFloor(int32_t zone = 0, uint32_t floorSeed = kFloorSeed) {
     StartWithANewHero(kFightSeed);
     ASSERT_FALSE(HasFatalFailure());
-    run->SetGlobal("g_challenge_mode", true);
-    run->SetGlobal("g_dungeon_floor", 1);
-    run->SetGlobal("g_current_zone", zone);
-    run->SetGlobal("g_current_seed", 1234);
-    run->SetGlobal("g_quick_save", false);
-    run->SetGlobal("DIP_map_testing_enabled", false);
-    run->Random().RandomizeSeed(floorSeed);
-    run->EnterRoom(kMapRoom);
-    run->SetGlobal("g_shop_size", 3);  // the town's shop size, which a trader's stock takes
-    Script("generate_floor", {true}, Controller());
-    // The map controller's own step builds the floor, populates and dresses it.
-    for (int32_t frame = 0; frame < 4000 && run->Global("g_fgeneration_phase").Real() != 0; ++frame) run->Frames(1);
-    ASSERT_EQ(run->Global("g_fgeneration_phase").Real(), 0) << "the floor is built";
-    run->MouseMove(240, 135);  // the pointer rests in the view's middle
-    run->Frames(60);           // the camera settles on the hero's room
-    // The floor's checkpoint save shows its icon a while; a hover saves only once it is gone.
-    CInstance* control = run->Instances(kObjControl).at(0);
-    for (int32_t frame = 0; frame < 600 && run->Variable(control, "save_icon_alpha").Real() != 0; ++frame) run->Frames(1);
+    ASSERT_TRUE(map_mouse::BuildAFloor(*run, zone, floorSeed)) << "the floor is built";
   }
 
   // A lit room beside the hero's (one his room opens onto) that holds an enemy the floor's
@@ -117,16 +99,9 @@ class SeededFloorRun : public battle_test::PlayedFight {
     return -1;
   }
 
-  // The pointer on the room: on its floor tile nearest the view's middle, again each frame as the
-  // view moves, until the map hovers the room. Answers whether it did.
-  bool PointAt(const Value& room) { return floor_test::PointAtRoom(*run, room); }
+  bool PointAt(const Value& room) { return map_mouse::PointAt(*run, room); }
   // The player points at the room and clicks it.
-  void ClickTheRoom(const Value& room) {
-    ASSERT_TRUE(PointAt(room)) << "the room is hovered";
-    run->MousePress();
-    run->Frames(1);
-    run->MouseRelease();
-  }
+  void ClickTheRoom(const Value& room) { ASSERT_TRUE(map_mouse::ClickTheRoom(*run, room)) << "the room is hovered"; }
   bool FramesUntilRoom(int32_t room, int32_t limit) {
     for (int32_t i = 0; i < limit && run->Running() && run->Room() != room; ++i) run->Frames(1);
     return run->Room() == room;
