@@ -83,6 +83,7 @@ bool GR_D3D_Clear(uint32_t colour, float depth, int, int flags) {
       const float rgba[4] = {float(colour & 0xFF) / 255.0f, float((colour >> 8) & 0xFF) / 255.0f,
                              float((colour >> 16) & 0xFF) / 255.0f, float(colour >> 24) / 255.0f};
       for (int i = 0; i < viewCount; ++i) ClearRenderTargetView(g_Display.context, views[i], rgba);
+      for (int i = 0; i < pageCount; ++i) TexturePage_SetSolid(pages[i], colour);
     }
     if ((flags & kClearDepthStencil) && depthView)
       ClearDepthStencilView(g_Display.context, depthView, kClearDepth | kClearStencil, 1.0f, 0);

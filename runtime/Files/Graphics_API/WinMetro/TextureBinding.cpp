@@ -174,6 +174,10 @@ void GR_BindRenderTargets() {
   OMSetRenderTargets(g_Display.context, 4, views, depthView);
 }
 
+void GR_NoteTargetsDrawn() {
+  for (TexturePage* page : g_TargetLevels[g_CurrentTargetLevel].colour) TexturePage_ContentChanged(page);
+}
+
 // --- The display's own pages ----------------------------------------------------------------
 
 void GR_D3D_SetMaxTextureSize() {
