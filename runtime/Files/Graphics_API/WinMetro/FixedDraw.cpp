@@ -72,7 +72,6 @@ void Prepare(Program* program, InputLayout* layout, uint32_t stride, const void*
   IASetInputLayout(c, layout);
   IASetVertexBuffer(c, g_Fixed.vertices, stride, 0);
   IASetPrimitiveTopology(c, PrimitiveTopology::TriangleStrip);
-  GR_NoteTargetsDrawn();
   Draw(c, 4, 0);
 }
 

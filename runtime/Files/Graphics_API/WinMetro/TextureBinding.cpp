@@ -175,7 +175,9 @@ void GR_BindRenderTargets() {
 }
 
 void GR_NoteTargetsDrawn() {
-  for (TexturePage* page : g_TargetLevels[g_CurrentTargetLevel].colour) TexturePage_ContentChanged(page);
+  const RenderTargetLevel& level = g_TargetLevels[g_CurrentTargetLevel];
+  for (TexturePage* page : level.colour) TexturePage_ContentChanged(page);
+  if (level.depth && level.depth->device) level.depth->device->flags &= ~kDeviceDepthCleared;
 }
 
 // --- The display's own pages ----------------------------------------------------------------

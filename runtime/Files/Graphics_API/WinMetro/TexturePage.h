@@ -34,6 +34,9 @@ constexpr uint32_t kDeviceMipsBuilt = 0x8;
 // Every texel holds `solidColour`: the target was cleared whole and nothing has drawn on it or
 // written to it since (never set on a multisampled target).
 constexpr uint32_t kDeviceSolid = 0x10;
+// The depth and stencil buffer was cleared whole (depth 1, stencil 0) and nothing has been drawn
+// with it bound since.
+constexpr uint32_t kDeviceDepthCleared = 0x20;
 
 struct TextureDeviceData {
   host::gpu::Texture2DDesc desc;
@@ -138,7 +141,8 @@ bool GR_PushTargetLevel();
 bool GR_PopTargetLevel();
 bool GR_SetRenderTarget(int slot, TexturePage* page);
 void GR_BindRenderTargets();
-// Before each draw: the colour targets of the current level are being drawn on.
+// Before each draw: the colour targets and the depth buffer of the current level are being drawn
+// on (no longer known to hold one colour, or to be freshly cleared).
 void GR_NoteTargetsDrawn();
 void GR_D3D_SetMaxTextureSize();
 void GR_D3D_CreateFrameTargets();

@@ -10,7 +10,6 @@
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Files/Graphics_API/WinMetro/ShaderM.h"
 #include "runtime/Files/Graphics_API/WinMetro/StateManager.h"
-#include "runtime/Files/Graphics_API/WinMetro/TexturePage.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexBuilderInternal.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexFormat.h"
 #include "runtime/Files/Shader/ShaderRecord.h"
@@ -162,7 +161,6 @@ void VertexBuilder_DrawRange(int32_t primitive, int32_t count, int32_t offset, u
   IASetInputLayout(c, layout);
   SetProgram(c, program);
   StateManager_Flush(game == nullptr);
-  GR_NoteTargetsDrawn();
   Draw(c, uint32_t(count), 0);
 }
 
