@@ -245,9 +245,11 @@ bool SurfaceDrawFillsTarget(const WindowSize& window, const WindowTransforms& wi
 void DrawAppSurface(const WindowSize& window, const WindowTransforms& windowView) {
   const RoomDrawState& s = g_RoomDraw;
   const bool fills = SurfaceDrawFillsTarget(window, windowView);
+  const int64_t draws = GR_DeviceDrawCount();
   AppSurface_DrawToWindow(s.appSurfaceId, 0, 0, float(window.w), float(window.h), RoomDraw_KeepAspect(), true);
   uint32_t colour = 0;
-  if (fills && TexturePage_SolidColour(Texture_GetPage(Surface_GetTexture(s.appSurfaceId)), &colour)) {
+  // Only a draw that reached the device changed the target (one left out kept it as it was).
+  if (fills && GR_DeviceDrawCount() > draws && TexturePage_SolidColour(Texture_GetPage(Surface_GetTexture(s.appSurfaceId)), &colour)) {
     TexturePage_SetSolid(g_TargetLevels[g_CurrentTargetLevel].colour[0], colour);
   }
 }

@@ -144,6 +144,8 @@ void GR_BindRenderTargets();
 // Before each draw: the colour targets and the depth buffer of the current level are being drawn
 // on (no longer known to hold one colour, or to be freshly cleared).
 void GR_NoteTargetsDrawn();
+// The draws that have reached the device so far.
+int64_t GR_DeviceDrawCount();
 void GR_D3D_SetMaxTextureSize();
 void GR_D3D_CreateFrameTargets();
 void GR_D3D_RecreateFrameTarget();
