@@ -460,8 +460,15 @@ void IASetPrimitiveTopology(DeviceContext* context, PrimitiveTopology topology) 
   context->topology = GlTopology(topology);
 }
 
+namespace {
+void (*g_DrawListener)() = nullptr;
+}  // namespace
+
+void SetDrawListener(void (*listener)()) { g_DrawListener = listener; }
+
 void Draw(DeviceContext* context, uint32_t vertexCount, uint32_t startVertex) {
   if (vertexCount == 0 || !context->program || !MakeCurrent(context->core)) return;
+  if (g_DrawListener) g_DrawListener();
   if (context->targetsDirty) {
     AttachTargets(context);
   } else {

@@ -30,6 +30,9 @@ void PSSetConstantBuffer(DeviceContext* context, uint32_t slot, Buffer* buffer);
 void IASetInputLayout(DeviceContext* context, InputLayout* layout);
 void IASetVertexBuffer(DeviceContext* context, Buffer* buffer, uint32_t stride, uint32_t offset);
 void IASetPrimitiveTopology(DeviceContext* context, PrimitiveTopology topology);
+// Runs before each draw that reaches the device (null: nothing), so that the engine can note
+// which targets the draw writes; one for the process.
+void SetDrawListener(void (*listener)());
 void Draw(DeviceContext* context, uint32_t vertexCount, uint32_t startVertex);
 
 // Staging textures map for reading (rows top first, `rowPitch` bytes apart); dynamic buffers map

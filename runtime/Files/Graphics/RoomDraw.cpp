@@ -3,6 +3,8 @@
 // into the window, then the GUI events under the GUI transform and the cursor sprite.
 #include "runtime/Files/Graphics/RoomDraw.h"
 
+#include <cstring>
+
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Graphics/Camera.h"
 #include "runtime/Files/Graphics/DrawShapes.h"
@@ -14,6 +16,8 @@
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
 #include "runtime/Files/Graphics_API/WinMetro/RenderStateManager.h"
+#include "runtime/Files/Graphics_API/WinMetro/ShaderM.h"
+#include "runtime/Files/Graphics_API/WinMetro/TextureAccess.h"
 #include "runtime/Files/Graphics_API/WinMetro/TexturePage.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
 #include "runtime/Files/Object/Event.h"
@@ -197,6 +201,59 @@ bool AppSurfaceCoversWindow(const WindowSize& window) {
   return box.x <= 0 && box.y <= 0 && box.width >= float(window.w) && box.height >= float(window.h);
 }
 
+// True when drawing the application surface with the states reset would leave the target as it
+// is: both hold one and the same colour in every texel, and the built-in program draws the
+// texel times white, unblended, onto the one colour target. A frame that draws nothing then
+// costs no full-window pass.
+bool SurfaceDrawLeavesTarget(int32_t id) {
+  if (ShaderM_GetCurrent() != nullptr) return false;
+  const RenderTargetLevel& level = g_TargetLevels[g_CurrentTargetLevel];
+  if (level.colour[1] || level.colour[2] || level.colour[3]) return false;
+  uint32_t surface = 0, target = 0;
+  return TexturePage_SolidColour(Texture_GetPage(Surface_GetTexture(id)), &surface) &&
+         TexturePage_SolidColour(level.colour[0], &target) && surface == target;
+}
+
+// The transforms the window is drawn through after the views (the window's own flat view).
+struct WindowTransforms {
+  Matrix4 world, view, projection;
+
+  static WindowTransforms Now() {
+    return {g_Transforms[kTransformWorld], g_Transforms[kTransformView], g_Transforms[kTransformProjection]};
+  }
+  bool operator==(const WindowTransforms& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
+};
+
+// True when the application surface, drawn with the states reset, will cover every pixel of the
+// one colour target with all four channels: it covers the window, through the window's own view
+// (no world transform, nothing changed by Post-Draw) onto a viewport of the whole target.
+bool SurfaceDrawFillsTarget(const WindowSize& window, const WindowTransforms& windowView) {
+  const RenderTargetLevel& level = g_TargetLevels[g_CurrentTargetLevel];
+  const TexturePage* target = level.colour[0];
+  if (!target || level.colour[1] || level.colour[2] || level.colour[3]) return false;
+  if (target->width != window.w || target->height != window.h || !AppSurfaceCoversWindow(window)) return false;
+  const WindowTransforms now = WindowTransforms::Now();
+  const Matrix4 identity = Matrix_Identity();
+  return ShaderM_GetCurrent() == nullptr && now == windowView &&
+         std::memcmp(&now.world, &identity, sizeof identity) == 0 && g_Display.viewportX == 0 &&
+         g_Display.viewportY == 0 && g_Display.viewportWidth == window.w && g_Display.viewportHeight == window.h &&
+         (g_RenderStateManager.GetRenderState(kRenderStateColourWrite) & 0xF) == 0xF;
+}
+
+// The application surface onto the window. A surface of one colour drawn over the whole target
+// leaves that colour in every texel, so the next such frame can leave its draw out.
+void DrawAppSurface(const WindowSize& window, const WindowTransforms& windowView) {
+  const RoomDrawState& s = g_RoomDraw;
+  const bool fills = SurfaceDrawFillsTarget(window, windowView);
+  const int64_t draws = GR_DeviceDrawCount();
+  AppSurface_DrawToWindow(s.appSurfaceId, 0, 0, float(window.w), float(window.h), RoomDraw_KeepAspect(), true);
+  uint32_t colour = 0;
+  // Only a draw that reached the device changed the target (one left out kept it as it was).
+  if (fills && GR_DeviceDrawCount() > draws && TexturePage_SolidColour(Texture_GetPage(Surface_GetTexture(s.appSurfaceId)), &colour)) {
+    TexturePage_SetSolid(g_TargetLevels[g_CurrentTargetLevel].colour[0], colour);
+  }
+}
+
 }  // namespace
 
 Letterbox AppSurface_Letterbox(float sw, float sh, float w, float h, bool keepAspect) {
@@ -216,6 +273,7 @@ Letterbox AppSurface_Letterbox(float sw, float sh, float w, float h, bool keepAs
 void AppSurface_DrawToWindow(int32_t id, float x, float y, float w, float h, bool keepAspect, bool reset) {
   VertexBuilder_Flush();
   if (Surface_GetTexture(id) < 0) return;
+  if (reset && SurfaceDrawLeavesTarget(id)) return;
   if (reset) {
     g_RenderStateManager.PushState();
     g_RenderStateManager.SetRenderState(kRenderStateCullMode, 0);
@@ -272,6 +330,7 @@ void DrawRoom() {
   GR_SetViewport(0, 0, window.w, window.h);
   GR_SetView(0, 0, float(window.w), float(window.h), 0);
   if (LayoutGeneration2) g_CameraManager.SetActive(-1);
+  const WindowTransforms windowView = WindowTransforms::Now();
   const float scaleX = s.portScaleX, scaleY = s.portScaleY;
   s.portScaleX = s.portScaleY = 1;
   if (clearLater && !AppSurfaceCoversWindow(window)) ClearToWindowColour();
@@ -285,9 +344,7 @@ void DrawRoom() {
   s.portScaleX = scaleX;
   s.portScaleY = scaleY;
   if (LayoutGeneration2) Depth_SetCurrent(0);
-  if (s.appSurfaceDrawn && s.appSurfaceInUse) {
-    AppSurface_DrawToWindow(s.appSurfaceId, 0, 0, float(window.w), float(window.h), RoomDraw_KeepAspect(), true);
-  }
+  if (s.appSurfaceDrawn && s.appSurfaceInUse) DrawAppSurface(window, windowView);
   GuiPass();
   DrawCursor(window);
   s.currentView = 0;

@@ -46,6 +46,21 @@ void DrawClear(TexturePage* const* targets, int count, uint32_t colour, float de
   if (g_GraphicsHooks.resumeShader) g_GraphicsHooks.resumeShader();
 }
 
+// Whether a whole clear would find every target already as it would leave it: each colour page
+// holding the colour (when colour is cleared) and the depth buffer freshly cleared (when depth
+// is), so that the clear can be left out. The back buffer is never known.
+bool AlreadyCleared(TexturePage* const* pages, int pageCount, const TexturePage* depthPage,
+                    bool depthBound, uint32_t colour, int flags) {
+  if (pageCount == 0) return false;
+  if (flags & kClearColour) {
+    for (int i = 0; i < pageCount; ++i) {
+      uint32_t held = 0;
+      if (!TexturePage_SolidColour(pages[i], &held) || held != colour) return false;
+    }
+  }
+  return !(flags & kClearDepthStencil) || !depthBound || (depthPage->device->flags & kDeviceDepthCleared);
+}
+
 }  // namespace
 
 bool GR_D3D_Clear(uint32_t colour, float depth, int, int flags) {
@@ -77,15 +92,21 @@ bool GR_D3D_Clear(uint32_t colour, float depth, int, int flags) {
   }
   bool whole = g_Display.viewportX == 0 && g_Display.viewportY == 0 &&
                g_Display.viewportWidth == targetWidth && g_Display.viewportHeight == targetHeight;
-  if (whole) {
+  if (whole && AlreadyCleared(pages, pageCount, level.depth, depthView != nullptr, colour, flags)) {
+    // Nothing has touched the targets since the same clear: a frame that draws nothing clears
+    // nothing.
+  } else if (whole) {
     if (g_GraphicsHooks.saveDeviceLayer) g_GraphicsHooks.saveDeviceLayer();
     if (flags & kClearColour) {
       const float rgba[4] = {float(colour & 0xFF) / 255.0f, float((colour >> 8) & 0xFF) / 255.0f,
                              float((colour >> 16) & 0xFF) / 255.0f, float(colour >> 24) / 255.0f};
       for (int i = 0; i < viewCount; ++i) ClearRenderTargetView(g_Display.context, views[i], rgba);
+      for (int i = 0; i < pageCount; ++i) TexturePage_SetSolid(pages[i], colour);
     }
-    if ((flags & kClearDepthStencil) && depthView)
+    if ((flags & kClearDepthStencil) && depthView) {
       ClearDepthStencilView(g_Display.context, depthView, kClearDepth | kClearStencil, 1.0f, 0);
+      level.depth->device->flags |= kDeviceDepthCleared;
+    }
     if (g_GraphicsHooks.restoreDeviceLayer) g_GraphicsHooks.restoreDeviceLayer();
   } else {
     DrawClear(pages, pageCount, colour, depth, flags);

@@ -97,6 +97,8 @@ bool GR_D3D_Init(host::Window* window, int width, int height, uint32_t flags) {
   g_Display.windowHeight = g_Display.maxHeight = g_Display.windowedHeight = ch > 0 ? ch : height;
   g_Display.renderWidth = width < g_Display.maxWidth ? width : g_Display.maxWidth;
   g_Display.renderHeight = height < g_Display.maxHeight ? height : g_Display.maxHeight;
+  // Every draw, whoever issues it, leaves its targets no longer known to hold one colour.
+  SetDrawListener(GR_NoteTargetsDrawn);
   if (!CreateDisplay(width, height)) return false;
 
   const Matrix4 identity = Matrix_Identity();

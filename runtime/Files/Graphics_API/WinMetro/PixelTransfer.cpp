@@ -93,6 +93,7 @@ void GR_WritePixels(const uint8_t* rgba, TexturePage* page, int x, int y, int wi
   if (!rgba || !page || !g_Display.device || !ClipToPage(page, x, y, width, height, &v)) return;
   TexturePage_EnsureDevice(page, false, -1, nullptr, 0, 0);
   if (!page->device) return;
+  TexturePage_ContentChanged(page);
   Texture2D* texture = page->device->texture;
   if (v.x0 == x && v.y0 == y && v.width == width && v.height == height) {
     Box box{uint32_t(x), uint32_t(y), 0, uint32_t(x + width), uint32_t(y + height), 1};

@@ -174,6 +174,19 @@ void GR_BindRenderTargets() {
   OMSetRenderTargets(g_Display.context, 4, views, depthView);
 }
 
+namespace {
+int64_t g_DeviceDraws = 0;
+}  // namespace
+
+int64_t GR_DeviceDrawCount() { return g_DeviceDraws; }
+
+void GR_NoteTargetsDrawn() {
+  ++g_DeviceDraws;
+  const RenderTargetLevel& level = g_TargetLevels[g_CurrentTargetLevel];
+  for (TexturePage* page : level.colour) TexturePage_ContentChanged(page);
+  if (level.depth && level.depth->device) level.depth->device->flags &= ~kDeviceDepthCleared;
+}
+
 // --- The display's own pages ----------------------------------------------------------------
 
 void GR_D3D_SetMaxTextureSize() {

@@ -350,8 +350,26 @@ bool TexturePage_UpdateRegion(TexturePage* page, int x, int y, int width, int he
   int x1 = std::min(x + width, page->width), y1 = std::min(y + height, page->height);
   if (x1 <= x0 || y1 <= y0) return true;
   Box box{uint32_t(x0), uint32_t(y0), 0, uint32_t(x1), uint32_t(y1), 1};
+  TexturePage_ContentChanged(page);
   UpdateSubresource(g_Display.context, page->device->texture, 0, &box,
                     page->pixels + (size_t(y0) * page->width + x0) * 4, uint32_t(page->width) * 4);
+  return true;
+}
+
+void TexturePage_ContentChanged(TexturePage* page) {
+  if (page && page->device) page->device->flags &= ~kDeviceSolid;
+}
+
+void TexturePage_SetSolid(TexturePage* page, uint32_t colour) {
+  TextureDeviceData* d = page ? page->device : nullptr;
+  if (!d || (d->flags & kDeviceMultisampled)) return;
+  d->flags |= kDeviceSolid;
+  d->solidColour = colour;
+}
+
+bool TexturePage_SolidColour(const TexturePage* page, uint32_t* colour) {
+  if (!page || !page->device || !(page->device->flags & kDeviceSolid)) return false;
+  *colour = page->device->solidColour;
   return true;
 }
 

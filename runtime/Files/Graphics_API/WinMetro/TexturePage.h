@@ -31,6 +31,12 @@ constexpr uint32_t kDeviceUnresolved = 0x1;  // multisampled content not yet res
 constexpr uint32_t kDeviceMultisampled = 0x2;
 constexpr uint32_t kDeviceMipCapable = 0x4;
 constexpr uint32_t kDeviceMipsBuilt = 0x8;
+// Every texel holds `solidColour`: the target was cleared whole and nothing has drawn on it or
+// written to it since (never set on a multisampled target).
+constexpr uint32_t kDeviceSolid = 0x10;
+// The depth and stencil buffer was cleared whole (depth 1, stencil 0) and nothing has been drawn
+// with it bound since.
+constexpr uint32_t kDeviceDepthCleared = 0x20;
 
 struct TextureDeviceData {
   host::gpu::Texture2DDesc desc;
@@ -41,6 +47,7 @@ struct TextureDeviceData {
   host::gpu::Texture2D* depth;
   host::gpu::DepthStencilView* depthView;
   uint32_t flags;
+  uint32_t solidColour;  // with kDeviceSolid: the colour word of every texel
 };
 
 struct TexturePage {
@@ -93,6 +100,15 @@ void TexturePage_Prefetch(TexturePage* page);
 void TexturePage_Upload(TexturePage* page, const uint8_t* rgba, int width, int height);
 bool TexturePage_UpdateRegion(TexturePage* page, int x, int y, int width, int height);
 void TexturePage_ReleaseDevice(TexturePage* page);
+// The page's device texture was written to other than by a whole clear: it is no longer known
+// to hold one colour.
+void TexturePage_ContentChanged(TexturePage* page);
+// Records that every texel of the page's device texture now holds `colour` (a whole clear, or a
+// draw of one colour over all of it); a multisampled target, sampled through its resolve, is
+// left unknown.
+void TexturePage_SetSolid(TexturePage* page, uint32_t colour);
+// Whether every texel of the page's device texture holds one colour, and which (kDeviceSolid).
+bool TexturePage_SolidColour(const TexturePage* page, uint32_t* colour);
 void TexturePage_Flush(TexturePage* page);
 // Flushes every page; unless `all`, pages with kPageKeep stay.
 void TexturePage_FlushAll(bool all);
@@ -125,6 +141,11 @@ bool GR_PushTargetLevel();
 bool GR_PopTargetLevel();
 bool GR_SetRenderTarget(int slot, TexturePage* page);
 void GR_BindRenderTargets();
+// Before each draw: the colour targets and the depth buffer of the current level are being drawn
+// on (no longer known to hold one colour, or to be freshly cleared).
+void GR_NoteTargetsDrawn();
+// The draws that have reached the device so far.
+int64_t GR_DeviceDrawCount();
 void GR_D3D_SetMaxTextureSize();
 void GR_D3D_CreateFrameTargets();
 void GR_D3D_RecreateFrameTarget();

@@ -146,6 +146,7 @@ bool TexturePage_SetPixels(TexturePage* page, const uint8_t* rgba, int width, in
     if (width < pw) dst[below + cols] = src[size_t(height) * width - 1];
   }
   if (page->device) {
+    TexturePage_ContentChanged(page);
     host::gpu::UpdateSubresource(g_Display.context, page->device->texture, 0, nullptr, page->pixels,
                                  uint32_t(pw) * 4);
   }

@@ -134,6 +134,45 @@ TEST_F(DrawPixelsTest, AQuadAtAlphaZeroIsLeftOutWhereItCannotChangeATarget) {
   KV_FREE(record.errorText);
 }
 
+// A whole clear that would leave the targets as they are is left out, so whatever was drawn
+// since the last one, colour or depth, must bring it back: after the second clear the window is
+// the clear colour, and a quad drawn at the depth an earlier quad wrote passes a strict test.
+TEST_F(DrawPixelsTest, AClearAfterADrawClearsAgainEvenWhenTheLastClearWasTheSame) {
+  RenderStateManager& rs = g_RenderStateManager;
+  constexpr uint32_t kBlack = 0xFF000000, kGreen = 0xFF00FF00;
+  const auto quad = [](uint32_t colour) {
+    EXPECT_TRUE(Texture_DrawQuad(Shape_WhitePage(), 0, 0, 16, 0, 16, 16, 0, 16, 0, 0, 1, 1, colour,
+                                 colour, colour, colour));
+    VertexBuilder_Flush();
+  };
+  struct Case {
+    const char* between;
+    bool depthWritten;
+  } cases[] = {{"nothing", false}, {"a quad", false}, {"a quad writing depth", true}};
+  GR_SetViewport(0, 0, kWidth, kHeight);
+  rs.SetRenderState(kRenderStateBlendEnable, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.between);
+    Draw_Clear(kBlack);
+    if (c.between != cases[0].between) {
+      rs.PushState();
+      rs.SetRenderState(kRenderStateDepthTest, c.depthWritten);
+      rs.SetRenderState(kRenderStateDepthWrite, c.depthWritten);
+      quad(0xFFFF0000);
+      rs.PopState();
+    }
+    Draw_Clear(kBlack);
+    EXPECT_EQ(PixelAt(8, 8), kBlack);
+    rs.PushState();
+    rs.SetRenderState(kRenderStateDepthTest, 1);
+    rs.SetRenderState(kRenderStateDepthWrite, 1);
+    rs.SetRenderState(kRenderStateDepthFunc, int32_t(host::gpu::Comparison::Less));
+    quad(kGreen);
+    rs.PopState();
+    EXPECT_EQ(PixelAt(8, 8), kGreen) << "the depth buffer was cleared again";
+  }
+}
+
 // Each built-in draw runs the program variant of the alpha test and fog in force: switching either
 // on or off between draws of one frame takes effect at the next draw.
 TEST_F(DrawPixelsTest, TheAlphaTestAndFogHoldForEachDrawThatHasThem) {

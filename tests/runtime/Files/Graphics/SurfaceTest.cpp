@@ -19,6 +19,8 @@
 #include "runtime/Files/Graphics/RoomDraw.h"
 #include "runtime/Files/Graphics/Surface.h"
 #include "runtime/Files/Graphics_API/RenderStateTestFixture.h"
+#include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
+#include "runtime/Files/Graphics_API/WinMetro/TextureAccess.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
 #include "runtime/Files/Sprite/Sprite.h"
@@ -193,6 +195,68 @@ TEST_F(SurfaceTest, TheApplicationSurfaceIsDrawnOverTheWindowWithoutTakingItsDep
   EXPECT_EQ(g_CurrentTargetLevel, level);
   EXPECT_EQ(g_TargetLevels[level].depth, g_Display.frameTarget);
   EXPECT_EQ(g_RenderStateManager.GetRenderState(kRenderStateDepthTest), 1);
+}
+
+// A surface of one colour drawn over a target of that same colour is left out (the draw would
+// change nothing); whatever then writes to either of them brings the draw back, so the picture
+// is never one frame old.
+TEST_F(SurfaceTest, ASurfaceOfOneColourOverThatColourIsLeftOutUntilEitherChanges) {
+  constexpr uint32_t kRed = 0xFF0000FF, kBlue = 0xFFFF0000, kGreen = 0xFF00FF00;
+  struct Case {
+    const char* change;
+    void (*apply)(int32_t surface);
+    int x, y;  // a pixel of the surface, seen 4 times larger on the window
+    uint32_t seen, corner;
+  };
+  const Case cases[] = {
+      {"nothing", [](int32_t) {}, 5, 5, kRed, kRed},
+      {"a rectangle drawn on the surface",
+       [](int32_t surface) {
+         ASSERT_TRUE(Surface_SetTarget(0, surface));
+         Draw_RectangleColour(0, 0, 3, 3, int32_t(kBlue), int32_t(kBlue), int32_t(kBlue), int32_t(kBlue), false);
+         ASSERT_TRUE(Surface_ResetTarget());
+       },
+       1, 1, kBlue, kRed},
+      {"pixels written into the surface",
+       [](int32_t surface) {
+         const uint32_t pixel = kGreen;
+         GR_WritePixels(reinterpret_cast<const uint8_t*>(&pixel), Texture_GetPage(Surface_GetTexture(surface)), 0, 0, 1, 1);
+       },
+       0, 0, kGreen, kRed},
+      {"the surface cleared to another colour",
+       [](int32_t surface) {
+         ASSERT_TRUE(Surface_SetTarget(0, surface));
+         Draw_Clear(kBlue);
+         ASSERT_TRUE(Surface_ResetTarget());
+       },
+       5, 5, kBlue, kBlue},
+      {"a rectangle drawn on the target",
+       [](int32_t) { Draw_RectangleColour(0, 0, 8, 8, int32_t(kBlue), int32_t(kBlue), int32_t(kBlue), int32_t(kBlue), false); },
+       1, 1, kRed, kRed},
+      {"the target cleared to another colour", [](int32_t) { Draw_Clear(kGreen); }, 5, 5, kRed, kRed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    const int32_t s = Surface_Create(16, 12, -1);
+    Surface_SetAppSurfaceSize(16, 12);
+    ASSERT_TRUE(Surface_SetTarget(0, s));
+    Draw_Clear(kRed);
+    ASSERT_TRUE(Surface_ResetTarget());
+    GR_SetViewport(0, 0, kWidth, kHeight);
+    GR_SetView(0, 0, float(kWidth), float(kHeight), 0);
+    Draw_Clear(kRed);
+    const int64_t draws = VertexBuilder_GetStats().drawCalls;
+    AppSurface_DrawToWindow(s, 0, 0, float(kWidth), float(kHeight), false, true);
+    EXPECT_EQ(VertexBuilder_GetStats().drawCalls, draws) << "one colour over the same colour";
+    c.apply(s);
+    GR_SetViewport(0, 0, kWidth, kHeight);
+    GR_SetView(0, 0, float(kWidth), float(kHeight), 0);
+    AppSurface_DrawToWindow(s, 0, 0, float(kWidth), float(kHeight), false, true);
+    // The surface's 16 x 12 pixels are stretched 4 times over the 64 x 48 window.
+    EXPECT_EQ(PixelAt(c.x * 4 + 1, c.y * 4 + 1), c.seen);
+    EXPECT_EQ(PixelAt(kWidth - 1, kHeight - 1), c.corner);
+    Surface_Free(s, true);
+  }
 }
 
 }  // namespace
