@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/Files/Code/CodeVariable.h"
@@ -377,11 +378,11 @@ TEST_F(SceneEffectsRun, TitlePageShowsTheLogoTheWaveBandAndTheVersionLine) {
 
 // In a real window: the title page, the logo at its place. The window keeps the wall clock, so
 // the logo's intro is awaited on the scene's own state.
-int32_t g_Frame = 0;
+int32_t g_Frame = 0, g_AtRest = 0;
 bool g_Read = false;
 std::vector<uint8_t> g_Window;
-std::vector<size_t> g_Whole, g_Logo;
-uint32_t g_LogoColour = 0;
+std::vector<size_t> g_Whole;
+std::vector<std::pair<size_t, uint32_t>> g_Logo;  // a window pixel's offset, the logo's colour there
 
 void TitleBeforeFrame() {
   ++g_Frame;
@@ -395,34 +396,44 @@ void TitleAfterFrame() {
   if (!CallBuiltin("instance_exists", {kObjBg}).Truth()) return;
   const ksl::Value bg = CallBuiltin("instance_find", {kObjBg, 0});
   if (CallBuiltin("variable_instance_get", {bg, "bg_logo_state"}).Real() != 1) return;
+  // Once the intro's glow has died away.
+  if (g_AtRest == 0) g_AtRest = g_Frame;
+  if (g_Frame < g_AtRest + 30) return;
   g_Read = true;
   g_Window = ReadWindowPixels();
   g_Whole = WindowPixelsShowing(0, 0, 480, 270);
-  const double logoY = -188 + 2.25 * 0.4 * -CallBuiltin("variable_instance_get", {bg, "bg_y"}).Real();
-  g_Logo = WindowPixelsShowing(200, int32_t(logoY) - 75, 280, int32_t(logoY) - 55);
-  // The logo's own colour at that place.
+  // The logo drawn alone at its place, against the window pixels that show each of its points.
+  const int32_t logoY = int32_t(-188 + 2.25 * 0.4 * -CallBuiltin("variable_instance_get", {bg, "bg_y"}).Real());
   ksl::Context ksl(g_GlobalObject, g_GlobalObject);
   const ksl::Value surface = CallBuiltin("surface_create", {480, 270});
   CallBuiltin("surface_set_target", {surface});
   CallBuiltin("draw_clear_alpha", {0, 0});
   ksl::DrawSprite(ksl, kSprLogo, 0, 240, logoY);
   CallBuiltin("surface_reset_target", {});
-  g_LogoColour = uint32_t(CallBuiltin("surface_getpixel", {surface, 240, int32_t(logoY) - 65}).Real());
+  for (int32_t y = logoY - 80; y < logoY - 50; y += 2) {
+    for (int32_t x = 180; x < 300; x += 2) {
+      const uint32_t abgr = uint32_t(CallBuiltin("surface_getpixel_ext", {surface, x, y}).Real());
+      if ((abgr >> 24) == 0) continue;
+      for (size_t at : WindowPixelsShowing(x, y, x + 1, y + 1)) g_Logo.push_back({at, abgr & 0xFFFFFF});
+    }
+  }
   CallBuiltin("surface_free", {surface});
 }
 std::string TitleReport() {
   std::set<uint32_t> colours;
   for (size_t at : g_Whole) colours.insert(uint32_t(g_Window[at]) << 16 | uint32_t(g_Window[at + 1]) << 8 | g_Window[at + 2]);
   int32_t logo = 0;
-  for (size_t at : g_Logo) {
-    // surface_getpixel answers 0xBBGGRR; the window's bytes are R, G, B.
+  for (const auto& [at, expected] : g_Logo) {
+    // The surface answers 0xBBGGRR; the window's bytes are R, G, B.
     const uint32_t rgb = uint32_t(g_Window[at]) | uint32_t(g_Window[at + 1]) << 8 | uint32_t(g_Window[at + 2]) << 16;
-    logo += Near(rgb, g_LogoColour, 8) ? 1 : 0;
+    logo += Near(rgb, expected, 8) ? 1 : 0;
   }
   std::string out;
   out += g_Read ? "read\n" : "never read\n";
   out += colours.size() > 20 ? "not uniform\n" : "uniform\n";
-  out += !g_Logo.empty() && logo * 10 >= int32_t(g_Logo.size()) * 9 ? "the logo shows\n" : "no logo\n";
+  out += g_Logo.size() > 500 && logo * 10 >= int32_t(g_Logo.size()) * 9
+             ? "the logo shows\n"
+             : "no logo (" + std::to_string(logo) + " of " + std::to_string(g_Logo.size()) + ")\n";
   return out;
 }
 
