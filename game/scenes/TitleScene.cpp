@@ -35,6 +35,7 @@ KV_FUNCTION(draw_sprite_part_ext);
 KV_FUNCTION(draw_sprite_stretched_ext);
 KV_FUNCTION(gpu_set_blendmode);
 KV_FUNCTION(string_upper);
+KV_FUNCTION(draw_get_font);
 
 KV_DECLARE_SCRIPT(font_set);
 KV_DECLARE_SCRIPT(gtxt);
@@ -220,6 +221,7 @@ void DrawOverlays(ksl::Context& ksl, const LayerPass& pass) {
     DrawOpeningFade(ksl);
   }
   if (pass.room == kRoomMenu && IsPage(ksl, kPageTitle)) {
+    const int32_t font = ksl.Call(f_draw_get_font).Int();
     ksl.Call(ksl_Script_font_set, kFontVersion, true);
     ksl::DrawSetHAlign(kAlignRight);
     ksl.Call(ksl_Script_draw_text_outline, 460, 239, kBlack, kWhite, kVersionText);
@@ -236,7 +238,8 @@ void DrawOverlays(ksl::Context& ksl, const LayerPass& pass) {
         ksl.Call(ksl_Script_draw_text_outline, 240, 261, kBlack, kGreen, "Game launched in IDE MODE - intro skipped");
       }
     }
-    // Later text of the frame expects the default alignment.
+    // Later text of the frame keeps its own font and the default alignment.
+    ksl::DrawSetFont(font);
     ksl::DrawSetHAlign(kAlignLeft);
   }
   const double dim = Real(ksl, v_bg_menu_dim);
