@@ -63,4 +63,34 @@ void BM_BattleFrameWithoutEffects(benchmark::State& state) { RunBattleFrames(sta
 BENCHMARK(BM_BattleFrameWithoutEffects)->Unit(benchmark::kMicrosecond)->Iterations(600);
 BENCHMARK(BM_BattleFrameWithEffects)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
+// A battle frame in the corruption zone on which both layer caches are redrawn (every shimmer
+// row of layers 1 and 3 drawn into its cache) and the mist band crosses the middle layer: the
+// zone's heaviest frame. The aim is under 2 ms as well.
+void BM_Zone5RefreshFrame(benchmark::State& state) {
+  game_test::GameRun run;
+  if (const char* failed = bench_battle::Enter(run)) {
+    state.SkipWithError(failed);
+    return;
+  }
+  if (run.Instances(kObjBg).empty()) {
+    state.SkipWithError("the battle has no scene background");
+    return;
+  }
+  run.SetGlobal("g_current_zone", 5);
+  run.Frames(1);
+  const ksl::Value bg = double(run.Instances(kObjBg).front()->id);
+  size_t lastFrame = 0;
+  for (auto _ : state) {
+    // Both caches due.
+    game_test::CallBuiltin("variable_instance_set", {bg, "surf_layer_redraw_cooldown", game_test::CallBuiltin("array_create", {2, 0})});
+    lastFrame = run.Draws().size();
+    run.Frames(1);
+  }
+  int32_t rows = 0;
+  for (size_t i = lastFrame; i < run.Draws().size(); ++i) rows += run.Draws()[i].record.sprite == 984 ? 1 : 0;
+  if (rows < 2 * 360) state.SkipWithError("the layer caches were not redrawn on the frame");
+  if (!run.ScriptErrors().empty()) state.SkipWithError(run.ScriptErrors().front().c_str());
+}
+BENCHMARK(BM_Zone5RefreshFrame)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
 }  // namespace

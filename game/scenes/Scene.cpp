@@ -36,4 +36,12 @@ bool TutorialUnderway(ksl::Context& ksl) {
   return tutorial.Truth() && tutorial < ksl::Value(4);
 }
 
+KVObjectBase* FirstInstance(ksl::Context& ksl, int32_t object) {
+  KVObjectBase* first = nullptr;
+  ksl.With(object, [&] {
+    if (first == nullptr) first = ksl.self.Object();
+  });
+  return first;
+}
+
 }  // namespace scenes

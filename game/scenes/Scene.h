@@ -49,5 +49,7 @@ int32_t CurrentZone(ksl::Context& ksl);
 constexpr int32_t kZoneCount = 6;
 // The tutorial's first steps (`g_tutorial_progression` 1 to 3).
 bool TutorialUnderway(ksl::Context& ksl);
+// The first instance of an object, the one a read of `object.field` answers from; null when none.
+KVObjectBase* FirstInstance(ksl::Context& ksl, int32_t object);
 
 }  // namespace scenes

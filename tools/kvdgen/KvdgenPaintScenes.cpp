@@ -117,7 +117,10 @@ void PaintBackdrop(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt 
     const int32_t layer = layered ? f.index : b + 1;
     const float depth = float(layer) / float(std::max(1, layered ? f.count : 4));
     const Colour ground = Mix(z.middle, z.ground, std::min(1.0f, depth + 0.2f));
-    const float base = float(h) * (layered && h <= 64 ? 0.4f : 0.45f + 0.12f * float(layer));
+    // Frames past the fifth (glow masks, the title scene's nearest layers) stand in the middle
+    // again rather than below the frame.
+    const float step = layer < 5 ? 0.45f + 0.12f * float(layer) : 0.55f + 0.1f * float(layer - 5);
+    const float base = float(h) * (layered && h <= 64 ? 0.4f : step);
     const float phase = float(Hash(z.name) % 100) / 100.0f + float(layer);
     for (int32_t x = 0; x < w; ++x) {
       // Hills that repeat over the width, so that a backdrop tiled side by side joins.
@@ -127,7 +130,8 @@ void PaintBackdrop(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt 
       for (int32_t y = std::max(0, int32_t(ridge)); y < h; ++y) c.Put(x, y, Mix(ground, z.ground, float(y) / float(h) * 0.5f));
     }
   }
-  (void)f;
+  // The finale's back layer is open where the final gate stands behind it.
+  if (layered && f.index == 0 && slot.label == "finale") c.Fill(232, 147, 176, 128, {0, 0, 0}, 0);
 }
 
 void PaintPlain(Canvas& c, const SpriteSlot& slot, FrameAt f) {

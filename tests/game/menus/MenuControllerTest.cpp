@@ -15,11 +15,17 @@ class MenuController : public MenuRun {
     if (IsSkipped() || HasFatalFailure()) return;
     run->LogInsteadOf<"sound_play">();
   }
-  // The black covers of a frame: their alphas.
+  // The controller's black covers of a frame: their alphas. The title scene's opening fade covers
+  // the view in black and at once in white over it on its first steps; those are not counted.
   std::vector<float> Covers(int32_t frame) const {
     std::vector<float> out;
-    for (const game_test::RecordedDraw& d : run->DrawsOfFrame(frame)) {
-      if (d.record.sprite == kSprFill && d.record.colour == 0 && d.record.xScale == 480) out.push_back(d.record.alpha);
+    const auto draws = run->DrawsOfFrame(frame);
+    const auto cover = [&](size_t i, uint32_t colour) {
+      return i < draws.size() && draws[i].record.sprite == kSprFill && draws[i].record.colour == colour &&
+             draws[i].record.xScale == 480;
+    };
+    for (size_t i = 0; i < draws.size(); ++i) {
+      if (cover(i, 0) && !cover(i + 1, 0xFFFFFF)) out.push_back(draws[i].record.alpha);
     }
     return out;
   }

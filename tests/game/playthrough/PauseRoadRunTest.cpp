@@ -10,6 +10,8 @@
 namespace playthrough {
 namespace {
 
+constexpr int32_t kSprBlock = 25;  // draw_rect_ext's block
+
 constexpr int32_t kObjSlider = 87;
 constexpr int32_t kPagePause = 203, kPageOptionsFirst = 211, kPageSound = 210, kPageSecond = 209;
 constexpr int32_t kSliderMusic = 110;
@@ -139,10 +141,14 @@ TEST_F(PauseRoad, TheMainMenusOptionsOpenTheOptionsPagesOverTheMenu) {
   ASSERT_TRUE(player->Until("the options menu", [&] { return MenuOpen(); }, 60));
   ASSERT_TRUE(TurnsTo(kPageOptionsFirst));
   const Picture options = player->Keep("menu_options_211");
-  // No backdrop over the main menu: the scene's top corner looks as it did.
+  // No backdrop over the main menu: the frame draws no black block over the view (the title
+  // scene lays its own lighter veil behind the pages other than the title page).
   ASSERT_EQ(options.rgba.size(), menu.rgba.size());
-  const size_t corner = (size_t(4) * size_t(menu.width) + 4) * 4;
-  for (size_t c = 0; c < 3; ++c) EXPECT_EQ(options.rgba[corner + c], menu.rgba[corner + c]) << "channel " << c;
+  ASSERT_FALSE(run->DrawsOfFrame(options.frame).empty());
+  for (const game_test::RecordedDraw& d : run->DrawsOfFrame(options.frame)) {
+    EXPECT_FALSE(d.record.sprite == kSprBlock && d.record.colour == 0 && d.record.xScale * 16 >= 480 && d.record.alpha > 0.6)
+        << "a backdrop of alpha " << d.record.alpha;
+  }
   ASSERT_TRUE(player->Click(kBack));
   player->Wait(kClosing + 4);
   if (MenuOpen()) GTEST_SKIP() << "the road stops here: the options' back button (type 167) does not act yet";

@@ -165,9 +165,10 @@ TEST_F(SceneLayerPass, PassesSplitTheLayersAtTheSceneForeground) {
     std::vector<int32_t> background;  // plain layers of the Draw's pass
     std::vector<int32_t> foreground;  // plain layers of the foreground pass (rooms with one)
   } cases[] = {
-      {4, 5, kSceneCorruption, {0, 2}, {4}},  // layers 1 and 3 are the zone's effect layers
+      // Layers 1 and 3 are the corruption's shimmer layers, drawn plain under their shimmer.
+      {4, 5, kSceneCorruption, {0, 1, 2, 3}, {4}},
       {5, 0, kSceneCaves, {0, 1, 2, 3, 4}, {}},
-      {6, 5, kSceneCorruption, {0, 2, 4}, {}},
+      {6, 5, kSceneCorruption, {0, 1, 2, 3, 4}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("room " + std::to_string(c.room));

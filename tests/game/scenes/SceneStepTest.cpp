@@ -59,6 +59,7 @@ TEST_F(SceneStep, ArmedLayersSpawnTheirNextPieceWhenTheirCountdownRunsOut) {
 TEST_F(SceneStep, PiecesSlowToAStopOnThe128thStepAfterABossFalls) {
   CInstance* piece = Make(kObjParallaxPiece);
   ASSERT_NE(piece, nullptr);
+  Set(piece, "sprite", CallBuiltin("asset_get_index", {"spr_bgkohler_rocks_1"}));  // as its spawn gives it
   Set(piece, "ispeed", 2);
   Set(piece, "hspeed", 2);
   Set("parallax_speed", 0.9);

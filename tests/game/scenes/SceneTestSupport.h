@@ -21,8 +21,26 @@ constexpr int32_t kObjBg = 93;
 constexpr int32_t kObjBattleController = 77;
 constexpr int32_t kRoomBattle = 4;
 
+// The seconds the layer pass reads from get_sec while a test holds its clock.
+inline double g_SceneSeconds = 0;
+inline RValue* HeldSceneSeconds(KVObjectBase*, KVObjectBase*, RValue* result, int32_t, RValue**) {
+  RValue_FromReal(result, g_SceneSeconds);
+  return result;
+}
+
 class SceneRun : public DefaultDataRunTest {
  protected:
+  // The scene's animations stand at `seconds`.
+  void HoldClock(double seconds) {
+    g_SceneSeconds = seconds;
+    run->OverrideScript("ksl_Script_get_sec", HeldSceneSeconds);
+  }
+  // Makes both layer caches due for a redraw on the next pass.
+  void DueCaches() {
+    for (int32_t k = 0; k < 2; ++k) {
+      Variable_SetOnObject(Bg(), Variable_GetSlotForName("surf_layer_redraw_cooldown"), k, ksl::Value(0).Raw());
+    }
+  }
   void SetUp() override {
     DefaultDataRunTest::SetUp();
     if (run == nullptr) return;
