@@ -1,10 +1,12 @@
 // The bursts in real fights on the default data, played by the mouse alone as a player plays
 // them: each die onto the nest of its colour, then an attack on a wound button, turn after turn.
-// Every attack that connects from wound slots 2 to 6 sets off that slot's burst on the struck
+// Every attack that connects from wound slots 2 to 7 sets off that slot's burst on the struck
 // figure: it exists, the shared system holds its particles while it lives and none of its types
 // outlive it. The weasel falls; a second fight leaves no more live systems than the first; a frame
-// with a burst in flight shows the dimmed scene, the burst's squares on the enemy and the layer's
-// streaks. Against the fleet the shards circle the boss, drawn in both of the scene's passes.
+// with a burst in flight shows the hit effect's squares on the enemy. The heavy blow of slot 7
+// dims the scene: a frame with its knock-out burst in flight shows the dimmed scene, the squares
+// and the layer's streaks.
+// Against the fleet the shards circle the boss, drawn in both of the scene's passes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,10 +41,14 @@ constexpr int32_t kStatsLife = 5;
 constexpr uint32_t kWeaselSeed = 2;
 constexpr int32_t kSprShards = 363;
 constexpr int32_t kSprSquare = 1074;
+constexpr int32_t kSprStreak = 1020;
+constexpr int32_t kKnockOut = 74;
 constexpr int32_t kBurstsRunFor = 20;
 constexpr int32_t kClimaxBeforeTheWound = 120;  // frames: the climax comes before the wound is counted
-// The bursts by wound slot 2 to 6.
-const std::map<int32_t, int32_t> kBurstOfSlot = {{2, 23}, {3, 52}, {4, 53}, {5, 45}, {6, 19}};
+// The bursts by wound slot 2 to 7.
+const std::map<int32_t, int32_t> kBurstOfSlot = {{2, 23}, {3, 52}, {4, 53}, {5, 45}, {6, 19}, {7, kKnockOut}};
+constexpr int32_t kSlotsPlayed[] = {2, 3, 4, 5, 6};  // the hero's attacks, in turn
+constexpr int32_t kHeavyBlow = 7;                     // the slot whose blow dims the scene
 
 Value Array(std::initializer_list<Value> values) {
   Value array = game_test::CallBuiltin("array_create", {int32_t(values.size()), 0});
@@ -202,6 +209,7 @@ class BurstsByInput : public ::testing::Test {
           Note(b, object);
         }
       }
+      if (knockOut.rgba.empty() && !run->Instances(kKnockOut).empty()) KeepTheKnockOutsFrame();
       for (auto it = living.begin(); it != living.end();) {
         if (alive.count(it->first) == 0) {
           for (int32_t type : it->second.types) {
@@ -233,7 +241,7 @@ class BurstsByInput : public ::testing::Test {
       if (game_test::CallBuiltin("part_particles_count", {system}).Real() <= 0) seen.particlesWhileAlive = false;
     }
   }
-  // A wound dealt by an attack from slots 2 to 6 must have had its slot's burst go off just before.
+  // A wound dealt by an attack from slots 2 to 7 must have had its slot's burst go off just before.
   void NoteWounds(const double before[2]) {
     for (int32_t defender : {kHero, kEnemy}) {
       if (Cell(run->Global("g_wounds"), defender) <= before[defender]) continue;
@@ -251,6 +259,22 @@ class BurstsByInput : public ::testing::Test {
       squares = SquareDraws();
     }
     if (living.size() == 1 && beforeTheBlow.rgba.empty()) beforeTheBlow = KeepFrame("before_the_blow.png");
+  }
+  // The frame of a knock-out in flight once the scene has dimmed and both the squares and the
+  // streaks are drawn.
+  void KeepTheKnockOutsFrame() {
+    const double bright = run->Variable(run->Instances(kObjBg).at(0), "atk_bright").Real();
+    if (bright > 0.75 || SquaresDrawn() == 0 || StreakDraws().empty()) return;
+    knockOut = KeepFrame("knock_out_in_flight.png");
+    knockOutSquares = SquareDraws();
+    streaks = StreakDraws();
+  }
+  std::vector<DrawRecord> StreakDraws() const {
+    std::vector<DrawRecord> out;
+    for (const game_test::RecordedDraw& d : run->DrawsOfFrame(run->FrameCount())) {
+      if (d.record.sprite == kSprStreak && d.record.alpha > 0.1) out.push_back(d.record);
+    }
+    return out;
   }
   std::vector<DrawRecord> SquareDraws() const {
     std::vector<DrawRecord> out;
@@ -293,19 +317,52 @@ class BurstsByInput : public ::testing::Test {
     EXPECT_GE(brighter * 2, onTheEnemy) << brighter << " of " << onTheEnemy << " squares show";
   }
 
+  // The knock-out's frame: the sky under the name plates darker than in the calm frame; the
+  // squares on the enemy's half, brighter than the calm scene was there; most streaks brighter
+  // than the dimmed scene just above them.
+  void ExpectTheKnockOutsFrameShown(const Frame& calm) const {
+    ASSERT_FALSE(knockOut.rgba.empty()) << "no frame with the knock-out in flight over the dimmed scene";
+    int64_t now = 0, then = 0;
+    for (int32_t y = 25; y < 100; y += 4) {
+      for (int32_t x = 4; x < 476; x += 4) {
+        now += knockOut.Brightness(x, y);
+        then += calm.Brightness(x, y);
+      }
+    }
+    EXPECT_LT(now * 4, then * 3) << "the scene dims: " << now << " against " << then;
+    int32_t onTheEnemy = 0, brighter = 0;
+    for (const DrawRecord& sq : knockOutSquares) {
+      if (sq.x < 240) continue;
+      ++onTheEnemy;
+      brighter += knockOut.Brightness(sq.x + 0.5, sq.y + 0.5) > calm.Brightness(sq.x + 0.5, sq.y + 0.5);
+    }
+    EXPECT_GT(onTheEnemy, 0) << "the squares fly from the enemy";
+    EXPECT_GE(brighter * 2, onTheEnemy) << brighter << " of " << onTheEnemy << " squares show";
+    int32_t shown = 0, seen = 0;
+    for (const DrawRecord& st : streaks) {
+      const double x = st.x + 8, y = st.y + 8;  // inside the streak's first frame
+      if (x < 0 || x >= 480 || y < 20 || y >= 270) continue;
+      ++seen;
+      if (knockOut.Brightness(x, y) > knockOut.Brightness(x, y - 12)) ++shown;
+    }
+    ASSERT_GT(seen, 0);
+    EXPECT_GE(shown * 2, seen) << shown << " of " << seen << " streaks show";
+  }
+
   void FinishLiving() {
     for (auto& [id, seen] : living) done.push_back(seen);
     living.clear();
   }
 
-  // Plays until the battle room is left (or `limit` frames pass), choosing the hero's attack slots
-  // 2 to 6 in turn.
-  bool PlayToTheEnd(int32_t limit) {
+  // Plays until the battle room is left (or `limit` frames pass, or `until` holds), choosing the
+  // hero's attack slots in turn.
+  bool PlayToTheEnd(int32_t limit, std::span<const int32_t> slots = kSlotsPlayed,
+                    const std::function<bool()>& until = {}) {
     int32_t turn = 0;
     for (int32_t frame = 0; frame < limit && run->Running(); ++frame) {
-      if (run->Room() != kBattleRoom) return true;
+      if (run->Room() != kBattleRoom || (until && until())) return true;
       const bool attacked = !Flag("g_paused");
-      if (PlayOneMove(2 + turn % 5)) {
+      if (PlayOneMove(slots[turn % slots.size()])) {
         if (attacked && Flag("g_paused")) ++turn;
       } else {
         Watch(1);
@@ -317,8 +374,8 @@ class BurstsByInput : public ::testing::Test {
   std::unique_ptr<game_test::GameRun> run;
   std::map<int32_t, SeenBurst> living;
   std::vector<SeenBurst> done;
-  Frame inFlight, beforeTheBlow;
-  std::vector<DrawRecord> squares;
+  Frame inFlight, beforeTheBlow, knockOut;
+  std::vector<DrawRecord> squares, knockOutSquares, streaks;
   int32_t connecting = 0, defenderHit = -1;
   fs::path dir;
 };
@@ -329,7 +386,8 @@ void ExpectEachBurstSound(const std::vector<SeenBurst>& bursts) {
     EXPECT_EQ(b.object, kBurstOfSlot.at(b.slot)) << "slot " << b.slot;
     EXPECT_TRUE(b.particlesWhileAlive) << "burst " << b.object << ": system 0 empty during its bursts";
     EXPECT_FALSE(b.typesOutlived) << "burst " << b.object << ": a type outlived it";
-    EXPECT_EQ(b.types.size(), b.object == 16 || b.object == 23 ? 4u : 5u) << b.object;
+    const bool four = b.object == 16 || b.object == 23 || b.object == 65 || b.object == kKnockOut;
+    EXPECT_EQ(b.types.size(), four ? 4u : 5u) << b.object;
   }
 }
 
@@ -350,6 +408,20 @@ TEST_F(BurstsByInput, EachConnectingAttackSetsOffItsSlotsBurstAndTheWeaselFalls)
   EXPECT_EQ(LiveSystems(), systemsInTheFight);
   Watch(60);
   EXPECT_EQ(LiveSystems(), systemsInTheFight);
+}
+
+// The hero's heavy blow, played by the mouse until one connects: the knock-out burst flies on the
+// weasel while the scene is dimmed, the squares leave the weasel and the streaks cross the scene.
+TEST_F(BurstsByInput, TheHeavyBlowsKnockOutFliesOverTheDimmedSceneWithTheSquaresAndStreaks) {
+  StartRun(kWeaselSeed);
+  EnterFight("weasel");
+  Watch(30);
+  ASSERT_EQ(run->Variable(run->Instances(kObjBg).at(0), "atk_bright").Real(), 1) << "the fight's calm start";
+  const Frame calm = KeepFrame("calm.png");
+  const int32_t heavy[] = {kHeavyBlow};
+  PlayToTheEnd(5000, heavy, [&] { return !knockOut.rgba.empty(); });
+  ExpectTheKnockOutsFrameShown(calm);
+  ExpectEachBurstSound(done);
 }
 
 // Late in the third chapter, with every quest's introduction seen, the fleet as the enemy holds
