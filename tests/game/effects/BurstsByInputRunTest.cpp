@@ -75,6 +75,29 @@ struct SeenBurst {
   int32_t framesAlive = 0, since = 0;
 };
 
+// The burst's frame: around the picture's box, the picture's own colours (drawn opaque below
+// y = 155) in many screen pixels.
+void ExpectThePictureShown(const playthrough::Picture& frame) {
+  static constexpr uint32_t kPalette[] = {0x080A0C, 0x586074, 0x3C4A60, 0xB8D4E0, 0xC4DCE4, 0xCCF4F8, 0x7C8E9C,
+                                          0x9CB6C4, 0x344250, 0x647084, 0x9CACBC, 0x8CA6B4, 0x74829C, 0x788898,
+                                          0x445268, 0x3C425C, 0xC8E8F0, 0x687A8C, 0x9CBCC8};
+  const double scale = frame.width / 480.0;
+  int32_t shown = 0;
+  for (int32_t py = int32_t(155 * scale); py < int32_t(230 * scale) && py < frame.height; ++py) {
+    for (int32_t px = int32_t(230 * scale); px < int32_t(380 * scale) && px < frame.width; ++px) {
+      const uint8_t* p = &frame.rgba[(size_t(py) * frame.width + px) * 4];
+      for (uint32_t c : kPalette) {
+        if (std::abs(p[0] - int32_t(c & 0xFF)) <= 2 && std::abs(p[1] - int32_t((c >> 8) & 0xFF)) <= 2 &&
+            std::abs(p[2] - int32_t(c >> 16)) <= 2) {
+          ++shown;
+          break;
+        }
+      }
+    }
+  }
+  EXPECT_GT(shown, 2000) << "screen pixels in the picture's colours";
+}
+
 class BurstsByInput : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -353,6 +376,60 @@ class BurstsByInput : public ::testing::Test {
     EXPECT_GE(shown * 2, seen) << shown << " of " << seen << " streaks show";
   }
 
+  // Greed's last fight into the necromancer's burst and until its pixels are gone (the finale's
+  // tests below).
+  void PlayTheFinalesBurst() {
+    StartRun(kWeaselSeed);
+    EnterFight("greed", nullptr, [&] {
+      run->SetGlobal("boss", true);
+      run->SetGlobal("finale_progression", 1);  // Greed's fight, as the boss's way in leaves it
+    });
+    // The fight's opening words first, read on by Space, then the dice and an attack.
+    playthrough::ScriptedPlayer player(*run, dir);
+    player.Screen("finale");
+    for (int32_t frame = 0; frame < 4000 && run->Global("finale_progression").Real() != 2; ++frame) {
+      if (!run->Instances(kObjDialog).empty()) {
+        player.Press(playthrough::kKeySpace);
+        Watch(19);
+      } else if (!PlayOneMove(kSlotsPlayed[0])) {
+        Watch(1);
+      }
+    }
+    ASSERT_EQ(run->Global("finale_progression").Real(), 2) << "the first attack opens the closing conversation";
+    run->Frames(1);
+    CInstance* battle = run->Instances(kObjBattle).at(0);
+    const Value picture = run->Variable(battle, "arr_necrodeath");
+    ASSERT_EQ(game_test::ArrayLength(picture), 80) << "the finale's picture";
+
+    ASSERT_TRUE(player.PressUntil(playthrough::kKeySpace, "the necromancer's burst",
+                                  [&] { return !run->Instances(kObjPixelPart).empty(); }, 20, 6000));
+    const int32_t burst = run->FrameCount();
+    EXPECT_EQ(run->Variable(battle, "arr_necrodeath").Raw()->arr, picture.Raw()->arr) << "built once";
+    std::vector<CInstance*> pixels = run->Instances(kObjPixelPart);
+    EXPECT_EQ(int32_t(pixels.size()), kPictureCells);
+    int32_t outside = 0;
+    for (CInstance* p : pixels) {
+      const double x = run->Variable(p, "xstart").Real(), y = run->Variable(p, "ystart").Real();
+      outside += x < 254 || x > 335 || y < 137 || y > 215;
+    }
+    EXPECT_EQ(outside, 0) << "pixels born outside (254..335, 137..215)";
+
+    run->Frames(10);
+    ExpectThePictureShown(player.Keep("necromancer_bursts"));
+    run->Frames(20);
+    double dx = 0, dy = 0;
+    pixels = run->Instances(kObjPixelPart);
+    ASSERT_FALSE(pixels.empty());
+    for (CInstance* p : pixels) {
+      dx += run->Variable(p, "x").Real() - run->Variable(p, "xstart").Real();
+      dy += run->Variable(p, "y").Real() - run->Variable(p, "ystart").Real();
+    }
+    EXPECT_GT(dx / pixels.size(), 10) << "they drift to the right";
+    EXPECT_LT(dy / pixels.size(), -5) << "and up";
+    EXPECT_TRUE(player.Until("the pixels gone", [&] { return run->Instances(kObjPixelPart).empty(); },
+                             burst + 300 - run->FrameCount()));
+  }
+
   void FinishLiving() {
     for (auto& [id, seen] : living) done.push_back(seen);
     living.clear();
@@ -428,84 +505,18 @@ TEST_F(BurstsByInput, TheHeavyBlowsKnockOutFliesOverTheDimmedSceneWithTheSquares
   ExpectEachBurstSound(done);
 }
 
-// The burst's frame: around the picture's box, the picture's own colours (drawn opaque below
-// y = 155) in many screen pixels.
-void ExpectThePictureShown(const playthrough::Picture& frame) {
-  static constexpr uint32_t kPalette[] = {0x080A0C, 0x586074, 0x3C4A60, 0xB8D4E0, 0xC4DCE4, 0xCCF4F8, 0x7C8E9C,
-                                          0x9CB6C4, 0x344250, 0x647084, 0x9CACBC, 0x8CA6B4, 0x74829C, 0x788898,
-                                          0x445268, 0x3C425C, 0xC8E8F0, 0x687A8C, 0x9CBCC8};
-  const double scale = frame.width / 480.0;
-  int32_t shown = 0;
-  for (int32_t py = int32_t(155 * scale); py < int32_t(230 * scale) && py < frame.height; ++py) {
-    for (int32_t px = int32_t(230 * scale); px < int32_t(380 * scale) && px < frame.width; ++px) {
-      const uint8_t* p = &frame.rgba[(size_t(py) * frame.width + px) * 4];
-      for (uint32_t c : kPalette) {
-        if (std::abs(p[0] - int32_t(c & 0xFF)) <= 2 && std::abs(p[1] - int32_t((c >> 8) & 0xFF)) <= 2 &&
-            std::abs(p[2] - int32_t(c >> 16)) <= 2) {
-          ++shown;
-          break;
-        }
-      }
-    }
-  }
-  EXPECT_GT(shown, 2000) << "screen pixels in the picture's colours";
-}
-
 // The last fight, against Greed, by the mouse and Space alone: the first attack picked opens the
 // closing conversation (the finale starts: its picture is built once), read on by Space, and
 // the necromancer's last words; at the height of his death the picture bursts into one pixel
 // per coloured cell, all inside its box, which drift up and to the right and are all gone
 // within 300 frames.
-TEST_F(BurstsByInput, InTheFinaleTheNecromancersPictureBurstsIntoPixelsThatDriftOff) {
-  StartRun(kWeaselSeed);
-  EnterFight("greed", nullptr, [&] {
-    run->SetGlobal("boss", true);
-    run->SetGlobal("finale_progression", 1);  // Greed's fight, as the boss's way in leaves it
-  });
-  // The fight's opening words first, read on by Space, then the dice and an attack.
-  playthrough::ScriptedPlayer player(*run, dir);
-  player.Screen("finale");
-  for (int32_t frame = 0; frame < 4000 && run->Global("finale_progression").Real() != 2; ++frame) {
-    if (!run->Instances(kObjDialog).empty()) {
-      player.Press(playthrough::kKeySpace);
-      Watch(19);
-    } else if (!PlayOneMove(kSlotsPlayed[0])) {
-      Watch(1);
-    }
-  }
-  ASSERT_EQ(run->Global("finale_progression").Real(), 2) << "the first attack opens the closing conversation";
-  run->Frames(1);
-  CInstance* battle = run->Instances(kObjBattle).at(0);
-  const Value picture = run->Variable(battle, "arr_necrodeath");
-  ASSERT_EQ(game_test::ArrayLength(picture), 80) << "the finale's picture";
+TEST_F(BurstsByInput, InTheFinaleTheNecromancersPictureBurstsIntoPixelsThatDriftOff) { PlayTheFinalesBurst(); }
 
-  ASSERT_TRUE(player.PressUntil(playthrough::kKeySpace, "the necromancer's burst",
-                                [&] { return !run->Instances(kObjPixelPart).empty(); }, 20, 6000));
-  const int32_t burst = run->FrameCount();
-  EXPECT_EQ(run->Variable(battle, "arr_necrodeath").Raw()->arr, picture.Raw()->arr) << "built once";
-  std::vector<CInstance*> pixels = run->Instances(kObjPixelPart);
-  EXPECT_EQ(int32_t(pixels.size()), kPictureCells);
-  int32_t outside = 0;
-  for (CInstance* p : pixels) {
-    const double x = run->Variable(p, "xstart").Real(), y = run->Variable(p, "ystart").Real();
-    outside += x < 254 || x > 335 || y < 137 || y > 215;
-  }
-  EXPECT_EQ(outside, 0) << "pixels born outside (254..335, 137..215)";
-
-  run->Frames(10);
-  ExpectThePictureShown(player.Keep("necromancer_bursts"));
-  run->Frames(20);
-  double dx = 0, dy = 0;
-  pixels = run->Instances(kObjPixelPart);
-  ASSERT_FALSE(pixels.empty());
-  for (CInstance* p : pixels) {
-    dx += run->Variable(p, "x").Real() - run->Variable(p, "xstart").Real();
-    dy += run->Variable(p, "y").Real() - run->Variable(p, "ystart").Real();
-  }
-  EXPECT_GT(dx / pixels.size(), 10) << "they drift to the right";
-  EXPECT_LT(dy / pixels.size(), -5) << "and up";
-  EXPECT_TRUE(player.Until("the pixels gone", [&] { return run->Instances(kObjPixelPart).empty(); },
-                           burst + 300 - run->FrameCount()));
+// The same finale in a real window: the burst's frame shows the picture's colours.
+TEST_F(BurstsByInput, TheNecromancersBurstShowsInAWindowOnADisplay) {
+  TestDisplay display;
+  if (!display.Available()) GTEST_SKIP() << "no display";
+  PlayTheFinalesBurst();
 }
 
 // Late in the third chapter, with every quest's introduction seen, the fleet as the enemy holds
