@@ -1,15 +1,21 @@
 // One battle frame (its Step and Draw, as the harness runs a frame on the default data) with the
 // attack effects at work: one burst member in flight (each in turn, by the argument), the heavy
-// hit effect, the ribbon layer and the fleet's three shards circling it. Reports CPU per frame;
-// the aim is under 2 ms.
+// hit effect, the ribbon layer and the fleet's three shards circling it; and the finale's frame in
+// which the necromancer's picture bursts into its 3,766 pixels, each an instance of its own.
+// Reports CPU per frame; the aim is under 2 ms.
 #include <benchmark/benchmark.h>
 
 #include "bench/BattleRun.h"
 #include "runtime/Files/Object/Instance.h"
 
+// The battle's picture events: User event 13 builds the picture, 14 bursts it into pixels.
+void ksl_Object_obj_battle_Other_23(KVObjectBase* self, KVObjectBase* other);
+void ksl_Object_obj_battle_Other_24(KVObjectBase* self, KVObjectBase* other);
+
 namespace {
 
-constexpr int32_t kMembers[] = {16, 19, 23, 45, 52, 53};  // the burst objects
+constexpr int32_t kMembers[] = {16, 19, 23, 45, 52, 53, 65, 74};  // the burst objects
+constexpr int32_t kObjBattle = 77, kObjPixelPart = 59;
 constexpr int32_t kObjBg = 93;
 constexpr int32_t kHeavyHit = 6, kRibbon = 2;
 
@@ -61,7 +67,41 @@ void BM_BattleFrameWithEffects(benchmark::State& state) { RunBattleFrames(state,
 void BM_BattleFrameWithoutEffects(benchmark::State& state) { RunBattleFrames(state, false); }
 // A bounded count: the harness keeps every recorded draw.
 BENCHMARK(BM_BattleFrameWithoutEffects)->Unit(benchmark::kMicrosecond)->Iterations(600);
-BENCHMARK(BM_BattleFrameWithEffects)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_BattleFrameWithEffects)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+// The burst's frame (argument 0): User event 14 makes a pixel of every coloured cell, then the
+// frame runs their first Step and Draw; the previous burst's pixels are removed outside the
+// timing. Argument 1: a frame with the whole picture in flight (a new burst, outside the timing,
+// once a tenth of the pixels have left).
+void BM_NecromancerBurstFrame(benchmark::State& state) {
+  game_test::GameRun run;
+  if (const char* failed = bench_battle::Enter(run)) {
+    state.SkipWithError(failed);
+    return;
+  }
+  CInstance* instance = run.Instances(kObjBattle).at(0);
+  KVObjectBase* battle = reinterpret_cast<KVObjectBase*>(instance);
+  ksl_Object_obj_battle_Other_23(battle, battle);
+  game_test::CallBuiltin("variable_instance_set", {double(instance->id), "arr_necrodeath_init", true});
+  const bool inFlight = state.range(0) == 1;
+  constexpr size_t kPictureCells = 3766;
+  size_t pixels = 0;
+  for (auto _ : state) {
+    if (!inFlight || pixels < kPictureCells * 9 / 10) {
+      state.PauseTiming();
+      game_test::CallBuiltin("instance_destroy", {kObjPixelPart});
+      run.Frames(1);
+      if (inFlight) ksl_Object_obj_battle_Other_24(battle, battle);
+      state.ResumeTiming();
+    }
+    if (!inFlight) ksl_Object_obj_battle_Other_24(battle, battle);
+    run.Frames(1);
+    pixels = run.Instances(kObjPixelPart).size();
+  }
+  state.counters["pixels"] = double(pixels);
+  if (!run.ScriptErrors().empty()) state.SkipWithError(run.ScriptErrors().front().c_str());
+}
+BENCHMARK(BM_NecromancerBurstFrame)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 // A battle frame in the corruption zone on which both layer caches are redrawn (every shimmer
 // row of layers 1 and 3 drawn into its cache) and the mist band crosses the middle layer: the

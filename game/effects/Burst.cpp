@@ -10,6 +10,7 @@ KV_VARIABLE(alarm);
 KV_VARIABLE(hitspark_count);
 KV_VARIABLE(DEFAULT_HITSPARK);
 KV_VARIABLE(DEFAULT_SMALL);
+KV_VARIABLE(DEFAULT_GLOW);
 KV_GLOBAL(partSystem);
 KV_FUNCTION(random);
 KV_FUNCTION(choose);
@@ -83,6 +84,14 @@ void RepeatHitspark(ksl::Context& ksl) {
   s[v_hitspark_count] -= 1;
   s[v_alarm][4] = ksl.Call(f_choose, 4, 10, 6, 6);
   Emit(ksl, v_DEFAULT_SMALL, ksl.Call(f_choose, 1, 2), 90, 360, o, o);
+}
+
+void SparksAndGlow(ksl::Context& ksl) {
+  constexpr int32_t kSecondBeat = 12;
+  Emit(ksl, v_DEFAULT_SMALL, 7, 90, 360);
+  Emit(ksl, v_DEFAULT_HITSPARK, 1, 0, 0);
+  Emit(ksl, v_DEFAULT_GLOW, 1, 0, 0);
+  ksl.self[v_alarm][2] = kSecondBeat;
 }
 
 void EndBurst(ksl::Context& ksl) { ksl.Call(f_instance_destroy); }

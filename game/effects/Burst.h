@@ -25,6 +25,7 @@ constexpr int32_t kSprBurstLevelSpark = 169;
 constexpr int32_t kSprBurstArrow = 995;
 constexpr int32_t kSprSmashFx = 238;          // the smash's one-shot sprite effect
 
+constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kRed = 0x0000FF;
 constexpr uint32_t kYellow = 0x00FFFF;
 constexpr uint32_t kPurple = 0x800080;
@@ -36,6 +37,8 @@ constexpr int32_t kObjBurstSlow = 23;
 constexpr int32_t kObjBurstStun = 45;
 constexpr int32_t kObjBurstPierce = 52;
 constexpr int32_t kObjBurstDrain = 53;
+constexpr int32_t kObjBurstDazed = 65;
+constexpr int32_t kObjBurstKnockOut = 74;
 
 // One preset's particle type, in the settings table's group order (step and death spawns are
 // none in every member).
@@ -77,6 +80,10 @@ void Emit(ksl::Context& ksl, const ksl::Name& preset, const ksl::Value& count, d
 // small sparks at one point on the diagonal through the centre, and the next repeat 4, 6 or 10
 // steps on.
 void RepeatHitspark(ksl::Context& ksl);
+
+// The slow's and the dazed effect's Alarm 1: seven small sparks every way, a spark and a glow at
+// the centre, and their second beat (Alarm 2) 12 steps on.
+void SparksAndGlow(ksl::Context& ksl);
 
 // Alarm 0 and Clean Up, alike in every member.
 void EndBurst(ksl::Context& ksl);

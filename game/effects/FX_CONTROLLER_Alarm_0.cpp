@@ -17,8 +17,9 @@ using namespace effects;
 namespace {
 constexpr int32_t kSceneMiddleX = 240;
 constexpr int32_t kSceneMiddleY = 165;
-// The members the game has; the others of the wound slots' table start nothing.
-constexpr int32_t kBuiltBursts[] = {kObjBurstSmash, kObjBurstSlow, kObjBurstStun, kObjBurstPierce, kObjBurstDrain};
+// The members the wound slots' table names; any other choice starts nothing.
+constexpr int32_t kBuiltBursts[] = {kObjBurstDazed, kObjBurstSlow,  kObjBurstPierce, kObjBurstDrain,
+                                    kObjBurstStun,  kObjBurstSmash, kObjBurstKnockOut};
 }  // namespace
 
 KV_OBJECT_EVENT(FX_CONTROLLER, Alarm, 0) {

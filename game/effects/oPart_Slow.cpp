@@ -6,7 +6,6 @@ KV_VARIABLE(DEFAULT);
 KV_VARIABLE(DEFAULT_SMALL);
 KV_VARIABLE(DEFAULT_HITSPARK);
 KV_VARIABLE(DEFAULT_GLOW);
-KV_VARIABLE(alarm);
 KV_FUNCTION(irandom_range);
 
 using namespace effects;
@@ -29,12 +28,7 @@ KV_OBJECT_EVENT(oPart_Slow, Create, 0) {
   ArmBurst(ksl, u, 1);
 }
 
-KV_OBJECT_EVENT(oPart_Slow, Alarm, 1) {
-  Emit(ksl, v_DEFAULT_SMALL, 7, 90, 360);
-  Emit(ksl, v_DEFAULT_HITSPARK, 1, 0, 0);
-  Emit(ksl, v_DEFAULT_GLOW, 1, 0, 0);
-  ksl.self[v_alarm][2] = 12;
-}
+KV_OBJECT_EVENT(oPart_Slow, Alarm, 1) { SparksAndGlow(ksl); }
 
 KV_OBJECT_EVENT(oPart_Slow, Alarm, 2) {
   const ksl::Value o = ksl.Call(f_irandom_range, -12, 12);

@@ -40,6 +40,10 @@ struct FloorState {
   bool operator==(const FloorState&) const = default;
 };
 
+// A fight the hero wins as the battle player plays it (the dazed burst of the first attack draws
+// from the generator too).
+constexpr uint32_t kWonFightSeed = 3;
+
 class MapBattleRun : public map_run::SeededFloorRun {
  protected:
   MapBattleRun() : SeededFloorRun("kv_map_battle") {}
@@ -99,7 +103,7 @@ TEST_F(MapBattleRun, TheHeroMeetsTheWeaselWinsAndComesBackToTheSameFloor) {
   const int32_t ex = Field(room, "xpos").Int(), ey = Field(room, "ypos").Int();
   fs::remove(Snapshot());
 
-  run->Seed(kFightSeed);
+  run->Seed(kWonFightSeed);
   const double beaten = run->Global("g_total_enemies").Real();
   ASSERT_TRUE(PointAt(room)) << "the lit room beside the hero is hovered";
   EXPECT_EQ(run->Global("room_hover_saved_on"), room) << "the hover before a fight asks for a save";
