@@ -26,7 +26,8 @@ class CampaignRoadRun : public CampaignRoad {
     RunState s{.gold = run->Global("g_gold").Real(),
                .progression = run->Global("g_quest_progression").Real(),
                .quest = run->Global("g_current_quest").Real(),
-               .tutorialBeaten = double(run->Global("g_tutorial_beaten").Truth())};
+               .tutorialBeaten = double(run->Global("g_tutorial_beaten").Truth()),
+               .bags = {}};
     const ksl::Value sizes = run->Global("g_inv_size");
     const int32_t n = game_test::CallBuiltin("array_length", {sizes}).Int();
     for (int32_t i = kFirstHeroContainer; i < n; ++i) s.bags.push_back(game_test::ArrayAt(sizes, i).Real());
