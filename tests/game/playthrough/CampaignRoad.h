@@ -96,6 +96,7 @@ class CampaignRoad : public TutorialRoad {
     player->Screen("the elevator");
     ASSERT_TRUE(ClickHouse(kHouseElevator));
     ASSERT_TRUE(player->Until("the quest board", [&] { return player->Sees("Embark"); }, 120));
+    player->Wait(40);  // the board's window opens
     player->Keep("quest_board");
     ASSERT_TRUE(player->Click("Embark"));
     player->Screen("the way down");
