@@ -24,6 +24,7 @@ KV_GLOBAL(g_doors);
 KV_GLOBAL(g_loading_level);
 KV_GLOBAL(g_tilemap_width);
 KV_GLOBAL(g_tilemap_height);
+KV_FUNCTION(file_exists);
 KV_FUNCTION(file_text_open_read);
 KV_FUNCTION(file_text_read_real);
 KV_FUNCTION(file_text_read_string);
@@ -212,6 +213,8 @@ LayoutRead ReadLayoutFile(ksl::Context& ksl, const std::string& name) {
 
 void ReadRoomFile(ksl::Context& ksl, const std::string& name) {
   const std::string file = "r" + name + ".txt";
+  // Most floors have no room file: its absence is no failure to report.
+  if (!ksl.Call(f_file_exists, file.c_str()).Truth()) return;
   const Value handle = ksl.Call(f_file_text_open_read, file.c_str());
   if (handle.Real() < 0) return;
   ksl.global[v_g_loading_level] = true;

@@ -123,6 +123,13 @@ TEST_F(FloorLayout, ARoomFileOfNoRoomsStillMeansNoFirstRoom) {
   EXPECT_TRUE(Logged({"generate_room"}).empty());
 }
 
+TEST_F(FloorLayout, AFloorWithoutARoomFilePlacesItsFirstRoomAndReportsNoFailure) {
+  const Cells c = Layout("1\n@E\n");
+  EXPECT_FALSE(run->Global("g_loading_level").Truth());
+  EXPECT_EQ(Logged({"generate_room"}).size(), 1u) << "the first room is placed";
+  EXPECT_EQ(run->ConsoleText().find("Failed to open file"), std::string::npos) << run->ConsoleText();
+}
+
 TEST_F(FloorLayout, MoreThanEightyOneRoomsAreCutAtEightyOne) {
   std::string rooms = "90\n";
   for (int32_t i = 0; i < 90; ++i) rooms += std::to_string(i / 9 % 9) + " " + std::to_string(i % 9) + " 10 10 3 3\n";

@@ -1,0 +1,274 @@
+// The campaign after the tutorial, as a player plays it by input: in the town the story's talk
+// button with its quest sign, the houses the story leads to (the inn lit alone, then the
+// elevator), conversations read by Space, the quest board's Embark; on the map a click on a lit
+// room beside the hero, a fight against what stands there played by the battle's own player, the
+// spoils taken with one click, the stairs taken by their bubble's first button.
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/game/map/MapPointer.h"
+#include "tests/game/playthrough/TutorialRoad.h"
+
+namespace playthrough {
+
+constexpr int32_t kRoomMap = 3, kObjTownBuilding = 79, kObjRoom = 66, kObjStructure = 54, kObjMap = 78;
+constexpr int32_t kHouseRest = 0, kHouseElevator = 5;
+constexpr int32_t kStructureEnemy = 30, kStructureStairs = 32, kStructureBoss = 34;
+constexpr int32_t kObjStartTalk = 107;
+constexpr double kLit = 0xFFFFFF;  // a house's blend while it takes clicks
+constexpr int32_t kRoomRunEnd = 6, kObjUnlockPopup = 0;
+constexpr int32_t kBtnTakeAll = 178, kBtnLeaveSpoils = 116, kBtnStairsDown = 496;
+
+// What the floor walker met on its way, counted.
+struct Walked {
+  int32_t moves = 0, fights = 0, won = 0, spoils = 0, floors = 0;
+};
+
+class CampaignRoad : public TutorialRoad {
+ protected:
+  // --- What the player sees ---
+  // A conversation box stands open (a closed box may stay behind, idle, until the next one).
+  bool Talking() const {
+    for (CInstance* box : run->Instances(kObjDialog)) {
+      if (run->Variable(box, "time").Real() > 0) return true;
+    }
+    return false;
+  }
+  // The middle of an instance's box, where a click lands on it.
+  static std::pair<double, double> MiddleOf(const game_test::GameRun& game, CInstance* i) {
+    return {std::floor((game.Variable(i, "bbox_left").Real() + game.Variable(i, "bbox_right").Real()) / 2),
+            std::floor((game.Variable(i, "bbox_top").Real() + game.Variable(i, "bbox_bottom").Real()) / 2)};
+  }
+  CInstance* House(int32_t type) const {
+    for (CInstance* h : run->Instances(kObjTownBuilding)) {
+      if (run->Variable(h, "type").Real() == type) return h;
+    }
+    return nullptr;
+  }
+
+  // --- Town ---
+  // Reads the open conversation to its end by Space.
+  bool ReadTheConversation(const char* what) {
+    if (!player->Until(what, [&] { return Talking(); }, 600)) return false;
+    if (!player->PressUntil(kKeySpace, what, [&] { return !Talking(); }, 10)) return false;
+    player->Wait(20);
+    return true;
+  }
+  // A click on the house; false when it is not there.
+  bool ClickHouse(int32_t type) {
+    CInstance* house = House(type);
+    if (house == nullptr) return false;
+    const auto [x, y] = MiddleOf(*run, house);
+    player->ClickAt(x, std::max(y, 40.0));  // below the top strip a house may reach into
+    return true;
+  }
+  // The town after the tutorial to the first floor: the story's talk button under the elevator,
+  // with its quest sign, opens the story's talk, read by Space; the inn, the one house lit, shows
+  // its keeper and closes on the story's next talk; the elevator's quest board and its Embark.
+  void PlayTheTownToTheFirstFloor() {
+    player->Screen("town");
+    ASSERT_TRUE(player->Until("the houses", [&] { return House(kHouseRest) != nullptr; }, 120));
+    player->Wait(30);
+    EXPECT_EQ(run->Variable(House(kHouseRest), "image_blend").Real(), kLit) << "the inn is open";
+    EXPECT_NE(run->Variable(House(kHouseElevator), "image_blend").Real(), kLit) << "the elevator is grey until the story leads there";
+    player->Screen("the story's talk");
+    const std::vector<CInstance*> talk = run->Instances(kObjStartTalk);
+    ASSERT_EQ(talk.size(), 1u);
+    ASSERT_TRUE(run->Variable(talk.front(), "active").Truth()) << "the talk button is live";
+    const auto [tx, ty] = MiddleOf(*run, talk.front());
+    player->ClickAt(tx, ty);
+    ASSERT_TRUE(ReadTheConversation("the story's talk"));
+    EXPECT_EQ(run->Global("g_quest_progression").Real(), 1);
+    player->Screen("the inn");
+    ASSERT_TRUE(ClickHouse(kHouseRest));
+    ASSERT_TRUE(player->Until("the inn's window", [&] { return run->Global("g_town_window").Real() == kHouseRest; }, 60));
+    player->Wait(30);
+    player->Keep("inn");
+    ASSERT_TRUE(player->Click("Close"));
+    ASSERT_TRUE(ReadTheConversation("the story's next talk"));
+    EXPECT_EQ(run->Global("g_quest_progression").Real(), 2);
+    player->Screen("the elevator");
+    ASSERT_TRUE(ClickHouse(kHouseElevator));
+    ASSERT_TRUE(player->Until("the quest board", [&] { return player->Sees("Embark"); }, 120));
+    player->Wait(40);  // the board's window opens
+    player->Keep("quest_board");
+    ASSERT_TRUE(player->Click("Embark"));
+    player->Screen("the way down");
+    ASSERT_TRUE(player->UntilRoom(kRoomMap, 600));
+  }
+
+  // --- Map ---
+  struct Cell {
+    int32_t x, y;
+    bool operator==(const Cell&) const = default;
+  };
+  Cell HeroCell() const { return {run->Global("g_hero_x").Int(), run->Global("g_hero_y").Int()}; }
+  CInstance* RoomAt(Cell c) const {
+    for (CInstance* r : run->Instances(kObjRoom)) {
+      if (run->Variable(r, "xpos").Real() == c.x && run->Variable(r, "ypos").Real() == c.y) return r;
+    }
+    return nullptr;
+  }
+  // The kind of what stands, not yet cleared, in the room: an enemy, the stairs, a boss; -1 for
+  // none the player sees.
+  int32_t StandsIn(CInstance* room) const {
+    for (CInstance* s : run->Instances(kObjStructure)) {
+      if (run->Variable(s, "parent_room").Real() != room->id || run->Variable(s, "cleared").Truth()) continue;
+      const int32_t type = run->Variable(s, "type").Int();
+      if (type == kStructureEnemy || type == kStructureStairs || type == kStructureBoss) return type;
+    }
+    return -1;
+  }
+  bool FloorBuilt() const { return run->Global("g_fgeneration_phase").Real() == 0 && !run->Instances(kObjMap).empty(); }
+  CInstance* ButtonOfType(int32_t type) const {
+    for (CInstance* b : run->Instances(84)) {
+      if (run->Variable(b, "type").Real() == type && run->Variable(b, "visible").Truth()) return b;
+    }
+    return nullptr;
+  }
+  bool ClickButtonOfType(int32_t type) {
+    CInstance* b = ButtonOfType(type);
+    if (b == nullptr) return false;
+    const auto [x, y] = MiddleOf(*run, b);
+    player->ClickAt(x, y);
+    return true;
+  }
+
+  // The fight in the battle room by the battle's own player, to its end.
+  void PlayTheFight() {
+    player->Screen("a fight on floor " + std::to_string(run->Global("g_dungeon_floor").Int()));
+    ++walked.fights;
+    fighter.run = std::move(run);
+    game_test::GameRun& game = *fighter.run;
+    for (int32_t step = 0; step < 20000 && game.Running() && game.Room() == battle::kBattleRoom; ++step) {
+      if (Talking(game)) {
+        player->Press(kKeySpace);
+        player->Wait(8);
+      } else if (!fighter.Move()) {
+        fighter.Watch(1);
+      }
+      if (!game.ScriptErrors().empty()) break;
+    }
+    run = std::move(fighter.run);
+    if (run->Room() == kRoomSpoils) ++walked.won;
+  }
+  static bool Talking(const game_test::GameRun& game) {
+    for (CInstance* box : game.Instances(kObjDialog)) {
+      if (game.Variable(box, "time").Real() > 0) return true;
+    }
+    return false;
+  }
+  // The spoils: a popup of a new attack closed by Space, then every spoil taken by one click.
+  void TakeTheSpoils() {
+    player->Screen("the spoils");
+    for (int32_t i = 0; i < 300 && run->Room() == kRoomSpoils && ButtonOfType(kBtnTakeAll) == nullptr; ++i) {
+      if (!run->Instances(kObjUnlockPopup).empty() || Talking()) {
+        player->Press(kKeySpace);
+        player->Wait(10);
+      } else {
+        player->Wait(1);
+      }
+    }
+    if (walked.spoils == 0) player->Keep("spoils_of_a_fight");
+    if (ClickButtonOfType(kBtnTakeAll)) ++walked.spoils;
+    player->Wait(30);
+    // What the bag has no room for stays behind: the player leaves it.
+    for (int32_t i = 0; i < 3 && run->Room() == kRoomSpoils; ++i) {
+      ClickButtonOfType(kBtnLeaveSpoils);
+      player->Wait(30);
+    }
+    player->Until("the map again", [&] { return run->Room() != kRoomSpoils; }, 300);
+  }
+
+  // Plays the map by the screen until `done` holds: conversations read, the stairs' bubble
+  // answered by its way down, the fights fought, the spoils taken; on the floor a click on the
+  // lit room beside the hero that holds the stairs or the boss, else one not yet walked, else an
+  // enemy, else the way back. False when no move is left or the step limit is reached.
+  bool WalkTheFloors(const char* what, const std::function<bool()>& done, int32_t limit = 400) {
+    std::vector<Cell> visited, path;
+    std::vector<int32_t> rooms;  // the floor's room records: new ones mean a new floor
+    for (int32_t step = 0; step < limit && run->Running(); ++step) {
+      if (done()) return true;
+      if (!run->ScriptErrors().empty()) return false;
+      const int32_t room = run->Room();
+      if (room == battle::kBattleRoom) {
+        PlayTheFight();
+        continue;
+      }
+      if (room == kRoomSpoils) {
+        TakeTheSpoils();
+        continue;
+      }
+      if (room != kRoomMap || !FloorBuilt() || run->Variable(run->Instances(kObjMap).back(), "teleporting").Truth()) {
+        player->Wait(10);
+        continue;
+      }
+      if (Talking()) {
+        player->Press(kKeySpace);
+        player->Wait(8);
+        continue;
+      }
+      if (ClickButtonOfType(kBtnStairsDown)) {
+        player->Wait(30);
+        continue;
+      }
+      std::vector<int32_t> now;
+      for (CInstance* r : run->Instances(kObjRoom)) now.push_back(r->id);
+      std::sort(now.begin(), now.end());
+      if (now != rooms) {
+        rooms = now;
+        visited.clear();
+        path.clear();
+        ++walked.floors;
+        player->Screen("floor " + std::to_string(run->Global("g_dungeon_floor").Int()));
+        player->Wait(60);  // the camera settles on the hero's room
+        player->Keep("floor_" + std::to_string(walked.floors));
+      }
+      const Cell hero = HeroCell();
+      if (std::find(visited.begin(), visited.end(), hero) == visited.end()) visited.push_back(hero);
+      if (path.empty() || !(path.back() == hero)) path.push_back(hero);
+      CInstance* next = nullptr;
+      int32_t best = 9;
+      for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        const Cell c{hero.x + dx, hero.y + dy};
+        CInstance* r = RoomAt(c);
+        if (r == nullptr || !run->Variable(r, "lit").Truth()) continue;
+        const int32_t stands = StandsIn(r);
+        const bool seen = std::find(visited.begin(), visited.end(), c) != visited.end();
+        // The way on first, then the rooms not yet walked, a fight only where no other way is left.
+        const int32_t rank = stands == kStructureStairs || stands == kStructureBoss ? 0
+                             : stands == kStructureEnemy                             ? 2
+                             : !seen                                                 ? 1
+                                                                                     : 9;
+        if (rank < best) best = rank, next = r;
+      }
+      if (next == nullptr && path.size() >= 2) {  // the way back
+        path.pop_back();
+        next = RoomAt(path.back());
+        path.pop_back();
+      }
+      if (next == nullptr) break;
+      const ksl::Value id = next->id;
+      if (!floor_test::PointAtRoom(*run, id)) {
+        visited.push_back({run->Variable(next, "xpos").Int(), run->Variable(next, "ypos").Int()});
+        continue;
+      }
+      floor_test::ClickMouse(*run);
+      ++walked.moves;
+      player->Wait(45);  // the figure teleports and the camera follows
+    }
+    if (done()) return true;
+    player->Until(what, done, 1);
+    return false;
+  }
+
+  Walked walked;
+};
+
+}  // namespace playthrough

@@ -1,0 +1,103 @@
+// The campaign's first quest played by input alone, from the program's start: the title, the
+// menu, the tutorial, the town the story leads through, the first floor's fights to its boss, the
+// run's summary and the way home, a save made from the pause menu; then the program started
+// again, the save loaded from the slot page, and the town as it was saved.
+#include <string>
+#include <vector>
+
+#include "tests/game/playthrough/CampaignRoad.h"
+
+namespace playthrough {
+namespace {
+
+constexpr int32_t kBtnBackToTown = 101, kObjSave = 58, kObjTown = 1, kFirstHeroContainer = 2;
+
+// What the save must bring back: the purse, the story, the quest and the sizes of the heroes'
+// bags and equipment (the containers from 2 on; 0 and 1 are the town's offer and the spoils,
+// filled again where they open).
+struct RunState {
+  double gold = 0, progression = 0, quest = 0, tutorialBeaten = 0;
+  std::vector<double> bags;
+};
+
+class CampaignRoadRun : public CampaignRoad {
+ protected:
+  RunState State() const {
+    RunState s{.gold = run->Global("g_gold").Real(),
+               .progression = run->Global("g_quest_progression").Real(),
+               .quest = run->Global("g_current_quest").Real(),
+               .tutorialBeaten = double(run->Global("g_tutorial_beaten").Truth()),
+               .bags = {}};
+    const ksl::Value sizes = run->Global("g_inv_size");
+    const int32_t n = game_test::CallBuiltin("array_length", {sizes}).Int();
+    for (int32_t i = kFirstHeroContainer; i < n; ++i) s.bags.push_back(game_test::ArrayAt(sizes, i).Real());
+    return s;
+  }
+};
+
+TEST_F(CampaignRoadRun, TheFirstQuestIsPlayedToItsBossHomeAndTheSaveLoadsTheSameTown) {
+  PlayThroughTheTutorialToTheTown();
+  ASSERT_FALSE(HasFatalFailure());
+  PlayTheTownToTheFirstFloor();
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(run->Global("g_dungeon_floor").Real(), 1);
+
+  // The floor by clicks, each fight won, to the boss of the quest and the run's summary.
+  ASSERT_TRUE(WalkTheFloors("the run's summary", [&] { return run->Room() == kRoomRunEnd; }));
+  EXPECT_GE(walked.won, 1) << "the boss of the floor at least";
+  EXPECT_EQ(walked.won, walked.fights) << "no fight lost";
+  EXPECT_EQ(walked.spoils, walked.won);
+  EXPECT_EQ(run->Global("g_quest_progression").Real(), 3) << "the quest's boss beaten moves the story on";
+  player->Screen("the run's summary");
+  ASSERT_TRUE(player->Until("the summary's button", [&] { return ButtonOfType(kBtnBackToTown) != nullptr; }, 600));
+  player->Wait(240);  // the summary's rows count up
+  player->Keep("run_summary");
+  ASSERT_TRUE(ClickButtonOfType(kBtnBackToTown));
+  player->Screen("the way home");
+  ASSERT_TRUE(player->UntilRoom(kRoomTown, 900));
+  ASSERT_TRUE(player->Until("the town", [&] { return !run->Instances(kObjTown).empty(); }, 60));
+  player->Wait(120);
+  const Picture town = player->Keep("town_after_the_quest");
+  EXPECT_GT(town.Colours(0, 0, 479, 269), 8u);
+  while (Talking()) ReadTheConversation("the homecoming");
+
+  // A save from the pause menu: save and quit, yes, the main menu.
+  player->Screen("the pause menu in town");
+  ASSERT_TRUE(player->Click("Pause"));
+  ASSERT_TRUE(player->Click("Save and quit"));
+  ASSERT_TRUE(player->Click("Yes"));
+  ASSERT_TRUE(player->UntilRoom(kRoomMenu, 240));
+  ASSERT_TRUE(player->Until("the saver's end", [&] { return run->Instances(kObjSave).empty(); }, 60));
+  const RunState saved = State();
+  EXPECT_EQ(saved.tutorialBeaten, 1);
+  ASSERT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
+  EXPECT_EQ(run->ConsoleText().find("ERROR"), std::string::npos) << run->ConsoleText();
+  player.reset();
+  run.reset();
+
+  // The program again: the title, the menu, the slot page, the saved slot, the town as saved.
+  Start();
+  ToTheMainMenu();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(player->Click(kStory));
+  player->Screen("slot page");
+  ASSERT_TRUE(player->Until("the listed slot", [&] {
+    SeenButton b;
+    return player->FindButton("Slot 1", &b) && b.caption != "Slot 1: Load";
+  }, 120)) << player->Captions();
+  ASSERT_TRUE(player->Click("Slot 1"));
+  player->Screen("loading the save");
+  ASSERT_TRUE(player->UntilRoom(kRoomTown, 240));
+  ASSERT_TRUE(player->Until("the town", [&] { return !run->Instances(kObjTown).empty(); }, 60));
+  player->Wait(60);
+  const RunState loaded = State();
+  EXPECT_EQ(loaded.gold, saved.gold);
+  EXPECT_EQ(loaded.progression, saved.progression);
+  EXPECT_EQ(loaded.quest, saved.quest);
+  EXPECT_EQ(loaded.tutorialBeaten, saved.tutorialBeaten);
+  EXPECT_EQ(loaded.bags, saved.bags) << "the bags' sizes";
+  player->Keep("town_loaded");
+}
+
+}  // namespace
+}  // namespace playthrough
