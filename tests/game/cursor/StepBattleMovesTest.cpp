@@ -172,6 +172,39 @@ TEST_F(StepBattleMoves, TheIconsOtherSlotsLeftAndAbilityButtonsAndAnyOtherTarget
   EXPECT_EQ(Move(stray, kActUp), stray) << "every area empty: the cursor stays";
 }
 
+TEST_F(StepBattleMoves, AFirmRightStickJumpsToTheAreaItsAnglePointsAt) {
+  const auto jump = [&](double angle, double rh = 0.7, double rv = -0.7) {
+    SetCurrent(items[1]);
+    Set(Gp(), "analog_rh", rh);
+    Set(Gp(), "analog_rv", rv);
+    Set(Gp(), "analog_angle_r", angle);
+    Step();
+    Set(Gp(), "analog_rh", 0);
+    Set(Gp(), "analog_rv", 0);
+    return Current();
+  };
+  struct Case {
+    double angle;
+    Value to;
+  };
+  const std::vector<Case> cases = {
+      {15, wounds[0]},   {16, rows[3][0]}, {60, rows[3][0]}, {61, tray[0]}, {150, tray[0]},
+      {151, bar},        {225, bar},       {226, items[0]},  {285, items[0]}, {286, items[0]},
+      {315, items[0]},   {316, wounds[0]},
+  };
+  for (const Case& c : cases) EXPECT_EQ(jump(c.angle), c.to) << "angle " << c.angle;
+  EXPECT_FALSE(Get(Gp(), "analog_in_menu").Truth()) << "a firm push reads the sticks finely";
+
+  EXPECT_EQ(jump(15, 0.4, -0.4), items[1]) << "a light push (strength 0.4) jumps nowhere";
+  EXPECT_TRUE(Get(Gp(), "analog_in_menu").Truth());
+
+  for (const Value& d : tray) CallBuiltin("instance_destroy", {d});
+  EXPECT_EQ(jump(75), roll) << "an empty tray: straight up is the roll button";
+  EXPECT_EQ(jump(115), roll);
+  EXPECT_EQ(jump(116), rowButtons[3]) << "beyond 115: the last row button, no search of the rows";
+  EXPECT_EQ(jump(70), rows[3][0]) << "below 75: a placed die first";
+}
+
 TEST_F(StepBattleMoves, AHeldDownLeavesTheUpperAreasOnlyIntoTheTrayAFreshPressByTheChain) {
   for (const Value& d : tray) CallBuiltin("instance_destroy", {d});
   SetCurrent(rows[3][1]);
