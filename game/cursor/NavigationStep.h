@@ -92,6 +92,10 @@ bool MapPaused(ksl::Context& ksl, bool fishingToo);
 void NoDirectionUpkeep(ksl::Context& ksl, const StepLocals& step);
 // The nearest target in the pressed direction on every other screen.
 void OtherScreensMove(ksl::Context& ksl, const StepLocals& step);
+// The shop list under the pad: toward a slot scrolled out of view (the slot, -1 when none), and a
+// move down below the visible rows.
+Value ScrollToHiddenShopSlot(ksl::Context& ksl, const StepLocals& step);
+void ShopScrollDownCorrection(ksl::Context& ksl, const StepLocals& step, const Value& hiddenSlot);
 // A battle item use waits for a die to be chosen (can_discard, can, relocate or keep_one).
 bool ItemChoicePending(ksl::Context& ksl);
 
