@@ -62,15 +62,17 @@ void BeforeFrame() {
     if (onTheMenu) g_MenuAt = g_Frame;
     return;
   }
-  if (g_Frame == g_MenuAt + 60) {
+  // The window is read once the window system shows it (a read may come back empty before).
+  if (g_PressAt == 0 && g_Frame >= g_MenuAt + 60) {
     g_First = Current();
     g_RoundFirst = PixelsRound(g_First);
     g_Before = ReadWindowPixels();
+    if (g_Before.empty() || g_RoundFirst.empty()) return;
     SDL_JoystickSetVirtualButton(g_Pad, kDpadDown, 1);
     g_PressAt = g_Frame;
   }
   if (g_PressAt != 0 && g_Frame == g_PressAt + 3) SDL_JoystickSetVirtualButton(g_Pad, kDpadDown, 0);
-  if (g_PressAt != 0 && g_Frame == g_PressAt + 60) {
+  if (g_PressAt != 0 && g_After.empty() && g_Frame >= g_PressAt + 60) {
     g_Second = Current();
     if (CallBuiltin("instance_exists", {g_Second}).Truth()) g_RoundSecond = PixelsRound(g_Second);
     g_After = ReadWindowPixels();
@@ -82,8 +84,9 @@ std::string Report() {
   std::string report = g_Second != g_First && g_Second.Real() >= 0 ? "the cursor moved\n" : "the cursor stayed\n";
   const int64_t first = ChangedPixels(g_Before, g_After, g_RoundFirst);
   const int64_t second = ChangedPixels(g_Before, g_After, g_RoundSecond);
-  report += first > 0 ? "round the first: changed\n" : "round the first: the same\n";
-  report += second > 0 ? "round the second: changed\n" : "round the second: the same\n";
+  const auto said = [](int64_t changed) { return changed > 0 ? "changed\n" : changed == 0 ? "the same\n" : "not read\n"; };
+  report += std::string("round the first: ") + said(first);
+  report += std::string("round the second: ") + said(second);
   return report;
 }
 
