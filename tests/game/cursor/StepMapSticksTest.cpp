@@ -143,6 +143,21 @@ TEST_F(StepMap, NoScrollStartsUnderTheBarInATownWindowOrWhileTheFloorIsBuilt) {
   EXPECT_EQ(CountOf("sound_play", 72), 0u);
 }
 
+TEST_F(StepMap, AStepWhoseCameraIsNotIdleCarriesTheReticleFrameNowhere) {
+  g_DeltaTime = kFrame60;
+  CallBuiltin("camera_set_view_pos", {Get(map, "camera"), 300, 200});
+  Set(control, "gp_map_cam_x_prev", 100);
+  Set(control, "gp_map_cam_y_prev", 100);
+  Set(control, "gp_map_centering_countdown", 3);  // the camera still centres: no previous view
+  Set(control, "gp_reticle_bounds", Array({10, 20, 30, 40}));
+  Set(control, "gp_reticle_bounds_dest", Array({10, 20, 30, 40}));
+  SetCurrent(-1);
+  Step();
+  EXPECT_EQ(Reals(Get(control, "gp_reticle_bounds")), (std::vector<double>{10, 20, 30, 40}))
+      << "no shift by the whole view position";
+  EXPECT_EQ(Real(control, "gp_map_cam_x_prev"), ViewX()) << "the view of this step kept for the next";
+}
+
 class StepSliders : public StepRun {
  public:
   void SetUp() override {
