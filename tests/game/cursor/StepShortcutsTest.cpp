@@ -3,6 +3,7 @@
 // the "greed" battle's button, and the shoulders walk the leaderboard's tabs round.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "tests/game/cursor/StepTestSupport.h"
@@ -99,6 +100,40 @@ TEST_F(StepShortcuts, TheTriggersPressTheCharacterButtonOnlyAgainstGreed) {
   SetGlobal("g_character_name", Array({"fleet", "greed"}));
   Steps({kActTriggerLeft});
   EXPECT_TRUE(PressedOnce(b)) << "greed";
+}
+
+TEST_F(StepShortcuts, InTheJournalLeftAndRightTurnItsPagesUnlessASliderIsDragged) {
+  Begin(2);
+  Make(kObjJournalNew);
+  const Value previous = Shortcut(168), next = Shortcut(169);
+  const Value slider = Make(kObjSlider, 300, 50);
+  for (const auto& [name, value] : {std::pair<const char*, Value>{"hor", false}, {"y1", 50}, {"y2", 150},
+                                    {"x1", 300}, {"x2", 300}, {"dragged", false}}) {
+    Set(slider, name, value);
+  }
+  struct Case {
+    const char* what;
+    int32_t action;
+    bool dragged;
+    Value pressed;
+  };
+  const std::vector<Case> cases = {
+      {"right: the next page", kActRight, false, next},
+      {"the left shoulder: the previous page", kActLeftShoulder, false, previous},
+      {"left with a slider dragged: nothing", kActLeft, true, Value(-1)},
+  };
+  for (const Case& c : cases) {
+    Set(slider, "dragged", c.dragged);
+    SetCurrent(c.dragged ? slider : previous);
+    Set(control, "gp_cursor_cooldown", -1);
+    Set(previous, "mouseover", 1);
+    Set(next, "mouseover", 1);
+    Steps({c.action});
+    for (const Value& b : {previous, next}) {
+      EXPECT_EQ(Real(b, "mouseover") == 0, b == c.pressed) << c.what;
+    }
+    if (c.pressed != Value(-1)) EXPECT_EQ(Current(), Value(-1)) << c.what << ": the cursor cleared for the new page";
+  }
 }
 
 TEST_F(StepShortcuts, TheShouldersWalkTheLeaderboardTabsRound) {
