@@ -1,7 +1,8 @@
-// A turn of the fight against the weasel played with a pad alone (a pad connected at the start,
-// no mouse): A picks each die the hero may take up from the tray, the d-pad carries it to the nest
-// of its colour and A drops it there; with the draft done the d-pad goes down to the hero's first
-// attack's wound button, whose frame shows the reticle round it, and A attacks.
+// The fight against the weasel played to its victory with a pad alone (a pad connected at the
+// start, no mouse): each turn A picks each die the hero may take up from the tray, the d-pad
+// carries it to the nest of its colour and A drops it there; with the draft done the d-pad goes
+// down to the hero's first attack's wound button (the first time the frame shows the reticle
+// round it) and A attacks, until the weasel falls and the game goes on in the victory room.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,7 +21,8 @@ constexpr int32_t kPadA = 0x8001;
 constexpr int32_t kPadUp = 0x800D, kPadDown = 0x800E;
 constexpr int32_t kObjControl = 76, kObjWoundBtn = 88;
 constexpr int32_t kFirstAttack = 1;
-constexpr uint32_t kSeed = 5;
+constexpr int32_t kVictoryRoom = 5;
+constexpr uint32_t kSeed = 3;  // a fight the hero wins, each die on its colour, the first attack each turn
 
 class NavigationFightRun : public battle_test::PlayedFight {
  protected:
@@ -55,13 +57,12 @@ class NavigationFightRun : public battle_test::PlayedFight {
   }
 };
 
-TEST_F(NavigationFightRun, APlacesEachDieOnItsNestTheDpadReachesAWoundButtonAndAAttacks) {
+TEST_F(NavigationFightRun, APlacesEachDieTheDpadReachesAWoundButtonAAttacksAndTheWeaselFalls) {
   StartFight("weasel", kSeed, 1);
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(run->Global("g_gamepad_mode_enabled").Truth());
-  int32_t placed = 0;
-  bool attacked = false;
-  for (int32_t step = 0; step < 2000 && run->Room() == kBattleRoom && !attacked; ++step) {
+  int32_t placed = 0, attacks = 0;
+  for (int32_t step = 0; step < 4000 && run->Room() == kBattleRoom; ++step) {
     if (run->Variable(Control(), "gp_die_grabbed").Truth()) {
       EXPECT_TRUE(DropOnItsNest()) << "the d-pad did not reach the die's nest";
       ++placed;
@@ -85,19 +86,22 @@ TEST_F(NavigationFightRun, APlacesEachDieOnItsNestTheDpadReachesAWoundButtonAndA
       Tap(IsObject(Current(), kObjWoundBtn) && Field(Current(), "type") > kFirstAttack ? kPadUp : kPadDown);
       continue;
     }
-    Watch(40);
-    const Value b = run->Variable(Control(), "gp_reticle_bounds");
-    const double drawn[4] = {At(b, 0).Real(), At(b, 1).Real(), At(b, 2).Real(), At(b, 3).Real()};
-    const std::string png = (dir / "wound.png").string();
-    ASSERT_TRUE(run->WriteFramePng(png));
-    EXPECT_TRUE(game_test::ReticleCornersIn(png, drawn).All()) << "the reticle round the wound button";
+    if (attacks == 0) {
+      Watch(40);
+      const Value b = run->Variable(Control(), "gp_reticle_bounds");
+      const double drawn[4] = {At(b, 0).Real(), At(b, 1).Real(), At(b, 2).Real(), At(b, 3).Real()};
+      const std::string png = (dir / "wound.png").string();
+      ASSERT_TRUE(run->WriteFramePng(png));
+      EXPECT_TRUE(game_test::ReticleCornersIn(png, drawn).All()) << "the reticle round the wound button";
+    }
     Tap(kPadA);
-    attacked = true;
+    ++attacks;
   }
-  EXPECT_GE(placed, 3) << "the hero's dice of the draft";
-  ASSERT_TRUE(attacked) << "the d-pad never reached the first attack's wound button";
-  Watch(60);
-  EXPECT_TRUE(Flag("g_paused") || tally.heroHits + tally.enemyHits > 0) << "A started no attack";
+  EXPECT_GE(placed, 6) << "the hero's dice of two drafts at least";
+  EXPECT_GE(attacks, 2);
+  EXPECT_GT(tally.heroHits, 0);
+  EXPECT_EQ(run->Room(), kVictoryRoom) << "the weasel did not fall";
+  EXPECT_GE(Read().wounds[kEnemy], Read().life[kEnemy]);
 }
 
 }  // namespace
