@@ -4,14 +4,14 @@
 
 KV_VARIABLE(x);
 KV_VARIABLE(y);
-KV_DECLARE_SCRIPT(gp_is_valid_btn);
 
 namespace cursor {
 
 std::vector<Value> ValidOf(ksl::Context& ksl, int32_t object, const std::function<bool(const ksl::Target&)>& keep) {
   std::vector<Value> kept;
+  const ValiditySituation situation = ReadValiditySituation(ksl);
   for (const Value& id : InstancesOf(ksl, object)) {
-    if (ksl.Call(ksl_Script_gp_is_valid_btn, id).Truth() && keep(Of(id))) kept.push_back(id);
+    if (ValidIn(ksl, situation, id) && keep(Of(id))) kept.push_back(id);
   }
   return kept;
 }

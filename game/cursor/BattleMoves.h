@@ -9,7 +9,7 @@ namespace cursor::battle_moves {
 
 constexpr int32_t kAreaTray = 2, kAreaHeroWounds = 3, kAreaItems = 4, kAreaEnemySide = 5, kAreaHeroIcons = 6;
 constexpr int32_t kAreaRowButtons = 7, kAreaRoll = 8, kAreaBar = 9, kAreaOtherItems = 10, kAreaLeft = 11;
-constexpr int32_t kAreaAbilities = 12;
+constexpr int32_t kAreaAbilities = 12, kAreaAnyOther = 13;
 
 struct Press {
   ksl::Context& ksl;
@@ -44,5 +44,10 @@ void RowButtonsMove(const Press& p);
 void EnemySideMove(const Press& p);
 void RollButtonMove(const Press& p);
 void BarButtonsMove(const Press& p);
+void HeroIconsMove(const Press& p);
+void OtherItemsMove(const Press& p);
+void LeftButtonMove(const Press& p);
+void AbilitiesMove(const Press& p);
+void AnyOtherMove(const Press& p);
 
 }  // namespace cursor::battle_moves

@@ -83,6 +83,16 @@ int32_t LengthOf(ksl::Context& ksl, const Value& array);
 Value NewRectangle(ksl::Context& ksl, double left, double right, double top, double bottom);
 // The view's top-left corner: obj_map's camera while one exists, else (0, 0).
 void ViewOrigin(ksl::Context& ksl, double* x, double* y);
+// What gp_is_valid_btn reads of the room beside the candidate, read once for a batch of
+// candidates tested while nothing changes between them.
+struct ValiditySituation {
+  int32_t room;
+  bool paused, dragging, left, right, pauseMenu;
+  bool choice;  // a pending die choice: can_discard, can or relocate
+};
+ValiditySituation ReadValiditySituation(ksl::Context& ksl);
+// gp_is_valid_btn of a live candidate.
+bool ValidIn(ksl::Context& ksl, const ValiditySituation& situation, const Value& candidate);
 // trace(text) and trace(text, value): the game's debug log.
 void Trace(ksl::Context& ksl, const char* text);
 void Trace(ksl::Context& ksl, const char* text, const Value& value);

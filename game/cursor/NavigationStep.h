@@ -28,7 +28,7 @@ struct StepLocals {
   bool drag_active = false;   // something follows the pointer (any_dragged)
   bool cursor_blocked = false;
   bool just_unpaused = false;
-  bool map_camera_moved = false;
+  bool scroll_mode_entered = false;  // the map's scroll mode was switched on in this step
   // The direction of this step's move, from the direction phase.
   int32_t dx = 0, dy = 0;
   bool dir_repeat = false;
@@ -63,8 +63,15 @@ void TownBottomBarToggle(ksl::Context& ksl);
 void CurrentTargetUpkeep(ksl::Context& ksl, StepLocals& step);
 void DirectionInput(ksl::Context& ksl, StepLocals& step);
 void DirectionBranch(ksl::Context& ksl, StepLocals& step);
+// The map's pauses, its free reticle and camera, the right stick's battle jump and slider knobs.
+void MapCursor(ksl::Context& ksl);
+void BattleRightStick(ksl::Context& ksl, StepLocals& step);
+void MapCamera(ksl::Context& ksl, StepLocals& step);
+void SlidersByTheRightStick(ksl::Context& ksl, const StepLocals& step);
 // B: a back or close button clicked (the nest row's stamina minus in battle, the journal's back).
 void BackAction(ksl::Context& ksl, StepLocals& step);
+// The buttons the shoulders, select, the secondary action and the triggers press directly.
+void Shortcuts(ksl::Context& ksl, const StepLocals& step);
 // The end of every gamepad-mode step: reticle, map states, clamp, idle timer, shop glide, pointer.
 void StepTail(ksl::Context& ksl, const StepLocals& step);
 // Outside gamepad mode: the journal's keys, prompt and wheel.
@@ -85,6 +92,10 @@ bool MapPaused(ksl::Context& ksl, bool fishingToo);
 void NoDirectionUpkeep(ksl::Context& ksl, const StepLocals& step);
 // The nearest target in the pressed direction on every other screen.
 void OtherScreensMove(ksl::Context& ksl, const StepLocals& step);
+// The shop list under the pad: toward a slot scrolled out of view (the slot, -1 when none), and a
+// move down below the visible rows.
+Value ScrollToHiddenShopSlot(ksl::Context& ksl, const StepLocals& step);
+void ShopScrollDownCorrection(ksl::Context& ksl, const StepLocals& step, const Value& hiddenSlot);
 // A battle item use waits for a die to be chosen (can_discard, can, relocate or keep_one).
 bool ItemChoicePending(ksl::Context& ksl);
 

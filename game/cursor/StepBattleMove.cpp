@@ -133,7 +133,12 @@ bool BattleMove(ksl::Context& ksl, StepLocals& step) {
     case kAreaEnemySide: EnemySideMove(p); break;
     case kAreaRoll: RollButtonMove(p); break;
     case kAreaBar: BarButtonsMove(p); break;
-    default: break;  // areas 6 and 10 to 13 have rules of their own, not built yet
+    case kAreaHeroIcons: HeroIconsMove(p); break;
+    case kAreaOtherItems: OtherItemsMove(p); break;
+    case kAreaLeft: LeftButtonMove(p); break;
+    case kAreaAbilities: AbilitiesMove(p); break;
+    case kAreaAnyOther: AnyOtherMove(p); break;
+    default: break;
   }
   return true;
 }

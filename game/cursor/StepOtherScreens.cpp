@@ -2,7 +2,7 @@
 // windows, the journal, the map under its bar, the battle when its areas do not serve): of the
 // valid, on-screen targets beyond the current one in the pressed direction that the angle test
 // passes, the cursor goes to the cheapest by edge distance; the journal's list scrolls when an
-// entry has nothing further that way.
+// entry has nothing further that way, and the shop's list when the cursor would leave its rows.
 #include <algorithm>
 #include <cmath>
 
@@ -168,8 +168,9 @@ void OtherScreensMove(ksl::Context& ksl, const StepLocals& step) {
   if (Exists(ksl, kObjMap) && !s[v_gp_bottom_bar_visible].Get().Truth() && !ksl.global[v_g_paused].Get().Truth()) {
     return;
   }
-  Value best = Search(ksl, step);
   const Value current = s[v_gp_current_btn].Get();
+  const Value hidden = Live(ksl, current) ? ScrollToHiddenShopSlot(ksl, step) : Value(-1);
+  Value best = hidden != Value(-1) ? hidden : Search(ksl, step);
   const bool gone = current != Value(-1) && !Live(ksl, current);
   if (best != Value(-1) || gone) {
     s[v_gp_current_btn] = best;
@@ -178,6 +179,7 @@ void OtherScreensMove(ksl::Context& ksl, const StepLocals& step) {
         ksl.Call(ksl_Script_gp_is_obj_onscreen, best).Truth()) {
       ksl.Call(ksl_Script_sound_play, kSoundQuietTarget);
     }
+    ShopScrollDownCorrection(ksl, step, hidden);
   } else if (Live(ksl, current) && Exists(ksl, kObjJournalNew) && step.dy != 0 && IsButton(ksl, current, {kJournalEntry})) {
     best = ScrollTheJournal(ksl, step.dy);
   }

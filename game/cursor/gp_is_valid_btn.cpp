@@ -65,12 +65,7 @@ constexpr int32_t kLeftShoulder = 10;
 constexpr int32_t kRightShoulder = 11;
 constexpr double kWhite = 16777215;
 
-// The state every rule reads, gathered once.
-struct Situation {
-  int32_t room;
-  bool paused, dragging, left, right, pauseMenu;
-  bool choice;  // a pending die choice: can_discard, can or relocate
-};
+using Situation = ValiditySituation;
 
 bool On(ksl::Context& ksl, const ksl::Name& global) { return ksl.global[global].Get().Truth(); }
 
@@ -80,8 +75,12 @@ bool AnyDieDragged(ksl::Context& ksl) {
   return dragged;
 }
 
-Situation Read(ksl::Context& ksl) {
-  Situation s{};
+}  // namespace
+
+namespace cursor {
+
+ValiditySituation ReadValiditySituation(ksl::Context& ksl) {
+  ValiditySituation s{};
   s.room = Room();
   s.paused = On(ksl, v_g_paused);
   s.dragging = AnyDieDragged(ksl);
@@ -92,6 +91,10 @@ Situation Read(ksl::Context& ksl) {
   s.pauseMenu = Exists(ksl, kObjIngameMenu);
   return s;
 }
+
+}  // namespace cursor
+
+namespace {
 
 // An answer, or none: the rules go on.
 enum class Verdict { kNone, kYes, kNo };
@@ -257,11 +260,14 @@ Verdict Battle(ksl::Context&, const Situation& s, const Candidate& c) {
 using Rules = Verdict (*)(ksl::Context&, const Situation&, const Candidate&);
 constexpr Rules kRules[] = {Precedence, BattleFirst, Journal, Map, Leaderboard, Shown, PauseMenu, Battle};
 
-bool Valid(ksl::Context& ksl, const Value& id) {
+}  // namespace
+
+namespace cursor {
+
+bool ValidIn(ksl::Context& ksl, const ValiditySituation& s, const Value& id) {
   const ksl::Target t = Of(id);
   const int32_t object = t[v_object_index].Get().Int();
   const Candidate c{id, t, object, object == kObjBtn ? t[v_type].Get() : Value()};
-  const Situation s = Read(ksl);
   for (Rules rules : kRules) {
     const Verdict v = rules(ksl, s, c);
     if (v != Verdict::kNone) return v == Verdict::kYes;
@@ -269,7 +275,7 @@ bool Valid(ksl::Context& ksl, const Value& id) {
   return !(c.Is(kObjDie) && c.Flag(v_anchored));
 }
 
-}  // namespace
+}  // namespace cursor
 
 KV_SCRIPT(gp_is_valid_btn) {
   const Value candidate = args[0];
@@ -277,5 +283,5 @@ KV_SCRIPT(gp_is_valid_btn) {
     Trace(ksl, "gp_is_valid_btn() -- not checking an actual object");
     return false;
   }
-  return Valid(ksl, candidate);
+  return ValidIn(ksl, ReadValiditySituation(ksl), candidate);
 }

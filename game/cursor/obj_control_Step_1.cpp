@@ -5,9 +5,6 @@
 // The runtime raises Begin Step by object index, so the controller (76) runs before obj_gp (89)
 // refreshes the input actions: the step reads the previous frame's actions, and a press moves the
 // cursor one frame after it was made.
-//
-// Not built yet: the shop list's scrolling, the battle's areas 6 and 10 to 13, the sticks and map
-// cursor and the shortcut buttons.
 #include "game/cursor/NavigationStep.h"
 
 KV_GLOBAL(g_gamepad_mode_enabled);
@@ -25,6 +22,7 @@ void GamepadBlock(ksl::Context& ksl) {
   SliderMovedByThePad(ksl, step);
   if (!step.slider_dragged) Navigate(ksl, step);
   BackAction(ksl, step);
+  Shortcuts(ksl, step);
   StepTail(ksl, step);
 }
 
@@ -53,6 +51,10 @@ void Navigate(ksl::Context& ksl, StepLocals& step) {
   } else {
     NoDirectionUpkeep(ksl, step);
   }
+  MapCursor(ksl);
+  BattleRightStick(ksl, step);
+  MapCamera(ksl, step);
+  SlidersByTheRightStick(ksl, step);
 }
 
 }  // namespace

@@ -208,7 +208,8 @@ CInstance* BarButton(GameRun& run, int32_t type) {
 }
 
 // The pause button's prompt (Start) shows; Start itself pauses, so the lowering while an action
-// is held shows on the quest button's prompt (the right shoulder) beside it.
+// is held shows on the quest button's prompt (the right shoulder) beside it, whose press then
+// opens the journal.
 TEST_F(GamepadRun, InTheTownTheBottomBarsPromptsShowAndSitLowerWhileTheirActionIsHeld) {
   if (!Start(1)) GTEST_SKIP() << "the default data is not built";
   run->Frames(1);
@@ -230,9 +231,9 @@ TEST_F(GamepadRun, InTheTownTheBottomBarsPromptsShowAndSitLowerWhileTheirActionI
   run->Frames(1);
   EXPECT_EQ(PromptY(*run, x), up + 1) << "one pixel lower while the shoulder is held";
   run->PadButton(0, kPadRightShoulder, false);
-  run->Frames(1);
-  EXPECT_EQ(PromptY(*run, x), up);
-  EXPECT_FALSE(run->Global("g_paused").Truth());
+  run->Frames(2);
+  EXPECT_FALSE(run->Instances(22).empty())
+      << "the shoulder's press is the quest button's: the journal (22) opens";
 }
 
 }  // namespace

@@ -102,6 +102,109 @@ TEST_F(StepBattleMoves, EachAreaMovesToItsNeighboursByItsOwnRules) {
   for (const Case& c : cases) EXPECT_EQ(Move(c.from, c.action), c.to) << c.what;
 }
 
+TEST_F(StepBattleMoves, TheIconsOtherSlotsLeftAndAbilityButtonsAndAnyOtherTargetLeadOnByTheirOwnRules) {
+  const std::vector<Value> icons = {Thing(kObjStatusEffect, 20, 150, {{"alignment", 0}}),
+                                    Thing(kObjStatusEffect, 40, 150, {{"alignment", 0}})};
+  std::vector<Value> others;
+  for (int32_t i = 0; i < 2; ++i) {
+    others.push_back(Thing(kObjInvBtn, 300 + 30 * i, 230,
+                           {{"player", false}, {"alignment", 1}, {"type", i}, {"equipable", false}}));
+  }
+  const Value abilities = Button(186, 440, 200);
+  const Value stray = Button(999, 250, 100);
+  struct Case {
+    const char* what;
+    Value from;
+    int32_t action;
+    Value to;
+  };
+  const std::vector<Case> cases = {
+      {"10: right along the slots", others[0], kActRight, others[1]},
+      {"10: left from the first: the first wound", others[0], kActLeft, wounds[0]},
+      {"10: right past the last: the bar button", others[1], kActRight, bar},
+      {"10: up: the roll button though the tray has dice", others[1], kActUp, roll},
+      {"10: down: the first own item", others[0], kActDown, items[0]},
+      {"11: right: nest row 2 entered from its left end", left, kActRight, rows[2][2]},
+      {"11: down: the first wound", left, kActDown, wounds[0]},
+      {"11: left: nowhere", left, kActLeft, left},
+      {"11: up: nowhere", left, kActUp, left},
+      {"12: left: the first wound", abilities, kActLeft, wounds[0]},
+      {"12: down: the last own item", abilities, kActDown, items[1]},
+      {"12: up: the roll button", abilities, kActUp, roll},
+      {"12: right: nowhere", abilities, kActRight, abilities},
+      {"13: any direction: the tray", stray, kActRight, tray[0]},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Move(c.from, c.action), c.to) << c.what;
+
+  // The hero's icons are targets while the left shoulder peeks at them.
+  const std::vector<Case> peek = {
+      {"6: right along the icons", icons[0], kActRight, icons[1]},
+      {"6: right at the last: nowhere", icons[1], kActRight, icons[1]},
+      {"6: left at the first: nowhere", icons[0], kActLeft, icons[0]},
+      {"6: up: nowhere", icons[1], kActUp, icons[1]},
+      {"6: down: the first wound", icons[1], kActDown, wounds[0]},
+  };
+  for (const Case& c : peek) {
+    SetCurrent(c.from);
+    Set(control, "gp_dir_held_time", 0);
+    State(kActLeftShoulder, kHeld, true);
+    Press(c.action);
+    Step();
+    ClearInput();
+    EXPECT_EQ(Current(), c.to) << c.what;
+  }
+
+  SetCurrent(left);
+  Press(kActLeft);
+  Press(kActDown);
+  Step();
+  ClearInput();
+  EXPECT_EQ(Current(), wounds[0]) << "11: down and left together take the down rule";
+
+  // With an empty tray the other target goes down the chain: the other slots, the roll button,
+  // the wounds, the consumable, the bar.
+  for (const Value& d : tray) CallBuiltin("instance_destroy", {d});
+  const std::vector<std::vector<Value>> chain = {others, {roll}, wounds, items, {bar}};
+  for (const std::vector<Value>& area : chain) {
+    EXPECT_EQ(Move(stray, kActUp), area.front());
+    for (const Value& v : area) CallBuiltin("instance_destroy", {v});
+  }
+  EXPECT_EQ(Move(stray, kActUp), stray) << "every area empty: the cursor stays";
+}
+
+TEST_F(StepBattleMoves, AFirmRightStickJumpsToTheAreaItsAnglePointsAt) {
+  const auto jump = [&](double angle, double rh = 0.7, double rv = -0.7) {
+    SetCurrent(items[1]);
+    Set(Gp(), "analog_rh", rh);
+    Set(Gp(), "analog_rv", rv);
+    Set(Gp(), "analog_angle_r", angle);
+    Step();
+    Set(Gp(), "analog_rh", 0);
+    Set(Gp(), "analog_rv", 0);
+    return Current();
+  };
+  struct Case {
+    double angle;
+    Value to;
+  };
+  const std::vector<Case> cases = {
+      {15, wounds[0]},   {16, rows[3][0]}, {60, rows[3][0]}, {61, tray[0]}, {150, tray[0]},
+      {151, bar},        {225, bar},       {226, items[0]},  {285, items[0]}, {286, items[0]},
+      {315, items[0]},   {316, wounds[0]},
+  };
+  for (const Case& c : cases) EXPECT_EQ(jump(c.angle), c.to) << "angle " << c.angle;
+  EXPECT_FALSE(Get(Gp(), "analog_in_menu").Truth()) << "a firm push reads the sticks finely";
+
+  EXPECT_EQ(jump(15, 0.4, -0.4), items[1]) << "a light push (strength 0.4) jumps nowhere";
+  EXPECT_TRUE(Get(Gp(), "analog_in_menu").Truth());
+
+  for (const Value& d : tray) CallBuiltin("instance_destroy", {d});
+  EXPECT_EQ(jump(75), roll) << "an empty tray: straight up is the roll button";
+  EXPECT_EQ(jump(115), roll);
+  EXPECT_EQ(jump(116), rowButtons[3]) << "beyond 115: the last row button, no search of the rows";
+  EXPECT_EQ(jump(70), rows[3][0]) << "below 75: a placed die first";
+}
+
 TEST_F(StepBattleMoves, AHeldDownLeavesTheUpperAreasOnlyIntoTheTrayAFreshPressByTheChain) {
   for (const Value& d : tray) CallBuiltin("instance_destroy", {d});
   SetCurrent(rows[3][1]);

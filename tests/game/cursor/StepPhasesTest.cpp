@@ -294,6 +294,26 @@ TEST_F(StepPhases, OutsideGamepadModeTheJournalsKeysPressItsPageButtonsAndDrawEn
   CallBuiltin("instance_destroy", {menu});
 }
 
+TEST_F(StepPhases, TheSpoilsRoomForcesItsLootAllButtonForFourStepsThenTheNearestTarget) {
+  StartStep(5);
+  CallBuiltin("instance_destroy", {80});
+  CallBuiltin("instance_destroy", {46});
+  SetGlobal("g_paused", false);
+  const Value near = Button(5, 10, 10), lootAll = Button(178, 200, 200);
+  Set(control, "gp_loot_all_selected", 0);  // as the room's creation code leaves it
+  for (int32_t step = 1; step <= 4; ++step) {
+    SetCurrent(near);
+    Set(control, "gp_cursor_cooldown", 0);
+    Step();
+    EXPECT_EQ(Current(), lootAll) << "step " << step;
+  }
+  EXPECT_EQ(Real(control, "gp_loot_all_selected"), 4);
+  SetCurrent(-1);
+  Set(control, "gp_cursor_cooldown", 0);
+  Step();
+  EXPECT_EQ(Current(), near) << "the fifth step takes the nearest target as anywhere";
+}
+
 TEST_F(StepPhases, TheTailShakesTheReticleForEightStepsAndPutsThePointerOnTheTarget) {
   StartStep(2);
   const Value b = Button(5, 100, 100);
