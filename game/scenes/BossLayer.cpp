@@ -54,15 +54,20 @@ struct Finale {
   double timer = 0, frame = 0, state = 0, ext1 = 0;
   bool drawGem = false;
 };
+// A battle that found no game state to set up from has no finale fields: they read as 0.
 Finale ReadFinale(ksl::Context& ksl) {
   Finale f;
   f.battle = FirstInstance(ksl, kObjBattle);
   if (f.battle == nullptr) return f;
   ksl::Scope b(f.battle);
-  f.timer = b[v_finale_timer].Get().Real();
-  f.frame = b[v_finale_frame].Get().Real();
-  f.state = b[v_finale_state].Get().Real();
-  f.ext1 = b[v_finale_ext1].Get().Real();
+  const auto number = [&](const ksl::Name& field) {
+    const ksl::Value v = b[field].Get();
+    return v.IsUndefined() ? 0.0 : v.Real();
+  };
+  f.timer = number(v_finale_timer);
+  f.frame = number(v_finale_frame);
+  f.state = number(v_finale_state);
+  f.ext1 = number(v_finale_ext1);
   f.drawGem = b[v_finale_draw_gem].Get().Truth();
   return f;
 }

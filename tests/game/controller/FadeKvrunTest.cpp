@@ -1,4 +1,4 @@
-// kvrun on the default data for 60 frames, off-screen and in a window: a new run is started and
+// kvrun on the default data for 320 frames, off-screen and in a window: a new run is started and
 // taken to the battle room with its interface hidden, then a harness step starts the fade (as
 // hurried by the player, so at the fade's own speed) in the tutorial's first battle, which stays
 // in the room at the darkest point. The centre pixel of each frame as shown darkens in every
@@ -26,10 +26,11 @@ KV_DECLARE_SCRIPT(game_start);
 namespace game_test {
 namespace {
 
-constexpr int32_t kFrames = 60;
+constexpr int32_t kFrames = 320;
 constexpr int32_t kFadeFrom = 12;  // the first call that may start the fade
 constexpr int32_t kDarkestStep = 44;  // from 0.02 to 0.9 at 0.02 a step
 constexpr double kDarkestTime = 0.9;
+constexpr int32_t kObjBg = 93;
 
 bool g_InAWindow = false;
 int32_t g_Call = 0;
@@ -86,6 +87,11 @@ void BeforeFrame() {
   }
   // Two frames of the room, and the window's start-up resize (its tenth frame) behind.
   if (g_Call < g_Ready + 2 || g_Call < kFadeFrom) return;
+  // The tutorial's first battle shows the title scene, whose camera eases down onto its place:
+  // the fade is taken over a still scene.
+  const ksl::Value scene = CallBuiltin("instance_find", {kObjBg, 0});
+  const double y = CallBuiltin("variable_instance_get", {scene, "bg_yreal"}).Real();
+  if (std::fabs(y - CallBuiltin("variable_instance_get", {scene, "bg_ydest"}).Real()) > 0.25) return;
   g_Before = drawn;
   const ksl::Value curve = CallBuiltin("variable_global_get", {"g_shutters_curve"});
   g_DarkestAlpha = CallBuiltin("animcurve_channel_evaluate", {curve, kDarkestTime}).Real();
