@@ -23,6 +23,11 @@ struct Arena {
   int32_t chunk = 0;
   int32_t used = 0;
 
+  // The chunks live as long as the program; they go with it, not before.
+  ~Arena() {
+    for (const Chunk& c : chunks) KV_FREE(c.cells);
+  }
+
   int64_t Mark() const { return int64_t(chunk) << 32 | int64_t(uint32_t(used)); }
 
   RValue* Take(int32_t count) {

@@ -103,8 +103,13 @@ TEST_F(NavigationShopRun, AOpensTheShopDownWalksItsListAsItScrollsABuysBClosesAn
   EXPECT_GT(run->Global("g_shop_scroll").Real(), 0) << "the list scrolled";
   EXPECT_FALSE(run->Variable(Control(), "gp_shop_lerping").Truth()) << "the glide ended";
   run->Frames(40);
-  const Value b = run->Variable(Control(), "gp_reticle_bounds");
-  const double drawn[4] = {ArrayAt(b, 0).Real(), ArrayAt(b, 1).Real(), ArrayAt(b, 2).Real(), ArrayAt(b, 3).Real()};
+  // The bounds are read out at once: the array is the controller's, replaced as it steps and
+  // collected once the frames after it run.
+  double drawn[4];
+  {
+    const Value b = run->Variable(Control(), "gp_reticle_bounds");
+    for (int32_t i = 0; i < 4; ++i) drawn[i] = ArrayAt(b, i).Real();
+  }
   const std::string png = (folder / "shop.png").string();
   ASSERT_TRUE(run->WriteFramePng(png));
   EXPECT_TRUE(ReticleCornersIn(png, drawn).All()) << "the reticle round the last item";

@@ -139,7 +139,7 @@ TEST_F(LeaderboardRun, AWonChallengeRunsScoreIsOnTheBoardAfterARestartAndTheFrie
     for (const auto& d : run->DrawsOfFrame(run->FrameCount())) {
       // A shown tab rests a fraction of a pixel past its place (the slide's ratio is not clamped).
       const bool atATab = std::abs(d.record.x - 32) < 1 || std::abs(d.record.x - 96) < 1;
-      if (d.record.call == "draw_sprite" && atATab && std::abs(d.record.y - 10) < 1) {
+      if (std::string_view(d.record.call) == "draw_sprite" && atATab && std::abs(d.record.y - 10) < 1) {
         frames.insert(d.record.frame);
       }
     }
@@ -161,7 +161,7 @@ TEST_F(LeaderboardRun, AWonChallengeRunsScoreIsOnTheBoardAfterARestartAndTheFrie
   for (int32_t i = 0; i < 14; ++i) {
     timer.push_back(MenuField("lb_page_timer").Real());
     for (const auto& d : run->DrawsOfFrame(run->FrameCount())) {
-      if (d.record.call == "draw_sprite" && std::abs(d.record.x - 32) < 1) tabY.push_back(d.record.y);
+      if (std::string_view(d.record.call) == "draw_sprite" && std::abs(d.record.x - 32) < 1) tabY.push_back(d.record.y);
     }
     player->Wait(1);
   }

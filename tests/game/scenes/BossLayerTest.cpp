@@ -207,7 +207,7 @@ TEST_F(BossLayer, GateIdlesOverItsFirstNineteenFramesUntilTheFinaleOpensIt) {
   for (const RecordedDraw& d : DrawsOf(kSprGate)) shown.push_back(d.record.frame);
   ASSERT_EQ(shown.size(), 105u);
   for (int32_t pass = 0; pass < 105; ++pass) EXPECT_EQ(shown[pass], (pass / 5) % 19) << "pass " << pass;
-  const RecordedDraw& first = DrawsOf(kSprGate).front();
+  const RecordedDraw first = DrawsOf(kSprGate).front();  // a copy: the list is a temporary
   EXPECT_NEAR(first.record.x, -80 + 232, 1e-3);
   EXPECT_NEAR(first.record.y, -90 + 147, 1e-3);
 
