@@ -1,8 +1,10 @@
 // The roads around the main menu, played by input from the program's start: two quick clicks on
 // the title bring the menu, whose Quit button ends the game; the title watched to its
 // end brings the menu too; a first start's options menu over
-// the black title ignores Space and its back button lets the film play; Backspace in the menu
-// brings back the title's demo fights and their cards.
+// the black title ignores Space and its back button lets the film play; closed by a pad, a key or
+// the mouse, it leaves the main menu its controller; Backspace in the menu brings back the
+// title's demo fights and their cards.
+#include <functional>
 #include <string>
 
 #include "tests/game/playthrough/PlaythroughSupport.h"
@@ -12,6 +14,7 @@ namespace {
 
 constexpr int32_t kFirstBootState = 8;
 constexpr int32_t kSprCardPortrait = 742;
+constexpr int32_t kPadB = 0x8002, kPadStart = 0x800A, kPadDown = 0x800E;
 
 ksl::Value TitleVar(const game_test::GameRun& run, const char* name) {
   const auto titles = run.Instances(kObjMenuIntro);
@@ -66,16 +69,17 @@ TEST_F(PlaythroughRun, AFirstStartsOptionsMenuIgnoresSpaceAndItsBackButtonLetsTh
   }));
   EXPECT_EQ(TitleVar(*run, "state").Real(), kFirstBootState);
   player->Keep("first_boot_menu");
-  player->Press(kKeySpace);
-  player->Wait(100);
-  EXPECT_EQ(run->Room(), kRoomTitle) << "Space skips nothing under the first-boot menu";
-  EXPECT_EQ(TitleVar(*run, "state").Real(), kFirstBootState);
+  for (const int32_t key : {kKeySpace, kKeyBackspace}) {
+    player->Press(key);
+    player->Wait(100);
+    EXPECT_EQ(run->Room(), kRoomTitle) << "key " << key << " skips nothing under the first-boot menu";
+    EXPECT_EQ(TitleVar(*run, "state").Real(), kFirstBootState);
+    EXPECT_FALSE(run->Instances(kObjIngameMenu).empty()) << "key " << key << " leaves the first-boot menu open";
+  }
 
   ASSERT_TRUE(player->Click(kBack));
   player->Wait(40);
-  if (!run->Instances(kObjIngameMenu).empty()) {
-    GTEST_SKIP() << "the road stops here: the first-boot menu's back button (type 167) does not act yet";
-  }
+  EXPECT_TRUE(run->Instances(kObjIngameMenu).empty()) << "the back button closes the first-boot menu";
   player->Screen("title film");
   ASSERT_TRUE(player->Until("the film", [&] { return TitleVar(*run, "state").Real() == 0; }, 60));
   ASSERT_TRUE(player->Until("the film's first second", [&] { return TitleVar(*run, "timer").Real() >= 1; }, 240));
@@ -111,6 +115,80 @@ TEST_F(PlaythroughRun, BackspaceInTheMenuBringsTheDemoFightsAndTheirCards) {
   EXPECT_GT(card.Colours(100, 60, 260, 270), 4u) << "the portrait";
   EXPECT_TRUE(run->ScriptErrors().empty());
 }
+
+// The ways a first-start player closes the first-boot menu: a pad's B, Escape, its back button
+// clicked. The title goes on without the controller; the main menu has it back, so the pad's
+// cursor still moves there and a click on the menu still starts a campaign.
+struct FirstBootClose {
+  const char* name;
+  int32_t pads;
+  std::function<void(game_test::GameRun&, ScriptedPlayer&)> close;
+  friend void PrintTo(const FirstBootClose& way, std::ostream* out) { *out << way.name; }
+};
+
+void TapPad(game_test::GameRun& run, int32_t button) {
+  run.PadButton(0, button, true);
+  run.Frames(3);
+  run.PadButton(0, button, false);
+  run.Frames(4);
+}
+
+class FirstBootMenuClosed : public PlaythroughRun, public ::testing::WithParamInterface<FirstBootClose> {};
+
+TEST_P(FirstBootMenuClosed, TheFilmPlaysAndTheMainMenuKeepsItsControllerCursorAndClicks) {
+  const FirstBootClose& way = GetParam();
+  Start({}, 150, way.pads);
+  player->Screen("first-boot menu");
+  ASSERT_TRUE(player->Until("the first-boot menu", [&] {
+    SeenButton b;
+    return player->FindButton(kBack, &b);
+  }));
+  player->Wait(30);  // the back action waits for the menu's opening to have run
+  way.close(*run, *player);
+  ASSERT_TRUE(player->Until("the menu closed", [&] { return run->Instances(kObjIngameMenu).empty(); }, 120));
+
+  player->Screen("title film");
+  ASSERT_TRUE(player->Until("the film", [&] { return TitleVar(*run, "state").Real() == 0; }, 240));
+  ASSERT_TRUE(player->Until("the film's first second", [&] { return TitleVar(*run, "timer").Real() >= 1; }, 240));
+  EXPECT_TRUE(run->Instances(kObjControl).empty()) << "the title runs without the controller";
+  player->Keep("film");
+  if (way.pads > 0) {
+    TapPad(*run, kPadStart);
+  } else {
+    player->Press(kKeySpace);
+  }
+  ASSERT_TRUE(player->UntilRoom(kRoomMenu, 240));
+  player->Screen("main menu");
+  ASSERT_TRUE(player->Until("the story button", [&] { return player->Sees(kStory); }));
+  ASSERT_EQ(run->Instances(kObjControl).size(), 1u) << "the main menu has its controller";
+  const Picture menu = player->Keep("main_menu");
+  EXPECT_GT(menu.Colours(20, 150, 74, 169), 2u) << "the story button's box and caption";
+
+  if (way.pads > 0) {
+    CInstance* control = run->Instances(kObjControl).front();
+    const auto current = [&] { return run->Variable(control, "gp_current_btn").Real(); };
+    ASSERT_TRUE(player->Until("the pad's cursor on a button", [&] { return current() >= 0; }, 240));
+    const double first = current();
+    TapPad(*run, kPadDown);
+    EXPECT_NE(current(), first) << "the d-pad moves the cursor to the next button";
+    EXPECT_GE(current(), 0);
+    return;
+  }
+  ASSERT_TRUE(player->Click(kStory));
+  ASSERT_TRUE(player->Until("the slots", [&] { return player->Sees("Slot 1: Load"); }));
+  ASSERT_TRUE(player->Click("Slot 1"));
+  ASSERT_TRUE(player->Until("the start button", [&] { return player->Sees(kStart); }));
+  ASSERT_TRUE(player->Click(kStart));
+  player->Screen("tutorial fight");
+  EXPECT_TRUE(player->UntilRoom(kRoomBattle, 240)) << "the click started a campaign";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, FirstBootMenuClosed,
+    ::testing::Values(FirstBootClose{"PadB", 1, [](game_test::GameRun& run, ScriptedPlayer&) { TapPad(run, kPadB); }},
+                      FirstBootClose{"Escape", 0, [](game_test::GameRun&, ScriptedPlayer& p) { p.Press(kKeyEscape); }},
+                      FirstBootClose{"BackButton", 0, [](game_test::GameRun&, ScriptedPlayer& p) { ASSERT_TRUE(p.Click(kBack)); }}),
+    [](const ::testing::TestParamInfo<FirstBootClose>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace playthrough

@@ -80,11 +80,14 @@ class PlaythroughRun : public ::testing::Test {
     }
     return std::nan("");
   }
-  // The program starts as a player starts it, with kvrun's further options: the title plays.
-  void Start(std::vector<std::string> arguments = {}, uint32_t seed = 150) {
+  // The program starts as a player starts it, with kvrun's further options (and `pads` pads
+  // plugged in before it starts): the title plays.
+  void Start(std::vector<std::string> arguments = {}, uint32_t seed = 150, int32_t pads = 0) {
     std::filesystem::create_directories(SaveArea());
-    run = std::make_unique<game_test::GameRun>(game_test::RunOptions{
-        .arguments = std::move(arguments), .dataHome = (folder / home).string(), .title = true});
+    run = std::make_unique<game_test::GameRun>(game_test::RunOptions{.arguments = std::move(arguments),
+                                                                     .dataHome = (folder / home).string(),
+                                                                     .title = true,
+                                                                     .padsAtStart = pads});
     ASSERT_TRUE(run->Running()) << run->ConsoleText();
     run->Seed(seed);
     player = std::make_unique<ScriptedPlayer>(*run, folder);
