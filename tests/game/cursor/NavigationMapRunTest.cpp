@@ -219,7 +219,8 @@ TEST_F(NavigationMapRun, TheStickFliesTheReticleAWalksYAndTheDpadReachTheBarAndT
 }
 
 // On a floor where the hero, with a key, walks into a room with a locked door, X presses the
-// keys' button: the key is spent and the door opens, joining the rooms on its two sides.
+// keys' button: the key is spent and the door opens, joining the rooms on its two sides, and the
+// hero walks through it.
 TEST_F(NavigationMapRun, XOpensTheLockedDoorBesideTheHeroWithAKey) {
   StartWithANewHero(kHeroSeed, 1);
   ASSERT_FALSE(HasFatalFailure());
@@ -245,7 +246,10 @@ TEST_F(NavigationMapRun, XOpensTheLockedDoorBesideTheHeroWithAKey) {
   Tap(kPadX);
   EXPECT_TRUE(Until([&] { return run->Global("g_key_count").Int() == 0; }, 60)) << "X used no key";
   EXPECT_TRUE(run->Variable(door, "lock_opening").Truth()) << "the lock does not open";
-  EXPECT_TRUE(joined()) << "the opened door joins the rooms";
+  ASSERT_TRUE(joined()) << "the opened door joins the rooms";
+  // The stick and A walk the hero through it.
+  run->Frames(30);
+  WalkInto(beyond, "through.png");
 }
 
 }  // namespace
