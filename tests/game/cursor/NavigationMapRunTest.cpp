@@ -1,15 +1,19 @@
 // The dungeon map played with a pad alone on a generated floor: the left stick flies the reticle
 // onto a room beside the hero's and A walks the hero there; Y and the d-pad reach each button of
 // the bottom bar; the right shoulder, select and X press the journal's, the overview's and the
-// keys' buttons. The frame shows the reticle over the room it hovers.
+// keys' buttons. The frame shows the reticle over the room it hovers. On a floor where a locked
+// door stands by the room the hero walks into, X opens it with the hero's key.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <set>
 #include <string>
 
+#include "runtime/Files/IO/LoadSaveDirectories.h"
 #include "runtime/Files/Object/Instance.h"
 #include "tests/game/battle/BattlePlayer.h"
 #include "tests/game/setup/SetupTestSupport.h"
@@ -21,12 +25,15 @@ using ksl::Value;
 using game_test::CallBuiltin;
 
 constexpr int32_t kMapRoom = 3, kObjMap = 78, kObjRoom = 66, kObjFloor = 61, kObjControl = 76, kObjBtn = 84;
-constexpr int32_t kObjJournalNew = 22, kObjMapUi = 75, kObjInvBtn = 90;
+constexpr int32_t kObjJournalNew = 22, kObjMapUi = 75, kObjInvBtn = 90, kObjDoor = 55;
 constexpr int32_t kPadA = 0x8001, kPadB = 0x8002, kPadX = 0x8003, kPadY = 0x8004, kPadSelect = 0x8009;
 constexpr int32_t kPadRightShoulder = 0x8006;
 constexpr int32_t kPadUp = 0x800D, kPadDown = 0x800E, kPadLeft = 0x800F, kPadRight = 0x8010;
 constexpr int32_t kStickX = 0x8011, kStickY = 0x8012;
 constexpr uint32_t kHeroSeed = 4, kFloorSeed = 7;
+// Three rooms in a row, each with its passages: the hero's, a plain room, and the stairs; the
+// last section marks the two rooms whose door between them is locked.
+constexpr const char* kLockedDoorLayout = "1\n@xE\n#\n──┘\n#\n#\n#\n#\n#\n#\n.xx\n";
 
 Value Field(const Value& instance, const char* name) { return CallBuiltin("variable_instance_get", {instance, name}); }
 
@@ -44,9 +51,24 @@ class NavigationMapRun : public battle_test::PlayedFight {
     run->PadButton(0, button, false);
     run->Frames(4);
   }
-  // The first challenge floor of the oasis, built by the map controller's own steps.
+  // A challenge floor.
   bool BuildTheFloor() {
     run->SetGlobal("g_challenge_mode", true);
+    return Generate();
+  }
+  // A story floor of a layout of the test's own, in the run's save area where the game looks
+  // first: the hero's room, a plain room east of it and, behind a locked door, the stairs.
+  bool BuildTheLockedDoorFloor() {
+    const std::filesystem::path folder = LoadSave_SaveArea();
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "Q5F1.txt", std::ios::binary) << kLockedDoorLayout;
+    run->SetGlobal("g_challenge_mode", false);
+    run->SetGlobal("g_current_quest", CallBuiltin("int64", {5}));
+    run->SetGlobal("g_quest_progression", 1000);
+    return Generate();
+  }
+  // The oasis's first floor built by the map controller's own steps.
+  bool Generate() {
     run->SetGlobal("g_dungeon_floor", 1);
     run->SetGlobal("g_current_zone", 0);
     run->SetGlobal("g_current_seed", 1234);
@@ -60,13 +82,14 @@ class NavigationMapRun : public battle_test::PlayedFight {
     run->Frames(120);
     return run->Global("g_fgeneration_phase").Real() == 0;
   }
+  Value RoomAt(int32_t x, int32_t y) const { return CallBuiltin("instance_position", {x * 24, y * 24, kObjRoom}); }
   // A lit room beside the hero's; -1 for none.
   Value RoomBeside() const {
     const int32_t hx = run->Global("g_hero_x").Int(), hy = run->Global("g_hero_y").Int();
     for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
       const int32_t x = hx + dx, y = hy + dy;
       if (x < 0 || y < 0 || x > 8 || y > 8) continue;
-      const Value room = CallBuiltin("instance_position", {x * 24, y * 24, kObjRoom});
+      const Value room = RoomAt(x, y);
       if (room.Real() >= 0 && Field(room, "lit").Truth()) return room;
     }
     return -1;
@@ -109,6 +132,44 @@ class NavigationMapRun : public battle_test::PlayedFight {
     for (int32_t i = 0; i < frames && !done(); ++i) run->Frames(1);
     return done();
   }
+  Value HeroRoom() const { return RoomAt(run->Global("g_hero_x").Int(), run->Global("g_hero_y").Int()); }
+  // The stick flies the reticle onto one of the room's tiles (the frame, kept as `png`, shows the
+  // reticle at its point there) and A walks the hero in.
+  void WalkInto(const Value& room, const char* png) {
+    CInstance* tile = nullptr;
+    for (CInstance* t : run->Instances(kObjFloor)) {
+      if (tile == nullptr && t->object_index == kObjFloor && run->Variable(t, "parent_room") == room &&
+          run->Variable(t, "can_hover").Truth()) {
+        tile = t;
+      }
+    }
+    ASSERT_NE(tile, nullptr);
+    ASSERT_TRUE(FlyOnto(room, tile->x + 12, tile->y + 12)) << "the stick never brought the reticle onto the room";
+    ExpectTheReticleAtItsPoint((dir / png).string());
+    Tap(kPadA);
+    ASSERT_TRUE(Until([&] { return HeroRoom() == room; }, 240)) << "A did not walk the hero there";
+  }
+  // On the map the reticle is the free cursor drawn at the pointer: bright strokes round its point.
+  void ExpectTheReticleAtItsPoint(const std::string& png) {
+    ASSERT_TRUE(run->WriteFramePng(png));
+    int w = 0, h = 0;
+    const std::vector<uint8_t> rgba = test_png::Read(png, &w, &h);
+    ASSERT_GT(w, 0);
+    CInstance* map = run->Instances(kObjMap).back();
+    const double vx = CallBuiltin("camera_get_view_x", {run->Variable(map, "camera")}).Real();
+    const double vy = CallBuiltin("camera_get_view_y", {run->Variable(map, "camera")}).Real();
+    const double px = run->Global("gp_x").Real() - vx, py = run->Global("gp_y").Real() - vy;
+    const double scale = w / 480.0;
+    int32_t bright = 0;
+    for (int32_t y = int32_t((py - 6) * scale); y <= int32_t((py + 6) * scale); ++y) {
+      for (int32_t x = int32_t((px - 6) * scale); x <= int32_t((px + 6) * scale); ++x) {
+        if (x < 0 || y < 0 || x >= w || y >= h) continue;
+        const uint8_t* c = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
+        bright += c[0] > 220 && c[1] > 220 && c[2] > 220;
+      }
+    }
+    EXPECT_GT(bright, 4) << "the reticle at its point over the hovered room";
+  }
 };
 
 TEST_F(NavigationMapRun, TheStickFliesTheReticleAWalksYAndTheDpadReachTheBarAndTheShortcutsPress) {
@@ -116,43 +177,12 @@ TEST_F(NavigationMapRun, TheStickFliesTheReticleAWalksYAndTheDpadReachTheBarAndT
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(BuildTheFloor()) << "the floor is built";
   ASSERT_TRUE(run->Global("g_gamepad_mode_enabled").Truth()) << "a pad at the start turns gamepad mode on";
-  CInstance* map = run->Instances(kObjMap).back();
 
   // The stick flies the reticle onto a room beside the hero's; A walks the hero there.
   const Value room = RoomBeside();
   ASSERT_GE(room.Real(), 0) << "a lit room beside the hero's";
-  CInstance* tile = nullptr;
-  for (CInstance* t : run->Instances(kObjFloor)) {
-    if (tile == nullptr && t->object_index == kObjFloor && run->Variable(t, "parent_room") == room &&
-        run->Variable(t, "can_hover").Truth()) {
-      tile = t;
-    }
-  }
-  ASSERT_NE(tile, nullptr);
-  ASSERT_TRUE(FlyOnto(room, tile->x + 12, tile->y + 12)) << "the stick never brought the reticle onto the room";
-  const std::string png = (dir / "map.png").string();
-  ASSERT_TRUE(run->WriteFramePng(png));
-  int w = 0, h = 0;
-  const std::vector<uint8_t> rgba = test_png::Read(png, &w, &h);
-  ASSERT_GT(w, 0);
-  const double vx = CallBuiltin("camera_get_view_x", {run->Variable(map, "camera")}).Real();
-  const double vy = CallBuiltin("camera_get_view_y", {run->Variable(map, "camera")}).Real();
-  // On the map the reticle is the free cursor drawn at the pointer: bright strokes round its point.
-  const double px = run->Global("gp_x").Real() - vx, py = run->Global("gp_y").Real() - vy;
-  const double scale = w / 480.0;
-  int32_t bright = 0;
-  for (int32_t y = int32_t((py - 6) * scale); y <= int32_t((py + 6) * scale); ++y) {
-    for (int32_t x = int32_t((px - 6) * scale); x <= int32_t((px + 6) * scale); ++x) {
-      if (x < 0 || y < 0 || x >= w || y >= h) continue;
-      const uint8_t* c = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
-      bright += c[0] > 220 && c[1] > 220 && c[2] > 220;
-    }
-  }
-  EXPECT_GT(bright, 4) << "the reticle at its point over the hovered room";
-  Tap(kPadA);
-  ASSERT_TRUE(Until([&] { return CallBuiltin("instance_position", {run->Global("g_hero_x").Int() * 24,
-                                                                    run->Global("g_hero_y").Int() * 24, kObjRoom}) == room; },
-                    240)) << "A did not walk the hero there";
+  WalkInto(room, "map.png");
+  ASSERT_FALSE(HasFatalFailure());
 
   // Y brings the bar up and the cursor onto it; the d-pad reaches each of its buttons.
   run->Frames(60);
@@ -186,6 +216,40 @@ TEST_F(NavigationMapRun, TheStickFliesTheReticleAWalksYAndTheDpadReachTheBarAndT
     Tap(kPadX);
     EXPECT_TRUE(Until([&] { return run->Global("g_key_count").Int() < count; }, 60)) << "X used no key";
   }
+}
+
+// On a floor where the hero, with a key, walks into a room with a locked door, X presses the
+// keys' button: the key is spent and the door opens, joining the rooms on its two sides, and the
+// hero walks through it.
+TEST_F(NavigationMapRun, XOpensTheLockedDoorBesideTheHeroWithAKey) {
+  StartWithANewHero(kHeroSeed, 1);
+  ASSERT_FALSE(HasFatalFailure());
+  run->SetGlobal("g_key_count", 1);  // the hero carries a key from an earlier floor
+  ASSERT_TRUE(BuildTheLockedDoorFloor()) << "the floor is built";
+  const Value beside = RoomAt(1, 0), beyond = RoomAt(2, 0);
+  ASSERT_GE(beside.Real(), 0);
+  ASSERT_GE(beyond.Real(), 0);
+  CInstance* door = nullptr;
+  for (CInstance* d : run->Instances(kObjDoor)) door = run->Variable(d, "locked").Truth() ? d : door;
+  ASSERT_NE(door, nullptr) << "the layout's locked door";
+  const auto joined = [&] {
+    return CallBuiltin("ds_list_find_index", {Field(beside, "neighbours"), beyond}).Real() >= 0;
+  };
+  ASSERT_FALSE(joined()) << "the locked door keeps the rooms apart";
+
+  WalkInto(beside, "door.png");
+  ASSERT_FALSE(HasFatalFailure());
+  CInstance* keys = nullptr;
+  for (CInstance* b : run->Instances(kObjBtn)) keys = run->Variable(b, "type").Real() == 185 ? b : keys;
+  ASSERT_NE(keys, nullptr) << "the keys' button";
+  ASSERT_TRUE(Until([&] { return run->Variable(keys, "active").Truth(); }, 120)) << "the keys' button is not active";
+  Tap(kPadX);
+  EXPECT_TRUE(Until([&] { return run->Global("g_key_count").Int() == 0; }, 60)) << "X used no key";
+  EXPECT_TRUE(run->Variable(door, "lock_opening").Truth()) << "the lock does not open";
+  ASSERT_TRUE(joined()) << "the opened door joins the rooms";
+  // The stick and A walk the hero through it.
+  run->Frames(30);
+  WalkInto(beyond, "through.png");
 }
 
 }  // namespace

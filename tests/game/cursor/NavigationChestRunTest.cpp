@@ -1,0 +1,114 @@
+// A chest challenge played with a pad alone (a pad connected at the start, no mouse): the d-pad
+// carries the cursor from the tray down to the roll button and A rolls the tray's dice again,
+// spending one of the challenge's rerolls. The frame shows the reticle round the roll button.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "runtime/Files/Object/Instance.h"
+#include "tests/game/battle/BattlePlayer.h"
+#include "tests/game/cursor/ReticlePixels.h"
+
+namespace {
+
+using ksl::Value;
+using namespace battle;
+
+constexpr int32_t kPadA = 0x8001, kPadDown = 0x800E;
+constexpr int32_t kObjControl = 76, kObjBtn = 84;
+constexpr int32_t kRollButton = 114, kDialogueAdvance = 133;
+constexpr int32_t kLoot = 1;
+constexpr uint32_t kSeed = 5;
+
+class NavigationChestRun : public battle_test::PlayedFight {
+ protected:
+  NavigationChestRun() : PlayedFight("kv_navigation_chest") {}
+  CInstance* Control() const { return run->Instances(kObjControl).front(); }
+  Value Current() const { return run->Variable(Control(), "gp_current_btn"); }
+  bool OnButton(int32_t type) const {
+    const Value c = Current();
+    if (c.Real() < 0 || !game_test::CallBuiltin("instance_exists", {c}).Truth()) return false;
+    return game_test::CallBuiltin("variable_instance_get", {c, "object_index"}).Real() == kObjBtn &&
+           game_test::CallBuiltin("variable_instance_get", {c, "type"}).Real() == type;
+  }
+  bool OnTheRollButton() const { return OnButton(kRollButton); }
+  void Tap(int32_t button) {
+    run->PadButton(0, button, true);
+    Watch(3);
+    run->PadButton(0, button, false);
+    Watch(4);
+  }
+  // The dice lying in the tray: their ids, which a roll replaces.
+  std::set<double> TrayDice() const {
+    std::set<double> ids;
+    for (CInstance* die : run->Instances(kObjDie)) {
+      if (run->Variable(die, "nest").Real() == -1) ids.insert(die->id);
+    }
+    return ids;
+  }
+  // The hero meets a chest on the map: the state a challenge room's entry leaves for the fight.
+  void EnterTheChestChallenge() {
+    StartWithANewHero(kSeed, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    // A new game, as the menu's start leaves it (the controller's battle timers cleared).
+    game_test::CallScript(game_test::ScriptNamed("game_start"), {true});
+    run->Frames(2);
+    run->SetGlobal("g_enemy_ability", -1);
+    game_test::CallBuiltin("array_set", {run->Global("g_attack_number"), kEnemy, 0});
+    run->SetGlobal("g_word_on_a_wall", "");
+    run->SetGlobal("g_character_name", Names("fleet", ""));
+    run->SetGlobal("boss", false);
+    run->SetGlobal("challenge", true);
+    run->SetGlobal("choice", false);
+    game_test::CallScript(game_test::ScriptNamed("inv_init"), {kLoot});
+    run->EnterRoom(kBattleRoom);
+    ASSERT_TRUE(run->Running()) << run->ConsoleText();
+  }
+};
+
+TEST_F(NavigationChestRun, TheDpadReachesTheRollButtonAndARollsTheTrayAgain) {
+  EnterTheChestChallenge();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(run->Global("g_gamepad_mode_enabled").Truth());
+  // A presses through the challenge's opening lines until the draft's dice lie in the tray, the
+  // cursor on one, and no line comes for a while.
+  for (int32_t f = 0, quiet = 0; f < 3000 && quiet < 60; ++f) {
+    if (OnButton(kDialogueAdvance)) {
+      Tap(kPadA);
+      quiet = 0;
+    } else {
+      Watch(1);
+      quiet = TakeableDie() != nullptr ? quiet + 1 : 0;
+    }
+  }
+  ASSERT_NE(TakeableDie(), nullptr) << "no die came into the tray";
+  // Down from the tray: the roll button below it.
+  for (int32_t i = 0; i < 6 && !OnTheRollButton(); ++i) Tap(kPadDown);
+  ASSERT_TRUE(OnTheRollButton()) << "the d-pad did not reach the roll button";
+
+  Watch(40);
+  const Value b = run->Variable(Control(), "gp_reticle_bounds");
+  const double drawn[4] = {At(b, 0).Real(), At(b, 1).Real(), At(b, 2).Real(), At(b, 3).Real()};
+  const std::string png = (dir / "roll.png").string();
+  ASSERT_TRUE(run->WriteFramePng(png));
+  EXPECT_TRUE(game_test::ReticleCornersIn(png, drawn).All()) << "the reticle drawn";
+  CInstance* roll = nullptr;
+  for (CInstance* btn : run->Instances(kObjBtn)) roll = btn->id == Current().Real() ? btn : roll;
+  ASSERT_NE(roll, nullptr);
+  const Point middle = Middle(roll);
+  EXPECT_TRUE(drawn[0] < middle.x && middle.x < drawn[1] && drawn[2] < middle.y && middle.y < drawn[3])
+      << "the reticle round the roll button";
+
+  const double rerolls = run->Global("challenge_rerolls").Real();
+  const std::set<double> before = TrayDice();
+  ASSERT_FALSE(before.empty());
+  Tap(kPadA);
+  EXPECT_EQ(run->Global("challenge_rerolls").Real(), rerolls - 1) << "A spent no reroll";
+  for (int32_t f = 0; f < 120 && TrayDice() == before; ++f) Watch(1);
+  const std::set<double> after = TrayDice();
+  EXPECT_FALSE(after.empty()) << "the roll left the tray empty";
+  for (double id : after) EXPECT_EQ(before.count(id), 0u) << "a die of the old tray stayed";
+}
+
+}  // namespace
