@@ -88,8 +88,12 @@ TEST_F(NavigationChestRun, TheDpadReachesTheRollButtonAndARollsTheTrayAgain) {
   ASSERT_TRUE(OnTheRollButton()) << "the d-pad did not reach the roll button";
 
   Watch(40);
-  const Value b = run->Variable(Control(), "gp_reticle_bounds");
-  const double drawn[4] = {At(b, 0).Real(), At(b, 1).Real(), At(b, 2).Real(), At(b, 3).Real()};
+  // Read out at once: the controller replaces the array as it steps, and a frame may collect it.
+  double drawn[4];
+  {
+    const Value b = run->Variable(Control(), "gp_reticle_bounds");
+    for (int32_t i = 0; i < 4; ++i) drawn[i] = At(b, i).Real();
+  }
   const std::string png = (dir / "roll.png").string();
   ASSERT_TRUE(run->WriteFramePng(png));
   EXPECT_TRUE(game_test::ReticleCornersIn(png, drawn).All()) << "the reticle drawn";
