@@ -117,9 +117,11 @@ void NavigationBattleRun::PlayTheDraftTheBagThePeekAndADie() {
   EXPECT_EQ(Current().Real(), slot->id);
   // The frame the player sees at the bag: the reticle's corners round the slot.
   run->Frames(40);
-  const Value bounds = run->Variable(Control(), "gp_reticle_bounds");
-  const double drawn[4] = {battle::At(bounds, 0).Real(), battle::At(bounds, 1).Real(), battle::At(bounds, 2).Real(),
-                           battle::At(bounds, 3).Real()};
+  double drawn[4];  // read out at once: the controller replaces the array as it steps
+  {
+    const Value bounds = run->Variable(Control(), "gp_reticle_bounds");
+    for (int32_t i = 0; i < 4; ++i) drawn[i] = battle::At(bounds, i).Real();
+  }
   EXPECT_NEAR(drawn[0], run->Variable(slot, "bbox_left").Real(), 4) << "the reticle stands round the slot";
   EXPECT_NEAR(drawn[2], run->Variable(slot, "bbox_top").Real(), 4);
   const std::string png = (dir / "bag.png").string();
