@@ -104,13 +104,7 @@ void CannotResolve(PopState* p, const char* form) {
 }
 
 Outcome StoreLocal(PopState* p) {
-  VMLocalsState& frame = p->e->locals;
-  if (!p->v.isDelete && frame.slots != nullptr && p->r.index == VM_NO_INDEX &&
-      uint32_t(p->r.slot) < uint32_t(frame.slotCount) && VM_IsFrameScalar(RValue_Kind(p->v.value))) {
-    frame.slots[p->r.slot] = *p->v.value;  // the object is not made: a scalar goes to the frame array
-    return Outcome::Success;
-  }
-  KVObjectBase* locals = VM_Locals(p->e);
+  KVObjectBase* locals = p->e->locals;
   if (p->v.isDelete) {
     bool undefinedLocal = false;
     if (locals != nullptr) undefinedLocal = RValue_Kind(MemberOf(locals, p->r.slot)) == KIND_UNDEFINED;
@@ -141,7 +135,7 @@ Outcome StoreEnclosingArgument(PopState* p) {
     }
     argument = &g_ScriptArguments.values[number];
   } else {
-    KVObjectBase* scope = VM_Locals(p->e);
+    KVObjectBase* scope = p->e->locals;
     for (int32_t i = 0; i < depth && scope != nullptr; ++i) scope = scope->context;
     RValue* frame = scope != nullptr ? MemberOf(scope, 0) : nullptr;
     RValue* holder = frame != nullptr && RValue_Kind(frame) == KIND_STRUCT && frame->obj != nullptr

@@ -72,15 +72,12 @@ void FreeTryRecords(VMFrame* frame) {
   }
 }
 
-// The running function's own locals object (if it was made) and its frame array are given back.
 void FreeOwnedLocals(VMExec* e, bool keepSmallMap) {
-  VMLocalsState& locals = e->locals;
-  if (locals.borrowed == 0 && locals.object != nullptr) {
-    GC_ForgetObject(locals.object);
-    KVObjectBase::FreeAndPool(locals.object, keepSmallMap);
+  if (e->localsBorrowed == 0 && e->locals != nullptr) {
+    GC_ForgetObject(e->locals);
+    KVObjectBase::FreeAndPool(e->locals, keepSmallMap);
   }
-  VM_ReleaseLocalSlots(locals);
-  locals = VMLocalsState{};
+  e->locals = nullptr;
 }
 
 // The thrown value goes just below the handler's stack position; its reference moves there.
@@ -275,11 +272,12 @@ void VM_ExecCode(CCode* code, KVObjectBase* self, KVObjectBase* other, RValue* r
   g_CurrentVMExec = &e;
   e.handlers = buffer->handlers;
   e.indexTable = buffer->indexTable;
-  // Borrowed locals are the caller's object; the entry's own are made on demand.
   if (locals != nullptr) {
-    e.locals = VMLocalsState{locals, 1, nullptr, 0, 0, 0};
+    e.locals = locals;
+    e.localsBorrowed = 1;
   } else {
-    VM_PendingLocals(&e.locals, g_VMLocalsCount, VM_LOCALS_ENTRY);
+    e.locals = VM_CreateLocals(g_VMLocalsCount);
+    e.localsBorrowed = 0;
   }
 
   // Undoes the invocation: the chain, the caller's arguments (with every change the script made),
@@ -361,7 +359,8 @@ uint8_t* VM_PopFrame(uint8_t*, VMExec* e) {
   e->codeSize = e->buffer->codeSize;
   FreeOwnedLocals(e, false);
   e->locals = frame->locals;
-  if (e->buffer->handlers == nullptr) e->buffer->PrepareThreadedCode(e->name);  // prepared when it was entered
+  e->localsBorrowed = frame->localsBorrowed;
+  e->buffer->PrepareThreadedCode(e->name);  // prepared when it was entered: returns at once
   e->handlers = e->buffer->handlers;
   e->indexTable = e->buffer->indexTable;
   e->threadIndex = ThreadIndexAt(e);
