@@ -4,9 +4,6 @@
 #include <vector>
 
 #include "game/battle/NecromancerPicture.h"
-#include "runtime/Files/Code/Array.h"
-#include "runtime/Files/Code/CodeMain.h"
-#include "runtime/Files/Code/GCContextStack.h"
 #include "runtime/Files/Code/KSL.h"
 
 KV_VARIABLE(arr_necrodeath);

@@ -3,7 +3,6 @@
 #pragma once
 #include <cstdint>
 
-#include "runtime/Files/Code/ArrayAccess.h"
 #include "runtime/Files/Code/KSL.h"
 
 namespace dialogue {

@@ -7,7 +7,6 @@
 
 #include "game/dialogue/Dialogue.h"
 #include "game/ui/Buttons.h"
-#include "runtime/Files/Code/CodeVariableBuiltIn.h"
 #include "runtime/Files/Code/KSLGraphics.h"
 
 KV_GLOBAL(full_credits);

@@ -3,7 +3,7 @@
 #include "game/save/SaveContainer.h"
 
 #include "game/save/Save.h"
-#include "runtime/Files/Script/ScriptError.h"
+#include "runtime/Files/Code/KSL.h"
 
 KV_GLOBAL(save_content);
 KV_FUNCTION(ds_map_clear);

@@ -3,7 +3,6 @@
 #pragma once
 #include <cstdint>
 
-#include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/KSL.h"
 #include "runtime/Files/Extension/ExtensionPackages.h"
 

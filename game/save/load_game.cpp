@@ -8,7 +8,7 @@
 #include "game/save/PositionalProgress.h"
 #include "game/save/Save.h"
 #include "game/save/Savers.h"
-#include "runtime/Files/Script/ScriptError.h"
+#include "runtime/Files/Code/KSL.h"
 
 KV_GLOBAL(in_town);
 KV_GLOBAL(elevator_used);

@@ -8,7 +8,7 @@
 #include "game/save/SaveContainer.h"
 #include "game/save/SaveKeys.h"
 #include "game/save/Savers.h"
-#include "runtime/Files/Script/ScriptError.h"
+#include "runtime/Files/Code/KSL.h"
 
 KV_GLOBAL(save_content);
 KV_GLOBAL(current_bank_items);

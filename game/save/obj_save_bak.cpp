@@ -10,7 +10,7 @@
 #include "game/save/PositionalProgress.h"
 #include "game/save/Save.h"
 #include "game/save/Savers.h"
-#include "runtime/Files/Script/ScriptError.h"
+#include "runtime/Files/Code/KSL.h"
 
 KV_GLOBAL(g_game_is_saving);
 KV_GLOBAL(g_current_slot);

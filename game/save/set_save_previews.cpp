@@ -3,7 +3,7 @@
 // its checkpoint copy. A file that is no save the game can restore hides the button.
 #include "game/save/Save.h"
 #include "game/save/SaveContainer.h"
-#include "runtime/Files/Script/ScriptError.h"
+#include "runtime/Files/Code/KSL.h"
 
 KV_GLOBAL(in_town);
 KV_GLOBAL(g_zone_name);

@@ -8,7 +8,7 @@
 #include "game/text/TypesetRecords.h"
 #include "runtime/Files/Buffer/Buffer_Manager.h"
 #include "runtime/Files/Buffer/IBuffer.h"
-#include "runtime/Files/Code/ValueOperators.h"
+#include "runtime/Files/Code/KSL.h"
 
 KV_GLOBAL(__typeset_character_delay);
 KV_GLOBAL(__typeset_character_delay_map);

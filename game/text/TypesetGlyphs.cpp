@@ -1,7 +1,6 @@
 #include "game/text/TypesetGlyphs.h"
 
-#include "runtime/Files/Code/Array.h"
-#include "runtime/Files/Code/ArrayAccess.h"
+#include "runtime/Files/Code/KSL.h"
 
 KV_GLOBAL(__typeset_font_data);
 KV_VARIABLE(glyphs_array);

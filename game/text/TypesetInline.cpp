@@ -10,7 +10,7 @@
 #include "game/text/TypesetRecords.h"
 #include "runtime/Files/Buffer/Buffer_Manager.h"
 #include "runtime/Files/Buffer/IBuffer.h"
-#include "runtime/Files/Code/ValueParse.h"
+#include "runtime/Files/Code/KSL.h"
 
 KV_VARIABLE(buffer);
 KV_VARIABLE(line_start_array);

@@ -11,7 +11,7 @@
 #include "game/text/TypesetGlyphs.h"
 #include "game/text/TypesetRecords.h"
 #include "runtime/Files/Buffer/IBuffer.h"
-#include "runtime/Files/Code/ValueParse.h"
+#include "runtime/Files/Code/KSL.h"
 
 KV_GLOBAL(__typeset_font_data);
 KV_GLOBAL(__typeset_colours);

@@ -10,7 +10,7 @@
 #include "game/text/TypesetElement.h"
 #include "game/text/TypesetGlyphs.h"
 #include "game/text/TypesetRecords.h"
-#include "runtime/Files/Code/ValueParse.h"
+#include "runtime/Files/Code/KSL.h"
 
 KV_GLOBAL(__typeset_typewriter_events);
 KV_VARIABLE(current_time);

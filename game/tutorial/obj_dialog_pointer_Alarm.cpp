@@ -2,7 +2,7 @@
 // below the panel's text; in front of a highlight's veil when one is up.
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/Buttons.h"
-#include "runtime/Files/Code/ArrayAccess.h"
+#include "runtime/Files/Code/KSL.h"
 
 KV_GLOBAL(g_ACC_tutorial);
 KV_VARIABLE(headline);

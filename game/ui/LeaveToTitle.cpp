@@ -1,6 +1,6 @@
 #include "game/ui/LeaveToTitle.h"
 
-#include "runtime/Files/Code/CodeVariableBuiltIn.h"
+#include "runtime/Files/Code/KSL.h"
 
 KV_GLOBAL(g_paused);
 KV_GLOBAL(g_tutorial_progression);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "runtime/Files/Code/ValueParse.h"
+#include "runtime/Files/Code/KSL.h"
 
 namespace loc {
 namespace {

@@ -6,7 +6,7 @@
 #include "game/items/ItemRecord.h"
 #include "game/ui/ButtonActions.h"
 #include "game/ui/LeaveToTitle.h"
-#include "runtime/Files/Code/CodeVariableBuiltIn.h"
+#include "runtime/Files/Code/KSL.h"
 
 KV_GLOBAL(in_battle);
 KV_GLOBAL(in_town);

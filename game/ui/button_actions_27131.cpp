@@ -3,7 +3,7 @@
 #include "game/save/Save.h"
 #include "game/save/SaveContainer.h"
 #include "game/ui/ButtonActions.h"
-#include "runtime/Files/Script/ScriptError.h"
+#include "runtime/Files/Code/KSL.h"
 
 KV_GLOBAL(DIP_new_saving);
 KV_GLOBAL(g_current_save);

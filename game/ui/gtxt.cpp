@@ -7,7 +7,6 @@
 
 #include "game/ui/LocLine.h"
 #include "runtime/Files/Code/KSL.h"
-#include "runtime/Files/Code/ValueParse.h"
 
 KV_GLOBAL(txtg_data);
 KV_GLOBAL(g_gamepad_mode_enabled);

@@ -17,7 +17,7 @@
 #include "runtime/multiplayer/RollbackListener.h"
 #include "runtime/multiplayer/RollbackPlayers.h"
 #include "runtime/multiplayer/RollbackSession.h"
-#include "runtime/multiplayer/RollbackState.h"
+#include "runtime/Files/Code/RollbackLock.h"
 
 using namespace Rollback;
 

@@ -5,7 +5,7 @@
 
 #include "runtime/Files/Code/GC.h"
 #include "runtime/Platform/Console.h"
-#include "runtime/multiplayer/RollbackState.h"
+#include "runtime/Files/Code/RollbackLock.h"
 #include "runtime/multiplayer/lib/SinglePlayerBackend.h"
 #include "runtime/multiplayer/lib/SyncTestBackend.h"
 

@@ -30,15 +30,18 @@
 #include "runtime/Files/Code/ArrayAccess.h"
 #include "runtime/Files/Code/GCContextStack.h"
 #include "runtime/Files/Code/CallLog.h"
+#include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/CodeMain.h"
 #include "runtime/Files/Code/CodeVariableBuiltIn.h"
 #include "runtime/Files/Code/CompiledCode.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/ScriptException.h"
 #include "runtime/Files/Code/StackTrace.h"
 #include "runtime/Files/Code/ValueOperators.h"
+#include "runtime/Files/Code/ValueParse.h"
 #include "runtime/Files/Code/VariableAccess.h"
 #include "runtime/Files/Code/WithIterator.h"
-#include "runtime/multiplayer/RollbackState.h"
+#include "runtime/Files/Code/RollbackLock.h"
 
 namespace ksl {
 

@@ -2,8 +2,21 @@
 // exception is printed and shown, and the process ends with the exit code that gives.
 #pragma once
 #include <cstdint>
+#include "runtime/Files/Code/RValueLayout.h"
 
-class KVKSLException;
+// The exception a runtime error raises: it carries the exception struct (its bodies live with
+// the error reports).
+class KVKSLException {
+ public:
+  explicit KVKSLException(const RValue* value);
+  KVKSLException(const KVKSLException& other);
+  KVKSLException& operator=(const KVKSLException&) = delete;
+  ~KVKSLException();
+  const RValue* Value() const { return &value_; }
+
+ private:
+  RValue value_;
+};
 
 // Runs the handler or builds and shows the report; returns the exit code (the handler's result,
 // else 1). After a handler has run every later error is silenced.

@@ -19,7 +19,7 @@
 #include "runtime/Files/Debug/DebuggerSeam.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Script/ScriptArguments.h"
-#include "runtime/multiplayer/RollbackState.h"
+#include "runtime/Files/Code/RollbackLock.h"
 
 namespace {
 

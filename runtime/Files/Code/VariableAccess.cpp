@@ -13,7 +13,7 @@
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/InstanceIdMap.h"
 #include "runtime/Files/Object/Object_Main.h"
-#include "runtime/multiplayer/RollbackState.h"
+#include "runtime/Files/Code/RollbackLock.h"
 
 bool g_VariableNotFound = false;
 

@@ -16,7 +16,7 @@
 #include "runtime/Files/Run/RunCommandChange.h"
 #include "runtime/Files/Run/RunCommandInstance.h"
 #include "runtime/Files/Run/RunGlobals.h"
-#include "runtime/multiplayer/RollbackState.h"
+#include "runtime/Files/Code/RollbackLock.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "runtime/Files/Object/SpatialIndex.h"
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Room/RoomHooks.h"
-#include "runtime/multiplayer/RollbackState.h"
+#include "runtime/Files/Code/RollbackLock.h"
 
 int32_t g_DestroyedInstanceCount = 0;
 int32_t g_DeferredDestroyCount = 0;

@@ -10,8 +10,6 @@
 #include "runtime/Files/Run/RunCommandCollision.h"
 #include "runtime/Files/Sprite/Sprite.h"
 
-bool Rollback_Active = false;
-
 namespace {
 
 constexpr uint8_t kInIndex = OBJECT_FLAG_COLLISION | OBJECT_FLAG_TRACKED;

@@ -16,7 +16,7 @@
 #include "runtime/Files/Run/RunPendingChanges.h"
 #include "runtime/Files/Run/Run_Main.h"
 #include "runtime/Win32/Window.h"
-#include "runtime/multiplayer/RollbackState.h"
+#include "runtime/Files/Code/RollbackLock.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "runtime/Files/Code/RValueLayout.h"
+#include "runtime/Files/Code/ScriptException.h"
 
 // The error state (main thread).
 struct ErrorState {
@@ -77,18 +78,6 @@ struct ErrorServices {
 };
 extern ErrorServices g_ErrorServices;
 
-// The exception a runtime error raises: it carries the exception struct.
-class KVKSLException {
- public:
-  explicit KVKSLException(const RValue* value);
-  KVKSLException(const KVKSLException& other);
-  KVKSLException& operator=(const KVKSLException&) = delete;
-  ~KVKSLException();
-  const RValue* Value() const { return &value_; }
-
- private:
-  RValue value_;
-};
 
 void Error_Handle(const char* message, bool abort, bool noThrow);
 void Error_Show(const char* text, bool abort);

@@ -7,7 +7,7 @@
 #include "runtime/Files/Variable/VariableHandlers.h"
 #include "runtime/Files/Run/Run_Main.h"
 #include "runtime/multiplayer/RollbackFunctions.h"
-#include "runtime/multiplayer/RollbackState.h"
+#include "runtime/Files/Code/RollbackLock.h"
 
 using namespace rollback_test;
 

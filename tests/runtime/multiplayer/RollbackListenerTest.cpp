@@ -12,7 +12,7 @@
 #include "runtime/Files/Code/VariableAccess.h"
 #include "runtime/Platform/Timing.h"
 #include "runtime/multiplayer/RollbackListener.h"
-#include "runtime/multiplayer/RollbackState.h"
+#include "runtime/Files/Code/RollbackLock.h"
 
 using namespace rollback_test;
 using Rollback::g_State;

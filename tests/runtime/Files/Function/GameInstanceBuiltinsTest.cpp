@@ -10,7 +10,7 @@
 #include "runtime/Files/Code/KSL.h"
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Run/RunGlobals.h"
-#include "runtime/multiplayer/RollbackState.h"
+#include "runtime/Files/Code/RollbackLock.h"
 #include "runtime/Files/Code/BuiltinCallTestSupport.h"
 #include "runtime/Files/Code/ValueTestSupport.h"
 #include "runtime/Files/Code/CodeVariable.h"

@@ -10,7 +10,7 @@
 #include "runtime/Files/Code/VariableAccess.h"
 #include "runtime/Files/Debug/DebuggerSeam.h"
 #include "runtime/Files/Object/Instance.h"
-#include "runtime/multiplayer/RollbackState.h"
+#include "runtime/Files/Code/RollbackLock.h"
 #include "tests/runtime/Files/Code/Bytecode/VMWorld.h"
 
 namespace {

@@ -1,7 +1,8 @@
-// The rollback session's state that the runtime reads outside the session layer: while the
-// session locks managed instances (around the draw and before the game starts) they may not be
-// created, destroyed or changed, and deferred destroys are stamped with the session's current
-// frame. The session layer (RollbackSession.h, RollbackFrameStep.h) updates these values.
+// The rollback session's lock state, read by the value core and the runtime outside the session
+// layer: while the session locks managed instances (around the draw and before the game starts)
+// they may not be created, destroyed or changed, and deferred destroys are stamped with the
+// session's current frame. The session layer (RollbackSession.h, RollbackFrameStep.h) updates
+// these values.
 #pragma once
 #include <cstdint>
 
