@@ -72,12 +72,15 @@ void FreeTryRecords(VMFrame* frame) {
   }
 }
 
+// The running function's own locals object (if it was made) and its frame array are given back.
 void FreeOwnedLocals(VMExec* e, bool keepSmallMap) {
-  if (e->localsBorrowed == 0 && e->locals != nullptr) {
-    GC_ForgetObject(e->locals);
-    KVObjectBase::FreeAndPool(e->locals, keepSmallMap);
+  VMLocalsState& locals = e->locals;
+  if (locals.borrowed == 0 && locals.object != nullptr) {
+    GC_ForgetObject(locals.object);
+    KVObjectBase::FreeAndPool(locals.object, keepSmallMap);
   }
-  e->locals = nullptr;
+  VM_ReleaseLocalSlots(locals);
+  locals = VMLocalsState{};
 }
 
 // The thrown value goes just below the handler's stack position; its reference moves there.
@@ -272,12 +275,11 @@ void VM_ExecCode(CCode* code, KVObjectBase* self, KVObjectBase* other, RValue* r
   g_CurrentVMExec = &e;
   e.handlers = buffer->handlers;
   e.indexTable = buffer->indexTable;
+  // Borrowed locals are the caller's object; the entry's own are made on demand.
   if (locals != nullptr) {
-    e.locals = locals;
-    e.localsBorrowed = 1;
+    e.locals = VMLocalsState{locals, 1, nullptr, 0, 0, 0};
   } else {
-    e.locals = VM_CreateLocals(g_VMLocalsCount);
-    e.localsBorrowed = 0;
+    VM_PendingLocals(&e.locals, g_VMLocalsCount, VM_LOCALS_ENTRY);
   }
 
   // Undoes the invocation: the chain, the caller's arguments (with every change the script made),
@@ -359,8 +361,7 @@ uint8_t* VM_PopFrame(uint8_t*, VMExec* e) {
   e->codeSize = e->buffer->codeSize;
   FreeOwnedLocals(e, false);
   e->locals = frame->locals;
-  e->localsBorrowed = frame->localsBorrowed;
-  e->buffer->PrepareThreadedCode(e->name);  // prepared when it was entered: returns at once
+  if (e->buffer->handlers == nullptr) e->buffer->PrepareThreadedCode(e->name);  // prepared when it was entered
   e->handlers = e->buffer->handlers;
   e->indexTable = e->buffer->indexTable;
   e->threadIndex = ThreadIndexAt(e);
