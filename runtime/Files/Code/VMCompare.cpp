@@ -157,6 +157,7 @@ uint8_t* Typed(uint32_t word, uint8_t* top, VMExec* exec) {
   const Kind kind = Kind(VM_Mode(word));
   uint8_t* placed = nullptr;
   if (kind != kNone && WholeNumbers(kind, word, top, &placed)) return placed;
+  VMHeldOperands held(word, top);
   Operand right, left;
   const uint8_t* below = Read(top, VM_FirstType(word), 0, exec, &right);
   const uint8_t* end = Read(below, VM_SecondType(word), 1, exec, &left);
@@ -167,7 +168,7 @@ uint8_t* Typed(uint32_t word, uint8_t* top, VMExec* exec) {
   }
   // Mode 0 names no comparison: it gives false.
   const bool result = kind != kNone && Compare(kind, left, right);
-  VM_ReleaseOperands(word, top);
+  held.Release();
   return VM_PlaceBool(result, end);
 }
 
@@ -233,9 +234,10 @@ uint8_t* VM_DoSet(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
   RValue right, left;
   RValue_InitUnset(&right);
   RValue_InitUnset(&left);
+  VMHeldOperands held(word, top);
   const uint8_t* end = VM_LoadOperand(VM_LoadOperand(top, VM_FirstType(word), &right), VM_SecondType(word), &left);
   bool result = false;
   const bool push = Script(mode, left, right, &result);
-  VM_ReleaseOperands(word, top);
+  held.Release();
   return VM_PlaceBool(push && result, end);
 }

@@ -77,6 +77,8 @@ class VMFusedRun : public VMWorld {
 
   // The same program fused and one by one; answers whether the fused run took a fused handler.
   bool Agree(const std::string& text, const std::vector<RValue>& args = {}, int32_t at = -1) {
+    std::vector<int32_t> references;  // a string argument's, which both runs give back
+    for (const RValue& arg : args) references.push_back(RValue_Kind(&arg) == KIND_STRING ? arg.str->refCount : 0);
     Outcome fused = RunOnce(text, args, at < 0 ? 0 : at);
     Outcome plain;
     {
@@ -89,6 +91,9 @@ class VMFusedRun : public VMWorld {
     EXPECT_EQ(fused.branches, plain.branches) << text;
     RValue_FreeIfRef(&fused.result);
     RValue_FreeIfRef(&plain.result);
+    for (size_t i = 0; i < args.size(); ++i) {
+      if (RValue_Kind(&args[i]) == KIND_STRING) EXPECT_EQ(args[i].str->refCount, references[i]) << text;
+    }
     return fused.fused;
   }
 
