@@ -92,7 +92,9 @@ class VMFusedRun : public VMWorld {
     RValue_FreeIfRef(&fused.result);
     RValue_FreeIfRef(&plain.result);
     for (size_t i = 0; i < args.size(); ++i) {
-      if (RValue_Kind(&args[i]) == KIND_STRING) EXPECT_EQ(args[i].str->refCount, references[i]) << text;
+      if (RValue_Kind(&args[i]) == KIND_STRING) {
+        EXPECT_EQ(args[i].str->refCount, references[i]) << text;
+      }
     }
     return fused.fused;
   }
