@@ -91,14 +91,13 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMExec* e, KV
   e->frame = frame;
   e->args = reinterpret_cast<RValue*>(sp);
   e->argCount = argc;
-  const uint32_t flags = CCode_GetFlags(callee);
-  if ((flags & VM_CODE_FLAG_CONSTRUCTOR) != 0 && e->self != nullptr) e->self->prototype = callee->GetStatics();
+  if (callee->IsConstructor() && e->self != nullptr) e->self->prototype = callee->GetStatics();
   e->handlers = buffer->handlers;
   e->indexTable = buffer->indexTable;
   e->threadIndex = e->indexTable[0];
   g_ScriptArguments.count = argc;
   g_CurrentArrayOwner = reinterpret_cast<uintptr_t>(e->self);
-  if ((flags & VM_CODE_FLAG_NO_LOCALS) != 0) {
+  if (callee->HasNoLocals()) {
     e->locals = VMLocalsState{nullptr, 1, nullptr, 0, 0, 0};
   } else if (locals != nullptr) {
     e->locals = VMLocalsState{locals, 1, nullptr, 0, 0, 0};

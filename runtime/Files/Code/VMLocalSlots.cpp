@@ -9,8 +9,8 @@
 
 namespace {
 
-// A stack of cells in chunks that never move; functions take and give back in call order. A
-// mark is (chunk << 32 | cells used in it).
+// A stack of cells in chunks that never move; functions take and give back in call order. The
+// top is a mark, (chunk << 32 | cells used in it), so that giving back is one store.
 constexpr int32_t kChunkCells = 4096;
 
 struct Chunk {
@@ -20,17 +20,15 @@ struct Chunk {
 
 struct Arena {
   std::vector<Chunk> chunks;
-  int32_t chunk = 0;
-  int32_t used = 0;
 
   // The chunks live as long as the program; they go with it, not before.
   ~Arena() {
     for (const Chunk& c : chunks) KV_FREE(c.cells);
   }
 
-  int64_t Mark() const { return int64_t(chunk) << 32 | int64_t(uint32_t(used)); }
-
   RValue* Take(int32_t count) {
+    int32_t chunk = int32_t(g_VMLocalArenaTop >> 32);
+    int32_t used = int32_t(uint32_t(g_VMLocalArenaTop));
     while (chunk < int32_t(chunks.size()) && chunks[size_t(chunk)].size - used < count) {
       ++chunk;
       used = 0;
@@ -41,13 +39,8 @@ struct Arena {
       used = 0;
     }
     RValue* cells = chunks[size_t(chunk)].cells + used;
-    used += count;
+    g_VMLocalArenaTop = int64_t(chunk) << 32 | int64_t(uint32_t(used + count));
     return cells;
-  }
-
-  void Back(int64_t mark) {
-    chunk = int32_t(mark >> 32);
-    used = int32_t(uint32_t(mark));
   }
 };
 
@@ -57,15 +50,14 @@ Arena g_Arena;
 }  // namespace
 
 RValue g_VMNoLocalCells[1];
+int64_t g_VMLocalArenaTop = 0;
 
 void VM_TakeLocalSlots(VMLocalsState* state, int32_t count) {
-  state->mark = g_Arena.Mark();
+  state->mark = g_VMLocalArenaTop;
   state->slots = g_Arena.Take(count);
   state->slotCount = count;
   for (int32_t i = 0; i < count; ++i) RValue_StoreWhole(&state->slots[i], 0, 0, KIND_UNSET);
 }
-
-void VM_GiveBackLocalSlots(int64_t mark) { g_Arena.Back(mark); }
 
 KVObjectBase* VM_MakeLocalsObject(VMLocalsState* state) {
   if (state->slots == nullptr) return state->object;

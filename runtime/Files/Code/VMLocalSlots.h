@@ -51,8 +51,10 @@ inline void VM_PendingLocals(VMLocalsState* state, int32_t count, int32_t form) 
   state->slotCount = 0;
   state->mark = -1;
 }
-// Gives the arena back to the state's mark (after its object, if any, was freed).
-void VM_GiveBackLocalSlots(int64_t mark);
+// Gives the arena back to the state's mark (after its object, if any, was freed): the arena's
+// top, as a mark, is all that moves.
+extern int64_t g_VMLocalArenaTop;
+inline void VM_GiveBackLocalSlots(int64_t mark) { g_VMLocalArenaTop = mark; }
 inline void VM_ReleaseLocalSlots(const VMLocalsState& state) {
   if (state.form != 0 && state.mark >= 0) VM_GiveBackLocalSlots(state.mark);
 }

@@ -73,12 +73,13 @@ void FreeTryRecords(VMFrame* frame) {
 }
 
 // The running function's own locals object (if it was made) and its frame array are given back.
-void FreeOwnedLocals(VMExec* e, bool keepSmallMap) {
+void FreeLocalsObject(KVObjectBase* object, bool keepSmallMap) {
+  GC_ForgetObject(object);
+  KVObjectBase::FreeAndPool(object, keepSmallMap);
+}
+inline void FreeOwnedLocals(VMExec* e, bool keepSmallMap) {
   VMLocalsState& locals = e->locals;
-  if (locals.borrowed == 0 && locals.object != nullptr) {
-    GC_ForgetObject(locals.object);
-    KVObjectBase::FreeAndPool(locals.object, keepSmallMap);
-  }
+  if (locals.borrowed == 0 && locals.object != nullptr) FreeLocalsObject(locals.object, keepSmallMap);
   VM_ReleaseLocalSlots(locals);
   locals = VMLocalsState{};
 }
@@ -344,7 +345,7 @@ uint8_t* VM_PopFrame(uint8_t*, VMExec* e) {
   uint8_t* const at = reinterpret_cast<uint8_t*>(frame);
   if (frame->buffer == nullptr) return at + sizeof(VMFrame);
   const int32_t returningArgs = e->argCount;
-  if ((CCode_GetFlags(e->code) & VM_CODE_FLAG_CONSTRUCTOR) != 0 && e->self != nullptr) {
+  if (e->code != nullptr && e->code->IsConstructor() && e->self != nullptr) {
     e->self->prototype = frame->savedPrototype;
   }
   uint8_t* top = TopOf(e);
