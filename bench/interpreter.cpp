@@ -1,6 +1,7 @@
 // The bytecode interpreter with its own instruction handlers against an embedded Lua 5.4 on the
-// same three scripts: a loop summing a million numbers, a recursive fib(25), and a with-statement
-// over 1000 instances setting a member (in Lua, a loop over a table of 1000 tables). Each Lua
+// same four scripts: a loop summing a million numbers, a loop of 100,000 that adds a script's
+// answer each time, a recursive fib(25), and a with-statement over 1000 instances setting a
+// member (in Lua, a loop over a table of 1000 tables). Each Lua
 // benchmark runs after the engine's of the same workload and prints "engine_over_lua", the
 // engine's processor time per run over Lua's (below 1: the engine is faster). Lua is the
 // baseline only. The Lua loop is a while loop like the bytecode's, not a numeric for.
@@ -35,6 +36,7 @@
 namespace {
 
 constexpr int32_t kSumCount = 1000000;
+constexpr int32_t kCallCount = 100000;
 constexpr int32_t kFibN = 25;
 constexpr int32_t kInstances = 1000;
 
@@ -60,6 +62,38 @@ constexpr const char* kSum =
     "  b loop\n"
     "done:\n"
     "  push.l.v local.sum\n"
+    "  ret.v\n";
+
+// s = 0; i = 0; while (i < 100000) { s = s + inc(i); i = i + 1 } return s
+constexpr const char* kCalls =
+    "  push.i.e 0\n"
+    "  pop.v.i local.s\n"
+    "  push.i.e 0\n"
+    "  pop.v.i local.i\n"
+    "loop:\n"
+    "  push.l.v local.i\n"
+    "  push.i 100000\n"
+    "  set.i.v mode=1\n"
+    "  bf done\n"
+    "  push.l.v local.s\n"
+    "  push.l.v local.i\n"
+    "  call.i inc imm=1\n"
+    "  add.v.v\n"
+    "  pop.v.v local.s\n"
+    "  push.l.v local.i\n"
+    "  push.i.e 1\n"
+    "  add.i.v\n"
+    "  pop.v.v local.i\n"
+    "  b loop\n"
+    "done:\n"
+    "  push.l.v local.s\n"
+    "  ret.v\n";
+
+// return argument0 + 1
+constexpr const char* kInc =
+    "  push.v arg.argument0\n"
+    "  push.i.e 1\n"
+    "  add.i.v\n"
     "  ret.v\n";
 
 // if (argument0 < 2) return argument0; return fib(argument0 - 1) + fib(argument0 - 2)
@@ -103,6 +137,15 @@ function sum()
   local s, i = 0, 0
   while i < 1000000 do
     s = s + i
+    i = i + 1
+  end
+  return s
+end
+function inc(x) return x + 1 end
+function calls()
+  local s, i = 0, 0
+  while i < 100000 do
+    s = s + inc(i)
     i = i + 1
   end
   return s
@@ -177,17 +220,22 @@ struct Engine {
     }
     fibScript.code = fib.code.get();
     fibScript.name = "fib";
-    g_Scripts.count = 1;
-    g_Scripts.scripts = &fibPointer;
+    incScript.code = inc.code.get();
+    incScript.name = "inc";
+    g_Scripts.count = 2;
+    g_Scripts.scripts = scripts;
   }
   bool named = MakeNames();
-  const std::map<std::string, int32_t> calls{{"fib", 100000}};
+  const std::map<std::string, int32_t> calls{{"fib", 100000}, {"inc", 100001}};
   Code sum{"sum", kSum, 0, {{"sum", 0}, {"i", 1}}, calls};
+  Code loopCalls{"calls", kCalls, 0, {{"s", 0}, {"i", 1}}, calls};
+  Code inc{"inc", kInc, 1, {}, calls};
   Code fib{"fib", kFib, 1, {}, calls};
   Code fibEntry{"fib25", kFibEntry, 0, {}, calls};
   Code with{"with", kWith, 0, {}, calls};
   CScript fibScript;
-  CScript* fibPointer = &fibScript;
+  CScript incScript;
+  CScript* scripts[2] = {&fibScript, &incScript};
   std::vector<CInstance*> instances;
 };
 Engine& TheEngine() {
@@ -255,6 +303,7 @@ void LuaRun(benchmark::State& state, const char* workload, const char* function,
 }
 
 constexpr double kSumResult = double(kSumCount) * (kSumCount - 1) / 2;
+constexpr double kCallsResult = double(kCallCount) * (kCallCount + 1) / 2;
 constexpr double kFibResult = 75025;
 
 // The with-statement leaves no value (the result stays -1); the members are checked instead.
@@ -262,6 +311,10 @@ double WithEngine() { return RunEngine(TheEngine().with.code.get(), 0); }
 
 void Engine_SumLoop(benchmark::State& state) { EngineRun(state, "sum", TheEngine().sum.code.get(), 2, kSumResult); }
 void Lua_SumLoop(benchmark::State& state) { LuaRun(state, "sum", "sum", kSumResult); }
+void Engine_LoopCalls(benchmark::State& state) {
+  EngineRun(state, "calls", TheEngine().loopCalls.code.get(), 2, kCallsResult);
+}
+void Lua_LoopCalls(benchmark::State& state) { LuaRun(state, "calls", "calls", kCallsResult); }
 void Engine_Fib25(benchmark::State& state) { EngineRun(state, "fib", TheEngine().fibEntry.code.get(), 0, kFibResult); }
 void Lua_Fib25(benchmark::State& state) { LuaRun(state, "fib", "fib25", kFibResult); }
 
@@ -280,6 +333,8 @@ void Lua_WithSetMember(benchmark::State& state) { LuaRun(state, "with", "with", 
 
 BENCHMARK(Engine_SumLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(Lua_SumLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(Engine_LoopCalls)->Unit(benchmark::kMillisecond);
+BENCHMARK(Lua_LoopCalls)->Unit(benchmark::kMillisecond);
 BENCHMARK(Engine_Fib25)->Unit(benchmark::kMillisecond);
 BENCHMARK(Lua_Fib25)->Unit(benchmark::kMillisecond);
 BENCHMARK(Engine_WithSetMember)->Unit(benchmark::kMicrosecond);

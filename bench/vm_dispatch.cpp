@@ -2,6 +2,10 @@
 // (the threaded dispatch alone), the same loop calling a bytecode script each time (frame push
 // and return), and a built-in called from bytecode. The instructions are the small handlers of
 // tests/support/bytecode/TestHandlers.h, so the numbers measure the engine, not the handlers.
+//
+// Then the cost of an instruction on the engine's own handlers: a counting loop over a local of
+// nine instructions an iteration (n = n - 1 while n > 0), as the translation prepares it (its
+// runs fused) and one instruction at a time; "instructions" counts the nine.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -9,9 +13,13 @@
 
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/CodeSeam.h"
+#include "runtime/Files/Code/CodeVariable.h"
+#include "runtime/Files/Code/CodeVariableBuiltIn.h"
 #include "runtime/Files/Code/CompiledCodeEntry.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/VMBuffer.h"
+#include "runtime/Files/Code/VMFusedHandlers.h"
+#include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Files/Script/ScriptChunk.h"
 #include "tests/support/bytecode/Assembler.h"
 #include "tests/support/bytecode/TestHandlers.h"
@@ -57,7 +65,6 @@ struct Setup {
     g_Scripts.scripts = &scriptPointer;
   }
   int32_t nothing = RegisterNothing();  // before the entries that call it are linked
-  bytecode::TestHandlers handlers;
   Entry callee{"g", "push.i.e 1\nret.v", 0};
   Entry plain{"loop", Loop(""), 1};
   Entry calling{"calls", Loop("call.i g imm=0\nset.v.v imm=1\n"), 2};
@@ -70,7 +77,9 @@ Setup& Shared() {
   return setup;
 }
 
+// The test handlers are in the table while these entries are prepared and run.
 void RunLoop(benchmark::State& state, CCode* code) {
+  bytecode::TestHandlers handlers;
   const int64_t n = state.range(0);
   for (auto _ : state) {
     RValue args[2];
@@ -88,7 +97,71 @@ void CountingLoop(benchmark::State& state) { RunLoop(state, Shared().plain.code)
 void ScriptCallPerIteration(benchmark::State& state) { RunLoop(state, Shared().calling.code); }
 void BuiltinCallPerIteration(benchmark::State& state) { RunLoop(state, Shared().builtin.code); }
 
+// n0 = argument0; while (n0 > 0) n0 = n0 - 1; return n0, on the engine's handlers.
+constexpr const char* kLocalLoop =
+    "push.v arg.argument0\npop.v.v local.n0\n"
+    "loop:\npush.l.v local.n0\npush.i.e 0\nset.i.v mode=6\nbf done\n"
+    "push.l.v local.n0\npush.i.e 1\nsub.i.v\npop.v.v local.n0\nb loop\n"
+    "done:\npush.l.v local.n0\nret.v";
+constexpr int64_t kLocalLoopInstructions = 9;
+
+// The argument variables the loop reads: "argument0" is the third built-in.
+bool ReadNothing(CInstance*, int32_t, RValue* out) {
+  RValue_FromReal(out, 0);
+  return true;
+}
+int32_t Names() {
+  Variable_InitNameTables(8, 8);
+  Variable_AddBuiltIn("argument_relative", ReadNothing, nullptr);
+  Variable_AddBuiltIn("argument", ReadNothing, nullptr);
+  Variable_AddBuiltIn("argument0", ReadNothing, nullptr);
+  return 2;
+}
+
+struct LocalLoop {
+  explicit LocalLoop(bool fused) {
+    static const int32_t argument0 = Names();
+    bytecode::Module module = bytecode::Assemble(kLocalLoop);
+    bytecode::Link(&module, [](const std::string& name) { return name == "argument0" ? argument0 : 0; },
+                   [](const std::string&) { return 0; });
+    words = module.words;
+    code = new CCode(0x3FFFFFF0, 0);
+    code->name = fused ? "fused" : "one by one";
+    code->argCount = 1;
+    code->code = new VMBuffer(reinterpret_cast<const uint8_t*>(words.data()), int32_t(words.size() * 4), 1, 1, false);
+    if (!fused) {
+      VMFusionOff off;
+      code->code->PrepareThreadedCode(code->name);
+    }
+  }
+  std::vector<uint32_t> words;
+  CCode* code;
+};
+
+void RunLocalLoop(benchmark::State& state, bool fused) {
+  static LocalLoop loops[2] = {LocalLoop(false), LocalLoop(true)};
+  CCode* code = loops[fused ? 1 : 0].code;
+  const int64_t n = state.range(0);
+  for (auto _ : state) {
+    RValue arg;
+    RValue_FromReal(&arg, double(n));
+    RValue result;
+    RValue_FromReal(&result, -1);
+    VM_SetLocalsCount(1);
+    VM_ExecCode(code, nullptr, nullptr, &result, nullptr, 1, &arg, nullptr);
+    if (result.real != 0) state.SkipWithError("the loop did not count down");
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+  state.counters["instructions"] =
+      benchmark::Counter(double(state.iterations() * n * kLocalLoopInstructions), benchmark::Counter::kIsRate);
+}
+
+void EngineCountingLoopFused(benchmark::State& state) { RunLocalLoop(state, true); }
+void EngineCountingLoopOneByOne(benchmark::State& state) { RunLocalLoop(state, false); }
+
 BENCHMARK(CountingLoop)->Arg(100000);
+BENCHMARK(EngineCountingLoopFused)->Arg(100000);
+BENCHMARK(EngineCountingLoopOneByOne)->Arg(100000);
 BENCHMARK(ScriptCallPerIteration)->Arg(100000);
 BENCHMARK(BuiltinCallPerIteration)->Arg(100000);
 

@@ -135,7 +135,7 @@ void Code_FreeTable() {
 // The argument word's top bits: 15 a constructor, 14 code without a locals object.
 uint32_t CCode_GetFlags(const CCode* code) {
   if (code == nullptr) return 0;
-  return (code->bytecodeFlags & 0x4 ? 0x80000000u : 0u) | (code->bytecodeFlags & 0x2 ? 0x4u : 0u);
+  return (code->IsConstructor() ? 0x80000000u : 0u) | (code->HasNoLocals() ? 0x4u : 0u);
 }
 
 bool Code_Execute(KVObjectBase* self, KVObjectBase* other, CCode* code, RValue* result, int32_t) {

@@ -46,6 +46,11 @@ struct CCode {
   uint16_t bytecodeFlags = 0;
   int32_t topBitFlag = 0;
   KVObjectBase* statics = nullptr;
+
+  // The bytecode flags the calls ask for: a constructor's run sets self's prototype, and code
+  // without a locals object runs with none.
+  bool IsConstructor() const { return (bytecodeFlags & 0x4) != 0; }
+  bool HasNoLocals() const { return (bytecodeFlags & 0x2) != 0; }
 };
 
 // The global list of entries and its count.

@@ -85,19 +85,20 @@ CountedString* Repeat(const CountedString* block, int32_t count, VMExec* exec) {
 
 // The typed path's end: no operation reports, otherwise the result is placed; the operands are
 // released either way.
-uint8_t* Finish(uint32_t word, uint8_t* top, const VMTypedOperands& ops, bool done, const VMResult& result,
+uint8_t* Finish(VMHeldOperands* held, const VMTypedOperands& ops, bool done, const VMResult& result,
                 const char* failure, VMExec* exec) {
   if (!done) {
     VM_Error(exec, "%s", failure);
-    VM_ReleaseOperands(word, top);
+    held->Release();
     return const_cast<uint8_t*>(ops.end);
   }
-  VM_ReleaseOperands(word, top);
+  held->Release();
   if (result.type == VM_TYPE_STRING && result.str == nullptr) return const_cast<uint8_t*>(ops.end);
   return VM_PlaceResult(ops.placing, result, ops.end);
 }
 
 uint8_t* AddTyped(uint32_t word, uint8_t* top, VMExec* exec) {
+  VMHeldOperands held(word, top);
   VMTypedOperands ops;
   VM_TypedOperands(word, top, kAdd, exec, &ops);
   const VMSide& l = ops.left;
@@ -123,10 +124,11 @@ uint8_t* AddTyped(uint32_t word, uint8_t* top, VMExec* exec) {
     result.str = Join(VM_Text(l.str), VM_TextLength(l.str), VM_Text(r.str), VM_TextLength(r.str), exec);
     done = true;
   }
-  return Finish(word, top, ops, done, result, "DoAdd :: Execution Error", exec);
+  return Finish(&held, ops, done, result, "DoAdd :: Execution Error", exec);
 }
 
 uint8_t* SubTyped(uint32_t word, uint8_t* top, VMExec* exec) {
+  VMHeldOperands held(word, top);
   VMTypedOperands ops;
   VM_TypedOperands(word, top, kSub, exec, &ops);
   VMResult result{};
@@ -134,10 +136,11 @@ uint8_t* SubTyped(uint32_t word, uint8_t* top, VMExec* exec) {
       ops.left, ops.right, &result, [](double a, double b) { return a - b; },
       [](int32_t a, int32_t b) { return Wrap32(uint32_t(a) - uint32_t(b)); },
       [](int64_t a, int64_t b) { return Wrap64(uint64_t(a) - uint64_t(b)); });
-  return Finish(word, top, ops, done, result, "DoSub:: Execution Error", exec);
+  return Finish(&held, ops, done, result, "DoSub:: Execution Error", exec);
 }
 
 uint8_t* MulTyped(uint32_t word, uint8_t* top, VMExec* exec) {
+  VMHeldOperands held(word, top);
   VMTypedOperands ops;
   VM_TypedOperands(word, top, kMul, exec, &ops);
   const VMSide& l = ops.left;
@@ -152,7 +155,7 @@ uint8_t* MulTyped(uint32_t word, uint8_t* top, VMExec* exec) {
     result.str = Repeat(r.str, l.type == VM_TYPE_INT32 ? l.i : VM_Trunc32(l.d), exec);
     done = true;
   }
-  return Finish(word, top, ops, done, result, "DoMul :: Execution Error", exec);
+  return Finish(&held, ops, done, result, "DoMul :: Execution Error", exec);
 }
 
 // Generic addition: a string on either side after the primitive conversion joins the texts.
@@ -160,6 +163,7 @@ uint8_t* AddGeneric(uint32_t word, uint8_t* top) {
   RValue rhs, lhs;
   RValue_InitUnset(&rhs);
   RValue_InitUnset(&lhs);
+  VMHeldOperands held(word, top);
   const uint8_t* end = VM_LoadOperand(VM_LoadOperand(top, VM_FirstType(word), &rhs), VM_SecondType(word), &lhs);
   CountedString* joined = nullptr;
   bool isSum = false;
@@ -202,7 +206,7 @@ uint8_t* AddGeneric(uint32_t word, uint8_t* top) {
   RValue_FreeIfRef(&ls);
   RValue_FreeIfRef(&rs);
   // The operands are released before the result overlaps them.
-  VM_ReleaseOperands(word, top);
+  held.Release();
   if (isSum) return VM_PlaceReal(sum, end);
   if (joined == nullptr) return VM_PlaceUndefined(end);
   uint8_t* result = const_cast<uint8_t*>(end) - 16;

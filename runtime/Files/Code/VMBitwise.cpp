@@ -59,11 +59,12 @@ uint8_t* Handle(Op op, uint32_t word, uint8_t* top, VMExec* exec) {
     if (!VM_GenericNumbers(word, top, kGeneric[op], JS_ToInt32, &left, &right, &end)) return VM_PlaceUndefined(end);
     return VM_PlaceReal(double(Apply(op, int32_t(left), int32_t(right))), end);
   }
+  VMHeldOperands held(word, top);
   VMTypedOperands ops;
   VM_TypedOperands(word, top, kTexts[op], exec, &ops);
   VMResult result{};
   const bool done = Bitwise(op, ops.left, ops.right, &result);
-  VM_ReleaseOperands(word, top);
+  held.Release();
   if (done) return VM_PlaceResult(ops.placing, result, ops.end);
   VM_Error(exec, "%s :: Execution Error", kTexts[op].name);
   return const_cast<uint8_t*>(ops.end);
@@ -118,11 +119,12 @@ uint8_t* HandleShift(bool right, uint32_t word, uint8_t* top, VMExec* exec) {
     const double result = !right ? double(int32_t(v << n)) : logical ? double(v >> n) : double(int32_t(v) >> n);
     return VM_PlaceReal(result, end);
   }
+  VMHeldOperands held(word, top);
   VMTypedOperands ops;
   VM_TypedOperands(word, top, right ? kShr : kShl, exec, &ops);
   VMResult result{};
   const bool done = Shift(right, logical, ops.left, ops.right, &result);
-  VM_ReleaseOperands(word, top);
+  held.Release();
   if (done) return VM_PlaceResult(ops.placing, result, ops.end);
   VM_Error(exec, "%s :: Execution Error", right ? "DoShr" : "DoShl");
   return const_cast<uint8_t*>(ops.end);

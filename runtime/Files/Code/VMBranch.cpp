@@ -8,25 +8,21 @@
 #include "runtime/Files/Code/VMWatchdog.h"
 #include "runtime/Win32/MessagePump.h"
 
-namespace {
+int32_t g_VMBranchCount = 0;
 
-int32_t g_BranchCount = 0;
-
-// Counted after the branch is taken, so that a watchdog report that ends the run is not undone.
-inline void CountBranch(VMExec* exec) {
-  g_BranchCount = int32_t(uint32_t(g_BranchCount) + 1);
-  if ((g_BranchCount & 0xFFF) == 0) {
-    ProcessMessages();  // a no-op off the main thread
-    if ((g_BranchCount & 0xFFFF) == 0) VM_WatchdogCheck(exec);
-  }
+void VM_BranchCountReached(VMExec* exec) {
+  ProcessMessages();  // a no-op off the main thread
+  if ((g_VMBranchCount & 0xFFFF) == 0) VM_WatchdogCheck(exec);
 }
+
+namespace {
 
 // A branch on the bool entry on top.
 uint8_t* Conditional(uint32_t word, uint8_t* top, VMExec* exec, bool onTrue) {
   if (!VM_HasEntries(exec, top, 4, onTrue ? "DoBT" : "DoBF")) return top;
   const bool truth = VM_Read<int32_t>(top) != 0;
   if (truth == onTrue) VM_TakeBranch(word, exec);
-  CountBranch(exec);
+  VM_CountBranch(exec);
   return top + 4;
 }
 
@@ -87,7 +83,7 @@ uint8_t* Swap(uint32_t word, uint8_t* top, VMExec* exec) {
 
 uint8_t* VM_DoB(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
   VM_TakeBranch(word, exec);
-  CountBranch(exec);
+  VM_CountBranch(exec);
   return top;
 }
 

@@ -4,6 +4,8 @@
 
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Code/VMFusedHandlers.h"
+#include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VMThreadedCodeCache.h"
 #include "runtime/Files/Code/VMVerifier.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
@@ -23,6 +25,7 @@ constexpr int32_t kOpPushEnv = 26;
 constexpr int32_t kOpPopEnv = 27;
 constexpr int32_t kPopEnvLeave = 0xF0;  // popenv's type byte for leaving the with-statement at once
 constexpr uint32_t kLocalScope = 0xFFF9;  // instance -7
+constexpr uint32_t kSelfScope = 0xFFFF;   // instance -1
 constexpr int32_t kScriptStackId = 499999;
 constexpr int32_t kScriptIdBase = 100000;
 
@@ -54,8 +57,32 @@ bool IsFastPopLocal(uint32_t word) {
          (word & 0xFFFF) == kLocalScope && VM_HasOperand(word);
 }
 
-VMHandler ChooseHandler(uint32_t word, const uint8_t* operand) {
+}  // namespace
+
+bool VM_IsPlainSelfPop(uint32_t word, const uint8_t* operand) {
+  if (VM_IsBreak(word) || VM_Operation(word) != kOpPop || !VM_HasOperand(word) || (word & 0xFFFF) != kSelfScope) {
+    return false;
+  }
+  const int32_t form = VM_FirstType(word);
+  const int32_t type = VM_SecondType(word);
+  constexpr uint32_t kPlain = VM_REF_NO_INDEX | VM_REF_SCOPE_IN_WORD;
+  constexpr uint32_t kForm = kPlain | VM_REF_MAKE_ARRAY | VM_REF_INSTANCE_ID;
+  const uint32_t reference = VM_Read<uint32_t>(operand);
+  return (form == VM_TYPE_INT32 || form == VM_TYPE_VARIABLE) &&
+         (type == VM_TYPE_INT32 || type == VM_TYPE_DOUBLE || type == VM_TYPE_VARIABLE) &&
+         (reference & kForm) == kPlain && VMHandlerTable[kOpPop] == VM_DoPop;
+}
+
+namespace {
+
+// The handler of the instruction at `at`, `left` bytes before the code's end.
+VMHandler ChooseHandler(const uint8_t* at, int32_t left) {
+  const uint32_t word = VM_Read<uint32_t>(at);
+  const uint8_t* operand = at + 4;
+  if (VMHandler fused = VM_ChooseFusedHandler(at, left)) return fused;
+  if (VMHandler push = VM_ChooseFastPush(word, at)) return push;
   if (IsFastPopLocal(word)) return VM_FastPopLocal;
+  if (VM_IsPlainSelfPop(word, operand)) return VM_FastPopSelf;
   if (!VM_IsBreak(word) && VM_Operation(word) == kOpConv && (word & 0xF00) == 0 && VM_TypeByte(word) == 0x52) {
     return VM_FastConvIntToVar;
   }
@@ -158,7 +185,7 @@ bool VMBuffer::PrepareThreadedCode(const char* entryName) {
   auto* table = static_cast<VMHandler*>(KV_ALLOC_CLEAR(sizeof(VMHandler) * uint64_t(count + 1)));
   for (int32_t off = 0; off < codeSize;) {
     const uint32_t word = VM_Read<uint32_t>(codeWords + off);
-    table[index[off / 4]] = ChooseHandler(word, codeWords + off + 4);
+    table[index[off / 4]] = ChooseHandler(codeWords + off, codeSize - off);
     off += VM_InstructionSize(word);
   }
   translation = new VMTranslation{table, index, 1};

@@ -39,6 +39,10 @@ struct VMBuffer {
 
 // The specialised handlers the translation installs.
 uint8_t* VM_FastPopLocal(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+uint8_t* VM_FastPopSelf(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+// The form VM_FastPopSelf takes: a pop of an int32, a double or a whole value into a variable of
+// self, the reference naming its scope in the word and taking no index.
+bool VM_IsPlainSelfPop(uint32_t word, const uint8_t* operand);
 uint8_t* VM_FastConvIntToVar(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
 uint8_t* VM_FastCallScript(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
 uint8_t* VM_FastCallBuiltin(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);

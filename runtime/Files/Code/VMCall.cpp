@@ -46,11 +46,13 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMExec* e, KV
   if (callee == nullptr || callee->code == nullptr) return AnswerUndefined(argc, sp);
   VMBuffer* buffer = callee->code;
   if (g_ScriptCallTrace && g_DebugConsole) g_DebugConsole->Output("script call = %s\n", script->name ? script->name : "");
-  if (!buffer->PrepareThreadedCode(callee->name)) return AnswerUndefined(argc, sp);
+  // Prepared once; a later call finds the tables.
+  if (buffer->handlers == nullptr && !buffer->PrepareThreadedCode(callee->name)) return AnswerUndefined(argc, sp);
   // Room for every padding slot and the frame, besides the usual headroom.
   const int32_t declared = callee->argCount;
   const int32_t padding = declared > argc ? declared - argc : 0;
-  sp = VM_GrowStack(sp, e, padding * 16 + int32_t(sizeof(VMFrame)) + VM_STACK_HEADROOM);
+  const int32_t room = padding * 16 + int32_t(sizeof(VMFrame)) + VM_STACK_HEADROOM;
+  if (sp - e->stack < room) sp = VM_GrowStack(sp, e, room);
   if (padding > 0) {
     std::memmove(sp - padding * 16, sp, size_t(argc) * 16);
     sp -= padding * 16;
@@ -66,7 +68,6 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMExec* e, KV
   frame->pc = e->pc;
   frame->argCount = g_ScriptArguments.count;
   frame->frameOffset = e->frame != nullptr ? int32_t(top - reinterpret_cast<uint8_t*>(e->frame)) : -1;
-  frame->localsBorrowed = e->localsBorrowed;
   frame->argsOffset = int32_t(top - reinterpret_cast<uint8_t*>(callerArgs));
   frame->self = e->self;
   frame->other = e->other;
@@ -90,25 +91,18 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMExec* e, KV
   e->frame = frame;
   e->args = reinterpret_cast<RValue*>(sp);
   e->argCount = argc;
-  const uint32_t flags = CCode_GetFlags(callee);
-  if ((flags & VM_CODE_FLAG_CONSTRUCTOR) != 0 && e->self != nullptr) e->self->prototype = callee->GetStatics();
+  if (callee->IsConstructor() && e->self != nullptr) e->self->prototype = callee->GetStatics();
   e->handlers = buffer->handlers;
   e->indexTable = buffer->indexTable;
   e->threadIndex = e->indexTable[0];
   g_ScriptArguments.count = argc;
   g_CurrentArrayOwner = reinterpret_cast<uintptr_t>(e->self);
-  if ((flags & VM_CODE_FLAG_NO_LOCALS) != 0) {
-    e->locals = nullptr;
-    e->localsBorrowed = 1;
+  if (callee->HasNoLocals()) {
+    e->locals = VMLocalsState{nullptr, 1, nullptr, 0, 0, 0};
   } else if (locals != nullptr) {
-    e->locals = locals;
-    e->localsBorrowed = 1;
+    e->locals = VMLocalsState{locals, 1, nullptr, 0, 0, 0};
   } else {
-    KVObjectBase* own = KVObjectBase_Alloc(buffer->localsCount, KIND_UNSET, OBJECT_KIND_STRUCT, true);
-    own->context = nullptr;
-    own->className = "Locals";
-    e->locals = own;
-    e->localsBorrowed = 0;
+    VM_PendingLocals(&e->locals, buffer->localsCount, VM_LOCALS_CALL);  // the object is made on demand
   }
   ++e->depth;
   if (g_ProfilerActive) Profiler::BeginMarker(PROFILER_CATEGORY_CODE, callee->index);

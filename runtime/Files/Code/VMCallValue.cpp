@@ -199,7 +199,7 @@ uint8_t* CallScriptMethod(VMExec* e, CScriptRef* method, KVObjectBase* receiver,
     }
     return entered;
   }
-  if (locals != nullptr && (flags & CODE_FLAG_KEEPS_LOCALS) == 0) e->localsBorrowed = 0;
+  if (locals != nullptr && (flags & CODE_FLAG_KEEPS_LOCALS) == 0) e->locals.borrowed = 0;
   e->self = receiver;
   return entered;
 }

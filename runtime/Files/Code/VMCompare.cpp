@@ -8,6 +8,7 @@
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/ValueOperators.h"
 #include "runtime/Files/Code/VMHandlers.h"
+#include "runtime/Files/Code/VMNumberCompare.h"
 #include "runtime/Files/Code/VMOperators.h"
 #include "runtime/Files/Code/VMStringConversion.h"
 
@@ -54,17 +55,7 @@ const uint8_t* Read(const uint8_t* at, int32_t type, int32_t side, VMExec* exec,
   return at + 16;
 }
 
-bool ByDifference(Kind kind, double d, double e) {
-  switch (kind) {
-    case kLess: return d < -e;
-    case kLessEqual: return d <= e;
-    case kEqual: return -e <= d && d <= e;
-    case kNotEqual: return d < -e || d > e;
-    case kGreaterEqual: return d >= -e;
-    case kGreater: return d > e;
-    default: return false;
-  }
-}
+bool ByDifference(Kind kind, double d, double e) { return VM_CompareByDifference(kind, d, e); }
 
 template <typename T>
 bool ByOrder(Kind kind, T a, T b) {
@@ -79,14 +70,7 @@ bool ByOrder(Kind kind, T a, T b) {
   }
 }
 
-// Two reals' difference as the comparison reads it: infinities of one sign are equal, and two
-// NaNs differ as if the left were greater.
-double RealDifference(double a, double b, double e) {
-  const double d = a - b;
-  if (std::isnan(d) && std::isinf(a) && std::isinf(b)) return 0;
-  if (std::isnan(a) && std::isnan(b)) return 2 * e;
-  return d;
-}
+double RealDifference(double a, double b, double e) { return VM_RealDifference(a, b, e); }
 
 // A whole number against a whole number or an int32 on top, a loop's usual test, answered as the
 // typed path answers it without its general reading; false when the operands are of another kind.
@@ -173,6 +157,7 @@ uint8_t* Typed(uint32_t word, uint8_t* top, VMExec* exec) {
   const Kind kind = Kind(VM_Mode(word));
   uint8_t* placed = nullptr;
   if (kind != kNone && WholeNumbers(kind, word, top, &placed)) return placed;
+  VMHeldOperands held(word, top);
   Operand right, left;
   const uint8_t* below = Read(top, VM_FirstType(word), 0, exec, &right);
   const uint8_t* end = Read(below, VM_SecondType(word), 1, exec, &left);
@@ -183,7 +168,7 @@ uint8_t* Typed(uint32_t word, uint8_t* top, VMExec* exec) {
   }
   // Mode 0 names no comparison: it gives false.
   const bool result = kind != kNone && Compare(kind, left, right);
-  VM_ReleaseOperands(word, top);
+  held.Release();
   return VM_PlaceBool(result, end);
 }
 
@@ -249,9 +234,10 @@ uint8_t* VM_DoSet(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
   RValue right, left;
   RValue_InitUnset(&right);
   RValue_InitUnset(&left);
+  VMHeldOperands held(word, top);
   const uint8_t* end = VM_LoadOperand(VM_LoadOperand(top, VM_FirstType(word), &right), VM_SecondType(word), &left);
   bool result = false;
   const bool push = Script(mode, left, right, &result);
-  VM_ReleaseOperands(word, top);
+  held.Release();
   return VM_PlaceBool(push && result, end);
 }

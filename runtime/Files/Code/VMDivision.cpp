@@ -66,11 +66,12 @@ Outcome Mod(const VMSide& l, const VMSide& r, VMResult* out) {
 
 template <typename Operation>
 uint8_t* Typed(uint32_t word, uint8_t* top, const VMOperatorTexts& texts, Operation operation, VMExec* exec) {
+  VMHeldOperands held(word, top);
   VMTypedOperands ops;
   VM_TypedOperands(word, top, texts, exec, &ops);
   VMResult result{};
   const Outcome outcome = operation(ops.left, ops.right, &result);
-  VM_ReleaseOperands(word, top);
+  held.Release();
   if (outcome == Outcome::kDone) return VM_PlaceResult(ops.placing, result, ops.end);
   VM_Error(exec, "%s :: %s", texts.name, outcome == Outcome::kByZero ? "Divide by zero" : "Execution Error");
   return const_cast<uint8_t*>(ops.end);

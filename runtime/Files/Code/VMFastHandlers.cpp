@@ -1,11 +1,16 @@
-// The specialised handlers of two frequent instruction forms: the pop of a whole value into a
-// local variable, and the conversion of an int32 entry to a value.
+// The specialised handlers of frequent instruction forms: the pop of a whole value into a local
+// variable (a scalar into the frame array while the locals object is not made), the pop of a
+// number into a variable of self, and the conversion of an int32 entry to a value.
+#include <cstring>
+
 #include "runtime/Files/Code/ArrayAccess.h"
+#include "runtime/Files/Code/CodeVariableBuiltIn.h"
 #include "runtime/Files/Code/GCContextStack.h"
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VMHandlers.h"
+#include "runtime/Files/Code/VariableAccess.h"
 #include "runtime/Files/Code/VariableNameSeam.h"
 
 namespace {
@@ -30,7 +35,14 @@ uint8_t* VM_FastPopLocal(uint32_t, uint8_t* top, const uint8_t* operand, VMExec*
   }
   if ((reference & kScopeInWord) == 0) at += 4;  // the instance word below is discarded
   RValue* value = reinterpret_cast<RValue*>(at);
-  if (KVObjectBase* locals = exec->locals) {
+  VMLocalsState& frame = exec->locals;
+  if (frame.slots != nullptr && index == int32_t(kNoIndex) && uint32_t(slot) < uint32_t(frame.slotCount) &&
+      VM_IsFrameScalar(RValue_Kind(value))) {
+    frame.slots[slot] = *value;  // a scalar: nothing to release on either side
+    RValue_StoreWhole(value, 0, 0, KIND_UNDEFINED);
+    return at + 16;
+  }
+  if (KVObjectBase* locals = VM_Locals(exec)) {
     GC_PushContext(locals);
     ArrayBoundsError_Clear();
     if (locals->slotCount != 0) {
@@ -58,4 +70,30 @@ uint8_t* VM_FastConvIntToVar(uint32_t, uint8_t* top, const uint8_t*, VMExec*) {
   VM_Write<double>(entry, double(number));
   VM_Write<uint32_t>(entry + 12, KIND_NUMBER);  // the flags word stays as it was
   return entry;
+}
+
+uint8_t* VM_FastPopSelf(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
+  // A user variable (no built-in's setter can refuse it) of self, from a number or a scalar value;
+  // anything else takes the general pop.
+  const int32_t slot = int32_t(VM_Read<uint32_t>(operand) & kSlotMask);
+  KVObjectBase* self = exec->self;
+  const int32_t type = VM_SecondType(word);
+  const int32_t width = VM_StackEntrySize(type);
+  const uint8_t* frame = reinterpret_cast<const uint8_t*>(exec->frame);
+  if (self == nullptr || Variable_IsBuiltInId(slot) || (frame != nullptr && frame - top < width)) {
+    return VM_DoPop(word, top, operand, exec);
+  }
+  RValue value;
+  if (type == VM_TYPE_INT32) {
+    RValue_StoreWholeReal(&value, VM_Read<int32_t>(top), KIND_NUMBER);
+  } else if (type == VM_TYPE_DOUBLE) {
+    RValue_StoreWholeReal(&value, VM_Read<double>(top), KIND_NUMBER);
+  } else {
+    std::memcpy(static_cast<void*>(&value), top, 16);
+    if (!VM_IsFrameScalar(RValue_Kind(&value))) return VM_DoPop(word, top, operand, exec);
+    RValue_StoreWhole(reinterpret_cast<RValue*>(top), 0, 0, KIND_UNDEFINED);
+  }
+  ArrayBoundsError_Clear();
+  Variable_SetOnObject(self, slot, int32_t(kNoIndex), &value);
+  return top + width;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "runtime/Files/Code/VMInstruction.h"
+#include "runtime/Files/Code/VMLocalSlots.h"
 
 struct RValue;
 struct KVObjectBase;
@@ -22,8 +23,7 @@ struct VMExec {
   VMExec* inner = nullptr;  // the invocation started while this one runs
   VMExec* outer = nullptr;  // the invocation that was innermost when this one started
   uint8_t* stack = nullptr;  // the current stack block
-  int32_t localsBorrowed = 0;  // 1: the locals object belongs to someone else
-  KVObjectBase* locals = nullptr;
+  VMLocalsState locals{};  // the running function's locals (object, or frame array until made)
   KVObjectBase* self = nullptr;
   KVObjectBase* other = nullptr;
   CCode* code = nullptr;
@@ -45,6 +45,11 @@ struct VMExec {
   const VMHandler* handlers = nullptr;
   const int32_t* indexTable = nullptr;
 };
+
+// The running function's locals object, made from its frame array when it is not made yet.
+inline KVObjectBase* VM_Locals(VMExec* exec) {
+  return exec->locals.slots == nullptr ? exec->locals.object : VM_MakeLocalsObject(&exec->locals);
+}
 
 // Handlers by operation.
 // A buffer takes its handlers from here when it is prepared.

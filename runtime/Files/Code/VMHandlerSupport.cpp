@@ -15,13 +15,11 @@
 namespace {
 
 constexpr int64_t kLargestPush = int64_t(64) << 20;  // bytes one instruction may push
-int32_t g_ArgumentRelative = -1;
 
 }  // namespace
 
-bool VM_HasEntries(VMExec* exec, const uint8_t* top, int64_t bytes, const char* handler) {
+bool VM_ReportMissingEntries(VMExec* exec, const uint8_t* top, int64_t bytes, const char* handler) {
   const uint8_t* end = reinterpret_cast<const uint8_t*>(exec->frame);
-  if (end == nullptr || (end - top) >= bytes) return true;
   VM_Error(exec, "%s :: Execution Error - %lld bytes of stack entries wanted, %lld there in %s", handler,
            static_cast<long long>(bytes), static_cast<long long>(end - top), exec->name ? exec->name : "<unnamed code>");
   return false;
@@ -93,14 +91,13 @@ const char* VM_VariableName(int32_t slot) {
   return name != nullptr ? name : "<unknown variable>";
 }
 
-int32_t VM_ArgumentRelativeIndex() {
-  // The table is filled at start-up and emptied at shutdown: the cached index is checked.
-  const int32_t cached = g_ArgumentRelative;
-  if (Variable_IsBuiltInId(cached) && std::strcmp(g_BuiltinVariables[cached].name, "argument_relative") == 0) {
-    return cached;
-  }
-  g_ArgumentRelative = Variable_FindBuiltIn("argument_relative");
-  return g_ArgumentRelative;
+int32_t g_VMArgumentRelative = -1;
+uint32_t g_VMArgumentRelativeGeneration = 0;
+
+int32_t VM_FindArgumentRelativeIndex() {
+  g_VMArgumentRelative = Variable_FindBuiltIn("argument_relative");
+  g_VMArgumentRelativeGeneration = g_VariableNameGeneration;
+  return g_VMArgumentRelative;
 }
 
 const char* VM_DataString(int32_t index, bool* inside) {

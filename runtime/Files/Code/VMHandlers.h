@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "runtime/Files/Code/CodeVariable.h"
 #include "runtime/Files/Code/VMHandler.h"
 
 struct RValue;
@@ -77,15 +78,25 @@ bool VM_DecodeVarRef(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec
 
 // True when `bytes` of entries lie on the stack of the running function (between `top` and its
 // frame); otherwise the refusal is reported through VM_Error naming the handler and the entry.
-bool VM_HasEntries(VMExec* exec, const uint8_t* top, int64_t bytes, const char* handler);
+bool VM_ReportMissingEntries(VMExec* exec, const uint8_t* top, int64_t bytes, const char* handler);
+inline bool VM_HasEntries(VMExec* exec, const uint8_t* top, int64_t bytes, const char* handler) {
+  const uint8_t* end = reinterpret_cast<const uint8_t*>(exec->frame);
+  return end == nullptr || (end - top) >= bytes || VM_ReportMissingEntries(exec, top, bytes, handler);
+}
 // True when `bytes` may be pushed below `top`; grows the block when they may not. `*top` (and
 // every stack position the frames keep) moves with the growth.
 bool VM_MakeRoom(VMExec* exec, uint8_t** top, int64_t bytes);
 
 // The name of a variable for messages ("<unknown variable>" when it has none).
 const char* VM_VariableName(int32_t slot);
-// The index of the built-in "argument_relative" (the first global built-in), or -1.
-int32_t VM_ArgumentRelativeIndex();
+// The index of the built-in "argument_relative" (the first global built-in), or -1. Every
+// argument read asks: it is looked up again only after the names changed.
+extern int32_t g_VMArgumentRelative;
+extern uint32_t g_VMArgumentRelativeGeneration;  // the name generation it was found in; 0 none
+int32_t VM_FindArgumentRelativeIndex();
+inline int32_t VM_ArgumentRelativeIndex() {
+  return g_VMArgumentRelativeGeneration == g_VariableNameGeneration ? g_VMArgumentRelative : VM_FindArgumentRelativeIndex();
+}
 // The data file's text of string-table entry `index`, null when it has none; `*inside` false
 // when the index lies outside the table.
 const char* VM_DataString(int32_t index, bool* inside);
@@ -94,6 +105,15 @@ const char* VM_DataString(int32_t index, bool* inside);
 void VM_ReleaseToUndefined(RValue* value);
 // Moves pc by the branch word's offset and keeps the handler index in step.
 void VM_TakeBranch(uint32_t word, VMExec* exec);
+
+// Every branch is counted after it is taken (so that a watchdog report that ends the run is not
+// undone): the window messages are pumped every 4,096th time, the watchdog asked every 65,536th.
+extern int32_t g_VMBranchCount;
+void VM_BranchCountReached(VMExec* exec);
+inline void VM_CountBranch(VMExec* exec) {
+  g_VMBranchCount = int32_t(uint32_t(g_VMBranchCount) + 1);
+  if ((g_VMBranchCount & 0xFFF) == 0) VM_BranchCountReached(exec);
+}
 
 // Calls registered built-in `id` with the argc arguments on top; the result replaces them. An id
 // the registry does not hold is refused through VM_Error.

@@ -144,6 +144,7 @@ bool VM_GenericNumbers(uint32_t word, const uint8_t* top, const VMGenericTexts& 
   RValue rhs, lhs;
   RValue_InitUnset(&rhs);
   RValue_InitUnset(&lhs);
+  VMHeldOperands held(word, top);
   *end = VM_LoadOperand(VM_LoadOperand(top, VM_FirstType(word), &rhs), VM_SecondType(word), &lhs);
   bool ok = false;
   if ((lhs.kind & RVALUE_KIND_MASK) == KIND_UNSET) {
@@ -168,6 +169,6 @@ bool VM_GenericNumbers(uint32_t word, const uint8_t* top, const VMGenericTexts& 
     RValue_FreeIfRef(&l);
     RValue_FreeIfRef(&r);
   }
-  VM_ReleaseOperands(word, top);
+  held.Release();
   return ok;
 }

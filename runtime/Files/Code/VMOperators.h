@@ -59,6 +59,27 @@ inline void VM_ReleaseOperands(uint32_t word, const uint8_t* top) {
   VM_ReleaseEntry(top + VM_StackEntrySize(VM_FirstType(word)), VM_SecondType(word));
 }
 
+// A binary operator's operand entries, held until the operator releases them. A report raised
+// while they are held may end the instruction by an exception (the run then ends, or a script's
+// catch resumes it below them): they are released on that way out too, once.
+class VMHeldOperands {
+ public:
+  VMHeldOperands(uint32_t word, const uint8_t* top) : word_(word), top_(top) {}
+  ~VMHeldOperands() {
+    if (top_ != nullptr) VM_ReleaseOperands(word_, top_);
+  }
+  VMHeldOperands(const VMHeldOperands&) = delete;
+  VMHeldOperands& operator=(const VMHeldOperands&) = delete;
+  void Release() {
+    VM_ReleaseOperands(word_, top_);
+    top_ = nullptr;
+  }
+
+ private:
+  uint32_t word_;
+  const uint8_t* top_;
+};
+
 // A typed result: operand type 0, 2, 3, 4 or 6 with its payload.
 struct VMResult {
   int32_t type;

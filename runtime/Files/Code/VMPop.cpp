@@ -104,7 +104,13 @@ void CannotResolve(PopState* p, const char* form) {
 }
 
 Outcome StoreLocal(PopState* p) {
-  KVObjectBase* locals = p->e->locals;
+  VMLocalsState& frame = p->e->locals;
+  if (!p->v.isDelete && frame.slots != nullptr && p->r.index == VM_NO_INDEX &&
+      uint32_t(p->r.slot) < uint32_t(frame.slotCount) && VM_IsFrameScalar(RValue_Kind(p->v.value))) {
+    frame.slots[p->r.slot] = *p->v.value;  // the object is not made: a scalar goes to the frame array
+    return Outcome::Success;
+  }
+  KVObjectBase* locals = VM_Locals(p->e);
   if (p->v.isDelete) {
     bool undefinedLocal = false;
     if (locals != nullptr) undefinedLocal = RValue_Kind(MemberOf(locals, p->r.slot)) == KIND_UNDEFINED;
@@ -135,7 +141,7 @@ Outcome StoreEnclosingArgument(PopState* p) {
     }
     argument = &g_ScriptArguments.values[number];
   } else {
-    KVObjectBase* scope = p->e->locals;
+    KVObjectBase* scope = VM_Locals(p->e);
     for (int32_t i = 0; i < depth && scope != nullptr; ++i) scope = scope->context;
     RValue* frame = scope != nullptr ? MemberOf(scope, 0) : nullptr;
     RValue* holder = frame != nullptr && RValue_Kind(frame) == KIND_STRUCT && frame->obj != nullptr

@@ -52,7 +52,7 @@ void CannotResolve(char* text, VMExec* e, const VMVarRef& r, const char* form) {
 RValue* MemberOf(KVObjectBase* object, int32_t slot) { return object->SlotRef(slot); }
 
 bool ReadLocal(VMExec* e, const VMVarRef& r, RValue* result) {
-  KVObjectBase* locals = e->locals;
+  KVObjectBase* locals = VM_Locals(e);
   if (locals == nullptr || locals->slotCount == 0) return false;
   RValue* member = MemberOf(locals, r.slot);
   if (r.make && RValue_Kind(member) != KIND_ARRAY) {
@@ -69,10 +69,11 @@ bool ReadLocal(VMExec* e, const VMVarRef& r, RValue* result) {
 
 // -8: a user variable of the locals, else (or when the local holds nothing) the variable of self.
 bool ReadLocalElseSelf(VMExec* e, const VMVarRef& r, RValue* result) {
-  if (r.slot >= 100000 && e->locals != nullptr) {
-    RValue* member = MemberOf(e->locals, r.slot);
+  KVObjectBase* locals = r.slot >= 100000 ? VM_Locals(e) : nullptr;
+  if (locals != nullptr) {
+    RValue* member = MemberOf(locals, r.slot);
     if (RValue_Kind(member) != KIND_UNSET &&
-        RValue_ReadIndexed(result, member, e->locals, r.index, false, false)) {
+        RValue_ReadIndexed(result, member, locals, r.index, false, false)) {
       return true;
     }
     RValue_FreeIfRef(result);
@@ -94,7 +95,7 @@ bool ReadEnclosingArgument(VMExec* e, const VMVarRef& r, RValue* result) {
     RValue_CopyConstruct(result, &g_ScriptArguments.values[number]);
     return true;
   }
-  KVObjectBase* scope = e->locals;
+  KVObjectBase* scope = VM_Locals(e);
   for (int32_t i = 0; i < depth && scope != nullptr; ++i) scope = scope->context;
   if (scope == nullptr) return false;
   RValue* frame = MemberOf(scope, 0);
@@ -397,7 +398,17 @@ uint8_t* VM_DoPush(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* 
 }
 
 uint8_t* VM_DoPushLocal(uint32_t, uint8_t* top, const uint8_t* operand, VMExec* exec) {
-  return PushMember(exec->locals, top, operand, exec, true);
+  const VMLocalsState& locals = exec->locals;
+  if (locals.slots != nullptr) {
+    // The object is not made: the frame array holds every local (a slot past it holds nothing).
+    const uint32_t slot = VM_Read<uint32_t>(operand) & VM_REF_SLOT_MASK;
+    RValue* entry = AsValue(top - 16);
+    if (slot < uint32_t(locals.slotCount) && RValue_Kind(&locals.slots[slot]) != KIND_UNSET) {
+      *entry = locals.slots[slot];
+      return top - 16;
+    }
+  }
+  return PushMember(VM_Locals(exec), top, operand, exec, true);
 }
 
 uint8_t* VM_DoPushGlobal(uint32_t, uint8_t* top, const uint8_t* operand, VMExec* exec) {

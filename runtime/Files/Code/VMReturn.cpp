@@ -26,8 +26,7 @@ uint8_t* EndRun(uint8_t* top, VMExec* e) {
 // A frame whose marker is gone means the stack was written past its entries: nothing the frames
 // hold can be trusted, so the run goes back to its first frame (the calls' locals and arguments
 // are left to the collector) and stops with the error.
-bool FrameIntact(VMExec* e, uint8_t** top) {
-  if (e->frame != nullptr && e->frame->marker == VM_FRAME_MARKER) return true;
+bool ReportCorruptFrame(VMExec* e, uint8_t** top) {
   const char* name = e->name ? e->name : "<unnamed code>";
   e->frame = reinterpret_cast<VMFrame*>(e->stack + e->stackSize - e->baseFrameFromTop);
   e->depth = 0;
@@ -35,6 +34,9 @@ bool FrameIntact(VMExec* e, uint8_t** top) {
   VM_Error(e, "DoRet :: Execution Error - the call frame of %s is corrupt", name);
   EndRun(*top, e);
   return false;
+}
+inline bool FrameIntact(VMExec* e, uint8_t** top) {
+  return (e->frame != nullptr && e->frame->marker == VM_FRAME_MARKER) || ReportCorruptFrame(e, top);
 }
 
 }  // namespace

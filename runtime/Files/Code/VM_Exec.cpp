@@ -72,12 +72,16 @@ void FreeTryRecords(VMFrame* frame) {
   }
 }
 
-void FreeOwnedLocals(VMExec* e, bool keepSmallMap) {
-  if (e->localsBorrowed == 0 && e->locals != nullptr) {
-    GC_ForgetObject(e->locals);
-    KVObjectBase::FreeAndPool(e->locals, keepSmallMap);
-  }
-  e->locals = nullptr;
+// The running function's own locals object (if it was made) and its frame array are given back.
+void FreeLocalsObject(KVObjectBase* object, bool keepSmallMap) {
+  GC_ForgetObject(object);
+  KVObjectBase::FreeAndPool(object, keepSmallMap);
+}
+inline void FreeOwnedLocals(VMExec* e, bool keepSmallMap) {
+  VMLocalsState& locals = e->locals;
+  if (locals.borrowed == 0 && locals.object != nullptr) FreeLocalsObject(locals.object, keepSmallMap);
+  VM_ReleaseLocalSlots(locals);
+  locals = VMLocalsState{};
 }
 
 // The thrown value goes just below the handler's stack position; its reference moves there.
@@ -272,12 +276,11 @@ void VM_ExecCode(CCode* code, KVObjectBase* self, KVObjectBase* other, RValue* r
   g_CurrentVMExec = &e;
   e.handlers = buffer->handlers;
   e.indexTable = buffer->indexTable;
+  // Borrowed locals are the caller's object; the entry's own are made on demand.
   if (locals != nullptr) {
-    e.locals = locals;
-    e.localsBorrowed = 1;
+    e.locals = VMLocalsState{locals, 1, nullptr, 0, 0, 0};
   } else {
-    e.locals = VM_CreateLocals(g_VMLocalsCount);
-    e.localsBorrowed = 0;
+    VM_PendingLocals(&e.locals, g_VMLocalsCount, VM_LOCALS_ENTRY);
   }
 
   // Undoes the invocation: the chain, the caller's arguments (with every change the script made),
@@ -342,7 +345,7 @@ uint8_t* VM_PopFrame(uint8_t*, VMExec* e) {
   uint8_t* const at = reinterpret_cast<uint8_t*>(frame);
   if (frame->buffer == nullptr) return at + sizeof(VMFrame);
   const int32_t returningArgs = e->argCount;
-  if ((CCode_GetFlags(e->code) & VM_CODE_FLAG_CONSTRUCTOR) != 0 && e->self != nullptr) {
+  if (e->code != nullptr && e->code->IsConstructor() && e->self != nullptr) {
     e->self->prototype = frame->savedPrototype;
   }
   uint8_t* top = TopOf(e);
@@ -359,8 +362,7 @@ uint8_t* VM_PopFrame(uint8_t*, VMExec* e) {
   e->codeSize = e->buffer->codeSize;
   FreeOwnedLocals(e, false);
   e->locals = frame->locals;
-  e->localsBorrowed = frame->localsBorrowed;
-  e->buffer->PrepareThreadedCode(e->name);  // prepared when it was entered: returns at once
+  if (e->buffer->handlers == nullptr) e->buffer->PrepareThreadedCode(e->name);  // prepared when it was entered
   e->handlers = e->buffer->handlers;
   e->indexTable = e->buffer->indexTable;
   e->threadIndex = ThreadIndexAt(e);

@@ -45,7 +45,6 @@ struct VMFrame {
   int32_t pc;
   int32_t argCount;
   int32_t frameOffset;  // the caller's frame from the block's top; -1 in the base frame
-  int32_t localsBorrowed;
   int32_t argsOffset;
   KVObjectBase* self;
   KVObjectBase* other;
@@ -55,7 +54,7 @@ struct VMFrame {
   const char* source;
   const char* name;
   TryRecord* tryRecords;
-  KVObjectBase* locals;
+  VMLocalsState locals;  // the caller's
   KVObjectBase* savedPrototype;
 };
 

@@ -61,7 +61,7 @@ uint32_t WriteFrames(IBuffer* b, const VMExec* e) {
     WriteSelf(b, frame->other);
     const RValue* args = reinterpret_cast<const RValue*>(top - frame->argsOffset);
     WriteArgs(b, frame->argCount, args);
-    WriteObjectMembers(b, frame->locals, true);
+    WriteObjectMembers(b, VM_MakeLocalsObject(&const_cast<VMFrame*>(frame)->locals), true);
     ++n;
     if (frame->frameOffset < 0 || frame->frameOffset > e->stackSize) break;
     frame = reinterpret_cast<const VMFrame*>(top - frame->frameOffset);
@@ -152,7 +152,7 @@ void WriteCallStack(IBuffer* b, VMExec* exec, bool wanted) {
       WriteSelf(b, e->self);
       WriteSelf(b, e->other);
       WriteArgs(b, e->argCount, e->args);
-      WriteObjectMembers(b, e->locals, true);
+      WriteObjectMembers(b, VM_Locals(const_cast<VMExec*>(e)), true);
       ++n;
     }
     n += WriteFrames(b, e);
@@ -255,7 +255,7 @@ void WriteStatusDump(IBuffer* b, int32_t flags) {
     W32(b, uint32_t(e->pc));
     WriteSelf(b, e->self);
     WriteSelf(b, e->other);
-    WriteObjectMembers(b, e->locals, (flags & 0x10) != 0);
+    WriteObjectMembers(b, VM_Locals(e), (flags & 0x10) != 0);
     if ((flags & 0x20) != 0 && e->self != nullptr && e->self->objectKind == OBJECT_KIND_INSTANCE) {
       W32(b, 1);
       WriteInstance(b, static_cast<CInstance*>(e->self));

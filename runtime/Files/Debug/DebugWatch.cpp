@@ -71,12 +71,9 @@ void RunWatch(VMBuffer* buffer, RValue* result) {
   e.name = "watch";
   e.self = stopped != nullptr ? stopped->self : g_DebugWatchInstance;
   e.other = stopped != nullptr ? stopped->other : g_DebugWatchInstance;
-  if (stopped != nullptr && stopped->locals != nullptr) {
-    e.locals = stopped->locals;
-    e.localsBorrowed = 1;
-  } else {
-    e.locals = VM_CreateLocals(VM_LocalsCount());
-  }
+  KVObjectBase* stoppedLocals = stopped != nullptr ? VM_Locals(stopped) : nullptr;
+  e.locals = VMLocalsState{stoppedLocals != nullptr ? stoppedLocals : VM_CreateLocals(VM_LocalsCount()),
+                           stoppedLocals != nullptr ? 1 : 0, nullptr, 0, 0, 0};
   g_CurrentVMExec = &e;
   try {
     VM_RunDebug(&e, result);

@@ -264,7 +264,7 @@ TEST(VMArithmetic, AStringPastTheLimitIsRefusedBeforeAnythingIsAllocated) {
   s.Push(a);
   EXPECT_THROW(s.Run(Word(kMul, VM_TYPE_STRING, VM_TYPE_INT32), nullptr), std::runtime_error);
   EXPECT_NE(vmtest::ErrorCapture::text.find("DoMul :: Execution Error"), std::string::npos) << vmtest::ErrorCapture::text;
-  CountedString_Release(a);
+  EXPECT_EQ(a->refCount, 1);  // the refused operand was released on the report's way out
   CountedString_Release(a);
 }
 
@@ -279,15 +279,14 @@ std::string Failure(uint32_t word, const Operand& left, const Operand& right, co
   } else {
     Push(&s, right);
   }
-  bool threw = false;
   try {
     s.Run(word, nullptr);
   } catch (const std::runtime_error&) {
-    threw = true;  // the report left the handler before it released its operand
   }
   if (t != nullptr) {
+    // Released by the handler, whether its report returned or left it by an exception.
+    EXPECT_EQ(t->refCount, 1) << vmtest::ErrorCapture::text;
     CountedString_Release(t);
-    if (threw) CountedString_Release(t);
   }
   return vmtest::ErrorCapture::text;
 }

@@ -101,12 +101,13 @@ TEST(VMCompare, MixedPairsCompareExactlyOrByTextAndModeZeroIsFalse) {
   EXPECT_EQ(ten->refCount, 2);  // each comparison released the entry it consumed
   EXPECT_EQ(nine->refCount, 2);
   CountedString* abc = CountedString_Create("abc");
-  abc->refCount += 2;
+  abc->refCount += 3;
   EXPECT_EQ(Typed(VM_TYPE_STRING, VM_TYPE_DOUBLE, kEq, [&](OpStack* s) { s->Push(0.0); s->Push(abc); }), 0);
   EXPECT_EQ(Typed(VM_TYPE_STRING, VM_TYPE_DOUBLE, kNe, [&](OpStack* s) { s->Push(0.0); s->Push(abc); }), 1);
   EXPECT_THROW(Typed(VM_TYPE_STRING, VM_TYPE_DOUBLE, kLt, [&](OpStack* s) { s->Push(0.0); s->Push(abc); }),
                std::runtime_error);
   EXPECT_EQ(vmtest::ErrorCapture::text, "unable to convert string \"abc\" to float");
+  EXPECT_EQ(abc->refCount, 1);  // the refused one too, on the report's way out
   // Two undefined variables are equal; a null one is malformed.
   EXPECT_EQ(Typed(VM_TYPE_VARIABLE, VM_TYPE_VARIABLE, kEq,
                   [](OpStack* s) { s->PushValue(0, KIND_UNDEFINED); s->PushValue(0, KIND_UNDEFINED); }),

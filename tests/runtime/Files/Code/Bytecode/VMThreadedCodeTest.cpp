@@ -76,7 +76,7 @@ TEST(VMThreadedCode, FourFormsGetTheirSpecialisedHandlers) {
       {"call.i id499999 imm=1", nullptr},            {"call.i id500000 imm=0", nullptr},
       {"conv.i.v", VM_FastConvIntToVar},             {"conv.i.v mode=1", nullptr},
       {"conv.i.d", nullptr},                         {"pop.v.v local.x", VM_FastPopLocal},
-      {"pop.v.v self.x", nullptr},                   {"pop.v.i local.x", nullptr},
+      {"pop.v.v self.x", VM_FastPopSelf},            {"pop.v.i local.x", nullptr},
   };
   for (const FormCase& c : cases) {
     std::vector<uint32_t> words = Words(c.text);

@@ -1,0 +1,412 @@
+#include "runtime/Files/Code/VMFusedHandlers.h"
+
+#include <cstring>
+
+#include "runtime/Files/Code/ArrayAccess.h"
+#include "runtime/Files/Code/CodeVariableBuiltIn.h"
+#include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/VMBuffer.h"
+#include "runtime/Files/Code/VMHandlers.h"
+#include "runtime/Files/Code/VMNumberCompare.h"
+#include "runtime/Files/Code/ValueOperators.h"
+#include "runtime/Files/Code/VariableAccess.h"
+#include "runtime/Files/Debug/DebuggerSeam.h"
+
+namespace {
+
+constexpr int32_t kOpPush = 0;
+constexpr int32_t kOpPushLocal = 1;
+constexpr int32_t kOpPushI = 4;
+constexpr int32_t kOpPop = 5;
+constexpr int32_t kOpAdd = 12;
+constexpr int32_t kOpSub = 13;
+constexpr int32_t kOpSet = 21;
+constexpr int32_t kOpBranch = 22;
+constexpr int32_t kOpReturn = 28;
+constexpr int32_t kOpBranchTrue = 23;
+constexpr int32_t kOpBranchFalse = 24;
+constexpr uint32_t kLocalScope = 0xFFF9;     // instance -7
+constexpr uint32_t kArgumentScope = 0xFFF1;  // instance -15
+// A reference that names its scope in the word and takes no index: nothing below it is read.
+constexpr uint32_t kPlainReference = VM_REF_NO_INDEX | VM_REF_SCOPE_IN_WORD;
+constexpr uint32_t kReferenceForm = VM_REF_NO_INDEX | VM_REF_SCOPE_IN_WORD | VM_REF_MAKE_ARRAY | VM_REF_INSTANCE_ID;
+
+bool g_FusionOn = true;
+
+// Where an operand comes from, and where the result goes.
+enum Source { kLocal, kArgument, kImmediate, kInt32 };
+enum Sink { kIntoLocal, kIntoLocalThenJump, kOnStack, kOnStackThenReturn, kBranch };
+
+constexpr int32_t SizeOf(Source source) { return source == kImmediate ? 4 : 8; }
+constexpr bool IsWhole(Source source) { return source == kLocal || source == kArgument; }
+
+// --- Reading the operands --------------------------------------------------------------------------
+
+// The argument a plain argument variable names, or null when the general read must answer.
+[[gnu::always_inline]] inline const RValue* ArgumentOf(uint32_t reference, const VMExec* e) {
+  const int32_t first = VM_ArgumentRelativeIndex();
+  const int32_t slot = int32_t(reference & VM_REF_SLOT_MASK);
+  if (first < 0 || slot < first + 2) return nullptr;  // "argument" itself takes an index
+  const int32_t number = slot - first - 2;
+  if (number >= e->argCount || e->args == nullptr) return nullptr;
+  return &e->args[number];
+}
+
+// The whole number an operand pushes; false when it is no number or the locals' object is made.
+template <Source kSource>
+[[gnu::always_inline]] inline bool ReadNumber(const uint8_t* at, const VMExec* e, RValue* out) {
+  const uint32_t reference = VM_Read<uint32_t>(at + 4);
+  const RValue* value = nullptr;
+  if constexpr (kSource == kLocal) {
+    const VMLocalsState& locals = e->locals;
+    const uint32_t slot = reference & VM_REF_SLOT_MASK;
+    if (locals.slots == nullptr || slot >= uint32_t(locals.slotCount)) return false;
+    value = &locals.slots[slot];
+  } else {
+    value = ArgumentOf(reference, e);
+    if (value == nullptr) return false;
+  }
+  if (RValue_Kind(value) != KIND_NUMBER) return false;
+  *out = *value;
+  return true;
+}
+
+template <Source kSource>
+[[gnu::always_inline]] inline bool ReadRight(const uint8_t* at, const VMExec* e, double* out) {
+  if constexpr (IsWhole(kSource)) {
+    RValue value;
+    if (!ReadNumber<kSource>(at, e, &value)) return false;
+    *out = value.real;
+  } else if constexpr (kSource == kImmediate) {
+    *out = double(VM_Immediate(VM_Read<uint32_t>(at)));
+  } else {
+    *out = double(VM_Read<int32_t>(at + 4));
+  }
+  return true;
+}
+
+uint8_t* FastPushArgument(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e);
+
+// The branch word at byte offset `at` taken, as VM_TakeBranch takes it (from the offset it knows).
+inline void Jump(VMExec* e, int32_t at, uint32_t branch) {
+  const int32_t pc = int32_t(VM_BranchTarget(at, branch));
+  e->pc = pc;
+  e->threadIndex = pc >= 0 && pc < e->codeSize && e->indexTable != nullptr ? e->indexTable[pc / 4] : 0;
+}
+
+// The first instruction alone, by its own handler.
+template <Source kSource>
+uint8_t* First(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
+  if constexpr (kSource == kLocal) return VM_DoPushLocal(word, top, operand, e);
+  return FastPushArgument(word, top, operand, e);
+}
+
+// The return that follows a run, run at once as the run loop would run it next.
+uint8_t* ReturnNext(uint8_t* top, VMExec* e, const uint8_t* at) {
+  const uint32_t word = VM_Read<uint32_t>(at);
+  e->instrPc = int32_t(at - e->codeWords);
+  e->pc = e->instrPc + 4;
+  e->threadIndex += 1;
+  return VM_DoRet(word, top, at + 4, e);
+}
+
+// --- The fused handlers ----------------------------------------------------------------------------
+
+// Left (a whole value) and right, then add, sub or a typed comparison, then the sink. The stack
+// entries the instructions would have pushed and taken are not written: only the result is.
+template <Source kLeft, Source kRight, Sink kSink>
+uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
+  const uint8_t* at = operand - 4;
+  const uint8_t* right = at + SizeOf(kLeft);
+  const uint8_t* op = right + SizeOf(kRight);
+  RValue left;
+  double r = 0;
+  if (g_VMDebugHooks.shouldTrap != nullptr || !ReadNumber<kLeft>(at, e, &left) || !ReadRight<kRight>(right, e, &r)) {
+    return First<kLeft>(word, top, operand, e);
+  }
+  const uint32_t opWord = VM_Read<uint32_t>(op);
+  // The position after the operator, from the code rather than from the position just stored: a
+  // read of both fields at once would wait for the two stores the run loop made.
+  const int32_t afterOperator = int32_t(op + 4 - e->codeWords);
+  if constexpr (kSink == kBranch) {
+    const double epsilon = g_CompareEpsilon;
+    const double difference = IsWhole(kRight) ? VM_RealDifference(left.real, r, epsilon) : left.real - r;
+    const bool truth = VM_CompareByDifference(VM_Mode(opWord), difference, epsilon);
+    const uint32_t branch = VM_Read<uint32_t>(op + 4);
+    e->pc = afterOperator + 4;
+    e->threadIndex += 3;
+    e->instrPc = afterOperator;  // the branch counts as the running instruction, as it would alone
+    if (truth == (VM_Operation(branch) == kOpBranchTrue)) Jump(e, afterOperator, branch);
+    VM_CountBranch(e);
+    return top;
+  } else {
+    // The typed path's whole-number result: in the left entry's place, its flags word kept.
+    left.real = VM_Operation(opWord) == kOpAdd ? left.real + r : left.real - r;
+    if constexpr (kSink == kOnStack || kSink == kOnStackThenReturn) {
+      e->pc = afterOperator;
+      e->threadIndex += 2;
+      std::memcpy(top - 16, &left, 16);
+      if constexpr (kSink == kOnStackThenReturn) return ReturnNext(top - 16, e, op + 4);
+      return top - 16;
+    } else {
+      VMLocalsState& locals = e->locals;
+      const uint32_t slot = VM_Read<uint32_t>(op + 8) & VM_REF_SLOT_MASK;
+      if (locals.slots == nullptr || slot >= uint32_t(locals.slotCount)) return First<kLeft>(word, top, operand, e);
+      locals.slots[slot] = left;
+      e->pc = afterOperator + 8;
+      e->threadIndex += 3;
+      if constexpr (kSink == kIntoLocalThenJump) {
+        // The loop's jump back, counted as the branch itself would count it.
+        e->pc = afterOperator + 12;
+        e->threadIndex += 1;
+        e->instrPc = afterOperator + 8;
+        Jump(e, afterOperator + 8, VM_Read<uint32_t>(op + 12));
+        VM_CountBranch(e);
+      }
+      return top;
+    }
+  }
+}
+
+// Two whole numbers on the stack added or subtracted, the result stored into a local or returned:
+// the operator's whole-number path and the pop or the return as one.
+template <bool kReturn>
+uint8_t* StackNumbers(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
+  const bool add = VM_Operation(word) == kOpAdd;
+  VMLocalsState& locals = e->locals;
+  const uint32_t slot = VM_Read<uint32_t>(operand + 4) & VM_REF_SLOT_MASK;
+  const uint8_t* frame = reinterpret_cast<const uint8_t*>(e->frame);
+  if (g_VMDebugHooks.shouldTrap != nullptr || (frame != nullptr && frame - top < 32) ||
+      (!kReturn && (locals.slots == nullptr || slot >= uint32_t(locals.slotCount))) ||
+      VM_Read<uint32_t>(top + 12) != KIND_NUMBER || VM_Read<uint32_t>(top + 28) != KIND_NUMBER) {
+    return add ? VM_DoAdd(word, top, operand, e) : VM_DoSub(word, top, operand, e);
+  }
+  RValue left;
+  std::memcpy(&left, top + 16, 16);
+  const double right = VM_Read<double>(top);
+  left.real = add ? left.real + right : left.real - right;
+  if constexpr (kReturn) {
+    std::memcpy(top + 16, &left, 16);
+    return ReturnNext(top + 16, e, operand);
+  }
+  locals.slots[slot] = left;
+  e->pc = int32_t(operand + 8 - e->codeWords);
+  e->threadIndex += 1;
+  return top + 32;
+}
+
+// A local or an argument that holds a scalar, pushed and returned as one.
+template <Source kSource>
+uint8_t* PushThenReturn(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
+  const uint8_t* at = operand - 4;
+  const uint32_t reference = VM_Read<uint32_t>(operand);
+  const RValue* value = nullptr;
+  if constexpr (kSource == kLocal) {
+    const VMLocalsState& locals = e->locals;
+    const uint32_t slot = reference & VM_REF_SLOT_MASK;
+    if (locals.slots != nullptr && slot < uint32_t(locals.slotCount)) value = &locals.slots[slot];
+  } else {
+    value = ArgumentOf(reference, e);
+  }
+  if (g_VMDebugHooks.shouldTrap != nullptr || value == nullptr || !VM_IsFrameScalar(RValue_Kind(value))) {
+    return First<kSource>(word, top, operand, e);
+  }
+  if constexpr (kSource == kArgument) g_VariableNotFound = false;
+  std::memcpy(top - 16, value, 16);
+  return ReturnNext(top - 16, e, at + 8);
+}
+
+template <Source kLeft, Sink kSink>
+VMHandler ForRight(Source right) {
+  switch (right) {
+    case kLocal: return Fused<kLeft, kLocal, kSink>;
+    case kArgument: return Fused<kLeft, kArgument, kSink>;
+    case kImmediate: return Fused<kLeft, kImmediate, kSink>;
+    default: return Fused<kLeft, kInt32, kSink>;
+  }
+}
+
+template <Sink kSink>
+VMHandler ForOperands(Source left, Source right) {
+  return left == kLocal ? ForRight<kLocal, kSink>(right) : ForRight<kArgument, kSink>(right);
+}
+
+// An integer constant into a variable of self: the constant's push and the pop as one, when the
+// pop's own fast path would take it (self there, a user variable).
+template <Source kConstant>
+uint8_t* ConstantIntoSelf(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
+  const uint8_t* at = operand - 4;
+  const uint8_t* pop = at + SizeOf(kConstant);
+  const int32_t slot = int32_t(VM_Read<uint32_t>(pop + 4) & VM_REF_SLOT_MASK);
+  KVObjectBase* self = e->self;
+  if (self == nullptr || Variable_IsBuiltInId(slot) || g_VMDebugHooks.shouldTrap != nullptr) {
+    return VM_Operation(word) == kOpPushI ? VM_DoPushI(word, top, operand, e) : VM_DoPush(word, top, operand, e);
+  }
+  double number = 0;
+  ReadRight<kConstant>(at, e, &number);
+  RValue value;
+  RValue_StoreWholeReal(&value, number, KIND_NUMBER);
+  e->pc = int32_t(pop + 8 - e->codeWords);
+  e->threadIndex += 1;
+  e->instrPc = int32_t(pop - e->codeWords);  // a report of the store names the pop, as it would alone
+  ArrayBoundsError_Clear();
+  Variable_SetOnObject(self, slot, int32_t(VM_NO_INDEX), &value);
+  return top;
+}
+
+// --- Single pushes ---------------------------------------------------------------------------------
+
+// An argument variable that holds a scalar is copied; anything else takes the general read.
+uint8_t* FastPushArgument(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
+  const RValue* value = ArgumentOf(VM_Read<uint32_t>(operand), e);
+  if (value == nullptr || !VM_IsFrameScalar(RValue_Kind(value))) return VM_DoPush(word, top, operand, e);
+  g_VariableNotFound = false;
+  std::memcpy(top - 16, value, 16);
+  return top - 16;
+}
+
+// Inline constants, as the general push places them (it allocates nothing for these).
+template <int32_t kBytes>
+uint8_t* PushInline(uint32_t, uint8_t* top, const uint8_t* operand, VMExec*) {
+  std::memcpy(top - kBytes, operand, kBytes);
+  return top - kBytes;
+}
+
+// --- Recognising the forms -------------------------------------------------------------------------
+
+bool IsEngines(int32_t op, VMHandler handler) { return VMHandlerTable[op] == handler; }
+
+bool Classify(const uint8_t* at, int32_t left, Source* out) {
+  if (left < 4) return false;
+  const uint32_t word = VM_Read<uint32_t>(at);
+  if (VM_IsBreak(word)) return false;
+  const int32_t op = VM_Operation(word);
+  const int32_t size = VM_InstructionSize(word);
+  if (size > left) return false;
+  if (op == kOpPushLocal && size == 8 && IsEngines(op, VM_DoPushLocal)) {
+    *out = kLocal;
+    return true;
+  }
+  if (op == kOpPushI && size == 4 && IsEngines(op, VM_DoPushI)) {
+    *out = kImmediate;
+    return true;
+  }
+  if (op != kOpPush || !IsEngines(op, VM_DoPush)) return false;
+  const int32_t type = VM_FirstType(word);
+  if (type == VM_TYPE_INT16 && size == 4) {
+    *out = kImmediate;
+    return true;
+  }
+  if (type == VM_TYPE_INT32 && size == 8) {
+    *out = kInt32;
+    return true;
+  }
+  if (type == VM_TYPE_VARIABLE && size == 8 && (word & 0xFFFF) == kArgumentScope &&
+      (VM_Read<uint32_t>(at + 4) & kReferenceForm) == kPlainReference) {
+    *out = kArgument;
+    return true;
+  }
+  return false;
+}
+
+bool IsPlainLocalPop(const uint8_t* at, int32_t left) {
+  if (left < 8) return false;
+  const uint32_t word = VM_Read<uint32_t>(at);
+  return !VM_IsBreak(word) && VM_Operation(word) == kOpPop && VM_TypeByte(word) == 0x55 &&
+         (word & 0xFFFF) == kLocalScope && VM_InstructionSize(word) == 8 && IsEngines(kOpPop, VM_DoPop) &&
+         (VM_Read<uint32_t>(at + 4) & kReferenceForm) == kPlainReference;
+}
+
+bool IsValueReturn(const uint8_t* at, int32_t left) {
+  if (left < 4) return false;
+  const uint32_t word = VM_Read<uint32_t>(at);
+  return !VM_IsBreak(word) && VM_InstructionSize(word) == 4 && VM_Operation(word) == kOpReturn &&
+         VM_TypeByte(word) == VM_TYPE_VARIABLE && IsEngines(kOpReturn, VM_DoRet);
+}
+
+bool IsJump(const uint8_t* at, int32_t left) {
+  if (left < 4) return false;
+  const uint32_t word = VM_Read<uint32_t>(at);
+  return !VM_IsBreak(word) && VM_InstructionSize(word) == 4 && VM_Operation(word) == kOpBranch &&
+         IsEngines(kOpBranch, VM_DoB);
+}
+
+bool IsConditionalBranch(const uint8_t* at, int32_t left) {
+  if (left < 4) return false;
+  const uint32_t word = VM_Read<uint32_t>(at);
+  if (VM_IsBreak(word) || VM_InstructionSize(word) != 4) return false;
+  const int32_t op = VM_Operation(word);
+  return (op == kOpBranchTrue && IsEngines(op, VM_DoBT)) || (op == kOpBranchFalse && IsEngines(op, VM_DoBF));
+}
+
+// The operator word's kind: 1 add or sub on their whole-number path, 2 a typed comparison, 0
+// neither. The types must be the entries the two pushes make.
+int32_t OperatorKind(uint32_t word, Source right) {
+  if (VM_IsBreak(word) || VM_InstructionSize(word) != 4) return 0;
+  const int32_t rightType = IsWhole(right) ? VM_TYPE_VARIABLE : VM_TYPE_INT32;
+  if (VM_FirstType(word) != rightType || VM_SecondType(word) != VM_TYPE_VARIABLE) return 0;
+  const int32_t op = VM_Operation(word);
+  const int32_t mode = VM_Mode(word);
+  if (op == kOpAdd && mode != 1 && mode != 2 && IsEngines(op, VM_DoAdd)) return 1;
+  if (op == kOpSub && mode != 1 && IsEngines(op, VM_DoSub)) return 1;
+  if (op == kOpSet && mode >= 1 && mode <= 6 && IsEngines(op, VM_DoSet)) return 2;
+  return 0;
+}
+
+}  // namespace
+
+VMFusionOff::VMFusionOff() : saved_(g_FusionOn) { g_FusionOn = false; }
+VMFusionOff::~VMFusionOff() { g_FusionOn = saved_; }
+
+VMHandler VM_ChooseFusedHandler(const uint8_t* at, int32_t left) {
+  if (!g_FusionOn) return nullptr;
+  // Two whole values on the stack added or subtracted into a local.
+  if (left >= 12) {
+    const uint32_t word = VM_Read<uint32_t>(at);
+    if (OperatorKind(word, kLocal) == 1 && IsPlainLocalPop(at + 4, left - 4)) return StackNumbers<false>;
+    if (OperatorKind(word, kLocal) == 1 && IsValueReturn(at + 4, left - 4)) return StackNumbers<true>;
+  }
+  Source first;
+  Source second;
+  if (!Classify(at, left, &first)) return nullptr;
+  if (IsWhole(first) && IsValueReturn(at + 8, left - 8)) {
+    return first == kLocal ? PushThenReturn<kLocal> : PushThenReturn<kArgument>;
+  }
+  if (!IsWhole(first)) {
+    // An integer constant stored into a variable of self.
+    const uint8_t* pop = at + SizeOf(first);
+    if (left - SizeOf(first) < 8) return nullptr;
+    const uint32_t popWord = VM_Read<uint32_t>(pop);
+    if (!VM_IsPlainSelfPop(popWord, pop + 4) || VM_SecondType(popWord) != VM_TYPE_INT32) return nullptr;
+    return first == kImmediate ? ConstantIntoSelf<kImmediate> : ConstantIntoSelf<kInt32>;
+  }
+  const int32_t firstSize = SizeOf(first);
+  if (!Classify(at + firstSize, left - firstSize, &second)) return nullptr;
+  const int32_t opAt = firstSize + SizeOf(second);
+  if (left - opAt < 4) return nullptr;
+  const int32_t kind = OperatorKind(VM_Read<uint32_t>(at + opAt), second);
+  const uint8_t* sink = at + opAt + 4;
+  const int32_t sinkLeft = left - opAt - 4;
+  if (kind == 2) return IsConditionalBranch(sink, sinkLeft) ? ForOperands<kBranch>(first, second) : nullptr;
+  if (kind != 1) return nullptr;
+  if (IsValueReturn(sink, sinkLeft)) return ForOperands<kOnStackThenReturn>(first, second);
+  if (!IsPlainLocalPop(sink, sinkLeft)) return ForOperands<kOnStack>(first, second);
+  return IsJump(sink + 8, sinkLeft - 8) ? ForOperands<kIntoLocalThenJump>(first, second)
+                                        : ForOperands<kIntoLocal>(first, second);
+}
+
+VMHandler VM_ChooseFastPush(uint32_t word, const uint8_t* at) {
+  if (VM_IsBreak(word) || VM_Operation(word) != kOpPush || !IsEngines(kOpPush, VM_DoPush)) return nullptr;
+  const bool operand = VM_HasOperand(word);
+  switch (VM_FirstType(word)) {
+    case VM_TYPE_DOUBLE:
+    case VM_TYPE_INT64: return operand ? PushInline<8> : nullptr;
+    case VM_TYPE_FLOAT:
+    case VM_TYPE_INT32:
+    case VM_TYPE_BOOL: return operand ? PushInline<4> : nullptr;
+    case VM_TYPE_VARIABLE:
+      if (!operand || (word & 0xFFFF) != kArgumentScope) return nullptr;
+      return (VM_Read<uint32_t>(at + 4) & kReferenceForm) == kPlainReference ? FastPushArgument : nullptr;
+    default: return nullptr;
+  }
+}

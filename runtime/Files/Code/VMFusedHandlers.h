@@ -1,0 +1,36 @@
+// Handlers that run a short run of instructions as one: a local or an argument against a local,
+// an argument or an integer constant, added, subtracted or compared, and the result stored into
+// a local (and a jump after it: a loop's step), left on the stack, or branched on; two whole
+// values on the stack added or subtracted into a local; an integer constant stored into a
+// variable of self; a run, a local or an argument followed by a return, which runs at once. The translation installs one on the first
+// instruction of such a run; the others keep their own handlers, so a branch into the middle
+// runs them one by one.
+//
+// A fused handler takes its short path only when the run's typed fast path would have been taken
+// instruction by instruction (numbers where whole values are read, the locals in their frame
+// array, no debugger); it leaves the same stack, locals, position and branch count. Otherwise it
+// runs the first instruction's own handler, and the run goes on one instruction at a time.
+#pragma once
+#include <cstdint>
+
+#include "runtime/Files/Code/VMHandler.h"
+
+// The fused handler for the run starting at `at` (`left` bytes of code from there), or null when
+// none applies. Only the engine's own handlers are fused: with others installed there is none.
+VMHandler VM_ChooseFusedHandler(const uint8_t* at, int32_t left);
+
+// The single-instruction forms the translation also installs for the push word at `at` (its
+// operand checked present): an inline constant, and an argument variable; null for others.
+VMHandler VM_ChooseFastPush(uint32_t word, const uint8_t* at);
+
+// Code prepared within the scope gets no fused handlers: tests compare the one-by-one run with it.
+class VMFusionOff {
+ public:
+  VMFusionOff();
+  ~VMFusionOff();
+  VMFusionOff(const VMFusionOff&) = delete;
+  VMFusionOff& operator=(const VMFusionOff&) = delete;
+
+ private:
+  bool saved_;
+};

@@ -1,0 +1,63 @@
+// The frame array of a bytecode function's locals: one 16-byte cell per local slot, kept aside
+// from the value stack (stack growth never moves it). While a function's locals object has not
+// been made, its locals live here and the hot handlers index the array by slot. The array only
+// ever holds plain scalars (numbers, 32/64-bit integers, bools, undefined; unset where nothing
+// was stored), so the collector and the reference counts never need to see it. Anything else
+// (a reference value, an index, a read through another scope, the debugger) makes the locals
+// object from the array first; the object is then the only home of the locals until the
+// function returns.
+#pragma once
+#include <cstdint>
+
+#include "runtime/Files/Code/RValueLayout.h"
+
+struct KVObjectBase;
+
+// How a pending locals object is made: the entry's form (VM_CreateLocals) or a called script's
+// (fixed slots, no enclosing scope).
+enum VMLocalsForm : int32_t { VM_LOCALS_ENTRY = 1, VM_LOCALS_CALL = 2 };
+
+// The state of one function's locals, kept in the invocation and saved in each call frame.
+struct VMLocalsState {
+  KVObjectBase* object;
+  int32_t borrowed;  // 1: the object belongs to someone else
+  RValue* slots;     // the frame array while the object is not made, else null
+  int32_t slotCount;
+  int32_t form;
+  int64_t mark;      // the arena's top before this function's array; -1 when it took none
+};
+
+// Kinds a frame-array cell may hold.
+inline bool VM_IsFrameScalar(uint32_t kind) {
+  return kind == KIND_NUMBER || kind == KIND_INT32 || kind == KIND_INT64 || kind == KIND_BOOL ||
+         kind == KIND_UNDEFINED;
+}
+
+// Makes `state` a pending locals state of `count` cells of the form (the arena's cells, unset).
+// Written in place: a returned copy would be read back before its stores settle. Even a function
+// without locals makes its object on demand (names past the slots live in its member map); its
+// array has no cells and takes none from the arena.
+extern RValue g_VMNoLocalCells[1];
+void VM_TakeLocalSlots(VMLocalsState* state, int32_t count);
+inline void VM_PendingLocals(VMLocalsState* state, int32_t count, int32_t form) {
+  state->object = nullptr;
+  state->borrowed = 0;
+  state->form = form;
+  if (count > 0) {
+    VM_TakeLocalSlots(state, count);
+    return;
+  }
+  state->slots = g_VMNoLocalCells;
+  state->slotCount = 0;
+  state->mark = -1;
+}
+// Gives the arena back to the state's mark (after its object, if any, was freed): the arena's
+// top, as a mark, is all that moves.
+extern int64_t g_VMLocalArenaTop;
+inline void VM_GiveBackLocalSlots(int64_t mark) { g_VMLocalArenaTop = mark; }
+inline void VM_ReleaseLocalSlots(const VMLocalsState& state) {
+  if (state.form != 0 && state.mark >= 0) VM_GiveBackLocalSlots(state.mark);
+}
+// Makes the locals object from the frame array (once) and answers it; null when the function has
+// none.
+KVObjectBase* VM_MakeLocalsObject(VMLocalsState* state);

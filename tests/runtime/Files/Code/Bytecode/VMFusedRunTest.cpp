@@ -1,0 +1,388 @@
+// Runs of pushes, an operator and a store, push or branch that the translation fuses into one
+// handler, and the locals' frame array: every program answers, reports, counts its branches and
+// leaves the locals as the same program run one instruction at a time, whatever the operands hold.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/Files/Code/KVObjectBase.h"
+#include "runtime/Files/Code/VMFusedHandlers.h"
+#include "runtime/Files/Code/VMHandlers.h"
+#include "runtime/Files/Debug/DebuggerSeam.h"
+#include "runtime/Files/Object/Instance.h"
+#include "tests/runtime/Files/Code/Bytecode/VMWorld.h"
+
+namespace {
+
+using vmworld::VMWorld;
+
+// What a run shows: its result and the report it raised.
+struct Outcome {
+  RValue result;
+  std::string error;
+  int32_t branches = 0;  // branches counted (the watchdog and the message pump go by them)
+  bool fused = false;    // the first instruction took a fused handler
+};
+
+std::string Describe(const RValue& v) {
+  const uint32_t kind = RValue_Kind(&v);
+  if (kind == KIND_STRING) return std::string("string ") + RValue_AsStringOrEmpty(&v);
+  char text[96];
+  std::snprintf(text, sizeof text, "kind %u flags %u bits %016llx", kind, v.flags,
+                static_cast<unsigned long long>(v.i64));
+  return text;
+}
+
+class VMFusedRun : public VMWorld {
+ protected:
+  void SetUp() override {
+    VMWorld::SetUp();
+    ids_["scr"] = 100000;
+  }
+  void TearDown() override {
+    scripts_.reset();
+    script_.reset();
+    VMWorld::TearDown();
+  }
+
+  // Runs the text as an entry with four locals; `at` is the offset of the instruction whose
+  // handler is reported as fused or not.
+  Outcome RunOnce(const std::string& text, std::vector<RValue> args, int32_t at = 0) {
+    Outcome out;
+    vmtest::ErrorCapture::text.clear();
+    vmtest::TestCode code("entry", text, ids_, int32_t(args.size()), 4, Slot);
+    VM_SetLocalsCount(4);
+    RValue_StoreWholeReal(&out.result, -1, KIND_NUMBER);
+    const int32_t branchesBefore = g_VMBranchCount;
+    try {
+      VM_ExecCode(code.code(), nullptr, nullptr, &out.result, nullptr, int32_t(args.size()), args.data(), nullptr);
+    } catch (const std::exception&) {
+    }
+    out.branches = int32_t(uint32_t(g_VMBranchCount) - uint32_t(branchesBefore));
+    out.error = vmtest::ErrorCapture::text;
+    const VMBuffer* buffer = code.code()->code;
+    if (buffer->handlers != nullptr) {
+      const uint8_t* word = buffer->codeWords + at;
+      const VMHandler handler = buffer->handlers[buffer->indexTable[at / 4]];
+      const uint32_t first = VM_Read<uint32_t>(word);
+      out.fused = handler != VMHandlerTable[VM_Operation(first)] && handler != VM_ChooseFastPush(first, word);
+    }
+    return out;
+  }
+
+  // The same program fused and one by one; answers whether the fused run took a fused handler.
+  bool Agree(const std::string& text, const std::vector<RValue>& args = {}, int32_t at = -1) {
+    std::vector<int32_t> references;  // a string argument's, which both runs give back
+    for (const RValue& arg : args) references.push_back(RValue_Kind(&arg) == KIND_STRING ? arg.str->refCount : 0);
+    Outcome fused = RunOnce(text, args, at < 0 ? 0 : at);
+    Outcome plain;
+    {
+      VMFusionOff off;
+      plain = RunOnce(text, args, at < 0 ? 0 : at);
+    }
+    EXPECT_FALSE(plain.fused) << text;
+    EXPECT_EQ(Describe(fused.result), Describe(plain.result)) << text;
+    EXPECT_EQ(fused.error, plain.error) << text;
+    EXPECT_EQ(fused.branches, plain.branches) << text;
+    RValue_FreeIfRef(&fused.result);
+    RValue_FreeIfRef(&plain.result);
+    for (size_t i = 0; i < args.size(); ++i) {
+      if (RValue_Kind(&args[i]) == KIND_STRING) {
+        EXPECT_EQ(args[i].str->refCount, references[i]) << text;
+      }
+    }
+    return fused.fused;
+  }
+
+  // Script slot 0 ("scr") runs `text`, declaring one argument.
+  void Script(const std::string& text) {
+    scripts_.reset();
+    script_ = std::make_unique<vmtest::TestCode>("scr", text, ids_, 1, 4, Slot);
+    scripts_ = std::make_unique<vmtest::TestScripts>(std::vector<CCode*>{script_->code()});
+  }
+
+  std::unique_ptr<vmtest::TestCode> script_;
+  std::unique_ptr<vmtest::TestScripts> scripts_;
+};
+
+RValue Real(double n) {
+  RValue v;
+  RValue_StoreWholeReal(&v, n, KIND_NUMBER);
+  return v;
+}
+
+// The answer of a branch: 1 when it was taken, 0 when not.
+constexpr const char* kAnswer =
+    "  push.i.e 0\n  conv.i.v\n  ret.v\nyes:\n  push.i.e 1\n  conv.i.v\n  ret.v\n";
+
+std::string Text(double n) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", n);
+  return text;
+}
+
+// Stores the two numbers into locals 0 and 1: 40 bytes of code.
+constexpr int32_t kAfterLocals = 40;
+std::string Locals(double left, double right) {
+  return "  push.d " + Text(left) + "\n  pop.v.d local.n0\n  push.d " + Text(right) + "\n  pop.v.d local.n1\n";
+}
+
+TEST_F(VMFusedRun, ComparisonsBranchAsOneByOneInEveryModeAndForm) {
+  struct Pair {
+    double left;
+    double right;
+  };
+  // Less, greater, equal, a difference inside the compare epsilon, and infinities and NaNs (only
+  // against a whole value: an integer constant is none of them).
+  const double inf = INFINITY;
+  const Pair pairs[] = {{1, 2}, {3, 2}, {2, 2}, {2.0000001, 2}, {-7.5, -7}, {inf, inf}, {-inf, inf}, {NAN, NAN}, {NAN, 1}};
+  const char* rights[][2] = {{"push.l.v local.n1", "v.v"}, {"push.i.e R", "i.v"}, {"push.i R", "i.v"}};
+  int32_t fusedRuns = 0;
+  for (int32_t mode = 1; mode <= 6; ++mode) {
+    for (const char* branch : {"bt", "bf"}) {
+      for (const Pair& p : pairs) {
+        for (const auto& right : rights) {
+          for (const bool fromArgument : {false, true}) {
+            std::string push = right[0];
+            const size_t r = push.find(" R");
+            if (r != std::string::npos) {
+              if (!std::isfinite(p.right) || !std::isfinite(p.left)) continue;
+              push.replace(r, 2, " " + std::to_string(int32_t(p.right)));
+            }
+            const std::string left = fromArgument ? "  push.v arg.argument0\n" : "  push.l.v local.n0\n";
+            const std::string setup = Locals(p.left, p.right);
+            const std::string text = setup + left + "  " + push + "\n  set." + right[1] + " mode=" +
+                                     std::to_string(mode) + "\n  " + branch + " yes\n" + kAnswer;
+            fusedRuns += Agree(text, {Real(p.left)}, kAfterLocals) ? 1 : 0;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(fusedRuns, 6 * 2 * (9 + 5 * 2) * 2);  // every one of them took the fused handler
+}
+
+TEST_F(VMFusedRun, AdditionsAndSubtractionsStoreOrPushAsOneByOne) {
+  const char* ops[] = {"add", "sub"};
+  const char* rights[][2] = {{"push.l.v local.n1", "v.v"}, {"push.v arg.argument0", "v.v"},
+                             {"push.i.e -3", "i.v"},       {"push.i 70000", "i.v"}};
+  const char* sinks[] = {"  pop.v.v local.n2\n  push.l.v local.n2\n  ret.v\n", "  ret.v\n"};
+  int32_t fusedRuns = 0;
+  for (const char* op : ops) {
+    for (const auto& right : rights) {
+      for (const char* sink : sinks) {
+        for (const double left : {0.25, -1e300, 12345678.5}) {
+          const std::string text = Locals(left, 0.5) + "  push.l.v local.n0\n  " + right[0] + "\n  " + op + "." +
+                                   right[1] + "\n" + sink;
+          fusedRuns += Agree(text, {Real(4.125)}, kAfterLocals) ? 1 : 0;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(fusedRuns, 2 * 4 * 2 * 3);
+}
+
+TEST_F(VMFusedRun, OperandsThatAreNoNumberTakeTheOneByOneWay) {
+  RValue boolean, int64, int32, undefined, text;
+  RValue_StoreWholeReal(&boolean, 1, KIND_BOOL);
+  RValue_StoreWhole(&int64, 5, 0, KIND_INT64);
+  RValue_StoreWhole(&int32, 7, 0, KIND_INT32);
+  RValue_StoreWhole(&undefined, 0, 0, KIND_UNDEFINED);
+  RValue_SetString(&text, "ab");
+  const char* programs[] = {
+      "  push.v arg.argument0\n  push.i.e 1\n  add.i.v\n  ret.v\n",
+      "  push.v arg.argument0\n  push.v arg.argument0\n  add.v.v\n  ret.v\n",
+      "  push.v arg.argument0\n  pop.v.v local.n0\n  push.l.v local.n0\n  push.i.e 2\n  sub.i.v\n  ret.v\n",
+      "  push.v arg.argument0\n  pop.v.v local.n0\n  push.l.v local.n0\n  push.i.e 7\n  set.i.v mode=3\n"
+      "  bt yes\n",
+      // Two whole values on the stack into a local.
+      "  push.v arg.argument0\n  dup.v imm=0\n  add.v.v\n  pop.v.v local.n2\n  push.l.v local.n2\n  ret.v\n",
+      "  push.v arg.argument0\n  push.i.e 3\n  conv.i.v\n  sub.v.v\n  pop.v.v local.n2\n  push.l.v local.n2\n"
+      "  ret.v\n",
+      // A local and an argument returned at once.
+      "  push.v arg.argument0\n  pop.v.v local.n1\n  push.l.v local.n1\n  ret.v\n",
+      "  push.v arg.argument0\n  ret.v\n",
+      "  push.l.v local.n2\n  ret.v\n",
+      // A local never stored: the read's report.
+      "  push.l.v local.n3\n  push.i.e 1\n  add.i.v\n  ret.v\n",
+      // An argument past those passed reads undefined.
+      "  push.v arg.argument3\n  push.i.e 1\n  set.i.v mode=1\n  bt yes\n",
+  };
+  for (const RValue& value : {boolean, int64, int32, undefined, text, Real(7)}) {
+    for (const char* program : programs) {
+      const std::string body = std::string(program) + (std::strstr(program, "yes") != nullptr ? kAnswer : "");
+      Agree(body, {value});
+    }
+  }
+  RValue_FreeIfRef(&text);
+}
+
+TEST_F(VMFusedRun, LoopsAnswerAsOneByOneWhereverTheyEnterARun) {
+  // A sum loop; then the same loop after a string made the locals' object (the runs take the
+  // object's way); then a loop whose first pass branches into the middle of a fused run.
+  const std::string sum =
+      "  push.i.e 0\n  pop.v.i local.n0\n  push.i.e 0\n  pop.v.i local.n1\nloop:\n"
+      "  push.l.v local.n1\n  push.i 200\n  set.i.v mode=1\n  bf done\n"
+      "  push.l.v local.n0\n  push.l.v local.n1\n  add.v.v\n  pop.v.v local.n0\n"
+      "  push.l.v local.n1\n  push.i.e 1\n  add.i.v\n  pop.v.v local.n1\n  b loop\ndone:\n  push.l.v local.n0\n  ret.v\n";
+  RValue text;
+  RValue_SetString(&text, "made");
+  const std::string made = "  push.v arg.argument0\n  pop.v.v local.n3\n" + sum;
+  const std::string middle =
+      "  push.i.e 5\n  pop.v.i local.n0\n  push.l.v local.n0\n  b mid\nagain:\n  push.l.v local.n0\nmid:\n"
+      "  push.i.e 3\n  add.i.v\n  pop.v.v local.n0\n  push.l.v local.n0\n  push.i.e 40\n  set.i.v mode=1\n"
+      "  bt again\n  push.l.v local.n0\n  ret.v\n";
+  for (const std::string& program : {sum, made, middle}) {
+    Agree(program, {text});
+  }
+  Outcome result = RunOnce(sum, {text});
+  EXPECT_EQ(result.result.real, 199.0 * 200 / 2);
+  Outcome afterMade = RunOnce(made, {text});
+  EXPECT_EQ(afterMade.result.real, 199.0 * 200 / 2);
+  Outcome entered = RunOnce(middle, {text});
+  EXPECT_EQ(entered.result.real, 41.0);  // 5 + 3 * 12
+  RValue_FreeIfRef(&text);
+}
+
+// An integer constant stored into a variable of self: on an instance, with no self, into a
+// built-in, and read back.
+TEST_F(VMFusedRun, ConstantsStoredIntoSelfAsOneByOne) {
+  const char* programs[] = {
+      "  push.i.e 7\n  pop.v.i self.v\n  push.v self.v\n  ret.v\n",
+      "  push.i 70000\n  pop.v.i self.v\n  push.v self.v\n  ret.v\n",
+      "  push.i.e 7\n  pop.v.i self.fps\n  push.i.e 1\n  conv.i.v\n  ret.v\n",
+  };
+  for (const char* program : programs) {
+    for (KVObjectBase* self : {static_cast<KVObjectBase*>(a_[0]), static_cast<KVObjectBase*>(nullptr)}) {
+      std::string answers[2];
+      for (int32_t fused = 0; fused < 2; ++fused) {
+        SetNumber(a_[0], "v", 0);
+        std::unique_ptr<VMFusionOff> off(fused == 0 ? new VMFusionOff : nullptr);
+        vmtest::ErrorCapture::text.clear();
+        RValue result;
+        try {
+          result = Run(program, self);
+        } catch (const std::exception&) {
+          RValue_StoreWhole(&result, 0, 0, KIND_UNSET);
+        }
+        answers[fused] = Describe(result) + " | " + vmtest::ErrorCapture::text + " | " +
+                         std::to_string(Number(a_[0], "v"));
+      }
+      EXPECT_EQ(answers[1], answers[0]) << program;
+    }
+  }
+  EXPECT_EQ(Run(programs[1], a_[0]).real, 70000.0);
+}
+
+// Recursion deep enough that the frame arrays of the calls fill several chunks: every call keeps
+// its own locals while those it makes run and return.
+TEST_F(VMFusedRun, EveryCallKeepsItsOwnLocalsThroughDeepRecursion) {
+  Script(
+      "  push.v arg.argument0\n  pop.v.v local.n0\n  push.l.v local.n0\n  push.i.e 0\n  set.i.v mode=6\n"
+      "  bf base\n  push.l.v local.n0\n  push.i.e 1\n  sub.i.v\n  call.i scr imm=1\n  push.l.v local.n0\n"
+      "  add.v.v\n  ret.v\nbase:\n  push.i.e 0\n  conv.i.v\n  ret.v\n");
+  for (const int32_t depth : {1, 10, 3000}) {
+    const std::string entry = "  push.i " + std::to_string(depth) + "\n  conv.i.v\n  call.i scr imm=1\n  ret.v\n";
+    Outcome out = RunOnce(entry, {});
+    EXPECT_EQ(out.error, "");
+    EXPECT_EQ(out.result.real, double(depth) * (depth + 1) / 2) << depth;
+  }
+}
+
+// A script whose last run returns its result at once: the caller gets it and goes on, for a
+// number (the fused way) and for a string (one by one), as with the script run one by one.
+TEST_F(VMFusedRun, ARunThatEndsInAReturnHandsTheCallerItsResult) {
+  RValue text;
+  RValue_SetString(&text, "4");
+  std::string answers[2];
+  for (const bool fused : {true, false}) {
+    std::unique_ptr<VMFusionOff> off(fused ? nullptr : new VMFusionOff);
+    Script("  push.v arg.argument0\n  push.i.e 1\n  add.i.v\n  ret.v\n");
+    const std::string entry =
+        "  push.v arg.argument0\n  call.i scr imm=1\n  pop.v.v local.n0\n  push.l.v local.n0\n  push.i.e 2\n"
+        "  add.i.v\n  ret.v\n";
+    Outcome number = RunOnce(entry, {Real(4)});
+    EXPECT_EQ(Describe(number.result), Describe(Real(7))) << fused;
+    Outcome string = RunOnce(entry, {text});
+    answers[fused ? 1 : 0] = Describe(number.result) + " | " + Describe(string.result) + " | " + string.error;
+    RValue_FreeIfRef(&string.result);
+  }
+  EXPECT_EQ(answers[1], answers[0]);
+  RValue_FreeIfRef(&text);
+}
+
+// The locals' object is made from the frame array when something asks for it: a built-in that
+// reads the running function's locals sees the numbers stored before, and the run goes on.
+void ReadLocalOne(RValue* result, KVObjectBase*, KVObjectBase*, int32_t, RValue*) {
+  KVObjectBase* locals = VM_Locals(g_CurrentVMExec);
+  const RValue* member = locals != nullptr ? locals->FindOwnMember(1) : nullptr;
+  RValue_StoreWholeReal(result, member != nullptr && RValue_Kind(member) == KIND_NUMBER ? member->real : -1,
+                        KIND_NUMBER);
+}
+
+TEST_F(VMFusedRun, TheLocalsObjectIsMadeFromTheFrameArrayOnDemand) {
+  ids_["readlocal"] = vmtest::RegisterBuiltin("readlocal", ReadLocalOne, 0);
+  const std::string text =
+      "  push.d 6.5\n  pop.v.d local.n1\n  call.i readlocal imm=0\n  pop.v.v local.n2\n"
+      "  push.l.v local.n1\n  push.l.v local.n2\n  add.v.v\n  ret.v\n";
+  Outcome out = RunOnce(text, {});
+  EXPECT_EQ(out.error, "");
+  EXPECT_EQ(out.result.real, 13.0);
+}
+
+// The debugger's frame dumps make a caller's locals object from the caller's frame array: a
+// built-in called from a script sees the number its caller (the entry) stored, and the entry goes
+// on with it after the call returns.
+void ReadCallersLocalOne(RValue* result, KVObjectBase*, KVObjectBase*, int32_t, RValue*) {
+  KVObjectBase* locals = VM_MakeLocalsObject(&g_CurrentVMExec->frame->locals);
+  const RValue* member = locals != nullptr ? locals->FindOwnMember(1) : nullptr;
+  RValue_StoreWholeReal(result, member != nullptr && RValue_Kind(member) == KIND_NUMBER ? member->real : -1,
+                        KIND_NUMBER);
+}
+
+TEST_F(VMFusedRun, ACallersLocalsObjectIsMadeFromItsFrameArray) {
+  ids_["readcaller"] = vmtest::RegisterBuiltin("readcaller", ReadCallersLocalOne, 0);
+  Script("  call.i readcaller imm=0\n  ret.v\n");
+  const std::string text =
+      "  push.d 2.5\n  pop.v.d local.n1\n  push.i.e 0\n  conv.i.v\n  call.i scr imm=1\n  pop.v.v local.n2\n"
+      "  push.l.v local.n1\n  push.l.v local.n2\n  add.v.v\n  ret.v\n";
+  Outcome out = RunOnce(text, {});
+  EXPECT_EQ(out.error, "");
+  EXPECT_EQ(out.result.real, 5.0);
+}
+
+// A debugger is offered every instruction: the fused runs step one by one while it is there.
+int32_t g_Offered = 0;
+bool CountOffer(VMExec*, uint32_t) {
+  ++g_Offered;
+  return false;
+}
+uint8_t* NeverTrap(VMExec*, uint8_t* top, VMHandlerFn) { return top; }
+
+TEST_F(VMFusedRun, ADebuggerIsOfferedEveryInstructionOfAFusedRun) {
+  const VMDebugHooks saved = g_VMDebugHooks;
+  g_VMDebugHooks.shouldTrap = CountOffer;
+  g_VMDebugHooks.trap = NeverTrap;
+  const std::string text = Locals(1, 2) + "  push.l.v local.n0\n  push.l.v local.n1\n  add.v.v\n  pop.v.v local.n2\n"
+                                          "  push.l.v local.n2\n  push.i.e 3\n  set.i.v mode=3\n  bt yes\n" + kAnswer;
+  g_Offered = 0;
+  Outcome fused = RunOnce(text, {});
+  const int32_t fusedOffers = g_Offered;
+  g_Offered = 0;
+  Outcome plain;
+  {
+    VMFusionOff off;
+    plain = RunOnce(text, {});
+  }
+  g_VMDebugHooks = saved;
+  EXPECT_EQ(fusedOffers, g_Offered);
+  EXPECT_EQ(fused.result.real, 1.0);
+  EXPECT_EQ(plain.result.real, 1.0);
+}
+
+}  // namespace
