@@ -64,7 +64,7 @@ void TimedPresent(bool timed) {
 class Road : public playthrough::CampaignRoad {
  public:
   void TestBody() override {}
-  // True when the road reached its end with no failure; else the reason.
+  // Null when the road reached its end with no failure; else the reason.
   const char* Play(bool wholeQuest) {
     SetUp();
     if (!Failed()) PlayThroughTheTutorialToTheTown();
@@ -73,6 +73,7 @@ class Road : public playthrough::CampaignRoad {
     TearDown();
     return failed ? "the road stopped: see its failure above" : nullptr;
   }
+
  private:
   static bool Failed() { return ::testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed(); }
   void PlayTheFirstQuestHome() {
