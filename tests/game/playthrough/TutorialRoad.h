@@ -113,14 +113,22 @@ class TutorialRoad : public NewGameRoad {
   // played to the dummy's fall, the spoils taken end the lesson, and the closing words read by
   // Space lead through the fade to the town. The game is the road's again at the end.
   void PlayThroughTheTutorialToTheTown() {
-  PlayToTheOpeningStory();
+    PlayToTheOpeningStory();
     ASSERT_FALSE(HasFatalFailure());
+    ReadTheOpeningStoryToTheLesson();
+    ASSERT_FALSE(HasFatalFailure());
+    PlayTheLessonToTheTown();
+  }
+  // The opening story read by Space, to the lesson's first line over the fight.
+  void ReadTheOpeningStoryToTheLesson() {
     ASSERT_TRUE(player->PressUntil(kKeySpace, "the story's end", [&] { return Conversation(*run) == -1; }, 10));
     player->Screen("the fade into the lesson");
     ASSERT_TRUE(player->Until("the lesson's stage", [&] { return Stage() == 2; }, 300));
     ASSERT_TRUE(player->Until("the lesson", [&] { return Conversation(*run) == 1; }, 400));
     EXPECT_EQ(run->Instances(kObjTutorial).size(), 1u);
-
+  }
+  // From the lesson's first line: the lesson, the fight, the spoils and the closing words, to the town.
+  void PlayTheLessonToTheTown() {
     fighter.run = std::move(run);
     game_test::GameRun& game = Game();
     player->Screen("the battle lesson");

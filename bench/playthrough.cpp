@@ -1,0 +1,135 @@
+// The campaign's first run played as the road tests play it, headless, on the default data through
+// the game test harness (its fixed frame clock, frames unpaced): the title, the menu, the tutorial
+// and the town, then the town's story to the first floor, the floor's fights to its boss, the run's
+// summary and the way home. A short run (KV_BENCH_SECONDS under 60, as the test suite's smoke sets
+// it) plays only to the town.
+// Reported, nothing asserted:
+// - fps_road: frames per wall second over the whole road, the scripted player and its PNGs
+//   included; fps_frames: frames per wall second spent inside the frames;
+// - for the map, the battle and the town, by the room a frame ran in: <room>_frames;
+//   <room>_max_ms and <room>_p99_ms, the process's CPU time from a frame's start to the end of its
+//   present (the software rasteriser's threads included while they run in that span);
+//   <room>_main_max_ms and <room>_main_p99_ms, the main thread's alone (the engine's and the
+//   game's own work, the rasteriser's only where the main thread runs it).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "runtime/Files/Room/Room_Main.h"
+#include "runtime/Files/Run/FrameTick.h"
+#include "tests/game/playthrough/CampaignRoad.h"
+
+namespace {
+
+double Now(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Every frame's cost, by the room it ran in, read around the tick's frame start and present.
+struct FrameCosts {
+  // Seconds, by room index (the rooms past 7 are not kept): the process's, the main thread's.
+  std::vector<double> cpu[8], main[8];
+  double frameWall = 0;
+  int32_t frames = 0;
+};
+FrameCosts g_Costs;
+double g_StartCpu = 0, g_StartMain = 0, g_StartWall = 0;
+int32_t g_FrameRoom = -1;
+FrameTickHooks g_Game;
+
+void TimedStartFrame() {
+  g_StartCpu = Now(CLOCK_PROCESS_CPUTIME_ID);
+  g_StartMain = Now(CLOCK_THREAD_CPUTIME_ID);
+  g_StartWall = Now(CLOCK_MONOTONIC);
+  g_FrameRoom = g_CurrentRoomIndex;
+  if (g_Game.startFrame) g_Game.startFrame();
+}
+
+void TimedPresent(bool timed) {
+  if (g_Game.present) g_Game.present(timed);
+  ++g_Costs.frames;
+  g_Costs.frameWall += Now(CLOCK_MONOTONIC) - g_StartWall;
+  if (g_FrameRoom < 0 || g_FrameRoom >= 8) return;
+  g_Costs.cpu[g_FrameRoom].push_back(Now(CLOCK_PROCESS_CPUTIME_ID) - g_StartCpu);
+  g_Costs.main[g_FrameRoom].push_back(Now(CLOCK_THREAD_CPUTIME_ID) - g_StartMain);
+}
+
+// The road's fixture played outside a test: its failures land in the framework's ad hoc result.
+class Road : public playthrough::CampaignRoad {
+ public:
+  void TestBody() override {}
+  // Null when the road reached its end with no failure; else the reason.
+  const char* Play(bool wholeQuest) {
+    SetUp();
+    if (!Failed()) PlayThroughTheTutorialToTheTown();
+    if (!Failed() && wholeQuest) PlayTheFirstQuestHome();
+    const bool failed = Failed();
+    TearDown();
+    return failed ? "the road stopped: see its failure above" : nullptr;
+  }
+
+ private:
+  static bool Failed() { return ::testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed(); }
+  void PlayTheFirstQuestHome() {
+    constexpr int32_t kBtnBackToTown = 101;
+    PlayTheTownToTheFirstFloor();
+    if (Failed()) return;
+    ASSERT_TRUE(WalkTheFloors("the run's summary", [&] { return run->Room() == playthrough::kRoomRunEnd; }));
+    ASSERT_TRUE(player->Until("the summary's button", [&] { return ButtonOfType(kBtnBackToTown) != nullptr; }, 600));
+    player->Wait(240);
+    ASSERT_TRUE(ClickButtonOfType(kBtnBackToTown));
+    ASSERT_TRUE(player->UntilRoom(playthrough::kRoomTown, 900));
+    player->Wait(120);
+  }
+};
+
+// The costliest and the 99th percentile of the frames' seconds, as "<name>_max_ms" and "<name>_p99_ms".
+void Report(benchmark::State& state, const std::string& name, std::vector<double> seconds) {
+  std::sort(seconds.begin(), seconds.end());
+  const double p99 = seconds.empty() ? 0 : seconds[std::min(seconds.size() - 1, size_t(0.99 * double(seconds.size())))];
+  state.counters[name + "_max_ms"] = seconds.empty() ? 0 : seconds.back() * 1e3;
+  state.counters[name + "_p99_ms"] = p99 * 1e3;
+}
+
+void BM_CampaignRoad(benchmark::State& state) {
+  if (!game_test::DefaultDataFileExists()) {
+    state.SkipWithError("the default data file is not built");
+    return;
+  }
+  const char* seconds = std::getenv("KV_BENCH_SECONDS");
+  const bool wholeQuest = seconds == nullptr || std::atof(seconds) >= 60;
+  for (auto _ : state) {
+    g_Costs = FrameCosts{};
+    g_Game = g_FrameTickHooks;
+    g_FrameTickHooks.startFrame = TimedStartFrame;
+    g_FrameTickHooks.present = TimedPresent;
+    const double start = Now(CLOCK_MONOTONIC);
+    Road road;
+    const char* failed = road.Play(wholeQuest);
+    const double wall = Now(CLOCK_MONOTONIC) - start;
+    g_FrameTickHooks = g_Game;
+    if (failed) {
+      state.SkipWithError(failed);
+      return;
+    }
+    state.counters["frames"] = g_Costs.frames;
+    state.counters["fps_road"] = double(g_Costs.frames) / wall;
+    state.counters["fps_frames"] = g_Costs.frameWall > 0 ? double(g_Costs.frames) / g_Costs.frameWall : 0;
+    for (auto [room, name] : {std::pair{playthrough::kRoomMap, "map"}, {playthrough::kRoomBattle, "battle"},
+                              {playthrough::kRoomTown, "town"}}) {
+      state.counters[std::string(name) + "_frames"] = double(g_Costs.cpu[room].size());
+      Report(state, name, g_Costs.cpu[room]);
+      Report(state, std::string(name) + "_main", g_Costs.main[room]);
+    }
+  }
+  state.SetLabel(wholeQuest ? "title to the first quest's way home" : "title to the town");
+}
+BENCHMARK(BM_CampaignRoad)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
