@@ -1,7 +1,9 @@
 // The town under the pad: the buildings as a grid of two rows and three columns (empty cells
 // skipped, the other row tried), and from its edges the top row's type-134 button (and the 121
 // beyond it), the item slots below the bottom row and the shop's quick button (type 195) at its
-// right end, closed to the cursor in a challenge run.
+// right end, closed to the cursor in a challenge run. The story's talk button, while it is live,
+// stands between the bottom row and the slots: without it a player of the cursor could never
+// start the story's talk that the town waits for.
 #include <cmath>
 
 #include "game/cursor/NavigationStep.h"
@@ -21,6 +23,7 @@ namespace cursor {
 namespace {
 
 constexpr int32_t kColumns = 3;
+constexpr int32_t kObjStartTalk = 107;
 constexpr double kTolerance = 0.00001;
 
 // The grid as gp_town_init_vars left it, and the cursor's cell in it.
@@ -98,7 +101,9 @@ void EnterRow(ksl::Context& ksl, Grid& g, int32_t r) {
 }
 
 void Up(ksl::Context& ksl, Grid& g, const Value& c) {
-  if (IsObject(ksl, c, kObjInvBtn)) {
+  if (IsObject(ksl, c, kObjStartTalk)) {
+    SelectRemembered(ksl, g);
+  } else if (IsObject(ksl, c, kObjInvBtn)) {
     if (g.Filled(g.gy, g.gx) && !g.Filled(1, 1) && !g.Filled(1, 0)) {
       Select(ksl, g.cells[g.gy][g.gx]);
     } else if (g.Filled(1, 1)) {
@@ -129,15 +134,30 @@ void SelectTopLeftSlot(ksl::Context& ksl) {
   TopLeftPick(ksl, kObjInvBtn, [&](const Value& s) { return Valid(ksl, s); }, [&](const Value& s) { SetTarget(ksl, s); });
 }
 
+// The story's talk button when it may carry the cursor; -1 otherwise.
+Value LiveTalk(ksl::Context& ksl) {
+  const int32_t count = InstanceCount(ksl, kObjStartTalk);
+  for (int32_t i = 0; i < count; ++i) {
+    const Value t = InstanceAt(ksl, kObjStartTalk, i);
+    if (Valid(ksl, t)) return t;
+  }
+  return -1;
+}
+
 void Down(ksl::Context& ksl, Grid& g, const Value& c) {
-  if (IsButtonOfType(ksl, c, 134)) {
+  if (IsObject(ksl, c, kObjStartTalk)) {
+    SelectTopLeftSlot(ksl);
+  } else if (IsButtonOfType(ksl, c, 134)) {
     SelectRemembered(ksl, g);
   } else if (IsButtonOfType(ksl, c, 121)) {
     SelectFirstButton(ksl, 134);
   } else if (IsObject(ksl, c, kObjTownBuilding)) {
     if (g.gy == 1 || (g.gy == 0 && g.RowEmpty(1))) {
       const bool shopBuilding = Of(c)[v_type].Get() == Value(2);
-      if (!shopBuilding) {
+      const Value talk = shopBuilding ? Value(-1) : LiveTalk(ksl);
+      if (talk != Value(-1)) {
+        Select(ksl, talk);
+      } else if (!shopBuilding) {
         SelectTopLeftSlot(ksl);
       } else if (!Challenge(ksl)) {
         SelectQuickButton(ksl, true);

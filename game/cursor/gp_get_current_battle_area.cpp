@@ -30,18 +30,19 @@ int32_t Area(ksl::Context& ksl) {
   const bool shoulder = left || right;
   const bool paused = ksl.global[v_g_paused].Get().Truth();
   const Value type = object == kObjBtn ? t[v_type].Get() : Value();
-  const bool own = t[v_alignment].Get() == Value(0);
+  // Only the targets that take a side have one: a die's placeholder, for one, has none.
+  const auto own = [&] { return t[v_alignment].Get() == Value(0); };
   if (object == kObjDie && !shoulder) {
     if (t[v_nest].Get() == Value(-1)) return 2;
-    return own ? 1 : 5;
+    return own() ? 1 : 5;
   }
   if (object == kObjStaminaBtn && !shoulder) return 1;
   if (!paused && object == kObjBtn && type == Value(117)) return 7;
-  if (object == kObjWoundBtn) return own ? 3 : 5;
+  if (object == kObjWoundBtn) return own() ? 3 : 5;
   if (object == kObjInvBtn) return t[v_player].Get().Truth() || t[v_equipable].Get().Truth() ? 4 : 10;
   if (object == kObjBtn && type == Value(114)) return 8;
   if (object == kObjBtn && type == Value(128)) return 9;
-  if (!paused && object == kObjStatusEffect) return own ? 6 : 5;
+  if (!paused && object == kObjStatusEffect) return own() ? 6 : 5;
   if (object == kObjBtn && type == Value(165)) return 11;
   if (object == kObjBtn && type == Value(186)) return 12;
   return 13;

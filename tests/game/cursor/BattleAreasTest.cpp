@@ -12,6 +12,7 @@ namespace game_test {
 namespace {
 
 using ksl::Value;
+constexpr int32_t kObjSelectable = 80;
 
 class BattleAreas : public CursorRun {
  public:
@@ -75,8 +76,11 @@ TEST_F(BattleAreas, EachKindOfTargetHasItsArea) {
       {"the button 165", Button(165, 70, 10), 11},
       {"the button 186", Button(186, 70, 30), 12},
       {"any other button", Button(5, 70, 50), 13},
+      // A carried die's invisible placeholder at its home has no side of its own.
+      {"a die's placeholder", Thing(kObjSelectable, 70, 70, {}), 13},
   };
   for (const Case& c : cases) EXPECT_EQ(AreaOf(c.target), c.area) << c.what;
+  EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
   EXPECT_EQ(AreaOf(-1), 0) << "no target";
   // A shoulder takes the nest rows' targets out of their areas, except in a challenge.
   Hold(11, true);

@@ -15,12 +15,13 @@ namespace {
 using ksl::Value;
 
 constexpr int32_t kRowTypes[2][3] = {{1, 0, 4}, {3, 5, 2}};
+constexpr int32_t kObjStartTalk = 107;
 
 class StepTownMoves : public StepRun {
  public:
   void SetUp() override {
     StartStep(2);
-    for (int32_t object : {kObjTownBuilding, kObjBtn, kObjInvBtn}) CallBuiltin("instance_destroy", {object});
+    for (int32_t object : {kObjTownBuilding, kObjBtn, kObjInvBtn, kObjStartTalk}) CallBuiltin("instance_destroy", {object});
     SetGlobal("g_town_window", -1);
     SetGlobal("g_amsidian_tutorial", false);
     SetGlobal("g_challenge_mode", false);
@@ -89,6 +90,24 @@ TEST_F(StepTownMoves, TheGridWalksItsCellsAndLeavesAtItsEdges) {
   // In a challenge run the shop is closed to the cursor.
   SetGlobal("g_challenge_mode", true);
   EXPECT_EQ(Move(houses[2], kActDown), houses[2]);
+}
+
+// The story's talk button under the bottom row: down from the row reaches it while it is live
+// (a pad or the keyboard has no other way to start the story's talk), down again the slots, up
+// the building the cursor came from; once the talk is spent, down goes to the slots again.
+TEST_F(StepTownMoves, TheStorysTalkButtonIsReachedDownFromTheBottomRowWhileItIsLive) {
+  House(5);
+  House(0);
+  const Value slot = Slot(100);
+  const Value talk = Thing(kObjStartTalk, 240, 200, {{"active", true}});
+  EXPECT_EQ(Move(houses[5], kActDown), talk) << "down from the bottom middle";
+  EXPECT_EQ(Move(talk, kActDown), slot) << "down from the talk button";
+  EXPECT_EQ(Move(talk, kActUp), houses[5]) << "up: the remembered building";
+  CallBuiltin("instance_destroy", {houses[5]});
+  EXPECT_EQ(Move(houses[0], kActDown), talk) << "down from the top row when the bottom one is empty";
+  Set(talk, "active", false);
+  EXPECT_EQ(Move(houses[0], kActDown), slot) << "a spent talk is passed over";
+  EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
 }
 
 TEST_F(StepTownMoves, EmptyCellsAreSkippedAndTheOtherRowTried) {

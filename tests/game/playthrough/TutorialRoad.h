@@ -25,10 +25,12 @@ constexpr int32_t kLessonLines = 33, kClosingLines = 9;
 class Fighter : public battle_test::BattlePlayer {
  public:
   bool Move() { return PlayOneMove(); }
+  using BattlePlayer::Flag;
   using BattlePlayer::HeroNest;
   using BattlePlayer::HeroWoundButton;
   using BattlePlayer::Middle;
   using BattlePlayer::run;
+  using BattlePlayer::TakeableDie;
   using BattlePlayer::Watch;
 };
 

@@ -1,0 +1,370 @@
+// The first minutes of the game played in the keyboard-and-pad layout with one device alone:
+// the title skipped by the start action, the menu's Story, Slot 1 and Start, the tutorial's lesson
+// and fight (conversations read by the dialogue's advance button, dice carried to their nests,
+// attacks chosen on their wound buttons), the spoils, the closing words, the town's talk button,
+// the inn and its Close, the elevator's quest board and Embark, and on the first floor the reticle
+// flown onto the room beside the hero, which the hero walks into. Each press goes to a target
+// the cursor was walked onto; a frame is kept at every screen.
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/game/playthrough/CampaignRoad.h"
+#include "tests/game/playthrough/CursorPlayer.h"
+
+namespace playthrough {
+
+constexpr int32_t kObjBtn = 84, kObjFloorTile = 61;
+constexpr int32_t kBtnDialogueAdvance = 133;
+
+class CursorRoad : public CampaignRoad {
+ protected:
+  // The program started by a returning player of the cursor layout: with a pad plugged in (the
+  // layout follows it), or with the layout kept in the options from an earlier start.
+  void StartWith(Device device) {
+    if (device == Device::kPad) {
+      Returning();
+      Start({}, 150, 1);
+    } else {
+      WriteOptions("first_boot_done=1\nwindow_scale=2\nfullscreen=0\ngamepad_mode=1\n");
+      Start();
+    }
+    if (HasFatalFailure()) return;
+    cursor = std::make_unique<CursorPlayer>(*run, device);
+  }
+  game_test::GameRun& G() const { return run ? *run : *fighter.run; }
+  std::string Pressed() const {
+    std::string all;
+    for (const std::string& p : cursor->Pressed()) all += "\n  " + p;
+    return all;
+  }
+  // Presses the seen button with the caption by the cursor.
+  bool PressCaption(const char* caption) {
+    SeenButton b;
+    if (!player->Until(caption, [&] { return player->FindButton(caption, &b); }, 120)) return false;
+    if (cursor->Press(b.instance, player->ScreenName())) return true;
+    ADD_FAILURE() << NameOf(cursor->Using()) << " did not bring the cursor onto \"" << caption << "\" on "
+                  << player->ScreenName() << "; it stands on " << cursor->Standing() << Pressed();
+    return false;
+  }
+  bool PressTarget(CInstance* target, const char* what) {
+    if (cursor->Press(target, player->ScreenName() + " (" + what + ")")) return true;
+    ADD_FAILURE() << NameOf(cursor->Using()) << " did not bring the cursor onto " << what << " on "
+                  << player->ScreenName() << "; it stands on " << cursor->Standing() << Pressed();
+    return false;
+  }
+  CInstance* LiveButton(int32_t type) const {
+    for (CInstance* b : G().Instances(kObjBtn)) {
+      if (G().Variable(b, "type").Real() == type && G().Variable(b, "visible").Truth() && G().Variable(b, "active").Truth()) {
+        return b;
+      }
+    }
+    return nullptr;
+  }
+  // One step of an open conversation: its advance button pressed by the cursor once it takes
+  // a press; false when there is none to press yet.
+  bool ReadOn() {
+    CInstance* next = LiveButton(kBtnDialogueAdvance);
+    if (next == nullptr) {
+      G().Frames(1);
+      return false;
+    }
+    if (!cursor->Reach(next, 12)) {
+      G().Frames(1);
+      return false;
+    }
+    cursor->ConfirmHere(player->ScreenName() + " (the dialogue's advance)");
+    G().Frames(4);
+    return true;
+  }
+  // Reads on until `done`, at most `limit` frames.
+  bool ReadUntil(const char* what, const std::function<bool()>& done, int32_t limit = 6000) {
+    const int32_t end = G().FrameCount() + limit;
+    while (!done() && G().FrameCount() < end && G().Running()) ReadOn();
+    if (done()) return true;
+    ADD_FAILURE() << what << " never came on " << player->ScreenName() << "; the cursor on " << cursor->Standing();
+    return false;
+  }
+
+  // --- The battle by the cursor ---
+  // A field of the instance; NaN when it has none (a target of another kind).
+  double Field(CInstance* i, const char* name) const {
+    const ksl::Value v = G().Variable(i, name);
+    return v.IsUndefined() ? std::nan("") : v.Real();
+  }
+  // The die carried by the cursor to the hero's nest of its colour (or of `type`), dropped there.
+  bool DropOnItsNest(int32_t type = -1) {
+    const ksl::Value die = G().Variable(cursor->Control(), "gp_die_OG");
+    if (die.Real() < 0 || !game_test::CallBuiltin("instance_exists", {die}).Truth()) return false;
+    const int32_t colour = game_test::CallBuiltin("variable_instance_get", {die, "color"}).Int();
+    CInstance* nest = fighter.HeroNest(type >= 0 ? type : std::min(3, colour));
+    if (nest == nullptr) return false;
+    const double row = Field(nest, "type");
+    auto onRow = [&] { return cursor->Current() != nullptr && Field(cursor->Current(), "nest") == row; };
+    for (int32_t i = 0; i < 12 && !onRow(); ++i) cursor->Tap(i < 6 ? Act::kDown : Act::kUp);
+    const bool there = onRow();
+    cursor->ConfirmHere(player->ScreenName() + " (a nest)");
+    return there;
+  }
+  // A die the hero may take from the tray, picked up by the cursor and dropped on its nest.
+  // For a nest of the type, a die from another nest will do when the tray has none.
+  bool CarryADie(int32_t type = -1) {
+    if (G().Variable(cursor->Control(), "gp_die_grabbed").Truth()) return DropOnItsNest(type);
+    CInstance* die = fighter.TakeableDie();
+    for (CInstance* d : G().Instances(battle::kObjDie)) {
+      if (die != nullptr || type < 0) break;
+      if (!G().Variable(d, "from_draft").Truth() || Field(d, "alignment") != battle::kHero) continue;
+      if (G().Variable(d, "active").Truth() && Field(d, "spawn_delay") == 0 && Field(d, "nest") != type) die = d;
+    }
+    if (die == nullptr || !cursor->Reach(die, 20)) return false;
+    cursor->ConfirmHere(player->ScreenName() + " (a die)");
+    if (!G().Variable(cursor->Control(), "gp_die_grabbed").Truth()) return false;
+    return DropOnItsNest(type);
+  }
+  // The hero's attack of the slot chosen on its wound button.
+  bool Attack(int32_t slot = 1, int32_t limit = 40) {
+    CInstance* wound = fighter.HeroWoundButton(slot);
+    return wound != nullptr && G().Variable(wound, "active").Truth() &&
+           cursor->Press(wound, player->ScreenName() + " (an attack)", limit);
+  }
+  // One move of the fight: a line read, a die carried, or the attack.
+  void FightMove() {
+    game_test::GameRun& game = G();
+    if (Talking(game)) {
+      if (!ReadOn()) fighter.Watch(1);
+      return;
+    }
+    if (game.Variable(cursor->Control(), "gp_die_grabbed").Truth()) {
+      DropOnItsNest();
+      return;
+    }
+    if (fighter.TakeableDie() != nullptr) {
+      if (!CarryADie()) fighter.Watch(1);
+      return;
+    }
+    if (fighter.Flag("g_paused") || game.Global("dice_drafted").Real() < 6 || !Attack()) fighter.Watch(1);
+  }
+
+  // --- The road ---
+  void PlayToTheTown(Device device) {
+    StartWith(device);
+    ASSERT_FALSE(HasFatalFailure());
+    player->Screen("title");
+    ASSERT_TRUE(player->Until("the film", [&] { return run->Global("intro_state").IsNumber(); }, 120));
+    player->Wait(60);
+    player->Keep("title");
+    cursor->Tap(Act::kStart);
+    ASSERT_TRUE(player->UntilRoom(kRoomMenu, 120));
+    player->Screen("main menu");
+    ASSERT_TRUE(player->Until("the cursor on a button", [&] { return cursor->Current() != nullptr && player->Sees(kStory); }, 300));
+    ASSERT_TRUE(run->Global("g_gamepad_mode_enabled").Truth()) << "the cursor layout";
+    for (const char* caption : {kStory, "Challenge", kOptions, "Credits", kQuit}) EXPECT_TRUE(player->Sees(caption)) << caption;
+    player->Keep("main_menu");
+    ASSERT_TRUE(PressCaption(kStory));
+    player->Screen("slot page");
+    ASSERT_TRUE(player->Until("the slots", [&] { return player->Sees("Slot 3: Load"); }));
+    EXPECT_TRUE(player->Sees("STORY"));
+    player->Keep("slot_page");
+    ASSERT_TRUE(PressCaption("Slot 1"));
+    player->Screen("new-game page");
+    ASSERT_TRUE(player->Until("the start button", [&] { return player->Sees(kStart) && player->Sees("Difficulty"); }));
+    player->Keep("new_game_page");
+    ASSERT_TRUE(PressCaption(kStart));
+    player->Screen("tutorial fight");
+    ASSERT_TRUE(player->UntilRoom(kRoomBattle, 240));
+    ASSERT_TRUE(player->Until("the opening story", [&] { return Conversation(*run) == 0; }, 400));
+    player->Keep("opening_story");
+    ASSERT_TRUE(ReadUntil("the story's end", [&] { return Conversation(*run) == -1; }));
+    player->Screen("the fade into the lesson");
+    ASSERT_TRUE(player->Until("the lesson", [&] { return Stage() == 2 && Conversation(*run) == 1; }, 700));
+
+    fighter.run = std::move(run);
+    PlayTheLesson();
+    ASSERT_FALSE(HasFatalFailure());
+    PlayTheTutorialFight();
+    ASSERT_FALSE(HasFatalFailure());
+    run = std::move(fighter.run);
+    TakeTheLessonsSpoils();
+  }
+
+  void PlayTheLesson() {
+    game_test::GameRun& game = G();
+    player->Screen("the battle lesson");
+    player->Keep("battle_lesson");
+    bool triedEarly = false, refused = false, chosen = false;
+    int32_t dice = 0;
+    for (int32_t step = 0; step < 3000 && game.Running() && Conversation(game) == 1 && Line(game) < kLessonLines; ++step) {
+      const double line = Line(game);
+      if (Pointer() == nullptr) {
+        if (!ReadOn()) fighter.Watch(1);
+      } else if (line == 8 && !triedEarly) {  // the attacks: an attack pressed before the dice
+        player->Keep("lesson_line_8");
+        triedEarly = true;
+        refused = Attack(1, 8);
+        fighter.Watch(30);
+      } else if (PointerHasAButton()) {
+        CInstance* button = nullptr;
+        const double id = game.Variable(Pointer(), "button").Real();
+        for (CInstance* b : game.Instances(kObjBtn)) button = b->id == id ? b : button;
+        if (!PressTarget(button, "the pointer box's button")) return;
+        fighter.Watch(30);
+      } else if (line == 12) {  // the attack chosen, the turn goes on to its roll
+        chosen = Attack() || chosen;
+        fighter.Watch(10);
+      } else if (line == 23 || line == 27 || line == 31) {
+        if (CarryADie(line == 23 ? battle::kAtk : line == 27 ? battle::kDef : -1)) ++dice;
+        fighter.Watch(10);
+      } else {
+        fighter.Watch(1);
+      }
+      ASSERT_TRUE(game.ScriptErrors().empty()) << game.ScriptErrors().front();
+    }
+    ASSERT_EQ(Line(game), kLessonLines) << "stuck at this line of the lesson; the cursor on " << cursor->Standing() << Pressed();
+    // While the pointer box shows its button the cursor keeps to it: the attack the mouse presses
+    // early is out of its reach, and the box's button passes the line.
+    EXPECT_FALSE(refused) << "the cursor left the pointer box's button for an attack";
+    EXPECT_TRUE(chosen) << "the attack chosen";
+    EXPECT_GE(dice, 3) << "the dice the lesson names";
+  }
+
+  void PlayTheTutorialFight() {
+    game_test::GameRun& game = G();
+    player->Screen("the tutorial fight");
+    for (int32_t step = 0; step < 6000 && game.Running() && game.Room() == battle::kBattleRoom; ++step) {
+      FightMove();
+      ASSERT_TRUE(game.ScriptErrors().empty()) << game.ScriptErrors().front();
+    }
+    ASSERT_EQ(game.Room(), kRoomSpoils) << "the dummy beaten, the spoils; the cursor on " << cursor->Standing() << Pressed();
+  }
+
+  void TakeTheLessonsSpoils() {
+    player->Screen("the spoils");
+    ASSERT_TRUE(player->Until("the spoils' line", [&] { return Conversation(*run) == 68 && Pointer() != nullptr; }));
+    player->Keep("spoils");
+    for (int32_t take = 0; take < 10 && Stage() == 2; ++take) {
+      CInstance* first = nullptr;
+      for (CInstance* slot : run->Instances(kObjInvBtn)) {
+        if (run->Variable(slot, "alignment").Real() == kSpoilsContainer && run->Variable(slot, "type").Real() == 0) first = slot;
+      }
+      ASSERT_TRUE(PressTarget(first, "the first spoil"));
+      player->Wait(20);
+    }
+    EXPECT_EQ(Stage(), 3) << "taking the spoils ends the lesson";
+    player->Screen("the closing words");
+    ASSERT_TRUE(player->Until("the closing words", [&] { return Conversation(*run) == 2; }, 120));
+    player->Keep("closing_words");
+    ASSERT_TRUE(ReadUntil("the closing words' end", [&] { return Conversation(*run) != 2; }));
+    player->Screen("the fade into the town");
+    ASSERT_TRUE(player->UntilRoom(kRoomTown, 600));
+    player->Wait(30);
+    const Picture town = player->Keep("town_after_the_lesson");
+    EXPECT_GT(town.Colours(0, 0, 479, 269), 8u);
+  }
+
+  // The town to the first floor: the talk button, the inn and its Close, the elevator, Embark.
+  void PlayTheTownByTheCursor() {
+    player->Screen("town");
+    ASSERT_TRUE(player->Until("the houses", [&] { return House(kHouseRest) != nullptr; }, 120));
+    player->Wait(30);
+    const std::vector<CInstance*> talk = run->Instances(kObjStartTalk);
+    ASSERT_EQ(talk.size(), 1u);
+    player->Screen("the story's talk");
+    ASSERT_TRUE(PressTarget(talk.front(), "the story's talk button"));
+    ASSERT_TRUE(player->Until("the story's talk", [&] { return Talking(); }, 600));
+    ASSERT_TRUE(ReadUntil("the talk's end", [&] { return !Talking(); }));
+    EXPECT_EQ(run->Global("g_quest_progression").Real(), 1);
+    player->Screen("the inn");
+    player->Wait(20);
+    ASSERT_TRUE(PressTarget(House(kHouseRest), "the inn"));
+    ASSERT_TRUE(player->Until("the inn's window", [&] { return run->Global("g_town_window").Real() == kHouseRest; }, 60));
+    player->Wait(30);
+    player->Keep("inn");
+    ASSERT_TRUE(PressCaption("Close"));
+    ASSERT_TRUE(player->Until("the story's next talk", [&] { return Talking(); }, 600));
+    ASSERT_TRUE(ReadUntil("the next talk's end", [&] { return !Talking(); }));
+    EXPECT_EQ(run->Global("g_quest_progression").Real(), 2);
+    player->Screen("the elevator");
+    player->Wait(20);
+    ASSERT_TRUE(PressTarget(House(kHouseElevator), "the elevator"));
+    ASSERT_TRUE(player->Until("the quest board", [&] { return player->Sees("Embark"); }, 120));
+    player->Wait(40);
+    player->Keep("quest_board");
+    EXPECT_TRUE(player->Sees("Close"));
+    ASSERT_TRUE(PressCaption("Embark"));
+    player->Screen("the way down");
+    ASSERT_TRUE(player->UntilRoom(kRoomMap, 600));
+  }
+
+  // On the first floor: the reticle flown by the held directions onto a tile of the lit room
+  // beside the hero, the confirm walks the hero in.
+  void WalkIntoTheFirstRoom() {
+    player->Screen("floor 1");
+    ASSERT_TRUE(player->Until("the floor", [&] { return FloorBuilt(); }, 900));
+    player->Wait(90);
+    player->Keep("floor_1");
+    const Cell hero = HeroCell();
+    CInstance* next = nullptr;
+    for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+      CInstance* r = RoomAt({hero.x + dx, hero.y + dy});
+      if (next == nullptr && r != nullptr && run->Variable(r, "lit").Truth()) next = r;
+    }
+    ASSERT_NE(next, nullptr) << "a lit room beside the hero";
+    CInstance* tile = nullptr;
+    for (CInstance* t : run->Instances(kObjFloorTile)) {
+      if (tile == nullptr && t->object_index == kObjFloorTile && run->Variable(t, "parent_room").Real() == next->id &&
+          run->Variable(t, "can_hover").Truth()) {
+        tile = t;
+      }
+    }
+    ASSERT_NE(tile, nullptr);
+    const ksl::Value room = next->id;
+    // The reticle's point as drawn, steered by the held directions toward the tile's middle.
+    for (int32_t f = 0; f < 400 && run->Global("room_hover") != room; ++f) {
+      const double dx = tile->x + 12 - run->Global("gp_x_real").Real(), dy = tile->y + 12 - run->Global("gp_y_real").Real();
+      cursor->Hold(Act::kLeft, dx < -3);
+      cursor->Hold(Act::kRight, dx > 3);
+      cursor->Hold(Act::kUp, dy < -3);
+      cursor->Hold(Act::kDown, dy > 3);
+      run->Frames(1);
+    }
+    for (Act a : {Act::kLeft, Act::kRight, Act::kUp, Act::kDown}) cursor->Hold(a, false);
+    run->Frames(2);
+    ASSERT_EQ(run->Global("room_hover"), room) << NameOf(cursor->Using()) << " never brought the reticle onto the room";
+    player->Keep("floor_1_reticle_on_the_room");
+    cursor->ConfirmHere("floor 1 (the room beside the hero)");
+    const Cell there{run->Variable(next, "xpos").Int(), run->Variable(next, "ypos").Int()};
+    ASSERT_TRUE(player->Until("the hero in the room", [&] { return run->Room() != kRoomMap || HeroCell() == there; }, 300));
+  }
+
+  // Every button the mouse road presses, pressed here by the cursor: the screen and the target
+  // as the cursor player lists them.
+  void ExpectEveryButtonOfTheMouseRoadPressed() {
+    const std::pair<const char*, const char*> road[] = {
+        {"Story", "main menu: object 84 type 102"},
+        {"Slot 1", "slot page: object 84 type 108"},
+        {"Start", "new-game page: object 84 type 157"},
+        {"the lesson's pointer box", "(the pointer box's button): object 84"},
+        {"a die", "(a die): object 81"},
+        {"an attack", "(an attack): object 88"},
+        {"the first spoil", "(the first spoil): object 90"},
+        {"the story's talk button", "(the story's talk button): object 107"},
+        {"the inn", "(the inn): object 79 type 0"},
+        {"the inn's Close", "the inn: object 84"},
+        {"the elevator", "(the elevator): object 79 type 5"},
+        {"Embark", "the elevator: object 84"},
+        {"the room beside the hero", "floor 1 (the room beside the hero)"},
+    };
+    for (const auto& [what, label] : road) {
+      const auto& pressed = cursor->Pressed();
+      EXPECT_TRUE(std::any_of(pressed.begin(), pressed.end(), [&](const std::string& p) { return p.find(label) != std::string::npos; }))
+          << what << " was not pressed with " << NameOf(cursor->Using()) << Pressed();
+    }
+  }
+
+  std::unique_ptr<CursorPlayer> cursor;
+};
+
+}  // namespace playthrough
