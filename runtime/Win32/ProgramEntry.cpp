@@ -8,6 +8,7 @@
 #include "host/window/HostWindow.h"
 #include "host/window/WindowMessages.h"
 #include "runtime/Files/Code/GC.h"
+#include "runtime/Files/IO/InputReplayClock.h"
 #include "runtime/Files/IO/InputState.h"
 #include "runtime/Files/Option/OptionsHooks.h"
 #include "runtime/Files/Run/FrameTick.h"
@@ -98,6 +99,7 @@ void RunMainLoop() {
   if (testFrames > 0) g_TimingEnabled = 0;
   int32_t ticks = 0;
   while (g_Running) {
+    InputReplayClock_NextTurn();  // a recorded or replayed run's clock moves by whole frames
     Runner_MainLoopTurn();
     if (testFrames > 0 && ++ticks >= testFrames) g_Running = 0;
   }

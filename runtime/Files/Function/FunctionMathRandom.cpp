@@ -10,6 +10,7 @@
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Function/FunctionMath.h"
 #include "runtime/Files/Function/FunctionMathDirect.h"
+#include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "runtime/Platform/Timing.h"
 
@@ -21,9 +22,12 @@ void ReportIfSeedLocked() {
   if (g_RandomSeedLocked) Error_Report("The random number seed is set to be read-only");
 }
 
-// A seed from the clock: the high and low words of the time mixed with shifted copies of it.
+// A seed from the clock: the high and low words of the time mixed with shifted copies of it. The
+// time is the game's clock: on a clock of frames (a replay, a test) the same frame gives the same
+// seed, where the timer's raw count would bring the machine's time into the game.
 uint32_t SeedFromClock() {
-  uint64_t t = static_cast<uint64_t>(Timing_Time() + Timing_StartCount());
+  const bool timer = g_TickClock.now == Timing_Time;
+  uint64_t t = static_cast<uint64_t>(timer ? Timing_Time() + Timing_StartCount() : g_TickClock.now());
   uint32_t low = static_cast<uint32_t>(t);
   uint32_t high = static_cast<uint32_t>(t >> 32);
   return (high + low) ^ static_cast<uint32_t>((t >> 16) & 0xFFFF) ^ (low << 16);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runtime/Files/IO/InputReplayClock.h"
 #include "runtime/Files/IO/InputState.h"
 #include "runtime/Files/IO/LoadSavePaths.h"
 #include "runtime/Files/IO/LoadSaveFOpen.h"
@@ -87,9 +88,11 @@ void InputRecordFile_Open() {
   }
   std::setvbuf(g_RecordFile, nullptr, _IONBF, 0);
   g_Playback = playback;
+  InputReplayClock_Start();
 }
 
 void InputRecordFile_Close() {
+  if (g_RecordFile != nullptr) InputReplayClock_Stop();
   if (g_RecordFile != nullptr) std::fclose(g_RecordFile);
   g_RecordFile = nullptr;
   g_Playback = false;

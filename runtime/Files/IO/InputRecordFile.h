@@ -2,7 +2,7 @@
 // to it every frame, "-playback <file>" reads it back in place of the devices. The file has no
 // header: frame records of IO_RAW_RECORD_SIZE bytes back to back, little-endian, in the field
 // order of InputFrameState (keyboard, mouse devices, cursor, device 0's position).
-// Main thread only.
+// While a file is open the game runs on the clock of frames (InputReplayClock.h). Main thread only.
 #pragma once
 #include <cstdint>
 

@@ -94,8 +94,10 @@ bool VarGet_fps_real(CInstance*, int32_t, RValue* out) {
 bool VarGet_delta_time(CInstance*, int32_t, RValue* out) {
   return Variable_Answer(out, static_cast<double>(g_DeltaTime));
 }
+// The game's clock, as get_timer and delta_time read it: on a clock of frames the game's timings
+// do not follow the machine's pace.
 bool VarGet_current_time(CInstance*, int32_t, RValue* out) {
-  return Variable_Answer(out, static_cast<double>(Timing_Time() / 1000));
+  return Variable_Answer(out, static_cast<double>(g_TickClock.now() / 1000));
 }
 bool VarGet_current_year(CInstance*, int32_t, RValue* out) {
   return AnswerNow(out, [](const host::CalendarTime& t) { return t.year + 1900; });

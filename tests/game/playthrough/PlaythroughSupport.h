@@ -84,12 +84,13 @@ class PlaythroughRun : public ::testing::Test {
   // plugged in before it starts): the title plays.
   void Start(std::vector<std::string> arguments = {}, uint32_t seed = 150, int32_t pads = 0) {
     std::filesystem::create_directories(SaveArea());
+    arguments.insert(arguments.end(), startArguments.begin(), startArguments.end());
     run = std::make_unique<game_test::GameRun>(game_test::RunOptions{.arguments = std::move(arguments),
                                                                      .dataHome = (folder / home).string(),
                                                                      .title = true,
                                                                      .padsAtStart = pads});
     ASSERT_TRUE(run->Running()) << run->ConsoleText();
-    run->Seed(seed);
+    if (reseed) run->Seed(seed);
     player = std::make_unique<ScriptedPlayer>(*run, folder);
   }
   // The title skipped with a key, to the main menu's first page.
@@ -108,6 +109,9 @@ class PlaythroughRun : public ::testing::Test {
 
   std::filesystem::path folder;
   std::string home = "home";
+  // False: Start leaves the random generator as the start-up left it, as in a program of its own.
+  bool reseed = true;
+  std::vector<std::string> startArguments;  // kvrun's options for every start of the test
   std::unique_ptr<game_test::GameRun> run;
   std::unique_ptr<ScriptedPlayer> player;
 };

@@ -7,6 +7,8 @@
 #include "runtime/Files/Function/FunctionMath.h"
 #include "runtime/Files/Function/FunctionMathRandom.h"
 #include "runtime/Files/Function/MathTestSupport.h"
+#include "runtime/Files/Run/FrameTick.h"
+#include "runtime/Platform/Timing.h"
 
 using namespace math_builtins;
 using math_test::Call;
@@ -137,6 +139,20 @@ TEST_F(MathRandomTest, TheSeedLockReportsEverySeedChange) {
   errors.Clear();
   Call(F_Random, "random", {Number(1)});
   EXPECT_EQ(errors.Count(), 0u);
+}
+
+// On a clock of frames (a replay, a test) randomize seeds from that clock alone: the same time
+// gives the same seed, where the timer's raw count would differ from run to run.
+TEST_F(MathRandomTest, RandomizeOnAClockOfFramesSeedsFromThatClock) {
+  static int64_t now = 0;
+  g_TickClock.now = [] { return now; };
+  now = 1'000'000;
+  const double first = NumberOf(Call(F_Randomize, "randomize"));
+  Random_Next();
+  EXPECT_EQ(NumberOf(Call(F_Randomize, "randomize")), first) << "the same time, the same seed";
+  now += 16'666;
+  EXPECT_NE(NumberOf(Call(F_Randomize, "randomize")), first);
+  g_TickClock.now = Timing_Time;
 }
 
 }  // namespace

@@ -18,12 +18,16 @@
 #include "runtime/Files/IO/IOTestSupport.h"
 #include "runtime/Files/IO/InputRecordFile.h"
 #include "runtime/Files/IO/InputRecorder.h"
+#include "runtime/Files/IO/InputReplayClock.h"
 #include "runtime/Files/IO/InputSeams.h"
 #include "runtime/Files/IO/InputState.h"
 #include "runtime/Files/IO/InputStep.h"
 #include "runtime/Files/Code/ValueTestSupport.h"
 #include "runtime/Files/Support/DSMap.h"
 #include "runtime/Files/Support/DSTables.h"
+#include "runtime/Files/Run/FrameTick.h"
+#include "runtime/Files/Sound/Audio_Main.h"
+#include "runtime/Platform/Timing.h"
 #include "runtime/Win32/CommandLine.h"
 
 namespace {
@@ -344,6 +348,43 @@ TEST_F(InputRecorderTest, ARawRecordFileReplaysFrameByFrameAndAShortOneLeavesThe
   EXPECT_EQ(g_InputFrame.keyReleased[255], 0);
   EXPECT_EQ(g_InputFrame.lastKey, 'K') << "as the step left it";
   g_LaunchSettings.playbackFile = nullptr;
+}
+
+// A run whose input is recorded or replayed keeps a clock of frames: each turn one step of the
+// room's speed (60 a second without a room), the game's and the audio's clocks on it, however
+// long the turn took; closing the file gives the timer back. A clock replaced before is kept.
+TEST_F(InputRecorderTest, ARawFileRunsTheGameOnAClockOfFramesUntilItCloses) {
+  const uint8_t timing = g_TimingEnabled;
+  g_TimingEnabled = 0;  // unpaced: the turns do not wait for the wall clock
+  char name[] = "clock.rec";
+  for (bool playback : {false, true}) {
+    SCOPED_TRACE(playback ? "playback" : "record");
+    (playback ? g_LaunchSettings.playbackFile : g_LaunchSettings.recordFile) = name;
+    InputRecordFile_Open();
+    ASSERT_TRUE(InputReplayClock_Running());
+    EXPECT_EQ(g_TickClock.now(), 0);
+    for (int32_t turn = 0; turn < 3; ++turn) InputReplayClock_NextTurn();
+    EXPECT_EQ(g_TickClock.now(), 50000) << "three steps of 1/60 s, kept exact";
+    EXPECT_EQ(g_AudioClock(), 50000);
+    InputRecordFile_Close();
+    EXPECT_FALSE(InputReplayClock_Running());
+    EXPECT_EQ(g_TickClock.now, Timing_Time);
+    EXPECT_EQ(g_AudioClock, Timing_Time);
+    g_LaunchSettings.recordFile = g_LaunchSettings.playbackFile = nullptr;
+  }
+
+  // A test's own clock stays what it is.
+  g_TickClock.now = [] { return int64_t(777); };
+  g_LaunchSettings.recordFile = name;
+  InputRecordFile_Open();
+  EXPECT_FALSE(InputReplayClock_Running());
+  InputReplayClock_NextTurn();
+  EXPECT_EQ(g_TickClock.now(), 777);
+  InputRecordFile_Close();
+  EXPECT_EQ(g_TickClock.now(), 777);
+  g_TickClock.now = Timing_Time;
+  g_LaunchSettings.recordFile = nullptr;
+  g_TimingEnabled = timing;
 }
 
 }  // namespace

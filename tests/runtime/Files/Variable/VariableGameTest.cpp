@@ -187,6 +187,11 @@ TEST_F(VariableGameTest, ClocksAndEvents) {
   EXPECT_TRUE(month >= 1 && month <= 12);
   EXPECT_TRUE(weekday >= 0 && weekday <= 6);
   EXPECT_GE(Number("current_time"), 0);
+  // current_time is the game's clock in milliseconds, as get_timer reads it in microseconds: on a
+  // clock of frames it follows the frames, not the machine.
+  g_TickClock.now = [] { return int64_t(5'000'999); };
+  EXPECT_EQ(Number("current_time"), 5000);
+  g_TickClock.now = TickClock_Default().now;
   g_FPS = 58;
   EXPECT_EQ(Number("fps"), 58);
   g_FPS = 0;
