@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -202,13 +203,15 @@ class PlayedFight : public ::testing::Test, protected BattlePlayer {
     run->SetGlobal("g_gold", 0);
   }
 
-  // The game's start, then the state a map encounter leaves for the fight against `enemy`.
-  void StartFight(const char* enemy, uint32_t seed, int32_t pads = 0) {
+  // The game's start, then the state a map encounter leaves for the fight against `enemy`;
+  // `campaign` sets the run's place in the story before the fight begins.
+  void StartFight(const char* enemy, uint32_t seed, int32_t pads = 0, const std::function<void()>& campaign = {}) {
     StartWithANewHero(seed, pads);
     ASSERT_FALSE(HasFatalFailure());
     // ... meets the enemy on the map: the stats and attacks the enemy took when it was placed
     // become the opponent's base values, stamina and lives (unwounded) and fill its slots 1 to
     // 7, and the fight begins.
+    game_test::CallBuiltin("array_set", {run->Global("g_attack_number"), kEnemy, 0});  // a boss's loader counts on
     const Value placed = ksl::NewStruct();
     const Value stats = game_test::CallScript(game_test::ScriptNamed("set_enemy_stats"), {enemy});
     game_test::CallScript(game_test::ScriptNamed("set_enemy_attacks"), {enemy}, placed.Object());
@@ -220,8 +223,9 @@ class PlayedFight : public ::testing::Test, protected BattlePlayer {
     game_test::CallBuiltin("array_set", {run->Global("g_life"), kEnemy, battle::At(stats, kStatsLife)});
     game_test::CallBuiltin("array_set", {run->Global("g_wounds"), kEnemy, 0});
     game_test::CallBuiltin("array_set", {run->Global("g_attack_number"), kEnemy, 0});
-    const double count = game_test::ArrayLength(attacks);
-    for (int32_t i = 0; i < 7; ++i) {
+    // A boss's fixed attacks are loaded by the script itself; the others come back as a list.
+    const double count = attacks.IsUndefined() ? 0 : game_test::ArrayLength(attacks);
+    for (int32_t i = 0; i < 7 && !attacks.IsUndefined(); ++i) {
       if (i < count) {
         game_test::CallScript(game_test::ScriptNamed("scr_load_attacks_boilerplate"),
                               {kEnemy, i + 1, battle::At(attacks, i)});
@@ -232,6 +236,7 @@ class PlayedFight : public ::testing::Test, protected BattlePlayer {
     run->SetGlobal("g_character_name", Names("fleet", enemy));
     run->SetGlobal("boss", false);
     run->SetGlobal("challenge", false);
+    if (campaign) campaign();
     run->EnterRoom(kBattleRoom);
     ASSERT_TRUE(run->Running()) << run->ConsoleText();
   }

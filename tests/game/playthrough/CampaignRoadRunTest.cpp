@@ -79,12 +79,8 @@ TEST_F(CampaignRoadRun, TheFirstQuestIsPlayedToItsBossHomeAndTheSaveLoadsTheSame
   Start();
   ToTheMainMenu();
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(player->Click(kStory));
-  player->Screen("slot page");
-  ASSERT_TRUE(player->Until("the listed slot", [&] {
-    SeenButton b;
-    return player->FindButton("Slot 1", &b) && b.caption != "Slot 1: Load";
-  }, 120)) << player->Captions();
+  ToTheListedSlot1();
+  ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(player->Click("Slot 1"));
   player->Screen("loading the save");
   ASSERT_TRUE(player->UntilRoom(kRoomTown, 240));

@@ -107,6 +107,16 @@ class PlaythroughRun : public ::testing::Test {
     }));
   }
 
+  // From the main menu: Story, and on the slot page the saved slot 1 listed (no longer "Load").
+  void ToTheListedSlot1() {
+    ASSERT_TRUE(player->Click(kStory));
+    player->Screen("slot page");
+    ASSERT_TRUE(player->Until("the listed slot", [&] {
+      SeenButton b;
+      return player->FindButton("Slot 1", &b) && b.caption != "Slot 1: Load";
+    }, 120)) << player->Captions();
+  }
+
   std::filesystem::path folder;
   std::string home = "home";
   // False: Start leaves the random generator as the start-up left it, as in a program of its own.

@@ -1,0 +1,114 @@
+// The campaign's last chapter as a player meets it: a save at the opening of the last chapter,
+// written in the set-up by the game's own saver (the set-up's town, then Pause, Save and quit,
+// Yes), loaded from the slot page by clicks; then the town, the quest board's Embark and the
+// first floor of the last quest.
+#pragma once
+#include <initializer_list>
+#include <string>
+
+#include "tests/game/playthrough/CampaignRoad.h"
+#include "tests/game/town/TownTestSupport.h"
+
+namespace playthrough {
+
+constexpr double kLastChapterOpens = 30009;  // the story's step where the last chapter starts
+constexpr int32_t kLastQuest = 12, kObjSave = 58, kObjTown = 1;
+
+class FinaleRoad : public CampaignRoad {
+ protected:
+  // The set-up: a campaign at the opening of the last chapter in slot 1, as a new story started
+  // there leaves it (the tutorial beaten, every earlier tip seen, every ability discovered), in
+  // the town; saved there by input and the program closed.
+  void SaveAtTheLastChapter() {
+    run = std::make_unique<game_test::GameRun>(game_test::RunOptions{.dataHome = (folder / home).string()});
+    ASSERT_TRUE(run->Running()) << run->ConsoleText();
+    player = std::make_unique<ScriptedPlayer>(*run, folder);
+    run->Frames(1);
+    town_test::SetUpCampaign(*run);
+    for (const char* seen : {"g_tutorial_beaten", "g_blacksmith_tip", "g_doctor_tip", "g_chest_tip", "g_pink_dice_tip",
+                             "g_lava_tip", "g_fleet_resist_tip", "g_avenge_tip", "in_town"}) {
+      run->SetGlobal(seen, true);
+    }
+    run->SetGlobal("g_map_tutorial", 0);
+    run->SetGlobal("g_ACC_tutorial", 2);
+    run->SetGlobal("g_bait_tutorial", false);
+    const ksl::Value abilities = run->Global("g_ability_discovered");
+    const int32_t n = game_test::CallBuiltin("array_length", {abilities}).Int();
+    for (int32_t i = 0; i < n; ++i) game_test::CallBuiltin("array_set", {abilities, i, true});
+    run->SetGlobal("g_character_tutorial", town_test::Array({1, 1, 1, 1}));
+    run->SetGlobal("g_quest_progression", kLastChapterOpens);
+    run->SetGlobal("g_current_quest", kLastQuest);
+    run->SetGlobal("g_current_slot", 0);
+    run->SetGlobal("elevator_used", false);
+    run->SetGlobal("current_bank_items", -1);
+    run->EnterRoom(kRoomTown);
+    player->Screen("the set-up's town");
+    ASSERT_TRUE(player->Until("the town", [&] { return !run->Instances(kObjTown).empty(); }, 60));
+    player->Wait(120);
+    while (Talking()) ReadTheConversation("the set-up's town talk");
+    player->Screen("the set-up's save");
+    ASSERT_TRUE(player->Click("Pause"));
+    ASSERT_TRUE(player->Click("Save and quit"));
+    ASSERT_TRUE(player->Click("Yes"));
+    ASSERT_TRUE(player->UntilRoom(kRoomMenu, 240));
+    ASSERT_TRUE(player->Until("the saver's end", [&] { return run->Instances(kObjSave).empty(); }, 60));
+    ASSERT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
+    player.reset();
+    run.reset();
+  }
+
+  // The program as a returning player starts it: the title skipped, Story, the saved slot, the
+  // town of the last chapter.
+  void LoadTheLastChapter() {
+    Returning();
+    Start();
+    ToTheMainMenu();
+    ASSERT_FALSE(HasFatalFailure());
+    ToTheListedSlot1();
+    ASSERT_FALSE(HasFatalFailure());
+    player->Keep("slot_of_the_last_chapter");
+    ASSERT_TRUE(player->Click("Slot 1"));
+    player->Screen("loading the last chapter");
+    ASSERT_TRUE(player->UntilRoom(kRoomTown, 240));
+    ASSERT_TRUE(player->Until("the town", [&] { return !run->Instances(kObjTown).empty(); }, 60));
+    player->Wait(120);
+    player->Keep("town_of_the_last_chapter");
+    EXPECT_EQ(run->Global("g_quest_progression").Real(), kLastChapterOpens);
+    EXPECT_TRUE(player->Sees("Journal")) << player->Captions();
+  }
+
+  // The elevator, lit by the story's sign: in the last chapter it asks first which hero goes
+  // down (the first offered is taken), then shows the quest board, whose Embark leads to the
+  // map; the floor opens on the story's words, read by Space.
+  void PlayTheLastTownToItsFirstFloor() {
+    player->Screen("the elevator");
+    ASSERT_TRUE(ClickHouse(kHouseElevator));
+    player->Screen("the hero choice");
+    ASSERT_TRUE(player->Until("the hero choice", [&] { return player->Sees("Choose"); }, 120)) << player->Captions();
+    player->Wait(40);  // the window opens
+    const Picture choice = player->Keep("hero_choice");
+    EXPECT_TRUE(player->Sees("CHAPTER 6")) << "the last chapter's heading";
+    EXPECT_GT(choice.Colours(0, 0, 479, 269), 8u);
+    ASSERT_TRUE(player->Click("Choose"));
+    player->Screen("the quest board");
+    ASSERT_TRUE(player->Until("the quest board", [&] { return player->Sees("Embark"); }, 120)) << player->Captions();
+    player->Wait(20);
+    player->Keep("quest_board_of_the_last_quest");
+    EXPECT_TRUE(player->Sees("CHAPTER 6")) << "the board under the chapter's heading";
+    ASSERT_TRUE(player->Click("Embark"));
+    player->Screen("the way down");
+    ASSERT_TRUE(player->UntilRoom(kRoomMap, 600));
+    player->Screen("the last quest's first floor");
+    ASSERT_TRUE(player->Until("the floor's opening words", [&] { return FloorBuilt() && Talking(); }, 900));
+    player->Wait(60);  // the words type out
+    const Picture words = player->Keep("last_quest_opening_words");
+    EXPECT_TRUE(player->Sees("Next")) << player->Captions();
+    EXPECT_GT(words.Colours(0, 0, 479, 269), 8u);
+    ASSERT_TRUE(ReadTheConversation("the floor's opening words"));
+    ASSERT_TRUE(player->Until("the floor", [&] { return FloorBuilt() && !Talking(); }, 300));
+    player->Wait(60);
+    player->Keep("last_quest_first_floor");
+  }
+};
+
+}  // namespace playthrough
