@@ -1,6 +1,8 @@
 // Program introspection and the globals image of default-block values (see GpuReflection.h).
 #include "host/gpu/GpuReflection.h"
 
+#include "host/gpu/GpuFrameRecord.h"
+
 #include <cstring>
 
 #include "host/gpu/GpuInternal.h"
@@ -350,7 +352,11 @@ void ReflectProgram(Program* program, ProgramReflection* out) {
 }
 
 void UpdateProgramGlobals(DeviceContext* context, Program* program, const void* image) {
-  if (!program || !image || program->globalCount == 0 || !MakeCurrent(program->core)) return;
+  if (!program || !image || program->globalCount == 0) return;
+  if (RecordGlobals(context, program, image)) return;
+  if (!MakeCurrent(program->core)) return;
+  if (!context) StopFrameRecord(program->core->immediate);
+  ++program->writes;
   // The context's own program, already bound, is not bound again.
   const bool bound = context && context->program == program && !context->programDirty;
   if (!bound) glUseProgram(program->name);
