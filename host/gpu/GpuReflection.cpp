@@ -1,10 +1,9 @@
 // Program introspection and the globals image of default-block values (see GpuReflection.h).
 #include "host/gpu/GpuReflection.h"
 
-#include "host/gpu/GpuFrameRecord.h"
-
 #include <cstring>
 
+#include "host/gpu/GpuFrameRecord.h"
 #include "host/gpu/GpuInternal.h"
 
 namespace host::gpu {

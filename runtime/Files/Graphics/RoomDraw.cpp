@@ -246,10 +246,10 @@ bool SurfaceDrawFillsTarget(const WindowSize& window, const WindowTransforms& wi
 void DrawAppSurface(const WindowSize& window, const WindowTransforms& windowView) {
   const RoomDrawState& s = g_RoomDraw;
   const bool fills = SurfaceDrawFillsTarget(window, windowView);
+  VertexBuilder_Flush();
   const int64_t draws = GR_DeviceDrawCount();
   // The surface's one quad, drawn unblended over the whole target, leaves nothing of what the
   // target held: a frame recorded the same as the last is then known to draw the same picture.
-  VertexBuilder_Flush();
   host::gpu::CoverTargetsWithNextDraw(g_Display.context, fills);
   AppSurface_DrawToWindow(s.appSurfaceId, 0, 0, float(window.w), float(window.h), RoomDraw_KeepAspect(), true);
   host::gpu::CoverTargetsWithNextDraw(g_Display.context, false);
