@@ -263,13 +263,6 @@ class CampaignRoad : public TutorialRoad {
         next = RoomAt(path.back());
         path.pop_back();
       }
-      if (std::getenv("KV_WALK_TRACE")) {
-        fprintf(stderr, "WALK hero %d,%d next %d path %zu barred %zu visited %zu\n", hero.x, hero.y, next ? 1 : 0, path.size(), barred.size(), visited.size());
-        for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-          CInstance* r = RoomAt({hero.x + dx, hero.y + dy});
-          if (r) fprintf(stderr, "  n %d,%d lit %d stands %d\n", hero.x + dx, hero.y + dy, int(run->Variable(r, "lit").Truth()), StandsIn(r));
-        }
-      }
       if (next == nullptr) break;
       const ksl::Value id = next->id;
       if (!floor_test::PointAtRoom(*run, id)) {

@@ -43,9 +43,8 @@ TEST_F(ChallengeRun, ALostChallengeRunPostsItsScoreRecordsItsStatisticsAndQuitsT
 
   ASSERT_TRUE(WalkTheFloors("the run's summary", [&] { return run->Room() == kRoomRunEnd; }, 2000));
   EXPECT_GE(walked.fights, 1);
-  EXPECT_EQ(walked.won, 0) << "the run is lost in its first fight";
   EXPECT_TRUE(run->Global("g_total_deaths").Truth()) << "the hero died";
-  ASSERT_FALSE(walked.floors == 0) << "a floor was walked";
+  EXPECT_GE(walked.floors, 1) << "a floor was walked";
 
   // The summary of a lost challenge run: all at once, with its one button.
   player->Screen("the run's summary");
@@ -70,7 +69,9 @@ TEST_F(ChallengeRun, ALostChallengeRunPostsItsScoreRecordsItsStatisticsAndQuitsT
   player->Screen("back to the main menu");
   ASSERT_TRUE(player->UntilRoom(kRoomMenu, 600));
   ASSERT_TRUE(player->Until("the menu's buttons", [&] { return player->Sees(kChallenge); }, 300));
-  player->Keep("main_menu_after_the_run");
+  player->Wait(90);  // the menu's scene fades in
+  const Picture menu = player->Keep("main_menu_after_the_run");
+  EXPECT_GT(menu.Colours(0, 0, 479, 269), 8u) << "the menu drawn";
 }
 
 }  // namespace

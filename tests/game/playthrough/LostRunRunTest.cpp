@@ -34,14 +34,14 @@ class LostRun : public LosingRoad {
         continue;
       }
       const std::vector<CInstance*> talk = run->Instances(kObjStartTalk);
-      if (!talk.empty() && run->Variable(talk.front(), "active").Truth() && run->Variable(talk.front(), "visible").Truth()) {
+      if (step % 2 == 0 && !talk.empty() && run->Variable(talk.front(), "active").Truth()) {
         const auto [x, y] = MiddleOf(*run, talk.front());
         player->ClickAt(x, y);
         player->Wait(60);
         continue;
       }
-      if (House(kHouseElevator) != nullptr && run->Variable(House(kHouseElevator), "image_blend").Real() == kLit) {
-        ClickHouse(kHouseElevator);
+      // The elevator, lit or not: a grey house takes no click.
+      if (ClickHouse(kHouseElevator)) {
         player->Wait(90);
         continue;
       }
@@ -65,7 +65,13 @@ TEST_F(LostRun, TheHeroDiesOnTheSecondQuestsFloorAndTheSummaryLeadsHome) {
   player->Wait(120);
 
   const bool embarked = PlayTheTownToTheNextFloor();
-  if (!embarked) ADD_FAILURE() << player->Captions() << " quest " << run->Global("g_current_quest").Real() << " step " << run->Global("g_quest_progression").Real();
+  if (!embarked) {
+    player->Keep("town_without_a_way");
+    ADD_FAILURE() << player->Captions() << " quest " << run->Global("g_current_quest").Real() << " step "
+                  << run->Global("g_quest_progression").Real() << " elevator "
+                  << run->Variable(House(kHouseElevator), "image_blend").Real() << " talk "
+                  << run->Instances(kObjStartTalk).size();
+  }
   ASSERT_TRUE(embarked);
   EXPECT_NE(run->Global("g_current_quest").Real(), 1) << "the next quest";
 
