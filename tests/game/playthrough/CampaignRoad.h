@@ -224,6 +224,12 @@ class CampaignRoad : public TutorialRoad {
         player->Wait(30);
         continue;
       }
+      // A bubble that offers a room's goods or tells of a locked door is closed: it covers rooms.
+      if (player->Sees("Close")) {
+        player->Click("Close");
+        player->Wait(20);
+        continue;
+      }
       std::vector<int32_t> now;
       for (CInstance* r : run->Instances(kObjRoom)) now.push_back(r->id);
       std::sort(now.begin(), now.end());
@@ -273,16 +279,16 @@ class CampaignRoad : public TutorialRoad {
       floor_test::ClickMouse(*run);
       ++walked.moves;
       player->Wait(45);  // the figure teleports and the camera follows
-      // Still here on the map when the figure rests: the room is barred (a locked door, whose
-      // bubble is closed).
+      // Still here on the map when the figure rests, with a bubble to close: the room is barred
+      // (a locked door).
       const auto resting = [&] {
         return run->Room() != kRoomMap ||
                (FloorBuilt() && !run->Variable(run->Instances(kObjMap).back(), "teleporting").Truth());
       };
       for (int32_t i = 0; i < 120 && !resting(); ++i) player->Wait(1);
-      if (run->Room() == kRoomMap && FloorBuilt() && HeroCell() == hero && !(target == hero)) {
+      if (run->Room() == kRoomMap && FloorBuilt() && HeroCell() == hero && !(target == hero) && player->Sees("Close")) {
         barred.push_back(target);
-        if (player->Sees("Close")) player->Click("Close");
+        player->Click("Close");
       }
     }
     if (done()) return true;

@@ -40,8 +40,19 @@ class LostRun : public LosingRoad {
         player->Wait(60);
         continue;
       }
-      // The elevator, lit or not: a grey house takes no click.
-      if (ClickHouse(kHouseElevator)) {
+      // A house's window open: its Close (the story may go on from there).
+      if (run->Global("g_town_window").Real() >= 0 && player->Sees("Close")) {
+        player->Click("Close");
+        player->Wait(60);
+        continue;
+      }
+      // The elevator when it is lit, else the next lit house.
+      CInstance* house = nullptr;
+      for (CInstance* h : run->Instances(kObjTownBuilding)) {
+        if (run->Variable(h, "image_blend").Real() != kLit) continue;
+        if (house == nullptr || run->Variable(h, "type").Real() == kHouseElevator) house = h;
+      }
+      if (house != nullptr && ClickHouse(run->Variable(house, "type").Int())) {
         player->Wait(90);
         continue;
       }
