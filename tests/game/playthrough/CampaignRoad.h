@@ -225,8 +225,8 @@ class CampaignRoad : public TutorialRoad {
         continue;
       }
       // A bubble that offers a room's goods or tells of a locked door is closed: it covers rooms.
-      if (player->Sees("Close")) {
-        player->Click("Close");
+      if (SeenButton close; player->FindButton("Close", &close)) {
+        player->ClickAt(close.CentreX(), close.CentreY());
         player->Wait(20);
         continue;
       }
@@ -286,9 +286,11 @@ class CampaignRoad : public TutorialRoad {
                (FloorBuilt() && !run->Variable(run->Instances(kObjMap).back(), "teleporting").Truth());
       };
       for (int32_t i = 0; i < 120 && !resting(); ++i) player->Wait(1);
-      if (run->Room() == kRoomMap && FloorBuilt() && HeroCell() == hero && !(target == hero) && player->Sees("Close")) {
+      SeenButton close;
+      if (run->Room() == kRoomMap && FloorBuilt() && HeroCell() == hero && !(target == hero) &&
+          player->FindButton("Close", &close)) {
         barred.push_back(target);
-        player->Click("Close");
+        player->ClickAt(close.CentreX(), close.CentreY());
       }
     }
     if (done()) return true;
