@@ -125,7 +125,11 @@ class CampaignRoad : public TutorialRoad {
     }
     return -1;
   }
-  bool FloorBuilt() const { return run->Global("g_fgeneration_phase").Real() == 0 && !run->Instances(kObjMap).empty(); }
+  // The floor is built and the hero placed on it (a new run's first floor has no hero cell yet).
+  bool FloorBuilt() const {
+    return run->Global("g_fgeneration_phase").Real() == 0 && !run->Instances(kObjMap).empty() &&
+           !run->Global("g_hero_x").IsUndefined() && !run->Global("g_hero_y").IsUndefined();
+  }
   CInstance* ButtonOfType(int32_t type) const {
     for (CInstance* b : run->Instances(84)) {
       if (run->Variable(b, "type").Real() == type && run->Variable(b, "visible").Truth()) return b;
@@ -150,7 +154,7 @@ class CampaignRoad : public TutorialRoad {
       if (Talking(game)) {
         player->Press(kKeySpace);
         player->Wait(8);
-      } else if (!fighter.Move()) {
+      } else if (!FightMove()) {
         fighter.Watch(1);
       }
       if (!game.ScriptErrors().empty()) break;
@@ -158,6 +162,8 @@ class CampaignRoad : public TutorialRoad {
     run = std::move(fighter.run);
     if (run->Room() == kRoomSpoils) ++walked.won;
   }
+  // One move of the fight, when one is open: the battle's own player, which plays to win.
+  virtual bool FightMove() { return fighter.Move(); }
   static bool Talking(const game_test::GameRun& game) {
     for (CInstance* box : game.Instances(kObjDialog)) {
       if (game.Variable(box, "time").Real() > 0) return true;
@@ -191,7 +197,7 @@ class CampaignRoad : public TutorialRoad {
   // lit room beside the hero that holds the stairs or the boss, else one not yet walked, else an
   // enemy, else the way back. False when no move is left or the step limit is reached.
   bool WalkTheFloors(const char* what, const std::function<bool()>& done, int32_t limit = 400) {
-    std::vector<Cell> visited, path;
+    std::vector<Cell> visited, path, barred;  // barred: rooms a click did not reach (a locked door)
     std::vector<int32_t> rooms;  // the floor's room records: new ones mean a new floor
     for (int32_t step = 0; step < limit && run->Running(); ++step) {
       if (done()) return true;
@@ -218,6 +224,12 @@ class CampaignRoad : public TutorialRoad {
         player->Wait(30);
         continue;
       }
+      // A bubble that offers a room's goods or tells of a locked door is closed: it covers rooms.
+      if (SeenButton close; player->FindButton("Close", &close)) {
+        player->ClickAt(close.CentreX(), close.CentreY());
+        player->Wait(20);
+        continue;
+      }
       std::vector<int32_t> now;
       for (CInstance* r : run->Instances(kObjRoom)) now.push_back(r->id);
       std::sort(now.begin(), now.end());
@@ -225,6 +237,7 @@ class CampaignRoad : public TutorialRoad {
         rooms = now;
         visited.clear();
         path.clear();
+        barred.clear();
         ++walked.floors;
         player->Screen("floor " + std::to_string(run->Global("g_dungeon_floor").Int()));
         player->Wait(60);  // the camera settles on the hero's room
@@ -239,10 +252,13 @@ class CampaignRoad : public TutorialRoad {
         const Cell c{hero.x + dx, hero.y + dy};
         CInstance* r = RoomAt(c);
         if (r == nullptr || !run->Variable(r, "lit").Truth()) continue;
+        if (std::find(barred.begin(), barred.end(), c) != barred.end()) continue;
         const int32_t stands = StandsIn(r);
         const bool seen = std::find(visited.begin(), visited.end(), c) != visited.end();
-        // The way on first, then the rooms not yet walked, a fight only where no other way is left.
-        const int32_t rank = stands == kStructureStairs || stands == kStructureBoss ? 0
+        // The way on first, then the rooms not yet walked, a fight only where no other way is left
+        // (or first, for a player who seeks the fights).
+        const int32_t rank = stands == kStructureEnemy && seekFights                 ? 0
+                             : stands == kStructureStairs || stands == kStructureBoss ? 0
                              : stands == kStructureEnemy                             ? 2
                              : !seen                                                 ? 1
                                                                                      : 9;
@@ -259,9 +275,23 @@ class CampaignRoad : public TutorialRoad {
         visited.push_back({run->Variable(next, "xpos").Int(), run->Variable(next, "ypos").Int()});
         continue;
       }
+      const Cell target{run->Variable(next, "xpos").Int(), run->Variable(next, "ypos").Int()};
       floor_test::ClickMouse(*run);
       ++walked.moves;
       player->Wait(45);  // the figure teleports and the camera follows
+      // Still here on the map when the figure rests, with a bubble to close: the room is barred
+      // (a locked door).
+      const auto resting = [&] {
+        return run->Room() != kRoomMap ||
+               (FloorBuilt() && !run->Variable(run->Instances(kObjMap).back(), "teleporting").Truth());
+      };
+      for (int32_t i = 0; i < 120 && !resting(); ++i) player->Wait(1);
+      SeenButton close;
+      if (run->Room() == kRoomMap && FloorBuilt() && HeroCell() == hero && !(target == hero) &&
+          player->FindButton("Close", &close)) {
+        barred.push_back(target);
+        player->ClickAt(close.CentreX(), close.CentreY());
+      }
     }
     if (done()) return true;
     player->Until(what, done, 1);
@@ -269,6 +299,7 @@ class CampaignRoad : public TutorialRoad {
   }
 
   Walked walked;
+  bool seekFights = false;  // the walker takes a fight beside the hero before anything else
 };
 
 }  // namespace playthrough
