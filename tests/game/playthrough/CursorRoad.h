@@ -131,7 +131,7 @@ class CursorRoad : public CampaignRoad {
            cursor->Press(wound, player->ScreenName() + " (an attack)", limit);
   }
   // One move of the fight: a line read, a die carried, or the attack.
-  void FightMove() {
+  void CursorFightMove() {
     game_test::GameRun& game = G();
     if (Talking(game)) {
       if (!ReadOn()) fighter.Watch(1);
@@ -234,7 +234,7 @@ class CursorRoad : public CampaignRoad {
     game_test::GameRun& game = G();
     player->Screen("the tutorial fight");
     for (int32_t step = 0; step < 6000 && game.Running() && game.Room() == battle::kBattleRoom; ++step) {
-      FightMove();
+      CursorFightMove();
       ASSERT_TRUE(game.ScriptErrors().empty()) << game.ScriptErrors().front();
     }
     ASSERT_EQ(game.Room(), kRoomSpoils) << "the dummy beaten, the spoils; the cursor on " << cursor->Standing() << Pressed();
