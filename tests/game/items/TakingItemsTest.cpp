@@ -35,7 +35,7 @@ TEST_F(TakingItems, ADryRunAnswersAndChangesNothingThenTheTakeMovesTheItemByItsK
       {"an ordinary item into the bag", 53, 2, 0, 1, 0, 0},
       {"an item usable anywhere into the bag", 9, 2, 0, 1, 0, 0},
       {"coins", 46, -1, 0, 0, 0, 1},
-      {"a key", 83, -1, 1, 1, 0, 0},
+      {"a key", 96, -1, 1, 1, 0, 0},
   };
   FillBag({});
   const Value caller = Button(1, 0);
@@ -83,6 +83,30 @@ TEST_F(TakingItems, ADryRunAnswersAndChangesNothingThenTheTakeMovesTheItemByItsK
     EXPECT_EQ(pickUps, c.pickUps);
     EXPECT_EQ(equipSounds, c.equipSounds);
   }
+}
+
+// The first quest's spoils as the victory room offers them: the gold with its amount and the seal.
+// The gold goes to the purse, never into a bag slot; the seal stays in the bag, not counted as a
+// key, so the shop's lesson can buy it.
+TEST_F(TakingItems, TheSpoilsGoldFillsThePurseAndTheSealStaysInTheBag) {
+  run->SetGlobal("g_difficulty", 1);  // no easy-mode bonus on the amount
+  FillBag({});
+  const double bag = Size(2), keys = run->Global("g_key_count").Real();
+  Push({1, 83});
+  Push({1, 73, 17});
+  const Value caller = Button(1, 0);
+  const size_t from = run->Calls().size();
+  EXPECT_TRUE(Take(caller, {1}).Truth());
+  EXPECT_TRUE(Take(caller, {0}).Truth());
+  EXPECT_EQ(Size(1), 0);
+  double coins = 0;
+  for (size_t k = from; k < run->Calls().size(); ++k) {
+    if (run->Calls()[k].name == "update_coins") coins += run->Calls()[k].args.at(0).Real();
+  }
+  EXPECT_EQ(coins, 17) << "the gold reaches the purse";
+  ASSERT_EQ(Size(2), bag + 1) << "only the seal takes a bag slot";
+  EXPECT_EQ(Slot(2, int32_t(bag), kItemId).Real(), 83);
+  EXPECT_EQ(run->Global("g_key_count").Real(), keys);
 }
 
 TEST_F(TakingItems, AGemReplacesTheStartingGemOnlyWhenTheBagIsFull) {
@@ -137,7 +161,7 @@ TEST_F(TakingItems, GearGoesToTheBagWhenEquippedAlreadyOrTheEquipmentIsFullAndIs
 
   // Coins and keys are taken however full the containers are.
   Push({1, 46});
-  Push({1, 83});
+  Push({1, 96});
   EXPECT_TRUE(Take(caller, {1}).Truth());
   EXPECT_TRUE(Take(caller, {1}).Truth());
   EXPECT_EQ(run->Global("g_key_count").Real(), 1);

@@ -4,6 +4,7 @@
 // its window and its story conversation, and the frame shows the window, its keeper, the list
 // with its slider, and the locked houses grey. Later in the chapter a click buys from the list,
 // and the shop, closed and opened again, keeps its stock, the purse and its number of list slots.
+// After the first quest the shop's lesson ends with a buy, and the town leads on to the next quest's board.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -311,6 +312,91 @@ TEST_F(TownScreenRun, TheKeeperUpgradesTheShopForAnAmsidianByClicks) {
   const Frame upgraded = KeepFrame("upgraded.png");
   // The keeper's bubble above the window shows the new line where the question stood.
   EXPECT_GT(ChangedShare(asked, upgraded, 320, 22, 430, 60), 0.05) << "the keeper's line changes in the frame";
+}
+
+}  // namespace
+}  // namespace town_test
+
+namespace town_test {
+namespace {
+
+constexpr int32_t kObjDialog = 46, kObjHintBox = 12, kBtnStart = 145, kElevator = 5;
+constexpr int32_t kKeySpace = 32;
+
+// A button of the type that shows.
+bool Shows(const game_test::GameRun& run, int32_t type) {
+  for (CInstance* b : run.Instances(kObjBtn)) {
+    if (run.Variable(b, "type").Real() == type && run.Variable(b, "visible").Truth()) return true;
+  }
+  return false;
+}
+
+// The shop's lesson after the first quest, by clicks and Space alone: the shop's conversation asks
+// for a buy and its window has no close button until then; the buy moves the story on, the window
+// closes, the next talk gives the second quest and the lit elevator's board offers its start.
+class ShopsLesson : public TownScreenRun {
+ protected:
+  void PlayToTheBoard();
+};
+
+TEST_F(ShopsLesson, WithNothingToSellABuyLeadsToTheNextQuestsBoard) {
+  StartAt(4);
+  PlayToTheBoard();
+}
+
+// With the tutorial's item to sell the conversation begins earlier; a buy alone still ends the lesson.
+TEST_F(ShopsLesson, WithTheTutorialsItemCarriedABuyLeadsToTheNextQuestsBoard) {
+  StartAt(4);
+  Call("inv_push", {run->Global("g_character_class").Real() + 6, 83});
+  PlayToTheBoard();
+}
+
+void ShopsLesson::PlayToTheBoard() {
+  ASSERT_FALSE(HasFatalFailure());
+  const Frame town = KeepFrame("town.png");
+  ClickBuilding(kShop);
+  ASSERT_EQ(run->Global("g_town_window").Real(), kShop);
+  EXPECT_EQ(run->Global("g_quest_progression").Real(), 5) << "the lesson's step";
+  auto press = [&] {
+    run->KeyPress(kKeySpace);
+    run->Frames(1);
+    run->KeyRelease(kKeySpace);
+    run->Frames(8);
+  };
+  // The conversation read to the line that asks for the buy.
+  for (int32_t i = 0; i < 60 && run->Instances(kObjHintBox).empty(); ++i) press();
+  ASSERT_FALSE(run->Instances(kObjHintBox).empty()) << "the lesson's hint";
+  run->Frames(30);
+  EXPECT_FALSE(Shows(*run, kBtnClose)) << "the lesson's window stays until the buy";
+  const double gold = run->Global("g_gold").Real();
+  ClickAt(140, 68 + 6 + 8);  // the list's first row
+  run->Frames(30);
+  EXPECT_LT(run->Global("g_gold").Real(), gold) << "the first row was bought";
+  ASSERT_EQ(run->Global("g_quest_progression").Real(), 6) << "the buy passes the lesson";
+  // The conversation's last line, read.
+  for (int32_t i = 0; i < 40 && !(Shows(*run, kBtnClose) && !run->Global("g_paused").Truth()); ++i) press();
+  ASSERT_TRUE(Shows(*run, kBtnClose)) << "the window can be closed; paused " << run->Global("g_paused").Truth()
+                                      << ", boxes " << run->Instances(kObjDialog).size();
+  EXPECT_FALSE(run->Global("g_paused").Truth());
+  ClickButton(kBtnClose);
+  run->Frames(10);
+  ASSERT_EQ(run->Global("g_town_window").Real(), -1);
+  // The next talk, read to its end: the second quest is given.
+  for (int32_t i = 0; i < 300 && run->Instances(kObjDialog).empty(); ++i) run->Frames(1);
+  ASSERT_FALSE(run->Instances(kObjDialog).empty()) << "the next talk";
+  for (int32_t i = 0; i < 80 && !run->Instances(kObjDialog).empty(); ++i) press();
+  run->Frames(60);
+  EXPECT_EQ(run->Global("g_current_quest").Real(), 2);
+  EXPECT_EQ(run->Global("g_quest_progression").Real(), 8);
+  for (int32_t i = 0; i < 240 && !Arrived(); ++i) run->Frames(1);
+  EXPECT_EQ(run->Variable(Building(kElevator), "image_blend").Real(), 0xFFFFFF) << "the elevator is lit";
+  CInstance* elevator = Building(kElevator);
+  ClickAt((run->Variable(elevator, "bbox_left").Int() + run->Variable(elevator, "bbox_right").Int()) / 2,
+          std::max(40, (run->Variable(elevator, "bbox_top").Int() + run->Variable(elevator, "bbox_bottom").Int()) / 2));
+  for (int32_t i = 0; i < 120 && !Shows(*run, kBtnStart); ++i) run->Frames(1);
+  EXPECT_TRUE(Shows(*run, kBtnStart)) << "the quest board offers the start";
+  const Frame board = KeepFrame("board.png");
+  EXPECT_GT(ChangedShare(town, board, 150, 40, 330, 120), 0.3) << "the board shows over the town";
 }
 
 }  // namespace

@@ -1,0 +1,119 @@
+// A lost story run, played by input alone from the program's start: the title, a new game, the
+// tutorial and the first quest as the campaign road plays them (the hero cannot die in the first
+// quest: a lethal hit there is survived and the fight goes on), home with the coins of its fights,
+// the town's way to the next quest (the shop's lesson passed by a buy), and on its floor each
+// fight played to lose. The summary of the lost run shows with its continue and return buttons,
+// the death is counted in the checkpoint the return saves, and the return button leads to the town.
+#include <string>
+
+#include "tests/game/playthrough/LosingRoad.h"
+
+namespace playthrough {
+namespace {
+
+constexpr int32_t kBtnBackToTown = 101, kBtnContinue = 196, kObjTown = 1;
+constexpr int32_t kHouseShop = 3, kShopLesson = 5;
+
+class LostRun : public LosingRoad {
+ protected:
+  // The town to the next quest's floor: conversations read, the shop's lesson passed by a buy, the
+  // story's talk button while it is live, else the elevator while it is lit, and the board's Embark.
+  bool PlayTheTownToTheNextFloor() {
+    player->Screen("the town to the next quest");
+    for (int32_t step = 0; step < 60 && run->Room() != kRoomMap; ++step) {
+      if (Talking()) {
+        ReadTheConversation("a talk in town");
+        continue;
+      }
+      if (player->Sees("Embark")) {
+        player->Wait(40);  // the board's window opens
+        player->Keep("quest_board_" + std::to_string(step));
+        player->Click("Embark");
+        player->UntilRoom(kRoomMap, 600);
+        continue;
+      }
+      // The shop's lesson: its window closes only after a buy, the list's first row.
+      if (run->Global("g_town_window").Real() == kHouseShop && run->Global("g_quest_progression").Real() == kShopLesson) {
+        player->Wait(30);
+        player->Keep("shop_lesson");
+        player->ClickAt(140, 82);
+        player->Wait(30);
+        continue;
+      }
+      // A house's window open: its Close once it shows (the story may go on from there).
+      if (run->Global("g_town_window").Real() >= 0) {
+        if (player->Until("the window's Close", [&] { return player->Sees("Close"); }, 240)) player->Click("Close");
+        player->Wait(60);
+        continue;
+      }
+      const std::vector<CInstance*> talk = run->Instances(kObjStartTalk);
+      if (step % 2 == 0 && !talk.empty() && run->Variable(talk.front(), "active").Truth()) {
+        const auto [x, y] = MiddleOf(*run, talk.front());
+        player->ClickAt(x, y);
+        player->Wait(60);
+        continue;
+      }
+      // The elevator when it is lit, else the next lit house.
+      CInstance* house = nullptr;
+      for (CInstance* h : run->Instances(kObjTownBuilding)) {
+        if (run->Variable(h, "image_blend").Real() != kLit) continue;
+        if (house == nullptr || run->Variable(h, "type").Real() == kHouseElevator) house = h;
+      }
+      if (house != nullptr && ClickHouse(run->Variable(house, "type").Int())) {
+        player->Wait(90);
+        continue;
+      }
+      player->Wait(30);
+    }
+    return run->Room() == kRoomMap;
+  }
+};
+
+TEST_F(LostRun, TheHeroDiesOnTheSecondQuestsFloorAndTheSummaryLeadsHome) {
+  PlayThroughTheTutorialToTheTown();
+  ASSERT_FALSE(HasFatalFailure());
+  PlayTheTownToTheFirstFloor();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(WalkTheFloors("the first quest's summary", [&] { return run->Room() == kRoomRunEnd; }));
+  ASSERT_TRUE(player->Until("the summary's button", [&] { return ButtonOfType(kBtnBackToTown) != nullptr; }, 600));
+  player->Wait(240);  // the summary's rows count up
+  ASSERT_TRUE(ClickButtonOfType(kBtnBackToTown));
+  ASSERT_TRUE(player->UntilRoom(kRoomTown, 900));
+  ASSERT_TRUE(player->Until("the town", [&] { return !run->Instances(kObjTown).empty(); }, 60));
+  player->Wait(120);
+  // The purse holds the coins of the quest's fights: enough for the cheapest offer of the lesson.
+  EXPECT_GE(run->Global("g_gold").Real(), 10) << "the fights' coins in the purse";
+
+  const bool embarked = PlayTheTownToTheNextFloor();
+  if (!embarked) {
+    player->Keep("town_without_a_way");
+    ADD_FAILURE() << player->Captions() << " quest " << run->Global("g_current_quest").Real() << " step "
+                  << run->Global("g_quest_progression").Real() << " elevator "
+                  << run->Variable(House(kHouseElevator), "image_blend").Real() << " talk "
+                  << run->Instances(kObjStartTalk).size();
+  }
+  ASSERT_TRUE(embarked);
+  EXPECT_NE(run->Global("g_current_quest").Real(), 1) << "the next quest";
+
+  MeanToLose();
+  ASSERT_TRUE(WalkTheFloors("the lost run's summary", [&] { return run->Room() == kRoomRunEnd; }, 1000));
+  EXPECT_TRUE(run->Global("g_total_deaths").Truth()) << "the hero died";
+  player->Screen("the lost run's summary");
+  ASSERT_TRUE(player->Until("the summary's buttons", [&] {
+    return ButtonOfType(kBtnContinue) != nullptr && ButtonOfType(kBtnBackToTown) != nullptr;
+  }, 600));
+  player->Wait(2);
+  const Picture summary = player->Keep("lost_run_summary");
+  EXPECT_GT(summary.Colours(0, 0, 479, 269), 8u);
+  // The return leads home.
+  player->Wait(240);  // the summary's rows count up
+  ASSERT_TRUE(ClickButtonOfType(kBtnBackToTown));
+  ASSERT_TRUE(player->UntilRoom(kRoomTown, 900));
+  ASSERT_TRUE(player->Until("the town", [&] { return !run->Instances(kObjTown).empty(); }, 60));
+  player->Wait(60);
+  const Picture home = player->Keep("home_after_the_loss");
+  EXPECT_GT(home.Colours(0, 0, 479, 269), 8u);
+}
+
+}  // namespace
+}  // namespace playthrough
