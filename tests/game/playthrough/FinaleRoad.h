@@ -32,9 +32,12 @@ class FinaleRoad : public CampaignRoad {
     run->SetGlobal("g_map_tutorial", 0);
     run->SetGlobal("g_ACC_tutorial", 2);
     run->SetGlobal("g_bait_tutorial", false);
-    const ksl::Value abilities = run->Global("g_ability_discovered");
-    const int32_t n = game_test::CallBuiltin("array_length", {abilities}).Int();
-    for (int32_t i = 0; i < n; ++i) game_test::CallBuiltin("array_set", {abilities, i, true});
+    {
+      // Scoped: the array's reference goes before the program shuts down.
+      const ksl::Value abilities = run->Global("g_ability_discovered");
+      const int32_t n = game_test::CallBuiltin("array_length", {abilities}).Int();
+      for (int32_t i = 0; i < n; ++i) game_test::CallBuiltin("array_set", {abilities, i, true});
+    }
     run->SetGlobal("g_character_tutorial", town_test::Array({1, 1, 1, 1}));
     run->SetGlobal("g_quest_progression", kLastChapterOpens);
     run->SetGlobal("g_current_quest", kLastQuest);
