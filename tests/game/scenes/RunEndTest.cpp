@@ -264,6 +264,12 @@ TEST_F(RunEnd, TheDrawingShowsWhatTheRevealHasReached) {
   EXPECT_TRUE(has(lost, "6")) << "the floor less one";
   EXPECT_TRUE(has(lost, "12"));
   EXPECT_TRUE(has(lost, Text(3113)));
+  // The labels, drawn top to bottom, name the figures beside them: enemies, floors, the run's time.
+  auto label = lost.begin();
+  for (const char* name : {"Enemies", "Floors", "Time"}) {
+    label = std::find(label, lost.end(), std::string(name));
+    EXPECT_NE(label, lost.end()) << name;
+  }
   ASSERT_EQ(drawsOf(43).size(), 1u);
   EXPECT_EQ(drawsOf(43)[0].frame, 0);
 
