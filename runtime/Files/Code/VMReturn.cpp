@@ -52,13 +52,15 @@ uint8_t* VM_DoRet(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
     return top;
   }
   if (!FrameIntact(exec, &top)) return top;
+  // A whole 16-byte copy whatever the width: the frame lies above the entry, so the read stays in
+  // the block, and the caller's slot is 16 bytes; bytes past the width are not the value's.
   uint8_t value[16];
-  std::memcpy(value, top, size_t(width));
+  std::memcpy(value, top, 16);
   const bool first = exec->frame->buffer == nullptr;
   uint8_t* after = VM_PopFrame(top, exec);
   if (first) return after;
   uint8_t* slot = after - 16;
-  std::memcpy(slot, value, size_t(width));
+  std::memcpy(slot, value, 16);
   return slot;
 }
 

@@ -354,8 +354,8 @@ uint8_t* VM_PopFrame(uint8_t*, VMExec* e) {
   e->code = frame->code;
   e->pc = frame->pc;
   e->buffer = frame->buffer;
-  e->debugInfo = frame->debugInfo;
-  e->source = frame->source;
+  e->debugInfo = e->code != nullptr ? e->code->debugCode : nullptr;
+  e->source = e->code != nullptr ? e->code->text : nullptr;
   e->name = frame->name;
   e->frame = frame->frameOffset < 0 ? nullptr : reinterpret_cast<VMFrame*>(top - frame->frameOffset);
   e->codeWords = e->buffer->codeWords;
@@ -365,7 +365,7 @@ uint8_t* VM_PopFrame(uint8_t*, VMExec* e) {
   if (e->buffer->handlers == nullptr) e->buffer->PrepareThreadedCode(e->name);  // prepared when it was entered
   e->handlers = e->buffer->handlers;
   e->indexTable = e->buffer->indexTable;
-  e->threadIndex = ThreadIndexAt(e);
+  e->threadIndex = frame->threadIndex;
   FreeTryRecords(frame);
   for (int32_t i = 0; i < g_ScriptArguments.count; ++i) {
     RValue* value = &g_ScriptArguments.values[i];
