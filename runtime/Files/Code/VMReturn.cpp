@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/VMFramePop.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VM_Exec.h"
 
@@ -57,7 +58,7 @@ uint8_t* VM_DoRet(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
   uint8_t value[16];
   std::memcpy(value, top, 16);
   const bool first = exec->frame->buffer == nullptr;
-  uint8_t* after = VM_PopFrame(top, exec);
+  uint8_t* after = VM_PopFrameInline(exec);
   if (first) return after;
   uint8_t* slot = after - 16;
   std::memcpy(slot, value, 16);
