@@ -35,7 +35,7 @@ bool g_FusionOn = true;
 
 // Where an operand comes from, and where the result goes.
 enum Source { kLocal, kArgument, kImmediate, kInt32 };
-enum Sink { kIntoLocal, kIntoLocalThenJump, kOnStack, kOnStackThenReturn, kBranch };
+enum Sink { kIntoLocal, kIntoLocalThenJump, kOnStack, kOnStackThenReturn, kOnStackThenCall, kBranch };
 
 constexpr int32_t SizeOf(Source source) { return source == kImmediate ? 4 : 8; }
 constexpr bool IsWhole(Source source) { return source == kLocal || source == kArgument; }
@@ -101,14 +101,18 @@ uint8_t* First(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
   return FastPushArgument(word, top, operand, e);
 }
 
-// The return that follows a run, run at once as the run loop would run it next.
-uint8_t* ReturnNext(uint8_t* top, VMExec* e, const uint8_t* at) {
+// The instruction at `at` that follows a run (a return, or a script call taking the run's result
+// as its last argument), run at once as the run loop would run it next.
+template <int32_t kSize>
+[[gnu::always_inline]] inline uint8_t* RunNext(uint8_t* top, VMExec* e, const uint8_t* at, VMHandler handler) {
   const uint32_t word = VM_Read<uint32_t>(at);
   e->instrPc = int32_t(at - e->codeWords);
-  e->pc = e->instrPc + 4;
+  e->pc = e->instrPc + kSize;
   e->threadIndex += 1;
-  return VM_DoRet(word, top, at + 4, e);
+  return handler(word, top, at + 4, e);
 }
+uint8_t* ReturnNext(uint8_t* top, VMExec* e, const uint8_t* at) { return RunNext<4>(top, e, at, VM_DoRet); }
+uint8_t* CallNext(uint8_t* top, VMExec* e, const uint8_t* at) { return RunNext<8>(top, e, at, VM_FastCallScript); }
 
 // --- The fused handlers ----------------------------------------------------------------------------
 
@@ -142,11 +146,12 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
   } else {
     // The typed path's whole-number result: in the left entry's place, its flags word kept.
     left.real = VM_Operation(opWord) == kOpAdd ? left.real + r : left.real - r;
-    if constexpr (kSink == kOnStack || kSink == kOnStackThenReturn) {
+    if constexpr (kSink == kOnStack || kSink == kOnStackThenReturn || kSink == kOnStackThenCall) {
       e->pc = afterOperator;
       e->threadIndex += 2;
       std::memcpy(top - 16, &left, 16);
       if constexpr (kSink == kOnStackThenReturn) return ReturnNext(top - 16, e, op + 4);
+      if constexpr (kSink == kOnStackThenCall) return CallNext(top - 16, e, op + 4);
       return top - 16;
     } else {
       VMLocalsState& locals = e->locals;
@@ -324,6 +329,12 @@ bool IsValueReturn(const uint8_t* at, int32_t left) {
          VM_TypeByte(word) == VM_TYPE_VARIABLE && IsEngines(kOpReturn, VM_DoRet);
 }
 
+bool IsScriptCall(const uint8_t* at, int32_t left) {
+  if (left < 8) return false;
+  const uint32_t word = VM_Read<uint32_t>(at);
+  return VM_InstructionSize(word) == 8 && VM_IsScriptCallById(word, at + 4);
+}
+
 bool IsJump(const uint8_t* at, int32_t left) {
   if (left < 4) return false;
   const uint32_t word = VM_Read<uint32_t>(at);
@@ -390,6 +401,7 @@ VMHandler VM_ChooseFusedHandler(const uint8_t* at, int32_t left) {
   if (kind == 2) return IsConditionalBranch(sink, sinkLeft) ? ForOperands<kBranch>(first, second) : nullptr;
   if (kind != 1) return nullptr;
   if (IsValueReturn(sink, sinkLeft)) return ForOperands<kOnStackThenReturn>(first, second);
+  if (IsScriptCall(sink, sinkLeft)) return ForOperands<kOnStackThenCall>(first, second);
   if (!IsPlainLocalPop(sink, sinkLeft)) return ForOperands<kOnStack>(first, second);
   return IsJump(sink + 8, sinkLeft - 8) ? ForOperands<kIntoLocalThenJump>(first, second)
                                         : ForOperands<kIntoLocal>(first, second);
