@@ -372,7 +372,7 @@ VMFusionOff::~VMFusionOff() { g_FusionOn = saved_; }
 VMHandler VM_ChooseFusedHandler(const uint8_t* at, int32_t left) {
   if (!g_FusionOn) return nullptr;
   // Two whole values on the stack added or subtracted into a local.
-  if (left >= 12) {
+  if (left >= 8) {  // the return needs only its own word after the operator, even at the code's end
     const uint32_t word = VM_Read<uint32_t>(at);
     if (OperatorKind(word, kLocal) == 1 && IsPlainLocalPop(at + 4, left - 4)) return StackNumbers<false>;
     if (OperatorKind(word, kLocal) == 1 && IsValueReturn(at + 4, left - 4)) return StackNumbers<true>;

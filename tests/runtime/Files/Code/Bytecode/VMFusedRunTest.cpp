@@ -316,6 +316,19 @@ TEST_F(VMFusedRun, ARunThatEndsInAReturnHandsTheCallerItsResult) {
   RValue_FreeIfRef(&text);
 }
 
+// Two whole values added or subtracted and returned at once, also where the return is the code's
+// last word: for numbers the fused way, for a string the operator's own.
+TEST_F(VMFusedRun, TwoValuesAddedAndReturnedAtTheCodesEndAsOneByOne) {
+  RValue text;
+  RValue_SetString(&text, "ab");
+  for (const char* op : {"add", "sub"}) {
+    const std::string program = std::string("  push.v arg.argument0\n  dup.v imm=0\n  ") + op + ".v.v\n  ret.v\n";
+    EXPECT_TRUE(Agree(program, {Real(4.5)}, 12)) << op;
+    Agree(program, {text}, 12);
+  }
+  RValue_FreeIfRef(&text);
+}
+
 // A run left on the stack and the script call after it run at once: the script gets the run's
 // result as its argument and the caller goes on after the call, as one by one, for numbers (the
 // fused way), for a string and an unset local (the run's own way), and for a script that is not
