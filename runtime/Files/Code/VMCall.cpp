@@ -43,8 +43,10 @@ namespace {
 [[gnu::always_inline]] inline uint8_t* EnterScript(CScript* script, int32_t argc, uint8_t* sp, VMExec* e,
                                                    KVObjectBase* locals) {
   if (script == nullptr) {
+    // The arguments are given back before the report, which may leave the run as an exception.
+    uint8_t* answer = AnswerUndefined(argc, sp);
     VM_Error(e, "call to non-existent script\n");
-    return AnswerUndefined(argc, sp);
+    return answer;
   }
   CCode* callee = script->GetCode();
   if (callee == nullptr || callee->code == nullptr) return AnswerUndefined(argc, sp);

@@ -200,9 +200,10 @@ uint8_t* StackNumbers(uint32_t word, uint8_t* top, const uint8_t* operand, VMExe
   return top + 32;
 }
 
-// A local or an argument that holds a scalar, pushed and returned as one.
-template <Source kSource>
-uint8_t* PushThenReturn(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
+// A local or an argument that holds a scalar, pushed and returned (or passed to the script call
+// after it) as one.
+template <Source kSource, bool kCall>
+uint8_t* PushThen(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
   const uint8_t* at = operand - 4;
   const uint32_t reference = VM_Read<uint32_t>(operand);
   const RValue* value = nullptr;
@@ -218,6 +219,7 @@ uint8_t* PushThenReturn(uint32_t word, uint8_t* top, const uint8_t* operand, VME
   }
   if constexpr (kSource == kArgument) g_VariableNotFound = false;
   std::memcpy(top - 16, value, 16);
+  if constexpr (kCall) return CallNext(top - 16, e, at + 8);
   return ReturnNext(top - 16, e, at + 8);
 }
 
@@ -381,7 +383,10 @@ VMHandler VM_ChooseFusedHandler(const uint8_t* at, int32_t left) {
   Source second;
   if (!Classify(at, left, &first)) return nullptr;
   if (IsWhole(first) && IsValueReturn(at + 8, left - 8)) {
-    return first == kLocal ? PushThenReturn<kLocal> : PushThenReturn<kArgument>;
+    return first == kLocal ? PushThen<kLocal, false> : PushThen<kArgument, false>;
+  }
+  if (IsWhole(first) && IsScriptCall(at + 8, left - 8)) {
+    return first == kLocal ? PushThen<kLocal, true> : PushThen<kArgument, true>;
   }
   if (!IsWhole(first)) {
     // An integer constant stored into a variable of self.
