@@ -179,7 +179,8 @@ template <bool kReturn>
 uint8_t* StackNumbers(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
   const bool add = VM_Operation(word) == kOpAdd;
   VMLocalsState& locals = e->locals;
-  const uint32_t slot = VM_Read<uint32_t>(operand + 4) & VM_REF_SLOT_MASK;
+  // The pop's reference; a return has none (it may be the code's last word).
+  const uint32_t slot = kReturn ? 0 : VM_Read<uint32_t>(operand + 4) & VM_REF_SLOT_MASK;
   const uint8_t* frame = reinterpret_cast<const uint8_t*>(e->frame);
   if (g_VMDebugHooks.shouldTrap != nullptr || (frame != nullptr && frame - top < 32) ||
       (!kReturn && (locals.slots == nullptr || slot >= uint32_t(locals.slotCount))) ||
