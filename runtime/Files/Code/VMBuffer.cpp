@@ -42,6 +42,16 @@ bool IsCallById(uint32_t word) {
          VM_HasOperand(word);
 }
 
+}  // namespace
+
+bool VM_IsScriptCallById(uint32_t word, const uint8_t* operand) {
+  if (!IsCallById(word)) return false;
+  const int32_t id = VM_Read<int32_t>(operand);
+  return id >= kScriptIdBase && id < FUNCTION_ID_EXTENSION_BASE && id != kScriptStackId;
+}
+
+namespace {
+
 // Instructions whose handler reads an inline operand that the word must then carry.
 bool NeedsOperand(uint32_t word) {
   if (VM_IsBreak(word)) return false;
@@ -86,12 +96,10 @@ VMHandler ChooseHandler(const uint8_t* at, int32_t left) {
   if (!VM_IsBreak(word) && VM_Operation(word) == kOpConv && (word & 0xF00) == 0 && VM_TypeByte(word) == 0x52) {
     return VM_FastConvIntToVar;
   }
+  if (VM_IsScriptCallById(word, operand)) return VM_FastCallScript;
   if (IsCallById(word)) {
     const int32_t id = VM_Read<int32_t>(operand);
     if (id >= 0 && id < kScriptIdBase) return VM_FastCallBuiltin;
-    if (id >= kScriptIdBase && id < FUNCTION_ID_EXTENSION_BASE && id != kScriptStackId) {
-      return VM_FastCallScript;
-    }
   }
   return VMHandlerTable[VM_Operation(word)];
 }

@@ -45,6 +45,8 @@ uint8_t* VM_FastPopSelf(uint32_t word, uint8_t* top, const uint8_t* operand, VME
 bool VM_IsPlainSelfPop(uint32_t word, const uint8_t* operand);
 uint8_t* VM_FastConvIntToVar(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
 uint8_t* VM_FastCallScript(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+// True for a call word (its operand at `operand`) that VM_FastCallScript runs: a script by id.
+bool VM_IsScriptCallById(uint32_t word, const uint8_t* operand);
 uint8_t* VM_FastCallBuiltin(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
 
 // The cache's shape, for tests: capacity, entries, and the users of the translation of `words`

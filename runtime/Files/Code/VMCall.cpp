@@ -37,10 +37,16 @@ uint8_t* AnswerUndefined(int32_t argc, uint8_t* sp) {
 
 }  // namespace
 
-uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMExec* e, KVObjectBase* locals) {
+namespace {
+
+// The call proper, inlined into the call instruction's own handler.
+[[gnu::always_inline]] inline uint8_t* EnterScript(CScript* script, int32_t argc, uint8_t* sp, VMExec* e,
+                                                   KVObjectBase* locals) {
   if (script == nullptr) {
+    // The arguments are given back before the report, which may leave the run as an exception.
+    uint8_t* answer = AnswerUndefined(argc, sp);
     VM_Error(e, "call to non-existent script\n");
-    return AnswerUndefined(argc, sp);
+    return answer;
   }
   CCode* callee = script->GetCode();
   if (callee == nullptr || callee->code == nullptr) return AnswerUndefined(argc, sp);
@@ -66,6 +72,7 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMExec* e, KV
   VMFrame* frame = reinterpret_cast<VMFrame*>(sp) - 1;
   frame->marker = VM_FRAME_MARKER;
   frame->pc = e->pc;
+  frame->threadIndex = e->threadIndex;
   frame->argCount = g_ScriptArguments.count;
   frame->frameOffset = e->frame != nullptr ? int32_t(top - reinterpret_cast<uint8_t*>(e->frame)) : -1;
   frame->argsOffset = int32_t(top - reinterpret_cast<uint8_t*>(callerArgs));
@@ -73,12 +80,12 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMExec* e, KV
   frame->other = e->other;
   frame->code = e->code;
   frame->buffer = e->buffer;
-  frame->debugInfo = e->debugInfo;
-  frame->source = e->source;
   frame->name = e->name;
   frame->tryRecords = nullptr;
   frame->locals = e->locals;
-  frame->savedPrototype = e->self != nullptr ? e->self->prototype : nullptr;
+  // Only a constructor's return puts self's prototype back.
+  const bool constructs = callee->IsConstructor() && e->self != nullptr;
+  frame->savedPrototype = constructs ? e->self->prototype : nullptr;
 
   e->pc = 0;
   e->code = callee;
@@ -91,7 +98,7 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMExec* e, KV
   e->frame = frame;
   e->args = reinterpret_cast<RValue*>(sp);
   e->argCount = argc;
-  if (callee->IsConstructor() && e->self != nullptr) e->self->prototype = callee->GetStatics();
+  if (constructs) e->self->prototype = callee->GetStatics();
   e->handlers = buffer->handlers;
   e->indexTable = buffer->indexTable;
   e->threadIndex = e->indexTable[0];
@@ -109,11 +116,17 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMExec* e, KV
   return reinterpret_cast<uint8_t*>(frame);
 }
 
+}  // namespace
+
+uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMExec* e, KVObjectBase* locals) {
+  return EnterScript(script, argc, sp, e, locals);
+}
+
 uint8_t* VM_FastCallScript(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
   const int32_t id = VM_Read<int32_t>(operand);
   const int32_t argc = int32_t(word & 0xFFFF);
   if (!VM_HasEntries(exec, top, int64_t(argc) * 16, "DoCall")) return top;
-  return VM_CallScript(Script_Get(id - SCRIPT_ID_BASE), argc, top, exec, nullptr);
+  return EnterScript(Script_Get(id - SCRIPT_ID_BASE), argc, top, exec, nullptr);
 }
 
 uint8_t* VM_FastCallBuiltin(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {

@@ -35,7 +35,7 @@ bool g_FusionOn = true;
 
 // Where an operand comes from, and where the result goes.
 enum Source { kLocal, kArgument, kImmediate, kInt32 };
-enum Sink { kIntoLocal, kIntoLocalThenJump, kOnStack, kOnStackThenReturn, kBranch };
+enum Sink { kIntoLocal, kIntoLocalThenJump, kOnStack, kOnStackThenReturn, kOnStackThenCall, kBranch };
 
 constexpr int32_t SizeOf(Source source) { return source == kImmediate ? 4 : 8; }
 constexpr bool IsWhole(Source source) { return source == kLocal || source == kArgument; }
@@ -101,14 +101,18 @@ uint8_t* First(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
   return FastPushArgument(word, top, operand, e);
 }
 
-// The return that follows a run, run at once as the run loop would run it next.
-uint8_t* ReturnNext(uint8_t* top, VMExec* e, const uint8_t* at) {
+// The instruction at `at` that follows a run (a return, or a script call taking the run's result
+// as its last argument), run at once as the run loop would run it next.
+template <int32_t kSize>
+[[gnu::always_inline]] inline uint8_t* RunNext(uint8_t* top, VMExec* e, const uint8_t* at, VMHandler handler) {
   const uint32_t word = VM_Read<uint32_t>(at);
   e->instrPc = int32_t(at - e->codeWords);
-  e->pc = e->instrPc + 4;
+  e->pc = e->instrPc + kSize;
   e->threadIndex += 1;
-  return VM_DoRet(word, top, at + 4, e);
+  return handler(word, top, at + 4, e);
 }
+uint8_t* ReturnNext(uint8_t* top, VMExec* e, const uint8_t* at) { return RunNext<4>(top, e, at, VM_DoRet); }
+uint8_t* CallNext(uint8_t* top, VMExec* e, const uint8_t* at) { return RunNext<8>(top, e, at, VM_FastCallScript); }
 
 // --- The fused handlers ----------------------------------------------------------------------------
 
@@ -142,11 +146,12 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
   } else {
     // The typed path's whole-number result: in the left entry's place, its flags word kept.
     left.real = VM_Operation(opWord) == kOpAdd ? left.real + r : left.real - r;
-    if constexpr (kSink == kOnStack || kSink == kOnStackThenReturn) {
+    if constexpr (kSink == kOnStack || kSink == kOnStackThenReturn || kSink == kOnStackThenCall) {
       e->pc = afterOperator;
       e->threadIndex += 2;
       std::memcpy(top - 16, &left, 16);
       if constexpr (kSink == kOnStackThenReturn) return ReturnNext(top - 16, e, op + 4);
+      if constexpr (kSink == kOnStackThenCall) return CallNext(top - 16, e, op + 4);
       return top - 16;
     } else {
       VMLocalsState& locals = e->locals;
@@ -174,7 +179,8 @@ template <bool kReturn>
 uint8_t* StackNumbers(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
   const bool add = VM_Operation(word) == kOpAdd;
   VMLocalsState& locals = e->locals;
-  const uint32_t slot = VM_Read<uint32_t>(operand + 4) & VM_REF_SLOT_MASK;
+  // The pop's reference; a return has none (it may be the code's last word).
+  const uint32_t slot = kReturn ? 0 : VM_Read<uint32_t>(operand + 4) & VM_REF_SLOT_MASK;
   const uint8_t* frame = reinterpret_cast<const uint8_t*>(e->frame);
   if (g_VMDebugHooks.shouldTrap != nullptr || (frame != nullptr && frame - top < 32) ||
       (!kReturn && (locals.slots == nullptr || slot >= uint32_t(locals.slotCount))) ||
@@ -195,9 +201,10 @@ uint8_t* StackNumbers(uint32_t word, uint8_t* top, const uint8_t* operand, VMExe
   return top + 32;
 }
 
-// A local or an argument that holds a scalar, pushed and returned as one.
-template <Source kSource>
-uint8_t* PushThenReturn(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
+// A local or an argument that holds a scalar, pushed and returned (or passed to the script call
+// after it) as one.
+template <Source kSource, bool kCall>
+uint8_t* PushThen(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
   const uint8_t* at = operand - 4;
   const uint32_t reference = VM_Read<uint32_t>(operand);
   const RValue* value = nullptr;
@@ -213,6 +220,7 @@ uint8_t* PushThenReturn(uint32_t word, uint8_t* top, const uint8_t* operand, VME
   }
   if constexpr (kSource == kArgument) g_VariableNotFound = false;
   std::memcpy(top - 16, value, 16);
+  if constexpr (kCall) return CallNext(top - 16, e, at + 8);
   return ReturnNext(top - 16, e, at + 8);
 }
 
@@ -324,6 +332,12 @@ bool IsValueReturn(const uint8_t* at, int32_t left) {
          VM_TypeByte(word) == VM_TYPE_VARIABLE && IsEngines(kOpReturn, VM_DoRet);
 }
 
+bool IsScriptCall(const uint8_t* at, int32_t left) {
+  if (left < 8) return false;
+  const uint32_t word = VM_Read<uint32_t>(at);
+  return VM_InstructionSize(word) == 8 && VM_IsScriptCallById(word, at + 4);
+}
+
 bool IsJump(const uint8_t* at, int32_t left) {
   if (left < 4) return false;
   const uint32_t word = VM_Read<uint32_t>(at);
@@ -361,7 +375,7 @@ VMFusionOff::~VMFusionOff() { g_FusionOn = saved_; }
 VMHandler VM_ChooseFusedHandler(const uint8_t* at, int32_t left) {
   if (!g_FusionOn) return nullptr;
   // Two whole values on the stack added or subtracted into a local.
-  if (left >= 12) {
+  if (left >= 8) {  // the return needs only its own word after the operator, even at the code's end
     const uint32_t word = VM_Read<uint32_t>(at);
     if (OperatorKind(word, kLocal) == 1 && IsPlainLocalPop(at + 4, left - 4)) return StackNumbers<false>;
     if (OperatorKind(word, kLocal) == 1 && IsValueReturn(at + 4, left - 4)) return StackNumbers<true>;
@@ -370,7 +384,10 @@ VMHandler VM_ChooseFusedHandler(const uint8_t* at, int32_t left) {
   Source second;
   if (!Classify(at, left, &first)) return nullptr;
   if (IsWhole(first) && IsValueReturn(at + 8, left - 8)) {
-    return first == kLocal ? PushThenReturn<kLocal> : PushThenReturn<kArgument>;
+    return first == kLocal ? PushThen<kLocal, false> : PushThen<kArgument, false>;
+  }
+  if (IsWhole(first) && IsScriptCall(at + 8, left - 8)) {
+    return first == kLocal ? PushThen<kLocal, true> : PushThen<kArgument, true>;
   }
   if (!IsWhole(first)) {
     // An integer constant stored into a variable of self.
@@ -390,6 +407,7 @@ VMHandler VM_ChooseFusedHandler(const uint8_t* at, int32_t left) {
   if (kind == 2) return IsConditionalBranch(sink, sinkLeft) ? ForOperands<kBranch>(first, second) : nullptr;
   if (kind != 1) return nullptr;
   if (IsValueReturn(sink, sinkLeft)) return ForOperands<kOnStackThenReturn>(first, second);
+  if (IsScriptCall(sink, sinkLeft)) return ForOperands<kOnStackThenCall>(first, second);
   if (!IsPlainLocalPop(sink, sinkLeft)) return ForOperands<kOnStack>(first, second);
   return IsJump(sink + 8, sinkLeft - 8) ? ForOperands<kIntoLocalThenJump>(first, second)
                                         : ForOperands<kIntoLocal>(first, second);

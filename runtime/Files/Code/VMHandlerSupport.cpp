@@ -116,9 +116,3 @@ void VM_ReleaseToUndefined(RValue* value) {
   RValue_StoreWhole(value, 0, 0, KIND_UNDEFINED);
 }
 
-void VM_TakeBranch(uint32_t word, VMExec* exec) {
-  // pc is past the word and its operand here: the target counts from the word.
-  exec->pc = int32_t(VM_BranchTarget(exec->pc - VM_InstructionSize(word), word));
-  const int32_t pc = exec->pc;
-  exec->threadIndex = pc >= 0 && pc < exec->codeSize && exec->indexTable != nullptr ? exec->indexTable[pc / 4] : 0;
-}

@@ -103,8 +103,13 @@ const char* VM_DataString(int32_t index, bool* inside);
 
 // Releases a value and makes it undefined.
 void VM_ReleaseToUndefined(RValue* value);
-// Moves pc by the branch word's offset and keeps the handler index in step.
-void VM_TakeBranch(uint32_t word, VMExec* exec);
+// Moves pc by the branch word's offset and keeps the handler index in step. pc is past the word
+// and its operand here: the target counts from the word.
+inline void VM_TakeBranch(uint32_t word, VMExec* exec) {
+  const int32_t pc = int32_t(VM_BranchTarget(exec->pc - VM_InstructionSize(word), word));
+  exec->pc = pc;
+  exec->threadIndex = pc >= 0 && pc < exec->codeSize && exec->indexTable != nullptr ? exec->indexTable[pc / 4] : 0;
+}
 
 // Every branch is counted after it is taken (so that a watchdog report that ends the run is not
 // undone): the window messages are pumped every 4,096th time, the watchdog asked every 65,536th.

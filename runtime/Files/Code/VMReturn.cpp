@@ -1,21 +1,26 @@
 // Return and exit: the caller comes back from the call frame and the return value (or undefined)
 // takes the place of the call's entries; in the code the run started, the run ends.
 #include <cstring>
+#include <initializer_list>
 
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/VMFramePop.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VM_Exec.h"
 
 namespace {
 
-int32_t ReturnWidth(int32_t typeByte) {
-  switch (typeByte) {
-    case 0: case 3: case 6: return 8;
-    case 1: case 2: case 4: return 4;
-    case 5: case 15: return 16;
-    default: return 0;
-  }
-}
+// Bytes of the returned entry by the word's type byte: a table, not a switch, on every return.
+constexpr auto kReturnWidths = [] {
+  struct Widths {
+    int8_t bytes[256] = {};
+  } widths;
+  for (const int32_t type : {0, 3, 6}) widths.bytes[type] = 8;
+  for (const int32_t type : {1, 2, 4}) widths.bytes[type] = 4;
+  for (const int32_t type : {5, 15}) widths.bytes[type] = 16;
+  return widths;
+}();
+int32_t ReturnWidth(int32_t typeByte) { return kReturnWidths.bytes[typeByte & 0xFF]; }
 
 uint8_t* EndRun(uint8_t* top, VMExec* e) {
   e->pc = e->codeSize;
@@ -52,13 +57,15 @@ uint8_t* VM_DoRet(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
     return top;
   }
   if (!FrameIntact(exec, &top)) return top;
+  // A whole 16-byte copy whatever the width: the frame lies above the entry, so the read stays in
+  // the block, and the caller's slot is 16 bytes; bytes past the width are not the value's.
   uint8_t value[16];
-  std::memcpy(value, top, size_t(width));
+  std::memcpy(value, top, 16);
   const bool first = exec->frame->buffer == nullptr;
-  uint8_t* after = VM_PopFrame(top, exec);
+  uint8_t* after = VM_PopFrameInline(exec);
   if (first) return after;
   uint8_t* slot = after - 16;
-  std::memcpy(slot, value, size_t(width));
+  std::memcpy(slot, value, 16);
   return slot;
 }
 

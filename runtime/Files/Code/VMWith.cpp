@@ -125,7 +125,8 @@ uint8_t* PushGathered(uint32_t word, uint8_t* top, VMExec* e, int32_t n) {
     e->self = first;
     return top;
   }
-  auto** slots = static_cast<KVObjectBase**>(KV_ALLOC_CLEAR(sizeof(KVObjectBase*) * uint64_t(n)));
+  // Every slot is written below: the array needs no clearing.
+  auto** slots = static_cast<KVObjectBase**>(KV_ALLOC(sizeof(KVObjectBase*) * uint64_t(n)));
   slots[0] = nullptr;
   for (int32_t i = 1; i < n; ++i) slots[i] = TakeFirstGathered();
   CInstance* last = TakeFirstGathered();

@@ -19,6 +19,7 @@
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/VMBuffer.h"
+#include "runtime/Files/Code/VMFramePop.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VMWatchdog.h"
 #include "runtime/Files/Debug/DebuggerSeam.h"
@@ -60,29 +61,6 @@ void GiveBlockBack(uint8_t* block) {
 uint8_t* TopOf(const VMExec* e) { return e->stack + e->stackSize; }
 
 int32_t ThreadIndexAt(const VMExec* e) { return e->pc >= 0 && e->pc < e->codeSize ? e->indexTable[e->pc / 4] : 0; }
-
-void CheckMarker(const VMFrame* frame) {
-  if (frame->marker != VM_FRAME_MARKER) host::Abort("VM stack corrupt: a frame lost its marker\n");
-}
-
-void FreeTryRecords(VMFrame* frame) {
-  while (TryRecord* record = frame->tryRecords) {
-    frame->tryRecords = record->previous;
-    delete record;
-  }
-}
-
-// The running function's own locals object (if it was made) and its frame array are given back.
-void FreeLocalsObject(KVObjectBase* object, bool keepSmallMap) {
-  GC_ForgetObject(object);
-  KVObjectBase::FreeAndPool(object, keepSmallMap);
-}
-inline void FreeOwnedLocals(VMExec* e, bool keepSmallMap) {
-  VMLocalsState& locals = e->locals;
-  if (locals.borrowed == 0 && locals.object != nullptr) FreeLocalsObject(locals.object, keepSmallMap);
-  VM_ReleaseLocalSlots(locals);
-  locals = VMLocalsState{};
-}
 
 // The thrown value goes just below the handler's stack position; its reference moves there.
 uint8_t* ResumeAtHandler(VMExec* e) {
@@ -160,10 +138,10 @@ void FinishRun(VMExec* e, uint8_t* sp, RValue* result) {
   const uint8_t* frame = reinterpret_cast<const uint8_t*>(e->frame);
   // Only a whole value is handed back: a raw entry above the frame is not one.
   if (result != nullptr && !g_VMExceptionPending && frame - sp >= 16) std::memcpy(result, sp, 16);
-  FreeTryRecords(e->frame);  // a try the entry function never left
+  VM_FreeTryRecords(e->frame);  // a try the entry function never left
   GiveBlockBack(e->stack);
   e->stack = nullptr;
-  FreeOwnedLocals(e, true);
+  VM_FreeOwnedLocals(e, true);
 }
 
 // The native stack and the chain of invocations must leave room for one more run.
@@ -303,10 +281,10 @@ void VM_ExecCode(CCode* code, KVObjectBase* self, KVObjectBase* other, RValue* r
   } catch (...) {
     // The calls still open are returned from, so their arguments and locals are released.
     while (e.depth > 0) VM_PopFrame(nullptr, &e);
-    FreeTryRecords(e.frame);
+    VM_FreeTryRecords(e.frame);
     unlink(true);
     GiveBlockBack(e.stack);
-    FreeOwnedLocals(&e, false);
+    VM_FreeOwnedLocals(&e, false);
     throw;
   }
   unlink(true);
@@ -337,45 +315,18 @@ uint8_t* VM_GrowStack(uint8_t* sp, VMExec* e, int32_t bytes) {
   return sp + delta;
 }
 
-uint8_t* VM_PopFrame(uint8_t*, VMExec* e) {
-  if (g_ProfilerActive) Profiler::EndMarker();
-  VMFrame* frame = e->frame;
-  CheckMarker(frame);
-  --e->depth;
-  uint8_t* const at = reinterpret_cast<uint8_t*>(frame);
-  if (frame->buffer == nullptr) return at + sizeof(VMFrame);
-  const int32_t returningArgs = e->argCount;
-  if (e->code != nullptr && e->code->IsConstructor() && e->self != nullptr) {
-    e->self->prototype = frame->savedPrototype;
+[[noreturn]] void VM_AbortLostMarker() { host::Abort("VM stack corrupt: a frame lost its marker\n"); }
+
+void VM_FreeTryRecords(VMFrame* frame) {
+  while (TryRecord* record = frame->tryRecords) {
+    frame->tryRecords = record->previous;
+    delete record;
   }
-  uint8_t* top = TopOf(e);
-  e->self = frame->self;
-  e->other = frame->other;
-  e->code = frame->code;
-  e->pc = frame->pc;
-  e->buffer = frame->buffer;
-  e->debugInfo = frame->debugInfo;
-  e->source = frame->source;
-  e->name = frame->name;
-  e->frame = frame->frameOffset < 0 ? nullptr : reinterpret_cast<VMFrame*>(top - frame->frameOffset);
-  e->codeWords = e->buffer->codeWords;
-  e->codeSize = e->buffer->codeSize;
-  FreeOwnedLocals(e, false);
-  e->locals = frame->locals;
-  if (e->buffer->handlers == nullptr) e->buffer->PrepareThreadedCode(e->name);  // prepared when it was entered
-  e->handlers = e->buffer->handlers;
-  e->indexTable = e->buffer->indexTable;
-  e->threadIndex = ThreadIndexAt(e);
-  FreeTryRecords(frame);
-  for (int32_t i = 0; i < g_ScriptArguments.count; ++i) {
-    RValue* value = &g_ScriptArguments.values[i];
-    RValue_FreeIfRef(value);
-    RValue_StoreWhole(value, 0, 0, KIND_UNDEFINED);
-  }
-  e->args = reinterpret_cast<RValue*>(top - frame->argsOffset);
-  g_ScriptArguments.values = e->args;
-  e->argCount = frame->argCount;
-  g_ScriptArguments.count = frame->argCount;
-  g_CurrentArrayOwner = reinterpret_cast<uintptr_t>(e->self);
-  return at + sizeof(VMFrame) + 16 * size_t(returningArgs);
 }
+
+void VM_FreeLocalsObject(KVObjectBase* object, bool keepSmallMap) {
+  GC_ForgetObject(object);
+  KVObjectBase::FreeAndPool(object, keepSmallMap);
+}
+
+uint8_t* VM_PopFrame(uint8_t*, VMExec* e) { return VM_PopFrameInline(e); }

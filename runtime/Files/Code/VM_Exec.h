@@ -40,9 +40,12 @@ struct TryRecord {
   int32_t argsOffset;   // the function's arguments, from the block's top
 };
 
+// The caller's state a call keeps. Its debug information and source text are its code entry's
+// (a run without an entry has neither), so they are taken from `code` on the way back.
 struct VMFrame {
   uint32_t marker;
   int32_t pc;
+  int32_t threadIndex;  // the handler number of the instruction at pc
   int32_t argCount;
   int32_t frameOffset;  // the caller's frame from the block's top; -1 in the base frame
   int32_t argsOffset;
@@ -50,12 +53,10 @@ struct VMFrame {
   KVObjectBase* other;
   CCode* code;
   VMBuffer* buffer;  // null only in the base frame
-  const void* debugInfo;
-  const char* source;
   const char* name;
   TryRecord* tryRecords;
   VMLocalsState locals;  // the caller's
-  KVObjectBase* savedPrototype;
+  KVObjectBase* savedPrototype;  // self's prototype before a constructor's call
 };
 
 extern VMExec* g_CurrentVMExec;

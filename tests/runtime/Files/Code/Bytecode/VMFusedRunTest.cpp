@@ -316,6 +316,55 @@ TEST_F(VMFusedRun, ARunThatEndsInAReturnHandsTheCallerItsResult) {
   RValue_FreeIfRef(&text);
 }
 
+// Two whole values added or subtracted and returned at once, also where the return is the code's
+// last word: for numbers the fused way, for a string the operator's own.
+TEST_F(VMFusedRun, TwoValuesAddedAndReturnedAtTheCodesEndAsOneByOne) {
+  RValue text;
+  RValue_SetString(&text, "ab");
+  for (const char* op : {"add", "sub"}) {
+    const std::string program = std::string("  push.v arg.argument0\n  dup.v imm=0\n  ") + op + ".v.v\n  ret.v\n";
+    EXPECT_TRUE(Agree(program, {Real(4.5)}, 12)) << op;
+    Agree(program, {text}, 12);
+  }
+  RValue_FreeIfRef(&text);
+}
+
+// A run left on the stack, or a local's or an argument's push, and the script call after it run
+// at once: the script gets the value as its argument and the caller goes on after the call, as
+// one by one, for numbers (the fused way), for a string and an unset local (the run's own way),
+// and for a script that is not there (the call's report).
+TEST_F(VMFusedRun, ARunOrAPushFollowedByAScriptCallHandsTheScriptItsArgument) {
+  RValue text;
+  RValue_SetString(&text, "ab");
+  const std::string after = "  call.i scr imm=1\n  push.i.e 3\n  add.i.v\n  ret.v\n";
+  const std::string locals = Locals(1.5, 0);
+  const struct {
+    std::string text;
+    int32_t at;  // the first instruction of the fused run
+  } programs[] = {
+      {"  push.v arg.argument0\n  push.i.e 2\n  sub.i.v\n" + after, 0},
+      {locals + "  push.l.v local.n0\n  push.v arg.argument0\n  add.v.v\n" + after, kAfterLocals},
+      {"  push.l.v local.n3\n  push.i 70000\n  add.i.v\n" + after, 0},
+      {"  push.v arg.argument0\n" + after, 0},
+      {locals + "  push.l.v local.n0\n" + after, kAfterLocals},
+      {"  push.l.v local.n3\n" + after, 0},
+  };
+  int32_t fusedRuns = 0;
+  for (const bool scriptThere : {true, false}) {
+    if (scriptThere) Script("  push.v arg.argument0\n  push.i.e 10\n  sub.i.v\n  ret.v\n");
+    else scripts_.reset();
+    for (const RValue& value : {Real(4), text}) {
+      for (const auto& program : programs) fusedRuns += Agree(program.text, {value}, program.at) ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(fusedRuns, 2 * 2 * int32_t(std::size(programs)));
+  Script("  push.v arg.argument0\n  push.i.e 10\n  sub.i.v\n  ret.v\n");
+  Outcome number = RunOnce(programs[0].text, {Real(4)});
+  EXPECT_EQ(number.error, "");
+  EXPECT_EQ(number.result.real, 4.0 - 2 - 10 + 3);
+  RValue_FreeIfRef(&text);
+}
+
 // The locals' object is made from the frame array when something asks for it: a built-in that
 // reads the running function's locals sees the numbers stored before, and the run goes on.
 void ReadLocalOne(RValue* result, KVObjectBase*, KVObjectBase*, int32_t, RValue*) {
