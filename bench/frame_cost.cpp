@@ -6,7 +6,9 @@
 // - paced: the game at its own rate on the wall clock for KV_BENCH_SECONDS (default 10): CPU
 //   seconds of the whole process per wall second ("cpu_per_wall") and the frames a second
 //   ("fps"), in room 0 as the harness keeps it (drawing nothing), in room 0 with its title
-//   sequence as a player first sees it, and in the main menu;
+//   sequence as a player first sees it, and in the main menu; "kept" is the share of the frames
+//   whose drawing equalled the last frame's, so that the device ran none of it (also given for
+//   the unpaced cases);
 // - unpaced: one frame after another, the wall time of each, in the game's own first room (the
 //   harness's quiet room 0) and in a battle entered from a campaign.
 // A run of the harness records every draw; that is part of the figures, as it is of a test.
@@ -20,6 +22,8 @@
 #include <string>
 
 #include "bench/BattleRun.h"
+#include "host/gpu/GpuContext.h"
+#include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Files/Run/FrameTick.h"
 #include "tests/game/harness/GameRun.h"
 
@@ -87,12 +91,15 @@ void BM_PacedCpuPerWallSecond(benchmark::State& state) {
   const double seconds = PacedSeconds();
   for (auto _ : state) {
     const int32_t startFrames = run.FrameCount();
+    const int64_t startKept = host::gpu::KeptFrameCount(g_Display.context);
     const double startCpu = ProcessCpuSeconds();
     const double startWall = WallSeconds();
     double wall = 0;
     while (run.Running() && (wall = WallSeconds() - startWall) < seconds) run.Frames(1);
     state.counters["cpu_per_wall"] = (ProcessCpuSeconds() - startCpu) / wall;
-    state.counters["fps"] = double(run.FrameCount() - startFrames) / wall;
+    const double frames = double(run.FrameCount() - startFrames);
+    state.counters["fps"] = frames / wall;
+    state.counters["kept"] = frames > 0 ? double(host::gpu::KeptFrameCount(g_Display.context) - startKept) / frames : 0;
   }
   if (!run.ScriptErrors().empty()) state.SkipWithError(run.ScriptErrors().front().c_str());
   const char* place[] = {"quiet", "title", "main menu"};
@@ -107,7 +114,9 @@ BENCHMARK(BM_PacedCpuPerWallSecond)
     ->Unit(benchmark::kSecond);
 
 void RunFrames(benchmark::State& state, game_test::GameRun& run) {
+  const int64_t startKept = host::gpu::KeptFrameCount(g_Display.context);
   for (auto _ : state) run.Frames(1);
+  state.counters["kept"] = state.iterations() > 0 ? double(host::gpu::KeptFrameCount(g_Display.context) - startKept) / double(state.iterations()) : 0;
   if (!run.ScriptErrors().empty()) state.SkipWithError(run.ScriptErrors().front().c_str());
   state.SetLabel("room " + std::to_string(run.Room()));
 }

@@ -4,7 +4,9 @@
 #include "host/gpu/GpuContext.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "host/gpu/GpuFrameRecord.h"
 #include "host/gpu/GpuInternal.h"
 
 namespace host::gpu {
@@ -224,14 +226,12 @@ void AttachTargets(DeviceContext* c) {
   c->targetsDirty = false;
 }
 
-void ApplyVertexInput(DeviceContext* c) {
+// Points the layout's attributes at `buffer`, vertex 0 at byte `base`.
+void PointAttributes(DeviceContext* c, GLuint buffer, uintptr_t base) {
   uint32_t wanted = 0;
-  if (c->layout && c->vertexBuffer) {
-    glBindBuffer(GL_ARRAY_BUFFER, c->vertexBuffer->name);
-    // Whole strides of the offset become the first vertex, so that a buffer filled stride by
-    // stride keeps one attribute setup for all its draws.
-    uint32_t rest = c->stride ? c->offset % c->stride : c->offset;
-    c->firstVertex = c->stride ? c->offset / c->stride : 0;
+  if (c->layout && buffer) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const uintptr_t rest = base;
     for (uint32_t i = 0; i < c->layout->count; ++i) {
       const VertexAttribute& a = c->layout->attributes[i];
       const void* pointer = reinterpret_cast<const void*>(static_cast<uintptr_t>(rest + a.offset));
@@ -251,7 +251,42 @@ void ApplyVertexInput(DeviceContext* c) {
     if (stale & 1) glDisableVertexAttribArray(location);
   }
   c->enabledAttributes = wanted;
+}
+
+void ApplyVertexInput(DeviceContext* c) {
+  // Whole strides of the offset become the first vertex, so that a buffer filled stride by
+  // stride keeps one attribute setup for all its draws.
+  c->firstVertex = c->stride ? c->offset / c->stride : 0;
+  PointAttributes(c, c->vertexBuffer ? c->vertexBuffer->name : 0,
+                  c->stride ? c->offset % c->stride : c->offset);
   c->attributesDirty = false;
+}
+
+// Copies vertices into the context's ring; the byte they start at. The ring is orphaned when
+// full, so that no pending draw's vertices are written over.
+uintptr_t SendToRing(DeviceContext* c, const uint8_t* bytes, size_t size) {
+  constexpr uint32_t kRingBytes = 4u << 20;
+  const uint32_t used = (c->ringUsed + 15u) & ~15u;
+  bool fresh = false;
+  if (!c->ring) glGenBuffers(1, &c->ring);
+  glBindBuffer(GL_ARRAY_BUFFER, c->ring);
+  if (size > c->ringSize) {
+    c->ringSize = std::max<uint32_t>({kRingBytes, uint32_t(size), c->ringSize * 2});
+    glBufferData(GL_ARRAY_BUFFER, c->ringSize, nullptr, GL_STREAM_DRAW);
+    fresh = true;
+  }
+  uint32_t at = used;
+  GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT;
+  if (fresh || used + size > c->ringSize) {
+    at = 0;
+    access = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT;
+  }
+  if (void* out = glMapBufferRange(GL_ARRAY_BUFFER, at, GLsizeiptr(size), access)) {
+    std::memcpy(out, bytes, size);
+    glUnmapBuffer(GL_ARRAY_BUFFER);
+  }
+  c->ringUsed = at + uint32_t(size);
+  return at;
 }
 
 void BindStagesAndConstants(DeviceContext* c) {
@@ -274,6 +309,8 @@ void BindStagesAndConstants(DeviceContext* c) {
 }  // namespace
 
 DeviceContext::~DeviceContext() {
+  DropFrameRecords(this);
+  if (ring && MakeCurrent(core)) glDeleteBuffers(1, &ring);
   for (GLuint& sampler : samplers) {
     if (sampler && MakeCurrent(core)) glDeleteSamplers(1, &sampler);
     sampler = 0;
@@ -289,6 +326,7 @@ DeviceContext::~DeviceContext() {
 }
 
 void ApplyAllContextState(DeviceContext* context) {
+  StopFrameRecord(context);
   ApplyBlend(context->blend);
   ApplyDepth(context->depth, context->stencilRef);
   ApplyRaster(context->raster, context->core);
@@ -304,6 +342,7 @@ void InvalidateContextBindings(DeviceContext* context) {
 
 void OMSetRenderTargets(DeviceContext* context, uint32_t count, RenderTargetView* const* views,
                         DepthStencilView* depthView) {
+  if (RecordTargets(context, count, views, depthView)) return;
   bool changed = depthView != context->depthTarget;
   for (uint32_t i = 0; i < kMaxTargets; ++i) {
     RenderTargetView* v = (views && i < count) ? views[i] : nullptr;
@@ -319,7 +358,9 @@ void OMSetRenderTargets(DeviceContext* context, uint32_t count, RenderTargetView
 }
 
 void ClearRenderTargetView(DeviceContext* context, RenderTargetView* view, const float rgba[4]) {
+  if (RecordClearColour(context, view, rgba)) return;
   if (!view || !MakeCurrent(context->core)) return;
+  ++view->texture->writes;
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, context->core->clearFbo);
   context->drawFboBound = false;
   AttachTexture(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, view->texture, 0);
@@ -336,7 +377,9 @@ void ClearRenderTargetView(DeviceContext* context, RenderTargetView* view, const
 
 void ClearDepthStencilView(DeviceContext* context, DepthStencilView* view, uint32_t flags,
                            float depth, uint8_t stencil) {
+  if (RecordClearDepth(context, view, flags, depth, stencil)) return;
   if (!view || !(flags & (kClearDepth | kClearStencil)) || !MakeCurrent(context->core)) return;
+  ++view->texture->writes;
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, context->core->clearFbo);
   context->drawFboBound = false;
   AttachTexture(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, view->texture, 0);
@@ -359,6 +402,7 @@ void ClearDepthStencilView(DeviceContext* context, DepthStencilView* view, uint3
 }
 
 void RSSetViewport(DeviceContext* context, const Viewport& viewport) {
+  if (RecordViewport(context, viewport)) return;
   const Viewport& v = context->viewport;
   if (v.x == viewport.x && v.y == viewport.y && v.width == viewport.width &&
       v.height == viewport.height && v.minDepth == viewport.minDepth &&
@@ -369,6 +413,7 @@ void RSSetViewport(DeviceContext* context, const Viewport& viewport) {
 }
 
 void RSSetScissorRect(DeviceContext* context, const Rect& rect) {
+  if (RecordScissor(context, rect)) return;
   const Rect& r = context->scissor;
   if (r.left == rect.left && r.top == rect.top && r.right == rect.right && r.bottom == rect.bottom)
     return;
@@ -377,24 +422,28 @@ void RSSetScissorRect(DeviceContext* context, const Rect& rect) {
 }
 
 void SetBlendState(DeviceContext* context, const BlendDesc& desc) {
+  if (RecordBlend(context, desc)) return;
   context->blend = desc;
   if (MakeCurrent(context->core)) ApplyBlend(desc);
 }
 
 void SetDepthStencilState(DeviceContext* context, const DepthStencilDesc& desc,
                           uint32_t stencilRef) {
+  if (RecordDepthState(context, desc, stencilRef)) return;
   context->depth = desc;
   context->stencilRef = stencilRef;
   if (MakeCurrent(context->core)) ApplyDepth(desc, stencilRef);
 }
 
 void SetRasterizerState(DeviceContext* context, const RasterizerDesc& desc) {
+  if (RecordRaster(context, desc)) return;
   context->raster = desc;
   if (MakeCurrent(context->core)) ApplyRaster(desc, context->core);
 }
 
 void PSSetSamplers(DeviceContext* context, uint32_t start, uint32_t count,
                    const SamplerDesc* samplers) {
+  if (RecordSamplers(context, start, count, samplers)) return;
   if (!samplers || !MakeCurrent(context->core)) return;
   // Each stage keeps its own sampler object bound; only a changed description reaches OpenGL.
   for (uint32_t i = 0; i < count && start + i < kMaxStages; ++i) {
@@ -411,36 +460,42 @@ void PSSetSamplers(DeviceContext* context, uint32_t start, uint32_t count,
 }
 
 void PSSetShaderResource(DeviceContext* context, uint32_t stage, ShaderResourceView* view) {
+  if (RecordResource(context, stage, view)) return;
   if (stage >= kMaxStages || context->stages[stage] == view) return;
   Rebind(context->stages[stage], view);
   context->stagesDirty |= 1u << stage;
 }
 
 void SetProgram(DeviceContext* context, Program* program) {
+  if (RecordProgram(context, program)) return;
   if (context->program == program) return;
   Rebind(context->program, program);
   context->programDirty = true;
 }
 
 void VSSetConstantBuffer(DeviceContext* context, uint32_t slot, Buffer* buffer) {
+  if (RecordConstants(context, false, slot, buffer)) return;
   if (slot >= kMaxConstantSlots || context->vertexConstants[slot] == buffer) return;
   Rebind(context->vertexConstants[slot], buffer);
   context->constantsDirty |= 1u << slot;
 }
 
 void PSSetConstantBuffer(DeviceContext* context, uint32_t slot, Buffer* buffer) {
+  if (RecordConstants(context, true, slot, buffer)) return;
   if (slot >= kMaxConstantSlots || context->pixelConstants[slot] == buffer) return;
   Rebind(context->pixelConstants[slot], buffer);
   context->constantsDirty |= 1u << (kMaxConstantSlots + slot);
 }
 
 void IASetInputLayout(DeviceContext* context, InputLayout* layout) {
+  if (RecordLayout(context, layout)) return;
   if (context->layout == layout) return;
   Rebind(context->layout, layout);
   context->attributesDirty = true;
 }
 
 void IASetVertexBuffer(DeviceContext* context, Buffer* buffer, uint32_t stride, uint32_t offset) {
+  if (RecordVertexBuffer(context, buffer, stride, offset)) return;
   if (context->vertexBuffer == buffer && context->stride == stride && context->offset == offset)
     return;
   // Moving by whole strides within the same buffer only changes the first vertex.
@@ -457,6 +512,7 @@ void IASetVertexBuffer(DeviceContext* context, Buffer* buffer, uint32_t stride, 
 }
 
 void IASetPrimitiveTopology(DeviceContext* context, PrimitiveTopology topology) {
+  if (RecordTopology(context, topology)) return;
   context->topology = GlTopology(topology);
 }
 
@@ -466,25 +522,65 @@ void (*g_DrawListener)() = nullptr;
 
 void SetDrawListener(void (*listener)()) { g_DrawListener = listener; }
 
-void Draw(DeviceContext* context, uint32_t vertexCount, uint32_t startVertex) {
-  if (vertexCount == 0 || !context->program || !MakeCurrent(context->core)) return;
-  if (g_DrawListener) g_DrawListener();
-  if (context->targetsDirty) {
-    AttachTargets(context);
+namespace {
+
+// Binds what a draw needs but its vertex input, and counts the write of each target it draws on.
+void PrepareDraw(DeviceContext* c) {
+  if (c->targetsDirty) {
+    AttachTargets(c);
   } else {
-    BindDrawFramebuffer(context);
+    BindDrawFramebuffer(c);
   }
-  if (context->programDirty) {
-    glUseProgram(context->program->name);
-    context->programDirty = false;
+  if (c->programDirty) {
+    glUseProgram(c->program->name);
+    c->programDirty = false;
   }
-  BindStagesAndConstants(context);
+  BindStagesAndConstants(c);
+  for (RenderTargetView* v : c->targets) {
+    if (v) ++v->texture->writes;
+  }
+  if (c->depthTarget) ++c->depthTarget->texture->writes;
+}
+
+}  // namespace
+
+void Draw(DeviceContext* context, uint32_t vertexCount, uint32_t startVertex) {
+  if (vertexCount == 0) return;
+  if (FrameRecorder* r = context->recorder; r && r->recording) {
+    if (!r->program) return;
+    if (g_DrawListener) g_DrawListener();
+    RecordDraw(context, vertexCount, startVertex);
+    return;
+  }
+  if (!context->program || !MakeCurrent(context->core)) return;
+  if (g_DrawListener && !IsReplaying(context)) g_DrawListener();
+  Buffer* b = context->vertexBuffer;
+  if (b && b->desc.usage == Usage::Dynamic && context->stride) {
+    const size_t begin = size_t(context->offset) + size_t(startVertex) * context->stride;
+    const size_t wanted = size_t(vertexCount) * context->stride;
+    if (begin >= b->shadow.size()) return;
+    DrawVertexBytes(context, b->shadow.data() + begin, std::min(wanted, b->shadow.size() - begin),
+                    vertexCount);
+    return;
+  }
+  PrepareDraw(context);
   if (context->attributesDirty) ApplyVertexInput(context);
   glDrawArrays(context->topology, static_cast<GLint>(context->firstVertex + startVertex),
                static_cast<GLsizei>(vertexCount));
 }
 
+void DrawVertexBytes(DeviceContext* c, const uint8_t* bytes, size_t size, uint32_t vertexCount) {
+  if (!c->program || size == 0 || !MakeCurrent(c->core)) return;
+  PrepareDraw(c);
+  const uintptr_t at = SendToRing(c, bytes, size);
+  PointAttributes(c, c->ring, at);
+  // The next draw from a buffer of the engine's points its attributes again.
+  c->attributesDirty = true;
+  glDrawArrays(c->topology, 0, static_cast<GLsizei>(vertexCount));
+}
+
 void Flush(DeviceContext* context) {
+  StopFrameRecord(context);
   if (MakeCurrent(context->core)) glFlush();
 }
 

@@ -57,4 +57,15 @@ void ResolveSubresource(DeviceContext* context, Texture2D* dest, Texture2D* sour
                         DXGI_FORMAT format);
 void Flush(DeviceContext* context);
 
+// The kept frame: the calls between the two are recorded and, at the end, run unless they equal
+// the last frame's and running them again could change nothing (GpuFrameRecord.h). A read-back,
+// a texture upload or a flush inside runs what was recorded and ends the recording early.
+void BeginFrameRecord(DeviceContext* context);
+void EndFrameRecord(DeviceContext* context);
+// Tells the recording that the next draw covers each of its colour targets whole, opaque (every
+// texel written with all four channels), so that what the targets held before is not read.
+void CoverTargetsWithNextDraw(DeviceContext* context, bool covers);
+// Frames whose record equalled the last and so ran nothing.
+int64_t KeptFrameCount(const DeviceContext* context);
+
 }  // namespace host::gpu

@@ -14,6 +14,8 @@
 #include <GL/glcorearb.h>
 #include <SDL.h>
 
+#include <vector>
+
 #include "host/gpu/GpuTypes.h"
 
 namespace host {
@@ -75,6 +77,7 @@ struct Object {
   Object& operator=(const Object&) = delete;
   int refs = 1;
   DeviceCore* core;
+  uint64_t writes = 0;  // counts what wrote the object's contents (draws, clears, uploads)
 };
 void AddRefObject(Object* object);
 void ReleaseObject(Object* object);
@@ -117,6 +120,9 @@ struct Buffer : Object {
   BufferDesc desc{};
   GLuint name = 0;
   bool mapped = false;
+  // A dynamic buffer's contents: it maps CPU memory, and each draw from it sends the vertices
+  // it reads through the context's ring.
+  std::vector<uint8_t> shadow;
 };
 
 struct VertexAttribute {
@@ -172,6 +178,8 @@ struct Output : Object {
   int displayIndex = 0;
 };
 
+struct FrameRecorder;
+
 struct DeviceContext : Object {
   using Object::Object;
   ~DeviceContext() override;
@@ -201,6 +209,9 @@ struct DeviceContext : Object {
   SamplerDesc samplerStates[kMaxStages] = {};  // what each sampler object was last given
   Viewport viewport{0, 0, 0, 0, 0, 1};
   Rect scissor{0, 0, 0, 0};
+  FrameRecorder* recorder = nullptr;  // made by the first recorded frame (GpuFrameRecord.h)
+  GLuint ring = 0;  // vertex memory that draws from dynamic buffers are sent through
+  uint32_t ringSize = 0, ringUsed = 0;
 };
 // Sets every piece of OpenGL state that the context shadows to the shadow's values.
 void ApplyAllContextState(DeviceContext* context);

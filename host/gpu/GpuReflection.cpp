@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "host/gpu/GpuFrameRecord.h"
 #include "host/gpu/GpuInternal.h"
 
 namespace host::gpu {
@@ -350,7 +351,11 @@ void ReflectProgram(Program* program, ProgramReflection* out) {
 }
 
 void UpdateProgramGlobals(DeviceContext* context, Program* program, const void* image) {
-  if (!program || !image || program->globalCount == 0 || !MakeCurrent(program->core)) return;
+  if (!program || !image || program->globalCount == 0) return;
+  if (RecordGlobals(context, program, image)) return;
+  if (!MakeCurrent(program->core)) return;
+  if (!context) StopFrameRecord(program->core->immediate);
+  ++program->writes;
   // The context's own program, already bound, is not bound again.
   const bool bound = context && context->program == program && !context->programDirty;
   if (!bound) glUseProgram(program->name);

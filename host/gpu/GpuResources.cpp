@@ -195,6 +195,10 @@ HRESULT CreateBuffer(Device* device, const BufferDesc& desc, const void* initial
   if (!MakeCurrent(core)) return DXGI_ERROR_DEVICE_REMOVED;
   Buffer* b = new Buffer(core);
   b->desc = desc;
+  if (desc.usage == Usage::Dynamic) {
+    b->shadow.resize(desc.byteWidth);
+    if (initialData) std::memcpy(b->shadow.data(), initialData, desc.byteWidth);
+  }
   DrainErrors();
   glGenBuffers(1, &b->name);
   glBindBuffer(GL_COPY_WRITE_BUFFER, b->name);

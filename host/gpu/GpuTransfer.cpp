@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/gpu/GpuContext.h"
+#include "host/gpu/GpuFrameRecord.h"
 #include "host/gpu/GpuInternal.h"
 
 namespace host::gpu {
@@ -79,6 +80,8 @@ void UpdateSubresource(DeviceContext* context, Texture2D* texture, uint32_t leve
     return;
   }
   if (texture->target != GL_TEXTURE_2D || !MakeCurrent(context->core)) return;
+  StopFrameRecord(context);
+  ++texture->writes;
   glActiveTexture(kUploadUnit);
   glBindTexture(GL_TEXTURE_2D, texture->name);
   UploadRows(texture, level, b, bytes, rowPitch);
@@ -86,10 +89,18 @@ void UpdateSubresource(DeviceContext* context, Texture2D* texture, uint32_t leve
 }
 
 void UpdateSubresource(DeviceContext* context, Buffer* buffer, const Box* box, const void* data) {
-  if (!buffer || !data || !MakeCurrent(context->core)) return;
+  if (!buffer || !data) return;
   uint32_t begin = box ? box->left : 0;
   uint32_t end = box ? std::min(box->right, buffer->desc.byteWidth) : buffer->desc.byteWidth;
   if (begin >= end) return;
+  if (buffer->desc.usage == Usage::Dynamic) {
+    std::memcpy(buffer->shadow.data() + begin, data, end - begin);
+    ++buffer->writes;
+    return;
+  }
+  if (RecordBufferUpdate(context, buffer, begin, end, data)) return;
+  if (!MakeCurrent(context->core)) return;
+  ++buffer->writes;
   glBindBuffer(GL_COPY_WRITE_BUFFER, buffer->name);
   glBufferSubData(GL_COPY_WRITE_BUFFER, begin, end - begin, data);
   glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
@@ -111,31 +122,23 @@ HRESULT Map(DeviceContext*, Texture2D* texture, MapType type, MappedSubresource*
 
 void Unmap(DeviceContext*, Texture2D*) {}
 
+// A dynamic buffer maps its CPU memory: a draw takes the vertices it reads from there as it
+// runs, so writing over what an earlier draw read (after a discard) changes no earlier draw.
 HRESULT Map(DeviceContext* context, Buffer* buffer, MapType type, MappedSubresource* mapped) {
   if (!buffer || !mapped || buffer->mapped || buffer->desc.usage != Usage::Dynamic ||
       (type != MapType::WriteDiscard && type != MapType::WriteNoOverwrite))
     return E_INVALIDARG;
   if (!MakeCurrent(context->core)) return DXGI_ERROR_DEVICE_REMOVED;
-  GLbitfield access =
-      GL_MAP_WRITE_BIT |
-      (type == MapType::WriteDiscard ? GL_MAP_INVALIDATE_BUFFER_BIT : GL_MAP_UNSYNCHRONIZED_BIT);
-  glBindBuffer(GL_COPY_WRITE_BUFFER, buffer->name);
-  void* data = glMapBufferRange(GL_COPY_WRITE_BUFFER, 0, buffer->desc.byteWidth, access);
-  glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
-  if (!data) return E_OUTOFMEMORY;
   buffer->mapped = true;
-  mapped->data = data;
+  ++buffer->writes;
+  mapped->data = buffer->shadow.data();
   mapped->rowPitch = buffer->desc.byteWidth;
   mapped->depthPitch = buffer->desc.byteWidth;
   return S_OK;
 }
 
-void Unmap(DeviceContext* context, Buffer* buffer) {
-  if (!buffer || !buffer->mapped || !MakeCurrent(context->core)) return;
-  glBindBuffer(GL_COPY_WRITE_BUFFER, buffer->name);
-  glUnmapBuffer(GL_COPY_WRITE_BUFFER);
-  glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
-  buffer->mapped = false;
+void Unmap(DeviceContext*, Buffer* buffer) {
+  if (buffer) buffer->mapped = false;
 }
 
 void CopySubresourceRegion(DeviceContext* context, Texture2D* dest, uint32_t destLevel, uint32_t x,
@@ -153,6 +156,7 @@ void CopySubresourceRegion(DeviceContext* context, Texture2D* dest, uint32_t des
   b.right = std::min(b.right, b.left + (dest->desc.width - x));
   b.bottom = std::min(b.bottom, b.top + (dest->desc.height - y));
   if (!MakeCurrent(context->core)) return;
+  StopFrameRecord(context);
   const FormatInfo& f = dest->format;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, context->core->readFbo);
   AttachTexture(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, source, sourceLevel);
@@ -174,6 +178,8 @@ void ResolveSubresource(DeviceContext* context, Texture2D* dest, Texture2D* sour
       dest->desc.height != source->desc.height || dest->desc.format != format ||
       !MakeCurrent(context->core))
     return;
+  StopFrameRecord(context);
+  ++dest->writes;
   DeviceCore* core = context->core;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, core->readFbo);
   AttachTexture(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, source, 0);

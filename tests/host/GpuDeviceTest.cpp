@@ -392,6 +392,143 @@ TEST_F(GpuDeviceTest, SamplerChangesReachTheDrawAndRepeatsAreKept) {
   Release(texture);
 }
 
+// A frame recorded like the last one is kept (nothing runs) only when running it again could not
+// change the picture; every frame's picture equals the one drawn without any recording.
+TEST_F(GpuDeviceTest, AFrameRecordedLikeTheLastIsKeptOnlyWhenItsPictureCannotChange) {
+  const struct Case {
+    const char* name;
+    bool cleared;        // the frame clears its target first
+    bool moves;          // the quad moves one texel every frame
+    bool writtenOutside;  // the target is cleared green between frames
+    bool kept;           // some frames are kept
+  } cases[] = {
+      {"cleared, then the same half-clear quad", true, false, false, true},
+      {"the quad blended over what the last frame left", false, false, false, false},
+      {"the quad moving", true, true, false, false},
+      {"the target written between frames", true, false, true, false},
+  };
+  const uint32_t w = 8, h = 8;
+  Texture2D* t = MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget | kBindShaderResource);
+  RenderTargetView* rtv = nullptr;
+  ASSERT_EQ(CreateRenderTargetView(device, t, &rtv), S_OK);
+  Program* program = nullptr;
+  Buffer* constants[3] = {};
+  BindBuiltin(BuiltinProgram::Colour, &program, constants);
+  const InputElementDesc elements[] = {{"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0},
+                                       {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, 12}};
+  InputLayout* layout = nullptr;
+  ASSERT_EQ(CreateInputLayout(device, elements, 2, &layout), S_OK);
+  Buffer* vb = nullptr;
+  ASSERT_EQ(CreateBuffer(device, {4096, Usage::Dynamic, kBindVertexBuffer, kCpuAccessWrite}, nullptr, &vb), S_OK);
+  const float black[4] = {0, 0, 0, 1}, green[4] = {0, 1, 0, 1};
+  const BlendDesc blend{true, Blend::SrcAlpha, Blend::InvSrcAlpha, Blend::One, Blend::InvSrcAlpha, 0xF};
+
+  // One frame: a half-transparent red quad over the left columns, at a place in the buffer that
+  // moves on, as the engine's ring of vertices does.
+  auto drawFrame = [&](const Case& c, int frame, bool recorded) {
+    if (recorded) BeginFrameRecord(context);
+    OMSetRenderTargets(context, 1, &rtv, nullptr);
+    SetTargetArea(w, h);
+    if (c.cleared) ClearRenderTargetView(context, rtv, black);
+    SetBlendState(context, blend);
+    IASetInputLayout(context, layout);
+    IASetPrimitiveTopology(context, PrimitiveTopology::TriangleStrip);
+    const float right = -0.5f + (c.moves ? 0.25f * float(frame) : 0.0f);
+    const ColourVertex quad[4] = {{-1, 1, 0, 0x800000FF}, {right, 1, 0, 0x800000FF},
+                                  {-1, -1, 0, 0x800000FF}, {right, -1, 0, 0x800000FF}};
+    const uint32_t at = uint32_t(frame % 8) * sizeof quad;
+    MappedSubresource m{};
+    ASSERT_EQ(Map(context, vb, at == 0 ? MapType::WriteDiscard : MapType::WriteNoOverwrite, &m), S_OK);
+    std::memcpy(static_cast<uint8_t*>(m.data) + at, quad, sizeof quad);
+    Unmap(context, vb);
+    IASetVertexBuffer(context, vb, sizeof(ColourVertex), at);
+    Draw(context, 4, 0);
+    if (recorded) EndFrameRecord(context);
+    if (c.writtenOutside) ClearRenderTargetView(context, rtv, green);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::vector<uint8_t>> expected;
+    ClearRenderTargetView(context, rtv, black);
+    for (int frame = 0; frame < 6; ++frame) {
+      drawFrame(c, frame, false);
+      expected.push_back(ReadBack(t));
+    }
+    ClearRenderTargetView(context, rtv, black);
+    const int64_t keptBefore = KeptFrameCount(context);
+    for (int frame = 0; frame < 6; ++frame) {
+      drawFrame(c, frame, true);
+      EXPECT_EQ(ReadBack(t), expected[size_t(frame)]) << "frame " << frame;
+    }
+    EXPECT_EQ(KeptFrameCount(context) > keptBefore, c.kept);
+  }
+  OMSetRenderTargets(context, 0, nullptr, nullptr);
+  SetProgram(context, nullptr);
+  for (Buffer* b : constants) Release(b);
+  Release(program);
+  Release(vb);
+  Release(layout);
+  Release(rtv);
+  Release(t);
+}
+
+// A device made again in the same process (a game started a second time) keeps nothing of the
+// last device's frames: its first frame is drawn, even where its objects come to lie at the old
+// ones' addresses and the drawing is the same; its second, the same again, is kept.
+TEST_F(GpuDeviceTest, ADeviceMadeAgainDrawsItsFirstFrameThoughItEqualsTheLastDevicesFrame) {
+  const uint32_t w = 4, h = 2;
+  const uint32_t red = 0xFF0000FFu, black = 0xFF000000u;
+  auto drawThreeFrames = [&](const char* run) {
+    SCOPED_TRACE(run);
+    Texture2D* t = MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget | kBindShaderResource);
+    RenderTargetView* rtv = nullptr;
+    ASSERT_EQ(CreateRenderTargetView(device, t, &rtv), S_OK);
+    Program* program = nullptr;
+    Buffer* constants[3] = {};
+    BindBuiltin(BuiltinProgram::Colour, &program, constants);
+    const InputElementDesc elements[] = {{"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0},
+                                         {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, 12}};
+    InputLayout* layout = nullptr;
+    ASSERT_EQ(CreateInputLayout(device, elements, 2, &layout), S_OK);
+    Buffer* vb = nullptr;
+    ASSERT_EQ(CreateBuffer(device, {1024, Usage::Dynamic, kBindVertexBuffer, kCpuAccessWrite}, nullptr, &vb), S_OK);
+    const float clear[4] = {0, 0, 0, 1};
+    const ColourVertex quad[4] = {{-1, 1, 0, red}, {0, 1, 0, red}, {-1, -1, 0, red}, {0, -1, 0, red}};
+    // The second frame starts from the bindings the first left, so the third is the first
+    // that can equal the last.
+    for (int frame = 0; frame < 3; ++frame) {
+      BeginFrameRecord(context);
+      OMSetRenderTargets(context, 1, &rtv, nullptr);
+      SetTargetArea(w, h);
+      ClearRenderTargetView(context, rtv, clear);
+      IASetInputLayout(context, layout);
+      IASetPrimitiveTopology(context, PrimitiveTopology::TriangleStrip);
+      MappedSubresource m{};
+      ASSERT_EQ(Map(context, vb, MapType::WriteDiscard, &m), S_OK);
+      std::memcpy(m.data, quad, sizeof quad);
+      Unmap(context, vb);
+      IASetVertexBuffer(context, vb, sizeof(ColourVertex), 0);
+      Draw(context, 4, 0);
+      EndFrameRecord(context);
+      const std::vector<uint8_t> px = ReadBack(t);
+      EXPECT_EQ(PixelAt(px, w, 0, 0), red) << "frame " << frame;
+      EXPECT_EQ(PixelAt(px, w, w - 1, h - 1), black) << "frame " << frame;
+      EXPECT_EQ(KeptFrameCount(context), frame == 2 ? 1 : 0) << "frame " << frame;
+    }
+    OMSetRenderTargets(context, 0, nullptr, nullptr);
+    SetProgram(context, nullptr);
+    for (Buffer* b : constants) Release(b);
+    Release(program);
+    Release(vb);
+    Release(layout);
+    Release(rtv);
+    Release(t);
+  };
+  drawThreeFrames("the first device");
+  ASSERT_NO_FATAL_FAILURE(RecreateDevice());
+  drawThreeFrames("the device made again");
+}
+
 TEST_F(GpuDeviceTest, MultisampledTargetResolves) {
   uint32_t quality = 0;
   ASSERT_EQ(CheckMultisampleQualityLevels(device, DXGI_FORMAT_R8G8B8A8_UNORM, 4, &quality), S_OK);

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "host/gpu/GpuContext.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Graphics/Camera.h"
 #include "runtime/Files/Graphics/DrawShapes.h"
@@ -245,8 +246,13 @@ bool SurfaceDrawFillsTarget(const WindowSize& window, const WindowTransforms& wi
 void DrawAppSurface(const WindowSize& window, const WindowTransforms& windowView) {
   const RoomDrawState& s = g_RoomDraw;
   const bool fills = SurfaceDrawFillsTarget(window, windowView);
+  VertexBuilder_Flush();
   const int64_t draws = GR_DeviceDrawCount();
+  // The surface's one quad, drawn unblended over the whole target, leaves nothing of what the
+  // target held: a frame recorded the same as the last is then known to draw the same picture.
+  host::gpu::CoverTargetsWithNextDraw(g_Display.context, fills);
   AppSurface_DrawToWindow(s.appSurfaceId, 0, 0, float(window.w), float(window.h), RoomDraw_KeepAspect(), true);
+  host::gpu::CoverTargetsWithNextDraw(g_Display.context, false);
   uint32_t colour = 0;
   // Only a draw that reached the device changed the target (one left out kept it as it was).
   if (fills && GR_DeviceDrawCount() > draws && TexturePage_SolidColour(Texture_GetPage(Surface_GetTexture(s.appSurfaceId)), &colour)) {

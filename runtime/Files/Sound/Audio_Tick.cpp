@@ -7,6 +7,7 @@
 #include "runtime/Files/Sound/Audio_Recording.h"
 #include "runtime/Files/Sound/Audio_Ogg.h"
 #include "runtime/Files/Sound/KVOpenAL/AL.h"
+#include "runtime/Files/Sound/KVOpenAL/ALDevice.h"
 #include "runtime/Files/Sound/KVOpenAL/Mixer.h"
 #include "runtime/Platform/Console.h"
 
@@ -96,6 +97,8 @@ void Audio_Tick() {
   g_AudioGroupManager.Tick();
   if (g_AudioListener) g_AudioListener->Apply();
   Audio_CheckALError("Audio_Tick Start");
+  // What the stepped clock made due is mixed before the streams refill what it used.
+  ALC_MixDueOnMainThread();
   g_OggAudio.Tick();
   UpdateRamps(g_AudioSounds);
   UpdateRamps(g_AudioBufferSounds);

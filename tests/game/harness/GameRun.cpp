@@ -189,6 +189,7 @@ GameRun::GameRun(const RunOptions& options) {
     g_FrameClock = 0;
     g_TickClock.now = FrameClockNow;
     g_ALNullDeviceClock = FrameClockNow;
+    g_ALNullDeviceOnMainThread = true;  // the mix keeps up with frames however cheap they are
     g_AudioClock = FrameClockNow;
     g_OggThreadStart = NoStreamThread;
     g_OggMainThreadPolling = true;
@@ -239,6 +240,7 @@ GameRun::~GameRun() {
   if (fixedClock_) {
     g_TickClock.now = TickClock_Default().now;
     g_ALNullDeviceClock = Timing_Time;
+    g_ALNullDeviceOnMainThread = false;
     g_AudioClock = Timing_Time;
     g_OggThreadStart = Thread_Start;
     g_OggMainThreadPolling = false;

@@ -76,6 +76,8 @@ void GR_D3D_BeginScene() {
   g_Display.inPresent = false;
   if (g_Display.sceneOpen || !g_Display.device) return;
   ++g_Display.frameCount;
+  // The frame's drawing is recorded, and left out at its end when it equals the last frame's.
+  BeginFrameRecord(g_Display.context);
   Call(g_GraphicsHooks.frameReset);
   GR_BindBlankToAllStages();
   g_Display.frameParity = !g_Display.frameParity;
@@ -89,6 +91,7 @@ void GR_D3D_EndScene() {
   Call(g_GraphicsHooks.overlayDraw);
   GR_FlushBatch();
   Call(g_GraphicsHooks.closeBatchStatistics);
+  EndFrameRecord(g_Display.context);
   g_Display.sceneOpen = 0;
 }
 

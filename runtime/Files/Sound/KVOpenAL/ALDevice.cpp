@@ -11,11 +11,13 @@
 
 ALBlockTap g_ALNullDeviceBlockTap = nullptr;
 int64_t (*g_ALNullDeviceClock)() = Timing_Time;
+bool g_ALNullDeviceOnMainThread = false;
 ALCdevice_struct* (*g_ALOpenHostOutputDevice)() = ALC_MakeHostOutputDevice;
 
 namespace {
 
 bool g_DefaultContextOpened = false;
+ALCdevice_null* g_MainThreadDevice = nullptr;  // the null device the main thread mixes
 
 }  // namespace
 
@@ -36,13 +38,24 @@ void ALCdevice_struct::StopThread() {
   thread.stop = true;
 }
 
-ALCdevice_null::~ALCdevice_null() { Thread_Join(&thread); }
+ALCdevice_null::~ALCdevice_null() {
+  if (g_MainThreadDevice == this) g_MainThreadDevice = nullptr;
+  Thread_Join(&thread);
+}
 
 void ALCdevice_null::StartThread() {
   // The clock starts with the device, not when its thread first runs: on a loaded machine the
   // thread may start some frames later, and a mix that began late would trail the clock for good.
   BeginPacing();
+  if (g_ALNullDeviceOnMainThread) {
+    g_MainThreadDevice = this;
+    return;
+  }
   Thread_Start(&thread, ThreadMain, this, "ALCdevice_null thread", 1);
+}
+
+void ALC_MixDueOnMainThread() {
+  if (g_MainThreadDevice) g_MainThreadDevice->MixDueBlocks();
 }
 
 void ALCdevice_null::BeginPacing() {

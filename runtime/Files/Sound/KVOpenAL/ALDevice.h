@@ -52,11 +52,19 @@ using ALBlockTap = void (*)(const void* block, int32_t frames, const ALCdevice_s
 extern ALBlockTap g_ALNullDeviceBlockTap;
 // The null device's clock (microseconds); Timing_Time unless a test steps its own.
 extern int64_t (*g_ALNullDeviceClock)();
+// True: a null device opened from now on starts no thread, and each audio tick of the main
+// thread mixes what is due (ALC_MixDueOnMainThread). Set with a stepped clock: a thread sleeps
+// by the wall clock, so a clock stepped faster than that ran ahead of the mix (a stream's
+// position stood still for hundreds of cheap frames, then leapt).
+extern bool g_ALNullDeviceOnMainThread;
+// Mixes every block due on the null device that started without a thread; nothing otherwise.
+void ALC_MixDueOnMainThread();
 
 class ALCdevice_null : public ALCdevice_struct {
  public:
   ~ALCdevice_null() override;
-  // Starts the clock, then "ALCdevice_null thread" at normal priority.
+  // Starts the clock, then "ALCdevice_null thread" at normal priority (none when
+  // g_ALNullDeviceOnMainThread is set).
   void StartThread() override;
   // Allocates the block and starts the clock.
   void BeginPacing();

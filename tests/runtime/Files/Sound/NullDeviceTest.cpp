@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <vector>
 
 #include "ALTestSupport.h"
@@ -131,6 +132,34 @@ TEST_F(NullDeviceTest, ItsClockStartsWithTheDeviceNotWithItsThread) {
   for (int32_t i = 0; i < 5000 && g_TappedBlocks < 30; ++i) Thread_Sleep(1);
   device.StopThread();
   EXPECT_EQ(g_TappedBlocks.load(), 30);
+}
+
+// With a stepped clock the main thread mixes: each step's due blocks are mixed by the step's
+// own audio tick, however far the steps run ahead of the wall clock, and no thread starts. A
+// thread sleeping by the wall clock let the clock run hundreds of cheap frames ahead of the mix.
+TEST_F(NullDeviceTest, OnTheMainThreadEachStepMixesWhatItMadeDue) {
+  std::vector<int16_t> tone(48000, 16000);  // one second
+  uint32_t buffer = alCreateBufferFromPCM(tone.data(), int32_t(tone.size() * 2), 1, 16, 48000);
+  uint32_t source = Source();
+  alSourcei(source, AL_BUFFER, int32_t(buffer));
+  g_ALNullDeviceOnMainThread = true;
+  device.StartThread();
+  g_ALNullDeviceOnMainThread = false;
+  EXPECT_EQ(device.thread.hostHandle, 0u) << "no thread of its own";
+  alSourcePlay(source);
+  const int64_t start = g_Now;
+  int32_t state = AL_PLAYING, steps = 0, behind = -1;
+  for (; steps < 120 && state != AL_STOPPED && behind < 0; ++steps) {
+    g_Now = start + (steps + 1) * 1000000 / 60;
+    ALC_MixDueOnMainThread();
+    // Within a block of the clock after every step.
+    if (std::abs(g_TappedBlocks.load() - double(g_Now - start) * 30 / 1000000) > 1) behind = steps;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+  }
+  device.StopThread();
+  EXPECT_EQ(behind, -1) << "the mix trailed the clock at step " << behind;
+  EXPECT_EQ(state, AL_STOPPED);
+  EXPECT_NEAR(steps, 60, 3) << "steps of a sixtieth of a second until the second-long sound ended";
 }
 
 }  // namespace

@@ -1,0 +1,509 @@
+// The kept frame: recording a frame's calls, comparing the record with the last one run, and
+// running a record. Each call is written as an operation byte and its arguments; a dynamic
+// buffer's vertices are written with the draw that reads them, so two records that draw the same
+// vertices are the same bytes.
+#include "host/gpu/GpuFrameRecord.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "host/gpu/GpuContext.h"
+#include "host/gpu/GpuReflection.h"
+
+namespace host::gpu {
+
+namespace {
+
+enum class Op : uint8_t {
+  Targets,
+  ClearColour,
+  ClearDepth,
+  Viewport,
+  Scissor,
+  Blend,
+  DepthState,
+  Raster,
+  Sampler,
+  Resource,
+  SetProgram,
+  Constants,
+  Layout,
+  VertexBuffer,
+  Topology,
+  TopologyGl,
+  Draw,
+  DrawBytes,
+  BufferUpdate,
+  Globals,
+};
+
+FrameRecorder* Recorder(const DeviceContext* c) {
+  return c && c->recorder && c->recorder->recording ? c->recorder : nullptr;
+}
+
+template <class T>
+void Put(FrameRecord& f, const T& value) {
+  const auto* p = reinterpret_cast<const uint8_t*>(&value);
+  f.bytes.insert(f.bytes.end(), p, p + sizeof value);
+}
+
+void PutBytes(FrameRecord& f, const void* data, size_t size) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  f.bytes.insert(f.bytes.end(), p, p + size);
+}
+
+void PutOp(FrameRecord& f, Op op) { f.bytes.push_back(static_cast<uint8_t>(op)); }
+
+// An object named by the record: held until the record is dropped.
+template <class T>
+void PutObject(FrameRecord& f, T* object) {
+  Put(f, object);
+  if (!object) return;
+  AddRefObject(object);
+  f.refs.push_back(object);
+}
+
+template <class T>
+T Get(const uint8_t*& p) {
+  T value;
+  std::memcpy(&value, p, sizeof value);
+  p += sizeof value;
+  return value;
+}
+
+void Touch(FrameRecord& f, Object* object, bool reads, bool writes, bool whole) {
+  if (!object) return;
+  const bool part = writes && !whole;
+  for (FrameRecord::Touch& t : f.touches) {
+    if (t.object != object) continue;
+    t.written |= writes;
+    t.partly |= part;
+    return;
+  }
+  f.touches.push_back({object, 0, reads || part, writes, part});
+}
+
+void Drop(FrameRecord& f) {
+  for (Object* o : f.refs) ReleaseObject(o);
+  f.refs.clear();
+  f.bytes.clear();
+  f.touches.clear();
+}
+
+void Run(DeviceContext* c, const FrameRecord& f) {
+  const uint8_t* p = f.bytes.data();
+  const uint8_t* end = p + f.bytes.size();
+  while (p < end) {
+    switch (static_cast<Op>(*p++)) {
+      case Op::Targets: {
+        RenderTargetView* views[kMaxTargets];
+        for (RenderTargetView*& v : views) v = Get<RenderTargetView*>(p);
+        OMSetRenderTargets(c, kMaxTargets, views, Get<DepthStencilView*>(p));
+        break;
+      }
+      case Op::ClearColour: {
+        auto* view = Get<RenderTargetView*>(p);
+        float rgba[4];
+        for (float& x : rgba) x = Get<float>(p);
+        ClearRenderTargetView(c, view, rgba);
+        break;
+      }
+      case Op::ClearDepth: {
+        auto* view = Get<DepthStencilView*>(p);
+        auto flags = Get<uint32_t>(p);
+        auto depth = Get<float>(p);
+        ClearDepthStencilView(c, view, flags, depth, Get<uint8_t>(p));
+        break;
+      }
+      case Op::Viewport: RSSetViewport(c, Get<Viewport>(p)); break;
+      case Op::Scissor: RSSetScissorRect(c, Get<Rect>(p)); break;
+      case Op::Blend: SetBlendState(c, Get<BlendDesc>(p)); break;
+      case Op::DepthState: {
+        auto desc = Get<DepthStencilDesc>(p);
+        SetDepthStencilState(c, desc, Get<uint32_t>(p));
+        break;
+      }
+      case Op::Raster: SetRasterizerState(c, Get<RasterizerDesc>(p)); break;
+      case Op::Sampler: {
+        auto stage = Get<uint32_t>(p);
+        auto desc = Get<SamplerDesc>(p);
+        PSSetSamplers(c, stage, 1, &desc);
+        break;
+      }
+      case Op::Resource: {
+        auto stage = Get<uint32_t>(p);
+        PSSetShaderResource(c, stage, Get<ShaderResourceView*>(p));
+        break;
+      }
+      case Op::SetProgram: host::gpu::SetProgram(c, Get<Program*>(p)); break;
+      case Op::Constants: {
+        auto pixel = Get<bool>(p);
+        auto slot = Get<uint32_t>(p);
+        auto* buffer = Get<Buffer*>(p);
+        if (pixel) {
+          PSSetConstantBuffer(c, slot, buffer);
+        } else {
+          VSSetConstantBuffer(c, slot, buffer);
+        }
+        break;
+      }
+      case Op::Layout: IASetInputLayout(c, Get<InputLayout*>(p)); break;
+      case Op::VertexBuffer: {
+        auto* buffer = Get<Buffer*>(p);
+        auto stride = Get<uint32_t>(p);
+        IASetVertexBuffer(c, buffer, stride, Get<uint32_t>(p));
+        break;
+      }
+      case Op::Topology: IASetPrimitiveTopology(c, Get<PrimitiveTopology>(p)); break;
+      case Op::TopologyGl: c->topology = Get<GLenum>(p); break;
+      case Op::Draw: {
+        auto count = Get<uint32_t>(p);
+        host::gpu::Draw(c, count, Get<uint32_t>(p));
+        break;
+      }
+      case Op::DrawBytes: {
+        auto count = Get<uint32_t>(p);
+        auto size = Get<uint64_t>(p);
+        DrawVertexBytes(c, p, size, count);
+        p += size;
+        break;
+      }
+      case Op::BufferUpdate: {
+        auto* buffer = Get<Buffer*>(p);
+        auto begin = Get<uint32_t>(p);
+        auto bytes = Get<uint32_t>(p);
+        Box box{begin, 0, 0, begin + bytes, 1, 1};
+        UpdateSubresource(c, buffer, &box, p);
+        p += bytes;
+        break;
+      }
+      case Op::Globals: {
+        auto* program = Get<Program*>(p);
+        UpdateProgramGlobals(c, program, p);
+        p += program->globalsSize;
+        break;
+      }
+    }
+  }
+}
+
+// Runs the record with the draw listener quiet: the engine heard of each draw as it was recorded.
+void RunRecorded(DeviceContext* c, FrameRecorder* r, const FrameRecord& f) {
+  r->recording = false;
+  r->replaying = true;
+  Run(c, f);
+  r->replaying = false;
+}
+
+// True when running the record again leaves every object as it is. An object read before the
+// record writes it keeps that only when each write replaces it whole (the record then names what
+// it ends holding) and the record ran from what it leaves (`settled`: it ran twice in a row).
+bool Idempotent(const FrameRecord& f, bool settled) {
+  return std::none_of(f.touches.begin(), f.touches.end(), [settled](const FrameRecord::Touch& t) {
+    return t.carried && t.written && (t.partly || !settled);
+  });
+}
+
+bool Unchanged(const FrameRecord& f) {
+  return std::all_of(f.touches.begin(), f.touches.end(),
+                     [](const FrameRecord::Touch& t) { return t.object->writes == t.writes; });
+}
+
+// The context's whole bound state, so that a record does not depend on what was bound before.
+void RecordBoundState(DeviceContext* c) {
+  RecordTargets(c, kMaxTargets, c->targets, c->depthTarget);
+  RecordViewport(c, c->viewport);
+  RecordScissor(c, c->scissor);
+  RecordBlend(c, c->blend);
+  RecordDepthState(c, c->depth, c->stencilRef);
+  RecordRaster(c, c->raster);
+  for (uint32_t i = 0; i < kMaxStages; ++i) {
+    if (c->samplers[i]) RecordSamplers(c, i, 1, &c->samplerStates[i]);
+    RecordResource(c, i, c->stages[i]);
+  }
+  RecordProgram(c, c->program);
+  for (uint32_t i = 0; i < kMaxConstantSlots; ++i) {
+    RecordConstants(c, false, i, c->vertexConstants[i]);
+    RecordConstants(c, true, i, c->pixelConstants[i]);
+  }
+  RecordLayout(c, c->layout);
+  RecordVertexBuffer(c, c->vertexBuffer, c->stride, c->offset);
+  FrameRecord& f = c->recorder->current;
+  PutOp(f, Op::TopologyGl);
+  Put(f, c->topology);
+}
+
+}  // namespace
+
+bool IsReplaying(const DeviceContext* c) { return c && c->recorder && c->recorder->replaying; }
+
+void BeginFrameRecord(DeviceContext* c) {
+  if (!c) return;
+  if (!c->recorder) c->recorder = new FrameRecorder;
+  FrameRecorder* r = c->recorder;
+  if (r->recording) StopFrameRecord(c);
+  Drop(r->current);
+  r->recording = true;
+  r->coverNext = false;
+  RecordBoundState(c);
+}
+
+void EndFrameRecord(DeviceContext* c) {
+  FrameRecorder* r = Recorder(c);
+  if (!r) return;
+  r->recording = false;
+  r->coverNext = false;
+  const bool again = r->current.bytes == r->kept.bytes && Unchanged(r->kept);
+  if (again && r->keptValid) {
+    ++r->framesKept;
+    Drop(r->current);
+    return;
+  }
+  RunRecorded(c, r, r->current);
+  Drop(r->kept);
+  std::swap(r->kept, r->current);
+  r->keptValid = Idempotent(r->kept, again);
+  for (FrameRecord::Touch& t : r->kept.touches) t.writes = t.object->writes;
+}
+
+void CoverTargetsWithNextDraw(DeviceContext* c, bool covers) {
+  if (FrameRecorder* r = Recorder(c)) r->coverNext = covers;
+}
+
+int64_t KeptFrameCount(const DeviceContext* c) {
+  return c && c->recorder ? c->recorder->framesKept : 0;
+}
+
+void StopFrameRecord(DeviceContext* c) {
+  FrameRecorder* r = Recorder(c);
+  if (!r) return;
+  RunRecorded(c, r, r->current);
+  Drop(r->current);
+  Drop(r->kept);
+  r->keptValid = false;
+  r->coverNext = false;
+}
+
+void DropFrameRecords(DeviceContext* c) {
+  if (!c || !c->recorder) return;
+  Drop(c->recorder->current);
+  Drop(c->recorder->kept);
+  delete c->recorder;
+  c->recorder = nullptr;
+}
+
+bool RecordTargets(DeviceContext* c, uint32_t count, RenderTargetView* const* views,
+                   DepthStencilView* depthView) {
+  FrameRecorder* r = Recorder(c);
+  if (!r) return false;
+  PutOp(r->current, Op::Targets);
+  for (uint32_t i = 0; i < kMaxTargets; ++i) {
+    r->targets[i] = (views && i < count) ? views[i] : nullptr;
+    PutObject(r->current, r->targets[i]);
+  }
+  r->depthTarget = depthView;
+  PutObject(r->current, depthView);
+  return true;
+}
+
+bool RecordClearColour(DeviceContext* c, RenderTargetView* view, const float rgba[4]) {
+  FrameRecorder* r = Recorder(c);
+  if (!r) return false;
+  if (!view) return true;
+  PutOp(r->current, Op::ClearColour);
+  PutObject(r->current, view);
+  for (int i = 0; i < 4; ++i) Put(r->current, rgba[i]);
+  Touch(r->current, view->texture, false, true, true);
+  return true;
+}
+
+bool RecordClearDepth(DeviceContext* c, DepthStencilView* view, uint32_t flags, float depth,
+                      uint8_t stencil) {
+  FrameRecorder* r = Recorder(c);
+  if (!r) return false;
+  if (!view) return true;
+  PutOp(r->current, Op::ClearDepth);
+  PutObject(r->current, view);
+  Put(r->current, flags);
+  Put(r->current, depth);
+  Put(r->current, stencil);
+  const bool whole = (flags & kClearDepth) && (flags & kClearStencil);
+  Touch(r->current, view->texture, false, true, whole);
+  return true;
+}
+
+bool RecordViewport(DeviceContext* c, const Viewport& v) {
+  FrameRecorder* r = Recorder(c);
+  if (!r) return false;
+  PutOp(r->current, Op::Viewport);
+  Put(r->current, v);
+  return true;
+}
+
+bool RecordScissor(DeviceContext* c, const Rect& rect) {
+  FrameRecorder* r = Recorder(c);
+  if (!r) return false;
+  PutOp(r->current, Op::Scissor);
+  Put(r->current, rect);
+  return true;
+}
+
+bool RecordBlend(DeviceContext* c, const BlendDesc& d) {
+  FrameRecorder* r = Recorder(c);
+  if (!r) return false;
+  PutOp(r->current, Op::Blend);
+  Put(r->current, d);
+  return true;
+}
+
+bool RecordDepthState(DeviceContext* c, const DepthStencilDesc& d, uint32_t stencilRef) {
+  FrameRecorder* r = Recorder(c);
+  if (!r) return false;
+  PutOp(r->current, Op::DepthState);
+  Put(r->current, d);
+  Put(r->current, stencilRef);
+  r->depthUsed = d.depthEnable || d.stencilEnable;
+  return true;
+}
+
+bool RecordRaster(DeviceContext* c, const RasterizerDesc& d) {
+  FrameRecorder* r = Recorder(c);
+  if (!r) return false;
+  PutOp(r->current, Op::Raster);
+  Put(r->current, d);
+  return true;
+}
+
+bool RecordSamplers(DeviceContext* c, uint32_t start, uint32_t count, const SamplerDesc* s) {
+  FrameRecorder* r = Recorder(c);
+  if (!r) return false;
+  for (uint32_t i = 0; s && i < count && start + i < kMaxStages; ++i) {
+    PutOp(r->current, Op::Sampler);
+    Put(r->current, start + i);
+    Put(r->current, s[i]);
+  }
+  return true;
+}
+
+bool RecordResource(DeviceContext* c, uint32_t stage, ShaderResourceView* view) {
+  FrameRecorder* r = Recorder(c);
+  if (!r) return false;
+  if (stage >= kMaxStages) return true;
+  PutOp(r->current, Op::Resource);
+  Put(r->current, stage);
+  PutObject(r->current, view);
+  r->stages[stage] = view;
+  return true;
+}
+
+bool RecordProgram(DeviceContext* c, Program* program) {
+  FrameRecorder* r = Recorder(c);
+  if (!r) return false;
+  PutOp(r->current, Op::SetProgram);
+  PutObject(r->current, program);
+  r->program = program;
+  return true;
+}
+
+bool RecordConstants(DeviceContext* c, bool pixel, uint32_t slot, Buffer* buffer) {
+  FrameRecorder* r = Recorder(c);
+  if (!r) return false;
+  if (slot >= kMaxConstantSlots) return true;
+  PutOp(r->current, Op::Constants);
+  Put(r->current, pixel);
+  Put(r->current, slot);
+  PutObject(r->current, buffer);
+  r->constants[(pixel ? kMaxConstantSlots : 0) + slot] = buffer;
+  return true;
+}
+
+bool RecordLayout(DeviceContext* c, InputLayout* layout) {
+  FrameRecorder* r = Recorder(c);
+  if (!r) return false;
+  PutOp(r->current, Op::Layout);
+  PutObject(r->current, layout);
+  return true;
+}
+
+bool RecordVertexBuffer(DeviceContext* c, Buffer* buffer, uint32_t stride, uint32_t offset) {
+  FrameRecorder* r = Recorder(c);
+  if (!r) return false;
+  // A dynamic buffer's vertices go with each draw, so where in which buffer they lie is left out
+  // of the record (the engine's ring moves on every frame); the record's run binds none.
+  const bool dynamic = buffer && buffer->desc.usage == Usage::Dynamic;
+  PutOp(r->current, Op::VertexBuffer);
+  PutObject(r->current, dynamic ? nullptr : buffer);
+  Put(r->current, stride);
+  Put(r->current, dynamic ? 0u : offset);
+  r->vertexBuffer = buffer;
+  r->stride = stride;
+  r->offset = offset;
+  return true;
+}
+
+bool RecordTopology(DeviceContext* c, PrimitiveTopology topology) {
+  FrameRecorder* r = Recorder(c);
+  if (!r) return false;
+  PutOp(r->current, Op::Topology);
+  Put(r->current, topology);
+  return true;
+}
+
+bool RecordDraw(DeviceContext* c, uint32_t vertexCount, uint32_t startVertex) {
+  FrameRecorder* r = Recorder(c);
+  if (!r) return false;
+  FrameRecord& f = r->current;
+  for (ShaderResourceView* v : r->stages) {
+    if (v) Touch(f, v->texture, true, false, false);
+  }
+  for (Buffer* b : r->constants) Touch(f, b, true, false, false);
+  Touch(f, r->program, true, false, false);
+  if (r->depthTarget && r->depthUsed) Touch(f, r->depthTarget->texture, true, true, false);
+  const bool whole = r->coverNext;
+  r->coverNext = false;
+  for (RenderTargetView* v : r->targets) {
+    if (v) Touch(f, v->texture, !whole, true, whole);
+  }
+  Buffer* b = r->vertexBuffer;
+  if (b && b->desc.usage == Usage::Dynamic && r->stride) {
+    const size_t begin = size_t(r->offset) + size_t(startVertex) * r->stride;
+    const size_t wanted = size_t(vertexCount) * r->stride;
+    const size_t size = begin < b->shadow.size() ? std::min(wanted, b->shadow.size() - begin) : 0;
+    PutOp(f, Op::DrawBytes);
+    Put(f, vertexCount);
+    Put(f, uint64_t(size));
+    PutBytes(f, b->shadow.data() + begin, size);
+    return true;
+  }
+  Touch(f, b, true, false, false);
+  PutOp(f, Op::Draw);
+  Put(f, vertexCount);
+  Put(f, startVertex);
+  return true;
+}
+
+bool RecordBufferUpdate(DeviceContext* c, Buffer* buffer, uint32_t begin, uint32_t end,
+                        const void* data) {
+  FrameRecorder* r = Recorder(c);
+  if (!r) return false;
+  PutOp(r->current, Op::BufferUpdate);
+  PutObject(r->current, buffer);
+  Put(r->current, begin);
+  Put(r->current, end - begin);
+  PutBytes(r->current, data, end - begin);
+  Touch(r->current, buffer, false, true, begin == 0 && end == buffer->desc.byteWidth);
+  return true;
+}
+
+bool RecordGlobals(DeviceContext* c, Program* program, const void* image) {
+  FrameRecorder* r = Recorder(c);
+  if (!r) return false;
+  if (!program || !image || program->globalCount == 0) return true;
+  PutOp(r->current, Op::Globals);
+  PutObject(r->current, program);
+  PutBytes(r->current, image, program->globalsSize);
+  Touch(r->current, program, false, true, true);
+  return true;
+}
+
+}  // namespace host::gpu

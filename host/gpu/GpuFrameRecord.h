@@ -1,0 +1,82 @@
+// The kept frame, inside the device: between BeginFrameRecord and EndFrameRecord the context
+// records its calls instead of running them. At the end the frame's record is compared with the
+// last one run; when both are the same, the last one could be run again without changing any
+// texel (each target it draws on is covered whole before anything reads it) and nothing it
+// touches was written since, the targets already hold this frame's picture and nothing runs.
+// Otherwise the record runs and becomes the one kept. Anything that must see the drawing at once
+// (a read-back, a texture upload, a flush) runs what was recorded and ends the recording early.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "host/gpu/GpuInternal.h"
+
+namespace host::gpu {
+
+struct FrameRecord {
+  // One resource the record reads or writes: its write count after the record last ran.
+  struct Touch {
+    Object* object;
+    uint64_t writes;
+    bool carried;  // first touched by a read or a write of only part of it
+    bool written;
+    bool partly;  // written at least once in part (a draw that does not cover it)
+  };
+  std::vector<uint8_t> bytes;  // the calls, in order
+  std::vector<Object*> refs;   // objects the calls name (one reference each)
+  std::vector<Touch> touches;
+};
+
+struct FrameRecorder {
+  bool recording = false;
+  bool replaying = false;  // a record runs: the engine already heard of its draws
+  bool coverNext = false;  // the next draw covers its colour targets whole, opaque
+  FrameRecord current, kept;
+  bool keptValid = false;
+  int64_t framesKept = 0;
+  // The bindings as recorded so far (the context's own shadow moves only when calls run).
+  RenderTargetView* targets[kMaxTargets] = {};
+  DepthStencilView* depthTarget = nullptr;
+  ShaderResourceView* stages[kMaxStages] = {};
+  Buffer* constants[2 * kMaxConstantSlots] = {};
+  Program* program = nullptr;
+  Buffer* vertexBuffer = nullptr;
+  uint32_t stride = 0, offset = 0;
+  bool depthUsed = false;  // the depth-stencil state in force tests or writes
+};
+
+// True when the call was recorded (the caller then runs nothing).
+bool RecordTargets(DeviceContext* c, uint32_t count, RenderTargetView* const* views,
+                   DepthStencilView* depthView);
+bool RecordClearColour(DeviceContext* c, RenderTargetView* view, const float rgba[4]);
+bool RecordClearDepth(DeviceContext* c, DepthStencilView* view, uint32_t flags, float depth,
+                      uint8_t stencil);
+bool RecordViewport(DeviceContext* c, const Viewport& v);
+bool RecordScissor(DeviceContext* c, const Rect& r);
+bool RecordBlend(DeviceContext* c, const BlendDesc& d);
+bool RecordDepthState(DeviceContext* c, const DepthStencilDesc& d, uint32_t stencilRef);
+bool RecordRaster(DeviceContext* c, const RasterizerDesc& d);
+bool RecordSamplers(DeviceContext* c, uint32_t start, uint32_t count, const SamplerDesc* s);
+bool RecordResource(DeviceContext* c, uint32_t stage, ShaderResourceView* view);
+bool RecordProgram(DeviceContext* c, Program* program);
+bool RecordConstants(DeviceContext* c, bool pixel, uint32_t slot, Buffer* buffer);
+bool RecordLayout(DeviceContext* c, InputLayout* layout);
+bool RecordVertexBuffer(DeviceContext* c, Buffer* buffer, uint32_t stride, uint32_t offset);
+bool RecordTopology(DeviceContext* c, PrimitiveTopology topology);
+bool RecordDraw(DeviceContext* c, uint32_t vertexCount, uint32_t startVertex);
+bool RecordBufferUpdate(DeviceContext* c, Buffer* buffer, uint32_t begin, uint32_t end,
+                        const void* data);
+bool RecordGlobals(DeviceContext* c, Program* program, const void* image);
+// True while a record runs.
+bool IsReplaying(const DeviceContext* c);
+// Runs what was recorded so far and records nothing more this frame.
+void StopFrameRecord(DeviceContext* c);
+// Drops the kept record (its references) and any recording.
+void DropFrameRecords(DeviceContext* c);
+
+// Draws `vertexCount` vertices laid out in `bytes` with the bound layout, from the context's own
+// ring of vertex memory (the vertices of dynamic buffers live in CPU memory).
+void DrawVertexBytes(DeviceContext* c, const uint8_t* bytes, size_t size, uint32_t vertexCount);
+
+}  // namespace host::gpu
