@@ -3,7 +3,6 @@
 #include <string>
 
 #include "game/battle/BattleState.h"
-#include "runtime/Files/Base/Random.h"
 
 KV_GLOBAL(g_character_name);
 KV_GLOBAL(g_character_class);
@@ -84,7 +83,7 @@ void VoracityDie(ksl::Context& ksl, int32_t& c, const Value& value, const char* 
 }
 
 // The voracity stream, kept between turns; seeded from the clock on its first use.
-RandomState g_voracityStream;
+ksl::RandomState g_voracityStream;
 bool g_voracitySeeded = false;
 
 }  // namespace
@@ -103,10 +102,10 @@ Value BossExtraDieValue(ksl::Context& ksl, int32_t stat, const Value& fallback) 
 }
 
 void SpawnVoracityDice(ksl::Context& ksl) {
-  RandomState run;
-  Random_SaveState(&run);
+  ksl::RandomState run;
+  ksl::SaveRandomState(&run);
   if (g_voracitySeeded) {
-    Random_RestoreState(&g_voracityStream);
+    ksl::RestoreRandomState(g_voracityStream);
   } else {
     ksl.Call(f_randomize);
     g_voracitySeeded = true;
@@ -121,8 +120,8 @@ void SpawnVoracityDice(ksl::Context& ksl) {
   Debug(ksl, std::string("champ_equipables.....---") +
                  ksl.Call(f_string, At(ksl.global[v_g_inv_size].Get(), equipment.Int())).Text());
   for (int32_t n = 1; n <= 3; ++n) VoracityDie(ksl, c, 2, "equipable spawned a ---");
-  Random_SaveState(&g_voracityStream);
-  Random_RestoreState(&run);
+  ksl::SaveRandomState(&g_voracityStream);
+  ksl::RestoreRandomState(run);
 }
 
 }  // namespace battle

@@ -3,7 +3,6 @@
 // the cached type `partType[index]` is live, and applies the values to it. The game calls none of
 // them; they complete the particle library beside the TEMP scripts.
 #include "runtime/Files/Code/KSL.h"
-#include "runtime/Files/Function/FunctionMathDirect.h"
 
 KV_GLOBAL(PART_GLOBAL_MOTION);
 KV_GLOBAL(PART_GLOBAL_SPRITE);
@@ -37,7 +36,7 @@ template <size_t N>
 void Record(const ksl::Arguments& args, const Group (&groups)[N]) {
   const int32_t index = args[0].Int();
   for (const Group& g : groups) {
-    for (int32_t j = 0; j < g.count; ++j) KVC_ArraySet2D(args.Raw()[g.array], index, j, args[g.first + j].Raw());
+    for (int32_t j = 0; j < g.count; ++j) ksl::ArraySetInPlace2D(args.Raw()[g.array], index, j, args[g.first + j].Raw());
   }
 }
 
@@ -78,7 +77,7 @@ KV_SCRIPT(PART_GLOBAL_SPRITE) {
 // (index, blend array, alpha array, colour array, additive, alpha ×3, colour ×3)
 KV_SCRIPT(PART_GLOBAL_COLOR) {
   const int32_t i = args[0].Int();
-  KVC_ArraySet(args.Raw()[1], i, args[4].Raw());
+  ksl::ArraySetInPlace(args.Raw()[1], i, args[4].Raw());
   Record(args, {{2, 5, 3}, {3, 8, 3}});
   EnsureCachedType(ksl, i);
   ksl.Call(f_part_type_blend, Cached(ksl, i), args[4]);

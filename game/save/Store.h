@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "runtime/Files/Code/KSL.h"
-#include "runtime/Files/Extension/ExtensionPackages.h"
 
 namespace save {
 
@@ -21,7 +20,7 @@ bool OnConsole();
 // still loads; an undeclared function answers undefined.
 template <typename... A>
 ksl::Value StoreCall(ksl::Context& ksl, const char* name, const A&... arguments) {
-  const int32_t n = Extension_FindFunctionId(name);
+  const int32_t n = ksl::ExtensionFunctionNumber(name);
   if (n < 0) return ksl::Value();
   ksl::Value values[sizeof...(A) + 1] = {ksl::Value(arguments)...};
   RValue* pointers[sizeof...(A) + 1];

@@ -1,15 +1,10 @@
 // draw_trace_log(list): draws the trace log in the GUI pass, newest line at the bottom edge, the
 // lines above fading (0.75, 0.5, then 0.4; all opaque while Control is held), and scrolls the
 // drawing instance's log_pos one line per frame with Control and the keypad's minus or plus.
-//
-// The drawing built-ins are not in the program yet: until they land the text draws go to the draw
-// recorder as draw_text describes them, the GUI height is the window's and a line of the log's
-// font counts kLineHeight pixels. Then the three helpers below become the built-in calls.
+// The alignments, colour and font it sets stay set; the alpha goes back to 1.
 #include <algorithm>
 
 #include "runtime/Files/Code/KSL.h"
-#include "runtime/Files/Graphics/DrawRecorder.h"
-#include "runtime/Files/Runner/DataFileHeader.h"
 
 KV_GLOBAL(draw_trace_log);
 KV_VARIABLE(log_pos);
@@ -17,6 +12,13 @@ KV_FUNCTION(ds_list_size);
 KV_FUNCTION(ds_list_find_value);
 KV_FUNCTION(keyboard_check);
 KV_FUNCTION(clamp);
+KV_FUNCTION(draw_set_halign);
+KV_FUNCTION(draw_set_valign);
+KV_FUNCTION(draw_set_colour);
+KV_FUNCTION(draw_set_alpha);
+KV_FUNCTION(draw_text);
+KV_FUNCTION(string_height);
+KV_FUNCTION(display_get_gui_height);
 KV_DECLARE_SCRIPT(font_set);
 
 namespace {
@@ -25,29 +27,17 @@ constexpr int32_t kLogFont = 3;  // fnt_dialog
 constexpr int32_t kKeyControl = 17;
 constexpr int32_t kKeyPadMinus = 109;
 constexpr int32_t kKeyPadPlus = 107;
-constexpr double kLineHeight = 16;
-constexpr uint32_t kWhite = 0xFFFFFF;
-
-double GuiHeight() { return WindowHeight; }
-double TextHeight(const ksl::Value&) { return kLineHeight; }
-void DrawText(double x, double y, const ksl::Value& text, double alpha) {
-  DrawRecord record;
-  record.call = "draw_text";
-  record.x = float(x);
-  record.y = float(y);
-  record.colour = kWhite;
-  record.alpha = float(alpha);
-  record.font = kLogFont;
-  record.text = text.Text();
-  DrawRecorder_Record(record);
-}
+constexpr int32_t kWhite = 0xFFFFFF;
 
 }  // namespace
 
 KV_SCRIPT(draw_trace_log) {
   const ksl::Value list = args[0];
+  ksl.Call(f_draw_set_halign, 0);
+  ksl.Call(f_draw_set_valign, 0);
+  ksl.Call(f_draw_set_colour, kWhite);
   ksl.Call(ksl_Script_font_set, kLogFont);
-  double y = GuiHeight();
+  double y = ksl.Call(f_display_get_gui_height).Real();
   double pos = ksl.self[v_log_pos].Get().Real();
   const double size = ksl.Call(f_ds_list_size, list).Real();
   const bool control = ksl.Call(f_keyboard_check, kKeyControl).Truth();
@@ -56,10 +46,11 @@ KV_SCRIPT(draw_trace_log) {
     ksl::Value line = ksl.Call(f_ds_list_find_value, list, pos);
     pos += 1;
     if (line.IsUndefined()) break;
-    y -= TextHeight(line) + 5;
-    double alpha = control ? 1.0 : std::max(1 - pos * 0.25, 0.4);
-    DrawText(5, y, line, alpha);
+    y -= ksl.Call(f_string_height, line).Real() + 5;
+    ksl.Call(f_draw_set_alpha, control ? 1.0 : std::max(1 - pos * 0.25, 0.4));
+    ksl.Call(f_draw_text, 5, y, line);
   }
+  ksl.Call(f_draw_set_alpha, 1);
   int32_t d = 0;
   if (control && ksl.Call(f_keyboard_check, kKeyPadMinus).Truth()) d = -1;
   if (control && ksl.Call(f_keyboard_check, kKeyPadPlus).Truth()) d = 1;

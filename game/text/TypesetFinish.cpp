@@ -10,8 +10,6 @@
 #include "game/text/TypesetGenerator.h"
 #include "game/text/TypesetGlyphs.h"
 #include "game/text/TypesetRecords.h"
-#include "runtime/Files/Buffer/Buffer_Manager.h"
-#include "runtime/Files/Buffer/IBuffer.h"
 
 KV_VARIABLE(width);
 KV_VARIABLE(halign);
@@ -89,9 +87,9 @@ void PatchFloats(uint8_t* data, int32_t from, int32_t to, int32_t field, float d
 
 // Every quad's vertices get the curve parameter of the quad's centre as x and the centre's
 // height as y; a line's quads start again at the curve's start.
-void LayAlongCurve(const Generator& g, IBuffer* buffer) {
-  uint8_t* data = buffer->Data();
-  const int32_t quads = buffer->Size() / kQuadBytes;
+void LayAlongCurve(const Generator& g, const ksl::Buffer& buffer) {
+  uint8_t* data = buffer.Data();
+  const int32_t quads = buffer.Size() / kQuadBytes;
   CurveCursor cursor{0, 0, g.bezierLengths[1]};
   double previousX = 0;
   for (int32_t q = 0; q < quads; ++q) {
@@ -173,11 +171,11 @@ void Generator::Finish() {
       } else if (shader == ksl::Value(kMsdfShader)) {
         model[v_uses_msdf_font] = true;
       }
-      IBuffer* buffer = Buffer_Get(rec[v_buffer].Get().Int());
-      if (buffer != nullptr) {
+      const ksl::Buffer buffer(rec[v_buffer].Get().Int());
+      if (buffer) {
         const ksl::Value starts = rec[v_line_start_array];
-        Push(starts, buffer->Position());
-        uint8_t* data = buffer->Data();
+        Push(starts, buffer.Position());
+        uint8_t* data = buffer.Data();
         for (int32_t j = 0; j + 1 < Length(starts); ++j) {
           const ksl::Value line = Element(lines, j);
           const int32_t from = Element(starts, j).Int(), to = Element(starts, j + 1).Int();

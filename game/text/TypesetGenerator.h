@@ -10,8 +10,6 @@
 
 #include "runtime/Files/Code/KSL.h"
 
-class IBuffer;
-
 namespace typeset {
 
 // One quad's corners, texture coordinates and per-quad values, as the vertex record carries them.
@@ -101,7 +99,7 @@ struct Generator {
   bool textOverflow = false;
 
   // Scratch text: the bytes of __typeset_buffer.
-  IBuffer* text = nullptr;
+  ksl::Buffer text;
   int32_t position = 0;
 
   // Steps.

@@ -6,8 +6,6 @@
 #include "game/text/TypesetGenerator.h"
 #include "game/text/TypesetGlyphs.h"
 #include "game/text/TypesetRecords.h"
-#include "runtime/Files/Buffer/Buffer_Manager.h"
-#include "runtime/Files/Buffer/IBuffer.h"
 #include "runtime/Files/Code/KSL.h"
 
 KV_GLOBAL(__typeset_character_delay);
@@ -36,7 +34,7 @@ constexpr int32_t kMsdfShader = 2;
 constexpr double kPackedLimit = 16777216.0;
 constexpr int32_t kMaxLinesPerPage = 999;
 
-uint32_t Continuation(Generator& g) { return g.text->Data()[g.position++] & 0x3Fu; }
+uint32_t Continuation(Generator& g) { return g.text.Data()[g.position++] & 0x3Fu; }
 
 // The code point of the byte just read, taking its continuation bytes as they are.
 uint32_t DecodeUtf8(Generator& g, uint32_t byte) {
@@ -104,14 +102,14 @@ void WriteQuad(int32_t buffer, const Quad& q) {
   PutVertex(bytes + 3 * kVertexBytes, q, q.r, q.b, q.u1, q.v1);
   PutVertex(bytes + 4 * kVertexBytes, q, ls, q.t, q.u0, q.v0);
   PutVertex(bytes + 5 * kVertexBytes, q, rs, q.t, q.u1, q.v0);
-  Buffer_WriteRaw(buffer, bytes, kQuadBytes);
+  ksl::BufferWriteBytes(buffer, bytes, kQuadBytes);
 }
 
 bool ScriptGreater(double a, double b) { return a - b > g_CompareEpsilon; }
 
 int32_t Generator::Tell() const {
-  const IBuffer* b = Buffer_Get(vbuffBuffer);
-  return b != nullptr ? b->Position() : 0;
+  const ksl::Buffer b(vbuffBuffer);
+  return b ? b.Position() : 0;
 }
 
 void Generator::WriteGlyphQuad() {

@@ -8,8 +8,6 @@
 #include "game/text/TypesetGenerator.h"
 #include "game/text/TypesetGlyphs.h"
 #include "game/text/TypesetRecords.h"
-#include "runtime/Files/Buffer/Buffer_Manager.h"
-#include "runtime/Files/Buffer/IBuffer.h"
 #include "runtime/Files/Code/KSL.h"
 
 KV_VARIABLE(buffer);
@@ -45,8 +43,8 @@ void PrepareRecord(Generator& g, const ksl::Value& texture, const ksl::Value& fo
   g.vbuffData = On(g.pageData, ksl_Script___typeset_page_find_vertex_buffer, texture, forText);
   ksl::Scope record(g.vbuffData.Object());
   const ksl::Value starts = record[v_line_start_array];
-  const IBuffer* buffer = Buffer_Get(record[v_buffer].Get().Int());
-  const double p = buffer != nullptr ? buffer->Position() : 0;
+  const ksl::Buffer buffer(record[v_buffer].Get().Int());
+  const double p = buffer ? buffer.Position() : 0;
   for (int32_t n = Length(starts); n < Length(g.pageLinesArray); ++n) SetElement(starts, n, p);
   record[v_char_start_tell] = p;
   if (g.wrapPerChar) {

@@ -9,8 +9,6 @@
 #include "game/text/TypesetGenerator.h"
 #include "game/text/TypesetGlyphs.h"
 #include "game/text/TypesetRecords.h"
-#include "runtime/Files/Buffer/Buffer_Manager.h"
-#include "runtime/Files/Buffer/IBuffer.h"
 
 KV_VARIABLE(start_char);
 KV_VARIABLE(last_char);
@@ -41,8 +39,8 @@ namespace typeset {
 
 namespace {
 
-IBuffer* RecordBuffer(const ksl::Value& record) {
-  return Buffer_Get(ksl::Scope(record.Object())[v_buffer].Get().Int());
+ksl::Buffer RecordBuffer(const ksl::Value& record) {
+  return ksl::Buffer(ksl::Scope(record.Object())[v_buffer].Get().Int());
 }
 
 float ReadFloat(const uint8_t* at) {
@@ -93,9 +91,9 @@ void LineBreak(Generator& g) {
   for (int32_t i = 0; i < records; ++i) {
     const ksl::Value record = Element(g.pageVbuffArray, i);
     ksl::Scope r(record.Object());
-    IBuffer* buffer = RecordBuffer(record);
-    if (buffer == nullptr) continue;
-    const int32_t end = buffer->Position();
+    const ksl::Buffer buffer = RecordBuffer(record);
+    if (!buffer) continue;
+    const int32_t end = buffer.Position();
     if (forced) {
       Push(r[v_line_start_array], end);
       continue;
@@ -108,12 +106,12 @@ void LineBreak(Generator& g) {
     if (!g.wordBreakSeen) {
       r[v_char_start_tell] = end;
       r[v_word_start_tell] = end;
-      g.wordStartX = ReadFloat(buffer->Data() + end - kQuadBytes);
+      g.wordStartX = ReadFloat(buffer.Data() + end - kQuadBytes);
       g.hasWordStartX = true;
       g.lineWidth = std::max(g.lineWidth, g.wordStartX);
     }
     shift = g.hasWordStartX ? -g.wordStartX : 0;
-    if (shift < 0) MoveToNextLine(g, buffer->Data(), start, end, float(shift));
+    if (shift < 0) MoveToNextLine(g, buffer.Data(), start, end, float(shift));
   }
 
   g.hasWordStartX = false;
@@ -157,9 +155,9 @@ void MoveLineToPage(Generator& g, const ksl::Value& oldPage, const ksl::Value& n
     const ksl::Value record = Element(records, i);
     ksl::Scope r(record.Object());
     const ksl::Value starts = r[v_line_start_array];
-    IBuffer* from = RecordBuffer(record);
-    if (from == nullptr || leaving >= Length(starts)) continue;
-    const int32_t start = Element(starts, leaving).Int(), end = from->Position();
+    const ksl::Buffer from = RecordBuffer(record);
+    if (!from || leaving >= Length(starts)) continue;
+    const int32_t start = Element(starts, leaving).Int(), end = from.Position();
     if (start >= end) continue;
     const int32_t n = end - start;
     const ksl::Value made = On(newPage, ksl_Script___typeset_page_new_vertex_buffer, r[v_texture].Get(), true);
@@ -170,15 +168,15 @@ void MoveLineToPage(Generator& g, const ksl::Value& oldPage, const ksl::Value& n
     m[v_char_start_tell] = r[v_char_start_tell] - ksl::Value(start);
     m[v_word_start_tell] = r[v_word_start_tell] - ksl::Value(start);
     const int32_t to = m[v_buffer].Get().Int();
-    IBuffer* into = Buffer_Get(to);
-    if (into == nullptr) continue;
-    into->Seek(0, 0);
-    Buffer_WriteRaw(to, from->Data() + start, n);
+    const ksl::Buffer into(to);
+    if (!into) continue;
+    into.Seek(0, 0);
+    ksl::BufferWriteBytes(to, from.Data() + start, n);
     // The old buffer ends at the line; its space past the end reads as zeros again.
-    std::memset(from->Data() + start, 0, size_t(n));
-    from->Seek(0, start);
+    std::memset(from.Data() + start, 0, size_t(n));
+    from.Seek(0, start);
     PopLast(starts);
-    uint8_t* data = into->Data();
+    uint8_t* data = into.Data();
     for (int32_t at = 0; at + kVertexBytes <= n; at += kVertexBytes) {
       const float packed = ReadFloat(data + at + 8);
       const int64_t whole = int64_t(packed);

@@ -10,7 +10,6 @@
 #include "game/text/TypesetGenerator.h"
 #include "game/text/TypesetGlyphs.h"
 #include "game/text/TypesetRecords.h"
-#include "runtime/Files/Buffer/IBuffer.h"
 #include "runtime/Files/Code/KSL.h"
 
 KV_GLOBAL(__typeset_font_data);
@@ -226,7 +225,7 @@ void Generator::TagFault(const std::string& message) {
 TagEnd Generator::CloseTag() {
   writeGlyph = false;
   tagParameterCount += 1;
-  uint8_t* bytes = text->Data();
+  uint8_t* bytes = text.Data();
   bytes[position - 1] = 0;
   tagParameters.clear();
   int32_t at = tagStart;

@@ -7,8 +7,6 @@
 
 #include "game/text/TypesetGlyphs.h"
 #include "game/text/TypesetRecords.h"
-#include "runtime/Files/Buffer/Buffer_Manager.h"
-#include "runtime/Files/Buffer/IBuffer.h"
 
 KV_GLOBAL(__typeset_vertex_format);
 KV_VARIABLE(texture);
@@ -67,7 +65,7 @@ KV_SCRIPT(__typeset_class_vertex_buffer) {
   const ksl::Value buffer = ksl.Call(f_buffer_create, typeset::kQuadBytes * (forText ? kTextQuads : 1), kBufferGrow, 1);
   // Space not yet written reads as zero bytes (growing adds zeroed space; the first block is
   // cleared here), which the finishing pass relies on.
-  if (IBuffer* b = Buffer_Get(buffer.Int())) std::memset(b->Data(), 0, size_t(b->Size()));
+  if (const ksl::Buffer b(buffer.Int()); b) std::memset(b.Data(), 0, size_t(b.Size()));
   r[v_buffer] = buffer;
   r[v_line_start_array] = ksl.Call(f_array_create, 0);
   r[v_vertex_buffer] = ksl::Value();

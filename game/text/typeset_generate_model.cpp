@@ -9,8 +9,6 @@
 #include "game/text/TypesetGenerator.h"
 #include "game/text/TypesetGlyphs.h"
 #include "game/text/TypesetRecords.h"
-#include "runtime/Files/Buffer/Buffer_Manager.h"
-#include "runtime/Files/Buffer/IBuffer.h"
 
 KV_GLOBAL(__typeset_buffer);
 KV_VARIABLE(text);
@@ -194,15 +192,15 @@ KV_SCRIPT(__typeset_generate_model) {
 
   const ksl::Value text = ksl::Scope(g.element.Object())[v_text];
   const int32_t scratch = ksl.global[v___typeset_buffer].Get().Int();
-  g.text = Buffer_Get(scratch);
-  if (g.text == nullptr) return ksl::Value();
-  g.text->Seek(0, 0);
-  g.text->WriteString(text.Text());
-  g.text->Seek(0, 0);
+  g.text = ksl::Buffer(scratch);
+  if (!g.text) return ksl::Value();
+  g.text.Seek(0, 0);
+  g.text.WriteString(text.Text());
+  g.text.Seek(0, 0);
   const int32_t passes = ksl.Call(f_string_byte_length, text).Int() + 1;
 
   for (int32_t pass = 0; pass < passes && !g.stopped; ++pass) {
-    const uint8_t* bytes = g.text->Data();
+    const uint8_t* bytes = g.text.Data();
     g.characterCode = bytes[g.position++];
     if (g.characterCode == 0) break;
     g.writeGlyph = true;
@@ -212,7 +210,7 @@ KV_SCRIPT(__typeset_generate_model) {
         g.writeGlyph = false;
       } else if (g.characterCode == ',') {
         ++g.tagParameterCount;
-        g.text->Data()[g.position - 1] = 0;
+        g.text.Data()[g.position - 1] = 0;
         continue;
       } else if (g.characterCode == '[' && g.position - g.tagStart == 1) {
         g.tagStart = -1;  // "[[" shows one '['

@@ -12,7 +12,6 @@
 #include "game/text/TypesetGlyphs.h"
 
 #include "runtime/Files/Code/KSL.h"
-#include "runtime/Files/Shader/Shader_Main.h"
 
 KV_GLOBAL(__typeset_lcg);
 KV_GLOBAL(__typeset_font_directory);
@@ -181,7 +180,7 @@ constexpr Uniform kUniforms[] = {
 
 void InitUniforms(ksl::Context& ksl) {
   for (const int32_t shader : {kTextShader, kMsdfShader}) {
-    const bool present = Shader_Count() > shader;
+    const bool present = ksl::ShaderCount() > shader;
     const std::string prefix = shader == kTextShader ? "__typeset_u_" : "__typeset_msdf_u_";
     for (const Uniform& u : kUniforms) {
       if (shader == kTextShader && !u.standard) continue;

@@ -42,6 +42,7 @@
 #include "runtime/Files/Code/VariableAccess.h"
 #include "runtime/Files/Code/WithIterator.h"
 #include "runtime/Files/Code/RollbackLock.h"
+#include "runtime/Files/Code/KSLRuntime.h"
 
 namespace ksl {
 

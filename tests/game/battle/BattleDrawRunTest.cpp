@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "runtime/Files/Code/KSLGraphics.h"
+#include "runtime/Files/Function/FunctionGraphics.h"
 #include "runtime/Files/Graphics_API/ImagePNGWrite.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/Object_Class.h"

@@ -240,7 +240,7 @@ TEST_F(SetupScripts, TheTraceLogFadesUpwardUnlessControlIsHeld) {
     const RecordedDraw& d = run->Draws()[i];
     EXPECT_STREQ(d.record.call, "draw_text");
     EXPECT_EQ(d.text, kFaded[i].text);
-    EXPECT_FLOAT_EQ(d.record.alpha, kFaded[i].alpha);
+    EXPECT_NEAR(d.record.alpha, kFaded[i].alpha, 1.0f / 255) << "the drawing alpha is kept in a byte";
     EXPECT_EQ(d.record.font, 3);
     EXPECT_FLOAT_EQ(d.record.x, 5);
     if (i > 0) {
@@ -253,6 +253,7 @@ TEST_F(SetupScripts, TheTraceLogFadesUpwardUnlessControlIsHeld) {
   g_InputFrame.keyHeld[host::VK_CONTROL] = 0;
   ASSERT_EQ(run->Draws().size(), 6u);
   for (size_t i = 3; i < 6; ++i) EXPECT_FLOAT_EQ(run->Draws()[i].record.alpha, 1.0f);
+  EXPECT_EQ(CallBuiltin("draw_get_alpha", {}).Real(), 1) << "the drawing alpha goes back to 1";
 }
 
 }  // namespace

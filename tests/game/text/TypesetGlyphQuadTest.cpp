@@ -27,7 +27,7 @@ class TypesetGlyphQuad : public TypesetModelTest {
     g->fontGlyphMin = 32;
     g->fontGlyphMax = 66;
     g->fontLineHeight = 15;
-    g->text = Buffer_Get(run->Global("__typeset_buffer").Int());
+    g->text = ksl::Buffer(run->Global("__typeset_buffer").Int());
     g->pageData = Typeset(ksl_Script___typeset_class_page, {});
     g->pageLinesArray = Get(g->pageData, "lines_array");
     g->pageVbuffArray = Get(g->pageData, "vertex_buffer_array");

@@ -1,0 +1,35 @@
+// The drawing fast paths of compiled game code (KSLGraphics.h) on the drawing built-ins' work.
+#include "runtime/Files/Code/KSLGraphics.h"
+
+#include "runtime/Files/Function/FunctionGraphics.h"
+#include "runtime/Files/Object/Instance.h"
+
+namespace {
+
+CInstance* SelfInstance(const ksl::Context& ksl) { return Instance_FromObject(ksl.self.Object()); }
+
+}  // namespace
+
+void ksl::DrawSelf(const Context& ksl) { Graphics_DrawSelf(SelfInstance(ksl)); }
+
+void ksl::DrawSprite(const Context& ksl, int32_t sprite, double subimg, double x, double y) {
+  Graphics_DrawSprite(SelfInstance(ksl), sprite, float(subimg), float(x), float(y));
+}
+
+void ksl::DrawSpriteExt(const Context& ksl, int32_t sprite, double subimg, double x, double y, double xscale,
+                        double yscale, double angle, uint32_t colour, double alpha) {
+  Graphics_DrawSpriteExt(SelfInstance(ksl), sprite, float(subimg), float(x), float(y), float(xscale),
+                         float(yscale), float(angle), colour, float(alpha));
+}
+
+void ksl::DrawSpritePart(const Context& ksl, int32_t sprite, double subimg, double left, double top, double width,
+                         double height, double x, double y) {
+  Graphics_DrawSpritePart(SelfInstance(ksl), sprite, float(subimg), float(left), float(top), float(width),
+                          float(height), float(x), float(y));
+}
+
+void ksl::DrawSetFont(int32_t font) { Graphics_DrawSetFont(font); }
+void ksl::DrawSetHAlign(int32_t value) { Graphics_DrawSetHAlign(value); }
+void ksl::DrawSetVAlign(int32_t value) { Graphics_DrawSetVAlign(value); }
+bool ksl::SurfaceSetTarget(int32_t surface) { return Graphics_SurfaceSetTarget(surface); }
+void ksl::WindowSetCaption(const char* text) { Graphics_WindowSetCaption(text); }
