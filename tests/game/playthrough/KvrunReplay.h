@@ -70,7 +70,8 @@ inline RecordedRoad Recorded(const game_test::GameRun& run, const std::vector<Pi
 constexpr int32_t kFramesAfterTheFile = 120;
 
 // Moves the closed recording into a fresh save area under `dir` with an options file of these
-// keys (those the recorded run started with), replays it there by kvrun and checks the replay against the recorded road.
+// keys (those the recorded run started with), replays it there by kvrun and checks the replay
+// against the recorded road.
 inline void ExpectKvrunToReplay(const RecordedRoad& recorded, const std::filesystem::path& dir, const std::string& optionKeys) {
   namespace fs = std::filesystem;
   ASSERT_TRUE(fs::exists(recorded.recording));
