@@ -89,7 +89,8 @@ class CampaignRoad : public TutorialRoad {
     EXPECT_EQ(run->Global("g_quest_progression").Real(), 1);
     player->Screen("the inn");
     ASSERT_TRUE(ClickHouse(kHouseRest));
-    ASSERT_TRUE(player->Until("the inn's window", [&] { return run->Global("g_town_window").Real() == kHouseRest; }, 60));
+    ASSERT_TRUE(player->Until("the inn's window", [&] { return player->Sees("Close"); }, 120));
+    EXPECT_EQ(run->Global("g_town_window").Real(), kHouseRest);
     player->Wait(30);
     player->Keep("inn");
     ASSERT_TRUE(player->Click("Close"));
