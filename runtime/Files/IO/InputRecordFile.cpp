@@ -98,8 +98,10 @@ void InputRecordFile_Close() {
   g_Playback = false;
 }
 
+bool InputRecordFile_Playing() { return g_RecordFile != nullptr && g_Playback; }
+
 bool InputRecordFile_PlayFrame() {
-  if (g_RecordFile == nullptr || !g_Playback) return false;
+  if (!InputRecordFile_Playing()) return false;
   static uint8_t record[IO_RAW_RECORD_SIZE];
   if (std::fread(record, 1, sizeof record, g_RecordFile) == sizeof record) InputRecordFile_Decode(record);
   return true;

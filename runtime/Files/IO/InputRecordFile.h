@@ -13,6 +13,9 @@ constexpr int32_t IO_RAW_RECORD_SIZE = 5146;
 // playback file by the read rules, else in the save area.
 void InputRecordFile_Open();
 void InputRecordFile_Close();
+// True while a playback file is open: the replay stands in for the player's window, so the game
+// sees that window focused (the records carry no focus; input came only while it had it).
+bool InputRecordFile_Playing();
 // The input step, in place of the latch: true while a playback file is open. A whole record
 // replaces the frame state; at the end of the file (or a short record) nothing is read.
 bool InputRecordFile_PlayFrame();

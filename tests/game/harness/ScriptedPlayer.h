@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,13 @@ class ScriptedPlayer {
   bool Sees(std::string_view part) const;
   // The captions of the seen buttons, for a failure's message.
   std::string Captions() const;
+  // What the last frame drew, in its order (the end of the run's draws, none copied).
+  std::span<const game_test::RecordedDraw> LastFrameDraws() const {
+    const std::vector<game_test::RecordedDraw>& draws = run_.Draws();
+    size_t first = draws.size();
+    while (first > 0 && draws[first - 1].frame == run_.FrameCount()) --first;
+    return std::span(draws).subspan(first);
+  }
 
   // --- Input ---
   // Points at the seen button with the caption (waiting a little for it to show), rests there as

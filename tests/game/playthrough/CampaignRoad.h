@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,7 +21,7 @@ namespace playthrough {
 
 constexpr int32_t kRoomMap = 3, kObjTownBuilding = 79, kObjRoom = 66, kObjStructure = 54, kObjMap = 78;
 constexpr int32_t kHouseRest = 0, kHouseElevator = 5;
-constexpr int32_t kStructureEnemy = 30, kStructureStairs = 32, kStructureBoss = 34;
+constexpr int32_t kStructureEnemy = 30, kStructureStairs = 32, kStructureHeroFigure = 33, kStructureBoss = 34;
 constexpr int32_t kObjStartTalk = 107;
 constexpr double kLit = 0xFFFFFF;  // a house's blend while it takes clicks
 constexpr int32_t kRoomRunEnd = 6, kObjUnlockPopup = 0;
@@ -87,7 +89,8 @@ class CampaignRoad : public TutorialRoad {
     EXPECT_EQ(run->Global("g_quest_progression").Real(), 1);
     player->Screen("the inn");
     ASSERT_TRUE(ClickHouse(kHouseRest));
-    ASSERT_TRUE(player->Until("the inn's window", [&] { return run->Global("g_town_window").Real() == kHouseRest; }, 60));
+    ASSERT_TRUE(player->Until("the inn's window", [&] { return player->Sees("Close"); }, 120));
+    EXPECT_EQ(run->Global("g_town_window").Real(), kHouseRest);
     player->Wait(30);
     player->Keep("inn");
     ASSERT_TRUE(player->Click("Close"));
@@ -108,7 +111,44 @@ class CampaignRoad : public TutorialRoad {
     int32_t x, y;
     bool operator==(const Cell&) const = default;
   };
-  Cell HeroCell() const { return {run->Global("g_hero_x").Int(), run->Global("g_hero_y").Int()}; }
+  // The hero's figure as the last frame drew it: the picture a kind-33 structure (not a story
+  // figure) draws at its place, at its full colour, facing either way, that is not the quest's
+  // sign or a floor boss's (which the same kind shows in other rooms); null when none shows (no
+  // floor is drawn, or the hero is between rooms).
+  CInstance* HeroFigureSeen() const {
+    constexpr int32_t kQuestSign = 170, kFloorBosses[] = {936, 629, 993};
+    std::vector<CInstance*> figures;
+    for (CInstance* f : run->Instances(kObjStructure)) {
+      if (run->Variable(f, "type").Real() == kStructureHeroFigure && !run->Variable(f, "fleet").Truth()) figures.push_back(f);
+    }
+    if (figures.empty()) return nullptr;
+    for (const game_test::RecordedDraw& d : player->LastFrameDraws()) {
+      const DrawRecord& r = d.record;
+      if (r.sprite < 0 || r.sprite == kQuestSign || std::string_view(r.call) != "draw_sprite_ext") continue;
+      if (std::find(std::begin(kFloorBosses), std::end(kFloorBosses), r.sprite) != std::end(kFloorBosses)) continue;
+      if (r.colour != 0xFFFFFF || r.alpha != 1 || r.yScale != 1 || r.angle != 0) continue;
+      for (CInstance* f : figures) {
+        const double x = r.xScale < 0 ? f->x + 24 : f->x;  // turned to the left: mirrored about its cell
+        if (std::abs(x - r.x) < 0.5 && r.y <= f->y + 0.5 && r.y >= f->y - 6.5) return f;  // lifted on water
+      }
+    }
+    return nullptr;
+  }
+  // The room the hero's figure stands in, as the screen shows it (the game's own cell only checks
+  // it); {-1, -1} when the figure does not show.
+  Cell HeroCell() const {
+    CInstance* figure = HeroFigureSeen();
+    if (figure == nullptr) return {-1, -1};
+    const ksl::Value room = run->Variable(figure, "parent_room");
+    for (CInstance* r : run->Instances(kObjRoom)) {
+      if (ksl::Value(r->id) != room) continue;
+      const Cell seen{run->Variable(r, "xpos").Int(), run->Variable(r, "ypos").Int()};
+      EXPECT_TRUE(seen == (Cell{run->Global("g_hero_x").Int(), run->Global("g_hero_y").Int()}))
+          << "the figure shows the hero in another room than the game's";
+      return seen;
+    }
+    return {-1, -1};
+  }
   CInstance* RoomAt(Cell c) const {
     for (CInstance* r : run->Instances(kObjRoom)) {
       if (run->Variable(r, "xpos").Real() == c.x && run->Variable(r, "ypos").Real() == c.y) return r;
@@ -125,11 +165,8 @@ class CampaignRoad : public TutorialRoad {
     }
     return -1;
   }
-  // The floor is built and the hero placed on it (a new run's first floor has no hero cell yet).
-  bool FloorBuilt() const {
-    return run->Global("g_fgeneration_phase").Real() == 0 && !run->Instances(kObjMap).empty() &&
-           !run->Global("g_hero_x").IsUndefined() && !run->Global("g_hero_y").IsUndefined();
-  }
+  // The floor is drawn with the hero standing on it (while a floor is built no figure shows).
+  bool FloorBuilt() const { return !run->Instances(kObjMap).empty() && HeroFigureSeen() != nullptr; }
   CInstance* ButtonOfType(int32_t type) const {
     for (CInstance* b : run->Instances(84)) {
       if (run->Variable(b, "type").Real() == type && run->Variable(b, "visible").Truth()) return b;

@@ -1,16 +1,24 @@
 // The campaign's first quest played by input alone, from the program's start: the title, the
 // menu, the tutorial, the town the story leads through, the first floor's fights to its boss, the
 // run's summary and the way home, a save made from the pause menu; then the program started
-// again, the save loaded from the slot page, and the town as it was saved.
+// again, the save loaded from the slot page, and the town as it was saved. The first program's
+// input is recorded with "-record" and played back with "-playback", by the harness and by kvrun
+// alone: the same game a second time by the same input, to the same pictures at every screen, the
+// same rooms and words, the same state and save.
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "runtime/Files/Base/Random.h"
 #include "tests/game/playthrough/CampaignRoad.h"
+#include "tests/game/playthrough/KvrunReplay.h"
+#include "tests/support/TestPng.h"
 
 namespace playthrough {
 namespace {
 
-constexpr int32_t kBtnBackToTown = 101, kObjSave = 58, kObjTown = 1, kFirstHeroContainer = 2;
+constexpr int32_t kBtnBackToTown = 101, kObjTown = 1, kFirstHeroContainer = 2;
+constexpr const char* kRecording = "run.rec";
 
 // What the save must bring back: the purse, the story, the quest and the sizes of the heroes'
 // bags and equipment (the containers from 2 on; 0 and 1 are the town's offer and the spoils,
@@ -33,9 +41,41 @@ class CampaignRoadRun : public CampaignRoad {
     for (int32_t i = kFirstHeroContainer; i < n; ++i) s.bags.push_back(game_test::ArrayAt(sizes, i).Real());
     return s;
   }
+
+  // The recording played back by the harness on a fresh save area of a returning player: the same
+  // frame at every screen the road kept, the same state and save area when its frames are done.
+  void ReplayInTheHarness(RecordedRoad& recorded) {
+    home = "replayed";
+    Returning();
+    std::filesystem::rename(recorded.recording, SaveArea() / kRecording);
+    recorded.recording = SaveArea() / kRecording;
+    Random_SetSeed(0);
+    startArguments = {"-playback", kRecording};
+    Start();
+    startArguments.clear();
+    ASSERT_FALSE(HasFatalFailure());
+    for (const KeptScreen& screen : recorded.played.screens) {
+      run->Frames(screen.frame - run->FrameCount());
+      ASSERT_EQ(run->FrameCount(), screen.frame) << screen.name << ": the replay ended before it";
+      const std::filesystem::path png = folder / (screen.name + "_replayed.png");
+      ASSERT_TRUE(run->WriteFramePng(png.string()));
+      int width = 0, height = 0;
+      EXPECT_EQ(PixelHash(test_png::Read(png, &width, &height)), screen.hash) << screen.name << ": another picture";
+    }
+    run->Frames(recorded.played.frames - run->FrameCount());
+    EXPECT_EQ(StateOf(*run), recorded.played.state);
+    ExpectTheSameFiles(recorded.played.files, FilesOf(SaveArea(), kRecording));
+    EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
+    player.reset();
+    run.reset();
+  }
 };
 
-TEST_F(CampaignRoadRun, TheFirstQuestIsPlayedToItsBossHomeAndTheSaveLoadsTheSameTown) {
+TEST_F(CampaignRoadRun, TheFirstQuestIsPlayedToItsBossHomeTheSaveLoadsTheSameTownAndItsRecordingPlaysTheSameGame) {
+  // Recorded; the generator as a program of its own starts with it, so the replay meets the same.
+  Random_SetSeed(0);
+  reseed = false;
+  startArguments = {"-record", kRecording};
   PlayThroughTheTutorialToTheTown();
   ASSERT_FALSE(HasFatalFailure());
   PlayTheTownToTheFirstFloor();
@@ -62,20 +102,26 @@ TEST_F(CampaignRoadRun, TheFirstQuestIsPlayedToItsBossHomeAndTheSaveLoadsTheSame
   while (Talking()) ReadTheConversation("the homecoming");
 
   // A save from the pause menu: save and quit, yes, the main menu.
-  player->Screen("the pause menu in town");
-  ASSERT_TRUE(player->Click("Pause"));
-  ASSERT_TRUE(player->Click("Save and quit"));
-  ASSERT_TRUE(player->Click("Yes"));
-  ASSERT_TRUE(player->UntilRoom(kRoomMenu, 240));
-  ASSERT_TRUE(player->Until("the saver's end", [&] { return run->Instances(kObjSave).empty(); }, 60));
+  ASSERT_TRUE(SaveAndQuit("the pause menu in town"));
+  player->Wait(30);
   const RunState saved = State();
   EXPECT_EQ(saved.tutorialBeaten, 1);
   ASSERT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
-  EXPECT_EQ(run->ConsoleText().find("ERROR"), std::string::npos) << run->ConsoleText();
+  EXPECT_EQ(run->ConsoleText().find("ERROR"), std::string::npos) << Tail(run->ConsoleText());
+  RecordedRoad recorded = Recorded(*run, player->Kept(), SaveArea(), kRecording);
+  EXPECT_GE(recorded.rooms.size(), 8u) << "the menu, the lesson, its spoils, the town, the floor, the fights, home";
   player.reset();
-  run.reset();
+  run.reset();  // the record file is closed with the program
+
+  // The same game a second time by the same input: the recording played back in the harness.
+  ReplayInTheHarness(recorded);
+  ASSERT_FALSE(HasFatalFailure());
+  // And by kvrun alone, on a save area of its own.
+  ExpectKvrunToReplay(recorded, folder / "replay", kReturningOptions);
+  ASSERT_FALSE(HasFatalFailure());
 
   // The program again: the title, the menu, the slot page, the saved slot, the town as saved.
+  home = "home";
   Start();
   ToTheMainMenu();
   ASSERT_FALSE(HasFatalFailure());

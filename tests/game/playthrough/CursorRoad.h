@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,26 @@ class CursorRoad : public CampaignRoad {
     cursor = std::make_unique<CursorPlayer>(*run, device);
   }
   game_test::GameRun& G() const { return run ? *run : *fighter.run; }
+  // The map's cross cursor as the last frame drew it: a wide and a tall bar of the fill sprite,
+  // drawn one after the other about one point (its outline's pair, then its colour's); false
+  // while it does not show.
+  bool CrossSeen(double* x, double* y) const {
+    constexpr int32_t kSprFill = 1074;
+    const double w = game_test::CallBuiltin("sprite_get_width", {kSprFill}).Real();
+    const double h = game_test::CallBuiltin("sprite_get_height", {kSprFill}).Real();
+    const std::span<const game_test::RecordedDraw> draws = player->LastFrameDraws();
+    for (size_t i = 0; i + 1 < draws.size(); ++i) {
+      const DrawRecord &a = draws[i].record, &b = draws[i + 1].record;
+      if (a.sprite != kSprFill || b.sprite != kSprFill) continue;
+      const double aw = a.xScale * w, ah = a.yScale * h, bw = b.xScale * w, bh = b.yScale * h;
+      const double ax = a.x + aw / 2, ay = a.y + ah / 2, bx = b.x + bw / 2, by = b.y + bh / 2;
+      if (aw > ah && bh > bw && std::abs(ax - bx) < 0.01 && std::abs(ay - by) < 0.01) {
+        *x = ax, *y = ay;
+        return true;
+      }
+    }
+    return false;
+  }
   std::string Pressed() const {
     std::string all;
     for (const std::string& p : cursor->Pressed()) all += "\n  " + p;
@@ -321,9 +342,13 @@ class CursorRoad : public CampaignRoad {
     }
     ASSERT_NE(tile, nullptr);
     const ksl::Value room = next->id;
-    // The reticle's point as drawn, steered by the held directions toward the tile's middle.
-    for (int32_t f = 0; f < 400 && run->Global("room_hover") != room; ++f) {
-      const double dx = tile->x + 12 - run->Global("gp_x_real").Real(), dy = tile->y + 12 - run->Global("gp_y_real").Real();
+    // The cross cursor as drawn, steered by the held directions onto the tile's middle.
+    bool over = false;
+    for (int32_t f = 0; f < 400 && !over; ++f) {
+      double x = 0, y = 0;
+      const bool seen = CrossSeen(&x, &y);
+      const double dx = seen ? tile->x + 12 - x : 0, dy = seen ? tile->y + 12 - y : 0;
+      over = seen && std::abs(dx) <= 3 && std::abs(dy) <= 3;
       cursor->Hold(Act::kLeft, dx < -3);
       cursor->Hold(Act::kRight, dx > 3);
       cursor->Hold(Act::kUp, dy < -3);
@@ -332,7 +357,8 @@ class CursorRoad : public CampaignRoad {
     }
     for (Act a : {Act::kLeft, Act::kRight, Act::kUp, Act::kDown}) cursor->Hold(a, false);
     run->Frames(2);
-    ASSERT_EQ(run->Global("room_hover"), room) << NameOf(cursor->Using()) << " never brought the reticle onto the room";
+    ASSERT_TRUE(over) << NameOf(cursor->Using()) << " never brought the cross onto the room's tile";
+    ASSERT_EQ(run->Global("room_hover"), room) << "the cross on the tile hovers its room";
     player->Keep("floor_1_reticle_on_the_room");
     cursor->ConfirmHere("floor 1 (the room beside the hero)");
     const Cell there{run->Variable(next, "xpos").Int(), run->Variable(next, "ypos").Int()};

@@ -49,12 +49,7 @@ class FinaleRoad : public CampaignRoad {
     ASSERT_TRUE(player->Until("the town", [&] { return !run->Instances(kObjTown).empty(); }, 60));
     player->Wait(120);
     while (Talking()) ReadTheConversation("the set-up's town talk");
-    player->Screen("the set-up's save");
-    ASSERT_TRUE(player->Click("Pause"));
-    ASSERT_TRUE(player->Click("Save and quit"));
-    ASSERT_TRUE(player->Click("Yes"));
-    ASSERT_TRUE(player->UntilRoom(kRoomMenu, 240));
-    ASSERT_TRUE(player->Until("the saver's end", [&] { return run->Instances(kObjSave).empty(); }, 60));
+    ASSERT_TRUE(SaveAndQuit("the set-up's save"));
     ASSERT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
     player.reset();
     run.reset();

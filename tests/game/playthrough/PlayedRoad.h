@@ -97,17 +97,4 @@ inline void ExpectTheSameFiles(const std::map<std::string, std::string>& a, cons
   EXPECT_EQ(a.size(), b.size());
 }
 
-inline void ExpectTheSameRoad(const PlayedRoad& a, const PlayedRoad& b) {
-  const size_t n = std::min(a.screens.size(), b.screens.size());
-  for (size_t i = 0; i < n; ++i) {
-    EXPECT_EQ(a.screens[i].name, b.screens[i].name) << "screen " << i;
-    EXPECT_EQ(a.screens[i].frame, b.screens[i].frame) << a.screens[i].name << ": kept at another frame";
-    EXPECT_EQ(a.screens[i].hash, b.screens[i].hash) << a.screens[i].name << ": another picture";
-  }
-  EXPECT_EQ(a.screens.size(), b.screens.size());
-  EXPECT_EQ(a.frames, b.frames) << "the road's frames";
-  EXPECT_EQ(a.state, b.state);
-  ExpectTheSameFiles(a.files, b.files);
-}
-
 }  // namespace playthrough

@@ -35,6 +35,9 @@ inline const char* const kNext = "Next";
 inline const char* const kQuitGame = "Quit game";
 inline const char* const kResume = "Resume";
 
+// The options file's keys of a returning player: the first-boot menu done, a window of 2x.
+inline const char* const kReturningOptions = "first_boot_done=1\nwindow_scale=2\nfullscreen=0\n";
+
 class PlaythroughRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -56,7 +59,7 @@ class PlaythroughRun : public ::testing::Test {
   // The game's save area in the test's folder (its $XDG_DATA_HOME is `home`).
   std::filesystem::path SaveArea() const { return folder / home / "kvdice"; }
   // A returning player: the first-boot menu was done on an earlier start; a window of 2x.
-  void Returning() { WriteOptions("first_boot_done=1\nwindow_scale=2\nfullscreen=0\n"); }
+  void Returning() { WriteOptions(kReturningOptions); }
   void WriteOptions(const std::string& keys) const {
     std::filesystem::create_directories(SaveArea());
     std::ofstream(SaveArea() / "options.ini", std::ios::trunc) << "[options]\n" << keys;
@@ -115,6 +118,15 @@ class PlaythroughRun : public ::testing::Test {
       SeenButton b;
       return player->FindButton("Slot 1", &b) && b.caption != "Slot 1: Load";
     }, 120)) << player->Captions();
+  }
+
+  // Pause, Save and quit, Yes, as a player saves: the main menu, once the saver has done its work.
+  bool SaveAndQuit(const std::string& where) {
+    constexpr int32_t kObjSaver = 58;
+    player->Screen(where);
+    return player->Click("Pause") && player->Click("Save and quit") && player->Click("Yes") &&
+           player->UntilRoom(kRoomMenu, 240) &&
+           player->Until("the saver's end", [&] { return run->Instances(kObjSaver).empty(); }, 60);
   }
 
   std::filesystem::path folder;

@@ -125,8 +125,8 @@ class TutorialRoad : public NewGameRoad {
   void ReadTheOpeningStoryToTheLesson() {
     ASSERT_TRUE(player->PressUntil(kKeySpace, "the story's end", [&] { return Conversation(*run) == -1; }, 10));
     player->Screen("the fade into the lesson");
-    ASSERT_TRUE(player->Until("the lesson's stage", [&] { return Stage() == 2; }, 300));
-    ASSERT_TRUE(player->Until("the lesson", [&] { return Conversation(*run) == 1; }, 400));
+    ASSERT_TRUE(player->Until("the lesson", [&] { return Conversation(*run) == 1; }, 700));
+    EXPECT_EQ(Stage(), 2) << "the lesson's stage";
     EXPECT_EQ(run->Instances(kObjTutorial).size(), 1u);
   }
   // From the lesson's first line: the lesson, the fight, the spoils and the closing words, to the town.
@@ -184,7 +184,7 @@ class TutorialRoad : public NewGameRoad {
     }
     ASSERT_NE(first, nullptr);
     const auto at = fighter.Middle(first);
-    for (int32_t click = 0; click < 10 && Stage() == 2; ++click) {
+    for (int32_t click = 0; click < 10 && Conversation(game) == 68; ++click) {  // until the line passes
       player->ClickAt(at.x, at.y);
       player->Wait(20);
     }

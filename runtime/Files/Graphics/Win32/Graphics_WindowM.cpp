@@ -9,6 +9,7 @@
 #include "runtime/Files/Graphics_API/WinMetro/FrameTiming.h"
 #include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
+#include "runtime/Files/IO/InputRecordFile.h"
 #include "runtime/Files/IO/InputState.h"
 #include "runtime/Files/Option/Options.h"
 #include "runtime/Platform/Console.h"
@@ -206,7 +207,8 @@ void Window_MouseSet(int32_t x, int32_t y) {
 int32_t Window_MouseGetX() { return g_InputFrame.deviceX[0]; }
 int32_t Window_MouseGetY() { return g_InputFrame.deviceY[0]; }
 
-bool Window_HasFocus() { return host::WindowHasKeyboardFocus(g_GameWindow.handle); }
+// A replay's input is the recorded window's, which had the focus whenever it took input.
+bool Window_HasFocus() { return InputRecordFile_Playing() || host::WindowHasKeyboardFocus(g_GameWindow.handle); }
 
 bool Window_GetVisible() { return true; }
 

@@ -23,6 +23,7 @@
 #include "runtime/Files/IO/InputState.h"
 #include "runtime/Files/IO/InputStep.h"
 #include "runtime/Files/Code/ValueTestSupport.h"
+#include "runtime/Files/Graphics/Graphics_Window.h"
 #include "runtime/Files/Support/DSMap.h"
 #include "runtime/Files/Support/DSTables.h"
 #include "runtime/Files/Run/FrameTick.h"
@@ -348,6 +349,30 @@ TEST_F(InputRecorderTest, ARawRecordFileReplaysFrameByFrameAndAShortOneLeavesThe
   EXPECT_EQ(g_InputFrame.keyReleased[255], 0);
   EXPECT_EQ(g_InputFrame.lastKey, 'K') << "as the step left it";
   g_LaunchSettings.playbackFile = nullptr;
+}
+
+// A replay stands in for the window whose input it recorded: while the playback file is open the
+// game sees its window focused, even with no window at all; recording leaves the focus to the
+// real window, and closing the file gives it back.
+TEST_F(InputRecorderTest, WhileAFilePlaysBackTheGameSeesItsWindowFocused) {
+  char name[] = "focus.rec";
+  ASSERT_FALSE(Window_HasFocus()) << "no window here";
+  struct Case {
+    const char* what;
+    char** option;
+    bool focused;
+  };
+  for (const Case& c : {Case{"record", &g_LaunchSettings.recordFile, false},
+                        Case{"playback", &g_LaunchSettings.playbackFile, true}}) {
+    SCOPED_TRACE(c.what);
+    *c.option = name;
+    InputRecordFile_Open();
+    EXPECT_EQ(InputRecordFile_Playing(), c.focused);
+    EXPECT_EQ(Window_HasFocus(), c.focused);
+    InputRecordFile_Close();
+    EXPECT_FALSE(Window_HasFocus());
+    *c.option = nullptr;
+  }
 }
 
 // A run whose input is recorded or replayed keeps a clock of frames: each turn one step of the
