@@ -33,6 +33,9 @@ bool InputReplayClock_Start() {
   g_WallStart = Timing_Time();
   g_TickClock.now = Now;
   g_ALNullDeviceClock = Now;
+  // The device opens later in start-up; mixed by the main thread, its music keeps up with
+  // frames however fast a replay runs them (the title keeps its time by that music).
+  g_ALNullDeviceOnMainThread = true;
   g_AudioClock = Now;
   g_OggThreadStart = NoStreamThread;
   g_OggMainThreadPolling = true;
@@ -44,6 +47,7 @@ void InputReplayClock_Stop() {
   if (!g_ClockOn) return;
   g_TickClock.now = Timing_Time;
   g_ALNullDeviceClock = Timing_Time;
+  g_ALNullDeviceOnMainThread = false;
   g_AudioClock = Timing_Time;
   g_OggThreadStart = Thread_Start;
   g_ClockOn = false;

@@ -28,6 +28,7 @@
 #include "runtime/Files/Support/DSTables.h"
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Files/Sound/Audio_Main.h"
+#include "runtime/Files/Sound/KVOpenAL/ALDevice.h"
 #include "runtime/Platform/Timing.h"
 #include "runtime/Win32/CommandLine.h"
 
@@ -391,10 +392,12 @@ TEST_F(InputRecorderTest, ARawFileRunsTheGameOnAClockOfFramesUntilItCloses) {
     for (int32_t turn = 0; turn < 3; ++turn) InputReplayClock_NextTurn();
     EXPECT_EQ(g_TickClock.now(), 50000) << "three steps of 1/60 s, kept exact";
     EXPECT_EQ(g_AudioClock(), 50000);
+    EXPECT_TRUE(g_ALNullDeviceOnMainThread) << "the mix follows the stepped clock, not a thread's sleep";
     InputRecordFile_Close();
     EXPECT_FALSE(InputReplayClock_Running());
     EXPECT_EQ(g_TickClock.now, Timing_Time);
     EXPECT_EQ(g_AudioClock, Timing_Time);
+    EXPECT_FALSE(g_ALNullDeviceOnMainThread);
     g_LaunchSettings.recordFile = g_LaunchSettings.playbackFile = nullptr;
   }
 
