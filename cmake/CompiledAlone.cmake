@@ -1,33 +1,115 @@
-# Test files compiled on their own rather than in a batch with their neighbours: each defines a
-# file-local name (a helper, a constant, a name record) that another file of its test program
-# defines too. tools/test_batch_clashes.py lists them for a configured build folder.
-set(KV_TEST_COMPILED_ALONE
-  tests/game/battle/BattleControllerTest.cpp
-  tests/game/battle/BattleDrawRunTest.cpp
+# C++ files compiled on their own rather than in a batch with their neighbours: each defines a
+# file-local name (a helper, a constant, a name record) that another file of its program or library
+# defines too. tools/batch_clashes.py lists them for a configured build folder.
+set(KV_COMPILED_ALONE
+  runtime/Files/Buffer/Sha1.cpp
+  runtime/Files/Code/VMConv.cpp
+  runtime/Files/Code/VMPush.cpp
+  runtime/Files/Code/VM_Exec.cpp
+  runtime/Files/Code/ValueConversions.cpp
+  runtime/Files/Code/ValueProtocolCompare.cpp
+  runtime/Files/Extension/ExtensionBinding.cpp
+  runtime/Files/Extension/ExtensionPackages.cpp
+  runtime/Files/Function/FunctionMathDirect.cpp
+  runtime/Files/Function/FunctionMathNumbers.cpp
+  runtime/Files/Function/FunctionMotionPlanningMove.cpp
+  runtime/Files/Function/FunctionVariableStatic.cpp
+  runtime/Files/Function/Function_PhysicsJoints.cpp
+  runtime/Files/Function/Function_PhysicsParticles.cpp
+  runtime/Files/Function/JsonText.cpp
+  runtime/Files/Graphics/Graphics_TextLayout.cpp
+  runtime/Files/Graphics/LayerDrawEvents.cpp
+  runtime/Files/Graphics/SurfaceTarget.cpp
+  runtime/Files/Graphics_API/ImageJPEG.cpp
+  runtime/Files/Graphics_API/ImagePNG.cpp
+  runtime/Files/Graphics_API/WinMetro/DebugOverlayFrame.cpp
+  runtime/Files/Graphics_API/WinMetro/DisplayFrame.cpp
+  runtime/Files/Graphics_API/WinMetro/DisplayLifetime.cpp
+  runtime/Files/Graphics_API/WinMetro/TextureDevice.cpp
+  runtime/Files/Graphics_API/WinMetro/TexturePages.cpp
+  runtime/Files/Motion/Motion_Planning.cpp
+  runtime/Files/Networking/NetworkSocket.cpp
+  runtime/Files/Object/InstanceCollisionPair.cpp
+  runtime/Files/Object/InstanceMotionState.cpp
+  runtime/Files/Object/Instance_MotionPath.cpp
+  runtime/Files/Object/Object_Lists.cpp
+  runtime/Files/Option/OptionsIni.cpp
+  runtime/Files/Physics/PhysicsJoint.cpp
+  runtime/Files/Physics/PhysicsObject.cpp
+  runtime/Files/Physics/PhysicsWorld_Class.cpp
+  runtime/Files/Run/RunCommandPlace.cpp
+  runtime/Files/Run/TimeSourceConfigure.cpp
+  runtime/Files/Runner/DataFilePasses.cpp
+  runtime/Files/Shader/EffectsManager.cpp
+  runtime/Files/Sound/Audio_OggThread.cpp
+  runtime/Files/Sound/Audio_Query.cpp
+  runtime/Files/Sound/Audio_Voices.cpp
+  runtime/Files/TimeLine/InstanceProperties.cpp
+  runtime/Files/TimeLine/KeyProperties.cpp
+  runtime/Files/TimeLine/KeyframeProperties.cpp
+  runtime/Files/TimeLine/TrackKeys.cpp
+  runtime/Files/TimeLine/Tracks.cpp
+  runtime/Files/Variable/VariableInstanceState.cpp
+  runtime/StartupShutdown.cpp
+  runtime/Win32/DialogsBackends.cpp
+  runtime/Win32/InputControllersStandard.cpp
+  runtime/Win32/ProgramEntryTidy.cpp
+  runtime/multiplayer/RollbackInput.cpp
+  runtime/multiplayer/RollbackPlayers.cpp
+  runtime/multiplayer/RollbackSerializer.cpp
   tests/game/battle/BattleEndRunTest.cpp
   tests/game/battle/BattleHudTest.cpp
   tests/game/controller/FadeKvrunTest.cpp
   tests/game/controller/InputRunTest.cpp
+  tests/game/cursor/GamepadRunTest.cpp
+  tests/game/cursor/NavigationChestRunTest.cpp
+  tests/game/cursor/NavigationMapRunTest.cpp
+  tests/game/cursor/NavigationShopRunTest.cpp
+  tests/game/cursor/NavigationTownRunTest.cpp
+  tests/game/cursor/ReticleTest.cpp
+  tests/game/cursor/StepBattleMovesTest.cpp
+  tests/game/cursor/StepBattlePhasesTest.cpp
+  tests/game/dialogue/LineCuesTest.cpp
   tests/game/effects/ParticleControllerTest.cpp
-  tests/game/effects/SceneEffectsTest.cpp
   tests/game/enemies/EnemyPickTest.cpp
   tests/game/enemies/EnemyStaminaTest.cpp
   tests/game/items/SlotButtonDrawTest.cpp
   tests/game/items/SlotButtonSetTest.cpp
-  tests/game/map/FloorFillingTest.cpp
-  tests/game/map/MapStepRunTest.cpp
+  tests/game/journal/JournalRunTest.cpp
+  tests/game/journal/JournalScreenTest.cpp
+  tests/game/journal/JournalTextWindowTest.cpp
+  tests/game/journal/JournalWindowTest.cpp
+  tests/game/map/BridgeWebCoralTest.cpp
+  tests/game/map/FixedFloorRunTest.cpp
+  tests/game/map/FloorDriverTest.cpp
+  tests/game/map/FloorFillingRunTest.cpp
+  tests/game/map/MapDrawingRunTest.cpp
+  tests/game/map/MapGuiTest.cpp
+  tests/game/map/MapHighlightTest.cpp
+  tests/game/map/MapOverlayTest.cpp
+  tests/game/map/MapRoomEventsTest.cpp
   tests/game/map/MapTilesRunTest.cpp
+  tests/game/map/OverviewCellTest.cpp
+  tests/game/map/StructureEntryTest.cpp
   tests/game/menus/TitleSequenceRunTest.cpp
   tests/game/music/MusicRunTest.cpp
+  tests/game/playthrough/LoadRoadRunTest.cpp
+  tests/game/playthrough/NewGameRunTest.cpp
+  tests/game/save/PositionalSaveTest.cpp
   tests/game/save/SaveFlowTest.cpp
-  tests/game/save/SaveRunTest.cpp
   tests/game/save/SlotPreviewTest.cpp
   tests/game/save/StoreRunTest.cpp
+  tests/game/scenes/CreditsDrawTest.cpp
+  tests/game/scenes/CreditsTablesTest.cpp
+  tests/game/scenes/CreditsWindowTest.cpp
+  tests/game/scenes/RunEndRunTest.cpp
   tests/game/scenes/RunEndTest.cpp
+  tests/game/scenes/SceneBackdropTest.cpp
+  tests/game/scenes/ScenePropsTest.cpp
   tests/game/scenes/SceneRunTest.cpp
   tests/game/scenes/SceneStepTest.cpp
-  tests/game/scenes/SpoilsRoomTest.cpp
-  tests/game/scenes/UnlockPopupTest.cpp
+  tests/game/scenes/ZoneLayersTest.cpp
+  tests/game/soundtest/SoundTestOverlaysTest.cpp
   tests/game/text/TypesetElementDrawTest.cpp
   tests/game/text/TypesetFontBakeRunTest.cpp
   tests/game/text/TypesetGlyphQuadTest.cpp
@@ -36,15 +118,11 @@ set(KV_TEST_COMPILED_ALONE
   tests/game/text/TypesetModelCacheTest.cpp
   tests/game/text/TypesetModelDrawTest.cpp
   tests/game/text/TypesetMsdfRunTest.cpp
-  tests/game/text/TypesetRunDrawing.cpp
   tests/game/text/TypesetSpriteFontTest.cpp
   tests/game/text/TypesetTagsTest.cpp
   tests/game/text/TypesetTypewriterControlsTest.cpp
   tests/game/text/TypesetTypewriterRunTest.cpp
-  tests/game/text/TypesetTypewriterTest.cpp
-  tests/game/text/TypesetVertexRecordTest.cpp
   tests/game/town/SoldOutKvrunTest.cpp
-  tests/game/town/TownScreenRulesTest.cpp
   tests/game/town/TownScreenWindowTest.cpp
   tests/game/town/TownScriptsTest.cpp
   tests/game/town/TownWindowsTest.cpp
@@ -56,15 +134,10 @@ set(KV_TEST_COMPILED_ALONE
   tests/runtime/Files/Animation/SkeletonTintTest.cpp
   tests/runtime/Files/Background/TilemapDrawTest.cpp
   tests/runtime/Files/Buffer/HashBuiltinsTest.cpp
-  tests/runtime/Files/Buffer/VertexBufferTest.cpp
   tests/runtime/Files/Code/Bytecode/VMArithmeticTest.cpp
   tests/runtime/Files/Code/GCCollectTest.cpp
-  tests/runtime/Files/Code/GCThreadTest.cpp
-  tests/runtime/Files/Code/IntrinsicsTest.cpp
-  tests/runtime/Files/Code/MethodValueTest.cpp
   tests/runtime/Files/Code/ObjectMembersTest.cpp
   tests/runtime/Files/Code/ProtocolConversionsTest.cpp
-  tests/runtime/Files/Code/ProtocolObjectsTest.cpp
   tests/runtime/Files/Code/WithIteratorTest.cpp
   tests/runtime/Files/Code/fakegame/FakeGameScripts.cpp
   tests/runtime/Files/Debug/ProfilerReportTest.cpp
@@ -73,40 +146,22 @@ set(KV_TEST_COMPILED_ALONE
   tests/runtime/Files/Function/DisplayBuiltinsTest.cpp
   tests/runtime/Files/Function/DisplayBuiltinsWindowedTest.cpp
   tests/runtime/Files/Function/EffectBuiltinsTest.cpp
-  tests/runtime/Files/Function/EventBuiltinsTest.cpp
-  tests/runtime/Files/Function/GameCollisionBuiltinsTest.cpp
-  tests/runtime/Files/Function/GameGeometryBuiltinsTest.cpp
   tests/runtime/Files/Function/GameInstanceBuiltinsTest.cpp
   tests/runtime/Files/Function/GestureBuiltinsTest.cpp
   tests/runtime/Files/Function/GifRecordingTest.cpp
-  tests/runtime/Files/Function/InputBuiltinsTest.cpp
   tests/runtime/Files/Function/LayerBuiltinsTest.cpp
   tests/runtime/Files/Function/LayerElementBuiltinsTest.cpp
   tests/runtime/Files/Function/LayerSequenceBuiltinsTest.cpp
-  tests/runtime/Files/Function/MathArraysAccessTest.cpp
-  tests/runtime/Files/Function/MathArraysEditTest.cpp
-  tests/runtime/Files/Function/MathArraysRangeTest.cpp
-  tests/runtime/Files/Function/MathArraysSearchTest.cpp
   tests/runtime/Files/Function/MathArraysSortTest.cpp
   tests/runtime/Files/Function/MathDirectFormsTest.cpp
   tests/runtime/Files/Function/MathGeometryTest.cpp
   tests/runtime/Files/Function/MathMethodsTest.cpp
-  tests/runtime/Files/Function/MathNumbersTest.cpp
-  tests/runtime/Files/Function/MathRandomTest.cpp
-  tests/runtime/Files/Function/MathStringsConvertTest.cpp
-  tests/runtime/Files/Function/MathStringsReadEditTest.cpp
-  tests/runtime/Files/Function/MathStringsSplitJoinTest.cpp
   tests/runtime/Files/Function/MoveAndCollideTest.cpp
   tests/runtime/Files/Function/PhysicsJointBuiltinsTest.cpp
   tests/runtime/Files/Function/ResourceObjectRoomTest.cpp
-  tests/runtime/Files/Function/ResourceScriptPathTest.cpp
   tests/runtime/Files/Function/SequenceBuiltinsTest.cpp
-  tests/runtime/Files/Function/TilemapBuiltinsTest.cpp
   tests/runtime/Files/Function/TimeBuiltinsTest.cpp
   tests/runtime/Files/Function/VariableBuiltinsTest.cpp
-  tests/runtime/Files/Function/VexoFunctionsTest.cpp
-  tests/runtime/Files/Graphics/StencilClipTest.cpp
-  tests/runtime/Files/Graphics_API/LightTest.cpp
   tests/runtime/Files/Graphics_API/MatrixBuiltinsTest.cpp
   tests/runtime/Files/Graphics_API/ShaderTest.cpp
   tests/runtime/Files/Graphics_API/TextureBuiltinsTest.cpp
@@ -115,16 +170,10 @@ set(KV_TEST_COMPILED_ALONE
   tests/runtime/Files/Motion/MotionPlanningTest.cpp
   tests/runtime/Files/Object/InstanceMotionTest.cpp
   tests/runtime/Files/Object/InstanceSkeletonCollisionTest.cpp
-  tests/runtime/Files/Object/SpatialIndexTest.cpp
   tests/runtime/Files/Physics/PhysicsParticleDrawTest.cpp
-  tests/runtime/Files/Run/RunFrameListsTest.cpp
-  tests/runtime/Files/Run/UnzipCommandTest.cpp
   tests/runtime/Files/Script/ScriptLookupTest.cpp
   tests/runtime/Files/Shader/ShaderTableTest.cpp
-  tests/runtime/Files/Sound/NullDeviceTest.cpp
-  tests/runtime/Files/Sound/SoundPlaybackRunTest.cpp
   tests/runtime/Files/Sound/SoundRunTest.cpp
-  tests/runtime/Files/Support/SupportVariousTest.cpp
   tests/runtime/Files/TimeLine/SequenceRunTest.cpp
   tests/runtime/Files/TimeLine/SpriteSequenceRunTest.cpp
   tests/runtime/Platform/MemoryManagerTest.cpp
@@ -133,21 +182,21 @@ set(KV_TEST_COMPILED_ALONE
   tests/runtime/Win32/EmbeddedImagesRunTest.cpp
   tests/runtime/Win32/GamepadRunTest.cpp
   tests/runtime/Win32/GpuStateRunTest.cpp
-  tests/runtime/Win32/InputReplayRunTest.cpp
   tests/runtime/Win32/InstanceDrawRunTest.cpp
   tests/runtime/Win32/LayerRunTest.cpp
   tests/runtime/Win32/OsServicesRunTest.cpp
   tests/runtime/Win32/ParticleRoomDrawRunTest.cpp
-  tests/runtime/Win32/ParticleRunTest.cpp
   tests/runtime/Win32/PathTimelineRunTest.cpp
   tests/runtime/Win32/PhysicsRunTest.cpp
-  tests/runtime/Win32/SkeletonRunTest.cpp
   tests/runtime/Win32/SpriteCollisionRunTest.cpp
   tests/runtime/Win32/SpriteRunTest.cpp
   tests/runtime/Win32/TextRunTest.cpp
   tests/runtime/Win32/TilemapRunTest.cpp
   tests/runtime/Win32/VectorSpriteRunTest.cpp
-  tests/runtime/Win32/VideoRunTest.cpp
-  tests/runtime/multiplayer/RollbackSessionRunTest.cpp
   tests/tools/kvdpack/KvdBytecodeTest.cpp
+  tools/kvdgen/KvdgenPaintFigures.cpp
+  tools/kvdgen/KvdgenPaintScenes.cpp
+  tools/kvdpack/KvdPaths.cpp
+  tools/kvdpack/KvdRoomLayers.cpp
+  tools/kvdpack/KvdRooms.cpp
 )
