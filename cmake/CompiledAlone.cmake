@@ -1,19 +1,126 @@
-# C++ files compiled on their own rather than in a batch with their neighbours: each defines a
-# file-local name (a helper, a constant, a name record) that another file of its program or library
-# defines too. tools/batch_clashes.py lists them for a configured build folder.
+# Written by tools/batch_clashes.py (run it after adding or removing C++ files).
+# C++ files compiled on their own rather than in a batch with their neighbours: each
+# defines a file-local name (a helper, a constant) that another file of its batch
+# defines too.
 set(KV_COMPILED_ALONE
+  game/battle/Traps.cpp
+  game/battle/check_end_turn_effects.cpp
+  game/battle/debuff_stat.cpp
+  game/battle/inflict_wound.cpp
+  game/battle/item_consume.cpp
+  game/battle/obj_hearts.cpp
+  game/battle/obj_stamina_btn_Draw_0.cpp
+  game/battle/obj_status_effect.cpp
+  game/battle/obj_status_effect_Draw.cpp
+  game/battle/obj_wound_btn_Draw_0.cpp
+  game/battle/obj_wound_btn_Other_10.cpp
+  game/battle/obj_wound_btn_Other_14.cpp
+  game/controller/Fade.cpp
+  game/controller/GamepadPrompts.cpp
+  game/controller/obj_control_Draw_64.cpp
+  game/controller/obj_control_Other_11.cpp
+  game/controller/obj_gp_Step_1.cpp
+  game/controller/obj_gp_Step_2.cpp
+  game/cursor/StepDirectionInput.cpp
+  game/cursor/StepDraftCursor.cpp
+  game/cursor/StepTownGrid.cpp
+  game/cursor/gp_find_hidden_shop_item.cpp
+  game/cursor/gp_is_angle_valid.cpp
+  game/cursor/gp_is_valid_btn.cpp
+  game/cursor/gp_mouseover_suppress_sfx.cpp
+  game/dialogue/draw_nameplate.cpp
+  game/enemies/AI_discard_die.cpp
+  game/enemies/AI_use_stamina.cpp
+  game/enemies/EnemyStats.cpp
+  game/enemies/destroy_enemy.cpp
+  game/journal/obj_journal.cpp
+  game/journal/obj_journal_new_Other.cpp
+  game/map/FloorFixedContents.cpp
+  game/map/FloorRestore.cpp
+  game/map/MapEntryFloor.cpp
+  game/map/MapEntryTalks.cpp
+  game/map/bridge_collapse.cpp
+  game/map/cells/obj_cell_Step_0.cpp
+  game/map/handle_map_trading.cpp
+  game/map/light_room.cpp
+  game/map/lock/obj_bunker_arrow_Draw_0.cpp
+  game/map/map_fishing.cpp
+  game/map/map_journal_open.cpp
+  game/map/map_layout_dump.cpp
+  game/map/obj_mapUI_Create.cpp
+  game/map/obj_mapUI_Draw_0.cpp
+  game/map/obj_map_Alarm_bunker.cpp
+  game/map/obj_map_Alarm_story.cpp
+  game/map/obj_map_Draw_64.cpp
+  game/map/obj_map_Draw_73.cpp
+  game/map/obj_map_Other_5.cpp
+  game/menus/create_bottom_bar_btn.cpp
+  game/menus/create_btn.cpp
+  game/menus/destroy_dialog_button.cpp
+  game/menus/draw_leaderboard_row.cpp
+  game/menus/mouse_over_inventory.cpp
+  game/menus/obj_ingame_menu_Create.cpp
+  game/menus/obj_ingame_menu_Destroy.cpp
+  game/menus/obj_ingame_menu_Draw_73.cpp
+  game/menus/obj_ingame_menu_Other_10.cpp
+  game/menus/obj_menu_Draw_0.cpp
+  game/menus/obj_menu_Draw_73.cpp
+  game/menus/obj_menu_Step.cpp
+  game/menus/obj_menu_intro_Step.cpp
+  game/menus/obj_menu_overlay.cpp
+  game/menus/obj_menu_slider_Step.cpp
+  game/menus/pause_resume.cpp
+  game/menus/toggle_bottom_bar.cpp
+  game/save/obj_save_bak.cpp
+  game/scenes/CreditsThankYou.cpp
+  game/scenes/ZoneLayers.cpp
+  game/scenes/obj_credits_Create.cpp
+  game/scenes/obj_credits_Draw_73.cpp
+  game/scenes/obj_gameover.cpp
+  game/scenes/obj_new_unlock_Draw_64.cpp
+  game/setup/game_init.cpp
+  game/soundtest/MediaButtons.cpp
+  game/soundtest/MiniPlayer.cpp
+  game/soundtest/Player.cpp
+  game/soundtest/PlaylistPanel.cpp
+  game/soundtest/ScreenFrame.cpp
+  game/soundtest/Ticker.cpp
+  game/soundtest/TrackWheel.cpp
+  game/soundtest/obj_soundtest_Create.cpp
+  game/text/TypesetGlyphQuad.cpp
+  game/text/typeset_class_null_element.cpp
+  game/text/typeset_element_draw.cpp
+  game/text/typeset_font_add_msdf.cpp
+  game/text/typeset_font_bake_shader.cpp
+  game/town/can_afford.cpp
+  game/town/get_buyback_index.cpp
+  game/town/get_shop_name.cpp
+  game/ui/ButtonDecorations.cpp
+  game/ui/TooltipItemStage.cpp
+  game/ui/button_actions_27122.cpp
+  game/ui/button_actions_27130.cpp
+  game/ui/button_actions_27131.cpp
+  game/ui/button_actions_27133.cpp
+  game/ui/button_actions_27134.cpp
+  game/ui/button_actions_27140.cpp
+  game/ui/button_actions_27141.cpp
+  game/ui/button_actions_27142.cpp
   runtime/Files/Buffer/Sha1.cpp
+  runtime/Files/Code/GCSlotTable.cpp
+  runtime/Files/Code/MethodValue.cpp
   runtime/Files/Code/VMConv.cpp
+  runtime/Files/Code/VMFusedHandlers.cpp
   runtime/Files/Code/VMPush.cpp
   runtime/Files/Code/VM_Exec.cpp
-  runtime/Files/Code/ValueConversions.cpp
-  runtime/Files/Code/ValueProtocolCompare.cpp
+  runtime/Files/Code/ValueOperators.cpp
   runtime/Files/Extension/ExtensionBinding.cpp
   runtime/Files/Extension/ExtensionPackages.cpp
   runtime/Files/Function/FunctionMathDirect.cpp
   runtime/Files/Function/FunctionMathNumbers.cpp
   runtime/Files/Function/FunctionMotionPlanningMove.cpp
-  runtime/Files/Function/FunctionVariableStatic.cpp
+  runtime/Files/Function/FunctionTilemapCells.cpp
+  runtime/Files/Function/FunctionTilemapLayer.cpp
+  runtime/Files/Function/Function_GraphicsSurface.cpp
   runtime/Files/Function/Function_PhysicsJoints.cpp
   runtime/Files/Function/Function_PhysicsParticles.cpp
   runtime/Files/Function/JsonText.cpp
@@ -36,17 +143,22 @@ set(KV_COMPILED_ALONE
   runtime/Files/Option/OptionsIni.cpp
   runtime/Files/Physics/PhysicsJoint.cpp
   runtime/Files/Physics/PhysicsObject.cpp
+  runtime/Files/Physics/PhysicsParticles.cpp
   runtime/Files/Physics/PhysicsWorld_Class.cpp
+  runtime/Files/Room/LayerSavedState.cpp
+  runtime/Files/Room/RoomCopy.cpp
+  runtime/Files/Room/RoomStateRecord.cpp
   runtime/Files/Run/RunCommandPlace.cpp
+  runtime/Files/Run/RunRoomChangeStart.cpp
   runtime/Files/Run/TimeSourceConfigure.cpp
   runtime/Files/Runner/DataFilePasses.cpp
   runtime/Files/Shader/EffectsManager.cpp
+  runtime/Files/Sound/Audio_OggChannel.cpp
   runtime/Files/Sound/Audio_OggThread.cpp
-  runtime/Files/Sound/Audio_Query.cpp
+  runtime/Files/Sound/Audio_Recording.cpp
   runtime/Files/Sound/Audio_Voices.cpp
   runtime/Files/TimeLine/InstanceProperties.cpp
   runtime/Files/TimeLine/KeyProperties.cpp
-  runtime/Files/TimeLine/KeyframeProperties.cpp
   runtime/Files/TimeLine/TrackKeys.cpp
   runtime/Files/TimeLine/Tracks.cpp
   runtime/Files/Variable/VariableInstanceState.cpp
@@ -54,25 +166,34 @@ set(KV_COMPILED_ALONE
   runtime/Win32/DialogsBackends.cpp
   runtime/Win32/InputControllersStandard.cpp
   runtime/Win32/ProgramEntryTidy.cpp
-  runtime/multiplayer/RollbackInput.cpp
   runtime/multiplayer/RollbackPlayers.cpp
-  runtime/multiplayer/RollbackSerializer.cpp
   tests/game/battle/BattleEndRunTest.cpp
   tests/game/battle/BattleHudTest.cpp
   tests/game/controller/FadeKvrunTest.cpp
   tests/game/controller/InputRunTest.cpp
-  tests/game/cursor/GamepadRunTest.cpp
+  tests/game/controller/StepTest.cpp
+  tests/game/controller/TransitionsTest.cpp
+  tests/game/cursor/InputTest.cpp
+  tests/game/cursor/MapCameraTest.cpp
   tests/game/cursor/NavigationChestRunTest.cpp
+  tests/game/cursor/NavigationFightRunTest.cpp
   tests/game/cursor/NavigationMapRunTest.cpp
-  tests/game/cursor/NavigationShopRunTest.cpp
   tests/game/cursor/NavigationTownRunTest.cpp
   tests/game/cursor/ReticleTest.cpp
   tests/game/cursor/StepBattleMovesTest.cpp
   tests/game/cursor/StepBattlePhasesTest.cpp
+  tests/game/cursor/StepDirectionsTest.cpp
+  tests/game/cursor/StepMapSticksTest.cpp
+  tests/game/cursor/StepOtherScreensTest.cpp
+  tests/game/cursor/StepPhasesTest.cpp
+  tests/game/cursor/StepShortcutsTest.cpp
+  tests/game/cursor/StepTownMovesTest.cpp
+  tests/game/cursor/StepValuesTest.cpp
+  tests/game/cursor/TownGridTest.cpp
+  tests/game/cursor/ValidityTest.cpp
   tests/game/dialogue/LineCuesTest.cpp
   tests/game/effects/ParticleControllerTest.cpp
-  tests/game/enemies/EnemyPickTest.cpp
-  tests/game/enemies/EnemyStaminaTest.cpp
+  tests/game/effects/SceneEffectsTest.cpp
   tests/game/items/SlotButtonDrawTest.cpp
   tests/game/items/SlotButtonSetTest.cpp
   tests/game/journal/JournalRunTest.cpp
@@ -80,21 +201,20 @@ set(KV_COMPILED_ALONE
   tests/game/journal/JournalTextWindowTest.cpp
   tests/game/journal/JournalWindowTest.cpp
   tests/game/map/BridgeWebCoralTest.cpp
-  tests/game/map/FixedFloorRunTest.cpp
   tests/game/map/FloorDriverTest.cpp
   tests/game/map/FloorFillingRunTest.cpp
+  tests/game/map/FloorFillingTest.cpp
   tests/game/map/MapDrawingRunTest.cpp
-  tests/game/map/MapGuiTest.cpp
-  tests/game/map/MapHighlightTest.cpp
   tests/game/map/MapOverlayTest.cpp
   tests/game/map/MapRoomEventsTest.cpp
+  tests/game/map/MapStepRunTest.cpp
   tests/game/map/MapTilesRunTest.cpp
   tests/game/map/OverviewCellTest.cpp
-  tests/game/map/StructureEntryTest.cpp
-  tests/game/menus/TitleSequenceRunTest.cpp
   tests/game/music/MusicRunTest.cpp
+  tests/game/playthrough/FinaleRunTest.cpp
+  tests/game/playthrough/LeaderboardRunTest.cpp
   tests/game/playthrough/LoadRoadRunTest.cpp
-  tests/game/playthrough/NewGameRunTest.cpp
+  tests/game/playthrough/LostRunRunTest.cpp
   tests/game/save/PositionalSaveTest.cpp
   tests/game/save/SaveFlowTest.cpp
   tests/game/save/SlotPreviewTest.cpp
@@ -105,29 +225,26 @@ set(KV_COMPILED_ALONE
   tests/game/scenes/RunEndRunTest.cpp
   tests/game/scenes/RunEndTest.cpp
   tests/game/scenes/SceneBackdropTest.cpp
-  tests/game/scenes/ScenePropsTest.cpp
-  tests/game/scenes/SceneRunTest.cpp
-  tests/game/scenes/SceneStepTest.cpp
+  tests/game/scenes/TitleSceneTest.cpp
+  tests/game/scenes/UnlockPopupTest.cpp
   tests/game/scenes/ZoneLayersTest.cpp
   tests/game/soundtest/SoundTestOverlaysTest.cpp
-  tests/game/text/TypesetElementDrawTest.cpp
-  tests/game/text/TypesetFontBakeRunTest.cpp
   tests/game/text/TypesetGlyphQuadTest.cpp
   tests/game/text/TypesetInlineTest.cpp
   tests/game/text/TypesetLayoutTest.cpp
+  tests/game/text/TypesetMarkupRunTest.cpp
   tests/game/text/TypesetModelCacheTest.cpp
-  tests/game/text/TypesetModelDrawTest.cpp
+  tests/game/text/TypesetMsdfFontTest.cpp
   tests/game/text/TypesetMsdfRunTest.cpp
   tests/game/text/TypesetSpriteFontTest.cpp
   tests/game/text/TypesetTagsTest.cpp
-  tests/game/text/TypesetTypewriterControlsTest.cpp
-  tests/game/text/TypesetTypewriterRunTest.cpp
   tests/game/town/SoldOutKvrunTest.cpp
-  tests/game/town/TownScreenWindowTest.cpp
-  tests/game/town/TownScriptsTest.cpp
+  tests/game/town/TownScreenRulesTest.cpp
+  tests/game/town/TownScreenRunTest.cpp
   tests/game/town/TownWindowsTest.cpp
-  tests/game/ui/TextsRunTest.cpp
+  tests/game/ui/PageButtonsTest.cpp
   tests/game/ui/TitleMenuWindowTest.cpp
+  tests/game/ui/TownButtonsRunTest.cpp
   tests/host/WindowDisplayTest.cpp
   tests/host/WindowEventsTest.cpp
   tests/runtime/Files/Animation/SkeletonKitTest.cpp
@@ -138,30 +255,33 @@ set(KV_COMPILED_ALONE
   tests/runtime/Files/Code/GCCollectTest.cpp
   tests/runtime/Files/Code/ObjectMembersTest.cpp
   tests/runtime/Files/Code/ProtocolConversionsTest.cpp
+  tests/runtime/Files/Code/ProtocolObjectsTest.cpp
+  tests/runtime/Files/Code/ValueLifetimeTest.cpp
   tests/runtime/Files/Code/WithIteratorTest.cpp
-  tests/runtime/Files/Code/fakegame/FakeGameScripts.cpp
   tests/runtime/Files/Debug/ProfilerReportTest.cpp
-  tests/runtime/Files/Debug/ProfilerRunTest.cpp
   tests/runtime/Files/Function/DialogBuiltinsTest.cpp
   tests/runtime/Files/Function/DisplayBuiltinsTest.cpp
   tests/runtime/Files/Function/DisplayBuiltinsWindowedTest.cpp
   tests/runtime/Files/Function/EffectBuiltinsTest.cpp
   tests/runtime/Files/Function/GameInstanceBuiltinsTest.cpp
-  tests/runtime/Files/Function/GestureBuiltinsTest.cpp
-  tests/runtime/Files/Function/GifRecordingTest.cpp
-  tests/runtime/Files/Function/LayerBuiltinsTest.cpp
-  tests/runtime/Files/Function/LayerElementBuiltinsTest.cpp
-  tests/runtime/Files/Function/LayerSequenceBuiltinsTest.cpp
+  tests/runtime/Files/Function/JsonTest.cpp
+  tests/runtime/Files/Function/MathArraysAccessTest.cpp
+  tests/runtime/Files/Function/MathArraysEditTest.cpp
+  tests/runtime/Files/Function/MathArraysRangeTest.cpp
+  tests/runtime/Files/Function/MathArraysSearchTest.cpp
   tests/runtime/Files/Function/MathArraysSortTest.cpp
-  tests/runtime/Files/Function/MathDirectFormsTest.cpp
   tests/runtime/Files/Function/MathGeometryTest.cpp
   tests/runtime/Files/Function/MathMethodsTest.cpp
+  tests/runtime/Files/Function/MathNumbersTest.cpp
+  tests/runtime/Files/Function/MathRandomTest.cpp
+  tests/runtime/Files/Function/MathStringsConvertTest.cpp
+  tests/runtime/Files/Function/MathStringsReadEditTest.cpp
   tests/runtime/Files/Function/MoveAndCollideTest.cpp
-  tests/runtime/Files/Function/PhysicsJointBuiltinsTest.cpp
   tests/runtime/Files/Function/ResourceObjectRoomTest.cpp
-  tests/runtime/Files/Function/SequenceBuiltinsTest.cpp
+  tests/runtime/Files/Function/ResourceScriptPathTest.cpp
   tests/runtime/Files/Function/TimeBuiltinsTest.cpp
   tests/runtime/Files/Function/VariableBuiltinsTest.cpp
+  tests/runtime/Files/Graphics/StencilClipTest.cpp
   tests/runtime/Files/Graphics_API/MatrixBuiltinsTest.cpp
   tests/runtime/Files/Graphics_API/ShaderTest.cpp
   tests/runtime/Files/Graphics_API/TextureBuiltinsTest.cpp
@@ -173,30 +293,382 @@ set(KV_COMPILED_ALONE
   tests/runtime/Files/Physics/PhysicsParticleDrawTest.cpp
   tests/runtime/Files/Script/ScriptLookupTest.cpp
   tests/runtime/Files/Shader/ShaderTableTest.cpp
+  tests/runtime/Files/Sound/AudioRunTest.cpp
   tests/runtime/Files/Sound/SoundRunTest.cpp
+  tests/runtime/Files/Support/SupportVariousTest.cpp
   tests/runtime/Files/TimeLine/SequenceRunTest.cpp
   tests/runtime/Files/TimeLine/SpriteSequenceRunTest.cpp
   tests/runtime/Platform/MemoryManagerTest.cpp
   tests/runtime/Win32/BytecodeEngineRunTest.cpp
   tests/runtime/Win32/BytecodeWithRunTest.cpp
-  tests/runtime/Win32/EmbeddedImagesRunTest.cpp
   tests/runtime/Win32/GamepadRunTest.cpp
-  tests/runtime/Win32/GpuStateRunTest.cpp
   tests/runtime/Win32/InstanceDrawRunTest.cpp
   tests/runtime/Win32/LayerRunTest.cpp
-  tests/runtime/Win32/OsServicesRunTest.cpp
-  tests/runtime/Win32/ParticleRoomDrawRunTest.cpp
   tests/runtime/Win32/PathTimelineRunTest.cpp
-  tests/runtime/Win32/PhysicsRunTest.cpp
-  tests/runtime/Win32/SpriteCollisionRunTest.cpp
   tests/runtime/Win32/SpriteRunTest.cpp
   tests/runtime/Win32/TextRunTest.cpp
-  tests/runtime/Win32/TilemapRunTest.cpp
-  tests/runtime/Win32/VectorSpriteRunTest.cpp
+  tests/runtime/Win32/VideoPlaybackTest.cpp
   tests/tools/kvdpack/KvdBytecodeTest.cpp
+  tests/tools/kvdpack/KvdSoundFilesTest.cpp
   tools/kvdgen/KvdgenPaintFigures.cpp
-  tools/kvdgen/KvdgenPaintScenes.cpp
+  tools/kvdgen/KvdgenPaintSymbols.cpp
   tools/kvdpack/KvdPaths.cpp
   tools/kvdpack/KvdRoomLayers.cpp
   tools/kvdpack/KvdRooms.cpp
+)
+# The batches checked to compile together: a key of each one's set of files.
+set(KV_CHECKED_BATCHES
+  00525986fc24
+  00d8b5280d36
+  018f62907acd
+  01ef7de18ef1
+  02f3607446e5
+  03bd4672f95d
+  047c8ce5d125
+  053f6c405fa6
+  05547db869ce
+  0567adbd3b37
+  069111f8bc5e
+  0779fb2d7bb7
+  07b6fc1e9031
+  08dce337f930
+  0aeadc2ce87d
+  0b2c8b8d19b3
+  0b93061fa9dc
+  0d436ec3f4bd
+  0d53d3c2781d
+  0e1805eb9f12
+  0fb9e03d1907
+  103f7b2d0a9e
+  115cb4d5677c
+  115e5af258c0
+  119b0acf64fe
+  11a9ca1347cd
+  14c1886f9e2a
+  14f411f88ba2
+  152f4adb5b6b
+  15cc3892650f
+  16071c2e467d
+  162d4b677bea
+  164676cf3b0d
+  1670fd0f43d9
+  16efa74a20da
+  178ce1cc8781
+  17e4a4bd225a
+  180501009615
+  180c281af6e6
+  18b35395ce34
+  1d9ae9b2446b
+  1dfd8a289c2f
+  1e28af64bfb5
+  1e7ba3c771f9
+  1f06c490d82a
+  1f53dafb49f3
+  20a3a0a7f5cc
+  21b55c768fe3
+  21e3f461b23a
+  22d40299b120
+  22e2857f4e64
+  23190c3354f7
+  237586c98458
+  2375bf09a0e2
+  247f55fe3194
+  2519b3cd641b
+  25d1aca9f00a
+  274735c0b37c
+  27602b4b8525
+  28407544705f
+  288df44d1504
+  296caf03909b
+  298d968f87a8
+  29dd155e778d
+  2b93e87fa3b1
+  2bc9cf7d9ae7
+  2c1cc62f3b1a
+  2cf9047ed9d7
+  2da8a08dd0d1
+  2defe0ec9a3c
+  2e2dd7bad8c0
+  2e4b859b174f
+  2fa1a0046c54
+  2ff02f76f1bc
+  309ecf9dd57e
+  30a8e3c23eef
+  313601ade196
+  3288fc9565c6
+  32a8c5b19490
+  336120b1954b
+  33c94d0c89cc
+  33dc1c843a70
+  346a9854865f
+  347e087d4854
+  3491557e8a0b
+  35365d770797
+  357f7e5efcec
+  35834a54311a
+  35e42761992c
+  36368edd86d5
+  375f2ffd53c0
+  37895c89a63c
+  3862aacc8e93
+  3a438ba1ca61
+  3a48fef2403d
+  3b1e1f089a97
+  3ece421008e7
+  3f3abfbcb252
+  3fdd719e49fa
+  4089a16d0ffd
+  40f97d41ce29
+  41a0989cd6b8
+  4210ad6eb510
+  42bb5b0c17fb
+  44bebc1a9d94
+  44c834d67a1d
+  4559108ef412
+  45d4883e5ac4
+  46af1b550010
+  46e045d746f4
+  473ad944c211
+  487e3513f575
+  4aea1d4c6243
+  4b1172f7b708
+  4ba3c1d72c13
+  4dd89a817905
+  4df37c725526
+  4f85cb76e7b8
+  523aaaad3f40
+  537d0ebf7248
+  546a9eaa8d61
+  546c95e102d3
+  54afb857798a
+  54fd703ec80e
+  550d34a02d97
+  550e3028d62f
+  579d5521f408
+  57f4fcedf242
+  586805152faa
+  5a8b028e701a
+  5aeff28068fd
+  5b26a76b577b
+  5b9112c62399
+  5c2acd91ecaf
+  5ccc847ac6ce
+  5dbc6ff0897a
+  6064fd1dc2f4
+  61d2cb417603
+  62607cf8dc33
+  63b303c031f8
+  64e96355ce09
+  653709589d25
+  6615ca0eaa53
+  67a3c34a161e
+  67ea1f8b5218
+  6836ba82cadc
+  693ef685ce20
+  6997c6bfa907
+  6a0714f949dd
+  6ae32ac176ff
+  6f0206c5fe27
+  6fb4a25ec9fb
+  6ff64b34e5d1
+  70ed7066be6c
+  71315d9544eb
+  73316f8cdf67
+  7367af55cce0
+  7713c8c7c331
+  77b7a7162809
+  7842b24686cc
+  7849ad284def
+  784b63192092
+  78e9c5328f90
+  79986baba213
+  7a1ee5b81c4a
+  7b51c67058ac
+  7caf93717fa8
+  7f7d761eb91c
+  8099e4af33c7
+  81b7c2fcb04f
+  8276ccf0e84e
+  83434c77b14d
+  84313a768e59
+  8450ab956395
+  84b6b3582bcb
+  85206f57a64a
+  8533aa4bcecc
+  8625193d61f9
+  86263275fe13
+  8780533c3949
+  89a7549de05b
+  8b524f11f15d
+  8b5f5438533c
+  8ca7953e057c
+  8cc6788c8046
+  8e0d092b5b69
+  8e47721d7e79
+  8ec8f649fe25
+  8f321da9cb22
+  8f6a3e3471d0
+  9087c1359697
+  9185b4814717
+  9189c2ac3b86
+  9213f8a707ca
+  929494903471
+  92fbbb673242
+  930f0414a64a
+  94d274a88d2d
+  95c0bbe6e634
+  96aa927b6045
+  96b65b329156
+  971210a9a7d3
+  97afa59f8c01
+  986b1574dfbe
+  9871992dca12
+  99007657ef62
+  997bc7378492
+  9a690206fc1b
+  9a8955f1d480
+  9c8d6a81d593
+  9ca69792c332
+  9e4c8c1ecfba
+  9f3cf8934339
+  9fd9ac36572d
+  a07756920988
+  a0e320377ec3
+  a0fca0c9d95c
+  a2a01e589d86
+  a302e1f37d19
+  a36b1d483780
+  a42321dac066
+  a63d5102d6b6
+  a663b977a598
+  a66705cc4653
+  a692c9c7faf4
+  a6f189c2305f
+  a7f28426f270
+  a832fc99fc67
+  a96eb52ba131
+  a9e4c859cadd
+  aa0ca8391f51
+  aa16bf1e7ec1
+  aa20b50037c3
+  ababdb3f2e37
+  ac7b5f973562
+  acd8870a8fe9
+  ad7b44821a2e
+  ae8db85ff9fc
+  aed4bb35500f
+  af96e3456b72
+  b0d472d0be16
+  b1a53a30d9e9
+  b1d588758fa5
+  b2007cde836d
+  b3718a773b9d
+  b3cae10e308a
+  b433083a14d8
+  b53567609631
+  b666b44fba47
+  b7c1d39040e5
+  b8220b07a9ae
+  b83fac9a975c
+  b8c015776aa6
+  b8ebf571bbf6
+  baa36661dcc2
+  bb2d977f56bf
+  bb6e0c74dffa
+  bb9eb62b84f7
+  bc74e4ec7d47
+  bf4efb0b4173
+  bf50ed47c8df
+  c00ea7d0b673
+  c0b549eaedd7
+  c0e4351b9099
+  c0e68e73493b
+  c10fe42ef79b
+  c114a7e1552a
+  c432acf6f810
+  c4bd806a6fd1
+  c5ce17390edb
+  c5d66dc084ed
+  c794c89e98c7
+  c7bdfb28626d
+  c7c582950ee0
+  c841857ea422
+  caea54a1ca89
+  cb1018fe72a3
+  cb6f0fb4b51c
+  cbfd04a0775e
+  cc4727002566
+  cc658fe2d297
+  ccc1e97ac526
+  cd447f81b04b
+  cde036c41d65
+  d01d372b1070
+  d0b50aaf29cc
+  d13108e85cd3
+  d1ba4e8aa9c8
+  d2077290fc71
+  d2371f2a282f
+  d4c03b718a62
+  d596161036dc
+  d5c3f781bc1f
+  d7902fe66b8a
+  d82719f83028
+  d8cbf2498191
+  d8cc09853fa3
+  d8d238c86c8c
+  d95cf5c89fe7
+  d997afa366a2
+  da3b486a5584
+  da5763383896
+  da68b8ac1d38
+  dac7467968ff
+  dacf72261331
+  dc59228c4268
+  dc7a93aa43fa
+  dcb57ec2327f
+  dd72337117c4
+  de9be6d5b1a1
+  e03b2ce40a8e
+  e08bf1e760fb
+  e17de2cc1d2d
+  e2178ee8e77c
+  e395b123882d
+  e533b85cd718
+  e64f858a83d1
+  e6ed9531071f
+  e76c20eec9da
+  e79ff0db74fd
+  e81e992bc77b
+  e82e92d4aed7
+  e88d992f2457
+  e892c2b65242
+  e92271ee0b07
+  ed36502ae8ab
+  edb39811d4d9
+  efcb64862069
+  f129f8c7a78f
+  f37aaa056b9f
+  f395e4425211
+  f450da2761aa
+  f46c9a560f72
+  f55a4faeda19
+  f5e8c3f9641d
+  f6b92bad17cf
+  f818211e451b
+  f82c74efd63f
+  f89d9d11d2e6
+  f8c514312fcf
+  f937593a4232
+  f99da7d70e77
+  fa58eb3a9f3f
+  fa65e2aecb3b
+  fb4deaf88ba9
+  fbf5a2ecadf7
+  fd3df1bb2dc5
+  fd7e2f0b6cc4
+  fded228b767f
+  fe6570f81cb2
+  fe72c24f7172
+  fe88fb3b75f8
+  ff922ab9c582
 )

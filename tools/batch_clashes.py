@@ -1,96 +1,141 @@
 #!/usr/bin/env python3
-"""Finds the C++ files that cannot share a compile batch with their neighbours.
+"""Checks which C++ files can share a compile batch with their neighbours.
 
 Libraries and test programs compile their files a few at a time (cmake/KvBatch.cmake); two
-files that define the same file-local name (a helper, a constant, a KV_FUNCTION record) cannot
-be in one batch. Every batch of a configured build folder is checked whole; in a batch that
-fails, its files are added one at a time to a growing source, and a file that fails is listed to
-be compiled alone. Batches hold a fixed eight of a target's sorted files whether or not some of
-them compile alone, so one pass finds them all.
+files that define the same file-local name (a helper, a constant) cannot be in one batch. A
+configured build folder lists its batches (<build>/batches/batches.txt). Each batch not checked
+yet is compiled whole (syntax only, as cmake/KvWriteBatch.cmake writes it); when that fails, its
+files are added one at a time to a growing source, and a file that fails is listed to compile
+alone. The result is written to cmake/CompiledAlone.cmake: the files that compile alone and the
+batches checked (the set of files each compiles together).
 
-  tools/batch_clashes.py <build-folder>
+  tools/batch_clashes.py <build-folder>          checks the batches that changed
+  tools/batch_clashes.py --all <build-folder>    checks every batch again
 
-Prints the files of cmake/CompiledAlone.cmake, for every target of the folder that has batches.
+Run it after adding, removing or merging C++ files (a configuration names the files of
+unchecked batches, which compile alone until then), then configure again; --all after an edit
+that gives a file a new file-local name, when a batch no longer compiles.
 """
+import hashlib
 import json
 import os
 import re
 import shlex
 import subprocess
 import sys
-from concurrent.futures import ThreadPoolExecutor, as_completed
+import tempfile
+from concurrent.futures import ThreadPoolExecutor
 
-SIZE = 8
-
-
-def compiler_command(entry):
-    """The compile command without its launcher (env, the compiler cache) and its output."""
-    words = shlex.split(entry["command"])
-    while words and (words[0] == "env" or "=" in words[0] or words[0].endswith("ccache")):
-        words.pop(0)
-    out = words.index("-o")
-    del words[out:out + 2]
-    if "-c" in words:
-        words.remove("-c")
-    return [w for w in words if w != entry["file"]]
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+LIST = os.path.join(ROOT, "cmake", "CompiledAlone.cmake")
+WRITER = os.path.join(ROOT, "cmake", "KvWriteBatch.cmake")
 
 
-def syntax_ok(entry, files):
-    source = "".join(f'#include "{f}"\n' for f in files)
-    run = subprocess.run(compiler_command(entry) + ["-fsyntax-only", "-x", "c++", "-"],
-                         cwd=entry["directory"], input=source, capture_output=True, text=True)
+def checked_key(files):
+    """The key cmake/KvBatch.cmake gives a set of files compiled together."""
+    return hashlib.sha1(";".join(files).encode()).hexdigest()[:12]
+
+
+def read_list():
+    """The alone files and checked batch keys of cmake/CompiledAlone.cmake."""
+    text = open(LIST).read() if os.path.exists(LIST) else ""
+
+    def names(variable):
+        match = re.search(r"set\(%s\n(.*?)\)" % variable, text, re.S)
+        return set(match.group(1).split()) if match else set()
+
+    return names("KV_COMPILED_ALONE"), names("KV_CHECKED_BATCHES")
+
+
+def write_list(alone, checked):
+    with open(LIST, "w") as f:
+        f.write("# Written by tools/batch_clashes.py (run it after adding or removing C++ files).\n"
+                "# C++ files compiled on their own rather than in a batch with their neighbours: each\n"
+                "# defines a file-local name (a helper, a constant) that another file of its batch\n"
+                "# defines too.\n")
+        f.write("set(KV_COMPILED_ALONE\n%s)\n" % "".join("  %s\n" % a for a in sorted(alone)))
+        f.write("# The batches checked to compile together: a key of each one's set of files.\n")
+        f.write("set(KV_CHECKED_BATCHES\n%s)\n" % "".join("  %s\n" % c for c in sorted(checked)))
+
+
+def compiler_commands(build):
+    """A compile command of each target (without its launcher, output and source)."""
+    with open(os.path.join(build, "compile_commands.json")) as f:
+        entries = json.load(f)
+    commands = {}
+    for entry in entries:
+        match = re.search(r" -o \S*CMakeFiles/([^/ ]+)\.dir/", entry["command"])
+        if not match or match.group(1) in commands or not entry["file"].endswith(".cpp"):
+            continue
+        words = shlex.split(entry["command"])
+        while words and (words[0] == "env" or "=" in words[0] or words[0].endswith("ccache")):
+            words.pop(0)
+        out = words.index("-o")
+        del words[out:out + 2]
+        words = [w for w in words if w not in ("-c", entry["file"])]
+        commands[match.group(1)] = (words, entry["directory"])
+    return commands
+
+
+def syntax_ok(command, files):
+    words, directory = command
+    with tempfile.TemporaryDirectory() as work:
+        source = os.path.join(work, "batch.cpp")
+        subprocess.run(["cmake", "-DKV_ROOT=" + ROOT, "-DKV_FILES=" + "|".join(files),
+                        "-DKV_OUT=" + source, "-P", WRITER], check=True)
+        run = subprocess.run(words + ["-fsyntax-only", source], cwd=directory,
+                             capture_output=True, text=True)
     return run.returncode == 0
 
 
-def alone_in(entry, files):
-    if syntax_ok(entry, files):
+def alone_in(command, files):
+    """The files of a batch that must compile alone."""
+    if syntax_ok(command, files):
         return []
     kept, alone = [], []
     for f in files:
-        if syntax_ok(entry, kept + [f]):
+        if not kept or syntax_ok(command, kept + [f]):
             kept.append(f)
         else:
             alone.append(f)
     return alone
 
 
-def target_files(build):
-    """Every batched target's C++ files of the checkout, sorted, and a compile command of it."""
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    with open(os.path.join(build, "compile_commands.json")) as f:
-        entries = json.load(f)
-    targets = {}
-    for entry in entries:
-        match = re.search(r" -o \S*CMakeFiles/([^/ ]+)\.dir/", entry["command"])
-        if not match:
-            continue
-        files, batch = targets.setdefault(match.group(1), ([], []))
-        path = entry["file"]
-        if "/batches/" in path:
-            batch.append(entry)
-            files.extend(line.split('"')[1] for line in open(path) if line.startswith("#include"))
-        elif path.endswith(".cpp") and not path.startswith(build + "/"):
-            files.append(os.path.relpath(path, root))
-    return {name: (sorted(files), batch[0]) for name, (files, batch) in targets.items() if batch}
-
-
 def main():
-    build = os.path.abspath(sys.argv[1])
-    work = []
-    for files, entry in target_files(build).values():
-        for start in range(0, len(files), SIZE):
-            chunk = files[start:start + SIZE]
-            if len(chunk) > 1:
-                work.append((entry, chunk))
-    # Each file as it is found (a long run can be followed), then the whole list sorted.
-    alone = set()
+    args = sys.argv[1:]
+    every = "--all" in args
+    args = [a for a in args if a != "--all"]
+    if len(args) != 1:
+        sys.exit(__doc__)
+    build = os.path.abspath(args[0])
+    batches = []
+    with open(os.path.join(build, "batches", "batches.txt")) as f:
+        for line in f:
+            target, files = line.rstrip("\n").split("\t")
+            batches.append((target, files.split(";")))
+    commands = compiler_commands(build)
+    was_alone, was_checked = read_list()
+
+    alone, checked, work = set(), set(), []
+    for target, files in batches:
+        together = [f for f in files if f not in was_alone]
+        if not every and (len(together) < 2 or checked_key(together) in was_checked):
+            alone.update(f for f in files if f in was_alone)
+            if len(together) > 1:
+                checked.add(checked_key(together))
+        elif len(files) > 1:
+            work.append((target, files))
+    print("%d of %d batches to check" % (len(work), len(batches)), file=sys.stderr)
     with ThreadPoolExecutor(max_workers=os.cpu_count()) as pool:
-        for done in as_completed([pool.submit(alone_in, *w) for w in work]):
-            for f in done.result():
-                print(f, file=sys.stderr, flush=True)
-                alone.add(f)
-    for f in sorted(alone):
-        print(f)
+        results = pool.map(lambda w: (w[1], alone_in(commands[w[0]], w[1])), work)
+        for files, found in results:
+            for f in found:
+                print("compiles alone: " + f, file=sys.stderr, flush=True)
+            alone.update(found)
+            together = [f for f in files if f not in found]
+            if len(together) > 1:
+                checked.add(checked_key(together))
+    write_list(alone, checked)
 
 
 if __name__ == "__main__":
