@@ -18,8 +18,9 @@ set_property(GLOBAL PROPERTY KV_UNCHECKED_FILES "")
 # kv_batch_sources(<name> <sources> <out>): <out> is the batches of <sources> followed by the files
 # that compile alone (C files, the listed ones, those of a batch not checked yet). The sorted C++
 # files are cut into batches where a file's path hashes to a multiple of KV_BATCH (or a batch
-# reaches twice that), so a file added or removed changes its own batch alone, and a file listed
-# to compile alone keeps its place, bringing no other two files together.
+# reaches twice that), so a file added or removed changes its own batch (and the next, where a
+# batch is full), and a file listed to compile alone keeps its place, bringing no other two files
+# together.
 function(kv_batch_sources name sources out)
   if(NOT KV_BATCH GREATER 1)
     set(${out} ${sources} PARENT_SCOPE)
