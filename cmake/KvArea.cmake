@@ -1,8 +1,9 @@
 # kv_add_area(<folder> [EXCLUDE file...]): one static library per area folder, named after the
 # folder (runtime/Files/Code -> kv_runtime_Files_Code). Sources are found by glob so a new file
-# needs no build edit. Folders without sources are skipped. GAME areas (game/<area>) go to the
-# game list: their sources register compiled functions that nothing else refers to, so they are
-# linked whole (kv_link_whole) for the linker not to drop them.
+# needs no build edit; they compile in batches (cmake/KvBatch.cmake). Folders without sources are
+# skipped. GAME areas (game/<area>) go to the game list: their sources register compiled
+# functions that nothing else refers to, so they are linked whole (kv_link_whole) for the linker
+# not to drop them.
 set(KV_AREA_LIBRARIES "")
 set(KV_GAME_LIBRARIES "")
 
@@ -28,6 +29,7 @@ function(kv_add_area folder)
     return()
   endif()
   kv_area_target_name(${folder} target)
+  kv_batch_sources(${target} "${sources}" sources)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_include_directories(${target} SYSTEM PRIVATE ${KV_EXTERNAL_INCLUDE_DIRS})

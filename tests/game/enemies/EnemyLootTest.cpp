@@ -22,14 +22,14 @@ constexpr int32_t kObjFloor = 61;
 constexpr int32_t kObjFloorCorner = 73;
 
 inline Value g_drop = 10;  // generate_item_drop answers
-inline int32_t g_chapter = 1;
+inline int32_t g_loot_chapter = 1;
 
 RValue* Drop(KVObjectBase*, KVObjectBase*, RValue* result, int32_t argc, RValue** args) {
   CallLog_Record("generate_item_drop", argc, args);
   return battle_test::Answer(result, g_drop);
 }
 RValue* Chapter(KVObjectBase*, KVObjectBase*, RValue* result, int32_t, RValue**) {
-  return battle_test::Answer(result, g_chapter);
+  return battle_test::Answer(result, g_loot_chapter);
 }
 
 class EnemyLoot : public battle_test::RulesRun {
@@ -38,7 +38,7 @@ class EnemyLoot : public battle_test::RulesRun {
     RulesRun::SetUp();
     if (!run) return;
     g_drop = 10;
-    g_chapter = 1;
+    g_loot_chapter = 1;
     game_test::CallScript(ksl_Script_build_data, {});
     run->OverrideScript("ksl_Script_generate_item_drop", Drop);
     run->OverrideScript("ksl_Script_get_chapter", Chapter);
@@ -154,7 +154,7 @@ TEST_F(EnemyLoot, AFishedEnemyGetsNothingAndLeavesTheRequests) {
 }
 
 TEST_F(EnemyLoot, ChapterTwoCorruptedDiggersCarryTheirOwnLoot) {
-  g_chapter = 2;
+  g_loot_chapter = 2;
   // Every item of the choice has a row, so each lands in the loot container.
   for (double item : {90, 91, 92, 131, 134, 136, 139}) {
     SCOPED_TRACE(item);
@@ -166,7 +166,7 @@ TEST_F(EnemyLoot, ChapterTwoCorruptedDiggersCarryTheirOwnLoot) {
   EXPECT_EQ(Loot("corrupted_lava_digger"), (std::vector<double>{90, 0, 73}));
   EXPECT_TRUE(Drops().empty());
   // Outside chapter 2 they get the story drop.
-  g_chapter = 3;
+  g_loot_chapter = 3;
   run->Random().Irandom(0);
   EXPECT_EQ(Loot("corrupted_mineral_digger"), (std::vector<double>{73}));
 }
