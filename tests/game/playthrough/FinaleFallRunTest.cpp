@@ -1,9 +1,10 @@
 // The end of the game by input alone: Greed's last fight set up at its first stage, as the boss's
 // way in leaves it; the closing conversation skipped by its button, as a player who has read it
 // skips it; the last stage fought to Greed's fall with the finale's player; the gate opening; the
-// last words read by Space; and the fade into the full credits, to their first page of names (the
-// credits' own run test goes on from there to the title). A frame is kept at each screen and
-// checked for what the player must see.
+// last words read by Space; the fade into the full credits, watched on the fixed frame clock
+// through their pages to the thank-you screen; Enter there; the title sequence again; and Space
+// there opens the main menu, as on a first start. A frame is kept at each screen and checked for
+// what the player must see.
 #include <string>
 
 #include "tests/game/playthrough/FinalePlayer.h"
@@ -13,7 +14,9 @@ namespace {
 
 constexpr uint32_t kSeed = 2;
 constexpr int32_t kRoomCredits = 8, kObjCredits = 92;
-constexpr const char* kNext = "Next";  // the conversation's button
+constexpr const char* kNext = "Next";                     // the conversation's button
+constexpr const char* kThankYou = "Thank you for playing!";  // the thank-you screen's first line
+constexpr int32_t kSeconds = 60;                             // frames of the fixed clock
 
 class FinaleToTheCredits : public finale_test::FinalePlayer {
  protected:
@@ -26,7 +29,7 @@ class FinaleToTheCredits : public finale_test::FinalePlayer {
   }
 };
 
-TEST_F(FinaleToTheCredits, GreedFallsAndTheGateOpensAndTheLastWordsFadeIntoTheFullCredits) {
+TEST_F(FinaleToTheCredits, GreedFallsTheGateOpensAndTheLastWordsFadeIntoTheCreditsWhichRollToTheTitleAndTheMenu) {
   StartGreedsFight(kSeed);
   ASSERT_FALSE(HasFatalFailure());
   playthrough::ScriptedPlayer player(*run, dir);
@@ -81,6 +84,28 @@ TEST_F(FinaleToTheCredits, GreedFallsAndTheGateOpensAndTheLastWordsFadeIntoTheFu
   ASSERT_TRUE(player.Until("a page of names", [&] { return player.Sees("Credit Name"); }, 60 * 40));
   const playthrough::Picture page = player.Keep("the_credits_begin");
   EXPECT_GT(page.Colours(0, 0, 479, 269), 2u) << "the heading and the rows on black";
+  player.Screen("the thank-you screen");
+  ASSERT_TRUE(player.Until("the thank-you screen", [&] { return player.Sees(kThankYou); }, 360 * kSeconds));
+  player.Wait(5 * kSeconds);
+  const playthrough::Picture thanks = player.Keep("thank_you");
+  for (const char* line : {kThankYou, "The end.", "Journal complete"}) EXPECT_TRUE(player.Sees(line)) << line;
+  EXPECT_GT(thanks.Colours(0, 0, 479, 269), 2u) << "stars and lines";
+
+  // Enter leaves for the title sequence, which plays again; Space there opens the main menu.
+  player.Press(playthrough::kKeyEnter);
+  player.Screen("the title");
+  ASSERT_TRUE(player.UntilRoom(playthrough::kRoomTitle, 5 * kSeconds));
+  EXPECT_EQ(run->Global("intro_state").Real(), 0) << "the title from its start";
+  player.Wait(90);
+  player.Keep("title_again");
+  player.Press(playthrough::kKeySpace);
+  ASSERT_TRUE(player.UntilRoom(playthrough::kRoomMenu, 5 * kSeconds));
+  player.Screen("main menu");
+  ASSERT_TRUE(player.Until("the story button", [&] { return player.Sees(playthrough::kStory); }, 10 * kSeconds));
+  for (const char* caption : {playthrough::kStory, "Challenge", "Credits"}) {
+    EXPECT_TRUE(player.Sees(caption)) << caption << "; shown: " << player.Captions();
+  }
+  player.Keep("main_menu_again");
 }
 
 }  // namespace
