@@ -1,0 +1,177 @@
+// The player of Greed's last fight, by the mouse and Space alone. It finds the dice, nests and
+// buttons on screen as their instances, and takes the numbers the hero's and Greed's panels show
+// from the stat and wound tables those panels draw. Its policy: each die onto the nest of its
+// colour; stamina onto ATK until the attack gets through Greed's guard, then onto ACC to reach a
+// stronger slot; the attack that deals the most among the slots the hero's ACC reaches; and,
+// while Greed tempts, the first item he offers taken and his voracity accepted.
+#pragma once
+#include <algorithm>
+#include <string>
+
+#include "tests/game/battle/BattlePlayer.h"
+#include "tests/game/harness/ScriptedPlayer.h"
+
+namespace finale_test {
+
+using battle_test::PlayedFight;
+
+class FinalePlayer : public PlayedFight {
+ protected:
+  explicit FinalePlayer(const char* folder) : PlayedFight(folder) {}
+
+  static constexpr int32_t kFightStage = 1, kLastStage = 3, kGateStage = 4;
+  static constexpr int32_t kSmithUpgrades = 4;  // each stat of each hero, as a last-chapter hero has them
+
+  // Greed's last fight at its first stage, as the boss's way in leaves it, for heroes with a
+  // last-chapter hero's smith upgrades.
+  void StartGreedsFight(uint32_t seed) {
+    StartFight("greed", seed, 0, [&] {
+      run->SetGlobal("boss", true);
+      run->SetGlobal("finale_progression", kFightStage);
+      ksl::Value buffs = game_test::CallBuiltin("array_create", {4, 0});
+      for (int32_t hero = 0; hero < 4; ++hero) {
+        game_test::CallBuiltin("array_set", {buffs, hero, game_test::CallBuiltin("array_create", {4, kSmithUpgrades})});
+      }
+      run->SetGlobal("g_smith_buff", buffs);
+      game_test::CallScript(game_test::ScriptNamed("set_char_stats"), {});
+    });
+  }
+
+  static constexpr int32_t kObjBtn = 84;
+  static constexpr int32_t kOffer = 1;             // the container of Greed's stock
+  static constexpr int32_t kAcceptVoracity = 186;  // the tooltip's button after the trade
+  static constexpr int32_t kSkip = 179;            // the conversation's skip button
+
+  double Stage() const { return run->Global("finale_progression").Real(); }
+  bool Talking() const { return !run->Instances(battle::kObjDialog).empty(); }
+  double Wounds(int32_t side) const { return Cell(run->Global("g_wounds"), side); }
+  double Lives(int32_t side) const { return Cell(run->Global("g_life"), side); }
+  bool HeroFell() const { return Wounds(battle::kHero) >= Lives(battle::kHero); }
+  bool GreedFell() const { return Wounds(battle::kEnemy) >= Lives(battle::kEnemy); }
+  double Stat(int32_t stat, int32_t side) const { return Cell(run->Global("g_stat_value"), stat, side); }
+
+  void Click(CInstance* button) {
+    const Point at = Middle(button);
+    Drag(at, at);
+    Watch(10);
+  }
+  CInstance* Button(int32_t type) const {
+    for (CInstance* b : run->Instances(kObjBtn)) {
+      if (run->Variable(b, "type").Real() != type) continue;
+      if (!run->Variable(b, "visible").Truth() || !run->Variable(b, "active").Truth()) continue;
+      return b;
+    }
+    return nullptr;
+  }
+
+  // Greed's temptation, by the mouse: while his trade is open, the first item he offers is taken;
+  // on the tooltip that follows, his voracity is accepted.
+  bool Trade() {
+    if (Flag("g_paused")) return false;
+    if (Flag("g_greed_trading")) {
+      if (Cell(run->Global("g_inv_size"), kOffer) < 1) return false;
+      for (CInstance* b : run->Instances(battle::kObjInvBtn)) {
+        if (run->Variable(b, "alignment").Real() != kOffer || run->Variable(b, "type").Real() != 0) continue;
+        Click(b);
+        ++itemsTaken;
+        return true;
+      }
+      return false;
+    }
+    for (CInstance* b : run->Instances(kObjBtn)) {
+      if (run->Variable(b, "type").Real() != kAcceptVoracity) continue;
+      Click(b);
+      ++voracityAccepted;
+      return true;
+    }
+    return false;
+  }
+
+  // The hero's slot that deals the most among those the hero's ACC reaches (the first on a tie).
+  int32_t BestSlot() const {
+    const ksl::Value damage = run->Global("g_wound_damage");
+    const int32_t slots = int32_t(Cell(run->Global("g_attack_number"), battle::kHero));
+    const double acc = Stat(battle::kAcc, battle::kHero);
+    int32_t best = 1;
+    double most = -1;
+    for (int32_t slot = 1; slot <= slots && slot <= acc; ++slot) {
+      if (HeroWoundButton(slot) == nullptr) continue;
+      const double d = Cell(damage, battle::kHero, slot);
+      if (d > most) most = d, best = slot;
+    }
+    return best;
+  }
+
+  // One stamina die onto the stat that needs it: ATK until the attack gets through Greed's guard
+  // (his DEF), then ACC up to the strongest slot. The pool is kept for that: a guard raised
+  // against his blows early leaves nothing for the last turns (tried, and lost).
+  int32_t StaminaTarget() const {
+    using namespace battle;
+    if (Stat(kSta, kHero) < 1) return -1;
+    if (Stat(kAtk, kHero) <= Stat(kDef, kEnemy)) return kAtk;
+    if (Stat(kAcc, kHero) < StrongestSlot()) return kAcc;
+    return -1;
+  }
+  bool SpendStamina() {
+    if (!Flag("draft") || Flag("g_paused")) return false;
+    const int32_t stat = StaminaTarget();
+    if (stat < 0) return false;
+    for (CInstance* b : run->Instances(kObjStaminaBtn)) {
+      if (!run->Variable(b, "plus").Truth() || run->Variable(b, "type").Real() != stat) continue;
+      const Point at = Middle(b);
+      if (!run->Variable(b, "active").Truth() || at.y < 0) return false;
+      Drag(at, at);
+      return true;
+    }
+    return false;
+  }
+  int32_t StrongestSlot() const {
+    const ksl::Value damage = run->Global("g_wound_damage");
+    const int32_t slots = int32_t(Cell(run->Global("g_attack_number"), battle::kHero));
+    int32_t best = 1;
+    for (int32_t slot = 1; slot <= slots; ++slot) {
+      if (Cell(damage, battle::kHero, slot) > Cell(damage, battle::kHero, best)) best = slot;
+    }
+    return best;
+  }
+
+  // One step of the fight by input: a conversation moved on by Space, else (with `trade`) Greed's
+  // temptation answered, else one move of `move`; a frame passes when nothing is open.
+  template <typename Move>
+  void Step(playthrough::ScriptedPlayer& player, bool trade, Move&& move) {
+    if (Talking()) {
+      player.Press(playthrough::kKeySpace);
+      Watch(19);
+    } else if (!(trade && Trade()) && !move()) {
+      Watch(1);
+    }
+  }
+
+  // One move of the fight's player, when one is open.
+  bool PlayTurnMove() {
+    if (CInstance* die = TakeableDie()) {
+      CInstance* nest = HeroNest(std::min(3, run->Variable(die, "color").Int()));
+      if (nest == nullptr) return false;
+      Drag(Middle(die), Middle(nest));
+      return true;
+    }
+    if (Flag("g_paused") || run->Global("dice_drafted").Real() < 6) return false;
+    if (spentThisTurn < 6 && SpendStamina()) {
+      ++spentThisTurn;
+      return true;
+    }
+    const int32_t slot = BestSlot();
+    CInstance* button = HeroWoundButton(slot);
+    if (button == nullptr || !run->Variable(button, "active").Truth()) return false;
+    const Point at = Middle(button);
+    Drag(at, at);
+    if (Flag("g_paused")) {
+      ++tally.turns;
+      spentThisTurn = 0;
+    }
+    return true;
+  }
+  int32_t itemsTaken = 0, voracityAccepted = 0, spentThisTurn = 0;
+};
+
+}  // namespace finale_test
