@@ -12,7 +12,7 @@
 namespace playthrough {
 
 constexpr double kLastChapterOpens = 30009;  // the story's step where the last chapter starts
-constexpr int32_t kLastQuest = 12, kObjSave = 58, kObjTown = 1;
+constexpr int32_t kLastQuest = 12, kObjTown = 1;
 
 class FinaleRoad : public CampaignRoad {
  protected:
