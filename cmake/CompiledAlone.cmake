@@ -211,9 +211,6 @@ set(KV_COMPILED_ALONE
   tests/game/map/MapTilesRunTest.cpp
   tests/game/map/OverviewCellTest.cpp
   tests/game/music/MusicRunTest.cpp
-  tests/game/playthrough/FinaleRunTest.cpp
-  tests/game/playthrough/LeaderboardRunTest.cpp
-  tests/game/playthrough/LoadRoadRunTest.cpp
   tests/game/playthrough/LostRunRunTest.cpp
   tests/game/save/PositionalSaveTest.cpp
   tests/game/save/SaveFlowTest.cpp
@@ -446,6 +443,7 @@ set(KV_CHECKED_BATCHES
   54fd703ec80e
   550d34a02d97
   550e3028d62f
+  55bcee4485b4
   579d5521f408
   57f4fcedf242
   586805152faa
@@ -517,7 +515,6 @@ set(KV_CHECKED_BATCHES
   929494903471
   92fbbb673242
   930f0414a64a
-  94d274a88d2d
   95c0bbe6e634
   96aa927b6045
   96b65b329156
@@ -644,6 +641,7 @@ set(KV_CHECKED_BATCHES
   e82e92d4aed7
   e88d992f2457
   e892c2b65242
+  e8d8506a5903
   e92271ee0b07
   ed36502ae8ab
   edb39811d4d9
