@@ -469,11 +469,11 @@ const std::vector<LoggedCall>& GameRun::Calls() const { return capture_->calls; 
 const std::vector<RecordedDraw>& GameRun::Draws() const { return capture_->draws; }
 
 std::vector<RecordedDraw> GameRun::DrawsOfFrame(int32_t frame) const {
-  std::vector<RecordedDraw> out;
-  for (const RecordedDraw& d : capture_->draws) {
-    if (d.frame == frame) out.push_back(d);
-  }
-  return out;
+  // Draws are kept in the order of their frames: a long road asks for one frame of many thousands.
+  const std::vector<RecordedDraw>& all = capture_->draws;
+  const auto first = std::partition_point(all.begin(), all.end(), [&](const RecordedDraw& d) { return d.frame < frame; });
+  const auto last = std::partition_point(first, all.end(), [&](const RecordedDraw& d) { return d.frame == frame; });
+  return std::vector<RecordedDraw>(first, last);
 }
 
 bool GameRun::WriteFramePng(const std::string& path) const {
