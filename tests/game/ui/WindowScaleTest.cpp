@@ -66,8 +66,8 @@ TEST_F(WindowScale, TheToggleFlipsFullScreenAndSizesTheWindowAgain) {
   }
 }
 
-// A game restart in the same process starts again: what one run did to the application surface,
-// the GUI and the window is not what the next run starts with.
+// A restart in the same process starts again: what one run did to the application surface, the
+// GUI and the window (full screen included) is not what the next run starts with.
 TEST_F(WindowScale, ARunAfterAnotherStartsWithTheFirstRunsSurfaceGuiAndWindow) {
   const auto sizes = [this] {
     const double surface = Surface_GetAppSurfaceId();
@@ -83,6 +83,7 @@ TEST_F(WindowScale, ARunAfterAnotherStartsWithTheFirstRunsSurfaceGuiAndWindow) {
   const std::vector<double> first = sizes();
   CallBuiltin("surface_resize", {double(Surface_GetAppSurfaceId()), 480, 270});
   CallBuiltin("display_set_gui_size", {320, 180});
+  CallBuiltin("window_set_fullscreen", {true});
   run->Frames(kSettleFrames);
   ASSERT_NE(sizes(), first) << "the first run changed nothing";
   run.reset();
