@@ -26,6 +26,9 @@ bool DrawingGui() { return g_RoomDraw.inGuiPass; }
 bool RoomDraw_KeepAspect() { return (g_WindowSettings.headerFlags & kHeaderKeepAspect) != 0; }
 
 void RoomDraw_InstallHooks() {
+  // Each start begins with no application surface, at the header's size, with the GUI and views
+  // as a first start has them: a restart in the same process must not see the last run's.
+  g_RoomDraw = RoomDrawState{};
   g_RunFrameHooks.drawRoom = DrawRoom;
   g_RunFrameHooks.applyWindowSize = Room_ApplyWindowSize;
   g_WindowViewHooks.appSurfaceSize = Surface_GetAppSurfaceSize;

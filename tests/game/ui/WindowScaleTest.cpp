@@ -2,6 +2,9 @@
 // toggle; the boot sizes the window from the stored scale.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "runtime/Files/Graphics/Surface.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "tests/game/ui/UiTextSupport.h"
 
@@ -61,6 +64,33 @@ TEST_F(WindowScale, TheToggleFlipsFullScreenAndSizesTheWindowAgain) {
       EXPECT_EQ(Window("window_get_width"), 480) << "back in a window, at the scale's size";
     }
   }
+}
+
+// A restart in the same process starts again: what one run did to the application surface, the
+// GUI and the window (full screen included) is not what the next run starts with.
+TEST_F(WindowScale, ARunAfterAnotherStartsWithTheFirstRunsSurfaceGuiAndWindow) {
+  const auto sizes = [this] {
+    const double surface = Surface_GetAppSurfaceId();
+    std::vector<double> got;
+    for (const char* query : {"surface_get_width", "surface_get_height"}) got.push_back(CallBuiltin(query, {surface}).Real());
+    for (const char* query : {"display_get_gui_width", "display_get_gui_height", "window_get_width",
+                              "window_get_height", "window_get_x", "window_get_y"}) {
+      got.push_back(Window(query));
+    }
+    return got;
+  };
+  run->Frames(kSettleFrames);
+  const std::vector<double> first = sizes();
+  CallBuiltin("surface_resize", {double(Surface_GetAppSurfaceId()), 480, 270});
+  CallBuiltin("display_set_gui_size", {320, 180});
+  CallBuiltin("window_set_fullscreen", {true});
+  run->Frames(kSettleFrames);
+  ASSERT_NE(sizes(), first) << "the first run changed nothing";
+  run.reset();
+  run = std::make_unique<GameRun>(RunOptions{.dataHome = home});
+  ASSERT_TRUE(run->Running()) << run->ConsoleText();
+  run->Frames(kSettleFrames);
+  EXPECT_EQ(sizes(), first);
 }
 
 // The run test: the boot of the default data reads the stored scale and the game's English

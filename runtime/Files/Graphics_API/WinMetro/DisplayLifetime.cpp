@@ -4,6 +4,7 @@
 #include "host/gpu/GpuContext.h"
 #include "host/gpu/GpuDevice.h"
 #include "runtime/Files/Graphics_API/WinMetro/FixedDraw.h"
+#include "runtime/Files/Graphics_API/WinMetro/FrameTiming.h"
 #include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Files/Graphics_API/WinMetro/TexturePage.h"
@@ -32,6 +33,24 @@ void ReleaseDeviceAndContext() {
   g_Display.device = nullptr;
 }
 
+// The display mode the window asked for goes with the window: the next start (a restart in the
+// same process) creates its window as a first start does, windowed and with no reset pending.
+void ForgetDisplayMode() {
+  const DisplayState first;
+  g_Display.fullscreenRequested = first.fullscreenRequested;
+  g_Display.fullscreenApplied = first.fullscreenApplied;
+  g_Display.fullscreenIndicator = first.fullscreenIndicator;
+  g_Display.modeSwitching = first.modeSwitching;
+  g_Display.windowShown = first.windowShown;
+  g_Display.windowedWidth = first.windowedWidth;
+  g_Display.windowedHeight = first.windowedHeight;
+  g_Display.savedClientWidth = first.savedClientWidth;
+  g_Display.savedClientHeight = first.savedClientHeight;
+  g_Display.startupWindowedWidth = first.startupWindowedWidth;
+  g_Display.startupWindowedHeight = first.startupWindowedHeight;
+  g_DisplayResetCountdown = 0;
+}
+
 void CreateDeviceObjects() {
   GR_D3D_CreateFrameTargets();
   Call(g_GraphicsHooks.initVertexDevice);
@@ -50,6 +69,7 @@ void GR_D3D_Release() {
   Call(g_GraphicsHooks.freeAllSurfaces);
   Call(g_GraphicsHooks.releaseScriptVertexBuffers);
   GR_D3D_Shutdown();
+  ForgetDisplayMode();
 }
 
 void GR_D3D_Shutdown() {
