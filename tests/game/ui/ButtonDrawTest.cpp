@@ -115,6 +115,47 @@ TEST_F(ButtonDraw, TheBottomBarLabelSlidesInFromTheThirdHoverStep) {
   EXPECT_EQ(xs, (std::vector<double>{99, 99, 99, 98, 97, 96, 95, 95}));
 }
 
+// The town's column buttons and the hero choice always draw their own pictures; a prompt joins
+// them only in the keyboard and pad layout: a key cap when the keys drive it, the pad's button
+// sheet when a pad does; the mouse layout draws no prompt at all.
+TEST_F(ButtonDraw, ColumnButtonsShowAPromptOnlyInTheKeyboardAndPadLayout) {
+  constexpr int32_t kObjGp = 89, kSprKeyCap = 29, kSprPadPrompts = 978, kSprMousePrompt = 758;
+  run->SetGlobal("game_init_done", true);
+  run->SetGlobal("gp_ab_override", false);
+  run->SetGlobal("g_on_steamdeck", false);
+  run->SetGlobal("g_bottom_bar_visible", true);
+  run->SetGlobal("g_bottom_bar_bump", 0);
+  run->SetGlobal("g_paused", false);
+  Set(Control(), "quest_time", 0);
+  CInstance* gp = run->Instances(kObjGp).empty() ? Make(kObjGp) : run->Instances(kObjGp).front();
+  Set(gp, "keyboard_active_check", true);
+  Set(gp, "gp_icons_visible", true);
+  Set(gp, "swap_ab", false);
+  struct Shown { int32_t type, picture; };
+  struct Mode { const char* name; bool gamepad, keyboard; int32_t prompt; };
+  const Shown buttons[] = {{121, 668}, {134, 804}, {154, 563}};
+  const Mode modes[] = {{"mouse", false, false, -1}, {"keys", true, true, kSprKeyCap}, {"pad", true, false, kSprPadPrompts}};
+  for (const Shown& b : buttons) {
+    CInstance* btn = Button(b.type, 200, 100);
+    Set(btn, "active", true);
+    Set(btn, "pos", 0);
+    PointAt(10, 10);  // away from the button: a hovered button shows no prompt
+    for (const Mode& m : modes) {
+      run->SetGlobal("g_gamepad_mode_enabled", m.gamepad);
+      Set(gp, "keyboard_active", m.keyboard);
+      run->Frames(1);
+      const int32_t f = run->FrameCount();
+      EXPECT_FALSE(SpriteDraws(f, b.picture).empty()) << b.type << " in " << m.name << ": its own picture";
+      for (int32_t prompt : {kSprKeyCap, kSprPadPrompts, kSprMousePrompt}) {
+        const bool drawn = !SpriteDraws(f, prompt).empty();
+        const bool wanted = prompt == m.prompt && b.type != 154;  // the hero choice has no prompt
+        EXPECT_EQ(drawn, wanted) << b.type << " in " << m.name << ": prompt sprite " << prompt;
+      }
+    }
+    Destroy(btn);
+  }
+}
+
 TEST_F(ButtonDraw, AHiddenBattleInterfaceKeepsOnlyItsOwnButtonsAndHoverOnlyTypesNeedTheHover) {
   HideTheBattleInterfaceWithTheControllerStill(*run);
   CInstance* dialogBox = Button(133, 100, 100);
