@@ -211,7 +211,7 @@ set(KV_COMPILED_ALONE
   tests/game/map/MapTilesRunTest.cpp
   tests/game/map/OverviewCellTest.cpp
   tests/game/music/MusicRunTest.cpp
-  tests/game/playthrough/LostRunRunTest.cpp
+  tests/game/playthrough/LoadRoadRunTest.cpp
   tests/game/save/PositionalSaveTest.cpp
   tests/game/save/SaveFlowTest.cpp
   tests/game/save/SlotPreviewTest.cpp
@@ -335,6 +335,7 @@ set(KV_CHECKED_BATCHES
   0d436ec3f4bd
   0d53d3c2781d
   0e1805eb9f12
+  0ecb254c6698
   0fb9e03d1907
   103f7b2d0a9e
   115cb4d5677c
@@ -443,7 +444,6 @@ set(KV_CHECKED_BATCHES
   54fd703ec80e
   550d34a02d97
   550e3028d62f
-  55bcee4485b4
   579d5521f408
   57f4fcedf242
   586805152faa
