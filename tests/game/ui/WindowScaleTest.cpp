@@ -74,9 +74,13 @@ TEST_F(WindowScale, ARunAfterAnotherStartsWithTheFirstRunsSurfaceGuiAndWindow) {
     std::vector<double> got;
     for (const char* query : {"surface_get_width", "surface_get_height"}) got.push_back(CallBuiltin(query, {surface}).Real());
     for (const char* query : {"display_get_gui_width", "display_get_gui_height", "window_get_width",
-                              "window_get_height", "window_get_x", "window_get_y"}) {
+                              "window_get_height"}) {
       got.push_back(Window(query));
     }
+    // The window's place, from the centre of the display, whose size the first run comes to know.
+    got.push_back(Window("window_get_x") - (Window("display_get_width") - Window("window_get_width")) / 2);
+    got.push_back(Window("window_get_y") - (Window("display_get_height") - Window("window_get_height")) / 2);
+    got.push_back(CallBuiltin("window_get_fullscreen", {}).Real());
     return got;
   };
   run->Frames(kSettleFrames);
