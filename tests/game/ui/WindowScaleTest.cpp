@@ -6,6 +6,7 @@
 
 #include "runtime/Files/Graphics/Surface.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
+#include "runtime/Files/Graphics_API/WinMetro/RenderStateManager.h"
 #include "tests/game/ui/UiTextSupport.h"
 
 namespace game_test {
@@ -67,7 +68,8 @@ TEST_F(WindowScale, TheToggleFlipsFullScreenAndSizesTheWindowAgain) {
 }
 
 // A restart in the same process starts again: what one run did to the application surface, the
-// GUI and the window (full screen included) is not what the next run starts with.
+// GUI, the window (full screen included) and the render-state stack are not what the next run
+// starts with.
 TEST_F(WindowScale, ARunAfterAnotherStartsWithTheFirstRunsSurfaceGuiAndWindow) {
   const auto sizes = [this] {
     const double surface = Surface_GetAppSurfaceId();
@@ -81,6 +83,9 @@ TEST_F(WindowScale, ARunAfterAnotherStartsWithTheFirstRunsSurfaceGuiAndWindow) {
     got.push_back(Window("window_get_x") - (Window("display_get_width") - Window("window_get_width")) / 2);
     got.push_back(Window("window_get_y") - (Window("display_get_height") - Window("window_get_height")) / 2);
     got.push_back(CallBuiltin("window_get_fullscreen", {}).Real());
+    // The start's base entry on the render-state stack, and only it: from the 32nd start in one
+    // process a stack never emptied overflowed.
+    got.push_back(g_RenderStateManager.StackDepth());
     return got;
   };
   run->Frames(kSettleFrames);

@@ -7,6 +7,7 @@
 #include "runtime/Files/Graphics_API/WinMetro/FrameTiming.h"
 #include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
+#include "runtime/Files/Graphics_API/WinMetro/RenderStateManager.h"
 #include "runtime/Files/Graphics_API/WinMetro/TexturePage.h"
 
 using namespace host::gpu;
@@ -70,6 +71,7 @@ void GR_D3D_Release() {
   Call(g_GraphicsHooks.releaseScriptVertexBuffers);
   GR_D3D_Shutdown();
   ForgetDisplayMode();
+  g_RenderStateManager.EmptyStack();
 }
 
 void GR_D3D_Shutdown() {

@@ -143,6 +143,9 @@ class RenderStateManager {
     return static_cast<uint32_t>(id) < kRenderStateCount ? appliedRender_[id] : 0;
   }
   int32_t StackDepth() const { return depth_; }
+  // The start's base entry and anything a run left pushed go with the display (a next start in the
+  // same process pushes its own base entry).
+  void EmptyStack() { depth_ = 0; }
 
  private:
   struct StackEntry {
