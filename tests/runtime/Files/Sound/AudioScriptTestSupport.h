@@ -10,6 +10,7 @@
 #include "runtime/Files/Code/Array.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/KVObjectBase.h"
+#include "runtime/Files/Code/NativeClass.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/VariableAccess.h"
 #include "runtime/Files/Code/VariableNameSeam.h"
@@ -24,6 +25,9 @@ inline std::vector<std::string>& Errors() {
 class AudioScriptFixture : public ::testing::Test {
  protected:
   AudioScriptFixture() {
+    // A fixture run earlier in this process may have dropped the object container the cached
+    // class prototypes lived in: each test builds them afresh, as a new run does.
+    NativeClass_ForgetPrototypes();
     Errors().clear();
     Error_SetHandler([](const char* text) { Errors().push_back(text); });
   }
