@@ -266,6 +266,9 @@ void (*g_Frame)() = nullptr;
   const int code = kvrun_child::RunInProcess({"-game", path, "-testframes", "5", "-output", log, "-debugoutput", log}, home);
   std::fprintf(stderr, "room %d\n", g_Room);
   std::fflush(stderr);
+  // The death test's child made a folder of its own before it got here: it goes with the child.
+  std::error_code ignored;
+  std::filesystem::remove_all(std::filesystem::path(path).parent_path().parent_path(), ignored);
   std::_Exit(code);
 }
 
