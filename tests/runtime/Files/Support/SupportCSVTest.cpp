@@ -19,6 +19,7 @@ class SupportCSVTest : public DSTest {
   // Writes the bytes to a file of its own and loads it.
   int32_t Load(const std::string& bytes) {
     const char* folder = std::getenv("TMPDIR");
+    if (!path_.empty()) std::remove(path_.c_str());  // a case that loads twice leaves no file behind
     path_ = std::string(folder && *folder ? folder : "/tmp") + "/kv_csv_test_" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
             std::to_string(std::random_device{}()) + ".csv";
