@@ -2,7 +2,8 @@
 // the game test harness (its fixed frame clock, frames unpaced): the title, the menu, the tutorial
 // and the town, then the town's story to the first floor, the floor's fights to its boss, the run's
 // summary and the way home. A short run (KV_BENCH_SECONDS under 60, as the test suite's smoke sets
-// it) plays only to the town.
+// it) plays only to the town. The run keeps only the last two frames' draws (the player reads the
+// last one's): the harness's record of a whole road would otherwise cost the frames that grow it.
 // Reported, nothing asserted:
 // - fps_road: frames per wall second over the whole road, the scripted player and its PNGs
 //   included; fps_frames: frames per wall second spent inside the frames;
