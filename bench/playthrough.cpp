@@ -15,7 +15,8 @@
 // With KV_BENCH_TRACE=<n> it also lists the n costliest frames of each of those rooms and the n
 // costliest room changes (the change a frame asks for runs after its present, in its tick): the
 // frame's number, its room, how long it had been in the room, whether it ran a room change,
-// its CPU times, and its span on the monotonic clock, so a profile taken with that clock
+// its CPU times, the texture pages it gave device textures (decoded, uploaded) or flushed, and
+// its span on the monotonic clock, so a profile taken with that clock
 // (`perf record -k mono`) can be cut to the frame (`perf report --time <start>,<end>`).
 #include <benchmark/benchmark.h>
 
@@ -26,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
+#include "runtime/Files/Graphics_API/WinMetro/TexturePage.h"
 #include "runtime/Files/Room/Room_Main.h"
 #include "runtime/Files/Run/FrameTick.h"
 #include "tests/game/playthrough/CampaignRoad.h"
@@ -40,12 +43,15 @@ double Now(clockid_t clock) {
 
 // One frame of the road: its number, its room, the frames before it in that stay in the room,
 // its process and main-thread CPU seconds, its span on the monotonic clock, and the room change
-// its tick ran after the present (its CPU seconds and the room it entered, -1 none).
+// its tick ran after the present (its CPU seconds and the room it entered, -1 none), and the
+// texture pages it gave device textures (their texels) and flushed, room change included.
 struct Frame {
   int32_t number = 0, room = -1, inRoom = 0;
   double cpu = 0, main = 0, start = 0, end = 0;
   double changeCpu = 0;
   int32_t entered = -1;
+  int32_t texturesMade = 0, texturesFlushed = 0;
+  int64_t texelsMade = 0;
 };
 
 // Every frame's cost, by the room it ran in, read around the tick's frame start and present.
@@ -61,6 +67,18 @@ double g_StartCpu = 0, g_StartMain = 0, g_StartWall = 0;
 int32_t g_FrameRoom = -1, g_InRoom = 0;
 bool g_Trace = false;
 FrameTickHooks g_Game;
+// Tracing only: the texture pages given and relieved of device textures since the last frame.
+Frame g_Textures;
+void (*g_TextureDeviceChanged)(int, TexturePage*, bool) = nullptr;
+void CountTexture(int index, TexturePage* page, bool present) {
+  if (present) {
+    ++g_Textures.texturesMade;
+    g_Textures.texelsMade += int64_t(page->width) * page->height;
+  } else {
+    ++g_Textures.texturesFlushed;
+  }
+  if (g_TextureDeviceChanged) g_TextureDeviceChanged(index, page, present);
+}
 // The rooms the figures name.
 constexpr std::pair<int32_t, const char*> kRooms[] = {
     {playthrough::kRoomMap, "map"}, {playthrough::kRoomBattle, "battle"}, {playthrough::kRoomTown, "town"}};
@@ -71,6 +89,12 @@ void TimedStartFrame() {
   g_StartWall = Now(CLOCK_MONOTONIC);
   g_InRoom = g_FrameRoom == g_CurrentRoomIndex ? g_InRoom + 1 : 0;
   g_FrameRoom = g_CurrentRoomIndex;
+  // The start-up installs the texture table's hook, so it is wrapped once the frames run.
+  if (g_Trace && g_GraphicsHooks.textureDeviceChanged != CountTexture) {
+    g_TextureDeviceChanged = g_GraphicsHooks.textureDeviceChanged;
+    g_GraphicsHooks.textureDeviceChanged = CountTexture;
+  }
+  g_Textures = Frame{};
   if (g_Game.startFrame) g_Game.startFrame();
 }
 
@@ -80,7 +104,12 @@ void TimedPresent(bool timed) {
   const double end = Now(CLOCK_MONOTONIC);
   ++g_Costs.count;
   g_Costs.frameWall += end - g_StartWall;
-  if (g_Trace) g_Costs.kept.push_back({g_Costs.count, g_FrameRoom, g_InRoom, cpu, main, g_StartWall, end});
+  if (g_Trace) {
+    Frame f = g_Textures;
+    f.number = g_Costs.count, f.room = g_FrameRoom, f.inRoom = g_InRoom;
+    f.cpu = cpu, f.main = main, f.start = g_StartWall, f.end = end;
+    g_Costs.kept.push_back(f);
+  }
   if (g_FrameRoom < 0 || g_FrameRoom >= 8) return;
   g_Costs.cpu[g_FrameRoom].push_back(cpu);
   g_Costs.main[g_FrameRoom].push_back(main);
@@ -95,6 +124,8 @@ bool TimedPendingRoom() {
     last.changeCpu = Now(CLOCK_PROCESS_CPUTIME_ID) - start;
     last.entered = g_CurrentRoomIndex;
     last.end = Now(CLOCK_MONOTONIC);
+    last.texturesMade = g_Textures.texturesMade, last.texturesFlushed = g_Textures.texturesFlushed;
+    last.texelsMade = g_Textures.texelsMade;
   }
   return ending;
 }
@@ -103,6 +134,10 @@ void PrintFrame(const Frame& f) {
   std::printf("  frame %6d room %d (frame %5d of the stay) %9.3f ms CPU, %9.3f main", f.number, f.room, f.inRoom,
               f.cpu * 1e3, f.main * 1e3);
   if (f.entered >= 0) std::printf(", then room %d entered in %.3f ms CPU", f.entered, f.changeCpu * 1e3);
+  if (f.texturesMade > 0 || f.texturesFlushed > 0) {
+    std::printf("; textures made %d (%.1f Mtexels), flushed %d", f.texturesMade, double(f.texelsMade) / 1e6,
+                f.texturesFlushed);
+  }
   std::printf("; monotonic %.6f,%.6f\n", f.start, f.end);
 }
 
@@ -182,6 +217,7 @@ void BM_CampaignRoad(benchmark::State& state) {
     const char* failed = road.Play(wholeQuest);
     const double wall = Now(CLOCK_MONOTONIC) - start;
     g_FrameTickHooks = g_Game;
+    if (g_GraphicsHooks.textureDeviceChanged == CountTexture) g_GraphicsHooks.textureDeviceChanged = g_TextureDeviceChanged;
     if (failed) {
       state.SkipWithError(failed);
       return;
