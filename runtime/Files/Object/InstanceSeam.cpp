@@ -26,7 +26,7 @@ void InstanceSeam_Reset() {
   InstanceIdMap_Clear();
   // Empty lists; the instances are left to the collector, so the room must not free them.
   CRoom& room = TestRoom();
-  room.activeFirst = room.activeLast = nullptr;
+  room.activeFirst = room.activeLast = room.activeInsertHint = nullptr;
   room.deactivatedFirst = room.deactivatedLast = nullptr;
   room.activeCount = room.deactivatedCount = 0;
   room.persistent = false;

@@ -189,6 +189,12 @@ struct CRoom {
   CInstance* activeFirst = nullptr;
   CInstance* activeLast = nullptr;
   int32_t activeCount = 0;
+  // The instance InsertActiveByDepth linked last, and the depth it sorted at: every instance
+  // after it was deeper than that when it was linked, so a newcomer no deeper starts its walk
+  // there (a floor's thousands of tiles at one depth would each walk the whole list). Cleared
+  // when that instance leaves the list.
+  CInstance* activeInsertHint = nullptr;
+  float activeInsertHintDepth = 0;
   CInstance* deactivatedFirst = nullptr;
   CInstance* deactivatedLast = nullptr;
   int32_t deactivatedCount = 0;

@@ -184,7 +184,7 @@ void CRoom::RemoveInstanceKeepObject(CInstance* instance) {
 
 void CRoom::RemoveAllInstances() {
   while (activeFirst != nullptr) RemoveInstance(activeFirst);
-  activeFirst = activeLast = nullptr;
+  activeFirst = activeLast = activeInsertHint = nullptr;
   activeCount = 0;
 }
 
@@ -262,8 +262,10 @@ void CRoom::CleanUpPersistent() {
 
 void CRoom::InsertActiveByDepth(CInstance* instance) {
   // From the deepest end towards the front: the first instance whose sort depth is not greater
-  // than the newcomer's depth is the one it goes after.
-  CInstance* after = activeLast;
+  // than the newcomer's depth is the one it goes after. The walk would pass every instance after
+  // the hint, so a newcomer no deeper than the hint starts there.
+  const bool hinted = activeInsertHint != nullptr && instance->depth <= activeInsertHintDepth;
+  CInstance* after = hinted ? activeInsertHint : activeLast;
   while (after != nullptr && after->sortDepth > instance->depth) after = after->roomPrevious;
   instance->roomPrevious = after;
   instance->roomNext = after != nullptr ? after->roomNext : activeFirst;
@@ -272,10 +274,15 @@ void CRoom::InsertActiveByDepth(CInstance* instance) {
   if (after != nullptr) after->roomNext = instance;
   else activeFirst = instance;
   instance->sortDepth = instance->depth;
+  activeInsertHint = instance;
+  activeInsertHintDepth = instance->depth;
   ++activeCount;
 }
 
-void CRoom::UnlinkActive(CInstance* instance) { Unlink(instance, activeFirst, activeLast, activeCount); }
+void CRoom::UnlinkActive(CInstance* instance) {
+  if (instance == activeInsertHint) activeInsertHint = nullptr;
+  Unlink(instance, activeFirst, activeLast, activeCount);
+}
 
 void CRoom::AppendDeactivated(CInstance* instance) {
   instance->roomPrevious = deactivatedLast;

@@ -185,6 +185,7 @@ GameRun::GameRun(const RunOptions& options) {
 
   // The clock goes over before start-up, so every time the game keeps is on it from the first.
   fixedClock_ = options.fixedFrameClock;
+  drawFramesKept_ = options.drawFramesKept;
   if (fixedClock_) {
     g_FrameClock = 0;
     g_TickClock.now = FrameClockNow;
@@ -262,6 +263,7 @@ bool GameRun::Running() const { return started_ && !shutDown_ && g_Running != 0;
 void GameRun::Frames(int32_t n) {
   for (int32_t i = 0; i < n && Running(); ++i) {
     capture_->frame = frames_ + 1;
+    if (drawFramesKept_ > 0) DropDrawsBefore(capture_->frame - drawFramesKept_ + 1);
     if (fixedClock_) {
       int32_t speed = 0;
       if (!Run_RoomSpeed(&speed) || speed <= 0) speed = kDefaultRoomSpeed;
@@ -272,6 +274,11 @@ void GameRun::Frames(int32_t n) {
     if (mix_) mix_->WaitForDue(g_FrameClock);
     ++frames_;
   }
+}
+
+void GameRun::DropDrawsBefore(int32_t frame) {
+  std::vector<RecordedDraw>& all = capture_->draws;
+  all.erase(all.begin(), std::partition_point(all.begin(), all.end(), [&](const RecordedDraw& d) { return d.frame < frame; }));
 }
 
 MixSamples GameRun::Mix() { return mix_ ? mix_->Take() : MixSamples{}; }

@@ -60,6 +60,10 @@ struct RunOptions {
   // Virtual pads (0..3) connected before start-up, so the boot finds them as it finds the pads of
   // a player who starts with one plugged in (and turns gamepad mode on).
   int32_t padsAtStart = 0;
+  // 0: every frame's draws are kept (Draws, DrawsOfFrame); N: only the last N frames'. A road of
+  // thousands of frames otherwise keeps millions of draws, and each time that record doubles its
+  // frame copies it whole (a second at the end of the campaign's first run).
+  int32_t drawFramesKept = 0;
 };
 
 // One draw, with the frame it was drawn in (1 for the first frame the test runs).
@@ -187,6 +191,7 @@ class GameRun {
  private:
   struct Capture;
   void HandleEscapedError();
+  void DropDrawsBefore(int32_t frame);  // the kept draws of earlier frames
   void WindowPoint(int32_t roomX, int32_t roomY, int32_t* x, int32_t* y) const;
   // The virtual controller of the pad, the pads up to it attached first; null on failure.
   void* Pad(int32_t pad, const char* name = nullptr, uint16_t vendor = 0, uint16_t product = 0);
@@ -203,6 +208,7 @@ class GameRun {
   std::string savedDataHome_;
   bool hadDataHome_ = false;
   int32_t frames_ = 0;
+  int32_t drawFramesKept_ = 0;
   bool started_ = false;
   bool shutDown_ = false;
   bool fixedClock_ = false;

@@ -91,7 +91,8 @@ class PlaythroughRun : public ::testing::Test {
     run = std::make_unique<game_test::GameRun>(game_test::RunOptions{.arguments = std::move(arguments),
                                                                      .dataHome = (folder / home).string(),
                                                                      .title = true,
-                                                                     .padsAtStart = pads});
+                                                                     .padsAtStart = pads,
+                                                                     .drawFramesKept = drawFramesKept});
     ASSERT_TRUE(run->Running()) << run->ConsoleText();
     if (reseed) run->Seed(seed);
     player = std::make_unique<ScriptedPlayer>(*run, folder);
@@ -134,6 +135,7 @@ class PlaythroughRun : public ::testing::Test {
   // False: Start leaves the random generator as the start-up left it, as in a program of its own.
   bool reseed = true;
   std::vector<std::string> startArguments;  // kvrun's options for every start of the test
+  int32_t drawFramesKept = 0;  // the run's RunOptions.drawFramesKept
   std::unique_ptr<game_test::GameRun> run;
   std::unique_ptr<ScriptedPlayer> player;
 };

@@ -209,6 +209,18 @@ TEST_F(SampleGameTest, TheDrawRecorderKeepsEachDrawWithItsFrame) {
   EXPECT_EQ(rect.shader, -1);
 }
 
+// A long road may keep only its last frames' draws; what it keeps is those frames' whole.
+TEST_F(SampleGameTest, ARunThatKeepsItsLastFramesDrawsDropsTheEarlierOnes) {
+  GameRun run({.dataFile = dataFile, .drawFramesKept = 2});
+  run.Random().Irandom(2);
+  run.EnterRoom(kSampleRollsRoom);
+  run.Frames(5);
+  ASSERT_EQ(run.Draws().size(), 4u);
+  EXPECT_EQ(run.Draws().front().frame, 4);
+  EXPECT_EQ(run.DrawsOfFrame(5).size(), 2u);
+  EXPECT_TRUE(run.DrawsOfFrame(3).empty());
+}
+
 // The game's clock runs on the frames: each one is one step of the room's speed on get_timer and
 // in delta_time, however long the machine takes; a run may ask for the wall clock instead.
 TEST_F(SampleGameTest, EachFrameIsOneStepOfTheRoomsSpeedOnTheGamesClock) {

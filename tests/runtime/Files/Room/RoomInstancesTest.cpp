@@ -52,6 +52,57 @@ TEST_F(RoomInstancesTest, AChangedDepthCountsOnlyOnceTheInstanceIsPlacedAgain) {
   EXPECT_FLOAT_EQ(b->sortDepth, -100.0f);
 }
 
+// Runs of one depth, shallower and deeper newcomers, removals (of the last placed too) and
+// depths changed but not yet placed again, mixed at random: the list is the one a walk from the
+// deepest end of the whole list gives.
+TEST_F(RoomInstancesTest, InsertionsBetweenRemovalsAndChangedDepthsPlaceAsAWalkFromTheDeepestEnd) {
+  struct Placed {
+    CInstance* instance;
+    float sortDepth;
+  };
+  std::vector<Placed> expected;  // first to last
+  const auto place = [&](CInstance* instance) {
+    size_t at = expected.size();
+    while (at > 0 && expected[at - 1].sortDepth > instance->depth) --at;
+    expected.insert(expected.begin() + std::ptrdiff_t(at), {instance, instance->depth});
+  };
+  const auto ids = [](const std::vector<Placed>& list) {
+    std::vector<int32_t> out;
+    for (const Placed& p : list) out.push_back(p.instance->id);
+    return out;
+  };
+  uint32_t seed = 150;
+  const auto next = [&](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  std::vector<CInstance*> unlinked;
+  for (int32_t step = 0; step < 600; ++step) {
+    const uint32_t what = next(10);
+    if (what < 5 || expected.empty()) {
+      // Mostly runs of a few depths, as a floor's tiles come.
+      CInstance* made = At(float(next(4)) * 10 - 10);
+      place(made);
+    } else if (what < 7) {
+      const size_t i = what == 5 ? expected.size() - 1 : next(uint32_t(expected.size()));
+      room->UnlinkActive(expected[i].instance);
+      unlinked.push_back(expected[i].instance);
+      expected.erase(expected.begin() + std::ptrdiff_t(i));
+    } else if (what == 7 && !unlinked.empty()) {
+      CInstance* back = unlinked.back();
+      unlinked.pop_back();
+      back->depth = float(next(5)) * 10 - 20;
+      room->InsertActiveByDepth(back);
+      place(back);
+    } else {
+      // A depth changed but not yet placed again keeps its place and its sort depth.
+      expected[next(uint32_t(expected.size()))].instance->depth = float(next(5)) * 10 - 20;
+    }
+    ASSERT_EQ(Ids(room->activeFirst), ids(expected)) << "step " << step;
+  }
+  EXPECT_EQ(room->activeCount, int32_t(expected.size()));
+}
+
 TEST_F(RoomInstancesTest, RemoveDeadSweepsDestroyedInstancesFromBothLists) {
   CInstance* keep = At(0);
   CInstance* gone = At(1);
