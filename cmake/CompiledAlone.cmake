@@ -212,6 +212,7 @@ set(KV_COMPILED_ALONE
   tests/game/map/OverviewCellTest.cpp
   tests/game/music/MusicRunTest.cpp
   tests/game/playthrough/LoadRoadRunTest.cpp
+  tests/game/playthrough/LostRunRunTest.cpp
   tests/game/save/PositionalSaveTest.cpp
   tests/game/save/SaveFlowTest.cpp
   tests/game/save/SlotPreviewTest.cpp
@@ -335,7 +336,6 @@ set(KV_CHECKED_BATCHES
   0d436ec3f4bd
   0d53d3c2781d
   0e1805eb9f12
-  0ecb254c6698
   0fb9e03d1907
   103f7b2d0a9e
   115cb4d5677c
@@ -438,6 +438,7 @@ set(KV_CHECKED_BATCHES
   4f85cb76e7b8
   523aaaad3f40
   537d0ebf7248
+  53f711037885
   546a9eaa8d61
   546c95e102d3
   54afb857798a

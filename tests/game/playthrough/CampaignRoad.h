@@ -181,6 +181,38 @@ class CampaignRoad : public TutorialRoad {
     return true;
   }
 
+  // A button or item slot drawn over the map lies under the pointer: a click would press it.
+  bool PointerOnAButton() const {
+    for (int32_t kind : {84, 90}) {
+      for (CInstance* b : run->Instances(kind)) {
+        if (run->Variable(b, "mouseover").Truth()) return true;
+      }
+    }
+    return false;
+  }
+  // The middle of a room's floor, on the map.
+  std::pair<double, double> RoomMiddle(CInstance* room) const {
+    constexpr int32_t kObjFloor = 61;
+    double x = 0, y = 0;
+    int32_t n = 0;
+    for (CInstance* tile : run->Instances(kObjFloor)) {
+      if (run->Variable(tile, "parent_room").Real() != room->id) continue;
+      x += tile->x + 12, y += tile->y + 12, ++n;
+    }
+    if (n == 0) return {room->x, room->y};
+    return {x / n, y / n};
+  }
+  // The pointer on the room; where the tile nearest the view's middle lies under a button drawn
+  // over the map (the journal's, the map's), the view is first panned to the room by the keys.
+  bool PointAtRoom(CInstance* room) {
+    const ksl::Value id = room->id;
+    if (!floor_test::PointAtRoom(*run, id)) return false;
+    if (!PointerOnAButton()) return true;
+    const auto [x, y] = RoomMiddle(room);
+    floor_test::PanTheViewTo(*run, x, y);
+    return floor_test::PointAtRoom(*run, id) && !PointerOnAButton();
+  }
+
   // The fight in the battle room by the battle's own player, to its end.
   void PlayTheFight() {
     player->Screen("a fight on floor " + std::to_string(run->Global("g_dungeon_floor").Int()));
@@ -307,8 +339,7 @@ class CampaignRoad : public TutorialRoad {
         path.pop_back();
       }
       if (next == nullptr) break;
-      const ksl::Value id = next->id;
-      if (!floor_test::PointAtRoom(*run, id)) {
+      if (!PointAtRoom(next)) {
         visited.push_back({run->Variable(next, "xpos").Int(), run->Variable(next, "ypos").Int()});
         continue;
       }

@@ -1,9 +1,10 @@
-// The player of Greed's last fight, by the mouse and Space alone. It finds the dice, nests and
-// buttons on screen as their instances, and takes the numbers the hero's and Greed's panels show
-// from the stat and wound tables those panels draw. Its policy: each die onto the nest of its
-// colour; stamina onto ATK until the attack gets through Greed's guard, then onto ACC to reach a
-// stronger slot; the attack that deals the most among the slots the hero's ACC reaches; and,
-// while Greed tempts, the first item he offers taken and his voracity accepted.
+// The player of Greed's last fight, by the mouse and Space alone (its policy also plays the fights
+// on the last chapter's floors). It finds the dice, nests and buttons on screen as their
+// instances, and takes the numbers the hero's and the enemy's panels show from the stat and wound
+// tables those panels draw. Its policy: each die onto the nest of its colour; stamina onto ATK
+// until the attack gets through the enemy's guard, then onto ACC to reach a stronger slot; the
+// attack that deals the most among the slots the hero's ACC reaches; and, while Greed tempts, the
+// first item he offers taken and his voracity accepted.
 #pragma once
 #include <algorithm>
 #include <string>
@@ -15,27 +16,25 @@ namespace finale_test {
 
 using battle_test::PlayedFight;
 
-class FinalePlayer : public PlayedFight {
+// The finale's policy on any battle player: Greed's fight from a set-up, or a fight on the road.
+template <typename Base>
+class FinalePolicy : public Base {
  protected:
-  explicit FinalePlayer(const char* folder) : PlayedFight(folder) {}
+  using Base::Base;
+  using Base::Cell;
+  using Base::Drag;
+  using Base::Flag;
+  using Base::HeroNest;
+  using Base::HeroWoundButton;
+  using Base::Middle;
+  using Base::run;
+  using Base::TakeableDie;
+  using Base::tally;
+  using Base::Watch;
+  using typename Base::Point;
+  static constexpr int32_t kObjStaminaBtn = Base::kObjStaminaBtn;
 
   static constexpr int32_t kFightStage = 1, kLastStage = 3, kGateStage = 4;
-  static constexpr int32_t kSmithUpgrades = 4;  // each stat of each hero, as a last-chapter hero has them
-
-  // Greed's last fight at its first stage, as the boss's way in leaves it, for heroes with a
-  // last-chapter hero's smith upgrades.
-  void StartGreedsFight(uint32_t seed) {
-    StartFight("greed", seed, 0, [&] {
-      run->SetGlobal("boss", true);
-      run->SetGlobal("finale_progression", kFightStage);
-      ksl::Value buffs = game_test::CallBuiltin("array_create", {4, 0});
-      for (int32_t hero = 0; hero < 4; ++hero) {
-        game_test::CallBuiltin("array_set", {buffs, hero, game_test::CallBuiltin("array_create", {4, kSmithUpgrades})});
-      }
-      run->SetGlobal("g_smith_buff", buffs);
-      game_test::CallScript(game_test::ScriptNamed("set_char_stats"), {});
-    });
-  }
 
   static constexpr int32_t kObjBtn = 84;
   static constexpr int32_t kOffer = 1;             // the container of Greed's stock
@@ -102,8 +101,8 @@ class FinalePlayer : public PlayedFight {
     return best;
   }
 
-  // One stamina die onto the stat that needs it: ATK until the attack gets through Greed's guard
-  // (his DEF), then ACC up to the strongest slot. The pool is kept for that: a guard raised
+  // One stamina die onto the stat that needs it: ATK until the attack gets through the enemy's guard
+  // (its DEF), then ACC up to the strongest slot. The pool is kept for that: a guard raised
   // against his blows early leaves nothing for the last turns (tried, and lost).
   int32_t StaminaTarget() const {
     using namespace battle;
@@ -172,6 +171,28 @@ class FinalePlayer : public PlayedFight {
     return true;
   }
   int32_t itemsTaken = 0, voracityAccepted = 0, spentThisTurn = 0;
+};
+
+class FinalePlayer : public FinalePolicy<PlayedFight> {
+ protected:
+  explicit FinalePlayer(const char* folder) : FinalePolicy(folder) {}
+
+  static constexpr int32_t kSmithUpgrades = 4;  // each stat of each hero, as a last-chapter hero has them
+
+  // Greed's last fight at its first stage, as the boss's way in leaves it, for heroes with a
+  // last-chapter hero's smith upgrades.
+  void StartGreedsFight(uint32_t seed) {
+    StartFight("greed", seed, 0, [&] {
+      run->SetGlobal("boss", true);
+      run->SetGlobal("finale_progression", kFightStage);
+      ksl::Value buffs = game_test::CallBuiltin("array_create", {4, 0});
+      for (int32_t hero = 0; hero < 4; ++hero) {
+        game_test::CallBuiltin("array_set", {buffs, hero, game_test::CallBuiltin("array_create", {4, kSmithUpgrades})});
+      }
+      run->SetGlobal("g_smith_buff", buffs);
+      game_test::CallScript(game_test::ScriptNamed("set_char_stats"), {});
+    });
+  }
 };
 
 }  // namespace finale_test

@@ -3,8 +3,10 @@
 // Yes), loaded from the slot page by clicks; then the town, the quest board's Embark and the
 // first floor of the last quest.
 #pragma once
+#include <algorithm>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "tests/game/playthrough/CampaignRoad.h"
 #include "tests/game/town/TownTestSupport.h"
@@ -57,9 +59,9 @@ class FinaleRoad : public CampaignRoad {
 
   // The program as a returning player starts it: the title skipped, Story, the saved slot, the
   // town of the last chapter.
-  void LoadTheLastChapter() {
+  void LoadTheLastChapter(uint32_t seed = 150) {
     Returning();
-    Start();
+    Start({}, seed);
     ToTheMainMenu();
     ASSERT_FALSE(HasFatalFailure());
     ToTheListedSlot1();
@@ -76,9 +78,9 @@ class FinaleRoad : public CampaignRoad {
   }
 
   // The elevator, lit by the story's sign: in the last chapter it asks first which hero goes
-  // down (the first offered is taken), then shows the quest board, whose Embark leads to the
-  // map; the floor opens on the story's words, read by Space.
-  void PlayTheLastTownToItsFirstFloor() {
+  // down (the `hero`-th offered, from the left), then shows the quest board, whose Embark leads
+  // to the map; the floor opens on the story's words, read by Space.
+  void PlayTheLastTownToItsFirstFloor(size_t hero = 0) {
     player->Screen("the elevator");
     ASSERT_TRUE(ClickHouse(kHouseElevator));
     player->Screen("the hero choice");
@@ -87,7 +89,13 @@ class FinaleRoad : public CampaignRoad {
     const Picture choice = player->Keep("hero_choice");
     EXPECT_TRUE(player->Sees("CHAPTER 6")) << "the last chapter's heading";
     EXPECT_GT(choice.Colours(0, 0, 479, 269), 8u);
-    ASSERT_TRUE(player->Click("Choose"));
+    std::vector<SeenButton> offered;
+    for (const SeenButton& b : player->Buttons()) {
+      if (b.caption == "Choose") offered.push_back(b);
+    }
+    std::sort(offered.begin(), offered.end(), [](const SeenButton& a, const SeenButton& b) { return a.left < b.left; });
+    ASSERT_LT(hero, offered.size()) << player->Captions();
+    player->ClickAt(offered[hero].CentreX(), offered[hero].CentreY());
     player->Screen("the quest board");
     ASSERT_TRUE(player->Until("the quest board", [&] { return player->Sees("Embark"); }, 120)) << player->Captions();
     player->Wait(20);

@@ -1,0 +1,77 @@
+// The last chapter's floors by input alone, from a save the game's own saver wrote at the
+// chapter's opening: the slot loaded, the elevator's hero choice and quest board, Embark, the
+// first floor's opening words, then the floors walked by clicks with every fight played by the
+// finale's policy, as far as the hero gets: to Greed's arrival on the fourth floor, or to the
+// run's end, whose summary leads home to the chapter's own town with the story where it was.
+#include <string>
+
+#include "tests/game/playthrough/KvrunReplay.h"
+#include "tests/game/playthrough/LastChapterRoad.h"
+
+namespace playthrough {
+namespace {
+
+constexpr uint32_t kSeed = 150;
+constexpr int32_t kBtnBackToTown = 101, kLastFloor = 4;
+
+class LastChapterRun : public LastChapterRoad {};
+
+TEST_F(LastChapterRun, TheFloorsArePlayedByInputFromTheSaveUntilGreedArrivesOrTheRunEndsAndLeadsHome) {
+  SaveAtTheLastChapter();
+  ASSERT_FALSE(HasFatalFailure());
+  LoadTheLastChapter(kSeed);
+  ASSERT_FALSE(HasFatalFailure());
+  PlayTheLastTownToItsFirstFloor();
+  ASSERT_FALSE(HasFatalFailure());
+  const double story = run->Global("g_quest_progression").Real();  // the floor's words may move it on
+  EXPECT_GE(story, kLastChapterOpens);
+
+  // The floors by clicks, each fight played to win, until Greed comes or the run ends.
+  const bool ended = WalkTheFloors("Greed or the run's end", [&] { return AtGreed() || run->Room() == kRoomRunEnd; },
+                                   1500);
+  ASSERT_TRUE(ended) << "moves " << walked.moves << ", fights " << walked.fights << " (won " << walked.won
+                     << "), floors " << walked.floors;
+  ASSERT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
+  EXPECT_GE(walked.moves, 1) << "a room reached by a click";
+  ASSERT_GE(walked.fights, 1) << "the chapter's first enemy met";
+  EXPECT_EQ(walked.spoils, walked.won) << "the spoils of each fight won taken";
+  ASSERT_FALSE(fights.empty());
+  EXPECT_GT(fights.front().frame.Colours(0, 0, 479, 269), 8u) << "the first fight on screen";
+  EXPECT_NE(fights.front().enemy, "") << "an enemy of the chapter's floor";
+  EXPECT_EQ(run->Global("g_current_quest").Real(), kLastQuest);
+
+  if (AtGreed()) {
+    // The fourth floor's boss room: Greed's fight, where the finale's tests play on.
+    EXPECT_EQ(run->Global("g_dungeon_floor").Real(), kLastFloor);
+    EXPECT_EQ(walked.won, walked.fights) << "every fight on the way won";
+    player->Screen("Greed's arrival");
+    player->Wait(120);
+    const Picture greed = player->Keep("greed_arrives");
+    EXPECT_GT(greed.Colours(0, 0, 479, 269), 8u);
+    EXPECT_TRUE(player->Sees("Greed")) << player->Captions();
+  } else {
+    // The run ended where the hero fell: its summary, then home to the last chapter's town.
+    EXPECT_LT(walked.won, walked.fights) << "a fight lost";
+    player->Screen("the lost run's summary");
+    ASSERT_TRUE(player->Until("the summary's button", [&] { return ButtonOfType(kBtnBackToTown) != nullptr; }, 600));
+    player->Wait(240);  // the summary's rows count up
+    const Picture summary = player->Keep("last_chapter_run_summary");
+    EXPECT_GT(summary.Colours(0, 0, 479, 269), 8u);
+    ASSERT_TRUE(ClickButtonOfType(kBtnBackToTown));
+    player->Screen("the way home");
+    ASSERT_TRUE(player->UntilRoom(kRoomTown, 900));
+    ASSERT_TRUE(player->Until("the town", [&] { return !run->Instances(kObjTown).empty(); }, 60));
+    player->Wait(120);
+    const Picture home = player->Keep("last_chapter_town_after_the_loss");
+    EXPECT_GT(home.Colours(0, 0, 479, 269), 8u);
+    EXPECT_TRUE(player->Sees("Journal")) << player->Captions();
+    EXPECT_EQ(run->Global("g_quest_progression").Real(), story) << "the story where the floor left it";
+    EXPECT_EQ(run->Global("g_current_quest").Real(), kLastQuest);
+    EXPECT_EQ(run->Global("g_dungeon_floor").Real(), 1) << "a new run starts from the first floor";
+  }
+  EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
+  EXPECT_EQ(run->ConsoleText().find("ERROR"), std::string::npos) << Tail(run->ConsoleText());
+}
+
+}  // namespace
+}  // namespace playthrough
