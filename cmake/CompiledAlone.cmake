@@ -163,8 +163,8 @@ set(KV_COMPILED_ALONE
   runtime/Files/TimeLine/Tracks.cpp
   runtime/Files/Variable/VariableInstanceState.cpp
   runtime/StartupShutdown.cpp
-  runtime/Win32/DialogsBackends.cpp
-  runtime/Win32/InputControllersStandard.cpp
+  runtime/Files/Dialog/DialogsBackends.cpp
+  runtime/Files/IO/InputControllersStandard.cpp
   runtime/Win32/ProgramEntryTidy.cpp
   runtime/multiplayer/RollbackPlayers.cpp
   tests/game/battle/BattleEndRunTest.cpp
