@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "bench/BenchDataFile.h"
 #include "runtime/Files/Code/CompiledCode.h"
 #include "runtime/Files/Code/GC.h"
 #include "runtime/Files/Code/KSL.h"
@@ -19,13 +20,12 @@
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Files/Run/RunCommandRoom.h"
 #include "runtime/Files/Run/Run_Main.h"
-#include "bench/BenchDataFile.h"
 #include "runtime/Files/Runner/DataFile.h"
 #include "runtime/Files/Runner/DataFileImage.h"
 #include "runtime/Files/Runner/DataFileSeams.h"
 #include "runtime/Files/Runner/WadCodeSeam.h"
 #include "runtime/Platform/MemoryManager.h"
-#include "runtime/Win32/MessagePump.h"
+#include "runtime/Platform/MessagePump.h"
 #include "tools/kvdpack/KvdData.h"
 
 namespace {

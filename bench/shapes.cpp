@@ -4,8 +4,8 @@
 
 #include "bench/OffscreenDevice.h"
 #include "runtime/Files/Buffer/Buffer_Vertex.h"
-#include "runtime/Files/Function/DrawState.h"
 #include "runtime/Files/Graphics/DrawShapes.h"
+#include "runtime/Files/Graphics_API/DrawState.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexFormat.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "runtime/Files/Font/Font_Main.h"
-#include "runtime/Files/Function/DrawState.h"
 #include "runtime/Files/Graphics/Graphics_Text.h"
+#include "runtime/Files/Graphics_API/DrawState.h"
 #include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"

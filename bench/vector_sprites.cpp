@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench/OffscreenDevice.h"
-#include "runtime/Files/Function/DrawState.h"
+#include "runtime/Files/Graphics_API/DrawState.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
 #include "runtime/Files/Sprite/Sprite.h"

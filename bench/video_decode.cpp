@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "host/video/HostVideoDecoder.h"
-#include "runtime/Win32/VideoConvert.h"
+#include "runtime/Files/Video/VideoConvert.h"
 
 static void BM_VideoDecodeAndConvert(benchmark::State& state) {
   std::vector<uint32_t> pixels(1280 * 720);

@@ -113,6 +113,7 @@ set(KV_COMPILED_ALONE
   runtime/Files/Code/VMPush.cpp
   runtime/Files/Code/VM_Exec.cpp
   runtime/Files/Code/ValueOperators.cpp
+  runtime/Files/Dialog/DialogsBackends.cpp
   runtime/Files/Extension/ExtensionBinding.cpp
   runtime/Files/Extension/ExtensionPackages.cpp
   runtime/Files/Function/FunctionMathDirect.cpp
@@ -134,6 +135,7 @@ set(KV_COMPILED_ALONE
   runtime/Files/Graphics_API/WinMetro/DisplayLifetime.cpp
   runtime/Files/Graphics_API/WinMetro/TextureDevice.cpp
   runtime/Files/Graphics_API/WinMetro/TexturePages.cpp
+  runtime/Files/IO/InputControllersStandard.cpp
   runtime/Files/Motion/Motion_Planning.cpp
   runtime/Files/Networking/NetworkSocket.cpp
   runtime/Files/Object/InstanceCollisionPair.cpp
@@ -162,9 +164,6 @@ set(KV_COMPILED_ALONE
   runtime/Files/TimeLine/TrackKeys.cpp
   runtime/Files/TimeLine/Tracks.cpp
   runtime/Files/Variable/VariableInstanceState.cpp
-  runtime/StartupShutdown.cpp
-  runtime/Win32/DialogsBackends.cpp
-  runtime/Win32/InputControllersStandard.cpp
   runtime/Win32/ProgramEntryTidy.cpp
   runtime/multiplayer/RollbackPlayers.cpp
   tests/game/battle/BattleEndRunTest.cpp
@@ -335,6 +334,7 @@ set(KV_CHECKED_BATCHES
   0b93061fa9dc
   0d436ec3f4bd
   0d53d3c2781d
+  0d7caffcc848
   0e1805eb9f12
   0fb9e03d1907
   103f7b2d0a9e
@@ -345,6 +345,7 @@ set(KV_CHECKED_BATCHES
   14c1886f9e2a
   14f411f88ba2
   152f4adb5b6b
+  1577dc6ee2c6
   15cc3892650f
   16071c2e467d
   161fd6473d44
@@ -361,7 +362,6 @@ set(KV_CHECKED_BATCHES
   1d9ae9b2446b
   1dfd8a289c2f
   1e28af64bfb5
-  1e7ba3c771f9
   1f06c490d82a
   1f53dafb49f3
   20a3a0a7f5cc
@@ -374,7 +374,6 @@ set(KV_CHECKED_BATCHES
   2519b3cd641b
   25d1aca9f00a
   274735c0b37c
-  27602b4b8525
   28407544705f
   288df44d1504
   296caf03909b
@@ -383,11 +382,13 @@ set(KV_CHECKED_BATCHES
   2b93e87fa3b1
   2bc9cf7d9ae7
   2c1cc62f3b1a
+  2c5cd4c1091f
   2cf9047ed9d7
   2da8a08dd0d1
   2defe0ec9a3c
   2e2dd7bad8c0
   2e4b859b174f
+  2f5deb91b53a
   2fa1a0046c54
   2ff02f76f1bc
   309ecf9dd57e
@@ -410,12 +411,12 @@ set(KV_CHECKED_BATCHES
   375f2ffd53c0
   37895c89a63c
   3862aacc8e93
+  39c104e0dc00
   3a438ba1ca61
   3a48fef2403d
   3b1e1f089a97
   3ece421008e7
   3f3abfbcb252
-  3fdd719e49fa
   4089a16d0ffd
   40f97d41ce29
   41a0989cd6b8
@@ -432,9 +433,6 @@ set(KV_CHECKED_BATCHES
   4aea1d4c6243
   4b1172f7b708
   4ba3c1d72c13
-  4dd89a817905
-  4df37c725526
-  4f44b513fb4c
   4f85cb76e7b8
   523aaaad3f40
   537d0ebf7248
@@ -442,12 +440,13 @@ set(KV_CHECKED_BATCHES
   546a9eaa8d61
   546c95e102d3
   54afb857798a
-  54fd703ec80e
+  54d22b96981f
   550d34a02d97
   550e3028d62f
   579d5521f408
   57f4fcedf242
   586805152faa
+  58c74a52b9a9
   5a8b028e701a
   5aeff28068fd
   5b26a76b577b
@@ -455,18 +454,19 @@ set(KV_CHECKED_BATCHES
   5c2acd91ecaf
   5ccc847ac6ce
   5dbc6ff0897a
+  5e8342c23a31
   6064fd1dc2f4
   61d2cb417603
   62607cf8dc33
   63b303c031f8
+  6496d07f1bab
   64e96355ce09
-  653709589d25
   6615ca0eaa53
   67a3c34a161e
   67ea1f8b5218
   6836ba82cadc
-  693ef685ce20
   6997c6bfa907
+  6aa45e1d9948
   6ae32ac176ff
   6f0206c5fe27
   6fb4a25ec9fb
@@ -477,6 +477,7 @@ set(KV_CHECKED_BATCHES
   7367af55cce0
   768753e959c8
   7713c8c7c331
+  7787feb8ae74
   77b7a7162809
   7842b24686cc
   7849ad284def
@@ -486,7 +487,7 @@ set(KV_CHECKED_BATCHES
   7a1ee5b81c4a
   7b51c67058ac
   7caf93717fa8
-  7f7d761eb91c
+  7e5ecc278a6c
   8099e4af33c7
   81b7c2fcb04f
   8276ccf0e84e
@@ -495,7 +496,6 @@ set(KV_CHECKED_BATCHES
   8450ab956395
   84b6b3582bcb
   85206f57a64a
-  8533aa4bcecc
   8625193d61f9
   86263275fe13
   8780533c3949
@@ -513,7 +513,6 @@ set(KV_CHECKED_BATCHES
   9185b4814717
   9189c2ac3b86
   9213f8a707ca
-  929494903471
   92fbbb673242
   930f0414a64a
   95c0bbe6e634
@@ -523,13 +522,13 @@ set(KV_CHECKED_BATCHES
   97afa59f8c01
   986b1574dfbe
   9871992dca12
-  99007657ef62
   997bc7378492
   9a690206fc1b
   9a8955f1d480
   9c8d6a81d593
   9ca69792c332
   9e4c8c1ecfba
+  9eb9f7d8e095
   9f3cf8934339
   9f46bf68cde9
   9fd9ac36572d
@@ -545,6 +544,7 @@ set(KV_CHECKED_BATCHES
   a663b977a598
   a66705cc4653
   a692c9c7faf4
+  a6b031b3442f
   a6f189c2305f
   a7f28426f270
   a832fc99fc67
@@ -553,7 +553,6 @@ set(KV_CHECKED_BATCHES
   aa0ca8391f51
   aa16bf1e7ec1
   aa20b50037c3
-  ababdb3f2e37
   ac7b5f973562
   acd8870a8fe9
   ad7b44821a2e
@@ -599,9 +598,7 @@ set(KV_CHECKED_BATCHES
   cb6f0fb4b51c
   cbfd04a0775e
   cc4727002566
-  cc658fe2d297
   ccc1e97ac526
-  cd447f81b04b
   cde036c41d65
   d01d372b1070
   d0b50aaf29cc
@@ -609,9 +606,12 @@ set(KV_CHECKED_BATCHES
   d1ba4e8aa9c8
   d2077290fc71
   d2371f2a282f
+  d2a6ca14e957
+  d34d2584763e
   d4c03b718a62
   d596161036dc
   d5c3f781bc1f
+  d78a14f916d4
   d7902fe66b8a
   d82719f83028
   d8cbf2498191
@@ -624,7 +624,6 @@ set(KV_CHECKED_BATCHES
   dac7467968ff
   dacf72261331
   dc59228c4268
-  dc7a93aa43fa
   dcb57ec2327f
   dd72337117c4
   de9be6d5b1a1
@@ -639,15 +638,15 @@ set(KV_CHECKED_BATCHES
   e76c20eec9da
   e79ff0db74fd
   e81e992bc77b
-  e82e92d4aed7
   e88d992f2457
   e892c2b65242
   e8d8506a5903
   e92271ee0b07
+  ed0f4a1cafe5
   ed36502ae8ab
   edb39811d4d9
   efcb64862069
-  f129f8c7a78f
+  f369fc22f096
   f37aaa056b9f
   f450da2761aa
   f46c9a560f72
@@ -656,10 +655,10 @@ set(KV_CHECKED_BATCHES
   f6b92bad17cf
   f818211e451b
   f82c74efd63f
-  f89d9d11d2e6
   f8c514312fcf
   f937593a4232
   f99da7d70e77
+  fa3072813211
   fa58eb3a9f3f
   fa65e2aecb3b
   fb4deaf88ba9
@@ -667,8 +666,10 @@ set(KV_CHECKED_BATCHES
   fd3df1bb2dc5
   fd7e2f0b6cc4
   fded228b767f
+  fe29d1491879
   fe6570f81cb2
   fe72c24f7172
   fe88fb3b75f8
+  ff36a765ad21
   ff922ab9c582
 )

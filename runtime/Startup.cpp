@@ -3,8 +3,9 @@
 #include <ctime>
 
 #include "runtime/Files/Code/ErrorReport.h"
-#include "runtime/StartupSteps.h"
+#include "runtime/Files/Function/VexoBuiltins.h"
 #include "runtime/Platform/Console.h"
+#include "runtime/StartupSteps.h"
 #include "runtime/Win32/CommandLine.h"
 #include "runtime/Win32/ProgramEntry.h"
 
@@ -109,6 +110,7 @@ void ReportSkeletonErrors() {
 
 bool Runner_Init() {
   const RunnerSteps& s = g_RunnerSteps;
+  g_ReleaseModeSwitch = Runner_SetReleaseMode;
   Call(s.installErrorReport);
   Call(s.registerSoundData);
   try {

@@ -7,6 +7,10 @@ listed in tools/layers_known.txt ("file -> included header", one a line): they a
 known, and a listed arrow that no longer exists must leave the list. A new arrow against the
 table fails, naming file and line.
 
+The areas inside runtime/Files may include each other, but two areas that include each other
+make a loop. The loops of today are listed in the same file ("loop A <-> B"); a new loop fails,
+naming one include each way, and a listed loop that is cut must leave the list.
+
   tools/check_layers.py            check (exit 1 on a new arrow or a stale known line)
   tools/check_layers.py --write    rewrite the known list from today's arrows (after a move)
 """
@@ -81,9 +85,8 @@ def allowed(source, target):
     return dst in ALLOWED[src]
 
 
-def arrows():
-    """Every include against the table: (file, line, target)."""
-    found = []
+def includes():
+    """Every include of a project header: (file, line, target)."""
     for top in SCANNED:
         for folder, dirs, files in os.walk(os.path.join(ROOT, top)):
             dirs.sort()
@@ -97,38 +100,78 @@ def arrows():
                         if not m:
                             continue
                         target = resolve(path, m.group(1))
-                        if target and not allowed(path, target):
-                            found.append((path, number, target))
-    return found
+                        if target:
+                            yield path, number, target
+
+
+def arrows(found):
+    """Every include against the table: (file, line, target)."""
+    return [(path, number, target) for path, number, target in found if not allowed(path, target)]
+
+
+def area_of(path):
+    """The runtime/Files area of a path, or None."""
+    parts = path.split("/")
+    if len(parts) > 3 and parts[0] == "runtime" and parts[1] == "Files":
+        return parts[2]
+    return None
+
+
+def loops(found):
+    """Every pair of areas that include each other: {"A <-> B": (an include A -> B, one B -> A)}."""
+    first = {}
+    for path, number, target in found:
+        a, b = area_of(path), area_of(target)
+        if a and b and a != b and (a, b) not in first:
+            first[(a, b)] = f"{path}:{number} includes {target}"
+    return {f"{a} <-> {b}": (first[(a, b)], first[(b, a)])
+            for a, b in sorted(first) if a < b and (b, a) in first}
 
 
 def read_known():
+    """The known arrows and the known loops."""
     if not os.path.isfile(KNOWN):
-        return set()
+        return set(), set()
     with open(KNOWN, encoding="utf-8") as f:
-        return {line.strip() for line in f if line.strip() and not line.startswith("#")}
+        lines = [line.strip() for line in f if line.strip() and not line.startswith("#")]
+    known_loops = {line[len("loop "):] for line in lines if line.startswith("loop ")}
+    return {line for line in lines if not line.startswith("loop ")}, known_loops
 
 
 def main():
-    found = arrows()
+    every = list(includes())
+    found = arrows(every)
+    pairs = loops(every)
     keys = {f"{path} -> {target}" for path, _, target in found}
     if "--write" in sys.argv[1:]:
         with open(KNOWN, "w", encoding="utf-8") as f:
             f.write("# Includes against the layer table not yet moved (tools/check_layers.py). Shorten, never grow.\n")
             for key in sorted(keys):
                 f.write(key + "\n")
-        print(f"check_layers: {len(keys)} known arrows written")
+            f.write("# Areas of runtime/Files that include each other. Shorten, never grow.\n")
+            for pair in sorted(pairs):
+                f.write(f"loop {pair}\n")
+        print(f"check_layers: {len(keys)} known arrows and {len(pairs)} known loops written")
         return 0
-    known = read_known()
+    known, known_loops = read_known()
     new = [(p, n, t) for p, n, t in found if f"{p} -> {t}" not in known]
     stale = sorted(known - keys)
+    new_loops = sorted(set(pairs) - known_loops)
+    stale_loops = sorted(known_loops - set(pairs))
+    listed = os.path.relpath(KNOWN, ROOT)
     for path, number, target in new:
         print(f"{path}:{number}: includes {target}: {layer_of(path)} may not use {layer_of(target)}")
+    for pair in new_loops:
+        there, back = pairs[pair]
+        print(f"new loop {pair}: {there}; {back}")
     for key in stale:
-        print(f"{os.path.relpath(KNOWN, ROOT)}: '{key}' no longer exists: take it off the list")
-    if new or stale:
+        print(f"{listed}: '{key}' no longer exists: take it off the list")
+    for pair in stale_loops:
+        print(f"{listed}: 'loop {pair}' is cut: take it off the list")
+    if new or stale or new_loops or stale_loops:
         return 1
-    print(f"check_layers: no new arrow against the layers ({len(keys)} known, not yet moved)")
+    print(f"check_layers: no new arrow against the layers ({len(keys)} known, not yet moved), "
+          f"no new loop between areas ({len(pairs)} known)")
     return 0
 
 

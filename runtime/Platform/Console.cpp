@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "host/HostConsole.h"
-#include "runtime/Files/Debug/DebugMessages.h"
+#include "runtime/Platform/DebugMessages.h"
 #include "runtime/Platform/MemoryManager.h"
 
 ConsoleSettings g_ConsoleSettings;

@@ -8,15 +8,12 @@
 #include "runtime/Files/Graphics_API/WinMetro/DebugOverlay.h"
 #include "runtime/Files/Option/Options.h"
 #include "runtime/Files/Runner/DataFileSeams.h"
+#include "runtime/Files/Shell/WindowHooks.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "runtime/Platform/Timing.h"
-#include "runtime/Win32/WindowHooks.h"
 
 char* CommandLineText = nullptr;
-CommandLineArgumentList CommandLineArguments = {};
-LaunchSettings g_LaunchSettings;
-uint32_t DebugFlags = 0;
 
 namespace {
 

@@ -1,5 +1,5 @@
-// The command line: its UTF-8 text, the tokenizer, the list of every token met (which the
-// parameter built-ins read) and the launch settings the options set.
+// The command line: its UTF-8 text and the tokenizer, which fills the list of every token met
+// and the launch settings the options set (runtime/Platform/LaunchSettings.h).
 //
 // Limits: a token holds at most kCommandLineTokenMax bytes (longer ones are cut, with a message)
 // and the argument list at most kCommandLineArgumentLimit tokens (later ones are still applied as
@@ -7,58 +7,12 @@
 #pragma once
 #include <cstdint>
 
+#include "runtime/Platform/LaunchSettings.h"
+
 constexpr int32_t kCommandLineTokenMax = 4095;  // bytes; the token buffer adds the terminator
-constexpr int32_t kCommandLineArgumentLimit = 100;
 
 // The UTF-8 command line the next parse reads (a memory-manager block); the restart replaces it.
 extern char* CommandLineText;
-
-// Every token of the latest parse, option names and arguments alike, in command-line order;
-// each a memory-manager copy.
-struct CommandLineArgumentList {
-  char* items[kCommandLineArgumentLimit];
-  int32_t count;
-};
-extern CommandLineArgumentList CommandLineArguments;
-
-// What the options set. Reset at the start of every parse: debug mode, the extension trace,
-// input recording and playback, audio, the windowed override and the execution path. The rest
-// lives for the process.
-struct LaunchSettings {
-  bool debugMode = false;        // "-debug": physics assertions are reported as runtime errors
-  bool extensionTrace = false;   // "-ext"
-  char* recordFile = nullptr;    // "-record": input recording into this file
-  char* playbackFile = nullptr;  // "-playback": input playback from this file
-  bool audioEnabled = true;      // "-noaudio" clears it
-  bool inAWindow = false;        // "-inawindow": the fullscreen bits are cleared
-  bool newExecutionPath = true;  // "-oldexec" clears it
-
-  bool showErrorsInDialog = true;  // "-noerrors" clears it; the options reset sets it again
-  bool scriptCallTrace = false;    // "-trace"
-  bool instructionTrace = false;   // "-vmtrace"
-  bool storeBuild = false;         // "-steam": the external_* built-ins are not registered
-  bool networkDebug = false;       // "-networkdebug"
-  // "-headless": no splash, no error dialogs, crash handler on, the collector's automatic
-  // collection off and its full collection skipped, no main loop.
-  bool headless = false;
-  bool crashHandlerWanted = false;  // "-minidump", "-fullminidump", "-headless"
-  bool fullDump = false;            // "-fullminidump"
-  char* dumpDirectory = nullptr;    // "-minidumpdir"
-  char* exitDataFile = nullptr;     // "-exit": run this data file when the game ends
-  char* profileFile = nullptr;      // "-profiledump <file> <interval>"
-  int32_t profileFrames = 0;        // the profile's dump interval in whole seconds (0: at exit)
-  // "-testframes <n>": the main loop runs n ticks without pacing and then ends, so that tests
-  // can drive a whole run.
-  int32_t testFrames = 0;
-  // "-debugserver <port>": the remote debugger listens on 127.0.0.1 at that port; -1: no link.
-  int32_t debugServerPort = -1;
-};
-extern LaunchSettings g_LaunchSettings;
-
-// 2: debug mode; 0x10: audio debugging.
-extern uint32_t DebugFlags;
-constexpr uint32_t kDebugFlagDebugMode = 2;
-constexpr uint32_t kDebugFlagAudio = 0x10;
 
 // Reads the next token of `text` from `position` into the token buffer and appends a copy to
 // CommandLineArguments; returns the position of the byte that ended it. When only separators

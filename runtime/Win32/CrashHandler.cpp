@@ -9,9 +9,9 @@
 #include "host/HostFiles.h"
 #include "host/HostProcess.h"
 #include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Shell/ShellServices.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Win32/CommandLine.h"
-#include "runtime/Win32/ShellServices.h"
 
 CrashHooks g_CrashHooks;
 

@@ -3,8 +3,3 @@
 #pragma once
 
 void OS_InstallHooks();
-// True when a display is there to show a dialog on (the video system's, or the environment's
-// before it opens).
-bool OS_DisplayAvailable();
-// The data file the user chooses when a display exists (a memory-manager copy), else null.
-char* OS_AskForDataFile();

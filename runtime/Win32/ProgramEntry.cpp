@@ -18,17 +18,16 @@
 #include "runtime/Files/Runner/DataFileReaders.h"
 #include "runtime/Files/Runner/DataFileSeams.h"
 #include "runtime/Files/Runner/WadCodeSeam.h"
+#include "runtime/Files/Shell/ShellServices.h"
+#include "runtime/Files/Shell/WindowHooks.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
+#include "runtime/Platform/MessagePump.h"
 #include "runtime/Startup.h"
 #include "runtime/Win32/CommandLine.h"
 #include "runtime/Win32/CrashHandler.h"
-#include "runtime/Win32/MessagePump.h"
-#include "runtime/Win32/ShellServices.h"
 #include "runtime/Win32/Window.h"
-#include "runtime/Win32/WindowHooks.h"
 
-int32_t g_ExitCode = 0;
 bool g_RestartRequested = false;
 
 namespace {

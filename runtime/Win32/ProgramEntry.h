@@ -7,8 +7,9 @@
 #pragma once
 #include <cstdint>
 
-// The process's exit code: 0 at start; game_end and the uncaught-error handler store into it.
-extern int32_t g_ExitCode;
+#include "runtime/Platform/ExitCode.h"
+#include "runtime/Platform/TimerPeriod.h"
+
 // Set only by Runner_PrepareRelaunch: another cycle follows.
 extern bool g_RestartRequested;
 
@@ -59,8 +60,6 @@ void Runner_ProbeDataFile();
 // release console names the file and its problem: none given, missing, a folder, unreadable, or
 // not a data file.
 bool Runner_CheckDataFile();
-// The cached UTF-8 full path of the executable ("" when it cannot be read).
-const char* Runner_GetExecutablePath();
 // The absolute form of a path: relative to the current directory, "." and ".." taken away
 // (links are not followed). A memory-manager block.
 char* Runner_MakeAbsolutePath(const char* path);
@@ -73,9 +72,3 @@ bool Runner_PrepareRelaunch();
 // directory: a name with an empty part, "." or "..", a folder that leads elsewhere through a
 // link, or a target that exists already is passed over, as is a read-only or hidden file.
 void Runner_TidyWorkingDirectory(const char* directory);
-
-// Ends any timer period in force (restoring the sleep margin it capped), then for a period
-// above 0 sets the period, clamped to the system's range, and caps the sleep margin at it.
-void Timer_SetResolution(int32_t period);
-constexpr int32_t kTimerPeriodMin = 1;        // milliseconds
-constexpr int32_t kTimerPeriodMax = 1000000;  // milliseconds

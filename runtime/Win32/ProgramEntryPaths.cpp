@@ -6,6 +6,7 @@
 #include "host/HostFiles.h"
 #include "host/HostProcess.h"
 #include "runtime/Files/Runner/DataFileSeams.h"
+#include "runtime/Files/Shell/ShellServices.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "runtime/Win32/ProgramEntry.h"
 
@@ -21,16 +22,6 @@ char* CopyOut(const std::string& text) {
 }
 
 }  // namespace
-
-const char* Runner_GetExecutablePath() {
-  static char s_path[kPathCapacity];
-  static bool s_read = false;
-  if (!s_read) {
-    s_read = true;
-    if (!host::GetExecutablePath(s_path, sizeof s_path)) s_path[0] = '\0';
-  }
-  return s_path;
-}
 
 void Runner_ProbeDataFile() {
   const char* executable = Runner_GetExecutablePath();

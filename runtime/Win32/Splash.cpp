@@ -6,8 +6,8 @@
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
 #include "runtime/Files/Graphics_API/WinMetro/TexturePage.h"
+#include "runtime/Files/Shell/WindowHooks.h"
 #include "runtime/Platform/MemoryManager.h"
-#include "runtime/Win32/WindowHooks.h"
 
 namespace {
 

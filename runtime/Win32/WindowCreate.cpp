@@ -3,13 +3,9 @@
 #include "host/window/HostWindow.h"
 #include "runtime/Files/Graphics_API/WinMetro/FrameTiming.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
+#include "runtime/Files/Shell/WindowHooks.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Win32/Window.h"
-#include "runtime/Win32/WindowHooks.h"
-
-GameWindowState g_GameWindow;
-WindowSettings g_WindowSettings;
-WindowHooks g_WindowHooks;
 
 const char kWindowClassName[] = "KVKilnworksKV";
 
@@ -136,16 +132,6 @@ void Window_Create(int width, int height) {
   if (g_WindowHooks.initControllers) g_WindowHooks.initControllers();
 }
 
-void Window_PostQuit() { host::PostQuitMessage(0); }
-
-void Window_BringToFront() {
-  host::Window* w = g_GameWindow.handle;
-  host::ShowWindow(w);
-  host::BringWindowToFront(w);
-  host::SetWindowTopmost(w, true);
-  host::SetWindowTopmost(w, false);
-}
-
 void Window_Destroy(host::Window* window) {
   if (window == g_GameWindow.handle) {
     for (host::Cursor*& cursor : g_GameWindow.cursors) {
@@ -154,10 +140,6 @@ void Window_Destroy(host::Window* window) {
     }
   }
   host::DestroyWindow(window);
-}
-
-bool Window_IsFullscreen() {
-  return g_Display.fullscreenRequested || g_Display.fullscreenIndicator != 0;
 }
 
 void Window_RequestDisplayReset(int width, int height) {

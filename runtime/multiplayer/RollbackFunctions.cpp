@@ -3,11 +3,12 @@
 #include "runtime/multiplayer/RollbackFunctions.h"
 
 #include "runtime/Files/Code/ArgumentReaders.h"
+#include "runtime/Files/Code/BuiltinTable.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/RollbackLock.h"
 #include "runtime/Files/Function/FunctionMathRandom.h"
-#include "runtime/Files/Function/FunctionTable.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Room/RoomHooks.h"
 #include "runtime/Files/Run/Run_Main.h"
@@ -17,7 +18,6 @@
 #include "runtime/multiplayer/RollbackListener.h"
 #include "runtime/multiplayer/RollbackPlayers.h"
 #include "runtime/multiplayer/RollbackSession.h"
-#include "runtime/Files/Code/RollbackLock.h"
 
 using namespace Rollback;
 

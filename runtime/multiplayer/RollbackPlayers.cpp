@@ -14,7 +14,7 @@
 #include "runtime/Files/Run/RunCommandCollision.h"
 #include "runtime/Files/Run/Run_Main.h"
 #include "runtime/Files/Sprite/Sprite.h"
-#include "runtime/Win32/CommandLine.h"
+#include "runtime/Platform/LaunchSettings.h"
 #include "runtime/multiplayer/RollbackDeserializer.h"
 #include "runtime/multiplayer/RollbackSerializer.h"
 

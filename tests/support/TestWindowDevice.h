@@ -16,8 +16,8 @@
 #include "runtime/Files/Graphics_API/WinMetro/TexturePage.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
+#include "runtime/Files/Shell/WindowHooks.h"
 #include "runtime/Win32/Window.h"
-#include "runtime/Win32/WindowHooks.h"
 #include "tests/support/TestDisplay.h"
 
 namespace test_window {

@@ -2,9 +2,9 @@
 #include <cstring>
 
 #include "runtime/Files/Background/Background.h"
-#include "runtime/Files/Graphics/Graphics_Bitmap32.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureAccess.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
+#include "runtime/Files/Platform/Graphics_Bitmap32.h"
 #include "runtime/Files/Runner/DataFileFormat.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Files/Runner/DataFileImage.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "runtime/Files/Background/Background.h"
-#include "runtime/Files/Function/DrawState.h"
+#include "runtime/Files/Graphics_API/DrawState.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureAccess.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureQuad.h"
@@ -15,7 +15,7 @@
 #include "runtime/Files/Graphics_API/WinMetro/VertexFormat.h"
 #include "runtime/Files/Room/Layer.h"
 #include "runtime/Files/Room/TileData.h"
-#include "runtime/Win32/ShellServices.h"
+#include "runtime/Files/Shell/ShellServices.h"
 
 namespace {
 

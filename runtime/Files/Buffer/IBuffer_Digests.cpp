@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <zlib.h>
 
-#include "runtime/Files/Base/Checksum.h"
 #include "runtime/Files/Buffer/IBuffer.h"
 #include "runtime/Files/Buffer/MD5.h"
 #include "runtime/Files/Buffer/Sha1.h"
+#include "runtime/Platform/Checksum.h"
 
 template <typename Consume>
 bool IBuffer::ForEachDigestPiece(int32_t offset, int32_t count, Consume consume) const {

@@ -53,8 +53,9 @@ void Function_Rebind(const char* name, BuiltinFunctionHandler handler);
 void Function_FreeAll();
 int32_t Function_BuiltinCount();
 
-// Registers every built-in module in the fixed order that fixes the ids (CodeFunctionModules.cpp),
-// writing each group's name to the debug console before it and "Fini\n" at the end.
+// Registers every built-in module in the fixed order that fixes the ids, writing each group's
+// name to the debug console before it and "Fini\n" at the end. Defined where start-up assembles
+// the program (runtime/StartupModules.cpp), since it names every area's built-ins.
 void InitKSLFunctions();
 
 // --- Inline hot path -----------------------------------------------------------------------------

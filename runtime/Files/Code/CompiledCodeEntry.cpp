@@ -8,12 +8,12 @@
 #include "runtime/Files/Code/DebugInfo.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/VMBuffer.h"
-#include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/Runner/DataFile.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Files/Runner/WadCodeRecords.h"
 #include "runtime/Files/Script/ScriptArguments.h"
 #include "runtime/Platform/MemoryManager.h"
+#include "runtime/Platform/ProfilerSections.h"
 
 CCode* g_CodeList = nullptr;
 int32_t g_CodeCount = 0;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "runtime/Files/Base/Checksum.h"
+#include "runtime/Platform/Checksum.h"
 
 inline uint32_t CHashMap_HashString(const char* text) {
   uint32_t hash = MurmurHash3_32(text, static_cast<int32_t>(std::strlen(text)), 0) & 0x7FFFFFFFu;

@@ -14,8 +14,8 @@
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Script/ScriptError.h"
 #include "runtime/Platform/Console.h"
+#include "runtime/Platform/ExitCode.h"
 #include "runtime/Platform/MemoryManager.h"
-#include "runtime/Win32/ProgramEntry.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VM_Exec.h"
-#include "runtime/Files/Debug/ProfilerSections.h"
+#include "runtime/Platform/ProfilerSections.h"
 #include "runtime/Files/Script/ScriptArguments.h"
 #include "runtime/Files/Script/ScriptChunk.h"
 #include "runtime/Platform/Console.h"

@@ -9,7 +9,7 @@
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VM_Exec.h"
-#include "runtime/Files/Debug/ProfilerSections.h"
+#include "runtime/Platform/ProfilerSections.h"
 #include "runtime/Files/Script/ScriptArguments.h"
 
 // Out of line: the rare and the long ways.

@@ -2,7 +2,7 @@
 // script-call trace taken from "-trace" (the options file's Trace key sets it through the
 // options hook).
 #include "runtime/Files/Code/VM_Exec.h"
-#include "runtime/Win32/CommandLine.h"
+#include "runtime/Platform/LaunchSettings.h"
 
 void VM_StartUp() {
   VM_Reset();

@@ -23,7 +23,7 @@
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VMWatchdog.h"
 #include "runtime/Files/Debug/DebuggerSeam.h"
-#include "runtime/Files/Debug/ProfilerSections.h"
+#include "runtime/Platform/ProfilerSections.h"
 #include "runtime/Files/Script/ScriptArguments.h"
 #include "runtime/Files/Script/ScriptError.h"
 #include "runtime/Platform/Bucket.h"

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "runtime/Files/Base/Checksum.h"
-#include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/Array.h"
+#include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/ValueParse.h"
 #include "runtime/Files/Code/ValueProtocolSeam.h"
+#include "runtime/Platform/Checksum.h"
 
 int32_t Real_TruncateToInt32(double number) {
   // The range test is written so that NaN fails it.

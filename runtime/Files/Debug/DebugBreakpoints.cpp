@@ -2,28 +2,28 @@
 
 #include <cstring>
 
-#include "runtime/Files/Code/VMWatchdog.h"
 #include "runtime/Files/Code/CompiledCodeEntry.h"
 #include "runtime/Files/Code/DebugInfo.h"
 #include "runtime/Files/Code/DebugInfoListing.h"
+#include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Code/GCObjectSeam.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VMInstruction.h"
+#include "runtime/Files/Code/VMWatchdog.h"
 #include "runtime/Files/Code/VM_Exec.h"
-#include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Debug/DebugLink.h"
 #include "runtime/Files/Debug/DebugState.h"
 #include "runtime/Files/Debug/DebugWatch.h"
 #include "runtime/Files/Debug/DebugWire.h"
 #include "runtime/Files/Debug/DebuggerSeam.h"
-#include "runtime/Files/Debug/DebugLink.h"
 #include "runtime/Files/Debug/Profiler.h"
 #include "runtime/Files/Networking/NetworkServer.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
-#include "runtime/Files/Code/GCObjectSeam.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
+#include "runtime/Platform/MessagePump.h"
 #include "runtime/Platform/Timing.h"
-#include "runtime/Win32/MessagePump.h"
 
 int32_t g_DebugStepMode = -1;
 int32_t g_DebugStepLine = -1;

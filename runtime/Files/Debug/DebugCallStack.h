@@ -2,7 +2,7 @@
 // from the stack-trace frames that compiled functions link, and ended by the number 0.
 #pragma once
 
-#include "runtime/Files/Function/FunctionTable.h"
+#include "runtime/Files/Code/BuiltinTable.h"
 
 constexpr int32_t DEBUG_CALLSTACK_DEFAULT_LIMIT = 100;
 

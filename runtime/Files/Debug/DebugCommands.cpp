@@ -10,7 +10,6 @@
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Debug/DebugHandles.h"
-#include "runtime/Files/Debug/DebugMessages.h"
 #include "runtime/Files/Debug/DebugState.h"
 #include "runtime/Files/Debug/DebugWatch.h"
 #include "runtime/Files/Debug/DebugWire.h"
@@ -26,6 +25,7 @@
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Platform/Console.h"
+#include "runtime/Platform/DebugMessages.h"
 #include "runtime/Platform/MemoryManager.h"
 
 using namespace dbg;

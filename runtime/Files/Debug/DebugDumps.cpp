@@ -9,7 +9,6 @@
 #include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Files/Code/VariableNameSeam.h"
 #include "runtime/Files/Debug/DebugCommands.h"
-#include "runtime/Files/Debug/DebugMessages.h"
 #include "runtime/Files/Debug/DebugState.h"
 #include "runtime/Files/Debug/DebugWire.h"
 #include "runtime/Files/Object/Instance.h"
@@ -18,6 +17,7 @@
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Files/Script/ScriptArguments.h"
 #include "runtime/Files/Sprite/Sprite.h"
+#include "runtime/Platform/DebugMessages.h"
 
 using namespace dbg;
 

@@ -25,16 +25,16 @@
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Room/Room_Main.h"
 #include "runtime/Files/Run/FrameTick.h"
-#include "runtime/Files/Variable/VariableSeams.h"
 #include "runtime/Files/Run/RunCommandRoom.h"
 #include "runtime/Files/Run/RunFrameHooks.h"
 #include "runtime/Files/Runner/DataFile.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
+#include "runtime/Files/Shell/GameWindow.h"
+#include "runtime/Files/Variable/VariableSeams.h"
 #include "runtime/Platform/Console.h"
+#include "runtime/Platform/LaunchSettings.h"
 #include "runtime/Platform/Thread.h"
 #include "runtime/Platform/Timing.h"
-#include "runtime/Win32/CommandLine.h"
-#include "runtime/Win32/Window.h"
 
 kvServer* g_DebugServer = nullptr;
 bool g_DebugConnected = false;

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "runtime/Files/Debug/DebugMessages.h"
+#include "runtime/Platform/DebugMessages.h"
 
 // The interpreter's switches; debug_event and the command line set them. The trace switch is
 // the launch setting "-vmtrace" sets (LaunchSettings::instructionTrace).

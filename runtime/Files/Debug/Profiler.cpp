@@ -6,9 +6,9 @@
 #include "runtime/Files/IO/LoadSavePaths.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Files/Support/SupportVarious.h"
+#include "runtime/Platform/LaunchSettings.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "runtime/Platform/Timing.h"
-#include "runtime/Win32/CommandLine.h"
 
 bool g_ProfilerActive = false;
 uint64_t g_ProfilerLastOverhead = 0;

@@ -14,7 +14,7 @@
 #pragma once
 #include <cstdint>
 
-#include "runtime/Files/Debug/ProfilerSections.h"
+#include "runtime/Platform/ProfilerSections.h"
 
 class IBuffer;
 

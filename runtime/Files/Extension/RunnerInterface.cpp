@@ -31,6 +31,7 @@
 #include "runtime/Files/Runner/DataFileFormat.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Files/Script/ScriptChunk.h"
+#include "runtime/Files/Shell/ShellServices.h"
 #include "runtime/Files/Support/DSEntryPoints.h"
 #include "runtime/Files/Support/DSMap.h"
 #include "runtime/Files/Support/DSTables.h"
@@ -38,7 +39,6 @@
 #include "runtime/Platform/MemoryManager.h"
 #include "runtime/Platform/Mutex.h"
 #include "runtime/Platform/Timing.h"
-#include "runtime/Win32/ShellServices.h"
 
 namespace {
 

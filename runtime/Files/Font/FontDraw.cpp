@@ -4,8 +4,8 @@
 
 #include "runtime/Files/Font/Font_Class.h"
 #include "runtime/Files/Font/Font_Main.h"
-#include "runtime/Files/Function/DrawState.h"
 #include "runtime/Files/Graphics_API/Colour.h"
+#include "runtime/Files/Graphics_API/DrawState.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureAccess.h"
 #include "runtime/Files/Graphics_API/WinMetro/TexturePage.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureQuad.h"

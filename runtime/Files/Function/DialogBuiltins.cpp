@@ -7,14 +7,14 @@
 #include "runtime/Files/Code/ArgumentReaders.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Debug/DebugLink.h"
-#include "runtime/Files/Debug/DebugMessages.h"
+#include "runtime/Files/Dialog/Dialogs.h"
 #include "runtime/Files/Function/DialogBuiltins.h"
 #include "runtime/Files/Graphics/Graphics_Text.h"
 #include "runtime/Files/IO/FileAccessList.h"
 #include "runtime/Files/IO/InputState.h"
 #include "runtime/Files/Run/RunScore.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
-#include "runtime/Win32/Dialogs.h"
+#include "runtime/Platform/DebugMessages.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include "runtime/Files/Code/ArgumentReaders.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Function/FunctionInstance.h"
-#include "runtime/Files/Run/GameSave.h"
 #include "runtime/Files/Room/Room_Main.h"
+#include "runtime/Files/Run/GameSave.h"
 #include "runtime/Files/Run/RunCommandRoom.h"
+#include "runtime/Files/Shell/ShellServices.h"
 #include "runtime/Platform/Console.h"
+#include "runtime/Platform/ExitCode.h"
 #include "runtime/Platform/Timing.h"
-#include "runtime/Win32/ProgramEntry.h"
-#include "runtime/Win32/ShellServices.h"
 
 void KVC_GameEnd(int32_t argc, RValue* args) {
   if (argc > 0) g_ExitCode = KVGI32(args, 0);

@@ -4,13 +4,13 @@
 // already count an instance changed this frame.
 #include "runtime/Files/Code/ArgumentReaders.h"
 #include "runtime/Files/Function/FunctionInstance.h"
-#include "runtime/Files/Function/GameActivationLists.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/InstanceIdMap.h"
 #include "runtime/Files/Object/InstanceIterator.h"
 #include "runtime/Files/Object/InstancePendingLists.h"
 #include "runtime/Files/Object/InstanceSeam.h"
 #include "runtime/Files/Object/Object_Class.h"
+#include "runtime/Files/Room/GameActivationLists.h"
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Sprite/Sprite.h"
 

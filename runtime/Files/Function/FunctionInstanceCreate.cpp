@@ -4,19 +4,19 @@
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/InstanceRef.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/RollbackLock.h"
 #include "runtime/Files/Function/FunctionGameSupport.h"
 #include "runtime/Files/Function/FunctionInstance.h"
-#include "runtime/Files/Function/GameActivationLists.h"
 #include "runtime/Files/Object/Event.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/InstanceIterator.h"
 #include "runtime/Files/Object/InstanceSeam.h"
 #include "runtime/Files/Object/Object_Class.h"
+#include "runtime/Files/Room/GameActivationLists.h"
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Run/RunCommandChange.h"
 #include "runtime/Files/Run/RunCommandInstance.h"
 #include "runtime/Files/Run/RunGlobals.h"
-#include "runtime/Files/Code/RollbackLock.h"
 
 namespace {
 

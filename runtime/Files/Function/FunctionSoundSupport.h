@@ -2,7 +2,7 @@
 // queue, recording and stream rows, which live beside their own operations.
 #pragma once
 #include "runtime/Files/Function/FunctionTable.h"
-#include "runtime/Win32/CommandLine.h"
+#include "runtime/Platform/LaunchSettings.h"
 
 // A built-in gated by "-noaudio": `name` returns at once (result undefined) while the switch is
 // set, else runs `name##Body`.

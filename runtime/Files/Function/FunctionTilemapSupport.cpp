@@ -11,8 +11,8 @@
 #include "runtime/Files/Room/Layer.h"
 #include "runtime/Files/Room/LayerManagement.h"
 #include "runtime/Files/Room/TileData.h"
+#include "runtime/Files/Shell/ShellServices.h"
 #include "runtime/Platform/Console.h"
-#include "runtime/Win32/ShellServices.h"
 
 namespace tilemap_builtin {
 

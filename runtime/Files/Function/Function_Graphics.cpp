@@ -1,19 +1,19 @@
 // Thin handlers of the drawing built-ins: read the arguments, call one operation of the draw
 // state, the shapes or the colour conversions, set the result. None checks its argument count;
 // a result not stated stays undefined.
-#include "runtime/Files/Graphics/RoomDrawState.h"
 #include "runtime/Files/Code/ArgumentReaders.h"
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/RValue.h"
-#include "runtime/Files/Function/DrawState.h"
 #include "runtime/Files/Function/FunctionGraphics.h"
 #include "runtime/Files/Function/FunctionTable.h"
 #include "runtime/Files/Graphics/DrawRecorder.h"
 #include "runtime/Files/Graphics/DrawShapes.h"
 #include "runtime/Files/Graphics/Graphics_Support.h"
 #include "runtime/Files/Graphics/Graphics_Text.h"
+#include "runtime/Files/Graphics/RoomDrawState.h"
 #include "runtime/Files/Graphics/WindowViews.h"
+#include "runtime/Files/Graphics_API/DrawState.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
 #include "runtime/Files/Graphics_API/WinMetro/RenderStateManager.h"
 #include "runtime/Files/Path/Path_Main.h"

@@ -3,10 +3,10 @@
 #include "runtime/Files/Code/ArgumentReaders.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/RValue.h"
-#include "runtime/Files/Function/DrawState.h"
 #include "runtime/Files/Function/FunctionGraphics.h"
 #include "runtime/Files/Function/FunctionTable.h"
 #include "runtime/Files/Graphics/Surface.h"
+#include "runtime/Files/Graphics_API/DrawState.h"
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Room/Room_Main.h"
 

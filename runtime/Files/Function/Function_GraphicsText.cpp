@@ -1,10 +1,10 @@
 // The text rows of the drawing built-ins: text state, measuring and the draw_text family.
 #include "runtime/Files/Code/ArgumentReaders.h"
 #include "runtime/Files/Code/RValue.h"
-#include "runtime/Files/Function/DrawState.h"
 #include "runtime/Files/Function/FunctionGraphics.h"
 #include "runtime/Files/Function/FunctionTable.h"
 #include "runtime/Files/Graphics/Graphics_Text.h"
+#include "runtime/Files/Graphics_API/DrawState.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "runtime/Files/Room/LayerManagement.h"
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Runner/DataFileImage.h"
-#include "runtime/Win32/ShellServices.h"
+#include "runtime/Files/Shell/ShellServices.h"
 
 using namespace layer_builtin;
 

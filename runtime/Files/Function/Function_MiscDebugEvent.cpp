@@ -14,8 +14,8 @@
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Files/Script/ScriptError.h"
 #include "runtime/Platform/Console.h"
+#include "runtime/Platform/LaunchSettings.h"
 #include "runtime/Platform/MemoryManager.h"
-#include "runtime/Win32/CommandLine.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The registration of the miscellaneous module, in the order that fixes its built-ins' ids. The
 // event, variable and date blocks are registered by their own tables at their places in the
 // list; the clipboard and window-handle names follow in the window module's own slot of the
-// group (CodeFunctionModules.cpp).
+// group (runtime/StartupModules.cpp).
 #include "runtime/Files/Debug/DebugCallStack.h"
 #include "runtime/Files/Function/FunctionDate.h"
 #include "runtime/Files/Function/FunctionEvent.h"
@@ -10,7 +10,7 @@
 #include "runtime/Files/Function/FunctionVariable.h"
 #include "runtime/Files/Function/Function_Misc.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
-#include "runtime/Win32/CommandLine.h"
+#include "runtime/Platform/LaunchSettings.h"
 
 namespace {
 

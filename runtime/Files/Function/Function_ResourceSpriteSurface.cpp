@@ -7,8 +7,8 @@
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Function/FunctionResource.h"
 #include "runtime/Files/Function/FunctionTable.h"
-#include "runtime/Files/Graphics/Graphics_Bitmap32.h"
 #include "runtime/Files/Graphics/Surface.h"
+#include "runtime/Files/Platform/Graphics_Bitmap32.h"
 #include "runtime/Files/Sprite/Sprite.h"
 
 namespace {

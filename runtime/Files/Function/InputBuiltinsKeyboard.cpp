@@ -9,9 +9,9 @@
 #include "runtime/Files/Function/InputBuiltins.h"
 #include "runtime/Files/IO/InputState.h"
 #include "runtime/Files/Script/ScriptError.h"
+#include "runtime/Files/Shell/GameWindow.h"
 #include "runtime/Platform/Console.h"
-#include "runtime/Win32/MessagePump.h"
-#include "runtime/Win32/Window.h"
+#include "runtime/Platform/MessagePump.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "runtime/Files/Function/InputBuiltinHandlers.h"
 #include "runtime/Files/Graphics/WindowViews.h"
 #include "runtime/Files/IO/InputState.h"
-#include "runtime/Win32/MessagePump.h"
+#include "runtime/Platform/MessagePump.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/Win32/OsQueries.h"
+#include "runtime/Files/Function/OsQueries.h"
 
 struct OsFacts {
   int32_t type = OS_PLATFORM_LINUX;  // `os_type` and the controller-mapping platform

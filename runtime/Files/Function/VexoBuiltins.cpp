@@ -10,21 +10,20 @@
 #include "runtime/Files/Function/FunctionMathArraySupport.h"
 #include "runtime/Files/Function/FunctionTable.h"
 #include "runtime/Files/Function/OsFacts.h"
+#include "runtime/Files/Function/OsQueries.h"
 #include "runtime/Files/Function/VexoBuiltins.h"
 #include "runtime/Files/Function/VexoFunctions.h"
 #include "runtime/Files/Graphics/Graphics_Window.h"
 #include "runtime/Files/Graphics/RoomDrawState.h"
 #include "runtime/Files/Graphics/WindowViews.h"
-#include "runtime/Files/IO/LoadSave.h"
-#include "runtime/Platform/Console.h"
 #include "runtime/Files/IO/InputState.h"
+#include "runtime/Files/IO/LoadSave.h"
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Files/Support/DSEntryPoints.h"
+#include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "runtime/Platform/Timing.h"
-#include "runtime/Startup.h"
-#include "runtime/Win32/OsQueries.h"
 
 namespace {
 
@@ -89,7 +88,11 @@ KV_BUILTIN(F_ApplicationGetPosition) {
 }
 
 KV_BUILTIN(F_CodeIsCompiled) { RValue_FromReal(result, g_OsFacts.codeIsCompiled ? 1 : 0); }
-KV_BUILTIN(F_KslReleaseMode) { Runner_SetReleaseMode(KVGR(args, 0) < 0.5); }
+void (*g_ReleaseModeSwitch)(bool flag) = nullptr;
+
+KV_BUILTIN(F_KslReleaseMode) {
+  if (g_ReleaseModeSwitch) g_ReleaseModeSwitch(KVGR(args, 0) < 0.5);
+}
 
 KV_BUILTIN(F_DeviceMouseXToGui) {
   const int32_t d = KVGI32(args, 0);

@@ -3,6 +3,10 @@
 #pragma once
 #include "runtime/Files/Function/FunctionTable.h"
 
+// What ksl_release_mode switches: start-up fills it with Runner_SetReleaseMode when it brings
+// the runtime up (Runner_Init); null before, when the built-in changes nothing.
+extern void (*g_ReleaseModeSwitch)(bool flag);
+
 KV_BUILTIN(F_ApplicationSurfaceEnable);
 KV_BUILTIN(F_ApplicationSurfaceIsEnabled);
 KV_BUILTIN(F_ApplicationSurfaceDrawEnable);

@@ -5,14 +5,14 @@
 
 #include "runtime/Files/Code/CodeVariableBuiltIn.h"
 #include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Function/OpenURL.h"
+#include "runtime/Files/Function/OsQueries.h"
 #include "runtime/Files/Function/VexoFunctions.h"
 #include "runtime/Files/IO/LoadSave.h"
 #include "runtime/Files/IO/LoadSavePaths.h"
 #include "runtime/Files/Variable/VariableHandlers.h"
 #include "runtime/Files/Variable/VariableRules.h"
 #include "runtime/Platform/Console.h"
-#include "runtime/Win32/OpenURL.h"
-#include "runtime/Win32/OsQueries.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "runtime/Files/Function/VexoBuiltins.h"
 #include "runtime/Files/Function/VexoFunctions.h"
 #include "runtime/Files/Function/VexoStubs.h"
-#include "runtime/Win32/VideoPlayer.h"
+#include "runtime/Files/Video/VideoPlayer.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "runtime/Files/Graphics/DrawHooks.h"
 
 #include "runtime/Files/Buffer/Buffer_Vertex.h"
-#include "runtime/Files/Function/DrawState.h"
 #include "runtime/Files/Graphics/DrawShapesInternal.h"
 #include "runtime/Files/Graphics/Graphics_Text.h"
 #include "runtime/Files/Graphics/WindowViews.h"
+#include "runtime/Files/Graphics_API/DrawState.h"
 #include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureQuad.h"

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "runtime/Files/Code/ErrorReport.h"
-#include "runtime/Files/Function/DrawState.h"
 #include "runtime/Files/Graphics/DrawShapes.h"
 #include "runtime/Files/Graphics/DrawShapesInternal.h"
 #include "runtime/Files/Graphics/Graphics_Support.h"
+#include "runtime/Files/Graphics_API/DrawState.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureAccess.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureHandle.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureQuad.h"

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <utility>
 
-#include "runtime/Files/Function/DrawState.h"
 #include "runtime/Files/Graphics/DrawShapesInternal.h"
 #include "runtime/Files/Graphics/Graphics_Support.h"
 #include "runtime/Files/Graphics_API/Colour.h"
+#include "runtime/Files/Graphics_API/DrawState.h"
 #include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"

@@ -1,9 +1,9 @@
 // The circle table and the shapes built on it: ellipses, circles and rounded rectangles.
 #include <cmath>
 
-#include "runtime/Files/Function/DrawState.h"
 #include "runtime/Files/Graphics/DrawShapes.h"
 #include "runtime/Files/Graphics/DrawShapesInternal.h"
+#include "runtime/Files/Graphics_API/DrawState.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureQuad.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
 

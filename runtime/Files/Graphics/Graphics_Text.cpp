@@ -7,7 +7,7 @@
 #include "runtime/Files/Code/UTF8.h"
 #include "runtime/Files/Font/Font_Class.h"
 #include "runtime/Files/Font/Font_Main.h"
-#include "runtime/Files/Function/DrawState.h"
+#include "runtime/Files/Graphics_API/DrawState.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"

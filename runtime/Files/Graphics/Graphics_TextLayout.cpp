@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "runtime/Files/Font/Font_Class.h"
-#include "runtime/Files/Function/DrawState.h"
 #include "runtime/Files/Graphics/Graphics_Text.h"
+#include "runtime/Files/Graphics_API/DrawState.h"
 #include "runtime/Platform/MemoryManager.h"
 
 namespace {

@@ -22,9 +22,9 @@
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Room/Room_Main.h"
 #include "runtime/Files/Shader/Shader_Main.h"
+#include "runtime/Files/Shell/ShellServices.h"
 #include "runtime/Files/Sprite/NineSlice.h"
 #include "runtime/Files/Sprite/Sprite.h"
-#include "runtime/Win32/ShellServices.h"
 
 namespace {
 

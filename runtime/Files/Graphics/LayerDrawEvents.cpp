@@ -19,7 +19,7 @@
 #include "runtime/Files/Script/ScriptChunk.h"
 #include "runtime/Files/Shader/EffectsManager.h"
 #include "runtime/Files/Shader/Shader_Main.h"
-#include "runtime/Win32/ShellServices.h"
+#include "runtime/Files/Shell/ShellServices.h"
 
 namespace {
 

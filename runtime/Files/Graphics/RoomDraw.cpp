@@ -26,10 +26,10 @@
 #include "runtime/Files/Room/Room_Main.h"
 #include "runtime/Files/Run/RunGlobals.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
+#include "runtime/Files/Shell/ShellServices.h"
 #include "runtime/Files/Sprite/Sprite.h"
 #include "runtime/Files/Variable/VariableSeams.h"
 #include "runtime/Files/Variable/Variable_BuiltIn.h"
-#include "runtime/Win32/ShellServices.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "runtime/Files/Graphics/WindowViews.h"
 #include "runtime/Files/IO/InputSeams.h"
 #include "runtime/Files/Run/RunFrameHooks.h"
-#include "runtime/Win32/WindowHooks.h"
+#include "runtime/Files/Shell/WindowHooks.h"
 
 namespace {
 

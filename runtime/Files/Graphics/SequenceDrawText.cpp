@@ -1,11 +1,11 @@
 // The text track: its key's text laid out in the node's frame and drawn at the track's origin, and
 // when a wrapped text overflows its frame, clipped to the frame through the stencil.
-#include "runtime/Files/Function/DrawState.h"
 #include "runtime/Files/Graphics/DrawShapesInternal.h"
 #include "runtime/Files/Graphics/Graphics_Text.h"
 #include "runtime/Files/Graphics/SequenceDraw.h"
 #include "runtime/Files/Graphics/SequenceDrawSupport.h"
 #include "runtime/Files/Graphics/StencilClip.h"
+#include "runtime/Files/Graphics_API/DrawState.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureQuad.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
 #include "runtime/Files/Run/RunFrameTimingBar.h"

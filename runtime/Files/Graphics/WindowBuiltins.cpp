@@ -3,8 +3,8 @@
 #include <cstddef>
 
 #include "host/window/HostClipboard.h"
-#include "runtime/Files/Code/Array.h"
 #include "runtime/Files/Code/ArgumentReaders.h"
+#include "runtime/Files/Code/Array.h"
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Function/FunctionGraphics.h"
@@ -12,7 +12,7 @@
 #include "runtime/Files/Graphics/Graphics_Window.h"
 #include "runtime/Files/Graphics/WindowViews.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
-#include "runtime/Win32/Window.h"
+#include "runtime/Files/Shell/GameWindow.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Files/IO/InputState.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
-#include "runtime/Win32/Window.h"
-#include "runtime/Win32/WindowHooks.h"
+#include "runtime/Files/Shell/GameWindow.h"
+#include "runtime/Files/Shell/WindowHooks.h"
 
 ViewRecordTable g_ViewRecords = {{}, 0, true, true};
 float g_WindowScaleX = 1.0f;

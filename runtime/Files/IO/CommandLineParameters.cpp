@@ -1,6 +1,6 @@
 #include "runtime/Files/IO/CommandLineParameters.h"
 
-#include "runtime/Win32/CommandLine.h"
+#include "runtime/Platform/LaunchSettings.h"
 
 int32_t Param_GetCount() { return CommandLineArguments.count; }
 

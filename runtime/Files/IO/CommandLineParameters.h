@@ -1,6 +1,6 @@
 // The command-line parameters as parameter_count, parameter_string and the extensions' runner
 // interface see them: every token of the command line that program entry parsed
-// (CommandLineArguments, runtime/Win32/CommandLine.h), in order.
+// (CommandLineArguments, runtime/Platform/LaunchSettings.h), in order.
 #pragma once
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 // Gamepad objects, their slots and the controller mappings. Every controller the back ends find
-// (runtime/Win32/InputControllers.h) is a CGamepad in a numbered slot: slots 0..3 are the
+// (runtime/Files/IO/InputControllers.h) is a CGamepad in a numbered slot: slots 0..3 are the
 // standard controllers (raw buttons in the fixed order below), slots 4..11 the other joysticks,
 // which a mapping rearranges into the standard layout. Mappings are lines of the SDL
 // game-controller mapping text; the global list is newest first, so a later addition wins.

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "runtime/Files/Function/OsQueries.h"
 #include "runtime/Files/IO/Gamepad.h"
 #include "runtime/Platform/Console.h"
-#include "runtime/Win32/OsQueries.h"
 
 const char* const kGamepadMappingInputNames[GAMEPAD_MAPPING_INPUTS] = {
     "a",         "b",          "x",       "y",       "leftshoulder", "rightshoulder",

@@ -7,11 +7,11 @@
 #include "host/HostEnv.h"
 #include "host/input/HostGamepads.h"
 #include "runtime/Files/IO/Gamepad.h"
+#include "runtime/Files/IO/InputControllers.h"
 #include "runtime/Files/IO/LoadSave.h"
+#include "runtime/Files/Shell/WindowHooks.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
-#include "runtime/Win32/InputControllers.h"
-#include "runtime/Win32/WindowHooks.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/Files/Function/OsQueries.h"
 #include "runtime/Files/Function/VexoFunctions.h"
 #include "runtime/Files/Graphics/WindowViews.h"
 #include "runtime/Files/IO/Gesture.h"
@@ -16,7 +17,6 @@
 #include "runtime/Files/Support/DSTables.h"
 #include "runtime/Files/Variable/VariableSeams.h"
 #include "runtime/Platform/Timing.h"
-#include "runtime/Win32/OsQueries.h"
 
 GestureSettings g_GestureSettings;
 GestureRecognizer g_Gestures;

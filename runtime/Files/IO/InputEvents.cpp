@@ -1,11 +1,11 @@
 #include "runtime/Files/IO/InputEvents.h"
 
-#include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/Graphics/Graphics_Window.h"
 #include "runtime/Files/Graphics/WindowViews.h"
 #include "runtime/Files/IO/InputSeams.h"
 #include "runtime/Files/IO/InputState.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
+#include "runtime/Platform/ProfilerSections.h"
 
 int32_t g_MouseRoomX = 0, g_MouseRoomY = 0;
 int32_t g_MouseRoomPreviousX = 0, g_MouseRoomPreviousY = 0;

@@ -5,10 +5,10 @@
 
 #include "runtime/Files/IO/InputReplayClock.h"
 #include "runtime/Files/IO/InputState.h"
-#include "runtime/Files/IO/LoadSavePaths.h"
 #include "runtime/Files/IO/LoadSaveFOpen.h"
+#include "runtime/Files/IO/LoadSavePaths.h"
 #include "runtime/Platform/Console.h"
-#include "runtime/Win32/CommandLine.h"
+#include "runtime/Platform/LaunchSettings.h"
 
 namespace {
 

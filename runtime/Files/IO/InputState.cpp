@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "runtime/Files/IO/InputBackend.h"
 #include "runtime/Files/IO/InputSeams.h"
 #include "runtime/Files/IO/VirtualKeyTable.h"
-#include "runtime/Win32/InputBackend.h"
 
 InputFrameState g_InputFrame;
 InputMessageState g_InputMessage;

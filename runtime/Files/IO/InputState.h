@@ -1,5 +1,5 @@
 // The keyboard and mouse state that scripts read, in two copies. The window procedure's input
-// handlers (runtime/Win32/InputBackend.h) write the message state at any moment between frames;
+// handlers (runtime/Files/IO/InputBackend.h) write the message state at any moment between frames;
 // once per frame the input step latches it into the frame state, which stays constant while the
 // frame's events and scripts run. Main thread only, no lock.
 //
@@ -14,7 +14,7 @@
 #pragma once
 #include <cstdint>
 
-#include "runtime/Win32/Window.h"
+#include "runtime/Files/Shell/GameWindow.h"
 
 constexpr int32_t IO_KEY_COUNT = 256;
 constexpr int32_t IO_DEVICE_COUNT = 10;

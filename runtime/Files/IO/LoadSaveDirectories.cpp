@@ -4,7 +4,7 @@
 
 #include "host/HostFiles.h"
 #include "runtime/Files/IO/PathText.h"
-#include "runtime/Win32/ShellServices.h"
+#include "runtime/Files/Shell/ShellServices.h"
 
 const char* g_SaveAreaDefaultName = "kvgame";
 

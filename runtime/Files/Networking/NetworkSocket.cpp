@@ -8,8 +8,8 @@
 #include "runtime/Files/Networking/NetworkTable.h"
 #include "runtime/Files/Networking/ReliableUdp.h"
 #include "runtime/Files/Networking/WebSocketClient.h"
+#include "runtime/Platform/LaunchSettings.h"
 #include "runtime/Platform/Timing.h"
-#include "runtime/Win32/CommandLine.h"
 
 namespace {
 

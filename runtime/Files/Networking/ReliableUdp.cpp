@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "runtime/Files/Base/Checksum.h"
 #include "runtime/Files/Networking/NetworkFraming.h"
 #include "runtime/Files/Networking/NetworkServer.h"
 #include "runtime/Files/Networking/NetworkSocket.h"
 #include "runtime/Files/Networking/NetworkTable.h"
+#include "runtime/Platform/Checksum.h"
 #include "runtime/Platform/Timing.h"
 
 int64_t (*Rely_Clock)() = Timing_Time;

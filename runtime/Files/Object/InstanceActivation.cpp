@@ -2,9 +2,9 @@
 // the instance joins the activation-change list and the frame moves it after the current group of
 // events (UpdateActiveLists). Every change of the deactivated flag flags both cached room
 // lists stale.
-#include "runtime/Files/Function/GameActivationLists.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/InstancePendingLists.h"
+#include "runtime/Files/Room/GameActivationLists.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/SpatialIndex.h"
 #include "runtime/Files/Option/Options.h"
 #include "runtime/Files/Sprite/NineSlice.h"
 #include "runtime/Files/Sprite/Sprite.h"
+#include "runtime/Platform/ProfilerSections.h"
 
 namespace {
 

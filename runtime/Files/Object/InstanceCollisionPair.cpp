@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "runtime/Files/Animation/SkeletonAnimation_Class.h"
-#include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/InstanceCollisionSupport.h"
 #include "runtime/Files/Object/OrientedBox.h"
+#include "runtime/Platform/ProfilerSections.h"
 
 using namespace collision_detail;
 

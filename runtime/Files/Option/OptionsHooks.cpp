@@ -8,7 +8,7 @@
 #include "runtime/Files/Extension/DLLFunctions.h"
 #include "runtime/Files/Script/ScriptError.h"
 #include "runtime/Platform/Console.h"
-#include "runtime/Win32/CommandLine.h"
+#include "runtime/Platform/LaunchSettings.h"
 
 namespace {
 

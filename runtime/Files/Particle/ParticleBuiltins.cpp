@@ -1,8 +1,8 @@
 // The particle built-ins: each converts its arguments and calls one particle operation. Type
 // setters store their values unchecked.
 #include "runtime/Files/Code/ArgumentReaders.h"
+#include "runtime/Files/Code/BuiltinTable.h"
 #include "runtime/Files/Code/RValue.h"
-#include "runtime/Files/Function/FunctionTable.h"
 #include "runtime/Files/Particle/Particle.h"
 #include "runtime/Files/Room/Layer.h"
 #include "runtime/Files/Room/LayerManagement.h"

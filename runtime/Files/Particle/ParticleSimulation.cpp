@@ -4,11 +4,11 @@
 
 #include "runtime/Files/Base/Random.h"
 #include "runtime/Files/Code/ErrorReport.h"
-#include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/Graphics_API/Colour.h"
 #include "runtime/Files/Particle/Particle.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
+#include "runtime/Platform/ProfilerSections.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <utility>
 
-#include "runtime/Files/Function/DrawState.h"
 #include "runtime/Files/Graphics/DrawShapesInternal.h"
+#include "runtime/Files/Graphics_API/DrawState.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureQuad.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
 #include "runtime/Files/Runner/DataFileImage.h"

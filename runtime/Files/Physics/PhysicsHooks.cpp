@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "runtime/Files/Code/ErrorReport.h"
-#include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/Object_Class.h"
 #include "runtime/Files/Object/Object_Main.h"
@@ -15,6 +14,7 @@
 #include "runtime/Files/Run/RunFrameHooks.h"
 #include "runtime/Files/Sprite/Sprite.h"
 #include "runtime/Platform/Console.h"
+#include "runtime/Platform/ProfilerSections.h"
 
 namespace {
 

@@ -5,16 +5,16 @@
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/GC.h"
 #include "runtime/Files/Code/ObjectContainer.h"
-#include "runtime/Files/Function/GameActivationLists.h"
+#include "runtime/Files/Code/RollbackLock.h"
 #include "runtime/Files/Object/Event.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/InstanceIdMap.h"
 #include "runtime/Files/Object/InstancePendingLists.h"
 #include "runtime/Files/Object/Object_Class.h"
 #include "runtime/Files/Object/SpatialIndex.h"
+#include "runtime/Files/Room/GameActivationLists.h"
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Room/RoomHooks.h"
-#include "runtime/Files/Code/RollbackLock.h"
 
 int32_t g_DestroyedInstanceCount = 0;
 int32_t g_DeferredDestroyCount = 0;

@@ -3,11 +3,11 @@
 // Boundary fires in every frame in which any part of the instance lies beyond an edge.
 #include "runtime/Files/Run/EventPassBoundary.h"
 
-#include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/Object/Event.h"
 #include "runtime/Files/Object/InstanceSeam.h"
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Run/EventPassWalk.h"
+#include "runtime/Platform/ProfilerSections.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 // after the search, so events that move instances cannot disturb it.
 //
 // Invariants: the pair array keeps its memory from pass to pass; the pass number only grows.
-#include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/Object/Event.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/Object_Class.h"
@@ -16,6 +15,7 @@
 #include "runtime/Files/Run/RunCommandCollision.h"
 #include "runtime/Files/Sprite/Sprite.h"
 #include "runtime/Platform/MemoryManager.h"
+#include "runtime/Platform/ProfilerSections.h"
 
 int32_t g_CollisionPassNumber = 0;
 int32_t g_CollisionTreeHits = 0;

@@ -4,7 +4,7 @@
 #include "runtime/Files/Object/Event.h"
 #include "runtime/Files/Object/Object_Lists.h"
 #include "runtime/Files/Run/EventPasses.h"
-#include "runtime/Win32/WindowHooks.h"
+#include "runtime/Files/Shell/WindowHooks.h"
 
 JoystickQuery g_JoystickQuery;
 uint32_t g_JoystickPresence = JOYSTICK_DETECT_REQUEST;

@@ -2,9 +2,9 @@
 // pass.
 #include "runtime/Files/Run/EventPasses.h"
 
-#include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/Object/Event.h"
 #include "runtime/Files/Run/EventPassWalk.h"
+#include "runtime/Platform/ProfilerSections.h"
 
 int64_t g_PassStamp = 0;
 

@@ -5,7 +5,7 @@
 #include "runtime/Files/Buffer/Buffer_Manager.h"
 #include "runtime/Files/Graphics_API/WinMetro/FrameTiming.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
-#include "runtime/Win32/MessagePump.h"
+#include "runtime/Platform/MessagePump.h"
 
 int64_t g_TickTime = 0;
 int64_t g_FrameStartTime = 0;

@@ -4,10 +4,10 @@
 #include "runtime/Files/Run/RunCommandChange.h"
 
 #include "runtime/Files/Code/ErrorReport.h"
-#include "runtime/Files/Function/GameActivationLists.h"
 #include "runtime/Files/Object/Event.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/Object_Main.h"
+#include "runtime/Files/Room/GameActivationLists.h"
 #include "runtime/Files/Room/Room.h"
 
 void CInstance::DestroyWithEvents() {

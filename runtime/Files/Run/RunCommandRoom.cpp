@@ -8,9 +8,9 @@
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Files/Run/RunFrameHooks.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
+#include "runtime/Files/Shell/GameWindow.h"
 #include "runtime/Files/Variable/Variable_BuiltIn.h"
 #include "runtime/Platform/Console.h"
-#include "runtime/Win32/Window.h"
 
 namespace {
 

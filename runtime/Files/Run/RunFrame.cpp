@@ -2,6 +2,7 @@
 // pending; the frame then draws nothing, does not count itself and gives the collector no step,
 // since the room that would be drawn is about to go.
 #include "runtime/Files/Code/GC.h"
+#include "runtime/Files/Code/RollbackLock.h"
 #include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureLoadManager.h"
 #include "runtime/Files/IO/InputStep.h"
@@ -15,8 +16,7 @@
 #include "runtime/Files/Run/RunGlobals.h"
 #include "runtime/Files/Run/RunPendingChanges.h"
 #include "runtime/Files/Run/Run_Main.h"
-#include "runtime/Win32/Window.h"
-#include "runtime/Files/Code/RollbackLock.h"
+#include "runtime/Files/Shell/GameWindow.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // The update phase: every kind of event in its fixed order. After each group from Begin Step on,
 // the queued list changes are applied, and a pending room change ends the phase there, so no
 // later group runs in a room that is about to be left.
-#include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/IO/InputEvents.h"
 #include "runtime/Files/Object/Event.h"
 #include "runtime/Files/Object/Instance.h"
@@ -15,6 +14,7 @@
 #include "runtime/Files/Run/Run_Main.h"
 #include "runtime/Files/Run/TimeSource.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
+#include "runtime/Platform/ProfilerSections.h"
 
 namespace {
 

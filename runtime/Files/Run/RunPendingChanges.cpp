@@ -1,6 +1,5 @@
 #include "runtime/Files/Run/RunPendingChanges.h"
 
-#include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/InstancePendingLists.h"
 #include "runtime/Files/Object/InstanceSeam.h"
@@ -9,6 +8,7 @@
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Files/Variable/Variable_BuiltIn.h"
 #include "runtime/Platform/MemoryManager.h"
+#include "runtime/Platform/ProfilerSections.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "runtime/Files/Run/Run_Main.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Platform/Console.h"
-#include "runtime/Win32/MessagePump.h"
+#include "runtime/Platform/MessagePump.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "runtime/Files/Code/ScriptException.h"
 #include "runtime/Files/Debug/DebuggerSeam.h"
 #include "runtime/Files/Debug/Profiler.h"
-#include "runtime/Files/Graphics/RoomDraw.h"
 #include "runtime/Files/Graphics/Graphics_Window.h"
+#include "runtime/Files/Graphics/RoomDraw.h"
 #include "runtime/Files/Graphics/WindowViews.h"
 #include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
 #include "runtime/Files/IO/Gesture.h"
@@ -37,7 +37,7 @@
 #include "runtime/Files/Variable/VariableSeams.h"
 #include "runtime/Files/Variable/Variable_BuiltIn.h"
 #include "runtime/Platform/Console.h"
-#include "runtime/Win32/MessagePump.h"
+#include "runtime/Platform/MessagePump.h"
 
 namespace {
 

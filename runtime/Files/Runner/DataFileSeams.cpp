@@ -6,10 +6,12 @@
 #include <cstdio>
 
 #include "runtime/Files/Background/Background.h"
+#include "runtime/Files/Dialog/Dialogs.h"
 #include "runtime/Files/Font/Font_Main.h"
 #include "runtime/Files/Graphics/DrawHooks.h"
 #include "runtime/Files/Graphics/Surface.h"
 #include "runtime/Files/Graphics_API/TexturePageDecoders.h"
+#include "runtime/Files/Graphics_API/WinMetro/DebugOverlay.h"
 #include "runtime/Files/Graphics_API/WinMetro/EmbeddedImages.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Files/Graphics_API/WinMetro/RenderStateManager.h"
@@ -24,19 +26,16 @@
 #include "runtime/Files/Physics/PhysicsHooks.h"
 #include "runtime/Files/Room/Room_Main.h"
 #include "runtime/Files/Runner/DataFileImage.h"
+#include "runtime/Files/Shader/EffectsManager.h"
+#include "runtime/Files/Shell/GameWindow.h"
+#include "runtime/Files/Shell/ShellServices.h"
 #include "runtime/Files/Sound/Audio_Main.h"
 #include "runtime/Files/Sprite/Sprite.h"
-#include "runtime/Files/TimeLine/SequenceManager.h"
 #include "runtime/Files/Tags/TagManager.h"
+#include "runtime/Files/TimeLine/SequenceManager.h"
 #include "runtime/Files/Variable/VariableSeams.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
-#include "runtime/Win32/ProgramEntry.h"
-#include "runtime/Win32/Window.h"
-#include "runtime/Win32/Dialogs.h"
-#include "runtime/Win32/OsHooks.h"
-#include "runtime/Files/Graphics_API/WinMetro/DebugOverlay.h"
-#include "runtime/Files/Shader/EffectsManager.h"
 
 char* DataFileName = nullptr;
 WadLaunchSettings g_WadLaunchSettings;

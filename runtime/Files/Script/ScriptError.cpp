@@ -22,9 +22,9 @@
 #include "runtime/Files/Script/ScriptErrorNames.h"
 #include "runtime/Files/TimeLine/TimeLine_Main.h"
 #include "runtime/Platform/Console.h"
+#include "runtime/Platform/ExitCode.h"
 #include "runtime/Platform/MemoryManager.h"
-#include "runtime/Win32/MessagePump.h"
-#include "runtime/Win32/ProgramEntry.h"
+#include "runtime/Platform/MessagePump.h"
 
 ErrorState g_ErrorState;
 ErrorContext g_ErrorContext;

@@ -22,9 +22,9 @@
 #include "runtime/Files/Shader/EffectObjects.h"
 #include "runtime/Files/Shader/EffectsManager.h"
 #include "runtime/Files/Shader/Shader_Main.h"
+#include "runtime/Files/Shell/ShellServices.h"
 #include "runtime/Files/Sprite/Sprite.h"
 #include "runtime/Platform/MemoryManager.h"
-#include "runtime/Win32/ShellServices.h"
 
 namespace {
 

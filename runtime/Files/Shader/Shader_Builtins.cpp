@@ -3,15 +3,15 @@
 // values land in the shader the next draw uses.
 #include <cstring>
 
-#include "runtime/Files/Buffer/Buffer_Manager.h"
 #include "runtime/Files/Buffer/BufferValue.h"
+#include "runtime/Files/Buffer/Buffer_Manager.h"
 #include "runtime/Files/Buffer/IBuffer.h"
 #include "runtime/Files/Code/ArgumentReaders.h"
 #include "runtime/Files/Code/Array.h"
+#include "runtime/Files/Code/BuiltinTable.h"
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/RValue.h"
-#include "runtime/Files/Function/FunctionTable.h"
 #include "runtime/Files/Graphics_API/Matrix.h"
 #include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"

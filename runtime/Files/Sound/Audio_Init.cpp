@@ -7,17 +7,17 @@
 #include "runtime/Files/Sound/Audio_Emitter.h"
 #include "runtime/Files/Sound/Audio_Group.h"
 #include "runtime/Files/Sound/Audio_Main.h"
-#include "runtime/Files/Sound/Audio_Recording.h"
 #include "runtime/Files/Sound/Audio_Ogg.h"
 #include "runtime/Files/Sound/Audio_Query.h"
+#include "runtime/Files/Sound/Audio_Recording.h"
 #include "runtime/Files/Sound/Effects/AudioEffect.h"
 #include "runtime/Files/Sound/KVOpenAL/AL.h"
 #include "runtime/Files/Sound/KVOpenAL/ALDevice.h"
 #include "runtime/Files/Sound/KVOpenAL/MixerDebug.h"
 #include "runtime/Files/Variable/VariableSeams.h"
 #include "runtime/Platform/Console.h"
+#include "runtime/Platform/LaunchSettings.h"
 #include "runtime/Platform/MemoryManager.h"
-#include "runtime/Win32/CommandLine.h"
 
 int32_t g_AudioSourceCount = 0;
 uint32_t* g_AudioSources = nullptr;

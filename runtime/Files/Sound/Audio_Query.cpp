@@ -13,7 +13,7 @@
 #include "runtime/Files/Sound/Effects/AudioEffectStruct.h"
 #include "runtime/Files/Sound/KVOpenAL/AL.h"
 #include "runtime/Platform/Console.h"
-#include "runtime/Win32/CommandLine.h"
+#include "runtime/Platform/LaunchSettings.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "runtime/Files/Graphics/Graphics_Bitmap32.h"
 #include "runtime/Files/Graphics_API/ImageGIF.h"
 #include "runtime/Files/Graphics_API/ImageJPEG.h"
 #include "runtime/Files/Graphics_API/ImagePNG.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureAccess.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
+#include "runtime/Files/Platform/Graphics_Bitmap32.h"
 #include "runtime/Files/Platform/TBitmap.h"
 #include "runtime/Files/Sprite/Sprite.h"
 #include "runtime/Platform/Console.h"

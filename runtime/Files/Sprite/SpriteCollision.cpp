@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/Code/ValueOperators.h"
 #include "runtime/Files/Sprite/Sprite.h"
 #include "runtime/Files/Sprite/SpriteMaskSampler.h"
+#include "runtime/Platform/ProfilerSections.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 
 #include "runtime/Files/Animation/SkeletonAnimation_Class.h"
 #include "runtime/Files/Code/ErrorReport.h"
-#include "runtime/Files/Debug/ProfilerSections.h"
-#include "runtime/Files/Function/DrawState.h"
+#include "runtime/Files/Graphics_API/DrawState.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureQuad.h"
 #include "runtime/Files/Sprite/NineSlice.h"
 #include "runtime/Files/Sprite/Sprite.h"
 #include "runtime/Files/Sprite/SpriteDrawSupport.h"
 #include "runtime/Files/Sprite/VectorSprite.h"
+#include "runtime/Platform/ProfilerSections.h"
 
 using namespace sprite_draw;
 

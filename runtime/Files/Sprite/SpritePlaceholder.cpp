@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "runtime/Files/Graphics/DrawShapes.h"
-#include "runtime/Files/Graphics/Graphics_Bitmap32.h"
 #include "runtime/Files/Graphics/Surface.h"
+#include "runtime/Files/Platform/Graphics_Bitmap32.h"
 #include "runtime/Files/Sprite/Sprite.h"
 
 int32_t Sprite_MakePlaceholder(int32_t spriteIndex) {

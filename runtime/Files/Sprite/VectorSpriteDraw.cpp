@@ -3,7 +3,7 @@
 // tiled form. Rendering allocates nothing: transformed points go to fixed scratch buffers.
 #include <cmath>
 
-#include "runtime/Files/Function/DrawState.h"
+#include "runtime/Files/Graphics_API/DrawState.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
 #include "runtime/Files/Graphics_API/WinMetro/RenderStateManager.h"
@@ -13,10 +13,10 @@
 #include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexFormat.h"
 #include "runtime/Files/Shader/Shader_Main.h"
+#include "runtime/Files/Shell/ShellServices.h"
 #include "runtime/Files/Sprite/Sprite.h"
 #include "runtime/Files/Sprite/VectorSprite.h"
 #include "runtime/Platform/Console.h"
-#include "runtime/Win32/ShellServices.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <vector>
 
-#include "runtime/Files/Base/Checksum.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/ValueOperators.h"
 #include "runtime/Files/Support/DSProxy.h"
 #include "runtime/Files/Support/DSTables.h"
+#include "runtime/Platform/Checksum.h"
 #include "runtime/Platform/PowerOfTwo.h"
 
 namespace {

@@ -223,7 +223,7 @@ KV_VARIABLE_READ(audio_bus_main)
 KV_VARIABLE_READ(display_aa)
 KV_VARIABLE_READ(webgl_enabled)
 
-// --- Operating system and rollback (VariableAppended.cpp) ---
+// --- Operating system and rollback (Function/VexoOs.cpp, multiplayer/RollbackVariables.cpp) ---
 KV_VARIABLE_READ(os_type)
 KV_VARIABLE_READ(os_device)
 KV_VARIABLE_READ(os_version)

@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "host/window/HostMessageBox.h"
-#include "runtime/Win32/CommandLine.h"
+#include "runtime/Platform/LaunchSettings.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "host/window/HostWindow.h"
 #include "host/window/WindowMessages.h"
+#include "runtime/Files/Shell/WindowHooks.h"
 #include "runtime/Win32/Window.h"
-#include "runtime/Win32/WindowHooks.h"
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/harness/KvrunInProcess.h"
 #include "tests/game/setup/SetupTestSupport.h"

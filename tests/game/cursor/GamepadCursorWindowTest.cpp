@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "runtime/Files/Code/KSL.h"
-#include "runtime/Win32/WindowHooks.h"
+#include "runtime/Files/Shell/WindowHooks.h"
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/harness/KvrunInProcess.h"
 #include "tests/game/setup/SetupTestSupport.h"

@@ -20,7 +20,7 @@
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Object/Event.h"
 #include "runtime/Files/Object/ObjectTestSupport.h"
-#include "runtime/Win32/MessagePump.h"
+#include "runtime/Platform/MessagePump.h"
 #include "runtime/Win32/Window.h"
 #include "support/ShutdownSteps.h"
 #include "tests/support/KvrunChild.h"

@@ -7,11 +7,11 @@
 
 #include "runtime/Files/Option/Options.h"
 #include "runtime/Files/Runner/DataFileSeams.h"
+#include "runtime/Files/Shell/WindowHooks.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "runtime/Platform/Timing.h"
 #include "runtime/Win32/CommandLine.h"
-#include "runtime/Win32/WindowHooks.h"
 
 namespace {
 

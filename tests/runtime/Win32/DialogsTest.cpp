@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Dialog/Dialogs.h"
 #include "runtime/Files/IO/AsyncEventList.h"
 #include "runtime/Files/IO/IOTestSupport.h"
 #include "runtime/Files/Support/DSMap.h"
 #include "runtime/Files/Support/DSTables.h"
 #include "runtime/Platform/Console.h"
-#include "runtime/Win32/Dialogs.h"
 
 namespace {
 

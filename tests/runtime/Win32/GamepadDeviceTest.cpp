@@ -9,12 +9,12 @@
 #include "runtime/Files/Function/GamepadBuiltins.h"
 #include "runtime/Files/IO/AsyncTestSupport.h"
 #include "runtime/Files/IO/Gamepad.h"
+#include "runtime/Files/IO/InputControllers.h"
 #include "runtime/Files/IO/InputSeams.h"
 #include "runtime/Files/Run/EventPasses.h"
 #include "runtime/Files/Run/RunFrameHooks.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
-#include "runtime/Win32/InputControllers.h"
-#include "runtime/Win32/WindowHooks.h"
+#include "runtime/Files/Shell/WindowHooks.h"
 #include "tests/support/VirtualPads.h"
 
 namespace {

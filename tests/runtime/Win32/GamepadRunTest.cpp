@@ -14,7 +14,7 @@
 #include "runtime/Files/Code/KSL.h"
 #include "runtime/Files/Object/Event.h"
 #include "runtime/Files/Object/ObjectTestSupport.h"
-#include "runtime/Win32/MessagePump.h"
+#include "runtime/Platform/MessagePump.h"
 #include "tests/support/KvrunChild.h"
 #include "tests/support/TestFolder.h"
 #include "tools/kvdpack/KvdData.h"

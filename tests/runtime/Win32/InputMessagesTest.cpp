@@ -18,9 +18,9 @@
 #include "runtime/Files/IO/InputState.h"
 #include "runtime/Files/IO/InputStep.h"
 #include "runtime/Files/IO/InputVariables.h"
-#include "runtime/Win32/MessagePump.h"
+#include "runtime/Files/Shell/WindowHooks.h"
+#include "runtime/Platform/MessagePump.h"
 #include "runtime/Win32/Window.h"
-#include "runtime/Win32/WindowHooks.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Files/Runner/DataFileSeams.h"
+#include "runtime/Files/Shell/ShellServices.h"
+#include "runtime/Files/Shell/WindowHooks.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
+#include "runtime/Platform/MessagePump.h"
 #include "runtime/Platform/Timing.h"
 #include "runtime/Win32/CommandLine.h"
-#include "runtime/Win32/MessagePump.h"
 #include "runtime/Win32/ProgramEntry.h"
-#include "runtime/Win32/ShellServices.h"
-#include "runtime/Win32/WindowHooks.h"
 
 namespace fs = std::filesystem;
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "host/HostEnv.h"
-#include "runtime/Win32/ShellServices.h"
+#include "runtime/Files/Shell/ShellServices.h"
+#include "runtime/Files/Shell/WindowHooks.h"
 #include "runtime/Win32/Splash.h"
-#include "runtime/Win32/WindowHooks.h"
 
 namespace {
 

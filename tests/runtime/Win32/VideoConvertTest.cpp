@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "host/video/HostVideoDecoder.h"
-#include "runtime/Win32/VideoConvert.h"
+#include "runtime/Files/Video/VideoConvert.h"
+#include "runtime/Files/Video/VideoPlayer.h"
 #include "runtime/Platform/MemoryManager.h"
-#include "runtime/Win32/VideoPlayer.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "runtime/Files/IO/AsyncEventList.h"
 #include "runtime/Files/Support/DSMap.h"
 #include "runtime/Files/Support/DSTables.h"
-#include "runtime/Win32/VideoPlayer.h"
+#include "runtime/Files/Video/VideoPlayer.h"
 
 namespace {
 

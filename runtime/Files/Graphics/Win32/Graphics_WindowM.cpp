@@ -12,10 +12,10 @@
 #include "runtime/Files/IO/InputRecordFile.h"
 #include "runtime/Files/IO/InputState.h"
 #include "runtime/Files/Option/Options.h"
+#include "runtime/Files/Shell/GameWindow.h"
+#include "runtime/Files/Shell/WindowHooks.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
-#include "runtime/Win32/Window.h"
-#include "runtime/Win32/WindowHooks.h"
 
 namespace {
 

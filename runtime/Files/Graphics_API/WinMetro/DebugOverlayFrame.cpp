@@ -10,8 +10,8 @@
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Room/Room_Main.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
+#include "runtime/Files/Shell/GameWindow.h"
 #include "runtime/Platform/Timing.h"
-#include "runtime/Win32/Window.h"
 
 namespace {
 

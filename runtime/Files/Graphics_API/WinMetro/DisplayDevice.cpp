@@ -14,8 +14,8 @@
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
 #include "runtime/Files/Graphics_API/WinMetro/TexturePage.h"
+#include "runtime/Files/Shell/GameWindow.h"
 #include "runtime/Platform/Console.h"
-#include "runtime/Win32/Window.h"
 
 using namespace host::gpu;
 

@@ -5,7 +5,6 @@
 #include "host/gpu/GpuDevice.h"
 #include "host/gpu/GpuSwapChain.h"
 #include "host/window/HostWindow.h"
-#include "runtime/Files/Debug/ProfilerSections.h"
 #include "runtime/Files/Graphics_API/WinMetro/FixedDraw.h"
 #include "runtime/Files/Graphics_API/WinMetro/FrameTiming.h"
 #include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
@@ -13,8 +12,9 @@
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
 #include "runtime/Files/Graphics_API/WinMetro/TexturePage.h"
 #include "runtime/Files/Graphics_API/WinMetro/VsyncPacing.h"
-#include "runtime/Win32/MessagePump.h"
-#include "runtime/Win32/Window.h"
+#include "runtime/Files/Shell/GameWindow.h"
+#include "runtime/Platform/MessagePump.h"
+#include "runtime/Platform/ProfilerSections.h"
 
 using namespace host::gpu;
 

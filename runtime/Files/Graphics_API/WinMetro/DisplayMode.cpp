@@ -6,8 +6,8 @@
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
 #include "runtime/Files/Graphics_API/WinMetro/TexturePage.h"
+#include "runtime/Files/Shell/GameWindow.h"
 #include "runtime/Platform/Console.h"
-#include "runtime/Win32/Window.h"
 
 namespace {
 
@@ -130,4 +130,8 @@ void GR_D3D_ApplyDisplayMode() {
   GR_D3D_Clear(kOpaqueBlack, 1.0f, 0, 3);
   if (!staysFullscreen) d.savedClientWidth = d.savedClientHeight = -1;
   d.modeSwitching = false;
+}
+
+bool Window_IsFullscreen() {
+  return g_Display.fullscreenRequested || g_Display.fullscreenIndicator != 0;
 }

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "runtime/Files/Code/ArgumentReaders.h"
+#include "runtime/Files/Code/BuiltinTable.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/RValue.h"
-#include "runtime/Files/Function/FunctionTable.h"
 #include "runtime/Files/Graphics_API/BuiltinArrays.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "runtime/Files/Graphics_API/WinMetro/RenderStateManager.h"

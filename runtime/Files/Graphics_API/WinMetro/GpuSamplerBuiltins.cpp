@@ -3,9 +3,9 @@
 // a stage outside 0..7 does nothing and keeps the preset result, without a message.
 #include <cstdint>
 
+#include "runtime/Files/Code/BuiltinTable.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/RValue.h"
-#include "runtime/Files/Function/FunctionTable.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "runtime/Files/Graphics_API/WinMetro/RenderStateManager.h"
 #include "runtime/Platform/Console.h"

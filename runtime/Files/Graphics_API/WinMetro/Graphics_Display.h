@@ -125,3 +125,5 @@ void GR_SetViewClipRect(float x, float y, float width, float height, float angle
 bool GR_D3D_ResetDisplay();
 void GR_D3D_RestoreWindowSize();
 void GR_D3D_ApplyDisplayMode();
+// True while the display is in full screen or asked to be.
+bool Window_IsFullscreen();

@@ -6,10 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runtime/Files/Code/BuiltinTable.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/RValue.h"
-#include "runtime/Files/Debug/DebugMessages.h"
-#include "runtime/Files/Function/FunctionTable.h"
 #include "runtime/Files/Graphics_API/Builtins3D.h"
 #include "runtime/Files/Graphics_API/WinMetro/RenderStateManager.h"
 #include "runtime/Files/Graphics_API/WinMetro/TexturePage.h"
@@ -18,6 +17,7 @@
 #include "runtime/Files/Support/DSEntryPoints.h"
 #include "runtime/Files/Support/DSMap.h"
 #include "runtime/Files/Support/DSTables.h"
+#include "runtime/Platform/DebugMessages.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include "runtime/Files/Code/ArgumentReaders.h"
 #include "runtime/Files/Code/Array.h"
+#include "runtime/Files/Code/BuiltinTable.h"
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/RValue.h"
-#include "runtime/Files/Function/FunctionTable.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureAccess.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureGroup.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureLoadManager.h"

@@ -2,10 +2,10 @@
 // data file's page data (or a placeholder for an external page) and from alpha bytes.
 #include <cstdint>
 
-#include "runtime/Files/Graphics/Graphics_Bitmap32.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureAccess.h"
 #include "runtime/Files/Graphics_API/WinMetro/TexturePage.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
+#include "runtime/Files/Platform/Graphics_Bitmap32.h"
 #include "runtime/Platform/MemoryManager.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/Files/Function/DrawState.h"
+#include "runtime/Files/Graphics_API/DrawState.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureAccess.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureQuad.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureQuadGeometry.h"

@@ -10,7 +10,7 @@
 
 #include "runtime/Files/Animation/SkeletonAnimation_Class.h"
 #include "runtime/Files/Animation/SkeletonKit.h"
-#include "runtime/Files/Function/DrawState.h"
+#include "runtime/Files/Graphics_API/DrawState.h"
 #include "runtime/Files/Graphics_API/WinMetro/RenderStateManager.h"
 #include "runtime/Files/Support/DSEntryPoints.h"
 #include "runtime/Files/Support/DSTables.h"

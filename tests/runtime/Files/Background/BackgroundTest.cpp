@@ -9,8 +9,8 @@
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Function/Function_Layer.h"
 #include "runtime/Files/Function/Json.h"
-#include "runtime/Files/Graphics/Graphics_Bitmap32.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
+#include "runtime/Files/Platform/Graphics_Bitmap32.h"
 #include "runtime/Files/Runner/DataFileFixture.h"
 #include "support/BuiltinTestCall.h"
 

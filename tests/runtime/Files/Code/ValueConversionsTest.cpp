@@ -6,12 +6,12 @@
 #include <type_traits>
 #include <vector>
 
-#include "runtime/Files/Base/Checksum.h"
+#include "ValueTestSupport.h"
 #include "runtime/Files/Code/MethodValue.h"
 #include "runtime/Files/Code/VMStringConversion.h"
 #include "runtime/Files/Code/ValueConversions.h"
 #include "runtime/Files/Code/ValueParse.h"
-#include "ValueTestSupport.h"
+#include "runtime/Platform/Checksum.h"
 
 using namespace value_test;
 

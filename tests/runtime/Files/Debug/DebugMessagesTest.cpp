@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "runtime/Files/Debug/DebugMessages.h"
 #include "runtime/Platform/Console.h"
+#include "runtime/Platform/DebugMessages.h"
 
 namespace {
 

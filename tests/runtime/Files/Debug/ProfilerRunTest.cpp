@@ -12,8 +12,8 @@
 
 #include "runtime/Files/Code/CompiledCode.h"
 #include "runtime/Files/Code/KSL.h"
-#include "runtime/Files/Debug/DebugMessages.h"
 #include "runtime/Files/Object/Event.h"
+#include "runtime/Platform/DebugMessages.h"
 #include "tests/support/KvrunChild.h"
 #include "tests/support/TestFolder.h"
 #include "tools/kvdpack/KvdData.h"

@@ -8,7 +8,7 @@
 #include "runtime/Files/Debug/Profiler.h"
 #include "runtime/Files/Graphics_API/WinMetro/FrameTiming.h"
 #include "runtime/Files/Run/FrameTick.h"
-#include "runtime/Win32/MessagePump.h"
+#include "runtime/Platform/MessagePump.h"
 #include "tests/runtime/Files/Debug/ProfilerTestClock.h"
 
 namespace {

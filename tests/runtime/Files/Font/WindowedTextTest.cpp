@@ -9,10 +9,10 @@
 
 #include "host/gpu/GpuSwapChain.h"
 #include "host/window/HostWindow.h"
-#include "runtime/Files/Function/DrawState.h"
 #include "runtime/Files/Graphics/DrawShapes.h"
 #include "runtime/Files/Graphics/Graphics_Text.h"
 #include "runtime/Files/Graphics/Surface.h"
+#include "runtime/Files/Graphics_API/DrawState.h"
 #include "runtime/Files/Graphics_API/WinMetro/FrameTiming.h"
 #include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
@@ -24,9 +24,9 @@
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
+#include "runtime/Files/Shell/WindowHooks.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "runtime/Win32/Window.h"
-#include "runtime/Win32/WindowHooks.h"
 #include "tests/support/TestWindowDevice.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "runtime/Files/Code/CodeFunction.h"
+#include "runtime/Files/Dialog/Dialogs.h"
 #include "runtime/Files/Function/InputBuiltins.h"
 #include "runtime/Files/IO/IOTestSupport.h"
 #include "runtime/Files/Run/RunScore.h"
-#include "runtime/Win32/Dialogs.h"
 #include "tests/support/BuiltinTestCall.h"
 
 namespace {

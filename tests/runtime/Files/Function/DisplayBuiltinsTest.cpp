@@ -19,8 +19,8 @@
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
 #include "runtime/Files/IO/LoadSaveDirectories.h"
 #include "runtime/Files/Run/FrameTick.h"
+#include "runtime/Platform/MessagePump.h"
 #include "runtime/Platform/Timing.h"
-#include "runtime/Win32/MessagePump.h"
 #include "support/BuiltinTestCall.h"
 
 namespace {

@@ -22,9 +22,9 @@
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
 #include "runtime/Files/Graphics_API/WinMetro/TexturePage.h"
 #include "runtime/Files/IO/LoadSaveDirectories.h"
+#include "runtime/Files/Shell/WindowHooks.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "runtime/Win32/Window.h"
-#include "runtime/Win32/WindowHooks.h"
 #include "support/BuiltinTestCall.h"
 #include "tests/support/TestDisplay.h"
 

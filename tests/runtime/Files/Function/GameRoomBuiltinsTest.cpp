@@ -14,11 +14,11 @@
 #include "runtime/Files/Room/Room_Main.h"
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Files/Run/RunCommandRoom.h"
+#include "runtime/Files/Shell/ShellServices.h"
 #include "runtime/Files/Variable/Variable_BuiltIn.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/ConsoleTestSupport.h"
 #include "runtime/Win32/ProgramEntry.h"
-#include "runtime/Win32/ShellServices.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Function/InputBuiltins.h"
 #include "runtime/Files/Function/VexoFunctions.h"
+#include "runtime/Files/IO/InputBackend.h"
 #include "runtime/Files/IO/InputState.h"
 #include "runtime/Files/IO/InputStep.h"
 #include "runtime/Files/IO/VirtualKeyTable.h"
-#include "runtime/Win32/InputBackend.h"
 #include "runtime/Win32/Window.h"
 
 namespace {

@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "runtime/Files/Code/CodeFunction.h"
+#include "runtime/Files/Function/OpenURL.h"
+#include "runtime/Files/Function/OsQueries.h"
 #include "runtime/Files/Function/VexoFunctions.h"
 #include "runtime/Files/Function/VexoStubs.h"
 #include "runtime/Files/Graphics/RoomDrawState.h"
-#include "runtime/Files/IO/InputState.h"
 #include "runtime/Files/IO/IOTestSupport.h"
+#include "runtime/Files/IO/InputState.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Files/Support/DSMap.h"
 #include "runtime/Files/Support/DSTables.h"
-#include "runtime/Win32/OpenURL.h"
-#include "runtime/Win32/OsQueries.h"
 #include "tests/support/BuiltinTestCall.h"
 
 namespace {

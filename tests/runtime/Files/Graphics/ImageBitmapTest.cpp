@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "runtime/Files/Graphics/Graphics_Bitmap32.h"
+#include "runtime/Files/Platform/Graphics_Bitmap32.h"
 #include "runtime/Files/Platform/TBitmap.h"
 #include "runtime/Platform/MemoryManager.h"
 

@@ -15,7 +15,7 @@
 #include "runtime/Files/Code/CompiledCode.h"
 #include "runtime/Files/Code/KSL.h"
 #include "runtime/Files/Object/Event.h"
-#include "runtime/Win32/ShellServices.h"
+#include "runtime/Files/Shell/ShellServices.h"
 #include "tests/support/KvrunChild.h"
 #include "tests/support/KvrunData.h"
 #include "tests/support/TestPng.h"

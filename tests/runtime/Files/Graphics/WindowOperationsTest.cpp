@@ -8,14 +8,14 @@
 #include "host/window/HostWindow.h"
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/RValue.h"
-#include "runtime/Files/Graphics/Graphics_Window.h"
 #include "runtime/Files/Function/FunctionGraphics.h"
+#include "runtime/Files/Graphics/Graphics_Window.h"
 #include "runtime/Files/Graphics/WindowBuiltins.h"
 #include "runtime/Files/Graphics_API/WinMetro/FrameTiming.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Files/Option/Options.h"
+#include "runtime/Files/Shell/WindowHooks.h"
 #include "runtime/Win32/Window.h"
-#include "runtime/Win32/WindowHooks.h"
 #include "support/TestDisplay.h"
 
 namespace {

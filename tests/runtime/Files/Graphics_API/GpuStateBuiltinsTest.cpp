@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "runtime/Files/Code/CodeFunction.h"
-#include "runtime/Files/Debug/DebugMessages.h"
 #include "runtime/Files/Graphics_API/RenderStateTestFixture.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Files/Support/DSEntryPoints.h"
 #include "runtime/Files/Support/DSMap.h"
 #include "runtime/Files/Support/DSTables.h"
+#include "runtime/Platform/DebugMessages.h"
 #include "support/BuiltinTestCall.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "ImageTestEncoders.h"
-#include "runtime/Files/Graphics/Graphics_Bitmap32.h"
 #include "runtime/Files/Graphics_API/DisplayFixture.h"
 #include "runtime/Files/Graphics_API/TexturePageDecoders.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
+#include "runtime/Files/Platform/Graphics_Bitmap32.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The keyboard and mouse event passes against a fake dispatcher.
 #include <gtest/gtest.h>
 
+#include "runtime/Files/IO/InputBackend.h"
 #include "runtime/Files/IO/InputEvents.h"
 #include "runtime/Files/IO/InputFakeDispatch.h"
 #include "runtime/Files/IO/InputState.h"
 #include "runtime/Files/IO/InputStep.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
-#include "runtime/Win32/InputBackend.h"
 #include "runtime/Win32/Window.h"
 
 namespace {

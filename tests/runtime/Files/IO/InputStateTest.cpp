@@ -5,11 +5,11 @@
 #include <string>
 
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/IO/InputBackend.h"
 #include "runtime/Files/IO/InputSeams.h"
 #include "runtime/Files/IO/InputState.h"
 #include "runtime/Files/IO/InputStep.h"
 #include "runtime/Files/IO/InputVariables.h"
-#include "runtime/Win32/InputBackend.h"
 #include "runtime/Win32/Window.h"
 
 namespace {

@@ -17,11 +17,11 @@
 #include "runtime/Files/IO/InputState.h"
 #include "runtime/Files/Run/EventPassTestWorld.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
+#include "runtime/Files/Shell/WindowHooks.h"
 #include "runtime/Files/Support/DSMap.h"
 #include "runtime/Files/Support/DSTables.h"
 #include "runtime/Files/Variable/VariableSeams.h"
 #include "runtime/Win32/Window.h"
-#include "runtime/Win32/WindowHooks.h"
 
 namespace pointer_test {
 

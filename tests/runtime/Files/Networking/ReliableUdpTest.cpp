@@ -1,10 +1,10 @@
 // Reliable UDP sockets of this process and plain UDP peers that write and read the datagrams
 // themselves, on a clock the test moves: repeats and damage dropped, resends every 3 s up to the
 // limit, acknowledgements across the wrap of the ring, and peers forgotten when silent.
-#include "runtime/Files/Base/Checksum.h"
 #include "runtime/Files/Networking/NetworkFraming.h"
 #include "runtime/Files/Networking/NetworkTestSupport.h"
 #include "runtime/Files/Networking/ReliableUdp.h"
+#include "runtime/Platform/Checksum.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "runtime/Files/Function/GameActivationLists.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/InstanceSeam.h"
 #include "runtime/Files/Object/Object_Class.h"
 #include "runtime/Files/Object/RoomInstancesTestSupport.h"
 #include "runtime/Files/Object/SpatialIndex.h"
+#include "runtime/Files/Room/GameActivationLists.h"
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Sprite/Sprite.h"
 #include "tests/support/TestSprites.h"

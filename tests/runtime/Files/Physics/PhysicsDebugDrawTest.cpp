@@ -9,8 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "runtime/Files/Function/DrawState.h"
+#include "host/gpu/GpuSwapChain.h"
 #include "runtime/Files/Graphics/DrawShapes.h"
+#include "runtime/Files/Graphics_API/DrawState.h"
 #include "runtime/Files/Graphics_API/RenderStateTestFixture.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
@@ -21,7 +22,6 @@
 #include "runtime/Files/Physics/PhysicsObject.h"
 #include "runtime/Files/Physics/PhysicsParticles.h"
 #include "runtime/Files/Physics/PhysicsWorld_Class.h"
-#include "host/gpu/GpuSwapChain.h"
 #include "tests/support/TestWindowDevice.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "runtime/Files/Room/RoomStateRecordIO.h"
 #include "runtime/Files/Run/RunFrameHooks.h"
 #include "runtime/Files/Run/Run_Main.h"
-#include "runtime/Win32/MessagePump.h"
+#include "runtime/Platform/MessagePump.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/Files/Run/EventPassTestWorld.h"
-#include "runtime/Win32/WindowHooks.h"
+#include "runtime/Files/Shell/WindowHooks.h"
 
 namespace {
 

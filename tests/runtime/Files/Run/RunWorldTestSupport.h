@@ -20,7 +20,7 @@
 #include "runtime/Files/Run/RunGlobals.h"
 #include "runtime/Files/Run/Run_Main.h"
 #include "runtime/Files/Sprite/Sprite.h"
-#include "runtime/Win32/MessagePump.h"
+#include "runtime/Platform/MessagePump.h"
 
 namespace run_test {
 

@@ -13,10 +13,10 @@
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Files/Runner/DataFileFixture.h"
 #include "runtime/Files/Script/ScriptError.h"
+#include "runtime/Files/Shell/WindowHooks.h"
+#include "runtime/Platform/MessagePump.h"
 #include "runtime/StartupSteps.h"
-#include "runtime/Win32/MessagePump.h"
 #include "runtime/Win32/ProgramEntry.h"
-#include "runtime/Win32/WindowHooks.h"
 
 namespace {
 

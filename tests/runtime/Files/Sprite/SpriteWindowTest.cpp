@@ -7,8 +7,8 @@
 
 #include "host/gpu/GpuDevice.h"
 #include "host/gpu/GpuSwapChain.h"
-#include "runtime/Files/Function/DrawState.h"
 #include "runtime/Files/Graphics/DrawShapes.h"
+#include "runtime/Files/Graphics_API/DrawState.h"
 #include "runtime/Files/Sprite/Sprite.h"
 #include "tests/support/TestSprites.h"
 #include "tests/support/TestWindowDevice.h"

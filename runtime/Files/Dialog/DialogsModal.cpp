@@ -1,8 +1,8 @@
 #include <cstring>
 
+#include "runtime/Files/Dialog/Dialogs.h"
 #include "runtime/Files/Graphics/Graphics_Window.h"
 #include "runtime/Files/IO/FileAccessList.h"
-#include "runtime/Win32/Dialogs.h"
 
 const DialogBackend* g_DialogBackend = nullptr;
 

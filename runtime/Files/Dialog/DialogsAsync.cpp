@@ -5,10 +5,10 @@
 #include <cstring>
 #include <deque>
 
+#include "runtime/Files/Dialog/Dialogs.h"
 #include "runtime/Files/IO/AsyncEventList.h"
 #include "runtime/Files/Support/DSEntryPoints.h"
 #include "runtime/Files/Support/DSTables.h"
-#include "runtime/Win32/Dialogs.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Key, character, button, wheel and pointer messages into the message-side input state.
+#include "runtime/Files/IO/InputBackend.h"
 #include "runtime/Files/IO/InputState.h"
-#include "runtime/Win32/InputBackend.h"
-#include "runtime/Win32/Window.h"
-#include "runtime/Win32/WindowHooks.h"
+#include "runtime/Files/Shell/GameWindow.h"
+#include "runtime/Files/Shell/WindowHooks.h"
 
 namespace {
 

@@ -1,9 +1,11 @@
-// Shell services of the window module: the save-area prefix, the data file's folder, the timer
-// period, the current draw depth and the 2-D view used when drawing into a surface.
+// The shell's services that the areas use: the save-area prefix, the data file's folder, the
+// executable's path and the current draw depth (with the timer period,
+// runtime/Platform/TimerPeriod.h).
 #pragma once
 #include <cstdint>
 
-extern int32_t g_TimerResolution;  // timer period in force in milliseconds, -1 none
+#include "runtime/Platform/TimerPeriod.h"
+
 extern float g_CurrentDepth;
 
 // The save area with a trailing separator ("<data home>/<save folder>/"); empty until the
@@ -16,7 +18,7 @@ void ResetSavePrePend();
 const char* GetBundleDirectory();
 // Forgets the folder: a run names its data file next.
 void ResetBundleDirectory();
-int32_t Timer_GetResolution();
+// The cached UTF-8 full path of the executable ("" when it cannot be read).
+const char* Runner_GetExecutablePath();
 float Depth_Clamp(float depth);
 void Depth_SetCurrent(float depth);
-void View_SetRect2D(float x, float y, float width, float height, float angle);

@@ -1,4 +1,4 @@
-#include "runtime/Win32/MessagePump.h"
+#include "runtime/Platform/MessagePump.h"
 
 #include "host/window/HostWindow.h"
 #include "host/window/WindowMessages.h"

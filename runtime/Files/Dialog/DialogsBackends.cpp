@@ -12,8 +12,8 @@
 #include "host/window/HostDialogWindow.h"
 #include "host/window/HostMessageBox.h"
 #include "host/window/HostWindow.h"
+#include "runtime/Files/Dialog/Dialogs.h"
 #include "runtime/Platform/Console.h"
-#include "runtime/Win32/Dialogs.h"
 
 namespace {
 

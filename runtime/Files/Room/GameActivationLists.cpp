@@ -1,4 +1,4 @@
-#include "runtime/Files/Function/GameActivationLists.h"
+#include "runtime/Files/Room/GameActivationLists.h"
 
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/InstancePendingLists.h"

@@ -1,6 +1,6 @@
 // The draw colour and alpha, the corner-ID switch and the quad-colour sets. The white sets are cached for the
 // last alpha asked for, since nearly every sprite is drawn white.
-#include "runtime/Files/Function/DrawState.h"
+#include "runtime/Files/Graphics_API/DrawState.h"
 
 #include <cmath>
 

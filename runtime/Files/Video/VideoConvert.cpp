@@ -1,4 +1,4 @@
-#include "runtime/Win32/VideoConvert.h"
+#include "runtime/Files/Video/VideoConvert.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "runtime/Files/Graphics/Surface.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
 #include "runtime/Files/IO/LoadSavePaths.h"
+#include "runtime/Files/Video/VideoPlayer.h"
 #include "runtime/Platform/Console.h"
-#include "runtime/Win32/VideoPlayer.h"
 
 namespace {
 

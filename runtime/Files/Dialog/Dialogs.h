@@ -103,5 +103,11 @@ bool Dialog_ChooseSaveFile(const char* filter, const char* name, const char* dir
 // The plain message box: the text with only an OK button, titled with the window caption.
 void Support_MessageBox(const char* text);
 
+// True when a display is there to show a dialog on (the video system's, or the environment's
+// before it opens).
+bool OS_DisplayAvailable();
+// The data file the user chooses when a display exists (a memory-manager copy), else null.
+char* OS_AskForDataFile();
+
 // Cuts a text to what the exchange buffer holds (8,193 bytes).
 std::string Dialog_FitBuffer(const char* text);

@@ -1,14 +1,15 @@
-// The timer period. This system sleeps to the microsecond without one, so a request always
-// succeeds; what the period still does is cap the sleep margin, the part of each frame wait that
-// is spun.
+#include "runtime/Platform/TimerPeriod.h"
+
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/Timing.h"
-#include "runtime/Win32/ProgramEntry.h"
-#include "runtime/Win32/ShellServices.h"
+
+int32_t g_TimerResolution = -1;
 
 namespace {
 int32_t g_MarginBeforePeriod = 10;
 }
+
+int32_t Timer_GetResolution() { return g_TimerResolution; }
 
 void Timer_SetResolution(int32_t period) {
   if (g_TimerResolution != -1) {

@@ -1,7 +1,7 @@
 // CBitmap32. Pixels are words with the colour in the low three bytes and alpha in the top byte;
 // a word of at most 0xFFFFFF is a transparent pixel. Every pixel block is width x height words,
 // so every row and column walk below stays inside [0, width) x [0, height).
-#include "runtime/Files/Graphics/Graphics_Bitmap32.h"
+#include "runtime/Files/Platform/Graphics_Bitmap32.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "runtime/Files/Base/Checksum.h"
+#include "runtime/Platform/Checksum.h"
 
 #include <array>
 #include <bit>

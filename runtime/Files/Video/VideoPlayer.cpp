@@ -1,4 +1,4 @@
-#include "runtime/Win32/VideoPlayer.h"
+#include "runtime/Files/Video/VideoPlayer.h"
 
 #include <cstring>
 #include <string>
@@ -7,10 +7,10 @@
 #include "runtime/Files/IO/AsyncEventList.h"
 #include "runtime/Files/Support/DSMap.h"
 #include "runtime/Files/Support/DSTables.h"
+#include "runtime/Files/Video/VideoConvert.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "runtime/Platform/Mutex.h"
-#include "runtime/Win32/VideoConvert.h"
 
 VideoPlayer* g_VideoPlayer = nullptr;
 

@@ -2,7 +2,7 @@
 // the save chooser's default extension taken from the first pattern.
 #include <cstring>
 
-#include "runtime/Win32/Dialogs.h"
+#include "runtime/Files/Dialog/Dialogs.h"
 
 namespace {
 

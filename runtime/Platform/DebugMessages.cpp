@@ -1,4 +1,4 @@
-#include "runtime/Files/Debug/DebugMessages.h"
+#include "runtime/Platform/DebugMessages.h"
 
 #include <cstdarg>
 #include <cstdio>

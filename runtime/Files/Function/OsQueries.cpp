@@ -1,4 +1,4 @@
-#include "runtime/Win32/OsQueries.h"
+#include "runtime/Files/Function/OsQueries.h"
 
 #include <cstdio>
 #include <cstring>

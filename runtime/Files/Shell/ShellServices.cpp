@@ -1,18 +1,19 @@
-#include "runtime/Win32/ShellServices.h"
+#include "runtime/Files/Shell/ShellServices.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "host/HostEnv.h"
-#include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
+#include "host/HostProcess.h"
+#include "runtime/Files/Shell/WindowHooks.h"
 #include "runtime/Platform/Console.h"
-#include "runtime/Win32/WindowHooks.h"
 
-int32_t g_TimerResolution = -1;
 float g_CurrentDepth = 0.0f;
 
 namespace {
+
+constexpr size_t kPathCapacity = 4096;
 
 std::string g_SavePrePend;
 std::string g_BundleDirectory;
@@ -59,7 +60,15 @@ const char* GetBundleDirectory() {
 
 void ResetBundleDirectory() { g_BundleDirectoryKnown = false; }
 
-int32_t Timer_GetResolution() { return g_TimerResolution; }
+const char* Runner_GetExecutablePath() {
+  static char s_path[kPathCapacity];
+  static bool s_read = false;
+  if (!s_read) {
+    s_read = true;
+    if (!host::GetExecutablePath(s_path, sizeof s_path)) s_path[0] = '\0';
+  }
+  return s_path;
+}
 
 float Depth_Clamp(float depth) {
   if (depth > 16000.0f) return 16000.0f;
@@ -68,7 +77,3 @@ float Depth_Clamp(float depth) {
 }
 
 void Depth_SetCurrent(float depth) { g_CurrentDepth = Depth_Clamp(depth); }
-
-void View_SetRect2D(float x, float y, float width, float height, float angle) {
-  GR_SetViewMatrices(x, y, width, height, angle);
-}

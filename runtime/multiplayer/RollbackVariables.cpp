@@ -1,6 +1,6 @@
 // The variables that close the global set: the rollback variables, which read the rollback
-// session. The operating-system and browser variables belong to the OS services
-// (Function/VexoOs.cpp).
+// session and so live with it; the variable table (Variable/VariableHandlers.h) names them. The
+// operating-system and browser variables belong to the OS services (Function/VexoOs.cpp).
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Variable/VariableHandlers.h"
 #include "runtime/Files/Variable/VariableRules.h"

@@ -1,4 +1,4 @@
-#include "runtime/Win32/OpenURL.h"
+#include "runtime/Files/Function/OpenURL.h"
 
 #include <strings.h>
 #include <unistd.h>
