@@ -36,6 +36,9 @@ constexpr bool kPassthrough = false;
   } while (0)
 
 constexpr uint64_t kHugeRequest = uint64_t(1) << 60;
+// Where a test keeps what an allocation returned: the compiler may drop an allocation whose result
+// is never used, and with it the call a test means to make.
+void* volatile g_kept = nullptr;
 
 uint32_t Word(const void* block, ptrdiff_t offset) {
   uint32_t word;
@@ -634,7 +637,7 @@ TEST_F(MemoryManagerTest, OperatorNewThrowsAndNothrowNewGivesNull) {
   SKIP_IN_PASSTHROUGH();
   Thread_InitMainThread();
   MemoryManager_SetOutOfMemoryHandler(RecordHandlerCall);
-  EXPECT_THROW(static_cast<void>(::operator new(size_t(kHugeRequest))), std::bad_alloc);
+  EXPECT_THROW(g_kept = ::operator new(size_t(kHugeRequest)), std::bad_alloc);
   EXPECT_EQ(g_handlerCalls.count, 1);
   EXPECT_TRUE(g_handlerCalls.raise);
 
@@ -644,7 +647,7 @@ TEST_F(MemoryManagerTest, OperatorNewThrowsAndNothrowNewGivesNull) {
   EXPECT_FALSE(g_handlerCalls.raise);  // the caller copes with null: no script error
 
   MemoryManager_SetOutOfMemoryHandler(nullptr);
-  EXPECT_THROW(static_cast<void>(::operator new[](size_t(kHugeRequest))), std::bad_alloc);
+  EXPECT_THROW(g_kept = ::operator new[](size_t(kHugeRequest)), std::bad_alloc);
 }
 
 TEST_F(MemoryManagerTest, NothrowNewOffTheMainThreadGivesNull) {
