@@ -84,6 +84,17 @@ int32_t Gather(int32_t target, VMExec* e) {
   int32_t count = 0;
   InstanceIterator walk;
   walk.Begin(target, e->self, e->other, false);
+  if (walk.stage == InstanceIterator::STAGE_OBJECT_LIST) {
+    // The object's own list, most of a walk, without the cursor's turn through its stages.
+    for (; walk.node != nullptr; walk.node = walk.node->newer) {
+      KVObjectBase* at = walk.node->item;
+      if (at == nullptr) return count;  // the cursor ends the walk there
+      CInstance* instance = Instance_FromObject(at);
+      if (instance == nullptr || !instance->IsAlive()) continue;
+      instance->WithListAppend();
+      ++count;
+    }
+  }
   for (KVObjectBase* at; (at = walk.Current()) != nullptr; walk.Next()) {
     CInstance* instance = Instance_FromObject(at);
     if (instance == nullptr || !instance->IsAlive()) continue;
