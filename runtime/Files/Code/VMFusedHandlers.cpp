@@ -224,6 +224,23 @@ uint8_t* PushThen(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e
   return ReturnNext(top - 16, e, at + 8);
 }
 
+// Two locals that hold scalars pushed, then the script call that takes the second as its last
+// argument (the first stays below, as a caller's pending operand does), as one.
+uint8_t* TwoLocalsThenCall(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
+  const VMLocalsState& locals = e->locals;
+  const uint32_t first = VM_Read<uint32_t>(operand) & VM_REF_SLOT_MASK;
+  const uint32_t second = VM_Read<uint32_t>(operand + 8) & VM_REF_SLOT_MASK;
+  if (g_VMDebugHooks.shouldTrap != nullptr || locals.slots == nullptr || first >= uint32_t(locals.slotCount) ||
+      second >= uint32_t(locals.slotCount) || !VM_IsFrameScalar(RValue_Kind(&locals.slots[first])) ||
+      !VM_IsFrameScalar(RValue_Kind(&locals.slots[second]))) {
+    return VM_DoPushLocal(word, top, operand, e);
+  }
+  std::memcpy(top - 16, &locals.slots[first], 16);
+  std::memcpy(top - 32, &locals.slots[second], 16);
+  e->threadIndex += 1;  // past the second push; the call's own step follows
+  return CallNext(top - 32, e, operand + 12);
+}
+
 template <Source kLeft, Sink kSink>
 VMHandler ForRight(Source right) {
   switch (right) {
@@ -388,6 +405,9 @@ VMHandler VM_ChooseFusedHandler(const uint8_t* at, int32_t left) {
   }
   if (IsWhole(first) && IsScriptCall(at + 8, left - 8)) {
     return first == kLocal ? PushThen<kLocal, true> : PushThen<kArgument, true>;
+  }
+  if (first == kLocal && Classify(at + 8, left - 8, &second) && second == kLocal && IsScriptCall(at + 16, left - 16)) {
+    return TwoLocalsThenCall;
   }
   if (!IsWhole(first)) {
     // An integer constant stored into a variable of self.

@@ -329,10 +329,11 @@ TEST_F(VMFusedRun, TwoValuesAddedAndReturnedAtTheCodesEndAsOneByOne) {
   RValue_FreeIfRef(&text);
 }
 
-// A run left on the stack, or a local's or an argument's push, and the script call after it run
-// at once: the script gets the value as its argument and the caller goes on after the call, as
-// one by one, for numbers (the fused way), for a string and an unset local (the run's own way),
-// and for a script that is not there (the call's report).
+// A run left on the stack, or a local's or an argument's push (or two locals' pushes), and the
+// script call after it run at once: the script gets the value as its argument and the caller goes
+// on after the call (the first of two locals still below it), as one by one, for numbers (the
+// fused way), for a string and an unset local (the run's own way), and for a script that is not
+// there (the call's report).
 TEST_F(VMFusedRun, ARunOrAPushFollowedByAScriptCallHandsTheScriptItsArgument) {
   RValue text;
   RValue_SetString(&text, "ab");
@@ -348,6 +349,9 @@ TEST_F(VMFusedRun, ARunOrAPushFollowedByAScriptCallHandsTheScriptItsArgument) {
       {"  push.v arg.argument0\n" + after, 0},
       {locals + "  push.l.v local.n0\n" + after, kAfterLocals},
       {"  push.l.v local.n3\n" + after, 0},
+      {locals + "  push.l.v local.n0\n  push.l.v local.n1\n  call.i scr imm=1\n  add.v.v\n  ret.v\n", kAfterLocals},
+      {locals + "  push.l.v local.n0\n  push.l.v local.n3\n  call.i scr imm=1\n  add.v.v\n  ret.v\n", kAfterLocals},
+      {locals + "  push.l.v local.n3\n  push.l.v local.n0\n  call.i scr imm=1\n  add.v.v\n  ret.v\n", kAfterLocals},
   };
   int32_t fusedRuns = 0;
   for (const bool scriptThere : {true, false}) {
