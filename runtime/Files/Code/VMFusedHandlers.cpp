@@ -91,7 +91,7 @@ uint8_t* FastPushArgument(uint32_t word, uint8_t* top, const uint8_t* operand, V
 inline void Jump(VMExec* e, int32_t at, uint32_t branch) {
   const int32_t pc = int32_t(VM_BranchTarget(at, branch));
   e->pc = pc;
-  e->threadIndex = pc >= 0 && pc < e->codeSize && e->indexTable != nullptr ? e->indexTable[pc / 4] : 0;
+  e->threadIndex = VM_ThreadIndexOf(pc, e);
 }
 
 // The first instruction alone, by its own handler.
