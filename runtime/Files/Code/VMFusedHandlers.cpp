@@ -35,7 +35,8 @@ bool g_FusionOn = true;
 
 // Where an operand comes from, and where the result goes.
 enum Source { kLocal, kArgument, kImmediate, kInt32 };
-enum Sink { kIntoLocal, kIntoLocalThenJump, kOnStack, kOnStackThenReturn, kOnStackThenCall, kBranch };
+// kIntoLocalThenNext: a store whose next instruction starts a fused loop step or test, run at once.
+enum Sink { kIntoLocal, kIntoLocalThenJump, kOnStack, kOnStackThenReturn, kOnStackThenCall, kBranch, kIntoLocalThenNext };
 
 constexpr int32_t SizeOf(Source source) { return source == kImmediate ? 4 : 8; }
 constexpr bool IsWhole(Source source) { return source == kLocal || source == kArgument; }
@@ -167,6 +168,10 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
         e->instrPc = afterOperator + 8;
         Jump(e, afterOperator + 8, VM_Read<uint32_t>(op + 12));
         VM_CountBranch(e);
+      }
+      // The translation found a fused run there that runs no other handler itself: no nesting.
+      if constexpr (kSink == kIntoLocalThenNext) {
+        return RunNext<8>(top, e, op + 12, e->handlers[e->threadIndex]);
       }
       return top;
     }
@@ -431,6 +436,32 @@ VMHandler VM_ChooseFusedHandler(const uint8_t* at, int32_t left) {
   if (!IsPlainLocalPop(sink, sinkLeft)) return ForOperands<kOnStack>(first, second);
   return IsJump(sink + 8, sinkLeft - 8) ? ForOperands<kIntoLocalThenJump>(first, second)
                                         : ForOperands<kIntoLocal>(first, second);
+}
+
+void VM_JoinStatements(const uint8_t* code, int32_t size, const int32_t* index, VMHandler* table) {
+  constexpr Source kWholes[] = {kLocal, kArgument};
+  constexpr Source kRights[] = {kLocal, kArgument, kImmediate, kInt32};
+  // Only a run that ends the turn itself may follow, so that a joined store nests one call deep.
+  const auto endsTheTurn = [&](VMHandler handler) {
+    for (const Source left : kWholes) {
+      for (const Source right : kRights) {
+        if (handler == ForOperands<kIntoLocalThenJump>(left, right) || handler == ForOperands<kBranch>(left, right)) {
+          return true;
+        }
+      }
+    }
+    return false;
+  };
+  for (int32_t off = 0; off < size; off += VM_InstructionSize(VM_Read<uint32_t>(code + off))) {
+    VMHandler& handler = table[index[off / 4]];
+    for (const Source left : kWholes) {
+      for (const Source right : kRights) {
+        if (handler != ForOperands<kIntoLocal>(left, right)) continue;
+        const int32_t next = off + SizeOf(left) + SizeOf(right) + 4 + 8;  // after the pop
+        if (next < size && endsTheTurn(table[index[next / 4]])) handler = ForOperands<kIntoLocalThenNext>(left, right);
+      }
+    }
+  }
 }
 
 VMHandler VM_ChooseFastPush(uint32_t word, const uint8_t* at) {

@@ -249,6 +249,22 @@ TEST_F(VMFusedRun, LoopsAnswerAsOneByOneWhereverTheyEnterARun) {
   RValue_FreeIfRef(&text);
 }
 
+// A store that runs the loop's step right after it at once, where the step's counter starts as a
+// number (both the fused way) or as a 32-bit integer (the store fused, the step one by one).
+TEST_F(VMFusedRun, AStoreRunsTheLoopStepAfterItAsOneByOne) {
+  const std::string counted =
+      "  push.v arg.argument0\n  pop.v.v local.n1\n  push.i.e 0\n  pop.v.i local.n0\n  push.d 0.5\n"
+      "  pop.v.d local.n2\nloop:\n  push.l.v local.n1\n  push.i 20\n  set.i.v mode=1\n  bf done\n"
+      "  push.l.v local.n0\n  push.l.v local.n2\n  add.v.v\n  pop.v.v local.n0\n"
+      "  push.l.v local.n1\n  push.i.e 1\n  add.i.v\n  pop.v.v local.n1\n  b loop\ndone:\n  push.l.v local.n0\n"
+      "  ret.v\n";
+  constexpr int32_t kStore = 72;  // the store's first push
+  RValue int32;
+  RValue_StoreWhole(&int32, 7, 0, KIND_INT32);
+  for (const RValue& start : {Real(7), int32}) EXPECT_TRUE(Agree(counted, {start}, kStore));
+  EXPECT_EQ(RunOnce(counted, {Real(7)}).result.real, 6.5);  // thirteen passes
+}
+
 // An integer constant stored into a variable of self: on an instance, with no self, into a
 // built-in, and read back.
 TEST_F(VMFusedRun, ConstantsStoredIntoSelfAsOneByOne) {
