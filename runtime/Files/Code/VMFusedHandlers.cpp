@@ -179,8 +179,9 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
 }
 
 // Two whole numbers on the stack added or subtracted, the result stored into a local or returned:
-// the operator's whole-number path and the pop or the return as one.
-template <bool kReturn>
+// the operator's whole-number path and the pop or the return as one. kThenNext: a store whose next
+// instruction starts a fused loop step or test, run at once.
+template <bool kReturn, bool kThenNext = false>
 uint8_t* StackNumbers(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
   const bool add = VM_Operation(word) == kOpAdd;
   VMLocalsState& locals = e->locals;
@@ -203,6 +204,7 @@ uint8_t* StackNumbers(uint32_t word, uint8_t* top, const uint8_t* operand, VMExe
   locals.slots[slot] = left;
   e->pc = int32_t(operand + 8 - e->codeWords);
   e->threadIndex += 1;
+  if constexpr (kThenNext) return RunNext<8>(top + 32, e, operand + 8, e->handlers[e->threadIndex]);
   return top + 32;
 }
 
@@ -454,6 +456,11 @@ void VM_JoinStatements(const uint8_t* code, int32_t size, const int32_t* index, 
   };
   for (int32_t off = 0; off < size; off += VM_InstructionSize(VM_Read<uint32_t>(code + off))) {
     VMHandler& handler = table[index[off / 4]];
+    if (handler == StackNumbers<false>) {
+      const int32_t next = off + 4 + 8;  // after the operator and the pop
+      if (next < size && endsTheTurn(table[index[next / 4]])) handler = StackNumbers<false, true>;
+      continue;
+    }
     for (const Source left : kWholes) {
       for (const Source right : kRights) {
         if (handler != ForOperands<kIntoLocal>(left, right)) continue;

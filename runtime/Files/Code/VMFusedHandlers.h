@@ -20,8 +20,8 @@
 // none applies. Only the engine's own handlers are fused: with others installed there is none.
 VMHandler VM_ChooseFusedHandler(const uint8_t* at, int32_t left);
 
-// Joins each run stored into a local to the fused loop step or test right after it, which the
-// store then runs at once. Called once the code's table is filled.
+// Joins each run (or two whole values added) stored into a local to the fused loop step or test
+// right after it, which the store then runs at once. Called once the code's table is filled.
 void VM_JoinStatements(const uint8_t* code, int32_t size, const int32_t* index, VMHandler* table);
 
 // The single-instruction forms the translation also installs for the push word at `at` (its

@@ -250,19 +250,33 @@ TEST_F(VMFusedRun, LoopsAnswerAsOneByOneWhereverTheyEnterARun) {
 }
 
 // A store that runs the loop's step right after it at once, where the step's counter starts as a
-// number (both the fused way) or as a 32-bit integer (the store fused, the step one by one).
+// number (both the fused way) or as a 32-bit integer (the store fused, the step one by one): a
+// run stored into a local, and two whole values on the stack added into one.
 TEST_F(VMFusedRun, AStoreRunsTheLoopStepAfterItAsOneByOne) {
-  const std::string counted =
-      "  push.v arg.argument0\n  pop.v.v local.n1\n  push.i.e 0\n  pop.v.i local.n0\n  push.d 0.5\n"
-      "  pop.v.d local.n2\nloop:\n  push.l.v local.n1\n  push.i 20\n  set.i.v mode=1\n  bf done\n"
-      "  push.l.v local.n0\n  push.l.v local.n2\n  add.v.v\n  pop.v.v local.n0\n"
+  const std::string start = "  push.v arg.argument0\n  pop.v.v local.n1\n  push.i.e 0\n  pop.v.i local.n0\n";
+  const std::string loop =
+      "loop:\n  push.l.v local.n1\n  push.i 20\n  set.i.v mode=1\n  bf done\n";
+  const std::string step =
       "  push.l.v local.n1\n  push.i.e 1\n  add.i.v\n  pop.v.v local.n1\n  b loop\ndone:\n  push.l.v local.n0\n"
       "  ret.v\n";
-  constexpr int32_t kStore = 72;  // the store's first push
+  const struct {
+    std::string text;
+    int32_t at;       // the store's first instruction
+    double answer;    // from a counter of 7: thirteen passes
+  } programs[] = {
+      {start + "  push.d 0.5\n  pop.v.d local.n2\n" + loop +
+           "  push.l.v local.n0\n  push.l.v local.n2\n  add.v.v\n  pop.v.v local.n0\n" + step,
+       72, 6.5},
+      {start + "  push.d 0.5\n  pop.v.d local.n0\n" + loop +
+           "  push.l.v local.n0\n  dup.v imm=0\n  add.v.v\n  pop.v.v local.n0\n" + step,
+       84, 4096},
+  };
   RValue int32;
   RValue_StoreWhole(&int32, 7, 0, KIND_INT32);
-  for (const RValue& start : {Real(7), int32}) EXPECT_TRUE(Agree(counted, {start}, kStore));
-  EXPECT_EQ(RunOnce(counted, {Real(7)}).result.real, 6.5);  // thirteen passes
+  for (const auto& program : programs) {
+    for (const RValue& counter : {Real(7), int32}) EXPECT_TRUE(Agree(program.text, {counter}, program.at));
+    EXPECT_EQ(RunOnce(program.text, {Real(7)}).result.real, program.answer);
+  }
 }
 
 // An integer constant stored into a variable of self: on an instance, with no self, into a
