@@ -196,6 +196,7 @@ bool VMBuffer::PrepareThreadedCode(const char* entryName) {
     table[index[off / 4]] = ChooseHandler(codeWords + off, codeSize - off);
     off += VM_InstructionSize(word);
   }
+  VM_JoinStatements(codeWords, codeSize, index, table);
   translation = new VMTranslation{table, index, 1};
   ThreadedCodeCache_Insert(codeWords, translation);
   handlers = table;

@@ -92,8 +92,6 @@ namespace {
   e->buffer = buffer;
   e->codeWords = buffer->codeWords;
   e->codeSize = buffer->codeSize;
-  e->debugInfo = callee->debugCode;
-  e->source = callee->text;
   e->name = callee->name;
   e->frame = frame;
   e->args = reinterpret_cast<RValue*>(sp);

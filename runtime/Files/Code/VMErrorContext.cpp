@@ -12,12 +12,12 @@ int32_t VM_ErrorContext(char* buffer, int32_t size) {
   const VMExec* e = g_CurrentVMExec;
   if (e == nullptr) return 0;
   const char* name = e->name != nullptr ? e->name : "";
-  const auto* info = static_cast<const DebugInfo*>(e->debugInfo);
+  const auto* info = static_cast<const DebugInfo*>(VM_DebugInfoOf(e));
   int written = 0;
   if (info != nullptr) {
     const DebugInfoEntry* entry = DebugInfo_FindEntry(info, e->instrPc);
     written = std::snprintf(buffer, size_t(size), " at %s (line %d) - %s\n", name,
-                            DebugInfo_GetLine(entry, e->source, nullptr), DebugInfo_GetSourceLine(entry, e->source));
+                            DebugInfo_GetLine(entry, VM_SourceOf(e), nullptr), DebugInfo_GetSourceLine(entry, VM_SourceOf(e)));
   } else {
     written = std::snprintf(buffer, size_t(size), "at %s\n", name);
   }

@@ -56,8 +56,6 @@ inline void VM_FreeOwnedLocals(VMExec* e, bool keepSmallMap) {
   e->name = frame->name;
   e->locals = frame->locals;
   e->buffer = buffer;
-  e->debugInfo = code != nullptr ? code->debugCode : nullptr;
-  e->source = code != nullptr ? code->text : nullptr;
   e->frame = frameOffset < 0 ? nullptr : reinterpret_cast<VMFrame*>(top - frameOffset);
   e->codeWords = buffer->codeWords;
   e->codeSize = buffer->codeSize;

@@ -35,7 +35,8 @@ bool g_FusionOn = true;
 
 // Where an operand comes from, and where the result goes.
 enum Source { kLocal, kArgument, kImmediate, kInt32 };
-enum Sink { kIntoLocal, kIntoLocalThenJump, kOnStack, kOnStackThenReturn, kOnStackThenCall, kBranch };
+// kIntoLocalThenNext: a store whose next instruction starts a fused loop step or test, run at once.
+enum Sink { kIntoLocal, kIntoLocalThenJump, kOnStack, kOnStackThenReturn, kOnStackThenCall, kBranch, kIntoLocalThenNext };
 
 constexpr int32_t SizeOf(Source source) { return source == kImmediate ? 4 : 8; }
 constexpr bool IsWhole(Source source) { return source == kLocal || source == kArgument; }
@@ -91,7 +92,7 @@ uint8_t* FastPushArgument(uint32_t word, uint8_t* top, const uint8_t* operand, V
 inline void Jump(VMExec* e, int32_t at, uint32_t branch) {
   const int32_t pc = int32_t(VM_BranchTarget(at, branch));
   e->pc = pc;
-  e->threadIndex = pc >= 0 && pc < e->codeSize && e->indexTable != nullptr ? e->indexTable[pc / 4] : 0;
+  e->threadIndex = VM_ThreadIndexOf(pc, e);
 }
 
 // The first instruction alone, by its own handler.
@@ -168,14 +169,19 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
         Jump(e, afterOperator + 8, VM_Read<uint32_t>(op + 12));
         VM_CountBranch(e);
       }
+      // The translation found a fused run there that runs no other handler itself: no nesting.
+      if constexpr (kSink == kIntoLocalThenNext) {
+        return RunNext<8>(top, e, op + 12, e->handlers[e->threadIndex]);
+      }
       return top;
     }
   }
 }
 
 // Two whole numbers on the stack added or subtracted, the result stored into a local or returned:
-// the operator's whole-number path and the pop or the return as one.
-template <bool kReturn>
+// the operator's whole-number path and the pop or the return as one. kThenNext: a store whose next
+// instruction starts a fused loop step or test, run at once.
+template <bool kReturn, bool kThenNext = false>
 uint8_t* StackNumbers(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
   const bool add = VM_Operation(word) == kOpAdd;
   VMLocalsState& locals = e->locals;
@@ -198,6 +204,7 @@ uint8_t* StackNumbers(uint32_t word, uint8_t* top, const uint8_t* operand, VMExe
   locals.slots[slot] = left;
   e->pc = int32_t(operand + 8 - e->codeWords);
   e->threadIndex += 1;
+  if constexpr (kThenNext) return RunNext<8>(top + 32, e, operand + 8, e->handlers[e->threadIndex]);
   return top + 32;
 }
 
@@ -222,6 +229,23 @@ uint8_t* PushThen(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e
   std::memcpy(top - 16, value, 16);
   if constexpr (kCall) return CallNext(top - 16, e, at + 8);
   return ReturnNext(top - 16, e, at + 8);
+}
+
+// Two locals that hold scalars pushed, then the script call that takes the second as its last
+// argument (the first stays below, as a caller's pending operand does), as one.
+uint8_t* TwoLocalsThenCall(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
+  const VMLocalsState& locals = e->locals;
+  const uint32_t first = VM_Read<uint32_t>(operand) & VM_REF_SLOT_MASK;
+  const uint32_t second = VM_Read<uint32_t>(operand + 8) & VM_REF_SLOT_MASK;
+  if (g_VMDebugHooks.shouldTrap != nullptr || locals.slots == nullptr || first >= uint32_t(locals.slotCount) ||
+      second >= uint32_t(locals.slotCount) || !VM_IsFrameScalar(RValue_Kind(&locals.slots[first])) ||
+      !VM_IsFrameScalar(RValue_Kind(&locals.slots[second]))) {
+    return VM_DoPushLocal(word, top, operand, e);
+  }
+  std::memcpy(top - 16, &locals.slots[first], 16);
+  std::memcpy(top - 32, &locals.slots[second], 16);
+  e->threadIndex += 1;  // past the second push; the call's own step follows
+  return CallNext(top - 32, e, operand + 12);
 }
 
 template <Source kLeft, Sink kSink>
@@ -389,6 +413,9 @@ VMHandler VM_ChooseFusedHandler(const uint8_t* at, int32_t left) {
   if (IsWhole(first) && IsScriptCall(at + 8, left - 8)) {
     return first == kLocal ? PushThen<kLocal, true> : PushThen<kArgument, true>;
   }
+  if (first == kLocal && Classify(at + 8, left - 8, &second) && second == kLocal && IsScriptCall(at + 16, left - 16)) {
+    return TwoLocalsThenCall;
+  }
   if (!IsWhole(first)) {
     // An integer constant stored into a variable of self.
     const uint8_t* pop = at + SizeOf(first);
@@ -411,6 +438,37 @@ VMHandler VM_ChooseFusedHandler(const uint8_t* at, int32_t left) {
   if (!IsPlainLocalPop(sink, sinkLeft)) return ForOperands<kOnStack>(first, second);
   return IsJump(sink + 8, sinkLeft - 8) ? ForOperands<kIntoLocalThenJump>(first, second)
                                         : ForOperands<kIntoLocal>(first, second);
+}
+
+void VM_JoinStatements(const uint8_t* code, int32_t size, const int32_t* index, VMHandler* table) {
+  constexpr Source kWholes[] = {kLocal, kArgument};
+  constexpr Source kRights[] = {kLocal, kArgument, kImmediate, kInt32};
+  // Only a run that ends the turn itself may follow, so that a joined store nests one call deep.
+  const auto endsTheTurn = [&](VMHandler handler) {
+    for (const Source left : kWholes) {
+      for (const Source right : kRights) {
+        if (handler == ForOperands<kIntoLocalThenJump>(left, right) || handler == ForOperands<kBranch>(left, right)) {
+          return true;
+        }
+      }
+    }
+    return false;
+  };
+  for (int32_t off = 0; off < size; off += VM_InstructionSize(VM_Read<uint32_t>(code + off))) {
+    VMHandler& handler = table[index[off / 4]];
+    if (handler == StackNumbers<false>) {
+      const int32_t next = off + 4 + 8;  // after the operator and the pop
+      if (next < size && endsTheTurn(table[index[next / 4]])) handler = StackNumbers<false, true>;
+      continue;
+    }
+    for (const Source left : kWholes) {
+      for (const Source right : kRights) {
+        if (handler != ForOperands<kIntoLocal>(left, right)) continue;
+        const int32_t next = off + SizeOf(left) + SizeOf(right) + 4 + 8;  // after the pop
+        if (next < size && endsTheTurn(table[index[next / 4]])) handler = ForOperands<kIntoLocalThenNext>(left, right);
+      }
+    }
+  }
 }
 
 VMHandler VM_ChooseFastPush(uint32_t word, const uint8_t* at) {

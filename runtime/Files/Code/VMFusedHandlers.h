@@ -2,10 +2,10 @@
 // an argument or an integer constant, added, subtracted or compared, and the result stored into
 // a local (and a jump after it: a loop's step), left on the stack, or branched on; two whole
 // values on the stack added or subtracted into a local; an integer constant stored into a
-// variable of self; a run, a local or an argument followed by a return or by a script call,
-// which run at once. The translation installs one on the first
-// instruction of such a run; the others keep their own handlers, so a branch into the middle
-// runs them one by one.
+// variable of self; a run, a local or an argument followed by a return or by a script call, and
+// two locals followed by a script call, which run at once. The translation installs one on the
+// first instruction of such a run; the others keep their own handlers, so a branch into the
+// middle runs them one by one.
 //
 // A fused handler takes its short path only when the run's typed fast path would have been taken
 // instruction by instruction (numbers where whole values are read, the locals in their frame
@@ -19,6 +19,10 @@
 // The fused handler for the run starting at `at` (`left` bytes of code from there), or null when
 // none applies. Only the engine's own handlers are fused: with others installed there is none.
 VMHandler VM_ChooseFusedHandler(const uint8_t* at, int32_t left);
+
+// Joins each run (or two whole values added) stored into a local to the fused loop step or test
+// right after it, which the store then runs at once. Called once the code's table is filled.
+void VM_JoinStatements(const uint8_t* code, int32_t size, const int32_t* index, VMHandler* table);
 
 // The single-instruction forms the translation also installs for the push word at `at` (its
 // operand checked present): an inline constant, and an argument variable; null for others.

@@ -33,8 +33,6 @@ struct VMExec {
   VMFrame* frame = nullptr;
   VMBuffer* buffer = nullptr;
   const char* name = nullptr;
-  const void* debugInfo = nullptr;
-  const char* source = nullptr;
   int32_t stackSize = 0;
   int32_t pc = 0;
   int32_t threadIndex = 0;  // number of the next instruction in the buffer's handler table
@@ -45,6 +43,11 @@ struct VMExec {
   const VMHandler* handlers = nullptr;
   const int32_t* indexTable = nullptr;
 };
+
+// The running function's debug information and source text: its code entry's (null without one).
+// Read from the entry when asked, so that a call and a return need not carry them.
+const void* VM_DebugInfoOf(const VMExec* exec);
+const char* VM_SourceOf(const VMExec* exec);
 
 // The running function's locals object, made from its frame array when it is not made yet.
 inline KVObjectBase* VM_Locals(VMExec* exec) {

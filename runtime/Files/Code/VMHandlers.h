@@ -103,12 +103,17 @@ const char* VM_DataString(int32_t index, bool* inside);
 
 // Releases a value and makes it undefined.
 void VM_ReleaseToUndefined(RValue* value);
+// The handler number of the instruction at byte offset `pc`; 0 outside the code (its end included).
+// One unsigned comparison covers both bounds, and the offset is then known not to be negative.
+inline int32_t VM_ThreadIndexOf(int32_t pc, const VMExec* exec) {
+  return uint32_t(pc) < uint32_t(exec->codeSize) && exec->indexTable != nullptr ? exec->indexTable[uint32_t(pc) / 4] : 0;
+}
 // Moves pc by the branch word's offset and keeps the handler index in step. pc is past the word
 // and its operand here: the target counts from the word.
 inline void VM_TakeBranch(uint32_t word, VMExec* exec) {
   const int32_t pc = int32_t(VM_BranchTarget(exec->pc - VM_InstructionSize(word), word));
   exec->pc = pc;
-  exec->threadIndex = pc >= 0 && pc < exec->codeSize && exec->indexTable != nullptr ? exec->indexTable[pc / 4] : 0;
+  exec->threadIndex = VM_ThreadIndexOf(pc, exec);
 }
 
 // Every branch is counted after it is taken (so that a watchdog report that ends the run is not

@@ -84,6 +84,17 @@ int32_t Gather(int32_t target, VMExec* e) {
   int32_t count = 0;
   InstanceIterator walk;
   walk.Begin(target, e->self, e->other, false);
+  if (walk.stage == InstanceIterator::STAGE_OBJECT_LIST) {
+    // The object's own list, most of a walk, without the cursor's turn through its stages.
+    for (; walk.node != nullptr; walk.node = walk.node->newer) {
+      KVObjectBase* at = walk.node->item;
+      if (at == nullptr) return count;  // the cursor ends the walk there
+      CInstance* instance = Instance_FromObject(at);
+      if (instance == nullptr || !instance->IsAlive()) continue;
+      instance->WithListAppend();
+      ++count;
+    }
+  }
   for (KVObjectBase* at; (at = walk.Current()) != nullptr; walk.Next()) {
     CInstance* instance = Instance_FromObject(at);
     if (instance == nullptr || !instance->IsAlive()) continue;
@@ -108,6 +119,27 @@ void EmptyGatherList() {
   while (g_WithGatherList.next != &g_WithGatherList) g_WithGatherList.next->Unlink();
 }
 
+// The first `n` gathered instances into `out` (null past the list's end) and the next one as the
+// answer; the list is emptied. Its nodes are freed as the walk passes them and the head is reset
+// once, rather than each node unlinked from its neighbours.
+CInstance* TakeAllGathered(KVObjectBase** out, int32_t n) {
+  InstanceListNode* const head = &g_WithGatherList;
+  InstanceListNode* node = head->next;
+  const auto take = [&]() -> CInstance* {
+    if (node == head) return nullptr;
+    InstanceListNode* const taken = node;
+    node = taken->next;
+    taken->next = taken->previous = taken;
+    taken->owner = nullptr;
+    return taken->instance;
+  };
+  for (int32_t i = 0; i < n; ++i) out[i] = take();
+  CInstance* const last = take();
+  while (node != head) take();
+  head->next = head->previous = head;
+  return last;
+}
+
 // The record for the gathered instances; self becomes the first to visit.
 uint8_t* PushGathered(uint32_t word, uint8_t* top, VMExec* e, int32_t n) {
   KVObjectBase* savedSelf = e->self;
@@ -128,9 +160,7 @@ uint8_t* PushGathered(uint32_t word, uint8_t* top, VMExec* e, int32_t n) {
   // Every slot is written below: the array needs no clearing.
   auto** slots = static_cast<KVObjectBase**>(KV_ALLOC(sizeof(KVObjectBase*) * uint64_t(n)));
   slots[0] = nullptr;
-  for (int32_t i = 1; i < n; ++i) slots[i] = TakeFirstGathered();
-  CInstance* last = TakeFirstGathered();
-  EmptyGatherList();
+  CInstance* last = TakeAllGathered(slots + 1, n - 1);
   Open(e, top);
   top = PushEntry(top, Bits(savedSelf));
   top = PushEntry(top, Bits(e->other));

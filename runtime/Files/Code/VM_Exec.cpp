@@ -239,8 +239,6 @@ void VM_ExecCode(CCode* code, KVObjectBase* self, KVObjectBase* other, RValue* r
   e.codeWords = buffer->codeWords;
   e.codeSize = buffer->codeSize;
   e.name = code->name;
-  e.debugInfo = code->debugCode;
-  e.source = code->text;
   VMFrame* base = reinterpret_cast<VMFrame*>(area) - 1;
   std::memset(static_cast<void*>(base), 0, sizeof *base);
   base->marker = VM_FRAME_MARKER;
@@ -314,6 +312,9 @@ uint8_t* VM_GrowStack(uint8_t* sp, VMExec* e, int32_t bytes) {
   GiveBlockBack(oldBlock);
   return sp + delta;
 }
+
+const void* VM_DebugInfoOf(const VMExec* e) { return e->code != nullptr ? e->code->debugCode : nullptr; }
+const char* VM_SourceOf(const VMExec* e) { return e->code != nullptr ? e->code->text : nullptr; }
 
 [[noreturn]] void VM_AbortLostMarker() { host::Abort("VM stack corrupt: a frame lost its marker\n"); }
 

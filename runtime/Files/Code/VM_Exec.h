@@ -41,7 +41,7 @@ struct TryRecord {
 };
 
 // The caller's state a call keeps. Its debug information and source text are its code entry's
-// (a run without an entry has neither), so they are taken from `code` on the way back.
+// (a run without an entry has neither), read from `code` when asked.
 struct VMFrame {
   uint32_t marker;
   int32_t pc;

@@ -83,9 +83,9 @@ bool ShouldTrap(VMExec* e, uint32_t word) {
     g_DebugInstructionCount = 0;
     if (Timing_Time() - g_DebugLastServiceTime > 500000) Debug_NetworkTick();
   }
-  if (g_DebugStepMode >= 0 && e->source != nullptr) {
+  if (g_DebugStepMode >= 0 && VM_SourceOf(e) != nullptr) {
     const int32_t line = Debug_LineOf(e, e->instrPc);
-    const bool sameCode = e->source == g_DebugStepSource;
+    const bool sameCode = VM_SourceOf(e) == g_DebugStepSource;
     if (!(sameCode && line == g_DebugStepLine)) {
       bool stop = g_DebugStepMode == 0;
       if (!stop && Debug_CallDepth(e) <= g_DebugStepDepth) stop = g_DebugStepMode != 2 || !sameCode;
@@ -234,9 +234,9 @@ void Debug_PauseLoop() {
 }
 
 int32_t Debug_LineOf(const VMExec* e, int32_t offset) {
-  const auto* info = static_cast<const DebugInfo*>(e->debugInfo);
+  const auto* info = static_cast<const DebugInfo*>(VM_DebugInfoOf(e));
   if (info == nullptr) return -1;
-  return DebugInfo_GetLine(DebugInfo_FindEntry(info, offset), e->source, nullptr);
+  return DebugInfo_GetLine(DebugInfo_FindEntry(info, offset), VM_SourceOf(e), nullptr);
 }
 
 int32_t Debug_CallDepth(const VMExec* e) {

@@ -103,7 +103,7 @@ void StartStep(int32_t mode) {
   g_DebugStepDepth = 0;
   if (VMExec* e = g_CurrentVMExec) {
     g_DebugStepLine = Debug_LineOf(e, e->pc);
-    g_DebugStepSource = e->source;
+    g_DebugStepSource = VM_SourceOf(e);
     g_DebugStepDepth = Debug_CallDepth(e);
   }
   Debug_SetPausedFlag(false);

@@ -147,11 +147,6 @@ void Script_FreeGlobalInitCode() {
 
 int32_t Script_Count() { return g_Scripts.count; }
 
-CScript* Script_Get(int32_t slot) {
-  if (slot < 0 || slot >= g_Scripts.count) return nullptr;
-  return g_Scripts.scripts[slot];
-}
-
 int32_t Script_FindExact(const char* name) {
   if (name == nullptr) return -1;
   for (int32_t i = g_Scripts.count - 1; i >= 0; --i) {

@@ -68,8 +68,11 @@ void Script_Free();
 void Script_FreeGlobalInitCode();
 
 int32_t Script_Count();
-// The script of a slot, or null outside 0 .. count-1 and for an empty slot.
-CScript* Script_Get(int32_t slot);
+// The script of a slot, or null outside 0 .. count-1 and for an empty slot. Inline: every script
+// call from bytecode asks.
+inline CScript* Script_Get(int32_t slot) {
+  return slot >= 0 && slot < g_Scripts.count ? g_Scripts.scripts[slot] : nullptr;
+}
 // The last slot whose name equals the text byte for byte, or -1.
 int32_t Script_FindExact(const char* name);
 // Code index j of the global-code list (the caller keeps j below globalInitCount).

@@ -249,6 +249,36 @@ TEST_F(VMFusedRun, LoopsAnswerAsOneByOneWhereverTheyEnterARun) {
   RValue_FreeIfRef(&text);
 }
 
+// A store that runs the loop's step right after it at once, where the step's counter starts as a
+// number (both the fused way) or as a 32-bit integer (the store fused, the step one by one): a
+// run stored into a local, and two whole values on the stack added into one.
+TEST_F(VMFusedRun, AStoreRunsTheLoopStepAfterItAsOneByOne) {
+  const std::string start = "  push.v arg.argument0\n  pop.v.v local.n1\n  push.i.e 0\n  pop.v.i local.n0\n";
+  const std::string loop =
+      "loop:\n  push.l.v local.n1\n  push.i 20\n  set.i.v mode=1\n  bf done\n";
+  const std::string step =
+      "  push.l.v local.n1\n  push.i.e 1\n  add.i.v\n  pop.v.v local.n1\n  b loop\ndone:\n  push.l.v local.n0\n"
+      "  ret.v\n";
+  const struct {
+    std::string text;
+    int32_t at;       // the store's first instruction
+    double answer;    // from a counter of 7: thirteen passes
+  } programs[] = {
+      {start + "  push.d 0.5\n  pop.v.d local.n2\n" + loop +
+           "  push.l.v local.n0\n  push.l.v local.n2\n  add.v.v\n  pop.v.v local.n0\n" + step,
+       72, 6.5},
+      {start + "  push.d 0.5\n  pop.v.d local.n0\n" + loop +
+           "  push.l.v local.n0\n  dup.v imm=0\n  add.v.v\n  pop.v.v local.n0\n" + step,
+       84, 4096},
+  };
+  RValue int32;
+  RValue_StoreWhole(&int32, 7, 0, KIND_INT32);
+  for (const auto& program : programs) {
+    for (const RValue& counter : {Real(7), int32}) EXPECT_TRUE(Agree(program.text, {counter}, program.at));
+    EXPECT_EQ(RunOnce(program.text, {Real(7)}).result.real, program.answer);
+  }
+}
+
 // An integer constant stored into a variable of self: on an instance, with no self, into a
 // built-in, and read back.
 TEST_F(VMFusedRun, ConstantsStoredIntoSelfAsOneByOne) {
@@ -329,10 +359,11 @@ TEST_F(VMFusedRun, TwoValuesAddedAndReturnedAtTheCodesEndAsOneByOne) {
   RValue_FreeIfRef(&text);
 }
 
-// A run left on the stack, or a local's or an argument's push, and the script call after it run
-// at once: the script gets the value as its argument and the caller goes on after the call, as
-// one by one, for numbers (the fused way), for a string and an unset local (the run's own way),
-// and for a script that is not there (the call's report).
+// A run left on the stack, or a local's or an argument's push (or two locals' pushes), and the
+// script call after it run at once: the script gets the value as its argument and the caller goes
+// on after the call (the first of two locals still below it), as one by one, for numbers (the
+// fused way), for a string and an unset local (the run's own way), and for a script that is not
+// there (the call's report).
 TEST_F(VMFusedRun, ARunOrAPushFollowedByAScriptCallHandsTheScriptItsArgument) {
   RValue text;
   RValue_SetString(&text, "ab");
@@ -348,6 +379,9 @@ TEST_F(VMFusedRun, ARunOrAPushFollowedByAScriptCallHandsTheScriptItsArgument) {
       {"  push.v arg.argument0\n" + after, 0},
       {locals + "  push.l.v local.n0\n" + after, kAfterLocals},
       {"  push.l.v local.n3\n" + after, 0},
+      {locals + "  push.l.v local.n0\n  push.l.v local.n1\n  call.i scr imm=1\n  add.v.v\n  ret.v\n", kAfterLocals},
+      {locals + "  push.l.v local.n0\n  push.l.v local.n3\n  call.i scr imm=1\n  add.v.v\n  ret.v\n", kAfterLocals},
+      {locals + "  push.l.v local.n3\n  push.l.v local.n0\n  call.i scr imm=1\n  add.v.v\n  ret.v\n", kAfterLocals},
   };
   int32_t fusedRuns = 0;
   for (const bool scriptThere : {true, false}) {
