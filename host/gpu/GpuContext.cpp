@@ -334,6 +334,11 @@ void ApplyAllContextState(DeviceContext* context) {
   ApplyScissor(context->scissor);
 }
 
+void ApplyBlendAndRaster(DeviceContext* context) {
+  ApplyBlend(context->blend);
+  ApplyRaster(context->raster, context->core);
+}
+
 void InvalidateContextBindings(DeviceContext* context) {
   context->drawFboBound = false;
   context->targetsDirty = true;

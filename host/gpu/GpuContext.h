@@ -55,6 +55,11 @@ void CopySubresourceRegion(DeviceContext* context, Texture2D* dest, uint32_t des
 // Resolves a multisampled texture into a single-sampled one of the same size.
 void ResolveSubresource(DeviceContext* context, Texture2D* dest, Texture2D* source,
                         DXGI_FORMAT format);
+// Copies every texel of `source` onto the render target `dest` of the same size: the picture of
+// one quad drawn texel for texel over the target with the states reset (unblended, unclipped,
+// unmasked), without shading a pass of pixels. Nothing when the sizes differ; the bound state
+// stays as it was.
+void CopyWholeTexture(DeviceContext* context, Texture2D* dest, Texture2D* source);
 void Flush(DeviceContext* context);
 
 // The kept frame: the calls between the two are recorded and, at the end, run unless they equal

@@ -35,6 +35,7 @@ enum class Op : uint8_t {
   DrawBytes,
   BufferUpdate,
   Globals,
+  Copy,
 };
 
 FrameRecorder* Recorder(const DeviceContext* c) {
@@ -175,6 +176,11 @@ void Run(DeviceContext* c, const FrameRecord& f) {
         Box box{begin, 0, 0, begin + bytes, 1, 1};
         UpdateSubresource(c, buffer, &box, p);
         p += bytes;
+        break;
+      }
+      case Op::Copy: {
+        auto* dest = Get<Texture2D*>(p);
+        CopyWholeTexture(c, dest, Get<Texture2D*>(p));
         break;
       }
       case Op::Globals: {
@@ -492,6 +498,17 @@ bool RecordBufferUpdate(DeviceContext* c, Buffer* buffer, uint32_t begin, uint32
   Put(r->current, end - begin);
   PutBytes(r->current, data, end - begin);
   Touch(r->current, buffer, false, true, begin == 0 && end == buffer->desc.byteWidth);
+  return true;
+}
+
+bool RecordCopy(DeviceContext* c, Texture2D* dest, Texture2D* source) {
+  FrameRecorder* r = Recorder(c);
+  if (!r) return false;
+  PutOp(r->current, Op::Copy);
+  PutObject(r->current, dest);
+  PutObject(r->current, source);
+  Touch(r->current, source, true, false, false);
+  Touch(r->current, dest, false, true, true);
   return true;
 }
 

@@ -67,6 +67,7 @@ bool RecordTopology(DeviceContext* c, PrimitiveTopology topology);
 bool RecordDraw(DeviceContext* c, uint32_t vertexCount, uint32_t startVertex);
 bool RecordBufferUpdate(DeviceContext* c, Buffer* buffer, uint32_t begin, uint32_t end,
                         const void* data);
+bool RecordCopy(DeviceContext* c, Texture2D* dest, Texture2D* source);
 bool RecordGlobals(DeviceContext* c, Program* program, const void* image);
 // True while a record runs.
 bool IsReplaying(const DeviceContext* c);

@@ -222,6 +222,9 @@ HRESULT CreateTextureOnCore(DeviceCore* core, const Texture2DDesc& desc, Texture
 // Binds a texture's level (or renderbuffer) to an attachment of the framebuffer bound at
 // `fboTarget`.
 void AttachTexture(GLenum fboTarget, GLenum attachment, const Texture2D* texture, uint32_t level);
+// Gives OpenGL the context's blend and rasteriser state again (after a clear or a copy that set
+// its own).
+void ApplyBlendAndRaster(DeviceContext* context);
 // Marks the context's framebuffer and scissor state as changed behind its back.
 void InvalidateContextBindings(DeviceContext* context);
 

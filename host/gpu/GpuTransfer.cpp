@@ -1,5 +1,5 @@
-// Moving data: uploads to textures and buffers, mapping, read-back into staging textures, and
-// multisample resolves.
+// Moving data: uploads to textures and buffers, mapping, read-back into staging textures,
+// multisample resolves and copies from texture to target.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -59,6 +59,28 @@ void UploadRows(const Texture2D* t, uint32_t level, const Box& b, const uint8_t*
   glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(b.left),
                   static_cast<GLint>(b.top), w, h, f.format, f.type, data);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
+// Writes the whole of `source` onto `dest` of its size, like a clear neither clipped nor masked;
+// the context's own blend and rasteriser state reach OpenGL again after.
+void BlitWhole(DeviceContext* context, Texture2D* dest, Texture2D* source) {
+  ++dest->writes;
+  DeviceCore* core = context->core;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, core->readFbo);
+  AttachTexture(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, source, 0);
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, core->clearFbo);
+  context->drawFboBound = false;
+  AttachTexture(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, dest, 0);
+  GLenum buffer = GL_COLOR_ATTACHMENT0;
+  glDrawBuffers(1, &buffer);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  const GLint w = GLint(source->desc.width), h = GLint(source->desc.height);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  AttachTexture(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, nullptr, 0);
+  AttachTexture(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, nullptr, 0);
+  ApplyBlendAndRaster(context);
 }
 
 }  // namespace
@@ -179,22 +201,18 @@ void ResolveSubresource(DeviceContext* context, Texture2D* dest, Texture2D* sour
       !MakeCurrent(context->core))
     return;
   StopFrameRecord(context);
-  ++dest->writes;
-  DeviceCore* core = context->core;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, core->readFbo);
-  AttachTexture(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, source, 0);
-  glReadBuffer(GL_COLOR_ATTACHMENT0);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, core->clearFbo);
-  context->drawFboBound = false;
-  AttachTexture(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, dest, 0);
-  GLenum buffer = GL_COLOR_ATTACHMENT0;
-  glDrawBuffers(1, &buffer);
-  glDisable(GL_SCISSOR_TEST);
-  GLint w = static_cast<GLint>(source->desc.width), h = static_cast<GLint>(source->desc.height);
-  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  AttachTexture(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, nullptr, 0);
-  AttachTexture(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, nullptr, 0);
-  if (context->raster.scissorEnable) glEnable(GL_SCISSOR_TEST);
+  BlitWhole(context, dest, source);
+}
+
+void CopyWholeTexture(DeviceContext* context, Texture2D* dest, Texture2D* source) {
+  if (!dest || !source || dest->target != GL_TEXTURE_2D || source->target != GL_TEXTURE_2D ||
+      dest->desc.sampleCount > 1 || source->desc.sampleCount > 1 || source->format.depthStencil ||
+      dest->format.depthStencil || dest->desc.width != source->desc.width ||
+      dest->desc.height != source->desc.height)
+    return;
+  if (RecordCopy(context, dest, source) || !MakeCurrent(context->core)) return;
+  // Of one size and unflipped, the rasteriser copies the rows as they are.
+  BlitWhole(context, dest, source);
 }
 
 }  // namespace host::gpu

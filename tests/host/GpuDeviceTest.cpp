@@ -472,6 +472,80 @@ TEST_F(GpuDeviceTest, AFrameRecordedLikeTheLastIsKeptOnlyWhenItsPictureCannotCha
   Release(t);
 }
 
+// A texture copied whole onto a target of its size leaves the texels that one unblended quad
+// drawn texel for texel over the target leaves, whatever blending and clipping are bound (the
+// bound state stays for the next draw); inside recorded frames the copy is kept while its
+// source is unchanged and runs again once the source is written.
+TEST_F(GpuDeviceTest, ATextureCopiedWholeOntoATargetLeavesWhatTheUnblendedQuadLeaves) {
+  const uint32_t w = 4, h = 3;
+  Texture2D* source = MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindShaderResource);
+  ShaderResourceView* srv = nullptr;
+  ASSERT_EQ(CreateShaderResourceView(device, source, &srv), S_OK);
+  std::vector<uint32_t> texels(w * h);
+  for (uint32_t i = 0; i < w * h; ++i) texels[i] = 0x00102030u * (i + 1) | (0xFFu - 20u * i) << 24;
+  UpdateSubresource(context, source, 0, nullptr, texels.data(), w * 4);
+
+  TexturedQuadPass quad;
+  StartTexturedQuadPass(w, h, &quad);
+  PSSetShaderResource(context, 0, srv);
+  Draw(context, 4, 0);
+  const std::vector<uint8_t> drawn = ReadBack(quad.target);
+  ASSERT_EQ(std::memcmp(drawn.data(), texels.data(), w * h * 4), 0) << "the quad draws the texels as they are";
+
+  Texture2D* dest = MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget | kBindShaderResource);
+  RenderTargetView* destView = nullptr;
+  ASSERT_EQ(CreateRenderTargetView(device, dest, &destView), S_OK);
+  Texture2D* wider = MakeTexture(w + 1, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget);
+  const float grey[4] = {0.5f, 0.5f, 0.5f, 0.5f};
+  const BlendDesc blend{true, Blend::SrcAlpha, Blend::InvSrcAlpha, Blend::One, Blend::InvSrcAlpha, 0x7};
+  const struct Case {
+    const char* name;
+    bool recorded;
+  } cases[] = {{"outside a frame", false}, {"in recorded frames", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearRenderTargetView(context, destView, grey);
+    const int64_t keptBefore = KeptFrameCount(context);
+    for (int frame = 0; frame < 3; ++frame) {
+      if (c.recorded) BeginFrameRecord(context);
+      SetBlendState(context, blend);
+      RSSetScissorRect(context, {0, 0, 1, 1});
+      CopyWholeTexture(context, dest, source);
+      if (c.recorded) EndFrameRecord(context);
+      EXPECT_EQ(ReadBack(dest), drawn) << "frame " << frame;
+    }
+    EXPECT_EQ(KeptFrameCount(context) > keptBefore, c.recorded);
+    // The source written: the next recorded copy runs again.
+    std::vector<uint32_t> other(w * h, 0xFF0000FFu);
+    UpdateSubresource(context, source, 0, nullptr, other.data(), w * 4);
+    if (c.recorded) BeginFrameRecord(context);
+    CopyWholeTexture(context, dest, source);
+    if (c.recorded) EndFrameRecord(context);
+    EXPECT_EQ(ReadBack(dest), std::vector<uint8_t>(reinterpret_cast<uint8_t*>(other.data()),
+                                                   reinterpret_cast<uint8_t*>(other.data()) + w * h * 4));
+    UpdateSubresource(context, source, 0, nullptr, texels.data(), w * 4);
+  }
+  // The blending and the clipping bound before the copy hold for the next draw: only the top-left
+  // texel of the quad's target is drawn, and its alpha is masked.
+  const float clear[4] = {0, 0, 0, 0};
+  ClearRenderTargetView(context, quad.rtv, clear);
+  OMSetRenderTargets(context, 1, &quad.rtv, nullptr);
+  Draw(context, 4, 0);
+  const std::vector<uint8_t> after = ReadBack(quad.target);
+  EXPECT_EQ(PixelAt(after, w, 0, 0), texels[0] & 0x00FFFFFFu);
+  for (uint32_t i = 1; i < w * h; ++i) EXPECT_EQ(PixelAt(after, w, i % w, i / w), 0u) << "texel " << i;
+  // Of another size nothing is copied.
+  const std::vector<uint8_t> held = ReadBack(dest);
+  CopyWholeTexture(context, dest, wider);
+  EXPECT_EQ(ReadBack(dest), held);
+  EndTexturedQuadPass(&quad);
+  Release(wider);
+  Release(destView);
+  Release(dest);
+  Release(srv);
+  Release(source);
+}
+
 // A device made again in the same process (a game started a second time) keeps nothing of the
 // last device's frames: its first frame is drawn, even where its objects come to lie at the old
 // ones' addresses and the drawing is the same; its second, the same again, is kept.

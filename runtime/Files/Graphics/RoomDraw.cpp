@@ -241,12 +241,33 @@ bool SurfaceDrawFillsTarget(const WindowSize& window, const WindowTransforms& wi
          (g_RenderStateManager.GetRenderState(kRenderStateColourWrite) & 0xF) == 0xF;
 }
 
+// A surface drawn texel for texel over the whole of a target of its own size leaves there the
+// surface's texels as they are: the device copies them row by row instead of shading a quad (a
+// full-window pass of a software rasteriser's pixel code). False when the draw must shade.
+bool CopyAppSurfaceOverTarget(int32_t id) {
+  TexturePage* from = Texture_GetPage(Surface_GetTexture(id));
+  TexturePage* to = g_TargetLevels[g_CurrentTargetLevel].colour[0];
+  if (!from || !to || !from->device || !to->device || from->device->multisampled || to->device->multisampled) return false;
+  const host::gpu::Texture2DDesc& a = from->device->desc;
+  const host::gpu::Texture2DDesc& b = to->device->desc;
+  int32_t sw = 0, sh = 0;
+  Surface_GetAppSurfaceSize(&sw, &sh);
+  if (a.width != b.width || a.height != b.height || a.width != uint32_t(sw) || a.height != uint32_t(sh)) return false;
+  if (SurfaceDrawLeavesTarget(id)) return true;
+  host::gpu::CopyWholeTexture(g_Display.context, to->device->texture, from->device->texture);
+  TexturePage_ContentChanged(to);
+  uint32_t colour = 0;
+  if (TexturePage_SolidColour(from, &colour)) TexturePage_SetSolid(to, colour);
+  return true;
+}
+
 // The application surface onto the window. A surface of one colour drawn over the whole target
 // leaves that colour in every texel, so the next such frame can leave its draw out.
 void DrawAppSurface(const WindowSize& window, const WindowTransforms& windowView) {
   const RoomDrawState& s = g_RoomDraw;
   const bool fills = SurfaceDrawFillsTarget(window, windowView);
   VertexBuilder_Flush();
+  if (fills && CopyAppSurfaceOverTarget(s.appSurfaceId)) return;
   const int64_t draws = GR_DeviceDrawCount();
   // The surface's one quad, drawn unblended over the whole target, leaves nothing of what the
   // target held: a frame recorded the same as the last is then known to draw the same picture.

@@ -1,6 +1,7 @@
 // A whole run of the room draw: kvrun on a 960 x 270 room seen through view 0 (480 x 270, its
 // camera centred on a red 8 x 8 sprite instance that moves right 10 px a frame), drawn onto a
-// 480 x 270 application surface letterboxed into a 640 x 480 window. Layers, from the back: a
+// 480 x 270 application surface letterboxed into a 640 x 480 window, or shown texel for texel in
+// a window of its own size. Layers, from the back: a
 // background without a sprite that fills with its blend colour, a tilemap with one blue tile at
 // room (560, 80), and the instances. A controller without a sprite logs the draw events of one
 // frame, draws a white GUI rectangle (0, 0)-(9, 9), and at the shot frame saves the frame and the
@@ -46,6 +47,16 @@ constexpr uint32_t kFillColour = 0x203040;    // the background layer's blend co
 
 std::string g_Dir;        // the test's folder (set again in the child, which runs the same body)
 bool g_ReadWindow = false;
+
+// The window, and where a point of the application surface shows in it.
+struct WindowLayout {
+  int width, height;
+  double scale;
+  int bar;  // the height of the bars above and below
+};
+constexpr WindowLayout kLetterboxed{640, 480, 4.0 / 3.0, 60};
+constexpr WindowLayout kSurfaceSized{480, 270, 1.0, 0};
+WindowLayout g_Layout = kLetterboxed;
 int g_Frame = 0;
 std::string g_Events;
 
@@ -80,9 +91,10 @@ KV_OBJECT_EVENT(obj_rd_control, Step, 1) {
   ++g_Frame;
   // What the window shows now is the previous frame, presented.
   if (g_ReadWindow && g_Frame == kShotFrame + 1 && g_Display.swapChain != nullptr) {
-    std::vector<uint8_t> shown(640 * 480 * 4);
-    if (host::gpu::ReadWindowPixels(g_Display.swapChain, 0, 0, 640, 480, shown.data()) == host::gpu::S_OK) {
-      test_png::Write(g_Dir + "/window.png", 640, 480, shown);
+    const int w = g_Layout.width, h = g_Layout.height;
+    std::vector<uint8_t> shown(size_t(w) * size_t(h) * 4);
+    if (host::gpu::ReadWindowPixels(g_Display.swapChain, 0, 0, uint32_t(w), uint32_t(h), shown.data()) == host::gpu::S_OK) {
+      test_png::Write(g_Dir + "/window.png", w, h, shown);
     }
   }
 }
@@ -102,7 +114,7 @@ KV_OBJECT_EVENT(obj_rd_control, Draw, 75) {
   Note("guiend");
   if (g_Frame == kLogFrame) Append("events.txt", g_Events);
   if (g_Frame == kShotFrame) {
-    ksl.Call(f_screen_save_part, "frame.png", 0, 0, 640, 480);
+    ksl.Call(f_screen_save_part, "frame.png", 0, 0, g_Layout.width, g_Layout.height);
     Append("camera.txt", std::to_string(CameraX()));
   }
 }
@@ -130,7 +142,8 @@ void BuildData(const fs::path& dir) {
   test_png::Write(dir / "tiles.png", 16, 8, tiles);
   test_png::Write(dir / "wide.png", 24, 24, Square(24, 255, 255, 0));
   WriteText(dir / "game.json", R"({
-    "header": {"gameName": "roomdrawrun", "windowWidth": 640, "windowHeight": 480, "windowFlags": 16,
+    "header": {"gameName": "roomdrawrun", "windowWidth": )" + std::to_string(g_Layout.width) +
+                R"(, "windowHeight": )" + std::to_string(g_Layout.height) + R"(, "windowFlags": 16,
                "roomOrder": [0]},
     "options": {"windowColour": )" + std::to_string(kWindowColour) + R"(},
     "sprites": [{"name": "spr_box", "frames": ["box.png"]}, {"name": "spr_wide", "frames": ["wide.png"]}],
@@ -173,18 +186,21 @@ struct Shot {
   }
 };
 
-// Window pixels of a point of the application surface: scale 4/3 below a 60 px bar.
-int WindowX(double surfaceX) { return int(surfaceX * 4.0 / 3.0); }
-int WindowY(double surfaceY) { return int(60 + surfaceY * 4.0 / 3.0); }
+// Window pixels of a point of the application surface.
+int WindowX(double surfaceX) { return int(surfaceX * g_Layout.scale); }
+int WindowY(double surfaceY) { return int(g_Layout.bar + surfaceY * g_Layout.scale); }
 
 void CheckFrame(const Shot& shot, float cameraX, const char* what) {
-  ASSERT_EQ(shot.width, 640) << what;
-  ASSERT_EQ(shot.height, 480) << what;
+  ASSERT_EQ(shot.width, g_Layout.width) << what;
+  ASSERT_EQ(shot.height, g_Layout.height) << what;
   const std::vector<int> bars{0, 0xC0, 0}, fill{0x40, 0x30, 0x20}, red{255, 0, 0}, blue{0, 0, 255},
       white{255, 255, 255};
-  EXPECT_EQ(shot.At(320, 30), bars) << what << ": the bar above";
-  EXPECT_EQ(shot.At(320, 450), bars) << what << ": the bar below";
-  EXPECT_EQ(shot.At(100, 300), fill) << what << ": the background layer's colour";
+  if (g_Layout.bar > 0) {
+    EXPECT_EQ(shot.At(g_Layout.width / 2, g_Layout.bar / 2), bars) << what << ": the bar above";
+    EXPECT_EQ(shot.At(g_Layout.width / 2, g_Layout.height - g_Layout.bar / 2), bars) << what << ": the bar below";
+    EXPECT_EQ(shot.At(WindowX(4), g_Layout.bar - 5), bars) << what << ": above the GUI rectangle";
+  }
+  EXPECT_EQ(shot.At(WindowX(75), WindowY(180)), fill) << what << ": the background layer's colour";
   // The camera keeps the sprite centred: its box (x .. x + 8) lands at surface 240 .. 248.
   EXPECT_EQ(shot.At(WindowX(244), WindowY(104)), red) << what << ": the followed sprite";
   EXPECT_EQ(shot.At(WindowX(236), WindowY(104)), fill) << what << ": left of the sprite";
@@ -194,9 +210,8 @@ void CheckFrame(const Shot& shot, float cameraX, const char* what) {
   EXPECT_EQ(shot.At(WindowX(412 - cameraX), WindowY(162)), yellow) << what << ": the sequence's subject in its mask";
   EXPECT_EQ(shot.At(WindowX(404 - cameraX), WindowY(154)), fill) << what << ": the subject above-left of its mask";
   EXPECT_EQ(shot.At(WindowX(420 - cameraX), WindowY(170)), fill) << what << ": the subject below-right of its mask";
-  EXPECT_EQ(shot.At(5, 65), white) << what << ": the GUI rectangle at the surface's corner";
-  EXPECT_EQ(shot.At(5, 55), bars) << what << ": above the GUI rectangle";
-  EXPECT_EQ(shot.At(20, 65), fill) << what << ": right of the GUI rectangle";
+  EXPECT_EQ(shot.At(WindowX(4), WindowY(4)), white) << what << ": the GUI rectangle at the surface's corner";
+  EXPECT_EQ(shot.At(WindowX(15), WindowY(4)), fill) << what << ": right of the GUI rectangle";
 }
 
 void RunAndCheck(const std::vector<std::string>& extra) {
@@ -253,6 +268,14 @@ void RunAndCheck(const std::vector<std::string>& extra) {
 
 TEST(RoomDrawRunTest, TheRoomDrawsThroughItsFollowingViewOntoTheLetterboxedSurface) {
   g_ReadWindow = false;
+  g_Layout = kLetterboxed;
+  RunAndCheck({});
+}
+
+// The surface is the window's size: it reaches the frame copied, texel for texel.
+TEST(RoomDrawRunTest, ASurfaceOfTheWindowsSizeShowsTheSameRoomTexelForTexel) {
+  g_ReadWindow = false;
+  g_Layout = kSurfaceSized;
   RunAndCheck({});
 }
 
@@ -260,7 +283,11 @@ TEST(RoomDrawRunTest, TheWindowShowsTheSameRoomOnADisplay) {
   TestDisplay display;
   if (!display.Available()) GTEST_SKIP() << "no display";
   g_ReadWindow = true;
-  RunAndCheck({"-inawindow"});
+  for (const WindowLayout& layout : {kLetterboxed, kSurfaceSized}) {
+    SCOPED_TRACE(layout.width);
+    g_Layout = layout;
+    RunAndCheck({"-inawindow"});
+  }
 }
 
 }  // namespace

@@ -95,8 +95,26 @@ void GR_D3D_EndScene() {
   g_Display.sceneOpen = 0;
 }
 
-// Copies the frame target onto the back buffer with one full-window quad.
+namespace {
+
+// The frame target copied onto a back buffer of its own size, row by row by the device: the same
+// picture as the quad, without a full-window pass of pixel shading. False when only the quad can.
+bool CopyFrameTargetOntoBackBuffer() {
+  const TexturePage* frame = g_Display.frameTarget;
+  if (!frame || !frame->device || frame->device->multisampled || !g_Display.backBuffer) return false;
+  Texture2DDesc back{};
+  GetDesc(g_Display.backBuffer, &back);
+  if (back.width != frame->device->desc.width || back.height != frame->device->desc.height) return false;
+  CopyWholeTexture(g_Display.context, g_Display.backBuffer, frame->device->texture);
+  return true;
+}
+
+}  // namespace
+
+// Copies the frame target onto the back buffer: a copy where the sizes match, else one
+// full-window quad.
 void GR_D3D_BlitFrameTarget() {
+  if (CopyFrameTargetOntoBackBuffer()) return;
   GR_PushTargetLevel();
   for (int slot = 3; slot >= 0; --slot) g_TargetLevels[g_CurrentTargetLevel].colour[slot] = nullptr;
   g_TargetLevels[g_CurrentTargetLevel].depth = nullptr;
