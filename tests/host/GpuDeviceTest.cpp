@@ -161,6 +161,37 @@ class GpuDeviceTest : public ::testing::Test {
     Release(pass->target);
   }
 
+  // A w x h target with the built-in colour program bound and a dynamic vertex buffer of
+  // `vertexBytes` for the test's own coloured vertices (position, colour).
+  struct ColourPass {
+    Texture2D* target = nullptr;
+    RenderTargetView* rtv = nullptr;
+    Program* program = nullptr;
+    Buffer* constants[3] = {};
+    InputLayout* layout = nullptr;
+    Buffer* vb = nullptr;
+  };
+  void StartColourPass(uint32_t w, uint32_t h, uint32_t vertexBytes, ColourPass* pass) {
+    pass->target = MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget | kBindShaderResource);
+    ASSERT_EQ(CreateRenderTargetView(device, pass->target, &pass->rtv), S_OK);
+    BindBuiltin(BuiltinProgram::Colour, &pass->program, pass->constants);
+    const InputElementDesc elements[] = {{"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0},
+                                         {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, 12}};
+    ASSERT_EQ(CreateInputLayout(device, elements, 2, &pass->layout), S_OK);
+    ASSERT_EQ(CreateBuffer(device, {vertexBytes, Usage::Dynamic, kBindVertexBuffer, kCpuAccessWrite}, nullptr, &pass->vb),
+              S_OK);
+  }
+  void EndColourPass(ColourPass* pass) {
+    OMSetRenderTargets(context, 0, nullptr, nullptr);
+    SetProgram(context, nullptr);
+    for (Buffer* b : pass->constants) Release(b);
+    Release(pass->program);
+    Release(pass->vb);
+    Release(pass->layout);
+    Release(pass->rtv);
+    Release(pass->target);
+  }
+
   Device* device = nullptr;
   DeviceContext* context = nullptr;
   uint32_t level = 0;
@@ -408,18 +439,12 @@ TEST_F(GpuDeviceTest, AFrameRecordedLikeTheLastIsKeptOnlyWhenItsPictureCannotCha
       {"the target written between frames", true, false, true, false},
   };
   const uint32_t w = 8, h = 8;
-  Texture2D* t = MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget | kBindShaderResource);
-  RenderTargetView* rtv = nullptr;
-  ASSERT_EQ(CreateRenderTargetView(device, t, &rtv), S_OK);
-  Program* program = nullptr;
-  Buffer* constants[3] = {};
-  BindBuiltin(BuiltinProgram::Colour, &program, constants);
-  const InputElementDesc elements[] = {{"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0},
-                                       {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, 12}};
-  InputLayout* layout = nullptr;
-  ASSERT_EQ(CreateInputLayout(device, elements, 2, &layout), S_OK);
-  Buffer* vb = nullptr;
-  ASSERT_EQ(CreateBuffer(device, {4096, Usage::Dynamic, kBindVertexBuffer, kCpuAccessWrite}, nullptr, &vb), S_OK);
+  ColourPass pass;
+  ASSERT_NO_FATAL_FAILURE(StartColourPass(w, h, 4096, &pass));
+  Texture2D* const t = pass.target;
+  RenderTargetView* rtv = pass.rtv;
+  InputLayout* const layout = pass.layout;
+  Buffer* const vb = pass.vb;
   const float black[4] = {0, 0, 0, 1}, green[4] = {0, 1, 0, 1};
   const BlendDesc blend{true, Blend::SrcAlpha, Blend::InvSrcAlpha, Blend::One, Blend::InvSrcAlpha, 0xF};
 
@@ -462,14 +487,7 @@ TEST_F(GpuDeviceTest, AFrameRecordedLikeTheLastIsKeptOnlyWhenItsPictureCannotCha
     }
     EXPECT_EQ(KeptFrameCount(context) > keptBefore, c.kept);
   }
-  OMSetRenderTargets(context, 0, nullptr, nullptr);
-  SetProgram(context, nullptr);
-  for (Buffer* b : constants) Release(b);
-  Release(program);
-  Release(vb);
-  Release(layout);
-  Release(rtv);
-  Release(t);
+  EndColourPass(&pass);
 }
 
 // A texture copied whole onto a target of its size leaves the texels that one unblended quad
@@ -554,18 +572,11 @@ TEST_F(GpuDeviceTest, ADeviceMadeAgainDrawsItsFirstFrameThoughItEqualsTheLastDev
   const uint32_t red = 0xFF0000FFu, black = 0xFF000000u;
   auto drawThreeFrames = [&](const char* run) {
     SCOPED_TRACE(run);
-    Texture2D* t = MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget | kBindShaderResource);
-    RenderTargetView* rtv = nullptr;
-    ASSERT_EQ(CreateRenderTargetView(device, t, &rtv), S_OK);
-    Program* program = nullptr;
-    Buffer* constants[3] = {};
-    BindBuiltin(BuiltinProgram::Colour, &program, constants);
-    const InputElementDesc elements[] = {{"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0},
-                                         {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, 12}};
-    InputLayout* layout = nullptr;
-    ASSERT_EQ(CreateInputLayout(device, elements, 2, &layout), S_OK);
-    Buffer* vb = nullptr;
-    ASSERT_EQ(CreateBuffer(device, {1024, Usage::Dynamic, kBindVertexBuffer, kCpuAccessWrite}, nullptr, &vb), S_OK);
+    ColourPass pass;
+    ASSERT_NO_FATAL_FAILURE(StartColourPass(w, h, 1024, &pass));
+    Texture2D* const t = pass.target;
+    RenderTargetView* rtv = pass.rtv;
+    Buffer* const vb = pass.vb;
     const float clear[4] = {0, 0, 0, 1};
     const ColourVertex quad[4] = {{-1, 1, 0, red}, {0, 1, 0, red}, {-1, -1, 0, red}, {0, -1, 0, red}};
     // The second frame starts from the bindings the first left, so the third is the first
@@ -575,7 +586,7 @@ TEST_F(GpuDeviceTest, ADeviceMadeAgainDrawsItsFirstFrameThoughItEqualsTheLastDev
       OMSetRenderTargets(context, 1, &rtv, nullptr);
       SetTargetArea(w, h);
       ClearRenderTargetView(context, rtv, clear);
-      IASetInputLayout(context, layout);
+      IASetInputLayout(context, pass.layout);
       IASetPrimitiveTopology(context, PrimitiveTopology::TriangleStrip);
       MappedSubresource m{};
       ASSERT_EQ(Map(context, vb, MapType::WriteDiscard, &m), S_OK);
@@ -589,14 +600,7 @@ TEST_F(GpuDeviceTest, ADeviceMadeAgainDrawsItsFirstFrameThoughItEqualsTheLastDev
       EXPECT_EQ(PixelAt(px, w, w - 1, h - 1), black) << "frame " << frame;
       EXPECT_EQ(KeptFrameCount(context), frame == 2 ? 1 : 0) << "frame " << frame;
     }
-    OMSetRenderTargets(context, 0, nullptr, nullptr);
-    SetProgram(context, nullptr);
-    for (Buffer* b : constants) Release(b);
-    Release(program);
-    Release(vb);
-    Release(layout);
-    Release(rtv);
-    Release(t);
+    EndColourPass(&pass);
   };
   drawThreeFrames("the first device");
   ASSERT_NO_FATAL_FAILURE(RecreateDevice());
