@@ -12,6 +12,7 @@
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/StackTrace.h"
 #include "runtime/Files/Code/VMBuffer.h"
+#include "runtime/Files/Code/VMFusedHandlers.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Platform/ProfilerSections.h"
@@ -39,7 +40,9 @@ uint8_t* AnswerUndefined(int32_t argc, uint8_t* sp) {
 
 namespace {
 
-// The call proper, inlined into the call instruction's own handler.
+// The call proper, inlined into the call instruction's own handler. kAtOnce: the callee's first
+// run follows in the same turn when it starts no call itself (it may end in the return).
+template <bool kAtOnce>
 [[gnu::always_inline]] inline uint8_t* EnterScript(CScript* script, int32_t argc, uint8_t* sp, VMExec* e,
                                                    KVObjectBase* locals) {
   if (script == nullptr) {
@@ -111,20 +114,37 @@ namespace {
   }
   ++e->depth;
   if (g_ProfilerActive) Profiler::BeginMarker(PROFILER_CATEGORY_CODE, callee->index);
+  if constexpr (kAtOnce) {
+    const int32_t first = e->threadIndex;
+    if (buffer->joins[first] != VM_JOIN_NONE) return VM_RunAtOnce(reinterpret_cast<uint8_t*>(frame), e, 0, first);
+  }
   return reinterpret_cast<uint8_t*>(frame);
 }
 
 }  // namespace
 
 uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMExec* e, KVObjectBase* locals) {
-  return EnterScript(script, argc, sp, e, locals);
+  return EnterScript<false>(script, argc, sp, e, locals);
 }
 
-uint8_t* VM_FastCallScript(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
+namespace {
+
+template <bool kAtOnce>
+[[gnu::always_inline]] inline uint8_t* CallById(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
   const int32_t id = VM_Read<int32_t>(operand);
   const int32_t argc = int32_t(word & 0xFFFF);
   if (!VM_HasEntries(exec, top, int64_t(argc) * 16, "DoCall")) return top;
-  return EnterScript(Script_Get(id - SCRIPT_ID_BASE), argc, top, exec, nullptr);
+  return EnterScript<kAtOnce>(Script_Get(id - SCRIPT_ID_BASE), argc, top, exec, nullptr);
+}
+
+}  // namespace
+
+uint8_t* VM_FastCallScript(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
+  return CallById<false>(word, top, operand, exec);
+}
+
+uint8_t* VM_CallScriptThenRun(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
+  return CallById<true>(word, top, operand, exec);
 }
 
 uint8_t* VM_FastCallBuiltin(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {

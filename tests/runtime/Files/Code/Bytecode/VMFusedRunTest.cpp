@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "runtime/Files/Code/KVObjectBase.h"
+#include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VMFusedHandlers.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Debug/DebuggerSeam.h"
 #include "runtime/Files/Object/Instance.h"
+#include "runtime/Files/Script/ScriptArguments.h"
 #include "tests/runtime/Files/Code/Bytecode/VMWorld.h"
 
 namespace {
@@ -439,6 +441,80 @@ TEST_F(VMFusedRun, ACallersLocalsObjectIsMadeFromItsFrameArray) {
   EXPECT_EQ(out.result.real, 5.0);
 }
 
+// What a called script sees of its call: its argument count and its locals object.
+void ReadArgumentCount(RValue* result, KVObjectBase*, KVObjectBase*, int32_t, RValue*) {
+  RValue_StoreWholeReal(result, g_ScriptArguments.count, KIND_NUMBER);
+}
+
+// A call runs the called script's first run in its own turn, and a return the caller's next run,
+// when those start no call of their own: every script answers, reports and counts its branches as
+// one by one, for every argument count, a script that recurses deep, one whose first run fails on
+// its argument, and one that reads its argument count and its locals object.
+TEST_F(VMFusedRun, ACallAndAReturnRunTheNextRunAtOnceAsOneByOne) {
+  ids_["argcount"] = vmtest::RegisterBuiltin("argcount", ReadArgumentCount, 0);
+  ids_["readlocal"] = vmtest::RegisterBuiltin("readlocal", ReadLocalOne, 0);
+  RValue text;
+  RValue_SetString(&text, "ab");
+  const char* const scripts[] = {
+      // fib: the first run a comparison and its branch, two calls in the body
+      "  push.v arg.argument0\n  push.i.e 2\n  set.i.v mode=1\n  bf recurse\n  push.v arg.argument0\n  ret.v\n"
+      "recurse:\n  push.v arg.argument0\n  push.i.e 1\n  sub.i.v\n  call.i scr imm=1\n  push.v arg.argument0\n"
+      "  push.i.e 2\n  sub.i.v\n  call.i scr imm=1\n  add.v.v\n  ret.v\n",
+      // the sum down to 0, one call deep for each
+      "  push.v arg.argument0\n  push.i.e 1\n  set.i.v mode=1\n  bf more\n  push.i.e 0\n  conv.i.v\n  ret.v\n"
+      "more:\n  push.v arg.argument0\n  push.i.e 1\n  sub.i.v\n  call.i scr imm=1\n  push.v arg.argument0\n"
+      "  add.v.v\n  ret.v\n",
+      // the first run ends in the return (a string fails there)
+      "  push.v arg.argument0\n  push.i.e 1\n  sub.i.v\n  ret.v\n",
+      // the first run stores into a local that the locals object must then hold
+      "  push.v arg.argument0\n  push.i.e 1\n  add.i.v\n  pop.v.v local.n1\n  call.i readlocal imm=0\n"
+      "  call.i argcount imm=0\n  add.v.v\n  ret.v\n",
+  };
+  const std::string loop =
+      "  push.i.e 0\n  pop.v.i local.n0\n  push.i.e 0\n  pop.v.i local.n1\nloop:\n  push.l.v local.n1\n  push.i.e 4\n"
+      "  set.i.v mode=1\n  bf done\n  push.l.v local.n0\n  push.l.v local.n1\n  call.i scr imm=1\n  add.v.v\n"
+      "  pop.v.v local.n0\n  push.l.v local.n1\n  push.i.e 1\n  add.i.v\n  pop.v.v local.n1\n  b loop\n"
+      "done:\n  push.l.v local.n0\n  ret.v\n";
+  const std::string entries[] = {
+      "  push.v arg.argument0\n  call.i scr imm=1\n  ret.v\n",
+      "  call.i scr imm=0\n  ret.v\n",
+      "  push.i.e 5\n  conv.i.v\n  push.v arg.argument0\n  call.i scr imm=2\n  ret.v\n",
+      // the return goes on into the caller's comparison at once
+      "  push.v arg.argument0\n  call.i scr imm=1\n  push.v arg.argument0\n  push.i.e 2\n  set.i.v mode=1\n"
+      "  bt yes\n" + std::string(kAnswer),
+      // the return goes on into the caller's sum and the loop's step at once
+      loop,
+  };
+  for (const char* script : scripts) {
+    Script(script);
+    VMBuffer* callee = script_->code()->code;
+    ASSERT_TRUE(callee->PrepareThreadedCode("scr")) << script;
+    EXPECT_NE(callee->joins[callee->indexTable[0]], VM_JOIN_NONE) << script;
+    for (const std::string& entry : entries) {
+      // Reported at the entry's last word, a return either way.
+      const int32_t last = int32_t(bytecode::Assemble(entry).words.size()) * 4 - 4;
+      for (const RValue& value : {Real(6), Real(0), Real(-2.5), Real(12), text}) Agree(entry, {value}, last);
+    }
+  }
+  Script(scripts[0]);
+  Outcome fib = RunOnce(entries[0], {Real(20)});
+  EXPECT_EQ(fib.error, "");
+  EXPECT_EQ(fib.result.real, 6765.0);
+  Script(scripts[1]);
+  Outcome deep = RunOnce(entries[0], {Real(3000)});
+  EXPECT_EQ(deep.error, "");
+  EXPECT_EQ(deep.result.real, 3000.0 * 3001 / 2);
+  Script(scripts[3]);
+  Outcome counts = RunOnce(entries[2], {Real(6)});
+  EXPECT_EQ(counts.error, "");
+  EXPECT_EQ(counts.result.real, 6.0 + 1 + 2);
+  Script(scripts[2]);
+  Outcome failed = RunOnce(entries[0], {text});
+  EXPECT_NE(failed.error, "");
+  RValue_FreeIfRef(&failed.result);
+  RValue_FreeIfRef(&text);
+}
+
 // A debugger is offered every instruction: the fused runs step one by one while it is there.
 int32_t g_Offered = 0;
 bool CountOffer(VMExec*, uint32_t) {
@@ -466,6 +542,35 @@ TEST_F(VMFusedRun, ADebuggerIsOfferedEveryInstructionOfAFusedRun) {
   EXPECT_EQ(fusedOffers, g_Offered);
   EXPECT_EQ(fused.result.real, 1.0);
   EXPECT_EQ(plain.result.real, 1.0);
+}
+
+// Nor does a call or a return run the next run at once while a debugger is there.
+TEST_F(VMFusedRun, ADebuggerIsOfferedEveryInstructionOfACallAndItsReturn) {
+  Script(
+      "  push.v arg.argument0\n  push.i.e 1\n  set.i.v mode=1\n  bf more\n  push.v arg.argument0\n  ret.v\n"
+      "more:\n  push.v arg.argument0\n  push.i.e 1\n  sub.i.v\n  call.i scr imm=1\n  push.v arg.argument0\n"
+      "  push.i.e 1\n  set.i.v mode=1\n  bt yes\n" + std::string(kAnswer));
+  const VMDebugHooks saved = g_VMDebugHooks;
+  g_VMDebugHooks.shouldTrap = CountOffer;
+  g_VMDebugHooks.trap = NeverTrap;
+  const std::string entry = "  push.v arg.argument0\n  call.i scr imm=1\n  ret.v\n";
+  g_Offered = 0;
+  Outcome fused = RunOnce(entry, {Real(5)});
+  const int32_t fusedOffers = g_Offered;
+  g_Offered = 0;
+  Outcome plain;
+  {
+    VMFusionOff off;
+    Script(
+        "  push.v arg.argument0\n  push.i.e 1\n  set.i.v mode=1\n  bf more\n  push.v arg.argument0\n  ret.v\n"
+        "more:\n  push.v arg.argument0\n  push.i.e 1\n  sub.i.v\n  call.i scr imm=1\n  push.v arg.argument0\n"
+        "  push.i.e 1\n  set.i.v mode=1\n  bt yes\n" + std::string(kAnswer));
+    plain = RunOnce(entry, {Real(5)});
+  }
+  g_VMDebugHooks = saved;
+  EXPECT_EQ(fusedOffers, g_Offered);
+  EXPECT_GT(g_Offered, 30);
+  EXPECT_EQ(Describe(fused.result), Describe(plain.result));
 }
 
 }  // namespace
