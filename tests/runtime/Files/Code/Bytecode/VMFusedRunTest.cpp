@@ -102,9 +102,9 @@ class VMFusedRun : public VMWorld {
   }
 
   // Script slot 0 ("scr") runs `text`, declaring one argument.
-  void Script(const std::string& text) {
+  void Script(const std::string& text, int32_t locals = 4) {
     scripts_.reset();
-    script_ = std::make_unique<vmtest::TestCode>("scr", text, ids_, 1, 4, Slot);
+    script_ = std::make_unique<vmtest::TestCode>("scr", text, ids_, 1, locals, Slot);
     scripts_ = std::make_unique<vmtest::TestScripts>(std::vector<CCode*>{script_->code()});
   }
 
@@ -446,6 +446,10 @@ void ReadArgumentCount(RValue* result, KVObjectBase*, KVObjectBase*, int32_t, RV
   RValue_StoreWholeReal(result, g_ScriptArguments.count, KIND_NUMBER);
 }
 
+void ReadArenaTop(RValue* result, KVObjectBase*, KVObjectBase*, int32_t, RValue*) {
+  RValue_StoreWholeReal(result, double(g_VMLocalArenaTop), KIND_NUMBER);
+}
+
 // A call runs the called script's first run in its own turn, and a return the caller's next run,
 // when those start no call of their own: every script answers, reports and counts its branches as
 // one by one, for every argument count, a script that recurses deep, one whose first run fails on
@@ -485,22 +489,39 @@ TEST_F(VMFusedRun, ACallAndAReturnRunTheNextRunAtOnceAsOneByOne) {
       // the return goes on into the caller's sum and the loop's step at once
       loop,
   };
-  for (const char* script : scripts) {
-    Script(script);
-    VMBuffer* callee = script_->code()->code;
-    ASSERT_TRUE(callee->PrepareThreadedCode("scr")) << script;
-    EXPECT_NE(callee->joins[callee->indexTable[0]], VM_JOIN_NONE) << script;
+  // With no locals cells to take, the call and the return run straight through.
+  const struct {
+    const char* script;
+    int32_t locals;
+  } callees[] = {{scripts[0], 4}, {scripts[0], 0}, {scripts[1], 0}, {scripts[2], 4}, {scripts[2], 0}, {scripts[3], 4}};
+  for (const auto& callee : callees) {
+    Script(callee.script, callee.locals);
+    VMBuffer* buffer = script_->code()->code;
+    ASSERT_TRUE(buffer->PrepareThreadedCode("scr")) << callee.script;
+    EXPECT_NE(buffer->joins[buffer->indexTable[0]], VM_JOIN_NONE) << callee.script;
     for (const std::string& entry : entries) {
       // Reported at the entry's last word, a return either way.
       const int32_t last = int32_t(bytecode::Assemble(entry).words.size()) * 4 - 4;
       for (const RValue& value : {Real(6), Real(0), Real(-2.5), Real(12), text}) Agree(entry, {value}, last);
     }
   }
-  Script(scripts[0]);
+  // Every return gives its locals cells back: the arena's top after the calling loop is where it
+  // was before it.
+  ids_["arenatop"] = vmtest::RegisterBuiltin("arenatop", ReadArenaTop, 0);
+  for (const auto& callee : callees) {
+    Script(callee.script, callee.locals);
+    const std::string marked = "  call.i arenatop imm=0\n  pop.v.v local.n2\n" +
+                               loop.substr(0, loop.find("done:\n")) +
+                               "done:\n  call.i arenatop imm=0\n  push.l.v local.n2\n  sub.v.v\n  ret.v\n";
+    Outcome out = RunOnce(marked, {});
+    EXPECT_EQ(out.error, "") << callee.script;
+    EXPECT_EQ(Describe(out.result), Describe(Real(0))) << callee.script;
+  }
+  Script(scripts[0], 0);
   Outcome fib = RunOnce(entries[0], {Real(20)});
   EXPECT_EQ(fib.error, "");
   EXPECT_EQ(fib.result.real, 6765.0);
-  Script(scripts[1]);
+  Script(scripts[1], 0);
   Outcome deep = RunOnce(entries[0], {Real(3000)});
   EXPECT_EQ(deep.error, "");
   EXPECT_EQ(deep.result.real, 3000.0 * 3001 / 2);
