@@ -164,7 +164,8 @@ template <bool kAtOnce>
 }
 
 // The plain call runs straight through: the script's code prepared, every argument it declares
-// passed, no locals cells to take, no constructor, trace or profiler, and room for the frame.
+// passed, its locals cells in the arena's current chunk, no constructor, trace or profiler, and
+// room for the frame.
 template <bool kAtOnce>
 [[gnu::always_inline]] inline uint8_t* CallById(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
   const int32_t argc = int32_t(word & 0xFFFF);
@@ -173,13 +174,18 @@ template <bool kAtOnce>
   VMBuffer* buffer = callee != nullptr ? callee->code : nullptr;
   const uint8_t* frameAt = reinterpret_cast<const uint8_t*>(exec->frame);
   if (buffer == nullptr || buffer->handlers == nullptr || callee->argCount > argc || callee->IsConstructor() ||
-      (buffer->localsCount > 0 && !callee->HasNoLocals()) || g_ScriptCallTrace || g_ProfilerActive ||
-      top - exec->stack < int32_t(sizeof(VMFrame)) + VM_STACK_HEADROOM ||
+      g_ScriptCallTrace || g_ProfilerActive || top - exec->stack < int32_t(sizeof(VMFrame)) + VM_STACK_HEADROOM ||
       (frameAt != nullptr && frameAt - top < int64_t(argc) * 16)) {
     return CallInFull<kAtOnce>(word, top, operand, exec);
   }
+  const int32_t cells = callee->HasNoLocals() ? 0 : buffer->localsCount;
+  if (cells > 0 && !VM_LocalCellsFit(cells)) return CallInFull<kAtOnce>(word, top, operand, exec);
   VMFrame* frame = PushFrame(callee, buffer, argc, top, exec);
-  TakeCalleeLocals(exec, callee, nullptr, 0);
+  if (cells > 0) {
+    VM_PendingLocalsThatFit(&exec->locals, cells);
+  } else {
+    TakeCalleeLocals(exec, callee, nullptr, 0);
+  }
   ++exec->depth;
   return Entered<kAtOnce>(frame, buffer, exec);
 }
