@@ -163,6 +163,27 @@ template <bool kAtOnce>
   return EnterScript<kAtOnce>(Script_Get(id - SCRIPT_ID_BASE), argc, top, exec, nullptr);
 }
 
+// A plain call's frame and state; kCells: its locals cells, which fit in the arena's chunk.
+template <bool kAtOnce, bool kCells>
+[[gnu::always_inline]] inline uint8_t* PlainCall(CCode* callee, VMBuffer* buffer, int32_t argc, uint8_t* top,
+                                                 VMExec* exec) {
+  VMFrame* frame = PushFrame(callee, buffer, argc, top, exec);
+  if constexpr (kCells) {
+    VM_PendingLocalsThatFit(&exec->locals, buffer->localsCount);
+  } else {
+    TakeCalleeLocals(exec, callee, nullptr, 0);
+  }
+  ++exec->depth;
+  return Entered<kAtOnce>(frame, buffer, exec);
+}
+// Apart, so that a call without cells saves no registers for their loop.
+template <bool kAtOnce>
+[[gnu::noinline]] uint8_t* CallWithCells(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec,
+                                         CCode* callee, VMBuffer* buffer) {
+  if (!VM_LocalCellsFit(buffer->localsCount)) return CallInFull<kAtOnce>(word, top, operand, exec);
+  return PlainCall<kAtOnce, true>(callee, buffer, int32_t(word & 0xFFFF), top, exec);
+}
+
 // The plain call runs straight through: the script's code prepared, every argument it declares
 // passed, its locals cells in the arena's current chunk, no constructor, trace or profiler, and
 // room for the frame.
@@ -178,16 +199,10 @@ template <bool kAtOnce>
       (frameAt != nullptr && frameAt - top < int64_t(argc) * 16)) {
     return CallInFull<kAtOnce>(word, top, operand, exec);
   }
-  const int32_t cells = callee->HasNoLocals() ? 0 : buffer->localsCount;
-  if (cells > 0 && !VM_LocalCellsFit(cells)) return CallInFull<kAtOnce>(word, top, operand, exec);
-  VMFrame* frame = PushFrame(callee, buffer, argc, top, exec);
-  if (cells > 0) {
-    VM_PendingLocalsThatFit(&exec->locals, cells);
-  } else {
-    TakeCalleeLocals(exec, callee, nullptr, 0);
+  if (buffer->localsCount > 0 && !callee->HasNoLocals()) {
+    return CallWithCells<kAtOnce>(word, top, operand, exec, callee, buffer);
   }
-  ++exec->depth;
-  return Entered<kAtOnce>(frame, buffer, exec);
+  return PlainCall<kAtOnce, false>(callee, buffer, argc, top, exec);
 }
 
 }  // namespace

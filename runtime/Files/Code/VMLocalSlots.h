@@ -60,12 +60,12 @@ struct VMLocalChunk {
 extern const VMLocalChunk* g_VMLocalChunks;
 extern int32_t g_VMLocalChunkCount;
 extern int64_t g_VMLocalArenaTop;
-inline bool VM_LocalCellsFit(int32_t count) {
+[[gnu::always_inline]] inline bool VM_LocalCellsFit(int32_t count) {
   const int32_t chunk = int32_t(g_VMLocalArenaTop >> 32);
   return chunk < g_VMLocalChunkCount && g_VMLocalChunks[chunk].size - int32_t(uint32_t(g_VMLocalArenaTop)) >= count;
 }
 // VM_PendingLocals of a called function's `count` cells where VM_LocalCellsFit answered true.
-inline void VM_PendingLocalsThatFit(VMLocalsState* state, int32_t count) {
+[[gnu::always_inline]] inline void VM_PendingLocalsThatFit(VMLocalsState* state, int32_t count) {
   const int64_t top = g_VMLocalArenaTop;
   RValue* const cells = g_VMLocalChunks[int32_t(top >> 32)].cells + uint32_t(top);
   for (int32_t i = 0; i < count; ++i) RValue_StoreWhole(&cells[i], 0, 0, KIND_UNSET);
