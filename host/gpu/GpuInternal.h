@@ -62,6 +62,16 @@ struct DeviceCore {
   HRESULT removedReason = S_OK;
   GLuint vao = 0, drawFbo = 0, readFbo = 0, clearFbo = 0;
   DeviceContext* immediate = nullptr;  // not owned
+  // The storage of sampled textures released since the last present, which a texture of the
+  // same description that is to be filled whole takes instead of new storage (the software
+  // rasteriser clears every new texture, and faults its pages in); deleted at the present.
+  struct SpareTexture {
+    Texture2DDesc desc;
+    GLuint name;
+    size_t bytes;
+  };
+  std::vector<SpareTexture> spareTextures;
+  size_t spareBytes = 0;
 };
 
 // Makes the core's context current (nothing when it already is); false when the core's window
@@ -218,6 +228,8 @@ void ApplyAllContextState(DeviceContext* context);
 
 // CreateTexture2D for code that holds only the core.
 HRESULT CreateTextureOnCore(DeviceCore* core, const Texture2DDesc& desc, Texture2D** texture);
+// Deletes the spare texture storage (the core's context is made current for it).
+void DeleteSpareTextures(DeviceCore* core);
 
 // Binds a texture's level (or renderbuffer) to an attachment of the framebuffer bound at
 // `fboTarget`.

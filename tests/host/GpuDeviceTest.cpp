@@ -8,6 +8,7 @@
 #include "host/gpu/GpuContext.h"
 #include "host/gpu/GpuDevice.h"
 #include "host/gpu/GpuFaults.h"
+#include "host/gpu/GpuInternal.h"
 #include "host/gpu/GpuSwapChain.h"
 
 using namespace host::gpu;
@@ -270,6 +271,64 @@ TEST_F(GpuDeviceTest, UploadedBoxReadsBackExactly) {
   ASSERT_EQ(l1.size(), 16u);
   EXPECT_EQ(PixelAt(l1, 2, 1, 1), 4u);
   Release(t);
+}
+
+// A flushed texture page made again in the same frame takes the storage the flush released; a
+// texture the caller does not fill, or of another description, gets storage of its own, and the
+// present deletes what was not taken.
+TEST_F(GpuDeviceTest, ATextureToFillTakesStorageReleasedSinceThePresentAndHoldsItsUpload) {
+  SwapChain* chain = nullptr;
+  ASSERT_EQ(CreateSwapChain(device, {16, 16, DXGI_FORMAT_B8G8R8A8_UNORM, 1, nullptr, true}, &chain),
+            S_OK);
+  Texture2DDesc d;
+  d.width = 8;
+  d.height = 4;
+  d.format = DXGI_FORMAT_R8G8B8A8_UNORM;
+  d.bindFlags = kBindShaderResource;
+  const auto pattern = [](uint32_t seed) {
+    std::vector<uint32_t> texels(32);
+    for (uint32_t i = 0; i < texels.size(); ++i) texels[i] = seed * 0x01010101u + i;
+    return texels;
+  };
+  const auto makeFilled = [&](const Texture2DDesc& desc, uint32_t seed, bool toFill) {
+    Texture2D* t = nullptr;
+    EXPECT_EQ(toFill ? CreateTexture2DToFill(device, desc, &t) : CreateTexture2D(device, desc, &t), S_OK);
+    if (t) UpdateSubresource(context, t, 0, nullptr, pattern(seed).data(), desc.width * 4);
+    return t;
+  };
+  const auto readsBack = [&](Texture2D* t, uint32_t seed) {
+    const std::vector<uint32_t> texels = pattern(seed);
+    return ReadBack(t) == std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(texels.data()),
+                                               reinterpret_cast<const uint8_t*>(texels.data() + texels.size()));
+  };
+  DeviceCore* core = context->core;
+
+  Texture2D* first = makeFilled(d, 1, false);
+  const GLuint storage = first->name;
+  Release(first);
+  ASSERT_EQ(core->spareTextures.size(), 1u);
+  Texture2DDesc target = d;
+  target.bindFlags |= kBindRenderTarget;
+  Texture2DDesc wider = d;
+  wider.width = 16;
+  for (Texture2D* other : {makeFilled(d, 2, false), makeFilled(target, 3, true), makeFilled(wider, 4, true)}) {
+    EXPECT_NE(other->name, storage);
+    Release(other);
+  }
+  Texture2D* again = makeFilled(d, 5, true);
+  EXPECT_EQ(again->name, storage);
+  EXPECT_TRUE(readsBack(again, 5));
+
+  // Released storage lives only until the present; a texture to fill then gets new storage.
+  Release(again);
+  EXPECT_FALSE(core->spareTextures.empty());
+  EXPECT_EQ(Present(chain, 0, 0), S_OK);
+  EXPECT_TRUE(core->spareTextures.empty());
+  EXPECT_EQ(core->spareBytes, 0u);
+  Texture2D* fresh = makeFilled(d, 6, true);
+  EXPECT_TRUE(readsBack(fresh, 6));
+  Release(fresh);
+  Release(chain);
 }
 
 TEST_F(GpuDeviceTest, RejectsTexturesItCannotMake) {
