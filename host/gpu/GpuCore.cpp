@@ -127,7 +127,7 @@ void ReadCapabilities(DeviceCore* core) {
 }
 
 void DestroyContext(DeviceCore* core) {
-  DeleteSpareTextures(core);
+  TrimSpareTextures(core, 0);
   if (MakeCurrent(core)) {
     glDeleteFramebuffers(1, &core->drawFbo);
     glDeleteFramebuffers(1, &core->readFbo);

@@ -75,7 +75,7 @@ HRESULT AllocateTextureStorage(DeviceCore* core, Texture2D* texture) {
   return ResultOfLastCalls();
 }
 
-// The most spare storage a core keeps between presents.
+// The most spare storage a core keeps within a frame.
 constexpr size_t kSpareBudget = size_t(256) << 20;
 
 bool SameDesc(const Texture2DDesc& a, const Texture2DDesc& b) {
@@ -118,8 +118,7 @@ bool TakeSpare(Texture2D* t) {
     t->target = GL_TEXTURE_2D;
     t->name = spares[i].name;
     core->spareBytes -= spares[i].bytes;
-    spares[i] = spares.back();
-    spares.pop_back();
+    spares.erase(spares.begin() + std::ptrdiff_t(i));
     return true;
   }
   return false;
@@ -139,13 +138,15 @@ Texture2D::~Texture2D() {
   }
 }
 
-void DeleteSpareTextures(DeviceCore* core) {
-  if (core->spareTextures.empty()) return;
+void TrimSpareTextures(DeviceCore* core, size_t kept) {
+  auto& spares = core->spareTextures;
+  size_t dropped = 0;
+  while (dropped < spares.size() && core->spareBytes > kept) core->spareBytes -= spares[dropped++].bytes;
+  if (dropped == 0) return;
   if (MakeCurrent(core)) {
-    for (const DeviceCore::SpareTexture& spare : core->spareTextures) glDeleteTextures(1, &spare.name);
+    for (size_t i = 0; i < dropped; ++i) glDeleteTextures(1, &spares[i].name);
   }
-  core->spareTextures.clear();
-  core->spareBytes = 0;
+  spares.erase(spares.begin(), spares.begin() + std::ptrdiff_t(dropped));
 }
 
 ShaderResourceView::ShaderResourceView(DeviceCore* core, Texture2D* texture)

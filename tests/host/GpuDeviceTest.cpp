@@ -273,10 +273,10 @@ TEST_F(GpuDeviceTest, UploadedBoxReadsBackExactly) {
   Release(t);
 }
 
-// A flushed texture page made again in the same frame takes the storage the flush released; a
-// texture the caller does not fill, or of another description, gets storage of its own, and the
-// present deletes what was not taken.
-TEST_F(GpuDeviceTest, ATextureToFillTakesStorageReleasedSinceThePresentAndHoldsItsUpload) {
+// A flushed texture page made again takes the storage the flush released; a texture the caller
+// does not fill, or of another description, gets storage of its own; a present keeps only the
+// newest spares up to the core's budget.
+TEST_F(GpuDeviceTest, ATextureToFillTakesReleasedStorageOfItsDescriptionAndHoldsItsUpload) {
   SwapChain* chain = nullptr;
   ASSERT_EQ(CreateSwapChain(device, {16, 16, DXGI_FORMAT_B8G8R8A8_UNORM, 1, nullptr, true}, &chain),
             S_OK);
@@ -285,6 +285,7 @@ TEST_F(GpuDeviceTest, ATextureToFillTakesStorageReleasedSinceThePresentAndHoldsI
   d.height = 4;
   d.format = DXGI_FORMAT_R8G8B8A8_UNORM;
   d.bindFlags = kBindShaderResource;
+  constexpr size_t kBytes = 8 * 4 * 4;
   const auto pattern = [](uint32_t seed) {
     std::vector<uint32_t> texels(32);
     for (uint32_t i = 0; i < texels.size(); ++i) texels[i] = seed * 0x01010101u + i;
@@ -301,11 +302,16 @@ TEST_F(GpuDeviceTest, ATextureToFillTakesStorageReleasedSinceThePresentAndHoldsI
     return ReadBack(t) == std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(texels.data()),
                                                reinterpret_cast<const uint8_t*>(texels.data() + texels.size()));
   };
+  // Releases a texture of `d`; the GL storage it leaves as a spare.
+  const auto releaseOne = [&](uint32_t seed) {
+    Texture2D* t = makeFilled(d, seed, false);
+    const GLuint storage = t->name;
+    Release(t);
+    return storage;
+  };
   DeviceCore* core = context->core;
 
-  Texture2D* first = makeFilled(d, 1, false);
-  const GLuint storage = first->name;
-  Release(first);
+  const GLuint storage = releaseOne(1);
   ASSERT_EQ(core->spareTextures.size(), 1u);
   Texture2DDesc target = d;
   target.bindFlags |= kBindRenderTarget;
@@ -315,19 +321,28 @@ TEST_F(GpuDeviceTest, ATextureToFillTakesStorageReleasedSinceThePresentAndHoldsI
     EXPECT_NE(other->name, storage);
     Release(other);
   }
-  Texture2D* again = makeFilled(d, 5, true);
-  EXPECT_EQ(again->name, storage);
-  EXPECT_TRUE(readsBack(again, 5));
-
-  // Released storage lives only until the present; a texture to fill then gets new storage.
-  Release(again);
-  EXPECT_FALSE(core->spareTextures.empty());
+  TrimSpareTextures(core, 0);
+  const GLuint kept = releaseOne(5);
   EXPECT_EQ(Present(chain, 0, 0), S_OK);
+  Texture2D* again = makeFilled(d, 6, true);
+  EXPECT_EQ(again->name, kept);
+  EXPECT_TRUE(readsBack(again, 6));
+  Release(again);
+
+  // Over the budget a present deletes the oldest spares: the newest is the one taken.
+  TrimSpareTextures(core, 0);
+  core->spareBytesKept = kBytes;
+  releaseOne(7);
+  const GLuint newest = releaseOne(8);
+  EXPECT_EQ(core->spareBytes, 2 * kBytes);
+  EXPECT_EQ(Present(chain, 0, 0), S_OK);
+  ASSERT_EQ(core->spareTextures.size(), 1u);
+  EXPECT_EQ(core->spareBytes, kBytes);
+  Texture2D* last = makeFilled(d, 9, true);
+  EXPECT_EQ(last->name, newest);
+  EXPECT_TRUE(readsBack(last, 9));
   EXPECT_TRUE(core->spareTextures.empty());
-  EXPECT_EQ(core->spareBytes, 0u);
-  Texture2D* fresh = makeFilled(d, 6, true);
-  EXPECT_TRUE(readsBack(fresh, 6));
-  Release(fresh);
+  Release(last);
   Release(chain);
 }
 
