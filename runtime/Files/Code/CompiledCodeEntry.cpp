@@ -7,11 +7,11 @@
 #include "runtime/Files/Code/CompiledCode.h"
 #include "runtime/Files/Code/DebugInfo.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/ScriptArguments.h"
 #include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Runner/DataFile.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Files/Runner/WadCodeRecords.h"
-#include "runtime/Files/Script/ScriptArguments.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "runtime/Platform/ProfilerSections.h"
 

@@ -6,8 +6,8 @@
 
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/CodeVariable.h"
+#include "runtime/Files/Code/VMDebugSeam.h"
 #include "runtime/Files/Code/ValueText.h"
-#include "runtime/Files/Debug/DebuggerSeam.h"
 #include "runtime/Files/Runner/DataFile.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Platform/Console.h"
