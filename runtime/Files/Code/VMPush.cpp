@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "runtime/Files/Code/ArrayAccess.h"
+#include "runtime/Files/Code/CodeSource.h"
 #include "runtime/Files/Code/CodeVariableBuiltIn.h"
 #include "runtime/Files/Code/CompiledCodeEntry.h"
 #include "runtime/Files/Code/ErrorReport.h"
@@ -18,7 +19,6 @@
 #include "runtime/Files/Code/VariableAccess.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/InstanceSeam.h"
-#include "runtime/Files/Runner/DataFileHeader.h"
 
 namespace {
 
@@ -374,7 +374,7 @@ uint8_t* VM_DoPush(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* 
       const char* text = VM_DataString(index, &inside);
       if (!inside) {
         VM_Error(exec, "DoPush :: Execution Error - string index %d is outside the string table of %u in %s", index,
-                 g_WadDirectories.stringCount, exec->name ? exec->name : "<unnamed code>");
+                 g_DataStrings.count, exec->name ? exec->name : "<unnamed code>");
       }
       return PushString(text, text != nullptr, top);
     }
