@@ -7,10 +7,9 @@
 #include "runtime/Files/Code/IntrinsicsInternal.h"
 #include "runtime/Files/Code/MethodValue.h"
 #include "runtime/Files/Code/ObjectProtocol.h"
-#include "runtime/Files/Code/ScriptTableSeam.h"
+#include "runtime/Files/Code/ScriptTable.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/InstanceSeam.h"
-#include "runtime/Files/Script/ScriptChunk.h"
 #include "runtime/Platform/Console.h"
 
 namespace {

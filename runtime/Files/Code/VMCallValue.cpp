@@ -12,13 +12,13 @@
 #include "runtime/Files/Code/MethodValue.h"
 #include "runtime/Files/Code/ObjectProtocol.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/ScriptTable.h"
 #include "runtime/Files/Code/VMDebugSeam.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Files/Code/VariableNameSeam.h"
 #include "runtime/Files/Extension/ExtensionBinding.h"
 #include "runtime/Files/Object/InstanceIterator.h"
-#include "runtime/Files/Script/ScriptChunk.h"
 
 namespace {
 
