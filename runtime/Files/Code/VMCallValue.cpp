@@ -3,6 +3,7 @@
 // and declared parameter count).
 #include <cstring>
 
+#include "runtime/Files/Code/CodeExtensionSeam.h"
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/CodeSeam.h"
 #include "runtime/Files/Code/CompiledCodeEntry.h"
@@ -17,7 +18,6 @@
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Files/Code/VariableNameSeam.h"
-#include "runtime/Files/Extension/ExtensionBinding.h"
 #include "runtime/Files/Object/InstanceIterator.h"
 
 namespace {
@@ -42,7 +42,7 @@ uint8_t* CallExtension(int32_t id, int32_t argc, uint8_t* top, VMExec* e) {
   RValue result;
   RValue_StoreWhole(&result, 0, 0, KIND_UNDEFINED);
   RValue* args = ValueAt(top);
-  Extension_CallById(e->self, e->other, id, argc, args, &result);
+  if (g_ExtensionHooks.callById != nullptr) g_ExtensionHooks.callById(e->self, e->other, id, argc, args, &result);
   g_CurrentVMExec = e;
   for (int32_t i = 0; i < argc; ++i) VM_ReleaseToUndefined(&args[i]);
   RValue* slot = argc > 0 ? &args[argc - 1] : args - 1;
