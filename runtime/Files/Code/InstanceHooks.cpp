@@ -25,7 +25,9 @@ KVObjectBase* SingleTarget(int32_t target, KVObjectBase* self, KVObjectBase* oth
   }
 }
 
+KVObjectBase* NoTarget(int32_t, KVObjectBase*, KVObjectBase*) { return nullptr; }
+
 }  // namespace
 
-InstanceHooks g_InstanceHooks = {NoInstance, NotAnInstance, NotAnInstance, NotAnInstance, NoNumber,  NoNumber,
-                                 SingleTarget, WalkNothing, NoRoom,        NoObject,      NoObjectName};
+InstanceHooks g_InstanceHooks = {NoInstance,   NotAnInstance, NotAnInstance, NotAnInstance, NoNumber,    NoNumber,
+                                 SingleTarget, NoTarget,      WalkNothing,   NoRoom,        NoObject,    NoObjectName};

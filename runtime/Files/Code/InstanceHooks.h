@@ -31,6 +31,8 @@ struct InstanceHooks {
   int32_t (*objectIndex)(KVObjectBase* instance);
   // The first object the walk of target yields, alive or not (self and other for -1 and -2).
   KVObjectBase* (*first)(int32_t target, KVObjectBase* self, KVObjectBase* other);
+  // The first instance the walk of target yields that is not gone, or null.
+  KVObjectBase* (*firstNotGone)(int32_t target, KVObjectBase* self, KVObjectBase* other);
   // Visits the alive instances the walk of target yields (the room's for -3, an object's and its
   // descendants' with the pending lists, one by id).
   void (*walkAlive)(int32_t target, InstanceVisitor visit, void* context);

@@ -9,6 +9,7 @@
 #include "runtime/Files/Code/CompiledCodeEntry.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/GCContextStack.h"
+#include "runtime/Files/Code/InstanceHooks.h"
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/MethodValue.h"
 #include "runtime/Files/Code/ObjectProtocol.h"
@@ -18,7 +19,6 @@
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Files/Code/VariableNameSeam.h"
-#include "runtime/Files/Object/InstanceIterator.h"
 
 namespace {
 
@@ -102,9 +102,7 @@ KVObjectBase* Receiver(VMExec* e, const RValue* r, bool* found) {
     case KIND_STRUCT:
       return r->obj;
     default: {
-      InstanceIterator walk;
-      walk.Begin(RValue_ToInt32(r), e->self, e->other, false);
-      if (KVObjectBase* first = walk.Current()) return first;
+      if (KVObjectBase* first = g_InstanceHooks.first(RValue_ToInt32(r), e->self, e->other)) return first;
       *found = false;
       return nullptr;
     }

@@ -52,6 +52,16 @@ KVObjectBase* First(int32_t target, KVObjectBase* self, KVObjectBase* other) {
   return walk.Current();
 }
 
+KVObjectBase* FirstNotGone(int32_t target, KVObjectBase* self, KVObjectBase* other) {
+  InstanceIterator walk;
+  walk.Begin(target, self, other, false);
+  for (KVObjectBase* at; (at = walk.Current()) != nullptr; walk.Next()) {
+    const CInstance* instance = Instance_FromObject(at);
+    if (instance != nullptr && !instance->IsGone()) return at;
+  }
+  return nullptr;
+}
+
 void WalkAlive(int32_t target, InstanceVisitor visit, void* context) {
   InstanceIterator walk;
   walk.Begin(target, nullptr, nullptr, false);
@@ -67,6 +77,6 @@ bool RoomRunning() { return Run_CurrentRoom != nullptr; }
 }  // namespace
 
 void Instance_FillCoreHooks() {
-  g_InstanceHooks = InstanceHooks{FindById, IsAlive,   IsGone,      IsManaged,     IdOf,          ObjectIndexOf,
-                                  First,    WalkAlive, RoomRunning, Object_Exists, Object_GetName};
+  g_InstanceHooks = InstanceHooks{FindById, IsAlive,      IsGone,    IsManaged,   IdOf,          ObjectIndexOf,
+                                  First,    FirstNotGone, WalkAlive, RoomRunning, Object_Exists, Object_GetName};
 }
