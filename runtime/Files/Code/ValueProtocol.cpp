@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runtime/Files/Base/NumberText.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/GCContextStack.h"
 #include "runtime/Files/Code/InstanceHooks.h"
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/MethodValue.h"
+#include "runtime/Files/Code/NumberText.h"
 #include "runtime/Files/Code/ObjectProtocol.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/UTF8.h"
