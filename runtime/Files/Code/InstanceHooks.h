@@ -41,6 +41,14 @@ struct InstanceHooks {
   bool (*objectExists)(int32_t objectIndex);
   // The object's name; "<undefined>" when there is no such object.
   const char* (*objectName)(int32_t objectIndex);
+  // The with statement's gathering: the alive instances of the room (-3) or of an object and its
+  // descendants (with the queued changes and activations), each once, on the gather list; their
+  // count. Then the first one taken off the list (null when it is empty), the list emptied, or
+  // the first n into out (null past the end) with the next as the answer and the list emptied.
+  int32_t (*gather)(int32_t target);
+  KVObjectBase* (*takeFirstGathered)();
+  void (*emptyGathered)();
+  KVObjectBase* (*takeAllGathered)(KVObjectBase** out, int32_t n);
 };
 extern InstanceHooks g_InstanceHooks;
 
