@@ -10,6 +10,7 @@
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VariableAccess.h"
+#include "runtime/Files/Object/Instance.h"
 #include "runtime/Platform/MemoryManager.h"
 
 namespace {
@@ -186,8 +187,10 @@ uint8_t* Restore(uint8_t* at, VMExec* e) {
   return at + 16;
 }
 
+// Inline: the closing instruction asks for every instance it visits.
 bool Skipped(KVObjectBase* next) {
-  return g_InstanceHooks.isGone(next);  // destroyed during an earlier pass
+  const CInstance* instance = Instance_FromObject(next);
+  return instance != nullptr && instance->IsGone();  // destroyed during an earlier pass
 }
 
 }  // namespace
