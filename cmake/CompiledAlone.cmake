@@ -304,7 +304,7 @@ set(KV_COMPILED_ALONE
   tests/runtime/Win32/PathTimelineRunTest.cpp
   tests/runtime/Win32/SpriteRunTest.cpp
   tests/runtime/Win32/TextRunTest.cpp
-  tests/runtime/Win32/VideoPlaybackTest.cpp
+  tests/runtime/Files/Video/VideoPlaybackTest.cpp
   tests/tools/kvdpack/KvdBytecodeTest.cpp
   tests/tools/kvdpack/KvdSoundFilesTest.cpp
   tools/kvdgen/KvdgenPaintFigures.cpp
