@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "runtime/Files/Code/KVObjectBase.h"
+#include "runtime/Files/Code/VMDebugSeam.h"
 #include "runtime/Files/Code/VMFusedHandlers.h"
 #include "runtime/Files/Code/VMHandlers.h"
-#include "runtime/Files/Debug/DebuggerSeam.h"
 #include "runtime/Files/Object/Instance.h"
 #include "tests/runtime/Files/Code/Bytecode/VMWorld.h"
 
