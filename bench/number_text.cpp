@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "runtime/Files/Base/NumberText.h"
+#include "runtime/Files/Code/NumberText.h"
 
 namespace {
 

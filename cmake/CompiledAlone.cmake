@@ -295,16 +295,16 @@ set(KV_COMPILED_ALONE
   tests/runtime/Files/Support/SupportVariousTest.cpp
   tests/runtime/Files/TimeLine/SequenceRunTest.cpp
   tests/runtime/Files/TimeLine/SpriteSequenceRunTest.cpp
+  tests/runtime/Files/Video/VideoPlaybackTest.cpp
   tests/runtime/Platform/MemoryManagerTest.cpp
   tests/runtime/Win32/BytecodeEngineRunTest.cpp
   tests/runtime/Win32/BytecodeWithRunTest.cpp
-  tests/runtime/Win32/GamepadRunTest.cpp
+  tests/runtime/Win32/InputReplayRunTest.cpp
   tests/runtime/Win32/InstanceDrawRunTest.cpp
   tests/runtime/Win32/LayerRunTest.cpp
   tests/runtime/Win32/PathTimelineRunTest.cpp
   tests/runtime/Win32/SpriteRunTest.cpp
   tests/runtime/Win32/TextRunTest.cpp
-  tests/runtime/Win32/VideoPlaybackTest.cpp
   tests/tools/kvdpack/KvdBytecodeTest.cpp
   tests/tools/kvdpack/KvdSoundFilesTest.cpp
   tools/kvdgen/KvdgenPaintFigures.cpp
@@ -335,17 +335,17 @@ set(KV_CHECKED_BATCHES
   0d436ec3f4bd
   0d53d3c2781d
   0d7caffcc848
+  0dee12c46754
   0e1805eb9f12
   0fb9e03d1907
+  0ff13eb10dd2
   103f7b2d0a9e
   115cb4d5677c
   115e5af258c0
   119b0acf64fe
   11a9ca1347cd
-  14c1886f9e2a
   14f411f88ba2
   152f4adb5b6b
-  1577dc6ee2c6
   15cc3892650f
   16071c2e467d
   161fd6473d44
@@ -371,8 +371,10 @@ set(KV_CHECKED_BATCHES
   22e2857f4e64
   237586c98458
   2375bf09a0e2
+  23a7747594ed
   2519b3cd641b
   25d1aca9f00a
+  26728f11ce59
   274735c0b37c
   28407544705f
   288df44d1504
@@ -433,9 +435,9 @@ set(KV_CHECKED_BATCHES
   4aea1d4c6243
   4b1172f7b708
   4ba3c1d72c13
+  4c75d474adcc
   4f85cb76e7b8
   523aaaad3f40
-  537d0ebf7248
   53f711037885
   546a9eaa8d61
   546c95e102d3
@@ -458,6 +460,7 @@ set(KV_CHECKED_BATCHES
   6064fd1dc2f4
   61d2cb417603
   62607cf8dc33
+  6320f4b766f1
   63b303c031f8
   6496d07f1bab
   64e96355ce09
@@ -500,25 +503,25 @@ set(KV_CHECKED_BATCHES
   86263275fe13
   8780533c3949
   89a7549de05b
-  8b524f11f15d
   8b5f5438533c
   8ca7953e057c
   8cc6788c8046
   8e0d092b5b69
   8e47721d7e79
   8ec8f649fe25
+  8eda088ab7f5
   8f321da9cb22
   8f6a3e3471d0
   9087c1359697
   9185b4814717
   9189c2ac3b86
-  9213f8a707ca
   92fbbb673242
   930f0414a64a
-  95c0bbe6e634
   96aa927b6045
   96b65b329156
+  96c0c5b21712
   971210a9a7d3
+  97841807c5af
   97afa59f8c01
   986b1574dfbe
   9871992dca12
@@ -527,10 +530,8 @@ set(KV_CHECKED_BATCHES
   9a8955f1d480
   9c8d6a81d593
   9ca69792c332
-  9e4c8c1ecfba
   9eb9f7d8e095
   9f3cf8934339
-  9f46bf68cde9
   9fd9ac36572d
   a07756920988
   a0e320377ec3
@@ -540,6 +541,7 @@ set(KV_CHECKED_BATCHES
   a302e1f37d19
   a36b1d483780
   a42321dac066
+  a56e262a4955
   a63d5102d6b6
   a663b977a598
   a66705cc4653
@@ -587,23 +589,23 @@ set(KV_CHECKED_BATCHES
   c114a7e1552a
   c432acf6f810
   c4bd806a6fd1
+  c5bd3c2c0286
   c5ce17390edb
   c5d66dc084ed
+  c683e39839f4
   c794c89e98c7
   c7bdfb28626d
   c7c582950ee0
   c841857ea422
   caea54a1ca89
   cb1018fe72a3
-  cb6f0fb4b51c
   cbfd04a0775e
   cc4727002566
-  ccc1e97ac526
   cde036c41d65
   d01d372b1070
+  d043058e4c6a
   d0b50aaf29cc
   d13108e85cd3
-  d1ba4e8aa9c8
   d2077290fc71
   d2371f2a282f
   d2a6ca14e957
@@ -627,11 +629,10 @@ set(KV_CHECKED_BATCHES
   dcb57ec2327f
   dd72337117c4
   de9be6d5b1a1
-  e03b2ce40a8e
   e08bf1e760fb
   e17de2cc1d2d
-  e2178ee8e77c
   e395b123882d
+  e42623d482c2
   e533b85cd718
   e64f858a83d1
   e6ed9531071f
@@ -644,7 +645,6 @@ set(KV_CHECKED_BATCHES
   e92271ee0b07
   ed0f4a1cafe5
   ed36502ae8ab
-  edb39811d4d9
   efcb64862069
   f369fc22f096
   f37aaa056b9f
@@ -652,6 +652,7 @@ set(KV_CHECKED_BATCHES
   f46c9a560f72
   f55a4faeda19
   f5e8c3f9641d
+  f671ed32f92e
   f6b92bad17cf
   f818211e451b
   f82c74efd63f
@@ -666,7 +667,7 @@ set(KV_CHECKED_BATCHES
   fd3df1bb2dc5
   fd7e2f0b6cc4
   fded228b767f
-  fe29d1491879
+  fe6237262347
   fe6570f81cb2
   fe72c24f7172
   fe88fb3b75f8

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Writes runtime/Files/Base/UnicodeWhiteSpaceTable.cpp: the sorted, merged ranges of code
+"""Writes runtime/Files/Code/UnicodeWhiteSpaceTable.cpp: the sorted, merged ranges of code
 points above 160 whose Unicode general category is Mc, Zs, Zl, Zp, Cc, Cf, Cs or Co. The
 text-to-number conversion skips these as white space.
 
-Usage: python3 tools/gen_unicode_whitespace.py > runtime/Files/Base/UnicodeWhiteSpaceTable.cpp
+Usage: python3 tools/gen_unicode_whitespace.py > runtime/Files/Code/UnicodeWhiteSpaceTable.cpp
 """
 import sys
 import unicodedata
@@ -32,7 +32,7 @@ def main():
     out.write("// Do not edit: run the script again to regenerate.\n")
     out.write("// Code points above 160 of the general categories Mc, Zs, Zl, Zp, Cc, Cf, Cs and Co,\n")
     out.write("// as sorted, disjoint, inclusive ranges.\n")
-    out.write('#include "runtime/Files/Base/UnicodeWhiteSpaceTable.h"\n\n')
+    out.write('#include "runtime/Files/Code/UnicodeWhiteSpaceTable.h"\n\n')
     out.write("const CodePointRange g_UnicodeWhiteSpaceRanges[] = {\n")
     for first, last in table:
         out.write("    {0x%05X, 0x%05X},\n" % (first, last))

@@ -127,6 +127,7 @@ void ReadCapabilities(DeviceCore* core) {
 }
 
 void DestroyContext(DeviceCore* core) {
+  TrimSpareTextures(core, 0);
   if (MakeCurrent(core)) {
     glDeleteFramebuffers(1, &core->drawFbo);
     glDeleteFramebuffers(1, &core->readFbo);

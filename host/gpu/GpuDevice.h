@@ -26,6 +26,10 @@ HRESULT GetDeviceRemovedReason(const Device* device);
 bool IsWindowedDevice(const Device* device);
 
 HRESULT CreateTexture2D(Device* device, const Texture2DDesc& desc, Texture2D** texture);
+// CreateTexture2D for a texture whose every level the caller uploads whole before anything
+// reads it: it may be given the storage of a released texture of the same description, so its
+// texels are undefined until then.
+HRESULT CreateTexture2DToFill(Device* device, const Texture2DDesc& desc, Texture2D** texture);
 void GetDesc(const Texture2D* texture, Texture2DDesc* desc);
 HRESULT CreateShaderResourceView(Device* device, Texture2D* texture, ShaderResourceView** view);
 HRESULT CreateRenderTargetView(Device* device, Texture2D* texture, RenderTargetView** view);

@@ -62,6 +62,19 @@ struct DeviceCore {
   HRESULT removedReason = S_OK;
   GLuint vao = 0, drawFbo = 0, readFbo = 0, clearFbo = 0;
   DeviceContext* immediate = nullptr;  // not owned
+  // The storage of released sampled textures, oldest first, which a texture of the same
+  // description that is to be filled whole takes instead of new storage (the software rasteriser
+  // clears every new texture, and faults its pages in). A present deletes the oldest until at
+  // most `spareBytesKept` remain: a texture group flushed and fetched again, or a room's pages
+  // made after the last room's were flushed, reuse what was dropped.
+  struct SpareTexture {
+    Texture2DDesc desc;
+    GLuint name;
+    size_t bytes;
+  };
+  std::vector<SpareTexture> spareTextures;
+  size_t spareBytes = 0;
+  size_t spareBytesKept = size_t(64) << 20;
 };
 
 // Makes the core's context current (nothing when it already is); false when the core's window
@@ -218,6 +231,8 @@ void ApplyAllContextState(DeviceContext* context);
 
 // CreateTexture2D for code that holds only the core.
 HRESULT CreateTextureOnCore(DeviceCore* core, const Texture2DDesc& desc, Texture2D** texture);
+// Deletes the oldest spare texture storage until at most `kept` bytes of it remain.
+void TrimSpareTextures(DeviceCore* core, size_t kept);
 
 // Binds a texture's level (or renderbuffer) to an attachment of the framebuffer bound at
 // `fboTarget`.

@@ -75,6 +75,57 @@ HRESULT AllocateTextureStorage(DeviceCore* core, Texture2D* texture) {
   return ResultOfLastCalls();
 }
 
+// The most spare storage a core keeps within a frame.
+constexpr size_t kSpareBudget = size_t(256) << 20;
+
+bool SameDesc(const Texture2DDesc& a, const Texture2DDesc& b) {
+  return a.width == b.width && a.height == b.height && a.mipLevels == b.mipLevels &&
+         a.arraySize == b.arraySize && a.format == b.format && a.sampleCount == b.sampleCount &&
+         a.usage == b.usage && a.bindFlags == b.bindFlags && a.cpuAccessFlags == b.cpuAccessFlags &&
+         a.miscFlags == b.miscFlags;
+}
+
+// Bytes of every level of a texture's storage.
+size_t StorageBytes(const Texture2D* t) {
+  size_t bytes = 0;
+  for (uint32_t level = 0; level < t->desc.mipLevels; ++level) {
+    const uint32_t w = std::max(1u, t->desc.width >> level), h = std::max(1u, t->desc.height >> level);
+    bytes += size_t(RowPitchOf(t->format, w)) * (t->format.blockBytes ? (h + 3) / 4 : h);
+  }
+  return bytes;
+}
+
+// Keeps a released sampled texture's storage for CreateTexture2DToFill; false when it is not
+// such a texture or the spares are at their budget.
+bool KeepSpare(Texture2D* t) {
+  DeviceCore* core = t->core;
+  const Texture2DDesc& d = t->desc;
+  if (t->target != GL_TEXTURE_2D || d.usage != Usage::Default || d.bindFlags != kBindShaderResource)
+    return false;
+  const size_t bytes = StorageBytes(t);
+  if (core->spareBytes + bytes > kSpareBudget) return false;
+  core->spareTextures.push_back({d, t->name, bytes});
+  core->spareBytes += bytes;
+  return true;
+}
+
+// Gives the texture the storage of a spare of its description; false when there is none.
+bool TakeSpare(Texture2D* t) {
+  DeviceCore* core = t->core;
+  auto& spares = core->spareTextures;
+  for (size_t i = 0; i < spares.size(); ++i) {
+    if (!SameDesc(spares[i].desc, t->desc)) continue;
+    t->target = GL_TEXTURE_2D;
+    t->name = spares[i].name;
+    core->spareBytes -= spares[i].bytes;
+    spares.erase(spares.begin() + std::ptrdiff_t(i));
+    return true;
+  }
+  return false;
+}
+
+HRESULT CreateTexture(DeviceCore* core, const Texture2DDesc& desc, bool toFill, Texture2D** texture);
+
 }  // namespace
 
 Texture2D::~Texture2D() {
@@ -82,9 +133,20 @@ Texture2D::~Texture2D() {
   if (!name || !MakeCurrent(core)) return;
   if (target == GL_RENDERBUFFER) {
     glDeleteRenderbuffers(1, &name);
-  } else {
+  } else if (!KeepSpare(this)) {
     glDeleteTextures(1, &name);
   }
+}
+
+void TrimSpareTextures(DeviceCore* core, size_t kept) {
+  auto& spares = core->spareTextures;
+  size_t dropped = 0;
+  while (dropped < spares.size() && core->spareBytes > kept) core->spareBytes -= spares[dropped++].bytes;
+  if (dropped == 0) return;
+  if (MakeCurrent(core)) {
+    for (size_t i = 0; i < dropped; ++i) glDeleteTextures(1, &spares[i].name);
+  }
+  spares.erase(spares.begin(), spares.begin() + std::ptrdiff_t(dropped));
 }
 
 ShaderResourceView::ShaderResourceView(DeviceCore* core, Texture2D* texture)
@@ -110,10 +172,20 @@ Buffer::~Buffer() {
 }
 
 HRESULT CreateTexture2D(Device* device, const Texture2DDesc& desc, Texture2D** texture) {
-  return CreateTextureOnCore(device->core, desc, texture);
+  return CreateTexture(device->core, desc, false, texture);
+}
+
+HRESULT CreateTexture2DToFill(Device* device, const Texture2DDesc& desc, Texture2D** texture) {
+  return CreateTexture(device->core, desc, true, texture);
 }
 
 HRESULT CreateTextureOnCore(DeviceCore* core, const Texture2DDesc& desc, Texture2D** texture) {
+  return CreateTexture(core, desc, false, texture);
+}
+
+namespace {
+
+HRESULT CreateTexture(DeviceCore* core, const Texture2DDesc& desc, bool toFill, Texture2D** texture) {
   *texture = nullptr;
   FormatInfo format;
   if (!LookupFormat(desc.format, &format) || desc.width == 0 || desc.height == 0 ||
@@ -142,14 +214,21 @@ HRESULT CreateTextureOnCore(DeviceCore* core, const Texture2DDesc& desc, Texture
     ReleaseObject(t);
     return DXGI_ERROR_DEVICE_REMOVED;
   }
-  HRESULT result = AllocateTextureStorage(core, t);
+  HRESULT result = toFill && TakeSpare(t) ? S_OK : AllocateTextureStorage(core, t);
   if (Failed(result)) {
+    // Storage that failed to be made is never kept as a spare.
+    if (t->target == GL_TEXTURE_2D) {
+      glDeleteTextures(1, &t->name);
+      t->name = 0;
+    }
     ReleaseObject(t);
     return result;
   }
   *texture = t;
   return S_OK;
 }
+
+}  // namespace
 
 void GetDesc(const Texture2D* texture, Texture2DDesc* desc) { *desc = texture->desc; }
 

@@ -120,6 +120,7 @@ HRESULT Present(SwapChain* swapChain, uint32_t syncInterval, uint32_t) {
   if (core->removedReason != S_OK) return DXGI_ERROR_DEVICE_REMOVED;
   if (!MakeCurrent(core)) return DXGI_ERROR_INVALID_CALL;
   StopFrameRecord(core->immediate);
+  TrimSpareTextures(core, core->spareBytesKept);
   if (core->resetStatus && glGetGraphicsResetStatus() != GL_NO_ERROR) {
     core->removedReason = DXGI_ERROR_DEVICE_RESET;
     return DXGI_ERROR_DEVICE_REMOVED;

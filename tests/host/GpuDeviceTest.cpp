@@ -8,6 +8,7 @@
 #include "host/gpu/GpuContext.h"
 #include "host/gpu/GpuDevice.h"
 #include "host/gpu/GpuFaults.h"
+#include "host/gpu/GpuInternal.h"
 #include "host/gpu/GpuSwapChain.h"
 
 using namespace host::gpu;
@@ -270,6 +271,79 @@ TEST_F(GpuDeviceTest, UploadedBoxReadsBackExactly) {
   ASSERT_EQ(l1.size(), 16u);
   EXPECT_EQ(PixelAt(l1, 2, 1, 1), 4u);
   Release(t);
+}
+
+// A flushed texture page made again takes the storage the flush released; a texture the caller
+// does not fill, or of another description, gets storage of its own; a present keeps only the
+// newest spares up to the core's budget.
+TEST_F(GpuDeviceTest, ATextureToFillTakesReleasedStorageOfItsDescriptionAndHoldsItsUpload) {
+  SwapChain* chain = nullptr;
+  ASSERT_EQ(CreateSwapChain(device, {16, 16, DXGI_FORMAT_B8G8R8A8_UNORM, 1, nullptr, true}, &chain),
+            S_OK);
+  Texture2DDesc d;
+  d.width = 8;
+  d.height = 4;
+  d.format = DXGI_FORMAT_R8G8B8A8_UNORM;
+  d.bindFlags = kBindShaderResource;
+  constexpr size_t kBytes = 8 * 4 * 4;
+  const auto pattern = [](uint32_t seed) {
+    std::vector<uint32_t> texels(32);
+    for (uint32_t i = 0; i < texels.size(); ++i) texels[i] = seed * 0x01010101u + i;
+    return texels;
+  };
+  const auto makeFilled = [&](const Texture2DDesc& desc, uint32_t seed, bool toFill) {
+    Texture2D* t = nullptr;
+    EXPECT_EQ(toFill ? CreateTexture2DToFill(device, desc, &t) : CreateTexture2D(device, desc, &t), S_OK);
+    if (t) UpdateSubresource(context, t, 0, nullptr, pattern(seed).data(), desc.width * 4);
+    return t;
+  };
+  const auto readsBack = [&](Texture2D* t, uint32_t seed) {
+    const std::vector<uint32_t> texels = pattern(seed);
+    return ReadBack(t) == std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(texels.data()),
+                                               reinterpret_cast<const uint8_t*>(texels.data() + texels.size()));
+  };
+  // Releases a texture of `d`; the GL storage it leaves as a spare.
+  const auto releaseOne = [&](uint32_t seed) {
+    Texture2D* t = makeFilled(d, seed, false);
+    const GLuint storage = t->name;
+    Release(t);
+    return storage;
+  };
+  DeviceCore* core = context->core;
+
+  const GLuint storage = releaseOne(1);
+  ASSERT_EQ(core->spareTextures.size(), 1u);
+  Texture2DDesc target = d;
+  target.bindFlags |= kBindRenderTarget;
+  Texture2DDesc wider = d;
+  wider.width = 16;
+  for (Texture2D* other : {makeFilled(d, 2, false), makeFilled(target, 3, true), makeFilled(wider, 4, true)}) {
+    EXPECT_NE(other->name, storage);
+    Release(other);
+  }
+  TrimSpareTextures(core, 0);
+  const GLuint kept = releaseOne(5);
+  EXPECT_EQ(Present(chain, 0, 0), S_OK);
+  Texture2D* again = makeFilled(d, 6, true);
+  EXPECT_EQ(again->name, kept);
+  EXPECT_TRUE(readsBack(again, 6));
+  Release(again);
+
+  // Over the budget a present deletes the oldest spares: the newest is the one taken.
+  TrimSpareTextures(core, 0);
+  core->spareBytesKept = kBytes;
+  releaseOne(7);
+  const GLuint newest = releaseOne(8);
+  EXPECT_EQ(core->spareBytes, 2 * kBytes);
+  EXPECT_EQ(Present(chain, 0, 0), S_OK);
+  ASSERT_EQ(core->spareTextures.size(), 1u);
+  EXPECT_EQ(core->spareBytes, kBytes);
+  Texture2D* last = makeFilled(d, 9, true);
+  EXPECT_EQ(last->name, newest);
+  EXPECT_TRUE(readsBack(last, 9));
+  EXPECT_TRUE(core->spareTextures.empty());
+  Release(last);
+  Release(chain);
 }
 
 TEST_F(GpuDeviceTest, RejectsTexturesItCannotMake) {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "runtime/Files/Code/CodeExtensionSeam.h"
-#include "runtime/Files/Code/ScriptTableSeam.h"
+#include "runtime/Files/Code/ScriptTable.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
 

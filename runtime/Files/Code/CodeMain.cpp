@@ -11,7 +11,7 @@
 #include "runtime/Files/Code/MethodValue.h"
 #include "runtime/Files/Code/ObjectContainer.h"
 #include "runtime/Files/Code/ObjectText.h"
-#include "runtime/Files/Code/ScriptTableSeam.h"
+#include "runtime/Files/Code/ScriptTable.h"
 #include "runtime/Platform/HashMap.h"
 #include "runtime/Platform/MemoryManager.h"
 

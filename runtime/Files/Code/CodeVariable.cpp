@@ -5,6 +5,7 @@
 #include "runtime/Files/Code/CodeVariableBuiltIn.h"
 #include "runtime/Files/Code/NameIndex.h"
 #include "runtime/Files/Code/RValueLayout.h"
+#include "runtime/Files/Code/VariableNameSeam.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "runtime/Platform/TextArena.h"
 
@@ -159,9 +160,14 @@ int32_t UserSlotForNameHashed(const char* name, uint32_t hash) {
   return TakeFirstFreeSlot(name, hash);
 }
 
+uint32_t g_NameTablesGeneration = 0;
+
 }  // namespace
 
+uint32_t Variable_NameTablesGeneration() { return g_NameTablesGeneration; }
+
 void Variable_InitNameTables(int32_t globalCount, int32_t variableCount) {
+  ++g_NameTablesGeneration;
   ResetTable(g_GlobalNames, globalCount);
   ResetTable(g_SlotNames, variableCount);
   FreeMap();
@@ -170,6 +176,7 @@ void Variable_InitNameTables(int32_t globalCount, int32_t variableCount) {
 }
 
 void Variable_FreeNameTables() {
+  ++g_NameTablesGeneration;
   ResetTable(g_GlobalNames, 0);
   ResetTable(g_SlotNames, 0);
   ResetTable(g_LegacyNames, 0);

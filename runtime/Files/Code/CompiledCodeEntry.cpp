@@ -4,14 +4,12 @@
 
 #include "runtime/Files/Code/CodeMain.h"
 #include "runtime/Files/Code/CodeSeam.h"
+#include "runtime/Files/Code/CodeSource.h"
 #include "runtime/Files/Code/CompiledCode.h"
 #include "runtime/Files/Code/DebugInfo.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/ScriptArguments.h"
 #include "runtime/Files/Code/VMBuffer.h"
-#include "runtime/Files/Runner/DataFile.h"
-#include "runtime/Files/Runner/DataFileHeader.h"
-#include "runtime/Files/Runner/WadCodeRecords.h"
-#include "runtime/Files/Script/ScriptArguments.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "runtime/Platform/ProfilerSections.h"
 
@@ -35,25 +33,26 @@ bool HasPrefix(const char* text, const char* prefix) {
 // names, so that a file made for another build of the program never runs another function; a
 // data file without a code chunk (one a test makes for its own program) names it by position.
 CompiledFunctionEntry* CompiledFunctionOf(int32_t index) {
-  if (!g_WadDirectories.hasCodeChunk) return CompiledGame_Entry(index);
+  if (g_CodeSource.hasCodeChunk == nullptr || !g_CodeSource.hasCodeChunk()) return CompiledGame_Entry(index);
   WadCodeRecord record;
-  if (!Wad_CodeRecord(index, &record)) return nullptr;
+  if (!g_CodeSource.record(index, &record)) return nullptr;
   return CompiledGame_Entry(CompiledGame_FindCodeIndex(record.name));
 }
 
 // The code record at index, when its name has no compiled function (it runs as bytecode).
 bool BytecodeRecord(int32_t index, WadCodeRecord* record) {
-  return Wad_CodeRecord(index, record) && record->size > 0 && record->name != nullptr &&
+  return g_CodeSource.record != nullptr && g_CodeSource.record(index, record) && record->size > 0 && record->name != nullptr &&
          CompiledGame_FindCodeIndex(record->name) < 0;
 }
 
 // Lines and source text for the debugger and error messages, when the ".kvdebug" file has them.
 void AttachDebugInformation(CCode* code) {
   DebugInfoEntryTable table;
-  if (Code_DebugInfoOf(code->index, &table)) {
+  if (g_CodeSource.debugInfo != nullptr && g_CodeSource.debugInfo(code->index, &table)) {
     code->debugCode = new DebugInfo{table.size, reinterpret_cast<const DebugInfoEntry*>(table.entries)};
   }
-  if (const char* source = Code_SourceText(code->index)) code->text = code->text2 = source;
+  const char* source = g_CodeSource.sourceText != nullptr ? g_CodeSource.sourceText(code->index) : nullptr;
+  if (source != nullptr) code->text = code->text2 = source;
 }
 
 }  // namespace

@@ -5,11 +5,10 @@
 #include <cstring>
 
 #include "runtime/Files/Code/CodeFunction.h"
+#include "runtime/Files/Code/CodeSource.h"
 #include "runtime/Files/Code/CodeVariable.h"
+#include "runtime/Files/Code/VMDebugSeam.h"
 #include "runtime/Files/Code/ValueText.h"
-#include "runtime/Files/Debug/DebuggerSeam.h"
-#include "runtime/Files/Runner/DataFile.h"
-#include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Platform/Console.h"
 
 namespace {
@@ -54,11 +53,11 @@ class ListingLine {
 // Text of the data file's string chunk by index (uint32 length, then the text); null when the
 // index or its offset lies outside the image.
 const char* WadString(int32_t index) {
-  if (index < 0 || static_cast<uint32_t>(index) >= g_WadDirectories.stringCount ||
-      g_WadDirectories.stringOffsets == nullptr || DataFileImage == nullptr) {
+  if (index < 0 || static_cast<uint32_t>(index) >= g_DataStrings.count ||
+      g_DataStrings.offsets == nullptr || DataFileImage == nullptr) {
     return nullptr;
   }
-  const uint32_t offset = ReadU32(g_WadDirectories.stringOffsets + 4 * index);
+  const uint32_t offset = ReadU32(g_DataStrings.offsets + 4 * index);
   if (offset == 0 || uint64_t(offset) + 4 >= DataFileSize) return nullptr;
   return reinterpret_cast<const char*>(DataFileImage + offset + 4);
 }

@@ -13,10 +13,20 @@ static void WriteToReleaseConsole(const char* text) {
 }
 
 static ErrorHandler g_ErrorHandler = WriteToReleaseConsole;
+static ErrorHandler g_FatalReportHandler = WriteToReleaseConsole;
+static ErrorHandler g_FatalShowHandler = WriteToReleaseConsole;
 
 void Error_SetHandler(ErrorHandler handler) {
   g_ErrorHandler = handler ? handler : WriteToReleaseConsole;
 }
+
+void Error_SetFatalHandlers(ErrorHandler report, ErrorHandler show) {
+  g_FatalReportHandler = report ? report : WriteToReleaseConsole;
+  g_FatalShowHandler = show ? show : WriteToReleaseConsole;
+}
+
+void Error_ReportFatal(const char* text) { g_FatalReportHandler(text ? text : ""); }
+void Error_ShowFatal(const char* text) { g_FatalShowHandler(text ? text : ""); }
 
 void Error_Report(const char* format, ...) {
   if (g_ErrorSilenced) {

@@ -14,3 +14,11 @@ extern bool g_SilencedErrorOccurred;
 // The routine that receives the formatted text (the script error handler once it exists).
 using ErrorHandler = void (*)(const char* text);
 void Error_SetHandler(ErrorHandler handler);
+
+// The forms that end the game, for faults no script may catch: the text put into context but
+// raised as no script exception (a run that never finishes, a stack overflow), and a finished
+// report shown as it stands (an uncaught exception's). The script error handler fills them with
+// the receiver; before that they go where reports go.
+void Error_ReportFatal(const char* text);
+void Error_ShowFatal(const char* text);
+void Error_SetFatalHandlers(ErrorHandler report, ErrorHandler show);

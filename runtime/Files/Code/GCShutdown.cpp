@@ -7,7 +7,6 @@
 #include "runtime/Files/Code/NativeClass.h"
 #include "runtime/Files/Code/ObjectContainer.h"
 #include "runtime/Files/Code/Struct.h"
-#include "runtime/Files/Object/Instance.h"
 
 void GC_CollectAll() {
   if (g_GC.headless) return;
@@ -26,7 +25,7 @@ void GC_Shutdown() {
   // The shared prototypes live in the container: they go with it.
   Method_ForgetSharedPrototype();
   Struct_ForgetSharedPrototype();
-  Instance_ForgetSharedPrototype();
+  if (g_ObjectContainerForget != nullptr) g_ObjectContainerForget();
   NativeClass_ForgetPrototypes();
   Method_ForgetCachedIds();
 }

@@ -4,13 +4,11 @@
 
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Code/InstanceHooks.h"
 #include "runtime/Files/Code/IntrinsicsInternal.h"
 #include "runtime/Files/Code/MethodValue.h"
 #include "runtime/Files/Code/ObjectProtocol.h"
-#include "runtime/Files/Code/ScriptTableSeam.h"
-#include "runtime/Files/Object/Instance.h"
-#include "runtime/Files/Object/InstanceSeam.h"
-#include "runtime/Files/Script/ScriptChunk.h"
+#include "runtime/Files/Code/ScriptTable.h"
 #include "runtime/Platform/Console.h"
 
 namespace {
@@ -109,9 +107,7 @@ KV_INTRINSIC(F_NullObject) { RValue_FromObject(result, nullptr); }
 
 KV_INTRINSIC(F_GetInstance) {
   int32_t target = argc > 0 ? RValue_ToInt32(&args[0]) : -4;
-  InstanceIterator iterator;
-  iterator.Begin(target, self, other, false);
-  RValue_FromObject(result, iterator.Current());
+  RValue_FromObject(result, g_InstanceHooks.first(target, self, other));
 }
 
 KV_INTRINSIC(F_Print) {

@@ -7,9 +7,9 @@
 #include "runtime/Files/Code/IntrinsicsInternal.h"
 #include "runtime/Files/Code/ObjectContainer.h"
 #include "runtime/Files/Code/ObjectProtocol.h"
+#include "runtime/Files/Code/ScriptException.h"
 #include "runtime/Files/Code/VMVerifier.h"
 #include "runtime/Files/Code/VM_Exec.h"
-#include "runtime/Files/Script/ScriptError.h"
 
 namespace {
 

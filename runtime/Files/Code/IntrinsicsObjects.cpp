@@ -11,7 +11,7 @@
 #include "runtime/Files/Code/IntrinsicsInternal.h"
 #include "runtime/Files/Code/MethodValue.h"
 #include "runtime/Files/Code/ObjectProtocol.h"
-#include "runtime/Files/Code/ScriptTableSeam.h"
+#include "runtime/Files/Code/ScriptTable.h"
 #include "runtime/Platform/MemoryManager.h"
 
 namespace {

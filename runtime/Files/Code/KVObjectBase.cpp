@@ -290,9 +290,14 @@ void KVObjectBase::ThreadFree(bool keepSmallMap, GCDeferList* deferList) {
 }
 
 RValue* KVObjectBase::FindDispose() {
+  // The name's id, looked up again once the name tables were made afresh (a new data file).
   static int32_t s_disposeId = -1;
+  static uint32_t s_disposeGeneration = 0;
   if (!g_GameRunning) return nullptr;
-  if (s_disposeId < 0) s_disposeId = Variable_FindSlotFor(this, "@@Dispose@@");
+  if (s_disposeId < 0 || s_disposeGeneration != Variable_NameTablesGeneration()) {
+    s_disposeId = Variable_FindSlotFor(this, "@@Dispose@@");
+    s_disposeGeneration = Variable_NameTablesGeneration();
+  }
   if (s_disposeId < 0) return nullptr;
   RValue* cell = FindOwnMember(s_disposeId);
   return cell != nullptr && RValue_Kind(cell) == KIND_STRUCT ? cell : nullptr;

@@ -44,7 +44,3 @@ CompiledScriptFunction Property_GetSetter(KVObjectBase* property) {
   return reinterpret_cast<CompiledScriptFunction>(PointerInSlot(property, PROPERTY_SLOT_SETTER));
 }
 
-bool Value_IsNativeProperty(const RValue* value) {
-  return RValue_Kind(value) == KIND_STRUCT && value->obj != nullptr &&
-         value->obj->objectKind == OBJECT_KIND_PROPERTY;
-}

@@ -21,5 +21,7 @@ KVObjectBase* Property_GetOwner(KVObjectBase* property);
 CompiledScriptFunction Property_GetGetter(KVObjectBase* property);
 CompiledScriptFunction Property_GetSetter(KVObjectBase* property);
 
-// True when value is a struct value holding a property object.
-bool Value_IsNativeProperty(const RValue* value);
+// True when value is a struct value holding a property object. Inline: every member read asks.
+inline bool Value_IsNativeProperty(const RValue* value) {
+  return RValue_Kind(value) == KIND_STRUCT && value->obj != nullptr && value->obj->objectKind == OBJECT_KIND_PROPERTY;
+}

@@ -6,6 +6,7 @@
 #include "runtime/Files/Code/Struct.h"
 
 GCObjectContainer* g_GCObjectContainer = nullptr;
+void (*g_ObjectContainerForget)() = nullptr;
 
 GCObjectContainer::GCObjectContainer() : KVObjectBase(0, KIND_UNSET) {
   objects.Init(8);

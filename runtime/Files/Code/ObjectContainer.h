@@ -29,3 +29,7 @@ GCObjectContainer* GCObjectContainer_Create();
 void GC_AddToObjectContainer(KVObjectBase* object);
 void GC_RemoveFromObjectContainer(KVObjectBase* object);
 bool GC_IsInObjectContainer(const KVObjectBase* object);
+
+// What another area keeps in the container and must forget when the collector drops it at
+// shutdown (the instances' shared prototype): the area sets it when it adds such an object.
+extern void (*g_ObjectContainerForget)();

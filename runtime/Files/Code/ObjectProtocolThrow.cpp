@@ -8,8 +8,8 @@
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/ObjectProtocol.h"
 #include "runtime/Files/Code/ObjectProtocolInternal.h"
+#include "runtime/Files/Code/ScriptException.h"
 #include "runtime/Files/Code/VM_Exec.h"
-#include "runtime/Files/Script/ScriptError.h"
 
 namespace {
 

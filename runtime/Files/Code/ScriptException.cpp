@@ -12,7 +12,6 @@
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/ObjectProtocol.h"
 #include "runtime/Files/Code/RValue.h"
-#include "runtime/Files/Script/ScriptError.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/ExitCode.h"
 #include "runtime/Platform/MemoryManager.h"
@@ -108,7 +107,7 @@ int32_t KSLException_ReportUncaught(const KVKSLException& exception) {
   if (kind != KIND_UNDEFINED && kind != KIND_UNSET) return RunHandler(handler, exception.Value());
   Text text;
   BuildReport(text, exception.Value());
-  Error_Show(text.data != nullptr ? text.data : "", true);
+  Error_ShowFatal(text.data != nullptr ? text.data : "");
   return 1;
 }
 

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "runtime/Files/Script/ScriptError.h"
 #include "runtime/Platform/MemoryManager.h"
 
 StackTraceFrame* g_StackTraceHead = nullptr;

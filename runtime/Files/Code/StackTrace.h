@@ -6,7 +6,11 @@
 #pragma once
 #include <cstdint>
 
-struct ErrorStackFrame;
+// One frame of the stack trace an error shows, innermost first; line -1 when unknown.
+struct ErrorStackFrame {
+  const char* function;
+  int32_t line;
+};
 
 struct StackTraceFrame {
   StackTraceFrame* previous;

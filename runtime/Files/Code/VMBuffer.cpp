@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "runtime/Files/Code/CodeFunction.h"
+#include "runtime/Files/Code/CodeSource.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/VMFusedHandlers.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VMThreadedCodeCache.h"
 #include "runtime/Files/Code/VMVerifier.h"
-#include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Platform/MemoryManager.h"
 
 namespace {
@@ -116,10 +116,10 @@ const char* FindFault(const VMBuffer& b, const int32_t* index, int32_t* at, char
     // The flag alone is not enough: a type of eight or more gives the operand no bytes.
     if (NeedsOperand(word) && length == 4) return "its operand is missing";
     if (NeedsOperand(word) && VM_Operation(word) == kOpPush && VM_FirstType(word) == VM_TYPE_STRING &&
-        g_WadDirectories.stringOffsets != nullptr) {
+        g_DataStrings.offsets != nullptr) {
       const int32_t string = VM_Read<int32_t>(operand);
-      if (string < 0 || uint32_t(string) >= g_WadDirectories.stringCount) {
-        std::snprintf(text, size, "it pushes string %d of %u", string, g_WadDirectories.stringCount);
+      if (string < 0 || uint32_t(string) >= g_DataStrings.count) {
+        std::snprintf(text, size, "it pushes string %d of %u", string, g_DataStrings.count);
         return text;
       }
     }

@@ -10,15 +10,15 @@
 #include "runtime/Files/Code/GCContextStack.h"
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/ScriptArguments.h"
+#include "runtime/Files/Code/ScriptTable.h"
 #include "runtime/Files/Code/StackTrace.h"
 #include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VMFusedHandlers.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VM_Exec.h"
-#include "runtime/Platform/ProfilerSections.h"
-#include "runtime/Files/Script/ScriptArguments.h"
-#include "runtime/Files/Script/ScriptChunk.h"
 #include "runtime/Platform/Console.h"
+#include "runtime/Platform/ProfilerSections.h"
 
 namespace {
 

@@ -3,22 +3,22 @@
 // and declared parameter count).
 #include <cstring>
 
+#include "runtime/Files/Code/CodeExtensionSeam.h"
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/CodeSeam.h"
 #include "runtime/Files/Code/CompiledCodeEntry.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/GCContextStack.h"
+#include "runtime/Files/Code/InstanceHooks.h"
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/MethodValue.h"
 #include "runtime/Files/Code/ObjectProtocol.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/ScriptTable.h"
+#include "runtime/Files/Code/VMDebugSeam.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Files/Code/VariableNameSeam.h"
-#include "runtime/Files/Debug/DebuggerSeam.h"
-#include "runtime/Files/Extension/ExtensionBinding.h"
-#include "runtime/Files/Object/InstanceIterator.h"
-#include "runtime/Files/Script/ScriptChunk.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ uint8_t* CallExtension(int32_t id, int32_t argc, uint8_t* top, VMExec* e) {
   RValue result;
   RValue_StoreWhole(&result, 0, 0, KIND_UNDEFINED);
   RValue* args = ValueAt(top);
-  Extension_CallById(e->self, e->other, id, argc, args, &result);
+  if (g_ExtensionHooks.callById != nullptr) g_ExtensionHooks.callById(e->self, e->other, id, argc, args, &result);
   g_CurrentVMExec = e;
   for (int32_t i = 0; i < argc; ++i) VM_ReleaseToUndefined(&args[i]);
   RValue* slot = argc > 0 ? &args[argc - 1] : args - 1;
@@ -102,9 +102,7 @@ KVObjectBase* Receiver(VMExec* e, const RValue* r, bool* found) {
     case KIND_STRUCT:
       return r->obj;
     default: {
-      InstanceIterator walk;
-      walk.Begin(RValue_ToInt32(r), e->self, e->other, false);
-      if (KVObjectBase* first = walk.Current()) return first;
+      if (KVObjectBase* first = g_InstanceHooks.first(RValue_ToInt32(r), e->self, e->other)) return first;
       *found = false;
       return nullptr;
     }

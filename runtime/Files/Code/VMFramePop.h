@@ -7,10 +7,10 @@
 #include "runtime/Files/Code/Array.h"
 #include "runtime/Files/Code/CompiledCodeEntry.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/ScriptArguments.h"
 #include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Platform/ProfilerSections.h"
-#include "runtime/Files/Script/ScriptArguments.h"
 
 // Out of line: the rare and the long ways.
 [[noreturn]] void VM_AbortLostMarker();

@@ -6,11 +6,11 @@
 #include "runtime/Files/Code/CodeVariableBuiltIn.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/VMBuffer.h"
+#include "runtime/Files/Code/VMDebugSeam.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VMNumberCompare.h"
 #include "runtime/Files/Code/ValueOperators.h"
 #include "runtime/Files/Code/VariableAccess.h"
-#include "runtime/Files/Debug/DebuggerSeam.h"
 
 namespace {
 

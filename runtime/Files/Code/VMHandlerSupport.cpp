@@ -4,13 +4,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "runtime/Files/Code/CodeSource.h"
 #include "runtime/Files/Code/CodeVariable.h"
 #include "runtime/Files/Code/CodeVariableBuiltIn.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VM_Exec.h"
-#include "runtime/Files/Runner/DataFile.h"
-#include "runtime/Files/Runner/DataFileHeader.h"
 
 namespace {
 
@@ -101,9 +100,9 @@ int32_t VM_FindArgumentRelativeIndex() {
 }
 
 const char* VM_DataString(int32_t index, bool* inside) {
-  *inside = index >= 0 && uint32_t(index) < g_WadDirectories.stringCount && g_WadDirectories.stringOffsets != nullptr;
+  *inside = index >= 0 && uint32_t(index) < g_DataStrings.count && g_DataStrings.offsets != nullptr;
   if (!*inside || DataFileImage == nullptr) return nullptr;
-  const uint32_t offset = VM_Read<uint32_t>(g_WadDirectories.stringOffsets + 4 * size_t(index));
+  const uint32_t offset = VM_Read<uint32_t>(g_DataStrings.offsets + 4 * size_t(index));
   if (offset == 0 || uint64_t(offset) + 4 >= DataFileSize) return nullptr;
   // The text must end inside the image.
   const char* text = reinterpret_cast<const char*>(DataFileImage + offset + 4);

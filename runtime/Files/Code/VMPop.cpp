@@ -11,15 +11,15 @@
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/ObjectProtocol.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/RollbackLock.h"
+#include "runtime/Files/Code/ScriptArguments.h"
 #include "runtime/Files/Code/VMBreak.h"
+#include "runtime/Files/Code/VMDebugSeam.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Files/Code/VariableAccess.h"
 #include "runtime/Files/Code/VariableNameSeam.h"
-#include "runtime/Files/Debug/DebuggerSeam.h"
 #include "runtime/Files/Object/Instance.h"
-#include "runtime/Files/Script/ScriptArguments.h"
-#include "runtime/Files/Code/RollbackLock.h"
 
 namespace {
 

@@ -4,42 +4,32 @@
 #include <cstring>
 
 #include "runtime/Files/Code/ArrayAccess.h"
+#include "runtime/Files/Code/CodeSource.h"
 #include "runtime/Files/Code/CodeVariableBuiltIn.h"
 #include "runtime/Files/Code/CompiledCodeEntry.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/GCContextStack.h"
+#include "runtime/Files/Code/InstanceHooks.h"
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/ObjectProtocol.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/ScriptArguments.h"
+#include "runtime/Files/Code/VMDebugSeam.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Files/Code/VariableAccess.h"
-#include "runtime/Files/Debug/DebuggerSeam.h"
 #include "runtime/Files/Object/Instance.h"
-#include "runtime/Files/Object/InstanceSeam.h"
-#include "runtime/Files/Runner/DataFileHeader.h"
-#include "runtime/Files/Script/ScriptArguments.h"
 
 namespace {
 
 RValue* AsValue(uint8_t* at) { return reinterpret_cast<RValue*>(at); }
 
 // The first instance (or object) a target number names, alive or not.
-KVObjectBase* FirstOfTarget(VMExec* e, int32_t target) {
-  InstanceIterator walk;
-  walk.Begin(target, e->self, e->other, false);
-  return walk.Current();
-}
+KVObjectBase* FirstOfTarget(VMExec* e, int32_t target) { return g_InstanceHooks.first(target, e->self, e->other); }
 
 // The first instance a number names that is neither destroyed nor destroyed deferred.
-CInstance* FirstNotGone(VMExec* e, int32_t target) {
-  InstanceIterator walk;
-  walk.Begin(target, e->self, e->other, false);
-  for (KVObjectBase* at; (at = walk.Current()) != nullptr; walk.Next()) {
-    CInstance* instance = Instance_FromObject(at);
-    if (instance != nullptr && !instance->IsGone()) return instance;
-  }
-  return nullptr;
+KVObjectBase* FirstNotGone(VMExec* e, int32_t target) {
+  return g_InstanceHooks.firstNotGone(target, e->self, e->other);
 }
 
 void CannotResolve(char* text, VMExec* e, const VMVarRef& r, const char* form) {
@@ -164,7 +154,7 @@ bool ReadStackTop(VMExec* e, const VMVarRef& r, RValue* target, RValue* result, 
     case KIND_BOOL:
     case KIND_REF: {
       const int32_t number = RValue_ToInt32(target);
-      CInstance* instance = FirstNotGone(e, number);
+      KVObjectBase* instance = FirstNotGone(e, number);
       if (instance == nullptr) {
         Error_Report("Unable to find instance for object index %d", number);
         found = false;
@@ -270,7 +260,7 @@ bool ReadByScope(VMExec* e, const VMVarRef& r, RValue* result) {
     default: {
       const bool found = Variable_GetOnInstanceTarget(r.scope, r.slot, r.index, result);
       if (!found && !g_ArrayBoundsError.set && g_VariableNotFound) {
-        VM_Error(e, "Unable to find any instance for object index '%d' name '%s'", r.scope, Object_GetName(r.scope));
+        VM_Error(e, "Unable to find any instance for object index '%d' name '%s'", r.scope, g_InstanceHooks.objectName(r.scope));
       }
       return found;
     }
@@ -314,7 +304,7 @@ uint8_t* PushVariable(uint32_t word, uint8_t* top, const uint8_t* operand, VMExe
       VM_Error(e, "Push :: Execution Error - Variable Index [%d] out of range [%d] - %d.%s(%d,%d)",
                g_ArrayBoundsError.index, g_ArrayBoundsError.length, r.scope, VM_VariableName(r.slot), r.slot, r.index);
     } else if (g_VariableNotFound) {
-      VM_Error(e, "Unable to find any instance for object index '%d' name '%s'", r.scope, Object_GetName(r.scope));
+      VM_Error(e, "Unable to find any instance for object index '%d' name '%s'", r.scope, g_InstanceHooks.objectName(r.scope));
     } else {
       const CInstance* self = Instance_FromObject(e->self);
       const int32_t shown = r.scope == TARGET_SELF && self != nullptr ? self->id : r.scope;
@@ -374,7 +364,7 @@ uint8_t* VM_DoPush(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* 
       const char* text = VM_DataString(index, &inside);
       if (!inside) {
         VM_Error(exec, "DoPush :: Execution Error - string index %d is outside the string table of %u in %s", index,
-                 g_WadDirectories.stringCount, exec->name ? exec->name : "<unnamed code>");
+                 g_DataStrings.count, exec->name ? exec->name : "<unnamed code>");
       }
       return PushString(text, text != nullptr, top);
     }

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/VMHandler.h"
-#include "runtime/Files/Script/ScriptError.h"
 #include "runtime/Platform/Timing.h"
 
 namespace {
@@ -41,7 +41,7 @@ void VM_WatchdogCheck(VMExec* exec) {
     return;
   }
   // Caught and looping again: shown without a script exception, and the run ends.
-  Error_Handle(text, true, true);
+  Error_ReportFatal(text);
   if (exec != nullptr) {
     exec->pc = exec->codeSize;
     exec->depth = 0;

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Code/InstanceHooks.h"
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VariableAccess.h"
 #include "runtime/Files/Object/Instance.h"
-#include "runtime/Files/Object/InstanceSeam.h"
 #include "runtime/Platform/MemoryManager.h"
 
 namespace {
@@ -78,68 +78,6 @@ uint8_t* PushChain(uint8_t* top, VMExec* e, KVObjectBase* pending) {
   return top;
 }
 
-// Gathers the alive instances of the room (-3) or of an object and its descendants (with the
-// queued object changes and activations), each once, on the gather list; answers their count.
-int32_t Gather(int32_t target, VMExec* e) {
-  int32_t count = 0;
-  InstanceIterator walk;
-  walk.Begin(target, e->self, e->other, false);
-  if (walk.stage == InstanceIterator::STAGE_OBJECT_LIST) {
-    // The object's own list, most of a walk, without the cursor's turn through its stages.
-    for (; walk.node != nullptr; walk.node = walk.node->newer) {
-      KVObjectBase* at = walk.node->item;
-      if (at == nullptr) return count;  // the cursor ends the walk there
-      CInstance* instance = Instance_FromObject(at);
-      if (instance == nullptr || !instance->IsAlive()) continue;
-      instance->WithListAppend();
-      ++count;
-    }
-  }
-  for (KVObjectBase* at; (at = walk.Current()) != nullptr; walk.Next()) {
-    CInstance* instance = Instance_FromObject(at);
-    if (instance == nullptr || !instance->IsAlive()) continue;
-    if (walk.stage == InstanceIterator::STAGE_OBJECT_CHANGES || walk.stage == InstanceIterator::STAGE_ACTIVATIONS) {
-      if (!instance->WithListMoveToTail()) ++count;
-    } else {
-      instance->WithListAppend();
-      ++count;
-    }
-  }
-  return count;
-}
-
-CInstance* TakeFirstGathered() {
-  InstanceListNode* node = g_WithGatherList.next;
-  if (node == &g_WithGatherList) return nullptr;
-  node->Unlink();
-  return node->instance;
-}
-
-void EmptyGatherList() {
-  while (g_WithGatherList.next != &g_WithGatherList) g_WithGatherList.next->Unlink();
-}
-
-// The first `n` gathered instances into `out` (null past the list's end) and the next one as the
-// answer; the list is emptied. Its nodes are freed as the walk passes them and the head is reset
-// once, rather than each node unlinked from its neighbours.
-CInstance* TakeAllGathered(KVObjectBase** out, int32_t n) {
-  InstanceListNode* const head = &g_WithGatherList;
-  InstanceListNode* node = head->next;
-  const auto take = [&]() -> CInstance* {
-    if (node == head) return nullptr;
-    InstanceListNode* const taken = node;
-    node = taken->next;
-    taken->next = taken->previous = taken;
-    taken->owner = nullptr;
-    return taken->instance;
-  };
-  for (int32_t i = 0; i < n; ++i) out[i] = take();
-  CInstance* const last = take();
-  while (node != head) take();
-  head->next = head->previous = head;
-  return last;
-}
-
 // The record for the gathered instances; self becomes the first to visit.
 uint8_t* PushGathered(uint32_t word, uint8_t* top, VMExec* e, int32_t n) {
   KVObjectBase* savedSelf = e->self;
@@ -149,9 +87,9 @@ uint8_t* PushGathered(uint32_t word, uint8_t* top, VMExec* e, int32_t n) {
     return top;
   }
   if (n <= 2) {
-    CInstance* first = TakeFirstGathered();
-    CInstance* second = n == 2 ? TakeFirstGathered() : nullptr;
-    EmptyGatherList();
+    KVObjectBase* first = g_InstanceHooks.takeFirstGathered();
+    KVObjectBase* second = n == 2 ? g_InstanceHooks.takeFirstGathered() : nullptr;
+    g_InstanceHooks.emptyGathered();
     top = PushChain(top, e, second);
     e->other = savedSelf;
     e->self = first;
@@ -160,7 +98,7 @@ uint8_t* PushGathered(uint32_t word, uint8_t* top, VMExec* e, int32_t n) {
   // Every slot is written below: the array needs no clearing.
   auto** slots = static_cast<KVObjectBase**>(KV_ALLOC(sizeof(KVObjectBase*) * uint64_t(n)));
   slots[0] = nullptr;
-  CInstance* last = TakeAllGathered(slots + 1, n - 1);
+  KVObjectBase* last = g_InstanceHooks.takeAllGathered(slots + 1, n - 1);
   Open(e, top);
   top = PushEntry(top, Bits(savedSelf));
   top = PushEntry(top, Bits(e->other));
@@ -216,8 +154,8 @@ uint8_t* PushEnvTarget(uint32_t word, uint8_t* top, VMExec* e) {
     }
   }
   if (target >= INSTANCE_ID_BASE) {
-    CInstance* instance = Instance_FindById(target);
-    if (instance == nullptr || !instance->IsAlive()) return Nothing(word, top, e);
+    KVObjectBase* instance = g_InstanceHooks.findById(target);
+    if (instance == nullptr || !g_InstanceHooks.isAlive(instance)) return Nothing(word, top, e);
     return Once(top, e, instance, e->self);
   }
   switch (target) {
@@ -233,13 +171,13 @@ uint8_t* PushEnvTarget(uint32_t word, uint8_t* top, VMExec* e) {
       VM_Error(e, "Cannot use local in with statement");
       return top;
     case TARGET_ALL:
-      if (Run_CurrentRoom == nullptr) return Nothing(word, top, e);
-      return PushGathered(word, top, e, Gather(TARGET_ALL, e));
+      if (!g_InstanceHooks.roomRunning()) return Nothing(word, top, e);
+      return PushGathered(word, top, e, g_InstanceHooks.gather(TARGET_ALL));
     default:
       break;
   }
-  if (target < 0 || Object_Get(target) == nullptr) return Nothing(word, top, e);
-  return PushGathered(word, top, e, Gather(target, e));
+  if (target < 0 || !g_InstanceHooks.objectExists(target)) return Nothing(word, top, e);
+  return PushGathered(word, top, e, g_InstanceHooks.gather(target));
 }
 
 // Restores self and other from the record's saved entries at `at`; answers the top after them.
@@ -249,6 +187,7 @@ uint8_t* Restore(uint8_t* at, VMExec* e) {
   return at + 16;
 }
 
+// Inline: the closing instruction asks for every instance it visits.
 bool Skipped(KVObjectBase* next) {
   const CInstance* instance = Instance_FromObject(next);
   return instance != nullptr && instance->IsGone();  // destroyed during an earlier pass

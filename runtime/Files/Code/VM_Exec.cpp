@@ -18,17 +18,17 @@
 #include "runtime/Files/Code/GCObjectSeam.h"
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/ScriptArguments.h"
+#include "runtime/Files/Code/ScriptException.h"
 #include "runtime/Files/Code/VMBuffer.h"
+#include "runtime/Files/Code/VMDebugSeam.h"
 #include "runtime/Files/Code/VMFramePop.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VMWatchdog.h"
-#include "runtime/Files/Debug/DebuggerSeam.h"
-#include "runtime/Platform/ProfilerSections.h"
-#include "runtime/Files/Script/ScriptArguments.h"
-#include "runtime/Files/Script/ScriptError.h"
 #include "runtime/Platform/Bucket.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
+#include "runtime/Platform/ProfilerSections.h"
 
 VMExec* g_CurrentVMExec = nullptr;
 bool g_ScriptCallTrace = false;
@@ -153,7 +153,7 @@ void GuardStack(const CCode* code) {
   std::fflush(stdout);
   char text[512];
   std::snprintf(text, sizeof text, "Stack overflow detected - %s", code->name != nullptr ? code->name : "");
-  Error_Handle(text, true, true);
+  Error_ReportFatal(text);
   std::exit(1);
 }
 

@@ -6,15 +6,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runtime/Files/Base/NumberText.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/GCContextStack.h"
+#include "runtime/Files/Code/InstanceHooks.h"
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/MethodValue.h"
+#include "runtime/Files/Code/NumberText.h"
 #include "runtime/Files/Code/ObjectProtocol.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/UTF8.h"
-#include "runtime/Files/Object/Instance.h"
 
 namespace {
 
@@ -213,8 +213,8 @@ int32_t JS_ToNumber(RValue* out, const RValue* value, bool wide) {
         RValue_FromReal(out, 0.0);
         return JS_CONVERT_OK;
       }
-      if (CInstance* instance = Instance_FromObject(value->obj)) {
-        RValue_FromReal(out, instance->id);
+      if (value->obj->objectKind == OBJECT_KIND_INSTANCE) {
+        RValue_FromReal(out, g_InstanceHooks.id(value->obj));
         return JS_CONVERT_OK;
       }
       RValue primitive;

@@ -7,13 +7,12 @@
 #include "runtime/Files/Code/CodeVariableBuiltIn.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/GCContextStack.h"
+#include "runtime/Files/Code/InstanceHooks.h"
 #include "runtime/Files/Code/MethodValue.h"
 #include "runtime/Files/Code/NativeProperty.h"
 #include "runtime/Files/Code/RValue.h"
-#include "runtime/Files/Object/Instance.h"
-#include "runtime/Files/Object/InstanceIdMap.h"
-#include "runtime/Files/Object/Object_Main.h"
 #include "runtime/Files/Code/RollbackLock.h"
+#include "runtime/Files/Object/Instance.h"
 
 bool g_VariableNotFound = false;
 
@@ -76,19 +75,18 @@ bool ReadUnsetGlobalAsFunction(int32_t slot, RValue* out) {
 // A rollback game's managed instance: no write while the session locks them, and no ref to an
 // instance the rollback state does not hold. True (after the report) when the write is refused.
 [[gnu::noinline]] bool ManagedWriteRefused(KVObjectBase* object, int32_t slot, const RValue* value) {
-  const auto* instance = static_cast<const CInstance*>(object);
-  if ((instance->instanceFlags & INSTANCE_MANAGED) == 0) return false;
-  const char* objectName = Object_GetName(instance->object_index);
+  if (!g_InstanceHooks.isManaged(object)) return false;
+  const char* objectName = g_InstanceHooks.objectName(g_InstanceHooks.objectIndex(object));
   if (Rollback_CallbackDepth > 0) {
     Error_Report("Writing to variable '%s' in managed object '%s' which is read-only. %s", Variable_GetName(object, slot),
                  objectName, Rollback_StatusText);
     return true;
   }
   if (RValue_Kind(value) != KIND_REF) return false;
-  const CInstance* target = Instance_FindById(value->i32);
-  if (target == nullptr || (target->instanceFlags & INSTANCE_MANAGED) != 0) return false;
+  KVObjectBase* target = g_InstanceHooks.findById(value->i32);
+  if (target == nullptr || g_InstanceHooks.isManaged(target)) return false;
   Error_Report("Writing reference to unmanaged object '%s' to variable '%s' in managed object '%s'.",
-               Object_GetName(target->object_index), Variable_GetName(object, slot), objectName);
+               g_InstanceHooks.objectName(g_InstanceHooks.objectIndex(target)), Variable_GetName(object, slot), objectName);
   return true;
 }
 

@@ -69,7 +69,7 @@ bool Variable_SetOnTargetId(int32_t target, int32_t slot, int32_t arrayIndex, co
 // Full write (built-in setters, checks, messages); the result of the last write.
 bool Variable_SetOnTargetIdChecked(int32_t target, int32_t slot, int32_t arrayIndex, const RValue* value);
 // The instance that receives a write to a target number; null after a report.
-CInstance* Variable_FindTargetInstance(int32_t target);
+KVObjectBase* Variable_FindTargetInstance(int32_t target);
 // The name of what a target designates, for messages; "<unknown_object>" when nothing.
 const char* Variable_TargetName(KVObjectBase* self, KVObjectBase* other, int32_t target);
 

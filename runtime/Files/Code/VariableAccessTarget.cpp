@@ -5,11 +5,10 @@
 #include "runtime/Files/Code/CodeVariable.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/GCContextStack.h"
+#include "runtime/Files/Code/InstanceHooks.h"
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/VariableAccess.h"
-#include "runtime/Files/Object/Instance.h"
-#include "runtime/Files/Object/InstanceSeam.h"
 
 namespace {
 
@@ -21,35 +20,30 @@ void BeginAccess() {
 }
 
 const char* ObjectNameOrNull(int32_t objectIndex) {
-  return Object_Exists(objectIndex) ? Object_GetName(objectIndex) : "(null)";
+  return g_InstanceHooks.objectExists(objectIndex) ? g_InstanceHooks.objectName(objectIndex) : "(null)";
 }
 
 // The first alive instance the walk of `target` yields; with `skipActivations` the walk ends
 // before the queued activations.
-CInstance* FirstAlive(int32_t target, bool skipActivations) {
-  InstanceIterator walk;
-  walk.Begin(target, nullptr, nullptr, false);
-  for (KVObjectBase* at; (at = walk.Current()) != nullptr; walk.Next()) {
-    if (skipActivations && walk.stage == InstanceIterator::STAGE_ACTIVATIONS) break;
-    CInstance* instance = Instance_FromObject(at);
-    if (instance != nullptr && instance->IsAlive()) return instance;
-  }
-  return nullptr;
+KVObjectBase* FirstAlive(int32_t target, bool skipActivations) {
+  KVObjectBase* first = nullptr;
+  Instances_WalkAlive(target, [&](KVObjectBase* instance, InstanceWalkPart part) {
+    if (!skipActivations || part != InstanceWalkPart::QueuedActivation) first = instance;
+    return false;
+  });
+  return first;
 }
 
 // Calls write(instance) for every alive instance the walk of `target` yields; the count.
 template <typename Write>
 int32_t ForEachAlive(int32_t target, bool skipActivations, Write write) {
   int32_t count = 0;
-  InstanceIterator walk;
-  walk.Begin(target, nullptr, nullptr, false);
-  for (KVObjectBase* at; (at = walk.Current()) != nullptr; walk.Next()) {
-    if (skipActivations && walk.stage == InstanceIterator::STAGE_ACTIVATIONS) break;
-    CInstance* instance = Instance_FromObject(at);
-    if (instance == nullptr || !instance->IsAlive()) continue;
+  Instances_WalkAlive(target, [&](KVObjectBase* instance, InstanceWalkPart part) {
+    if (skipActivations && part == InstanceWalkPart::QueuedActivation) return false;
     write(instance);
     ++count;
-  }
+    return true;
+  });
   return count;
 }
 
@@ -59,9 +53,9 @@ bool IsInstanceReference(const RValue* target) {
 }
 
 // The live instance a reference value names, or null (not-found flag set).
-CInstance* ReferencedInstance(const RValue* target) {
-  CInstance* instance = Instance_FindById(RValue_ToInt32(target));
-  if (instance == nullptr || instance->IsGone()) {
+KVObjectBase* ReferencedInstance(const RValue* target) {
+  KVObjectBase* instance = g_InstanceHooks.findById(RValue_ToInt32(target));
+  if (instance == nullptr || g_InstanceHooks.isGone(instance)) {
     g_VariableNotFound = true;
     return nullptr;
   }
@@ -76,7 +70,7 @@ void ReportReadFailure(int32_t target, int32_t slot, int32_t arrayIndex) {
                  g_ArrayBoundsError.length, target, slot, slot, arrayIndex);
   } else if (g_VariableNotFound) {
     Error_Report("Unable to find any instance for object index '%d' name '%s'", target,
-                 Object_GetName(target));
+                 g_InstanceHooks.objectName(target));
   } else {
     Error_Report("Variable Get %d (%d, %d)", target, slot, arrayIndex);
   }
@@ -101,7 +95,7 @@ bool ReadByTargetId(int32_t target, int32_t slot, int32_t arrayIndex, RValue* ou
                     bool grow) {
   switch (target) {
     case TARGET_ALL: {
-      CInstance* first = Run_CurrentRoom != nullptr ? FirstAlive(TARGET_ALL, false) : nullptr;
+      KVObjectBase* first = g_InstanceHooks.roomRunning() ? FirstAlive(TARGET_ALL, false) : nullptr;
       return first != nullptr && Variable_GetOnObject(first, slot, arrayIndex, out, writeMode, grow);
     }
     case TARGET_NOONE:
@@ -113,8 +107,8 @@ bool ReadByTargetId(int32_t target, int32_t slot, int32_t arrayIndex, RValue* ou
       break;
   }
   if (target >= INSTANCE_ID_BASE) {
-    CInstance* instance = Instance_FindById(target);
-    if (instance == nullptr || instance->IsGone()) return true;
+    KVObjectBase* instance = g_InstanceHooks.findById(target);
+    if (instance == nullptr || g_InstanceHooks.isGone(instance)) return true;
     return Variable_GetOnObject(instance, slot, arrayIndex, out, writeMode, grow);
   }
   if (IsObjectIndex(target)) return Variable_GetOnObjectIndex(target, slot, arrayIndex, out, writeMode, grow);
@@ -129,7 +123,7 @@ void StoreQuietly(KVObjectBase* object, int32_t slot, int32_t arrayIndex, const 
 
 // A write through a reference to an instance: the instance's full write path, or a report.
 bool WriteReferencedInstance(const RValue* target, int32_t slot, int32_t arrayIndex, const RValue* value) {
-  if (CInstance* instance = ReferencedInstance(target)) {
+  if (KVObjectBase* instance = ReferencedInstance(target)) {
     return Variable_SetOnObject(instance, slot, arrayIndex, value);
   }
   Error_Report("Unable to find any instance for object index '%d'", RValue_ToInt32(target));
@@ -160,22 +154,22 @@ bool Variable_GetOnTargetId(int32_t target, int32_t slot, int32_t arrayIndex, RV
 
 bool Variable_GetOnObjectIndex(int32_t objectIndex, int32_t slot, int32_t arrayIndex, RValue* out,
                                bool writeMode, bool grow) {
-  CInstance* instance = FirstAlive(objectIndex, false);
+  KVObjectBase* instance = FirstAlive(objectIndex, false);
   if (instance == nullptr) return true;
   return Variable_GetOnObject(instance, slot, arrayIndex, out, writeMode, grow);
 }
 
 bool Variable_GetOnInstanceTarget(int32_t target, int32_t slot, int32_t arrayIndex, RValue* out) {
-  CInstance* instance = nullptr;
+  KVObjectBase* instance = nullptr;
   if (target == TARGET_ALL) {
-    instance = Run_CurrentRoom != nullptr ? FirstAlive(TARGET_ALL, false) : nullptr;
+    instance = g_InstanceHooks.roomRunning() ? FirstAlive(TARGET_ALL, false) : nullptr;
     return instance != nullptr && Variable_GetOnObject(instance, slot, arrayIndex, out, false, false);
   }
   if (IsObjectIndex(target)) {
     instance = FirstAlive(target, false);
   } else if (target >= INSTANCE_ID_BASE) {
-    instance = Instance_FindById(target);
-    if (instance != nullptr && instance->IsGone()) instance = nullptr;
+    instance = g_InstanceHooks.findById(target);
+    if (instance != nullptr && g_InstanceHooks.isGone(instance)) instance = nullptr;
   }
   if (instance == nullptr) {
     g_VariableNotFound = true;
@@ -193,8 +187,8 @@ bool Variable_GetOnTargetIdChecked(int32_t target, int32_t slot, int32_t arrayIn
 
 bool Variable_SetOnTargetId(int32_t target, int32_t slot, int32_t arrayIndex, const RValue* value) {
   if (target == TARGET_ALL || IsObjectIndex(target)) {
-    if (target == TARGET_ALL && Run_CurrentRoom == nullptr) return true;
-    ForEachAlive(target, true, [&](CInstance* instance) { StoreQuietly(instance, slot, arrayIndex, value); });
+    if (target == TARGET_ALL && !g_InstanceHooks.roomRunning()) return true;
+    ForEachAlive(target, true, [&](KVObjectBase* instance) { StoreQuietly(instance, slot, arrayIndex, value); });
     return true;
   }
   if (target == TARGET_GLOBAL) {
@@ -203,8 +197,8 @@ bool Variable_SetOnTargetId(int32_t target, int32_t slot, int32_t arrayIndex, co
     return true;
   }
   if (target >= INSTANCE_ID_BASE) {
-    CInstance* instance = Instance_FindById(target);
-    if (instance != nullptr && !instance->IsGone()) StoreQuietly(instance, slot, arrayIndex, value);
+    KVObjectBase* instance = g_InstanceHooks.findById(target);
+    if (instance != nullptr && !g_InstanceHooks.isGone(instance)) StoreQuietly(instance, slot, arrayIndex, value);
     return true;
   }
   return false;
@@ -212,9 +206,9 @@ bool Variable_SetOnTargetId(int32_t target, int32_t slot, int32_t arrayIndex, co
 
 bool Variable_SetOnTargetIdChecked(int32_t target, int32_t slot, int32_t arrayIndex, const RValue* value) {
   bool written = false;
-  auto write = [&](CInstance* instance) { written = Variable_SetOnObject(instance, slot, arrayIndex, value); };
+  auto write = [&](KVObjectBase* instance) { written = Variable_SetOnObject(instance, slot, arrayIndex, value); };
   if (target == TARGET_ALL) {
-    if (Run_CurrentRoom == nullptr) return false;
+    if (!g_InstanceHooks.roomRunning()) return false;
     if (ForEachAlive(TARGET_ALL, false, write) == 0) ReportNoInstance(TARGET_ALL);
     return written;
   }
@@ -226,12 +220,12 @@ bool Variable_SetOnTargetIdChecked(int32_t target, int32_t slot, int32_t arrayIn
     return written;
   }
   if (target >= INSTANCE_ID_BASE) {
-    CInstance* instance = Instance_FindById(target);
+    KVObjectBase* instance = g_InstanceHooks.findById(target);
     if (instance == nullptr) {
       ReportNoInstance(target);
       return false;
     }
-    if (!instance->IsGone()) write(instance);
+    if (!g_InstanceHooks.isGone(instance)) write(instance);
     return written;
   }
   if (target == TARGET_GLOBAL) return Variable_SetOnObject(g_GlobalObject, slot, arrayIndex, value);
@@ -239,12 +233,12 @@ bool Variable_SetOnTargetIdChecked(int32_t target, int32_t slot, int32_t arrayIn
   return false;
 }
 
-CInstance* Variable_FindTargetInstance(int32_t target) {
-  CInstance* instance = nullptr;
+KVObjectBase* Variable_FindTargetInstance(int32_t target) {
+  KVObjectBase* instance = nullptr;
   if (IsObjectIndex(target)) {
     instance = FirstAlive(target, false);
   } else if (target >= 0) {
-    instance = Instance_FindById(target);
+    instance = g_InstanceHooks.findById(target);
   }
   if (instance == nullptr) {
     Error_Report("Unable to find any instance for object index '%d' name '%s'", target,
@@ -254,12 +248,11 @@ CInstance* Variable_FindTargetInstance(int32_t target) {
 }
 
 const char* Variable_TargetName(KVObjectBase* self, KVObjectBase* other, int32_t target) {
-  InstanceIterator walk;
-  walk.Begin(target, self, other, false);
-  KVObjectBase* object = walk.Current();
+  KVObjectBase* object = g_InstanceHooks.first(target, self, other);
   const char* name = nullptr;
-  if (CInstance* instance = Instance_FromObject(object)) {
-    name = Object_Exists(instance->object_index) ? Object_GetName(instance->object_index) : nullptr;
+  if (object != nullptr && object->objectKind == OBJECT_KIND_INSTANCE) {
+    const int32_t objectIndex = g_InstanceHooks.objectIndex(object);
+    name = g_InstanceHooks.objectExists(objectIndex) ? g_InstanceHooks.objectName(objectIndex) : nullptr;
   } else if (object != nullptr && object->objectKind == OBJECT_KIND_ACCESSOR) {
     name = "accessor";
   } else if (object != nullptr && object->objectKind == OBJECT_KIND_METHOD) {

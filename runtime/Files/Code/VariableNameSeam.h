@@ -14,3 +14,5 @@ int32_t Variable_GetSlotForName(const char* name);
 const char* Variable_GetName(KVObjectBase* object, int32_t id);
 // The index of a built-in variable of that name, or -1.
 int32_t Variable_FindBuiltIn(const char* name);
+// Counts the resets of the name tables: an id cached from a name is good while this is unchanged.
+uint32_t Variable_NameTablesGeneration();

@@ -1,9 +1,8 @@
 #include "runtime/Files/Code/WithIterator.h"
 
 #include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Code/InstanceHooks.h"
 #include "runtime/Files/Code/RValue.h"
-#include "runtime/Files/Object/Instance.h"
-#include "runtime/Files/Object/InstanceSeam.h"
 #include "runtime/Platform/MemoryManager.h"
 
 namespace {
@@ -32,11 +31,6 @@ struct Gathered {
     Append(object);
   }
 };
-
-bool IsAliveInstance(KVObjectBase* object) {
-  CInstance* instance = Instance_FromObject(object);
-  return instance != nullptr && instance->IsAlive();
-}
 
 // One pass over `self`: the block holds only the sentinel.
 int32_t BeginSingle(WithIterator* iterator, KVObjectBase** self, KVObjectBase** other, KVObjectBase* pass,
@@ -87,26 +81,20 @@ int32_t BeginNumber(WithIterator* iterator, KVObjectBase** self, KVObjectBase** 
   }
   if (number < 0 && number != -3) return 0;
   if (number >= INSTANCE_ID_BASE) {
-    CInstance* instance = Instance_FindById(number);
-    if (instance == nullptr || !instance->IsAlive()) return 0;
+    KVObjectBase* instance = g_InstanceHooks.findById(number);
+    if (instance == nullptr || !g_InstanceHooks.isAlive(instance)) return 0;
     return BeginSingle(iterator, self, other, instance, savedSelf);
   }
   Gathered gathered;
-  InstanceIterator walk;
-  walk.Begin(number, savedSelf, iterator->savedOther, false);
-  for (KVObjectBase* object = walk.Current(); object != nullptr; object = walk.Current()) {
+  Instances_WalkAlive(number, [&](KVObjectBase* object, InstanceWalkPart part) {
     // Only the pending lists can repeat an instance of the object's own list.
-    const bool mayRepeat = walk.stage == InstanceIterator::STAGE_OBJECT_CHANGES ||
-                           walk.stage == InstanceIterator::STAGE_ACTIVATIONS;
-    if (IsAliveInstance(object)) {
-      if (mayRepeat) {
-        gathered.AppendOrMove(object);
-      } else {
-        gathered.Append(object);
-      }
+    if (part == InstanceWalkPart::QueuedChange || part == InstanceWalkPart::QueuedActivation) {
+      gathered.AppendOrMove(object);
+    } else {
+      gathered.Append(object);
     }
-    walk.Next();
-  }
+    return true;
+  });
   return BeginGathered(iterator, self, other, gathered);
 }
 

@@ -5,6 +5,7 @@
 #include "runtime/Files/Buffer/IBuffer.h"
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/ScriptArguments.h"
 #include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Files/Code/VariableNameSeam.h"
@@ -15,7 +16,6 @@
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Room/Room_Main.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
-#include "runtime/Files/Script/ScriptArguments.h"
 #include "runtime/Files/Sprite/Sprite.h"
 #include "runtime/Platform/DebugMessages.h"
 

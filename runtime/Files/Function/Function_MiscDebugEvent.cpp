@@ -9,7 +9,7 @@
 #include "runtime/Files/Code/GC.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/Struct.h"
-#include "runtime/Files/Debug/DebuggerSeam.h"
+#include "runtime/Files/Code/VMDebugSeam.h"
 #include "runtime/Files/Function/Function_Misc.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Files/Script/ScriptError.h"

@@ -12,6 +12,8 @@ InstanceListNode g_WithGatherList;
 
 namespace {
 
+[[maybe_unused]] const bool g_CoreHooksFilled = (Instance_FillCoreHooks(), true);
+
 // The one prototype every instance shares; made on the first construction and kept alive by
 // the collector's object container, with which it goes at shutdown.
 KVObjectBase* g_InstancePrototype = nullptr;
@@ -21,6 +23,7 @@ KVObjectBase* InstancePrototype() {
     g_InstancePrototype = Struct_Create();
     g_InstancePrototype->className = "[[Instance]]";
     GC_AddToObjectContainer(g_InstancePrototype);
+    g_ObjectContainerForget = Instance_ForgetSharedPrototype;
   }
   return g_InstancePrototype;
 }

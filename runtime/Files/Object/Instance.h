@@ -18,6 +18,7 @@
 #pragma once
 #include <cstdint>
 
+#include "runtime/Files/Code/InstanceHooks.h"
 #include "runtime/Files/Code/KVObjectBase.h"
 
 class CInstance;
@@ -59,7 +60,6 @@ constexpr uint32_t INSTANCE_DRAWN_BY_SEQUENCE = 0x1000000;
 constexpr uint32_t INSTANCE_NOT_ALIVE = 0x100003;
 constexpr uint32_t INSTANCE_GONE = 0x100001;  // destroyed or destroy deferred
 
-constexpr int32_t INSTANCE_ID_BASE = 100000;
 constexpr int32_t INSTANCE_ALARM_COUNT = 12;
 
 // A node of an intrusive circular list. A list is a head node whose next and previous are the
@@ -320,5 +320,8 @@ extern InstanceListNode g_WithGatherList;
 
 // Forgets the shared "[[Instance]]" prototype when the collector drops its object container.
 void Instance_ForgetSharedPrototype();
+// Fills the value core's instance hooks (InstanceHooks.h) with the instance code; done as the
+// program starts, by the instance and object-table code.
+void Instance_FillCoreHooks();
 // Destroys an instance's physics body when the instance is freed; null while no physics runs.
 extern void (*g_InstanceFreePhysics)(CInstance* instance);

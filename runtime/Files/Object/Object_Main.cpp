@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/Object_Class.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
@@ -15,6 +16,9 @@ bool g_ManagedObjectsExist = false;
 bool g_ObjectSpriteTagSeen = false;
 
 namespace {
+
+// The object table's names reach the value core with the instance code's hooks.
+[[maybe_unused]] const bool g_CoreHooksFilled = (Instance_FillCoreHooks(), true);
 
 using EventCell = HashMap<CEvent*, HashMapEventKey>::Cell;
 

@@ -4,7 +4,7 @@
 #include "runtime/Files/Buffer/BufferTypes.h"
 #include "runtime/Files/Buffer/Buffer_Manager.h"
 #include "runtime/Files/Buffer/IBuffer.h"
-#include "runtime/Files/Debug/DebuggerSeam.h"
+#include "runtime/Files/Code/VMDebugSeam.h"
 #include "runtime/Files/IO/LoadSave.h"
 #include "runtime/Files/Run/GameSave.h"
 #include "runtime/Files/Runner/DataFileHeader.h"

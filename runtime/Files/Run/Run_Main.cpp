@@ -7,7 +7,7 @@
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/ObjectContainer.h"
 #include "runtime/Files/Code/ScriptException.h"
-#include "runtime/Files/Debug/DebuggerSeam.h"
+#include "runtime/Files/Code/VMDebugSeam.h"
 #include "runtime/Files/Debug/Profiler.h"
 #include "runtime/Files/Graphics/Graphics_Window.h"
 #include "runtime/Files/Graphics/RoomDraw.h"

@@ -8,9 +8,7 @@
 #pragma once
 #include <cstdint>
 
-// The loaded image and its size in bytes (null and 0 when nothing is loaded).
-extern uint8_t* DataFileImage;
-extern uint32_t DataFileSize;
+#include "runtime/Files/Code/CodeSource.h"
 
 // Finds and reads the data file (and options.ini and the debug-information file beside it).
 // Returns when an image is loaded; otherwise ends the program with exit code 1.
@@ -44,12 +42,8 @@ const char* DebugSideFile_InstanceCodeName(uint32_t k);
 // The debug record of a code index from the ".kvdebug" file, or null.
 const uint8_t* Code_DebugRecord(int32_t codeIndex);
 
-// A code index's debug information from its record: an int32 byte count, then 8-byte entries
-// (code offset, source position); false without a record or when the record overruns the file.
-struct DebugInfoEntryTable {
-  int32_t size = 0;
-  const uint8_t* entries = nullptr;
-};
+// A code index's debug information from its record; false without a record or when the record
+// overruns the file.
 bool Code_DebugInfoOf(int32_t codeIndex, DebugInfoEntryTable* out);
 // The source text of a code index from the file's SCPT list (count, then one text offset per
 // code index, 0 for none), or null.

@@ -8,6 +8,7 @@
 
 #include "runtime/Files/Code/CompiledCode.h"
 #include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Runner/DataFile.h"
 #include "runtime/Files/Runner/DataFileFormat.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Files/Runner/DataFileImage.h"
@@ -134,6 +135,10 @@ bool Wad_NoteCode(const WadChunk& chunk) {
   // Kept for the entries that have no compiled function and run as bytecode.
   g_CodeChunk = chunk;
   g_WadDirectories.hasCodeChunk = true;
+  g_CodeSource.hasCodeChunk = [] { return g_WadDirectories.hasCodeChunk; };
+  g_CodeSource.record = Wad_CodeRecord;
+  g_CodeSource.debugInfo = Code_DebugInfoOf;
+  g_CodeSource.sourceText = Code_SourceText;
   return true;
 }
 

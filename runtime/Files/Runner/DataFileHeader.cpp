@@ -164,6 +164,7 @@ void Wad_FreeHeader() {
   g_WadHeader = WadHeaderInfo{};
   KV_FREE(g_WadDirectories.features);
   g_WadDirectories = WadDirectories{};
+  g_DataStrings = DataStringTable{};
   LayoutGeneration2 = false;
   CodeFormat15 = false;
   FeatureMask = ~uint64_t(0);

@@ -46,8 +46,6 @@ extern WadHeaderInfo g_WadHeader;
 
 // The other directories the loader keeps.
 struct WadDirectories {
-  uint32_t stringCount = 0;  // STRG: count and offsets inside the image
-  const uint8_t* stringOffsets = nullptr;
   bool hasCodeChunk = false;               // CODE met in the pre-pass
   const uint8_t* variableTable = nullptr;  // VARI payload and its length in 32-bit words
   uint32_t variableTableWords = 0;

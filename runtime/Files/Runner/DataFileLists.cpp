@@ -1,5 +1,6 @@
 // The small directories the loader keeps as they are in the image: the string table, the
 // game-end scripts and the feature names.
+#include "runtime/Files/Code/CodeSource.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Files/Runner/DataFileImage.h"
 #include "runtime/Files/Runner/DataFileReaders.h"
@@ -11,8 +12,8 @@ bool Wad_ReadStrings(const WadChunk& chunk) {
   if (g_DebugConsole) g_DebugConsole->Output("ID_STRG\n");
   uint32_t count = 0;
   if (!chunk.ListCount(&count)) return false;
-  g_WadDirectories.stringCount = count;
-  g_WadDirectories.stringOffsets = chunk.Payload() + 4;
+  g_DataStrings.count = count;
+  g_DataStrings.offsets = chunk.Payload() + 4;
   return true;
 }
 

@@ -17,8 +17,6 @@
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
 
-uint8_t* DataFileImage = nullptr;
-uint32_t DataFileSize = 0;
 
 namespace {
 

@@ -3,13 +3,7 @@
 #pragma once
 #include <cstdint>
 
-struct WadCodeRecord {
-  const char* name = nullptr;
-  uint8_t* words = nullptr;  // inside the loaded image (reference chains already resolved)
-  int32_t size = 0;          // bytes, a multiple of 4
-  int32_t locals = 0;        // local-variable count (format 15 and up; 0 before)
-  int32_t argWord = 0;       // argument count with its flag bits (format 15 and up)
-};
+#include "runtime/Files/Code/CodeSource.h"
 
 // Record `index` of the code chunk met in the pre-pass; false when there is no such record, the
 // slot is empty or the record does not fit the image.

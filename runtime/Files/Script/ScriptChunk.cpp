@@ -2,27 +2,16 @@
 
 #include <cstring>
 
+#include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/CodeMain.h"
 #include "runtime/Files/Code/CompiledCodeEntry.h"
 #include "runtime/Files/Code/ValueProtocolSeam.h"
+#include "runtime/Files/Function/FunctionMathMethods.h"
 #include "runtime/Files/Runner/DataFileFormat.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Files/Runner/DataFileImage.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
-
-ScriptTable g_Scripts;
-
-CScript::~CScript() {
-  delete code;  // made only for bytecode without compiled code
-  code = nullptr;
-  native = nullptr;
-  statics = nullptr;
-  codeIndex = 0;
-  flags = 0;
-  KV_FREE(sourceText);
-  sourceText = nullptr;
-}
 
 bool CScript::LoadFromChunk(const WadChunk& chunk, uint32_t recordOffset) {
   uint32_t nameOffset = Wad_LoadU32(chunk.image + recordOffset);
@@ -145,19 +134,12 @@ void Script_FreeGlobalInitCode() {
   g_Scripts.globalInitCodeCount = 0;
 }
 
-int32_t Script_Count() { return g_Scripts.count; }
-
-int32_t Script_FindExact(const char* name) {
-  if (name == nullptr) return -1;
-  for (int32_t i = g_Scripts.count - 1; i >= 0; --i) {
-    const CScript* script = g_Scripts.scripts[i];
-    if (script != nullptr && script->name != nullptr && std::strcmp(script->name, name) == 0) {
-      return i;
-    }
-  }
-  return -1;
-}
-
 int32_t Script_GlobalInitIndex(uint32_t j) {
   return int32_t(Wad_LoadU32(g_Scripts.globalInitIndexes + j * 4));
+}
+
+const char* Script_MethodName(KVObjectBase* method) {
+  const int32_t index = Method_GetFunctionIndex(method);
+  if (index >= SCRIPT_ID_BASE) return Script_GetName(index);
+  return Function_IsBuiltin(index) ? Function_Entry(index).name : nullptr;
 }

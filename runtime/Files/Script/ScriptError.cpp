@@ -47,6 +47,8 @@ constexpr int32_t kMaxFrames = 64;
 const char* OrEmpty(const char* text) { return text != nullptr ? text : ""; }
 
 void HandleReport(const char* text) { Error_Handle(text, true, false); }
+void HandleFatalReport(const char* text) { Error_Handle(text, true, true); }
+void ShowFatal(const char* text) { Error_Show(text, true); }
 
 }  // namespace
 
@@ -56,7 +58,10 @@ KVKSLException::KVKSLException(const KVKSLException& other) {
 }
 KVKSLException::~KVKSLException() { RValue_FreeIfRef(&value_); }
 
-void ScriptError_Install() { Error_SetHandler(HandleReport); }
+void ScriptError_Install() {
+  Error_SetHandler(HandleReport);
+  Error_SetFatalHandlers(HandleFatalReport, ShowFatal);
+}
 
 void ScriptError_HandleEscaped() {
   try {

@@ -8,6 +8,7 @@
 
 #include "runtime/Files/Code/RValueLayout.h"
 #include "runtime/Files/Code/ScriptException.h"
+#include "runtime/Files/Code/StackTrace.h"
 
 // The error state (main thread).
 struct ErrorState {
@@ -55,12 +56,6 @@ class ErrorContextScope {
 
  private:
   ErrorContext saved_;
-};
-
-// One frame of the compiled code's stack trace, innermost first; line -1 when unknown.
-struct ErrorStackFrame {
-  const char* function;
-  int32_t line;
 };
 
 // The services the error path reads from other modules; null ones give nothing.

@@ -5,11 +5,9 @@
 
 #include "runtime/Files/Code/CompiledCodeEntry.h"
 #include "runtime/Files/Code/RValue.h"
-#include "runtime/Files/Script/ScriptArguments.h"
+#include "runtime/Files/Code/ScriptArguments.h"
 #include "runtime/Files/Script/ScriptChunk.h"
 #include "runtime/Platform/MemoryManager.h"
-
-ScriptArgumentVector g_ScriptArguments;
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "runtime/Files/Code/ArrayAccess.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/ScriptArguments.h"
 #include "runtime/Files/Code/VariableAccess.h"
 #include "runtime/Files/Object/Event.h"
-#include "runtime/Files/Script/ScriptArguments.h"
 #include "runtime/Files/Variable/VariableHandlers.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include "tests/game/harness/KvrunInProcess.h"
 #include "tests/game/setup/SetupTestSupport.h"
 #include "tests/support/TestDisplay.h"
+#include "tests/support/TestFolder.h"
 
 KV_DECLARE_SCRIPT(game_init);
 
@@ -61,8 +62,8 @@ class GameBoot : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!DefaultDataFileExists()) GTEST_SKIP() << DefaultDataFile() << " is not built";
-    home = (std::filesystem::temp_directory_path() / ("kv_game_boot_" + std::to_string(getpid()))).string();
-    std::filesystem::remove_all(home);
+    // The test's own folder: a death test's child finds the same one, and the parent removes it.
+    home = test_folder::Fresh("kv_game_boot").string();
     std::filesystem::create_directories(home + "/kvdice");
   }
   void TearDown() override {

@@ -48,6 +48,8 @@ class PointerBoxFrame : public DialogueRun {
     EXPECT_GT(Colours(rgba, width, height, x, y, x + 87, y + 40), 3u) << "the panel's frame, headline and text";
     const int bx = Field(button, "x").Int(), by = Field(button, "y").Int();
     EXPECT_GT(Colours(rgba, width, height, bx - 4, by - 4, bx + 40, by + 14), 2u) << "its next button";
+    std::error_code ignored;
+    if (!HasFailure()) std::filesystem::remove_all(dir, ignored);  // kept to look at after a failure
   }
 };
 

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/ScriptArguments.h"
 #include "runtime/Files/Code/VM_Exec.h"
-#include "runtime/Files/Script/ScriptArguments.h"
 
 namespace bytecode {
 namespace {

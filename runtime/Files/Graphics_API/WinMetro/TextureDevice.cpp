@@ -258,7 +258,10 @@ void SetupD3DTexture(TexturePage* page, int mipKind, const uint8_t* data, int da
     }
   }
   if (renderTarget && !d.multisampled) d.desc.bindFlags |= kBindRenderTarget;
-  HRESULT hr = CreateTexture2D(g_Display.device, d.desc, &d.texture);
+  // Every level of a texture made from pixels is uploaded below, so it may take the storage of
+  // one flushed before (a texture group's flush and prefetch makes the same pages again).
+  HRESULT hr = source ? CreateTexture2DToFill(g_Display.device, d.desc, &d.texture)
+                      : CreateTexture2D(g_Display.device, d.desc, &d.texture);
   GR_CHECK(hr, "GR_D3D_Device->CreateTexture2D");
   if (Failed(hr)) {
     ReleaseRecord(&d);

@@ -10,7 +10,7 @@
 #include "runtime/Files/Code/CompiledCodeEntry.h"
 #include "runtime/Files/Code/KSL.h"
 #include "runtime/Files/Code/MethodValue.h"
-#include "runtime/Files/Code/ScriptTableSeam.h"
+#include "runtime/Files/Script/ScriptTableSeam.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include "runtime/Files/Code/CompiledCode.h"
 #include "runtime/Files/Code/CompiledCodeEntry.h"
 #include "runtime/Files/Code/Intrinsics.h"
-#include "runtime/Files/Code/KSL.h"
 #include "runtime/Files/Code/IntrinsicsInternal.h"
+#include "runtime/Files/Code/KSL.h"
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/MethodValue.h"
 #include "runtime/Files/Code/ObjectProtocol.h"
-#include "runtime/Files/Code/ScriptTableSeam.h"
 #include "runtime/Files/Code/ValueTestSupport.h"
+#include "runtime/Files/Script/ScriptTableSeam.h"
 
 using namespace value_test;
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/Files/Code/CodeVariable.h"
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/NativeProperty.h"
 #include "runtime/Files/Code/RValue.h"
@@ -189,6 +190,15 @@ TEST_F(ObjectMembersTest, DisposeIsFoundOnlyWhileTheGameRuns) {
   EXPECT_EQ(object->FindDispose()->obj, method);
   object->SetMemberReal("@@Dispose@@", 1.0, 0);
   EXPECT_EQ(object->FindDispose(), nullptr);
+
+  // Name tables made afresh (another data file) give the name another id: it is found by that one.
+  Variable_InitNameTables(8, 8);
+  Variable_GetSlotForName("first_name_of_the_new_tables");
+  KVObjectBase* later = Struct_Create();
+  KVObjectBase* laterMethod = Struct_Create();
+  later->SetMemberObject("@@Dispose@@", laterMethod, 0);
+  ASSERT_NE(later->FindDispose(), nullptr);
+  EXPECT_EQ(later->FindDispose()->obj, laterMethod);
   g_GameRunning = false;
 }
 

@@ -5,7 +5,7 @@
 #include "RegistryTestSupport.h"
 #include "runtime/Files/Code/CodeExtensionSeam.h"
 #include "runtime/Files/Code/CodeFunction.h"
-#include "runtime/Files/Code/ScriptTableSeam.h"
+#include "runtime/Files/Script/ScriptTableSeam.h"
 #include "runtime/Platform/Console.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include "runtime/Files/Code/KSL.h"
 #include "runtime/Files/Code/MethodValue.h"
 #include "runtime/Files/Code/RegistryTestSupport.h"
-#include "runtime/Files/Code/ScriptTableSeam.h"
 #include "runtime/Files/Function/FunctionMathMethods.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/InstanceSeam.h"
+#include "runtime/Files/Script/ScriptTableSeam.h"
 
 namespace {
 

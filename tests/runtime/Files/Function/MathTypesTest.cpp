@@ -10,12 +10,12 @@
 #include "runtime/Files/Code/MethodValue.h"
 #include "runtime/Files/Code/ObjectProtocol.h"
 #include "runtime/Files/Code/RegistryTestSupport.h"
-#include "runtime/Files/Code/ScriptTableSeam.h"
 #include "runtime/Files/Code/WeakRef.h"
 #include "runtime/Files/Function/FunctionMath.h"
 #include "runtime/Files/Function/MathTestSupport.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/InstanceSeam.h"
+#include "runtime/Files/Script/ScriptTableSeam.h"
 
 using namespace math_builtins;
 using math_test::Call;

@@ -14,7 +14,6 @@
 #include "runtime/Files/Code/CompiledCode.h"
 #include "runtime/Files/Code/KSL.h"
 #include "runtime/Files/Code/RegistryTestSupport.h"
-#include "runtime/Files/Code/ScriptTableSeam.h"
 #include "runtime/Files/Code/ValueTestSupport.h"
 #include "runtime/Files/Code/VariableAccess.h"
 #include "runtime/Files/Function/FunctionEvent.h"
@@ -23,6 +22,7 @@
 #include "runtime/Files/Object/InstanceSeam.h"
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Script/ScriptChunk.h"
+#include "runtime/Files/Script/ScriptTableSeam.h"
 #include "runtime/Files/Variable/Variable_BuiltIn.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "runtime/Files/Code/CompiledCode.h"
 #include "runtime/Files/Code/KSL.h"
-#include "runtime/Files/Debug/DebuggerSeam.h"
+#include "runtime/Files/Code/VMDebugSeam.h"
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Files/Run/RunCommandRoom.h"
 #include "runtime/Files/Run/RunFrameHooks.h"

@@ -68,7 +68,7 @@ TEST_F(DataFileFixture, RoundTripOfHeaderScriptsAndLists) {
   EXPECT_EQ(Wad_GameEndScript(0), 1);
   ASSERT_EQ(g_WadDirectories.featureCount, 2u);
   EXPECT_STREQ(g_WadDirectories.features[1], "sequences");
-  EXPECT_GT(g_WadDirectories.stringCount, 0u);
+  EXPECT_GT(g_DataStrings.count, 0u);
 }
 
 TEST_F(DataFileFixture, TwoScriptsOfOneNameAreFoundAtTheHigherSlot) {

@@ -8,10 +8,10 @@
 #include "runtime/Files/Code/CompiledCode.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/MethodValue.h"
+#include "runtime/Files/Code/ScriptArguments.h"
 #include "runtime/Files/Code/ScriptException.h"
-#include "runtime/Files/Code/ScriptTableSeam.h"
-#include "runtime/Files/Script/ScriptArguments.h"
 #include "runtime/Files/Script/ScriptError.h"
+#include "runtime/Files/Script/ScriptTableSeam.h"
 
 namespace {
 

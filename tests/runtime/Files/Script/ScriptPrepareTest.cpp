@@ -8,10 +8,10 @@
 #include "runtime/Files/Code/CompiledCodeEntry.h"
 #include "runtime/Files/Code/MethodValue.h"
 #include "runtime/Files/Code/ScriptException.h"
-#include "runtime/Files/Code/ScriptTableSeam.h"
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Files/Runner/DataFileFixture.h"
 #include "runtime/Files/Script/ScriptError.h"
+#include "runtime/Files/Script/ScriptTableSeam.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "VariableTestSupport.h"
 #include "runtime/Files/Code/ArrayAccess.h"
+#include "runtime/Files/Code/ScriptArguments.h"
 #include "runtime/Files/Code/ValueOperators.h"
 #include "runtime/Files/Object/Event.h"
-#include "runtime/Files/Script/ScriptArguments.h"
 
 namespace {
 

@@ -4,14 +4,13 @@
 
 #include <memory>
 
+#include "runtime/Files/Code/CodeSource.h"
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/MethodValue.h"
 #include "runtime/Files/Code/VMVerifier.h"
 #include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Files/Code/VariableAccess.h"
 #include "runtime/Files/Object/Instance.h"
-#include "runtime/Files/Runner/DataFile.h"
-#include "runtime/Files/Runner/DataFileHeader.h"
 #include "tests/runtime/Files/Code/Bytecode/VMWorld.h"
 
 namespace {
@@ -320,11 +319,11 @@ TEST_F(VMControl, StringPushesReadTheDataFilesTableAndRefuseIndicesOutsideIt) {
   // A string table of one entry in a small image: a 32-bit length, then the text.
   alignas(4) uint8_t image[16] = {0, 0, 0, 0, 5, 0, 0, 0, 'h', 'e', 'l', 'l', 'o', 0, 0, 0};
   const uint32_t offsets[1] = {4};
-  const WadDirectories saved = g_WadDirectories;
+  const DataStringTable saved = g_DataStrings;
   uint8_t* savedImage = DataFileImage;
   const uint32_t savedSize = DataFileSize;
-  g_WadDirectories.stringCount = 1;
-  g_WadDirectories.stringOffsets = reinterpret_cast<const uint8_t*>(offsets);
+  g_DataStrings.count = 1;
+  g_DataStrings.offsets = reinterpret_cast<const uint8_t*>(offsets);
   DataFileImage = image;
   DataFileSize = sizeof image;
   RValue text = Run("push.s \"x\"\ndup.s imm=0\npop.v.s global.t\npop.v.s global.u\npush.v global.t\nret.v", self_);
@@ -335,7 +334,7 @@ TEST_F(VMControl, StringPushesReadTheDataFilesTableAndRefuseIndicesOutsideIt) {
   EXPECT_NE(other->str, text.str);  // the duplicate is a block of its own
   RValue_FreeIfRef(&text);
   const std::string refused = Fails("push.s \"x\"\npush.s \"y\"\nret.v", self_);
-  g_WadDirectories = saved;
+  g_DataStrings = saved;
   DataFileImage = savedImage;
   DataFileSize = savedSize;
   EXPECT_NE(refused.find("the instruction at offset 8: it pushes string 1 of 1"), std::string::npos) << refused;

@@ -7,12 +7,12 @@
 
 #include "runtime/Files/Code/IntrinsicsInternal.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/ScriptArguments.h"
+#include "runtime/Files/Code/VMDebugSeam.h"
 #include "runtime/Files/Code/VM_Exec.h"
-#include "runtime/Files/Debug/DebuggerSeam.h"
-#include "runtime/Platform/Console.h"
-#include "runtime/Files/Script/ScriptArguments.h"
 #include "runtime/Files/Script/ScriptError.h"
 #include "runtime/Platform/Bucket.h"
+#include "runtime/Platform/Console.h"
 #include "tests/runtime/Files/Code/Bytecode/VMTestSupport.h"
 
 namespace {

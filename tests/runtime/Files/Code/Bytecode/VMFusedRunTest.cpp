@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "runtime/Files/Code/KVObjectBase.h"
+#include "runtime/Files/Code/ScriptArguments.h"
 #include "runtime/Files/Code/VMBuffer.h"
+#include "runtime/Files/Code/VMDebugSeam.h"
 #include "runtime/Files/Code/VMFusedHandlers.h"
 #include "runtime/Files/Code/VMHandlers.h"
-#include "runtime/Files/Debug/DebuggerSeam.h"
 #include "runtime/Files/Object/Instance.h"
-#include "runtime/Files/Script/ScriptArguments.h"
 #include "tests/runtime/Files/Code/Bytecode/VMWorld.h"
 
 namespace {

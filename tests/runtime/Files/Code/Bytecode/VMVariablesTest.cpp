@@ -6,11 +6,11 @@
 
 #include "runtime/Files/Code/CompiledCodeEntry.h"
 #include "runtime/Files/Code/KVObjectBase.h"
+#include "runtime/Files/Code/RollbackLock.h"
+#include "runtime/Files/Code/VMDebugSeam.h"
 #include "runtime/Files/Code/VMVerifier.h"
 #include "runtime/Files/Code/VariableAccess.h"
-#include "runtime/Files/Debug/DebuggerSeam.h"
 #include "runtime/Files/Object/Instance.h"
-#include "runtime/Files/Code/RollbackLock.h"
 #include "tests/runtime/Files/Code/Bytecode/VMWorld.h"
 
 namespace {

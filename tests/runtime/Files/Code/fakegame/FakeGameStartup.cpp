@@ -5,8 +5,8 @@
 #include "FakeGame.h"
 #include "runtime/Files/Code/CodeVariable.h"
 #include "runtime/Files/Code/CompiledCodeEntry.h"
-#include "runtime/Files/Code/ScriptTableSeam.h"
 #include "runtime/Files/Object/Instance.h"
+#include "runtime/Files/Script/ScriptTableSeam.h"
 
 namespace {
 

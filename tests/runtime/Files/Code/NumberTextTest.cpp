@@ -1,4 +1,4 @@
-#include "runtime/Files/Base/NumberText.h"
+#include "runtime/Files/Code/NumberText.h"
 
 #include <gtest/gtest.h>
 

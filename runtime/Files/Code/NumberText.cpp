@@ -1,14 +1,14 @@
 // Number-to-text layout. The digits come from std::to_chars, which gives the shortest digit
 // string that reads back as the same double (or a correctly rounded fixed number of significant
 // digits); this file only lays them out. No heap use: the digits live on the stack.
-#include "runtime/Files/Base/NumberText.h"
+#include "runtime/Files/Code/NumberText.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
-#include "runtime/Files/Base/UnicodeWhiteSpaceTable.h"
+#include "runtime/Files/Code/UnicodeWhiteSpaceTable.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
-// Lookups in the script table: by id or slot, by name, by native function and by code index, and
-// the names scripts show in texts. Linear scans: they serve load time and rare script-driven
+// The script table and its lookups: by id or slot, by name, by native function and by code index,
+// and the names scripts show in texts. Linear scans: they serve load time and rare script-driven
 // lookups, never calls (compiled code calls scripts directly).
+#include "runtime/Files/Code/ScriptTable.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -8,8 +10,7 @@
 #include "runtime/Files/Code/CodeSeam.h"
 #include "runtime/Files/Code/CompiledCode.h"
 #include "runtime/Files/Code/CompiledCodeEntry.h"
-#include "runtime/Files/Function/FunctionMathMethods.h"
-#include "runtime/Files/Script/ScriptChunk.h"
+#include "runtime/Platform/MemoryManager.h"
 
 namespace {
 
@@ -25,6 +26,19 @@ bool NameIs(const CScript* script, const char* name) {
 }
 
 }  // namespace
+
+ScriptTable g_Scripts;
+
+CScript::~CScript() {
+  delete code;  // made only for bytecode without compiled code
+  code = nullptr;
+  native = nullptr;
+  statics = nullptr;
+  codeIndex = 0;
+  flags = 0;
+  KV_FREE(sourceText);
+  sourceText = nullptr;
+}
 
 CompiledScriptFunction CScript::NativeFunction() const {
   return native != nullptr && native->isScript ? native->function.script : nullptr;
@@ -75,8 +89,15 @@ const char* Script_GetName(int32_t idOrSlot) {
   return script->name;
 }
 
-const char* Script_MethodName(KVObjectBase* method) {
-  const int32_t index = Method_GetFunctionIndex(method);
-  if (index >= SCRIPT_ID_BASE) return Script_GetName(index);
-  return Function_IsBuiltin(index) ? Function_Entry(index).name : nullptr;
+int32_t Script_Count() { return g_Scripts.count; }
+
+int32_t Script_FindExact(const char* name) {
+  if (name == nullptr) return -1;
+  for (int32_t i = g_Scripts.count - 1; i >= 0; --i) {
+    const CScript* script = g_Scripts.scripts[i];
+    if (script != nullptr && script->name != nullptr && std::strcmp(script->name, name) == 0) {
+      return i;
+    }
+  }
+  return -1;
 }

@@ -2,7 +2,7 @@
 // Do not edit: run the script again to regenerate.
 // Code points above 160 of the general categories Mc, Zs, Zl, Zp, Cc, Cf, Cs and Co,
 // as sorted, disjoint, inclusive ranges.
-#include "runtime/Files/Base/UnicodeWhiteSpaceTable.h"
+#include "runtime/Files/Code/UnicodeWhiteSpaceTable.h"
 
 const CodePointRange g_UnicodeWhiteSpaceRanges[] = {
     {0x000AD, 0x000AD},

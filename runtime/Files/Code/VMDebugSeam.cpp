@@ -1,4 +1,4 @@
-#include "runtime/Files/Debug/DebuggerSeam.h"
+#include "runtime/Files/Code/VMDebugSeam.h"
 
 VMDebugSwitches g_VMDebugSwitches;
 DebugStringTable g_DebugStringTable;

@@ -1,4 +1,4 @@
-#include "runtime/Files/Code/ScriptTableSeam.h"
+#include "runtime/Files/Script/ScriptTableSeam.h"
 
 #include <cstring>
 

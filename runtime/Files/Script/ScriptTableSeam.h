@@ -1,6 +1,6 @@
 // Filling the script table without a data file: the slots a script chunk would give, each bound
 // at once to its compiled function. Tests and tools that have compiled functions but no data
-// file use it; the loader fills the table from the script chunk (runtime/Files/Script).
+// file use it; the loader fills the table from the script chunk.
 #pragma once
 #include <cstdint>
 

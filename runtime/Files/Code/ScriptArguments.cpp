@@ -1,0 +1,3 @@
+#include "runtime/Files/Code/ScriptArguments.h"
+
+ScriptArgumentVector g_ScriptArguments;
