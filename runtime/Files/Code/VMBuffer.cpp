@@ -168,6 +168,7 @@ bool VMBuffer::PrepareThreadedCode(const char* entryName) {
     translation = shared;
     handlers = shared->handlers;
     indexTable = shared->indexTable;
+    joins = shared->joins;
     return true;
   }
   const int32_t words = codeSize / 4;
@@ -197,10 +198,13 @@ bool VMBuffer::PrepareThreadedCode(const char* entryName) {
     off += VM_InstructionSize(word);
   }
   VM_JoinStatements(codeWords, codeSize, index, table);
-  translation = new VMTranslation{table, index, 1};
+  auto* kinds = static_cast<uint8_t*>(KV_ALLOC_CLEAR(uint64_t(count + 1)));
+  for (int32_t k = 0; k < count; ++k) kinds[k] = uint8_t(VM_JoinKindOf(table[k]));
+  translation = new VMTranslation{table, index, kinds, 1};
   ThreadedCodeCache_Insert(codeWords, translation);
   handlers = table;
   indexTable = index;
+  joins = kinds;
   return true;
 }
 
@@ -210,9 +214,11 @@ void VMBuffer::ReleaseThreadedCode() {
     if (ThreadedCodeCache_Find(codeWords) == translation) ThreadedCodeCache_Remove(codeWords);
     KV_FREE(translation->handlers);
     KV_FREE(translation->indexTable);
+    KV_FREE(translation->joins);
     delete translation;
   }
   translation = nullptr;
   handlers = nullptr;
   indexTable = nullptr;
+  joins = nullptr;
 }

@@ -14,6 +14,7 @@
 #include "runtime/Files/Code/ScriptTable.h"
 #include "runtime/Files/Code/StackTrace.h"
 #include "runtime/Files/Code/VMBuffer.h"
+#include "runtime/Files/Code/VMFusedHandlers.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Platform/Console.h"
@@ -39,7 +40,72 @@ uint8_t* AnswerUndefined(int32_t argc, uint8_t* sp) {
 
 namespace {
 
+// The caller's state into a frame just below the arguments at sp, and the callee's code, position
+// and arguments into the invocation. Its locals, self's prototype and the depth are the caller's.
+[[gnu::always_inline]] inline VMFrame* PushFrame(CCode* callee, VMBuffer* buffer, int32_t argc, uint8_t* sp,
+                                                 VMExec* e) {
+  RValue* callerArgs = g_ScriptArguments.values;
+  g_ScriptArguments.values = reinterpret_cast<RValue*>(sp);
+  uint8_t* top = e->stack + e->stackSize;
+  VMFrame* frame = reinterpret_cast<VMFrame*>(sp) - 1;
+  frame->marker = VM_FRAME_MARKER;
+  frame->pc = e->pc;
+  frame->threadIndex = e->threadIndex;
+  frame->argCount = g_ScriptArguments.count;
+  frame->frameOffset = e->frame != nullptr ? int32_t(top - reinterpret_cast<uint8_t*>(e->frame)) : -1;
+  frame->argsOffset = int32_t(top - reinterpret_cast<uint8_t*>(callerArgs));
+  frame->self = e->self;
+  frame->other = e->other;
+  frame->code = e->code;
+  frame->buffer = e->buffer;
+  frame->name = e->name;
+  frame->tryRecords = nullptr;
+  frame->locals = e->locals;
+  frame->savedPrototype = nullptr;
+
+  e->pc = 0;
+  e->code = callee;
+  e->buffer = buffer;
+  e->codeWords = buffer->codeWords;
+  e->codeSize = buffer->codeSize;
+  e->name = callee->name;
+  e->frame = frame;
+  e->args = reinterpret_cast<RValue*>(sp);
+  e->argCount = argc;
+  e->handlers = buffer->handlers;
+  e->indexTable = buffer->indexTable;
+  e->threadIndex = e->indexTable[0];
+  g_ScriptArguments.count = argc;
+  g_CurrentArrayOwner = reinterpret_cast<uintptr_t>(e->self);
+  return frame;
+}
+
+// The callee's locals: none, the object given, or its frame array of `cells` (the object is made
+// on demand).
+[[gnu::always_inline]] inline void TakeCalleeLocals(VMExec* e, const CCode* callee, KVObjectBase* locals,
+                                                    int32_t cells) {
+  if (callee->HasNoLocals()) {
+    e->locals = VMLocalsState{nullptr, 1, nullptr, 0, 0, 0};
+  } else if (locals != nullptr) {
+    e->locals = VMLocalsState{locals, 1, nullptr, 0, 0, 0};
+  } else {
+    VM_PendingLocals(&e->locals, cells, VM_LOCALS_CALL);
+  }
+}
+
+// kAtOnce: the callee's first run follows in the same turn when it starts no call itself (it may
+// end in the return).
+template <bool kAtOnce>
+[[gnu::always_inline]] inline uint8_t* Entered(VMFrame* frame, const VMBuffer* buffer, VMExec* e) {
+  if constexpr (kAtOnce) {
+    const int32_t first = e->threadIndex;
+    if (buffer->joins[first] != VM_JOIN_NONE) return VM_RunAtOnce(reinterpret_cast<uint8_t*>(frame), e, 0, first);
+  }
+  return reinterpret_cast<uint8_t*>(frame);
+}
+
 // The call proper, inlined into the call instruction's own handler.
+template <bool kAtOnce>
 [[gnu::always_inline]] inline uint8_t* EnterScript(CScript* script, int32_t argc, uint8_t* sp, VMExec* e,
                                                    KVObjectBase* locals) {
   if (script == nullptr) {
@@ -66,65 +132,87 @@ namespace {
     for (int32_t i = argc; i < declared; ++i) RValue_StoreWhole(&args[i], 0, 0, KIND_UNDEFINED);
     argc = declared;
   }
-  RValue* callerArgs = g_ScriptArguments.values;
-  g_ScriptArguments.values = reinterpret_cast<RValue*>(sp);
-  uint8_t* top = e->stack + e->stackSize;
-  VMFrame* frame = reinterpret_cast<VMFrame*>(sp) - 1;
-  frame->marker = VM_FRAME_MARKER;
-  frame->pc = e->pc;
-  frame->threadIndex = e->threadIndex;
-  frame->argCount = g_ScriptArguments.count;
-  frame->frameOffset = e->frame != nullptr ? int32_t(top - reinterpret_cast<uint8_t*>(e->frame)) : -1;
-  frame->argsOffset = int32_t(top - reinterpret_cast<uint8_t*>(callerArgs));
-  frame->self = e->self;
-  frame->other = e->other;
-  frame->code = e->code;
-  frame->buffer = e->buffer;
-  frame->name = e->name;
-  frame->tryRecords = nullptr;
-  frame->locals = e->locals;
   // Only a constructor's return puts self's prototype back.
   const bool constructs = callee->IsConstructor() && e->self != nullptr;
-  frame->savedPrototype = constructs ? e->self->prototype : nullptr;
-
-  e->pc = 0;
-  e->code = callee;
-  e->buffer = buffer;
-  e->codeWords = buffer->codeWords;
-  e->codeSize = buffer->codeSize;
-  e->name = callee->name;
-  e->frame = frame;
-  e->args = reinterpret_cast<RValue*>(sp);
-  e->argCount = argc;
-  if (constructs) e->self->prototype = callee->GetStatics();
-  e->handlers = buffer->handlers;
-  e->indexTable = buffer->indexTable;
-  e->threadIndex = e->indexTable[0];
-  g_ScriptArguments.count = argc;
-  g_CurrentArrayOwner = reinterpret_cast<uintptr_t>(e->self);
-  if (callee->HasNoLocals()) {
-    e->locals = VMLocalsState{nullptr, 1, nullptr, 0, 0, 0};
-  } else if (locals != nullptr) {
-    e->locals = VMLocalsState{locals, 1, nullptr, 0, 0, 0};
-  } else {
-    VM_PendingLocals(&e->locals, buffer->localsCount, VM_LOCALS_CALL);  // the object is made on demand
+  KVObjectBase* const prototype = constructs ? e->self->prototype : nullptr;
+  VMFrame* frame = PushFrame(callee, buffer, argc, sp, e);
+  if (constructs) {
+    frame->savedPrototype = prototype;
+    e->self->prototype = callee->GetStatics();
   }
+  TakeCalleeLocals(e, callee, locals, buffer->localsCount);
   ++e->depth;
   if (g_ProfilerActive) Profiler::BeginMarker(PROFILER_CATEGORY_CODE, callee->index);
-  return reinterpret_cast<uint8_t*>(frame);
+  return Entered<kAtOnce>(frame, buffer, e);
 }
 
 }  // namespace
 
 uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMExec* e, KVObjectBase* locals) {
-  return EnterScript(script, argc, sp, e, locals);
+  return EnterScript<false>(script, argc, sp, e, locals);
 }
 
-uint8_t* VM_FastCallScript(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
+namespace {
+
+// Every call by id but the plain one: out of line, so that the plain one saves no registers.
+template <bool kAtOnce>
+[[gnu::noinline]] uint8_t* CallInFull(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
   const int32_t id = VM_Read<int32_t>(operand);
   const int32_t argc = int32_t(word & 0xFFFF);
   if (!VM_HasEntries(exec, top, int64_t(argc) * 16, "DoCall")) return top;
-  return EnterScript(Script_Get(id - SCRIPT_ID_BASE), argc, top, exec, nullptr);
+  return EnterScript<kAtOnce>(Script_Get(id - SCRIPT_ID_BASE), argc, top, exec, nullptr);
+}
+
+// A plain call's frame and state; kCells: its locals cells, which fit in the arena's chunk.
+template <bool kAtOnce, bool kCells>
+[[gnu::always_inline]] inline uint8_t* PlainCall(CCode* callee, VMBuffer* buffer, int32_t argc, uint8_t* top,
+                                                 VMExec* exec) {
+  VMFrame* frame = PushFrame(callee, buffer, argc, top, exec);
+  if constexpr (kCells) {
+    VM_PendingLocalsThatFit(&exec->locals, buffer->localsCount);
+  } else {
+    TakeCalleeLocals(exec, callee, nullptr, 0);
+  }
+  ++exec->depth;
+  return Entered<kAtOnce>(frame, buffer, exec);
+}
+// Apart, so that a call without cells saves no registers for their loop.
+template <bool kAtOnce>
+[[gnu::noinline]] uint8_t* CallWithCells(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec,
+                                         CCode* callee, VMBuffer* buffer) {
+  if (!VM_LocalCellsFit(buffer->localsCount)) return CallInFull<kAtOnce>(word, top, operand, exec);
+  return PlainCall<kAtOnce, true>(callee, buffer, int32_t(word & 0xFFFF), top, exec);
+}
+
+// The plain call runs straight through: the script's code prepared, every argument it declares
+// passed, its locals cells in the arena's current chunk, no constructor, trace or profiler, and
+// room for the frame.
+template <bool kAtOnce>
+[[gnu::always_inline]] inline uint8_t* CallById(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
+  const int32_t argc = int32_t(word & 0xFFFF);
+  const CScript* script = Script_Get(VM_Read<int32_t>(operand) - SCRIPT_ID_BASE);
+  CCode* callee = script != nullptr ? script->GetCode() : nullptr;
+  VMBuffer* buffer = callee != nullptr ? callee->code : nullptr;
+  const uint8_t* frameAt = reinterpret_cast<const uint8_t*>(exec->frame);
+  if (buffer == nullptr || buffer->handlers == nullptr || callee->argCount > argc || callee->IsConstructor() ||
+      g_ScriptCallTrace || g_ProfilerActive || top - exec->stack < int32_t(sizeof(VMFrame)) + VM_STACK_HEADROOM ||
+      (frameAt != nullptr && frameAt - top < int64_t(argc) * 16)) {
+    return CallInFull<kAtOnce>(word, top, operand, exec);
+  }
+  if (buffer->localsCount > 0 && !callee->HasNoLocals()) {
+    return CallWithCells<kAtOnce>(word, top, operand, exec, callee, buffer);
+  }
+  return PlainCall<kAtOnce, false>(callee, buffer, argc, top, exec);
+}
+
+}  // namespace
+
+uint8_t* VM_FastCallScript(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
+  return CallById<false>(word, top, operand, exec);
+}
+
+uint8_t* VM_CallScriptThenRun(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
+  return CallById<true>(word, top, operand, exec);
 }
 
 uint8_t* VM_FastCallBuiltin(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {

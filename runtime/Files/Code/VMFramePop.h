@@ -25,6 +25,43 @@ inline void VM_FreeOwnedLocals(VMExec* e, bool keepSmallMap) {
   locals = VMLocalsState{};
 }
 
+// The caller's state back from `frame`, read whole before any of it is stored: stores into the
+// invocation would otherwise make every later read of the frame wait for them. kPrepare: the
+// caller's code may still need its tables (a plain return has checked that it does not).
+template <bool kPrepare>
+[[gnu::always_inline]] inline void VM_TakeCallerState(VMExec* e, const VMFrame* frame) {
+  uint8_t* const top = e->stack + e->stackSize;
+  CCode* const code = frame->code;
+  VMBuffer* const buffer = frame->buffer;
+  const int32_t frameOffset = frame->frameOffset;
+  if constexpr (kPrepare) {
+    if (buffer->handlers == nullptr) buffer->PrepareThreadedCode(frame->name);  // prepared when it was entered
+  }
+  e->self = frame->self;
+  e->other = frame->other;
+  e->code = code;
+  e->pc = frame->pc;
+  e->threadIndex = frame->threadIndex;
+  e->name = frame->name;
+  e->locals = frame->locals;
+  e->buffer = buffer;
+  e->frame = frameOffset < 0 ? nullptr : reinterpret_cast<VMFrame*>(top - frameOffset);
+  e->codeWords = buffer->codeWords;
+  e->codeSize = buffer->codeSize;
+  e->handlers = buffer->handlers;
+  e->indexTable = buffer->indexTable;
+}
+
+// The caller's arguments become the running ones again.
+inline void VM_TakeCallerArguments(VMExec* e, const VMFrame* frame) {
+  RValue* const callerArgs = reinterpret_cast<RValue*>(e->stack + e->stackSize - frame->argsOffset);
+  e->args = callerArgs;
+  e->argCount = frame->argCount;
+  g_ScriptArguments.values = callerArgs;
+  g_ScriptArguments.count = frame->argCount;
+  g_CurrentArrayOwner = reinterpret_cast<uintptr_t>(e->self);
+}
+
 // Pops the running function's frame; answers the caller's stack position just above the callee's
 // arguments.
 [[gnu::always_inline]] inline uint8_t* VM_PopFrameInline(VMExec* e) {
@@ -39,28 +76,7 @@ inline void VM_FreeOwnedLocals(VMExec* e, bool keepSmallMap) {
     e->self->prototype = frame->savedPrototype;
   }
   VM_FreeOwnedLocals(e, false);
-  // The caller's state is read whole before any of it is stored: stores into the invocation
-  // would otherwise make every later read of the frame wait for them.
-  uint8_t* const top = e->stack + e->stackSize;
-  CCode* const code = frame->code;
-  VMBuffer* const buffer = frame->buffer;
-  const int32_t frameOffset = frame->frameOffset;
-  const int32_t callerArgCount = frame->argCount;
-  RValue* const callerArgs = reinterpret_cast<RValue*>(top - frame->argsOffset);
-  if (buffer->handlers == nullptr) buffer->PrepareThreadedCode(frame->name);  // prepared when it was entered
-  e->self = frame->self;
-  e->other = frame->other;
-  e->code = code;
-  e->pc = frame->pc;
-  e->threadIndex = frame->threadIndex;
-  e->name = frame->name;
-  e->locals = frame->locals;
-  e->buffer = buffer;
-  e->frame = frameOffset < 0 ? nullptr : reinterpret_cast<VMFrame*>(top - frameOffset);
-  e->codeWords = buffer->codeWords;
-  e->codeSize = buffer->codeSize;
-  e->handlers = buffer->handlers;
-  e->indexTable = buffer->indexTable;
+  VM_TakeCallerState<true>(e, frame);
   if (frame->tryRecords != nullptr) VM_FreeTryRecords(frame);
   RValue* const returningValues = g_ScriptArguments.values;
   const int32_t returningCount = g_ScriptArguments.count;
@@ -68,10 +84,36 @@ inline void VM_FreeOwnedLocals(VMExec* e, bool keepSmallMap) {
     RValue_FreeIfRef(&returningValues[i]);
     RValue_StoreWhole(&returningValues[i], 0, 0, KIND_UNDEFINED);
   }
-  e->args = callerArgs;
-  e->argCount = callerArgCount;
-  g_ScriptArguments.values = callerArgs;
-  g_ScriptArguments.count = callerArgCount;
-  g_CurrentArrayOwner = reinterpret_cast<uintptr_t>(e->self);
+  VM_TakeCallerArguments(e, frame);
   return at + sizeof(VMFrame) + 16 * size_t(returningArgs);
+}
+
+// A return that gives back nothing but scalars and the frame array: a called function's intact
+// frame, its caller's code prepared, no locals object, try record, constructor or profiler, and
+// arguments that hold no references. Its pop calls nothing.
+inline bool VM_IsPlainReturn(const VMExec* e) {
+  const VMFrame* frame = e->frame;
+  if (frame == nullptr || frame->marker != VM_FRAME_MARKER || frame->buffer == nullptr ||
+      frame->buffer->handlers == nullptr || frame->tryRecords != nullptr || g_ProfilerActive) {
+    return false;
+  }
+  if (e->locals.borrowed == 0 && e->locals.object != nullptr) return false;
+  if (e->code != nullptr && e->code->IsConstructor() && e->self != nullptr) return false;
+  const RValue* const values = g_ScriptArguments.values;
+  for (int32_t i = 0; i < g_ScriptArguments.count; ++i) {
+    if (RValue_IsRefKind(values[i].kind)) return false;
+  }
+  return true;
+}
+
+// VM_PopFrameInline for a plain return. Its arguments hold no references, so they are left as
+// they are: they lie below the caller's stack position from here on.
+[[gnu::always_inline]] inline uint8_t* VM_PopPlainFrameInline(VMExec* e) {
+  VMFrame* const frame = e->frame;
+  --e->depth;
+  const int32_t returningArgs = e->argCount;
+  VM_ReleaseLocalSlots(e->locals);
+  VM_TakeCallerState<false>(e, frame);
+  VM_TakeCallerArguments(e, frame);
+  return reinterpret_cast<uint8_t*>(frame) + sizeof(VMFrame) + 16 * size_t(returningArgs);
 }

@@ -112,8 +112,9 @@ template <int32_t kSize>
   e->threadIndex += 1;
   return handler(word, top, at + 4, e);
 }
-uint8_t* ReturnNext(uint8_t* top, VMExec* e, const uint8_t* at) { return RunNext<4>(top, e, at, VM_DoRet); }
-uint8_t* CallNext(uint8_t* top, VMExec* e, const uint8_t* at) { return RunNext<8>(top, e, at, VM_FastCallScript); }
+// These forms may run the next run at once too: a fused handler has made sure no debugger asks.
+uint8_t* ReturnNext(uint8_t* top, VMExec* e, const uint8_t* at) { return RunNext<4>(top, e, at, VM_DoRetThenRun); }
+uint8_t* CallNext(uint8_t* top, VMExec* e, const uint8_t* at) { return RunNext<8>(top, e, at, VM_CallScriptThenRun); }
 
 // --- The fused handlers ----------------------------------------------------------------------------
 
@@ -469,6 +470,27 @@ void VM_JoinStatements(const uint8_t* code, int32_t size, const int32_t* index, 
       }
     }
   }
+}
+
+VMJoin VM_JoinKindOf(VMHandler handler) {
+  if (handler == StackNumbers<true> || handler == PushThen<kLocal, false> || handler == PushThen<kArgument, false>) {
+    return VM_JOIN_RETURNS;
+  }
+  if (handler == StackNumbers<false> || handler == StackNumbers<false, true>) return VM_JOIN_PLAIN;
+  constexpr Source kWholes[] = {kLocal, kArgument};
+  constexpr Source kRights[] = {kLocal, kArgument, kImmediate, kInt32};
+  for (const Source left : kWholes) {
+    for (const Source right : kRights) {
+      if (handler == ForOperands<kOnStackThenReturn>(left, right)) return VM_JOIN_RETURNS;
+      // A joined store runs a loop step or test after it, which itself starts nothing.
+      if (handler == ForOperands<kIntoLocal>(left, right) || handler == ForOperands<kIntoLocalThenJump>(left, right) ||
+          handler == ForOperands<kIntoLocalThenNext>(left, right) || handler == ForOperands<kOnStack>(left, right) ||
+          handler == ForOperands<kBranch>(left, right)) {
+        return VM_JOIN_PLAIN;
+      }
+    }
+  }
+  return VM_JOIN_NONE;
 }
 
 VMHandler VM_ChooseFastPush(uint32_t word, const uint8_t* at) {

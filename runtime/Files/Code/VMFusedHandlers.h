@@ -24,6 +24,30 @@ VMHandler VM_ChooseFusedHandler(const uint8_t* at, int32_t left);
 // right after it, which the store then runs at once. Called once the code's table is filled.
 void VM_JoinStatements(const uint8_t* code, int32_t size, const int32_t* index, VMHandler* table);
 
+// How a handler may be run at once, without a turn of the run loop of its own: a run that starts
+// no call and no return (after a return, the caller's next run), or one that ends in a return (a
+// called function's first run, right after its call). Either way the native calls nest a few
+// deep at most, whatever the code.
+enum VMJoin : int32_t { VM_JOIN_NONE = 0, VM_JOIN_PLAIN = 1, VM_JOIN_RETURNS = 2 };
+VMJoin VM_JoinKindOf(VMHandler handler);
+
+// The script call by id and the return, each running the run after it at once where it may
+// (the called function's first run, the caller's next one); for the fused handlers, which know
+// that no debugger asks.
+uint8_t* VM_CallScriptThenRun(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+uint8_t* VM_DoRetThenRun(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+
+// Runs instruction `index` (at byte offset pc of the running function) by its handler, as the
+// run loop would run it next. Only for a caller that knows no debugger asks before each step.
+[[gnu::always_inline]] inline uint8_t* VM_RunAtOnce(uint8_t* top, VMExec* e, int32_t pc, int32_t index) {
+  const uint8_t* at = e->codeWords + pc;
+  const uint32_t word = VM_Read<uint32_t>(at);
+  e->instrPc = pc;
+  e->pc = pc + VM_InstructionSize(word);
+  e->threadIndex = index + 1;
+  return e->handlers[index](word, top, at + 4, e);
+}
+
 // The single-instruction forms the translation also installs for the push word at `at` (its
 // operand checked present): an inline constant, and an argument variable; null for others.
 VMHandler VM_ChooseFastPush(uint32_t word, const uint8_t* at);

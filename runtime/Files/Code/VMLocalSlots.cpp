@@ -13,17 +13,12 @@ namespace {
 // top is a mark, (chunk << 32 | cells used in it), so that giving back is one store.
 constexpr int32_t kChunkCells = 4096;
 
-struct Chunk {
-  RValue* cells;
-  int32_t size;
-};
-
 struct Arena {
-  std::vector<Chunk> chunks;
+  std::vector<VMLocalChunk> chunks;
 
   // The chunks live as long as the program; they go with it, not before.
   ~Arena() {
-    for (const Chunk& c : chunks) KV_FREE(c.cells);
+    for (const VMLocalChunk& c : chunks) KV_FREE(c.cells);
   }
 
   RValue* Take(int32_t count) {
@@ -35,7 +30,9 @@ struct Arena {
     }
     if (chunk == int32_t(chunks.size())) {
       const int32_t size = count > kChunkCells ? count : kChunkCells;
-      chunks.push_back(Chunk{static_cast<RValue*>(KV_ALLOC(sizeof(RValue) * uint64_t(size))), size});
+      chunks.push_back(VMLocalChunk{static_cast<RValue*>(KV_ALLOC(sizeof(RValue) * uint64_t(size))), size});
+      g_VMLocalChunks = chunks.data();
+      g_VMLocalChunkCount = int32_t(chunks.size());
       used = 0;
     }
     RValue* cells = chunks[size_t(chunk)].cells + used;
@@ -51,6 +48,8 @@ Arena g_Arena;
 
 RValue g_VMNoLocalCells[1];
 int64_t g_VMLocalArenaTop = 0;
+const VMLocalChunk* g_VMLocalChunks = nullptr;
+int32_t g_VMLocalChunkCount = 0;
 
 void VM_TakeLocalSlots(VMLocalsState* state, int32_t count) {
   state->mark = g_VMLocalArenaTop;

@@ -51,9 +51,35 @@ inline void VM_PendingLocals(VMLocalsState* state, int32_t count, int32_t form) 
   state->slotCount = 0;
   state->mark = -1;
 }
+// The arena's chunks (cells that never move), kept in step by the arena: a called function's
+// cells are taken inline when the current chunk has them.
+struct VMLocalChunk {
+  RValue* cells;
+  int32_t size;
+};
+extern const VMLocalChunk* g_VMLocalChunks;
+extern int32_t g_VMLocalChunkCount;
+extern int64_t g_VMLocalArenaTop;
+[[gnu::always_inline]] inline bool VM_LocalCellsFit(int32_t count) {
+  const int32_t chunk = int32_t(g_VMLocalArenaTop >> 32);
+  return chunk < g_VMLocalChunkCount && g_VMLocalChunks[chunk].size - int32_t(uint32_t(g_VMLocalArenaTop)) >= count;
+}
+// VM_PendingLocals of a called function's `count` cells where VM_LocalCellsFit answered true.
+[[gnu::always_inline]] inline void VM_PendingLocalsThatFit(VMLocalsState* state, int32_t count) {
+  const int64_t top = g_VMLocalArenaTop;
+  RValue* const cells = g_VMLocalChunks[int32_t(top >> 32)].cells + uint32_t(top);
+  for (int32_t i = 0; i < count; ++i) RValue_StoreWhole(&cells[i], 0, 0, KIND_UNSET);
+  g_VMLocalArenaTop = top + count;
+  state->object = nullptr;
+  state->borrowed = 0;
+  state->slots = cells;
+  state->slotCount = count;
+  state->form = VM_LOCALS_CALL;
+  state->mark = top;
+}
+
 // Gives the arena back to the state's mark (after its object, if any, was freed): the arena's
 // top, as a mark, is all that moves.
-extern int64_t g_VMLocalArenaTop;
 inline void VM_GiveBackLocalSlots(int64_t mark) { g_VMLocalArenaTop = mark; }
 inline void VM_ReleaseLocalSlots(const VMLocalsState& state) {
   if (state.form != 0 && state.mark >= 0) VM_GiveBackLocalSlots(state.mark);

@@ -5,6 +5,7 @@
 
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/VMFramePop.h"
+#include "runtime/Files/Code/VMFusedHandlers.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VM_Exec.h"
 
@@ -44,9 +45,19 @@ inline bool FrameIntact(VMExec* e, uint8_t** top) {
   return (e->frame != nullptr && e->frame->marker == VM_FRAME_MARKER) || ReportCorruptFrame(e, top);
 }
 
-}  // namespace
+// kThenRun: the caller's next run follows in the same turn when it starts no call and no return.
+template <bool kThenRun>
+[[gnu::always_inline]] inline uint8_t* ThenRun(uint8_t* slot, VMExec* exec) {
+  if constexpr (kThenRun) {
+    const int32_t next = exec->threadIndex;
+    if (exec->buffer->joins[next] == VM_JOIN_PLAIN) return VM_RunAtOnce(slot, exec, exec->pc, next);
+  }
+  return slot;
+}
 
-uint8_t* VM_DoRet(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
+// Every return but the plain one: out of line, so that the plain one saves no registers.
+template <bool kThenRun>
+[[gnu::noinline]] uint8_t* ReturnInFull(uint32_t word, uint8_t* top, VMExec* exec) {
   if (exec->depth == 0) return EndRun(top, exec);
   const int32_t type = VM_TypeByte(word);
   const int32_t width = ReturnWidth(type);
@@ -66,7 +77,29 @@ uint8_t* VM_DoRet(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
   if (first) return after;
   uint8_t* slot = after - 16;
   std::memcpy(slot, value, 16);
-  return slot;
+  return ThenRun<kThenRun>(slot, exec);
+}
+
+// A whole value returned from a call whose frame pops plainly (VM_IsPlainReturn): straight through.
+template <bool kThenRun>
+[[gnu::always_inline]] inline uint8_t* Return(uint32_t word, uint8_t* top, VMExec* exec) {
+  const uint8_t* frame = reinterpret_cast<const uint8_t*>(exec->frame);
+  if (exec->depth == 0 || VM_TypeByte(word) != VM_TYPE_VARIABLE || frame == nullptr || frame - top < 16 ||
+      !VM_IsPlainReturn(exec)) {
+    return ReturnInFull<kThenRun>(word, top, exec);
+  }
+  uint8_t value[16];
+  std::memcpy(value, top, 16);
+  uint8_t* slot = VM_PopPlainFrameInline(exec) - 16;
+  std::memcpy(slot, value, 16);
+  return ThenRun<kThenRun>(slot, exec);
+}
+
+}  // namespace
+
+uint8_t* VM_DoRet(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) { return Return<false>(word, top, exec); }
+uint8_t* VM_DoRetThenRun(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
+  return Return<true>(word, top, exec);
 }
 
 uint8_t* VM_DoExit(uint32_t, uint8_t* top, const uint8_t*, VMExec* exec) {

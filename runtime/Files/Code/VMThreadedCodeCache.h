@@ -10,6 +10,7 @@
 struct VMTranslation {
   VMHandler* handlers = nullptr;
   int32_t* indexTable = nullptr;
+  uint8_t* joins = nullptr;
   int32_t users = 0;
 };
 

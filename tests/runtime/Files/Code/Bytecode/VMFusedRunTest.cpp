@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "runtime/Files/Code/KVObjectBase.h"
+#include "runtime/Files/Code/ScriptArguments.h"
+#include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VMDebugSeam.h"
 #include "runtime/Files/Code/VMFusedHandlers.h"
 #include "runtime/Files/Code/VMHandlers.h"
@@ -100,9 +102,9 @@ class VMFusedRun : public VMWorld {
   }
 
   // Script slot 0 ("scr") runs `text`, declaring one argument.
-  void Script(const std::string& text) {
+  void Script(const std::string& text, int32_t locals = 4) {
     scripts_.reset();
-    script_ = std::make_unique<vmtest::TestCode>("scr", text, ids_, 1, 4, Slot);
+    script_ = std::make_unique<vmtest::TestCode>("scr", text, ids_, 1, locals, Slot);
     scripts_ = std::make_unique<vmtest::TestScripts>(std::vector<CCode*>{script_->code()});
   }
 
@@ -439,6 +441,101 @@ TEST_F(VMFusedRun, ACallersLocalsObjectIsMadeFromItsFrameArray) {
   EXPECT_EQ(out.result.real, 5.0);
 }
 
+// What a called script sees of its call: its argument count and its locals object.
+void ReadArgumentCount(RValue* result, KVObjectBase*, KVObjectBase*, int32_t, RValue*) {
+  RValue_StoreWholeReal(result, g_ScriptArguments.count, KIND_NUMBER);
+}
+
+void ReadArenaTop(RValue* result, KVObjectBase*, KVObjectBase*, int32_t, RValue*) {
+  RValue_StoreWholeReal(result, double(g_VMLocalArenaTop), KIND_NUMBER);
+}
+
+// A call runs the called script's first run in its own turn, and a return the caller's next run,
+// when those start no call of their own: every script answers, reports and counts its branches as
+// one by one, for every argument count, a script that recurses deep, one whose first run fails on
+// its argument, and one that reads its argument count and its locals object.
+TEST_F(VMFusedRun, ACallAndAReturnRunTheNextRunAtOnceAsOneByOne) {
+  ids_["argcount"] = vmtest::RegisterBuiltin("argcount", ReadArgumentCount, 0);
+  ids_["readlocal"] = vmtest::RegisterBuiltin("readlocal", ReadLocalOne, 0);
+  RValue text;
+  RValue_SetString(&text, "ab");
+  const char* const scripts[] = {
+      // fib: the first run a comparison and its branch, two calls in the body
+      "  push.v arg.argument0\n  push.i.e 2\n  set.i.v mode=1\n  bf recurse\n  push.v arg.argument0\n  ret.v\n"
+      "recurse:\n  push.v arg.argument0\n  push.i.e 1\n  sub.i.v\n  call.i scr imm=1\n  push.v arg.argument0\n"
+      "  push.i.e 2\n  sub.i.v\n  call.i scr imm=1\n  add.v.v\n  ret.v\n",
+      // the sum down to 0, one call deep for each
+      "  push.v arg.argument0\n  push.i.e 1\n  set.i.v mode=1\n  bf more\n  push.i.e 0\n  conv.i.v\n  ret.v\n"
+      "more:\n  push.v arg.argument0\n  push.i.e 1\n  sub.i.v\n  call.i scr imm=1\n  push.v arg.argument0\n"
+      "  add.v.v\n  ret.v\n",
+      // the first run ends in the return (a string fails there)
+      "  push.v arg.argument0\n  push.i.e 1\n  sub.i.v\n  ret.v\n",
+      // the first run stores into a local that the locals object must then hold
+      "  push.v arg.argument0\n  push.i.e 1\n  add.i.v\n  pop.v.v local.n1\n  call.i readlocal imm=0\n"
+      "  call.i argcount imm=0\n  add.v.v\n  ret.v\n",
+  };
+  const std::string loop =
+      "  push.i.e 0\n  pop.v.i local.n0\n  push.i.e 0\n  pop.v.i local.n1\nloop:\n  push.l.v local.n1\n  push.i.e 4\n"
+      "  set.i.v mode=1\n  bf done\n  push.l.v local.n0\n  push.l.v local.n1\n  call.i scr imm=1\n  add.v.v\n"
+      "  pop.v.v local.n0\n  push.l.v local.n1\n  push.i.e 1\n  add.i.v\n  pop.v.v local.n1\n  b loop\n"
+      "done:\n  push.l.v local.n0\n  ret.v\n";
+  const std::string entries[] = {
+      "  push.v arg.argument0\n  call.i scr imm=1\n  ret.v\n",
+      "  call.i scr imm=0\n  ret.v\n",
+      "  push.i.e 5\n  conv.i.v\n  push.v arg.argument0\n  call.i scr imm=2\n  ret.v\n",
+      // the return goes on into the caller's comparison at once
+      "  push.v arg.argument0\n  call.i scr imm=1\n  push.v arg.argument0\n  push.i.e 2\n  set.i.v mode=1\n"
+      "  bt yes\n" + std::string(kAnswer),
+      // the return goes on into the caller's sum and the loop's step at once
+      loop,
+  };
+  // With no locals cells to take, the call and the return run straight through.
+  const struct {
+    const char* script;
+    int32_t locals;
+  } callees[] = {{scripts[0], 4}, {scripts[0], 0}, {scripts[1], 0}, {scripts[2], 4}, {scripts[2], 0}, {scripts[3], 4}};
+  for (const auto& callee : callees) {
+    Script(callee.script, callee.locals);
+    VMBuffer* buffer = script_->code()->code;
+    ASSERT_TRUE(buffer->PrepareThreadedCode("scr")) << callee.script;
+    EXPECT_NE(buffer->joins[buffer->indexTable[0]], VM_JOIN_NONE) << callee.script;
+    for (const std::string& entry : entries) {
+      // Reported at the entry's last word, a return either way.
+      const int32_t last = int32_t(bytecode::Assemble(entry).words.size()) * 4 - 4;
+      for (const RValue& value : {Real(6), Real(0), Real(-2.5), Real(12), text}) Agree(entry, {value}, last);
+    }
+  }
+  // Every return gives its locals cells back: the arena's top after the calling loop is where it
+  // was before it.
+  ids_["arenatop"] = vmtest::RegisterBuiltin("arenatop", ReadArenaTop, 0);
+  for (const auto& callee : callees) {
+    Script(callee.script, callee.locals);
+    const std::string marked = "  call.i arenatop imm=0\n  pop.v.v local.n2\n" +
+                               loop.substr(0, loop.find("done:\n")) +
+                               "done:\n  call.i arenatop imm=0\n  push.l.v local.n2\n  sub.v.v\n  ret.v\n";
+    Outcome out = RunOnce(marked, {});
+    EXPECT_EQ(out.error, "") << callee.script;
+    EXPECT_EQ(Describe(out.result), Describe(Real(0))) << callee.script;
+  }
+  Script(scripts[0], 0);
+  Outcome fib = RunOnce(entries[0], {Real(20)});
+  EXPECT_EQ(fib.error, "");
+  EXPECT_EQ(fib.result.real, 6765.0);
+  Script(scripts[1], 0);
+  Outcome deep = RunOnce(entries[0], {Real(3000)});
+  EXPECT_EQ(deep.error, "");
+  EXPECT_EQ(deep.result.real, 3000.0 * 3001 / 2);
+  Script(scripts[3]);
+  Outcome counts = RunOnce(entries[2], {Real(6)});
+  EXPECT_EQ(counts.error, "");
+  EXPECT_EQ(counts.result.real, 6.0 + 1 + 2);
+  Script(scripts[2]);
+  Outcome failed = RunOnce(entries[0], {text});
+  EXPECT_NE(failed.error, "");
+  RValue_FreeIfRef(&failed.result);
+  RValue_FreeIfRef(&text);
+}
+
 // A debugger is offered every instruction: the fused runs step one by one while it is there.
 int32_t g_Offered = 0;
 bool CountOffer(VMExec*, uint32_t) {
@@ -466,6 +563,35 @@ TEST_F(VMFusedRun, ADebuggerIsOfferedEveryInstructionOfAFusedRun) {
   EXPECT_EQ(fusedOffers, g_Offered);
   EXPECT_EQ(fused.result.real, 1.0);
   EXPECT_EQ(plain.result.real, 1.0);
+}
+
+// Nor does a call or a return run the next run at once while a debugger is there.
+TEST_F(VMFusedRun, ADebuggerIsOfferedEveryInstructionOfACallAndItsReturn) {
+  Script(
+      "  push.v arg.argument0\n  push.i.e 1\n  set.i.v mode=1\n  bf more\n  push.v arg.argument0\n  ret.v\n"
+      "more:\n  push.v arg.argument0\n  push.i.e 1\n  sub.i.v\n  call.i scr imm=1\n  push.v arg.argument0\n"
+      "  push.i.e 1\n  set.i.v mode=1\n  bt yes\n" + std::string(kAnswer));
+  const VMDebugHooks saved = g_VMDebugHooks;
+  g_VMDebugHooks.shouldTrap = CountOffer;
+  g_VMDebugHooks.trap = NeverTrap;
+  const std::string entry = "  push.v arg.argument0\n  call.i scr imm=1\n  ret.v\n";
+  g_Offered = 0;
+  Outcome fused = RunOnce(entry, {Real(5)});
+  const int32_t fusedOffers = g_Offered;
+  g_Offered = 0;
+  Outcome plain;
+  {
+    VMFusionOff off;
+    Script(
+        "  push.v arg.argument0\n  push.i.e 1\n  set.i.v mode=1\n  bf more\n  push.v arg.argument0\n  ret.v\n"
+        "more:\n  push.v arg.argument0\n  push.i.e 1\n  sub.i.v\n  call.i scr imm=1\n  push.v arg.argument0\n"
+        "  push.i.e 1\n  set.i.v mode=1\n  bt yes\n" + std::string(kAnswer));
+    plain = RunOnce(entry, {Real(5)});
+  }
+  g_VMDebugHooks = saved;
+  EXPECT_EQ(fusedOffers, g_Offered);
+  EXPECT_GT(g_Offered, 30);
+  EXPECT_EQ(Describe(fused.result), Describe(plain.result));
 }
 
 }  // namespace
