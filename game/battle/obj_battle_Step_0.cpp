@@ -134,7 +134,10 @@ void TakeExchangeStep(ksl::Context& ksl) {
   } else if (state == Value(1)) {
     React(ksl, first);
     ksl.Call(ksl_Script_inflict_wound, second);
-    if (s[v_wait].Get() != Value(-4) && s[v_wait].Get() != Value(-2)) s[v_wait] = 30;
+    // The holds (-4, -2) wait for other code; -1 is a fall that stopped the turn (the hero's own
+    // blow can fell the hero): no new turn after it.
+    const Value wait = s[v_wait].Get();
+    if (wait != Value(-4) && wait != Value(-2) && wait != Value(-1)) s[v_wait] = 30;
   } else if (state == Value(2)) {
     if (ksl.global[v_keep_one].Get().Truth() && ksl.Call(ksl_Script_dice_count, kHero) > Value(1)) {
       s[v_wait] = -3;

@@ -155,6 +155,27 @@ TEST_F(BattleController, TheExchangeHoldsOnANegativeWaitAndEndsItsSecondAttackWi
   EXPECT_EQ(CallsOf("new_draft").size(), drafts + 1);
 }
 
+// The second attack of a turn fells the hero (a blow that hurts its own striker): the fall has
+// stopped the turn, and no new draft comes while the defeat fades out.
+inline Value g_falling_battle;
+RValue* FallOnTheSecondAttack(KVObjectBase*, KVObjectBase*, RValue* result, int32_t, RValue**) {
+  SetField(g_falling_battle, "wait", -1);  // as the hero's death leaves the battle
+  return Answer(result, Value());
+}
+
+TEST_F(BattleController, AFallOnTheSecondAttackStopsTheTurnWithNoNewDraft) {
+  run->LogInsteadOf<"new_draft">();
+  g_falling_battle = battleId;
+  run->OverrideScript("ksl_Script_inflict_wound", FallOnTheSecondAttack);
+  const size_t drafts = CallsOf("new_draft").size();
+  SetField(battleId, "state", 1);
+  SetField(battleId, "wait", 1);
+  run->Frames(60);
+  EXPECT_EQ(Field(battleId, "wait").Real(), -1);
+  EXPECT_EQ(Field(battleId, "state").Real(), 1);
+  EXPECT_EQ(CallsOf("new_draft").size(), drafts);
+}
+
 TEST_F(BattleController, FleetPaysItsStaminaOncePerTurn) {
   run->LogInsteadOf<"buff_stamina">();
   run->LogInsteadOf<"die_change_color">();

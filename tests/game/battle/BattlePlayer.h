@@ -55,15 +55,19 @@ class BattlePlayer {
     if (!Flag("draft") || Flag("g_paused")) return nullptr;
     CInstance* best = nullptr;
     for (CInstance* die : run->Instances(kObjDie)) {
-      if (!run->Variable(die, "from_draft").Truth() || !run->Variable(die, "active").Truth()) continue;
-      if (run->Variable(die, "spawn_delay").Real() != 0 || run->Variable(die, "frame").Real() >= 0) continue;
-      if (!std::string(run->Variable(die, "state").Text()).empty()) continue;
-      if (run->Variable(die, "nest").Real() != -1) continue;  // placed already
+      if (!OnTheTray(die)) continue;
       if (!aimAwayAfterAHit) return die;
       // A player who means to lose takes speed and attack first, accuracy and defence last.
       if (best == nullptr || Preference(die) < Preference(best)) best = die;
     }
     return best;
+  }
+  // A drafted die still on the tray, its arrival played out, that answers the pointer.
+  bool OnTheTray(CInstance* die) const {
+    if (!run->Variable(die, "from_draft").Truth() || !run->Variable(die, "active").Truth()) return false;
+    if (run->Variable(die, "spawn_delay").Real() != 0 || run->Variable(die, "frame").Real() >= 0) return false;
+    if (!std::string(run->Variable(die, "state").Text()).empty()) return false;
+    return run->Variable(die, "nest").Real() == -1;  // not placed yet
   }
   int32_t Preference(CInstance* die) const {
     static constexpr int32_t kOrder[] = {1, 3, 2, 0};  // by colour ATK, DEF, ACC, SPD

@@ -114,7 +114,10 @@ class FinalePolicy : public Base {
   bool SpendStamina() {
     if (!Flag("draft") || Flag("g_paused")) return false;
     const int32_t stat = StaminaTarget();
-    if (stat < 0) return false;
+    return stat >= 0 && PressStaminaPlus(stat);
+  }
+  // The plus of a stat's stamina buttons, once it has slid into place.
+  bool PressStaminaPlus(int32_t stat) {
     for (CInstance* b : run->Instances(kObjStaminaBtn)) {
       if (!run->Variable(b, "plus").Truth() || run->Variable(b, "type").Real() != stat) continue;
       const Point at = Middle(b);
@@ -159,7 +162,10 @@ class FinalePolicy : public Base {
       ++spentThisTurn;
       return true;
     }
-    const int32_t slot = BestSlot();
+    return PressAttack(BestSlot());
+  }
+  // The attack of a slot chosen on its wound button; the turn's count once it holds play.
+  bool PressAttack(int32_t slot) {
     CInstance* button = HeroWoundButton(slot);
     if (button == nullptr || !run->Variable(button, "active").Truth()) return false;
     const Point at = Middle(button);

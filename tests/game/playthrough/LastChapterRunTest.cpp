@@ -1,7 +1,7 @@
 // The last chapter's floors by input alone, from a save the game's own saver wrote at the
 // chapter's opening: the slot loaded, the elevator's hero choice and quest board, Embark, the
 // first floor's opening words, then the floors walked by clicks with every fight played by the
-// finale's policy, as far as the hero gets: to Greed's arrival on the fourth floor, or to the
+// road's policy, as far as the hero gets: to Greed's arrival on the fourth floor, or to the
 // run's end, whose summary leads home to the chapter's own town with the story where it was.
 #include <string>
 
