@@ -202,12 +202,12 @@ class CampaignRoad : public TutorialRoad {
     if (n == 0) return {room->x, room->y};
     return {x / n, y / n};
   }
-  // The pointer on the room; where the tile nearest the view's middle lies under a button drawn
-  // over the map (the journal's, the map's), the view is first panned to the room by the keys.
+  // The pointer on the room; where the room lies outside the view (the camera left elsewhere, as
+  // after a fight) or the tile nearest the view's middle lies under a button drawn over the map
+  // (the journal's, the map's), the view is first panned to the room by the keys.
   bool PointAtRoom(CInstance* room) {
     const ksl::Value id = room->id;
-    if (!floor_test::PointAtRoom(*run, id)) return false;
-    if (!PointerOnAButton()) return true;
+    if (floor_test::PointAtRoom(*run, id) && !PointerOnAButton()) return true;
     const auto [x, y] = RoomMiddle(room);
     floor_test::PanTheViewTo(*run, x, y);
     return floor_test::PointAtRoom(*run, id) && !PointerOnAButton();
@@ -340,7 +340,8 @@ class CampaignRoad : public TutorialRoad {
       }
       if (next == nullptr) break;
       if (!PointAtRoom(next)) {
-        visited.push_back({run->Variable(next, "xpos").Int(), run->Variable(next, "ypos").Int()});
+        // Not to be pointed at even in the view's middle: no way the mouse takes (tried once).
+        barred.push_back({run->Variable(next, "xpos").Int(), run->Variable(next, "ypos").Int()});
         continue;
       }
       const Cell target{run->Variable(next, "xpos").Int(), run->Variable(next, "ypos").Int()};
