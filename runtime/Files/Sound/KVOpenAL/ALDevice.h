@@ -50,7 +50,8 @@ struct ALCdevice_struct {
 // Receives every block the null device mixes (tests read the mix through it); null in a run.
 using ALBlockTap = void (*)(const void* block, int32_t frames, const ALCdevice_struct* device);
 extern ALBlockTap g_ALNullDeviceBlockTap;
-// The null device's clock (microseconds); Timing_Time unless a test steps its own.
+// The null device's clock (microseconds), also the mixer's for every device; Timing_Time unless a
+// replay or a test steps its own (with g_AudioClock, the clock sources start by).
 extern int64_t (*g_ALNullDeviceClock)();
 // True: a null device opened from now on starts no thread, and each audio tick of the main
 // thread mixes what is due (ALC_MixDueOnMainThread). Set with a stepped clock: a thread sleeps

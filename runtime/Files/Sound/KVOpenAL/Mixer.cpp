@@ -8,7 +8,6 @@
 #include "runtime/Files/Sound/KVOpenAL/ALDevice.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/Mutex.h"
-#include "runtime/Platform/Timing.h"
 
 std::atomic<int64_t> g_MixerLastMixTime{0};
 
@@ -146,7 +145,9 @@ void Mixer_Render(ALCdevice_struct* device, void* out, int32_t frames, int32_t p
   mix.Resize(uint64_t(C), uint64_t(frames));
   manager->ProcessBuses(mix.Data(), uint64_t(C), uint64_t(frames));
   WriteOutput(device, mix.Data(), out, int64_t(frames) * C);
-  g_MixerLastMixTime.store(Timing_Time(), std::memory_order_relaxed);
+  // On the clock sources take their start time from (a stepped one in a replay or a test), so a
+  // start's place in its first block follows the game's time, not the machine's pace.
+  g_MixerLastMixTime.store(g_ALNullDeviceClock(), std::memory_order_relaxed);
   AudioBusManager::Unlock();
   Mutex_Unlock(&context->lock);
 }

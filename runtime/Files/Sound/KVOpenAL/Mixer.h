@@ -11,7 +11,8 @@
 
 struct ALCdevice_struct;
 
-// Microseconds of Timing_Time at the end of the last mixed block; 0 before the first.
+// Microseconds of the device's clock (g_ALNullDeviceClock) at the end of the last mixed block;
+// 0 before the first.
 extern std::atomic<int64_t> g_MixerLastMixTime;
 
 // Mixes one block of `frames` frames into `out` (device format). panFlag 1: gains ramp from the

@@ -101,6 +101,34 @@ TEST_F(NullDeviceTest, ASecondLongSoundEndsAboutASecondAfterItStarts) {
   EXPECT_GT(g_TappedPeak, 0.3f) << "the tone reached the tap";
 }
 
+// A source started 10 ms after a block by the stepped clock is silent for that block's first
+// 10 ms, however far the machine's clock is from the stepped one: the last mix's time is on the
+// stepped clock too (on the machine's, the start's place followed the machine's pace).
+TEST_F(NullDeviceTest, AStartFallsInItsBlockByTheSteppedClock) {
+  for (const int64_t apart : {int64_t(0), int64_t(5000000), -Timing_Time() / 2}) {
+    SCOPED_TRACE(apart);
+    g_Now = Timing_Time() + apart;
+    std::vector<int16_t> tone(48000, 16000);
+    uint32_t buffer = alCreateBufferFromPCM(tone.data(), int32_t(tone.size() * 2), 1, 16, 48000);
+    uint32_t source = Source();
+    alSourcei(source, AL_BUFFER, int32_t(buffer));
+    device.BeginPacing();
+    g_Now += 34000;  // a block of 1600 frames is due
+    ASSERT_EQ(device.MixDueBlocks(), 1);
+    EXPECT_EQ(g_MixerLastMixTime.load(), g_Now.load());
+    g_AudioFrameTime = g_Now + 10000;
+    alSourcePlay(source);
+    g_Now += 34000;  // a block of 1600 frames is due
+    ASSERT_EQ(device.MixDueBlocks(), 1);
+    int32_t offset = 0;
+    alGetSourcei(source, AL_SAMPLE_OFFSET, &offset);
+    EXPECT_EQ(offset, 1600 - 480) << "the block's first 480 frames silent";
+    alSourceStop(source);
+    g_AudioFrameTime = 0;
+    g_MixerLastMixTime.store(0);
+  }
+}
+
 TEST(AlcOpenDeviceTest, WithoutAHostDeviceTheNullDeviceStandsIn) {
   ALCdevice_struct* device = alcOpenDevice(nullptr);
   ASSERT_NE(dynamic_cast<ALCdevice_null*>(device), nullptr);
