@@ -25,6 +25,8 @@ constexpr int32_t kStructureEnemy = 30, kStructureStairs = 32, kStructureHeroFig
 constexpr int32_t kObjStartTalk = 107;
 constexpr double kLit = 0xFFFFFF;  // a house's blend while it takes clicks
 constexpr int32_t kRoomRunEnd = 6, kObjUnlockPopup = 0;
+// The journal's book, and its bar's Close (on the front page) and Back (on a tab's page).
+constexpr int32_t kObjJournal = 22, kBtnJournalClose = 174, kBtnJournalBack = 167;
 constexpr int32_t kBtnTakeAll = 178, kBtnLeaveSpoils = 116, kBtnStairsDown = 496;
 
 // What the floor walker met on its way, counted.
@@ -287,6 +289,13 @@ class CampaignRoad : public TutorialRoad {
       if (Talking()) {
         player->Press(kKeySpace);
         player->Wait(8);
+        continue;
+      }
+      // The journal open over the map (its button pressed, or opened on a new note after a fight)
+      // holds the map's input: the player goes back to its front page and closes it.
+      if (!run->Instances(kObjJournal).empty()) {
+        if (!ClickButtonOfType(kBtnJournalClose)) ClickButtonOfType(kBtnJournalBack);
+        player->Wait(30);
         continue;
       }
       if (ClickButtonOfType(kBtnStairsDown)) {

@@ -12,6 +12,9 @@ namespace playthrough {
 namespace {
 
 constexpr uint32_t kSeed = 150;
+// The fourth hero offered: with this seed she wins the first floor's first fight (the hero offered
+// first loses it), so the road goes on past the spoils and the journal's new note.
+constexpr size_t kHero = 3;
 constexpr int32_t kBtnBackToTown = 101, kLastFloor = 4;
 
 class LastChapterRun : public LastChapterRoad {};
@@ -21,7 +24,7 @@ TEST_F(LastChapterRun, TheFloorsArePlayedByInputFromTheSaveUntilGreedArrivesOrTh
   ASSERT_FALSE(HasFatalFailure());
   LoadTheLastChapter(kSeed);
   ASSERT_FALSE(HasFatalFailure());
-  PlayTheLastTownToItsFirstFloor();
+  PlayTheLastTownToItsFirstFloor(kHero);
   ASSERT_FALSE(HasFatalFailure());
   const double story = run->Global("g_quest_progression").Real();  // the floor's words may move it on
   EXPECT_GE(story, kLastChapterOpens);
