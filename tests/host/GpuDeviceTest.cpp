@@ -286,15 +286,15 @@ TEST_F(GpuDeviceTest, ATextureToFillTakesReleasedStorageOfItsDescriptionAndHolds
   d.format = DXGI_FORMAT_R8G8B8A8_UNORM;
   d.bindFlags = kBindShaderResource;
   constexpr size_t kBytes = 8 * 4 * 4;
-  const auto pattern = [](uint32_t seed) {
-    std::vector<uint32_t> texels(32);
+  const auto pattern = [](uint32_t seed, uint32_t count = 8 * 4) {
+    std::vector<uint32_t> texels(count);
     for (uint32_t i = 0; i < texels.size(); ++i) texels[i] = seed * 0x01010101u + i;
     return texels;
   };
   const auto makeFilled = [&](const Texture2DDesc& desc, uint32_t seed, bool toFill) {
     Texture2D* t = nullptr;
     EXPECT_EQ(toFill ? CreateTexture2DToFill(device, desc, &t) : CreateTexture2D(device, desc, &t), S_OK);
-    if (t) UpdateSubresource(context, t, 0, nullptr, pattern(seed).data(), desc.width * 4);
+    if (t) UpdateSubresource(context, t, 0, nullptr, pattern(seed, desc.width * desc.height).data(), desc.width * 4);
     return t;
   };
   const auto readsBack = [&](Texture2D* t, uint32_t seed) {
