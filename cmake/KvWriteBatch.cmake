@@ -5,7 +5,9 @@
 # own, registering the same names as when it compiles alone. The file is rewritten only when its
 # text changes.
 string(REPLACE "|" ";" files "${KV_FILES}")
-set(text "")
+# Each file of a batch is a source of its own, so a file's tests deriving from a fixture in its
+# anonymous namespace is no fault, though the compiler sees the file as an included header.
+set(text "#pragma GCC diagnostic ignored \"-Wsubobject-linkage\"\n")
 set(index 0)
 foreach(file IN LISTS files)
   file(STRINGS ${KV_ROOT}/${file} lines REGEX "^[ \t]*KV_(VARIABLE|GLOBAL|FUNCTION)\\([A-Za-z0-9_]+\\)")

@@ -313,7 +313,7 @@ bool Sounds(const GenerateOptions& o, std::string* error) {
   for (const MusicJob& job : tunes) {
     const std::string& name = tuneNames[job.index];
     if (name.size() <= 5 || name.compare(name.size() - 5, 5, "_loop") != 0) continue;
-    SoundTestTrack track{job};
+    SoundTestTrack track{job, false, {}};
     auto intro = tuneByName.find(name.substr(0, name.size() - 5) + "_open");
     if (intro != tuneByName.end()) track.hasIntro = true, track.intro = intro->second;
     tracks.push_back(track);

@@ -29,7 +29,9 @@ bool NameIs(const CScript* script, const char* name) {
 
 ScriptTable g_Scripts;
 
-CScript::~CScript() {
+CScript::~CScript() { Clear(); }
+
+void CScript::Clear() {
   delete code;  // made only for bytecode without compiled code
   code = nullptr;
   native = nullptr;

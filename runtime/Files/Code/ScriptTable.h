@@ -24,6 +24,9 @@ struct CScript {
   CScript(const CScript&) = delete;
   CScript& operator=(const CScript&) = delete;
 
+  // Frees the code entry and the source copy and forgets the binding: the state of a new script
+  // but for its name.
+  void Clear();
   // Sets the name and code index from the record at a file offset of the chunk's image.
   bool LoadFromChunk(const WadChunk& chunk, uint32_t recordOffset);
   // Binds the script to its native entry (compiled code) or builds its code entry (bytecode);

@@ -19,14 +19,7 @@ bool CScript::LoadFromChunk(const WadChunk& chunk, uint32_t recordOffset) {
   const char* text = nullptr;
   if (!chunk.String(nameOffset, &text, "script name")) return false;
   name = text;
-  delete code;
-  code = nullptr;
-  native = nullptr;
-  statics = nullptr;
-  codeIndex = 0;
-  flags = 0;
-  KV_FREE(sourceText);
-  sourceText = nullptr;
+  Clear();
 
   if (g_WadDirectories.hasCompiledGame || g_WadDirectories.hasCodeChunk) {
     codeIndex = int32_t(second);

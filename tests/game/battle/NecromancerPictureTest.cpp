@@ -68,7 +68,7 @@ TEST_F(NecromancerPicture, EachRowIsItsOwnArrayAndASecondEventBuildsTheSamePictu
   const Value before = CellOf(first, 2, 40);
   game_test::CallBuiltin("array_set", {battle::At(first, 1), 40, 123});
   for (int32_t r = 0; r < kRows; ++r) {
-    if (r != 1) EXPECT_NE(CellOf(first, r, 40).Real(), 123) << "row " << r;
+    if (r != 1) { EXPECT_NE(CellOf(first, r, 40).Real(), 123) << "row " << r; }
   }
   EXPECT_EQ(CellOf(first, 2, 40), before);
   std::set<const void*> rows;

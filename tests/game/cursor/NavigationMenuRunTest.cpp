@@ -36,7 +36,7 @@ constexpr int32_t kStory = 102, kLeaderboard = 103;
 class NavigationMenuRun : public ::testing::Test {
  protected:
   void TearDown() override {
-    if (run) EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
+    if (run) { EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front(); }
     run.reset();
     if (!HasFailure() && !folder.empty()) fs::remove_all(folder);
   }

@@ -30,7 +30,7 @@ constexpr int32_t kPadUp = 0x800D, kPadDown = 0x800E, kPadLeft = 0x800F, kPadRig
 class NavigationShopRun : public ::testing::Test {
  protected:
   void TearDown() override {
-    if (run) EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
+    if (run) { EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front(); }
     run.reset();
     if (!HasFailure() && !folder.empty()) std::filesystem::remove_all(folder);
   }

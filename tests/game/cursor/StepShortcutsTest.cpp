@@ -70,7 +70,7 @@ TEST_F(StepShortcuts, OnTheMapSelectTheRightShoulderAndTheSecondaryActionPressTh
     Step();
     ClearInput();
     EXPECT_EQ(PressedOnce(b), c.pressed) << c.what;
-    if (c.type == 134) EXPECT_EQ(Real(control, "gp_map_backup_x"), 123) << "the reticle is kept for the return";
+    if (c.type == 134) { EXPECT_EQ(Real(control, "gp_map_backup_x"), 123) << "the reticle is kept for the return"; }
     CallBuiltin("instance_destroy", {b});
     for (CInstance* j : run->Instances(kObjJournalNew)) CallBuiltin("instance_destroy", {j->id});
     SetGlobal("g_journal_active", false);
@@ -132,7 +132,9 @@ TEST_F(StepShortcuts, InTheJournalLeftAndRightTurnItsPagesUnlessASliderIsDragged
     for (const Value& b : {previous, next}) {
       EXPECT_EQ(Real(b, "mouseover") == 0, b == c.pressed) << c.what;
     }
-    if (c.pressed != Value(-1)) EXPECT_EQ(Current(), Value(-1)) << c.what << ": the cursor cleared for the new page";
+    if (c.pressed != Value(-1)) {
+      EXPECT_EQ(Current(), Value(-1)) << c.what << ": the cursor cleared for the new page";
+    }
   }
 }
 

@@ -7,12 +7,10 @@
 // line; the same frame shows in a real window.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "runtime/Files/Code/KSL.h"
@@ -101,18 +99,14 @@ void ExpectTheBoxAtLineOne(const std::filesystem::path& png) {
 
 class DialogueBoxRun : public DialogueRun {
  protected:
-  // A player's press of Space, at a display's pace: the typewriter keeps its time on the wall
-  // clock (current_time), so two presses a millisecond apart would find it where the first left it.
+  // A player's press of Space: down for a frame, then up for a frame.
   void Press() {
     run->KeyPress(kSpace);
     Frame();
     run->KeyRelease(kSpace);
     Frame();
   }
-  void Frame() {
-    run->Frames(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(17));
-  }
+  void Frame() { run->Frames(1); }
   int32_t Line(const Value& box) const { return Field(box, "current_text").Int(); }
   // Reads the chest's talk by Space to its end; the frame at line 1 is checked as a PNG.
   void ReadTheChestTalk() {

@@ -100,8 +100,8 @@ TEST_F(EndActions, EachConversationLeadsToItsActionOnce) {
       // A row's own music at its start is not the end's.
       EXPECT_EQ(calls, c.calls) << n;
       EXPECT_EQ(Exists(box), !c.destroyed) << n;
-      if (n == 71) EXPECT_EQ(run->Alarm(static_cast<CInstance*>(AsObject(box)), 2), 60);
-      if (n == 46) EXPECT_EQ(Global("g_current_quest").Real(), 11);
+      if (n == 71) { EXPECT_EQ(run->Alarm(static_cast<CInstance*>(AsObject(box)), 2), 60); }
+      if (n == 46) { EXPECT_EQ(Global("g_current_quest").Real(), 11); }
       game_test::CallBuiltin("instance_destroy", {kObjDialog});
     }
   }

@@ -145,7 +145,7 @@ TEST_F(BridgeRoomRun, CrossingTheBridgeRoomCollapsesItBehindTheHeroNearestBridge
   for (CInstance* a : bridges) {
     for (CInstance* b : bridges) {
       const double da = std::hypot(a->x - hx, a->y - hy), db = std::hypot(b->x - hx, b->y - hy);
-      if (da + 24 < db) EXPECT_LE(fellAt[a], fellAt[b]) << "the nearer falls first";
+      if (da + 24 < db) { EXPECT_LE(fellAt[a], fellAt[b]) << "the nearer falls first"; }
     }
     // A bridge on a door's cell is a picture of the floor tilemap: it draws, and so counts, nothing.
     const bool onDoor = Is(CallBuiltin("instance_position", {a->x + 12, a->y + 12, kDoorObject}));

@@ -38,7 +38,7 @@ class FloorDriver : public FloorBuild {
     for (CInstance* t : run->Instances(kMapObject)) covered.insert({int32_t(t->x) / 24, int32_t(t->y) / 24});
     const int32_t width = run->Global("g_tilemap_width").Int(), height = run->Global("g_tilemap_height").Int();
     EXPECT_EQ(int32_t(covered.size()), width * height) << what << ": a wall on every tile left";
-    if (zone == 3) EXPECT_EQ(CallBuiltin("instance_number", {kDeepFloorObject}).Real(), 0) << what;
+    if (zone == 3) { EXPECT_EQ(CallBuiltin("instance_number", {kDeepFloorObject}).Real(), 0) << what; }
     int32_t spots = 0, empty = 0;
     for (CInstance* s : Structures()) {
       if (run->Variable(s, "type").Real() != 18) continue;
@@ -60,7 +60,7 @@ class FloorDriver : public FloorBuild {
       EXPECT_LE(left, (Field(room, "tile_x").Real() + Field(room, "width").Real() - 1) * 24) << what;
     }
     for (const auto& [room, n] : props) {
-      if (zone >= 4) EXPECT_LE(n, 2) << what;
+      if (zone >= 4) { EXPECT_LE(n, 2) << what; }
     }
   }
   // What stands on the floor, in a fixed order: each structure's type and place, each prop's
@@ -338,10 +338,10 @@ TEST_F(FloorDriver, PopulatedFloorsHoldEachKindOnceASwitchOrALockTheirEnemiesAnd
         locks += run->Variable(d, "locked").Truth() ? 1 : 0;
       }
       EXPECT_LE(kinds[22], 1) << what;
-      if (kinds[22] == 1) EXPECT_EQ(locks, 0) << what << ": a switch and a key never together";
-      if (kinds[22] == 1 || locks > 0) EXPECT_EQ(kinds[8], 0) << what << ": no bridge room beside either";
+      if (kinds[22] == 1) { EXPECT_EQ(locks, 0) << what << ": a switch and a key never together"; }
+      if (kinds[22] == 1 || locks > 0) { EXPECT_EQ(kinds[8], 0) << what << ": no bridge room beside either"; }
       for (const auto& [kind, n] : kinds) {
-        if (kind != 30 && kind != 33 && kind != 20 && kind != 7) EXPECT_LE(n, 1) << what << ": kind " << kind;
+        if (kind != 30 && kind != 33 && kind != 20 && kind != 7) { EXPECT_LE(n, 1) << what << ": kind " << kind; }
       }
       EXPECT_LE(kinds[20], 2) << what << ": whirlpools in a pair";
       EXPECT_NE(kinds[20], 1) << what;

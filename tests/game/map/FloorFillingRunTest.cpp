@@ -12,6 +12,8 @@
 namespace floor_test {
 namespace {
 
+KV_LAMBDA(FloorBuildFilled) { return BuildFilledFloor(ksl, args[0].Int()); }
+
 constexpr int32_t kStructure = 54;
 constexpr int32_t kInvBtn = 90;
 

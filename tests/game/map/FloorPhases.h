@@ -173,6 +173,4 @@ inline int32_t BuildFilledFloor(ksl::Context& ksl, int32_t cap) {
   }
 }
 
-KV_LAMBDA(FloorBuildFilled) { return BuildFilledFloor(ksl, args[0].Int()); }
-
 }  // namespace floor_test

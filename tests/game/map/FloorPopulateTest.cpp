@@ -30,7 +30,7 @@ struct Placement {
 std::vector<Placement> g_placed;
 
 KV_LAMBDA(RecordedOccupyCell) {
-  Placement p{args[0].Int()};
+  Placement p{args[0].Int(), 0, false, false, {}};
   if (p.type == kEnemy) {
     const int32_t current = ksl.self[v_enemy_current].Get().Int();
     p.tier = game_test::ArrayAt(ksl.self[v_enemy_tiers].Get(), current - 1).Real();

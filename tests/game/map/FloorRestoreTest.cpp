@@ -113,7 +113,9 @@ TEST_F(FloorRestore, TheFloorRebuiltFromItsSeedTakesBackItsRoomsTheBeatenEnemyTh
   const Value door = DoorNow();
   ASSERT_TRUE(Is(door));
   EXPECT_TRUE(Joined(door)) << "the door's passage is open";
-  if (Field(door, "locked").Truth()) EXPECT_EQ(Field(door, "lock_opening"), Field(door, "lock_opening_max")) << "its lock open";
+  if (Field(door, "locked").Truth()) {
+    EXPECT_EQ(Field(door, "lock_opening"), Field(door, "lock_opening_max")) << "its lock open";
+  }
   EXPECT_FALSE(run->Global("g_quick_save").Truth());
   EXPECT_EQ(run->Global("g_room_data").Real(), -1) << "the records are spent";
   EXPECT_TRUE(run->ScriptErrors().empty());

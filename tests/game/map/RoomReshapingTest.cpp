@@ -99,7 +99,7 @@ TEST_F(RoomReshaping, AWhirlpoolTurnsItsRoomToDeepWaterButBesideItsDoors) {
   EXPECT_EQ(All(kDeepFloor).size(), 24u);
   EXPECT_EQ(CountAt(kWall, 13, 13), 1) << "a wall under the deep floor";
   for (const Value& w : All(kWall)) {
-    if (CountAt(kDeepFloor, int32_t(X(w)) / 24, int32_t(Y(w)) / 24) == 1) EXPECT_TRUE(Get(w, "can_hover").Truth());
+    if (CountAt(kDeepFloor, int32_t(X(w)) / 24, int32_t(Y(w)) / 24) == 1) { EXPECT_TRUE(Get(w, "can_hover").Truth()); }
   }
 }
 

@@ -98,7 +98,7 @@ TEST_F(MapScreenGame, WasdPansTheViewWhileTheBarAndTheSlotsKeepTheirPlaces) {
       }
     }
     EXPECT_TRUE(drawn) << type;
-    if (type != 185) EXPECT_TRUE(same) << type;
+    if (type != 185) { EXPECT_TRUE(same) << type; }
   }
   EXPECT_EQ(run->ConsoleText().find("ERROR"), std::string::npos) << run->ConsoleText();
 }

@@ -115,7 +115,7 @@ TEST_F(PauseMenu, APageChangeFoldsOverSeventeenFramesAndShowsOnlyTheLastTarget) 
   while (Num(menu, "anim_counter") < 10 && opening < 20) {
     run->Frames(1);
     ++opening;
-    if (opening == 1) EXPECT_NEAR(Backdrop(), 0, 1e-6) << "the backdrop fades in from nothing";
+    if (opening == 1) { EXPECT_NEAR(Backdrop(), 0, 1e-6) << "the backdrop fades in from nothing"; }
   }
   EXPECT_EQ(opening, 10) << "nine opening frames, then the panel at rest";
   EXPECT_NEAR(Backdrop(), 0.8, 1e-6);
@@ -136,7 +136,7 @@ TEST_F(PauseMenu, APageChangeFoldsOverSeventeenFramesAndShowsOnlyTheLastTarget) 
     if (frames == 8) {
       EXPECT_EQ(run->Global("g_menu_current").Real(), 211) << "the new page at the midpoint";
     }
-    if (frames < 17) EXPECT_NEAR(Backdrop(), 0.8, 1e-6);
+    if (frames < 17) { EXPECT_NEAR(Backdrop(), 0.8, 1e-6); }
   }
   EXPECT_EQ(frames, 18) << "seventeen frames of the change, then at rest";
   EXPECT_FALSE(questionShown);
@@ -218,10 +218,10 @@ TEST_F(PauseMenu, TheMuteActionSilencesTheMusicOnceAndTheFourthPressSwapsAAndB) 
     run->Frames(1);
     g_MutePressed = false;
     const std::vector<std::string> calls = Logged({"sound_play", "bgm_suppress"});
-    if (press == 1) EXPECT_NE(std::find(calls.begin(), calls.end(), "sound_play(72)"), calls.end());
+    if (press == 1) { EXPECT_NE(std::find(calls.begin(), calls.end(), "sound_play(72)"), calls.end()); }
     EXPECT_NE(std::find(calls.begin(), calls.end(), "bgm_suppress(0)"), calls.end()) << press;
     EXPECT_EQ(run->Global("gp_ab_override").Truth(), press == 4) << press;
-    if (press == 4) EXPECT_NE(std::find(calls.begin(), calls.end(), "sound_play(163)"), calls.end());
+    if (press == 4) { EXPECT_NE(std::find(calls.begin(), calls.end(), "sound_play(163)"), calls.end()); }
   }
 }
 

@@ -37,7 +37,7 @@ class TitleRun : public ::testing::Test {
     std::filesystem::create_directories(home / "kvdice");
   }
   void TearDown() override {
-    if (run) EXPECT_EQ(run->ConsoleText().find("ERROR"), std::string::npos) << run->ConsoleText();
+    if (run) { EXPECT_EQ(run->ConsoleText().find("ERROR"), std::string::npos) << run->ConsoleText(); }
     run.reset();
     if (!home.empty()) std::filesystem::remove_all(home);
   }

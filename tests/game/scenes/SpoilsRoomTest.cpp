@@ -248,7 +248,7 @@ TEST_F(SpoilsRoom, TheSpoilsStandInOneRow) {
     size_t seen = 0;
     for (CInstance* b : run->Instances(kObjInvBtn)) {
       if (Real(b, "alignment") != kSpoils) {
-        if (Real(b, "alignment") != 0) EXPECT_EQ(Real(b, "y"), Real(b, "ystart"));
+        if (Real(b, "alignment") != 0) { EXPECT_EQ(Real(b, "y"), Real(b, "ystart")); }
         continue;
       }
       const double type = Real(b, "type");

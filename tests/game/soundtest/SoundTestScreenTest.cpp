@@ -31,7 +31,7 @@ TEST_F(SoundTestRun, OpeningRemembersTheGamesTrackAndLeavingBringsItBack) {
     run->Frames(30);
     EXPECT_TRUE(run->Instances(kObjSoundtest).empty()) << "slid out and gone";
     EXPECT_EQ(plays(), before + (c.track >= 0 ? 1 : 0)) << "what played before comes back, and only that";
-    if (c.track >= 0) EXPECT_EQ(CallsOf(*run, "bgm_play", c.track), beforeTrack + 1);
+    if (c.track >= 0) { EXPECT_EQ(CallsOf(*run, "bgm_play", c.track), beforeTrack + 1); }
     run.reset();
   }
 }

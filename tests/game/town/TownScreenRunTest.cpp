@@ -273,7 +273,7 @@ TEST_F(TownScreenRun, ABuyFromTheShopStaysAcrossItsClosingAndOpening) {
     EXPECT_EQ(Stock(), left) << opening;
     EXPECT_EQ(run->Global("g_gold").Real(), gold) << opening;
     const size_t now = run->Instances(kObjInvBtn).size();
-    if (opening > 0) EXPECT_EQ(now, slots) << "the list's slots do not pile up";
+    if (opening > 0) { EXPECT_EQ(now, slots) << "the list's slots do not pile up"; }
     slots = now;
   }
 }
@@ -302,7 +302,7 @@ TEST_F(TownScreenRun, TheKeeperUpgradesTheShopForAnAmsidianByClicks) {
   EXPECT_EQ(At(run->Global("g_building_level"), kShop).Real(), 2);
   EXPECT_EQ(Call("inv_count", {72}).Real(), 0) << "the amsidian is spent";
   for (CInstance* b : run->Instances(kObjBtn)) {
-    if (run->Variable(b, "type").Real() == kBtnUpgrade) EXPECT_EQ(run->Variable(b, "color").Real(), 0x999999);
+    if (run->Variable(b, "type").Real() == kBtnUpgrade) { EXPECT_EQ(run->Variable(b, "color").Real(), 0x999999); }
   }
   const Value line = At(At(run->Global("shopkeep_dialog"), kShop), 2);
   CInstance* control = run->Instances(kObjControl).at(0);

@@ -127,8 +127,8 @@ TEST_F(TownRoom, EachWindowOffersItsStockInItsFrameWithItsButtons) {
     EXPECT_EQ(Global("g_town_window_bump").Real(), 4);
     EXPECT_EQ(TownField("building_bg_height").Real(), c.height) << c.window;
     EXPECT_EQ(TownField("building_bg_y").Real(), c.y) << c.window;
-    if (c.window != kShop) EXPECT_EQ(Contents(kTradeContainer), c.stock) << c.window;
-    if (c.window == kShop) EXPECT_EQ(Contents(kTradeContainer).size(), 4u);
+    if (c.window != kShop) { EXPECT_EQ(Contents(kTradeContainer), c.stock) << c.window; }
+    if (c.window == kShop) { EXPECT_EQ(Contents(kTradeContainer).size(), 4u); }
     EXPECT_EQ(Buttons(131).size(), size_t(c.rows)) << c.window;
     EXPECT_EQ(run->Instances(kObjMenuSlider).size(), c.window == kShop ? 1u : 0u) << c.window;
     EXPECT_EQ(Logged({"create_bottom_bar_btn"}),

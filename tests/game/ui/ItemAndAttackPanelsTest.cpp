@@ -118,7 +118,7 @@ TEST_F(Panels, AnItemPanelCarriesItsRarityNotesIconAndSeparator) {
     EXPECT_EQ(line[3].Real(), c.thickness) << c.what;
     const auto ornaments = Of(kSprOrnament);
     ASSERT_EQ(ornaments.size(), c.ornaments) << c.what;
-    if (c.ornaments == 2) EXPECT_EQ(ornaments[1].record.xScale, -1) << c.what << ": the right one mirrored";
+    if (c.ornaments == 2) { EXPECT_EQ(ornaments[1].record.xScale, -1) << c.what << ": the right one mirrored"; }
     Destroy(slot);
   }
 }
@@ -244,7 +244,7 @@ TEST_F(Panels, AStatPanelWarnsWhenTheHerosStatComparesBadly) {
     EXPECT_EQ(height, c.warns ? 53 : 41) << c.pos;
     bool line = false;
     for (size_t i = 0; i < run->Draws().size(); ++i) line |= run->Draws()[i].text.rfind(": T312", 0) == 0;
-    if (c.warns) EXPECT_TRUE(line) << c.pos;
+    if (c.warns) { EXPECT_TRUE(line) << c.pos; }
   }
 }
 

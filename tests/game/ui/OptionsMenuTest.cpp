@@ -123,7 +123,7 @@ TEST_F(OptionsMenu, TheSubmenuRowShowsTheCurrentPageInWhite) {
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(names[i].text, want[i]);
     EXPECT_EQ(names[i].colour, i == 1 ? kWhite : kUnselected);
-    if (i > 0) EXPECT_GT(names[i].x, names[i - 1].x);
+    if (i > 0) { EXPECT_GT(names[i].x, names[i - 1].x); }
   }
   EXPECT_LT(names[0].x, 240) << "centred on x";
   EXPECT_GT(names[2].x, 240);

@@ -370,7 +370,7 @@ TEST_F(PanelsRun, TheSamePanelsShowInAWindowOnADisplay) {
     if (seen == &window) display = std::make_unique<TestDisplay>();
     StartBattle("chest");
     if (HasFatalFailure()) return;
-    if (seen == &window) ASSERT_TRUE(host::VideoHasDisplay()) << "the window run draws in a real window";
+    if (seen == &window) { ASSERT_TRUE(host::VideoHasDisplay()) << "the window run draws in a real window"; }
     PlayTheChest(*seen);
     TearDown();
     SetUp();

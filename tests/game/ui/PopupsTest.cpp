@@ -109,7 +109,7 @@ TEST_F(Popups, EachUnlockMakesItsOwnPopup) {
     for (CInstance* i : run->Instances(kObjUnlockPopup)) p = i->id == popup.Int() ? i : p;
     ASSERT_NE(p, nullptr) << c.what;
     EXPECT_EQ(On(p, "ability_unlocked"), c.ability) << c.what;
-    if (c.ability) EXPECT_EQ(Real(p, "attack_enum"), 35) << c.what;
+    if (c.ability) { EXPECT_EQ(Real(p, "attack_enum"), 35) << c.what; }
     EXPECT_EQ(Get(p, "char_unlocked").Real(), c.character) << c.what;
     EXPECT_EQ(Real(p, "building_unlocked"), c.building) << c.what;
     EXPECT_EQ(Real(p, "shard_unlocked"), c.shard) << c.what;

@@ -34,7 +34,7 @@ class EmbeddedImageChunkTest : public datafile_test::DataFileFixture {
     for (kvd::Texture& t : *d.textures) t.external = true;
     d.pageEntries = std::vector<int16_t>{1, 0};
     d.embeddedImages = std::vector<kvd::EmbeddedImage>{
-        {"pt_shape_disk", 0}, {"kv_fallbacktexture_32", 1}, {"nothing", -1}};
+        {"pt_shape_disk", 0, {}}, {"kv_fallbacktexture_32", 1, {}}, {"nothing", -1, {}}};
     return d;
   }
 };
