@@ -36,6 +36,7 @@ struct RegisteredClass {
 bool g_VideoOpen = false;
 int g_VideoSession = 0;
 bool g_HasDisplay = false;
+DisplayRect g_OffscreenDisplay{0, 0, 0, 0};  // width 0: the driver's own
 std::thread::id g_VideoThread;
 std::vector<RegisteredClass> g_Classes;
 std::vector<Window*> g_Windows;
@@ -416,7 +417,12 @@ bool GetDisplayBounds(int index, DisplayRect* rect) {
   if (!g_VideoOpen || index < 0 || index >= DisplayCount() || SDL_GetDisplayBounds(index, &r) != 0)
     return false;
   *rect = {r.x, r.y, r.w, r.h};
+  if (!g_HasDisplay && g_OffscreenDisplay.width > 0) *rect = g_OffscreenDisplay;
   return true;
+}
+
+void SetOffscreenDisplaySize(int width, int height) {
+  if (width > 0 && height > 0) g_OffscreenDisplay = {0, 0, width, height};
 }
 
 int WindowDisplayIndex(const Window* window) {

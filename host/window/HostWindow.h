@@ -152,6 +152,10 @@ struct DisplayRect {
 int DisplayCount();
 // False for an index that names no display.
 bool GetDisplayBounds(int index, DisplayRect* rect);
+// Without a display (the driver that draws nothing on screen) there is one stand-in display; it
+// takes this size (sides above 0; until set, the driver's own). Off-screen nothing shows the
+// frame, so a program gives it the size its picture is drawn at, which a full screen then takes.
+void SetOffscreenDisplaySize(int width, int height);
 // The display that holds most of the window (0 when unknown).
 int WindowDisplayIndex(const Window* window);
 // Refresh rate of the display's current mode in Hz, 0 when unknown.

@@ -74,6 +74,9 @@ void Window_Create(int width, int height) {
   if (!host::VideoHasDisplay())
     Log(g_DebugConsole,
         "No display available: the window takes events only, drawing goes off-screen\n");
+  // Off-screen the frame target is the picture: a display of the game's own window size lets
+  // the full screen hold the application surface texel for texel instead of stretching it.
+  host::SetOffscreenDisplaySize(width, height);
   const uint32_t flags = g_WindowSettings.headerFlags;
   const bool wallpaper = g_WindowSettings.wallpaper;
 

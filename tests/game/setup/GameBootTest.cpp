@@ -7,13 +7,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <vector>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/Files/Code/CodeVariable.h"
 #include "runtime/Files/Function/OsFacts.h"
+#include "runtime/Files/Graphics/Surface.h"
+#include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
 #include "runtime/Files/IO/Gamepad.h"
 #include "runtime/Files/Object/Instance.h"
+#include "runtime/Files/Runner/DataFileHeader.h"
+#include "runtime/Platform/MemoryManager.h"
 #include "runtime/Win32/CommandLine.h"
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/harness/KvrunInProcess.h"
@@ -28,6 +34,7 @@ namespace {
 
 constexpr int32_t kObjMusic = 56;
 constexpr int32_t kWindowSettles = 10;
+constexpr int32_t kMainMenuRoom = 1;
 
 // The system language the OS built-ins read, set for one test and put back after.
 class SystemLanguage {
@@ -199,8 +206,8 @@ TEST_F(GameBoot, StoredOptionsAreReadAndBroughtIntoTheirRanges) {
     EXPECT_EQ(Real("g_music_volume"), c.music) << c.file;
     EXPECT_EQ(Real("g_sfx_volume"), c.sfx) << c.file;
     EXPECT_EQ(Real("g_color_scheme"), c.scheme) << c.file;
-    // The window takes its new size a few frames later; the off-screen display (1024 x 768)
-    // holds the window of scales 1 and 2.
+    // The window takes its new size a few frames later; the off-screen display (the data's
+    // 960 x 540 window) holds the window of scales 1 and 2.
     run->Frames(kWindowSettles);
     if (c.scale < 3) {
       EXPECT_EQ(CallBuiltin("window_get_width", {}).Real(), 480 * c.scale) << c.file;
@@ -215,6 +222,41 @@ TEST_F(GameBoot, StoredOptionsAreReadAndBroughtIntoTheirRanges) {
   EXPECT_EQ(Real("gp_ab_override"), 1);
   EXPECT_EQ(Real("g_pause_setting"), 0);
   EXPECT_TRUE(run->Global("g_autosave_enabled").Truth());
+}
+
+// Off-screen the display is the data file's window, so the game's full screen at its defaults
+// holds the main menu's application surface texel for texel: no stretched pass of the frame.
+TEST_F(GameBoot, OffScreenTheFullScreenIsTheDataFilesWindowAndShowsTheSurfaceTexelForTexel) {
+  run = std::make_unique<GameRun>(RunOptions{.room = kMainMenuRoom, .dataHome = home});
+  ASSERT_TRUE(run->Running()) << run->ConsoleText();
+  run->Frames(kWindowSettles);
+  EXPECT_TRUE(CallBuiltin("window_get_fullscreen", {}).Truth());
+  for (const auto& [query, side] : {std::pair{"display_get_width", WindowWidth}, {"display_get_height", WindowHeight},
+                                    {"window_get_width", WindowWidth}, {"window_get_height", WindowHeight}}) {
+    EXPECT_EQ(CallBuiltin(query, {}).Real(), side) << query;
+  }
+  int32_t sw = 0, sh = 0;
+  Surface_GetAppSurfaceSize(&sw, &sh);
+  ASSERT_EQ(sw, WindowWidth);
+  ASSERT_EQ(sh, WindowHeight);
+  uint8_t* frame = GR_ReadFrameTarget(0, 0, sw, sh);
+  ASSERT_NE(frame, nullptr);
+  const double surface = Surface_GetAppSurfaceId();
+  int32_t samples = 0, same = 0;
+  std::set<uint32_t> colours;
+  for (int32_t y = 1; y < sh; y += 37) {
+    for (int32_t x = 3; x < sw; x += 41) {
+      const uint8_t* p = frame + (size_t(y) * size_t(sw) + size_t(x)) * 4;
+      const uint32_t shown = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+      const uint32_t texel = uint32_t(CallBuiltin("surface_getpixel", {surface, x, y}).Int()) & 0xFFFFFF;
+      ++samples;
+      same += shown == texel ? 1 : 0;
+      colours.insert(texel);
+    }
+  }
+  KV_FREE(frame);
+  EXPECT_EQ(same, samples) << "every sampled pixel is its texel";
+  EXPECT_GE(colours.size(), 3u) << "the samples are no flat fill";
 }
 
 TEST_F(GameBoot, OnTheHandheldGamepadModeIsOnWhateverIsStored) {
