@@ -2,6 +2,7 @@
 // walker, with a fight policy that weighs the board (the draft, the stamina, the attack) in every
 // fight on the way down to Greed, and answers his temptation as the finale's player does.
 #pragma once
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,49 +12,32 @@
 
 namespace playthrough {
 
-// The road's fights, played as a player weighs the board: each pick the die worth most on the
-// tray (the one the enemy would take next), a die of any colour onto ATK or DEF as the blows
-// ask; once every die has landed, stamina onto ATK until the blow gets through the enemy's
-// guard and onto DEF (or SPD, for the last blow) against his; then the strongest attack the
-// hero can bear, else the plain first one.
+// The road's fights, played as a player weighs the board. Each pick: the tray die and nest where
+// it helps most (a die of its colour's nest, or of any colour, counts whole; another nest takes a
+// die showing more than 1 as a 1), the points that close the gap the enemy's numbers open counting
+// most, with what the die would give the enemy, who takes red, white and yellow dice first. Once
+// every die has landed: the stamina and the attack slot whose exchange, foretold from the numbers
+// on screen, ends best (the enemy felled, then the hero unhurt, then the blows dealt, the stamina
+// spent and gained weighed too), stamina put on one point at a time as the plan asks.
 class RoadFighter : public finale_test::FinalePolicy<battle_test::BattlePlayer> {
  public:
   bool Move() { return Trade() || TurnMove(); }
-  void NewFight() { spentThisTurn = 0; }
+  void NewFight() { spentThisTurn = 0, waited = 0; }
   using BattlePlayer::run;
 
  private:
   static constexpr int32_t kAnyColour = 4;  // stamina and pink dice fit every nest
+  static constexpr int32_t kSlots = 7;
+  // The exchange's worth: a felled enemy, each wound dealt and taken, each stamina point (the
+  // pool lasts the whole run: a wound weighs as six points).
+  static constexpr double kFelled = 500, kDealt = 40, kTaken = 60, kStamina = 10, kGained = 7, kFalls = -1000;
 
   double Value(CInstance* die) const { return run->Variable(die, "value").Real(); }
-  bool AnyColour(CInstance* die) const { return run->Variable(die, "color").Int() >= kAnyColour; }
-  // The die worth most on the tray.
-  CInstance* BestDie() const {
-    CInstance* best = TakeableDie();
-    if (best == nullptr) return nullptr;
-    for (CInstance* die : run->Instances(battle::kObjDie)) {
-      if (OnTheTray(die) && Worth(die) > Worth(best)) best = die;
-    }
-    return best;
-  }
-  // A die's worth to the hero (and kept from the enemy): its face on ATK or DEF, which decide
-  // the blows; a little more when it fits every nest; less on SPD; little on ACC once the
-  // strongest slot is in reach.
-  double Worth(CInstance* die) const {
-    const int32_t colour = run->Variable(die, "color").Int();
-    const double face = Value(die);
-    if (colour >= kAnyColour) return face + 0.5;
-    if (colour == battle::kSpd) return face - 2;
-    if (colour == battle::kAcc) return Stat(battle::kAcc, battle::kHero) >= StrongestSlot() ? face - 3 : face;
-    return face;
-  }
-  // What ATK lacks to get through the enemy's guard, and DEF to parry his blow.
-  double AtkShort() const { return Stat(battle::kDef, battle::kEnemy) + 1 - Stat(battle::kAtk, battle::kHero); }
-  double DefShort() const { return Stat(battle::kAtk, battle::kEnemy) - Stat(battle::kDef, battle::kHero); }
-  int32_t NestFor(CInstance* die) const {
-    if (!AnyColour(die)) return run->Variable(die, "color").Int();
-    if (Wounds(battle::kHero) + 1 >= Lives(battle::kHero) && DefShort() > 0) return battle::kDef;
-    return AtkShort() > 0 || DefShort() <= 0 ? battle::kAtk : battle::kDef;
+  int32_t Colour(CInstance* die) const { return run->Variable(die, "color").Int(); }
+  int32_t AttackId(int32_t side, int32_t slot) const { return battle::At(run->Global("g_wound_id"), side, slot).Int(); }
+  double Damage(int32_t side, int32_t slot) const { return Cell(run->Global("g_wound_damage"), side, slot); }
+  bool Connects(int32_t side, int32_t slot) const {
+    return battle::At(run->Global("g_wound_should_connect"), side, slot).Truth();
   }
   bool Flying() const {
     for (CInstance* die : run->Instances(battle::kObjDie)) {
@@ -61,52 +45,160 @@ class RoadFighter : public finale_test::FinalePolicy<battle_test::BattlePlayer> 
     }
     return false;
   }
-  // Stamina where it turns the turn, each need only when the pool pays for it whole (a point
-  // short of it is a point thrown away). When the next blow would fell the hero, the guard comes first; else the hit. The guard is
-  // the parry, or, for the blow that ends the fight, striking first (the hero strikes first on
-  // equal SPD) when that is cheaper and the hit is paid for too.
-  int32_t RoadStaminaTarget() const {
+
+  // --- The draft ---
+  // What raising a stat by `amount` is worth now: the points that close the gap the enemy's
+  // numbers open (ATK past his DEF, DEF up to his ATK, SPD up to his, ACC up to the strongest
+  // slot), and a little for the rest.
+  double Gain(int32_t stat, double amount) const {
     using namespace battle;
-    const double pool = Stat(kSta, kHero);
-    if (pool < 1) return -1;
-    const double atk = std::max(0.0, AtkShort()), def = std::max(0.0, DefShort());
-    const double spd = std::max(0.0, Stat(kSpd, kEnemy) - Stat(kSpd, kHero));
-    const bool finishing = Wounds(kEnemy) + 1 >= Lives(kEnemy);
-    double guard = def;
-    int32_t guardStat = kDef;
-    if (finishing && spd < def && atk + spd <= pool) guard = spd, guardStat = kSpd;
-    const bool guardFirst = Wounds(kHero) + 1 >= Lives(kHero);
-    const int32_t first = guardFirst ? guardStat : kAtk, second = guardFirst ? kAtk : guardStat;
-    const double firstCost = guardFirst ? guard : atk, secondCost = guardFirst ? atk : guard;
-    if (firstCost > 0) return firstCost <= pool ? first : (secondCost > 0 && secondCost <= pool ? second : -1);
-    return secondCost > 0 && secondCost <= pool ? second : -1;
+    double need = 0, weight = 1.5;
+    switch (stat) {
+      case kAtk: need = Stat(kDef, kEnemy) + 1 - Stat(kAtk, kHero), weight = 3; break;
+      case kDef: need = Stat(kAtk, kEnemy) - Stat(kDef, kHero), weight = 3; break;
+      case kSpd: need = Stat(kSpd, kEnemy) - Stat(kSpd, kHero); break;
+      default: need = StrongestSlot() - Stat(kAcc, kHero); break;
+    }
+    const double useful = std::clamp(need, 0.0, amount);
+    return useful * weight + (amount - useful) * 0.3;
   }
-  // The strongest attack in reach while the hero can bear what it may cost (a stronger blow may
-  // hurt its own striker): a wound to spare, and the enemy's blow parried or struck first; else
-  // the plain first attack.
-  int32_t Slot() const {
+  // What a die would give the enemy, who takes red, white and yellow dice first.
+  double Denial(CInstance* die) const {
+    const int32_t colour = Colour(die);
+    const double face = Value(die);
+    if (colour == battle::kAtk || colour == battle::kDef) return face;
+    if (colour >= kAnyColour) return 0.8 * face;
+    return 0.2 * face;
+  }
+  // The best pick on the tray: the die and the nest.
+  std::pair<CInstance*, int32_t> BestPick() const {
+    std::pair<CInstance*, int32_t> best{nullptr, -1};
+    if (TakeableDie() == nullptr) return best;
+    double most = -1e9;
+    for (CInstance* die : run->Instances(battle::kObjDie)) {
+      if (!OnTheTray(die)) continue;
+      const int32_t colour = Colour(die);
+      const double face = Value(die);
+      for (int32_t nest = battle::kAtk; nest <= battle::kSpd; ++nest) {
+        const bool fits = colour >= kAnyColour || colour == nest;
+        if (!fits && face <= 1) continue;
+        const double worth = Gain(nest, fits ? face : 1) + 0.5 * Denial(die);
+        if (worth > most) most = worth, best = {die, nest};
+      }
+    }
+    return best;
+  }
+
+  // --- The exchange ---
+  // Stamina on each stat and the slot pressed.
+  struct Plan {
+    int32_t atk = 0, def = 0, spd = 0, acc = 0, slot = 1;
+    double worth = -1e9;
+    int32_t Spent() const { return atk + def + spd + acc; }
+  };
+  // What the slot's technique does as it lands: a guard raised (before the enemy's blow, when the
+  // hero strikes first) and stamina gained.
+  struct Technique {
+    double guard = 0, stamina = 0;
+  };
+  Technique TechniqueOf(int32_t id, double poolLeft) const {
+    const double wounds = Wounds(battle::kHero);
+    switch (id) {
+      case 9: case 10: case 35: case 55: case 57: case 58: return {2, 0};
+      case 36: return {wounds > 0 ? 2.0 : 1.0, 0};
+      case 7: return {0, poolLeft <= 3 ? 3.0 : 0};
+      case 19: return {0, wounds == 0 ? 1.0 : wounds == 1 ? 2.0 : 4.0};
+      case 32: return {0, 3};
+      case 18: return {0, 1};
+      case 5: return {0, 2};
+      default: return {};
+    }
+  }
+  // The exchange the plan foretells: who strikes first (the hero on equal SPD), whose blow gets
+  // through (ATK above the other's DEF, the slot within ACC), the wound the self-wounding attack
+  // costs its striker (and the ATK it lends).
+  double Foretell(const Plan& p) const {
     using namespace battle;
-    const bool spare = Wounds(kHero) + 1 < Lives(kHero);
-    const bool unhurt = DefShort() <= 0 || Stat(kSpd, kHero) >= Stat(kSpd, kEnemy);
-    return spare && unhurt ? BestSlot() : 1;
+    constexpr int32_t kSelfWounding = 20, kSelfWoundingBonus = 3;
+    const double heroWounds = Wounds(kHero), heroLives = Lives(kHero);
+    const double enemyWounds = Wounds(kEnemy), enemyLives = Lives(kEnemy);
+    const int32_t id = AttackId(kHero, p.slot);
+    const bool reach = Stat(kAcc, kHero) + p.acc >= p.slot;
+    const double heroAtk = Stat(kAtk, kHero) + p.atk + (id == kSelfWounding ? kSelfWoundingBonus : 0);
+    const bool heroHits = reach && Connects(kHero, p.slot) && Damage(kHero, p.slot) > 0 && heroAtk > Stat(kDef, kEnemy);
+    const double dealt = heroHits ? Damage(kHero, p.slot) : 0;
+    const double self = heroHits && id == kSelfWounding ? 1 : 0;
+    const bool heroFirst = Stat(kSpd, kHero) + p.spd >= Stat(kSpd, kEnemy);
+    const bool lands = reach && (!Connects(kHero, p.slot) || heroHits);
+    const Technique t = lands ? TechniqueOf(id, Stat(kSta, kHero) - p.Spent()) : Technique{};
+    const int32_t aim = int32_t(Cell(run->Global("g_pointer"), kEnemy));
+    const double guard = Stat(kDef, kHero) + p.def + (heroFirst ? t.guard : 0);
+    const bool enemyHits = aim >= 1 && Stat(kAcc, kEnemy) >= aim && Connects(kEnemy, aim) && Stat(kAtk, kEnemy) > guard;
+    const double taken = enemyHits ? Damage(kEnemy, aim) : 0;
+    double hero = heroWounds, enemy = enemyWounds;
+    if (heroFirst) {
+      hero += self;
+      if (hero >= heroLives) return kFalls;
+      enemy += dealt;
+      if (enemy < enemyLives) hero += taken;
+    } else {
+      hero += taken;
+      if (hero >= heroLives) return kFalls;
+      hero += self;
+      enemy += dealt;
+    }
+    if (hero >= heroLives) return kFalls;
+    const double worth = -kTaken * (hero - heroWounds) - kStamina * p.Spent();
+    if (enemy >= enemyLives) return kFelled + worth;
+    return worth + kDealt * (enemy - enemyWounds) + kGained * t.stamina;
   }
+  // The best plan the pool pays for, over the slots the hero's buttons offer (ACC bought up to
+  // the slot when it lies beyond reach).
+  Plan BestPlan() const {
+    using namespace battle;
+    const int32_t pool = int32_t(Stat(kSta, kHero));
+    Plan best;
+    for (int32_t slot = 1; slot <= kSlots; ++slot) {
+      CInstance* button = HeroWoundButton(slot);
+      if (button == nullptr || !run->Variable(button, "active").Truth()) continue;
+      const int32_t acc = std::max(0, slot - int32_t(Stat(kAcc, kHero)));
+      for (int32_t atk = 0; atk + acc <= pool; ++atk) {
+        for (int32_t def = 0; atk + def + acc <= pool; ++def) {
+          for (int32_t spd = 0; atk + def + spd + acc <= pool; ++spd) {
+            Plan plan{atk, def, spd, acc, slot};
+            plan.worth = Foretell(plan);
+            if (plan.worth > best.worth) best = plan;
+          }
+        }
+      }
+    }
+    return best;
+  }
+
   bool TurnMove() {
-    if (CInstance* die = BestDie()) {
-      CInstance* nest = HeroNest(NestFor(die));
-      if (nest == nullptr) return false;
-      Drag(Middle(die), Middle(nest));
+    using namespace battle;
+    if (run->Global("dice_drafted").Real() < 6) spentThisTurn = 0, waited = 0;
+    if (const auto [die, nest] = BestPick(); die != nullptr) {
+      CInstance* to = HeroNest(nest);
+      if (to == nullptr) return false;
+      Drag(Middle(die), Middle(to));
       return true;
     }
     if (Flag("g_paused") || run->Global("dice_drafted").Real() < 6 || Flying()) return false;
-    if (Flag("draft") && spentThisTurn < 10) {
-      const int32_t stat = RoadStaminaTarget();
-      if (stat >= 0 && PressStaminaPlus(stat)) {
+    // The plan is made again after each point: the enemy re-aims as the hero's numbers move.
+    const Plan plan = BestPlan();
+    if (Flag("draft") && spentThisTurn < 2 * kStaminaCap && plan.Spent() > 0) {
+      const int32_t stat = plan.def > 0 ? kDef : plan.atk > 0 ? kAtk : plan.spd > 0 ? kSpd : kAcc;
+      if (PressStaminaPlus(stat)) {
         ++spentThisTurn;
+        waited = 0;
         return true;
       }
+      if (++waited < 90) return false;  // the stamina buttons slide in
     }
-    return PressAttack(Slot());
+    return PressAttack(plan.slot);
   }
+  int32_t waited = 0;  // frames waited for a stamina button
 };
 
 class LastChapterRoad : public FinaleRoad {
@@ -117,7 +209,8 @@ class LastChapterRoad : public FinaleRoad {
       finale.NewFight();
       const std::string name = "fight_" + std::to_string(fought) + "_on_floor_" +
                                std::to_string(fighter.run->Global("g_dungeon_floor").Int());
-      fights.push_back({Enemy(*fighter.run), player->Keep(name)});
+      const double wounds = battle::At(fighter.run->Global("g_wounds"), battle::kHero).Real();
+      fights.push_back({Enemy(*fighter.run), player->Keep(name), wounds});
     }
     finale.run = std::move(fighter.run);
     const bool moved = finale.Move();
@@ -130,10 +223,11 @@ class LastChapterRoad : public FinaleRoad {
   // Greed's fight has begun: the battle room, against him.
   bool AtGreed() const { return run->Room() == battle::kBattleRoom && Enemy(*run) == "greed"; }
 
-  // Each fight met: the enemy and the frame of its first move.
+  // Each fight met: the enemy, the frame of its first move, the hero's wounds as it began.
   struct Met {
     std::string enemy;
     Picture frame;
+    double heroWounds;
   };
   std::vector<Met> fights;
   RoadFighter finale;

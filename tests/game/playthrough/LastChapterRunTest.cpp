@@ -12,9 +12,11 @@ namespace playthrough {
 namespace {
 
 constexpr uint32_t kSeed = 150;
-// The fourth hero offered: with this seed she wins the first floor's first fight (the hero offered
-// first loses it), so the road goes on past the spoils and the journal's new note.
-constexpr size_t kHero = 3;
+// The first hero offered, the one with the deepest stamina pool: the road's policy wins the first
+// floor's first fight with her unhurt (the other three heroes fall in it), so the road goes on
+// past the spoils and the journal's new note to the floor's second fight, which she meets with
+// her stamina spent and loses.
+constexpr size_t kHero = 0;
 constexpr int32_t kBtnBackToTown = 101, kLastFloor = 4;
 
 class LastChapterRun : public LastChapterRoad {};
@@ -54,6 +56,8 @@ TEST_F(LastChapterRun, TheFloorsArePlayedByInputFromTheSaveUntilGreedArrivesOrTh
     EXPECT_TRUE(player->Sees("Greed")) << player->Captions();
   } else {
     // The run ended where the hero fell: its summary, then home to the last chapter's town.
+    ASSERT_GE(fights.size(), 2u) << "the chapter's first fight won";
+    EXPECT_EQ(fights[1].heroWounds, 0) << "the first fight won unhurt";
     EXPECT_LT(walked.won, walked.fights) << "a fight lost";
     player->Screen("the lost run's summary");
     ASSERT_TRUE(player->Until("the summary's button", [&] { return ButtonOfType(kBtnBackToTown) != nullptr; }, 600));
