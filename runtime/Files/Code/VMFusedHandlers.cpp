@@ -48,7 +48,7 @@ constexpr bool IsWhole(Source source) { return source == kLocal || source == kAr
 
 // The argument a plain argument variable names, or null when the general read must answer.
 [[gnu::always_inline]] inline const RValue* ArgumentOf(uint32_t reference, const VMExec* e) {
-  const int32_t first = VM_ArgumentRelativeIndex();
+  const int32_t first = VM_CachedArgumentRelativeIndex();
   const int32_t slot = int32_t(reference & VM_REF_SLOT_MASK);
   if (first < 0 || slot < first + 2) return nullptr;  // "argument" itself takes an index
   const int32_t number = slot - first - 2;

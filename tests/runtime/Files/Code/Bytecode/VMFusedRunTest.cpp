@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Files/Code/CodeVariable.h"
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/ScriptArguments.h"
 #include "runtime/Files/Code/VMBuffer.h"
@@ -435,6 +436,13 @@ TEST_F(VMFusedRun, ARunOrAPushFollowedByAScriptCallHandsTheScriptItsArgument) {
   Outcome number = RunOnce(programs[0].text, {Real(4)});
   EXPECT_EQ(number.error, "");
   EXPECT_EQ(number.result.real, 4.0 - 2 - 10 + 3);
+  // Names that changed since the argument variables were found: the fused reads leave them to the
+  // general read, which finds them again, and the answer stays the same.
+  Variable_NamesChanged();
+  Outcome afterNames = RunOnce(programs[0].text, {Real(4)});
+  EXPECT_EQ(afterNames.error, "");
+  EXPECT_EQ(afterNames.result.real, 4.0 - 2 - 10 + 3);
+  EXPECT_EQ(VM_CachedArgumentRelativeIndex(), VM_ArgumentRelativeIndex());
   RValue_FreeIfRef(&text);
 }
 
