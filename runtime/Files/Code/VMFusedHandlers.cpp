@@ -267,6 +267,19 @@ VMHandler ForOperands(Source left, Source right) {
   return left == kLocal ? ForRight<kLocal, kSink>(right) : ForRight<kArgument, kSink>(right);
 }
 
+// The general write of ConstantIntoSelf, apart so that its in-place write saves no registers; then
+// the with-statement's closing instruction at `close` at once (kThenPopEnv), unless the write moved
+// the run: to an exception's handler, or to the end (a silenced error).
+template <bool kThenPopEnv>
+[[gnu::noinline]] uint8_t* StoreInFull(uint8_t* top, VMExec* e, KVObjectBase* self, int32_t slot, const RValue* value,
+                                       const uint8_t* close) {
+  Variable_SetOnObject(self, slot, int32_t(VM_NO_INDEX), value);
+  if constexpr (kThenPopEnv) {
+    if (!g_VMExceptionPending && e->pc == int32_t(close - e->codeWords)) return RunNext<4>(top, e, close, VM_DoPopEnv);
+  }
+  return top;
+}
+
 // An integer constant into a variable of self: the constant's push and the pop as one, when the
 // pop's own fast path would take it (self there, a user variable). kThenPopEnv: the pop ends a
 // with-statement's body, and the closing instruction after it runs at once (it starts no call
@@ -288,12 +301,8 @@ uint8_t* ConstantIntoSelf(uint32_t word, uint8_t* top, const uint8_t* operand, V
   e->threadIndex += 1;
   e->instrPc = int32_t(pop - e->codeWords);  // a report of the store names the pop, as it would alone
   ArrayBoundsError_Clear();
-  if (!Variable_StoreInPlace(self, slot, &value)) Variable_SetOnObject(self, slot, int32_t(VM_NO_INDEX), &value);
-  if constexpr (kThenPopEnv) {
-    // Not when the store moved the run: to an exception's handler, or to the end (a silenced error).
-    const uint8_t* close = pop + 8;
-    if (!g_VMExceptionPending && e->pc == int32_t(close - e->codeWords)) return RunNext<4>(top, e, close, VM_DoPopEnv);
-  }
+  if (!Variable_StoreInPlace(self, slot, &value)) return StoreInFull<kThenPopEnv>(top, e, self, slot, &value, pop + 8);
+  if constexpr (kThenPopEnv) return RunNext<4>(top, e, pop + 8, VM_DoPopEnv);
   return top;
 }
 
