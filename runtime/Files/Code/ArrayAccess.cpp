@@ -7,7 +7,6 @@
 ArrayBoundsError g_ArrayBoundsError;
 KVObjectBase* g_VariableSlotOwner = nullptr;
 
-void ArrayBoundsError_Clear() { g_ArrayBoundsError = ArrayBoundsError(); }
 
 namespace {
 

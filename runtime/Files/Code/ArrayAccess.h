@@ -20,7 +20,8 @@ struct ArrayBoundsError {
   int32_t length2 = -1;
 };
 extern ArrayBoundsError g_ArrayBoundsError;
-void ArrayBoundsError_Clear();
+// Inline: the interpreter's fast stores clear it without a call.
+inline void ArrayBoundsError_Clear() { g_ArrayBoundsError = ArrayBoundsError(); }
 
 // The object that holds the slot being read (set by the variable access paths; the global object
 // is used when it is null): the container of the barrier for arrays the indexed read creates.

@@ -40,6 +40,7 @@
 #include "runtime/Files/Code/ValueOperators.h"
 #include "runtime/Files/Code/ValueParse.h"
 #include "runtime/Files/Code/VariableAccess.h"
+#include "runtime/Files/Code/VariableStoreInPlace.h"
 #include "runtime/Files/Code/WithIterator.h"
 #include "runtime/Files/Code/RollbackLock.h"
 #include "runtime/Files/Code/KSLRuntime.h"
@@ -178,14 +179,7 @@ class Member {
   // as does every write while a rollback session locks its managed instances.
   Member& operator=(const Value& value) {
     const RValue* source = value.Raw();
-    if (index_ == ARRAY_NO_INDEX && object_ != nullptr && !RValue_IsRefKind(source->kind) && !IsBuiltIn() &&
-        Rollback_CallbackDepth == 0) {
-      RValue* cell = object_->FindOwnMember(id_);
-      if (cell != nullptr && !RValue_IsRefKind(cell->kind) && RValue_Kind(cell) != KIND_UNSET) {
-        *cell = *source;
-        return *this;
-      }
-    }
+    if (index_ == ARRAY_NO_INDEX && Variable_StoreInPlace(object_, id_, source)) return *this;
     Variable_SetOnObject(object_, id_, index_, source);
     return *this;
   }

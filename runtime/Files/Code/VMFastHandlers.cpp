@@ -11,6 +11,7 @@
 #include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VariableAccess.h"
+#include "runtime/Files/Code/VariableStoreInPlace.h"
 #include "runtime/Files/Code/VariableNameSeam.h"
 
 namespace {
@@ -94,6 +95,6 @@ uint8_t* VM_FastPopSelf(uint32_t word, uint8_t* top, const uint8_t* operand, VME
     RValue_StoreWhole(reinterpret_cast<RValue*>(top), 0, 0, KIND_UNDEFINED);
   }
   ArrayBoundsError_Clear();
-  Variable_SetOnObject(self, slot, int32_t(kNoIndex), &value);
+  if (!Variable_StoreInPlace(self, slot, &value)) Variable_SetOnObject(self, slot, int32_t(kNoIndex), &value);
   return top + width;
 }

@@ -99,8 +99,12 @@ inline bool VM_IsPlainReturn(const VMExec* e) {
   }
   if (e->locals.borrowed == 0 && e->locals.object != nullptr) return false;
   if (e->code != nullptr && e->code->IsConstructor() && e->self != nullptr) return false;
+  // The first two arguments looked at without the loop, which the usual call never enters.
   const RValue* const values = g_ScriptArguments.values;
-  for (int32_t i = 0; i < g_ScriptArguments.count; ++i) {
+  const int32_t count = g_ScriptArguments.count;
+  if (count > 0 && RValue_IsRefKind(values[0].kind)) return false;
+  if (count > 1 && RValue_IsRefKind(values[1].kind)) return false;
+  for (int32_t i = 2; i < count; ++i) {
     if (RValue_IsRefKind(values[i].kind)) return false;
   }
   return true;

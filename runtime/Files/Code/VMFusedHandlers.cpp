@@ -9,8 +9,10 @@
 #include "runtime/Files/Code/VMDebugSeam.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VMNumberCompare.h"
+#include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Files/Code/ValueOperators.h"
 #include "runtime/Files/Code/VariableAccess.h"
+#include "runtime/Files/Code/VariableStoreInPlace.h"
 
 namespace {
 
@@ -22,6 +24,7 @@ constexpr int32_t kOpAdd = 12;
 constexpr int32_t kOpSub = 13;
 constexpr int32_t kOpSet = 21;
 constexpr int32_t kOpBranch = 22;
+constexpr int32_t kOpPopEnv = 27;
 constexpr int32_t kOpReturn = 28;
 constexpr int32_t kOpBranchTrue = 23;
 constexpr int32_t kOpBranchFalse = 24;
@@ -45,7 +48,7 @@ constexpr bool IsWhole(Source source) { return source == kLocal || source == kAr
 
 // The argument a plain argument variable names, or null when the general read must answer.
 [[gnu::always_inline]] inline const RValue* ArgumentOf(uint32_t reference, const VMExec* e) {
-  const int32_t first = VM_ArgumentRelativeIndex();
+  const int32_t first = VM_CachedArgumentRelativeIndex();
   const int32_t slot = int32_t(reference & VM_REF_SLOT_MASK);
   if (first < 0 || slot < first + 2) return nullptr;  // "argument" itself takes an index
   const int32_t number = slot - first - 2;
@@ -264,9 +267,24 @@ VMHandler ForOperands(Source left, Source right) {
   return left == kLocal ? ForRight<kLocal, kSink>(right) : ForRight<kArgument, kSink>(right);
 }
 
+// The general write of ConstantIntoSelf, apart so that its in-place write saves no registers; then
+// the with-statement's closing instruction at `close` at once (kThenPopEnv), unless the write moved
+// the run: to an exception's handler, or to the end (a silenced error).
+template <bool kThenPopEnv>
+[[gnu::noinline]] uint8_t* StoreInFull(uint8_t* top, VMExec* e, KVObjectBase* self, int32_t slot, const RValue* value,
+                                       const uint8_t* close) {
+  Variable_SetOnObject(self, slot, int32_t(VM_NO_INDEX), value);
+  if constexpr (kThenPopEnv) {
+    if (!g_VMExceptionPending && e->pc == int32_t(close - e->codeWords)) return RunNext<4>(top, e, close, VM_DoPopEnv);
+  }
+  return top;
+}
+
 // An integer constant into a variable of self: the constant's push and the pop as one, when the
-// pop's own fast path would take it (self there, a user variable).
-template <Source kConstant>
+// pop's own fast path would take it (self there, a user variable). kThenPopEnv: the pop ends a
+// with-statement's body, and the closing instruction after it runs at once (it starts no call
+// and no return, so nothing nests deeper).
+template <Source kConstant, bool kThenPopEnv = false>
 uint8_t* ConstantIntoSelf(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
   const uint8_t* at = operand - 4;
   const uint8_t* pop = at + SizeOf(kConstant);
@@ -283,7 +301,8 @@ uint8_t* ConstantIntoSelf(uint32_t word, uint8_t* top, const uint8_t* operand, V
   e->threadIndex += 1;
   e->instrPc = int32_t(pop - e->codeWords);  // a report of the store names the pop, as it would alone
   ArrayBoundsError_Clear();
-  Variable_SetOnObject(self, slot, int32_t(VM_NO_INDEX), &value);
+  if (!Variable_StoreInPlace(self, slot, &value)) return StoreInFull<kThenPopEnv>(top, e, self, slot, &value, pop + 8);
+  if constexpr (kThenPopEnv) return RunNext<4>(top, e, pop + 8, VM_DoPopEnv);
   return top;
 }
 
@@ -370,6 +389,14 @@ bool IsJump(const uint8_t* at, int32_t left) {
          IsEngines(kOpBranch, VM_DoB);
 }
 
+// A with-statement's closing instruction (the turn to the next instance, or the end).
+bool IsWithClose(const uint8_t* at, int32_t left) {
+  if (left < 4) return false;
+  const uint32_t word = VM_Read<uint32_t>(at);
+  return !VM_IsBreak(word) && VM_InstructionSize(word) == 4 && VM_Operation(word) == kOpPopEnv &&
+         IsEngines(kOpPopEnv, VM_DoPopEnv);
+}
+
 bool IsConditionalBranch(const uint8_t* at, int32_t left) {
   if (left < 4) return false;
   const uint32_t word = VM_Read<uint32_t>(at);
@@ -423,6 +450,9 @@ VMHandler VM_ChooseFusedHandler(const uint8_t* at, int32_t left) {
     if (left - SizeOf(first) < 8) return nullptr;
     const uint32_t popWord = VM_Read<uint32_t>(pop);
     if (!VM_IsPlainSelfPop(popWord, pop + 4) || VM_SecondType(popWord) != VM_TYPE_INT32) return nullptr;
+    if (IsWithClose(pop + 8, left - SizeOf(first) - 8)) {
+      return first == kImmediate ? ConstantIntoSelf<kImmediate, true> : ConstantIntoSelf<kInt32, true>;
+    }
     return first == kImmediate ? ConstantIntoSelf<kImmediate> : ConstantIntoSelf<kInt32>;
   }
   const int32_t firstSize = SizeOf(first);

@@ -97,6 +97,11 @@ int32_t VM_FindArgumentRelativeIndex();
 inline int32_t VM_ArgumentRelativeIndex() {
   return g_VMArgumentRelativeGeneration == g_VariableNameGeneration ? g_VMArgumentRelative : VM_FindArgumentRelativeIndex();
 }
+// The same without the lookup: -1 while the names changed since it was found. For fast paths whose
+// way out (the general read) looks it up again, so that they make no call and save no registers.
+inline int32_t VM_CachedArgumentRelativeIndex() {
+  return g_VMArgumentRelativeGeneration == g_VariableNameGeneration ? g_VMArgumentRelative : -1;
+}
 // The data file's text of string-table entry `index`, null when it has none; `*inside` false
 // when the index lies outside the table.
 const char* VM_DataString(int32_t index, bool* inside);

@@ -44,6 +44,12 @@ void Open(const VMExec* e, const uint8_t* base) {
 
 // The record at `top` when it is the innermost open one: its saved entries, else null.
 uint8_t* OpenRecordAt(VMExec* e, uint8_t* top) {
+  // The usual case first, every turn of a pass over gathered instances: the innermost record is an
+  // array's right at top, so no record lies above it to forget.
+  if (!g_OpenRecords.empty() && g_OpenRecords.back().exec == e && g_OpenRecords.back().baseFromTop == FromTop(e, top) - 40 &&
+      VM_Read<uint64_t>(top) == ~uint64_t{0}) {
+    return top + 40 - 16;
+  }
   ForgetAbove(e, top);
   if (g_OpenRecords.empty() || g_OpenRecords.back().exec != e) return nullptr;
   uint8_t* base = e->stack + e->stackSize - g_OpenRecords.back().baseFromTop;

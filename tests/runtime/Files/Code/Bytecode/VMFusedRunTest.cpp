@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Files/Code/CodeVariable.h"
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/ScriptArguments.h"
 #include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VMDebugSeam.h"
 #include "runtime/Files/Code/VMFusedHandlers.h"
 #include "runtime/Files/Code/VMHandlers.h"
+#include "runtime/Files/Code/VariableAccess.h"
 #include "runtime/Files/Object/Instance.h"
 #include "tests/runtime/Files/Code/Bytecode/VMWorld.h"
 
@@ -311,6 +313,42 @@ TEST_F(VMFusedRun, ConstantsStoredIntoSelfAsOneByOne) {
   EXPECT_EQ(Run(programs[1], a_[0]).real, 70000.0);
 }
 
+// A constant stored into self as a with-statement's last step runs the closing instruction at once:
+// every instance is visited and written as one by one, whatever its member held (a number is
+// written in place, an absent member or a string takes the general write).
+TEST_F(VMFusedRun, AConstantStoredAtAWithBodysEndVisitsEveryInstanceAsOneByOne) {
+  const std::string program =
+      "  push.i.e 0\n  pushenv end\nbody:\n  push.i.e 7\n  pop.v.i self.v\nend:\n  popenv body\n"
+      "  push.v self.w\n  ret.v\n";
+  const int32_t store = 8;  // the body's push
+  KVObjectBase* self = b_;
+  std::string answers[2];
+  for (int32_t fused = 0; fused < 2; ++fused) {
+    SetNumber(self, "w", 3);
+    SetNumber(a_[0], "v", 1);  // a number, written in place
+    if (RValue* cell = a_[1]->FindOwnMember(Slot("v"))) RValue_StoreWhole(cell, 0, 0, KIND_UNSET);  // absent
+    RValue text;
+    RValue_SetString(&text, "held");
+    Variable_SetOnObject(a_[2], Slot("v"), ARRAY_NO_INDEX, &text);
+    RValue_FreeIfRef(&text);
+    std::unique_ptr<VMFusionOff> off(fused == 0 ? new VMFusionOff : nullptr);
+    vmtest::ErrorCapture::text.clear();
+    vmtest::TestCode code("entry", program, ids_, 0, 4, Slot);
+    RValue result;
+    RValue_StoreWholeReal(&result, -1, KIND_NUMBER);
+    VM_ExecCode(code.code(), self, self, &result, nullptr, 0, nullptr, nullptr);
+    const VMBuffer* buffer = code.code()->code;
+    const bool took = buffer->handlers[buffer->indexTable[store / 4]] != VMHandlerTable[VM_Operation(
+                                                                             VM_Read<uint32_t>(buffer->codeWords + store))];
+    EXPECT_EQ(took, fused == 1);
+    answers[fused] = Describe(result) + " | " + vmtest::ErrorCapture::text;
+    for (CInstance* instance : a_) answers[fused] += " " + std::to_string(Number(instance, "v"));
+    RValue_FreeIfRef(&result);
+  }
+  EXPECT_EQ(answers[1], answers[0]);
+  EXPECT_EQ(answers[1].substr(answers[1].size() - 27), " 7.000000 7.000000 7.000000");
+}
+
 // Recursion deep enough that the frame arrays of the calls fill several chunks: every call keeps
 // its own locals while those it makes run and return.
 TEST_F(VMFusedRun, EveryCallKeepsItsOwnLocalsThroughDeepRecursion) {
@@ -398,6 +436,13 @@ TEST_F(VMFusedRun, ARunOrAPushFollowedByAScriptCallHandsTheScriptItsArgument) {
   Outcome number = RunOnce(programs[0].text, {Real(4)});
   EXPECT_EQ(number.error, "");
   EXPECT_EQ(number.result.real, 4.0 - 2 - 10 + 3);
+  // Names that changed since the argument variables were found: the fused reads leave them to the
+  // general read, which finds them again, and the answer stays the same.
+  Variable_NamesChanged();
+  Outcome afterNames = RunOnce(programs[0].text, {Real(4)});
+  EXPECT_EQ(afterNames.error, "");
+  EXPECT_EQ(afterNames.result.real, 4.0 - 2 - 10 + 3);
+  EXPECT_EQ(VM_CachedArgumentRelativeIndex(), VM_ArgumentRelativeIndex());
   RValue_FreeIfRef(&text);
 }
 
