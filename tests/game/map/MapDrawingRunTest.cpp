@@ -253,7 +253,6 @@ class MapDrawingRun : public SeededFloorRun {
     CInstance* light = LightOf(HerosRoom());
     ASSERT_NE(light, nullptr);
     const double vx = ViewX(), vy = ViewY();
-    const double clear = run->Variable(light, "radius").Real() - 20;
     const Value copy = run->Variable(run->Instances(kObjLightning).at(0), "lava_surf");
     ASSERT_TRUE(CallBuiltin("surface_exists", {copy}).Truth()) << "the shader's copy";
     const auto copyAlpha = [&](double x, double y) {
