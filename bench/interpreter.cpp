@@ -164,7 +164,7 @@ end
 )";
 
 // The argument variables' readers; the interpreter reads arguments from its frame, not through them.
-bool ReadNothing(CInstance*, int32_t, RValue* out) {
+bool ReadNothing(InstanceHead*, int32_t, RValue* out) {
   RValue_StoreWholeReal(out, 0, KIND_NUMBER);
   return true;
 }

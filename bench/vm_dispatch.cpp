@@ -106,7 +106,7 @@ constexpr const char* kLocalLoop =
 constexpr int64_t kLocalLoopInstructions = 9;
 
 // The argument variables the loop reads: "argument0" is the third built-in.
-bool ReadNothing(CInstance*, int32_t, RValue* out) {
+bool ReadNothing(InstanceHead*, int32_t, RValue* out) {
   RValue_FromReal(out, 0);
   return true;
 }

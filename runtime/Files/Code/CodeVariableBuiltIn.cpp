@@ -61,13 +61,13 @@ const char* Variable_BuiltInName(int32_t index) {
   return Variable_IsBuiltInId(index) ? g_BuiltinVariables[index].name : "<unknown built-in variable>";
 }
 
-bool Variable_GetBuiltIn(CInstance* instance, int32_t index, int32_t arrayIndex, RValue* out) {
+bool Variable_GetBuiltIn(InstanceHead* instance, int32_t index, int32_t arrayIndex, RValue* out) {
   RValue_InitUnset(out);
   if (!Variable_IsBuiltInId(index) || g_BuiltinVariables[index].getter == nullptr) return false;
   return g_BuiltinVariables[index].getter(instance, arrayIndex, out);
 }
 
-bool Variable_SetBuiltIn(CInstance* instance, int32_t index, int32_t arrayIndex, const RValue* value) {
+bool Variable_SetBuiltIn(InstanceHead* instance, int32_t index, int32_t arrayIndex, const RValue* value) {
   if (!Variable_IsBuiltInId(index) || g_BuiltinVariables[index].setter == nullptr) return false;
   return g_BuiltinVariables[index].setter(instance, arrayIndex, value);
 }

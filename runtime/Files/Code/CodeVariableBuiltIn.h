@@ -10,11 +10,12 @@
 
 #include "runtime/Files/Code/RValueLayout.h"
 
-class CInstance;
+class InstanceHead;
 
-// Both answer false only when they reported an error. The getter's output starts unset.
-using BuiltinVariableGetter = bool (*)(CInstance* instance, int32_t arrayIndex, RValue* out);
-using BuiltinVariableSetter = bool (*)(CInstance* instance, int32_t arrayIndex, const RValue* value);
+// Both answer false only when they reported an error. The getter's output starts unset. They are
+// handed the instance's head (InstanceHead.h), null when self is not an instance.
+using BuiltinVariableGetter = bool (*)(InstanceHead* instance, int32_t arrayIndex, RValue* out);
+using BuiltinVariableSetter = bool (*)(InstanceHead* instance, int32_t arrayIndex, const RValue* value);
 
 constexpr int32_t BUILTIN_VARIABLE_CAPACITY = 500;
 constexpr int32_t BUILTIN_VARIABLE_ID_LIMIT = 10000;  // ids below this may name a built-in
@@ -41,9 +42,9 @@ int32_t Variable_FindBuiltInHashed(const char* name, uint32_t hash);
 // The name, or "<unknown built-in variable>" outside the table.
 const char* Variable_BuiltInName(int32_t index);
 // Out starts unset; an index outside the table gives false, else the getter's answer.
-bool Variable_GetBuiltIn(CInstance* instance, int32_t index, int32_t arrayIndex, RValue* out);
+bool Variable_GetBuiltIn(InstanceHead* instance, int32_t index, int32_t arrayIndex, RValue* out);
 // An index outside the table or a read-only entry gives false, else the setter's answer.
-bool Variable_SetBuiltIn(CInstance* instance, int32_t index, int32_t arrayIndex, const RValue* value);
+bool Variable_SetBuiltIn(InstanceHead* instance, int32_t index, int32_t arrayIndex, const RValue* value);
 // Shutdown: frees every name and empties the table.
 void Variable_ClearBuiltIns();
 

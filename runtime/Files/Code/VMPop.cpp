@@ -8,6 +8,7 @@
 #include "runtime/Files/Code/CompiledCodeEntry.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/GCContextStack.h"
+#include "runtime/Files/Code/InstanceHead.h"
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/ObjectProtocol.h"
 #include "runtime/Files/Code/RValue.h"
@@ -19,7 +20,6 @@
 #include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Files/Code/VariableAccess.h"
 #include "runtime/Files/Code/VariableNameSeam.h"
-#include "runtime/Files/Object/Instance.h"
 
 namespace {
 
@@ -197,7 +197,7 @@ Outcome StoreBuiltinScope(PopState* p) {
       Error_Report("unable to set built in variable %s\n", entry.name);
       return Outcome::Failure;
     }
-    return entry.setter(Instance_FromObject(p->e->self), p->r.index, p->v.value) ? Outcome::Success
+    return entry.setter(InstanceHead_FromObject(p->e->self), p->r.index, p->v.value) ? Outcome::Success
                                                                                  : Outcome::Failure;
   }
   if (p->e->self == nullptr) return Outcome::Failure;

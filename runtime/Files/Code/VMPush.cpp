@@ -9,6 +9,7 @@
 #include "runtime/Files/Code/CompiledCodeEntry.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/GCContextStack.h"
+#include "runtime/Files/Code/InstanceHead.h"
 #include "runtime/Files/Code/InstanceHooks.h"
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/ObjectProtocol.h"
@@ -18,7 +19,6 @@
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Files/Code/VariableAccess.h"
-#include "runtime/Files/Object/Instance.h"
 
 namespace {
 
@@ -118,7 +118,7 @@ bool ReadBuiltinScope(VMExec* e, const VMVarRef& r, RValue* result) {
   if (first >= 0 && r.slot >= first && r.slot < BUILTIN_VARIABLE_ID_LIMIT) {
     // An id past the registered table names no variable.
     if (!Variable_IsBuiltInId(r.slot)) return false;
-    return g_BuiltinVariables[r.slot].getter(Instance_FromObject(e->self), r.index, result);
+    return g_BuiltinVariables[r.slot].getter(InstanceHead_FromObject(e->self), r.index, result);
   }
   return Variable_GetOnObject(e->self, r.slot, r.index, result, r.make, r.grow);
 }
@@ -306,7 +306,7 @@ uint8_t* PushVariable(uint32_t word, uint8_t* top, const uint8_t* operand, VMExe
     } else if (g_VariableNotFound) {
       VM_Error(e, "Unable to find any instance for object index '%d' name '%s'", r.scope, g_InstanceHooks.objectName(r.scope));
     } else {
-      const CInstance* self = Instance_FromObject(e->self);
+      const InstanceHead* self = InstanceHead_FromObject(e->self);
       const int32_t shown = r.scope == TARGET_SELF && self != nullptr ? self->id : r.scope;
       VM_Error(e, "Push :: Execution Error - Variable Get %d.%s(%d, %d)", shown, VM_VariableName(r.slot), r.slot,
                r.index);

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Code/InstanceHead.h"
 #include "runtime/Files/Code/InstanceHooks.h"
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VariableAccess.h"
-#include "runtime/Files/Object/Instance.h"
 #include "runtime/Platform/MemoryManager.h"
 
 namespace {
@@ -195,7 +195,7 @@ uint8_t* Restore(uint8_t* at, VMExec* e) {
 
 // Inline: the closing instruction asks for every instance it visits.
 bool Skipped(KVObjectBase* next) {
-  const CInstance* instance = Instance_FromObject(next);
+  const InstanceHead* instance = InstanceHead_FromObject(next);
   return instance != nullptr && instance->IsGone();  // destroyed during an earlier pass
 }
 

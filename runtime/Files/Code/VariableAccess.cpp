@@ -7,12 +7,12 @@
 #include "runtime/Files/Code/CodeVariableBuiltIn.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/GCContextStack.h"
+#include "runtime/Files/Code/InstanceHead.h"
 #include "runtime/Files/Code/InstanceHooks.h"
 #include "runtime/Files/Code/MethodValue.h"
 #include "runtime/Files/Code/NativeProperty.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/RollbackLock.h"
-#include "runtime/Files/Object/Instance.h"
 
 bool g_VariableNotFound = false;
 
@@ -97,7 +97,7 @@ bool Variable_GetOnObject(KVObjectBase* object, int32_t slot, int32_t arrayIndex
   RValue_InitUnset(out);
   if (object == nullptr) return false;
   if (Variable_IsBuiltInId(slot) && object->objectKind == OBJECT_KIND_INSTANCE) {
-    return Variable_GetBuiltIn(static_cast<CInstance*>(object), slot, arrayIndex, out);
+    return Variable_GetBuiltIn(static_cast<InstanceHead*>(object), slot, arrayIndex, out);
   }
   KVObjectBase* owner = object;
   RValue* member = FindSetMember(object, slot);
@@ -121,7 +121,7 @@ bool Variable_SetOnObject(KVObjectBase* object, int32_t slot, int32_t arrayIndex
         Error_Report("unable to set built in variable %s\n", entry.name);
         return false;
       }
-      return entry.setter(static_cast<CInstance*>(object), arrayIndex, value);
+      return entry.setter(static_cast<InstanceHead*>(object), arrayIndex, value);
     }
   }
   // Without prototypes an unset or absent member is written in place (one probe); with them an

@@ -68,12 +68,12 @@ bool OS_IsPausedThisFrame() { return g_PausedThisFrame; }
 
 void OS_ResetPause() { g_PauseRequested = g_PausedThisFrame = false; }
 
-bool VarGet_os_type(CInstance*, int32_t, RValue* out) { return Variable_Answer(out, OS_Platform()); }
-bool VarGet_os_device(CInstance*, int32_t, RValue* out) { return Variable_Answer(out, OS_DeviceKind()); }
-bool VarGet_os_version(CInstance*, int32_t, RValue* out) { return Variable_Answer(out, OS_Version()); }
-bool VarGet_os_browser(CInstance*, int32_t, RValue* out) { return Variable_Answer(out, -1); }
-bool VarGet_browser_width(CInstance*, int32_t, RValue* out) { return Variable_Answer(out, OS_DisplayWidth()); }
-bool VarGet_browser_height(CInstance*, int32_t, RValue* out) { return Variable_Answer(out, OS_DisplayHeight()); }
+bool VarGet_os_type(InstanceHead*, int32_t, RValue* out) { return Variable_Answer(out, OS_Platform()); }
+bool VarGet_os_device(InstanceHead*, int32_t, RValue* out) { return Variable_Answer(out, OS_DeviceKind()); }
+bool VarGet_os_version(InstanceHead*, int32_t, RValue* out) { return Variable_Answer(out, OS_Version()); }
+bool VarGet_os_browser(InstanceHead*, int32_t, RValue* out) { return Variable_Answer(out, -1); }
+bool VarGet_browser_width(InstanceHead*, int32_t, RValue* out) { return Variable_Answer(out, OS_DisplayWidth()); }
+bool VarGet_browser_height(InstanceHead*, int32_t, RValue* out) { return Variable_Answer(out, OS_DisplayHeight()); }
 
 void Vexo_Functions_RegisterVariables() {
   Variable_AddBuiltIn("os_type", VarGet_os_type, nullptr);

@@ -63,7 +63,7 @@ void InstanceListNode::LinkAtHead(InstanceListNode* head) {
 // --- CInstance -----------------------------------------------------------------------------------
 
 CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool addToObjectLists)
-    : KVObjectBase(0, KIND_UNSET) {
+    : InstanceHead(0, KIND_UNSET) {
   collisionNode.instance = this;
   dirtyNode.instance = this;
   withGatherNode.instance = this;

@@ -1,7 +1,9 @@
 // CInstance: one live copy of an object in the running room, the `self` of every object event.
 // It is a script object (object kind 1, prototype "[[Instance]]") whose script variables are
-// members of the base; the built-in variables are its fields. The defaults of every field are set
-// in one place, the member initialisers below, and the constructor only adds what it is given.
+// members of the base; the built-in variables are its fields. Its id and flag word sit in its head
+// (Code/InstanceHead.h), what the value core reads of an instance. The defaults of every field are
+// set in one place, the member initialisers (the head's and those below), and the constructor
+// only adds what it is given.
 //
 // Invariants:
 // - ids are 100000 or more, so a target number below 100000 names an object;
@@ -18,6 +20,7 @@
 #pragma once
 #include <cstdint>
 
+#include "runtime/Files/Code/InstanceHead.h"
 #include "runtime/Files/Code/InstanceHooks.h"
 #include "runtime/Files/Code/KVObjectBase.h"
 
@@ -31,7 +34,8 @@ struct CRoom;
 struct RTreeRect;
 struct OrientedBox;
 
-// InstanceFlags, the bits of the flag word.
+// InstanceFlags, the bits of the flag word (drawn by sequence, 0x1000000, and the gone test are the
+// head's: Code/InstanceHead.h).
 constexpr uint32_t INSTANCE_DESTROYED = 0x1;
 constexpr uint32_t INSTANCE_DEACTIVATED = 0x2;
 constexpr uint32_t INSTANCE_CREATED = 0x4;
@@ -56,9 +60,7 @@ constexpr uint32_t INSTANCE_DESTROY_DEFERRED = 0x100000;
 constexpr uint32_t INSTANCE_MANAGED = 0x200000;
 constexpr uint32_t INSTANCE_DEFERRED_RUNS_DESTROY = 0x400000;
 constexpr uint32_t INSTANCE_MADE_BY_SEQUENCE = 0x800000;
-constexpr uint32_t INSTANCE_DRAWN_BY_SEQUENCE = 0x1000000;
 constexpr uint32_t INSTANCE_NOT_ALIVE = 0x100003;
-constexpr uint32_t INSTANCE_GONE = 0x100001;  // destroyed or destroy deferred
 
 constexpr int32_t INSTANCE_ALARM_COUNT = 12;
 
@@ -100,7 +102,7 @@ struct InstancePathState {
   float timeline_speed = 1.0f;
 };
 
-class CInstance : public KVObjectBase {
+class CInstance : public InstanceHead {
  public:
   // Builds an instance bound to `objectIndex` (-1 becomes 0, naming no object) and registers it
   // with the collector. It is not entered in the room, the id map or a layer: the room does that.
@@ -235,7 +237,6 @@ class CInstance : public KVObjectBase {
   bool WithListMoveToTail();
 
   bool IsAlive() const { return (instanceFlags & INSTANCE_NOT_ALIVE) == 0; }
-  bool IsGone() const { return (instanceFlags & INSTANCE_GONE) != 0; }
   bool IsSolid() const { return (instanceFlags & INSTANCE_SOLID) != 0; }
   // Sets the box-stale flag and queues a spatial update.
   void MarkBoxStale() {
@@ -248,8 +249,6 @@ class CInstance : public KVObjectBase {
   CPhysicsObject* physicsObject = nullptr;
   CSkeletonInstance* skeleton = nullptr;
   KVObjectBase* sequenceInstance = nullptr;
-  uint32_t instanceFlags = INSTANCE_DRAWN_BY_SEQUENCE;
-  int32_t id = 0;
   int32_t object_index = 0;
   int32_t sprite_index = -1;
   float sequenceHead = 0;
@@ -309,8 +308,7 @@ class CInstance : public KVObjectBase {
 
 // The instance an object reference names, or null when it is not an instance.
 inline CInstance* Instance_FromObject(KVObjectBase* object) {
-  return object != nullptr && object->objectKind == OBJECT_KIND_INSTANCE ? static_cast<CInstance*>(object)
-                                                                          : nullptr;
+  return static_cast<CInstance*>(InstanceHead_FromObject(object));
 }
 
 // The global event-pass counter that stamps new instances (the per-frame passes advance it).

@@ -5,6 +5,7 @@
 #include "runtime/Files/Code/CodeVariableBuiltIn.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Function/VexoFunctions.h"
+#include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Variable/VariableHandlers.h"
 
 int32_t g_BuiltinInstanceBoundary = 0;
@@ -18,9 +19,20 @@ struct VariableEntry {
   BuiltinVariableSetter setter;  // null: read-only
 };
 
-#define RW(name) {#name, VarGet_##name, VarSet_##name}
-#define RO(name) {#name, VarGet_##name, nullptr}
-#define ARG(n) {"argument" #n, VarGet_argumentN<n>, VarSet_argumentN<n>}
+// The table hands each getter and setter the instance's head; they read the whole instance, which
+// is the head's only derived class, so the cast is free (the head is the instance's first base).
+template <auto Handler, typename Value>
+bool OnInstance(InstanceHead* head, int32_t arrayIndex, Value* value) {
+  return Handler(static_cast<CInstance*>(head), arrayIndex, value);
+}
+template <auto Get>
+constexpr BuiltinVariableGetter Getter = OnInstance<Get, RValue>;
+template <auto Set>
+constexpr BuiltinVariableSetter Setter = OnInstance<Set, const RValue>;
+
+#define RW(name) {#name, Getter<VarGet_##name>, Setter<VarSet_##name>}
+#define RO(name) {#name, Getter<VarGet_##name>, nullptr}
+#define ARG(n) {"argument" #n, Getter<VarGet_argumentN<n>>, Setter<VarSet_argumentN<n>>}
 
 constexpr VariableEntry kInstanceSet[] = {
     RW(x), RW(y), RW(xprevious), RW(yprevious), RW(xstart), RW(ystart), RW(hspeed), RW(vspeed),
@@ -55,8 +67,8 @@ constexpr VariableEntry kGlobalSet[] = {
     RO(program_directory), RO(instance_count), RO(instance_id), RW(room_width), RW(room_height),
     RW(room_caption), RW(room_speed), RW(room_persistent), RW(background_color),
     RW(background_showcolor),
-    {"background_colour", VarGet_background_color, VarSet_background_color},
-    {"background_showcolour", VarGet_background_showcolor, VarSet_background_showcolor},
+    {"background_colour", Getter<VarGet_background_color>, Setter<VarSet_background_color>},
+    {"background_showcolour", Getter<VarGet_background_showcolor>, Setter<VarSet_background_showcolor>},
     RW(background_visible), RW(background_foreground), RW(background_index), RW(background_x),
     RW(background_y), RO(background_width), RO(background_height), RW(background_htiled),
     RW(background_vtiled), RW(background_xscale), RW(background_yscale), RW(background_hspeed),

@@ -43,11 +43,11 @@ struct TypewriterRecord {
   std::vector<HandlerCall> handlerCalls, callbackCalls;
 };
 
-inline bool FakeCurrentTime(CInstance*, int32_t, RValue* out) {
+inline bool FakeCurrentTime(InstanceHead*, int32_t, RValue* out) {
   RValue_FromReal(out, TypewriterRecord::Current()->now);
   return true;
 }
-inline bool FakeDeltaTime(CInstance*, int32_t, RValue* out) {
+inline bool FakeDeltaTime(InstanceHead*, int32_t, RValue* out) {
   RValue_FromReal(out, TypewriterRecord::Current()->delta);
   return true;
 }

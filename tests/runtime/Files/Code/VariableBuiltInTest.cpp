@@ -16,15 +16,15 @@ using value_test::Value;
 std::string g_Notice;
 void RecordNotice(const char* text) { g_Notice = text; }
 
-bool GetX(CInstance* instance, int32_t, RValue* out) {
-  RValue_FromReal(out, instance->x);
+bool GetX(InstanceHead* instance, int32_t, RValue* out) {
+  RValue_FromReal(out, static_cast<CInstance*>(instance)->x);
   return true;
 }
-bool SetX(CInstance* instance, int32_t, const RValue* value) {
-  instance->x = static_cast<float>(RValue_ToReal(value));
+bool SetX(InstanceHead* instance, int32_t, const RValue* value) {
+  static_cast<CInstance*>(instance)->x = static_cast<float>(RValue_ToReal(value));
   return true;
 }
-bool GetFps(CInstance*, int32_t, RValue* out) {
+bool GetFps(InstanceHead*, int32_t, RValue* out) {
   RValue_FromReal(out, 60);
   return true;
 }

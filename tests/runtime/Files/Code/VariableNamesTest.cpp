@@ -11,7 +11,7 @@
 
 namespace {
 
-bool ReadNothing(CInstance*, int32_t, RValue*) { return true; }
+bool ReadNothing(InstanceHead*, int32_t, RValue*) { return true; }
 
 // Two different texts with one 31-bit string hash.
 std::pair<std::string, std::string> HashTwins() {

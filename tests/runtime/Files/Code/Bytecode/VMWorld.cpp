@@ -26,7 +26,7 @@ void Probe(RValue* result, KVObjectBase* self, KVObjectBase* other, int32_t argc
   RValue_StoreWholeReal(result, double(argc), KIND_NUMBER);
 }
 
-bool ReadNothing(CInstance*, int32_t, RValue* out) {
+bool ReadNothing(InstanceHead*, int32_t, RValue* out) {
   RValue_StoreWholeReal(out, 60, KIND_NUMBER);
   return true;
 }

@@ -20,13 +20,13 @@ void FakeLogHandler(RValue*, KVObjectBase*, KVObjectBase*, int32_t argc, RValue*
   FakeGame_Log().emplace_back(argc > 0 ? RValue_AsStringOrEmpty(&args[0]) : "");
 }
 
-bool GetX(CInstance* instance, int32_t, RValue* out) {
-  RValue_FromReal(out, instance->x);
+bool GetX(InstanceHead* instance, int32_t, RValue* out) {
+  RValue_FromReal(out, static_cast<CInstance*>(instance)->x);
   return true;
 }
 
-bool SetX(CInstance* instance, int32_t, const RValue* value) {
-  instance->x = static_cast<float>(RValue_ToReal(value));
+bool SetX(InstanceHead* instance, int32_t, const RValue* value) {
+  static_cast<CInstance*>(instance)->x = static_cast<float>(RValue_ToReal(value));
   return true;
 }
 
