@@ -15,7 +15,6 @@
 
 #include "runtime/Files/Code/RValueLayout.h"
 
-class CInstance;
 class ValueByteSink;
 struct ValueByteReader;
 
