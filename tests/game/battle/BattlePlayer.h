@@ -15,6 +15,7 @@
 
 #include "game/battle/BattleState.h"
 #include "tests/game/harness/GameRun.h"
+#include "tests/game/harness/ScreenReading.h"
 #include "tests/game/setup/SetupTestSupport.h"
 
 namespace battle_test {
@@ -49,10 +50,16 @@ class BattlePlayer {
     return {int32_t(std::lround((l + r) / 2)), int32_t(std::lround((t + b) / 2))};
   }
   bool Flag(const char* global) const { return run->Global(global).Truth(); }
+  // What the board shows (the tests' checks read the globals behind it): the fight standing
+  // still, the draft on (no attack chosen yet), the tray drafted, the hero's attack slots.
+  bool StandsStill() const { return game_test::screen::FightStandsStill(*run); }
+  bool Drafting() const { return game_test::screen::DraftOn(*run); }
+  bool TrayDrafted() const { return game_test::screen::TrayDrafted(*run); }
+  int32_t HeroSlots() const { return game_test::screen::AttackSlots(*run, kHero); }
 
   // A tray die the hero may take now: its arrival played out, not held by a pause.
   CInstance* TakeableDie() const {
-    if (!Flag("draft") || Flag("g_paused")) return nullptr;
+    if (!Drafting() || StandsStill()) return nullptr;
     CInstance* best = nullptr;
     for (CInstance* die : run->Instances(kObjDie)) {
       if (!OnTheTray(die)) continue;
@@ -132,7 +139,7 @@ class BattlePlayer {
   // draft is complete, the attack of the hero's first slot.
   bool PlayOneMove() {
     // One stamina die on ATK in the fight, once the button has slid into place in a draft.
-    if (!tally.staminaChanged && staminaTries < 5 && Flag("draft") && !Flag("g_paused")) {
+    if (!tally.staminaChanged && staminaTries < 5 && Drafting() && !StandsStill()) {
       for (CInstance* b : run->Instances(kObjStaminaBtn)) {
         if (!run->Variable(b, "plus").Truth() || run->Variable(b, "type").Real() != kAtk) continue;
         const Point at = Middle(b);
@@ -148,14 +155,14 @@ class BattlePlayer {
       Drag(Middle(die), Middle(nest));
       return true;
     }
-    if (!Flag("g_paused") && run->Global("dice_drafted").Real() >= 6) {
+    if (!StandsStill() && TrayDrafted()) {
       // A player who means to lose aims beyond the hero's reach once the hero has hit.
-      const int32_t slot = aimAwayAfterAHit && tally.heroHits > 0 ? Cell(run->Global("g_attack_number"), kHero) : 1;
+      const int32_t slot = aimAwayAfterAHit && tally.heroHits > 0 ? HeroSlots() : 1;
       CInstance* button = HeroWoundButton(slot);
       if (button == nullptr || !run->Variable(button, "active").Truth()) return false;
       const Point at = Middle(button);
       Drag(at, at);
-      if (Flag("g_paused")) ++tally.turns;
+      if (StandsStill()) ++tally.turns;
       return true;
     }
     return false;

@@ -76,7 +76,7 @@ void NavigationBattleRun::PlayTheDraftTheBagThePeekAndADie() {
   ASSERT_TRUE(run->Global("g_gamepad_mode_enabled").Truth()) << "a pad at the start turns gamepad mode on";
 
   // The dice fly in: the cursor stands on the top-left tray die.
-  ASSERT_TRUE(Until([&] { return Flag("draft") && TakeableDie() != nullptr; }, 900)) << "no draft";
+  ASSERT_TRUE(Until([&] { return Drafting() && TakeableDie() != nullptr; }, 900)) << "no draft";
   ASSERT_TRUE(Until([&] {
     CInstance* first = TopLeft(kObjDie, [&](CInstance* d) { return InTheTray(d); });
     return first != nullptr && Current().Real() == first->id;

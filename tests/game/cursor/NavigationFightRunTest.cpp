@@ -77,7 +77,7 @@ TEST_F(NavigationFightRun, APlacesEachDieTheDpadReachesAWoundButtonAAttacksAndTh
       }
       continue;
     }
-    if (Flag("g_paused") || run->Global("dice_drafted").Real() < 6) {
+    if (StandsStill() || !TrayDrafted()) {
       Watch(1);
       continue;
     }

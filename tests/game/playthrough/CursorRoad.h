@@ -166,7 +166,7 @@ class CursorRoad : public CampaignRoad {
       if (!CarryADie()) fighter.Watch(1);
       return;
     }
-    if (fighter.Flag("g_paused") || game.Global("dice_drafted").Real() < 6 || !Attack()) fighter.Watch(1);
+    if (fighter.StandsStill() || !fighter.TrayDrafted() || !Attack()) fighter.Watch(1);
   }
 
   // --- The road ---

@@ -22,14 +22,18 @@ class FinalePolicy : public Base {
  protected:
   using Base::Base;
   using Base::Cell;
+  using Base::Drafting;
   using Base::Drag;
   using Base::Flag;
   using Base::HeroNest;
+  using Base::HeroSlots;
   using Base::HeroWoundButton;
   using Base::Middle;
   using Base::run;
+  using Base::StandsStill;
   using Base::TakeableDie;
   using Base::tally;
+  using Base::TrayDrafted;
   using Base::Watch;
   using typename Base::Point;
   static constexpr int32_t kObjStaminaBtn = Base::kObjStaminaBtn;
@@ -63,20 +67,22 @@ class FinalePolicy : public Base {
     return nullptr;
   }
 
-  // Greed's temptation, by the mouse: while his trade is open, the first item he offers is taken;
-  // on the tooltip that follows, his voracity is accepted.
+  // Greed's temptation, by the mouse: while his trade is open, the first item he offers is taken
+  // once it answers the pointer (it does not while the fight stands still, and it takes the end
+  // of a pause up in the frame's last step, sooner than the fight's buttons); on the tooltip
+  // that follows, his voracity is accepted.
   bool Trade() {
-    if (Flag("g_paused")) return false;
     if (Flag("g_greed_trading")) {
-      if (Cell(run->Global("g_inv_size"), kOffer) < 1) return false;
       for (CInstance* b : run->Instances(battle::kObjInvBtn)) {
         if (run->Variable(b, "alignment").Real() != kOffer || run->Variable(b, "type").Real() != 0) continue;
+        if (!run->Variable(b, "active").Truth()) return false;
         Click(b);
         ++itemsTaken;
         return true;
       }
       return false;
     }
+    if (StandsStill()) return false;
     for (CInstance* b : run->Instances(kObjBtn)) {
       if (run->Variable(b, "type").Real() != kAcceptVoracity) continue;
       Click(b);
@@ -89,7 +95,7 @@ class FinalePolicy : public Base {
   // The hero's slot that deals the most among those the hero's ACC reaches (the first on a tie).
   int32_t BestSlot() const {
     const ksl::Value damage = run->Global("g_wound_damage");
-    const int32_t slots = int32_t(Cell(run->Global("g_attack_number"), battle::kHero));
+    const int32_t slots = HeroSlots();
     const double acc = Stat(battle::kAcc, battle::kHero);
     int32_t best = 1;
     double most = -1;
@@ -112,7 +118,7 @@ class FinalePolicy : public Base {
     return -1;
   }
   bool SpendStamina() {
-    if (!Flag("draft") || Flag("g_paused")) return false;
+    if (!Drafting() || StandsStill()) return false;
     const int32_t stat = StaminaTarget();
     return stat >= 0 && PressStaminaPlus(stat);
   }
@@ -129,7 +135,7 @@ class FinalePolicy : public Base {
   }
   int32_t StrongestSlot() const {
     const ksl::Value damage = run->Global("g_wound_damage");
-    const int32_t slots = int32_t(Cell(run->Global("g_attack_number"), battle::kHero));
+    const int32_t slots = HeroSlots();
     int32_t best = 1;
     for (int32_t slot = 1; slot <= slots; ++slot) {
       if (Cell(damage, battle::kHero, slot) > Cell(damage, battle::kHero, best)) best = slot;
@@ -157,7 +163,7 @@ class FinalePolicy : public Base {
       Drag(Middle(die), Middle(nest));
       return true;
     }
-    if (Flag("g_paused") || run->Global("dice_drafted").Real() < 6) return false;
+    if (StandsStill() || !TrayDrafted()) return false;
     if (spentThisTurn < 6 && SpendStamina()) {
       ++spentThisTurn;
       return true;
@@ -170,7 +176,7 @@ class FinalePolicy : public Base {
     if (button == nullptr || !run->Variable(button, "active").Truth()) return false;
     const Point at = Middle(button);
     Drag(at, at);
-    if (Flag("g_paused")) {
+    if (StandsStill()) {
       ++tally.turns;
       spentThisTurn = 0;
     }

@@ -17,7 +17,7 @@ class LosingRoad : public CampaignRoad {
   bool FightMove() override {
     if (!losing) return fighter.Move();
     game_test::GameRun& game = *fighter.run;
-    if (!game.Global("draft").Truth() || game.Global("g_paused").Truth()) return false;
+    if (!fighter.Drafting() || fighter.StandsStill()) return false;
     for (CInstance* die : game.Instances(battle::kObjDie)) {
       if (!game.Variable(die, "from_draft").Truth() || !game.Variable(die, "active").Truth()) continue;
       if (game.Variable(die, "alignment").Real() != battle::kHero) continue;
@@ -33,8 +33,8 @@ class LosingRoad : public CampaignRoad {
       player->Wait(4);
       return true;
     }
-    if (game.Global("dice_drafted").Real() < 6) return false;
-    const int32_t beyond = battle::At(game.Global("g_attack_number"), battle::kHero).Int();
+    if (!fighter.TrayDrafted()) return false;
+    const int32_t beyond = fighter.HeroSlots();
     CInstance* button = fighter.HeroWoundButton(beyond);
     if (button == nullptr || !game.Variable(button, "active").Truth()) button = fighter.HeroWoundButton(1);
     if (button == nullptr || !game.Variable(button, "active").Truth()) return false;

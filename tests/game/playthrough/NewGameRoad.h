@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/game/harness/ScreenReading.h"
 #include "tests/game/playthrough/PlaythroughSupport.h"
 
 namespace playthrough {
@@ -12,7 +13,8 @@ namespace playthrough {
 constexpr int32_t kObjBattle = 77, kObjDialog = 46;
 constexpr int32_t kPageMain = 201, kPageSlots = 202, kPageNewGame = 208;
 
-inline double Page(const game_test::GameRun& run) { return run.Global("g_menu_current").Real(); }
+// The menu's page, by the buttons it shows.
+inline double Page(const game_test::GameRun& run) { return game_test::screen::MenuPage(run); }
 
 // The open conversation's number and shown line; -1 when none is open.
 inline double Conversation(const game_test::GameRun& run) {

@@ -25,12 +25,16 @@ constexpr int32_t kLessonLines = 33, kClosingLines = 9;
 class Fighter : public battle_test::BattlePlayer {
  public:
   bool Move() { return PlayOneMove(); }
+  using BattlePlayer::Drafting;
   using BattlePlayer::Flag;
   using BattlePlayer::HeroNest;
+  using BattlePlayer::HeroSlots;
   using BattlePlayer::HeroWoundButton;
   using BattlePlayer::Middle;
   using BattlePlayer::run;
+  using BattlePlayer::StandsStill;
   using BattlePlayer::TakeableDie;
+  using BattlePlayer::TrayDrafted;
   using BattlePlayer::Watch;
 };
 
