@@ -177,17 +177,17 @@ class RoadFighter : public finale_test::FinalePolicy<battle_test::BattlePlayer> 
 
   bool TurnMove() {
     using namespace battle;
-    if (run->Global("dice_drafted").Real() < 6) spentThisTurn = 0, waited = 0;
+    if (!TrayDrafted()) spentThisTurn = 0, waited = 0;
     if (const auto [die, nest] = BestPick(); die != nullptr) {
       CInstance* to = HeroNest(nest);
       if (to == nullptr) return false;
       Drag(Middle(die), Middle(to));
       return true;
     }
-    if (Flag("g_paused") || run->Global("dice_drafted").Real() < 6 || Flying()) return false;
+    if (StandsStill() || !TrayDrafted() || Flying()) return false;
     // The plan is made again after each point: the enemy re-aims as the hero's numbers move.
     const Plan plan = BestPlan();
-    if (Flag("draft") && spentThisTurn < 2 * kStaminaCap && plan.Spent() > 0) {
+    if (Drafting() && spentThisTurn < 2 * kStaminaCap && plan.Spent() > 0) {
       const int32_t stat = plan.def > 0 ? kDef : plan.atk > 0 ? kAtk : plan.spd > 0 ? kSpd : kAcc;
       if (PressStaminaPlus(stat)) {
         ++spentThisTurn;
