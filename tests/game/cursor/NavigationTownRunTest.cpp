@@ -72,10 +72,14 @@ void NavigationTownRun::WalkTheTown() {
   run->Frames(120);
   ASSERT_TRUE(run->Global("g_gamepad_mode_enabled").Truth());
   ASSERT_EQ(run->Global("g_town_window").Real(), -1) << "no window open";
-  // With nothing pressed the cursor takes the grid's middle by itself.
-  const Value grid = run->Variable(Control(), "gp_town_grid");
-  for (int32_t r = 0; r < 2; ++r) {
-    for (int32_t c = 0; c < 3; ++c) ASSERT_GE(ArrayAt(ArrayAt(grid, r), c).Real(), 0) << "cell " << r << "," << c;
+  // With nothing pressed the cursor takes the grid's middle by itself. The cursor builds its grid
+  // anew on a step with no direction, and the collector frees the old one: the grid is read here,
+  // and no value of it is kept across the frames below.
+  {
+    const Value grid = run->Variable(Control(), "gp_town_grid");
+    for (int32_t r = 0; r < 2; ++r) {
+      for (int32_t c = 0; c < 3; ++c) ASSERT_GE(ArrayAt(ArrayAt(grid, r), c).Real(), 0) << "cell " << r << "," << c;
+    }
   }
   ASSERT_EQ(Standing(), "building 5");
   struct Press {
