@@ -42,25 +42,28 @@ void Open(const VMExec* e, const uint8_t* base) {
   g_OpenRecords.push_back({e, offset});
 }
 
+// A record's first entry over gathered instances, and that record's size in bytes.
+constexpr uint64_t kArrayMark = ~uint64_t{0};
+constexpr int32_t kArrayRecordBytes = 40;
+
 // The record at `top` when it is the innermost open one: its saved entries, else null.
 uint8_t* OpenRecordAt(VMExec* e, uint8_t* top) {
   // The usual case first, every turn of a pass over gathered instances: the innermost record is an
   // array's right at top, so no record lies above it to forget.
-  if (!g_OpenRecords.empty() && g_OpenRecords.back().exec == e && g_OpenRecords.back().baseFromTop == FromTop(e, top) - 40 &&
-      VM_Read<uint64_t>(top) == ~uint64_t{0}) {
-    return top + 40 - 16;
+  if (!g_OpenRecords.empty() && g_OpenRecords.back().exec == e &&
+      g_OpenRecords.back().baseFromTop == FromTop(e, top) - kArrayRecordBytes && VM_Read<uint64_t>(top) == kArrayMark) {
+    return top + kArrayRecordBytes - 16;
   }
   ForgetAbove(e, top);
   if (g_OpenRecords.empty() || g_OpenRecords.back().exec != e) return nullptr;
   uint8_t* base = e->stack + e->stackSize - g_OpenRecords.back().baseFromTop;
   const ptrdiff_t size = base - top;
-  if (size == 40 && VM_Read<uint64_t>(top) == ~uint64_t{0}) return base - 16;
+  if (size == kArrayRecordBytes && VM_Read<uint64_t>(top) == kArrayMark) return base - 16;
   if (size == 24 && VM_Read<uint64_t>(top) == 0) return base - 16;
   if (size == 32 && VM_Read<uint64_t>(top + 8) == 0) return base - 16;
   return nullptr;
 }
 
-constexpr uint64_t kArrayMark = ~uint64_t{0};
 constexpr int32_t kLeave = 0xF0;
 
 uint8_t* PushEntry(uint8_t* top, uint64_t entry) {

@@ -25,14 +25,13 @@ inline bool HeroButton(const GameRun& run, CInstance* button) {
 // end up in its own step: in the frame a pause ends between the two, one kind still stands still
 // while the other answers, so either one answering will do.
 inline bool FightStandsStill(const GameRun& run) {
-  constexpr int32_t kObjStaminaBtn = 85;
   bool shown = false;
   for (CInstance* b : run.Instances(battle::kObjWoundBtn)) {
     if (!HeroButton(run, b) || Field(run, b, "type") == 0) continue;
     if (run.Variable(b, "active").Truth()) return false;
     shown = shown || run.Variable(b, "visible").Truth();
   }
-  for (CInstance* b : run.Instances(kObjStaminaBtn)) {
+  for (CInstance* b : run.Instances(battle::kObjStaminaBtn)) {
     if (run.Variable(b, "active").Truth()) return false;
   }
   if (shown) return true;
