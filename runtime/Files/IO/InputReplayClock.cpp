@@ -20,8 +20,6 @@ int64_t g_WallStart = 0;     // the timer when the clock started
 bool g_ClockOn = false;
 
 int64_t Now() { return g_Micros.load(std::memory_order_relaxed); }
-// The streams' workers start no thread on the clock of frames: the main thread serves them.
-bool NoStreamThread(ThreadRecord*, ThreadEntryFunction, void*, const char*, int) { return false; }
 
 }  // namespace
 
@@ -37,7 +35,7 @@ bool InputReplayClock_Start() {
   // frames however fast a replay runs them (the title keeps its time by that music).
   g_ALNullDeviceOnMainThread = true;
   g_AudioClock = Now;
-  g_OggThreadStart = NoStreamThread;
+  g_OggThreadStart = OggThread_MainThreadServes;  // the streams' workers start no thread on this clock
   g_OggMainThreadPolling = true;
   g_ClockOn = true;
   return true;

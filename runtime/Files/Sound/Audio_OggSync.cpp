@@ -55,6 +55,12 @@ bool SOggSyncGroup::Start(int32_t slot, int32_t, int32_t count) {
   alGenBuffers(2, buffers);
   currentMix = 0;
   Mutex_Init(&mutex, "OggMutex");
+  // A group mixes on its own thread alone: on a clock of frames (a replay) it is not played.
+  if (g_OggThreadStart == OggThread_MainThreadServes) {
+    if (g_DebugConsole) g_DebugConsole->Output("Sync groups are not played on a clock of frames (a replay)\n");
+    Free();
+    return false;
+  }
   if (!g_OggThreadStart(&thread, OggSyncThread, this, "Ogg Sync Thread", 0)) {
     if (g_DebugConsole) g_DebugConsole->Output("Error %d creating ogg thread\n", thread.lastError);
     Free();

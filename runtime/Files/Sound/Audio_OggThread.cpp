@@ -10,6 +10,8 @@
 bool g_OggMainThreadPolling = false;
 bool (*g_OggThreadStart)(ThreadRecord*, ThreadEntryFunction, void*, const char*, int) = Thread_Start;
 
+bool OggThread_MainThreadServes(ThreadRecord*, ThreadEntryFunction, void*, const char*, int) { return false; }
+
 namespace {
 
 constexpr int32_t kPeriodMs = 16;
@@ -59,7 +61,9 @@ bool SOggThread::Start(int32_t t, int32_t T, int32_t n) {
   }
   commands = static_cast<uint8_t*>(KV_ALLOC_CLEAR(kCommandEntryBytes * size_t(n)));
   Mutex_Init(&mutex, "OggMutex");
-  if (!g_OggThreadStart(&thread, OggThread, this, "OggThread", 2)) {
+  if (g_OggThreadStart == OggThread_MainThreadServes) {
+    g_OggMainThreadPolling = true;
+  } else if (!g_OggThreadStart(&thread, OggThread, this, "OggThread", 2)) {
     if (g_DebugConsole) {
       g_DebugConsole->Output("Error %d creating ogg thread, swapping to main thread polling\n", thread.lastError);
     }

@@ -13,6 +13,10 @@ extern bool g_OggMainThreadPolling;
 // How workers and sync groups start their threads (a test may make it fail).
 extern bool (*g_OggThreadStart)(ThreadRecord* record, ThreadEntryFunction entry, void* argument,
                                 const char* name, int priority);
+// The starter for a clock of frames (a replay, a test's fixed clock): it starts nothing, and the
+// workers, seeing it, go to main-thread polling without asking (so without an error line).
+bool OggThread_MainThreadServes(ThreadRecord* record, ThreadEntryFunction entry, void* argument,
+                                const char* name, int priority);
 
 struct SOggThread : SOggErrorSink {
   SOggThread();

@@ -75,8 +75,6 @@ GameRun* g_Active = nullptr;
 // device from its own thread.
 std::atomic<int64_t> g_FrameClock{0};
 int64_t FrameClockNow() { return g_FrameClock.load(std::memory_order_relaxed); }
-// The streams' workers start no thread on the fixed clock: the main thread serves them each frame.
-bool NoStreamThread(ThreadRecord*, ThreadEntryFunction, void*, const char*, int) { return false; }
 constexpr int32_t kDefaultRoomSpeed = 60;
 
 // What window_has_focus answers in a run (the run has the focus unless the test takes it).
@@ -192,7 +190,7 @@ GameRun::GameRun(const RunOptions& options) {
     g_ALNullDeviceClock = FrameClockNow;
     g_ALNullDeviceOnMainThread = true;  // the mix keeps up with frames however cheap they are
     g_AudioClock = FrameClockNow;
-    g_OggThreadStart = NoStreamThread;
+    g_OggThreadStart = OggThread_MainThreadServes;  // the main thread serves the streams each frame
     g_OggMainThreadPolling = true;
     if (options.mix) {
       setenv("SDL_AUDIODRIVER", "dummy", 1);  // the null device mixes what the test reads

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "OggStreamTestSupport.h"
+#include "runtime/Platform/ConsoleTestSupport.h"
 #include "tools/kvdpack/KvdData.h"
 
 namespace {
@@ -168,6 +169,42 @@ TEST_F(OggStreamTest, EverySlotOfASourceCountNotAMultipleOfFourHasAChannel) {
     EXPECT_EQ(state, AL_PLAYING);
     g_OggAudio.StopSound(slot);
     Mix(1);
+  }
+}
+
+// A thread that cannot start is an error the console names; on a clock of frames (a replay, a
+// test's fixed clock) no thread is asked for, so the streams go to the main thread without one, and a
+// sync group, which mixes on its own thread alone, says why it is not made.
+TEST_F(OggStreamTest, OnAClockOfFramesTheStreamsGoToTheMainThreadWithoutAnErrorLine) {
+  struct Case {
+    bool (*starter)(ThreadRecord*, ThreadEntryFunction, void*, const char*, int);
+    const char* line;
+    const char* unwanted;
+  };
+  const Case cases[] = {
+      {ogg_test::RefuseThread, "Error 11 creating ogg thread, swapping to main thread polling", "Sync groups"},
+      {OggThread_MainThreadServes, "Sync groups are not played on a clock of frames (a replay)", "creating ogg thread"},
+  };
+  for (const Case& c : cases) {
+    if (&c != cases) {
+      TearDown();
+      Audio_Quit();
+      left.clear();
+      oggImages.clear();
+    }
+    ConsoleCapture console(g_DebugConsole);
+    g_OggThreadStart = c.starter;
+    Start(8, true);
+    // The workers start with the first stream; it plays, served each block by the main thread.
+    PlaySound(AddSound(ogg_test::EncodeTone(ToneSpec{48000, 1, 4800, 480.0, 0.5f, false})));
+    EXPECT_TRUE(g_OggMainThreadPolling);
+    Mix(20);
+    EXPECT_GE(FirstHeard(), 0);
+    if (c.starter == OggThread_MainThreadServes) {
+      EXPECT_EQ(g_OggAudio.CreateSyncGroup(false), -1);
+    }
+    EXPECT_NE(console.text.find(c.line), std::string::npos) << console.text;
+    EXPECT_EQ(console.text.find(c.unwanted), std::string::npos) << console.text;
   }
 }
 
