@@ -1,15 +1,18 @@
 // The player of Greed's last fight, by the mouse and Space alone (its policy also plays the fights
 // on the last chapter's floors). It finds the dice, nests and buttons on screen as their
-// instances, and takes the numbers the hero's and the enemy's panels show from the stat and wound
-// tables those panels draw. Its policy: each die onto the nest of its colour; stamina onto ATK
+// instances, and reads the numbers off the hero's and the enemy's panels (the stat numbers, the
+// hearts, the attack slots' icons and marks), Greed's trade and the finale's stage off what the
+// battle draws for them. Its policy: each die onto the nest of its colour; stamina onto ATK
 // until the attack gets through the enemy's guard, then onto ACC to reach a stronger slot; the
 // attack that deals the most among the slots the hero's ACC reaches; and, while Greed tempts, the
 // first item he offers taken and his voracity accepted.
 #pragma once
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "tests/game/battle/BattlePlayer.h"
+#include "tests/game/harness/PanelReading.h"
 #include "tests/game/harness/ScriptedPlayer.h"
 
 namespace finale_test {
@@ -45,13 +48,21 @@ class FinalePolicy : public Base {
   static constexpr int32_t kAcceptVoracity = 186;  // the tooltip's button after the trade
   static constexpr int32_t kSkip = 179;            // the conversation's skip button
 
-  double Stage() const { return run->Global("finale_progression").Real(); }
+  double Stage() const { return game_test::screen::FinaleStage(*run); }
   bool Talking() const { return !run->Instances(battle::kObjDialog).empty(); }
-  double Wounds(int32_t side) const { return Cell(run->Global("g_wounds"), side); }
-  double Lives(int32_t side) const { return Cell(run->Global("g_life"), side); }
-  bool HeroFell() const { return Wounds(battle::kHero) >= Lives(battle::kHero); }
-  bool GreedFell() const { return Wounds(battle::kEnemy) >= Lives(battle::kEnemy); }
-  double Stat(int32_t stat, int32_t side) const { return Cell(run->Global("g_stat_value"), stat, side); }
+  double Wounds(int32_t side) const { return panels.Wounds(*run, side); }
+  double Lives(int32_t side) const { return panels.Lives(*run, side); }
+  // A side has fallen once its row of hearts has shown and is all broken.
+  bool Fell(int32_t side) const { return Lives(side) > 0 && Wounds(side) >= Lives(side); }
+  bool HeroFell() const { return Fell(battle::kHero); }
+  bool GreedFell() const { return Fell(battle::kEnemy); }
+  double Stat(int32_t stat, int32_t side) const { return panels.Stat(*run, stat, side); }
+  int32_t SlotAttack(int32_t side, int32_t slot) const { return panels.AttackId(*run, side, slot); }
+  bool SlotConnects(int32_t side, int32_t slot) const { return panels.Connects(*run, side, slot); }
+  // The damage a slot deals is drawn nowhere on the board: only the attack's tooltip, under a
+  // hovering pointer, tells it in words. The player never hovers to read it, so it is taken from
+  // the game's table of the slots.
+  double SlotDamage(int32_t side, int32_t slot) const { return Cell(run->Global("g_wound_damage"), side, slot); }
 
   void Click(CInstance* button) {
     const Point at = Middle(button);
@@ -72,7 +83,7 @@ class FinalePolicy : public Base {
   // of a pause up in the frame's last step, sooner than the fight's buttons); on the tooltip
   // that follows, his voracity is accepted.
   bool Trade() {
-    if (Flag("g_greed_trading")) {
+    if (game_test::screen::GreedTrading(*run)) {
       for (CInstance* b : run->Instances(battle::kObjInvBtn)) {
         if (run->Variable(b, "alignment").Real() != kOffer || run->Variable(b, "type").Real() != 0) continue;
         if (!run->Variable(b, "active").Truth()) return false;
@@ -94,14 +105,13 @@ class FinalePolicy : public Base {
 
   // The hero's slot that deals the most among those the hero's ACC reaches (the first on a tie).
   int32_t BestSlot() const {
-    const ksl::Value damage = run->Global("g_wound_damage");
     const int32_t slots = HeroSlots();
     const double acc = Stat(battle::kAcc, battle::kHero);
     int32_t best = 1;
     double most = -1;
     for (int32_t slot = 1; slot <= slots && slot <= acc; ++slot) {
       if (HeroWoundButton(slot) == nullptr) continue;
-      const double d = Cell(damage, battle::kHero, slot);
+      const double d = SlotDamage(battle::kHero, slot);
       if (d > most) most = d, best = slot;
     }
     return best;
@@ -134,11 +144,10 @@ class FinalePolicy : public Base {
     return false;
   }
   int32_t StrongestSlot() const {
-    const ksl::Value damage = run->Global("g_wound_damage");
     const int32_t slots = HeroSlots();
     int32_t best = 1;
     for (int32_t slot = 1; slot <= slots; ++slot) {
-      if (Cell(damage, battle::kHero, slot) > Cell(damage, battle::kHero, best)) best = slot;
+      if (SlotDamage(battle::kHero, slot) > SlotDamage(battle::kHero, best)) best = slot;
     }
     return best;
   }
@@ -183,6 +192,7 @@ class FinalePolicy : public Base {
     return true;
   }
   int32_t itemsTaken = 0, voracityAccepted = 0, spentThisTurn = 0;
+  mutable game_test::screen::PanelReader panels;  // the last frame's panels, as last seen
 };
 
 class FinalePlayer : public FinalePolicy<PlayedFight> {
@@ -203,7 +213,30 @@ class FinalePlayer : public FinalePolicy<PlayedFight> {
       }
       run->SetGlobal("g_smith_buff", buffs);
       game_test::CallScript(game_test::ScriptNamed("set_char_stats"), {});
+      ClearTheControllersStatTimers();
     });
+  }
+
+  // The controller's per-stat battle timers, as a game's start clears them before any fight: the
+  // stat panel shows only once they exist.
+  void ClearTheControllersStatTimers() {
+    const std::vector<CInstance*> controllers = run->Instances(battle::kObjControl);
+    if (controllers.empty()) return;
+    const ksl::Value control = run->Variable(controllers.front(), "id");
+    const auto table = [](double value, bool bySide) {
+      const ksl::Value stats = game_test::CallBuiltin("array_create", {5, value});
+      for (int32_t stat = 0; bySide && stat < 5; ++stat) {
+        game_test::CallBuiltin("array_set", {stats, stat, game_test::CallBuiltin("array_create", {2, value})});
+      }
+      return stats;
+    };
+    for (const char* bySide : {"last_stat_buff", "stat_buff_time", "die_picked_time"}) {
+      game_test::CallBuiltin("variable_instance_set", {control, bySide, table(0, true)});
+    }
+    game_test::CallBuiltin("variable_instance_set", {control, "stat_dir", table(1, true)});
+    for (const char* byStat : {"stat_icon_time", "chest_lock_time"}) {
+      game_test::CallBuiltin("variable_instance_set", {control, byStat, table(0, false)});
+    }
   }
 };
 

@@ -34,10 +34,10 @@ class RoadFighter : public finale_test::FinalePolicy<battle_test::BattlePlayer> 
 
   double Value(CInstance* die) const { return run->Variable(die, "value").Real(); }
   int32_t Colour(CInstance* die) const { return run->Variable(die, "color").Int(); }
-  int32_t AttackId(int32_t side, int32_t slot) const { return battle::At(run->Global("g_wound_id"), side, slot).Int(); }
-  double Damage(int32_t side, int32_t slot) const { return Cell(run->Global("g_wound_damage"), side, slot); }
+  int32_t AttackId(int32_t side, int32_t slot) const { return SlotAttack(side, slot); }
+  double Damage(int32_t side, int32_t slot) const { return SlotDamage(side, slot); }
   bool Connects(int32_t side, int32_t slot) const {
-    return battle::At(run->Global("g_wound_should_connect"), side, slot).Truth();
+    return SlotConnects(side, slot);
   }
   bool Flying() const {
     for (CInstance* die : run->Instances(battle::kObjDie)) {
@@ -131,7 +131,7 @@ class RoadFighter : public finale_test::FinalePolicy<battle_test::BattlePlayer> 
     const bool heroFirst = Stat(kSpd, kHero) + p.spd >= Stat(kSpd, kEnemy);
     const bool lands = reach && (!Connects(kHero, p.slot) || heroHits);
     const Technique t = lands ? TechniqueOf(id, Stat(kSta, kHero) - p.Spent()) : Technique{};
-    const int32_t aim = int32_t(Cell(run->Global("g_pointer"), kEnemy));
+    const int32_t aim = game_test::screen::EnemyAim(*run);
     const double guard = Stat(kDef, kHero) + p.def + (heroFirst ? t.guard : 0);
     const bool enemyHits = aim >= 1 && Stat(kAcc, kEnemy) >= aim && Connects(kEnemy, aim) && Stat(kAtk, kEnemy) > guard;
     const double taken = enemyHits ? Damage(kEnemy, aim) : 0;
