@@ -173,10 +173,9 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
       const uint32_t slot = VM_Read<uint32_t>(op + 8) & VM_REF_SLOT_MASK;
       if (locals.slots == nullptr || slot >= uint32_t(locals.slotCount)) return First<kLeft>(word, top, operand, e);
       locals.slots[slot] = left;
-      e->pc = afterOperator + 8;
-      e->threadIndex += 3;
       if constexpr (kSink == kIntoLocalThenJump || kSink == kIntoLocalThenLoop) {
-        // The loop's jump back, counted as the branch itself would count it.
+        // The loop's jump back (which sets pc and the handler number), counted as the branch
+        // itself would count it.
         e->instrPc = afterOperator + 8;
         Jump(e, afterOperator + 8, VM_Read<uint32_t>(op + 12));
         if constexpr (kSink == kIntoLocalThenLoop) {
@@ -187,7 +186,10 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
           return top;
         }
         VM_CountBranch(e);
+        return top;
       }
+      e->pc = afterOperator + 8;
+      e->threadIndex += 3;
       // The translation found a fused run there that runs no other handler itself: no nesting.
       if constexpr (kSink == kIntoLocalThenNext) {
         return RunNext<8>(top, e, op + 12, e->handlers[e->threadIndex]);
