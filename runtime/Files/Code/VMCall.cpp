@@ -61,7 +61,7 @@ namespace {
   frame->name = e->name;
   frame->tryRecords = nullptr;
   frame->locals = e->locals;
-  frame->savedPrototype = nullptr;
+  frame->constructed = nullptr;
 
   e->pc = 0;
   e->code = callee;
@@ -137,6 +137,7 @@ template <bool kAtOnce>
   KVObjectBase* const prototype = constructs ? e->self->prototype : nullptr;
   VMFrame* frame = PushFrame(callee, buffer, argc, sp, e);
   if (constructs) {
+    frame->constructed = e->self;
     frame->savedPrototype = prototype;
     e->self->prototype = callee->GetStatics();
   }

@@ -72,9 +72,7 @@ inline void VM_TakeCallerArguments(VMExec* e, const VMFrame* frame) {
   uint8_t* const at = reinterpret_cast<uint8_t*>(frame);
   if (frame->buffer == nullptr) return at + sizeof(VMFrame);
   const int32_t returningArgs = e->argCount;
-  if (e->code != nullptr && e->code->IsConstructor() && e->self != nullptr) {
-    e->self->prototype = frame->savedPrototype;
-  }
+  if (frame->constructed != nullptr) frame->constructed->prototype = frame->savedPrototype;
   VM_FreeOwnedLocals(e, false);
   VM_TakeCallerState<true>(e, frame);
   if (frame->tryRecords != nullptr) VM_FreeTryRecords(frame);
@@ -94,11 +92,11 @@ inline void VM_TakeCallerArguments(VMExec* e, const VMFrame* frame) {
 inline bool VM_IsPlainReturn(const VMExec* e) {
   const VMFrame* frame = e->frame;
   if (frame == nullptr || frame->marker != VM_FRAME_MARKER || frame->buffer == nullptr ||
-      frame->buffer->handlers == nullptr || frame->tryRecords != nullptr || g_ProfilerActive) {
+      frame->buffer->handlers == nullptr || frame->tryRecords != nullptr || frame->constructed != nullptr ||
+      g_ProfilerActive) {
     return false;
   }
   if (e->locals.borrowed == 0 && e->locals.object != nullptr) return false;
-  if (e->code != nullptr && e->code->IsConstructor() && e->self != nullptr) return false;
   // The first two arguments looked at without the loop, which the usual call never enters.
   const RValue* const values = g_ScriptArguments.values;
   const int32_t count = g_ScriptArguments.count;

@@ -39,7 +39,17 @@ bool g_FusionOn = true;
 // Where an operand comes from, and where the result goes.
 enum Source { kLocal, kArgument, kImmediate, kInt32 };
 // kIntoLocalThenNext: a store whose next instruction starts a fused loop step or test, run at once.
-enum Sink { kIntoLocal, kIntoLocalThenJump, kOnStack, kOnStackThenReturn, kOnStackThenCall, kBranch, kIntoLocalThenNext };
+// kIntoLocalThenLoop: a store and the loop's jump back to its fused test, which runs at once.
+enum Sink {
+  kIntoLocal,
+  kIntoLocalThenJump,
+  kOnStack,
+  kOnStackThenReturn,
+  kOnStackThenCall,
+  kBranch,
+  kIntoLocalThenNext,
+  kIntoLocalThenLoop
+};
 
 constexpr int32_t SizeOf(Source source) { return source == kImmediate ? 4 : 8; }
 constexpr bool IsWhole(Source source) { return source == kLocal || source == kArgument; }
@@ -163,16 +173,23 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
       const uint32_t slot = VM_Read<uint32_t>(op + 8) & VM_REF_SLOT_MASK;
       if (locals.slots == nullptr || slot >= uint32_t(locals.slotCount)) return First<kLeft>(word, top, operand, e);
       locals.slots[slot] = left;
-      e->pc = afterOperator + 8;
-      e->threadIndex += 3;
-      if constexpr (kSink == kIntoLocalThenJump) {
-        // The loop's jump back, counted as the branch itself would count it.
-        e->pc = afterOperator + 12;
-        e->threadIndex += 1;
+      if constexpr (kSink == kIntoLocalThenJump || kSink == kIntoLocalThenLoop) {
+        // The loop's jump back (which sets pc and the handler number), counted as the branch
+        // itself would count it.
         e->instrPc = afterOperator + 8;
         Jump(e, afterOperator + 8, VM_Read<uint32_t>(op + 12));
+        if constexpr (kSink == kIntoLocalThenLoop) {
+          // The test there starts nothing itself. A count that reached its turn (messages, the
+          // watchdog) leaves the test to the run loop.
+          if (VM_CountBranchQuietly()) return RunNext<8>(top, e, e->codeWords + e->pc, e->handlers[e->threadIndex]);
+          VM_BranchCountReached(e);
+          return top;
+        }
         VM_CountBranch(e);
+        return top;
       }
+      e->pc = afterOperator + 8;
+      e->threadIndex += 3;
       // The translation found a fused run there that runs no other handler itself: no nesting.
       if constexpr (kSink == kIntoLocalThenNext) {
         return RunNext<8>(top, e, op + 12, e->handlers[e->threadIndex]);
@@ -471,19 +488,45 @@ VMHandler VM_ChooseFusedHandler(const uint8_t* at, int32_t left) {
                                         : ForOperands<kIntoLocal>(first, second);
 }
 
-void VM_JoinStatements(const uint8_t* code, int32_t size, const int32_t* index, VMHandler* table) {
-  constexpr Source kWholes[] = {kLocal, kArgument};
-  constexpr Source kRights[] = {kLocal, kArgument, kImmediate, kInt32};
-  // Only a run that ends the turn itself may follow, so that a joined store nests one call deep.
-  const auto endsTheTurn = [&](VMHandler handler) {
+namespace {
+
+constexpr Source kWholes[] = {kLocal, kArgument};
+constexpr Source kRights[] = {kLocal, kArgument, kImmediate, kInt32};
+
+template <Sink kSink>
+bool IsFused(VMHandler handler) {
+  for (const Source left : kWholes) {
+    for (const Source right : kRights) {
+      if (handler == ForOperands<kSink>(left, right)) return true;
+    }
+  }
+  return false;
+}
+
+// A store and a jump back whose target is a fused test (a loop's step and test) become one turn.
+void JoinLoops(const uint8_t* code, int32_t size, const int32_t* index, VMHandler* table) {
+  for (int32_t off = 0; off < size; off += VM_InstructionSize(VM_Read<uint32_t>(code + off))) {
+    VMHandler& handler = table[index[off / 4]];
     for (const Source left : kWholes) {
       for (const Source right : kRights) {
-        if (handler == ForOperands<kIntoLocalThenJump>(left, right) || handler == ForOperands<kBranch>(left, right)) {
-          return true;
-        }
+        if (handler != ForOperands<kIntoLocalThenJump>(left, right)) continue;
+        const int32_t jumpAt = off + SizeOf(left) + SizeOf(right) + 4 + 8;  // after the pop
+        const int64_t target = VM_BranchTarget(jumpAt, VM_Read<uint32_t>(code + jumpAt));
+        if (target < 0 || target >= size || index[target / 4] < 0) continue;
+        if (IsFused<kBranch>(table[index[target / 4]])) handler = ForOperands<kIntoLocalThenLoop>(left, right);
       }
     }
-    return false;
+  }
+}
+
+}  // namespace
+
+void VM_JoinStatements(const uint8_t* code, int32_t size, const int32_t* index, VMHandler* table) {
+  JoinLoops(code, size, index, table);
+  // Only a run that ends the turn itself (or runs a loop's test that does) may follow, so that a
+  // joined store nests two calls deep at most.
+  const auto endsTheTurn = [](VMHandler handler) {
+    return IsFused<kIntoLocalThenJump>(handler) || IsFused<kIntoLocalThenLoop>(handler) || IsFused<kBranch>(handler);
   };
   for (int32_t off = 0; off < size; off += VM_InstructionSize(VM_Read<uint32_t>(code + off))) {
     VMHandler& handler = table[index[off / 4]];
@@ -515,7 +558,7 @@ VMJoin VM_JoinKindOf(VMHandler handler) {
       // A joined store runs a loop step or test after it, which itself starts nothing.
       if (handler == ForOperands<kIntoLocal>(left, right) || handler == ForOperands<kIntoLocalThenJump>(left, right) ||
           handler == ForOperands<kIntoLocalThenNext>(left, right) || handler == ForOperands<kOnStack>(left, right) ||
-          handler == ForOperands<kBranch>(left, right)) {
+          handler == ForOperands<kBranch>(left, right) || handler == ForOperands<kIntoLocalThenLoop>(left, right)) {
         return VM_JOIN_PLAIN;
       }
     }

@@ -129,6 +129,12 @@ inline void VM_CountBranch(VMExec* exec) {
   g_VMBranchCount = int32_t(uint32_t(g_VMBranchCount) + 1);
   if ((g_VMBranchCount & 0xFFF) == 0) VM_BranchCountReached(exec);
 }
+// The count alone; false when it reached the turn of VM_BranchCountReached, which the caller
+// then calls.
+inline bool VM_CountBranchQuietly() {
+  g_VMBranchCount = int32_t(uint32_t(g_VMBranchCount) + 1);
+  return (g_VMBranchCount & 0xFFF) != 0;
+}
 
 // Calls registered built-in `id` with the argc arguments on top; the result replaces them. An id
 // the registry does not hold is refused through VM_Error.

@@ -56,7 +56,10 @@ struct VMFrame {
   const char* name;
   TryRecord* tryRecords;
   VMLocalsState locals;  // the caller's
-  KVObjectBase* savedPrototype;  // self's prototype before a constructor's call
+  // The self whose prototype a constructor's call replaced (null for any other call), and that
+  // prototype, put back by the return whatever self is by then (a with-statement's instance).
+  KVObjectBase* constructed;
+  KVObjectBase* savedPrototype;  // read only when constructed is set
 };
 
 extern VMExec* g_CurrentVMExec;

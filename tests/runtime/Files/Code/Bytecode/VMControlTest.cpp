@@ -232,6 +232,35 @@ TEST_F(VMControl, WithLeftEarlyOrOverADestroyedInstance) {
   EXPECT_EQ(ProbeSelves(), (std::vector<KVObjectBase*>{a_[2], a_[1]}));
 }
 
+// A constructor's run gives self the code's statics as prototype; its return puts back the
+// prototype of the self it was called for, also when it returns from inside a with-statement
+// (self is then the visited instance, whose prototype stays as it was).
+TEST_F(VMControl, AConstructorsReturnPutsBackOnlyTheCallersSelfsPrototype) {
+  KVObjectBase* prototype = Struct_Create();
+  KVObjectBase* visitedPrototype = Struct_Create();
+  KVObjectBase* const instancePrototype = a_[2]->prototype;
+  struct Case {
+    const char* script;
+    bool withSelf;
+  };
+  const Case cases[] = {
+      {"push.i.e 0\npushenv end\nbody:\npush.v global.g1\nret.v\nend:\npopenv body\npush.v global.g2\nret.v", false},
+      {"push.i.e 0\npushenv end\nbody:\npush.v global.g1\nret.v\nend:\npopenv body\npush.v global.g2\nret.v", true},
+      {"push.v global.g2\nret.v", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.script) + (c.withSelf ? " (self)" : " (no self)"));
+    Script(c.script);
+    script_->code()->bytecodeFlags |= 0x4;  // a constructor
+    a_[2]->prototype = visitedPrototype;
+    self_->prototype = prototype;
+    Run("call.i scr imm=0\nret.v", c.withSelf ? self_ : nullptr);
+    EXPECT_EQ(a_[2]->prototype, visitedPrototype);
+    EXPECT_EQ(self_->prototype, prototype);
+  }
+  a_[2]->prototype = instancePrototype;
+}
+
 TEST_F(VMControl, ReturnOfEachTypeAndExit) {
   VMVerifierOff narrowReturns;  // refused at load; the handlers still run them as they are
   struct Case {

@@ -283,6 +283,29 @@ TEST_F(VMFusedRun, AStoreRunsTheLoopStepAfterItAsOneByOne) {
   }
 }
 
+// A loop's step whose jump back lands on the loop's fused test runs the test at once: counting
+// down past the branch count's turns (messages and the watchdog, which take the test back to the
+// run loop), and counting up to an argument, which the test reads as a number or, as a 32-bit
+// integer, one by one.
+TEST_F(VMFusedRun, ALoopsStepRunsItsTestAtOnceAsOneByOne) {
+  const std::string down =
+      "  push.v arg.argument0\n  pop.v.v local.n0\nloop:\n  push.l.v local.n0\n  push.i.e 0\n  set.i.v mode=6\n"
+      "  bf done\n  push.l.v local.n0\n  push.i.e 1\n  sub.i.v\n  pop.v.v local.n0\n  b loop\ndone:\n"
+      "  push.l.v local.n0\n  ret.v\n";
+  const std::string up =
+      "  push.i.e 0\n  pop.v.i local.n0\nloop:\n  push.l.v local.n0\n  push.v arg.argument0\n  set.v.v mode=1\n"
+      "  bf done\n  push.l.v local.n0\n  push.i.e 1\n  add.i.v\n  pop.v.v local.n0\n  b loop\ndone:\n"
+      "  push.l.v local.n0\n  ret.v\n";
+  constexpr int32_t kStep = 36;  // the step's first instruction in both
+  RValue int32;
+  RValue_StoreWhole(&int32, 4500, 0, KIND_INT32);
+  EXPECT_TRUE(Agree(down, {Real(9000)}, kStep));
+  EXPECT_EQ(RunOnce(down, {Real(9000)}).result.real, 0.0);
+  EXPECT_EQ(RunOnce(down, {Real(9000)}).branches, 18001);
+  for (const RValue& limit : {Real(4500), int32}) EXPECT_TRUE(Agree(up, {limit}, kStep));
+  EXPECT_EQ(RunOnce(up, {Real(4500)}).result.real, 4500.0);
+}
+
 // An integer constant stored into a variable of self: on an instance, with no self, into a
 // built-in, and read back.
 TEST_F(VMFusedRun, ConstantsStoredIntoSelfAsOneByOne) {
