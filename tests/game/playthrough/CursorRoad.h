@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/game/harness/ProgressReading.h"
 #include "tests/game/playthrough/CampaignRoad.h"
 #include "tests/game/playthrough/CursorPlayer.h"
 
@@ -174,7 +175,7 @@ class CursorRoad : public CampaignRoad {
     StartWith(device);
     ASSERT_FALSE(HasFatalFailure());
     player->Screen("title");
-    ASSERT_TRUE(player->Until("the film", [&] { return run->Global("intro_state").IsNumber(); }, 120));
+    ASSERT_TRUE(player->Until("the film", [&] { return game_test::screen::TitleFilmDrawn(*run); }, 120));
     player->Wait(60);
     player->Keep("title");
     cursor->Tap(Act::kStart);
@@ -200,7 +201,7 @@ class CursorRoad : public CampaignRoad {
     player->Keep("opening_story");
     ASSERT_TRUE(ReadUntil("the story's end", [&] { return Conversation(*run) == -1; }));
     player->Screen("the fade into the lesson");
-    ASSERT_TRUE(player->Until("the lesson", [&] { return Stage() == 2 && Conversation(*run) == 1; }, 700));
+    ASSERT_TRUE(player->Until("the lesson", [&] { return game_test::screen::TutorialStage(*run) == 2; }, 700));
 
     fighter.run = std::move(run);
     PlayTheLesson();
@@ -265,7 +266,7 @@ class CursorRoad : public CampaignRoad {
     player->Screen("the spoils");
     ASSERT_TRUE(player->Until("the spoils' line", [&] { return Conversation(*run) == 68 && Pointer() != nullptr; }));
     player->Keep("spoils");
-    for (int32_t take = 0; take < 10 && Stage() == 2; ++take) {
+    for (int32_t take = 0; take < 10 && game_test::screen::TutorialStage(*run) == 2; ++take) {
       CInstance* first = nullptr;
       for (CInstance* slot : run->Instances(kObjInvBtn)) {
         if (run->Variable(slot, "alignment").Real() == kSpoilsContainer && run->Variable(slot, "type").Real() == 0) first = slot;
@@ -300,7 +301,8 @@ class CursorRoad : public CampaignRoad {
     player->Screen("the inn");
     player->Wait(20);
     ASSERT_TRUE(PressTarget(House(kHouseRest), "the inn"));
-    ASSERT_TRUE(player->Until("the inn's window", [&] { return run->Global("g_town_window").Real() == kHouseRest; }, 60));
+    ASSERT_TRUE(player->Until("the inn's window", [&] { return game_test::screen::TownWindowShown(*run) == kHouseRest; }, 60));
+    EXPECT_EQ(run->Global("g_town_window").Real(), kHouseRest);
     player->Wait(30);
     player->Keep("inn");
     ASSERT_TRUE(PressCaption("Close"));

@@ -6,6 +6,7 @@
 // the death is counted in the checkpoint the return saves, and the return button leads to the town.
 #include <string>
 
+#include "tests/game/harness/ProgressReading.h"
 #include "tests/game/playthrough/LosingRoad.h"
 
 namespace playthrough {
@@ -32,8 +33,9 @@ class LostRun : public LosingRoad {
         player->UntilRoom(kRoomMap, 600);
         continue;
       }
-      // The shop's lesson: its window closes only after a buy, the list's first row.
-      if (run->Global("g_town_window").Real() == kHouseShop && run->Global("g_quest_progression").Real() == kShopLesson) {
+      // The shop's lesson: its window shows no Close until a buy, the list's first row.
+      if (game_test::screen::TownWindowShown(*run) == kHouseShop && !game_test::screen::TownWindowCloseShown(*run)) {
+        EXPECT_EQ(run->Global("g_quest_progression").Real(), kShopLesson) << "the shop's lesson";
         player->Wait(30);
         player->Keep("shop_lesson");
         player->ClickAt(140, 82);
@@ -41,7 +43,7 @@ class LostRun : public LosingRoad {
         continue;
       }
       // A house's window open: its Close once it shows (the story may go on from there).
-      if (run->Global("g_town_window").Real() >= 0) {
+      if (game_test::screen::TownWindowShown(*run) >= 0) {
         if (player->Until("the window's Close", [&] { return player->Sees("Close"); }, 240)) player->Click("Close");
         player->Wait(60);
         continue;

@@ -5,6 +5,7 @@
 // options pages over the menu.
 #include <string>
 
+#include "tests/game/harness/ProgressReading.h"
 #include "tests/game/playthrough/PlaythroughSupport.h"
 
 namespace playthrough {
@@ -19,6 +20,7 @@ constexpr int32_t kClosing = 8;
 // The question a battle's quit asks (the default data's English text 5802).
 constexpr const char* kBattleQuitQuestion = "Quit now? Progress since the last save is lost.";
 
+// The page the game has current, for the checks; the road waits by the page on screen.
 double Page(const game_test::GameRun& run) { return run.Global("g_menu_current").Real(); }
 
 class PauseRoad : public PlaythroughRun {
@@ -44,11 +46,13 @@ class PauseRoad : public PlaythroughRun {
       return MenuOpen() && player->FindButton(kResume, &b);
     }, 60);
   }
-  // The page a click turned to, waited for through the page's fold; false when it never turns.
+  // The page a click turned to, waited for through the page's fold until its own buttons show;
+  // false when it never turns.
   bool TurnsTo(int32_t page) {
-    for (int32_t i = 0; i < 40 && Page(*run) != page; ++i) player->Wait(1);
+    for (int32_t i = 0; i < 40 && game_test::screen::PauseMenuPage(*run) != page; ++i) player->Wait(1);
     player->Wait(20);
-    return Page(*run) == page;
+    EXPECT_EQ(Page(*run), game_test::screen::PauseMenuPage(*run)) << "the page shown is the game's";
+    return game_test::screen::PauseMenuPage(*run) == page;
   }
 };
 
@@ -56,6 +60,7 @@ TEST_F(PauseRoad, EscapeOpensTheMenuOverTheStillFightAndResumeClosesIt) {
   IntoTheFirstFight();
   ASSERT_TRUE(OpenThePauseMenu());
   EXPECT_EQ(Page(*run), kPagePause);
+  EXPECT_EQ(game_test::screen::PauseMenuPage(*run), kPagePause) << "the main page's buttons";
   EXPECT_TRUE(run->Global("g_paused").Truth()) << "the fight stands still";
   for (const char* caption : {kOptions, kQuitGame, kResume}) EXPECT_TRUE(player->Sees(caption)) << player->Captions();
   player->Wait(12);

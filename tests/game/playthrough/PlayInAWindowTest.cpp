@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/game/harness/KvrunInProcess.h"
+#include "tests/game/harness/ProgressReading.h"
 #include "tests/game/harness/WindowInput.h"
 #include "tests/game/playthrough/CampaignRoad.h"
 #include "tests/support/TestDisplay.h"
@@ -63,7 +64,7 @@ TEST_F(PlayInAWindow, TheTitleTheTutorialFightTheTownAndAFloorShowInTheWindowOnA
   EXPECT_GT(logo.Colours(160, 90, 320, 180), 4u) << "the logo in the middle";
 
   // Enter skips the title; the main menu's first button is the story's.
-  ASSERT_TRUE(player->Until("the film", [&] { return run->Global("intro_state").IsNumber(); }, 120));
+  ASSERT_TRUE(player->Until("the film", [&] { return game_test::screen::TitleFilmDrawn(*run); }, 120));
   player->Wait(30);
   player->Press(kKeyEnter);
   ASSERT_TRUE(player->UntilRoom(kRoomMenu, 120));

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/game/harness/GameRun.h"
+#include "tests/game/harness/ProgressReading.h"
 #include "tests/game/setup/SetupTestSupport.h"
 #include "tests/game/harness/ScriptedPlayer.h"
 #include "tests/support/TestFolder.h"
@@ -100,7 +101,7 @@ class PlaythroughRun : public ::testing::Test {
   // The title skipped with a key, to the main menu's first page.
   void ToTheMainMenu() {
     player->Screen("title");
-    ASSERT_TRUE(player->Until("the film", [&] { return run->Global("intro_state").IsNumber(); }, 120));
+    ASSERT_TRUE(player->Until("the film", [&] { return game_test::screen::TitleFilmDrawn(*run); }, 120));
     player->Wait(60);
     player->Press(kKeySpace);
     ASSERT_TRUE(player->UntilRoom(kRoomMenu, 120));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/battle/BattleState.h"
+#include "tests/game/harness/ProgressReading.h"
 #include "tests/game/battle/BattlePlayer.h"
 #include "tests/game/playthrough/NewGameRoad.h"
 
@@ -49,6 +50,8 @@ class TutorialRoad : public NewGameRoad {
   }
   // The game, whoever holds it: the road, or the fighter while the fight is played.
   game_test::GameRun& Game() const { return run ? *run : *fighter.run; }
+  // The game's own stage, for the checks; the roads decide by the stage on screen
+  // (game_test::screen::TutorialStage).
   double Stage() const { return Game().Global("g_tutorial_progression").Real(); }
   CInstance* Pointer() const {
     const std::vector<CInstance*> boxes = Game().Instances(kObjPointer);
@@ -131,6 +134,7 @@ class TutorialRoad : public NewGameRoad {
     player->Screen("the fade into the lesson");
     ASSERT_TRUE(player->Until("the lesson", [&] { return Conversation(*run) == 1; }, 700));
     EXPECT_EQ(Stage(), 2) << "the lesson's stage";
+    EXPECT_EQ(game_test::screen::TutorialStage(*run), 2) << "the lesson's stage on screen";
     EXPECT_EQ(run->Instances(kObjTutorial).size(), 1u);
   }
   // From the lesson's first line: the lesson, the fight, the spoils and the closing words, to the town.
@@ -193,6 +197,7 @@ class TutorialRoad : public NewGameRoad {
       player->Wait(20);
     }
     EXPECT_EQ(Stage(), 3) << "taking the spoils passes the line and ends the lesson";
+    EXPECT_EQ(game_test::screen::TutorialStage(game), 3) << "the closing words on screen";
     ASSERT_TRUE(player->Until("the closing words", [&] { return Conversation(game) == 2; }, 120));
 
     // The closing words open over the spoils and are read by Space; the fade that follows ends the

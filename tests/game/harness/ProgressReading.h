@@ -1,0 +1,107 @@
+// What a player sees of the game's progress: the title's film, the tutorial's stage, the town's
+// open window and the pause menu's page, read from what the last frame drew and from the
+// instances on screen (their kind and what decides how they are drawn). The scripted players
+// decide by these; the globals behind them (intro_state, g_tutorial_progression, g_town_window,
+// g_menu_current) stay for the tests' checks.
+#pragma once
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "tests/game/harness/GameRun.h"
+#include "tests/game/setup/SetupTestSupport.h"
+
+namespace game_test::screen {
+
+// The title's film is drawn: the title sequence's black cover stretched over the room at twice
+// the game's size, which it draws under the film's surface (the recorder does not see surfaces)
+// every frame of the film. The first frame draws it; the boot that sets the film's state runs
+// before any frame, when nothing is on screen yet.
+inline bool TitleFilmDrawn(const GameRun& run) {
+  constexpr int32_t kSprFill = 1074;
+  constexpr double kShownWidth = 960, kShownHeight = 540;
+  const double w = CallBuiltin("sprite_get_width", {kSprFill}).Real();
+  const double h = CallBuiltin("sprite_get_height", {kSprFill}).Real();
+  for (const RecordedDraw& d : run.DrawsOfFrame(run.FrameCount())) {
+    const DrawRecord& r = d.record;
+    if (r.sprite != kSprFill || r.colour != 0 || r.alpha != 1 || r.x != 0 || r.y != 0) continue;
+    if (std::abs(r.xScale * w - kShownWidth) < 0.5 && std::abs(r.yScale * h - kShownHeight) < 0.5) return true;
+  }
+  return false;
+}
+
+// The tutorial's stage as the screen shows it, while its director (obj_tutorial, which veils the
+// screen under the boxes) is in the room: the opening story's box over the first fight is stage
+// 1, the lesson's box and the spoils' line are 2, the closing words are 3 (the line that takes
+// the spoils opens them and moves the stage on at once); 0 when no box of the tutorial shows.
+inline int32_t TutorialStage(const GameRun& run) {
+  constexpr int32_t kObjTutorial = 6, kObjDialog = 46;
+  constexpr struct {
+    int32_t conversation, stage;
+  } kBoxes[] = {{0, 1}, {1, 2}, {68, 2}, {2, 3}};
+  if (run.Instances(kObjTutorial).empty()) return 0;
+  const std::vector<CInstance*> boxes = run.Instances(kObjDialog);
+  if (boxes.empty()) return 0;
+  const double shown = run.Variable(boxes.front(), "type").Real();
+  for (const auto& box : kBoxes) {
+    if (shown == box.conversation) return box.stage;
+  }
+  return 0;
+}
+
+// The town's window open in the town room, as drawn: a house's keeper stands behind its counter,
+// drawn from the keepers' sheet at the house's own frame (the inn 0, the shop 3 ...); the quest
+// board, the elevator's window (5), draws the windows' corner and no keeper. -1 when the last
+// frame drew no window.
+inline int32_t TownWindowShown(const GameRun& run) {
+  constexpr int32_t kRoomTown = 2, kElevator = 5;
+  constexpr int32_t kSprWindowCorner = 153, kSprKeeper = 605, kSprKeeperCorrupted = 973;
+  if (run.Room() != kRoomTown) return -1;
+  bool corner = false;
+  for (const RecordedDraw& d : run.DrawsOfFrame(run.FrameCount())) {
+    if (d.record.sprite == kSprKeeper || d.record.sprite == kSprKeeperCorrupted) return d.record.frame;
+    corner = corner || d.record.sprite == kSprWindowCorner;
+  }
+  return corner ? kElevator : -1;
+}
+
+// The open town window shows its Close: a lesson that keeps the window open until the player
+// has done what it asks (the shop's, until a buy) hides it.
+inline bool TownWindowCloseShown(const GameRun& run) {
+  constexpr int32_t kObjBtn = 84, kBtnClose = 129;
+  for (CInstance* b : run.Instances(kObjBtn)) {
+    if (run.Variable(b, "type").Real() == kBtnClose && run.Variable(b, "visible").Truth()) return true;
+  }
+  return false;
+}
+
+// The pause menu's page on screen: the page of a shown button (or knob) that only that page has.
+// The menu makes every page's buttons when it opens and shows one page's at a time, from the
+// middle of each fold of the panel (the opening's too). 0 while no page's own button shows.
+inline int32_t PauseMenuPage(const GameRun& run) {
+  constexpr int32_t kObjIngameMenu = 91, kObjBtn = 84, kObjSlider = 87;
+  constexpr struct {
+    int32_t button, page;
+  } kOwnButtons[] = {
+      {141, 203}, {166, 203}, {107, 203}, {106, 203},  // the main page: its column and Resume
+      {175, 213}, {142, 206},                          // the questions' yes: to the main menu, to the town
+      {113, 209}, {112, 209}, {170, 209},              // the options pages: the screen's,
+      {110, 210}, {111, 210}, {198, 210},              // the sound's (the volume knobs, the sound test),
+      {156, 211}, {199, 211},                          // the game's,
+      {197, 215},                                      // the language's
+  };
+  if (run.Instances(kObjIngameMenu).empty()) return 0;
+  for (const int32_t object : {kObjBtn, kObjSlider}) {
+    for (CInstance* b : run.Instances(object)) {
+      if (!run.Variable(b, "visible").Truth()) continue;
+      const double type = run.Variable(b, "type").Real();
+      for (const auto& own : kOwnButtons) {
+        if (type == own.button) return own.page;
+      }
+    }
+  }
+  return 0;
+}
+
+}  // namespace game_test::screen
