@@ -4,6 +4,7 @@
 // back writes the options file; Resume closes the menu. From the main menu, Options opens the
 // options pages over the menu.
 #include <string>
+#include <string_view>
 
 #include "tests/game/harness/ProgressReading.h"
 #include "tests/game/playthrough/PlaythroughSupport.h"
@@ -22,6 +23,14 @@ constexpr const char* kBattleQuitQuestion = "Quit now? Progress since the last s
 
 // The page the game has current, for the checks; the road waits by the page on screen.
 double Page(const game_test::GameRun& run) { return run.Global("g_menu_current").Real(); }
+
+// The row of the options pages' names above the panel shows the current one in white.
+bool NamesTheCurrentPage(const ScriptedPlayer& player, std::string_view name) {
+  for (const game_test::RecordedDraw& d : player.LastFrameDraws()) {
+    if (d.text == name && d.record.colour == 0xFFFFFF) return true;
+  }
+  return false;
+}
 
 class PauseRoad : public PlaythroughRun {
  protected:
@@ -111,9 +120,11 @@ TEST_F(PauseRoad, TheOptionsPagesDragTheMusicKnobAndBackWritesTheOptionsFile) {
     GTEST_SKIP() << "the road stops here: the pause menu's Options button (type 166) does not act yet";
   }
   player->Screen("options page 211");
+  EXPECT_TRUE(NamesTheCurrentPage(*player, "GAME")) << "the difficulty's and the pad's page";
   ASSERT_TRUE(player->Click(" > "));
   ASSERT_TRUE(TurnsTo(kPageSound)) << "the next arrow (type 169)";
   player->Screen("sound page 210");
+  EXPECT_TRUE(NamesTheCurrentPage(*player, "SOUND")) << "the volumes' page";
   CInstance* music = nullptr;
   for (CInstance* s : run->Instances(kObjSlider)) {
     if (run->Variable(s, "type").Real() == kSliderMusic) music = s;
@@ -126,6 +137,7 @@ TEST_F(PauseRoad, TheOptionsPagesDragTheMusicKnobAndBackWritesTheOptionsFile) {
   EXPECT_EQ(run->Variable(music, "value").Real(), 1) << "the knob at its right end";
   ASSERT_TRUE(player->Click(" > "));
   ASSERT_TRUE(TurnsTo(kPageSecond));
+  EXPECT_TRUE(NamesTheCurrentPage(*player, "VIDEO")) << "the window's and the colours' page";
   ASSERT_TRUE(player->Click(" > "));
   ASSERT_TRUE(TurnsTo(kPageOptionsFirst)) << "the arrows wrap";
   ASSERT_TRUE(player->Click(kBack));
