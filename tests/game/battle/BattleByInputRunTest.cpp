@@ -90,7 +90,7 @@ class BattleByInput : public battle_test::PlayedFight {
     bool kept = false, endKept = false;
     for (int32_t frame = 0; frame < limit && run->Running(); ++frame) {
       if (run->Room() != kBattleRoom) return true;
-      if (!kept && tally.heroHits > 0 && tally.enemyHits > 0 && Flag("draft")) {
+      if (!kept && tally.heroHits > 0 && tally.enemyHits > 0 && game_test::screen::DraftRolled(*run)) {
         midFight();
         kept = true;
       }
@@ -163,7 +163,7 @@ TEST_F(BattleByInput, BothFiguresShowMidFightInAWindowOnADisplay) {
   StartFight("weasel", kWeaselSeed);
   bool seen = false;
   for (int32_t frame = 0; frame < 2000 && run->Running() && run->Room() == kBattleRoom && !seen; ++frame) {
-    if (tally.heroHits > 0 && tally.enemyHits > 0 && Flag("draft")) {
+    if (tally.heroHits > 0 && tally.enemyHits > 0 && game_test::screen::DraftRolled(*run)) {
       ExpectBothFiguresShown(KeepFrame("window.png"), "in a window");
       seen = true;
     }

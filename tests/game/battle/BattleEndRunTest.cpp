@@ -13,6 +13,7 @@
 #include "game/battle/BattleState.h"
 #include "tests/game/battle/WeaselFightSupport.h"
 #include "tests/game/harness/GameRun.h"
+#include "tests/game/harness/ScreenReading.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ class WeaselBattle : public ::testing::Test {
       const std::vector<CInstance*> tray = TrayDice();
       const bool landed = std::all_of(tray.begin(), tray.end(),
                                       [&](CInstance* die) { return run->Variable(die, "frame").Real() < 0; });
-      if (tray.size() == 6 && landed && run->Global("draft").Truth()) return true;
+      if (tray.size() == 6 && landed && game_test::screen::DraftOn(*run)) return true;
       run->Frames(1);
     }
     return false;

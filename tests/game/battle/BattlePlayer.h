@@ -10,10 +10,12 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
 #include "game/battle/BattleState.h"
+#include "tests/game/harness/FightReading.h"
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/harness/ScreenReading.h"
 #include "tests/game/setup/SetupTestSupport.h"
@@ -32,6 +34,9 @@ struct Tally {
 };
 
 class BattlePlayer {
+ public:
+  virtual ~BattlePlayer() = default;
+
  protected:
   static constexpr int32_t kObjNest = 82;
   static constexpr int32_t kObjWoundBtn = 88;
@@ -70,12 +75,7 @@ class BattlePlayer {
     return best;
   }
   // A drafted die still on the tray, its arrival played out, that answers the pointer.
-  bool OnTheTray(CInstance* die) const {
-    if (!run->Variable(die, "from_draft").Truth() || !run->Variable(die, "active").Truth()) return false;
-    if (run->Variable(die, "spawn_delay").Real() != 0 || run->Variable(die, "frame").Real() >= 0) return false;
-    if (!std::string(run->Variable(die, "state").Text()).empty()) return false;
-    return run->Variable(die, "nest").Real() == -1;  // not placed yet
-  }
+  bool OnTheTray(CInstance* die) const { return game_test::screen::DieOnTheTray(*run, die); }
   int32_t Preference(CInstance* die) const {
     static constexpr int32_t kOrder[] = {1, 3, 2, 0};  // by colour ATK, DEF, ACC, SPD
     const int32_t colour = run->Variable(die, "color").Int();
@@ -94,8 +94,9 @@ class BattlePlayer {
     return nullptr;
   }
   // Frames while the tally watches (the tables are read as numbers before and after: they are
-  // the game's own arrays, changed in place).
-  void Watch(int32_t frames) {
+  // the game's own arrays, changed in place). A test that watches for something else in each
+  // frame the player waits takes this over.
+  virtual void Watch(int32_t frames) {
     for (int32_t i = 0; i < frames && run->Running(); ++i) {
       const Numbers before = Read();
       run->Frames(1);
@@ -135,31 +136,41 @@ class BattlePlayer {
     run->MouseRelease();
     Watch(2);
   }
-  // One move of the player, when one is open: a die onto the nest of its colour, or, once the
-  // draft is complete, the attack of the hero's first slot.
+  // One move of the player, when one is open: a stamina die on ATK once, a die onto the nest of
+  // its colour, or, once the draft is complete, the attack of the hero's first slot (for a player
+  // who means to lose, beyond the hero's reach once the hero has hit).
   bool PlayOneMove() {
-    // One stamina die on ATK in the fight, once the button has slid into place in a draft.
-    if (!tally.staminaChanged && staminaTries < 5 && Drafting() && !StandsStill()) {
-      for (CInstance* b : run->Instances(kObjStaminaBtn)) {
-        if (!run->Variable(b, "plus").Truth() || run->Variable(b, "type").Real() != kAtk) continue;
-        const Point at = Middle(b);
-        if (!run->Variable(b, "active").Truth() || at.y < 0) break;
-        Drag(at, at);
-        ++staminaTries;
-        return true;
-      }
-    }
-    if (CInstance* die = TakeableDie()) {
-      CInstance* nest = HeroNest(std::min(3, run->Variable(die, "color").Int()));
-      if (nest == nullptr) return false;
-      Drag(Middle(die), Middle(nest));
+    if (SpendStaminaOnce()) return true;
+    if (CInstance* die = TakeableDie()) return PlaceOnItsNest(die);
+    return Attack({aimAwayAfterAHit && tally.heroHits > 0 ? HeroSlots() : 1});
+  }
+  // One stamina die on ATK in the fight, once the button has slid into place in a draft.
+  bool SpendStaminaOnce() {
+    if (tally.staminaChanged || staminaTries >= 5 || !Drafting() || StandsStill()) return false;
+    for (CInstance* b : run->Instances(kObjStaminaBtn)) {
+      if (!run->Variable(b, "plus").Truth() || run->Variable(b, "type").Real() != kAtk) continue;
+      const Point at = Middle(b);
+      if (!run->Variable(b, "active").Truth() || at.y < 0) return false;
+      Drag(at, at);
+      ++staminaTries;
       return true;
     }
-    if (!StandsStill() && TrayDrafted()) {
-      // A player who means to lose aims beyond the hero's reach once the hero has hit.
-      const int32_t slot = aimAwayAfterAHit && tally.heroHits > 0 ? HeroSlots() : 1;
+    return false;
+  }
+  // A tray die dragged onto the hero's nest of its colour.
+  bool PlaceOnItsNest(CInstance* die) {
+    CInstance* nest = HeroNest(std::min(3, run->Variable(die, "color").Int()));
+    if (nest == nullptr) return false;
+    Drag(Middle(die), Middle(nest));
+    return true;
+  }
+  // Once the draft is complete, a click on the first of the slots whose attack button answers the
+  // pointer.
+  bool Attack(std::initializer_list<int32_t> slots) {
+    if (StandsStill() || !TrayDrafted()) return false;
+    for (int32_t slot : slots) {
       CInstance* button = HeroWoundButton(slot);
-      if (button == nullptr || !run->Variable(button, "active").Truth()) return false;
+      if (button == nullptr || !run->Variable(button, "active").Truth()) continue;
       const Point at = Middle(button);
       Drag(at, at);
       if (StandsStill()) ++tally.turns;
@@ -199,10 +210,17 @@ class PlayedFight : public ::testing::Test, protected BattlePlayer {
   // The game started, with a new game's hero: the first class and its attack set, the class's
   // starting stamina as a run begins it, and the empty purse of a new game.
   void StartWithANewHero(uint32_t seed, int32_t pads = 0) {
+    StartTheGame(seed, pads);
+    ASSERT_FALSE(HasFatalFailure());
+    TakeANewHero();
+  }
+  void StartTheGame(uint32_t seed, int32_t pads = 0) {
     run = std::make_unique<game_test::GameRun>(game_test::RunOptions{.padsAtStart = pads});
     ASSERT_TRUE(run->Running()) << run->ConsoleText();
     run->Seed(seed);
     run->Frames(1);
+  }
+  void TakeANewHero() {
     game_test::CallScript(game_test::ScriptNamed("define_globals"), {});
     game_test::SetStartStatTable();
     run->SetGlobal("g_character_class", 0);

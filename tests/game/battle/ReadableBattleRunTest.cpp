@@ -23,6 +23,7 @@
 #include "runtime/Platform/MemoryManager.h"
 #include "tests/game/battle/WeaselFightSupport.h"
 #include "tests/game/harness/GameRun.h"
+#include "tests/game/harness/ScreenReading.h"
 
 KV_VARIABLE(application_surface);
 
@@ -164,7 +165,7 @@ class ReadableBattle : public ::testing::Test {
     for (int32_t frame = 0; frame < limit; ++frame) {
       const std::vector<CInstance*> tray = Dice(true);
       const bool rest = std::all_of(tray.begin(), tray.end(), [&](CInstance* d) { return AtRest(d); });
-      if (tray.size() == 6 && rest && run->Global("draft").Truth()) return true;
+      if (tray.size() == 6 && rest && game_test::screen::DraftOn(*run)) return true;
       run->Frames(1);
     }
     return false;

@@ -22,8 +22,8 @@ namespace game_test {
 namespace {
 
 constexpr int32_t kTitleMenuRoom = 1;
-constexpr int32_t kObjControl = 76;
-constexpr double kMainPage = 201;
+constexpr int32_t kObjControl = 76, kObjBtn = 84;
+constexpr double kStoryButton = 102;  // a button only the main page has
 // SDL's virtual controller buttons: start, d-pad down.
 constexpr int32_t kStart = 6, kDpadDown = 12;
 constexpr int32_t kMargin = 4;  // the reticle's strokes lie round the button's box
@@ -36,6 +36,14 @@ std::vector<size_t> g_RoundFirst, g_RoundSecond;
 
 ksl::Value Field(const ksl::Value& target, const char* name) {
   return CallBuiltin("variable_instance_get", {target, name});
+}
+// The main page shows: its Story button, shown.
+bool MainPageShown() {
+  for (int32_t i = 0; i < CallBuiltin("instance_number", {kObjBtn}).Int(); ++i) {
+    const ksl::Value b = CallBuiltin("instance_find", {kObjBtn, i});
+    if (Field(b, "type").Real() == kStoryButton && Field(b, "visible").Truth()) return true;
+  }
+  return false;
 }
 ksl::Value Current() { return Field(CallBuiltin("instance_find", {kObjControl, 0}), "gp_current_btn"); }
 std::vector<size_t> PixelsRound(const ksl::Value& button) {
@@ -52,8 +60,7 @@ void BeforeFrame() {
     if (g_WindowHooks.xinputRescan) g_WindowHooks.xinputRescan();
     return;
   }
-  const bool onTheMenu = ksl::BuiltInVariable(v_room).Int() == kTitleMenuRoom &&
-                         CallBuiltin("variable_global_get", {"g_menu_current"}) == ksl::Value(kMainPage) &&
+  const bool onTheMenu = ksl::BuiltInVariable(v_room).Int() == kTitleMenuRoom && MainPageShown() &&
                          CallBuiltin("instance_exists", {Current()}).Truth();
   if (g_MenuAt == 0) {
     // Start skips the title once its film runs; pressed and let go until the menu shows.

@@ -16,6 +16,7 @@
 #include "runtime/Files/Object/Instance.h"
 #include "tests/game/cursor/ReticlePixels.h"
 #include "tests/game/harness/GameRun.h"
+#include "tests/game/harness/ScreenReading.h"
 #include "tests/game/setup/SetupTestSupport.h"
 #include "tests/support/TestDisplay.h"
 #include "tests/support/TestFolder.h"
@@ -44,7 +45,8 @@ class NavigationMenuRun : public ::testing::Test {
   Value Current() { return run->Variable(Control(), "gp_current_btn"); }
   bool Live(const Value& i) { return i.Real() >= 0 && CallBuiltin("instance_exists", {i}).Truth(); }
   double TypeOf(const Value& i) { return Live(i) ? CallBuiltin("variable_instance_get", {i, "type"}).Real() : -1; }
-  double Page() { return run->Global("g_menu_current").Real(); }
+  // The menu's page, by the buttons it shows.
+  double Page() { return screen::MenuPage(*run); }
   void Tap(int32_t button) {
     run->PadButton(0, button, true);
     run->Frames(3);
@@ -107,7 +109,7 @@ class NavigationMenuRun : public ::testing::Test {
     ASSERT_TRUE(Until([&] { return run->Global("intro_state").IsNumber(); }, 300)) << "no title";
     run->Frames(60);
     Tap(kPadStart);
-    ASSERT_TRUE(Until([&] { return run->Room() == kTitleMenuRoom && run->Global("g_menu_current").IsNumber(); }, 300));
+    ASSERT_TRUE(Until([&] { return run->Room() == kTitleMenuRoom; }, 300));
     ASSERT_TRUE(Until([&] { return Page() == kMainPage && Live(Current()); }, 300)) << "the cursor takes no button";
     ASSERT_TRUE(run->Global("g_gamepad_mode_enabled").Truth());
   }

@@ -23,6 +23,8 @@
 #include "game/battle/BattleState.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Particle/Particle.h"
+#include "tests/game/battle/BattlePlayer.h"
+#include "tests/game/harness/FightReading.h"
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/harness/ScriptedPlayer.h"
 #include "tests/game/setup/SetupTestSupport.h"
@@ -36,9 +38,7 @@ using ksl::Value;
 using namespace battle;
 
 constexpr int32_t kObjFxController = 30;
-constexpr int32_t kObjNest = 82;
-constexpr int32_t kObjWoundBtn = 88;
-constexpr int32_t kStatsLife = 5;
+constexpr int32_t kClosingConversation = 82;  // Greed's, once the finale starts
 constexpr uint32_t kWeaselSeed = 2;
 constexpr int32_t kSprShards = 363;
 constexpr int32_t kSprSquare = 1074;
@@ -59,7 +59,6 @@ Value Array(std::initializer_list<Value> values) {
   for (const Value& v : values) game_test::CallBuiltin("array_set", {array, i++, v});
   return array;
 }
-double Cell(const Value& table, int32_t i) { return battle::At(table, i).Real(); }
 
 int32_t LiveSystems() {
   int32_t highest = 0, length = 0;
@@ -98,42 +97,16 @@ void ExpectThePictureShown(const playthrough::Picture& frame) {
   EXPECT_GT(shown, 2000) << "screen pixels in the picture's colours";
 }
 
-class BurstsByInput : public ::testing::Test {
+class BurstsByInput : public battle_test::PlayedFight {
  protected:
-  void SetUp() override {
-    if (!game_test::DefaultDataFileExists()) GTEST_SKIP() << game_test::DefaultDataFile() << " is not built";
-    dir = fs::temp_directory_path() / ("kv_bursts_by_input_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    if (run) {
-      EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
-      EXPECT_EQ(run->ConsoleText().find("ERROR"), std::string::npos) << run->ConsoleText();
-    }
-    run.reset();
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-  }
+  BurstsByInput() : PlayedFight("kv_bursts_by_input") {}
 
   // The game's start, then what a map encounter with `enemy` leaves for the fight.
-  void StartRun(uint32_t seed) {
-    run = std::make_unique<game_test::GameRun>();
-    ASSERT_TRUE(run->Running()) << run->ConsoleText();
-    run->Seed(seed);
-    run->Frames(1);
-  }
+  void StartRun(uint32_t seed) { StartTheGame(seed); }
   // `shownAs` names the opponent the battle shows (the enemy's stats and attacks are `enemy`'s).
   // `campaign` sets the run's place in the story before the fight begins.
   void EnterFight(const char* enemy, const char* shownAs = nullptr, const std::function<void()>& campaign = {}) {
-    game_test::CallScript(game_test::ScriptNamed("define_globals"), {});
-    game_test::SetStartStatTable();
-    run->SetGlobal("g_character_class", 0);
-    run->SetGlobal("g_current_quest", 2);
-    run->SetGlobal("g_tutorial_progression", 0);
-    game_test::CallScript(game_test::ScriptNamed("select_character"), {0, false});
-    game_test::CallBuiltin("array_set", {battle::At(run->Global("g_stat_value"), kSta), kHero,
-                                         battle::At(run->Global("g_starting_stamina"), 0)});
-    run->SetGlobal("g_gold", 0);
+    TakeANewHero();
     game_test::CallBuiltin("array_set", {run->Global("g_attack_number"), kEnemy, 0});
     const Value placed = ksl::NewStruct();
     const Value stats = game_test::CallScript(game_test::ScriptNamed("set_enemy_stats"), {enemy});
@@ -162,63 +135,16 @@ class BurstsByInput : public ::testing::Test {
     ASSERT_TRUE(run->Running()) << run->ConsoleText();
   }
 
-  struct Point {
-    int32_t x, y;
-  };
-  Point Middle(CInstance* instance) const {
-    const double l = run->Variable(instance, "bbox_left").Real(), r = run->Variable(instance, "bbox_right").Real();
-    const double t = run->Variable(instance, "bbox_top").Real(), b = run->Variable(instance, "bbox_bottom").Real();
-    return {int32_t(std::lround((l + r) / 2)), int32_t(std::lround((t + b) / 2))};
-  }
-  bool Flag(const char* global) const { return run->Global(global).Truth(); }
-  CInstance* TakeableDie() const {
-    if (!Flag("draft") || Flag("g_paused")) return nullptr;
-    for (CInstance* die : run->Instances(kObjDie)) {
-      if (!run->Variable(die, "from_draft").Truth() || !run->Variable(die, "active").Truth()) continue;
-      if (run->Variable(die, "spawn_delay").Real() != 0 || run->Variable(die, "frame").Real() >= 0) continue;
-      if (!std::string(run->Variable(die, "state").Text()).empty()) continue;
-      if (run->Variable(die, "nest").Real() != -1) continue;
-      return die;
-    }
-    return nullptr;
-  }
-  CInstance* Hero(int32_t object, int32_t type) const {
-    for (CInstance* i : run->Instances(object)) {
-      if (run->Variable(i, "alignment").Real() == kHero && run->Variable(i, "type").Real() == type) return i;
-    }
-    return nullptr;
-  }
-  // Presses the left button over one room point and lets it go over another.
-  void Drag(Point from, Point to) {
-    for (const auto& [at, press] : {std::pair{from, true}, std::pair{to, false}}) {
-      run->MouseMove(at.x, at.y);
-      Watch(2);
-      press ? run->MousePress() : run->MouseRelease();
-      Watch(2);
-    }
-  }
-  // A die onto the nest of its colour, or, the draft complete, the hero's attack of `slot`.
+  // A die onto the nest of its colour, or, the draft complete, the hero's attack of `slot` (of
+  // the first slot while that one does not answer).
   bool PlayOneMove(int32_t slot) {
-    if (CInstance* die = TakeableDie()) {
-      CInstance* nest = Hero(kObjNest, std::min(3, run->Variable(die, "color").Int()));
-      if (nest == nullptr) return false;
-      Drag(Middle(die), Middle(nest));
-      return true;
-    }
-    if (!Flag("g_paused") && run->Global("dice_drafted").Real() >= 6) {
-      CInstance* button = Hero(kObjWoundBtn, slot);
-      if (button == nullptr || !run->Variable(button, "active").Truth()) button = Hero(kObjWoundBtn, 1);
-      if (button == nullptr || !run->Variable(button, "active").Truth()) return false;
-      const Point at = Middle(button);
-      Drag(at, at);
-      return true;
-    }
-    return false;
+    if (CInstance* die = TakeableDie()) return PlaceOnItsNest(die);
+    return Attack({slot, 1});
   }
 
   // Frames while the bursts are watched: a new burst is noted with the slot of the attack that
   // set it off; while it lives, system 0 must hold particles (after its first bursts).
-  void Watch(int32_t frames) {
+  void Watch(int32_t frames) override {
     for (int32_t i = 0; i < frames && run->Running(); ++i) {
       const bool before = run->Room() == kBattleRoom;
       const double wounds[2] = {before ? Cell(run->Global("g_wounds"), kHero) : 0,
@@ -387,7 +313,7 @@ class BurstsByInput : public ::testing::Test {
     // The fight's opening words first, read on by Space, then the dice and an attack.
     playthrough::ScriptedPlayer player(*run, dir);
     player.Screen("finale");
-    for (int32_t frame = 0; frame < 4000 && run->Global("finale_progression").Real() != 2; ++frame) {
+    for (int32_t frame = 0; frame < 4000 && !game_test::screen::ConversationShown(*run, kClosingConversation); ++frame) {
       if (!run->Instances(kObjDialog).empty()) {
         player.Press(playthrough::kKeySpace);
         Watch(19);
@@ -442,9 +368,9 @@ class BurstsByInput : public ::testing::Test {
     int32_t turn = 0;
     for (int32_t frame = 0; frame < limit && run->Running(); ++frame) {
       if (run->Room() != kBattleRoom || (until && until())) return true;
-      const bool attacked = !Flag("g_paused");
+      const bool attacked = !StandsStill();
       if (PlayOneMove(slots[turn % slots.size()])) {
-        if (attacked && Flag("g_paused")) ++turn;
+        if (attacked && StandsStill()) ++turn;
       } else {
         Watch(1);
       }
@@ -452,13 +378,11 @@ class BurstsByInput : public ::testing::Test {
     return run->Room() != kBattleRoom;
   }
 
-  std::unique_ptr<game_test::GameRun> run;
   std::map<int32_t, SeenBurst> living;
   std::vector<SeenBurst> done;
   Frame inFlight, beforeTheBlow, knockOut;
   std::vector<DrawRecord> squares, knockOutSquares, streaks;
   int32_t connecting = 0, defenderHit = -1;
-  fs::path dir;
 };
 
 void ExpectEachBurstSound(const std::vector<SeenBurst>& bursts) {

@@ -163,7 +163,7 @@ TEST_F(MapBattleRun, ASmokeBombFleesTheBattleBackToTheSameFloor) {
   ASSERT_TRUE(FramesUntilRoom(kBattleRoom, 300));
   CInstance* bomb = nullptr;
   for (int32_t frame = 0; frame < 2000 && run->Running() && run->Room() == kBattleRoom && bomb == nullptr; ++frame) {
-    if (Flag("draft") && !Flag("g_paused")) {
+    if (game_test::screen::DraftRolled(*run) && !StandsStill()) {
       for (CInstance* b : run->Instances(kObjInvBtn)) {
         if (run->Variable(b, "alignment").Real() == 2 && run->Variable(b, "ind").Real() == kSmokeBomb &&
             run->Variable(b, "active").Truth()) {

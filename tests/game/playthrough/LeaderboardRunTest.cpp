@@ -33,6 +33,7 @@ constexpr int32_t kPageLeaderboard = 205;
 constexpr const char* kChallenge = "Challenge";
 constexpr const char* kLeaderboard = "Leaderboard";
 constexpr const char* kOther = "[c_red]x";
+constexpr const char* kOwnRow = "You";  // the name the player's own row shows
 constexpr double kWonScore = 309990;  // class 0, 999 gold, a won run (floor 30)
 
 class LeaderboardRun : public PlaythroughRun {
@@ -83,6 +84,13 @@ class LeaderboardRun : public PlaythroughRun {
     }
     return nullptr;
   }
+  // The leaderboard page shows: its two tabs, which only that page makes.
+  bool BoardPageShown() const { return Tabs().size() == 2; }
+  // The board of a tab shows: that tab is the selected one, which no longer takes the mouse.
+  bool BoardShown(double mode) const {
+    CInstance* tab = TabOf(mode);
+    return tab != nullptr && !run->Variable(tab, "active").Truth();
+  }
   // The texts the last frame drew.
   std::set<std::string> DrawnTexts() const {
     std::set<std::string> texts;
@@ -110,9 +118,8 @@ TEST_F(LeaderboardRun, AWonChallengeRunsScoreIsOnTheBoardAfterARestartAndTheFrie
   player->Screen("challenge page");
   ASSERT_TRUE(player->Click(kLeaderboard));
   player->Screen("leaderboard");
-  ASSERT_TRUE(player->Until("both tabs", [&] {
-    return run->Global("g_menu_current").Real() == kPageLeaderboard && Tabs().size() == 2;
-  }));
+  ASSERT_TRUE(player->Until("both tabs", [&] { return BoardPageShown(); }));
+  EXPECT_EQ(run->Global("g_menu_current").Real(), kPageLeaderboard);
   ASSERT_TRUE(player->Until("the store's rows", [&] { return DrawnTexts().count(kOther) > 0; }, 120));
   EXPECT_EQ(run->Global("g_leaderboard_mode").Real(), 0);
   EXPECT_STREQ(game_test::ArrayAt(Controller("lb_names"), 1).Text(), kOther);
@@ -120,9 +127,8 @@ TEST_F(LeaderboardRun, AWonChallengeRunsScoreIsOnTheBoardAfterARestartAndTheFrie
   EXPECT_EQ(game_test::ArrayAt(Controller("lb_ranks"), 2).Real(), 2);
   EXPECT_EQ(game_test::ArrayAt(Controller("lb_scores"), 2).Real(), 999) << "the gold part of the packed score";
   EXPECT_EQ(game_test::ArrayAt(Controller("lb_floors"), 2).Real(), 30);
-  ASSERT_TRUE(player->Until("the player's own row", [&] {
-    return game_test::ArrayAt(Controller("lb_scores"), 0).Real() == 999;
-  }, 60));
+  ASSERT_TRUE(player->Until("the player's own row", [&] { return DrawnTexts().count(kOwnRow) > 0; }, 60));
+  EXPECT_EQ(game_test::ArrayAt(Controller("lb_scores"), 0).Real(), 999);
   // Let the page's slide come to rest before the picture.
   ASSERT_TRUE(player->Until("the page at rest", [&] {
     return MenuField("lb_anim_timer").Real() > MenuField("lb_anim_timer_max").Real();
@@ -155,7 +161,8 @@ TEST_F(LeaderboardRun, AWonChallengeRunsScoreIsOnTheBoardAfterARestartAndTheFrie
   EXPECT_TRUE(run->Variable(friends, "active").Truth()) << "only the other board's tab takes the mouse";
   EXPECT_FALSE(run->Variable(TabOf(0), "active").Truth());
   player->ClickAt(96 + 30, 10 + 10);
-  ASSERT_TRUE(player->Until("the friends' board", [&] { return run->Global("g_leaderboard_mode").Real() == 1; }, 30));
+  ASSERT_TRUE(player->Until("the friends' board", [&] { return BoardShown(1); }, 30));
+  EXPECT_EQ(run->Global("g_leaderboard_mode").Real(), 1);
   // The tabs rise with the panels from the view's bottom edge (y 270) to their place.
   std::vector<double> timer, tabY;
   for (int32_t i = 0; i < 14; ++i) {
@@ -173,9 +180,12 @@ TEST_F(LeaderboardRun, AWonChallengeRunsScoreIsOnTheBoardAfterARestartAndTheFrie
   EXPECT_NEAR(tabY.back(), 10, 1) << "to its place";
   EXPECT_TRUE(run->Variable(TabOf(0), "active").Truth()) << "the tabs swap";
   EXPECT_FALSE(run->Variable(TabOf(1), "active").Truth());
+  // The friends' rows in place of the board's: the player's name without the other player's.
   ASSERT_TRUE(player->Until("the friends' row", [&] {
-    return std::string(game_test::ArrayAt(Controller("lb_names"), 1).Text()) == "Player";
+    const std::set<std::string> texts = DrawnTexts();
+    return texts.count("Player") > 0 && texts.count(kOther) == 0;
   }, 60));
+  EXPECT_STREQ(game_test::ArrayAt(Controller("lb_names"), 1).Text(), "Player");
   EXPECT_EQ(game_test::ArrayAt(Controller("lb_scores"), 2).Real(), -1) << "one row only";
   player->Keep("leaderboard_friends");
   EXPECT_EQ(BoardText(), std::string("309993 ") + kOther + "\n309990 Player\n") << "the board kept as it was";
@@ -188,12 +198,22 @@ constexpr const char* kWindowFolder = "kv_leaderboard_window";
 int32_t g_Frame = 0, g_Step = 0, g_Wait = 0, g_ClickX = 0, g_ClickY = 0;
 std::string g_Report;
 
-Value GameGlobal(const char* name) { return CallBuiltin("variable_global_get", {name}); }
+// A tab's field, read as the window's frame left it.
+Value TabField(int32_t i, const char* name) {
+  return CallBuiltin("variable_instance_get", {CallBuiltin("instance_find", {kObjTab, i}), name});
+}
+// The friends' board shows: its tab is the selected one, which no longer takes the mouse.
+bool FriendsBoardShown() {
+  for (int32_t i = 0; i < CallBuiltin("instance_number", {kObjTab}).Int(); ++i) {
+    if (TabField(i, "mode").Real() == 1) return !TabField(i, "active").Truth();
+  }
+  return false;
+}
 
 void Send(uint32_t message, uint64_t held) { game_test::SendAtRoomPoint(message, g_ClickX, g_ClickY, held); }
 
+// The leaderboard page (its two tabs, which only that page makes) at the end of its slide.
 bool PageAtRest() {
-  if (GameGlobal("g_menu_current").Real() != kPageLeaderboard) return false;
   if (CallBuiltin("instance_number", {kObjTab}).Real() != 2) return false;
   const Value menu = CallBuiltin("instance_find", {kObjMenu, 0});
   const auto get = [&](const char* name) { return CallBuiltin("variable_instance_get", {menu, name}).Real(); };
@@ -249,7 +269,7 @@ void PlayInAWindow() {
       ++g_Step;
       return;
     case 11:
-      if (GameGlobal("g_leaderboard_mode").Real() == 1) {
+      if (FriendsBoardShown()) {
         g_Report += "the friends' board\n";
         ++g_Step;
       }

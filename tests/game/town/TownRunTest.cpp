@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/game/harness/FightReading.h"
+#include "tests/game/harness/ScreenReading.h"
 #include "tests/game/town/TownTestSupport.h"
 
 void ksl_Object_obj_inv_btn_Other_10(KVObjectBase* self, KVObjectBase* other);
@@ -123,10 +125,7 @@ TEST_F(TownGame, ABattleLostOnTheMapEndsWithTheHeroHomeAndTheRunReset) {
   for (int32_t frame = 0; frame < 600 && die == nullptr; ++frame) {
     run->Frames(1);
     for (CInstance* d : run->Instances(kObjDie)) {
-      const bool ready = run->Variable(d, "from_draft").Truth() && run->Variable(d, "active").Truth() &&
-                         run->Variable(d, "spawn_delay").Real() == 0 && run->Variable(d, "frame").Real() < 0 &&
-                         std::string(run->Variable(d, "state").Text()).empty() && run->Global("draft").Truth();
-      if (ready) die = d;
+      if (game_test::screen::DieLanded(*run, d) && game_test::screen::DraftOn(*run)) die = d;
     }
   }
   ASSERT_NE(die, nullptr);

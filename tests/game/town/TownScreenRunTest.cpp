@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/game/harness/FightReading.h"
 #include "tests/game/town/TownTestSupport.h"
 #include "tests/support/TestFolder.h"
 #include "tests/support/TestPng.h"
@@ -373,8 +374,8 @@ void ShopsLesson::PlayToTheBoard() {
   run->Frames(30);
   EXPECT_LT(run->Global("g_gold").Real(), gold) << "the first row was bought";
   ASSERT_EQ(run->Global("g_quest_progression").Real(), 6) << "the buy passes the lesson";
-  // The conversation's last line, read.
-  for (int32_t i = 0; i < 40 && !(Shows(*run, kBtnClose) && !run->Global("g_paused").Truth()); ++i) press();
+  // The conversation's last line, read: its box closed and the window's close button shown.
+  for (int32_t i = 0; i < 40 && !(Shows(*run, kBtnClose) && !game_test::screen::ConversationOpen(*run)); ++i) press();
   ASSERT_TRUE(Shows(*run, kBtnClose)) << "the window can be closed; paused " << run->Global("g_paused").Truth()
                                       << ", boxes " << run->Instances(kObjDialog).size();
   EXPECT_FALSE(run->Global("g_paused").Truth());

@@ -15,6 +15,7 @@
 
 #include "host/window/HostWindow.h"
 #include "tests/game/harness/GameRun.h"
+#include "tests/game/harness/ScreenReading.h"
 #include "tests/game/setup/SetupTestSupport.h"
 #include "tests/support/TestDisplay.h"
 #include "tests/support/TestPng.h"
@@ -148,7 +149,7 @@ class PanelsRun : public ::testing::Test {
   bool UntilTheDiceAreDealt(int32_t limit) {
     for (int32_t f = 0; f < limit && run->Running(); ++f) {
       run->Frames(1);
-      if (!run->Global("draft").Truth() || run->Global("g_paused").Truth()) continue;
+      if (!screen::DraftOn(*run) || screen::FightStandsStill(*run)) continue;
       for (CInstance* die : run->Instances(kObjDie)) {
         if (run->Variable(die, "from_draft").Truth() && run->Variable(die, "spawn_delay").Real() == 0 &&
             run->Variable(die, "frame").Real() < 0) {
