@@ -2,7 +2,7 @@
 // button with its quest sign, the houses the story leads to (the inn lit alone, then the
 // elevator), conversations read by Space, the quest board's Embark; on the map a click on a lit
 // room beside the hero, a fight against what stands there played by the battle's own player, the
-// spoils taken with one click, the stairs taken by their bubble's first button.
+// spoils taken with one click, the stairs taken by their bubble's Descend.
 #pragma once
 #include <algorithm>
 #include <cmath>
@@ -27,7 +27,8 @@ constexpr double kLit = 0xFFFFFF;  // a house's blend while it takes clicks
 constexpr int32_t kRoomRunEnd = 6, kObjUnlockPopup = 0;
 // The journal's book, and its bar's Close (on the front page) and Back (on a tab's page).
 constexpr int32_t kObjJournal = 22, kBtnJournalClose = 174, kBtnJournalBack = 167;
-constexpr int32_t kBtnTakeAll = 178, kBtnLeaveSpoils = 116, kBtnStairsDown = 496;
+constexpr int32_t kBtnTakeAll = 178, kBtnLeaveSpoils = 116;
+constexpr int32_t kBtnStairsDown = 495;  // the stairs bubble's Descend (its Close is 496)
 
 // What the floor walker met on its way, counted.
 struct Walked {

@@ -3,6 +3,7 @@
 // fight on the way down to Greed, and answers his temptation as the finale's player does.
 #pragma once
 #include <algorithm>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,19 +19,24 @@ namespace playthrough {
 // most, with what the die would give the enemy, who takes red, white and yellow dice first. Once
 // every die has landed: the stamina and the attack slot whose exchange, foretold from the numbers
 // on screen, ends best (the enemy felled, then the hero unhurt, then the blows dealt, the stamina
-// spent and gained weighed too), stamina put on one point at a time as the plan asks.
+// spent and gained weighed too), stamina put on one point at a time as the plan asks. Before the
+// stamina, what the bag holds that helps now is used by two clicks on its slot (a food the pool
+// has room for, the bandage on a wound).
 class RoadFighter : public finale_test::FinalePolicy<battle_test::BattlePlayer> {
  public:
   bool Move() { return Trade() || TurnMove(); }
-  void NewFight() { spentThisTurn = 0, waited = 0; }
+  void NewFight() { spentThisTurn = 0, waited = 0, bagClicks.clear(); }
+  int32_t itemsUsed = 0;  // bag items used in the road's fights
   using BattlePlayer::run;
 
  private:
   static constexpr int32_t kAnyColour = 4;  // stamina and pink dice fit every nest
   static constexpr int32_t kSlots = 7;
-  // The exchange's worth: a felled enemy, each wound dealt and taken, each stamina point (the
-  // pool lasts the whole run: a wound weighs as six points).
-  static constexpr double kFelled = 500, kDealt = 40, kTaken = 60, kStamina = 10, kGained = 7, kFalls = -1000;
+  // The exchange's worth: a felled enemy, each wound dealt and taken, each stamina point. The pool
+  // lasts the whole run, food and all some thirty points for the eleven fights down to Greed and
+  // their thirty-odd wounds to deal, so a point weighs near a wound dealt (spent more freely,
+  // at a sixth of a wound taken, it ran out in the second floor's fights).
+  static constexpr double kFelled = 500, kDealt = 40, kTaken = 60, kStamina = 35, kGained = 7, kFalls = -1000;
 
   double Value(CInstance* die) const { return run->Variable(die, "value").Real(); }
   int32_t Colour(CInstance* die) const { return run->Variable(die, "color").Int(); }
@@ -175,6 +181,51 @@ class RoadFighter : public finale_test::FinalePolicy<battle_test::BattlePlayer> 
     return best;
   }
 
+  // --- The bag ---
+  // What an item of the bag does for the fight now, as its slot shows it: a food the pool has
+  // room for, the bandage on a wound, the amsidian into an empty pool, the throwing knife's wound.
+  static int32_t FoodStamina(int32_t item) {
+    switch (item) {
+      case 10: case 14: return 3;
+      case 11: return 6;
+      case 12: return 2;
+      case 13: return 4;
+      default: return 0;
+    }
+  }
+  bool Helps(int32_t item) const {
+    using namespace battle;
+    constexpr int32_t kBandage = 106, kAmsidian = 72, kThrowingKnife = 98;
+    const double pool = Stat(kSta, kHero);
+    if (const int32_t food = FoodStamina(item)) return pool + food <= kStaminaCap;
+    switch (item) {
+      case kBandage: return Wounds(kHero) > 0;
+      case kAmsidian: return pool == 0;
+      case kThrowingKnife: return true;
+      default: return false;
+    }
+  }
+  // One click on a bag slot whose item helps: the first opens its menu, the second (the menu
+  // open) uses it. A slot is clicked a few times a fight at most: a refused item only sounds.
+  bool UseFromTheBag() {
+    constexpr int32_t kClicksPerSlot = 4;
+    for (CInstance* slot : run->Instances(battle::kObjInvBtn)) {
+      if (!run->Variable(slot, "player").Truth() || !run->Variable(slot, "visible").Truth() ||
+          !run->Variable(slot, "active").Truth() || !run->Variable(slot, "draw").Truth() ||
+          run->Variable(slot, "deleting").Truth()) {
+        continue;
+      }
+      if (!Helps(run->Variable(slot, "ind").Int())) continue;
+      int32_t& clicks = bagClicks[slot->id];
+      if (clicks >= kClicksPerSlot) continue;
+      ++clicks;
+      if (run->Variable(slot, "pc_item_LMB_menu").Truth()) ++itemsUsed;
+      Click(slot);
+      return true;
+    }
+    return false;
+  }
+
   bool TurnMove() {
     using namespace battle;
     if (!TrayDrafted()) spentThisTurn = 0, waited = 0;
@@ -185,6 +236,8 @@ class RoadFighter : public finale_test::FinalePolicy<battle_test::BattlePlayer> 
       return true;
     }
     if (StandsStill() || !TrayDrafted() || Flying()) return false;
+    // The bag before the pool: what it gives changes the plan.
+    if (Drafting() && spentThisTurn == 0 && UseFromTheBag()) return true;
     // The plan is made again after each point: the enemy re-aims as the hero's numbers move.
     const Plan plan = BestPlan();
     if (Drafting() && spentThisTurn < 2 * kStaminaCap && plan.Spent() > 0) {
@@ -199,6 +252,7 @@ class RoadFighter : public finale_test::FinalePolicy<battle_test::BattlePlayer> 
     return PressAttack(plan.slot);
   }
   int32_t waited = 0;  // frames waited for a stamina button
+  std::map<int32_t, int32_t> bagClicks;  // by slot button: clicks this fight
 };
 
 class LastChapterRoad : public FinaleRoad {

@@ -1,8 +1,10 @@
 // The last chapter's floors by input alone, from a save the game's own saver wrote at the
-// chapter's opening: the slot loaded, the elevator's hero choice and quest board, Embark, the
-// first floor's opening words, then the floors walked by clicks with every fight played by the
-// road's policy, as far as the hero gets: to Greed's arrival on the fourth floor, or to the
-// run's end, whose summary leads home to the chapter's own town with the story where it was.
+// chapter's opening for a player of the first five chapters: the slot loaded, the elevator's hero
+// choice and quest board, Embark, the first floor's opening words, then the floors walked by
+// clicks with every fight played by the road's policy (food from the bag eaten as the pool runs
+// low, the spoils taken, the stairs' Descend), as far as the hero gets: to Greed's arrival on the
+// fourth floor, or to the run's end, whose summary leads home to the chapter's own town with the
+// story where it was.
 #include <string>
 
 #include "tests/game/playthrough/KvrunReplay.h"
@@ -12,11 +14,14 @@ namespace playthrough {
 namespace {
 
 constexpr uint32_t kSeed = 150;
-// The first hero offered, the one with the deepest stamina pool: the road's policy wins the first
-// floor's first fight with her unhurt (the other three heroes fall in it), so the road goes on
-// past the spoils and the journal's new note to the floor's second fight, which she meets with
-// her stamina spent and loses.
-constexpr size_t kHero = 0;
+// The second hero offered: the road's policy wins both fights of the first floor with this hero
+// (the second begun unhurt), eating from the bag, takes the stairs and wins the second floor's
+// four; the third floor's first the hero meets wounded twice, and loses. Wounds and stamina last
+// the whole run, eleven fights down to Greed, and nothing on these floors gives either back but
+// what the bag and the spoils hold. (The first and the fourth hero, tried with the same bag and
+// upgrades, fall sooner.)
+constexpr size_t kHero = 1;
+constexpr int32_t kFightsWonBeforeTheFall = 6;
 constexpr int32_t kBtnBackToTown = 101, kLastFloor = 4;
 
 class LastChapterRun : public LastChapterRoad {};
@@ -58,6 +63,9 @@ TEST_F(LastChapterRun, TheFloorsArePlayedByInputFromTheSaveUntilGreedArrivesOrTh
     // The run ended where the hero fell: its summary, then home to the last chapter's town.
     ASSERT_GE(fights.size(), 2u) << "the chapter's first fight won";
     EXPECT_EQ(fights[1].heroWounds, 0) << "the first fight won unhurt";
+    EXPECT_GE(walked.floors, 3) << "the stairs of the first two floors taken";
+    EXPECT_GE(walked.won, kFightsWonBeforeTheFall);
+    EXPECT_GT(finale.itemsUsed, 0) << "food from the bag eaten in a fight";
     EXPECT_LT(walked.won, walked.fights) << "a fight lost";
     player->Screen("the lost run's summary");
     ASSERT_TRUE(player->Until("the summary's button", [&] { return ButtonOfType(kBtnBackToTown) != nullptr; }, 600));
