@@ -17,6 +17,7 @@
 #include "game/battle/BattleState.h"
 #include "tests/game/harness/FightReading.h"
 #include "tests/game/harness/GameRun.h"
+#include "tests/game/harness/PanelReading.h"
 #include "tests/game/harness/ScreenReading.h"
 #include "tests/game/setup/SetupTestSupport.h"
 
@@ -93,28 +94,43 @@ class BattlePlayer {
     }
     return nullptr;
   }
-  // Frames while the tally watches (the tables are read as numbers before and after: they are
-  // the game's own arrays, changed in place). A test that watches for something else in each
-  // frame the player waits takes this over.
+  // Frames while the tally watches, counting what the panels show from one frame to the next:
+  // the hearts a side has lost, the stat panel's stamina numbers, and the hero's stats that show
+  // stamina spent on them (a fight set up past the game's start draws no stat panel). A test
+  // that watches for something else in each frame the player waits takes this over.
   virtual void Watch(int32_t frames) {
     for (int32_t i = 0; i < frames && run->Running(); ++i) {
-      const Numbers before = Read();
+      const Numbers before = Shown();
       run->Frames(1);
       if (run->Room() != kBattleRoom) continue;
-      const Numbers after = Read();
+      const Numbers after = Shown();
       tally.heroHits += int32_t(std::max(0.0, after.wounds[kEnemy] - before.wounds[kEnemy]));
       tally.enemyHits += int32_t(std::max(0.0, after.wounds[kHero] - before.wounds[kHero]));
-      if (after.stamina[kHero] != before.stamina[kHero] || after.stamina[kEnemy] != before.stamina[kEnemy]) {
+      if (after.stamina[kHero] != before.stamina[kHero] || after.stamina[kEnemy] != before.stamina[kEnemy] ||
+          after.staminaSpentOn != before.staminaSpentOn) {
         tally.staminaChanged = true;
       }
-      if (endFrame < 0 && (after.wounds[kHero] >= after.life[kHero] || after.wounds[kEnemy] >= after.life[kEnemy])) {
-        endFrame = run->FrameCount();
-      }
+      if (endFrame < 0 && (Fallen(after, kHero) || Fallen(after, kEnemy))) endFrame = run->FrameCount();
     }
   }
   struct Numbers {
     double wounds[2], life[2], stamina[2];
+    int32_t staminaSpentOn;
   };
+  // A side's row of hearts drawn, all of them broken.
+  static bool Fallen(const Numbers& n, int32_t side) { return n.life[side] > 0 && n.wounds[side] >= n.life[side]; }
+  // What the last frame's panels show.
+  Numbers Shown() const {
+    Numbers n{};
+    for (int32_t side : {kHero, kEnemy}) {
+      n.wounds[side] = panels.Wounds(*run, side);
+      n.life[side] = panels.Lives(*run, side);
+      n.stamina[side] = panels.Stat(*run, kSta, side);
+    }
+    n.staminaSpentOn = panels.StaminaSpentOn(*run);
+    return n;
+  }
+  // The game's own numbers behind the panels, for the tests' checks.
   Numbers Read() const {
     const Value wounds = run->Global("g_wounds"), life = run->Global("g_life"), stats = run->Global("g_stat_value");
     Numbers n{};
@@ -180,6 +196,7 @@ class BattlePlayer {
   }
 
   std::unique_ptr<game_test::GameRun> run;
+  mutable game_test::screen::PanelReader panels;  // the last frame's panels, as last seen
   Tally tally;
   int32_t endFrame = -1;  // the frame in which a side's wounds reached its lives
   int32_t staminaTries = 0;

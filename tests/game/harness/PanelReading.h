@@ -32,10 +32,13 @@ class PanelReader {
   int32_t AttackId(const GameRun& run, int32_t side, int32_t slot) { return Read(run).attack[side][slot]; }
   // The connect mark beside a slot's icon: the attack must get through the guard to land.
   bool Connects(const GameRun& run, int32_t side, int32_t slot) { return Read(run).connects[side][slot]; }
+  // The hero's stats that hold stamina: each shows a minus button at the left end of its nest
+  // row (a fight whose stat panel is not drawn shows its stamina spent there alone).
+  int32_t StaminaSpentOn(const GameRun& run) { return Read(run).staminaSpentOn; }
 
  private:
   static constexpr int32_t kSprHeart = 855, kSprHeartRefill = 594, kSprHeartPulse = 592;
-  static constexpr int32_t kSprAttackIcon = 346, kSprConnect = 943;
+  static constexpr int32_t kSprAttackIcon = 346, kSprConnect = 943, kSprStaminaMinus = 211;
   static constexpr int32_t kPanelFont = 5;
   // The stat panel's two columns stand either side of the screen's middle, within its half width.
   static constexpr float kPanelMiddle = 240, kPanelHalfWidth = 60, kPanelBottom = 130;
@@ -45,6 +48,7 @@ class PanelReader {
     std::array<double, 2> hearts{}, lost{};
     std::array<std::array<int32_t, kSlots>, 2> attack{};
     std::array<std::array<bool, kSlots>, 2> connects{};
+    int32_t staminaSpentOn = 0;
   };
 
   // A whole number drawn in the panel's font (a stat lowered below nothing shows its sign).
@@ -65,6 +69,7 @@ class PanelReader {
       ReadStats(first, last);
       ReadHearts(run, first, last);
       ReadAttacks(run, first, last);
+      ReadStaminaButtons(run, first, last);
     }
     return seen_;
   }
@@ -136,6 +141,23 @@ class PanelReader {
       seen_.attack[side][slot] = icon->record.frame;
       seen_.connects[side][slot] = connects;
     }
+  }
+
+  // The hero's minus buttons drawn at their place (the battle's interface shown).
+  void ReadStaminaButtons(const GameRun& run, Draw first, Draw last) {
+    bool uiDrawn = false;
+    int32_t spent = 0;
+    for (CInstance* button : run.Instances(battle::kObjStaminaBtn)) {
+      if (run.Variable(button, "alignment").Real() != battle::kHero) continue;
+      const double x = run.Variable(button, "x").Real(), y = run.Variable(button, "y").Real();
+      const bool plus = run.Variable(button, "plus").Truth();
+      for (Draw d = first; d != last; ++d) {
+        if (d->record.x != x || d->record.y != y) continue;
+        if (plus) uiDrawn = true;
+        if (!plus && d->record.sprite == kSprStaminaMinus) ++spent;
+      }
+    }
+    if (uiDrawn) seen_.staminaSpentOn = spent;
   }
 
   const GameRun* run_ = nullptr;
