@@ -268,8 +268,8 @@ class PlayedFight : public ::testing::Test, protected BattlePlayer {
     game_test::CallBuiltin("array_set", {battle::At(run->Global("g_stat_value"), kSta), kEnemy, battle::At(stats, kSta)});
     game_test::CallBuiltin("array_set", {run->Global("g_life"), kEnemy, battle::At(stats, kStatsLife)});
     game_test::CallBuiltin("array_set", {run->Global("g_wounds"), kEnemy, 0});
-    game_test::CallBuiltin("array_set", {run->Global("g_attack_number"), kEnemy, 0});
-    // A boss's fixed attacks are loaded by the script itself; the others come back as a list.
+    // A boss's fixed attacks are loaded by the script itself, each counted (so the count stays as
+    // it leaves it); the others come back as a list, loaded here from the count of 0 set above.
     const double count = attacks.IsUndefined() ? 0 : game_test::ArrayLength(attacks);
     for (int32_t i = 0; i < 7 && !attacks.IsUndefined(); ++i) {
       if (i < count) {

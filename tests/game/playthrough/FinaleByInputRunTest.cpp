@@ -22,6 +22,8 @@ TEST_F(FinaleByInput, GreedsLastFightIsPlayedThroughTheClosingConversationAndHis
   ASSERT_FALSE(HasFatalFailure());
   playthrough::ScriptedPlayer player(*run, dir);
   player.Screen("the last fight");
+  player.Wait(2);
+  EXPECT_EQ(game_test::screen::AttackSlots(*run, battle::kEnemy), 4) << "his four fixed attacks in his column";
   double stage = kFightStage;
   for (int32_t step = 0; step < 20000 && run->Running() && run->Room() == battle::kBattleRoom; ++step) {
     if (!run->ScriptErrors().empty() || (Stage() == kLastStage && !Talking())) break;
