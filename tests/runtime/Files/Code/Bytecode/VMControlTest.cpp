@@ -244,8 +244,9 @@ TEST_F(VMControl, AConstructorsReturnPutsBackOnlyTheCallersSelfsPrototype) {
     bool withSelf;
   };
   const Case cases[] = {
-      {"push.i.e 0\npushenv end\nbody:\npush.v global.g1\nret.v\nend:\npopenv body\npush.v global.g2\nret.v", false},
-      {"push.i.e 0\npushenv end\nbody:\npush.v global.g1\nret.v\nend:\npopenv body\npush.v global.g2\nret.v", true},
+      // Inside a with-statement over the third instance of A.
+      {"push.i 100003\npushenv end\nbody:\npush.v global.g1\nret.v\nend:\npopenv body\npush.v global.g2\nret.v", false},
+      {"push.i 100003\npushenv end\nbody:\npush.v global.g1\nret.v\nend:\npopenv body\npush.v global.g2\nret.v", true},
       {"push.v global.g2\nret.v", true},
   };
   for (const Case& c : cases) {
