@@ -16,6 +16,9 @@
 [[noreturn]] void VM_AbortLostMarker();
 void VM_FreeLocalsObject(KVObjectBase* object, bool keepSmallMap);
 void VM_FreeTryRecords(VMFrame* frame);
+// Gives back the with-statements' lists of gathered instances open at `at` (a frame, or a try's
+// stack position) or below it.
+void VM_ReleaseWithRecords(const VMExec* exec, const void* at);
 
 // The running function's own locals object (if it was made) and its frame array are given back.
 inline void VM_FreeOwnedLocals(VMExec* e, bool keepSmallMap) {
@@ -67,10 +70,12 @@ inline void VM_TakeCallerArguments(VMExec* e, const VMFrame* frame) {
 [[gnu::always_inline]] inline uint8_t* VM_PopFrameInline(VMExec* e) {
   if (g_ProfilerActive) Profiler::EndMarker();
   VMFrame* frame = e->frame;
-  if (frame->marker != VM_FRAME_MARKER) VM_AbortLostMarker();
+  const uint32_t marker = frame->marker;
+  if (!VM_FrameMarkerIntact(marker)) VM_AbortLostMarker();
   --e->depth;
   uint8_t* const at = reinterpret_cast<uint8_t*>(frame);
   if (frame->buffer == nullptr) return at + sizeof(VMFrame);
+  if (marker == VM_FRAME_MARKER_WITH) VM_ReleaseWithRecords(e, frame);
   const int32_t returningArgs = e->argCount;
   if (frame->constructed != nullptr) frame->constructed->prototype = frame->savedPrototype;
   VM_FreeOwnedLocals(e, false);
@@ -87,7 +92,7 @@ inline void VM_TakeCallerArguments(VMExec* e, const VMFrame* frame) {
 }
 
 // A return that gives back nothing but scalars and the frame array: a called function's intact
-// frame, its caller's code prepared, no locals object, try record, constructor or profiler, and
+// frame that no with-statement gathered instances in, its caller's code prepared, no locals object, try record, constructor or profiler, and
 // arguments that hold no references. Its pop calls nothing.
 inline bool VM_IsPlainReturn(const VMExec* e) {
   const VMFrame* frame = e->frame;

@@ -42,7 +42,7 @@ bool ReportCorruptFrame(VMExec* e, uint8_t** top) {
   return false;
 }
 inline bool FrameIntact(VMExec* e, uint8_t** top) {
-  return (e->frame != nullptr && e->frame->marker == VM_FRAME_MARKER) || ReportCorruptFrame(e, top);
+  return (e->frame != nullptr && VM_FrameMarkerIntact(e->frame->marker)) || ReportCorruptFrame(e, top);
 }
 
 // kThenRun: the caller's next run follows in the same turn when it starts no call and no return.
