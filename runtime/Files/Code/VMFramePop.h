@@ -48,7 +48,7 @@ template <bool kPrepare>
   e->name = frame->name;
   e->locals = frame->locals;
   e->buffer = buffer;
-  e->frame = frameOffset < 0 ? nullptr : reinterpret_cast<VMFrame*>(top - frameOffset);
+  e->frame = reinterpret_cast<VMFrame*>(top - frameOffset);  // only the base frame has none above it
   e->codeWords = buffer->codeWords;
   e->codeSize = buffer->codeSize;
   e->handlers = buffer->handlers;
@@ -91,12 +91,13 @@ inline void VM_TakeCallerArguments(VMExec* e, const VMFrame* frame) {
   return at + sizeof(VMFrame) + 16 * size_t(returningArgs);
 }
 
-// A return that gives back nothing but scalars and the frame array: a called function's intact
-// frame that no with-statement gathered instances in, its caller's code prepared, no locals object, try record, constructor or profiler, and
-// arguments that hold no references. Its pop calls nothing.
+// A return that gives back nothing but scalars and the frame array (asked within a run, whose
+// frame is never null): a called function's intact frame that no with-statement gathered
+// instances in, its caller's code prepared, no locals object, try record, constructor or
+// profiler, and arguments that hold no references. Its pop calls nothing.
 inline bool VM_IsPlainReturn(const VMExec* e) {
   const VMFrame* frame = e->frame;
-  if (frame == nullptr || frame->marker != VM_FRAME_MARKER || frame->buffer == nullptr ||
+  if (frame->marker != VM_FRAME_MARKER || frame->buffer == nullptr ||
       frame->buffer->handlers == nullptr || frame->tryRecords != nullptr || frame->constructed != nullptr ||
       g_ProfilerActive) {
     return false;
