@@ -74,7 +74,7 @@ namespace {
   e->argCount = argc;
   e->handlers = buffer->handlers;
   e->indexTable = buffer->indexTable;
-  e->threadIndex = e->indexTable[0];
+  e->threadIndex = 0;  // the number of the instruction at offset 0
   g_ScriptArguments.count = argc;
   g_CurrentArrayOwner = reinterpret_cast<uintptr_t>(e->self);
   return frame;

@@ -91,15 +91,14 @@ inline void VM_TakeCallerArguments(VMExec* e, const VMFrame* frame) {
   return at + sizeof(VMFrame) + 16 * size_t(returningArgs);
 }
 
-// A return that gives back nothing but scalars and the frame array (asked within a run, whose
-// frame is never null): a called function's intact frame that no with-statement gathered
-// instances in, its caller's code prepared, no locals object, try record, constructor or
-// profiler, and arguments that hold no references. Its pop calls nothing.
+// A return that gives back nothing but scalars and the frame array (asked within a call, whose
+// frame is never null and holds its caller's buffer): a called function's intact frame that no
+// with-statement gathered instances in, its caller's code prepared, no locals object, try
+// record, constructor or profiler, and arguments that hold no references. Its pop calls nothing.
 inline bool VM_IsPlainReturn(const VMExec* e) {
   const VMFrame* frame = e->frame;
-  if (frame->marker != VM_FRAME_MARKER || frame->buffer == nullptr ||
-      frame->buffer->handlers == nullptr || frame->tryRecords != nullptr || frame->constructed != nullptr ||
-      g_ProfilerActive) {
+  if (frame->marker != VM_FRAME_MARKER || frame->buffer->handlers == nullptr || frame->tryRecords != nullptr ||
+      frame->constructed != nullptr || g_ProfilerActive) {
     return false;
   }
   if (e->locals.borrowed == 0 && e->locals.object != nullptr) return false;
