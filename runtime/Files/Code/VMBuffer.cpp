@@ -199,7 +199,11 @@ bool VMBuffer::PrepareThreadedCode(const char* entryName) {
   }
   VM_JoinStatements(codeWords, codeSize, index, table);
   auto* kinds = static_cast<uint8_t*>(KV_ALLOC_CLEAR(uint64_t(count + 1)));
-  for (int32_t k = 0; k < count; ++k) kinds[k] = uint8_t(VM_JoinKindOf(table[k]));
+  for (int32_t off = 0, k = 0; off < codeSize; ++k) {
+    const int32_t size = VM_InstructionSize(VM_Read<uint32_t>(codeWords + off));
+    kinds[k] = VM_JoinByte(VM_JoinKindOf(table[k]), size);
+    off += size;
+  }
   translation = new VMTranslation{table, index, kinds, 1};
   ThreadedCodeCache_Insert(codeWords, translation);
   handlers = table;

@@ -33,8 +33,8 @@ struct VMBuffer {
   const uint8_t* codeWords = nullptr;
   const VMHandler* handlers = nullptr;
   const int32_t* indexTable = nullptr;
-  // By handler number, how the handler may be run at once from a call or a return
-  // (VMJoin in VMFusedHandlers.h); the end's number holds none.
+  // By handler number, how the handler may be run at once from a call or a return, and the
+  // instruction's size (VM_JoinByte in VMFusedHandlers.h); the end's number holds none.
   const uint8_t* joins = nullptr;
   VMTranslation* translation = nullptr;
   bool ownsWords = false;

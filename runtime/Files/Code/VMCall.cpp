@@ -52,7 +52,7 @@ namespace {
   frame->pc = e->pc;
   frame->threadIndex = e->threadIndex;
   frame->argCount = g_ScriptArguments.count;
-  frame->frameOffset = e->frame != nullptr ? int32_t(top - reinterpret_cast<uint8_t*>(e->frame)) : -1;
+  frame->frameOffset = int32_t(top - reinterpret_cast<uint8_t*>(e->frame));  // a run always has one
   frame->argsOffset = int32_t(top - reinterpret_cast<uint8_t*>(callerArgs));
   frame->self = e->self;
   frame->other = e->other;
@@ -74,7 +74,7 @@ namespace {
   e->argCount = argc;
   e->handlers = buffer->handlers;
   e->indexTable = buffer->indexTable;
-  e->threadIndex = e->indexTable[0];
+  e->threadIndex = 0;  // the number of the instruction at offset 0
   g_ScriptArguments.count = argc;
   g_CurrentArrayOwner = reinterpret_cast<uintptr_t>(e->self);
   return frame;
@@ -99,7 +99,8 @@ template <bool kAtOnce>
 [[gnu::always_inline]] inline uint8_t* Entered(VMFrame* frame, const VMBuffer* buffer, VMExec* e) {
   if constexpr (kAtOnce) {
     const int32_t first = e->threadIndex;
-    if (buffer->joins[first] != VM_JOIN_NONE) return VM_RunAtOnce(reinterpret_cast<uint8_t*>(frame), e, 0, first);
+    const uint8_t join = buffer->joins[first];
+    if (VM_JoinKind(join) != VM_JOIN_NONE) return VM_RunAtOnce(reinterpret_cast<uint8_t*>(frame), e, 0, first, join);
   }
   return reinterpret_cast<uint8_t*>(frame);
 }
@@ -197,7 +198,7 @@ template <bool kAtOnce>
   const uint8_t* frameAt = reinterpret_cast<const uint8_t*>(exec->frame);
   if (buffer == nullptr || buffer->handlers == nullptr || callee->argCount > argc || callee->IsConstructor() ||
       g_ScriptCallTrace || g_ProfilerActive || top - exec->stack < int32_t(sizeof(VMFrame)) + VM_STACK_HEADROOM ||
-      (frameAt != nullptr && frameAt - top < int64_t(argc) * 16)) {
+      frameAt - top < int64_t(argc) * 16) {
     return CallInFull<kAtOnce>(word, top, operand, exec);
   }
   if (buffer->localsCount > 0 && !callee->HasNoLocals()) {

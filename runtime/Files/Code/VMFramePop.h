@@ -16,6 +16,9 @@
 [[noreturn]] void VM_AbortLostMarker();
 void VM_FreeLocalsObject(KVObjectBase* object, bool keepSmallMap);
 void VM_FreeTryRecords(VMFrame* frame);
+// Gives back the with-statements' lists of gathered instances open at `at` (a frame, or a try's
+// stack position) or below it.
+void VM_ReleaseWithRecords(const VMExec* exec, const void* at);
 
 // The running function's own locals object (if it was made) and its frame array are given back.
 inline void VM_FreeOwnedLocals(VMExec* e, bool keepSmallMap) {
@@ -45,7 +48,7 @@ template <bool kPrepare>
   e->name = frame->name;
   e->locals = frame->locals;
   e->buffer = buffer;
-  e->frame = frameOffset < 0 ? nullptr : reinterpret_cast<VMFrame*>(top - frameOffset);
+  e->frame = reinterpret_cast<VMFrame*>(top - frameOffset);  // only the base frame has none above it
   e->codeWords = buffer->codeWords;
   e->codeSize = buffer->codeSize;
   e->handlers = buffer->handlers;
@@ -67,10 +70,12 @@ inline void VM_TakeCallerArguments(VMExec* e, const VMFrame* frame) {
 [[gnu::always_inline]] inline uint8_t* VM_PopFrameInline(VMExec* e) {
   if (g_ProfilerActive) Profiler::EndMarker();
   VMFrame* frame = e->frame;
-  if (frame->marker != VM_FRAME_MARKER) VM_AbortLostMarker();
+  const uint32_t marker = frame->marker;
+  if (!VM_FrameMarkerIntact(marker)) VM_AbortLostMarker();
   --e->depth;
   uint8_t* const at = reinterpret_cast<uint8_t*>(frame);
   if (frame->buffer == nullptr) return at + sizeof(VMFrame);
+  if (marker == VM_FRAME_MARKER_WITH) VM_ReleaseWithRecords(e, frame);
   const int32_t returningArgs = e->argCount;
   if (frame->constructed != nullptr) frame->constructed->prototype = frame->savedPrototype;
   VM_FreeOwnedLocals(e, false);
@@ -86,14 +91,14 @@ inline void VM_TakeCallerArguments(VMExec* e, const VMFrame* frame) {
   return at + sizeof(VMFrame) + 16 * size_t(returningArgs);
 }
 
-// A return that gives back nothing but scalars and the frame array: a called function's intact
-// frame, its caller's code prepared, no locals object, try record, constructor or profiler, and
-// arguments that hold no references. Its pop calls nothing.
+// A return that gives back nothing but scalars and the frame array (asked within a call, whose
+// frame is never null and holds its caller's buffer): a called function's intact frame that no
+// with-statement gathered instances in, its caller's code prepared, no locals object, try
+// record, constructor or profiler, and arguments that hold no references. Its pop calls nothing.
 inline bool VM_IsPlainReturn(const VMExec* e) {
   const VMFrame* frame = e->frame;
-  if (frame == nullptr || frame->marker != VM_FRAME_MARKER || frame->buffer == nullptr ||
-      frame->buffer->handlers == nullptr || frame->tryRecords != nullptr || frame->constructed != nullptr ||
-      g_ProfilerActive) {
+  if (frame->marker != VM_FRAME_MARKER || frame->buffer->handlers == nullptr || frame->tryRecords != nullptr ||
+      frame->constructed != nullptr || g_ProfilerActive) {
     return false;
   }
   if (e->locals.borrowed == 0 && e->locals.object != nullptr) return false;

@@ -13,6 +13,7 @@
 // runs the first instruction's own handler, and the run goes on one instruction at a time.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "runtime/Files/Code/VMHandler.h"
 
@@ -30,6 +31,10 @@ void VM_JoinStatements(const uint8_t* code, int32_t size, const int32_t* index, 
 // deep at most, whatever the code.
 enum VMJoin : int32_t { VM_JOIN_NONE = 0, VM_JOIN_PLAIN = 1, VM_JOIN_RETURNS = 2 };
 VMJoin VM_JoinKindOf(VMHandler handler);
+// A buffer's join byte of an instruction: its kind in the low two bits and its size in words
+// above them, so that a run at once finds where the next instruction starts without decoding.
+inline uint8_t VM_JoinByte(VMJoin kind, int32_t instructionSize) { return uint8_t(kind | instructionSize / 4 << 2); }
+inline VMJoin VM_JoinKind(uint8_t join) { return VMJoin(join & 3); }
 
 // The script call by id and the return, each running the run after it at once where it may
 // (the called function's first run, the caller's next one); for the fused handlers, which know
@@ -37,15 +42,20 @@ VMJoin VM_JoinKindOf(VMHandler handler);
 uint8_t* VM_CallScriptThenRun(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
 uint8_t* VM_DoRetThenRun(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
 
-// Runs instruction `index` (at byte offset pc of the running function) by its handler, as the
-// run loop would run it next. Only for a caller that knows no debugger asks before each step.
-[[gnu::always_inline]] inline uint8_t* VM_RunAtOnce(uint8_t* top, VMExec* e, int32_t pc, int32_t index) {
+// Runs instruction `index` (at byte offset pc of the running function, `join` its join byte) by
+// its handler, as the run loop would run it next. Only for a caller that knows no debugger asks
+// before each step. A return's `value` goes to top once the state is read: the store could
+// alias the state, which would then be read back from memory.
+[[gnu::always_inline]] inline uint8_t* VM_RunAtOnce(uint8_t* top, VMExec* e, int32_t pc, int32_t index,
+                                                    uint8_t join, const uint8_t* value = nullptr) {
   const uint8_t* at = e->codeWords + pc;
   const uint32_t word = VM_Read<uint32_t>(at);
+  const VMHandler handler = e->handlers[index];
+  if (value != nullptr) std::memcpy(top, value, 16);
   e->instrPc = pc;
-  e->pc = pc + VM_InstructionSize(word);
+  e->pc = pc + (join >> 2) * 4;
   e->threadIndex = index + 1;
-  return e->handlers[index](word, top, at + 4, e);
+  return handler(word, top, at + 4, e);
 }
 
 // The single-instruction forms the translation also installs for the push word at `at` (its

@@ -42,16 +42,19 @@ bool ReportCorruptFrame(VMExec* e, uint8_t** top) {
   return false;
 }
 inline bool FrameIntact(VMExec* e, uint8_t** top) {
-  return (e->frame != nullptr && e->frame->marker == VM_FRAME_MARKER) || ReportCorruptFrame(e, top);
+  return (e->frame != nullptr && VM_FrameMarkerIntact(e->frame->marker)) || ReportCorruptFrame(e, top);
 }
 
-// kThenRun: the caller's next run follows in the same turn when it starts no call and no return.
+// The returned value into the caller's slot; kThenRun: the caller's next run follows in the same
+// turn when it starts no call and no return.
 template <bool kThenRun>
-[[gnu::always_inline]] inline uint8_t* ThenRun(uint8_t* slot, VMExec* exec) {
+[[gnu::always_inline]] inline uint8_t* Deliver(uint8_t* slot, const uint8_t* value, VMExec* exec) {
   if constexpr (kThenRun) {
     const int32_t next = exec->threadIndex;
-    if (exec->buffer->joins[next] == VM_JOIN_PLAIN) return VM_RunAtOnce(slot, exec, exec->pc, next);
+    const uint8_t join = exec->buffer->joins[next];
+    if (VM_JoinKind(join) == VM_JOIN_PLAIN) return VM_RunAtOnce(slot, exec, exec->pc, next, join, value);
   }
+  std::memcpy(slot, value, 16);
   return slot;
 }
 
@@ -75,24 +78,22 @@ template <bool kThenRun>
   const bool first = exec->frame->buffer == nullptr;
   uint8_t* after = VM_PopFrameInline(exec);
   if (first) return after;
-  uint8_t* slot = after - 16;
-  std::memcpy(slot, value, 16);
-  return ThenRun<kThenRun>(slot, exec);
+  return Deliver<kThenRun>(after - 16, value, exec);
 }
 
 // A whole value returned from a call whose frame pops plainly (VM_IsPlainReturn): straight through.
+// A called function's frame is never null. The form that runs the next run at once follows a
+// fused run, whose translation made sure the return's word is that of a whole value.
 template <bool kThenRun>
 [[gnu::always_inline]] inline uint8_t* Return(uint32_t word, uint8_t* top, VMExec* exec) {
   const uint8_t* frame = reinterpret_cast<const uint8_t*>(exec->frame);
-  if (exec->depth == 0 || VM_TypeByte(word) != VM_TYPE_VARIABLE || frame == nullptr || frame - top < 16 ||
+  if (exec->depth == 0 || (!kThenRun && VM_TypeByte(word) != VM_TYPE_VARIABLE) || frame - top < 16 ||
       !VM_IsPlainReturn(exec)) {
     return ReturnInFull<kThenRun>(word, top, exec);
   }
   uint8_t value[16];
   std::memcpy(value, top, 16);
-  uint8_t* slot = VM_PopPlainFrameInline(exec) - 16;
-  std::memcpy(slot, value, 16);
-  return ThenRun<kThenRun>(slot, exec);
+  return Deliver<kThenRun>(VM_PopPlainFrameInline(exec) - 16, value, exec);
 }
 
 }  // namespace

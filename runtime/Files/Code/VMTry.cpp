@@ -8,6 +8,7 @@
 #include "runtime/Files/Code/ObjectProtocol.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/ScriptException.h"
+#include "runtime/Files/Code/VMFramePop.h"
 #include "runtime/Files/Code/VM_Exec.h"
 
 namespace {
@@ -53,6 +54,10 @@ void VM_UnwindToHandler() {
     e->threadIndex = e->pc >= 0 && e->pc < e->codeSize ? e->indexTable[e->pc / 4] : 0;
     g_VMExceptionTarget = e;
     g_VMExceptionStackTop = TopOf(e) - record->stackOffset;
+    // The handler runs as its try began: a with-statement the throw left is over.
+    VM_ReleaseWithRecords(e, g_VMExceptionStackTop);
+    e->self = record->self;
+    e->other = record->other;
     g_VMExceptionArgs = reinterpret_cast<RValue*>(TopOf(e) - record->argsOffset);
     g_VMExceptionArgCount = record->argCount;
     return;

@@ -10,36 +10,51 @@
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/VMHandlers.h"
+#include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Files/Code/VariableAccess.h"
 #include "runtime/Platform/MemoryManager.h"
 
 namespace {
 
 // The with-statements open in running invocations, innermost last: where each record's saved
-// self ends, from the stack block's top end. The closing instruction only trusts a record that
-// this list knows at the place it finds it, so bytecode cannot pass off other entries as one.
+// self ends, from the stack block's top end, and the list of gathered instances it owns (null
+// for a chain). The closing instruction only trusts a record that this list knows at the place
+// it finds it, so bytecode cannot pass off other entries as one; a list is given back from here,
+// never from a pointer on the stack.
 struct OpenRecord {
   const VMExec* exec;
   int32_t baseFromTop;
+  KVObjectBase** gathered;
 };
 std::vector<OpenRecord> g_OpenRecords;
 
 int32_t FromTop(const VMExec* e, const uint8_t* at) { return int32_t(e->stack + e->stackSize - at); }
 
-// Records whose place lies above `top` were left behind (a return or a branch out of the body).
-void ForgetAbove(const VMExec* e, const uint8_t* top) {
-  const int32_t limit = FromTop(e, top);
-  while (!g_OpenRecords.empty() && g_OpenRecords.back().exec == e && g_OpenRecords.back().baseFromTop > limit) {
-    g_OpenRecords.pop_back();
-  }
+// The innermost record of `e` when its place is at least `offset` from the top, else null.
+const OpenRecord* InnermostFrom(const VMExec* e, int32_t offset) {
+  if (g_OpenRecords.empty()) return nullptr;
+  const OpenRecord& back = g_OpenRecords.back();
+  return back.exec == e && back.baseFromTop >= offset ? &back : nullptr;
 }
 
-void Open(const VMExec* e, const uint8_t* base) {
+// The innermost record is left behind or closed: its list goes back.
+void DropInnermost() {
+  KVObjectBase** gathered = g_OpenRecords.back().gathered;
+  if (gathered != nullptr) KV_FREE(gathered);
+  g_OpenRecords.pop_back();
+}
+
+// Records whose place lies above `top` were left behind (a return, a branch or a throw out of
+// the body).
+void ForgetAbove(const VMExec* e, const uint8_t* top) {
+  const int32_t limit = FromTop(e, top) + 1;
+  while (InnermostFrom(e, limit) != nullptr) DropInnermost();
+}
+
+void Open(const VMExec* e, const uint8_t* base, KVObjectBase** gathered = nullptr) {
   const int32_t offset = FromTop(e, base);
-  while (!g_OpenRecords.empty() && g_OpenRecords.back().exec == e && g_OpenRecords.back().baseFromTop >= offset) {
-    g_OpenRecords.pop_back();
-  }
-  g_OpenRecords.push_back({e, offset});
+  while (InnermostFrom(e, offset) != nullptr) DropInnermost();
+  g_OpenRecords.push_back({e, offset, gathered});
 }
 
 // A record's first entry over gathered instances, and that record's size in bytes.
@@ -108,7 +123,9 @@ uint8_t* PushGathered(uint32_t word, uint8_t* top, VMExec* e, int32_t n) {
   auto** slots = static_cast<KVObjectBase**>(KV_ALLOC(sizeof(KVObjectBase*) * uint64_t(n)));
   slots[0] = nullptr;
   KVObjectBase* last = g_InstanceHooks.takeAllGathered(slots + 1, n - 1);
-  Open(e, top);
+  Open(e, top, slots);
+  // The function's return, whichever way it goes, gives back what it left open.
+  if (e->frame != nullptr) e->frame->marker = VM_FRAME_MARKER_WITH;
   top = PushEntry(top, Bits(savedSelf));
   top = PushEntry(top, Bits(e->other));
   top = PushEntry(top, Bits(slots));
@@ -238,7 +255,6 @@ uint8_t* VM_DoPopEnv(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) 
         return top;
       }
     }
-    KV_FREE(slots);
   } else if (saved - top == 16 && !leave) {
     // Chain form with an instance still to visit.
     KVObjectBase* next = Pointer<KVObjectBase>(VM_Read<uint64_t>(top));
@@ -248,10 +264,16 @@ uint8_t* VM_DoPopEnv(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) 
       return top + 8;
     }
   }
-  g_OpenRecords.pop_back();
+  DropInnermost();
   return Restore(saved, exec);
 }
 
+void VM_ReleaseWithRecords(const VMExec* exec, const void* at) {
+  // A record placed right at `at` is the function's own (its first with-statement).
+  const int32_t offset = FromTop(exec, static_cast<const uint8_t*>(at));
+  while (InnermostFrom(exec, offset) != nullptr) DropInnermost();
+}
+
 void VM_ForgetWithRecords(const VMExec* exec) {
-  while (!g_OpenRecords.empty() && g_OpenRecords.back().exec == exec) g_OpenRecords.pop_back();
+  while (InnermostFrom(exec, 0) != nullptr) DropInnermost();
 }

@@ -9,7 +9,7 @@
 // larger block) leaves them valid.
 //
 // Invariants: g_CurrentVMExec is the innermost running invocation (null when no bytecode runs);
-// every frame carries VM_FRAME_MARKER; the base frame's buffer is null.
+// every frame carries VM_FRAME_MARKER (or VM_FRAME_MARKER_WITH); the base frame's buffer is null.
 #pragma once
 #include <cstdint>
 
@@ -20,6 +20,11 @@ struct CScript;
 class CBucketBase;
 
 constexpr uint32_t VM_FRAME_MARKER = 0xAABBCCDDu;
+// The marker of a frame whose function gathered a with-statement's instances into a list: its
+// return, whichever way, gives back the lists still open there (the plain return, which checks
+// for the plain marker, leaves it to the full one). Both are intact.
+constexpr uint32_t VM_FRAME_MARKER_WITH = 0xAABBCCDCu;
+inline bool VM_FrameMarkerIntact(uint32_t marker) { return (marker | 1u) == VM_FRAME_MARKER; }
 constexpr int32_t VM_STACK_BLOCK = 32768;
 constexpr int32_t VM_STACK_GROWTH = 16384;
 constexpr int32_t VM_STACK_HEADROOM = 1024;  // bytes kept free below the stack position

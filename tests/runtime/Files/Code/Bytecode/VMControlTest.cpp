@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "runtime/Files/Code/CodeSource.h"
+#include "runtime/Files/Code/IntrinsicsInternal.h"
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/MethodValue.h"
 #include "runtime/Files/Code/VMVerifier.h"
@@ -39,6 +41,8 @@ class VMControl : public VMWorld {
     for (int32_t i = 1; i <= 3; ++i) SetNumber(g_GlobalObject, "g" + std::to_string(i), i);
     ids_["destroyer"] = vmtest::RegisterBuiltin("destroyer", Destroyer, 0);
     ids_["smash"] = vmtest::RegisterBuiltin("smash", Smash, 0);
+    ids_["thrower"] = vmtest::RegisterBuiltin("vmtest_throw", F_Throw, 1);
+    ids_["try_hook"] = vmtest::RegisterBuiltin("@@try_hook@@", F_TryHook, 2);
     ids_["scr"] = 100000;
     g_Victim = nullptr;
     self_ = Struct_Create();
@@ -260,6 +264,51 @@ TEST_F(VMControl, AConstructorsReturnPutsBackOnlyTheCallersSelfsPrototype) {
     EXPECT_EQ(self_->prototype, prototype);
   }
   a_[2]->prototype = instancePrototype;
+}
+
+// A function that leaves a with-statement over three instances by a return or a throw ends the
+// passes there: self and other are the caller's again and the gathered list is given back (the
+// sanitizer pass's leak check sees it otherwise).
+TEST_F(VMControl, LeavingAWithOverInstancesByAReturnOrAThrowEndsItsPasses) {
+  KVObjectBase* other = Struct_Create();
+  constexpr const char* kFirstVisit = "push.i.e 0\npushenv end\nbody:\ncall.i probe imm=0\npopz.v\n";
+  constexpr const char* kRest = "end:\npopenv body\npush.v global.g2\nret.v";
+  // The entry's try (its catch at offset 4) answers the thrown value after a probe of its own.
+  constexpr const char* kTry = "b start\ncatch:\ncall.i probe imm=0\npopz.v\nret.v\nstart:\n"
+                               "push.i.e -1\nconv.i.v\npush.i.e 4\nconv.i.v\ncall.i try_hook imm=2\n";
+  struct Case {
+    const char* name;
+    std::string script;  // scr, called by the entry
+    std::string entry;
+    double result;       // -99: undefined
+    bool unverified;     // refused at load (a with-statement's record would be on top); still run
+  };
+  const Case cases[] = {
+      {"return of a value", std::string(kFirstVisit) + "push.v global.g1\nret.v\n" + kRest,
+       "call.i scr imm=0\ncall.i probe imm=0\npopz.v\nret.v", 1, false},
+      {"return of nothing", std::string(kFirstVisit) + "ret.e\n" + kRest,
+       "call.i scr imm=0\ncall.i probe imm=0\npopz.v\nret.v", -99, true},
+      {"exit", std::string(kFirstVisit) + "exit.v\n" + kRest, "call.i scr imm=0\ncall.i probe imm=0\npopz.v\nret.v",
+       -99, true},
+      {"throw to the caller's try", std::string(kFirstVisit) + "push.i.e 42\nconv.i.v\ncall.i thrower imm=1\npopz.v\n" + kRest,
+       std::string(kTry) + "call.i scr imm=0\nret.v", 42, false},
+      {"throw to the same function's try", "push.v global.g3\nret.v",
+       std::string(kTry) + kFirstVisit + "push.i.e 42\nconv.i.v\ncall.i thrower imm=1\npopz.v\n" + kRest, 42, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<VMVerifierOff> unverified;
+    if (c.unverified) unverified.emplace();
+    Script(c.script);
+    g_ProbeCalls.clear();
+    const RValue result = Run(c.entry, self_, other);
+    EXPECT_EQ(RValue_Kind(&result) == KIND_UNDEFINED ? -99 : result.real, c.result);
+    // The first visit, then the caller's probe after the with was left.
+    EXPECT_EQ(ProbeSelves(), (std::vector<KVObjectBase*>{a_[2], self_}));
+    ASSERT_EQ(g_ProbeCalls.size(), 2u);
+    EXPECT_EQ(g_ProbeCalls[0].other, self_);
+    EXPECT_EQ(g_ProbeCalls[1].other, other);
+  }
 }
 
 TEST_F(VMControl, ReturnOfEachTypeAndExit) {

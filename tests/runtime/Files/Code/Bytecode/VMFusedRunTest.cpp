@@ -566,7 +566,7 @@ TEST_F(VMFusedRun, ACallAndAReturnRunTheNextRunAtOnceAsOneByOne) {
     Script(callee.script, callee.locals);
     VMBuffer* buffer = script_->code()->code;
     ASSERT_TRUE(buffer->PrepareThreadedCode("scr")) << callee.script;
-    EXPECT_NE(buffer->joins[buffer->indexTable[0]], VM_JOIN_NONE) << callee.script;
+    EXPECT_NE(VM_JoinKind(buffer->joins[buffer->indexTable[0]]), VM_JOIN_NONE) << callee.script;
     for (const std::string& entry : entries) {
       // Reported at the entry's last word, a return either way.
       const int32_t last = int32_t(bytecode::Assemble(entry).words.size()) * 4 - 4;
