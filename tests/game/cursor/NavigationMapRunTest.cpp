@@ -16,6 +16,7 @@
 #include "runtime/Files/IO/LoadSaveDirectories.h"
 #include "runtime/Files/Object/Instance.h"
 #include "tests/game/battle/BattlePlayer.h"
+#include "tests/game/harness/MapReading.h"
 #include "tests/game/setup/SetupTestSupport.h"
 #include "tests/support/TestPng.h"
 
@@ -23,6 +24,7 @@ namespace {
 
 using ksl::Value;
 using game_test::CallBuiltin;
+namespace screen = game_test::screen;
 
 constexpr int32_t kMapRoom = 3, kObjMap = 78, kObjRoom = 66, kObjFloor = 61, kObjControl = 76, kObjBtn = 84;
 constexpr int32_t kObjJournalNew = 22, kObjMapUi = 75, kObjInvBtn = 90, kObjDoor = 55;
@@ -78,19 +80,21 @@ class NavigationMapRun : public battle_test::PlayedFight {
     run->SetGlobal("g_shop_size", 3);
     game_test::CallScript(game_test::ScriptNamed("generate_floor"), {true},
                           static_cast<KVObjectBase*>(run->Instances(kObjMap).back()));
-    for (int32_t f = 0; f < 4000 && run->Global("g_fgeneration_phase").Real() != 0; ++f) run->Frames(1);
+    // Built when the floor shows with the hero's figure on it and the build's screen gone (the
+    // game's build phase only checks it).
+    const bool built = Until([&] { return screen::FloorReady(*run); }, 4000);
     run->Frames(120);
-    return run->Global("g_fgeneration_phase").Real() == 0;
+    EXPECT_EQ(run->Global("g_fgeneration_phase").Real(), 0) << "the floor shows before it is built";
+    return built;
   }
   Value RoomAt(int32_t x, int32_t y) const { return CallBuiltin("instance_position", {x * 24, y * 24, kObjRoom}); }
-  // A lit room beside the hero's; -1 for none.
+  // A lit room beside the hero's, as the screen shows them (the hero's room by his figure); -1
+  // for none.
   Value RoomBeside() const {
-    const int32_t hx = run->Global("g_hero_x").Int(), hy = run->Global("g_hero_y").Int();
+    const screen::Cell hero = screen::HeroCell(*run);
     for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-      const int32_t x = hx + dx, y = hy + dy;
-      if (x < 0 || y < 0 || x > 8 || y > 8) continue;
-      const Value room = RoomAt(x, y);
-      if (room.Real() >= 0 && Field(room, "lit").Truth()) return room;
+      CInstance* room = screen::RoomAt(*run, {hero.x + dx, hero.y + dy});
+      if (room != nullptr && run->Variable(room, "lit").Truth()) return room->id;
     }
     return -1;
   }
@@ -115,24 +119,50 @@ class NavigationMapRun : public battle_test::PlayedFight {
     }
     return stood;
   }
-  // The left stick pushed toward the room point until the map hovers the room.
+  // The map lights the room as hovered with the pad's cursor, at (x, y), over one of its floor
+  // tiles (the map lights only the room under the cursor).
+  bool HoveredAt(const Value& room, double x, double y) const {
+    bool over = false;
+    for (CInstance* t : run->Instances(kObjFloor)) {
+      over = over || (t->object_index == kObjFloor && run->Variable(t, "parent_room") == room && x >= t->x &&
+                      x < t->x + 24 && y >= t->y && y < t->y + 24);
+    }
+    return over && screen::RoomHighlighted(*run, room);
+  }
+  // The left stick pushed from the pad's cursor drawn toward the room point until the map lights
+  // the room as hovered under it.
   bool FlyOnto(const Value& room, double tx, double ty) {
-    for (int32_t f = 0; f < 300 && run->Global("room_hover") != room; ++f) {
-      const double dx = tx - run->Global("gp_x_real").Real(), dy = ty - run->Global("gp_y_real").Real();
-      const double d = std::max(1.0, std::hypot(dx, dy));
-      run->PadAxis(0, kStickX, std::clamp(dx / d, -1.0, 1.0));
-      run->PadAxis(0, kStickY, std::clamp(dy / d, -1.0, 1.0));
+    double x = 0, y = 0;
+    bool seen = screen::PadCursorSeen(*run, &x, &y);
+    bool hovered = seen && HoveredAt(room, x, y);
+    for (int32_t f = 0; f < 300 && !hovered; ++f) {
+      if (seen) {
+        const double dx = tx - x, dy = ty - y;
+        const double d = std::max(1.0, std::hypot(dx, dy));
+        run->PadAxis(0, kStickX, std::clamp(dx / d, -1.0, 1.0));
+        run->PadAxis(0, kStickY, std::clamp(dy / d, -1.0, 1.0));
+      }
       run->Frames(1);
+      seen = screen::PadCursorSeen(*run, &x, &y);
+      hovered = seen && HoveredAt(room, x, y);
     }
     run->PadAxis(0, kStickX, 0);
     run->PadAxis(0, kStickY, 0);
-    return run->Global("room_hover") == room;
+    // The game's own hover only checks what the screen shows.
+    if (hovered) {
+      EXPECT_TRUE(run->Global("room_hover") == room) << "the map lights another room than it hovers";
+    }
+    return hovered;
   }
   bool Until(const std::function<bool()>& done, int32_t frames) {
     for (int32_t i = 0; i < frames && !done(); ++i) run->Frames(1);
     return done();
   }
-  Value HeroRoom() const { return RoomAt(run->Global("g_hero_x").Int(), run->Global("g_hero_y").Int()); }
+  // The room of the hero's figure drawn; -1 while it does not show.
+  Value HeroRoom() const {
+    CInstance* room = screen::RoomAt(*run, screen::HeroCell(*run));
+    return room != nullptr ? Value(room->id) : Value(-1);
+  }
   // The stick flies the reticle onto one of the room's tiles (the frame, kept as `png`, shows the
   // reticle at its point there) and A walks the hero in.
   void WalkInto(const Value& room, const char* png) {

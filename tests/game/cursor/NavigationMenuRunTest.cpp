@@ -16,6 +16,7 @@
 #include "runtime/Files/Object/Instance.h"
 #include "tests/game/cursor/ReticlePixels.h"
 #include "tests/game/harness/GameRun.h"
+#include "tests/game/harness/ProgressReading.h"
 #include "tests/game/harness/ScreenReading.h"
 #include "tests/game/setup/SetupTestSupport.h"
 #include "tests/support/TestDisplay.h"
@@ -106,7 +107,7 @@ class NavigationMenuRun : public ::testing::Test {
     std::ofstream(folder / "home" / "kvdice" / "options.ini") << "[options]\nfirst_boot_done=1\ngamepad_mode=1\n";
     run = std::make_unique<GameRun>(RunOptions{.dataHome = (folder / "home").string(), .title = true, .padsAtStart = 1});
     ASSERT_TRUE(run->Running()) << run->ConsoleText();
-    ASSERT_TRUE(Until([&] { return run->Global("intro_state").IsNumber(); }, 300)) << "no title";
+    ASSERT_TRUE(Until([&] { return screen::TitleFilmDrawn(*run); }, 300)) << "no title";
     run->Frames(60);
     Tap(kPadStart);
     ASSERT_TRUE(Until([&] { return run->Room() == kTitleMenuRoom; }, 300));

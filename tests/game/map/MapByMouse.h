@@ -9,6 +9,7 @@
 
 #include "runtime/Files/Object/Instance.h"
 #include "tests/game/harness/GameRun.h"
+#include "tests/game/harness/MapReading.h"
 #include "tests/game/map/MapPointer.h"
 #include "tests/game/setup/SetupTestSupport.h"
 #include "tests/support/TestPng.h"
@@ -38,9 +39,12 @@ inline bool BuildAFloor(game_test::GameRun& run, int32_t zone, uint32_t floorSee
   run.SetGlobal("g_shop_size", 3);  // the town's shop size, which a trader's stock takes
   game_test::CallScript(game_test::ScriptNamed("generate_floor"), {true},
                         static_cast<KVObjectBase*>(MapController(run)));
-  // The map controller's own step builds the floor, populates and dresses it.
-  for (int32_t frame = 0; frame < 4000 && run.Global("g_fgeneration_phase").Real() != 0; ++frame) run.Frames(1);
-  if (run.Global("g_fgeneration_phase").Real() != 0) return false;
+  // The map controller's own step builds the floor, populates and dresses it: done when the floor
+  // shows with the hero's figure on it and the build's screen gone (the game's build phase, back
+  // at 0, only checks it).
+  for (int32_t frame = 0; frame < 4000 && !game_test::screen::FloorReady(run); ++frame) run.Frames(1);
+  if (!game_test::screen::FloorReady(run)) return false;
+  EXPECT_EQ(run.Global("g_fgeneration_phase").Real(), 0) << "the floor shows before it is built";
   // The pointer rests in the view's middle, wherever the build left the view.
   const Value camera = run.Variable(MapController(run), "camera");
   run.MouseMove(CallBuiltin("camera_get_view_x", {camera}).Int() + 240, CallBuiltin("camera_get_view_y", {camera}).Int() + 135);

@@ -1,16 +1,18 @@
 // The player's pointer on the map: resting on a room's floor tile nearest the view's middle,
-// moved again each frame as the view moves, until the map hovers that room; then a click. And the
-// view panned by the keys.
+// moved again each frame as the view moves, until the map lights that room as hovered; then a
+// click. And the view panned by the keys.
 #pragma once
 #include <cmath>
 
 #include "runtime/Files/Object/Instance.h"
 #include "tests/game/harness/GameRun.h"
+#include "tests/game/harness/MapReading.h"
 #include "tests/game/setup/SetupTestSupport.h"
 
 namespace floor_test {
 
-// Whether the map came to hover the room within two seconds.
+// Whether the map came to light the room as hovered (its highlight drawn round its tiles, with
+// the pointer on one of them) within two seconds.
 inline bool PointAtRoom(game_test::GameRun& run, const ksl::Value& room) {
   constexpr int32_t kObjMap = 78, kObjFloor = 61, kObjWall = 68, kObjAbyss = 27;
   for (int32_t frame = 0; frame < 120 && run.Running(); ++frame) {
@@ -35,7 +37,11 @@ inline bool PointAtRoom(game_test::GameRun& run, const ksl::Value& room) {
     if (best == nullptr) return false;
     run.MouseMove(int32_t(best->x) + 12, int32_t(best->y) + 12);
     run.Frames(1);
-    if (run.Global("room_hover") == room) return true;
+    if (game_test::screen::RoomHighlighted(run, room)) {
+      // The game's own hover only checks what the screen shows.
+      EXPECT_TRUE(run.Global("room_hover") == room) << "the map lights another room than it hovers";
+      return true;
+    }
   }
   return false;
 }

@@ -1,6 +1,7 @@
 // A new game's hero on a challenge floor built by the map controller (MapByMouse.h), played by
 // the mouse: clicks that walk the hero through empty lit rooms until an enemy stands beside him,
-// and the fight's values of that enemy.
+// each step decided by the map as the screen shows it (MapReading.h), and the fight's values of
+// that enemy.
 #pragma once
 #include <algorithm>
 #include <initializer_list>
@@ -10,12 +11,14 @@
 
 #include "runtime/Files/Object/Instance.h"
 #include "tests/game/battle/BattlePlayer.h"
+#include "tests/game/harness/MapReading.h"
 #include "tests/game/map/MapByMouse.h"
 
 namespace map_run {
 
 using ksl::Value;
 using game_test::CallBuiltin;
+namespace screen = game_test::screen;
 
 constexpr int32_t kMapRoom = 3, kBattleRoom = 4, kVictoryRoom = 5;
 constexpr int32_t kObjMap = 78, kObjRoom = 66, kObjStructure = 54;
@@ -59,42 +62,42 @@ class SeededFloorRun : public battle_test::PlayedFight {
     ASSERT_TRUE(map_mouse::BuildAFloor(*run, zone, floorSeed)) << "the floor is built";
   }
 
-  // A lit room beside the hero's (one his room opens onto) that holds an enemy the floor's
-  // placement put down; -1 for none. Sets `weasel`, `stats` and `name` to that enemy's.
+  // A lit room beside the hero's that shows an enemy standing in it; -1 for none. The hero's room
+  // is read from his figure drawn, the enemy from its figure's structure in the room. Sets
+  // `weasel`, `stats` and `name` to that enemy's.
   Value EnemyBeside() {
-    const int32_t hx = run->Global("g_hero_x").Int(), hy = run->Global("g_hero_y").Int();
+    const screen::Cell hero = screen::HeroCell(*run);
     for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-      const int32_t x = hx + dx, y = hy + dy;
-      if (x < 0 || y < 0 || x > 8 || y > 8 || Cell("g_types", x, y).Real() != 30) continue;
-      const Value room = RoomAt(x, y);
-      const Value enemy = Script("find_current_room", {30, x, y});
-      if (room.Real() < 0 || enemy.Real() < 0 || !Field(room, "lit").Truth()) continue;
-      weasel = enemy;
-      stats = Field(enemy, "stats");
-      name = Field(enemy, "name").Text();
-      return room;
+      CInstance* room = screen::RoomAt(*run, {hero.x + dx, hero.y + dy});
+      if (room == nullptr || !run->Variable(room, "lit").Truth()) continue;
+      CInstance* enemy = screen::StructureIn(*run, room, screen::map_kinds::kStructureEnemy);
+      if (enemy == nullptr) continue;
+      weasel = enemy->id;
+      stats = run->Variable(enemy, "stats");
+      name = run->Variable(enemy, "name").Text();
+      return room->id;
     }
     return -1;
   }
   // The hero walks by clicks through empty lit rooms, each one not yet visited, until an enemy
   // stands beside him. Answers the enemy's room, or -1.
   Value WalkToAnEnemy() {
-    std::vector<int32_t> visited{run->Global("g_hero_x").Int() * 10 + run->Global("g_hero_y").Int()};
+    std::vector<screen::Cell> visited{screen::HeroCell(*run)};
     for (int32_t step = 0; step < 30; ++step) {
       if (const Value room = EnemyBeside(); room.Real() >= 0) return room;
-      const int32_t hx = run->Global("g_hero_x").Int(), hy = run->Global("g_hero_y").Int();
-      Value next = -1;
+      const screen::Cell hero = screen::HeroCell(*run);
+      CInstance* next = nullptr;
       for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-        const int32_t x = hx + dx, y = hy + dy;
-        if (x < 0 || y < 0 || x > 8 || y > 8 || Cell("g_types", x, y).Real() != -1) continue;
-        if (std::find(visited.begin(), visited.end(), x * 10 + y) != visited.end()) continue;
-        const Value room = RoomAt(x, y);
-        if (room.Real() >= 0 && Field(room, "lit").Truth() && next.Real() < 0) next = room;
+        const screen::Cell c{hero.x + dx, hero.y + dy};
+        if (std::find(visited.begin(), visited.end(), c) != visited.end()) continue;
+        CInstance* room = screen::RoomAt(*run, c);
+        if (room == nullptr || !screen::RoomEmpty(*run, room)) continue;
+        if (run->Variable(room, "lit").Truth() && next == nullptr) next = room;
       }
-      if (next.Real() < 0) return -1;
-      ClickTheRoom(next);
+      if (next == nullptr) return -1;
+      ClickTheRoom(next->id);
       run->Frames(60);  // the figure teleports and the camera follows
-      visited.push_back(run->Global("g_hero_x").Int() * 10 + run->Global("g_hero_y").Int());
+      visited.push_back(screen::HeroCell(*run));
     }
     return -1;
   }

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/game/harness/MapReading.h"
 #include "tests/game/map/MapPointer.h"
 #include "tests/game/playthrough/TutorialRoad.h"
 
@@ -110,66 +111,13 @@ class CampaignRoad : public TutorialRoad {
   }
 
   // --- Map ---
-  struct Cell {
-    int32_t x, y;
-    bool operator==(const Cell&) const = default;
-  };
-  // The hero's figure as the last frame drew it: the picture a kind-33 structure (not a story
-  // figure) draws at its place, at its full colour, facing either way, that is not the quest's
-  // sign or a floor boss's (which the same kind shows in other rooms); null when none shows (no
-  // floor is drawn, or the hero is between rooms).
-  CInstance* HeroFigureSeen() const {
-    constexpr int32_t kQuestSign = 170, kFloorBosses[] = {936, 629, 993};
-    std::vector<CInstance*> figures;
-    for (CInstance* f : run->Instances(kObjStructure)) {
-      if (run->Variable(f, "type").Real() == kStructureHeroFigure && !run->Variable(f, "fleet").Truth()) figures.push_back(f);
-    }
-    if (figures.empty()) return nullptr;
-    for (const game_test::RecordedDraw& d : player->LastFrameDraws()) {
-      const DrawRecord& r = d.record;
-      if (r.sprite < 0 || r.sprite == kQuestSign || std::string_view(r.call) != "draw_sprite_ext") continue;
-      if (std::find(std::begin(kFloorBosses), std::end(kFloorBosses), r.sprite) != std::end(kFloorBosses)) continue;
-      if (r.colour != 0xFFFFFF || r.alpha != 1 || r.yScale != 1 || r.angle != 0) continue;
-      for (CInstance* f : figures) {
-        const double x = r.xScale < 0 ? f->x + 24 : f->x;  // turned to the left: mirrored about its cell
-        if (std::abs(x - r.x) < 0.5 && r.y <= f->y + 0.5 && r.y >= f->y - 6.5) return f;  // lifted on water
-      }
-    }
-    return nullptr;
-  }
-  // The room the hero's figure stands in, as the screen shows it (the game's own cell only checks
-  // it); {-1, -1} when the figure does not show.
-  Cell HeroCell() const {
-    CInstance* figure = HeroFigureSeen();
-    if (figure == nullptr) return {-1, -1};
-    const ksl::Value room = run->Variable(figure, "parent_room");
-    for (CInstance* r : run->Instances(kObjRoom)) {
-      if (ksl::Value(r->id) != room) continue;
-      const Cell seen{run->Variable(r, "xpos").Int(), run->Variable(r, "ypos").Int()};
-      EXPECT_TRUE(seen == (Cell{run->Global("g_hero_x").Int(), run->Global("g_hero_y").Int()}))
-          << "the figure shows the hero in another room than the game's";
-      return seen;
-    }
-    return {-1, -1};
-  }
-  CInstance* RoomAt(Cell c) const {
-    for (CInstance* r : run->Instances(kObjRoom)) {
-      if (run->Variable(r, "xpos").Real() == c.x && run->Variable(r, "ypos").Real() == c.y) return r;
-    }
-    return nullptr;
-  }
-  // The kind of what stands, not yet cleared, in the room: an enemy, the stairs, a boss; -1 for
-  // none the player sees.
-  int32_t StandsIn(CInstance* room) const {
-    for (CInstance* s : run->Instances(kObjStructure)) {
-      if (run->Variable(s, "parent_room").Real() != room->id || run->Variable(s, "cleared").Truth()) continue;
-      const int32_t type = run->Variable(s, "type").Int();
-      if (type == kStructureEnemy || type == kStructureStairs || type == kStructureBoss) return type;
-    }
-    return -1;
-  }
-  // The floor is drawn with the hero standing on it (while a floor is built no figure shows).
-  bool FloorBuilt() const { return !run->Instances(kObjMap).empty() && HeroFigureSeen() != nullptr; }
+  // What the player sees of the map (tests/game/harness/MapReading.h).
+  using Cell = game_test::screen::Cell;
+  CInstance* HeroFigureSeen() const { return game_test::screen::HeroFigureSeen(*run); }
+  Cell HeroCell() const { return game_test::screen::HeroCell(*run); }
+  CInstance* RoomAt(Cell c) const { return game_test::screen::RoomAt(*run, c); }
+  int32_t StandsIn(CInstance* room) const { return game_test::screen::StandsIn(*run, room); }
+  bool FloorBuilt() const { return game_test::screen::FloorBuilt(*run); }
   CInstance* ButtonOfType(int32_t type) const {
     for (CInstance* b : run->Instances(84)) {
       if (run->Variable(b, "type").Real() == type && run->Variable(b, "visible").Truth()) return b;
@@ -193,18 +141,7 @@ class CampaignRoad : public TutorialRoad {
     }
     return false;
   }
-  // The middle of a room's floor, on the map.
-  std::pair<double, double> RoomMiddle(CInstance* room) const {
-    constexpr int32_t kObjFloor = 61;
-    double x = 0, y = 0;
-    int32_t n = 0;
-    for (CInstance* tile : run->Instances(kObjFloor)) {
-      if (run->Variable(tile, "parent_room").Real() != room->id) continue;
-      x += tile->x + 12, y += tile->y + 12, ++n;
-    }
-    if (n == 0) return {room->x, room->y};
-    return {x / n, y / n};
-  }
+  std::pair<double, double> RoomMiddle(CInstance* room) const { return game_test::screen::RoomMiddle(*run, room); }
   // The pointer on the room; where the room lies outside the view (the camera left elsewhere, as
   // after a fight) or the tile nearest the view's middle lies under a button drawn over the map
   // (the journal's, the map's), the view is first panned to the room by the keys.
