@@ -342,7 +342,6 @@ set(KV_CHECKED_BATCHES
   103f7b2d0a9e
   115cb4d5677c
   115e5af258c0
-  119b0acf64fe
   11a9ca1347cd
   14f411f88ba2
   152f4adb5b6b
@@ -424,6 +423,7 @@ set(KV_CHECKED_BATCHES
   41a0989cd6b8
   4210ad6eb510
   42bb5b0c17fb
+  434feb95f2ae
   44bebc1a9d94
   44c834d67a1d
   4559108ef412
@@ -569,6 +569,7 @@ set(KV_CHECKED_BATCHES
   b3cae10e308a
   b433083a14d8
   b53567609631
+  b5eafd291657
   b666b44fba47
   b7c1d39040e5
   b8220b07a9ae
@@ -667,7 +668,6 @@ set(KV_CHECKED_BATCHES
   fd3df1bb2dc5
   fd7e2f0b6cc4
   fded228b767f
-  fe6237262347
   fe6570f81cb2
   fe72c24f7172
   fe88fb3b75f8
