@@ -57,5 +57,7 @@ find_package(OpenSSL REQUIRED)
 list(APPEND KV_EXTERNAL_LIBRARIES OpenSSL::SSL OpenSSL::Crypto)
 
 # Video playback of host/video: open and demux, decode, picture and sound conversion (FFmpeg).
+# Only its headers: host/video opens the libraries on the first video (they and the libraries
+# they pull in would cost every process's start some 35 ms); kvvideogen links them.
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswscale libswresample)
-list(APPEND KV_EXTERNAL_LIBRARIES PkgConfig::FFMPEG)
+list(APPEND KV_EXTERNAL_INCLUDE_DIRS ${FFMPEG_INCLUDE_DIRS})

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -152,6 +153,20 @@ class VideoPlaybackTest : public GpuStateTest {
   fs::path bundle;
   std::vector<std::string> events;
 };
+
+// Whether the process has the decoder's library mapped.
+bool DecoderLoaded() {
+  std::ifstream maps("/proc/self/maps");
+  return std::string(std::istreambuf_iterator<char>(maps), {}).find("libavformat.so") != std::string::npos;
+}
+
+// A process that plays no video never loads the decoder's libraries; the first clip does.
+TEST_F(VideoPlaybackTest, TheDecoderIsLoadedWithTheFirstClipNotAtTheStart) {
+  EXPECT_FALSE(DecoderLoaded());
+  Open("clip.mkv");
+  ASSERT_TRUE(FramesUntil([&] { return Count("video_start") == 1; }));
+  EXPECT_TRUE(DecoderLoaded());
+}
 
 TEST_F(VideoPlaybackTest, AClipOpensStartsAndDrawsItsColoursInOrder) {
   Open("clip.mkv");
