@@ -426,7 +426,6 @@ set(KV_CHECKED_BATCHES
   434feb95f2ae
   44bebc1a9d94
   44c834d67a1d
-  4559108ef412
   45d4883e5ac4
   46af1b550010
   46e045d746f4
@@ -457,6 +456,7 @@ set(KV_CHECKED_BATCHES
   5dbc6ff0897a
   5e8342c23a31
   6064fd1dc2f4
+  60c51c49c18f
   61d2cb417603
   62607cf8dc33
   6320f4b766f1
@@ -467,6 +467,7 @@ set(KV_CHECKED_BATCHES
   67a3c34a161e
   67ea1f8b5218
   6836ba82cadc
+  6981ab068ec7
   6997c6bfa907
   6aa45e1d9948
   6ae32ac176ff
@@ -572,7 +573,6 @@ set(KV_CHECKED_BATCHES
   b666b44fba47
   b7c1d39040e5
   b8220b07a9ae
-  b83fac9a975c
   b8c015776aa6
   b8ebf571bbf6
   baa36661dcc2

@@ -93,8 +93,8 @@ bool ConvertSound(VideoDecoder* d, VideoItem* item) {
   if (capacity < 0) return false;
   d->soundSamples.resize(size_t(capacity) * 2 + 2);
   uint8_t* out = reinterpret_cast<uint8_t*>(d->soundSamples.data());
-  const int frames = av.swr_convert(d->resampler, &out, capacity, const_cast<const uint8_t**>(f->extended_data),
-                                 f->nb_samples);
+  const int frames = av.swr_convert(d->resampler, &out, capacity,
+                                    const_cast<const uint8_t**>(f->extended_data), f->nb_samples);
   if (frames < 0) return false;
   item->kind = VideoItemKind::Sound;
   item->ptsUs = StampUs(d, d->soundStream, f->best_effort_timestamp);

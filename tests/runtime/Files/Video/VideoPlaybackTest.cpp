@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,6 +30,7 @@
 #include "runtime/Files/Video/VideoConvert.h"
 #include "runtime/Files/Video/VideoPlayer.h"
 #include "tests/support/BuiltinTestCall.h"
+#include "tests/support/LoadedLibraries.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestPaths.h"
 #include "tools/videogen/TestClip.h"
@@ -154,18 +154,12 @@ class VideoPlaybackTest : public GpuStateTest {
   std::vector<std::string> events;
 };
 
-// Whether the process has the decoder's library mapped.
-bool DecoderLoaded() {
-  std::ifstream maps("/proc/self/maps");
-  return std::string(std::istreambuf_iterator<char>(maps), {}).find("libavformat.so") != std::string::npos;
-}
-
 // A process that plays no video never loads the decoder's libraries; the first clip does.
 TEST_F(VideoPlaybackTest, TheDecoderIsLoadedWithTheFirstClipNotAtTheStart) {
-  EXPECT_FALSE(DecoderLoaded());
+  EXPECT_FALSE(test_support::LibraryLoaded("libavformat.so"));
   Open("clip.mkv");
   ASSERT_TRUE(FramesUntil([&] { return Count("video_start") == 1; }));
-  EXPECT_TRUE(DecoderLoaded());
+  EXPECT_TRUE(test_support::LibraryLoaded("libavformat.so"));
 }
 
 TEST_F(VideoPlaybackTest, AClipOpensStartsAndDrawsItsColoursInOrder) {
