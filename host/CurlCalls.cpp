@@ -2,8 +2,9 @@
 
 #include <dlfcn.h>
 
-#include <cstdio>
 #include <type_traits>
+
+#include "host/HostLibrary.h"
 
 namespace host {
 
@@ -29,11 +30,7 @@ bool Load(CurlCalls* calls) {
   find(&calls->easyCleanup, "curl_easy_cleanup");
   find(&calls->slistAppend, "curl_slist_append");
   find(&calls->slistFreeAll, "curl_slist_free_all");
-  if (missing == nullptr) return true;
-  const char* reason = dlerror();
-  std::fprintf(stderr, "http: %s could not be loaded (%s): no request is sent\n", missing,
-               reason != nullptr ? reason : "not found");
-  return false;
+  return missing == nullptr || SayNotLoaded("http", missing, "no request is sent");
 }
 
 }  // namespace

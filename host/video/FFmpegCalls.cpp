@@ -2,8 +2,7 @@
 
 #include <dlfcn.h>
 
-#include <cstdio>
-#include <type_traits>
+#include "host/HostLibrary.h"
 
 namespace host {
 
@@ -19,12 +18,7 @@ constexpr const char* kSwscale = KV_FFMPEG_FILE(swscale, LIBSWSCALE_VERSION_MAJO
 constexpr const char* kSwresample = KV_FFMPEG_FILE(swresample, LIBSWRESAMPLE_VERSION_MAJOR);
 #undef KV_FFMPEG_FILE
 
-bool Fail(const char* what) {
-  const char* reason = dlerror();
-  std::fprintf(stderr, "video: %s could not be loaded (%s): no video plays\n", what,
-               reason != nullptr ? reason : "not found");
-  return false;
-}
+bool Fail(const char* what) { return SayNotLoaded("video", what, "no video plays"); }
 
 bool Load(FFmpegCalls* calls) {
   void* avutil = dlopen(kAvutil, RTLD_NOW | RTLD_LOCAL);
@@ -37,8 +31,8 @@ bool Load(FFmpegCalls* calls) {
   if (swscale == nullptr) return Fail(kSwscale);
   void* swresample = dlopen(kSwresample, RTLD_NOW | RTLD_LOCAL);
   if (swresample == nullptr) return Fail(kSwresample);
-#define KV_FFMPEG_FIND(library, name)                                                 \
-  calls->name = reinterpret_cast<std::remove_reference_t<decltype(calls->name)>>(dlsym(library, #name)); \
+#define KV_FFMPEG_FIND(library, name)                                               \
+  calls->name = reinterpret_cast<decltype(calls->name)>(dlsym(library, #name));     \
   if (calls->name == nullptr) return Fail(#name);
   KV_FFMPEG_CALLS(KV_FFMPEG_FIND)
 #undef KV_FFMPEG_FIND
