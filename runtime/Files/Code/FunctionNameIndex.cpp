@@ -4,25 +4,14 @@
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/ScriptTable.h"
 
-namespace {
-
-// A power of two with room for `count` keys below the growth threshold, so filling never rehashes.
-int32_t CapacityFor(int32_t count) {
-  int32_t capacity = 16;
-  while (HashMap<int32_t, HashMapNameKey>::GrowThreshold(capacity) <= count) capacity *= 2;
-  return capacity;
-}
-
-}  // namespace
-
 FunctionNameIndex::FunctionNameIndex() {
-  scripts_.Init(CapacityFor(g_Scripts.count));
+  scripts_.Init(Map::CapacityFor(g_Scripts.count));
   for (int32_t slot = 0; slot < g_Scripts.count; ++slot) {
     const CScript* script = g_Scripts.scripts[slot];
     if (script == nullptr || script->name == nullptr || *script->name == '\0') continue;
     scripts_.Insert(script->name, slot);  // a later slot replaces an earlier one
   }
-  builtins_.Init(CapacityFor(g_BuiltinFunctions.count));
+  builtins_.Init(Map::CapacityFor(g_BuiltinFunctions.count));
   for (int32_t i = 0; i < g_BuiltinFunctions.count; ++i) {
     const char* name = g_BuiltinFunctions.entries[i].name;
     if (*name == '\0') continue;
