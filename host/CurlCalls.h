@@ -6,6 +6,8 @@
 
 namespace host {
 
+// easySetopt is the plain variadic call, without the checks of the option's type that curl's
+// header macro adds to a linked call: pass a long for a number, a curl_off_t for a _LARGE option.
 struct CurlCalls {
   decltype(&::curl_global_init) globalInit;
   decltype(&::curl_easy_init) easyInit;
