@@ -342,7 +342,6 @@ set(KV_CHECKED_BATCHES
   103f7b2d0a9e
   115cb4d5677c
   115e5af258c0
-  119b0acf64fe
   11a9ca1347cd
   14f411f88ba2
   152f4adb5b6b
@@ -424,9 +423,9 @@ set(KV_CHECKED_BATCHES
   41a0989cd6b8
   4210ad6eb510
   42bb5b0c17fb
+  434feb95f2ae
   44bebc1a9d94
   44c834d67a1d
-  4559108ef412
   45d4883e5ac4
   46af1b550010
   46e045d746f4
@@ -437,7 +436,6 @@ set(KV_CHECKED_BATCHES
   4ba3c1d72c13
   4c75d474adcc
   4f85cb76e7b8
-  523aaaad3f40
   53f711037885
   546a9eaa8d61
   546c95e102d3
@@ -458,6 +456,7 @@ set(KV_CHECKED_BATCHES
   5dbc6ff0897a
   5e8342c23a31
   6064fd1dc2f4
+  60c51c49c18f
   61d2cb417603
   62607cf8dc33
   6320f4b766f1
@@ -468,6 +467,7 @@ set(KV_CHECKED_BATCHES
   67a3c34a161e
   67ea1f8b5218
   6836ba82cadc
+  6981ab068ec7
   6997c6bfa907
   6aa45e1d9948
   6ae32ac176ff
@@ -569,10 +569,10 @@ set(KV_CHECKED_BATCHES
   b3cae10e308a
   b433083a14d8
   b53567609631
+  b5eafd291657
   b666b44fba47
   b7c1d39040e5
   b8220b07a9ae
-  b83fac9a975c
   b8c015776aa6
   b8ebf571bbf6
   baa36661dcc2
@@ -633,6 +633,7 @@ set(KV_CHECKED_BATCHES
   e17de2cc1d2d
   e395b123882d
   e42623d482c2
+  e481b587015d
   e533b85cd718
   e64f858a83d1
   e6ed9531071f
@@ -667,7 +668,6 @@ set(KV_CHECKED_BATCHES
   fd3df1bb2dc5
   fd7e2f0b6cc4
   fded228b767f
-  fe6237262347
   fe6570f81cb2
   fe72c24f7172
   fe88fb3b75f8

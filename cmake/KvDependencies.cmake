@@ -16,10 +16,11 @@ list(APPEND KV_EXTERNAL_LIBRARIES SDL2::SDL2 OpenGL::OpenGL OpenGL::EGL)
 find_package(json-c CONFIG REQUIRED)
 list(APPEND KV_EXTERNAL_LIBRARIES json-c::json-c)
 
-# HTTP requests of host/ (libcurl; its headers are included by host/ only).
+# HTTP requests of host/ (libcurl; its headers are included by host/ only). Only its headers:
+# host/ opens the library with the first request (linked, it and the libraries it pulls in
+# would cost every process's start some 7 ms).
 find_package(CURL REQUIRED)
 list(APPEND KV_EXTERNAL_INCLUDE_DIRS ${CURL_INCLUDE_DIRS})
-list(APPEND KV_EXTERNAL_LIBRARIES CURL::libcurl)
 
 # Image codecs of the texture pages and image files (PNG, JPEG, GIF) and bzip2 for compressed
 # compact pages.
@@ -57,5 +58,7 @@ find_package(OpenSSL REQUIRED)
 list(APPEND KV_EXTERNAL_LIBRARIES OpenSSL::SSL OpenSSL::Crypto)
 
 # Video playback of host/video: open and demux, decode, picture and sound conversion (FFmpeg).
+# Only its headers: host/video opens the libraries on the first video (they and the libraries
+# they pull in would cost every process's start some 35 ms); kvvideogen links them.
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswscale libswresample)
-list(APPEND KV_EXTERNAL_LIBRARIES PkgConfig::FFMPEG)
+list(APPEND KV_EXTERNAL_INCLUDE_DIRS ${FFMPEG_INCLUDE_DIRS})

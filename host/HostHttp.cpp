@@ -1,12 +1,13 @@
 #include "host/HostHttp.h"
 
-#include <curl/curl.h>
 #include <strings.h>
 
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
+
+#include "host/CurlCalls.h"
 
 namespace host {
 
@@ -19,6 +20,7 @@ constexpr long kStallSeconds = 30;
 constexpr long kReadChunkBytes = 32768;
 
 bool g_CurlReady = false;
+const CurlCalls* g_Curl = nullptr;  // set with g_CurlReady
 
 struct Transfer {
   const HttpResponseSink* sink = nullptr;
@@ -32,9 +34,9 @@ void DeliverHeaders(Transfer* transfer) {
   if (transfer->headersDelivered) return;
   transfer->headersDelivered = true;
   long status = 0;
-  curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
+  g_Curl->easyGetinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
   curl_off_t length = -1;
-  if (curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK) {
+  if (g_Curl->easyGetinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK) {
     length = -1;
   }
   if (transfer->sink->onHeaders) {
@@ -91,14 +93,14 @@ curl_slist* BuildHeaderList(const HttpRequestSpec& request) {
   curl_slist* list = nullptr;
   for (const char* line = request.headers; line && *line;) {
     const size_t length = std::strcspn(line, "\r\n");
-    if (length > 0) list = curl_slist_append(list, std::string(line, length).c_str());
+    if (length > 0) list = g_Curl->slistAppend(list, std::string(line, length).c_str());
     line += length;
     line += std::strspn(line, "\r\n");
   }
   // The platform client sends neither an Expect header nor a content type of its own.
-  list = curl_slist_append(list, "Expect:");
+  list = g_Curl->slistAppend(list, "Expect:");
   if (request.body && !HasHeader(request.headers, "Content-Type")) {
-    list = curl_slist_append(list, "Content-Type:");
+    list = g_Curl->slistAppend(list, "Content-Type:");
   }
   return list;
 }
@@ -106,37 +108,37 @@ curl_slist* BuildHeaderList(const HttpRequestSpec& request) {
 void SetMethodAndBody(CURL* easy, const HttpRequestSpec& request) {
   const char* method = request.method ? request.method : "GET";
   if (std::strcmp(method, "HEAD") == 0) {
-    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    g_Curl->easySetopt(easy, CURLOPT_NOBODY, 1L);
     return;
   }
   if (request.body) {
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                     static_cast<curl_off_t>(request.bodyLength < 0 ? 0 : request.bodyLength));
-    curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.body);
-    if (std::strcmp(method, "POST") != 0) curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method);
+    g_Curl->easySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                       static_cast<curl_off_t>(request.bodyLength < 0 ? 0 : request.bodyLength));
+    g_Curl->easySetopt(easy, CURLOPT_COPYPOSTFIELDS, request.body);
+    if (std::strcmp(method, "POST") != 0) g_Curl->easySetopt(easy, CURLOPT_CUSTOMREQUEST, method);
     return;
   }
   if (std::strcmp(method, "GET") == 0) {
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    g_Curl->easySetopt(easy, CURLOPT_HTTPGET, 1L);
   } else if (std::strcmp(method, "POST") == 0) {
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
-    curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, "");
+    g_Curl->easySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
+    g_Curl->easySetopt(easy, CURLOPT_COPYPOSTFIELDS, "");
   } else {
-    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method);
+    g_Curl->easySetopt(easy, CURLOPT_CUSTOMREQUEST, method);
   }
 }
 
 void SetSafetyOptions(CURL* easy) {
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(kHttpMaxRedirects));
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+  g_Curl->easySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  g_Curl->easySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  g_Curl->easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  g_Curl->easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  g_Curl->easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  g_Curl->easySetopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(kHttpMaxRedirects));
+  g_Curl->easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+  g_Curl->easySetopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+  g_Curl->easySetopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  g_Curl->easySetopt(easy, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
 }
 
 HttpStage StageOf(CURLcode code, const Transfer& transfer) {
@@ -155,7 +157,10 @@ void Fail(HttpFailure* failure, HttpStage stage, const char* message) {
 
 bool HttpInit() {
   static std::once_flag once;
-  std::call_once(once, [] { g_CurlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
+  std::call_once(once, [] {
+    g_Curl = LoadCurl();
+    g_CurlReady = g_Curl != nullptr && g_Curl->globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  });
   return g_CurlReady;
 }
 
@@ -168,37 +173,37 @@ bool HttpPerform(const HttpRequestSpec& request, const HttpResponseSink& sink,
   }
   Transfer transfer;
   transfer.sink = &sink;
-  transfer.easy = curl_easy_init();
+  transfer.easy = g_Curl->easyInit();
   if (!transfer.easy) {
     Fail(failure, HttpStage::Open, "cannot create a request");
     return false;
   }
   CURL* easy = transfer.easy;
   char errorText[CURL_ERROR_SIZE] = {};
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
-  curl_easy_setopt(easy, CURLOPT_URL, request.url);
-  if (request.userAgent) curl_easy_setopt(easy, CURLOPT_USERAGENT, request.userAgent);
+  g_Curl->easySetopt(easy, CURLOPT_ERRORBUFFER, errorText);
+  g_Curl->easySetopt(easy, CURLOPT_URL, request.url);
+  if (request.userAgent) g_Curl->easySetopt(easy, CURLOPT_USERAGENT, request.userAgent);
   SetSafetyOptions(easy);
   SetMethodAndBody(easy, request);
   curl_slist* headers = BuildHeaderList(request);
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReadChunkBytes);
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeaderLine);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, OnProgress);
-  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+  g_Curl->easySetopt(easy, CURLOPT_HTTPHEADER, headers);
+  g_Curl->easySetopt(easy, CURLOPT_BUFFERSIZE, kReadChunkBytes);
+  g_Curl->easySetopt(easy, CURLOPT_HEADERFUNCTION, OnHeaderLine);
+  g_Curl->easySetopt(easy, CURLOPT_HEADERDATA, &transfer);
+  g_Curl->easySetopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
+  g_Curl->easySetopt(easy, CURLOPT_WRITEDATA, &transfer);
+  g_Curl->easySetopt(easy, CURLOPT_NOPROGRESS, 0L);
+  g_Curl->easySetopt(easy, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  g_Curl->easySetopt(easy, CURLOPT_XFERINFODATA, &transfer);
 
-  const CURLcode code = curl_easy_perform(easy);
+  const CURLcode code = g_Curl->easyPerform(easy);
   const bool done = code == CURLE_OK;
   if (!done)
-    Fail(failure, StageOf(code, transfer), *errorText ? errorText : curl_easy_strerror(code));
+    Fail(failure, StageOf(code, transfer), *errorText ? errorText : g_Curl->easyStrerror(code));
   // A reply without body bytes (or one that stopped before them) still reports its headers.
   if (!transfer.headerBlock.empty()) DeliverHeaders(&transfer);
-  curl_slist_free_all(headers);
-  curl_easy_cleanup(easy);
+  g_Curl->slistFreeAll(headers);
+  g_Curl->easyCleanup(easy);
   return done;
 }
 

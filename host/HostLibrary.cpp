@@ -23,4 +23,11 @@ void FreeLibrary(Library* library) {
   if (library != nullptr) dlclose(library);
 }
 
+bool SayNotLoaded(const char* area, const char* what, const char* without) {
+  const char* reason = dlerror();
+  std::fprintf(stderr, "%s: %s could not be loaded (%s): %s\n", area, what,
+               reason != nullptr ? reason : "not found", without);
+  return false;
+}
+
 }  // namespace host

@@ -1,4 +1,5 @@
-// Native libraries: loading one by its full path, finding a symbol, and unloading it.
+// Native libraries: loading one by its full path, finding a symbol, and unloading it; and the
+// report of a library that host/ opens on first use (its call tables) but could not load.
 #pragma once
 #include <cstddef>
 
@@ -12,5 +13,9 @@ Library* LoadLibrary(const char* path, char* error, size_t capacity);
 // The address of an exported symbol, or null.
 void* FindSymbol(Library* library, const char* name);
 void FreeLibrary(Library* library);
+
+// Says on stderr that `what` (a library or one of its calls) could not be loaded, with the
+// loader's last reason, and what goes without it ("video: ... : no video plays"); false.
+bool SayNotLoaded(const char* area, const char* what, const char* without);
 
 }  // namespace host

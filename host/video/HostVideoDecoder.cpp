@@ -1,20 +1,19 @@
 #include "host/video/HostVideoDecoder.h"
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
 }
 
 #include <vector>
 
+#include "host/video/FFmpegCalls.h"
+
 namespace host {
 
 struct VideoDecoder {
+  const FFmpegCalls* av = nullptr;
   AVFormatContext* format = nullptr;
   AVCodecContext* picture = nullptr;
   AVCodecContext* sound = nullptr;
@@ -32,14 +31,14 @@ struct VideoDecoder {
 
 namespace {
 
-AVCodecContext* OpenCodec(AVStream* stream) {
-  const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+AVCodecContext* OpenCodec(const FFmpegCalls& av, AVStream* stream) {
+  const AVCodec* codec = av.avcodec_find_decoder(stream->codecpar->codec_id);
   if (codec == nullptr) return nullptr;
-  AVCodecContext* context = avcodec_alloc_context3(codec);
+  AVCodecContext* context = av.avcodec_alloc_context3(codec);
   if (context == nullptr) return nullptr;
-  if (avcodec_parameters_to_context(context, stream->codecpar) < 0 ||
-      avcodec_open2(context, codec, nullptr) < 0) {
-    avcodec_free_context(&context);
+  if (av.avcodec_parameters_to_context(context, stream->codecpar) < 0 ||
+      av.avcodec_open2(context, codec, nullptr) < 0) {
+    av.avcodec_free_context(&context);
     return nullptr;
   }
   context->pkt_timebase = stream->time_base;
@@ -47,16 +46,18 @@ AVCodecContext* OpenCodec(AVStream* stream) {
 }
 
 int64_t StampUs(const VideoDecoder* d, int streamIndex, int64_t stamp) {
+  const FFmpegCalls& av = *d->av;
   if (stamp == AV_NOPTS_VALUE) return 0;
-  return av_rescale_q(stamp, d->format->streams[streamIndex]->time_base, AVRational{1, 1000000});
+  return av.av_rescale_q(stamp, d->format->streams[streamIndex]->time_base, AVRational{1, 1000000});
 }
 
 bool ConvertPicture(VideoDecoder* d, VideoItem* item) {
+  const FFmpegCalls& av = *d->av;
   AVFrame* f = d->frame;
   if (d->scaler == nullptr || d->scalerWidth != f->width || d->scalerHeight != f->height ||
       d->scalerFormat != f->format) {
-    sws_freeContext(d->scaler);
-    d->scaler = sws_getContext(f->width, f->height, AVPixelFormat(f->format), f->width, f->height,
+    av.sws_freeContext(d->scaler);
+    d->scaler = av.sws_getContext(f->width, f->height, AVPixelFormat(f->format), f->width, f->height,
                                AV_PIX_FMT_YUYV422, SWS_POINT, nullptr, nullptr, nullptr);
     d->scalerWidth = f->width;
     d->scalerHeight = f->height;
@@ -67,7 +68,7 @@ bool ConvertPicture(VideoDecoder* d, VideoItem* item) {
   d->pictureBytes.resize(size_t(stride) * size_t(f->height));
   uint8_t* planes[4] = {d->pictureBytes.data(), nullptr, nullptr, nullptr};
   int strides[4] = {stride, 0, 0, 0};
-  sws_scale(d->scaler, f->data, f->linesize, 0, f->height, planes, strides);
+  av.sws_scale(d->scaler, f->data, f->linesize, 0, f->height, planes, strides);
   item->kind = VideoItemKind::Picture;
   item->ptsUs = StampUs(d, d->pictureStream, f->best_effort_timestamp);
   item->data = d->pictureBytes.data();
@@ -79,20 +80,21 @@ bool ConvertPicture(VideoDecoder* d, VideoItem* item) {
 }
 
 bool ConvertSound(VideoDecoder* d, VideoItem* item) {
+  const FFmpegCalls& av = *d->av;
   AVFrame* f = d->frame;
   if (d->resampler == nullptr) {
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    if (swr_alloc_set_opts2(&d->resampler, &stereo, AV_SAMPLE_FMT_FLT, 48000, &f->ch_layout,
+    if (av.swr_alloc_set_opts2(&d->resampler, &stereo, AV_SAMPLE_FMT_FLT, 48000, &f->ch_layout,
                             AVSampleFormat(f->format), f->sample_rate, 0, nullptr) < 0 ||
-        swr_init(d->resampler) < 0)
+        av.swr_init(d->resampler) < 0)
       return false;
   }
-  const int capacity = swr_get_out_samples(d->resampler, f->nb_samples);
+  const int capacity = av.swr_get_out_samples(d->resampler, f->nb_samples);
   if (capacity < 0) return false;
   d->soundSamples.resize(size_t(capacity) * 2 + 2);
   uint8_t* out = reinterpret_cast<uint8_t*>(d->soundSamples.data());
-  const int frames = swr_convert(d->resampler, &out, capacity, const_cast<const uint8_t**>(f->extended_data),
-                                 f->nb_samples);
+  const int frames = av.swr_convert(d->resampler, &out, capacity,
+                                    const_cast<const uint8_t**>(f->extended_data), f->nb_samples);
   if (frames < 0) return false;
   item->kind = VideoItemKind::Sound;
   item->ptsUs = StampUs(d, d->soundStream, f->best_effort_timestamp);
@@ -103,33 +105,38 @@ bool ConvertSound(VideoDecoder* d, VideoItem* item) {
 
 // A frame waiting in the codec, converted into the item.
 int TakeFrame(VideoDecoder* d, AVCodecContext* codec, VideoItem* item, bool* ok) {
-  const int r = avcodec_receive_frame(codec, d->frame);
+  const FFmpegCalls& av = *d->av;
+  const int r = av.avcodec_receive_frame(codec, d->frame);
   if (r < 0) return r;
   *ok = codec == d->picture ? ConvertPicture(d, item) : ConvertSound(d, item);
-  av_frame_unref(d->frame);
+  av.av_frame_unref(d->frame);
   return 0;
 }
 
 }  // namespace
 
 VideoDecoder* VideoDecoderOpen(const char* url, const char* protocols, VideoStreams* streams) {
+  const FFmpegCalls* calls = LoadFFmpeg();
+  if (calls == nullptr) return nullptr;
+  const FFmpegCalls& av = *calls;
   auto* d = new VideoDecoder();
+  d->av = calls;
   AVDictionary* options = nullptr;
-  av_dict_set(&options, "protocol_whitelist", protocols, 0);
-  const int opened = avformat_open_input(&d->format, url, nullptr, &options);
-  av_dict_free(&options);
-  if (opened < 0 || avformat_find_stream_info(d->format, nullptr) < 0) {
+  av.av_dict_set(&options, "protocol_whitelist", protocols, 0);
+  const int opened = av.avformat_open_input(&d->format, url, nullptr, &options);
+  av.av_dict_free(&options);
+  if (opened < 0 || av.avformat_find_stream_info(d->format, nullptr) < 0) {
     VideoDecoderClose(d);
     return nullptr;
   }
-  d->pictureStream = av_find_best_stream(d->format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-  d->soundStream = av_find_best_stream(d->format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-  if (d->pictureStream >= 0) d->picture = OpenCodec(d->format->streams[d->pictureStream]);
-  if (d->soundStream >= 0) d->sound = OpenCodec(d->format->streams[d->soundStream]);
+  d->pictureStream = av.av_find_best_stream(d->format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  d->soundStream = av.av_find_best_stream(d->format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+  if (d->pictureStream >= 0) d->picture = OpenCodec(av, d->format->streams[d->pictureStream]);
+  if (d->soundStream >= 0) d->sound = OpenCodec(av, d->format->streams[d->soundStream]);
   if (d->picture == nullptr) d->pictureStream = -1;
   if (d->sound == nullptr) d->soundStream = -1;
-  d->packet = av_packet_alloc();
-  d->frame = av_frame_alloc();
+  d->packet = av.av_packet_alloc();
+  d->frame = av.av_frame_alloc();
   if ((d->picture == nullptr && d->sound == nullptr) || d->packet == nullptr || d->frame == nullptr) {
     VideoDecoderClose(d);
     return nullptr;
@@ -148,17 +155,19 @@ VideoDecoder* VideoDecoderOpen(const char* url, const char* protocols, VideoStre
 
 void VideoDecoderClose(VideoDecoder* d) {
   if (d == nullptr) return;
-  sws_freeContext(d->scaler);
-  swr_free(&d->resampler);
-  av_frame_free(&d->frame);
-  av_packet_free(&d->packet);
-  avcodec_free_context(&d->picture);
-  avcodec_free_context(&d->sound);
-  avformat_close_input(&d->format);
+  const FFmpegCalls& av = *d->av;
+  av.sws_freeContext(d->scaler);
+  av.swr_free(&d->resampler);
+  av.av_frame_free(&d->frame);
+  av.av_packet_free(&d->packet);
+  av.avcodec_free_context(&d->picture);
+  av.avcodec_free_context(&d->sound);
+  av.avformat_close_input(&d->format);
   delete d;
 }
 
 VideoItemKind VideoDecoderNext(VideoDecoder* d, VideoItem* item) {
+  const FFmpegCalls& av = *d->av;
   *item = VideoItem{};
   for (;;) {
     // Frames already decoded come first.
@@ -174,18 +183,18 @@ VideoItemKind VideoDecoderNext(VideoDecoder* d, VideoItem* item) {
       // Drain each codec once, then the end.
       if (d->picture != nullptr && !d->flushedPicture) {
         d->flushedPicture = true;
-        avcodec_send_packet(d->picture, nullptr);
+        av.avcodec_send_packet(d->picture, nullptr);
         continue;
       }
       if (d->sound != nullptr && !d->flushedSound) {
         d->flushedSound = true;
-        avcodec_send_packet(d->sound, nullptr);
+        av.avcodec_send_packet(d->sound, nullptr);
         continue;
       }
       item->kind = VideoItemKind::End;
       return item->kind;
     }
-    const int r = av_read_frame(d->format, d->packet);
+    const int r = av.av_read_frame(d->format, d->packet);
     if (r == AVERROR_EOF) {
       d->atEnd = true;
       continue;
@@ -198,8 +207,8 @@ VideoItemKind VideoDecoderNext(VideoDecoder* d, VideoItem* item) {
                             : d->packet->stream_index == d->soundStream ? d->sound
                                                                          : nullptr;
     int sent = 0;
-    if (codec != nullptr) sent = avcodec_send_packet(codec, d->packet);
-    av_packet_unref(d->packet);
+    if (codec != nullptr) sent = av.avcodec_send_packet(codec, d->packet);
+    av.av_packet_unref(d->packet);
     if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_INVALIDDATA) {
       item->kind = VideoItemKind::Error;
       return item->kind;
@@ -208,11 +217,12 @@ VideoItemKind VideoDecoderNext(VideoDecoder* d, VideoItem* item) {
 }
 
 bool VideoDecoderSeek(VideoDecoder* d, int64_t positionUs) {
-  if (av_seek_frame(d->format, -1, positionUs * AV_TIME_BASE / 1000000, AVSEEK_FLAG_BACKWARD) < 0)
+  const FFmpegCalls& av = *d->av;
+  if (av.av_seek_frame(d->format, -1, positionUs * AV_TIME_BASE / 1000000, AVSEEK_FLAG_BACKWARD) < 0)
     return false;
-  if (d->picture != nullptr) avcodec_flush_buffers(d->picture);
-  if (d->sound != nullptr) avcodec_flush_buffers(d->sound);
-  if (d->resampler != nullptr) swr_free(&d->resampler);
+  if (d->picture != nullptr) av.avcodec_flush_buffers(d->picture);
+  if (d->sound != nullptr) av.avcodec_flush_buffers(d->sound);
+  if (d->resampler != nullptr) av.swr_free(&d->resampler);
   d->atEnd = d->flushedPicture = d->flushedSound = false;
   return true;
 }

@@ -217,6 +217,13 @@ class HashMap {
   static int32_t GrowThreshold(int32_t capacity) {
     return static_cast<int32_t>(static_cast<float>(capacity) * 0.6f);
   }
+  // The least capacity (a power of two, at least the default) that takes `count` keys without
+  // growing: for maps filled once with a known number of keys.
+  static int32_t CapacityFor(int32_t count) {
+    int32_t capacity = kDefaultCapacity;
+    while (GrowThreshold(capacity) + 1 < count) capacity *= 2;  // the insert past the threshold grows
+    return capacity;
+  }
   // Sets every bit below the highest set bit.
   static int32_t SmearBits(int32_t n) {
     uint32_t v = static_cast<uint32_t>(n);

@@ -6,6 +6,7 @@
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/CodeVariable.h"
 #include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Code/FunctionNameIndex.h"
 #include "runtime/Platform/MemoryManager.h"
 
 CompiledGameInfo* g_CompiledGame = nullptr;
@@ -149,10 +150,12 @@ bool CompiledGame_BindNames(CompiledGameInfo* info) {
     if (record->id >= VARIABLE_USER_BASE) Variable_EnterPresetName(record->name, record->id);
   }
 
+  // Thousands of names against the script and built-in tables: hashed once, not scanned per name.
+  const FunctionNameIndex functions;
   bool allFound = true;
   for (CodeNameRecord** at = info->functionRecords; at != nullptr && *at != nullptr; ++at) {
     CodeNameRecord* record = *at;
-    if (!Function_FindByName(record->name, &record->id)) {
+    if (!functions.Find(record->name, &record->id)) {
       Error_Report("Error on load\nUnable to find function %s\n", record->name);
       allFound = false;
     }
@@ -162,7 +165,7 @@ bool CompiledGame_BindNames(CompiledGameInfo* info) {
     CompiledFunctionEntry& entry = info->codeEntries[i];
     if (entry.nameRecord == nullptr) continue;
     int32_t id = FUNCTION_ID_NONE;
-    Function_FindByName(entry.name, &id);
+    functions.Find(entry.name, &id);
     if (id > 0) entry.nameRecord->id = id;
   }
   return allFound;

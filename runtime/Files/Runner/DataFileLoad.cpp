@@ -140,8 +140,10 @@ uint8_t* Wad_ReadWholeFile(const char* path, uint32_t* size) {
   if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
   if (length >= 0 && uint64_t(length) < 0xFFFFFFFFull - kImageSlack &&
       std::fseek(file, 0, SEEK_SET) == 0) {
-    block = static_cast<uint8_t*>(KV_ALLOC_CLEAR(uint64_t(length) + kImageSlack));
-    if (std::fread(block, 1, size_t(length), file) != size_t(length)) {
+    // The read fills the file's bytes; clearing them first would be a second pass over megabytes.
+    block = static_cast<uint8_t*>(KV_ALLOC(uint64_t(length) + kImageSlack));
+    if (block != nullptr) std::memset(block + length, 0, kImageSlack);
+    if (block == nullptr || std::fread(block, 1, size_t(length), file) != size_t(length)) {
       KV_FREE(block);
       block = nullptr;
     } else {

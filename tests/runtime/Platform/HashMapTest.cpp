@@ -46,6 +46,23 @@ TEST(HashMapTest, GrowsToSixteenOnTheSixthInsert) {
   ExpectRobinHoodOrder(map);
 }
 
+// A map made for a known number of keys takes them all at the least such capacity.
+TEST(HashMapTest, CapacityForTakesThatManyKeysWithoutGrowing) {
+  for (int32_t count : {0, 1, 5, 6, 10, 11, 100, 3300}) {
+    IntMap map;
+    const int32_t capacity = IntMap::CapacityFor(count);
+    map.Init(capacity);
+    for (int32_t key = 0; key < count; ++key) map.Insert(key, key);
+    EXPECT_EQ(map.Capacity(), capacity) << count;
+    if (capacity > IntMap::kDefaultCapacity) {
+      IntMap half;
+      half.Init(capacity / 2);
+      for (int32_t key = 0; key < count; ++key) half.Insert(key, key);
+      EXPECT_GT(half.Capacity(), capacity / 2) << count;
+    }
+  }
+}
+
 TEST(HashMapTest, InsertingAPresentKeyReplacesItsValue) {
   IntMap map;
   map.Init(8);

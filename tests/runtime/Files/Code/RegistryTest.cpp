@@ -5,6 +5,7 @@
 #include "RegistryTestSupport.h"
 #include "runtime/Files/Code/CodeExtensionSeam.h"
 #include "runtime/Files/Code/CodeFunction.h"
+#include "runtime/Files/Code/FunctionNameIndex.h"
 #include "runtime/Files/Script/ScriptTableSeam.h"
 #include "runtime/Platform/Console.h"
 
@@ -24,10 +25,14 @@ class RegistryTest : public ::testing::Test {
     Script_Free();
     registry_test::ResetRuntimeNames();
   }
+  // The id by name, which the load's index of the tables must give too.
   static int32_t Find(const char* name) {
     int32_t id = 12345;
     bool found = Function_FindByName(name, &id);
     EXPECT_EQ(found, id != FUNCTION_ID_NONE);
+    int32_t indexed = 12345;
+    EXPECT_EQ(FunctionNameIndex().Find(name, &indexed), found) << name;
+    EXPECT_EQ(indexed, id) << name;
     return id;
   }
 };
@@ -56,9 +61,9 @@ TEST_F(RegistryTest, LookupOrderIsScriptsThenExtensionsThenBuiltins) {
   Function_Register("abs", Nothing, 1);
   Function_Register("builtin_only", Nothing, 1);
   g_ExtensionHooks.findFunction = FindExtension;
-  const char* names[] = {"abs", nullptr, "shared"};
-  int32_t codes[] = {0, 0, 0};
-  ScriptTable_Define(3, names, codes);
+  const char* names[] = {"abs", nullptr, "shared", "twice", "twice"};
+  int32_t codes[] = {0, 0, 0, 0, 0};
+  ScriptTable_Define(5, names, codes);
 
   struct Case {
     const char* name;
@@ -68,12 +73,16 @@ TEST_F(RegistryTest, LookupOrderIsScriptsThenExtensionsThenBuiltins) {
       {"shared", 100002},        // a script of the name of an extension function and a built-in
       {"ext_fn", 500007},        // an extension function of the name of a built-in
       {"builtin_only", 3},
+      {"twice", 100004},         // of two scripts of one name the later slot
       {"unknown", FUNCTION_ID_NONE},
       {"", FUNCTION_ID_NONE},
   };
   for (const Case& c : cases) EXPECT_EQ(Find(c.name), c.id) << c.name;
   int32_t id = 5;
   EXPECT_FALSE(Function_FindByName(nullptr, &id));
+  EXPECT_EQ(id, FUNCTION_ID_NONE);
+  id = 5;
+  EXPECT_FALSE(FunctionNameIndex().Find(nullptr, &id));
   EXPECT_EQ(id, FUNCTION_ID_NONE);
 }
 

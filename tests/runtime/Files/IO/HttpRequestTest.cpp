@@ -10,6 +10,7 @@
 #include "runtime/Files/IO/AsyncTestSupport.h"
 #include "runtime/Files/IO/HttpRequest.h"
 #include "runtime/Files/IO/LoadSaveDirectories.h"
+#include "support/LoadedLibraries.h"
 #include "support/LocalHttpServer.h"
 
 namespace {
@@ -75,6 +76,16 @@ TEST_F(HttpTest, GetDeliversTheReplyWithStatusAndHeaders) {
   // The reply's maps are gone once the event is over.
   EXPECT_EQ(DS_FindMap(event.mapId), nullptr);
   EXPECT_EQ(DS_FindMap(int32_t(event.map.at("response_headers").number)), nullptr);
+}
+
+// A process that sends no request never loads the HTTP library; the first request does.
+TEST_F(HttpTest, TheLibraryIsLoadedWithTheFirstRequestNotAtTheStart) {
+  EXPECT_FALSE(test_support::LibraryLoaded("libcurl.so"));
+  LocalHttpServer server(Echo);
+  const int32_t id = Get(server.Url("/"));
+  ASSERT_GE(id, 0);
+  EXPECT_EQ(AwaitFinal(id).map.at("http_status").number, 200);
+  EXPECT_TRUE(test_support::LibraryLoaded("libcurl.so"));
 }
 
 TEST_F(HttpTest, PostStringSendsAFormBody) {

@@ -30,6 +30,7 @@
 #include "runtime/Files/Video/VideoConvert.h"
 #include "runtime/Files/Video/VideoPlayer.h"
 #include "tests/support/BuiltinTestCall.h"
+#include "tests/support/LoadedLibraries.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestPaths.h"
 #include "tools/videogen/TestClip.h"
@@ -152,6 +153,14 @@ class VideoPlaybackTest : public GpuStateTest {
   fs::path bundle;
   std::vector<std::string> events;
 };
+
+// A process that plays no video never loads the decoder's libraries; the first clip does.
+TEST_F(VideoPlaybackTest, TheDecoderIsLoadedWithTheFirstClipNotAtTheStart) {
+  EXPECT_FALSE(test_support::LibraryLoaded("libavformat.so"));
+  Open("clip.mkv");
+  ASSERT_TRUE(FramesUntil([&] { return Count("video_start") == 1; }));
+  EXPECT_TRUE(test_support::LibraryLoaded("libavformat.so"));
+}
 
 TEST_F(VideoPlaybackTest, AClipOpensStartsAndDrawsItsColoursInOrder) {
   Open("clip.mkv");
