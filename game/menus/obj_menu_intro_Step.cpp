@@ -159,7 +159,7 @@ void Leave(ksl::Context& ksl) {
 
 KV_OBJECT_EVENT(obj_menu_intro, Step, 0) {
   auto s = ksl.self;
-  if (ksl::BuiltInVariable(v_room) != Value(kRoomMenu)) {
+  if (ksl::BuiltInVariable(v_room) != Value(kRoomIntro)) {
     ksl.Call(f_instance_destroy);
     return;
   }
