@@ -35,7 +35,7 @@ constexpr int32_t kObjAbilityTest = 47;      // obj_ability_test: the ability te
 
 // Buttons, dice and the cursor.
 constexpr int32_t kObjBtn = 84;                    // obj_btn: a button; the parent of the battle buttons
-constexpr int32_t kObjHearts = 83;                 // obj_hearts: a combatant: the hearts
+constexpr int32_t kObjHearts = 83;                 // obj_hearts: a combatant's hearts
 constexpr int32_t kObjStaminaBtn = 85;             // obj_stamina_btn: the stamina button
 constexpr int32_t kObjWoundBtn = 88;               // obj_wound_btn: a wound button
 constexpr int32_t kObjWoundBtnOverlay = 44;        // obj_wound_btn_overlay: the wound button overlay

@@ -228,6 +228,10 @@ TEST_F(AssetIndices, EachNumberNamesTheAssetOfItsNameInTheDataFile) {
 
 TEST_F(AssetIndices, EachNumberOfAnUnnamedSlotIsAnAssetOfTheDataFile) {
   for (const Named& a : kUnnamed) EXPECT_TRUE(Exists(a.kind, a.number)) << a.header << " = " << a.number;
+  // The check tells a slot past the data file's end from one in it.
+  for (Kind kind : {Kind::kObject, Kind::kRoom, Kind::kFont, Kind::kSprite, Kind::kSound}) {
+    EXPECT_FALSE(Exists(kind, 100000)) << int(kind);
+  }
 }
 
 // Two objects bear the name obj_map_interactable; the map structure is the one under obj_map_object,
