@@ -472,7 +472,6 @@ set(KV_CHECKED_BATCHES
   6aa45e1d9948
   6ae32ac176ff
   6f0206c5fe27
-  6fb4a25ec9fb
   6ff64b34e5d1
   70ed7066be6c
   71315d9544eb
@@ -587,6 +586,7 @@ set(KV_CHECKED_BATCHES
   c0e68e73493b
   c10fe42ef79b
   c114a7e1552a
+  c39bb7656bff
   c432acf6f810
   c4bd806a6fd1
   c5bd3c2c0286

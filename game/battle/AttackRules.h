@@ -6,13 +6,14 @@
 #include <initializer_list>
 
 #include "game/battle/BattleState.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 
 namespace battle {
 
-constexpr int32_t kObjFlyingIcon = 64;
+using assets::kObjFlyingIcon, assets::kSoundDodge;
 
 constexpr int32_t kSprCoin = 386;
-constexpr int32_t kSndCoinsTaken = 174;
 
 // The side's selected attack slot, g_pointer[side].
 int32_t SelectedSlot(ksl::Context& ksl, int32_t side);

@@ -5,12 +5,13 @@
 #include <cstdint>
 
 #include "game/battle/BattleState.h"
+#include "game/setup/AssetIndices.h"
 
 namespace battle_draw {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kBlack = 0;
-constexpr int32_t kSprBlock = 1074;  // a one-pixel block, stretched and tinted
+using assets::kSprFill;
 
 // The scene's scroll offset, from the background in its extended mode (else 0, 0).
 struct Scroll {

@@ -5,6 +5,7 @@
 
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleState.h"
+#include "game/setup/AssetIndices.h"
 
 KV_DECLARE_SCRIPT(get_chapter);
 KV_DECLARE_SCRIPT(new_draft);
@@ -78,7 +79,7 @@ constexpr int32_t kChallengeButton = 114;
 constexpr int32_t kBottomBarButton = 128;
 constexpr int32_t kCorruptAbility = 5;
 constexpr int32_t kNecromancerAbility = 11;
-constexpr int32_t kBossLoopSound = 110;
+using namespace assets;
 
 Value EnemyName(ksl::Context& ksl) { return At(ksl.global[v_g_character_name].Get(), kEnemy); }
 
@@ -90,7 +91,7 @@ void SetUpBoss(ksl::Context& ksl) {
   const bool deep = g[v_g_dungeon_floor].Get() >= Value(4);
   if (chapter == Value(1)) {
     ksl.With(kObjBg, [&] { ksl.Call(ksl_Script_parallax_init); });
-    ksl.Call(ksl_Script_sound_play, kBossLoopSound, true);
+    ksl.Call(ksl_Script_sound_play, kSoundKohlerTheme, true);
     if (g[v_g_quest_progression].Get() == Value(8)) ksl.Call(ksl_Script_change_quest_progression);
     ksl.self[v_cart_time] = 0;
   } else if (chapter == Value(3) && deep) {

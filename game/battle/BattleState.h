@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "game/items/ItemRecord.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 
 namespace battle {
 
@@ -21,24 +23,12 @@ constexpr int32_t kBodySlots = 60;
 constexpr int32_t kClasses = 4;
 constexpr int32_t kStaminaCap = 10;
 
-constexpr int32_t kMapRoom = 3;
-constexpr int32_t kBattleRoom = 4;
-constexpr int32_t kVictoryRoom = 5;
-
-constexpr int32_t kObjBattleOverlay = 14;
-constexpr int32_t kObjStatusEffect = 20;
-constexpr int32_t kObjFxController = 30;
-constexpr int32_t kObjDialog = 46;
-constexpr int32_t kObjControl = 76;
-constexpr int32_t kObjBattle = 77;
-constexpr int32_t kObjMap = 78;
-constexpr int32_t kObjDie = 81;
-constexpr int32_t kObjHearts = 83;
-constexpr int32_t kObjStaminaBtn = 85;
-constexpr int32_t kObjGreedPointer = 86;
-constexpr int32_t kObjWoundBtn = 88;
-constexpr int32_t kObjInvBtn = 90;
-constexpr int32_t kObjBg = 93;
+using assets::kObjBattle, assets::kObjBattleOverlay, assets::kObjBg, assets::kObjControl, assets::kObjDialog,
+      assets::kObjDie, assets::kObjFxController, assets::kObjGreedPointer, assets::kObjHearts,
+      assets::kObjInvBtn, assets::kObjMap, assets::kObjStaminaBtn, assets::kObjStatusEffect,
+      assets::kObjWoundBtn, assets::kRoomBattle, assets::kRoomMap, assets::kRoomSpoils;
+// The older names the tests still read; they go when the tests name the assets' numbers.
+constexpr int32_t kMapRoom = assets::kRoomMap, kBattleRoom = assets::kRoomBattle, kVictoryRoom = assets::kRoomSpoils;
 
 using items::At;
 

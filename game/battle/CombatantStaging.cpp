@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "game/battle/BattleDraw.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(g_character_name);
 KV_GLOBAL(g_current_game_frame);
@@ -38,7 +39,7 @@ using ksl::Value;
 namespace battle_draw {
 namespace {
 
-constexpr int32_t kObjKohlerRemains = 43;
+using namespace assets;
 constexpr int32_t kSprKohlerFront = 209;
 constexpr int32_t kSprKohlerRear = 579;
 constexpr int32_t kSprKohlerRearFront = 618;

@@ -1,5 +1,6 @@
 // The die's body through the dice palette shader and its pip faces, looked up by name.
 #include "game/battle/DieDrawing.h"
+#include "game/setup/AssetIndices.h"
 
 KV_GLOBAL(g_u_dice_color);
 KV_GLOBAL(g_u_coord);
@@ -31,7 +32,7 @@ using ksl::Value;
 
 namespace {
 
-constexpr int32_t kDicePaletteShader = 3;
+using namespace assets;
 constexpr int32_t kWhite = 16777215;
 
 Value FaceSprite(ksl::Context& ksl, const Value& value, const Value& suffix) {

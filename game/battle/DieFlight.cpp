@@ -3,6 +3,7 @@
 // speed a step, and lands.
 #include "game/battle/BattleState.h"
 #include "game/battle/DieStep.h"
+#include "game/setup/AssetIndices.h"
 
 KV_GLOBAL(g_AI_pick_curve);
 KV_GLOBAL(g_enemy_ability);
@@ -53,7 +54,7 @@ constexpr int32_t kGemOfYellowDice = 7;
 constexpr int32_t kGemOfWind = 3;
 constexpr int32_t kYellowEatenSprite = 556;
 constexpr int32_t kYellowEatenSound = 40;
-constexpr int32_t kRaiseSound = 78;
+using namespace assets;
 constexpr int32_t kStaminaEater = 3;  // the enemy ability that turns yellow dice into stamina
 constexpr int32_t kFirstDieYellow = 1;  // the enemy ability that turns its first die yellow
 constexpr int32_t kShieldIcon = 15;
@@ -92,7 +93,7 @@ void LandEnemyDie(ksl::Context& ksl) {
     const Value value = d[v_value].Get();
     if (value == Value(6)) ksl.Call(ksl_Script_buff_stamina, kEnemy, 1);
     if (value < Value(6)) {
-      ksl.Call(ksl_Script_sound_play, kRaiseSound);
+      ksl.Call(ksl_Script_sound_play, kSoundRaise);
       ksl.Call(ksl_Script_die_anim, "_degrade");
       d[v_next_value] = value + Value(1);
     }

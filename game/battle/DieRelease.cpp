@@ -7,6 +7,8 @@
 
 #include "game/battle/BattleState.h"
 #include "game/battle/DieStep.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(can);
 KV_GLOBAL(relocate);
@@ -75,10 +77,7 @@ using namespace battle;
 
 namespace {
 
-constexpr int32_t kObjNest = 82;
-constexpr int32_t kObjBtn = 84;
-constexpr int32_t kDropSound = 73;
-constexpr int32_t kRaiseSound = 78;
+using namespace assets;
 constexpr int32_t kTrayWound = 25;      // the tray goes after the first die placed from it
 constexpr int32_t kNetAbility = 8;      // the enemy nets every die the hero places
 constexpr int32_t kSecondPickAbility = 7;
@@ -123,7 +122,7 @@ void PlaceFromTray(ksl::Context& ksl, const Value& nestType) {
     if (Is(ksl.self[v_type].Get(), kDraftLockButton)) ksl.self[v_available] = false;
   });
   if (FirstField(ksl, kObjBattle, v_fright_triggered).Truth() && Is(d[v_alignment].Get(), kHero)) {
-    ksl.Call(ksl_Script_sound_play, kRaiseSound);
+    ksl.Call(ksl_Script_sound_play, kSoundRaise);
     ksl.Call(ksl_Script_set_icon_shine, false, kFrightIcon, kHero);
     ksl.Call(ksl_Script_die_anim, Is(d[v_value].Get(), 1) ? "_despawn" : "_degrade");
   }
@@ -176,7 +175,7 @@ void ApplyRaiseRule(ksl::Context& ksl) {
   const Value value = d[v_value].Get();
   if (Is(value, 6)) ksl.Call(ksl_Script_buff_stamina, kHero, 1);
   if (value < Value(6)) {
-    ksl.Call(ksl_Script_sound_play, kRaiseSound);
+    ksl.Call(ksl_Script_sound_play, kSoundRaise);
     ksl.Call(ksl_Script_die_anim, "_degrade");
     d[v_next_value] = value + Value(1);
   }
@@ -271,5 +270,5 @@ void battle::ReleaseDie(ksl::Context& ksl) {
   if (!placed) ReturnHome(ksl);
   DismissTargets(ksl);
   ksl.Call(f_ds_list_destroy, nests);
-  ksl.Call(ksl_Script_sound_play, kDropSound);
+  ksl.Call(ksl_Script_sound_play, kSoundMove);
 }

@@ -8,6 +8,7 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleState.h"
 #include "game/battle/DraftQueue.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_DECLARE_SCRIPT(set_icon_shine);
 KV_DECLARE_SCRIPT(buff_stamina);
@@ -118,10 +119,7 @@ namespace {
 
 using Payload = std::vector<Value>;
 
-constexpr int32_t kObjFlyingIcon = 64;
-constexpr int32_t kObjTutorial = 6;
-constexpr int32_t kObjIngameMenu = 91;
-constexpr int32_t kObjFx = 96;
+using namespace assets;
 constexpr int32_t kStaminaColour = 4;
 constexpr int32_t kInvSlots = 9;
 

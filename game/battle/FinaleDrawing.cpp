@@ -206,8 +206,8 @@ void FinaleBars(ksl::Context& ksl) {
   const double h = Num(s[v_finale_bars_h]);
   if (Num(s[v_finale_bars_y]) < 0) s[v_finale_bars_y] = Num(s[v_finale_bars_y]) + 1;  // slides in
   const double y = Num(s[v_finale_bars_y]);
-  Stretched(ksl, kSprBlock, 0, 0, y, 480, h, kBlack, 1);
-  Stretched(ksl, kSprBlock, 0, 0, 270 - h - y, 480, h, kBlack, 1);
+  Stretched(ksl, kSprFill, 0, 0, y, 480, h, kBlack, 1);
+  Stretched(ksl, kSprFill, 0, 0, 270 - h - y, 480, h, kBlack, 1);
 }
 
 }  // namespace battle_draw

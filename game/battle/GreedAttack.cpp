@@ -165,7 +165,7 @@ void ApplyGreedEffect(ksl::Context& ksl, const Value& attackId) {
       ksl.Call(ksl_Script_deal_damage, kHero, 1);
     } else {
       FlyCoins(ksl, 337, 239, 305, 144, true);
-      ksl.Call(ksl_Script_sound_play, kSndCoinsTaken);
+      ksl.Call(ksl_Script_sound_play, kSoundDodge);
       ksl.global[v_g_gold] -= kToll;
     }
   } else if (attackId == Value(kTakeEquipment)) {

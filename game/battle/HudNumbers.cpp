@@ -7,6 +7,8 @@
 #include <string>
 
 #include "game/battle/BattleDraw.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(DIP_battle_hud_qol);
 KV_GLOBAL(draft);
@@ -58,14 +60,10 @@ using ksl::Value;
 namespace battle_draw {
 namespace {
 
-constexpr int32_t kObjFx = 96;
-constexpr int32_t kSprDamageIcon = 855;
-constexpr int32_t kFontNumbers = 5;
+using namespace assets;
 constexpr int32_t kTextMissed = 5526;
 constexpr int32_t kTextParried = 5527;
 constexpr int32_t kTextStatNine = 5817;
-constexpr int32_t kSoundBuff = 53;
-constexpr int32_t kSoundDebuff = 165;
 constexpr int32_t kTypeValue = 1;
 constexpr int32_t kTypeWord = 2;
 
@@ -114,7 +112,7 @@ void PaintDamage(ksl::Context& ksl, int32_t i) {
     Sprite(ksl, kSprDamageIcon, 0, x, y - 4);
     x -= 2;
   }
-  ksl.Call(ksl_Script_font_set, kFontNumbers);
+  ksl.Call(ksl_Script_font_set, kFontCutscene);
   ksl.Call(f_draw_set_halign, 1);
   ksl.Call(ksl_Script_draw_text_outline, x, y, 0, double(kWhite), s[v_hud_damage_string][i].Get());
   ksl.Call(f_draw_set_halign, 0);
@@ -147,7 +145,7 @@ void PaintBuff(ksl::Context& ksl, int32_t i, const ksl::Scope& record, double t)
   const double sign = Num(record[v__sign]);
   StatLook look = LookOf(ksl, stat);
   uint32_t textColour = kWhite;
-  ksl.Call(ksl_Script_font_set, kFontNumbers);
+  ksl.Call(ksl_Script_font_set, kFontCutscene);
   ksl.Call(f_draw_set_halign, 0);
   Value number = ksl.Call(f_string, record[v__value].Get());
   if (sign > 0) number = Value("+") + number;
@@ -221,7 +219,7 @@ void BuffNumber(ksl::Context& ksl, int32_t i) {
   if (t > 0) {
     s[v_hud_buff_tween][i] = t + Num(s[v_hud_buff_spd]);
   } else if (t == 0) {
-    Sound(ksl, Num(r[v__value]) >= 0 ? kSoundBuff : kSoundDebuff);
+    Sound(ksl, Num(r[v__value]) >= 0 ? kSoundSwitch : kSoundChange);
     s[v_hud_buff_tween][i] = t + Num(s[v_hud_buff_spd]);
   }
   if (Num(s[v_hud_buff_tween][i]) >= 1) {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "game/battle/BattleDraw.h"
+#include "game/setup/AssetIndices.h"
 
 KV_GLOBAL(challenge);
 KV_GLOBAL(g_stats_section_y);
@@ -43,8 +44,7 @@ namespace {
 constexpr int32_t kSprChallengePanel = 713;
 constexpr int32_t kSprReroll = 960;
 constexpr int32_t kSprStatsPanel = 2;
-constexpr int32_t kSprIcons = 54;
-constexpr int32_t kFontPlates = 3;
+using namespace assets;
 constexpr int32_t kTextNecromancer = 717;
 constexpr uint32_t kEdge = 0x666666;
 constexpr uint32_t kEdgeNudged = 0x999999;
@@ -97,14 +97,14 @@ double Plate(ksl::Context& ksl, bool leftSide, const Value& name, double slide, 
   for (int32_t v = 0; v <= 12; ++v) {
     u = width + 20 - v;
     x = leftSide ? slide - 8 + shift : 488 - slide - u + shift;
-    Stretched(ksl, kSprBlock, 0, x, v, u, 1, kBlack, plateAlpha);
-    SpriteExt(ksl, kSprBlock, 0, leftSide ? x + u : x - 1, v, 1, 1, 0, edge, a);
-    SpriteExt(ksl, kSprBlock, 0, leftSide ? x + u + 1 : x - 4, v, 3, 1, 0, kBlack, a);
+    Stretched(ksl, kSprFill, 0, x, v, u, 1, kBlack, plateAlpha);
+    SpriteExt(ksl, kSprFill, 0, leftSide ? x + u : x - 1, v, 1, 1, 0, edge, a);
+    SpriteExt(ksl, kSprFill, 0, leftSide ? x + u + 1 : x - 4, v, 3, 1, 0, kBlack, a);
   }
-  Stretched(ksl, kSprBlock, 0, x, 13, u, 1, edge, a);
-  Stretched(ksl, kSprBlock, 0, leftSide ? x + u : x - 3, 13, 3, 1, kBlack, a);
-  Stretched(ksl, kSprBlock, 0, leftSide ? x : x - 1, 14, u + 1, 2, kBlack, a);
-  Stretched(ksl, kSprBlock, 0, leftSide ? x + u + 1 : x - 2, 14, 1, 1, kBlack, a);
+  Stretched(ksl, kSprFill, 0, x, 13, u, 1, edge, a);
+  Stretched(ksl, kSprFill, 0, leftSide ? x + u : x - 3, 13, 3, 1, kBlack, a);
+  Stretched(ksl, kSprFill, 0, leftSide ? x : x - 1, 14, u + 1, 2, kBlack, a);
+  Stretched(ksl, kSprFill, 0, leftSide ? x + u + 1 : x - 2, 14, 1, 1, kBlack, a);
   return width / 2;
 }
 
@@ -116,7 +116,7 @@ void Plates(ksl::Context& ksl, double slide) {
       ksl.global[v_finale_progression].Get() == Value(1)) {
     right = ksl.Call(ksl_Script_gtxt, kTextNecromancer);
   }
-  ksl.Call(ksl_Script_font_set, kFontPlates);
+  ksl.Call(ksl_Script_font_set, kFontDialog);
   const double a = Num(s[v_hud_names_a]);
   const double leftHalf = Plate(ksl, true, left, slide, a);
   const double rightHalf = Plate(ksl, false, right, slide, a);

@@ -4,6 +4,7 @@
 // highlighted; the shutter sound plays once as the opening shutters pass 0.8.
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleState.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_DECLARE_SCRIPT(sound_play);
 
@@ -64,7 +65,7 @@ using ksl::Value;
 namespace battle {
 namespace {
 
-constexpr int32_t kObjBtn = 84;
+using namespace assets;
 constexpr int32_t kStatButton = 117;
 constexpr int32_t kBottomBarButton = 128;
 constexpr double kWoundsHidden[2] = {-100, 580};

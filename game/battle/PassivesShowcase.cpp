@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "game/battle/BattleDraw.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "game/ui/Buttons.h"
 
 KV_GLOBAL(g_greed_trading);
@@ -66,15 +68,8 @@ using ksl::Value;
 namespace battle_draw {
 namespace {
 
-constexpr int32_t kObjIngameMenu = 91;
-constexpr int32_t kObjFx = 96;
-constexpr int32_t kSprTempting = 914;
-constexpr int32_t kSprRollback = 289;
-constexpr int32_t kSprIcons = 54;
-constexpr int32_t kFontHeader = 3;
-constexpr int32_t kFontCard = 5;
+using namespace assets;
 constexpr int32_t kTextHeader = 5807;
-constexpr int32_t kSoundCard = 53;
 constexpr uint32_t kHeaderTriggered = 0x2256BF;
 constexpr uint32_t kHeader = 0x999999;
 constexpr int32_t kStoryAlarm = 5;
@@ -126,25 +121,25 @@ void PaintCard(ksl::Context& ksl, const Side& side, const ksl::Scope& p) {
   auto& s = ksl.self;
   const double a = Num(s[side.alpha]);
   ksl.Call(f_draw_set_alpha, a);
-  if (Num(s[side.timer]) == Num(s[v_hud_passives_timer_max])) Sound(ksl, kSoundCard);
+  if (Num(s[side.timer]) == Num(s[v_hud_passives_timer_max])) Sound(ksl, kSoundSwitch);
   const int32_t i = s[side.index].Get().Int();
   const bool triggered = battle::At(s[side.triggered].Get(), i).Truth();
   ksl.Call(f_draw_set_halign, 0);
-  ksl.Call(ksl_Script_font_set, kFontCard);
+  ksl.Call(ksl_Script_font_set, kFontCutscene);
   const Value name = p[v_name].Get();
   const bool described = side.enemy ? battle::At(s[v_hud_show_description].Get(), i).Truth()
                                     : s[v_passives_triggered_descriptions].Get().Truth();
   const double w = side.enemy || described ? CardWidth(ksl, name) : 79;
   const double x = side.enemy ? std::floor(465 - w + Num(s[side.xOffset])) : std::floor(15 - Num(s[side.xOffset]));
   double y = std::floor(23 - Num(s[v_hud_passives_y_offset_def]) + Num(s[side.yOffset]));
-  ksl.Call(ksl_Script_font_set, kFontHeader);
+  ksl.Call(ksl_Script_font_set, kFontDialog);
   ksl.Call(ksl_Script_draw_text_outline, x, y, 0, double(triggered ? kHeaderTriggered : kHeader),
            ksl.Call(ksl_Script_gtxt, kTextHeader));
   y += 12;
-  ksl.Call(ksl_Script_font_set, kFontCard);
+  ksl.Call(ksl_Script_font_set, kFontCutscene);
   const double ability = Num(p[v_index]);
   if (ability >= 13 && ability <= 15) {
-    SpriteExt(ksl, kSprRollback, std::floor(Num(p[v_rollback_time]) / 2), x - 1, y, 1, 1, 0, kWhite, a);
+    SpriteExt(ksl, kSprShard, std::floor(Num(p[v_rollback_time]) / 2), x - 1, y, 1, 1, 0, kWhite, a);
   }
   const uint32_t c = triggered ? uint32_t(Num(ksl.global[v_g_cc_yellow])) : kWhite;
   SpriteExt(ksl, kSprIcons, ability, x - 1, y + 1, 1, 1, 0, c, a);
@@ -212,7 +207,7 @@ void PassivesCountdown(ksl::Context& ksl) {
   // In each of these the last instance visited decides.
   if (!wait) ksl.With(battle::kObjDialog, [&] { wait = ksl.self[v_shown].Get().Truth(); });
   if (!wait) ksl.With(battle::kObjControl, [&] { wait = ksl.self[v_alarm][kStoryAlarm].Get().Truth(); });
-  if (!wait) ksl.With(kObjFx, [&] { wait = ksl.self[v_sprite_index].Get() == Value(kSprTempting); });
+  if (!wait) ksl.With(kObjFx, [&] { wait = ksl.self[v_sprite_index].Get() == Value(kSprTradeOffer); });
   if (!wait) ksl.self[v_hud_passives_countdown] = Num(ksl.self[v_hud_passives_countdown]) - 1;
 }
 

@@ -26,7 +26,7 @@ KV_SCRIPT(buff_stamina) {
   const Value amount = args[1];
   if (amount == Value(0)) return Value();
   const Value before = Cell(ksl, v_g_stat_value, kSta, side);
-  const bool inBattle = ksl::BuiltInVariable(v_room) == Value(kBattleRoom);
+  const bool inBattle = ksl::BuiltInVariable(v_room) == Value(kRoomBattle);
   Value committed = 0;
   if (inBattle && (ksl.global[v_draft].Get().Truth() || ksl.global[v_g_greed_voracity_pause].Get().Truth())) {
     for (int32_t stat = 0; stat < kNestStats; ++stat) {

@@ -4,6 +4,7 @@
 // whether it queued anything; then the next entry is taken on the next step.
 #include "game/battle/BattleState.h"
 #include "game/battle/DraftQueue.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(check_end_turn_effects);
 KV_GLOBAL(g_wounds);
@@ -27,7 +28,7 @@ using namespace battle;
 
 namespace {
 
-constexpr int32_t kObjFx = 96;
+using namespace assets;
 constexpr int32_t kStaminaColour = 4;
 constexpr int32_t kGemOfGrowth = 5;
 

@@ -91,7 +91,7 @@ constexpr int32_t kNoTrap = -4;
 void Debug(ksl::Context& ksl, const std::string& line) { ksl.Call(f_show_debug_message, line.c_str()); }
 std::string Str(ksl::Context& ksl, const Value& v) { return ksl.Call(f_string, v).Text(); }
 
-bool InBattleRoom() { return ksl::BuiltInVariable(v_room) == Value(kBattleRoom); }
+bool InBattleRoom() { return ksl::BuiltInVariable(v_room) == Value(kRoomBattle); }
 
 // The hero's status icons that last beyond a turn.
 bool LastingIcon(const Value& index) {

@@ -2,6 +2,8 @@
 // the temptation effect played out quickly, the greed's figure ends its temptation, and the
 // battle waits on the tooltip that carries the button going on; the voracity is paused.
 #include "game/battle/BattleState.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(close_greed_menu);
 KV_GLOBAL(g_greed_trading);
@@ -22,12 +24,10 @@ using namespace battle;
 
 namespace {
 
-constexpr int32_t kObjBtn = 84;
-constexpr int32_t kObjFx = 96;
+using namespace assets;
 constexpr int32_t kGreedStock = 1;
 constexpr int32_t kTradeButton = 183;
 constexpr int32_t kGoOnButton = 186;
-constexpr int32_t kTemptationSprite = 914;
 constexpr int32_t kTradeClosedText = 7953;
 
 }  // namespace
@@ -38,7 +38,7 @@ KV_SCRIPT(close_greed_menu) {
     if (ksl.self[v_type].Get() == Value(kTradeButton)) ksl.Call(f_instance_destroy);
   });
   ksl.With(kObjFx, [&] {
-    if (ksl.self[v_sprite_index].Get() == Value(kTemptationSprite)) ksl.self[v_anim_speed] = 3;
+    if (ksl.self[v_sprite_index].Get() == Value(kSprTradeOffer)) ksl.self[v_anim_speed] = 3;
   });
   ksl.global[v_g_greed_trading] = false;
   ksl.Call(ksl_Script_set_anim_state, kEnemy, "_tempt_end");

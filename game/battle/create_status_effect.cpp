@@ -45,7 +45,7 @@ KV_SCRIPT(create_status_effect) {
   double x = hero ? 16 + 14 * n : 450 - 18 * n;
   // On the map the row stands at a fixed height: no attack slots are shown there (and none need be loaded).
   Value y = 220;
-  if (ksl::BuiltInVariable(v_room) != Value(kMapRoom)) y = Value(216) - Value(17) * At(ksl.global[v_g_attack_number].Get(), Index(side));
+  if (ksl::BuiltInVariable(v_room) != Value(kRoomMap)) y = Value(216) - Value(17) * At(ksl.global[v_g_attack_number].Get(), Index(side));
   if (RowShifted(ksl, Index(side))) {
     double s = 0;
     if (hero) {

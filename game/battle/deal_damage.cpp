@@ -85,7 +85,7 @@ KV_SCRIPT(deal_damage) {
   const bool animate = args[2].IsUndefined() || args[2].Truth();
   const bool dry = args.Count() == 4;
   const Value room = ksl::BuiltInVariable(v_room);
-  const bool inBattle = room == Value(kBattleRoom);
+  const bool inBattle = room == Value(kRoomBattle);
   const bool bait = ksl.global[v_g_bait_tutorial].Get().Truth();
   const bool abilityCaps = side == kEnemy && ksl.Call(ksl_Script_enemy_has_ability, kOneHitAbility).Truth();
 
@@ -132,7 +132,7 @@ KV_SCRIPT(deal_damage) {
   bool artemis = false;
   if (amount != Value(0) && side == kHero && ksl.global[v_g_character_class].Get() == Value(kArtemisClass) &&
       Cell(ksl, v_g_stat_value, kSta, kHero) >= Value(kArtemisStamina) && wounds(kHero).Truth()) {
-    if (room != Value(kMapRoom)) {
+    if (room != Value(kRoomMap)) {
       ksl.Call(ksl_Script_set_icon_shine, false, kArtemisIcon, 0);
       EnqueueDraft(ksl, "ARTEMIS2");
       ksl.With(kObjBattle, [&] { ksl.self[v_new_draft_time] = kDraftSteps; });
@@ -165,7 +165,7 @@ KV_SCRIPT(deal_damage) {
   }
 
   if (!inBattle) {
-    if (room != Value(kMapRoom)) return amount;
+    if (room != Value(kRoomMap)) return amount;
     ksl.With(kObjHearts, [&] {
       if (!ksl.self[v_in_battle].Get().Truth()) ksl.self[v_damage_time] = 1;
     });

@@ -3,6 +3,7 @@
 // animates; -1 for a faceless die behind the base die), moves it to its place and changes the
 // stat. The nest's first entry is the base die, which leaves the stat as it is.
 #include "game/battle/BattleState.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(g_stat);
 KV_GLOBAL(g_character_class);
@@ -37,7 +38,7 @@ using namespace battle;
 
 namespace {
 
-constexpr int32_t kObjDialogPointer = 12;
+using namespace assets;
 constexpr int32_t kSladeClass = 2;
 constexpr int32_t kOrbAlarm = 4;
 

@@ -1,6 +1,7 @@
 // die_anim(name): on a die, starts one of its sprite animations and the face it takes when the
 // animation ends; a name holding "_reverse" plays the animation before it backwards. The die's
 // Step plays the frames.
+#include "game/setup/AssetIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 KV_VARIABLE(state);
@@ -23,7 +24,7 @@ using ksl::Value;
 namespace {
 
 constexpr int32_t kStepsPerFrame = 2;
-constexpr int32_t kDespawnSound = 195;
+using namespace assets;
 
 }  // namespace
 
@@ -48,7 +49,7 @@ KV_SCRIPT(die_anim) {
   if (name == Value("_degrade")) {
     s[v_next_value] = s[v_value] - Value(1);
   } else if (name == Value("_despawn")) {
-    ksl.Call(ksl_Script_sound_play, kDespawnSound);
+    ksl.Call(ksl_Script_sound_play, kSoundDespawn);
   } else if (name == Value("_reroll")) {
     s[v_next_value] = Value(7) - s[v_value];
   } else if (name == Value("_reroll_no_update")) {

@@ -1,5 +1,6 @@
 // die_change_color(): on a die, the start of its change of colour: a sound, and the die's alarm 1
 // continues it with its effect.
+#include "game/setup/AssetIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 KV_GLOBAL(die_change_color);
@@ -9,13 +10,13 @@ KV_DECLARE_SCRIPT(sound_play);
 
 namespace {
 
-constexpr int32_t kChangeSound = 165;
+using namespace assets;
 constexpr int32_t kChangeAlarm = 1;
 
 }  // namespace
 
 KV_SCRIPT(die_change_color) {
-  ksl.Call(ksl_Script_sound_play, kChangeSound);
+  ksl.Call(ksl_Script_sound_play, kSoundChange);
   ksl.self[v_alarm][kChangeAlarm] = 4;
   return ksl::Value();
 }

@@ -16,7 +16,7 @@ KV_SCRIPT(die_get_x) {
   const Value ind = args[1];
   const Value gap = ind > Value(0) ? -9 : 0;
   int32_t dir = -1;
-  if (side != Value(kEnemy)) dir = ksl::BuiltInVariable(v_room) == Value(kBattleRoom) ? 1 : -1;
+  if (side != Value(kEnemy)) dir = ksl::BuiltInVariable(v_room) == Value(kRoomBattle) ? 1 : -1;
   return ksl.global[v_g_die_row_xstart] + side * ksl.global[v_g_die_row_xstep].Get() -
          Value(dir) * ind * ksl.global[v_g_die_xstep].Get() + Value(dir) * gap;
 }

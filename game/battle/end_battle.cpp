@@ -14,7 +14,7 @@ KV_DECLARE_SCRIPT(clear_board);
 using namespace battle;
 
 KV_SCRIPT(end_battle) {
-  if (ksl::BuiltInVariable(v_room) != ksl::Value(kBattleRoom)) return ksl::Value();
+  if (ksl::BuiltInVariable(v_room) != ksl::Value(kRoomBattle)) return ksl::Value();
   // The attack phase and delay are the battle controller's own fields.
   ksl.With(kObjBattle, [&] {
     ksl.Call(ksl_Script_clear_board, ksl::Value());

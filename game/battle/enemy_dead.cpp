@@ -5,7 +5,7 @@
 KV_GLOBAL(enemy_dead);
 KV_VARIABLE(room);
 
-KV_SCRIPT(enemy_dead) { return ksl::BuiltInVariable(v_room) == ksl::Value(battle::kVictoryRoom); }
+KV_SCRIPT(enemy_dead) { return ksl::BuiltInVariable(v_room) == ksl::Value(battle::kRoomSpoils); }
 
 KV_GLOBAL_SCRIPT(enemy_dead) {
   ksl.self[v_enemy_dead] = ksl.Method(ksl_Script_enemy_dead, ksl.self.Object());

@@ -15,7 +15,7 @@ using namespace battle;
 
 KV_SCRIPT(has_wound) {
   const int32_t side = Index(args[0]);
-  if (side == kEnemy && ksl::BuiltInVariable(v_room) != Value(kBattleRoom)) return false;
+  if (side == kEnemy && ksl::BuiltInVariable(v_room) != Value(kRoomBattle)) return false;
   Value answer;
   bool found = false;
   ksl.With(kObjWoundBtn, [&] {

@@ -1,6 +1,7 @@
 // heal(side, [amount = 3]): the side loses that many wounds (kept between none and its lives);
 // the life panel, and the battle's effect or the map's picture, show it; the hero's heal sounds.
 #include "game/battle/BattleState.h"
+#include "game/setup/AssetIndices.h"
 
 KV_GLOBAL(heal);
 KV_GLOBAL(g_wounds);
@@ -24,7 +25,7 @@ namespace {
 
 constexpr int32_t kDefaultHeal = 3;
 constexpr int32_t kHealSprite = 639;
-constexpr int32_t kHealSound = 155;
+using namespace assets;
 
 }  // namespace
 
@@ -37,14 +38,14 @@ KV_SCRIPT(heal) {
   const Value wounds = At(ksl.global[v_g_wounds].Get(), side);
   ksl.global[v_g_wounds][side] = ksl.Call(f_clamp, wounds - amount, 0, At(ksl.global[v_g_life].Get(), side));
   const Value room = ksl::BuiltInVariable(v_room);
-  if (room == Value(kBattleRoom)) {
+  if (room == Value(kRoomBattle)) {
     ksl.Call(ksl_Script_vfx_create, ksl.Call(ksl_Script_get_character_x, side),
              ksl.Call(ksl_Script_get_character_y, side), kHealSprite, 3);
-  } else if (room == Value(kMapRoom)) {
+  } else if (room == Value(kRoomMap)) {
     ksl.With(kObjMap, [&] { ksl.self[v_chibi_heal] = true; });
     ksl.global[v_g_paused] = true;
   }
-  if (side == kHero) ksl.Call(ksl_Script_sound_play, kHealSound);
+  if (side == kHero) ksl.Call(ksl_Script_sound_play, kSoundHeal);
   return Value();
 }
 

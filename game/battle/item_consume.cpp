@@ -2,6 +2,7 @@
 // button grants no more dice, the greed's pointer moves to the slot, and the item's icon flies
 // from the slot toward the middle of the battle (against the scene's background offset).
 #include "game/battle/BattleState.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(item_consume);
 KV_VARIABLE(alignment);
@@ -35,7 +36,7 @@ using namespace battle;
 
 namespace {
 
-constexpr int32_t kObjFlyingIcon = 64;
+using namespace assets;
 constexpr int32_t kItemSheet = 146;
 constexpr int32_t kGreyedItemSheet = 879;  // icons of kind 1 outside slot 0
 constexpr int32_t kFlyToX = 305;

@@ -9,6 +9,7 @@
 
 #include "game/battle/DraftQueue.h"
 #include "game/battle/BattleState.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(new_draft);
 KV_GLOBAL(status_fx_record);
@@ -91,7 +92,7 @@ using namespace battle;
 
 namespace {
 
-constexpr int32_t kObjFx = 96;
+using namespace assets;
 constexpr int32_t kStaminaColour = 4;
 constexpr int32_t kCrabsClaw = 140;
 constexpr int32_t kCursedMask = 135;

@@ -3,6 +3,7 @@
 // victory closes the game controller's shutters towards the room after a battle (after the
 // challenge's final victory, the room after that).
 #include "game/battle/BattleState.h"
+#include "game/setup/AssetIndices.h"
 
 KV_DECLARE_SCRIPT(dialog_create);
 
@@ -32,12 +33,12 @@ KV_OBJECT_EVENT(obj_battle, Alarm, 0) {
     ksl.Call(ksl_Script_dialog_create, 62);
     return;
   }
-  constexpr int32_t kFinalVictoryRoom = 6;
+  using namespace assets;
   ksl.With(kObjControl, [&] {
     auto& c = ksl.self;
     c[v_shutters_inc] = 1;
     c[v_shutters_time] = c[v_shutters_speed].Get();
-    c[v_shutters_room] = kVictoryRoom;
-    if (name == Value("greed") && challengeMode) c[v_shutters_room] = kFinalVictoryRoom;
+    c[v_shutters_room] = kRoomSpoils;
+    if (name == Value("greed") && challengeMode) c[v_shutters_room] = kRoomRunEnd;
   });
 }

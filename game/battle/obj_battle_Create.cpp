@@ -7,6 +7,7 @@
 
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleState.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_DECLARE_SCRIPT(battle_state_reset);
 KV_DECLARE_SCRIPT(set_anim_state);
@@ -254,8 +255,7 @@ using namespace battle;
 
 namespace {
 
-constexpr int32_t kObjTutorial = 6;
-constexpr int32_t kObjNest = 82;
+using namespace assets;
 constexpr int32_t kEnemyNestX = 292;
 constexpr int32_t kStatButton = 117;
 // The per-turn and passive trigger flags that start false.

@@ -236,7 +236,7 @@ void CombatantPass(ksl::Context& ksl, Event& ev, int32_t i) {
 
 // The scene's foreground over the combatants, on every background that has one here.
 void Foreground(ksl::Context& ksl) {
-  if (ksl::BuiltInVariable(v_room) != Value(battle::kBattleRoom)) return;
+  if (ksl::BuiltInVariable(v_room) != Value(battle::kRoomBattle)) return;
   ksl.With(battle::kObjBg, [&] {
     if (!ksl.self[v_fg_mode].Get().Truth()) return;
     ksl.self[v_fg_is_drawing] = true;

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "game/battle/BattleDraw.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(g_battle_ui_visible);
 KV_GLOBAL(DIP_battle_hud_qol);
@@ -53,14 +55,9 @@ using namespace battle_draw;
 
 namespace {
 
-constexpr int32_t kObjIngameMenu = 91;
+using namespace assets;
 constexpr int32_t kSprDot = 1041;
-constexpr int32_t kSprBanner = 418;
-constexpr int32_t kSprBorderHalf = 630;
-constexpr int32_t kSprBorder = 539;
-constexpr int32_t kSprAttackIcons = 346;
 constexpr int32_t kSprFinaleExplosion = 985;
-constexpr int32_t kFontBanner = 5;
 
 // Six dots travel along the line, a sixth apart, each back at the start after reaching the end.
 void HighlightDots(ksl::Context& ksl) {
@@ -113,20 +110,20 @@ void PaintBanner(ksl::Context& ksl) {
   const double shift = Num(s[v_hud_attack_xshift]);
   const double x = right ? 400 - 80 - shift : 80 + shift;
   const double y = 80;
-  SpriteExt(ksl, kSprBanner, 0, right ? x + 80 : x, y, right ? -1 : 1, 1, 0, kWhite, 1);
+  SpriteExt(ksl, kSprAttackBanner, 0, right ? x + 80 : x, y, right ? -1 : 1, 1, 0, kWhite, 1);
   const double bx = right ? x + 80 - 24 : x + 3, by = y + 3;
   if (s[v__mix].Get().Truth()) {
     const bool connect = s[v__connect].Get().Truth(), tech = s[v__tech].Get().Truth();
     const Value first = ksl.global[tech ? v_g_cc_tech_lt : v_g_cc_connect_lt].Get();
     const Value second = ksl.global[connect && tech ? v_g_cc_connect_lt : v_g_cc_trap_lt].Get();
-    SpriteExt(ksl, kSprBorderHalf, 0, bx, by, 1, 1, 0, uint32_t(first.Real()), 1);
-    SpriteExt(ksl, kSprBorderHalf, 0, bx + 20, by, -1, 1, 0, uint32_t(second.Real()), 1);
+    SpriteExt(ksl, kSprHalfAttackFrame, 0, bx, by, 1, 1, 0, uint32_t(first.Real()), 1);
+    SpriteExt(ksl, kSprHalfAttackFrame, 0, bx + 20, by, -1, 1, 0, uint32_t(second.Real()), 1);
   } else {
-    SpriteExt(ksl, kSprBorder, 0, bx, by, 1, 1, 0, uint32_t(Num(s[v_hud_wound_border_color])), 1);
+    SpriteExt(ksl, kSprAttackFrame, 0, bx, by, 1, 1, 0, uint32_t(Num(s[v_hud_wound_border_color])), 1);
   }
   SpriteExt(ksl, kSprAttackIcons, Num(s[v_hud_attack_id]), bx + 3, by + 3, 1, 1, 0,
             uint32_t(Num(s[v_hud_wound_icon_color])), 1);
-  ksl.Call(ksl_Script_font_set, kFontBanner);
+  ksl.Call(ksl_Script_font_set, kFontCutscene);
   ksl.Call(f_draw_set_halign, 1);
   ksl.Call(f_draw_set_colour, double(kWhite));
   ksl.Call(f_draw_text, x + (right ? 31 : 49), y + 5, s[v_hud_attack_string].Get());

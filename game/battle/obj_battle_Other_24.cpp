@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/battle/BattleState.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_DECLARE_SCRIPT(dialog_flash);
 KV_DECLARE_SCRIPT(instance_create);
@@ -25,7 +26,7 @@ using ksl::Value;
 KV_OBJECT_EVENT(obj_battle, Other, 24) {
   auto& s = ksl.self;
   if (!s[v_arr_necrodeath_init].Get().Truth()) return;
-  constexpr int32_t kObjPixelPart = 59;
+  using namespace assets;
   ksl.Call(ksl_Script_dialog_flash, false);
   const Value x0 = s[v_necrodeath_x].Get();
   const Value y0 = s[v_necrodeath_y].Get();

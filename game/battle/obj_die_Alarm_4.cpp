@@ -1,6 +1,7 @@
 // obj_die, Alarm 4 (the orb rule): a hero's colour-4 die that was not drafted rises by the orbs
 // the hero carries, once, up to 6.
 #include "game/battle/BattleState.h"
+#include "game/setup/AssetIndices.h"
 
 KV_GLOBAL(g_bait_tutorial);
 KV_VARIABLE(from_draft);
@@ -22,7 +23,7 @@ using namespace battle;
 namespace {
 
 constexpr int32_t kOrb = 137;
-constexpr int32_t kOrbSound = 78;
+using namespace assets;
 
 }  // namespace
 
@@ -35,7 +36,7 @@ KV_OBJECT_EVENT(obj_die, Alarm, 4) {
   }
   const Value orbs = ksl.Call(ksl_Script_inv_count, kOrb);
   if (!orbs.Truth() || ksl.global[v_g_bait_tutorial].Get() != Value(0)) return;
-  ksl.Call(ksl_Script_sound_play, kOrbSound);
+  ksl.Call(ksl_Script_sound_play, kSoundRaise);
   ksl.Call(ksl_Script_die_anim, "_degrade");
   s[v_next_value] = ksl.Call(f_clamp, value + orbs, 1, 6);
   s[v_buffed_by_orb] = true;

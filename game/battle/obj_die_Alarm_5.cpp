@@ -1,4 +1,5 @@
 // obj_die, Alarm 5 (voracity, one die taken): an icon flies from the greed's cell to the die.
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 KV_VARIABLE(x);
@@ -20,7 +21,7 @@ using ksl::Value;
 
 namespace {
 
-constexpr int32_t kObjFlyingIcon = 64;
+using namespace assets;
 constexpr int32_t kMouthSprite = 741;
 constexpr int32_t kVoracitySprite = 599;
 

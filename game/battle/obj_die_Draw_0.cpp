@@ -106,7 +106,7 @@ void DrawNumeral(ksl::Context& ksl, const Value& name, const Value& frame) {
 void DrawAnchoredFace(ksl::Context& ksl, const Value& frame) {
   auto& d = ksl.self;
   const Value nest = d[v_nest].Get();
-  if (Is(ksl::BuiltInVariable(v_room), kBattleRoom) && ksl.global[v_challenge].Get().Truth() &&
+  if (Is(ksl::BuiltInVariable(v_room), kRoomBattle) && ksl.global[v_challenge].Get().Truth() &&
       Is(d[v_alignment].Get(), kEnemy)) {
     const Value t = At(FirstField(ksl, kObjControl, v_chest_lock_time), Index(nest));
     Draw(ksl, ksl.Call(f_asset_get_index, Value("spr_lock_") + ksl.Call(f_string, nest)), ksl.Call(f_floor, t / Value(4)));

@@ -3,6 +3,8 @@
 // the hero may take or relocate) shows its drop targets, an enemy die is discarded.
 #include "game/battle/BattleState.h"
 #include "game/battle/DraftQueue.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(g_paused);
 KV_GLOBAL(g_tutorial_progression);
@@ -54,12 +56,9 @@ using namespace battle;
 
 namespace {
 
-constexpr int32_t kObjBtn = 84;
+using namespace assets;
 constexpr int32_t kRerollButton = 100;
 constexpr int32_t kRerollWound = 1;
-constexpr int32_t kRefusedSound = 71;
-constexpr int32_t kPickSound = 72;
-constexpr int32_t kRerollSound = 77;
 constexpr int32_t kPickOneOfThree = -3;
 constexpr int32_t kPickedOneOfThree = -4;
 constexpr int32_t kStunningWait = -10;
@@ -96,7 +95,7 @@ int32_t TutorialRefusal(ksl::Context& ksl) {
 void Refuse(ksl::Context& ksl, int32_t text) {
   ksl.self[v_mouseover_time] = 0;
   ksl.Call(ksl_Script_show_tooltip, ksl.Call(ksl_Script_gtxt, text));
-  ksl.Call(ksl_Script_sound_play, kRefusedSound);
+  ksl.Call(ksl_Script_sound_play, kSoundRefused);
 }
 
 // The hero discards an enemy die: the discard's item rewards, the stun it may bring.
@@ -133,7 +132,7 @@ KV_OBJECT_EVENT(obj_die, Other, 10) {
       ksl.Call(ksl_Script_has_wound, kEnemy, kRerollWound).Truth() &&
       (!g[v_g_paused].Get().Truth() || battleWait == Value(-1))) {
     ksl.Call(ksl_Script_die_anim, "_reroll");
-    ksl.Call(ksl_Script_sound_play, kRerollSound);
+    ksl.Call(ksl_Script_sound_play, kSoundReroll);
     ksl.With(kObjBtn, [&] {
       if (ksl.self[v_type].Get() == Value(kRerollButton)) ksl.Call(f_event_user, 2);
     });
@@ -153,7 +152,7 @@ KV_OBJECT_EVENT(obj_die, Other, 10) {
   s[v_slade_debuff_time] = 0;
   s[v_dragged] = true;
   s[v_thorns_time] = 0;
-  ksl.Call(ksl_Script_sound_play, kPickSound);
+  ksl.Call(ksl_Script_sound_play, kSoundSkip);
   if (s[v_nest].Get() != Value(-1)) ksl.Call(ksl_Script_die_delete);
 
   if (s[v_alignment].Get() != Value(kEnemy) || g[v_can].Get().Truth() || g[v_relocate].Get().Truth()) {

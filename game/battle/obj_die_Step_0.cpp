@@ -6,6 +6,7 @@
 
 #include "game/battle/BattleState.h"
 #include "game/battle/DieStep.h"
+#include "game/setup/AssetIndices.h"
 
 KV_GLOBAL(g_die_row_xstart);
 KV_GLOBAL(g_die_xstep);
@@ -90,7 +91,7 @@ constexpr int32_t kPreviewDepth = -10000002;
 constexpr int32_t kHeldDepth = -10000;
 constexpr int32_t kStaminaDieGap = 22;
 constexpr int32_t kDespawnEffect = 78;
-constexpr int32_t kHoverSound = 75;
+using namespace assets;
 constexpr int32_t kPickOneOfThree = -3;
 constexpr int32_t kTakingOverWait = -2;
 constexpr int32_t kDialogOfLocks = 70;  // its text 4 holds the hero's dice still
@@ -267,7 +268,7 @@ KV_OBJECT_EVENT(obj_die, Step, 0) {
 
   d[v_active] = MayTake(ksl) && !TutorialHolds(ksl);
   ksl.Call(f_event_inherited);
-  if (Is(d[v_mouseover_time].Get(), 0)) ksl.Call(ksl_Script_sound_play, kHoverSound);
+  if (Is(d[v_mouseover_time].Get(), 0)) ksl.Call(ksl_Script_sound_play, kSoundPage);
 
   if (d[v_dragged].Get().Truth()) {
     d[v_x] = ksl.Call(f_floor, ksl.Call(ksl_Script_get_mouse_x));

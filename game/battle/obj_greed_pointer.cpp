@@ -1,5 +1,6 @@
 // obj_greed_pointer: the greed character's hand, sliding one inventory slot to the right every
 // ten Steps along the pick curve; the attack resolution sends it back to the gem slot.
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 KV_GLOBAL(g_inv_xstep);
@@ -23,7 +24,7 @@ KV_FUNCTION(floor);
 using ksl::Value;
 
 namespace {
-constexpr int32_t kObjInvBtn = 90;
+using namespace assets;
 constexpr int32_t kHandSprite = 378;
 }  // namespace
 

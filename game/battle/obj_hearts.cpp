@@ -1,6 +1,7 @@
 // obj_hearts: a side's row of hearts (two battle panels and the bottom bar's): its layout, when it
 // shows, and its hover ramp. Its drawing is obj_hearts_Draw.cpp.
 #include "game/battle/BattleState.h"
+#include "game/setup/AssetIndices.h"
 #include "game/ui/Buttons.h"
 
 KV_GLOBAL(g_life);
@@ -41,9 +42,7 @@ using ksl::Value;
 using namespace battle;
 
 namespace {
-constexpr int32_t kClickSound = 71;
-constexpr int32_t kTownRoom = 2;
-constexpr int32_t kChallengeWonRoom = 6;
+using namespace assets;
 constexpr int32_t kFoodKind = 12;  // an inventory entry of this kind keeps the ramp up
 }  // namespace
 
@@ -89,12 +88,12 @@ KV_OBJECT_EVENT(obj_hearts, Step, 0) {
   auto& g = ksl.global;
   const bool inBattle = s[v_in_battle].Get().Truth();
   const int32_t room = buttons::Room();
-  if (room == kBattleRoom) {
+  if (room == kRoomBattle) {
     s[v_visible] = inBattle != g[v_challenge].Get().Truth();
-  } else if (room == kMapRoom || room == kTownRoom) {
+  } else if (room == kRoomMap || room == kRoomTown) {
     s[v_visible] = (g[v_g_bottom_bar_visible].Get().Truth() || g[v_g_gamepad_mode_enabled].Get().Truth()) &&
                    !inBattle && s[v_alignment].Get() == Value(0);
-  } else if (room == kChallengeWonRoom) {
+  } else if (room == kRoomRunEnd) {
     s[v_visible] = false;
   } else {
     s[v_visible] = !inBattle;
@@ -104,7 +103,7 @@ KV_OBJECT_EVENT(obj_hearts, Step, 0) {
 
 KV_OBJECT_EVENT(obj_hearts, Other, 10) {
   ksl.self[v_mouseover_time] = 0;
-  ksl.Call(ksl_Script_sound_play, kClickSound);
+  ksl.Call(ksl_Script_sound_play, kSoundRefused);
 }
 
 KV_OBJECT_EVENT(obj_hearts, Other, 11) {

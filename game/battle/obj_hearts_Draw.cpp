@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/battle/BattleState.h"
+#include "game/setup/AssetIndices.h"
 #include "game/ui/Buttons.h"
 
 KV_GLOBAL(g_debug_enabled);
@@ -63,16 +64,14 @@ using namespace battle;
 
 namespace {
 
-constexpr int32_t kHeartSprite = 855;
+using namespace assets;
 constexpr int32_t kLostFrame = 15;
 constexpr int32_t kRefillSprite = 594;
 constexpr int32_t kPulseSprite = 592;
 constexpr int32_t kPlateSprite = 80;
-constexpr int32_t kBuffArrowSprite = 328;
 constexpr int32_t kWhite = 16777215;
 constexpr int32_t kGreyedHeart = 4210752;
 constexpr int32_t kFullStaminaText = 5567;
-constexpr int32_t kTownRoom = 2;
 constexpr int32_t kFullStamina = 10;
 
 // The bottom bar's stamina readout and its buff arrow; returns the text origin.
@@ -96,12 +95,12 @@ void StaminaBlock(ksl::Context& ksl, const Value& ox, const Value& oy, bool gene
   ksl.Call(f_draw_text, tx + Value(83), ty, ksl.Call(f_string, stamina));
   ksl.Call(f_draw_set_alpha, 1);
   ksl.Call(f_draw_set_halign, 0);
-  if (room != kMapRoom || generating) return;
+  if (room != kRoomMap || generating) return;
   ksl.With(kObjControl, [&] {
     const Value t = At(ksl.self[v_stat_buff_time].Get(), kSta, kHero);
     if (t.IsUndefined() || t == Value(0)) return;  // no timers before a game starts
     ksl.self[v_stat_buff_time][kSta].SetInner(kHero, t - Value(1));
-    ksl.Call(f_draw_sprite_ext, kBuffArrowSprite, ksl.Call(f_floor, t / Value(2)), tx + Value(72), ty + Value(7), -1, 1, 0,
+    ksl.Call(f_draw_sprite_ext, kSprBuffArrow, ksl.Call(f_floor, t / Value(2)), tx + Value(72), ty + Value(7), -1, 1, 0,
              kWhite, 1);
   });
 }
@@ -113,7 +112,7 @@ void FullStaminaLabel(ksl::Context& ksl, const Value& tx, const Value& ty, int32
   ksl.Call(ksl_Script_font_set, 3, 1);
   ksl.Call(f_draw_set_halign, 1);
   Value lx = tx + Value(73), ly = ty + Value(13);
-  if (room == kBattleRoom) {
+  if (room == kRoomBattle) {
     lx = 214;
     ly = Value(85) + g[v_g_stats_section_y].Get();
     if (g[v_draft].Get().Truth()) {
@@ -128,7 +127,7 @@ void FullStaminaLabel(ksl::Context& ksl, const Value& tx, const Value& ty, int32
 
 // Heart i of n, as sprite, frame and colour.
 struct Heart {
-  int32_t sprite = kHeartSprite;
+  int32_t sprite = kSprDamageIcon;
   Value frame = 0;
   Value colour = kWhite;
 };
@@ -155,7 +154,7 @@ Heart HeartAt(ksl::Context& ksl, int32_t i, int32_t n, int32_t side, bool genera
     h.colour = kGreyedHeart;
   }
   const Value left = Value(n) - wounds;
-  if (!generating && side == kHero && Value(i) == left - Value(1) && h.sprite == kHeartSprite && h.frame == Value(0) &&
+  if (!generating && side == kHero && Value(i) == left - Value(1) && h.sprite == kSprDamageIcon && h.frame == Value(0) &&
       left == Value(1)) {
     h.sprite = kPulseSprite;
     const Value p = Value(0.25) * ksl.global[v_g_current_game_frame].Get();
@@ -195,9 +194,9 @@ KV_OBJECT_EVENT(obj_hearts, Other, 25) {
   const int32_t room = buttons::Room();
   const bool gamepad = g[v_g_gamepad_mode_enabled].Get().Truth();
   Value ox = s[v_x].Get();
-  const Value bump = gamepad && room == kTownRoom ? Value(0) : ksl.Call(f_floor, g[v_g_bottom_bar_bump].Get() / Value(2));
+  const Value bump = gamepad && room == kRoomTown ? Value(0) : ksl.Call(f_floor, g[v_g_bottom_bar_bump].Get() / Value(2));
   Value oy = s[v_y].Get() - bump;
-  if (gamepad && room == kMapRoom) oy = s[v_y].Get();
+  if (gamepad && room == kRoomMap) oy = s[v_y].Get();
   const bool generating = g[v_g_fgeneration_phase].Get().Truth();
   Value alpha = 1;
   if (generating) {
@@ -206,14 +205,14 @@ KV_OBJECT_EVENT(obj_hearts, Other, 25) {
     alpha = ksl.Call(f_min, 1, g[v_g_generation_time].Get() / Value(30));
   }
   Value tx = ox, ty = oy;
-  if (room != kBattleRoom) StaminaBlock(ksl, ox, oy, generating, alpha, room, tx, ty);
+  if (room != kRoomBattle) StaminaBlock(ksl, ox, oy, generating, alpha, room, tx, ty);
   if (!generating) {
     FullStaminaLabel(ksl, tx, ty, room);
     ksl.Call(ksl_Script_draw_tooltip, ox, oy, "", "", 4);
   }
   const int32_t side = Index(s[v_alignment].Get());
   // The bottom bar shows as many hearts as the hero has (the battle panels their laid-out row).
-  const int32_t n = room == kBattleRoom ? Index(s[v_hp].Get()) : Index(At(g[v_g_life].Get(), kHero));
+  const int32_t n = room == kRoomBattle ? Index(s[v_hp].Get()) : Index(At(g[v_g_life].Get(), kHero));
   if (generating) ksl.Call(f_gpu_set_fog, true, kWhite, 0, 0);
   for (int32_t i = 0; i < n; ++i) {
     const Heart h = HeartAt(ksl, i, n, side, generating);

@@ -1,6 +1,8 @@
 // obj_stamina_btn, User event 0 (press): a plus press spends one stamina on the stat while the
 // enemy lives, a minus press takes one back.
 #include "game/battle/BattleState.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(g_stamina);
 KV_GLOBAL(g_stat_value);
@@ -19,14 +21,13 @@ using ksl::Value;
 using namespace battle;
 
 namespace {
-constexpr int32_t kObjTutorialHighlight = 95;
-constexpr int32_t kPressSound = 67;
+using namespace assets;
 }  // namespace
 
 KV_OBJECT_EVENT(obj_stamina_btn, Other, 10) {
   auto& s = ksl.self;
   s[v_click_time] = 5;
-  ksl.Call(ksl_Script_sound_play, kPressSound);
+  ksl.Call(ksl_Script_sound_play, kSoundGrab);
   if (!s[v_plus].Get().Truth()) {
     ksl.Call(f_event_user, 2);
     return;

@@ -1,6 +1,7 @@
 // obj_stamina_btn, Step: the parent's hover and press, then whether the button shows and may
 // spend stamina, and its place at the left end of the stat's nest row.
 #include "game/battle/BattleState.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(g_stamina);
 KV_GLOBAL(g_stat_value);
@@ -29,8 +30,7 @@ using namespace battle;
 
 namespace {
 
-constexpr int32_t kObjTutorial = 6;
-constexpr int32_t kObjDialogPointer = 12;
+using namespace assets;
 constexpr int32_t kMaxStamina = 9;  // stamina dice one stat takes
 constexpr int32_t kSteadyClass = 1;  // spends stamina only in a challenge
 

@@ -2,6 +2,8 @@
 // its removal closes, its hover and press, and the delayed heal of passive 31 outside battle. Its
 // drawing is obj_status_effect_Draw.cpp.
 #include "game/battle/BattleState.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "game/ui/Buttons.h"
 
 KV_GLOBAL(g_paused);
@@ -56,8 +58,7 @@ using namespace battle;
 
 namespace {
 
-constexpr int32_t kObjDialogPointer = 12;
-constexpr int32_t kClickSound = 71;
+using namespace assets;
 constexpr int32_t kHealingPassive = 31;
 constexpr int32_t kEnemyRowStep = 18;  // the enemy's row is spaced wider than the hero's
 
@@ -141,12 +142,12 @@ KV_OBJECT_EVENT(obj_status_effect, Alarm, 1) {
 KV_OBJECT_EVENT(obj_status_effect, Step, 0) {
   auto& s = ksl.self;
   s[v_active] = !ksl.global[v_g_paused].Get().Truth();
-  s[v_visible] = buttons::Room() == kBattleRoom ? true : ksl.global[v_g_bottom_bar_visible].Get().Truth();
+  s[v_visible] = buttons::Room() == kRoomBattle ? true : ksl.global[v_g_bottom_bar_visible].Get().Truth();
   ksl.Call(f_event_inherited);
 }
 
 KV_OBJECT_EVENT(obj_status_effect, Other, 10) {
-  ksl.Call(ksl_Script_sound_play, kClickSound);
+  ksl.Call(ksl_Script_sound_play, kSoundRefused);
   ksl.self[v_mouseover_time] = 0;
 }
 
@@ -154,7 +155,7 @@ KV_OBJECT_EVENT(obj_status_effect, Other, 10) {
 // against the greed character), and a hover on an enemy icon cuts the passives showcase short.
 KV_OBJECT_EVENT(obj_status_effect, Other, 11) {
   ksl.Call(f_event_inherited);
-  if (buttons::Room() == kMapRoom) return;
+  if (buttons::Room() == kRoomMap) return;
   if (At(ksl.global[v_g_character_name].Get(), kEnemy) != Value("greed")) {
     ksl.With(kObjDialogPointer, [&] {
       if (ksl.self[v_character_hint].Get().Truth() && ksl.self[v_time].Get() > Value(0.9)) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/battle/BattleState.h"
+#include "game/setup/AssetIndices.h"
 #include "game/ui/Buttons.h"
 #include "runtime/Files/Code/KSLGraphics.h"
 
@@ -37,8 +38,7 @@ using namespace battle;
 
 namespace {
 
-constexpr int32_t kIconSprite = 54;
-constexpr int32_t kShardSprite = 289;
+using namespace assets;
 constexpr int32_t kShineSprite = 623;
 constexpr double kShineFrames = 11;
 constexpr uint32_t kWhite = 0xFFFFFF;
@@ -71,8 +71,8 @@ KV_OBJECT_EVENT(obj_status_effect, Draw, 0) {
   const double x = s[v_x].Get().Real();
   if (s[v_index].Get() >= Value(0)) {
     const double y = Rest(ksl) - std::floor(ksl.global[v_g_bottom_bar_bump].Get().Real() / 2);
-    if (s[v_is_shard].Get().Truth()) ksl::DrawSprite(ksl, kShardSprite, lift, x, y - 1);
-    ksl::DrawSpriteExt(ksl, kIconSprite, s[v_index].Get().Real(), x, y - lift, 1, 1, 0, kWhite, 1);
+    if (s[v_is_shard].Get().Truth()) ksl::DrawSprite(ksl, kSprShard, lift, x, y - 1);
+    ksl::DrawSpriteExt(ksl, kSprIcons, s[v_index].Get().Real(), x, y - lift, 1, 1, 0, kWhite, 1);
   }
   // The timers run whether or not the icon was drawn.
   CountDown(s, v_rollback_time);
@@ -84,7 +84,7 @@ KV_OBJECT_EVENT(obj_status_effect, Draw, 0) {
   if (!hovered) return;
   const bool enemy = s[v_alignment].Get() == Value(kEnemy);
   double anchor = enemy ? 464 : 16;
-  if (buttons::Room() == kMapRoom) {
+  if (buttons::Room() == kRoomMap) {
     const Value camera = FirstField(ksl, kObjMap, v_camera);
     anchor += ksl.Call(f_camera_get_view_x, camera).Real();
   }

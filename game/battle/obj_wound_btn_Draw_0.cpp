@@ -5,6 +5,7 @@
 
 #include "game/battle/BattleState.h"
 #include "game/battle/WoundButtonName.h"
+#include "game/setup/AssetIndices.h"
 #include "runtime/Files/Code/KSLGraphics.h"
 
 KV_GLOBAL(g_battle_ui_visible);
@@ -65,9 +66,7 @@ constexpr uint32_t kDimConnect = Rgb(175, 105, 191);
 constexpr uint32_t kDimNumber = Rgb(76, 76, 76);
 constexpr uint32_t kHighlightOrange = Rgb(191, 86, 34);
 
-constexpr int32_t kFrameSprite = 539;
-constexpr int32_t kHalfFrameSprite = 630;
-constexpr int32_t kIconSprite = 346;
+using namespace assets;
 constexpr int32_t kCapBarSprite = 179;
 constexpr int32_t kBarSprite = 53;
 constexpr int32_t kFlashSprite = 753;
@@ -75,7 +74,6 @@ constexpr int32_t kSlideSprite = 115;
 constexpr int32_t kFirstEndSprite = 308;
 constexpr int32_t kBottomEndSprite = 413;
 constexpr int32_t kEndSprite = 493;
-constexpr int32_t kConnectSprite = 943;
 constexpr int32_t kNumberSprite = 425;
 constexpr int32_t kPipSprite = 90;
 
@@ -145,16 +143,16 @@ void Colours(ksl::Context& ksl, const Row& r, uint32_t& name, uint32_t& icon, ui
 // The attack's frame (two mirrored halves for an attack of mixed kinds) and its icon.
 void FrameAndIcon(ksl::Context& ksl, const Row& r, double fx, double fy, uint32_t icon, uint32_t border) {
   if (!r.mixed || r.dim) {
-    ksl::DrawSpriteExt(ksl, kFrameSprite, 0, fx, fy, 1, 1, 0, border, 1);
+    ksl::DrawSpriteExt(ksl, kSprAttackFrame, 0, fx, fy, 1, 1, 0, border, 1);
   } else {
     const uint32_t connect = Colour(ksl, v_g_cc_connect_lt);
-    ksl::DrawSpriteExt(ksl, kHalfFrameSprite, 0, fx, fy, 1, 1, 0, r.tech ? Colour(ksl, v_g_cc_tech_lt) : connect, 1);
-    ksl::DrawSpriteExt(ksl, kHalfFrameSprite, 0, fx + 20, fy, -1, 1, 0,
+    ksl::DrawSpriteExt(ksl, kSprHalfAttackFrame, 0, fx, fy, 1, 1, 0, r.tech ? Colour(ksl, v_g_cc_tech_lt) : connect, 1);
+    ksl::DrawSpriteExt(ksl, kSprHalfAttackFrame, 0, fx + 20, fy, -1, 1, 0,
                        r.connect && r.tech ? connect : Colour(ksl, v_g_cc_trap_lt), 1);
   }
   // An empty slot (no attack loaded yet) shows the first icon.
   const double attack = r.attack.IsUndefined() ? 0 : r.attack.Real();
-  ksl::DrawSpriteExt(ksl, kIconSprite, attack, fx + 3, fy + 3, 1, 1, 0, icon, 1);
+  ksl::DrawSpriteExt(ksl, kSprAttackIcons, attack, fx + 3, fy + 3, 1, 1, 0, icon, 1);
 }
 
 // The reach bar, a 4-pixel strip at the column's outer edge, and its advance.
@@ -250,7 +248,7 @@ KV_OBJECT_EVENT(obj_wound_btn, Draw, 0) {
   ReachBar(ksl, r, fx, fy);
   if (r.type == 0) return;  // the cap shows its reach bar only
   if (r.lit) HoverSlide(ksl, r);
-  if (r.connect) ksl::DrawSpriteExt(ksl, kConnectSprite, 0, fx + 20, fy, 1, 1, 0, r.dim ? kDimConnect : Colour(ksl, v_g_cc_connect_lt), 1);
+  if (r.connect) ksl::DrawSpriteExt(ksl, kSprConnectSign, 0, fx + 20, fy, 1, 1, 0, r.dim ? kDimConnect : Colour(ksl, v_g_cc_connect_lt), 1);
   ClickFlash(ksl, fx, fy);
   // The name and number blink off at the start of a damage flash.
   const Value damage = s[v_damage_time].Get();

@@ -2,6 +2,8 @@
 // complete and the tutorials must allow the slot; the first presses of a turn may only warn (a
 // miss, a discard or a steal left). A chosen attack holds play and resolves the turn.
 #include "game/battle/BattleState.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(g_paused);
 KV_GLOBAL(dice_drafted);
@@ -66,10 +68,7 @@ using namespace battle;
 
 namespace {
 
-constexpr int32_t kObjTutorial = 6;
-constexpr int32_t kObjDialogPointer = 12;
-constexpr int32_t kObjFlyingIcon = 64;
-constexpr int32_t kRefusedSound = 71;
+using namespace assets;
 constexpr int32_t kPressSound = 168;
 constexpr int32_t kHalfDraftWound = 25;  // with it on either side, two dice make a draft
 constexpr int32_t kWindGem = 4;
@@ -89,7 +88,7 @@ void ArmTheLessonsWait(ksl::Context& ksl) {
 }
 
 void Refuse(ksl::Context& ksl) {
-  ksl.Call(ksl_Script_sound_play, kRefusedSound);
+  ksl.Call(ksl_Script_sound_play, kSoundRefused);
   ksl.self[v_mouseover_time] = 0;
 }
 
@@ -202,7 +201,7 @@ KV_OBJECT_EVENT(obj_wound_btn, Other, 10) {
     // lesson's line on the attacks waits for.
     ArmTheLessonsWait(ksl);
     s[v_mouseover_time] = 0;
-    ksl.Call(ksl_Script_sound_play, kRefusedSound);
+    ksl.Call(ksl_Script_sound_play, kSoundRefused);
     return;
   }
   if (TutorialForbids(ksl)) {

@@ -1,4 +1,5 @@
 // obj_wound_btn, User event 4 (pointer leaves): the attack hint pointers (kind 84) close.
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 KV_VARIABLE(type);
@@ -9,7 +10,7 @@ KV_VARIABLE(anim_speed);
 using ksl::Value;
 
 namespace {
-constexpr int32_t kObjDialogPointer = 12;
+using namespace assets;
 constexpr int32_t kAttackHint = 84;
 }  // namespace
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "game/battle/BattleState.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(g_tutorial_progression);
 KV_GLOBAL(g_bait_tutorial);
@@ -61,11 +63,10 @@ namespace {
 constexpr int32_t kDice = 6;
 constexpr int32_t kTrayX = 198;
 constexpr int32_t kTrayY = 105;
-constexpr int32_t kRollSound = 66;
+using namespace assets;
 constexpr int32_t kLockAbility = 9;
 constexpr int32_t kPinkAbility = 3;
 constexpr int32_t kSmokeGem = 7;
-constexpr int32_t kObjFlyingIcon = 64;
 constexpr int32_t kGemIconSprite = 50;
 constexpr int32_t kLockPassive = 25;
 // A digger's draft is drawn again until it holds the lock colour; after this many drafts the
@@ -223,7 +224,7 @@ KV_SCRIPT(roll_dice) {
   }
   ksl.Call(f_ds_list_destroy, bag);
   ksl.Call(f_ds_list_destroy, draft);
-  ksl.Call(ksl_Script_sound_play, kRollSound);
+  ksl.Call(ksl_Script_sound_play, kSoundRoll);
 
   if (digger) LockDiggersColour(ksl);
   if (!(challenge && g[v_challenge_rerolls].Get() < Value(3))) {

@@ -4,6 +4,7 @@
 // set_icon_shine(false, index, alignment): the side's icons of that id shine, and the battle
 // controller's banners present the passive that triggered.
 #include "game/battle/BattleState.h"
+#include "game/setup/AssetIndices.h"
 
 KV_GLOBAL(g_character_class);
 KV_GLOBAL(g_data);
@@ -49,7 +50,7 @@ using namespace battle;
 
 namespace {
 
-constexpr int32_t kShineSound = 101;
+using namespace assets;
 constexpr int32_t kEquipmentKind = 11;
 constexpr int32_t kSilentHeroIcon = 35;  // shines without a banner
 
@@ -59,7 +60,7 @@ void Shine(ksl::Context& ksl) {
 }
 
 void PlayUnlessPlaying(ksl::Context& ksl) {
-  if (!ksl.Call(f_audio_is_playing, kShineSound).Truth()) ksl.Call(ksl_Script_sound_play, kShineSound);
+  if (!ksl.Call(f_audio_is_playing, kSoundWarning).Truth()) ksl.Call(ksl_Script_sound_play, kSoundWarning);
 }
 
 Value Array1(ksl::Context& ksl, const Value& value) { return ksl.Call(f_array_create, 1, value); }
@@ -108,7 +109,7 @@ void AnnounceHero(ksl::Context& ksl, const Value& icon) {
 KV_SCRIPT(set_icon_shine) {
   if (args.Count() == 0) {
     Shine(ksl);
-    ksl.Call(ksl_Script_sound_play, kShineSound);
+    ksl.Call(ksl_Script_sound_play, kSoundWarning);
     return Value();
   }
   if (args[0].Truth()) {

@@ -34,7 +34,7 @@ constexpr int32_t kPanAlarm = 2;
 
 KV_SCRIPT(use_food) {
   ksl.Call(ksl_Script_buff_stamina, kHero, args[0]);
-  const bool inBattle = ksl::BuiltInVariable(v_room) == Value(kBattleRoom);
+  const bool inBattle = ksl::BuiltInVariable(v_room) == Value(kRoomBattle);
   const auto firedAlready = [&](const ksl::Name& flag) {
     return inBattle && FirstField(ksl, kObjBattle, flag).Truth();
   };

@@ -2,6 +2,8 @@
 // columns with the glow after the draft, and the stat panel (values, names, warning icons,
 // change arrows, picked-die highlights, and in a challenge battle the chest locks).
 #include "game/controller/ControlDraw.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_VARIABLE(shadows);
 KV_VARIABLE(shadow_time);
@@ -74,18 +76,12 @@ using ksl::Value;
 namespace controller {
 namespace {
 
-constexpr int32_t kObjDie = 81;
-constexpr int32_t kObjStaminaBtn = 85;
+using namespace assets;
 constexpr int32_t kSprPanelShadow = 305;
-constexpr int32_t kSprTrayShadow = 933;
 constexpr int32_t kSprStaminaShadow = 320;
 constexpr int32_t kSprColumn = 404;
 constexpr int32_t kSprLock = 725;
-constexpr int32_t kSprArrow = 328;
 constexpr int32_t kSprStaminaArrow = 410;
-constexpr int32_t kSprPicked = 603;
-constexpr int32_t kSoundLock = 163;
-constexpr int32_t kFontPanel = 5;
 constexpr int32_t kStamina = 4;
 constexpr int32_t kColumnY = 240;
 constexpr int32_t kSlotStep = 17;
@@ -212,7 +208,7 @@ void DrawBuffArrow(ksl::Context& ksl, int32_t k, int32_t side, double valueX, do
   const Value b = items::At(s[v_stat_buff_time][k].Get(), side);
   if (!b.Truth()) return;
   s[v_stat_buff_time][k].SetInner(side, b - Value(1));
-  ksl::DrawSpriteExt(ksl, k == kStamina ? kSprStaminaArrow : kSprArrow, std::floor(b.Real() / 2), valueX, y + 7,
+  ksl::DrawSpriteExt(ksl, k == kStamina ? kSprStaminaArrow : kSprBuffArrow, std::floor(b.Real() / 2), valueX, y + 7,
                      items::At(s[v_stat_dir][k].Get(), side).Real(), 1, 0, kWhite, 1);
 }
 
@@ -281,7 +277,7 @@ void DrawDiceShadows(ksl::Context& ksl) {
 void DrawStatPanel(ksl::Context& ksl) {
   // Until the battle's set-up has made its tables there is no panel to draw.
   if (!ksl.Call(f_is_array, ksl.global[v_g_attack_number].Get()).Truth() || !ksl.Call(f_is_array, ksl.self[v_stat_icon_time].Get()).Truth()) return;
-  ksl.Call(ksl_Script_font_set, kFontPanel);
+  ksl.Call(ksl_Script_font_set, kFontCutscene);
   ksl.Call(f_draw_set_halign, 1);
   DrawSide(ksl, 0);
   DrawSide(ksl, 1);

@@ -7,6 +7,7 @@
 
 #include "game/controller/Transitions.h"
 #include "game/items/ItemRecord.h"
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSLGraphics.h"
 
 namespace controller {
@@ -30,7 +31,7 @@ inline ksl::Value FieldOf(ksl::Context& ksl, int32_t object, const ksl::Name& fi
   return value;
 }
 
-constexpr int32_t kObjMap = 78;
+using assets::kObjMap;
 // The map camera's view position; (0, 0) while no map object or camera exists.
 struct MapView {
   double x = 0, y = 0;

@@ -2,6 +2,8 @@
 // at its darkest point whatever the darkness was for (leaving the run-end summary, the chapter
 // events of the campaign, a rest, the end of a battle), and clears again. fade_delay holds it.
 #include "game/controller/Transitions.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_VARIABLE(fade_time);
 KV_VARIABLE(fade_speed);
@@ -54,11 +56,7 @@ KV_DECLARE_SCRIPT(texture_load);
 namespace controller {
 namespace {
 
-constexpr int32_t kObjTown = 1;
-constexpr int32_t kObjTutorial = 6;
-constexpr int32_t kObjMusic = 56;
-constexpr int32_t kObjInvBtn = 90;
-constexpr int32_t kSoundHurry = 75;
+using namespace assets;
 constexpr int32_t kActionBack = 12;
 constexpr int32_t kStamina = 4;
 constexpr int32_t kChapterHold = 180;
@@ -133,7 +131,7 @@ bool Darkest(ksl::Context& ksl, int32_t room) {
     ksl.With(kObjTown, [&] { ksl.self[v_alarm][0] = 30; });
   } else if (room == kRoomBattle) {
     LeaveBattle(ksl);
-  } else if (room == kRoomVictory && ksl.global[v_g_tutorial_progression].Get() == ksl::Value(3)) {
+  } else if (room == kRoomSpoils && ksl.global[v_g_tutorial_progression].Get() == ksl::Value(3)) {
     ksl.Call(ksl_Script_tutorial_end);
     ksl.Call(ksl_Script_award_achievement, "TUTORIAL");
   } else if (room == kRoomMap && ksl.global[v_g_wounds][0].Get() >= ksl.global[v_g_life][0].Get()) {
@@ -147,7 +145,7 @@ void HurryOnClick(ksl::Context& ksl) {
                      ksl.Call(ksl_Script_input_pressed, kActionBack).Truth();
   if (asked && ksl.self[v_fade_skip].Get() == ksl::Value(0) && NoTownWindow(ksl)) {
     ksl.self[v_fade_skip] = 1;
-    ksl.Call(ksl_Script_sound_play, kSoundHurry);
+    ksl.Call(ksl_Script_sound_play, kSoundPage);
   }
 }
 

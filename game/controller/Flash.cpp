@@ -1,6 +1,7 @@
 // The white flash: it rises at flash_speed and ends at 1; near its peak it cures the cursed map
 // structures (type 17).
 #include "game/controller/Transitions.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_VARIABLE(flash_time);
 KV_VARIABLE(flash_speed);
@@ -10,7 +11,7 @@ KV_VARIABLE(cured);
 namespace controller {
 
 namespace {
-constexpr int32_t kObjMapInteractable = 54;
+using namespace assets;
 constexpr int32_t kCursedStructure = 17;
 }  // namespace
 

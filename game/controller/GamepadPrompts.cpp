@@ -2,6 +2,8 @@
 // town and the map, the right stick's indicator, the map's cross cursor, and the reticle that
 // frames the target under the gamepad cursor, with its glow, idle pulse and smoothing.
 #include "game/controller/ControlDraw.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_VARIABLE(gp_idle_timer);
 KV_VARIABLE(gp_idle_timer_dur);
@@ -66,15 +68,7 @@ using ksl::Value;
 namespace controller {
 namespace {
 
-constexpr int32_t kObjDialog = 46;
-constexpr int32_t kObjSoundTest = 67;
-constexpr int32_t kObjDie = 81;
-constexpr int32_t kObjBtn = 84;
-constexpr int32_t kObjSlider = 87;
-constexpr int32_t kObjWoundBtn = 88;
-constexpr int32_t kObjGp = 89;
-constexpr int32_t kObjInvBtn = 90;
-constexpr int32_t kSprFill = 1074;
+using namespace assets;
 constexpr int32_t kBagButton = 120;
 constexpr int32_t kSpaceKey = 32;
 
@@ -231,7 +225,7 @@ void Reticle(ksl::Context& ksl, double a, uint32_t colour) {
 bool NotGrabbableSlider(ksl::Context& ksl, const Value& target) {
   bool slider = false;
   ksl.With(target, [&] {
-    slider = ksl.self[v_object_index].Get() == Value(kObjSlider) && !ksl.self[v_grabbable].Get().Truth();
+    slider = ksl.self[v_object_index].Get() == Value(kObjMenuSlider) && !ksl.self[v_grabbable].Get().Truth();
   });
   return slider;
 }

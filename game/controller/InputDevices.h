@@ -5,13 +5,15 @@
 #pragma once
 #include <cstdint>
 
+#include "game/setup/ObjectIndices.h"
+
 namespace ksl {
 class Context;
 }
 
 namespace controller {
 
-constexpr int32_t kObjGp = 89;
+using assets::kObjGp;
 constexpr int32_t kActionCount = 18;
 constexpr int32_t kInputHeld = 0;
 constexpr int32_t kInputPressed = 1;

@@ -2,6 +2,8 @@
 // either the room changes (with the battle's textures fetched first) or a conversation shows;
 // the persistent controller then opens them in whichever room follows.
 #include "game/controller/Transitions.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_VARIABLE(shutters_time);
 KV_VARIABLE(shutters_speed);
@@ -28,9 +30,8 @@ int32_t CurrentRoom() { return ksl::BuiltInVariable(v_room).Int(); }
 
 namespace {
 
-constexpr int32_t kSoundClosing = 205;
+using namespace assets;
 constexpr int32_t kSoundShut = 150;
-constexpr int32_t kObjBtn = 84;
 constexpr int32_t kHeroIntroButton = 129;
 constexpr int32_t kLastHeroDialog = 23;
 constexpr int32_t kHeroGift = 72;

@@ -3,17 +3,14 @@
 #pragma once
 #include <initializer_list>
 
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 namespace controller {
 
-constexpr int32_t kObjControl = 76;
-constexpr int32_t kRoomTitle = 1;
-constexpr int32_t kRoomTown = 2;
-constexpr int32_t kRoomMap = 3;
-constexpr int32_t kRoomBattle = 4;
-constexpr int32_t kRoomVictory = 5;
-constexpr int32_t kRoomRunEnd = 6;
+using assets::kObjControl, assets::kRoomBattle, assets::kRoomMap, assets::kRoomMenu, assets::kRoomRunEnd,
+      assets::kRoomSpoils, assets::kRoomTown;
 
 // The shutters: close, change room (or show a conversation) at the closed point, open again.
 void StepShutters(ksl::Context& ksl);

@@ -2,6 +2,7 @@
 // progression it picks the conversation or unlock popup the player sees next; several steps move
 // the story on, so the alarm armed again shows the following step.
 #include "game/controller/Transitions.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_VARIABLE(new_draft_time);
 KV_VARIABLE(shard_name);
@@ -33,7 +34,7 @@ namespace {
 using controller::kRoomBattle;
 using controller::kRoomMap;
 
-constexpr int32_t kObjBattle = 77;
+using namespace assets;
 constexpr int32_t kResistAttack = 35;
 
 struct Shard {

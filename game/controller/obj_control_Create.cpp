@@ -1,6 +1,7 @@
 // obj_control, Create: the persistent controller's fields, set once when the single instance is
 // made. Durations count steps; a field computed from another one reads the value set just before.
 // Three bound methods drive the debug item spawner.
+#include "game/setup/AssetIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 KV_GLOBAL(g_shop_surface);
@@ -86,7 +87,7 @@ namespace {
 constexpr int32_t kSpawnerLastLine = 11;
 constexpr int32_t kRarityColumn = 7;
 constexpr int32_t kRingSlot = 11;
-constexpr int32_t kSpawnSound = 88;
+using namespace assets;
 
 bool SpawnerOn(ksl::Context& ksl) {
   return ksl.self[v_item_spawn_hud_on].Get().Truth() && ksl.global[v_DIP_item_spawn].Get().Truth();
@@ -125,7 +126,7 @@ KV_LAMBDA(item_spawn_now) {
   const ksl::Value hero = ksl.global[v_g_character_class].Get();
   const ksl::Value container = hero + ksl::Value(slot == ksl::Value(kRingSlot) ? 6 : 2);
   ksl.Call(ksl_Script_inv_push, container, item);
-  ksl.Call(ksl_Script_sound_play, kSpawnSound);
+  ksl.Call(ksl_Script_sound_play, kSoundPickUp);
   return ksl::Value();
 }
 

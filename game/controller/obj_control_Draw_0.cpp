@@ -3,6 +3,8 @@
 // stat panel, the shop buttons, the voracity banner, the building level line and the building
 // tooltips. It also moves the small animation counters these overlays show.
 #include "game/controller/ControlDraw.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_VARIABLE(appear_time);
 KV_VARIABLE(building_bg_y);
@@ -62,12 +64,9 @@ using ksl::Value;
 
 namespace {
 
-constexpr int32_t kObjTown = 1;
-constexpr int32_t kObjTownBuilding = 79;
+using namespace assets;
 constexpr int32_t kSprBanner = 131;
-constexpr int32_t kSprItemIcons = 146;
 constexpr int32_t kSprPing = 255;
-constexpr int32_t kFontBanner = 3;
 constexpr int32_t kTextVoracity = 7952;
 constexpr int32_t kBuildingWindow = 3;
 
@@ -116,7 +115,7 @@ void MaskToBuildingWindow(ksl::Context& ksl, int32_t room) {
 void DrawVoracityBanner(ksl::Context& ksl) {
   auto& s = ksl.self;
   const Value text = ksl.Call(ksl_Script_gtxt, kTextVoracity);
-  ksl.Call(ksl_Script_font_set, kFontBanner);
+  ksl.Call(ksl_Script_font_set, kFontDialog);
   ksl.Call(f_draw_set_colour, ksl.global[v_g_cc_yellow].Get());
   ksl.Call(f_draw_set_halign, 0);
   const double w = ksl.Call(f_string_width, text).Real() + 6;
@@ -144,7 +143,7 @@ void DrawBuildingLevel(ksl::Context& ksl) {
   const double y = 218 - ksl.self[v_level_buff_time].Get().Real();
   const Value coins = ksl.Call(f_ds_map_find_value, g[v_g_items_].Get(), "coins");
   const Value frame = items::At(g[v_g_data].Get(), coins.Int(), 2);
-  ksl::DrawSprite(ksl, kSprItemIcons, frame.Real(), x - 20, y - 6);
+  ksl::DrawSprite(ksl, kSprItems, frame.Real(), x - 20, y - 6);
   const Value level = g[v_g_building_level][g[v_g_current_building].Get().Int()].Get();
   ksl.Call(f_draw_text, x, y, ksl.Call(f_string, level) + Value(" lvl"));
 }
@@ -166,7 +165,7 @@ KV_OBJECT_EVENT(obj_control, Draw, 0) {
   auto& g = ksl.global;
   const int32_t room = controller::CurrentRoom();
   const bool battle = room == controller::kRoomBattle;
-  if (room == 0 || room == controller::kRoomTitle || room == 8) return;
+  if (room == 0 || room == controller::kRoomMenu || room == 8) return;
   if (battle && !g[v_g_battle_ui_visible].Get().Truth()) return;
 
   const Value window = g[v_g_town_window].Get();

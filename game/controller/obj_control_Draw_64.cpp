@@ -2,6 +2,8 @@
 // gamepad's hover delay, the black fade and its caption, the white flash, the shutters, the
 // leaderboard message line, the trace log and the debug item list.
 #include "game/controller/ControlDraw.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "game/ui/Buttons.h"
 
 KV_VARIABLE(gp_hover_id);
@@ -64,10 +66,7 @@ using ksl::Value;
 
 namespace {
 
-constexpr int32_t kObjWoundBtn = 88;
-constexpr int32_t kObjInvBtn = 90;
-constexpr int32_t kSprItemIcons = 146;
-constexpr int32_t kFontMessage = 5;
+using namespace assets;
 constexpr int32_t kTooltipAttack = 12;
 constexpr int32_t kItemLines = 21;
 constexpr int32_t kMaxSkips = 999;
@@ -155,7 +154,7 @@ void DrawShutters(ksl::Context& ksl) {
 
 void DrawLeaderboardMessage(ksl::Context& ksl) {
   auto& s = ksl.self;
-  ksl.Call(ksl_Script_font_set, kFontMessage);
+  ksl.Call(ksl_Script_font_set, kFontCutscene);
   if (s[v_lb_submitting_time].Get() > Value(0) || !s[v_lb_msg_decay].Get().Truth()) return;
   const double decay = s[v_lb_msg_decay].Get().Real();
   const double lift = decay <= 6 + 0.00001 ? std::floor((6 - decay) / 2) : std::floor(s[v_lb_msg_bump].Get().Real() / 2);
@@ -184,7 +183,7 @@ void DrawItemList(ksl::Context& ksl) {
     ksl.Call(f_show_debug_message, name);
     const bool selected = s[v_item_spawn_current_selection_pos].Get() == Value(i);
     if (selected) s[v_item_spawn_current_item] = r;
-    ksl::DrawSpriteExt(ksl, kSprItemIcons, items::At(data, r, 2).Real(), 30, y, 1, 1, 0, controller::kWhite, 1);
+    ksl::DrawSpriteExt(ksl, kSprItems, items::At(data, r, 2).Real(), 30, y, 1, 1, 0, controller::kWhite, 1);
     TextLine(ksl, 50, y, ksl.Call(f_string, name), selected ? kLime : double(controller::kWhite));
     y += 20;
   }

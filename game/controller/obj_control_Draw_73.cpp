@@ -3,6 +3,8 @@
 // options write that waited for its end. The gamepad's prompts and reticle come after, when the
 // gate at the end lets them through.
 #include "game/controller/ControlDraw.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_VARIABLE(draw_end);
 KV_VARIABLE(save_icon_active);
@@ -53,10 +55,7 @@ using ksl::Value;
 
 namespace {
 
-constexpr int32_t kObjSoundTest = 67;
-constexpr int32_t kObjIngameMenu = 91;
-constexpr int32_t kObjMenu = 97;
-constexpr int32_t kSprSaveIcon = 309;
+using namespace assets;
 constexpr int32_t kSprStoryMark = 717;
 constexpr int32_t kTextCheckpoint = 5812;
 constexpr int32_t kPageLeaderboard = 205;
@@ -116,14 +115,14 @@ void DrawSaveIcon(ksl::Context& ksl, const Offset& view) {
   if (!(s[v_save_icon_alpha].Get() > Value(0)) || controller::CurrentRoom() == 0) return;
   const double x = 20 + view.x, y = 20 + view.y;
   // The icon turns at ten frames a second of real time, not with the steps.
-  ksl::DrawSpriteExt(ksl, kSprSaveIcon, ksl.Call(f_get_timer).Real() / 100000, x, y, 1, 1, 0, controller::kWhite,
+  ksl::DrawSpriteExt(ksl, kSprSpinner, ksl.Call(f_get_timer).Real() / 100000, x, y, 1, 1, 0, controller::kWhite,
                      s[v_save_icon_alpha].Get().Real());
   if (s[v_save_icon_checkpoint].Get().Truth() && ksl.global[v_DIP_checkpoints_enabled].Get().Truth()) DrawCheckpointLine(ksl, x, y);
 }
 
 Value NameplateTitle(ksl::Context& ksl) {
   Value title = "";
-  if (controller::CurrentRoom() == controller::kRoomTitle) {
+  if (controller::CurrentRoom() == controller::kRoomMenu) {
     if (Page(ksl, 202) || Page(ksl, 212) || Page(ksl, 208)) title = ksl.Call(ksl_Script_gtxt, 102);
     else if (Page(ksl, kPageStory)) title = ksl.Call(ksl_Script_gtxt, 103);
     else if (Page(ksl, kPageLeaderboard)) title = ksl.Call(ksl_Script_gtxt, 139);
@@ -165,7 +164,7 @@ double StoryPlateY(ksl::Context& ksl, double y) {
 
 void DrawNameplate(ksl::Context& ksl, const Offset& view) {
   auto& s = ksl.self;
-  const bool titleRoom = controller::CurrentRoom() == controller::kRoomTitle;
+  const bool titleRoom = controller::CurrentRoom() == controller::kRoomMenu;
   bool fading = false;
   ksl.With(kObjMenu, [&] { fading = fading || ksl.self[v_fadeout_timer].Get() > Value(0); });
   bool mainMenu = false;

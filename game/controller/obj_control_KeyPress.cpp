@@ -13,6 +13,7 @@
 
 #if KV_DEVELOPMENT_KEYS
 #include "game/controller/Screenshots.h"
+#include "game/setup/ObjectIndices.h"
 #endif
 
 KV_VARIABLE(draw_log);
@@ -45,7 +46,7 @@ namespace {
 using ksl::Value;
 
 #if KV_DEVELOPMENT_KEYS
-constexpr int32_t kObjBtn = 84;
+using namespace assets;
 constexpr int32_t kRegenerateButton = 129;
 constexpr int32_t kStructureKinds = 27;
 constexpr int32_t kTestScore = 179991;

@@ -2,6 +2,8 @@
 // buttons, clicks a button of an open in-game menu (or resumes), or opens the pause menu when
 // nothing on screen forbids it; a sound tells the player what happened.
 #include "game/controller/Transitions.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_VARIABLE(type);
 KV_VARIABLE(depth);
@@ -34,17 +36,8 @@ KV_DECLARE_SCRIPT(sound_play);
 
 namespace {
 
-constexpr int32_t kObjNewUnlock = 0;
-constexpr int32_t kObjJournal = 22;
-constexpr int32_t kObjDialog = 46;
-constexpr int32_t kObjSoundTest = 67;
-constexpr int32_t kObjMapUI = 75;
-constexpr int32_t kObjMap = 78;
-constexpr int32_t kObjBtn = 84;
-constexpr int32_t kObjIngameMenu = 91;
+using namespace assets;
 constexpr int32_t kActionCancel = 5;
-constexpr int32_t kSoundClick = 71;
-constexpr int32_t kSoundMenu = 19;
 
 bool Exists(ksl::Context& ksl, int32_t object) { return ksl.Call(f_instance_exists, object).Truth(); }
 bool GamepadMode(ksl::Context& ksl) { return ksl.global[v_g_gamepad_mode_enabled].Get().Truth(); }
@@ -69,13 +62,13 @@ int32_t MenuOpen(ksl::Context& ksl) {
   if (page == ksl::Value(203)) {
     ShowReticle(ksl);
     ksl.Call(ksl_Script_pause_resume);
-    return kSoundMenu;
+    return kSoundClick;
   }
   bool clicked = ClickButtons(ksl, page == ksl::Value(201) ? 105 : 167);
   if (Exists(ksl, kObjIngameMenu) && ksl.global[v_g_menu_current].Get() != ksl.global[v_g_menu_next].Get()) {
     clicked = false;  // the click started a page change, which has a sound of its own
   }
-  return clicked ? kSoundMenu : -1;
+  return clicked ? kSoundClick : -1;
 }
 
 bool Found(const ksl::Value& structure) { return !structure.IsUndefined() && structure != ksl::Value(-1); }
@@ -100,7 +93,7 @@ bool MayPause(ksl::Context& ksl, int32_t room) {
   if (Exists(ksl, kObjNewUnlock)) return false;
   if (room == controller::kRoomMap && ksl.global[v_g_generation_time].Get().Truth()) return false;
   if (room == controller::kRoomTown && ksl.self[v_fade_time].Get() > ksl::Value(0)) return false;
-  if (Exists(ksl, kObjJournal) || Exists(ksl, kObjMapUI)) return false;
+  if (Exists(ksl, kObjJournalNew) || Exists(ksl, kObjMapUi)) return false;
   if (ksl.self[v_shutters_time].Get() > ksl::Value(0)) return false;
   bool transit = false;
   ksl.With(kObjMap, [&] {
@@ -124,7 +117,7 @@ int32_t OpenPauseMenu(ksl::Context& ksl) {
   ksl.With(kObjBtn, [&] {
     if (ksl.self[v_type].Get() == ksl::Value(173)) ksl.self[v_depth] = 0;
   });
-  return kSoundMenu;
+  return kSoundClick;
 }
 
 }  // namespace
@@ -133,19 +126,19 @@ KV_OBJECT_EVENT(obj_control, Other, 11) {
   if (Exists(ksl, kObjSoundTest)) return;
   int32_t sound = -1;
   const bool cancel = ksl.Call(ksl_Script_input_pressed, kActionCancel).Truth();
-  if (Exists(ksl, kObjMapUI)) {
+  if (Exists(ksl, kObjMapUi)) {
     ClickButtons(ksl, 173);
-    sound = kSoundClick;
+    sound = kSoundRefused;
   }
-  if (Exists(ksl, kObjJournal) && !cancel) {
+  if (Exists(ksl, kObjJournalNew) && !cancel) {
     ClickButtons(ksl, 134);
-    sound = kSoundClick;
+    sound = kSoundRefused;
   }
   const int32_t room = controller::CurrentRoom();
   if (Exists(ksl, kObjIngameMenu)) {
     const int32_t menuSound = MenuOpen(ksl);
     if (menuSound > -1) sound = menuSound;
-  } else if (room != controller::kRoomTitle && !cancel && MayPause(ksl, room)) {
+  } else if (room != controller::kRoomMenu && !cancel && MayPause(ksl, room)) {
     sound = OpenPauseMenu(ksl);
   }
   if (sound > -1) ksl.Call(ksl_Script_sound_play, sound);

@@ -3,6 +3,8 @@
 // bubble, leaderboard message, shutters, fade, dice shadows, quest banner, flash, bottom bar),
 // picks the mouse cursor's shape and keeps the floor graph and the highest chapter up to date.
 #include "game/controller/Transitions.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_VARIABLE(gold_buff_time);
 KV_VARIABLE(key_bump);
@@ -69,23 +71,12 @@ namespace {
 
 using controller::CurrentRoom;
 
-constexpr int32_t kObjJournal = 22;
-constexpr int32_t kObjDialog = 46;
-constexpr int32_t kObjSoundTest = 67;
-constexpr int32_t kObjMap = 78;
-constexpr int32_t kObjSelectable = 80;
-constexpr int32_t kObjDie = 81;
-constexpr int32_t kObjBtn = 84;
-constexpr int32_t kObjMenuSlider = 87;
-constexpr int32_t kObjInvBtn = 90;
-constexpr int32_t kObjIngameMenu = 91;
+using namespace assets;
 constexpr int32_t kKeyAlt = 18;
 constexpr int32_t kKeyEnter = 13;
 constexpr int32_t kKeyEscape = 27;
 constexpr int32_t kActionConfirm = 13;
 constexpr int32_t kActionCancel = 5;
-constexpr int32_t kSoundRefused = 71;
-constexpr int32_t kShadowSprite = 933;
 constexpr int32_t kCursorHand = -12;
 constexpr int32_t kCursorArrow = 0;
 constexpr int32_t kCursorNone = -1;
@@ -105,9 +96,9 @@ void PauseRequest(ksl::Context& ksl) {
   if (!asked) return;
   if (gamepad) {
     const bool dragging = ksl.global[v_any_dragged].Get().Truth();
-    const bool titleMenu = CurrentRoom() == controller::kRoomTitle && ksl.global[v_g_menu_current].Get() == ksl::Value(201);
+    const bool titleMenu = CurrentRoom() == controller::kRoomMenu && ksl.global[v_g_menu_current].Get() == ksl::Value(201);
     if (dragging || (titleMenu && !escape)) {
-      const bool quiet = Exists(ksl, kObjJournal) || (Exists(ksl, kObjIngameMenu) && dragging);
+      const bool quiet = Exists(ksl, kObjJournalNew) || (Exists(ksl, kObjIngameMenu) && dragging);
       if (!quiet) ksl.Call(ksl_Script_sound_play, kSoundRefused);
       return;
     }
@@ -172,7 +163,7 @@ void Shadows(ksl::Context& ksl) {
   const ksl::Value time = s[v_shadow_time].Get();
   const bool first = state == ksl::Value(1) && time < s[v_max_shadow_time].Get();
   const bool second = state == ksl::Value(2) &&
-                      time < ksl.Call(f_sprite_get_number, kShadowSprite) * s[v_shadow_speed].Get();
+                      time < ksl.Call(f_sprite_get_number, kSprTrayShadow) * s[v_shadow_speed].Get();
   if (first || second) s[v_shadow_time] += 1;
 }
 
@@ -218,7 +209,7 @@ bool CursorShape(ksl::Context& ksl, bool dragged) {
   }
   if (gamepad) return false;
   bool prompt = false;
-  ksl.With(kObjJournal, [&] { prompt = prompt || ksl.self[v_tutorials_prompt_mouseover].Get().Truth(); });
+  ksl.With(kObjJournalNew, [&] { prompt = prompt || ksl.self[v_tutorials_prompt_mouseover].Get().Truth(); });
   if (prompt) {
     ksl.Call(f_window_set_cursor, kCursorHand);
     return true;

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "game/controller/InputDevices.h"
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 KV_VARIABLE(inputs);
@@ -70,7 +71,7 @@ namespace {
 
 using controller::kActionCount;
 
-constexpr int32_t kObjMusic = 56;
+using namespace assets;
 
 // Per action: the Windows virtual key (0: none) and the pad button constant.
 constexpr int32_t kKeys[kActionCount] = {38, 40, 37, 39, 90, 88, 90, 88, 67, 86, 65, 83, 8, 13, 0, 0, 81, 87};

@@ -7,6 +7,7 @@
 
 #include "game/controller/InputDevices.h"
 #include "game/controller/Transitions.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_VARIABLE(inputs);
 KV_VARIABLE(eCont_kb);
@@ -58,7 +59,7 @@ namespace {
 using namespace controller;
 using ksl::Value;
 
-constexpr int32_t kObjSoundTest = 67;
+using namespace assets;
 constexpr int32_t kAxisLeftH = 32785;
 constexpr int32_t kAxisLeftV = 32786;
 constexpr int32_t kAxisRightH = 32787;

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "game/controller/Transitions.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_VARIABLE(gp_mode_toggled);
 KV_VARIABLE(keyboard_active_check);
@@ -26,8 +27,7 @@ namespace {
 
 using ksl::Value;
 
-constexpr int32_t kObjBtn = 84;
-constexpr int32_t kObjIngameMenu = 91;
+using namespace assets;
 constexpr int32_t kGamepadModeButton = 199;
 constexpr int32_t kMenuPageGamepad = 211;
 constexpr int32_t kKeyShift = 16;

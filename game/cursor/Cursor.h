@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "game/ui/Buttons.h"
 #include "runtime/Files/Code/KSL.h"
 
@@ -13,41 +15,19 @@ namespace cursor {
 
 using ksl::Value;
 
-constexpr int32_t kObjTown = 1;
-constexpr int32_t kObjStatusEffect = 20;
-constexpr int32_t kObjJournalNew = 22;
-constexpr int32_t kObjJournalBtn = 31;
-constexpr int32_t kObjLeaderboardTab = 35;
-constexpr int32_t kObjJournal = 38;
-constexpr int32_t kObjMapStructure = 54;
-constexpr int32_t kObjSoundtest = 67;
-constexpr int32_t kObjMapUi = 75;
-constexpr int32_t kObjControl = 76;
-constexpr int32_t kObjBattle = 77;
-constexpr int32_t kObjMap = 78;
-constexpr int32_t kObjTownBuilding = 79;
-constexpr int32_t kObjSelectable = 80;
-constexpr int32_t kObjDie = 81;
-constexpr int32_t kObjHearts = 83;
-constexpr int32_t kObjBtn = 84;
-constexpr int32_t kObjStaminaBtn = 85;
-constexpr int32_t kObjSlider = 87;
-constexpr int32_t kObjWoundBtn = 88;
-constexpr int32_t kObjGp = 89;
-constexpr int32_t kObjInvBtn = 90;
-constexpr int32_t kObjIngameMenu = 91;
-constexpr int32_t kObjMenu = 97;
+using assets::kObjBattle, assets::kObjBtn, assets::kObjControl, assets::kObjDie, assets::kObjGp,
+      assets::kObjHearts, assets::kObjIngameMenu, assets::kObjInvBtn, assets::kObjJournal,
+      assets::kObjJournalBtn, assets::kObjJournalNew, assets::kObjLeaderboardTab, assets::kObjMap,
+      assets::kObjMapInteractable, assets::kObjMapUi, assets::kObjMenu, assets::kObjMenuSlider,
+      assets::kObjSelectable, assets::kObjSoundTest, assets::kObjStaminaBtn, assets::kObjStatusEffect,
+      assets::kObjTown, assets::kObjTownBuilding, assets::kObjWoundBtn, assets::kRoomRunEnd,
+      assets::kSoundGrab, assets::kSoundRowHover, assets::kSoundSkip;
 
 using buttons::kRoomBattle;
 using buttons::kRoomMap;
 using buttons::kRoomSpoils;
-using buttons::kRoomTitle;
+using buttons::kRoomMenu;
 using buttons::kRoomTown;
-constexpr int32_t kRoomChallengeSpoils = 6;
-
-constexpr int32_t kSoundScrollOff = 67;
-constexpr int32_t kSoundScrollOn = 72;
-constexpr int32_t kSoundQuietTarget = 80;
 
 constexpr double kViewWidth = 480;
 constexpr double kViewHeight = 270;

@@ -15,7 +15,7 @@ constexpr int32_t kRoomStructureType = 33;
 HeroRoom FindHeroRoom(ksl::Context& ksl) {
   const Value room = ksl.Call(ksl_Script_find_current_room, kRoomStructureType);
   HeroRoom hero;
-  if (!IsObject(ksl, room, kObjMapStructure)) return hero;
+  if (!IsObject(ksl, room, kObjMapInteractable)) return hero;
   const ksl::Target t = Of(room);
   hero.usable = true;
   hero.x = t[v_x].Get().Real();

@@ -5,13 +5,11 @@
 #include <cstdint>
 
 #include "game/cursor/Cursor.h"
+#include "game/setup/ObjectIndices.h"
 
 namespace cursor {
 
-constexpr int32_t kObjNewUnlock = 0;
-constexpr int32_t kObjDialogPointer = 12;
-constexpr int32_t kObjDialog = 46;
-constexpr int32_t kObjBg = 93;
+using assets::kObjBg, assets::kObjDialog, assets::kObjDialogPointer, assets::kObjNewUnlock;
 
 // Input actions.
 constexpr int32_t kActUp = 0, kActDown = 1, kActLeft = 2, kActRight = 3;

@@ -31,7 +31,7 @@ Value FieldOf(ksl::Context& ksl, const Value& target, const char* name) {
 }
 
 bool SoundTestOpen(ksl::Context& ksl) {
-  return Exists(ksl, kObjSoundtest) && !FieldOf(ksl, InstanceAt(ksl, kObjSoundtest, 0), "destroying").Truth();
+  return Exists(ksl, kObjSoundTest) && !FieldOf(ksl, InstanceAt(ksl, kObjSoundTest, 0), "destroying").Truth();
 }
 
 double Diagonal(const Value& target) { return std::fabs((Of(target)[v_x].Get() + Of(target)[v_y].Get()).Real()); }

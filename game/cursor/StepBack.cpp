@@ -2,6 +2,7 @@
 // minus; otherwise it clicks the first valid back or close button on screen (sound 71), or in the
 // journal its back button; a journal's scroll bar held with the pad is let go instead.
 #include "game/cursor/NavigationStep.h"
+#include "game/setup/AssetIndices.h"
 
 KV_VARIABLE(gp_cursor_area);
 KV_VARIABLE(gp_cursor_select);
@@ -30,7 +31,7 @@ KV_DECLARE_SCRIPT(sound_play);
 namespace cursor {
 namespace {
 
-constexpr int32_t kSoundBack = 71;
+using namespace assets;
 constexpr int32_t kCloseItemMenu = 4;
 constexpr int32_t kItemWithoutBubble = 74;
 constexpr int32_t kJournalCover = 174, kJournalPage = 167;
@@ -51,7 +52,7 @@ void Click(ksl::Context& ksl, const Value& b) {
   t[v_mouseover] = true;
   t[v_mouseover_time] = 0;
   t[v_sfx] = false;
-  ksl.Call(ksl_Script_sound_play, kSoundBack);
+  ksl.Call(ksl_Script_sound_play, kSoundRefused);
   ksl.With(b, [&] { ksl.Call(f_event_user, 2); });
 }
 

@@ -2,6 +2,7 @@
 // notice's continue) takes the cursor, and a modal state without one swallows the direction;
 // otherwise the screen's own rules move the cursor: town window 5, the town's grid, the battle.
 #include "game/cursor/NavigationStep.h"
+#include "game/setup/AssetIndices.h"
 
 KV_VARIABLE(gp_in_dialogue);
 KV_VARIABLE(gp_current_btn);
@@ -36,7 +37,7 @@ namespace cursor {
 namespace {
 
 constexpr int32_t kTownWindowClass = 5;
-constexpr int32_t kSoundEndReached = 79;
+using namespace assets;
 constexpr double kRepeatDelay = 24;
 
 bool Shows(const ksl::Target& b) { return b[v_active].Get().Truth() && b[v_visible].Get().Truth(); }
@@ -113,7 +114,7 @@ void EndReached(ksl::Context& ksl, const StepLocals& step) {
   auto& s = ksl.self;
   const Value current = s[v_gp_current_btn].Get();
   if (!s[v_gp_end_reached_enabled].Get().Truth() || current == Value(-1) || current != step.prev_btn ||
-      s[v_gp_end_reached].Get().Truth() || Exists(ksl, kObjSoundtest)) {
+      s[v_gp_end_reached].Get().Truth() || Exists(ksl, kObjSoundTest)) {
     return;
   }
   if (Exists(ksl, kObjJournalNew) && step.dx != 0) return;

@@ -49,7 +49,7 @@ constexpr int32_t kTownWindowShop = 3;
 // without a live button lets it through again.
 bool CursorBlocked(ksl::Context& ksl) {
   bool blocked = ksl.self[v_alarm][5].Get() > Value(0.5) ||
-                 (ksl.self[v_fade_time].Get() > Value(0) && Room() != kRoomChallengeSpoils);
+                 (ksl.self[v_fade_time].Get() > Value(0) && Room() != kRoomRunEnd);
   if (Exists(ksl, kObjIngameMenu) || !Exists(ksl, kObjDialog)) return blocked;
   const int32_t dialogs = InstanceCount(ksl, kObjDialog);
   for (int32_t i = 0; i < dialogs; ++i) {
@@ -96,9 +96,9 @@ void GamepadHeader(ksl::Context& ksl, StepLocals& step) {
   if (!((room == kRoomTown || room == kRoomMap) && ksl.global[v_g_town_window].Get() == Value(kTownWindowShop))) {
     s[v_gp_shop_y_dest] = -1;
   }
-  const int32_t sliders = InstanceCount(ksl, kObjSlider);
+  const int32_t sliders = InstanceCount(ksl, kObjMenuSlider);
   for (int32_t i = 0; i < sliders; ++i) {
-    const ksl::Target slider = Of(InstanceAt(ksl, kObjSlider, i));
+    const ksl::Target slider = Of(InstanceAt(ksl, kObjMenuSlider, i));
     if (!slider[v_dragged].Get().Truth()) continue;
     if (ksl.Call(f_is_nan, ksl.global[v_gp_y_real].Get()).Truth()) ksl.global[v_gp_y_real] = slider[v_y1].Get();
     step.slider_dragged = true;

@@ -2,6 +2,7 @@
 // first slot (leaving the map cursor, whose place is kept), in battle to the hero's bag (else the
 // side's first slot), and in the town it shows or hides the bottom bar.
 #include "game/cursor/NavigationStep.h"
+#include "game/setup/AssetIndices.h"
 
 KV_VARIABLE(gp_current_btn);
 KV_VARIABLE(gp_invisible_frames);
@@ -33,7 +34,7 @@ KV_DECLARE_SCRIPT(toggle_bottom_bar);
 namespace cursor {
 namespace {
 
-constexpr int32_t kSoundToggle = 19;
+using namespace assets;
 constexpr int32_t kCloseItemMenu = 4;
 
 // A valid slot of the hero's own bag (not an empty type-0 slot).
@@ -49,7 +50,7 @@ void LeaveTheMapCursor(ksl::Context& ksl) {
   for (int32_t i = 0; i < maps; ++i) {
     const ksl::Target map = Of(InstanceAt(ksl, kObjMap, i));
     if (map[v_camera_scroll_mode].Get() != Value(0)) {
-      if (map[v_mouse_state].Get().Truth()) ksl.Call(ksl_Script_sound_play, kSoundScrollOff);
+      if (map[v_mouse_state].Get().Truth()) ksl.Call(ksl_Script_sound_play, kSoundGrab);
       map[v_camera_scroll_mode] = 0;
     }
     map[v_mouse_state] = 1;
@@ -103,7 +104,7 @@ void TownBottomBarToggle(ksl::Context& ksl) {
     return;
   }
   if (DialogueShown(ksl)) return;
-  ksl.Call(ksl_Script_sound_play, kSoundToggle);
+  ksl.Call(ksl_Script_sound_play, kSoundClick);
   const Value current = ksl.self[v_gp_current_btn].Get();
   if (ksl.global[v_g_bottom_bar_visible].Get().Truth() && IsObject(ksl, current, kObjInvBtn)) {
     ksl.With(current, [&] { ksl.Call(f_event_user, kCloseItemMenu); });

@@ -108,7 +108,7 @@ void ScrollTheCamera(ksl::Context& ksl, StepLocals& step) {
   ksl.With(kObjMap, [&] {
     auto& map = ksl.self;
     if (map[v_camera_scroll_mode].Get() != Value(1) || !map[v_mouse_state].Get().Truth()) {
-      ksl.Call(ksl_Script_sound_play, kSoundScrollOn);
+      ksl.Call(ksl_Script_sound_play, kSoundSkip);
       map[v_camera_scroll_mode] = 1;
       map[v_camera_pan] = 0;
       ksl.global[v_gp_x_real] = kHalfViewWidth + vx;
@@ -125,7 +125,7 @@ void LeaveTheScrollMode(ksl::Context& ksl, const StepLocals& step) {
   ksl.With(kObjMap, [&] {
     auto& map = ksl.self;
     if (map[v_camera_scroll_mode].Get() != Value(0)) {
-      if (map[v_mouse_state].Get().Truth()) ksl.Call(ksl_Script_sound_play, kSoundScrollOff);
+      if (map[v_mouse_state].Get().Truth()) ksl.Call(ksl_Script_sound_play, kSoundGrab);
       map[v_camera_scroll_mode] = 0;
       map[v_camera_pan] = 0;
       Control()[v_gp_map_lock_cursor] = true;

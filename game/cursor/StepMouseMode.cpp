@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/cursor/NavigationStep.h"
+#include "game/setup/AssetIndices.h"
 
 KV_VARIABLE(tutorials_prompt_mouseover);
 KV_VARIABLE(type);
@@ -33,7 +34,7 @@ namespace {
 
 constexpr int32_t kKeyA = 65, kKeyLeft = 37, kKeyS = 83, kKeyRight = 39;
 constexpr int32_t kLeftPage = 168, kRightPage = 169;
-constexpr int32_t kSoundPage = 75;
+using namespace assets;
 constexpr int32_t kPressAction = 2, kTurnPage = 0;
 constexpr int32_t kBoostPlatform = 21;
 

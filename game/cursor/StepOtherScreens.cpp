@@ -45,7 +45,7 @@ constexpr int32_t kVisibleEntries = 5;
 double F(const Value& target, const ksl::Name& name) { return Of(target)[name].Get().Real(); }
 
 bool HorizontalSlider(ksl::Context& ksl, const Value& target) {
-  return IsObject(ksl, target, kObjSlider) && Of(target)[v_hor].Get().Truth();
+  return IsObject(ksl, target, kObjMenuSlider) && Of(target)[v_hor].Get().Truth();
 }
 
 // The left and right of a target: a horizontal slider's track ends, else its box.
@@ -177,7 +177,7 @@ void OtherScreensMove(ksl::Context& ksl, const StepLocals& step) {
     if (Live(ksl, best) && Exists(ksl, kObjBattle) &&
         (Of(best)[v_hover_sound].Get() == Value(-1) || step.drag_active) &&
         ksl.Call(ksl_Script_gp_is_obj_onscreen, best).Truth()) {
-      ksl.Call(ksl_Script_sound_play, kSoundQuietTarget);
+      ksl.Call(ksl_Script_sound_play, kSoundRowHover);
     }
     ShopScrollDownCorrection(ksl, step, hidden);
   } else if (Live(ksl, current) && Exists(ksl, kObjJournalNew) && step.dy != 0 && IsButton(ksl, current, {kJournalEntry})) {
@@ -186,7 +186,7 @@ void OtherScreensMove(ksl::Context& ksl, const StepLocals& step) {
   const Value now = s[v_gp_current_btn].Get();
   if (best != Value(-1) && Exists(ksl, kObjJournalNew) && IsButton(ksl, now, {kJournalEntry}) &&
       !Of(now)[v_active].Get().Truth()) {
-    ksl.Call(ksl_Script_sound_play, kSoundQuietTarget);
+    ksl.Call(ksl_Script_sound_play, kSoundRowHover);
   }
 }
 

@@ -33,7 +33,7 @@ constexpr int32_t kSliderScroll = 3;
 
 bool ShopListScrolls(ksl::Context& ksl, const StepLocals& step) {
   const int32_t room = Room();
-  return (room == kRoomTown || room == kRoomMap) && InstanceCount(ksl, kObjSlider) == 1 &&
+  return (room == kRoomTown || room == kRoomMap) && InstanceCount(ksl, kObjMenuSlider) == 1 &&
          ksl.global[v_g_town_window].Get() != Value(-1) && !ksl.global[v_g_paused].Get().Truth() && step.dy != 0;
 }
 
@@ -80,7 +80,7 @@ Value ScrollToHiddenShopSlot(ksl::Context& ksl, const StepLocals& step) {
   const double hiddenRows = HiddenRows(ksl);
   // A list with no hidden rows has nothing to scroll: the cursor takes the slot, the knob stays.
   if (hiddenRows <= 0) return hidden;
-  const Value sliderId = InstanceAt(ksl, kObjSlider, 0);
+  const Value sliderId = InstanceAt(ksl, kObjMenuSlider, 0);
   const ksl::Target slider = Of(sliderId);
   if (s[v_gp_shop_y_dest].Get() != Value(-1)) {
     slider[v_y] = s[v_gp_shop_y_dest].Get();
@@ -106,7 +106,7 @@ void ShopScrollDownCorrection(ksl::Context& ksl, const StepLocals& step, const V
   Trace(ksl, "scroll down correction");
   const double hiddenRows = HiddenRows(ksl);
   if (hiddenRows <= 0) return;
-  const ksl::Target slider = Of(InstanceAt(ksl, kObjSlider, 0));
+  const ksl::Target slider = Of(InstanceAt(ksl, kObjMenuSlider, 0));
   StartTheGlide(ksl, slider[v_y].Get().Real(), KnobFor(ksl, slider, 1, hiddenRows) + 1);
   s[v_gp_shop_dir] = step.dy;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/cursor/NavigationStep.h"
+#include "game/setup/AssetIndices.h"
 
 KV_VARIABLE(gp_in_dialogue);
 KV_VARIABLE(gp_current_btn);
@@ -36,7 +37,7 @@ namespace {
 constexpr int32_t kActSecondary = 8, kActTriggerLeft = 16, kActTriggerRight = 17;
 constexpr int32_t kMapSelect = 173, kBarShoulder = 134, kMapSecondary = 185, kGreedButton = 165;
 constexpr int32_t kPageLeft = 168, kPageRight = 169;
-constexpr int32_t kSoundGrab = 67;
+using namespace assets;
 
 bool On(ksl::Context& ksl, const ksl::Name& global) { return ksl.global[global].Get().Truth(); }
 
@@ -112,7 +113,7 @@ void GreedTriggers(ksl::Context& ksl, const StepLocals& step) {
 
 void GrabPauseSlider(ksl::Context& ksl, const StepLocals& step) {
   const Value current = ksl.self[v_gp_current_btn].Get();
-  if (step.slider_dragged || !Exists(ksl, kObjIngameMenu) || !IsObject(ksl, current, kObjSlider)) return;
+  if (step.slider_dragged || !Exists(ksl, kObjIngameMenu) || !IsObject(ksl, current, kObjMenuSlider)) return;
   if (!Pressed(ksl, kActLeft) && !Pressed(ksl, kActRight)) return;
   ksl.Call(ksl_Script_sound_play, kSoundGrab);
   Of(current)[v_dragged] = true;
@@ -137,7 +138,7 @@ void PageButtons(ksl::Context& ksl, const StepLocals& step) {
 }
 
 void LeaderboardTabs(ksl::Context& ksl) {
-  if (Room() != kRoomTitle || !Exists(ksl, kObjLeaderboardTab)) return;
+  if (Room() != kRoomMenu || !Exists(ksl, kObjLeaderboardTab)) return;
   const bool right = Pressed(ksl, kActRightShoulder);
   if (!right && !Pressed(ksl, kActLeftShoulder)) return;
   const int32_t n = InstanceCount(ksl, kObjLeaderboardTab);

@@ -119,7 +119,7 @@ void SlidersByTheRightStick(ksl::Context& ksl, const StepLocals& step) {
   if (Exists(ksl, kObjMap) && ksl.Instances(kObjMap)[v_camera_scroll_mode].Get() != Value(0)) return;
   ksl.self[v_gp_shop_lerping] = false;
   ksl.self[v_gp_shop_y_dest] = -1;
-  for (const Value& slider : InstancesOf(ksl, kObjSlider)) {
+  for (const Value& slider : InstancesOf(ksl, kObjMenuSlider)) {
     if (!Live(ksl, slider) || Of(slider)[v_hor].Get().Truth()) continue;
     ksl.With(slider, [&] { MoveTheKnob(ksl, rv); });
   }

@@ -111,7 +111,7 @@ void FollowTheTarget(ksl::Context& ksl, const StepLocals& step) {
   if (room == kRoomTown && IsObject(ksl, btn, kObjInvBtn) && Of(btn)[v_alignment].Get() == Value(1)) {
     s[v_gp_latest_shop_item] = btn;
   }
-  if (room == kRoomTitle && ksl.global[v_g_menu_current].Get() == Value(kMenuLeaderboard) &&
+  if (room == kRoomMenu && ksl.global[v_g_menu_current].Get() == Value(kMenuLeaderboard) &&
       IsObject(ksl, btn, kObjBtn)) {
     if (Of(btn)[v_type].Get() == Value(154)) {
       s[v_gp_lb_latest_char] = btn;
@@ -222,7 +222,7 @@ void GlideTheShopList(ksl::Context& ksl) {
   auto& s = ksl.self;
   const int32_t room = Room();
   const bool glides = (room == kRoomTown || room == kRoomMap) && ksl.global[v_g_town_window].Get() != Value(-1) &&
-                      !ksl.global[v_g_paused].Get().Truth() && InstanceCount(ksl, kObjSlider) == 1 &&
+                      !ksl.global[v_g_paused].Get().Truth() && InstanceCount(ksl, kObjMenuSlider) == 1 &&
                       s[v_gp_shop_lerping].Get().Truth();
   if (!glides) {
     s[v_gp_shop_lerping] = false;
@@ -236,7 +236,7 @@ void GlideTheShopList(ksl::Context& ksl) {
     s[v_gp_shop_lerping] = false;
   }
   s[v_gp_shop_y] = y;
-  const Value slider = InstanceAt(ksl, kObjSlider, 0);
+  const Value slider = InstanceAt(ksl, kObjMenuSlider, 0);
   ksl.With(slider, [&] {
     ksl.self[v_y] = std::clamp(y, ksl.self[v_y1].Get().Real(), std::max(ksl.self[v_y1].Get().Real(),
                                                                         ksl.self[v_y2].Get().Real()));

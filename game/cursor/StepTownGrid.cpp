@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "game/cursor/NavigationStep.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_VARIABLE(gp_current_btn);
 KV_VARIABLE(gp_town_grid);
@@ -23,7 +24,7 @@ namespace cursor {
 namespace {
 
 constexpr int32_t kColumns = 3;
-constexpr int32_t kObjStartTalk = 107;
+using namespace assets;
 constexpr double kTolerance = 0.00001;
 
 // The grid as gp_town_init_vars left it, and the cursor's cell in it.

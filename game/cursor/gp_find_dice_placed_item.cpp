@@ -52,7 +52,7 @@ KV_SCRIPT(gp_find_dice_placed_item) {
   }
   if (found == Value(-1)) return false;
   if (IsObject(ksl, found, kObjStaminaBtn) && !Of(found)[v_active].Get().Truth() && found != current) {
-    ksl.Call(ksl_Script_sound_play, kSoundQuietTarget);
+    ksl.Call(ksl_Script_sound_play, kSoundRowHover);
   }
   ksl.With(kObjControl, [&] { ksl.self[v_gp_current_btn] = found; });
   return true;

@@ -103,7 +103,7 @@ Box Bounds(ksl::Context& ksl, const Value& target, bool handedOver) {
   const double x = Real(t, v_x), y = Real(t, v_y);
   const Value type = object == kObjBtn ? t[v_type].Get() : Value();
 
-  if (Exists(ksl, kObjSoundtest) && ksl::Target(kObjSoundtest)[v_gp_btn].Get() == target) {
+  if (Exists(ksl, kObjSoundTest) && ksl::Target(kObjSoundTest)[v_gp_btn].Get() == target) {
     return {x, x + 184, y, y + 15};
   }
   if (Control()[v_gp_die_grabbed].Get().Truth() && Control()[v_gp_die_target].Get() == target) {
@@ -113,7 +113,7 @@ Box Bounds(ksl::Context& ksl, const Value& target, bool handedOver) {
                             IsOneOf(type, {120, 121, 155, 134, 173}))) {
     return {x, x + 23, y, y + 21};
   }
-  if (object == kObjSlider) {
+  if (object == kObjMenuSlider) {
     if (!handedOver && Exists(ksl, kObjJournalNew) && !Truth(t, v_grabbable)) {
       const Value button = ksl::Target(kObjJournalNew)[v_current_btn].Get();
       if (Live(ksl, button)) return Bounds(ksl, button, true);

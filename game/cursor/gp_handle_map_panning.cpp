@@ -163,7 +163,7 @@ bool Pan(ksl::Context& ksl) {
     c[v_gp_map_held_time] += 1;
     if (c[v_gp_map_held_time].Get() > c[v_gp_map_held_dur].Get()) {
       ksl.With(kObjMap, [&] { ksl.self[v_camera_scroll_mode] = 1; });
-      ksl.Call(ksl_Script_sound_play, kSoundScrollOn);
+      ksl.Call(ksl_Script_sound_play, kSoundSkip);
     }
   } else {
     c[v_gp_map_held_time] = 0;

@@ -62,7 +62,7 @@ bool FreePass(const Pair& p) {
   const bool vertical = p.dy != 0;
   const bool town = p.room == kRoomTown, map = p.room == kRoomMap, spoils = p.room == kRoomSpoils;
   const bool bar = p.ksl.global[v_g_bottom_bar_visible].Get().Truth();
-  return p.room == kRoomBattle || Exists(p.ksl, kObjIngameMenu) || (p.room == kRoomChallengeSpoils && vertical) ||
+  return p.room == kRoomBattle || Exists(p.ksl, kObjIngameMenu) || (p.room == kRoomRunEnd && vertical) ||
          (Exists(p.ksl, kObjJournalNew) && vertical && (p.Is(c, kObjJournalBtn) || p.Is(o, kObjJournalBtn))) ||
          (map && !p.window && p.Slot(o) && !p.Is(c, kObjStatusEffect) && !p.Btn(c, {185}) && !p.HeldLong()) ||
          (map && p.Btn(o, {134, 173})) || (town && vertical && p.Btn(c, {121}) && p.ShopSlot(o)) ||
@@ -166,7 +166,7 @@ Box BoxOf(const Pair& p, const Value& id, bool isOrigin) {
   const ksl::Target t = Of(id);
   Box b{t[v_bbox_left].Get().Real(), t[v_bbox_top].Get().Real(), t[v_bbox_right].Get().Real(),
         t[v_bbox_bottom].Get().Real()};
-  if (p.Is(id, kObjSlider) && t[v_hor].Get().Truth()) b.left = b.right = t[v_x2].Get().Real();
+  if (p.Is(id, kObjMenuSlider) && t[v_hor].Get().Truth()) b.left = b.right = t[v_x2].Get().Real();
   if (p.room == kRoomMap && p.window && p.dx != 0 && p.ShopSlot(id)) {
     const bool rightSide = (p.dx > 0) == isOrigin;
     for (const Value& buy : InstancesOf(p.ksl, kObjBtn)) {
@@ -196,7 +196,7 @@ KV_SCRIPT(gp_is_angle_valid) {
   }
   const int32_t room = Room();
   const bool window = ksl.global[v_g_town_window].Get() != Value(-1);
-  const bool page207 = room == kRoomTitle && ksl.global[v_g_menu_current].Get() == Value(207);
+  const bool page207 = room == kRoomMenu && ksl.global[v_g_menu_current].Get() == Value(207);
   const Pair p{ksl, dx, dy, refX, candX, cand, origin, room, window, page207};
   if (!Live(ksl, origin)) {
     const double a = Direction(ksl, refX, refY, candX, candY);

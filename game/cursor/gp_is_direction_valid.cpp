@@ -164,7 +164,7 @@ KV_SCRIPT(gp_is_direction_valid) {
     const Verdict verdict = AreaRules(ksl, m);
     if (verdict != Verdict::kNone) return verdict == Verdict::kYes;
   }
-  if (Room() == kRoomTitle || ksl.global[v_g_paused].Get().Truth() || !m.checkOffset) return true;
+  if (Room() == kRoomMenu || ksl.global[v_g_paused].Get().Truth() || !m.checkOffset) return true;
   const double dx = std::abs(x - Of(target)[v_x].Get().Real()), dy = std::abs(y - Of(target)[v_y].Get().Real());
   double offset = 0;
   if (h == 0 && dy < dx - 0.00001) offset = dx;

@@ -209,7 +209,7 @@ Verdict Shown(ksl::Context& ksl, const Situation& s, const Candidate& c) {
   if (s.room == kRoomTown && bubble != Value(-1) && c.Button({195}) && IsObject(ksl, bubble, kObjBtn)) {
     return Verdict::kNo;
   }
-  if (c.Is(kObjSlider) && !c.Flag(v_hor)) return Verdict::kNo;
+  if (c.Is(kObjMenuSlider) && !c.Flag(v_hor)) return Verdict::kNo;
   if (s.room == kRoomMap && c.Is(kObjInvBtn) && c.t[v_alignment].Get() == Value(0)) return Verdict::kNo;
   if (c.Button({168, 169})) return Verdict::kNo;
   return Verdict::kNone;
@@ -220,7 +220,7 @@ Verdict PauseMenu(ksl::Context& ksl, const Situation& s, const Candidate& c) {
   if (!s.pauseMenu || Exists(ksl, kObjJournal) || Exists(ksl, kObjJournalNew) || Exists(ksl, kObjMapUi)) {
     return Verdict::kNone;
   }
-  if (Exists(ksl, kObjSoundtest) && ksl::Target(kObjSoundtest)[v_gp_btn].Get() == c.id) return Verdict::kYes;
+  if (Exists(ksl, kObjSoundTest) && ksl::Target(kObjSoundTest)[v_gp_btn].Get() == c.id) return Verdict::kYes;
   if (!c.Is(kObjBtn) && !ksl.Call(f_object_is_ancestor, c.object, kObjBtn).Truth()) return Verdict::kNo;
   const Value type = c.t[v_type].Get();
   if (type == Value(153)) return Verdict::kYes;

@@ -129,7 +129,7 @@ KV_SCRIPT(gp_mouseover_suppress_sfx) {
     if (object != kObjBtn) return;
     const Value type = s[v_type].Get();
     if (type == Value(kQuestChoice)) ChooseQuest(ksl);
-    if (type == Value(kCharacterChoice) && Room() != kRoomTitle) ChooseCharacter(ksl);
+    if (type == Value(kCharacterChoice) && Room() != kRoomMenu) ChooseCharacter(ksl);
   });
   return Value();
 }

@@ -3,6 +3,7 @@
 // drawing turns them into its offset and overlay) and plays its sound once per box; with no box
 // nothing happens, not even the sound.
 #include "game/dialogue/Dialogue.h"
+#include "game/setup/AssetIndices.h"
 
 KV_VARIABLE(thud_power);
 KV_VARIABLE(thud_percent);
@@ -19,8 +20,7 @@ using namespace dialogue;
 
 namespace {
 
-constexpr int32_t kSoundThud = 14;
-constexpr int32_t kSoundSmack = 61;
+using namespace assets;
 constexpr int32_t kSoundFlash = 153;
 
 void Shake(ksl::Context& ksl, const Value& power, const Value& fall, const Value& percent, const Value& buildup) {
@@ -50,7 +50,7 @@ void Blow(ksl::Context& ksl, const ksl::Arguments& args, double power, int32_t s
 }  // namespace
 
 KV_SCRIPT(dialog_thud) {
-  Blow(ksl, args, 40, kSoundThud, true);
+  Blow(ksl, args, 40, kSoundDiggerDeath, true);
   return Value();
 }
 

@@ -3,35 +3,18 @@
 #pragma once
 #include <cstdint>
 
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 namespace dialogue {
 
-constexpr int32_t kObjTown = 1;
-constexpr int32_t kObjTutorial = 6;
-constexpr int32_t kObjDialogPointer = 12;
-constexpr int32_t kObjDialog = 46;
-constexpr int32_t kObjMapStructure = 54;
-constexpr int32_t kObjMusic = 56;
-constexpr int32_t kObjControl = 76;
-constexpr int32_t kObjBattle = 77;
-constexpr int32_t kObjMap = 78;
-constexpr int32_t kObjBtn = 84;
-constexpr int32_t kObjDie = 81;
-constexpr int32_t kObjStaminaBtn = 85;
-constexpr int32_t kObjGp = 89;
-constexpr int32_t kObjInvBtn = 90;
-constexpr int32_t kObjIngameMenu = 91;
-constexpr int32_t kObjBg = 93;
-constexpr int32_t kObjTutorialHighlight = 95;
+using assets::kObjBattle, assets::kObjBg, assets::kObjBtn, assets::kObjControl, assets::kObjDialog,
+      assets::kObjDialogPointer, assets::kObjDie, assets::kObjGp, assets::kObjIngameMenu, assets::kObjInvBtn,
+      assets::kObjMap, assets::kObjMapInteractable, assets::kObjMusic, assets::kObjStaminaBtn,
+      assets::kObjTown, assets::kObjTutorial, assets::kObjTutorialHighlight, assets::kRoomBattle,
+      assets::kRoomCredits, assets::kRoomMap, assets::kRoomSpoils, assets::kRoomTown, assets::kSprFill;
 
-constexpr int32_t kRoomTown = 2;
-constexpr int32_t kRoomMap = 3;
-constexpr int32_t kRoomBattle = 4;
-constexpr int32_t kRoomSpoils = 5;
-constexpr int32_t kRoomCredits = 8;
-
-constexpr int32_t kSprBlock = 1074;  // a plain white block, stretched for veils and flashes
 constexpr int32_t kWhite = 16777215;
 constexpr int32_t kBlack = 0;
 constexpr double kViewWidth = 480, kViewHeight = 270;

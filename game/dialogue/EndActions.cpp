@@ -226,7 +226,7 @@ void FleetScene(const End& e) {
     e.ksl.Call(ksl_Script_sound_play, 144);
     if (e.InMap()) {
       const Value me = box[v_id].Get();
-      e.ForEach(kObjMapStructure, [&] {
+      e.ForEach(kObjMapInteractable, [&] {
         if (!e.ksl.self[v_fleet].Get().Truth()) return;
         e.ksl.self[v_visible] = false;
         const Value x = e.ksl.self[v_x].Get(), y = e.ksl.self[v_y].Get();
@@ -244,7 +244,7 @@ void FleetScene(const End& e) {
       if (e.InMap()) {
         const Value s = e.ksl.Call(ksl_Script_find_current_room, kStructureFleetTarget);
         if (s != Value(-1) && e.ksl.Call(f_instance_exists, s).Truth() &&
-            ksl::Scope(s.Object())[v_object_index].Get() == Value(kObjMapStructure)) {
+            ksl::Scope(s.Object())[v_object_index].Get() == Value(kObjMapInteractable)) {
           box[v_preboss_x] = ksl::Scope(s.Object())[v_x].Get();
           box[v_preboss_y] = ksl::Scope(s.Object())[v_y].Get();
         }
@@ -296,7 +296,7 @@ void GreedScene(const End& e) {
     });
     if (e.InMap()) {
       const Value me = box[v_id].Get();
-      e.ForEach(kObjMapStructure, [&] {
+      e.ForEach(kObjMapInteractable, [&] {
         auto& m = e.ksl.self;
         if (m[v_type].Get() == Value(kStructureFleetTarget)) m[v_visible] = false;
         if (m[v_type].Get() != Value(kStructureGreed)) return;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "game/dialogue/Dialogue.h"
+#include "game/setup/ObjectIndices.h"
 #include "game/ui/Buttons.h"
 #include "runtime/Files/Code/KSLGraphics.h"
 
@@ -44,7 +45,7 @@ namespace {
 
 constexpr int32_t kSprBase = 3, kSprFading = 42, kSprStrips = 143, kSprGlow = 388;
 constexpr int32_t kHeroPortrait = 1037;
-constexpr int32_t kObjCombatant = 83;
+using namespace assets;
 constexpr int32_t kBlendAdd = 1, kBlendNormal = 0;
 constexpr int32_t kStripHeight = 4;
 constexpr double kStripSpan = 282;
@@ -71,7 +72,7 @@ void Layer(ksl::Context& ksl, int32_t sprite, int32_t frame, const Panel& p, dou
 }
 
 void Cover(ksl::Context& ksl, int32_t colour, double alpha) {
-  ksl.Call(f_draw_sprite_stretched_ext, kSprBlock, 0, 0, 0, kViewWidth, kViewHeight, colour, alpha);
+  ksl.Call(f_draw_sprite_stretched_ext, kSprFill, 0, 0, 0, kViewWidth, kViewHeight, colour, alpha);
 }
 
 void Move(ksl::Context& ksl) {
@@ -173,7 +174,7 @@ void DrawFinaleFadeout(ksl::Context& ksl) {
     return;
   }
   ksl.global[v_full_credits] = true;
-  ksl.Call(f_instance_destroy, kObjCombatant);
+  ksl.Call(f_instance_destroy, kObjHearts);
   ksl.Call(f_instance_destroy, kObjInvBtn);
   ksl.global[v_g_paused] = false;
   const Value notPersistent(false);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/dialogue/Dialogue.h"
+#include "game/setup/AssetIndices.h"
 #include "runtime/Files/Code/KSLGraphics.h"
 
 KV_VARIABLE(x);
@@ -30,7 +31,8 @@ namespace dialogue {
 
 namespace {
 
-constexpr int32_t kSprBorderMarked = 412, kSprBorder = 675;
+constexpr int32_t kSprBorder = 675;
+using namespace assets;
 
 // A lost capture surface is made again, at the highlight's size of now.
 void Capture(ksl::Context& ksl) {

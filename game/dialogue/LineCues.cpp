@@ -2,6 +2,7 @@
 // effects before and after the line moves on (flashes, waits, portraits walking out, the fleet
 // of the map appearing and sailing off) and where a tiny line's pointer box stands.
 #include "game/dialogue/Dialogue.h"
+#include "game/setup/AssetIndices.h"
 #include "game/ui/Buttons.h"
 
 KV_GLOBAL(g_tutorial_progression);
@@ -45,9 +46,8 @@ namespace dialogue {
 namespace {
 
 constexpr int32_t kFade = 4;  // the music value that only fades out
-constexpr int32_t kSprSail = 201;
+using namespace assets;
 constexpr int32_t kSoundSail = 91;
-constexpr int32_t kSoundFinaleFlash = 157;
 constexpr int32_t kTrackEncounter = 109;
 constexpr int32_t kStructureKind = 32;
 
@@ -86,7 +86,7 @@ void HoldWithShift(ksl::Context& ksl, int32_t steps) {
 
 template <typename F>
 void EachFleetStructure(ksl::Context& ksl, F&& body) {
-  ksl.With(kObjMapStructure, [&] {
+  ksl.With(kObjMapInteractable, [&] {
     if (ksl.self[v_fleet].Get().Truth()) body();
   });
 }
@@ -121,7 +121,7 @@ void CuesBeforeAdvance(ksl::Context& ksl, int32_t type, int32_t line) {
     Flash(ksl, kSoundFinaleFlash);
     s[v_flash] = true;
   } else if (Is(type, line, 60, 7)) {
-    ksl.With(kObjMapStructure, [&] {
+    ksl.With(kObjMapInteractable, [&] {
       if (ksl.self[v_type].Get() == Value(33)) ksl.self[v_visible] = false;
     });
   } else if (Is(type, line, 82, 1)) {

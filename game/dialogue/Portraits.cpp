@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "game/dialogue/Dialogue.h"
+#include "game/setup/AssetIndices.h"
 #include "runtime/Files/Code/KSLGraphics.h"
 
 KV_VARIABLE(current_text);
@@ -57,7 +58,7 @@ namespace dialogue {
 
 namespace {
 
-constexpr int32_t kSprStepping = 742;  // speaker 7: one emote steps aside
+using namespace assets;
 constexpr int32_t kSteppingEmote = 4;
 constexpr int32_t kSprShade = 1050;    // speaker 16: a wave of light runs down the figure
 constexpr int32_t kShadeColour = 33 + 25 * 256 + 58 * 65536;

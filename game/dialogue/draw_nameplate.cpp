@@ -4,6 +4,7 @@
 // solid, so under a lower draw alpha the left border stays while the rest fades.
 #include <cmath>
 
+#include "game/setup/AssetIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 KV_FUNCTION(draw_sprite_stretched_ext);
@@ -20,8 +21,7 @@ using ksl::Value;
 
 namespace {
 
-constexpr int32_t kSprBlock = 1074;
-constexpr int32_t kFont = 5;
+using namespace assets;
 constexpr int32_t kBlack = 0;
 constexpr int32_t kGrey = 153 + 153 * 256 + 153 * 65536;
 constexpr int32_t kWhite = 16777215;
@@ -31,7 +31,7 @@ struct Plate {
   ksl::Context& ksl;
   Value alpha;
   void Rect(double left, double top, double width, double height, int32_t colour, const Value& a) const {
-    ksl.Call(f_draw_sprite_stretched_ext, kSprBlock, 0, left, top, width, height, colour, a);
+    ksl.Call(f_draw_sprite_stretched_ext, kSprFill, 0, left, top, width, height, colour, a);
   }
   // The grey dashes three pixels inside a row's slanted ends.
   void Dashes(double left, double row, double width) const {
@@ -48,7 +48,7 @@ KV_SCRIPT(draw_nameplate) {
   const Value text = args[2];
   const int32_t extra = args.Count() >= 4 ? args[3].Int() : 0;
   const double margin = args.Count() >= 5 ? args[4].Real() : 8;
-  ksl.Call(ksl_Script_font_set, kFont);
+  ksl.Call(ksl_Script_font_set, kFontCutscene);
   const double w = ksl.Call(f_string_width, text).Real() + 2 * margin;
   const Plate p{ksl, ksl.Call(f_draw_get_alpha)};
   p.Rect(x - 4, y, w + 8, 2, kBlack, p.alpha);

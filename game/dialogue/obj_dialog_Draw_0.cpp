@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "game/dialogue/Dialogue.h"
+#include "game/setup/AssetIndices.h"
 #include "game/ui/Buttons.h"
 #include "runtime/Files/Code/KSLGraphics.h"
 
@@ -74,7 +75,7 @@ using buttons::Exists;
 
 namespace {
 
-constexpr int32_t kSprSkipFrame = 544;
+using namespace assets;
 constexpr int32_t kGrey = 153 + 153 * 256 + 153 * 65536;
 constexpr int32_t kActionAuto = 9;
 constexpr int32_t kActionSkip = 12;
@@ -147,7 +148,7 @@ void SinglePortrait(ksl::Context& ksl, const DialogFrame& f) {
 void ThudFlash(ksl::Context& ksl, const DialogFrame& f) {
   auto& s = ksl.self;
   if (!(s[v_thud_flash_countdown].Get() >= Value(1))) return;
-  ksl.Call(f_draw_sprite_stretched_ext, kSprBlock, 0, f.viewX, f.viewY, kViewWidth, kViewHeight, kWhite, 0.5);
+  ksl.Call(f_draw_sprite_stretched_ext, kSprFill, 0, f.viewX, f.viewY, kViewWidth, kViewHeight, kWhite, 0.5);
   s[v_thud_flash_countdown] -= 1;
 }
 

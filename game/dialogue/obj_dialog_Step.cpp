@@ -3,6 +3,7 @@
 // box, reopens it after a change of speaker, hands a closed box to its conversation's end action
 // and runs the forced wait with the finale's cues.
 #include "game/dialogue/Dialogue.h"
+#include "game/setup/AssetIndices.h"
 #include "game/ui/Buttons.h"
 
 KV_GLOBAL(dialog_auto);
@@ -79,12 +80,7 @@ constexpr int32_t kActionAuto = 9;
 constexpr int32_t kActionSkip = 12;
 constexpr int32_t kKeyShift = 16;
 constexpr int32_t kKeyS = 83;
-constexpr int32_t kSoundAutoToggle = 75;
-constexpr int32_t kSoundSkip = 19;
-constexpr int32_t kSoundSkipPrompt = 72;
-constexpr int32_t kSoundSail = 144;
-constexpr int32_t kSprSail = 201;
-constexpr int32_t kSoundFinaleFlash = 157;
+using namespace assets;
 constexpr int32_t kTrackFinale = 55;
 constexpr int32_t kFinaleConversation = 62;
 constexpr int32_t kRollingLinesConversation = 45;
@@ -116,7 +112,7 @@ void AutoAdvanceSwitch(ksl::Context& ksl) {
   const bool on = Set(ksl.global[v_dialog_auto].Get());
   if (Pressed(ksl, kActionAuto) || (on && Pressed(ksl, kActionCancel))) {
     ksl.global[v_dialog_auto] = !on;
-    ksl.Call(ksl_Script_sound_play, kSoundAutoToggle);
+    ksl.Call(ksl_Script_sound_play, kSoundPage);
   }
 }
 
@@ -142,13 +138,13 @@ void AutoAdvance(ksl::Context& ksl) {
 
 // Conversations 36, 39 and 42: when the wait runs out the fleet sails off the map.
 void FleetSailsOff(ksl::Context& ksl) {
-  ksl.With(kObjMapStructure, [&] {
+  ksl.With(kObjMapInteractable, [&] {
     auto& m = ksl.self;
     if (!Set(m[v_fleet].Get())) return;
     m[v_out] = true;
     m[v_teleporting] = true;
     m[v_teleporting_max] = ksl.Call(f_sprite_get_number, kSprSail) * m[v_teleporting_speed].Get() - Value(1);
-    ksl.Call(ksl_Script_sound_play, kSoundSail);
+    ksl.Call(ksl_Script_sound_play, kSoundGate);
   });
   ksl.With(kObjDialog, [&] { ksl.self[v_imgcharR_spr] = -1; });
 }
@@ -185,14 +181,14 @@ bool SkipRequest(ksl::Context& ksl) {
   if (buttons::GamepadMode(ksl) && Pressed(ksl, kActionSkip) && Skippable(ksl)) {
     if (Set(s[v_gp_skip_toggle].Get())) {
       skip = true;
-      ksl.Call(ksl_Script_sound_play, kSoundSkip);
+      ksl.Call(ksl_Script_sound_play, kSoundClick);
       s[v_gp_skip_toggle] = false;
     } else {
       s[v_gp_skip_toggle] = true;
       s[v_gp_skip_fade_countdown] = s[v_gp_skip_fade_countdown_def].Get();
       s[v_gp_skip_a] = 1;
       s[v_gp_text_offset] = 0;
-      ksl.Call(ksl_Script_sound_play, kSoundSkipPrompt);
+      ksl.Call(ksl_Script_sound_play, kSoundSkip);
     }
   }
   if (Set(ksl.global[v_g_debug_enabled].Get()) && ksl.Call(f_keyboard_check, kKeyShift).Truth() &&

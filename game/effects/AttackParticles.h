@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "game/setup/AssetIndices.h"
+
 namespace effects {
 
 constexpr int32_t kLayerStreaks = 1;
@@ -19,10 +21,7 @@ constexpr double kHeroRiseX = 180;     // where the ribbon and the strokes rise,
 constexpr double kEnemyRiseX = 300;
 
 constexpr int32_t kSprLayerParticle = 1020;  // frame 0 to the right, 1 to the left
-constexpr int32_t kSprFill = 1074;           // a plain block the draws stretch and tint
-
 // The effects are drawn in the battle room and in the title's intro fight only.
-constexpr int32_t kTitleRoom = 0;
-constexpr int32_t kBattleRoom = 4;
+using assets::kRoomBattle, assets::kRoomIntro, assets::kSprFill;
 
 }  // namespace effects

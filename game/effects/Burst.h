@@ -8,6 +8,7 @@
 #include <span>
 
 #include "game/effects/Effects.h"
+#include "game/setup/ObjectIndices.h"
 
 namespace effects {
 
@@ -31,14 +32,8 @@ constexpr uint32_t kYellow = 0x00FFFF;
 constexpr uint32_t kPurple = 0x800080;
 
 // The burst members of the family, by object number.
-constexpr int32_t kObjBurstTemplate = 16;
-constexpr int32_t kObjBurstSmash = 19;
-constexpr int32_t kObjBurstSlow = 23;
-constexpr int32_t kObjBurstStun = 45;
-constexpr int32_t kObjBurstPierce = 52;
-constexpr int32_t kObjBurstDrain = 53;
-constexpr int32_t kObjBurstDazed = 65;
-constexpr int32_t kObjBurstKnockOut = 74;
+using assets::kObjBurstDazed, assets::kObjBurstDrain, assets::kObjBurstKnockOut, assets::kObjBurstPierce,
+      assets::kObjBurstSlow, assets::kObjBurstSmash, assets::kObjBurstStun, assets::kObjBurstTemplate;
 
 // One preset's particle type, in the settings table's group order (step and death spawns are
 // none in every member).

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 namespace effects {
@@ -10,22 +12,12 @@ namespace effects {
 constexpr int32_t kHero = 0;
 constexpr int32_t kEnemy = 1;
 
-constexpr int32_t kMapRoom = 3;
+using assets::kObjBattle, assets::kObjBg, assets::kObjControl, assets::kObjDie, assets::kObjFx,
+      assets::kObjInvBtn, assets::kObjKohlerBgPart, assets::kObjOfx, assets::kRoomMap, assets::kSprItemBreak,
+      assets::kSprLeftover, assets::kSprTradeOffer;
 constexpr int32_t kStepsPerSecond = 60;
 
-constexpr int32_t kObjParallaxPiece = 33;  // obj_kohler_bg_part
-constexpr int32_t kObjOfx = 34;
-constexpr int32_t kObjControl = 76;
-constexpr int32_t kObjBattle = 77;
-constexpr int32_t kObjDie = 81;
-constexpr int32_t kObjInvBtn = 90;
-constexpr int32_t kObjBg = 93;
-constexpr int32_t kObjFx = 96;
-
 constexpr int32_t kSprFlyingDie = 733;
-constexpr int32_t kSprLeftover = 889;     // the defeated map enemy: loops until destroyed
-constexpr int32_t kSprTradeOffer = 914;   // the greed's trade opens on its 13th image
-constexpr int32_t kSprItemBreak = 152;    // removes its item when it ends
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 

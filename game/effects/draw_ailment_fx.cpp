@@ -5,6 +5,7 @@
 
 #include "game/effects/Effects.h"
 #include "game/effects/Orbit.h"
+#include "game/setup/AssetIndices.h"
 
 KV_FUNCTION(power);
 
@@ -12,7 +13,7 @@ using ksl::Value;
 using namespace effects;
 
 namespace {
-constexpr int32_t kSprWoundIcons = 346;
+using namespace assets;
 constexpr double kBob = 4;
 }  // namespace
 
@@ -24,7 +25,7 @@ KV_SCRIPT(draw_ailment_fx) {
     const double px = args[1].Real() + kOrbitHalfWidth * std::sin(a);
     const double py = args[2].Real() + kBob * std::sin(2 * a);
     if (!InLayer(args[3], std::cos(a))) return;
-    DrawOutlined(ksl, kSprWoundIcons, args[0].Real(), px, py, 1, kWhite, alpha.Real(), outline);
+    DrawOutlined(ksl, kSprAttackIcons, args[0].Real(), px, py, 1, kWhite, alpha.Real(), outline);
   });
   return Value();
 }

@@ -148,7 +148,7 @@ void DrawLayer(ksl::Context& ksl, const ksl::Scope& s) {
 
 KV_SCRIPT(draw_attack_fx) {
   const Value room = ksl::BuiltInVariable(v_room);
-  if (room != Value(kBattleRoom) && room != Value(kTitleRoom)) return Value();
+  if (room != Value(kRoomBattle) && room != Value(kRoomIntro)) return Value();
   ksl.With(kObjBg, [&] {
     const ksl::Scope& s = ksl.self;
     ksl.Call(f_draw_sprite_stretched_ext, kSprFill, 0, 0, 0, kSceneWidth, kSceneHeight, 0,

@@ -9,6 +9,7 @@
 
 #include "game/effects/Effects.h"
 #include "game/effects/Orbit.h"
+#include "game/setup/AssetIndices.h"
 #include "runtime/Files/Code/KSLGraphics.h"
 
 KV_VARIABLE(shard_trail_count);
@@ -28,7 +29,7 @@ using namespace effects;
 
 namespace {
 
-constexpr int32_t kSprShards = 363;
+using namespace assets;
 constexpr int32_t kShardSlots = 4;
 constexpr int32_t kRecordEvery = 6;
 constexpr uint32_t kFar = 0xDDDDDD;

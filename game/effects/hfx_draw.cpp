@@ -40,7 +40,7 @@ constexpr int32_t kBlendAdd = 1;
 
 KV_SCRIPT(hfx_draw) {
   const Value room = ksl::BuiltInVariable(v_room);
-  if (room != Value(kBattleRoom) && room != Value(kTitleRoom)) return Value();
+  if (room != Value(kRoomBattle) && room != Value(kRoomIntro)) return Value();
   ksl.With(kObjBg, [&] {
     const ksl::Scope& s = ksl.self;
     const double t = s[v_hfx_tween].Get().Real();

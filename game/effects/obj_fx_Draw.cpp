@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/effects/SceneOffset.h"
+#include "game/setup/AssetIndices.h"
 #include "runtime/Files/Code/KSLGraphics.h"
 
 KV_GLOBAL(g_battle_ui_visible);
@@ -44,7 +45,7 @@ using namespace effects;
 
 namespace {
 
-constexpr int32_t kDicePaletteShader = 3;
+using namespace assets;
 constexpr int32_t kLabelFont = 5;
 constexpr double kLabelAbove = 50;
 constexpr double kLabelRise = 20;
@@ -105,7 +106,7 @@ KV_OBJECT_EVENT(obj_fx, Draw, 0) {
   if (s[v_frame].Get() < Value(0) || !ksl.global[v_g_battle_ui_visible].Get().Truth()) return;
   const Value colour = s[v_color].Get();
   const bool palette = colour != Value(-1) && SetDicePalette(ksl, colour);
-  const bool scene = ksl::BuiltInVariable(v_room) != Value(kMapRoom) && MovesWithScene(sprite);
+  const bool scene = ksl::BuiltInVariable(v_room) != Value(kRoomMap) && MovesWithScene(sprite);
   const Offset offset = scene ? SceneOffset(ksl, true) : Offset{};
   const double image = ImageOf(ksl);
   const Value x = s[v_x] - offset.x;

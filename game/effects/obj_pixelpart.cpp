@@ -3,6 +3,7 @@
 // y = 155, gone at y = 20), until it is more than 100 pixels outside the room. Its creator gives
 // it its colour, speeds and accelerations.
 #include "game/effects/SceneOffset.h"
+#include "game/setup/AssetIndices.h"
 #include "runtime/Files/Code/KSLGraphics.h"
 
 KV_VARIABLE(hsp);
@@ -25,7 +26,7 @@ KV_FUNCTION(instance_destroy);
 using ksl::Value;
 
 namespace {
-constexpr int32_t kSprPixel = 1074;
+using namespace assets;
 constexpr double kTrembleSteps = 4;
 constexpr int32_t kTremble = 2;  // pixels either way
 constexpr double kFadeTop = 20;  // alpha 0 here, 1 at kFadeTop + kFadeSpan
@@ -68,6 +69,6 @@ KV_OBJECT_EVENT(obj_pixelpart, Draw, 0) {
   const auto& s = ksl.self;
   const double sceneY = effects::SceneOffset(ksl, false).y.Real();
   const double scale = s[v_scale].Get().Real();
-  ksl::DrawSpriteExt(ksl, kSprPixel, 0, s[v_x].Get().Real(), s[v_y].Get().Real() - sceneY, scale, scale, 0,
+  ksl::DrawSpriteExt(ksl, kSprFill, 0, s[v_x].Get().Real(), s[v_y].Get().Real() - sceneY, scale, scale, 0,
                      uint32_t(s[v_col].Get().Real()), s[v_alpha].Get().Real());
 }

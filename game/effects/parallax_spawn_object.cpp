@@ -70,7 +70,7 @@ KV_SCRIPT(parallax_spawn_object) {
   const Value interval = row.interval > 0 ? Value(row.interval)
                                           : ksl.Call(f_irandom_range, row.intervalLow, row.intervalHigh);
   const Value speed = ksl.self[v_parallax_speed].Get();
-  const Value piece = ksl.Call(ksl_Script_instance_create, x, row.y, effects::kObjParallaxPiece);
+  const Value piece = ksl.Call(ksl_Script_instance_create, x, row.y, effects::kObjKohlerBgPart);
   ksl.With(piece, [&] {
     ksl.self[v_sprite] = sprite;
     ksl.self[v_ispeed] = row.ispeed;

@@ -241,7 +241,7 @@ void Advanced(const Board& b, int32_t& slot, bool& chosen) {
 }  // namespace
 
 KV_SCRIPT(AI_aim) {
-  if (ksl::BuiltInVariable(v_room) != Value(kBattleRoom) || ksl.global[v_challenge].Get().Truth()) return Value();
+  if (ksl::BuiltInVariable(v_room) != Value(kRoomBattle) || ksl.global[v_challenge].Get().Truth()) return Value();
   Board b{ksl,
           Stat(ksl, kAtk, kEnemy).Real(),
           Stat(ksl, kDef, kEnemy).Real(),

@@ -4,6 +4,8 @@
 // timer that closes the battle; after "greed" the finale begins. A mutual defeat (the hero at
 // as many wounds as lives) stops after the pending steps: the hero's defeat ends the battle instead.
 #include "game/battle/BattleState.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(AI_die);
 KV_GLOBAL(g_character_name);
@@ -47,9 +49,7 @@ using namespace battle;
 
 namespace {
 
-constexpr int32_t kObjFx = 96;
-constexpr int32_t kSoundDiggerDeath = 14;
-constexpr int32_t kSoundKohlerTheme = 110;
+using namespace assets;
 constexpr int32_t kMusicVictory = 8;
 constexpr int32_t kMusicChallengeVictory = 116;
 constexpr int32_t kMusicBossVictory = 129;

@@ -1,6 +1,7 @@
 // AI_reroll_dice(): the hero's die most worth a reroll (a high ACC die, or a high ATK die while
 // the hero's attack gets through) starts its reroll. Kept as a script; the game does not call it.
 #include "game/enemies/EnemyAI.h"
+#include "game/setup/AssetIndices.h"
 
 KV_GLOBAL(AI_reroll_dice);
 KV_VARIABLE(id);
@@ -19,7 +20,7 @@ using namespace battle;
 namespace {
 
 constexpr int32_t kAtkBonus = 6;
-constexpr int32_t kRerollSound = 77;
+using namespace assets;
 
 }  // namespace
 
@@ -43,7 +44,7 @@ KV_SCRIPT(AI_reroll_dice) {
   if (chosen == Value(-4)) return Value();
   ksl.With(chosen, [&] {
     ksl.Call(ksl_Script_die_anim, "_reroll");
-    ksl.Call(ksl_Script_sound_play, kRerollSound);
+    ksl.Call(ksl_Script_sound_play, kSoundReroll);
   });
   return Value();
 }

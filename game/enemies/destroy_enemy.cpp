@@ -3,6 +3,8 @@
 // decal, with the leftover effect over it.
 #include <cmath>
 
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 KV_GLOBAL(destroy_enemy);
@@ -22,11 +24,8 @@ using ksl::Value;
 
 namespace {
 
-constexpr int32_t kObjFloor = 61;
-constexpr int32_t kObjFloorCorner = 73;
-constexpr int32_t kObjInvBtn = 90;
+using namespace assets;
 constexpr int32_t kSprWriting = 981;
-constexpr int32_t kSprLeftover = 889;
 constexpr int32_t kLeftoverSpeed = 6;
 constexpr int32_t kLeftoverDepth = 10;
 constexpr double kEpsilon = 0.00001;

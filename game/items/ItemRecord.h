@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 namespace items {
@@ -27,7 +28,7 @@ enum Position : int32_t {
 
 constexpr int32_t kContainerCount = 10;
 constexpr int32_t kSpareSlots = 6;  // every container has this many slots past its nominal size
-constexpr int32_t kObjInvBtn = 90;
+using assets::kObjInvBtn;
 constexpr int32_t kArmourId = 143;
 constexpr int32_t kTorchId = 95;
 

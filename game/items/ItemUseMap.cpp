@@ -1,6 +1,8 @@
 // The item effects outside the battle: a door key on the map and the rest in a bed.
 #include "game/items/ItemUse.h"
 #include "game/items/MapDoors.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(g_paused);
 KV_VARIABLE(lit);
@@ -24,10 +26,7 @@ namespace items {
 
 namespace {
 
-constexpr int32_t kObjMusic = 56;
-constexpr int32_t kObjControl = 76;
-constexpr int32_t kSoundUnlock = 169;
-constexpr int32_t kMusicRest = 180;
+using namespace assets;
 constexpr int32_t kDoorOpens = 3;  // the door's user event
 
 // Lights a map room that is still dark.
@@ -50,7 +49,7 @@ void UseKey(ksl::Context& ksl, UseFlags& flags) {
     LightIfDark(ksl, first);
     LightIfDark(ksl, second);
     ksl.Call(f_event_user, kDoorOpens);
-    ksl.Call(ksl_Script_sound_play, kSoundUnlock);
+    ksl.Call(ksl_Script_sound_play, kSoundDoorOpens);
   });
   flags.sounded = true;
 }

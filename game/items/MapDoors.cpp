@@ -16,7 +16,7 @@ double HeroMapRoom(ksl::Context& ksl, bool last) {
   double here = -1;
   const ksl::Value x = ksl.global[v_g_hero_x].Get();
   const ksl::Value y = ksl.global[v_g_hero_y].Get();
-  ksl.With(kObjMapRoom, [&] {
+  ksl.With(kObjRoom, [&] {
     if ((here == -1 || last) && ksl.self[v_xpos].Get() == x && ksl.self[v_ypos].Get() == y) {
       here = ksl.self[v_id].Get().Real();
     }

@@ -2,11 +2,11 @@
 // doors that join it.
 #pragma once
 #include "game/items/ItemRecord.h"
+#include "game/setup/ObjectIndices.h"
 
 namespace items {
 
-constexpr int32_t kObjDoor = 55;
-constexpr int32_t kObjMapRoom = 66;
+using assets::kObjDoor, assets::kObjRoom;
 
 // The instance number of the first (or the last) map room at the hero's cell; -1 for none. Rooms
 // are matched by instance number: a stored reference and `id` may differ in their tag.

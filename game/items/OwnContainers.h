@@ -2,6 +2,7 @@
 // slot buttons of a container that the counting and taking scripts share.
 #pragma once
 #include "game/items/ItemRecord.h"
+#include "game/setup/AssetIndices.h"
 
 namespace items {
 
@@ -11,15 +12,11 @@ constexpr int32_t kKindCoins = 8;
 constexpr int32_t kKindEquipment = 11;
 constexpr int32_t kKindKey = 12;
 constexpr int32_t kStartingGem = 8;
-constexpr int32_t kSoundRefusal = 71;
-constexpr int32_t kSoundPickUp = 88;
-constexpr int32_t kSoundEquip = 163;
-
-constexpr int32_t kRoomTown = 2;
-constexpr int32_t kRoomMap = 3;
-constexpr int32_t kRoomBattle = 4;
-constexpr int32_t kRoomWon = 5;
-constexpr int32_t kRoomChallengeWon = 6;
+using assets::kRoomBattle, assets::kRoomMap, assets::kRoomRunEnd, assets::kRoomSpoils, assets::kRoomTown,
+      assets::kSoundLock, assets::kSoundPickUp, assets::kSoundRefused;
+// The older names the tests still read; they go when the tests name the assets' numbers.
+constexpr int32_t kSoundRefusal = assets::kSoundRefused, kSoundEquip = assets::kSoundLock;
+constexpr int32_t kRoomWon = assets::kRoomSpoils, kRoomChallengeWon = assets::kRoomRunEnd;
 
 // The current character's bag and equipment; -1 when the character class is not 0-3.
 int32_t OwnBag(ksl::Context& ksl);

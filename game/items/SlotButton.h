@@ -2,6 +2,8 @@
 // sounds they name, and the reads of the button's own slot and of the screen it is on.
 #pragma once
 #include "game/items/OwnContainers.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "game/ui/Buttons.h"
 
 namespace slot_button {
@@ -22,23 +24,12 @@ constexpr int32_t kWindowHealer = 5;
 
 constexpr int32_t kOffer = 1;  // the other party's container
 
-constexpr int32_t kObjTown = buttons::kObjTown;
-constexpr int32_t kObjSpeechBubble = buttons::kObjSpeechBubble;
-constexpr int32_t kObjControl = buttons::kObjControl;
-constexpr int32_t kObjMap = buttons::kObjMap;
-constexpr int32_t kObjDie = buttons::kObjDie;
-constexpr int32_t kObjHearts = buttons::kObjHearts;
-constexpr int32_t kObjBtn = buttons::kObjBtn;
-constexpr int32_t kObjGreedPointer = 86;
-constexpr int32_t kObjGp = buttons::kObjGp;
-constexpr int32_t kObjInvBtn = buttons::kObjInvBtn;
-constexpr int32_t kObjIngameMenu = buttons::kObjIngameMenu;
+using assets::kObjBtn, assets::kObjControl, assets::kObjDie, assets::kObjGp, assets::kObjGreedPointer,
+      assets::kObjHearts, assets::kObjIngameMenu, assets::kObjInvBtn, assets::kObjMap,
+      assets::kObjSpeechBubble, assets::kObjTown, assets::kSoundMove, assets::kSoundOrb, assets::kSoundSkip,
+      assets::kSoundStep;
 
 constexpr int32_t kSoundDiscard = 52;
-constexpr int32_t kSoundSell = 56;
-constexpr int32_t kSoundMenu = 72;
-constexpr int32_t kSoundMove = 73;
-constexpr int32_t kSoundOrb = 82;
 
 // Number comparisons the scripts' way.
 inline bool Is(const ksl::Value& v, double n) { return v == ksl::Value(n); }

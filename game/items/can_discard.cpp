@@ -23,7 +23,7 @@ KV_SCRIPT(can_discard) {
   if (ksl.self[v_alignment].Get() == Value(1)) {
     const Value room = CurrentRoom();
     if (room == Value(kRoomTown) && ksl.global[v_g_town_window].Get() != Value(1)) return false;
-    if (room == Value(kRoomWon)) return false;
+    if (room == Value(kRoomSpoils)) return false;
   }
   for (int32_t kept : {73, 110, 123, 124, 125}) {
     if (args[0] == Value(kept)) return false;

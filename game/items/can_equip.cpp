@@ -14,7 +14,7 @@ KV_SCRIPT(can_equip) {
   if (args[0] == ksl::Value(kKindGem) && ksl.self[v_type].Get() != ksl::Value(0) && !battle) return true;
   const int32_t target = ksl.self[v_equipable].Get().Truth() ? OwnBag(ksl) : OwnEquipment(ksl);
   if (!IsFull(ksl, target) && !battle) return true;
-  if (!args[1].Truth()) PlaySound(ksl, kSoundRefusal);
+  if (!args[1].Truth()) PlaySound(ksl, kSoundRefused);
   return false;
 }
 

@@ -24,12 +24,12 @@ KV_SCRIPT(can_interact_with_item) {
   const bool silent = args[1].Truth();
   const bool socketedStart = ksl.self[v_player].Get().Truth() && ksl.self[v_type].Get() == Value(0) &&
                              item == Value(kStartingGem);
-  if (CurrentRoom() != Value(kRoomChallengeWon) && ksl.self[v_alignment].Get() != Value(0) && !socketedStart &&
+  if (CurrentRoom() != Value(kRoomRunEnd) && ksl.self[v_alignment].Get() != Value(0) && !socketedStart &&
       item != Value(kTradeToken) && !ksl.Call(ksl_Script_check_tutorial_items, silent).Truth()) {
     return true;
   }
   if (!silent) {
-    PlaySound(ksl, kSoundRefusal);
+    PlaySound(ksl, kSoundRefused);
     ksl.self[v_mouseover_time] = 0;
   }
   return false;

@@ -16,7 +16,7 @@ KV_SCRIPT(can_stash) {
       ksl.global[v_g_town_window].Get() == Value(1) && Value(FillCount(ksl, 1)) >= ksl.global[v_g_bank_cells].Get();
   const bool gemSlot = ksl.self[v_alignment].Get() == Value(OwnBag(ksl)) && ksl.self[v_type].Get() == Value(0);
   if (!bankFull && !gemSlot) return true;
-  PlaySound(ksl, kSoundRefusal);
+  PlaySound(ksl, kSoundRefused);
   return false;
 }
 

@@ -3,6 +3,7 @@
 // order and a later one may overturn an earlier answer; a refusal sounds unless silent.
 #include "game/items/MapDoors.h"
 #include "game/items/OwnContainers.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(g_town_window);
 KV_GLOBAL(g_max_dur);
@@ -47,8 +48,7 @@ using ksl::Value;
 
 namespace {
 
-constexpr int32_t kObjBattle = 77;
-constexpr int32_t kObjDie = 81;
+using namespace assets;
 constexpr int32_t kDieGold = 4;
 constexpr int32_t kEnemySide = 1;
 constexpr int32_t kStamina = 4;
@@ -195,7 +195,7 @@ KV_SCRIPT(can_use_item) {
   if (kind == Value(kKindGem) && ksl.self[v_type].Get() != Value(0)) answer = false;
   if (Flag(ksl, v_g_bait_tutorial)) answer = false;
 
-  if (!answer && !args[1].Truth()) PlaySound(ksl, kSoundRefusal);
+  if (!answer && !args[1].Truth()) PlaySound(ksl, kSoundRefused);
   return answer;
 }
 

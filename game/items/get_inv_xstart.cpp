@@ -1,6 +1,8 @@
 // get_inv_xstart(c): the x of the first slot button of container c on the current screen; the map
 // screen scrolls, so there the camera's view x is added.
 #include "game/items/ItemRecord.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(get_inv_xstart);
 KV_GLOBAL(g_town_window);
@@ -10,9 +12,7 @@ KV_FUNCTION(camera_get_view_x);
 KV_FUNCTION(instance_exists);
 
 namespace {
-constexpr int32_t kMapRoom = 3;
-constexpr int32_t kBattleRoom = 4;
-constexpr int32_t kObjMap = 78;
+using namespace assets;
 }  // namespace
 
 KV_SCRIPT(get_inv_xstart) {
@@ -23,9 +23,9 @@ KV_SCRIPT(get_inv_xstart) {
   } else if (args[0] > ksl::Value(5)) {
     x = 160;
   } else {
-    x = room == ksl::Value(kBattleRoom) ? 183 : 207;
+    x = room == ksl::Value(kRoomBattle) ? 183 : 207;
   }
-  if (room == ksl::Value(kMapRoom) && ksl.Call(f_instance_exists, kObjMap).Truth()) {
+  if (room == ksl::Value(kRoomMap) && ksl.Call(f_instance_exists, kObjMap).Truth()) {
     x = x + ksl.Call(f_camera_get_view_x, ksl.Instances(kObjMap)[v_camera].Get());
   }
   return x;

@@ -1,6 +1,7 @@
 // handle_ring_drop(kind, amount): the hero's ring dice of one nest lose the amount while a ring of
 // that kind still gives value, and leave otherwise.
 #include "game/items/ItemRecord.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(handle_ring_drop);
 KV_GLOBAL(g_character_class);
@@ -14,7 +15,7 @@ KV_VARIABLE(next_value);
 KV_DECLARE_SCRIPT(die_anim);
 
 namespace {
-constexpr int32_t kObjDie = 81;
+using namespace assets;
 }
 
 KV_SCRIPT(handle_ring_drop) {

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "game/items/ItemRecord.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(inv_move);
 KV_GLOBAL(g_inv_xstep);
@@ -18,14 +20,13 @@ KV_FUNCTION(instance_exists);
 KV_DECLARE_SCRIPT(get_inv_xstart);
 
 namespace {
-constexpr int32_t kMapRoom = 3;
-constexpr int32_t kObjMap = 78;
+using namespace assets;
 }  // namespace
 
 KV_SCRIPT(inv_move) {
   const ksl::Value x = ksl.self[v_x];
   ksl::Value start = x;
-  if (ksl::BuiltInVariable(v_room) == ksl::Value(kMapRoom) && ksl.Call(f_instance_exists, kObjMap).Truth()) {
+  if (ksl::BuiltInVariable(v_room) == ksl::Value(kRoomMap) && ksl.Call(f_instance_exists, kObjMap).Truth()) {
     start = start - ksl.Call(f_camera_get_view_x, ksl.Instances(kObjMap)[v_camera].Get());
   }
   ksl.self[v_xstart] = start;

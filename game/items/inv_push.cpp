@@ -5,6 +5,8 @@
 // refused with a debug line.
 #include "game/items/ItemRecord.h"
 #include "game/items/RingCounters.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(inv_push);
 KV_GLOBAL(g_data);
@@ -57,8 +59,7 @@ using ksl::Value;
 
 namespace {
 
-constexpr int32_t kObjControl = 76;
-constexpr int32_t kBattleRoom = 4;
+using namespace assets;
 
 // The description of the traded item 74 names what the trader wants.
 Value WantedText(const Value& wanted) {
@@ -171,7 +172,7 @@ KV_SCRIPT(inv_push) {
       const Value text = WantedText(ksl.Instances(kObjControl)[v_speech_bubble_item_type].Get());
       if (!text.IsUndefined()) desc = ksl.Call(ksl_Script_gtxt, text);
     }
-    if (ksl::BuiltInVariable(v_room) == Value(kBattleRoom) && At(ksl.global[v_g_character_name].Get(), 1) == Value("greed")) {
+    if (ksl::BuiltInVariable(v_room) == Value(kRoomBattle) && At(ksl.global[v_g_character_name].Get(), 1) == Value("greed")) {
       name = ksl.Call(ksl_Script_gtxt, 492);
       desc = ksl.Call(ksl_Script_gtxt, 493);
     }

@@ -3,6 +3,7 @@
 // commit nothing changes and nothing sounds; only an already equipped copy of offered gear shakes.
 // Buying from the greed merchant in battle pays out dice by the item's rarity.
 #include "game/items/OwnContainers.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(inv_take);
 KV_GLOBAL(g_e_inv);
@@ -38,7 +39,7 @@ using ksl::Value;
 namespace {
 
 constexpr int32_t kOffer = 1;
-constexpr int32_t kObjControl = 76;
+using namespace assets;
 constexpr int32_t kGreedSide = 1;
 constexpr int32_t kDieStep = 26;
 constexpr int32_t kDieColourGold = 4;
@@ -104,7 +105,7 @@ bool Place(ksl::Context& ksl, const Value& offered, bool commit, bool sound) {
     }
     if (sound) {
       PlaySound(ksl, kSoundPickUp);
-      if (gear) PlaySound(ksl, kSoundEquip);
+      if (gear) PlaySound(ksl, kSoundLock);
     }
   }
   return true;
@@ -120,7 +121,7 @@ KV_SCRIPT(inv_take) {
   const bool sound = args[2].IsUndefined() || args[2].Truth();
   if (!slot.IsNumber() || slot < Value(0) || !(slot < Value(FillCount(ksl, kOffer)))) {
     if (commit && sound) {
-      PlaySound(ksl, kSoundRefusal);
+      PlaySound(ksl, kSoundRefused);
       ksl.self[v_mouseover_time] = 0;
     }
     return false;
@@ -132,7 +133,7 @@ KV_SCRIPT(inv_take) {
 
   if (!taken) {
     if (sound) {
-      PlaySound(ksl, kSoundRefusal);
+      PlaySound(ksl, kSoundRefused);
       ksl.self[v_mouseover_time] = 0;
     }
     return false;

@@ -3,6 +3,7 @@
 // effect removes the item when it ends (obj_fx's Destroy). A slot without a button removes
 // nothing.
 #include "game/items/ItemRecord.h"
+#include "game/setup/AssetIndices.h"
 
 KV_GLOBAL(item_delete);
 KV_VARIABLE(x);
@@ -18,7 +19,7 @@ KV_DECLARE_SCRIPT(vfx_create);
 using ksl::Value;
 
 namespace {
-constexpr int32_t kBreakSprite = 152;
+using namespace assets;
 constexpr int32_t kBreakAnimSpeed = 3;
 constexpr int32_t kConsumedAlarm = 3;
 constexpr int32_t kConsumedAfter = 3;
@@ -30,7 +31,7 @@ KV_SCRIPT(item_delete) {
   ksl.With(items::kObjInvBtn, [&] {
     if (ksl.self[v_alignment].Get() != c || ksl.self[v_type].Get() != p) return;
     const Value effect =
-        ksl.Call(ksl_Script_vfx_create, ksl.self[v_x].Get(), ksl.self[v_y].Get(), kBreakSprite, kBreakAnimSpeed);
+        ksl.Call(ksl_Script_vfx_create, ksl.self[v_x].Get(), ksl.self[v_y].Get(), kSprItemBreak, kBreakAnimSpeed);
     ksl.With(effect, [&] {
       ksl.self[v_inv_alignment] = c;
       ksl.self[v_inv_type] = p;

@@ -1,6 +1,7 @@
 // obj_comp_popup, Draw: in the town's blacksmith window, the current character's gem and its
 // four main stats beside the dice rows, with a badge on each stat the smith has raised.
 #include "game/items/SlotButtonDraw.h"
+#include "game/setup/AssetIndices.h"
 
 KV_GLOBAL(g_die_row_xstart);
 KV_GLOBAL(g_die_row_ystart);
@@ -24,7 +25,7 @@ using ksl::Value;
 
 namespace {
 constexpr int32_t kSprPanel = 651;
-constexpr int32_t kSprSmithBadge = 603;
+using namespace assets;
 }  // namespace
 
 KV_OBJECT_EVENT(obj_comp_popup, Draw, 0) {
@@ -40,7 +41,7 @@ KV_OBJECT_EVENT(obj_comp_popup, Draw, 0) {
   for (int32_t i = 0; i < 4; ++i) {
     const double rowY = (rowStart + Value(i) * g[v_g_die_row_ystep].Get()).Real();
     if (items::At(g[v_g_smith_buff].Get(), character.Int(), i) > Value(0)) {
-      ksl::DrawSprite(ksl, kSprSmithBadge, 5, left + 25, rowY);
+      ksl::DrawSprite(ksl, kSprPicked, 5, left + 25, rowY);
     }
     const Value text = ksl.Call(f_string, items::At(g[v_g_base_value].Get(), i, 0));
     const double textX = left + 67;

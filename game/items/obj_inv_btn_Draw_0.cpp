@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "game/items/SlotButtonDraw.h"
+#include "game/setup/AssetIndices.h"
 
 KV_VARIABLE(alignment);
 KV_VARIABLE(type);
@@ -79,10 +80,9 @@ namespace {
 constexpr int32_t kSprRowFrame = 616;
 constexpr int32_t kSprBagPlate = 682;
 constexpr int32_t kSprCoin = 625;
-constexpr int32_t kSprItemSheet = 146;
+using namespace assets;
 constexpr int32_t kSprCursor = 832;
 constexpr double kUnbreakable = 10000000000.0;
-constexpr int32_t kFont = 5;
 
 double Floor(const Value& v) { return std::floor(v.Real()); }
 
@@ -121,7 +121,7 @@ void Header(ksl::Context& ksl, const DrawState& d) {
   auto& g = ksl.global;
   const bool player = s[v_player].Get().Truth();
   if (!Is(s[v_type].Get(), 0) || !(player || ksl.Call(ksl_Script_enemy_dead).Truth()) ||
-      Room() == items::kRoomChallengeWon || s[v_equipable].Get().Truth()) {
+      Room() == items::kRoomRunEnd || s[v_equipable].Get().Truth()) {
     return;
   }
   double hx = s[v_x].Get().Real();
@@ -133,14 +133,14 @@ void Header(ksl::Context& ksl, const DrawState& d) {
     hy += 3;
     ksl::DrawSetHAlign(kAlignLeft);
     ksl.Call(f_draw_set_colour, kWhite);
-    ksl.Call(ksl_Script_font_set, kFont);
+    ksl.Call(ksl_Script_font_set, kFontCutscene);
     ksl::DrawSprite(ksl, kSprCoin, 0, hx - 17, hy + 2 + d.goldShake);
     const double lift = Exists(ksl, kObjControl) ? Floor(Field(kObjControl, v_gold_buff_time).Get()) : 0;
     ksl.Call(f_draw_text, hx, hy - lift + d.goldShake, ksl.Call(f_string, g[v_g_gold].Get()));
     return;
   }
   const bool pickOne = g[v_choice].Get().Truth();
-  ksl.Call(ksl_Script_font_set, kFont);
+  ksl.Call(ksl_Script_font_set, kFontCutscene);
   ksl.Call(f_draw_set_colour, kWhite);
   ksl::DrawSetHAlign(kAlignCentre);
   if (!pickOne) {
@@ -174,7 +174,7 @@ int32_t HoverSprite(ksl::Context& ksl, const DrawState& d, double* xscale) {
     if (Is(lType, 0) && Is(s[v_l_size].Get(), 1)) sprite = 72;
   }
   if (ksl.global[v_choice].Get().Truth() && Is(alignment, kOffer)) sprite = 72;
-  if (d.shop || Room() == items::kRoomChallengeWon) sprite = -1;
+  if (d.shop || Room() == items::kRoomRunEnd) sprite = -1;
   *xscale = (pos == lastPos || Is(pos, 1)) ? -1 : 1;
   if (d.loot) *xscale = lType == lLast ? -1 : 1;
   if (Is(alignment, kOffer) && items::At(ksl.global[v_g_character_name].Get(), 1) == Value("greed")) {
@@ -273,7 +273,7 @@ void Content(ksl::Context& ksl, const DrawState& d) {
     const Value size = ksl.global[v_g_inv_size][kOffer].Get();
     const Value cells = ksl.global[v_g_bank_cells].Get();
     if (s[v_type].Get() >= (size > cells ? size : cells)) {  // an empty locked cell
-      ksl::DrawSprite(ksl, kSprItemSheet, items::At(ksl.global[v_g_data].Get(), 79, items::kItemFrame).Real(), d.itemX,
+      ksl::DrawSprite(ksl, kSprItems, items::At(ksl.global[v_g_data].Get(), 79, items::kItemFrame).Real(), d.itemX,
                       d.itemY);
     }
   }
@@ -378,7 +378,7 @@ KV_OBJECT_EVENT(obj_inv_btn, Draw, 0) {
       d.slotX -= MapViewX(ksl).Real();
       d.slotY -= MapViewY(ksl).Real();
     }
-    if (Is(s[v_type].Get(), 0) && s[v_player].Get().Truth() && Room() != items::kRoomChallengeWon) DurabilityBar(ksl, d);
+    if (Is(s[v_type].Get(), 0) && s[v_player].Get().Truth() && Room() != items::kRoomRunEnd) DurabilityBar(ksl, d);
     d.itemX = d.slotX + 3;
     d.itemY = d.slotY + 2 + d.shake - Floor(s[v_bump_time].Get() / Value(2));
     Content(ksl, d);

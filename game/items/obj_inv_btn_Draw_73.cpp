@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/items/SlotButtonDraw.h"
+#include "game/setup/AssetIndices.h"
 
 KV_VARIABLE(x);
 KV_VARIABLE(y);
@@ -35,7 +36,7 @@ using ksl::Value;
 
 namespace {
 
-constexpr int32_t kSprShine = 229;
+using namespace assets;
 constexpr int32_t kItemFading = 99;
 constexpr double kTolerance = 0.00001;
 

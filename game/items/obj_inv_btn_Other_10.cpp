@@ -105,7 +105,7 @@ struct Click {
   int32_t window;
 };
 
-void Refuse(ksl::Context& ksl) { items::PlaySound(ksl, items::kSoundRefusal); }
+void Refuse(ksl::Context& ksl) { items::PlaySound(ksl, items::kSoundRefused); }
 bool IsOffer(ksl::Context& ksl) { return Is(ksl.self[v_alignment].Get(), kOffer); }
 
 // The first button of a container other than the loot and offer rows that is shown, live and
@@ -247,7 +247,7 @@ void TakeOffer(ksl::Context& ksl) {
   const bool took = ksl.Call(ksl_Script_inv_take, s[v_type].Get()).Truth();
   s[v_mouseover_time] = 0;
   const bool pickOne = ksl.global[v_choice].Get().Truth();
-  if (GamepadMode(ksl) && Room() == items::kRoomWon &&
+  if (GamepadMode(ksl) && Room() == items::kRoomSpoils &&
       (Is(ksl.global[v_g_inv_size][kOffer].Get(), 0) || (pickOne && took))) {
     Value next = -1;
     ksl.With(kObjBtn, [&] {
@@ -277,7 +277,7 @@ bool Sell(ksl::Context& ksl, const Click& c) {
   ksl.Call(ksl_Script_inv_push, kOffer, c.item);
   ksl.Call(ksl_Script_item_drop);
   ksl.Call(ksl_Script_shop_update);
-  items::PlaySound(ksl, kSoundSell);
+  items::PlaySound(ksl, kSoundStep);
   if (Is(ksl.global[v_g_quest_progression].Get(), kSellTutorialStep) && Is(c.item, kItemShopSellTutorial)) {
     ksl.Call(ksl_Script_dialog_proceed);
   }
@@ -296,14 +296,14 @@ int32_t EquipOrUnequip(ksl::Context& ksl, const Click& c) {
   int32_t target;
   if (Is(c.kind, items::kKindGem)) {  // socketed into the gem slot
     target = c.bag;
-    items::PlaySound(ksl, items::kSoundEquip);
+    items::PlaySound(ksl, items::kSoundLock);
     ksl.Call(ksl_Script_inv_push, c.bag, c.item, SlotField(ksl, items::kItemTag), SlotField(ksl, items::kItemDur), 0,
              SlotField(ksl, items::kItemStat0), SlotField(ksl, items::kItemStat0 + 1),
              SlotField(ksl, items::kItemStat0 + 2), SlotField(ksl, items::kItemStat0 + 3));
   } else {
     target = s[v_equipable].Get().Truth() ? c.bag : c.equipment;
     ksl.Call(ksl_Script_inv_push, target, c.item);
-    if (target == c.equipment) items::PlaySound(ksl, items::kSoundEquip);
+    if (target == c.equipment) items::PlaySound(ksl, items::kSoundLock);
   }
   ksl.Call(ksl_Script_inv_delete, s[v_alignment].Get(), s[v_type].Get());
   items::PlaySound(ksl, kSoundMove);
@@ -421,7 +421,7 @@ void NoMenu(ksl::Context& ksl, const Click& c, bool equippable) {
     if (!fits && !ksl.Call(ksl_Script_can_use_item, c.item, true).Truth()) return Refuse(ksl);
   }
   OpenMenu(ksl, true);
-  items::PlaySound(ksl, kSoundMenu);
+  items::PlaySound(ksl, kSoundSkip);
 }
 
 }  // namespace
@@ -439,7 +439,7 @@ KV_OBJECT_EVENT(obj_inv_btn, Other, 10) {
     return;
   }
   if (c.window != kWindowNone && c.window != kWindowBank && IsOffer(ksl)) return ServiceWindow(ksl, c);
-  if ((c.window == kWindowBank || Room() == items::kRoomWon || Room() == items::kRoomMap) && IsOffer(ksl) &&
+  if ((c.window == kWindowBank || Room() == items::kRoomSpoils || Room() == items::kRoomMap) && IsOffer(ksl) &&
       !s[v_pc_item_RMB_menu].Get().Truth()) {
     return TakeOffer(ksl);
   }

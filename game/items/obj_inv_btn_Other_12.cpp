@@ -27,16 +27,16 @@ KV_OBJECT_EVENT(obj_inv_btn, Other, 12) {
   if (!ksl.Call(ksl_Script_can_interact_with_item, item, Value()).Truth()) return;
   s[v_mouseover_time] = 0;
   if (GreedBattle(ksl) && Is(s[v_alignment].Get(), kOffer)) {
-    items::PlaySound(ksl, items::kSoundRefusal);
+    items::PlaySound(ksl, items::kSoundRefused);
     return;
   }
-  int32_t sound = kSoundMenu;
+  int32_t sound = kSoundSkip;
   if (!s[v_pc_item_LMB_menu].Get().Truth() && !s[v_pc_item_RMB_menu].Get().Truth()) {
     if (TownWindow(ksl) == kWindowShop && !Is(s[v_alignment].Get(), kOffer)) {
       OpenMenu(ksl, true);  // the sell menu
-      items::PlaySound(ksl, kSoundMenu);
+      items::PlaySound(ksl, kSoundSkip);
     } else if (!ksl.Call(ksl_Script_can_discard, item).Truth()) {
-      items::PlaySound(ksl, items::kSoundRefusal);
+      items::PlaySound(ksl, items::kSoundRefused);
       return;
     } else {
       OpenMenu(ksl, false);
@@ -45,7 +45,7 @@ KV_OBJECT_EVENT(obj_inv_btn, Other, 12) {
     CloseMenus(ksl);
     s[v_gp_text_y_lerp] = Value(0) - s[v_gp_text_y_lerp_def].Get();
     s[v_gp_text_alpha] = 0;
-    sound = items::kSoundRefusal;
+    sound = items::kSoundRefused;
     if (GamepadMode(ksl)) {
       // The press that closed the menu acts nowhere else.
       ksl.With(kObjGp, [&] { ksl.self[v_inputs][kActionBack].SetInner(1, false); });

@@ -20,7 +20,7 @@ KV_OBJECT_EVENT(obj_inv_btn, Other, 15) {
   g[v_g_die_row_xstart] = 28;
   g[v_g_die_row_ystart] = 100;
   g[v_g_die_row_xstep] = 61;
-  if (Room() == items::kRoomChallengeWon) {
+  if (Room() == items::kRoomRunEnd) {
     g[v_g_die_row_xstart] = 344;
     g[v_g_die_row_ystart] = 98;
   }

@@ -2,6 +2,7 @@
 // this frame, the right-button menu, and the end of an item's deletion: the slot is refilled
 // (the alternating items) or emptied.
 #include "game/items/SlotButton.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_VARIABLE(active);
 KV_VARIABLE(draw);
@@ -43,7 +44,7 @@ using ksl::Value;
 
 namespace {
 
-constexpr int32_t kObjUnlockPopup = buttons::kObjUnlockPopup;
+using assets::kObjNewUnlock;
 constexpr int32_t kItemGloves = 94;
 
 bool Running(const Value& alarm) { return alarm > Value(0.5); }
@@ -77,7 +78,7 @@ bool Active(ksl::Context& ksl, const Value& size) {
   bool active = s[v_type].Get() < size && (!ksl.global[v_g_paused].Get().Truth() || healing);
   if (WindowOpen(ksl) && Is(alignment, kOffer)) active = OfferActive(ksl, active);
   if (WindowOpen(ksl) && Is(alignment, 0)) active = false;
-  if (Exists(ksl, kObjUnlockPopup)) active = false;
+  if (Exists(ksl, kObjNewUnlock)) active = false;
   if (room == items::kRoomMap && (ksl.global[v_boss_transition].Get().Truth() || ksl.global[v_boss].Get().Truth() ||
                                   Running(AlarmOf(kObjMap, 4)))) {
     active = false;
@@ -129,7 +130,7 @@ KV_OBJECT_EVENT(obj_inv_btn, Step, 2) {
   s[v_active] = Active(ksl, size);
   const bool bankCell = TownWindow(ksl) == kWindowBank && Is(s[v_alignment].Get(), kOffer);
   s[v_draw] = (s[v_type].Get() < size || s[v_equipable].Get().Truth() || bankCell ||
-               (Room() == items::kRoomChallengeWon && s[v_alignment].Get() > Value(1))) &&
+               (Room() == items::kRoomRunEnd && s[v_alignment].Get() > Value(1))) &&
               !s[v_consumed].Get().Truth();
   s[v_bank_locked] = bankCell && s[v_type].Get() >= ksl.global[v_g_bank_cells].Get();
   s[v_can_click] = true;

@@ -1,6 +1,7 @@
 // throw_inv_error(): the inventory's error cue on the calling instance: its sound, and the
 // instance's own flags for it.
 #include "game/items/ItemRecord.h"
+#include "game/setup/AssetIndices.h"
 
 KV_GLOBAL(throw_inv_error);
 KV_VARIABLE(sfx);
@@ -9,13 +10,13 @@ KV_VARIABLE(del);
 KV_DECLARE_SCRIPT(sound_play);
 
 namespace {
-constexpr int32_t kErrorSound = 71;
+using namespace assets;
 }
 
 KV_SCRIPT(throw_inv_error) {
   ksl.self[v_sfx] = true;
   ksl.self[v_del] = false;
-  ksl.Call(ksl_Script_sound_play, kErrorSound);
+  ksl.Call(ksl_Script_sound_play, kSoundRefused);
   return ksl::Value();
 }
 

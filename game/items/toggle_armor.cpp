@@ -1,13 +1,14 @@
 // toggle_armor(on): the armour's life point: the player's life rises by one when it is put on and
 // falls by one when it comes off; the life display (object 83) rebuilds on its next step.
 #include "game/items/OwnContainers.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(toggle_armor);
 KV_GLOBAL(g_life);
 KV_VARIABLE(alarm);
 
 namespace {
-constexpr int32_t kObjHearts = 83;
+using namespace assets;
 }
 
 KV_SCRIPT(toggle_armor) {

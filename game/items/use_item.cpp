@@ -5,6 +5,7 @@
 #include "game/battle/BattleState.h"
 #include "game/items/ItemUse.h"
 #include "game/items/OwnContainers.h"
+#include "game/setup/AssetIndices.h"
 
 KV_GLOBAL(use_item);
 KV_GLOBAL(g_data);
@@ -76,9 +77,7 @@ using namespace items;
 
 namespace {
 
-constexpr int32_t kSoundUse = 82;
-constexpr int32_t kSoundBlast = 14;
-constexpr int32_t kSoundHeal = 155;
+using namespace assets;
 constexpr int32_t kSoundTrick = 178;
 constexpr int32_t kSprBomb = 83;
 constexpr int32_t kSprSmoke = 626;
@@ -129,7 +128,7 @@ void UseStatDoubler(ksl::Context& ksl, int32_t id) {
 }
 
 void UseBandage(ksl::Context& ksl) {
-  if (CurrentRoom() == Value(kBattleRoom) && FirstField(ksl, kObjBattle, v_bandage_was_used).Truth()) return;
+  if (CurrentRoom() == Value(kRoomBattle) && FirstField(ksl, kObjBattle, v_bandage_was_used).Truth()) return;
   ksl.Call(ksl_Script_heal, kHero);
   OnBattle(ksl, v_bandage_was_used, true);
 }
@@ -143,7 +142,7 @@ void UseBomb(ksl::Context& ksl, UseFlags& flags) {
   }
   const Value blast = ksl.Call(ksl_Script_vfx_create, 300, 180, kSprBomb, 3);
   ksl.With(blast, [&] { ksl.self[v_depth] = 1; });
-  Sound(ksl, flags, kSoundBlast);
+  Sound(ksl, flags, kSoundDiggerDeath);
   ksl.Call(ksl_Script_deal_damage, kHero, 1);
 }
 
@@ -155,7 +154,7 @@ void UseSmokeBomb(ksl::Context& ksl, UseFlags& flags) {
   const auto& f = kSmokeFollowUps;
   ksl.Call(f_ds_queue_enqueue, queue, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]);
   ksl.With(smoke, [&] { ksl.self[v_vfx_stack] = queue; });
-  Sound(ksl, flags, kSoundBlast);
+  Sound(ksl, flags, kSoundDiggerDeath);
 }
 
 void UseMedicine(ksl::Context& ksl, UseFlags& flags) {
@@ -329,7 +328,7 @@ KV_SCRIPT(use_item) {
   UseFlags flags;
   const Value item = args[0];
   if (item.IsNumber() && item == Value(item.Int())) Dispatch(ksl, item.Int(), flags);
-  if (!flags.sounded) ksl.Call(ksl_Script_sound_play, kSoundUse);
+  if (!flags.sounded) ksl.Call(ksl_Script_sound_play, kSoundOrb);
   if (flags.consumed) ksl.self[v_deleting] = ksl.self[v_max_delete_time].Get();
   return Value();
 }

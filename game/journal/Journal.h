@@ -5,22 +5,16 @@
 
 #include <initializer_list>
 
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 namespace journal {
 
-constexpr int32_t kObjJournalNew = 22;
-constexpr int32_t kObjJournalBtn = 31;
-constexpr int32_t kObjJournal = 38;
-constexpr int32_t kObjControl = 76;
-constexpr int32_t kObjMap = 78;
-constexpr int32_t kObjHearts = 83;
-constexpr int32_t kObjBtn = 84;
-constexpr int32_t kObjMenuSlider = 87;
-constexpr int32_t kObjGp = 89;
-constexpr int32_t kObjInvBtn = 90;
-
-constexpr int32_t kRoomMap = 3;
+using assets::kObjBtn, assets::kObjControl, assets::kObjGp, assets::kObjHearts, assets::kObjInvBtn,
+      assets::kObjJournal, assets::kObjJournalBtn, assets::kObjJournalNew, assets::kObjMap,
+      assets::kObjMenuSlider, assets::kRoomMap, assets::kSoundClick, assets::kSoundHover,
+      assets::kSoundOpenJournal, assets::kSoundRowHover, assets::kSprCountIcon, assets::kSprFill;
 
 // Animation states.
 constexpr int32_t kIdle = -1, kAppear = 0, kOpen = 1, kTurn = 2, kClose = 3, kDisappear = 4;
@@ -48,10 +42,7 @@ constexpr double kRowTop = 74, kRowPitch = 17;
 // Sprites.
 constexpr int32_t kSprBook = 1031, kSprBookTop = 893, kSprOpening = 711, kSprOpeningLayer = 834,
                   kSprOpeningCover = 266, kSprTurningPage = 138, kSprArrow = 769, kSprTutorialPicture = 1058,
-                  kSprFill = 1074, kSprTitlePlate = 1039, kSprCountIcon = 485, kSprWindowPanel = 1030;
-
-// Sounds.
-constexpr int32_t kSoundClick = 19, kSoundArrowHover = 69, kSoundRowHover = 80, kSoundOpenJournal = 154;
+                  kSprTitlePlate = 1039, kSprWindowPanel = 1030;
 
 // An instance id that names a live instance.
 bool Live(ksl::Context& ksl, const ksl::Value& instance);

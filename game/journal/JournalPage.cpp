@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/journal/Journal.h"
+#include "game/setup/AssetIndices.h"
 #include "game/ui/Buttons.h"
 #include "runtime/Files/Code/KSLGraphics.h"
 
@@ -83,7 +84,7 @@ using ksl::Value;
 namespace journal {
 namespace {
 
-constexpr int32_t kFontJapaneseHeading = 1, kFontSmall = 3, kFontTitle = 5;
+using namespace assets;
 constexpr int32_t kTextAllNotes = 5530, kTextChapter = 5528, kTextTutorials = 5814;
 constexpr int32_t kPicture = 88;
 constexpr int32_t kAlignLeft = 0, kAlignCentre = 1;
@@ -116,7 +117,7 @@ void TutorialsPrompt(ksl::Context& ksl) {
   const bool keyCap = !pad || keyboard;
   ksl.Call(ksl_Script_draw_cont_icon, px, py, action, colour, false, false, -1, keyCap);
   if (keyCap) {
-    ksl.Call(ksl_Script_font_set, kFontSmall, true);
+    ksl.Call(ksl_Script_font_set, kFontDialog, true);
     const Value label = ksl.Call(f_string_copy, ksl.Call(ksl_Script_get_cont_text, action), 1, 6);
     px += ksl.Call(f_string_width, label).Real() + 2 + (pad && keyboard ? 1 : 0);
     py += 1;
@@ -124,7 +125,7 @@ void TutorialsPrompt(ksl::Context& ksl) {
     px += 11;
   }
   py -= 3;
-  ksl.Call(ksl_Script_font_set, kFontSmall);
+  ksl.Call(ksl_Script_font_set, kFontDialog);
   ksl.Call(ksl_Script_draw_text_outline, px, py, kBlack, kWhite, ksl.Call(f_string_upper, Text(ksl, kTextTutorials)));
 }
 
@@ -198,7 +199,7 @@ void TutorialPicture(ksl::Context& ksl, const Value& textSurface) {
   if (Number(ksl, v_text_yshift) == 0 || Number(ksl, v_tutorial_img_a) > 0) {
     if (Number(ksl, v_tutorial_img_a) < 1) j[v_tutorial_img_a] += j[v_tutorial_img_a_rate].Get();
     ksl::DrawSprite(ksl, kSprTutorialPicture, page, 0, 0);
-    ksl.Call(ksl_Script_font_set, kFontTitle);
+    ksl.Call(ksl_Script_font_set, kFontCutscene);
     PictureExtras(ksl, page);
   }
   ksl.Call(f_surface_reset_target);
@@ -222,7 +223,7 @@ Value TabTitle(ksl::Context& ksl) {
 }
 
 void DrawTabTitle(ksl::Context& ksl, const Value& title) {
-  ksl.Call(ksl_Script_font_set, kFontTitle);
+  ksl.Call(ksl_Script_font_set, kFontCutscene);
   ksl.Call(f_draw_set_colour, kWhite);
   const double half = ksl.Call(f_round, ksl.Call(f_string_width, title) / Value(2)).Real();
   ksl.Call(f_draw_text, Number(ksl, v_x) + 286 - half + Number(ksl, v_xshift), Number(ksl, v_y) + 51, title);
@@ -247,7 +248,7 @@ void DrawTabPage(ksl::Context& ksl) {
   const double x = Number(ksl, v_x), y = Number(ksl, v_y);
   DrawBookInParts(ksl, kSprOpening, 0, 7);
   ksl::DrawSprite(ksl, kSprOpeningLayer, 7, x, y);
-  ksl.Call(ksl_Script_font_set, kFontSmall);
+  ksl.Call(ksl_Script_font_set, kFontDialog);
   ksl.Call(f_draw_set_colour, kWhite);
   const Value surface = SurfaceOf(ksl, v_text_surf, j[v_text_width].Get(), j[v_text_height].Get());
   ksl.Call(f_surface_set_target, surface);
@@ -280,7 +281,7 @@ void DrawPageHeader(ksl::Context& ksl) {
   const double x = Number(ksl, v_x), y = Number(ksl, v_y);
   const Value title = TabTitle(ksl);
   DrawTabTitle(ksl, title);
-  const int32_t headingFont = Japanese(ksl) ? kFontJapaneseHeading : kFontTitle;
+  const int32_t headingFont = Japanese(ksl) ? kFontJapanese : kFontCutscene;
   ksl.Call(ksl_Script_font_set, headingFont);
   const bool tutorials = TutorialsTab(ksl);
   double indent = 0;
@@ -302,7 +303,7 @@ void DrawPageHeader(ksl::Context& ksl) {
   ksl.Call(ksl_Script_draw_text_outline, x + 86 - half, y + 40, kBlack, kWhite, title);
   if (tutorials) return;
   ksl::DrawSprite(ksl, kSprCountIcon, 0, x + 122, y + 181);
-  ksl.Call(ksl_Script_font_set, kFontSmall);
+  ksl.Call(ksl_Script_font_set, kFontDialog);
   ksl.Call(f_draw_set_colour, ksl.Call(f_make_colour_rgb, 183, 159, 87));
   const Value count = ksl.Call(f_string, j[v_unlocked].Get()) + Value("/") + ksl.Call(f_string, j[v_entries].Get());
   ksl.Call(f_draw_text, x + 131, y + 181, count);

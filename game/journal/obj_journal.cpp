@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "game/journal/Journal.h"
+#include "game/setup/AssetIndices.h"
 #include "game/ui/Buttons.h"
 #include "runtime/Files/Code/KSLGraphics.h"
 
@@ -83,7 +84,7 @@ namespace {
 constexpr int32_t kNotes = 29, kNotesShown = 8;
 constexpr int32_t kTypeSecondTab = 158;
 constexpr double kNoteGrey = 4210752;  // 0x404040
-constexpr int32_t kFontTitle = 5;
+using namespace assets;
 constexpr int32_t kRowCaption = 160;
 // A text no taller than this does not scroll.
 constexpr double kScrollFrom = 100;
@@ -173,7 +174,7 @@ KV_OBJECT_EVENT(obj_journal, Draw, 0) {
   ksl.Call(ksl_Script_draw_rect_ext, x, y, 480, 270, kBlack, 0.5);
   ksl::DrawSprite(ksl, kSprWindowPanel, 0, x, y);
   const double tx = x + 173;
-  ksl.Call(ksl_Script_font_set, kFontTitle);
+  ksl.Call(ksl_Script_font_set, kFontCutscene);
   ksl.Call(f_draw_set_colour, kWhite);
   ksl.Call(f_draw_text, tx, y + 23, s[v_headline].Get());
   if (!ksl.Call(f_surface_exists, s[v_text_surf].Get()).Truth()) {

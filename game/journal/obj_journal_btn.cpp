@@ -43,7 +43,7 @@ bool WouldScroll(ksl::Context& ksl) {
 KV_OBJECT_EVENT(obj_journal_btn, Create, 0) {
   ksl.Call(f_event_inherited);
   ksl.self[v_dir] = 1;
-  ksl.self[v_hover_sound] = kSoundArrowHover;
+  ksl.self[v_hover_sound] = kSoundHover;
 }
 
 KV_OBJECT_EVENT(obj_journal_btn, Step, 0) {

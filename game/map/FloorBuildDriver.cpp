@@ -6,6 +6,7 @@
 #include "game/map/MapStep.h"
 #include "game/items/ItemRecord.h"
 #include "game/map/tiles/MapTiles.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(g_fgeneration_phase);
 KV_GLOBAL(g_generation_time);
@@ -76,8 +77,7 @@ using map_tiles::kObjBridge;
 using map_tiles::kObjDoor;
 using map_tiles::kObjRoom;
 
-constexpr int32_t kObjMusic = 56;
-constexpr int32_t kObjControl = 76;
+using namespace assets;
 constexpr double kBudget = 1000;    // microseconds of passes per step
 constexpr int32_t kBuildSteps = 90;  // the least steps a build lasts, countdown included
 constexpr int32_t kTorch = 95;

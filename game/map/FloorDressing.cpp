@@ -9,6 +9,7 @@
 #include "game/items/ItemRecord.h"
 #include "game/map/FloorDriver.h"
 #include "game/map/tiles/MapTiles.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(g_current_zone);
 KV_GLOBAL(g_tilemap_width);
@@ -68,8 +69,7 @@ namespace {
 
 using namespace map_tiles;
 
-constexpr int32_t kObjDeepAbyss = 49, kObjLava = 25, kObjWeb = 36, kObjCoral = 11, kObjWater = 9;
-constexpr int32_t kObjMapInteractable = 54, kObjDecoration = 51;
+using namespace assets;
 constexpr int32_t kPropTries = 102;
 
 Value Zone(ksl::Context& ksl) { return ksl.global[v_g_current_zone].Get(); }
@@ -164,7 +164,7 @@ void RoomProps(ksl::Context& ksl, int32_t c, int32_t r) {
     for (int32_t attempt = 0; attempt < kPropTries && !frames.empty(); ++attempt) {
       const Value px = left + ksl.Call(f_irandom, (w - 2) * kCell);
       const Value py = top + ksl.Call(f_irandom, (h - 2) * kCell);
-      const Value d = ksl.Call(ksl_Script_instance_create, px, py, kObjDecoration);
+      const Value d = ksl.Call(ksl_Script_instance_create, px, py, kObjMapDecoration);
       int32_t p = ksl.Call(f_irandom, int32_t(frames.size()) - 1).Int();
       if ((zone == 0 && p > 17) || (zone == 1 && p > 8)) p = ksl.Call(f_irandom, int32_t(frames.size()) - 1).Int();
       bool fits = false;
@@ -178,7 +178,7 @@ void RoomProps(ksl::Context& ksl, int32_t c, int32_t r) {
         if (scale == Value(-1)) self[v_x] = self[v_x].Get() + ksl.Call(f_sprite_get_width, sprite);
         if (zone == 0) self[v_depth] = frames[p] > 6 ? 80 : 140;
         if (zone == 2) self[v_depth] = frames[p] > 7 ? 80 : 35;
-        fits = ksl.Call(f_place_free, self[v_x].Get(), self[v_y].Get()).Truth() && !Meets(ksl, kObjDecoration) &&
+        fits = ksl.Call(f_place_free, self[v_x].Get(), self[v_y].Get()).Truth() && !Meets(ksl, kObjMapDecoration) &&
                !Meets(ksl, kObjDoor);
       });
       if (fits) {

@@ -6,6 +6,7 @@
 #include "game/map/FloorDriver.h"
 #include "game/map/generation/Floor.h"
 #include "game/map/tiles/MapTiles.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(g_types);
 KV_GLOBAL(g_enemy_names);
@@ -63,7 +64,7 @@ using map_tiles::FieldOf;
 using map_tiles::Found;
 using map_tiles::kCell;
 
-constexpr int32_t kObjDecoration = 51;
+using namespace assets;
 constexpr int32_t kCuredStructure = 17, kQuestFigure = 26, kHeroFigure = 33;
 constexpr int32_t kWhirlpool = 20, kVolcano = 23, kEnemy = 30, kBossRoom = 32;
 constexpr int32_t kAbyssTile = 5;
@@ -91,7 +92,7 @@ void CollapsedRoom(ksl::Context& ksl, int32_t c, int32_t r) {
     ksl.Call(ksl_Script_tile_add, kAbyssTile, ksl.self[v_x].Get() / Value(kCell), ksl.self[v_y].Get() / Value(kCell), -1);
   });
   const Value picture = ksl.Call(ksl_Script_instance_create, FieldOf(room, v_tile_x).Get() * Value(kCell),
-                                 FieldOf(room, v_tile_y).Get() * Value(kCell), kObjDecoration);
+                                 FieldOf(room, v_tile_y).Get() * Value(kCell), kObjMapDecoration);
   FieldOf(picture, v_parent_room) = room;
   FieldOf(picture, v_sprite_index) = kSprCollapsedRoom;
   FieldOf(picture, v_depth) = 140;

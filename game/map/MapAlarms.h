@@ -3,13 +3,12 @@
 #pragma once
 #include <cstdint>
 
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 namespace map_alarms {
 
-constexpr int32_t kObjMap = 78;
-constexpr int32_t kObjControl = 76;
-constexpr int32_t kObjStructure = 54;
+using assets::kObjControl, assets::kObjMap, assets::kObjMapInteractable;
 constexpr int32_t kTradeSlot = 1;
 constexpr int32_t kHeroSpot = 33;
 constexpr int32_t kKohler = 34;

@@ -5,6 +5,7 @@
 #include "game/items/ItemRecord.h"
 #include "game/map/MapEntry.h"
 #include "game/map/tiles/MapTiles.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(g_character_name);
 KV_GLOBAL(g_word_on_a_wall);
@@ -66,7 +67,7 @@ constexpr int32_t kOpponent = 1;
 constexpr int32_t kLoot = 1;    // the opponent's container
 constexpr int32_t kStaStat = 4;
 constexpr int32_t kSlots = 7;   // the opponent's attack slots 1-7
-constexpr int32_t kObjMapDecoration = 51;
+using namespace assets;
 constexpr int32_t kTutorialQuest = 1;
 
 void SetOpponent(ksl::Context& ksl, const ksl::Name& table, const Value& value) {

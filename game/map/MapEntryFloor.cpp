@@ -6,6 +6,7 @@
 #include "game/map/MapEntry.h"
 #include "game/map/MapOverlay.h"
 #include "game/map/tiles/MapTiles.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(g_character_class);
 KV_GLOBAL(g_stat_value);
@@ -59,8 +60,7 @@ using map_tiles::FieldOf;
 namespace map_entry {
 namespace {
 
-constexpr int32_t kObjMap = 78;
-constexpr int32_t kObjControl = 76;
+using namespace assets;
 constexpr int32_t kBagOffset = 2;  // the bag container of class c is c + 2
 constexpr int32_t kFirstFlask = 115, kLastFlask = 118;
 constexpr int32_t kStaStat = 4;

@@ -6,6 +6,8 @@
 
 #include "game/map/MapEntry.h"
 #include "game/map/tiles/MapTiles.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(g_dungeon_floor);
 KV_GLOBAL(g_challenge_mode);
@@ -40,10 +42,8 @@ using map_tiles::FieldOf;
 namespace map_entry {
 namespace {
 
-constexpr int32_t kObjMap = 78;
-constexpr int32_t kObjTown = 1;
+using namespace assets;
 constexpr int32_t kNoDialogue = -1;
-constexpr int32_t kBuildingSound = 83;
 
 int32_t Chapter(ksl::Context& ksl) { return ksl.Call(ksl_Script_get_chapter).Int(); }
 Value Text(ksl::Context& ksl, int32_t id) { return ksl.Call(ksl_Script_gtxt, id); }
@@ -137,7 +137,7 @@ Flow DialogueStructure(Entry& e) {
 Flow Building(Entry& e) {
   ksl::Context& ksl = e.ksl;
   ksl.Call(ksl_Script_toggle_building, e.type);
-  ksl.Call(ksl_Script_sound_play, kBuildingSound);
+  ksl.Call(ksl_Script_sound_play, kSoundBubble);
   ksl.With(kObjTown, [&] {
     ksl.self[v_appear_time] = ksl.self[v_appear_speed].Get();
     ksl.self[v_appear_inc] = 1;

@@ -1,15 +1,12 @@
 // The map's panels that lie over the map view (the overview, the journal): while one is open the
 // map's buttons step behind it, and they come back to their depths when it has closed.
 #pragma once
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 namespace map_screen {
 
-constexpr int32_t kObjMapUi = 75;
-constexpr int32_t kObjBtn = 84;
-constexpr int32_t kObjHearts = 83;  // a button kind that keeps its own depth
-constexpr int32_t kObjInvBtn = 90;
-constexpr int32_t kObjIngameMenu = 91;
+using assets::kObjBtn, assets::kObjHearts, assets::kObjIngameMenu, assets::kObjInvBtn, assets::kObjMapUi;
 constexpr int32_t kMapButton = 173;
 
 // Every button but the hearts to depth 2, the hero's slot buttons 4 further back; both keep

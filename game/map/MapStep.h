@@ -5,13 +5,14 @@
 #pragma once
 #include <cstdint>
 
+#include "game/setup/AssetIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 namespace map_screen {
 
 constexpr int32_t kViewWidth = 480;
 constexpr int32_t kViewHeight = 270;
-constexpr int32_t kMapRoom = 3;
+using assets::kRoomMap;
 
 // Recomputed at the start of every step.
 struct MapFrame {

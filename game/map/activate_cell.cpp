@@ -9,6 +9,7 @@
 #include "game/map/MapEntry.h"
 #include "game/map/generation/Floor.h"
 #include "game/map/tiles/MapTiles.h"
+#include "game/setup/AssetIndices.h"
 
 KV_GLOBAL(g_types);
 KV_GLOBAL(g_paused);
@@ -37,8 +38,7 @@ using map_tiles::IsOneOf;
 
 namespace {
 
-constexpr int32_t kBattleRoom = 4;
-constexpr int32_t kShuttersSound = 39;
+using namespace assets;
 
 // Types 0-36; a type without an entry (-1, 17, 26, 33, or beyond) does nothing.
 Flow Nothing(Entry&) { return Flow::kGoOn; }
@@ -104,8 +104,8 @@ void StartBattle(ksl::Context& ksl) {
       ksl.Call(ksl_Script_bgm_stop, 1);
       ksl.self[v_shutters_inc] = 1;
       ksl.self[v_shutters_time] = ksl.self[v_shutters_speed].Get();
-      ksl.self[v_shutters_room] = kBattleRoom;
-      ksl.Call(ksl_Script_sound_play, kShuttersSound);
+      ksl.self[v_shutters_room] = kRoomBattle;
+      ksl.Call(ksl_Script_sound_play, kSoundGather);
     });
   }
   ksl.Call(ksl_Script_save_map_state_to_buffer);

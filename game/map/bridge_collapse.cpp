@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/map/tiles/MapTiles.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(g_last_hero_x);
 KV_GLOBAL(g_last_hero_y);
@@ -23,7 +24,7 @@ KV_FUNCTION(distance_to_point);
 
 namespace {
 
-constexpr int32_t kObjMapInteractable = 54;
+using namespace assets;
 constexpr int32_t kLooseItem = 25;
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/map/tiles/MapTiles.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_VARIABLE(x);
 KV_VARIABLE(y);
@@ -16,7 +17,7 @@ KV_FUNCTION(draw_circle);
 
 namespace {
 
-constexpr int32_t kObjMap = 78;
+using namespace assets;
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // the cell given as arguments 1 and 2): the first of the given type in instance order, or the
 // first of any type without an argument; -1 when the cell holds none.
 #include "game/map/tiles/MapTiles.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(g_hero_x);
 KV_GLOBAL(g_hero_y);
@@ -13,7 +14,7 @@ KV_VARIABLE(ypos);
 
 namespace {
 
-constexpr int32_t kObjMapInteractable = 54;
+using namespace assets;
 
 // The runtime's tolerance for comparing positions.
 bool Near(const ksl::Value& a, const ksl::Value& b) {

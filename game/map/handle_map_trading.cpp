@@ -5,6 +5,7 @@
 // geologist's trade opens again. Taking the loose item clears its structure; the slot shows the
 // empty offer again.
 #include "game/map/tiles/MapTiles.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(g_map_trading);
 KV_VARIABLE(alignment);
@@ -24,7 +25,7 @@ KV_DECLARE_SCRIPT(find_current_room);
 
 namespace {
 
-constexpr int32_t kObjControl = 76;
+using namespace assets;
 constexpr int32_t kTradeSlot = 1;
 constexpr int32_t kEmptyOffer = 74;
 constexpr int32_t kGeode = 109;

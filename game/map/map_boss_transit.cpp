@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "game/map/MapStep.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(boss_transition);
 KV_VARIABLE(boss_transit_starting_in);
@@ -26,8 +28,7 @@ namespace map_screen {
 
 namespace {
 
-constexpr int32_t kObjControl = 76, kObjDialog = 46, kObjMapInteractable = 54;
-constexpr int32_t kBattleRoom = 4;
+using namespace assets;
 constexpr double kShuttersAt = 20;
 constexpr double kSlowFrom = 21, kSlowStep = 0.05;
 constexpr double kTolerance = 0.00001;  // the runtime's tolerance for comparing numbers
@@ -37,7 +38,7 @@ void CloseTheShutters(ksl::Context& ksl) {
   ksl.With(kObjControl, [&] {
     ksl.self[v_shutters_inc] = 1;
     ksl.self[v_shutters_time] = ksl.self[v_shutters_speed].Get();
-    ksl.self[v_shutters_room] = kBattleRoom;
+    ksl.self[v_shutters_room] = kRoomBattle;
   });
   ksl.With(kObjDialog, [&] {
     ksl.self[v_preboss_wait] = -1;

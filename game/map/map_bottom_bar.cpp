@@ -2,6 +2,8 @@
 // the hero, or action 5 while the bar is up and no item menu is open. Hiding it tells the slot
 // buttons, and on the pad the map cursor goes back to where it was before the bar opened.
 #include "game/map/MapStep.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(g_gamepad_mode_enabled);
 KV_GLOBAL(g_bottom_bar_visible);
@@ -26,9 +28,7 @@ namespace map_screen {
 namespace {
 
 constexpr int32_t kKeySpace = 32;
-constexpr int32_t kSoundBottomBar = 19;
-constexpr int32_t kObjControl = 76;
-constexpr int32_t kObjInvBtn = 90;
+using namespace assets;
 
 bool Requested(ksl::Context& ksl, bool gamepad) {
   if (!gamepad) return ksl.Call(f_keyboard_check_pressed, kKeySpace).Truth();
@@ -43,7 +43,7 @@ void BottomBarToggle(ksl::Context& ksl) {
   const bool gamepad = ksl.global[v_g_gamepad_mode_enabled].Get().Truth();
   if (!Requested(ksl, gamepad)) return;
   ksl.Call(ksl_Script_toggle_bottom_bar);
-  ksl.Call(ksl_Script_sound_play, kSoundBottomBar);
+  ksl.Call(ksl_Script_sound_play, kSoundClick);
   const bool hidden = !ksl.global[v_g_bottom_bar_visible].Get().Truth();
   if (hidden) ksl.With(kObjInvBtn, [&] { ksl.Call(f_event_user, 4); });
   if (!gamepad) return;

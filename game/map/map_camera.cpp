@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "game/map/MapStep.h"
+#include "game/setup/AssetIndices.h"
 
 KV_GLOBAL(g_gamepad_mode_enabled);
 KV_GLOBAL(cam_mode);
@@ -55,7 +56,7 @@ namespace map_screen {
 namespace {
 
 constexpr int32_t kKeyTab = 9, kKeyA = 65, kKeyD = 68, kKeyS = 83, kKeyW = 87;
-constexpr int32_t kSoundLeaveFollow = 72, kSoundToggleMode = 73, kSoundFollow = 67;
+using namespace assets;
 constexpr int32_t kHeroFigure = 33;
 constexpr double kLookMax = 0.5;
 constexpr int32_t kEdgeTooltip = 30;
@@ -77,7 +78,7 @@ bool DragButton(ksl::Context& ksl, CompiledScriptFunction query) {
 // started, or on leaving the follow mode; true when it did.
 bool TakeOver(ksl::Context& ksl) {
   if (Real(ksl, v_camera_scroll_mode) == 1 && Real(ksl, v_mouse_state) != 0) return false;
-  ksl.Call(ksl_Script_sound_play, kSoundLeaveFollow);
+  ksl.Call(ksl_Script_sound_play, kSoundSkip);
   ksl.self[v_camera_scroll_mode] = 1;
   return true;
 }
@@ -105,11 +106,11 @@ void Drag(ksl::Context& ksl, const MapFrame& frame, bool following) {
 }
 
 void ToggleMode(ksl::Context& ksl) {
-  if (ksl::BuiltInVariable(v_room) != Value(kMapRoom) || !ksl.Call(f_keyboard_check_pressed, kKeyTab).Truth()) return;
+  if (ksl::BuiltInVariable(v_room) != Value(kRoomMap) || !ksl.Call(f_keyboard_check_pressed, kKeyTab).Truth()) return;
   ksl.global[v_cam_mode] = ksl.global[v_cam_mode].Get() == Value(0) ? 1 : 0;
   ksl.global[v_cam_mode_changed] = true;
   ksl.self[v_camera_scroll_mode] = 0;
-  ksl.Call(ksl_Script_sound_play, kSoundToggleMode);
+  ksl.Call(ksl_Script_sound_play, kSoundMove);
 }
 
 // Mode 0's keys: each held key one move, each from the view as the last move left it.
@@ -174,7 +175,7 @@ void FollowMode(ksl::Context& ksl, const MapFrame& frame) {
   }
   if (ksl.Call(ksl_Script_mouse_btn_pressed, 1).Truth() && ksl.global[v_mouseover_count].Get().Real() == 0) {
     if (Real(ksl, v_camera_scroll_mode) != 0) {
-      if (Real(ksl, v_mouse_state) != 0) ksl.Call(ksl_Script_sound_play, kSoundFollow);
+      if (Real(ksl, v_mouse_state) != 0) ksl.Call(ksl_Script_sound_play, kSoundGrab);
       self[v_camera_scroll_mode] = 0;
     }
     self[v_mouse_state] = 1;

@@ -3,6 +3,7 @@
 // a spearman hidden in the room (his gold goes to the spoils) or an item offered for trade.
 #include "game/map/MapStep.h"
 #include "game/map/tiles/MapTiles.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(g_map_trading);
 KV_GLOBAL(g_gamepad_mode_enabled);
@@ -50,7 +51,7 @@ namespace map_screen {
 namespace {
 
 constexpr int32_t kSpot = 18, kHeroFigure = 33, kEnemy = 30;
-constexpr int32_t kObjControl = 76;
+using namespace assets;
 constexpr int32_t kLoot = 1;
 constexpr int32_t kGold = 73;
 constexpr int32_t kFishItem = 14, kOtherItem = 108;

@@ -3,6 +3,7 @@
 // loss at a time (a hurt holds the others back until it ends), and the death, which stops on its
 // last image and keeps the map paused.
 #include "game/map/MapStep.h"
+#include "game/setup/AssetIndices.h"
 
 KV_GLOBAL(g_paused);
 KV_VARIABLE(teleporting);
@@ -27,7 +28,7 @@ namespace map_screen {
 
 namespace {
 
-constexpr int32_t kHealSound = 155;
+using namespace assets;
 
 // One frame of a running counter; true on the frame it ends (its value before was its max).
 bool Advance(ksl::Context& ksl, const ksl::Name& counter, const ksl::Name& max) {
@@ -56,7 +57,7 @@ void HeroReactionTimers(ksl::Context& ksl) {
     }
   } else if (Running(ksl, v_chibi_heal)) {
     if (self[v_chibi_heal].Get() == Value(1)) {
-      ksl.Call(ksl_Script_sound_play, kHealSound);
+      ksl.Call(ksl_Script_sound_play, kSoundHeal);
       ksl.Call(ksl_Script_screen_flash);
     }
     if (Advance(ksl, v_chibi_heal, v_chibi_heal_max)) {

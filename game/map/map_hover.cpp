@@ -6,6 +6,8 @@
 #include "game/map/MapStep.h"
 #include "game/map/generation/Floor.h"
 #include "game/map/tiles/MapTiles.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(room_hover);
 KV_GLOBAL(room_hover_saved_on);
@@ -61,9 +63,7 @@ namespace map_screen {
 
 namespace {
 
-constexpr int32_t kObjFloor = 61, kObjWall = 68, kObjAbyss = 27;
-constexpr int32_t kObjControl = 76, kObjBtn = 84;
-constexpr int32_t kHoverSound = 74;
+using namespace assets;
 constexpr int32_t kChest = 6, kChoiceChest = 29, kStairs = 32, kBoss = 34, kEnemy = 30;
 constexpr int32_t kLooseItem = 25;
 constexpr int32_t kBagFullText = 937;
@@ -124,7 +124,7 @@ bool KeepHover(ksl::Context& ksl, const Value& room) {
                     FieldOf(room, v_lit).Get().Truth();
   if (!ksl.global[v_DIP_map_unlock_all_tiles].Get().Truth() && !open) return false;
   if (first) {
-    ksl.Call(ksl_Script_sound_play, kHoverSound);
+    ksl.Call(ksl_Script_sound_play, kSoundTick);
     SaveBeforeTheStep(ksl, room);
   }
   return true;

@@ -2,6 +2,7 @@
 // once (none open yet), with the journal's music before the last chapter, and turned to the
 // entry the hero has just found, its button scrolled into the list's view and opened.
 #include "game/map/MapStep.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(g_journal_active);
 KV_GLOBAL(g_journal_current);
@@ -29,7 +30,7 @@ namespace map_screen {
 
 namespace {
 
-constexpr int32_t kObjJournalNew = 22, kObjJournalBtn = 31, kObjBtn = 84;
+using namespace assets;
 constexpr int32_t kEntryButton = 160;
 constexpr int32_t kJournalMusic = 117, kLateJournalMusic = 100;
 constexpr int32_t kScrollLimit = 999;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/map/MapStep.h"
+#include "game/setup/ObjectIndices.h"
 
 #ifndef KV_DEVELOPMENT_KEYS
 #define KV_DEVELOPMENT_KEYS 0
@@ -40,7 +41,7 @@ namespace map_screen {
 #if KV_DEVELOPMENT_KEYS
 namespace {
 
-constexpr int32_t kObjRoom = 66;
+using namespace assets;
 constexpr int32_t kCell = 24;
 constexpr int32_t kNoone = -4;
 constexpr int32_t kKeyShift = 16, kKeyW = 87;

@@ -3,6 +3,7 @@
 // button comes to the front so that it closes the overview again. Gone, it unpauses the map
 // unless the pause menu is open.
 #include "game/map/MapOverlay.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(g_gamepad_mode_enabled);
 KV_GLOBAL(g_paused);
@@ -26,7 +27,7 @@ using namespace map_screen;
 
 namespace {
 
-constexpr int32_t kObjMap = 78;
+using namespace assets;
 constexpr int32_t kOpenSound = 32;
 constexpr int32_t kFrames = 5;
 constexpr double kOffScreen = -1000;

@@ -8,6 +8,7 @@
 
 #include "game/items/ItemRecord.h"
 #include "game/map/MapOverlay.h"
+#include "game/setup/AssetIndices.h"
 #include "game/ui/Buttons.h"
 #include "runtime/Files/Code/KSLGraphics.h"
 
@@ -49,16 +50,15 @@ using namespace map_screen;
 
 namespace {
 
-constexpr int32_t kMapRoom = 3;
+using namespace assets;
 constexpr double kViewWidth = 480, kViewHeight = 270;
 constexpr int32_t kSprBack = 47, kSprFront = 457, kSprFrame = 865;
-constexpr int32_t kFontSmall = 3, kFontTitle = 5;
 constexpr int32_t kWhite = 0xFFFFFF;
 
 double Backdrop(ksl::Context& ksl, double time, double dir, double maxTime) {
   double a = 0.5 * std::abs(time) / maxTime;
   auto& g = ksl.global;
-  if (g[v_g_gamepad_mode_enabled].Get().Truth() && ksl::BuiltInVariable(v_room) == Value(kMapRoom) &&
+  if (g[v_g_gamepad_mode_enabled].Get().Truth() && ksl::BuiltInVariable(v_room) == Value(kRoomMap) &&
       g[v_g_bottom_bar_visible].Get().Truth()) {
     a = std::max(a, 0.15);
   }
@@ -69,20 +69,20 @@ double Backdrop(ksl::Context& ksl, double time, double dir, double maxTime) {
 void Texts(ksl::Context& ksl, double x, double y, double column) {
   auto& g = ksl.global;
   const Value grey = ksl.Call(f_make_colour_rgb, 153, 153, 153);
-  ksl.Call(ksl_Script_font_set, kFontSmall);
+  ksl.Call(ksl_Script_font_set, kFontDialog);
   ksl.Call(f_draw_set_colour, grey);
   for (int32_t i = 0; i < 3; ++i) {
     for (int32_t j = 0; j < 2; ++j) {
       ksl.Call(f_draw_text, x + column + 41 + 59 * j, y + 157 + 16 * i, ksl.Call(ksl_Script_gtxt, 5550 + i + 3 * j));
     }
   }
-  ksl.Call(ksl_Script_font_set, kFontTitle);
+  ksl.Call(ksl_Script_font_set, kFontCutscene);
   ksl.Call(f_draw_set_halign, 0);
   ksl.Call(f_draw_set_colour, kWhite);
   const double tx = x + column + 28, ty = y + 42;
   ksl.Call(f_draw_text, tx, ty, items::At(g[v_g_zone_name].Get(), g[v_g_current_zone].Get().Int()));
   ksl.Call(f_draw_text, tx, ty + 11, ksl.Call(ksl_Script_gtxt, 28, ksl.Call(f_string, g[v_g_dungeon_floor].Get())));
-  ksl.Call(ksl_Script_font_set, kFontSmall);
+  ksl.Call(ksl_Script_font_set, kFontDialog);
   ksl.Call(f_draw_set_colour, grey);
   const Value share = ksl.Call(f_string, ksl.self[v_explored].Get()) + Value("%");
   ksl.Call(f_draw_text, tx, ty + 28, ksl.Call(ksl_Script_gtxt, 29, share));

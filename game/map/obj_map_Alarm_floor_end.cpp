@@ -5,6 +5,7 @@
 #include "game/items/ItemRecord.h"
 #include "game/map/MapAlarms.h"
 #include "game/map/tiles/MapTiles.h"
+#include "game/setup/AssetIndices.h"
 
 KV_GLOBAL(g_current_quest);
 KV_GLOBAL(g_doctor_tip);
@@ -49,7 +50,7 @@ using namespace map_alarms;
 namespace {
 
 constexpr int32_t kStairs = 32;
-constexpr int32_t kTownRoom = 6;
+using namespace assets;
 constexpr int32_t kDoctorTip = 77;
 
 struct Ends {
@@ -78,7 +79,7 @@ Ends Finished(ksl::Context& ksl) {
 
 bool FleetHidden(ksl::Context& ksl) {
   bool hidden = false;
-  ksl.With(kObjStructure, [&] {
+  ksl.With(kObjMapInteractable, [&] {
     if (ksl.self[v_fleet].Get().Truth() && !ksl.self[v_visible].Get().Truth()) hidden = true;
   });
   return hidden;
@@ -96,7 +97,7 @@ KV_OBJECT_EVENT(obj_map, Alarm, 4) {
   const int32_t chapter = ksl.Call(ksl_Script_get_chapter).Int();
   if (chapter == 1 || chapter == 4) ksl.Call(ksl_Script_change_quest_progression);
   ksl.Call(ksl_Script_hide_quest_notification);
-  ksl.Call(f_room_goto, kTownRoom);
+  ksl.Call(f_room_goto, kRoomRunEnd);
 }
 
 KV_OBJECT_EVENT(obj_map, Alarm, 5) {

@@ -5,6 +5,7 @@
 
 #include "game/map/MapAlarms.h"
 #include "game/map/tiles/MapTiles.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(g_gamepad_mode_enabled);
 KV_VARIABLE(whirlpool);
@@ -33,8 +34,7 @@ using namespace map_alarms;
 namespace {
 
 constexpr int32_t kWhirlpool = 20;
-constexpr int32_t kObjWhirlpoolSpin = 28;
-constexpr int32_t kObjInvBtn = 90;
+using namespace assets;
 
 }  // namespace
 
@@ -44,7 +44,7 @@ KV_OBJECT_EVENT(obj_map, Alarm, 9) {
     const Value pair = FieldOf(from, v_whirlpool).Get();
     // The partners first: placing the hero changes the cell the search would look at.
     std::vector<Value> partners;
-    ksl.With(kObjStructure, [&] {
+    ksl.With(kObjMapInteractable, [&] {
       if (ksl.self[v_id].Get() == from || ksl.self[v_type].Get() != Value(kWhirlpool)) return;
       if (ksl.self[v_whirlpool].Get() == pair) partners.push_back(ksl.self[v_id].Get());
     });

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "game/map/MapController.h"
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 KV_GLOBAL(g_current_zone);
@@ -121,7 +122,7 @@ using namespace map_screen;
 
 namespace {
 
-constexpr int32_t kObjStatusEffect = 20;
+using namespace assets;
 constexpr int32_t kGuiObjects[] = {90, 84, 83, 91, 72, 87, 38, 22, 31, 10, 20};
 constexpr int32_t kBottomBar[] = {120, 121, 134, 155, 173, 185};
 

@@ -3,6 +3,7 @@
 // teleport flash over the hero figure and the glint over every item lying in a standing room.
 #include "game/items/ItemRecord.h"
 #include "game/map/tiles/MapTiles.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(room_hover);
 KV_GLOBAL(g_types);
@@ -59,7 +60,7 @@ using map_tiles::IsOneOf;
 
 namespace {
 
-constexpr int32_t kObjStructure = 54;
+using namespace assets;
 constexpr int32_t kOutline = 876, kFlash = 382, kGlint = 1082;
 constexpr int32_t kWhite = 16777215;
 constexpr int32_t kHeroFigure = 33, kItem = 25, kWhirlpool = 20;
@@ -140,7 +141,7 @@ void TeleportFlash(ksl::Context& ksl) {
   if (items::At(ksl.global[v_g_types].Get(), hx.Int(), hy.Int()) == Value(kWhirlpool)) return;
   Value frame = ksl.Call(f_floor, Value(teleporting.Real() / self[v_teleporting_speed].Get().Real()));
   if (self[v_teleport_out].Get().Truth() && teleporting.Real() > 20) frame = 0;
-  ksl.With(kObjStructure, [&] {
+  ksl.With(kObjMapInteractable, [&] {
     auto& s = ksl.self;
     if (s[v_type].Get() != Value(kHeroFigure) || !s[v_visible].Get().Truth()) return;
     const Value room = s[v_parent_room].Get();
@@ -151,7 +152,7 @@ void TeleportFlash(ksl::Context& ksl) {
 
 // The glint over each item of a room that has not fallen in; its own counter runs it.
 void ItemGlints(ksl::Context& ksl) {
-  ksl.With(kObjStructure, [&] {
+  ksl.With(kObjMapInteractable, [&] {
     auto& s = ksl.self;
     if (s[v_type].Get() != Value(kItem)) return;
     const Value room = s[v_parent_room].Get();

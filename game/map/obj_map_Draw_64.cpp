@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/items/ItemRecord.h"
+#include "game/setup/AssetIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 KV_GLOBAL(g_generation_time);
@@ -55,7 +56,7 @@ namespace {
 constexpr int32_t kFill = 1074, kSpinner = 553, kArrow = 116, kHint = 283;
 constexpr int32_t kWhite = 16777215, kBlack = 0;
 constexpr int32_t kLeft = 0, kCentre = 1, kRight = 2;
-constexpr int32_t kMapRoom = 3;
+using namespace assets;
 
 void Cover(ksl::Context& ksl, double x, double y, double w, double h, int32_t colour, double alpha) {
   ksl.Call(f_draw_sprite_stretched_ext, kFill, 0, x, y, w, h, colour, alpha);
@@ -181,7 +182,7 @@ KV_OBJECT_EVENT(obj_map, Draw, 64) {
   }
   if (!g[v_g_gamepad_mode_enabled].Get().Truth() && g[v_cam_mode_changed].Get().Truth()) CameraHint(ksl);
   if (self[v_boss_transit_countdown].Get().Truth()) BossTransit(ksl);
-  if (ksl::BuiltInVariable(v_room) == Value(kMapRoom)) FadeIn(ksl);
+  if (ksl::BuiltInVariable(v_room) == Value(kRoomMap)) FadeIn(ksl);
   if (self[v_alarm][11].Get().Real() > 0) {
     ksl.Call(f_draw_text_ext_transformed_color, 10, 50, self[v_testing_text].Get(), 10, 200, 1, 1, 0, kWhite, kWhite, kWhite,
              kWhite, 1);

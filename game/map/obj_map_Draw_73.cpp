@@ -7,6 +7,8 @@
 #include <numbers>
 
 #include "game/items/ItemRecord.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 KV_VARIABLE(preboss_wait);
@@ -29,10 +31,9 @@ using ksl::Value;
 
 namespace {
 
-constexpr int32_t kObjDialog = 46;
+using namespace assets;
 constexpr int32_t kFleet = 584;
 constexpr int32_t kWhite = 16777215;
-constexpr int32_t kGatherSound = 39;
 
 // The story figure: dissolving at its place, then dropping in at the hero, complete at the end.
 void FleetScene(ksl::Context& ksl) {
@@ -70,7 +71,7 @@ void HeroesScene(ksl::Context& ksl) {
       arrived = true;
     }
   }
-  if (c == 20) ksl.Call(ksl_Script_sound_play, kGatherSound);
+  if (c == 20) ksl.Call(ksl_Script_sound_play, kSoundGather);
   if (arrived) {
     ksl.Call(ksl_Script_sound_play, ksl.Call(f_asset_get_index, Value("snd_map_step_") + ksl.Call(f_string, ksl.Call(f_irandom, 2))));
   }

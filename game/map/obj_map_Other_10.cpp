@@ -1,5 +1,7 @@
 // obj_map, User event 0: the figure of fleet takes the current quest's shard (its drawing then
 // shows the theft), with the theft's sound.
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 KV_GLOBAL(g_current_quest);
@@ -10,8 +12,7 @@ KV_DECLARE_SCRIPT(sound_play);
 
 namespace {
 
-constexpr int32_t kObjMapInteractable = 54;
-constexpr int32_t kTheftSound = 126;
+using namespace assets;
 
 const char* ShardOf(const ksl::Value& quest) {
   if (quest == ksl::Value(6)) return "drop";
@@ -29,5 +30,5 @@ KV_OBJECT_EVENT(obj_map, Other, 10) {
       if (ksl.self[v_fleet].Get().Truth()) ksl.self[v_steal] = shard;
     });
   }
-  ksl.Call(ksl_Script_sound_play, kTheftSound);
+  ksl.Call(ksl_Script_sound_play, kSoundLastStep);
 }

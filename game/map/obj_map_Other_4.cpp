@@ -8,6 +8,7 @@
 #include "game/map/MapStep.h"
 #include "game/map/generation/Floor.h"
 #include "game/map/tiles/MapTiles.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(g_taken_positions);
 KV_GLOBAL(challenge);
@@ -70,7 +71,7 @@ using map_tiles::Found;
 namespace {
 
 constexpr int32_t kChest = 6, kChoiceChest = 29, kEnemy = 30, kSpot = 18;
-constexpr int32_t kObjInvBtn = 90;
+using namespace assets;
 constexpr int32_t kDsList = 2;
 constexpr int32_t kPostBattleAlarm = 6, kFleetAlarm = 8;
 constexpr int32_t kEnemySide = 1, kFleeStat = 4;

@@ -3,6 +3,7 @@
 // bottom bar, the hover and the hero's timers, fishing, the pan's easing, the floor build (which
 // may end the step), the texture prefetch, the zone music, the boss transit and the layout key.
 #include "game/map/MapStep.h"
+#include "game/setup/ObjectIndices.h"
 
 #ifndef KV_DEVELOPMENT_KEYS
 #define KV_DEVELOPMENT_KEYS 0
@@ -47,12 +48,7 @@ using namespace map_screen;
 
 namespace {
 
-constexpr int32_t kObjNewUnlock = 0;
-constexpr int32_t kObjJournalNew = 22;
-constexpr int32_t kObjDialog = 46;
-constexpr int32_t kObjMapUi = 75;
-constexpr int32_t kObjControl = 76;
-constexpr int32_t kObjIngameMenu = 91;
+using namespace assets;
 constexpr int32_t kJingle = 180;
 constexpr int32_t kKeyShift = 16, kKeyE = 69;
 

@@ -8,6 +8,8 @@
 
 #include "game/map/generation/Floor.h"
 #include "game/map/tiles/MapTiles.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(g_map_tutorial);
 KV_GLOBAL(g_last_hero_x);
@@ -84,13 +86,10 @@ using map_tiles::Found;
 
 namespace {
 
-constexpr int32_t kObjLava = 25;
-constexpr int32_t kObjSpeechBubble = 10;
-constexpr int32_t kObjMapInteractable = 54;
-constexpr int32_t kObjMap = 78;
+using namespace assets;
 constexpr int32_t kRiverRoom = 7, kBridgeRoom = 8, kBreakable = 15, kWhirlpoolRoom = 20, kVolcano = 23;
 constexpr int32_t kIsland = 25, kEnemy = 30, kHeroSpot = 33;
-constexpr int32_t kSoundWhirlpool = 133, kSoundWhirlpoolBusy = 15, kSoundLocked = 83;
+constexpr int32_t kSoundWhirlpool = 133, kSoundWhirlpoolBusy = 15;
 constexpr int32_t kVolcanoEffect = 511;
 
 Value TypeAt(ksl::Context& ksl, const Value& x, const Value& y) {
@@ -180,7 +179,7 @@ void PanToRoom(ksl::Context& ksl, const Value& room, bool animate) {
 void WarnOfLockedDoor(ksl::Context& ksl) {
   auto& self = ksl.self;
   self[v_near_locked_door] = true;
-  ksl.Call(ksl_Script_sound_play, kSoundLocked);
+  ksl.Call(ksl_Script_sound_play, kSoundBubble);
   ksl.With(kObjSpeechBubble, [&] { ksl.Call(f_instance_destroy); });
   const Value bubble = ksl.Call(ksl_Script_instance_create, 448, 200, kObjSpeechBubble);
   const Value zone = ksl.global[v_g_current_zone].Get();

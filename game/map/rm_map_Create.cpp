@@ -1,12 +1,13 @@
 // rm_map, creation code: the map's lighting object, which paints the light, shadow and lava
 // layers from the lit rooms' lights.
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 KV_DECLARE_SCRIPT(instance_create);
 
 namespace {
 
-constexpr int32_t kObjLightning = 7;
+using namespace assets;
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // turn it. A cleared bunker (opened, or out of tries) shows nothing. Clearing the bubble removes
 // the displays and arrows.
 #include "game/map/tiles/MapTiles.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_VARIABLE(cleared);
 KV_VARIABLE(type);
@@ -19,7 +20,7 @@ KV_DECLARE_SCRIPT(instance_create);
 namespace {
 
 constexpr int32_t kBunker = 10, kHeroSpot = 33;
-constexpr int32_t kObjBunkerDisplay = 21, kObjBunkerArrow = 50;
+using namespace assets;
 constexpr int32_t kWords = 3;
 
 using ksl::Value;

@@ -4,6 +4,8 @@
 // nothing. A display starts one step inside its range, since its slots only advance a progress
 // that lies strictly between 0 and 1.
 #include "game/map/tiles/MapTiles.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(toggle_torch);
 KV_VARIABLE(room);
@@ -16,8 +18,7 @@ KV_VARIABLE(items_surf_appear_dir);
 
 namespace {
 
-constexpr int32_t kMapRoom = 3;
-constexpr int32_t kObjMapInteractable = 54;
+using namespace assets;
 constexpr int32_t kEnemy = 30;
 
 }  // namespace
@@ -25,7 +26,7 @@ constexpr int32_t kEnemy = 30;
 KV_SCRIPT(toggle_torch) {
   using ksl::Value;
   const Value on = args[0];
-  if (ksl::BuiltInVariable(v_room) != Value(kMapRoom)) {
+  if (ksl::BuiltInVariable(v_room) != Value(kRoomMap)) {
     ksl.global[v_toggle_torch] = on;
     return Value();
   }

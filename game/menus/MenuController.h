@@ -3,15 +3,12 @@
 // challenge and leaderboard pages. Each runs with the obj_menu instance as self.
 #pragma once
 
+#include "game/setup/AssetIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 namespace menus {
 
-constexpr int32_t kSoundClick = 19;
-constexpr int32_t kSoundHover = 69;
-constexpr int32_t kSoundDevOn = 66;
-constexpr int32_t kSoundDevOff = 71;
-constexpr int32_t kSoundDevToggle = 72;
+using assets::kSoundClick, assets::kSoundHover, assets::kSoundRefused, assets::kSoundRoll, assets::kSoundSkip;
 constexpr int32_t kSoundMenuStart = 170;
 constexpr int32_t kMusicMenu = 47;
 

@@ -5,6 +5,7 @@
 // brings the top page back.
 #include "game/menus/MenuController.h"
 #include "game/menus/Menus.h"
+#include "game/setup/AssetIndices.h"
 
 KV_VARIABLE(fadeout_dest);
 KV_VARIABLE(fadeout_timer);
@@ -66,7 +67,7 @@ using ksl::Value;
 namespace menus {
 namespace {
 
-constexpr int32_t kRoomZoneBackgrounds = 3;  // the map: its zone's backgrounds are fetched first
+using namespace assets;
 constexpr int32_t kStepsToLeave = 300;
 constexpr int32_t kSaveModeBank = 3;
 constexpr const char* kBankFile = "default/bank.hlm";
@@ -116,7 +117,7 @@ void StartChallengeRun(ksl::Context& ksl) {
 }
 
 void GoToDestination(ksl::Context& ksl, const Value& dest) {
-  if (dest == Value(kRoomZoneBackgrounds)) ksl.Call(ksl_Script_texture_load, "_BG");
+  if (dest == Value(kRoomMap)) ksl.Call(ksl_Script_texture_load, "_BG");
   if (dest >= Value(0)) {
     ksl.Call(f_room_goto, dest);
   } else if (dest == Value(kFadeResume)) {

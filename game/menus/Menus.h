@@ -4,30 +4,17 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 namespace menus {
 
-constexpr int32_t kObjTown = 1;
-constexpr int32_t kObjDialogPointer = 12;
-constexpr int32_t kObjMenuOverlay = 18;
-constexpr int32_t kObjLeaderboardTab = 35;
-constexpr int32_t kObjDialog = 46;
-constexpr int32_t kObjAbilityTest = 47;
-constexpr int32_t kObjSave = 58;
-constexpr int32_t kObjSoundTest = 67;
-constexpr int32_t kObjSaveBak = 71;
-constexpr int32_t kObjControl = 76;
-constexpr int32_t kObjMap = 78;
-constexpr int32_t kObjBtn = 84;
-constexpr int32_t kObjMenuSlider = 87;
-constexpr int32_t kObjIngameMenu = 91;
-constexpr int32_t kObjBg = 93;
-constexpr int32_t kObjMenu = 97;
-
-constexpr int32_t kRoomMenu = 1;
-constexpr int32_t kRoomTown = 2;
-constexpr int32_t kRoomMap = 3;
+using assets::kObjAbilityTest, assets::kObjBg, assets::kObjBtn, assets::kObjControl, assets::kObjDialog,
+      assets::kObjDialogPointer, assets::kObjIngameMenu, assets::kObjLeaderboardTab, assets::kObjMap,
+      assets::kObjMenu, assets::kObjMenuOverlay, assets::kObjMenuSlider, assets::kObjSave,
+      assets::kObjSaveBak, assets::kObjSoundTest, assets::kObjTown, assets::kRoomMap, assets::kRoomMenu,
+      assets::kRoomTown;
 
 // Pages of the page table.
 constexpr int32_t kPageTop = 201;

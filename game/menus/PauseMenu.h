@@ -4,16 +4,18 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 namespace pause_menu {
 
-constexpr int32_t kObjMenuIntro = 13, kObjDialog = 46, kObjSoundTest = 67, kObjCogOverlay = 72;
-constexpr int32_t kObjControl = 76, kObjMap = 78, kObjSelectable = 80, kObjDie = 81, kObjBtn = 84;
-constexpr int32_t kObjSlider = 87, kObjGp = 89, kObjInvBtn = 90, kObjIngameMenu = 91, kObjJournalNew = 22;
-constexpr int32_t kRoomIntro = 0, kRoomTitle = 1, kRoomTown = 2, kRoomMap = 3, kRoomBattle = 4;
+using assets::kObjBtn, assets::kObjCogOverlay, assets::kObjControl, assets::kObjDialog, assets::kObjDie,
+      assets::kObjGp, assets::kObjIngameMenu, assets::kObjInvBtn, assets::kObjJournalNew, assets::kObjMap,
+      assets::kObjMenuIntro, assets::kObjMenuSlider, assets::kObjSelectable, assets::kObjSoundTest,
+      assets::kRoomBattle, assets::kRoomIntro, assets::kRoomMap, assets::kRoomMenu, assets::kRoomTown,
+      assets::kSoundPanel;
 constexpr int32_t kPageMain = 203, kPageToTown = 206, kPageToMenu = 213;
-constexpr int32_t kSoundPanel = 6;
 constexpr int32_t kSprPanel = 148;
 constexpr double kBaseDepth = -10000001;
 constexpr int32_t kLayerWidth = 480, kLayerHeight = 270;

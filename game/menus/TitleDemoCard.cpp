@@ -8,6 +8,8 @@
 
 #include "game/menus/TitleDemo.h"
 #include "game/menus/TitleSequence.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "game/ui/Buttons.h"
 #include "runtime/Files/Code/KSLGraphics.h"
 
@@ -47,8 +49,8 @@ namespace title {
 
 namespace {
 
-constexpr int32_t kObjGp = 89;
-constexpr int32_t kSprPortrait = 1037, kSprPortraitAlt = 742, kSprCardIcons = 54;
+using namespace assets;
+constexpr int32_t kSprPortrait = 1037;
 constexpr uint32_t kGrey = 0x999999;
 
 void OpeningBars(ksl::Context& ksl, double timer) {
@@ -80,7 +82,7 @@ double Card(ksl::Context& ksl, double timer, double cover, double* bar) {
   const double q = std::min(t / 30, 1.0);
   ksl.With(Value(kObjBg), [&] { ksl.self[v_bg_focus_side] = -1; });
   const int32_t real = s[v_scene_real].Get().Int();
-  const int32_t sprite = real >= 1 && real <= 3 ? kSprPortraitAlt : kSprPortrait;
+  const int32_t sprite = real >= 1 && real <= 3 ? kSprStepping : kSprPortrait;
   const Value headline = ksl.Call(f_array_get, s[v_arr_bios_text].Get(), std::min(2 * real, 6));
   if (t < 30) Fill(ksl, 0, 0, kFilmWidth, kFilmHeight, kWhite, 0.2 * (30 - t) / 30);
   *bar = q * 32;
@@ -100,7 +102,7 @@ double Card(ksl::Context& ksl, double timer, double cover, double* bar) {
   if (n >= 1) {
     const Value name = ksl.Call(f_string_copy, ksl.Call(ksl_Script_gtxt, 5807), 0, std::trunc(n));
     ksl.Call(ksl_Script_draw_text_outline, 240, 109 + ty, double(kBlack), double(kGrey), name);
-    if (n > 3) ksl::DrawSprite(ksl, kSprCardIcons, real >= 1 && real <= 3 ? 30 : 32, 239, 118 + ty);
+    if (n > 3) ksl::DrawSprite(ksl, kSprIcons, real >= 1 && real <= 3 ? 30 : 32, 239, 118 + ty);
     const double dy = ksl.global[v_g_language].Get() == Value(1) ? -2 : 0;
     Description(ksl, 240, 120 + ty + dy);
   }

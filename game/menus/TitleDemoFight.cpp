@@ -6,6 +6,7 @@
 
 #include "game/menus/TitleDemo.h"
 #include "game/menus/TitleSequence.h"
+#include "game/setup/AssetIndices.h"
 #include "game/ui/Buttons.h"
 #include "runtime/Files/Code/KSLGraphics.h"
 
@@ -49,7 +50,7 @@ namespace title {
 
 namespace {
 
-constexpr int32_t kSprBanner = 418, kSprIconFrame = 539, kSprAttackIcons = 346;
+using namespace assets;
 
 // The enemy's push to the right while its hit shake runs down.
 double Shake(ksl::Context& ksl) {
@@ -114,9 +115,9 @@ void Banner(ksl::Context& ksl, bool hudQol) {
   const bool left = s[v_hud_attack_side].Get().Real() == 0;
   const double bx = left ? 80 + shift : 400 - 80 - shift, by = 80;
   if (hudQol) {
-    ksl::DrawSpriteExt(ksl, kSprBanner, 0, left ? bx : bx + 80, by, left ? 1 : -1, 1, 0, kWhite, 1);
+    ksl::DrawSpriteExt(ksl, kSprAttackBanner, 0, left ? bx : bx + 80, by, left ? 1 : -1, 1, 0, kWhite, 1);
     const double ix = left ? bx + 3 : bx + 80 - 24, iy = by + 3;
-    ksl::DrawSpriteExt(ksl, kSprIconFrame, 0, ix, iy, 1, 1, 0, uint32_t(s[v_hud_wound_border_color].Get().Real()), 1);
+    ksl::DrawSpriteExt(ksl, kSprAttackFrame, 0, ix, iy, 1, 1, 0, uint32_t(s[v_hud_wound_border_color].Get().Real()), 1);
     ksl::DrawSpriteExt(ksl, kSprAttackIcons, s[v_hud_attack_id].Get().Real(), ix + 3, iy + 3, 1, 1, 0,
                        uint32_t(s[v_hud_wound_icon_color].Get().Real()), 1);
     ksl.Call(ksl_Script_font_set, 5);

@@ -7,6 +7,7 @@
 
 #include "game/menus/TitleDemo.h"
 #include "game/menus/TitleSequence.h"
+#include "game/setup/AssetIndices.h"
 #include "game/ui/Buttons.h"
 
 KV_GLOBAL(intro_loop);
@@ -75,7 +76,7 @@ namespace title {
 namespace {
 
 constexpr int32_t kSprHitEffect = 1028;
-constexpr int32_t kSndPortrait = 75;
+using namespace assets;
 constexpr double kTracks[5] = {86, 42, 171, 95, 0};
 constexpr const char* kStateNames[5] = {"idle_1", "idle_2", "attack", "death", "hurt"};
 enum : int32_t { kIdle1, kIdle2, kAttack, kDeath, kHurt };
@@ -275,7 +276,7 @@ void DemoPortraitInput(ksl::Context& ksl) {
   if (ksl.Call(ksl_Script_input_pressed, 3).Truth()) step -= 10;
   if (ksl.Call(ksl_Script_input_pressed, 1).Truth()) step += 10;
   if (step == 0) return;
-  ksl.Call(ksl_Script_sound_play, kSndPortrait);
+  ksl.Call(ksl_Script_sound_play, kSoundPage);
   s[v_port_ind] = std::clamp(s[v_port_ind].Get().Real() + step, 0.0, 999.0);
 }
 

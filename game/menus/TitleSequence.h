@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <numbers>
 
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 namespace title {
@@ -12,13 +14,14 @@ namespace title {
 // Title states (`state`, global `intro_state`).
 constexpr double kStateIntro = 0, kStateDemo = 1, kStateNotice = 8, kStateSkip = 9;
 
-constexpr int32_t kRoomTitle = 0, kRoomMenu = 1;
-constexpr int32_t kObjMenuIntro = 13, kObjControl = 76, kObjIngameMenu = 91, kObjBg = 93;
+using assets::kObjBg, assets::kObjControl, assets::kObjIngameMenu, assets::kObjMenuIntro, assets::kRoomIntro,
+      assets::kRoomMenu, assets::kSoundClick, assets::kSoundSkip, assets::kSprFill, assets::kSprLogoA,
+      assets::kSprSpinner, assets::kSprTown;
 
-constexpr int32_t kSprFill = 1074, kSprPanels = 1046, kSprTown = 355, kSprStreak = 68, kSprGlow = 527;
-constexpr int32_t kSprOverlay = 600, kSprLogoA = 657, kSprLogoB = 1024, kSprSpinner = 309;
+constexpr int32_t kSprPanels = 1046, kSprStreak = 68, kSprGlow = 527;
+constexpr int32_t kSprOverlay = 600, kSprLogoB = 1024;
 
-constexpr int32_t kSndTitleMusic = 139, kSndSkip = 72, kSndSecondClick = 19, kSndTypewriter = 4;
+constexpr int32_t kSndTitleMusic = 139, kSndTypewriter = 4;
 
 // The film is composed at the game's size and shown at twice it.
 constexpr double kFilmWidth = 480, kFilmHeight = 270, kShowWidth = 960, kShowHeight = 540;

@@ -2,6 +2,8 @@
 // town the column buttons take their layout's places and the bar's toggle moves between the top
 // right corner and the bar; on the map the open building window closes first, the column moves
 // and the gamepad cursor restarts its map state; elsewhere the map applies it when next entered.
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 KV_GLOBAL(g_gamepad_mode_enabled);
@@ -29,10 +31,7 @@ using ksl::Value;
 
 namespace {
 
-constexpr int32_t kObjControl = 76;
-constexpr int32_t kObjMap = 78;
-constexpr int32_t kObjBtn = 84;
-constexpr int32_t kRoomTown = 2, kRoomMap = 3;
+using namespace assets;
 constexpr double kViewWidth = 480, kRightMargin = 26;
 
 // Where the bar's toggle (type 120) stands: in the bar on the pad (shown only with the bar

@@ -1,6 +1,8 @@
 // create_bottom_bar_btn(type): the one button of a type on the bottom bar or in the top-right
 // column, at that type's fixed place for the room; an existing button of the type is answered as
 // it stands. On the map the button keeps its place on the screen in xstart, ystart.
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 KV_GLOBAL(g_gamepad_mode_enabled);
@@ -29,9 +31,7 @@ using ksl::Value;
 
 namespace {
 
-constexpr int32_t kObjMap = 78;
-constexpr int32_t kObjBtn = 84;
-constexpr int32_t kRoomTown = 2, kRoomMap = 3, kRoomCredits = 8;
+using namespace assets;
 constexpr double kViewWidth = 480;
 constexpr double kRightMargin = 26;
 constexpr double kRightAligned = -1;

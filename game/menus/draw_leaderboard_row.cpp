@@ -2,6 +2,8 @@
 // background, then (for a row with an entry) the hero's icon, the rank, the name, the floor and
 // the gold. The name is another player's text: it is drawn as it stands, never read for markup.
 // Rows past the table (or before the store has answered) draw their background only.
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 KV_VARIABLE(lb_scores);
@@ -23,8 +25,8 @@ using ksl::Value;
 
 namespace {
 
-constexpr int32_t kObjControl = 76;
-constexpr int32_t kSprRow = 622, kSprHeroIcon = 453;
+using namespace assets;
+constexpr int32_t kSprRow = 622;
 constexpr int32_t kRows = 8;
 constexpr int32_t kTextOwnEntry = 5580, kTextWonRun = 5581;
 constexpr int32_t kWonFloor = 30;

@@ -2,6 +2,8 @@
 // inside one of its three parts, else 0; on the map the parts follow the view.
 #include <cmath>
 
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 KV_GLOBAL(g_bottom_bar_visible);
@@ -15,8 +17,7 @@ KV_DECLARE_SCRIPT(get_mouse_y);
 
 namespace {
 
-constexpr int32_t kObjMap = 78;
-constexpr int32_t kRoomMap = 3;
+using namespace assets;
 
 struct Box {
   double x0, x1, y0, y1;

@@ -126,7 +126,7 @@ void QuietTheScreen(ksl::Context& ksl) {
 void JoinTheMapView(ksl::Context& ksl) {
   if (Room() != kRoomMap) return;
   ksl.With(kObjMap, [&] {
-    ksl.With(kObjSlider, [&] { ksl.self[v_skip] = true; });
+    ksl.With(kObjMenuSlider, [&] { ksl.self[v_skip] = true; });
     const Value camera = ksl.self[v_camera].Get();
     ksl.Call(ksl_Script_set_camera, ksl.Call(f_camera_get_view_x, camera), ksl.Call(f_camera_get_view_y, camera));
   });
@@ -153,7 +153,7 @@ void SetRecord(ksl::Context& ksl) {
   s[v_anim_counter] = 0;
   s[v_anim_counter_def] = -8;
   s[v_anim_counter_max] = 5 * speed - 1;
-  const double xOffset = 0, yOffset = room == kRoomIntro || room == kRoomTitle ? 16 : 8;
+  const double xOffset = 0, yOffset = room == kRoomIntro || room == kRoomMenu ? 16 : 8;
   s[v_x_offset] = xOffset;
   s[v_y_offset] = yOffset;
   s[v_anim_xstart] = x - 100;
@@ -187,7 +187,7 @@ void MainPage(ksl::Context& ksl, const Layout& at) {
   auto& s = ksl.self;
   auto& g = ksl.global;
   const int32_t room = Room();
-  const bool titleRooms = room == kRoomIntro || room == kRoomTitle;
+  const bool titleRooms = room == kRoomIntro || room == kRoomMenu;
   const bool tutorial = !titleRooms && !Truth(g[v_g_tutorial_beaten].Get()) && !Truth(g[v_g_challenge_mode].Get());
   const bool townLayout = room == kRoomTown || g[v_g_current_quest].Get() == Value(1) ||
                           Truth(g[v_g_challenge_mode].Get()) || Truth(g[v_g_fight_simulator].Get());
@@ -298,7 +298,7 @@ KV_OBJECT_EVENT(obj_ingame_menu, Create, 0) {
   g[v_cam_mode_changed] = false;
   g[v_g_menu_previous] = g[v_g_menu_current].Get();
   g[v_g_menu_current] = kPageMain;
-  if (Room() == kRoomTitle) {
+  if (Room() == kRoomMenu) {
     ksl.With(kObjBtn, [&] {
       if (ksl.self[v_menu].Get().Truth()) ksl.Call(f_instance_destroy);
     });

@@ -48,7 +48,7 @@ KV_OBJECT_EVENT(obj_ingame_menu, Destroy, 0) {
   }
   ksl.With(kObjSelectable, [&] { ksl.self[v_mouseover] = false; });
   if (!g[v_g_was_paused].Get().Truth()) g[v_g_paused] = false;
-  if (Room() == kRoomTitle) {
+  if (Room() == kRoomMenu) {
     ksl.Call(ksl_Script_menu_goto, 201);
     ksl.With(kObjBtn, [&] {
       ksl.self[v_outline] = false;

@@ -8,6 +8,7 @@
 
 #include "game/items/ItemRecord.h"
 #include "game/menus/PauseMenu.h"
+#include "game/setup/AssetIndices.h"
 #include "runtime/Files/Code/KSLGraphics.h"
 
 KV_VARIABLE(x);
@@ -80,7 +81,7 @@ using namespace pause_menu;
 using ksl::Value;
 
 constexpr int32_t kBlack = 0, kWhite = 0xFFFFFF;
-constexpr int32_t kFontTexts = 3;
+using namespace assets;
 constexpr int32_t kEventDraw = 8, kDrawEnd = 73;
 constexpr int32_t kOpenFrame = 4;
 
@@ -89,7 +90,7 @@ bool Flag(ksl::Context& ksl, const ksl::Name& field) { return ksl.self[field].Ge
 
 void Backdrop(ksl::Context& ksl) {
   const int32_t room = Room();
-  if (room == kRoomIntro || room == kRoomTitle) return;
+  if (room == kRoomIntro || room == kRoomMenu) return;
   const bool fading = (Flag(ksl, v_just_created) && !Flag(ksl, v_exiting_st)) || Flag(ksl, v_destroying);
   double a = fading ? std::fabs(Num(ksl, v_anim_counter)) * 0.8 / Num(ksl, v_anim_counter_max) : 0.8;
   if (ksl.global[v_g_gamepad_mode_enabled].Get().Truth() && room == kRoomMap &&
@@ -169,7 +170,7 @@ void LayerTexts(ksl::Context& ksl) {
     lx += std::nearbyint(w / 1.5);
   }
   const double ly = Num(ksl, v_pause_y) - 2 * y + 3 - Num(ksl, v_y_offset);
-  ksl.Call(ksl_Script_font_set, kFontTexts);
+  ksl.Call(ksl_Script_font_set, kFontDialog);
   const double c1x = lx + 199, c1y = ly - 3, c2x = c1x + 60;
   ksl::DrawSetHAlign(0);
   const Value page = ksl.global[v_g_menu_current].Get();
@@ -196,7 +197,7 @@ void SwapHint(ksl::Context& ksl) {
     return;
   }
   ksl::DrawSetHAlign(2);
-  ksl.Call(ksl_Script_font_set, kFontTexts);
+  ksl.Call(ksl_Script_font_set, kFontDialog);
   const std::string hint = std::string("A <-> B\n") + ksl.Call(ksl_Script_get_cont_text, 12).Text() + ": " +
                            ksl.Call(f_string_upper, ksl.Call(ksl_Script_gtxt, 5501)).Text();
   ksl.Call(ksl_Script_draw_text_outline, 460, 242, kBlack, kWhite, hint.c_str(), 10);

@@ -6,6 +6,7 @@
 
 #include "game/items/ItemRecord.h"
 #include "game/menus/PauseMenu.h"
+#include "game/setup/AssetIndices.h"
 
 KV_VARIABLE(submenus);
 KV_VARIABLE(submenu_index);
@@ -58,7 +59,7 @@ using namespace pause_menu;
 using ksl::Value;
 
 constexpr double kTrackLength = 120;
-constexpr int32_t kFontButtons = 5;
+using namespace assets;
 
 void Show(ksl::Context& ksl, const Value& button) {
   ksl.With(button, [&] {
@@ -133,7 +134,7 @@ void SoundRows(ksl::Context& ksl, double view) {
         if (opening) return;
         s[v_x] = pauseX + 49;
         const double w = right - pauseX - 50;
-        ksl.Call(ksl_Script_font_set, kFontButtons);
+        ksl.Call(ksl_Script_font_set, kFontCutscene);
         s[v_text_xoffset] = std::floor((w - ksl.Call(f_string_width, s[v_text].Get()).Real()) / 2) + 1;
         ksl.Call(ksl_Script_change_btn_text, s[v_text].Get());
         return;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/menus/PauseMenu.h"
+#include "game/setup/AssetIndices.h"
 
 KV_VARIABLE(x);
 KV_VARIABLE(y);
@@ -33,7 +34,7 @@ using namespace pause_menu;
 using ksl::Value;
 
 constexpr int32_t kActionMute = 12;
-constexpr int32_t kSoundMute = 72, kSoundSwapOff = 73, kSoundSwapOn = 163;
+using namespace assets;
 
 void FollowTheMenu(ksl::Context& ksl) {
   auto& s = ksl.self;
@@ -59,8 +60,8 @@ KV_OBJECT_EVENT(obj_ingame_menu, Step, 0) {
   bool pressed = false;  // action 12 read once a step
   auto mutePressed = [&] { return pressed = pressed || ksl.Call(ksl_Script_input_pressed, kActionMute).Truth(); };
   if (!soundTest) {
-    if (Room() != kRoomTitle && !s[v_temp_mute].Get().Truth() && mutePressed()) {
-      ksl.Call(ksl_Script_sound_play, kSoundMute);
+    if (Room() != kRoomMenu && !s[v_temp_mute].Get().Truth() && mutePressed()) {
+      ksl.Call(ksl_Script_sound_play, kSoundSkip);
       s[v_temp_mute] = true;
     }
     if (s[v_temp_mute].Get().Truth()) {
@@ -73,13 +74,13 @@ KV_OBJECT_EVENT(obj_ingame_menu, Step, 0) {
   ksl.With(kObjCogOverlay, [&] { ksl.self[v_visible] = !soundTest; });
   if (ksl.global[v_g_debug_enabled].Get().Truth() && ksl.global[v_g_menu_current].Get() == Value(211) && mutePressed()) {
     if (ksl.global[v_gp_ab_override].Get().Truth()) {
-      ksl.Call(ksl_Script_sound_play, kSoundSwapOff);
+      ksl.Call(ksl_Script_sound_play, kSoundMove);
       s[v_swap_ab_counter] = 0;
       SwitchTheSwap(ksl);
     } else {
       s[v_swap_ab_counter] += 1;
       if (s[v_swap_ab_counter].Get() >= Value(4)) {
-        ksl.Call(ksl_Script_sound_play, kSoundSwapOn);
+        ksl.Call(ksl_Script_sound_play, kSoundLock);
         SwitchTheSwap(ksl);
       }
     }

@@ -3,6 +3,8 @@
 // restarts the panel's rise; the Draw rises with the board switch, slides with the main menu's
 // page slide, and shows the selected tab raised and at full alpha. While a download runs (the
 // controller's lb_loading_time) the tab draws nothing.
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 KV_GLOBAL(g_leaderboard_mode);
@@ -41,10 +43,7 @@ using ksl::Value;
 
 namespace {
 
-constexpr int32_t kObjControl = 76;
-constexpr int32_t kObjMenu = 97;
-constexpr int32_t kSoundHover = 69, kSoundSwitch = 19, kSoundBoard = 145;
-constexpr int32_t kFontTab = 3;
+using namespace assets;
 constexpr int32_t kTextCaption = 5588;  // + mode
 constexpr double kBelowView = 270, kOffLeft = -287;
 
@@ -75,8 +74,8 @@ KV_OBJECT_EVENT(obj_leaderboard_tab, Other, 10) {
   if (ksl.global[v_g_leaderboard_mode].Get() == mode) return;
   ksl.global[v_g_leaderboard_mode] = mode;
   ksl.Call(ksl_Script_update_leaderboard, false);
-  ksl.Call(ksl_Script_sound_play, kSoundSwitch);
-  ksl.Call(ksl_Script_sound_play, kSoundBoard);
+  ksl.Call(ksl_Script_sound_play, kSoundClick);
+  ksl.Call(ksl_Script_sound_play, kSoundTurn);
   ksl.With(kObjMenu, [&] { ksl.self[v_lb_page_timer] = 0; });
 }
 
@@ -100,7 +99,7 @@ KV_OBJECT_EVENT(obj_leaderboard_tab, Draw, 0) {
   ksl.Call(f_draw_sprite, sprite, n, x, y);
   ksl.Call(f_draw_set_colour, 0xFFFFFF);
   ksl.Call(f_draw_set_alpha, n == 0 || s[v_mouseover].Get().Truth() ? 1.0 : 0.7);
-  ksl.Call(ksl_Script_font_set, kFontTab);
+  ksl.Call(ksl_Script_font_set, kFontDialog);
   ksl.Call(f_draw_set_halign, 1);
   ksl.Call(f_draw_text, x + Value(30), y + Value(10 + n), ksl.Call(ksl_Script_gtxt, Value(kTextCaption) + mode));
   ksl.Call(f_draw_set_alpha, 1);

@@ -2,6 +2,7 @@
 // challenge statistics) and of the challenge page (its header, the description of the character
 // under the pointer), sliding in and out with the slide between the two pages.
 #include "game/menus/Menus.h"
+#include "game/setup/AssetIndices.h"
 #include "game/ui/Buttons.h"
 #include "runtime/Files/Code/KSLGraphics.h"
 
@@ -44,9 +45,9 @@ using ksl::Value;
 
 namespace {
 
-constexpr int32_t kSprBoard = 748, kSprStats = 441, kSprValueBox = 1057, kSprIcons = 453;
-constexpr int32_t kSprChallengeHeader = 153, kSprDescription = 401;
-constexpr int32_t kFontBody = 3, kFontTitle = 5;
+constexpr int32_t kSprBoard = 748, kSprStats = 441, kSprValueBox = 1057;
+using namespace assets;
+constexpr int32_t kSprDescription = 401;
 constexpr int32_t kWhite = 0xFFFFFF, kBlack = 0;
 constexpr int32_t kLeft = 0, kCentre = 1, kRight = 2;
 constexpr int32_t kTextBoardTitle = 5590, kTextBoardName = 5588, kTextHeading = 5576, kTextStatsTitle = 5582;
@@ -101,13 +102,13 @@ void DrawBoardPanel(ksl::Context& ksl, const Slide& slide) {
   const Value page = s[v_lb_page_timer].Get(), pageMax = s[v_lb_page_timer_max].Get();
   if (page >= Value(0) && page < pageMax) y = ksl.Call(ksl_Script_ease_out_cubic, page / pageMax, 270, 31);
   ksl::DrawSprite(ksl, kSprBoard, 0, x.Real(), y.Real());
-  ksl.Call(ksl_Script_font_set, kFontTitle);
+  ksl.Call(ksl_Script_font_set, kFontCutscene);
   ksl::DrawSetHAlign(kCentre);
   const Value board = Text(ksl, kTextBoardName + ksl.global[v_g_leaderboard_mode].Get().Int());
   ksl.Call(ksl_Script_draw_text_outline, x + Value(146), y + Value(20), kBlack, kWhite,
            ksl.Call(ksl_Script_gtxt, kTextBoardTitle, board));
   Colour(ksl, ksl.Call(f_make_colour_rgb, 184, 159, 87));
-  ksl.Call(ksl_Script_font_set, kFontBody);
+  ksl.Call(ksl_Script_font_set, kFontDialog);
   ksl::DrawSetHAlign(kLeft);
   constexpr int32_t kColumns[4] = {24, 75, 191, 234};
   for (int32_t row : {45, 76}) {
@@ -130,9 +131,9 @@ void DrawStatsPanel(ksl::Context& ksl, const Slide& slide) {
   }
   ksl::DrawSprite(ksl, kSprStats, 0, x.Real(), y.Real());
   ksl::DrawSetHAlign(kCentre);
-  ksl.Call(ksl_Script_font_set, kFontTitle);
+  ksl.Call(ksl_Script_font_set, kFontCutscene);
   ksl.Call(ksl_Script_draw_text_outline, x + Value(65), y + Value(15), kBlack, kWhite, Text(ksl, kTextStatsTitle));
-  ksl.Call(ksl_Script_font_set, kFontBody);
+  ksl.Call(ksl_Script_font_set, kFontDialog);
   Colour(ksl, kBlack);
   for (int32_t i = 0; i < 4; ++i) {
     const Value ry = y + Value(43 + 18 * i);
@@ -149,7 +150,7 @@ void DrawStatsPanel(ksl::Context& ksl, const Slide& slide) {
     const Value rx = x + Value(i > 1 ? 68 : 20);
     const Value ry = y + Value(i % 2 == 1 ? 150 : 130);
     ksl::DrawSprite(ksl, kSprValueBox, 1, (rx + Value(15)).Real(), (ry + Value(8)).Real());
-    ksl::DrawSprite(ksl, kSprIcons, i, rx.Real(), ry.Real());
+    ksl::DrawSprite(ksl, kSprHeroIcon, i, rx.Real(), ry.Real());
     ksl.Call(ksl_Script_draw_text_outline, rx + Value(37), ry + Value(5), kWhite, kBlack, Stat(ksl, 4 + i));
   }
 }
@@ -180,9 +181,9 @@ void DrawChallengePage(ksl::Context& ksl, const Slide& slide) {
     a = ksl.Call(ksl_Script_ease_in_quad, s[v_fadeout_timer].Get() / fadeMax, 1, 0);
   }
   ksl.Call(f_draw_set_alpha, a);
-  ksl::DrawSprite(ksl, kSprChallengeHeader, 0, 17, 17);
+  ksl::DrawSprite(ksl, kSprBoardCorner, 0, 17, 17);
   ksl::DrawSetHAlign(kCentre);
-  ksl.Call(ksl_Script_font_set, kFontBody);
+  ksl.Call(ksl_Script_font_set, kFontDialog);
   Colour(ksl, kWhite);
   ksl.Call(f_draw_text_ext, 240, 40, Text(ksl, kTextChallengeHeader), 8, 480);
   ksl.Call(f_draw_set_alpha, 1);
@@ -198,8 +199,8 @@ void DrawChallengePage(ksl::Context& ksl, const Slide& slide) {
     pos = ksl.self[v_pos].Get().Int();
   });
   const bool hovered = pos >= 0 && pos < 4;
-  if (hovered) ksl::DrawSprite(ksl, kSprIcons, pos, (x + Value(13)).Real(), 74);
-  ksl.Call(ksl_Script_font_set, kFontTitle);
+  if (hovered) ksl::DrawSprite(ksl, kSprHeroIcon, pos, (x + Value(13)).Real(), 74);
+  ksl.Call(ksl_Script_font_set, kFontCutscene);
   if (hovered) {
     ksl.Call(ksl_Script_draw_text_outline, x + Value(35), 76, kBlack, kWhite, Text(ksl, kTextCharacterName[pos]));
   }

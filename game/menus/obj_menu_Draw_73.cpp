@@ -6,6 +6,7 @@
 #include "game/items/ItemRecord.h"
 #include "game/menus/MenuController.h"
 #include "game/menus/Menus.h"
+#include "game/setup/AssetIndices.h"
 #include "runtime/Files/Code/KSLGraphics.h"
 
 KV_VARIABLE(spawn_timer);
@@ -49,8 +50,7 @@ using ksl::Value;
 
 namespace {
 
-constexpr int32_t kSprFill = 1074;
-constexpr int32_t kFontBody = 3, kFontTitle = 5;
+using namespace assets;
 constexpr int32_t kGreen = 0x00FF00, kGrey = 0x808080, kWhite = 0xFFFFFF, kBlack = 0;
 constexpr int32_t kLeft = 0, kRight = 2;
 constexpr int32_t kKeyShift = 16, kKeyLeftBracket = 219, kKeyRightBracket = 221;
@@ -70,7 +70,7 @@ void Banner(ksl::Context& ksl) {
   if (Flag(ksl, v_g_ide_mode)) text += "* IDE MODE ENABLED\n";
   if (Flag(ksl, v_g_debug_enabled)) text += "* DEBUG OPTIONS ENABLED";
   if (text.empty() || Exists(ksl, kObjSoundTest)) return;
-  ksl.Call(ksl_Script_font_set, kFontBody);
+  ksl.Call(ksl_Script_font_set, kFontDialog);
   ksl::DrawSetHAlign(kRight);
   ksl.Call(ksl_Script_draw_text_outline, 460, 16, kBlack, kGreen, Value(text.c_str()), 10);
   ksl::DrawSetHAlign(kLeft);
@@ -84,7 +84,7 @@ void MapTestingOff(ksl::Context& ksl) {
 // The number keys 1 to 7; the gamepad combination that opened the list also toggles key 4's.
 void SwitchKeys(ksl::Context& ksl, bool combination) {
   auto& g = ksl.global;
-  const auto acted = [&] { ksl.Call(ksl_Script_sound_play, kSoundDevToggle); };
+  const auto acted = [&] { ksl.Call(ksl_Script_sound_play, kSoundSkip); };
   if (Pressed(ksl, '1')) {
     Toggle(ksl, v_g_gamepad_mode_enabled);
     const bool gamepad = Flag(ksl, v_g_gamepad_mode_enabled);
@@ -137,7 +137,7 @@ void SwitchKeys(ksl::Context& ksl, bool combination) {
 
 void SwitchList(ksl::Context& ksl) {
   auto& g = ksl.global;
-  ksl.Call(ksl_Script_font_set, kFontTitle);
+  ksl.Call(ksl_Script_font_set, kFontCutscene);
   ksl.Call(ksl_Script_draw_text_outline, 16, 16, kBlack, kWhite, "DIP Switches:\n (Toggle with number keys)\n");
   const bool testing = Flag(ksl, v_DIP_map_testing_enabled);
   Value floor = "OFF";
@@ -170,11 +170,11 @@ void SwitchList(ksl::Context& ksl) {
 void DialogueTest(ksl::Context& ksl) {
   auto& s = ksl.self;
   if (Pressed(ksl, kKeyLeftBracket)) {
-    ksl.Call(ksl_Script_sound_play, kSoundDevToggle);
+    ksl.Call(ksl_Script_sound_play, kSoundSkip);
     s[v_DIP_dialog_num] -= 1;
   }
   if (Pressed(ksl, kKeyRightBracket)) {
-    ksl.Call(ksl_Script_sound_play, kSoundDevToggle);
+    ksl.Call(ksl_Script_sound_play, kSoundSkip);
     s[v_DIP_dialog_num] += 1;
   }
   if (Pressed(ksl, 'P')) {
@@ -182,7 +182,7 @@ void DialogueTest(ksl::Context& ksl) {
     ksl.Call(ksl_Script_dialog_create, s[v_DIP_dialog_num].Get());
   }
   s[v_DIP_dialog_num] = ksl.Call(f_clamp, s[v_DIP_dialog_num].Get(), 0, kLastDialog);
-  ksl.Call(ksl_Script_font_set, kFontTitle, 1);
+  ksl.Call(ksl_Script_font_set, kFontCutscene, 1);
   ksl.Call(ksl_Script_draw_text_outline, 460, 8, kBlack, kGreen, s[v_DIP_dialog_num].Get());
 }
 
@@ -195,7 +195,7 @@ void DevelopmentSwitches(ksl::Context& ksl) {
   const bool shiftD = ksl.Call(f_keyboard_check, kKeyShift).Truth() && ksl.Call(f_keyboard_check, 'D').Truth();
   if ((closed && shiftD) || combination) {
     s[v_DIP_is_enabled] = true;
-    ksl.Call(ksl_Script_sound_play, kSoundDevOn);
+    ksl.Call(ksl_Script_sound_play, kSoundRoll);
   }
   if (s[v_DIP_is_enabled].Get().Truth()) {
     // The list belongs to the top and slot pages; it closes elsewhere, after this frame's keys.

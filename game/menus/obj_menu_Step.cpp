@@ -70,11 +70,11 @@ void DevelopmentKeys(ksl::Context& ksl) {
   auto& s = ksl.self;
   if (Held(ksl, kKeyCtrl) && Held(ksl, kKeyTab) && Held(ksl, 'J') && Pressed(ksl, 'P')) {
     if (ksl.global[v_g_language].Get() == Value(0)) {
-      ksl.Call(ksl_Script_sound_play, kSoundDevOn);
+      ksl.Call(ksl_Script_sound_play, kSoundRoll);
       ksl.global[v_g_language] = 1;
       s[v_DEBUG_dialog_test_enabled] = 0;
     } else {
-      ksl.Call(ksl_Script_sound_play, kSoundDevOff);
+      ksl.Call(ksl_Script_sound_play, kSoundRefused);
       ksl.global[v_g_language] = 0;
     }
     ksl.Call(ksl_Script_gtxt_init);
@@ -86,7 +86,7 @@ void DevelopmentKeys(ksl::Context& ksl) {
   }
   if (s[v_DEBUG_dialog_test_enabled].Get() == Value(0) && Held(ksl, kKeyCtrl) && Held(ksl, kKeyTab) &&
       Held(ksl, '2') && Pressed(ksl, '9')) {
-    ksl.Call(ksl_Script_sound_play, kSoundDevOn);
+    ksl.Call(ksl_Script_sound_play, kSoundRoll);
     s[v_DEBUG_dialog_test_enabled] = 1;
   }
   // The back button hides behind a test conversation.

@@ -99,15 +99,15 @@ void SkipInputs(ksl::Context& ksl) {
   for (int32_t k : {kKeySpace, kKeyEnter, kKeyBackspace}) key |= ksl.Call(f_keyboard_check_pressed, k).Truth();
   if (key || (gamepad && ksl.Call(ksl_Script_input_pressed, kActionStart).Truth()) ||
       ksl.Call(ksl_Script_input_pressed, kActionSelect).Truth()) {
-    ksl.Call(ksl_Script_sound_play, kSndSkip);
+    ksl.Call(ksl_Script_sound_play, kSoundSkip);
     s[v_intro_is_ending] = true;
   }
   if (ksl.Call(ksl_Script_mouse_btn_pressed, 1).Truth() || (Desktop() && ksl.Call(f_mouse_check_button_pressed, 1).Truth())) {
     if (s[v_click_countdown].Get().Real() == 0) {
-      ksl.Call(ksl_Script_sound_play, kSndSkip);
+      ksl.Call(ksl_Script_sound_play, kSoundSkip);
       s[v_click_countdown] = kClickWindow;
     } else {
-      ksl.Call(ksl_Script_sound_play, kSndSecondClick);
+      ksl.Call(ksl_Script_sound_play, kSoundClick);
       s[v_intro_is_ending] = true;
     }
   }
@@ -159,7 +159,7 @@ void Leave(ksl::Context& ksl) {
 
 KV_OBJECT_EVENT(obj_menu_intro, Step, 0) {
   auto s = ksl.self;
-  if (ksl::BuiltInVariable(v_room) != Value(kRoomTitle)) {
+  if (ksl::BuiltInVariable(v_room) != Value(kRoomIntro)) {
     ksl.Call(f_instance_destroy);
     return;
   }

@@ -1,6 +1,7 @@
 // obj_menu_slider, Alarm 0: a slider on the pause menu's sound page takes the options knob,
 // which is also what the pointer grabs.
 #include "game/menus/PauseMenu.h"
+#include "game/setup/AssetIndices.h"
 
 KV_VARIABLE(menu);
 KV_VARIABLE(sprite_index);
@@ -8,7 +9,7 @@ KV_VARIABLE(image_xscale);
 KV_VARIABLE(image_yscale);
 
 namespace {
-constexpr int32_t kSprOptionsKnob = 992;
+using namespace assets;
 }
 
 KV_OBJECT_EVENT(obj_menu_slider, Alarm, 0) {

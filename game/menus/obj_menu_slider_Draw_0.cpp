@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/menus/PauseMenu.h"
+#include "game/setup/AssetIndices.h"
 #include "runtime/Files/Code/KSLGraphics.h"
 
 KV_VARIABLE(type);
@@ -44,9 +45,9 @@ namespace {
 using namespace pause_menu;
 using ksl::Value;
 
-constexpr int32_t kSprKnob = 291, kSprOptionsBar = 790, kSprOptionsKnob = 992;
+constexpr int32_t kSprKnob = 291, kSprOptionsBar = 790;
+using namespace assets;
 constexpr int32_t kWhite = 0xFFFFFF, kBlack = 0;
-constexpr int32_t kFontButtons = 5;
 
 double Num(ksl::Context& ksl, const ksl::Name& field) { return ksl.self[field].Get().Real(); }
 bool Flag(ksl::Context& ksl, const ksl::Name& field) { return ksl.self[field].Get().Truth(); }
@@ -95,7 +96,7 @@ KV_OBJECT_EVENT(obj_menu_slider, Draw, 0) {
                        uint32_t(c.Int()), 1);
   }
   ksl.Call(f_draw_set_colour, kWhite);
-  ksl.Call(ksl_Script_font_set, kFontButtons);
+  ksl.Call(ksl_Script_font_set, kFontCutscene);
   ksl::DrawSetHAlign(0);
   ksl.Call(ksl_Script_draw_text_outline, Num(ksl, v_xs) + 4 + ox, y - 6 + oy, kBlack, kWhite, s[v_text].Get());
   if (shopMap || paused) ksl.Call(f_surface_reset_target);

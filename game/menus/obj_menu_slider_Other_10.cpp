@@ -1,12 +1,13 @@
 // obj_menu_slider, User event 0: the press grabs the knob.
 #include "game/menus/PauseMenu.h"
+#include "game/setup/AssetIndices.h"
 
 KV_VARIABLE(dragged);
 
 KV_DECLARE_SCRIPT(sound_play);
 
 namespace {
-constexpr int32_t kSoundGrab = 67;
+using namespace assets;
 }
 
 KV_OBJECT_EVENT(obj_menu_slider, Other, 10) {

@@ -2,6 +2,8 @@
 // outside the battle and the map the shop's slots are laid out again (the title rooms have no
 // shop, nor before a campaign an inventory to lay out), and the colour-blind preview dice the
 // options page made go. The menu removes itself when the animation has run.
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 KV_VARIABLE(room);
@@ -15,9 +17,7 @@ KV_DECLARE_SCRIPT(sound_play);
 KV_DECLARE_SCRIPT(scroll_shop);
 
 namespace {
-constexpr int32_t kObjDie = 81;
-constexpr int32_t kObjIngameMenu = 91;
-constexpr int32_t kRoomMenu = 1, kRoomMap = 3, kRoomBattle = 4;
+using namespace assets;
 constexpr int32_t kSoundClose = 13;
 }  // namespace
 

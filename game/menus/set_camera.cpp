@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 KV_GLOBAL(g_gamepad_mode_enabled);
@@ -48,12 +49,7 @@ using ksl::Value;
 
 namespace {
 
-constexpr int32_t kObjJournal = 22;
-constexpr int32_t kObjControl = 76;
-constexpr int32_t kObjDie = 81;
-constexpr int32_t kObjBtn = 84;
-constexpr int32_t kObjSlider = 87;
-constexpr int32_t kObjInvBtn = 90;
+using namespace assets;
 constexpr double kPadLiftFar = 50;   // types 134 and 173
 constexpr double kPadLiftNear = 25;  // type 121
 
@@ -83,7 +79,7 @@ BubbleParts ReadBubble(ksl::Context& ksl) {
 bool Skipped(const ksl::Scope& s, int32_t object, const BubbleParts& bubble) {
   if (object == kObjInvBtn && s[v_alignment].Get() == Value(0)) return true;
   if (bubble.Has(s[v_id].Get())) return true;
-  return object == kObjSlider && s[v_skip].Get().Truth();
+  return object == kObjMenuSlider && s[v_skip].Get().Truth();
 }
 
 void Replace(ksl::Scope& s, int32_t object, double viewX, double viewY, bool pad) {
@@ -96,7 +92,7 @@ void Replace(ksl::Scope& s, int32_t object, double viewX, double viewY, bool pad
   }
   s[v_x] = x;
   s[v_y] = y;
-  if (object != kObjSlider) return;
+  if (object != kObjMenuSlider) return;
   const Value type = s[v_type].Get();
   if (type == Value(130) || type == Value(158)) {
     s[v_y1] = y;
@@ -135,7 +131,7 @@ void WeaponPreview(ksl::Context& ksl) {
 
 KV_SCRIPT(set_camera) {
   const bool pad = ksl.global[v_g_gamepad_mode_enabled].Get().Truth();
-  if (pad && ksl.Call(f_instance_exists, kObjJournal).Truth()) return Value();
+  if (pad && ksl.Call(f_instance_exists, kObjJournalNew).Truth()) return Value();
   const Value camera = ksl.self[v_camera].Get();
   const double x = Limited(args[0], ksl.global[v_g_max_scroll_right].Get());
   const double y = Limited(args[1], ksl.global[v_g_max_scroll_bottom].Get());

@@ -2,6 +2,7 @@
 // its 4-frame bump. Opening it on the map with the pad brings the map cursor home.
 #include <cmath>
 
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 KV_GLOBAL(g_bottom_bar_visible);
@@ -15,8 +16,7 @@ KV_VARIABLE(gp_cursor_cooldown_def);
 KV_FUNCTION(instance_exists);
 
 namespace {
-constexpr int32_t kObjControl = 76;
-constexpr int32_t kObjMap = 78;
+using namespace assets;
 constexpr int32_t kBump = 4;
 }  // namespace
 

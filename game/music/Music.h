@@ -8,12 +8,12 @@
 #pragma once
 #include <cstdint>
 
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 namespace music {
 
-constexpr int32_t kObjMusic = 56;
-constexpr int32_t kObjSoundtest = 67;
+using assets::kObjMusic, assets::kObjSoundTest;
 constexpr int32_t kPriority = 100;   // every music voice
 constexpr double kNone = -1;         // no voice, no asset
 constexpr double kBaseGain = 0.5;    // the music's gain at full option volume

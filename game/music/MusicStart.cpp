@@ -78,7 +78,7 @@ class UnlockTable {
   ksl::Member rows_;
 };
 
-bool InSoundTest(ksl::Context& ksl) { return ksl.Call(f_instance_exists, music::kObjSoundtest).Truth(); }
+bool InSoundTest(ksl::Context& ksl) { return ksl.Call(f_instance_exists, music::kObjSoundTest).Truth(); }
 
 // A track heard outside the sound test opens its row; the once-played track 59 opens them all.
 void MarkHeard(ksl::Context& ksl, const Value& track, bool once) {

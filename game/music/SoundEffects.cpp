@@ -27,13 +27,13 @@ KV_SCRIPT(play_hit_sound) {
   const ksl::Value name = ksl.global[v_g_character_name][args[0].Int()].Get();
   const std::string asset = std::string("snd_") + name.Text() + "_hit";
   const ksl::Value index = ksl.Call(f_asset_get_index, asset.c_str());
-  music::PlayEffect(ksl, index > ksl::Value(-1) ? index : ksl::Value(music::kDefaultHitSound), false);
+  music::PlayEffect(ksl, index > ksl::Value(-1) ? index : ksl::Value(music::kSoundSmack), false);
   return ksl::Value();
 }
 
 KV_SCRIPT(stop_looping_sfx) {
   ksl::LogCall("stop_looping_sfx", args);
-  music::StopSound(ksl, music::kBattleLoopSound);
+  music::StopSound(ksl, music::kSoundKohlerTheme);
   return ksl::Value();
 }
 

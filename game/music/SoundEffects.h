@@ -1,12 +1,12 @@
 // The game's sound effects: every effect goes through sound_play (the effects volume, a set of
 // sounds that never overlap themselves, a set played lower).
 #pragma once
+#include "game/setup/AssetIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 namespace music {
 
-constexpr int32_t kDefaultHitSound = 61;
-constexpr int32_t kBattleLoopSound = 110;  // the battle's looping effect
+using assets::kSoundKohlerTheme, assets::kSoundSmack;
 
 // sound_play's body: the new voice, or undefined for a negative sound.
 ksl::Value PlayEffect(ksl::Context& ksl, const ksl::Value& sound, const ksl::Value& loop);

@@ -1,6 +1,7 @@
 // obj_music, Room Start: the music each room asks for, and the town's track by the story and the
 // town's corruption. Every change goes through the engine's queue and fades.
 #include "game/music/Music.h"
+#include "game/setup/AssetIndices.h"
 
 KV_GLOBAL(g_current_zone);
 KV_GLOBAL(g_challenge_mode);
@@ -27,11 +28,7 @@ using ksl::Value;
 
 namespace {
 
-constexpr int32_t kRoomTitle = 1;
-constexpr int32_t kRoomTown = 2;
-constexpr int32_t kRoomMap = 3;
-constexpr int32_t kRoomBattle = 4;
-constexpr int32_t kRoomChallengeWon = 6;
+using namespace assets;
 
 constexpr int32_t kStoryStartTown = 47;
 constexpr int32_t kChallengeBattle = 85;
@@ -100,7 +97,7 @@ KV_OBJECT_EVENT(obj_music, Other, 4) {
   const int32_t room = ksl::BuiltInVariable(v_room).Int();
   if (room != kRoomBattle) ksl.global[v_boss_music] = false;
   switch (room) {
-    case kRoomTitle:
+    case kRoomMenu:
       ksl.Call(ksl_Script_bgm_bookmark_clear);
       break;
     case kRoomTown:
@@ -112,7 +109,7 @@ KV_OBJECT_EVENT(obj_music, Other, 4) {
     case kRoomBattle:
       BattleStart(ksl);
       break;
-    case kRoomChallengeWon:
+    case kRoomRunEnd:
       ksl.Call(ksl_Script_bgm_bookmark_clear);
       if (!Global(ksl, v_quest_completed)) ksl.Call(ksl_Script_bgm_stop);
       break;

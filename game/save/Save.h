@@ -4,23 +4,14 @@
 #include <cstdint>
 
 #include "game/items/ItemRecord.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 
 namespace save {
 
-constexpr int32_t kObjTown = 1;
-constexpr int32_t kObjDialog = 46;
-constexpr int32_t kObjDoor = 55;
-constexpr int32_t kObjSave = 58;
-constexpr int32_t kObjRoom = 66;
-constexpr int32_t kObjSaveBak = 71;
-constexpr int32_t kObjControl = 76;
-constexpr int32_t kObjInvBtn = 90;
-
-constexpr int32_t kRoomMenu = 1;
-constexpr int32_t kRoomMap = 3;
-constexpr int32_t kRoomBattle = 4;
-constexpr int32_t kRoomSpoils = 5;
-constexpr int32_t kRoomRunEnd = 6;
+using assets::kObjControl, assets::kObjDialog, assets::kObjDoor, assets::kObjInvBtn, assets::kObjRoom,
+      assets::kObjSave, assets::kObjSaveBak, assets::kObjTown, assets::kRoomBattle, assets::kRoomMap,
+      assets::kRoomMenu, assets::kRoomRunEnd, assets::kRoomSpoils;
 
 constexpr int32_t kBufferGrow = 1;
 constexpr int32_t kBufferU8 = 1;

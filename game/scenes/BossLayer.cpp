@@ -7,6 +7,7 @@
 
 #include "game/scenes/LayerCache.h"
 #include "game/scenes/LayerPass.h"
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSLGraphics.h"
 
 KV_VARIABLE(gate_current_frame);
@@ -32,8 +33,7 @@ constexpr double kBaseX = -80;
 constexpr double kBaseY = -90;
 constexpr int32_t kGlowLayer = 2;
 constexpr int32_t kGlowSlot = 1;
-constexpr int32_t kObjDialog = 46;
-constexpr int32_t kObjBattle = 77;
+using namespace assets;
 
 constexpr int32_t kSprGem = 807;
 constexpr int32_t kSprGemAppears = 565;

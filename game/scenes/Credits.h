@@ -6,12 +6,14 @@
 #pragma once
 #include <cstdint>
 
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 namespace credits {
 
-constexpr int32_t kObjCredits = 92;
-constexpr int32_t kObjBtn = 84;
+using assets::kObjBtn, assets::kObjCredits, assets::kSoundClick, assets::kSoundSkip, assets::kSoundTurn,
+      assets::kSprFill, assets::kSprLogo, assets::kSprLogoA, assets::kSprShine, assets::kSprSkipFrame;
 constexpr int32_t kSkipButton = 179;
 
 // Entry types of the panel timelines.
@@ -32,17 +34,9 @@ constexpr int32_t kSongPart1 = 59;
 constexpr int32_t kSongPart2 = 104;
 constexpr int32_t kShortMusic = 17;
 constexpr int32_t kThankYouMusic = 188;
-constexpr int32_t kSoundArm = 72;
-constexpr int32_t kSoundConfirm = 19;
-constexpr int32_t kSoundPage = 145;
 
 // Sprites.
 constexpr int32_t kSprPanorama = 63;
-constexpr int32_t kSprShine = 229;
-constexpr int32_t kSprLogoLine = 657;
-constexpr int32_t kSprLogo = 314;
-constexpr int32_t kSprSkipFrame = 544;
-constexpr int32_t kSprFill = 1074;
 
 // The screen surface and the application surface while the credits show.
 constexpr double kScreenW = 480;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/scenes/Credits.h"
+#include "game/setup/AssetIndices.h"
 #include "runtime/Files/Code/KSLGraphics.h"
 
 KV_GLOBAL(copyright);
@@ -59,8 +60,7 @@ using namespace credits;
 constexpr int32_t kFirstPicture = 5;  // `panel_page` of the first drawn picture
 constexpr int32_t kLastPicture = 8;
 constexpr int32_t kTextTagline = 181;
-constexpr int32_t kFontLine = 3;
-constexpr int32_t kFontTagline = 5;
+using namespace assets;
 constexpr int32_t kBlendNormal = 0, kBlendAdd = 1;
 constexpr int32_t kAlignLeft = 0, kAlignCentre = 1;
 constexpr uint32_t kTownClear = 0x592645;
@@ -149,10 +149,10 @@ void credits::DrawPicture(ksl::Context& ksl, int32_t type, double t) {
 void credits::DrawLogoLine(ksl::Context& ksl, double t) {
   if (!(t > 1)) return;
   const double g = t - 1;
-  const double frame = (ksl.Call(f_sprite_get_number, kSprLogoLine).Real() - 1) * Clamp01(g / 0.75);
-  ksl::DrawSprite(ksl, kSprLogoLine, frame, kScreenW / 2, kScreenH / 2);
+  const double frame = (ksl.Call(f_sprite_get_number, kSprLogoA).Real() - 1) * Clamp01(g / 0.75);
+  ksl::DrawSprite(ksl, kSprLogoA, frame, kScreenW / 2, kScreenH / 2);
   ksl.Call(f_draw_set_halign, kAlignCentre);
-  ksl.Call(ksl_Script_font_set, kFontLine, true);
+  ksl.Call(ksl_Script_font_set, kFontDialog, true);
   const double white = kWhite;
   ksl.Call(f_draw_text_color, kScreenW / 2, 250, ksl.global[v_copyright].Get(), white, white, white, white, 2 * g - 1);
   ksl.Call(f_draw_set_halign, kAlignLeft);
@@ -198,7 +198,7 @@ void credits::DrawLogo(ksl::Context& ksl, double t) {
   if (frame > 7 && !full && ksl.global[v_g_language].Get() != Value(1)) {
     const double k = std::max(0.0, 1 - (frame - 7) / 2);
     ksl.Call(f_draw_set_colour, double(kWhite));
-    ksl.Call(ksl_Script_font_set, kFontTagline);
+    ksl.Call(ksl_Script_font_set, kFontCutscene);
     ksl.Call(f_draw_set_halign, kAlignCentre);
     ksl.Call(f_draw_text, kScreenW / 2, std::floor(y + 56 - 6 * k * k), ksl.Call(ksl_Script_gtxt, kTextTagline));
   }

@@ -6,6 +6,7 @@
 
 #include "game/scenes/Credits.h"
 #include "game/scenes/StarField.h"
+#include "game/setup/AssetIndices.h"
 
 KV_GLOBAL(g_cc_yellow);
 KV_GLOBAL(g_gamepad_mode_enabled);
@@ -40,7 +41,7 @@ using ksl::Value;
 using namespace credits;
 
 constexpr int32_t kFontFirst = 0;
-constexpr int32_t kFontLines = 3;
+using namespace assets;
 constexpr int32_t kTextFirst = 5968, kTextSecond = 5969, kTextPrompt = 109;
 constexpr int32_t kAlignLeft = 0, kAlignCentre = 1;
 constexpr int32_t kActConfirm = 4, kActBack = 5;
@@ -76,7 +77,7 @@ void Stars(ksl::Context& ksl, double t) {
 }
 
 void ShortPrompt(ksl::Context& ksl, double t) {
-  ksl.Call(ksl_Script_font_set, kFontLines);
+  ksl.Call(ksl_Script_font_set, kFontDialog);
   ksl.Call(f_draw_set_halign, kAlignLeft);
   const Value text = ksl.Call(ksl_Script_gtxt, kTextPrompt);
   const Value prompt =
@@ -104,10 +105,10 @@ void credits::DrawThankYou(ksl::Context& ksl, double t) {
   const double offset = full ? 12 : 0;
   Outlined(ksl, kScreenW / 2, kScreenH / 2 - offset, kWhite, first);
   if (full) {
-    ksl.Call(ksl_Script_font_set, kFontLines, true);
+    ksl.Call(ksl_Script_font_set, kFontDialog, true);
     const Value yellow = ksl.global[v_g_cc_yellow].Get();
     OutlineAfter(ksl, kScreenW / 2, kScreenH / 2 + offset, yellow, second, FadeIn(ksl, t, v_end1_wait, v_end1_len));
-    ksl.Call(ksl_Script_font_set, kFontLines);
+    ksl.Call(ksl_Script_font_set, kFontDialog);
     const double y = std::floor(3 * kScreenH / 4 + offset / 2);
     OutlineAfter(ksl, kScreenW / 2, y, Value(double(kWhite)), ksl.self[v_percent_text].Get(),
                  FadeIn(ksl, t, v_percent_wait, v_percent_len));

@@ -1,11 +1,12 @@
 // The run-end summary's shared pieces: the packed leaderboard score and the record of a finished
 // challenge run (leaderboard, statistics, achievements, the run's save).
 #pragma once
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 namespace run_end {
 
-constexpr int32_t kObjGameover = 15;
+using assets::kObjGameover;
 constexpr int32_t kWonFloor = 30;  // the floor a won run posts
 constexpr double kMostGold = 999;  // the score keeps three digits for the gold
 

@@ -4,30 +4,19 @@
 #pragma once
 #include <cstdint>
 
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 namespace scenes {
 
-// Rooms by number.
-constexpr int32_t kRoomIntro = 0;
-constexpr int32_t kRoomMenu = 1;
-constexpr int32_t kRoomTown = 2;
-constexpr int32_t kRoomMap = 3;
-constexpr int32_t kRoomBattle = 4;
-constexpr int32_t kRoomVictory = 5;
-constexpr int32_t kRoomRunEnd = 6;
-constexpr int32_t kRoomCredits = 8;
-
-// Objects by number.
-constexpr int32_t kObjNewUnlock = 0;
-constexpr int32_t kObjTown = 1;
-constexpr int32_t kObjGameOver = 15;
-constexpr int32_t kObjKohlerBgPart = 33;
-constexpr int32_t kObjSoundTest = 67;
-constexpr int32_t kObjBg = 93;
+// Rooms, objects and sprites by number.
+using assets::kObjBg, assets::kObjGameover, assets::kObjKohlerBgPart, assets::kObjNewUnlock,
+      assets::kObjSoundTest, assets::kObjTown, assets::kRoomBattle, assets::kRoomCredits, assets::kRoomIntro,
+      assets::kRoomMap, assets::kRoomMenu, assets::kRoomRunEnd, assets::kRoomSpoils, assets::kRoomTown,
+      assets::kSprFill;
 
 // Sprites of the scene.
-constexpr int32_t kSprFill = 1074;    // one white pixel, stretched
 constexpr int32_t kSprTitleScene = 1067;
 
 // The 480 x 270 canvas every backdrop is drawn on.

@@ -59,7 +59,7 @@ bool RoomDrawsScene(ksl::Context& ksl, const LayerPass& pass) {
     case kRoomIntro:
     case kRoomMenu:
     case kRoomBattle:
-    case kRoomVictory:
+    case kRoomSpoils:
     case kRoomRunEnd:
     case kRoomCredits:
       return true;

@@ -1,4 +1,5 @@
 #include "game/scenes/StarField.h"
+#include "game/setup/AssetIndices.h"
 
 #include <cmath>
 
@@ -15,7 +16,7 @@ namespace {
 
 using ksl::Value;
 
-constexpr int32_t kSprFill = 1074;
+using namespace assets;
 constexpr int32_t kWhite = 0xFFFFFF;
 
 void Rect(ksl::Context& ksl, double x, double y, double w, double h, double alpha) {

@@ -9,6 +9,8 @@
 
 #include "game/scenes/LayerCache.h"
 #include "game/scenes/LayerPass.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSLGraphics.h"
 
 KV_VARIABLE(bg_yreal);
@@ -44,7 +46,7 @@ KV_DECLARE_SCRIPT(draw_text_outline);
 namespace scenes {
 namespace {
 
-constexpr int32_t kObjMenu = 97;
+using namespace assets;
 constexpr int32_t kPageTitle = 201;
 constexpr int32_t kPageLeaderboard = 207;
 constexpr int32_t kPagesKeepingTheVeil[] = {202, 208};
@@ -71,8 +73,7 @@ constexpr double kWaveHeight = 200;
 constexpr double kWaveTop = 16;
 constexpr double kLayerDepths[] = {1, 1.25, 1.5, 2, 3, 5, 6};
 
-constexpr int32_t kSprLogoIntro = 314;
-constexpr int32_t kSprLogo = 719;
+constexpr int32_t kSprTitleLogo = 719;
 // The four sparkles over the logo at rest, in drawing order, with the element of bg_logo_frame each
 // shows.
 constexpr struct {
@@ -82,7 +83,6 @@ constexpr double kLogoX = 240, kLogoY = -188;
 constexpr int32_t kSprTall = 835;
 constexpr double kTallY = -1650;
 
-constexpr int32_t kFontVersion = 3;
 constexpr int32_t kAlignCentre = 1, kAlignRight = 2, kAlignLeft = 0;
 constexpr int32_t kBlendNormal = 0, kBlendAdd = 1;
 constexpr const char* kVersionText = "v1.09";
@@ -177,15 +177,15 @@ void DrawLogo(ksl::Context& ksl, double x, double y) {
   const double glow = Real(ksl, v_bg_logo_glow);
   if (ksl.self[v_bg_logo_state].Get() == ksl::Value(0)) {
     const double intro = ksl.self[v_bg_logo_frame][0].Get().Real();
-    ksl::DrawSpriteExt(ksl, kSprLogoIntro, intro, x, y, 1, 1, 0, kWhite, alpha);
+    ksl::DrawSpriteExt(ksl, kSprLogo, intro, x, y, 1, 1, 0, kWhite, alpha);
     ksl.Call(f_gpu_set_blendmode, kBlendAdd);
-    ksl::DrawSpriteExt(ksl, kSprLogoIntro, intro, x, y, 1, 1, 0, kWhite, glow);
+    ksl::DrawSpriteExt(ksl, kSprLogo, intro, x, y, 1, 1, 0, kWhite, glow);
   } else {
     // The logo at rest with its sparkles, then the same again as its additive glow.
     for (const bool glowing : {false, true}) {
       const double a = glowing ? 0.5 * glow : alpha;
       if (glowing) ksl.Call(f_gpu_set_blendmode, kBlendAdd);
-      ksl::DrawSpriteExt(ksl, kSprLogo, 0, x, y, 1, 1, 0, kWhite, a);
+      ksl::DrawSpriteExt(ksl, kSprTitleLogo, 0, x, y, 1, 1, 0, kWhite, a);
       for (const auto& sparkle : kSparkles) {
         const double frame = ksl.self[v_bg_logo_frame][sparkle.element].Get().Real();
         ksl::DrawSpriteExt(ksl, sparkle.sprite, frame, x, y, 1, 1, 0, kWhite, a);
@@ -222,7 +222,7 @@ void DrawOverlays(ksl::Context& ksl, const LayerPass& pass) {
   }
   if (pass.room == kRoomMenu && IsPage(ksl, kPageTitle)) {
     const int32_t font = ksl.Call(f_draw_get_font).Int();
-    ksl.Call(ksl_Script_font_set, kFontVersion, true);
+    ksl.Call(ksl_Script_font_set, kFontDialog, true);
     ksl::DrawSetHAlign(kAlignRight);
     ksl.Call(ksl_Script_draw_text_outline, 460, 239, kBlack, kWhite, kVersionText);
     ksl.Call(ksl_Script_draw_text_outline, 460, 249, kBlack, kWhite, ksl.global[v_copyright].Get());

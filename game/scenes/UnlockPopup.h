@@ -3,13 +3,14 @@
 #pragma once
 #include <cstdint>
 
+#include "game/setup/AssetIndices.h"
+
 namespace unlock_popup {
 
 constexpr int32_t kSprLock = 521;       // the lock; its last frame shows it open
 constexpr int32_t kSprBuildings = 1012;  // a frame per building
-constexpr int32_t kSprShards = 363;      // a frame per shard
+using assets::kSoundClick, assets::kSprShards;
 constexpr int32_t kSoundUnlock = 84;     // the lock opens
-constexpr int32_t kSoundClose = 19;      // Space closes the popups
 constexpr int32_t kButtonContinue = 162;
 constexpr double kSurfaceWidth = 480;
 constexpr double kSurfaceHeight = 270;

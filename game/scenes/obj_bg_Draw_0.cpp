@@ -3,6 +3,7 @@
 // while a floor is generated, which the GUI layer covers with it; the credits, shown at twice
 // the size) and straight into the view elsewhere; over the victory room's scene, the spoils.
 #include "game/scenes/Scene.h"
+#include "game/setup/AssetIndices.h"
 #include "runtime/Files/Code/KSLGraphics.h"
 
 KV_VARIABLE(fg_mode);
@@ -29,8 +30,7 @@ namespace {
 
 constexpr int32_t kSprSpoilsPanel = 374;
 constexpr int32_t kSprSpoilsChoice = 10;
-constexpr int32_t kSoundChosen = 14;
-constexpr int32_t kSoundNotChosen = 174;
+using namespace assets;
 
 // The scene drawn into surf_bg, made again whenever it does not exist.
 ksl::Value DrawSceneIntoSurface(ksl::Context& ksl) {
@@ -60,7 +60,7 @@ void DrawVictorySpoils(ksl::Context& ksl) {
   yshift += 2;
   if (popup) yshift = -10;
   if (yshift.Get() == ksl::Value(0)) {
-    const ksl::Value voice = ksl.Call(ksl_Script_sound_play, chosen ? kSoundChosen : kSoundNotChosen);
+    const ksl::Value voice = ksl.Call(ksl_Script_sound_play, chosen ? kSoundDiggerDeath : kSoundDodge);
     ksl.Call(f_audio_sound_pitch, voice, 0.75);
     ksl.Call(f_audio_sound_gain, voice, 0.25, 0);
   }
@@ -81,6 +81,6 @@ KV_OBJECT_EVENT(obj_bg, Draw, 0) {
     ksl.Call(f_draw_surface_stretched, DrawSceneIntoSurface(ksl), 0, 0, 2 * kCanvasWidth, 2 * kCanvasHeight);
   } else {
     ksl.Call(f_event_user, 15);
-    if (room == kRoomVictory) DrawVictorySpoils(ksl);
+    if (room == kRoomSpoils) DrawVictorySpoils(ksl);
   }
 }

@@ -133,7 +133,7 @@ KV_OBJECT_EVENT(obj_bg, Other, 20) {
   BG_LATE_FIELDS(BG_ASSIGN)
   // The tutorial's first step keeps the camera height it had (the main menu's start excepted).
   if (tutorial != ksl::Value(1)) {
-    ksl.self[v_bg_yreal] = room == scenes::kRoomVictory ? 0 : room == scenes::kRoomMenu ? -500 : -90;
+    ksl.self[v_bg_yreal] = room == scenes::kRoomSpoils ? 0 : room == scenes::kRoomMenu ? -500 : -90;
   }
 }
 #undef BG_ASSIGN

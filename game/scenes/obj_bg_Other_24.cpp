@@ -121,7 +121,7 @@ void DrawLayer(ksl::Context& ksl, LayerPass& pass, int32_t fx, int32_t i) {
       break;
   }
   if (i != kPropsLayer) return;
-  if (pass.room == kRoomBattle || pass.room == kRoomVictory) DrawBattleProps(ksl, ox, oy);
+  if (pass.room == kRoomBattle || pass.room == kRoomSpoils) DrawBattleProps(ksl, ox, oy);
   DrawBattleMist(ksl, pass, ox, oy);
 }
 

@@ -117,7 +117,7 @@ bool RunEndScene(ksl::Context& ksl) {
     return false;
   }
   bool exiting = false;
-  ksl.With(kObjGameOver, [&] { exiting = ksl.self[v_really_exiting].Get().Truth(); });
+  ksl.With(kObjGameover, [&] { exiting = ksl.self[v_really_exiting].Get().Truth(); });
   if (exiting) {
     ksl.self[v_bg_yspd] -= 0.5;
     ksl.self[v_bg_yreal] = ksl.self[v_bg_yspd].Get();

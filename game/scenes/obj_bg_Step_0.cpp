@@ -2,6 +2,7 @@
 // chapter-one battles (spawned per armed layer, slowed to a stop once a boss falls), and the
 // attack brightness and buff tint eased toward the targets the battle code sets.
 #include "game/scenes/Scene.h"
+#include "game/setup/AssetIndices.h"
 
 KV_VARIABLE(depth);
 KV_VARIABLE(layers);
@@ -28,7 +29,7 @@ namespace {
 
 constexpr double kDepthOverSoundTest = -10000004;
 constexpr double kDepth = 10;
-constexpr int32_t kSoundBuff = 18;
+using namespace assets;
 constexpr int32_t kSoundDebuff = 108;
 
 void StepParallax(ksl::Context& ksl) {

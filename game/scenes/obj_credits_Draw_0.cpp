@@ -7,6 +7,7 @@
 
 #include "game/items/ItemRecord.h"
 #include "game/scenes/Credits.h"
+#include "game/setup/AssetIndices.h"
 
 KV_GLOBAL(g_cc_yellow);
 KV_GLOBAL(g_cc_orange);
@@ -42,14 +43,13 @@ namespace {
 using ksl::Value;
 using namespace credits;
 
-constexpr int32_t kFontRows = 3;
-constexpr int32_t kFontHeading = 5;
+using namespace assets;
 constexpr int32_t kAlignLeft = 0, kAlignCentre = 1, kAlignRight = 2;
 constexpr double kGap = 8;
 constexpr double kCentreX = kScreenW / 2;
 
 double Clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
-void RowFont(ksl::Context& ksl) { ksl.Call(ksl_Script_font_set, kFontRows, true); }
+void RowFont(ksl::Context& ksl) { ksl.Call(ksl_Script_font_set, kFontDialog, true); }
 char Mark(const Value& row) { return row.Text()[0]; }
 
 struct Page {
@@ -120,7 +120,7 @@ void DrawPage(ksl::Context& ksl) {
     const Value text = mark == '$' || mark == '>' || mark == '<' ? Value(row.Text() + 1) : row;
     if (mark == '$') {
       y += 32;
-      ksl.Call(ksl_Script_font_set, kFontHeading);
+      ksl.Call(ksl_Script_font_set, kFontCutscene);
       ksl.Call(f_draw_set_halign, kAlignCentre);
       ksl.Call(f_draw_set_colour, double(kWhite));
       if (page.index == 5) alpha = 1;

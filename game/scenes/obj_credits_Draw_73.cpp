@@ -7,6 +7,7 @@
 
 #include "game/items/ItemRecord.h"
 #include "game/scenes/Credits.h"
+#include "game/setup/AssetIndices.h"
 #include "runtime/Files/Code/KSLGraphics.h"
 #include "game/ui/Buttons.h"
 
@@ -66,7 +67,7 @@ using namespace credits;
 
 constexpr uint32_t kDotGrey = 0x999999;
 constexpr int32_t kTextMousePrompt = 3701, kTextSkip = 100;
-constexpr int32_t kFontPrompt = 3, kFontSkip = 5;
+using namespace assets;
 constexpr int32_t kAlignLeft = 0, kAlignCentre = 1, kAlignRight = 2, kAlignTop = 0;
 constexpr int32_t kActSelect = 12;
 constexpr double kSubtitleWidth = 400;
@@ -157,7 +158,7 @@ void MousePrompt(ksl::Context& ksl) {
   const double a = std::min(1.0, Real(ksl, v_click_countdown) / 30);
   ksl.Call(f_draw_set_halign, kAlignRight);
   ksl.Call(f_draw_set_valign, kAlignTop);
-  ksl.Call(ksl_Script_font_set, kFontPrompt);
+  ksl.Call(ksl_Script_font_set, kFontDialog);
   const Value text = ksl.Call(ksl_Script_gtxt, kTextMousePrompt);
   ksl.Call(ksl_Script_draw_text_outline, 464, 16, double(kBlack), double(kBlack), text);
   ksl.Call(f_draw_set_alpha, a);
@@ -190,7 +191,7 @@ void GamepadPrompt(ksl::Context& ksl) {
   const double sink = ksl.Call(ksl_Script_input, kActSelect).Truth() ? 1 : 0;
   ksl.Call(ksl_Script_draw_cont_icon, 446, 15 + sink, kActSelect, double(kWhite), false, false, 1);
   if (Flag(ksl, v_gp_skip_toggle)) {
-    ksl.Call(ksl_Script_font_set, kFontSkip);
+    ksl.Call(ksl_Script_font_set, kFontCutscene);
     ksl.Call(f_draw_set_halign, kAlignRight);
     ksl.Call(f_draw_set_valign, kAlignTop);
     const double dx = -5 + 4 - std::max(0.0, std::floor(offset.Real()) - 2);

@@ -6,6 +6,8 @@
 
 #include "game/music/Music.h"
 #include "game/scenes/Credits.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(g_gamepad_mode_enabled);
 KV_GLOBAL(intro_state);
@@ -81,9 +83,7 @@ namespace {
 using ksl::Value;
 using namespace credits;
 
-constexpr int32_t kObjBg = 93;
-constexpr int32_t kRoomIntro = 0;
-constexpr int32_t kRoomMenu = 1;
+using namespace assets;
 constexpr int32_t kClickWindow = 90;  // steps in which a second click skips
 constexpr double kHeldPage = 6;       // seconds the clock holds after a page jump
 
@@ -124,7 +124,7 @@ int32_t ReadInput(ksl::Context& ksl, bool full) {
   if (ksl.global[v_g_gamepad_mode_enabled].Get().Truth()) {
     if (canSkip && (Pressed(ksl, kActStart) || Pressed(ksl, kActSelect) || Pressed(ksl, kActBack) ||
                     (full && Pressed(ksl, kActConfirm)))) {
-      Sound(ksl, kSoundArm);
+      Sound(ksl, kSoundSkip);
       s[v_credits_are_ending] = true;
     }
     if (Pressed(ksl, kActLeft) || Pressed(ksl, kActUp)) dir = -1;
@@ -132,15 +132,15 @@ int32_t ReadInput(ksl::Context& ksl, bool full) {
     return dir;
   }
   if (canSkip && (Key(ksl, kKeySpace) || Key(ksl, kKeyEnter) || Key(ksl, kKeyBackspace))) {
-    Sound(ksl, kSoundArm);
+    Sound(ksl, kSoundSkip);
     s[v_credits_are_ending] = true;
   }
   if (canSkip && ksl.Call(ksl_Script_mouse_btn_pressed, 1).Truth()) {
     if (Real(ksl, v_click_countdown) == 0) {
-      Sound(ksl, kSoundArm);
+      Sound(ksl, kSoundSkip);
       s[v_click_countdown] = kClickWindow;
     } else if (!Flag(ksl, v_credits_are_ending)) {
-      Sound(ksl, kSoundConfirm);
+      Sound(ksl, kSoundClick);
       s[v_credits_are_ending] = true;
     }
   }
@@ -163,7 +163,7 @@ bool PageInputHeld(ksl::Context& ksl) {
 // next; either way the clock then holds for 6 s.
 void JumpPage(ksl::Context& ksl, int32_t dir) {
   auto& s = ksl.self;
-  Sound(ksl, kSoundPage);
+  Sound(ksl, kSoundTurn);
   bool jumped = true;
   const int32_t progress = s[v_credits_progress].Get().Int();
   const int32_t target = dir < 0 ? progress : progress + 2;
@@ -279,7 +279,7 @@ void SkipPrompt(ksl::Context& ksl) {
   auto& s = ksl.self;
   if (!Pressed(ksl, kActSelect)) return;
   if (Flag(ksl, v_gp_skip_toggle)) {
-    Sound(ksl, kSoundConfirm);
+    Sound(ksl, kSoundClick);
     s[v_gp_skip_toggle] = false;
     ksl.With(kObjBtn, [&] {
       if (ksl.self[v_type].Get() == Value(kSkipButton)) ksl.Call(f_event_user, 2);
@@ -290,7 +290,7 @@ void SkipPrompt(ksl::Context& ksl) {
   s[v_gp_skip_fade_countdown] = s[v_gp_skip_fade_countdown_def].Get();
   s[v_gp_skip_a] = 1;
   s[v_gp_text_offset] = 0;
-  Sound(ksl, kSoundArm);
+  Sound(ksl, kSoundSkip);
 }
 
 void PromptUpkeep(ksl::Context& ksl, bool gamepad) {

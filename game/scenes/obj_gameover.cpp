@@ -5,6 +5,7 @@
 #include "game/items/ItemRecord.h"
 #include "game/scenes/RunEnd.h"
 #include "game/scenes/StarField.h"
+#include "game/setup/AssetIndices.h"
 #include "game/ui/Buttons.h"
 
 KV_GLOBAL(boss_slain);
@@ -61,7 +62,7 @@ using namespace run_end;
 
 constexpr int32_t kStars = 80;
 constexpr int32_t kMusicVictory = 86;
-constexpr int32_t kSoundClick = 19;
+using namespace assets;
 constexpr int32_t kKeySpace = 32;
 constexpr int32_t kButtonTown = 101;
 constexpr int32_t kButtonQuit = 184;

@@ -5,6 +5,7 @@
 
 #include "game/scenes/RunEnd.h"
 #include "game/scenes/StarField.h"
+#include "game/setup/AssetIndices.h"
 #include "runtime/Files/Code/KSLGraphics.h"
 
 KV_GLOBAL(g_character_name);
@@ -43,14 +44,11 @@ namespace {
 
 using ksl::Value;
 
-constexpr int32_t kSprFill = 1074;
+using namespace assets;
 constexpr int32_t kSprPanel = 8;
 constexpr int32_t kSprClosingIcon = 43;
-constexpr int32_t kFont = 5;
 constexpr int32_t kLabelColour = 0xC59C9B;
 constexpr int32_t kWhite = 0xFFFFFF;
-constexpr int32_t kSoundStep = 56;
-constexpr int32_t kSoundLastStep = 126;
 constexpr int32_t kSteps = 5;
 constexpr double kPanelX = 164;
 
@@ -102,7 +100,7 @@ void DrawRows(ksl::Context& ksl, double top, double off) {
   const bool won = ksl.self[v_victory].Get().Truth();
   const bool challengeRun = g[v_g_challenge_mode].Get().Truth();
   ksl::DrawSprite(ksl, kSprPanel, 0, kPanelX, top + off);
-  ksl.Call(ksl_Script_font_set, kFont);
+  ksl.Call(ksl_Script_font_set, kFontCutscene);
   ksl.Call(f_draw_set_colour, kLabelColour);
   ksl::DrawSetHAlign(0);
   for (int32_t row = 1; row <= 3; ++row) {

@@ -183,7 +183,7 @@ KV_OBJECT_EVENT(obj_new_unlock, Step, 0) {
   ksl.With(buttons::kObjBtn, [&] {
     if (ksl.self[v_type].Get() == Value(kButtonContinue)) ksl.Call(f_event_user, 2);
   });
-  ksl.Call(ksl_Script_sound_play, kSoundClose);
+  ksl.Call(ksl_Script_sound_play, kSoundClick);
 }
 
 // The phases wait on these two alarms; the events themselves do nothing.

@@ -4,6 +4,7 @@
 // the spoils' slot buttons are laid out in one row.
 #include "game/items/ItemRecord.h"
 #include "game/scenes/VictorySpoils.h"
+#include "game/setup/ObjectIndices.h"
 #include "game/ui/Buttons.h"
 
 KV_GLOBAL(g_e_inv);
@@ -32,7 +33,7 @@ using namespace victory;
 constexpr int32_t kButtonContinue = 116;
 constexpr int32_t kButtonDoor = 185;
 constexpr int32_t kButtonTakeAll = 178;
-constexpr int32_t kObjTutorial = 6;
+using namespace assets;
 constexpr int32_t kStackableKind = 1;  // item kind (field 7) whose slot is rebuilt from the table
 constexpr double kRowX = 160;
 constexpr double kRowY = 136;

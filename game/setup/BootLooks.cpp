@@ -1,6 +1,7 @@
 // What the game needs to draw text and tinted sprites: the six fonts of the text engine, the
 // uniform handles of the item tint and dice palette shaders, the colour scheme, and the two
 // colour tables (gem colour names, dark dice colours).
+#include "game/setup/AssetIndices.h"
 #include "game/setup/BootSteps.h"
 #include "game/setup/SetupValues.h"
 
@@ -24,8 +25,7 @@ namespace {
 // "fnt_main" first: the text engine makes the first font it is given its default.
 const char* const kBootFonts[] = {"fnt_main", "fnt_huge", "fnt_dialog", "fnt_cutscene", "fnt_main_jp", "fnt_dialog_jp"};
 
-constexpr int32_t kDiceShader = 3;
-constexpr int32_t kItemShader = 5;
+using namespace assets;
 
 constexpr int32_t kDarkDiceColours[][3] = {{159, 40, 50}, {120, 121, 161}, {53, 115, 89}, {45, 59, 119}, {191, 86, 34}};
 
@@ -38,9 +38,9 @@ void Boot_RegisterFonts(ksl::Context& ksl) {
 void Boot_ShaderUniforms(ksl::Context& ksl) {
   ksl.global[v_g_u_item_color] = ksl.Call(f_shader_get_uniform, kItemShader, "u_color");
   ksl.global[v_g_u_item_flash] = ksl.Call(f_shader_get_uniform, kItemShader, "u_flash");
-  ksl.global[v_g_u_dice_color] = ksl.Call(f_shader_get_uniform, kDiceShader, "u_row");
-  ksl.global[v_g_u_coord] = ksl.Call(f_shader_get_uniform, kDiceShader, "u_coord");
-  ksl.global[v_g_u_sampler] = ksl.Call(f_shader_get_sampler_index, kDiceShader, "u_palette");
+  ksl.global[v_g_u_dice_color] = ksl.Call(f_shader_get_uniform, kDicePaletteShader, "u_row");
+  ksl.global[v_g_u_coord] = ksl.Call(f_shader_get_uniform, kDicePaletteShader, "u_coord");
+  ksl.global[v_g_u_sampler] = ksl.Call(f_shader_get_sampler_index, kDicePaletteShader, "u_palette");
   ksl.Call(ksl_Script_set_color_scheme);
 }
 

@@ -3,6 +3,7 @@
 // unlocks, tips, town, shop and map-screen state, and the objects every screen of a game relies
 // on (side panels, overlays, the slot buttons, the scene background, the tooltip box). Calling it
 // again makes no second set of those objects and frees the lists of the earlier call.
+#include "game/setup/ObjectIndices.h"
 #include "game/setup/SetupValues.h"
 
 KV_GLOBAL(define_globals);
@@ -84,12 +85,7 @@ KV_DECLARE_SCRIPT(define_structures_spawn_chance);
 
 namespace {
 
-constexpr int32_t kObjHearts = 83;
-constexpr int32_t kObjWoundBtnOverlay = 44;
-constexpr int32_t kObjInventoryInfoOverlay = 24;
-constexpr int32_t kObjInvBtn = 90;
-constexpr int32_t kObjBg = 93;
-constexpr int32_t kObjTooltip = 26;
+using namespace assets;
 constexpr int32_t kDsTypeList = 2;
 constexpr int32_t kStamina = 4;
 

@@ -4,6 +4,7 @@
 // item tables, shader uniforms and colours, curves, effect anchors, the music object, the
 // development floor list and the start selector. Nothing in it draws or waits.
 #include "game/setup/BootSteps.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(game_init);
 KV_GLOBAL(challenge_mode_victory);
@@ -37,7 +38,7 @@ KV_DECLARE_SCRIPT(stt_init);
 namespace {
 constexpr int32_t kDieSprite = 18;
 constexpr int32_t kSlotSprite = 411;
-constexpr int32_t kObjMusic = 56;
+using namespace assets;
 enum DefaultsGroup { kGroupA, kGroupB, kGroupC, kGroupD, kGroupE };
 }  // namespace
 

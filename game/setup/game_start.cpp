@@ -2,6 +2,7 @@
 // town buildings at level 1, no money or keys, the starting weapon, a cleared journal, the town,
 // character class 0); a continue hands the save file to a saver object, which reads it over the
 // next frames and rebuilds the state. Both clear the controller's per-stat battle timers first.
+#include "game/setup/ObjectIndices.h"
 #include "game/setup/SetupValues.h"
 
 KV_GLOBAL(game_start);
@@ -34,9 +35,7 @@ KV_DECLARE_SCRIPT(instance_create_v);
 
 namespace {
 
-constexpr int32_t kObjControl = 76;
-constexpr int32_t kObjSave = 58;
-constexpr int32_t kObjSaveBak = 71;
+using namespace assets;
 constexpr int32_t kBuildings = 5;
 constexpr int32_t kJournalEntries = 29;
 constexpr const char* kChallengeRunFile = "default/challengerun.hlm";

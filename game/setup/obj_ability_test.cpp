@@ -1,5 +1,6 @@
 // The development overlay that lists every attack with its frame in the attack's category colours,
 // its icon and its localised name, in columns of eleven rows over a black band.
+#include "game/setup/AssetIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 KV_GLOBAL(g_cc_connect_lt);
@@ -24,9 +25,7 @@ namespace {
 constexpr int32_t kAttacks = 60;
 constexpr int32_t kRowsPerColumn = 11;
 constexpr double kLeft = 30, kTop = 35, kRowStep = 20, kColumnStep = 90;
-constexpr int32_t kFrameSprite = 539;
-constexpr int32_t kHalfFrameSprite = 630;
-constexpr int32_t kIconSprite = 346;
+using namespace assets;
 constexpr double kTitleColour = 16776960;
 constexpr double kWhite = 16777215;
 
@@ -51,13 +50,13 @@ void DrawAttack(ksl::Context& ksl, int32_t i, double left, double top) {
   if (dual) {
     const ksl::Value left_half = c.tech ? tech : connect;
     const ksl::Value right_half = (!c.connect || !c.tech) ? trap : connect;
-    ksl.Call(f_draw_sprite_ext, kHalfFrameSprite, 0, left, top, 1, 1, 0, left_half, 1);
-    ksl.Call(f_draw_sprite_ext, kHalfFrameSprite, 0, left + 20, top, -1, 1, 0, right_half, 1);
+    ksl.Call(f_draw_sprite_ext, kSprHalfAttackFrame, 0, left, top, 1, 1, 0, left_half, 1);
+    ksl.Call(f_draw_sprite_ext, kSprHalfAttackFrame, 0, left + 20, top, -1, 1, 0, right_half, 1);
   } else {
     const ksl::Value colour = c.connect ? connect : c.tech ? tech : trap;
-    ksl.Call(f_draw_sprite_ext, kFrameSprite, 0, left, top, 1, 1, 0, colour, 1);
+    ksl.Call(f_draw_sprite_ext, kSprAttackFrame, 0, left, top, 1, 1, 0, colour, 1);
   }
-  ksl.Call(f_draw_sprite_ext, kIconSprite, i, left + 3, top + 3, 1, 1, 0, kWhite, 1);
+  ksl.Call(f_draw_sprite_ext, kSprAttackIcons, i, left + 3, top + 3, 1, 1, 0, kWhite, 1);
   ksl.Call(f_draw_text_ext_transformed_color, left + 24, top + 4, name, 0, 100, 1, 1, 0, kWhite, kWhite, kWhite, kWhite, 1);
 }
 

@@ -195,8 +195,8 @@ void ShowPressed(ksl::Context& ksl, int32_t button) {
 }
 
 void Click(ksl::Context& ksl) {
-  ksl.Call(f_audio_stop_sound, kSndClick);
-  ksl.Call(ksl_Script_sound_play, kSndClick);
+  ksl.Call(f_audio_stop_sound, kSoundClick);
+  ksl.Call(ksl_Script_sound_play, kSoundClick);
 }
 
 void Bump(ksl::Context& ksl, double sign) {
@@ -204,7 +204,7 @@ void Bump(ksl::Context& ksl, double sign) {
     auto& c = ksl.self;
     if (c[v_gp_end_reached].Get().Truth()) return;
     c[v_gp_end_reached] = true;
-    ksl.Call(ksl_Script_sound_play, kSndBump);
+    ksl.Call(ksl_Script_sound_play, kSoundEndReached);
     c[v_gp_end_reached_yshift] = Value(sign) * c[v_gp_end_reached_mult].Get();
     c[v_gp_end_reached_timer] = 0;
     c[v_gp_reticle_bounds] = c[v_gp_reticle_bounds_dest].Get();
@@ -269,8 +269,8 @@ void MoveSelection(ksl::Context& ksl, int32_t dir, bool up, bool down) {
     s[v_ticker_should_update] = true;
   }
   if (tick) {
-    ksl.Call(f_audio_stop_sound, kSndTick);
-    ksl.Call(f_audio_play_sound, kSndTick, 80, false);
+    ksl.Call(f_audio_stop_sound, kSoundTick);
+    ksl.Call(f_audio_play_sound, kSoundTick, 80, false);
   }
   s[v_held_frames] = 0;
 }
@@ -415,8 +415,8 @@ void BackHoverSound(ksl::Context& ksl) {
   const bool hover = HoveredRow(ksl, kBtnBack);
   if (!Flag(ksl, v_back_hover) && hover) {
     s[v_back_hover] = true;
-    ksl.Call(f_audio_stop_sound, kSndTick);
-    ksl.Call(ksl_Script_sound_play, kSndBackHover);
+    ksl.Call(f_audio_stop_sound, kSoundTick);
+    ksl.Call(ksl_Script_sound_play, kSoundHover);
   } else if (!hover) {
     s[v_back_hover] = false;
   }
@@ -476,7 +476,7 @@ void ControlPhase(ksl::Context& ksl, StepInput& in) {
     } else {
       s[v_miniplayer_legend] = true;
     }
-    ksl.Call(ksl_Script_sound_play, kSndLegend);
+    ksl.Call(ksl_Script_sound_play, kSoundPage);
   }
   if (shown) {
     ListMovement(ksl, in, blocked);

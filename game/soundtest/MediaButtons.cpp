@@ -115,8 +115,8 @@ void MediaButton(ksl::Context& ksl, const Offsets& o, int32_t p, int32_t i) {
     ksl.Call(f_draw_sprite_ext, kSprMedia, face.plate, x, y, 1, 1, 0, c, 1);
     ksl.Call(f_draw_sprite, kSprMedia, face.icon, x, y);
     const double tx = x + kButtonW - w, ty = At(row, 2).Real() + kButtonH - 2 + pressed;
-    ksl.Call(f_draw_sprite_ext, kSprPixel, 0, tx, ty + 1, w, 6, 0, c, 1);
-    ksl.Call(f_draw_sprite_ext, kSprPixel, 0, tx + 1, ty, w - 1, 7, 0, c, 1);
+    ksl.Call(f_draw_sprite_ext, kSprFill, 0, tx, ty + 1, w, 6, 0, c, 1);
+    ksl.Call(f_draw_sprite_ext, kSprFill, 0, tx + 1, ty, w - 1, 7, 0, c, 1);
     lx = x + kButtonW;
     text = lit ? Value(kBlack) : Value(kWhite);
     ksl.Call(f_draw_set_halign, kHalignRight);

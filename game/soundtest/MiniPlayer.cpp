@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "game/setup/AssetIndices.h"
 #include "game/soundtest/ScreenDraw.h"
 
 KV_VARIABLE(mus_is_playing);
@@ -39,12 +40,12 @@ namespace {
 
 using ksl::Value;
 
-constexpr int32_t kSprBlock = 25;
+using namespace assets;
 constexpr int32_t kWhite = 0xFFFFFF, kBlack = 0;
 constexpr int32_t kHalignLeft = 0, kHalignRight = 2;
 
 void Pixel(ksl::Context& ksl, double x, double y, double w, double h, const Value& colour, double alpha) {
-  ksl.Call(f_draw_sprite_ext, kSprPixel, 0, x, y, w, h, 0, colour, alpha);
+  ksl.Call(f_draw_sprite_ext, kSprFill, 0, x, y, w, h, 0, colour, alpha);
 }
 
 bool On(const Value& enabled, int32_t ch) { return TruthAt(enabled, ch); }

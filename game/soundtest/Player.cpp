@@ -70,7 +70,7 @@ void ChannelsOn(ksl::Context& ksl) {
 // A lock hit on the selected row; the tenth within the countdown breaks it.
 void HitLock(ksl::Context& ksl, bool button) {
   auto& s = ksl.self;
-  int32_t sound = kSndLockHit;
+  int32_t sound = kSoundRefused;
   s[v_highlight_anim_countdown] = s[v_highlight_anim_countdown_def].Get();
   if (!button) {
     s[v_unlock_countdown] = s[v_unlock_countdown_def].Get();
@@ -78,7 +78,7 @@ void HitLock(ksl::Context& ksl, bool button) {
     s[v_unlock_hp][sel] = s[v_unlock_hp][sel].Get() - Value(1);
     if (s[v_unlock_hp][sel].Get().Real() <= 0) {
       s[v_unlock_hp][sel] = 0;
-      sound = kSndLockBroken;
+      sound = kSoundLock;
       ksl::Member rows = ksl.global[v_mus_unlocked];
       for (int32_t r = 0, n = Length(ksl, rows.Get()); r < n; ++r) {
         if (At(rows[r].Get(), kColRow) != Value(sel)) continue;
@@ -165,12 +165,12 @@ void PlayRequest(ksl::Context& ksl, StepInput& in, bool button, bool fromList) {
 void Leave(ksl::Context& ksl, StepInput& in) {
   auto& s = ksl.self;
   in.stop = true;
-  ksl.Call(ksl_Script_sound_play, kSndClick);
+  ksl.Call(ksl_Script_sound_play, kSoundClick);
   const Value room = ksl::BuiltInVariable(v_room);
   const bool defaultShown = s[v_bg_def].Get() == s[v_bg_cur].Get();
   if (room == Value(kRoomTown) || !defaultShown) {
     s[v_bg_fade] = 1;
-  } else if (room == Value(kRoomTitle)) {
+  } else if (room == Value(kRoomMenu)) {
     s[v_bg_fade] = 0;
     ksl::TargetMember(kObjBg, v_bg_menu_dim.Id()) = 0.4;
   }

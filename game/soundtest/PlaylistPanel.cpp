@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/setup/AssetIndices.h"
 #include "game/soundtest/ScreenDraw.h"
 
 KV_GLOBAL(g_ide_mode);
@@ -80,7 +81,7 @@ using ksl::Value;
 
 constexpr int32_t kSurfaceW = 192, kSurfaceH = 220;
 constexpr int32_t kListX = 264, kListY = 38;
-constexpr int32_t kSprLock = 485;
+using namespace assets;
 constexpr int32_t kGrey = 0x808080, kPaleGrey = 0xC0C0C0, kWhite = 0xFFFFFF, kBlack = 0;
 constexpr int32_t kHalignLeft = 0, kHalignCentre = 1, kHalignRight = 2;
 
@@ -88,7 +89,7 @@ double Num(ksl::Context& ksl, const ksl::Name& field) { return ksl.self[field].G
 bool Flag(ksl::Context& ksl, const ksl::Name& field) { return ksl.self[field].Get().Truth(); }
 
 void Stretched(ksl::Context& ksl, double x, double y, double w, double h, const Value& colour, double alpha) {
-  ksl.Call(f_draw_sprite_ext, kSprPixel, 0, x, y, w, h, 0, colour, alpha);
+  ksl.Call(f_draw_sprite_ext, kSprFill, 0, x, y, w, h, 0, colour, alpha);
 }
 
 void Text(ksl::Context& ksl, double x, double y, const Value& text, const Value& colour, double alpha) {
@@ -143,7 +144,7 @@ void Row(ksl::Context& ksl, int32_t i) {
   }
   std::string title = s[v_volmap_name_pl][i].Get().Text();
   if (hp > 0) {
-    ksl.Call(f_draw_sprite_ext, kSprLock, 1, 20, y, 1, 1, 0, colour, 1);
+    ksl.Call(f_draw_sprite_ext, kSprCountIcon, 1, 20, y, 1, 1, 0, colour, 1);
     if (!Flag(ksl, v_pv_mode)) title.clear();
   }
   const size_t tilde = title.find('~');

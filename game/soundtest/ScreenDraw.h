@@ -2,11 +2,12 @@
 #pragma once
 #include <string>
 
+#include "game/setup/AssetIndices.h"
 #include "game/soundtest/SoundTest.h"
 
 namespace soundtest {
 
-constexpr int32_t kSprPixel = 1074;  // a white pixel, stretched and tinted
+using assets::kSprFill;
 constexpr double kViewW = 480, kViewH = 270;
 constexpr const char* kCredit = "TANQUELLE ";   // the music engine's maker, before the composer
 constexpr const char* kComposer = "Ozavu Diredo";  // the soundtrack's composer, a placeholder

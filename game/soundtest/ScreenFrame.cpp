@@ -64,7 +64,7 @@ bool Flag(ksl::Context& ksl, const ksl::Name& field) { return ksl.self[field].Ge
 
 // The white pixel, scaled over a rectangle in a colour.
 void Block(ksl::Context& ksl, double x, double y, double w, double h, const Value& colour, double alpha) {
-  ksl.Call(f_draw_sprite_ext, kSprPixel, 0, x, y, w, h, 0, colour, alpha);
+  ksl.Call(f_draw_sprite_ext, kSprFill, 0, x, y, w, h, 0, colour, alpha);
 }
 
 void Cover(ksl::Context& ksl, double alpha) {
@@ -85,7 +85,7 @@ void BackdropStep(ksl::Context& ksl) {
   double fade = Num(ksl, v_bg_fade);
   if (s[v_bg_cur].Get() == s[v_bg_next].Get()) {
     fade -= rate;
-    const bool leavingElsewhere = Flag(ksl, v_destroying) && ksl::BuiltInVariable(v_room) != Value(kRoomTitle);
+    const bool leavingElsewhere = Flag(ksl, v_destroying) && ksl::BuiltInVariable(v_room) != Value(kRoomMenu);
     if (leavingElsewhere && fade < 0.8) {
       fade = 0.8;
     } else if (fade <= 0) {

@@ -8,26 +8,21 @@
 #include <cstdint>
 #include <string_view>
 
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 namespace soundtest {
 
-constexpr int32_t kObjSoundtest = 67;
-constexpr int32_t kObjMusic = 56;
-constexpr int32_t kObjGpTarget = 80;  // the gamepad cursor's selectable target
-constexpr int32_t kObjGp = 89;
-constexpr int32_t kObjIngameMenu = 91;
-constexpr int32_t kObjBg = 93;
-constexpr int32_t kObjControl = 76;
-constexpr int32_t kRoomTitle = 1;
-constexpr int32_t kRoomTown = 2;
+using assets::kObjBg, assets::kObjControl, assets::kObjGp, assets::kObjIngameMenu, assets::kObjMusic,
+      assets::kObjSelectable, assets::kObjSoundTest, assets::kRoomMenu, assets::kRoomTown,
+      assets::kSoundClick, assets::kSoundEndReached, assets::kSoundHover, assets::kSoundLock,
+      assets::kSoundPage, assets::kSoundPanel, assets::kSoundRefused, assets::kSoundTick;
 
 // Columns of a `mus_unlocked` row.
 constexpr int32_t kColSound = 0, kColRow = 1, kColHeard = 2, kColOpened = 3;
 
 // Sounds of the screen.
-constexpr int32_t kSndClose = 6, kSndClick = 19, kSndBackHover = 69, kSndLockHit = 71, kSndTick = 74,
-                  kSndLegend = 75, kSndBump = 79, kSndLockBroken = 163;
 constexpr std::array<int32_t, 6> kPadSounds = {201, 134, 142, 105, 164, 70};
 // Sprites the hit boxes are measured from.
 constexpr int32_t kSprBack = 997, kSprMedia = 353, kSprPad = 634;

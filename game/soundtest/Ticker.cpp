@@ -114,7 +114,7 @@ void Credit(ksl::Context& ksl, const Offsets& o) {
   White(ksl, x2, y, text, a);
   if (replaced) return;
   x2 += std::floor(ksl.Call(f_string_width, kCredit).Real());
-  ksl.Call(f_draw_sprite_ext, kSprPixel, 0, x2, y - 1, 1, 7, 0, kWhite, a);
+  ksl.Call(f_draw_sprite_ext, kSprFill, 0, x2, y - 1, 1, 7, 0, kWhite, a);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ constexpr int32_t kWhite = 0xFFFFFF, kBlack = 0;
 constexpr int32_t kHalignLeft = 0;
 
 void Pixel(ksl::Context& ksl, double x, double y, double w, double h, const Value& colour, double alpha) {
-  ksl.Call(f_draw_sprite_ext, kSprPixel, 0, x, y, w, h, 0, colour, alpha);
+  ksl.Call(f_draw_sprite_ext, kSprFill, 0, x, y, w, h, 0, colour, alpha);
 }
 
 void Button(ksl::Context& ksl, int32_t frame, double x, double y, double yscale, const Value& colour) {

@@ -60,7 +60,7 @@ void UnlockCodeCheck(ksl::Context& ksl, StepInput& in) {
     OpenEveryLock(ksl);
     s[v_code_progress] = 0;
   }
-  ksl.Call(ksl_Script_sound_play, kSndLockBroken);
+  ksl.Call(ksl_Script_sound_play, kSoundLock);
   ksl.Call(ksl_Script_bgm_stop, 1);
   s[v_ticker_a] = 1;
   s[v_mus_is_playing] = false;

@@ -282,7 +282,7 @@ void GamepadTargetAndCode(ksl::Context& ksl) {
   auto& s = ksl.self;
   ksl::TargetMember(kObjGp, v_analog_in_menu.Id()) = true;
   s[v_drumkit_mode] = false;
-  const Value target = ksl.Call(f_instance_create_depth, 0, 0, 0, kObjGpTarget);
+  const Value target = ksl.Call(f_instance_create_depth, 0, 0, 0, kObjSelectable);
   s[v_gp_btn] = target;
   ksl.With(target, [&] {
     ksl.self[v_active] = true;

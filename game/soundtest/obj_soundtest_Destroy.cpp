@@ -23,14 +23,14 @@ KV_OBJECT_EVENT(obj_soundtest, Destroy, 0) {
   using namespace soundtest;
   auto& s = ksl.self;
   ksl.With(kObjBg, [&] { ksl.self[v_visible] = true; });
-  if (ksl::BuiltInVariable(v_room) == ksl::Value(kRoomTitle)) ksl::TargetMember(kObjBg, v_bg_menu_dim.Id()) = 0.5;
+  if (ksl::BuiltInVariable(v_room) == ksl::Value(kRoomMenu)) ksl::TargetMember(kObjBg, v_bg_menu_dim.Id()) = 0.5;
   ksl.With(kObjIngameMenu, [&] {
     ksl.self[v_just_created] = true;
     ksl.self[v_anim_counter] = 0;
     ksl.Call(f_event_user, 0);
     ksl.self[v_exiting_st] = true;
   });
-  ksl.Call(ksl_Script_sound_play, kSndClose);
+  ksl.Call(ksl_Script_sound_play, kSoundPanel);
   const ksl::Value target = s[v_gp_btn].Get();
   if (ksl.Call(f_instance_exists, target).Truth()) ksl.With(target, [&] { ksl.Call(f_instance_destroy); });
   const ksl::Value previous = s[v_prev_ingame_bgm].Get();

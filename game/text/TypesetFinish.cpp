@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/setup/AssetIndices.h"
 #include "game/text/TypesetGenerator.h"
 #include "game/text/TypesetGlyphs.h"
 #include "game/text/TypesetRecords.h"
@@ -33,7 +34,7 @@ namespace typeset {
 
 namespace {
 
-constexpr int32_t kStandardShader = 1, kMsdfShader = 2;
+using namespace assets;
 
 // A line's alignment as a whole number 0..5; -1 for any other value.
 int32_t Halign(const ksl::Value& value) {
@@ -166,7 +167,7 @@ void Generator::Finish() {
       const ksl::Value record = Element(records, r);
       ksl::Scope rec(record.Object());
       const ksl::Value shader = rec[v_shader];
-      if (shader == ksl::Value(kStandardShader)) {
+      if (shader == ksl::Value(kTextShader)) {
         model[v_uses_standard_font] = true;
       } else if (shader == ksl::Value(kMsdfShader)) {
         model[v_uses_msdf_font] = true;

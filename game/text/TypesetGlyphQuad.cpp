@@ -3,6 +3,7 @@
 // the page, and one quad of six 44-byte vertices appended to its raw buffer.
 #include <cstring>
 
+#include "game/setup/AssetIndices.h"
 #include "game/text/TypesetGenerator.h"
 #include "game/text/TypesetGlyphs.h"
 #include "game/text/TypesetRecords.h"
@@ -28,7 +29,7 @@ namespace typeset {
 namespace {
 
 constexpr uint32_t kQuestionMark = 63;
-constexpr int32_t kMsdfShader = 2;
+using namespace assets;
 // The packed index (characters x 1000 + line) is exact as a 32-bit float below 2^24, and its
 // line part holds at most 999 lines.
 constexpr double kPackedLimit = 16777216.0;

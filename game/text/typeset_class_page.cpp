@@ -1,6 +1,7 @@
 // The page of a text model (its lines and its per-texture vertex-buffer records, drawn in the
 // order they were made) and the line record. A page is open for writing while its texture
 // dictionary exists; __clean_up closes it.
+#include "game/setup/AssetIndices.h"
 #include "game/text/TypesetGlyphs.h"
 #include "game/text/TypesetRecords.h"
 
@@ -59,7 +60,7 @@ KV_DECLARE_SCRIPT(__typeset_vbuff_submit);
 
 namespace {
 
-constexpr int32_t kMsdfShader = 2;
+using namespace assets;
 
 // Each record of the page's array in order, with the record as self.
 template <typename... A>

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/setup/AssetIndices.h"
 #include "game/text/TypesetGlyphs.h"
 #include "game/text/TypesetRecords.h"
 
@@ -110,7 +111,7 @@ KV_DECLARE_SCRIPT(__update_typewriter);
 
 namespace {
 
-constexpr int32_t kTextShader = 1, kMsdfShader = 2;
+using namespace assets;
 constexpr double kClockWrap = 16383;
 constexpr int32_t kOutwardsMethods = 15;
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/setup/AssetIndices.h"
 #include "game/text/TypesetGlyphs.h"
 
 #include "runtime/Files/Code/KSL.h"
@@ -81,7 +82,7 @@ constexpr const char* kFontDirectory = "";
 constexpr int32_t kScratchBytes = 1024;
 constexpr int32_t kBufferGrow = 1;
 constexpr int32_t kTypeFloat2 = 2, kUsageColour = 2;
-constexpr int32_t kTextShader = 1, kMsdfShader = 2;
+using namespace assets;
 
 std::string Joined(ksl::Context& ksl, const ksl::Arguments& args) {
   std::string text;

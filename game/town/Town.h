@@ -4,20 +4,14 @@
 #include <cstdint>
 
 #include "game/items/ItemRecord.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 
 namespace town {
 
-constexpr int32_t kObjTown = 1;
-constexpr int32_t kObjControl = 76;
-constexpr int32_t kObjBattle = 77;
-constexpr int32_t kObjMap = 78;
-constexpr int32_t kObjWoundBtn = 88;
-constexpr int32_t kObjInvBtn = 90;
-constexpr int32_t kObjBg = 93;
+using assets::kObjBattle, assets::kObjBg, assets::kObjControl, assets::kObjInvBtn, assets::kObjMap,
+      assets::kObjTown, assets::kObjWoundBtn, assets::kRoomMap, assets::kRoomMenu, assets::kRoomTown;
 
-constexpr int32_t kRoomMenu = 1;
-constexpr int32_t kRoomTown = 2;
-constexpr int32_t kRoomMap = 3;
 
 constexpr int32_t kTradeContainer = 1;  // g_e_inv: whatever the open window offers
 constexpr int32_t kHeroes = 4;

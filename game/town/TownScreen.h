@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "game/town/Town.h"
 #include "game/ui/Buttons.h"
 
@@ -14,15 +16,9 @@ using buttons::Field;
 using buttons::GamepadMode;
 using buttons::Room;
 
-constexpr int32_t kObjUnlockPopup = 0;
-constexpr int32_t kObjJournalNew = 22;
-constexpr int32_t kObjMapInteractable = 39;
-constexpr int32_t kObjDialog = 46;
-constexpr int32_t kObjTownBuilding = 79;
-constexpr int32_t kObjDie = 81;
-constexpr int32_t kObjBtn = 84;
-constexpr int32_t kObjMenuSlider = 87;
-constexpr int32_t kObjStartTalk = 107;
+using assets::kFontCutscene, assets::kObjBtn, assets::kObjDialog, assets::kObjDie, assets::kObjJournalNew,
+      assets::kObjMapInteractable, assets::kObjMenuSlider, assets::kObjNewUnlock, assets::kObjStartTalk,
+      assets::kObjTownBuilding, assets::kSoundClick, assets::kSoundHover;
 
 constexpr int32_t kElevator = 5;  // the sixth building: the quest board's window
 constexpr int32_t kNoWindow = -1;
@@ -38,10 +34,6 @@ constexpr int32_t kBtnHeroChoice = 154;
 constexpr int32_t kBtnElevatorResume = 176;
 constexpr int32_t kBtnChibi = 195;
 constexpr int32_t kBtnSmith = 497;
-
-constexpr int32_t kSoundClick = 19;
-constexpr int32_t kSoundHover = 69;
-constexpr int32_t kFontMain = 5;
 
 constexpr int32_t kWhite = 0xFFFFFF;
 constexpr int32_t kLockedGrey = 0x808080;

@@ -1,6 +1,7 @@
 // advance_finale_progression(): the greed's closing sequence moves one step: from the fight (1)
 // to its closing dialog (2), to the wait for the story alarm (3, where a challenge run starts),
 // to the opening gate (4). At any other step it does nothing.
+#include "game/setup/AssetIndices.h"
 #include "game/town/Town.h"
 
 KV_GLOBAL(finale_progression);
@@ -23,7 +24,7 @@ namespace {
 constexpr int32_t kClosingConversation = 82;
 constexpr int32_t kGateFirstFrame = 19;
 constexpr int32_t kSoundRumble = 135;
-constexpr int32_t kSoundGate = 144;
+using namespace assets;
 constexpr int32_t kSoundGateOpen = 166;
 
 void Shake(ksl::Context& ksl) { ksl.Call(ksl_Script_set_screenshake, 2, 3); }

@@ -48,7 +48,7 @@ constexpr int32_t kQuestTitle = 159;
 KV_SCRIPT(draw_current_quest) {
   auto& s = ksl.self;
   const double offset = args[0].IsUndefined() ? 0 : args[0].Real();
-  ksl.Call(ksl_Script_font_set, kFontMain);
+  ksl.Call(ksl_Script_font_set, kFontCutscene);
   ksl.Call(f_draw_set_colour, kWhite);
   const Value title = ksl.Call(ksl_Script_get_btn_text, kQuestTitle);
   const double shift = offset == 0 ? s[v_xshift].Get().Real() : 0;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "game/setup/AssetIndices.h"
 #include "game/town/TownScreen.h"
 #include "runtime/Files/Code/KSLGraphics.h"
 
@@ -17,12 +18,11 @@ using namespace town;
 
 namespace {
 
-constexpr int32_t kSprLayers = 355;
+using namespace assets;
 constexpr int32_t kSprSkyDetail = 567;
 constexpr int32_t kSprDecoration = 836;
 constexpr int32_t kSprLeader = 998;
 constexpr int32_t kSprWalker = 16;
-constexpr int32_t kRoomCredits = 8;
 constexpr double kFactors[9] = {6.75, 6, 6, 5, 4, 4, 3, 3, 2};
 
 struct Decoration {
@@ -91,13 +91,13 @@ KV_SCRIPT(draw_intro_town) {
       case 7: x -= 150 * pan, y += 20, alpha = 0.25; break;
       case 8:
         y += 300;
-        Draw(ksl, kSprLayers, 8, x, y, 2, kWhite, 1);
-        Draw(ksl, kSprLayers, 8, x, y, 2, 0, t);
+        Draw(ksl, kSprTown, 8, x, y, 2, kWhite, 1);
+        Draw(ksl, kSprTown, 8, x, y, 2, 0, t);
         break;
       default: break;
     }
     if (i == 8) continue;
-    Draw(ksl, kSprLayers, i, x, y, 2, kWhite, alpha);
+    Draw(ksl, kSprTown, i, x, y, 2, kWhite, alpha);
     if (i == 0 && !credits) Draw(ksl, kSprSkyDetail, 0, x, y, 2, kWhite, alpha);
   }
   return Value();

@@ -1,5 +1,6 @@
 // get_buyback_index(): the slot of the offer container where the open shop's buy-back offers
 // begin: the dungeon trader's on the map, else the current character's town shop's.
+#include "game/setup/AssetIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 KV_VARIABLE(room);
@@ -8,7 +9,7 @@ KV_GLOBAL(g_buyback_index);
 KV_GLOBAL(g_character_class);
 
 namespace {
-constexpr int32_t kRoomMap = 3;
+using namespace assets;
 }  // namespace
 
 KV_SCRIPT(get_buyback_index) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/setup/AssetIndices.h"
 #include "game/town/TownScreen.h"
 #include "runtime/Files/Code/KSLGraphics.h"
 
@@ -70,7 +71,7 @@ using namespace town;
 namespace {
 
 constexpr int32_t kSprFrame = 546;
-constexpr int32_t kSprBoardCorner = 153;
+using namespace assets;
 constexpr int32_t kSprKeeper = 605;
 constexpr int32_t kSprKeeperCorrupted = 973;
 constexpr int32_t kSprStampLeft = 761;
@@ -198,7 +199,7 @@ void DrawFrame(ksl::Context& ksl, int32_t window) {
   ksl::DrawSpriteExt(ksl, kSprFrame, 1, bx, by + 5, 1, bh - 5, 0, kWhite, 1);
   ksl::DrawSprite(ksl, kSprFrame, 2, bx, by + bh);
   if (At(ksl.global[v_g_inv_size].Get(), kTradeContainer) == Value(0) && window != kBank) {
-    ksl.Call(ksl_Script_font_set, kFontMain);
+    ksl.Call(ksl_Script_font_set, kFontCutscene);
     ksl.Call(f_draw_set_colour, kGrey153);
     ksl.Call(f_draw_text, bx + 36, by + 9, ksl.Call(ksl_Script_gtxt, window == kElevator ? 3000 : 3001));
     const double f = std::floor(s[v_sold_out_anim].Get().Real() / 3);

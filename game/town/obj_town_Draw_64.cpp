@@ -3,6 +3,7 @@
 // good), and the fade from black lifts over 40 frames.
 #include <cmath>
 
+#include "game/setup/AssetIndices.h"
 #include "game/town/TownScreen.h"
 
 KV_GLOBAL(g_paused);
@@ -22,7 +23,7 @@ using ksl::Value;
 using namespace town;
 
 namespace {
-constexpr int32_t kSprFill = 1074;
+using namespace assets;
 }  // namespace
 
 KV_OBJECT_EVENT(obj_town, Draw, 64) {

@@ -171,7 +171,7 @@ KV_OBJECT_EVENT(obj_town_building, Step, 0) {
     return;
   }
   s[v_image_blend] = kWhite;
-  if (ksl.global[v_g_paused].Get().Truth() || OpenWindow(ksl) != kNoWindow || Exists(ksl, kObjUnlockPopup)) {
+  if (ksl.global[v_g_paused].Get().Truth() || OpenWindow(ksl) != kNoWindow || Exists(ksl, kObjNewUnlock)) {
     s[v_mouseover] = false;
     return;
   }

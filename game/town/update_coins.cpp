@@ -4,6 +4,7 @@
 // earns its achievement.
 #include <algorithm>
 
+#include "game/setup/AssetIndices.h"
 #include "game/town/Town.h"
 
 KV_GLOBAL(g_gold);
@@ -18,8 +19,7 @@ using namespace town;
 
 namespace {
 constexpr double kPurseLimit = 999;
-constexpr int32_t kSoundCoinsGained = 158;
-constexpr int32_t kSoundCoinsSpent = 174;
+using namespace assets;
 }  // namespace
 
 KV_SCRIPT(update_coins) {
@@ -29,7 +29,7 @@ KV_SCRIPT(update_coins) {
   const double gold = (ksl.global[v_g_gold].Get() + amount).Real();
   ksl.global[v_g_gold] = std::clamp(gold, 0.0, kPurseLimit);
   ksl.With(kObjControl, [&] { ksl.self[v_gold_buff_time] = 6; });
-  if (playSound) ksl.Call(ksl_Script_sound_play, amount > Value(0) ? kSoundCoinsGained : kSoundCoinsSpent);
+  if (playSound) ksl.Call(ksl_Script_sound_play, amount > Value(0) ? kSoundTakeAll : kSoundDodge);
   if (count.Truth()) ksl.global[v_g_gold_collected] += amount;
   if (ksl.global[v_g_gold].Get() == Value(kPurseLimit)) ksl.Call(ksl_Script_award_achievement, "GOLD");
   return Value();

@@ -3,21 +3,15 @@
 #pragma once
 #include <cstdint>
 
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 namespace tutorial {
 
-constexpr int32_t kObjTutorial = 6;
-constexpr int32_t kObjDialogPointer = 12;
-constexpr int32_t kObjDialog = 46;
-constexpr int32_t kObjControl = 76;
-constexpr int32_t kObjBattle = 77;
-constexpr int32_t kObjBtn = 84;
-constexpr int32_t kObjTutorialHighlight = 95;
-
-constexpr int32_t kRoomTown = 2;
-constexpr int32_t kRoomBattle = 4;
-constexpr int32_t kRoomSpoils = 5;
+using assets::kObjBattle, assets::kObjBtn, assets::kObjControl, assets::kObjDialog, assets::kObjDialogPointer,
+      assets::kObjTutorial, assets::kObjTutorialHighlight, assets::kRoomBattle, assets::kRoomSpoils,
+      assets::kRoomTown, assets::kSoundClick;
 
 // The lesson's conversations: the opening story, the battle lesson, the spoils' line and the
 // closing words.
@@ -29,7 +23,6 @@ constexpr int32_t kHintConversation = 94;
 constexpr int32_t kCharacterHintConversation = 80;
 constexpr int32_t kTextFirstBattleHeadline = 3500;
 
-constexpr int32_t kSoundClick = 19;
 constexpr int32_t kKeySpace = 32;
 
 // An instance id that names a live instance (not -1, not a destroyed one).

@@ -1,6 +1,7 @@
 // obj_tutorial: the director of the battle lesson. It starts the lesson's conversations at their
 // moments, moves on the lines that wait for the battle (a refused attack, the turn's roll), and
 // veils the screen while a conversation is open.
+#include "game/setup/ObjectIndices.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/Buttons.h"
 
@@ -22,7 +23,7 @@ using namespace tutorial;
 
 namespace {
 
-constexpr int32_t kObjBg = 93;
+using namespace assets;
 constexpr int32_t kRefusedAttackLine = 8, kTurnRollLine = 12;
 
 }  // namespace

@@ -1,6 +1,8 @@
 // obj_tutorial, User event 0: the lesson's cues for the line the conversation has just moved to:
 // the rectangles it singles out, the stats and wounds panels it brings in, the first turn's dice,
 // and after the spoils the closing words.
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/Buttons.h"
 
@@ -29,8 +31,7 @@ using namespace tutorial;
 
 namespace {
 
-constexpr int32_t kObjFx = 96;
-constexpr int32_t kSprHighlightBorder = 412;
+using namespace assets;
 
 void Clear(ksl::Context& ksl) { ksl.Call(f_instance_destroy, kObjTutorialHighlight); }
 
@@ -43,7 +44,7 @@ void Highlight(ksl::Context& ksl, double x, double y, double w, double h) {
 }
 
 void Marker(ksl::Context& ksl, double x, double y, const Value& colour) {
-  const Value fx = ksl.Call(ksl_Script_vfx_create, x, y, kSprHighlightBorder, 0);
+  const Value fx = ksl.Call(ksl_Script_vfx_create, x, y, kSprBorderMarked, 0);
   ksl.With(fx, [&] { ksl.self[v_image_blend] = colour; });
 }
 

@@ -232,7 +232,7 @@ void PreDecorations(ksl::Context& ksl, int32_t type) {
 
 void LeaderboardSlide(ksl::Context& ksl, int32_t type, DrawPlace& at) {
   const Value page = ksl.global[v_g_menu_current].Get();
-  if (Room() != kRoomTitle || (page != Value(205) && page != Value(207))) return;
+  if (Room() != kRoomMenu || (page != Value(205) && page != Value(207))) return;
   if (type != 109 && type != 139 && type != 2009 && type != 154) return;
   Value t = 0, tmax = 0, state = 0, delay = 0;
   ksl.With(kObjMenu, [&] {
@@ -412,7 +412,7 @@ bool InfoDecorations(ksl::Context& ksl, int32_t type, const DrawPlace& at, const
       ksl.Call(ksl_Script_draw_tooltip, town ? 15 : 325, town ? 144 : 175, name, desc, 15);
     }
   }
-  if (type == 156 && Room() == kRoomTitle && !Exists(ksl, kObjIngameMenu)) {
+  if (type == 156 && Room() == kRoomMenu && !Exists(ksl, kObjIngameMenu)) {
     ksl.Call(ksl_Script_font_set, 5);
     ksl.Call(ksl_Script_draw_text_outline, x + s[v_width].Get() + Value(15), y + Value(3), kBlack, kWhite, Text(ksl, 2000));
   }

@@ -3,38 +3,18 @@
 #pragma once
 #include <cstdint>
 
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 namespace buttons {
 
-constexpr int32_t kObjUnlockPopup = 0;
-constexpr int32_t kObjTown = 1;
-constexpr int32_t kObjSpeechBubble = 10;
-constexpr int32_t kObjStatusEffect = 20;
-constexpr int32_t kObjJournalNew = 22;
-constexpr int32_t kObjJournal = 38;
-constexpr int32_t kObjDialog = 46;
-constexpr int32_t kObjMapUi = 75;
-constexpr int32_t kObjControl = 76;
-constexpr int32_t kObjBattle = 77;
-constexpr int32_t kObjMap = 78;
-constexpr int32_t kObjDie = 81;
-constexpr int32_t kObjHearts = 83;
-constexpr int32_t kObjBtn = 84;
-constexpr int32_t kObjGp = 89;
-constexpr int32_t kObjInvBtn = 90;
-constexpr int32_t kObjIngameMenu = 91;
-constexpr int32_t kObjCredits = 92;
-constexpr int32_t kObjMenu = 97;
-
-constexpr int32_t kRoomTitle = 1;
-constexpr int32_t kRoomTown = 2;
-constexpr int32_t kRoomMap = 3;
-constexpr int32_t kRoomBattle = 4;
-constexpr int32_t kRoomSpoils = 5;
-constexpr int32_t kRoomCredits = 8;
-
-constexpr int32_t kSoundClick = 19;
+using assets::kObjBattle, assets::kObjBtn, assets::kObjControl, assets::kObjCredits, assets::kObjDialog,
+      assets::kObjDie, assets::kObjGp, assets::kObjHearts, assets::kObjIngameMenu, assets::kObjInvBtn,
+      assets::kObjJournal, assets::kObjJournalNew, assets::kObjMap, assets::kObjMapUi, assets::kObjMenu,
+      assets::kObjNewUnlock, assets::kObjSpeechBubble, assets::kObjStatusEffect, assets::kObjTown,
+      assets::kRoomBattle, assets::kRoomCredits, assets::kRoomMap, assets::kRoomMenu, assets::kRoomSpoils,
+      assets::kRoomTown, assets::kSoundClick;
 
 // The current room's number.
 int32_t Room();

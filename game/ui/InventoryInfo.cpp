@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/items/ItemRecord.h"
+#include "game/setup/AssetIndices.h"
 #include "game/ui/Buttons.h"
 
 KV_GLOBAL(g_town_window);
@@ -40,7 +41,7 @@ using buttons::Room;
 using ksl::Value;
 
 constexpr int32_t kOfferRow = 1;  // g_e_inv: loot, a trader's goods, the bubble's offer
-constexpr int32_t kRoomRunEnd = 6;
+using namespace assets;
 constexpr int32_t kTownWindowShop = 3;
 constexpr int32_t kTownWindowStash = 1;
 constexpr int32_t kPromptText = 3118;

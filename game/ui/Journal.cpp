@@ -2,6 +2,8 @@
 // scrolls its entry list, and an entry button fitted to its name.
 #include <cmath>
 
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "game/ui/Buttons.h"
 
 KV_GLOBAL(g_journal_active);
@@ -27,11 +29,8 @@ namespace {
 
 using ksl::Value;
 
-constexpr int32_t kObjJournalBtn = 31;
-constexpr int32_t kObjMenuSlider = 87;
+using namespace assets;
 constexpr int32_t kEntryWidth = 122;
-constexpr int32_t kFontJapanese = 1;
-constexpr int32_t kFontCaption = 5;
 
 void DestroyAll(ksl::Context& ksl, int32_t object) {
   ksl.With(object, [&] { ksl.Call(f_instance_destroy); });
@@ -76,7 +75,7 @@ KV_SCRIPT(can_scroll_journal) {
 // adjust_journal_btn_width(): the calling entry button as wide as its name, the name centred.
 KV_SCRIPT(adjust_journal_btn_width) {
   auto& b = ksl.self;
-  ksl.Call(ksl_Script_font_set, ksl.global[v_g_language].Get() == Value(1) ? kFontJapanese : kFontCaption);
+  ksl.Call(ksl_Script_font_set, ksl.global[v_g_language].Get() == Value(1) ? kFontJapanese : kFontCutscene);
   b[v_width] = kEntryWidth;
   const double w = ksl.Call(f_string_width, b[v_name].Get()).Real();
   const double offset = std::floor((kEntryWidth - w) / 2);

@@ -1,3 +1,4 @@
+#include "game/setup/ObjectIndices.h"
 #include "game/ui/LeaveToTitle.h"
 
 #include "runtime/Files/Code/KSL.h"
@@ -17,11 +18,7 @@ KV_DECLARE_SCRIPT(stop_looping_sfx);
 namespace button_actions {
 namespace {
 
-constexpr int32_t kObjMusic = 56;
-constexpr int32_t kObjSave = 58;
-constexpr int32_t kObjSaveBak = 71;
-constexpr int32_t kObjControl = 76;
-constexpr int32_t kObjGp = 89;
+using namespace assets;
 
 }  // namespace
 

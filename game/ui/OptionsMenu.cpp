@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/items/ItemRecord.h"
+#include "game/setup/AssetIndices.h"
 #include "game/ui/Buttons.h"
 #include "runtime/Files/Code/KSLGraphics.h"
 
@@ -38,8 +39,7 @@ constexpr double kWhite = 16777215;
 constexpr double kGrey = 8421504;
 constexpr double kUnselected = 153 + 256 * 153 + 65536 * 153;
 constexpr int32_t kSprOptionsPanel = 337;
-constexpr int32_t kFontTitle = 3;
-constexpr int32_t kFontLabels = 5;
+using namespace assets;
 
 // The options pages and their title texts.
 constexpr int32_t kPages[][2] = {{209, 5537}, {210, 5538}, {211, 5536}, {215, 5539}};
@@ -98,7 +98,7 @@ KV_SCRIPT(draw_submenu_names) {
     row = row + ksl.Call(f_string_upper, PageTitle(ksl, items::At(subs, i)));
     if (i + 1 < n) row = row + Value("  ");
   }
-  ksl.Call(ksl_Script_font_set, kFontTitle);
+  ksl.Call(ksl_Script_font_set, kFontDialog);
   double x = std::floor(args[0].Real() - ksl.Call(f_string_width, row).Real() / 2);
   const Value page = ksl.global[v_g_menu_current].Get();
   for (int32_t i = 0; i < n; ++i) {
@@ -115,7 +115,7 @@ KV_SCRIPT(draw_submenu_names) {
 // each option on its button's row; run as the pause menu.
 KV_SCRIPT(draw_options_labels) {
   auto& menu = ksl.self;
-  ksl.Call(ksl_Script_font_set, kFontLabels);
+  ksl.Call(ksl_Script_font_set, kFontCutscene);
   ksl::DrawSprite(ksl, kSprOptionsPanel, 0, args[0].Real(), args[1].Real());
   const Value page = ksl.global[v_g_menu_current].Get();
   const Value title = PageTitle(ksl, page);
@@ -143,11 +143,11 @@ KV_SCRIPT(draw_options_labels) {
 }
 
 // stt_ok(): the sound test opens from the title menu's options only.
-KV_SCRIPT(stt_ok) { return Room() == buttons::kRoomTitle ? 1 : 0; }
+KV_SCRIPT(stt_ok) { return Room() == buttons::kRoomMenu ? 1 : 0; }
 
 // lang_ok(): the language changes in the title menu, when there is more than one to choose.
 KV_SCRIPT(lang_ok) {
-  if (Room() != buttons::kRoomTitle) return 0;
+  if (Room() != buttons::kRoomMenu) return 0;
   const Value enabled = ksl.global[v_arr_languages_enabled].Get();
   return ksl.Call(f_is_array, enabled).Truth() && ksl.Call(f_array_length, enabled) > Value(1) ? 1 : 0;
 }
@@ -157,6 +157,6 @@ KV_SCRIPT(lang_ok) {
 KV_SCRIPT(diff_ok) {
   if (ksl.global[v_g_challenge_mode].Get().Truth()) return 0;
   const int32_t room = Room();
-  if (buttons::Exists(ksl, buttons::kObjIngameMenu) && room == buttons::kRoomTitle) return 0;
+  if (buttons::Exists(ksl, buttons::kObjIngameMenu) && room == buttons::kRoomMenu) return 0;
   return room != 0 ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 // One-off notices that are not the controller's bubble: the gem hint beside the bag slot that
 // holds the gem, and the unlock popup of a new attack, character, building or shard.
 #include "game/items/ItemRecord.h"
+#include "game/setup/AssetIndices.h"
 #include "game/ui/Buttons.h"
 
 KV_GLOBAL(g_inv_0);
@@ -31,7 +32,7 @@ namespace {
 
 using ksl::Value;
 
-constexpr int32_t kSoundBubble = 83;
+using namespace assets;
 constexpr int32_t kBagOfFirstClass = 2;
 constexpr int32_t kGemRow = 3;
 constexpr int32_t kHintText = 1000;
@@ -74,7 +75,7 @@ KV_SCRIPT(show_unlocked_popup) {
   const Value building = ArgOr(args, 4, -1);
   const Value shard = ArgOr(args, 5, -1);
   ksl.Call(ksl_Script_pause_resume);
-  const Value popup = ksl.Call(f_instance_create_depth, 0, 0, kPopupDepth, buttons::kObjUnlockPopup);
+  const Value popup = ksl.Call(f_instance_create_depth, 0, 0, kPopupDepth, buttons::kObjNewUnlock);
   ksl.With(popup, [&] {
     auto& p = ksl.self;
     p[v_title] = ArgOr(args, 0, Value());

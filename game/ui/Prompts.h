@@ -1,10 +1,11 @@
 // What the prompt scripts (get_cont_text, draw_cont_icon) read of the input object on every call.
 #pragma once
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 namespace prompts {
 
-constexpr int32_t kObjGp = 89;
+using assets::kObjGp;
 constexpr int32_t kOsSwitch = 21;
 
 // Whether the keyboard drives gamepad mode: each input object that checks it says so, the last

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "game/ui/Buttons.h"
 
 KV_GLOBAL(g_challenge_mode);
@@ -74,9 +76,7 @@ using buttons::Exists;
 using buttons::Room;
 using ksl::Value;
 
-constexpr int32_t kObjBunkerDisplay = 21;
-constexpr int32_t kObjBunkerArrow = 50;
-constexpr int32_t kSoundBubble = 83;
+using namespace assets;
 constexpr double kCream = 234 + 256 * 231 + 65536 * 222;
 
 Value Arg(const ksl::Arguments& args, int32_t i, const Value& fallback) {
@@ -121,7 +121,7 @@ void OpenText(ksl::Context& ksl, const Value& text, const Value& delay, const Va
                        ksl.Call(f_string_pos, ksl.Call(ksl_Script_gtxt, 7959), text) > Value(0);
     if (story || badge) width = std::max(width, 109.0);
   }
-  if (Room() == buttons::kRoomTitle) {
+  if (Room() == buttons::kRoomMenu) {
     width += 4;
     ksl.With(buttons::kObjBtn, [&] {
       if (ksl.self[v_type].Get() == Value(2009)) ksl.self[v_base_depth] = -30;
@@ -241,7 +241,7 @@ KV_SCRIPT(create_tooltip_btn) {
     const Value b = ksl.Call(ksl_Script_create_btn, x, y, type);
     ksl.With(b, [&] {
       auto& me = ksl.self;
-      me[v_depth] = room == buttons::kRoomTitle ? -30 : -10;
+      me[v_depth] = room == buttons::kRoomMenu ? -30 : -10;
       me[v_color] = kCream;
       if (room == buttons::kRoomTown) {
         const Value over = me[v_x].Get() + me[v_width].Get() - Value(456);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/items/ItemRecord.h"
+#include "game/setup/AssetIndices.h"
 #include "game/ui/Buttons.h"
 #include "game/ui/TooltipPanel.h"
 #include "runtime/Files/Code/KSLGraphics.h"
@@ -58,10 +59,7 @@ using ksl::Value;
 
 constexpr uint32_t kWhite = 16777215;
 constexpr uint32_t kWarningColour = 155 + 256 * 156 + 65536 * 197;
-constexpr int32_t kSprAttackFrame = 539;
-constexpr int32_t kSprHalfAttackFrame = 630;
-constexpr int32_t kSprAttackIcons = 346;
-constexpr int32_t kSprConnectSign = 943;
+using namespace assets;
 constexpr int32_t kSprBanner = 249;
 constexpr int32_t kSprBadgePlate = 192;
 constexpr int32_t kSprBadgeEnd = 782;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/items/ItemRecord.h"
+#include "game/setup/AssetIndices.h"
 #include "game/ui/Buttons.h"
 #include "game/ui/TooltipPanel.h"
 #include "runtime/Files/Code/KSLGraphics.h"
@@ -58,13 +59,11 @@ using ksl::Value;
 
 constexpr uint32_t kWhite = 16777215;
 constexpr uint32_t kGrey = 8421504;
-constexpr int32_t kSprItems = 146;
+using namespace assets;
 constexpr int32_t kSprOrnament = 414;
 constexpr int32_t kSprGoldMark = 591;
 constexpr int32_t kEmptySlotIcon = 54;
 constexpr int32_t kOfferRow = 1;
-constexpr int32_t kRoomSpoils = 5;
-constexpr int32_t kRoomRunEnd = 6;
 constexpr int32_t kTraderItem = 74;
 
 struct Rarity {

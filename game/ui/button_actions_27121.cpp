@@ -4,6 +4,8 @@
 
 #include "game/items/ItemRecord.h"
 #include "game/save/Save.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "game/ui/ButtonActions.h"
 
 KV_GLOBAL(g_challenge_mode);
@@ -63,12 +65,7 @@ using ksl::Value;
 namespace button_actions {
 namespace {
 
-constexpr int32_t kObjTown = 1;
-constexpr int32_t kObjControl = 76;
-constexpr int32_t kObjDie = 81;
-constexpr int32_t kObjBtn = 84;
-constexpr int32_t kObjMenu = 97;
-constexpr int32_t kRoomTown = 2;
+using namespace assets;
 constexpr int32_t kPageMain = 201;
 constexpr int32_t kPageSlots = 202;
 constexpr int32_t kPageColours = 204;

@@ -1,6 +1,8 @@
 // Button actions: the option buttons and the debug start selector's choices. Each click moves
 // its setting one step on, wrapping when the new value reaches the limit, applies it, and clears
 // `init` so that the button's next step writes the new value into its caption.
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "game/ui/ButtonActions.h"
 
 KV_GLOBAL(g_window_scale);
@@ -30,11 +32,8 @@ using ksl::Value;
 namespace button_actions {
 namespace {
 
-constexpr int32_t kObjMapStructure = 54;
-constexpr int32_t kObjBtn = 84;
+using namespace assets;
 constexpr int32_t kStructureEnemy = 30;
-constexpr int32_t kRoomMenu = 1;
-constexpr int32_t kRoomMap = 3;
 constexpr int32_t kWindowSmith = 4;
 constexpr int32_t kTypeCharacter = 190;
 constexpr int32_t kTypeEnemy = 191;
@@ -85,7 +84,7 @@ Flow Type156(ksl::Context& ksl) {
   const int32_t room = ksl::BuiltInVariable(v_room).Int();
   if (room == kRoomMap) {
     // The enemies waiting on the map take the new difficulty.
-    ksl.With(kObjMapStructure, [&] {
+    ksl.With(kObjMapInteractable, [&] {
       auto& s = ksl.self;
       if (s[v_type].Get() != Value(kStructureEnemy)) return;
       s[v_stats] = ksl.Call(ksl_Script_set_enemy_stats, s[v_name].Get(), Value(), Value(), Value());

@@ -2,6 +2,8 @@
 // word lock, the prompts that only close) and closing the unlock popup. An accepted offer is
 // carried out by the map's alarm 0, by the accepting button's type.
 #include "game/items/ItemRecord.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "game/ui/ActionHelpers.h"
 #include "game/ui/ButtonActions.h"
 #include "game/ui/Buttons.h"
@@ -37,7 +39,7 @@ using items::At;
 namespace button_actions {
 namespace {
 
-constexpr int32_t kObjBunkerDisplay = 21;
+using namespace assets;
 constexpr int32_t kOfferContainer = 1;
 constexpr int32_t kBagOffset = 2;  // the bag of hero c is container c + 2
 constexpr int32_t kItemNone = 74;  // the row of an empty offer
@@ -50,7 +52,6 @@ constexpr int32_t kTypeTimedOffer = 135;
 constexpr int32_t kTypeBreak = 150;
 constexpr int32_t kPasswordWords = 3;
 constexpr int32_t kBunkerDelay = 20;
-constexpr int32_t kSoundRefused = 71;
 
 // The offer's first slot, and whether it holds an item.
 Value OfferSlot(ksl::Context& ksl) { return At(ksl.global[v_g_e_inv].Get(), 0); }
@@ -81,7 +82,7 @@ bool PasswordShown(ksl::Context& ksl) {
 
 // 162: Close the unlock popup: every open popup goes (each takes its own button with it).
 Flow Type162(ksl::Context& ksl) {
-  ksl.With(buttons::kObjUnlockPopup, [&] { ksl.Call(f_instance_destroy); });
+  ksl.With(buttons::kObjNewUnlock, [&] { ksl.Call(f_instance_destroy); });
   ksl.Call(ksl_Script_tooltip_clear);
   ksl.Call(f_instance_destroy);
   return Flow::kGoOn;

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "game/items/ItemRecord.h"
+#include "game/setup/AssetIndices.h"
 #include "game/ui/ActionHelpers.h"
 #include "game/ui/ButtonActions.h"
 #include "game/ui/Buttons.h"
@@ -71,8 +72,7 @@ constexpr int32_t kNoNest = -1;
 constexpr int32_t kTextRerollTooEarly = 948;
 constexpr int32_t kTextTutorialBattle = 947;
 constexpr int32_t kTextItemLeftBehind = 959;
-constexpr int32_t kSoundTakeAll = 158;
-constexpr int32_t kSoundWarning = 83;
+using namespace assets;
 constexpr int32_t kConversationAfterLoot = 76;
 
 int32_t Tutorial(ksl::Context& ksl) { return ksl.global[v_g_tutorial_progression].Get().Int(); }
@@ -106,7 +106,7 @@ bool WarnOfItemLeftBehind(ksl::Context& ksl) {
       auto& s = ksl.self;
       if (warned || s[v_alignment].Get() != Value(kLoot) || s[v_type].Get() != Value(i)) return;
       warned = true;
-      ksl.Call(ksl_Script_sound_play, kSoundWarning);
+      ksl.Call(ksl_Script_sound_play, kSoundBubble);
       ksl.With(kObjSpeechBubble, [&] { ksl.Call(f_instance_destroy); });
       const Value slot = s[v_id].Get();
       const Value bubble = ksl.Call(ksl_Script_instance_create, s[v_x].Get() + Value(10), s[v_y].Get() - Value(34),
@@ -126,7 +126,7 @@ bool WarnOfItemLeftBehind(ksl::Context& ksl) {
 void LeaveFightSimulator(ksl::Context& ksl) {
   ClearRoomForTitle(ksl);
   ksl.global[v_g_fight_simulator] = false;
-  ksl.Call(f_room_goto, kRoomTitle);
+  ksl.Call(f_room_goto, kRoomMenu);
 }
 
 // A challenge run's boss floor won: back to town, the elevator set to the floor after it.

@@ -4,6 +4,8 @@
 #include <initializer_list>
 
 #include "game/items/ItemRecord.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "game/ui/ButtonActions.h"
 #include "game/ui/LeaveToTitle.h"
 #include "runtime/Files/Code/KSL.h"
@@ -115,16 +117,7 @@ using items::At;
 namespace button_actions {
 namespace {
 
-constexpr int32_t kObjTown = 1;
-constexpr int32_t kObjGameover = 15;
-constexpr int32_t kObjMusic = 56;
-constexpr int32_t kObjControl = 76;
-constexpr int32_t kObjBtn = 84;
-constexpr int32_t kObjIngameMenu = 91;
-constexpr int32_t kRoomMenu = 1;
-constexpr int32_t kRoomMap = 3;
-constexpr int32_t kRoomBattle = 4;
-constexpr int32_t kRoomRunEnd = 6;
+using namespace assets;
 constexpr int32_t kAbilities = 60;
 constexpr int32_t kEnemySlot = 1;
 constexpr int32_t kEnemyAttackSlots = 7;

@@ -2,6 +2,8 @@
 // confirmation page, quitting, the in-game menu's pages, resuming and three option switches.
 #include "game/save/Save.h"
 #include "game/save/SaveContainer.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "game/ui/ButtonActions.h"
 #include "runtime/Files/Code/KSL.h"
 
@@ -57,17 +59,11 @@ using ksl::Value;
 namespace button_actions {
 namespace {
 
-constexpr int32_t kObjControl = 76;
-constexpr int32_t kObjBtn = 84;
-constexpr int32_t kObjGp = 89;
-constexpr int32_t kObjIngameMenu = 91;
-constexpr int32_t kObjMenu = 97;
+using namespace assets;
 constexpr int32_t kPageNewGame = 208;
 constexpr int32_t kPageConfirmDelete = 212;
 constexpr int32_t kPageIngameOptions = 213;
-constexpr int32_t kSoundRefused = 71;
 constexpr int32_t kSoundAskDelete = 177;
-constexpr int32_t kSoundDeleted = 195;
 constexpr int32_t kFadeToGame = -2;
 constexpr int32_t kFadeToQuit = -4;
 
@@ -194,7 +190,7 @@ Flow Type115(ksl::Context& ksl) {
 // 172: Confirm the deletion of a save slot.
 Flow Type172(ksl::Context& ksl) {
   auto& g = ksl.global;
-  ksl.Call(ksl_Script_sound_play, kSoundDeleted);
+  ksl.Call(ksl_Script_sound_play, kSoundDespawn);
   const Value folder(save::kGroupFolder);
   ksl.Call(f_file_delete, folder + g[v_save_to_delete].Get());
   // The slot's checkpoint copy goes with it.

@@ -3,6 +3,7 @@
 // A prompt's first answer is made by show_tooltip, its second by create_tooltip_btn; both go
 // with tooltip_clear.
 #include "game/items/ItemRecord.h"
+#include "game/setup/AssetIndices.h"
 #include "game/ui/ButtonActions.h"
 #include "game/ui/Buttons.h"
 
@@ -51,7 +52,7 @@ constexpr int32_t kElevatorWindow = 5;
 constexpr int32_t kHeroes = 4;
 constexpr int32_t kSmithSlots = 4;
 constexpr int32_t kGreedPrice = 8;
-constexpr int32_t kSoundDodge = 174;
+using namespace assets;
 
 // The prompt: its text with the first answer, the second answer beside it.
 void OpenPrompt(ksl::Context& ksl, const Value& text, int32_t first, int32_t second) {

@@ -4,6 +4,8 @@
 #include <initializer_list>
 
 #include "game/items/ItemRecord.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "game/ui/ButtonActions.h"
 #include "game/ui/Buttons.h"
 
@@ -51,7 +53,7 @@ using namespace buttons;
 namespace button_actions {
 namespace {
 
-constexpr int32_t kObjMusic = 56;
+using namespace assets;
 constexpr int32_t kAmsidian = 72;
 constexpr int32_t kBagOffset = 2;        // the bag of hero c is container c + 2
 constexpr int32_t kEquipmentOffset = 6;  // and the equipment container c + 6
@@ -63,8 +65,6 @@ constexpr int32_t kTypeTalk = 132;
 constexpr int32_t kTypeClose = 164;
 constexpr int32_t kTypeUpgrade = 163;
 constexpr int32_t kTrackCorruption = 24;
-constexpr int32_t kSoundRefused = 71;
-constexpr int32_t kSoundUpgrade = 18;
 constexpr int32_t kGrey = 153;
 
 int32_t Window(ksl::Context& ksl) { return ksl.global[v_g_town_window].Get().Int(); }
@@ -152,7 +152,7 @@ Flow Type163(ksl::Context& ksl) {
   if (ksl.Call(ksl_Script_get_building_corrupted, w).Truth()) line = KeeperLine(ksl, w, kLineTop);
   ksl.Call(ksl_Script_show_tooltip, line, 1, 0, 0, delay);
   ksl.Call(ksl_Script_screen_flash);
-  ksl.Call(ksl_Script_sound_play, kSoundUpgrade);
+  ksl.Call(ksl_Script_sound_play, kSoundBuff);
   return Flow::kGoOn;
 }
 

@@ -1,6 +1,8 @@
 // Button actions: the dialogue's advance button, the two-step next button of a tutorial hint box,
 // a click on the dialogue box, the battle's information icons and the inert type 131. The click
 // sound of the common tail follows `sfx`, which several of these set or clear.
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "game/ui/ButtonActions.h"
 #include "game/ui/Buttons.h"
 
@@ -32,12 +34,10 @@ using namespace buttons;
 namespace button_actions {
 namespace {
 
-constexpr int32_t kObjDialogPointer = 12;
+using namespace assets;
 constexpr int32_t kHintBox = 94;
 constexpr int32_t kTextHintSecond = 2509;
 constexpr int32_t kBattleWaitsForDialogue = -10;
-constexpr int32_t kSoundRefused = 71;
-constexpr int32_t kSoundRevealSkipped = 75;
 constexpr double kNextIdle = 0.5;
 
 // A battle held for the dialogue drafts anew once it goes on; true when one was held.
@@ -120,7 +120,7 @@ Flow Type133(ksl::Context& ksl) {
       d[v_thud_buildup_rate] = 0;
     } else {
       clicked[v_sfx] = false;
-      ksl.Call(ksl_Script_sound_play, kSoundRevealSkipped);
+      ksl.Call(ksl_Script_sound_play, kSoundPage);
     }
     CallOn(ksl, box, v_typewriter_skip);
   });

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "game/items/ItemRecord.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "game/ui/ButtonActions.h"
 #include "game/ui/Buttons.h"
 
@@ -74,15 +76,8 @@ using ksl::Value;
 namespace button_actions {
 namespace {
 
-constexpr int32_t kObjStatusEffect = 20;
-constexpr int32_t kObjMapStructure = 54;
-constexpr int32_t kObjDoor = 55;
-constexpr int32_t kObjRoom = 66;
+using namespace assets;
 constexpr int32_t kMaxSkippedLines = 100;
-constexpr int32_t kSoundRefused = 71;
-constexpr int32_t kSoundHeroChange = 53;
-constexpr int32_t kSoundFinaleFlash = 144;
-constexpr int32_t kSoundDoorOpens = 169;
 constexpr int32_t kStatusRelocation = 7;
 constexpr int32_t kTextVoracity = 7953;
 constexpr int32_t kTypeVoracity = 186;
@@ -106,7 +101,7 @@ bool SkipOneLine(ksl::Context& ksl) {
   }
   if (s[v_time].Get() == Value(1)) {
     if (g[v_fleet_defeated].Get().Truth()) {
-      ksl.With(kObjMapStructure, [&] {
+      ksl.With(kObjMapInteractable, [&] {
         if (ksl.self[v_fleet].Get().Truth()) ksl.self[v_visible] = false;
       });
     }
@@ -124,7 +119,7 @@ bool SkipOneLine(ksl::Context& ksl) {
       (s[v_time].Get() > Value(0) || s[v_preboss_wait].Get() > Value(0))) {
     s[v_preboss_wait] = -1;
     ksl.Call(ksl_Script_screen_flash);
-    ksl.Call(ksl_Script_sound_play, kSoundFinaleFlash);
+    ksl.Call(ksl_Script_sound_play, kSoundGate);
     ksl.Call(f_instance_destroy);
   }
   return false;
@@ -184,7 +179,7 @@ Flow Type165(ksl::Context& ksl) {
   ksl.With(buttons::kObjBattle, [&] {
     ksl.self[v_prev_selected_char] = ksl.self[v_current_selected_char].Get();
     ksl.self[v_char_x_offset] = ksl.self[v_char_x_offset_def].Get();
-    ksl.Call(ksl_Script_sound_play, kSoundHeroChange);
+    ksl.Call(ksl_Script_sound_play, kSoundSwitch);
     ksl.Call(ksl_Script_scr_change_character_on_battle);
   });
   ksl.self[v_mouseover_time] = 0;

@@ -1,6 +1,7 @@
 // Button actions: the quest choice of the town. A quest's first click plays its introduction; a
 // later one shows its description with the embark button, whose click starts the run.
 #include "game/items/ItemRecord.h"
+#include "game/setup/AssetIndices.h"
 #include "game/ui/ButtonActions.h"
 #include "game/ui/Buttons.h"
 
@@ -60,8 +61,7 @@ constexpr int32_t kTypeEmbark = 145;
 constexpr int32_t kItemAmsidian = 72;
 constexpr int32_t kTextAmsidianWarning = 942;
 constexpr int32_t kTextQuestDone = 7075;
-constexpr int32_t kSoundShutters = 205;
-constexpr int32_t kSoundWarning = 101;
+using namespace assets;
 constexpr int32_t kTooltipQuest = 10;
 // g_quest_intro entries from here on select the other description and withhold the embark.
 constexpr int32_t kIntroOtherDescription = 5;
@@ -95,7 +95,7 @@ void PlayIntroduction(ksl::Context& ksl, const Value& slot) {
       ksl.self[v_shutters_room] = -1;
       ksl.self[v_shutters_dialog] = dialog;
     });
-    ksl.Call(ksl_Script_sound_play, kSoundShutters);
+    ksl.Call(ksl_Script_sound_play, kSoundClosing);
   } else if (dialog.Truth()) {
     ksl.Call(ksl_Script_dialog_create, dialog);
   }

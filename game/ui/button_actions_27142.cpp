@@ -4,6 +4,8 @@
 
 #include "game/items/ItemRecord.h"
 #include "game/save/Save.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "game/ui/ButtonActions.h"
 #include "game/ui/Buttons.h"
 #include "game/ui/LeaveToTitle.h"
@@ -47,16 +49,13 @@ using ksl::Value;
 namespace button_actions {
 namespace {
 
-constexpr int32_t kObjMenuSlider = 87;
+using namespace assets;
 constexpr int32_t kClasses = 4;
 constexpr int32_t kHeroOrder[kClasses] = {0, 2, 1, 3};
 constexpr int32_t kWindowShop = 3;
 constexpr int32_t kWindowSmith = 4;
 constexpr int32_t kTradeContainer = 1;
 constexpr int32_t kLastChapterOfTheElevatorRule = 6;
-constexpr int32_t kSoundRefused = 75;
-constexpr int32_t kSoundSwitch = 53;
-constexpr int32_t kSoundNoCheckpoint = 71;
 constexpr double kScrollToTheTop = 10000000000.0;
 
 using Allowed = std::array<bool, kClasses>;
@@ -120,12 +119,12 @@ Flow Type196(ksl::Context& ksl) {
   const Value file = ksl.Call(f_string, g[v_g_current_slot].Get()) + Value(".checkpoint.hlm");
   if (!ksl.Call(f_file_exists, Value(save::kGroupFolder) + file).Truth()) {
     ksl.self[v_sfx] = false;
-    ksl.Call(ksl_Script_sound_play, kSoundNoCheckpoint);
+    ksl.Call(ksl_Script_sound_play, kSoundRefused);
     return Flow::kGoOn;
   }
   ksl.With(buttons::kObjTown, [&] { ksl.Call(f_event_user, 1); });
   ClearForTitle(ksl);
-  ksl.Call(f_room_goto, buttons::kRoomTitle);
+  ksl.Call(f_room_goto, buttons::kRoomMenu);
   g[v_g_current_save] = file;
   g[v_loading_checkpoint] = true;
   ksl.With(buttons::kObjControl, [&] { ksl.Call(ksl_Script_game_start); });
@@ -141,7 +140,7 @@ Flow Type195(ksl::Context& ksl) {
   for (bool a : allowed) count += a ? 1 : 0;
   ksl.self[v_character_text_a] = 12;
   if (count < 2 || (g[v_elevator_used].Get().Truth() && chapter < kLastChapterOfTheElevatorRule)) {
-    ksl.Call(ksl_Script_sound_play, kSoundRefused);
+    ksl.Call(ksl_Script_sound_play, kSoundPage);
     return Flow::kStop;
   }
   int32_t position = 0;

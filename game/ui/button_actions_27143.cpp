@@ -1,6 +1,8 @@
 // Button actions: the journal's toggle and close button, its entries and the current quest of the
 // text window. The journal book itself animates, turns and restores depths.
 #include "game/items/ItemRecord.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "game/ui/ButtonActions.h"
 #include "game/ui/Buttons.h"
 
@@ -69,11 +71,8 @@ using ksl::Value;
 namespace button_actions {
 namespace {
 
-constexpr int32_t kObjJournalNew = 22;
-constexpr int32_t kObjJournal = 38;
-constexpr int32_t kObjHearts = 83;
+using namespace assets;
 constexpr int32_t kStateClosing = 4;
-constexpr int32_t kSoundClose = 154;
 constexpr int32_t kTypeToggle = 134;
 constexpr int32_t kDepthOverJournal = 2;
 constexpr int32_t kInventoryLift = 4;
@@ -181,7 +180,7 @@ Flow Type134(ksl::Context& ksl) {
       ksl.other[v_sfx] = false;
       return;
     }
-    ksl.Call(ksl_Script_sound_play, kSoundClose);
+    ksl.Call(ksl_Script_sound_play, kSoundOpenJournal);
     j[v_animation_state] = kStateClosing;
     j[v_animation_timer] = 0;
     DestroyIfLive(ksl, j[v_close_btn].Get());

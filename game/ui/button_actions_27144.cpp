@@ -1,6 +1,8 @@
 // Button actions: the pause menu's page buttons, back and arrows, which the journal shares for its
 // own pages, the sound test and the tutorial skip. The pause menu turns its pages by its own
 // animation: a page change sets `g_menu_next` and restarts `anim_counter`.
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "game/ui/ButtonActions.h"
 #include "game/ui/Buttons.h"
 
@@ -54,15 +56,11 @@ using ksl::Value;
 namespace button_actions {
 namespace {
 
-constexpr int32_t kObjJournalNew = 22;
-constexpr int32_t kObjSoundTest = 67;
-constexpr int32_t kRoomIntro = 0;
+using namespace assets;
 constexpr int32_t kPageMain = 203;
 constexpr int32_t kPageToTown = 206;
 constexpr int32_t kOsConsole = 21;
-constexpr int32_t kSoundBack = 19;
 constexpr int32_t kSoundOpenBook = 16;
-constexpr int32_t kSoundTurn = 145;
 constexpr int32_t kSoundCloseBook = 175;
 constexpr int32_t kJournalOpening = 1, kJournalTurning = 2, kJournalToCover = 3;
 
@@ -208,9 +206,9 @@ Flow Type167(ksl::Context& ksl) {
   ksl.With(buttons::kObjIngameMenu, [&] {
     // A page change still running keeps its page.
     if (ksl.self[v_anim_counter].Get() < ksl.self[v_anim_counter_max].Get()) return;
-    ksl.Call(ksl_Script_sound_play, kSoundBack);
+    ksl.Call(ksl_Script_sound_play, kSoundClick);
     const int32_t room = buttons::Room();
-    if (room == kRoomIntro || room == buttons::kRoomTitle) {
+    if (room == kRoomIntro || room == buttons::kRoomMenu) {
       ksl.Call(ksl_Script_pause_resume);
     } else {
       TurnTo(ksl, kPageMain);

@@ -1,5 +1,6 @@
 // draw_item(item, frame, x, y, [no_flash], [second_sheet]): one item picture from the item sheet
 // (or the second sheet), through the item shader tinted for the item's gem; frame -1 draws none.
+#include "game/setup/AssetIndices.h"
 #include "runtime/Files/Code/KSLGraphics.h"
 
 KV_GLOBAL(draw_item);
@@ -8,7 +9,7 @@ KV_FUNCTION(shader_reset);
 KV_DECLARE_SCRIPT(set_gem_shader);
 
 namespace {
-constexpr int32_t kSprItems = 146;
+using namespace assets;
 constexpr int32_t kSprItemsSecond = 879;
 constexpr int32_t kItemWithOwnFrame = 79;
 constexpr int32_t kItemOwnFrame = 111;

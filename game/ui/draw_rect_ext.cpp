@@ -1,11 +1,12 @@
 // draw_rect_ext(x, y, width, height, colour, alpha): a filled rectangle, drawn as the 16 x 16
 // block sprite 25 stretched to the size and blended with the colour.
+#include "game/setup/AssetIndices.h"
 #include "runtime/Files/Code/KSLGraphics.h"
 
 KV_GLOBAL(draw_rect_ext);
 
 namespace {
-constexpr int32_t kSprBlock = 25;
+using namespace assets;
 constexpr double kBlockSize = 16;
 }  // namespace
 

@@ -86,7 +86,7 @@ Anchor Place(ksl::Context& ksl) {
       ksl.global[v_g_character_name][1].Get() == Value("kohler")) {
     a.x -= 2;
   }
-  if (room == buttons::kRoomTitle) a = {90, 150};
+  if (room == buttons::kRoomMenu) a = {90, 150};
   if (owner == Value(99)) a = {121, 198};
   return a;
 }

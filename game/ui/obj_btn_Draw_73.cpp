@@ -1,5 +1,6 @@
 // obj_btn, Draw End: the shine sweep, 11 frames of its sprite at half speed per sweep, in room
 // coordinates (the layer surfaces were left in the Draw event).
+#include "game/setup/AssetIndices.h"
 #include "game/ui/Buttons.h"
 
 KV_VARIABLE(x);
@@ -9,7 +10,7 @@ KV_VARIABLE(shine_remaining);
 KV_FUNCTION(draw_sprite);
 
 namespace {
-constexpr int32_t kSprShine = 229;
+using namespace assets;
 }
 
 KV_OBJECT_EVENT(obj_btn, Draw, 73) {

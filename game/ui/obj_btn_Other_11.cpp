@@ -100,7 +100,7 @@ void SampleDice(ksl::Context& ksl) {
     cx = ksl.Call(f_round, ksl.Call(f_camera_get_view_x, camera));
     cy = ksl.Call(f_round, ksl.Call(f_camera_get_view_y, camera));
   }
-  if (Room() != 0 && Room() != kRoomTitle) cy -= 8;
+  if (Room() != 0 && Room() != kRoomMenu) cy -= 8;
   for (int i = 0; i < 6; ++i) {
     const ksl::Value x = ksl::Value(220) + cx + ksl::Value(i) * ksl.global[v_g_die_xstep].Get();
     const ksl::Value die = ksl.Call(ksl_Script_instance_create, x, ksl::Value(193) + cy, kObjDie);

@@ -205,7 +205,7 @@ void WindowRules(ksl::Context& ksl, const Screen& sc) {
   auto& s = ksl.self;
   auto& g = ksl.global;
   const bool townWindow = g[v_g_town_window].Get() != Value(-1);
-  if (sc.type == 162 && Exists(ksl, kObjUnlockPopup)) s[v_active] = Field(kObjUnlockPopup, v_appear_time).Get() >= Value(1);
+  if (sc.type == 162 && Exists(ksl, kObjNewUnlock)) s[v_active] = Field(kObjNewUnlock, v_appear_time).Get() >= Value(1);
   if (sc.type == 128 && Truth(g[v_challenge].Get()) && Truth(g[v_challenge_passed].Get())) s[v_active] = false;
   if (Is(sc.type, {173, 134}) && Exists(ksl, kObjMap) && Truth(Field(kObjMap, v_spinning).Get())) s[v_active] = false;
   if (sc.type == 108 && g[v_g_menu_current].Get() == Value(212)) s[v_active] = false;
@@ -341,7 +341,7 @@ void AfterHover(ksl::Context& ksl, const Screen& sc, bool wasOver) {
     s[v_mouseover] = over;
     if (over && !wasOver) s[v_mouseover_time] = 0;
   }
-  if (sc.room == kRoomTitle && g[v_g_menu_current].Get() == Value(207) && g[v_g_menu_previous].Get() == Value(201) &&
+  if (sc.room == kRoomMenu && g[v_g_menu_current].Get() == Value(207) && g[v_g_menu_previous].Get() == Value(201) &&
       ksl::BuiltInVariable(v_os_type) == Value(21)) {
     s[v_active] = false;
     bool ready = Truth(g[v_switch_logged_in].Get());
@@ -360,7 +360,7 @@ void AfterHover(ksl::Context& ksl, const Screen& sc, bool wasOver) {
     s[v_visible] = s[v_available].Get();
   }
   const Value page = g[v_g_menu_current].Get();
-  if (sc.room == kRoomTitle && (page == Value(205) || page == Value(207))) {
+  if (sc.room == kRoomMenu && (page == Value(205) || page == Value(207))) {
     bool decided = false;
     ksl.With(kObjMenu, [&] {
       if (decided) return;
@@ -388,7 +388,7 @@ KV_OBJECT_EVENT(obj_btn, Step, 0) {
   if (s[v_object_index].Get().Int() == kObjBtn) s[v_active] = true;
   ScreenRules(ksl, sc);
   if ((sc.pauseMenu && s[v_menu].Get() < Value(0)) ||
-      (Exists(ksl, kObjUnlockPopup) && !Truth(s[v_is_unlock_continue].Get()))) {
+      (Exists(ksl, kObjNewUnlock) && !Truth(s[v_is_unlock_continue].Get()))) {
     s[v_active] = false;
     return;
   }

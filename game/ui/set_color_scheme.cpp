@@ -2,6 +2,7 @@
 // the eight interface colours, the text engine's named colours taken from them, and the hover
 // colour of buttons that showed the old yellow. A scheme outside 0..4 changes no colour; a
 // palette sprite that is missing leaves the dice palette as it was.
+#include "game/setup/ObjectIndices.h"
 #include "game/setup/SetupValues.h"
 #include "runtime/Files/Code/KSL.h"
 
@@ -33,7 +34,7 @@ KV_FUNCTION(string);
 
 namespace {
 
-constexpr int32_t kObjBtn = 84;
+using namespace assets;
 constexpr int32_t kSchemes = 5;
 
 struct Rgb {

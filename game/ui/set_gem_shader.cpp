@@ -1,6 +1,7 @@
 // set_gem_shader(flash, gem): sets the item shader with the flash amount and the tint of the
 // gem's text colour (white past the eight gems); an unregistered colour leaves the shader alone.
 // The shader stays set for the caller's draws.
+#include "game/setup/AssetIndices.h"
 #include "game/setup/SetupValues.h"
 #include "runtime/Files/Code/KSL.h"
 
@@ -21,7 +22,7 @@ KV_FUNCTION(array_create);
 
 
 namespace {
-constexpr int32_t kItemShader = 5;
+using namespace assets;
 constexpr int32_t kGems = 8;
 constexpr double kWhite = 16777215;
 }  // namespace

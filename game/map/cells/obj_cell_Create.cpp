@@ -1,6 +1,7 @@
 // obj_cell, Create: a box of the floor's overview board, a node of the hero-path search like a
 // room's. Its creator places it and sets its square (xpos, ypos); the border picture and the
 // step sound start as none, since nothing sets them.
+#include "game/setup/AssetIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 KV_VARIABLE(in_path);
@@ -21,7 +22,7 @@ KV_FUNCTION(int64);
 namespace {
 
 constexpr double kUnreached = 10000000000.0;
-constexpr int32_t kHoverSound = 80;
+using namespace assets;
 
 }  // namespace
 
@@ -32,7 +33,7 @@ KV_OBJECT_EVENT(obj_cell, Create, 0) {
   self[v_neighbours] = ksl.Call(f_ds_list_create);
   self[v_value] = ksl.Call(f_int64, kUnreached);
   self[v_locked] = true;
-  self[v_hover_sound] = kHoverSound;
+  self[v_hover_sound] = kSoundRowHover;
   self[v_mouseover_max] = 8;
   self[v_mouseover_time] = 8;
   self[v_spr_room_border] = -1;

@@ -2,6 +2,7 @@
 // starts), 1 shows the path from the hero when the pointer comes over it, 2 links the cells
 // beside it, 3 flags the path back to the hero.
 #include "game/map/tiles/MapTiles.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(g_hero_x);
 KV_GLOBAL(g_hero_y);
@@ -35,7 +36,7 @@ using ksl::Value;
 
 namespace {
 
-constexpr int32_t kObjCell = 94;
+using namespace assets;
 constexpr int32_t kKeyC = 67;
 constexpr int32_t kAcross = 32, kDown = 18;  // the board's spacing
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/items/ItemRecord.h"
+#include "game/setup/ObjectIndices.h"
 
 namespace floor_gen {
 
@@ -15,13 +16,8 @@ constexpr int32_t kHeroStart = 31;
 constexpr int32_t kStairsDown = 32;
 constexpr int32_t kBoss = 34;
 
-constexpr int32_t kObjControl = 76;
-constexpr int32_t kObjMap = 78;
-constexpr int32_t kObjRoom = 66;
-constexpr int32_t kObjBg = 93;
-constexpr int32_t kObjFx = 96;
-constexpr int32_t kObjInvBtn = 90;
-constexpr int32_t kObjStatusEffect = 20;
+using assets::kObjBg, assets::kObjControl, assets::kObjFx, assets::kObjInvBtn, assets::kObjMap,
+      assets::kObjRoom, assets::kObjStatusEffect;
 
 using items::At;
 

@@ -2,6 +2,7 @@
 
 #include "game/map/generation/Rooms.h"
 #include "game/map/generation/Structures.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(g_hero_x);
 KV_GLOBAL(g_hero_y);
@@ -31,8 +32,7 @@ using namespace map_tiles;
 namespace floor_gen {
 namespace {
 
-constexpr int32_t kObjWater = 9;
-constexpr int32_t kObjLava = 25;
+using namespace assets;
 constexpr int32_t kVolcano = 23, kFishing = 18;
 
 bool Meets(ksl::Context& ksl, int32_t dx, int32_t dy, int32_t object) {

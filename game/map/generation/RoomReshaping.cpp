@@ -5,6 +5,8 @@
 
 #include "game/map/generation/Rooms.h"
 #include "game/map/generation/Structures.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(g_taken_positions);
 KV_GLOBAL(g_generation_from_file);
@@ -44,9 +46,8 @@ using namespace map_tiles;
 namespace floor_gen {
 namespace {
 
-constexpr int32_t kObjWater = 9;
+using namespace assets;
 constexpr int32_t kSprIslandMask = 66;
-constexpr int32_t kSprTileMask = 25;
 constexpr int32_t kLayPath = 1;  // a waypoint's user event that bridges it and its way back
 
 // The instances of the object (or its kinds) for which keep() holds, run as each.
@@ -196,7 +197,7 @@ void MakeIslandRoom(ksl::Context& ksl, const Value& s, const Value& room) {
     if (touches) ksl.global[v_g_map_generation_error] = true;
     ksl.Call(ksl_Script_tile_add, 5, TileOf(w, v_x), TileOf(w, v_y), room);
   }
-  FieldOf(s, v_mask_index) = kSprTileMask;
+  FieldOf(s, v_mask_index) = kSprBlock;
   for (int32_t i = 0; i < len - 1; ++i) {
     dx = dx + Value(a * kCell);
     dy = dy + Value(b * kCell);

@@ -6,10 +6,11 @@
 
 #include "game/map/generation/Floor.h"
 #include "game/map/tiles/MapTiles.h"
+#include "game/setup/ObjectIndices.h"
 
 namespace floor_gen {
 
-constexpr int32_t kObjMapInteractable = 54;
+using assets::kObjMapInteractable;
 
 // A room's rectangle of tiles, border included.
 struct TileRect {

@@ -6,6 +6,7 @@
 
 #include "game/map/generation/Rooms.h"
 #include "game/map/generation/Structures.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(g_types);
 KV_GLOBAL(g_dungeon_floor);
@@ -58,9 +59,7 @@ using namespace map_tiles;
 namespace floor_gen {
 namespace {
 
-constexpr int32_t kObjMapDecoration = 51;
-constexpr int32_t kObjLava = 25;
-constexpr int32_t kObjWeb = 36;
+using namespace assets;
 constexpr int32_t kSprBlacksmithFire = 487;
 constexpr int32_t kShop = 3, kBlacksmith = 4, kBunker = 10, kFishing = 18, kVolcano = 23, kWeb = 16;
 

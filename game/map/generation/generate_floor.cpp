@@ -9,6 +9,8 @@
 #include "game/map/generation/Floor.h"
 #include "game/map/generation/FloorLayout.h"
 #include "game/map/generation/FloorStart.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(g_challenge_mode);
 KV_GLOBAL(g_generation_from_file);
@@ -58,8 +60,7 @@ using namespace floor_gen;
 
 namespace {
 
-constexpr int32_t kObjMapObject = 57;
-constexpr int32_t kPersistentFxSprite = 889;
+using namespace assets;
 constexpr int32_t kLootContainer = 0;
 // What the previous floor left, in the order it goes (the map objects include every tile kind).
 constexpr int32_t kLeftovers[] = {kObjMapObject, 51, 48, 8, 49, kObjRoom, 40, 11, 25, 36};
@@ -88,7 +89,7 @@ void ClearLeftovers(ksl::Context& ksl) {
   }
   for (int32_t object : kLeftovers) ksl.With(object, [&] { ksl.Call(f_instance_destroy); });
   ksl.With(kObjFx, [&] {
-    if (ksl.self[v_sprite_index].Get() == Value(kPersistentFxSprite)) ksl.Call(f_instance_destroy);
+    if (ksl.self[v_sprite_index].Get() == Value(kSprLeftover)) ksl.Call(f_instance_destroy);
   });
   ksl.With(kObjInvBtn, [&] {
     if (ksl.self[v_alignment].Get() == Value(0)) ksl.Call(f_instance_destroy);

@@ -6,6 +6,7 @@
 // holds the sides it joins. Walked in a loop, the tiles in the same order the step-by-step
 // definition lays them; a river that meets no wall ends when it has as many tiles as the map.
 #include "game/map/generation/Rooms.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_VARIABLE(segment);
 KV_VARIABLE(parent_room);
@@ -21,7 +22,7 @@ using namespace map_tiles;
 
 namespace {
 
-constexpr int32_t kObjWater = 9;
+using namespace assets;
 constexpr int32_t kDear = 10;
 // Left, up, down, right; the order breaks ties.
 constexpr Step kFlow[4] = {{-1, 0}, {0, -1}, {0, 1}, {1, 0}};

@@ -2,6 +2,7 @@
 // a hole per lit room's light, each hole's rim half dark; in the lava zone the frame drawn so far,
 // its lit areas cut out, drawn again through the distortion shader, so only the unlit parts
 // shimmer. The surfaces are the view's size, made once and again whenever the device lost them.
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 KV_GLOBAL(g_current_zone);
@@ -43,7 +44,7 @@ using ksl::Value;
 
 namespace {
 
-constexpr int32_t kObjMap = 78;
+using namespace assets;
 constexpr int32_t kWidth = 480, kHeight = 270;
 constexpr int32_t kNormal = 0, kSubtract = 3;
 constexpr int32_t kWhite = 16777215, kBlack = 0;

@@ -1,5 +1,6 @@
 // The lock's pop-in scale, shared by its wheels and arrows.
 #include "game/map/lock/BunkerLock.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(g_speech_bubble_curve);
 KV_VARIABLE(speech_bubble_time);
@@ -9,7 +10,7 @@ namespace bunker_lock {
 
 namespace {
 
-constexpr int32_t kObjControl = 76;
+using namespace assets;
 
 }  // namespace
 

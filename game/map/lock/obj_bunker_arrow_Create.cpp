@@ -2,6 +2,8 @@
 // up, the creator sets the lower one's direction to -1). A click starts its wheel's turn, or, in
 // the middle of one, completes it at once and turns on in the arrow's direction; the arrow
 // presses down and clicks with one of the three scroll sounds.
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 KV_VARIABLE(type);
@@ -20,15 +22,14 @@ KV_DECLARE_SCRIPT(sound_play);
 
 namespace {
 
-constexpr int32_t kObjBunkerDisplay = 21;
-constexpr int32_t kHoverSound = 69;
+using namespace assets;
 
 }  // namespace
 
 KV_OBJECT_EVENT(obj_bunker_arrow, Create, 0) {
   ksl.Call(f_event_inherited);
   ksl.self[v_dir] = 1;
-  ksl.self[v_hover_sound] = kHoverSound;
+  ksl.self[v_hover_sound] = kSoundHover;
 }
 
 KV_OBJECT_EVENT(obj_bunker_arrow, Other, 10) {

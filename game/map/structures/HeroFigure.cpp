@@ -9,6 +9,8 @@
 #include "game/items/ItemRecord.h"
 #include "game/map/structures/StructurePicture.h"
 #include "game/map/tiles/MapTiles.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(g_types);
 KV_GLOBAL(g_current_zone);
@@ -76,15 +78,11 @@ namespace map_structures {
 
 namespace {
 
-constexpr int32_t kObjMap = 78;
-constexpr int32_t kObjControl = 76;
-constexpr int32_t kObjWall = 68, kObjWater = 9, kObjLava = 25, kObjBridge = 37, kObjFloor = 61;
-constexpr int32_t kObjDecoration = 51, kObjStructure = 54;
+using namespace assets;
 constexpr int32_t kFollower = 977;
 constexpr int32_t kSailOff = 201;        // a teleport off the map
 constexpr int32_t kFleetTeleport = 815;  // the story figure's teleport in
 constexpr int32_t kFleetStanding = 584, kFleetBack = 624;
-constexpr int32_t kTalkSound = 180;
 constexpr int32_t kElevator = 32;
 
 // The standing figures with their back and side views, by sprite index.
@@ -275,8 +273,8 @@ void DrawFollower(ksl::Context& ksl, const Picture& p) {
   constexpr double d = 24;
   const auto free = [&](double dx, double dy) {
     const double fx = p.dx + dx, fy = p.dy + dy;
-    return !Meets(ksl, fx, fy, kObjStructure) && !Meets(ksl, fx, fy, kObjWall) &&
-           (Meets(ksl, fx, fy, kObjFloor) || Meets(ksl, fx, fy, kObjDecoration));
+    return !Meets(ksl, fx, fy, kObjMapInteractable) && !Meets(ksl, fx, fy, kObjWall) &&
+           (Meets(ksl, fx, fy, kObjFloor) || Meets(ksl, fx, fy, kObjMapDecoration));
   };
   const bool up = free(0, -d), down = free(0, d), left = free(-d, 0), right = free(d, 0);
   const double t = self[v_fleet].Get().Truth() ? Own(ksl, v_teleporting) : Map(v_teleporting).Real();
@@ -308,7 +306,7 @@ void DrawFollower(ksl::Context& ksl, const Picture& p) {
 void TurnToCursor(ksl::Context& ksl, Picture& p) {
   if (!p.looksAtCursor || ksl.global[v_g_paused].Get().Truth() || ksl.global[v_g_town_window].Get() != Value(-1)) return;
   if (ksl::Target(kObjControl)[v_speech_bubble_button].Get() != Value(-1)) return;
-  if (ksl.Call(f_audio_is_playing, kTalkSound).Truth() || Map(v_fishing).Real() != 0) return;
+  if (ksl.Call(f_audio_is_playing, kMusicRest).Truth() || Map(v_fishing).Real() != 0) return;
   auto& self = ksl.self;
   const double cx = Own(ksl, v_x) + 12, top = Own(ksl, v_y);
   const double mx = std::floor(ksl.Call(ksl_Script_get_mouse_x).Real());

@@ -9,6 +9,8 @@
 #include "game/items/ItemRecord.h"
 #include "game/map/structures/StructurePicture.h"
 #include "game/map/tiles/MapTiles.h"
+#include "game/setup/AssetIndices.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(g_current_zone);
 KV_GLOBAL(g_current_quest);
@@ -61,9 +63,8 @@ namespace map_structures {
 
 namespace {
 
-constexpr int32_t kObjDialog = 46;
+using namespace assets;
 constexpr int32_t kNecromancerPortrait = 627;
-constexpr int32_t kBreakSound = 61;
 constexpr int32_t kGeologistSound = 90;
 
 // A picture chosen by zone from a table of six (caves .. corrupted); `other` for another zone.
@@ -157,8 +158,8 @@ void Geologist(ksl::Context& ksl, Picture& p) {
 void Breakable(ksl::Context& ksl, Picture& p) {
   p.sprite = 849;
   p.frame = CounterFrame(ksl, v_breaking, Field(ksl, v_breaking_speed), false);
-  if (Field(ksl, v_breaking) == 1 && !ksl.Call(f_audio_is_playing, kBreakSound).Truth()) {
-    const Value voice = ksl.Call(ksl_Script_sound_play, kBreakSound);
+  if (Field(ksl, v_breaking) == 1 && !ksl.Call(f_audio_is_playing, kSoundSmack).Truth()) {
+    const Value voice = ksl.Call(ksl_Script_sound_play, kSoundSmack);
     ksl.Call(f_audio_sound_pitch, voice, 0.4);
   }
   RunTo(ksl, v_breaking, v_max_breaking);

@@ -4,15 +4,12 @@
 #include <cstdint>
 
 #include "game/map/tiles/MapTiles.h"
+#include "game/setup/ObjectIndices.h"
 
 namespace map_terrain {
 
-constexpr int32_t kObjLava = 25;
-constexpr int32_t kObjDeepAbyss = 49;
-constexpr int32_t kObjDecoration = 51;
-constexpr int32_t kObjWater = 9;
-constexpr int32_t kObjDeepFloorCorner = 70;
-constexpr int32_t kObjMap = 78;
+using assets::kObjDeepAbyss, assets::kObjDeepFloorCorner, assets::kObjLava, assets::kObjMap,
+      assets::kObjMapDecoration, assets::kObjWater;
 
 // Bits of a neighbour mask: above, left, right, below.
 constexpr int32_t kUp = 1, kLeft = 2, kRight = 4, kDown = 8, kAllSides = 15;

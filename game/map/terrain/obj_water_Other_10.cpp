@@ -43,7 +43,7 @@ struct Cell {
     return Found(water) ? FieldOf(water, v_tile).Get() : Value(-1);
   }
   Value Decoration(const Value& at, const char* sprite, const char* tail = "") const {
-    const Value piece = ksl.Call(ksl_Script_instance_create, at, y, kObjDecoration);
+    const Value piece = ksl.Call(ksl_Script_instance_create, at, y, kObjMapDecoration);
     FieldOf(piece, v_sprite_index) = ZoneSprite(ksl, sprite, tail);
     FieldOf(piece, v_image_speed) = 1;
     return piece;

@@ -5,23 +5,14 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
 
 namespace map_tiles {
 
-constexpr int32_t kObjBackWall = 2;
-constexpr int32_t kObjWallCorner = 8;
-constexpr int32_t kObjBridge = 37;
-constexpr int32_t kObjLight = 40;
-constexpr int32_t kObjMapNonSolid = 41;
-constexpr int32_t kObjDeepFloor = 48;
-constexpr int32_t kObjDoor = 55;
-constexpr int32_t kObjMapObject = 57;
-constexpr int32_t kObjFloor = 61;
-constexpr int32_t kObjRoom = 66;
-constexpr int32_t kObjWall = 68;
-constexpr int32_t kObjAbyss = 27;
-constexpr int32_t kObjFloorCorner = 73;
+using assets::kObjAbyss, assets::kObjBackWall, assets::kObjBridge, assets::kObjDeepFloor, assets::kObjDoor,
+      assets::kObjFloor, assets::kObjFloorCorner, assets::kObjLight, assets::kObjMapNonSolid,
+      assets::kObjMapObject, assets::kObjRoom, assets::kObjWall, assets::kObjWallCorner;
 
 constexpr int32_t kCell = 24;      // pixels of one map cell
 constexpr int32_t kHalf = 12;      // a quarter cell's offset

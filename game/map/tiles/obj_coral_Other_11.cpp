@@ -3,6 +3,7 @@
 // piece beside a floor (or, grown from a top piece, mostly even when bare) usually gets a top
 // piece of its own. The draws are part of the floor's seed: each is made only where it is named.
 #include "game/map/tiles/MapTiles.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_VARIABLE(x);
 KV_VARIABLE(y);
@@ -19,7 +20,7 @@ using namespace map_tiles;
 
 namespace {
 
-constexpr int32_t kObjCoral = 11, kObjWater = 9, kObjMapInteractable = 54;
+using namespace assets;
 
 bool Free(ksl::Context& ksl, const Value& nx, const Value& ny) {
   const auto meets = [&](int32_t object) { return ksl.Call(f_place_meeting, nx, ny, object).Truth(); };

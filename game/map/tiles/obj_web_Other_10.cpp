@@ -2,6 +2,7 @@
 // neighbours give; a cell webbed on all four sides pulls the structure and the room's hero
 // figure onto itself (the last such cell decides where they stand).
 #include "game/map/tiles/MapTiles.h"
+#include "game/setup/ObjectIndices.h"
 
 KV_GLOBAL(g_floor_tilemap);
 KV_VARIABLE(x);
@@ -19,7 +20,7 @@ using namespace map_tiles;
 
 namespace {
 
-constexpr int32_t kObjWeb = 36, kObjMapInteractable = 54;
+using namespace assets;
 constexpr int32_t kWebTiles = 80;
 constexpr int32_t kHeroFigure = 33;
 
