@@ -18,8 +18,10 @@ constexpr uint32_t kSeed = 150;
 // (the second begun unhurt), eating from the bag, takes the stairs and wins the second floor's
 // four; the third floor's first the hero meets wounded twice, and loses. Wounds and stamina last
 // the whole run, eleven fights down to Greed, and nothing on these floors gives either back but
-// what the bag and the spoils hold. (The first and the fourth hero, tried with the same bag and
-// upgrades, fall sooner.)
+// what the bag and the spoils hold. (Each other hero, tried with the same bag and upgrades, fell
+// sooner, on the first floor or the second; so did the weights tried around the fighter's.) Each
+// floor draws a seed of its own as it is built, so past the town the fights are the same on
+// any seed.
 constexpr size_t kHero = 1;
 constexpr int32_t kFightsWonBeforeTheFall = 6;
 constexpr int32_t kBtnBackToTown = 101, kLastFloor = 4;
