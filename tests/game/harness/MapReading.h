@@ -1,9 +1,9 @@
 // What a player sees of the dungeon map, read from the last frame's draws and the instances on
 // screen: the hero's figure and so the room he stands in, the rooms by their cells, what stands
 // in a room, whether the floor is drawn and built, the room the pointer lights, the pad's cursor
-// and the bottom bar. The
-// scripted players decide by these; the map's globals behind them (g_hero_x, g_hero_y, g_types,
-// room_hover, gp_x_real, g_fgeneration_phase, g_bottom_bar_visible) stay for the tests' checks.
+// and the bottom bar. The scripted players decide by these; the map's globals behind them
+// (g_hero_x, g_hero_y, g_types, room_hover, gp_x_real, g_fgeneration_phase, g_bottom_bar_visible)
+// stay for the tests' checks.
 #pragma once
 #include <gtest/gtest.h>
 
