@@ -217,14 +217,16 @@ TEST_F(NavigationMapRun, TheStickFliesTheReticleAWalksYAndTheDpadReachTheBarAndT
   // Y brings the bar up and the cursor onto it; the d-pad reaches each of its buttons.
   run->Frames(60);
   Tap(kPadY);
-  ASSERT_TRUE(Until([&] { return run->Global("g_bottom_bar_visible").Truth(); }, 60)) << "Y brought no bar";
+  ASSERT_TRUE(Until([&] { return screen::BottomBarShown(*run); }, 60)) << "Y brought no bar";
+  EXPECT_TRUE(run->Global("g_bottom_bar_visible").Truth()) << "the game's own bar is up";
   run->Frames(20);
   const std::set<double> bar = Seen({kObjBtn, kObjInvBtn});
   ASSERT_FALSE(bar.empty());
   const std::set<double> stood = Sweep();
   for (double id : bar) EXPECT_TRUE(stood.count(id)) << "the bar's target of type " << Type(id) << " not reached";
   Tap(kPadY);
-  ASSERT_TRUE(Until([&] { return !run->Global("g_bottom_bar_visible").Truth(); }, 60)) << "Y left the bar up";
+  ASSERT_TRUE(Until([&] { return !screen::BottomBarShown(*run); }, 60)) << "Y left the bar up";
+  EXPECT_FALSE(run->Global("g_bottom_bar_visible").Truth()) << "the game's own bar is down";
   run->Frames(30);
 
   // The shortcuts: select the overview (173), the right shoulder the journal (134), X the keys (185).

@@ -85,20 +85,29 @@ class NavigationMenuRun : public ::testing::Test {
     const std::set<double> stood = Sweep();
     for (double id : seen) EXPECT_TRUE(stood.count(id)) << page << ": button of type " << TypeOf(id) << " not reached";
   }
-  // A's press on the button of the type, reached by d-pad presses down or up.
+  // The type of the button the reticle is drawn round; -1 for none.
+  double ReticleOn() {
+    CInstance* b = screen::ReticleButton(*run);
+    return b != nullptr ? run->Variable(b, "type").Real() : -1;
+  }
+  // The reticle on the button of the type, brought there by d-pad presses up or down.
   void GoTo(double type) {
-    for (int32_t i = 0; i < 8 && TypeOf(Current()) != type; ++i) Tap(kPadUp);
-    for (int32_t i = 0; i < 8 && TypeOf(Current()) != type; ++i) Tap(kPadDown);
-    ASSERT_EQ(TypeOf(Current()), type);
+    for (int32_t i = 0; i < 8 && ReticleOn() != type; ++i) Tap(kPadUp);
+    for (int32_t i = 0; i < 8 && ReticleOn() != type; ++i) Tap(kPadDown);
+    ASSERT_EQ(ReticleOn(), type);
+    EXPECT_EQ(TypeOf(Current()), type) << "the cursor's own target";
   }
   void OpenAndComeBack(double type, const char* page) {
     GoTo(type);
     Tap(kPadA);
-    ASSERT_TRUE(Until([&] { return Page() != kMainPage && Live(Current()); }, 120)) << "A opened no " << page;
+    ASSERT_TRUE(Until([&] { return Page() != kMainPage && screen::ReticleButton(*run) != nullptr; }, 120)) << "A opened no " << page;
+    EXPECT_TRUE(Live(Current())) << "the cursor takes a button of the " << page;
     run->Frames(30);
     ExpectEverySeenButtonReached(page);
     Tap(kPadB);
-    ASSERT_TRUE(Until([&] { return Page() == kMainPage && Live(Current()); }, 120)) << "B left the " << page << " open";
+    ASSERT_TRUE(Until([&] { return Page() == kMainPage && screen::ReticleButton(*run) != nullptr; }, 120))
+        << "B left the " << page << " open";
+    EXPECT_TRUE(Live(Current())) << "the cursor takes a button of the main page";
   }
   // The game started as a player starts it, the title skipped with Start, the main page shown.
   void ToTheMainPage(const char* name) {
@@ -111,7 +120,9 @@ class NavigationMenuRun : public ::testing::Test {
     run->Frames(60);
     Tap(kPadStart);
     ASSERT_TRUE(Until([&] { return run->Room() == kTitleMenuRoom; }, 300));
-    ASSERT_TRUE(Until([&] { return Page() == kMainPage && Live(Current()); }, 300)) << "the cursor takes no button";
+    ASSERT_TRUE(Until([&] { return Page() == kMainPage && screen::ReticleButton(*run) != nullptr; }, 300))
+        << "the reticle stands on no button";
+    EXPECT_TRUE(Live(Current())) << "the cursor's own target";
     ASSERT_TRUE(run->Global("g_gamepad_mode_enabled").Truth());
   }
   void ExpectTheReticleRoundTheTarget(const char* name) {

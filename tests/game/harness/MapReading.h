@@ -1,14 +1,16 @@
 // What a player sees of the dungeon map, read from the last frame's draws and the instances on
 // screen: the hero's figure and so the room he stands in, the rooms by their cells, what stands
-// in a room, whether the floor is drawn and built, the room the pointer lights and the pad's cursor. The
-// scripted players decide by these; the map's globals behind them (g_hero_x, g_hero_y, g_types,
-// room_hover, gp_x_real, g_fgeneration_phase) stay for the tests' checks.
+// in a room, whether the floor is drawn and built, the room the pointer lights, the pad's cursor
+// and the bottom bar. The scripted players decide by these; the map's globals behind them
+// (g_hero_x, g_hero_y, g_types, room_hover, gp_x_real, g_fgeneration_phase, g_bottom_bar_visible)
+// stay for the tests' checks.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
 #include <span>
 #include <string_view>
@@ -116,14 +118,36 @@ inline CInstance* StructureIn(const GameRun& run, CInstance* room, int32_t type)
 }
 
 // Nothing stands in the room, not yet cleared, but its hero spot (every room has one: the place
-// the hero's figure shows at while he is there).
-inline bool RoomEmpty(const GameRun& run, CInstance* room) {
+// the hero's figure shows at while he is there) and structures of the kinds given (a web the
+// hero may walk through ...).
+inline bool RoomHoldsOnly(const GameRun& run, CInstance* room, std::initializer_list<int32_t> kinds) {
   using namespace map_kinds;
   for (CInstance* s : run.Instances(kObjStructure)) {
     if (run.Variable(s, "parent_room").Real() != room->id || run.Variable(s, "cleared").Truth()) continue;
-    if (run.Variable(s, "type").Real() != kStructureHeroFigure) return false;
+    const int32_t type = run.Variable(s, "type").Int();
+    if (type != kStructureHeroFigure && std::find(kinds.begin(), kinds.end(), type) == kinds.end()) return false;
   }
   return true;
+}
+inline bool RoomEmpty(const GameRun& run, CInstance* room) { return RoomHoldsOnly(run, room, {}); }
+
+// The room the id names; null when it is gone.
+inline CInstance* RoomOf(const GameRun& run, const ksl::Value& id) {
+  for (CInstance* r : run.Instances(map_kinds::kObjRoom)) {
+    if (ksl::Value(r->id) == id) return r;
+  }
+  return nullptr;
+}
+
+// The bottom bar is up: the bag's slot buttons show on the map only while it is (a slot the
+// speech bubble holds out shows alone, so it takes two).
+inline bool BottomBarShown(const GameRun& run) {
+  constexpr int32_t kObjInvBtn = 90;
+  int32_t shown = 0;
+  for (CInstance* b : run.Instances(kObjInvBtn)) {
+    if (b->object_index == kObjInvBtn && run.Variable(b, "alignment").Real() > 1 && run.Variable(b, "visible").Truth()) ++shown;
+  }
+  return shown > 1;
 }
 
 // The floor is drawn with the hero standing on it (while a floor is laid out no figure shows;
@@ -187,10 +211,8 @@ inline bool RoomHighlighted(const GameRun& run, CInstance* room) {
   return tiles > 0;
 }
 inline bool RoomHighlighted(const GameRun& run, const ksl::Value& room) {
-  for (CInstance* r : run.Instances(map_kinds::kObjRoom)) {
-    if (ksl::Value(r->id) == room) return RoomHighlighted(run, r);
-  }
-  return false;
+  CInstance* r = RoomOf(run, room);
+  return r != nullptr && RoomHighlighted(run, r);
 }
 
 // The pad's cursor on the map as the last frame drew it: a cross of two bars in the cursor's

@@ -1,9 +1,10 @@
 // What a player sees of the game's progress: the title's film, the tutorial's stage, the town's
-// open window and the pause menu's page, read from what the last frame drew and from the
+// open window, the pause menu's page and the button the pad's reticle stands on, read from what the last frame drew and from the
 // instances on screen (their kind and what decides how they are drawn). The scripted players
 // decide by these; the globals behind them (intro_state, g_tutorial_progression, g_town_window,
-// g_menu_current) stay for the tests' checks.
+// g_menu_current, gp_current_btn) stay for the tests' checks.
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -104,4 +105,53 @@ inline int32_t PauseMenuPage(const GameRun& run) {
   return 0;
 }
 
+// The button the pad's reticle is drawn round. The last frame draws the reticle as four corner
+// marks, top left, bottom left, top right, bottom right, each a black bar lying and one standing
+// and over them, in the reticle's colour, a bar lying and one standing three units long that
+// meet at the corner; the reticle's middle lies in the button's box. It eases onto a new target
+// over a few frames, so its middle reaches the box before its corners do. Null when no reticle
+// shows or it stands on none of the buttons shown.
+inline CInstance* ReticleButton(const GameRun& run) {
+  constexpr int32_t kSprFill = 1074, kObjBtn = 84;
+  const double w = CallBuiltin("sprite_get_width", {kSprFill}).Real();
+  const double h = CallBuiltin("sprite_get_height", {kSprFill}).Real();
+  const std::vector<RecordedDraw> draws = run.DrawsOfFrame(run.FrameCount());
+  struct Bar {
+    double x, y, width, height;
+    bool black;
+  };
+  const auto bar = [&](size_t i, Bar* b) {
+    const DrawRecord& r = draws[i].record;
+    if (r.sprite != kSprFill || r.alpha <= 0 || std::string_view(r.call) != "draw_sprite_stretched_ext") return false;
+    *b = {r.x, r.y, r.xScale * w, r.yScale * h, r.colour == 0};
+    return true;
+  };
+  const auto same = [](double a, double b) { return std::abs(a - b) < 0.01; };
+  for (size_t i = 0; i + 16 <= draws.size(); ++i) {
+    Bar m[16];
+    bool ok = true;
+    for (size_t k = 0; k < 16 && ok; ++k) ok = bar(i + k, &m[k]) && m[k].black == (k % 4 < 2);
+    if (!ok) continue;
+    for (size_t k = 2; k < 16 && ok; k += 4) {
+      ok = same(m[k].width, 3) && same(m[k].height, 1) && same(m[k + 1].width, 1) && same(m[k + 1].height, 3);
+    }
+    const Bar &topLeft = m[2], &bottomLeft = m[6], &topRight = m[10], &bottomRight = m[14];
+    ok = ok && same(m[3].x, topLeft.x) && same(m[3].y, topLeft.y) && same(m[7].x, bottomLeft.x) &&
+         same(m[7].y, bottomLeft.y - 2) && same(m[11].x, topRight.x + 2) && same(m[11].y, topRight.y) &&
+         same(bottomRight.x, topRight.x) && same(bottomRight.y, bottomLeft.y) && same(bottomLeft.x, topLeft.x);
+    if (!ok) continue;
+    const double x = (topLeft.x + 1 + topRight.x + 3) / 2, y = (topLeft.y + 1 + bottomLeft.y) / 2;
+    CInstance* best = nullptr;
+    double bestArea = 0;
+    for (CInstance* b : run.Instances(kObjBtn)) {
+      if (!run.Variable(b, "visible").Truth()) continue;
+      const double l = run.Variable(b, "bbox_left").Real(), r = run.Variable(b, "bbox_right").Real();
+      const double t = run.Variable(b, "bbox_top").Real(), bottom = run.Variable(b, "bbox_bottom").Real();
+      if (x < l || x > r || y < t || y > bottom) continue;
+      if (best == nullptr || (r - l) * (bottom - t) < bestArea) best = b, bestArea = (r - l) * (bottom - t);
+    }
+    return best;
+  }
+  return nullptr;
+}
 }  // namespace game_test::screen

@@ -99,22 +99,20 @@ class MapDrawingRun : public SeededFloorRun {
     }
     return out;
   }
-  Value HerosRoom() const { return RoomAt(run->Global("g_hero_x").Int(), run->Global("g_hero_y").Int()); }
+  // The hero's room, read from his figure drawn.
+  Value HerosRoom() const {
+    const screen::Cell hero = screen::HeroCell(*run);
+    CInstance* room = screen::RoomAt(*run, hero);
+    return room == nullptr ? Value(-1) : Value(room->id);
+  }
   CInstance* LightOf(const Value& room) const {
     for (CInstance* l : run->Instances(kObjLight)) {
       if (run->Variable(l, "parent_room") == room) return l;
     }
     return nullptr;
   }
-  CInstance* Figure() const {
-    for (CInstance* s : run->Instances(kObjStructure)) {
-      if (run->Variable(s, "type").Real() == 33 && Field(run->Variable(s, "parent_room"), "xpos") == run->Global("g_hero_x") &&
-          Field(run->Variable(s, "parent_room"), "ypos") == run->Global("g_hero_y")) {
-        return s;
-      }
-    }
-    return nullptr;
-  }
+  // The hero's figure as the frame drew it.
+  CInstance* Figure() const { return screen::HeroFigureSeen(*run); }
   // Whether nothing but floor (no structure, prop or other tile) covers the room point.
   bool PlainFloor(double x, double y) const {
     for (int32_t object : {kObjStructure, kObjDecoration}) {
@@ -148,7 +146,7 @@ class MapDrawingRun : public SeededFloorRun {
     for (int32_t i = 0; i < 300 && run->Variable(Controller(), "teleporting").Truth(); ++i) run->Frames(1);
     ASSERT_TRUE(PointerOffTheRooms());
     run->Frames(2);
-    ASSERT_EQ(run->Global("room_hover").Real(), -1);
+    ASSERT_EQ(run->Global("room_hover").Real(), -1);  // checks: the map hovers no room
     plain = Shot("map_plain.png");
     ASSERT_TRUE(PointAt(enemyRoom)) << "the enemy's room is hovered";
     run->Frames(1);
@@ -282,6 +280,7 @@ class MapDrawingRun : public SeededFloorRun {
 TEST_F(MapDrawingRun, TheMapShowsTheLitRoomTheDarkTheHeroAndTheYellowOutlineOfTheEnemyBeside) {
   PlayToAnEnemy(0);
   ASSERT_FALSE(HasFatalFailure());
+  // The game's cell type checks the enemy the screen showed.
   EXPECT_EQ(Cell("g_types", Field(enemyRoom, "xpos").Int(), Field(enemyRoom, "ypos").Int()).Real(), 30);
   CheckTheLight();
   CheckTheFigure();

@@ -12,6 +12,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "runtime/Files/Object/Instance.h"
 #include "tests/game/battle/BattlePlayer.h"
 #include "tests/game/harness/CallSequence.h"
+#include "tests/game/harness/MapReading.h"
 #include "tests/game/map/MapPointer.h"
 #include "tests/game/setup/SetupTestSupport.h"
 #include "tests/support/TestDisplay.h"
@@ -34,8 +36,10 @@ using game_test::CallBuiltin;
 
 constexpr int32_t kMapRoom = 3, kTownRoom = 6;
 constexpr int32_t kObjMap = 78, kObjRoom = 66, kObjFloor = 61, kObjControl = 76, kObjBtn = 84;
-constexpr int32_t kObjMapUi = 75, kObjDoor = 55, kObjWheel = 21, kObjArrow = 50;
+constexpr int32_t kObjMapUi = 75, kObjDoor = 55, kObjWheel = 21, kObjArrow = 50, kObjSpin = 28;
+constexpr int32_t kStructureWeb = 16, kStructureBunker = 10;
 constexpr uint32_t kHeroSeed = 4;
+namespace screen = game_test::screen;
 
 Value Field(const Value& instance, const char* name) { return CallBuiltin("variable_instance_get", {instance, name}); }
 
@@ -92,6 +96,7 @@ class MapInteractionRun : public battle_test::PlayedFight {
   Value Cell(const char* grid, int32_t x, int32_t y) const {
     return game_test::ArrayAt(game_test::ArrayAt(run->Global(grid), x), y);
   }
+  // The game's cell types: for the checks and a failure's message only.
   Value Type(int32_t x, int32_t y) const { return Cell("g_types", x, y); }
   Value RoomAt(int32_t x, int32_t y) const { return CallBuiltin("instance_position", {x * 24, y * 24, kObjRoom}); }
   Value Control(const char* field) const { return run->Variable(run->Instances(kObjControl).at(0), field); }
@@ -107,7 +112,8 @@ class MapInteractionRun : public battle_test::PlayedFight {
     }
     return out;
   }
-  bool HeroAt(int32_t x, int32_t y) const { return run->Global("g_hero_x").Real() == x && run->Global("g_hero_y").Real() == y; }
+  // The hero's figure shows in the room of the cell.
+  bool HeroAt(int32_t x, int32_t y) const { return screen::HeroCell(*run) == screen::Cell{x, y}; }
 
   // A new game's hero on a campaign floor built from the seed as the map controller builds it.
   void StartOn(const FloorOf& f, bool challenge, const char* layout = nullptr, const char* rooms = nullptr) {
@@ -129,8 +135,11 @@ class MapInteractionRun : public battle_test::PlayedFight {
     run->EnterRoom(kMapRoom);
     run->SetGlobal("g_shop_size", 3);
     game_test::CallScript(game_test::ScriptNamed("generate_floor"), {true}, static_cast<KVObjectBase*>(Controller()));
-    for (int32_t frame = 0; frame < 4000 && run->Global("g_fgeneration_phase").Real() != 0; ++frame) run->Frames(1);
-    ASSERT_EQ(run->Global("g_fgeneration_phase").Real(), 0) << "the floor is built";
+    // Built when the floor shows with the hero on it and the build's screen gone; the game's
+    // build phase only checks it.
+    for (int32_t frame = 0; frame < 4000 && !screen::FloorReady(*run); ++frame) run->Frames(1);
+    ASSERT_TRUE(screen::FloorReady(*run)) << "the floor is built";
+    ASSERT_EQ(run->Global("g_fgeneration_phase").Real(), 0) << "the floor shows before it is built";
     run->MouseMove(240, 135);
     run->Frames(60);
     CInstance* control = run->Instances(kObjControl).at(0);
@@ -139,32 +148,50 @@ class MapInteractionRun : public battle_test::PlayedFight {
 
   // The pointer on the room's floor tile nearest the view's middle until the map hovers it.
   bool PointAt(const Value& room) { return floor_test::PointAtRoom(*run, room); }
-  // A click on the room; true once the hero stands in it.
-  bool Enter(int32_t x, int32_t y) {
-    if (!PointAt(RoomAt(x, y))) return false;
+  bool HeroAtInTheGame(int32_t x, int32_t y) const {  // the game's own cell, for the checks
+    return run->Global("g_hero_x").Real() == x && run->Global("g_hero_y").Real() == y;
+  }
+  bool Until(const std::function<bool()>& done, int32_t frames) {
+    for (int32_t i = 0; i < frames && !done(); ++i) run->Frames(1);
+    return done();
+  }
+  // A click on the room; false when the map never hovered it.
+  bool Click(int32_t x, int32_t y) {
+    CInstance* room = screen::RoomAt(*run, {x, y});
+    if (room == nullptr || !PointAt(room->id)) return false;
     run->MousePress();
     run->Frames(1);
     run->MouseRelease();
+    return true;
+  }
+  // A click on the room; true once the hero's figure shows in it.
+  bool Enter(int32_t x, int32_t y) {
+    if (!Click(x, y)) return false;
     for (int32_t frame = 0; frame < 120 && !HeroAt(x, y); ++frame) run->Frames(1);
     return HeroAt(x, y);
   }
-  // The rooms from the hero's to the cell through the passages, past no fight, bubble or window
-  // (empty rooms, the start, webs) but the target's; empty when there is no such way.
+  // The rooms from the hero's, as his figure shows it, to the cell through the passages, past
+  // nothing that stands in a room (a fight, a bubble or a window) but webs, to the target's;
+  // empty when there is no such way.
   std::vector<std::pair<int32_t, int32_t>> Way(int32_t tx, int32_t ty) const {
-    const int32_t hx = run->Global("g_hero_x").Int(), hy = run->Global("g_hero_y").Int();
+    const screen::Cell hero = screen::HeroCell(*run);
+    const int32_t hx = hero.x, hy = hero.y;
     std::map<int32_t, int32_t> from{{hx * 10 + hy, -1}};
     std::deque<int32_t> open{hx * 10 + hy};
     while (!open.empty()) {
       const int32_t at = open.front();
       open.pop_front();
       if (at == tx * 10 + ty) break;
-      const Value list = Field(RoomAt(at / 10, at % 10), "neighbours");
+      CInstance* here = screen::RoomAt(*run, {at / 10, at % 10});
+      if (here == nullptr) continue;
+      const Value list = run->Variable(here, "neighbours");
       const int32_t n = CallBuiltin("ds_list_size", {list}).Int();
       for (int32_t i = 0; i < n; ++i) {
-        const Value next = CallBuiltin("ds_list_find_value", {list, i});
-        const int32_t cell = Field(next, "xpos").Int() * 10 + Field(next, "ypos").Int();
-        const double type = Type(cell / 10, cell % 10).Real();
-        const bool passable = type == -1 || type == 31 || type == 16 || cell == tx * 10 + ty;  // empty, the start, a web
+        CInstance* next = screen::RoomOf(*run, CallBuiltin("ds_list_find_value", {list, i}));
+        if (next == nullptr) continue;
+        const screen::Cell c = screen::CellOf(*run, next);
+        const int32_t cell = c.x * 10 + c.y;
+        const bool passable = screen::RoomHoldsOnly(*run, next, {kStructureWeb}) || cell == tx * 10 + ty;
         if (!passable || from.count(cell)) continue;
         from[cell] = at;
         open.push_back(cell);
@@ -419,13 +446,19 @@ TEST_F(MapInteractionRun, TheSwitchLowersTheDrawbridgeAndAWhirlpoolCarriesTheHer
   ASSERT_TRUE(WalkTo(1, 1));
   ASSERT_TRUE(Enter(2, 1)) << "across the lowered drawbridge";
   run->Frames(30);
-  ASSERT_TRUE(Enter(2, 0)) << "into the whirlpool";
+  // The hero dives into the whirlpool: his figure leaves the screen; the spin that carries him
+  // shows at the paired whirlpool, and his figure there once it lands.
+  ASSERT_TRUE(Click(2, 0));
+  ASSERT_TRUE(Until([&] { return screen::HeroFigureSeen(*run) == nullptr; }, 120)) << "into the whirlpool";
+  EXPECT_TRUE(HeroAtInTheGame(2, 0)) << "the game's cell: the whirlpool";
   int32_t arrived = -1, stopped = -1;
   for (int32_t frame = 1; frame < 200 && stopped < 0; ++frame) {
     run->Frames(1);
-    if (arrived < 0 && HeroAt(0, 2)) arrived = frame;
-    if (arrived > 0 && !run->Variable(Controller(), "spinning").Truth()) stopped = frame;
+    if (arrived < 0 && !run->Instances(kObjSpin).empty()) arrived = frame;
+    if (arrived > 0 && HeroAt(0, 2)) stopped = frame;
   }
+  EXPECT_TRUE(HeroAtInTheGame(0, 2)) << "the game's cell: the paired whirlpool";
+  EXPECT_FALSE(run->Variable(Controller(), "spinning").Truth()) << "the game's spin is over";
   EXPECT_NEAR(arrived, 60, 2) << "at the paired whirlpool";
   EXPECT_NEAR(stopped - arrived, 40, 2) << "the spin lands";
 }
@@ -442,8 +475,9 @@ TEST_F(MapInteractionRun, TheBunkersLockRefusesAWrongGuessAndOpensToItsWordsTurn
 
   ASSERT_TRUE(WalkTo(0, 1)) << "into the bunker's room";
   ASSERT_TRUE(LockShown());
-  const Value bunker = game_test::CallScript(game_test::ScriptNamed("find_current_room"), {10});
-  ASSERT_GE(bunker.Real(), 0);
+  CInstance* shownBunker = screen::StructureIn(*run, screen::RoomAt(*run, screen::HeroCell(*run)), kStructureBunker);
+  ASSERT_NE(shownBunker, nullptr) << "the bunker stands in the hero's room";
+  const Value bunker = shownBunker->id;
   ASSERT_TRUE(ClickButton(124)) << "the check, every wheel on the first word";
   for (int32_t frame = 0; frame < 60 && Field(bunker, "attempts").Real() == 3; ++frame) run->Frames(1);
   EXPECT_EQ(Field(bunker, "attempts").Real(), 2) << "a try lost";
@@ -478,7 +512,8 @@ TEST_F(MapInteractionRun, TheOverviewShowsTheLitRoomsInAWindowOnADisplay) {
   ASSERT_FALSE(HasFatalFailure());
   // The bar's toggle shows the bottom bar with its map button.
   ASSERT_TRUE(ClickButton(120));
-  for (int32_t frame = 0; frame < 60 && !run->Global("g_bottom_bar_visible").Truth(); ++frame) run->Frames(1);
+  for (int32_t frame = 0; frame < 60 && !screen::BottomBarShown(*run); ++frame) run->Frames(1);
+  ASSERT_TRUE(run->Global("g_bottom_bar_visible").Truth()) << "the bar is up";
   run->Frames(20);
   ASSERT_TRUE(ClickButton(173));
   ASSERT_TRUE(CallBuiltin("instance_exists", {kObjMapUi}).Truth()) << "the overview opens";

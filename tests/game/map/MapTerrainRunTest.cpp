@@ -19,6 +19,7 @@
 #include "runtime/Files/IO/LoadSaveDirectories.h"
 #include "runtime/Files/Object/Instance.h"
 #include "tests/game/battle/BattlePlayer.h"
+#include "tests/game/harness/MapReading.h"
 #include "tests/game/map/MapByMouse.h"
 #include "tests/support/TestDisplay.h"
 #include "tests/support/TestPng.h"
@@ -34,7 +35,7 @@ using CellSet = std::set<Spot>;
 constexpr int32_t kObjWater = 9, kObjLava = 25, kObjAbyss = 27, kObjSpin = 28, kObjDeepFloor = 48;
 constexpr int32_t kObjDeepAbyss = 49, kObjStructure = 54, kObjDoor = 55, kObjRoom = 66, kObjWall = 68;
 constexpr int32_t kObjFloor = 61, kObjDeepCorner = 70;
-constexpr int32_t kVolcano = 23, kHeroFigure = 33;
+constexpr int32_t kVolcano = 23;
 constexpr uint32_t kHeroSeed = 4;
 
 Value Field(const Value& instance, const char* name) { return CallBuiltin("variable_instance_get", {instance, name}); }
@@ -172,16 +173,14 @@ class MapTerrainRun : public battle_test::PlayedFight {
     EXPECT_EQ(got, want) << "the lava cells and their tiles";
   }
 
-  // A lit room next to the hero's that holds nothing (or the hero's start), not `last`; -1 for none.
+  // A lit room next to the hero's, as the screen shows him, that holds nothing, not `last`; -1
+  // for none.
   Value EmptyRoomBeside(const Value& last) const {
-    const int32_t hx = run->Global("g_hero_x").Int(), hy = run->Global("g_hero_y").Int();
+    const game_test::screen::Cell hero = game_test::screen::HeroCell(*run);
     for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-      const int32_t x = hx + dx, y = hy + dy;
-      if (x < 0 || y < 0 || x > 8 || y > 8) continue;
-      const double type = game_test::ArrayAt(game_test::ArrayAt(run->Global("g_types"), x), y).Real();
-      if (type != -1 && type != 31) continue;
-      const Value room = CallBuiltin("instance_position", {x * 24, y * 24, kObjRoom});
-      if (room.Real() >= 0 && room != last && Field(room, "lit").Truth()) return room;
+      CInstance* room = game_test::screen::RoomAt(*run, {hero.x + dx, hero.y + dy});
+      if (room == nullptr || !game_test::screen::RoomEmpty(*run, room)) continue;
+      if (Value(room->id) != last && run->Variable(room, "lit").Truth()) return room->id;
     }
     return -1;
   }
@@ -342,9 +341,10 @@ TEST_F(LavaFloor, ItsLavaFollowsItsRulesAndErupts53DrawsWhenTheHerosMovesBringIt
 TEST_F(MapTerrainRun, AWhirlpoolsSpinHoldsTheMapUntilItLandsOnTheHero) {
   ASSERT_TRUE(Build(2, 15));
   CInstance* map = map_mouse::MapController(*run);
-  const int32_t hx = run->Global("g_hero_x").Int(), hy = run->Global("g_hero_y").Int();
-  const Value figure = game_test::CallScript(game_test::ScriptNamed("find_current_room"), {kHeroFigure, hx, hy});
-  ASSERT_GE(figure.Real(), 0);
+  CInstance* shown = game_test::screen::HeroFigureSeen(*run);
+  ASSERT_NE(shown, nullptr) << "the hero's figure on the floor";
+  const Value figure = shown->id;
+  const int32_t hx = run->Global("g_hero_x").Int(), hy = run->Global("g_hero_y").Int();  // the checks' own cell
   const Value room = EmptyRoomBeside(-1);
   ASSERT_GE(room.Real(), 0);
   CInstance* tile = nullptr;
@@ -358,7 +358,7 @@ TEST_F(MapTerrainRun, AWhirlpoolsSpinHoldsTheMapUntilItLandsOnTheHero) {
                                            {Field(figure, "x") - 96, Field(figure, "y") - 48, kObjSpin});
   CallBuiltin("variable_instance_set", {spin, "target_x", Field(figure, "x")});
   CallBuiltin("variable_instance_set", {spin, "target_y", Field(figure, "y")});
-  // While it flies, clicks on the room beside move nobody.
+  // While it flies, clicks on the room beside move nobody (the game's cell checks it).
   int32_t steps = 0;
   for (; steps < 60 && CallBuiltin("instance_exists", {spin}).Truth(); ++steps) {
     run->MouseMove(int32_t(tile->x) + 12, int32_t(tile->y) + 12);
@@ -371,6 +371,7 @@ TEST_F(MapTerrainRun, AWhirlpoolsSpinHoldsTheMapUntilItLandsOnTheHero) {
   EXPECT_FALSE(run->Variable(map, "spinning").Truth());
   ASSERT_TRUE(map_mouse::ClickTheRoom(*run, room)) << "the map takes the pointer again";
   run->Frames(60);
+  // The game's cell checks where the figure went.
   EXPECT_EQ(CallBuiltin("instance_position", {run->Global("g_hero_x").Int() * 24, run->Global("g_hero_y").Int() * 24, kObjRoom}),
             room) << "and a click moves the hero";
 }
