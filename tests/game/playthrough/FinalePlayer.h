@@ -32,6 +32,7 @@ class FinalePolicy : public Base {
   using Base::HeroSlots;
   using Base::HeroWoundButton;
   using Base::Middle;
+  using Base::panels;
   using Base::run;
   using Base::StandsStill;
   using Base::TakeableDie;
@@ -192,7 +193,6 @@ class FinalePolicy : public Base {
     return true;
   }
   int32_t itemsTaken = 0, voracityAccepted = 0, spentThisTurn = 0;
-  mutable game_test::screen::PanelReader panels;  // the last frame's panels, as last seen
 };
 
 class FinalePlayer : public FinalePolicy<PlayedFight> {
