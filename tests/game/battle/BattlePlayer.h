@@ -254,9 +254,12 @@ class PlayedFight : public ::testing::Test, protected BattlePlayer {
   void StartFight(const char* enemy, uint32_t seed, int32_t pads = 0, const std::function<void()>& campaign = {}) {
     StartWithANewHero(seed, pads);
     ASSERT_FALSE(HasFatalFailure());
-    // ... meets the enemy on the map: the stats and attacks the enemy took when it was placed
-    // become the opponent's base values, stamina and lives (unwounded) and fill its slots 1 to
-    // 7, and the fight begins.
+    MeetTheEnemy(enemy, campaign);
+  }
+  // The hero meets the enemy on the map: the stats and attacks the enemy took when it was placed
+  // become the opponent's base values, stamina and lives (unwounded) and fill its slots 1 to 7,
+  // and the fight begins.
+  void MeetTheEnemy(const char* enemy, const std::function<void()>& campaign = {}) {
     game_test::CallBuiltin("array_set", {run->Global("g_attack_number"), kEnemy, 0});  // a boss's loader counts on
     const Value placed = ksl::NewStruct();
     const Value stats = game_test::CallScript(game_test::ScriptNamed("set_enemy_stats"), {enemy});

@@ -2,8 +2,9 @@
 // way in leaves it, then by the mouse and Space only: the dice and the first attack open the
 // closing conversation, read to its end by Space, the necromancer's fall, and the story's next
 // words; the fight then stands at its last stage, against Greed himself. There Greed tempts the
-// hero: the player takes one of the items he offers, accepts his voracity on the tooltip that
-// follows, and the dice come again until the hero's attack wounds him.
+// hero: the player takes one of the items he offers (the full bag's weakest food thrown away to
+// make room), accepts his voracity on the tooltip that follows, and plays the turns with the
+// finale's player until the hero's attack wounds him.
 #include <string>
 
 #include "tests/game/playthrough/FinalePlayer.h"
@@ -47,7 +48,7 @@ TEST_F(FinaleByInput, GreedsLastFightIsPlayedThroughTheClosingConversationAndHis
   player.Screen("Greed's temptation");
   for (int32_t step = 0; step < 4000 && run->Running() && Wounds(battle::kEnemy) == 0 && !HeroFell(); ++step) {
     if (!run->ScriptErrors().empty()) break;
-    Step(player, true, [&] { return PlayOneMove(); });
+    Step(player, true, [&] { return PlayTurnMove(); });
   }
   EXPECT_GT(itemsTaken, 0) << "an item Greed offered taken";
   EXPECT_GT(voracityAccepted, 0) << "his voracity accepted";

@@ -2,18 +2,23 @@
 // on the last chapter's floors). It finds the dice, nests and buttons on screen as their
 // instances, and reads the numbers off the hero's and the enemy's panels (the stat numbers, the
 // hearts, the attack slots' icons and marks), Greed's trade and the finale's stage off what the
-// battle draws for them. Its policy: each die onto the nest of its colour; stamina onto ATK
-// until the attack gets through the enemy's guard, then onto ACC to reach a stronger slot; the
-// attack that deals the most among the slots the hero's ACC reaches; and, while Greed tempts, the
-// first item he offers taken and his voracity accepted.
+// battle draws for them. Its policy: each die onto the nest of its colour; from the bag, a food
+// the stamina pool has room for and the bandage on a wound; stamina onto ATK until the attack
+// gets through the enemy's guard, then onto ACC to reach a stronger slot; the attack that deals
+// the most among the slots the hero's ACC reaches; and, while Greed tempts, the first item he
+// offers taken once (room made in a full bag by throwing the weakest food away), each later
+// offer answered by a gift of the weakest food, and his voracity accepted.
 #pragma once
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "runtime/Files/Object/Instance.h"
 #include "tests/game/battle/BattlePlayer.h"
 #include "tests/game/harness/PanelReading.h"
 #include "tests/game/harness/ScriptedPlayer.h"
+#include "tests/game/playthrough/LastChapterHero.h"
 
 namespace finale_test {
 
@@ -32,6 +37,7 @@ class FinalePolicy : public Base {
   using Base::HeroSlots;
   using Base::HeroWoundButton;
   using Base::Middle;
+  using Base::panels;
   using Base::run;
   using Base::StandsStill;
   using Base::TakeableDie;
@@ -80,18 +86,34 @@ class FinalePolicy : public Base {
 
   // Greed's temptation, by the mouse: while his trade is open, the first item he offers is taken
   // once it answers the pointer (it does not while the fight stands still, and it takes the end
-  // of a pause up in the frame's last step, sooner than the fight's buttons); on the tooltip
-  // that follows, his voracity is accepted.
+  // of a pause up in the frame's last step, sooner than the fight's buttons); a take the full bag
+  // refuses (the trade stays open) is tried again once room is made. On the tooltip that
+  // follows, his voracity is accepted.
   bool Trade() {
     if (game_test::screen::GreedTrading(*run)) {
+      CInstance* offer = nullptr;
       for (CInstance* b : run->Instances(battle::kObjInvBtn)) {
-        if (run->Variable(b, "alignment").Real() != kOffer || run->Variable(b, "type").Real() != 0) continue;
-        if (!run->Variable(b, "active").Truth()) return false;
-        Click(b);
-        ++itemsTaken;
+        if (run->Variable(b, "alignment").Real() == kOffer && run->Variable(b, "type").Real() == 0) offer = b;
+      }
+      if (offer == nullptr || !run->Variable(offer, "active").Truth()) return false;
+      // What he gives pays him dice: once he has given, a later offer is answered by a gift of
+      // the weakest food instead (a bag item clicked twice while he trades goes to him).
+      if (itemsTaken > 0) {
+        CInstance* food = WeakestFood();
+        if (food == nullptr) return false;
+        Click(food);
+        Click(food);
         return true;
       }
-      return false;
+      // A refusal (the bag is full) is answered by making room first.
+      if (refused) {
+        refused = false;
+        if (DiscardFromTheBag()) return true;
+      }
+      Click(offer);
+      refused = game_test::screen::GreedTrading(*run);
+      if (!refused) ++itemsTaken;
+      return true;
     }
     if (StandsStill()) return false;
     for (CInstance* b : run->Instances(kObjBtn)) {
@@ -101,6 +123,79 @@ class FinalePolicy : public Base {
       return true;
     }
     return false;
+  }
+
+  // --- The bag ---
+  // The stamina a food of the bag gives, as its picture shows it; 0 for what is no food.
+  static int32_t FoodStamina(int32_t item) {
+    switch (item) {
+      case 10: case 14: return 3;
+      case 11: return 6;
+      case 12: return 2;
+      case 13: return 4;
+      default: return 0;
+    }
+  }
+  // Room made in a full bag, as a player makes it for Greed's offer: the weakest food thrown away
+  // by its discard menu (a right press on its slot opens it, a click on the slot discards).
+  bool DiscardFromTheBag() {
+    CInstance* weakest = WeakestFood();
+    if (weakest == nullptr) return false;
+    const Point at = Middle(weakest);
+    run->MouseMove(at.x, at.y);
+    Watch(2);
+    run->MousePress(2);
+    Watch(2);
+    run->MouseRelease(2);
+    Watch(6);
+    Click(weakest);
+    return true;
+  }
+  // The bag's food that gives the least stamina (the first of equals).
+  CInstance* WeakestFood() const {
+    CInstance* weakest = nullptr;
+    for (CInstance* slot : BagSlots()) {
+      const int32_t food = FoodStamina(run->Variable(slot, "ind").Int());
+      if (food > 0 && (weakest == nullptr || food < FoodStamina(run->Variable(weakest, "ind").Int()))) weakest = slot;
+    }
+    return weakest;
+  }
+  // The bag's slots that show an item and answer the pointer.
+  std::vector<CInstance*> BagSlots() const {
+    std::vector<CInstance*> shown;
+    for (CInstance* slot : run->Instances(battle::kObjInvBtn)) {
+      if (run->Variable(slot, "player").Truth() && run->Variable(slot, "visible").Truth() &&
+          run->Variable(slot, "active").Truth() && run->Variable(slot, "draw").Truth() &&
+          !run->Variable(slot, "deleting").Truth()) {
+        shown.push_back(slot);
+      }
+    }
+    return shown;
+  }
+  // One click on the bag slot of an item that helps now: the first click opens its menu, the
+  // second uses it. The bandage on a wound first, then a food the pool has room for. A slot is
+  // clicked a few times a fight at most: a refused item only sounds.
+  bool UseFromTheBag() {
+    using namespace battle;
+    constexpr int32_t kBandage = 106, kClicksPerSlot = 4;
+    const double pool = Stat(kSta, kHero);
+    CInstance* best = nullptr;
+    double bestWaste = 1e9;
+    for (CInstance* slot : BagSlots()) {
+      if (bagClicks[slot->id] >= kClicksPerSlot) continue;
+      const int32_t item = run->Variable(slot, "ind").Int();
+      double waste = 1e9;
+      if (item == kBandage && Wounds(kHero) > 0) waste = -1;
+      if (const int32_t food = FoodStamina(item)) {
+        waste = std::max(0.0, pool + food - kStaminaCap);
+        if (waste > 0) continue;
+      }
+      if (waste < bestWaste) best = slot, bestWaste = waste;
+    }
+    if (best == nullptr) return false;
+    ++bagClicks[best->id];
+    Click(best);
+    return true;
   }
 
   // The hero's slot that deals the most among those the hero's ACC reaches (the first on a tie).
@@ -117,12 +212,17 @@ class FinalePolicy : public Base {
     return best;
   }
 
-  // One stamina die onto the stat that needs it: ATK until the attack gets through the enemy's guard
-  // (its DEF), then ACC up to the strongest slot. The pool is kept for that: a guard raised
-  // against his blows early leaves nothing for the last turns (tried, and lost).
+  // One stamina die onto the stat that needs it: DEF when the enemy's aimed blow would land and
+  // the pool can stop it (the hero's three hearts last no longer than that), else ATK until the
+  // attack gets through the enemy's guard (its DEF), then ACC up to the strongest slot.
   int32_t StaminaTarget() const {
     using namespace battle;
-    if (Stat(kSta, kHero) < 1) return -1;
+    const double pool = Stat(kSta, kHero);
+    if (pool < 1) return -1;
+    const int32_t aim = game_test::screen::EnemyAim(*run);
+    const double through = Stat(kAtk, kEnemy) - Stat(kDef, kHero);
+    const bool lands = aim >= 1 && Stat(kAcc, kEnemy) >= aim && SlotConnects(kEnemy, aim) && through > 0;
+    if (lands && through <= pool) return kDef;
     if (Stat(kAtk, kHero) <= Stat(kDef, kEnemy)) return kAtk;
     if (Stat(kAcc, kHero) < StrongestSlot()) return kAcc;
     return -1;
@@ -173,6 +273,8 @@ class FinalePolicy : public Base {
       return true;
     }
     if (StandsStill() || !TrayDrafted()) return false;
+    // The bag before the pool: what it gives changes what the pool is spent on.
+    if (spentThisTurn == 0 && Drafting() && UseFromTheBag()) return true;
     if (spentThisTurn < 6 && SpendStamina()) {
       ++spentThisTurn;
       return true;
@@ -192,51 +294,37 @@ class FinalePolicy : public Base {
     return true;
   }
   int32_t itemsTaken = 0, voracityAccepted = 0, spentThisTurn = 0;
-  mutable game_test::screen::PanelReader panels;  // the last frame's panels, as last seen
+  bool refused = false;                  // Greed's offer refused: the bag is full
+  std::map<int32_t, int32_t> bagClicks;  // by slot button: clicks this fight
 };
 
 class FinalePlayer : public FinalePolicy<PlayedFight> {
  protected:
   explicit FinalePlayer(const char* folder) : FinalePolicy(folder) {}
 
-  static constexpr int32_t kSmithUpgrades = 4;  // each stat of each hero, as a last-chapter hero has them
-
-  // Greed's last fight at its first stage, as the boss's way in leaves it, for heroes with a
-  // last-chapter hero's smith upgrades.
+  // Greed's last fight at its first stage, as the boss's way in leaves it, for the hero a player
+  // of the first five chapters sends down in the last one: the game begun by its own start, as
+  // every new game begins (which readies the controller's battle timers the stat panel needs), the
+  // campaign at the last chapter's opening with the smith's upgrades and the bags that player
+  // brings, the first hero chosen as the elevator chooses it, and the boss met.
   void StartGreedsFight(uint32_t seed) {
-    StartFight("greed", seed, 0, [&] {
+    StartTheGame(seed);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<CInstance*> controllers = run->Instances(battle::kObjControl);
+    ASSERT_FALSE(controllers.empty()) << "the game's controller";
+    game_test::CallScript(game_test::ScriptNamed("game_start"), {true}, controllers.front());
+    run->SetGlobal("g_tutorial_beaten", true);
+    run->SetGlobal("g_tutorial_progression", 0);
+    run->SetGlobal("g_quest_progression", playthrough::kLastChapterOpens);
+    run->SetGlobal("g_current_quest", playthrough::kLastQuest);
+    playthrough::last_chapter::RaiseTheSmithsUpgrades(*run);
+    playthrough::last_chapter::FillTheBags(*run);
+    game_test::CallScript(game_test::ScriptNamed("select_character"), {0});
+    game_test::CallScript(game_test::ScriptNamed("set_char_stats"), {});
+    MeetTheEnemy("greed", [&] {
       run->SetGlobal("boss", true);
       run->SetGlobal("finale_progression", kFightStage);
-      ksl::Value buffs = game_test::CallBuiltin("array_create", {4, 0});
-      for (int32_t hero = 0; hero < 4; ++hero) {
-        game_test::CallBuiltin("array_set", {buffs, hero, game_test::CallBuiltin("array_create", {4, kSmithUpgrades})});
-      }
-      run->SetGlobal("g_smith_buff", buffs);
-      game_test::CallScript(game_test::ScriptNamed("set_char_stats"), {});
-      ClearTheControllersStatTimers();
     });
-  }
-
-  // The controller's per-stat battle timers, as a game's start clears them before any fight: the
-  // stat panel shows only once they exist.
-  void ClearTheControllersStatTimers() {
-    const std::vector<CInstance*> controllers = run->Instances(battle::kObjControl);
-    if (controllers.empty()) return;
-    const ksl::Value control = run->Variable(controllers.front(), "id");
-    const auto table = [](double value, bool bySide) {
-      const ksl::Value stats = game_test::CallBuiltin("array_create", {5, value});
-      for (int32_t stat = 0; bySide && stat < 5; ++stat) {
-        game_test::CallBuiltin("array_set", {stats, stat, game_test::CallBuiltin("array_create", {2, value})});
-      }
-      return stats;
-    };
-    for (const char* bySide : {"last_stat_buff", "stat_buff_time", "die_picked_time"}) {
-      game_test::CallBuiltin("variable_instance_set", {control, bySide, table(0, true)});
-    }
-    game_test::CallBuiltin("variable_instance_set", {control, "stat_dir", table(1, true)});
-    for (const char* byStat : {"stat_icon_time", "chest_lock_time"}) {
-      game_test::CallBuiltin("variable_instance_set", {control, byStat, table(0, false)});
-    }
   }
 };
 

@@ -9,19 +9,19 @@
 #include <vector>
 
 #include "tests/game/playthrough/CampaignRoad.h"
+#include "tests/game/playthrough/LastChapterHero.h"
 #include "tests/game/town/TownTestSupport.h"
 
 namespace playthrough {
 
-constexpr double kLastChapterOpens = 30009;  // the story's step where the last chapter starts
-constexpr int32_t kLastQuest = 12, kObjTown = 1;
+constexpr int32_t kObjTown = 1;
 
 class FinaleRoad : public CampaignRoad {
  protected:
   // The set-up: a campaign at the opening of the last chapter in slot 1, as a new story started
   // there leaves it (the tutorial beaten, every earlier tip seen, every ability discovered), with
-  // what a player of the first five chapters brings (below), in the town; saved there by input
-  // and the program closed.
+  // what a player of the first five chapters brings (LastChapterHero.h), in the town; saved there
+  // by input and the program closed.
   void SaveAtTheLastChapter() {
     run = std::make_unique<game_test::GameRun>(game_test::RunOptions{.dataHome = (folder / home).string()});
     ASSERT_TRUE(run->Running()) << run->ConsoleText();
@@ -47,12 +47,12 @@ class FinaleRoad : public CampaignRoad {
     run->SetGlobal("g_current_slot", 0);
     run->SetGlobal("elevator_used", false);
     run->SetGlobal("current_bank_items", -1);
-    AsAPlayerOfTheFirstFiveChapters();
+    last_chapter::RaiseTheSmithsUpgrades(*run);
     run->EnterRoom(kRoomTown);
     player->Screen("the set-up's town");
     ASSERT_TRUE(player->Until("the town", [&] { return !run->Instances(kObjTown).empty(); }, 60));
     player->Wait(120);
-    FillTheBags();
+    last_chapter::FillTheBags(*run);
     player->Wait(30);
     while (Talking()) ReadTheConversation("the set-up's town talk");
     ASSERT_TRUE(SaveAndQuit("the set-up's save"));
@@ -61,41 +61,6 @@ class FinaleRoad : public CampaignRoad {
     run.reset();
   }
 
-  // What a player who has played chapters 1 to 5 brings to the last one. Those chapters' floors
-  // (quests 1 to 11) hold 146 enemies whose gold comes to 865 coins, beside the chapters' bosses,
-  // and each enemy drops an item in 8 fights of 10. With two orbs from the witch (70 coins each
-  // at her first level) the blacksmith is raised to its third level, which lets each hero buy
-  // three of the smith's upgrades; he offers ATK, DEF and SPD (never ACC) at 50 coins each, so
-  // 600 coins for the four heroes: 740 of the 865. The coins left (what the shops took set aside)
-  // have no use on the last floors, which hold no trader, and are not given.
-  static constexpr int32_t kHeroes = 4, kFirstBag = 2;  // the bags are containers 2 to 5, by hero
-  static constexpr int32_t kBlacksmith = 4, kBlacksmithLevel = 3;
-  static constexpr int32_t kSmithUpgrades[4] = {1, 1, 0, 1};  // ATK, DEF, ACC, SPD bought, each hero
-  void AsAPlayerOfTheFirstFiveChapters() {
-    // Scoped: the arrays' references go before the program shuts down.
-    const ksl::Value levels = run->Global("g_building_level");
-    game_test::CallBuiltin("array_set", {levels, kBlacksmith, kBlacksmithLevel});
-    game_test::CallScript(game_test::ScriptNamed("apply_town_upgrades"), {kBlacksmith}, nullptr);
-    const ksl::Value bought = run->Global("g_smith_buff");
-    for (int32_t hero = 0; hero < kHeroes; ++hero) {
-      const ksl::Value row = battle::At(bought, hero);
-      for (int32_t stat = 0; stat < 4; ++stat) game_test::CallBuiltin("array_set", {row, stat, kSmithUpgrades[stat]});
-    }
-  }
-  // Each hero's bag as the drops of those chapters filled it: the starting gem in its slot, then
-  // what a player keeps for the floors, food (two of 6 stamina, two of 4, one of 3) and a
-  // bandage. (A bag whose first slot holds no gem cannot be drawn: that slot shows the gem's wear.)
-  static constexpr int32_t kStartingGem = 8;
-  static constexpr int32_t kKeptItems[] = {11, 11, 13, 13, 106, 10};
-  void FillTheBags() {
-    const auto push = [](int32_t bag, int32_t item) {
-      game_test::CallScript(game_test::ScriptNamed("inv_push"), {bag, item}, nullptr);
-    };
-    for (int32_t hero = 0; hero < kHeroes; ++hero) {
-      push(hero + kFirstBag, kStartingGem);
-      for (int32_t item : kKeptItems) push(hero + kFirstBag, item);
-    }
-  }
   // The program as a returning player starts it: the title skipped, Story, the saved slot, the
   // town of the last chapter.
   void LoadTheLastChapter(uint32_t seed = 150) {
