@@ -183,16 +183,8 @@ class RoadFighter : public finale_test::FinalePolicy<battle_test::BattlePlayer> 
 
   // --- The bag ---
   // What an item of the bag does for the fight now, as its slot shows it: a food the pool has
-  // room for, the bandage on a wound, the amsidian into an empty pool, the throwing knife's wound.
-  static int32_t FoodStamina(int32_t item) {
-    switch (item) {
-      case 10: case 14: return 3;
-      case 11: return 6;
-      case 12: return 2;
-      case 13: return 4;
-      default: return 0;
-    }
-  }
+  // room for (FinalePolicy's FoodStamina), the bandage on a wound, the amsidian into an empty
+  // pool, the throwing knife's wound.
   bool Helps(int32_t item) const {
     using namespace battle;
     constexpr int32_t kBandage = 106, kAmsidian = 72, kThrowingKnife = 98;
