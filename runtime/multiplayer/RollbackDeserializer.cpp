@@ -181,7 +181,7 @@ bool RollbackDeserializer::ReadMember(IBuffer* buffer, CInstance* self, KVObject
 }
 
 bool RollbackDeserializer::ReadValue(IBuffer* buffer, CInstance* self, KVObjectBase* container, RValue* out) {
-  uint32_t kind;
+  uint32_t kind = 0;
   out->i64 = 0;
   out->flags = 0;
   out->kind = KIND_UNDEFINED;
@@ -339,7 +339,7 @@ bool RollbackDeserializer::ReadReference(IBuffer* buffer, CInstance* self, KVObj
 }
 
 bool RollbackDeserializer::ReadObject(IBuffer* buffer, CInstance* self, KVObjectBase* container, RValue* out) {
-  int32_t isNull, objectKind;
+  int32_t isNull = 0, objectKind = 0;
   if (!I32(buffer, &isNull, "an object's null flag")) return false;
   out->kind = KIND_STRUCT;
   out->obj = nullptr;

@@ -15,7 +15,9 @@ struct Bytes {
   void SetU32(uint32_t at, uint32_t v) {
     for (int k = 0; k < 4; ++k) b[at + k] = uint8_t(v >> (8 * k));
   }
-  void Tag(const char* tag) { b.insert(b.end(), tag, tag + 4); }
+  void Tag(const char* tag) {
+    for (int k = 0; k < 4; ++k) b.push_back(uint8_t(tag[k]));
+  }
   // A chunk header whose length is patched by EndChunk; answers the length field's place.
   uint32_t BeginChunk(const char* tag) {
     Tag(tag);
