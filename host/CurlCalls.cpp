@@ -1,9 +1,5 @@
 #include "host/CurlCalls.h"
 
-#include <dlfcn.h>
-
-#include <type_traits>
-
 #include "host/HostLibrary.h"
 
 namespace host {
@@ -14,12 +10,10 @@ namespace {
 constexpr const char* kLibrary = "libcurl.so.4";
 
 bool Load(CurlCalls* calls) {
-  void* library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+  Library* library = LoadLibrary(kLibrary, nullptr, 0);
   const char* missing = library == nullptr ? kLibrary : nullptr;
-  auto find = [&](auto* slot, const char* name) {
-    if (missing != nullptr) return;
-    *slot = reinterpret_cast<std::remove_pointer_t<decltype(slot)>>(dlsym(library, name));
-    if (*slot == nullptr) missing = name;
+  auto find = [&](auto** slot, const char* name) {
+    if (missing == nullptr && !FindCall(library, name, slot)) missing = name;
   };
   find(&calls->globalInit, "curl_global_init");
   find(&calls->easyInit, "curl_easy_init");

@@ -7,12 +7,19 @@ namespace host {
 
 struct Library;
 
-// Loads the library at `path`; null on failure, with the system's reason in `error` (cut to
-// `capacity`, may be null).
+// Loads the library at `path` (a file name alone, such as "libX11.so.6", is searched for as the
+// loader does); null on failure, with the system's reason in `error` (cut to `capacity`; when null,
+// the reason stays for SayNotLoaded).
 Library* LoadLibrary(const char* path, char* error, size_t capacity);
 // The address of an exported symbol, or null.
 void* FindSymbol(Library* library, const char* name);
 void FreeLibrary(Library* library);
+// Fills a call table's `slot` with the library's exported `name`; false when it is not there.
+template <typename Call>
+bool FindCall(Library* library, const char* name, Call** slot) {
+  *slot = reinterpret_cast<Call*>(FindSymbol(library, name));
+  return *slot != nullptr;
+}
 
 // Says on stderr that `what` (a library or one of its calls) could not be loaded, with the
 // loader's last reason, and what goes without it ("video: ... : no video plays"); false.

@@ -1,7 +1,5 @@
 #include "host/video/FFmpegCalls.h"
 
-#include <dlfcn.h>
-
 #include "host/HostLibrary.h"
 
 namespace host {
@@ -21,19 +19,18 @@ constexpr const char* kSwresample = KV_FFMPEG_FILE(swresample, LIBSWRESAMPLE_VER
 bool Fail(const char* what) { return SayNotLoaded("video", what, "no video plays"); }
 
 bool Load(FFmpegCalls* calls) {
-  void* avutil = dlopen(kAvutil, RTLD_NOW | RTLD_LOCAL);
+  Library* avutil = LoadLibrary(kAvutil, nullptr, 0);
   if (avutil == nullptr) return Fail(kAvutil);
-  void* avcodec = dlopen(kAvcodec, RTLD_NOW | RTLD_LOCAL);
+  Library* avcodec = LoadLibrary(kAvcodec, nullptr, 0);
   if (avcodec == nullptr) return Fail(kAvcodec);
-  void* avformat = dlopen(kAvformat, RTLD_NOW | RTLD_LOCAL);
+  Library* avformat = LoadLibrary(kAvformat, nullptr, 0);
   if (avformat == nullptr) return Fail(kAvformat);
-  void* swscale = dlopen(kSwscale, RTLD_NOW | RTLD_LOCAL);
+  Library* swscale = LoadLibrary(kSwscale, nullptr, 0);
   if (swscale == nullptr) return Fail(kSwscale);
-  void* swresample = dlopen(kSwresample, RTLD_NOW | RTLD_LOCAL);
+  Library* swresample = LoadLibrary(kSwresample, nullptr, 0);
   if (swresample == nullptr) return Fail(kSwresample);
-#define KV_FFMPEG_FIND(library, name)                                               \
-  calls->name = reinterpret_cast<decltype(calls->name)>(dlsym(library, #name));     \
-  if (calls->name == nullptr) return Fail(#name);
+#define KV_FFMPEG_FIND(library, name) \
+  if (!FindCall(library, #name, &calls->name)) return Fail(#name);
   KV_FFMPEG_CALLS(KV_FFMPEG_FIND)
 #undef KV_FFMPEG_FIND
   return true;

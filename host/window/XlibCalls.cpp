@@ -1,20 +1,15 @@
-#include <dlfcn.h>
-
-#include <type_traits>
-
 #include "host/window/XlibCalls.h"
+
+#include "host/HostLibrary.h"
 
 namespace host {
 
 const XlibCalls* LoadXlib() {
   static XlibCalls calls{};
   static const bool loaded = [] {
-    void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-    if (!library) return false;
-    auto find = [library](auto* slot, const char* name) {
-      *slot = reinterpret_cast<std::remove_pointer_t<decltype(slot)>>(dlsym(library, name));
-      return *slot != nullptr;
-    };
+    Library* library = LoadLibrary("libX11.so.6", nullptr, 0);
+    if (library == nullptr) return false;
+    auto find = [library](auto** slot, const char* name) { return FindCall(library, name, slot); };
     return find(&calls.getWindowAttributes, "XGetWindowAttributes") && find(&calls.getImage, "XGetImage") &&
            find(&calls.sync, "XSync") && find(&calls.setErrorHandler, "XSetErrorHandler") &&
            find(&calls.translateCoordinates, "XTranslateCoordinates") &&
