@@ -132,7 +132,14 @@ constexpr const char* kWith =
     "end:\n"
     "  popenv body\n";
 
+// return 0: what a run of the harness costs without a row's work.
+constexpr const char* kEmpty =
+    "  push.i.e 0\n"
+    "  conv.i.v\n"
+    "  ret.v\n";
+
 constexpr const char* kLua = R"(
+function empty() return 0 end
 function sum()
   local s, i = 0, 0
   while i < 1000000 do
@@ -233,6 +240,7 @@ struct Engine {
   Code fib{"fib", kFib, 1, {}, calls};
   Code fibEntry{"fib25", kFibEntry, 0, {}, calls};
   Code with{"with", kWith, 0, {}, calls};
+  Code empty{"empty", kEmpty, 0, {}, calls};
   CScript fibScript;
   CScript incScript;
   CScript* scripts[2] = {&fibScript, &incScript};
@@ -331,6 +339,12 @@ void Engine_WithSetMember(benchmark::State& state) {
 }
 void Lua_WithSetMember(benchmark::State& state) { LuaRun(state, "with", "with", 0); }
 
+// The harness's own cost a run, for the instruction counts (bench/interpreter_counts.py).
+void Engine_Empty(benchmark::State& state) { EngineRun(state, "empty", TheEngine().empty.code.get(), 0, 0); }
+void Lua_Empty(benchmark::State& state) { LuaRun(state, "empty", "empty", 0); }
+
+BENCHMARK(Engine_Empty)->Unit(benchmark::kNanosecond);
+BENCHMARK(Lua_Empty)->Unit(benchmark::kNanosecond);
 BENCHMARK(Engine_SumLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(Lua_SumLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(Engine_LoopCalls)->Unit(benchmark::kMillisecond);

@@ -254,7 +254,7 @@ void VM_ExecCode(CCode* code, KVObjectBase* self, KVObjectBase* other, RValue* r
   e.indexTable = buffer->indexTable;
   // Borrowed locals are the caller's object; the entry's own are made on demand.
   if (locals != nullptr) {
-    e.locals = VMLocalsState{locals, 1, nullptr, 0, 0, 0};
+    e.locals = VMLocalsState{.object = locals, .borrowed = 1};
   } else {
     VM_PendingLocals(&e.locals, g_VMLocalsCount, VM_LOCALS_ENTRY);
   }
