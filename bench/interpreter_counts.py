@@ -7,7 +7,10 @@ Each row and side runs alone under `valgrind --tool=callgrind`, collecting only 
 that runs one side's row (RunEngine, RunLua). A run's count is the measuring loop's inclusive count
 over its calls (the first, checking run is left out: it also makes what the later runs reuse); the
 `Empty` row (a function that returns 0) is taken off every other row, so what is left is the work
-of the row itself. The counts do not move with the machine's load.
+of the row itself. The counts do not move with the machine's load. The engine's counts repeat
+exactly; Lua's move by a few per cent from one process to the next (its string hashes take a
+seed from the address space and the clock, and the global lookups' probes with them), so each
+Lua row runs in several processes (3, or KV_LUA_RUNS) and shows their least and most.
 """
 import glob
 import os
@@ -59,20 +62,31 @@ def measured_run(binary, side, row, folder):
     return min(inclusive / calls for calls, inclusive in sites)
 
 
+def spread(low, high, digits):
+    """One figure, or "low to high" where they differ at that many digits."""
+    a, b = f"{low:.{digits}f}", f"{high:.{digits}f}"
+    return a if a == b else f"{a} to {b}"
+
+
 def main():
     binary = os.path.abspath(sys.argv[1])
     rows = sys.argv[2:] or list(ROWS)
+    runs = int(os.environ.get("KV_LUA_RUNS", "3"))
     with tempfile.TemporaryDirectory() as folder:
-        empty = {side: measured_run(binary, side, "Empty", folder) for side in SIDES}
+        def counts(side, row):
+            return [measured_run(binary, side, row, folder) for _ in range(1 if side == "Engine" else runs)]
+
+        empty = {side: min(counts(side, "Empty")) for side in SIDES}
         print(f"Empty run: engine {empty['Engine']:.0f}, Lua {empty['Lua']:.0f} instructions")
         print("| Row | Engine a run | Lua a run | Engine a turn | Lua a turn | Engine / Lua |")
         print("|---|---|---|---|---|---|")
         for row in rows:
             turns, turn = ROWS[row]
-            counts = {side: measured_run(binary, side, row, folder) - empty[side] for side in SIDES}
-            engine, lua = counts["Engine"] / turns, counts["Lua"] / turns
-            print(f"| {row} | {counts['Engine']:.0f} | {counts['Lua']:.0f} | {engine:.1f} a {turn} | "
-                  f"{lua:.1f} a {turn} | {engine / lua:.2f} |")
+            engine = counts("Engine", row)[0] - empty["Engine"]
+            lua = [count - empty["Lua"] for count in counts("Lua", row)]
+            low, high = min(lua), max(lua)
+            print(f"| {row} | {engine:.0f} | {spread(low, high, 0)} | {engine / turns:.1f} a {turn} | "
+                  f"{spread(low / turns, high / turns, 1)} a {turn} | {spread(engine / high, engine / low, 2)} |")
 
 
 if __name__ == "__main__":

@@ -22,7 +22,7 @@ enum VMLocalsForm : int32_t { VM_LOCALS_ENTRY = 1, VM_LOCALS_CALL = 2 };
 struct VMLocalsState {
   KVObjectBase* object = nullptr;
   RValue* slots = nullptr;  // the frame array while the object is not made, else null
-  int64_t mark = 0;         // the arena's top before this function's array; -1 when it took none
+  int64_t mark = -1;        // the arena's top before this function's array; -1 when it took none
   int32_t slotCount = 0;
   int16_t borrowed = 0;     // 1: the object belongs to someone else
   int16_t form = 0;         // a VMLocalsForm while the object is pending, else 0
@@ -84,7 +84,7 @@ extern int64_t g_VMLocalArenaTop;
 // top, as a mark, is all that moves.
 inline void VM_GiveBackLocalSlots(int64_t mark) { g_VMLocalArenaTop = mark; }
 inline void VM_ReleaseLocalSlots(const VMLocalsState& state) {
-  if (state.form != 0 && state.mark >= 0) VM_GiveBackLocalSlots(state.mark);
+  if (state.mark >= 0) VM_GiveBackLocalSlots(state.mark);
 }
 // Makes the locals object from the frame array (once) and answers it; null when the function has
 // none.
