@@ -4,7 +4,9 @@
 // member (in Lua, a loop over a table of 1000 tables). Each Lua
 // benchmark runs after the engine's of the same workload and prints "engine_over_lua", the
 // engine's processor time per run over Lua's (below 1: the engine is faster). Lua is the
-// baseline only. The Lua loop is a while loop like the bytecode's, not a numeric for.
+// baseline only. The Lua loop is a while loop like the bytecode's, not a numeric for. An empty
+// row on each side (the harness's own cost, for bench/interpreter_counts.py) and the core's
+// clock (for the rows' instructions a cycle) come first.
 #include <benchmark/benchmark.h>
 
 #include <lua.hpp>
@@ -132,7 +134,14 @@ constexpr const char* kWith =
     "end:\n"
     "  popenv body\n";
 
+// return 0: what a run of the harness costs without a row's work.
+constexpr const char* kEmpty =
+    "  push.i.e 0\n"
+    "  conv.i.v\n"
+    "  ret.v\n";
+
 constexpr const char* kLua = R"(
+function empty() return 0 end
 function sum()
   local s, i = 0, 0
   while i < 1000000 do
@@ -233,6 +242,7 @@ struct Engine {
   Code fib{"fib", kFib, 1, {}, calls};
   Code fibEntry{"fib25", kFibEntry, 0, {}, calls};
   Code with{"with", kWith, 0, {}, calls};
+  Code empty{"empty", kEmpty, 0, {}, calls};
   CScript fibScript;
   CScript incScript;
   CScript* scripts[2] = {&fibScript, &incScript};
@@ -331,6 +341,29 @@ void Engine_WithSetMember(benchmark::State& state) {
 }
 void Lua_WithSetMember(benchmark::State& state) { LuaRun(state, "with", "with", 0); }
 
+// The harness's own cost a run, for the instruction counts (bench/interpreter_counts.py).
+void Engine_Empty(benchmark::State& state) { EngineRun(state, "empty", TheEngine().empty.code.get(), 0, 0); }
+void Lua_Empty(benchmark::State& state) { LuaRun(state, "empty", "empty", 0); }
+
+// The core's clock, for the rows' instructions a cycle: a chain of dependent adds runs one a cycle.
+void CoreClock(benchmark::State& state) {
+#if defined(__x86_64__)
+  constexpr double kAdds = 20.0 * 10000000;
+  const double seconds = Measure(state, [] {
+    uint64_t value = 0;
+    uint64_t turns = 10000000;
+    asm volatile("1:\n.rept 20\nadd $1, %0\n.endr\ndec %1\njnz 1b" : "+r"(value), "+r"(turns));
+    return value;
+  });
+  if (seconds > 0) state.counters["GHz"] = kAdds / seconds / 1e9;
+#else
+  state.SkipWithError("the clock's chain of adds is written for x86-64");
+#endif
+}
+
+BENCHMARK(CoreClock)->Unit(benchmark::kMillisecond);
+BENCHMARK(Engine_Empty)->Unit(benchmark::kNanosecond);
+BENCHMARK(Lua_Empty)->Unit(benchmark::kNanosecond);
 BENCHMARK(Engine_SumLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(Lua_SumLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(Engine_LoopCalls)->Unit(benchmark::kMillisecond);

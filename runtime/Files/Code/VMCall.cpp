@@ -85,9 +85,9 @@ namespace {
 [[gnu::always_inline]] inline void TakeCalleeLocals(VMExec* e, const CCode* callee, KVObjectBase* locals,
                                                     int32_t cells) {
   if (callee->HasNoLocals()) {
-    e->locals = VMLocalsState{nullptr, 1, nullptr, 0, 0, 0};
+    e->locals = VMLocalsState{.object = nullptr, .borrowed = 1};
   } else if (locals != nullptr) {
-    e->locals = VMLocalsState{locals, 1, nullptr, 0, 0, 0};
+    e->locals = VMLocalsState{.object = locals, .borrowed = 1};
   } else {
     VM_PendingLocals(&e->locals, cells, VM_LOCALS_CALL);
   }

@@ -62,7 +62,7 @@ constexpr bool IsWhole(Source source) { return source == kLocal || source == kAr
   const int32_t slot = int32_t(reference & VM_REF_SLOT_MASK);
   if (first < 0 || slot < first + 2) return nullptr;  // "argument" itself takes an index
   const int32_t number = slot - first - 2;
-  if (number >= e->argCount || e->args == nullptr) return nullptr;
+  if (number >= e->argCount) return nullptr;  // a run with arguments always has their array
   return &e->args[number];
 }
 

@@ -27,7 +27,7 @@ struct VMExec {
   KVObjectBase* self = nullptr;
   KVObjectBase* other = nullptr;
   CCode* code = nullptr;
-  RValue* args = nullptr;
+  RValue* args = nullptr;  // never null while argCount > 0
   int32_t argCount = 0;
   const uint8_t* codeWords = nullptr;
   VMFrame* frame = nullptr;

@@ -17,15 +17,17 @@ struct KVObjectBase;
 // (fixed slots, no enclosing scope).
 enum VMLocalsForm : int32_t { VM_LOCALS_ENTRY = 1, VM_LOCALS_CALL = 2 };
 
-// The state of one function's locals, kept in the invocation and saved in each call frame.
+// The state of one function's locals, kept in the invocation and saved in each call frame. 32
+// bytes: a call and a return copy it whole in two moves each.
 struct VMLocalsState {
-  KVObjectBase* object;
-  int32_t borrowed;  // 1: the object belongs to someone else
-  RValue* slots;     // the frame array while the object is not made, else null
-  int32_t slotCount;
-  int32_t form;
-  int64_t mark;      // the arena's top before this function's array; -1 when it took none
+  KVObjectBase* object = nullptr;
+  RValue* slots = nullptr;  // the frame array while the object is not made, else null
+  int64_t mark = -1;        // the arena's top before this function's array; -1 when it took none
+  int32_t slotCount = 0;
+  int16_t borrowed = 0;     // 1: the object belongs to someone else
+  int16_t form = 0;         // a VMLocalsForm while the object is pending, else 0
 };
+static_assert(sizeof(VMLocalsState) == 32);
 
 // Kinds a frame-array cell may hold.
 inline bool VM_IsFrameScalar(uint32_t kind) {
@@ -42,7 +44,7 @@ void VM_TakeLocalSlots(VMLocalsState* state, int32_t count);
 inline void VM_PendingLocals(VMLocalsState* state, int32_t count, int32_t form) {
   state->object = nullptr;
   state->borrowed = 0;
-  state->form = form;
+  state->form = int16_t(form);
   if (count > 0) {
     VM_TakeLocalSlots(state, count);
     return;
@@ -82,7 +84,7 @@ extern int64_t g_VMLocalArenaTop;
 // top, as a mark, is all that moves.
 inline void VM_GiveBackLocalSlots(int64_t mark) { g_VMLocalArenaTop = mark; }
 inline void VM_ReleaseLocalSlots(const VMLocalsState& state) {
-  if (state.form != 0 && state.mark >= 0) VM_GiveBackLocalSlots(state.mark);
+  if (state.mark >= 0) VM_GiveBackLocalSlots(state.mark);
 }
 // Makes the locals object from the frame array (once) and answers it; null when the function has
 // none.

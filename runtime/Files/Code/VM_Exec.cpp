@@ -241,6 +241,7 @@ void VM_ExecCode(CCode* code, KVObjectBase* self, KVObjectBase* other, RValue* r
   e.name = code->name;
   VMFrame* base = reinterpret_cast<VMFrame*>(area) - 1;
   std::memset(static_cast<void*>(base), 0, sizeof *base);
+  base->locals = VMLocalsState{};  // a zeroed state would give the arena back to its start
   base->marker = VM_FRAME_MARKER;
   base->frameOffset = -1;
   base->argCount = n;
@@ -254,7 +255,7 @@ void VM_ExecCode(CCode* code, KVObjectBase* self, KVObjectBase* other, RValue* r
   e.indexTable = buffer->indexTable;
   // Borrowed locals are the caller's object; the entry's own are made on demand.
   if (locals != nullptr) {
-    e.locals = VMLocalsState{locals, 1, nullptr, 0, 0, 0};
+    e.locals = VMLocalsState{.object = locals, .borrowed = 1};
   } else {
     VM_PendingLocals(&e.locals, g_VMLocalsCount, VM_LOCALS_ENTRY);
   }

@@ -65,7 +65,9 @@ struct VMFrame {
   // prototype, put back by the return whatever self is by then (a with-statement's instance).
   KVObjectBase* constructed;
   KVObjectBase* savedPrototype;  // read only when constructed is set
+  uint64_t unused;  // never written: the frame stays a whole number of 16-byte stack slots
 };
+static_assert(sizeof(VMFrame) % 16 == 0);
 
 extern VMExec* g_CurrentVMExec;
 extern bool g_ScriptCallTrace;

@@ -72,8 +72,8 @@ void RunWatch(VMBuffer* buffer, RValue* result) {
   e.self = stopped != nullptr ? stopped->self : g_DebugWatchInstance;
   e.other = stopped != nullptr ? stopped->other : g_DebugWatchInstance;
   KVObjectBase* stoppedLocals = stopped != nullptr ? VM_Locals(stopped) : nullptr;
-  e.locals = VMLocalsState{stoppedLocals != nullptr ? stoppedLocals : VM_CreateLocals(VM_LocalsCount()),
-                           stoppedLocals != nullptr ? 1 : 0, nullptr, 0, 0, 0};
+  e.locals = VMLocalsState{.object = stoppedLocals != nullptr ? stoppedLocals : VM_CreateLocals(VM_LocalsCount()),
+                           .borrowed = int16_t(stoppedLocals != nullptr ? 1 : 0)};
   g_CurrentVMExec = &e;
   try {
     VM_RunDebug(&e, result);
