@@ -8,9 +8,13 @@
 //   ("fps"), in room 0 as the harness keeps it (drawing nothing), in room 0 with its title
 //   sequence as a player first sees it, and in the main menu; "kept" is the share of the frames
 //   whose drawing equalled the last frame's, so that the device ran none of it (also given for
-//   the unpaced cases);
+//   the unpaced cases); "left_out" the share of the frames whose drawing was never run, since
+//   nothing read it before the next frame covered it;
 // - unpaced: one frame after another, the wall time of each, in the game's own first room (the
 //   harness's quiet room 0) and in a battle entered from a campaign.
+// Each case runs twice: as the tests run (off-screen a frame is drawn only when something reads
+// it), and "shown": one pixel of the frame target read back at the end of every frame, so that
+// each frame is drawn whole, as a window would show it.
 // A run of the harness records every draw; that is part of the figures, as it is of a test.
 #include <benchmark/benchmark.h>
 #include <sched.h>
@@ -24,7 +28,9 @@
 #include "bench/BattleRun.h"
 #include "host/gpu/GpuContext.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
+#include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
 #include "runtime/Files/Run/FrameTick.h"
+#include "runtime/Platform/MemoryManager.h"
 #include "tests/game/harness/GameRun.h"
 
 namespace {
@@ -67,6 +73,23 @@ double PacedSeconds() {
   return seconds > 0 ? seconds : 10.0;
 }
 
+// One frame; shown: its picture read back (one pixel), so that all of it is drawn.
+void Frame(game_test::GameRun& run, bool shown) {
+  run.Frames(1);
+  if (shown) KV_FREE(GR_ReadFrameTarget(0, 0, 1, 1));
+}
+
+// The shares of the frames since `kept` and `leftOut` were taken that the device kept or left out.
+struct FrameShares {
+  int64_t kept = host::gpu::KeptFrameCount(g_Display.context);
+  int64_t leftOut = host::gpu::LeftOutFrameCount(g_Display.context);
+  void Report(benchmark::State& state, double frames) const {
+    if (frames <= 0) return;
+    state.counters["kept"] = double(host::gpu::KeptFrameCount(g_Display.context) - kept) / frames;
+    state.counters["left_out"] = double(host::gpu::LeftOutFrameCount(g_Display.context) - leftOut) / frames;
+  }
+};
+
 bool Started(benchmark::State& state, const game_test::GameRun& run) {
   if (!run.Running()) state.SkipWithError("the default data did not start");
   return run.Running();
@@ -83,6 +106,7 @@ constexpr int32_t kMainMenuRoom = 1;
 void BM_PacedCpuPerWallSecond(benchmark::State& state) {
   PinToOneCore(state);
   const bool title = state.range(0) == kTitle;
+  const bool shown = state.range(1) != 0;
   game_test::GameRun run({.fixedFrameClock = false, .title = title});
   if (!Started(state, run)) return;
   if (state.range(0) == kMainMenu) run.EnterRoom(kMainMenuRoom);
@@ -91,34 +115,34 @@ void BM_PacedCpuPerWallSecond(benchmark::State& state) {
   const double seconds = PacedSeconds();
   for (auto _ : state) {
     const int32_t startFrames = run.FrameCount();
-    const int64_t startKept = host::gpu::KeptFrameCount(g_Display.context);
+    const FrameShares shares;
     const double startCpu = ProcessCpuSeconds();
     const double startWall = WallSeconds();
     double wall = 0;
-    while (run.Running() && (wall = WallSeconds() - startWall) < seconds) run.Frames(1);
+    while (run.Running() && (wall = WallSeconds() - startWall) < seconds) Frame(run, shown);
     state.counters["cpu_per_wall"] = (ProcessCpuSeconds() - startCpu) / wall;
     const double frames = double(run.FrameCount() - startFrames);
     state.counters["fps"] = frames / wall;
-    state.counters["kept"] = frames > 0 ? double(host::gpu::KeptFrameCount(g_Display.context) - startKept) / frames : 0;
+    shares.Report(state, frames);
   }
   if (!run.ScriptErrors().empty()) state.SkipWithError(run.ScriptErrors().front().c_str());
   const char* place[] = {"quiet", "title", "main menu"};
-  state.SetLabel(std::string(place[state.range(0)]) + ", room " + std::to_string(run.Room()));
+  state.SetLabel(std::string(place[state.range(0)]) + ", room " + std::to_string(run.Room()) +
+                 (shown ? ", shown" : ""));
 }
 BENCHMARK(BM_PacedCpuPerWallSecond)
-    ->Arg(kQuietRoom0)
-    ->Arg(kTitle)
-    ->Arg(kMainMenu)
+    ->ArgsProduct({{kQuietRoom0, kTitle, kMainMenu}, {0, 1}})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
 
 void RunFrames(benchmark::State& state, game_test::GameRun& run) {
-  const int64_t startKept = host::gpu::KeptFrameCount(g_Display.context);
-  for (auto _ : state) run.Frames(1);
-  state.counters["kept"] = state.iterations() > 0 ? double(host::gpu::KeptFrameCount(g_Display.context) - startKept) / double(state.iterations()) : 0;
+  const bool shown = state.range(0) != 0;
+  const FrameShares shares;
+  for (auto _ : state) Frame(run, shown);
+  shares.Report(state, double(state.iterations()));
   if (!run.ScriptErrors().empty()) state.SkipWithError(run.ScriptErrors().front().c_str());
-  state.SetLabel("room " + std::to_string(run.Room()));
+  state.SetLabel("room " + std::to_string(run.Room()) + (shown ? ", shown" : ""));
 }
 
 void BM_UnpacedFrameOfTheFirstRoom(benchmark::State& state) {
@@ -128,7 +152,7 @@ void BM_UnpacedFrameOfTheFirstRoom(benchmark::State& state) {
   run.Frames(60);
   RunFrames(state, run);
 }
-BENCHMARK(BM_UnpacedFrameOfTheFirstRoom)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnpacedFrameOfTheFirstRoom)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_UnpacedBattleFrame(benchmark::State& state) {
   PinToOneCore(state);
@@ -140,6 +164,6 @@ void BM_UnpacedBattleFrame(benchmark::State& state) {
   run.Frames(60);
   RunFrames(state, run);
 }
-BENCHMARK(BM_UnpacedBattleFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnpacedBattleFrame)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -557,6 +557,7 @@ void Draw(DeviceContext* context, uint32_t vertexCount, uint32_t startVertex) {
     RecordDraw(context, vertexCount, startVertex);
     return;
   }
+  RunDeferredFrame(context);
   if (!context->program || !MakeCurrent(context->core)) return;
   if (g_DrawListener && !IsReplaying(context)) g_DrawListener();
   Buffer* b = context->vertexBuffer;

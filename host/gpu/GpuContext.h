@@ -72,5 +72,8 @@ void EndFrameRecord(DeviceContext* context);
 void CoverTargetsWithNextDraw(DeviceContext* context, bool covers);
 // Frames whose record equalled the last and so ran nothing.
 int64_t KeptFrameCount(const DeviceContext* context);
+// Off-screen frames whose drawing was left out, since the next frame covered all it drew before
+// anything read it.
+int64_t LeftOutFrameCount(const DeviceContext* context);
 
 }  // namespace host::gpu

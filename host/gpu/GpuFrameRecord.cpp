@@ -42,6 +42,15 @@ FrameRecorder* Recorder(const DeviceContext* c) {
   return c && c->recorder && c->recorder->recording ? c->recorder : nullptr;
 }
 
+// The recorder of a context that records a call; null for a call that runs at once, which first
+// runs the deferred frame so that the call comes after the drawing it followed.
+FrameRecorder* Recording(DeviceContext* c) {
+  FrameRecorder* r = c ? c->recorder : nullptr;
+  if (!r || r->recording) return r;
+  if (r->hasDeferred && !r->replaying) RunDeferredFrame(c);
+  return nullptr;
+}
+
 template <class T>
 void Put(FrameRecord& f, const T& value) {
   const auto* p = reinterpret_cast<const uint8_t*>(&value);
@@ -84,63 +93,132 @@ void Touch(FrameRecord& f, Object* object, bool reads, bool writes, bool whole) 
   f.touches.push_back({object, 0, reads || part, writes, part});
 }
 
+bool WrittenIn(const FrameRecord& f, const Object* object) {
+  return std::any_of(f.touches.begin(), f.touches.end(),
+                     [object](const FrameRecord::Touch& t) { return t.object == object && t.written; });
+}
+
+// `read`, sampled or copied from, into `into`: noted when the record drew on `read` before.
+void Feeds(FrameRecord& f, Object* read, Object* into) {
+  if (!into || !WrittenIn(f, read)) return;
+  for (const FrameRecord::Feed& e : f.feeds) {
+    if (e.read == read && e.into == into) return;
+  }
+  f.feeds.push_back({read, into});
+}
+
 void Drop(FrameRecord& f) {
   for (Object* o : f.refs) ReleaseObject(o);
   f.refs.clear();
   f.bytes.clear();
   f.touches.clear();
+  f.feeds.clear();
 }
 
-void Run(DeviceContext* c, const FrameRecord& f) {
+// What of a record runs: all of it; only what it binds (the state the engine believes bound after
+// it); or only what it writes into buffers and programs (a record whose drawing is left out).
+enum class Part : uint8_t { All, Bindings, Data };
+
+// The textures whose drawing a run leaves out (few: a linear search).
+struct LeftOut {
+  const std::vector<Object*>* textures = nullptr;
+  bool Has(const Object* o) const {
+    return textures && std::find(textures->begin(), textures->end(), o) != textures->end();
+  }
+};
+
+void Run(DeviceContext* c, const FrameRecord& f, Part part = Part::All, LeftOut leftOut = {}) {
+  const bool binds = part != Part::Data, draws = part == Part::All, data = part != Part::Bindings;
+  // The targets bound as the run goes, so that a draw only on left-out targets is left out too.
+  RenderTargetView* bound[kMaxTargets] = {};
+  DepthStencilView* boundDepth = nullptr;
+  bool depthUsed = false;
+  const auto drawsAt = [&]() {
+    if (!draws) return false;
+    if (!leftOut.textures) return true;
+    bool any = false;
+    for (RenderTargetView* v : bound) {
+      if (!v) continue;
+      if (!leftOut.Has(v->texture)) return true;
+      any = true;
+    }
+    if (boundDepth && depthUsed && !leftOut.Has(boundDepth->texture)) return true;
+    return !any;
+  };
   const uint8_t* p = f.bytes.data();
   const uint8_t* end = p + f.bytes.size();
   while (p < end) {
     switch (static_cast<Op>(*p++)) {
       case Op::Targets: {
-        RenderTargetView* views[kMaxTargets];
-        for (RenderTargetView*& v : views) v = Get<RenderTargetView*>(p);
-        OMSetRenderTargets(c, kMaxTargets, views, Get<DepthStencilView*>(p));
+        for (RenderTargetView*& v : bound) v = Get<RenderTargetView*>(p);
+        boundDepth = Get<DepthStencilView*>(p);
+        if (binds) OMSetRenderTargets(c, kMaxTargets, bound, boundDepth);
         break;
       }
       case Op::ClearColour: {
         auto* view = Get<RenderTargetView*>(p);
         float rgba[4];
         for (float& x : rgba) x = Get<float>(p);
-        ClearRenderTargetView(c, view, rgba);
+        if (draws && !leftOut.Has(view->texture)) ClearRenderTargetView(c, view, rgba);
         break;
       }
       case Op::ClearDepth: {
         auto* view = Get<DepthStencilView*>(p);
         auto flags = Get<uint32_t>(p);
         auto depth = Get<float>(p);
-        ClearDepthStencilView(c, view, flags, depth, Get<uint8_t>(p));
+        auto stencil = Get<uint8_t>(p);
+        if (draws && !leftOut.Has(view->texture)) ClearDepthStencilView(c, view, flags, depth, stencil);
         break;
       }
-      case Op::Viewport: RSSetViewport(c, Get<Viewport>(p)); break;
-      case Op::Scissor: RSSetScissorRect(c, Get<Rect>(p)); break;
-      case Op::Blend: SetBlendState(c, Get<BlendDesc>(p)); break;
+      case Op::Viewport: {
+        auto v = Get<Viewport>(p);
+        if (binds) RSSetViewport(c, v);
+        break;
+      }
+      case Op::Scissor: {
+        auto rect = Get<Rect>(p);
+        if (binds) RSSetScissorRect(c, rect);
+        break;
+      }
+      case Op::Blend: {
+        auto desc = Get<BlendDesc>(p);
+        if (binds) SetBlendState(c, desc);
+        break;
+      }
       case Op::DepthState: {
         auto desc = Get<DepthStencilDesc>(p);
-        SetDepthStencilState(c, desc, Get<uint32_t>(p));
+        auto stencilRef = Get<uint32_t>(p);
+        depthUsed = desc.depthEnable || desc.stencilEnable;
+        if (binds) SetDepthStencilState(c, desc, stencilRef);
         break;
       }
-      case Op::Raster: SetRasterizerState(c, Get<RasterizerDesc>(p)); break;
+      case Op::Raster: {
+        auto desc = Get<RasterizerDesc>(p);
+        if (binds) SetRasterizerState(c, desc);
+        break;
+      }
       case Op::Sampler: {
         auto stage = Get<uint32_t>(p);
         auto desc = Get<SamplerDesc>(p);
-        PSSetSamplers(c, stage, 1, &desc);
+        if (binds) PSSetSamplers(c, stage, 1, &desc);
         break;
       }
       case Op::Resource: {
         auto stage = Get<uint32_t>(p);
-        PSSetShaderResource(c, stage, Get<ShaderResourceView*>(p));
+        auto* view = Get<ShaderResourceView*>(p);
+        if (binds) PSSetShaderResource(c, stage, view);
         break;
       }
-      case Op::SetProgram: host::gpu::SetProgram(c, Get<Program*>(p)); break;
+      case Op::SetProgram: {
+        auto* program = Get<Program*>(p);
+        if (binds) host::gpu::SetProgram(c, program);
+        break;
+      }
       case Op::Constants: {
         auto pixel = Get<bool>(p);
         auto slot = Get<uint32_t>(p);
         auto* buffer = Get<Buffer*>(p);
+        if (!binds) break;
         if (pixel) {
           PSSetConstantBuffer(c, slot, buffer);
         } else {
@@ -148,24 +226,38 @@ void Run(DeviceContext* c, const FrameRecord& f) {
         }
         break;
       }
-      case Op::Layout: IASetInputLayout(c, Get<InputLayout*>(p)); break;
+      case Op::Layout: {
+        auto* layout = Get<InputLayout*>(p);
+        if (binds) IASetInputLayout(c, layout);
+        break;
+      }
       case Op::VertexBuffer: {
         auto* buffer = Get<Buffer*>(p);
         auto stride = Get<uint32_t>(p);
-        IASetVertexBuffer(c, buffer, stride, Get<uint32_t>(p));
+        auto offset = Get<uint32_t>(p);
+        if (binds) IASetVertexBuffer(c, buffer, stride, offset);
         break;
       }
-      case Op::Topology: IASetPrimitiveTopology(c, Get<PrimitiveTopology>(p)); break;
-      case Op::TopologyGl: c->topology = Get<GLenum>(p); break;
+      case Op::Topology: {
+        auto topology = Get<PrimitiveTopology>(p);
+        if (binds) IASetPrimitiveTopology(c, topology);
+        break;
+      }
+      case Op::TopologyGl: {
+        auto topology = Get<GLenum>(p);
+        if (binds) c->topology = topology;
+        break;
+      }
       case Op::Draw: {
         auto count = Get<uint32_t>(p);
-        host::gpu::Draw(c, count, Get<uint32_t>(p));
+        auto start = Get<uint32_t>(p);
+        if (drawsAt()) host::gpu::Draw(c, count, start);
         break;
       }
       case Op::DrawBytes: {
         auto count = Get<uint32_t>(p);
         auto size = Get<uint64_t>(p);
-        DrawVertexBytes(c, p, size, count);
+        if (drawsAt()) DrawVertexBytes(c, p, size, count);
         p += size;
         break;
       }
@@ -174,18 +266,19 @@ void Run(DeviceContext* c, const FrameRecord& f) {
         auto begin = Get<uint32_t>(p);
         auto bytes = Get<uint32_t>(p);
         Box box{begin, 0, 0, begin + bytes, 1, 1};
-        UpdateSubresource(c, buffer, &box, p);
+        if (data) UpdateSubresource(c, buffer, &box, p);
         p += bytes;
         break;
       }
       case Op::Copy: {
         auto* dest = Get<Texture2D*>(p);
-        CopyWholeTexture(c, dest, Get<Texture2D*>(p));
+        auto* source = Get<Texture2D*>(p);
+        if (draws && !leftOut.Has(dest)) CopyWholeTexture(c, dest, source);
         break;
       }
       case Op::Globals: {
         auto* program = Get<Program*>(p);
-        UpdateProgramGlobals(c, program, p);
+        if (data) UpdateProgramGlobals(c, program, p);
         p += program->globalsSize;
         break;
       }
@@ -194,10 +287,11 @@ void Run(DeviceContext* c, const FrameRecord& f) {
 }
 
 // Runs the record with the draw listener quiet: the engine heard of each draw as it was recorded.
-void RunRecorded(DeviceContext* c, FrameRecorder* r, const FrameRecord& f) {
+void RunRecorded(DeviceContext* c, FrameRecorder* r, const FrameRecord& f, Part part = Part::All,
+                 LeftOut leftOut = {}) {
   r->recording = false;
   r->replaying = true;
-  Run(c, f);
+  Run(c, f, part, leftOut);
   r->replaying = false;
 }
 
@@ -254,11 +348,95 @@ void BeginFrameRecord(DeviceContext* c) {
   RecordBoundState(c);
 }
 
+namespace {
+
+// Off-screen (no window shows the frames) a finished frame waits until something needs it.
+bool DefersFrames(const DeviceContext* c) { return c->core && !c->core->window; }
+
+// The textures `last` drew on that `next` writes whole before reading (nothing can ever see what
+// `last` drew there) and whose drawing feeds no draw of `last` on another texture, into
+// `covered`; true when that is every texture `last` drew on (buffers and programs aside: a
+// left-out record still writes them).
+bool CoveredByNext(const FrameRecord& next, const FrameRecord& last, std::vector<Object*>* covered) {
+  covered->clear();
+  bool all = true;
+  for (const FrameRecord::Touch& t : last.touches) {
+    if (!t.written || !dynamic_cast<Texture2D*>(t.object)) continue;
+    const auto u = std::find_if(next.touches.begin(), next.touches.end(),
+                                [&t](const FrameRecord::Touch& n) { return n.object == t.object; });
+    if (u == next.touches.end() || !u->written || u->carried) {
+      all = false;
+    } else {
+      covered->push_back(t.object);
+    }
+  }
+  if (all) {
+    covered->clear();
+    return true;
+  }
+  const auto has = [covered](const Object* o) {
+    return std::find(covered->begin(), covered->end(), o) != covered->end();
+  };
+  for (bool pruned = true; pruned;) {
+    pruned = false;
+    for (const FrameRecord::Feed& e : last.feeds) {
+      if (!has(e.read) || has(e.into)) continue;
+      covered->erase(std::find(covered->begin(), covered->end(), e.read));
+      pruned = true;
+    }
+  }
+  return false;
+}
+
+// The record becomes the one kept after it ran whole; `again`: it equals the one kept before.
+void KeepRun(FrameRecorder* r, FrameRecord& ran, bool again) {
+  Drop(r->kept);
+  std::swap(r->kept, ran);
+  r->keptValid = Idempotent(r->kept, again);
+  for (FrameRecord::Touch& t : r->kept.touches) t.writes = t.object->writes;
+}
+
+// The finished record waits; the one waiting before runs first, or only its buffer and program
+// updates when this one covers all it drew.
+void DeferFrame(DeviceContext* c, FrameRecorder* r) {
+  FrameRecord& next = r->current;
+  if (r->hasDeferred) {
+    FrameRecord& last = r->deferred;
+    // The same calls again, which could not change what the waiting one leaves: it stands for both.
+    if (next.bytes == last.bytes && Idempotent(last, false)) {
+      ++r->framesKept;
+      Drop(next);
+      return;
+    }
+    if (CoveredByNext(next, last, &r->leftOut)) {
+      RunRecorded(c, r, last, Part::Data);
+      ++r->framesLeftOut;
+    } else {
+      RunRecorded(c, r, last, Part::All, {r->leftOut.empty() ? nullptr : &r->leftOut});
+    }
+    Drop(last);
+    r->hasDeferred = false;
+  } else if (r->keptValid && next.bytes == r->kept.bytes && Unchanged(r->kept)) {
+    ++r->framesKept;
+    Drop(next);
+    return;
+  }
+  RunRecorded(c, r, next, Part::Bindings);
+  std::swap(r->deferred, next);
+  r->hasDeferred = true;
+}
+
+}  // namespace
+
 void EndFrameRecord(DeviceContext* c) {
   FrameRecorder* r = Recorder(c);
   if (!r) return;
   r->recording = false;
   r->coverNext = false;
+  if (DefersFrames(c)) {
+    DeferFrame(c, r);
+    return;
+  }
   const bool again = r->current.bytes == r->kept.bytes && Unchanged(r->kept);
   if (again && r->keptValid) {
     ++r->framesKept;
@@ -266,10 +444,20 @@ void EndFrameRecord(DeviceContext* c) {
     return;
   }
   RunRecorded(c, r, r->current);
-  Drop(r->kept);
-  std::swap(r->kept, r->current);
-  r->keptValid = Idempotent(r->kept, again);
-  for (FrameRecord::Touch& t : r->kept.touches) t.writes = t.object->writes;
+  KeepRun(r, r->current, again);
+}
+
+void RunDeferredFrame(DeviceContext* c) {
+  FrameRecorder* r = c ? c->recorder : nullptr;
+  if (!r || !r->hasDeferred || r->replaying) return;
+  const bool recording = r->recording;
+  const bool again = r->deferred.bytes == r->kept.bytes && Unchanged(r->kept);
+  r->hasDeferred = false;
+  // The bindings it left were run when it was deferred; it runs whole from its own first ones.
+  RunRecorded(c, r, r->deferred);
+  r->recording = recording;
+  KeepRun(r, r->deferred, again);
+  Drop(r->deferred);
 }
 
 void CoverTargetsWithNextDraw(DeviceContext* c, bool covers) {
@@ -280,7 +468,12 @@ int64_t KeptFrameCount(const DeviceContext* c) {
   return c && c->recorder ? c->recorder->framesKept : 0;
 }
 
+int64_t LeftOutFrameCount(const DeviceContext* c) {
+  return c && c->recorder ? c->recorder->framesLeftOut : 0;
+}
+
 void StopFrameRecord(DeviceContext* c) {
+  RunDeferredFrame(c);
   FrameRecorder* r = Recorder(c);
   if (!r) return;
   RunRecorded(c, r, r->current);
@@ -294,13 +487,14 @@ void DropFrameRecords(DeviceContext* c) {
   if (!c || !c->recorder) return;
   Drop(c->recorder->current);
   Drop(c->recorder->kept);
+  Drop(c->recorder->deferred);
   delete c->recorder;
   c->recorder = nullptr;
 }
 
 bool RecordTargets(DeviceContext* c, uint32_t count, RenderTargetView* const* views,
                    DepthStencilView* depthView) {
-  FrameRecorder* r = Recorder(c);
+  FrameRecorder* r = Recording(c);
   if (!r) return false;
   PutOp(r->current, Op::Targets);
   for (uint32_t i = 0; i < kMaxTargets; ++i) {
@@ -313,7 +507,7 @@ bool RecordTargets(DeviceContext* c, uint32_t count, RenderTargetView* const* vi
 }
 
 bool RecordClearColour(DeviceContext* c, RenderTargetView* view, const float rgba[4]) {
-  FrameRecorder* r = Recorder(c);
+  FrameRecorder* r = Recording(c);
   if (!r) return false;
   if (!view) return true;
   PutOp(r->current, Op::ClearColour);
@@ -325,7 +519,7 @@ bool RecordClearColour(DeviceContext* c, RenderTargetView* view, const float rgb
 
 bool RecordClearDepth(DeviceContext* c, DepthStencilView* view, uint32_t flags, float depth,
                       uint8_t stencil) {
-  FrameRecorder* r = Recorder(c);
+  FrameRecorder* r = Recording(c);
   if (!r) return false;
   if (!view) return true;
   PutOp(r->current, Op::ClearDepth);
@@ -339,7 +533,7 @@ bool RecordClearDepth(DeviceContext* c, DepthStencilView* view, uint32_t flags, 
 }
 
 bool RecordViewport(DeviceContext* c, const Viewport& v) {
-  FrameRecorder* r = Recorder(c);
+  FrameRecorder* r = Recording(c);
   if (!r) return false;
   PutOp(r->current, Op::Viewport);
   Put(r->current, v);
@@ -347,7 +541,7 @@ bool RecordViewport(DeviceContext* c, const Viewport& v) {
 }
 
 bool RecordScissor(DeviceContext* c, const Rect& rect) {
-  FrameRecorder* r = Recorder(c);
+  FrameRecorder* r = Recording(c);
   if (!r) return false;
   PutOp(r->current, Op::Scissor);
   Put(r->current, rect);
@@ -355,7 +549,7 @@ bool RecordScissor(DeviceContext* c, const Rect& rect) {
 }
 
 bool RecordBlend(DeviceContext* c, const BlendDesc& d) {
-  FrameRecorder* r = Recorder(c);
+  FrameRecorder* r = Recording(c);
   if (!r) return false;
   PutOp(r->current, Op::Blend);
   Put(r->current, d);
@@ -363,7 +557,7 @@ bool RecordBlend(DeviceContext* c, const BlendDesc& d) {
 }
 
 bool RecordDepthState(DeviceContext* c, const DepthStencilDesc& d, uint32_t stencilRef) {
-  FrameRecorder* r = Recorder(c);
+  FrameRecorder* r = Recording(c);
   if (!r) return false;
   PutOp(r->current, Op::DepthState);
   Put(r->current, d);
@@ -373,7 +567,7 @@ bool RecordDepthState(DeviceContext* c, const DepthStencilDesc& d, uint32_t sten
 }
 
 bool RecordRaster(DeviceContext* c, const RasterizerDesc& d) {
-  FrameRecorder* r = Recorder(c);
+  FrameRecorder* r = Recording(c);
   if (!r) return false;
   PutOp(r->current, Op::Raster);
   Put(r->current, d);
@@ -381,7 +575,7 @@ bool RecordRaster(DeviceContext* c, const RasterizerDesc& d) {
 }
 
 bool RecordSamplers(DeviceContext* c, uint32_t start, uint32_t count, const SamplerDesc* s) {
-  FrameRecorder* r = Recorder(c);
+  FrameRecorder* r = Recording(c);
   if (!r) return false;
   for (uint32_t i = 0; s && i < count && start + i < kMaxStages; ++i) {
     PutOp(r->current, Op::Sampler);
@@ -392,7 +586,7 @@ bool RecordSamplers(DeviceContext* c, uint32_t start, uint32_t count, const Samp
 }
 
 bool RecordResource(DeviceContext* c, uint32_t stage, ShaderResourceView* view) {
-  FrameRecorder* r = Recorder(c);
+  FrameRecorder* r = Recording(c);
   if (!r) return false;
   if (stage >= kMaxStages) return true;
   PutOp(r->current, Op::Resource);
@@ -403,7 +597,7 @@ bool RecordResource(DeviceContext* c, uint32_t stage, ShaderResourceView* view) 
 }
 
 bool RecordProgram(DeviceContext* c, Program* program) {
-  FrameRecorder* r = Recorder(c);
+  FrameRecorder* r = Recording(c);
   if (!r) return false;
   PutOp(r->current, Op::SetProgram);
   PutObject(r->current, program);
@@ -412,7 +606,7 @@ bool RecordProgram(DeviceContext* c, Program* program) {
 }
 
 bool RecordConstants(DeviceContext* c, bool pixel, uint32_t slot, Buffer* buffer) {
-  FrameRecorder* r = Recorder(c);
+  FrameRecorder* r = Recording(c);
   if (!r) return false;
   if (slot >= kMaxConstantSlots) return true;
   PutOp(r->current, Op::Constants);
@@ -424,7 +618,7 @@ bool RecordConstants(DeviceContext* c, bool pixel, uint32_t slot, Buffer* buffer
 }
 
 bool RecordLayout(DeviceContext* c, InputLayout* layout) {
-  FrameRecorder* r = Recorder(c);
+  FrameRecorder* r = Recording(c);
   if (!r) return false;
   PutOp(r->current, Op::Layout);
   PutObject(r->current, layout);
@@ -432,7 +626,7 @@ bool RecordLayout(DeviceContext* c, InputLayout* layout) {
 }
 
 bool RecordVertexBuffer(DeviceContext* c, Buffer* buffer, uint32_t stride, uint32_t offset) {
-  FrameRecorder* r = Recorder(c);
+  FrameRecorder* r = Recording(c);
   if (!r) return false;
   // A dynamic buffer's vertices go with each draw, so where in which buffer they lie is left out
   // of the record (the engine's ring moves on every frame); the record's run binds none.
@@ -448,7 +642,7 @@ bool RecordVertexBuffer(DeviceContext* c, Buffer* buffer, uint32_t stride, uint3
 }
 
 bool RecordTopology(DeviceContext* c, PrimitiveTopology topology) {
-  FrameRecorder* r = Recorder(c);
+  FrameRecorder* r = Recording(c);
   if (!r) return false;
   PutOp(r->current, Op::Topology);
   Put(r->current, topology);
@@ -456,11 +650,16 @@ bool RecordTopology(DeviceContext* c, PrimitiveTopology topology) {
 }
 
 bool RecordDraw(DeviceContext* c, uint32_t vertexCount, uint32_t startVertex) {
-  FrameRecorder* r = Recorder(c);
+  FrameRecorder* r = Recording(c);
   if (!r) return false;
   FrameRecord& f = r->current;
   for (ShaderResourceView* v : r->stages) {
-    if (v) Touch(f, v->texture, true, false, false);
+    if (!v) continue;
+    for (RenderTargetView* t : r->targets) {
+      if (t) Feeds(f, v->texture, t->texture);
+    }
+    if (r->depthTarget && r->depthUsed) Feeds(f, v->texture, r->depthTarget->texture);
+    Touch(f, v->texture, true, false, false);
   }
   for (Buffer* b : r->constants) Touch(f, b, true, false, false);
   Touch(f, r->program, true, false, false);
@@ -490,7 +689,7 @@ bool RecordDraw(DeviceContext* c, uint32_t vertexCount, uint32_t startVertex) {
 
 bool RecordBufferUpdate(DeviceContext* c, Buffer* buffer, uint32_t begin, uint32_t end,
                         const void* data) {
-  FrameRecorder* r = Recorder(c);
+  FrameRecorder* r = Recording(c);
   if (!r) return false;
   PutOp(r->current, Op::BufferUpdate);
   PutObject(r->current, buffer);
@@ -502,18 +701,19 @@ bool RecordBufferUpdate(DeviceContext* c, Buffer* buffer, uint32_t begin, uint32
 }
 
 bool RecordCopy(DeviceContext* c, Texture2D* dest, Texture2D* source) {
-  FrameRecorder* r = Recorder(c);
+  FrameRecorder* r = Recording(c);
   if (!r) return false;
   PutOp(r->current, Op::Copy);
   PutObject(r->current, dest);
   PutObject(r->current, source);
+  Feeds(r->current, source, dest);
   Touch(r->current, source, true, false, false);
   Touch(r->current, dest, false, true, true);
   return true;
 }
 
 bool RecordGlobals(DeviceContext* c, Program* program, const void* image) {
-  FrameRecorder* r = Recorder(c);
+  FrameRecorder* r = Recording(c);
   if (!r) return false;
   if (!program || !image || program->globalCount == 0) return true;
   PutOp(r->current, Op::Globals);

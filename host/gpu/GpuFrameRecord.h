@@ -5,6 +5,14 @@
 // touches was written since, the targets already hold this frame's picture and nothing runs.
 // Otherwise the record runs and becomes the one kept. Anything that must see the drawing at once
 // (a read-back, a texture upload, a flush) runs what was recorded and ends the recording early.
+//
+// Off-screen nothing shows a frame unless something reads it, so a finished record waits (the
+// deferred frame; only its bindings run, so that the next frame starts from the state the engine
+// believes bound). A read-back, an upload or any call that runs at once runs it first. When the
+// next frame's record covers a target the deferred one drew on (writes it whole before reading
+// it), and nothing the deferred one draws on a target kept samples what it drew there, no one
+// could ever see that drawing: it is left out. When that holds for every target, only the deferred record's buffer
+// and program updates run.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -23,9 +31,16 @@ struct FrameRecord {
     bool written;
     bool partly;  // written at least once in part (a draw that does not cover it)
   };
+  // A texture sampled or copied from after the record drew on it, and the texture that draw or
+  // copy wrote: what was drawn on the first is needed wherever the second is.
+  struct Feed {
+    Object* read;
+    Object* into;
+  };
   std::vector<uint8_t> bytes;  // the calls, in order
   std::vector<Object*> refs;   // objects the calls name (one reference each)
   std::vector<Touch> touches;
+  std::vector<Feed> feeds;
 };
 
 struct FrameRecorder {
@@ -35,6 +50,10 @@ struct FrameRecorder {
   FrameRecord current, kept;
   bool keptValid = false;
   int64_t framesKept = 0;
+  FrameRecord deferred;  // off-screen: the finished record not run yet
+  bool hasDeferred = false;
+  std::vector<Object*> leftOut;  // the textures whose drawing a deferred record leaves out
+  int64_t framesLeftOut = 0;  // deferred records whose draws were never needed
   // The bindings as recorded so far (the context's own shadow moves only when calls run).
   RenderTargetView* targets[kMaxTargets] = {};
   DepthStencilView* depthTarget = nullptr;
@@ -71,8 +90,10 @@ bool RecordCopy(DeviceContext* c, Texture2D* dest, Texture2D* source);
 bool RecordGlobals(DeviceContext* c, Program* program, const void* image);
 // True while a record runs.
 bool IsReplaying(const DeviceContext* c);
-// Runs what was recorded so far and records nothing more this frame.
+// Runs the deferred frame and what was recorded so far, and records nothing more this frame.
 void StopFrameRecord(DeviceContext* c);
+// Runs the deferred frame, if any (not while a record runs): what comes next must find it drawn.
+void RunDeferredFrame(DeviceContext* c);
 // Drops the kept record (its references) and any recording.
 void DropFrameRecords(DeviceContext* c);
 

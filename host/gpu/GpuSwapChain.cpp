@@ -119,7 +119,8 @@ HRESULT Present(SwapChain* swapChain, uint32_t syncInterval, uint32_t) {
   }
   if (core->removedReason != S_OK) return DXGI_ERROR_DEVICE_REMOVED;
   if (!MakeCurrent(core)) return DXGI_ERROR_INVALID_CALL;
-  StopFrameRecord(core->immediate);
+  // Off-screen no one sees the back buffer: the frame's drawing waits for whatever reads it.
+  if (swapChain->window) StopFrameRecord(core->immediate);
   TrimSpareTextures(core, core->spareBytesKept);
   if (core->resetStatus && glGetGraphicsResetStatus() != GL_NO_ERROR) {
     core->removedReason = DXGI_ERROR_DEVICE_RESET;

@@ -638,6 +638,103 @@ TEST_F(GpuDeviceTest, ATextureCopiedWholeOntoATargetLeavesWhatTheUnblendedQuadLe
   Release(source);
 }
 
+// Off-screen a finished frame's drawing waits for whatever needs it. It is left out when the
+// next frame covers each target it drew on before reading it; it runs, before anything that runs
+// at once, when a later upload or draw could otherwise change what it drew; and a read-back finds
+// every picture as the frames drew it.
+TEST_F(GpuDeviceTest, OffScreenAFrameIsDrawnOnlyWhenSomethingNeedsItAndThenAsItWas) {
+  const uint32_t w = 2, h = 2;
+  Texture2D* source = MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindShaderResource);
+  ShaderResourceView* srv = nullptr;
+  ASSERT_EQ(CreateShaderResourceView(device, source, &srv), S_OK);
+  const std::vector<uint32_t> first = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFFFFFFFFu};
+  const std::vector<uint32_t> second(w * h, 0xFF808080u);
+  const auto bytesOf = [](const std::vector<uint32_t>& texels) {
+    return std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(texels.data()),
+                                reinterpret_cast<const uint8_t*>(texels.data()) + texels.size() * 4);
+  };
+  Texture2D* kept = MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget | kBindShaderResource);
+  RenderTargetView* keptView = nullptr;
+  ASSERT_EQ(CreateRenderTargetView(device, kept, &keptView), S_OK);
+  TexturedQuadPass quad;
+  StartTexturedQuadPass(w, h, &quad);
+  PSSetShaderResource(context, 0, srv);
+  const float black[4] = {0, 0, 0, 1};
+  // One frame: the source's texels drawn over `view`, cleared first (in a shade of blue the
+  // texels cover, which tells the frames apart) or not.
+  const auto frame = [&](RenderTargetView* view, bool cleared, int shade = 0) {
+    BeginFrameRecord(context);
+    OMSetRenderTargets(context, 1, &view, nullptr);
+    const float blue[4] = {0, 0, float(shade) / 8, 1};
+    if (cleared) ClearRenderTargetView(context, view, blue);
+    Draw(context, 4, 0);
+    EndFrameRecord(context);
+  };
+
+  // Frames that clear their target whole: each one covers all the one before drew.
+  UpdateSubresource(context, source, 0, nullptr, first.data(), w * 4);
+  const int64_t leftOut = LeftOutFrameCount(context);
+  for (int i = 0; i < 5; ++i) frame(quad.rtv, true, i);
+  EXPECT_EQ(LeftOutFrameCount(context) - leftOut, 4);
+  EXPECT_EQ(ReadBack(quad.target), bytesOf(first)) << "the last frame read back as it drew";
+
+  // A frame drew on a target no later frame covers; the source is written after it: the frame
+  // ran first, with the texels it drew.
+  frame(keptView, false);
+  UpdateSubresource(context, source, 0, nullptr, second.data(), w * 4);
+  frame(quad.rtv, true);
+  EXPECT_EQ(ReadBack(kept), bytesOf(first));
+  EXPECT_EQ(ReadBack(quad.target), bytesOf(second));
+
+  // A frame drew on a target the next one does not cover: it runs when the next one ends.
+  UpdateSubresource(context, source, 0, nullptr, first.data(), w * 4);
+  ClearRenderTargetView(context, keptView, black);
+  const int64_t beforeKept = LeftOutFrameCount(context);
+  frame(keptView, false);
+  frame(quad.rtv, true);
+  EXPECT_EQ(LeftOutFrameCount(context), beforeKept);
+  EXPECT_EQ(ReadBack(kept), bytesOf(first));
+
+  // A frame drew the source on the quad's target and that target on the kept one; the next frame
+  // covers only the quad's target: what the kept one shows was still drawn from the source.
+  ShaderResourceView* quadView = nullptr;
+  ASSERT_EQ(CreateShaderResourceView(device, quad.target, &quadView), S_OK);
+  const float red[4] = {1, 0, 0, 1};
+  ClearRenderTargetView(context, quad.rtv, red);
+  BeginFrameRecord(context);
+  OMSetRenderTargets(context, 1, &quad.rtv, nullptr);
+  ClearRenderTargetView(context, quad.rtv, black);
+  Draw(context, 4, 0);
+  OMSetRenderTargets(context, 1, &keptView, nullptr);
+  PSSetShaderResource(context, 0, quadView);
+  Draw(context, 4, 0);
+  PSSetShaderResource(context, 0, srv);
+  EndFrameRecord(context);
+  frame(quad.rtv, true, 3);
+  EXPECT_EQ(ReadBack(kept), bytesOf(first));
+  EXPECT_EQ(ReadBack(quad.target), bytesOf(first));
+  Release(quadView);
+
+  // A draw that runs at once after a waiting frame draws over the frame's picture with the
+  // bindings the frame left: added to the grey the frame drew, it makes white.
+  UpdateSubresource(context, source, 0, nullptr, second.data(), w * 4);
+  BeginFrameRecord(context);
+  OMSetRenderTargets(context, 1, &quad.rtv, nullptr);
+  ClearRenderTargetView(context, quad.rtv, black);
+  Draw(context, 4, 0);
+  SetBlendState(context, {true, Blend::One, Blend::One, Blend::One, Blend::One, 0xF});
+  EndFrameRecord(context);
+  Draw(context, 4, 0);
+  EXPECT_EQ(ReadBack(quad.target), bytesOf(std::vector<uint32_t>(w * h, 0xFFFFFFFFu)));
+  SetBlendState(context, BlendDesc{});
+
+  EndTexturedQuadPass(&quad);
+  Release(keptView);
+  Release(kept);
+  Release(srv);
+  Release(source);
+}
+
 // A device made again in the same process (a game started a second time) keeps nothing of the
 // last device's frames: its first frame is drawn, even where its objects come to lie at the old
 // ones' addresses and the drawing is the same; its second, the same again, is kept.
