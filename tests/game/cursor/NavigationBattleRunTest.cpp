@@ -13,6 +13,8 @@
 #include "runtime/Files/Object/Instance.h"
 #include "tests/game/battle/BattlePlayer.h"
 #include "tests/game/cursor/ReticlePixels.h"
+#include "tests/game/harness/FightReading.h"
+#include "tests/game/harness/ProgressReading.h"
 #include "tests/support/TestDisplay.h"
 #include "tests/support/TestPng.h"
 
@@ -30,14 +32,16 @@ class NavigationBattleRun : public battle_test::PlayedFight {
   NavigationBattleRun() : PlayedFight("kv_navigation_battle") {}
 
   CInstance* Control() const { return run->Instances(kObjControl).front(); }
-  Value Current() const { return run->Variable(Control(), "gp_current_btn"); }
+  // What the drawn reticle stands on, which the waits follow; the cursor's own target only checks.
+  Value Current() const { return game_test::screen::ReticleOnId(*run); }
+  Value Target() const { return run->Variable(Control(), "gp_current_btn"); }
   double Field(const Value& target, const char* name) const {
     return game_test::CallBuiltin("variable_instance_get", {target, name}).Real();
   }
-  bool IsObject(const Value& target, int32_t object) const {
-    return target.Real() >= 0 && game_test::CallBuiltin("instance_exists", {target}).Truth() &&
-           Field(target, "object_index") == object;
+  bool Live(const Value& target) const {
+    return target.Real() >= 0 && game_test::CallBuiltin("instance_exists", {target}).Truth();
   }
+  bool IsObject(const Value& target, int32_t object) const { return Live(target) && Field(target, "object_index") == object; }
   bool Until(const std::function<bool()>& done, int32_t limit = 600) {
     for (int32_t i = 0; i < limit && run->Running(); ++i) {
       if (done()) return true;
@@ -90,16 +94,22 @@ void NavigationBattleRun::PlayTheDraftTheBagThePeekAndADie() {
   EXPECT_EQ(run->Global("gp_x").Real(), at.x) << "the pointer on the die's middle";
   EXPECT_EQ(run->Global("gp_y").Real(), at.y);
   run->PadButton(0, kPadA, true);
-  ASSERT_TRUE(Until([&] { return run->Variable(Control(), "gp_die_grabbed").Truth(); }, 10)) << "A picked nothing";
-  EXPECT_TRUE(run->Variable(die, "dragged").Truth());
-  EXPECT_TRUE(Field(Current(), "target") != 0) << "the cursor on a drop target";
+  // Picked up: the die follows the pointer and the reticle goes on to a drop target.
+  ASSERT_TRUE(Until([&] {
+    return game_test::screen::DieCarried(*run) == die && Live(Current()) && Field(Current(), "target") != 0;
+  }, 10)) << "A picked nothing";
+  EXPECT_TRUE(run->Variable(Control(), "gp_die_grabbed").Truth());
+  EXPECT_TRUE(Field(Target(), "target") != 0) << "the cursor on a drop target";
   run->PadButton(0, kPadA, false);
   run->Frames(2);
   Tap(kPadB);
-  ASSERT_TRUE(Until([&] { return !run->Variable(Control(), "gp_die_grabbed").Truth(); }, 20)) << "B did not drop it";
+  // Sent home: the die no longer follows the pointer and the reticle stands on it again.
+  ASSERT_TRUE(Until([&] { return game_test::screen::DieCarried(*run) == nullptr && Current().Real() == die->id; }, 20))
+      << "B did not drop it";
+  EXPECT_FALSE(run->Variable(Control(), "gp_die_grabbed").Truth());
   EXPECT_EQ(run->Variable(die, "nest").Real(), -1) << "home in the tray";
   EXPECT_FALSE(run->Variable(die, "dragged").Truth());
-  EXPECT_EQ(Current().Real(), die->id) << "the cursor back on the die";
+  EXPECT_EQ(Target().Real(), die->id) << "the cursor back on the die";
 
   // Y: the hero's top-left item slot.
   Tap(kPadY);
@@ -114,7 +124,7 @@ void NavigationBattleRun::PlayTheDraftTheBagThePeekAndADie() {
     slot = TopLeft(kObjInvBtn, [&](CInstance* s) { return run->Variable(s, "player").Truth() && valid(s); });
   }
   ASSERT_NE(slot, nullptr);
-  EXPECT_EQ(Current().Real(), slot->id);
+  EXPECT_EQ(Target().Real(), slot->id);
   // The frame the player sees at the bag: the reticle's corners round the slot.
   run->Frames(40);
   double drawn[4];  // read out at once: the controller replaces the array as it steps

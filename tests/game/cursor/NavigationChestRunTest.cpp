@@ -9,6 +9,7 @@
 #include "runtime/Files/Object/Instance.h"
 #include "tests/game/battle/BattlePlayer.h"
 #include "tests/game/cursor/ReticlePixels.h"
+#include "tests/game/harness/ProgressReading.h"
 
 namespace {
 
@@ -25,14 +26,17 @@ class NavigationChestRun : public battle_test::PlayedFight {
  protected:
   NavigationChestRun() : PlayedFight("kv_navigation_chest") {}
   CInstance* Control() const { return run->Instances(kObjControl).front(); }
-  Value Current() const { return run->Variable(Control(), "gp_current_btn"); }
-  bool OnButton(int32_t type) const {
-    const Value c = Current();
-    if (c.Real() < 0 || !game_test::CallBuiltin("instance_exists", {c}).Truth()) return false;
-    return game_test::CallBuiltin("variable_instance_get", {c, "object_index"}).Real() == kObjBtn &&
-           game_test::CallBuiltin("variable_instance_get", {c, "type"}).Real() == type;
+  // What the drawn reticle stands on; the cursor's own target (gp_current_btn) only checks it.
+  Value Current() const { return game_test::screen::ReticleOnId(*run); }
+  bool OnTheRollButton() const {
+    CInstance* on = game_test::screen::ReticleButton(*run);
+    return on != nullptr && run->Variable(on, "type").Real() == kRollButton;
   }
-  bool OnTheRollButton() const { return OnButton(kRollButton); }
+  // A line's advance arrow shows: it takes A whatever the cursor stood on.
+  bool AdvanceShown() const {
+    CInstance* modal = game_test::screen::ModalButtonShown(*run);
+    return modal != nullptr && run->Variable(modal, "type").Real() == kDialogueAdvance;
+  }
   void Tap(int32_t button) {
     run->PadButton(0, button, true);
     Watch(3);
@@ -74,7 +78,7 @@ TEST_F(NavigationChestRun, TheDpadReachesTheRollButtonAndARollsTheTrayAgain) {
   // A presses through the challenge's opening lines until the draft's dice lie in the tray, the
   // cursor on one, and no line comes for a while.
   for (int32_t f = 0, quiet = 0; f < 3000 && quiet < 60; ++f) {
-    if (OnButton(kDialogueAdvance)) {
+    if (AdvanceShown()) {
       Tap(kPadA);
       quiet = 0;
     } else {
@@ -86,6 +90,7 @@ TEST_F(NavigationChestRun, TheDpadReachesTheRollButtonAndARollsTheTrayAgain) {
   // Down from the tray: the roll button below it.
   for (int32_t i = 0; i < 6 && !OnTheRollButton(); ++i) Tap(kPadDown);
   ASSERT_TRUE(OnTheRollButton()) << "the d-pad did not reach the roll button";
+  EXPECT_EQ(Current(), run->Variable(Control(), "gp_current_btn")) << "the cursor's own target";
 
   Watch(40);
   // Read out at once: the controller replaces the array as it steps, and a frame may collect it.

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "runtime/Files/Object/Instance.h"
 #include "tests/game/battle/BattlePlayer.h"
 #include "tests/game/cursor/ReticlePixels.h"
+#include "tests/game/harness/FightReading.h"
+#include "tests/game/harness/ProgressReading.h"
 
 namespace {
 
@@ -28,10 +31,13 @@ class NavigationFightRun : public battle_test::PlayedFight {
  protected:
   NavigationFightRun() : PlayedFight("kv_navigation_fight") {}
   CInstance* Control() const { return run->Instances(kObjControl).front(); }
-  Value Current() const { return run->Variable(Control(), "gp_current_btn"); }
+  // What the drawn reticle stands on; the cursor's own target (gp_current_btn) only checks it.
+  Value Current() const { return game_test::screen::ReticleOnId(*run); }
   bool Live(const Value& i) const { return i.Real() >= 0 && game_test::CallBuiltin("instance_exists", {i}).Truth(); }
+  // A field of the instance; NaN for none (nothing under the reticle, or a target of another kind).
   double Field(const Value& i, const char* name) const {
-    return game_test::CallBuiltin("variable_instance_get", {i, name}).Real();
+    const Value v = Live(i) ? game_test::CallBuiltin("variable_instance_get", {i, name}) : Value();
+    return v.IsUndefined() ? std::nan("") : v.Real();
   }
   bool IsObject(const Value& i, int32_t object) const { return Live(i) && Field(i, "object_index") == object; }
   bool OnHeroWound(double type) const {
@@ -46,8 +52,8 @@ class NavigationFightRun : public battle_test::PlayedFight {
   // The carried die to the nest of its colour by the d-pad, then dropped with A; whether it lay
   // on that nest's row when dropped.
   bool DropOnItsNest() {
-    const Value die = run->Variable(Control(), "gp_die_OG");
-    CInstance* nest = Live(die) ? HeroNest(std::min(3, int32_t(Field(die, "color")))) : nullptr;
+    CInstance* die = game_test::screen::DieCarried(*run);
+    CInstance* nest = die != nullptr ? HeroNest(std::min(3, int32_t(run->Variable(die, "color").Real()))) : nullptr;
     if (nest == nullptr) return false;
     const double row = Field(nest->id, "type");
     for (int32_t i = 0; i < 12 && Field(Current(), "nest") != row; ++i) Tap(i < 6 ? kPadDown : kPadUp);
@@ -63,7 +69,7 @@ TEST_F(NavigationFightRun, APlacesEachDieTheDpadReachesAWoundButtonAAttacksAndTh
   ASSERT_TRUE(run->Global("g_gamepad_mode_enabled").Truth());
   int32_t placed = 0, attacks = 0;
   for (int32_t step = 0; step < 4000 && run->Room() == kBattleRoom; ++step) {
-    if (run->Variable(Control(), "gp_die_grabbed").Truth()) {
+    if (game_test::screen::DieCarried(*run) != nullptr) {
       EXPECT_TRUE(DropOnItsNest()) << "the d-pad did not reach the die's nest";
       ++placed;
       continue;

@@ -13,6 +13,8 @@
 #include "runtime/Files/Object/Instance.h"
 #include "tests/game/cursor/ReticlePixels.h"
 #include "tests/game/harness/GameRun.h"
+#include "tests/game/harness/MapReading.h"
+#include "tests/game/harness/ProgressReading.h"
 #include "tests/game/setup/SetupTestSupport.h"
 #include "tests/support/TestFolder.h"
 
@@ -35,7 +37,8 @@ class NavigationShopRun : public ::testing::Test {
     if (!HasFailure() && !folder.empty()) std::filesystem::remove_all(folder);
   }
   CInstance* Control() { return run->Instances(kObjControl).front(); }
-  Value Current() { return run->Variable(Control(), "gp_current_btn"); }
+  // What the drawn reticle stands on; the cursor's own target (gp_current_btn) only checks it.
+  Value Current() { return screen::ReticleOnId(*run); }
   // The current target: "building 3", "slot 2" (an item slot of the shop's list), "button 121".
   std::string Standing() {
     const Value c = Current();
@@ -90,8 +93,9 @@ TEST_F(NavigationShopRun, AOpensTheShopDownWalksItsListAsItScrollsABuysBClosesAn
   Tap(kPadLeft);
   ASSERT_EQ(Standing(), "building 3");
   Tap(kPadA);
-  ASSERT_TRUE(Until([&] { return run->Global("g_town_window").Real() == kShop && Standing() == "slot 0"; }, 120))
+  ASSERT_TRUE(Until([&] { return screen::TownWindowShown(*run) == kShop && Standing() == "slot 0"; }, 120))
       << "A opened no shop: " << Standing();
+  EXPECT_EQ(run->Global("g_town_window").Real(), kShop);
   const int32_t items = ArrayAt(run->Global("g_inv_size"), 1).Int();
   ASSERT_EQ(items, 6);
   // Down walks the list to its end; the list scrolls as the cursor passes its last shown row.
@@ -119,19 +123,22 @@ TEST_F(NavigationShopRun, AOpensTheShopDownWalksItsListAsItScrollsABuysBClosesAn
   Tap(kPadA);
   EXPECT_TRUE(Until([&] { return run->Global("g_gold").Real() < gold; }, 60)) << "A bought nothing";
   Tap(kPadB);
-  ASSERT_TRUE(Until([&] { return run->Global("g_town_window").Real() == -1; }, 120)) << "B left the shop open";
+  ASSERT_TRUE(Until([&] { return screen::TownWindowShown(*run) == -1; }, 120)) << "B left the shop open";
+  EXPECT_EQ(run->Global("g_town_window").Real(), -1);
   run->Frames(30);
 
   // Y toggles the bottom bar (the town shows it at rest); with the bar up the d-pad reaches its
   // buttons and slots.
-  const bool shown = run->Global("g_bottom_bar_visible").Truth();
+  const bool shown = screen::BottomBarShown(*run);
+  EXPECT_EQ(run->Global("g_bottom_bar_visible").Truth(), shown);
   Tap(kPadY);
-  ASSERT_TRUE(Until([&] { return run->Global("g_bottom_bar_visible").Truth() != shown; }, 60)) << "Y left the bar";
+  ASSERT_TRUE(Until([&] { return screen::BottomBarShown(*run) != shown; }, 60)) << "Y left the bar";
   if (shown) {
     run->Frames(30);
     Tap(kPadY);
-    ASSERT_TRUE(Until([&] { return run->Global("g_bottom_bar_visible").Truth(); }, 60)) << "Y brought no bar back";
+    ASSERT_TRUE(Until([&] { return screen::BottomBarShown(*run); }, 60)) << "Y brought no bar back";
   }
+  EXPECT_TRUE(run->Global("g_bottom_bar_visible").Truth());
   run->Frames(30);
   std::set<double> bar;
   for (int32_t object : {kObjBtn, kObjInvBtn}) {

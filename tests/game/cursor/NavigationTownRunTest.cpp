@@ -9,6 +9,7 @@
 
 #include "runtime/Files/Object/Instance.h"
 #include "tests/game/harness/GameRun.h"
+#include "tests/game/harness/ProgressReading.h"
 #include "tests/game/setup/SetupTestSupport.h"
 #include "tests/support/TestDisplay.h"
 #include "tests/support/TestFolder.h"
@@ -32,7 +33,8 @@ class NavigationTownRun : public ::testing::Test {
     }
   }
   CInstance* Control() { return run->Instances(kObjControl).front(); }
-  Value Current() { return run->Variable(Control(), "gp_current_btn"); }
+  // What the drawn reticle stands on; the cursor's own target (gp_current_btn) only checks it.
+  Value Current() { return screen::ReticleOnId(*run); }
   // The type of the current target, with its object: "building 5", "button 195".
   std::string Standing() {
     const Value c = Current();

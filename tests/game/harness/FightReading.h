@@ -1,7 +1,7 @@
 // What a player sees of a fight beyond the board's state (ScreenReading.h): a die that has come
-// to rest on the tray, the turn's draft rolled, and the conversation that holds the fight or a
-// town window. Read from the instances on screen and what decides how they are drawn; the
-// scripted players decide by these.
+// to rest on the tray, the die the player carries, the turn's draft rolled, and the conversation
+// that holds the fight or a town window. Read from the instances on screen and what decides how
+// they are drawn; the scripted players decide by these.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -24,6 +24,15 @@ inline bool DieLanded(const GameRun& run, CInstance* die) {
 // A landed die still on the tray, in no nest of either side.
 inline bool DieOnTheTray(const GameRun& run, CInstance* die) {
   return DieLanded(run, die) && run.Variable(die, "nest").Real() == -1;
+}
+
+// The die the player carries: it follows the pointer (the pad's reticle) over the board, drawn
+// above the rest, until it is dropped; null when none is carried.
+inline CInstance* DieCarried(const GameRun& run) {
+  for (CInstance* die : run.Instances(battle::kObjDie)) {
+    if (run.Variable(die, "dragged").Truth()) return die;
+  }
+  return nullptr;
 }
 
 // The turn's draft under way: its dice rolled onto the board (the roll starts each turn's draft;

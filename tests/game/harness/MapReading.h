@@ -1,9 +1,9 @@
 // What a player sees of the dungeon map, read from the last frame's draws and the instances on
-// screen: the hero's figure and so the room he stands in, the rooms by their cells, what stands
-// in a room, whether the floor is drawn and built, the room the pointer lights, the pad's cursor
-// and the bottom bar. The scripted players decide by these; the map's globals behind them
-// (g_hero_x, g_hero_y, g_types, room_hover, gp_x_real, g_fgeneration_phase, g_bottom_bar_visible)
-// stay for the tests' checks.
+// screen: the hero's figure and so the room he stands in or his way between rooms, the rooms by
+// their cells, what stands in a room, whether the floor is drawn and built, the room the pointer
+// lights, the pad's cursor and the bottom bar. The scripted players decide by these; the map's
+// globals behind them (g_hero_x, g_hero_y, g_types, room_hover, gp_x_real, g_fgeneration_phase,
+// g_bottom_bar_visible, the map controller's teleporting) stay for the tests' checks.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -46,8 +47,8 @@ inline std::span<const RecordedDraw> LastFrameDraws(const GameRun& run) {
 // The hero's figure as the last frame drew it: the picture a kind-33 structure (not a story
 // figure) draws at its place, at its full colour, facing either way, that is not the quest's
 // sign or a floor boss's (which the same kind shows in other rooms); null when none shows (no
-// floor is drawn, or the hero is between rooms).
-inline CInstance* HeroFigureSeen(const GameRun& run) {
+// floor is drawn, or the hero is between rooms). `drawn` takes the picture's draw.
+inline CInstance* HeroFigureSeen(const GameRun& run, const DrawRecord** drawn = nullptr) {
   using namespace map_kinds;
   constexpr int32_t kQuestSign = 170, kFloorBosses[] = {936, 629, 993};
   std::vector<CInstance*> figures;
@@ -62,10 +63,25 @@ inline CInstance* HeroFigureSeen(const GameRun& run) {
     if (r.colour != 0xFFFFFF || r.alpha != 1 || r.yScale != 1 || r.angle != 0) continue;
     for (CInstance* f : figures) {
       const double x = r.xScale < 0 ? f->x + 24 : f->x;  // turned to the left: mirrored about its cell
-      if (std::abs(x - r.x) < 0.5 && r.y <= f->y + 0.5 && r.y >= f->y - 6.5) return f;  // lifted on water
+      if (std::abs(x - r.x) < 0.5 && r.y <= f->y + 0.5 && r.y >= f->y - 6.5) {  // lifted on water
+        if (drawn != nullptr) *drawn = &r;
+        return f;
+      }
     }
   }
   return nullptr;
+}
+
+// The hero's figure is on its way between rooms: the last frame drew it from the hero's teleport
+// pictures (his sheet named "..._teleport"), or sailing off the floor, as it shows from the click
+// that sends him until he stands in the room. The map controller's `teleporting` only checks it.
+inline bool HeroTeleportShown(const GameRun& run) {
+  constexpr int32_t kSprSailOff = 201;
+  const DrawRecord* drawn = nullptr;
+  if (HeroFigureSeen(run, &drawn) == nullptr) return false;
+  if (drawn->sprite == kSprSailOff) return true;
+  const std::string name = CallBuiltin("sprite_get_name", {drawn->sprite}).Text();
+  return name.size() > 9 && name.compare(name.size() - 9, 9, "_teleport") == 0;
 }
 
 // The room the hero's figure stands in, as the screen shows it; {-1, -1} when the figure does

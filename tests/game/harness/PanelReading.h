@@ -1,9 +1,9 @@
 // What a player reads off the fight's panels in the last frame drawn: the stat panel's numbers,
-// the hearts, each attack slot's technique and connect mark, the enemy's chosen slot, Greed's
-// trade and the finale's stage. Numbers come from the draw recorder's texts and sprites at the
-// panel's place, the rest from the instances that draw them. A panel not drawn in the last frame
-// (the fight's interface hidden, a pause over it) keeps what it last showed, as a player
-// remembers it.
+// the hearts, each attack slot's technique, its damage and connect mark, the enemy's chosen
+// slot, Greed's trade and the finale's stage. Numbers come from the draw recorder's texts and
+// sprites at the panel's place, the rest from the instances that draw them. A panel not drawn in
+// the last frame (the fight's interface hidden, a pause over it) keeps what it last showed, as a
+// player remembers it.
 #pragma once
 #include <algorithm>
 #include <array>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/battle/BattleState.h"
+#include "game/enemies/AttackTable.h"
 #include "tests/game/harness/GameRun.h"
 
 namespace game_test::screen {
@@ -32,6 +33,12 @@ class PanelReader {
   int32_t AttackId(const GameRun& run, int32_t side, int32_t slot) { return Read(run).attack[side][slot]; }
   // The connect mark beside a slot's icon: the attack must get through the guard to land.
   bool Connects(const GameRun& run, int32_t side, int32_t slot) { return Read(run).connects[side][slot]; }
+  // What a side's slot deals, as the technique's tooltip tells it in words: the damage of the
+  // technique its icon shows (none for an empty slot), which the attacks' table holds.
+  double Damage(const GameRun& run, int32_t side, int32_t slot) {
+    const int32_t id = enemies::AttackIndex(AttackId(run, side, slot));
+    return id < 0 ? 0 : enemies::kAttacks[id].damage;
+  }
   // The hero's stats that hold stamina: each shows a minus button at the left end of its nest
   // row (a fight whose stat panel is not drawn shows its stamina spent there alone).
   int32_t StaminaSpentOn(const GameRun& run) { return Read(run).staminaSpentOn; }

@@ -1,15 +1,18 @@
 // What a player sees of the game's progress: the title's film, the tutorial's stage, the town's
-// open window, the pause menu's page and the button the pad's reticle stands on, read from what the last frame drew and from the
-// instances on screen (their kind and what decides how they are drawn). The scripted players
-// decide by these; the globals behind them (intro_state, g_tutorial_progression, g_town_window,
-// g_menu_current, gp_current_btn) stay for the tests' checks.
+// open window, the pause menu's page and what the pad's reticle stands on, read from what the
+// last frame drew and from the instances on screen (their kind and what decides how they are
+// drawn). The scripted players decide by these; the globals behind them (intro_state,
+// g_tutorial_progression, g_town_window, g_menu_current, gp_current_btn) stay for the tests'
+// checks.
 #pragma once
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
+#include "runtime/Files/Object/Instance.h"
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/setup/SetupTestSupport.h"
 
@@ -105,17 +108,16 @@ inline int32_t PauseMenuPage(const GameRun& run) {
   return 0;
 }
 
-// The button the pad's reticle is drawn round. The last frame draws the reticle as four corner
-// marks, top left, bottom left, top right, bottom right, each a black bar lying and one standing
-// and over them, in the reticle's colour, a bar lying and one standing three units long that
-// meet at the corner; the reticle's middle lies in the button's box. It eases onto a new target
-// over a few frames, so its middle reaches the box before its corners do. Null when no reticle
-// shows or it stands on none of the buttons shown.
-inline CInstance* ReticleButton(const GameRun& run) {
-  constexpr int32_t kSprFill = 1074, kObjBtn = 84;
+// The middle of the pad's reticle as the frame drew it. The reticle is four corner marks, top
+// left, bottom left, top right, bottom right, each a black bar lying and one standing and over
+// them, in the reticle's colour, a bar lying and one standing three units long that meet at the
+// corner. False when no reticle shows (none is drawn, or it is drawn clear while a conversation
+// or a modal button holds the cursor).
+inline bool ReticleMiddle(const GameRun& run, int32_t frame, double* x, double* y) {
+  constexpr int32_t kSprFill = 1074;
   const double w = CallBuiltin("sprite_get_width", {kSprFill}).Real();
   const double h = CallBuiltin("sprite_get_height", {kSprFill}).Real();
-  const std::vector<RecordedDraw> draws = run.DrawsOfFrame(run.FrameCount());
+  const std::vector<RecordedDraw> draws = run.DrawsOfFrame(frame);
   struct Bar {
     double x, y, width, height;
     bool black;
@@ -140,18 +142,80 @@ inline CInstance* ReticleButton(const GameRun& run) {
          same(m[7].y, bottomLeft.y - 2) && same(m[11].x, topRight.x + 2) && same(m[11].y, topRight.y) &&
          same(bottomRight.x, topRight.x) && same(bottomRight.y, bottomLeft.y) && same(bottomLeft.x, topLeft.x);
     if (!ok) continue;
-    const double x = (topLeft.x + 1 + topRight.x + 3) / 2, y = (topLeft.y + 1 + bottomLeft.y) / 2;
-    CInstance* best = nullptr;
-    double bestArea = 0;
-    for (CInstance* b : run.Instances(kObjBtn)) {
+    *x = (topLeft.x + 1 + topRight.x + 3) / 2, *y = (topLeft.y + 1 + bottomLeft.y) / 2;
+    return true;
+  }
+  return false;
+}
+
+// Where the pad's reticle comes to rest, as the last two frames show it. On a new target it
+// glides there, closing a quarter of the way each frame: its last step, four times over, from
+// where it stood the frame before, is where it goes (where it rests, that step is none). Just
+// shown, it rests where it is drawn. False while no reticle shows.
+inline bool ReticleResting(const GameRun& run, double* x, double* y) {
+  double lastX = 0, lastY = 0, beforeX = 0, beforeY = 0;
+  if (!ReticleMiddle(run, run.FrameCount(), &lastX, &lastY)) return false;
+  if (!ReticleMiddle(run, run.FrameCount() - 1, &beforeX, &beforeY)) beforeX = lastX, beforeY = lastY;
+  *x = beforeX + 4 * (lastX - beforeX), *y = beforeY + 4 * (lastY - beforeY);
+  return true;
+}
+
+// The kinds the pad's cursor stands on: buttons, the battle's wound and stamina buttons, the bag's
+// and the shop's slots, dice, the town's houses and talk starters, status icons, the pause menu's
+// knobs, the journal's screen and buttons, the leaderboard's tabs.
+constexpr int32_t kReticleTargetKinds[] = {84, 88, 85, 90, 81, 79, 107, 20, 87, 22, 31, 35};
+
+// The instance of the kinds the pad's reticle stands round: the shown one whose box holds the
+// middle of the reticle at rest, the smallest where boxes overlap (a die carried under the
+// reticle is in the player's hand, no target). Null when no reticle shows or it stands on none
+// shown.
+inline CInstance* ReticleOn(const GameRun& run, std::span<const int32_t> kinds = kReticleTargetKinds) {
+  constexpr int32_t kObjDie = 81;
+  double x = 0, y = 0;
+  if (!ReticleResting(run, &x, &y)) return nullptr;
+  CInstance* best = nullptr;
+  double bestArea = 0;
+  for (const int32_t kind : kinds) {
+    for (CInstance* b : run.Instances(kind)) {
+      // An instance of a listed child kind is taken once, under its own kind.
+      if (b->object_index != kind && std::find(kinds.begin(), kinds.end(), b->object_index) != kinds.end()) continue;
       if (!run.Variable(b, "visible").Truth()) continue;
+      if (b->object_index == kObjDie && run.Variable(b, "dragged").Truth()) continue;
       const double l = run.Variable(b, "bbox_left").Real(), r = run.Variable(b, "bbox_right").Real();
       const double t = run.Variable(b, "bbox_top").Real(), bottom = run.Variable(b, "bbox_bottom").Real();
       if (x < l || x > r || y < t || y > bottom) continue;
       if (best == nullptr || (r - l) * (bottom - t) < bestArea) best = b, bestArea = (r - l) * (bottom - t);
     }
-    return best;
+  }
+  return best;
+}
+
+// The id of what the pad's reticle stands round (as the cursor's own target is kept); -1 for
+// nothing.
+inline ksl::Value ReticleOnId(const GameRun& run) {
+  CInstance* on = ReticleOn(run);
+  return on != nullptr ? ksl::Value(on->id) : ksl::Value(-1);
+}
+
+// The button a conversation holds out, shown and live: a box's advance arrow (or its like), or a
+// lesson's box's next or second-page button once it has slid into the view. While one shows it
+// takes the pad's confirm whatever the cursor stood on, and the reticle is drawn clear; null
+// when none shows.
+inline CInstance* ModalButtonShown(const GameRun& run) {
+  constexpr int32_t kObjBtn = 84, kViewHeight = 270;
+  constexpr int32_t kDialogueAdvance = 133, kAdvanceLike = 100, kLessonNext = 161, kLessonTwoPages = 2010;
+  for (CInstance* b : run.Instances(kObjBtn)) {
+    if (!run.Variable(b, "visible").Truth() || !run.Variable(b, "active").Truth()) continue;
+    const double type = run.Variable(b, "type").Real();
+    if (type == kDialogueAdvance || type == kAdvanceLike) return b;
+    if ((type == kLessonNext || type == kLessonTwoPages) && run.Variable(b, "bbox_top").Real() < kViewHeight) return b;
   }
   return nullptr;
+}
+
+// The button the pad's reticle stands round; null when it stands on no button shown.
+inline CInstance* ReticleButton(const GameRun& run) {
+  constexpr int32_t kObjBtn[] = {84};
+  return ReticleOn(run, kObjBtn);
 }
 }  // namespace game_test::screen

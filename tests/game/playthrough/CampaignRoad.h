@@ -118,6 +118,8 @@ class CampaignRoad : public TutorialRoad {
   CInstance* RoomAt(Cell c) const { return game_test::screen::RoomAt(*run, c); }
   int32_t StandsIn(CInstance* room) const { return game_test::screen::StandsIn(*run, room); }
   bool FloorBuilt() const { return game_test::screen::FloorBuilt(*run); }
+  // The figure on its way between rooms (sent by a click, not yet standing in the room).
+  bool HeroOnHisWay() const { return game_test::screen::HeroTeleportShown(*run); }
   CInstance* ButtonOfType(int32_t type) const {
     for (CInstance* b : run->Instances(84)) {
       if (run->Variable(b, "type").Real() == type && run->Variable(b, "visible").Truth()) return b;
@@ -220,7 +222,7 @@ class CampaignRoad : public TutorialRoad {
         TakeTheSpoils();
         continue;
       }
-      if (room != kRoomMap || !FloorBuilt() || run->Variable(run->Instances(kObjMap).back(), "teleporting").Truth()) {
+      if (room != kRoomMap || !FloorBuilt() || HeroOnHisWay()) {
         player->Wait(10);
         continue;
       }
@@ -298,8 +300,7 @@ class CampaignRoad : public TutorialRoad {
       // Still here on the map when the figure rests, with a bubble to close: the room is barred
       // (a locked door).
       const auto resting = [&] {
-        return run->Room() != kRoomMap ||
-               (FloorBuilt() && !run->Variable(run->Instances(kObjMap).back(), "teleporting").Truth());
+        return run->Room() != kRoomMap || (FloorBuilt() && !HeroOnHisWay());
       };
       for (int32_t i = 0; i < 120 && !resting(); ++i) player->Wait(1);
       SeenButton close;

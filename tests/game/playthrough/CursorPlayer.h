@@ -14,6 +14,7 @@
 
 #include "runtime/Files/Object/Instance.h"
 #include "tests/game/harness/GameRun.h"
+#include "tests/game/harness/ProgressReading.h"
 #include "tests/game/setup/SetupTestSupport.h"
 
 namespace playthrough {
@@ -42,8 +43,6 @@ inline const char* NameOf(Device device) { return device == Device::kPad ? "the 
 
 class CursorPlayer {
  public:
-  static constexpr int32_t kObjControl = 76;
-
   CursorPlayer(game_test::GameRun& run, Device device) : run_(run), device_(device) {}
 
   Device Using() const { return device_; }
@@ -67,21 +66,12 @@ class CursorPlayer {
   }
 
   // --- The cursor as drawn: the target it stands on ---
-  CInstance* Control() const {
-    const std::vector<CInstance*> c = run_.Instances(kObjControl);
-    return c.empty() ? nullptr : c.front();
-  }
-  // The instance the cursor stands on; null when none (or it is gone).
+  // The instance the cursor stands on as the screen shows it: what the drawn reticle stands
+  // round; while the reticle is drawn clear, the button a conversation holds out (it takes the
+  // confirm); null when none. The cursor's own target (gp_current_btn) only checks.
   CInstance* Current() const {
-    CInstance* control = Control();
-    if (control == nullptr) return nullptr;
-    const ksl::Value id = run_.Variable(control, "gp_current_btn");
-    if (id.Real() < 0 || !game_test::CallBuiltin("instance_exists", {id}).Truth()) return nullptr;
-    const int32_t object = game_test::CallBuiltin("variable_instance_get", {id, "object_index"}).Int();
-    for (CInstance* i : run_.Instances(object)) {
-      if (i->id == id.Real()) return i;
-    }
-    return nullptr;
+    if (CInstance* on = game_test::screen::ReticleOn(run_)) return on;
+    return game_test::screen::ModalButtonShown(run_);
   }
   bool On(const CInstance* target) const { return target != nullptr && Current() == target; }
   std::pair<double, double> Middle(CInstance* i) const {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/game/harness/FightReading.h"
 #include "tests/game/harness/ProgressReading.h"
 #include "tests/game/playthrough/CampaignRoad.h"
 #include "tests/game/playthrough/CursorPlayer.h"
@@ -119,9 +120,9 @@ class CursorRoad : public CampaignRoad {
   }
   // The die carried by the cursor to the hero's nest of its colour (or of `type`), dropped there.
   bool DropOnItsNest(int32_t type = -1) {
-    const ksl::Value die = G().Variable(cursor->Control(), "gp_die_OG");
-    if (die.Real() < 0 || !game_test::CallBuiltin("instance_exists", {die}).Truth()) return false;
-    const int32_t colour = game_test::CallBuiltin("variable_instance_get", {die, "color"}).Int();
+    CInstance* die = game_test::screen::DieCarried(G());
+    if (die == nullptr) return false;
+    const int32_t colour = G().Variable(die, "color").Int();
     CInstance* nest = fighter.HeroNest(type >= 0 ? type : std::min(3, colour));
     if (nest == nullptr) return false;
     const double row = Field(nest, "type");
@@ -134,7 +135,7 @@ class CursorRoad : public CampaignRoad {
   // A die the hero may take from the tray, picked up by the cursor and dropped on its nest.
   // For a nest of the type, a die from another nest will do when the tray has none.
   bool CarryADie(int32_t type = -1) {
-    if (G().Variable(cursor->Control(), "gp_die_grabbed").Truth()) return DropOnItsNest(type);
+    if (game_test::screen::DieCarried(G()) != nullptr) return DropOnItsNest(type);
     CInstance* die = fighter.TakeableDie();
     for (CInstance* d : G().Instances(battle::kObjDie)) {
       if (die != nullptr || type < 0) break;
@@ -143,7 +144,7 @@ class CursorRoad : public CampaignRoad {
     }
     if (die == nullptr || !cursor->Reach(die, 20)) return false;
     cursor->ConfirmHere(player->ScreenName() + " (a die)");
-    if (!G().Variable(cursor->Control(), "gp_die_grabbed").Truth()) return false;
+    if (game_test::screen::DieCarried(G()) == nullptr) return false;
     return DropOnItsNest(type);
   }
   // The hero's attack of the slot chosen on its wound button.
@@ -159,7 +160,7 @@ class CursorRoad : public CampaignRoad {
       if (!ReadOn()) fighter.Watch(1);
       return;
     }
-    if (game.Variable(cursor->Control(), "gp_die_grabbed").Truth()) {
+    if (game_test::screen::DieCarried(game) != nullptr) {
       DropOnItsNest();
       return;
     }

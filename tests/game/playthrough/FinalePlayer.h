@@ -29,7 +29,6 @@ template <typename Base>
 class FinalePolicy : public Base {
  protected:
   using Base::Base;
-  using Base::Cell;
   using Base::Drafting;
   using Base::Drag;
   using Base::Flag;
@@ -65,10 +64,8 @@ class FinalePolicy : public Base {
   double Stat(int32_t stat, int32_t side) const { return panels.Stat(*run, stat, side); }
   int32_t SlotAttack(int32_t side, int32_t slot) const { return panels.AttackId(*run, side, slot); }
   bool SlotConnects(int32_t side, int32_t slot) const { return panels.Connects(*run, side, slot); }
-  // The damage a slot deals is drawn nowhere on the board: only the attack's tooltip, under a
-  // hovering pointer, tells it in words. The player never hovers to read it, so it is taken from
-  // the game's table of the slots.
-  double SlotDamage(int32_t side, int32_t slot) const { return Cell(run->Global("g_wound_damage"), side, slot); }
+  // The damage a slot deals, known from the technique its icon shows (its tooltip tells it).
+  double SlotDamage(int32_t side, int32_t slot) const { return panels.Damage(*run, side, slot); }
 
   void Click(CInstance* button) {
     const Point at = Middle(button);

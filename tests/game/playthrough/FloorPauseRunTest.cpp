@@ -16,8 +16,7 @@ class CampaignRoadFloorPause : public CampaignRoad {
  protected:
   bool MenuOpen() const { return !run->Instances(kObjIngameMenu).empty(); }
   bool OnTheFloor() const {
-    return run->Room() == kRoomMap && FloorBuilt() && !Talking() &&
-           !run->Variable(run->Instances(kObjMap).back(), "teleporting").Truth();
+    return run->Room() == kRoomMap && FloorBuilt() && !Talking() && !HeroOnHisWay();
   }
   // The bar's Pause clicked where it shows: the menu's main page over the still floor, its
   // captions in the kept frame; Resume closes it and the floor goes on.
