@@ -20,7 +20,7 @@
 
 namespace playthrough {
 
-constexpr int32_t kRoomMap = 3, kObjTownBuilding = 79, kObjRoom = 66, kObjStructure = 54, kObjMap = 78;
+constexpr int32_t kRoomMap = 3, kObjTownBuilding = 79, kObjRoom = 66, kObjStructure = 54;
 constexpr int32_t kHouseRest = 0, kHouseElevator = 5;
 constexpr int32_t kStructureEnemy = 30, kStructureStairs = 32, kStructureHeroFigure = 33, kStructureBoss = 34;
 constexpr int32_t kObjStartTalk = 107;
