@@ -81,26 +81,24 @@ T Get(const uint8_t*& p) {
   return value;
 }
 
-void Touch(FrameRecord& f, Object* object, bool reads, bool writes, bool whole) {
-  if (!object) return;
+// True when the record had written the object before this touch.
+bool Touch(FrameRecord& f, Object* object, bool reads, bool writes, bool whole) {
+  if (!object) return false;
   const bool part = writes && !whole;
   for (FrameRecord::Touch& t : f.touches) {
     if (t.object != object) continue;
+    const bool before = t.written;
     t.written |= writes;
     t.partly |= part;
-    return;
+    return before;
   }
   f.touches.push_back({object, 0, reads || part, writes, part});
+  return false;
 }
 
-bool WrittenIn(const FrameRecord& f, const Object* object) {
-  return std::any_of(f.touches.begin(), f.touches.end(),
-                     [object](const FrameRecord::Touch& t) { return t.object == object && t.written; });
-}
-
-// `read`, sampled or copied from, into `into`: noted when the record drew on `read` before.
+// `read`, sampled or copied from after the record drew on it, into `into`.
 void Feeds(FrameRecord& f, Object* read, Object* into) {
-  if (!into || !WrittenIn(f, read)) return;
+  if (!into) return;
   for (const FrameRecord::Feed& e : f.feeds) {
     if (e.read == read && e.into == into) return;
   }
@@ -654,12 +652,11 @@ bool RecordDraw(DeviceContext* c, uint32_t vertexCount, uint32_t startVertex) {
   if (!r) return false;
   FrameRecord& f = r->current;
   for (ShaderResourceView* v : r->stages) {
-    if (!v) continue;
+    if (!v || !Touch(f, v->texture, true, false, false)) continue;
     for (RenderTargetView* t : r->targets) {
       if (t) Feeds(f, v->texture, t->texture);
     }
     if (r->depthTarget && r->depthUsed) Feeds(f, v->texture, r->depthTarget->texture);
-    Touch(f, v->texture, true, false, false);
   }
   for (Buffer* b : r->constants) Touch(f, b, true, false, false);
   Touch(f, r->program, true, false, false);
@@ -706,8 +703,7 @@ bool RecordCopy(DeviceContext* c, Texture2D* dest, Texture2D* source) {
   PutOp(r->current, Op::Copy);
   PutObject(r->current, dest);
   PutObject(r->current, source);
-  Feeds(r->current, source, dest);
-  Touch(r->current, source, true, false, false);
+  if (Touch(r->current, source, true, false, false)) Feeds(r->current, source, dest);
   Touch(r->current, dest, false, true, true);
   return true;
 }

@@ -11,8 +11,8 @@
 // believes bound). A read-back, an upload or any call that runs at once runs it first. When the
 // next frame's record covers a target the deferred one drew on (writes it whole before reading
 // it), and nothing the deferred one draws on a target kept samples what it drew there, no one
-// could ever see that drawing: it is left out. When that holds for every target, only the deferred record's buffer
-// and program updates run.
+// could ever see that drawing: it is left out. When that holds for every target, only the
+// deferred record's buffer and program updates run.
 #pragma once
 #include <cstddef>
 #include <cstdint>
