@@ -5,8 +5,9 @@
 #include <cstdint>
 
 inline bool VM_CompareByDifference(int32_t kind, double d, double e) {
+  // The usual test of a loop or a recursion ahead of the jump table the others compile to.
+  if (kind == 1) return d < -e;
   switch (kind) {
-    case 1: return d < -e;
     case 2: return d <= e;
     case 3: return -e <= d && d <= e;
     case 4: return d < -e || d > e;
