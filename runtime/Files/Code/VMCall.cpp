@@ -142,6 +142,7 @@ template <bool kAtOnce>
   e->threadIndex = 0;
   if (constructs) {
     frame->constructed = e->self;
+    frame->marker |= VM_FRAME_MARK_FULL;  // the full return puts the prototype back
     frame->savedPrototype = prototype;
     e->self->prototype = callee->GetStatics();
   }
