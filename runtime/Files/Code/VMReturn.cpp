@@ -52,7 +52,7 @@ template <bool kThenRun>
   if constexpr (kThenRun) {
     const int32_t next = exec->threadIndex;
     const uint8_t join = exec->buffer->joins[next];
-    if (VM_JoinKind(join) == VM_JOIN_PLAIN) return VM_RunAtOnce(slot, exec, exec->pc, next, join, value);
+    if (VM_JoinsPlain(join)) return VM_RunAtOnce(slot, exec, exec->pc, next, join, value);
   }
   std::memcpy(slot, value, 16);
   return slot;
