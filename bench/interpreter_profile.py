@@ -21,7 +21,8 @@ import subprocess
 import sys
 import tempfile
 
-from interpreter_counts import ROWS  # a row's turns a run
+sys.dont_write_bytecode = True  # no cache folder beside the sources
+from interpreter_counts import ROWS  # a row's turns a run  # noqa: E402
 
 LOOP = "dispatch: the run loop's turns"
 AT_ONCE = "dispatch: runs entered at once, handler entry, code words, position"
