@@ -40,8 +40,9 @@ uint8_t* AnswerUndefined(int32_t argc, uint8_t* sp) {
 
 namespace {
 
-// The caller's state into a frame just below the arguments at sp, and the callee's code, position
-// and arguments into the invocation. Its locals, self's prototype and the depth are the caller's.
+// The caller's state into a frame just below the arguments at sp, and the callee's code and
+// arguments into the invocation (Entered sets its position). Its locals, self's prototype and the
+// depth are the caller's.
 [[gnu::always_inline]] inline VMFrame* PushFrame(CCode* callee, VMBuffer* buffer, int32_t argc, uint8_t* sp,
                                                  VMExec* e) {
   RValue* callerArgs = g_ScriptArguments.values;
@@ -63,7 +64,6 @@ namespace {
   frame->locals = e->locals;
   frame->constructed = nullptr;
 
-  e->pc = 0;
   e->code = callee;
   e->buffer = buffer;
   e->codeWords = buffer->codeWords;
@@ -74,7 +74,6 @@ namespace {
   e->argCount = argc;
   e->handlers = buffer->handlers;
   e->indexTable = buffer->indexTable;
-  e->threadIndex = 0;  // the number of the instruction at offset 0
   g_ScriptArguments.count = argc;
   g_CurrentArrayOwner = reinterpret_cast<uintptr_t>(e->self);
   return frame;
@@ -93,15 +92,17 @@ namespace {
   }
 }
 
-// kAtOnce: the callee's first run follows in the same turn when it starts no call itself (it may
-// end in the return).
+// The callee's position: its first instruction, number 0 of its translation. kAtOnce: that
+// instruction's run follows in the same turn when it starts no call itself (it may end in the
+// return).
 template <bool kAtOnce>
 [[gnu::always_inline]] inline uint8_t* Entered(VMFrame* frame, const VMBuffer* buffer, VMExec* e) {
   if constexpr (kAtOnce) {
-    const int32_t first = e->threadIndex;
-    const uint8_t join = buffer->joins[first];
-    if (VM_JoinKind(join) != VM_JOIN_NONE) return VM_RunAtOnce(reinterpret_cast<uint8_t*>(frame), e, 0, first, join);
+    const uint8_t join = buffer->joins[0];
+    if (VM_JoinKind(join) != VM_JOIN_NONE) return VM_RunAtOnce(reinterpret_cast<uint8_t*>(frame), e, 0, 0, join);
   }
+  e->pc = 0;
+  e->threadIndex = 0;
   return reinterpret_cast<uint8_t*>(frame);
 }
 
@@ -137,8 +138,11 @@ template <bool kAtOnce>
   const bool constructs = callee->IsConstructor() && e->self != nullptr;
   KVObjectBase* const prototype = constructs ? e->self->prototype : nullptr;
   VMFrame* frame = PushFrame(callee, buffer, argc, sp, e);
+  e->pc = 0;  // before the locals are taken and the profiler asked: either may report
+  e->threadIndex = 0;
   if (constructs) {
     frame->constructed = e->self;
+    frame->marker |= VM_FRAME_MARK_FULL;  // the full return puts the prototype back
     frame->savedPrototype = prototype;
     e->self->prototype = callee->GetStatics();
   }

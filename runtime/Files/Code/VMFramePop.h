@@ -75,7 +75,7 @@ inline void VM_TakeCallerArguments(VMExec* e, const VMFrame* frame) {
   --e->depth;
   uint8_t* const at = reinterpret_cast<uint8_t*>(frame);
   if (frame->buffer == nullptr) return at + sizeof(VMFrame);
-  if (marker == VM_FRAME_MARKER_WITH) VM_ReleaseWithRecords(e, frame);
+  if (VM_FrameGathered(marker)) VM_ReleaseWithRecords(e, frame);
   const int32_t returningArgs = e->argCount;
   if (frame->constructed != nullptr) frame->constructed->prototype = frame->savedPrototype;
   VM_FreeOwnedLocals(e, false);
@@ -93,14 +93,12 @@ inline void VM_TakeCallerArguments(VMExec* e, const VMFrame* frame) {
 
 // A return that gives back nothing but scalars and the frame array (asked within a call, whose
 // frame is never null and holds its caller's buffer): a called function's intact frame that no
-// with-statement gathered instances in, its caller's code prepared, no locals object, try
-// record, constructor or profiler, and arguments that hold no references. Its pop calls nothing.
+// with-statement gathered instances in, no try block was entered in and no constructor's call
+// pushed (the plain marker says all three), its caller's code prepared, no locals object or
+// profiler, and arguments that hold no references. Its pop calls nothing.
 inline bool VM_IsPlainReturn(const VMExec* e) {
   const VMFrame* frame = e->frame;
-  if (frame->marker != VM_FRAME_MARKER || frame->buffer->handlers == nullptr || frame->tryRecords != nullptr ||
-      frame->constructed != nullptr || g_ProfilerActive) {
-    return false;
-  }
+  if (frame->marker != VM_FRAME_MARKER || frame->buffer->handlers == nullptr || g_ProfilerActive) return false;
   if (e->locals.borrowed == 0 && e->locals.object != nullptr) return false;
   // The first two arguments looked at without the loop, which the usual call never enters.
   const RValue* const values = g_ScriptArguments.values;

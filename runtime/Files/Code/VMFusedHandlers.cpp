@@ -56,14 +56,13 @@ constexpr bool IsWhole(Source source) { return source == kLocal || source == kAr
 
 // --- Reading the operands --------------------------------------------------------------------------
 
-// The argument a plain argument variable names, or null when the general read must answer.
-[[gnu::always_inline]] inline const RValue* ArgumentOf(uint32_t reference, const VMExec* e) {
-  const int32_t first = VM_CachedArgumentRelativeIndex();
-  const int32_t slot = int32_t(reference & VM_REF_SLOT_MASK);
-  if (first < 0 || slot < first + 2) return nullptr;  // "argument" itself takes an index
-  const int32_t number = slot - first - 2;
-  if (number >= e->argCount) return nullptr;  // a run with arguments always has their array
-  return &e->args[number];
+// The argument a plain argument variable names; false when the general read must answer (no
+// passed argument of that number, "argument" itself, which takes an index, or names changed).
+[[gnu::always_inline]] inline bool ArgumentOf(uint32_t reference, const VMExec* e, const RValue** out) {
+  const uint32_t number = (reference & VM_REF_SLOT_MASK) - VM_CachedArgumentZero();
+  if (number >= uint32_t(e->argCount)) return false;
+  *out = &e->args[number];  // a run with arguments always has their array
+  return true;
 }
 
 // The whole number an operand pushes; false when it is no number or the locals' object is made.
@@ -77,8 +76,7 @@ template <Source kSource>
     if (locals.slots == nullptr || slot >= uint32_t(locals.slotCount)) return false;
     value = &locals.slots[slot];
   } else {
-    value = ArgumentOf(reference, e);
-    if (value == nullptr) return false;
+    if (!ArgumentOf(reference, e, &value)) return false;
   }
   if (RValue_Kind(value) != KIND_NUMBER) return false;
   *out = *value;
@@ -102,10 +100,11 @@ template <Source kSource>
 uint8_t* FastPushArgument(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e);
 
 // The branch word at byte offset `at` taken, as VM_TakeBranch takes it (from the offset it knows).
+// A fused handler runs from a prepared table, so the running code's index table is there.
 inline void Jump(VMExec* e, int32_t at, uint32_t branch) {
   const int32_t pc = int32_t(VM_BranchTarget(at, branch));
   e->pc = pc;
-  e->threadIndex = VM_ThreadIndexOf(pc, e);
+  e->threadIndex = uint32_t(pc) < uint32_t(e->codeSize) ? e->indexTable[uint32_t(pc) / 4] : 0;
 }
 
 // The first instruction alone, by its own handler.
@@ -125,8 +124,21 @@ template <int32_t kSize>
   e->threadIndex += 1;
   return handler(word, top, at + 4, e);
 }
+// The same for a run of `steps` handler numbers that has not moved pc itself, its result (16
+// bytes at `result`) pushed at `top`: the position, the handler number and the result stored
+// once each, the result last, since the compiler must take it that the store may alias the state.
+template <int32_t kSize>
+[[gnu::always_inline]] inline uint8_t* PushThenRunNext(uint8_t* top, const void* result, VMExec* e,
+                                                       const uint8_t* at, int32_t pc, int32_t steps,
+                                                       VMHandler handler) {
+  const uint32_t word = VM_Read<uint32_t>(at);
+  e->instrPc = pc;
+  e->pc = pc + kSize;
+  e->threadIndex += steps;
+  std::memcpy(top, result, 16);
+  return handler(word, top, at + 4, e);
+}
 // These forms may run the next run at once too: a fused handler has made sure no debugger asks.
-uint8_t* ReturnNext(uint8_t* top, VMExec* e, const uint8_t* at) { return RunNext<4>(top, e, at, VM_DoRetThenRun); }
 uint8_t* CallNext(uint8_t* top, VMExec* e, const uint8_t* at) { return RunNext<8>(top, e, at, VM_CallScriptThenRun); }
 
 // --- The fused handlers ----------------------------------------------------------------------------
@@ -152,21 +164,29 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
     const double difference = IsWhole(kRight) ? VM_RealDifference(left.real, r, epsilon) : left.real - r;
     const bool truth = VM_CompareByDifference(VM_Mode(opWord), difference, epsilon);
     const uint32_t branch = VM_Read<uint32_t>(op + 4);
-    e->pc = afterOperator + 4;
-    e->threadIndex += 3;
     e->instrPc = afterOperator;  // the branch counts as the running instruction, as it would alone
-    if (truth == (VM_Operation(branch) == kOpBranchTrue)) Jump(e, afterOperator, branch);
+    // The translation fused only bt and bf here, which differ in one bit of the operation.
+    static_assert((kOpBranchTrue ^ kOpBranchFalse) & 8 && (kOpBranchTrue & 8) == 0);
+    const bool onTrue = (branch & uint32_t{8} << 24) == 0;
+    if (truth == onTrue) {
+      Jump(e, afterOperator, branch);
+    } else {
+      e->pc = afterOperator + 4;
+      e->threadIndex += 3;
+    }
     VM_CountBranch(e);
     return top;
   } else {
     // The typed path's whole-number result: in the left entry's place, its flags word kept.
     left.real = VM_Operation(opWord) == kOpAdd ? left.real + r : left.real - r;
-    if constexpr (kSink == kOnStack || kSink == kOnStackThenReturn || kSink == kOnStackThenCall) {
+    if constexpr (kSink == kOnStackThenReturn) {
+      return PushThenRunNext<4>(top - 16, &left, e, op + 4, afterOperator, 3, VM_DoRetThenRun);
+    } else if constexpr (kSink == kOnStackThenCall) {
+      return PushThenRunNext<8>(top - 16, &left, e, op + 4, afterOperator, 3, VM_CallScriptThenRun);
+    } else if constexpr (kSink == kOnStack) {
       e->pc = afterOperator;
       e->threadIndex += 2;
       std::memcpy(top - 16, &left, 16);
-      if constexpr (kSink == kOnStackThenReturn) return ReturnNext(top - 16, e, op + 4);
-      if constexpr (kSink == kOnStackThenCall) return CallNext(top - 16, e, op + 4);
       return top - 16;
     } else {
       VMLocalsState& locals = e->locals;
@@ -219,8 +239,7 @@ uint8_t* StackNumbers(uint32_t word, uint8_t* top, const uint8_t* operand, VMExe
   const double right = VM_Read<double>(top);
   left.real = add ? left.real + right : left.real - right;
   if constexpr (kReturn) {
-    std::memcpy(top + 16, &left, 16);
-    return ReturnNext(top + 16, e, operand);
+    return PushThenRunNext<4>(top + 16, &left, e, operand, int32_t(operand - e->codeWords), 1, VM_DoRetThenRun);
   }
   locals.slots[slot] = left;
   e->pc = int32_t(operand + 8 - e->codeWords);
@@ -236,20 +255,22 @@ uint8_t* PushThen(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e
   const uint8_t* at = operand - 4;
   const uint32_t reference = VM_Read<uint32_t>(operand);
   const RValue* value = nullptr;
+  bool found = false;
   if constexpr (kSource == kLocal) {
     const VMLocalsState& locals = e->locals;
     const uint32_t slot = reference & VM_REF_SLOT_MASK;
-    if (locals.slots != nullptr && slot < uint32_t(locals.slotCount)) value = &locals.slots[slot];
+    found = locals.slots != nullptr && slot < uint32_t(locals.slotCount);
+    if (found) value = &locals.slots[slot];
   } else {
-    value = ArgumentOf(reference, e);
+    found = ArgumentOf(reference, e, &value);
   }
-  if (g_VMDebugHooks.shouldTrap != nullptr || value == nullptr || !VM_IsFrameScalar(RValue_Kind(value))) {
+  if (g_VMDebugHooks.shouldTrap != nullptr || !found || !VM_IsFrameScalar(RValue_Kind(value))) {
     return First<kSource>(word, top, operand, e);
   }
   if constexpr (kSource == kArgument) g_VariableNotFound = false;
-  std::memcpy(top - 16, value, 16);
-  if constexpr (kCall) return CallNext(top - 16, e, at + 8);
-  return ReturnNext(top - 16, e, at + 8);
+  const int32_t next = int32_t(at + 8 - e->codeWords);
+  if constexpr (kCall) return PushThenRunNext<8>(top - 16, value, e, at + 8, next, 1, VM_CallScriptThenRun);
+  return PushThenRunNext<4>(top - 16, value, e, at + 8, next, 1, VM_DoRetThenRun);
 }
 
 // Two locals that hold scalars pushed, then the script call that takes the second as its last
@@ -327,8 +348,10 @@ uint8_t* ConstantIntoSelf(uint32_t word, uint8_t* top, const uint8_t* operand, V
 
 // An argument variable that holds a scalar is copied; anything else takes the general read.
 uint8_t* FastPushArgument(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
-  const RValue* value = ArgumentOf(VM_Read<uint32_t>(operand), e);
-  if (value == nullptr || !VM_IsFrameScalar(RValue_Kind(value))) return VM_DoPush(word, top, operand, e);
+  const RValue* value = nullptr;
+  if (!ArgumentOf(VM_Read<uint32_t>(operand), e, &value) || !VM_IsFrameScalar(RValue_Kind(value))) {
+    return VM_DoPush(word, top, operand, e);
+  }
   g_VariableNotFound = false;
   std::memcpy(top - 16, value, 16);
   return top - 16;

@@ -35,6 +35,11 @@ VMJoin VM_JoinKindOf(VMHandler handler);
 // above them, so that a run at once finds where the next instruction starts without decoding.
 inline uint8_t VM_JoinByte(VMJoin kind, int32_t instructionSize) { return uint8_t(kind | instructionSize / 4 << 2); }
 inline VMJoin VM_JoinKind(uint8_t join) { return VMJoin(join & 3); }
+// VM_JoinKind(join) == VM_JOIN_PLAIN as one bit test: no other kind has bit 0.
+inline bool VM_JoinsPlain(uint8_t join) {
+  static_assert((VM_JOIN_RETURNS & VM_JOIN_PLAIN) == 0 && VM_JOIN_PLAIN == 1);
+  return (join & VM_JOIN_PLAIN) != 0;
+}
 
 // The script call by id and the return, each running the run after it at once where it may
 // (the called function's first run, the caller's next one); for the fused handlers, which know

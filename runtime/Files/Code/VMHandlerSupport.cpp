@@ -92,9 +92,12 @@ const char* VM_VariableName(int32_t slot) {
 
 int32_t g_VMArgumentRelative = -1;
 uint32_t g_VMArgumentRelativeGeneration = 0;
+uint32_t g_VMArgumentZero = VM_NO_ARGUMENT_ZERO;
 
 int32_t VM_FindArgumentRelativeIndex() {
   g_VMArgumentRelative = Variable_FindBuiltIn("argument_relative");
+  // "argument" itself follows "argument_relative", then "argument0".
+  g_VMArgumentZero = g_VMArgumentRelative >= 0 ? uint32_t(g_VMArgumentRelative) + 2 : VM_NO_ARGUMENT_ZERO;
   g_VMArgumentRelativeGeneration = g_VariableNameGeneration;
   return g_VMArgumentRelative;
 }

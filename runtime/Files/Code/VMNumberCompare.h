@@ -5,13 +5,14 @@
 #include <cstdint>
 
 inline bool VM_CompareByDifference(int32_t kind, double d, double e) {
+  // The usual tests of a loop or a recursion ahead of the jump table the others compile to.
+  if (kind == 1) return d < -e;
+  if (kind == 6) return d > e;
   switch (kind) {
-    case 1: return d < -e;
     case 2: return d <= e;
     case 3: return -e <= d && d <= e;
     case 4: return d < -e || d > e;
     case 5: return d >= -e;
-    case 6: return d > e;
     default: return false;
   }
 }

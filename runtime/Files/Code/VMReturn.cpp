@@ -52,7 +52,7 @@ template <bool kThenRun>
   if constexpr (kThenRun) {
     const int32_t next = exec->threadIndex;
     const uint8_t join = exec->buffer->joins[next];
-    if (VM_JoinKind(join) == VM_JOIN_PLAIN) return VM_RunAtOnce(slot, exec, exec->pc, next, join, value);
+    if (VM_JoinsPlain(join)) return VM_RunAtOnce(slot, exec, exec->pc, next, join, value);
   }
   std::memcpy(slot, value, 16);
   return slot;
@@ -83,11 +83,12 @@ template <bool kThenRun>
 
 // A whole value returned from a call whose frame pops plainly (VM_IsPlainReturn): straight through.
 // A called function's frame is never null. The form that runs the next run at once follows a
-// fused run, whose translation made sure the return's word is that of a whole value.
+// fused run, whose translation made sure the return's word is that of a whole value, and which
+// has just pushed it (no stack position lies above the frame: every pop checks its entries).
 template <bool kThenRun>
 [[gnu::always_inline]] inline uint8_t* Return(uint32_t word, uint8_t* top, VMExec* exec) {
   const uint8_t* frame = reinterpret_cast<const uint8_t*>(exec->frame);
-  if (exec->depth == 0 || (!kThenRun && VM_TypeByte(word) != VM_TYPE_VARIABLE) || frame - top < 16 ||
+  if (exec->depth == 0 || (!kThenRun && (VM_TypeByte(word) != VM_TYPE_VARIABLE || frame - top < 16)) ||
       !VM_IsPlainReturn(exec)) {
     return ReturnInFull<kThenRun>(word, top, exec);
   }

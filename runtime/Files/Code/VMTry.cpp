@@ -96,6 +96,7 @@ void VM_PushTryRecord(int32_t catchPos, int32_t finallyPos, const uint8_t* stack
   record->argCount = e->argCount;
   record->argsOffset = int32_t(top - reinterpret_cast<const uint8_t*>(e->args));
   e->frame->tryRecords = record;
+  e->frame->marker |= VM_FRAME_MARK_FULL;  // its records are given back by the full return
 }
 
 void VM_PopTryRecord() {

@@ -125,7 +125,7 @@ uint8_t* PushGathered(uint32_t word, uint8_t* top, VMExec* e, int32_t n) {
   KVObjectBase* last = g_InstanceHooks.takeAllGathered(slots + 1, n - 1);
   Open(e, top, slots);
   // The function's return, whichever way it goes, gives back what it left open.
-  if (e->frame != nullptr) e->frame->marker = VM_FRAME_MARKER_WITH;
+  if (e->frame != nullptr) e->frame->marker &= ~VM_FRAME_MARK_PLAIN_WITH;
   top = PushEntry(top, Bits(savedSelf));
   top = PushEntry(top, Bits(e->other));
   top = PushEntry(top, Bits(slots));

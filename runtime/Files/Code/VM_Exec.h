@@ -9,7 +9,7 @@
 // larger block) leaves them valid.
 //
 // Invariants: g_CurrentVMExec is the innermost running invocation (null when no bytecode runs);
-// every frame carries VM_FRAME_MARKER (or VM_FRAME_MARKER_WITH); the base frame's buffer is null.
+// every frame carries an intact marker (VM_FrameMarkerIntact); the base frame's buffer is null.
 #pragma once
 #include <cstdint>
 
@@ -19,12 +19,16 @@
 struct CScript;
 class CBucketBase;
 
+// A frame's marker is VM_FRAME_MARKER with its two low bits telling what its return has to do
+// besides the plain return's work, so that the plain return, which checks for the plain marker,
+// asks once. Bit 0 cleared: the function gathered a with-statement's instances into a list, and
+// its return, whichever way, gives back the lists still open there. Bit 1 set: the function
+// entered a try block, or its call replaced self's prototype (a constructor's). All four are intact.
 constexpr uint32_t VM_FRAME_MARKER = 0xAABBCCDDu;
-// The marker of a frame whose function gathered a with-statement's instances into a list: its
-// return, whichever way, gives back the lists still open there (the plain return, which checks
-// for the plain marker, leaves it to the full one). Both are intact.
-constexpr uint32_t VM_FRAME_MARKER_WITH = 0xAABBCCDCu;
-inline bool VM_FrameMarkerIntact(uint32_t marker) { return (marker | 1u) == VM_FRAME_MARKER; }
+constexpr uint32_t VM_FRAME_MARK_PLAIN_WITH = 1u;  // cleared when instances were gathered
+constexpr uint32_t VM_FRAME_MARK_FULL = 2u;
+inline bool VM_FrameMarkerIntact(uint32_t marker) { return (marker | 3u) == (VM_FRAME_MARKER | 3u); }
+inline bool VM_FrameGathered(uint32_t marker) { return (marker & VM_FRAME_MARK_PLAIN_WITH) == 0; }
 constexpr int32_t VM_STACK_BLOCK = 32768;
 constexpr int32_t VM_STACK_GROWTH = 16384;
 constexpr int32_t VM_STACK_HEADROOM = 1024;  // bytes kept free below the stack position

@@ -286,6 +286,9 @@ TEST_F(VMControl, LeavingAWithOverInstancesByAReturnOrAThrowEndsItsPasses) {
   const Case cases[] = {
       {"return of a value", std::string(kFirstVisit) + "push.v global.g1\nret.v\n" + kRest,
        "call.i scr imm=0\ncall.i probe imm=0\npopz.v\nret.v", 1, false},
+      // The function's frame also has a try record: both of its marks are on the frame.
+      {"return after a try was entered", std::string(kTry) + kFirstVisit + "push.v global.g1\nret.v\n" + kRest,
+       "call.i scr imm=0\ncall.i probe imm=0\npopz.v\nret.v", 1, false},
       {"return of nothing", std::string(kFirstVisit) + "ret.e\n" + kRest,
        "call.i scr imm=0\ncall.i probe imm=0\npopz.v\nret.v", -99, true},
       {"exit", std::string(kFirstVisit) + "exit.v\n" + kRest, "call.i scr imm=0\ncall.i probe imm=0\npopz.v\nret.v",
