@@ -9,7 +9,12 @@
 //   sequence as a player first sees it, and in the main menu; "kept" is the share of the frames
 //   whose drawing equalled the last frame's, so that the device ran none of it (also given for
 //   the unpaced cases); "left_out" the share of the frames whose drawing was never run, since
-//   nothing read it before the next frame covered it;
+//   nothing read it before later frames covered it, "partly_left_out" of those run without some
+//   of their drawing, and "ran_<why>" the times a frame's waiting drawing had to run at once per
+//   frame (a read-back, an upload, a call that runs at once, a flush); "no_wait" the share of
+//   the frames that found the next one due at once (the frame before took a whole period) and
+//   "overslept_ms" how far, on average, a wait ran past its due time (the thread woke late, as on
+//   a core other processes keep busy): the specified pace makes neither up, so each costs fps;
 // - unpaced: one frame after another, the wall time of each, in the game's own first room (the
 //   harness's quiet room 0) and in a battle entered from a campaign.
 // Each case runs twice: as the tests run (off-screen a frame is drawn only when something reads
@@ -20,6 +25,7 @@
 #include <sched.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -31,6 +37,7 @@
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Platform/MemoryManager.h"
+#include "runtime/Platform/Timing.h"
 #include "tests/game/harness/GameRun.h"
 
 namespace {
@@ -79,14 +86,50 @@ void Frame(game_test::GameRun& run, bool shown) {
   if (shown) KV_FREE(GR_ReadFrameTarget(0, 0, 1, 1));
 }
 
-// The shares of the frames since `kept` and `leftOut` were taken that the device kept or left out.
+// The shares of the frames since the counts were taken that the device kept or left out, and the
+// times per frame its waiting frames ran at once, by what made them.
 struct FrameShares {
+  static constexpr int kWhys = host::gpu::kWaitingRunReasons;
+  static constexpr const char* kWhyNames[kWhys] = {"ran_read_back", "ran_upload", "ran_immediate", "ran_flush"};
+  static int64_t Runs(int why) {
+    return host::gpu::WaitingFrameRuns(g_Display.context, host::gpu::WaitingRun(why));
+  }
   int64_t kept = host::gpu::KeptFrameCount(g_Display.context);
   int64_t leftOut = host::gpu::LeftOutFrameCount(g_Display.context);
+  int64_t partly = host::gpu::PartlyLeftOutFrameCount(g_Display.context);
+  int64_t runs[kWhys] = {Runs(0), Runs(1), Runs(2), Runs(3)};
   void Report(benchmark::State& state, double frames) const {
     if (frames <= 0) return;
     state.counters["kept"] = double(host::gpu::KeptFrameCount(g_Display.context) - kept) / frames;
     state.counters["left_out"] = double(host::gpu::LeftOutFrameCount(g_Display.context) - leftOut) / frames;
+    state.counters["partly_left_out"] =
+        double(host::gpu::PartlyLeftOutFrameCount(g_Display.context) - partly) / frames;
+    for (int why = 0; why < kWhys; ++why) state.counters[kWhyNames[why]] = double(Runs(why) - runs[why]) / frames;
+  }
+};
+
+// The tick's waits, watched: how many frames asked for none (the frame before took a whole
+// period or more), and how far the waits that were asked for ran past their due time.
+struct WaitWatch {
+  static inline int64_t waits = 0, none = 0, overslept = 0;
+  static void Wait(int64_t micros, bool precise) {
+    if (micros <= 0) {
+      ++none;
+      return;
+    }
+    const int64_t due = Timing_Time() + micros;
+    Timing_Wait(micros, precise);
+    ++waits;
+    overslept += std::max<int64_t>(0, Timing_Time() - due);
+  }
+  int64_t waitsAtStart = waits, noneAtStart = none, oversleptAtStart = overslept;
+  void (*saved)(int64_t, bool) = g_TickClock.wait;
+  WaitWatch() { g_TickClock.wait = Wait; }
+  ~WaitWatch() { g_TickClock.wait = saved; }
+  void Report(benchmark::State& state) const {
+    const int64_t asked = waits - waitsAtStart, skipped = none - noneAtStart;
+    if (asked + skipped > 0) state.counters["no_wait"] = double(skipped) / double(asked + skipped);
+    if (asked > 0) state.counters["overslept_ms"] = double(overslept - oversleptAtStart) / 1000.0 / double(asked);
   }
 };
 
@@ -116,6 +159,7 @@ void BM_PacedCpuPerWallSecond(benchmark::State& state) {
   for (auto _ : state) {
     const int32_t startFrames = run.FrameCount();
     const FrameShares shares;
+    const WaitWatch watch;
     const double startCpu = ProcessCpuSeconds();
     const double startWall = WallSeconds();
     double wall = 0;
@@ -124,6 +168,7 @@ void BM_PacedCpuPerWallSecond(benchmark::State& state) {
     const double frames = double(run.FrameCount() - startFrames);
     state.counters["fps"] = frames / wall;
     shares.Report(state, frames);
+    watch.Report(state);
   }
   if (!run.ScriptErrors().empty()) state.SkipWithError(run.ScriptErrors().front().c_str());
   const char* place[] = {"quiet", "title", "main menu"};

@@ -326,7 +326,7 @@ DeviceContext::~DeviceContext() {
 }
 
 void ApplyAllContextState(DeviceContext* context) {
-  StopFrameRecord(context);
+  StopFrameRecord(context, WaitingRun::Flush);
   ApplyBlend(context->blend);
   ApplyDepth(context->depth, context->stencilRef);
   ApplyRaster(context->raster, context->core);
@@ -557,7 +557,7 @@ void Draw(DeviceContext* context, uint32_t vertexCount, uint32_t startVertex) {
     RecordDraw(context, vertexCount, startVertex);
     return;
   }
-  RunDeferredFrame(context);
+  RunWaitingFrames(context, WaitingRun::Immediate);
   if (!context->program || !MakeCurrent(context->core)) return;
   if (g_DrawListener && !IsReplaying(context)) g_DrawListener();
   Buffer* b = context->vertexBuffer;
@@ -586,7 +586,7 @@ void DrawVertexBytes(DeviceContext* c, const uint8_t* bytes, size_t size, uint32
 }
 
 void Flush(DeviceContext* context) {
-  StopFrameRecord(context);
+  StopFrameRecord(context, WaitingRun::Flush);
   if (MakeCurrent(context->core)) glFlush();
 }
 

@@ -72,8 +72,16 @@ void EndFrameRecord(DeviceContext* context);
 void CoverTargetsWithNextDraw(DeviceContext* context, bool covers);
 // Frames whose record equalled the last and so ran nothing.
 int64_t KeptFrameCount(const DeviceContext* context);
-// Off-screen frames whose drawing was left out, since the next frame covered all it drew before
-// anything read it.
+// Off-screen frames whose drawing was left out, since later frames covered all it drew before
+// anything showed it; and those of which only some was left out.
 int64_t LeftOutFrameCount(const DeviceContext* context);
+int64_t PartlyLeftOutFrameCount(const DeviceContext* context);
+// What made the waiting off-screen frames run whole before later frames could leave anything of
+// them out: a read-back (or a resolve), a texture upload, a call that runs at once (a state
+// change or a draw outside a frame), a flush (or anything that sets the whole state again).
+enum class WaitingRun : uint8_t { ReadBack, Upload, Immediate, Flush };
+constexpr int kWaitingRunReasons = 4;
+// Times the waiting frames ran for `why`.
+int64_t WaitingFrameRuns(const DeviceContext* context, WaitingRun why);
 
 }  // namespace host::gpu

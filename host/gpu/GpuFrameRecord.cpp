@@ -43,11 +43,11 @@ FrameRecorder* Recorder(const DeviceContext* c) {
 }
 
 // The recorder of a context that records a call; null for a call that runs at once, which first
-// runs the deferred frame so that the call comes after the drawing it followed.
+// runs the waiting frames so that the call comes after the drawing it followed.
 FrameRecorder* Recording(DeviceContext* c) {
   FrameRecorder* r = c ? c->recorder : nullptr;
   if (!r || r->recording) return r;
-  if (r->hasDeferred && !r->replaying) RunDeferredFrame(c);
+  RunWaitingFrames(c, WaitingRun::Immediate);
   return nullptr;
 }
 
@@ -81,28 +81,37 @@ T Get(const uint8_t*& p) {
   return value;
 }
 
-// True when the record had written the object before this touch.
-bool Touch(FrameRecord& f, Object* object, bool reads, bool writes, bool whole) {
-  if (!object) return false;
+// What the record had done to an object before a touch of it.
+struct Held {
+  bool drawn = false;    // written
+  bool covered = false;  // written whole
+};
+
+Held Touch(FrameRecord& f, Object* object, bool reads, bool writes, bool whole) {
+  if (!object) return {};
   const bool part = writes && !whole;
   for (FrameRecord::Touch& t : f.touches) {
     if (t.object != object) continue;
-    const bool before = t.written;
+    const Held before{t.written, t.covered};
     t.written |= writes;
     t.partly |= part;
+    t.covered |= writes && whole;
     return before;
   }
-  f.touches.push_back({object, 0, reads || part, writes, part});
-  return false;
+  f.touches.push_back({object, 0, reads || part, writes, part, writes && whole});
+  return {};
 }
 
-// `read`, sampled or copied from after the record drew on it, into `into`.
-void Feeds(FrameRecord& f, Object* read, Object* into) {
+// `read`, sampled, copied from or tested, into `into`; `held`: what the record had done to it.
+void Feeds(FrameRecord& f, Object* read, Object* into, Held held) {
   if (!into) return;
-  for (const FrameRecord::Feed& e : f.feeds) {
-    if (e.read == read && e.into == into) return;
+  for (FrameRecord::Feed& e : f.feeds) {
+    if (e.read != read || e.into != into) continue;
+    e.drawn |= held.drawn;
+    e.prior |= !held.covered;
+    return;
   }
-  f.feeds.push_back({read, into});
+  f.feeds.push_back({read, into, held.drawn, !held.covered});
 }
 
 void Drop(FrameRecord& f) {
@@ -339,7 +348,7 @@ void BeginFrameRecord(DeviceContext* c) {
   if (!c) return;
   if (!c->recorder) c->recorder = new FrameRecorder;
   FrameRecorder* r = c->recorder;
-  if (r->recording) StopFrameRecord(c);
+  if (r->recording) StopFrameRecord(c, WaitingRun::Flush);
   Drop(r->current);
   r->recording = true;
   r->coverNext = false;
@@ -351,39 +360,77 @@ namespace {
 // Off-screen (no window shows the frames) a finished frame waits until something needs it.
 bool DefersFrames(const DeviceContext* c) { return c->core && !c->core->window; }
 
-// The textures `last` drew on that `next` writes whole before reading (nothing can ever see what
-// `last` drew there) and whose drawing feeds no draw of `last` on another texture, into
-// `covered`; true when that is every texture `last` drew on (buffers and programs aside: a
-// left-out record still writes them).
-bool CoveredByNext(const FrameRecord& next, const FrameRecord& last, std::vector<Object*>* covered) {
-  covered->clear();
+bool Holds(const std::vector<Object*>& set, const Object* o) {
+  return std::find(set.begin(), set.end(), o) != set.end();
+}
+
+bool IsTexture(const Object* o) { return dynamic_cast<const Texture2D*>(o) != nullptr; }
+
+// The textures the record draws on whose drawing is needed, into `needed`: those whose contents
+// after it are shown (not in `deadAfter`), and those drawn on before a needed drawing read them.
+void NeededDrawing(const FrameRecord& f, const std::vector<Object*>& deadAfter,
+                   std::vector<Object*>* needed) {
+  needed->clear();
+  for (const FrameRecord::Touch& t : f.touches) {
+    if (t.written && IsTexture(t.object) && !Holds(deadAfter, t.object)) needed->push_back(t.object);
+  }
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const FrameRecord::Feed& e : f.feeds) {
+      if (!e.drawn || Holds(*needed, e.read) || !Holds(*needed, e.into)) continue;
+      needed->push_back(e.read);
+      grew = true;
+    }
+  }
+}
+
+// The textures whose contents before the record no one is shown, into `deadBefore`, given those
+// after it (`deadAfter`) and its needed drawing. What a texture held before shows where it
+// outlasts the record (never written whole) and is shown or drawn over where needed, or where a
+// needed drawing read it before the record covered it.
+void DeadBefore(const FrameRecord& f, const std::vector<Object*>& deadAfter,
+                const std::vector<Object*>& needed, std::vector<Object*>* deadBefore) {
+  deadBefore->clear();
+  for (Object* o : deadAfter) {
+    const bool touched = std::any_of(f.touches.begin(), f.touches.end(),
+                                     [o](const FrameRecord::Touch& t) { return t.object == o; });
+    if (!touched) deadBefore->push_back(o);
+  }
+  for (const FrameRecord::Touch& t : f.touches) {
+    if (!IsTexture(t.object)) continue;
+    bool shown = !t.covered && (t.written ? Holds(needed, t.object) : !Holds(deadAfter, t.object));
+    for (const FrameRecord::Feed& e : f.feeds) {
+      shown = shown || (e.prior && e.read == t.object && Holds(needed, e.into));
+    }
+    if (!shown) deadBefore->push_back(t.object);
+  }
+}
+
+// What the oldest waiting record drew that no later frame shows: the textures, into `r->leftOut`;
+// true when that is every texture it drew on (buffers and programs aside: a left-out record
+// still writes them). `later`: the records after it, oldest first, the last one's contents all
+// taken as shown.
+bool LeftOutOfOldest(FrameRecorder* r, const FrameRecord* const* later, int count) {
+  std::vector<Object*>& dead = r->dead;
+  dead.clear();
+  for (int i = count - 1; i >= 0; --i) {
+    NeededDrawing(*later[i], dead, &r->needed);
+    DeadBefore(*later[i], dead, r->needed, &r->deadBefore);
+    std::swap(dead, r->deadBefore);
+  }
+  const FrameRecord& oldest = r->waiting[0];
+  NeededDrawing(oldest, dead, &r->needed);
+  r->leftOut.clear();
   bool all = true;
-  for (const FrameRecord::Touch& t : last.touches) {
-    if (!t.written || !dynamic_cast<Texture2D*>(t.object)) continue;
-    const auto u = std::find_if(next.touches.begin(), next.touches.end(),
-                                [&t](const FrameRecord::Touch& n) { return n.object == t.object; });
-    if (u == next.touches.end() || !u->written || u->carried) {
+  for (const FrameRecord::Touch& t : oldest.touches) {
+    if (!t.written || !IsTexture(t.object)) continue;
+    if (Holds(r->needed, t.object)) {
       all = false;
     } else {
-      covered->push_back(t.object);
+      r->leftOut.push_back(t.object);
     }
   }
-  if (all) {
-    covered->clear();
-    return true;
-  }
-  const auto has = [covered](const Object* o) {
-    return std::find(covered->begin(), covered->end(), o) != covered->end();
-  };
-  for (bool pruned = true; pruned;) {
-    pruned = false;
-    for (const FrameRecord::Feed& e : last.feeds) {
-      if (!has(e.read) || has(e.into)) continue;
-      covered->erase(std::find(covered->begin(), covered->end(), e.read));
-      pruned = true;
-    }
-  }
-  return false;
+  return all;
 }
 
 // The record becomes the one kept after it ran whole; `again`: it equals the one kept before.
@@ -394,34 +441,48 @@ void KeepRun(FrameRecorder* r, FrameRecord& ran, bool again) {
   for (FrameRecord::Touch& t : r->kept.touches) t.writes = t.object->writes;
 }
 
-// The finished record waits; the one waiting before runs first, or only its buffer and program
-// updates when this one covers all it drew.
+// Runs the oldest waiting record, without what no later frame shows (the later waiting ones and
+// `next`, if any), and lets the others move up.
+void RunOldest(DeviceContext* c, FrameRecorder* r, const FrameRecord* next) {
+  const FrameRecord* later[FrameRecorder::kWaitingFrames];
+  int count = 0;
+  for (int i = 1; i < r->waitingCount; ++i) later[count++] = &r->waiting[i];
+  if (next) later[count++] = next;
+  FrameRecord& oldest = r->waiting[0];
+  if (LeftOutOfOldest(r, later, count)) {
+    RunRecorded(c, r, oldest, Part::Data);
+    ++r->framesLeftOut;
+  } else if (!r->leftOut.empty()) {
+    RunRecorded(c, r, oldest, Part::All, {&r->leftOut});
+    ++r->framesPartlyLeftOut;
+  } else {
+    RunRecorded(c, r, oldest);
+  }
+  Drop(oldest);
+  for (int i = 1; i < r->waitingCount; ++i) std::swap(r->waiting[i - 1], r->waiting[i]);
+  --r->waitingCount;
+}
+
+// The finished record waits; when as many wait already, the oldest runs first, without what the
+// later ones leave unshown.
 void DeferFrame(DeviceContext* c, FrameRecorder* r) {
   FrameRecord& next = r->current;
-  if (r->hasDeferred) {
-    FrameRecord& last = r->deferred;
-    // The same calls again, which could not change what the waiting one leaves: it stands for both.
-    if (next.bytes == last.bytes && Idempotent(last, false)) {
+  if (r->waitingCount > 0) {
+    // The same calls again, which could not change what the newest leaves: it stands for both.
+    const FrameRecord& newest = r->waiting[r->waitingCount - 1];
+    if (next.bytes == newest.bytes && Idempotent(newest, false)) {
       ++r->framesKept;
       Drop(next);
       return;
     }
-    if (CoveredByNext(next, last, &r->leftOut)) {
-      RunRecorded(c, r, last, Part::Data);
-      ++r->framesLeftOut;
-    } else {
-      RunRecorded(c, r, last, Part::All, {r->leftOut.empty() ? nullptr : &r->leftOut});
-    }
-    Drop(last);
-    r->hasDeferred = false;
+    if (r->waitingCount == FrameRecorder::kWaitingFrames) RunOldest(c, r, &next);
   } else if (r->keptValid && next.bytes == r->kept.bytes && Unchanged(r->kept)) {
     ++r->framesKept;
     Drop(next);
     return;
   }
   RunRecorded(c, r, next, Part::Bindings);
-  std::swap(r->deferred, next);
-  r->hasDeferred = true;
+  std::swap(r->waiting[r->waitingCount++], next);
 }
 
 }  // namespace
@@ -445,17 +506,22 @@ void EndFrameRecord(DeviceContext* c) {
   KeepRun(r, r->current, again);
 }
 
-void RunDeferredFrame(DeviceContext* c) {
+void RunWaitingFrames(DeviceContext* c, WaitingRun why) {
   FrameRecorder* r = c ? c->recorder : nullptr;
-  if (!r || !r->hasDeferred || r->replaying) return;
+  if (!r || r->waitingCount == 0 || r->replaying) return;
+  ++r->waitingRuns[static_cast<int>(why)];
   const bool recording = r->recording;
-  const bool again = r->deferred.bytes == r->kept.bytes && Unchanged(r->kept);
-  r->hasDeferred = false;
-  // The bindings it left were run when it was deferred; it runs whole from its own first ones.
-  RunRecorded(c, r, r->deferred);
+  // What comes next sees what the newest leaves: each older one runs without what the ones after
+  // it leave unshown. The newest one's bindings ran when it was deferred; it runs whole from its
+  // own first ones.
+  while (r->waitingCount > 1) RunOldest(c, r, nullptr);
+  FrameRecord& newest = r->waiting[0];
+  const bool again = newest.bytes == r->kept.bytes && Unchanged(r->kept);
+  RunRecorded(c, r, newest);
+  KeepRun(r, newest, again);
+  Drop(newest);
+  r->waitingCount = 0;
   r->recording = recording;
-  KeepRun(r, r->deferred, again);
-  Drop(r->deferred);
 }
 
 void CoverTargetsWithNextDraw(DeviceContext* c, bool covers) {
@@ -470,8 +536,16 @@ int64_t LeftOutFrameCount(const DeviceContext* c) {
   return c && c->recorder ? c->recorder->framesLeftOut : 0;
 }
 
-void StopFrameRecord(DeviceContext* c) {
-  RunDeferredFrame(c);
+int64_t PartlyLeftOutFrameCount(const DeviceContext* c) {
+  return c && c->recorder ? c->recorder->framesPartlyLeftOut : 0;
+}
+
+int64_t WaitingFrameRuns(const DeviceContext* c, WaitingRun why) {
+  return c && c->recorder ? c->recorder->waitingRuns[static_cast<int>(why)] : 0;
+}
+
+void StopFrameRecord(DeviceContext* c, WaitingRun why) {
+  RunWaitingFrames(c, why);
   FrameRecorder* r = Recorder(c);
   if (!r) return;
   RunRecorded(c, r, r->current);
@@ -485,7 +559,7 @@ void DropFrameRecords(DeviceContext* c) {
   if (!c || !c->recorder) return;
   Drop(c->recorder->current);
   Drop(c->recorder->kept);
-  Drop(c->recorder->deferred);
+  for (FrameRecord& f : c->recorder->waiting) Drop(f);
   delete c->recorder;
   c->recorder = nullptr;
 }
@@ -651,16 +725,20 @@ bool RecordDraw(DeviceContext* c, uint32_t vertexCount, uint32_t startVertex) {
   FrameRecorder* r = Recording(c);
   if (!r) return false;
   FrameRecord& f = r->current;
-  for (ShaderResourceView* v : r->stages) {
-    if (!v || !Touch(f, v->texture, true, false, false)) continue;
+  Texture2D* depth = r->depthTarget && r->depthUsed ? r->depthTarget->texture : nullptr;
+  const auto feedsTargets = [&](Object* read, Held held, bool intoDepth) {
     for (RenderTargetView* t : r->targets) {
-      if (t) Feeds(f, v->texture, t->texture);
+      if (t) Feeds(f, read, t->texture, held);
     }
-    if (r->depthTarget && r->depthUsed) Feeds(f, v->texture, r->depthTarget->texture);
+    if (intoDepth) Feeds(f, read, depth, held);
+  };
+  for (ShaderResourceView* v : r->stages) {
+    if (v) feedsTargets(v->texture, Touch(f, v->texture, true, false, false), depth != nullptr);
   }
   for (Buffer* b : r->constants) Touch(f, b, true, false, false);
   Touch(f, r->program, true, false, false);
-  if (r->depthTarget && r->depthUsed) Touch(f, r->depthTarget->texture, true, true, false);
+  // The depth test decides which texels the draw writes.
+  if (depth) feedsTargets(depth, Touch(f, depth, true, true, false), false);
   const bool whole = r->coverNext;
   r->coverNext = false;
   for (RenderTargetView* v : r->targets) {
@@ -703,7 +781,7 @@ bool RecordCopy(DeviceContext* c, Texture2D* dest, Texture2D* source) {
   PutOp(r->current, Op::Copy);
   PutObject(r->current, dest);
   PutObject(r->current, source);
-  if (Touch(r->current, source, true, false, false)) Feeds(r->current, source, dest);
+  Feeds(r->current, source, dest, Touch(r->current, source, true, false, false));
   Touch(r->current, dest, false, true, true);
   return true;
 }

@@ -6,18 +6,20 @@
 // Otherwise the record runs and becomes the one kept. Anything that must see the drawing at once
 // (a read-back, a texture upload, a flush) runs what was recorded and ends the recording early.
 //
-// Off-screen nothing shows a frame unless something reads it, so a finished record waits (the
-// deferred frame; only its bindings run, so that the next frame starts from the state the engine
-// believes bound). A read-back, an upload or any call that runs at once runs it first. When the
-// next frame's record covers a target the deferred one drew on (writes it whole before reading
-// it), and nothing the deferred one draws on a target kept samples what it drew there, no one
-// could ever see that drawing: it is left out. When that holds for every target, only the
-// deferred record's buffer and program updates run.
+// Off-screen nothing shows a frame unless something reads it, so finished records wait (the
+// waiting frames; only the newest one's bindings run, so that the next frame starts from the
+// state the engine believes bound). A read-back, an upload or any call that runs at once runs
+// them all first, in order. The oldest is looked at once several later frames have finished:
+// what it drew on a texture is left out when no later frame could show it, because each one that
+// reads the texture (or draws on it in part) does so only for drawing that is itself never shown,
+// until one covers the texture (writes it whole before reading it). When that holds for every
+// texture it drew on, only its buffer and program updates run.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "host/gpu/GpuContext.h"
 #include "host/gpu/GpuInternal.h"
 
 namespace host::gpu {
@@ -29,13 +31,18 @@ struct FrameRecord {
     uint64_t writes;
     bool carried;  // first touched by a read or a write of only part of it
     bool written;
-    bool partly;  // written at least once in part (a draw that does not cover it)
+    bool partly;   // written at least once in part (a draw that does not cover it)
+    bool covered;  // written whole at least once
   };
-  // A texture sampled or copied from after the record drew on it, and the texture that draw or
-  // copy wrote: what was drawn on the first is needed wherever the second is.
+  // A texture sampled or copied from (or a depth buffer tested) and the texture that draw or copy
+  // wrote: what the first held then is needed wherever the second is. `drawn`: the record had
+  // drawn on the first before; `prior`: the first still held something of what it held before
+  // the record (it had not been written whole yet).
   struct Feed {
     Object* read;
     Object* into;
+    bool drawn;
+    bool prior;
   };
   std::vector<uint8_t> bytes;  // the calls, in order
   std::vector<Object*> refs;   // objects the calls name (one reference each)
@@ -50,10 +57,20 @@ struct FrameRecorder {
   FrameRecord current, kept;
   bool keptValid = false;
   int64_t framesKept = 0;
-  FrameRecord deferred;  // off-screen: the finished record not run yet
-  bool hasDeferred = false;
-  std::vector<Object*> leftOut;  // the textures whose drawing a deferred record leaves out
-  int64_t framesLeftOut = 0;  // deferred records whose draws were never needed
+  // Off-screen: finished records not run yet, oldest first. The oldest is looked at when a frame
+  // ends with all of them waiting, so that as many later frames tell what of it is shown: enough
+  // for a surface drawn again every few frames and shown in each (the main menu has two, each
+  // drawn again every fifth frame).
+  static constexpr int kWaitingFrames = 8;
+  FrameRecord waiting[kWaitingFrames];
+  int waitingCount = 0;
+  std::vector<Object*> leftOut;      // the textures whose drawing the oldest one leaves out
+  // Scratch of the look at the oldest: textures whose contents after a record no later frame
+  // shows, and before it; the textures whose drawing in a record is needed.
+  std::vector<Object*> dead, deadBefore, needed;
+  int64_t framesLeftOut = 0;         // waiting records whose draws were never needed
+  int64_t framesPartlyLeftOut = 0;   // waiting records run without some of their drawing
+  int64_t waitingRuns[kWaitingRunReasons] = {};  // times the waiting frames ran whole, by reason
   // The bindings as recorded so far (the context's own shadow moves only when calls run).
   RenderTargetView* targets[kMaxTargets] = {};
   DepthStencilView* depthTarget = nullptr;
@@ -90,10 +107,11 @@ bool RecordCopy(DeviceContext* c, Texture2D* dest, Texture2D* source);
 bool RecordGlobals(DeviceContext* c, Program* program, const void* image);
 // True while a record runs.
 bool IsReplaying(const DeviceContext* c);
-// Runs the deferred frame and what was recorded so far, and records nothing more this frame.
-void StopFrameRecord(DeviceContext* c);
-// Runs the deferred frame, if any (not while a record runs): what comes next must find it drawn.
-void RunDeferredFrame(DeviceContext* c);
+// Runs the waiting frames and what was recorded so far, and records nothing more this frame;
+// `why` is counted.
+void StopFrameRecord(DeviceContext* c, WaitingRun why);
+// Runs the waiting frames, if any (not while a record runs): what comes next must find them drawn.
+void RunWaitingFrames(DeviceContext* c, WaitingRun why);
 // Drops the kept record (its references) and any recording.
 void DropFrameRecords(DeviceContext* c);
 

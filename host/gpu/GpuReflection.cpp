@@ -354,7 +354,7 @@ void UpdateProgramGlobals(DeviceContext* context, Program* program, const void* 
   if (!program || !image || program->globalCount == 0) return;
   if (RecordGlobals(context, program, image)) return;
   if (!MakeCurrent(program->core)) return;
-  if (!context) StopFrameRecord(program->core->immediate);
+  if (!context) StopFrameRecord(program->core->immediate, WaitingRun::Immediate);
   ++program->writes;
   // The context's own program, already bound, is not bound again.
   const bool bound = context && context->program == program && !context->programDirty;

@@ -120,7 +120,7 @@ HRESULT Present(SwapChain* swapChain, uint32_t syncInterval, uint32_t) {
   if (core->removedReason != S_OK) return DXGI_ERROR_DEVICE_REMOVED;
   if (!MakeCurrent(core)) return DXGI_ERROR_INVALID_CALL;
   // Off-screen no one sees the back buffer: the frame's drawing waits for whatever reads it.
-  if (swapChain->window) StopFrameRecord(core->immediate);
+  if (swapChain->window) StopFrameRecord(core->immediate, WaitingRun::Flush);
   TrimSpareTextures(core, core->spareBytesKept);
   if (core->resetStatus && glGetGraphicsResetStatus() != GL_NO_ERROR) {
     core->removedReason = DXGI_ERROR_DEVICE_RESET;

@@ -102,7 +102,7 @@ void UpdateSubresource(DeviceContext* context, Texture2D* texture, uint32_t leve
     return;
   }
   if (texture->target != GL_TEXTURE_2D || !MakeCurrent(context->core)) return;
-  StopFrameRecord(context);
+  StopFrameRecord(context, WaitingRun::Upload);
   ++texture->writes;
   glActiveTexture(kUploadUnit);
   glBindTexture(GL_TEXTURE_2D, texture->name);
@@ -178,7 +178,7 @@ void CopySubresourceRegion(DeviceContext* context, Texture2D* dest, uint32_t des
   b.right = std::min(b.right, b.left + (dest->desc.width - x));
   b.bottom = std::min(b.bottom, b.top + (dest->desc.height - y));
   if (!MakeCurrent(context->core)) return;
-  StopFrameRecord(context);
+  StopFrameRecord(context, WaitingRun::ReadBack);
   const FormatInfo& f = dest->format;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, context->core->readFbo);
   AttachTexture(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, source, sourceLevel);
@@ -200,7 +200,7 @@ void ResolveSubresource(DeviceContext* context, Texture2D* dest, Texture2D* sour
       dest->desc.height != source->desc.height || dest->desc.format != format ||
       !MakeCurrent(context->core))
     return;
-  StopFrameRecord(context);
+  StopFrameRecord(context, WaitingRun::ReadBack);
   BlitWhole(context, dest, source);
 }
 

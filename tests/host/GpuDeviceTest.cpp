@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "host/gpu/GpuBuiltinShaders.h"
 #include "host/gpu/GpuContext.h"
 #include "host/gpu/GpuDevice.h"
 #include "host/gpu/GpuFaults.h"
+#include "host/gpu/GpuFrameRecord.h"
 #include "host/gpu/GpuInternal.h"
 #include "host/gpu/GpuSwapChain.h"
 
@@ -638,11 +641,12 @@ TEST_F(GpuDeviceTest, ATextureCopiedWholeOntoATargetLeavesWhatTheUnblendedQuadLe
   Release(source);
 }
 
-// Off-screen a finished frame's drawing waits for whatever needs it. It is left out when the
-// next frame covers each target it drew on before reading it; it runs, before anything that runs
-// at once, when a later upload or draw could otherwise change what it drew; and a read-back finds
+// Off-screen a finished frame's drawing waits for whatever needs it. It is left out when later
+// frames cover each target it drew on before showing it; it runs, before anything that runs at
+// once, when a later upload or draw could otherwise change what it drew; and a read-back finds
 // every picture as the frames drew it.
 TEST_F(GpuDeviceTest, OffScreenAFrameIsDrawnOnlyWhenSomethingNeedsItAndThenAsItWas) {
+  constexpr int kWaiting = FrameRecorder::kWaitingFrames;
   const uint32_t w = 2, h = 2;
   Texture2D* source = MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindShaderResource);
   ShaderResourceView* srv = nullptr;
@@ -671,12 +675,18 @@ TEST_F(GpuDeviceTest, OffScreenAFrameIsDrawnOnlyWhenSomethingNeedsItAndThenAsItW
     EndFrameRecord(context);
   };
 
-  // Frames that clear their target whole: each one covers all the one before drew.
+  // Frames that clear their target whole: each one covers all the one before drew, and a frame
+  // is looked at once as many as wait have ended after it.
   UpdateSubresource(context, source, 0, nullptr, first.data(), w * 4);
   const int64_t leftOut = LeftOutFrameCount(context);
-  for (int i = 0; i < 5; ++i) frame(quad.rtv, true, i);
+  for (int i = 0; i < kWaiting + 4; ++i) frame(quad.rtv, true, i % 8);
   EXPECT_EQ(LeftOutFrameCount(context) - leftOut, 4);
   EXPECT_EQ(ReadBack(quad.target), bytesOf(first)) << "the last frame read back as it drew";
+  // Frames still waiting when a read-back comes: those the ones after them cover are left out too.
+  const int64_t beforeRead = LeftOutFrameCount(context);
+  for (int i = 0; i < 3; ++i) frame(quad.rtv, true, i);
+  EXPECT_EQ(ReadBack(quad.target), bytesOf(first));
+  EXPECT_EQ(LeftOutFrameCount(context) - beforeRead, 2);
 
   // A frame drew on a target no later frame covers; the source is written after it: the frame
   // ran first, with the texels it drew.
@@ -686,13 +696,15 @@ TEST_F(GpuDeviceTest, OffScreenAFrameIsDrawnOnlyWhenSomethingNeedsItAndThenAsItW
   EXPECT_EQ(ReadBack(kept), bytesOf(first));
   EXPECT_EQ(ReadBack(quad.target), bytesOf(second));
 
-  // A frame drew on a target the next one does not cover: it runs when the next one ends.
+  // A frame drew on a target no later one covers: it runs whole once later frames end.
   UpdateSubresource(context, source, 0, nullptr, first.data(), w * 4);
   ClearRenderTargetView(context, keptView, black);
   const int64_t beforeKept = LeftOutFrameCount(context);
+  const int64_t partlyBefore = PartlyLeftOutFrameCount(context);
   frame(keptView, false);
-  frame(quad.rtv, true);
+  for (int i = 0; i < kWaiting; ++i) frame(quad.rtv, true, i % 8);
   EXPECT_EQ(LeftOutFrameCount(context), beforeKept);
+  EXPECT_EQ(PartlyLeftOutFrameCount(context), partlyBefore);
   EXPECT_EQ(ReadBack(kept), bytesOf(first));
 
   // A frame drew the source on the quad's target and that target on the kept one; the next frame
@@ -714,6 +726,78 @@ TEST_F(GpuDeviceTest, OffScreenAFrameIsDrawnOnlyWhenSomethingNeedsItAndThenAsItW
   EXPECT_EQ(ReadBack(kept), bytesOf(first));
   EXPECT_EQ(ReadBack(quad.target), bytesOf(first));
   Release(quadView);
+
+  // A surface drawn in one frame and then shown only by later frames' drawing that is itself never
+  // shown (each frame's target covered by the next), until a frame draws the surface again: what
+  // the first drew on the surface is left out (the main menu's surfaces). The same with the
+  // surface shown in each frame before that frame draws it again (the title's film). Where a
+  // later frame shows the surface on a target that stays, it is drawn.
+  Texture2D* surface = MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget | kBindShaderResource);
+  Texture2D* grey = MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindShaderResource);
+  RenderTargetView* surfaceView = nullptr;
+  ShaderResourceView* surfaceSrv = nullptr;
+  ShaderResourceView* greySrv = nullptr;
+  ASSERT_EQ(CreateRenderTargetView(device, surface, &surfaceView), S_OK);
+  ASSERT_EQ(CreateShaderResourceView(device, surface, &surfaceSrv), S_OK);
+  ASSERT_EQ(CreateShaderResourceView(device, grey, &greySrv), S_OK);
+  UpdateSubresource(context, grey, 0, nullptr, second.data(), w * 4);
+  UpdateSubresource(context, source, 0, nullptr, first.data(), w * 4);
+  // A frame of passes, each one texture drawn over a target it clears first (in a shade of blue
+  // of its own, so that no frame equals the one before and is kept).
+  using Pass = std::pair<RenderTargetView*, ShaderResourceView*>;
+  int made = 0;
+  const auto passes = [&](std::initializer_list<Pass> list) {
+    BeginFrameRecord(context);
+    const float blue[4] = {0, 0, float(++made % 8) / 8, 1};
+    for (const auto& [onto, from] : list) {
+      OMSetRenderTargets(context, 1, &onto, nullptr);
+      ClearRenderTargetView(context, onto, blue);
+      PSSetShaderResource(context, 0, from);
+      Draw(context, 4, 0);
+    }
+    PSSetShaderResource(context, 0, srv);
+    EndFrameRecord(context);
+  };
+  const Pass surfaceGrey{surfaceView, greySrv}, surfaceFirst{surfaceView, srv};
+  const Pass shown{quad.rtv, surfaceSrv};
+  {
+    SCOPED_TRACE("the surface drawn again after three frames");
+    const int64_t before = LeftOutFrameCount(context);
+    passes({surfaceGrey});
+    for (int i = 0; i < 3; ++i) passes({shown});
+    passes({surfaceFirst});
+    for (int i = 0; i < kWaiting; ++i) passes({shown});
+    EXPECT_EQ(LeftOutFrameCount(context) - before, 4) << "the surface's first drawing and its showings";
+    EXPECT_EQ(ReadBack(quad.target), bytesOf(first));
+    passes({surfaceGrey});
+    passes({shown});
+    EXPECT_EQ(ReadBack(quad.target), bytesOf(second)) << "read while the frames wait";
+  }
+  {
+    SCOPED_TRACE("the surface shown on a target that stays");
+    passes({surfaceFirst});
+    ASSERT_EQ(ReadBack(surface), bytesOf(first));
+    passes({surfaceGrey});
+    passes({{keptView, surfaceSrv}});
+    passes({surfaceFirst});
+    for (int i = 0; i < kWaiting; ++i) passes({{quad.rtv, srv}});
+    EXPECT_EQ(ReadBack(kept), bytesOf(second));
+  }
+  {
+    SCOPED_TRACE("the surface shown, then drawn again, in every frame");
+    const int64_t before = LeftOutFrameCount(context);
+    const int frames = kWaiting + 3;
+    for (int i = 0; i < frames; ++i) passes({shown, i % 2 ? surfaceFirst : surfaceGrey});
+    EXPECT_EQ(LeftOutFrameCount(context) - before, 3);
+    const auto drawnBy = [&](int i) { return bytesOf(i % 2 ? first : second); };
+    EXPECT_EQ(ReadBack(quad.target), drawnBy(frames - 2));
+    EXPECT_EQ(ReadBack(surface), drawnBy(frames - 1));
+  }
+  Release(greySrv);
+  Release(surfaceSrv);
+  Release(surfaceView);
+  Release(grey);
+  Release(surface);
 
   // A draw that runs at once after a waiting frame draws over the frame's picture with the
   // bindings the frame left: added to the grey the frame drew, it makes white.
