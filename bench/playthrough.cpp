@@ -15,7 +15,8 @@
 // With KV_BENCH_TRACE=<n> it also lists the n costliest frames of each of those rooms and the n
 // costliest room changes (the change a frame asks for runs after its present, in its tick): the
 // frame's number, its room, how long it had been in the room, whether it ran a room change,
-// its CPU times, the texture pages it gave device textures (decoded, uploaded) or flushed, and
+// its CPU times, the texture pages it gave device textures (their number, texels and the first
+// one's texture index; a page taken back from its flush counts too) or flushed, and
 // its span on the monotonic clock, so a profile taken with that clock
 // (`perf record -k mono`) can be cut to the frame (`perf report --time <start>,<end>`).
 #include <benchmark/benchmark.h>
@@ -52,6 +53,7 @@ struct Frame {
   int32_t entered = -1;
   int32_t texturesMade = 0, texturesFlushed = 0;
   int64_t texelsMade = 0;
+  int32_t firstMade = -1;  // the texture index of the first page made, -1 none
 };
 
 // Every frame's cost, by the room it ran in, read around the tick's frame start and present.
@@ -72,6 +74,7 @@ Frame g_Textures;
 void (*g_TextureDeviceChanged)(int, TexturePage*, bool) = nullptr;
 void CountTexture(int index, TexturePage* page, bool present) {
   if (present) {
+    if (g_Textures.texturesMade == 0) g_Textures.firstMade = index;
     ++g_Textures.texturesMade;
     g_Textures.texelsMade += int64_t(page->width) * page->height;
   } else {
@@ -125,7 +128,7 @@ bool TimedPendingRoom() {
     last.entered = g_CurrentRoomIndex;
     last.end = Now(CLOCK_MONOTONIC);
     last.texturesMade = g_Textures.texturesMade, last.texturesFlushed = g_Textures.texturesFlushed;
-    last.texelsMade = g_Textures.texelsMade;
+    last.texelsMade = g_Textures.texelsMade, last.firstMade = g_Textures.firstMade;
   }
   return ending;
 }
@@ -135,8 +138,8 @@ void PrintFrame(const Frame& f) {
               f.cpu * 1e3, f.main * 1e3);
   if (f.entered >= 0) std::printf(", then room %d entered in %.3f ms CPU", f.entered, f.changeCpu * 1e3);
   if (f.texturesMade > 0 || f.texturesFlushed > 0) {
-    std::printf("; textures made %d (%.1f Mtexels), flushed %d", f.texturesMade, double(f.texelsMade) / 1e6,
-                f.texturesFlushed);
+    std::printf("; textures made %d (%.1f Mtexels, the first %d), flushed %d", f.texturesMade,
+                double(f.texelsMade) / 1e6, f.firstMade, f.texturesFlushed);
   }
   std::printf("; monotonic %.6f,%.6f\n", f.start, f.end);
 }

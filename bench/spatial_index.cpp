@@ -1,6 +1,7 @@
 // The instance spatial index's tree with 1k, 10k and 100k boxes of instance size (16 to 48
 // pixels) spread over a room that grows with the count (about 40 boxes per 512 x 512 pixels):
 // - Query: a 64 x 64 search rectangle at a random place, every hit visited (a place_meeting);
+// - GridQuery: a floor's grid of 16 x 16 tiles, each query a tile's box one cell over;
 // - Update: one box moves a few pixels, its entry removed by the old box and inserted with the
 //   new one (what the dirty-list flush does for each moved instance);
 // - Build: every box inserted into a fresh tree (a room-start rebuild).
@@ -68,6 +69,31 @@ void BM_SpatialIndexQuery(benchmark::State& state) {
   state.counters["hits/query"] = static_cast<double>(visited) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SpatialIndexQuery)->Arg(1000)->Arg(10000)->Arg(100000);
+
+// A floor's tiles: one 16 x 16 box for each cell of a square grid, inserted column by column as
+// a floor's walls are; each query is a cell's box one cell over (a tile asking for a neighbour).
+void BM_SpatialIndexGridQuery(benchmark::State& state) {
+  const int32_t side = static_cast<int32_t>(state.range(0));
+  World world;
+  world.side = 16.0f * float(side);
+  for (int32_t i = 0; i < side; ++i) {
+    for (int32_t j = 0; j < side; ++j) world.boxes.push_back({{16.0f * i, 16.0f * j, 16.0f * i + 15, 16.0f * j + 15}});
+  }
+  RTree<Box> tree;
+  InsertAll(&tree, &world);
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int32_t> cell(0, side - 1);
+  int64_t visited = 0;
+  for (auto _ : state) {
+    const float x = 16.0f * float(cell(random)) + 16, y = 16.0f * float(cell(random));
+    const float min[2] = {x, y};
+    const float max[2] = {x + 15, y + 15};
+    benchmark::DoNotOptimize(tree.Search(min, max, CountVisit, &visited));
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["hits/query"] = static_cast<double>(visited) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SpatialIndexGridQuery)->Arg(40)->Arg(100);
 
 void BM_SpatialIndexUpdate(benchmark::State& state) {
   World world = MakeWorld(static_cast<int32_t>(state.range(0)));

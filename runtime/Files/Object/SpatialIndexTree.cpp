@@ -115,21 +115,31 @@ void DistributeEntries(SplitPartition* p) {
   }
 }
 
+// The node's entries whose rectangles overlap rect, entry i as bit i. Each entry is tested
+// without a branch of its own: a search tests many more entries than it enters, and which of
+// them overlap is not predictable. Same test as RTreeRect_Overlaps, NaN edges included.
+inline uint32_t OverlapMask(const RTreeNode* node, const RTreeRect& rect) {
+  uint32_t mask = 0;
+  for (int32_t i = 0; i < node->count; ++i) {
+    const RTreeRect& r = node->entries[i].rect;
+    const bool apart = (rect.minX > r.maxX) | (r.minX > rect.maxX) | (rect.minY > r.maxY) | (r.minY > rect.maxY);
+    mask |= uint32_t(!apart) << i;
+  }
+  return mask;
+}
+
+// Visits the overlapping entries in their order in the node, as the queries' first hits rely on.
 bool SearchNode(const RTreeNode* node, const RTreeRect& rect, RTreeVisit visit, void* context,
                 int32_t* hits) {
-  if (!node->IsLeaf()) {
-    for (int32_t i = 0; i < node->count; ++i) {
-      if (RTreeRect_Overlaps(rect, node->entries[i].rect) &&
-          !SearchNode(node->entries[i].child, rect, visit, context, hits)) {
-        return false;
-      }
+  const bool leaf = node->IsLeaf();
+  for (uint32_t mask = OverlapMask(node, rect); mask != 0; mask &= mask - 1) {
+    const RTreeEntry& entry = node->entries[__builtin_ctz(mask)];
+    if (!leaf) {
+      if (!SearchNode(entry.child, rect, visit, context, hits)) return false;
+      continue;
     }
-    return true;
-  }
-  for (int32_t i = 0; i < node->count; ++i) {
-    if (!RTreeRect_Overlaps(rect, node->entries[i].rect)) continue;
     ++*hits;
-    if (visit != nullptr && !visit(node->entries[i].data, context)) return false;
+    if (visit != nullptr && !visit(entry.data, context)) return false;
   }
   return true;
 }

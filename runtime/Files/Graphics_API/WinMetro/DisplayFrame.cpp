@@ -164,6 +164,7 @@ bool GR_D3D_Present(bool show) {
   if (!g_Display.device) return false;
   ProfilerMarkerScope profile(PROFILER_END_FRAME);
   GR_D3D_EndScene();
+  TexturePage_ReleaseFlushed();
   if (show) {
     int64_t start = g_PacingPlatform.now();
     GR_D3D_PresentFrame();

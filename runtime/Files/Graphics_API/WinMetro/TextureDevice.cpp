@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "host/gpu/GpuContext.h"
 #include "host/gpu/GpuDevice.h"
@@ -147,6 +148,69 @@ void UploadMipChain(Texture2D* texture, const uint8_t* source, int width, int he
   KV_FREE(scratch[1]);
 }
 
+// A flushed page's device texture made from its encoded source, set aside until the present,
+// with what it was made from: the same source and levels give the same texels.
+struct FlushedTexture {
+  const TexturePage* page;
+  const uint8_t* encoded;
+  uint32_t encodedSize;
+  int32_t kind, fullSize, mipLimit;
+  TextureDeviceData* device;
+};
+std::vector<FlushedTexture> g_Flushed;  // a few pages, read only when a page gets a texture
+
+void FreeRecord(TextureDeviceData* d) {
+  if (!d) return;
+  ReleaseRecord(d);
+  KV_FREE(d);
+}
+
+// The texture table learns that the page has device objects now.
+void Announce(TexturePage* page) {
+  if (page->flags & kPageAnnounced) return;
+  page->flags |= kPageAnnounced;
+  DebugTextureEvent(page, "unpacked");
+  NotifyEntry(page, true);
+}
+
+// Takes the page's device record off it (announced as flushed); null when it had none.
+TextureDeviceData* DetachDevice(TexturePage* page) {
+  TextureDeviceData* d = page->device;
+  if (!d) return nullptr;
+  if (page->flags & kPageAnnounced) {
+    page->flags &= ~kPageAnnounced;
+    DebugTextureEvent(page, "flushed");
+    NotifyEntry(page, false);
+  }
+  page->device = nullptr;
+  return d;
+}
+
+// The record set aside for the page when it was made from the page's present source, else null.
+TextureDeviceData* TakeFlushed(const TexturePage* page) {
+  for (auto it = g_Flushed.begin(); it != g_Flushed.end(); ++it) {
+    if (it->page != page) continue;
+    const FlushedTexture kept = *it;
+    g_Flushed.erase(it);
+    if (kept.encoded == page->encoded && kept.encodedSize == page->encodedSize && kept.kind == page->kind &&
+        kept.fullSize == (page->flags & kPageFullSize) && kept.mipLimit == page->mipLimit) {
+      return kept.device;
+    }
+    FreeRecord(kept.device);
+    return nullptr;
+  }
+  return nullptr;
+}
+
+// The levels a texture from the page's encoded source gets for mipKind, as SetupD3DTexture
+// makes them; `d` is a record made from that source.
+bool SameLevels(const TextureDeviceData& d, const TexturePage* page, int mipKind) {
+  const bool wantMips = mipKind == 1 || (mipKind == 2 && (page->flags & kPageMipmaps));
+  const bool mips = (d.flags & kDeviceMipCapable) && wantMips;
+  const int levels = mips ? TexturePage_MipLevelCount(int(d.desc.width), int(d.desc.height), page->mipLimit) : 1;
+  return int(d.desc.mipLevels) == levels;
+}
+
 int SamplerMipEnable(int stage) {
   return g_GraphicsHooks.appliedSamplerState ? g_GraphicsHooks.appliedSamplerState(stage, 9) : 2;
 }
@@ -206,6 +270,15 @@ void TexturePage_BuildMipLevel(const uint8_t* source, int width, int height, uin
 void SetupD3DTexture(TexturePage* page, int mipKind, const uint8_t* data, int dataWidth,
                      int dataHeight) {
   if (!page || !g_Display.device) return;
+  if (TextureDeviceData* kept = data || !page->encoded ? nullptr : TakeFlushed(page)) {
+    if (!SameLevels(*kept, page, mipKind)) {
+      FreeRecord(kept);
+    } else {
+      page->device = kept;
+      Announce(page);
+      return;
+    }
+  }
   uint8_t* decoded = nullptr;
   int width = dataWidth, height = dataHeight;
   const uint8_t* source = data ? data : PageSource(page, &width, &height, &decoded);
@@ -232,7 +305,7 @@ void SetupD3DTexture(TexturePage* page, int mipKind, const uint8_t* data, int da
       mipCapable && wantMips ? TexturePage_MipLevelCount(width, height, page->mipLimit) : 1;
 
   TextureDeviceData d{};
-  d.flags = mipCapable ? kDeviceMipCapable : 0;
+  d.flags = (mipCapable ? kDeviceMipCapable : 0) | (!data && page->encoded ? kDeviceFromEncoded : 0);
   d.desc.width = uint32_t(width);
   d.desc.height = uint32_t(height);
   d.desc.mipLevels = uint32_t(levels);
@@ -303,11 +376,7 @@ void SetupD3DTexture(TexturePage* page, int mipKind, const uint8_t* data, int da
   page->device = static_cast<TextureDeviceData*>(KV_ALLOC(sizeof(TextureDeviceData)));
   *page->device = d;
   KV_FREE(decoded);
-  if (!(page->flags & kPageAnnounced)) {
-    page->flags |= kPageAnnounced;
-    DebugTextureEvent(page, "unpacked");
-    NotifyEntry(page, true);
-  }
+  Announce(page);
 }
 
 void TexturePage_EnsureDevice(TexturePage* page, bool resolve, int mipKind, const uint8_t* data,
@@ -360,13 +429,13 @@ bool TexturePage_UpdateRegion(TexturePage* page, int x, int y, int width, int he
 }
 
 void TexturePage_ContentChanged(TexturePage* page) {
-  if (page && page->device) page->device->flags &= ~kDeviceSolid;
+  if (page && page->device) page->device->flags &= ~(kDeviceSolid | kDeviceFromEncoded);
 }
 
 void TexturePage_SetSolid(TexturePage* page, uint32_t colour) {
   TextureDeviceData* d = page ? page->device : nullptr;
   if (!d || (d->flags & kDeviceMultisampled)) return;
-  d->flags |= kDeviceSolid;
+  d->flags = (d->flags & ~kDeviceFromEncoded) | kDeviceSolid;
   d->solidColour = colour;
 }
 
@@ -377,15 +446,16 @@ bool TexturePage_SolidColour(const TexturePage* page, uint32_t* colour) {
 }
 
 void TexturePage_ReleaseDevice(TexturePage* page) {
-  if (!page || !page->device) return;
-  if (page->flags & kPageAnnounced) {
-    page->flags &= ~kPageAnnounced;
-    DebugTextureEvent(page, "flushed");
-    NotifyEntry(page, false);
-  }
-  ReleaseRecord(page->device);
-  KV_FREE(page->device);
-  page->device = nullptr;
+  if (page) FreeRecord(DetachDevice(page));
+}
+
+void TexturePage_ReleaseFlushed(const TexturePage* page) {
+  auto released = std::remove_if(g_Flushed.begin(), g_Flushed.end(), [&](const FlushedTexture& kept) {
+    if (page != nullptr && kept.page != page) return false;
+    FreeRecord(kept.device);
+    return true;
+  });
+  g_Flushed.erase(released, g_Flushed.end());
 }
 
 void TexturePage_Flush(TexturePage* page) {
@@ -397,5 +467,12 @@ void TexturePage_Flush(TexturePage* page) {
     }
     if (level.depth == page) level.depth = nullptr;
   }
-  TexturePage_ReleaseDevice(page);
+  TextureDeviceData* d = DetachDevice(page);
+  if (!d || !(d->flags & kDeviceFromEncoded) || !page->encoded) {
+    FreeRecord(d);
+    return;
+  }
+  TexturePage_ReleaseFlushed(page);
+  g_Flushed.push_back({page, page->encoded, page->encodedSize, page->kind, page->flags & kPageFullSize,
+                       page->mipLimit, d});
 }

@@ -37,6 +37,8 @@ constexpr uint32_t kDeviceSolid = 0x10;
 // The depth and stencil buffer was cleared whole (depth 1, stencil 0) and nothing has been drawn
 // with it bound since.
 constexpr uint32_t kDeviceDepthCleared = 0x20;
+// Made from the page's encoded source (decoded on the CPU), not from pixels handed in.
+constexpr uint32_t kDeviceFromEncoded = 0x40;
 
 struct TextureDeviceData {
   host::gpu::Texture2DDesc desc;
@@ -109,9 +111,16 @@ void TexturePage_ContentChanged(TexturePage* page);
 void TexturePage_SetSolid(TexturePage* page, uint32_t colour);
 // Whether every texel of the page's device texture holds one colour, and which (kDeviceSolid).
 bool TexturePage_SolidColour(const TexturePage* page, uint32_t* colour);
+// Drops the page's device texture. One made from the page's encoded source is set aside until
+// TexturePage_ReleaseFlushed (each present): made again before then, with the same levels, the
+// page takes it back instead of decoding and uploading the same pixels again (a texture group's
+// flush and prefetch in one step). The page reads as flushed either way.
 void TexturePage_Flush(TexturePage* page);
-// Flushes every page; unless `all`, pages with kPageKeep stay.
+// Flushes every page; unless `all`, pages with kPageKeep stay. With `all` (the device's loss or
+// end) nothing is set aside.
 void TexturePage_FlushAll(bool all);
+// Releases the device textures flushed pages left aside (one page's alone when `page` is given).
+void TexturePage_ReleaseFlushed(const TexturePage* page = nullptr);
 
 // Number of mip levels a page of that size gets (1 + halvings of the larger side, capped by a
 // mip limit above 0).

@@ -180,6 +180,7 @@ void TexturePage_Free(TexturePage* page) {
     }
   }
   TexturePage_ReleaseDevice(page);
+  TexturePage_ReleaseFlushed(page);
   // The program's embedded images are part of the program, never a block to give back.
   if (page->encodedOwned && !EmbeddedImage_Contains(page->encoded)) {
     KV_FREE(const_cast<uint8_t*>(page->encoded));
@@ -198,4 +199,5 @@ void TexturePage_FlushAll(bool all) {
   for (TexturePage* page = g_TexturePages; page; page = page->next) {
     if (all || !(page->flags & kPageKeep)) TexturePage_Flush(page);
   }
+  if (all) TexturePage_ReleaseFlushed();
 }

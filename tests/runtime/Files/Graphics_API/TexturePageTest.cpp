@@ -27,6 +27,20 @@ std::vector<uint8_t> RawPage(uint32_t width, uint32_t height, uint32_t format, s
 
 using TexturePageTest = DisplayTest;
 
+// A stand-in for the page image decoders: every image is the 2 x 2 pattern; decodes are counted.
+int g_Decodes = 0;
+bool TwoByTwo(const uint8_t*, uint32_t, int* width, int* height) {
+  *width = *height = 2;
+  return true;
+}
+bool DecodeTwoByTwo(const uint8_t*, uint32_t, bool, uint8_t** pixels, int* width, int* height) {
+  ++g_Decodes;
+  *width = *height = 2;
+  *pixels = static_cast<uint8_t*>(KV_ALLOC(16));
+  std::memcpy(*pixels, Pattern(2, 2).data(), 16);
+  return true;
+}
+
 TEST_F(TexturePageTest, ReadBackClipsToThePage) {
   std::vector<uint32_t> p = Pattern(100, 100);
   TexturePage* page = TexturePage_CreateFromPixels(Bytes(p), 100, 100, nullptr);
@@ -275,6 +289,50 @@ TEST_F(TexturePageTest, FlushKeepsPixelsAndFlushAllSparesKeptPages) {
   EXPECT_EQ(std::memcmp(block, p.data(), 16), 0);
   KV_FREE(block);
   TexturePage_Free(page);
+}
+
+TEST_F(TexturePageTest, AFlushedPageMadeAgainBeforeThePresentTakesItsTextureBack) {
+  g_GraphicsHooks.readPageImageSize = TwoByTwo;
+  g_GraphicsHooks.decodePageImage = DecodeTwoByTwo;
+  const uint8_t png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  enum class Between { Nothing, Present, DeviceLoss };
+  struct Case {
+    const char* what;
+    Between between;
+    int mipKind;
+    int decodes;  // when made again
+  };
+  const Case cases[] = {
+      {"made again in the same frame", Between::Nothing, 0, 0},
+      {"made again after a present", Between::Present, 0, 1},
+      {"made again with mips it was made without", Between::Nothing, 1, 1},
+      {"made again after every page was flushed for the device's loss", Between::DeviceLoss, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TexturePage* page = TexturePage_CreateFromEncoded(png, sizeof png, nullptr, 0, false);
+    ASSERT_NE(page, nullptr);
+    TexturePage_EnsureDevice(page, false, 0, nullptr, 0, 0);
+    TextureDeviceData* first = page->device;
+    ASSERT_NE(first, nullptr);
+    TexturePage_Flush(page);
+    EXPECT_EQ(page->device, nullptr);
+    EXPECT_FALSE(page->flags & kPageAnnounced) << "the page reads as flushed";
+    if (c.between == Between::Present) ASSERT_TRUE(GR_D3D_Present(false));
+    if (c.between == Between::DeviceLoss) TexturePage_FlushAll(true);
+    g_Decodes = 0;
+    TexturePage_EnsureDevice(page, false, c.mipKind, nullptr, 0, 0);
+    ASSERT_NE(page->device, nullptr);
+    EXPECT_EQ(g_Decodes, c.decodes);
+    if (c.decodes == 0) EXPECT_EQ(page->device, first);
+    EXPECT_EQ(page->device->desc.mipLevels, c.mipKind == 1 ? 2u : 1u);
+    EXPECT_TRUE(page->flags & kPageAnnounced);
+    std::vector<uint8_t> texels = ReadLevel(page->device->texture);
+    EXPECT_EQ(std::memcmp(texels.data(), Pattern(2, 2).data(), 16), 0);
+    TexturePage_Flush(page);
+    TexturePage_Free(page);  // a page freed with its texture set aside gives it back
+    if (c.between == Between::DeviceLoss) return;  // the frame target went with the device
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The R-tree on its own: splits, closed-rectangle overlap, early-ended searches, removal with
 // dissolved nodes, and a randomised comparison against a brute-force list that also checks the
-// tree's structure after every change.
+// tree's structure and the order a search visits its hits in after every change.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -54,6 +54,34 @@ void CheckNode(const RTreeNode* node, bool isRoot, int32_t* leafEntries) {
     }
     CheckNode(child, false, leafEntries);
   }
+}
+
+// The overlapping leaf entries below node in the tree's own order: each node's entries first
+// to last, depth first. A search visits its hits in this order, which the first-hit queries
+// (instance_place, instance_position) answer by.
+void OverlappingInTreeOrder(const RTreeNode* node, const RTreeRect& r, std::vector<const Item*>* out) {
+  for (int32_t i = 0; i < node->count; ++i) {
+    if (!RTreeRect_Overlaps(r, node->entries[i].rect)) continue;
+    if (node->IsLeaf()) {
+      out->push_back(static_cast<const Item*>(node->entries[i].data));
+    } else {
+      OverlappingInTreeOrder(node->entries[i].child, r, out);
+    }
+  }
+}
+
+std::vector<const Item*> Visited(const RTree<Item>& tree, const RTreeRect& r) {
+  std::vector<const Item*> hits;
+  const float min[2] = {r.minX, r.minY};
+  const float max[2] = {r.maxX, r.maxY};
+  tree.Search(
+      min, max,
+      [](Item* item, void* context) {
+        static_cast<std::vector<const Item*>*>(context)->push_back(item);
+        return true;
+      },
+      &hits);
+  return hits;
 }
 
 int32_t CheckTree(const RTree<Item>& tree) {
@@ -213,6 +241,9 @@ TEST(SpatialIndexTree, AgreesWithABruteForceScanThroughInsertsMovesAndRemovals) 
       int32_t expected = 0;
       for (const Item& item : items) expected += item.inTree && RTreeRect_Overlaps(query, item.rect);
       ASSERT_EQ(CountIn(tree, query), expected);
+      std::vector<const Item*> inOrder;
+      OverlappingInTreeOrder(tree.Root(), query, &inOrder);
+      ASSERT_EQ(Visited(tree, query), inOrder);
     }
   }
 }
