@@ -119,6 +119,7 @@ void DistributeEntries(SplitPartition* p) {
 // without a branch of its own: a search tests many more entries than it enters, and which of
 // them overlap is not predictable. Same test as RTreeRect_Overlaps, NaN edges included.
 inline uint32_t OverlapMask(const RTreeNode* node, const RTreeRect& rect) {
+  static_assert(RTREE_MAX_ENTRIES <= 32, "a node's entries fit the mask");
   uint32_t mask = 0;
   for (int32_t i = 0; i < node->count; ++i) {
     const RTreeRect& r = node->entries[i].rect;
