@@ -318,13 +318,17 @@ TEST_F(TexturePageTest, AFlushedPageMadeAgainBeforeThePresentTakesItsTextureBack
     TexturePage_Flush(page);
     EXPECT_EQ(page->device, nullptr);
     EXPECT_FALSE(page->flags & kPageAnnounced) << "the page reads as flushed";
-    if (c.between == Between::Present) ASSERT_TRUE(GR_D3D_Present(false));
+    if (c.between == Between::Present) {
+      ASSERT_TRUE(GR_D3D_Present(false));
+    }
     if (c.between == Between::DeviceLoss) TexturePage_FlushAll(true);
     g_Decodes = 0;
     TexturePage_EnsureDevice(page, false, c.mipKind, nullptr, 0, 0);
     ASSERT_NE(page->device, nullptr);
     EXPECT_EQ(g_Decodes, c.decodes);
-    if (c.decodes == 0) EXPECT_EQ(page->device, first);
+    if (c.decodes == 0) {
+      EXPECT_EQ(page->device, first);
+    }
     EXPECT_EQ(page->device->desc.mipLevels, c.mipKind == 1 ? 2u : 1u);
     EXPECT_TRUE(page->flags & kPageAnnounced);
     std::vector<uint8_t> texels = ReadLevel(page->device->texture);
