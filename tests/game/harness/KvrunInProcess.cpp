@@ -14,6 +14,7 @@
 #include "runtime/Files/Graphics/WindowViews.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Files/Run/FrameTick.h"
+#include "runtime/Platform/MessagePump.h"
 #include "runtime/Win32/Window.h"
 #include "tests/game/harness/GameRun.h"
 #include "tests/support/KvrunChild.h"
@@ -89,6 +90,7 @@ namespace {
 void (*g_GameFrame)() = nullptr;
 void (*g_BeforeFrame)() = nullptr;
 void (*g_AfterFrame)() = nullptr;
+bool (*g_Finished)() = nullptr;
 bool g_QuietRoomZero = false;  // the title is still to be removed before the first frame
 }  // namespace
 
@@ -102,6 +104,7 @@ void RunKvrunInProcess(const KvrunRun& run) {
   g_GameFrame = g_FrameTickHooks.frame;
   g_BeforeFrame = run.beforeFrame;
   g_AfterFrame = run.afterFrame;
+  g_Finished = run.finished;
   g_QuietRoomZero = !run.title;
   g_FrameTickHooks.frame = +[] {
     if (g_QuietRoomZero) {
@@ -111,6 +114,7 @@ void RunKvrunInProcess(const KvrunRun& run) {
     if (g_BeforeFrame) g_BeforeFrame();
     if (g_GameFrame) g_GameFrame();
     if (g_AfterFrame) g_AfterFrame();
+    if (g_Finished && g_Finished()) g_Running = 0;  // as the run's frame limit ends it
   };
   kvrun_child::RunFolder folder(run.folderPrefix);
   if (run.options != nullptr) {

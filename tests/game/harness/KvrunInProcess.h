@@ -39,6 +39,9 @@ struct KvrunRun {
   void (*beforeFrame)() = nullptr;  // before each of the game's frames
   std::string (*report)() = nullptr;  // after the run, the game shut down: what to report
   void (*afterFrame)() = nullptr;  // after each of the game's frames
+  // After each frame: true once the run holds all its report needs, which ends the run there as
+  // its last frame would (the frames left are not played).
+  bool (*finished)() = nullptr;
   const char* options = nullptr;  // the keys of a stored options.ini the run starts with
   bool headless = false;  // "-headless": start-up and shutdown without a frame
   // As GameRun's option: false removes room 0's title sequence before the first frame, once its

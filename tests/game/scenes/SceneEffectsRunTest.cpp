@@ -448,6 +448,7 @@ TEST(SceneEffectsWindow, TitleSceneOnADisplay) {
                                  .beforeFrame = TitleBeforeFrame,
                                  .report = TitleReport,
                                  .afterFrame = TitleAfterFrame,
+                                 .finished = [] { return g_Read; },
                                  .options = "window_scale=2\nfullscreen=0\n"}),
               ::testing::ExitedWithCode(0), "report:\nread\nnot uniform\nthe logo shows\n$");
 }
