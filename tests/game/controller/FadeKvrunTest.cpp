@@ -1,9 +1,9 @@
-// kvrun on the default data for 320 frames, off-screen and in a window: a new run is started and
-// taken to the battle room with its interface hidden, then a harness step starts the fade (as
-// hurried by the player, so at the fade's own speed) in the tutorial's first battle, which stays
-// in the room at the darkest point. The centre pixel of each frame as shown darkens in every
-// step up to the darkest point in the fade's 44th step, where it is as dark as the fade's curve
-// makes it there, and lightens after it.
+// kvrun on the default data for up to 320 frames, off-screen and in a window: a new run is started
+// and taken to the battle room with its interface hidden, then a harness step starts the fade (as
+// hurried by the player, so at the fade's own speed) in the tutorial's first battle, which stays in
+// the room at the darkest point. The centre pixel of each frame as shown darkens in every step up
+// to the darkest point in the fade's 44th step, where it is as dark as the fade's curve makes it
+// there, and lightens in the step after it, where the run ends.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -122,7 +122,13 @@ std::string Report() {
 
 [[noreturn]] void RunKvrun(bool inAWindow) {
   g_InAWindow = inAWindow;
-  RunKvrunInProcess({"kv_game_controller_fade", kFrames, inAWindow, BeforeFrame, Report});
+  RunKvrunInProcess({.folderPrefix = "kv_game_controller_fade",
+                     .frames = kFrames,
+                     .inAWindow = inAWindow,
+                     .beforeFrame = BeforeFrame,
+                     .report = Report,
+                     // The report reads the steps to the one after the darkest.
+                     .finished = [] { return int32_t(g_Steps.size()) > kDarkestStep; }});
 }
 
 constexpr const char* kSeen =

@@ -105,6 +105,7 @@ TEST(GamepadCursorWindow, ADpadPressMovesTheDrawnReticleToTheNextMenuButtonOnADi
   KvrunRun run{"kv_gamepad_cursor_window", 900, true, BeforeFrame, Report};
   run.options = "first_boot_done=1\ngamepad_mode=1\n";
   run.title = true;
+  run.finished = [] { return !g_After.empty(); };
   EXPECT_EXIT(RunKvrunInProcess(run), ::testing::ExitedWithCode(0),
               "report:\nthe cursor moved\nround the first: changed\nround the second: changed\n$");
 }

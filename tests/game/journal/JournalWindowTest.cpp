@@ -159,7 +159,12 @@ TEST(JournalWindow, TheTutorialsPageOnADisplay) {
   TestDisplay display;
   if (!display.Available()) GTEST_SKIP() << "no display";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(game_test::RunKvrunInProcess({"kv_journal_window", 600, true, BeforeFrame, Report}),
+  EXPECT_EXIT(game_test::RunKvrunInProcess({.folderPrefix = "kv_journal_window",
+                                            .frames = 600,
+                                            .inAWindow = true,
+                                            .beforeFrame = BeforeFrame,
+                                            .report = Report,
+                                            .finished = [] { return g_Step == 5; }}),
               ::testing::ExitedWithCode(0), "report:\ntab 1, page 0\nthe page shows\n$");
 }
 

@@ -289,6 +289,7 @@ TEST(LeaderboardWindow, TheChallengePagesLeaderboardShowsAndItsFriendsTabTakesAC
                                             .inAWindow = true,
                                             .beforeFrame = PlayInAWindow,
                                             .report = [] { return g_Report; },
+                                            .finished = [] { return g_Step == 12; },
                                             .options = "first_boot_done=1\nwindow_scale=2\nfullscreen=0\n",
                                             .title = true}),
               ::testing::ExitedWithCode(0), "report:\nleaderboard shown\nthe friends' board\n$");

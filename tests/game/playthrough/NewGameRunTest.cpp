@@ -165,6 +165,7 @@ TEST(PlaythroughWindow, EnterAndThreeClicksStartTheTutorialFightOnADisplay) {
                                             .inAWindow = true,
                                             .beforeFrame = PlayInAWindow,
                                             .report = [] { return g_Report; },
+                                            .finished = [] { return g_Step == 13; },
                                             .options = "first_boot_done=1\nwindow_scale=2\nfullscreen=0\n",
                                             .title = true}),
               ::testing::ExitedWithCode(0), "report:\ntitle shown\nStory shown\nSlot 1 shown\nStart shown\nthe tutorial fight\nfight shown\n$");

@@ -90,6 +90,7 @@ TEST(CreditsWindow, TheCreditsFillTheWindowAndRoomEndBringsBackTheGameOnADisplay
                                  .beforeFrame = BeforeFrame,
                                  .report = Report,
                                  .afterFrame = AfterFrame,
+                                 .finished = [] { return g_BackWidth > 0; },
                                  .options = "window_scale=2\nfullscreen=0\n"}),
               ::testing::ExitedWithCode(0),
               "report:\nthe credits fill the window\nthe page shows\nthe game is back at 480 x 270\n$");

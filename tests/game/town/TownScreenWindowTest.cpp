@@ -113,7 +113,12 @@ TEST(TownScreenWindow, TownScreenOnADisplay) {
   TestDisplay display;
   if (!display.Available()) GTEST_SKIP() << "no display";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(game_test::RunKvrunInProcess({"kv_town_screen_window", 400, true, BeforeFrame, Report}),
+  EXPECT_EXIT(game_test::RunKvrunInProcess({.folderPrefix = "kv_town_screen_window",
+                                            .frames = 400,
+                                            .inAWindow = true,
+                                            .beforeFrame = BeforeFrame,
+                                            .report = Report,
+                                            .finished = [] { return g_Window != -2; }}),
               ::testing::ExitedWithCode(0), "report:\nwindow 3\nthe list shows\n$");
 }
 
