@@ -21,7 +21,7 @@ namespace playthrough {
 // on screen, ends best (the enemy felled, then the hero unhurt, then the blows dealt, the stamina
 // spent and gained weighed too), stamina put on one point at a time as the plan asks. Before the
 // stamina, what the bag holds that helps now is used by two clicks on its slot (a food the pool
-// has room for, the bandage on a wound).
+// has room for, the bandage once the next wound would fell the hero).
 class RoadFighter : public finale_test::FinalePolicy<battle_test::BattlePlayer> {
  public:
   bool Move() { return Trade() || TurnMove(); }
@@ -34,9 +34,11 @@ class RoadFighter : public finale_test::FinalePolicy<battle_test::BattlePlayer> 
   static constexpr int32_t kSlots = 7;
   // The exchange's worth: a felled enemy, each wound dealt and taken, each stamina point. The pool
   // lasts the whole run, food and all some thirty points for the eleven fights down to Greed and
-  // their thirty-odd wounds to deal, so a point weighs near a wound dealt (spent more freely,
-  // at a sixth of a wound taken, it ran out in the second floor's fights).
-  static constexpr double kFelled = 500, kDealt = 40, kTaken = 60, kStamina = 35, kGained = 7, kFalls = -1000;
+  // their thirty-odd wounds to deal, so a point weighs near a wound dealt; the hero's three hearts
+  // and one bandage last the run too, so a wound taken weighs near three points (at two or less
+  // the hero fell in the third floor's first fight, at well over three on the second floor, and at
+  // a sixth of one the pool ran dry in the second floor's fights).
+  static constexpr double kFelled = 500, kDealt = 40, kTaken = 100, kStamina = 35, kGained = 7, kFalls = -1000;
 
   double Value(CInstance* die) const { return run->Variable(die, "value").Real(); }
   int32_t Colour(CInstance* die) const { return run->Variable(die, "color").Int(); }
@@ -183,15 +185,16 @@ class RoadFighter : public finale_test::FinalePolicy<battle_test::BattlePlayer> 
 
   // --- The bag ---
   // What an item of the bag does for the fight now, as its slot shows it: a food the pool has
-  // room for (FinalePolicy's FoodStamina), the bandage on a wound, the amsidian into an empty
-  // pool, the throwing knife's wound.
+  // room for (FinalePolicy's FoodStamina), the bandage once the hero stands a wound from falling
+  // (it takes every wound away, and works once a fight), the amsidian into an empty pool, the
+  // throwing knife's wound.
   bool Helps(int32_t item) const {
     using namespace battle;
     constexpr int32_t kBandage = 106, kAmsidian = 72, kThrowingKnife = 98;
     const double pool = Stat(kSta, kHero);
     if (const int32_t food = FoodStamina(item)) return pool + food <= kStaminaCap;
     switch (item) {
-      case kBandage: return Wounds(kHero) > 0;
+      case kBandage: return Wounds(kHero) >= Lives(kHero) - 1;
       case kAmsidian: return pool == 0;
       case kThrowingKnife: return true;
       default: return false;
