@@ -20,8 +20,9 @@ namespace playthrough {
 // every die has landed: the stamina and the attack slot whose exchange, foretold from the numbers
 // on screen, ends best (the enemy felled, then the hero unhurt, then the blows dealt, the stamina
 // spent and gained weighed too), stamina put on one point at a time as the plan asks. Before the
-// stamina, what the bag holds that helps now is used by two clicks on its slot (a food the pool
-// has room for, the bandage on a wound).
+// stamina, what the bag holds that helps now is used by two clicks on its slot (a food once the
+// pool runs low, the bandage once the next wound would fell the hero), and the trick cards throw
+// off the enemy's placed die whose loss turns the exchange.
 class RoadFighter : public finale_test::FinalePolicy<battle_test::BattlePlayer> {
  public:
   bool Move() { return Trade() || TurnMove(); }
@@ -32,11 +33,16 @@ class RoadFighter : public finale_test::FinalePolicy<battle_test::BattlePlayer> 
  private:
   static constexpr int32_t kAnyColour = 4;  // stamina and pink dice fit every nest
   static constexpr int32_t kSlots = 7;
+  // Food is eaten once the pool holds this or less: eaten sooner, the pool fills to the cap on the
+  // stamina the dice bring mid-fight, and what it would gain past the cap is lost.
+  static constexpr double kLowPool = 3;
   // The exchange's worth: a felled enemy, each wound dealt and taken, each stamina point. The pool
   // lasts the whole run, food and all some thirty points for the eleven fights down to Greed and
-  // their thirty-odd wounds to deal, so a point weighs near a wound dealt (spent more freely,
-  // at a sixth of a wound taken, it ran out in the second floor's fights).
-  static constexpr double kFelled = 500, kDealt = 40, kTaken = 60, kStamina = 35, kGained = 7, kFalls = -1000;
+  // their thirty-odd wounds to deal, so a point weighs near a wound dealt; the hero's three hearts
+  // and one bandage last the run too, so a wound taken weighs near three points (at two or less
+  // the hero fell in the third floor's first fight, at well over three on the second floor, and at
+  // a sixth of one the pool ran dry in the second floor's fights).
+  static constexpr double kFelled = 500, kDealt = 40, kTaken = 100, kStamina = 35, kGained = 7, kFalls = -1000;
 
   double Value(CInstance* die) const { return run->Variable(die, "value").Real(); }
   int32_t Colour(CInstance* die) const { return run->Variable(die, "color").Int(); }
@@ -120,6 +126,8 @@ class RoadFighter : public finale_test::FinalePolicy<battle_test::BattlePlayer> 
       default: return {};
     }
   }
+  // The enemy's stat as the plan reckons it: the number on screen, less a die thrown off its nest.
+  double EnemyStat(int32_t stat) const { return Stat(stat, battle::kEnemy) - thrownOff[stat]; }
   // The exchange the plan foretells: who strikes first (the hero on equal SPD), whose blow gets
   // through (ATK above the other's DEF, the slot within ACC), the wound the self-wounding attack
   // costs its striker (and the ATK it lends).
@@ -131,15 +139,15 @@ class RoadFighter : public finale_test::FinalePolicy<battle_test::BattlePlayer> 
     const int32_t id = AttackId(kHero, p.slot);
     const bool reach = Stat(kAcc, kHero) + p.acc >= p.slot;
     const double heroAtk = Stat(kAtk, kHero) + p.atk + (id == kSelfWounding ? kSelfWoundingBonus : 0);
-    const bool heroHits = reach && Connects(kHero, p.slot) && Damage(kHero, p.slot) > 0 && heroAtk > Stat(kDef, kEnemy);
+    const bool heroHits = reach && Connects(kHero, p.slot) && Damage(kHero, p.slot) > 0 && heroAtk > EnemyStat(kDef);
     const double dealt = heroHits ? Damage(kHero, p.slot) : 0;
     const double self = heroHits && id == kSelfWounding ? 1 : 0;
-    const bool heroFirst = Stat(kSpd, kHero) + p.spd >= Stat(kSpd, kEnemy);
+    const bool heroFirst = Stat(kSpd, kHero) + p.spd >= EnemyStat(kSpd);
     const bool lands = reach && (!Connects(kHero, p.slot) || heroHits);
     const Technique t = lands ? TechniqueOf(id, Stat(kSta, kHero) - p.Spent()) : Technique{};
     const int32_t aim = game_test::screen::EnemyAim(*run);
     const double guard = Stat(kDef, kHero) + p.def + (heroFirst ? t.guard : 0);
-    const bool enemyHits = aim >= 1 && Stat(kAcc, kEnemy) >= aim && Connects(kEnemy, aim) && Stat(kAtk, kEnemy) > guard;
+    const bool enemyHits = aim >= 1 && EnemyStat(kAcc) >= aim && Connects(kEnemy, aim) && EnemyStat(kAtk) > guard;
     const double taken = enemyHits ? Damage(kEnemy, aim) : 0;
     double hero = heroWounds, enemy = enemyWounds;
     if (heroFirst) {
@@ -182,16 +190,17 @@ class RoadFighter : public finale_test::FinalePolicy<battle_test::BattlePlayer> 
   }
 
   // --- The bag ---
-  // What an item of the bag does for the fight now, as its slot shows it: a food the pool has
-  // room for (FinalePolicy's FoodStamina), the bandage on a wound, the amsidian into an empty
-  // pool, the throwing knife's wound.
+  // What an item of the bag does for the fight now, as its slot shows it: a food once the pool
+  // runs low and has room for it (FinalePolicy's FoodStamina), the bandage once the hero stands a
+  // wound from falling (it takes every wound away, and works once a fight), the amsidian into an
+  // empty pool, the throwing knife's wound.
   bool Helps(int32_t item) const {
     using namespace battle;
     constexpr int32_t kBandage = 106, kAmsidian = 72, kThrowingKnife = 98;
     const double pool = Stat(kSta, kHero);
-    if (const int32_t food = FoodStamina(item)) return pool + food <= kStaminaCap;
+    if (const int32_t food = FoodStamina(item)) return pool <= kLowPool && pool + food <= kStaminaCap;
     switch (item) {
-      case kBandage: return Wounds(kHero) > 0;
+      case kBandage: return Wounds(kHero) >= Lives(kHero) - 1;
       case kAmsidian: return pool == 0;
       case kThrowingKnife: return true;
       default: return false;
@@ -218,9 +227,58 @@ class RoadFighter : public finale_test::FinalePolicy<battle_test::BattlePlayer> 
     return false;
   }
 
+  // --- The trick cards ---
+  // One of the enemy's placed dice (not its stamina) whose loss makes the best plan worth `gain`
+  // more than it is: the one that gains most; none when no die does.
+  CInstance* DieWorthThrowingOff(double gain) {
+    using namespace battle;
+    CInstance* best = nullptr;
+    double most = BestPlan().worth + gain;
+    for (CInstance* die : run->Instances(kObjDie)) {
+      // Not its stamina, nor the base die each nest keeps (held in place, it takes no pointer).
+      if (run->Variable(die, "alignment").Int() != kEnemy || run->Variable(die, "from_stamina").Truth() ||
+          run->Variable(die, "anchored").Truth()) {
+        continue;
+      }
+      const int32_t nest = run->Variable(die, "nest").Int();
+      if (nest < kAtk || nest > kSpd) continue;
+      thrownOff[nest] = Value(die);
+      const double worth = BestPlan().worth;
+      thrownOff[nest] = 0;
+      if (worth > most) most = worth, best = die;
+    }
+    return best;
+  }
+  // The trick cards, where an enemy die thrown off turns the exchange by a wound or more: used
+  // from the bag by two clicks on their slot, then the die clicked. Weighed once a turn.
+  bool ThrowOffAnEnemyDie() {
+    constexpr int32_t kTrickCards = 70, kClicksPerSlot = 4;
+    if (weighedTheCards && !cardsInHand) return false;
+    CInstance* die = DieWorthThrowingOff(kTaken);
+    if (cardsInHand) {
+      cardsInHand = false;
+      if (die == nullptr) return false;
+      Click(die);
+      return true;
+    }
+    CInstance* cards = nullptr;
+    for (CInstance* slot : BagSlots()) {
+      if (run->Variable(slot, "ind").Int() == kTrickCards && bagClicks[slot->id] < kClicksPerSlot) cards = slot;
+    }
+    if (die == nullptr || cards == nullptr) {
+      weighedTheCards = true;
+      return false;
+    }
+    ++bagClicks[cards->id];
+    const bool uses = run->Variable(cards, "pc_item_LMB_menu").Truth();  // its menu open: this click uses it
+    Click(cards);
+    if (uses) weighedTheCards = cardsInHand = true, ++itemsUsed;
+    return true;
+  }
+
   bool TurnMove() {
     using namespace battle;
-    if (!TrayDrafted()) spentThisTurn = 0, waited = 0;
+    if (!TrayDrafted()) spentThisTurn = 0, waited = 0, weighedTheCards = cardsInHand = false;
     if (const auto [die, nest] = BestPick(); die != nullptr) {
       CInstance* to = HeroNest(nest);
       if (to == nullptr) return false;
@@ -229,7 +287,7 @@ class RoadFighter : public finale_test::FinalePolicy<battle_test::BattlePlayer> 
     }
     if (StandsStill() || !TrayDrafted() || Flying()) return false;
     // The bag before the pool: what it gives changes the plan.
-    if (Drafting() && spentThisTurn == 0 && UseFromTheBag()) return true;
+    if (Drafting() && spentThisTurn == 0 && (UseFromTheBag() || ThrowOffAnEnemyDie())) return true;
     // The plan is made again after each point: the enemy re-aims as the hero's numbers move.
     const Plan plan = BestPlan();
     if (Drafting() && spentThisTurn < 2 * kStaminaCap && plan.Spent() > 0) {
@@ -244,6 +302,8 @@ class RoadFighter : public finale_test::FinalePolicy<battle_test::BattlePlayer> 
     return PressAttack(plan.slot);
   }
   int32_t waited = 0;  // frames waited for a stamina button
+  double thrownOff[4] = {};  // by nest: the enemy die the plan reckons without
+  bool weighedTheCards = false, cardsInHand = false;  // this turn
   std::map<int32_t, int32_t> bagClicks;  // by slot button: clicks this fight
 };
 

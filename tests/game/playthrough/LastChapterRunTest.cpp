@@ -15,15 +15,18 @@ namespace {
 
 constexpr uint32_t kSeed = 150;
 // The second hero offered: the road's policy wins both fights of the first floor with this hero
-// (the second begun unhurt), eating from the bag, takes the stairs and wins the second floor's
-// four; the third floor's first the hero meets wounded twice, and loses. Wounds and stamina last
-// the whole run, eleven fights down to Greed, and nothing on these floors gives either back but
-// what the bag and the spoils hold. (Each other hero, tried with the same bag and upgrades, fell
-// sooner, on the first floor or the second; so did the weights tried around the fighter's.) Each
-// floor draws a seed of its own as it is built, so past the town the fights are the same on
-// any seed.
+// (the second begun unhurt), eating from the bag, takes the stairs, wins the second floor's four
+// and the third floor's first four; its last, beside the stairs down to Greed, the hero meets
+// wounded twice, and loses. Wounds and stamina last the whole run, eleven fights down to Greed,
+// and nothing on these floors gives either back but what the bag and the spoils hold. Nor does
+// the last town for a hero setting out fresh: its shop is sold out, the inn's rest leaves the pool
+// at the hero's own start and its medicine heals only a wound, and the witch's amsidian is lost on
+// embarking. (Each other hero, tried with the same bag and upgrades, fell sooner, on the second
+// floor or the third; so did the weights and the eating point tried around the fighter's, and a
+// bag with one bandage more.) Each floor draws a seed of its own as it is built, so past the town
+// the fights are the same on any seed.
 constexpr size_t kHero = 1;
-constexpr int32_t kFightsWonBeforeTheFall = 6;
+constexpr int32_t kFightsWonBeforeTheFall = 10;
 constexpr int32_t kBtnBackToTown = 101, kLastFloor = 4;
 
 class LastChapterRun : public LastChapterRoad {};
