@@ -166,17 +166,9 @@ set(KV_COMPILED_ALONE
   runtime/Files/Variable/VariableInstanceState.cpp
   runtime/Win32/ProgramEntryTidy.cpp
   runtime/multiplayer/RollbackPlayers.cpp
-  tests/game/battle/BattleEndRunTest.cpp
-  tests/game/battle/BattleHudTest.cpp
-  tests/game/controller/FadeKvrunTest.cpp
   tests/game/controller/InputRunTest.cpp
-  tests/game/controller/StepTest.cpp
-  tests/game/controller/TransitionsTest.cpp
-  tests/game/cursor/InputTest.cpp
-  tests/game/cursor/MapCameraTest.cpp
-  tests/game/cursor/NavigationChestRunTest.cpp
   tests/game/cursor/NavigationFightRunTest.cpp
-  tests/game/cursor/NavigationMapRunTest.cpp
+  tests/game/cursor/NavigationShopRunTest.cpp
   tests/game/cursor/NavigationTownRunTest.cpp
   tests/game/cursor/ReticleTest.cpp
   tests/game/cursor/StepBattleMovesTest.cpp
@@ -191,81 +183,40 @@ set(KV_COMPILED_ALONE
   tests/game/cursor/TownGridTest.cpp
   tests/game/cursor/ValidityTest.cpp
   tests/game/dialogue/LineCuesTest.cpp
-  tests/game/effects/ParticleControllerTest.cpp
-  tests/game/effects/SceneEffectsTest.cpp
-  tests/game/items/SlotButtonDrawTest.cpp
-  tests/game/items/SlotButtonSetTest.cpp
-  tests/game/journal/JournalRunTest.cpp
   tests/game/journal/JournalScreenTest.cpp
-  tests/game/journal/JournalTextWindowTest.cpp
-  tests/game/journal/JournalWindowTest.cpp
-  tests/game/map/BridgeWebCoralTest.cpp
+  tests/game/map/FixedFloorRunTest.cpp
   tests/game/map/FloorDriverTest.cpp
   tests/game/map/FloorFillingRunTest.cpp
   tests/game/map/FloorFillingTest.cpp
-  tests/game/map/MapDrawingRunTest.cpp
-  tests/game/map/MapOverlayTest.cpp
-  tests/game/map/MapRoomEventsTest.cpp
-  tests/game/map/MapStepRunTest.cpp
+  tests/game/map/MapSceneDrawTest.cpp
   tests/game/map/MapTilesRunTest.cpp
-  tests/game/map/OverviewCellTest.cpp
   tests/game/music/MusicRunTest.cpp
-  tests/game/playthrough/LoadRoadRunTest.cpp
   tests/game/playthrough/LostRunRunTest.cpp
+  tests/game/playthrough/PlayInAWindowTest.cpp
   tests/game/save/PositionalSaveTest.cpp
-  tests/game/save/SaveFlowTest.cpp
-  tests/game/save/SlotPreviewTest.cpp
-  tests/game/save/StoreRunTest.cpp
-  tests/game/scenes/CreditsDrawTest.cpp
-  tests/game/scenes/CreditsTablesTest.cpp
   tests/game/scenes/CreditsWindowTest.cpp
-  tests/game/scenes/RunEndRunTest.cpp
   tests/game/scenes/RunEndTest.cpp
   tests/game/scenes/SceneBackdropTest.cpp
   tests/game/scenes/TitleSceneTest.cpp
-  tests/game/scenes/UnlockPopupTest.cpp
-  tests/game/scenes/ZoneLayersTest.cpp
   tests/game/soundtest/SoundTestOverlaysTest.cpp
-  tests/game/text/TypesetGlyphQuadTest.cpp
-  tests/game/text/TypesetInlineTest.cpp
-  tests/game/text/TypesetLayoutTest.cpp
   tests/game/text/TypesetMarkupRunTest.cpp
-  tests/game/text/TypesetModelCacheTest.cpp
-  tests/game/text/TypesetMsdfFontTest.cpp
-  tests/game/text/TypesetMsdfRunTest.cpp
   tests/game/text/TypesetSpriteFontTest.cpp
   tests/game/text/TypesetTagsTest.cpp
-  tests/game/town/SoldOutKvrunTest.cpp
-  tests/game/town/TownScreenRulesTest.cpp
   tests/game/town/TownScreenRunTest.cpp
+  tests/game/town/TownScriptsTest.cpp
   tests/game/town/TownWindowsTest.cpp
-  tests/game/ui/PageButtonsTest.cpp
   tests/game/ui/TitleMenuWindowTest.cpp
-  tests/game/ui/TownButtonsRunTest.cpp
-  tests/host/WindowDisplayTest.cpp
-  tests/host/WindowEventsTest.cpp
+  tests/game/ui/TooltipPanelTest.cpp
   tests/runtime/Files/Animation/SkeletonKitTest.cpp
   tests/runtime/Files/Animation/SkeletonTintTest.cpp
   tests/runtime/Files/Background/TilemapDrawTest.cpp
-  tests/runtime/Files/Buffer/HashBuiltinsTest.cpp
-  tests/runtime/Files/Code/Bytecode/VMArithmeticTest.cpp
-  tests/runtime/Files/Code/GCCollectTest.cpp
-  tests/runtime/Files/Code/ObjectMembersTest.cpp
+  tests/runtime/Files/Buffer/VertexBufferTest.cpp
+  tests/runtime/Files/Code/DebugInfoTest.cpp
   tests/runtime/Files/Code/ProtocolConversionsTest.cpp
-  tests/runtime/Files/Code/ProtocolObjectsTest.cpp
   tests/runtime/Files/Code/ValueLifetimeTest.cpp
   tests/runtime/Files/Code/WithIteratorTest.cpp
   tests/runtime/Files/Debug/ProfilerReportTest.cpp
-  tests/runtime/Files/Function/DialogBuiltinsTest.cpp
-  tests/runtime/Files/Function/DisplayBuiltinsTest.cpp
-  tests/runtime/Files/Function/DisplayBuiltinsWindowedTest.cpp
-  tests/runtime/Files/Function/EffectBuiltinsTest.cpp
   tests/runtime/Files/Function/GameInstanceBuiltinsTest.cpp
-  tests/runtime/Files/Function/JsonTest.cpp
-  tests/runtime/Files/Function/MathArraysAccessTest.cpp
-  tests/runtime/Files/Function/MathArraysEditTest.cpp
-  tests/runtime/Files/Function/MathArraysRangeTest.cpp
-  tests/runtime/Files/Function/MathArraysSearchTest.cpp
   tests/runtime/Files/Function/MathArraysSortTest.cpp
   tests/runtime/Files/Function/MathGeometryTest.cpp
   tests/runtime/Files/Function/MathMethodsTest.cpp
@@ -273,38 +224,33 @@ set(KV_COMPILED_ALONE
   tests/runtime/Files/Function/MathRandomTest.cpp
   tests/runtime/Files/Function/MathStringsConvertTest.cpp
   tests/runtime/Files/Function/MathStringsReadEditTest.cpp
-  tests/runtime/Files/Function/MoveAndCollideTest.cpp
+  tests/runtime/Files/Function/MathStringsSplitJoinTest.cpp
   tests/runtime/Files/Function/ResourceObjectRoomTest.cpp
   tests/runtime/Files/Function/ResourceScriptPathTest.cpp
-  tests/runtime/Files/Function/TimeBuiltinsTest.cpp
-  tests/runtime/Files/Function/VariableBuiltinsTest.cpp
   tests/runtime/Files/Graphics/StencilClipTest.cpp
   tests/runtime/Files/Graphics_API/MatrixBuiltinsTest.cpp
   tests/runtime/Files/Graphics_API/ShaderTest.cpp
   tests/runtime/Files/Graphics_API/TextureBuiltinsTest.cpp
-  tests/runtime/Files/Graphics_API/TextureCreateTest.cpp
-  tests/runtime/Files/Graphics_API/TexturePageTest.cpp
+  tests/runtime/Files/Graphics_API/VertexFormatBuiltinsTest.cpp
   tests/runtime/Files/Motion/MotionPlanningTest.cpp
-  tests/runtime/Files/Object/InstanceMotionTest.cpp
   tests/runtime/Files/Object/InstanceSkeletonCollisionTest.cpp
   tests/runtime/Files/Physics/PhysicsParticleDrawTest.cpp
   tests/runtime/Files/Script/ScriptLookupTest.cpp
   tests/runtime/Files/Shader/ShaderTableTest.cpp
-  tests/runtime/Files/Sound/AudioRunTest.cpp
+  tests/runtime/Files/Sound/OggGroupRunTest.cpp
+  tests/runtime/Files/Sound/SoundPlaybackRunTest.cpp
   tests/runtime/Files/Sound/SoundRunTest.cpp
   tests/runtime/Files/Support/SupportVariousTest.cpp
-  tests/runtime/Files/TimeLine/SequenceRunTest.cpp
-  tests/runtime/Files/TimeLine/SpriteSequenceRunTest.cpp
-  tests/runtime/Files/Video/VideoPlaybackTest.cpp
   tests/runtime/Platform/MemoryManagerTest.cpp
-  tests/runtime/Win32/BytecodeEngineRunTest.cpp
   tests/runtime/Win32/BytecodeWithRunTest.cpp
-  tests/runtime/Win32/InputReplayRunTest.cpp
   tests/runtime/Win32/InstanceDrawRunTest.cpp
-  tests/runtime/Win32/LayerRunTest.cpp
+  tests/runtime/Win32/ParticleRoomDrawRunTest.cpp
   tests/runtime/Win32/PathTimelineRunTest.cpp
-  tests/runtime/Win32/SpriteRunTest.cpp
+  tests/runtime/Win32/ProgramEntryTest.cpp
+  tests/runtime/Win32/RoomDrawRunTest.cpp
+  tests/runtime/Win32/SkeletonRunTest.cpp
   tests/runtime/Win32/TextRunTest.cpp
+  tests/runtime/Win32/VectorSpriteRunTest.cpp
   tests/tools/kvdpack/KvdBytecodeTest.cpp
   tests/tools/kvdpack/KvdSoundFilesTest.cpp
   tools/kvdgen/KvdgenPaintFigures.cpp
@@ -313,27 +259,128 @@ set(KV_COMPILED_ALONE
   tools/kvdpack/KvdRoomLayers.cpp
   tools/kvdpack/KvdRooms.cpp
 )
+# The files that leave their batch for a second one of the same cut.
+set(KV_SECOND_BATCH
+  tests/game/battle/BattleEndRunTest.cpp
+  tests/game/battle/BattleHudTest.cpp
+  tests/game/battle/BossBattleTest.cpp
+  tests/game/controller/FadeKvrunTest.cpp
+  tests/game/controller/StepTest.cpp
+  tests/game/controller/TransitionsTest.cpp
+  tests/game/cursor/GamepadRunTest.cpp
+  tests/game/cursor/NavigationChestRunTest.cpp
+  tests/game/effects/ParticleControllerTest.cpp
+  tests/game/effects/SceneEffectsTest.cpp
+  tests/game/journal/JournalRunTest.cpp
+  tests/game/journal/JournalTextWindowTest.cpp
+  tests/game/journal/JournalWindowTest.cpp
+  tests/game/map/BridgeWebCoralTest.cpp
+  tests/game/map/FloorRestoreRunTest.cpp
+  tests/game/map/MapDrawingRunTest.cpp
+  tests/game/map/MapOverlayTest.cpp
+  tests/game/map/MapRoomEventsTest.cpp
+  tests/game/map/MapStepRunTest.cpp
+  tests/game/map/MapTerrainRunTest.cpp
+  tests/game/map/MapTradingTest.cpp
+  tests/game/playthrough/FinaleFallRunTest.cpp
+  tests/game/playthrough/FinaleRunTest.cpp
+  tests/game/playthrough/LastChapterRunTest.cpp
+  tests/game/playthrough/LeaderboardRunTest.cpp
+  tests/game/playthrough/LoadRoadRunTest.cpp
+  tests/game/playthrough/PauseRoadRunTest.cpp
+  tests/game/save/SaveFlowTest.cpp
+  tests/game/save/SlotPreviewTest.cpp
+  tests/game/save/StoreRunTest.cpp
+  tests/game/scenes/CreditsDrawTest.cpp
+  tests/game/scenes/CreditsTablesTest.cpp
+  tests/game/scenes/RunEndRunTest.cpp
+  tests/game/scenes/ScenePropsTest.cpp
+  tests/game/scenes/SceneRunTest.cpp
+  tests/game/scenes/SceneStepTest.cpp
+  tests/game/scenes/UnlockPopupTest.cpp
+  tests/game/scenes/ZoneLayersTest.cpp
+  tests/game/text/TypesetFontBakeRunTest.cpp
+  tests/game/text/TypesetGlyphQuadTest.cpp
+  tests/game/text/TypesetInlineTest.cpp
+  tests/game/text/TypesetLayoutTest.cpp
+  tests/game/text/TypesetModelCacheTest.cpp
+  tests/game/text/TypesetMsdfFontTest.cpp
+  tests/game/text/TypesetMsdfRunTest.cpp
+  tests/game/town/SoldOutKvrunTest.cpp
+  tests/game/town/TownScreenRulesTest.cpp
+  tests/game/ui/PageButtonsTest.cpp
+  tests/game/ui/PanelsRunTest.cpp
+  tests/game/ui/SkipAndBattleButtonsTest.cpp
+  tests/game/ui/TextsRunTest.cpp
+  tests/game/ui/TownButtonsRunTest.cpp
+  tests/host/WindowDisplayTest.cpp
+  tests/host/WindowEventsTest.cpp
+  tests/runtime/Files/Buffer/BufferValuesTest.cpp
+  tests/runtime/Files/Buffer/HashBuiltinsTest.cpp
+  tests/runtime/Files/Code/Bytecode/VMArithmeticTest.cpp
+  tests/runtime/Files/Code/Bytecode/VMThreadedCodeTest.cpp
+  tests/runtime/Files/Code/CompiledCodeBindTest.cpp
+  tests/runtime/Files/Code/CompiledCodeCallTest.cpp
+  tests/runtime/Files/Code/ObjectMembersTest.cpp
+  tests/runtime/Files/Code/ProtocolCompareTest.cpp
+  tests/runtime/Files/Code/ProtocolObjectsTest.cpp
+  tests/runtime/Files/Code/RegistryTest.cpp
+  tests/runtime/Files/Function/DialogBuiltinsTest.cpp
+  tests/runtime/Files/Function/DisplayBuiltinsTest.cpp
+  tests/runtime/Files/Function/DisplayBuiltinsWindowedTest.cpp
+  tests/runtime/Files/Function/EffectBuiltinsTest.cpp
+  tests/runtime/Files/Function/GestureBuiltinsTest.cpp
+  tests/runtime/Files/Function/GifRecordingTest.cpp
+  tests/runtime/Files/Function/InputBuiltinsTest.cpp
+  tests/runtime/Files/Function/LayerBuiltinsTest.cpp
+  tests/runtime/Files/Function/LayerElementBuiltinsTest.cpp
+  tests/runtime/Files/Function/MathArraysAccessTest.cpp
+  tests/runtime/Files/Function/MathArraysEditTest.cpp
+  tests/runtime/Files/Function/MathArraysRangeTest.cpp
+  tests/runtime/Files/Function/MathArraysSearchTest.cpp
+  tests/runtime/Files/Function/MathStringsSearchTest.cpp
+  tests/runtime/Files/Function/MoveAndCollideTest.cpp
+  tests/runtime/Files/Function/PhysicsJointBuiltinsTest.cpp
+  tests/runtime/Files/Function/TimeBuiltinsTest.cpp
+  tests/runtime/Files/Function/VariableBuiltinsTest.cpp
+  tests/runtime/Files/Graphics_API/LightTest.cpp
+  tests/runtime/Files/Graphics_API/TextureCreateTest.cpp
+  tests/runtime/Files/Graphics_API/TexturePageTest.cpp
+  tests/runtime/Files/Object/InstanceMotionTest.cpp
+  tests/runtime/Files/Object/SpatialIndexTest.cpp
+  tests/runtime/Files/Run/RunFrameListsTest.cpp
+  tests/runtime/Files/Run/UnzipCommandTest.cpp
+  tests/runtime/Files/Sound/AudioRunTest.cpp
+  tests/runtime/Files/Sound/NullDeviceTest.cpp
+  tests/runtime/Files/TimeLine/SequenceRunTest.cpp
+  tests/runtime/Files/TimeLine/SpriteSequenceRunTest.cpp
+  tests/runtime/Win32/BytecodeEngineRunTest.cpp
+  tests/runtime/Win32/InputReplayRunTest.cpp
+  tests/runtime/Win32/LayerEffectsRunTest.cpp
+  tests/runtime/Win32/LayerRunTest.cpp
+  tests/runtime/Win32/ParticleRunTest.cpp
+  tests/runtime/Win32/SpriteCollisionRunTest.cpp
+)
 # The batches checked to compile together: a key of each one's set of files.
 set(KV_CHECKED_BATCHES
   00525986fc24
-  00d8b5280d36
   018f62907acd
   01ef7de18ef1
-  02f3607446e5
-  03bd4672f95d
+  0225a10510ad
+  028aa7199d19
   047c8ce5d125
+  04f369a14623
   053f6c405fa6
   05547db869ce
   0567adbd3b37
   069111f8bc5e
+  072159509a67
   0779fb2d7bb7
-  07b6fc1e9031
   08dce337f930
   0aeadc2ce87d
   0b2c8b8d19b3
   0b93061fa9dc
   0d436ec3f4bd
-  0d53d3c2781d
   0d7caffcc848
   0dee12c46754
   0e1805eb9f12
@@ -345,19 +392,23 @@ set(KV_CHECKED_BATCHES
   11a9ca1347cd
   14f411f88ba2
   152f4adb5b6b
+  15bd349ae8eb
   15cc3892650f
   16071c2e467d
   161fd6473d44
   162d4b677bea
   164676cf3b0d
-  1670fd0f43d9
   16efa74a20da
   178ce1cc8781
   17e4a4bd225a
   180501009615
-  180c281af6e6
   18132ed7af54
+  18906af4ed07
   18b35395ce34
+  18b527fa19ea
+  18d732aaad0c
+  1c7604a7caca
+  1d096428a5fa
   1d9ae9b2446b
   1dfd8a289c2f
   1e28af64bfb5
@@ -366,17 +417,14 @@ set(KV_CHECKED_BATCHES
   20a3a0a7f5cc
   21b55c768fe3
   21e3f461b23a
-  22d40299b120
+  21ec74c31bbb
   22e2857f4e64
   237586c98458
-  2375bf09a0e2
-  23a7747594ed
-  2519b3cd641b
   25d1aca9f00a
   26728f11ce59
+  269dbfe20a3f
+  273d28fef916
   274735c0b37c
-  28407544705f
-  288df44d1504
   296caf03909b
   298d968f87a8
   29dd155e778d
@@ -384,151 +432,143 @@ set(KV_CHECKED_BATCHES
   2bc9cf7d9ae7
   2c1cc62f3b1a
   2c5cd4c1091f
-  2cf9047ed9d7
   2da8a08dd0d1
   2defe0ec9a3c
+  2df05f46ae40
   2e2dd7bad8c0
-  2e4b859b174f
   2f5deb91b53a
   2fa1a0046c54
   2ff02f76f1bc
   309ecf9dd57e
-  30a8e3c23eef
+  3101e0a20929
   313601ade196
-  3288fc9565c6
-  32a8c5b19490
+  314a84139956
   336120b1954b
-  337a203cd23d
-  33c94d0c89cc
   33dc1c843a70
   346a9854865f
-  347e087d4854
   3491557e8a0b
+  349c391e6750
   35365d770797
   357f7e5efcec
   35834a54311a
   35e42761992c
-  36368edd86d5
+  36b0ca5c53eb
   375f2ffd53c0
-  37895c89a63c
   3862aacc8e93
   39c104e0dc00
-  3a438ba1ca61
   3a48fef2403d
   3b1e1f089a97
+  3bf464546c8a
+  3e637fa255fb
   3ece421008e7
-  3f3abfbcb252
+  3f2afa945767
+  3f94dbc59c49
   4089a16d0ffd
-  40f97d41ce29
   41a0989cd6b8
+  41cf825e3ee9
   4210ad6eb510
+  428d8cfe4fa1
   42bb5b0c17fb
   434feb95f2ae
   44bebc1a9d94
   44c834d67a1d
   45d4883e5ac4
+  466af97a4ee4
   46af1b550010
   46e045d746f4
+  4704a5319aa4
   473ad944c211
+  486ddd6cf782
   487e3513f575
+  48ced67bfd5b
+  49c8a80778b1
   4aea1d4c6243
   4b1172f7b708
   4ba3c1d72c13
+  4c74e3f8ee27
   4c75d474adcc
-  4f85cb76e7b8
-  53f711037885
+  505775c68949
+  53c72718a666
   546a9eaa8d61
   546c95e102d3
-  54afb857798a
   54d22b96981f
   550d34a02d97
   550e3028d62f
   579d5521f408
-  57f4fcedf242
-  586805152faa
   58c74a52b9a9
   5a8b028e701a
+  5aa0c64a1f23
   5aeff28068fd
+  5b123362aa83
   5b26a76b577b
-  5b9112c62399
-  5c2acd91ecaf
   5ccc847ac6ce
   5dbc6ff0897a
   5e8342c23a31
   6064fd1dc2f4
   60c51c49c18f
   61d2cb417603
+  61fd477e280e
   62607cf8dc33
+  62731e2968ab
   6320f4b766f1
   63b303c031f8
   6496d07f1bab
   64e96355ce09
   6615ca0eaa53
   67a3c34a161e
+  67e6fb4df8a8
   67ea1f8b5218
   6836ba82cadc
   6981ab068ec7
-  6997c6bfa907
   6aa45e1d9948
   6ae32ac176ff
   6f0206c5fe27
   6ff64b34e5d1
-  70ed7066be6c
+  712aa24365eb
   71315d9544eb
-  73316f8cdf67
   7367af55cce0
   768753e959c8
-  7713c8c7c331
+  77443d1b6b13
   7787feb8ae74
   77b7a7162809
   7842b24686cc
-  7849ad284def
   784b63192092
   78e9c5328f90
-  79986baba213
   7a1ee5b81c4a
   7b51c67058ac
-  7caf93717fa8
   7e5ecc278a6c
   8099e4af33c7
   81b7c2fcb04f
+  821268e90f96
   8276ccf0e84e
   83434c77b14d
-  84313a768e59
-  8450ab956395
-  84b6b3582bcb
   85206f57a64a
   8625193d61f9
   86263275fe13
   8780533c3949
+  879dbd7c17d7
   89a7549de05b
   8b5f5438533c
-  8ca7953e057c
-  8cc6788c8046
+  8bce07d18323
+  8dd5b887395c
   8e0d092b5b69
   8e47721d7e79
+  8e7accbff8b7
   8ec8f649fe25
   8eda088ab7f5
   8f321da9cb22
-  8f6a3e3471d0
   9087c1359697
-  9185b4814717
-  9189c2ac3b86
+  92f0404037b5
   92fbbb673242
   930f0414a64a
+  9474b8b26075
   96aa927b6045
   96b65b329156
   96c0c5b21712
-  971210a9a7d3
-  97841807c5af
   97afa59f8c01
-  986b1574dfbe
-  9871992dca12
   997bc7378492
   9a690206fc1b
   9a8955f1d480
-  9c8d6a81d593
-  9ca69792c332
   9eb9f7d8e095
   9f3cf8934339
   9fd9ac36572d
@@ -538,53 +578,47 @@ set(KV_CHECKED_BATCHES
   a2a01e589d86
   a2ea0ff72b6d
   a302e1f37d19
-  a36b1d483780
   a42321dac066
   a56e262a4955
   a63d5102d6b6
   a663b977a598
-  a66705cc4653
+  a686fd3acf8d
   a692c9c7faf4
   a6b031b3442f
   a6f189c2305f
-  a7f28426f270
-  a832fc99fc67
-  a96eb52ba131
+  a914d769b206
   a9e4c859cadd
   aa0ca8391f51
   aa16bf1e7ec1
   aa20b50037c3
-  ac7b5f973562
   acd8870a8fe9
   ad7b44821a2e
   ae8db85ff9fc
   aed4bb35500f
-  af96e3456b72
+  af0ec0c22aeb
+  b02f4bd45d58
   b0d472d0be16
   b1a53a30d9e9
   b1d588758fa5
   b2007cde836d
-  b3718a773b9d
-  b3cae10e308a
   b433083a14d8
-  b53567609631
+  b46faf6d9b3f
+  b5a82e583989
   b5eafd291657
   b666b44fba47
   b7c1d39040e5
   b8220b07a9ae
-  b8c015776aa6
   b8ebf571bbf6
+  b92d0a11662f
   baa36661dcc2
   bb2d977f56bf
   bb6e0c74dffa
   bb9eb62b84f7
   bc74e4ec7d47
-  bf4efb0b4173
-  bf50ed47c8df
+  bd278a074925
   c0b549eaedd7
   c0e4351b9099
   c0e68e73493b
-  c10fe42ef79b
   c114a7e1552a
   c39bb7656bff
   c432acf6f810
@@ -592,22 +626,19 @@ set(KV_CHECKED_BATCHES
   c5bd3c2c0286
   c5ce17390edb
   c5d66dc084ed
+  c61a49b97c3f
   c683e39839f4
   c794c89e98c7
-  c7bdfb28626d
   c7c582950ee0
-  c841857ea422
-  caea54a1ca89
+  c9c1e32d6884
   cb1018fe72a3
   cbfd04a0775e
   cc4727002566
   cde036c41d65
   d01d372b1070
-  d043058e4c6a
-  d0b50aaf29cc
   d13108e85cd3
+  d1c4fce26044
   d2077290fc71
-  d2371f2a282f
   d2a6ca14e957
   d34d2584763e
   d4c03b718a62
@@ -618,52 +649,52 @@ set(KV_CHECKED_BATCHES
   d82719f83028
   d8cbf2498191
   d8d238c86c8c
-  d95cf5c89fe7
+  d989e01eb86c
   d997afa366a2
   da3b486a5584
   da5763383896
-  da68b8ac1d38
   dac7467968ff
   dacf72261331
   dc59228c4268
-  dcb57ec2327f
   dd72337117c4
-  de9be6d5b1a1
+  e086cd757e6e
   e08bf1e760fb
   e17de2cc1d2d
   e395b123882d
-  e42623d482c2
+  e43a5f30bdec
   e481b587015d
+  e4eb2b49c923
   e533b85cd718
   e64f858a83d1
+  e6aacf09f26a
   e6ed9531071f
   e76c20eec9da
+  e79824fd5261
+  e79fe8fe771b
   e79ff0db74fd
   e81e992bc77b
   e88d992f2457
   e892c2b65242
-  e8d8506a5903
   e92271ee0b07
+  e9227d5d73a6
+  ecade0480e0a
   ed0f4a1cafe5
   ed36502ae8ab
   efcb64862069
   f369fc22f096
   f37aaa056b9f
-  f450da2761aa
   f46c9a560f72
   f55a4faeda19
   f5e8c3f9641d
-  f671ed32f92e
   f6b92bad17cf
-  f818211e451b
+  f736b75d40a6
+  f78144f3fdd6
   f82c74efd63f
-  f8c514312fcf
   f937593a4232
   f99da7d70e77
   fa3072813211
   fa58eb3a9f3f
   fa65e2aecb3b
-  fb4deaf88ba9
   fbf5a2ecadf7
   fd3df1bb2dc5
   fd7e2f0b6cc4

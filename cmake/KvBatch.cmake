@@ -5,8 +5,12 @@
 # folder). KV_BATCH 1 compiles each file alone, as a developer may want while editing one file of
 # a large area.
 set(KV_BATCH 8 CACHE STRING "C++ files compiled together as one source, on average")
-# The files that define a file-local name a neighbour defines too, and the batches checked to
-# compile together (tools/batch_clashes.py writes both).
+# The test programs' batches are larger: a test batch pays its headers' parse and their inline
+# code (some 2.5 CPU s) once, whatever its size, and its files' clashes go to a second batch.
+set(KV_TEST_BATCH 32 CACHE STRING "C++ files of a test program compiled together, on average")
+# The files that define a file-local name a neighbour defines too (compiled alone, or together as
+# a second batch of their cut where they do not clash with each other), and the batches checked
+# to compile together (tools/batch_clashes.py writes them).
 include(${CMAKE_CURRENT_LIST_DIR}/CompiledAlone.cmake)
 set(KV_BATCH_WRITER ${CMAKE_CURRENT_LIST_DIR}/KvWriteBatch.cmake)
 # Every batch of this configuration, a line each: its target, a tab, its files (tools/batch_clashes.py
@@ -17,16 +21,20 @@ set_property(GLOBAL PROPERTY KV_UNCHECKED_FILES "")
 
 # kv_batch_sources(<name> <sources> <out>): <out> is the batches of <sources> followed by the files
 # that compile alone (C files, the listed ones, those of a batch not checked yet). The sorted C++
-# files are cut into batches where a file's path hashes to a multiple of KV_BATCH (or a batch
-# reaches twice that), so a file added or removed changes its own batch (and the next, where a
-# batch is full), and a file listed to compile alone keeps its place, bringing no other two files
-# together.
+# files are cut into batches where a file's path hashes to a multiple of KV_BATCH (KV_TEST_BATCH
+# for a test program, test_*) or a batch reaches twice that, so a file added or removed changes
+# its own batch (and the next, where a batch is full), and a file listed to compile alone or in a
+# second batch keeps its place, bringing no files of other cuts together.
 function(kv_batch_sources name sources out)
-  if(NOT KV_BATCH GREATER 1)
+  set(size ${KV_BATCH})
+  if(name MATCHES "^test_")
+    set(size ${KV_TEST_BATCH})
+  endif()
+  if(NOT size GREATER 1)
     set(${out} ${sources} PARENT_SCOPE)
     return()
   endif()
-  math(EXPR cap "${KV_BATCH} * 2")
+  math(EXPR cap "${size} * 2")
   list(SORT sources)
   set(batches "")
   set(alone "")
@@ -39,7 +47,7 @@ function(kv_batch_sources name sources out)
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
     string(SHA1 hash "${rel}")
     string(SUBSTRING "${hash}" 0 6 hash)
-    math(EXPR cut "0x${hash} % ${KV_BATCH}")
+    math(EXPR cut "0x${hash} % ${size}")
     list(LENGTH members count)
     if(members AND (cut EQUAL 0 OR count EQUAL cap))
       kv_close_batch()
@@ -51,38 +59,48 @@ function(kv_batch_sources name sources out)
 endfunction()
 
 # Ends the batch of <members> in kv_batch_sources: its files less the listed ones compile as one
-# source if that set was checked, else each alone (and the configuration names them).
+# source, and the files listed to leave it for a second batch as another, each set if it was
+# checked, else each of its files alone (and the configuration names them).
 macro(kv_close_batch)
   if(members)
     file(APPEND ${KV_BATCH_LIST} "${name}\t${members}\n")
     set(together "")
+    set(second "")
     foreach(rel IN LISTS members)
       if(rel IN_LIST KV_COMPILED_ALONE)
         list(APPEND alone ${CMAKE_SOURCE_DIR}/${rel})
+      elseif(rel IN_LIST KV_SECOND_BATCH)
+        list(APPEND second ${rel})
       else()
         list(APPEND together ${rel})
       endif()
     endforeach()
-    list(LENGTH together count)
-    string(SHA1 check "${together}")
-    string(SUBSTRING "${check}" 0 12 check)
-    if(count EQUAL 1)
-      list(APPEND alone ${CMAKE_SOURCE_DIR}/${together})
-    elseif(count GREATER 1 AND NOT check IN_LIST KV_CHECKED_BATCHES)
-      list(TRANSFORM together PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE paths)
-      list(APPEND alone ${paths})
-      set_property(GLOBAL APPEND PROPERTY KV_UNCHECKED_FILES ${together})
-    elseif(count GREATER 1)
-      set(batch ${CMAKE_BINARY_DIR}/batches/${name}_${check}.cpp)
-      list(TRANSFORM together PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE paths)
-      string(REPLACE ";" "|" files "${together}")
-      add_custom_command(OUTPUT ${batch}
-        COMMAND ${CMAKE_COMMAND} -DKV_ROOT=${CMAKE_SOURCE_DIR} -DKV_FILES=${files} -DKV_OUT=${batch}
-                -P ${KV_BATCH_WRITER}
-        DEPENDS ${paths} ${KV_BATCH_WRITER} VERBATIM)
-      list(APPEND batches ${batch})
-    endif()
+    kv_add_batch(together)
+    kv_add_batch(second)
     set(members "")
+  endif()
+endmacro()
+
+# One source of the files in the list <group> (checkout paths), appended to batches; a single
+# file or a set not checked goes to alone.
+macro(kv_add_batch group)
+  list(LENGTH ${group} count)
+  string(SHA1 check "${${group}}")
+  string(SUBSTRING "${check}" 0 12 check)
+  list(TRANSFORM ${group} PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE paths)
+  if(count EQUAL 1)
+    list(APPEND alone ${paths})
+  elseif(count GREATER 1 AND NOT check IN_LIST KV_CHECKED_BATCHES)
+    list(APPEND alone ${paths})
+    set_property(GLOBAL APPEND PROPERTY KV_UNCHECKED_FILES ${${group}})
+  elseif(count GREATER 1)
+    set(batch ${CMAKE_BINARY_DIR}/batches/${name}_${check}.cpp)
+    string(REPLACE ";" "|" files "${${group}}")
+    add_custom_command(OUTPUT ${batch}
+      COMMAND ${CMAKE_COMMAND} -DKV_ROOT=${CMAKE_SOURCE_DIR} -DKV_FILES=${files} -DKV_OUT=${batch}
+              -P ${KV_BATCH_WRITER}
+      DEPENDS ${paths} ${KV_BATCH_WRITER} VERBATIM)
+    list(APPEND batches ${batch})
   endif()
 endmacro()
 

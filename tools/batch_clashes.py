@@ -5,9 +5,10 @@ Libraries and test programs compile their files a few at a time (cmake/KvBatch.c
 files that define the same file-local name (a helper, a constant) cannot be in one batch. A
 configured build folder lists its batches (<build>/batches/batches.txt). Each batch not checked
 yet is compiled whole (syntax only, as cmake/KvWriteBatch.cmake writes it); when that fails, its
-files are added one at a time to a growing source, and a file that fails is listed to compile
-alone. The result is written to cmake/CompiledAlone.cmake: the files that compile alone and the
-batches checked (the set of files each compiles together).
+files are added one at a time to a growing source, and the files that fail are checked the same
+way as a second batch of that cut: those kept there are listed for the second batch, the others to
+compile alone. The result is written to cmake/CompiledAlone.cmake: the files of second batches,
+the files that compile alone and the batches checked (the set of files each compiles together).
 
   tools/batch_clashes.py <build-folder>          checks the batches that changed
   tools/batch_clashes.py --all <build-folder>    checks every batch again
@@ -44,16 +45,18 @@ def read_list():
         match = re.search(r"set\(%s\n(.*?)\)" % variable, text, re.S)
         return set(match.group(1).split()) if match else set()
 
-    return names("KV_COMPILED_ALONE"), names("KV_CHECKED_BATCHES")
+    return names("KV_COMPILED_ALONE"), names("KV_SECOND_BATCH"), names("KV_CHECKED_BATCHES")
 
 
-def write_list(alone, checked):
+def write_list(alone, second, checked):
     with open(LIST, "w") as f:
         f.write("# Written by tools/batch_clashes.py (run it after adding or removing C++ files).\n"
                 "# C++ files compiled on their own rather than in a batch with their neighbours: each\n"
                 "# defines a file-local name (a helper, a constant) that another file of its batch\n"
                 "# defines too.\n")
         f.write("set(KV_COMPILED_ALONE\n%s)\n" % "".join("  %s\n" % a for a in sorted(alone)))
+        f.write("# The files that leave their batch for a second one of the same cut.\n")
+        f.write("set(KV_SECOND_BATCH\n%s)\n" % "".join("  %s\n" % a for a in sorted(second)))
         f.write("# The batches checked to compile together: a key of each one's set of files.\n")
         f.write("set(KV_CHECKED_BATCHES\n%s)\n" % "".join("  %s\n" % c for c in sorted(checked)))
 
@@ -101,6 +104,16 @@ def alone_in(command, files):
     return alone
 
 
+def split(command, files):
+    """The files of a batch that leave it for a second batch, and those that compile alone."""
+    first = alone_in(command, files)
+    alone = alone_in(command, first) if len(first) > 1 else first
+    second = [f for f in first if f not in alone]
+    if len(second) < 2:
+        return [], first
+    return second, alone
+
+
 def main():
     args = sys.argv[1:]
     every = "--all" in args
@@ -114,28 +127,32 @@ def main():
             target, files = line.rstrip("\n").split("\t")
             batches.append((target, files.split(";")))
     commands = compiler_commands(build)
-    was_alone, was_checked = read_list()
+    was_alone, was_second, was_checked = read_list()
 
-    alone, checked, work = set(), set(), []
+    def checked_set(group):
+        return len(group) < 2 or checked_key(group) in was_checked
+
+    alone, second, checked, work = set(), set(), set(), []
     for target, files in batches:
-        together = [f for f in files if f not in was_alone]
-        if not every and (len(together) < 2 or checked_key(together) in was_checked):
+        together = [f for f in files if f not in was_alone and f not in was_second]
+        apart = [f for f in files if f in was_second]
+        if not every and checked_set(together) and len(apart) != 1 and checked_set(apart):
             alone.update(f for f in files if f in was_alone)
-            if len(together) > 1:
-                checked.add(checked_key(together))
+            second.update(apart)
+            checked.update(checked_key(g) for g in (together, apart) if len(g) > 1)
         elif len(files) > 1:
             work.append((target, files))
     print("%d of %d batches to check" % (len(work), len(batches)), file=sys.stderr)
     with ThreadPoolExecutor(max_workers=os.cpu_count()) as pool:
-        results = pool.map(lambda w: (w[1], alone_in(commands[w[0]], w[1])), work)
-        for files, found in results:
+        results = pool.map(lambda w: (w[1], split(commands[w[0]], w[1])), work)
+        for files, (apart, found) in results:
             for f in found:
                 print("compiles alone: " + f, file=sys.stderr, flush=True)
             alone.update(found)
-            together = [f for f in files if f not in found]
-            if len(together) > 1:
-                checked.add(checked_key(together))
-    write_list(alone, checked)
+            second.update(apart)
+            together = [f for f in files if f not in found and f not in apart]
+            checked.update(checked_key(g) for g in (together, apart) if len(g) > 1)
+    write_list(alone, second, checked)
 
 
 if __name__ == "__main__":
