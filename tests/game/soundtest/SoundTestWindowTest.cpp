@@ -92,7 +92,7 @@ TEST(SoundTestWindow, AClickOnPlayStartsATrackAndItsBarsMoveOnADisplay) {
                                                   .inAWindow = true,
                                                   .beforeFrame = BeforeFrame,
                                                   .report = Report,
-                                                  .finished = [] { return g_ClickAt > 0 && g_Frame >= g_ClickAt + 30; },
+                                                  .finished = [] { return !g_After.empty(); },  // the last read
                                                   .options = "first_boot_done=1\n"}),
               ::testing::ExitedWithCode(0), "report:\ntrack 21\nthe bars move\n$");
 }
