@@ -1,7 +1,13 @@
-// The display a windowed test draws on: KV_TEST_DISPLAY (the private X server scripts/test starts
+// The display a windowed test draws on: KV_TEST_DISPLAY (the private X servers scripts/test starts
 // for these tests), else DISPLAY. Only the test holding the guard sees it: the guard sets DISPLAY
 // for its own process before the video system opens and puts the old value back afterwards, so
 // every other test keeps the off-screen path.
+//
+// KV_TEST_DISPLAY may name several displays, separated by spaces, when windowed tests run at once:
+// the process then takes one that no other holds (tests/support/DisplayLock.h, its locks in the
+// folder KV_TEST_DISPLAY_LOCKS names) and keeps it until it ends. From then on KV_TEST_DISPLAY
+// names that one alone, so a later guard of the process and the programs it starts (a death test's
+// child runs the test again) draw on it too.
 //
 // Every test that opens the display carries one marker: its name ends in kTestDisplayMarker.
 // scripts/test picks the tests that run with the GL driver preloaded by that marker alone, so the
@@ -12,6 +18,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
+
+#include "tests/support/DisplayLock.h"
 
 inline constexpr const char* kTestDisplayMarker = "OnADisplay";
 
@@ -26,12 +35,16 @@ class TestDisplay {
                     << "\" (scripts/test selects the windowed tests by it)";
       return;
     }
-    const char* chosen = std::getenv("KV_TEST_DISPLAY");
-    if (!chosen || !*chosen) chosen = previous;
-    if (chosen && *chosen) {
-      name_ = chosen;
-      setenv("DISPLAY", name_.c_str(), 1);
+    const char* given = std::getenv("KV_TEST_DISPLAY");
+    const std::vector<std::string> names = display_lock::Names(given ? given : "");
+    if (names.size() > 1) {
+      name_ = ClaimOneOf(names);
+    } else if (names.size() == 1) {
+      name_ = names.front();
+    } else if (previous && *previous) {
+      name_ = previous;
     }
+    if (!name_.empty()) setenv("DISPLAY", name_.c_str(), 1);
   }
   ~TestDisplay() {
     if (hadPrevious_) {
@@ -57,6 +70,13 @@ class TestDisplay {
   }
 
  private:
+  // The display of `names` this process takes; empty (and the test failed) when none can be taken.
+  static std::string ClaimOneOf(const std::vector<std::string>& names) {
+    const display_lock::Claimed claimed = display_lock::ClaimForProcess(names, std::getenv("KV_TEST_DISPLAY_LOCKS"));
+    if (claimed.name.empty()) ADD_FAILURE() << claimed.problem;
+    return claimed.name;
+  }
+
   std::string name_;
   std::string previous_;
   bool hadPrevious_ = false;

@@ -193,8 +193,10 @@ class CampaignRoad : public TutorialRoad {
       }
     }
     if (walked.spoils == 0) player->Keep("spoils_of_a_fight");
+    MakeRoomForTheSpoils();
     if (ClickButtonOfType(kBtnTakeAll)) ++walked.spoils;
     player->Wait(30);
+    SortTheBag();
     // What the bag has no room for stays behind: the player leaves it.
     for (int32_t i = 0; i < 3 && run->Room() == kRoomSpoils; ++i) {
       ClickButtonOfType(kBtnLeaveSpoils);
@@ -202,6 +204,11 @@ class CampaignRoad : public TutorialRoad {
     }
     player->Until("the map again", [&] { return run->Room() != kRoomSpoils; }, 300);
   }
+
+  // Room made in the bag before the spoils are taken, and the bag put in order once they are: a
+  // road whose player does either overrides these (the campaign's player does neither).
+  virtual void MakeRoomForTheSpoils() {}
+  virtual void SortTheBag() {}
 
   // Plays the map by the screen until `done` holds: conversations read, the stairs' bubble
   // answered by its way down, the fights fought, the spoils taken; on the floor a click on the

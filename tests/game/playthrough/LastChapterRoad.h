@@ -1,6 +1,8 @@
 // The last chapter's floors as a player plays them, from the chapter's town: the campaign's floor
 // walker, with a fight policy that weighs the board (the draft, the stamina, the attack) in every
-// fight on the way down to Greed, and answers his temptation as the finale's player does.
+// fight on the way down to Greed, and answers his temptation as the finale's player does; in the
+// spoils' room a food is eaten where the full bag would leave spoils behind, and an attack gem
+// taken goes into the hero's socket.
 #pragma once
 #include <algorithm>
 #include <map>
@@ -22,12 +24,18 @@ namespace playthrough {
 // spent and gained weighed too), stamina put on one point at a time as the plan asks. Before the
 // stamina, what the bag holds that helps now is used by two clicks on its slot (a food once the
 // pool runs low, the bandage once the next wound would fell the hero), and the trick cards throw
-// off the enemy's placed die whose loss turns the exchange.
+// off the enemy's placed die whose loss turns the exchange. The attack gem, once the hero's
+// socket holds it, is used in each draft while it lasts: the tray's highest die turns red, worth
+// its whole face on ATK.
 class RoadFighter : public finale_test::FinalePolicy<battle_test::BattlePlayer> {
  public:
   bool Move() { return Trade() || TurnMove(); }
   void NewFight() { spentThisTurn = 0, waited = 0, bagClicks.clear(); }
   int32_t itemsUsed = 0;  // bag items used in the road's fights
+  int32_t gemUses = 0;    // the attack gem's uses
+  double Pool() const { return Stat(battle::kSta, battle::kHero); }  // as the panel shows it
+  static int32_t Food(int32_t item) { return FoodStamina(item); }
+  static constexpr int32_t kAttackGem = 6;
   using BattlePlayer::run;
 
  private:
@@ -276,9 +284,27 @@ class RoadFighter : public finale_test::FinalePolicy<battle_test::BattlePlayer> 
     return true;
   }
 
+  // --- The gem ---
+  // The attack gem in its socket, used once a draft while a die the hero may take lies on the
+  // tray and the socket shows a charge: its menu opened by one click, used by the next.
+  bool UseTheGem() {
+    if (gemClicks >= 2 || TakeableDie() == nullptr) return false;
+    for (CInstance* slot : BagSlots()) {
+      if (run->Variable(slot, "ind").Int() != kAttackGem || run->Variable(slot, "type").Int() != 0) continue;
+      if (run->Variable(slot, "uses").Real() <= 0) return false;
+      if (run->Variable(slot, "pc_item_LMB_menu").Truth()) ++gemUses;
+      ++gemClicks;
+      Click(slot);
+      return true;
+    }
+    return false;
+  }
+
   bool TurnMove() {
     using namespace battle;
+    if (!Drafting()) gemClicks = 0;
     if (!TrayDrafted()) spentThisTurn = 0, waited = 0, weighedTheCards = cardsInHand = false;
+    if (Drafting() && !StandsStill() && UseTheGem()) return true;
     if (const auto [die, nest] = BestPick(); die != nullptr) {
       CInstance* to = HeroNest(nest);
       if (to == nullptr) return false;
@@ -301,6 +327,7 @@ class RoadFighter : public finale_test::FinalePolicy<battle_test::BattlePlayer> 
     }
     return PressAttack(plan.slot);
   }
+  int32_t gemClicks = 0;  // on the gem's socket, this draft
   int32_t waited = 0;  // frames waited for a stamina button
   double thrownOff[4] = {};  // by nest: the enemy die the plan reckons without
   bool weighedTheCards = false, cardsInHand = false;  // this turn
@@ -309,6 +336,10 @@ class RoadFighter : public finale_test::FinalePolicy<battle_test::BattlePlayer> 
 
 class LastChapterRoad : public FinaleRoad {
  protected:
+  // The road reads only the last frame's draws (and the one before): the record of all its tens
+  // of thousands of frames held 14 GB, and growing it and faulting its pages in took a quarter of
+  // the run's CPU time.
+  LastChapterRoad() { drawFramesKept = 2; }
   bool FightMove() override {
     if (fought != walked.fights) {
       fought = walked.fights;
@@ -320,8 +351,60 @@ class LastChapterRoad : public FinaleRoad {
     }
     finale.run = std::move(fighter.run);
     const bool moved = finale.Move();
+    shownPool = finale.Pool();
     fighter.run = std::move(finale.run);
     return moved;
+  }
+  // The bag's slots on screen.
+  std::vector<CInstance*> BagSlotsShown() const {
+    std::vector<CInstance*> shown;
+    for (CInstance* b : run->Instances(battle::kObjInvBtn)) {
+      if (run->Variable(b, "player").Truth() && run->Variable(b, "visible").Truth()) shown.push_back(b);
+    }
+    return shown;
+  }
+  // Two clicks on a slot of the bag: the first opens its menu, the second uses (or sockets) it.
+  void UseTheSlot(CInstance* slot) {
+    const auto [x, y] = MiddleOf(*run, slot);
+    player->ClickAt(x, y);
+    player->Wait(10);
+    player->ClickAt(x, y);
+    player->Wait(30);
+  }
+  // A full bag leaves spoils behind: while spoils other than the coins wait and every slot is
+  // taken, the largest food the pool has room for (as the last fight's panel left it) is eaten.
+  void MakeRoomForTheSpoils() override {
+    constexpr int32_t kSpoils = 1, kGold = 73, kMeals = 3;
+    for (int32_t meal = 0; meal < kMeals; ++meal) {
+      bool waiting = false;
+      for (CInstance* b : run->Instances(battle::kObjInvBtn)) {
+        const int32_t item = run->Variable(b, "ind").Int();
+        waiting = waiting || (run->Variable(b, "alignment").Int() == kSpoils && item > 0 && item != kGold);
+      }
+      const std::vector<CInstance*> slots = BagSlotsShown();
+      size_t held = 0;
+      CInstance* food = nullptr;
+      int32_t gives = 0;
+      for (CInstance* b : slots) {
+        const int32_t item = run->Variable(b, "ind").Int();
+        if (item <= 0) continue;
+        ++held;
+        const int32_t stamina = RoadFighter::Food(item);
+        if (stamina > gives && shownPool + stamina <= battle::kStaminaCap) food = b, gives = stamina;
+      }
+      if (!waiting || held < slots.size() || food == nullptr) return;
+      UseTheSlot(food);
+      shownPool += gives;
+      ++mealsBetweenFights;
+    }
+  }
+  // An attack gem taken into the bag goes into the hero's socket, in place of the gem there.
+  void SortTheBag() override {
+    for (CInstance* b : BagSlotsShown()) {
+      if (run->Variable(b, "ind").Int() != RoadFighter::kAttackGem || run->Variable(b, "type").Int() == 0) continue;
+      UseTheSlot(b);
+      return;
+    }
   }
   static std::string Enemy(const game_test::GameRun& game) {
     return battle::At(game.Global("g_character_name"), battle::kEnemy).Text();
@@ -338,6 +421,8 @@ class LastChapterRoad : public FinaleRoad {
   std::vector<Met> fights;
   RoadFighter finale;
   int32_t fought = -1;
+  double shownPool = 0;  // the pool as the last fight's panel showed it, and the food eaten since
+  int32_t mealsBetweenFights = 0;  // food eaten to make room for the spoils
 };
 
 }  // namespace playthrough

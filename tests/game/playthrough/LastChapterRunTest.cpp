@@ -2,9 +2,10 @@
 // chapter's opening for a player of the first five chapters: the slot loaded, the elevator's hero
 // choice and quest board, Embark, the first floor's opening words, then the floors walked by
 // clicks with every fight played by the road's policy (food from the bag eaten as the pool runs
-// low, the spoils taken, the stairs' Descend), as far as the hero gets: to Greed's arrival on the
-// fourth floor, or to the run's end, whose summary leads home to the chapter's own town with the
-// story where it was.
+// low, the attack gem used in each draft while it lasts, the spoils taken, a food eaten first
+// where the full bag would leave them behind, the stairs' Descend), as far as the hero gets: to
+// Greed's arrival on the fourth floor, or to the run's end, whose summary leads home to the
+// chapter's own town with the story where it was.
 #include <string>
 
 #include "tests/game/playthrough/KvrunReplay.h"
@@ -14,20 +15,24 @@ namespace playthrough {
 namespace {
 
 constexpr uint32_t kSeed = 150;
-// The second hero offered: the road's policy wins both fights of the first floor with this hero
-// (the second begun unhurt), eating from the bag, takes the stairs, wins the second floor's four
-// and the third floor's first four; its last, beside the stairs down to Greed, the hero meets
-// wounded twice, and loses. Wounds and stamina last the whole run, eleven fights down to Greed,
-// and nothing on these floors gives either back but what the bag and the spoils hold. Nor does
-// the last town for a hero setting out fresh: its shop is sold out, the inn's rest leaves the pool
-// at the hero's own start and its medicine heals only a wound, and the witch's amsidian is lost on
-// embarking. (Each other hero, tried with the same bag and upgrades, fell sooner, on the second
-// floor or the third; so did the weights and the eating point tried around the fighter's, and a
-// bag with one bandage more.) Each floor draws a seed of its own as it is built, so past the town
-// the fights are the same on any seed.
+// The second hero offered: the road's policy wins all eleven fights down to Greed with this hero,
+// both of the first floor (the second begun unhurt), the second floor's four and the third
+// floor's five, and reaches his arrival on the fourth. Wounds and stamina last the whole run,
+// and nothing on these floors gives either back but what the bag and the spoils hold, nor does
+// the last town for a hero setting out fresh (its shop is sold out, the inn's rest leaves the
+// pool at the hero's own start and its medicine heals only a wound, and the witch's amsidian is
+// lost on embarking). Without the gem and the meals that make room for the spoils the hero won
+// ten and fell in the last fight, beside the third floor's stairs, wounded twice; each other
+// hero, with the same bag and upgrades, fell sooner, and so did the weights and the eating point
+// tried around the fighter's, a bag with one bandage more, the gem alone and the meals alone (on
+// the third floor), and stamina spent freely while the pool stands near its cap won no more. The
+// fights turn on the dice each draft rolls, which any change of the play moves. Each floor draws
+// a seed of its own as it is built, so past the town the fights are the same on any seed.
 constexpr size_t kHero = 1;
+// Should a change of the game or the policy make the hero fall, the fall comes no sooner than
+// the road's fall before it reached Greed.
 constexpr int32_t kFightsWonBeforeTheFall = 10;
-constexpr int32_t kBtnBackToTown = 101, kLastFloor = 4;
+constexpr int32_t kBtnBackToTown = 101, kLastFloor = 4, kFirstStage = 1;
 
 class LastChapterRun : public LastChapterRoad {};
 
@@ -56,14 +61,26 @@ TEST_F(LastChapterRun, TheFloorsArePlayedByInputFromTheSaveUntilGreedArrivesOrTh
   EXPECT_EQ(run->Global("g_current_quest").Real(), kLastQuest);
 
   if (AtGreed()) {
-    // The fourth floor's boss room: Greed's fight, where the finale's tests play on.
+    // The fourth floor's boss room: Greed's fight at its first stage, against the necromancer
+    // (where the finale's tests play on), opening on a conversation read by Space.
     EXPECT_EQ(run->Global("g_dungeon_floor").Real(), kLastFloor);
     EXPECT_EQ(walked.won, walked.fights) << "every fight on the way won";
+    EXPECT_GT(finale.gemUses, 0) << "the attack gem used in a draft";
+    EXPECT_GT(mealsBetweenFights, 0) << "a food eaten to make room for the spoils";
     player->Screen("Greed's arrival");
+    ASSERT_TRUE(player->Until("the arrival's conversation", [&] { return Talking(); }, 300));
     player->Wait(120);
     const Picture greed = player->Keep("greed_arrives");
     EXPECT_GT(greed.Colours(0, 0, 479, 269), 8u);
-    EXPECT_TRUE(player->Sees("Greed")) << player->Captions();
+    EXPECT_TRUE(player->Sees("Next")) << player->Captions();
+    EXPECT_TRUE(player->Sees("Necromancer")) << "the first stage's foe on his name plate";
+    EXPECT_EQ(game_test::screen::FinaleStage(*run), kFirstStage);
+    ASSERT_TRUE(ReadTheConversation("the arrival's conversation"));
+    player->Wait(60);
+    const Picture fight = player->Keep("greed_fight_begins");
+    EXPECT_GT(fight.Colours(0, 0, 479, 269), 8u);
+    EXPECT_EQ(run->Room(), battle::kBattleRoom);
+    EXPECT_TRUE(player->Sees("Necromancer"));
   } else {
     // The run ended where the hero fell: its summary, then home to the last chapter's town.
     ASSERT_GE(fights.size(), 2u) << "the chapter's first fight won";
