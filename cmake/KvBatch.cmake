@@ -98,7 +98,7 @@ macro(kv_add_batch group)
     string(REPLACE ";" "|" files "${${group}}")
     add_custom_command(OUTPUT ${batch}
       COMMAND ${CMAKE_COMMAND} -DKV_ROOT=${CMAKE_SOURCE_DIR} -DKV_FILES=${files} -DKV_OUT=${batch}
-              -P ${KV_BATCH_WRITER}
+              -DKV_COMPILER=${CMAKE_CXX_COMPILER_ID} -P ${KV_BATCH_WRITER}
       DEPENDS ${paths} ${KV_BATCH_WRITER} VERBATIM)
     list(APPEND batches ${batch})
   endif()

@@ -1,4 +1,5 @@
 #include "host/HostHeap.h"
+#include "host/HostSanitizer.h"
 
 #include <malloc.h>
 #include <sys/mman.h>
@@ -7,14 +8,7 @@
 
 #include <cstdio>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KV_HOST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KV_HOST_ASAN 1
-#endif
-#endif
-#if defined(KV_HOST_ASAN)
+#if defined(KV_ADDRESS_SANITIZER)
 // The sanitizer runtime's allocator query (g++ ships no header for it).
 extern "C" int __sanitizer_get_ownership(const volatile void* address);
 #endif
@@ -31,7 +25,7 @@ uint64_t HeapBytesInUse() {
 size_t HeapBlockUsableSize(void* block) { return block ? malloc_usable_size(block) : 0; }
 
 void AdviseLargePages(void* block, size_t bytes) {
-#if defined(MADV_HUGEPAGE) && !defined(KV_HOST_ASAN)
+#if defined(MADV_HUGEPAGE) && !defined(KV_ADDRESS_SANITIZER)
   constexpr uintptr_t kLargePage = uintptr_t{2} << 20;
   const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + kLargePage - 1) & ~(kLargePage - 1);
   const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(kLargePage - 1);
@@ -48,7 +42,7 @@ void KeepFreedBlocksInHeap() {
 }
 
 bool HeapOwnsBlock(const void* address) {
-#if defined(KV_HOST_ASAN)
+#if defined(KV_ADDRESS_SANITIZER)
   return address && __sanitizer_get_ownership(address) != 0;
 #else
   (void)address;

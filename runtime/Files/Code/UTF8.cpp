@@ -1,5 +1,7 @@
 #include "runtime/Files/Code/UTF8.h"
 
+#include "host/HostSanitizer.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <cwctype>
@@ -7,12 +9,8 @@
 // The word loop reads whole aligned 8-byte words, so it may touch bytes after the terminator
 // inside the terminator's own word (never another page). AddressSanitizer reports those reads,
 // so sanitizer builds count byte by byte.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KV_ADDRESS_SANITIZER)
 #define KV_UTF8_BYTEWISE_LENGTH 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KV_UTF8_BYTEWISE_LENGTH 1
-#endif
 #endif
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 struct RValue;
-struct KVObjectBase;
+class KVObjectBase;
 
 // Fills `result` with a new exception value: members "message", "longMessage", "script", "line"
 // (a real) and "stacktrace" (an array of the frame texts, or the real 0 when there are none).

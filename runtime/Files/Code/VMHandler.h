@@ -8,7 +8,7 @@
 #include "runtime/Files/Code/VMLocalSlots.h"
 
 struct RValue;
-struct KVObjectBase;
+class KVObjectBase;
 struct CCode;
 struct VMBuffer;
 struct VMExec;

@@ -11,7 +11,7 @@
 
 #include "runtime/Files/Code/RValueLayout.h"
 
-struct KVObjectBase;
+class KVObjectBase;
 
 // How a pending locals object is made: the entry's form (VM_CreateLocals) or a called script's
 // (fixed slots, no enclosing scope).

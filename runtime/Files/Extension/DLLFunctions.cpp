@@ -16,6 +16,8 @@
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
 
+class CInstance;
+
 namespace {
 
 constexpr int32_t kPathCapacity = 1024;
@@ -211,8 +213,9 @@ const char* TextSlot(const RValue* value) {
   return RValue_AsString(value);
 }
 
-using ValueCall = void (*)(RValue& result, KVObjectBase* self, KVObjectBase* other, int argc,
-                           RValue* args);
+// The library defines the value signature with CInstance pointers (KVExtensionAbi.h): called
+// through a pointer of another type, the call would be undefined.
+using ValueCall = void (*)(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 
 }  // namespace
 
@@ -317,7 +320,9 @@ void DLL_Call(KVObjectBase* self, KVObjectBase* other, int32_t index, int32_t ar
   const DLLFunction* record = g_Functions.records[index];
   if (record == nullptr || record->module == nullptr || record->entry == nullptr) return;
   if (record->symbolForm == DLL_SYMBOL_VALUE) {
-    reinterpret_cast<ValueCall>(record->entry)(*result, self, other, argc, args);
+    // The pointers as they are: the library takes the scope's object whatever its kind.
+    reinterpret_cast<ValueCall>(record->entry)(*result, reinterpret_cast<CInstance*>(self),
+                                               reinterpret_cast<CInstance*>(other), argc, args);
     return;
   }
   if (argc != record->argCount) return;

@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int32_t kScriptIdBase = 100000;
-
 int32_t FindSound(const char* name) {
   for (int32_t i = 0; i < g_AudioSoundNames.Length(); ++i) {
     if (g_AudioSounds[i] != nullptr && g_AudioSoundNames[i] != nullptr && std::strcmp(g_AudioSoundNames[i], name) == 0) {

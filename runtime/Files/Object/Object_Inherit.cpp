@@ -74,13 +74,13 @@ void Object_ResolveCollisionEvents(CObjectDef* object) {
   if (object == nullptr || (object->flags & OBJECT_FLAG_COLLISIONS_RESOLVED) != 0) return;
   if (object->parent != nullptr) Object_ResolveCollisionEvents(object->parent);
 
-  PairList& pairs = g_CollisionPairs;
-  pairs.count = 0;
-  object->events.ForEach([&pairs](EventCell* cell) {
+  g_CollisionPairs.count = 0;
+  object->events.ForEach([](EventCell* cell) {
     if (Event_KeyType(cell->key) != EVENT_COLLISION) return;
     CObjectDef* other = Object_Get(Event_KeyNumber(cell->key));
-    if (other != nullptr && other->children.Count() > 0) pairs.Push(cell->value, other);
+    if (other != nullptr && other->children.Count() > 0) g_CollisionPairs.Push(cell->value, other);
   });
+  const PairList& pairs = g_CollisionPairs;
   for (int32_t i = 0; i < pairs.count; ++i) PropagateToChildren(object, pairs.items[i].event, pairs.items[i].other);
 
   if (CObjectDef* parent = object->parent) {

@@ -17,7 +17,8 @@ RTreeNodePool::~RTreeNodePool() {
 RTreeNode* RTreeNodePool::Take() {
   RTreeNode* node = freeHead_;
   if (node != nullptr) {
-    std::memcpy(&freeHead_, node, sizeof freeHead_);
+    // A free node holds the next free one's address in its first bytes.
+    std::memcpy(&freeHead_, static_cast<const void*>(node), sizeof freeHead_);
   } else {
     node = TakeFromNewBlock();
   }
@@ -27,7 +28,7 @@ RTreeNode* RTreeNodePool::Take() {
 }
 
 void RTreeNodePool::Give(RTreeNode* node) {
-  std::memcpy(node, &freeHead_, sizeof freeHead_);
+  std::memcpy(static_cast<void*>(node), &freeHead_, sizeof freeHead_);
   freeHead_ = node;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "runtime/Files/Code/CodeSource.h"
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Files/Runner/DataFileFormat.h"
 #include "runtime/Files/Runner/DataFileImage.h"

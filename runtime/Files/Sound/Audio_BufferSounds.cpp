@@ -11,6 +11,7 @@
 #include "runtime/Files/IO/LoadSave.h"
 #include "runtime/Files/IO/LoadSavePaths.h"
 #include "runtime/Files/Runner/DataFileImage.h"
+#include "runtime/Files/Sound/AudioDebug.h"
 #include "runtime/Files/Sound/Audio_Main.h"
 #include "runtime/Files/Sound/KVOpenAL/AL.h"
 #include "runtime/Files/Support/DSEntryPoints.h"
@@ -18,11 +19,6 @@
 #include "runtime/Platform/Console.h"
 
 namespace {
-
-template <typename... Args>
-void Debug(const char* format, Args... args) {
-  if (g_DebugConsole) g_DebugConsole->Output(format, args...);
-}
 
 bool ValidDataType(int32_t type) { return type == buffer_u8 || type == buffer_s16; }
 bool ValidChannelKind(int32_t kind) { return kind >= 0 && kind <= 2; }
@@ -113,16 +109,16 @@ int32_t Audio_CreateBufferSound(int32_t bufferIndex, int32_t dataType, int32_t r
   }
   IBuffer* buffer = Buffer_Get(bufferIndex);
   if (buffer == nullptr) {
-    Debug("audio_create_buffer_sound: Invalid buffer id: %d\n", bufferIndex);
+    AUDIO_DEBUG("audio_create_buffer_sound: Invalid buffer id: %d\n", bufferIndex);
     return -1;
   }
   if (buffer->Kind() == buffer_grow) {
-    Debug("audio_create_buffer_sound: unsupported buffer type (buffer_grow)\n");
+    AUDIO_DEBUG("audio_create_buffer_sound: unsupported buffer type (buffer_grow)\n");
     return -1;
   }
   const int32_t used = buffer->UsedSize();
   if (used == 0) {
-    Debug("audio_create_buffer_sound: not queueing data, buffer %d is empty\n", bufferIndex);
+    AUDIO_DEBUG("audio_create_buffer_sound: not queueing data, buffer %d is empty\n", bufferIndex);
     return -1;
   }
   rate = std::clamp(rate, 8000, 48000);
@@ -132,7 +128,7 @@ int32_t Audio_CreateBufferSound(int32_t bufferIndex, int32_t dataType, int32_t r
   }
   offset = std::max(offset, 0);
   if (int64_t(offset) + length > used) {
-    Debug("audio_create_buffer_sound: not enough data in buffer to create sound with offset %d length %d",
+    AUDIO_DEBUG("audio_create_buffer_sound: not enough data in buffer to create sound with offset %d length %d",
           offset, length);
     return -1;
   }
@@ -151,7 +147,7 @@ int32_t Audio_CreateBufferSound(int32_t bufferIndex, int32_t dataType, int32_t r
   alBufferData(alBuffer, AlFormat(dataType, stereo), buffer->Data() + offset, length, rate);
   if (Audio_CheckALError("Audio_CreateBufferSound(2)") != AL_NO_ERROR) {
     g_AudioBufferSounds.ReleaseElement(entry);
-    Debug("audio_create_buffer_sound: can't create buffer from this data - please check the parameters");
+    AUDIO_DEBUG("audio_create_buffer_sound: can't create buffer from this data - please check the parameters");
     return -1;
   }
   sound->channels = stereo ? 2 : 1;
@@ -167,7 +163,7 @@ int32_t Audio_FreeBufferSound(int32_t id) {
   if (sound == nullptr) return 0;
   StopVoicesOf(id);
   if (IBuffer* buffer = Buffer_Get(sound->bufferIndex)) {
-    if (buffer->AsyncRefCount() <= 0) Debug("Decrementing buffer ref count to less than zero\n");
+    if (buffer->AsyncRefCount() <= 0) AUDIO_DEBUG("Decrementing buffer ref count to less than zero\n");
     buffer->ReleaseAsyncRef();  // stays at 0
   }
   g_AudioBufferSounds.ReleaseElement(int64_t(id) - AUDIO_BUFFER_SOUND_BASE);
@@ -194,7 +190,7 @@ int32_t Audio_CreatePlayQueue(int32_t dataType, int32_t rate, int32_t channelKin
   queue->queueDataType = uint32_t(dataType);
   queue->queueChannels = uint32_t(channelKind);
   const int32_t id = int32_t(AUDIO_QUEUE_BASE + entry);
-  Debug("create queue %d\n", id);
+  AUDIO_DEBUG("create queue %d\n", id);
   return id;
 }
 
@@ -202,20 +198,20 @@ int32_t Audio_QueueSound(int32_t queueId, int32_t buffer, int32_t offset, int32_
   if (!g_AudioEnabled) return -1;
   cAudio_Sound* queue = Audio_IsQueueId(queueId) ? Entry(g_AudioPlayQueues, queueId, AUDIO_QUEUE_BASE) : nullptr;
   if (queue == nullptr) {
-    Debug("audio_queue_buffer_sound: Invalid queue id: %d\n", queueId);
+    AUDIO_DEBUG("audio_queue_buffer_sound: Invalid queue id: %d\n", queueId);
     return -1;
   }
   const int32_t soundId = Audio_CreateBufferSound(buffer, int32_t(queue->queueDataType), queue->sampleRate,
                                                   offset, length, int32_t(queue->queueChannels));
   const cAudio_Sound* sound = Entry(g_AudioBufferSounds, soundId, AUDIO_BUFFER_SOUND_BASE);
   if (soundId < AUDIO_BUFFER_SOUND_BASE || sound == nullptr) {
-    Debug("audio_queue_buffer_sound: Invalid buffer sound id: %d\n", soundId);
+    AUDIO_DEBUG("audio_queue_buffer_sound: Invalid buffer sound id: %d\n", soundId);
     return -1;
   }
   if (BoundVoice(queue, queueId) == nullptr) {
     CNoise* voice = Audio_FindFreeVoice(queueId, 10.0f);
     if (voice == nullptr) {
-      Debug("audio_queue_buffer_sound: Failed to find free voice\n");
+      AUDIO_DEBUG("audio_queue_buffer_sound: Failed to find free voice\n");
       return -1;
     }
     Audio_SetupVoice(voice, AudioPlayParams::ForSound(queueId, 10.0f, false));
@@ -257,7 +253,7 @@ int32_t Audio_CreateStream(const char* fileName) {
     LoadSave_ResolveReadPath(resolved, sizeof resolved, fileName);
   }
   if (resolved[0] == '\0') {
-    Debug("audio_create_stream : could not file file '%s'\n", fileName ? fileName : "");
+    AUDIO_DEBUG("audio_create_stream : could not file file '%s'\n", fileName ? fileName : "");
     return -1;
   }
   const int64_t entry = FreeEntry(g_AudioStreams, 1);
@@ -274,7 +270,7 @@ int32_t Audio_CreateStream(const char* fileName) {
 
 int32_t Audio_DestroyStream(int32_t id) {
   if (!Audio_IsStreamId(id)) {
-    Debug("audio_destroy_stream : Invalid stream id: %d\n", id);
+    AUDIO_DEBUG("audio_destroy_stream : Invalid stream id: %d\n", id);
     return -1;
   }
   cAudio_Sound* stream = Entry(g_AudioStreams, id, AUDIO_STREAM_BASE);

@@ -8,17 +8,13 @@
 #include "runtime/Files/IO/LoadSave.h"
 #include "runtime/Files/IO/LoadSavePaths.h"
 #include "runtime/Files/Runner/DataFileImage.h"
+#include "runtime/Files/Sound/AudioDebug.h"
 #include "runtime/Files/Sound/Audio_Main.h"
 #include "runtime/Files/Sound/KVOpenAL/AL.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
 
 namespace {
-
-template <typename... Args>
-void Debug(const char* format, Args... args) {
-  if (g_DebugConsole) g_DebugConsole->Output(format, args...);
-}
 
 void LogTo(SOggErrorSink* sink, const char* format, int code) {
   if (sink) sink->LogError(format, code, Ogg_ErrorText(code));
@@ -241,13 +237,13 @@ long OggMem_Tell(void* data) { return long(static_cast<SOggChannel*>(data)->memo
 uint32_t DecompressOgg(cAudio_Sound* sound) {
   if (sound->oggData == nullptr || sound->oggLength == 0) return 0;
   const char* name = sound->fileName ? sound->fileName : "";
-  Debug("Decoding ogg %s ...\n", name);
+  AUDIO_DEBUG("Decoding ogg %s ...\n", name);
   SOggChannel channel;
   channel.currentSound = sound;
   const int opened = ov_open_callbacks(&channel, &channel.decoder, nullptr, 0, kMemoryCallbacks);
   if (opened != 0) {
     std::memset(&channel.decoder, 0, sizeof channel.decoder);
-    Debug("Error %d opening ogg stream for %s\n", opened, name);
+    AUDIO_DEBUG("Error %d opening ogg stream for %s\n", opened, name);
     return 0;
   }
   channel.state = OGG_OPENED;
@@ -256,7 +252,7 @@ uint32_t DecompressOgg(cAudio_Sound* sound) {
   const int64_t size = frames > 0 ? frames * channel.FrameBytes() : 0;
   auto* samples = size > 0 && size < INT32_MAX ? static_cast<char*>(KV_ALLOC_CLEAR(size_t(size))) : nullptr;
   if (samples == nullptr) {
-    Debug("ERROR: failed to allocate buffer of %d bytes for sound %s\n", int32_t(size), name);
+    AUDIO_DEBUG("ERROR: failed to allocate buffer of %d bytes for sound %s\n", int32_t(size), name);
     return 0;
   }
   int64_t decoded = 0;
@@ -264,12 +260,12 @@ uint32_t DecompressOgg(cAudio_Sound* sound) {
     int section = 0;
     const long r = OggDecoder_Read(&channel.decoder, samples + decoded, int(size - decoded), &section);
     if (r < 1) {
-      if (r < 0) Debug("ov_read error: %d\n", int(r));
+      if (r < 0) AUDIO_DEBUG("ov_read error: %d\n", int(r));
       break;
     }
     decoded += r;
   }
-  if (decoded != size) Debug("Ogg unexpected decompressed size: %d (expected: %d)\n", int32_t(decoded), int32_t(size));
+  if (decoded != size) AUDIO_DEBUG("Ogg unexpected decompressed size: %d (expected: %d)\n", int32_t(decoded), int32_t(size));
   uint32_t buffer = 0;
   alGenBuffers(1, &buffer);
   alBufferData(buffer, channel.Format(), samples, int32_t(decoded), channel.Rate());
@@ -317,7 +313,7 @@ void Ogg_LoadSoundInfo(cAudio_Sound* sound) {
   if (sound->streamed) {
     char resolved[1024];
     if (!Ogg_FindStreamFile(sound, resolved, sizeof resolved)) {
-      Debug("can't find file for %s at %s\n", sound->fileName ? sound->fileName : "", resolved);
+      AUDIO_DEBUG("can't find file for %s at %s\n", sound->fileName ? sound->fileName : "", resolved);
       return;
     }
   }

@@ -5,17 +5,13 @@
 
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Sound/AudioDebug.h"
 #include "runtime/Files/Sound/Audio_Emitter.h"
 #include "runtime/Files/Sound/Audio_Group.h"
 #include "runtime/Files/Sound/Audio_Main.h"
 #include "runtime/Platform/Console.h"
 
 namespace {
-
-template <typename... Args>
-void Report(const char* format, Args... args) {
-  if (g_DebugConsole) g_DebugConsole->Output(format, args...);
-}
 
 // A member counts when it is a real, a 32-bit integer or a boolean; true when it was read.
 bool ReadNumber(KVObjectBase* object, const char* name, double* out) {
@@ -86,20 +82,20 @@ AudioPlayParams AudioPlayParams::OnEmitter(int32_t emitterId, int32_t id, bool l
 bool AudioPlayParams::Validate() const {
   if (!g_AudioEnabled) return false;
   if (sound == nullptr) {
-    Report("Error: No sound found for asset index %d\n", soundId);
+    AUDIO_DEBUG("Error: No sound found for asset index %d\n", soundId);
     return false;
   }
   if (!g_AudioGroupManager.IsLoaded(sound->audioGroup)) {
     const char* name = soundId >= 0 && soundId < g_AudioSoundNames.Length() ? g_AudioSoundNames[soundId] : nullptr;
-    Report("Error: Audio group for %s (%d) is not loaded\n", name ? name : "<undefined>", sound->audioGroup);
+    AUDIO_DEBUG("Error: Audio group for %s (%d) is not loaded\n", name ? name : "<undefined>", sound->audioGroup);
     return false;
   }
   if (kind == 2 && emitter == nullptr) {
-    Report("Error: No emitter found for index %d\n", emitterIndex);
+    AUDIO_DEBUG("Error: No emitter found for index %d\n", emitterIndex);
     return false;
   }
   if (kind == 2 && !emitter->active) {
-    Report("Error: Emitter %d is inactive\n", emitterIndex);
+    AUDIO_DEBUG("Error: Emitter %d is inactive\n", emitterIndex);
     return false;
   }
   return true;

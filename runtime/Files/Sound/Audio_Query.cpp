@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "runtime/Files/Graphics_API/WinMetro/DebugOverlay.h"
+#include "runtime/Files/Sound/AudioDebug.h"
 #include "runtime/Files/Sound/Audio_Bus.h"
 #include "runtime/Files/Sound/Audio_Group.h"
 #include "runtime/Files/Sound/Audio_Main.h"
@@ -18,11 +19,6 @@
 namespace {
 
 constexpr const char* kUndefinedName = "<undefined>";
-
-template <typename... Args>
-void Debug(const char* format, Args... args) {
-  if (g_DebugConsole) g_DebugConsole->Output(format, args...);
-}
 
 bool IsVoiceId(int32_t id) { return id >= AUDIO_FIRST_VOICE_ID; }
 
@@ -182,7 +178,7 @@ void Audio_SetTrackPos(int32_t id, float seconds) {
   if (!g_AudioEnabled) return;
   if (!(seconds >= 0.0f)) seconds = 0.0f;  // negative or NaN
   if (Audio_IsQueueId(id)) {
-    Debug("Error: audio_sound_set_track_position not supported on sound queues.\n");
+    AUDIO_DEBUG("Error: audio_sound_set_track_position not supported on sound queues.\n");
     return;
   }
   if (id < 0) return;
@@ -237,15 +233,15 @@ int32_t Audio_PlayInSyncGroup(int32_t group, int32_t soundId) {
   if (!g_AudioEnabled) return -1;
   cAudio_Sound* sound = Audio_GetSound(soundId);
   if (sound == nullptr) {
-    Debug("Error: no sound exists for soundid %d\n", soundId);
+    AUDIO_DEBUG("Error: no sound exists for soundid %d\n", soundId);
     return -1;
   }
   if (!sound->PlaysFromStream()) {
-    Debug("Error: cannot play uncompressed sounds in a sync group\n");
+    AUDIO_DEBUG("Error: cannot play uncompressed sounds in a sync group\n");
     return -1;
   }
   if (!g_AudioGroupManager.IsLoaded(sound->audioGroup)) {
-    Debug("%s: Audio Group %d is not loaded\n", sound->fileName ? sound->fileName : "", sound->audioGroup);
+    AUDIO_DEBUG("%s: Audio Group %d is not loaded\n", sound->fileName ? sound->fileName : "", sound->audioGroup);
     return -1;
   }
   if (sound->path == nullptr) {

@@ -8,6 +8,7 @@
 #include "runtime/Files/Buffer/IBuffer.h"
 #include "runtime/Files/IO/AsyncEventList.h"
 #include "runtime/Files/Runner/DataFileImage.h"
+#include "runtime/Files/Sound/AudioDebug.h"
 #include "runtime/Files/Sound/Audio_Main.h"
 #include "runtime/Files/Sound/KVOpenAL/ALCapture.h"
 #include "runtime/Files/Sound/KVOpenAL/ALTypes.h"
@@ -37,11 +38,6 @@ struct SRecordingInfo {
 
 cOwningArrayDelete<SRecordingDevice*> g_RecordingDevices;
 cOwningArrayDelete<SRecordingInfo*> g_Recorders;
-
-template <typename... Args>
-void Debug(const char* format, Args... args) {
-  if (g_DebugConsole) g_DebugConsole->Output(format, args...);
-}
 
 SRecordingInfo* FindRecorderForDevice(int32_t device) {
   const char* name = g_RecordingDevices[device]->name;
@@ -103,11 +99,11 @@ int32_t Audio_GetRecorderCount() {
 int32_t Audio_GetRecorderInfo(int32_t device) {
   const int64_t count = g_RecordingDevices.Length();
   if (device < 0 || device > count) {
-    Debug("audio_get_recorder_info: device %d not available\n", device);
+    AUDIO_DEBUG("audio_get_recorder_info: device %d not available\n", device);
     return -1;
   }
   if (device == count || g_RecordingDevices[device] == nullptr) {
-    Debug("audio_get_recorder_info: device %d no longer attached\n", device);
+    AUDIO_DEBUG("audio_get_recorder_info: device %d no longer attached\n", device);
     return -1;
   }
   const int32_t map = DS_MapCreateIndex(0);
@@ -122,11 +118,11 @@ int32_t Audio_GetRecorderInfo(int32_t device) {
 int32_t Audio_StartRecording(int32_t device) {
   const int64_t count = g_RecordingDevices.Length();
   if (device < 0 || device > count) {
-    Debug("audio_start_recording: device %d out of range\n", device);
+    AUDIO_DEBUG("audio_start_recording: device %d out of range\n", device);
     return -1;
   }
   if (device == count || g_RecordingDevices[device] == nullptr) {
-    Debug("audio_start_recording: device %d not available\n", device);
+    AUDIO_DEBUG("audio_start_recording: device %d not available\n", device);
     return -1;
   }
   SRecordingInfo* r = FindRecorderForDevice(device);
@@ -139,14 +135,14 @@ int32_t Audio_StartRecording(int32_t device) {
     Audio_CheckALError("alcCaptureOpenDevice");
     if (r->device == nullptr) {
       g_Recorders.ReleaseElement(entry);
-      Debug("audio_start_recording : Unable to open recording device '%s'\n", name);
+      AUDIO_DEBUG("audio_start_recording : Unable to open recording device '%s'\n", name);
       return -1;
     }
     r->sampleRate = kRate;
     r->format = AL_FORMAT_MONO16;
     r->deviceName = Wad_CopyText(name);
   } else if (r->recording) {
-    Debug("audio_start_recording: device %d already recording\n", device);
+    AUDIO_DEBUG("audio_start_recording: device %d already recording\n", device);
     return -1;
   }
   alcCaptureStart(r->device);
@@ -155,7 +151,7 @@ int32_t Audio_StartRecording(int32_t device) {
   for (int64_t i = 0; i < g_Recorders.Length(); ++i) {
     if (g_Recorders[i] == r) return int32_t(i);
   }
-  Debug("audio_start_recording: error finding recording device\n");
+  AUDIO_DEBUG("audio_start_recording: error finding recording device\n");
   return -1;
 }
 
@@ -165,7 +161,7 @@ int32_t Audio_StopRecording(int32_t recorder) {
     CloseRecorder(recorder);
     return 0;
   }
-  Debug("audio_stop_recording : recorder %d is not currently recording\n", recorder);
+  AUDIO_DEBUG("audio_stop_recording : recorder %d is not currently recording\n", recorder);
   return -1;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "runtime/Files/Sound/Audio_BufferSounds.h"
+#include "runtime/Files/Sound/AudioDebug.h"
 #include "runtime/Files/Sound/Audio_Bus.h"
 #include "runtime/Files/Sound/Audio_Emitter.h"
 #include "runtime/Files/Sound/Audio_Group.h"
@@ -22,11 +23,6 @@ int64_t (*g_AudioClock)() = Timing_Time;
 void (*g_AudioReleaseQueueBuffers)(CNoise*, int32_t, bool) = Audio_ReleaseQueueBuffers;
 
 namespace {
-
-template <typename... Args>
-void Debug(const char* format, Args... args) {
-  if (g_DebugConsole) g_DebugConsole->Output(format, args...);
-}
 
 int32_t SourceState(const CNoise* voice) {
   int32_t state = 0;
@@ -55,9 +51,9 @@ int32_t Audio_CheckALError(const char* label) {
   const int32_t error = alGetError();
   if (error != AL_NO_ERROR) {
     if (label) {
-      Debug("OpenAL error: %d (%s)\n", error, label);
+      AUDIO_DEBUG("OpenAL error: %d (%s)\n", error, label);
     } else {
-      Debug("OpenAL error: %d\n", error);
+      AUDIO_DEBUG("OpenAL error: %d\n", error);
     }
   }
   return error;
@@ -257,7 +253,7 @@ bool cAudio_Sound::Play(CNoise* voice) {
   } else if (int32_t(alBuffer) > 0) {
     alSourcei(source, AL_BUFFER, int32_t(alBuffer));
     alBufferLabel(alBuffer, fileName);
-    if (const int32_t error = alGetError()) Debug("Error setting audio sample buffer %d\n", error);
+    if (const int32_t error = alGetError()) AUDIO_DEBUG("Error setting audio sample buffer %d\n", error);
     alSourcei(source, AL_LOOPING, voice->loop ? 1 : 0);
     alSourcef(source, AL_SEC_OFFSET, voice->GetStartOffset());
     Audio_CheckALError("Failed to set track position");
@@ -310,7 +306,7 @@ void Audio_StopVoice(CNoise* voice, bool now) {
       return;
     }
     alSourceStop(voice->Source());
-    if (const int32_t error = alGetError()) Debug("Error stopping sound %d error code %d\n", int32_t(voice->soundId), error);
+    if (const int32_t error = alGetError()) AUDIO_DEBUG("Error stopping sound %d error code %d\n", int32_t(voice->soundId), error);
     Audio_ReleaseVoice(voice);
     return;
   }
@@ -364,7 +360,7 @@ void Audio_PauseVoice(CNoise* voice) {
   }
   if (SourceState(voice) != AL_PLAYING) return;
   alSourcePause(voice->Source());
-  if (const int32_t error = alGetError()) Debug("Error pausing sound %d error code %d\n", int32_t(voice->soundId), error);
+  if (const int32_t error = alGetError()) AUDIO_DEBUG("Error pausing sound %d error code %d\n", int32_t(voice->soundId), error);
 }
 
 void Audio_ResumeVoice(CNoise* voice) {
@@ -378,7 +374,7 @@ void Audio_ResumeVoice(CNoise* voice) {
   if (SourceState(voice) != AL_PAUSED) return;
   alSetPlayListenerMask(voice->listenerMask);
   alSourcePlay(voice->Source());
-  if (const int32_t error = alGetError()) Debug("Error resuming sound %d error code %d\n", int32_t(voice->soundId), error);
+  if (const int32_t error = alGetError()) AUDIO_DEBUG("Error resuming sound %d error code %d\n", int32_t(voice->soundId), error);
 }
 
 namespace {

@@ -22,7 +22,7 @@ using namespace battle;
 
 constexpr int32_t kPadA = 0x8001;
 constexpr int32_t kPadUp = 0x800D, kPadDown = 0x800E;
-constexpr int32_t kObjControl = 76, kObjWoundBtn = 88;
+constexpr int32_t kObjControl = 76;
 constexpr int32_t kFirstAttack = 1;
 constexpr int32_t kVictoryRoom = 5;
 constexpr uint32_t kSeed = 3;  // a fight the hero wins, each die on its colour, the first attack each turn

@@ -15,7 +15,6 @@ namespace {
 using ksl::Value;
 
 constexpr int32_t kObjSoundtest = 67;
-constexpr int32_t kObjBg = 93;
 constexpr int32_t kKeyBackspace = 8, kKeyMinus = 189, kKeyPlus = 187;
 
 class StepPhases : public StepRun {

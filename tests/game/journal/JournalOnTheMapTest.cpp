@@ -13,7 +13,7 @@ using floor_test::Field;
 using game_test::CallBuiltin;
 using ksl::Value;
 
-constexpr int32_t kObjJournalNew = 22, kObjJournalBtn = 31, kObjMap = 78, kObjBtn = 84;
+constexpr int32_t kObjJournalNew = 22, kObjMap = 78, kObjBtn = 84;
 constexpr int32_t kSprBlock = 25;
 constexpr double kViewX = 240, kViewY = 120;
 

@@ -93,7 +93,10 @@ class MapTerrainRun : public battle_test::PlayedFight {
     const Value tilemap = run->Global("g_deep_floor_tilemap");
     std::set<std::tuple<int32_t, int32_t, int32_t>> corners;  // x, y, img
     const auto open = [&](int32_t cx, int32_t cy) { return deep.count({cx, cy}) == 0; };
-    for (const auto& [c, i] : t.deepFloors) {
+    for (const auto& floor : t.deepFloors) {
+      // Not a structured binding: the corner lambda below captures it, and clang 14 cannot.
+      const Spot& c = floor.first;
+      CInstance* const i = floor.second;
       const int32_t present = Mask(deep, c);
       EXPECT_EQ(CallBuiltin("tilemap_get", {tilemap, c.first, c.second}).Real(), 96 + present) << c.first << "," << c.second;
       const int32_t tile = 16 + (15 - present);

@@ -386,7 +386,8 @@ class CursorRoad : public CampaignRoad {
         {"Embark", "the elevator: object 84"},
         {"the room beside the hero", "floor 1 (the room beside the hero)"},
     };
-    for (const auto& [what, label] : road) {
+    for (const auto& [what, wanted] : road) {
+      const char* label = wanted;  // a variable: clang 14 cannot capture a structured binding
       const auto& pressed = cursor->Pressed();
       EXPECT_TRUE(std::any_of(pressed.begin(), pressed.end(), [&](const std::string& p) { return p.find(label) != std::string::npos; }))
           << what << " was not pressed with " << NameOf(cursor->Using()) << Pressed();

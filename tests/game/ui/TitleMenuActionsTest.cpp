@@ -228,8 +228,8 @@ TEST_F(TitleMenuActions, LeaderboardBackAndQuit) {
     double animState;  // -1: the leaderboard is left alone
     std::vector<std::string> turns;
   };
-  const Case cases[] = {{207, 1, {}}, {205, 3, {}}, {212, {-1}, {"menu_goto(201)"}},
-                        {203, {-1}, {"menu_goto(201)"}}, {204, {-1}, {"menu_goto(201)"}}};
+  const Case cases[] = {{207, 1, {}}, {205, 3, {}}, {212, -1, {"menu_goto(201)"}},
+                        {203, -1, {"menu_goto(201)"}}, {204, -1, {"menu_goto(201)"}}};
   for (const Case& c : cases) {
     SetField(menu, "lb_anim_state", -1);
     SetField(menu, "lb_anim_timer", 7);

@@ -113,8 +113,11 @@ TEST_F(ConsoleFixture, DebuggerOutputOnlyWithTheOptionAndUnreadableLogIsSkipped)
 TEST_F(ConsoleFixture, NullFormatDoesNothing) {
   UseLogFiles();
   const char* none = nullptr;
+  // Called through a member pointer, which the compiler's format check does not follow: the null
+  // format is the case under test.
+  void (TConsole::*output)(const char*, ...) = &TConsole::Output;
   testing::internal::CaptureStdout();
-  static_cast<TConsole*>(g_ReleaseConsole)->Output(none);
+  (static_cast<TConsole*>(g_ReleaseConsole)->*output)(none);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_FALSE(std::filesystem::exists(releaseLog));
 }

@@ -2,7 +2,8 @@
 // Create, draws video_draw's surface in its Draw event and notes the colour it shows, closes the
 // video at step 30 and notes its kind-70 events. Each turn waits (bounded) for the player's next
 // picture while the clip plays, so the frames see the clip advance however loaded the machine is.
-#if defined(__SANITIZE_ADDRESS__)
+#include "host/HostSanitizer.h"
+#if defined(KV_ADDRESS_SANITIZER)
 #include <sanitizer/lsan_interface.h>
 #endif
 #include <gtest/gtest.h>
@@ -101,7 +102,7 @@ int64_t g_LastFrames = 0;
   if (inAWindow) args.push_back("-inawindow");
   const int code = kvrun_child::RunInProcess(args, saveArea);
   std::fprintf(stderr, "steps %d\n", g_Steps);
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KV_ADDRESS_SANITIZER)
   // The shutdown steps have run: whatever the run still holds is a leak.
   __lsan_do_leak_check();
 #endif

@@ -101,7 +101,7 @@ class InputRecorderTest : public io_test::SandboxTest {
       g_InputFrame.buttonPressed[d][4] = 1;
       g_InputFrame.wheelDown[d] = 1;
     }
-    g_InputFrame.keyHeld['K'] = 1;
+    g_InputFrame.keyHeld[int{'K'}] = 1;
     g_InputFrame.keyReleased[255] = 1;
     g_InputFrame.lastKey = 'K';
     g_InputFrame.currentKey = 'K' + f;
@@ -162,7 +162,7 @@ TEST_F(InputRecorderTest, FlagsChooseTheFrameBlockAndPlaybackRestoresIt) {
       if (c.devicesBack > 0) {
         EXPECT_EQ(g_InputFrame.mouseX, 100 * f) << "the mouse is device 0";
       }
-      EXPECT_EQ(g_InputFrame.keyHeld['K'], c.keyboardBack ? 1 : 0);
+      EXPECT_EQ(g_InputFrame.keyHeld[int{'K'}], c.keyboardBack ? 1 : 0);
       EXPECT_EQ(g_InputFrame.keyReleased[255], c.keyboardBack ? 1 : 0);
       EXPECT_EQ(g_InputFrame.currentKey, c.keyboardBack ? 'K' + f : 0);
     }
@@ -332,11 +332,11 @@ TEST_F(InputRecorderTest, ARawRecordFileReplaysFrameByFrameAndAShortOneLeavesThe
     EXPECT_EQ(g_InputFrame.buttonPressed[9][4], 1);
   }
   // At the end nothing is read: the frame keeps what the step cleared, and the latch stays off.
-  g_InputMessage.keyPressed['Q'] = 1;
+  g_InputMessage.keyPressed[int{'Q'}] = 1;
   IO_Update();
   EXPECT_EQ(g_InputFrame.buttonPressed[9][4], 0);
-  EXPECT_EQ(g_InputFrame.keyPressed['Q'], 0);
-  EXPECT_EQ(g_InputFrame.keyHeld['K'], 1) << "held flags are kept";
+  EXPECT_EQ(g_InputFrame.keyPressed[int{'Q'}], 0);
+  EXPECT_EQ(g_InputFrame.keyHeld[int{'K'}], 1) << "held flags are kept";
   InputRecordFile_Close();
 
   // A file shorter than one record gives nothing from the first frame on.

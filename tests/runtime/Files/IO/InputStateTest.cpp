@@ -35,12 +35,12 @@ class InputStateTest : public ::testing::Test {
 TEST_F(InputStateTest, TheFirstLatchSeedsTheMessageStateFromTheFrame) {
   IO_End();
   IO_Init();
-  g_InputFrame.keyHeld['Q'] = 1;  // e.g. a playback or a script wrote the frame before input ran
+  g_InputFrame.keyHeld[int{'Q'}] = 1;  // e.g. a playback or a script wrote the frame before input ran
   g_InputFrame.currentKey = 'Q';
   IO_Update();
   EXPECT_EQ(IO_KeyDown('Q'), 1);
   EXPECT_EQ(g_InputFrame.currentKey, 'Q');
-  g_InputFrame.keyHeld['Q'] = 0;
+  g_InputFrame.keyHeld[int{'Q'}] = 0;
   IO_Update();
   EXPECT_EQ(IO_KeyDown('Q'), 1) << "held comes from the message state now";
 }
@@ -217,7 +217,7 @@ TEST_F(InputStateTest, PlaybackTakesThePlaceOfTheLatch) {
   recordedFrames = gamepadFrames = 0;
   playing = true;
   g_InputHooks.playbackFrame = [] {
-    if (playing) g_InputFrame.keyPressed['P'] = 1;
+    if (playing) g_InputFrame.keyPressed[int{'P'}] = 1;
     return playing;
   };
   g_InputHooks.updateGamepads = [] { ++gamepadFrames; };

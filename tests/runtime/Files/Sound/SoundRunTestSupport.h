@@ -13,13 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "host/HostSanitizer.h"
 #include "runtime/Files/Code/CompiledCode.h"
 #include "runtime/Files/Object/Event.h"
 #include "tests/support/KvrunChild.h"
 #include "tests/support/TestFolder.h"
 #include "tools/kvdpack/KvdData.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KV_ADDRESS_SANITIZER)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -33,7 +34,7 @@ namespace fs = std::filesystem;
                                   const std::function<std::string()>& report) {
   const int code = kvrun_child::RunInProcess(args);
   int leaks = 0;
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KV_ADDRESS_SANITIZER)
   leaks = __lsan_do_recoverable_leak_check();
 #endif
   std::fprintf(stderr, "%s leaks %d\n", report().c_str(), leaks);

@@ -2,7 +2,8 @@
 // sequence: the start-up code keeps animcurve_get(0..6) in globals as the game does, the first
 // frame evaluates their first channels and reads the sequence's tracks through the built-ins and
 // writes both to a file; a bad channel argument then ends the game with its message in the log.
-#if defined(__SANITIZE_ADDRESS__)
+#include "host/HostSanitizer.h"
+#if defined(KV_ADDRESS_SANITIZER)
 #include <sanitizer/lsan_interface.h>
 #endif
 #include <gtest/gtest.h>
@@ -114,7 +115,7 @@ TEST(SequenceBuiltinsRunTest, StartUpCurvesEvaluateAndTheSequencesTracksReadBack
   // counted as leaks.
   EXPECT_EXIT(
       {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KV_ADDRESS_SANITIZER)
         __lsan_disable();
 #endif
         kvrun_child::Run(run.Args(5), run.Home());

@@ -527,20 +527,21 @@ TEST_F(VMFusedRun, ACallAndAReturnRunTheNextRunAtOnceAsOneByOne) {
   ids_["readlocal"] = vmtest::RegisterBuiltin("readlocal", ReadLocalOne, 0);
   RValue text;
   RValue_SetString(&text, "ab");
+  // Each script in parentheses: one element, however many lines its literal takes.
   const char* const scripts[] = {
       // fib: the first run a comparison and its branch, two calls in the body
-      "  push.v arg.argument0\n  push.i.e 2\n  set.i.v mode=1\n  bf recurse\n  push.v arg.argument0\n  ret.v\n"
-      "recurse:\n  push.v arg.argument0\n  push.i.e 1\n  sub.i.v\n  call.i scr imm=1\n  push.v arg.argument0\n"
-      "  push.i.e 2\n  sub.i.v\n  call.i scr imm=1\n  add.v.v\n  ret.v\n",
+      ("  push.v arg.argument0\n  push.i.e 2\n  set.i.v mode=1\n  bf recurse\n  push.v arg.argument0\n  ret.v\n"
+       "recurse:\n  push.v arg.argument0\n  push.i.e 1\n  sub.i.v\n  call.i scr imm=1\n  push.v arg.argument0\n"
+       "  push.i.e 2\n  sub.i.v\n  call.i scr imm=1\n  add.v.v\n  ret.v\n"),
       // the sum down to 0, one call deep for each
-      "  push.v arg.argument0\n  push.i.e 1\n  set.i.v mode=1\n  bf more\n  push.i.e 0\n  conv.i.v\n  ret.v\n"
-      "more:\n  push.v arg.argument0\n  push.i.e 1\n  sub.i.v\n  call.i scr imm=1\n  push.v arg.argument0\n"
-      "  add.v.v\n  ret.v\n",
+      ("  push.v arg.argument0\n  push.i.e 1\n  set.i.v mode=1\n  bf more\n  push.i.e 0\n  conv.i.v\n  ret.v\n"
+       "more:\n  push.v arg.argument0\n  push.i.e 1\n  sub.i.v\n  call.i scr imm=1\n  push.v arg.argument0\n"
+       "  add.v.v\n  ret.v\n"),
       // the first run ends in the return (a string fails there)
       "  push.v arg.argument0\n  push.i.e 1\n  sub.i.v\n  ret.v\n",
       // the first run stores into a local that the locals object must then hold
-      "  push.v arg.argument0\n  push.i.e 1\n  add.i.v\n  pop.v.v local.n1\n  call.i readlocal imm=0\n"
-      "  call.i argcount imm=0\n  add.v.v\n  ret.v\n",
+      ("  push.v arg.argument0\n  push.i.e 1\n  add.i.v\n  pop.v.v local.n1\n  call.i readlocal imm=0\n"
+       "  call.i argcount imm=0\n  add.v.v\n  ret.v\n"),
   };
   const std::string loop =
       "  push.i.e 0\n  pop.v.i local.n0\n  push.i.e 0\n  pop.v.i local.n1\nloop:\n  push.l.v local.n1\n  push.i.e 4\n"
