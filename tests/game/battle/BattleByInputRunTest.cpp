@@ -82,7 +82,8 @@ double ShownShare(const Frame& frame, const DrawRecord& draw, double scale) {
 
 class BattleByInput : public battle_test::PlayedFight {
  protected:
-  BattleByInput() : PlayedFight("kv_battle_by_input") {}
+  // The fights read only the last frame's draws.
+  BattleByInput() : PlayedFight("kv_battle_by_input") { drawFramesKept = 1; }
 
   // Plays until the battle room is left (or `limit` frames pass); calls `midFight` once, on the
   // first frame after both sides have been hit and a new draft is running.

@@ -210,6 +210,7 @@ class PlayedFight : public ::testing::Test, protected BattlePlayer {
   static constexpr int32_t kStatsLife = 5;  // the entry of an enemy's stats that holds its lives
 
   explicit PlayedFight(const char* folder) : folder_(folder) {}
+  int32_t drawFramesKept = 0;  // the run's RunOptions.drawFramesKept
   void SetUp() override {
     if (!game_test::DefaultDataFileExists()) GTEST_SKIP() << game_test::DefaultDataFile() << " is not built";
     dir = std::filesystem::temp_directory_path() / (folder_ + "_" + std::to_string(::getpid()));
@@ -232,7 +233,7 @@ class PlayedFight : public ::testing::Test, protected BattlePlayer {
     TakeANewHero();
   }
   void StartTheGame(uint32_t seed, int32_t pads = 0) {
-    run = std::make_unique<game_test::GameRun>(game_test::RunOptions{.padsAtStart = pads});
+    run = std::make_unique<game_test::GameRun>(game_test::RunOptions{.padsAtStart = pads, .drawFramesKept = drawFramesKept});
     ASSERT_TRUE(run->Running()) << run->ConsoleText();
     run->Seed(seed);
     run->Frames(1);

@@ -29,7 +29,8 @@ constexpr uint32_t kSeed = 3;  // a fight the hero wins, each die on its colour,
 
 class NavigationFightRun : public battle_test::PlayedFight {
  protected:
-  NavigationFightRun() : PlayedFight("kv_navigation_fight") {}
+  // Where the reticle comes to rest is read from the last two frames' draws.
+  NavigationFightRun() : PlayedFight("kv_navigation_fight") { drawFramesKept = 2; }
   CInstance* Control() const { return run->Instances(kObjControl).front(); }
   // What the drawn reticle stands on; the cursor's own target (gp_current_btn) only checks it.
   Value Current() const { return game_test::screen::ReticleOnId(*run); }

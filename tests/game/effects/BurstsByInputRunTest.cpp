@@ -99,7 +99,8 @@ void ExpectThePictureShown(const playthrough::Picture& frame) {
 
 class BurstsByInput : public battle_test::PlayedFight {
  protected:
-  BurstsByInput() : PlayedFight("kv_bursts_by_input") {}
+  // The fights read only the last frame's draws.
+  BurstsByInput() : PlayedFight("kv_bursts_by_input") { drawFramesKept = 1; }
 
   // The game's start, then what a map encounter with `enemy` leaves for the fight.
   void StartRun(uint32_t seed) { StartTheGame(seed); }

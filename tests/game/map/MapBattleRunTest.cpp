@@ -46,7 +46,8 @@ constexpr uint32_t kWonFightSeed = 3;
 
 class MapBattleRun : public map_run::SeededFloorRun {
  protected:
-  MapBattleRun() : SeededFloorRun("kv_map_battle") {}
+  // The walk and the fight read only the last frame's draws.
+  MapBattleRun() : SeededFloorRun("kv_map_battle") { drawFramesKept = 1; }
 
   FloorState Floor() const {
     FloorState f;

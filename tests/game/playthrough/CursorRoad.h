@@ -25,6 +25,8 @@ constexpr int32_t kBtnDialogueAdvance = 133;
 
 class CursorRoad : public CampaignRoad {
  protected:
+  // Where the reticle comes to rest is read from the last two frames' draws.
+  CursorRoad() { drawFramesKept = 2; }
   // The program started by a returning player of the cursor layout: with a pad plugged in (the
   // layout follows it), or with the layout kept in the options from an earlier start.
   void StartWith(Device device) {

@@ -297,7 +297,8 @@ class FinalePolicy : public Base {
 
 class FinalePlayer : public FinalePolicy<PlayedFight> {
  protected:
-  explicit FinalePlayer(const char* folder) : FinalePolicy(folder) {}
+  // The finale's roads read only the last frame's draws.
+  explicit FinalePlayer(const char* folder) : FinalePolicy(folder) { drawFramesKept = 1; }
 
   // Greed's last fight at its first stage, as the boss's way in leaves it, for the hero a player
   // of the first five chapters sends down in the last one: the game begun by its own start, as

@@ -336,10 +336,6 @@ class RoadFighter : public finale_test::FinalePolicy<battle_test::BattlePlayer> 
 
 class LastChapterRoad : public FinaleRoad {
  protected:
-  // The road reads only the last frame's draws (and the one before): the record of all its tens
-  // of thousands of frames held 14 GB, and growing it and faulting its pages in took a quarter of
-  // the run's CPU time.
-  LastChapterRoad() { drawFramesKept = 2; }
   bool FightMove() override {
     if (fought != walked.fights) {
       fought = walked.fights;

@@ -44,6 +44,9 @@ enum class Did { kNothing, kSpace, kRefusedAttack, kAttack, kDie };
 
 class TutorialRoad : public NewGameRoad {
  protected:
+  // The roads read only the last frame's draws: the record of all their thousands of frames held
+  // gigabytes, and growing it and faulting its pages in took a quarter of a road's CPU time.
+  TutorialRoad() { drawFramesKept = 1; }
   void TearDown() override {
     if (fighter.run) run = std::move(fighter.run);
     NewGameRoad::TearDown();

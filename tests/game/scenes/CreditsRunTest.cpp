@@ -28,6 +28,8 @@ constexpr int32_t kKeyLeft = 37;
 
 class CreditsRun : public CreditsRunBase {
  protected:
+  // The rolls read at most the last frame's draws; the full credits run for minutes.
+  CreditsRun() { drawFramesKept = 1; }
   bool WaitFor(auto done, int32_t limit) {
     for (int32_t i = 0; i < limit && !done(); ++i) run->Frames(1);
     return done();

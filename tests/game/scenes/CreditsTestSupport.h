@@ -20,7 +20,7 @@ class CreditsRunBase : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!DefaultDataFileExists()) GTEST_SKIP() << DefaultDataFile() << " is not built";
-    run = std::make_unique<GameRun>();
+    run = std::make_unique<GameRun>(RunOptions{.drawFramesKept = drawFramesKept});
     ASSERT_TRUE(run->Running()) << run->ConsoleText();
     run->Frames(1);
   }
@@ -47,6 +47,7 @@ class CreditsRunBase : public ::testing::Test {
     run->Frames(1);
     run->KeyRelease(key);
   }
+  int32_t drawFramesKept = 0;  // the run's RunOptions.drawFramesKept
   std::unique_ptr<GameRun> run;
 };
 

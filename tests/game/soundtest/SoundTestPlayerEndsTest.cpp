@@ -23,7 +23,7 @@ TEST_F(SoundTestRun, ATrackWithoutIntroMovesOnAtItsEndUnlessRepeatIsOn) {
   } kCases[] = {{false}, {true}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.repeat);
-    Start({.mix = true});  // the playing position keeps pace with the frames
+    Start({.mix = true, .drawFramesKept = 1});  // the playing position keeps pace with the frames; no draw read
     Open();
     Set("track_cur", kLastOpenRow);
     Tap(kKeyS);
@@ -45,7 +45,7 @@ TEST_F(SoundTestRun, ATrackWithoutIntroMovesOnAtItsEndUnlessRepeatIsOn) {
 
 // Intro, two loops, a fade to silence, then 120 steps before the next row.
 TEST_F(SoundTestRun, ATrackWithAnIntroFadesAfterTwoLoopsAndMovesOnAfterTheWait) {
-  Start({.mix = true});
+  Start({.mix = true, .drawFramesKept = 1});  // no draw read over the track's minutes
   Open();
   Tap(kKeyDown);
   Tap(kKeyZ);
