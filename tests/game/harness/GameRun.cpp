@@ -474,6 +474,11 @@ const std::vector<LoggedCall>& GameRun::Calls() const { return capture_->calls; 
 const std::vector<RecordedDraw>& GameRun::Draws() const { return capture_->draws; }
 
 std::vector<RecordedDraw> GameRun::DrawsOfFrame(int32_t frame) const {
+  // A frame the run no longer keeps would read as one that drew nothing: say so instead.
+  if (drawFramesKept_ > 0 && frame >= 1 && frame <= frames_ - drawFramesKept_) {
+    ADD_FAILURE() << "the draws of frame " << frame << " are not kept: the run keeps its last " << drawFramesKept_
+                  << " frames' (RunOptions.drawFramesKept)";
+  }
   // Draws are kept in the order of their frames: a long road asks for one frame of many thousands.
   const std::vector<RecordedDraw>& all = capture_->draws;
   const auto first = std::partition_point(all.begin(), all.end(), [&](const RecordedDraw& d) { return d.frame < frame; });

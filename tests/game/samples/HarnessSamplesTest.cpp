@@ -1,6 +1,7 @@
 // One sample per capability of the game test harness, on the sample game (SampleData.h): the
 // run and its rooms, input at room coordinates, the random script and the seed, script overrides,
 // the call log, captured debug messages and console, the draw recorder and the frame read-back.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -209,7 +210,8 @@ TEST_F(SampleGameTest, TheDrawRecorderKeepsEachDrawWithItsFrame) {
   EXPECT_EQ(rect.shader, -1);
 }
 
-// A long road may keep only its last frames' draws; what it keeps is those frames' whole.
+// A long road may keep only its last frames' draws; what it keeps is those frames' whole, and a
+// frame it dropped is a failure, not a frame that drew nothing.
 TEST_F(SampleGameTest, ARunThatKeepsItsLastFramesDrawsDropsTheEarlierOnes) {
   GameRun run({.dataFile = dataFile, .drawFramesKept = 2});
   run.Random().Irandom(2);
@@ -218,7 +220,7 @@ TEST_F(SampleGameTest, ARunThatKeepsItsLastFramesDrawsDropsTheEarlierOnes) {
   ASSERT_EQ(run.Draws().size(), 4u);
   EXPECT_EQ(run.Draws().front().frame, 4);
   EXPECT_EQ(run.DrawsOfFrame(5).size(), 2u);
-  EXPECT_TRUE(run.DrawsOfFrame(3).empty());
+  EXPECT_NONFATAL_FAILURE(EXPECT_TRUE(run.DrawsOfFrame(3).empty()), "the draws of frame 3 are not kept");
 }
 
 // The game's clock runs on the frames: each one is one step of the room's speed on get_timer and
