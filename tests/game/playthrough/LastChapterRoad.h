@@ -351,7 +351,8 @@ class LastChapterRoad : public FinaleRoad {
     fighter.run = std::move(finale.run);
     return moved;
   }
-  // The bag's slots on screen.
+  // The bag's slots on screen, the empty ones too (the fighter's BagSlots keeps only those that
+  // show an item): a full bag is one with no empty slot among them.
   std::vector<CInstance*> BagSlotsShown() const {
     std::vector<CInstance*> shown;
     for (CInstance* b : run->Instances(battle::kObjInvBtn)) {
