@@ -10,6 +10,7 @@
 #include "runtime/Files/IO/AsyncTestSupport.h"
 #include "runtime/Files/IO/HttpRequest.h"
 #include "runtime/Files/IO/LoadSaveDirectories.h"
+#include "support/FreshProcess.h"
 #include "support/LoadedLibraries.h"
 #include "support/LocalHttpServer.h"
 
@@ -80,12 +81,16 @@ TEST_F(HttpTest, GetDeliversTheReplyWithStatusAndHeaders) {
 
 // A process that sends no request never loads the HTTP library; the first request does.
 TEST_F(HttpTest, TheLibraryIsLoadedWithTheFirstRequestNotAtTheStart) {
-  EXPECT_FALSE(test_support::LibraryLoaded("libcurl.so"));
-  LocalHttpServer server(Echo);
-  const int32_t id = Get(server.Url("/"));
-  ASSERT_GE(id, 0);
-  EXPECT_EQ(AwaitFinal(id).map.at("http_status").number, 200);
-  EXPECT_TRUE(test_support::LibraryLoaded("libcurl.so"));
+  using test_support::Fails;
+  test_support::ExpectInAFreshProcess([&] {
+    if (test_support::LibraryLoaded("libcurl.so")) return Fails("loaded before any request");
+    LocalHttpServer server(Echo);
+    const int32_t id = Get(server.Url("/"));
+    if (id < 0) return Fails("the request did not start");
+    if (!PassUntil([&] { return HasFinal(id); })) return Fails("no answer");
+    if (FinalOf(id)->map.at("http_status").number != 200) return Fails("not status 200");
+    return test_support::LibraryLoaded("libcurl.so") || Fails("not loaded after the request");
+  });
 }
 
 TEST_F(HttpTest, PostStringSendsAFormBody) {

@@ -30,6 +30,7 @@
 #include "runtime/Files/Video/VideoConvert.h"
 #include "runtime/Files/Video/VideoPlayer.h"
 #include "tests/support/BuiltinTestCall.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/LoadedLibraries.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestPaths.h"
@@ -156,10 +157,13 @@ class VideoPlaybackTest : public GpuStateTest {
 
 // A process that plays no video never loads the decoder's libraries; the first clip does.
 TEST_F(VideoPlaybackTest, TheDecoderIsLoadedWithTheFirstClipNotAtTheStart) {
-  EXPECT_FALSE(test_support::LibraryLoaded("libavformat.so"));
-  Open("clip.mkv");
-  ASSERT_TRUE(FramesUntil([&] { return Count("video_start") == 1; }));
-  EXPECT_TRUE(test_support::LibraryLoaded("libavformat.so"));
+  using test_support::Fails;
+  test_support::ExpectInAFreshProcess([&] {
+    if (test_support::LibraryLoaded("libavformat.so")) return Fails("loaded before any clip");
+    Open("clip.mkv");
+    if (!FramesUntil([&] { return Count("video_start") == 1; })) return Fails("the clip did not start");
+    return test_support::LibraryLoaded("libavformat.so") || Fails("not loaded after the clip");
+  });
 }
 
 TEST_F(VideoPlaybackTest, AClipOpensStartsAndDrawsItsColoursInOrder) {

@@ -1,0 +1,89 @@
+# Run by ctest at its start for one test program (cmake/KvTestGroups.cmake sets the kv_groups_*
+# variables): lists the program's cases, writes the ctest entries of its groups to kv_groups_list
+# and reads them in. A group is named <program>.<suite> (a suite's name may recur in another
+# program), a part of a long suite <program>.<suite>:<n>; a display case keeps its case's name.
+if(NOT EXISTS "${kv_groups_list}" OR "${kv_groups_program}" IS_NEWER_THAN "${kv_groups_list}")
+  execute_process(COMMAND "${kv_groups_program}" --gtest_list_tests
+                  WORKING_DIRECTORY "${kv_groups_folder}" TIMEOUT 120
+                  OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${kv_groups_program} could not list its tests (${status}):\n${listing}${errors}")
+  endif()
+  # The listing: a suite's line ("Suite." or "Prefix/Suite/0."), then its cases indented two
+  # spaces ("Case" or "Case/3"), either perhaps followed by "  # <parameter>", which may hold
+  # anything, so it goes first. Disabled cases are left out, as the framework leaves them.
+  string(REGEX REPLACE "  #[^\n]*" "" listing "${listing}")
+  string(REPLACE ";" "" listing "${listing}")
+  string(REPLACE "\n" ";" lines "${listing}")
+  set(entries "")
+  set(suite "")
+  set(cases "")
+  set(part 0)
+
+  macro(kv_groups_close)
+    if(cases)
+      set(name "${kv_groups_name}.${suite}")
+      if(part GREATER 0 OR more)
+        math(EXPR part "${part} + 1")
+        string(APPEND name ":${part}")
+      endif()
+      list(JOIN cases ":" filter)
+      string(APPEND entries
+        "add_test([==[${name}]==] [==[${kv_groups_program}]==] [==[--gtest_filter=${filter}]==])\n"
+        "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${kv_groups_folder}]==]"
+        " ENVIRONMENT SDL_AUDIODRIVER=dummy)\n")
+      set(cases "")
+    endif()
+  endmacro()
+
+  # The cases of each suite first, so a suite knows whether it needs parts.
+  set(suites "")
+  foreach(line IN LISTS lines)
+    string(STRIP "${line}" item)
+    if(item STREQUAL "")
+      continue()
+    elseif(NOT line MATCHES "^ ")
+      if(item MATCHES "\\.$" AND NOT item MATCHES "^DISABLED_")
+        string(REGEX REPLACE "\\.$" "" suite "${item}")
+        list(APPEND suites "${suite}")
+        set(kv_suite_${suite} "")
+      else()
+        set(suite "")
+      endif()
+    elseif(suite AND NOT item MATCHES "^DISABLED_")
+      list(APPEND kv_suite_${suite} "${item}")
+    endif()
+  endforeach()
+
+  foreach(suite IN LISTS suites)
+    set(own "")
+    foreach(item IN LISTS kv_suite_${suite})
+      if(item MATCHES "OnADisplay(/[0-9]+)?$")
+        # A display case alone, and reported skipped where it finds no display.
+        set(name "${suite}.${item}")
+        string(APPEND entries
+          "add_test([==[${name}]==] [==[${kv_groups_program}]==] [==[--gtest_filter=${name}]==])\n"
+          "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${kv_groups_folder}]==]"
+          " ENVIRONMENT SDL_AUDIODRIVER=dummy SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
+      else()
+        list(APPEND own "${suite}.${item}")
+      endif()
+    endforeach()
+    list(LENGTH own count)
+    set(part 0)
+    set(more FALSE)
+    if(count GREATER kv_groups_size)
+      set(more TRUE)
+    endif()
+    foreach(full IN LISTS own)
+      list(APPEND cases "${full}")
+      list(LENGTH cases taken)
+      if(taken EQUAL kv_groups_size)
+        kv_groups_close()
+      endif()
+    endforeach()
+    kv_groups_close()
+  endforeach()
+  file(WRITE "${kv_groups_list}" "${entries}")
+endif()
+include("${kv_groups_list}")
