@@ -696,12 +696,12 @@ set(KV_CHECKED_BATCHES
   fa58eb3a9f3f
   fa65e2aecb3b
   fbf5a2ecadf7
+  fd2f80a9db4c
   fd3df1bb2dc5
   fd7e2f0b6cc4
   fded228b767f
   fe6570f81cb2
   fe72c24f7172
   fe88fb3b75f8
-  ff36a765ad21
   ff922ab9c582
 )

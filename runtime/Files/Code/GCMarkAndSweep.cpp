@@ -3,11 +3,8 @@
 // remembered sets, promote and compact, and record the generation's statistics.
 #include "runtime/Files/Code/GCState.h"
 
+#include "runtime/Files/Code/InstanceHooks.h"
 #include "runtime/Platform/Timing.h"
-
-// The running room (the room code defines it); the runtime roots count only while it is set.
-struct CRoom;
-extern CRoom* Run_CurrentRoom;
 
 namespace {
 
@@ -51,7 +48,8 @@ void StartCollection(int32_t generation, GCGeneration* record) {
 
 void QueueRoots(GCGeneration* record) {
   record->ClearRoots();
-  if (Run_CurrentRoom != nullptr) {
+  // The runtime roots count only while a room runs.
+  if (g_InstanceHooks.roomRunning()) {
     for (KVObjectBase* const* holder : g_RuntimeRoots) {
       if (holder != nullptr && *holder != nullptr) record->PushRoot(*holder, true);
     }

@@ -101,6 +101,12 @@ int32_t RunHandler(const RValue* handler, const RValue* thrown) {
 
 }  // namespace
 
+KVKSLException::KVKSLException(const RValue* value) { RValue_CopyConstruct(&value_, value); }
+KVKSLException::KVKSLException(const KVKSLException& other) {
+  RValue_CopyConstruct(&value_, &other.value_);
+}
+KVKSLException::~KVKSLException() { RValue_FreeIfRef(&value_); }
+
 int32_t KSLException_ReportUncaught(const KVKSLException& exception) {
   const RValue* handler = Intrinsics_UnhandledHandler();
   const uint32_t kind = RValue_Kind(handler);

@@ -4,8 +4,7 @@
 #include <cstdint>
 #include "runtime/Files/Code/RValueLayout.h"
 
-// The exception a runtime error raises: it carries the exception struct (its bodies live with
-// the error reports).
+// The exception a runtime error raises: it carries the exception struct.
 class KVKSLException {
  public:
   explicit KVKSLException(const RValue* value);

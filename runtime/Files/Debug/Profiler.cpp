@@ -8,53 +8,24 @@
 #include "runtime/Files/Support/SupportVarious.h"
 #include "runtime/Platform/LaunchSettings.h"
 #include "runtime/Platform/MemoryManager.h"
-#include "runtime/Platform/Timing.h"
 
-bool g_ProfilerActive = false;
 uint64_t g_ProfilerLastOverhead = 0;
-int64_t (*g_ProfilerClock)() = Timing_Time;
 ProfilerState g_ProfilerState;
 
 namespace {
 
-constexpr int32_t kMarkerStackStep = 10;
-constexpr int32_t kInitialNodeCapacity = 128;
 constexpr int32_t kInitialFrameWords = 32768;
 constexpr int32_t kResolvedPathSize = 1024;
 
 ProfilerState& S() { return g_ProfilerState; }
-uint64_t Now() { return uint64_t(g_ProfilerClock()); }
-
-void PushMarker(const ProfilerMarker& marker) {
-  ProfilerState& s = S();
-  if (s.markerCount == s.markerCapacity) {
-    const int32_t capacity = s.markerCapacity + kMarkerStackStep;
-    auto* block = static_cast<ProfilerMarker*>(KV_ALLOC(sizeof(ProfilerMarker) * size_t(capacity)));
-    if (s.markerCount > 0) std::memcpy(block, s.markers, sizeof(ProfilerMarker) * size_t(s.markerCount));
-    KV_FREE(s.markers);
-    s.markers = block;
-    s.markerCapacity = capacity;
-  }
-  s.markers[s.markerCount++] = marker;
-}
-
-// Appends a node; one slot always stays free.
-int32_t AddNode(uint32_t key) {
-  ProfilerState& s = S();
-  if (s.nodeCount >= s.nodeCapacity - 1) {
-    const int32_t capacity = s.nodeCapacity > 0 ? s.nodeCapacity * 2 : kInitialNodeCapacity;
-    s.nodes = static_cast<ProfilerNode*>(KV_REALLOC(s.nodes, sizeof(ProfilerNode) * size_t(capacity)));
-    s.nodeCapacity = capacity;
-  }
-  s.nodes[s.nodeCount] = ProfilerNode{key, 0, 0, -1, -1, 0};
-  return s.nodeCount++;
-}
+ProfilerTree& T() { return g_ProfilerTree; }
 
 // The frame's record: its time, its step time, the node count and, with two nodes or more, a
 // (key number, frame time, links) triple per node. Node frame times are cleared as they go out.
 void AppendFrameRecord(uint64_t frameTime) {
   ProfilerState& s = S();
-  const int64_t needed = 3 + 3 * int64_t(s.nodeCount);
+  ProfilerTree& t = T();
+  const int64_t needed = 3 + 3 * int64_t(t.nodeCount);
   int64_t capacity = s.frameWordCapacity > 0 ? s.frameWordCapacity : kInitialFrameWords;
   while (capacity - s.frameWordCount < needed) capacity *= 2;
   if (capacity != s.frameWordCapacity) {
@@ -64,10 +35,10 @@ void AppendFrameRecord(uint64_t frameTime) {
   uint32_t* out = s.frameWords + s.frameWordCount;
   *out++ = uint32_t(frameTime);
   *out++ = uint32_t(s.lastStepTime);
-  *out++ = uint32_t(s.nodeCount);
-  if (s.nodeCount >= 2) {
-    for (int32_t i = 0; i < s.nodeCount; ++i) {
-      ProfilerNode& node = s.nodes[i];
+  *out++ = uint32_t(t.nodeCount);
+  if (t.nodeCount >= 2) {
+    for (int32_t i = 0; i < t.nodeCount; ++i) {
+      ProfilerNode& node = t.nodes[i];
       *out++ = Profiler_KeyNumber(node.key);
       *out++ = node.frameTime;
       node.frameTime = 0;
@@ -98,14 +69,6 @@ char* ResolveDumpName(const char* name) {
 
 }  // namespace
 
-void Profiler_ResetTree() {
-  ProfilerState& s = S();
-  s.markerCount = 0;
-  s.nodeCount = 0;
-  AddNode(0);
-  s.currentNode = 0;
-}
-
 namespace Profiler {
 
 void Init(const char* fileName, int32_t interval) {
@@ -116,9 +79,7 @@ void Init(const char* fileName, int32_t interval) {
   s.dumpToFile = named;
   s.recordFrames = !named && !LayoutGeneration2;
   s.dumpInterval = interval;
-  s.markers = static_cast<ProfilerMarker*>(KV_ALLOC(sizeof(ProfilerMarker) * kMarkerStackStep));
-  s.markerCapacity = kMarkerStackStep;
-  Profiler_ResetTree();
+  Profiler_StartTree();
   g_ProfilerActive = false;
   if (s.recordFrames) {
     s.frameWords = static_cast<uint32_t*>(KV_ALLOC(sizeof(uint32_t) * kInitialFrameWords));
@@ -133,8 +94,7 @@ void Init(const char* fileName, int32_t interval) {
 void Shutdown() {
   ProfilerState& s = S();
   if (!s.initialised) return;
-  KV_FREE(s.markers);
-  KV_FREE(s.nodes);
+  Profiler_FreeTree();
   KV_FREE(s.frameWords);
   KV_FREE(s.codeNames);
   KV_FREE(s.fileName);
@@ -151,11 +111,12 @@ void StartFrame() {
   }
   g_ProfilerActive = true;
   s.frameOpen = true;
-  g_ProfilerLastOverhead = s.overhead;
-  s.overhead = 0;
-  s.markerCount = 0;
-  s.currentNode = 0;
-  const uint64_t now = Now();
+  ProfilerTree& t = T();
+  g_ProfilerLastOverhead = t.overhead;
+  t.overhead = 0;
+  t.markerCount = 0;
+  t.currentNode = 0;
+  const uint64_t now = Profiler_ClockNow();
   if (s.frameStart != 0) s.framePeriodTotal += now - s.frameStart;
   s.frameStart = now;
 }
@@ -165,8 +126,8 @@ void EndFrame() {
   s.frameOpen = false;
   if (!g_ProfilerActive) return;
   ++s.frameCount;
-  const uint64_t now = Now();
-  const uint64_t frameTime = now - s.overhead - s.frameStart;
+  const uint64_t now = Profiler_ClockNow();
+  const uint64_t frameTime = now - T().overhead - s.frameStart;
   s.frameTimeTotal += frameTime;
   if (s.recordFrames) AppendFrameRecord(frameTime);
   if (s.dumpToFile && s.dumpInterval > 0) {
@@ -178,50 +139,9 @@ void EndFrame() {
   }
 }
 
-int32_t FindOrAddNode(int32_t category, int32_t id) {
-  ProfilerState& s = S();
-  const uint32_t key = Profiler_MakeKey(category, id);
-  int32_t last = -1;
-  for (int32_t child = s.nodes[s.currentNode].firstChild; child != -1; child = s.nodes[child].nextSibling) {
-    if (s.nodes[child].key == key) return child;
-    last = child;
-  }
-  const int32_t parent = s.currentNode;
-  const int32_t node = AddNode(key);  // may move the table
-  if (last == -1) {
-    s.nodes[parent].firstChild = node;
-  } else {
-    s.nodes[last].nextSibling = node;
-  }
-  return node;
-}
-
-void BeginMarker(int32_t category, int32_t id) {
-  ProfilerState& s = S();
-  const uint64_t t0 = Now();
-  const int32_t node = FindOrAddNode(category, id);
-  s.currentNode = node;
-  PushMarker(ProfilerMarker{category, id, node, int64_t(t0 - s.overhead)});
-  const uint64_t t1 = Now();
-  s.overhead += t1 - t0;
-}
-
-void EndMarker() {
-  ProfilerState& s = S();
-  const uint64_t now = Now();
-  if (s.markerCount == 0) return;  // unpaired: nothing to close
-  const ProfilerMarker marker = s.markers[--s.markerCount];
-  const uint32_t elapsed = uint32_t(now - s.overhead - uint64_t(marker.start));
-  ProfilerNode& node = s.nodes[marker.node];
-  ++node.calls;
-  node.totalTime += elapsed;
-  node.frameTime += elapsed;
-  s.currentNode = s.markerCount > 0 ? s.markers[s.markerCount - 1].node : 0;
-}
-
 void BeginStep() {
   ProfilerState& s = S();
-  s.stepStart = Now() - s.overhead;
+  s.stepStart = Profiler_ClockNow() - T().overhead;
   s.lastStepTime = 0;
   BeginMarker(PROFILER_CATEGORY_SECTION, PROFILER_REZ_STEP);
 }
@@ -229,7 +149,7 @@ void BeginStep() {
 void EndStep() {
   ProfilerState& s = S();
   EndMarker();
-  const uint64_t step = Now() - s.overhead - s.stepStart;
+  const uint64_t step = Profiler_ClockNow() - T().overhead - s.stepStart;
   s.stepTimeTotal += step;
   s.lastStepTime = step;
 }

@@ -3,52 +3,25 @@
 // It hands its figures out as a text table written to a dump file ("-profiledump") and as a block
 // of typed values for the remote debugger's status reply, optionally with a record per frame.
 //
-// All times are microseconds of the profiler's clock. The time spent inside BeginMarker and
-// BeginStep is the profiler's overhead: marker, step and frame times are measured in corrected
-// time (the clock less the frame's overhead so far), and the frame loop's pacing leaves out the
-// previous frame's overhead (g_ProfilerLastOverhead).
+// The call tree and the marker calls that fill it are the platform's (ProfilerTree.h); this
+// profiler starts it, brackets each frame and its step, and reads it out. All times are
+// microseconds of the profiler's clock. The time spent inside BeginMarker and BeginStep is the
+// profiler's overhead: marker, step and frame times are measured in corrected time (the clock
+// less the frame's overhead so far), and the frame loop's pacing leaves out the previous frame's
+// overhead (g_ProfilerLastOverhead).
 //
-// Invariants: node 0 is the root (key 0); a node's children are linked in order of first
-// appearance and the same (category, id) under two parents are two nodes; the node table always
-// keeps one slot free; the marker stack is empty at the start of every profiled frame.
+// Invariant: the marker stack is empty at the start of every profiled frame.
 #pragma once
 #include <cstdint>
 
-#include "runtime/Platform/ProfilerSections.h"
+#include "runtime/Platform/ProfilerTree.h"
 
 class IBuffer;
 
 // The previous profiled frame's overhead (µs).
 extern uint64_t g_ProfilerLastOverhead;
-// The profiler's clock (Timing_Time); tests put a fake one in.
-extern int64_t (*g_ProfilerClock)();
-
-// One node of the call tree. key: category in the top 4 bits, id in the low 28.
-struct ProfilerNode {
-  uint32_t key;
-  uint64_t calls;
-  uint64_t totalTime;
-  int32_t firstChild;   // -1 for none
-  int32_t nextSibling;  // -1 for none
-  uint32_t frameTime;   // accumulated in the current frame; cleared by the frame's record
-};
-
-// One open marker; start is in corrected time.
-struct ProfilerMarker {
-  int32_t category;
-  int32_t id;
-  int32_t node;
-  int64_t start;
-};
 
 struct ProfilerState {
-  uint64_t overhead = 0;  // µs inside BeginMarker and BeginStep since the frame started
-  ProfilerMarker* markers = nullptr;  // grows in steps of 10
-  int32_t markerCount = 0;
-  int32_t markerCapacity = 0;
-  ProfilerNode* nodes = nullptr;  // starts with room for 128, doubles
-  int32_t nodeCount = 0;
-  int32_t nodeCapacity = 0;
   bool initialised = false;
   bool enabled = false;
   bool paused = false;
@@ -67,7 +40,6 @@ struct ProfilerState {
   uint64_t stepStart = 0;
   uint64_t stepTimeTotal = 0;
   uint64_t lastStepTime = 0;
-  int32_t currentNode = 0;
   uint32_t* frameWords = nullptr;    // only when recording frames
   int32_t frameWordCapacity = 0;
   int32_t frameWordCount = 0;
@@ -89,9 +61,6 @@ void EndFrame();
 void BeginStep();
 void EndStep();
 
-// The current node's child with that key, appended when there is none.
-int32_t FindOrAddNode(int32_t category, int32_t id);
-
 // The debugger's switches. Switching off or pausing clears g_ProfilerActive at once; switching
 // on or resuming takes effect at the next StartFrame. A profiler that was never started cannot
 // be switched on.
@@ -106,7 +75,8 @@ void WriteToBuffer(IBuffer* buffer);
 void Dump();
 void DumpAtExit();
 
-// The profiler's state, read-only (tests and the debugger's figures).
+// The profiler's state besides the tree (Profiler::Tree()), read-only (tests and the debugger's
+// figures).
 const ProfilerState& State();
 
 }  // namespace Profiler

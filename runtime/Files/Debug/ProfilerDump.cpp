@@ -83,10 +83,10 @@ struct Row {
 };
 
 // Nodes 1 .. n-1 merged by key, in order of first appearance.
-std::vector<Row> Aggregate(const ProfilerState& s) {
+std::vector<Row> Aggregate(const ProfilerTree& t) {
   std::vector<Row> rows;
-  for (int32_t i = 1; i < s.nodeCount; ++i) {
-    const ProfilerNode& node = s.nodes[i];
+  for (int32_t i = 1; i < t.nodeCount; ++i) {
+    const ProfilerNode& node = t.nodes[i];
     auto row = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.key == node.key; });
     if (row == rows.end()) {
       rows.push_back(Row{node.key, node.calls, node.totalTime});
@@ -126,7 +126,7 @@ void Profiler::Dump() {
     return;
   }
   if (s.codeNames == nullptr) MakeCodeNames(s);
-  std::vector<Row> rows = Aggregate(s);
+  std::vector<Row> rows = Aggregate(g_ProfilerTree);
   std::stable_sort(rows.begin(), rows.end(), Profiler_CompareByTime);
 
   const double frames = double(s.frameCount);

@@ -27,10 +27,11 @@ void Profiler::WriteToBuffer(IBuffer* buffer) {
   WriteMillis(buffer, s.frameTimeTotal);
   WriteMillis(buffer, s.stepTimeTotal);
   WriteMillis(buffer, s.framePeriodTotal);
-  WriteInt(buffer, buffer_s32, s.nodeCount);
-  if (s.nodeCount >= 2) {
-    for (int32_t i = 0; i < s.nodeCount; ++i) {
-      const ProfilerNode& node = s.nodes[i];
+  const ProfilerTree& t = g_ProfilerTree;
+  WriteInt(buffer, buffer_s32, t.nodeCount);
+  if (t.nodeCount >= 2) {
+    for (int32_t i = 0; i < t.nodeCount; ++i) {
+      const ProfilerNode& node = t.nodes[i];
       WriteInt(buffer, buffer_u32, Profiler_KeyNumber(node.key));
       WriteInt(buffer, buffer_u32, uint32_t(node.calls));
       WriteInt(buffer, buffer_u32, uint32_t(node.totalTime));

@@ -52,12 +52,6 @@ void ShowFatal(const char* text) { Error_Show(text, true); }
 
 }  // namespace
 
-KVKSLException::KVKSLException(const RValue* value) { RValue_CopyConstruct(&value_, value); }
-KVKSLException::KVKSLException(const KVKSLException& other) {
-  RValue_CopyConstruct(&value_, &other.value_);
-}
-KVKSLException::~KVKSLException() { RValue_FreeIfRef(&value_); }
-
 void ScriptError_Install() {
   Error_SetHandler(HandleReport);
   Error_SetFatalHandlers(HandleFatalReport, ShowFatal);

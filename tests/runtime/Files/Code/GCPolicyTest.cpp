@@ -205,11 +205,10 @@ TEST_F(GCTest, TheTargetFrameTimeIsNeverNegative) {
 TEST_F(GCTest, RuntimeRootsAreKeptOnlyWhileARoomIsCurrent) {
   KVObjectBase* held = Struct_Create();
   GC_SetRuntimeRoot(GC_ROOT_DEBUG_SELF_INSTANCE, &held);
-  static int room;  // any non-null room
-  Run_CurrentRoom = reinterpret_cast<CRoom*>(&room);
+  g_InstanceHooks.roomRunning = [] { return true; };
   Collect(0);
   EXPECT_TRUE(IsRegistered(held));
-  Run_CurrentRoom = nullptr;
+  g_InstanceHooks.roomRunning = [] { return false; };
   Collect(0);
   EXPECT_FALSE(IsRegistered(held));
 }

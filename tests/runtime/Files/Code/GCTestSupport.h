@@ -10,14 +10,12 @@
 
 #include "runtime/Files/Code/GC.h"
 #include "runtime/Files/Code/GCState.h"
+#include "runtime/Files/Code/InstanceHooks.h"
 #include "runtime/Files/Code/MethodValue.h"
 #include "runtime/Files/Code/ObjectContainer.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/Struct.h"
 #include "runtime/Files/Code/WeakRef.h"
-
-struct CRoom;
-extern CRoom* Run_CurrentRoom;
 
 namespace gc_test {
 
@@ -73,8 +71,8 @@ class GCTest : public ::testing::Test {
     GC_SetEnabled(true);
     GC_SetHeadless(false);
     GC_SetTargetFrameTime(100);
-    savedRoom_ = Run_CurrentRoom;
-    Run_CurrentRoom = nullptr;
+    savedRoomRunning_ = g_InstanceHooks.roomRunning;
+    g_InstanceHooks.roomRunning = [] { return false; };
     savedGameRunning_ = g_GameRunning;
     g_GameRunning = false;
     // Made before the earlier objects are set aside, so that they are set aside with them.
@@ -108,7 +106,7 @@ class GCTest : public ::testing::Test {
     for (int32_t i = 0; i < GC_RUNTIME_ROOT_COUNT; ++i) {
       GC_SetRuntimeRoot(static_cast<GCRuntimeRoot>(i), nullptr);
     }
-    Run_CurrentRoom = savedRoom_;
+    g_InstanceHooks.roomRunning = savedRoomRunning_;
     g_GameRunning = savedGameRunning_;
     KeepEarlierObjects();
     // A container made here stays registered (and kept), but later tests find none, as before.
@@ -131,7 +129,7 @@ class GCTest : public ::testing::Test {
     }
   }
 
-  CRoom* savedRoom_ = nullptr;
+  bool (*savedRoomRunning_)() = nullptr;
   bool savedGameRunning_ = false;
   bool madeContainer_ = false;
 };

@@ -72,7 +72,7 @@ TEST(ProfilerReportTest, TheBlockCarriesTotalsAndNodesAndRestartsTheCollection) 
   // A fresh collection: nothing counted, so the next hand-over is a lone 0.
   const ProfilerState& s = Profiler::State();
   EXPECT_EQ(s.frameCount, 0);
-  EXPECT_EQ(s.nodeCount, 1);
+  EXPECT_EQ(Profiler::Tree().nodeCount, 1);
   EXPECT_EQ(s.stepTimeTotal, 0u);
   buffer.Seek(0, 0);
   Profiler::WriteToBuffer(&buffer);
@@ -131,7 +131,7 @@ TEST(ProfilerReportTest, AHandOverInsideAFrameOrBeforeAnyFrameIsALoneZero) {
   Profiler::WriteToBuffer(&buffer);
   EXPECT_EQ(Written(buffer), Bytes().I32(0).data);
   EXPECT_EQ(Profiler::State().frameCount, 1);  // nothing reset
-  EXPECT_EQ(Profiler::State().nodeCount, 3);
+  EXPECT_EQ(Profiler::Tree().nodeCount, 3);
   profiler_test::End();
 }
 

@@ -61,12 +61,13 @@ TEST_F(ProfilerTickTest, ProfiledTicksTimeTheWaitAndTheStepUnderTheRoot) {
   g_TickTime = g_FrameStartTime = g_FpsSecondStart = g_Clock.now;
   for (int i = 0; i < 3; ++i) Run_Tick();
   const ProfilerState& s = Profiler::State();
+  const ProfilerTree& t = Profiler::Tree();
   EXPECT_EQ(s.frameCount, 3);
-  ASSERT_EQ(s.nodeCount, 3);
-  EXPECT_EQ(s.nodes[1].key, (6u << 28) | 20u);  // RoomSpeedSync
-  EXPECT_EQ(s.nodes[2].key, (6u << 28) | 21u);  // ReZStep
-  EXPECT_EQ(s.nodes[2].calls, 3u);
-  EXPECT_EQ(s.nodes[2].totalTime, 9000u);
+  ASSERT_EQ(t.nodeCount, 3);
+  EXPECT_EQ(t.nodes[1].key, (6u << 28) | 20u);  // RoomSpeedSync
+  EXPECT_EQ(t.nodes[2].key, (6u << 28) | 21u);  // ReZStep
+  EXPECT_EQ(t.nodes[2].calls, 3u);
+  EXPECT_EQ(t.nodes[2].totalTime, 9000u);
   EXPECT_EQ(s.stepTimeTotal, 9000u);
   EXPECT_FALSE(s.frameOpen);
 }
@@ -101,8 +102,8 @@ TEST_F(ProfilerTickTest, UnprofiledTicksStillCloseTheFrameAndOpenNoMarker) {
   for (int i = 0; i < 2; ++i) Run_Tick();
   EXPECT_FALSE(g_ProfilerActive);
   EXPECT_EQ(Profiler::State().frameCount, 0);
-  EXPECT_EQ(Profiler::State().nodeCount, 1);
-  EXPECT_EQ(Profiler::State().markerCount, 0);
+  EXPECT_EQ(Profiler::Tree().nodeCount, 1);
+  EXPECT_EQ(Profiler::Tree().markerCount, 0);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ class ProfilerTreeTest : public ::testing::Test {
     g_Clock.now = to;
     Profiler::EndMarker();
   }
-  static const ProfilerNode& Node(int32_t i) { return Profiler::State().nodes[i]; }
+  static const ProfilerNode& Node(int32_t i) { return Profiler::Tree().nodes[i]; }
   static uint32_t Key(int32_t category, int32_t id) { return (uint32_t(category) << 28) | uint32_t(id); }
 };
 
@@ -38,7 +38,7 @@ TEST_F(ProfilerTreeTest, NestedMarkersBuildATreeInOrderOfFirstAppearance) {
   Profiler::EndFrame();
 
   const ProfilerState& s = Profiler::State();
-  ASSERT_EQ(s.nodeCount, 5);
+  ASSERT_EQ(Profiler::Tree().nodeCount, 5);
   struct Expected {
     uint32_t key;
     uint64_t calls, total;
@@ -59,7 +59,7 @@ TEST_F(ProfilerTreeTest, NestedMarkersBuildATreeInOrderOfFirstAppearance) {
   }
   EXPECT_EQ(s.frameCount, 1);
   EXPECT_EQ(s.frameTimeTotal, 75u);
-  EXPECT_EQ(s.currentNode, 0);
+  EXPECT_EQ(Profiler::Tree().currentNode, 0);
 }
 
 TEST_F(ProfilerTreeTest, TheProfilersOwnTimeIsTakenOutOfMarkersFramesAndPacing) {
@@ -77,7 +77,7 @@ TEST_F(ProfilerTreeTest, TheProfilersOwnTimeIsTakenOutOfMarkersFramesAndPacing) 
   EXPECT_EQ(g_ProfilerLastOverhead, 0u);
   Profiler::StartFrame();  // the tick's pacing leaves this much out
   EXPECT_EQ(g_ProfilerLastOverhead, 4u);
-  EXPECT_EQ(Profiler::State().overhead, 0u);
+  EXPECT_EQ(Profiler::Tree().overhead, 0u);
 }
 
 TEST_F(ProfilerTreeTest, TheStepIsTimedAsReZStepAndTheFramePeriodOnlyBetweenProfiledFrames) {
@@ -123,18 +123,18 @@ TEST_F(ProfilerTreeTest, SwitchingOffMidFrameDropsTheFrameAndTheNextFrameStartsC
   EXPECT_FALSE(Profiler::State().frameOpen);
   Profiler::SetEnabled(true);
   Profiler::StartFrame();
-  EXPECT_EQ(Profiler::State().markerCount, 0);  // the open marker was discarded
-  EXPECT_EQ(Profiler::State().currentNode, 0);
+  EXPECT_EQ(Profiler::Tree().markerCount, 0);  // the open marker was discarded
+  EXPECT_EQ(Profiler::Tree().currentNode, 0);
 }
 
 TEST_F(ProfilerTreeTest, TheTreeGrowsPastItsFirstTableAndMarkerStack) {
   Profiler::StartFrame();
   for (int32_t i = 0; i < 300; ++i) Profiler::BeginMarker(1, i);  // a chain 300 deep
   for (int32_t i = 0; i < 300; ++i) Profiler::EndMarker();
-  const ProfilerState& s = Profiler::State();
-  EXPECT_EQ(s.nodeCount, 301);
-  EXPECT_EQ(s.nodeCapacity, 512);
-  EXPECT_EQ(s.markerCapacity, 300);
+  const ProfilerTree& t = Profiler::Tree();
+  EXPECT_EQ(t.nodeCount, 301);
+  EXPECT_EQ(t.nodeCapacity, 512);
+  EXPECT_EQ(t.markerCapacity, 300);
   EXPECT_EQ(Node(300).key, Key(1, 299));
   EXPECT_EQ(Node(299).firstChild, 300);
 }
