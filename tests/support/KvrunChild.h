@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "runtime/Files/Object/Object_Main.h"
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Win32/ProgramEntry.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TestFolder.h"
 
 namespace kvrun_child {
@@ -113,8 +113,7 @@ inline void WriteText(const std::filesystem::path& path, const std::string& text
 }
 
 inline std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
+  return test_files::ReadFile(path);
 }
 
 }  // namespace kvrun_child

@@ -6,13 +6,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "tests/fuzz/FuzzTarget.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TestPaths.h"
 
 namespace fuzz_replay {
@@ -52,8 +51,8 @@ TEST_P(FuzzReplay, EveryKeptInputRunsClean) {
   ASSERT_FALSE(inputs.empty());
   for (const fs::path& input : inputs) {
     SCOPED_TRACE(input.filename().string());
-    std::ifstream in(input, std::ios::binary);
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytesRead = test_files::ReadFile(input);
+    const std::vector<uint8_t> bytes(bytesRead.begin(), bytesRead.end());
     EXPECT_EQ(entry(bytes.data(), bytes.size()), 0);
   }
 }

@@ -1,12 +1,11 @@
 #include "tests/game/harness/SpawnedKvrun.h"
+#include "tests/support/FileBytes.h"
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 
 extern char** environ;
 
@@ -16,8 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
+  return test_files::ReadFile(path);
 }
 }  // namespace
 

@@ -3,11 +3,10 @@
 // to its fights and each fight played to lose. The run's summary posts the packed score to the
 // store's board, records the challenge statistics and says so, and its Save and quit leads back
 // to the main menu.
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "tests/game/playthrough/LosingRoad.h"
+#include "tests/support/FileBytes.h"
 
 namespace playthrough {
 namespace {
@@ -18,8 +17,7 @@ constexpr int32_t kBtnSaveAndQuit = 184;
 class ChallengeRun : public LosingRoad {
  protected:
   std::string StoreFile(const char* name) const {
-    std::ifstream in(SaveArea() / "store" / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return test_files::ReadFile(SaveArea() / "store" / name);
   }
 };
 

@@ -17,6 +17,7 @@
 #include "tests/game/harness/KvrunInProcess.h"
 #include "tests/game/harness/WindowInput.h"
 #include "tests/game/playthrough/PlaythroughSupport.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TestDisplay.h"
 
 namespace playthrough {
@@ -49,8 +50,7 @@ class LeaderboardRun : public PlaythroughRun {
   }
   std::filesystem::path Board() const { return SaveArea() / "store" / "board.txt"; }
   std::string BoardText() const {
-    std::ifstream in(Board(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return test_files::ReadFile(Board());
   }
   // The state a won challenge run leaves as its last fight ends, and the room after a run, in a
   // game started past its title (whose boot makes the controller).

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
@@ -15,6 +14,7 @@
 
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/harness/ScriptedPlayer.h"
+#include "tests/support/FileBytes.h"
 
 namespace playthrough {
 
@@ -44,8 +44,7 @@ inline std::map<std::string, std::string> FilesOf(const std::filesystem::path& f
   std::error_code ec;
   for (const auto& e : std::filesystem::recursive_directory_iterator(folder, ec)) {
     if (!e.is_regular_file() || e.path().filename() == except) continue;
-    std::ifstream in(e.path(), std::ios::binary);
-    files[std::filesystem::relative(e.path(), folder).string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    files[std::filesystem::relative(e.path(), folder).string()] = test_files::ReadFile(e.path());
   }
   return files;
 }

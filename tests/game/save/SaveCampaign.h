@@ -3,20 +3,18 @@
 // in a forked child), with the global struct as self.
 #pragma once
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <string>
 
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/setup/SetupTestSupport.h"
+#include "tests/support/FileBytes.h"
 
 namespace save_test {
 
 // A file's bytes (empty when there is none).
 inline std::string FileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return test_files::ReadFile(path);
 }
 
 inline ksl::Value CallGame(const char* script, std::initializer_list<ksl::Value> arguments) {

@@ -2,11 +2,11 @@
 // for the save scripts, with the files of the run's save area at hand.
 #pragma once
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 
 #include "tests/game/town/TownTestSupport.h"
+#include "tests/support/FileBytes.h"
 
 namespace save_test {
 
@@ -46,8 +46,7 @@ class SaveRun : public town_test::TownRun {
     return {};
   }
   std::string Bytes(const std::filesystem::path& path) const {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return test_files::ReadFile(path);
   }
   size_t Savers() const { return run->Instances(kObjSave).size(); }
   // Frames until no saver is left (a bounded wait).

@@ -9,14 +9,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/setup/SetupTestSupport.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TestDisplay.h"
 #include "tests/support/TestFolder.h"
 #include "tests/support/TestPng.h"
@@ -264,8 +263,7 @@ TEST_F(RunEndRun, AChallengeRunsEndPostsItsScore) {
   EndTheRun(false, true);
   run->Frames(2);
   // The store library keeps its board in the save area.
-  std::ifstream board(std::filesystem::path(run->DataHome()) / "kvdice/store/board.txt");
-  const std::string posted((std::istreambuf_iterator<char>(board)), {});
+  const std::string posted = test_files::ReadFile(std::filesystem::path(run->DataHome()) / "kvdice/store/board.txt");
   EXPECT_EQ(posted, "73502 Player\n") << "the packed score 73502 goes to the store library";
 }
 

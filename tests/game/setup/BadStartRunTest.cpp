@@ -16,6 +16,7 @@
 
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/harness/SpawnedKvrun.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TestPaths.h"
 
 namespace fs = std::filesystem;
@@ -26,8 +27,7 @@ using game_test::Ended;
 using game_test::Start;
 
 std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
+  return test_files::ReadFile(path);
 }
 
 void WriteAll(const fs::path& path, const std::string& bytes) {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "tests/game/harness/GameRun.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TestPaths.h"
 
 namespace fs = std::filesystem;
@@ -21,8 +21,7 @@ TEST(DefaultDataPaths, TheDataFileHoldsNoPathOfTheCheckoutOrTheBuild) {
   debugFile.replace_extension(".kvdebug");
   for (const fs::path& file : {data, debugFile}) {
     if (!fs::exists(file)) continue;
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::string bytes = test_files::ReadFile(file);
     ASSERT_FALSE(bytes.empty()) << file;
     for (const std::string& folder : folders) {
       const size_t at = bytes.find(folder);

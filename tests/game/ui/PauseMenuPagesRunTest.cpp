@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,6 +19,7 @@
 #include "tests/game/battle/WeaselFightSupport.h"
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/harness/KvrunInProcess.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TestDisplay.h"
 #include "tests/support/TestPng.h"
 
@@ -100,8 +99,7 @@ class PauseMenuPages : public ::testing::Test {
   std::string OptionsFile() const {
     for (const auto& entry : fs::recursive_directory_iterator(run->DataHome())) {
       if (entry.path().filename() == "options.ini") {
-        std::ifstream in(entry.path());
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return test_files::ReadFile(entry.path());
       }
     }
     return "";

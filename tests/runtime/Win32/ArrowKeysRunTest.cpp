@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -23,6 +22,7 @@
 #include "runtime/Platform/MessagePump.h"
 #include "runtime/Win32/Window.h"
 #include "support/ShutdownSteps.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/KvrunChild.h"
 #include "tests/support/TestFolder.h"
 #include "tools/kvdpack/KvdData.h"
@@ -198,8 +198,7 @@ class ArrowKeysRunTest : public ::testing::Test {
   }
 
   std::string Log() const {
-    std::ifstream in(dir / "run.log");
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return test_files::ReadFile(dir / "run.log");
   }
 
   fs::path dir;

@@ -8,7 +8,6 @@
 #include <png.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "runtime/Files/Code/KSL.h"
 #include "runtime/Files/Code/KSLGraphics.h"
 #include "runtime/Files/Object/Event.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/KvrunChild.h"
 #include "tests/support/KvrunData.h"
 #include "tests/support/TestFolder.h"
@@ -142,10 +142,8 @@ TEST(AssetRunTest, TaggedSpritesAreFoundByNameAndTag) {
   EXPECT_EXIT(kvrun_child::Run({"-game", data, "-testframes", "3", "-output", log, "-debugoutput", log},
                                (dir / "home").string()),
               ::testing::ExitedWithCode(0), "");
-  std::ifstream in(dir / "home" / "assetrun" / "assets.txt");
-  const std::string answers((std::istreambuf_iterator<char>(in)), {});
-  std::ifstream logIn(log);
-  const std::string logText((std::istreambuf_iterator<char>(logIn)), {});
+  const std::string answers = test_files::ReadFile(dir / "home" / "assetrun" / "assets.txt");
+  const std::string logText = test_files::ReadFile(log);
   // spr_blue is sprite 1 (type 1), the probe object 0; both sprites are enemies (0 + 1); only
   // spr_blue is cold; the probe's run-time tag holds; the blue sprite drawn, black beside it; a
   // quarter of the 40-pixel line is at x 10, and path_get_number called by id counts its 2 points.

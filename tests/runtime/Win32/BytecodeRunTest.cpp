@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 
+#include "tests/support/FileBytes.h"
 #include "tests/support/KvrunChild.h"
 #include "tests/support/TestFolder.h"
 #include "tests/support/bytecode/Assembler.h"
@@ -62,8 +62,7 @@ RunResult Pack(const std::string& name, const bytecode::Module& module) {
 }
 
 std::string ReadLog(const std::string& path) {
-  std::ifstream in(path);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
+  return test_files::ReadFile(path);
 }
 
 TEST(BytecodeRunTest, AssembledCodeLoadsWithItsReferencesAndRuns) {

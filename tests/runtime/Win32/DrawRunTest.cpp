@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "runtime/Files/Object/Event.h"
 #include "runtime/Win32/ProgramEntry.h"
 #include "runtime/Files/Graphics/DrawSceneSupport.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/KvrunChild.h"
 #include "tests/support/KvrunData.h"
 #include "tools/kvdpack/KvdData.h"
@@ -100,10 +100,8 @@ TEST(DrawRunTest, TheStepEventDrawsUnderTheShaderAndItsPixelsAreWrittenOut) {
   const std::string log = run.Log();
   EXPECT_EXIT(kvrun_child::Run(run.Args(3), run.Home()),
               ::testing::ExitedWithCode(0), "");
-  std::ifstream in(dir / "home" / "drawrun" / "pixels.txt");
-  std::string pixels((std::istreambuf_iterator<char>(in)), {});
-  std::ifstream logIn(log);
-  const std::string logText((std::istreambuf_iterator<char>(logIn)), {});
+  const std::string pixels = test_files::ReadFile(dir / "home" / "drawrun" / "pixels.txt");
+  const std::string logText = test_files::ReadFile(log);
   // Inverted: red -> cyan, green -> magenta, blue -> yellow; the clear is not inverted.
   const std::string expected = std::to_string(0xFFFFFF00u) + " " + std::to_string(0xFFFF00FFu) +
                                " " + std::to_string(0xFF00FFFFu) + " " +

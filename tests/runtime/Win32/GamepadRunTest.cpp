@@ -15,6 +15,7 @@
 #include "runtime/Files/Object/Event.h"
 #include "runtime/Files/Object/ObjectTestSupport.h"
 #include "runtime/Platform/MessagePump.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/KvrunChild.h"
 #include "tests/support/TestFolder.h"
 #include "tools/kvdpack/KvdData.h"
@@ -109,8 +110,7 @@ TEST(GamepadRunTest, APadAttachedBeforeStartIsDiscoveredAndPressedOnce) {
   const fs::path log = dir / "run.log";
   EXPECT_EXIT(RunWithPad(game, (dir / "data").string(), log.string()),
               ::testing::ExitedWithCode(0), "turns");
-  std::ifstream logIn(log);
-  const std::string logText(std::istreambuf_iterator<char>(logIn), {});
+  const std::string logText = test_files::ReadFile(log);
   std::ifstream in(dir / "data" / "padrun" / "pad.txt");
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) {

@@ -21,6 +21,7 @@
 #include "runtime/Files/Object/Event.h"
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Platform/MemoryManager.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/KvrunChild.h"
 #include "tests/support/KvrunData.h"
 #include "tests/support/KvrunFrameShot.h"
@@ -152,8 +153,8 @@ void RunAndCheck(const std::vector<std::string>& extra, Filter filter = Filter::
   EXPECT_EXIT(RunReadingBack(run, extra), ::testing::ExitedWithCode(0), "");
   const std::string log = kvrun_child::ReadText(run.Log());
   Shot shot;
-  std::ifstream in(g_Shot, std::ios::binary);
-  shot.rgba.assign(std::istreambuf_iterator<char>(in), {});
+  const std::string bytes = test_files::ReadFile(g_Shot);
+  shot.rgba.assign(bytes.begin(), bytes.end());
   ASSERT_EQ(shot.rgba.size(), size_t(kSize * kSize * 4)) << log;
 
   const std::vector<int> magenta{255, 0, 255};

@@ -18,6 +18,7 @@
 #include "runtime/Files/Object/Event.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Path/Path_Main.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/KvrunChild.h"
 #include "tests/support/KvrunData.h"
 #include "tests/support/TestDisplay.h"
@@ -131,8 +132,7 @@ void RunAndCheck(const std::vector<std::string>& extra) {
   std::vector<std::string> args = run.Args(40);
   args.insert(args.end(), extra.begin(), extra.end());
   EXPECT_EXIT(kvrun_child::Run(args, run.Home()), ::testing::ExitedWithCode(0), "");
-  std::ifstream logIn(log);
-  const std::string logText((std::istreambuf_iterator<char>(logIn)), {});
+  const std::string logText = test_files::ReadFile(log);
   const std::vector<std::string> lines = Lines(g_OutputFile);
   ASSERT_FALSE(lines.empty()) << logText;
 

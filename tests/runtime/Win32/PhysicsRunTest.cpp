@@ -23,6 +23,7 @@
 #include "runtime/Files/Object/Event.h"
 #include "runtime/Files/Object/Instance.h"
 #include "tests/runtime/Win32/PhysicsRunSupport.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/KvrunChild.h"
 #include "tests/support/KvrunData.h"
 #include "tools/kvdpack/KvdData.h"
@@ -157,8 +158,7 @@ TEST(PhysicsRunTest, ADynamicBoxFallsOntoAStaticFloorAndComesToRest) {
   const std::string log = run.Log();
   EXPECT_EXIT(kvrun_child::Run(run.Args(120), run.Home()),
               ::testing::ExitedWithCode(0), "");
-  std::ifstream logIn(log);
-  const std::string logText((std::istreambuf_iterator<char>(logIn)), {});
+  const std::string logText = test_files::ReadFile(log);
   std::ifstream in(g_OutputFile);
   std::vector<std::vector<float>> frames;
   for (std::string line; std::getline(in, line);) {
@@ -234,8 +234,7 @@ TEST(PhysicsRunTest, APendulumSwingsAndParticlesPouredIntoABoxStayInIt) {
   const std::string log = run.Log();
   EXPECT_EXIT(kvrun_child::Run(run.Args(180), run.Home()),
               ::testing::ExitedWithCode(0), "");
-  std::ifstream logIn(log);
-  const std::string logText((std::istreambuf_iterator<char>(logIn)), {});
+  const std::string logText = test_files::ReadFile(log);
 
   std::ifstream pendulumIn(g_PendulumFile);
   std::vector<std::pair<float, float>> swing;

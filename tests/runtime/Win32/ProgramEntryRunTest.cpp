@@ -9,7 +9,6 @@
 #include <cstring>
 #include <climits>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "runtime/Platform/MemoryManager.h"
 #include "runtime/Win32/CommandLine.h"
 #include "runtime/Win32/CrashHandler.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TestFolder.h"
 #include "tools/kvdpack/KvdData.h"
 #include "tests/support/KvrunChild.h"
@@ -53,8 +53,7 @@ class ProgramEntryRunTest : public ::testing::Test {
     return args;
   }
   std::string Log() const {
-    std::ifstream in(logFile);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return test_files::ReadFile(logFile);
   }
   std::string WriteDataFile(const std::vector<uint8_t>& bytes) const {
     std::string path = (dir / "data.kvd").string();
@@ -146,8 +145,7 @@ std::vector<std::string> Reports(const fs::path& dir) {
   std::vector<std::string> texts;
   for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
     if (e.path().extension() != ".dmp") continue;
-    std::ifstream in(e.path());
-    texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    texts.push_back(test_files::ReadFile(e.path()));
   }
   return texts;
 }

@@ -18,6 +18,7 @@
 #include "runtime/Platform/Timing.h"
 #include "runtime/Win32/CommandLine.h"
 #include "runtime/Win32/ProgramEntry.h"
+#include "tests/support/FileBytes.h"
 
 namespace fs = std::filesystem;
 
@@ -256,8 +257,7 @@ class TidyTest : public ::testing::Test {
   }
   void Make(const fs::path& p, const char* text = "x") { std::ofstream(p) << text; }
   std::string Read(const fs::path& p) {
-    std::ifstream in(p);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return test_files::ReadFile(p);
   }
 
   fs::path root, work;

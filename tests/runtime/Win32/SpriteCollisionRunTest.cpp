@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "runtime/Files/Code/KSL.h"
 #include "runtime/Files/Object/Event.h"
 #include "runtime/Win32/ProgramEntry.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/KvrunChild.h"
 #include "tests/support/KvrunData.h"
 #include "tools/kvdpack/KvdData.h"
@@ -174,17 +174,14 @@ TEST(SpriteCollisionRunTest, PreciseDiscsCollideOnlyWhenOpaquePixelsMeetAndThePa
   constexpr int kFrames = 9;
   EXPECT_EXIT(kvrun_child::Run(run.Args(kFrames), run.Home()),
               ::testing::ExitedWithCode(0), "");
-  std::ifstream logIn(log);
-  const std::string logText((std::istreambuf_iterator<char>(logIn)), {});
+  const std::string logText = test_files::ReadFile(log);
   // The boxes overlap from x = 26 on; the discs touch later.
   const int touch = FirstTouch();
   ASSERT_GT(touch, kTargetX - kDiscSize + kStep);
   ASSERT_LE(touch, kStartX + kStep * kFrames);
-  std::ifstream hitIn(dir / "home" / "spritecollide" / "hit.txt");
-  std::string hit((std::istreambuf_iterator<char>(hitIn)), {});
+  const std::string hit = test_files::ReadFile(dir / "home" / "spritecollide" / "hit.txt");
   EXPECT_EQ(hit, std::to_string(touch)) << logText;
-  std::ifstream pixelsIn(dir / "home" / "spritecollide" / "pixels.txt");
-  std::string pixels((std::istreambuf_iterator<char>(pixelsIn)), {});
+  const std::string pixels = test_files::ReadFile(dir / "home" / "spritecollide" / "pixels.txt");
   // The disc's centre and its transparent corner; the panel's corner keeps its 4 pixels,
   // so just past it lies the stretched top edge; then the centre and the right edge.
   const std::string expected = std::to_string(kRed) + " " + std::to_string(kBlack) + " " + std::to_string(kRed) +

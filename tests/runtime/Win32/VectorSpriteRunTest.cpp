@@ -16,6 +16,7 @@
 #include "runtime/Files/Object/Event.h"
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Platform/MemoryManager.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/KvrunChild.h"
 #include "tests/support/KvrunData.h"
 #include "tests/support/KvrunFrameShot.h"
@@ -108,8 +109,8 @@ TEST(VectorSpriteRunTest, MasksGradientsFringesAndTiledColumnsDrawWhereTheArtSay
       },
       ::testing::ExitedWithCode(0), "");
   const std::string log = kvrun_child::ReadText(run.Log());
-  std::ifstream in(g_Shot, std::ios::binary);
-  const std::vector<uint8_t> shot((std::istreambuf_iterator<char>(in)), {});
+  const std::string shotRead = test_files::ReadFile(g_Shot);
+  const std::vector<uint8_t> shot(shotRead.begin(), shotRead.end());
   ASSERT_EQ(shot.size(), size_t(kWidth * kHeight * 4)) << log;
 
   const std::vector<int> navy{0, 0, 128};

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "runtime/multiplayer/RollbackDeserializer.h"
 #include "runtime/multiplayer/RollbackSerializer.h"
 #include "runtime/multiplayer/RollbackStateDiff.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/KvrunChild.h"
 #include "tests/support/KvrunData.h"
 #include "tools/kvdpack/KvdData.h"
@@ -94,8 +94,7 @@ KV_OBJECT_EVENT(obj_rb_run, Step, 0) {
 namespace {
 
 std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
+  return test_files::ReadFile(path);
 }
 
 TEST(RollbackRunTest, ARestoredRoomWritesTheSameImageAgain) {

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "runtime/Files/Graphics_API/ImagePNG.h"
 #include "runtime/Files/Sound/KVOpenAL/AL.h"
 #include "runtime/Platform/MemoryManager.h"
+#include "tests/support/FileBytes.h"
 #include "tests/tools/kvdpack/KvdManifestTestSupport.h"
 #include "tools/kvdgen/KvdgenImage.h"
 #include "tools/kvdgen/KvdgenRun.h"
@@ -139,8 +139,7 @@ class KvdgenRun : public ::testing::Test {
     ASSERT_TRUE(kvd::WriteFile(dir + "/" + name, std::vector<uint8_t>(text.begin(), text.end())));
   }
   std::string Read(const std::string& name) {
-    std::ifstream in(dir + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return test_files::ReadFile(dir + "/" + name);
   }
   int CornerAlpha(const std::string& name) {
     std::string bytes = Read(name);

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "runtime/Files/Code/CodeMain.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/IO/LoadSaveDirectories.h"
+#include "tests/support/FileBytes.h"
 
 // Argument values. The call releases them.
 inline RValue Real(double number) {
@@ -170,8 +170,7 @@ class BufferFilesTest : public BufferBuiltinsTest {
     std::ofstream(path, std::ios::binary) << bytes;
   }
   static std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
+    return test_files::ReadFile(path);
   }
 
  private:

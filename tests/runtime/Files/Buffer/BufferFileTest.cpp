@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "BufferTestSupport.h"
 #include "runtime/Files/IO/LoadSaveDirectories.h"
+#include "tests/support/FileBytes.h"
 
 namespace {
 
@@ -30,8 +30,7 @@ class BufferFileTest : public ::testing::Test {
     std::ofstream(PathOf(name), std::ios::binary) << bytes;
   }
   std::string ReadFile(const char* name) const {
-    std::ifstream file(PathOf(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
+    return test_files::ReadFile(PathOf(name));
   }
 
   std::filesystem::path folder_;

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "runtime/Files/Code/CompiledCode.h"
 #include "runtime/Files/Code/KSL.h"
 #include "runtime/Files/Object/Event.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/KvrunChild.h"
 #include "tests/support/KvrunData.h"
 #include "tests/support/TestFolder.h"
@@ -82,8 +82,7 @@ constexpr const char* kManifest = R"({
                 {"name": "rate", "type": "number", "value": 0.25}]}]})";
 
 std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
+  return test_files::ReadFile(path);
 }
 
 fs::path FreshFolder(const char* name) {

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,6 +20,7 @@
 #include "runtime/Platform/MessagePump.h"
 #include "runtime/Platform/Timing.h"
 #include "support/BuiltinTestCall.h"
+#include "tests/support/FileBytes.h"
 
 namespace {
 
@@ -51,8 +50,8 @@ class DisplayBuiltinsTest : public GpuStateTest {
 
   // The PNG's pixels, or nothing when there is no such file.
   std::vector<uint8_t> ReadPng(const char* name, int* width, int* height) {
-    std::ifstream in(root / name, std::ios::binary);
-    std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), {});
+    const std::string fileRead = test_files::ReadFile(root / name);
+    std::vector<uint8_t> file(fileRead.begin(), fileRead.end());
     if (file.empty()) return {};
     uint8_t* pixels = PNG_DecodeOwned(file.data(), uint32_t(file.size()), width, height, false);
     std::vector<uint8_t> out(pixels, pixels + size_t(*width) * size_t(*height) * 4);

@@ -5,8 +5,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,6 +24,7 @@
 #include "runtime/Platform/MemoryManager.h"
 #include "runtime/Win32/Window.h"
 #include "support/BuiltinTestCall.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TestDisplay.h"
 
 namespace {
@@ -89,8 +88,8 @@ TEST(DisplayBuiltinsWindowed, SizeOutputsCursorAndScreenSaveOnADisplay) {
   RValue name = Text("shown.png");
   CallValue("screen_save", {name});
   RValue_FreeIfRef(&name);
-  std::ifstream in(root / "shown.png", std::ios::binary);
-  std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), {});
+  const std::string fileRead = test_files::ReadFile(root / "shown.png");
+  std::vector<uint8_t> file(fileRead.begin(), fileRead.end());
   int fw = 0, fh = 0;
   uint8_t* pixels = file.empty() ? nullptr : PNG_DecodeOwned(file.data(), uint32_t(file.size()), &fw, &fh, false);
   ASSERT_NE(pixels, nullptr);

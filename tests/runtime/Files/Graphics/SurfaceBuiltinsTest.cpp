@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <tuple>
 #include <string>
@@ -26,6 +24,7 @@
 #include "runtime/Files/Variable/VariableSeams.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "tests/support/BuiltinTestCall.h"
+#include "tests/support/FileBytes.h"
 
 namespace {
 
@@ -171,8 +170,8 @@ TEST_F(SurfaceBuiltinsTest, SavesAWholeSurfaceOrAPartAsPng) {
   Call("surface_save", {Number(id), Text("whole.png")});
   Call("surface_save_part", {Number(id), Text("part.png"), Number(1), Number(1), Number(2), Number(2)});
   for (const auto& [file, w, h] : {std::tuple{"whole.png", 5, 3}, std::tuple{"part.png", 2, 2}}) {
-    std::ifstream in(root / file, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::string bytesRead = test_files::ReadFile(root / file);
+    std::vector<uint8_t> bytes(bytesRead.begin(), bytesRead.end());
     ASSERT_FALSE(bytes.empty()) << file;
     int width = 0, height = 0;
     uint8_t* pixels = PNG_DecodeOwned(bytes.data(), uint32_t(bytes.size()), &width, &height, false);

@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "runtime/Files/Graphics_API/ImagePNGWrite.h"
 #include "runtime/Files/IO/LoadSaveDirectories.h"
 #include "runtime/Platform/MemoryManager.h"
+#include "tests/support/FileBytes.h"
 
 namespace {
 
@@ -38,8 +37,8 @@ TEST_F(ImagePNGWriteTest, WrittenFileReadsBack) {
   std::vector<uint8_t> rgba(3 * 2 * 4);
   for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = uint8_t(i * 11);
   ASSERT_EQ(1, write_png_file("shots/a.png", rgba.data(), 3, 2));
-  std::ifstream in(root_ / "shots" / "a.png", std::ios::binary);
-  std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), {});
+  const std::string fileRead = test_files::ReadFile(root_ / "shots" / "a.png");
+  std::vector<uint8_t> file(fileRead.begin(), fileRead.end());
   ASSERT_FALSE(file.empty());
   int w = 0, h = 0;
   uint8_t* pixels = PNG_DecodeOwned(file.data(), uint32_t(file.size()), &w, &h, false);

@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,6 +26,7 @@
 #include "runtime/Files/Option/Options.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
+#include "tests/support/FileBytes.h"
 
 namespace io_test {
 
@@ -87,8 +87,7 @@ class SandboxTest : public ::testing::Test {
     std::ofstream(path, std::ios::binary) << bytes;
   }
   static std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
+    return test_files::ReadFile(path);
   }
   static bool Exists(const std::string& path) { return fs::exists(fs::symlink_status(path)); }
 

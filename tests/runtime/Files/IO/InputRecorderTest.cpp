@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "runtime/Files/Base/Random.h"
@@ -31,6 +30,7 @@
 #include "runtime/Files/Sound/KVOpenAL/ALDevice.h"
 #include "runtime/Platform/Timing.h"
 #include "runtime/Win32/CommandLine.h"
+#include "tests/support/FileBytes.h"
 
 namespace {
 
@@ -59,8 +59,8 @@ class InputRecorderTest : public io_test::SandboxTest {
 
   // The saved recording, inflated.
   std::vector<uint8_t> Inflated(const std::string& name) const {
-    std::ifstream in(Save(name), std::ios::binary);
-    std::vector<uint8_t> packed((std::istreambuf_iterator<char>(in)), {});
+    const std::string packedRead = test_files::ReadFile(Save(name));
+    std::vector<uint8_t> packed(packedRead.begin(), packedRead.end());
     EXPECT_FALSE(packed.empty()) << name;
     IBuffer buffer;
     buffer.InitOverMemory(packed.data(), int32_t(packed.size()), buffer_grow, 1, false);

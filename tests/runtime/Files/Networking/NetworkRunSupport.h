@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 
 #include "runtime/Files/Code/CompiledCode.h"
 #include "runtime/Files/Networking/NetworkTable.h"
 #include "runtime/Files/Object/Event.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/KvrunChild.h"
 #include "tests/support/KvrunData.h"
 #include "tests/support/TestFolder.h"
@@ -21,8 +21,7 @@ namespace network_run {
 namespace fs = std::filesystem;
 
 inline std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
+  return test_files::ReadFile(path);
 }
 
 // A folder of its own for the run (per test executable).

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "ALTestSupport.h"
@@ -18,6 +17,7 @@
 #include "runtime/Files/Sound/KVOpenAL/Mixer.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/Thread.h"
+#include "tests/support/FileBytes.h"
 
 namespace {
 
@@ -25,8 +25,7 @@ namespace fs = std::filesystem;
 
 // The samples of a raw float file.
 std::vector<float> ReadFloats(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+  const std::string bytes = test_files::ReadFile(path);
   std::vector<float> samples(bytes.size() / sizeof(float));
   std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
   return samples;

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "host/HostSanitizer.h"
 #include "runtime/Files/Code/CompiledCode.h"
 #include "runtime/Files/Object/Event.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/KvrunChild.h"
 #include "tests/support/TestFolder.h"
 #include "tools/kvdpack/KvdData.h"
@@ -43,8 +43,7 @@ namespace fs = std::filesystem;
 }
 
 inline std::string ReadText(const fs::path& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return test_files::ReadFile(path);
 }
 
 struct ProbeEvent {

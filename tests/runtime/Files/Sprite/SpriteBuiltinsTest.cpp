@@ -24,6 +24,7 @@
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
 #include "support/LocalHttpServer.h"
+#include "tests/support/FileBytes.h"
 
 namespace {
 
@@ -76,8 +77,7 @@ class SpriteBuiltinsTest : public async_test::AsyncTest {
   }
   // The size of a PNG in the save area; -1 x -1 when there is none.
   std::pair<int, int> SavedPngSize(const char* name) {
-    std::ifstream in(root_ / "save" / name, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = test_files::ReadFile(root_ / "save" / name);
     int w = -1, h = -1;
     PNG_GetSize(reinterpret_cast<const uint8_t*>(bytes.data()), uint32_t(bytes.size()), &w, &h);
     return {w, h};

@@ -22,6 +22,7 @@
 #include "runtime/Files/Object/Event.h"
 #include "runtime/Files/TimeLine/Sequence.h"
 #include "runtime/Files/TimeLine/SequenceManager.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/KvrunChild.h"
 #include "tests/support/KvrunData.h"
 #include "tools/kvdpack/KvdData.h"
@@ -121,10 +122,8 @@ TEST(SequenceBuiltinsRunTest, StartUpCurvesEvaluateAndTheSequencesTracksReadBack
         kvrun_child::Run(run.Args(5), run.Home());
       },
       ::testing::ExitedWithCode(1), "");
-  std::ifstream in(g_OutputFile);
-  const std::string seen((std::istreambuf_iterator<char>(in)), {});
-  std::ifstream logIn(run.Log());
-  const std::string log((std::istreambuf_iterator<char>(logIn)), {});
+  const std::string seen = test_files::ReadFile(g_OutputFile);
+  const std::string log = test_files::ReadFile(run.Log());
   EXPECT_EQ(seen, "1 2 1 7.5 1 25 3 tracks 2 glow stage") << log;
   EXPECT_NE(log.find("animcurvechannel_evaluate() - first parameter is not valid animation curve channel"),
             std::string::npos)

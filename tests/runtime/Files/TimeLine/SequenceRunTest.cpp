@@ -23,6 +23,7 @@
 #include "runtime/Files/TimeLine/SequenceManager.h"
 #include "runtime/Files/TimeLine/TrackKeys.h"
 #include "runtime/Files/TimeLine/Tracks.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/KvrunChild.h"
 #include "tests/support/KvrunData.h"
 #include "tools/kvdpack/KvdData.h"
@@ -103,10 +104,8 @@ TEST(SequenceRunTest, TheRunningGameFindsTheRoomsSequenceLayerAndTheBoundFunctio
   const std::string log = run.Log();
   EXPECT_EXIT(kvrun_child::Run(run.Args(2), run.Home()),
               ::testing::ExitedWithCode(0), "");
-  std::ifstream in(g_OutputFile);
-  const std::string seen((std::istreambuf_iterator<char>(in)), {});
-  std::ifstream logIn(log);
-  const std::string logText((std::istreambuf_iterator<char>(logIn)), {});
+  const std::string seen = test_files::ReadFile(g_OutputFile);
+  const std::string logText = test_files::ReadFile(log);
   // The list's index 5 names no sequence and is passed over.
   EXPECT_EQ(seen, "depth 0 elements 1 kind 8 sequence 0 create 1 step -1 moment 1 track whirl sprite 3") << logText;
   if (!HasFailure()) fs::remove_all(dir);

@@ -30,6 +30,7 @@
 #include "runtime/Files/Video/VideoConvert.h"
 #include "runtime/Files/Video/VideoPlayer.h"
 #include "tests/support/BuiltinTestCall.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/FreshProcess.h"
 #include "tests/support/LoadedLibraries.h"
 #include "tests/support/LocalHttpServer.h"
@@ -289,8 +290,7 @@ TEST_F(VideoPlaybackTest, MissingRefusedAndBrokenInputsFailAsAFailedOpen) {
 }
 
 TEST_F(VideoPlaybackTest, AClipPlaysFromAnHttpUrl) {
-  std::ifstream in(test_paths::TestClip(), std::ios::binary);
-  const std::string clip((std::istreambuf_iterator<char>(in)), {});
+  const std::string clip = test_files::ReadFile(test_paths::TestClip());
   test_http::LocalHttpServer server([&](const test_http::Request&, test_http::LocalHttpServer&) {
     test_http::Response r;
     r.headers = {{"Content-Type", "video/x-matroska"}};
