@@ -2,7 +2,11 @@
 # variables): lists the program's cases, writes the ctest entries of its groups to kv_groups_list
 # and reads them in. A group is named <program>.<suite> (a suite's name may recur in another
 # program), a part of a long suite <program>.<suite>:<n>; a display case keeps its case's name.
-if(NOT EXISTS "${kv_groups_list}" OR "${kv_groups_program}" IS_NEWER_THAN "${kv_groups_list}")
+# The list is written again when the program, the group size (kv_groups_include, written anew only
+# when it changes) or this script is newer than it.
+if(NOT EXISTS "${kv_groups_list}" OR "${kv_groups_program}" IS_NEWER_THAN "${kv_groups_list}"
+   OR "${kv_groups_include}" IS_NEWER_THAN "${kv_groups_list}"
+   OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${kv_groups_list}")
   execute_process(COMMAND "${kv_groups_program}" --gtest_list_tests
                   WORKING_DIRECTORY "${kv_groups_folder}" TIMEOUT 120
                   OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE status)
