@@ -43,6 +43,8 @@ Image DrawTileGrid(const std::string& name, int32_t tileWidth, int32_t tileHeigh
 
 }  // namespace
 
+const char* TilesetFamily(const std::string&) { return "numbered"; }
+
 bool Tilesets(const GenerateOptions& o, std::string* error) {
   const std::string path = o.dataFolder + "/tilesets.json";
   // A data folder without tile sets gets a manifest of none.

@@ -14,4 +14,7 @@ struct GenerateOptions;
 // False with the reason (naming the file and entry) in `error`.
 bool Tilesets(const GenerateOptions& options, std::string* error);
 
+// The family a tile set is painted as, by its name ("numbered": each tile shows its index).
+const char* TilesetFamily(const std::string& name);
+
 }  // namespace kvdgen
