@@ -255,6 +255,7 @@ set(KV_COMPILED_ALONE
   tests/tools/kvdpack/KvdSoundFilesTest.cpp
   tools/kvdgen/KvdgenPaintFigures.cpp
   tools/kvdgen/KvdgenPaintSymbols.cpp
+  tools/kvdgen/KvdgenPaintTiles.cpp
   tools/kvdpack/KvdPaths.cpp
   tools/kvdpack/KvdRoomLayers.cpp
   tools/kvdpack/KvdRooms.cpp
@@ -620,6 +621,7 @@ set(KV_CHECKED_BATCHES
   c0e4351b9099
   c0e68e73493b
   c114a7e1552a
+  c2664b4c0621
   c39bb7656bff
   c432acf6f810
   c4bd806a6fd1
@@ -652,7 +654,6 @@ set(KV_CHECKED_BATCHES
   d989e01eb86c
   d997afa366a2
   da3b486a5584
-  da5763383896
   dac7467968ff
   dacf72261331
   dc59228c4268
