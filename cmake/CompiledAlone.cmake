@@ -416,7 +416,6 @@ set(KV_CHECKED_BATCHES
   1f06c490d82a
   1f53dafb49f3
   20a3a0a7f5cc
-  21b55c768fe3
   21e3f461b23a
   21ec74c31bbb
   22e2857f4e64
@@ -682,6 +681,7 @@ set(KV_CHECKED_BATCHES
   ed0f4a1cafe5
   ed36502ae8ab
   efcb64862069
+  f1dd0bc448ea
   f369fc22f096
   f37aaa056b9f
   f46c9a560f72

@@ -3,7 +3,8 @@
 // room beside him, the pointer then on that room. The frame shows the hero's room lit at its
 // light's centre, the dark beyond every light, the half-dark rim at a light's edge, the hero
 // figure at its spot and the enemy's room outlined in yellow; in the lava zone the lit areas show
-// the frame undistorted. In a window too.
+// the frame undistorted; the overview opened by its button shows each legend label's swatch. In a
+// window too.
 #include <gtest/gtest.h>
 
 #include <optional>
