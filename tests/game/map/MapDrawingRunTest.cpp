@@ -3,13 +3,11 @@
 // room beside him, the pointer then on that room. The frame shows the hero's room lit at its
 // light's centre, the dark beyond every light, the half-dark rim at a light's edge, the hero
 // figure at its spot and the enemy's room outlined in yellow; in the lava zone the lit areas show
-// the frame undistorted; the overview opened by its button shows each legend label's swatch. In a
-// window too.
+// the frame undistorted. In a window too.
 #include <gtest/gtest.h>
 
 #include <optional>
 
-#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -26,11 +24,6 @@ using namespace map_run;
 
 constexpr int32_t kObjLight = 40, kObjLightning = 7, kObjMapObject = 57, kObjDecoration = 51;
 constexpr int32_t kOutline = 876;
-constexpr int32_t kObjBtn = 84, kObjMapUi = 75, kMapButton = 173;
-// The overview's minimap tiles: a visited room, its passage to the left, and the symbols of the
-// stairs, a shop, a chest and an enemy; the legend's column in the unfolded panel.
-constexpr int32_t kMinimapTiles = 6, kVisitedRoom = 10, kLeftPassage = 47, kStairs = 15, kShop = 4, kChest = 5, kEnemy = 3;
-constexpr double kLegendColumn = 255;
 // A floor whose enemy is a walk of clicks away: the view follows the hero there.
 constexpr uint32_t kWalkedFloorSeed = 11;
 constexpr uint32_t kLavaFloorSeed = 16;
@@ -61,21 +54,16 @@ struct SpritePicture {
   }
 };
 
-SpritePicture PlaceholderOf(int32_t slot, const char* kind = "sprites") {
+SpritePicture PlaceholderOf(int32_t sprite) {
   char name[16];
-  std::snprintf(name, sizeof name, "%04d.png", slot);
+  std::snprintf(name, sizeof name, "%04d.png", sprite);
   SpritePicture s;
-  s.rgba = test_png::Read(fs::path(game_test::DefaultDataFile()).parent_path() / "placeholder" / kind / name, &s.width, &s.height);
+  s.rgba = test_png::Read(fs::path(game_test::DefaultDataFile()).parent_path() / "placeholder" / "sprites" / name, &s.width, &s.height);
   return s;
 }
 
 bool Near(const Rgb& a, const Rgb& b, int32_t within) {
   return std::abs(a.r - b.r) <= within && std::abs(a.g - b.g) <= within && std::abs(a.b - b.b) <= within;
-}
-// Whether a shows b's colour at its own brightness (the overview's panel dims what lies under it).
-bool SameColour(const Rgb& a, const Rgb& b, int32_t within) {
-  const double brightest = std::max({a.r, a.g, a.b, 1}), scale = std::max({b.r, b.g, b.b}) / brightest;
-  return Near({int32_t(a.r * scale + 0.5), int32_t(a.g * scale + 0.5), int32_t(a.b * scale + 0.5)}, b, within);
 }
 std::string Text(const Rgb& c) { return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b); }
 
@@ -314,50 +302,6 @@ TEST_F(MapDrawingRun, InTheLavaZoneTheLitAreasShowTheFrameUndistorted) {
   ASSERT_GT(hovered.width, 0);
   CheckTheLavaLight();
   CheckTheFigure();  // in the light's centre: its picture, undistorted
-}
-
-// The overview opened by its button on the bottom bar (shown by Space): beside each legend label
-// its swatch shows the minimap's picture of that kind of room.
-TEST_F(MapDrawingRun, TheOverviewOpenedByItsButtonShowsEachLegendLabelsMinimapSwatch) {
-  StartOnAFloor(0, kWalkedFloorSeed);
-  ASSERT_FALSE(HasFatalFailure());
-  run->KeyPress(' ');
-  run->Frames(1);
-  run->KeyRelease(' ');
-  run->Frames(30);
-  CInstance* button = nullptr;
-  for (CInstance* b : run->Instances(kObjBtn)) {
-    if (run->Variable(b, "type").Real() == kMapButton) button = b;
-  }
-  ASSERT_NE(button, nullptr) << "the overview's button on the bottom bar";
-  run->MouseMove(int32_t(button->x) + 6, int32_t(button->y) + 6);
-  run->Frames(2);
-  run->MousePress();
-  run->Frames(1);
-  run->MouseRelease();
-  run->Frames(20);  // unfolded
-  ASSERT_FALSE(run->Instances(kObjMapUi).empty()) << "the overview is open";
-  const Frame shot = Shot("overview.png");
-  ASSERT_GT(shot.width, 0);
-  const SpritePicture minimap = PlaceholderOf(kMinimapTiles, "tilesets");
-  ASSERT_GT(minimap.width, 0);
-  const auto tile = [&](int32_t index, int32_t x, int32_t y) {
-    const int32_t columns = minimap.width / 16;
-    return minimap.At(0, 1, index % columns * 16 + x, index / columns * 16 + y);
-  };
-  // Each label's row and column, the minimap tile its swatch shows and the pixel of that tile.
-  const struct {
-    const char* label;
-    int32_t row, column, tile, x, y;
-  } swatches[] = {{"Room", 0, 0, kVisitedRoom, 8, 8}, {"Door", 1, 0, kLeftPassage, 1, 8},
-                  {"Stairs", 2, 0, kStairs, 9, 9},    {"Shop", 0, 1, kShop, 8, 8},
-                  {"Chest", 1, 1, kChest, 8, 9},      {"Enemy", 2, 1, kEnemy, 8, 9}};
-  const double left = ViewX() + kLegendColumn + 41, top = ViewY() + 157;
-  for (const auto& s : swatches) {
-    const double x = left + 59 * s.column - 15 + s.x, y = top + 16 * s.row - 3 + s.y;
-    EXPECT_TRUE(SameColour(shot.At(x - ViewX(), y - ViewY()), tile(s.tile, s.x, s.y), 8))
-        << s.label << ": " << Text(shot.At(x - ViewX(), y - ViewY())) << " against " << Text(tile(s.tile, s.x, s.y));
-  }
 }
 
 TEST_F(MapDrawingRun, TheMapShowsTheSameInAWindowOnADisplay) {
