@@ -255,7 +255,6 @@ set(KV_COMPILED_ALONE
   tests/tools/kvdpack/KvdSoundFilesTest.cpp
   tools/kvdgen/KvdgenPaintFigures.cpp
   tools/kvdgen/KvdgenPaintSymbols.cpp
-  tools/kvdgen/KvdgenPaintTiles.cpp
   tools/kvdpack/KvdPaths.cpp
   tools/kvdpack/KvdRoomLayers.cpp
   tools/kvdpack/KvdRooms.cpp
@@ -620,7 +619,6 @@ set(KV_CHECKED_BATCHES
   c0e4351b9099
   c0e68e73493b
   c114a7e1552a
-  c2664b4c0621
   c39bb7656bff
   c432acf6f810
   c4bd806a6fd1
@@ -660,6 +658,7 @@ set(KV_CHECKED_BATCHES
   e086cd757e6e
   e08bf1e760fb
   e17de2cc1d2d
+  e2cbfb732d24
   e395b123882d
   e43a5f30bdec
   e481b587015d

@@ -12,8 +12,8 @@
 namespace kvdgen {
 namespace {
 
-constexpr float kPi = 3.14159265f;
-constexpr int32_t kTile = 24;
+constexpr float kTurn = 2 * 3.14159265f;  // a full wave, in radians
+constexpr int32_t kMapTile = 24;
 constexpr Colour kBlack{0, 0, 0};
 constexpr int32_t kUp = 1, kLeft = 2, kRight = 4, kDown = 8;
 
@@ -192,7 +192,7 @@ struct TilePainter {
         c.Put(x, y, lengthwise % 6 == 0 ? Colour{60, 40, 25} : Mix(a, b, float(across % 12) / 12.0f));
       }
     }
-    const int32_t end = on ? kTile : kTile - 2;
+    const int32_t end = on ? kMapTile : kMapTile - 2;
     if (along) {
       c.Fill(3, 0, 2, end, rail), c.Fill(19, 0, 2, end, rail);
     } else {
@@ -244,7 +244,7 @@ struct TilePainter {
       c.Disc(12, 11, 10, p.floorA);
       return;
     }
-    for (int32_t i = 0; i < kTile; ++i) {
+    for (int32_t i = 0; i < kMapTile; ++i) {
       const int32_t wobble = int32_t(Noise(i / 3, variant, 3) % 3);
       for (int32_t j = 5 + wobble; j < 19 - wobble / 2; ++j) {
         const Colour stone = GroundAt(Ground::Slabs, p.floorA, p.floorB, i, j, 0);
@@ -375,14 +375,14 @@ struct TilePainter {
 }  // namespace
 
 Colour GroundAt(Ground ground, Colour a, Colour b, int32_t x, int32_t y, int32_t frame) {
-  const float u = float(x % kTile) / kTile, v = float(y % kTile) / kTile;
+  const float u = float(x % kMapTile) / kMapTile, v = float(y % kMapTile) / kMapTile;
   switch (ground) {
     case Ground::Waves: {
-      const float wave = std::sin(2 * kPi * (u * 2 + v + float(frame) * 0.125f));
+      const float wave = std::sin(kTurn * (u * 2 + v + float(frame) * 0.125f));
       return Mix(a, b, 0.5f + 0.4f * wave);
     }
     case Ground::Lava: {
-      const float crust = std::sin(2 * kPi * u * 2) * std::sin(2 * kPi * (v * 2 + float(frame) * 0.1f));
+      const float crust = std::sin(kTurn * u * 2) * std::sin(kTurn * (v * 2 + float(frame) * 0.1f));
       return crust > 0.4f ? Mix(a, kBlack, 0.7f) : Mix(a, b, 0.5f + 0.5f * crust);
     }
     case Ground::Planks:
