@@ -155,14 +155,13 @@ struct TilePainter {
   // at its sides.
   void Cliff(int32_t mask, int32_t lower) {
     const int32_t height = lower ? 5 : 10;
-    const int32_t left = mask & kLeft ? 3 : 0, right = mask & kRight ? W() - 3 : W();
+    const bool leftEnd = mask & kLeft, rightEnd = mask & kRight;
     for (int32_t y = 0; y < height; ++y) {
-      const int32_t taper = y * 2 / height;
-      for (int32_t x = left + (left ? taper : 0); x < right - (right < W() ? taper : 0); ++x) {
-        c.Put(x, y, Mix(p.cliff, kBlack, 0.45f * float(y) / float(height)));
-      }
+      const int32_t round = 3 + y * 2 / height;  // the face narrows at the island's sides
+      const int32_t x0 = leftEnd ? round : 0, x1 = rightEnd ? W() - round : W();
+      c.Fill(x0, y, x1 - x0, 1, Mix(p.cliff, kBlack, 0.45f * float(y) / float(height)));
     }
-    c.Fill(left + 1, height, right - left - 2, 2, p.foam);
+    c.Fill(leftEnd ? 4 : 1, height, W() - (leftEnd ? 4 : 1) - (rightEnd ? 4 : 1), 2, p.foam);
   }
 
   // A doorway through its wall: the wall's ends on two sides, a wooden frame, the floor through it.
@@ -211,11 +210,11 @@ struct TilePainter {
       for (int32_t x = 0; x < 5; ++x) c.Fill(W() - 1 - x, 0, 1, H(), Mix(face, dark, float(x) / 5.0f));
     }
     if (rim & kUp) {  // the back wall's face falling away into the dark
-      const int32_t from = rim & 16 ? 0 : 5, to = rim & 32 ? W() : W() - 5;
+      const bool toLeft = rim & kRimToLeftEdge, toRight = rim & kRimToRightEdge;
       for (int32_t y = 0; y < 9; ++y) {
-        const int32_t taper = 8 - y < 3 ? 3 - (8 - y) : 0;
-        c.Fill(from + (rim & 16 ? 0 : taper), y, to - from - (rim & 16 ? 0 : taper) - (rim & 32 ? 0 : taper), 1,
-               Mix(face, dark, float(y) / 9.0f));
+        const int32_t round = std::max(0, y - 5);  // a free end rounds off toward its foot
+        const int32_t x0 = toLeft ? 0 : 5 + round, x1 = toRight ? W() : W() - 5 - round;
+        c.Fill(x0, y, x1 - x0, 1, Mix(face, dark, float(y) / 9.0f));
       }
     }
   }
@@ -248,7 +247,11 @@ struct TilePainter {
       const int32_t wobble = int32_t(Noise(i / 3, variant, 3) % 3);
       for (int32_t j = 5 + wobble; j < 19 - wobble / 2; ++j) {
         const Colour stone = GroundAt(Ground::Slabs, p.floorA, p.floorB, i, j, 0);
-        variant == 0 ? c.Put(i, j, stone) : c.Put(j, i, stone);
+        if (variant == 0) {
+          c.Put(i, j, stone);
+        } else {
+          c.Put(j, i, stone);
+        }
       }
     }
   }

@@ -19,19 +19,20 @@ constexpr Named kSets[] = {
 };
 
 // The abyss tiles under back walls (64-77) as rim masks; the values no rule writes stay plain.
+constexpr int32_t kL = kRimToLeftEdge, kR = kRimToRightEdge;
 constexpr int32_t kAbyssRims[16] = {
-    0,                 // 64 no wall above
-    1 | 16 | 32,       // 65 walls up-left and up-right
-    1 | 16,            // 66 up-left only
-    1 | 2 | 16,        // 67 a wall on the left
-    1 | 32,            // 68 up-right only
-    1 | 4 | 32,        // 69 a wall on the right
-    1,                 // 70 the wall above alone
-    1 | 2 | 4 | 16 | 32,  // 71 walls on both sides
+    0,                  // 64 no wall above
+    1 | kL | kR,        // 65 walls up-left and up-right
+    1 | kL,             // 66 up-left only
+    1 | 2 | kL,         // 67 a wall on the left
+    1 | kR,             // 68 up-right only
+    1 | 4 | kR,         // 69 a wall on the right
+    1,                  // 70 the wall above alone
+    1 | 2 | 4 | kL | kR,  // 71 walls on both sides
     0, 0, 0,
-    1 | 2 | 16 | 32,   // 75 a wall on the left and up-right
+    1 | 2 | kL | kR,    // 75 a wall on the left and up-right
     0,
-    1 | 4 | 16 | 32,   // 77 a wall on the right and up-left
+    1 | 4 | kL | kR,    // 77 a wall on the right and up-left
     0, 0,
 };
 
