@@ -71,15 +71,17 @@ double Backdrop(ksl::Context& ksl, double time, double dir, double maxTime) {
 void Texts(ksl::Context& ksl, double x, double y, double column) {
   auto& g = ksl.global;
   const Value grey = ksl.Call(f_make_colour_rgb, 153, 153, 153);
+  const auto legend = [&](auto&& each) {
+    for (int32_t i = 0; i < 3; ++i) {
+      for (int32_t j = 0; j < 2; ++j) each(i + 3 * j, x + column + 41 + 59 * j, y + 157 + 16 * i);
+    }
+  };
+  // The swatches in their own colours, then the labels in grey.
+  ksl.Call(f_draw_set_colour, kWhite);
+  legend([&](int32_t entry, double lx, double ly) { DrawLegendSwatch(ksl, entry, lx - kSwatchGap, ly + kSwatchRaise); });
   ksl.Call(ksl_Script_font_set, kFontDialog);
   ksl.Call(f_draw_set_colour, grey);
-  for (int32_t i = 0; i < 3; ++i) {
-    for (int32_t j = 0; j < 2; ++j) {
-      const double lx = x + column + 41 + 59 * j, ly = y + 157 + 16 * i;
-      DrawLegendSwatch(ksl, i + 3 * j, lx - kSwatchGap, ly + kSwatchRaise);
-      ksl.Call(f_draw_text, lx, ly, ksl.Call(ksl_Script_gtxt, 5550 + i + 3 * j));
-    }
-  }
+  legend([&](int32_t entry, double lx, double ly) { ksl.Call(f_draw_text, lx, ly, ksl.Call(ksl_Script_gtxt, 5550 + entry)); });
   ksl.Call(ksl_Script_font_set, kFontCutscene);
   ksl.Call(f_draw_set_halign, 0);
   ksl.Call(f_draw_set_colour, kWhite);

@@ -348,8 +348,7 @@ class MapInteractionRun : public battle_test::PlayedFight {
     ASSERT_GT(inked, 10) << "the mark's pixels";
     EXPECT_GE(shown, inked - 2) << "the hero's mark";
     // Beside each legend label its swatch, the minimap's picture of that kind of room, one cell
-    // left of the label and 3 pixels above its top; the panel's front dims it, so its colour is
-    // compared at its own brightness.
+    // left of the label and 3 pixels above its top.
     const struct {
       const char* label;
       int32_t row, column, tile, x, y;  // the minimap tile and its pixel that tells the kind
@@ -358,12 +357,8 @@ class MapInteractionRun : public battle_test::PlayedFight {
     for (const auto& w : swatches) {
       const uint8_t* want = tile(w.tile, w.x, w.y);
       const uint8_t* got = frame(255 + 41 + 59 * w.column - 15 + w.x, 157 + 16 * w.row - 3 + w.y);
-      const double brightness = double(std::max({want[0], want[1], want[2]})) / std::max({got[0], got[1], got[2], uint8_t(1)});
-      const uint8_t seen[3] = {uint8_t(std::min(255.0, got[0] * brightness + 0.5)), uint8_t(std::min(255.0, got[1] * brightness + 0.5)),
-                               uint8_t(std::min(255.0, got[2] * brightness + 0.5))};
-      EXPECT_TRUE(std::abs(seen[0] - want[0]) <= 8 && std::abs(seen[1] - want[1]) <= 8 && std::abs(seen[2] - want[2]) <= 8)
-          << w.label << "'s swatch: " << int(got[0]) << "," << int(got[1]) << "," << int(got[2]) << " against " << int(want[0])
-          << "," << int(want[1]) << "," << int(want[2]);
+      EXPECT_TRUE(same(got, want)) << w.label << "'s swatch: " << int(got[0]) << "," << int(got[1]) << "," << int(got[2])
+                                   << " against " << int(want[0]) << "," << int(want[1]) << "," << int(want[2]);
     }
   }
 };
