@@ -415,7 +415,6 @@ set(KV_CHECKED_BATCHES
   1f06c490d82a
   1f53dafb49f3
   20a3a0a7f5cc
-  21b55c768fe3
   21e3f461b23a
   21ec74c31bbb
   22e2857f4e64
@@ -652,7 +651,6 @@ set(KV_CHECKED_BATCHES
   d989e01eb86c
   d997afa366a2
   da3b486a5584
-  da5763383896
   dac7467968ff
   dacf72261331
   dc59228c4268
@@ -660,6 +658,7 @@ set(KV_CHECKED_BATCHES
   e086cd757e6e
   e08bf1e760fb
   e17de2cc1d2d
+  e2cbfb732d24
   e395b123882d
   e43a5f30bdec
   e481b587015d
@@ -681,6 +680,7 @@ set(KV_CHECKED_BATCHES
   ed0f4a1cafe5
   ed36502ae8ab
   efcb64862069
+  f1dd0bc448ea
   f369fc22f096
   f37aaa056b9f
   f46c9a560f72

@@ -24,4 +24,8 @@ namespace map_screen {
 // floor's explored share, a whole percentage of its rooms visited (0 to 100).
 int32_t DrawMinimap(ksl::Context& ksl, double left, double top, bool leftHalfFolded);
 
+// The swatch of legend entry 0-5 (Room, Door, Stairs, Shop, Chest, Enemy) with its top-left
+// corner at (x, y): a visited room of the minimap showing what the entry names, one cell large.
+void DrawLegendSwatch(ksl::Context& ksl, int32_t entry, double x, double y);
+
 }  // namespace map_screen

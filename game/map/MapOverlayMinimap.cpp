@@ -33,17 +33,19 @@ constexpr int32_t kTileset = 6;
 constexpr double kStep = 16;
 constexpr int32_t kBlendNormal = 0, kBlendAdd = 1;
 constexpr int32_t kHeroTile = 2, kNoSymbol = -1;
+constexpr int32_t kVisitedRoom = 10, kUnvisitedRoom = 11;
+constexpr int32_t kEnemyTile = 3, kShopTile = 4, kChestTile = 5, kStairsTile = 15;
 
 // The symbol of what a cell holds.
 int32_t Symbol(const Value& type) {
   using map_tiles::IsOneOf;
-  if (type == Value(30)) return 3;
+  if (type == Value(30)) return kEnemyTile;
   if (IsOneOf(type, {29, 6})) return 13;
   if (type == Value(31)) return 14;
-  if (type == Value(32)) return 15;
-  if (IsOneOf(type, {0, 1, 2, 3, 4, 5, 9, 13, 21, 24})) return 4;
+  if (type == Value(32)) return kStairsTile;
+  if (IsOneOf(type, {0, 1, 2, 3, 4, 5, 9, 13, 21, 24})) return kShopTile;
   if (type == Value(35)) return kNoSymbol;
-  return type.Real() > 0 ? 5 : kNoSymbol;
+  return type.Real() > 0 ? kChestTile : kNoSymbol;
 }
 
 struct Passage {
@@ -58,7 +60,7 @@ void DrawRoom(ksl::Context& ksl, double dx, double dy) {
   auto& self = ksl.self;
   const int32_t cx = self[v_xpos].Get().Int(), cy = self[v_ypos].Get().Int();
   const bool visited = self[v_visited].Get().Truth();
-  Tile(ksl, visited ? 10 : 11, dx, dy);
+  Tile(ksl, visited ? kVisitedRoom : kUnvisitedRoom, dx, dy);
   for (const Passage& p : kPassages) {
     if (cx + p.dx < 0 || cy + p.dy < 0) continue;  // the top row and the left column open nowhere further
     const Value joined = ksl.Call(ksl_Script_check_connection, cx, cy, cx + p.dx, cy + p.dy, true);
@@ -79,6 +81,17 @@ void DrawRoom(ksl::Context& ksl, double dx, double dy) {
 }
 
 }  // namespace
+
+void DrawLegendSwatch(ksl::Context& ksl, int32_t entry, double x, double y) {
+  Tile(ksl, kVisitedRoom, x, y);
+  if (entry == 1) {  // a door: the passages out of the room
+    Tile(ksl, kPassages[0].visited, x, y);
+    Tile(ksl, kPassages[1].visited, x, y);
+    return;
+  }
+  constexpr int32_t kSymbols[] = {kNoSymbol, kNoSymbol, kStairsTile, kShopTile, kChestTile, kEnemyTile};
+  if (entry >= 0 && entry < 6 && kSymbols[entry] != kNoSymbol) Tile(ksl, kSymbols[entry], x, y);
+}
 
 int32_t DrawMinimap(ksl::Context& ksl, double left, double top, bool leftHalfFolded) {
   int32_t rooms = 0, seen = 0, shiftX = 0, shiftY = 0;

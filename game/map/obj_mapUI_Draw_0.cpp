@@ -1,8 +1,8 @@
 // obj_mapUI, Draw: the map overview's frame. The backdrop dims the view as the panel unfolds (or
 // folds up), the panel's back, its texts (zone, floor, explored share, the quest outside
-// challenge runs, the legend), its front, the minimap of the lit rooms and the frame on top are
-// drawn in the frame of the animation's clock. Folded up, it gives the buttons their depths back
-// and goes.
+// challenge runs, the legend, each label beside its minimap swatch), its front, the minimap of
+// the lit rooms and the frame on top are drawn in the frame of the animation's clock. Folded up,
+// it gives the buttons their depths back and goes.
 #include <algorithm>
 #include <cmath>
 
@@ -54,6 +54,8 @@ using namespace assets;
 constexpr double kViewWidth = 480, kViewHeight = 270;
 constexpr int32_t kSprBack = 47, kSprFront = 457, kSprFrame = 865;
 constexpr int32_t kWhite = 0xFFFFFF;
+// Each legend label's swatch, a minimap cell left of it and level with its letters.
+constexpr double kSwatchGap = 15, kSwatchRaise = -3;
 
 double Backdrop(ksl::Context& ksl, double time, double dir, double maxTime) {
   double a = 0.5 * std::abs(time) / maxTime;
@@ -69,13 +71,17 @@ double Backdrop(ksl::Context& ksl, double time, double dir, double maxTime) {
 void Texts(ksl::Context& ksl, double x, double y, double column) {
   auto& g = ksl.global;
   const Value grey = ksl.Call(f_make_colour_rgb, 153, 153, 153);
+  const auto legend = [&](auto&& each) {
+    for (int32_t i = 0; i < 3; ++i) {
+      for (int32_t j = 0; j < 2; ++j) each(i + 3 * j, x + column + 41 + 59 * j, y + 157 + 16 * i);
+    }
+  };
+  // The swatches in their own colours, then the labels in grey.
+  ksl.Call(f_draw_set_colour, kWhite);
+  legend([&](int32_t entry, double lx, double ly) { DrawLegendSwatch(ksl, entry, lx - kSwatchGap, ly + kSwatchRaise); });
   ksl.Call(ksl_Script_font_set, kFontDialog);
   ksl.Call(f_draw_set_colour, grey);
-  for (int32_t i = 0; i < 3; ++i) {
-    for (int32_t j = 0; j < 2; ++j) {
-      ksl.Call(f_draw_text, x + column + 41 + 59 * j, y + 157 + 16 * i, ksl.Call(ksl_Script_gtxt, 5550 + i + 3 * j));
-    }
-  }
+  legend([&](int32_t entry, double lx, double ly) { ksl.Call(f_draw_text, lx, ly, ksl.Call(ksl_Script_gtxt, 5550 + entry)); });
   ksl.Call(ksl_Script_font_set, kFontCutscene);
   ksl.Call(f_draw_set_halign, 0);
   ksl.Call(f_draw_set_colour, kWhite);

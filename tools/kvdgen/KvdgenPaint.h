@@ -35,4 +35,14 @@ void PaintTiles(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f);
 void PaintHouse(Canvas& c, const SpriteSlot& slot, FrameAt f);
 void PaintBackdrop(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f);
 
+// The map's ground patterns, repeating on the 24-pixel tile so that neighbouring tiles join, in
+// two colours: slabs light and dark, bricks stone and mortar, waves deep and light, lava hot and
+// hotter (its crust a dark `a`), planks from `a` to `b` (their gaps a dark `a`).
+enum class Ground { Slabs, Bricks, Waves, Lava, Planks };
+Colour GroundAt(Ground ground, Colour a, Colour b, int32_t x, int32_t y, int32_t frame);
+
+struct TileSetKind;
+// A tile set's picture: `count` tiles of w x h, `columns` to a row, each painted as what it is.
+Image PaintTileSet(const TileSetKind& kind, int32_t w, int32_t h, int32_t columns, int32_t count);
+
 }  // namespace kvdgen

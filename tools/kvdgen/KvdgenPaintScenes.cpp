@@ -42,28 +42,13 @@ const Zone& ZoneOf(const std::string& label, int32_t number) {
   return kZones[std::clamp(number, 0, 5)];
 }
 
-// The ground of a tile set at pixel (x, y) of the sheet (periodic in the tile size).
-Colour Ground(const std::string& kind, int32_t x, int32_t y, int32_t frame) {
-  const float u = float(x % kTile) / kTile, v = float(y % kTile) / kTile;
-  if (kind == "water") {
-    const float wave = std::sin(2 * kPi * (u * 2 + v + float(frame) * 0.125f));
-    return Mix({40, 90, 170}, {120, 180, 235}, 0.5f + 0.4f * wave);
-  }
-  if (kind == "lava") {
-    const float crust = std::sin(2 * kPi * u * 2) * std::sin(2 * kPi * (v * 2 + float(frame) * 0.1f));
-    return crust > 0.4f ? Colour{70, 20, 15} : Mix({230, 90, 20}, {255, 200, 60}, 0.5f + 0.5f * crust);
-  }
-  if (kind == "bridge") {
-    const bool gap = y % 6 == 0;
-    return gap ? Colour{60, 40, 25} : Mix({140, 95, 55}, {170, 120, 70}, float(x % 12) / 12.0f);
-  }
-  if (kind == "wall") {
-    const int32_t row = y / 8, shift = (row % 2) * 6;
-    const bool mortar = y % 8 == 0 || (x + shift) % 12 == 0;
-    return mortar ? Colour{50, 45, 50} : Colour{110, 100, 105};
-  }
-  const bool light = ((x / 12) + (y / 12)) % 2 == 0;  // floor: stone slabs
-  return light ? Colour{120, 112, 100} : Colour{104, 96, 86};
+// The ground of a tile sprite at pixel (x, y) of the sheet (periodic in the tile size).
+Colour TileGround(const std::string& kind, int32_t x, int32_t y, int32_t frame) {
+  if (kind == "water") return GroundAt(Ground::Waves, {40, 90, 170}, {120, 180, 235}, x, y, frame);
+  if (kind == "lava") return GroundAt(Ground::Lava, {230, 90, 20}, {255, 200, 60}, x, y, frame);
+  if (kind == "bridge") return GroundAt(Ground::Planks, {140, 95, 55}, {170, 120, 70}, x, y, frame);
+  if (kind == "wall") return GroundAt(Ground::Bricks, {110, 100, 105}, {50, 45, 50}, x, y, frame);
+  return GroundAt(Ground::Slabs, {120, 112, 100}, {104, 96, 86}, x, y, frame);
 }
 
 }  // namespace
@@ -79,7 +64,7 @@ void PaintTiles(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f) 
         static const char* const kKinds[] = {"floor", "wall", "water", "lava", "bridge"};
         k = kKinds[(x / kTile) % 5];
       }
-      c.Put(x, y, Ground(k, x, y, f.index));
+      c.Put(x, y, TileGround(k, x, y, f.index));
     }
   }
 }

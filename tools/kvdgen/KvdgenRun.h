@@ -8,7 +8,7 @@
 //                           recipe changed, with its voices' levels in NNNN.levels
 //   <out>/sounds.json       the builder's manifest of the slots marked "packed", with their tones
 //   <out>/LOC_EN.txt        the English text table for every text id the code uses
-//   <out>/tilesets/NNNN.png every tile set's tiles, each showing its number (KvdgenTilesets.h)
+//   <out>/tilesets/NNNN.png every tile set's tiles, painted as what they are (KvdgenTilesets.h)
 #pragma once
 #include <string>
 

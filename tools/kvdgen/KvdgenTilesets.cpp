@@ -7,7 +7,9 @@
 #include <filesystem>
 
 #include "tools/kvdgen/KvdgenImage.h"
+#include "tools/kvdgen/KvdgenPaint.h"
 #include "tools/kvdgen/KvdgenRun.h"
+#include "tools/kvdgen/KvdgenTileMeanings.h"
 #include "tools/kvdpack/KvdManifestInclude.h"
 
 namespace fs = std::filesystem;
@@ -20,8 +22,9 @@ int32_t IntField(json_object* o, const char* key) {
   return json_object_object_get_ex(o, key, &v) && json_object_is_type(v, json_type_int) ? json_object_get_int(v) : 0;
 }
 
-// The tiles drawn as placeholder frames (frame k shows k), laid out `columns` to a row.
-Image DrawTileGrid(const std::string& name, int32_t tileWidth, int32_t tileHeight, int32_t columns, int32_t count) {
+// The tiles drawn as numbered placeholder frames (frame k shows k), laid out `columns` to a row:
+// a set the tile table does not know.
+Image DrawNumberedGrid(const std::string& name, int32_t tileWidth, int32_t tileHeight, int32_t columns, int32_t count) {
   SpriteSlot strip;
   strip.name = name;
   strip.width = tileWidth;
@@ -41,9 +44,19 @@ Image DrawTileGrid(const std::string& name, int32_t tileWidth, int32_t tileHeigh
   return grid;
 }
 
+Image DrawTileGrid(const std::string& name, int32_t tileWidth, int32_t tileHeight, int32_t columns, int32_t count) {
+  TileSetKind kind;
+  if (!TileSetKindOf(name, &kind)) return DrawNumberedGrid(name, tileWidth, tileHeight, columns, count);
+  return PaintTileSet(kind, tileWidth, tileHeight, columns, count);
+}
+
 }  // namespace
 
-const char* TilesetFamily(const std::string&) { return "numbered"; }
+const char* TilesetFamily(const std::string& name) {
+  TileSetKind kind;
+  if (!TileSetKindOf(name, &kind)) return "numbered";
+  return kind.style == TileStyle::Minimap ? "minimap" : kind.style == TileStyle::Corals ? "corals" : "tiles";
+}
 
 bool Tilesets(const GenerateOptions& o, std::string* error) {
   const std::string path = o.dataFolder + "/tilesets.json";

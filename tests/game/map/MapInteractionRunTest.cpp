@@ -4,10 +4,11 @@
 // and on the story's last floor the stairs end it: the jingle, the fade and the room after the
 // floor follow. A switch lowers and raises a drawbridge, a whirlpool carries the hero to its
 // partner, the bunker's lock turns by its arrows and opens. The map button opens the overview; its
-// frame shows the panel and the lit rooms' symbols on the minimap, the hero's room marked. In a
-// window too.
+// frame shows the lit rooms on the minimap, the hero's room marked, and each legend label's
+// swatch. In a window too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -292,8 +293,8 @@ class MapInteractionRun : public battle_test::PlayedFight {
     return false;
   }
 
-  // The overview's frame: the panel's colour where the panel shows, the minimap's green on every
-  // lit room's square and on none of the dark ones, the hero's square drawn over.
+  // The overview's frame: every lit room's square shows the minimap's room (visited or not) and
+  // none of the dark ones does; the hero's square shows the hero's mark on top.
   void CheckTheOverview(const char* name) {
     const fs::path path = dir / name;
     ASSERT_TRUE(run->WriteFramePng(path.string()));
@@ -301,13 +302,22 @@ class MapInteractionRun : public battle_test::PlayedFight {
     const std::vector<uint8_t> rgba = test_png::Read(path, &width, &height);
     ASSERT_GT(width, 0);
     const double scale = width / 480.0;
-    const auto green = [&](int32_t left, int32_t top) {
+    int32_t tw = 0, th = 0;
+    const fs::path tiles = fs::path(game_test::DefaultDataFile()).parent_path() / "placeholder/tilesets/0006.png";
+    const std::vector<uint8_t> set = test_png::Read(tiles, &tw, &th);
+    ASSERT_GT(tw, 0) << tiles;
+    const auto tile = [&](int32_t index, int32_t x, int32_t y) {
+      return &set[(size_t(index / 8 * 16 + y) * size_t(tw) + size_t(index % 8 * 16 + x)) * 4];
+    };
+    const auto frame = [&](int32_t x, int32_t y) { return &rgba[(size_t(y * scale) * size_t(width) + size_t(x * scale)) * 4]; };
+    const auto same = [](const uint8_t* a, const uint8_t* b) {
+      return std::abs(a[0] - b[0]) <= 3 && std::abs(a[1] - b[1]) <= 3 && std::abs(a[2] - b[2]) <= 3;
+    };
+    // The pixels of a square's box in the colour of a room of the minimap, visited (tile 10) or not (11).
+    const auto room = [&](int32_t left, int32_t top) {
       int32_t n = 0;
-      for (int32_t y = top + 2; y < top + 14; ++y) {
-        for (int32_t x = left + 2; x < left + 14; ++x) {
-          const uint8_t* p = &rgba[(size_t(y * scale) * size_t(width) + size_t(x * scale)) * 4];
-          n += (p[1] > 150 && p[0] < 150 && p[2] < 150) ? 1 : 0;
-        }
+      for (int32_t y = 3; y < 13; ++y) {
+        for (int32_t x = 3; x < 13; ++x) n += same(frame(left + x, top + y), tile(10, 3, 3)) || same(frame(left + x, top + y), tile(11, 3, 3));
       }
       return n;
     };
@@ -319,35 +329,37 @@ class MapInteractionRun : public battle_test::PlayedFight {
       SCOPED_TRACE(testing::Message() << "room " << mx << "," << my);
       if (run->Variable(r, "lit").Truth()) {
         ++lit;
-        EXPECT_GT(green(left, top), 40) << "a lit room's symbol";
+        EXPECT_GT(room(left, top), 30) << "a lit room's square";
       } else {
-        EXPECT_EQ(green(left, top), 0) << "a dark room shows nothing " << run->Variable(r, "xpos").Int() << "," << run->Variable(r, "ypos").Int();
+        EXPECT_EQ(room(left, top), 0) << "a dark room shows nothing " << run->Variable(r, "xpos").Int() << "," << run->Variable(r, "ypos").Int();
       }
     }
     EXPECT_GT(lit, 1);
     // The hero's square shows the hero's mark, the minimap set's tile 2, on top.
-    int32_t tw = 0, th = 0;
-    const fs::path tiles = fs::path(game_test::DefaultDataFile()).parent_path() / "placeholder/tilesets/0006.png";
-    const std::vector<uint8_t> set = test_png::Read(tiles, &tw, &th);
-    ASSERT_GT(tw, 0) << tiles;
     const int32_t hx = run->Global("g_hero_x").Int() + sx, hy = run->Global("g_hero_y").Int() + sy;
-    // Pixel by pixel, the tile's light number, its dark plate and its green ground, as the frame shows them.
-    const auto ink = [](const uint8_t* p) {
-      if (p[0] > 200 && p[1] > 200 && p[2] > 200) return 1;
-      return p[1] > 150 && p[0] < 150 && p[2] < 150 ? 0 : 2;
-    };
-    int32_t same = 0, inked = 0;
+    int32_t shown = 0, inked = 0;
     for (int32_t y = 0; y < 16; ++y) {
       for (int32_t x = 0; x < 16; ++x) {
-        const uint8_t* want = &set[(size_t(y) * size_t(tw) + size_t(32 + x)) * 4];
-        const uint8_t* got =
-            &rgba[(size_t((35 + 16 * hy + y) * scale) * size_t(width) + size_t((85 + 16 * hx + x) * scale)) * 4];
-        same += ink(want) == ink(got) ? 1 : 0;
-        inked += ink(want) == 1 ? 1 : 0;
+        if (tile(2, x, y)[3] == 0) continue;
+        ++inked;
+        shown += same(tile(2, x, y), frame(85 + 16 * hx + x, 35 + 16 * hy + y)) ? 1 : 0;
       }
     }
-    ASSERT_GT(inked, 10) << "the mark's number";
-    EXPECT_GE(same, 16 * 16 - 4) << "the hero's mark";
+    ASSERT_GT(inked, 10) << "the mark's pixels";
+    EXPECT_GE(shown, inked - 2) << "the hero's mark";
+    // Beside each legend label its swatch, the minimap's picture of that kind of room, one cell
+    // left of the label and 3 pixels above its top.
+    const struct {
+      const char* label;
+      int32_t row, column, tile, x, y;  // the minimap tile and its pixel that tells the kind
+    } swatches[] = {{"Room", 0, 0, 10, 8, 8}, {"Door", 1, 0, 47, 1, 8}, {"Stairs", 2, 0, 15, 5, 10},
+                    {"Shop", 0, 1, 4, 8, 8},  {"Chest", 1, 1, 5, 8, 9}, {"Enemy", 2, 1, 3, 8, 9}};
+    for (const auto& w : swatches) {
+      const uint8_t* want = tile(w.tile, w.x, w.y);
+      const uint8_t* got = frame(255 + 41 + 59 * w.column - 15 + w.x, 157 + 16 * w.row - 3 + w.y);
+      EXPECT_TRUE(same(got, want)) << w.label << "'s swatch: " << int(got[0]) << "," << int(got[1]) << "," << int(got[2])
+                                   << " against " << int(want[0]) << "," << int(want[1]) << "," << int(want[2]);
+    }
   }
 };
 
