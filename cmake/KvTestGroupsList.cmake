@@ -22,6 +22,9 @@ if(NOT EXISTS "${kv_groups_list}" OR "${kv_groups_program}" IS_NEWER_THAN "${kv_
   set(entries "")
   set(suite "")
   set(cases "")
+  # No sound device; the software rasteriser's shader cache off, so that no test writes into the
+  # user's ~/.cache (the driver takes that folder from the password entry, past any HOME a test sets).
+  set(kv_groups_environment "SDL_AUDIODRIVER=dummy;MESA_SHADER_CACHE_DISABLE=true")
   set(part 0)
 
   macro(kv_groups_close)
@@ -35,7 +38,7 @@ if(NOT EXISTS "${kv_groups_list}" OR "${kv_groups_program}" IS_NEWER_THAN "${kv_
       string(APPEND entries
         "add_test([==[${name}]==] [==[${kv_groups_program}]==] [==[--gtest_filter=${filter}]==])\n"
         "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${kv_groups_folder}]==]"
-        " ENVIRONMENT SDL_AUDIODRIVER=dummy)\n")
+        " ENVIRONMENT [==[${kv_groups_environment}]==])\n")
       set(cases "")
     endif()
   endmacro()
@@ -68,7 +71,7 @@ if(NOT EXISTS "${kv_groups_list}" OR "${kv_groups_program}" IS_NEWER_THAN "${kv_
         string(APPEND entries
           "add_test([==[${name}]==] [==[${kv_groups_program}]==] [==[--gtest_filter=${name}]==])\n"
           "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${kv_groups_folder}]==]"
-          " ENVIRONMENT SDL_AUDIODRIVER=dummy SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
+          " ENVIRONMENT [==[${kv_groups_environment}]==] SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
       else()
         list(APPEND own "${suite}.${item}")
       endif()

@@ -154,7 +154,7 @@ double steam_get_stat_int(const char* name) {
 
 double steam_set_stat_int(const char* name, double value) {
   if (!g.ready || !store::IsKeyName(Text(name)) || !std::isfinite(value)) return 0;
-  g.progress.stats[name] = static_cast<int64_t>(std::trunc(value));
+  g.progress.stats[name] = store::WholeOf(value);
   return SaveProgress() ? 1 : 0;
 }
 
@@ -172,7 +172,7 @@ double steam_upload_score(const char* board, double score) {
   if (!g.ready) return -1;
   const double id = NextId();
   const bool valid = std::isfinite(score) && score >= 0;
-  const bool updated = valid && store::PostScore(g.board, PlayerName(), static_cast<int64_t>(score));
+  const bool updated = valid && store::PostScore(g.board, PlayerName(), store::WholeOf(score));
   const bool success = valid && (!updated || SaveBoard());
   Answer answer;
   answer.texts = {{"event_type", "leaderboard_upload"}, {"lb_name", Text(board)}};
@@ -183,7 +183,7 @@ double steam_upload_score(const char* board, double score) {
 }
 
 double steam_download_scores(const char* board, double first, double last) {
-  return Download(board, static_cast<int64_t>(first), static_cast<int64_t>(last));
+  return Download(board, store::WholeOf(first), store::WholeOf(last));
 }
 
 // Rows around the player: the range is taken toward zero (-3.5 to 3.5 is three either side);
@@ -191,7 +191,9 @@ double steam_download_scores(const char* board, double first, double last) {
 double steam_download_scores_around_user(const char* board, double before, double after) {
   const int64_t rank = store::RankOf(g.board, PlayerName());
   if (rank == 0) return Download(board, 1, 0);
-  return Download(board, rank + static_cast<int64_t>(before), rank + static_cast<int64_t>(after));
+  // Summed as reals: a huge range cannot overflow the rank.
+  const double at = static_cast<double>(rank);
+  return Download(board, store::WholeOf(at + std::trunc(before)), store::WholeOf(at + std::trunc(after)));
 }
 
 // No friends here: the board of friends is the player's own row.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace store {
 
@@ -54,6 +56,13 @@ void JsonText(std::string& out, const std::string& text) {
 }
 
 }  // namespace
+
+int64_t WholeOf(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 9223372036854775808.0) return std::numeric_limits<int64_t>::max();
+  if (value < -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(value);
+}
 
 bool IsKeyName(const std::string& name) {
   if (name.empty() || name.size() > kNameLimit) return false;

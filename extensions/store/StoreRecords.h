@@ -23,6 +23,10 @@ struct Row {
 // Rows best first (ties by name), so a row's rank is its place + 1.
 using Board = std::vector<Row>;
 
+// A number the game passes, as a whole number: toward zero, NaN as 0, and held to int64's range
+// (a count kept at int64's largest value comes back from the game as 2^63).
+int64_t WholeOf(double value);
+
 // Statistic and achievement names: letters, digits and '_', as the game's names are.
 bool IsKeyName(const std::string& name);
 // A player's name as the board keeps it: control characters dropped, at most 64 bytes.

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr uint32_t kTilesetRecordSize = 64;  // up to the frame table
-constexpr uint32_t kPageEntrySize = 22;
 
 int32_t I32(const uint8_t* record, uint32_t at) { return int32_t(Wad_LoadU32(record + at)); }
 
@@ -24,8 +23,7 @@ bool CBackground::LoadFromChunk(const WadChunk& chunk, uint32_t at) {
   const uint8_t* record = chunk.image + at;
   const uint32_t entry = Wad_LoadU32(record + 16);
   if (entry != 0) {
-    if (!chunk.CheckFileRange(entry, kPageEntrySize, "background page entry")) return false;
-    if (entry & 1) return Wad_Fail(chunk.tag, "background page entry at odd offset %u", entry);
+    if (!chunk.CheckPageEntry(entry, "background page entry")) return false;
     pageEntry = reinterpret_cast<TPageEntry*>(chunk.image + entry);
     width = pageEntry->boundingWidth;
     height = pageEntry->boundingHeight;

@@ -77,9 +77,10 @@ bool VM_IsPlainSelfPop(uint32_t word, const uint8_t* operand) {
   const int32_t type = VM_SecondType(word);
   constexpr uint32_t kPlain = VM_REF_NO_INDEX | VM_REF_SCOPE_IN_WORD;
   constexpr uint32_t kForm = kPlain | VM_REF_MAKE_ARRAY | VM_REF_INSTANCE_ID;
+  // Only these forms carry the reference operand: another form's word may end the code.
+  if (form != VM_TYPE_INT32 && form != VM_TYPE_VARIABLE) return false;
   const uint32_t reference = VM_Read<uint32_t>(operand);
-  return (form == VM_TYPE_INT32 || form == VM_TYPE_VARIABLE) &&
-         (type == VM_TYPE_INT32 || type == VM_TYPE_DOUBLE || type == VM_TYPE_VARIABLE) &&
+  return (type == VM_TYPE_INT32 || type == VM_TYPE_DOUBLE || type == VM_TYPE_VARIABLE) &&
          (reference & kForm) == kPlain && VMHandlerTable[kOpPop] == VM_DoPop;
 }
 

@@ -144,6 +144,13 @@ void FinishRun(VMExec* e, uint8_t* sp, RValue* result) {
   VM_FreeOwnedLocals(e, true);
 }
 
+// After a raise: the calls still open are returned from, so their arguments and locals are
+// released, and the try records of the run's first frame go.
+void ReleaseOpenCalls(VMExec* e) {
+  while (e->depth > 0) VM_PopFrame(nullptr, e);
+  VM_FreeTryRecords(e->frame);
+}
+
 // The native stack and the chain of invocations must leave room for one more run.
 void GuardStack(const CCode* code) {
   int32_t invocations = 0;
@@ -185,7 +192,18 @@ void VM_Run(VMExec* exec, RValue* result) {
 
 void VM_RunDebug(VMExec* exec, RValue* result) {
   const int32_t savedCount = g_ScriptArguments.count;
-  uint8_t* sp = DebugRun() ? RunLoop<true>(exec) : RunLoop<false>(exec);
+  uint8_t* sp = nullptr;
+  try {
+    sp = DebugRun() ? RunLoop<true>(exec) : RunLoop<false>(exec);
+  } catch (...) {
+    // A raise the code did not catch: its open calls, try records, stack block and own locals go.
+    g_ScriptArguments.count = savedCount;
+    ReleaseOpenCalls(exec);
+    GiveBlockBack(exec->stack);
+    exec->stack = nullptr;
+    VM_FreeOwnedLocals(exec, false);
+    throw;
+  }
   g_ScriptArguments.count = savedCount;
   FinishRun(exec, sp, result);
 }
@@ -278,9 +296,7 @@ void VM_ExecCode(CCode* code, KVObjectBase* self, KVObjectBase* other, RValue* r
   try {
     sp = debugRun ? RunLoop<true>(&e) : RunLoop<false>(&e);
   } catch (...) {
-    // The calls still open are returned from, so their arguments and locals are released.
-    while (e.depth > 0) VM_PopFrame(nullptr, &e);
-    VM_FreeTryRecords(e.frame);
+    ReleaseOpenCalls(&e);
     unlink(true);
     GiveBlockBack(e.stack);
     VM_FreeOwnedLocals(&e, false);

@@ -168,7 +168,7 @@ bool CFontKW::LoadFromChunk(const WadChunk& chunk, uint32_t record) {
   last = int32_t(word(24));
   const uint32_t entry = word(28);
   if (entry != 0) {
-    if (!chunk.CheckFileRange(entry, 22, "font page entry")) return false;
+    if (!chunk.CheckPageEntry(entry, "font page entry")) return false;
     pageEntry = reinterpret_cast<TPageEntry*>(chunk.image + entry);
     textureWidth = pageEntry->sourceWidth;
     textureHeight = pageEntry->sourceHeight;

@@ -153,14 +153,15 @@ bool Wad_CodeRecord(int32_t index, WadCodeRecord* out) {
   if (!chunk.ListRecord(uint32_t(index), recordSize, &record) || record == 0) return false;
   const uint8_t* r = chunk.image + record;
   const uint32_t length = Wad_LoadU32(r + 4);
-  uint64_t start = record + WAD_CODE_RECORD_OLD;
+  int64_t start = int64_t(record) + WAD_CODE_RECORD_OLD;
   if (newLayout) {
     const uint32_t word = Wad_LoadU32(r + 8);
     out->locals = int32_t(word & 0xFFFF);
     out->argWord = int32_t(word >> 16);
-    start = uint64_t(record) + WAD_CODE_BLOCK_FIELD + int64_t(int32_t(Wad_LoadU32(r + WAD_CODE_BLOCK_FIELD)));
+    // The block's offset is relative to its field and may point back, but never before the file.
+    start = int64_t(record) + WAD_CODE_BLOCK_FIELD + int64_t(int32_t(Wad_LoadU32(r + WAD_CODE_BLOCK_FIELD)));
   }
-  if (length % 4 != 0 || length > 0x7FFFFFF0u || start + length > chunk.imageSize) return false;
+  if (length % 4 != 0 || length > 0x7FFFFFF0u || start < 0 || uint64_t(start) + length > chunk.imageSize) return false;
   const char* name = nullptr;
   if (!chunk.String(Wad_LoadU32(r), &name, "code name")) return false;
   out->name = name;

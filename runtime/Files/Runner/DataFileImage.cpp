@@ -53,6 +53,11 @@ bool WadChunk::CheckFileRange(uint32_t fileOffset, uint64_t bytes, const char* w
                   fileOffset, static_cast<unsigned long long>(bytes), imageSize);
 }
 
+bool WadChunk::CheckPageEntry(uint32_t fileOffset, const char* what) const {
+  if (!CheckFileRange(fileOffset, 22, what)) return false;
+  return (fileOffset & 1) == 0 || Wad_Fail(tag, "%s at odd offset %u", what, fileOffset);
+}
+
 bool WadChunk::ReadU32(uint32_t at, uint32_t* out, const char* what) const {
   if (!CheckPayloadRange(at, 4, what)) return false;
   *out = Wad_LoadU32(Payload() + at);

@@ -30,6 +30,9 @@ struct WadChunk {
   bool FileU32(uint32_t fileOffset, uint32_t* out, const char* what) const;
   // True when [fileOffset, fileOffset + length) lies inside the image.
   bool CheckFileRange(uint32_t fileOffset, uint64_t length, const char* what) const;
+  // True when a texture-page entry (22 bytes, 16-bit fields) at a file offset lies inside the
+  // image at an even offset, so it can be read in place.
+  bool CheckPageEntry(uint32_t fileOffset, const char* what) const;
   // True when [at, at + length) lies inside the payload.
   bool CheckPayloadRange(uint32_t at, uint64_t length, const char* what) const;
   // The NUL-terminated text at a file offset; offset 0 gives null.

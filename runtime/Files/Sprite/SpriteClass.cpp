@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "runtime/Files/Animation/SkeletonAnimation_Class.h"
 #include "runtime/Files/Code/ObjectContainer.h"
@@ -108,7 +109,8 @@ void CSprite::ComputeCullRadius() {
   auto reach = [](float dx, float dy) { return std::ceil(std::sqrt(dx * dx + dy * dy)); };
   const float radius = std::max(std::max(reach(ox, oy), reach(w - ox, oy)),
                                 std::max(reach(ox, h - oy), reach(w - ox, h - oy)));
-  cullRadius = static_cast<int32_t>(radius);
+  // A frame's size and origin come from the data file: a radius past int32 is held at its top.
+  cullRadius = radius < 2147483520.0f ? static_cast<int32_t>(radius) : std::numeric_limits<int32_t>::max();
 }
 
 SpriteFrameTexture CSprite::GetFrameTexture(int32_t frame) const {

@@ -50,7 +50,7 @@ bool ReadFrameEntries(CSprite* sprite, RecordCursor& c, uint32_t count) {
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t entry = 0;
     c.U32(&entry, "sprite frame entry");
-    if (entry != 0 && !c.chunk.CheckFileRange(entry, 22, "sprite frame entry")) return false;
+    if (entry != 0 && !c.chunk.CheckPageEntry(entry, "sprite frame entry")) return false;
     sprite->frameEntries[i] = entry != 0 ? reinterpret_cast<TPageEntry*>(c.chunk.image + entry) : nullptr;
   }
   return true;

@@ -420,12 +420,10 @@ bool ReadFrames(Reader& r, VectorData& d) {
 
 // Run-length masks: each byte a run of (bits 0-6) + 1 pixels of bit 7, over the whole mask.
 bool ReadMasks(Reader& r, CSprite* sprite, const VectorData& d, bool decode) {
+  if (d.maskWidth > kMostMaskSide || d.maskHeight > kMostMaskSide) return r.Fail("collision mask size");
   const int32_t stride = (d.maskWidth + 7) / 8;
   const int64_t pixels = int64_t(d.maskWidth) * d.maskHeight;
-  if (d.maskWidth > kMostMaskSide || d.maskHeight > kMostMaskSide ||
-      int64_t(stride) * d.maskHeight * d.maskCount > kMostMaskBytes) {
-    return r.Fail("collision mask size");
-  }
+  if (int64_t(stride) * d.maskHeight * d.maskCount > kMostMaskBytes) return r.Fail("collision mask size");
   if (decode) {
     sprite->FreeMasks();
     sprite->masks = static_cast<SpriteMask*>(KV_ALLOC_CLEAR(sizeof(SpriteMask) * size_t(d.maskCount)));
@@ -579,7 +577,7 @@ bool Vector_ReadRecordPart(CSprite* sprite, const WadChunk& chunk, uint32_t at) 
       for (uint32_t i = 0; i < count; ++i, at += 4) {
         uint32_t entry = 0;
         chunk.FileU32(at, &entry, "vector sprite entry");
-        if (entry != 0 && !chunk.CheckFileRange(entry, 22, "vector sprite entry")) return false;
+        if (entry != 0 && !chunk.CheckPageEntry(entry, "vector sprite entry")) return false;
         sprite->frameEntries[i] = entry != 0 ? reinterpret_cast<TPageEntry*>(chunk.image + entry) : nullptr;
       }
     }

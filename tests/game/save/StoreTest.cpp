@@ -205,5 +205,19 @@ TEST_F(Store, NothingIsCountedBeforeTheStoreIsReady) {
   EXPECT_EQ(Stat("CHALLENGE_RUNS").Real(), 5);
 }
 
+// Numbers from the game past int64's range are held at its ends: a count kept at int64's top
+// comes back as 2^63, and counted on it stays at the top; a huge score or range is no fault.
+TEST_F(Store, NumbersPastInt64AreHeldAtItsEnds) {
+  Write(StoreFile("stats.txt"), "stat CHALLENGE_RUNS 9223372036854775807\n");
+  Start();
+  ASSERT_TRUE(StoreCall("steam_stats_ready").Truth()) << run_->ConsoleText();
+  CallGame("increase_steam_stat", {"CHALLENGE_RUNS"});
+  EXPECT_NE(FileBytes(StoreFile("stats.txt")).find("stat CHALLENGE_RUNS 9223372036854775807\n"), std::string::npos);
+  StoreCall("steam_upload_score", {"board", 1e300});
+  StoreCall("steam_download_scores", {"board", -1e300, 1e300});
+  StoreCall("steam_download_scores_around_user", {"board", -1e300, 1e300});
+  run_->Frames(2);
+}
+
 }  // namespace
 }  // namespace save_test

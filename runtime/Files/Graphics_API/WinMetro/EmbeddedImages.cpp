@@ -52,9 +52,7 @@ bool EmbeddedImage_ReadChunk(const WadChunk& chunk) {
     const char* name = nullptr;
     bool sound = chunk.String(Wad_LoadU32(pair), &name, "image name");
     if (sound && entryOffset != 0) {
-      sound = chunk.CheckFileRange(entryOffset, sizeof(TPageEntry), "image page entry") &&
-              ((entryOffset & 1) == 0 ||
-               Wad_Fail(chunk.tag, "image page entry at odd offset %u", entryOffset));
+      sound = chunk.CheckPageEntry(entryOffset, "image page entry");
     }
     if (!sound) {
       FreeTable();
