@@ -65,11 +65,6 @@ void StatSymbol(Canvas& c, int32_t stat, float cx, float cy, float half) {
   }
 }
 
-Colour RarityColour(int32_t rarity) {
-  static const Colour kRarity[] = {{120, 120, 130}, {70, 160, 80}, {60, 110, 210}, {170, 80, 200}};
-  return kRarity[std::clamp(rarity, 0, 3)];
-}
-
 // The initials of a name: the first letter of its first two words ("Frost Gem" -> "FG").
 std::string Initials(const std::string& name) {
   std::string out;
@@ -91,6 +86,11 @@ void Bevel(Canvas& c, int32_t x, int32_t y, int32_t w, int32_t h, int32_t edge, 
 }
 
 }  // namespace
+
+Colour RarityColour(int32_t rarity) {
+  static const Colour kRarity[] = {{120, 120, 130}, {70, 160, 80}, {60, 110, 210}, {170, 80, 200}};
+  return kRarity[std::clamp(rarity, 0, 3)];
+}
 
 void PaintSymbol(Canvas& c, const Picture& p, FrameAt f) {
   const float cx = float(c.Width()) / 2.0f, cy = float(c.Height()) / 2.0f;
