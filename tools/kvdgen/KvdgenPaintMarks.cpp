@@ -59,29 +59,29 @@ void PaintPrompt(Canvas& c, const Picture& p, FrameAt f) {
   c.CentredText(w / 2, (h - 5) / 2, label, 1, kWhite, false);
 }
 
-// The game's name in large letters over a die; the intro's frames grow it into place.
+// The name in large letters under a die. An intro's frames grow it into place; a strip of two is
+// the logo and, in frame 1, the white strip a shine sweeps over it.
 void PaintLogo(Canvas& c, const SpriteSlot& slot, FrameAt f) {
   const std::string name = slot.label.empty() ? "DICE" : slot.label;
   const int32_t w = c.Width(), h = c.Height();
-  const float grow = f.count > 1 ? std::min(1.0f, 0.35f + 0.75f * f.Progress()) : 1.0f;
+  if (f.count == 2 && f.index == 1) return c.Fill(0, 0, w, h, kWhite, 200);
+  const float grow = f.count > 2 ? 0.6f + 0.4f * f.Progress() : 1.0f;
   const int32_t full = std::max(1, std::min((w - 8) / std::max(1, Canvas::TextWidth(name, 1)), h / 9));
   const int32_t scale = std::max(1, int32_t(float(full) * grow));
   const int32_t textH = 5 * scale;
-  const int32_t dieSize = std::max(8, h - textH - 24) * 2 / 3;
-  const int32_t dieX = w / 2 - dieSize / 2, dieY = std::max(2, h / 2 - (textH + dieSize + 8) / 2);
-  if (grow >= 1.0f) {
-    c.RoundBox(dieX, dieY, dieSize, dieSize, std::max(2, dieSize / 6), kInk);
-    c.RoundBox(dieX + 2, dieY + 2, dieSize - 4, dieSize - 4, std::max(2, dieSize / 6), {240, 236, 225});
-    const float pip = float(dieSize) / 10;
-    for (int32_t k = 0; k < 9; ++k) {
-      if (!(PipGrid(5) & (1u << k))) continue;
-      c.Disc(float(dieX) + float(dieSize) * (0.25f + 0.25f * float(k % 3)), float(dieY) + float(dieSize) * (0.25f + 0.25f * float(k / 3)), pip, {200, 40, 50});
-    }
+  const int32_t dieSize = std::max(6, int32_t(float(std::max(8, h - 5 * full - 24) * 2 / 3) * grow));
+  const int32_t dieX = w / 2 - dieSize / 2, dieY = std::max(1, h / 2 - (textH + dieSize + 8) / 2);
+  c.RoundBox(dieX, dieY, dieSize, dieSize, std::max(2, dieSize / 6), kInk);
+  c.RoundBox(dieX + 2, dieY + 2, dieSize - 4, dieSize - 4, std::max(2, dieSize / 6), {240, 236, 225});
+  const float pip = std::max(1.0f, float(dieSize) / 10);
+  for (int32_t k = 0; k < 9; ++k) {
+    if (!(PipGrid(5) & (1u << k))) continue;
+    c.Disc(float(dieX) + float(dieSize) * (0.25f + 0.25f * float(k % 3)), float(dieY) + float(dieSize) * (0.25f + 0.25f * float(k / 3)), pip, {200, 40, 50});
   }
-  const int32_t y = dieY + dieSize + 8;
+  const int32_t y = dieY + dieSize + 6;
   const int32_t x = (w - Canvas::TextWidth(name, scale)) / 2;
-  c.Text(x + scale / 2, y + scale / 2, name, scale, kInk, false);  // a drop shadow
-  c.Text(x, y, name, scale, {250, 210, 70}, true);
+  c.Text(x + std::max(1, scale / 3), y + std::max(1, scale / 3), name, scale, kInk, false);  // a drop shadow
+  c.Text(x, y, name, scale, {255, 214, 60}, true);
 }
 
 // A spark or glow by its label: "glow" (a soft disc), "smoke" (grey puffs), "shine" (a diagonal

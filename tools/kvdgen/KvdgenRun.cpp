@@ -92,6 +92,16 @@ bool WriteSpriteManifest(const GenerateOptions& o, const std::vector<SpriteSlot>
     json_object_array_add(origin, json_object_new_int(origins[k].second));
     json_object_object_add(e, "origin", origin);
     json_object_object_add(e, "collision", json_object_new_string(slot.pixelMask ? "precise" : "rectangle"));
+    if (!slot.pixelMask) {
+      // A slot that collides by its box collides by its whole frame: the clear margins of a
+      // placeholder picture never shrink a button's or a die's area.
+      json_object* box = json_object_new_object();
+      json_object_object_add(box, "mode", json_object_new_int(1));
+      for (const char* side : {"left", "top"}) json_object_object_add(box, side, json_object_new_int(0));
+      json_object_object_add(box, "right", json_object_new_int(slot.width - 1));
+      json_object_object_add(box, "bottom", json_object_new_int(slot.height - 1));
+      json_object_object_add(e, "bbox", box);
+    }
     json_object_object_add(e, "masks", json_object_new_string(slot.pixelMask ? "separate" : "none"));
     json_object_array_put_idx(list, size_t(slot.index), e);
   }
