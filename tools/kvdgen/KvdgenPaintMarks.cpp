@@ -59,7 +59,7 @@ void PaintPrompt(Canvas& c, const Picture& p, FrameAt f) {
   c.CentredText(w / 2, (h - 5) / 2, label, 1, kWhite, false);
 }
 
-// The name in large letters under a die. An intro's frames grow it into place; a strip of two is
+// The name in large letters over a die. An intro's frames grow it into place; a strip of two is
 // the logo and, in frame 1, the white strip a shine sweeps over it.
 void PaintLogo(Canvas& c, const SpriteSlot& slot, FrameAt f) {
   const std::string name = slot.label.empty() ? "DICE" : slot.label;
@@ -70,7 +70,11 @@ void PaintLogo(Canvas& c, const SpriteSlot& slot, FrameAt f) {
   const int32_t scale = std::max(1, int32_t(float(full) * grow));
   const int32_t textH = 5 * scale;
   const int32_t dieSize = std::max(6, int32_t(float(std::max(8, h - 5 * full - 24) * 2 / 3) * grow));
-  const int32_t dieX = w / 2 - dieSize / 2, dieY = std::max(1, h / 2 - (textH + dieSize + 8) / 2);
+  const int32_t top = std::max(1, h / 2 - (textH + dieSize + 6) / 2);
+  const int32_t x = (w - Canvas::TextWidth(name, scale)) / 2;
+  c.Text(x + std::max(1, scale / 3), top + std::max(1, scale / 3), name, scale, kInk, false);  // a drop shadow
+  c.Text(x, top, name, scale, {255, 214, 60}, true);
+  const int32_t dieX = w / 2 - dieSize / 2, dieY = top + textH + 6;
   c.RoundBox(dieX, dieY, dieSize, dieSize, std::max(2, dieSize / 6), kInk);
   c.RoundBox(dieX + 2, dieY + 2, dieSize - 4, dieSize - 4, std::max(2, dieSize / 6), {240, 236, 225});
   const float pip = std::max(1.0f, float(dieSize) / 10);
@@ -78,10 +82,6 @@ void PaintLogo(Canvas& c, const SpriteSlot& slot, FrameAt f) {
     if (!(PipGrid(5) & (1u << k))) continue;
     c.Disc(float(dieX) + float(dieSize) * (0.25f + 0.25f * float(k % 3)), float(dieY) + float(dieSize) * (0.25f + 0.25f * float(k / 3)), pip, {200, 40, 50});
   }
-  const int32_t y = dieY + dieSize + 6;
-  const int32_t x = (w - Canvas::TextWidth(name, scale)) / 2;
-  c.Text(x + std::max(1, scale / 3), y + std::max(1, scale / 3), name, scale, kInk, false);  // a drop shadow
-  c.Text(x, y, name, scale, {255, 214, 60}, true);
 }
 
 // A spark or glow by its label: "glow" (a soft disc), "smoke" (grey puffs), "shine" (a diagonal

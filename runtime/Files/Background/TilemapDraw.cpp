@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "runtime/Files/Background/Background.h"
-#include "runtime/Files/Graphics/DrawRecorder.h"
 #include "runtime/Files/Graphics_API/DrawState.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureAccess.h"
@@ -197,7 +196,6 @@ void Layer_DrawTilemap(const TileClipRect& clip, const CLayer* layer,
     y = tilemap->y + layer->y;
     depth = g_CurrentDepth;
   }
-  DrawRecorder_RecordTiles("tilemap", tilemap->tileset, x, y);
   const uint32_t mask = tilemap->mask & g_LayerState.tilemapGlobalMask;
   TileCoordinates tc;
   switch (Choose(bg, &tc)) {
@@ -218,7 +216,6 @@ void Tile_Draw(const TileClipRect&, int32_t tileset, uint32_t word, int32_t fram
   if (f < 0) f += bg->frameCount;  // a negative frame counts back from the last
   const uint32_t tile = bg->FrameTile(index, f);
   if (tile == 0) return;
-  DrawRecorder_RecordTiles("draw_tile", tileset, x, y);
   TileCoordinates tc;
   switch (Choose(bg, &tc)) {
     case Form::kFast: {
