@@ -21,7 +21,10 @@ constexpr Named kNames[] = {
     {Family::Button, "button"},      {Family::Panel, "panel"},        {Family::ItemSheet, "items"},
     {Family::Tile, "tiles"},         {Family::House, "house"},        {Family::Backdrop, "backdrop"},
     {Family::Lock, "lock"},          {Family::Bands, "bands"},
-    {Family::Meter, "meter"},
+    {Family::Meter, "meter"},        {Family::Prompt, "prompt"},      {Family::Logo, "logo"},
+    {Family::Structure, "structure"}, {Family::MapFigure, "map figure"}, {Family::MapPiece, "map piece"},
+    {Family::Prop, "prop"},          {Family::Effect, "effect"},      {Family::Pointer, "pointer"},
+    {Family::Portrait, "portrait"},  {Family::Unused, "unused"},
 };
 
 // The parts of a name between its underscores, without the leading "spr".
@@ -108,6 +111,62 @@ bool FigurePicture(const std::vector<std::string>& w, Picture* p) {
   return true;
 }
 
+bool Has(const std::vector<std::string>& w, const char* word) {
+  for (const std::string& x : w) {
+    if (x == word) return true;
+  }
+  return false;
+}
+
+// The map's small figures: spr_<who>_chibi[_back|_heal|_stamina_down], spr_<who>_<motion> for the
+// map's motions, spr_<kind>_caught (a fishing spot's catch).
+bool MapFigurePicture(const std::vector<std::string>& w, Picture* p) {
+  static const char* const kMotions[] = {"chibi", "teleport", "fishing", "swim", "whirlpool", "caught", "steal"};
+  for (size_t i = 1; i < w.size(); ++i) {
+    for (const char* m : kMotions) {
+      if (w[i] != m) continue;
+      p->family = Family::MapFigure;
+      p->subject = Join(w, 0, i);
+      p->motion = i + 1 < w.size() ? Join(w, i + 1, w.size()) : std::string(m);
+      if (w[i] != "chibi") p->motion = Join(w, i, w.size());
+      return true;
+    }
+  }
+  return false;
+}
+
+// The pictures of the map and the interface known by their names.
+bool NamedPicture(const std::vector<std::string>& w, Picture* p) {
+  const std::string& kind = w[0];
+  if (kind == "gp" && Has(w, "prompts")) return p->family = Family::Prompt, p->subject = Has(w, "nx") ? "nx" : "pad", true;
+  if (kind == "mouse" && Has(w, "prompt")) return p->family = Family::Prompt, p->subject = "mouse", true;
+  if (kind == "logo") return p->family = Family::Logo, true;
+  if (kind == "door" || kind == "drawbridge") {
+    p->family = Family::MapPiece;
+    p->subject = kind == "drawbridge" ? "drawbridge" : Has(w, "lock") ? "lock" : "door";
+    p->motion = Has(w, "vertical") ? "vertical" : "";
+    return true;
+  }
+  if ((kind == "wall" || kind == "floor") && Has(w, "corners")) {
+    p->family = Family::MapPiece;
+    p->subject = kind + " corner";
+    return true;
+  }
+  if (Has(w, "portrait") || Has(w, "victory")) {
+    p->family = Family::Portrait;
+    p->subject = w[0];
+    p->motion = Has(w, "victory") ? "victory" : "";
+    return true;
+  }
+  if ((kind == "map" && Has(w, "decorations")) || Has(w, "props")) {
+    p->family = Family::Prop;
+    p->value = IsNumber(w.back()) ? std::atoi(w.back().c_str()) : 0;
+    return true;
+  }
+  if (Has(w, "shine") || Has(w, "spinner")) return p->family = Family::Effect, p->subject = w.back(), true;
+  return false;
+}
+
 int32_t StatOf(const std::string& word) {
   static const char* const kStats[] = {"atk", "def", "acc", "spd", "sta", "hp"};
   for (int32_t i = 0; i < 6; ++i) {
@@ -117,6 +176,13 @@ int32_t StatOf(const std::string& word) {
 }
 
 }  // namespace
+
+bool IsFamilyName(const std::string& name) {
+  for (const Named& n : kNames) {
+    if (name == n.name) return true;
+  }
+  return false;
+}
 
 const char* FamilyName(Family family) {
   for (const Named& n : kNames) {
@@ -138,11 +204,25 @@ Picture Classify(const SpriteSlot& slot) {
       p.subject = slot.label;
     }
     if (!slot.label.empty() && std::isdigit(static_cast<unsigned char>(slot.label[0]))) p.value = std::atoi(slot.label.c_str());
+    // The families drawn from a word name what the label says: "<who> <motion>" for a figure,
+    // what a structure, a map piece, an effect or a pointer is.
+    switch (p.family) {
+      case Family::Figure: case Family::MapFigure: case Family::Portrait: case Family::Structure: case Family::MapPiece:
+      case Family::Effect: case Family::Pointer: case Family::Prompt: case Family::Prop: {
+        const size_t space = slot.label.find(' ');
+        const bool two = p.family == Family::Figure || p.family == Family::MapFigure || p.family == Family::Portrait;
+        p.subject = two && space != std::string::npos ? slot.label.substr(0, space) : slot.label;
+        p.motion = two && space != std::string::npos ? slot.label.substr(space + 1) : "";
+        if (p.family == Family::Figure && p.motion.empty()) p.motion = "idle";
+        break;
+      }
+      default: break;
+    }
     return p;
   }
   const std::vector<std::string> w = Words(slot.name);
   if (slot.name.empty() || w.empty()) return p;
-  if (DiePicture(w, &p) || FigurePicture(w, &p)) return p;
+  if (DiePicture(w, &p) || FigurePicture(w, &p) || MapFigurePicture(w, &p) || NamedPicture(w, &p)) return p;
   const std::string& kind = w[0];
   if (kind == "icon" && w.size() >= 2 && StatOf(w[1]) >= 0) {
     p.family = StatOf(w[1]) == 5 ? Family::Heart : StatOf(w[1]) == 4 ? Family::Stamina : Family::StatIcon;

@@ -32,13 +32,25 @@ enum class Family {
   Lock,         // a padlock closing and opening
   Bands,        // a screen's side panels, one a frame over a clear view: the left, then the right
   Meter,        // a level meter: its slot on and off (frames 0, 1), then solid fills to cut by height
+  Prompt,       // an input prompt: a pad button with its letter, one a frame, or a mouse button
+  Logo,         // the title logo: the game's name in large letters
+  Structure,    // a map structure: chest, shop, stairs, whirlpool, sign... by its label
+  MapFigure,    // a figure on the map: the hero or an enemy, small, in its own colour
+  MapPiece,     // a door, a lock, a drawbridge or a quarter-cell corner of the map's walls and floors
+  Prop,         // a map decoration: rocks, plants, crates, one a frame
+  Effect,       // sparks, glows, bursts, smoke and shines that grow and fade over the strip
+  Pointer,      // cursors, reticles, arrows and highlight borders
+  Portrait,     // a character's bust with its name
+  Unused,       // a slot no code draws: left empty
 };
 
 struct Picture {
   Family family = Family::Plain;
   int32_t value = 0;     // DieFace, DieNumeral: the face; DicePalette: the scheme; StatIcon: the stat;
                          // Backdrop: the zone; Icon: the symbol's number
-  std::string subject;   // Figure: the character ("fleet"); Tile: the ground ("water"); Icon: its kind
+  std::string subject;   // Figure, MapFigure, Portrait: the character ("fleet"); Tile: the ground
+                         // ("water"); Icon: its kind; Prompt: its sheet ("pad", "nx", "mouse");
+                         // Structure, MapPiece, Effect, Pointer: what it is ("chest", "door")
   std::string motion;    // Figure: the pose (idle, attack, hurt, parry, dodge, death); dice: the
                          // animation (spawn, despawn, reroll, degrade, frozen; empty when still)
   bool appear = false;   // DieFace, DieNumeral: the incoming face, rising into place
@@ -50,5 +62,7 @@ Picture Classify(const SpriteSlot& slot);
 
 // The family's name, as the manifests' "picture" key and the docs write it ("die face").
 const char* FamilyName(Family family);
+// True when `name` is a family's name (the "picture" key's check).
+bool IsFamilyName(const std::string& name);
 
 }  // namespace kvdgen

@@ -32,6 +32,16 @@ void PaintFrame(Canvas& c, const SpriteSlot& slot, const Picture& p, FrameAt f) 
     case Family::Backdrop: return PaintBackdrop(c, p, slot, f);
     case Family::Bands: return PaintBands(c, f);
     case Family::Meter: return PaintMeter(c, slot, f);
+    case Family::Prompt: return PaintPrompt(c, p, f);
+    case Family::Logo: return PaintLogo(c, slot, f);
+    case Family::Structure: return PaintStructure(c, p, slot, f);
+    case Family::MapFigure: return PaintMapFigure(c, p, f);
+    case Family::MapPiece: return PaintMapPiece(c, p, slot, f);
+    case Family::Prop: return PaintProp(c, p, slot, f);
+    case Family::Effect: return PaintEffect(c, p, f);
+    case Family::Pointer: return PaintPointer(c, p, f);
+    case Family::Portrait: return PaintPortrait(c, p, f);
+    case Family::Unused: return;  // nothing draws it: left clear
   }
 }
 

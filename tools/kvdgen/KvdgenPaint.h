@@ -2,6 +2,7 @@
 // on the frame's canvas from the picture, the frame's number and the strip's frame count.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "tools/kvdgen/KvdgenCanvas.h"
 #include "tools/kvdgen/KvdgenFamilies.h"
@@ -20,6 +21,11 @@ Colour DieColour(int32_t scheme, int32_t colour);
 // Where the pips of face 1..6 sit on a 3 x 3 grid: bit (row * 3 + column), row 0 at the top.
 uint16_t PipGrid(int32_t face);
 
+// A character's own colour (corrupted creatures tinted purple); `hero` tells a hero from an enemy.
+Colour FigureColour(const std::string& who, bool* hero = nullptr);
+// The colour of item rarity 0..3 (grey, green, blue, purple).
+Colour RarityColour(int32_t rarity);
+
 void PaintPlain(Canvas& c, const SpriteSlot& slot, FrameAt f);
 void PaintDieBody(Canvas& c, const Picture& p, FrameAt f);
 void PaintDieFace(Canvas& c, const Picture& p, FrameAt f);
@@ -34,6 +40,15 @@ void PaintItem(Canvas& c, const SpriteSlot& slot, FrameAt f);
 void PaintTiles(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f);
 void PaintHouse(Canvas& c, const SpriteSlot& slot, FrameAt f);
 void PaintBackdrop(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f);
+void PaintStructure(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f);
+void PaintMapFigure(Canvas& c, const Picture& p, FrameAt f);
+void PaintMapPiece(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f);
+void PaintProp(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f);
+void PaintPrompt(Canvas& c, const Picture& p, FrameAt f);
+void PaintLogo(Canvas& c, const SpriteSlot& slot, FrameAt f);
+void PaintEffect(Canvas& c, const Picture& p, FrameAt f);
+void PaintPointer(Canvas& c, const Picture& p, FrameAt f);
+void PaintPortrait(Canvas& c, const Picture& p, FrameAt f);
 
 // The map's ground patterns, repeating on the 24-pixel tile so that neighbouring tiles join, in
 // two colours: slabs light and dark, bricks stone and mortar, waves deep and light, lava hot and

@@ -78,6 +78,12 @@ Point Turn(const Pose& p, float dx, float dy) {
 
 }  // namespace
 
+Colour FigureColour(const std::string& who, bool* hero) {
+  const Body body = BodyOf(who);
+  if (hero) *hero = body.hero;
+  return body.colour;
+}
+
 void PaintFigure(Canvas& c, const Picture& pic, FrameAt f) {
   const Body body = BodyOf(pic.subject);
   const float dir = body.hero ? 1.0f : -1.0f;  // the way the figure faces

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "tools/kvdgen/KvdgenImage.h"
@@ -65,11 +66,6 @@ void StatSymbol(Canvas& c, int32_t stat, float cx, float cy, float half) {
   }
 }
 
-Colour RarityColour(int32_t rarity) {
-  static const Colour kRarity[] = {{120, 120, 130}, {70, 160, 80}, {60, 110, 210}, {170, 80, 200}};
-  return kRarity[std::clamp(rarity, 0, 3)];
-}
-
 // The initials of a name: the first letter of its first two words ("Frost Gem" -> "FG").
 std::string Initials(const std::string& name) {
   std::string out;
@@ -91,6 +87,11 @@ void Bevel(Canvas& c, int32_t x, int32_t y, int32_t w, int32_t h, int32_t edge, 
 }
 
 }  // namespace
+
+Colour RarityColour(int32_t rarity) {
+  static const Colour kRarity[] = {{120, 120, 130}, {70, 160, 80}, {60, 110, 210}, {170, 80, 200}};
+  return kRarity[std::clamp(rarity, 0, 3)];
+}
 
 void PaintSymbol(Canvas& c, const Picture& p, FrameAt f) {
   const float cx = float(c.Width()) / 2.0f, cy = float(c.Height()) / 2.0f;
@@ -159,8 +160,19 @@ void PaintSocket(Canvas& c, const SpriteSlot& slot, FrameAt f) {
   Bevel(c, 2, 2, c.Width() - 4, c.Height() - 4, 1, {60, 55, 75}, true);
 }
 
+// A panel labelled "box <x> <y> <w> <h>" is that box alone on a clear frame (a screen-sized
+// sprite the game draws at the view's corner); over a strip the box opens from its middle row.
+bool PaintBox(Canvas& c, const SpriteSlot& slot, FrameAt f) {
+  int32_t x = 0, y = 0, w = 0, h = 0;
+  if (std::sscanf(slot.label.c_str(), "box %d %d %d %d", &x, &y, &w, &h) != 4 || w < 4 || h < 4) return false;
+  const int32_t shown = f.count > 1 ? std::max(4, h * (f.index + 1) / f.count) : h;
+  Bevel(c, x, y + (h - shown) / 2, w, shown, 2, {52, 48, 70}, false);
+  return true;
+}
+
 void PaintBevel(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f) {
   const bool button = p.family == Family::Button;
+  if (!button && PaintBox(c, slot, f)) return;
   int32_t edge = std::max(1, std::min(c.Width(), c.Height()) / 8);
   if (slot.nineSlice.size() == 4) edge = std::max(1, std::min({slot.nineSlice[0], slot.nineSlice[1], slot.nineSlice[2], slot.nineSlice[3]}) - 1);
   Colour face = button ? Colour{120, 110, 160} : Colour{52, 48, 70};

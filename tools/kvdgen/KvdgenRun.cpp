@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 
+#include "tools/kvdgen/KvdgenFamilies.h"
 #include "tools/kvdgen/KvdgenFontDescriptions.h"
 #include "tools/kvdgen/KvdgenImage.h"
 #include "tools/kvdgen/KvdgenMusic.h"
@@ -91,6 +92,16 @@ bool WriteSpriteManifest(const GenerateOptions& o, const std::vector<SpriteSlot>
     json_object_array_add(origin, json_object_new_int(origins[k].second));
     json_object_object_add(e, "origin", origin);
     json_object_object_add(e, "collision", json_object_new_string(slot.pixelMask ? "precise" : "rectangle"));
+    if (!slot.pixelMask) {
+      // A slot that collides by its box collides by its whole frame: the clear margins of a
+      // placeholder picture never shrink a button's or a die's area.
+      json_object* box = json_object_new_object();
+      json_object_object_add(box, "mode", json_object_new_int(1));
+      for (const char* side : {"left", "top"}) json_object_object_add(box, side, json_object_new_int(0));
+      json_object_object_add(box, "right", json_object_new_int(slot.width - 1));
+      json_object_object_add(box, "bottom", json_object_new_int(slot.height - 1));
+      json_object_object_add(e, "bbox", box);
+    }
     json_object_object_add(e, "masks", json_object_new_string(slot.pixelMask ? "separate" : "none"));
     json_object_array_put_idx(list, size_t(slot.index), e);
   }
@@ -145,17 +156,21 @@ bool PictureKeys(KindFile& file, json_object* e, const std::string& at, const st
   return true;
 }
 
-// A mask taken from the pixels: "precise", or the slot another sprite names as its mask
-// ("sprite 1083"), whose picture is then the collision shape.
-bool Sprites(const GenerateOptions& o, std::string* error) {
-  KindFile file{{error}, o.dataFolder + "/sprites.json"};
-  const std::map<int32_t, std::string> texts = EnglishTexts(o.dataFolder);
+// Every used sprite slot of the data folder's sprites.json, with its origin. A mask taken from
+// the pixels: "precise", or the slot another sprite names as its mask ("sprite 1083"), whose
+// picture is then the collision shape.
+struct SpriteSlots {
   std::vector<SpriteSlot> slots;
-  std::set<int32_t> maskSprites;
   std::vector<std::pair<int32_t, int32_t>> origins;  // per slot in `slots`
   int32_t slotCount = 0;
+};
+
+bool ReadSprites(const std::string& dataFolder, SpriteSlots* out, std::string* error) {
+  KindFile file{{error}, dataFolder + "/sprites.json"};
+  const std::map<int32_t, std::string> texts = EnglishTexts(dataFolder);
+  std::set<int32_t> maskSprites;
   bool ok = file.Each("sprites", [&](json_object* e, const std::string& at, int32_t position) {
-    slotCount = position + 1;
+    out->slotCount = position + 1;
     SpriteSlot slot;
     bool unused = false;
     std::string mask;
@@ -175,28 +190,56 @@ bool Sprites(const GenerateOptions& o, std::string* error) {
     slot.index = position;
     slot.pixelMask = mask == "precise";
     if (!PictureKeys(file, e, at, texts, &slot)) return false;
+    if (!slot.picture.empty() && !IsFamilyName(slot.picture)) return file.Fail(at + ".picture", "no family \"" + slot.picture + "\"");
     std::pair<int32_t, int32_t> origin{0, 0};
     if (json_object* o = file.Get(e, "origin")) {
       if (!json_object_is_type(o, json_type_array) || json_object_array_length(o) != 2)
         return file.Fail(at + ".origin", "expected [x, y]");
       origin = {json_object_get_int(json_object_array_get_idx(o, 0)), json_object_get_int(json_object_array_get_idx(o, 1))};
     }
-    origins.push_back(origin);
+    out->origins.push_back(origin);
     if (mask.rfind("sprite ", 0) == 0) maskSprites.insert(int32_t(std::atoi(mask.c_str() + 7)));
-    slots.push_back(slot);
+    out->slots.push_back(slot);
     return true;
   });
-  if (!ok) return false;
+  for (SpriteSlot& slot : out->slots) slot.pixelMask = slot.pixelMask || maskSprites.count(slot.index) != 0;
+  return ok;
+}
+
+bool Sprites(const GenerateOptions& o, const SpriteSlots& read, std::string* error) {
   const fs::path folder = fs::path(o.outFolder) / "sprites";
   std::error_code ec;
   fs::create_directories(folder, ec);
-  for (SpriteSlot& slot : slots) {
-    slot.pixelMask = slot.pixelMask || maskSprites.count(slot.index) != 0;
+  for (const SpriteSlot& slot : read.slots) {
     char name[16];
     std::snprintf(name, sizeof name, "%04d.png", int(slot.index));
     if (!WritePng((folder / name).string(), DrawSpriteStrip(slot), error)) return false;
   }
-  return WriteSpriteManifest(o, slots, origins, slotCount, error);
+  return WriteSpriteManifest(o, read.slots, read.origins, read.slotCount, error);
+}
+
+// The families' lines: "sprite <index> <family>" per used slot, "tileset <index> <family>" per
+// tile set of tilesets.json (none without one).
+bool FamilyLines(const std::string& dataFolder, const SpriteSlots& read, std::string* lines, std::string* error) {
+  for (const SpriteSlot& slot : read.slots) {
+    *lines += "sprite " + std::to_string(slot.index) + " " + FamilyName(Classify(slot).family) + "\n";
+  }
+  const std::string path = dataFolder + "/tilesets.json";
+  if (!fs::exists(path)) return true;
+  json_object* root = kvd::ParseJsonFile(path, error);
+  if (root == nullptr) return false;
+  json_object* list = nullptr;
+  if (json_object_object_get_ex(root, "backgrounds", &list) && json_object_is_type(list, json_type_array)) {
+    for (size_t i = 0; i < json_object_array_length(list); ++i) {
+      json_object* e = json_object_array_get_idx(list, i);
+      json_object* name = nullptr;
+      json_object* tileset = nullptr;
+      if (e == nullptr || !json_object_object_get_ex(e, "tileset", &tileset) || !json_object_object_get_ex(e, "name", &name)) continue;
+      *lines += "tileset " + std::to_string(i) + " " + TilesetFamily(json_object_get_string(name)) + "\n";
+    }
+  }
+  json_object_put(root);
+  return true;
 }
 
 bool Fonts(const GenerateOptions& o, std::string* error) {
@@ -358,11 +401,23 @@ bool Texts(const GenerateOptions& o, std::string* error) {
 
 }  // namespace
 
+bool Families(const std::string& dataFolder, std::string* lines, std::string* error) {
+  SpriteSlots read;
+  return ReadSprites(dataFolder, &read, error) && FamilyLines(dataFolder, read, lines, error);
+}
+
 bool Generate(const GenerateOptions& options, std::string* error) {
   std::error_code ec;
   fs::create_directories(options.outFolder, ec);
-  return Sprites(options, error) && Fonts(options, error) && Sounds(options, error) && Texts(options, error) &&
-         Tilesets(options, error);
+  SpriteSlots read;
+  std::string families;
+  if (!ReadSprites(options.dataFolder, &read, error) || !Sprites(options, read, error) ||
+      !FamilyLines(options.dataFolder, read, &families, error)) {
+    return false;
+  }
+  const std::string out = (fs::path(options.outFolder) / "families.txt").string();
+  if (!kvd::WriteFile(out, std::vector<uint8_t>(families.begin(), families.end()))) return *error = out + ": cannot write", false;
+  return Fonts(options, error) && Sounds(options, error) && Texts(options, error) && Tilesets(options, error);
 }
 
 }  // namespace kvdgen

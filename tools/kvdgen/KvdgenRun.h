@@ -9,6 +9,7 @@
 //   <out>/sounds.json       the builder's manifest of the slots marked "packed", with their tones
 //   <out>/LOC_EN.txt        the English text table for every text id the code uses
 //   <out>/tilesets/NNNN.png every tile set's tiles, painted as what they are (KvdgenTilesets.h)
+//   <out>/families.txt      the family each used sprite slot and each tile set is drawn as (Families)
 #pragma once
 #include <string>
 
@@ -22,5 +23,9 @@ struct GenerateOptions {
 
 // False with the reason (naming the file and entry) in `error`.
 bool Generate(const GenerateOptions& options, std::string* error);
+
+// The family every used sprite slot is drawn as, a line each ("sprite <index> <family>", "plain"
+// for the plain shape), then every tile set's ("tileset <index> <family>"). False with the reason.
+bool Families(const std::string& dataFolder, std::string* lines, std::string* error);
 
 }  // namespace kvdgen

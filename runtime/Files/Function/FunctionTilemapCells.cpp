@@ -12,6 +12,7 @@
 #include "runtime/Files/Function/FunctionTable.h"
 #include "runtime/Files/Function/FunctionTilemap.h"
 #include "runtime/Files/Function/FunctionTilemapSupport.h"
+#include "runtime/Files/Graphics/DrawRecorder.h"
 #include "runtime/Files/Room/Layer.h"
 #include "runtime/Files/Room/TileData.h"
 
@@ -181,6 +182,7 @@ KV_BUILTIN(F_DrawTilemap) {
   if (!Begin(result, argc, 3, "draw_tilemap")) return;
   CLayerTilemapElement* t = WithCells(args, "draw_tilemap");
   if (t == nullptr) return;
+  DrawRecorder_RecordTiles("draw_tilemap", t->tileset, KVGF(args, 1), KVGF(args, 2));
   Layer_DrawTilemap(Tile_CurrentClip(), nullptr, t, KVGF(args, 1), KVGF(args, 2), DrawDepth(self));
 }
 
@@ -197,5 +199,6 @@ KV_BUILTIN(F_DrawTile) {
     Console("draw_tile() - tile index outside tile set count\n");
     return;
   }
+  DrawRecorder_RecordTiles("draw_tile", tileset, KVGF(args, 3), KVGF(args, 4));
   Tile_Draw(Tile_CurrentClip(), tileset, word, KVGI32(args, 2), KVGF(args, 3), KVGF(args, 4), DrawDepth(self));
 }

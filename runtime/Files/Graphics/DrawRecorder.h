@@ -18,6 +18,7 @@ struct DrawRecord {
   int32_t shader = -1;            // the shader in force; -1: none
   int32_t font = -1;              // the font of a text draw
   const char* text = nullptr;     // a text draw's text, valid during the call only
+  int32_t tileset = -1;           // a tile draw's tile set ("draw_tile", "tilemap"); -1: none
 };
 
 struct DrawRecordSink {
@@ -29,4 +30,15 @@ extern DrawRecordSink* g_DrawRecordSink;
 
 inline void DrawRecorder_Record(const DrawRecord& record) {
   if (g_DrawRecordSink != nullptr) [[unlikely]] g_DrawRecordSink->Drew(record);
+}
+
+// A tile set drawn: a tile map layer (`call` "tilemap") or one tile ("draw_tile").
+inline void DrawRecorder_RecordTiles(const char* call, int32_t tileset, float x, float y) {
+  if (g_DrawRecordSink == nullptr) [[likely]] return;
+  DrawRecord record;
+  record.call = call;
+  record.tileset = tileset;
+  record.x = x;
+  record.y = y;
+  g_DrawRecordSink->Drew(record);
 }

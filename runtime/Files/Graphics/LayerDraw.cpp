@@ -6,6 +6,7 @@
 #include "runtime/Files/Background/Background.h"
 #include "runtime/Files/Background/TilemapDraw.h"
 #include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Graphics/DrawRecorder.h"
 #include "runtime/Files/Graphics/DrawShapesInternal.h"
 #include "runtime/Files/Graphics/RoomDrawState.h"
 #include "runtime/Files/Graphics/SequenceDraw.h"
@@ -88,7 +89,9 @@ void DrawElement(const float rect[4], const CLayer* layer, CLayerElement* elemen
       break;
     case LAYER_ELEMENT_TILEMAP: {
       const TileClipRect clip{rect[0], rect[1], rect[2], rect[3]};
-      Layer_DrawTilemap(clip, layer, static_cast<CLayerTilemapElement*>(element), 0, 0, g_CurrentDepth);
+      const auto* tilemap = static_cast<CLayerTilemapElement*>(element);
+      DrawRecorder_RecordTiles("tilemap", tilemap->tileset, tilemap->x + layer->x, tilemap->y + layer->y);
+      Layer_DrawTilemap(clip, layer, tilemap, 0, 0, g_CurrentDepth);
       break;
     }
     case LAYER_ELEMENT_TILE:

@@ -109,6 +109,7 @@ struct GameRun::Capture : CallLogSink, DrawRecordSink {
   std::vector<std::string> scriptErrors;
   std::vector<LoggedCall> calls;
   std::vector<RecordedDraw> draws;
+  std::vector<DrawRecordSink*> watchers;
   int32_t frame = 0;  // the frame being run (1-based), 0 during start-up
 
   tagIConsole* releaseConsole = g_ReleaseConsole;
@@ -148,6 +149,8 @@ struct GameRun::Capture : CallLogSink, DrawRecordSink {
     calls.push_back(std::move(call));
   }
   void Drew(const DrawRecord& record) override {
+    for (DrawRecordSink* w : watchers) w->Drew(record);
+    if (record.tileset >= 0) return;  // a map draws hundreds a frame: only the watchers see them
     RecordedDraw draw{frame, record, record.text ? record.text : ""};
     draw.record.text = nullptr;  // the call's own text is gone after it; `text` keeps a copy
     draws.push_back(std::move(draw));
@@ -278,6 +281,8 @@ void GameRun::DropDrawsBefore(int32_t frame) {
   std::vector<RecordedDraw>& all = capture_->draws;
   all.erase(all.begin(), std::partition_point(all.begin(), all.end(), [&](const RecordedDraw& d) { return d.frame < frame; }));
 }
+
+void GameRun::AddDrawWatcher(DrawRecordSink* watcher) { capture_->watchers.push_back(watcher); }
 
 MixSamples GameRun::Mix() { return mix_ ? mix_->Take() : MixSamples{}; }
 

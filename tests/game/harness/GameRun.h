@@ -164,7 +164,10 @@ class GameRun {
   std::string ConsoleText() const;                        // release and debug console, in order
   const std::vector<std::string>& ScriptErrors() const;   // escaped script errors' reports
   const std::vector<LoggedCall>& Calls() const;           // the call log (values until Shutdown)
-  const std::vector<RecordedDraw>& Draws() const;         // every recorded draw
+  const std::vector<RecordedDraw>& Draws() const;         // every recorded draw but the tiles'
+  // A sink told of every draw as it is made, tile draws too, whatever the run keeps (a check
+  // over a whole road); the run forgets it when it ends.
+  void AddDrawWatcher(DrawRecordSink* watcher);
   std::vector<RecordedDraw> DrawsOfFrame(int32_t frame) const;
   // The last frame as the player saw it, at the application surface's size whatever the window
   // scale or full-screen option (the part of the back buffer that shows the application surface,

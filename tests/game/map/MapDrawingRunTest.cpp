@@ -214,10 +214,11 @@ class MapDrawingRun : public SeededFloorRun {
     ASSERT_GT(picture.width, 0);
     const int32_t frames = picture.width / 24;
     EXPECT_EQ(Darkness(fx + 2, fy + 2), 0) << "the figure's spot is in its room's light";
-    const int32_t px = drawn->xScale < 0 ? 21 : 2;
-    EXPECT_TRUE(Near(hovered.At(fx + 2, fy + 2), picture.At(drawn->frame, frames, px, 2), 2))
-        << "the figure's picture at its spot: " << Text(hovered.At(fx + 2, fy + 2)) << " against "
-        << Text(picture.At(drawn->frame, frames, px, 2));
+    // A point of the figure's body, in the middle of its picture (mirrored when it faces left).
+    const int32_t px = drawn->xScale < 0 ? 11 : 12, py = 14;
+    EXPECT_TRUE(Near(hovered.At(fx + 12, fy + py), picture.At(drawn->frame, frames, px, py), 2))
+        << "the figure's picture at its spot: " << Text(hovered.At(fx + 12, fy + py)) << " against "
+        << Text(picture.At(drawn->frame, frames, px, py));
   }
 
   // The hovered enemy's room: its floors outlined, the outline tinted yellow at half alpha.

@@ -7,6 +7,7 @@
 // what the player must see.
 #include <string>
 
+#include "tests/game/harness/DrawnFamilies.h"
 #include "tests/game/playthrough/FinalePlayer.h"
 #include "tests/game/playthrough/PlaythroughSupport.h"
 
@@ -34,6 +35,8 @@ class FinaleToTheCredits : public finale_test::FinalePlayer {
 TEST_F(FinaleToTheCredits, GreedFallsTheGateOpensAndTheLastWordsFadeIntoTheCreditsWhichRollToTheTitleAndTheMenu) {
   StartGreedsFight(kSeed);
   ASSERT_FALSE(HasFatalFailure());
+  game_test::DrawnFamilies drawn;
+  run->AddDrawWatcher(&drawn);
   playthrough::ScriptedPlayer player(*run, dir);
 
   // The first stage and its conversation, skipped by the button the conversation shows.
@@ -108,6 +111,7 @@ TEST_F(FinaleToTheCredits, GreedFallsTheGateOpensAndTheLastWordsFadeIntoTheCredi
     EXPECT_TRUE(player.Sees(caption)) << caption << "; shown: " << player.Captions();
   }
   player.Keep("main_menu_again");
+  EXPECT_TRUE(drawn.Faults().empty()) << drawn.Report();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/game/harness/DrawnFamilies.h"
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/harness/ProgressReading.h"
 #include "tests/game/setup/SetupTestSupport.h"
@@ -51,6 +52,7 @@ class PlaythroughRun : public ::testing::Test {
       EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
       EXPECT_EQ(run->ConsoleText().find("ERROR"), std::string::npos) << run->ConsoleText();
     }
+    EXPECT_TRUE(drawnFamilies.Faults().empty()) << drawnFamilies.Report();
     player.reset();
     run.reset();
     // The frames stay for a look after a failure, or when KV_KEEP_FRAMES is set.
@@ -95,6 +97,7 @@ class PlaythroughRun : public ::testing::Test {
                                                                      .padsAtStart = pads,
                                                                      .drawFramesKept = drawFramesKept});
     ASSERT_TRUE(run->Running()) << run->ConsoleText();
+    run->AddDrawWatcher(&drawnFamilies);
     if (reseed) run->Seed(seed);
     player = std::make_unique<ScriptedPlayer>(*run, folder);
   }
@@ -139,6 +142,7 @@ class PlaythroughRun : public ::testing::Test {
   int32_t drawFramesKept = 0;  // the run's RunOptions.drawFramesKept
   std::unique_ptr<game_test::GameRun> run;
   std::unique_ptr<ScriptedPlayer> player;
+  game_test::DrawnFamilies drawnFamilies;  // every picture the started runs draw shows what it is
 };
 
 }  // namespace playthrough

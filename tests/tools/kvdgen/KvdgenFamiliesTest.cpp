@@ -117,6 +117,24 @@ TEST(KvdgenFamilies, ANameGoesToItsFamilyAndAnUnknownOneToThePlainShape) {
       {"spr_nest_area", "", "", Family::Socket, 0, "", "", false},
       {"", "heart", "", Family::Heart, 0, "heart", "", false},
       {"", "stat icon", "2", Family::StatIcon, 2, "stat icon", "", false},
+      // The map's and the interface's pictures, by name or by the record's picture and label.
+      {"spr_gp_prompts_nx_alt", "", "", Family::Prompt, 0, "nx", "", false},
+      {"spr_gp_prompts_deck", "", "", Family::Prompt, 0, "pad", "", false},
+      {"spr_mouse_prompt", "", "", Family::Prompt, 0, "mouse", "", false},
+      {"spr_logo", "", "", Family::Logo, 0, "", "", false},
+      {"spr_hamir_chibi_back", "", "", Family::MapFigure, 0, "hamir", "back", false},
+      {"spr_corrupted_lava_digger_chibi", "", "", Family::MapFigure, 0, "corrupted_lava_digger", "chibi", false},
+      {"spr_fleet_whirlpool", "", "", Family::MapFigure, 0, "fleet", "whirlpool", false},
+      {"spr_door_lock_caves_vertical", "", "", Family::MapPiece, 0, "lock", "vertical", false},
+      {"spr_drawbridge_oasis", "", "", Family::MapPiece, 0, "drawbridge", "", false},
+      {"spr_wall_corners_crypts", "", "", Family::MapPiece, 0, "wall corner", "", false},
+      {"spr_map_decorations_3", "", "", Family::Prop, 3, "", "", false},
+      {"spr_slade_portrait", "", "", Family::Portrait, 0, "slade", "", false},
+      {"", "structure", "chest", Family::Structure, 0, "chest", "", false},
+      {"", "map figure", "fleet heal", Family::MapFigure, 0, "fleet", "heal", false},
+      {"", "figure", "chest", Family::Figure, 0, "chest", "idle", false},
+      {"", "effect", "glow", Family::Effect, 0, "glow", "", false},
+      {"", "unused", "", Family::Unused, 0, "unused", "", false},
       // No family: the plain shape of the kind word.
       {"spr_die_face", "", "", Family::Plain, 0, "", "", false},
       {"spr_widget_big", "", "", Family::Plain, 0, "", "", false},
@@ -139,6 +157,31 @@ TEST(KvdgenFamilies, ANameGoesToItsFamilyAndAnUnknownOneToThePlainShape) {
   white.white = true;
   EXPECT_EQ(kvdgen::Classify(white).family, Family::White) << "a white slot stays a white block";
   EXPECT_TRUE(kvdgen::Classify(Slot("spr_fleet_attack_gem", 64, 64, 1)).gem);
+  EXPECT_TRUE(kvdgen::IsFamilyName("map figure"));
+  EXPECT_FALSE(kvdgen::IsFamilyName("no such family"));
+}
+
+// A pad sheet shows a different button in each of its twelve frames; a mouse prompt lights its
+// left button in frame 0 and its right one in frame 1; an unused slot is left clear.
+TEST(KvdgenFamilies, PromptFramesDifferByButtonAndAnUnusedSlotIsClear) {
+  const kvdgen::Image pad = kvdgen::DrawSpriteStrip(Slot("spr_gp_prompts", 16, 16, 12));
+  std::set<std::vector<uint8_t>> frames;
+  for (int32_t f = 0; f < 12; ++f) {
+    std::vector<uint8_t> frame;
+    for (int32_t y = 0; y < 16; ++y) {
+      for (int32_t x = 0; x < 16; ++x) frame.push_back(At(pad, f * 16 + x, y).r);
+    }
+    frames.insert(frame);
+  }
+  EXPECT_EQ(frames.size(), 12u) << "one button a frame";
+  const kvdgen::Image mouse = kvdgen::DrawSpriteStrip(Slot("spr_mouse_prompt", 16, 16, 2));
+  const Rgba leftInFrame0 = At(mouse, 5, 3), leftInFrame1 = At(mouse, 16 + 5, 3);
+  EXPECT_GT(leftInFrame0.r, leftInFrame0.g + 60) << "the left button lit";
+  EXPECT_LT(std::abs(int(leftInFrame1.r) - int(leftInFrame1.g)), 30) << "the left button dark in frame 1";
+  kvdgen::SpriteSlot unused = Slot("", 8, 8, 2);
+  unused.picture = "unused";
+  const kvdgen::Image clear = kvdgen::DrawSpriteStrip(unused);
+  for (size_t i = 3; i < clear.rgba.size(); i += 4) ASSERT_EQ(clear.rgba[i], 0) << "a clear frame";
 }
 
 TEST(KvdgenFamilies, EveryFrameOfADieFaceThatShowsItsFaceShowsAsManyPipsAsItsValue) {

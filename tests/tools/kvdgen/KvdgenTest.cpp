@@ -19,6 +19,7 @@
 #include "tools/kvdgen/KvdgenRun.h"
 #include "tools/kvdgen/KvdgenSound.h"
 #include "tools/kvdgen/KvdgenTexts.h"
+#include "tools/kvdgen/KvdgenTilesets.h"
 #include "tools/kvdpack/KvdData.h"
 #include "tools/kvdpack/KvdFonts.h"
 
@@ -254,8 +255,32 @@ TEST_F(KvdgenRun, WritesTheSoundManifestOfThePackedSlots) {
   EXPECT_NE(error.find("sounds[0].packed: an unused slot is not packed"), std::string::npos) << error;
 }
 
+// The families file lists every used slot's family and every tile set's, as --families prints it;
+// a slot that collides by its box gets its whole frame as the box.
+TEST_F(KvdgenRun, ListsEachSlotsAndTileSetsFamilyAndGivesBoxSlotsTheirWholeFrame) {
+  Write("data/sprites.json", R"({"sprites": [{"index": 0, "name": "spr_mouse_prompt", "width": 16, "height": 12, "frames": 2},
+      {"index": 1, "unused": true}, {"index": 2, "picture": "structure", "label": "chest"},
+      {"index": 3, "name": "spr_widget"}]})");
+  Write("data/tilesets.json", R"({"backgrounds": [null, {"index": 1, "name": "ts_a",
+      "tileset": {"tileWidth": 24, "tileHeight": 24, "columns": 1, "tileCount": 2}}]})");
+  std::string error, lines;
+  ASSERT_TRUE(kvdgen::Generate(options, &error)) << error;
+  ASSERT_TRUE(kvdgen::Families(options.dataFolder, &lines, &error)) << error;
+  const std::string expected = std::string("sprite 0 prompt\nsprite 2 structure\nsprite 3 plain\ntileset 1 ") +
+                               kvdgen::TilesetFamily("ts_a") + "\n";
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(Read("out/families.txt"), expected) << "the data build keeps the same list beside the pictures";
+  kvd::DataFile d;
+  ASSERT_TRUE(kvd::LoadManifest(dir + "/out/sprites.json", &d, &error)) << error;
+  const kvd::Sprite& prompt = *(*d.sprites)[0];
+  EXPECT_EQ(prompt.bboxMode, 1);
+  EXPECT_EQ(prompt.bboxRight, 15);
+  EXPECT_EQ(prompt.bboxBottom, 11);
+}
+
 TEST_F(KvdgenRun, BadManifestsNameTheFileAndEntry) {
   const std::pair<const char*, const char*> cases[] = {
+      {R"({"sprites": [{"index": 0, "picture": "sparkle"}]})", "sprites[0].picture: no family \"sparkle\""},
       {R"({"sprites": [{"index": 1}]})", "sprites.json: sprites[0].index: must be the slot's position 0"},
       {R"({"sprites": [{"index": 0, "frames": 0}]})", "sprites[0].frames: must be 1..1024"},
       {R"({"sprites": [{"index": 0, "width": -3}]})", "sprites[0]: the size must be 1..4096 a side"},

@@ -1,0 +1,297 @@
+// The map's pictures: structures (chests, shops, stairs, whirlpools, signs...) by what their label
+// names, the small figures of the hero and the enemies, doors, locks, drawbridges and the
+// quarter-cell corners of walls and floors, and the rooms' decorations.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "tools/kvdgen/KvdgenImage.h"
+#include "tools/kvdgen/KvdgenPaint.h"
+
+namespace kvdgen {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr Colour kInk{24, 20, 30};
+constexpr Colour kWood{140, 92, 50}, kGold{235, 190, 50}, kStone{120, 112, 108};
+
+bool Starts(const std::string& text, const char* word) { return text.rfind(word, 0) == 0; }
+
+// The zone a label names ("caves", "oasis", "lava", "mineral", "crypts", "corrupted"), else 0.
+int32_t ZoneOf(const std::string& label) {
+  static const char* const kZones[] = {"caves", "oasis", "lava", "mineral", "crypts", "corrupted"};
+  for (int32_t z = 0; z < 6; ++z) {
+    if (label.find(kZones[z]) != std::string::npos) return z;
+  }
+  return 0;
+}
+
+Colour ZoneColour(int32_t zone) {
+  static const Colour kZone[] = {{130, 110, 95}, {210, 180, 110}, {170, 70, 40}, {130, 100, 180}, {100, 120, 110}, {140, 50, 140}};
+  return kZone[std::clamp(zone, 0, 5)];
+}
+
+void Chest(Canvas& c, float cx, float cy, float s, bool open, float glint) {
+  c.Fill(int32_t(cx - s), int32_t(cy - s * 0.3f), int32_t(2 * s), int32_t(s * 1.1f), kInk);
+  c.Fill(int32_t(cx - s + 1), int32_t(cy - s * 0.3f + 1), int32_t(2 * s - 2), int32_t(s * 1.1f - 2), kWood);
+  if (open) {
+    c.Fill(int32_t(cx - s), int32_t(cy - s * 0.9f), int32_t(2 * s), int32_t(s * 0.4f), Mix(kWood, kInk, 0.4f));
+    c.Fill(int32_t(cx - s + 2), int32_t(cy - s * 0.3f + 1), int32_t(2 * s - 4), 2, {30, 20, 15});
+  } else {
+    c.Fill(int32_t(cx - s), int32_t(cy - s * 0.8f), int32_t(2 * s), int32_t(s * 0.55f), kInk);
+    c.Fill(int32_t(cx - s + 1), int32_t(cy - s * 0.8f + 1), int32_t(2 * s - 2), int32_t(s * 0.55f - 1), Mix(kWood, {255, 255, 255}, 0.15f));
+  }
+  c.Fill(int32_t(cx - 1), int32_t(cy - s * 0.45f), 3, 4, Mix(kGold, {255, 255, 255}, glint));
+}
+
+void Stairs(Canvas& c, int32_t w, int32_t h, Colour stone) {
+  c.Fill(2, 2, w - 4, h - 4, kInk);
+  for (int32_t k = 0; k < 4; ++k) {  // steps going down into the dark
+    const int32_t y = 3 + k * (h - 6) / 4, inset = 3 + k * 2;
+    c.Fill(inset, y, w - 2 * inset, std::max(1, (h - 6) / 4 - 1), Mix(stone, kInk, float(k) * 0.22f));
+  }
+}
+
+void Spiral(Canvas& c, float cx, float cy, float r, float turn, Colour water, Colour foam) {
+  c.Disc(cx, cy, r, water);
+  for (float a = 0; a < 4 * kPi; a += 0.15f) {
+    const float rr = r * a / (4 * kPi);
+    c.Put(int32_t(cx + std::cos(a + turn) * rr), int32_t(cy + std::sin(a + turn) * rr), foam);
+  }
+}
+
+void House(Canvas& c, int32_t w, int32_t h, Colour wall, Colour roof, const std::string& sign) {
+  const int32_t eaves = h * 2 / 5;
+  for (int32_t y = 1; y < eaves; ++y) {
+    const int32_t half = (w / 2 - 1) * y / eaves;
+    c.Fill(w / 2 - half, y, 2 * half, 1, roof);
+  }
+  c.Fill(3, eaves, w - 6, h - eaves - 1, wall);
+  c.Frame(3, eaves, w - 6, h - eaves - 1, kInk);
+  c.Fill(w / 2 - 2, h - 7, 4, 6, Mix(kWood, kInk, 0.4f));
+  if (!sign.empty()) c.CentredText(w / 2, eaves + 1, sign, 1, {255, 255, 255}, true);
+}
+
+}  // namespace
+
+// A structure by its label: "chest", "open chest", "shop", "smithy", "house <sign>", "stairs",
+// "elevator", "whirlpool", "fishing", "sign", "sheet" (the structure sheet: elevators, start
+// signs and the opened chest), "boss", "<who> figure", "rock", "geode", "pot", "clam", "switch",
+// "journal", "crate", "ruin"... Every other label shows its first letters on a stone plinth.
+void PaintStructure(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f) {
+  const int32_t w = c.Width(), h = c.Height();
+  const float cx = float(w) / 2, cy = float(h) / 2, s = float(std::min(w, h)) / 2 - 2;
+  const float glint = 0.4f * std::sin(kPi * f.Progress());
+  std::string what = p.subject;
+  const int32_t zone = ZoneOf(slot.label);
+  if (what == "sheet") {  // frames 2z: zone z's elevator; 2z + 1: its start sign; 12, 13: the opened chest
+    if (f.index >= 12) return Chest(c, cx, cy + 2, s * 0.8f, true, f.index == 13 ? 0.4f : 0.0f);
+    what = f.index % 2 == 0 ? "elevator" : "sign";
+  }
+  const Colour stone = ZoneColour(zone);
+  if (what == "chest" || what == "open chest") return Chest(c, cx, cy + 2, s * 0.8f, what == "open chest", glint);
+  if (what == "stairs") return Stairs(c, w, h, Mix(stone, {255, 255, 255}, 0.2f));
+  if (what == "elevator") {
+    c.Fill(2, 1, w - 4, h - 2, kInk);
+    c.Fill(4, 3, w - 8, h - 5, {90, 96, 110});
+    c.Line(cx, 4, cx, float(h) - 4, 1, {200, 200, 210});
+    c.Line(cx - 4, cy - 1, cx, cy - 5, 1.5f, kGold), c.Line(cx + 4, cy - 1, cx, cy - 5, 1.5f, kGold);
+    c.Line(cx - 4, cy + 3, cx, cy + 7, 1.5f, kGold), c.Line(cx + 4, cy + 3, cx, cy + 7, 1.5f, kGold);
+    return;
+  }
+  if (what == "whirlpool") return Spiral(c, cx, cy, s, float(f.index) * 0.8f, {40, 90, 170}, {200, 230, 255});
+  if (what == "fishing") {
+    for (int32_t k = 0; k < 3; ++k) c.Ellipse(cx, cy, s * (0.4f + 0.3f * float(k)) + float(f.index % 3), s * 0.3f * float(k + 1) / 2, 0, Mix({60, 120, 200}, {220, 240, 255}, float(k) / 3));
+    return;
+  }
+  if (what == "sign") {
+    c.Fill(int32_t(cx) - 1, int32_t(cy), 3, int32_t(s) + 1, kWood);
+    c.Fill(int32_t(cx - s * 0.8f), int32_t(cy - s * 0.7f), int32_t(s * 1.6f), int32_t(s * 0.8f), kInk);
+    c.Fill(int32_t(cx - s * 0.8f) + 1, int32_t(cy - s * 0.7f) + 1, int32_t(s * 1.6f) - 2, int32_t(s * 0.8f) - 2, Mix(kWood, {255, 255, 255}, 0.2f));
+    c.Line(cx - s * 0.4f, cy - s * 0.3f, cx + s * 0.4f, cy - s * 0.3f, 1, stone);
+    return;
+  }
+  if (what == "shop" || what == "stall") {
+    House(c, w, h, {200, 170, 120}, {60, 140, 200}, "");
+    c.Fill(w / 2 - 4, h / 2, 8, 3, kGold);
+    return;
+  }
+  if (Starts(what, "house") || what == "smithy" || what == "inn" || what == "temple" || what == "tent") {
+    const std::string sign = what.size() > 6 && Starts(what, "house ") ? what.substr(6) : what == "smithy" ? "" : "";
+    House(c, w, h, Mix(stone, {255, 255, 255}, 0.35f), what == "smithy" ? Colour{90, 80, 80} : Colour{160, 60, 50}, sign);
+    if (what == "smithy") c.Disc(cx, cy + 3 - float(f.index % 2), 2, {255, 140, 30});
+    return;
+  }
+  if (what == "switch") {
+    c.Fill(int32_t(cx) - 5, h - 7, 10, 5, kStone);
+    const float a = f.index == 0 ? -0.6f : 0.6f;
+    c.Line(cx, float(h) - 6, cx + std::sin(a) * s, float(h) - 6 - std::cos(a) * s, 2, kWood);
+    c.Disc(cx + std::sin(a) * s, float(h) - 6 - std::cos(a) * s, 2, {220, 60, 50});
+    return;
+  }
+  if (what == "clam" || what == "open clam") {
+    const float open = what == "open clam" ? 1.0f : f.Progress();
+    c.Ellipse(cx, cy + 3, s * 0.9f, s * 0.45f, 0, {230, 170, 190});
+    c.Ellipse(cx, cy + 3 - open * s * 0.5f, s * 0.9f, s * 0.4f, 0, {250, 200, 215});
+    if (open > 0.3f) c.Disc(cx, cy + 3, 2, {250, 250, 255});
+    return;
+  }
+  if (what == "journal") {
+    c.Fill(int32_t(cx - s * 0.6f), int32_t(cy - s * 0.7f), int32_t(s * 1.2f), int32_t(s * 1.4f), {120, 40, 40});
+    c.Fill(int32_t(cx - s * 0.6f) + 2, int32_t(cy - s * 0.7f) + 1, int32_t(s * 1.2f) - 3, int32_t(s * 1.4f) - 2, {240, 230, 200});
+    c.Line(cx - s * 0.3f, cy - s * 0.2f + float(f.index % 2), cx + s * 0.4f, cy - s * 0.2f, 1, kInk);
+    return;
+  }
+  if (what == "rock" || what == "geode" || what == "ruin" || what == "rubble") {
+    const Colour rock = what == "geode" ? Colour{150, 110, 200} : stone;
+    const float crack = what == "rock" || what == "rubble" ? f.Progress() : 0.0f;
+    c.Ellipse(cx - crack * 4, cy + 2, s * 0.8f, s * 0.6f, 0, Mix(rock, kInk, 0.2f));
+    c.Ellipse(cx + crack * 4, cy + 2, s * 0.6f, s * 0.55f, 0.3f, rock);
+    if (what == "geode") c.Disc(cx, cy + 2, s * 0.3f, {230, 200, 255});
+    if (crack > 0) c.Line(cx, cy - s * 0.5f, cx + 1, cy + s * 0.6f, 1, kInk);
+    return;
+  }
+  if (what == "pot" || what == "crate" || what == "barrel") {
+    if (what == "crate") {
+      c.Fill(int32_t(cx - s * 0.7f), int32_t(cy - s * 0.5f), int32_t(s * 1.4f), int32_t(s * 1.3f), kWood);
+      c.Frame(int32_t(cx - s * 0.7f), int32_t(cy - s * 0.5f), int32_t(s * 1.4f), int32_t(s * 1.3f), kInk);
+      c.Line(cx - s * 0.7f, cy - s * 0.5f, cx + s * 0.7f, cy + s * 0.8f, 1, kInk);
+    } else {
+      c.Ellipse(cx, cy + 2, s * 0.6f, s * 0.75f, 0, what == "pot" ? Colour{190, 110, 70} : kWood);
+      c.Fill(int32_t(cx - s * 0.35f), int32_t(cy - s * 0.65f), int32_t(s * 0.7f), 3, kInk);
+    }
+    const float fall = f.Progress();  // a falling item shows on the strip's way down
+    if (f.count > 1) c.Disc(cx, cy - s + fall * s, 2, kGold);
+    return;
+  }
+  if (what == "boss" || Starts(what, "figure")) {
+    Picture figure;
+    figure.subject = what == "boss" ? slot.label.substr(slot.label.find(' ') == std::string::npos ? 0 : slot.label.find(' ') + 1) : "kohler";
+    if (Starts(what, "figure") && what.size() > 7) figure.subject = what.substr(7);
+    figure.motion = "chibi";
+    return PaintMapFigure(c, figure, f);
+  }
+  // Anything else: a plinth with its name's first letters.
+  c.Fill(2, h - 8, w - 4, 6, kInk);
+  c.Fill(3, h - 7, w - 6, 4, stone);
+  c.Disc(cx, cy - 2, s * 0.6f, Mix(stone, {255, 255, 255}, 0.3f + glint));
+  c.CentredText(w / 2, std::max(0, h / 2 - 4), what, 1, {255, 255, 255}, true);
+}
+
+// A small figure: the body in the character's colour, a round head with eyes (none from behind),
+// stepping from frame to frame; the map's motions add their own touch.
+void PaintMapFigure(Canvas& c, const Picture& p, FrameAt f) {
+  bool hero = false;
+  const Colour body = FigureColour(p.subject, &hero);
+  const int32_t w = c.Width(), h = c.Height();
+  const float cx = float(w) / 2, unit = float(std::min(w, h)) / 24.0f;
+  const float feet = float(h) - 2 * unit;
+  const std::string& m = p.motion;
+  const float step = (f.index % 2) * unit;
+  if (m == "swim" || m == "whirlpool") {  // in the water up to the chest
+    c.Ellipse(cx, feet - 4 * unit, 10 * unit, 3 * unit, 0, {60, 120, 200});
+  } else {
+    c.Line(cx - 3 * unit, feet, cx - 2 * unit, feet - 6 * unit, 2.5f * unit, Mix(body, kInk, 0.5f));
+    c.Line(cx + 3 * unit, feet - step, cx + 2 * unit, feet - 6 * unit, 2.5f * unit, Mix(body, kInk, 0.5f));
+  }
+  const float chest = feet - 10 * unit - step * 0.5f;
+  c.Ellipse(cx, chest, 5 * unit, 5 * unit, 0, body);
+  const float head = chest - 7 * unit;
+  c.Disc(cx, head, 5 * unit, Mix(body, {255, 255, 255}, 0.2f));
+  const bool back = m == "back" || (m == "whirlpool" && f.index % 4 >= 2);
+  if (!back) {
+    const float look = m == "whirlpool" ? (f.index % 4 == 1 ? 2.0f : -2.0f) * unit : (hero ? unit : -unit);
+    c.Disc(cx - 2 * unit + look, head - 0.5f * unit, 0.9f * unit, kInk);
+    c.Disc(cx + 2 * unit + look, head - 0.5f * unit, 0.9f * unit, kInk);
+  }
+  if (m == "heal") c.Fill(int32_t(cx + 5 * unit), int32_t(head - 4 * unit), int32_t(3 * unit), int32_t(unit), {80, 230, 90}),
+                   c.Fill(int32_t(cx + 6 * unit), int32_t(head - 5 * unit), int32_t(unit), int32_t(3 * unit), {80, 230, 90});
+  if (m == "stamina_down") c.Line(cx + 7 * unit, head - 5 * unit, cx + 7 * unit, head, 1.5f * unit, {255, 200, 33});
+  if (m == "teleport") c.Fill(int32_t(cx - 6 * unit), 0, int32_t(12 * unit), h, {200, 230, 255}, 110);
+  if (m == "fishing") c.Line(cx + 3 * unit, chest, cx + 10 * unit, head - 4 * unit, 1, kWood);
+  if (Starts(m, "steal")) c.Disc(cx + 5 * unit, chest, 2 * unit, m == "steal_ember" ? Colour{255, 120, 30} : m == "steal_shield" ? Colour{200, 200, 215} : Colour{80, 160, 255});
+  if (m == "caught") c.Ellipse(cx, 4 * unit, 6 * unit, 3 * unit, 0.3f * float(f.index % 2), {90, 170, 220});
+}
+
+// Doors in their stone frames (a lock's padlock opens over the strip), drawbridges lowering from
+// raised bars to planks, and the quarter-cell corners of walls and floors (frame k: corner k % 4).
+void PaintMapPiece(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f) {
+  const int32_t w = c.Width(), h = c.Height();
+  const std::string& what = p.subject;
+  const Colour stone = ZoneColour(ZoneOf(slot.name + " " + slot.label));
+  const bool vertical = p.motion == "vertical";
+  if (what == "wall corner" || what == "floor corner" || what == "deep corner") {
+    const bool wall = what == "wall corner";
+    const Colour face = wall ? Mix(stone, kInk, 0.25f) : what == "deep corner" ? Mix(stone, kInk, 0.7f) : Mix(stone, {255, 255, 255}, 0.15f);
+    c.Fill(0, 0, w, h, face);
+    const int32_t k = f.index % 4;  // the corner that carries the edge: top left, top right, bottom left, bottom right
+    const int32_t ex = k % 2 == 0 ? 0 : w - 2, ey = k < 2 ? 0 : h - 2;
+    c.Fill(ex, 0, 2, h, wall ? Mix(stone, {255, 255, 255}, 0.3f) : kInk);
+    c.Fill(0, ey, w, 2, wall ? Mix(stone, {255, 255, 255}, 0.3f) : kInk);
+    if (wall && f.index >= 4) c.Fill(w / 4, h / 4, w / 2, h / 2, Mix(stone, kInk, 0.45f));  // the back-wall shapes
+    return;
+  }
+  // The stone frame of a doorway.
+  c.Fill(0, 0, w, h, Mix(stone, kInk, 0.3f));
+  const int32_t dw = vertical ? w / 3 : w * 2 / 3, dh = vertical ? h * 2 / 3 : h / 2;
+  const int32_t dx = (w - dw) / 2, dy = (h - dh) / 2;
+  if (what == "drawbridge") {
+    const float down = f.Progress();  // raised (bars) to lowered (planks)
+    c.Fill(dx, dy, dw, dh, {20, 16, 24});
+    const int32_t planks = int32_t(std::lround(down * 4));
+    for (int32_t k = 0; k < 4; ++k) {
+      if (k < planks) {
+        c.Fill(vertical ? dx : dx + k * dw / 4, vertical ? dy + k * dh / 4 : dy, vertical ? dw : dw / 4 - 1, vertical ? dh / 4 - 1 : dh, kWood);
+      } else {
+        c.Fill(vertical ? dx : dx + k * dw / 4 + dw / 8, vertical ? dy + k * dh / 4 + dh / 8 : dy, vertical ? dw : 1, vertical ? 1 : dh, {170, 170, 180});
+      }
+    }
+    return;
+  }
+  if (what == "door" && f.index >= 2) {  // a door frame's pieces: above, below, left, right
+    c.Fill(2, 2, w - 4, h - 4, stone);
+    c.Frame(2, 2, w - 4, h - 4, kInk);
+    return;
+  }
+  const float open = what == "lock" ? std::max(0.0f, f.Progress() * 1.3f - 0.3f) : 0.0f;
+  c.Fill(dx, dy, dw, dh, kInk);
+  c.Fill(dx + 1, dy + 1, dw - 2, dh - 2, Mix(kWood, {20, 16, 24}, open));
+  if (what == "lock" && open < 1.0f) {
+    const float lx = float(w) / 2, ly = float(h) / 2 - open * 4;
+    c.Line(lx - 2, ly - 1, lx - 2, ly - 4, 1, {200, 200, 210});
+    c.Line(lx + 2, ly - 1, lx + 2, ly - 4, 1, {200, 200, 210});
+    c.Line(lx - 2, ly - 4, lx + 2, ly - 4, 1, {200, 200, 210});
+    c.Fill(int32_t(lx) - 3, int32_t(ly) - 1, 7, 5, kGold);
+  }
+}
+
+// Frame k is decoration k: a rock, a bush, a mushroom, a crate, bones, a crystal, in turn, in the
+// colours of the zone the record's label or value names.
+void PaintProp(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f) {
+  const int32_t w = c.Width(), h = c.Height();
+  const float cx = float(w) / 2, s = float(std::min(w, h)) / 2 - 1;
+  const float ground = float(h) - 2;
+  const Colour tint = ZoneColour(slot.name.find("blacksmith") != std::string::npos ? 0 : p.value);
+  switch ((f.index + (slot.name.find("blacksmith") != std::string::npos ? p.value * 2 + 3 : 0)) % 6) {
+    case 0: c.Ellipse(cx, ground - s * 0.4f, s * 0.8f, s * 0.45f, 0, Mix(tint, kInk, 0.2f)); break;
+    case 1: c.Disc(cx - s * 0.3f, ground - s * 0.5f, s * 0.45f, {60, 140, 60}), c.Disc(cx + s * 0.3f, ground - s * 0.55f, s * 0.5f, {80, 160, 70}); break;
+    case 2:
+      c.Fill(int32_t(cx) - 1, int32_t(ground - s * 0.8f), 3, int32_t(s * 0.8f), {230, 220, 200});
+      c.Ellipse(cx, ground - s * 0.8f, s * 0.6f, s * 0.3f, 0, {200, 60, 60});
+      break;
+    case 3:
+      c.Fill(int32_t(cx - s * 0.6f), int32_t(ground - s * 1.1f), int32_t(s * 1.2f), int32_t(s * 1.1f), kWood);
+      c.Frame(int32_t(cx - s * 0.6f), int32_t(ground - s * 1.1f), int32_t(s * 1.2f), int32_t(s * 1.1f), kInk);
+      break;
+    case 4:
+      c.Line(cx - s * 0.7f, ground - 1, cx + s * 0.7f, ground - s * 0.4f, 1.5f, {235, 230, 215});
+      c.Disc(cx + s * 0.6f, ground - s * 0.6f, s * 0.3f, {235, 230, 215});
+      break;
+    default:
+      c.Ellipse(cx, ground - s * 0.6f, s * 0.3f, s * 0.7f, 0.2f, Mix(tint, {255, 255, 255}, 0.4f));
+      c.Ellipse(cx + s * 0.4f, ground - s * 0.4f, s * 0.2f, s * 0.45f, -0.4f, Mix(tint, {255, 255, 255}, 0.2f));
+      break;
+  }
+}
+
+}  // namespace kvdgen

@@ -1,0 +1,201 @@
+// Marks over the game: input prompts (pad buttons with their letters, the mouse's buttons), the
+// title logo, sparks and glows, pointers and arrows, and the characters' portraits.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "tools/kvdgen/KvdgenImage.h"
+#include "tools/kvdgen/KvdgenPaint.h"
+
+namespace kvdgen {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr Colour kInk{24, 20, 30};
+constexpr Colour kWhite{250, 250, 250};
+
+// The pad sheets' twelve buttons in frame order: the four face buttons, the shoulders, view and
+// menu, the stick clicks and the triggers. The second layout names the face buttons as the
+// other maker's pads print them.
+constexpr const char* kPadLabels[] = {"A", "B", "X", "Y", "LB", "RB", "SEL", "MNU", "LS", "RS", "LT", "RT"};
+constexpr const char* kNxLabels[] = {"B", "A", "Y", "X", "L", "R", "-", "+", "LS", "RS", "ZL", "ZR"};
+
+Colour FaceColour(const std::string& letter) {
+  if (letter == "A") return {70, 170, 70};
+  if (letter == "B") return {200, 60, 50};
+  if (letter == "X") return {60, 110, 210};
+  if (letter == "Y") return {220, 180, 40};
+  return {80, 80, 95};
+}
+
+void Mouse(Canvas& c, int32_t button) {
+  const int32_t w = c.Width(), h = c.Height();
+  const int32_t bw = std::max(6, w * 5 / 8), bx = (w - bw) / 2;
+  c.RoundBox(bx, 0, bw, h, std::max(1, bw / 4), kInk);
+  c.RoundBox(bx + 1, 1, bw - 2, h - 2, std::max(1, bw / 4), {225, 225, 230});
+  const int32_t half = (bw - 2) / 2;
+  c.Fill(bx + 1 + (button == 0 ? 0 : half + 1), 1, half, h * 2 / 5, {230, 70, 60});
+  c.Fill(bx + bw / 2, 1, 1, h * 2 / 5, kInk);
+  c.Fill(bx + 1, 1 + h * 2 / 5, bw - 2, 1, kInk);
+}
+
+}  // namespace
+
+void PaintPrompt(Canvas& c, const Picture& p, FrameAt f) {
+  if (p.subject == "mouse") return Mouse(c, f.index % 2);
+  const int32_t w = c.Width(), h = c.Height();
+  const std::string label = p.subject.rfind("key ", 0) == 0 ? p.subject.substr(4)
+                            : (p.subject == "nx" ? kNxLabels : kPadLabels)[f.index % 12];
+  const bool face = f.index % 12 < 4 && p.subject != "key" && p.subject.rfind("key ", 0) != 0;
+  const Colour ground = face ? FaceColour(label) : Colour{80, 80, 95};
+  if (face || label == "LS" || label == "RS") {
+    const float r = float(std::min(w, h)) / 2 - 0.5f;
+    c.Disc(float(w) / 2, float(h) / 2, r, kInk);
+    c.Disc(float(w) / 2, float(h) / 2, r - 1, ground);
+  } else {  // shoulders, triggers, view and menu, key caps: a rounded cap
+    c.RoundBox(0, h / 6, w, h - h / 3, 2, kInk);
+    c.RoundBox(1, h / 6 + 1, w - 2, h - h / 3 - 2, 2, ground);
+  }
+  c.CentredText(w / 2, (h - 5) / 2, label, 1, kWhite, false);
+}
+
+// The name in large letters over a die. An intro's frames grow it into place; a strip of two is
+// the logo and, in frame 1, the white strip a shine sweeps over it.
+void PaintLogo(Canvas& c, const SpriteSlot& slot, FrameAt f) {
+  const std::string name = slot.label.empty() ? "DICE" : slot.label;
+  const int32_t w = c.Width(), h = c.Height();
+  if (f.count == 2 && f.index == 1) return c.Fill(0, 0, w, h, kWhite, 200);
+  const float grow = f.count > 2 ? 0.6f + 0.4f * f.Progress() : 1.0f;
+  const int32_t full = std::max(1, std::min((w - 8) / std::max(1, Canvas::TextWidth(name, 1)), h / 9));
+  const int32_t scale = std::max(1, int32_t(float(full) * grow));
+  const int32_t textH = 5 * scale;
+  const int32_t dieSize = std::max(6, int32_t(float(std::max(8, h - 5 * full - 24) * 2 / 3) * grow));
+  const int32_t top = std::max(1, h / 2 - (textH + dieSize + 6) / 2);
+  const int32_t x = (w - Canvas::TextWidth(name, scale)) / 2;
+  c.Text(x + std::max(1, scale / 3), top + std::max(1, scale / 3), name, scale, kInk, false);  // a drop shadow
+  c.Text(x, top, name, scale, {255, 214, 60}, true);
+  const int32_t dieX = w / 2 - dieSize / 2, dieY = top + textH + 6;
+  c.RoundBox(dieX, dieY, dieSize, dieSize, std::max(2, dieSize / 6), kInk);
+  c.RoundBox(dieX + 2, dieY + 2, dieSize - 4, dieSize - 4, std::max(2, dieSize / 6), {240, 236, 225});
+  const float pip = std::max(1.0f, float(dieSize) / 10);
+  for (int32_t k = 0; k < 9; ++k) {
+    if (!(PipGrid(5) & (1u << k))) continue;
+    c.Disc(float(dieX) + float(dieSize) * (0.25f + 0.25f * float(k % 3)), float(dieY) + float(dieSize) * (0.25f + 0.25f * float(k / 3)), pip, {200, 40, 50});
+  }
+}
+
+// A spark or glow by its label: "glow" (a soft disc), "smoke" (grey puffs), "shine" (a diagonal
+// streak that crosses the frame), "ring" (a widening ring), "spinner" (a turning wheel of dots),
+// any other a star. Over a strip it grows, then fades.
+void PaintEffect(Canvas& c, const Picture& p, FrameAt f) {
+  const int32_t w = c.Width(), h = c.Height();
+  const float cx = float(w) / 2, cy = float(h) / 2, r = float(std::min(w, h)) / 2;
+  const float t = f.Progress();
+  const float size = f.count > 1 ? 0.4f + 0.6f * std::sin(kPi * std::min(1.0f, t * 1.2f + 0.1f)) : 1.0f;
+  const std::string& kind = p.subject;
+  const Colour tint = kind.find("dark") != std::string::npos ? Colour{90, 60, 120} : Colour{255, 240, 170};
+  if (kind == "shine") {
+    const float x = -r + t * 4 * r;
+    for (int32_t k = -2; k <= 2; ++k) c.Line(x + float(k), 0, x + float(k) - r, float(h), 1, Mix(tint, kWhite, 0.5f));
+    return;
+  }
+  if (kind == "spinner") {
+    for (int32_t k = 0; k < 8; ++k) {
+      const float a = float(k) * kPi / 4;
+      c.Disc(cx + std::cos(a) * r * 0.6f, cy + std::sin(a) * r * 0.6f, std::max(1.0f, r * 0.15f), Mix({80, 80, 90}, kWhite, (k + 8 - f.index) % 8 / 8.0f));
+    }
+    return;
+  }
+  if (kind == "smoke") {
+    for (int32_t k = 0; k < 3; ++k) c.Disc(cx + float(k - 1) * r * 0.35f, cy - t * r * 0.3f + float(k % 2) * 2, r * 0.45f * size, Mix({150, 150, 160}, {220, 220, 225}, float(k) / 3));
+    return;
+  }
+  if (kind == "ring") {
+    const float rr = r * (0.3f + 0.65f * t);
+    for (float a = 0; a < 2 * kPi; a += 0.05f) c.Put(int32_t(cx + std::cos(a) * rr), int32_t(cy + std::sin(a) * rr), tint);
+    return;
+  }
+  if (kind == "glow") {
+    for (int32_t y = 0; y < h; ++y) {
+      for (int32_t x = 0; x < w; ++x) {
+        const float d = std::hypot(float(x) + 0.5f - cx, float(y) + 0.5f - cy) / (r * size);
+        if (d < 1) c.Put(x, y, tint, uint8_t(255 * (1 - d) * (1 - d)));
+      }
+    }
+    return;
+  }
+  c.Disc(cx, cy, std::max(1.0f, r * 0.35f * size), kWhite);
+  for (int32_t k = 0; k < 4; ++k) {
+    const float a = float(k) * kPi / 4 + t;
+    c.Line(cx - std::cos(a) * r * size, cy - std::sin(a) * r * size, cx + std::cos(a) * r * size, cy + std::sin(a) * r * size,
+           k % 2 == 0 ? 1.5f : 1.0f, tint);
+  }
+}
+
+// A pointer by its label: "reticle" (four corner brackets closing in), "border" (a lit frame
+// pulsing), "hand" (the mouse pointer's arrow), "arrow" (pointing up; "arrow right" to the
+// right), "marker" (a bouncing down arrow).
+void PaintPointer(Canvas& c, const Picture& p, FrameAt f) {
+  const int32_t w = c.Width(), h = c.Height();
+  const float t = f.Progress();
+  const std::string& kind = p.subject;
+  const Colour lit = Mix({250, 220, 80}, kWhite, 0.3f * std::sin(kPi * t));
+  if (kind == "reticle" || kind == "border") {
+    const int32_t in = kind == "reticle" ? int32_t(2 * std::sin(kPi * t)) : 0;
+    const int32_t arm = kind == "reticle" ? std::max(2, std::min(w, h) / 3) : std::max(w, h);
+    for (int32_t k = 0; k < 4; ++k) {
+      const int32_t x = k % 2 == 0 ? in : w - 1 - in, y = k < 2 ? in : h - 1 - in;
+      const int32_t sx = k % 2 == 0 ? 1 : -1, sy = k < 2 ? 1 : -1;
+      for (int32_t i = 0; i < arm; ++i) c.Put(x + sx * i, y, lit), c.Put(x, y + sy * i, lit);
+    }
+    return;
+  }
+  if (kind == "hand" || kind == "cursor") {
+    for (int32_t y = 0; y < h; ++y) {
+      const int32_t row = std::min(y, (h - y) * 2 / 3);
+      if (row > 0) c.Fill(0, y, std::min(w, row), 1, kInk);
+      if (row > 2) c.Fill(1, y, std::min(w, row) - 2, 1, kWhite);
+    }
+    return;
+  }
+  const bool right = kind.find("right") != std::string::npos, down = kind == "marker";
+  const float bob = down ? 2 * std::sin(2 * kPi * t) : 0;
+  const float cx = float(w) / 2, cy = float(h) / 2 + bob, s = float(std::min(w, h)) / 2 - 1;
+  for (int32_t pass = 0; pass < 2; ++pass) {
+    const Colour ink = pass == 0 ? kInk : lit;
+    const float g = pass == 0 ? 0 : 1;
+    if (right) {
+      for (int32_t x = 0; x < int32_t(s * 2 - 2 * g); ++x) {
+        const float half = (s - g) * (1 - float(x) / (s * 2 - 2 * g));
+        c.Fill(int32_t(cx - s + g) + x, int32_t(cy - half), 1, std::max(1, int32_t(2 * half)), ink);
+      }
+    } else {
+      for (int32_t y = 0; y < int32_t(s * 2 - 2 * g); ++y) {
+        const float half = (s - g) * float(y) / (s * 2 - 2 * g);
+        const int32_t row = down ? int32_t(cy + s - g) - y : int32_t(cy - s + g) + y;
+        c.Fill(int32_t(cx - half), row, std::max(1, int32_t(2 * half)), 1, ink);
+      }
+    }
+  }
+}
+
+// A bust: shoulders and head in the character's colour on a dark ground, its name on a plate at
+// the bottom; a victory portrait raises an arm.
+void PaintPortrait(Canvas& c, const Picture& p, FrameAt f) {
+  const int32_t w = c.Width(), h = c.Height();
+  const Colour body = FigureColour(p.subject);
+  c.Fill(0, 0, w, h, Mix(body, kInk, 0.8f));
+  const float cx = float(w) / 2, unit = float(std::min(w, h)) / 24.0f;
+  const float breathe = f.count > 1 ? std::sin(2 * kPi * f.Progress()) * unit * 0.5f : 0;
+  c.Ellipse(cx, float(h) - 2 * unit + breathe, 10 * unit, 7 * unit, 0, body);
+  c.Disc(cx, float(h) * 0.45f + breathe, 6 * unit, Mix(body, {255, 255, 255}, 0.25f));
+  c.Disc(cx - 2 * unit, float(h) * 0.43f + breathe, unit, kInk);
+  c.Disc(cx + 2 * unit, float(h) * 0.43f + breathe, unit, kInk);
+  if (p.motion == "victory") c.Line(cx + 6 * unit, float(h) - 6 * unit, cx + 9 * unit, float(h) * 0.2f, 2 * unit, body);
+  std::string name;
+  for (char ch : p.subject) name += ch == '_' ? ' ' : ch;
+  const int32_t scale = h >= 100 ? 2 : 1;
+  if (h >= 14) c.CentredText(w / 2, h - 6 * scale, name, scale, kWhite, true);
+}
+
+}  // namespace kvdgen
