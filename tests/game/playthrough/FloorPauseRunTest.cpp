@@ -1,8 +1,11 @@
 // The bottom bar's Pause on the first floor of the first quest, clicked as a player clicks it:
-// the pause menu opens over the still floor with its captions, and Resume closes it again.
+// the pause menu opens over the still floor with its captions, and Resume closes it again. After a
+// fight the bar's item slot shows its item's panel under the pointer, and Save and quit keeps the
+// floor's structures as they stand (the beaten enemy saved as cleared).
 #include <string>
 
 #include "tests/game/playthrough/CampaignRoad.h"
+#include "tests/support/FileBytes.h"
 
 namespace playthrough {
 namespace {
@@ -43,6 +46,49 @@ class CampaignRoadFloorPause : public CampaignRoad {
     EXPECT_FALSE(run->Global("g_paused").Truth());
     EXPECT_EQ(run->Room(), kRoomMap);
   }
+  // The pointer rests on the first slot of the bar that holds an item: its panel names it.
+  void ItemPanelUnderThePointer() {
+    constexpr int32_t kObjInvBtn = 90;
+    const int32_t hero = run->Global("g_character_class").Int();
+    for (CInstance* slot : run->Instances(kObjInvBtn)) {
+      const int32_t container = run->Variable(slot, "alignment").Int();
+      if ((container != hero + 2 && container != hero + 6) || !run->Variable(slot, "visible").Truth()) continue;
+      const ksl::Value inv = game_test::CallScript(game_test::ScriptNamed("get_inv"), {container}, nullptr);
+      const ksl::Value item = game_test::ArrayAt(inv, run->Variable(slot, "type").Int());
+      const std::string name = game_test::ArrayAt(item, 1).Text();
+      if (game_test::ArrayAt(item, 0).Real() == 0 || name.empty()) continue;
+      const auto [x, y] = MiddleOf(*run, slot);
+      run->MouseMove(int32_t(x), int32_t(y));
+      player->Screen("the item panel of " + name);
+      ASSERT_TRUE(player->Until("the item's panel", [&] { return player->Sees(name); }, 90)) << name;
+      player->Keep("floor_item_panel");
+      run->MouseMove(240, 60);
+      player->Wait(20);
+      return;
+    }
+    ADD_FAILURE() << "no slot of the bar holds an item";
+  }
+  size_t ClearedStructures() const {
+    size_t n = 0;
+    for (CInstance* s : run->Instances(kObjStructure)) {
+      n += s->object_index == kObjStructure && run->Variable(s, "cleared").Truth() ? 1 : 0;
+    }
+    return n;
+  }
+  // The rooms of the slot's saved floor whose structure is saved as cleared.
+  size_t SavedClearedRooms(int32_t slot) const {
+    const std::string file = test_files::ReadFile(SaveArea() / "default" / (std::to_string(slot) + ".hlm"));
+    const size_t mapStart = file.find('\0') + 1;
+    if (mapStart == 0 || file.size() <= mapStart) return 0;
+    const ksl::Value map = game_test::CallBuiltin("ds_map_create", {});
+    game_test::CallBuiltin("ds_map_read", {map, file.substr(mapStart, file.size() - mapStart - 1).c_str()});
+    const ksl::Value rooms = game_test::CallBuiltin("ds_map_find_value", {map, "map_room_data"});
+    size_t n = 0;
+    for (int32_t i = 0, count = game_test::CallBuiltin("array_length", {rooms}).Int(); i < count; ++i) {
+      n += game_test::ArrayAt(game_test::ArrayAt(rooms, i), 6).Truth() ? 1 : 0;
+    }
+    return n;
+  }
   int32_t pauses = 0;
 };
 
@@ -58,6 +104,13 @@ TEST_F(CampaignRoadFloorPause, PauseClickedOnTheFloorOpensTheMenuAndResumeCloses
   seekFights = true;
   ASSERT_TRUE(WalkTheFloors("a fight won", [&] { return walked.won >= 1 && OnTheFloor(); }));
   PauseAndResume("after a fight");
+  ItemPanelUnderThePointer();
+
+  const size_t cleared = ClearedStructures();
+  EXPECT_GT(cleared, 0u) << "the beaten enemy's structure";
+  const int32_t slot = run->Global("g_current_slot").Int();
+  ASSERT_TRUE(SaveAndQuit("save and quit on the floor"));
+  EXPECT_EQ(SavedClearedRooms(slot), cleared) << "the floor's structures as they stood";
   EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
 }
 
