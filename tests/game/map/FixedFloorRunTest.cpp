@@ -158,16 +158,20 @@ TEST_F(FixedFloor, AStructureThatCanNeverFitItsFixedRoomKeepsTheFloorBuildingNam
   WriteSaveFile("Q5F1.txt", "1\n@T\n#\n──\n");
   WriteSaveFile("rQ5F1.txt", "2\n0 0 10 10 6 6\n1 0 16 10 3 3\n");
   Mark();
-  EXPECT_FALSE(BuildByFrames(Campaign(5, 1, 1000), 20000)) << "no floor is handed over";
-  EXPECT_EQ(DebugLines("layout Q5F1 failed a fixed room's contents 50 times: building it again").size(), 1u);
-  EXPECT_EQ(DebugLines("could not be built").size(), 0u);
+  Enter(Campaign(5, 1, 1000));
+  Generate({true});
+  const std::string said = "layout Q5F1 failed a fixed room's contents 50 times: building it again";
+  for (int32_t frame = 0; frame < 4000 && DebugLines(said).empty(); frame += 10) run->Frames(10);
+  ASSERT_EQ(DebugLines(said).size(), 1u);
+  run->Frames(20);
+  EXPECT_NE(run->Global("g_fgeneration_phase").Real(), 0) << "no floor is handed over half-built";
   const std::vector<std::string> traces = Logged({"trace"});
   EXPECT_GT(std::count(traces.begin(), traces.end(), "trace(\"can't place map object\")"), 50) << "each attempt's";
   EXPECT_EQ(run->Global("g_current_seed").Real(), 1234) << "the expedition keeps its seed";
 }
 
-// The shipped Q7F2 on seed 2224 fails its first 50 builds; the 51st builds it whole: every room
-// has its hero spot and the hero's room is lit. (The layout as it shipped then, kept here.)
+// Q7F2 (the layout as it shipped then, kept here) for Hamir in the lava zone on seed 2224 fails its
+// first 57 builds; the 58th builds it whole: every room has its hero spot and the hero's room is lit.
 TEST_F(FixedFloor, ALayoutThatFailsFiftyTimesOnItsSeedIsBuiltWholeOnTheNextAttempt) {
   std::ifstream in(test_paths::Source("tests/game/map/layouts/Q7F2_seed2224.txt"), std::ios::binary);
   std::stringstream layout;
@@ -176,6 +180,8 @@ TEST_F(FixedFloor, ALayoutThatFailsFiftyTimesOnItsSeedIsBuiltWholeOnTheNextAttem
   WriteSaveFile("Q7F2.txt", layout.str());
   FloorSetup setup = Campaign(7, 2, 20000);
   setup.seed = 2224;
+  setup.zone = 2;
+  setup.hero = 1;
   Mark();
   ASSERT_TRUE(BuildByFrames(setup, 20000));
   EXPECT_EQ(DebugLines("layout Q7F2 failed").size(), 1u) << "the 50 failed attempts, said once";

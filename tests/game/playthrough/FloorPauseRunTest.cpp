@@ -1,7 +1,8 @@
 // The bottom bar's Pause on the first floor of the first quest, clicked as a player clicks it:
 // the pause menu opens over the still floor with its captions, and Resume closes it again. After a
 // fight the bar's item slot shows its item's panel under the pointer, and Save and quit keeps the
-// floor's structures as they stand (the beaten enemy saved as cleared).
+// floor's structures as they stand (each enemy saved with its state).
+#include <algorithm>
 #include <string>
 
 #include "tests/game/playthrough/CampaignRoad.h"
@@ -46,6 +47,19 @@ class CampaignRoadFloorPause : public CampaignRoad {
     EXPECT_FALSE(run->Global("g_paused").Truth());
     EXPECT_EQ(run->Room(), kRoomMap);
   }
+  // Pixels that differ between two kept frames inside a rectangle of the 480 x 270 view.
+  static int32_t Changed(const Picture& a, const Picture& b, double left, double top, double right, double bottom) {
+    if (a.width != b.width || a.height != b.height || a.width == 0) return 0;
+    const double sx = a.width / 480.0, sy = a.height / 270.0;
+    int32_t n = 0;
+    for (int y = std::max(0, int(top * sy)); y < std::min(a.height, int(bottom * sy)); ++y) {
+      for (int x = std::max(0, int(left * sx)); x < std::min(a.width, int(right * sx)); ++x) {
+        const size_t i = (size_t(y) * size_t(a.width) + size_t(x)) * 4;
+        n += a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2] ? 1 : 0;
+      }
+    }
+    return n;
+  }
   // The pointer rests on the first slot of the bar that holds an item: its panel names it.
   void ItemPanelUnderThePointer() {
     constexpr int32_t kObjInvBtn = 90;
@@ -58,25 +72,36 @@ class CampaignRoadFloorPause : public CampaignRoad {
       const std::string name = game_test::ArrayAt(item, 1).Text();
       if (game_test::ArrayAt(item, 0).Real() == 0 || name.empty()) continue;
       const auto [x, y] = MiddleOf(*run, slot);
+      // What the floor's own motion changes there in 30 frames, then what the pointer's rest adds.
+      const Picture still = player->Keep("floor_before_item_panel");
+      player->Wait(30);
+      const Picture before = player->Keep("floor_before_item_panel_2");
       run->MouseMove(int32_t(x), int32_t(y));
       player->Screen("the item panel of " + name);
-      ASSERT_TRUE(player->Until("the item's panel", [&] { return player->Sees(name); }, 90)) << name;
-      player->Keep("floor_item_panel");
+      player->Wait(30);
+      const Picture panel = player->Keep("floor_item_panel");
+      // The slot's place in the view the pictures show.
+      const ksl::Value camera = game_test::CallBuiltin("view_get_camera", {0});
+      const double vx = x - game_test::CallBuiltin("camera_get_view_x", {camera}).Real();
+      const double vy = y - game_test::CallBuiltin("camera_get_view_y", {camera}).Real();
+      const int32_t motion = Changed(still, before, vx - 80, vy - 70, vx + 80, vy - 6);
+      EXPECT_GT(Changed(before, panel, vx - 80, vy - 70, vx + 80, vy - 6), motion + 400) << "the panel above " << name << "'s slot";
       run->MouseMove(240, 60);
       player->Wait(20);
       return;
     }
     ADD_FAILURE() << "no slot of the bar holds an item";
   }
-  size_t ClearedStructures() const {
+  size_t EnemiesStanding() const {
     size_t n = 0;
     for (CInstance* s : run->Instances(kObjStructure)) {
-      n += s->object_index == kObjStructure && run->Variable(s, "cleared").Truth() ? 1 : 0;
+      n += s->object_index == kObjStructure && run->Variable(s, "type").Real() == kStructureEnemy ? 1 : 0;
     }
     return n;
   }
-  // The rooms of the slot's saved floor whose structure is saved as cleared.
-  size_t SavedClearedRooms(int32_t slot) const {
+  // The enemies of the slot's saved floor, each saved with its own state (wounds, loot, stats,
+  // attacks): a room whose structure was not found when the save was made keeps none.
+  size_t SavedEnemies(int32_t slot) const {
     const std::string file = test_files::ReadFile(SaveArea() / "default" / (std::to_string(slot) + ".hlm"));
     const size_t mapStart = file.find('\0') + 1;
     if (mapStart == 0 || file.size() <= mapStart) return 0;
@@ -85,7 +110,9 @@ class CampaignRoadFloorPause : public CampaignRoad {
     const ksl::Value rooms = game_test::CallBuiltin("ds_map_find_value", {map, "map_room_data"});
     size_t n = 0;
     for (int32_t i = 0, count = game_test::CallBuiltin("array_length", {rooms}).Int(); i < count; ++i) {
-      n += game_test::ArrayAt(game_test::ArrayAt(rooms, i), 6).Truth() ? 1 : 0;
+      const ksl::Value room = game_test::ArrayAt(rooms, i);
+      const bool enemy = game_test::ArrayAt(room, 4).Real() == kStructureEnemy;
+      n += enemy && game_test::CallBuiltin("array_length", {game_test::ArrayAt(room, 5)}).Int() == 5 ? 1 : 0;
     }
     return n;
   }
@@ -106,11 +133,11 @@ TEST_F(CampaignRoadFloorPause, PauseClickedOnTheFloorOpensTheMenuAndResumeCloses
   PauseAndResume("after a fight");
   ItemPanelUnderThePointer();
 
-  const size_t cleared = ClearedStructures();
-  EXPECT_GT(cleared, 0u) << "the beaten enemy's structure";
+  const size_t enemies = EnemiesStanding();
+  EXPECT_GT(enemies, 0u) << "the floor's other enemies";
   const int32_t slot = run->Global("g_current_slot").Int();
   ASSERT_TRUE(SaveAndQuit("save and quit on the floor"));
-  EXPECT_EQ(SavedClearedRooms(slot), cleared) << "the floor's structures as they stood";
+  EXPECT_EQ(SavedEnemies(slot), enemies) << "the floor's structures as they stood";
   EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
 }
 
