@@ -1,7 +1,7 @@
 // The bottom bar's Pause on the first floor of the first quest, clicked as a player clicks it:
-// the pause menu opens over the still floor with its captions, and Resume closes it again. After a
-// fight the bar's item slot shows its item's panel under the pointer, and Save and quit keeps the
-// floor's structures as they stand (each enemy saved with its state).
+// the pause menu opens over the still floor with its captions, and Resume closes it again. In the
+// fight a stat icon shows its tooltip under the pointer; after it the bar's item slot shows its
+// item's panel, and Save and quit keeps the floor's structures (each enemy saved with its state).
 #include <algorithm>
 #include <string>
 
@@ -92,6 +92,40 @@ class CampaignRoadFloorPause : public CampaignRoad {
     }
     ADD_FAILURE() << "no slot of the bar holds an item";
   }
+  // In the first fight whose stat icons take the pointer, one icon's rest shows its tooltip beside
+  // the stat panel; then the battle's own player moves on.
+  bool FightMove() override {
+    if (!statTooltipSeen) statTooltipSeen = StatTooltipUnderThePointer();
+    return CampaignRoad::FightMove();
+  }
+  bool StatTooltipUnderThePointer() {
+    constexpr int32_t kObjBtn = 84, kBtnStatInfo = 117;
+    game_test::GameRun& game = *fighter.run;
+    if (!game.Global("g_battle_ui_visible").Truth() || Talking(game)) return false;
+    for (CInstance* icon : game.Instances(kObjBtn)) {
+      if (game.Variable(icon, "type").Real() != kBtnStatInfo || !game.Variable(icon, "visible").Truth() ||
+          !game.Variable(icon, "active").Truth()) {
+        continue;
+      }
+      const auto [x, y] = MiddleOf(game, icon);
+      const Picture still = player->Keep("fight_before_stat_tooltip");
+      player->Wait(30);
+      const Picture before = player->Keep("fight_before_stat_tooltip_2");
+      game.MouseMove(int32_t(x), int32_t(y));
+      player->Screen("the stat tooltip in a fight");
+      player->Wait(30);
+      const Picture tooltip = player->Keep("fight_stat_tooltip");
+      const ksl::Value camera = game_test::CallBuiltin("view_get_camera", {0});
+      const double vy = game.Variable(icon, "y").Real() - game_test::CallBuiltin("camera_get_view_y", {camera}).Real();
+      const double vx = 281 - game_test::CallBuiltin("camera_get_view_x", {camera}).Real();
+      const int32_t motion = Changed(still, before, vx, vy, vx + 150, vy + 40);
+      EXPECT_GT(Changed(before, tooltip, vx, vy, vx + 150, vy + 40), motion + 300) << "the tooltip beside the stat panel";
+      game.MouseMove(240, 20);
+      player->Wait(10);
+      return true;
+    }
+    return false;
+  }
   size_t EnemiesStanding() const {
     size_t n = 0;
     for (CInstance* s : run->Instances(kObjStructure)) {
@@ -117,6 +151,7 @@ class CampaignRoadFloorPause : public CampaignRoad {
     return n;
   }
   int32_t pauses = 0;
+  bool statTooltipSeen = false;
 };
 
 TEST_F(CampaignRoadFloorPause, PauseClickedOnTheFloorOpensTheMenuAndResumeClosesIt) {
@@ -131,6 +166,7 @@ TEST_F(CampaignRoadFloorPause, PauseClickedOnTheFloorOpensTheMenuAndResumeCloses
   seekFights = true;
   ASSERT_TRUE(WalkTheFloors("a fight won", [&] { return walked.won >= 1 && OnTheFloor(); }));
   PauseAndResume("after a fight");
+  EXPECT_TRUE(statTooltipSeen) << "no fight showed its stat icons";
   ItemPanelUnderThePointer();
 
   const size_t enemies = EnemiesStanding();
