@@ -193,6 +193,7 @@ set(KV_COMPILED_ALONE
   tests/game/music/MusicRunTest.cpp
   tests/game/playthrough/LostRunRunTest.cpp
   tests/game/playthrough/PlayInAWindowTest.cpp
+  tests/game/playthrough/SlotFaultsRunTest.cpp
   tests/game/save/PositionalSaveTest.cpp
   tests/game/scenes/CreditsWindowTest.cpp
   tests/game/scenes/RunEndTest.cpp
@@ -465,7 +466,6 @@ set(KV_CHECKED_BATCHES
   3f2afa945767
   3f94dbc59c49
   4089a16d0ffd
-  41a0989cd6b8
   41cf825e3ee9
   4210ad6eb510
   428d8cfe4fa1
@@ -686,6 +686,7 @@ set(KV_CHECKED_BATCHES
   f369fc22f096
   f37aaa056b9f
   f46c9a560f72
+  f480c6f46d18
   f55a4faeda19
   f5e8c3f9641d
   f6b92bad17cf

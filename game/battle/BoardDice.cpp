@@ -7,6 +7,7 @@
 KV_GLOBAL(g_character_name);
 KV_GLOBAL(g_character_class);
 KV_GLOBAL(g_inv_size);
+KV_VARIABLE(voracity_stream_seeded);
 KV_FUNCTION(irandom);
 KV_FUNCTION(irandom_range);
 KV_FUNCTION(random_range);
@@ -82,9 +83,19 @@ void VoracityDie(ksl::Context& ksl, int32_t& c, const Value& value, const char* 
   c = c == 1 ? 3 : c == 3 ? 0 : c + 1;  // nests 0, 1, 3: nest 2 never
 }
 
-// The voracity stream, kept between turns; seeded from the clock on its first use.
+// The voracity stream, kept between the turns of a battle; seeded from the clock on the battle's
+// first use (the battle instance keeps that mark, so a new battle or a new run starts afresh).
 ksl::RandomState g_voracityStream;
-bool g_voracitySeeded = false;
+
+// Whether this battle's stream was seeded already; marks it seeded.
+bool VoracityStreamSeeded(ksl::Context& ksl) {
+  bool seeded = false;
+  ksl.With(kObjBattle, [&] {
+    seeded = ksl.self[v_voracity_stream_seeded].Get().Truth();
+    ksl.self[v_voracity_stream_seeded] = true;
+  });
+  return seeded;
+}
 
 }  // namespace
 
@@ -104,11 +115,10 @@ Value BossExtraDieValue(ksl::Context& ksl, int32_t stat, const Value& fallback) 
 void SpawnVoracityDice(ksl::Context& ksl) {
   ksl::RandomState run;
   ksl::SaveRandomState(&run);
-  if (g_voracitySeeded) {
+  if (VoracityStreamSeeded(ksl)) {
     ksl::RestoreRandomState(g_voracityStream);
   } else {
     ksl.Call(f_randomize);
-    g_voracitySeeded = true;
   }
   Debug(ksl, "VORACITY dice spawns");
   int32_t c = 0;

@@ -1,7 +1,8 @@
-// A floor build that failed a check starts again with the next draws of the same seed. A floor
-// that keeps failing would be rebuilt for ever: after a cap of attempts a challenge floor takes
-// one new seed and starts afresh, and a campaign floor stops with a message naming its layout
-// and the failing check.
+// A floor build that failed a check starts again with the next draws of the same seed, until the
+// floor builds: a floor is never handed over half-built. After a cap of attempts in a row a
+// challenge floor takes one new seed and starts afresh; a campaign floor keeps its seed (a reload
+// of the expedition then builds the same floor) and says, once per cap, which layout and check
+// keep failing.
 #include <string>
 
 #include "game/map/FloorDriver.h"
@@ -9,8 +10,6 @@
 
 KV_GLOBAL(g_generation_from_file);
 KV_GLOBAL(g_current_seed);
-KV_GLOBAL(g_fgeneration_phase);
-KV_GLOBAL(g_generation_time);
 KV_VARIABLE(generation_attempts);
 KV_FUNCTION(randomize);
 KV_FUNCTION(random_get_seed);
@@ -27,24 +26,20 @@ void RebuildFloor(ksl::Context& ksl, const char* check) {
   auto& g = ksl.global;
   const int32_t attempts = ksl.self[v_generation_attempts].Get().Int() + 1;
   ksl.self[v_generation_attempts] = attempts;
-  if (attempts < kAttemptCap) {
-    ksl.Call(ksl_Script_generate_floor, false);
-    return;
+  if (attempts % kAttemptCap == 0) {
+    if (!g[v_g_generation_from_file].Get().Truth()) {
+      ksl.self[v_generation_attempts] = 0;
+      ksl.Call(f_randomize);
+      g[v_g_current_seed] = ksl.Call(f_random_get_seed);
+      ksl.Call(f_show_debug_message, Value(("floor build failed " + std::to_string(attempts) + " times at " + check +
+                                            ": starting again on a new seed").c_str()));
+    } else {
+      ksl.Call(f_show_debug_message, Value(("layout " + floor_gen::LayoutName(ksl) + " failed " + check + " " +
+                                            std::to_string(attempts) + " times: building it again")
+                                               .c_str()));
+    }
   }
-  ksl.self[v_generation_attempts] = 0;
-  if (!g[v_g_generation_from_file].Get().Truth()) {
-    ksl.Call(f_randomize);
-    g[v_g_current_seed] = ksl.Call(f_random_get_seed);
-    ksl.Call(f_show_debug_message, Value(("floor build failed " + std::to_string(attempts) + " times at " + check +
-                                          ": starting again on a new seed").c_str()));
-    ksl.Call(ksl_Script_generate_floor, false);
-    return;
-  }
-  ksl.Call(f_show_debug_message, Value(("layout " + floor_gen::LayoutName(ksl) + " could not be built: " + check +
-                                        " failed " + std::to_string(attempts) + " times")
-                                           .c_str()));
-  g[v_g_fgeneration_phase] = 0;
-  g[v_g_generation_time] = 0;
+  ksl.Call(ksl_Script_generate_floor, false);
 }
 
 }  // namespace map_screen

@@ -25,6 +25,7 @@ KV_VARIABLE(online_service_initialized);
 KV_VARIABLE(DIP_is_enabled);
 KV_VARIABLE(DIP_dialog_num);
 KV_VARIABLE(DEBUG_dialog_test_enabled);
+KV_VARIABLE(highlight_glow_timer);
 KV_VARIABLE(alarm);
 KV_GLOBAL(g_menu_current);
 KV_GLOBAL(challenge_mode_victory);
@@ -60,6 +61,8 @@ KV_OBJECT_EVENT(obj_menu, Create, 0) {
   s[v_DIP_is_enabled] = false;
   s[v_DIP_dialog_num] = 0;
   s[v_DEBUG_dialog_test_enabled] = -1;
+  // The pulse of the slot shown on the deletion page: its button's frame reads it every frame.
+  s[v_highlight_glow_timer] = 0;
   s[v_alarm][0] = 1;
   ksl.Call(ksl_Script_instance_create, 0, 0, kObjMenuOverlay);
 }

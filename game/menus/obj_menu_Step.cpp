@@ -4,6 +4,7 @@
 #include "game/menus/Menus.h"
 
 KV_VARIABLE(spawn_timer);
+KV_VARIABLE(highlight_glow_timer);
 KV_VARIABLE(menu_timer);
 KV_VARIABLE(attract_countdown_def);
 KV_VARIABLE(attract_countdown);
@@ -106,6 +107,7 @@ KV_OBJECT_EVENT(obj_menu, Step, 0) {
     ksl.Call(ksl_Script_bgm_play, kMusicMenu);
   }
   s[v_menu_timer] += 1;
+  s[v_highlight_glow_timer] += 1;
   if (!Exists(ksl, kObjBg)) ksl.Call(ksl_Script_instance_create, 0, 0, kObjBg);
   if (s[v_fadeout_timer].Get() < Value(0) && ksl.global[v_DIP_intro_enabled].Get().Truth()) IdleCountdown(ksl);
   if (s[v_fadeout_dest].Get() != Value(kFadeNone) && s[v_fadeout_timer].Get() < Value(0)) s[v_fadeout_timer] = 0;

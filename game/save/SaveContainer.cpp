@@ -1,8 +1,9 @@
 // Reading a keyed file into the save map, and telling a story or challenge-run save the game can
-// restore from a cut, foreign or misshapen file.
+// restore from a cut, foreign or misshapen file, or one whose values do not fit their tables.
 #include "game/save/SaveContainer.h"
 
 #include "game/save/Save.h"
+#include "game/save/SavedValueRules.h"
 #include "runtime/Files/Code/KSL.h"
 
 KV_GLOBAL(save_content);
@@ -18,25 +19,6 @@ KV_FUNCTION(buffer_get_size);
 using ksl::Value;
 
 namespace save {
-namespace {
-
-// The keys whose values are arrays in every save that has them.
-constexpr const char* kArrayKeys[] = {
-    "ability_discovered", "attack_unlocks", "character_unlocked", "character_unlock_tip", "amsidian_used",
-    "character_tutorial", "smith_buff", "enemy_discovered", "journal_unlocked", "building_level",
-    "starting_stamina", "rest_used", "witch_orb_purchased", "smith_buff_purchased", "buyback_index",
-    "inv_size", "inv_array", "map_items", "map_items2", "map_door_data", "map_bridge_data", "map_room_data",
-};
-
-bool ShapesFit(ksl::Context& ksl, const Value& map) {
-  for (const char* key : kArrayKeys) {
-    const Value v = ksl.Call(f_ds_map_find_value, map, key);
-    if (!v.IsUndefined() && v.Kind() != KIND_ARRAY) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 // The two texts of a keyed file: the version (dropped) and the map of saved values. Whether the
 // file was whole: its second text ends with its terminator at the file's last byte.
@@ -62,8 +44,7 @@ const char* ReadRunSave(ksl::Context& ksl, const Value& buffer) {
   if (!ReadContainer(ksl, buffer)) return "cut short, or not a save file";
   const Value map = ksl.global[v_save_content].Get();
   if (ksl.Call(f_ds_map_find_value, map, "game_version").IsUndefined()) return "not a save of this game";
-  if (!ShapesFit(ksl, map)) return "a saved value has the wrong shape";
-  return nullptr;
+  return CheckSavedValues(ksl, map);
 }
 
 }  // namespace save

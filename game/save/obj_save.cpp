@@ -7,6 +7,7 @@
 #include "game/save/Save.h"
 #include "game/save/SaveContainer.h"
 #include "game/save/SaveKeys.h"
+#include "game/save/SavedValueRules.h"
 #include "game/save/Savers.h"
 #include "runtime/Files/Code/KSL.h"
 
@@ -63,7 +64,6 @@ namespace {
 
 constexpr int32_t kFinalChapter = 6;
 
-
 Value SaveFileName(ksl::Context& ksl, int32_t mode, bool checkpoint) {
   if (mode == kModeChallenge) return kChallengeRunFile;
   const Value slot = ksl.Call(f_string, ksl.global[v_g_current_slot].Get());
@@ -83,11 +83,17 @@ Value Result(ksl::Context& ksl, const char* key) {
   return ksl.Call(f_ds_map_find_value, ksl::BuiltInVariable(v_async_load), key);
 }
 
+// The challenge bank back, unless one of its items is none of the item table's: the run then
+// starts with the bank it had.
 void RestoreBank(ksl::Context& ksl) {
-  try {
-    ksl.global[v_current_bank_items] = ksl.Call(ksl_Script_load_datapoint, "bank");
-  } catch (const KVKSLException&) {
-    ksl.Call(f_show_debug_message, "WARNING: OUTDATED SAVE (challenge mode)");
+  if (const char* fault = CheckSavedValues(ksl, ksl.global[v_save_content].Get())) {
+    ksl.Call(f_show_debug_message, Value(kBankFile) + Value(" refused: ") + Value(fault));
+  } else {
+    try {
+      ksl.global[v_current_bank_items] = ksl.Call(ksl_Script_load_datapoint, "bank");
+    } catch (const KVKSLException&) {
+      ksl.Call(f_show_debug_message, "WARNING: OUTDATED SAVE (challenge mode)");
+    }
   }
   ksl.Call(ksl_Script_run_start);
 }

@@ -17,7 +17,7 @@ using buttons::GamepadMode;
 using buttons::Room;
 
 using assets::kFontCutscene, assets::kObjBtn, assets::kObjDialog, assets::kObjDie, assets::kObjJournalNew,
-      assets::kObjMapInteractable, assets::kObjMenuSlider, assets::kObjNewUnlock, assets::kObjStartTalk,
+      assets::kObjMapInteractable39, assets::kObjMenuSlider, assets::kObjNewUnlock, assets::kObjStartTalk,
       assets::kObjTownBuilding, assets::kSoundClick, assets::kSoundHover;
 
 constexpr int32_t kElevator = 5;  // the sixth building: the quest board's window

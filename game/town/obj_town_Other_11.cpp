@@ -98,7 +98,8 @@ KV_OBJECT_EVENT(obj_town, Other, 11) {
   ksl.Call(ksl_Script_tooltip_clear);
   ksl.With(kObjControl, [&] { ksl.self[v_speech_bubble_time] = 0; });
   DestroyWhere(ksl, kObjMenuSlider, [] { return true; });
-  DestroyWhere(ksl, kObjMapInteractable, [] { return true; });
+  // Object 39, not the map's structures (54): closing a window on the map keeps the floor whole.
+  DestroyWhere(ksl, kObjMapInteractable39, [] { return true; });
   DestroyWhere(ksl, kObjBtn, [&] { return TypeIn(ksl, {kBtnRow, kBtnUpgrade, kBtnQuestBox, kBtnHeroChoice}); });
   const Value playerSlots = At(ksl.global[v_g_inv_max_size].Get(), 0);
   const Value listSlots = At(ksl.global[v_g_inv_max_size].Get(), kTradeContainer);

@@ -19,18 +19,14 @@ KV_OBJECT_EVENT(obj_tooltip, Draw, 0) {
   constexpr int32_t kKeyBackspace = 8;
   if (ksl.global[v_g_debug_enabled].Get().Truth() && ksl.Call(f_keyboard_check, kKeyBackspace).Truth()) return;
   if (!ksl.global[v_g_battle_ui_visible].Get().Truth()) return;
-  ksl::Value names[5];
-  ksl::Value descriptions[5];
-  for (int32_t i = 0; i < 5; ++i) {
-    names[i] = ksl.Call(ksl_Script_gtxt, 3100 + i);
-    descriptions[i] = ksl.Call(ksl_Script_gtxt, 3105 + i);
-  }
+  // Texts are fetched only for the hovered icon: the box lives in every room and draws each frame.
   ksl.With(buttons::kObjBtn, [&] {
     auto& b = ksl.self;
     if (b[v_type].Get() != ksl::Value(117) || !b[v_mouseover].Get().Truth()) return;
     const int32_t pos = b[v_pos].Get().Int();
     if (pos < 0 || pos > 4) return;  // no icon of that kind
     const ksl::Value x = ksl::Value(281) + ksl.Call(f_floor, b[v_mouseover_time].Get() / ksl::Value(2));
-    ksl.Call(ksl_Script_draw_tooltip, x, b[v_y].Get() + ksl::Value(2), names[pos], descriptions[pos], 117);
+    ksl.Call(ksl_Script_draw_tooltip, x, b[v_y].Get() + ksl::Value(2), ksl.Call(ksl_Script_gtxt, 3100 + pos),
+             ksl.Call(ksl_Script_gtxt, 3105 + pos), 117);
   });
 }

@@ -4,6 +4,8 @@
 // figure, chapter 3's hidden Fleet in the boss room). A test layout shows where the pearl, geode,
 // key, gem and password word go, and a structure that can never fit stops the build.
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 #include "tests/game/map/FloorBuildSupport.h"
 #include "tests/support/TestPng.h"
@@ -148,18 +150,52 @@ TEST_F(FixedFloor, TheLayoutsItemsGoToTheNextEnemyAndTheGemToTheOneAfterTheDrawn
   for (const char* flag : {"pearl", "geode", "key", "gem"}) EXPECT_FALSE(run->Global(flag).Truth()) << flag;
 }
 
-// A fixed floor that fails a check on every attempt traces what failed each time and stops
-// after 50, naming its layout and the check.
-TEST_F(FixedFloor, AStructureThatCanNeverFitItsFixedRoomStopsTheBuildNamingTheCheck) {
+// A fixed floor that fails a check on every attempt is never handed over half-built: it goes on
+// building, tracing each attempt and saying every 50 attempts which layout and check fail.
+TEST_F(FixedFloor, AStructureThatCanNeverFitItsFixedRoomKeepsTheFloorBuildingNamingTheCheck) {
   run->LogInsteadOf<"trace">();
   // A building of 3 x 3 tiles in a room of 3 x 3 tiles, walls included.
   WriteSaveFile("Q5F1.txt", "1\n@T\n#\n──\n");
   WriteSaveFile("rQ5F1.txt", "2\n0 0 10 10 6 6\n1 0 16 10 3 3\n");
   Mark();
-  EXPECT_TRUE(BuildByFrames(Campaign(5, 1, 1000), 20000));
-  EXPECT_EQ(DebugLines("layout Q5F1 could not be built: a fixed room's contents failed 50 times").size(), 1u);
+  Enter(Campaign(5, 1, 1000));
+  Generate({true});
+  const std::string said = "layout Q5F1 failed a fixed room's contents 50 times: building it again";
+  for (int32_t frame = 0; frame < 4000 && DebugLines(said).empty(); frame += 10) run->Frames(10);
+  ASSERT_EQ(DebugLines(said).size(), 1u);
+  run->Frames(20);
+  EXPECT_NE(run->Global("g_fgeneration_phase").Real(), 0) << "no floor is handed over half-built";
   const std::vector<std::string> traces = Logged({"trace"});
-  EXPECT_EQ(std::count(traces.begin(), traces.end(), "trace(\"can't place map object\")"), 50) << "each attempt's";
+  EXPECT_GT(std::count(traces.begin(), traces.end(), "trace(\"can't place map object\")"), 50) << "each attempt's";
+  EXPECT_EQ(run->Global("g_current_seed").Real(), 1234) << "the expedition keeps its seed";
+}
+
+// Q7F2 (the layout as it shipped then, kept here) for Hamir in the lava zone on seed 2224 fails its
+// first 57 builds; the 58th builds it whole: every room has its hero spot and the hero's room is lit.
+TEST_F(FixedFloor, ALayoutThatFailsFiftyTimesOnItsSeedIsBuiltWholeOnTheNextAttempt) {
+  std::ifstream in(test_paths::Source("tests/game/map/layouts/Q7F2_seed2224.txt"), std::ios::binary);
+  std::stringstream layout;
+  layout << in.rdbuf();
+  ASSERT_FALSE(layout.str().empty());
+  WriteSaveFile("Q7F2.txt", layout.str());
+  FloorSetup setup = Campaign(7, 2, 20000);
+  setup.seed = 2224;
+  setup.zone = 2;
+  setup.hero = 1;
+  Mark();
+  ASSERT_TRUE(BuildByFrames(setup, 20000));
+  EXPECT_EQ(DebugLines("layout Q7F2 failed").size(), 1u) << "the 50 failed attempts, said once";
+  EXPECT_EQ(run->Global("g_current_seed").Real(), 2224);
+  size_t rooms = 0;
+  for (CInstance* room : run->Instances(kRoomObject)) {
+    ++rooms;
+    EXPECT_TRUE(Is(StructureIn(33, run->Variable(room, "xpos").Int(), run->Variable(room, "ypos").Int())))
+        << "a hero spot in room " << run->Variable(room, "xpos").Int() << "," << run->Variable(room, "ypos").Int();
+  }
+  EXPECT_GT(rooms, 1u);
+  const Value heroRoom = RoomAt(run->Global("g_hero_x").Int(), run->Global("g_hero_y").Int());
+  ASSERT_TRUE(Is(heroRoom));
+  EXPECT_TRUE(Field(heroRoom, "lit").Truth()) << "the hero's room is lit";
 }
 
 }  // namespace

@@ -126,5 +126,49 @@ TEST_F(Load, ADamagedSlotIsRefusedNamedAndLeftAsItIs) {
   EXPECT_TRUE(run->ScriptErrors().empty());
 }
 
+// Every saved value that indexes a table is checked against it before the loader uses it: one out
+// of its table (or of the wrong kind) refuses the slot with the loader's message naming the file.
+TEST_F(Load, AValueOutOfItsTableRefusesTheSlotNamingIt) {
+  const auto slot = SaveSlot0();
+  ASSERT_FALSE(slot.empty());
+  const std::string good = Bytes(slot);
+  const size_t mapStart = good.find('\0') + 1;
+  const auto withValue = [&](const char* key, const Value& value) {
+    const Value map = game_test::CallBuiltin("ds_map_create", {});
+    game_test::CallBuiltin("ds_map_read", {map, good.substr(mapStart, good.size() - mapStart - 1).c_str()});
+    game_test::CallBuiltin("ds_map_set", {map, key, value});
+    return good.substr(0, mapStart) + game_test::CallBuiltin("ds_map_write", {map}).Text() + std::string(1, '\0');
+  };
+  const struct {
+    const char* key;
+    Value value;
+  } kCases[] = {
+      {"character_class", 200000000},  {"character_class", -1},   {"character_class", 1.5},
+      {"character_class", "1"},        {"current_quest_slot", 4}, {"difficulty", 3},
+      {"highest_chapter", 7},          {"map_current_zone", 6},   {"map_hero_x", 9},
+      {"map_hero_y", -1},              {"inv_array", Array({Array({12, 500})})},
+      {"map_items2", Array({-3})},     {"bank", Array({57, "57"})},
+  };
+  run->LogInsteadOf<"show_tooltip">();
+  for (const auto& c : kCases) {
+    const std::string what = std::string(c.key) + " = " + game_test::CallBuiltin("string", {c.value}).Text();
+    const std::string bytes = withValue(c.key, c.value);
+    Write(slot, bytes);
+    Mark();
+    Continue();
+    EXPECT_EQ(run->Room(), kRoomMenu) << what;
+    const auto told = Logged({"show_tooltip"});
+    ASSERT_EQ(told.size(), 1u) << what;
+    EXPECT_NE(told[0].find("0.hlm"), std::string::npos) << what << ": " << told[0];
+    EXPECT_EQ(Bytes(slot), bytes) << what << ": the file is left as it was";
+    std::string said;
+    for (const std::string& line : run->DebugMessages()) {
+      if (line.find("not loaded") != std::string::npos) said = line;
+    }
+    EXPECT_NE(said.find(c.key), std::string::npos) << what << ": " << said;
+  }
+  EXPECT_TRUE(run->ScriptErrors().empty());
+}
+
 }  // namespace
 }  // namespace save_test

@@ -64,7 +64,7 @@ inline void PrepareRunOnTheMap(game_test::GameRun& run) {
     const char* global;
     double value;
   } kRun[] = {{"g_key_count", 2},  {"g_current_quest", 3},     {"g_current_quest_slot", 1}, {"g_dungeon_floor", 3},
-              {"g_current_zone", 1}, {"g_hero_x", 48},          {"g_hero_y", 72},            {"g_current_seed", 987},
+              {"g_current_zone", 1}, {"g_hero_x", 4},           {"g_hero_y", 7},             {"g_current_seed", 987},
               {"g_total_enemies", 6}, {"g_gold_collected", 31}, {"g_run_time", 1200}};
   for (const auto& g : kRun) SetGameGlobal(g.global, g.value);
   for (int32_t bag = 2; bag <= 6; ++bag) {

@@ -81,6 +81,7 @@ constexpr Named kNamed[] = {
     KV_NAMED(kObject, kObjCell, "obj_cell"),
     KV_NAMED(kObject, kObjMapObject, "obj_map_object"),
     KV_NAMED(kObject, kObjMapInteractable, "obj_map_interactable"),
+    KV_NAMED(kObject, kObjMapInteractable39, "obj_map_interactable"),
     KV_NAMED(kObject, kObjMapNonSolid, "obj_map_non_solid"),
     KV_NAMED(kObject, kObjMapDecoration, "obj_map_decoration"),
     KV_NAMED(kObject, kObjDoor, "obj_door"),

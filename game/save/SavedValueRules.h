@@ -1,0 +1,13 @@
+// What each value of a story or challenge-run save must be before the loaders use it: the shape
+// of the arrays they walk, and the range of every value that indexes a table (a hero class, a
+// quest slot, a zone, a cell, an item row). One table of rules, read once per file, so that a
+// value out of its table refuses the slot instead of growing an array to its size.
+#pragma once
+#include "runtime/Files/Code/KSL.h"
+
+namespace save {
+
+// Null when every saved value of the save map fits its rule, else a message that names the key.
+const char* CheckSavedValues(ksl::Context& ksl, const ksl::Value& map);
+
+}  // namespace save

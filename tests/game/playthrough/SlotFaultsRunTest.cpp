@@ -1,0 +1,101 @@
+// Slot files a player may find damaged, played through the real start-up by the files put in the
+// save area before the game starts: a slot the game cannot read is listed by its delete button
+// alone, and that button deletes it; a slot whose saved hero is out of the table is refused
+// (hidden, its file left as it is) while the good slot beside it loads.
+#include <fstream>
+#include <string>
+
+#include "tests/game/playthrough/PlaythroughSupport.h"
+#include "tests/game/town/TownTestSupport.h"
+#include "tests/support/FileBytes.h"
+
+namespace playthrough {
+namespace {
+
+constexpr int32_t kObjTown = 1, kObjSaver = 58;
+constexpr int32_t kPageConfirmDelete = 212;
+
+class SlotFaults : public PlaythroughRun {
+ protected:
+  std::filesystem::path Slot(const std::string& file) const { return SaveArea() / "default" / file; }
+  void WriteSlot(const std::string& file, const std::string& bytes) const {
+    std::filesystem::create_directories(SaveArea() / "default");
+    std::ofstream(Slot(file), std::ios::binary | std::ios::trunc) << bytes;
+  }
+  // A town save of slot 1 made by the game itself in a quiet run of the same save area, and a copy
+  // of it as slot 2 with one saved value changed.
+  void SaveSlot1AndACopyWith(const char* key, double value) {
+    {
+      game_test::GameRun maker({.dataHome = (folder / home).string()});
+      ASSERT_TRUE(maker.Running()) << maker.ConsoleText();
+      maker.Frames(1);
+      town_test::SetUpCampaign(maker);
+      for (const auto& [name, v] : {std::pair<const char*, ksl::Value>{"g_tutorial_beaten", true},
+                                    {"in_town", true}, {"g_current_slot", 0}, {"elevator_used", false},
+                                    {"current_bank_items", -1}, {"g_gold", 37}, {"g_quest_progression", 2}}) {
+        maker.SetGlobal(name, v);
+      }
+      game_test::CallScript(game_test::ScriptNamed("save_game"), {}, nullptr);
+      for (int32_t i = 0; i < 60 && !maker.Instances(kObjSaver).empty(); ++i) maker.Frames(1);
+      const std::string good = test_files::ReadFile(Slot("0.hlm"));
+      ASSERT_GT(good.size(), 10u);
+      // The file: the version text, then the map text, each ending in a zero.
+      const size_t mapStart = good.find('\0') + 1;
+      const ksl::Value map = game_test::CallBuiltin("ds_map_create", {});
+      game_test::CallBuiltin("ds_map_read", {map, good.substr(mapStart, good.size() - mapStart - 1).c_str()});
+      game_test::CallBuiltin("ds_map_set", {map, key, value});
+      WriteSlot("1.hlm", good.substr(0, mapStart) + game_test::CallBuiltin("ds_map_write", {map}).Text() +
+                             std::string(1, '\0'));
+    }
+    Returning();
+  }
+};
+
+TEST_F(SlotFaults, ADamagedSlotIsDeletedByItsDeleteButton) {
+  Returning();
+  WriteSlot("0.hlm", std::string("not a save\0\x01\x02", 13));
+  Start();
+  ToTheMainMenu();
+  ASSERT_TRUE(player->Click(kStory));
+  player->Screen("slot page with a damaged slot");
+  ASSERT_TRUE(player->Until("the damaged slot's delete button", [&] { return player->Sees("Delete"); }, 120))
+      << player->Captions();
+  player->Wait(20);
+  EXPECT_FALSE(player->Sees("Slot 1")) << "the slot that cannot be read shows no load button";
+  player->Keep("damaged_slot_listed");
+  ASSERT_TRUE(player->Click("Delete"));
+  player->Screen("the deletion's question");
+  ASSERT_TRUE(player->Until("the question", [&] { return run->Global("g_menu_current").Real() == kPageConfirmDelete; }, 60));
+  player->Wait(30);  // the page's glow runs
+  player->Keep("delete_damaged_slot");
+  ASSERT_TRUE(player->Click("Delete"));
+  ASSERT_TRUE(player->Until("the file deleted", [&] { return !std::filesystem::exists(Slot("0.hlm")); }, 60));
+  player->Wait(10);
+  EXPECT_TRUE(player->Sees(kBack)) << player->Captions();
+}
+
+TEST_F(SlotFaults, ASlotWhoseHeroIsOutOfTheTableIsRefusedAndTheOtherSlotLoads) {
+  SaveSlot1AndACopyWith("character_class", 1000000);
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string refused = test_files::ReadFile(Slot("1.hlm"));
+  Start();
+  ToTheMainMenu();
+  ToTheListedSlot1();
+  player->Wait(20);
+  EXPECT_FALSE(player->Sees("Slot 2")) << "refused: " << player->Captions();
+  bool told = false;
+  for (const std::string& line : run->DebugMessages()) {
+    told |= line.find("1.hlm") != std::string::npos && line.find("character_class") != std::string::npos;
+  }
+  EXPECT_TRUE(told) << "the message names the file and the value";
+  player->Keep("out_of_range_slot_refused");
+  ASSERT_TRUE(player->Click("Slot 1"));
+  player->Screen("loading the good slot");
+  ASSERT_TRUE(player->UntilRoom(kRoomTown, 240));
+  ASSERT_TRUE(player->Until("the town", [&] { return !run->Instances(kObjTown).empty(); }, 60));
+  EXPECT_EQ(run->Global("g_gold").Real(), 37);
+  EXPECT_EQ(test_files::ReadFile(Slot("1.hlm")), refused) << "the refused file is left as it was";
+}
+
+}  // namespace
+}  // namespace playthrough
