@@ -1,8 +1,8 @@
 // The tutorial fight played by a player who does only what the lesson's hint boxes say. Lines of
 // the conversation box are read on with Space; at a hint box the player reads its words (the
-// headline and text the box draws) and does the one action they name: press Next, click an attack
-// by its place in the column, drag a die of the colour and value named onto the nest named, or
-// drag the remaining dice onto the nests of their colours. Words the player cannot act on fail
+// headline and text the box draws) and does the one action they name, or presses the box's Next
+// button when it shows one: click an attack by its place in the column, drag a die of the colour
+// and value named onto the nest named, or drag the remaining dice onto the nests of their colours. Words the player cannot act on fail
 // the run with those words, as a stuck player would report them. The fight is then played to the
 // dummy's fall and the spoils taken as their box says, which ends the tutorial fight.
 #include <regex>
@@ -70,14 +70,11 @@ class LessonReader : public TutorialRoad {
 
   // Does what the hint box's words ask; false when the words name no action the player knows.
   bool Follow(const std::string& words) {
-    static const std::regex kNext(R"(Press Next\.)");
     static const std::regex kAttack(R"(Click (?:\w+, )?your (first|second|third) attack\.)");
     static const std::regex kDrag(R"(Drag the (red|blue|green|yellow) (\d) (?:from (ATK|DEF|ACC|SPD) )?to (ATK|DEF|ACC|SPD)\.)");
-    static const std::regex kOthers(R"(Drag the other dice to the nests of their colours\.)");
+    static const std::regex kOthers(R"(Drag the other dice to their colours\.)");
     std::smatch m;
-    if (std::regex_search(words, kNext)) {
-      return player->Click("Next");
-    }
+    if (PointerHasAButton()) return player->Click("Next");  // the box's own button: read on
     if (std::regex_search(words, m, kAttack)) {
       CInstance* button = fighter.HeroWoundButton(Ordinal(m[1]));
       if (button == nullptr) return false;
@@ -116,7 +113,8 @@ TEST_F(LessonReader, TheTutorialFightIsPassedByDoingWhatItsHintBoxesSay) {
   player->Screen("the battle lesson read by its hint boxes");
 
   std::vector<double> followed;  // the lines whose hint box the player acted on
-  for (int32_t step = 0; step < 3000 && game.Running() && Conversation(game) == 1; ++step) {
+  // The box stays open past its last line (the lesson has no end of its own) while the fight goes on.
+  for (int32_t step = 0; step < 3000 && game.Running() && Conversation(game) == 1 && Line(game) < kLessonLines; ++step) {
     const double line = Line(game);
     if (Pointer() == nullptr) {
       player->Press(kKeySpace);
