@@ -2,9 +2,11 @@
 // the conversation box are read on with Space; at a hint box the player reads its words (the
 // headline and text the box draws) and does the one action they name, or presses the box's Next
 // button when it shows one: click an attack by its place in the column, drag a die of the colour
-// and value named onto the nest named, or drag the remaining dice onto the nests of their colours. Words the player cannot act on fail
-// the run with those words, as a stuck player would report them. The fight is then played to the
-// dummy's fall and the spoils taken as their box says, which ends the tutorial fight.
+// and value named onto the nest named, or drag the remaining dice onto the nests of their colours.
+// Words the player cannot act on fail the run with those words, as a stuck player would report
+// them. The fight is then played to the dummy's fall and the spoils taken as their box says, which
+// ends the tutorial fight. The box's words are read from the fields it draws them from: its text is
+// typeset into a model, which the draw recorder does not see as text.
 #include <regex>
 #include <string>
 
