@@ -529,7 +529,6 @@ set(KV_CHECKED_BATCHES
   71315d9544eb
   7367af55cce0
   768753e959c8
-  77443d1b6b13
   7787feb8ae74
   77b7a7162809
   7842b24686cc
@@ -537,6 +536,7 @@ set(KV_CHECKED_BATCHES
   78e9c5328f90
   7a1ee5b81c4a
   7b51c67058ac
+  7c8ef311f690
   7e5ecc278a6c
   8099e4af33c7
   81b7c2fcb04f
@@ -604,7 +604,6 @@ set(KV_CHECKED_BATCHES
   b2007cde836d
   b433083a14d8
   b46faf6d9b3f
-  b5a82e583989
   b5eafd291657
   b666b44fba47
   b7c1d39040e5
@@ -706,5 +705,6 @@ set(KV_CHECKED_BATCHES
   fe6570f81cb2
   fe72c24f7172
   fe88fb3b75f8
+  ff6cc35de807
   ff922ab9c582
 )

@@ -50,7 +50,7 @@ TEST_F(ChallengeRun, ALostChallengeRunPostsItsScoreRecordsItsStatisticsAndQuitsT
   ASSERT_TRUE(player->Until("the posted score", [&] { return player->Sees("Score sent!"); }, 300));
   const Picture summary = player->Keep("run_end");
   EXPECT_GT(summary.Colours(0, 0, 479, 269), 8u);
-  EXPECT_TRUE(player->Sees("Thanks for playing!"));
+  EXPECT_TRUE(player->Sees("This run is over."));
   EXPECT_TRUE(player->Sees("Save and quit")) << player->Captions();
 
   // The packed score on the store's board: class, gold and floor reached (globals read only to check).

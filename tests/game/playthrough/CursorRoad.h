@@ -190,7 +190,7 @@ class CursorRoad : public CampaignRoad {
     player->Keep("main_menu");
     ASSERT_TRUE(PressCaption(kStory));
     player->Screen("slot page");
-    ASSERT_TRUE(player->Until("the slots", [&] { return player->Sees("Slot 3: Load"); }));
+    ASSERT_TRUE(player->Until("the slots", [&] { return player->Sees("Slot 3: Empty"); }));
     EXPECT_TRUE(player->Sees("STORY"));
     player->Keep("slot_page");
     ASSERT_TRUE(PressCaption("Slot 1"));

@@ -64,9 +64,9 @@ TEST_F(LoadRoad, ASaveMadeInTownIsListedAndItsClickFadesIntoTheTown) {
   player->Screen("slot page");
   ASSERT_TRUE(player->Until("the listed slot", [&] {
     SeenButton b;
-    return player->FindButton("Slot 1", &b) && b.caption != "Slot 1: Load";
+    return player->FindButton("Slot 1", &b) && b.caption != "Slot 1: Empty";
   }, 60)) << player->Captions();
-  EXPECT_TRUE(player->Sees("Slot 2: Load")) << "the empty slots keep their captions";
+  EXPECT_TRUE(player->Sees("Slot 2: Empty")) << "the empty slots keep their captions";
   // The save's preview under its slot: the day it was made.
   player->Wait(20);
   const std::regex day("^[0-9]{4}\\.[0-9]{2}\\.[0-9]{2}");

@@ -175,7 +175,7 @@ TEST_P(FirstBootMenuClosed, TheFilmPlaysAndTheMainMenuKeepsItsControllerCursorAn
     return;
   }
   ASSERT_TRUE(player->Click(kStory));
-  ASSERT_TRUE(player->Until("the slots", [&] { return player->Sees("Slot 1: Load"); }));
+  ASSERT_TRUE(player->Until("the slots", [&] { return player->Sees("Slot 1: Empty"); }));
   ASSERT_TRUE(player->Click("Slot 1"));
   ASSERT_TRUE(player->Until("the start button", [&] { return player->Sees(kStart); }));
   ASSERT_TRUE(player->Click(kStart));

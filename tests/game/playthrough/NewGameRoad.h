@@ -46,9 +46,9 @@ class NewGameRoad : public PlaythroughRun {
     // Story: the slot page with three empty slots.
     ASSERT_TRUE(player->Click(kStory));
     player->Screen("slot page");
-    ASSERT_TRUE(player->Until("the slots", [&] { return player->Sees("Slot 3: Load"); }));
+    ASSERT_TRUE(player->Until("the slots", [&] { return player->Sees("Slot 3: Empty"); }));
     EXPECT_EQ(Page(*run), kPageSlots);
-    EXPECT_TRUE(player->Sees("Slot 1: Load")) << player->Captions();
+    EXPECT_TRUE(player->Sees("Slot 1: Empty")) << player->Captions();
     EXPECT_TRUE(player->Sees("STORY")) << "the page's title";
     const Picture slots = player->Keep("slot_page");
     EXPECT_GT(slots.Colours(20, 161, 126, 180), 2u) << "the first slot's box and caption";

@@ -115,13 +115,13 @@ class PlaythroughRun : public ::testing::Test {
     }));
   }
 
-  // From the main menu: Story, and on the slot page the saved slot 1 listed (no longer "Load").
+  // From the main menu: Story, and on the slot page the saved slot 1 listed (no longer "Empty").
   void ToTheListedSlot1() {
     ASSERT_TRUE(player->Click(kStory));
     player->Screen("slot page");
     ASSERT_TRUE(player->Until("the listed slot", [&] {
       SeenButton b;
-      return player->FindButton("Slot 1", &b) && b.caption != "Slot 1: Load";
+      return player->FindButton("Slot 1", &b) && b.caption != "Slot 1: Empty";
     }, 120)) << player->Captions();
   }
 

@@ -88,7 +88,7 @@ TEST(TitleMenuWindow, TheSlotPageListsTheSlotsOnADisplay) {
   if (!display.Available()) GTEST_SKIP() << "no display";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(RunKvrunInProcess({"kv_title_menu_window", 60, true, BeforeFrame, Report}), ::testing::ExitedWithCode(0),
-              "report:\nfirst slot \"Slot 1: Load\"\nthe slots show their numbers\n$");
+              "report:\nfirst slot \"Slot 1: Empty\"\nthe slots show their numbers\n$");
 }
 
 }  // namespace

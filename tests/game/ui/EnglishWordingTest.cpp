@@ -1,0 +1,75 @@
+// The English texts say what their place means: a wording is written for one place, not pasted
+// over many, and the conversations tell their story without a line of one reappearing in another.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/dialogue/Dialogue.h"
+#include "game/ui/LocLine.h"
+#include "tests/support/TestPaths.h"
+
+namespace game_test {
+namespace {
+
+std::map<int32_t, std::string> EnglishTexts() {
+  std::map<int32_t, std::string> texts;
+  std::ifstream in(test_paths::Source("data/LOC_EN.txt"));
+  std::string line;
+  while (std::getline(in, line)) {
+    const loc::Line read = loc::ReadLine(line, false);
+    if (read.kind == loc::Line::kText) texts[read.id] = read.text;
+  }
+  return texts;
+}
+
+std::string Ids(const std::vector<int32_t>& ids) {
+  std::string s;
+  for (int32_t id : ids) s += (s.empty() ? "" : ", ") + std::to_string(id);
+  return s;
+}
+
+TEST(EnglishWording, NoLongWordingIsSharedByMoreThanTwoTexts) {
+  const std::map<int32_t, std::string> texts = EnglishTexts();
+  ASSERT_GT(texts.size(), 1000u);
+  std::map<std::string, std::vector<int32_t>> byWording;
+  for (const auto& [id, text] : texts) {
+    if (text.size() >= 20) byWording[text].push_back(id);
+  }
+  for (const auto& [text, ids] : byWording) {
+    EXPECT_LE(ids.size(), 2u) << "\"" << text << "\" is shared by texts " << Ids(ids);
+  }
+}
+
+TEST(EnglishWording, EveryConversationLineIsWrittenOnce) {
+  const std::map<int32_t, std::string> texts = EnglishTexts();
+  int32_t count = 0;
+  const dialogue::ConversationRow* rows = dialogue::ConversationRows(&count);
+  ASSERT_GT(count, 90);
+  // A text id belongs to one conversation or, for the few ids two rows share, to both; a wording
+  // read under another id is a repeated line.
+  std::map<std::string, std::set<int32_t>> idsOfWording;
+  std::map<int32_t, int32_t> conversationOfId;
+  for (int32_t r = 0; r < count; ++r) {
+    for (int32_t i = 0; i < rows[r].length; ++i) {
+      const int32_t id = rows[r].firstText + i;
+      const auto text = texts.find(id);
+      ASSERT_NE(text, texts.end()) << "conversation " << rows[r].number << " line " << i << " has no text " << id;
+      EXPECT_FALSE(text->second.empty()) << "text " << id;
+      idsOfWording[text->second].insert(id);
+      conversationOfId.emplace(id, rows[r].number);
+    }
+  }
+  for (const auto& [text, ids] : idsOfWording) {
+    if (ids.size() < 2) continue;
+    std::string where;
+    for (int32_t id : ids) where += " " + std::to_string(id) + " (conversation " + std::to_string(conversationOfId[id]) + ")";
+    ADD_FAILURE() << "\"" << text << "\" is the line of" << where;
+  }
+}
+
+}  // namespace
+}  // namespace game_test
