@@ -21,7 +21,7 @@ constexpr Named kNames[] = {
     {Family::Button, "button"},      {Family::Panel, "panel"},        {Family::ItemSheet, "items"},
     {Family::Tile, "tiles"},         {Family::House, "house"},        {Family::Backdrop, "backdrop"},
     {Family::Lock, "lock"},          {Family::Bands, "bands"},
-    {Family::Meter, "meter"},
+    {Family::Meter, "meter"},        {Family::Mark, "mark"},
 };
 
 // The parts of a name between its underscores, without the leading "spr".

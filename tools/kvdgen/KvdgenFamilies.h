@@ -32,6 +32,7 @@ enum class Family {
   Lock,         // a padlock closing and opening
   Bands,        // a screen's side panels, one a frame over a clear view: the left, then the right
   Meter,        // a level meter: its slot on and off (frames 0, 1), then solid fills to cut by height
+  Mark,         // a mark that grows in: nothing at frame 0, then a chevron pointing left, growing
 };
 
 struct Picture {

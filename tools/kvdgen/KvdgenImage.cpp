@@ -32,6 +32,7 @@ void PaintFrame(Canvas& c, const SpriteSlot& slot, const Picture& p, FrameAt f) 
     case Family::Backdrop: return PaintBackdrop(c, p, slot, f);
     case Family::Bands: return PaintBands(c, f);
     case Family::Meter: return PaintMeter(c, slot, f);
+    case Family::Mark: return PaintMark(c, f);
   }
 }
 
