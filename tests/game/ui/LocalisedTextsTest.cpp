@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "game/ui/LocLine.h"
 #include "tests/game/ui/UiTextSupport.h"
@@ -123,6 +124,31 @@ TEST_F(LocalisedTexts, EveryTextIdTheCodeNamesIsSetInEnglishWithItsPlaceholders)
     ++checked;
   }
   EXPECT_GT(checked, 1000u);
+}
+
+// The lesson and the journal teach the battle's own rules: a die's colour gives its nest (red ATK,
+// white DEF, green ACC, blue SPD); an attack lands when ACC reaches its number and ATK beats the
+// other side's DEF; SPD only decides who strikes first.
+TEST_F(LocalisedTexts, TheTaughtRulesAreTheBattles) {
+  const struct {
+    int32_t id;
+    std::vector<const char*> says, never;
+  } kCases[] = {
+      {1017, {"Red", "ATK"}, {}},
+      {1018, {"White", "DEF"}, {"Blue", "Yellow"}},
+      {1019, {"Green", "ACC"}, {}},
+      {1020, {"Blue", "SPD"}, {"Yellow"}},
+      {1027, {"ACC", "ATK", "DEF"}, {"SPD"}},
+      {1028, {}, {"SPD", "minus"}},
+      {1083, {}, {"SPD"}},
+      {4105, {"DEF"}, {"damage"}},
+      {4109, {"ACC"}, {"SPD"}},
+  };
+  for (const auto& c : kCases) {
+    const std::string text = Gtxt({c.id});
+    for (const char* word : c.says) EXPECT_NE(text.find(word), std::string::npos) << c.id << " says " << word << ": " << text;
+    for (const char* word : c.never) EXPECT_EQ(text.find(word), std::string::npos) << c.id << " never says " << word << ": " << text;
+  }
 }
 
 TEST_F(LocalisedTexts, AFileInTheSaveAreaOverridesTheGamesAndKeepsWhatItDoesNotName) {
