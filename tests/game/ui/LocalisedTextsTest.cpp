@@ -128,7 +128,8 @@ TEST_F(LocalisedTexts, EveryTextIdTheCodeNamesIsSetInEnglishWithItsPlaceholders)
 
 // The lesson and the journal teach the battle's own rules: a die's colour gives its nest (red ATK,
 // white DEF, green ACC, blue SPD); an attack lands when ACC reaches its number and ATK beats the
-// other side's DEF; SPD only decides who strikes first.
+// other side's DEF; SPD only decides who strikes first. The colour rule binds the hero's dice:
+// the enemy may move a die to another nest.
 TEST_F(LocalisedTexts, TheTaughtRulesAreTheBattles) {
   const struct {
     int32_t id;
@@ -138,6 +139,8 @@ TEST_F(LocalisedTexts, TheTaughtRulesAreTheBattles) {
       {1018, {"White", "DEF"}, {"Blue", "Yellow"}},
       {1019, {"Green", "ACC"}, {}},
       {1020, {"Blue", "SPD"}, {"Yellow"}},
+      {1071, {"Your", "enemy"}, {}},  // the enemy's dice may go to other nests
+      {4103, {"Your", "enemy"}, {}},
       {1027, {"ACC", "ATK", "DEF"}, {"SPD"}},
       {1028, {}, {"SPD", "minus"}},
       {1083, {}, {"SPD"}},
