@@ -168,8 +168,9 @@ KV_OBJECT_EVENT(obj_dialog, Other, 10) {
     s[v_inc] = -1;
     s[v_swap_chars] = true;
     // A fully open box does not move by itself: start its closing, or it would stand open with
-    // the swap pending and take no further press.
-    if (s[v_time].Get() >= Value(1)) s[v_time] = Value(1) - s[v_anim_speed].Get();
+    // the swap pending and take no further press. A skip keeps it open to go on to the next
+    // line, and starts the closing itself when it stops.
+    if (s[v_time].Get() >= Value(1) && !s[v_skipping].Get().Truth()) s[v_time] = Value(1) - s[v_anim_speed].Get();
   }
   s[v_current_text] = next;
   if (ksl.global[v_g_tutorial_progression].Get() == Value(kTutorialInBattle)) {

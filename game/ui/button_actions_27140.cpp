@@ -27,6 +27,9 @@ KV_VARIABLE(alarm);
 KV_VARIABLE(skipping);
 KV_VARIABLE(flash_time);
 KV_VARIABLE(time);
+KV_VARIABLE(swap_chars);
+KV_VARIABLE(inc);
+KV_VARIABLE(anim_speed);
 KV_VARIABLE(preboss_wait);
 KV_VARIABLE(box);
 KV_VARIABLE(typewriter_skip);
@@ -148,6 +151,12 @@ Flow Type179(ksl::Context& ksl) {
   SetSkipping(ksl, true);
   ksl.With(buttons::kObjDialog, [&] {
     for (int32_t i = 0; i < kMaxSkippedLines && SkipOneLine(ksl); ++i) {
+    }
+    // Stopped on an open box with a change of speaker pending (the line cap, a line that holds
+    // the talk): its closing starts, as an advance's does, so the next speaker comes.
+    auto& s = ksl.self;
+    if (s[v_time].Get() == Value(1) && s[v_swap_chars].Get().Truth() && s[v_inc].Get() < Value(0)) {
+      s[v_time] = Value(1) - s[v_anim_speed].Get();
     }
   });
   SetSkipping(ksl, false);

@@ -24,7 +24,7 @@ constexpr Named kNames[] = {
     {Family::Meter, "meter"},        {Family::Prompt, "prompt"},      {Family::Logo, "logo"},
     {Family::Structure, "structure"}, {Family::MapFigure, "map figure"}, {Family::MapPiece, "map piece"},
     {Family::Prop, "prop"},          {Family::Effect, "effect"},      {Family::Pointer, "pointer"},
-    {Family::Portrait, "portrait"},  {Family::Unused, "unused"},
+    {Family::Portrait, "portrait"},  {Family::Unused, "unused"},    {Family::Mark, "mark"},
 };
 
 // The parts of a name between its underscores, without the leading "spr".

@@ -42,6 +42,7 @@ enum class Family {
   Pointer,      // cursors, reticles, arrows and highlight borders
   Portrait,     // a character's bust with its name
   Unused,       // a slot no code draws: left empty
+  Mark,         // a mark that grows in: nothing at frame 0, then a chevron pointing left, growing
 };
 
 struct Picture {

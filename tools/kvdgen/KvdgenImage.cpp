@@ -9,6 +9,19 @@
 namespace kvdgen {
 namespace {
 
+// A figure strip whose label lists characters ("fleet slade artemis hamir") shows one a frame.
+Picture FrameFigure(const SpriteSlot& slot, Picture p, FrameAt f) {
+  if (slot.label.find(' ') == std::string::npos) return p;
+  size_t start = 0;
+  for (int32_t i = 0; i < f.index && start != std::string::npos; ++i) {
+    start = slot.label.find(' ', start);
+    if (start != std::string::npos) ++start;
+  }
+  if (start == std::string::npos) return p;
+  p.subject = slot.label.substr(start, slot.label.find(' ', start) - start);
+  return p;
+}
+
 void PaintFrame(Canvas& c, const SpriteSlot& slot, const Picture& p, FrameAt f) {
   switch (p.family) {
     case Family::Plain: return PaintPlain(c, slot, f);
@@ -17,7 +30,7 @@ void PaintFrame(Canvas& c, const SpriteSlot& slot, const Picture& p, FrameAt f) 
     case Family::DieFace:
     case Family::DieNumeral: return PaintDieFace(c, p, f);
     case Family::DicePalette: return PaintDicePalette(c, p);
-    case Family::Figure: return PaintFigure(c, p, f);
+    case Family::Figure: return PaintFigure(c, FrameFigure(slot, p, f), f);
     case Family::Heart:
     case Family::Stamina:
     case Family::StatIcon:
@@ -42,6 +55,7 @@ void PaintFrame(Canvas& c, const SpriteSlot& slot, const Picture& p, FrameAt f) 
     case Family::Pointer: return PaintPointer(c, p, f);
     case Family::Portrait: return PaintPortrait(c, p, f);
     case Family::Unused: return;  // nothing draws it: left clear
+    case Family::Mark: return PaintMark(c, f);
   }
 }
 

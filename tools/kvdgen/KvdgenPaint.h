@@ -36,6 +36,7 @@ void PaintSocket(Canvas& c, const SpriteSlot& slot, FrameAt f);
 void PaintBevel(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f);  // buttons, panels
 void PaintBands(Canvas& c, FrameAt f);  // side panels over a clear view
 void PaintMeter(Canvas& c, const SpriteSlot& slot, FrameAt f);  // level meters: slots, then solid fills
+void PaintMark(Canvas& c, FrameAt f);  // nothing at frame 0, then a chevron growing in
 void PaintItem(Canvas& c, const SpriteSlot& slot, FrameAt f);
 void PaintTiles(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f);
 void PaintHouse(Canvas& c, const SpriteSlot& slot, FrameAt f);

@@ -213,6 +213,18 @@ void PaintMeter(Canvas& c, const SpriteSlot& slot, FrameAt f) {
   c.Fill(0, 0, c.Width(), c.Height(), {255, 255, 255});
 }
 
+// A mark the game draws every frame and grows by its frame: frame 0 shows nothing, the later
+// frames a white chevron pointing left, taller and brighter frame by frame.
+void PaintMark(Canvas& c, FrameAt f) {
+  if (f.index == 0) return;
+  const float s = f.Progress();
+  const float cy = float(c.Height()) / 2.0f, reach = (float(c.Height()) / 2.0f - 2.0f) * (0.4f + 0.6f * s);
+  const float tip = float(c.Width()) * 0.3f, back = tip + reach * 0.8f;
+  const Colour white = Mix({150, 150, 160}, {255, 255, 255}, s);
+  c.Line(back, cy - reach, tip, cy, 2.0f, white);
+  c.Line(tip, cy, back, cy + reach, 2.0f, white);
+}
+
 void PaintItem(Canvas& c, const SpriteSlot& slot, FrameAt f) {
   const size_t k = size_t(f.index);
   const int32_t rarity = k < slot.rarities.size() ? slot.rarities[k] - '0' : 0;

@@ -72,12 +72,13 @@ void Input_MouseButtonDown(int32_t button, int32_t x, int32_t y) {
   if (button == 1) g_GameWindow.touch[0] = TouchPointer{kPointerDown, x, y, 0};
 }
 
-// The pressed flag goes too, so a click inside one frame reads as released only.
+// The pressed flag stays, as a key's does: a click inside one frame (a tap, a synthetic click)
+// reads as pressed and released in the next frame, so a button that answers the press takes it.
 void Input_MouseButtonUp(int32_t button, int32_t x, int32_t y) {
   if (!IO_IsButton(button)) return;
   InputMessageState& m = g_InputMessage;
   m.currentButton = 0;
-  m.buttonHeld[button - 1] = m.buttonPressed[button - 1] = 0;
+  m.buttonHeld[button - 1] = 0;
   m.buttonReleased[button - 1] = 1;
   if (button == 1) g_GameWindow.touch[0] = TouchPointer{0, x, y, 0};
 }

@@ -93,7 +93,11 @@ std::string ScriptedPlayer::Captions() const {
   return out.empty() ? "no button" : out;
 }
 
-bool ScriptedPlayer::Click(std::string_view caption) {
+bool ScriptedPlayer::Click(std::string_view caption) { return ClickButton(caption, false); }
+
+bool ScriptedPlayer::Tap(std::string_view caption) { return ClickButton(caption, true); }
+
+bool ScriptedPlayer::ClickButton(std::string_view caption, bool quick) {
   SeenButton b;
   // A page's buttons take clicks once their opening has run: a player waits for them.
   for (int32_t i = 0; i < kButtonWait && !FindButton(caption, &b) && run_.Running(); ++i) run_.Frames(1);
@@ -101,15 +105,15 @@ bool ScriptedPlayer::Click(std::string_view caption) {
     Stuck("no button \"" + std::string(caption) + "\" (shown: " + Captions() + ")");
     return false;
   }
-  ClickAt(std::floor(b.CentreX()), std::floor(b.CentreY()));
+  ClickAt(std::floor(b.CentreX()), std::floor(b.CentreY()), quick);
   return true;
 }
 
-void ScriptedPlayer::ClickAt(double x, double y) {
+void ScriptedPlayer::ClickAt(double x, double y, bool quick) {
   run_.MouseMove(int32_t(x), int32_t(y));
   run_.Frames(kRestFrames);
   run_.MousePress();
-  run_.Frames(1);
+  if (!quick) run_.Frames(1);
   run_.MouseRelease();
   run_.Frames(1);
 }

@@ -77,8 +77,12 @@ class ScriptedPlayer {
   // a player does, clicks it; false (and a failure naming the screen and what it showed) when no
   // such button comes.
   bool Click(std::string_view caption);
-  // Moves the pointer to the room point, rests, presses and lets go of the left button.
-  void ClickAt(double x, double y);
+  // Click with the press and the release between the same two frames (a touchpad's tap, a
+  // synthetic click).
+  bool Tap(std::string_view caption);
+  // Moves the pointer to the room point, rests, presses and lets go of the left button (quick:
+  // in the same frame).
+  void ClickAt(double x, double y, bool quick = false);
   void Press(int32_t key);
   // Drags with the left button held from one room point to another in `steps` moves.
   void Drag(double fromX, double fromY, double toX, double toY, int32_t steps = 8);
@@ -104,6 +108,7 @@ class ScriptedPlayer {
   const std::filesystem::path& Folder() const { return folder_; }
 
  private:
+  bool ClickButton(std::string_view caption, bool quick);
   void Stuck(const std::string& what);
 
   game_test::GameRun& run_;

@@ -1,5 +1,5 @@
 // A challenge run as a player plays it by input, from the program's start: the title skipped, the
-// main menu's challenge button, the first hero's Choose on the challenge page, the floor walked
+// main menu's challenge button, a click on the first hero's caption on the challenge page, the floor walked
 // to its fights and each fight played to lose. The run's summary posts the packed score to the
 // store's board, records the challenge statistics and says so, and its Save and quit leads back
 // to the main menu.
@@ -33,7 +33,10 @@ TEST_F(ChallengeRun, ALostChallengeRunPostsItsScoreRecordsItsStatisticsAndQuitsT
   player->Wait(40);  // the page slides in
   const Picture page = player->Keep("challenge_page");
   EXPECT_GT(page.Colours(0, 0, 479, 269), 8u);
-  ASSERT_TRUE(player->Click("Choose"));
+  // The hero's caption lies in its box: a click on the word, past the portrait's middle, takes it.
+  SeenButton hero;
+  ASSERT_TRUE(player->FindButton("Choose", &hero));
+  player->ClickAt(hero.left + 35, hero.top + 8);
   player->Screen("the way into the challenge");
   ASSERT_TRUE(player->UntilRoom(kRoomMap, 900));
   EXPECT_TRUE(run->Global("g_challenge_mode").Truth());

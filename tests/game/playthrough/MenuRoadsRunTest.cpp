@@ -1,5 +1,5 @@
 // The roads around the main menu, played by input from the program's start: two quick clicks on
-// the title bring the menu, whose Quit button ends the game; the title watched to its
+// the title bring the menu, whose Quit button, tapped, ends the game; the title watched to its
 // end brings the menu too; a first start's options menu over
 // the black title ignores Space and its back button lets the film play; closed by a pad, a key or
 // the mouse, it leaves the main menu its controller; Backspace in the menu brings back the
@@ -28,7 +28,8 @@ bool Drew(const game_test::GameRun& run, int32_t sprite) {
   return false;
 }
 
-// Two quick clicks skip the title; the menu's Quit button ends the game with exit code 0.
+// Two quick clicks skip the title; the menu's Quit button, tapped (pressed and let go inside one
+// frame), ends the game with exit code 0.
 TEST_F(PlaythroughRun, TwoClicksOnTheTitleThenQuitEndTheGame) {
   Returning();
   Start();
@@ -43,7 +44,7 @@ TEST_F(PlaythroughRun, TwoClicksOnTheTitleThenQuitEndTheGame) {
   ASSERT_TRUE(player->UntilRoom(kRoomMenu, 120));
   player->Screen("main menu");
   player->Keep("main_menu");
-  ASSERT_TRUE(player->Click(kQuit));
+  ASSERT_TRUE(player->Tap(kQuit)) << "a click inside one frame is taken";
   ASSERT_TRUE(player->Until("the end of the game", [&] { return !run->Running(); }, 120));
   EXPECT_EQ(run->ExitCode(), 0);
   EXPECT_TRUE(run->ScriptErrors().empty());

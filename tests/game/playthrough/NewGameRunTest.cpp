@@ -25,7 +25,7 @@ namespace {
 
 // The tutorial fight leads itself: 30 steps in the opening story opens, and Space reads it line by
 // line, each in its turn, with the lesson's veil under it. (The road goes as far as line 12, the
-// first change of speaker after line 0.)
+// first change of speaker after line 0.) One click on its Skip ends it.
 TEST_F(NewGameRoad, TheTutorialFightsOpeningStoryIsReadBySpace) {
   PlayToTheOpeningStory();
   ASSERT_FALSE(HasFatalFailure());
@@ -37,6 +37,10 @@ TEST_F(NewGameRoad, TheTutorialFightsOpeningStoryIsReadBySpace) {
   for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], double(i)) << "each line in its turn";
   EXPECT_EQ(run->Instances(6).size(), 1u) << "the lesson's director";
   player->Keep("opening_story");
+  // Its Skip passes over the changes of speaker still to come: one click, and the story closes.
+  ASSERT_TRUE(player->Click("Skip"));
+  EXPECT_TRUE(player->Until("the story's end", [&] { return Conversation(*run) == -1; }, 60))
+      << "the story stands at line " << Line(*run);
   EXPECT_TRUE(run->ScriptErrors().empty()) << run->ScriptErrors().front();
 }
 

@@ -83,6 +83,31 @@ class TutorialRoad : public NewGameRoad {
     }
     return false;
   }
+  // The die stacked on ATK shows the picked-die mark beside that row; DEF, with its base die
+  // alone, shows none.
+  void CheckThePickedDieMarks() {
+    player->Wait(10);  // the mark grows in
+    const Picture shot = player->Keep("lesson_die_on_atk");
+    EXPECT_GT(MarkPixels(shot, battle::kAtk), 4) << "the mark beside ATK";
+    EXPECT_EQ(MarkPixels(shot, battle::kDef), 0) << "nothing beside DEF";
+  }
+  // The light pixels where the hero's picked-die mark of the nest row is drawn (right of the
+  // row's plus button, left of its base die).
+  int32_t MarkPixels(const Picture& shot, int32_t row) const {
+    const game_test::GameRun& game = Game();
+    const double left = game.Global("g_die_row_xstart").Real() - 7;
+    const double top = game.Global("g_stats_section_y").Real() + game.Global("g_die_row_ystart").Real() +
+                       row * game.Global("g_die_row_ystep").Real() - 2;
+    const double scale = shot.width / 480.0;
+    int32_t light = 0;
+    for (int32_t y = int32_t(top * scale); y < int32_t((top + 16) * scale); ++y) {
+      for (int32_t x = int32_t(left * scale); x < int32_t((left + 5) * scale); ++x) {
+        const size_t at = (size_t(y) * shot.width + x) * 4;
+        if (at + 3 < shot.rgba.size() && shot.rgba[at] > 200 && shot.rgba[at + 1] > 200 && shot.rgba[at + 2] > 200) ++light;
+      }
+    }
+    return light;
+  }
   // The conversation's box is open and takes the next press.
   bool BoxOpen() const {
     const std::vector<CInstance*> boxes = Game().Instances(kObjDialog);
@@ -153,6 +178,7 @@ class TutorialRoad : public NewGameRoad {
       if (line == 2 && !keptLine2) keptLine2 = (player->Keep("lesson_line_2"), true);
       if (line == 8 && Pointer() != nullptr && !keptLine8) keptLine8 = (player->Keep("lesson_line_8"), true);
       const Did did = LessonStep();
+      if (did == Did::kDie && line == 23) CheckThePickedDieMarks();
       if (did != Did::kNothing) last = did;
       if (Line(game) != line) {
         passedBy.at(size_t(line)) = last;

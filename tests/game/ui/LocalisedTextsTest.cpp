@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "game/ui/LocLine.h"
 #include "tests/game/ui/UiTextSupport.h"
@@ -123,6 +124,33 @@ TEST_F(LocalisedTexts, EveryTextIdTheCodeNamesIsSetInEnglishWithItsPlaceholders)
     ++checked;
   }
   EXPECT_GT(checked, 1000u);
+}
+
+// The lesson and the journal teach the battle's own rules: a die's colour gives its nest (red ATK,
+// white DEF, green ACC, blue SPD); an attack lands when ACC reaches its number and ATK beats the
+// other side's DEF; SPD only decides who strikes first. The colour rule binds the hero's dice:
+// the enemy may move a die to another nest.
+TEST_F(LocalisedTexts, TheTaughtRulesAreTheBattles) {
+  const struct {
+    int32_t id;
+    std::vector<const char*> says, never;
+  } kCases[] = {
+      {1029, {"Red", "ATK", "white", "DEF", "blue", "SPD"}, {"yellow"}},
+      {1033, {"SPD", "blue"}, {"yellow"}},
+      {1043, {"Green", "ACC", "blue", "SPD", "red", "ATK"}, {"yellow"}},
+      {1028, {"ACC", "Green"}, {"SPD"}},
+      {4103, {"Your", "enemy"}, {}},  // the enemy's dice may go to other nests
+      {1027, {"ACC"}, {"SPD"}},
+      {5025, {"ACC"}, {"SPD"}},
+      {4105, {"ATK", "DEF"}, {"damage"}},
+      {4107, {"ATK", "DEF"}, {}},
+      {4109, {"ACC"}, {"SPD"}},
+  };
+  for (const auto& c : kCases) {
+    const std::string text = Gtxt({c.id});
+    for (const char* word : c.says) EXPECT_NE(text.find(word), std::string::npos) << c.id << " says " << word << ": " << text;
+    for (const char* word : c.never) EXPECT_EQ(text.find(word), std::string::npos) << c.id << " never says " << word << ": " << text;
+  }
 }
 
 TEST_F(LocalisedTexts, AFileInTheSaveAreaOverridesTheGamesAndKeepsWhatItDoesNotName) {

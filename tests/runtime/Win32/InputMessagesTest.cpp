@@ -181,12 +181,12 @@ TEST_F(InputMessagesTest, SideShiftNeedsTheGenericShiftHeld) {
   EXPECT_EQ(IO_KeyDown(VK_RSHIFT), 0);
 }
 
-TEST_F(InputMessagesTest, AClickWithinOneFrameIsReleasedOnly) {
+TEST_F(InputMessagesTest, AClickWithinOneFrameIsPressedAndReleased) {
   PushButton(true, SDL_BUTTON_LEFT, 10, 20);
   PushButton(false, SDL_BUTTON_LEFT, 11, 21);
   Frame();
   EXPECT_EQ(IO_MouseButtonReleased(1, 0), 1);
-  EXPECT_EQ(IO_MouseButtonPressed(1, 0), 0);
+  EXPECT_EQ(IO_MouseButtonPressed(1, 0), 1) << "a tap is not lost";
   EXPECT_EQ(IO_MouseButtonDown(1, 0), 0);
   EXPECT_EQ(g_GameWindow.touch[0].state, 0) << "the left button frees pointer entry 0";
 
