@@ -5,6 +5,7 @@
 
 #include "host/HostConsole.h"
 #include "runtime/Platform/DebugMessages.h"
+#include "runtime/Platform/LaunchSettings.h"
 #include "runtime/Platform/MemoryManager.h"
 
 ConsoleSettings g_ConsoleSettings;
@@ -31,10 +32,18 @@ static size_t CollapseLineEndings(char* text, size_t length) {
   return write;
 }
 
+// On Linux standard output is the player's terminal: the release console prints there always,
+// the debug console only when its text was asked for ("-debugoutput", "-outputdebugstring",
+// debug mode). Its log file and the debugger output take it either way.
+static bool PrintsToStdout(bool isDebug, const ConsoleSettings& settings) {
+  return !isDebug || settings.debugLogFile || settings.outputDebugString || g_LaunchSettings.debugMode;
+}
+
 void TConsole::OutputV(const char* format, va_list args) {
   if (!format) return;
   const ConsoleSettings& settings = g_ConsoleSettings;
-  if (!settings.lineEndingMode) {
+  const bool printed = PrintsToStdout(isDebug, settings);
+  if (printed && !settings.lineEndingMode) {
     va_list straight;
     va_copy(straight, args);
     std::vprintf(format, straight);
@@ -50,6 +59,7 @@ void TConsole::OutputV(const char* format, va_list args) {
   const char* logFile = isDebug ? settings.debugLogFile : settings.releaseLogFile;
   if (logFile) host::AppendToFile(logFile, buffer, length);  // a file that will not open is skipped
 
+  if (!printed) return;
   if (settings.lineEndingMode) {
     length = CollapseLineEndings(buffer, length);
     host::WriteStdout(buffer, length);

@@ -13,7 +13,8 @@ struct tagIConsole {
   virtual void Output(const char* format, ...) __attribute__((format(printf, 2, 3))) = 0;
 };
 
-// Sends text to standard output, the debugger output, and a log file.
+// Sends text to standard output, the debugger output, and a log file; the debug console's text
+// reaches standard output only when asked for (Console.cpp).
 struct TConsole : tagIConsole {
   explicit constexpr TConsole(bool isDebug) : isDebug(isDebug) {}
   void Output(const char* format, ...) override __attribute__((format(printf, 2, 3)));

@@ -86,7 +86,9 @@ inline void ExpectKvrunToReplay(const RecordedRoad& recorded, const std::filesys
   const int32_t frames = int32_t(bytes / IO_RAW_RECORD_SIZE) + kFramesAfterTheFile;
   const game_test::Ended ended = game_test::Start(
       test_paths::KvrunProgram(),
-      {"-game", test_paths::DefaultDataFile(), "-playback", name.string(), "-testframes", std::to_string(frames)}, dir);
+      {"-game", test_paths::DefaultDataFile(), "-playback", name.string(), "-testframes", std::to_string(frames),
+       "-debugoutput", (dir / "debug.log").string()},  // the debug console's room changes on the terminal too
+      dir);
   fs::remove(area / name);
   ASSERT_TRUE(ended.exited) << "a signal ended it\n" << Tail(ended.output);
   EXPECT_EQ(ended.code, 0) << Tail(ended.output);

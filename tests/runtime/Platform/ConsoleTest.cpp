@@ -1,5 +1,7 @@
 #include "runtime/Platform/Console.h"
 
+#include "runtime/Platform/LaunchSettings.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,6 +33,7 @@ struct ConsoleFixture : ::testing::Test {
   }
   ~ConsoleFixture() override {
     g_ConsoleSettings = savedSettings;
+    g_LaunchSettings.debugMode = savedDebugMode;
     g_StartupConsole = savedStartup;
     std::filesystem::remove(releaseLog);
     std::filesystem::remove(debugLog);
@@ -41,6 +44,7 @@ struct ConsoleFixture : ::testing::Test {
   }
 
   ConsoleSettings savedSettings = g_ConsoleSettings;
+  bool savedDebugMode = g_LaunchSettings.debugMode;
   tagIConsole* savedStartup = g_StartupConsole;
   std::filesystem::path releaseLog, debugLog;
   std::string releaseLogText, debugLogText;
@@ -54,7 +58,7 @@ TEST_F(ConsoleFixture, StandardOutputCollapsesLineEndingsOnlyInLineEndingMode) {
   for (const Case& c : cases) {
     g_ConsoleSettings.lineEndingMode = c.mode;
     testing::internal::CaptureStdout();
-    g_DebugConsole->Output("a\r\nb\n\rc");
+    g_ReleaseConsole->Output("a\r\nb\n\rc");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.mode;
   }
 }
@@ -70,6 +74,35 @@ TEST_F(ConsoleFixture, EachConsoleAppendsToItsOwnLogFileInOrder) {
   EXPECT_EQ(printed, "one 1\ndebug only\ntwo\r\n");
   EXPECT_EQ(ReadFile(releaseLog), "one 1\ntwo\r\n");
   EXPECT_EQ(ReadFile(debugLog), "debug only\n");
+}
+
+// The terminal shows the release console; the debug console only when its text was asked for,
+// while its log file and the debugger output take it either way.
+TEST_F(ConsoleFixture, DebugConsoleReachesStandardOutputOnlyWhenAsked) {
+  struct Case { const char* ask; bool logFile, debugger, debugMode; };
+  const Case cases[] = {{"nothing", false, false, false},
+                        {"-debugoutput", true, false, false},
+                        {"-outputdebugstring", false, true, false},
+                        {"debug mode", false, false, true}};
+  for (bool mode : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.ask) + (mode ? ", line-ending mode" : ""));
+      std::filesystem::remove(debugLog);
+      g_ConsoleSettings.lineEndingMode = mode;
+      g_ConsoleSettings.debugLogFile = c.logFile ? debugLogText.c_str() : nullptr;
+      g_ConsoleSettings.outputDebugString = c.debugger;
+      g_LaunchSettings.debugMode = c.debugMode;
+      testing::internal::CaptureStdout();
+      testing::internal::CaptureStderr();
+      g_DebugConsole->Output("debug %d\n", 1);
+      g_ReleaseConsole->Output("release\n");
+      const std::string err = testing::internal::GetCapturedStderr();
+      const bool asked = c.logFile || c.debugger || c.debugMode;
+      EXPECT_EQ(testing::internal::GetCapturedStdout(), asked ? "debug 1\nrelease\n" : "release\n");
+      EXPECT_EQ(err, c.debugger ? "debug 1\nrelease\n" : "");
+      EXPECT_EQ(std::filesystem::exists(debugLog) ? ReadFile(debugLog) : "", c.logFile ? "debug 1\n" : "");
+    }
+  }
 }
 
 TEST_F(ConsoleFixture, StartupConsoleWritesLikeTheDebugConsoleOnceEnabled) {
