@@ -86,7 +86,6 @@ class TutorialRoad : public NewGameRoad {
   // The die stacked on ATK shows the picked-die mark beside that row; DEF, with its base die
   // alone, shows none.
   void CheckThePickedDieMarks() {
-    player->Wait(10);  // the mark grows in
     const Picture shot = player->Keep("lesson_die_on_atk");
     EXPECT_GT(MarkPixels(shot, battle::kAtk), 4) << "the mark beside ATK";
     EXPECT_EQ(MarkPixels(shot, battle::kDef), 0) << "nothing beside DEF";
@@ -174,11 +173,18 @@ class TutorialRoad : public NewGameRoad {
     Did last = Did::kNothing;
     double line = Line(game);
     bool keptLine2 = false, keptLine8 = false;
+    // The mark grows in over some frames: it is read once the lesson's own steps have run them, so
+    // the check adds no frame to the road (a road's later fights depend on its frame count).
+    int64_t markDue = -1;
     for (int32_t step = 0; step < 4000 && game.Running() && Conversation(game) == 1 && line < kLessonLines; ++step) {
       if (line == 2 && !keptLine2) keptLine2 = (player->Keep("lesson_line_2"), true);
       if (line == 8 && Pointer() != nullptr && !keptLine8) keptLine8 = (player->Keep("lesson_line_8"), true);
       const Did did = LessonStep();
-      if (did == Did::kDie && line == 23) CheckThePickedDieMarks();
+      if (did == Did::kDie && line == 23 && markDue < 0) markDue = game.FrameCount() + 10;
+      if (markDue > 0 && game.FrameCount() >= markDue) {
+        CheckThePickedDieMarks();
+        markDue = 0;
+      }
       if (did != Did::kNothing) last = did;
       if (Line(game) != line) {
         passedBy.at(size_t(line)) = last;
@@ -187,6 +193,7 @@ class TutorialRoad : public NewGameRoad {
       ASSERT_TRUE(game.ScriptErrors().empty()) << game.ScriptErrors().front();
     }
     EXPECT_TRUE(keptLine2 && keptLine8);
+    EXPECT_EQ(markDue, 0) << "the picked-die mark was read";
     ASSERT_EQ(line, kLessonLines) << "stuck at this line of the lesson";
     EXPECT_EQ(passedBy[8], Did::kRefusedAttack) << "the attacks, by an attack pressed before the dice";
     EXPECT_EQ(passedBy[10], Did::kSpace) << "the wound slots, by Space on the pointer box";
