@@ -63,9 +63,12 @@ TEST_F(ScriptTables, ShadowShiftsByNameAndTheNecromancersByItsHeight) {
   SetField(battleId, "necro_y", 200);
   EXPECT_EQ(Call("get_shadow_yshift", {"necromancer", 10}).Real(), 105);
   EXPECT_EQ(Call("get_shadow_yshift", {"necromancer"}).Real(), 115);
-  // Without a battle object there is no height to follow: 0, not a script error.
+  // The name is passed only during a battle: without the battle object the read of its height is
+  // the runtime's script error for a missing instance.
   DestroyAll(kObjBattle);
-  EXPECT_EQ(Call("get_shadow_yshift", {"necromancer", 10}).Real(), 0);
+  Call("get_shadow_yshift", {"necromancer", 10});
+  ASSERT_EQ(run->ScriptErrors().size(), 1u);
+  EXPECT_NE(run->ScriptErrors().front().find("necro_y"), std::string::npos) << run->ScriptErrors().front();
 }
 
 TEST_F(ScriptTables, TheShakeTakesPowerAndSecondsWithDefaultsOnlyForMissingArguments) {
