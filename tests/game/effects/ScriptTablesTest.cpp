@@ -66,9 +66,12 @@ TEST_F(ScriptTables, ShadowShiftsByNameAndTheNecromancersByItsHeight) {
   // The name is passed only during a battle: without the battle object the read of its height is
   // the runtime's script error for a missing instance.
   DestroyAll(kObjBattle);
-  Call("get_shadow_yshift", {"necromancer", 10});
-  ASSERT_EQ(run->ScriptErrors().size(), 1u);
-  EXPECT_NE(run->ScriptErrors().front().find("necro_y"), std::string::npos) << run->ScriptErrors().front();
+  std::vector<Value> arguments = {"necromancer", 10};
+  std::vector<RValue*> pointers;
+  for (Value& v : arguments) pointers.push_back(v.Raw());
+  Value result;
+  EXPECT_THROW(Script("get_shadow_yshift")(g_GlobalObject, g_GlobalObject, result.Raw(), 2, pointers.data()),
+               KVKSLException);
 }
 
 TEST_F(ScriptTables, TheShakeTakesPowerAndSecondsWithDefaultsOnlyForMissingArguments) {

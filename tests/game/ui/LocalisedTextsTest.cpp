@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/ui/LocLine.h"
+#include "runtime/Files/Code/ScriptException.h"
 #include "tests/game/ui/UiTextSupport.h"
 #include "tests/support/TestPaths.h"
 
@@ -158,15 +159,17 @@ TEST_F(LocalisedTexts, AFileInTheSaveAreaOverridesTheGamesAndKeepsWhatItDoesNotN
   EXPECT_STREQ(ArrayAt(run->Global("g_stat_names"), 0).Text(), "goes to one") << "the tables are refilled";
 }
 
-// A line whose id is no number stops the game with the conversion's script error, which the
-// harness keeps instead of ending the process.
+// A line whose id is no number stops the game with the conversion's script error.
 TEST_F(LocalisedTexts, AnIdThatIsNoNumberRaisesTheConversionsScriptError) {
   WriteSaveFile("LOC_EN.txt", "15 = \"fifteen\"\nabc = \"no number\"\n");
-  Load(0);
-  ASSERT_EQ(run->ScriptErrors().size(), 1u);
-  EXPECT_NE(run->ScriptErrors().front().find("unable to convert string \"abc\" to number"), std::string::npos)
-      << run->ScriptErrors().front();
-  run.reset();  // the error was the point; TearDown checks for none
+  run->SetGlobal("g_language", 0);
+  std::string report;
+  try {
+    Call("gtxt_init", {});
+  } catch (const KVKSLException& error) {
+    report = CallBuiltin("variable_struct_get", {ksl::Value(error.Value()), "longMessage"}).Text();
+  }
+  EXPECT_NE(report.find("unable to convert string \"abc\" to number"), std::string::npos) << report;
 }
 
 TEST_F(LocalisedTexts, ALanguageStartsFromEnglishAndKeepsItsOwnTextsAfterASwitchBack) {
