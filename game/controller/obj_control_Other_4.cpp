@@ -1,5 +1,5 @@
-// obj_control, Room Start: the town sets up its globals (the map resets them itself, once it has
-// read what the battle left in them); every room clears the menu nameplate.
+// obj_control, Room Start: the town and the map reset their per-map flags and close the bubble;
+// every room clears the menu nameplate.
 #include "game/controller/Transitions.h"
 
 KV_VARIABLE(menu_nameplate_str);
@@ -12,7 +12,7 @@ KV_DECLARE_SCRIPT(tooltip_clear);
 KV_OBJECT_EVENT(obj_control, Other, 4) {
   const int32_t room = controller::CurrentRoom();
   if (room == controller::kRoomMap || room == controller::kRoomTown) {
-    if (room == controller::kRoomTown) ksl.Call(ksl_Script_init_map_globals);
+    ksl.Call(ksl_Script_init_map_globals);
     ksl.Call(ksl_Script_tooltip_clear);
   }
   ksl.self[v_menu_nameplate_str] = "";

@@ -1,6 +1,6 @@
 // dialog_create(n): the one way a conversation starts. Makes a new dialogue box (whose Create
 // removes any older one), fills its record from the conversation table and runs the row's own
-// settings and effects. A number that is no conversation leaves no box and answers noone.
+// settings and effects. A number that is no conversation leaves no box and answers the gone box.
 #include <initializer_list>
 #include <utility>
 
@@ -32,8 +32,6 @@ KV_VARIABLE(current_text);
 KV_VARIABLE(hud_buff_right);
 KV_FUNCTION(array_create);
 KV_FUNCTION(instance_destroy);
-KV_FUNCTION(show_debug_message);
-KV_FUNCTION(string);
 
 KV_DECLARE_SCRIPT(instance_create);
 KV_DECLARE_SCRIPT(gtxt);
@@ -89,10 +87,12 @@ struct Row {
   }
   void StopMusic() const { ksl.Call(ksl_Script_bgm_stop); }
   // In a challenge run the boss scenes start past the last line, without the box's buttons.
-  bool SkipToEnd() const {
+  // Conversation 60 takes the buttons away before it moves the start line.
+  bool SkipToEnd(bool buttonsFirst = false) const {
     if (!ksl.global[v_g_challenge_mode].Get().Truth()) return false;
+    if (buttonsFirst) ksl.Call(ksl_Script_destroy_dialog_button);
     ksl.self[v_current_text] = length - 1;
-    ksl.Call(ksl_Script_destroy_dialog_button);
+    if (!buttonsFirst) ksl.Call(ksl_Script_destroy_dialog_button);
     return true;
   }
 };
@@ -151,7 +151,7 @@ void RowEffects(const Row& r, int32_t n, bool real) {
       if (r.SkipToEnd()) r.StopMusic();
       break;
     case 48: case 49: case 50: case 51: case 57: s[v_imgcharL_spr] = 1037; break;
-    case 60: r.SkipToEnd(); s[v_dialog_wait] = 20; break;
+    case 60: r.SkipToEnd(true); s[v_dialog_wait] = 20; break;
     case 66: r.Hints({{0, 3514}}); break;
     case 67: g[v_g_lava_tip] = true; g[v_g_paused] = true; break;
     case 68: r.Hints({{0, 3506}}); break;
@@ -243,10 +243,9 @@ KV_SCRIPT(dialog_create) {
   const Value box = ksl.Call(ksl_Script_instance_create, 0, 0, kObjDialog);
   const ConversationRow* row = FindConversation(n);
   if (row == nullptr) {
-    // No such conversation: no box stays, and the caller gets no dead instance to write to.
-    ksl.Call(f_show_debug_message, Value("dialog_create: no conversation ") + ksl.Call(f_string, n));
+    // No such conversation: no box stays; the caller gets the id of the box that went.
     ksl.With(kObjDialog, [&] { ksl.Call(f_instance_destroy); });
-    return kNoone;
+    return box;
   }
   ksl.With(box, [&] {
     auto& s = ksl.self;

@@ -1,12 +1,11 @@
 // get_shadow_yshift(name, [extra = 0]): how far (negative = up) a combatant's shadow is moved from
-// its drawing place. The floating necromancer's follows its height on the battle object; with no
-// battle object there is none to follow, and the shift is 0.
+// its drawing place. The floating necromancer's follows its height on the battle object, so that
+// name is passed only during a battle (without one the read is the missing instance's error).
 #include <string_view>
 
 #include "game/effects/Effects.h"
 
 KV_VARIABLE(necro_y);
-KV_FUNCTION(instance_exists);
 
 using ksl::Value;
 
@@ -32,7 +31,6 @@ double ShiftOf(std::string_view name) {
 KV_SCRIPT(get_shadow_yshift) {
   const Value& name = args[0];
   if (name.Kind() == KIND_STRING && std::string_view(name.Text()) == "necromancer") {
-    if (!ksl.Call(f_instance_exists, effects::kObjBattle).Truth()) return 0;
     const Value extra = effects::Optional(args, 1, 0);
     return Value(kNecromancerBase) - extra - ksl.Instances(effects::kObjBattle)[v_necro_y].Get();
   }

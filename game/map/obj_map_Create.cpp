@@ -175,7 +175,9 @@ void StatusIcons(ksl::Context& ksl) {
     ksl.Call(ksl_Script_create_status_effect, index, ksl.Call(ksl_Script_gtxt, text), ksl.Call(ksl_Script_gtxt, text + 1), 0);
   };
   if (hero != 0) {
-    icon(28 + hero, 3055 + 2 * hero);
+    // The class's own passive takes the side's default.
+    ksl.Call(ksl_Script_create_status_effect, 28 + hero, ksl.Call(ksl_Script_gtxt, 3055 + 2 * hero),
+             ksl.Call(ksl_Script_gtxt, 3056 + 2 * hero));
   } else if (chapter >= Value(4) || challenge) {
     icon(32, 3065);
   }

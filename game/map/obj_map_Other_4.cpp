@@ -1,8 +1,7 @@
 // obj_map, Room Start: the map room is kept while a battle or a scene plays, so each return
 // settles what was decided there (a chest won or lost, a torch, the fight against fleet, the
 // enemy of the hero's room beaten or fled from) and starts the visit afresh: the camera's
-// look-ahead, the camera tooltip, the fade-in and the bottom bar's buttons over the view. The
-// map's per-visit flags are reset only after they have been read here.
+// look-ahead, the camera tooltip, the fade-in and the bottom bar's buttons over the view.
 #include <cmath>
 
 #include "game/map/MapStep.h"
@@ -62,7 +61,6 @@ KV_DECLARE_SCRIPT(destroy_enemy);
 KV_DECLARE_SCRIPT(change_gamepad_mode);
 KV_DECLARE_SCRIPT(get_mouse_x);
 KV_DECLARE_SCRIPT(get_mouse_y);
-KV_DECLARE_SCRIPT(init_map_globals);
 
 using ksl::Value;
 using map_tiles::FieldOf;
@@ -160,5 +158,4 @@ KV_OBJECT_EVENT(obj_map, Other, 4) {
     g[v_g_gamepad_mode_changed] = 0;
     ksl.Call(ksl_Script_change_gamepad_mode);
   }
-  ksl.Call(ksl_Script_init_map_globals);
 }

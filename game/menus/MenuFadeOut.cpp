@@ -1,8 +1,5 @@
 // The main menu's fade-out: 60 steps to black with the buttons gone and the music stopped, then
 // its destination once: a room, the saved run resumed, a new challenge run, or the game's end.
-// A destination that has not left the menu room 300 steps later does not leave the player on a
-// black screen: a challenge run whose bank load never started it is started, anything else
-// brings the top page back.
 #include "game/menus/MenuController.h"
 #include "game/menus/Menus.h"
 #include "game/setup/AssetIndices.h"
@@ -41,7 +38,6 @@ KV_GLOBAL(g_ability_discovered);
 KV_GLOBAL(g_enemy_discovered);
 KV_GLOBAL(g_current_zone);
 KV_GLOBAL(g_stat_value);
-KV_GLOBAL(g_menu_current);
 KV_GLOBAL(DIP_new_saving);
 KV_FUNCTION(instance_destroy);
 KV_FUNCTION(room_goto);
@@ -50,8 +46,6 @@ KV_FUNCTION(file_exists);
 KV_FUNCTION(array_create);
 KV_FUNCTION(int64);
 KV_FUNCTION(min);
-KV_FUNCTION(show_debug_message);
-KV_FUNCTION(string);
 
 KV_DECLARE_SCRIPT(bgm_stop);
 KV_DECLARE_SCRIPT(texture_load);
@@ -60,7 +54,6 @@ KV_DECLARE_SCRIPT(instance_create);
 KV_DECLARE_SCRIPT(instance_create_v);
 KV_DECLARE_SCRIPT(select_character);
 KV_DECLARE_SCRIPT(run_start);
-KV_DECLARE_SCRIPT(menu_goto);
 
 using ksl::Value;
 
@@ -68,7 +61,6 @@ namespace menus {
 namespace {
 
 using namespace assets;
-constexpr int32_t kStepsToLeave = 300;
 constexpr int32_t kSaveModeBank = 3;
 constexpr const char* kBankFile = "default/bank.hlm";
 constexpr int32_t kAbilities = 60, kEnemies = 14;
@@ -129,21 +121,6 @@ void GoToDestination(ksl::Context& ksl, const Value& dest) {
   }
 }
 
-// The destination was taken and the menu room is still here.
-void RecoverFromStalledFade(ksl::Context& ksl, const Value& dest) {
-  ksl.Call(f_show_debug_message, Value("main menu: the fade to destination ") + ksl.Call(f_string, dest) +
-                                     Value(" did not leave the menu room"));
-  if (dest == Value(kFadeChallenge)) {
-    ksl.Call(ksl_Script_run_start);
-    return;
-  }
-  auto& s = ksl.self;
-  s[v_fadeout_dest] = kFadeNone;
-  s[v_fadeout_timer] = -1;
-  ksl.global[v_g_menu_current] = -1;
-  ksl.Call(ksl_Script_menu_goto, kPageTop);
-}
-
 }  // namespace
 
 void FadeOutStep(ksl::Context& ksl) {
@@ -165,7 +142,6 @@ void FadeOutStep(ksl::Context& ksl) {
   s[v_fadeout_timer] += 1;
   const Value timer = s[v_fadeout_timer].Get();
   if (timer == Value(kFadeSteps)) GoToDestination(ksl, dest);
-  if (timer == Value(kFadeSteps + kStepsToLeave)) RecoverFromStalledFade(ksl, dest);
 }
 
 }  // namespace menus

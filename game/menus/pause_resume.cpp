@@ -1,7 +1,6 @@
 // pause_resume(): every open pause menu starts its closing animation, once (its sound with it);
-// outside the battle and the map the shop's slots are laid out again (the title rooms have no
-// shop, nor before a campaign an inventory to lay out), and the colour-blind preview dice the
-// options page made go. The menu removes itself when the animation has run.
+// outside the battle and the map the shop's slots are laid out again, and the colour-blind
+// preview dice the options page made go. The menu removes itself when the animation has run.
 #include "game/setup/AssetIndices.h"
 #include "game/setup/ObjectIndices.h"
 #include "runtime/Files/Code/KSL.h"
@@ -29,7 +28,7 @@ KV_SCRIPT(pause_resume) {
     s[v_anim_counter] = s[v_anim_counter_def].Get();
     s[v_destroying] = true;
     const int32_t room = ksl::BuiltInVariable(v_room).Int();
-    if (room > kRoomMenu && room != kRoomBattle && room != kRoomMap) ksl.Call(ksl_Script_scroll_shop);
+    if (room != kRoomBattle && room != kRoomMap) ksl.Call(ksl_Script_scroll_shop);
     ksl.With(kObjDie, [&] {
       if (ksl.self[v_colorblind].Get().Truth()) ksl.Call(f_instance_destroy);
     });

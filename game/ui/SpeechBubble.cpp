@@ -86,12 +86,18 @@ Value Arg(const ksl::Arguments& args, int32_t i, const Value& fallback) {
 double Half(double v) { return std::trunc(std::trunc(v) / 2); }
 
 // Destroys the instance a bubble field names and empties the field; true when it named one.
-bool Drop(ksl::Context& ksl, const ksl::Name& field) {
-  ksl::Member slot = ksl.self[field];
-  const Value id = slot.Get();
+// Destroys the instance a field names; false when it names none.
+bool DestroyIn(ksl::Context& ksl, const ksl::Name& field) {
+  const Value id = ksl.self[field].Get();
   if (id.IsUndefined() || id == Value(-1)) return false;
   ksl.With(id, [&] { ksl.Call(f_instance_destroy); });
-  slot = -1;
+  return true;
+}
+
+// Destroys it and empties the field.
+bool Drop(ksl::Context& ksl, const ksl::Name& field) {
+  if (!DestroyIn(ksl, field)) return false;
+  ksl.self[field] = -1;
   return true;
 }
 
@@ -150,9 +156,9 @@ KV_SCRIPT(show_tooltip) {
   const Value type = Arg(args, 6, 3);
   ksl.With(buttons::kObjControl, [&] {
     auto& s = ksl.self;
-    // The fields are emptied with their buttons, so no later test sees a dead button.
-    Drop(ksl, v_speech_bubble_button);
-    Drop(ksl, v_speech_bubble_second_button);
+    // The old buttons go; their fields stay until a new button or tooltip_clear replaces them.
+    DestroyIn(ksl, v_speech_bubble_button);
+    DestroyIn(ksl, v_speech_bubble_second_button);
     if (!(text == Value(""))) OpenText(ksl, text, delay, owner, type);
     s[v_alarm][1] = auto_close ? Value(100) + delay : Value(-1);
     if (first.Truth()) {
@@ -197,8 +203,6 @@ KV_SCRIPT(tooltip_clear) {
     destroyed |= Drop(ksl, v_speech_bubble_button);
     destroyed |= Drop(ksl, v_speech_bubble_second_button);
     destroyed |= Drop(ksl, v_speech_bubble_item);
-    // A pending auto close would otherwise close the next bubble early.
-    s[v_alarm][1] = -1;
   });
   ksl.With(kObjBunkerDisplay, [&] { ksl.Call(f_instance_destroy); });
   ksl.With(kObjBunkerArrow, [&] { ksl.Call(f_instance_destroy); });

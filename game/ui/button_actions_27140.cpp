@@ -205,6 +205,10 @@ Flow Type183(ksl::Context& ksl) {
 // 185: Open the locked doors of the hero's room with one key.
 Flow Type185(ksl::Context& ksl) {
   auto& g = ksl.global;
+  // The button is live only while a locked door of the entered room waits, so the key is spent
+  // at once.
+  g[v_g_key_count] -= 1;
+  ksl.With(buttons::kObjMap, [&] { ksl.self[v_near_locked_door] = false; });
   Value heroRoom;
   ksl.With(kObjRoom, [&] {
     if (ksl.self[v_xpos].Get() == g[v_g_hero_x].Get() && ksl.self[v_ypos].Get() == g[v_g_hero_y].Get()) {
@@ -220,10 +224,6 @@ Flow Type185(ksl::Context& ksl) {
       doors.push_back(d[v_id].Get());
     }
   });
-  // A key no door takes stays in the pocket.
-  if (doors.empty()) return Flow::kGoOn;
-  g[v_g_key_count] -= 1;
-  ksl.With(buttons::kObjMap, [&] { ksl.self[v_near_locked_door] = false; });
   for (const Value& door : doors) {
     ksl.With(door, [&] {
       auto& d = ksl.self;

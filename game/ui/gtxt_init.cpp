@@ -1,7 +1,7 @@
 // gtxt_init(): reads the localised texts of the current language into `txtg_data` (English
 // first, then the language's own file over it) and refills the named text tables the screens
-// index directly. A missing file ends the load quietly; a line whose id is no number is logged
-// and skipped. The journal's unlock flags are cleared only by the boot's load, so a language
+// index directly. A missing file ends the load quietly; a line whose id is no number stops the
+// game with the number conversion's script error, as any script's would. The journal's unlock flags are cleared only by the boot's load, so a language
 // change keeps what the player unlocked.
 #include <string>
 
@@ -34,7 +34,7 @@ KV_FUNCTION(file_text_readln);
 KV_FUNCTION(file_text_eof);
 KV_FUNCTION(file_text_close);
 KV_FUNCTION(array_create);
-KV_FUNCTION(show_debug_message);
+KV_FUNCTION(show_error);
 
 KV_DECLARE_SCRIPT(gtxt);
 KV_DECLARE_SCRIPT(build_data);
@@ -64,11 +64,16 @@ bool LoadFile(ksl::Context& ksl, const std::string& name, bool japanese) {
     switch (line.kind) {
       case loc::Line::kIgnored:
         break;
-      case loc::Line::kBadId:
-        ksl.Call(f_show_debug_message, (name + ": line " + std::to_string(lineNumber) + ": the id \"" + line.text +
-                                        "\" is not a number; the line is skipped")
-                                           .c_str());
+      case loc::Line::kBadId: {
+        // The runtime's own conversion raises the error for an id that is no number.
+        const double id = ksl::Value(line.text.c_str()).Real();
+        if (id < 0) {
+          const std::string error = name + ": line " + std::to_string(lineNumber) + ": text id " + line.text +
+                                    " lies outside the table";
+          ksl.Call(f_show_error, error.c_str(), true);
+        }
         break;
+      }
       case loc::Line::kText:
         ksl.global[v_txtg_data][line.id] = ksl::Value(line.text.c_str());
         break;

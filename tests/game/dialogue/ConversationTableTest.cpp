@@ -185,17 +185,18 @@ TEST_F(ConversationTable, RowEffectsRunAsTheConversationStarts) {
   EXPECT_EQ(Global("g_bait_tutorial").Real(), bait.Real() + 1);
 }
 
-// A number that is no conversation leaves no box, and the caller gets noone rather than the id
-// of a box that is already gone.
-TEST_F(ConversationTable, ANumberThatIsNoConversationLeavesNoBoxAndAnswersNoone) {
+// A number that is no conversation leaves no box, says nothing and answers the id of the box
+// it made and destroyed again.
+TEST_F(ConversationTable, ANumberThatIsNoConversationLeavesNoBoxAndAnswersTheGoneBox) {
   for (double n : {85.0, 5.5, -1.0, 95.0}) {
     Open(4);
     ASSERT_EQ(Count(kObjDialog), 1);
     const size_t messages = run->DebugMessages().size();
-    EXPECT_EQ(Open(n).Real(), kNoone) << n;
+    const Value box = Open(n);
+    EXPECT_NE(box.Real(), kNoone) << n;
+    EXPECT_FALSE(game_test::CallBuiltin("instance_exists", {box}).Truth()) << n;
     EXPECT_EQ(Count(kObjDialog), 0) << n;
-    ASSERT_EQ(run->DebugMessages().size(), messages + 1) << n;
-    EXPECT_NE(run->DebugMessages().back().find("no conversation"), std::string::npos);
+    EXPECT_EQ(run->DebugMessages().size(), messages) << n;
   }
 }
 

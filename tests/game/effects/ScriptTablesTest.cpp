@@ -63,9 +63,15 @@ TEST_F(ScriptTables, ShadowShiftsByNameAndTheNecromancersByItsHeight) {
   SetField(battleId, "necro_y", 200);
   EXPECT_EQ(Call("get_shadow_yshift", {"necromancer", 10}).Real(), 105);
   EXPECT_EQ(Call("get_shadow_yshift", {"necromancer"}).Real(), 115);
-  // Without a battle object there is no height to follow: 0, not a script error.
+  // The name is passed only during a battle: without the battle object the read of its height is
+  // the runtime's script error for a missing instance.
   DestroyAll(kObjBattle);
-  EXPECT_EQ(Call("get_shadow_yshift", {"necromancer", 10}).Real(), 0);
+  std::vector<Value> arguments = {"necromancer", 10};
+  std::vector<RValue*> pointers;
+  for (Value& v : arguments) pointers.push_back(v.Raw());
+  Value result;
+  EXPECT_THROW(Script("get_shadow_yshift")(g_GlobalObject, g_GlobalObject, result.Raw(), 2, pointers.data()),
+               KVKSLException);
 }
 
 TEST_F(ScriptTables, TheShakeTakesPowerAndSecondsWithDefaultsOnlyForMissingArguments) {

@@ -1,5 +1,5 @@
 // The main menu controller's steps: the black start and the music, the first page, the fade-out
-// to each destination (a stalled one included), the idle return to the title and the slides
+// to each destination (a kept bank loaded first), the idle return to the title and the slides
 // between the challenge and leaderboard pages.
 #include "tests/game/menus/MenuTestSupport.h"
 
@@ -118,7 +118,7 @@ TEST_F(MenuController, AFadeToQuitEndsTheGameWithExitCodeZero) {
   EXPECT_EQ(run->ExitCode(), 0);
 }
 
-TEST_F(MenuController, AKeptBankIsLoadedFirstAndARunItNeverStartsIsStartedOnce) {
+TEST_F(MenuController, AKeptBankIsLoadedFirst) {
   run->LogInsteadOf<"game_start">();
   run->LogInsteadOf<"run_start">();
   run->LogInsteadOf<"instance_create_v">();  // the saver's load is the saves' own
@@ -131,32 +131,19 @@ TEST_F(MenuController, AKeptBankIsLoadedFirstAndARunItNeverStartsIsStartedOnce) 
   StartFadeTo(kFadeChallenge);
   FadeToTheEnd();
   EXPECT_EQ(Logged({"instance_create_v", "run_start"}), (std::vector<std::string>{"instance_create_v(0,0,71,true,3)"}));
-  // The load never started the run: 300 steps later the menu starts it, once.
-  for (int32_t i = 0; i < 298; ++i) run->Frames(1);
-  EXPECT_EQ(CallsOf("run_start"), 0u);
-  run->Frames(1);
-  EXPECT_EQ(CallsOf("run_start"), 1u);
-  run->Frames(30);
-  EXPECT_EQ(CallsOf("run_start"), 1u);
-  bool told = false;
-  for (const std::string& m : run->DebugMessages()) told = told || m.find("destination -3") != std::string::npos;
-  EXPECT_TRUE(told) << run->ConsoleText();
 }
 
-TEST_F(MenuController, AnUnknownDestinationBringsTheTopPageBackInsteadOfABlackScreen) {
+// The saver's load of a kept bank starts the challenge run itself, an empty bank too.
+TEST_F(MenuController, TheKeptBanksLoadStartsTheChallengeRun) {
+  run->LogInsteadOf<"run_start">();
+  game_test::CallBuiltin("directory_create", {"default"});
+  game_test::CallBuiltin("file_text_close", {game_test::CallBuiltin("file_text_open_write", {"default/bank.hlm"})});
   EnterMenu(5);
-  StartFadeTo(-7);
-  for (int32_t i = 0; i < 358; ++i) run->Frames(1);
-  EXPECT_TRUE(PageButtons().empty());
-  run->Frames(1);
-  EXPECT_EQ(MenuField("fadeout_dest").Real(), -1);
-  EXPECT_EQ(MenuField("fadeout_timer").Real(), -1);
-  EXPECT_EQ(Places(PageButtons()).size(), 5u);
-  run->Frames(1);
-  EXPECT_TRUE(Covers(run->FrameCount()).empty()) << "the fade is over";
-  bool told = false;
-  for (const std::string& m : run->DebugMessages()) told = told || m.find("destination -7") != std::string::npos;
-  EXPECT_TRUE(told);
+  Mark();
+  StartFadeTo(kFadeChallenge);
+  FadeToTheEnd();
+  for (int32_t i = 0; i < 60 && CallsOf("run_start") == 0; ++i) run->Frames(1);
+  EXPECT_EQ(CallsOf("run_start"), 1u);
 }
 
 TEST_F(MenuController, TheIdleReturnAlternatesTheTitlesStatesAndTheClickSoundHoldsIt) {

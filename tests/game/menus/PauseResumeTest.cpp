@@ -47,13 +47,12 @@ TEST_F(PauseResume, OutsideTheBattleAndTheMapTheShopIsLaidOutAgainPerMenu) {
   EXPECT_EQ(Resume(), (std::vector<std::string>{"sound_play(13)", "scroll_shop()", "sound_play(13)", "scroll_shop()"}));
 }
 
-// The first-boot menu (room 0) and the main menu's options (room 1) close before any campaign
-// has an inventory: no shop to lay out there.
-TEST_F(PauseResume, TheTitleRoomsHaveNoShopToLayOut) {
+// The first-boot menu (room 0) and the main menu's options (room 1) lay the shop out as well.
+TEST_F(PauseResume, TheTitleRoomsLayTheShopOutToo) {
   for (const int32_t room : {0, 1}) {
     run->EnterRoom(room);
     Menu();
-    EXPECT_EQ(Resume(), std::vector<std::string>{"sound_play(13)"}) << "room " << room;
+    EXPECT_EQ(Resume(), (std::vector<std::string>{"sound_play(13)", "scroll_shop()"})) << "room " << room;
   }
 }
 

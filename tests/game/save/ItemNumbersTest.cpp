@@ -32,9 +32,9 @@ TEST_F(ItemNumbers, AnEntryPacksIntoOneNumberWithEachFieldInItsOwnDigits) {
       {"a tagged entry", Entry(57, 1, 5, 12, {1, 2, 3, 4}), 12054321057.0},
       {"unlimited durability", Entry(3, 1, 0, kUnlimited, {0, 0, 0, 0}), 99000000003.0},
       {"the first digit field alone", Entry(0, 1, 0, 0, {1, 0, 0, 0}), 1000},
-      {"a digit field past 9 stays in its digit", Entry(7, 1, 0, 0, {12, 0, 0, 0}), 9007},
-      {"a tag past 99 stays in its digits", Entry(7, 1, 150, 0, {0, 0, 0, 0}), 990000007.0},
-      {"a real durability of 99 is kept apart from unlimited", Entry(7, 1, 0, 99, {0, 0, 0, 0}), 98000000007.0},
+      {"a digit field past 9 carries into the next", Entry(7, 1, 0, 0, {12, 0, 0, 0}), 12007},
+      {"a tag past 99 carries into the durability", Entry(7, 1, 150, 0, {0, 0, 0, 0}), 1500000007.0},
+      {"a real durability of 99 is stored as the unlimited code", Entry(7, 1, 0, 99, {0, 0, 0, 0}), 99000000007.0},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(Call("write_items_data", {0, Array({c.entry})}).Real(), c.number) << c.what;

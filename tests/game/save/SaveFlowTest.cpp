@@ -82,6 +82,27 @@ TEST_F(SaveFlow, ACheckpointIsCopiedFromTheSlotWithAutosaveOnAndWrittenDirectlyW
   EXPECT_EQ(Bytes(slot).substr(0, 5), std::string("1.09\0", 5));
 }
 
+// A slot write that fails (here a folder stands where the slot file goes) keeps the checkpoint
+// it would have replaced: copying the unwritten slot over it would lose the last good save.
+TEST_F(SaveFlow, AFailedSlotWriteKeepsTheCheckpoint) {
+  run->SetGlobal("g_autosave_enabled", true);
+  run->SetGlobal("g_current_slot", 3);
+  Call("save_game", {1});
+  FinishSaving();
+  const auto checkpoint = SaveFile("default/3.checkpoint.hlm");
+  ASSERT_FALSE(checkpoint.empty());
+  const std::string before = Bytes(checkpoint);
+  const std::filesystem::path slot = SaveFile("default/3.hlm");
+  ASSERT_FALSE(slot.empty());
+  std::filesystem::remove(slot);
+  std::filesystem::create_directories(slot / "in_the_way");
+  Call("save_game", {1});
+  FinishSaving();
+  ASSERT_TRUE(std::filesystem::is_regular_file(checkpoint)) << "the checkpoint is still there";
+  EXPECT_EQ(Bytes(checkpoint), before) << "and as it was";
+  std::filesystem::remove_all(slot);
+}
+
 TEST_F(SaveFlow, ATownSaveHoldsTheCommonAndInventoryKeysAndAChallengeRunIsFollowedByItsBank) {
   Call("save_game", {});
   FinishSaving();

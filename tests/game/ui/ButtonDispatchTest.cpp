@@ -64,6 +64,7 @@ TEST_F(ButtonDispatch, EveryTypeClicksWithTheClickSoundExceptTheInertOneWhichSto
   CallScript(ScriptNamed("define_globals"), {});
   SetStartStatTable();
   run->SetGlobal("g_character_class", 0);
+  run->SetGlobal("g_key_count", 1);  // as a game's start leaves it, for the door key to spend
   run->LogInsteadOf<"tutorial_end">();  // the tutorial skip stays on this screen
   // These leave the screen (a run starts or ends, the game quits to the title) or need the quest
   // board's fields: their clicks are checked with the run they start or end. The slot delete

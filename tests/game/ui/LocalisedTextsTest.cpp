@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/ui/LocLine.h"
+#include "runtime/Files/Code/ScriptException.h"
 #include "tests/game/ui/UiTextSupport.h"
 #include "tests/support/TestPaths.h"
 
@@ -162,7 +163,6 @@ TEST_F(LocalisedTexts, AFileInTheSaveAreaOverridesTheGamesAndKeepsWhatItDoesNotN
                 "18 = \"@0\"\r\n"
                 "19 = \"unclosed\r\n"
                 "12= \"goes to one\"\r\n"
-                "abc = \"no number\"\r\n"
                 "8100 = \"too far\"\r\n"
                 "20 = \"0 coins\"\r\n"
                 "21 = \"a `1 and `1, `2\"\r\n");
@@ -184,10 +184,20 @@ TEST_F(LocalisedTexts, AFileInTheSaveAreaOverridesTheGamesAndKeepsWhatItDoesNotN
   EXPECT_EQ(Gtxt({21, 5, "b", 9}), "a 5 and `1, b");
   EXPECT_EQ(Gtxt({21}), "a `1 and `1, `2");
   EXPECT_EQ(Gtxt({21, 2.5}), "a 2.50 and `1, `2");
-  bool logged = false;
-  for (const std::string& m : run->DebugMessages()) logged |= m.find("\"abc\" is not a number") != std::string::npos;
-  EXPECT_TRUE(logged) << "the line with no number is skipped and said";
   EXPECT_STREQ(ArrayAt(run->Global("g_stat_names"), 0).Text(), "goes to one") << "the tables are refilled";
+}
+
+// A line whose id is no number stops the game with the conversion's script error.
+TEST_F(LocalisedTexts, AnIdThatIsNoNumberRaisesTheConversionsScriptError) {
+  WriteSaveFile("LOC_EN.txt", "15 = \"fifteen\"\nabc = \"no number\"\n");
+  run->SetGlobal("g_language", 0);
+  std::string report;
+  try {
+    Call("gtxt_init", {});
+  } catch (const KVKSLException& error) {
+    report = CallBuiltin("variable_struct_get", {ksl::Value(error.Value()), "longMessage"}).Text();
+  }
+  EXPECT_NE(report.find("unable to convert string \"abc\" to number"), std::string::npos) << report;
 }
 
 TEST_F(LocalisedTexts, ALanguageStartsFromEnglishAndKeepsItsOwnTextsAfterASwitchBack) {

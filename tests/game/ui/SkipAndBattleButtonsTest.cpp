@@ -247,16 +247,20 @@ TEST_F(DoorKey, OneKeyOpensEveryLockedDoorOfTheHerosRoomAndLightsBothSides) {
   EXPECT_EQ(Sounds(), (std::vector<double>{169, 169, 19}));
 }
 
-TEST_F(DoorKey, AKeyNoDoorTakesIsKept) {
+// The key is spent on the click, even where no locked door of the hero's room takes it (the
+// button is live only while one waits there).
+TEST_F(DoorKey, TheKeyIsSpentOnTheClickEvenWithNoDoorToOpen) {
   Door(far, beside, true);
   Click(Btn(185));
-  EXPECT_EQ(Global("g_key_count").Real(), 2);
-  EXPECT_TRUE(Field(map, "near_locked_door").Truth());
-  // A hero off every room keeps the key too.
+  EXPECT_EQ(Global("g_key_count").Real(), 1);
+  EXPECT_FALSE(Field(map, "near_locked_door").Truth());
+  // A hero off every room spends it too.
+  run->SetGlobal("g_key_count", 2);
+  SetField(map, "near_locked_door", true);
   run->SetGlobal("g_hero_x", 9);
   Door(heroRoom, beside, true);
   Click(Btn(185));
-  EXPECT_EQ(Global("g_key_count").Real(), 2);
+  EXPECT_EQ(Global("g_key_count").Real(), 1);
 }
 
 }  // namespace
