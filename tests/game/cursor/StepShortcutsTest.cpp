@@ -65,6 +65,7 @@ TEST_F(StepShortcuts, OnTheMapSelectTheRightShoulderAndTheSecondaryActionPressTh
     const Value b = Shortcut(c.type);
     SetGlobal("gp_x_real", 123);
     SetGlobal("gp_y_real", 45);
+    SetGlobal("g_key_count", 1);  // the secondary action on the map spends a door key
     Set(control, "gp_map_backup_x", -1);
     for (int32_t a : c.actions) Press(a);
     Step();
