@@ -55,7 +55,7 @@ bool Continue(const ALSourceRecord* source, FramePlace* place) {
 // fixed-point position; the frame before a buffer's end takes the slow step over the loop point or
 // into the next queued buffer.
 template <int32_t S, typename Sample, typename Emit>
-int32_t Resample(int32_t n, const ALSourceRecord* source, int32_t step, Emit& emit) {
+int32_t Resample(int32_t n, const ALSourceRecord* source, int32_t step, Emit emit) {
   constexpr int32_t kFrameBytes = S * int32_t(sizeof(Sample));
   FramePlace at{source->currentBuffer, int64_t(source->sampleOffset)};
   if (at.buffer->frameCount <= 0 || at.index >= at.buffer->frameCount) return 0;  // at its end
@@ -121,14 +121,14 @@ int32_t MixFormat(float* dst, int32_t C, int32_t n, const ALSourceRecord* source
   if (stereo) {
     float g0 = taps[0].gain, g1 = taps[1].gain;
     if (!ramp) {
-      auto emit = [&](int32_t i, const float* frame) {
+      auto emit = [=](int32_t i, const float* frame) {
         dst[2 * i] += g0 * frame[0];
         dst[2 * i + 1] += g1 * frame[S - 1];
       };
       return Resample<S, Sample>(n, source, step, emit);
     }
     const float d0 = taps[0].step, d1 = taps[1].step;
-    auto emit = [&](int32_t i, const float* frame) {
+    auto emit = [=](int32_t i, const float* frame) mutable {
       dst[2 * i] += g0 * frame[0];
       g0 += d0;
       dst[2 * i + 1] += g1 * frame[S - 1];
@@ -136,7 +136,7 @@ int32_t MixFormat(float* dst, int32_t C, int32_t n, const ALSourceRecord* source
     };
     return Resample<S, Sample>(n, source, step, emit);
   }
-  auto emit = [&](int32_t i, const float* frame) {
+  auto emit = [=](int32_t i, const float* frame) {
     float* out = dst + int64_t(i) * C;
     for (int32_t t = 0; t < tapCount; ++t) {
       out[taps[t].slot] += taps[t].gain * frame[taps[t].channel];
