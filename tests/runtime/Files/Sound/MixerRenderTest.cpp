@@ -145,27 +145,43 @@ TEST_F(MixerRenderTest, WithoutAMainBusTheBlockIsSilence) {
 
 // A looping source interpolated linearly between each frame and the next over several blocks,
 // across its loop point (more than once a frame when the step passes the whole buffer), against
-// the same walk done here frame by frame. A stereo source's right channel is its left's negative.
+// the same walk done here frame by frame. A stereo source's right channel is its left's negative;
+// 16-bit data is the same curve in whole steps.
 TEST_F(MixerRenderTest, ALoopingSourceIsInterpolatedAcrossItsLoopPoint) {
   struct Case {
     int32_t frames;
     float pitch;
     int32_t channels;
+    bool sixteenBit = false;
   };
-  const Case cases[] = {{37, 1.0f, 1}, {37, 0.73f, 1}, {37, 1.37f, 1}, {5, 2.5f, 1}, {2, 3.3f, 1},
-                        {1, 0.5f, 1}, {37, 1.37f, 2}, {4, 2.2f, 2}};
+  const Case cases[] = {{37, 1.0f, 1},       {37, 0.73f, 1}, {37, 1.37f, 1}, {5, 2.5f, 1},
+                        {2, 3.3f, 1},        {1, 0.5f, 1},   {37, 1.37f, 2}, {4, 2.2f, 2},
+                        {37, 0.61f, 1, true}, {3, 2.7f, 2, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.frames << " frames at pitch " << c.pitch << ", " << c.channels << " channels");
+    SCOPED_TRACE(testing::Message() << c.frames << " frames at pitch " << c.pitch << ", " << c.channels
+                                    << " channels" << (c.sixteenBit ? ", 16-bit" : ""));
     std::vector<float> data;
+    std::vector<int16_t> whole;
     for (int32_t i = 0; i < c.frames; ++i) {
-      const float v = 0.25f + 0.5f * std::sin(float(i) * 0.9f);
+      float v = 0.25f + 0.5f * std::sin(float(i) * 0.9f);
+      if (c.sixteenBit) {
+        const auto step = int16_t(std::lround(v * 32768.0f));
+        v = float(step) * 3.0517578e-05f;
+        whole.push_back(step);
+        if (c.channels == 2) whole.push_back(int16_t(-step));
+      }
       data.push_back(v);
       if (c.channels == 2) data.push_back(-v);
     }
     uint32_t buffer = 0;
     alGenBuffers(1, &buffer);
-    alBufferData(buffer, c.channels == 2 ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_MONO_FLOAT32, data.data(),
-                 int32_t(data.size() * sizeof(float)), 48000);
+    if (c.sixteenBit) {
+      alBufferData(buffer, c.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, whole.data(),
+                   int32_t(whole.size() * sizeof(int16_t)), 48000);
+    } else {
+      alBufferData(buffer, c.channels == 2 ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_MONO_FLOAT32, data.data(),
+                   int32_t(data.size() * sizeof(float)), 48000);
+    }
     const uint32_t source = Source();
     alSourcei(source, AL_BUFFER, int32_t(buffer));
     alSourcei(source, AL_LOOPING, 1);
