@@ -1,5 +1,5 @@
 // json_parse of a 1 MB document set beside json-c parsing the same text on its own, so the cost of
-// turning json-c objects into structs and arrays shows. The parsed structs are left to the
+// turning json-c objects into structs and arrays shows; json_stringify of it beside json-c's writer. The parsed structs are left to the
 // collector, which does not run here, so the runs are kept short.
 #include "runtime/Files/Function/Json.h"
 
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Platform/MemoryManager.h"
 
 namespace {
 
@@ -51,7 +52,41 @@ void JsonCParseOnly(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 
+// json_stringify of the document's values beside json-c writing its own tree of the same document
+// in the spaced form json_stringify's text follows.
+void JsonStringifyValues(benchmark::State& state) {
+  RValue value;
+  if (!Json_ParseValue(Document().c_str(), &value)) {
+    state.SkipWithError("the document did not parse");
+    return;
+  }
+  int64_t bytes = 0;
+  for (auto _ : state) {
+    int32_t length = 0;
+    char* text = Json_WriteValueText(&value, &length);
+    benchmark::DoNotOptimize(text);
+    bytes += length;
+    KV_FREE(text);
+  }
+  state.SetBytesProcessed(bytes);
+}
+
+void JsonCStringify(benchmark::State& state) {
+  json_object* json = json_tokener_parse(Document().c_str());
+  int64_t bytes = 0;
+  for (auto _ : state) {
+    size_t length = 0;
+    const char* text = json_object_to_json_string_length(json, JSON_C_TO_STRING_SPACED, &length);
+    benchmark::DoNotOptimize(text);
+    bytes += int64_t(length);  // written afresh each round into the object's kept buffer
+  }
+  json_object_put(json);
+  state.SetBytesProcessed(bytes);
+}
+
 BENCHMARK(JsonParseToValues)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
 BENCHMARK(JsonCParseOnly)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
+BENCHMARK(JsonStringifyValues)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
+BENCHMARK(JsonCStringify)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
 
 }  // namespace

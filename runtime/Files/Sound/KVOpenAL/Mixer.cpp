@@ -53,31 +53,33 @@ float Mixer_ChannelMapGain(int32_t S, int32_t C, int32_t j, int32_t k) {
   }
 }
 
-void Mixer_AddSourceSamples(int32_t S, const float* scratch, int32_t C, float* dst, MixParams* from,
-                            const MixParams* to, int32_t R, int32_t start, int32_t n) {
+namespace {
+
+// The taps of one source, channel by channel and slot by slot: a slot whose gain changes over the
+// block ramps from `from` to `to` across R frames; one that holds is fed only when audible.
+int32_t MakeTaps(int32_t S, int32_t C, const MixParams& from, const MixParams& to, int32_t R, MixTap* taps,
+                 bool* ramp) {
   const float step = R > 0 ? 1.0f / float(R) : 0.0f;
   const int32_t slots = C < AL_MAX_OUTPUT_SLOTS ? C : AL_MAX_OUTPUT_SLOTS;
+  int32_t count = 0;
+  *ramp = false;
   for (int32_t j = 0; j < S; ++j) {
     for (int32_t k = 0; k < slots; ++k) {
       const float m = Mixer_ChannelMapGain(S, C, j, k);
-      float g = m * from->gains[k];
-      const float d = (m * to->gains[k] - g) * step;
-      int32_t i = 0;
+      const float g = m * from.gains[k];
+      const float d = (m * to.gains[k] - g) * step;
       if (std::fabs(d) > 1.1920929e-07f) {
-        const int32_t r = n < R ? n : R;
-        for (; i < r; ++i) {
-          dst[(start + i) * C + k] += g * scratch[i * S + j];
-          g += d;
-        }
-        if (r == R) g = to->gains[k];
-        from->gains[k] = g;
-      }
-      if (std::fabs(g) > 0.001f) {
-        for (; i < n; ++i) dst[(start + i) * C + k] += g * scratch[i * S + j];
+        taps[count++] = MixTap{j, k, g, d};
+        *ramp = true;
+      } else if (std::fabs(g) > 0.001f) {
+        taps[count++] = MixTap{j, k, g, 0.0f};
       }
     }
   }
+  return count;
 }
+
+}  // namespace
 
 void Mixer_Render(ALCdevice_struct* device, void* out, int32_t frames, int32_t panFlag) {
   AudioBusManager* manager = g_AudioBusManager.load(std::memory_order_acquire);
@@ -100,7 +102,6 @@ void Mixer_Render(ALCdevice_struct* device, void* out, int32_t frames, int32_t p
   }
   const int32_t C = Format_Channels(device->format);
   manager->PrepareBuffers(uint64_t(widest), uint64_t(C), uint64_t(frames));
-  float* scratch = manager->GetMixBuffer().Data();
   const int64_t lastMix = g_MixerLastMixTime.load(std::memory_order_relaxed);
   for (int32_t m = 0; m < count; ++m) {
     ALSourceRecord* s = mixed[m];
@@ -125,8 +126,13 @@ void Mixer_Render(ALCdevice_struct* device, void* out, int32_t frames, int32_t p
     MixParams target{};
     Mixer_ComputeSourceParams(s, context, device, s->gain, &target, panFlag);
     s->dopplerRatio = target.dopplerRatio;
-    const int32_t produced = Mixer_Resample(scratch, n, s, device);
-    if (produced < 0) {
+    const int32_t R = first ? 0 : n;
+    const MixParams& from = panFlag ? s->applied : target;
+    MixTap taps[2 * AL_MAX_OUTPUT_SLOTS];
+    bool ramp = false;
+    const int32_t S = Format_Channels(s->currentBuffer->format);
+    const int32_t tapCount = MakeTaps(S > 2 ? 2 : S, C, from, target, R, taps, &ramp);
+    if (Mixer_MixSource(dst, C, n, s, device, taps, tapCount, ramp) < 0) {
       if (g_DebugConsole) {
         g_DebugConsole->Output("no mixing function for %d source channels %d source bytes\n",
                                Format_Channels(s->currentBuffer->format),
@@ -134,10 +140,6 @@ void Mixer_Render(ALCdevice_struct* device, void* out, int32_t frames, int32_t p
       }
       continue;
     }
-    const int32_t R = first ? 0 : n;
-    MixParams from = panFlag ? s->applied : target;
-    Mixer_AddSourceSamples(Format_Channels(s->currentBuffer->format), scratch, C, dst, &from,
-                           &target, R, 0, n < produced ? n : produced);
     s->applied = target;
     s->appliedGain = s->gain;
   }

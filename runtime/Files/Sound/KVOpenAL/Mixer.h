@@ -27,12 +27,18 @@ void Mixer_ComputeSourceParams(const ALSourceRecord* source, const ALCcontext* c
                                int32_t panFlag);
 // The weight of source channel j in output slot k, for S source and C output channels.
 float Mixer_ChannelMapGain(int32_t S, int32_t C, int32_t j, int32_t k);
-// Adds n resampled frames into dst, ramping each slot's gain from `from` to `to` over R frames.
-void Mixer_AddSourceSamples(int32_t S, const float* scratch, int32_t C, float* dst, MixParams* from,
-                            const MixParams* to, int32_t R, int32_t start, int32_t n);
+// One source channel's feed into one output slot: its gain at the block's first frame and the
+// gain's change per frame (0 when it holds).
+struct MixTap {
+  int32_t channel;
+  int32_t slot;
+  float gain;
+  float step;
+};
 // The 14-bit fixed-point step per output frame of a source over its current buffer.
 int32_t Mixer_SourceStep(const ALSourceRecord* source, const ALCdevice_struct* device);
-// Resamples up to n frames of the source's current buffer (at its position, not moved) into
-// scratch; the frames produced, or -1 when the buffer's format has no resampler.
-int32_t Mixer_Resample(float* scratch, int32_t n, const ALSourceRecord* source,
-                       const ALCdevice_struct* device);
+// Resamples up to n frames of the source's current buffer (at its position, not moved) and adds
+// each into dst (C channels a frame) through the taps, in tap order, the gains moving by their
+// steps when ramp; the frames produced, or -1 when the buffer's format has no resampler.
+int32_t Mixer_MixSource(float* dst, int32_t C, int32_t n, const ALSourceRecord* source,
+                        const ALCdevice_struct* device, MixTap* taps, int32_t tapCount, bool ramp);

@@ -143,6 +143,73 @@ TEST_F(MixerRenderTest, WithoutAMainBusTheBlockIsSilence) {
   g_AudioBusManager.store(manager);
 }
 
+// A looping source interpolated linearly between each frame and the next over several blocks,
+// across its loop point (more than once a frame when the step passes the whole buffer), against
+// the same walk done here frame by frame. A stereo source's right channel is its left's negative;
+// 16-bit data is the same curve in whole steps.
+TEST_F(MixerRenderTest, ALoopingSourceIsInterpolatedAcrossItsLoopPoint) {
+  struct Case {
+    int32_t frames;
+    float pitch;
+    int32_t channels;
+    bool sixteenBit = false;
+  };
+  const Case cases[] = {{37, 1.0f, 1},       {37, 0.73f, 1}, {37, 1.37f, 1}, {5, 2.5f, 1},
+                        {2, 3.3f, 1},        {1, 0.5f, 1},   {37, 1.37f, 2}, {4, 2.2f, 2},
+                        {37, 0.61f, 1, true}, {3, 2.7f, 2, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.frames << " frames at pitch " << c.pitch << ", " << c.channels
+                                    << " channels" << (c.sixteenBit ? ", 16-bit" : ""));
+    std::vector<float> data;
+    std::vector<int16_t> whole;
+    for (int32_t i = 0; i < c.frames; ++i) {
+      float v = 0.25f + 0.5f * std::sin(float(i) * 0.9f);
+      if (c.sixteenBit) {
+        const auto step = int16_t(std::lround(v * 32768.0f));
+        v = float(step) * 3.0517578e-05f;
+        whole.push_back(step);
+        if (c.channels == 2) whole.push_back(int16_t(-step));
+      }
+      data.push_back(v);
+      if (c.channels == 2) data.push_back(-v);
+    }
+    uint32_t buffer = 0;
+    alGenBuffers(1, &buffer);
+    if (c.sixteenBit) {
+      alBufferData(buffer, c.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, whole.data(),
+                   int32_t(whole.size() * sizeof(int16_t)), 48000);
+    } else {
+      alBufferData(buffer, c.channels == 2 ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_MONO_FLOAT32, data.data(),
+                   int32_t(data.size() * sizeof(float)), 48000);
+    }
+    const uint32_t source = Source();
+    alSourcei(source, AL_BUFFER, int32_t(buffer));
+    alSourcei(source, AL_LOOPING, 1);
+    alSourcef(source, AL_PITCH, c.pitch);
+    alSourcePlay(source);
+    const uint32_t step = uint32_t(Mixer_SourceStep(Record(source), device.get()));
+    const float gain = 0.70710677f;  // a centred source's on each side
+    uint64_t index = 0;
+    uint32_t fraction = 0;
+    for (int32_t blockNumber = 0; blockNumber < 3; ++blockNumber) {
+      std::vector<float> block = Render(200);
+      for (int32_t i = 0; i < 200; ++i) {
+        const uint64_t next = (index + 1) % uint64_t(c.frames);
+        const float w = float(fraction) / 16384.0f;
+        const float left = (1.0f - w) * data[index * c.channels] + w * data[next * c.channels];
+        ASSERT_NEAR(block[2 * i], gain * left, 1e-5f) << "block " << blockNumber << " frame " << i;
+        ASSERT_NEAR(block[2 * i + 1], c.channels == 2 ? -gain * left : gain * left, 1e-5f)
+            << "block " << blockNumber << " frame " << i;
+        fraction += step;
+        index = (index + (fraction >> 14)) % uint64_t(c.frames);
+        fraction &= 16383u;
+      }
+    }
+    alDeleteSources(1, &source);
+    alDeleteBuffers(1, &buffer);
+  }
+}
+
 TEST(MixerChannelMapTest, StereoSourcesSpreadOverEachLayout) {
   EXPECT_EQ(Mixer_ChannelMapGain(2, 1, 0, 0), 0.5f);
   EXPECT_EQ(Mixer_ChannelMapGain(2, 6, 1, 2), 0.5f);
