@@ -1,7 +1,7 @@
 // The random walk of a challenge floor: a start cell near the grid's middle, then 12 to 16 steps
 // (one on a boss floor), each from a random cell of the floor to a free neighbour. The farthest
-// cell by walk distance holds the stairs down; a boss floor gets one more cell instead, the step
-// mirrored through the start's x.
+// cell by walk distance holds the stairs down; a boss floor gets one more cell opposite the step
+// instead, so start, step and extra cell lie in a straight line through the start.
 #include "game/map/generation/Floor.h"
 #include "game/map/generation/FloorStart.h"
 
@@ -68,10 +68,8 @@ void LayRandomWalk(ksl::Context& ksl) {
     SetCell(ksl, v_g_types, ci, cj, kStairsDown);
     return;
   }
-  // Mirrored through the start's x in both coordinates: opposite the step when the start lies on
-  // the diagonal (sx = sy); otherwise it may stand apart from the start or on the step's own cell
-  // (whose distance then becomes 1, and the cell list holds it twice).
-  const int32_t ex = 2 * sx - ci, ey = 2 * sx - cj;
+  // Opposite the walk's one step from the start, in both coordinates.
+  const int32_t ex = 2 * sx - ci, ey = 2 * sy - cj;
   ksl.Call(f_show_debug_message, ("elevator! " + std::to_string(ex) + " " + std::to_string(ey)).c_str());
   ksl.Call(ksl_Script_spawn_cell, ex * 10 + ey, 1);
 }

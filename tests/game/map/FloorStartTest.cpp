@@ -59,46 +59,25 @@ TEST_F(FloorStart, TheWalkMakesOneCellMoreThanItsStepsAndTheStairsOnTheFarthest)
   }
 }
 
-// The extra cell is the step mirrored through the start's x in both coordinates: opposite the
-// step when the start lies on the diagonal, elsewhere apart from the start or on the step itself.
-TEST_F(FloorStart, TheBossFloorsExtraCellIsTheStepMirroredThroughTheStartsX) {
-  int32_t inALine = 0, onTheStep = 0, apart = 0;
-  for (uint32_t seed = 1; seed <= 24; ++seed) {
+TEST_F(FloorStart, TheBossFloorIsTheStartItsNeighbourAndTheCellOppositeInALine) {
+  for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
     const Cells c = Challenge(2, seed);
     ASSERT_EQ(c.mapCells.size(), 3u) << seed;
     const int32_t start = c.mapCells[0], step = c.mapCells[1], extra = c.mapCells[2];
-    const int32_t sx = start / 10, sy = start % 10;
     EXPECT_TRUE(Neighbours(start, step)) << seed;
-    EXPECT_EQ(extra, (2 * sx - step / 10) * 10 + (2 * sx - step % 10)) << seed;
-    EXPECT_EQ(c.types[extra / 10][extra % 10], extra == start ? 31 : -1) << seed;
-    EXPECT_EQ(c.rooms[extra / 10][extra % 10], 1) << seed;
-    if (sx == sy) {
-      ++inALine;
-      EXPECT_EQ(extra, 2 * start - step) << seed << ": opposite the step, in a line";
-      EXPECT_EQ(c.Count(), 3) << seed;
-    } else if (extra == step) {
-      ++onTheStep;
-      EXPECT_EQ(c.Count(), 2) << seed << ": the step's cell, its distance back at 1";
-    } else {
-      ++apart;
-      EXPECT_FALSE(Neighbours(start, extra)) << seed;
-      EXPECT_EQ(c.Count(), 3) << seed;
-    }
-    // The huge first room stands on the first cell by columns that is not the start, 11 x 8 on
-    // the Kohler floor.
+    EXPECT_TRUE(Neighbours(start, extra)) << seed;
+    EXPECT_EQ(extra, 2 * start - step) << seed << ": opposite the step, in a line";
+    EXPECT_EQ(c.Count(), 3) << seed;
+    EXPECT_EQ(c.types[extra / 10][extra % 10], -1);
+    EXPECT_EQ(c.rooms[extra / 10][extra % 10], 1);
+    // The huge first room stands on the step's cell (never the start), 11 x 8 on the Kohler floor.
     const std::vector<std::string> rooms = Logged({"generate_room"});
     ASSERT_EQ(rooms.size(), 1u);
-    int32_t first = 99;
-    for (int32_t cell : c.mapCells) {
-      if (cell != start) first = std::min(first, cell);
-    }
-    const std::string at = "," + std::to_string(first / 10) + "," + std::to_string(first % 10) + ",11,8)";
-    EXPECT_NE(rooms[0].find(at), std::string::npos) << seed << " " << rooms[0];
+    const int32_t first = std::min(step, extra);
+    const std::string cell = "," + std::to_string(first / 10) + "," + std::to_string(first % 10) + ",11,8)";
+    EXPECT_NE(rooms[0].find(cell), std::string::npos) << rooms[0];
     EXPECT_EQ(run->Global("g_huge_room_x").Real(), first / 10);
   }
-  EXPECT_GT(inALine, 0);
-  EXPECT_GT(onTheStep, 0) << "no seed put the extra cell on the step";
-  EXPECT_GT(apart, 0);
 }
 
 TEST_F(FloorStart, OneSeedTwiceBuildsTheSameFloor) {
