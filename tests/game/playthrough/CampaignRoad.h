@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,10 +31,13 @@ constexpr int32_t kRoomRunEnd = 6, kObjUnlockPopup = 0;
 constexpr int32_t kObjJournal = 22, kBtnJournalClose = 174, kBtnJournalBack = 167;
 constexpr int32_t kBtnTakeAll = 178, kBtnLeaveSpoils = 116;
 constexpr int32_t kBtnStairsDown = 495;  // the stairs bubble's Descend (its Close is 496)
+constexpr int32_t kBtnWindowClose = 129, kBtnElevatorStay = 137;
 
 // What the floor walker met on its way, counted.
 struct Walked {
   int32_t moves = 0, fights = 0, won = 0, spoils = 0, floors = 0;
+  std::set<int32_t> met;   // the structure kinds of the rooms the hero stood in
+  int32_t lockedDoors = 0;  // rooms entered beside a locked door
 };
 
 class CampaignRoad : public TutorialRoad {
@@ -229,6 +233,12 @@ class CampaignRoad : public TutorialRoad {
         TakeTheSpoils();
         continue;
       }
+      // A building's window (a shop, a smith, an inn), which hides the hero's figure, is closed by
+      // its cross; the elevator's offer by its own button.
+      if (room == kRoomMap && (ClickButtonOfType(kBtnWindowClose) || ClickButtonOfType(kBtnElevatorStay))) {
+        player->Wait(20);
+        continue;
+      }
       if (room != kRoomMap || !FloorBuilt() || HeroOnHisWay()) {
         player->Wait(10);
         continue;
@@ -269,7 +279,11 @@ class CampaignRoad : public TutorialRoad {
         player->Keep("floor_" + std::to_string(walked.floors));
       }
       const Cell hero = HeroCell();
-      if (std::find(visited.begin(), visited.end(), hero) == visited.end()) visited.push_back(hero);
+      if (std::find(visited.begin(), visited.end(), hero) == visited.end()) {
+        visited.push_back(hero);
+        if (CInstance* here = RoomAt(hero)) walked.met.insert(StandsIn(here));
+        if (run->Variable(run->Instances(game_test::screen::map_kinds::kObjMap).back(), "near_locked_door").Truth()) ++walked.lockedDoors;
+      }
       if (path.empty() || !(path.back() == hero)) path.push_back(hero);
       CInstance* next = nullptr;
       int32_t best = 9;
