@@ -32,11 +32,13 @@ constexpr int32_t kObjJournal = 22, kBtnJournalClose = 174, kBtnJournalBack = 16
 constexpr int32_t kBtnTakeAll = 178, kBtnLeaveSpoils = 116;
 constexpr int32_t kBtnStairsDown = 495;  // the stairs bubble's Descend (its Close is 496)
 constexpr int32_t kBtnWindowClose = 129, kBtnElevatorStay = 137;
+constexpr int32_t kBtnTradeConfirm[] = {123, 135, 136, 148, 149, 150};  // each trader's confirm
+constexpr int32_t kStructureLastBuilding = 5, kStructureElevator = 14;
 
 // What the floor walker met on its way, counted.
 struct Walked {
   int32_t moves = 0, fights = 0, won = 0, spoils = 0, floors = 0;
-  std::set<int32_t> met;   // the structure kinds of the rooms the hero stood in
+  std::set<int32_t> met;   // the structure kinds of the lit rooms beside the hero's
   int32_t lockedDoors = 0;  // rooms entered beside a locked door
 };
 
@@ -233,9 +235,11 @@ class CampaignRoad : public TutorialRoad {
         TakeTheSpoils();
         continue;
       }
-      // A building's window (a shop, a smith, an inn), which hides the hero's figure, is closed by
-      // its cross; the elevator's offer by its own button.
-      if (room == kRoomMap && (ClickButtonOfType(kBtnWindowClose) || ClickButtonOfType(kBtnElevatorStay))) {
+      // A trader's offer is answered with nothing given, which ends the trade; a building's window
+      // is closed by its cross, the elevator's offer by its own button.
+      if (room == kRoomMap && (std::any_of(std::begin(kBtnTradeConfirm), std::end(kBtnTradeConfirm),
+                                           [&](int32_t type) { return ClickButtonOfType(type); }) ||
+                               ClickButtonOfType(kBtnWindowClose) || ClickButtonOfType(kBtnElevatorStay))) {
         player->Wait(20);
         continue;
       }
@@ -281,7 +285,6 @@ class CampaignRoad : public TutorialRoad {
       const Cell hero = HeroCell();
       if (std::find(visited.begin(), visited.end(), hero) == visited.end()) {
         visited.push_back(hero);
-        if (CInstance* here = RoomAt(hero)) walked.met.insert(StandsIn(here));
         if (run->Variable(run->Instances(game_test::screen::map_kinds::kObjMap).back(), "near_locked_door").Truth()) ++walked.lockedDoors;
       }
       if (path.empty() || !(path.back() == hero)) path.push_back(hero);
@@ -293,6 +296,10 @@ class CampaignRoad : public TutorialRoad {
         if (r == nullptr || !run->Variable(r, "lit").Truth()) continue;
         if (std::find(barred.begin(), barred.end(), c) != barred.end()) continue;
         const int32_t stands = StandsIn(r);
+        walked.met.insert(stands);
+        // The town's houses and the elevator met on a floor are passed by: this player shops and
+        // rests in the town.
+        if ((stands >= 0 && stands <= kStructureLastBuilding) || stands == kStructureElevator) continue;
         const bool seen = std::find(visited.begin(), visited.end(), c) != visited.end();
         // The way on first, then the rooms not yet walked, a fight only where no other way is left
         // (or first, for a player who seeks the fights).
