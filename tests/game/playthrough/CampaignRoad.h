@@ -33,12 +33,11 @@ constexpr int32_t kBtnTakeAll = 178, kBtnLeaveSpoils = 116;
 constexpr int32_t kBtnStairsDown = 495;  // the stairs bubble's Descend (its Close is 496)
 constexpr int32_t kBtnWindowClose = 129, kBtnElevatorStay = 137;
 constexpr int32_t kBtnTradeConfirm[] = {123, 135, 136, 148, 149, 150};  // each trader's confirm
-constexpr int32_t kStructureLastBuilding = 5, kStructureElevator = 14;
 
 // What the floor walker met on its way, counted.
 struct Walked {
   int32_t moves = 0, fights = 0, won = 0, spoils = 0, floors = 0;
-  std::set<int32_t> met;   // the structure kinds of the lit rooms beside the hero's
+  std::set<int32_t> met;   // the structure kinds of the rooms the hero entered or saw beside his
   int32_t lockedDoors = 0;  // rooms entered beside a locked door
 };
 
@@ -285,6 +284,11 @@ class CampaignRoad : public TutorialRoad {
       const Cell hero = HeroCell();
       if (std::find(visited.begin(), visited.end(), hero) == visited.end()) {
         visited.push_back(hero);
+        if (CInstance* here = RoomAt(hero)) {
+          for (CInstance* s : run->Instances(game_test::screen::map_kinds::kObjStructure)) {
+            if (run->Variable(s, "parent_room").Real() == here->id) walked.met.insert(run->Variable(s, "type").Int());
+          }
+        }
         if (run->Variable(run->Instances(game_test::screen::map_kinds::kObjMap).back(), "near_locked_door").Truth()) ++walked.lockedDoors;
       }
       if (path.empty() || !(path.back() == hero)) path.push_back(hero);
@@ -296,10 +300,9 @@ class CampaignRoad : public TutorialRoad {
         if (r == nullptr || !run->Variable(r, "lit").Truth()) continue;
         if (std::find(barred.begin(), barred.end(), c) != barred.end()) continue;
         const int32_t stands = StandsIn(r);
-        walked.met.insert(stands);
-        // The town's houses and the elevator met on a floor are passed by: this player shops and
-        // rests in the town.
-        if ((stands >= 0 && stands <= kStructureLastBuilding) || stands == kStructureElevator) continue;
+        for (CInstance* s : run->Instances(game_test::screen::map_kinds::kObjStructure)) {
+          if (run->Variable(s, "parent_room").Real() == r->id) walked.met.insert(run->Variable(s, "type").Int());
+        }
         const bool seen = std::find(visited.begin(), visited.end(), c) != visited.end();
         // The way on first, then the rooms not yet walked, a fight only where no other way is left
         // (or first, for a player who seeks the fights).
