@@ -2,7 +2,7 @@
 // quest's hero in its quest's zone and chapter: the floor is handed over whole (every room with a
 // hero spot, the stairs reachable from the start, each key reachable without the door it opens),
 // and every structure of the layout stands in the room its cell names. Over the whole campaign
-// each kind of the layout legend is placed somewhere, but the two a campaign cannot use.
+// each kind of the layout legend is placed somewhere, but the few left out below.
 #include <algorithm>
 #include <map>
 #include <set>
@@ -166,14 +166,15 @@ TEST_F(CampaignFloors, EveryLayoutBuildsWholeOnEverySeedWithItsStructuresInTheir
     }
   }
   EXPECT_EQ(built, 44 * int32_t(std::size(kSeeds)));
-  // The legend's kinds, but the quest board (5), which would change the quest under the floor, and
-  // the shortcut (11) to a floor that is a multiple of 3, a depth of a challenge run.
-  for (int32_t kind : {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 27, 28, 29,
-                       30, 32, 34, 35, 36}) {
+  // The legend's kinds, but the quest board (5), which would change the quest under the floor, the
+  // shortcut (11) to a floor that is a multiple of 3, a depth of a challenge run, and the last
+  // chapter's elevator (14) and companions' talks (36), whose floors keep their way down as the
+  // last chapter's road plays them.
+  for (int32_t kind : {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 12, 13, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 27, 28, 29, 30,
+                       32, 34, 35}) {
     EXPECT_TRUE(kinds.count(kind)) << "no campaign floor places kind " << kind;
   }
-  EXPECT_FALSE(kinds.count(5));
-  EXPECT_FALSE(kinds.count(11));
+  for (int32_t kind : {5, 11}) EXPECT_FALSE(kinds.count(kind)) << kind;
 }
 
 }  // namespace
