@@ -184,6 +184,7 @@ set(KV_COMPILED_ALONE
   tests/game/cursor/ValidityTest.cpp
   tests/game/dialogue/LineCuesTest.cpp
   tests/game/journal/JournalScreenTest.cpp
+  tests/game/map/CampaignFloorsRunTest.cpp
   tests/game/map/FixedFloorRunTest.cpp
   tests/game/map/FloorDriverTest.cpp
   tests/game/map/FloorFillingRunTest.cpp

@@ -106,16 +106,16 @@ bool HugeRoom(ksl::Context& ksl) {
          quest == Value(10) || quest == Value(12);
 }
 
-// The campaign floor's cells from its files; false when the layout gave no cell (the walk lays
-// the floor out instead).
-bool LayFixedFloor(ksl::Context& ksl, const std::string& layout) {
+// The campaign floor's cells from its files. A layout that is missing or holds no cell leaves
+// the floor without cells, named on the console: a campaign floor is never drawn at random.
+void LayFixedFloor(ksl::Context& ksl, const std::string& layout) {
   ksl.Call(ksl_Script_generate_bunker_password);
   const LayoutRead read = ReadLayoutFile(ksl, layout);
   if (read.cells == 0) {
-    ksl.Call(f_show_debug_message, ("layout " + layout + (read.opened ? ".txt holds no cell" : ".txt is missing") +
-                                    "; the floor is laid out by the random walk")
+    ksl.Call(f_show_debug_message, ("ERROR: layout " + layout +
+                                    (read.opened ? ".txt holds no cell" : ".txt is missing") + ": the floor has no cells")
                                        .c_str());
-    return false;
+    return;
   }
   ReadRoomFile(ksl, layout);
   const Value gem = ksl.Call(ksl_Script_get_gem);
@@ -123,7 +123,6 @@ bool LayFixedFloor(ksl::Context& ksl, const std::string& layout) {
   ksl.Call(f_show_debug_message, ("GEM DROP " + std::to_string(ksl.global[v_g_gem_drop].Get().Int()) + " " +
                                   std::to_string(gem.Int()) + " " + std::to_string(read.enemies))
                                      .c_str());
-  return true;
 }
 
 }  // namespace
@@ -154,10 +153,11 @@ KV_SCRIPT(generate_floor) {
   g[v_g_map_generation_error] = false;
   g[v_g_huge_room] = HugeRoom(ksl);
   const std::string layout = LayoutName(ksl);
-  if (g[v_g_generation_from_file].Get().Truth() && !LayFixedFloor(ksl, layout)) {
-    g[v_g_generation_from_file] = false;
+  if (g[v_g_generation_from_file].Get().Truth()) {
+    LayFixedFloor(ksl, layout);
+  } else {
+    LayRandomWalk(ksl);
   }
-  if (!g[v_g_generation_from_file].Get().Truth()) LayRandomWalk(ksl);
   g[v_g_huge_room_x] = -1;
   g[v_g_huge_room_y] = -1;
   if (!g[v_g_loading_level].Get().Truth()) PlaceFirstRooms(ksl, layout);

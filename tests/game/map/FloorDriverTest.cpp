@@ -172,7 +172,7 @@ TEST_F(FloorDriver, TheHandOverEndsALateBuildAtOnceSkipsABossFloorsCheckpointAnd
     SCOPED_TRACE(c.what);
     FloorSetup setup = c.challenge ? ChallengeSetup(0, c.floor, 21) : FloorSetup{};
     if (!c.challenge) {
-      setup.quest = 3;  // no fixed layout past its third floor
+      setup.quest = 7;  // a chapter 3 quest: its fourth floor is its boss's
       setup.floor = c.floor;
       setup.progression = c.progression;
     }

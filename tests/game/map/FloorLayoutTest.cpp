@@ -138,7 +138,7 @@ TEST_F(FloorLayout, MoreThanEightyOneRoomsAreCutAtEightyOne) {
   EXPECT_EQ(DebugLines("at most 81 rooms").size(), 9u);
 }
 
-TEST_F(FloorLayout, AMissingOrEmptyLayoutIsNamedAndTheWalkLaysTheFloor) {
+TEST_F(FloorLayout, AMissingOrEmptyLayoutIsAConsoleErrorAndTheFloorHasNoCells) {
   for (const bool empty : {false, true}) {
     FloorSetup setup;
     setup.quest = 5;
@@ -148,10 +148,13 @@ TEST_F(FloorLayout, AMissingOrEmptyLayoutIsNamedAndTheWalkLaysTheFloor) {
     Mark();
     Generate();
     const Cells c = Read();
-    EXPECT_EQ(DebugLines("layout Q5F9").size(), 1u) << empty;
-    EXPECT_FALSE(run->Global("g_generation_from_file").Truth());
-    EXPECT_GE(c.Count(), 13) << "the walk's 12 to 16 steps and its start";
-    EXPECT_EQ(c.types[int32_t(c.heroX)][int32_t(c.heroY)], 31);
+    const std::string line = std::string("ERROR: layout Q5F9.txt ") + (empty ? "holds no cell" : "is missing") +
+                             ": the floor has no cells";
+    EXPECT_NE(run->ConsoleText().find(line), std::string::npos) << run->ConsoleText();
+    EXPECT_TRUE(run->Global("g_generation_from_file").Truth()) << "no random floor";
+    EXPECT_EQ(c.Count(), 0) << empty;
+    EXPECT_TRUE(c.mapCells.empty()) << empty;
+    EXPECT_TRUE(Logged({"generate_room"}).empty()) << "no first room without a cell";
   }
 }
 

@@ -154,8 +154,9 @@ class FloorRun : public ::testing::Test {
     c.right = run->Global("g_right_border").Real();
     c.top = run->Global("g_top_border").Real();
     c.bottom = run->Global("g_bottom_border").Real();
-    c.heroX = run->Global("g_hero_x").Real();
-    c.heroY = run->Global("g_hero_y").Real();
+    const Value heroX = run->Global("g_hero_x"), heroY = run->Global("g_hero_y");  // unset on a floor without cells
+    c.heroX = heroX.IsUndefined() ? -1 : heroX.Real();
+    c.heroY = heroY.IsUndefined() ? -1 : heroY.Real();
     c.seed = run->Global("g_current_seed").Real();
     const Value stack = run->Global("g_generation_stack");
     const int32_t queued = CallBuiltin("ds_list_size", {stack}).Int();

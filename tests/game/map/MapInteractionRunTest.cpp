@@ -89,6 +89,28 @@ constexpr const char* kSwitchFloorRooms =
     "8 \n0 0 10 10 5 4 \n1 0 16 10 5 4 \n2 0 22 10 5 4 \n0 1 10 15 5 4 \n1 1 16 15 5 4 \n2 1 22 15 5 4 \n"
     "0 2 10 20 5 4 \n1 2 16 20 5 4 \n";
 
+// A floor of the kinds no random floor places, around the hero (1, 2): a light (0, 2) beside a
+// room (0, 1) it is not joined to, a dialogue (1, 1) with a breakable object (2, 1) behind it, a
+// volcano (2, 2) whose stage comes round to 1 as the hero steps in, the witch's building (1, 3)
+// between the stairs (0, 3) and a choice fight (2, 3).
+constexpr const char* kKindsFloorLayout =
+    "0\n"
+    "\n"
+    "od?\n"
+    "O@◐\n"
+    "EWc\n"
+    "#\n"
+    "\n"
+    "─┬─\n"
+    "─┼─\n"
+    "─┴─\n";
+constexpr const char* kKindsFloorRooms =
+    "9 \n0 1 10 15 5 4 \n1 1 16 15 5 4 \n2 1 22 15 5 4 \n0 2 10 20 5 4 \n1 2 16 20 5 4 \n2 2 22 20 5 4 \n"
+    "0 3 10 25 5 4 \n1 3 16 25 5 4 \n2 3 22 25 5 4 \n";
+// A challenge fight (1, 0) between the hero and the stairs.
+constexpr const char* kChallengeFloorLayout = "0\n@kE\n#\n───\n";
+constexpr const char* kChallengeFloorRooms = "3 \n0 0 10 10 5 4 \n1 0 16 10 5 4 \n2 0 22 10 5 4 \n";
+
 class MapInteractionRun : public battle_test::PlayedFight {
  protected:
   MapInteractionRun() : PlayedFight("kv_map_interaction") {}
@@ -155,6 +177,18 @@ class MapInteractionRun : public battle_test::PlayedFight {
   bool Until(const std::function<bool()>& done, int32_t frames) {
     for (int32_t i = 0; i < frames && !done(); ++i) run->Frames(1);
     return done();
+  }
+  // The calls of the script since the mark, each its arguments as text.
+  std::vector<std::string> CallsOf(const char* script, size_t mark) const {
+    std::vector<std::string> out;
+    for (size_t i = mark; i < run->Calls().size(); ++i) {
+      const game_test::LoggedCall& c = run->Calls()[i];
+      if (c.name != script) continue;
+      std::string args;
+      for (const Value& a : c.args) args += (args.empty() ? "" : ",") + game_test::ValueText(a);
+      out.push_back(args);
+    }
+    return out;
   }
   // A click on the room; false when the map never hovered it.
   bool Click(int32_t x, int32_t y) {
@@ -531,6 +565,60 @@ TEST_F(MapInteractionRun, TheOverviewShowsTheLitRoomsInAWindowOnADisplay) {
   ASSERT_TRUE(CallBuiltin("instance_exists", {kObjMapUi}).Truth()) << "the overview opens";
   run->Frames(14);
   CheckTheOverview("window_overview.png");
+}
+
+// Each kind the random floors never place answers the hero's entry: the light lights a room it
+// is not joined to, the dialogue structure starts its cell's conversation, the breakable object
+// asks nothing, the volcano at its first stage burns the hero, the witch's building opens its
+// window and the choice fight starts a battle that offers a choice.
+TEST_F(MapInteractionRun, TheKindsNoRandomFloorPlacesAnswerTheHerosEntry) {
+  StartOn(kChapterThree, false, kKindsFloorLayout, kKindsFloorRooms);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(Type(0, 2).Real(), 35) << Types();
+  ASSERT_EQ(Type(1, 1).Real(), 36);
+  ASSERT_EQ(Type(2, 1).Real(), 28);
+  ASSERT_EQ(Type(2, 2).Real(), 23);
+  ASSERT_EQ(Type(1, 3).Real(), 2);
+  ASSERT_EQ(Type(2, 3).Real(), 29);
+  run->LogInsteadOf<"dialog_create">();
+  run->LogInsteadOf<"toggle_building">();
+  run->LogInsteadOf<"deal_damage">();
+  const size_t mark = run->Calls().size();
+
+  ASSERT_FALSE(Field(RoomAt(0, 1), "lit").Truth()) << "no passage joins it to the hero's rooms";
+  ASSERT_TRUE(Enter(0, 2)) << "into the light";
+  EXPECT_TRUE(Field(RoomAt(0, 1), "lit").Truth()) << "the light lights the room beside it";
+  ASSERT_TRUE(Enter(1, 2));
+  ASSERT_TRUE(Enter(1, 1)) << "into the dialogue";
+  EXPECT_EQ(CallsOf("dialog_create", mark), std::vector<std::string>{"55"});
+  ASSERT_TRUE(Enter(2, 1)) << "into the breakable object's room";
+  run->Frames(30);
+  EXPECT_LE(Control("speech_bubble_time").Real(), 0) << "it asks nothing";
+  ASSERT_TRUE(Enter(1, 1)) << "the dialogue, spoken, stays quiet";
+  EXPECT_EQ(CallsOf("dialog_create", mark).size(), 1u);
+  ASSERT_TRUE(Enter(1, 2));
+  ASSERT_TRUE(CallsOf("deal_damage", mark).empty());
+  ASSERT_TRUE(Enter(2, 2)) << "into the volcano";
+  ASSERT_EQ(Field(game_test::CallScript(game_test::ScriptNamed("find_current_room"), {23, 2, 2}), "volcano_stage").Real(), 1) << "its stage as the hero came";
+  EXPECT_EQ(CallsOf("deal_damage", mark), std::vector<std::string>{"0,1"});
+  ASSERT_TRUE(Enter(1, 2));
+  ASSERT_TRUE(Enter(1, 3)) << "into the witch's building";
+  EXPECT_EQ(CallsOf("toggle_building", mark), std::vector<std::string>{"2"});
+  ASSERT_TRUE(Click(2, 3)) << "into the choice fight";
+  ASSERT_TRUE(Until([&] { return Control("shutters_room").Real() == 4; }, 120)) << "the battle's shutters close";
+  EXPECT_TRUE(run->Global("challenge").Truth());
+  EXPECT_TRUE(run->Global("choice").Truth()) << "three rewards to choose from";
+}
+
+TEST_F(MapInteractionRun, AChallengeFightStartsABattleWithoutAnEnemyOfItsOwn) {
+  StartOn(kChapterThree, false, kChallengeFloorLayout, kChallengeFloorRooms);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(Type(1, 0).Real(), 6) << Types();
+  ASSERT_TRUE(Click(1, 0));
+  ASSERT_TRUE(Until([&] { return Control("shutters_room").Real() == 4; }, 120)) << "the battle's shutters close";
+  EXPECT_TRUE(run->Global("challenge").Truth());
+  EXPECT_FALSE(run->Global("choice").Truth());
+  EXPECT_EQ(std::string(game_test::ArrayAt(run->Global("g_character_name"), 1).Text()), "") << "no opponent of its own";
 }
 
 }  // namespace

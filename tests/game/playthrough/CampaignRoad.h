@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,10 +31,14 @@ constexpr int32_t kRoomRunEnd = 6, kObjUnlockPopup = 0;
 constexpr int32_t kObjJournal = 22, kBtnJournalClose = 174, kBtnJournalBack = 167;
 constexpr int32_t kBtnTakeAll = 178, kBtnLeaveSpoils = 116;
 constexpr int32_t kBtnStairsDown = 495;  // the stairs bubble's Descend (its Close is 496)
+constexpr int32_t kBtnWindowClose = 129, kBtnElevatorStay = 137;
+constexpr int32_t kBtnTradeConfirm[] = {123, 135, 136, 148, 149, 150};  // each trader's confirm
 
 // What the floor walker met on its way, counted.
 struct Walked {
   int32_t moves = 0, fights = 0, won = 0, spoils = 0, floors = 0;
+  std::set<int32_t> met;   // the structure kinds of the rooms the hero entered or saw beside his
+  int32_t lockedDoors = 0;  // rooms entered beside a locked door
 };
 
 class CampaignRoad : public TutorialRoad {
@@ -229,6 +234,14 @@ class CampaignRoad : public TutorialRoad {
         TakeTheSpoils();
         continue;
       }
+      // A trader's offer is answered with nothing given, which ends the trade; a building's window
+      // is closed by its cross, the elevator's offer by its own button.
+      if (room == kRoomMap && (std::any_of(std::begin(kBtnTradeConfirm), std::end(kBtnTradeConfirm),
+                                           [&](int32_t type) { return ClickButtonOfType(type); }) ||
+                               ClickButtonOfType(kBtnWindowClose) || ClickButtonOfType(kBtnElevatorStay))) {
+        player->Wait(20);
+        continue;
+      }
       if (room != kRoomMap || !FloorBuilt() || HeroOnHisWay()) {
         player->Wait(10);
         continue;
@@ -269,7 +282,15 @@ class CampaignRoad : public TutorialRoad {
         player->Keep("floor_" + std::to_string(walked.floors));
       }
       const Cell hero = HeroCell();
-      if (std::find(visited.begin(), visited.end(), hero) == visited.end()) visited.push_back(hero);
+      if (std::find(visited.begin(), visited.end(), hero) == visited.end()) {
+        visited.push_back(hero);
+        if (CInstance* here = RoomAt(hero)) {
+          for (CInstance* s : run->Instances(game_test::screen::map_kinds::kObjStructure)) {
+            if (run->Variable(s, "parent_room").Real() == here->id) walked.met.insert(run->Variable(s, "type").Int());
+          }
+        }
+        if (run->Variable(run->Instances(game_test::screen::map_kinds::kObjMap).back(), "near_locked_door").Truth()) ++walked.lockedDoors;
+      }
       if (path.empty() || !(path.back() == hero)) path.push_back(hero);
       CInstance* next = nullptr;
       int32_t best = 9;
@@ -279,6 +300,9 @@ class CampaignRoad : public TutorialRoad {
         if (r == nullptr || !run->Variable(r, "lit").Truth()) continue;
         if (std::find(barred.begin(), barred.end(), c) != barred.end()) continue;
         const int32_t stands = StandsIn(r);
+        for (CInstance* s : run->Instances(game_test::screen::map_kinds::kObjStructure)) {
+          if (run->Variable(s, "parent_room").Real() == r->id) walked.met.insert(run->Variable(s, "type").Int());
+        }
         const bool seen = std::find(visited.begin(), visited.end(), c) != visited.end();
         // The way on first, then the rooms not yet walked, a fight only where no other way is left
         // (or first, for a player who seeks the fights).

@@ -1,0 +1,181 @@
+// Every shipped campaign floor built by the map controller's own step on several seeds, as its
+// quest's hero in its quest's zone and chapter: the floor is handed over whole (every room with a
+// hero spot, the stairs reachable from the start, each key reachable without the door it opens),
+// and every structure of the layout stands in the room its cell names. Over the whole campaign
+// each kind of the layout legend is placed somewhere, but the few left out below.
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "tests/game/map/FloorBuildSupport.h"
+
+namespace floor_test {
+namespace {
+
+constexpr int32_t kStructure = 54;
+constexpr int32_t kHeroSpot = 33, kStairs = 32, kBoss = 34, kHeroStart = 31;
+
+// A quest as the story sends the hero into it: its hero, zone, the story's progress there and
+// its floor count.
+struct Quest {
+  int32_t quest, hero, zone;
+  double progression;
+  int32_t floors;
+};
+constexpr Quest kQuests[] = {
+    {1, 0, 0, 0, 3},     {2, 0, 0, 8, 3},     {3, 2, 1, 1000, 3},  {4, 1, 3, 1000, 3},
+    {5, 3, 2, 1000, 3},  {6, 2, 3, 20000, 4}, {7, 1, 2, 20000, 4}, {8, 3, 1, 20000, 4},
+    {9, 2, 3, 20000, 4}, {10, 0, 4, 30001, 4}, {11, 0, 0, 30004, 5}, {12, 0, 5, 30009, 4},
+};
+constexpr uint32_t kSeeds[] = {11, 22, 33, 44, 55, 66, 77, 88};
+
+class CampaignFloors : public FloorBuild {
+ protected:
+  CampaignFloors() { options.drawFramesKept = 1; }  // hundreds of builds: no frame's draws are asked for
+  void SetUp() override {
+    FloorBuild::SetUp();
+    if (!run) return;
+    Quiet();
+  }
+  // Each quest in a program of its own: a zone-4 floor built after the floors of another quest in
+  // the same program can fail its room connection on every attempt, a fault of its own.
+  void Restart() {
+    run.reset();
+    FloorBuild::SetUp();
+    Quiet();
+  }
+  void Quiet() {
+    run->LogInsteadOf<"save_game">();
+    run->LogInsteadOf<"bgm_zone_play">();
+    // Only the builds are looked at: the hundreds of floors are not drawn.
+    CallBuiltin("draw_enable_drawevent", {false});
+  }
+
+  // The rooms joined to the room by a passage that no locked door bars.
+  std::vector<Value> Open(const Value& room, const std::set<std::pair<double, double>>& locked) const {
+    std::vector<Value> out;
+    const Value list = Field(room, "neighbours");
+    const int32_t n = CallBuiltin("ds_list_size", {list}).Int();
+    for (int32_t i = 0; i < n; ++i) {
+      const Value next = CallBuiltin("ds_list_find_value", {list, i});
+      if (!locked.count({room.Real(), next.Real()})) out.push_back(next);
+    }
+    return out;
+  }
+  // The cells reachable from the room through open passages.
+  std::set<int32_t> Reachable(const Value& start) const {
+    std::set<std::pair<double, double>> locked;
+    for (CInstance* d : run->Instances(kDoorObject)) {
+      if (!run->Variable(d, "locked").Truth()) continue;
+      const double a = run->Variable(d, "parent_room").Real(), b = run->Variable(d, "second_parent_room").Real();
+      locked.insert({a, b});
+      locked.insert({b, a});
+    }
+    std::set<int32_t> cells;
+    std::set<double> seen{start.Real()};
+    std::vector<Value> queue{start};
+    for (size_t i = 0; i < queue.size(); ++i) {
+      cells.insert(Field(queue[i], "xpos").Int() * 10 + Field(queue[i], "ypos").Int());
+      for (const Value& next : Open(queue[i], locked)) {
+        if (seen.insert(next.Real()).second) queue.push_back(next);
+      }
+    }
+    return cells;
+  }
+  // The floor of the quest started by the game's own call and built frame by frame; the layout's
+  // cell types as the start read them.
+  bool BuildFloor(const Quest& q, int32_t floor, uint32_t seed, Cells* laid) {
+    FloorSetup s;
+    s.quest = q.quest;
+    s.floor = floor;
+    s.zone = q.zone;
+    s.hero = q.hero;
+    s.progression = q.progression;
+    s.seed = seed;
+    Enter(s);
+    run->SetGlobal("g_shop_size", 3);
+    Mark();
+    Generate({true});
+    *laid = Read();
+    for (int32_t frame = 0; frame < 4000; ++frame) {
+      run->Frames(1);
+      if (run->Global("g_fgeneration_phase").Real() == 0) return true;
+    }
+    return false;
+  }
+  // What is wrong with the built floor, or "".
+  std::string Fault(const Cells& laid, const std::vector<int32_t>& keys) const {
+    if (!DebugLines("could not be built").empty()) return DebugLines("could not be built").front();
+    std::map<double, int32_t> spots;
+    for (CInstance* s : run->Instances(kStructure)) {
+      if (run->Variable(s, "type").Real() == kHeroSpot && !run->Variable(s, "fleet").Truth()) {
+        ++spots[run->Variable(s, "parent_room").Real()];
+      }
+    }
+    for (CInstance* r : run->Instances(kRoomObject)) {
+      if (spots[double(r->id)] == 0) {
+        return "room " + std::to_string(run->Variable(r, "xpos").Int()) + "," +
+               std::to_string(run->Variable(r, "ypos").Int()) + " has no hero spot";
+      }
+    }
+    const Value start = RoomAt(int32_t(laid.heroX), int32_t(laid.heroY));
+    if (!Is(start)) return "no room at the hero's start";
+    const std::set<int32_t> reach = Reachable(start);
+    for (int32_t x = 0; x < 9; ++x) {
+      for (int32_t y = 0; y < 9; ++y) {
+        const double t = laid.types[x][y];
+        const std::string cell = std::to_string(x) + "," + std::to_string(y);
+        if (laid.rooms[x][y] != -1 && !Is(RoomAt(x, y))) return "no room on cell " + cell;
+        if ((t == kStairs || t == kBoss) && !reach.count(x * 10 + y)) return "the way down at " + cell + " is out of reach";
+        if (t < 0 || t == kHeroStart || t == kStairs || t == kBoss) continue;
+        const Value s = Call("find_current_room", {t, x, y});
+        if (!Is(s)) return "no structure " + std::to_string(int32_t(t)) + " in " + cell;
+      }
+    }
+    for (int32_t k : keys) {
+      if (!reach.count(k)) return "the key of " + std::to_string(k / 10) + "," + std::to_string(k % 10) + " lies behind a locked door";
+    }
+    return "";
+  }
+};
+
+TEST_F(CampaignFloors, EveryLayoutBuildsWholeOnEverySeedWithItsStructuresInTheirRooms) {
+  std::set<int32_t> kinds;
+  int32_t built = 0;
+  for (const Quest& q : kQuests) {
+    if (&q != &kQuests[0]) Restart();
+    ASSERT_TRUE(run && run->Running());
+    for (int32_t floor = 1; floor <= q.floors; ++floor) {
+      const std::string what = "Q" + std::to_string(q.quest) + "F" + std::to_string(floor);
+      for (uint32_t seed : kSeeds) {
+        Cells laid;
+        ASSERT_TRUE(BuildFloor(q, floor, seed, &laid)) << what << " seed " << seed << ": never handed over";
+        ASSERT_GT(laid.Count(), 0) << what;
+        std::vector<int32_t> keys;
+        for (int32_t x = 0; x < 9; ++x) {
+          for (int32_t y = 0; y < 9; ++y) {
+            if (GridAt("g_keys", x, y).Truth()) keys.push_back(x * 10 + y);
+            kinds.insert(int32_t(laid.types[x][y]));
+          }
+        }
+        const std::string fault = Fault(laid, keys);
+        EXPECT_EQ(fault, "") << what << " seed " << seed;
+        if (!fault.empty()) break;
+        ++built;
+      }
+    }
+  }
+  EXPECT_EQ(built, 44 * int32_t(std::size(kSeeds)));
+  // The legend's kinds, but the quest board (5), which would change the quest under the floor, the
+  // shortcut (11) to a floor that is a multiple of 3, a depth of a challenge run, and the last
+  // chapter's elevator (14) and companions' talks (36), whose floors keep their way down as the
+  // last chapter's road plays them.
+  for (int32_t kind : {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 12, 13, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 27, 28, 29, 30,
+                       32, 34, 35}) {
+    EXPECT_TRUE(kinds.count(kind)) << "no campaign floor places kind " << kind;
+  }
+  for (int32_t kind : {5, 11}) EXPECT_FALSE(kinds.count(kind)) << kind;
+}
+
+}  // namespace
+}  // namespace floor_test
