@@ -60,7 +60,7 @@ bool ReadCodeRecords() {
   for (int32_t i = 0, n = Wad_CodeRecordCount(); i < n; ++i) {
     WadCodeRecord record;
     if (!Wad_CodeRecord(i, &record)) continue;
-    for (int32_t at = 0; at < record.size; at += 4) sum += record.words[at];
+    for (int32_t at = 0; at < record.size; ++at) sum += record.words[at];
   }
   g_CodeSum = sum;
   return true;
