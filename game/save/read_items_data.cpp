@@ -32,6 +32,8 @@ KV_SCRIPT(read_items_data) {
     return Value();
   }
   const double n = number.Real();
+  // A packed number is a whole count well inside 2^53; NaN, infinity or a huge one is no item.
+  if (!(n < 9007199254740992.0)) return Value();
   const double row = std::fmod(n, 1000.0);
   const int64_t tag = int64_t(std::fmod(n, 1e9)) / 10000000;
   int64_t durability = int64_t(n) / 1000000000;

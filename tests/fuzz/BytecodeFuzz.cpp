@@ -23,21 +23,12 @@
 #include "runtime/Files/Code/VariableAccess.h"
 #include "runtime/Files/Variable/Variable_BuiltIn.h"
 #include "runtime/Platform/MemoryManager.h"
+#include "tests/fuzz/FuzzIntrinsics.h"
 #include "tests/fuzz/FuzzTarget.h"
 
 namespace {
 
 struct RunError {};
-
-// The ids the seeds name: the try and throw intrinsics, and a print.
-void RegisterIntrinsics() {
-  Function_Register("@@try_hook@@", F_TryHook, 2);
-  Function_Register("@@try_unhook@@", F_TryUnhook, 0);
-  Function_Register("@@throw@@", F_Throw, 1);
-  Function_Register("@@finish_catch@@", F_FinishCatch, 0);
-  Function_Register("@@finish_finally@@", F_FinishFinally, 0);
-  Function_Register("$PRINT", F_Print, 1);
-}
 
 bool HasBackwardBranch(const uint8_t* words, int32_t size) {
   for (int32_t off = 0; off < size;) {
@@ -55,7 +46,7 @@ KV_FUZZ_TARGET(bytecode) {
   static KVObjectBase* self = [] {
     MemoryManager_Init();
     Variable_BuiltIn_Init();
-    RegisterIntrinsics();
+    FuzzIntrinsics_Register();
     VM_SetLocalsCount(4);
     Error_SetHandler([](const char*) { throw RunError{}; });
     g_GlobalObject = Struct_Create();

@@ -20,6 +20,7 @@
 #include "runtime/Files/Runner/DataFile.h"
 #include "runtime/Files/Runner/DataFileChunkTable.h"
 #include "runtime/Files/Runner/DataFileSeams.h"
+#include "runtime/Files/Runner/WadCodeRecords.h"
 #include "runtime/Files/Runner/WadCodeSeam.h"
 #include "runtime/Files/Script/ScriptChunk.h"
 #include "runtime/Files/Script/ScriptError.h"
@@ -50,6 +51,21 @@ bool LoadRaising(bool (*load)()) {
 
 bool PrePass() { return Wad_PrePass(DataFileImage, DataFileSize); }
 
+// Every code record the loaded file holds, read as the interpreter takes it when its code entry
+// is made (kvrun makes them from the compiled game, which this target has none of): its words
+// lie inside the image. A record that fails raises as in the load.
+volatile uint32_t g_CodeSum;
+bool ReadCodeRecords() {
+  uint32_t sum = 0;
+  for (int32_t i = 0, n = Wad_CodeRecordCount(); i < n; ++i) {
+    WadCodeRecord record;
+    if (!Wad_CodeRecord(i, &record)) continue;
+    for (int32_t at = 0; at < record.size; ++at) sum += record.words[at];
+  }
+  g_CodeSum = sum;
+  return true;
+}
+
 }  // namespace
 
 KV_FUZZ_TARGET(datafile) {
@@ -76,7 +92,7 @@ KV_FUZZ_TARGET(datafile) {
   DataFileImage = static_cast<uint8_t*>(KV_ALLOC_CLEAR(size ? size : 1));
   if (size) std::memcpy(DataFileImage, data, size);
   DataFileSize = uint32_t(size);
-  if (LoadRaising(PrePass)) LoadRaising(LoadGameData);
+  if (LoadRaising(PrePass) && LoadRaising(LoadGameData)) LoadRaising(ReadCodeRecords);
   g_ErrorState.aborting = false;
   // The shutdown's frees of what the readers made.
   CSequenceManager::FreeAnimCurves();

@@ -13,12 +13,16 @@
 #include "runtime/Files/Debug/DebugCommands.h"
 #include "runtime/Files/Debug/DebugHandles.h"
 #include "runtime/Files/Networking/NetworkFraming.h"
+#include "runtime/Platform/Thread.h"
+#include "tests/fuzz/FuzzIntrinsics.h"
 #include "tests/fuzz/FuzzTarget.h"
 
 KV_FUZZ_TARGET(debugger_request) {
   if (size < kDebugPacketMinimum || size > 1 << 20) return 0;
   static const bool ready = [] {
     Error_SetHandler([](const char*) {});
+    Thread_InitMainThread();  // the game reads requests on its main thread, where watches run
+    FuzzIntrinsics_Register();  // so a watch can raise
     DebugHandle_For(Struct_Create());
     DebugHandle_For(Array_CreateEmpty());
     return true;

@@ -1,4 +1,5 @@
 // Reading the layout and room files of a fixed floor into the floor generation state.
+#include <cmath>
 #include <cstdio>
 #include <string_view>
 
@@ -74,7 +75,7 @@ struct LayoutReader {
   ksl::Context& ksl;
   const std::string& file;
   LayoutRead read;
-  int32_t journal = 0;
+  double journal = 0;  // counted up from the file's first number, which may be the int32 top
   int32_t section = 0;
 
   void Cell(std::string_view character, char32_t c, int32_t x, int32_t y) {
@@ -93,7 +94,8 @@ struct LayoutReader {
         type = ksl.Call(ksl_Script_is_boss_floor).Truth() ? kBoss : kStairsDown;
         break;
       case U'J':
-        SetCell(ksl, v_g_journal_index, x, y, journal++);
+        SetCell(ksl, v_g_journal_index, x, y, journal);
+        journal += 1;
         break;
       case U'Ā': case U'Ĉ': case U'Ď':
         SetCell(ksl, v_g_whirlpools, x, y, c == U'Ā' ? 1 : c == U'Ĉ' ? 2 : 3);
@@ -186,9 +188,10 @@ std::string Number(const Value& v) {
   return text;
 }
 
+// The range is tested first: a file's NaN, infinity or 1e300 never reaches the conversion.
 bool WholeIn(const Value& v, double low, double high) {
   const double d = v.Real();
-  return d == static_cast<double>(static_cast<int64_t>(d)) && d >= low && d <= high;
+  return d >= low && d <= high && d == std::floor(d);
 }
 
 }  // namespace

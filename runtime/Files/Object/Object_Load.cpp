@@ -8,6 +8,7 @@
 // Every offset and count passes the image checks before it is read. A definition enters the
 // table as soon as it is made, so a failed load leaves nothing that ObjectTable_Free would miss.
 #include <cstring>
+#include <memory>
 
 #include "runtime/Files/Object/Object_Main.h"
 
@@ -75,12 +76,13 @@ bool ReadEvents(const WadChunk& chunk, CObjectDef* object, uint32_t tableAt) {
       int32_t number = int32_t(rawNumber);
       int32_t codeIndex;
       if (!ReadEventCode(chunk, object, eventAt, int32_t(type), number, &codeIndex)) return false;
-      auto* event = new CEvent();
+      // Held until the object owns it: a code record that fails to load raises out of Load.
+      auto event = std::make_unique<CEvent>();
       event->owner = object->objectIndex;
       if (codeIndex >= 0) event->Load(codeIndex);
       int64_t key = Event_Key(int32_t(type), number);
       if (auto* earlier = object->events.Find(key)) delete earlier->value;  // a later record replaces it
-      object->events.Insert(key, event);
+      object->events.Insert(key, event.release());
     }
   }
   return true;

@@ -91,24 +91,24 @@ void FreeValues(void* block, int32_t type, int32_t count) {
 }
 
 // An array fills the first min(count, length) of `count` zeroed elements; a scalar is taken only
-// by a scalar parameter (elements 1, not an array).
-void* ReadValues(const RValue* v, const EffectParameterDef& p) {
+// by a scalar parameter (elements 1, not an array). The block is the parameter's (*out) before it
+// is filled, so a value whose conversion raises leaves nothing unowned.
+void ReadValues(const RValue* v, const EffectParameterDef& p, void** out) {
   const int32_t count = p.ValueCount();
   const size_t size = ElementSize(p.type);
-  if (v == nullptr || count <= 0 || size == 0) return nullptr;
+  if (v == nullptr || count <= 0 || size == 0) return;
   if (RValue_Kind(v) == KIND_ARRAY) {
     RefDynamicArrayOfRValue* array = v->arr;
-    void* block = KV_ALLOC_CLEAR(size * size_t(count));
+    void* block = *out = KV_ALLOC_CLEAR(size * size_t(count));
     const int32_t n = array != nullptr && array->Length() < count ? array->Length() : count;
     for (int32_t i = 0; i < n && array != nullptr; ++i) WriteElement(block, p.type, i, array->ElementAt(i));
     // Sampler names not given are empty texts, so every element is a text.
     for (int32_t i = n; p.type == kEffectParamSampler && i < count; ++i) static_cast<char**>(block)[i] = Wad_CopyText("");
-    return block;
+    return;
   }
-  if (p.elements != 1 || p.arraySize != 0) return nullptr;
-  void* block = KV_ALLOC_CLEAR(size);
+  if (p.elements != 1 || p.arraySize != 0) return;
+  void* block = *out = KV_ALLOC_CLEAR(size);
   WriteElement(block, p.type, 0, v);
-  return block;
 }
 
 const RValue* DefaultsOf(KVObjectBase* object, bool scalarFirst) {
@@ -145,10 +145,10 @@ void ParseParameter(KVObjectBase* object, EffectParameterDef* p) {
   const bool scalar = p->elements == 1 && p->arraySize == 0;
   const RValue* defaults = DefaultsOf(object, scalar && Member(object, "default") != nullptr &&
                                                   RValue_Kind(Member(object, "default")) != KIND_ARRAY);
-  p->defaults = ReadValues(defaults, *p);
+  ReadValues(defaults, *p, &p->defaults);
   if (p->type == kEffectParamFloat || p->type == kEffectParamInt) {
-    p->min = ReadValues(Member(object, "min"), *p);
-    p->max = ReadValues(Member(object, "max"), *p);
+    ReadValues(Member(object, "min"), *p, &p->min);
+    ReadValues(Member(object, "max"), *p, &p->max);
   }
   if (p->type == kEffectParamSampler) {
     const RValue* options = Member(object, "options");
@@ -229,10 +229,10 @@ void FilterEffectInfo_ParseJSON(FilterEffectInfo* info, const char* text) {
       }
       continue;
     }
-    EffectParameterDef* p = &info->parameters[info->parameterCount];
+    // Counted before it is read: a value whose conversion raises leaves it to the definition.
+    EffectParameterDef* p = &info->parameters[info->parameterCount++];
     *p = EffectParameterDef();
     ParseParameter(element->obj, p);
-    ++info->parameterCount;
   }
 }
 

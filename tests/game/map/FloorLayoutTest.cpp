@@ -116,6 +116,17 @@ TEST_F(FloorLayout, TheRoomFileQueuesItsRoomsAndSkipsTheImpossibleOnes) {
   EXPECT_TRUE(GridAt("g_room_pos", 1, 0).Truth());
 }
 
+// Numbers past every range: the journals count on from the int32 top, and a room's NaN,
+// infinity or 1e300 is off the grid, tested before any conversion.
+TEST_F(FloorLayout, NumbersPastTheirRangesAreCountedOnOrSkipped) {
+  const Cells c = Layout("2147483647\n@JJ\n", "4\nnan 0 10 10 5 4\n0 inf 10 10 5 4\n1e300 0 10 10 5 4\n0 0 10 10 5 -1e300\n");
+  EXPECT_EQ(GridAt("g_journal_index", 1, 0).Real(), 2147483647.0);
+  EXPECT_EQ(GridAt("g_journal_index", 2, 0).Real(), 2147483648.0);
+  EXPECT_TRUE(c.stack.empty());
+  EXPECT_EQ(DebugLines("off the 9 x 9 grid").size(), 3u);
+  EXPECT_EQ(DebugLines("does not fit the tilemap").size(), 1u);
+}
+
 TEST_F(FloorLayout, ARoomFileOfNoRoomsStillMeansNoFirstRoom) {
   const Cells c = Layout("1\n@E\n", "0\n");
   EXPECT_TRUE(run->Global("g_loading_level").Truth());

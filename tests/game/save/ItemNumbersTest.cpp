@@ -1,5 +1,7 @@
 // Saved item numbers: packing an inventory entry, unpacking it into the push that rebuilds it,
 // the fields kept inside their digits, and the bank's record.
+#include <cmath>
+
 #include "tests/game/save/SaveTestSupport.h"
 
 namespace save_test {
@@ -55,6 +57,10 @@ TEST_F(ItemNumbers, ANumberUnpacksIntoThePushThatRebuildsTheEntry) {
       {"a preview adds nothing", {2, 57, 1}, {}},
       {"a preview flag of true adds nothing", {2, 57, true}, {}},
       {"a flag of 0 adds the item", {3, 57, 0}, {"inv_push(3,57)"}},
+      // A damaged file's number never reaches an integer conversion.
+      {"NaN is no item", {2, std::nan("")}, {}},
+      {"infinity is no item", {2, HUGE_VAL}, {}},
+      {"a number past every packed one is no item", {2, 1e300}, {}},
   };
   for (const auto& c : kCases) {
     Mark();

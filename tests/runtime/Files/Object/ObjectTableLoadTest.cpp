@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ObjectTestSupport.h"
+#include "runtime/Files/Code/CodeSource.h"
 
 namespace {
 
@@ -196,6 +197,20 @@ TEST_F(ObjectTableLoadTest, DamagedRecordsAreRefusedWithAMessage) {
     EXPECT_FALSE(ChunkPass());
     EXPECT_NE(Errors().find(damage.expected), std::string::npos) << Errors();
   }
+}
+
+// A code record that raises while an event's code entry is made (kvrun raises every load error)
+// leaves nothing behind: the event is the object's or freed (the sanitizer build checks).
+TEST_F(ObjectTableLoadTest, AnEventWhoseCodeRecordRaisesIsNotLost) {
+  ASSERT_TRUE(Load({MakeObject("obj_a", -1, {MakeEvent(EVENT_STEP, 0, "ksl_Object_obj_dispatch_parent_Step_0"),
+                                             MakeEvent(EVENT_DRAW, 0)})}))
+      << Errors();
+  struct Raised {};
+  const CodeSourceHooks saved = g_CodeSource;
+  g_CodeSource.record = [](int32_t, WadCodeRecord*) -> bool { throw Raised{}; };
+  ObjectTable_Free();
+  EXPECT_THROW(ChunkPass(), Raised);
+  g_CodeSource = saved;
 }
 
 }  // namespace
