@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/game/town/TownTestSupport.h"
@@ -53,14 +54,15 @@ class TownButtonsRun : public ::testing::Test {
     }
     if (!dir.empty() && !HasFailure()) fs::remove_all(dir);
   }
-  // The console's errors, less the floor layouts the data does not carry yet (the floor is laid
-  // out by the random walk then, as the game says on the next line).
+  // The console's errors, less the floor layout of the quest these runs leave unset (quest 0 has
+  // no layout: the game says so, and that floor has no cells).
   int32_t ErrorsOnTheConsole() const {
     const std::string text = run->ConsoleText();
-    const std::string missingLayout = "ERROR!!! :: Failed to open file: Q";
     int32_t n = 0;
     for (size_t at = text.find("ERROR"); at != std::string::npos; at = text.find("ERROR", at + 1)) {
-      n += text.compare(at, missingLayout.size(), missingLayout) == 0 ? 0 : 1;
+      const std::string_view here = std::string_view(text).substr(at);
+      const bool noLayout = here.starts_with("ERROR!!! :: Failed to open file: Q0") || here.starts_with("ERROR: layout Q0F");
+      n += noLayout ? 0 : 1;
     }
     return n;
   }
