@@ -60,6 +60,8 @@ void ResolveSubresource(DeviceContext* context, Texture2D* dest, Texture2D* sour
 // unmasked), without shading a pass of pixels. Nothing when the sizes differ; the bound state
 // stays as it was.
 void CopyWholeTexture(DeviceContext* context, Texture2D* dest, Texture2D* source);
+// What a texture holds, as a token (GpuTypes.h); null gives the empty token.
+ContentVersion ContentVersionOf(const Texture2D* texture);
 void Flush(DeviceContext* context);
 
 // The kept frame: the calls between the two are recorded and, at the end, run unless they equal

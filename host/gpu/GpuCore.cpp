@@ -1,8 +1,10 @@
 // Device creation: the OpenGL context behind a device, its capabilities, and object lifetimes.
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "host/gpu/GpuContext.h"
 #include "host/gpu/GpuDevice.h"
 #include "host/gpu/GpuFaults.h"
 #include "host/gpu/GpuInternal.h"
@@ -170,7 +172,15 @@ void ReleaseCore(DeviceCore* core) {
   delete core;
 }
 
-Object::Object(DeviceCore* core) : core(core) { RetainCore(core); }
+namespace {
+std::atomic<uint64_t> g_NextSerial{1};
+}  // namespace
+
+Object::Object(DeviceCore* core) : core(core), serial(g_NextSerial.fetch_add(1, std::memory_order_relaxed)) { RetainCore(core); }
+
+ContentVersion ContentVersionOf(const Texture2D* texture) {
+  return texture ? ContentVersion{texture->serial, texture->writes} : ContentVersion{};
+}
 Object::~Object() = default;
 
 void AddRefObject(Object* object) {

@@ -344,6 +344,17 @@ void RecordBoundState(DeviceContext* c) {
 
 bool IsReplaying(const DeviceContext* c) { return c && c->recorder && c->recorder->replaying; }
 
+bool RecordsTouch(const DeviceContext* c, const Object* object) {
+  const FrameRecorder* r = c ? c->recorder : nullptr;
+  if (!r) return false;
+  const auto touches = [object](const FrameRecord& f) {
+    return std::any_of(f.touches.begin(), f.touches.end(),
+                       [object](const FrameRecord::Touch& t) { return t.object == object; });
+  };
+  if (r->recording && touches(r->current)) return true;
+  return std::any_of(r->waiting, r->waiting + r->waitingCount, touches);
+}
+
 void BeginFrameRecord(DeviceContext* c) {
   if (!c) return;
   if (!c->recorder) c->recorder = new FrameRecorder;

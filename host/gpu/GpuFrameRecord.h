@@ -110,6 +110,9 @@ bool IsReplaying(const DeviceContext* c);
 // Runs the waiting frames and what was recorded so far, and records nothing more this frame;
 // `why` is counted.
 void StopFrameRecord(DeviceContext* c, WaitingRun why);
+// True when the frame being recorded or a waiting one reads or writes the object: a write to it
+// must first run them (they must see what it held), a write to anything else need not.
+bool RecordsTouch(const DeviceContext* c, const Object* object);
 // Runs the waiting frames, if any (not while a record runs): what comes next must find them drawn.
 void RunWaitingFrames(DeviceContext* c, WaitingRun why);
 // Drops the kept record (its references) and any recording.

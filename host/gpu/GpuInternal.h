@@ -91,6 +91,7 @@ struct Object {
   int refs = 1;
   DeviceCore* core;
   uint64_t writes = 0;  // counts what wrote the object's contents (draws, clears, uploads)
+  uint64_t serial;      // unique over the run: tells objects apart that lie at one address
 };
 void AddRefObject(Object* object);
 void ReleaseObject(Object* object);
@@ -184,6 +185,9 @@ struct SwapChain : Object {
   DXGI_FORMAT format = DXGI_FORMAT_UNKNOWN;
   int swapInterval = -1;  // last interval given to the window system
   bool fullscreen = false;
+  // What the window shows: the back buffer's contents at the last present, at that drawable size.
+  ContentVersion shown{};
+  int shownWidth = 0, shownHeight = 0;
 };
 
 struct Output : Object {

@@ -138,6 +138,16 @@ HRESULT Present(SwapChain* swapChain, uint32_t syncInterval, uint32_t) {
   }
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(core->sdlWindow, &dw, &dh);
+  // The window still shows this back buffer as it is: drawing and swapping it again changes no
+  // pixel, unless the window system lost the picture or the window changed size.
+  const ContentVersion picture = ContentVersionOf(swapChain->backBuffer);
+  const bool repaint = TakeWindowRepaint(swapChain->window);
+  if (!repaint && picture == swapChain->shown && dw == swapChain->shownWidth &&
+      dh == swapChain->shownHeight)
+    return S_OK;
+  swapChain->shown = picture;
+  swapChain->shownWidth = dw;
+  swapChain->shownHeight = dh;
   GLint w = static_cast<GLint>(swapChain->backBuffer->desc.width);
   GLint h = static_cast<GLint>(swapChain->backBuffer->desc.height);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, core->readFbo);

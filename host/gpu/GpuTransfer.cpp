@@ -102,7 +102,9 @@ void UpdateSubresource(DeviceContext* context, Texture2D* texture, uint32_t leve
     return;
   }
   if (texture->target != GL_TEXTURE_2D || !MakeCurrent(context->core)) return;
-  StopFrameRecord(context, WaitingRun::Upload);
+  // Recorded and waiting drawing that never touched the texture runs the same after the upload
+  // (what is recorded later reads the new texels, as it would have run): it goes on recording.
+  if (RecordsTouch(context, texture)) StopFrameRecord(context, WaitingRun::Upload);
   ++texture->writes;
   glActiveTexture(kUploadUnit);
   glBindTexture(GL_TEXTURE_2D, texture->name);

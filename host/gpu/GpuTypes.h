@@ -247,4 +247,11 @@ struct Program;
 struct SwapChain;
 struct Output;
 
+// What a texture holds, as a token: equal tokens of one texture mean nothing wrote it between
+// them; tokens of different textures differ.
+struct ContentVersion {
+  uint64_t serial = 0, writes = 0;
+  bool operator==(const ContentVersion&) const = default;
+};
+
 }  // namespace host::gpu

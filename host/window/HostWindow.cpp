@@ -19,6 +19,7 @@ struct Window {
   uint32_t style = 0;
   bool openGL = false;
   DisplayRect windowed{0, 0, 0, 0};  // the client rectangle before fullscreen (width 0: none)
+  bool repaint = true;  // what the window shows was lost or resized since the last present
 };
 
 struct Cursor {
@@ -284,6 +285,17 @@ void SetWindowFullscreen(Window* window, bool fullscreen) {
     SDL_SetWindowSize(window->sdl, w.width, w.height);
     SDL_SetWindowPosition(window->sdl, w.x, w.y);
   }
+}
+
+void NoteWindowRepaint(Window* window) {
+  if (IsWindow(window)) window->repaint = true;
+}
+
+bool TakeWindowRepaint(Window* window) {
+  if (!IsWindow(window)) return false;
+  const bool repaint = window->repaint;
+  window->repaint = false;
+  return repaint;
 }
 
 bool IsWindowMinimized(const Window* window) {

@@ -83,6 +83,9 @@ void GetWindowClientSize(const Window* window, int* width, int* height);
 // without a window manager to carry it out; leaving it puts the window back where it was.
 void SetWindowFullscreen(Window* window, bool fullscreen);
 bool IsWindowMinimized(const Window* window);
+// True once after the window system lost, showed again or resized what the window shows (and
+// before the first present): the next present must draw the window's picture again.
+bool TakeWindowRepaint(Window* window);
 void CaptureMouse(Window* window, bool capture);
 // Asks the window's procedure for its size limits (WM_GETMINMAXINFO) and applies them.
 void RefreshWindowSizeLimits(Window* window);

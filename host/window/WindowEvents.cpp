@@ -54,7 +54,23 @@ uint64_t MouseWParam() {
   return w;
 }
 
+// Events after which the window system may no longer show the last picture presented.
+bool LosesPicture(uint8_t event) {
+  switch (event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void TranslateWindowEvent(Window* window, const SDL_WindowEvent& e) {
+  if (LosesPicture(e.event)) NoteWindowRepaint(window);
   switch (e.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
       uint32_t flags = SDL_GetWindowFlags(SdlWindowOf(window));

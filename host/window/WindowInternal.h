@@ -11,6 +11,8 @@ SDL_Window* SdlWindowOf(const Window* window);
 Window* WindowFromSystemId(uint32_t id);
 // The first window still open, or null.
 Window* FirstWindow();
+// The window's picture must be drawn again at the next present (HostWindow.cpp).
+void NoteWindowRepaint(Window* window);
 // Queues the messages of one SDL event (WindowEvents.cpp).
 void TranslateEvent(const SDL_Event& event);
 // Drops the queued messages of a window that closes.

@@ -1,6 +1,7 @@
 // The runtime's microsecond clock and its sleeps. A precise sleep sleeps on the timer for all
-// but the sleep margin and spins for the rest, processing window messages, so that a frame
-// begins close to its due time.
+// but the sleep margin and then works through the margin processing window messages, napping
+// until only the timer's measured lateness is left and spinning that, so that a frame begins
+// close to its due time at next to no CPU.
 #pragma once
 #include <cstdint>
 
@@ -26,3 +27,14 @@ void Timing_SetMessagePump(void (*pump)());
 int64_t Timing_ClampSleepMicros(int64_t us);
 // The milliseconds a precise sleep of `us` spends on the timer before it spins.
 int64_t Timing_PreciseTimerMillis(int64_t us, int32_t sleepMarginMs);
+
+// The bounds of the part of a precise sleep that is always spun (the timer's lateness).
+constexpr int64_t kTimingMinLatenessMicros = 20;
+constexpr int64_t kTimingMaxLatenessMicros = 1000;
+// The spun part from how late short sleeps woke (sorts the samples): the typical lateness with
+// headroom, within the bounds above; the most when there are no samples.
+int64_t Timing_LatenessAllowance(int64_t* overshootsUs, int32_t count);
+// How long to nap with `leftUs` to the deadline: all but the allowance, 0 within it.
+int64_t Timing_NapMicros(int64_t leftUs, int64_t allowanceUs);
+// This machine's allowance, measured on first use.
+int64_t Timing_TimerLatenessMicros();

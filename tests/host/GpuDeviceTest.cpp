@@ -822,6 +822,59 @@ TEST_F(GpuDeviceTest, OffScreenAFrameIsDrawnOnlyWhenSomethingNeedsItAndThenAsItW
 // A device made again in the same process (a game started a second time) keeps nothing of the
 // last device's frames: its first frame is drawn, even where its objects come to lie at the old
 // ones' addresses and the drawing is the same; its second, the same again, is kept.
+TEST_F(GpuDeviceTest, OffScreenAnUploadRunsOnlyTheWaitingFramesThatTouchItsTexture) {
+  const uint32_t w = 2, h = 2;
+  const std::vector<uint32_t> first = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFFFFFFFFu};
+  const std::vector<uint32_t> second(w * h, 0xFF808080u);
+  const auto bytesOf = [](const std::vector<uint32_t>& texels) {
+    return std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(texels.data()),
+                                reinterpret_cast<const uint8_t*>(texels.data()) + texels.size() * 4);
+  };
+  Texture2D* source = MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindShaderResource);
+  Texture2D* other = MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindShaderResource);
+  ShaderResourceView* sourceView = nullptr;
+  ShaderResourceView* otherView = nullptr;
+  ASSERT_EQ(CreateShaderResourceView(device, source, &sourceView), S_OK);
+  ASSERT_EQ(CreateShaderResourceView(device, other, &otherView), S_OK);
+  Texture2D* shown = MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget | kBindShaderResource);
+  RenderTargetView* shownView = nullptr;
+  ASSERT_EQ(CreateRenderTargetView(device, shown, &shownView), S_OK);
+  TexturedQuadPass quad;
+  StartTexturedQuadPass(w, h, &quad);
+  const auto uploads = [&] { return WaitingFrameRuns(context, WaitingRun::Upload); };
+  UpdateSubresource(context, source, 0, nullptr, first.data(), w * 4);
+  UpdateSubresource(context, other, 0, nullptr, second.data(), w * 4);
+
+  // A frame draws the source on a target no later frame covers, and waits.
+  BeginFrameRecord(context);
+  PSSetShaderResource(context, 0, sourceView);
+  OMSetRenderTargets(context, 1, &shownView, nullptr);
+  Draw(context, 4, 0);
+  EndFrameRecord(context);
+  // The next frame, mid-record, is given new texels for a texture nothing drew from yet, then
+  // draws them: neither frame had to run for it, and each shows what it drew from.
+  const int64_t before = uploads();
+  BeginFrameRecord(context);
+  UpdateSubresource(context, other, 0, nullptr, first.data(), w * 4);
+  PSSetShaderResource(context, 0, otherView);
+  OMSetRenderTargets(context, 1, &quad.rtv, nullptr);
+  Draw(context, 4, 0);
+  EndFrameRecord(context);
+  EXPECT_EQ(uploads() - before, 0) << "no waiting frame drew from the texture";
+  // New texels for the source, which the first frame drew from: the waiting frames run first.
+  UpdateSubresource(context, source, 0, nullptr, second.data(), w * 4);
+  EXPECT_EQ(uploads() - before, 1);
+  EXPECT_EQ(ReadBack(shown), bytesOf(first)) << "the first frame drew the source as it was";
+  EXPECT_EQ(ReadBack(quad.target), bytesOf(first)) << "the second drew the other's new texels";
+  EndTexturedQuadPass(&quad);
+  Release(shownView);
+  Release(shown);
+  Release(otherView);
+  Release(sourceView);
+  Release(other);
+  Release(source);
+}
+
 TEST_F(GpuDeviceTest, ADeviceMadeAgainDrawsItsFirstFrameThoughItEqualsTheLastDevicesFrame) {
   const uint32_t w = 4, h = 2;
   const uint32_t red = 0xFF0000FFu, black = 0xFF000000u;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 int g_pumpCalls = 0;
@@ -80,4 +82,37 @@ TEST_F(TimingFixture, PreciseSleepRunsWithoutAMessagePump) {
   int64_t before = Timing_Time();
   Timing_Wait(2000, true);
   EXPECT_GE(Timing_Time() - before, 2000);
+}
+
+TEST(Timing, SpunPartIsTheTimersTypicalLatenessWithHeadroomWithinBounds) {
+  struct Case { std::vector<int64_t> overshoots; int64_t allowance; };
+  const Case cases[] = {
+      {{}, kTimingMaxLatenessMicros},                // nothing measured: spin the most
+      {{60, 55, 58, 900, 61, 57, 59}, 98},          // one late wake does not set the allowance
+      {{0, 0, 0}, kTimingMinLatenessMicros},        // a perfect timer still spins a little
+      {{-3, -1, -2}, kTimingMinLatenessMicros},     // a clock read early counts as no lateness
+      {{5000, 6000, 7000}, kTimingMaxLatenessMicros},  // a loaded machine never spins milliseconds
+  };
+  for (const Case& c : cases) {
+    std::vector<int64_t> samples = c.overshoots;
+    EXPECT_EQ(Timing_LatenessAllowance(samples.data(), int32_t(samples.size())), c.allowance)
+        << testing::PrintToString(c.overshoots);
+  }
+}
+
+TEST(Timing, NapsUntilOnlyTheAllowanceIsLeft) {
+  struct Case { int64_t left, allowance, nap; };
+  const Case cases[] = {{1800, 80, 1720}, {80, 80, 0}, {30, 80, 0}, {0, 80, 0}, {-5, 80, 0}};
+  for (const Case& c : cases) EXPECT_EQ(Timing_NapMicros(c.left, c.allowance), c.nap) << c.left;
+}
+
+TEST_F(TimingFixture, PreciseSleepEndsCloseToItsDeadlineWithTheLargestMargin) {
+  // With a margin wider than the wait the whole wait is the margin's: napped, then spun.
+  g_SleepMargin = 20;
+  int64_t allowance = Timing_TimerLatenessMicros();
+  EXPECT_GE(allowance, kTimingMinLatenessMicros);
+  EXPECT_LE(allowance, kTimingMaxLatenessMicros);
+  int64_t before = Timing_Time();
+  Timing_Sleep(5000, true);
+  EXPECT_GE(Timing_Time() - before, 5000);
 }

@@ -146,12 +146,33 @@ void GR_D3D_BlitFrameTarget() {
 // read-backs and screen saves take), so the full-frame copy is left out.
 namespace {
 bool PresentsToWindow() { return g_Display.device && IsWindowedDevice(g_Display.device); }
+
+// The frame target's picture as last drawn onto the back buffer, and the back buffer after it.
+ContentVersion g_BlitFrom, g_BlitInto;
+
+ContentVersion FramePicture() {
+  const TexturePage* frame = g_Display.frameTarget;
+  if (!frame || !frame->device) return {};
+  return ContentVersionOf(frame->device->multisampled ? frame->device->multisampled
+                                                      : frame->device->texture);
+}
+
+// Draws the frame target onto the back buffer unless the back buffer holds that picture already
+// (a frame that drew nothing new): the present then finds nothing changed to show.
+void BlitChangedFrameTarget() {
+  const ContentVersion from = FramePicture();
+  if (from.serial != 0 && from == g_BlitFrom && ContentVersionOf(g_Display.backBuffer) == g_BlitInto)
+    return;
+  GR_D3D_BlitFrameTarget();
+  g_BlitFrom = from;
+  g_BlitInto = ContentVersionOf(g_Display.backBuffer);
+}
 }  // namespace
 
 void GR_D3D_PresentFrame() {
   g_Display.inPresent = true;
   ShowWindowOnFirstPresent();
-  if (PresentsToWindow()) GR_D3D_BlitFrameTarget();
+  if (PresentsToWindow()) BlitChangedFrameTarget();
   g_Display.pacingWait = 0;
   if (g_DisplayResetCountdown != 1 && g_Display.swapChain) {
     uint32_t interval = ChooseSyncInterval();

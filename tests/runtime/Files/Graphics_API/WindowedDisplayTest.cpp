@@ -1,10 +1,12 @@
 // The display in a real window on a display (an X server such as Xvfb): the frame reaches the
-// window upright. Skipped without a display (KV_TEST_DISPLAY or DISPLAY).
+// window upright, a frame that draws as the last one leaves the window's picture as it is, and the
+// next changed one replaces it. Skipped without a display (KV_TEST_DISPLAY or DISPLAY).
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
+#include "host/gpu/GpuContext.h"
 #include "host/gpu/GpuDevice.h"
 #include "host/gpu/GpuSwapChain.h"
 #include "host/window/HostWindow.h"
@@ -41,17 +43,33 @@ TEST(WindowedDisplay, PresentsTheFrameTargetToTheWindowOnADisplay) {
   ASSERT_TRUE(GR_D3D_Init(g_GameWindow.handle, w, h, 0));
   EXPECT_TRUE(host::gpu::IsWindowedDevice(g_Display.device));
 
-  ASSERT_TRUE(GR_D3D_StartFrame());
-  GR_SetViewport(0, 0, w, h);
-  GR_D3D_Clear(0xFFFF0000u, 1.0f, 0, 1);
-  GR_SetViewport(0, 0, w, 10);
-  GR_D3D_Clear(0xFF0000FFu, 1.0f, 0, 1);
-  ASSERT_TRUE(GR_D3D_Present(true));
+  // A frame: the whole target in one colour, the top rows in another.
+  const auto frame = [&](uint32_t lower, uint32_t top) {
+    ASSERT_TRUE(GR_D3D_StartFrame());
+    GR_SetViewport(0, 0, w, h);
+    GR_D3D_Clear(lower, 1.0f, 0, 1);
+    GR_SetViewport(0, 0, w, 10);
+    GR_D3D_Clear(top, 1.0f, 0, 1);
+    ASSERT_TRUE(GR_D3D_Present(true));
+  };
   std::vector<uint32_t> shown(size_t(w) * h);
-  ASSERT_EQ(host::gpu::ReadWindowPixels(g_Display.swapChain, 0, 0, w, h, shown.data()),
-            host::gpu::S_OK);
-  EXPECT_EQ(shown[2 * w + 5], 0xFF0000FFu) << "top rows red";
-  EXPECT_EQ(shown[40 * w + 5], 0xFFFF0000u) << "lower rows blue";
+  const auto expectShown = [&](uint32_t lower, uint32_t top, const char* when) {
+    ASSERT_EQ(host::gpu::ReadWindowPixels(g_Display.swapChain, 0, 0, w, h, shown.data()),
+              host::gpu::S_OK);
+    EXPECT_EQ(shown[2 * w + 5], top) << "top rows, " << when;
+    EXPECT_EQ(shown[40 * w + 5], lower) << "lower rows, " << when;
+  };
+  frame(0xFFFF0000u, 0xFF0000FFu);
+  expectShown(0xFFFF0000u, 0xFF0000FFu, "the first frame");
+  // Frames that draw the same are neither drawn nor presented again: the window keeps the picture.
+  const int64_t keptBefore = host::gpu::KeptFrameCount(g_Display.context);
+  // (the first repeat may run once more, so that the record is known to settle)
+  for (int i = 0; i < 3; ++i) frame(0xFFFF0000u, 0xFF0000FFu);
+  EXPECT_GE(host::gpu::KeptFrameCount(g_Display.context) - keptBefore, 2);
+  expectShown(0xFFFF0000u, 0xFF0000FFu, "after unchanged frames");
+  // The next changed frame reaches the window.
+  frame(0xFF00FF00u, 0xFF0000FFu);
+  expectShown(0xFF00FF00u, 0xFF0000FFu, "after a changed frame");
 
   GR_D3D_Release();
   std::memset(g_TargetLevels, 0, sizeof g_TargetLevels);
