@@ -97,11 +97,7 @@ class CampaignFloors : public FloorBuild {
     Mark();
     Generate({true});
     *laid = Read();
-    for (int32_t frame = 0; frame < 4000; ++frame) {
-      run->Frames(1);
-      if (run->Global("g_fgeneration_phase").Real() == 0) return true;
-    }
-    return false;
+    return UntilHandedOver();
   }
   // What is wrong with the built floor, or "".
   std::string Fault(const Cells& laid, const std::vector<int32_t>& keys) const {

@@ -37,11 +37,7 @@ class FixedFloor : public FloorBuild {
     run->SetGlobal("g_shop_size", 3);
     Generate({true});
     run->SetGlobal("g_gem_drop", gemDrop);
-    for (int32_t frame = 0; frame < 4000; ++frame) {
-      run->Frames(1);
-      if (run->Global("g_fgeneration_phase").Real() == 0) return true;
-    }
-    return false;
+    return UntilHandedOver();
   }
   std::vector<CInstance*> Structures(double type) const {
     std::vector<CInstance*> out;

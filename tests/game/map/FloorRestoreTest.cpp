@@ -82,11 +82,7 @@ class FloorRestore : public FloorBuild {
     LeaveRecords(*run, {door}, {}, {room, start});
     Mark();
     Generate({true});
-    for (int32_t frame = 0; frame < 4000; ++frame) {
-      run->Frames(1);
-      if (run->Global("g_fgeneration_phase").Real() == 0) return true;
-    }
-    return false;
+    return UntilHandedOver();
   }
   Value DoorNow() const { return CallBuiltin("instance_position", {doorX + 12, doorY + 12, kDoorObject}); }
   bool Joined(const Value& door) const {

@@ -130,6 +130,14 @@ class FloorRun : public ::testing::Test {
     ASSERT_NE(controller, nullptr) << "the map room has its controller";
     Call("generate_floor", arguments, AsObject(controller));
   }
+  // Runs frames until the build has handed the floor over (its phase back at 0), at most 4000.
+  bool UntilHandedOver() {
+    for (int32_t frame = 0; frame < 4000; ++frame) {
+      run->Frames(1);
+      if (run->Global("g_fgeneration_phase").Real() == 0) return true;
+    }
+    return false;
+  }
   Cells Read() const {
     Cells c;
     for (int32_t x = 0; x < 9; ++x) {
