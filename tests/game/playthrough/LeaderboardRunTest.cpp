@@ -236,6 +236,7 @@ void PlayInAWindow() {
   }
   switch (g_Step) {
     case 0:
+      game_test::KeepADisplaysPace();  // the title's film keeps the wall clock: its logo is up by frame 90
       if (g_Frame == 100) {
         host::SendWindowMessage(g_GameWindow.handle, host::WM_KEYDOWN, uint64_t(kKeyEnter), 1);
         ++g_Step;
