@@ -110,7 +110,10 @@ HRESULT GetBuffer(SwapChain* swapChain, uint32_t index, Texture2D** texture) {
   return S_OK;
 }
 
-HRESULT Present(SwapChain* swapChain, uint32_t syncInterval, uint32_t) {
+namespace {
+
+// Shows `picture` (the back buffer, or a texture of its size in its place) in the window.
+HRESULT PresentFrom(SwapChain* swapChain, Texture2D* picture, uint32_t syncInterval) {
   DeviceCore* core = swapChain->core;
   HRESULT fault = TakeFault(&Faults().nextPresentResult);
   if (fault != S_OK) {
@@ -138,20 +141,20 @@ HRESULT Present(SwapChain* swapChain, uint32_t syncInterval, uint32_t) {
   }
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(core->sdlWindow, &dw, &dh);
-  // The window still shows this back buffer as it is: drawing and swapping it again changes no
+  // The window still shows this picture as it is: drawing and swapping it again changes no
   // pixel, unless the window system lost the picture or the window changed size.
-  const ContentVersion picture = ContentVersionOf(swapChain->backBuffer);
+  const ContentVersion version = ContentVersionOf(picture);
   const bool repaint = TakeWindowRepaint(swapChain->window);
-  if (!repaint && picture == swapChain->shown && dw == swapChain->shownWidth &&
+  if (!repaint && version == swapChain->shown && dw == swapChain->shownWidth &&
       dh == swapChain->shownHeight)
     return S_OK;
-  swapChain->shown = picture;
+  swapChain->shown = version;
   swapChain->shownWidth = dw;
   swapChain->shownHeight = dh;
-  GLint w = static_cast<GLint>(swapChain->backBuffer->desc.width);
-  GLint h = static_cast<GLint>(swapChain->backBuffer->desc.height);
+  GLint w = static_cast<GLint>(picture->desc.width);
+  GLint h = static_cast<GLint>(picture->desc.height);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, core->readFbo);
-  AttachTexture(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, swapChain->backBuffer, 0);
+  AttachTexture(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, picture, 0);
   glReadBuffer(GL_COLOR_ATTACHMENT0);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
@@ -161,6 +164,19 @@ HRESULT Present(SwapChain* swapChain, uint32_t syncInterval, uint32_t) {
   SDL_GL_SwapWindow(core->sdlWindow);
   if (core->immediate) InvalidateContextBindings(core->immediate);
   return S_OK;
+}
+
+}  // namespace
+
+HRESULT Present(SwapChain* swapChain, uint32_t syncInterval, uint32_t) {
+  return PresentFrom(swapChain, swapChain->backBuffer, syncInterval);
+}
+
+HRESULT PresentTexture(SwapChain* swapChain, Texture2D* picture, uint32_t syncInterval) {
+  const bool fits = picture && picture->target == GL_TEXTURE_2D && picture->desc.width == swapChain->width &&
+                    picture->desc.height == swapChain->height && picture->desc.sampleCount <= 1;
+  if (!fits) return E_INVALIDARG;
+  return PresentFrom(swapChain, picture, syncInterval);
 }
 
 HRESULT ReadWindowPixels(SwapChain* swapChain, uint32_t x, uint32_t y, uint32_t width,

@@ -31,6 +31,10 @@ HRESULT GetBuffer(SwapChain* swapChain, uint32_t index, Texture2D** texture);
 // vertical blank. DXGI_STATUS_OCCLUDED while the window is minimised; DXGI_ERROR_DEVICE_REMOVED
 // when the device was lost.
 HRESULT Present(SwapChain* swapChain, uint32_t syncInterval, uint32_t flags);
+// Presents `picture`, a single-sampled 2-D texture of the back buffer's size, as though it had
+// been copied onto the back buffer first, without that full-frame pass; the back buffer keeps
+// what it held. E_INVALIDARG when the picture does not fit it.
+HRESULT PresentTexture(SwapChain* swapChain, Texture2D* picture, uint32_t syncInterval);
 // Reads what the window shows (rows top first, RGBA), from the window system where it offers
 // that, else from the front buffer; DXGI_ERROR_NOT_CURRENTLY_AVAILABLE while the rectangle is not
 // on the screen. Off-screen chains answer DXGI_ERROR_INVALID_CALL.

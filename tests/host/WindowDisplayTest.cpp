@@ -113,6 +113,36 @@ TEST(WindowDisplay, PresentsClearedFrameUprightOnADisplay) {
   EXPECT_EQ(shown[2 * w + 5], 0xFF0000FFu) << "top rows red";
   EXPECT_EQ(shown[(h - 2) * w + 5], 0xFFFF0000u) << "bottom rows blue";
 
+  // A picture of the back buffer's size shown in its place, upright, with no copy onto it: the
+  // back buffer keeps the band, and presenting it shows the band again.
+  Texture2DDesc pictureDesc;
+  pictureDesc.width = w, pictureDesc.height = h, pictureDesc.format = DXGI_FORMAT_B8G8R8A8_UNORM;
+  pictureDesc.bindFlags = kBindRenderTarget | kBindShaderResource;
+  Texture2D* picture = nullptr;
+  RenderTargetView* pictureView = nullptr;
+  ASSERT_EQ(CreateTexture2D(device, pictureDesc, &picture), S_OK);
+  ASSERT_EQ(CreateRenderTargetView(device, picture, &pictureView), S_OK);
+  const float green[4] = {0, 1, 0, 1};
+  ClearRenderTargetView(context, pictureView, green);
+  OMSetRenderTargets(context, 1, &pictureView, nullptr);
+  RSSetViewport(context, {0, 0, float(w), float(h) / 2, 0, 1});  // the band over the picture's top eighth
+  Draw(context, 4, 0);
+  OMSetRenderTargets(context, 0, nullptr, nullptr);
+  ASSERT_EQ(PresentTexture(chain, picture, 0), S_OK);
+  ASSERT_EQ(ReadWindowPixels(chain, 0, 0, w, h, shown.data()), S_OK);
+  EXPECT_EQ(shown[2 * w + 5], 0xFF0000FFu) << "the picture's top rows red";
+  EXPECT_EQ(shown[(h / 2) * w + 5], 0xFF00FF00u) << "the picture's middle green";
+  ASSERT_EQ(Present(chain, 0, 0), S_OK);
+  ASSERT_EQ(ReadWindowPixels(chain, 0, 0, w, h, shown.data()), S_OK);
+  EXPECT_EQ(shown[(h / 2) * w + 5], 0xFFFF0000u) << "the back buffer's blue again";
+  Texture2D* small = nullptr;
+  pictureDesc.width = w / 2;
+  ASSERT_EQ(CreateTexture2D(device, pictureDesc, &small), S_OK);
+  EXPECT_EQ(PresentTexture(chain, small, 0), E_INVALIDARG) << "a picture of another size";
+  Release(small);
+  Release(pictureView);
+  Release(picture);
+
   SetProgram(context, nullptr);
   for (Buffer* b : cb) Release(b);
   Release(vb);

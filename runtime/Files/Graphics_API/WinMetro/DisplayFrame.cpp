@@ -1,5 +1,6 @@
 // One frame on the display: the scene around the room drawing, and presenting it: the frame
-// target is copied onto the back buffer and shown, paced by the vertical blank.
+// target is shown in the window (from itself, or copied onto the back buffer), paced by the
+// vertical blank.
 #include "host/HostClock.h"
 #include "host/gpu/GpuContext.h"
 #include "host/gpu/GpuDevice.h"
@@ -97,15 +98,23 @@ void GR_D3D_EndScene() {
 
 namespace {
 
+// The frame target's texture when the back buffer could take it whole by a copy (single-sampled,
+// of the back buffer's size); else null, and only the quad can draw it there.
+Texture2D* FrameTargetFittingBackBuffer() {
+  const TexturePage* frame = g_Display.frameTarget;
+  if (!frame || !frame->device || frame->device->multisampled || !g_Display.backBuffer) return nullptr;
+  Texture2DDesc back{};
+  GetDesc(g_Display.backBuffer, &back);
+  if (back.width != frame->device->desc.width || back.height != frame->device->desc.height) return nullptr;
+  return frame->device->texture;
+}
+
 // The frame target copied onto a back buffer of its own size, row by row by the device: the same
 // picture as the quad, without a full-window pass of pixel shading. False when only the quad can.
 bool CopyFrameTargetOntoBackBuffer() {
-  const TexturePage* frame = g_Display.frameTarget;
-  if (!frame || !frame->device || frame->device->multisampled || !g_Display.backBuffer) return false;
-  Texture2DDesc back{};
-  GetDesc(g_Display.backBuffer, &back);
-  if (back.width != frame->device->desc.width || back.height != frame->device->desc.height) return false;
-  CopyWholeTexture(g_Display.context, g_Display.backBuffer, frame->device->texture);
+  Texture2D* frame = FrameTargetFittingBackBuffer();
+  if (!frame) return false;
+  CopyWholeTexture(g_Display.context, g_Display.backBuffer, frame);
   return true;
 }
 
@@ -169,14 +178,19 @@ void BlitChangedFrameTarget() {
 }
 }  // namespace
 
+// In a window a frame target that fits the back buffer is shown straight from itself: the swap
+// chain's own pass to the window takes it, with no copy onto the back buffer before it. Else it is
+// drawn onto the back buffer, which is shown.
 void GR_D3D_PresentFrame() {
   g_Display.inPresent = true;
   ShowWindowOnFirstPresent();
-  if (PresentsToWindow()) BlitChangedFrameTarget();
+  Texture2D* picture = PresentsToWindow() ? FrameTargetFittingBackBuffer() : nullptr;
+  if (PresentsToWindow() && !picture) BlitChangedFrameTarget();
   g_Display.pacingWait = 0;
   if (g_DisplayResetCountdown != 1 && g_Display.swapChain) {
     uint32_t interval = ChooseSyncInterval();
-    HandlePresentResult(Present(g_Display.swapChain, interval, 0));
+    HandlePresentResult(picture ? PresentTexture(g_Display.swapChain, picture, interval)
+                                : Present(g_Display.swapChain, interval, 0));
   }
   GR_D3D_TrackRefreshRate();
 }

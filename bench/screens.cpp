@@ -1,0 +1,183 @@
+// What each screen of the game costs while it stays up, at the game's own pace of 60 frames a
+// second, in a window when DISPLAY names one (on Mesa's software rasteriser, as a player without
+// a GPU has it), else off-screen. The screens are reached as a player reaches them, by input
+// through the real start-up (the playthrough roads' player, on the harness's fixed frame clock):
+// - notice: the first start's options notice over the title (a screen that does not change);
+// - menu: the main menu of a returning player;
+// - town, map, battle: the campaign's road from a new game through the tutorial to the town, the
+//   town's story to the first floor, the first fight there (waiting for the player's move).
+// On each the run keeps a 60 Hz pace on the wall clock for KV_BENCH_SECONDS (default 5) with the
+// engine's own frame wait, the game still seeing 1/60 s per frame, and reports, as
+// "<screen>_<figure>": fps; cpu (the whole process's CPU seconds per wall second, the
+// rasteriser's threads and the harness's draw record included); main_p50_ms, main_p99_ms (the
+// main thread's CPU per frame); slowest_ms (the longest frame on the wall clock).
+// Measure pinned (taskset) and give the load; llvmpipe's threads follow LP_NUM_THREADS.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "runtime/Platform/Timing.h"
+#include "tests/game/playthrough/CampaignRoad.h"
+
+namespace {
+
+double Now(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double SecondsPerScreen() {
+  const char* given = std::getenv("KV_BENCH_SECONDS");
+  const double seconds = given ? std::atof(given) : 5.0;
+  return seconds > 0 ? seconds : 5.0;
+}
+
+struct ScreenFigures {
+  std::string name;
+  double fps = 0, cpu = 0, mainMedian = 0, mainP99 = 0, slowest = 0;
+};
+
+// The screen up for `seconds`, one frame every 1/60 s of the wall clock: the frame, then the
+// engine's frame wait to the next one's due time (none when the frame ran past it).
+ScreenFigures Paced(game_test::GameRun& run, const std::string& name, double seconds) {
+  constexpr int64_t kPeriod = 1000000 / 60;
+  ScreenFigures figures{name};
+  std::vector<double> main;
+  const double startCpu = ProcessCpuSeconds(), startWall = Now(CLOCK_MONOTONIC);
+  int64_t due = Timing_Time();
+  double wall = 0;
+  while (run.Running() && (wall = Now(CLOCK_MONOTONIC) - startWall) < seconds) {
+    const double frameWall = Now(CLOCK_MONOTONIC), frameMain = Now(CLOCK_THREAD_CPUTIME_ID);
+    run.Frames(1);
+    main.push_back(Now(CLOCK_THREAD_CPUTIME_ID) - frameMain);
+    figures.slowest = std::max(figures.slowest, Now(CLOCK_MONOTONIC) - frameWall);
+    due += kPeriod;
+    const int64_t now = Timing_Time();
+    if (due > now) {
+      Timing_Wait(due - now, true);
+    } else {
+      due = now;  // late: the pace starts again from here, as the game's own tick does
+    }
+  }
+  figures.cpu = (ProcessCpuSeconds() - startCpu) / wall;
+  figures.fps = double(main.size()) / wall;
+  std::sort(main.begin(), main.end());
+  if (!main.empty()) {
+    figures.mainMedian = main[main.size() / 2];
+    figures.mainP99 = main[std::min(main.size() - 1, size_t(0.99 * double(main.size())))];
+  }
+  return figures;
+}
+
+// The roads' fixture played outside a test: its failures land in the framework's ad hoc result.
+class Road : public playthrough::CampaignRoad {
+ public:
+  Road() { drawFramesKept = 2; }
+  void TestBody() override {}
+  // Null when every screen was reached; else the reason.
+  const char* Play(double seconds) {
+    seconds_ = seconds;
+    SetUp();
+    if (!Failed()) TheNotice();
+    if (!Failed()) TheMenu();
+    if (!Failed()) PlayThroughTheTutorialToTheTown();
+    if (!Failed()) TheTownToTheMap();
+    if (!Failed()) TheFirstFight();
+    const bool failed = Failed();
+    TearDown();
+    return failed ? "the road stopped: see its failure above" : nullptr;
+  }
+  std::vector<ScreenFigures> screens;
+
+ private:
+  static bool Failed() { return ::testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed(); }
+  void Measure(const char* name) { screens.push_back(Paced(Game(), name, seconds_)); }
+  void Stop() {
+    player.reset();
+    run.reset();
+  }
+  // A first start: the options notice opens over the title and waits for the player.
+  void TheNotice() {
+    Start();
+    ASSERT_TRUE(player->Until("the first-boot menu", [&] {
+      const std::vector<CInstance*> title = run->Instances(kObjTitle);
+      return !title.empty() && run->Variable(title.front(), "bootmenu_active").Truth();
+    }, 240));
+    player->Wait(120);
+    Measure("notice");
+    Stop();
+  }
+  void TheMenu() {
+    Returning();
+    Start();
+    ToTheMainMenu();
+    if (Failed()) return;
+    player->Wait(60);
+    Measure("menu");
+    Stop();
+  }
+  void TheTownToTheMap() {
+    player->Wait(60);
+    Measure("town");
+    PlayTheTownToTheFirstFloor();
+    if (Failed()) return;
+    ASSERT_TRUE(player->Until("the floor", [&] { return FloorBuilt(); }, 900));
+    player->Wait(120);
+    Measure("map");
+  }
+  void TheFirstFight() {
+    seekFights = true;
+    ASSERT_TRUE(WalkTheFloors("the first fight", [&] { return fought_; }));
+  }
+  // The first fight's first move waits for the player: the screen is measured there, then played.
+  bool FightMove() override {
+    if (!fought_) {
+      fighter.Watch(60);
+      Measure("battle");
+      fought_ = true;
+    }
+    return fighter.Move();
+  }
+  static constexpr int32_t kObjTitle = 13;  // the title sequence (obj_menu_intro)
+  double seconds_ = 5;
+  bool fought_ = false;
+};
+
+void BM_PacedScreens(benchmark::State& state) {
+  if (!game_test::DefaultDataFileExists()) {
+    state.SkipWithError("the default data file is not built");
+    return;
+  }
+  for (auto _ : state) {
+    Road road;
+    if (const char* failed = road.Play(SecondsPerScreen())) {
+      state.SkipWithError(failed);
+      return;
+    }
+    for (const ScreenFigures& s : road.screens) {
+      state.counters[s.name + "_fps"] = s.fps;
+      state.counters[s.name + "_cpu"] = s.cpu;
+      state.counters[s.name + "_main_p50_ms"] = s.mainMedian * 1e3;
+      state.counters[s.name + "_main_p99_ms"] = s.mainP99 * 1e3;
+      state.counters[s.name + "_slowest_ms"] = s.slowest * 1e3;
+    }
+  }
+  const char* display = std::getenv("DISPLAY");
+  state.SetLabel(display && *display ? std::string("in a window on ") + display : "off-screen");
+}
+BENCHMARK(BM_PacedScreens)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
