@@ -156,7 +156,8 @@ TEST_F(MixerRenderTest, ALoopingSourceIsInterpolatedAcrossItsLoopPoint) {
   };
   const Case cases[] = {{37, 1.0f, 1},       {37, 0.73f, 1}, {37, 1.37f, 1}, {5, 2.5f, 1},
                         {2, 3.3f, 1},        {1, 0.5f, 1},   {37, 1.37f, 2}, {4, 2.2f, 2},
-                        {37, 0.61f, 1, true}, {3, 2.7f, 2, true}};
+                        {37, 0.61f, 1, true}, {37, 1.9f, 1, true}, {37, 1.37f, 2, true},
+                        {3, 2.7f, 2, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.frames << " frames at pitch " << c.pitch << ", " << c.channels
                                     << " channels" << (c.sixteenBit ? ", 16-bit" : ""));
