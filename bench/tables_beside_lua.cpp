@@ -22,6 +22,7 @@
 #include "runtime/Files/Code/CodeVariable.h"
 #include "runtime/Files/Code/GC.h"
 #include "runtime/Files/Code/KSL.h"
+#include "bench/BenchBuiltIns.h"
 #include "runtime/Platform/MemoryManager.h"
 
 namespace {
@@ -33,15 +34,6 @@ KV_FUNCTION(ds_map_set);
 
 constexpr int32_t kCount = 100000;
 
-void Bind(ksl::Name& name) {
-  int32_t id = -1;
-  if (!Function_FindByName(name.record.name, &id)) {
-    std::fprintf(stderr, "no built-in %s\n", name.record.name);
-    std::abort();
-  }
-  name.record.id = id;
-}
-
 // Pools on, the collector's generations numbered (collections on this thread), the built-ins
 // registered and bound, as at a game's start.
 void StartGame() {
@@ -51,7 +43,9 @@ void StartGame() {
     GC_SetAllocationGeneration(0);
     GC_SetThreaded(false);
     InitKSLFunctions();
-    for (ksl::Name* name : {&f_variable_struct_set, &f_ds_map_create, &f_ds_map_destroy, &f_ds_map_set}) Bind(*name);
+    for (ksl::Name* name : {&f_variable_struct_set, &f_ds_map_create, &f_ds_map_destroy, &f_ds_map_set}) {
+      BenchBindBuiltIn(*name);
+    }
     return true;
   }();
   (void)started;
