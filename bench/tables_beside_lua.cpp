@@ -78,6 +78,11 @@ function keys_set(keys, n)
   for i = 1, n do t[keys[i]] = i end
   return t
 end
+full = {}
+function keys_set_again(keys, n)
+  local t = full
+  for i = 1, n do t[keys[i]] = i end
+end
 )";
 
 // The Lua state with the functions above and the global `keys`, the same names as Keys().
@@ -195,11 +200,43 @@ void Lua_SetByKey(benchmark::State& state, const char* work) {
   Rounds(state, work, true, [] { CallLua("keys_set", true); });
 }
 
+// The same keys set again in a struct, map and table that already hold them all.
+void Engine_StructSetByKeyAgain(benchmark::State& state) {
+  StartGame();
+  const std::vector<ksl::Value>& keys = Keys();
+  ksl::Context ksl(nullptr, nullptr);
+  ksl::Value s = ksl::NewStruct();
+  for (int32_t i = 0; i < kCount; ++i) ksl.Call(f_variable_struct_set, s, keys[size_t(i)], i);
+  Rounds(state, "keys again", false, [&] {
+    for (int32_t i = 0; i < kCount; ++i) ksl.Call(f_variable_struct_set, s, keys[size_t(i)], i);
+    benchmark::DoNotOptimize(s.Object());
+  });
+}
+void Engine_DsMapSetByKeyAgain(benchmark::State& state) {
+  StartGame();
+  const std::vector<ksl::Value>& keys = Keys();
+  ksl::Context ksl(nullptr, nullptr);
+  ksl::Value map = ksl.Call(f_ds_map_create);
+  for (int32_t i = 0; i < kCount; ++i) ksl.Call(f_ds_map_set, map, keys[size_t(i)], i);
+  Rounds(state, "map again", false, [&] {
+    for (int32_t i = 0; i < kCount; ++i) ksl.Call(f_ds_map_set, map, keys[size_t(i)], i);
+  });
+  ksl.Call(f_ds_map_destroy, map);
+}
+void Lua_SetByKeyAgain(benchmark::State& state, const char* work) {
+  CallLua("keys_set_again", true);
+  Rounds(state, work, true, [] { CallLua("keys_set_again", true); });
+}
+
 BENCHMARK(Engine_StructXY)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Lua_StructXY)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Engine_StructSetByKey)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Lua_SetByKey, struct, "keys")->Unit(benchmark::kMillisecond);
 BENCHMARK(Engine_DsMapSetByKey)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Lua_SetByKey, map, "map")->Unit(benchmark::kMillisecond);
+BENCHMARK(Engine_StructSetByKeyAgain)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Lua_SetByKeyAgain, struct, "keys again")->Unit(benchmark::kMillisecond);
+BENCHMARK(Engine_DsMapSetByKeyAgain)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Lua_SetByKeyAgain, map, "map again")->Unit(benchmark::kMillisecond);
 
 }  // namespace
