@@ -54,11 +54,17 @@ void FreeDetached(KVObjectBase* object, bool onThread) {
   }
 }
 
-// Frees a batch of detached objects in order. A batch is what a whole sweep found, long since
-// out of the caches: each object's first two lines, its member map's cells and the members those
-// name are loaded a few objects ahead, so each stage finds the last one's loads arrived.
+// Frees a batch of detached objects in order. A large batch is long since out of the caches:
+// each object's first two lines, its member map's cells and the members those name are loaded a
+// few objects ahead, so each stage finds the last one's loads arrived. A small batch (a frame's
+// garbage) is still in the caches and goes without.
 void FreeDetachedRun(KVObjectBase* const* items, int32_t count, bool onThread) {
   constexpr int32_t kObjectsAhead = 12, kMapAhead = 8, kMembersAhead = 4;
+  constexpr int32_t kLoadAheadFrom = 4096;
+  if (count < kLoadAheadFrom) {
+    for (int32_t i = 0; i < count; ++i) FreeDetached(items[i], onThread);
+    return;
+  }
   for (int32_t i = 0; i < count; ++i) {
     if (i + kObjectsAhead < count) {
       const char* object = reinterpret_cast<const char*>(items[i + kObjectsAhead]);
