@@ -14,7 +14,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,18 @@ const std::vector<ksl::Value>& Keys() {
   return keys;
 }
 
+// The keys in a fixed shuffled order: names made in a row hash near each other in a Lua table,
+// and set in that row they walk its nodes almost in order, which a program's keys seldom do.
+const std::vector<int32_t>& Shuffled() {
+  static std::vector<int32_t> order = [] {
+    std::vector<int32_t> made(kCount);
+    for (int32_t i = 0; i < kCount; ++i) made[size_t(i)] = i;
+    std::shuffle(made.begin(), made.end(), std::mt19937(174));
+    return made;
+  }();
+  return order;
+}
+
 constexpr const char* kLua = R"(
 function pairs_made(n, rounds)
   for r = 1, rounds do
@@ -100,6 +114,12 @@ lua_State* TheLua() {
       lua_rawseti(state, -2, i + 1);
     }
     lua_setglobal(state, "keys");
+    lua_createtable(state, kCount, 0);
+    for (int32_t i = 0; i < kCount; ++i) {
+      lua_pushstring(state, KeyName(Shuffled()[size_t(i)]).c_str());
+      lua_rawseti(state, -2, i + 1);
+    }
+    lua_setglobal(state, "shuffled");
     return state;
   }();
   return lua;
@@ -129,12 +149,12 @@ void Rounds(benchmark::State& state, const std::string& work, bool lua, Round ro
 }
 
 // function(n, ...) or function(keys, n): the Lua function of a row over kCount items.
-void CallLua(const char* function, bool withKeys, int32_t extra = -1) {
+void CallLua(const char* function, bool withKeys, int32_t extra = -1, const char* keysName = "keys") {
   lua_State* lua = TheLua();
   lua_getglobal(lua, function);
   int32_t args = 1;
   if (withKeys) {
-    lua_getglobal(lua, "keys");
+    lua_getglobal(lua, keysName);
     ++args;
   }
   if (extra > 0) {
@@ -200,15 +220,31 @@ void Lua_SetByKey(benchmark::State& state, const char* work) {
   Rounds(state, work, true, [] { CallLua("keys_set", true); });
 }
 
-// The same keys set again in a struct, map and table that already hold them all.
+// The same keys set again in a struct, map and table that already hold them all: in the order
+// they were made (range 0) and shuffled (range 1).
+// The keys in the row's order, as Lua's `keys` and `shuffled` hold them (the same strings).
+const std::vector<ksl::Value>& KeysInOrder(const benchmark::State& state) {
+  static std::vector<ksl::Value> shuffled = [] {
+    std::vector<ksl::Value> made;
+    made.reserve(kCount);
+    for (int32_t i : Shuffled()) made.push_back(Keys()[size_t(i)]);
+    return made;
+  }();
+  return state.range(0) != 0 ? shuffled : Keys();
+}
+std::string AgainWork(const char* what, const benchmark::State& state) {
+  return std::string(what) + (state.range(0) != 0 ? " shuffled" : " again");
+}
+
 void Engine_StructSetByKeyAgain(benchmark::State& state) {
   StartGame();
   const std::vector<ksl::Value>& keys = Keys();
   ksl::Context ksl(nullptr, nullptr);
   ksl::Value s = ksl::NewStruct();
   for (int32_t i = 0; i < kCount; ++i) ksl.Call(f_variable_struct_set, s, keys[size_t(i)], i);
-  Rounds(state, "keys again", false, [&] {
-    for (int32_t i = 0; i < kCount; ++i) ksl.Call(f_variable_struct_set, s, keys[size_t(i)], i);
+  const std::vector<ksl::Value>& order = KeysInOrder(state);
+  Rounds(state, AgainWork("keys", state), false, [&] {
+    for (int32_t i = 0; i < kCount; ++i) ksl.Call(f_variable_struct_set, s, order[size_t(i)], i);
     benchmark::DoNotOptimize(s.Object());
   });
 }
@@ -218,14 +254,16 @@ void Engine_DsMapSetByKeyAgain(benchmark::State& state) {
   ksl::Context ksl(nullptr, nullptr);
   ksl::Value map = ksl.Call(f_ds_map_create);
   for (int32_t i = 0; i < kCount; ++i) ksl.Call(f_ds_map_set, map, keys[size_t(i)], i);
-  Rounds(state, "map again", false, [&] {
-    for (int32_t i = 0; i < kCount; ++i) ksl.Call(f_ds_map_set, map, keys[size_t(i)], i);
+  const std::vector<ksl::Value>& order = KeysInOrder(state);
+  Rounds(state, AgainWork("map", state), false, [&] {
+    for (int32_t i = 0; i < kCount; ++i) ksl.Call(f_ds_map_set, map, order[size_t(i)], i);
   });
   ksl.Call(f_ds_map_destroy, map);
 }
-void Lua_SetByKeyAgain(benchmark::State& state, const char* work) {
-  CallLua("keys_set_again", true);
-  Rounds(state, work, true, [] { CallLua("keys_set_again", true); });
+void Lua_SetByKeyAgain(benchmark::State& state, const char* what) {
+  const char* keys = state.range(0) != 0 ? "shuffled" : "keys";
+  CallLua("keys_set_again", true, -1, "keys");
+  Rounds(state, AgainWork(what, state), true, [&] { CallLua("keys_set_again", true, -1, keys); });
 }
 
 BENCHMARK(Engine_StructXY)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -234,9 +272,9 @@ BENCHMARK(Engine_StructSetByKey)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Lua_SetByKey, struct, "keys")->Unit(benchmark::kMillisecond);
 BENCHMARK(Engine_DsMapSetByKey)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Lua_SetByKey, map, "map")->Unit(benchmark::kMillisecond);
-BENCHMARK(Engine_StructSetByKeyAgain)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Lua_SetByKeyAgain, struct, "keys again")->Unit(benchmark::kMillisecond);
-BENCHMARK(Engine_DsMapSetByKeyAgain)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Lua_SetByKeyAgain, map, "map again")->Unit(benchmark::kMillisecond);
+BENCHMARK(Engine_StructSetByKeyAgain)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Lua_SetByKeyAgain, struct, "keys")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Engine_DsMapSetByKeyAgain)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Lua_SetByKeyAgain, map, "map")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
