@@ -22,6 +22,7 @@
 #include "runtime/Files/Code/CodeVariable.h"
 #include "runtime/Files/Code/GC.h"
 #include "runtime/Files/Code/KSL.h"
+#include "bench/BenchBuiltIns.h"
 #include "runtime/Platform/MemoryManager.h"
 
 namespace {
@@ -48,15 +49,6 @@ void PerOperation(benchmark::State& state, int64_t operationsPerRound) {
                                                     benchmark::Counter::kInvert);
 }
 
-void Bind(ksl::Name& name) {
-  int32_t id = -1;
-  if (!Function_FindByName(name.record.name, &id)) {
-    std::fprintf(stderr, "no built-in %s\n", name.record.name);
-    std::abort();
-  }
-  name.record.id = id;
-}
-
 // Pools on, the collector's generations numbered (collections free on this thread), the
 // built-ins registered and the name records above bound, as at a game's start.
 struct Game {
@@ -68,7 +60,7 @@ struct Game {
     InitKSLFunctions();
     for (ksl::Name* name : {&f_array_push, &f_variable_struct_set, &f_ds_map_create, &f_ds_map_destroy,
                             &f_ds_map_set, &f_ds_map_find_value, &f_json_stringify, &f_json_parse}) {
-      Bind(*name);
+      BenchBindBuiltIn(*name);
     }
   }
 };

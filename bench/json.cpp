@@ -1,6 +1,8 @@
-// json_parse of a 1 MB document set beside json-c parsing the same text on its own, so the cost of
-// turning json-c objects into structs and arrays shows; json_stringify of it beside json-c's writer. The parsed structs are left to the
-// collector, which does not run here, so the runs are kept short.
+// json_parse of a 1 MB document beside json-c parsing the same text on its own; the same document
+// through json-c's tree and its conversion to structs and arrays (the road json_parse leaves to
+// json-c for texts outside plain JSON), so the cost of the conversion shows; json_stringify of it
+// beside json-c's writer. The parsed structs are left to the collector, which does not run here,
+// so the runs are kept short.
 #include "runtime/Files/Function/Json.h"
 
 #include <benchmark/benchmark.h>
@@ -30,7 +32,21 @@ const std::string& Document() {
   return text;
 }
 
+// What json_parse runs: the values read straight from the text.
 void JsonParseToValues(benchmark::State& state) {
+  const std::string& text = Document();
+  for (auto _ : state) {
+    RValue value;
+    if (!Json_ParseValue(text.c_str(), &value)) {
+      state.SkipWithError("the document did not parse");
+      return;
+    }
+    benchmark::DoNotOptimize(value.obj);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+
+void JsonCTreeToValues(benchmark::State& state) {
   const std::string& text = Document();
   for (auto _ : state) {
     json_object* json = Json_Parse(text.c_str());
@@ -85,6 +101,7 @@ void JsonCStringify(benchmark::State& state) {
 }
 
 BENCHMARK(JsonParseToValues)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
+BENCHMARK(JsonCTreeToValues)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
 BENCHMARK(JsonCParseOnly)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
 BENCHMARK(JsonStringifyValues)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
 BENCHMARK(JsonCStringify)->Iterations(kIterations)->Unit(benchmark::kMillisecond);

@@ -364,8 +364,10 @@ inline void* AllocUnreported(uint64_t size, bool clear, uint64_t* usable, uint64
     if (element) [[likely]] {
       void* next = *static_cast<void**>(element);
       cache.head[classIndex] = next;
-      // Freed elements lie anywhere: the next one's link loads now, not at the next request.
+      // Freed elements lie anywhere: the next one's link loads now, not at the next request, and
+      // so does the rest of it (up to 128 bytes) when the elements are cleared as they go out.
       __builtin_prefetch(next, 1);
+      if (clear && elementSize > 64) __builtin_prefetch(static_cast<char*>(next) + 64, 1);
       Cache_Add(cache, classIndex, -1);
       if (clear) std::memset(element, 0, elementSize);
       *usable = elementSize;

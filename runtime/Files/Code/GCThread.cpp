@@ -54,6 +54,37 @@ void FreeDetached(KVObjectBase* object, bool onThread) {
   }
 }
 
+// Frees a batch of detached objects in order. A large batch is long since out of the caches:
+// each object's first two lines, its member map's cells and the members those name are loaded a
+// few objects ahead, so each stage finds the last one's loads arrived. A small batch (a frame's
+// garbage) is still in the caches and goes without.
+void FreeDetachedRun(KVObjectBase* const* items, int32_t count, bool onThread) {
+  constexpr int32_t kObjectsAhead = 12, kMapAhead = 8, kMembersAhead = 4;
+  constexpr int32_t kLoadAheadFrom = 4096;
+  if (count < kLoadAheadFrom) {
+    for (int32_t i = 0; i < count; ++i) FreeDetached(items[i], onThread);
+    return;
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    if (i + kObjectsAhead < count) {
+      const char* object = reinterpret_cast<const char*>(items[i + kObjectsAhead]);
+      __builtin_prefetch(object, 1);
+      __builtin_prefetch(object + 64, 1);
+    }
+    if (i + kMapAhead < count) __builtin_prefetch(items[i + kMapAhead]->members.Cells());
+    if (i + kMembersAhead < count) {
+      const MemberMap& members = items[i + kMembersAhead]->members;
+      const MemberMap::Cell* cells = members.Cells();
+      if (cells != nullptr && members.Capacity() <= MemberMap::kDefaultCapacity) {
+        for (int32_t c = 0; c < members.Capacity(); ++c) {
+          if (cells[c].hash != 0) __builtin_prefetch(cells[c].value, 1);
+        }
+      }
+    }
+    FreeDetached(items[i], onThread);
+  }
+}
+
 double FrameRate() {
   GCFrameRateSource source = g_FrameRate.load(std::memory_order_acquire);
   double fps = source != nullptr ? source() : kDefaultFrameRate;
@@ -83,7 +114,7 @@ int GCThreadMain(ThreadRecord* record) {
     if (pending) {
       // The arrays and blocks of the previous batch: the main thread has merged it since.
       GCDeferList_FreeEmptied(&g_ThreadDefer);
-      for (int32_t i = 0; i < g_HandOver.handedCount; ++i) FreeDetached(g_HandOver.items[i], true);
+      FreeDetachedRun(g_HandOver.items, g_HandOver.handedCount, true);
       g_Processed.store(processed + 1, std::memory_order_release);
     }
     if (pass > 0) {
@@ -126,7 +157,7 @@ void GCHandOver_Submit() {
 }
 
 void GCHandOver_FreeHere() {
-  for (int32_t i = 0; i < g_HandOver.count; ++i) FreeDetached(g_HandOver.items[i], false);
+  FreeDetachedRun(g_HandOver.items, g_HandOver.count, false);
   g_HandOver.count = 0;
   GCDeferList_Merge(&g_ThreadDefer);
   GCDeferList_FreeEmptied(&g_ThreadDefer);

@@ -2,6 +2,10 @@
 // 1/16384 frames, crossing into the loop start or the next queued buffer, each frame added into
 // the output slots as it is made (no scratch pass).
 #include <cstring>
+#include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "runtime/Files/Sound/KVOpenAL/ALDevice.h"
 #include "runtime/Files/Sound/KVOpenAL/Mixer.h"
@@ -50,6 +54,79 @@ bool Continue(const ALSourceRecord* source, FramePlace* place) {
   return true;
 }
 
+// Emitters that take four frames at once: channel c of frames i .. i + 3 in lane order.
+template <typename Emit>
+concept EmitsFour = requires(Emit emit, const float* lanes) { emit.Four(int32_t(0), lanes); };
+
+#if defined(__SSE2__)
+// The first two 16-bit samples at p as the low and high halves of one 32-bit word.
+inline int32_t LoadPair(const uint8_t* p) {
+  int32_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+inline int64_t LoadQuad(const uint8_t* p) {
+  int64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+inline __m128 Int16Low(__m128i words) {
+  return _mm_mul_ps(_mm_cvtepi32_ps(_mm_srai_epi32(_mm_slli_epi32(words, 16), 16)), _mm_set1_ps(3.0517578e-05f));
+}
+inline __m128 Int16High(__m128i words) {
+  return _mm_mul_ps(_mm_cvtepi32_ps(_mm_srai_epi32(words, 16)), _mm_set1_ps(3.0517578e-05f));
+}
+inline __m128 Lerp(__m128 a, __m128 b, __m128 w) {
+  return _mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_set1_ps(1.0f), w), a), _mm_mul_ps(w, b));
+}
+#endif
+
+// The frames of a run that lies inside one buffer, four at a time where the emitter takes four and
+// the samples are 16-bit: the same arithmetic as the frame-at-a-time step, in vector lanes. Moves
+// *pos past the frames made and answers how many (a multiple of four; the rest go one at a time).
+template <int32_t S, typename Sample, typename Emit>
+int64_t RunFour(const uint8_t* data, uint64_t* pos, int32_t step, int64_t count, int32_t first, Emit& emit) {
+#if defined(__SSE2__)
+  if constexpr (std::is_same_v<Sample, int16_t> && EmitsFour<Emit>) {
+    constexpr int32_t kFrameBytes = S * 2;
+    uint64_t p = *pos;
+    const uint64_t s = uint64_t(step);
+    int64_t k = 0;
+    alignas(16) float lanes[4 * S];
+    for (; k + 4 <= count; k += 4) {
+      const uint64_t p0 = p, p1 = p + s, p2 = p + 2 * s, p3 = p + 3 * s;
+      p += 4 * s;
+      const __m128 w = _mm_mul_ps(
+          _mm_cvtepi32_ps(_mm_set_epi32(int32_t(p3 & 16383u), int32_t(p2 & 16383u), int32_t(p1 & 16383u),
+                                        int32_t(p0 & 16383u))),
+          _mm_set1_ps(1.0f / 16384.0f));
+      const uint8_t* f0 = data + (p0 >> 14) * kFrameBytes;
+      const uint8_t* f1 = data + (p1 >> 14) * kFrameBytes;
+      const uint8_t* f2 = data + (p2 >> 14) * kFrameBytes;
+      const uint8_t* f3 = data + (p3 >> 14) * kFrameBytes;
+      if constexpr (S == 1) {
+        // Each frame and the next in one word: the current sample low, the next high.
+        const __m128i words = _mm_set_epi32(LoadPair(f3), LoadPair(f2), LoadPair(f1), LoadPair(f0));
+        _mm_store_ps(lanes, Lerp(Int16Low(words), Int16High(words), w));
+      } else {
+        // Each frame and the next in 64 bits: current (left, right), next (left, right).
+        const __m128i q01 = _mm_shuffle_epi32(_mm_set_epi64x(LoadQuad(f1), LoadQuad(f0)), _MM_SHUFFLE(3, 1, 2, 0));
+        const __m128i q23 = _mm_shuffle_epi32(_mm_set_epi64x(LoadQuad(f3), LoadQuad(f2)), _MM_SHUFFLE(3, 1, 2, 0));
+        const __m128i current = _mm_unpacklo_epi64(q01, q23);
+        const __m128i next = _mm_unpackhi_epi64(q01, q23);
+        _mm_store_ps(lanes, Lerp(Int16Low(current), Int16Low(next), w));
+        _mm_store_ps(lanes + 4, Lerp(Int16High(current), Int16High(next), w));
+      }
+      emit.Four(first + int32_t(k), lanes);
+    }
+    *pos = p;
+    return k;
+  }
+#endif
+  (void)data, (void)pos, (void)step, (void)count, (void)first, (void)emit;
+  return 0;
+}
+
 // Resamples up to n frames from the source's position (not moved) and hands each to emit(i, frame).
 // Where a frame and the next lie in one buffer, the frames are read straight from a 14-bit
 // fixed-point position; the frame before a buffer's end takes the slow step over the loop point or
@@ -88,7 +165,9 @@ int32_t Resample(int32_t n, const ALSourceRecord* source, int32_t step, Emit emi
         const int64_t room = int64_t((limit - pos + uint64_t(step) - 1) / uint64_t(step));
         if (room < count) count = room;
       }
-      for (int64_t k = 0; k < count; ++k, ++i) {
+      int64_t k = RunFour<S, Sample>(data, &pos, step, count, i, emit);
+      i += int32_t(k);
+      for (; k < count; ++k, ++i) {
         const uint8_t* current = data + (pos >> 14) * kFrameBytes;
         interpolate(current, current + kFrameBytes, uint32_t(pos) & 16383u, frame);
         emit(i, frame);
@@ -111,6 +190,54 @@ int32_t Resample(int32_t n, const ALSourceRecord* source, int32_t step, Emit emi
   }
 }
 
+// A source's first and last channel into the two slots of a stereo output, at fixed gains.
+template <int32_t S>
+struct StereoOut {
+  float* dst;
+  float g0, g1;
+  void operator()(int32_t i, const float* frame) {
+    dst[2 * i] += g0 * frame[0];
+    dst[2 * i + 1] += g1 * frame[S - 1];
+  }
+#if defined(__SSE2__)
+  void Four(int32_t i, const float* lanes) {
+    const __m128 left = _mm_mul_ps(_mm_set1_ps(g0), _mm_load_ps(lanes));
+    const __m128 right = _mm_mul_ps(_mm_set1_ps(g1), _mm_load_ps(lanes + 4 * (S - 1)));
+    float* out = dst + 2 * i;
+    _mm_storeu_ps(out, _mm_add_ps(_mm_loadu_ps(out), _mm_unpacklo_ps(left, right)));
+    _mm_storeu_ps(out + 4, _mm_add_ps(_mm_loadu_ps(out + 4), _mm_unpackhi_ps(left, right)));
+  }
+#endif
+};
+
+// The same with each gain stepping once a frame (the steps added one after another, as frame by
+// frame, so both paths give the same gains).
+template <int32_t S>
+struct StereoRampOut {
+  float* dst;
+  float g0, g1, d0, d1;
+  void operator()(int32_t i, const float* frame) {
+    dst[2 * i] += g0 * frame[0];
+    g0 += d0;
+    dst[2 * i + 1] += g1 * frame[S - 1];
+    g1 += d1;
+  }
+#if defined(__SSE2__)
+  static __m128 Steps(float* g, float d) {
+    const float a = *g, b = a + d, c = b + d, e = c + d;
+    *g = e + d;
+    return _mm_set_ps(e, c, b, a);
+  }
+  void Four(int32_t i, const float* lanes) {
+    const __m128 left = _mm_mul_ps(Steps(&g0, d0), _mm_load_ps(lanes));
+    const __m128 right = _mm_mul_ps(Steps(&g1, d1), _mm_load_ps(lanes + 4 * (S - 1)));
+    float* out = dst + 2 * i;
+    _mm_storeu_ps(out, _mm_add_ps(_mm_loadu_ps(out), _mm_unpacklo_ps(left, right)));
+    _mm_storeu_ps(out + 4, _mm_add_ps(_mm_loadu_ps(out + 4), _mm_unpackhi_ps(left, right)));
+  }
+#endif
+};
+
 // One source's frames added into dst: the common stereo output with both slots fed specialised,
 // with and without gain ramps; any other layout walks the taps.
 template <int32_t S, typename Sample>
@@ -119,21 +246,11 @@ int32_t MixFormat(float* dst, int32_t C, int32_t n, const ALSourceRecord* source
   const bool stereo = C == 2 && tapCount == 2 && taps[0].slot == 0 && taps[1].slot == 1 &&
                       taps[0].channel == 0 && taps[1].channel == S - 1;
   if (stereo) {
-    float g0 = taps[0].gain, g1 = taps[1].gain;
     if (!ramp) {
-      auto emit = [=](int32_t i, const float* frame) {
-        dst[2 * i] += g0 * frame[0];
-        dst[2 * i + 1] += g1 * frame[S - 1];
-      };
+      StereoOut<S> emit{dst, taps[0].gain, taps[1].gain};
       return Resample<S, Sample>(n, source, step, emit);
     }
-    const float d0 = taps[0].step, d1 = taps[1].step;
-    auto emit = [=](int32_t i, const float* frame) mutable {
-      dst[2 * i] += g0 * frame[0];
-      g0 += d0;
-      dst[2 * i + 1] += g1 * frame[S - 1];
-      g1 += d1;
-    };
+    StereoRampOut<S> emit{dst, taps[0].gain, taps[1].gain, taps[0].step, taps[1].step};
     return Resample<S, Sample>(n, source, step, emit);
   }
   auto emit = [=](int32_t i, const float* frame) {

@@ -156,7 +156,8 @@ TEST_F(MixerRenderTest, ALoopingSourceIsInterpolatedAcrossItsLoopPoint) {
   };
   const Case cases[] = {{37, 1.0f, 1},       {37, 0.73f, 1}, {37, 1.37f, 1}, {5, 2.5f, 1},
                         {2, 3.3f, 1},        {1, 0.5f, 1},   {37, 1.37f, 2}, {4, 2.2f, 2},
-                        {37, 0.61f, 1, true}, {3, 2.7f, 2, true}};
+                        {37, 0.61f, 1, true}, {37, 1.9f, 1, true}, {37, 1.37f, 2, true},
+                        {3, 2.7f, 2, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.frames << " frames at pitch " << c.pitch << ", " << c.channels
                                     << " channels" << (c.sixteenBit ? ", 16-bit" : ""));
@@ -208,6 +209,33 @@ TEST_F(MixerRenderTest, ALoopingSourceIsInterpolatedAcrossItsLoopPoint) {
     alDeleteSources(1, &source);
     alDeleteBuffers(1, &buffer);
   }
+}
+
+// A gain change glides over the next block, frame by frame, from the old gains to the new: each
+// frame's gain is the one before it plus one step (16-bit data, mixed four frames at a time).
+TEST_F(MixerRenderTest, AGainChangeGlidesOverTheNextBlock) {
+  const std::vector<int16_t> half(4000, int16_t(16384));  // 0.5
+  uint32_t buffer = 0;
+  alGenBuffers(1, &buffer);
+  alBufferData(buffer, AL_FORMAT_MONO16, half.data(), int32_t(half.size() * sizeof(int16_t)), 48000);
+  const uint32_t source = Source();
+  alSourcei(source, AL_BUFFER, int32_t(buffer));
+  alSourcef(source, AL_PITCH, 0.73f);
+  alSourcePlay(source);
+  const float from = Render(200)[0] / 0.5f;
+  alSourcef(source, AL_GAIN, 0.5f);
+  const std::vector<float> glide = Render(200);
+  const float to = Render(200)[0] / 0.5f;
+  ASSERT_NEAR(to, from * 0.5f, 1e-6f);
+  const float step = (to - from) * (1.0f / 200.0f);
+  float gain = from;
+  for (int32_t i = 0; i < 200; ++i) {
+    ASSERT_NEAR(glide[2 * i], gain * 0.5f, 1e-6f) << "frame " << i;
+    ASSERT_NEAR(glide[2 * i + 1], gain * 0.5f, 1e-6f) << "frame " << i;
+    gain += step;
+  }
+  alDeleteSources(1, &source);
+  alDeleteBuffers(1, &buffer);
 }
 
 TEST(MixerChannelMapTest, StereoSourcesSpreadOverEachLayout) {
