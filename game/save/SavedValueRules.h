@@ -1,7 +1,8 @@
 // What each value of a story or challenge-run save must be before the loaders use it: the shape
-// of the arrays they walk, and the range of every value that indexes a table (a hero class, a
-// quest slot, a zone, a cell, an item row). One table of rules, read once per file, so that a
-// value out of its table refuses the slot instead of growing an array to its size.
+// of the arrays they walk, the kind of every value they take as a number, a flag or a text, and
+// the range of every value that indexes a table (a hero class, a quest, a zone, a cell, an item
+// row). One table of rules, read once per file, so that a value of the wrong kind or out of its
+// table refuses the slot instead of ending the game or growing an array to its size.
 #pragma once
 #include "runtime/Files/Code/KSL.h"
 
