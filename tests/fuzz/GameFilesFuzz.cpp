@@ -52,20 +52,25 @@ struct Game {
   fs::path home;
   std::unique_ptr<game_test::GameRun> run;
   fs::path Area() const { return home / "kvdice"; }
+  // At the process's end: the run taken down, then its folder removed.
+  ~Game() {
+    run.reset();
+    if (!home.empty()) fs::remove_all(home.parent_path());
+  }
 };
 
 Game& TheGame() {
-  static Game game = [] {
-    Game g;
+  static Game game;
+  if (game.run == nullptr) {
     char folder[] = "/tmp/kv_fuzz_game_files_XXXXXX";
-    g.home = fs::path(mkdtemp(folder) ? folder : "/tmp") / "home";
-    fs::create_directories(g.home / "kvdice" / "default");
-    g.run = std::make_unique<game_test::GameRun>(game_test::RunOptions{.dataHome = g.home.string()});
-    if (!g.run->Running()) std::abort();
-    g.run->Frames(2);  // the boot's steps, the store's first service among them
+    if (mkdtemp(folder) == nullptr) std::abort();
+    game.home = fs::path(folder) / "home";
+    fs::create_directories(game.Area() / "default");
+    game.run = std::make_unique<game_test::GameRun>(game_test::RunOptions{.dataHome = game.home.string()});
+    if (!game.run->Running()) std::abort();
+    game.run->Frames(2);  // the boot's steps, the store's first service among them
     Script("define_globals", {});
-    return g;
-  }();
+  }
   return game;
 }
 
