@@ -31,6 +31,8 @@
 #include "runtime/Files/Code/KSL.h"
 #include "runtime/Files/Code/ScriptException.h"
 #include "runtime/Files/Object/Instance.h"
+#include "runtime/Files/Room/Room.h"
+#include "runtime/Files/Room/Room_Main.h"
 #include "tests/fuzz/FuzzTarget.h"
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/setup/SetupTestSupport.h"
@@ -48,29 +50,31 @@ Value Script(const char* name, std::initializer_list<Value> arguments, KVObjectB
   return game_test::CallScript(game_test::ScriptNamed(name), arguments, self);
 }
 
+// The run, started on the first input. Its construction ends after the run's start, so at the
+// process's end it is taken down before the runtime's own statics go; then its folder is removed.
 struct Game {
   fs::path home;
   std::unique_ptr<game_test::GameRun> run;
-  fs::path Area() const { return home / "kvdice"; }
-  // At the process's end: the run taken down, then its folder removed.
+
+  Game() {
+    char folder[] = "/tmp/kv_fuzz_game_files_XXXXXX";
+    if (mkdtemp(folder) == nullptr) std::abort();
+    home = fs::path(folder) / "home";
+    fs::create_directories(Area() / "default");
+    run = std::make_unique<game_test::GameRun>(game_test::RunOptions{.dataHome = home.string()});
+    if (!run->Running()) std::abort();
+    run->Frames(2);  // the boot's steps, the store's first service among them
+    Script("define_globals", {});
+  }
   ~Game() {
     run.reset();
-    if (!home.empty()) fs::remove_all(home.parent_path());
+    fs::remove_all(home.parent_path());
   }
+  fs::path Area() const { return home / "kvdice"; }
 };
 
 Game& TheGame() {
   static Game game;
-  if (game.run == nullptr) {
-    char folder[] = "/tmp/kv_fuzz_game_files_XXXXXX";
-    if (mkdtemp(folder) == nullptr) std::abort();
-    game.home = fs::path(folder) / "home";
-    fs::create_directories(game.Area() / "default");
-    game.run = std::make_unique<game_test::GameRun>(game_test::RunOptions{.dataHome = game.home.string()});
-    if (!game.run->Running()) std::abort();
-    game.run->Frames(2);  // the boot's steps, the store's first service among them
-    Script("define_globals", {});
-  }
   return game;
 }
 
@@ -199,11 +203,25 @@ void ReadTextLines(std::string_view bytes) {
   }
 }
 
+// What an input's reads made, destroyed and swept away as a frame's end would, and the values
+// they left collected: the loads make the town's and the run's instances and a new game's
+// tables, which would otherwise pile up input after input.
+void Sweep(int32_t lastId) {
+  std::vector<int32_t> made;
+  for (CInstance* at = Run_CurrentRoom->activeFirst; at != nullptr; at = at->roomNext) {
+    if (at->id > lastId) made.push_back(at->id);
+  }
+  for (int32_t id : made) Caught([&] { game_test::CallBuiltin("instance_destroy", {id}); });
+  Run_CurrentRoom->RemoveDead(false);
+  game_test::CallBuiltin("gc_collect", {});
+}
+
 }  // namespace
 
 KV_FUZZ_TARGET(game_files) {
   if (size < 1 || size > 1 << 18) return 0;
   Game& g = TheGame();
+  const int32_t lastId = Room_GetLastInstanceId();
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   switch (data[0] % 8) {
     case 0: ReadSlot(g, bytes, true); break;
@@ -215,5 +233,6 @@ KV_FUZZ_TARGET(game_files) {
     case 6: ReadFloorFile(g, bytes, false); break;
     default: ReadTextLines(bytes); break;
   }
+  Sweep(lastId);
   return 0;
 }
