@@ -185,6 +185,9 @@ void ReadFloorFile(Game& g, std::string_view bytes, bool layout) {
   game_test::CallBuiltin("ds_list_destroy", {cells});
   game_test::CallBuiltin("ds_list_destroy", {stack});
   fs::remove(file);
+  // The collector runs within frames: one in the quiet room takes the floor's old tables away.
+  g.run->Frames(1);
+  if (!g.run->ScriptErrors().empty()) std::abort();
 }
 
 // Each line as the text table's reader takes it, in both spacings; an entry it sets lies in the table.
@@ -203,9 +206,8 @@ void ReadTextLines(std::string_view bytes) {
   }
 }
 
-// What an input's reads made, destroyed and swept away as a frame's end would, and the values
-// they left collected: the loads make the town's and the run's instances and a new game's
-// tables, which would otherwise pile up input after input.
+// What an input's reads made, destroyed and swept away as a frame's end would: the loads make
+// the town's and the run's instances, which would otherwise pile up input after input.
 void Sweep(int32_t lastId) {
   std::vector<int32_t> made;
   for (CInstance* at = Run_CurrentRoom->activeFirst; at != nullptr; at = at->roomNext) {
@@ -213,7 +215,6 @@ void Sweep(int32_t lastId) {
   }
   for (int32_t id : made) Caught([&] { game_test::CallBuiltin("instance_destroy", {id}); });
   Run_CurrentRoom->RemoveDead(false);
-  game_test::CallBuiltin("gc_collect", {});
 }
 
 }  // namespace
