@@ -33,15 +33,6 @@ struct SavedValueRule {
   double low = 0, high = 0;
 };
 
-constexpr double kLastClass = 3;      // heroes 0-3
-constexpr double kLastQuestSlot = 3;  // g_quest_intro holds four slots
-constexpr double kLastZone = 5;       // zones 0-5
-constexpr double kLastCell = 8;       // the floor's 9 x 9 cells
-constexpr double kLastChapter = 6;    // chapters 0-6
-constexpr double kLastDifficulty = 2;
-constexpr double kLastQuest = 12;     // quests 0-12 have a name and a description
-constexpr double kLastFloor = 255;    // the positional slot file keeps the floor in a byte
-
 constexpr SavedValueRule kRules[] = {
     {"ability_discovered", Rule::kArray},
     {"attack_unlocks", Rule::kArray},

@@ -8,6 +8,16 @@
 
 namespace save {
 
+// The last entry of each table a saved value indexes.
+constexpr double kLastClass = 3;      // heroes 0-3
+constexpr double kLastQuestSlot = 3;  // g_quest_intro holds four slots
+constexpr double kLastQuest = 12;     // quests 0-12 have a name and a description
+constexpr double kLastZone = 5;       // zones 0-5
+constexpr double kLastCell = 8;       // the floor's 9 x 9 cells
+constexpr double kLastChapter = 6;    // chapters 0-6
+constexpr double kLastDifficulty = 2;
+constexpr double kLastFloor = 255;    // the positional slot file keeps the floor in a byte
+
 // Null when every saved value of the save map fits its rule, else a message that names the key.
 const char* CheckSavedValues(ksl::Context& ksl, const ksl::Value& map);
 

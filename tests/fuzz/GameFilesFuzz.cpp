@@ -12,6 +12,7 @@
 // aborts on it. Seeds: tests/fuzz/game_files/ (files the game wrote, and the game's own data).
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -107,8 +108,12 @@ void ReadSlot(Game& g, std::string_view bytes, bool keyed) {
   game_test::CallBuiltin("variable_instance_set", {button, "bm", false});
   try {
     Script("set_save_previews", {}, self);
-  } catch (const KVKSLException&) {
-    std::abort();  // outside the preview's own catch: the game ends on the slot page
+  } catch (const KVKSLException& error) {
+    // Outside the preview's own catch: the game ends on the slot page.
+    const KVObjectBase* exception = RValue_AsObject(error.Value());
+    const RValue* message = exception != nullptr ? exception->FindOwnMemberByName("longMessage") : nullptr;
+    std::fprintf(stderr, "the slot page's preview raised: %s\n", message != nullptr ? RValue_AsStringOrEmpty(message) : "");
+    std::abort();
   }
   const bool listed = game_test::CallBuiltin("variable_instance_get", {button, "visible"}).Truth();
   game_test::CallBuiltin("instance_destroy", {button});
