@@ -1,7 +1,7 @@
 // The positional save layout: typed fields with no keys, read back in the order they were
 // written. The writer keeps every value inside its field's range (a count of entries too, with
 // only that many entries following), so a value never wraps into another; the reader refuses a
-// file that ends before a field does.
+// file that ends before a field does, or whose field indexes past its table.
 #pragma once
 #include <cstdint>
 #include <initializer_list>
@@ -18,6 +18,11 @@ constexpr int32_t kMostEntries = 255;
 
 // A file that ends inside a field: thrown by the reader, caught by the loader.
 struct ShortFile {};
+// A field that indexes a table and lies past its last entry: thrown and caught as ShortFile is.
+struct FieldOutOfRange {};
+inline void RequireInTable(const ksl::Value& v, double last) {
+  if (!(v.Real() <= last)) throw FieldOutOfRange{};
+}
 
 class FieldWriter {
  public:

@@ -1,6 +1,7 @@
 #include "game/save/PositionalFloor.h"
 
 #include "game/save/Save.h"
+#include "game/save/SavedValueRules.h"
 
 KV_GLOBAL(g_wounds);
 KV_GLOBAL(g_stat_value);
@@ -129,6 +130,7 @@ void ReadRunPlace(ksl::Context& ksl, FieldReader& in) {
   ksl.global[v_g_stat_value][kStamina].SetInner(0, in.Get(Field::kU8));
   ksl.global[v_g_dungeon_floor] = in.Get(Field::kU8);
   ksl.global[v_g_current_zone] = in.Get(Field::kU8);
+  RequireInTable(ksl.global[v_g_current_zone].Get(), kLastZone);
 }
 
 void ReadFloor(ksl::Context& ksl, FieldReader& in) {

@@ -1,6 +1,7 @@
 #include "game/save/PositionalProgress.h"
 
 #include "game/save/Save.h"
+#include "game/save/SavedValueRules.h"
 
 KV_GLOBAL(filename);
 KV_GLOBAL(in_town);
@@ -129,6 +130,9 @@ void ReadProgress(ksl::Context& ksl, FieldReader& in, bool preview) {
   ksl.global[v_g_quest_progression] = in.Get(Field::kU32);
   if (StoryChapter(ksl)) ksl.Call(ksl_Script_parce_quest_progression);
   ReadGroup(ksl, in, kQuest);
+  RequireInTable(ksl.global[v_g_current_quest].Get(), kLastQuest);
+  RequireInTable(ksl.global[v_g_current_quest_slot].Get(), kLastQuestSlot);
+  RequireInTable(ksl.global[v_g_character_class].Get(), kLastClass);
   ReadGroup(ksl, in, kHeroTutorials);
   ReadGroup(ksl, in, kSmithBuffs);
   ReadGroup(ksl, in, kEnemies);

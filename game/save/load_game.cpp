@@ -2,8 +2,8 @@
 // in the order it was written. A preview fills what the slot list shows, deletes the buffer and
 // answers true. A full load goes to the town or back into the run, leaves the floor's records on
 // the stacks the map screen rebuilds the floor from, and answers true. A file that ends before a
-// field does, or whose number text is no number, answers false (a preview's buffer deleted too):
-// the caller refuses it.
+// field does, whose number text is no number, or whose index field lies past its table answers
+// false (a preview's buffer deleted too): the caller refuses it.
 #include "game/save/PositionalFloor.h"
 #include "game/save/PositionalProgress.h"
 #include "game/save/Save.h"
@@ -81,6 +81,8 @@ KV_SCRIPT(load_game) {
   try {
     whole = Load(ksl, buffer, preview);
   } catch (const ShortFile&) {
+    whole = false;
+  } catch (const FieldOutOfRange&) {
     whole = false;
   } catch (const KVKSLException&) {
     whole = false;  // a number kept as text that spells none

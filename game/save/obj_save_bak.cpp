@@ -132,7 +132,7 @@ void ApplyLoad(ksl::Context& ksl, int32_t mode) {
   } else if (mode == kModeStory) {
     ksl.Call(ksl_Script_define_globals);
     if (!ksl.Call(ksl_Script_load_game, buffer).Truth()) {
-      RefuseLoad(ksl, ksl.self[v_load_filename].Get(), "the file ends before its last field");
+      RefuseLoad(ksl, ksl.self[v_load_filename].Get(), "the file ends before its last field, or a field lies out of its range");
     }
   }
 }

@@ -44,7 +44,7 @@ bool Preview(ksl::Context& ksl, const Value& file) {
   if (b == Value(-1)) return false;
   if (!ksl.global[v_DIP_new_saving].Get().Truth()) {
     // The positional reader deletes the buffer itself.
-    if (!ksl.Call(ksl_Script_load_game, b, true).Truth()) throw "the file ends before its last field";
+    if (!ksl.Call(ksl_Script_load_game, b, true).Truth()) throw "the file ends before its last field, or a field lies out of its range";
     return true;
   }
   const char* fault = ReadRunSave(ksl, b);

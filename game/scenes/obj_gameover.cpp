@@ -2,7 +2,6 @@
 // challenge run, hides the slot buttons and readies the reveal and the sparkles; Step keeps the
 // victory music going, lets Space press the return button and, once the reveal is over, lays out
 // the item row and the buttons that leave; Room End puts the slot buttons back.
-#include "game/items/ItemRecord.h"
 #include "game/scenes/RunEnd.h"
 #include "game/scenes/StarField.h"
 #include "game/setup/AssetIndices.h"
@@ -159,9 +158,6 @@ void LayOutItemRow(ksl::Context& ksl) {
 void SetUpRow(ksl::Context& ksl) {
   ksl.self[v_inv_created] = true;
   MakeButtons(ksl);
-  // The row shows the hero's bag; before a game has made it there is none to show.
-  const int32_t bag = Whole(ksl.global[v_g_character_class].Get()) + 2;
-  if (ksl.global[items::ContainerGlobal(bag)].Get().Kind() != KIND_ARRAY) return;
   ksl.Call(ksl_Script_inv_init, 1);
   LayOutItemRow(ksl);
 }

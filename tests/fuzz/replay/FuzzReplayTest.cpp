@@ -57,10 +57,15 @@ TEST_P(FuzzReplay, EveryKeptInputRunsClean) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay,
-                         ::testing::Values("datafile", "skeleton_text", "bytecode", "sound_decode", "font_file",
-                                           "vector_sprite", "state_image", "packet_framing",
-                                           "debugger_request"),
+#if defined(KV_FUZZ_REPLAY_GAME)
+// The game's own files, in the program that links the game.
+#define KV_REPLAYED_TARGETS "game_files"
+#else
+#define KV_REPLAYED_TARGETS                                                                              \
+  "datafile", "skeleton_text", "bytecode", "sound_decode", "font_file", "vector_sprite", "state_image", \
+      "packet_framing", "debugger_request"
+#endif
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay, ::testing::Values(KV_REPLAYED_TARGETS),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

@@ -29,6 +29,12 @@ class ControllerRun : public DefaultDataRunTest {
     run->LogInsteadOf<"toggle_building">();
     run->LogInsteadOf<"texture_load">();
   }
+  // The hero's containers and stat table as a new game's start leaves them (its bag, which the
+  // run-end summary lays out, among them), for a test that reaches a run's rooms without a game.
+  void StartAGame() {
+    CallScript(ScriptNamed("define_globals"), {});
+    SetStartStatTable();
+  }
   CInstance* Control() { return run->Instances(kObjControl).front(); }
   ksl::Value Get(const char* name) { return run->Variable(Control(), name); }
   void Set(const char* name, const ksl::Value& value) { Set(Control(), name, value); }

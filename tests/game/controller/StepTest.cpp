@@ -34,6 +34,7 @@ TEST_F(Step, EscapeOpensThePauseMenuInTheTownButNotWhileADieIsDraggedInGamepadMo
 }
 
 TEST_F(Step, TheRunTimeCountsOnlyWhileARunGoesAndStopsOnTheSummary) {
+  StartAGame();
   run->EnterRoom(2);
   const double frame = run->Global("g_current_game_frame").Real();
   run->SetGlobal("g_run_time", 0);

@@ -167,6 +167,7 @@ TEST_F(Transitions, AFadeDarkensIn44StepsOr110OverMusicAndAClickHurriesIt) {
 
 TEST_F(Transitions, AFadeInTheRunEndSummaryReturnsToTheTown) {
   run->LogInsteadOf<"return_to_town">();
+  StartAGame();
   run->EnterRoom(6);
   Mark();
   StartFade();
@@ -180,6 +181,7 @@ TEST_F(Transitions, AFadeOutOfTheBattleGoesToTheSummaryOrBackToTheMap) {
     double fleet;
     int32_t room;
   };
+  StartAGame();
   for (const Case c : {Case{false, 0, 6}, Case{true, 0, 3}, Case{false, 2, 3}}) {
     run->EnterRoom(4);
     run->SetGlobal("g_tutorial_progression", 0);

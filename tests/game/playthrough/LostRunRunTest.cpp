@@ -2,8 +2,9 @@
 // tutorial and the first quest as the campaign road plays them (the hero cannot die in the first
 // quest: a lethal hit there is survived and the fight goes on), home with the coins of its fights,
 // the town's way to the next quest (the shop's lesson passed by a buy), and on its floor each
-// fight played to lose. The summary of the lost run shows with its continue and return buttons,
-// the death is counted in the checkpoint the return saves, and the return button leads to the town.
+// fight played to lose. The summary of the lost run shows with its continue and return buttons
+// and its row of seven item places, the death is counted in the checkpoint the return saves, and
+// the return button leads to the town.
 #include <string>
 
 #include "tests/game/harness/ProgressReading.h"
@@ -12,7 +13,8 @@
 namespace playthrough {
 namespace {
 
-constexpr int32_t kBtnBackToTown = 101, kBtnContinue = 196, kObjTown = 1;
+constexpr int32_t kBtnBackToTown = 101, kBtnContinue = 196, kObjTown = 1, kObjInvBtn = 90;
+constexpr double kSummaryRowY = 197 - 16, kSummaryRowX = 166;  // the checkpoint layout sits 16 px higher
 constexpr int32_t kHouseShop = 3, kShopLesson = 5;
 
 class LostRun : public LosingRoad {
@@ -105,6 +107,12 @@ TEST_F(LostRun, TheHeroDiesOnTheSecondQuestsFloorAndTheSummaryLeadsHome) {
     return ButtonOfType(kBtnContinue) != nullptr && ButtonOfType(kBtnBackToTown) != nullptr;
   }, 600));
   player->Wait(2);
+  // The item row holds seven positions: the bag's shown items, then placeholders.
+  int32_t inTheRow = 0;
+  for (CInstance* b : run->Instances(kObjInvBtn)) {
+    inTheRow += run->Variable(b, "y").Real() == kSummaryRowY && run->Variable(b, "x").Real() >= kSummaryRowX ? 1 : 0;
+  }
+  EXPECT_EQ(inTheRow, 7);
   const Picture summary = player->Keep("lost_run_summary");
   EXPECT_GT(summary.Colours(0, 0, 479, 269), 8u);
   // The return leads home.

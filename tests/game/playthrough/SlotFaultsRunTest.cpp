@@ -1,9 +1,12 @@
 // Slot files a player may find damaged, played through the real start-up by the files put in the
 // save area before the game starts: a slot the game cannot read is listed by its delete button
-// alone, and that button deletes it; a slot whose saved hero is out of the table is refused
-// (hidden, its file left as it is) while the good slot beside it loads.
+// alone, and that button deletes it; a slot whose saved hero is out of the table, or whose
+// values are of the wrong kind, is refused (hidden, its file left as it is) while the good slot
+// beside it loads.
 #include <fstream>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "tests/game/playthrough/PlaythroughSupport.h"
 #include "tests/game/town/TownTestSupport.h"
@@ -22,9 +25,8 @@ class SlotFaults : public PlaythroughRun {
     std::filesystem::create_directories(SaveArea() / "default");
     std::ofstream(Slot(file), std::ios::binary | std::ios::trunc) << bytes;
   }
-  // A town save of slot 1 made by the game itself in a quiet run of the same save area, and a copy
-  // of it as slot 2 with one saved value changed.
-  void SaveSlot1AndACopyWith(const char* key, double value) {
+  // A town save of slot 1 made by the game itself in a quiet run of the same save area.
+  void SaveSlot1() {
     {
       game_test::GameRun maker({.dataHome = (folder / home).string()});
       ASSERT_TRUE(maker.Running()) << maker.ConsoleText();
@@ -37,18 +39,36 @@ class SlotFaults : public PlaythroughRun {
       }
       game_test::CallScript(game_test::ScriptNamed("save_game"), {}, nullptr);
       for (int32_t i = 0; i < 60 && !maker.Instances(kObjSaver).empty(); ++i) maker.Frames(1);
-      const std::string good = test_files::ReadFile(Slot("0.hlm"));
+      good = test_files::ReadFile(Slot("0.hlm"));
       ASSERT_GT(good.size(), 10u);
-      // The file: the version text, then the map text, each ending in a zero.
-      const size_t mapStart = good.find('\0') + 1;
-      const ksl::Value map = game_test::CallBuiltin("ds_map_create", {});
-      game_test::CallBuiltin("ds_map_read", {map, good.substr(mapStart, good.size() - mapStart - 1).c_str()});
-      game_test::CallBuiltin("ds_map_set", {map, key, value});
-      WriteSlot("1.hlm", good.substr(0, mapStart) + game_test::CallBuiltin("ds_map_write", {map}).Text() +
-                             std::string(1, '\0'));
     }
     Returning();
   }
+  // A copy of slot 1 with the saved values changed, written as `file`. Needs a run (any) for the
+  // map built-ins: the file is the version text, then the map text, each ending in a zero.
+  void WriteCopy(const std::string& file, std::initializer_list<std::pair<const char*, ksl::Value>> values) const {
+    const size_t mapStart = good.find('\0') + 1;
+    const ksl::Value map = game_test::CallBuiltin("ds_map_create", {});
+    game_test::CallBuiltin("ds_map_read", {map, good.substr(mapStart, good.size() - mapStart - 1).c_str()});
+    for (const auto& [key, value] : values) game_test::CallBuiltin("ds_map_set", {map, key, value});
+    WriteSlot(file, good.substr(0, mapStart) + game_test::CallBuiltin("ds_map_write", {map}).Text() +
+                        std::string(1, '\0'));
+  }
+  void SaveSlot1AndACopyWith(const char* key, double value) {
+    SaveSlot1();
+    if (HasFatalFailure()) return;
+    game_test::GameRun writer;
+    WriteCopy("1.hlm", {{key, value}});
+  }
+  // Whether the run told of the file's refusal, naming the value.
+  bool Told(const std::string& file, const std::string& key) const {
+    for (const std::string& line : run->DebugMessages()) {
+      if (line.find(file) != std::string::npos && line.find(key) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  std::string good;
 };
 
 TEST_F(SlotFaults, ADamagedSlotIsDeletedByItsDeleteButton) {
@@ -83,11 +103,7 @@ TEST_F(SlotFaults, ASlotWhoseHeroIsOutOfTheTableIsRefusedAndTheOtherSlotLoads) {
   ToTheListedSlot1();
   player->Wait(20);
   EXPECT_FALSE(player->Sees("Slot 2")) << "refused: " << player->Captions();
-  bool told = false;
-  for (const std::string& line : run->DebugMessages()) {
-    told |= line.find("1.hlm") != std::string::npos && line.find("character_class") != std::string::npos;
-  }
-  EXPECT_TRUE(told) << "the message names the file and the value";
+  EXPECT_TRUE(Told("1.hlm", "character_class")) << "the message names the file and the value";
   player->Keep("out_of_range_slot_refused");
   ASSERT_TRUE(player->Click("Slot 1"));
   player->Screen("loading the good slot");
@@ -95,6 +111,52 @@ TEST_F(SlotFaults, ASlotWhoseHeroIsOutOfTheTableIsRefusedAndTheOtherSlotLoads) {
   ASSERT_TRUE(player->Until("the town", [&] { return !run->Instances(kObjTown).empty(); }, 60));
   EXPECT_EQ(run->Global("g_gold").Real(), 37);
   EXPECT_EQ(test_files::ReadFile(Slot("1.hlm")), refused) << "the refused file is left as it was";
+}
+
+// A run save (out of town) whose value is of the wrong kind, each a value the game takes as a
+// number, a flag or a text where it is used: the slot page shows both such slots as damaged, by
+// their delete buttons alone, and the good slot beside them loads. Two cases a start, the slot
+// page holding three slots.
+TEST_F(SlotFaults, SlotsWhoseValuesHaveTheWrongKindShowAsDamagedAndTheOtherSlotLoads) {
+  SaveSlot1();
+  ASSERT_FALSE(HasFatalFailure());
+  const std::pair<const char*, ksl::Value> kCases[][2] = {
+      {{"map_current_zone", "0"}, {"current_quest", "2"}},
+      {{"map_stat_value", "2"}, {"map_tutorial", "yes"}},
+      {{"map_dungeon_floor", "3"}, {"map_current_seed", "7"}},
+      {{"map_run_time", "600"}, {"map_wounds", "1"}},
+      {{"highest_chapter", "1"}, {"filename", 5}},
+  };
+  const size_t last = std::size(kCases) - 1;
+  for (size_t i = 0; i <= last; ++i) {
+    const auto& [second, third] = kCases[i];
+    const std::string what = std::string(second.first) + ", " + third.first;
+    player.reset();
+    run.reset();
+    {
+      game_test::GameRun writer;
+      WriteCopy("1.hlm", {{"in_town", false}, second});
+      WriteCopy("2.hlm", {{"in_town", false}, third});
+    }
+    Start();
+    ToTheMainMenu();
+    ToTheListedSlot1();
+    ASSERT_FALSE(HasFatalFailure()) << what;
+    player->Wait(20);
+    size_t deletes = 0;
+    for (const SeenButton& b : player->Buttons()) deletes += b.caption == "Delete" ? 1 : 0;
+    EXPECT_EQ(deletes, 3u) << what << ": each slot's delete button; " << player->Captions();
+    EXPECT_FALSE(player->Sees("Slot 2") || player->Sees("Slot 3")) << what << ": " << player->Captions();
+    EXPECT_TRUE(Told("1.hlm", second.first)) << second.first;
+    EXPECT_TRUE(Told("2.hlm", third.first)) << third.first;
+    EXPECT_TRUE(run->ScriptErrors().empty()) << what << ": " << run->ScriptErrors().front();
+    if (i == 0) player->Keep("wrong_kind_slots_damaged");
+  }
+  ASSERT_TRUE(player->Click("Slot 1"));
+  player->Screen("loading the good slot");
+  ASSERT_TRUE(player->UntilRoom(kRoomTown, 240));
+  ASSERT_TRUE(player->Until("the town", [&] { return !run->Instances(kObjTown).empty(); }, 60));
+  EXPECT_EQ(run->Global("g_gold").Real(), 37);
 }
 
 }  // namespace

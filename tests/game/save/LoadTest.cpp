@@ -1,5 +1,6 @@
 // Loading: the loader's defaults for keys an older save lacks, a town save's state back in a new
 // game, and damaged slots, which are refused with the message naming them and left as they are.
+#include <cmath>
 #include <random>
 
 #include "tests/game/save/SaveTestSupport.h"
@@ -126,8 +127,9 @@ TEST_F(Load, ADamagedSlotIsRefusedNamedAndLeftAsItIs) {
   EXPECT_TRUE(run->ScriptErrors().empty());
 }
 
-// Every saved value that indexes a table is checked against it before the loader uses it: one out
-// of its table (or of the wrong kind) refuses the slot with the loader's message naming the file.
+// Every saved value that indexes a table is checked against it before the loader uses it, and
+// every other value for its kind: one out of its table or of the wrong kind refuses the slot with
+// the loader's message naming the file.
 TEST_F(Load, AValueOutOfItsTableRefusesTheSlotNamingIt) {
   const auto slot = SaveSlot0();
   ASSERT_FALSE(slot.empty());
@@ -148,6 +150,13 @@ TEST_F(Load, AValueOutOfItsTableRefusesTheSlotNamingIt) {
       {"highest_chapter", 7},          {"map_current_zone", 6},   {"map_hero_x", 9},
       {"map_hero_y", -1},              {"inv_array", Array({Array({12, 500})})},
       {"map_items2", Array({-3})},     {"bank", Array({57, "57"})},
+      // Values of the wrong kind: a number kept as text ends the game where it is used.
+      {"current_quest", 13},           {"current_quest", "2"},    {"map_dungeon_floor", 2.5},
+      {"map_dungeon_floor", "3"},      {"map_current_seed", "7"}, {"map_run_time", "600"},
+      {"map_run_time", INFINITY},      {"map_wounds", "1"},       {"map_stat_value", "2"},
+      {"map_tutorial", "yes"},         {"in_town", "town"},       {"quest_progression", "2"},
+      {"inv_gold", "37"},              {"filename", 5},           {"building_level", Array({1, "2"})},
+      {"map_current_zone", "0"},
   };
   run->LogInsteadOf<"show_tooltip">();
   for (const auto& c : kCases) {
