@@ -19,6 +19,9 @@ void VM_FreeTryRecords(VMFrame* frame);
 // Gives back the with-statements' lists of gathered instances open at `at` (a frame, or a try's
 // stack position) or below it.
 void VM_ReleaseWithRecords(const VMExec* exec, const void* at);
+// The bytes of the with-statement record whose last entry lies at `top` (read from its entries),
+// 0 when the entries there are not a record's.
+int32_t VM_WithRecordBytes(const uint8_t* top);
 
 // The running function's own locals object (if it was made) and its frame array are given back.
 inline void VM_FreeOwnedLocals(VMExec* e, bool keepSmallMap) {

@@ -274,6 +274,12 @@ void VM_ReleaseWithRecords(const VMExec* exec, const void* at) {
   while (InnermostFrom(exec, offset) != nullptr) DropInnermost();
 }
 
+int32_t VM_WithRecordBytes(const uint8_t* top) {
+  if (VM_Read<uint64_t>(top) == kArrayMark) return kArrayRecordBytes;
+  if (VM_Read<uint64_t>(top) == 0) return 24;
+  return VM_Read<uint64_t>(top + 8) == 0 ? 32 : 0;
+}
+
 void VM_ForgetWithRecords(const VMExec* exec) {
   while (InnermostFrom(exec, 0) != nullptr) DropInnermost();
 }

@@ -314,6 +314,56 @@ TEST_F(VMControl, LeavingAWithOverInstancesByAReturnOrAThrowEndsItsPasses) {
   }
 }
 
+// Whole values that a raise or the end of a run leaves on the value stack are released, in the
+// frame that raised and in its callers: the string's count is back at one after every way out
+// (a leak otherwise; a second release would take it below).
+TEST_F(VMControl, ValuesLeftOnTheStackByARaiseOrTheEndOfTheRunAreReleased) {
+  RValue text;
+  text.flags = 0;
+  RValue_SetString(&text, "left on the stack");
+  CountedString* block = text.str;
+  Store("s", text);  // the global holds the one count
+  constexpr const char* kTry = "b start\ncatch:\ncall.i probe imm=0\npopz.v\nret.v\nstart:\n"
+                               "push.i.e -1\nconv.i.v\npush.i.e 4\nconv.i.v\ncall.i try_hook imm=2\n";
+  constexpr const char* kThrow = "push.i.e 42\nconv.i.v\ncall.i thrower imm=1\npopz.v\n";
+  const std::string throwingScript = std::string("push.v global.s\n") + kThrow + "popz.v\npush.v global.g1\nret.v";
+  const std::string callingEntry = "push.v global.s\npush.d 1.5\npush.v global.s\ncall.i scr imm=0\npopz.v\npopz.v\n"
+                                   "popz.d\npopz.v\npush.v global.g1\nret.v";
+  struct Case {
+    const char* name;
+    std::string script;
+    std::string entry;
+    bool escapes;  // the raise leaves the run
+  };
+  const Case cases[] = {
+      {"a throw out of a call", throwingScript, callingEntry, true},
+      {"an error out of the entry", "ret.e", "push.v global.s\npush.i.e 3\npush.v global.nope\nret.v", true},
+      {"a throw from a call to the entry's try", throwingScript, std::string(kTry) + callingEntry, false},
+      {"a throw to the same function's try", "ret.e",
+       std::string(kTry) + "push.v global.s\n" + kThrow + "popz.v\npush.v global.g1\nret.v", false},
+      {"a throw inside a with over instances", "ret.e",
+       std::string("push.v global.s\npush.i.e 0\npushenv end\nbody:\npush.v global.s\n") + kThrow +
+           "popz.v\nend:\npopenv body\npopz.v\npush.v global.g2\nret.v",
+       true},
+      {"values under the returned one", "ret.e", "push.v global.s\npush.v global.s\npush.v global.g1\nret.v", false},
+      {"values under an exit's", "ret.e", "push.v global.s\npush.i.e 2\npush.v global.g1\nexit.v", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Script(c.script);
+    bool escaped = false;
+    try {
+      RValue result = Run(c.entry, self_);
+      RValue_FreeIfRef(&result);
+    } catch (...) {
+      escaped = true;
+    }
+    EXPECT_EQ(escaped, c.escapes);
+    EXPECT_EQ(block->refCount, 1);
+  }
+  RValue_FreeIfRef(g_GlobalObject->SlotRef(Slot("s")));
+}
+
 TEST_F(VMControl, ReturnOfEachTypeAndExit) {
   VMVerifierOff narrowReturns;  // refused at load; the handlers still run them as they are
   struct Case {
