@@ -5,6 +5,7 @@
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VMFramePop.h"
+#include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VMInstruction.h"
 #include "runtime/Files/Code/VMVerifier.h"
 #include "runtime/Files/Code/VM_Exec.h"
@@ -43,9 +44,7 @@ void ReleaseLaidEntries(const VMStackShape& shape, size_t laid, size_t released,
   if (at != bottom) return;
   for (size_t i = 0; i < released && i < laid; ++i) {
     if (shape.kinds[i] != VM_ENTRY_VALUE || (keepFrom != nullptr && places[i] >= keepFrom)) continue;
-    auto* value = reinterpret_cast<RValue*>(places[i]);
-    RValue_FreeIfRef(value);
-    RValue_StoreWhole(value, 0, 0, KIND_UNDEFINED);
+    VM_ReleaseEntryToUndefined(places[i]);
   }
 }
 
@@ -79,7 +78,8 @@ void VM_ReleaseCallerEntries(VMExec* e, const VMFrame* callee, int32_t calleeArg
   const int32_t call = InstructionBefore(callee->buffer, callee->pc);
   uint8_t* const blockTop = e->stack + e->stackSize;
   const uint8_t* callerFrame = blockTop - callee->frameOffset;
-  uint8_t* callerTop = reinterpret_cast<uint8_t*>(const_cast<VMFrame*>(callee)) + sizeof(VMFrame) + 16 * size_t(calleeArgs);
+  uint8_t* callerTop = reinterpret_cast<uint8_t*>(const_cast<VMFrame*>(callee)) + sizeof(VMFrame) + 16 * size_t(calleeArgs) +
+                      callee->shift;
   if (call < 0 || callee->frameOffset <= 0 || !InBlock(e, callerFrame) || callerTop > callerFrame) return;
   VMStackShape shape;
   if (!VM_StackShapeAt(*callee->buffer, call, &shape)) return;

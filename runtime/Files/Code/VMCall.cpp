@@ -22,18 +22,12 @@
 
 namespace {
 
-void Release(RValue* value) {
-  RValue_FreeIfRef(value);
-  RValue_StoreWhole(value, 0, 0, KIND_UNDEFINED);
-}
-
 // A call that runs nothing: the arguments are released and undefined takes their place.
 uint8_t* AnswerUndefined(int32_t argc, uint8_t* sp) {
-  RValue* args = reinterpret_cast<RValue*>(sp);
-  for (int32_t i = 0; i < argc; ++i) Release(&args[i]);
-  RValue* slot = argc > 0 ? &args[argc - 1] : args - 1;
-  RValue_StoreWhole(slot, 0, 0, KIND_UNDEFINED);
-  return reinterpret_cast<uint8_t*>(slot);
+  for (int32_t i = 0; i < argc; ++i) VM_ReleaseEntryToUndefined(sp + 16 * i);
+  uint8_t* slot = sp + 16 * (argc > 0 ? argc - 1 : -1);
+  RValue_StoreWhole(reinterpret_cast<RValue*>(slot), 0, 0, KIND_UNDEFINED);
+  return slot;
 }
 
 }  // namespace
@@ -45,11 +39,19 @@ namespace {
 // depth are the caller's.
 [[gnu::always_inline]] inline VMFrame* PushFrame(CCode* callee, VMBuffer* buffer, int32_t argc, uint8_t* sp,
                                                  VMExec* e) {
+  // Values and frames are read in place: arguments at an odd 4-byte step move down 4 bytes (into
+  // the headroom) to lie aligned.
+  const uint32_t shift = uint32_t(reinterpret_cast<uintptr_t>(sp) & 7);
+  if (shift != 0) [[unlikely]] {
+    std::memmove(sp - shift, sp, size_t(argc) * 16);
+    sp -= shift;
+  }
   RValue* callerArgs = g_ScriptArguments.values;
   g_ScriptArguments.values = reinterpret_cast<RValue*>(sp);
   uint8_t* top = e->stack + e->stackSize;
   VMFrame* frame = reinterpret_cast<VMFrame*>(sp) - 1;
   frame->marker = VM_FRAME_MARKER;
+  frame->shift = shift;
   frame->pc = e->pc;
   frame->threadIndex = e->threadIndex;
   frame->argCount = g_ScriptArguments.count;
@@ -235,7 +237,13 @@ uint8_t* VM_CallBuiltin(int32_t id, int32_t argc, uint8_t* top, VMExec* exec) {
   const BuiltinFunctionEntry& entry = Function_Entry(id);
   RValue result;
   RValue_StoreWhole(&result, 0, 0, KIND_UNDEFINED);
+  // A built-in takes aligned values: arguments at an odd 4-byte step of the stack move down 4
+  // bytes (into the headroom) for the call; the result still takes their place.
   RValue* args = reinterpret_cast<RValue*>(top);
+  if ((reinterpret_cast<uintptr_t>(top) & 7) != 0) {
+    std::memmove(top - 4, top, size_t(argc) * 16);
+    args = reinterpret_cast<RValue*>(top - 4);
+  }
   const bool profiled = g_ProfilerActive;
   if (profiled) Profiler::BeginMarker(PROFILER_CATEGORY_BUILTIN, id);
   const uintptr_t savedOwner = g_CurrentArrayOwner;
@@ -250,6 +258,7 @@ uint8_t* VM_CallBuiltin(int32_t id, int32_t argc, uint8_t* top, VMExec* exec) {
       g_CurrentArrayOwner = savedOwner;
       if (profiled) Profiler::EndMarker();
       RValue_FreeIfRef(&result);
+      for (int32_t i = 0; i < argc; ++i) VM_ReleaseToUndefined(&args[i]);  // the raise takes them
       throw;
     }
   }
@@ -261,7 +270,7 @@ uint8_t* VM_CallBuiltin(int32_t id, int32_t argc, uint8_t* top, VMExec* exec) {
     return top;
   }
   for (int32_t i = 0; i < argc; ++i) VM_ReleaseToUndefined(&args[i]);
-  RValue* slot = argc > 0 ? &args[argc - 1] : args - 1;
-  std::memcpy(static_cast<void*>(slot), &result, sizeof result);
-  return reinterpret_cast<uint8_t*>(slot);
+  uint8_t* slot = top + 16 * (argc > 0 ? argc - 1 : -1);
+  std::memcpy(slot, &result, sizeof result);
+  return slot;
 }

@@ -91,7 +91,7 @@ inline void VM_TakeCallerArguments(VMExec* e, const VMFrame* frame) {
     RValue_StoreWhole(&returningValues[i], 0, 0, KIND_UNDEFINED);
   }
   VM_TakeCallerArguments(e, frame);
-  return at + sizeof(VMFrame) + 16 * size_t(returningArgs);
+  return at + sizeof(VMFrame) + 16 * size_t(returningArgs) + frame->shift;
 }
 
 // A return that gives back nothing but scalars and the frame array (asked within a call, whose
@@ -123,5 +123,5 @@ inline bool VM_IsPlainReturn(const VMExec* e) {
   VM_ReleaseLocalSlots(e->locals);
   VM_TakeCallerState<false>(e, frame);
   VM_TakeCallerArguments(e, frame);
-  return reinterpret_cast<uint8_t*>(frame) + sizeof(VMFrame) + 16 * size_t(returningArgs);
+  return reinterpret_cast<uint8_t*>(frame) + sizeof(VMFrame) + 16 * size_t(returningArgs) + frame->shift;
 }

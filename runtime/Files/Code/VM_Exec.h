@@ -69,7 +69,10 @@ struct VMFrame {
   // prototype, put back by the return whatever self is by then (a with-statement's instance).
   KVObjectBase* constructed;
   KVObjectBase* savedPrototype;  // read only when constructed is set
-  uint64_t unused;  // never written: the frame stays a whole number of 16-byte stack slots
+  // 4 when the call moved its arguments down 4 bytes so that they and the frame lie aligned (the
+  // caller's entries end at an odd 4-byte step), else 0; its return adds it back. The field also
+  // keeps the frame a whole number of 16-byte stack slots.
+  uint64_t shift;
 };
 static_assert(sizeof(VMFrame) % 16 == 0);
 

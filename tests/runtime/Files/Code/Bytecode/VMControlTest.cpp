@@ -364,6 +364,35 @@ TEST_F(VMControl, ValuesLeftOnTheStackByARaiseOrTheEndOfTheRunAreReleased) {
   RValue_FreeIfRef(g_GlobalObject->SlotRef(Slot("s")));
 }
 
+// Arguments pushed above a 4-byte entry lie at an odd 4-byte step: a built-in (called directly
+// or from a script, whose frame moves them) gets them aligned and whole, and the entry below and
+// the caller's other values are where they were after the call.
+TEST_F(VMControl, CallsTakeArgumentsAlignedAboveAFourByteEntry) {
+  static std::vector<uintptr_t> misaligned;
+  static std::vector<double> seen;
+  const int32_t look = vmtest::RegisterBuiltin(
+      "look", [](RValue* result, KVObjectBase*, KVObjectBase*, int32_t argc, RValue* args) {
+        misaligned.push_back(reinterpret_cast<uintptr_t>(args) & 7);
+        for (int32_t i = 0; i < argc; ++i) seen.push_back(args[i].real);
+        RValue_StoreWholeReal(result, 10, KIND_NUMBER);
+      },
+      2);
+  ids_["look"] = look;
+  Script("push.v arg.argument1\npush.v arg.argument0\ncall.i look imm=2\nret.v", 2);
+  // Under the calls: a value, then the 4-byte entry 7; the answers add up with both.
+  constexpr const char* kBelow = "push.v global.g3\npush.i.e 7\npush.v global.g2\npush.v global.g1\n";
+  constexpr const char* kAfter = "pop.v.v global.r\nconv.i.v\npush.v global.r\nadd.v.v\nadd.v.v\nret.v";
+  for (const char* call : {"call.i look imm=2\n", "call.i scr imm=2\n"}) {
+    SCOPED_TRACE(call);
+    misaligned.clear();
+    seen.clear();
+    const RValue result = Run(std::string(kBelow) + call + kAfter, self_);
+    EXPECT_EQ(result.real, 3 + 7 + 10);
+    EXPECT_EQ(misaligned, std::vector<uintptr_t>{0});
+    EXPECT_EQ(seen, (std::vector<double>{1, 2}));
+  }
+}
+
 TEST_F(VMControl, ReturnOfEachTypeAndExit) {
   VMVerifierOff narrowReturns;  // refused at load; the handlers still run them as they are
   struct Case {
