@@ -79,7 +79,7 @@ void VM_ReleaseCallerEntries(VMExec* e, const VMFrame* callee, int32_t calleeArg
   uint8_t* const blockTop = e->stack + e->stackSize;
   const uint8_t* callerFrame = blockTop - callee->frameOffset;
   uint8_t* callerTop = reinterpret_cast<uint8_t*>(const_cast<VMFrame*>(callee)) + sizeof(VMFrame) + 16 * size_t(calleeArgs) +
-                      callee->shift;
+                      VM_FrameShift(callee->marker);
   if (call < 0 || callee->frameOffset <= 0 || !InBlock(e, callerFrame) || callerTop > callerFrame) return;
   VMStackShape shape;
   if (!VM_StackShapeAt(*callee->buffer, call, &shape)) return;

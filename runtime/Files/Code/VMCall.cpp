@@ -50,8 +50,7 @@ namespace {
   g_ScriptArguments.values = reinterpret_cast<RValue*>(sp);
   uint8_t* top = e->stack + e->stackSize;
   VMFrame* frame = reinterpret_cast<VMFrame*>(sp) - 1;
-  frame->marker = VM_FRAME_MARKER;
-  frame->shift = shift;
+  frame->marker = VM_FRAME_MARKER ^ shift;  // the shift clears VM_FRAME_MARK_UNSHIFTED
   frame->pc = e->pc;
   frame->threadIndex = e->threadIndex;
   frame->argCount = g_ScriptArguments.count;

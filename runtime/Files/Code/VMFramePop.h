@@ -91,13 +91,13 @@ inline void VM_TakeCallerArguments(VMExec* e, const VMFrame* frame) {
     RValue_StoreWhole(&returningValues[i], 0, 0, KIND_UNDEFINED);
   }
   VM_TakeCallerArguments(e, frame);
-  return at + sizeof(VMFrame) + 16 * size_t(returningArgs) + frame->shift;
+  return at + sizeof(VMFrame) + 16 * size_t(returningArgs) + VM_FrameShift(marker);
 }
 
 // A return that gives back nothing but scalars and the frame array (asked within a call, whose
 // frame is never null and holds its caller's buffer): a called function's intact frame that no
-// with-statement gathered instances in, no try block was entered in and no constructor's call
-// pushed (the plain marker says all three), its caller's code prepared, no locals object or
+// with-statement gathered instances in, no try block was entered in, no constructor's call
+// pushed and no call moved (the plain marker says all four), its caller's code prepared, no locals object or
 // profiler, and arguments that hold no references. Its pop calls nothing.
 inline bool VM_IsPlainReturn(const VMExec* e) {
   const VMFrame* frame = e->frame;
@@ -123,5 +123,5 @@ inline bool VM_IsPlainReturn(const VMExec* e) {
   VM_ReleaseLocalSlots(e->locals);
   VM_TakeCallerState<false>(e, frame);
   VM_TakeCallerArguments(e, frame);
-  return reinterpret_cast<uint8_t*>(frame) + sizeof(VMFrame) + 16 * size_t(returningArgs) + frame->shift;
+  return reinterpret_cast<uint8_t*>(frame) + sizeof(VMFrame) + 16 * size_t(returningArgs);
 }
