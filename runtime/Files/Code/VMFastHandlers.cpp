@@ -35,12 +35,14 @@ uint8_t* VM_FastPopLocal(uint32_t, uint8_t* top, const uint8_t* operand, VMExec*
     at = top + 4;
   }
   if ((reference & kScopeInWord) == 0) at += 4;  // the instance word below is discarded
-  RValue* value = reinterpret_cast<RValue*>(at);
+  RValue entry;  // aligned: the stack's values lie at 4-byte steps
+  std::memcpy(static_cast<void*>(&entry), at, 16);
+  RValue* const value = &entry;
   VMLocalsState& frame = exec->locals;
   if (frame.slots != nullptr && index == int32_t(kNoIndex) && uint32_t(slot) < uint32_t(frame.slotCount) &&
       VM_IsFrameScalar(RValue_Kind(value))) {
-    frame.slots[slot] = *value;  // a scalar: nothing to release on either side
-    RValue_StoreWhole(value, 0, 0, KIND_UNDEFINED);
+    frame.slots[slot] = entry;  // a scalar: nothing to release on either side
+    RValue_StoreWhole(reinterpret_cast<RValue*>(at), 0, 0, KIND_UNDEFINED);
     return at + 16;
   }
   if (KVObjectBase* locals = VM_Locals(exec)) {
@@ -61,7 +63,7 @@ uint8_t* VM_FastPopLocal(uint32_t, uint8_t* top, const uint8_t* operand, VMExec*
     }
   }
   RValue_FreeIfRef(value);
-  RValue_StoreWhole(value, 0, 0, KIND_UNDEFINED);
+  RValue_StoreWhole(reinterpret_cast<RValue*>(at), 0, 0, KIND_UNDEFINED);
   return at + 16;
 }
 
