@@ -27,7 +27,8 @@ int32_t AbandonedEntryBytes(uint8_t kind, const uint8_t* at) {
 }
 
 // The first `laid` kinds of the shape lie from `top` (the last of them) up to `bottom`; the whole
-// values among the first `released` below `keepFrom` are freed, when the kinds fill the place exactly.
+// values and strings among the first `released` below `keepFrom` are freed, when the kinds fill the
+// place exactly.
 void ReleaseLaidEntries(const VMStackShape& shape, size_t laid, size_t released, uint8_t* top, const uint8_t* bottom,
                         const uint8_t* keepFrom) {
   if (laid > shape.kinds.size() || top == nullptr || top > bottom) return;
@@ -43,8 +44,14 @@ void ReleaseLaidEntries(const VMStackShape& shape, size_t laid, size_t released,
   }
   if (at != bottom) return;
   for (size_t i = 0; i < released && i < laid; ++i) {
-    if (shape.kinds[i] != VM_ENTRY_VALUE || (keepFrom != nullptr && places[i] >= keepFrom)) continue;
-    VM_ReleaseEntryToUndefined(places[i]);
+    if (keepFrom != nullptr && places[i] >= keepFrom) continue;
+    if (shape.kinds[i] == VM_ENTRY_VALUE) {
+      VM_ReleaseEntryToUndefined(places[i]);
+    } else if (shape.kinds[i] == VM_ENTRY_TEXT) {
+      // A string entry owns its block (a push, a conversion or a copy made it).
+      if (CountedString* block = VM_Read<CountedString*>(places[i])) CountedString_Release(block);
+      VM_Write<CountedString*>(places[i], nullptr);
+    }
   }
 }
 

@@ -1,5 +1,5 @@
-// The whole values a raise or the end of a run leaves on the evaluation stack are released: the
-// stack holds raw entries beside them, so their places come from the load check's shape of the
+// The whole values and strings a raise or the end of a run leaves on the evaluation stack are
+// released: the stack holds raw entries beside them, so their places come from the load check's shape of the
 // stack at the instruction (VM_StackShapeAt), laid against the frame. A shape whose entries do
 // not fill the place exactly releases nothing (a leak rather than a wrong release).
 #pragma once

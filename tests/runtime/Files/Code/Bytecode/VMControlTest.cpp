@@ -347,10 +347,14 @@ TEST_F(VMControl, ValuesLeftOnTheStackByARaiseOrTheEndOfTheRunAreReleased) {
        true},
       {"values under the returned one", "ret.e", "push.v global.s\npush.v global.s\npush.v global.g1\nret.v", false},
       {"values under an exit's", "ret.e", "push.v global.s\npush.i.e 2\npush.v global.g1\nexit.v", false},
+      // A string entry (a conversion's block) is freed too (the fuzz target's leak check saw it).
+      {"a string entry under a throw", "ret.e", std::string("push.v global.s\npush.i.e 5\nconv.i.s\n") + kThrow +
+       "popz.s\npopz.v\npush.v global.g1\nret.v", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Script(c.script);
+    vmtest::ErrorCapture::text.clear();
     bool escaped = false;
     try {
       RValue result = Run(c.entry, self_);
@@ -359,6 +363,10 @@ TEST_F(VMControl, ValuesLeftOnTheStackByARaiseOrTheEndOfTheRunAreReleased) {
       escaped = true;
     }
     EXPECT_EQ(escaped, c.escapes);
+    // Only the error case reports: every other code is accepted and runs to its raise or end.
+    EXPECT_EQ(vmtest::ErrorCapture::text.find("nope") != std::string::npos, c.entry.find("nope") != std::string::npos)
+        << vmtest::ErrorCapture::text;
+    EXPECT_EQ(vmtest::ErrorCapture::text.find("refused"), std::string::npos) << vmtest::ErrorCapture::text;
     EXPECT_EQ(block->refCount, 1);
   }
   RValue_FreeIfRef(g_GlobalObject->SlotRef(Slot("s")));
