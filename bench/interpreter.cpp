@@ -140,37 +140,6 @@ constexpr const char* kEmpty =
     "  conv.i.v\n"
     "  ret.v\n";
 
-constexpr const char* kLua = R"(
-function empty() return 0 end
-function sum()
-  local s, i = 0, 0
-  while i < 1000000 do
-    s = s + i
-    i = i + 1
-  end
-  return s
-end
-function inc(x) return x + 1 end
-function calls()
-  local s, i = 0, 0
-  while i < 100000 do
-    s = s + inc(i)
-    i = i + 1
-  end
-  return s
-end
-function fib(n)
-  if n < 2 then return n end
-  return fib(n - 1) + fib(n - 2)
-end
-function fib25() return fib(25) end
-instances = {}
-for i = 1, 1000 do instances[i] = {hp = 0} end
-function with()
-  for i = 1, #instances do instances[i].hp = 7 end
-  return 0
-end
-)";
 
 // The argument variables' readers; the interpreter reads arguments from its frame, not through them.
 bool ReadNothing(InstanceHead*, int32_t, RValue* out) {
@@ -257,7 +226,8 @@ lua_State* TheLua() {
   static lua_State* lua = [] {
     lua_State* state = luaL_newstate();
     luaL_openlibs(state);
-    if (luaL_dostring(state, kLua) != LUA_OK) {
+    // The Lua side of the workloads, which the standalone lua5.4 runs too (interpreter_standalone.lua).
+    if (luaL_dofile(state, KV_BENCH_LUA_WORKLOADS) != LUA_OK) {
       std::fprintf(stderr, "lua: %s\n", lua_tostring(state, -1));
       std::abort();
     }

@@ -41,9 +41,13 @@ uint8_t* Duplicate(uint32_t word, uint8_t* top, VMExec* exec) {
   if (!VM_MakeRoom(exec, &top, bytes)) return top;
   uint8_t* copy = top - bytes;
   if (type == VM_TYPE_VARIABLE) {
-    const RValue* from = reinterpret_cast<const RValue*>(top);
-    RValue* to = reinterpret_cast<RValue*>(copy);
-    for (int64_t i = 0; i < count; ++i) RValue_CopyConstruct(&to[i], &from[i]);
+    // Through aligned values: the stack's values lie at 4-byte steps.
+    for (int64_t i = 0; i < count; ++i) {
+      const RValue from = VM_Read<RValue>(top + 16 * i);
+      RValue to;
+      RValue_CopyConstruct(&to, &from);
+      std::memcpy(copy + 16 * i, &to, 16);
+    }
   } else if (type == VM_TYPE_STRING) {
     for (int64_t i = 0; i < count; ++i) {
       const CountedString* source = VM_Read<CountedString*>(top + 8 * i);

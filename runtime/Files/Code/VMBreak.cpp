@@ -15,7 +15,6 @@ RefDynamicArrayOfRValue* g_SavedArrayRefCopy = nullptr;
 
 namespace {
 
-RValue* ValueAt(uint8_t* at) { return reinterpret_cast<RValue*>(at); }
 
 // The value V names: itself, or the value a reference (kind 3) points at.
 RValue* Target(RValue* v) {
@@ -40,12 +39,13 @@ uint8_t* CheckIndex(uint8_t* top, VMExec* exec) {
 
 uint8_t* PushArrayElement(uint8_t* top) {
   const int32_t index = VM_Read<int32_t>(top);
-  RValue* v = ValueAt(top + 4);
+  RValue entry = VM_Read<RValue>(top + 4);  // aligned, then laid back: values lie at 4-byte steps
+  RValue* v = &entry;
   RValue source = *Target(v);  // arrays outlive the release of v's own count
   ArrayBoundsError_Clear();
-  if (!RValue_ReadIndexed(v, &source, nullptr, index, false, false) && g_ArrayBoundsError.set) {
-    ReportIndex(g_ArrayBoundsError.index, g_ArrayBoundsError.length);
-  }
+  const bool read = RValue_ReadIndexed(v, &source, nullptr, index, false, false);
+  std::memcpy(top + 4, &entry, 16);
+  if (!read && g_ArrayBoundsError.set) ReportIndex(g_ArrayBoundsError.index, g_ArrayBoundsError.length);
   return top + 4;
 }
 
@@ -74,8 +74,12 @@ class PopArrayState {
 
 uint8_t* PopArrayElement(uint8_t* top) {
   const int32_t index = VM_Read<int32_t>(top);
-  RValue* reference = ValueAt(top + 4);
-  RValue* x = ValueAt(top + 20);
+  // Aligned copies (the stack's values lie at 4-byte steps); both entries are taken.
+  const RValue referenceEntry = VM_Read<RValue>(top + 4);
+  RValue xEntry = VM_Read<RValue>(top + 20);
+  RValue_StoreWhole(reinterpret_cast<RValue*>(top + 20), 0, 0, KIND_UNDEFINED);
+  const RValue* reference = &referenceEntry;
+  RValue* x = &xEntry;
   bool outOfRange = false;
   ArrayBoundsError bounds;
   {
@@ -99,7 +103,8 @@ uint8_t* PopArrayElement(uint8_t* top) {
 uint8_t* PushArrayReference(uint8_t* top) {
   const int32_t index = VM_Read<int32_t>(top);
   top += 4;
-  RValue* v = ValueAt(top);
+  RValue entry = VM_Read<RValue>(top);  // aligned: the stack's values lie at 4-byte steps
+  RValue* v = &entry;
   RValue* t = Target(v);
   if (RValue_Kind(t) != KIND_ARRAY || t->arr == nullptr) {
     Error_Report("variable is not an array");
@@ -121,7 +126,8 @@ uint8_t* PushArrayReference(uint8_t* top) {
     element->kind = KIND_ARRAY;
     GC_WriteBarrier(array, inner);
   }
-  RValue_StoreWhole(v, uint64_t(reinterpret_cast<uintptr_t>(element)), VM_ELEMENT_REFERENCE_FLAG, KIND_PTR);
+  RValue_StoreWhole(reinterpret_cast<RValue*>(top), uint64_t(reinterpret_cast<uintptr_t>(element)),
+                    VM_ELEMENT_REFERENCE_FLAG, KIND_PTR);
   g_SavedArrayRef = array;
   return top;
 }
@@ -165,9 +171,9 @@ uint8_t* VM_DoBreak(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec, b
       g_SavedArrayRefCopy = nullptr;
       return top;
     case -10: {
-      const RValue* v = ValueAt(top);
-      const uint32_t kind = RValue_Kind(v);
-      return PushInt(top, kind == KIND_UNDEFINED || (kind == KIND_PTR && v->ptr == nullptr) ? 1 : 0);
+      const RValue v = VM_Read<RValue>(top);
+      const uint32_t kind = RValue_Kind(&v);
+      return PushInt(top, kind == KIND_UNDEFINED || (kind == KIND_PTR && v.ptr == nullptr) ? 1 : 0);
     }
     default:
       // 0 is the remote debugger's trap; without a debugger no breakpoint word is ever written.

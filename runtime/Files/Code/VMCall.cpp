@@ -22,34 +22,40 @@
 
 namespace {
 
-void Release(RValue* value) {
-  RValue_FreeIfRef(value);
-  RValue_StoreWhole(value, 0, 0, KIND_UNDEFINED);
-}
-
 // A call that runs nothing: the arguments are released and undefined takes their place.
 uint8_t* AnswerUndefined(int32_t argc, uint8_t* sp) {
-  RValue* args = reinterpret_cast<RValue*>(sp);
-  for (int32_t i = 0; i < argc; ++i) Release(&args[i]);
-  RValue* slot = argc > 0 ? &args[argc - 1] : args - 1;
-  RValue_StoreWhole(slot, 0, 0, KIND_UNDEFINED);
-  return reinterpret_cast<uint8_t*>(slot);
+  for (int32_t i = 0; i < argc; ++i) VM_ReleaseEntryToUndefined(sp + 16 * i);
+  uint8_t* slot = sp + 16 * (argc > 0 ? argc - 1 : -1);
+  RValue_StoreWhole(reinterpret_cast<RValue*>(slot), 0, 0, KIND_UNDEFINED);
+  return slot;
 }
 
 }  // namespace
 
 namespace {
 
+// Out of line and cold, so that the plain call keeps its registers.
+[[gnu::noinline, gnu::cold]] uint8_t* MoveArgumentsDown(uint8_t* sp, int32_t argc) {
+  std::memmove(sp - 4, sp, size_t(argc) * 16);
+  return sp - 4;
+}
+
 // The caller's state into a frame just below the arguments at sp, and the callee's code and
 // arguments into the invocation (Entered sets its position). Its locals, self's prototype and the
 // depth are the caller's.
+// kAligned: the caller has seen the arguments lie aligned.
+template <bool kAligned = false>
 [[gnu::always_inline]] inline VMFrame* PushFrame(CCode* callee, VMBuffer* buffer, int32_t argc, uint8_t* sp,
                                                  VMExec* e) {
+  // Values and frames are read in place: arguments at an odd 4-byte step move down 4 bytes (into
+  // the headroom) to lie aligned.
+  const uint32_t shift = kAligned ? 0 : uint32_t(reinterpret_cast<uintptr_t>(sp) & 7);
+  if (shift != 0) [[unlikely]] sp = MoveArgumentsDown(sp, argc);
   RValue* callerArgs = g_ScriptArguments.values;
   g_ScriptArguments.values = reinterpret_cast<RValue*>(sp);
   uint8_t* top = e->stack + e->stackSize;
   VMFrame* frame = reinterpret_cast<VMFrame*>(sp) - 1;
-  frame->marker = VM_FRAME_MARKER;
+  frame->marker = VM_FRAME_MARKER ^ shift;  // the shift clears VM_FRAME_MARK_UNSHIFTED
   frame->pc = e->pc;
   frame->threadIndex = e->threadIndex;
   frame->argCount = g_ScriptArguments.count;
@@ -173,7 +179,7 @@ template <bool kAtOnce>
 template <bool kAtOnce, bool kCells>
 [[gnu::always_inline]] inline uint8_t* PlainCall(CCode* callee, VMBuffer* buffer, int32_t argc, uint8_t* top,
                                                  VMExec* exec) {
-  VMFrame* frame = PushFrame(callee, buffer, argc, top, exec);
+  VMFrame* frame = PushFrame<true>(callee, buffer, argc, top, exec);
   if constexpr (kCells) {
     VM_PendingLocalsThatFit(&exec->locals, buffer->localsCount);
   } else {
@@ -191,8 +197,8 @@ template <bool kAtOnce>
 }
 
 // The plain call runs straight through: the script's code prepared, every argument it declares
-// passed, its locals cells in the arena's current chunk, no constructor, trace or profiler, and
-// room for the frame.
+// passed and lying aligned, its locals cells in the arena's current chunk, no constructor, trace
+// or profiler, and room for the frame.
 template <bool kAtOnce>
 [[gnu::always_inline]] inline uint8_t* CallById(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
   const int32_t argc = int32_t(word & 0xFFFF);
@@ -202,7 +208,7 @@ template <bool kAtOnce>
   const uint8_t* frameAt = reinterpret_cast<const uint8_t*>(exec->frame);
   if (buffer == nullptr || buffer->handlers == nullptr || callee->argCount > argc || callee->IsConstructor() ||
       g_ScriptCallTrace || g_ProfilerActive || top - exec->stack < int32_t(sizeof(VMFrame)) + VM_STACK_HEADROOM ||
-      frameAt - top < int64_t(argc) * 16) {
+      frameAt - top < int64_t(argc) * 16 || (reinterpret_cast<uintptr_t>(top) & 7) != 0) {
     return CallInFull<kAtOnce>(word, top, operand, exec);
   }
   if (buffer->localsCount > 0 && !callee->HasNoLocals()) {
@@ -225,7 +231,10 @@ uint8_t* VM_FastCallBuiltin(uint32_t word, uint8_t* top, const uint8_t* operand,
   return VM_CallBuiltin(VM_Read<int32_t>(operand), int32_t(word & 0xFFFF), top, exec);
 }
 
-uint8_t* VM_CallBuiltin(int32_t id, int32_t argc, uint8_t* top, VMExec* exec) {
+namespace {
+
+// The call proper, its arguments aligned. Apart, so that the check before it adds nothing to it.
+[[gnu::noinline]] uint8_t* CallBuiltinAligned(int32_t id, int32_t argc, uint8_t* top, VMExec* exec) {
   if (!Function_IsBuiltin(id)) {
     VM_Error(exec, "DoCall :: Execution Error - built-in function id %d is not registered (%d are) in %s", id,
              g_BuiltinFunctions.count, exec->name ? exec->name : "<unnamed code>");
@@ -250,6 +259,7 @@ uint8_t* VM_CallBuiltin(int32_t id, int32_t argc, uint8_t* top, VMExec* exec) {
       g_CurrentArrayOwner = savedOwner;
       if (profiled) Profiler::EndMarker();
       RValue_FreeIfRef(&result);
+      for (int32_t i = 0; i < argc; ++i) VM_ReleaseToUndefined(&args[i]);  // the raise takes them
       throw;
     }
   }
@@ -265,3 +275,26 @@ uint8_t* VM_CallBuiltin(int32_t id, int32_t argc, uint8_t* top, VMExec* exec) {
   std::memcpy(static_cast<void*>(slot), &result, sizeof result);
   return reinterpret_cast<uint8_t*>(slot);
 }
+
+// A built-in takes aligned values: arguments at an odd 4-byte step of the stack move down 4 bytes
+// (into the headroom) for the call, and what it leaves moves back up: the result into their place,
+// or (when it did not run) the arguments. With one argument both are the same 16 bytes.
+[[gnu::noinline, gnu::cold]] uint8_t* CallBuiltinMoved(int32_t id, int32_t argc, uint8_t* top, VMExec* exec) {
+  uint8_t* const moved = top - 4;
+  std::memmove(moved, top, size_t(argc) * 16);
+  uint8_t* const left = CallBuiltinAligned(id, argc, moved, exec);
+  if (left == moved) {
+    std::memmove(top, moved, size_t(argc) * 16);
+    return top;
+  }
+  std::memmove(left + 4, left, 16);
+  return left + 4;
+}
+
+}  // namespace
+
+uint8_t* VM_CallBuiltin(int32_t id, int32_t argc, uint8_t* top, VMExec* exec) {
+  if ((reinterpret_cast<uintptr_t>(top) & 7) != 0) [[unlikely]] return CallBuiltinMoved(id, argc, top, exec);
+  return CallBuiltinAligned(id, argc, top, exec);
+}
+

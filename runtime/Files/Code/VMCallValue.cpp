@@ -30,24 +30,30 @@ RValue* ValueAt(uint8_t* at) { return reinterpret_cast<RValue*>(at); }
 
 // Everything the call consumed is released; undefined takes its place as the result.
 uint8_t* DropAll(uint8_t* from, uint8_t* end) {
-  for (uint8_t* at = from; at + 16 <= end; at += 16) RValue_FreeIfRef(ValueAt(at));
+  for (uint8_t* at = from; at + 16 <= end; at += 16) VM_ReleaseEntryToUndefined(at);
   if (end - from < 16) return from;
-  RValue* slot = ValueAt(end - 16);
-  RValue_StoreWhole(slot, 0, 0, KIND_UNDEFINED);
   return end - 16;
+}
+
+// A built-in takes aligned values: `count` arguments at an odd 4-byte step of the stack move
+// down 4 bytes (into the headroom) for its call.
+RValue* AlignedArguments(uint8_t* args, int32_t count) {
+  if ((reinterpret_cast<uintptr_t>(args) & 7) == 0) return ValueAt(args);
+  std::memmove(args - 4, args, size_t(count) * 16);
+  return ValueAt(args - 4);
 }
 
 uint8_t* CallExtension(int32_t id, int32_t argc, uint8_t* top, VMExec* e) {
   if (!VM_HasEntries(e, top, int64_t(argc) * 16, "DoCall")) return top;
   RValue result;
   RValue_StoreWhole(&result, 0, 0, KIND_UNDEFINED);
-  RValue* args = ValueAt(top);
+  RValue* args = AlignedArguments(top, argc);
   if (g_ExtensionHooks.callById != nullptr) g_ExtensionHooks.callById(e->self, e->other, id, argc, args, &result);
   g_CurrentVMExec = e;
   for (int32_t i = 0; i < argc; ++i) VM_ReleaseToUndefined(&args[i]);
-  RValue* slot = argc > 0 ? &args[argc - 1] : args - 1;
-  std::memcpy(static_cast<void*>(slot), &result, 16);
-  return reinterpret_cast<uint8_t*>(slot);
+  uint8_t* slot = top + 16 * (argc > 0 ? argc - 1 : -1);
+  std::memcpy(slot, &result, 16);
+  return slot;
 }
 
 uint8_t* CallInline(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
@@ -66,7 +72,8 @@ uint8_t* CallInline(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec*
              e->name ? e->name : "<unnamed code>");
     return top;
   }
-  const int32_t scriptId = RValue_ToInt32(ValueAt(top));
+  const RValue scriptValue = VM_Read<RValue>(top);
+  const int32_t scriptId = RValue_ToInt32(&scriptValue);
   return VM_CallScript(Script_Get(scriptId - SCRIPT_ID_BASE), argc - 1, top + 16, e, nullptr);
 }
 
@@ -138,8 +145,8 @@ bool InsertBound(VMExec* e, CScriptRef* method, uint8_t** top, CallArgs* call) {
   const RValue* bound = BoundArguments(method, &m);
   uint8_t* args = TopOf(e) - call->argsFromTop;
   // The callee and the receiver are consumed here.
-  RValue_FreeIfRef(ValueAt(args - 16));
-  RValue_FreeIfRef(ValueAt(args - 32));
+  VM_ReleaseEntryToUndefined(args - 16);
+  VM_ReleaseEntryToUndefined(args - 32);
   if (m == 0) return true;
   uint8_t* first = args - 16 * int64_t(m);
   if (first < *top) {
@@ -149,7 +156,11 @@ bool InsertBound(VMExec* e, CScriptRef* method, uint8_t** top, CallArgs* call) {
     bound = BoundArguments(method, &m);
   }
   // Bound value 0 becomes argument 0: the last is written first, deepest.
-  for (int32_t i = m - 1; i >= 0; --i) RValue_CopyConstruct(ValueAt(first + 16 * i), &bound[i]);
+  for (int32_t i = m - 1; i >= 0; --i) {
+    RValue copy;
+    RValue_CopyConstruct(&copy, &bound[i]);
+    std::memcpy(first + 16 * i, &copy, 16);
+  }
   call->argsFromTop += 16 * m;
   call->count += m;
   return true;
@@ -205,7 +216,8 @@ uint8_t* CallScriptMethod(VMExec* e, CScriptRef* method, KVObjectBase* receiver,
 uint8_t* CallNativeMethod(VMExec* e, CScriptRef* method, KVObjectBase* receiver, CallArgs call) {
   RValue result;
   RValue_StoreWhole(&result, 0, 0, KIND_UNDEFINED);
-  RValue* args = ValueAt(TopOf(e) - call.argsFromTop);
+  uint8_t* const at = TopOf(e) - call.argsFromTop;
+  RValue* args = AlignedArguments(at, call.count);
   {
     GCContextScope context(nullptr);
     Method_CallBuiltin(method, &result, receiver, e->other, call.count, args);
@@ -213,20 +225,25 @@ uint8_t* CallNativeMethod(VMExec* e, CScriptRef* method, KVObjectBase* receiver,
   g_CurrentVMExec = e;
   if (VM_IsUnwinding()) {
     RValue_FreeIfRef(&result);
-    return reinterpret_cast<uint8_t*>(args);
+    return at;
   }
   for (int32_t i = 0; i < call.count; ++i) VM_ReleaseToUndefined(&args[i]);
-  RValue* slot = ValueAt(TopOf(e) - call.endFromTop - 16);
-  std::memcpy(static_cast<void*>(slot), &result, 16);
-  return reinterpret_cast<uint8_t*>(slot);
+  uint8_t* slot = TopOf(e) - call.endFromTop - 16;
+  std::memcpy(slot, &result, 16);
+  return slot;
 }
 
 uint8_t* CallValue(uint32_t word, uint8_t* top, VMExec* e) {
   const int32_t argc = int32_t(word & 0xFFFF);
   if (!VM_HasEntries(e, top, 32 + int64_t(argc) * 16, "DoCall")) return top;
   uint8_t* end = top + 32 + int64_t(argc) * 16;
-  RValue* callee = ValueAt(top);
-  if (IsNumber(callee) && !MethodFromNumber(callee)) RValue_StoreWhole(callee, 0, 0, KIND_NULL);
+  // Read aligned (the stack's values lie at 4-byte steps); a change is laid back on the entry.
+  RValue calleeValue = VM_Read<RValue>(top);
+  RValue* const callee = &calleeValue;
+  if (IsNumber(callee)) {
+    if (!MethodFromNumber(callee)) RValue_StoreWhole(callee, 0, 0, KIND_NULL);
+    std::memcpy(top, callee, 16);
+  }
   const bool isMethod = RValue_Kind(callee) == KIND_STRUCT && callee->obj != nullptr &&
                         callee->obj->objectKind == OBJECT_KIND_METHOD;
   if (!isMethod) {
@@ -248,12 +265,13 @@ uint8_t* CallValue(uint32_t word, uint8_t* top, VMExec* e) {
     receiver = method->boundSelf.obj;
   } else {
     bool found = false;
-    receiver = Receiver(e, ValueAt(top + 16), &found);
+    const RValue target = VM_Read<RValue>(top + 16);
+    receiver = Receiver(e, &target, &found);
     if (!found) {
       if (method->script != nullptr) {
         receiver = e->self;
       } else {
-        Error_Report("Unable to get object for index %d\n", RValue_ToInt32(ValueAt(top + 16)));
+        Error_Report("Unable to get object for index %d\n", RValue_ToInt32(&target));
       }
     }
   }
@@ -271,8 +289,8 @@ uint8_t* CallValue(uint32_t word, uint8_t* top, VMExec* e) {
   if (bound) {
     if (!InsertBound(e, method, &top, &call)) return top;
   } else {
-    RValue_FreeIfRef(ValueAt(top + 16));
-    RValue_FreeIfRef(ValueAt(top));
+    VM_ReleaseEntryToUndefined(top + 16);
+    VM_ReleaseEntryToUndefined(top);
   }
   if (method->script != nullptr) return CallScriptMethod(e, method, receiver, top, call);
   return CallNativeMethod(e, method, receiver, call);

@@ -1,6 +1,7 @@
 // The specialised handlers of frequent instruction forms: the pop of a whole value into a local
 // variable (a scalar into the frame array while the locals object is not made), the pop of a
 // number into a variable of self, and the conversion of an int32 entry to a value.
+#include <cstddef>
 #include <cstring>
 
 #include "runtime/Files/Code/ArrayAccess.h"
@@ -21,28 +22,12 @@ constexpr uint32_t kScopeInWord = 0x20000000u;
 constexpr uint32_t kSlotMask = 0x07FFFFFFu;
 constexpr int32_t kLocalScope = -7;
 
-}  // namespace
-
-uint8_t* VM_FastPopLocal(uint32_t, uint8_t* top, const uint8_t* operand, VMExec* exec) {
-  const uint32_t reference = VM_Read<uint32_t>(operand);
-  const int32_t slot = int32_t(reference & kSlotMask);
-  int32_t index = int32_t(kNoIndex);
-  uint8_t* at = top;
-  const int64_t taken = ((reference & kNoIndex) == 0 ? 4 : 0) + ((reference & kScopeInWord) == 0 ? 4 : 0) + 16;
-  if (!VM_HasEntries(exec, top, taken, "Pop")) return top;
-  if ((reference & kNoIndex) == 0) {
-    index = VM_Read<int32_t>(top);
-    at = top + 4;
-  }
-  if ((reference & kScopeInWord) == 0) at += 4;  // the instance word below is discarded
-  RValue* value = reinterpret_cast<RValue*>(at);
-  VMLocalsState& frame = exec->locals;
-  if (frame.slots != nullptr && index == int32_t(kNoIndex) && uint32_t(slot) < uint32_t(frame.slotCount) &&
-      VM_IsFrameScalar(RValue_Kind(value))) {
-    frame.slots[slot] = *value;  // a scalar: nothing to release on either side
-    RValue_StoreWhole(value, 0, 0, KIND_UNDEFINED);
-    return at + 16;
-  }
+// The pop's way through the locals object (made on demand): apart, so that the frame array's way
+// saves no registers for it.
+[[gnu::noinline]] uint8_t* PopIntoLocalsObject(uint8_t* at, int32_t slot, int32_t index, VMExec* exec) {
+  RValue entry;
+  std::memcpy(static_cast<void*>(&entry), at, 16);
+  RValue* const value = &entry;
   if (KVObjectBase* locals = VM_Locals(exec)) {
     GC_PushContext(locals);
     ArrayBoundsError_Clear();
@@ -61,8 +46,34 @@ uint8_t* VM_FastPopLocal(uint32_t, uint8_t* top, const uint8_t* operand, VMExec*
     }
   }
   RValue_FreeIfRef(value);
-  RValue_StoreWhole(value, 0, 0, KIND_UNDEFINED);
+  RValue_StoreWhole(reinterpret_cast<RValue*>(at), 0, 0, KIND_UNDEFINED);
   return at + 16;
+}
+
+}  // namespace
+
+uint8_t* VM_FastPopLocal(uint32_t, uint8_t* top, const uint8_t* operand, VMExec* exec) {
+  const uint32_t reference = VM_Read<uint32_t>(operand);
+  const int32_t slot = int32_t(reference & kSlotMask);
+  int32_t index = int32_t(kNoIndex);
+  uint8_t* at = top;
+  const int64_t taken = ((reference & kNoIndex) == 0 ? 4 : 0) + ((reference & kScopeInWord) == 0 ? 4 : 0) + 16;
+  if (!VM_HasEntries(exec, top, taken, "Pop")) return top;
+  if ((reference & kNoIndex) == 0) {
+    index = VM_Read<int32_t>(top);
+    at = top + 4;
+  }
+  if ((reference & kScopeInWord) == 0) at += 4;  // the instance word below is discarded
+  // The entry is read by its bytes (the stack's values lie at 4-byte steps), its kind in place.
+  VMLocalsState& frame = exec->locals;
+  const uint32_t kind = VM_Read<uint32_t>(at + offsetof(RValue, kind)) & RVALUE_KIND_MASK;
+  if (frame.slots != nullptr && index == int32_t(kNoIndex) && uint32_t(slot) < uint32_t(frame.slotCount) &&
+      VM_IsFrameScalar(kind)) {
+    std::memcpy(static_cast<void*>(&frame.slots[slot]), at, 16);  // a scalar: nothing to release on either side
+    RValue_StoreWhole(reinterpret_cast<RValue*>(at), 0, 0, KIND_UNDEFINED);
+    return at + 16;
+  }
+  return PopIntoLocalsObject(at, slot, index, exec);
 }
 
 uint8_t* VM_FastConvIntToVar(uint32_t, uint8_t* top, const uint8_t*, VMExec*) {

@@ -19,6 +19,9 @@ void VM_FreeTryRecords(VMFrame* frame);
 // Gives back the with-statements' lists of gathered instances open at `at` (a frame, or a try's
 // stack position) or below it.
 void VM_ReleaseWithRecords(const VMExec* exec, const void* at);
+// The bytes of the with-statement record whose last entry lies at `top` (read from its entries),
+// 0 when the entries there are not a record's.
+int32_t VM_WithRecordBytes(const uint8_t* top);
 
 // The running function's own locals object (if it was made) and its frame array are given back.
 inline void VM_FreeOwnedLocals(VMExec* e, bool keepSmallMap) {
@@ -88,13 +91,13 @@ inline void VM_TakeCallerArguments(VMExec* e, const VMFrame* frame) {
     RValue_StoreWhole(&returningValues[i], 0, 0, KIND_UNDEFINED);
   }
   VM_TakeCallerArguments(e, frame);
-  return at + sizeof(VMFrame) + 16 * size_t(returningArgs);
+  return at + sizeof(VMFrame) + 16 * size_t(returningArgs) + VM_FrameShift(marker);
 }
 
 // A return that gives back nothing but scalars and the frame array (asked within a call, whose
 // frame is never null and holds its caller's buffer): a called function's intact frame that no
-// with-statement gathered instances in, no try block was entered in and no constructor's call
-// pushed (the plain marker says all three), its caller's code prepared, no locals object or
+// with-statement gathered instances in, no try block was entered in, no constructor's call
+// pushed and no call moved (the plain marker says all four), its caller's code prepared, no locals object or
 // profiler, and arguments that hold no references. Its pop calls nothing.
 inline bool VM_IsPlainReturn(const VMExec* e) {
   const VMFrame* frame = e->frame;

@@ -118,3 +118,10 @@ void VM_ReleaseToUndefined(RValue* value) {
   RValue_StoreWhole(value, 0, 0, KIND_UNDEFINED);
 }
 
+void VM_ReleaseEntryToUndefined(uint8_t* at) {
+  RValue value;
+  std::memcpy(static_cast<void*>(&value), at, 16);
+  RValue_FreeIfRef(&value);
+  RValue_StoreWhole(reinterpret_cast<RValue*>(at), 0, 0, KIND_UNDEFINED);
+}
+

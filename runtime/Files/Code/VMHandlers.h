@@ -70,6 +70,14 @@ struct VMVarRef {
   uint8_t* rest;  // the stack after the index and the scope
 };
 
+// The kind of a variable reference's target value as the stack-top and keyed scopes take it: a
+// pointer that is not null (a native handle, an array cell) names no object, so it counts as
+// undefined, which cannot be resolved.
+inline uint32_t VM_TargetKind(const RValue* target) {
+  const uint32_t kind = RValue_Kind(target);
+  return kind == KIND_PTR && target->ptr != nullptr ? uint32_t(KIND_UNDEFINED) : kind;
+}
+
 // Decodes the reference of a variable push (`forPop` false) or pop. An index is taken when bit
 // 31 is clear, and for a push also when bits 31 and 28 are both set. Answers false after a report
 // when the entries it needs are not on the stack.
@@ -117,6 +125,9 @@ const char* VM_DataString(int32_t index, bool* inside);
 
 // Releases a value and makes it undefined.
 void VM_ReleaseToUndefined(RValue* value);
+// The same for the value entry at `at`, which may lie at an odd 4-byte step of the stack (it is
+// read aligned).
+void VM_ReleaseEntryToUndefined(uint8_t* at);
 // The handler number of the instruction at byte offset `pc`; 0 outside the code (its end included).
 // One unsigned comparison covers both bounds, and the offset is then known not to be negative.
 inline int32_t VM_ThreadIndexOf(int32_t pc, const VMExec* exec) {

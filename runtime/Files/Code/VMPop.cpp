@@ -57,7 +57,7 @@ int32_t TakeValue(PopValue* v, int32_t type, bool valueLast, const uint8_t* at, 
       RValue_StoreWholeReal(&v->own, VM_Read<int32_t>(at) != 0 ? 1.0 : 0.0, KIND_BOOL);
       return 4;
     case VM_TYPE_VARIABLE:
-      v->value = reinterpret_cast<RValue*>(const_cast<uint8_t*>(at));
+      std::memcpy(static_cast<void*>(&v->own), at, 16);  // aligned: the stack's values lie at 4-byte steps
       return 16;
     case VM_TYPE_STRING:
       RValue_StoreWhole(&v->own, VM_Read<uint64_t>(at), 0, KIND_STRING);
@@ -206,7 +206,7 @@ Outcome StoreBuiltinScope(PopState* p) {
 
 Outcome StoreStackTop(PopState* p) {
   RValue* a = &p->target;
-  switch (RValue_Kind(a)) {
+  switch (VM_TargetKind(a)) {
     case KIND_NUMBER:
     case KIND_INT32:
     case KIND_INT64:
@@ -238,10 +238,11 @@ Outcome StoreKeyedStruct(PopState* p, KVObjectBase* object) {
   const char* name = RValue_Kind(&text) == KIND_STRING && text.str != nullptr && text.str->text ? text.str->text : "";
   Outcome outcome = Outcome::Success;
   if (p->v.isDelete) {
-    RValue* answer = reinterpret_cast<RValue*>(p->end - 16);
-    RValue_StoreWhole(answer, 0, 0, KIND_UNDEFINED);
+    RValue answer;
+    RValue_StoreWhole(&answer, 0, 0, KIND_UNDEFINED);
     DeletePropertyHook hook = object->deleteProperty != nullptr ? object->deleteProperty : JS_DefaultDeleteProperty;
-    hook(object, answer, name, false);
+    hook(object, &answer, name, false);
+    std::memcpy(p->end - 16, &answer, 16);
     p->result = p->end - 16;
     outcome = Outcome::Done;
   } else {
@@ -432,9 +433,9 @@ uint8_t* VM_DoPopNull(uint32_t word, uint8_t* top, const uint8_t* operand, VMExe
   const int32_t width = VM_StackEntrySize(type);
   if (!VM_HasEntries(exec, top, width, "DoPopNull")) return top;
   if (type == VM_TYPE_VARIABLE) {
-    RValue* value = reinterpret_cast<RValue*>(top);
-    if (RValue_Kind(value) == KIND_UNSET) JS_ThrowReferenceError("DoPopNull : Could not find variable");
-    VM_ReleaseToUndefined(value);
+    const RValue value = VM_Read<RValue>(top);
+    if (RValue_Kind(&value) == KIND_UNSET) JS_ThrowReferenceError("DoPopNull : Could not find variable");
+    VM_ReleaseEntryToUndefined(top);
   } else if (type == VM_TYPE_STRING) {
     if (CountedString* block = VM_Read<CountedString*>(top)) CountedString_Release(block);
   }

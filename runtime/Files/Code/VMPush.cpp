@@ -22,7 +22,6 @@
 
 namespace {
 
-RValue* AsValue(uint8_t* at) { return reinterpret_cast<RValue*>(at); }
 
 // The first instance (or object) a target number names, alive or not.
 KVObjectBase* FirstOfTarget(VMExec* e, int32_t target) { return g_InstanceHooks.first(target, e->self, e->other); }
@@ -126,7 +125,7 @@ bool ReadBuiltinScope(VMExec* e, const VMVarRef& r, RValue* result) {
 // -9: the target value T (copied aside from the entry the result replaces).
 bool ReadStackTop(VMExec* e, const VMVarRef& r, RValue* target, RValue* result, bool* stop) {
   bool found = true;
-  switch (RValue_Kind(target)) {
+  switch (VM_TargetKind(target)) {
     case KIND_UNSET:
     case KIND_UNDEFINED: {
       if (g_VMDebugSwitches.ignoreBadReferences) {
@@ -180,7 +179,7 @@ bool ReadStackTop(VMExec* e, const VMVarRef& r, RValue* target, RValue* result, 
 // -10: an element or member of the target T chosen by the key K.
 bool ReadKeyed(VMExec* e, const VMVarRef& r, RValue* target, RValue* key, RValue* result, bool* stop) {
   KVObjectBase* object = nullptr;
-  switch (RValue_Kind(target)) {
+  switch (VM_TargetKind(target)) {
     case KIND_ARRAY: {
       const double number = key->real;
       const int32_t index = number > -2147483649.0 && number < 2147483648.0 ? int32_t(number) : VM_NO_INDEX;
@@ -273,16 +272,18 @@ uint8_t* PushVariable(uint32_t word, uint8_t* top, const uint8_t* operand, VMExe
   uint8_t* at = r.rest;
   RValue target;
   RValue key;
-  RValue* result = nullptr;
+  uint8_t* slot = at - 16;
   if (r.scope == VM_SCOPE_STACKTOP || r.scope == VM_SCOPE_KEYED) {
     const int32_t values = r.scope == VM_SCOPE_KEYED ? 2 : 1;
     if (!VM_HasEntries(e, at, 16 * values, "Push")) return top;
     std::memcpy(static_cast<void*>(&target), at, 16);
     if (values == 2) std::memcpy(static_cast<void*>(&key), at + 16, 16);
-    result = AsValue(at + 16 * (values - 1));
-  } else {
-    result = AsValue(at - 16);
+    slot = at + 16 * (values - 1);
   }
+  // Read into an aligned value, then laid on the stack, whose values lie at 4-byte steps; laid
+  // before any report, which may leave the run.
+  RValue value;
+  RValue* const result = &value;
   RValue_StoreWhole(result, 0, 0, KIND_UNSET);
   g_VariableNotFound = false;
   bool stop = false;
@@ -294,7 +295,8 @@ uint8_t* PushVariable(uint32_t word, uint8_t* top, const uint8_t* operand, VMExe
   } else {
     found = ReadByScope(e, r, result);
   }
-  if (stop) return reinterpret_cast<uint8_t*>(result);
+  std::memcpy(slot, &value, 16);
+  if (stop) return slot;
   if (RValue_Kind(result) == KIND_UNSET) {
     VM_Error(e, "Variable %s.%s(%d, %d) not set before reading it.", Variable_TargetName(e->self, e->other, r.scope),
              VM_VariableName(r.slot), r.slot, r.index);
@@ -312,7 +314,7 @@ uint8_t* PushVariable(uint32_t word, uint8_t* top, const uint8_t* operand, VMExe
                r.index);
     }
   }
-  return reinterpret_cast<uint8_t*>(result);
+  return slot;
 }
 
 uint8_t* PushString(const char* text, bool have, uint8_t* top) {
@@ -325,19 +327,21 @@ uint8_t* PushString(const char* text, bool have, uint8_t* top) {
 // DoPushLocal and DoPushGlobal: a member by slot, never created.
 uint8_t* PushMember(KVObjectBase* object, uint8_t* top, const uint8_t* operand, VMExec* e, bool local) {
   const int32_t slot = int32_t(VM_Read<uint32_t>(operand) & VM_REF_SLOT_MASK);
-  RValue* entry = AsValue(top - 16);
-  RValue_StoreWhole(entry, 0, 0, KIND_UNSET);
+  RValue value;  // aligned, then laid on the stack
+  RValue_StoreWhole(&value, 0, 0, KIND_UNSET);
   if (object != nullptr) {
-    if (const RValue* member = object->FindOwnMember(slot)) RValue_CopyConstruct(entry, member);
+    if (const RValue* member = object->FindOwnMember(slot)) RValue_CopyConstruct(&value, member);
   }
-  if (RValue_Kind(entry) == KIND_UNSET) {
+  uint8_t* const entry = top - 16;
+  std::memcpy(entry, &value, 16);
+  if (RValue_Kind(&value) == KIND_UNSET) {
     if (local) {
       VM_Error(e, "local variable %s(%d) not set before reading it.", VM_VariableName(slot), slot);
     } else {
       VM_Error(e, "global variable name '%s' index (%d) not set before reading it.", VM_VariableName(slot), slot);
     }
   }
-  return reinterpret_cast<uint8_t*>(entry);
+  return entry;
 }
 
 }  // namespace
@@ -392,9 +396,8 @@ uint8_t* VM_DoPushLocal(uint32_t, uint8_t* top, const uint8_t* operand, VMExec* 
   if (locals.slots != nullptr) {
     // The object is not made: the frame array holds every local (a slot past it holds nothing).
     const uint32_t slot = VM_Read<uint32_t>(operand) & VM_REF_SLOT_MASK;
-    RValue* entry = AsValue(top - 16);
     if (slot < uint32_t(locals.slotCount) && RValue_Kind(&locals.slots[slot]) != KIND_UNSET) {
-      *entry = locals.slots[slot];
+      std::memcpy(top - 16, &locals.slots[slot], 16);
       return top - 16;
     }
   }
@@ -407,20 +410,23 @@ uint8_t* VM_DoPushGlobal(uint32_t, uint8_t* top, const uint8_t* operand, VMExec*
 
 uint8_t* VM_DoPushBuiltin(uint32_t, uint8_t* top, const uint8_t* operand, VMExec* exec) {
   const int32_t index = int32_t(VM_Read<uint32_t>(operand) & VM_REF_SLOT_MASK);
-  RValue* entry = AsValue(top - 16);
-  RValue_StoreWhole(entry, 0, 0, KIND_NUMBER);
+  uint8_t* const entry = top - 16;
+  RValue value;  // aligned, then laid on the stack
+  RValue_StoreWhole(&value, 0, 0, KIND_NUMBER);
+  std::memcpy(entry, &value, 16);
   if (!Variable_IsBuiltInId(index)) {
     VM_Error(exec, "DoPushBuiltin :: variable index is out of range %d max is %d", index, g_BuiltinVariableCount);
-    return reinterpret_cast<uint8_t*>(entry);
+    return entry;
   }
   // An instance variable's getter reads its instance: without one it is not called.
   const int32_t first = VM_ArgumentRelativeIndex();
   if (first >= 0 && index < first) {
     VM_Error(exec, "DoPushBuiltin :: variable %s is a variable of an instance", g_BuiltinVariables[index].name);
-    return reinterpret_cast<uint8_t*>(entry);
+    return entry;
   }
-  g_BuiltinVariables[index].getter(nullptr, VM_NO_INDEX, entry);
-  return reinterpret_cast<uint8_t*>(entry);
+  g_BuiltinVariables[index].getter(nullptr, VM_NO_INDEX, &value);
+  std::memcpy(entry, &value, 16);
+  return entry;
 }
 
 uint8_t* VM_DoPushI(uint32_t word, uint8_t* top, const uint8_t*, VMExec*) {

@@ -8,6 +8,7 @@
 #include "runtime/Files/Code/ObjectProtocol.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/ScriptException.h"
+#include "runtime/Files/Code/VMAbandonedEntries.h"
 #include "runtime/Files/Code/VMFramePop.h"
 #include "runtime/Files/Code/VM_Exec.h"
 
@@ -20,6 +21,11 @@ bool Active(const TryRecord* record) {
 }
 
 }  // namespace
+
+const uint8_t* VM_TryPlaceOf(const VMExec* e, const VMFrame* frame) {
+  const TryRecord* record = frame != nullptr ? frame->tryRecords : nullptr;
+  return Active(record) ? TopOf(e) - record->stackOffset : nullptr;
+}
 
 bool VM_InTryBlock() {
   for (const VMExec* e = g_CurrentVMExec; e != nullptr; e = e->outer) {
@@ -43,7 +49,12 @@ void VM_ThrowValue(const RValue* value) {
 void VM_UnwindToHandler() {
   for (VMExec* e = g_CurrentVMExec; e != nullptr; e = e->outer) {
     uint8_t* sp = reinterpret_cast<uint8_t*>(e->frame);
-    while (e->depth > 0 && e->frame->tryRecords == nullptr) sp = VM_PopFrame(sp, e);
+    while (e->depth > 0 && e->frame->tryRecords == nullptr) {
+      // The caller's entries the call left go, but those below the place its handler resumes at.
+      const VMFrame* callee = e->frame;
+      VM_ReleaseCallerEntries(e, callee, e->argCount, VM_TryPlaceOf(e, reinterpret_cast<const VMFrame*>(TopOf(e) - callee->frameOffset)));
+      sp = VM_PopFrame(sp, e);
+    }
     g_VMExceptionPending = true;
     TryRecord* record = e->frame->tryRecords;
     if (!Active(record)) continue;

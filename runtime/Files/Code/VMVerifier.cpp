@@ -24,6 +24,8 @@ enum Operation : int32_t {
 };
 
 enum Kind : uint8_t { kNone, kNum4, kNum8, kText, kValue, kWith };
+static_assert(int(kValue) == int(VM_ENTRY_VALUE) && int(kWith) == int(VM_ENTRY_WITH) && int(kNum4) == int(VM_ENTRY_NUM4) &&
+              int(kNum8) == int(VM_ENTRY_NUM8) && int(kText) == int(VM_ENTRY_TEXT));
 constexpr const char* kKindNames[] = {"no", "4-byte number", "8-byte number", "string", "value", "with-statement"};
 
 // One stack entry; `known` marks an int32 constant (pushed as one, or a value converted from one),
@@ -102,6 +104,26 @@ class Checker {
     seen_.assign(size_t(count), 0);
   }
 
+  // The shape at `off` once Run has checked the code (see VM_StackShapeAt).
+  bool ShapeAt(int32_t off, VMStackShape* shape) {
+    shape->kinds.clear();
+    if (off == b_.codeSize) {
+      if (ends_ != 1) return false;
+      for (const Entry& e : end_) shape->kinds.push_back(e.kind);
+      shape->kept = end_.size();
+      return true;
+    }
+    if (off < 0 || off > b_.codeSize - 4 || off % 4 != 0 || index_[off / 4] < 0 || !seen_[size_t(index_[off / 4])]) {
+      return false;
+    }
+    const State before = states_[size_t(index_[off / 4])];
+    for (const Entry& e : before) shape->kinds.push_back(e.kind);
+    low_ = before.size();
+    if (!Step(off)) return false;
+    shape->kept = low_;
+    return true;
+  }
+
   const char* Run(int32_t* at) {
     if (b_.codeSize > 0 && !Deliver(0, State{})) {
       *at = 0;
@@ -135,8 +157,10 @@ class Checker {
     if (top.kind != want) return Fail("it reads a %s entry where a %s entry lies", kKindNames[want], kKindNames[top.kind]);
     last_ = top;
     s_.pop_back();
+    Lowered(s_.size());
     return true;
   }
+  void Lowered(size_t depth) { low_ = std::min(low_, depth); }
   bool PopType(int32_t type) {
     const Kind kind = KindOf(type);
     return kind == kNone || Pop(kind);
@@ -187,7 +211,12 @@ class Checker {
   }
 
   bool Deliver(int64_t target, const State& st) {
-    if (target == b_.codeSize) return EndsWell(st);
+    if (target == b_.codeSize) {
+      if (ends_ == 0) end_ = st;
+      if (ends_ < 2 && (ends_ == 0 || end_ == st)) ends_ = 1;
+      else ends_ = 2;  // paths end with different entries
+      return EndsWell(st);
+    }
     const int32_t n = index_[target / 4];
     State& stored = states_[size_t(n)];
     if (!seen_[size_t(n)]) {
@@ -283,12 +312,14 @@ class Checker {
       const Entry top = s_.back();
       s_.pop_back();
       if (!Cover(moved, &below)) return false;
+      Lowered(s_.size() - below);
       s_.insert(s_.end() - ptrdiff_t(below), top);
     }
     size_t dropped = 0;
     if (advance > 0) {
       if (!Cover(advance, &dropped)) return false;
       s_.resize(s_.size() - dropped);
+      Lowered(s_.size());
     }
     return true;
   }
@@ -305,6 +336,7 @@ class Checker {
       const State upper(s_.end() - ptrdiff_t(na), s_.end());
       s_.resize(s_.size() - na);
       if (!Cover(bBytes, &nb)) return false;
+      Lowered(s_.size() - nb);
       s_.insert(s_.end() - ptrdiff_t(nb), upper.begin(), upper.end());
       return true;
     }
@@ -501,6 +533,9 @@ class Checker {
   int32_t at_ = 0;
   State s_;
   Entry last_{};
+  size_t low_ = 0;  // the fewest entries an instruction's step left
+  State end_;       // the entries the first path to the code's end brings
+  int ends_ = 0;    // 0 none reached the end, 1 all alike, 2 they differ
 };
 
 }  // namespace
@@ -509,6 +544,14 @@ const char* VM_VerifyStack(const VMBuffer& buffer, const int32_t* index, int32_t
   if (!g_VerifierOn) return nullptr;
   Checker checker(buffer, index, text, size);
   return checker.Run(at);
+}
+
+bool VM_StackShapeAt(const VMBuffer& buffer, int32_t offset, VMStackShape* shape) {
+  if (!g_VerifierOn || buffer.indexTable == nullptr) return false;
+  char text[160];
+  int32_t at = 0;
+  Checker checker(buffer, buffer.indexTable, text, sizeof text);
+  return checker.Run(&at) == nullptr && checker.ShapeAt(offset, shape);
 }
 
 bool VM_StackVerifierOn() { return g_VerifierOn; }

@@ -9,6 +9,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 struct VMBuffer;
 
@@ -16,6 +17,20 @@ struct VMBuffer;
 // table (the code passed the word checks); `*at` gets the offset of the refused instruction and
 // `text` (of `size` bytes) may hold the answer.
 const char* VM_VerifyStack(const VMBuffer& buffer, const int32_t* index, int32_t* at, char* text, size_t size);
+
+// The entry kinds the check tells apart, as VM_StackShapeAt gives them.
+enum VMEntryKind : uint8_t { VM_ENTRY_NUM4 = 1, VM_ENTRY_NUM8 = 2, VM_ENTRY_TEXT = 3, VM_ENTRY_VALUE = 4, VM_ENTRY_WITH = 5 };
+
+// The entries of a prepared buffer's stack as the instruction at `offset` begins, bottom first,
+// and how many of them lie below everything that instruction takes or moves (`kept`). At the
+// code's size: the entries the code ends with (all kept). For the rare ways that leave entries
+// behind (a raise, the end of a run); false when the code is not checked (a VMVerifierOff scope),
+// the place is not reached, or the paths to the end bring different entries.
+struct VMStackShape {
+  std::vector<uint8_t> kinds;
+  size_t kept = 0;
+};
+bool VM_StackShapeAt(const VMBuffer& buffer, int32_t offset, VMStackShape* shape);
 
 // True while records are checked (always, but in the scope of a VMVerifierOff).
 bool VM_StackVerifierOn();

@@ -156,7 +156,7 @@ uint8_t* PushEnvTarget(uint32_t word, uint8_t* top, VMExec* e) {
   top += 4;
   if (target == VM_SCOPE_STACKTOP) {
     if (!VM_HasEntries(e, top, 16, "DoPushEnv")) return top;
-    RValue value = *reinterpret_cast<RValue*>(top);
+    RValue value = VM_Read<RValue>(top);  // aligned: the stack's values lie at 4-byte steps
     top += 16;
     switch (RValue_Kind(&value)) {
       case KIND_STRUCT:
@@ -224,7 +224,7 @@ bool Skipped(KVObjectBase* next) {
 uint8_t* VM_DoPushEnv(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
   if ((word & 0x800000u) == 0) return PushEnvTarget(word, top, exec);
   if (!VM_HasEntries(exec, top, 16, "DoPushEnv")) return top;
-  RValue value = *reinterpret_cast<RValue*>(top);
+  RValue value = VM_Read<RValue>(top);
   top += 16;
   if (RValue_Kind(&value) != KIND_STRUCT) {
     RValue_FreeIfRef(&value);
@@ -272,6 +272,12 @@ void VM_ReleaseWithRecords(const VMExec* exec, const void* at) {
   // A record placed right at `at` is the function's own (its first with-statement).
   const int32_t offset = FromTop(exec, static_cast<const uint8_t*>(at));
   while (InnermostFrom(exec, offset) != nullptr) DropInnermost();
+}
+
+int32_t VM_WithRecordBytes(const uint8_t* top) {
+  if (VM_Read<uint64_t>(top) == kArrayMark) return kArrayRecordBytes;
+  if (VM_Read<uint64_t>(top) == 0) return 24;
+  return VM_Read<uint64_t>(top + 8) == 0 ? 32 : 0;
 }
 
 void VM_ForgetWithRecords(const VMExec* exec) {

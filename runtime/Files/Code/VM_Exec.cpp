@@ -20,6 +20,7 @@
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/ScriptArguments.h"
 #include "runtime/Files/Code/ScriptException.h"
+#include "runtime/Files/Code/VMAbandonedEntries.h"
 #include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VMDebugSeam.h"
 #include "runtime/Files/Code/VMFramePop.h"
@@ -91,6 +92,7 @@ uint8_t* ReturnFromAbandonedCalls(VMExec* e) {
 template <bool kDebug>
 uint8_t* RunLoop(VMExec* e) {
   uint8_t* sp = reinterpret_cast<uint8_t*>(e->frame);
+  const uint8_t* at = nullptr;  // the running handler's first instruction, for a raise
   g_CurrentVMExec = e;
   for (;;) {
     try {
@@ -100,7 +102,7 @@ uint8_t* RunLoop(VMExec* e) {
         while (e->pc < e->codeSize) {
           if (sp < e->stack + VM_STACK_HEADROOM) sp = VM_GrowStack(sp, e);
           e->instrPc = e->pc;
-          const uint8_t* at = e->codeWords + e->pc;
+          at = e->codeWords + e->pc;
           const uint32_t word = VM_Read<uint32_t>(at);
           e->pc += VM_InstructionSize(word);
           if constexpr (kDebug) {
@@ -124,12 +126,19 @@ uint8_t* RunLoop(VMExec* e) {
         handler = e->handlers[e->threadIndex++];
       }
     } catch (const KVKSLException& exception) {
-      if (!VM_InTryBlock()) throw;
+      if (!VM_InTryBlock()) {
+        VM_ReleaseAllEntries(e, sp, at);
+        throw;
+      }
+      VM_ReleaseRaisedEntries(e, sp, at, VM_TryPlaceOf(e, e->frame));
       VM_ThrowValue(exception.Value());
       if (g_VMExceptionPending) {
         if (g_VMExceptionTarget != e) return sp;
         sp = ResumeAtHandler(e);
       }
+    } catch (...) {
+      VM_ReleaseAllEntries(e, sp, at);
+      throw;
     }
   }
 }
@@ -137,7 +146,10 @@ uint8_t* RunLoop(VMExec* e) {
 void FinishRun(VMExec* e, uint8_t* sp, RValue* result) {
   const uint8_t* frame = reinterpret_cast<const uint8_t*>(e->frame);
   // Only a whole value is handed back: a raw entry above the frame is not one.
-  if (result != nullptr && !g_VMExceptionPending && frame - sp >= 16) std::memcpy(result, sp, 16);
+  const bool taken = result != nullptr && !g_VMExceptionPending && frame - sp >= 16;
+  if (taken) std::memcpy(result, sp, 16);
+  // A silenced error ends the run wherever it was: its stack has no known shape.
+  if (!g_VMExceptionPending && !g_ErrorSilenced) VM_ReleaseEndEntries(e, sp, taken);
   VM_FreeTryRecords(e->frame);  // a try the entry function never left
   GiveBlockBack(e->stack);
   e->stack = nullptr;

@@ -19,15 +19,20 @@
 struct CScript;
 class CBucketBase;
 
-// A frame's marker is VM_FRAME_MARKER with its two low bits telling what its return has to do
+// A frame's marker is VM_FRAME_MARKER with its three low bits telling what its return has to do
 // besides the plain return's work, so that the plain return, which checks for the plain marker,
 // asks once. Bit 0 cleared: the function gathered a with-statement's instances into a list, and
 // its return, whichever way, gives back the lists still open there. Bit 1 set: the function
-// entered a try block, or its call replaced self's prototype (a constructor's). All four are intact.
+// entered a try block, or its call replaced self's prototype (a constructor's). All eight are intact.
 constexpr uint32_t VM_FRAME_MARKER = 0xAABBCCDDu;
 constexpr uint32_t VM_FRAME_MARK_PLAIN_WITH = 1u;  // cleared when instances were gathered
 constexpr uint32_t VM_FRAME_MARK_FULL = 2u;
-inline bool VM_FrameMarkerIntact(uint32_t marker) { return (marker | 3u) == (VM_FRAME_MARKER | 3u); }
+// Bit 2 cleared: the call moved its arguments down 4 bytes (the caller's entries ended at an odd
+// 4-byte step) so that they and the frame lie aligned; the full return adds the 4 bytes back.
+constexpr uint32_t VM_FRAME_MARK_UNSHIFTED = 4u;
+static_assert((VM_FRAME_MARKER & VM_FRAME_MARK_UNSHIFTED) != 0);
+inline bool VM_FrameMarkerIntact(uint32_t marker) { return (marker | 7u) == (VM_FRAME_MARKER | 7u); }
+inline uint32_t VM_FrameShift(uint32_t marker) { return ~marker & VM_FRAME_MARK_UNSHIFTED; }
 inline bool VM_FrameGathered(uint32_t marker) { return (marker & VM_FRAME_MARK_PLAIN_WITH) == 0; }
 constexpr int32_t VM_STACK_BLOCK = 32768;
 constexpr int32_t VM_STACK_GROWTH = 16384;

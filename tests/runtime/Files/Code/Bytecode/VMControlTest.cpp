@@ -314,6 +314,93 @@ TEST_F(VMControl, LeavingAWithOverInstancesByAReturnOrAThrowEndsItsPasses) {
   }
 }
 
+// Whole values that a raise or the end of a run leaves on the value stack are released, in the
+// frame that raised and in its callers: the string's count is back at one after every way out
+// (a leak otherwise; a second release would take it below).
+TEST_F(VMControl, ValuesLeftOnTheStackByARaiseOrTheEndOfTheRunAreReleased) {
+  RValue text;
+  text.flags = 0;
+  RValue_SetString(&text, "left on the stack");
+  CountedString* block = text.str;
+  Store("s", text);  // the global holds the one count
+  constexpr const char* kTry = "b start\ncatch:\ncall.i probe imm=0\npopz.v\nret.v\nstart:\n"
+                               "push.i.e -1\nconv.i.v\npush.i.e 4\nconv.i.v\ncall.i try_hook imm=2\n";
+  constexpr const char* kThrow = "push.i.e 42\nconv.i.v\ncall.i thrower imm=1\npopz.v\n";
+  const std::string throwingScript = std::string("push.v global.s\n") + kThrow + "popz.v\npush.v global.g1\nret.v";
+  const std::string callingEntry = "push.v global.s\npush.d 1.5\npush.v global.s\ncall.i scr imm=0\npopz.v\npopz.v\n"
+                                   "popz.d\npopz.v\npush.v global.g1\nret.v";
+  struct Case {
+    const char* name;
+    std::string script;
+    std::string entry;
+    bool escapes;  // the raise leaves the run
+  };
+  const Case cases[] = {
+      {"a throw out of a call", throwingScript, callingEntry, true},
+      {"an error out of the entry", "ret.e", "push.v global.s\npush.i.e 3\npush.v global.nope\nret.v", true},
+      {"a throw from a call to the entry's try", throwingScript, std::string(kTry) + callingEntry, false},
+      {"a throw to the same function's try", "ret.e",
+       std::string(kTry) + "push.v global.s\n" + kThrow + "popz.v\npush.v global.g1\nret.v", false},
+      {"a throw inside a with over instances", "ret.e",
+       std::string("push.v global.s\npush.i.e 0\npushenv end\nbody:\npush.v global.s\n") + kThrow +
+           "popz.v\nend:\npopenv body\npopz.v\npush.v global.g2\nret.v",
+       true},
+      {"values under the returned one", "ret.e", "push.v global.s\npush.v global.s\npush.v global.g1\nret.v", false},
+      {"values under an exit's", "ret.e", "push.v global.s\npush.i.e 2\npush.v global.g1\nexit.v", false},
+      // A string entry (a conversion's block) is freed too (the fuzz target's leak check saw it).
+      {"a string entry under a throw", "ret.e", std::string("push.v global.s\npush.i.e 5\nconv.i.s\n") + kThrow +
+       "popz.s\npopz.v\npush.v global.g1\nret.v", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Script(c.script);
+    vmtest::ErrorCapture::text.clear();
+    bool escaped = false;
+    try {
+      RValue result = Run(c.entry, self_);
+      RValue_FreeIfRef(&result);
+    } catch (...) {
+      escaped = true;
+    }
+    EXPECT_EQ(escaped, c.escapes);
+    // Only the error case reports: every other code is accepted and runs to its raise or end.
+    EXPECT_EQ(vmtest::ErrorCapture::text.find("nope") != std::string::npos, c.entry.find("nope") != std::string::npos)
+        << vmtest::ErrorCapture::text;
+    EXPECT_EQ(vmtest::ErrorCapture::text.find("refused"), std::string::npos) << vmtest::ErrorCapture::text;
+    EXPECT_EQ(block->refCount, 1);
+  }
+  RValue_FreeIfRef(g_GlobalObject->SlotRef(Slot("s")));
+}
+
+// Arguments pushed above a 4-byte entry lie at an odd 4-byte step: a built-in (called directly
+// or from a script, whose frame moves them) gets them aligned and whole, and the entry below and
+// the caller's other values are where they were after the call.
+TEST_F(VMControl, CallsTakeArgumentsAlignedAboveAFourByteEntry) {
+  static std::vector<uintptr_t> misaligned;
+  static std::vector<double> seen;
+  const int32_t look = vmtest::RegisterBuiltin(
+      "look", [](RValue* result, KVObjectBase*, KVObjectBase*, int32_t argc, RValue* args) {
+        misaligned.push_back(reinterpret_cast<uintptr_t>(args) & 7);
+        for (int32_t i = 0; i < argc; ++i) seen.push_back(args[i].real);
+        RValue_StoreWholeReal(result, 10, KIND_NUMBER);
+      },
+      2);
+  ids_["look"] = look;
+  Script("push.v arg.argument1\npush.v arg.argument0\ncall.i look imm=2\nret.v", 2);
+  // Under the calls: a value, then the 4-byte entry 7; the answers add up with both.
+  constexpr const char* kBelow = "push.v global.g3\npush.i.e 7\npush.v global.g2\npush.v global.g1\n";
+  constexpr const char* kAfter = "pop.v.v global.r\nconv.i.v\npush.v global.r\nadd.v.v\nadd.v.v\nret.v";
+  for (const char* call : {"call.i look imm=2\n", "call.i scr imm=2\n"}) {
+    SCOPED_TRACE(call);
+    misaligned.clear();
+    seen.clear();
+    const RValue result = Run(std::string(kBelow) + call + kAfter, self_);
+    EXPECT_EQ(result.real, 3 + 7 + 10);
+    EXPECT_EQ(misaligned, std::vector<uintptr_t>{0});
+    EXPECT_EQ(seen, (std::vector<double>{1, 2}));
+  }
+}
+
 TEST_F(VMControl, ReturnOfEachTypeAndExit) {
   VMVerifierOff narrowReturns;  // refused at load; the handlers still run them as they are
   struct Case {

@@ -1,0 +1,24 @@
+// The whole values and strings a raise or the end of a run leaves on the evaluation stack are
+// released: the stack holds raw entries beside them, so their places come from the load check's shape of the
+// stack at the instruction (VM_StackShapeAt), laid against the frame. A shape whose entries do
+// not fill the place exactly releases nothing (a leak rather than a wrong release).
+#pragma once
+#include <cstdint>
+
+#include "runtime/Files/Code/VMHandler.h"
+
+struct VMFrame;
+
+// The instruction at `at` of the running frame raised with the stack at `top` before it: the
+// entries below its operands go, those at or above `keepFrom` (null: none) stay.
+void VM_ReleaseRaisedEntries(VMExec* e, uint8_t* top, const uint8_t* at, const uint8_t* keepFrom);
+// The frame `callee` (of `calleeArgs` arguments) is given up: its caller's entries below the
+// call go, those at or above `keepFrom` (null: none) stay.
+void VM_ReleaseCallerEntries(VMExec* e, const VMFrame* callee, int32_t calleeArgs, const uint8_t* keepFrom);
+// Where the handler of the frame's active try block resumes (entries at or above it stay), or null.
+const uint8_t* VM_TryPlaceOf(const VMExec* e, const VMFrame* frame);
+// Every frame of `e` is given up by a raise out of the instruction at `at` with the stack at `top`.
+void VM_ReleaseAllEntries(VMExec* e, uint8_t* top, const uint8_t* at);
+// The run of `e` ended in its first frame with the stack at `top`: what lies under the handed-back
+// value goes, and that value too when it is not taken (`resultTaken` false).
+void VM_ReleaseEndEntries(VMExec* e, uint8_t* top, bool resultTaken);
