@@ -168,14 +168,15 @@ bool ScriptedPlayer::UntilRoom(int32_t room, int32_t limit) {
 Picture ScriptedPlayer::Keep(const std::string& name) {
   Picture picture;
   const std::filesystem::path png = folder_ / (name + ".png");
-  // A screen fades in from black: the player looks once it shows (a bounded wait).
+  // A screen fades in from black: the player looks once it shows (a bounded wait). A page of
+  // pixel-font text on black has only its few text colours, so more than two is enough.
   for (int32_t waited = 0;; waited += kLookAgain) {
     EXPECT_TRUE(run_.WriteFramePng(png.string())) << screen_;
     picture.rgba = test_png::Read(png, &picture.width, &picture.height);
-    if (picture.Colours(0, 0, 480, 270) > 4 || waited >= kPictureWait || !run_.Running()) break;
+    if (picture.Colours(0, 0, 480, 270) > 2 || waited >= kPictureWait || !run_.Running()) break;
     run_.Frames(kLookAgain);
   }
-  EXPECT_GT(picture.Colours(0, 0, 480, 270), 4u) << screen_ << ": " << png << " is uniform";
+  EXPECT_GT(picture.Colours(0, 0, 480, 270), 2u) << screen_ << ": " << png << " is uniform";
   picture.name = name;
   picture.frame = run_.FrameCount();
   kept_.push_back(picture);
