@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "tests/support/TestPng.h"
 
@@ -15,6 +17,7 @@ constexpr int32_t kObjBtn = 84;
 constexpr int32_t kRestFrames = 12;  // the pointer rests on a button before the press, as a hand does
 constexpr int32_t kButtonWait = 120;  // frames a player waits for a button to show
 constexpr int32_t kPictureWait = 180, kLookAgain = 6;  // a screen's fade-in, looked at every 6 frames
+constexpr int32_t kScreenSettle = 40;  // frames a named screen is given to fade in before it is kept
 
 double Number(const ksl::Value& v, double fallback) { return v.IsNumber() ? v.Real() : fallback; }
 
@@ -47,7 +50,41 @@ size_t Picture::Colours(int left, int top, int right, int bottom) const {
 }
 
 ScriptedPlayer::ScriptedPlayer(game_test::GameRun& run, std::filesystem::path folder)
-    : run_(run), folder_(std::move(folder)) {}
+    : run_(run), folder_(std::move(folder)) {
+  run_.AfterEachFrame(alive_, [this] { AfterFrame(); });
+}
+
+void ScriptedPlayer::Screen(std::string name) {
+  if (name == screen_) return;
+  if (!screenKept_ && screenFrames_ > 0) KeepScreen();
+  screen_ = std::move(name);
+  screenFrames_ = 0;
+  screenKept_ = false;
+}
+
+void ScriptedPlayer::AfterFrame() {
+  if (!screenKept_ && ++screenFrames_ >= kScreenSettle) KeepScreen();
+}
+
+void ScriptedPlayer::KeepScreen() {
+  screenKept_ = true;
+  std::string name = screen_;
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  char number[24];
+  std::snprintf(number, sizeof number, "screen_%02d_", int(++screensKept_));
+  const std::string file = number + name + ".png";
+  const std::filesystem::path png = folder_ / file;
+  if (!run_.WriteFramePng(png.string())) return;
+  const char* shown = std::getenv("KV_SCREENS");
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (shown == nullptr || *shown == '\0' || test == nullptr) return;
+  const std::filesystem::path into = std::filesystem::path(shown) / (std::string(test->test_suite_name()) + "." + test->name());
+  std::error_code ec;
+  std::filesystem::create_directories(into, ec);
+  std::filesystem::copy_file(png, into / file, std::filesystem::copy_options::overwrite_existing, ec);
+}
 
 std::vector<SeenButton> ScriptedPlayer::Buttons() const {
   std::vector<SeenButton> out;
