@@ -17,7 +17,7 @@ constexpr int32_t kObjBtn = 84;
 constexpr int32_t kRestFrames = 12;  // the pointer rests on a button before the press, as a hand does
 constexpr int32_t kButtonWait = 120;  // frames a player waits for a button to show
 constexpr int32_t kPictureWait = 180, kLookAgain = 6;  // a screen's fade-in, looked at every 6 frames
-constexpr int32_t kScreenSettle = 40;  // frames a named screen is given to fade in before it is kept
+constexpr int32_t kScreenSettle = 60;  // frames a named screen is given to fade in before it is kept
 
 double Number(const ksl::Value& v, double fallback) { return v.IsNumber() ? v.Real() : fallback; }
 
@@ -52,6 +52,11 @@ size_t Picture::Colours(int left, int top, int right, int bottom) const {
 ScriptedPlayer::ScriptedPlayer(game_test::GameRun& run, std::filesystem::path folder)
     : run_(run), folder_(std::move(folder)) {
   run_.AfterEachFrame(alive_, [this] { AfterFrame(); });
+  // A test that starts the program again numbers its screens on from the last run's.
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+    if (entry.path().filename().string().rfind("screen_", 0) == 0) ++screensKept_;
+  }
 }
 
 void ScriptedPlayer::Screen(std::string name) {

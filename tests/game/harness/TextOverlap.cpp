@@ -49,6 +49,11 @@ std::string TextFinding::Line() const {
 void TextWords(std::string_view text, std::string* out) {
   out->clear();
   for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '[' && i + 1 < text.size() && text[i + 1] == '[') {  // a literal "["
+      out->push_back('[');
+      ++i;
+      continue;
+    }
     if (text[i] == '[') {
       const size_t close = text.find(']', i);
       if (close != std::string_view::npos) {
