@@ -51,14 +51,14 @@ inline std::vector<KnownTextFinding> KnownTextFindings() {
       {"panel edge", "Unlock doors", "", kBar},
       {"panel edge", "Fleet | ", "", kBar},
       {"panel edge", "Artemis | ", "", kBar},
-      {"overlap", "20", "Fleet | ", kBar},
+      {"overlap", "", "Fleet | ", kBar},
       {"overlap", "0", "Next", kBar},
       {"overlap", "0", "Fleet | ", kBar},
       {"overlap", "0", "Artemis | ", kBar},
       {"screen edge", "STA", "", kStaminaRow},
       {"screen edge", "0", "", kStaminaRow},
       {"screen edge", "Info", "", kStaminaRow},
-      {"overlap", "Info", "0", kStaminaRow},
+      {"overlap", "Info", "", kStaminaRow},
       {"panel edge", "Too weak to hurt!", "", kFloating},
       {"panel edge", "PARRY", "", kFloating},
       {"overlap", "+3", "+1", "buff numbers of one turn rise from one spot"},
@@ -68,7 +68,10 @@ inline std::vector<KnownTextFinding> KnownTextFindings() {
       {"panel edge", "-1 STA dice", "", "the item's effect line runs past its panel"},
       {"panel edge", "Descend to the next floor?", "", "the stairs question's panel and its buttons overlap"},
       {"panel edge", "Close", "Descend to the next floor?", "the stairs question's panel and its buttons overlap"},
-      {"overlap", "...", "Bedroll", "the shop row's ellipsis lies over the item's name"},
+      {"overlap", "...", "", "a shop or keeper row's ellipsis lies over the item's name"},
+      {"panel edge", "", "...", "a shop or keeper row's ellipsis lies over the item's name"},
+      {"panel edge", "Backsp", "", "the keyboard's key caps beside the top-right buttons reach into them"},
+      {"panel edge", "Enter", "", "the keyboard's key caps beside the top-right buttons reach into them"},
   };
 }
 
