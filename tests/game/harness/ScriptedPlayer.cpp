@@ -17,7 +17,7 @@ constexpr int32_t kObjBtn = 84;
 constexpr int32_t kRestFrames = 12;  // the pointer rests on a button before the press, as a hand does
 constexpr int32_t kButtonWait = 120;  // frames a player waits for a button to show
 constexpr int32_t kPictureWait = 180, kLookAgain = 6;  // a screen's fade-in, looked at every 6 frames
-constexpr int32_t kScreenSettle = 60;  // frames a named screen is given to fade in before it is kept
+constexpr int32_t kScreenSettle = 150;  // frames a named screen is given to build up before it is kept
 
 double Number(const ksl::Value& v, double fallback) { return v.IsNumber() ? v.Real() : fallback; }
 
@@ -57,6 +57,10 @@ ScriptedPlayer::ScriptedPlayer(game_test::GameRun& run, std::filesystem::path fo
   for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
     if (entry.path().filename().string().rfind("screen_", 0) == 0) ++screensKept_;
   }
+}
+
+ScriptedPlayer::~ScriptedPlayer() {
+  if (!screenKept_ && screenFrames_ > 0 && game_test::GameRun::Active() == &run_ && run_.Running()) KeepScreen();
 }
 
 void ScriptedPlayer::Screen(std::string name) {

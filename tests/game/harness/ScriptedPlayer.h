@@ -51,9 +51,10 @@ struct Picture {
 class ScriptedPlayer {
  public:
   ScriptedPlayer(game_test::GameRun& run, std::filesystem::path folder);
+  ~ScriptedPlayer();  // keeps the last screen's picture, if not yet kept and the run goes on
 
   // The screen being played, named in failures and stuck frames. Each screen named is kept as a
-  // picture once it has settled (kScreenSettle frames, or as it is left if sooner), as
+  // picture once it has built up (kScreenSettle frames, or as it is left if sooner), as
   // "screen_<nn>_<name>.png" in the folder, and also in the folder that $KV_SCREENS names
   // (under the test's name) for a person to look at (scripts/screens).
   void Screen(std::string name);
