@@ -69,30 +69,39 @@ void ScriptedPlayer::Screen(std::string name) {
   screen_ = std::move(name);
   screenFrames_ = 0;
   screenKept_ = false;
+  screenTaken_ = false;
+  screenFile_.clear();
 }
 
 void ScriptedPlayer::AfterFrame() {
   if (!screenKept_ && ++screenFrames_ >= kScreenSettle) KeepScreen();
 }
 
-void ScriptedPlayer::KeepScreen() {
+void ScriptedPlayer::KeepScreen(const std::filesystem::path* taken) {
   screenKept_ = true;
-  std::string name = screen_;
-  for (char& c : name) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  if (screenFile_.empty()) {
+    std::string name = screen_;
+    for (char& c : name) {
+      if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    char number[24];
+    std::snprintf(number, sizeof number, "screen_%02d_", int(++screensKept_));
+    screenFile_ = number + name + ".png";
   }
-  char number[24];
-  std::snprintf(number, sizeof number, "screen_%02d_", int(++screensKept_));
-  const std::string file = number + name + ".png";
-  const std::filesystem::path png = folder_ / file;
-  if (!run_.WriteFramePng(png.string())) return;
+  const std::filesystem::path png = folder_ / screenFile_;
+  std::error_code ec;
+  if (taken != nullptr) {
+    std::filesystem::copy_file(*taken, png, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) return;
+  } else if (!run_.WriteFramePng(png.string())) {
+    return;
+  }
   const char* shown = std::getenv("KV_SCREENS");
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
   if (shown == nullptr || *shown == '\0' || test == nullptr) return;
   const std::filesystem::path into = std::filesystem::path(shown) / (std::string(test->test_suite_name()) + "." + test->name());
-  std::error_code ec;
   std::filesystem::create_directories(into, ec);
-  std::filesystem::copy_file(png, into / file, std::filesystem::copy_options::overwrite_existing, ec);
+  std::filesystem::copy_file(png, into / screenFile_, std::filesystem::copy_options::overwrite_existing, ec);
 }
 
 std::vector<SeenButton> ScriptedPlayer::Buttons() const {
@@ -225,6 +234,11 @@ Picture ScriptedPlayer::Keep(const std::string& name) {
   EXPECT_GT(picture.Colours(0, 0, 480, 270), 2u) << screen_ << ": " << png << " is uniform";
   picture.name = name;
   picture.frame = run_.FrameCount();
+  // The test's own first look at a screen is the screen's picture (over one kept by the clock).
+  if (!screenTaken_) {
+    screenTaken_ = true;
+    KeepScreen(&png);
+  }
   kept_.push_back(picture);
   return picture;
 }
