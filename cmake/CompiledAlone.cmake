@@ -632,6 +632,7 @@ set(KV_CHECKED_BATCHES
   c794c89e98c7
   c7c582950ee0
   c9c1e32d6884
+  cad6938a5448
   cb1018fe72a3
   cbfd04a0775e
   cc4727002566
@@ -706,6 +707,5 @@ set(KV_CHECKED_BATCHES
   fe6570f81cb2
   fe72c24f7172
   fe88fb3b75f8
-  ff6cc35de807
   ff922ab9c582
 )

@@ -9,6 +9,7 @@
 #include "game/setup/AssetIndices.h"
 #include "game/text/TypesetGlyphs.h"
 #include "game/text/TypesetRecords.h"
+#include "runtime/Files/Code/KSLGraphics.h"
 
 KV_GLOBAL(__typeset_mcache_dict);
 KV_GLOBAL(__typeset_null_model);
@@ -89,6 +90,10 @@ KV_VARIABLE(uses_msdf_font);
 KV_VARIABLE(start_char);
 KV_VARIABLE(last_char);
 KV_VARIABLE(pages_array);
+KV_VARIABLE(left);
+KV_VARIABLE(top);
+KV_VARIABLE(right);
+KV_VARIABLE(bottom);
 KV_FUNCTION(string);
 KV_FUNCTION(ds_map_find_value);
 KV_FUNCTION(weak_ref_alive);
@@ -108,6 +113,7 @@ KV_DECLARE_SCRIPT(__typeset_class_model);
 KV_DECLARE_SCRIPT(__typeset_model_draw);
 KV_DECLARE_SCRIPT(__typeset_gc_collect);
 KV_DECLARE_SCRIPT(__update_typewriter);
+KV_DECLARE_SCRIPT(__typeset_element_get_bbox);
 
 namespace {
 
@@ -199,6 +205,15 @@ void SetMsdfUniforms(ksl::Context& ksl) {
   }
 }
 
+// Tells a test's draw recorder of the text and the box it was laid out in.
+void RecordDrawn(ksl::Context& ksl, const ksl::Value& x, const ksl::Value& y) {
+  const ksl::Value box = ksl.Call(ksl_Script___typeset_element_get_bbox, x, y);
+  ksl::Scope b(box.Object());
+  const std::string text = ksl.Call(f_string, ksl.self[v_text].Get()).Text();
+  ksl::RecordText("typeset", text.c_str(), b[v_left].Get().Real(), b[v_top].Get().Real(), b[v_right].Get().Real(),
+                  b[v_bottom].Get().Real());
+}
+
 }  // namespace
 
 // __get_model(allow_create): the element's model, at worst the null model.
@@ -275,6 +290,7 @@ KV_SCRIPT(__typeset_element_draw) {
   // The null model draws nothing.
   if (model != ksl.global[v___typeset_null_model].Get()) {
     typeset::On(model, ksl_Script___typeset_model_draw, args[0], args[1], typeset::Self(ksl));
+    if (ksl::DrawRecording()) RecordDrawn(ksl, args[0], args[1]);
   }
   ksl.Call(ksl_Script___typeset_gc_collect);
   return ksl::Value();

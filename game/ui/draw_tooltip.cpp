@@ -293,6 +293,7 @@ KV_SCRIPT(draw_tooltip) {
              p.height - 2 * p.sprite_size, p.fill_colour, ksl.Call(f_draw_get_alpha));
   }
   Frame(ksl, p);
+  if (ksl::DrawRecording()) ksl::RecordPanel("draw_tooltip", p.x, p.y, p.x + p.width, p.y + p.height);
   p.title_x = body_x + (p.type == 12 ? 15 : 0);
   if (p.type == 4) tooltip::ButtonJournalIcon(ksl, p);
   if (p.type == 14) p.title_x = p.x + 6 + std::floor((p.width - 13) / 2);

@@ -22,4 +22,13 @@ void DrawSetVAlign(int32_t value);
 bool SurfaceSetTarget(int32_t surface);
 void WindowSetCaption(const char* text);
 
+// True while a test records the draws: compiled code that lays out and draws a text itself (the
+// text engine's elements) then tells the recorder of it with RecordText, its box in the
+// coordinates it is drawn in.
+bool DrawRecording();
+void RecordText(const char* call, const char* text, double left, double top, double right, double bottom);
+// A panel (a framed box that texts sit in) drawn by compiled code, for the same recorder: a boxed
+// record without a text.
+void RecordPanel(const char* call, double left, double top, double right, double bottom);
+
 }  // namespace ksl

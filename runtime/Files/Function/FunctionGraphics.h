@@ -10,13 +10,16 @@ class CInstance;
 // Registers the group's rows in its order.
 void Graphics_RegisterBuiltins();
 
-// Tells the draw recorder (tests only) of a draw starting at (x, y); `text` for a text draw.
-void Graphics_RecordDraw(const char* call, float x, float y, const char* text);
+// Tells the draw recorder (tests only) of a draw starting at (x, y); `text` for a text draw
+// (drawn with the line separation and wrapping width given, -1: the font's own and none).
+void Graphics_RecordDraw(const char* call, float x, float y, const char* text, int32_t separation = -1,
+                         int32_t width = -1);
 // A text draw that brings its own colour (the top-left corner's), alpha and transform.
 struct TextDrawn {
   float xScale = 1, yScale = 1, angle = 0;
   uint32_t colour;
   float alpha;
+  int32_t separation = -1, width = -1;
 };
 void Graphics_RecordText(const char* call, float x, float y, const char* text, const TextDrawn& how);
 

@@ -22,10 +22,32 @@
 #include "runtime/Files/Shader/Shader_Main.h"
 #include "runtime/Files/Variable/VariableSeams.h"
 
+namespace {
+
+// The box a text takes as the text functions lay it out with the font and alignment in force.
+void MeasureText(DrawRecord* record, const char* text, const TextDrawn& how) {
+  const float w = float(Text_StringWidth(text, how.width)) * how.xScale;
+  const float h = float(Text_StringHeight(text, how.separation, how.width)) * how.yScale;
+  record->boxed = true;
+  record->halign = Text_GetHAlign();
+  record->valign = Text_GetVAlign();
+  record->left = record->x - (record->halign == 1 ? w / 2 : record->halign == 2 ? w : 0);
+  record->top = record->y - (record->valign == 1 ? h / 2 : record->valign == 2 ? h : 0);
+  record->right = record->left + w;
+  record->bottom = record->top + h;
+}
+
+}  // namespace
+
 // Each shape or text draw tells the draw recorder (tests only) where it starts, in the colour,
-// alpha and shader in force (a text draw also its text and font).
-void Graphics_RecordDraw(const char* call, float x, float y, const char* text) {
+// alpha and shader in force (a text draw also its text, font and laid-out box).
+void Graphics_RecordDraw(const char* call, float x, float y, const char* text, int32_t separation, int32_t width) {
   if (g_DrawRecordSink == nullptr) [[likely]] return;
+  if (text != nullptr) {
+    TextDrawn how{.colour = Draw_GetColour(), .alpha = Draw_GetAlpha(), .separation = separation, .width = width};
+    Graphics_RecordText(call, x, y, text, how);
+    return;
+  }
   DrawRecord record;
   record.call = call;
   record.x = x;
@@ -34,10 +56,6 @@ void Graphics_RecordDraw(const char* call, float x, float y, const char* text) {
   record.alpha = Draw_GetAlpha();
   record.blend = RenderStateManager_BlendPreset();
   if (const ShaderRecord* shader = Shader_GetCurrent()) record.shader = shader->index;
-  if (text != nullptr) {
-    record.text = text;
-    record.font = Text_GetFont();
-  }
   g_DrawRecordSink->Drew(record);
 }
 
@@ -56,6 +74,7 @@ void Graphics_RecordText(const char* call, float x, float y, const char* text, c
   if (const ShaderRecord* shader = Shader_GetCurrent()) record.shader = shader->index;
   record.text = text;
   record.font = Text_GetFont();
+  MeasureText(&record, text, how);
   g_DrawRecordSink->Drew(record);
 }
 

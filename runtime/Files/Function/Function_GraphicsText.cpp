@@ -28,7 +28,7 @@ KV_BUILTIN(F_DrawText) {
   Text_Draw(F(0), F(1), S(2), -1, -1);
 }
 KV_BUILTIN(F_DrawTextExt) {
-  Graphics_RecordDraw("draw_text_ext", F(0), F(1), S(2));
+  Graphics_RecordDraw("draw_text_ext", F(0), F(1), S(2), I(3), I(4));
   Text_Draw(F(0), F(1), S(2), I(3), I(4));
 }
 KV_BUILTIN(F_DrawTextTransformed) {
@@ -38,7 +38,7 @@ KV_BUILTIN(F_DrawTextTransformed) {
 }
 KV_BUILTIN(F_DrawTextExtTransformed) {
   Graphics_RecordText("draw_text_ext_transformed", F(0), F(1), S(2),
-                      {F(5), F(6), F(7), Draw_GetColour(), Draw_GetAlpha()});
+                      {F(5), F(6), F(7), Draw_GetColour(), Draw_GetAlpha(), I(3), I(4)});
   Text_DrawTransformed(F(0), F(1), S(2), I(3), I(4), F(5), F(6), F(7));
 }
 KV_BUILTIN(F_DrawTextColour) {
@@ -50,11 +50,12 @@ KV_BUILTIN(F_DrawTextTransformedColour) {
   Text_DrawTransformedColour(F(0), F(1), S(2), -1, -1, F(3), F(4), F(5), U(6), U(7), U(8), U(9), F(10));
 }
 KV_BUILTIN(F_DrawTextExtColour) {
-  Graphics_RecordText("draw_text_ext_color", F(0), F(1), S(2), {.colour = U(5), .alpha = F(9)});
+  Graphics_RecordText("draw_text_ext_color", F(0), F(1), S(2),
+                      {.colour = U(5), .alpha = F(9), .separation = I(3), .width = I(4)});
   Text_DrawColour(F(0), F(1), S(2), I(3), I(4), U(5), U(6), U(7), U(8), F(9));
 }
 KV_BUILTIN(F_DrawTextExtTransformedColour) {
-  Graphics_RecordText("draw_text_ext_transformed_color", F(0), F(1), S(2), {F(5), F(6), F(7), U(8), F(12)});
+  Graphics_RecordText("draw_text_ext_transformed_color", F(0), F(1), S(2), {F(5), F(6), F(7), U(8), F(12), I(3), I(4)});
   Text_DrawTransformedColour(F(0), F(1), S(2), I(3), I(4), F(5), F(6), F(7), U(8), U(9), U(10), U(11), F(12));
 }
 

@@ -2,6 +2,7 @@
 #include "runtime/Files/Code/KSLGraphics.h"
 
 #include "runtime/Files/Function/FunctionGraphics.h"
+#include "runtime/Files/Graphics/DrawRecorder.h"
 #include "runtime/Files/Object/Instance.h"
 
 namespace {
@@ -33,3 +34,31 @@ void ksl::DrawSetHAlign(int32_t value) { Graphics_DrawSetHAlign(value); }
 void ksl::DrawSetVAlign(int32_t value) { Graphics_DrawSetVAlign(value); }
 bool ksl::SurfaceSetTarget(int32_t surface) { return Graphics_SurfaceSetTarget(surface); }
 void ksl::WindowSetCaption(const char* text) { Graphics_WindowSetCaption(text); }
+
+bool ksl::DrawRecording() { return g_DrawRecordSink != nullptr; }
+
+namespace {
+
+void RecordBox(const char* call, const char* text, double left, double top, double right, double bottom) {
+  DrawRecord record;
+  record.call = call;
+  record.x = float(left);
+  record.y = float(top);
+  record.text = text;
+  record.boxed = true;
+  record.left = float(left);
+  record.top = float(top);
+  record.right = float(right);
+  record.bottom = float(bottom);
+  g_DrawRecordSink->Drew(record);
+}
+
+}  // namespace
+
+void ksl::RecordText(const char* call, const char* text, double left, double top, double right, double bottom) {
+  if (g_DrawRecordSink != nullptr) RecordBox(call, text, left, top, right, bottom);
+}
+
+void ksl::RecordPanel(const char* call, double left, double top, double right, double bottom) {
+  if (g_DrawRecordSink != nullptr) RecordBox(call, nullptr, left, top, right, bottom);
+}

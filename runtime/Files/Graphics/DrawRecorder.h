@@ -19,6 +19,11 @@ struct DrawRecord {
   int32_t font = -1;              // the font of a text draw
   const char* text = nullptr;     // a text draw's text, valid during the call only
   int32_t tileset = -1;           // a tile draw's tile set ("draw_tile", "tilemap"); -1: none
+  // A text draw's laid-out box in the coordinates it is drawn in (alignment, scale and wrapping
+  // applied, the angle not); `boxed` false: no box was computed.
+  bool boxed = false;
+  int32_t halign = 0, valign = 0;  // 0 left / top, 1 centre, 2 right / bottom
+  float left = 0, top = 0, right = 0, bottom = 0;
 };
 
 struct DrawRecordSink {

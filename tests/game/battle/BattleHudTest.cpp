@@ -244,12 +244,13 @@ TEST_F(HudDraw, TheEnemyCardsXFollowsItsNamesWidth) {
     const auto drawn = Texts(name);
     return drawn.empty() ? -1.0 : double(drawn.back().record.x) - 15;
   };
-  // Names exactly 60 and 70 px wide in the card's font: 79 px wide cards, and 85 px ones.
-  const std::string sixty = NameOfWidth(60), seventy = NameOfWidth(70);
+  // Names exactly 60 and 72 px wide in the card's font (a pixel font of 4 px glyphs): 79 px wide
+  // cards, and 87 px ones.
+  const std::string sixty = NameOfWidth(60), wider = NameOfWidth(72);
   ASSERT_FALSE(sixty.empty());
-  ASSERT_FALSE(seventy.empty());
+  ASSERT_FALSE(wider.empty());
   EXPECT_EQ(card(sixty.c_str()), 386 + 100);
-  EXPECT_EQ(card(seventy.c_str()), 380 + 100);
+  EXPECT_EQ(card(wider.c_str()), 378 + 100);
   EXPECT_EQ(CallsOf("sound_play").size(), 2u);  // each card's first frame
 }
 

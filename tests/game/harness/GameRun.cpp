@@ -274,6 +274,9 @@ void GameRun::Frames(int32_t n) {
     Runner_MainLoopTurn();
     if (mix_) mix_->WaitForDue(g_FrameClock);
     ++frames_;
+    for (const auto& [owner, observer] : frameObservers_) {
+      if (!owner.expired()) observer();
+    }
   }
 }
 
@@ -283,6 +286,12 @@ void GameRun::DropDrawsBefore(int32_t frame) {
 }
 
 void GameRun::AddDrawWatcher(DrawRecordSink* watcher) { capture_->watchers.push_back(watcher); }
+
+GameRun* GameRun::Active() { return g_Active; }
+
+void GameRun::RemoveDrawWatcher(DrawRecordSink* watcher) {
+  std::erase(capture_->watchers, watcher);
+}
 
 MixSamples GameRun::Mix() { return mix_ ? mix_->Take() : MixSamples{}; }
 

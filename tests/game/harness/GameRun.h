@@ -16,8 +16,10 @@
 // kept in ScriptErrors() instead of ending the process.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/Files/Code/KSL.h"
@@ -109,6 +111,11 @@ class GameRun {
   void EnterRoom(int32_t room);
   // Frames run so far.
   int32_t FrameCount() const { return frames_; }
+  // Runs `observer` after every frame from now on (a check that reads each frame's draws), in the
+  // order they were added, for as long as `owner` lives.
+  void AfterEachFrame(std::weak_ptr<void> owner, std::function<void()> observer) {
+    frameObservers_.emplace_back(std::move(owner), std::move(observer));
+  }
   // Ends the run in the program's order (game end, end of the run, shutdown); the destructor
   // does it when the test has not.
   void Shutdown();
@@ -168,6 +175,9 @@ class GameRun {
   // A sink told of every draw as it is made, tile draws too, whatever the run keeps (a check
   // over a whole road); the run forgets it when it ends.
   void AddDrawWatcher(DrawRecordSink* watcher);
+  void RemoveDrawWatcher(DrawRecordSink* watcher);
+  // The run now alive, if any (one at a time).
+  static GameRun* Active();
   std::vector<RecordedDraw> DrawsOfFrame(int32_t frame) const;
   // The last frame as the player saw it, at the application surface's size whatever the window
   // scale or full-screen option (the part of the back buffer that shows the application surface,
@@ -206,6 +216,7 @@ class GameRun {
   std::unique_ptr<MixCapture> mix_;
   std::vector<std::string> overridden_;
   std::vector<void*> pads_;  // the virtual controllers, by pad
+  std::vector<std::pair<std::weak_ptr<void>, std::function<void()>>> frameObservers_;
   std::string dataHome_;
   std::string madeDataHome_;  // removed after the run
   std::string savedDataHome_;

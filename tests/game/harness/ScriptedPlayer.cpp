@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "tests/support/TestPng.h"
 
@@ -15,6 +17,7 @@ constexpr int32_t kObjBtn = 84;
 constexpr int32_t kRestFrames = 12;  // the pointer rests on a button before the press, as a hand does
 constexpr int32_t kButtonWait = 120;  // frames a player waits for a button to show
 constexpr int32_t kPictureWait = 180, kLookAgain = 6;  // a screen's fade-in, looked at every 6 frames
+constexpr int32_t kScreenSettle = 150;  // frames a named screen is given to build up before it is kept
 
 double Number(const ksl::Value& v, double fallback) { return v.IsNumber() ? v.Real() : fallback; }
 
@@ -47,7 +50,59 @@ size_t Picture::Colours(int left, int top, int right, int bottom) const {
 }
 
 ScriptedPlayer::ScriptedPlayer(game_test::GameRun& run, std::filesystem::path folder)
-    : run_(run), folder_(std::move(folder)) {}
+    : run_(run), folder_(std::move(folder)) {
+  run_.AfterEachFrame(alive_, [this] { AfterFrame(); });
+  // A test that starts the program again numbers its screens on from the last run's.
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+    if (entry.path().filename().string().rfind("screen_", 0) == 0) ++screensKept_;
+  }
+}
+
+ScriptedPlayer::~ScriptedPlayer() {
+  if (!screenKept_ && screenFrames_ > 0 && game_test::GameRun::Active() == &run_ && run_.Running()) KeepScreen();
+}
+
+void ScriptedPlayer::Screen(std::string name) {
+  if (name == screen_) return;
+  if (!screenKept_ && screenFrames_ > 0) KeepScreen();
+  screen_ = std::move(name);
+  screenFrames_ = 0;
+  screenKept_ = false;
+  screenTaken_ = false;
+  screenFile_.clear();
+}
+
+void ScriptedPlayer::AfterFrame() {
+  if (!screenKept_ && ++screenFrames_ >= kScreenSettle) KeepScreen();
+}
+
+void ScriptedPlayer::KeepScreen(const std::filesystem::path* taken) {
+  screenKept_ = true;
+  if (screenFile_.empty()) {
+    std::string name = screen_;
+    for (char& c : name) {
+      if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    char number[24];
+    std::snprintf(number, sizeof number, "screen_%02d_", int(++screensKept_));
+    screenFile_ = number + name + ".png";
+  }
+  const std::filesystem::path png = folder_ / screenFile_;
+  std::error_code ec;
+  if (taken != nullptr) {
+    std::filesystem::copy_file(*taken, png, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) return;
+  } else if (!run_.WriteFramePng(png.string())) {
+    return;
+  }
+  const char* shown = std::getenv("KV_SCREENS");
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (shown == nullptr || *shown == '\0' || test == nullptr) return;
+  const std::filesystem::path into = std::filesystem::path(shown) / (std::string(test->test_suite_name()) + "." + test->name());
+  std::filesystem::create_directories(into, ec);
+  std::filesystem::copy_file(png, into / screenFile_, std::filesystem::copy_options::overwrite_existing, ec);
+}
 
 std::vector<SeenButton> ScriptedPlayer::Buttons() const {
   std::vector<SeenButton> out;
@@ -168,16 +223,22 @@ bool ScriptedPlayer::UntilRoom(int32_t room, int32_t limit) {
 Picture ScriptedPlayer::Keep(const std::string& name) {
   Picture picture;
   const std::filesystem::path png = folder_ / (name + ".png");
-  // A screen fades in from black: the player looks once it shows (a bounded wait).
+  // A screen fades in from black: the player looks once it shows (a bounded wait). A page of
+  // pixel-font text on black has only its few text colours, so more than two is enough.
   for (int32_t waited = 0;; waited += kLookAgain) {
     EXPECT_TRUE(run_.WriteFramePng(png.string())) << screen_;
     picture.rgba = test_png::Read(png, &picture.width, &picture.height);
-    if (picture.Colours(0, 0, 480, 270) > 4 || waited >= kPictureWait || !run_.Running()) break;
+    if (picture.Colours(0, 0, 480, 270) > 2 || waited >= kPictureWait || !run_.Running()) break;
     run_.Frames(kLookAgain);
   }
-  EXPECT_GT(picture.Colours(0, 0, 480, 270), 4u) << screen_ << ": " << png << " is uniform";
+  EXPECT_GT(picture.Colours(0, 0, 480, 270), 2u) << screen_ << ": " << png << " is uniform";
   picture.name = name;
   picture.frame = run_.FrameCount();
+  // The test's own first look at a screen is the screen's picture (over one kept by the clock).
+  if (!screenTaken_) {
+    screenTaken_ = true;
+    KeepScreen(&png);
+  }
   kept_.push_back(picture);
   return picture;
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -50,9 +51,14 @@ struct Picture {
 class ScriptedPlayer {
  public:
   ScriptedPlayer(game_test::GameRun& run, std::filesystem::path folder);
+  ~ScriptedPlayer();  // keeps the last screen's picture, if not yet kept and the run goes on
 
-  // The screen being played, named in failures and stuck frames.
-  void Screen(std::string name) { screen_ = std::move(name); }
+  // The screen being played, named in failures and stuck frames. Each screen named is kept as a
+  // picture: the first one the test keeps on it (Keep), else the frame once it has built up
+  // (kScreenSettle frames, or as it is left if sooner), as
+  // "screen_<nn>_<name>.png" in the folder, and also in the folder that $KV_SCREENS names
+  // (under the test's name) for a person to look at (scripts/screens).
+  void Screen(std::string name);
   const std::string& ScreenName() const { return screen_; }
 
   // --- What the player sees (the last frame) ---
@@ -110,11 +116,18 @@ class ScriptedPlayer {
  private:
   bool ClickButton(std::string_view caption, bool quick);
   void Stuck(const std::string& what);
+  void AfterFrame();
+  void KeepScreen(const std::filesystem::path* taken = nullptr);
 
   game_test::GameRun& run_;
   std::filesystem::path folder_;
   std::string screen_ = "start";
   std::vector<Picture> kept_;
+  int32_t screenFrames_ = 0, screensKept_ = 0;
+  bool screenKept_ = true;  // the start needs no picture
+  bool screenTaken_ = false;  // the test kept a picture of this screen (Keep)
+  std::string screenFile_;    // the screen's picture's file name, once kept
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // the frame observer's owner
 };
 
 }  // namespace playthrough

@@ -83,7 +83,8 @@ TEST_F(MapScreenGame, WasdPansTheViewWhileTheBarAndTheSlotsKeepTheirPlaces) {
   ASSERT_EQ(panned.size(), first.size());
   // The column's buttons on show and the wide bar button: drawn (not the floor's colour); the
   // column's the same pixels before and after the pan (the wide button shares its corner with the
-  // gold's counter, drawn by others).
+  // gold's counter, drawn by others). The probe keeps to the boxes' left 12 pixels: "Map" in the
+  // pixel font makes its box hardly wider than that, and its right edge falls on a half pixel.
   const int scale = width / 480;
   const uint8_t* floor = &panned[(size_t(height / 2) * size_t(width) + size_t(width / 2)) * 4];
   for (const double type : {120, 121, 155, 173, 185}) {
@@ -91,7 +92,7 @@ TEST_F(MapScreenGame, WasdPansTheViewWhileTheBarAndTheSlotsKeepTheirPlaces) {
     const int sx = int(X(b) - ViewX()) * scale, sy = int(Y(b) - ViewY()) * scale;
     bool drawn = false, same = true;
     for (int y = sy; y < sy + 16 * scale; ++y) {
-      for (int x = sx; x < sx + 16 * scale; ++x) {
+      for (int x = sx; x < sx + 12 * scale; ++x) {
         const size_t at = (size_t(y) * size_t(width) + size_t(x)) * 4;
         drawn |= panned[at] != floor[0] || panned[at + 1] != floor[1] || panned[at + 2] != floor[2];
         same &= std::equal(&panned[at], &panned[at + 4], &first[at]);

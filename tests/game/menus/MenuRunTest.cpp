@@ -83,9 +83,12 @@ TEST_F(MenuByInput, TheTopPageShowsItsFiveCaptionedButtonsOverTheScene) {
     const uint8_t* p = &rgba[(size_t(y * scale) * size_t(width) + size_t(x * scale)) * 4];
     return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
   };
+  // Inside the play button's frame, which is as wide as its caption and the insets.
+  const int boxRight = 20 + int(run->Variable(buttons[0], "width").Real() +
+                                2 * run->Variable(buttons[0], "text_xoffset").Real()) - 2;
   std::set<uint32_t> inPlay;
   for (int y = 151; y < 168; ++y) {
-    for (int x = 21; x < 70; ++x) inPlay.insert(pixel(x, y));
+    for (int x = 21; x < boxRight; ++x) inPlay.insert(pixel(x, y));
   }
   EXPECT_GE(inPlay.size(), 2u) << "the box and its caption";
   EXPECT_EQ(inPlay.count(pixel(240, 40)), 0u) << "the scene shows beside the buttons";

@@ -5,11 +5,15 @@
 // and value named onto the nest named, or drag the remaining dice onto the nests of their colours.
 // Words the player cannot act on fail the run with those words, as a stuck player would report
 // them. The fight is then played to the dummy's fall and the spoils taken as their box says, which
-// ends the tutorial fight. The box's words are read from the fields it draws them from: its text is
-// typeset into a model, which the draw recorder does not see as text.
+// ends the tutorial fight. The box's words are read from the texts it draws (its panel's headline
+// and text as the draw recorder sees them), not from its fields.
 #include <regex>
 #include <string>
+#include <vector>
 
+#include "runtime/Files/Graphics/DrawRecorder.h"
+#include "runtime/Files/Object/Event.h"
+#include "tests/game/harness/TextOverlap.h"
 #include "tests/game/playthrough/TutorialRoad.h"
 
 namespace playthrough {
@@ -38,14 +42,51 @@ int32_t Ordinal(const std::string& word) {
   return -1;
 }
 
+// The texts the hint box drew in the last frame it drew (its own Draw events' text draws).
+class HintBoxTexts : public DrawRecordSink {
+ public:
+  explicit HintBoxTexts(const game_test::GameRun& run) : run_(run) {}
+  void Drew(const DrawRecord& r) override {
+    if (r.text == nullptr || !r.boxed || g_EventState.object != kObjPointer) return;
+    if (run_.FrameCount() != frame_) {
+      frame_ = run_.FrameCount();
+      drawn_.clear();
+    }
+    drawn_.push_back(TextWords(r.text));
+  }
+  // The headline and the text, " / " between them, as the box drew them in its last frame.
+  std::string Words() const {
+    std::string out;
+    for (const std::string& t : drawn_) {
+      if (t.empty()) continue;
+      if (!out.empty()) out += " / ";
+      out += t;
+    }
+    return out;
+  }
+
+ private:
+  const game_test::GameRun& run_;
+  int32_t frame_ = -1;
+  std::vector<std::string> drawn_;
+};
+
 class LessonReader : public TutorialRoad {
  protected:
   // The words of the open hint box, as it draws them: its headline, then its text.
   std::string HintWords() const {
-    CInstance* box = Pointer();
-    if (box == nullptr) return "";
-    return std::string(Game().Variable(box, "headline").Text()) + " / " + Game().Variable(box, "text").Text();
+    if (Pointer() == nullptr || !hints) return "";
+    return hints->Words();
   }
+  void WatchTheHintBox() {
+    hints = std::make_unique<HintBoxTexts>(Game());
+    Game().AddDrawWatcher(hints.get());
+  }
+  void TearDown() override {
+    if (hints && game_test::GameRun::Active() == &Game()) Game().RemoveDrawWatcher(hints.get());
+    TutorialRoad::TearDown();
+  }
+  std::unique_ptr<HintBoxTexts> hints;
   bool BoxSettled() const {
     CInstance* box = Pointer();
     return box != nullptr && Game().Variable(box, "time").Real() > 1 && Game().Variable(box, "inc").Real() > 0;
@@ -112,6 +153,7 @@ TEST_F(LessonReader, TheTutorialFightIsPassedByDoingWhatItsHintBoxesSay) {
   ASSERT_FALSE(HasFatalFailure());
   fighter.run = std::move(run);
   game_test::GameRun& game = Game();
+  WatchTheHintBox();
   player->Screen("the battle lesson read by its hint boxes");
 
   std::vector<double> followed;  // the lines whose hint box the player acted on

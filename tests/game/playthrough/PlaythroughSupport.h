@@ -19,6 +19,7 @@
 #include "tests/game/harness/ProgressReading.h"
 #include "tests/game/setup/SetupTestSupport.h"
 #include "tests/game/harness/ScriptedPlayer.h"
+#include "tests/game/harness/TextOverlap.h"
 #include "tests/support/TestFolder.h"
 
 namespace playthrough {
@@ -40,6 +41,40 @@ inline const char* const kResume = "Resume";
 // The options file's keys of a returning player: the first-boot menu done, a window of 2x.
 inline const char* const kReturningOptions = "first_boot_done=1\nwindow_scale=2\nfullscreen=0\n";
 
+// Texts that collide today, each with its reason, until their words or places are mended.
+inline std::vector<KnownTextFinding> KnownTextFindings() {
+  constexpr const char* kBar = "the bottom bar's corner: the wide button's caption, the key counter and the run's label share it";
+  constexpr const char* kStaminaRow = "the battle's stamina row is laid out 3 pixels above the screen as the fight opens";
+  constexpr const char* kFloating = "the battle's floating words rise over the attack buttons";
+  return {
+      {"overlap", "Unlock doors", "", kBar},
+      {"panel edge", "Unlock doors", "", kBar},
+      {"panel edge", "Fleet | ", "", kBar},
+      {"panel edge", "Artemis | ", "", kBar},
+      {"overlap", "", "Fleet | ", kBar},
+      {"overlap", "0", "Next", kBar},
+      {"overlap", "0", "Fleet | ", kBar},
+      {"overlap", "0", "Artemis | ", kBar},
+      {"screen edge", "STA", "", kStaminaRow},
+      {"screen edge", "0", "", kStaminaRow},
+      {"screen edge", "Info", "", kStaminaRow},
+      {"overlap", "Info", "", kStaminaRow},
+      {"panel edge", "Too weak to hurt!", "", kFloating},
+      {"panel edge", "PARRY", "", kFloating},
+      {"overlap", "+3", "+1", "buff numbers of one turn rise from one spot"},
+      {"overlap", "'", "Abilities", "a quote mark drawn into the abilities heading"},
+      {"panel edge", "Embark", "", "the quest board's Embark button sits on the quest panel's edge"},
+      {"panel edge", "Strike Gem", "Leave spoils", "the spoils' item name runs under Leave spoils"},
+      {"panel edge", "-1 STA dice", "", "the item's effect line runs past its panel"},
+      {"panel edge", "Descend to the next floor?", "", "the stairs question's panel and its buttons overlap"},
+      {"panel edge", "Close", "Descend to the next floor?", "the stairs question's panel and its buttons overlap"},
+      {"overlap", "...", "", "a shop or keeper row's ellipsis lies over the item's name"},
+      {"panel edge", "", "...", "a shop or keeper row's ellipsis lies over the item's name"},
+      {"panel edge", "Backsp", "", "the keyboard's key caps beside the top-right buttons reach into them"},
+      {"panel edge", "Enter", "", "the keyboard's key caps beside the top-right buttons reach into them"},
+  };
+}
+
 class PlaythroughRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -53,6 +88,8 @@ class PlaythroughRun : public ::testing::Test {
       EXPECT_EQ(run->ConsoleText().find("ERROR"), std::string::npos) << run->ConsoleText();
     }
     EXPECT_TRUE(drawnFamilies.Faults().empty()) << drawnFamilies.Report();
+    EndTextCheck();
+    EXPECT_TRUE(textFindings.empty()) << "texts that collide or run past their box:\n" << textFindings;
     player.reset();
     run.reset();
     // The frames stay for a look after a failure, or when KV_KEEP_FRAMES is set.
@@ -90,6 +127,7 @@ class PlaythroughRun : public ::testing::Test {
   // plugged in before it starts): the title plays.
   void Start(std::vector<std::string> arguments = {}, uint32_t seed = 150, int32_t pads = 0) {
     std::filesystem::create_directories(SaveArea());
+    EndTextCheck();
     arguments.insert(arguments.end(), startArguments.begin(), startArguments.end());
     run = std::make_unique<game_test::GameRun>(game_test::RunOptions{.arguments = std::move(arguments),
                                                                      .dataHome = (folder / home).string(),
@@ -100,6 +138,14 @@ class PlaythroughRun : public ::testing::Test {
     run->AddDrawWatcher(&drawnFamilies);
     if (reseed) run->Seed(seed);
     player = std::make_unique<ScriptedPlayer>(*run, folder);
+    texts = std::make_unique<TextOverlap>(*run, *player, KnownTextFindings());
+  }
+  // The text check of the run that ends (a test that starts the program again keeps what it found).
+  void EndTextCheck() {
+    if (texts) textFindings += texts->Report();
+    // The run it watched may be gone, or handed on (a test may keep it elsewhere).
+    if (texts && game_test::GameRun::Active() == &texts->Run()) texts->Run().RemoveDrawWatcher(texts.get());
+    texts.reset();
   }
   // The title skipped with a key, to the main menu's first page.
   void ToTheMainMenu() {
@@ -143,6 +189,8 @@ class PlaythroughRun : public ::testing::Test {
   std::unique_ptr<game_test::GameRun> run;
   std::unique_ptr<ScriptedPlayer> player;
   game_test::DrawnFamilies drawnFamilies;  // every picture the started runs draw shows what it is
+  std::unique_ptr<TextOverlap> texts;  // every frame's texts checked (TextOverlap.h)
+  std::string textFindings;            // of the runs that ended
 };
 
 }  // namespace playthrough

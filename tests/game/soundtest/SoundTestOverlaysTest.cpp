@@ -153,8 +153,9 @@ TEST_F(SoundTestOverlays, TheMiniPlayerFadesInWithThePanelsSlide) {
   Set("mus_is_playing", false);
 }
 
-// A name exactly as wide as the ticker's limit stands centred; one pixel more and it scrolls.
-TEST_F(SoundTestOverlays, ANameOfTwoHundredPixelsStandsAndOneOfTwoHundredAndOneScrolls) {
+// A name exactly as wide as the ticker's limit stands centred; one glyph more (the pixel font's
+// glyphs are 4 pixels wide) and it scrolls.
+TEST_F(SoundTestOverlays, ANameOfTwoHundredPixelsStandsAndOneGlyphWiderScrolls) {
   Start();
   Open();
   // A name of exactly `width` pixels in the ticker's font: the fewest printable glyphs whose
@@ -177,7 +178,7 @@ TEST_F(SoundTestOverlays, ANameOfTwoHundredPixelsStandsAndOneOfTwoHundredAndOneS
     }
     return best[size_t(width)];
   };
-  for (double width : {200.0, 201.0}) {
+  for (double width : {200.0, 204.0}) {
     SCOPED_TRACE(width);
     const std::string name = nameOf(int32_t(width));
     ASSERT_EQ(Builtin("string_width", {name.c_str()}).Real(), width) << "no glyph mix reaches it: " << name;

@@ -301,7 +301,7 @@ TEST_F(KvdgenRun, BadManifestsNameTheFileAndEntry) {
   Write("data/fonts.json", R"({"fonts": [{"index": 0, "file": "Absent.ttf"}]})");
   std::string error;
   EXPECT_FALSE(kvdgen::Generate(options, &error));
-  EXPECT_NE(error.find("cannot copy"), std::string::npos) << error;
+  EXPECT_NE(error.find("cannot find Absent.ttf"), std::string::npos) << error;
 }
 
 }  // namespace

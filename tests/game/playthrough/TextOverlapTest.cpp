@@ -1,0 +1,61 @@
+// The text-overlap check's reading of one frame: which boxes collide, which cross a panel's or
+// the screen's edge, and which copies of a text are its shadow.
+#include "tests/game/harness/TextOverlap.h"
+
+#include <gtest/gtest.h>
+
+namespace playthrough {
+namespace {
+
+struct Case {
+  const char* what;
+  std::vector<DrawnText> texts, panels;
+  std::vector<const char*> kinds;  // the findings' kinds, in order
+};
+
+TEST(TextOverlapFrame, FindsCollisionsAndEdgesAndReadsShadowsAsOneText) {
+  const Case cases[] = {
+      {"apart", {{"Pause", 10, 10, 30, 18}, {"Map", 10, 20, 22, 28}}, {}, {}},
+      {"a shared pixel row is no overlap", {{"Pause", 10, 10, 30, 18}, {"Map", 10, 17, 22, 25}}, {}, {}},
+      {"a date over a name", {{"Slot 1", 20, 150, 60, 158}, {"2026.12.30", 40, 152, 80, 160}}, {}, {"overlap"}},
+      {"an outline's copies are one text",
+       {{"Take all", 100, 100, 132, 108}, {"Take all", 101, 101, 133, 109}, {"Take all", 99, 99, 131, 107}},
+       {},
+       {}},
+      {"a caption inside its panel", {{"Leave spoils", 104, 104, 152, 112}}, {{"", 100, 100, 160, 116}}, {}},
+      {"a caption past its panel's edge", {{"Leave spoils", 104, 104, 172, 112}}, {{"", 100, 100, 160, 116}},
+       {"panel edge"}},
+      {"a question running off the screen", {{"Quit to the main menu?", 400, 130, 488, 138}}, {}, {"screen edge"}},
+      {"a text wholly off the screen is not seen", {{"Back", 500, 130, 516, 138}}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<DrawnText> texts = c.texts;
+    std::vector<TextFinding> found;
+    FindTextFindings(&texts, texts.size(), c.panels, c.panels.size(), &found);
+    ASSERT_EQ(found.size(), c.kinds.size());
+    for (size_t i = 0; i < found.size(); ++i) EXPECT_EQ(found[i].kind, c.kinds[i]) << found[i].Line();
+  }
+}
+
+TEST(TextOverlapFrame, APanelEdgeNamesThePanelByItsCaptionAndBothTextsByTheirWords) {
+  std::vector<DrawnText> texts = {{"Leave spoils", 104, 104, 152, 112}, {"Take all", 140, 106, 172, 114}};
+  const std::vector<DrawnText> panels = {{"", 100, 100, 160, 116}};
+  std::vector<TextFinding> found;
+  FindTextFindings(&texts, texts.size(), panels, panels.size(), &found);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].kind, "overlap");
+  EXPECT_EQ(found[0].first.rfind("\"Leave spoils\"", 0), 0u) << found[0].first;
+  EXPECT_EQ(found[0].second.rfind("\"Take all\"", 0), 0u) << found[0].second;
+  EXPECT_EQ(found[1].kind, "panel edge");
+  EXPECT_EQ(found[1].second.rfind("panel of \"Leave spoils\"", 0), 0u) << found[1].second;
+}
+
+TEST(TextOverlapFrame, WordsDropTheTextEnginesTagsAndLineBreaks) {
+  EXPECT_EQ(TextWords("[fnt_huge][c_white]Slot 1:\nEmpty"), "Slot 1: Empty");
+  EXPECT_EQ(TextWords("[spr_icon_atk_sm] ATK  \n"), "ATK");
+  EXPECT_EQ(TextWords("a [[b] [c_rare]c"), "a [b] c");
+}
+
+}  // namespace
+}  // namespace playthrough
