@@ -18,6 +18,7 @@
 #include "tools/kvdgen/KvdgenTexts.h"
 #include "tools/kvdgen/KvdgenTilesets.h"
 #include "tools/kvdpack/KvdData.h"
+#include "tools/kvdpack/KvdFonts.h"
 #include "tools/kvdpack/KvdManifestInclude.h"
 #include "tools/kvdpack/KvdManifestReading.h"
 
@@ -259,10 +260,13 @@ bool Fonts(const GenerateOptions& o, std::string* error) {
     if (json_object* size = file.Get(e, "size")) slot.size = float(json_object_get_double(size));
     if (font.empty()) return true;
     if (font.find('/') != std::string::npos) return file.Fail(at + ".file", "a bare font file name is expected");
-    const fs::path from = fs::path(o.fontFolder) / font;
+    // The font folder given, else the system's fonts (the Debian packages scripts/setup installs).
+    fs::path from = fs::path(o.fontFolder) / font;
+    if (o.fontFolder.empty() || !fs::is_regular_file(from)) from = kvd::FindSystemFont(font);
+    if (from.empty()) return file.Fail(at + ".file", "cannot find " + font + " (did scripts/setup install its package?)");
     if (copied.insert(font).second) {
       fs::copy_file(from, folder / font, fs::copy_options::overwrite_existing, ec);
-      if (ec) return file.Fail(at + ".file", "cannot copy " + from.string() + " (is fonts-dejavu-core installed?)");
+      if (ec) return file.Fail(at + ".file", "cannot copy " + from.string());
     }
     if (name.empty()) return true;
     slot.name = name;

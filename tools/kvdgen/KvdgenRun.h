@@ -1,7 +1,7 @@
 // The placeholder content of the default game data, made at build time from the manifests in the
 // data folder, never downloaded:
 //   <out>/sprites/NNNN.png  every used sprite slot's frames in one strip (NNNN: the slot index)
-//   <out>/fonts/<file>      the font files the font slots name, copied from Debian's DejaVu fonts
+//   <out>/fonts/<file>      the font files the font slots name, copied from Debian's font packages
 //   <out>/kv/<font>.kv      every named font's glyph boxes, as the builder packs them
 //   <out>/sounds/NNNN.wav   every used sound slot's placeholder tone (NNNN: the slot index)
 //   <out>/sounds/NNNN.ogg   a music slot's tune instead (KvdgenMusic.h), made again only when its
@@ -18,7 +18,7 @@ namespace kvdgen {
 struct GenerateOptions {
   std::string dataFolder;  // holds sprites.json, fonts.json, sounds.json, texts.json
   std::string outFolder;
-  std::string fontFolder = "/usr/share/fonts/truetype/dejavu";
+  std::string fontFolder;  // looked in first; then the system's fonts (/usr/share/fonts)
 };
 
 // False with the reason (naming the file and entry) in `error`.

@@ -115,6 +115,15 @@ void Render(Font* font) {
 
 void RenderFont(Font* font) { Render(font); }
 
+std::string FindSystemFont(const std::string& name) {
+  if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) return {};
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator("/usr/share/fonts", ec); !ec && it != fs::end(it); it.increment(ec)) {
+    if (it->is_regular_file() && it->path().filename() == name) return it->path().string();
+  }
+  return {};
+}
+
 std::vector<int32_t> PackFontPages(std::vector<std::optional<Font>>* fonts, std::vector<Texture>* pages,
                                    std::vector<PageRect>* rects) {
   std::vector<int32_t> out(fonts->size(), -1);
@@ -214,16 +223,8 @@ struct FontReader : ManifestReader {
       *path = near.string();
       return true;
     }
-    if (name.find('/') == std::string::npos && name.find("..") == std::string::npos) {
-      std::error_code ec;
-      for (auto it = fs::recursive_directory_iterator("/usr/share/fonts", ec); !ec && it != fs::end(it);
-           it.increment(ec)) {
-        if (it->is_regular_file() && it->path().filename() == name) {
-          *path = it->path().string();
-          return true;
-        }
-      }
-    }
+    *path = FindSystemFont(name);
+    if (!path->empty()) return true;
     return Fail(at + ".file", "cannot find " + name);
   }
 

@@ -17,6 +17,10 @@ namespace kvd {
 // does (the placeholder generator writes the same records into the fonts' description files).
 void RenderFont(Font* font);
 
+// The path of a bare font file name under the system font folder (/usr/share/fonts, any depth);
+// empty when no such file is there.
+std::string FindSystemFont(const std::string& name);
+
 // Renders the TrueType fonts (their glyphs filled in) and puts every font's page on `pages` with
 // a TPAG record on `rects`; answers, per font slot, its record's index (-1: none).
 std::vector<int32_t> PackFontPages(std::vector<std::optional<Font>>* fonts, std::vector<Texture>* pages,
