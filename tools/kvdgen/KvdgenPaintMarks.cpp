@@ -208,7 +208,7 @@ void PaintPortrait(Canvas& c, const Picture& p, FrameAt f) {
   std::string name;
   for (char ch : p.subject) name += ch == '_' ? ' ' : ch;
   const int32_t scale = h >= 100 ? 2 : 1;
-  if (h >= 14) c.CentredText(w / 2, h - 6 * scale, name, scale, kWhite, true);
+  if (h >= 24) c.CentredText(w / 2, h - 6 * scale, name, scale, kWhite, true);  // an icon is the face alone
 }
 
 }  // namespace kvdgen

@@ -139,6 +139,27 @@ void PaintSymbol(Canvas& c, const Picture& p, FrameAt f) {
         c.Line(cx, cy + s * half * 0.5f, cx + half * 0.4f, cy + s * half * 0.1f, 1.5f, mark);
       } else if (kind == "gem") {
         c.Ellipse(cx, cy, half * 0.45f, half * 0.45f, kPi / 4, mark);
+      } else if (kind == "pause") {  // the screen buttons: pause, centre the view, map, journal, bar
+        c.Fill(int32_t(cx - half * 0.45f), int32_t(cy - half * 0.45f), std::max(1, int32_t(half * 0.3f)), int32_t(half * 0.9f), mark);
+        c.Fill(int32_t(cx + half * 0.15f), int32_t(cy - half * 0.45f), std::max(1, int32_t(half * 0.3f)), int32_t(half * 0.9f), mark);
+      } else if (kind == "centre") {
+        c.Disc(cx, cy, half * 0.55f, mark);
+        c.Disc(cx, cy, half * 0.55f - 1.2f, ground);
+        c.Line(cx - half * 0.8f, cy, cx + half * 0.8f, cy, 1, mark);
+        c.Line(cx, cy - half * 0.8f, cx, cy + half * 0.8f, 1, mark);
+      } else if (kind == "map") {
+        c.Fill(int32_t(cx - half * 0.6f), int32_t(cy - half * 0.45f), int32_t(half * 1.2f), int32_t(half * 0.9f), {235, 220, 170});
+        c.Line(cx - half * 0.2f, cy - half * 0.45f, cx - half * 0.2f, cy + half * 0.45f, 1, kInk);
+        c.Line(cx + half * 0.2f, cy - half * 0.45f, cx + half * 0.2f, cy + half * 0.45f, 1, kInk);
+        c.Put(int32_t(cx + half * 0.35f), int32_t(cy), {200, 40, 40});
+      } else if (kind == "journal") {
+        c.Fill(int32_t(cx - half * 0.5f), int32_t(cy - half * 0.55f), int32_t(half * 1.0f), int32_t(half * 1.1f), {150, 90, 50});
+        c.Fill(int32_t(cx - half * 0.5f), int32_t(cy - half * 0.55f), std::max(1, int32_t(half * 0.2f)), int32_t(half * 1.1f), kInk);
+        c.Fill(int32_t(cx - half * 0.1f), int32_t(cy - half * 0.3f), int32_t(half * 0.45f), 1, mark);
+      } else if (kind == "bar") {
+        c.Fill(int32_t(cx - half * 0.6f), int32_t(cy + half * 0.2f), int32_t(half * 1.2f), std::max(1, int32_t(half * 0.3f)), mark);
+        c.Line(cx - half * 0.4f, cy - half * 0.05f, cx, cy - half * 0.45f, 1, mark);
+        c.Line(cx, cy - half * 0.45f, cx + half * 0.4f, cy - half * 0.05f, 1, mark);
       } else {
         for (int32_t k = 0; k < 5; ++k) {
           const float a = -kPi / 2 + float(k) * 2 * kPi / 5 + float(f.index) * 0.2f;
@@ -175,7 +196,8 @@ void PaintBevel(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f) 
   if (!button && PaintBox(c, slot, f)) return;
   int32_t edge = std::max(1, std::min(c.Width(), c.Height()) / 8);
   if (slot.nineSlice.size() == 4) edge = std::max(1, std::min({slot.nineSlice[0], slot.nineSlice[1], slot.nineSlice[2], slot.nineSlice[3]}) - 1);
-  Colour face = button ? Colour{120, 110, 160} : Colour{52, 48, 70};
+  // A "paper" panel is light, for the dark text the game prints on it.
+  Colour face = button ? Colour{120, 110, 160} : slot.label == "paper" ? Colour{226, 214, 182} : Colour{52, 48, 70};
   bool sunken = false;
   if (button && f.count > 1) {  // the states of a button, one a frame: normal, hovered, pressed, off
     if (f.index == 1) face = Mix(face, {255, 255, 255}, 0.3f);
