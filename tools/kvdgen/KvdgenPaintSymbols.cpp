@@ -156,6 +156,11 @@ void PaintSymbol(Canvas& c, const Picture& p, FrameAt f) {
         c.Fill(int32_t(cx - half * 0.5f), int32_t(cy - half * 0.55f), int32_t(half * 1.0f), int32_t(half * 1.1f), {150, 90, 50});
         c.Fill(int32_t(cx - half * 0.5f), int32_t(cy - half * 0.55f), std::max(1, int32_t(half * 0.2f)), int32_t(half * 1.1f), kInk);
         c.Fill(int32_t(cx - half * 0.1f), int32_t(cy - half * 0.3f), int32_t(half * 0.45f), 1, mark);
+      } else if (kind == "skip") {  // two chevrons: skip ahead
+        for (const float dx : {-0.35f, 0.15f}) {
+          c.Line(cx + half * (dx - 0.1f), cy - half * 0.4f, cx + half * (dx + 0.2f), cy, 1, mark);
+          c.Line(cx + half * (dx + 0.2f), cy, cx + half * (dx - 0.1f), cy + half * 0.4f, 1, mark);
+        }
       } else if (kind == "bar") {
         c.Fill(int32_t(cx - half * 0.6f), int32_t(cy + half * 0.2f), int32_t(half * 1.2f), std::max(1, int32_t(half * 0.3f)), mark);
         c.Line(cx - half * 0.4f, cy - half * 0.05f, cx, cy - half * 0.45f, 1, mark);
