@@ -187,12 +187,21 @@ void PaintSocket(Canvas& c, const SpriteSlot& slot, FrameAt f) {
 }
 
 // A panel labelled "box <x> <y> <w> <h>" is that box alone on a clear frame (a screen-sized
-// sprite the game draws at the view's corner); over a strip the box opens from its middle row.
+// sprite the game draws at the view's corner); "outline <x> <y> <w> <h>" the box's rim alone, for
+// a layer drawn over the box's contents. Over a strip the box opens from its middle row.
 bool PaintBox(Canvas& c, const SpriteSlot& slot, FrameAt f) {
   int32_t x = 0, y = 0, w = 0, h = 0;
-  if (std::sscanf(slot.label.c_str(), "box %d %d %d %d", &x, &y, &w, &h) != 4 || w < 4 || h < 4) return false;
+  const bool outline = std::sscanf(slot.label.c_str(), "outline %d %d %d %d", &x, &y, &w, &h) == 4;
+  if (!outline && std::sscanf(slot.label.c_str(), "box %d %d %d %d", &x, &y, &w, &h) != 4) return false;
+  if (w < 4 || h < 4) return false;
   const int32_t shown = f.count > 1 ? std::max(4, h * (f.index + 1) / f.count) : h;
-  Bevel(c, x, y + (h - shown) / 2, w, shown, 2, {52, 48, 70}, false);
+  const int32_t top = y + (h - shown) / 2;
+  if (!outline) {
+    Bevel(c, x, top, w, shown, 2, {52, 48, 70}, false);
+    return true;
+  }
+  c.Frame(x, top, w, shown, kInk);
+  c.Frame(x + 1, top + 1, w - 2, shown - 2, {150, 140, 170});
   return true;
 }
 
