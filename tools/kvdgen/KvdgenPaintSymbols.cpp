@@ -93,7 +93,33 @@ Colour RarityColour(int32_t rarity) {
   return kRarity[std::clamp(rarity, 0, 3)];
 }
 
+namespace {
+
+// The run summary's row signs, one a frame at its row (13 pixels apart from row 1 at 3): frame 1
+// the enemies beaten (a red face), 2 the floors (steps down), 3 the time (a clock); frame 0 none.
+void RunRowSign(Canvas& c, FrameAt f) {
+  if (f.index < 1 || f.index > 3) return;
+  const float cx = float(c.Width()) / 2.0f, cy = 3.0f + 13.0f * float(f.index - 1) + 4.0f;
+  if (f.index == 1) {
+    c.Disc(cx, cy, 4.5f, kInk);
+    c.Disc(cx, cy, 3.5f, {200, 60, 50});
+    c.Put(int32_t(cx - 2), int32_t(cy - 1), kInk);
+    c.Put(int32_t(cx + 1), int32_t(cy - 1), kInk);
+    c.Fill(int32_t(cx - 1), int32_t(cy + 2), 3, 1, kInk);
+  } else if (f.index == 2) {
+    for (int32_t k = 0; k < 3; ++k) c.Fill(int32_t(cx) - 5 + 3 * k, int32_t(cy) - 4 + 3 * k, 10 - 3 * k, 2, {200, 190, 170});
+  } else {
+    c.Disc(cx, cy, 4.5f, kInk);
+    c.Disc(cx, cy, 3.5f, {235, 230, 215});
+    c.Line(cx, cy, cx, cy - 3, 1, kInk);
+    c.Line(cx, cy, cx + 2, cy, 1, kInk);
+  }
+}
+
+}  // namespace
+
 void PaintSymbol(Canvas& c, const Picture& p, FrameAt f) {
+  if (p.subject == "run rows") return RunRowSign(c, f);
   const float cx = float(c.Width()) / 2.0f, cy = float(c.Height()) / 2.0f;
   const float half = std::max(2.0f, std::min(cx, cy) - 1.0f);
   const float t = f.Progress();
@@ -126,7 +152,7 @@ void PaintSymbol(Canvas& c, const Picture& p, FrameAt f) {
     default: {
       // A badge: up for a buff, down for a debuff, a faceted gem, a coin, or a star.
       const std::string& kind = p.subject;
-      const Colour ground = kind == "buff" ? Colour{60, 150, 70} : kind == "debuff" ? Colour{170, 50, 50}
+      const Colour ground = kind == "buff" ? Colour{60, 150, 70} : kind == "debuff" || kind == "new" ? Colour{170, 50, 50}
                             : kind == "gem" ? Hsl(float(p.value) * 45.0f, 0.7f, 0.55f)
                             : kind == "coins" || kind == "counter" ? Colour{230, 180, 40} : Colour{90, 90, 140};
       c.Disc(cx, cy, half, kInk);
@@ -161,6 +187,27 @@ void PaintSymbol(Canvas& c, const Picture& p, FrameAt f) {
           c.Line(cx + half * (dx - 0.1f), cy - half * 0.4f, cx + half * (dx + 0.2f), cy, 1, mark);
           c.Line(cx + half * (dx + 0.2f), cy, cx + half * (dx - 0.1f), cy + half * 0.4f, 1, mark);
         }
+      } else if (kind == "coins" || kind == "counter") {  // a coin: its rim and a stamped bar
+        c.Disc(cx, cy, half * 0.6f, Mix(ground, kInk, 0.35f));
+        c.Disc(cx, cy, half * 0.6f - 1.2f, ground);
+        c.Fill(int32_t(cx - 0.5f), int32_t(cy - half * 0.35f), 1, std::max(1, int32_t(half * 0.7f)), Mix(ground, kInk, 0.5f));
+      } else if (kind == "outcome") {  // how a run ended: frame 0 lost (a cross), frame 1 won (a star)
+        if (f.index == 0) {
+          c.Line(cx - half * 0.4f, cy - half * 0.4f, cx + half * 0.4f, cy + half * 0.4f, 1.5f, mark);
+          c.Line(cx + half * 0.4f, cy - half * 0.4f, cx - half * 0.4f, cy + half * 0.4f, 1.5f, mark);
+        } else {
+          for (int32_t k = 0; k < 5; ++k) {
+            const float a = -kPi / 2 + float(k) * 2 * kPi / 5;
+            c.Line(cx, cy, cx + std::cos(a) * half * 0.6f, cy + std::sin(a) * half * 0.6f, 1.5f, {255, 220, 80});
+          }
+        }
+      } else if (kind == "new") {  // something new: an exclamation mark
+        c.Fill(int32_t(cx - 0.5f), int32_t(cy - half * 0.55f), std::max(1, int32_t(half * 0.25f)), int32_t(half * 0.7f), mark);
+        c.Fill(int32_t(cx - 0.5f), int32_t(cy + half * 0.3f), std::max(1, int32_t(half * 0.25f)), std::max(1, int32_t(half * 0.2f)), mark);
+      } else if (kind == "bag") {  // a tied sack
+        c.Disc(cx, cy + half * 0.15f, half * 0.5f, {170, 120, 70});
+        c.Fill(int32_t(cx - half * 0.2f), int32_t(cy - half * 0.55f), std::max(1, int32_t(half * 0.4f)), int32_t(half * 0.35f), {170, 120, 70});
+        c.Fill(int32_t(cx - half * 0.3f), int32_t(cy - half * 0.25f), std::max(2, int32_t(half * 0.6f)), 1, kInk);
       } else if (kind == "bar") {
         c.Fill(int32_t(cx - half * 0.6f), int32_t(cy + half * 0.2f), int32_t(half * 1.2f), std::max(1, int32_t(half * 0.3f)), mark);
         c.Line(cx - half * 0.4f, cy - half * 0.05f, cx, cy - half * 0.45f, 1, mark);
