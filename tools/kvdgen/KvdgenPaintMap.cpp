@@ -199,7 +199,9 @@ void PaintMapFigure(Canvas& c, const Picture& p, FrameAt f) {
   const float head = chest - 7 * unit;
   c.Disc(cx, head, 5 * unit, Mix(body, {255, 255, 255}, 0.2f));
   const bool back = m == "back" || (m == "whirlpool" && f.index % 4 >= 2);
-  if (!back) {
+  if (m == "side") {  // seen from the side, facing right: one eye toward the front
+    c.Disc(cx + 3 * unit, head - 0.5f * unit, 0.9f * unit, kInk);
+  } else if (!back) {
     const float look = m == "whirlpool" ? (f.index % 4 == 1 ? 2.0f : -2.0f) * unit : (hero ? unit : -unit);
     c.Disc(cx - 2 * unit + look, head - 0.5f * unit, 0.9f * unit, kInk);
     c.Disc(cx + 2 * unit + look, head - 0.5f * unit, 0.9f * unit, kInk);
