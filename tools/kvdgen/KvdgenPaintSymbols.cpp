@@ -154,7 +154,9 @@ void PaintSymbol(Canvas& c, const Picture& p, FrameAt f) {
       const std::string& kind = p.subject;
       const Colour ground = kind == "buff" ? Colour{60, 150, 70} : kind == "debuff" || kind == "new" ? Colour{170, 50, 50}
                             : kind == "gem" ? Hsl(float(p.value) * 45.0f, 0.7f, 0.55f)
-                            : kind == "coins" || kind == "counter" ? Colour{230, 180, 40} : Colour{90, 90, 140};
+                            : kind == "coins" || kind == "counter" ? Colour{230, 180, 40}
+                            : kind == "icon" && f.count > 1 ? Hsl(float(f.index * 47 % 360), 0.5f, 0.42f)  // one status a frame
+                                                            : Colour{90, 90, 140};
       c.Disc(cx, cy, half, kInk);
       c.Disc(cx, cy, half - 1, ground);
       const Colour mark{250, 250, 250};
@@ -204,6 +206,10 @@ void PaintSymbol(Canvas& c, const Picture& p, FrameAt f) {
       } else if (kind == "new") {  // something new: an exclamation mark
         c.Fill(int32_t(cx - 0.5f), int32_t(cy - half * 0.55f), std::max(1, int32_t(half * 0.25f)), int32_t(half * 0.7f), mark);
         c.Fill(int32_t(cx - 0.5f), int32_t(cy + half * 0.3f), std::max(1, int32_t(half * 0.25f)), std::max(1, int32_t(half * 0.2f)), mark);
+      } else if (kind == "unusable") {  // not for use from here: a slashed ring
+        c.Disc(cx, cy, half * 0.55f, mark);
+        c.Disc(cx, cy, half * 0.55f - 1.2f, ground);
+        c.Line(cx - half * 0.4f, cy + half * 0.4f, cx + half * 0.4f, cy - half * 0.4f, 1.2f, mark);
       } else if (kind == "bag") {  // a tied sack
         c.Disc(cx, cy + half * 0.15f, half * 0.5f, {170, 120, 70});
         c.Fill(int32_t(cx - half * 0.2f), int32_t(cy - half * 0.55f), std::max(1, int32_t(half * 0.4f)), int32_t(half * 0.35f), {170, 120, 70});
