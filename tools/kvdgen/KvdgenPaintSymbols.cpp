@@ -155,7 +155,8 @@ void PaintSymbol(Canvas& c, const Picture& p, FrameAt f) {
       const Colour ground = kind == "buff" ? Colour{60, 150, 70} : kind == "debuff" || kind == "new" ? Colour{170, 50, 50}
                             : kind == "gem" ? Hsl(float(p.value) * 45.0f, 0.7f, 0.55f)
                             : kind == "coins" || kind == "counter" ? Colour{230, 180, 40}
-                            : kind == "icon" && f.count > 1 ? Hsl(float(f.index * 47 % 360), 0.5f, 0.42f)  // one status a frame
+                            : (kind == "icon" || kind == "attack") && f.count > 1
+                                ? Hsl(float(f.index * 47 % 360), 0.5f, 0.42f)  // one status or attack a frame
                                                             : Colour{90, 90, 140};
       c.Disc(cx, cy, half, kInk);
       c.Disc(cx, cy, half - 1, ground);
@@ -206,6 +207,9 @@ void PaintSymbol(Canvas& c, const Picture& p, FrameAt f) {
       } else if (kind == "new") {  // something new: an exclamation mark
         c.Fill(int32_t(cx - 0.5f), int32_t(cy - half * 0.55f), std::max(1, int32_t(half * 0.25f)), int32_t(half * 0.7f), mark);
         c.Fill(int32_t(cx - 0.5f), int32_t(cy + half * 0.3f), std::max(1, int32_t(half * 0.25f)), std::max(1, int32_t(half * 0.2f)), mark);
+      } else if (kind == "attack") {  // an attack: a blade across the badge
+        c.Line(cx - half * 0.45f, cy + half * 0.45f, cx + half * 0.45f, cy - half * 0.45f, 1.5f, mark);
+        c.Line(cx - half * 0.45f, cy + half * 0.05f, cx - half * 0.05f, cy + half * 0.45f, 1, mark);
       } else if (kind == "unusable") {  // not for use from here: a slashed ring
         c.Disc(cx, cy, half * 0.55f, mark);
         c.Disc(cx, cy, half * 0.55f - 1.2f, ground);
