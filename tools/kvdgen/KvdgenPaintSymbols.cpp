@@ -210,6 +210,11 @@ void PaintSymbol(Canvas& c, const Picture& p, FrameAt f) {
       } else if (kind == "attack") {  // an attack: a blade across the badge
         c.Line(cx - half * 0.45f, cy + half * 0.45f, cx + half * 0.45f, cy - half * 0.45f, 1.5f, mark);
         c.Line(cx - half * 0.45f, cy + half * 0.05f, cx - half * 0.05f, cy + half * 0.45f, 1, mark);
+      } else if (kind == "connect") {  // two links of a chain
+        for (const float dx : {-0.25f, 0.25f}) {
+          c.Disc(cx + half * dx, cy, half * 0.35f, mark);
+          c.Disc(cx + half * dx, cy, half * 0.35f - 1.2f, ground);
+        }
       } else if (kind == "unusable") {  // not for use from here: a slashed ring
         c.Disc(cx, cy, half * 0.55f, mark);
         c.Disc(cx, cy, half * 0.55f - 1.2f, ground);
