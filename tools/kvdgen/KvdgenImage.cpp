@@ -9,7 +9,8 @@
 namespace kvdgen {
 namespace {
 
-// A figure strip whose label lists characters ("fleet slade artemis hamir") shows one a frame.
+// A figure or portrait strip whose label lists characters ("fleet slade artemis hamir") shows one a
+// frame.
 Picture FrameFigure(const SpriteSlot& slot, Picture p, FrameAt f) {
   if (slot.label.find(' ') == std::string::npos) return p;
   size_t start = 0;
@@ -53,7 +54,7 @@ void PaintFrame(Canvas& c, const SpriteSlot& slot, const Picture& p, FrameAt f) 
     case Family::Prop: return PaintProp(c, p, slot, f);
     case Family::Effect: return PaintEffect(c, p, f);
     case Family::Pointer: return PaintPointer(c, p, f);
-    case Family::Portrait: return PaintPortrait(c, p, f);
+    case Family::Portrait: return PaintPortrait(c, FrameFigure(slot, p, f), f);
     case Family::Unused: return;  // nothing draws it: left clear
     case Family::Mark: return PaintMark(c, f);
   }

@@ -45,10 +45,14 @@ void Chest(Canvas& c, float cx, float cy, float s, bool open, float glint) {
 }
 
 void Stairs(Canvas& c, int32_t w, int32_t h, Colour stone) {
-  c.Fill(2, 2, w - 4, h - 4, kInk);
-  for (int32_t k = 0; k < 4; ++k) {  // steps going down into the dark
-    const int32_t y = 3 + k * (h - 6) / 4, inset = 3 + k * 2;
-    c.Fill(inset, y, w - 2 * inset, std::max(1, (h - 6) / 4 - 1), Mix(stone, kInk, float(k) * 0.22f));
+  // A stone rim round a dark opening, and light treads going down into it, each narrower and
+  // darker than the one above.
+  c.Fill(0, 0, w, h, kInk);
+  c.Frame(1, 1, w - 2, h - 2, Mix(stone, {255, 255, 255}, 0.45f));
+  const int32_t steps = 4, tread = std::max(1, (h - 4) / steps);
+  for (int32_t k = 0; k < steps; ++k) {
+    const int32_t y = 2 + k * tread, inset = 2 + k * std::max(1, w / 16);
+    c.Fill(inset, y, w - 2 * inset, std::max(1, tread - 1), Mix(Mix(stone, {255, 255, 255}, 0.5f), kInk, float(k) * 0.2f));
   }
 }
 
@@ -199,7 +203,9 @@ void PaintMapFigure(Canvas& c, const Picture& p, FrameAt f) {
   const float head = chest - 7 * unit;
   c.Disc(cx, head, 5 * unit, Mix(body, {255, 255, 255}, 0.2f));
   const bool back = m == "back" || (m == "whirlpool" && f.index % 4 >= 2);
-  if (!back) {
+  if (m == "side") {  // seen from the side, facing right: one eye toward the front
+    c.Disc(cx + 3 * unit, head - 0.5f * unit, 0.9f * unit, kInk);
+  } else if (!back) {
     const float look = m == "whirlpool" ? (f.index % 4 == 1 ? 2.0f : -2.0f) * unit : (hero ? unit : -unit);
     c.Disc(cx - 2 * unit + look, head - 0.5f * unit, 0.9f * unit, kInk);
     c.Disc(cx + 2 * unit + look, head - 0.5f * unit, 0.9f * unit, kInk);

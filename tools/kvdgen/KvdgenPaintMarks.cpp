@@ -110,6 +110,19 @@ void PaintEffect(Canvas& c, const Picture& p, FrameAt f) {
     for (int32_t k = 0; k < 3; ++k) c.Disc(cx + float(k - 1) * r * 0.35f, cy - t * r * 0.3f + float(k % 2) * 2, r * 0.45f * size, Mix({150, 150, 160}, {220, 220, 225}, float(k) / 3));
     return;
   }
+  if (kind == "clouds") {  // soft white clouds strung across the sky, clear elsewhere
+    for (int32_t k = 0; k < 6; ++k) {
+      const float ccx = float(w) * (float(k) + 0.5f) / 6.0f, ccy = float(h) * (0.36f + 0.06f * float(k % 3));
+      const float rx = float(w) / 14.0f, ry = rx * 0.35f;
+      for (int32_t y = std::max(0, int32_t(ccy - ry)); y < std::min(h, int32_t(ccy + ry) + 1); ++y) {
+        for (int32_t x = std::max(0, int32_t(ccx - rx)); x < std::min(w, int32_t(ccx + rx) + 1); ++x) {
+          const float u = (float(x) - ccx) / rx, v = (float(y) - ccy) / ry, d = u * u + v * v;
+          if (d < 1) c.Put(x, y, kWhite, uint8_t(200 * (1 - d)));
+        }
+      }
+    }
+    return;
+  }
   if (kind == "ring") {
     const float rr = r * (0.3f + 0.65f * t);
     for (float a = 0; a < 2 * kPi; a += 0.05f) c.Put(int32_t(cx + std::cos(a) * rr), int32_t(cy + std::sin(a) * rr), tint);
@@ -195,7 +208,7 @@ void PaintPortrait(Canvas& c, const Picture& p, FrameAt f) {
   std::string name;
   for (char ch : p.subject) name += ch == '_' ? ' ' : ch;
   const int32_t scale = h >= 100 ? 2 : 1;
-  if (h >= 14) c.CentredText(w / 2, h - 6 * scale, name, scale, kWhite, true);
+  if (h >= 24) c.CentredText(w / 2, h - 6 * scale, name, scale, kWhite, true);  // an icon is the face alone
 }
 
 }  // namespace kvdgen

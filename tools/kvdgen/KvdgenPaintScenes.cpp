@@ -90,13 +90,24 @@ void PaintHouse(Canvas& c, const SpriteSlot& slot, FrameAt f) {
   c.CentredText(w / 2, eaves + 4, name, scale, {255, 255, 255}, true);
 }
 
+// The title's town scene: nine layers that descend and part as the film pans, so each ridge sits
+// at a row that stays on the screen through the pan: layer 2's under its decorations, layer 3's
+// under the walking figures; the layers drawn at a quarter alpha (4, 6, 7, a haze that drifts
+// sideways) stay clear. -1: a clear layer.
+int32_t IntroTownRidge(int32_t layer) {
+  static constexpr int32_t kRows[] = {0, 125, 150, 225, -1, 300, -1, -1, 90};
+  return kRows[std::clamp(layer, 0, 8)];
+}
+
 void PaintBackdrop(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f) {
-  const Zone& z = ZoneOf(slot.label, p.value);
+  const bool introTown = slot.label == "intro town";
+  const Zone& z = ZoneOf(introTown ? "town" : slot.label, p.value);
   const int32_t w = c.Width(), h = c.Height();
+  if (introTown && f.index > 0 && IntroTownRidge(f.index) < 0) return;
   // A strip of several frames is a set of layers from far (frame 0, the sky) to near: each layer
   // a band of hills, transparent above its ridge, so that the layers stack into one scene.
   const bool layered = f.count > 1 || h <= 64;
-  if (!layered || f.index == 0) c.Gradient(z.sky, z.middle);
+  if (!layered || f.index == 0) c.Gradient(z.sky, introTown ? Mix(z.sky, {255, 255, 255}, 0.5f) : z.middle);
   const int32_t bands = layered ? 1 : 3;
   for (int32_t b = 0; b < bands; ++b) {
     const int32_t layer = layered ? f.index : b + 1;
@@ -105,7 +116,7 @@ void PaintBackdrop(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt 
     // Frames past the fifth (glow masks, the title scene's nearest layers) stand in the middle
     // again rather than below the frame.
     const float step = layer < 5 ? 0.45f + 0.12f * float(layer) : 0.55f + 0.1f * float(layer - 5);
-    const float base = float(h) * (layered && h <= 64 ? 0.4f : step);
+    const float base = introTown ? float(IntroTownRidge(layer)) : float(h) * (layered && h <= 64 ? 0.4f : step);
     const float phase = float(Hash(z.name) % 100) / 100.0f + float(layer);
     for (int32_t x = 0; x < w; ++x) {
       // Hills that repeat over the width, so that a backdrop tiled side by side joins.

@@ -93,7 +93,33 @@ Colour RarityColour(int32_t rarity) {
   return kRarity[std::clamp(rarity, 0, 3)];
 }
 
+namespace {
+
+// The run summary's row signs, one a frame at its row (13 pixels apart from row 1 at 3): frame 1
+// the enemies beaten (a red face), 2 the floors (steps down), 3 the time (a clock); frame 0 none.
+void RunRowSign(Canvas& c, FrameAt f) {
+  if (f.index < 1 || f.index > 3) return;
+  const float cx = float(c.Width()) / 2.0f, cy = 3.0f + 13.0f * float(f.index - 1) + 4.0f;
+  if (f.index == 1) {
+    c.Disc(cx, cy, 4.5f, kInk);
+    c.Disc(cx, cy, 3.5f, {200, 60, 50});
+    c.Put(int32_t(cx - 2), int32_t(cy - 1), kInk);
+    c.Put(int32_t(cx + 1), int32_t(cy - 1), kInk);
+    c.Fill(int32_t(cx - 1), int32_t(cy + 2), 3, 1, kInk);
+  } else if (f.index == 2) {
+    for (int32_t k = 0; k < 3; ++k) c.Fill(int32_t(cx) - 5 + 3 * k, int32_t(cy) - 4 + 3 * k, 10 - 3 * k, 2, {200, 190, 170});
+  } else {
+    c.Disc(cx, cy, 4.5f, kInk);
+    c.Disc(cx, cy, 3.5f, {235, 230, 215});
+    c.Line(cx, cy, cx, cy - 3, 1, kInk);
+    c.Line(cx, cy, cx + 2, cy, 1, kInk);
+  }
+}
+
+}  // namespace
+
 void PaintSymbol(Canvas& c, const Picture& p, FrameAt f) {
+  if (p.subject == "run rows") return RunRowSign(c, f);
   const float cx = float(c.Width()) / 2.0f, cy = float(c.Height()) / 2.0f;
   const float half = std::max(2.0f, std::min(cx, cy) - 1.0f);
   const float t = f.Progress();
@@ -126,9 +152,12 @@ void PaintSymbol(Canvas& c, const Picture& p, FrameAt f) {
     default: {
       // A badge: up for a buff, down for a debuff, a faceted gem, a coin, or a star.
       const std::string& kind = p.subject;
-      const Colour ground = kind == "buff" ? Colour{60, 150, 70} : kind == "debuff" ? Colour{170, 50, 50}
+      const Colour ground = kind == "buff" ? Colour{60, 150, 70} : kind == "debuff" || kind == "new" ? Colour{170, 50, 50}
                             : kind == "gem" ? Hsl(float(p.value) * 45.0f, 0.7f, 0.55f)
-                            : kind == "coins" || kind == "counter" ? Colour{230, 180, 40} : Colour{90, 90, 140};
+                            : kind == "coins" || kind == "counter" ? Colour{230, 180, 40}
+                            : (kind == "icon" || kind == "attack") && f.count > 1
+                                ? Hsl(float(f.index * 47 % 360), 0.5f, 0.42f)  // one status or attack a frame
+                                                            : Colour{90, 90, 140};
       c.Disc(cx, cy, half, kInk);
       c.Disc(cx, cy, half - 1, ground);
       const Colour mark{250, 250, 250};
@@ -139,6 +168,65 @@ void PaintSymbol(Canvas& c, const Picture& p, FrameAt f) {
         c.Line(cx, cy + s * half * 0.5f, cx + half * 0.4f, cy + s * half * 0.1f, 1.5f, mark);
       } else if (kind == "gem") {
         c.Ellipse(cx, cy, half * 0.45f, half * 0.45f, kPi / 4, mark);
+      } else if (kind == "pause") {  // the screen buttons: pause, centre the view, map, journal, bar
+        c.Fill(int32_t(cx - half * 0.45f), int32_t(cy - half * 0.45f), std::max(1, int32_t(half * 0.3f)), int32_t(half * 0.9f), mark);
+        c.Fill(int32_t(cx + half * 0.15f), int32_t(cy - half * 0.45f), std::max(1, int32_t(half * 0.3f)), int32_t(half * 0.9f), mark);
+      } else if (kind == "centre") {
+        c.Disc(cx, cy, half * 0.55f, mark);
+        c.Disc(cx, cy, half * 0.55f - 1.2f, ground);
+        c.Line(cx - half * 0.8f, cy, cx + half * 0.8f, cy, 1, mark);
+        c.Line(cx, cy - half * 0.8f, cx, cy + half * 0.8f, 1, mark);
+      } else if (kind == "map") {
+        c.Fill(int32_t(cx - half * 0.6f), int32_t(cy - half * 0.45f), int32_t(half * 1.2f), int32_t(half * 0.9f), {235, 220, 170});
+        c.Line(cx - half * 0.2f, cy - half * 0.45f, cx - half * 0.2f, cy + half * 0.45f, 1, kInk);
+        c.Line(cx + half * 0.2f, cy - half * 0.45f, cx + half * 0.2f, cy + half * 0.45f, 1, kInk);
+        c.Put(int32_t(cx + half * 0.35f), int32_t(cy), {200, 40, 40});
+      } else if (kind == "journal") {
+        c.Fill(int32_t(cx - half * 0.5f), int32_t(cy - half * 0.55f), int32_t(half * 1.0f), int32_t(half * 1.1f), {150, 90, 50});
+        c.Fill(int32_t(cx - half * 0.5f), int32_t(cy - half * 0.55f), std::max(1, int32_t(half * 0.2f)), int32_t(half * 1.1f), kInk);
+        c.Fill(int32_t(cx - half * 0.1f), int32_t(cy - half * 0.3f), int32_t(half * 0.45f), 1, mark);
+      } else if (kind == "skip") {  // two chevrons: skip ahead
+        for (const float dx : {-0.35f, 0.15f}) {
+          c.Line(cx + half * (dx - 0.1f), cy - half * 0.4f, cx + half * (dx + 0.2f), cy, 1, mark);
+          c.Line(cx + half * (dx + 0.2f), cy, cx + half * (dx - 0.1f), cy + half * 0.4f, 1, mark);
+        }
+      } else if (kind == "coins" || kind == "counter") {  // a coin: its rim and a stamped bar
+        c.Disc(cx, cy, half * 0.6f, Mix(ground, kInk, 0.35f));
+        c.Disc(cx, cy, half * 0.6f - 1.2f, ground);
+        c.Fill(int32_t(cx - 0.5f), int32_t(cy - half * 0.35f), 1, std::max(1, int32_t(half * 0.7f)), Mix(ground, kInk, 0.5f));
+      } else if (kind == "outcome") {  // how a run ended: frame 0 lost (a cross), frame 1 won (a star)
+        if (f.index == 0) {
+          c.Line(cx - half * 0.4f, cy - half * 0.4f, cx + half * 0.4f, cy + half * 0.4f, 1.5f, mark);
+          c.Line(cx + half * 0.4f, cy - half * 0.4f, cx - half * 0.4f, cy + half * 0.4f, 1.5f, mark);
+        } else {
+          for (int32_t k = 0; k < 5; ++k) {
+            const float a = -kPi / 2 + float(k) * 2 * kPi / 5;
+            c.Line(cx, cy, cx + std::cos(a) * half * 0.6f, cy + std::sin(a) * half * 0.6f, 1.5f, {255, 220, 80});
+          }
+        }
+      } else if (kind == "new") {  // something new: an exclamation mark
+        c.Fill(int32_t(cx - 0.5f), int32_t(cy - half * 0.55f), std::max(1, int32_t(half * 0.25f)), int32_t(half * 0.7f), mark);
+        c.Fill(int32_t(cx - 0.5f), int32_t(cy + half * 0.3f), std::max(1, int32_t(half * 0.25f)), std::max(1, int32_t(half * 0.2f)), mark);
+      } else if (kind == "attack") {  // an attack: a blade across the badge
+        c.Line(cx - half * 0.45f, cy + half * 0.45f, cx + half * 0.45f, cy - half * 0.45f, 1.5f, mark);
+        c.Line(cx - half * 0.45f, cy + half * 0.05f, cx - half * 0.05f, cy + half * 0.45f, 1, mark);
+      } else if (kind == "connect") {  // two links of a chain
+        for (const float dx : {-0.25f, 0.25f}) {
+          c.Disc(cx + half * dx, cy, half * 0.35f, mark);
+          c.Disc(cx + half * dx, cy, half * 0.35f - 1.2f, ground);
+        }
+      } else if (kind == "unusable") {  // not for use from here: a slashed ring
+        c.Disc(cx, cy, half * 0.55f, mark);
+        c.Disc(cx, cy, half * 0.55f - 1.2f, ground);
+        c.Line(cx - half * 0.4f, cy + half * 0.4f, cx + half * 0.4f, cy - half * 0.4f, 1.2f, mark);
+      } else if (kind == "bag") {  // a tied sack
+        c.Disc(cx, cy + half * 0.15f, half * 0.5f, {170, 120, 70});
+        c.Fill(int32_t(cx - half * 0.2f), int32_t(cy - half * 0.55f), std::max(1, int32_t(half * 0.4f)), int32_t(half * 0.35f), {170, 120, 70});
+        c.Fill(int32_t(cx - half * 0.3f), int32_t(cy - half * 0.25f), std::max(2, int32_t(half * 0.6f)), 1, kInk);
+      } else if (kind == "bar") {
+        c.Fill(int32_t(cx - half * 0.6f), int32_t(cy + half * 0.2f), int32_t(half * 1.2f), std::max(1, int32_t(half * 0.3f)), mark);
+        c.Line(cx - half * 0.4f, cy - half * 0.05f, cx, cy - half * 0.45f, 1, mark);
+        c.Line(cx, cy - half * 0.45f, cx + half * 0.4f, cy - half * 0.05f, 1, mark);
       } else {
         for (int32_t k = 0; k < 5; ++k) {
           const float a = -kPi / 2 + float(k) * 2 * kPi / 5 + float(f.index) * 0.2f;
@@ -161,12 +249,21 @@ void PaintSocket(Canvas& c, const SpriteSlot& slot, FrameAt f) {
 }
 
 // A panel labelled "box <x> <y> <w> <h>" is that box alone on a clear frame (a screen-sized
-// sprite the game draws at the view's corner); over a strip the box opens from its middle row.
+// sprite the game draws at the view's corner); "outline <x> <y> <w> <h>" the box's rim alone, for
+// a layer drawn over the box's contents. Over a strip the box opens from its middle row.
 bool PaintBox(Canvas& c, const SpriteSlot& slot, FrameAt f) {
   int32_t x = 0, y = 0, w = 0, h = 0;
-  if (std::sscanf(slot.label.c_str(), "box %d %d %d %d", &x, &y, &w, &h) != 4 || w < 4 || h < 4) return false;
+  const bool outline = std::sscanf(slot.label.c_str(), "outline %d %d %d %d", &x, &y, &w, &h) == 4;
+  if (!outline && std::sscanf(slot.label.c_str(), "box %d %d %d %d", &x, &y, &w, &h) != 4) return false;
+  if (w < 4 || h < 4) return false;
   const int32_t shown = f.count > 1 ? std::max(4, h * (f.index + 1) / f.count) : h;
-  Bevel(c, x, y + (h - shown) / 2, w, shown, 2, {52, 48, 70}, false);
+  const int32_t top = y + (h - shown) / 2;
+  if (!outline) {
+    Bevel(c, x, top, w, shown, 2, {52, 48, 70}, false);
+    return true;
+  }
+  c.Frame(x, top, w, shown, kInk);
+  c.Frame(x + 1, top + 1, w - 2, shown - 2, {150, 140, 170});
   return true;
 }
 
@@ -175,7 +272,8 @@ void PaintBevel(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f) 
   if (!button && PaintBox(c, slot, f)) return;
   int32_t edge = std::max(1, std::min(c.Width(), c.Height()) / 8);
   if (slot.nineSlice.size() == 4) edge = std::max(1, std::min({slot.nineSlice[0], slot.nineSlice[1], slot.nineSlice[2], slot.nineSlice[3]}) - 1);
-  Colour face = button ? Colour{120, 110, 160} : Colour{52, 48, 70};
+  // A "paper" panel is light, for the dark text the game prints on it.
+  Colour face = button ? Colour{120, 110, 160} : slot.label == "paper" ? Colour{226, 214, 182} : Colour{52, 48, 70};
   bool sunken = false;
   if (button && f.count > 1) {  // the states of a button, one a frame: normal, hovered, pressed, off
     if (f.index == 1) face = Mix(face, {255, 255, 255}, 0.3f);

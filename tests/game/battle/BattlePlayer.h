@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -223,7 +224,8 @@ class PlayedFight : public ::testing::Test, protected BattlePlayer {
     }
     run.reset();
     std::error_code ignored;
-    if (!HasFailure()) std::filesystem::remove_all(dir, ignored);
+    // The frames stay for a look after a failure, or when KV_KEEP_FRAMES is set.
+    if (!HasFailure() && std::getenv("KV_KEEP_FRAMES") == nullptr) std::filesystem::remove_all(dir, ignored);
   }
   // The game started, with a new game's hero: the first class and its attack set, the class's
   // starting stamina as a run begins it, and the empty purse of a new game.

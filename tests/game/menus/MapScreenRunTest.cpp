@@ -4,6 +4,7 @@
 // the map's view and its buttons follow.
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "host/window/HostWindow.h"
 #include "host/window/WindowMessages.h"
@@ -82,17 +83,25 @@ TEST_F(MapScreenGame, WasdPansTheViewWhileTheBarAndTheSlotsKeepTheirPlaces) {
   const std::vector<uint8_t> panned = test_png::Read(png, &width, &height);
   ASSERT_EQ(panned.size(), first.size());
   // The column's buttons on show and the wide bar button: drawn (not the floor's colour); the
-  // column's the same pixels before and after the pan (the wide button shares its corner with the
-  // gold's counter, drawn by others). The probe keeps to the boxes' left 12 pixels: "Map" in the
-  // pixel font makes its box hardly wider than that, and its right edge falls on a half pixel.
+  // column's icons the same pixels before and after the pan (the wide button shares its corner
+  // with the gold's counter, drawn by others). Each column button's icon is looked at in its
+  // middle, where it stands by its origin (beside the caption's panel); the wide button at its
+  // corner's left 12 pixels, as its right edge falls on a half pixel.
   const int scale = width / 480;
   const uint8_t* floor = &panned[(size_t(height / 2) * size_t(width) + size_t(width / 2)) * 4];
-  for (const double type : {120, 121, 155, 173, 185}) {
+  const std::pair<double, int32_t> kIcons[] = {{120, 641}, {121, 668}, {155, 1026}, {173, 136}, {185, -1}};
+  for (const auto& [type, icon] : kIcons) {
     const Value b = Button(type);
-    const int sx = int(X(b) - ViewX()) * scale, sy = int(Y(b) - ViewY()) * scale;
+    int sx = int(X(b) - ViewX()) * scale, sy = int(Y(b) - ViewY()) * scale;
+    int across = 12 * scale, down = 16 * scale;
+    if (icon >= 0) {
+      sx += int(4 - game_test::CallBuiltin("sprite_get_xoffset", {icon}).Real()) * scale;
+      sy += int(4 - game_test::CallBuiltin("sprite_get_yoffset", {icon}).Real()) * scale;
+      across = down = 8 * scale;
+    }
     bool drawn = false, same = true;
-    for (int y = sy; y < sy + 16 * scale; ++y) {
-      for (int x = sx; x < sx + 12 * scale; ++x) {
+    for (int y = sy; y < sy + down; ++y) {
+      for (int x = sx; x < sx + across; ++x) {
         const size_t at = (size_t(y) * size_t(width) + size_t(x)) * 4;
         drawn |= panned[at] != floor[0] || panned[at + 1] != floor[1] || panned[at + 2] != floor[2];
         same &= std::equal(&panned[at], &panned[at + 4], &first[at]);

@@ -17,7 +17,7 @@ KV_VARIABLE(room);
 namespace title_test {
 namespace {
 
-constexpr int32_t kSprPanels = 1046, kSprTown = 355, kSprStreak = 68, kSprLogoA = 657, kSprLogoB = 1024;
+constexpr int32_t kSprPanels = 1046, kSprTown = 355, kSprSkyDetail = 567, kSprStreak = 68, kSprLogoA = 657, kSprLogoB = 1024;
 
 
 TEST_F(TitleRun, TheLogosAndTheFilmPlayAndSpaceFadesIntoTheMainMenu) {
@@ -53,6 +53,27 @@ TEST_F(TitleRun, TheLogosAndTheFilmPlayAndSpaceFadesIntoTheMainMenu) {
   EXPECT_EQ(DrawsOf(kSprPanels).back().record.frame, 2);
   EXPECT_EQ(DrawsOf(kSprTown).size(), 1u);
   ExpectPicture("panel 2", "title_29.png");
+
+  // The town panel: its sky and hills (the layers that do not drift sideways) and the sky's
+  // detail span the whole 960-pixel screen, so no half of it stays black.
+  UntilFilm(47);
+  const double townWidth = game_test::CallBuiltin("sprite_get_width", {kSprTown}).Real();
+  const double detailWidth = game_test::CallBuiltin("sprite_get_width", {kSprSkyDetail}).Real();
+  size_t spans = 0;
+  for (const auto& d : run->DrawsOfFrame(run->FrameCount())) {
+    const auto& r = d.record;
+    const bool hills = r.sprite == kSprTown && r.frame != 6 && r.frame != 7;
+    if (!hills && r.sprite != kSprSkyDetail) continue;
+    const double right = r.x + r.xScale * (r.sprite == kSprTown ? townWidth : detailWidth);
+    EXPECT_LE(r.x, 0) << "sprite " << r.sprite << " frame " << r.frame;
+    EXPECT_GE(right, 960) << "sprite " << r.sprite << " frame " << r.frame;
+    ++spans;
+  }
+  EXPECT_GE(spans, 7u);  // layers 0 to 5 and 8, and the sky's detail
+  int width = 0, height = 0;
+  const std::vector<uint8_t> town = Frame("title_47.png", &width, &height);
+  ASSERT_EQ(width, 960);
+  EXPECT_GT(Colours(town, width, 720, 100, 960, 540), 4u) << "the town's right side";
 
   Tap(kKeySpace);
   EXPECT_TRUE(Var("intro_is_ending").Truth());

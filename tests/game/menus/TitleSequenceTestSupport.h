@@ -3,6 +3,7 @@
 // the music with the frames; the title object's variables, its frames' draws and PNGs.
 #pragma once
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -39,7 +40,8 @@ class TitleRun : public ::testing::Test {
   void TearDown() override {
     if (run) { EXPECT_EQ(run->ConsoleText().find("ERROR"), std::string::npos) << run->ConsoleText(); }
     run.reset();
-    if (!home.empty()) std::filesystem::remove_all(home);
+    // The frames stay for a look when KV_KEEP_FRAMES is set, as a playthrough's do.
+    if (!home.empty() && std::getenv("KV_KEEP_FRAMES") == nullptr) std::filesystem::remove_all(home);
   }
   // A returning player: the first-boot menu was done.
   void Returning() { Options("first_boot_done=1\nwindow_scale=1\nfullscreen=0\n"); }
