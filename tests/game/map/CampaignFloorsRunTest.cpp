@@ -2,11 +2,14 @@
 // quest's hero in its quest's zone and chapter: the floor is handed over whole (every room with a
 // hero spot, the stairs reachable from the start, each key reachable without the door it opens),
 // and every structure of the layout stands in the room its cell names. Over the whole campaign
-// each kind of the layout legend is placed somewhere, but the few left out below.
+// each kind of the layout legend is placed somewhere, but the few left out below. All the builds
+// share one program; a floor built again after the others is the floor it was.
 #include <algorithm>
 #include <map>
 #include <set>
 
+#include "runtime/Files/Room/Room.h"
+#include "runtime/Files/Room/Room_Main.h"
 #include "tests/game/map/FloorBuildSupport.h"
 
 namespace floor_test {
@@ -35,13 +38,6 @@ class CampaignFloors : public FloorBuild {
   void SetUp() override {
     FloorBuild::SetUp();
     if (!run) return;
-    Quiet();
-  }
-  // Each quest in a program of its own: a zone-4 floor built after the floors of another quest in
-  // the same program can fail its room connection on every attempt, a fault of its own.
-  void Restart() {
-    run.reset();
-    FloorBuild::SetUp();
     Quiet();
   }
   void Quiet() {
@@ -83,8 +79,10 @@ class CampaignFloors : public FloorBuild {
     return cells;
   }
   // The floor of the quest started by the game's own call and built frame by frame; the layout's
-  // cell types as the start read them.
-  bool BuildFloor(const Quest& q, int32_t floor, uint32_t seed, Cells* laid) {
+  // cell types as the start read them. A quest's first floor comes to a map room built afresh, as
+  // a run's does: the map controller takes its zone's look (tile set, room sizes) when it is made,
+  // and a zone-4 floor in a zone-0 room fails its room connection on every attempt.
+  bool BuildFloor(const Quest& q, int32_t floor, uint32_t seed, Cells* laid, bool freshMap) {
     FloorSetup s;
     s.quest = q.quest;
     s.floor = floor;
@@ -93,6 +91,10 @@ class CampaignFloors : public FloorBuild {
     s.progression = q.progression;
     s.seed = seed;
     Enter(s);
+    if (freshMap) {
+      Run_CurrentRoom->persistent = false;  // left for good, as the way home leaves it
+      run->EnterRoom(kMapRoom);
+    }
     run->SetGlobal("g_shop_size", 3);
     Mark();
     Generate({true});
@@ -138,14 +140,16 @@ class CampaignFloors : public FloorBuild {
 TEST_F(CampaignFloors, EveryLayoutBuildsWholeOnEverySeedWithItsStructuresInTheirRooms) {
   std::set<int32_t> kinds;
   int32_t built = 0;
+  std::vector<std::string> firstFloors;  // each quest's first floor on the first seed, as built
   for (const Quest& q : kQuests) {
-    if (&q != &kQuests[0]) Restart();
     ASSERT_TRUE(run && run->Running());
     for (int32_t floor = 1; floor <= q.floors; ++floor) {
       const std::string what = "Q" + std::to_string(q.quest) + "F" + std::to_string(floor);
       for (uint32_t seed : kSeeds) {
         Cells laid;
-        ASSERT_TRUE(BuildFloor(q, floor, seed, &laid)) << what << " seed " << seed << ": never handed over";
+        const bool first = floor == 1 && seed == kSeeds[0];
+        ASSERT_TRUE(BuildFloor(q, floor, seed, &laid, first)) << what << " seed " << seed << ": never handed over";
+        if (first) firstFloors.push_back(Dump());
         ASSERT_GT(laid.Count(), 0) << what;
         std::vector<int32_t> keys;
         for (int32_t x = 0; x < 9; ++x) {
@@ -162,6 +166,13 @@ TEST_F(CampaignFloors, EveryLayoutBuildsWholeOnEverySeedWithItsStructuresInTheir
     }
   }
   EXPECT_EQ(built, 44 * int32_t(std::size(kSeeds)));
+  // Built again after every other floor of the campaign, on the same seed: the same floor, nothing
+  // of the builds between (a global, the random state, a cache) carried into it.
+  for (size_t i = 0; i < std::size(kQuests); ++i) {
+    Cells laid;
+    ASSERT_TRUE(BuildFloor(kQuests[i], 1, kSeeds[0], &laid, true));
+    EXPECT_EQ(Dump(), firstFloors[i]) << "Q" << kQuests[i].quest << "F1 built again";
+  }
   // The legend's kinds, but the quest board (5), which would change the quest under the floor, the
   // shortcut (11) to a floor that is a multiple of 3, a depth of a challenge run, and the last
   // chapter's elevator (14) and companions' talks (36), whose floors keep their way down as the
