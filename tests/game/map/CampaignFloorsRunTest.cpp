@@ -173,12 +173,10 @@ TEST_F(CampaignFloors, EveryLayoutBuildsWholeOnEverySeedWithItsStructuresInTheir
     ASSERT_TRUE(BuildFloor(kQuests[i], 1, kSeeds[0], &laid, true));
     EXPECT_EQ(Dump(), firstFloors[i]) << "Q" << kQuests[i].quest << "F1 built again";
   }
-  // The legend's kinds, but the quest board (5), which would change the quest under the floor, the
-  // shortcut (11) to a floor that is a multiple of 3, a depth of a challenge run, and the last
-  // chapter's elevator (14) and companions' talks (36), whose floors keep their way down as the
-  // last chapter's road plays them.
-  for (int32_t kind : {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 12, 13, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 27, 28, 29, 30,
-                       32, 34, 35}) {
+  // The legend's kinds, but the quest board (5), which would change the quest under the floor, and
+  // the shortcut (11) to a floor that is a multiple of 3, a depth of a challenge run.
+  for (int32_t kind : {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 27, 28, 29,
+                       30, 32, 34, 35, 36}) {
     EXPECT_TRUE(kinds.count(kind)) << "no campaign floor places kind " << kind;
   }
   for (int32_t kind : {5, 11}) EXPECT_FALSE(kinds.count(kind)) << kind;
