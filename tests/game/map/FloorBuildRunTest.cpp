@@ -214,8 +214,8 @@ TEST_F(FloorBuildRun, TheShippedFloorsWithFixedDoorRowsKeepThemInsideBothRooms) 
         ++fixed;
       }
     }
-    // The shipped quest 5 and 11 floors hold no cell (5, 2) or (1, 2): their fixed rows stay unused.
-    if (k.quest == 8) {
+    // The shipped quest 5 floor holds no cell (5, 2): its fixed column stays unused.
+    if (k.quest != 5) {
       EXPECT_GT(fixed, 0) << what;
     }
     ExpectGolden("shipped_" + what, Dump());
