@@ -214,10 +214,7 @@ TEST_F(FloorBuildRun, TheShippedFloorsWithFixedDoorRowsKeepThemInsideBothRooms) 
         ++fixed;
       }
     }
-    // The shipped quest 5 floor holds no cell (5, 2): its fixed column stays unused.
-    if (k.quest != 5) {
-      EXPECT_GT(fixed, 0) << what;
-    }
+    EXPECT_GT(fixed, 0) << what << ": the shipped floor holds the passage";
     ExpectGolden("shipped_" + what, Dump());
   }
 }
