@@ -61,6 +61,7 @@ KV_DECLARE_SCRIPT(destroy_enemy);
 KV_DECLARE_SCRIPT(change_gamepad_mode);
 KV_DECLARE_SCRIPT(get_mouse_x);
 KV_DECLARE_SCRIPT(get_mouse_y);
+KV_DECLARE_SCRIPT(set_camera);
 
 using ksl::Value;
 using map_tiles::FieldOf;
@@ -135,6 +136,10 @@ void StartTheVisit(ksl::Context& ksl) {
     ksl.self[v_x] = Value(ksl.self[v_xstart].Get().Real() + vx);
     ksl.self[v_y] = Value(ksl.self[v_ystart].Get().Real() + vy);
   });
+  // Room End put every element that follows the view back at its screen place; the view as it
+  // stands takes them all back, or a visit whose view did not move after it (no pan under way)
+  // would leave the bar's buttons where the pointer never meets them.
+  ksl.Call(ksl_Script_set_camera, vx, vy);
 }
 
 }  // namespace

@@ -214,10 +214,7 @@ TEST_F(FloorBuildRun, TheShippedFloorsWithFixedDoorRowsKeepThemInsideBothRooms) 
         ++fixed;
       }
     }
-    // The shipped quest 5 and 11 floors hold no cell (5, 2) or (1, 2): their fixed rows stay unused.
-    if (k.quest == 8) {
-      EXPECT_GT(fixed, 0) << what;
-    }
+    EXPECT_GT(fixed, 0) << what << ": the shipped floor holds the passage";
     ExpectGolden("shipped_" + what, Dump());
   }
 }

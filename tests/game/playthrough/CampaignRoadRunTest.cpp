@@ -18,6 +18,7 @@ namespace playthrough {
 namespace {
 
 constexpr int32_t kBtnBackToTown = 101, kObjTown = 1, kFirstHeroContainer = 2;
+constexpr int32_t kStructureShop = 3, kStructureTrader = 21;
 constexpr const char* kRecording = "run.rec";
 
 // What the save must bring back: the purse, the story, the quest and the sizes of the heroes'
@@ -87,6 +88,10 @@ TEST_F(CampaignRoadRun, TheFirstQuestIsPlayedToItsBossHomeTheSaveLoadsTheSameTow
   EXPECT_GE(walked.won, 1) << "the boss of the floor at least";
   EXPECT_EQ(walked.won, walked.fights) << "no fight lost";
   EXPECT_EQ(walked.spoils, walked.won);
+  // The first quest's floors hold a shop, a trader and a locked door on the hero's way.
+  EXPECT_TRUE(walked.met.count(kStructureShop)) << "a shop met";
+  EXPECT_TRUE(walked.met.count(kStructureTrader)) << "a trader met";
+  EXPECT_GE(walked.lockedDoors, 1) << "a locked door met";
   EXPECT_EQ(run->Global("g_quest_progression").Real(), 3) << "the quest's boss beaten moves the story on";
   player->Screen("the run's summary");
   ASSERT_TRUE(player->Until("the summary's button", [&] { return ButtonOfType(kBtnBackToTown) != nullptr; }, 600));

@@ -162,7 +162,9 @@ TEST_F(CampaignRoadFloorPause, PauseClickedOnTheFloorOpensTheMenuAndResumeCloses
   PauseAndResume("on the first floor");
   ASSERT_FALSE(HasFatalFailure());
 
-  // Once the hero has walked and fought, the view has moved away from where the bar was made.
+  // Once the hero has walked and fought, the view has moved away from where the bar was made; on
+  // this floor the view has come to rest before the fight and stays put after it, so the bar is
+  // where the pointer meets it only because the map's return put it back under the view.
   seekFights = true;
   ASSERT_TRUE(WalkTheFloors("a fight won", [&] { return walked.won >= 1 && OnTheFloor(); }));
   PauseAndResume("after a fight");

@@ -3,8 +3,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/Files/Code/CodeFunction.h"
@@ -24,11 +27,26 @@ inline ksl::Value CallScript(CompiledScriptFunction script, std::initializer_lis
   return result;
 }
 
+// The built-in's slot in the function table, found by name once: the runtime's lookup reads
+// every script's and built-in's name, and a floor test reads its grids by thousands of calls. A
+// kept slot is taken only while it still holds that name (a later run's table is built anew).
+inline int32_t BuiltinId(const char* name) {
+  static std::unordered_map<std::string, int32_t> found;
+  const auto kept = found.find(name);
+  const char* held = nullptr;
+  if (kept != found.end() && Function_IsBuiltin(kept->second)) Function_GetEntry(kept->second, &held, nullptr, nullptr);
+  if (held != nullptr && std::strcmp(held, name) == 0) return kept->second;
+  int32_t id = -1;
+  if (!Function_FindByName(name, &id) || !Function_IsBuiltin(id)) return -1;
+  found[name] = id;
+  return id;
+}
+
 // The built-in of that name (never a script), with its own handler.
 inline ksl::Value CallBuiltin(const char* name, std::initializer_list<ksl::Value> arguments) {
-  int32_t id = -1;
+  const int32_t id = BuiltinId(name);
+  if (id < 0) return ksl::Value();
   BuiltinFunctionHandler handler = nullptr;
-  if (!Function_FindByName(name, &id) || !Function_IsBuiltin(id)) return ksl::Value();
   Function_GetEntry(id, nullptr, &handler, nullptr);
   std::vector<ksl::Value> values(arguments);
   ksl::Value result;
