@@ -23,7 +23,8 @@ if(NOT EXISTS "${kv_groups_list}" OR "${kv_groups_program}" IS_NEWER_THAN "${kv_
   set(suite "")
   set(cases "")
   # No sound device; the software rasteriser's shader cache off, so that no test writes into the
-  # user's ~/.cache (the driver takes that folder from the password entry, past any HOME a test sets).
+  # user's ~/.cache (the driver takes that folder from the password entry, past any HOME a test sets),
+  # unless KV_TEST_SHADER_CACHE names a folder of the test run's (tests/support/DriverShaderCache.cpp).
   set(kv_groups_environment "SDL_AUDIODRIVER=dummy;MESA_SHADER_CACHE_DISABLE=true")
   set(part 0)
 

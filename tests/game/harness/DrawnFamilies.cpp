@@ -14,8 +14,18 @@
 namespace game_test {
 namespace {
 
+const std::string kNone;
+
 // The families that show nothing of what the picture is.
 bool ShowsNothing(const std::string& family) { return family == "plain" || family == "unused" || family == "numbered"; }
+
+// True the first time the index is seen.
+bool FirstSeen(std::vector<bool>& seen, int32_t index) {
+  if (size_t(index) >= seen.size()) seen.resize(size_t(index) + 1);
+  if (seen[size_t(index)]) return false;
+  seen[size_t(index)] = true;
+  return true;
+}
 
 std::string ObjectName(int32_t index) {
   if (index < 0) return "no object (a room or the runner)";
@@ -48,15 +58,17 @@ DrawnFamilies::DrawnFamilies() {
 
 void DrawnFamilies::Drew(const DrawRecord& record) {
   if (record.tileset >= 0) {
-    if (!tiles_ || !seenTilesets_.emplace(record.tileset, true).second) return;
+    if (!tiles_ || !FirstSeen(seenTilesets_, record.tileset)) return;
+    ++seen_;
     const size_t i = size_t(record.tileset);
-    const std::string family = i < tilesetFamilies_.size() ? tilesetFamilies_[i] : "";
+    const std::string& family = i < tilesetFamilies_.size() ? tilesetFamilies_[i] : kNone;
     if (family.empty() || ShowsNothing(family)) Fault("tile set", record.tileset, family.empty() ? "not listed" : family, record.call);
     return;
   }
-  if (record.sprite < 0 || !seenSprites_.emplace(record.sprite, true).second) return;
+  if (record.sprite < 0 || !FirstSeen(seenSprites_, record.sprite)) return;
+  ++seen_;
   const size_t i = size_t(record.sprite);
-  const std::string family = i < spriteFamilies_.size() ? spriteFamilies_[i] : "";
+  const std::string& family = i < spriteFamilies_.size() ? spriteFamilies_[i] : kNone;
   if (family.empty() || ShowsNothing(family)) Fault("sprite", record.sprite, family.empty() ? "not listed" : family, record.call);
 }
 

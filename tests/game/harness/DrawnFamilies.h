@@ -14,7 +14,6 @@
 // KV_DRAWN_TILE_SETS=0 leaves the tile sets out of the check (the sprites alone).
 #pragma once
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -35,13 +34,15 @@ class DrawnFamilies : public DrawRecordSink {
   // The faults, a line each, for a failure message.
   std::string Report() const;
   // The number of distinct sprite slots and tile sets seen drawn (to tell that it watched).
-  int32_t Seen() const { return int32_t(seenSprites_.size() + seenTilesets_.size()); }
+  int32_t Seen() const { return seen_; }
 
  private:
   void Fault(const char* what, int32_t index, const std::string& family, const char* call);
 
   std::vector<std::string> spriteFamilies_, tilesetFamilies_;  // by index
-  std::map<int32_t, bool> seenSprites_, seenTilesets_;
+  // Told of every draw of a road: a flag by index, no allocation per draw.
+  std::vector<bool> seenSprites_, seenTilesets_;
+  int32_t seen_ = 0;
   std::vector<std::string> faults_;
   bool tiles_ = true;
 };

@@ -151,9 +151,9 @@ struct GameRun::Capture : CallLogSink, DrawRecordSink {
   void Drew(const DrawRecord& record) override {
     for (DrawRecordSink* w : watchers) w->Drew(record);
     if (record.tileset >= 0) return;  // a map draws hundreds a frame: only the watchers see them
-    RecordedDraw draw{frame, record, record.text ? record.text : ""};
+    RecordedDraw& draw = draws.emplace_back(RecordedDraw{frame, record, {}});
     draw.record.text = nullptr;  // the call's own text is gone after it; `text` keeps a copy
-    draws.push_back(std::move(draw));
+    if (record.text != nullptr) draw.text = record.text;
   }
 };
 

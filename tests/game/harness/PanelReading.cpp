@@ -27,10 +27,11 @@ const PanelReader::Seen& PanelReader::Read(const GameRun& run) {
     const std::vector<RecordedDraw>& all = run.Draws();
     const auto first = std::partition_point(all.begin(), all.end(), [&](const RecordedDraw& d) { return d.frame < frame_; });
     const auto last = std::partition_point(first, all.end(), [&](const RecordedDraw& d) { return d.frame == frame_; });
-    ReadStats(first, last);
-    ReadHearts(run, first, last);
-    ReadAttacks(run, first, last);
-    ReadStaminaButtons(run, first, last);
+    const Draw from = all.data() + (first - all.begin()), to = all.data() + (last - all.begin());
+    ReadStats(from, to);
+    ReadHearts(run, from, to);
+    ReadAttacks(run, from, to);
+    ReadStaminaButtons(run, from, to);
   }
   return seen_;
 }
@@ -41,7 +42,7 @@ void PanelReader::ReadStats(Draw first, Draw last) {
   std::array<std::vector<const RecordedDraw*>, 2> column;
   for (Draw d = first; d != last; ++d) {
     if (!Number(*d) || d->record.y > kPanelBottom || std::fabs(d->record.x - kPanelMiddle) > kPanelHalfWidth) continue;
-    column[d->record.x < kPanelMiddle ? battle::kHero : battle::kEnemy].push_back(&*d);
+    column[d->record.x < kPanelMiddle ? battle::kHero : battle::kEnemy].push_back(d);
   }
   for (int32_t side : {battle::kHero, battle::kEnemy}) {
     if (column[side].size() != kStats) continue;
@@ -85,6 +86,13 @@ void PanelReader::ReadHearts(const GameRun& run, Draw first, Draw last) {
 // out a few pixels while lit) and, for an attack that must connect, the mark at the frame's
 // middle.
 void PanelReader::ReadAttacks(const GameRun& run, Draw first, Draw last) {
+  // The two pictures sought, picked out of the frame once rather than once a button.
+  icons_.clear();
+  connects_.clear();
+  for (Draw d = first; d != last; ++d) {
+    if (d->record.sprite == kSprAttackIcon) icons_.push_back(d);
+    if (d->record.sprite == kSprConnect) connects_.push_back(d);
+  }
   for (CInstance* button : run.Instances(battle::kObjWoundBtn)) {
     const int32_t slot = run.Variable(button, "type").Int();
     const int32_t side = run.Variable(button, "alignment").Int();
@@ -92,10 +100,13 @@ void PanelReader::ReadAttacks(const GameRun& run, Draw first, Draw last) {
     const double iconX = run.Variable(button, "x").Real() + 1 + 45 * side, y = run.Variable(button, "y").Real();
     const RecordedDraw* icon = nullptr;
     bool connects = false;
-    for (Draw d = first; d != last; ++d) {
+    for (Draw d : icons_) {
       const double dx = d->record.x - iconX;
-      if (d->record.sprite == kSprAttackIcon && d->record.y == y + 2 && dx >= -8 && dx <= 8) icon = &*d;
-      if (d->record.sprite == kSprConnect && d->record.y == y - 1 && dx >= 9 && dx <= 25) connects = true;
+      if (d->record.y == y + 2 && dx >= -8 && dx <= 8) icon = d;
+    }
+    for (Draw d : connects_) {
+      const double dx = d->record.x - iconX;
+      if (d->record.y == y - 1 && dx >= 9 && dx <= 25) connects = true;
     }
     if (icon == nullptr) continue;
     seen_.attack[side][slot] = icon->record.frame;

@@ -58,11 +58,15 @@ class PanelReader {
   static bool Number(const RecordedDraw& d);
   // The panels of the run's last frame, read again only when a frame has passed.
   const Seen& Read(const GameRun& run);
-  using Draw = std::vector<RecordedDraw>::const_iterator;
+  // Plain pointers: the sanitizer build compiles the harness at -O1, where a vector's iterators
+  // stay calls, and these loops run over every draw of every frame of a fight.
+  using Draw = const RecordedDraw*;
   void ReadStats(Draw first, Draw last);
   void ReadHearts(const GameRun& run, Draw first, Draw last);
   void ReadAttacks(const GameRun& run, Draw first, Draw last);
   void ReadStaminaButtons(const GameRun& run, Draw first, Draw last);
+
+  std::vector<const RecordedDraw*> icons_, connects_;  // ReadAttacks' draws of the frame, kept for their room
 
   const GameRun* run_ = nullptr;
   int32_t frame_ = -1;

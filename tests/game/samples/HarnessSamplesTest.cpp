@@ -15,6 +15,7 @@
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Run/RunGlobals.h"
 #include "runtime/Files/Run/Run_Main.h"
+#include "tests/game/harness/DrawnFamilies.h"
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/samples/SampleData.h"
 #include "tests/game/setup/SetupTestSupport.h"
@@ -267,6 +268,29 @@ TEST_F(SampleGameTest, AScriptErrorEndsTheRunAndIsKept) {
   EXPECT_FALSE(run.Running());
   ASSERT_EQ(run.ScriptErrors().size(), 1u);
   EXPECT_NE(run.ScriptErrors()[0].find("sample failure"), std::string::npos) << run.ScriptErrors()[0];
+}
+
+// The drawn-family check names each slot drawn from a family that shows nothing, or not listed
+// at all, once however often it is drawn, and passes the slots whose family shows what they are
+// (sprite 1 is a button, sprite 4 is marked as drawn by no code in the default data's list).
+TEST(DrawnFamiliesCheck, NamesEachFaultySlotOnceAndPassesTheOthers) {
+  DrawnFamilies drawn;
+  const auto draw = [&](int32_t sprite, int32_t tileset = -1) {
+    DrawRecord record;
+    record.call = "draw_sprite";
+    record.sprite = sprite;
+    record.tileset = tileset;
+    drawn.Drew(record);
+  };
+  for (int32_t pass = 0; pass < 3; ++pass) {
+    draw(1);
+    draw(4);
+    draw(99999);
+  }
+  ASSERT_EQ(drawn.Faults().size(), 2u) << drawn.Report();
+  EXPECT_EQ(drawn.Faults()[0].rfind("sprite 4 (unused)", 0), 0u) << drawn.Faults()[0];
+  EXPECT_EQ(drawn.Faults()[1].rfind("sprite 99999 (not listed)", 0), 0u) << drawn.Faults()[1];
+  EXPECT_EQ(drawn.Seen(), 3);
 }
 
 }  // namespace
