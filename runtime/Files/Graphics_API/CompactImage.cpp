@@ -68,58 +68,6 @@ void Complain(const char* what) {
   if (g_DebugConsole) g_DebugConsole->Output("Compact image: %s\n", what);
 }
 
-// Decodes `count` pixels from the op stream [in, end) into `out`; false when the stream ends
-// early or a run passes the last pixel.
-bool DecodeOps(const uint8_t* in, const uint8_t* end, uint8_t* out, uint64_t count) {
-  uint8_t p[4] = {0, 0, 0, 255};
-  uint8_t index[64][4] = {};
-  uint64_t emitted = 0;
-  while (emitted < count) {
-    if (in >= end) return false;
-    const uint32_t t = *in++;
-    uint64_t run = 1;
-    if ((t & 0xC0) == 0x00) {
-      std::memcpy(p, index[t & 63], 4);
-    } else if ((t & 0xE0) == 0x40) {
-      run = 1 + (t & 31);
-    } else if ((t & 0xE0) == 0x60) {
-      if (in >= end) return false;
-      run = 33 + ((t & 31) << 8 | *in++);
-    } else {
-      if ((t & 0xC0) == 0x80) {
-        p[0] += S2(t >> 4);
-        p[1] += S2(t >> 2);
-        p[2] += S2(t);
-      } else if ((t & 0xE0) == 0xC0) {
-        if (in >= end) return false;
-        const uint32_t b = *in++;
-        p[0] += S5(t);
-        p[1] += S4(b >> 4);
-        p[2] += S4(b);
-      } else if ((t & 0xF0) == 0xE0) {
-        if (end - in < 2) return false;
-        const uint32_t v = (t & 15) << 16 | uint32_t(in[0]) << 8 | in[1];
-        in += 2;
-        p[0] += S5(v >> 15);
-        p[1] += S5(v >> 10);
-        p[2] += S5(v >> 5);
-        p[3] += S5(v);
-      } else {
-        for (int c = 0; c < 4; ++c) {
-          if (!(t & (8 >> c))) continue;
-          if (in >= end) return false;
-          p[c] = *in++;
-        }
-      }
-      std::memcpy(index[Slot(p)], p, 4);
-    }
-    if (run > count - emitted) return false;
-    for (uint64_t i = 0; i < run; ++i) std::memcpy(out + (emitted + i) * 4, p, 4);
-    emitted += run;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool CompactImage_GetSize(const uint8_t* blob, uint32_t size, int* width, int* height) {
@@ -132,53 +80,129 @@ bool CompactImage_GetSize(const uint8_t* blob, uint32_t size, int* width, int* h
   return true;
 }
 
-uint8_t* CompactImage_Decode(const uint8_t* blob, uint32_t size, int* width, int* height) {
-  *width = *height = -1;
+CompactImageRows::CompactImageRows(const uint8_t* blob, uint32_t size) {
   int outerW, outerH;
-  if (!CompactImage_GetSize(blob, size, &outerW, &outerH)) return nullptr;
+  if (!CompactImage_GetSize(blob, size, &outerW, &outerH)) return;
   const uint64_t capacity = uint64_t(outerW) * uint64_t(outerH);
   if (capacity == 0) {
     Complain("empty image");
-    return nullptr;
+    return;
   }
   const uint8_t* data = blob;
   uint32_t dataSize = size;
-  uint8_t* inflated = nullptr;
   if (ReadLE32(blob) == kMagic2zoq) {
     const uint32_t claimed = ReadLE32(blob + 8);
     if (claimed < kHeaderSize || claimed > kHeaderSize + capacity * kMaxBytesPerPixel) {
       Complain("bad decompressed size");
-      return nullptr;
+      return;
     }
-    inflated = Inflate(blob + kHeaderSize, size - kHeaderSize, claimed, &dataSize);
-    if (!inflated) {
+    inflated_ = Inflate(blob + kHeaderSize, size - kHeaderSize, claimed, &dataSize);
+    if (!inflated_) {
       Complain("bzip2 stream damaged");
-      return nullptr;
+      return;
     }
-    data = inflated;
+    data = inflated_;
   }
   uint64_t innerW = 0, innerH = 0;
   if (dataSize >= kHeaderSize && ReadLE32(data) == kMagicFioq) {
     innerW = ReadLE16(data + 4);
     innerH = ReadLE16(data + 6);
   }
-  uint8_t* pixels = nullptr;
   // No op emits more than kMaxPixelsPerByte pixels for each of its bytes, so a header that asks
-  // for more than the stream can hold is refused before the pixel block is made.
+  // for more than the stream can hold is refused before any pixel block is made.
   if (innerW == 0 || innerH == 0 || innerW * innerH > capacity ||
       innerW * innerH > uint64_t(dataSize - kHeaderSize) * kMaxPixelsPerByte) {
     Complain("bad inner header");
-  } else {
-    pixels = static_cast<uint8_t*>(KV_ALLOC(innerW * innerH * 4));
-    if (DecodeOps(data + kHeaderSize, data + dataSize, pixels, innerW * innerH)) {
-      *width = int(innerW);
-      *height = int(innerH);
-    } else {
-      Complain("op stream truncated or overruns the image");
-      KV_FREE(pixels);
-      pixels = nullptr;
-    }
+    return;
   }
-  KV_FREE(inflated);
+  in_ = data + kHeaderSize;
+  end_ = data + dataSize;
+  left_ = innerW * innerH;
+  width_ = int(innerW);
+  height_ = int(innerH);
+}
+
+CompactImageRows::~CompactImageRows() { KV_FREE(inflated_); }
+
+// A run may reach past the band: what is left of it opens the next one. A run past the image's
+// last pixel, or a stream that ends before it, is damage.
+bool CompactImageRows::Next(uint8_t* out, int rows) {
+  if (width_ <= 0 || rows <= 0) return false;
+  const uint64_t count = uint64_t(width_) * uint64_t(rows);
+  if (count > left_) return false;
+  const uint8_t* in = in_;
+  uint64_t emitted = 0;
+  while (emitted < count) {
+    if (pending_ == 0) {
+      if (in >= end_) return Damaged();
+      const uint32_t t = *in++;
+      uint64_t run = 1;
+      if ((t & 0xC0) == 0x00) {
+        std::memcpy(p_, index_[t & 63], 4);
+      } else if ((t & 0xE0) == 0x40) {
+        run = 1 + (t & 31);
+      } else if ((t & 0xE0) == 0x60) {
+        if (in >= end_) return Damaged();
+        run = 33 + ((t & 31) << 8 | *in++);
+      } else {
+        if ((t & 0xC0) == 0x80) {
+          p_[0] += S2(t >> 4);
+          p_[1] += S2(t >> 2);
+          p_[2] += S2(t);
+        } else if ((t & 0xE0) == 0xC0) {
+          if (in >= end_) return Damaged();
+          const uint32_t b = *in++;
+          p_[0] += S5(t);
+          p_[1] += S4(b >> 4);
+          p_[2] += S4(b);
+        } else if ((t & 0xF0) == 0xE0) {
+          if (end_ - in < 2) return Damaged();
+          const uint32_t v = (t & 15) << 16 | uint32_t(in[0]) << 8 | in[1];
+          in += 2;
+          p_[0] += S5(v >> 15);
+          p_[1] += S5(v >> 10);
+          p_[2] += S5(v >> 5);
+          p_[3] += S5(v);
+        } else {
+          for (int c = 0; c < 4; ++c) {
+            if (!(t & (8 >> c))) continue;
+            if (in >= end_) return Damaged();
+            p_[c] = *in++;
+          }
+        }
+        std::memcpy(index_[Slot(p_)], p_, 4);
+      }
+      if (run > left_ - emitted) return Damaged();
+      pending_ = run;
+    }
+    const uint64_t here = std::min(pending_, count - emitted);
+    for (uint64_t i = 0; i < here; ++i) std::memcpy(out + (emitted + i) * 4, p_, 4);
+    emitted += here;
+    pending_ -= here;
+  }
+  in_ = in;
+  left_ -= count;
+  return true;
+}
+
+bool CompactImageRows::Damaged() {
+  Complain("op stream truncated or overruns the image");
+  width_ = height_ = -1;
+  left_ = 0;
+  return false;
+}
+
+uint8_t* CompactImage_Decode(const uint8_t* blob, uint32_t size, int* width, int* height) {
+  *width = *height = -1;
+  CompactImageRows rows(blob, size);
+  if (rows.Width() <= 0) return nullptr;
+  const int w = rows.Width(), h = rows.Height();
+  auto* pixels = static_cast<uint8_t*>(KV_ALLOC(size_t(w) * size_t(h) * 4));
+  if (!rows.Next(pixels, h)) {
+    KV_FREE(pixels);
+    return nullptr;
+  }
+  *width = w;
+  *height = h;
   return pixels;
 }

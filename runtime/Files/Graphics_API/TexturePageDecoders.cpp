@@ -2,6 +2,8 @@
 // it makes; it reads only its blob and the texture scale, and hands the pixels to the callback.
 #include "runtime/Files/Graphics_API/TexturePageDecoders.h"
 
+#include <algorithm>
+
 #include "runtime/Files/Graphics_API/CompactImage.h"
 #include "runtime/Files/Graphics_API/ImagePNG.h"
 #include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
@@ -85,7 +87,27 @@ bool TexturePage_DecodeImage(const uint8_t* data, uint32_t size, bool fullSize,
   return *pixels != nullptr;
 }
 
+bool TexturePage_DecodeRows(const uint8_t* data, uint32_t size, PageRowsSink* sink) {
+  int outerW, outerH;
+  if (!CompactImage_GetSize(data, size, &outerW, &outerH)) return false;  // PNG decodes whole
+  CompactImageRows rows(data, size);
+  const int w = rows.Width(), h = rows.Height();
+  if (w <= 0 || !sink->Begin(w, h)) return false;
+  constexpr size_t kBandBytes = size_t(256) << 10;
+  const int band = std::clamp(int(kBandBytes / (size_t(w) * 4)), 1, h);
+  auto* pixels = static_cast<uint8_t*>(KV_ALLOC(size_t(w) * size_t(band) * 4));
+  bool ok = true;
+  for (int top = 0; ok && top < h; top += band) {
+    const int count = std::min(band, h - top);
+    ok = rows.Next(pixels, count);
+    if (ok) sink->Rows(pixels, top, count);
+  }
+  KV_FREE(pixels);
+  return ok;
+}
+
 void TexturePageDecoders_InstallHooks() {
   g_GraphicsHooks.readPageImageSize = TexturePage_ReadImageSize;
   g_GraphicsHooks.decodePageImage = TexturePage_DecodeImage;
+  g_GraphicsHooks.decodePageRows = TexturePage_DecodeRows;
 }

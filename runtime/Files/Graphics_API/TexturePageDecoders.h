@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+struct PageRowsSink;
+
 // Receives the pixels (now owned by the callee) or null, the size or -1, and the user value.
 using ImageDecodeCallback = void (*)(uint8_t* pixels, int width, int height, int64_t user);
 
@@ -18,4 +20,6 @@ bool TexturePage_ReadImageSize(const uint8_t* data, uint32_t size, int* width, i
 bool TexturePage_DecodeImage(const uint8_t* data, uint32_t size, bool fullSize,
                              uint8_t** pixels, int* width, int* height);
 // Points the page layer's decoder hooks at the two functions above.
+// A compact page image decoded a band of rows at a time into the sink (the decodePageRows hook).
+bool TexturePage_DecodeRows(const uint8_t* data, uint32_t size, PageRowsSink* sink);
 void TexturePageDecoders_InstallHooks();

@@ -10,6 +10,13 @@
 struct Matrix4;
 struct TexturePage;
 
+// What takes a page image band by band (decodePageRows).
+struct PageRowsSink {
+  virtual ~PageRowsSink() = default;
+  virtual bool Begin(int width, int height) = 0;  // false: stop before any band
+  virtual void Rows(const uint8_t* rgba, int top, int count) = 0;
+};
+
 struct GraphicsHooks {
   // Batching vertex builder.
   void (*flushBatch)() = nullptr;            // VertexBuilder_Flush
@@ -64,6 +71,10 @@ struct GraphicsHooks {
   bool (*readPageImageSize)(const uint8_t* data, uint32_t size, int* width, int* height) = nullptr;
   bool (*decodePageImage)(const uint8_t* data, uint32_t size, bool fullSize, uint8_t** pixels,
                           int* width, int* height) = nullptr;
+  // A page image decoded a band of rows at a time (the compact formats only; others answer false
+  // at once): the sink hears the decoded size, then each band in order. False when the data
+  // cannot be read so, the sink refused the size, or the stream is damaged part-way.
+  bool (*decodePageRows)(const uint8_t* data, uint32_t size, PageRowsSink* sink) = nullptr;
 
   // Debug overlay.
   void (*overlayInit)() = nullptr;

@@ -267,6 +267,53 @@ void TexturePage_BuildMipLevel(const uint8_t* source, int width, int height, uin
   }
 }
 
+namespace {
+
+void InstallDevice(TexturePage* page, const TextureDeviceData& d) {
+  page->device = static_cast<TextureDeviceData*>(KV_ALLOC(sizeof(TextureDeviceData)));
+  *page->device = d;
+  Announce(page);
+}
+
+// A compact page made band by band: each band of rows is decoded and uploaded in turn, so no
+// decoded copy of the whole page stands beside its texture while it is made.
+class RowsUpload final : public PageRowsSink {
+ public:
+  explicit RowsUpload(TexturePage* page) : page_(page) {}
+  ~RowsUpload() override { ReleaseRecord(&d_); }
+  bool Begin(int width, int height) override {
+    if (width > kMaxTextureDimension || height > kMaxTextureDimension) return false;
+    d_.flags = kDeviceMipCapable | kDeviceFromEncoded;
+    d_.desc.width = uint32_t(width);
+    d_.desc.height = uint32_t(height);
+    d_.desc.mipLevels = 1;
+    d_.desc.format = DXGI_FORMAT_R8G8B8A8_UNORM;
+    d_.desc.bindFlags = kBindShaderResource;
+    return !Failed(CreateTexture2DToFill(g_Display.device, d_.desc, &d_.texture));
+  }
+  void Rows(const uint8_t* rgba, int top, int count) override {
+    const Box box{0, uint32_t(top), 0, d_.desc.width, uint32_t(top + count), 1};
+    UpdateSubresource(g_Display.context, d_.texture, 0, &box, rgba, d_.desc.width * 4);
+  }
+  // The page's device record; false (nothing made) when the page is not one to make so.
+  bool Make() {
+    if (!g_GraphicsHooks.decodePageRows ||
+        !g_GraphicsHooks.decodePageRows(page_->encoded, page_->encodedSize, this) ||
+        Failed(CreateShaderResourceView(g_Display.device, d_.texture, &d_.view))) {
+      return false;
+    }
+    InstallDevice(page_, d_);
+    d_ = {};
+    return true;
+  }
+
+ private:
+  TexturePage* page_;
+  TextureDeviceData d_{};
+};
+
+}  // namespace
+
 void SetupD3DTexture(TexturePage* page, int mipKind, const uint8_t* data, int dataWidth,
                      int dataHeight) {
   if (!page || !g_Display.device) return;
@@ -278,6 +325,13 @@ void SetupD3DTexture(TexturePage* page, int mipKind, const uint8_t* data, int da
       Announce(page);
       return;
     }
+  }
+  const bool wantMips = mipKind == 1 || (mipKind == 2 && (page->flags & kPageMipmaps));
+  // Mips are built from the whole decoded page; without them it is made band by band. A page
+  // that cannot be (another format, damage) takes the whole-page road, which reports it.
+  if (!data && page->encoded && !wantMips && FormatOfKind(page->kind) == DXGI_FORMAT_R8G8B8A8_UNORM &&
+      RowsUpload(page).Make()) {
+    return;
   }
   uint8_t* decoded = nullptr;
   int width = dataWidth, height = dataHeight;
@@ -300,7 +354,6 @@ void SetupD3DTexture(TexturePage* page, int mipKind, const uint8_t* data, int da
   DXGI_FORMAT format = FormatOfKind(page->kind);
   bool mipCapable =
       source && (format == DXGI_FORMAT_R8G8B8A8_UNORM || format == DXGI_FORMAT_R32_FLOAT);
-  bool wantMips = mipKind == 1 || (mipKind == 2 && (page->flags & kPageMipmaps));
   int levels =
       mipCapable && wantMips ? TexturePage_MipLevelCount(width, height, page->mipLimit) : 1;
 
@@ -373,10 +426,8 @@ void SetupD3DTexture(TexturePage* page, int mipKind, const uint8_t* data, int da
       GR_CHECK(hr, "GR_D3D_Device->CreateTexture2D");
     }
   }
-  page->device = static_cast<TextureDeviceData*>(KV_ALLOC(sizeof(TextureDeviceData)));
-  *page->device = d;
   KV_FREE(decoded);
-  Announce(page);
+  InstallDevice(page, d);
 }
 
 void TexturePage_EnsureDevice(TexturePage* page, bool resolve, int mipKind, const uint8_t* data,

@@ -144,6 +144,39 @@ TEST(CompactImageTest, DamagedBlobsAreRefused) {
   }
 }
 
+// Decoded a band of rows at a time, an image gives the same pixels as decoded whole, whatever
+// the band: runs and the pixel state carry from one band into the next. A band past the last
+// row, and damage in a later band, are refused.
+TEST(CompactImageTest, BandsOfRowsDecodeToTheWholeImage) {
+  // 3 x 4: a literal, a run of 6 over rows 0 to 2, a difference, an index recall, a run of 3.
+  const Bytes ops = {0xFF, 9, 8, 7, 6, 0x45, 0x8A, 0x3F, 0x42};
+  for (const Bytes& blob : {Fioq(3, 4, ops), Bzoq(3, 4, Fioq(3, 4, ops))}) {
+    const Decoded whole = Decode(blob);
+    ASSERT_TRUE(whole.ok);
+    for (int band = 1; band <= 4; ++band) {
+      SCOPED_TRACE(band);
+      CompactImageRows rows(blob.data(), uint32_t(blob.size()));
+      ASSERT_EQ(3, rows.Width());
+      ASSERT_EQ(4, rows.Height());
+      std::vector<uint32_t> pixels(12);
+      for (int top = 0; top < 4; top += band) {
+        ASSERT_TRUE(rows.Next(reinterpret_cast<uint8_t*>(pixels.data() + top * 3), std::min(band, 4 - top)));
+      }
+      EXPECT_EQ(whole.pixels, pixels);
+      uint32_t past[3];
+      EXPECT_FALSE(rows.Next(reinterpret_cast<uint8_t*>(past), 1)) << "no row is left";
+    }
+  }
+  // The first row decodes; the second's run passes the last pixel.
+  const Bytes overrun = Fioq(2, 2, {0x41, 0x42});
+  CompactImageRows rows(overrun.data(), uint32_t(overrun.size()));
+  uint32_t row[2];
+  EXPECT_TRUE(rows.Next(reinterpret_cast<uint8_t*>(row), 1));
+  EXPECT_FALSE(rows.Next(reinterpret_cast<uint8_t*>(row), 1));
+  EXPECT_EQ(-1, rows.Width());
+  EXPECT_FALSE(Decode(overrun).ok);
+}
+
 TEST(CompactImageTest, CompressedFormRoundTrips) {
   const Bytes inner = Fioq(3, 2, {0xFF, 9, 8, 7, 6, 0x44});
   Decoded d = Decode(Bzoq(3, 2, inner));
@@ -237,6 +270,59 @@ TEST(TexturePageDecodersTest, PagesLearnSizesAndPixelsThroughTheHooks) {
   EXPECT_FALSE(g_GraphicsHooks.decodePageImage(junk.data(), uint32_t(junk.size()), true, &pixels,
                                                &w, &h));
   EXPECT_EQ(nullptr, pixels);
+}
+
+// The rows hook hands a compact page to its sink band by band, top to bottom, the pixels those of
+// the whole decode; PNG and a refused size reach no band.
+TEST(TexturePageDecodersTest, CompactPagesReachTheSinkInBandsOfRows) {
+  TexturePageDecoders_InstallHooks();
+  struct Sink : PageRowsSink {
+    bool accept = true;
+    int width = -1, height = -1, bands = 0, next = 0;
+    std::vector<uint32_t> pixels;
+    bool Begin(int w, int h) override {
+      width = w;
+      height = h;
+      pixels.assign(size_t(w) * size_t(h), 0);
+      return accept;
+    }
+    void Rows(const uint8_t* rgba, int top, int count) override {
+      EXPECT_EQ(next, top) << "bands come in order";
+      next = top + count;
+      std::memcpy(pixels.data() + size_t(top) * size_t(width), rgba, size_t(count) * size_t(width) * 4);
+      ++bands;
+    }
+  };
+  // 300 rows of 300 pixels: more than one band; a gradient of literals down the rows.
+  Bytes ops;
+  for (int y = 0; y < 300; ++y) {
+    for (const uint8_t b : {uint8_t(0xFF), uint8_t(y), uint8_t(y >> 8), uint8_t(7), uint8_t(255)}) ops.push_back(b);
+    for (int run = 299; run > 0; run -= std::min(run, 8224)) {
+      const int n = std::min(run, 8224);
+      if (n <= 32) {
+        ops.push_back(uint8_t(0x40 | (n - 1)));
+      } else {
+        ops.push_back(uint8_t(0x60 | ((n - 33) >> 8)));
+        ops.push_back(uint8_t(n - 33));
+      }
+    }
+  }
+  const Bytes fioq = Fioq(300, 300, ops);
+  Sink sink;
+  ASSERT_TRUE(g_GraphicsHooks.decodePageRows(fioq.data(), uint32_t(fioq.size()), &sink));
+  EXPECT_GT(sink.bands, 1);
+  EXPECT_EQ(300, sink.next);
+  EXPECT_EQ(Decode(fioq).pixels, sink.pixels);
+
+  imagetest::Bytes rgba(4 * 4 * 4, 0x22);
+  const imagetest::Bytes png = imagetest::EncodePng(4, 4, 6, 8, rgba);
+  Sink pngSink;
+  EXPECT_FALSE(g_GraphicsHooks.decodePageRows(png.data(), uint32_t(png.size()), &pngSink));
+  EXPECT_EQ(-1, pngSink.width);
+  Sink refusing;
+  refusing.accept = false;
+  EXPECT_FALSE(g_GraphicsHooks.decodePageRows(fioq.data(), uint32_t(fioq.size()), &refusing));
+  EXPECT_EQ(0, refusing.bands);
 }
 
 TEST(TexturePageDecodersTest, RawPagesKeepTheirDepth) {

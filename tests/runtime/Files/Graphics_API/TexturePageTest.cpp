@@ -1,6 +1,8 @@
 // Texture pages on the device: formats, mip chains, stages, target levels and pixel transfer.
 #include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Graphics_API/CompactImage.h"
 #include "runtime/Files/Graphics_API/DisplayFixture.h"
+#include "runtime/Files/Graphics_API/TexturePageDecoders.h"
 
 using namespace host::gpu;
 
@@ -149,6 +151,53 @@ TEST_F(TexturePageTest, EncodedPagesChooseTheirKindAndSize) {
   EXPECT_EQ(page->width, 1) << "no size reader: the page stays 1 x 1";
   EXPECT_TRUE(page->flags & kPageFullSize);
   EXPECT_NE(DebugText().find("an error occured"), std::string::npos);
+  TexturePage_Free(page);
+}
+
+// A compact page 300 rows high, a literal opening each row and a run to its end: the rows differ,
+// and the page is more than one band of its rows-at-a-time upload.
+std::vector<uint8_t> CompactRows(int width, int height) {
+  std::vector<uint8_t> b = {'f', 'i', 'o', 'q', uint8_t(width), uint8_t(width >> 8), uint8_t(height),
+                            uint8_t(height >> 8), 0, 0, 0, 0};
+  for (int y = 0; y < height; ++y) {
+    for (const int v : {0xFF, y & 255, y >> 8, 7, 255}) b.push_back(uint8_t(v));
+    const int run = width - 1 - 33;  // one two-byte run
+    b.push_back(uint8_t(0x60 | (run >> 8)));
+    b.push_back(uint8_t(run));
+  }
+  return b;
+}
+
+// A compact page gets the texels of its whole decode, made band by band without mips and whole
+// with them; one damaged part-way takes the whole-page road, which reports it.
+TEST_F(TexturePageTest, CompactPagesGetTheTexelsOfTheirWholeDecode) {
+  TexturePageDecoders_InstallHooks();
+  const std::vector<uint8_t> blob = CompactRows(300, 300);
+  int w = 0, h = 0;
+  uint8_t* whole = CompactImage_Decode(blob.data(), uint32_t(blob.size()), &w, &h);
+  ASSERT_NE(whole, nullptr);
+  for (const int mipKind : {0, 1}) {
+    SCOPED_TRACE(mipKind);
+    TexturePage* page = TexturePage_CreateFromEncoded(blob.data(), uint32_t(blob.size()), nullptr, 0, true);
+    ASSERT_NE(page, nullptr);
+    TexturePage_EnsureDevice(page, false, mipKind, nullptr, 0, 0);
+    ASSERT_NE(page->device, nullptr);
+    EXPECT_EQ(page->device->desc.width, 300u);
+    EXPECT_EQ(page->device->desc.mipLevels > 1, mipKind == 1);
+    EXPECT_TRUE(page->device->flags & kDeviceFromEncoded);
+    const std::vector<uint8_t> read = ReadLevel(page->device->texture);
+    ASSERT_EQ(read.size(), size_t(w) * size_t(h) * 4);
+    EXPECT_EQ(std::memcmp(read.data(), whole, read.size()), 0);
+    TexturePage_Free(page);
+  }
+  KV_FREE(whole);
+
+  std::vector<uint8_t> damaged = blob;
+  damaged.resize(damaged.size() - 7 * 50);  // the last 50 rows' ops are gone
+  TexturePage* page = TexturePage_CreateFromEncoded(damaged.data(), uint32_t(damaged.size()), nullptr, 0, true);
+  ASSERT_NE(page, nullptr);
+  TexturePage_EnsureDevice(page, false, 0, nullptr, 0, 0);
+  EXPECT_NE(DebugText().find("op stream truncated"), std::string::npos);
   TexturePage_Free(page);
 }
 
