@@ -38,10 +38,12 @@ ThreadRecord g_ThreadRecord;
 bool g_ThreadRunning = false;
 
 // Frees one detached object: pooled kinds are emptied and pooled, every other class deletes
-// itself (an array waits on the defer list instead).
+// itself (an array waits on the defer list instead). A pooled object keeps its small member map,
+// emptied while its cells are in the caches, so the next object made from the pool has one
+// without an allocation and a clearing of cold memory.
 void FreeDetached(KVObjectBase* object, bool onThread) {
   const bool pooled = GC_IsPooledKind(object->objectKind);
-  object->ThreadFree(false, &g_ThreadDefer);  // deletes every class but the pooled kinds
+  object->ThreadFree(pooled, &g_ThreadDefer);  // deletes every class but the pooled kinds
   if (!pooled) return;
   object->className = nullptr;
   object->prototype = nullptr;

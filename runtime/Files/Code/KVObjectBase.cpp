@@ -326,6 +326,8 @@ KVObjectBase* ObjectPool_Pop(int32_t kind) {
   g_ObjectPools.heads[kind] = object->freeNext;
   if (object->freeNext != nullptr) object->freeNext->context = nullptr;
   --g_ObjectPools.counts[kind];
+  // A pooled object keeps its small member map: its cells load while the object is set up.
+  if (const MemberMap::Cell* cells = object->members.Cells()) __builtin_prefetch(cells, 1);
   return object;
 }
 

@@ -41,6 +41,14 @@ bool KeysEqual(const RValue* a, const RValue* b) {
   return RValue_Compare(a, b, g_DsPrecision, false) == 0;
 }
 
+// A stored key (marks cleared) that is bit for bit the key given, the same string or a value
+// holding no reference (a reference to an array or struct is stored again: its store barrier).
+bool SameKeyValue(const RValue* stored, const RValue* key) {
+  const uint32_t kind = key->kind & RVALUE_KIND_MASK;
+  return stored->kind == kind && stored->flags == key->flags && stored->i64 == key->i64 &&
+         (kind == KIND_STRING || !RValue_IsRefKind(kind));
+}
+
 // previous receives a copy of value with the marks cleared.
 void CopyOut(RValue* previous, const RValue* value) {
   RValue_Assign(previous, value);
@@ -334,8 +342,13 @@ void CDS_Map::Set(const RValue* key, const RValue* value, RValue* previous) {
   DS_ProxyFor(&proxy, DS_KIND_MAP, this, key);
   DS_ProxyFor(&proxy, DS_KIND_MAP, this, value);
   DSStoreContext context(proxy);
-  RValue_Assign(&entry->key, key);
-  entry->key.kind &= RVALUE_KIND_MASK;
+  // The same value set again (the usual case: the key's own string) is left alone, so a set
+  // takes no reference and drops none (a drop is an atomic step, which would make each set
+  // wait for the last one's loads).
+  if (!SameKeyValue(&entry->key, key)) {
+    RValue_Assign(&entry->key, key);
+    entry->key.kind &= RVALUE_KIND_MASK;
+  }
   RValue_Assign(&entry->value, value);
 }
 

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "runtime/Files/Code/GCTestSupport.h"
 
@@ -103,6 +104,43 @@ TEST_F(GCThreadTest, SharedStringsAndArraysComeBackToTheMainThreadInTheMerge) {
   EXPECT_TRUE(IsRegistered(array));
   EXPECT_GE(ObjectPool_Count(OBJECT_KIND_STRUCT), pooledBefore + 40);
   RValue_FreeRef(&text);
+}
+
+// The member ids of an object's map in its cell order (the order members are listed in).
+std::vector<int32_t> MemberOrder(const KVObjectBase* object) {
+  std::vector<int32_t> ids;
+  object->members.ForEach([&](const MemberMap::Cell* cell) { ids.push_back(cell->key); });
+  return ids;
+}
+
+// A struct the sweep pooled keeps its small member map, emptied: made again it holds nothing of
+// its last life, and members set on it are listed as on a struct made new.
+TEST_F(GCThreadTest, AStructTheSweepPooledComesBackEmptyAndListsMembersAsANewOne) {
+  for (int i = 0; i < 30; ++i) {
+    KVObjectBase* object = Struct_Create();
+    object->SetMemberString("old", "from the last life", 7);
+    object->SetMemberReal("n", i, 7);
+  }
+  Collect(0);
+  GC_CollectAll();
+  const int32_t pooled = ObjectPool_Count(OBJECT_KIND_STRUCT);
+  ASSERT_GE(pooled, 30);
+  KVObjectBase* reused = Struct_Create();
+  Link(root, "reused", reused);
+  EXPECT_EQ(ObjectPool_Count(OBJECT_KIND_STRUCT), pooled - 1);
+  EXPECT_EQ(reused->members.Capacity(), 8);
+  EXPECT_EQ(reused->members.Count(), 0);
+  EXPECT_FALSE(reused->HasMember("old"));
+  EXPECT_FALSE(reused->HasMember("n"));
+
+  auto* fresh = new KVObjectBase(0, KIND_UNSET);  // never pooled, never registered
+  for (const char* name : {"y", "x", "old", "z", "w"}) {
+    reused->SetMemberReal(name, 1, 7);
+    fresh->SetMemberReal(name, 1, 7);
+  }
+  EXPECT_EQ(MemberOrder(reused), MemberOrder(fresh));
+  fresh->FreeMembers(false, nullptr);
+  delete fresh;
 }
 
 TEST_F(GCThreadTest, SwitchingTheThreadOffLetsAPendingBatchFinishThereAndFreesTheNextHere) {
