@@ -252,7 +252,10 @@ uint8_t* VM_DoPushEnv(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec)
   return Once(top, exec, value.obj, exec->self);
 }
 
-uint8_t* VM_DoPopEnv(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
+namespace {
+
+// Out of line, so that the turn of a pass saves no registers.
+[[gnu::noinline]] uint8_t* PopEnvInFull(uint32_t word, uint8_t* top, VMExec* exec) {
   const bool leave = VM_TypeByte(word) == kLeave;
   uint8_t* saved = OpenRecordAt(exec, top);
   if (saved == nullptr) {
@@ -284,6 +287,28 @@ uint8_t* VM_DoPopEnv(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) 
   }
   DropInnermost();
   return Restore(saved, exec);
+}
+
+}  // namespace
+
+uint8_t* VM_DoPopEnv(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
+  // The usual case, every turn of a pass over gathered instances: the innermost record is an
+  // array's right at top, and the next instance is there to visit.
+  if (VM_TypeByte(word) != kLeave && !g_OpenRecords.empty()) {
+    const OpenRecord& back = g_OpenRecords.back();
+    if (back.exec == exec && back.baseFromTop == FromTop(exec, top) - kArrayRecordBytes &&
+        VM_Read<uint64_t>(top) == kArrayMark) {
+      auto** const cursor = Pointer<KVObjectBase*>(VM_Read<uint64_t>(top + 8));
+      KVObjectBase* const next = cursor > Pointer<KVObjectBase*>(VM_Read<uint64_t>(top + 16)) ? cursor[-1] : nullptr;
+      if (next != nullptr && !Skipped(next)) {
+        VM_Write<uint64_t>(top + 8, Bits(cursor - 1));
+        exec->self = next;
+        VM_TakeBranch(word, exec);
+        return top;
+      }
+    }
+  }
+  return PopEnvInFull(word, top, exec);
 }
 
 void VM_ReleaseWithRecords(const VMExec* exec, const void* at) {
