@@ -26,17 +26,13 @@ KVObjectBase* SingleTarget(int32_t target, KVObjectBase* self, KVObjectBase* oth
 }
 
 KVObjectBase* NoTarget(int32_t, KVObjectBase*, KVObjectBase*) { return nullptr; }
-int32_t GatherNothing(int32_t) { return 0; }
-KVObjectBase* NothingGathered() { return nullptr; }
-void EmptyNothing() {}
-KVObjectBase* TakeNothing(KVObjectBase** out, int32_t n) {
-  for (int32_t i = 0; i < n; ++i) out[i] = nullptr;
-  return nullptr;
+int32_t GatherNothing(int32_t, std::vector<KVObjectBase*>* into) {
+  into->assign(1, nullptr);
+  return 0;
 }
 
 }  // namespace
 
 InstanceHooks g_InstanceHooks = {NoInstance,   NotAnInstance, NotAnInstance,   NotAnInstance, NoNumber,
                                  NoNumber,     SingleTarget,  NoTarget,        WalkNothing,   NoRoom,
-                                 NoObject,     NoObjectName,  GatherNothing,   NothingGathered,
-                                 EmptyNothing, TakeNothing};
+                                 NoObject,     NoObjectName,  GatherNothing};

@@ -5,6 +5,7 @@
 // the global object name something.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 class KVObjectBase;
 
@@ -42,13 +43,10 @@ struct InstanceHooks {
   // The object's name; "<undefined>" when there is no such object.
   const char* (*objectName)(int32_t objectIndex);
   // The with statement's gathering: the alive instances of the room (-3) or of an object and its
-  // descendants (with the queued changes and activations), each once, on the gather list; their
-  // count. Then the first one taken off the list (null when it is empty), the list emptied, or
-  // the first n into out (null past the end) with the next as the answer and the list emptied.
-  int32_t (*gather)(int32_t target);
-  KVObjectBase* (*takeFirstGathered)();
-  void (*emptyGathered)();
-  KVObjectBase* (*takeAllGathered)(KVObjectBase** out, int32_t n);
+  // descendants (with the queued changes and activations), each once, in the walk's order into
+  // `into` from its second slot on (the first is left null: a pass walking down stops there); their
+  // count. `into` is reused from run to run, so a gathering in steady state allocates nothing.
+  int32_t (*gather)(int32_t target, std::vector<KVObjectBase*>* into);
 };
 extern InstanceHooks g_InstanceHooks;
 

@@ -1,6 +1,6 @@
 // With-statements: the instances (or the struct) a body runs for are gathered once, kept in a
-// record on the value stack (a chain of up to one pending instance, or a memory-manager array
-// for three or more), and visited by the closing instruction, which restores self and other at
+// record on the value stack (a chain of up to one pending instance, or an array for three or
+// more, reused from run to run), and visited by the closing instruction, which restores self and other at
 // the end.
 #include <vector>
 
@@ -12,7 +12,6 @@
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Files/Code/VariableAccess.h"
-#include "runtime/Platform/MemoryManager.h"
 
 namespace {
 
@@ -24,9 +23,14 @@ namespace {
 struct OpenRecord {
   const VMExec* exec;
   int32_t baseFromTop;
-  KVObjectBase** gathered;
+  std::vector<KVObjectBase*> gathered;
 };
 std::vector<OpenRecord> g_OpenRecords;
+
+// The array the next gathering fills, and the arrays closed records gave back: a with-statement in
+// steady state allocates nothing.
+std::vector<KVObjectBase*> g_Gathering;
+std::vector<std::vector<KVObjectBase*>> g_SpareArrays;
 
 int32_t FromTop(const VMExec* e, const uint8_t* at) { return int32_t(e->stack + e->stackSize - at); }
 
@@ -39,8 +43,14 @@ const OpenRecord* InnermostFrom(const VMExec* e, int32_t offset) {
 
 // The innermost record is left behind or closed: its list goes back.
 void DropInnermost() {
-  KVObjectBase** gathered = g_OpenRecords.back().gathered;
-  if (gathered != nullptr) KV_FREE(gathered);
+  std::vector<KVObjectBase*>& gathered = g_OpenRecords.back().gathered;
+  if (gathered.capacity() != 0) {
+    if (g_Gathering.capacity() == 0) {
+      g_Gathering.swap(gathered);
+    } else {
+      g_SpareArrays.emplace_back().swap(gathered);
+    }
+  }
   g_OpenRecords.pop_back();
 }
 
@@ -51,10 +61,20 @@ void ForgetAbove(const VMExec* e, const uint8_t* top) {
   while (InnermostFrom(e, limit) != nullptr) DropInnermost();
 }
 
-void Open(const VMExec* e, const uint8_t* base, KVObjectBase** gathered = nullptr) {
+void Open(const VMExec* e, const uint8_t* base) {
   const int32_t offset = FromTop(e, base);
   while (InnermostFrom(e, offset) != nullptr) DropInnermost();
-  g_OpenRecords.push_back({e, offset, gathered});
+  g_OpenRecords.push_back({e, offset, {}});
+}
+
+// The innermost record takes the gathered array; the next gathering fills a spare one.
+void OpenOverGathered(const VMExec* e, const uint8_t* base) {
+  Open(e, base);
+  g_OpenRecords.back().gathered.swap(g_Gathering);
+  if (!g_SpareArrays.empty()) {
+    g_Gathering.swap(g_SpareArrays.back());
+    g_SpareArrays.pop_back();
+  }
 }
 
 // A record's first entry over gathered instances, and that record's size in bytes.
@@ -105,25 +125,23 @@ uint8_t* PushChain(uint8_t* top, VMExec* e, KVObjectBase* pending) {
 // The record for the gathered instances; self becomes the first to visit.
 uint8_t* PushGathered(uint32_t word, uint8_t* top, VMExec* e, int32_t n) {
   KVObjectBase* savedSelf = e->self;
+  KVObjectBase** slots = g_Gathering.data();  // slots[0] is null, the gathered ones follow
   if (n == 0) {
     top = PushChain(top, e, nullptr);
     VM_TakeBranch(word, e);
     return top;
   }
   if (n <= 2) {
-    KVObjectBase* first = g_InstanceHooks.takeFirstGathered();
-    KVObjectBase* second = n == 2 ? g_InstanceHooks.takeFirstGathered() : nullptr;
-    g_InstanceHooks.emptyGathered();
+    KVObjectBase* first = slots[1];
+    KVObjectBase* second = n == 2 ? slots[2] : nullptr;
     top = PushChain(top, e, second);
     e->other = savedSelf;
     e->self = first;
     return top;
   }
-  // Every slot is written below: the array needs no clearing.
-  auto** slots = static_cast<KVObjectBase**>(KV_ALLOC(sizeof(KVObjectBase*) * uint64_t(n)));
-  slots[0] = nullptr;
-  KVObjectBase* last = g_InstanceHooks.takeAllGathered(slots + 1, n - 1);
-  Open(e, top, slots);
+  // The pass starts at the last one gathered and walks down to the null first slot.
+  KVObjectBase* last = slots[n];
+  OpenOverGathered(e, top);
   // The function's return, whichever way it goes, gives back what it left open.
   if (e->frame != nullptr) e->frame->marker &= ~VM_FRAME_MARK_PLAIN_WITH;
   top = PushEntry(top, Bits(savedSelf));
@@ -198,12 +216,12 @@ uint8_t* PushEnvTarget(uint32_t word, uint8_t* top, VMExec* e) {
       return top;
     case TARGET_ALL:
       if (!g_InstanceHooks.roomRunning()) return Nothing(word, top, e);
-      return PushGathered(word, top, e, g_InstanceHooks.gather(TARGET_ALL));
+      return PushGathered(word, top, e, g_InstanceHooks.gather(TARGET_ALL, &g_Gathering));
     default:
       break;
   }
   if (target < 0 || !g_InstanceHooks.objectExists(target)) return Nothing(word, top, e);
-  return PushGathered(word, top, e, g_InstanceHooks.gather(target));
+  return PushGathered(word, top, e, g_InstanceHooks.gather(target, &g_Gathering));
 }
 
 // Restores self and other from the record's saved entries at `at`; answers the top after them.
@@ -234,7 +252,10 @@ uint8_t* VM_DoPushEnv(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec)
   return Once(top, exec, value.obj, exec->self);
 }
 
-uint8_t* VM_DoPopEnv(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
+namespace {
+
+// Out of line, so that the turn of a pass saves no registers.
+[[gnu::noinline]] uint8_t* PopEnvInFull(uint32_t word, uint8_t* top, VMExec* exec) {
   const bool leave = VM_TypeByte(word) == kLeave;
   uint8_t* saved = OpenRecordAt(exec, top);
   if (saved == nullptr) {
@@ -266,6 +287,28 @@ uint8_t* VM_DoPopEnv(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) 
   }
   DropInnermost();
   return Restore(saved, exec);
+}
+
+}  // namespace
+
+uint8_t* VM_DoPopEnv(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
+  // The usual case, every turn of a pass over gathered instances: the innermost record is an
+  // array's right at top, and the next instance is there to visit.
+  if (VM_TypeByte(word) != kLeave && !g_OpenRecords.empty()) {
+    const OpenRecord& back = g_OpenRecords.back();
+    if (back.exec == exec && back.baseFromTop == FromTop(exec, top) - kArrayRecordBytes &&
+        VM_Read<uint64_t>(top) == kArrayMark) {
+      auto** const cursor = Pointer<KVObjectBase*>(VM_Read<uint64_t>(top + 8));
+      KVObjectBase* const next = cursor > Pointer<KVObjectBase*>(VM_Read<uint64_t>(top + 16)) ? cursor[-1] : nullptr;
+      if (next != nullptr && !Skipped(next)) {
+        VM_Write<uint64_t>(top + 8, Bits(cursor - 1));
+        exec->self = next;
+        VM_TakeBranch(word, exec);
+        return top;
+      }
+    }
+  }
+  return PopEnvInFull(word, top, exec);
 }
 
 void VM_ReleaseWithRecords(const VMExec* exec, const void* at) {

@@ -75,67 +75,60 @@ void WalkAlive(int32_t target, InstanceVisitor visit, void* context) {
 
 bool RoomRunning() { return Run_CurrentRoom != nullptr; }
 
+// Moves the gather list's instances, in its order, onto the end of `into` and empties the list.
+// The nodes are freed as the walk passes them and the head is reset once, rather than each node
+// unlinked from its neighbours.
+void TakeListed(std::vector<KVObjectBase*>* into) {
+  InstanceListNode* const head = &g_WithGatherList;
+  for (InstanceListNode* node = head->next; node != head;) {
+    InstanceListNode* const taken = node;
+    node = taken->next;
+    taken->next = taken->previous = taken;
+    taken->owner = nullptr;
+    into->push_back(taken->instance);
+  }
+  head->next = head->previous = head;
+}
+
 // Gathers the alive instances of the room (-3) or of an object and its descendants (with the
-// queued object changes and activations), each once, on the with-statement's gather list;
-// answers their count.
-int32_t Gather(int32_t target) {
-  int32_t count = 0;
+// queued object changes and activations), each once, into `into` after its null first slot;
+// answers their count. The lists the walk passes hold an instance once, so they go straight into
+// the array; only a queued change or activation may repeat one met before (which then moves to
+// the end), and from the first of those on the gathering goes through the gather list, which keeps
+// each instance once.
+int32_t Gather(int32_t target, std::vector<KVObjectBase*>* into) {
+  into->assign(1, nullptr);
   InstanceIterator walk;
   walk.Begin(target, nullptr, nullptr, false);
   if (walk.stage == InstanceIterator::STAGE_OBJECT_LIST) {
     // The object's own list, most of a walk, without the cursor's turn through its stages.
     for (; walk.node != nullptr; walk.node = walk.node->newer) {
       KVObjectBase* at = walk.node->item;
-      if (at == nullptr) return count;  // the cursor ends the walk there
-      CInstance* instance = Instance_FromObject(at);
+      if (at == nullptr) return int32_t(into->size()) - 1;  // the cursor ends the walk there
+      const CInstance* instance = Instance_FromObject(at);
       if (instance == nullptr || !instance->IsAlive()) continue;
-      instance->WithListAppend();
-      ++count;
+      into->push_back(at);
     }
   }
+  bool onList = false;
   for (KVObjectBase* at; (at = walk.Current()) != nullptr; walk.Next()) {
     CInstance* instance = Instance_FromObject(at);
     if (instance == nullptr || !instance->IsAlive()) continue;
     if (walk.stage == InstanceIterator::STAGE_OBJECT_CHANGES || walk.stage == InstanceIterator::STAGE_ACTIVATIONS) {
-      if (!instance->WithListMoveToTail()) ++count;
-    } else {
+      if (!onList) {
+        for (size_t i = 1; i < into->size(); ++i) Instance_FromObject((*into)[i])->WithListAppend();
+        into->resize(1);
+        onList = true;
+      }
+      instance->WithListMoveToTail();
+    } else if (onList) {
       instance->WithListAppend();
-      ++count;
+    } else {
+      into->push_back(at);
     }
   }
-  return count;
-}
-
-KVObjectBase* TakeFirstGathered() {
-  InstanceListNode* node = g_WithGatherList.next;
-  if (node == &g_WithGatherList) return nullptr;
-  node->Unlink();
-  return node->instance;
-}
-
-void EmptyGatherList() {
-  while (g_WithGatherList.next != &g_WithGatherList) g_WithGatherList.next->Unlink();
-}
-
-// The first `n` gathered instances into `out` (null past the list's end) and the next one as the
-// answer; the list is emptied. Its nodes are freed as the walk passes them and the head is reset
-// once, rather than each node unlinked from its neighbours.
-KVObjectBase* TakeAllGathered(KVObjectBase** out, int32_t n) {
-  InstanceListNode* const head = &g_WithGatherList;
-  InstanceListNode* node = head->next;
-  const auto take = [&]() -> CInstance* {
-    if (node == head) return nullptr;
-    InstanceListNode* const taken = node;
-    node = taken->next;
-    taken->next = taken->previous = taken;
-    taken->owner = nullptr;
-    return taken->instance;
-  };
-  for (int32_t i = 0; i < n; ++i) out[i] = take();
-  CInstance* const last = take();
-  while (node != head) take();
-  head->next = head->previous = head;
-  return last;
+  if (onList) TakeListed(into);
+  return int32_t(into->size()) - 1;
 }
 
 }  // namespace
@@ -143,6 +136,5 @@ KVObjectBase* TakeAllGathered(KVObjectBase** out, int32_t n) {
 void Instance_FillCoreHooks() {
   g_InstanceHooks = InstanceHooks{FindById,          IsAlive,         IsGone,        IsManaged,     IdOf,
                                   ObjectIndexOf,     First,           FirstNotGone,  WalkAlive,     RoomRunning,
-                                  Object_Exists,     Object_GetName,  Gather,        TakeFirstGathered,
-                                  EmptyGatherList,   TakeAllGathered};
+                                  Object_Exists,     Object_GetName,  Gather};
 }

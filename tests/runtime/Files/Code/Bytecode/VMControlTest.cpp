@@ -222,6 +222,28 @@ TEST_F(VMControl, WithVisitsInReverseGatherOrderAndRestoresSelfAndOther) {
             std::string::npos);
 }
 
+// A with-statement over instances inside another: each gathers into an array of its own, and the
+// second run, which reuses the arrays the first gave back, visits the same.
+TEST_F(VMControl, NestedWithsOverInstancesKeepTheirOwnGathering) {
+  const std::string script =
+      "push.i.e 0\npushenv outerEnd\nouter:\ncall.i probe imm=0\npopz.v\n"
+      "push.i.e 1\npushenv innerEnd\ninner:\ncall.i probe imm=0\npopz.v\ninnerEnd:\npopenv inner\n"
+      "outerEnd:\npopenv outer\ncall.i probe imm=0\npopz.v\n";
+  CInstance* b2 = Make(100005, vmworld::kObjB);
+  CInstance* b3 = Make(100006, vmworld::kObjB);
+  std::vector<KVObjectBase*> expected;
+  for (KVObjectBase* outer : {a_[2], a_[1], a_[0]}) {
+    expected.insert(expected.end(), {outer, b3, b2, b_});
+  }
+  expected.push_back(self_);
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    g_ProbeCalls.clear();
+    Run(script, self_);
+    EXPECT_EQ(ProbeSelves(), expected);
+  }
+}
+
 TEST_F(VMControl, WithLeftEarlyOrOverADestroyedInstance) {
   g_ProbeCalls.clear();
   Run("push.i.e 0\npushenv end\nbody:\ncall.i probe imm=0\npopz.v\n.word 0xBBF00000\nb after\nend:\npopenv body\n"
