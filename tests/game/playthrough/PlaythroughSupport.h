@@ -154,11 +154,16 @@ class PlaythroughRun : public ::testing::Test {
     player->Wait(60);
     player->Press(kKeySpace);
     ASSERT_TRUE(player->UntilRoom(kRoomMenu, 120));
-    player->Screen("main menu");
+    // The camera comes down from the sky onto the menu while its logo fades in; the player
+    // waits until the menu has settled under its logo.
+    player->Screen("the descent onto the main menu");
     ASSERT_TRUE(player->Until("the story button", [&] {
       SeenButton b;
       return player->FindButton(kStory, &b);
     }));
+    ASSERT_TRUE(player->Until("the logo at rest", [&] { return game_test::screen::MenuLogoAtRest(*run); }, 480));
+    player->Screen("main menu");
+    player->Wait(2);
   }
 
   // From the main menu: Story, and on the slot page the saved slot 1 listed (no longer "Empty").
@@ -174,8 +179,11 @@ class PlaythroughRun : public ::testing::Test {
   // Pause, Save and quit, Yes, as a player saves: the main menu, once the saver has done its work.
   bool SaveAndQuit(const std::string& where) {
     constexpr int32_t kObjSaver = 58;
+    if (!player->Click("Pause")) return false;
     player->Screen(where);
-    return player->Click("Pause") && player->Click("Save and quit") && player->Click("Yes") &&
+    if (!player->Click("Save and quit")) return false;
+    player->Screen(where + ": save and quit?");
+    return player->Click("Yes") &&
            player->UntilRoom(kRoomMenu, 240) &&
            player->Until("the saver's end", [&] { return run->Instances(kObjSaver).empty(); }, 60);
   }
