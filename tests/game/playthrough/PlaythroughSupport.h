@@ -46,9 +46,10 @@ inline std::vector<KnownTextFinding> KnownTextFindings() {
   constexpr const char* kBar = "the bottom bar's corner: the wide button's caption, the key counter and the run's label share it";
   constexpr const char* kStaminaRow = "the battle's stamina row is laid out 3 pixels above the screen as the fight opens";
   constexpr const char* kFloating = "the battle's floating words rise over the attack buttons";
+  constexpr const char* kSoundTestSurfaces =
+      "the sound test's playlist and ticker are drawn into surfaces of their own, at the surface's coordinates, "
+      "which the check reads as the screen's";
   return {
-      {"overlap", "Unlock doors", "", kBar},
-      {"panel edge", "Unlock doors", "", kBar},
       {"panel edge", "Fleet | ", "", kBar},
       {"panel edge", "Artemis | ", "", kBar},
       {"overlap", "", "Fleet | ", kBar},
@@ -59,6 +60,15 @@ inline std::vector<KnownTextFinding> KnownTextFindings() {
       {"screen edge", "0", "", kStaminaRow},
       {"screen edge", "Info", "", kStaminaRow},
       {"overlap", "Info", "", kStaminaRow},
+      {"overlap", "NOW PLAYING", "Ozeva Ruduviz", kSoundTestSurfaces},
+      {"overlap", "0", "Ozeva Ruduviz", kSoundTestSurfaces},
+      {"overlap", "Hollowry ~ Rezodu Avaro", "~", kSoundTestSurfaces},
+      {"overlap", "Hollowry ~ Rezodu Avaro", "Hollowry Rezodu Avaro", kSoundTestSurfaces},
+      {"overlap", "TANQUELLE | Ozavu Diredo", "~", kSoundTestSurfaces},
+      {"overlap", "TANQUELLE | Ozavu Diredo", "Zivav iv ava", kSoundTestSurfaces},
+      {"overlap", "Sound test", "~", kSoundTestSurfaces},
+      {"overlap", "Sound test", "Hollowry Rezodu Avaro", kSoundTestSurfaces},
+      {"overlap", "~", "", "the sound test's playlist draws a title's tilde apart, in the gap its row leaves for it"},
       {"panel edge", "Too weak to hurt!", "", kFloating},
       {"panel edge", "PARRY", "", kFloating},
       {"overlap", "+3", "+1", "buff numbers of one turn rise from one spot"},
