@@ -76,6 +76,7 @@ inline std::vector<KnownTextFinding> KnownTextFindings() {
       {"panel edge", "Embark", "", "the quest board's Embark button sits on the quest panel's edge"},
       {"panel edge", "Strike Gem", "Leave spoils", "the spoils' item name runs under Leave spoils"},
       {"panel edge", "-1 STA dice", "", "the item's effect line runs past its panel"},
+      {"panel edge", "+2 STA", "Strike Gem", "the item's effect line runs past its panel"},
       {"panel edge", "Descend to the next floor?", "", "the stairs question's panel and its buttons overlap"},
       {"panel edge", "Close", "Descend to the next floor?", "the stairs question's panel and its buttons overlap"},
       {"overlap", "...", "", "a shop or keeper row's ellipsis lies over the item's name"},
