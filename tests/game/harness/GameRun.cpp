@@ -386,27 +386,45 @@ ButtonMessages ButtonMessagesOf(int32_t button) {
 
 }  // namespace
 
+void GameRun::BeforeInput() {
+  for (const auto& [owner, observer] : inputObservers_) {
+    if (!owner.expired()) observer();
+  }
+}
+
 void GameRun::MouseMove(int32_t roomX, int32_t roomY) {
+  BeforeInput();
   int32_t x = 0, y = 0;
   WindowPoint(roomX, roomY, &x, &y);
   Send(host::WM_MOUSEMOVE, host::MouseButtonState(), host::PackPoint(x, y));
 }
 
 void GameRun::MousePress(int32_t button) {
+  BeforeInput();
   ButtonMessages m = ButtonMessagesOf(button);
   Send(m.down, m.held, MousePoint());
 }
 
-void GameRun::MouseRelease(int32_t button) { Send(ButtonMessagesOf(button).up, 0, MousePoint()); }
+void GameRun::MouseRelease(int32_t button) {
+  BeforeInput();
+  Send(ButtonMessagesOf(button).up, 0, MousePoint());
+}
 
 void GameRun::MouseWheel(int32_t steps) {
+  BeforeInput();
   const uint64_t delta = uint16_t(int16_t(steps * 120));
   Send(host::WM_MOUSEWHEEL, (delta << 16) | host::MouseButtonState(), MousePoint());
 }
 
-void GameRun::KeyPress(int32_t key) { Send(host::WM_KEYDOWN, uint64_t(key), 1); }
+void GameRun::KeyPress(int32_t key) {
+  BeforeInput();
+  Send(host::WM_KEYDOWN, uint64_t(key), 1);
+}
 
-void GameRun::KeyRelease(int32_t key) { Send(host::WM_KEYUP, uint64_t(key), int64_t(0xC0000001u)); }
+void GameRun::KeyRelease(int32_t key) {
+  BeforeInput();
+  Send(host::WM_KEYUP, uint64_t(key), int64_t(0xC0000001u));
+}
 
 void* GameRun::Pad(int32_t pad, const char* name, uint16_t vendor, uint16_t product) {
   while (int32_t(pads_.size()) <= pad) {
@@ -436,6 +454,7 @@ void GameRun::PadButton(int32_t pad, int32_t button, bool down) {
   // SDL's virtual controller: buttons a, b, x, y, back, guide, start, left and right stick,
   // left and right shoulder, d-pad up, down, left, right; the triggers are its axes 4 and 5.
   static const int8_t kVirtualButton[16] = {0, 1, 2, 3, 9, 10, -4, -5, 4, 6, 7, 8, 11, 12, 13, 14};
+  BeforeInput();
   const int32_t standard = button - 0x8001;
   if (pad < 0 || pad > 3 || standard < 0 || standard > 15) {
     ADD_FAILURE() << "pad " << pad << " button " << button << ": pads 0..3, gp_face1..gp_padr";
@@ -452,6 +471,7 @@ void GameRun::PadButton(int32_t pad, int32_t button, bool down) {
 }
 
 void GameRun::PadAxis(int32_t pad, int32_t axis, double value) {
+  BeforeInput();
   const int32_t stick = axis - 0x8011;  // the virtual controller's axes 0..3: left x, y, right x, y
   if (pad < 0 || pad > 3 || stick < 0 || stick > 3 || !(value >= -1 && value <= 1)) {
     ADD_FAILURE() << "pad " << pad << " axis " << axis << " value " << value

@@ -116,6 +116,11 @@ class GameRun {
   void AfterEachFrame(std::weak_ptr<void> owner, std::function<void()> observer) {
     frameObservers_.emplace_back(std::move(owner), std::move(observer));
   }
+  // Runs `observer` before every input the test gives (mouse, key, pad), while the last frame is
+  // still the one the player acted on, for as long as `owner` lives.
+  void BeforeEachInput(std::weak_ptr<void> owner, std::function<void()> observer) {
+    inputObservers_.emplace_back(std::move(owner), std::move(observer));
+  }
   // Ends the run in the program's order (game end, end of the run, shutdown); the destructor
   // does it when the test has not.
   void Shutdown();
@@ -205,6 +210,7 @@ class GameRun {
   struct Capture;
   void HandleEscapedError();
   void DropDrawsBefore(int32_t frame);  // the kept draws of earlier frames
+  void BeforeInput();  // the input observers, before an input is sent
   void WindowPoint(int32_t roomX, int32_t roomY, int32_t* x, int32_t* y) const;
   // The virtual controller of the pad, the pads up to it attached first; null on failure.
   void* Pad(int32_t pad, const char* name = nullptr, uint16_t vendor = 0, uint16_t product = 0);
@@ -217,6 +223,7 @@ class GameRun {
   std::vector<std::string> overridden_;
   std::vector<void*> pads_;  // the virtual controllers, by pad
   std::vector<std::pair<std::weak_ptr<void>, std::function<void()>>> frameObservers_;
+  std::vector<std::pair<std::weak_ptr<void>, std::function<void()>>> inputObservers_;
   std::string dataHome_;
   std::string madeDataHome_;  // removed after the run
   std::string savedDataHome_;

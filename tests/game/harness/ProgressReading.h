@@ -35,6 +35,17 @@ inline bool TitleFilmDrawn(const GameRun& run) {
   return false;
 }
 
+// The main menu's title logo has come to rest over the scene: the last frame drew the resting
+// logo at full alpha (the camera comes down from the sky first, while the logo fades in and
+// plays its intro, some four seconds).
+inline bool MenuLogoAtRest(const GameRun& run) {
+  constexpr int32_t kSprTitleLogo = 719;
+  for (const RecordedDraw& d : run.DrawsOfFrame(run.FrameCount())) {
+    if (d.record.sprite == kSprTitleLogo && d.record.alpha >= 0.99) return true;
+  }
+  return false;
+}
+
 // The tutorial's stage as the screen shows it, while its director (obj_tutorial, which veils the
 // screen under the boxes) is in the room: the opening story's box over the first fight is stage
 // 1, the lesson's box and the spoils' line are 2, the closing words are 3 (the line that takes

@@ -52,6 +52,11 @@ size_t Picture::Colours(int left, int top, int right, int bottom) const {
 ScriptedPlayer::ScriptedPlayer(game_test::GameRun& run, std::filesystem::path folder)
     : run_(run), folder_(std::move(folder)) {
   run_.AfterEachFrame(alive_, [this] { AfterFrame(); });
+  // A screen is kept as the player saw it before acting on it: the frame before its first input.
+  run_.BeforeEachInput(alive_, [this] {
+    if (screenFrames_ > 0) screenActed_ = true;
+    if (!screenKept_ && screenFrames_ > 0) KeepScreen();
+  });
   // A test that starts the program again numbers its screens on from the last run's.
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
@@ -70,6 +75,7 @@ void ScriptedPlayer::Screen(std::string name) {
   screenFrames_ = 0;
   screenKept_ = false;
   screenTaken_ = false;
+  screenActed_ = false;
   screenFile_.clear();
 }
 
@@ -234,8 +240,9 @@ Picture ScriptedPlayer::Keep(const std::string& name) {
   EXPECT_GT(picture.Colours(0, 0, 480, 270), 2u) << screen_ << ": " << png << " is uniform";
   picture.name = name;
   picture.frame = run_.FrameCount();
-  // The test's own first look at a screen is the screen's picture (over one kept by the clock).
-  if (!screenTaken_) {
+  // The test's own first look at a screen is the screen's picture (over one kept by the clock),
+  // unless the player has acted on the screen since.
+  if (!screenTaken_ && !screenActed_) {
     screenTaken_ = true;
     KeepScreen(&png);
   }

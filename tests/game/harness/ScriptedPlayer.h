@@ -54,8 +54,9 @@ class ScriptedPlayer {
   ~ScriptedPlayer();  // keeps the last screen's picture, if not yet kept and the run goes on
 
   // The screen being played, named in failures and stuck frames. Each screen named is kept as a
-  // picture: the first one the test keeps on it (Keep), else the frame once it has built up
-  // (kScreenSettle frames, or as it is left if sooner), as
+  // picture: the first one the test keeps on it (Keep), else the frame before the first input
+  // given on it or once it has built up (kScreenSettle frames), whichever is first (or as it is
+  // left, when that is sooner still), as
   // "screen_<nn>_<name>.png" in the folder, and also in the folder that $KV_SCREENS names
   // (under the test's name) for a person to look at (scripts/screens).
   void Screen(std::string name);
@@ -126,6 +127,7 @@ class ScriptedPlayer {
   int32_t screenFrames_ = 0, screensKept_ = 0;
   bool screenKept_ = true;  // the start needs no picture
   bool screenTaken_ = false;  // the test kept a picture of this screen (Keep)
+  bool screenActed_ = false;  // an input was given on this screen once it had a frame
   std::string screenFile_;    // the screen's picture's file name, once kept
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // the frame observer's owner
 };

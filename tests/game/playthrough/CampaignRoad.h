@@ -280,6 +280,7 @@ class CampaignRoad : public TutorialRoad {
         player->Screen("floor " + std::to_string(run->Global("g_dungeon_floor").Int()));
         player->Wait(60);  // the camera settles on the hero's room
         player->Keep("floor_" + std::to_string(walked.floors));
+        if (lookAround && walked.floors == 1) LookAroundTheFloor();
       }
       const Cell hero = HeroCell();
       if (std::find(visited.begin(), visited.end(), hero) == visited.end()) {
@@ -346,8 +347,34 @@ class CampaignRoad : public TutorialRoad {
     return false;
   }
 
+  // A look at the map's overview and the journal on the first floor, each opened by its button
+  // in the bar and closed again: the Map button closes the overview it opened, the journal's
+  // Close its front page.
+  void LookAroundTheFloor() {
+    constexpr int32_t kObjMapOverview = 75;
+    const auto overviewOpen = [&] { return !run->Instances(kObjMapOverview).empty(); };
+    ASSERT_TRUE(player->Click("Map"));
+    player->Screen("the map overview");
+    ASSERT_TRUE(player->Until("the overview", overviewOpen, 60));
+    player->Wait(40);
+    ASSERT_TRUE(player->Click("Map"));
+    ASSERT_TRUE(player->Until("the overview closed", [&] { return !overviewOpen(); }, 60));
+    player->Wait(20);
+    const auto journalOpen = [&] { return !run->Instances(kObjJournal).empty(); };
+    ASSERT_TRUE(player->Click("Journal"));
+    player->Screen("the journal");
+    ASSERT_TRUE(player->Until("the journal", journalOpen, 60));
+    player->Wait(60);
+    ASSERT_TRUE(player->Until("the journal's Close", [&] { return ButtonOfType(kBtnJournalClose) != nullptr; }, 120));
+    ASSERT_TRUE(ClickButtonOfType(kBtnJournalClose));
+    ASSERT_TRUE(player->Until("the journal closed", [&] { return !journalOpen(); }, 120));
+    player->Screen("floor 1 after the look around");
+    player->Wait(20);
+  }
+
   Walked walked;
   bool seekFights = false;  // the walker takes a fight beside the hero before anything else
+  bool lookAround = false;  // on the first floor, the overview and the journal opened and closed
 };
 
 }  // namespace playthrough

@@ -77,6 +77,7 @@ TEST_F(CampaignRoadRun, TheFirstQuestIsPlayedToItsBossHomeTheSaveLoadsTheSameTow
   Random_SetSeed(0);
   reseed = false;
   startArguments = {"-record", kRecording};
+  lookAround = true;
   PlayThroughTheTutorialToTheTown();
   ASSERT_FALSE(HasFatalFailure());
   PlayTheTownToTheFirstFloor();

@@ -28,8 +28,8 @@ class CampaignRoadFloorPause : public CampaignRoad {
     ASSERT_TRUE(player->Until(where.c_str(), [&] { return OnTheFloor(); }, 600));
     player->Wait(60);
     ASSERT_NE(ButtonOfType(kBtnPause), nullptr) << "the bar's Pause on the floor";
-    player->Screen("pause menu " + where);
     ASSERT_TRUE(player->Click("Pause"));
+    player->Screen("pause menu " + where);
     ASSERT_TRUE(player->Until("the pause menu's buttons", [&] {
       SeenButton b;
       return MenuOpen() && player->FindButton(kResume, &b);

@@ -79,6 +79,7 @@ TEST_F(PlaythroughRun, AFirstStartsOptionsMenuIgnoresSpaceAndItsBackButtonLetsTh
   }
 
   ASSERT_TRUE(player->Click(kBack));
+  player->Screen("the first start's notice");
   player->Wait(40);
   EXPECT_TRUE(run->Instances(kObjIngameMenu).empty()) << "the back button closes the first-boot menu";
   player->Screen("title film");

@@ -14,7 +14,8 @@ namespace {
 
 constexpr int32_t kSprBlock = 25;  // draw_rect_ext's block
 
-constexpr int32_t kObjSlider = 87;
+constexpr int32_t kObjSlider = 87, kObjSoundTest = 67;
+constexpr double kSoundTestBackX = 447, kSoundTestBackY = 18;  // the sound test's Back, as it stands
 constexpr int32_t kPagePause = 203, kPageOptionsFirst = 211, kPageSound = 210, kPageSecond = 209;
 constexpr int32_t kSliderMusic = 110;
 constexpr int32_t kClosing = 8;
@@ -166,6 +167,20 @@ TEST_F(PauseRoad, TheMainMenusOptionsOpenTheOptionsPagesOverTheMenu) {
     EXPECT_FALSE(d.record.sprite == kSprBlock && d.record.colour == 0 && d.record.xScale * 16 >= 480 && d.record.alpha > 0.6)
         << "a backdrop of alpha " << d.record.alpha;
   }
+  // The sound page's button opens the sound test over the menu; its Back at the top right
+  // (drawn by the sound test itself, not a button of the menus) leaves it.
+  ASSERT_TRUE(player->Click(" > "));
+  ASSERT_TRUE(TurnsTo(kPageSound));
+  player->Screen("the sound page over the main menu");
+  ASSERT_TRUE(player->Click("Sound test"));
+  player->Screen("the sound test");
+  const auto soundTestOpen = [&] { return !run->Instances(kObjSoundTest).empty(); };
+  ASSERT_TRUE(player->Until("the sound test", soundTestOpen, 120));
+  player->Wait(120);  // its panels slide in
+  player->ClickAt(kSoundTestBackX, kSoundTestBackY);
+  ASSERT_TRUE(player->Until("the sound test's end", [&] { return !soundTestOpen(); }, 240));
+  player->Screen("the options after the sound test");
+  player->Wait(30);
   ASSERT_TRUE(player->Click(kBack));
   player->Wait(kClosing + 4);
   if (MenuOpen()) GTEST_SKIP() << "the road stops here: the options' back button (type 167) does not act yet";

@@ -46,9 +46,10 @@ inline std::vector<KnownTextFinding> KnownTextFindings() {
   constexpr const char* kBar = "the bottom bar's corner: the wide button's caption, the key counter and the run's label share it";
   constexpr const char* kStaminaRow = "the battle's stamina row is laid out 3 pixels above the screen as the fight opens";
   constexpr const char* kFloating = "the battle's floating words rise over the attack buttons";
+  constexpr const char* kSoundTestSurfaces =
+      "the sound test's playlist and ticker are drawn into surfaces of their own, at the surface's coordinates, "
+      "which the check reads as the screen's";
   return {
-      {"overlap", "Unlock doors", "", kBar},
-      {"panel edge", "Unlock doors", "", kBar},
       {"panel edge", "Fleet | ", "", kBar},
       {"panel edge", "Artemis | ", "", kBar},
       {"overlap", "", "Fleet | ", kBar},
@@ -59,6 +60,15 @@ inline std::vector<KnownTextFinding> KnownTextFindings() {
       {"screen edge", "0", "", kStaminaRow},
       {"screen edge", "Info", "", kStaminaRow},
       {"overlap", "Info", "", kStaminaRow},
+      {"overlap", "NOW PLAYING", "Ozeva Ruduviz", kSoundTestSurfaces},
+      {"overlap", "0", "Ozeva Ruduviz", kSoundTestSurfaces},
+      {"overlap", "Hollowry ~ Rezodu Avaro", "~", kSoundTestSurfaces},
+      {"overlap", "Hollowry ~ Rezodu Avaro", "Hollowry Rezodu Avaro", kSoundTestSurfaces},
+      {"overlap", "TANQUELLE | Ozavu Diredo", "~", kSoundTestSurfaces},
+      {"overlap", "TANQUELLE | Ozavu Diredo", "Zivav iv ava", kSoundTestSurfaces},
+      {"overlap", "Sound test", "~", kSoundTestSurfaces},
+      {"overlap", "Sound test", "Hollowry Rezodu Avaro", kSoundTestSurfaces},
+      {"overlap", "~", "", "the sound test's playlist draws a title's tilde apart, in the gap its row leaves for it"},
       {"panel edge", "Too weak to hurt!", "", kFloating},
       {"panel edge", "PARRY", "", kFloating},
       {"overlap", "+3", "+1", "buff numbers of one turn rise from one spot"},
@@ -66,6 +76,7 @@ inline std::vector<KnownTextFinding> KnownTextFindings() {
       {"panel edge", "Embark", "", "the quest board's Embark button sits on the quest panel's edge"},
       {"panel edge", "Strike Gem", "Leave spoils", "the spoils' item name runs under Leave spoils"},
       {"panel edge", "-1 STA dice", "", "the item's effect line runs past its panel"},
+      {"panel edge", "+2 STA", "Strike Gem", "the item's effect line runs past its panel"},
       {"panel edge", "Descend to the next floor?", "", "the stairs question's panel and its buttons overlap"},
       {"panel edge", "Close", "Descend to the next floor?", "the stairs question's panel and its buttons overlap"},
       {"panel edge", "A merchant offers a trade.", "", "a map question's panel and its buttons overlap"},
@@ -159,11 +170,16 @@ class PlaythroughRun : public ::testing::Test {
     player->Wait(60);
     player->Press(kKeySpace);
     ASSERT_TRUE(player->UntilRoom(kRoomMenu, 120));
-    player->Screen("main menu");
+    // The camera comes down from the sky onto the menu while its logo fades in; the player
+    // waits until the menu has settled under its logo.
+    player->Screen("the descent onto the main menu");
     ASSERT_TRUE(player->Until("the story button", [&] {
       SeenButton b;
       return player->FindButton(kStory, &b);
     }));
+    ASSERT_TRUE(player->Until("the logo at rest", [&] { return game_test::screen::MenuLogoAtRest(*run); }, 480));
+    player->Screen("main menu");
+    player->Wait(2);
   }
 
   // From the main menu: Story, and on the slot page the saved slot 1 listed (no longer "Empty").
@@ -179,8 +195,11 @@ class PlaythroughRun : public ::testing::Test {
   // Pause, Save and quit, Yes, as a player saves: the main menu, once the saver has done its work.
   bool SaveAndQuit(const std::string& where) {
     constexpr int32_t kObjSaver = 58;
+    if (!player->Click("Pause")) return false;
     player->Screen(where);
-    return player->Click("Pause") && player->Click("Save and quit") && player->Click("Yes") &&
+    if (!player->Click("Save and quit")) return false;
+    player->Screen(where + ": save and quit?");
+    return player->Click("Yes") &&
            player->UntilRoom(kRoomMenu, 240) &&
            player->Until("the saver's end", [&] { return run->Instances(kObjSaver).empty(); }, 60);
   }
