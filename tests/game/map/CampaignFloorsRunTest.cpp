@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "runtime/Files/Code/GCObjectSeam.h"
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Room/Room_Main.h"
 #include "tests/game/map/FloorBuildSupport.h"
@@ -200,6 +201,20 @@ TEST_F(CampaignFloors, EveryLayoutBuildsWholeOnEverySeedWithItsStructuresInTheir
     EXPECT_TRUE(kinds.count(kind)) << "no campaign floor places kind " << kind;
   }
   for (int32_t kind : {5, 11}) EXPECT_FALSE(kinds.count(kind)) << kind;
+}
+
+// Floor after floor in one program, the collector's own per-frame work keeps the live objects
+// level: each build's grids and lists go to the run's globals and are dropped by the next.
+TEST_F(CampaignFloors, FloorAfterFloorTheCollectorKeepsTheLiveObjectsLevel) {
+  std::vector<int32_t> live;
+  for (int32_t build = 0; build < 9; ++build) {
+    Cells laid;
+    ASSERT_TRUE(BuildFloor(kQuests[0], 1 + build % 3, kSeeds[build % 2], &laid, false)) << build;
+    run->Frames(5);
+    live.push_back(GC_LiveObjectCount());
+  }
+  const int32_t first = live.front(), most = *std::max_element(live.begin(), live.end());
+  EXPECT_LT(most, first * 2) << "live objects after the first build " << first << ", at most " << most;
 }
 
 }  // namespace
