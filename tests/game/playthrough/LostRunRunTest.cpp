@@ -114,7 +114,9 @@ TEST_F(LostRun, TheHeroDiesOnTheSecondQuestsFloorAndTheSummaryLeadsHome) {
   const std::vector<CInstance*> controllers = run->Instances(kObjMap);
   ASSERT_EQ(controllers.size(), 1u);
   EXPECT_GT(controllers.front()->id, firstQuestsController) << "the first quest's map controller";
-  EXPECT_LT(GC_LiveObjectCount(), 2 * liveOnTheFirstFloor) << "live objects on the first floor " << liveOnTheFirstFloor;
+  // (Some 20,000 live objects on the first floor grew to 32,000 here while they piled up; level,
+  // about 15,000 fall to under 10,000.)
+  EXPECT_LT(GC_LiveObjectCount(), liveOnTheFirstFloor * 3 / 2) << "live objects on the first floor " << liveOnTheFirstFloor;
 
   MeanToLose();
   ASSERT_TRUE(WalkTheFloors("the lost run's summary", [&] { return run->Room() == kRoomRunEnd; }, 1000));
