@@ -75,7 +75,10 @@ int32_t MinimumSteps() {
 
 void RecordStatistics(GCGeneration* record, int32_t generation, int32_t frame) {
   const int32_t marked = g_GC.markedCount;
-  if (record->lastCollectionFrame == -1) {
+  // A baseline that marked nothing measures nothing: the policy never escalates from it, and the
+  // objects this generation's remembered set keeps (once stored in an older object, long since
+  // dropped there) would never be let go. The next collection that marks something serves.
+  if (record->lastCollectionFrame == -1 || record->baseMarked == 0) {
     record->baseCollected = record->collected;
     record->baseMarked = marked;
   } else if (frame > record->lastCollectionFrame + 1) {

@@ -2,12 +2,13 @@
 // quest's hero in its quest's zone and chapter: the floor is handed over whole (every room with a
 // hero spot, the stairs reachable from the start, each key reachable without the door it opens),
 // and every structure of the layout stands in the room its cell names. Over the whole campaign
-// each kind of the layout legend is placed somewhere, but the few left out below. A floor built
-// again after the others of its program is the floor it was.
+// each kind of the layout legend is placed somewhere, but the few left out below. All the builds
+// share one program; a floor built again after the others is the floor it was.
 #include <algorithm>
 #include <map>
 #include <set>
 
+#include "runtime/Files/Code/GCObjectSeam.h"
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Room/Room_Main.h"
 #include "tests/game/map/FloorBuildSupport.h"
@@ -40,22 +41,14 @@ class CampaignFloors : public FloorBuild {
     if (!run) return;
     Quiet();
   }
-  // The quests share a program by threes: each floor build leaves some megabytes the collector
-  // never takes back, and the whole campaign in one program would grow past what a sanitizer
-  // build may hold. Quests 10 to 12 share one: zones 4, 0 and 5 one after the other.
-  static constexpr size_t kQuestsPerProgram = 3;
-  void Restart() {
-    run.reset();
-    FloorBuild::SetUp();
-    Quiet();
-  }
-  // The first floors of quests [from, to), built again after every other floor of their program on
-  // the same seed: the same floors, nothing of the builds between (a global, the random state, a
-  // cache) carried into them. The program's first quest is left out: its first floor, the first
-  // build of a fresh program, comes out otherwise than the same floor built after others (for
-  // quests 4 and 7), a state the first build leaves that is not found yet.
-  void CheckBuiltAgain(size_t from, size_t to, const std::vector<std::string>& firstFloors) {
-    for (size_t i = from + 1; i < to && i < firstFloors.size(); ++i) {
+  // The first floors of the quests, built again after every other floor of the campaign in the
+  // same program, on the same seed: the same floors, nothing of the builds between (a global, the
+  // random state, a cache) carried into them. The first quest is left out: its first floor, the
+  // first build of a fresh program, comes out otherwise than the same floor built after others
+  // (seen for quests 4 and 7 when each started a program), a state the first build leaves that
+  // is not found yet.
+  void CheckBuiltAgain(const std::vector<std::string>& firstFloors) {
+    for (size_t i = 1; i < firstFloors.size(); ++i) {
       Cells laid;
       ASSERT_TRUE(BuildFloor(kQuests[i], 1, kSeeds[0], &laid, true));
       EXPECT_EQ(Dump(), firstFloors[i]) << "Q" << kQuests[i].quest << "F1 built again";
@@ -163,10 +156,6 @@ TEST_F(CampaignFloors, EveryLayoutBuildsWholeOnEverySeedWithItsStructuresInTheir
   int32_t built = 0;
   std::vector<std::string> firstFloors;  // each quest's first floor on the first seed, as built
   for (size_t i = 0; i < std::size(kQuests); ++i) {
-    if (i > 0 && i % kQuestsPerProgram == 0) {
-      CheckBuiltAgain(i - kQuestsPerProgram, i, firstFloors);
-      Restart();
-    }
     ASSERT_TRUE(run && run->Running());
     const Quest& q = kQuests[i];
     for (int32_t floor = 1; floor <= q.floors; ++floor) {
@@ -191,7 +180,7 @@ TEST_F(CampaignFloors, EveryLayoutBuildsWholeOnEverySeedWithItsStructuresInTheir
       }
     }
   }
-  CheckBuiltAgain(std::size(kQuests) - kQuestsPerProgram, std::size(kQuests), firstFloors);
+  CheckBuiltAgain(firstFloors);
   EXPECT_EQ(built, 44 * int32_t(std::size(kSeeds)));
   // The legend's kinds, but the quest board (5), which would change the quest under the floor, and
   // the shortcut (11) to a floor that is a multiple of 3, a depth of a challenge run.
@@ -200,6 +189,20 @@ TEST_F(CampaignFloors, EveryLayoutBuildsWholeOnEverySeedWithItsStructuresInTheir
     EXPECT_TRUE(kinds.count(kind)) << "no campaign floor places kind " << kind;
   }
   for (int32_t kind : {5, 11}) EXPECT_FALSE(kinds.count(kind)) << kind;
+}
+
+// Floor after floor in one program, the collector's own per-frame work keeps the live objects
+// level: each build's grids and lists go to the run's globals and are dropped by the next.
+TEST_F(CampaignFloors, FloorAfterFloorTheCollectorKeepsTheLiveObjectsLevel) {
+  std::vector<int32_t> live;
+  for (int32_t build = 0; build < 9; ++build) {
+    Cells laid;
+    ASSERT_TRUE(BuildFloor(kQuests[0], 1 + build % 3, kSeeds[build % 2], &laid, false)) << build;
+    run->Frames(5);
+    live.push_back(GC_LiveObjectCount());
+  }
+  const int32_t first = live.front(), most = *std::max_element(live.begin(), live.end());
+  EXPECT_LT(most, first * 2) << "live objects after the first build " << first << ", at most " << most;
 }
 
 }  // namespace

@@ -4,16 +4,20 @@
 // the town's way to the next quest (the shop's lesson passed by a buy), and on its floor each
 // fight played to lose. The summary of the lost run shows with its continue and return buttons
 // and its row of seven item places, the death is counted in the checkpoint the return saves, and
-// the return button leads to the town.
+// the return button leads to the town. The second quest's floor comes to a map controller made
+// anew (so with that quest's zone's look), and the collector has kept the
+// live objects level over the floors between.
+#include <algorithm>
 #include <string>
 
+#include "runtime/Files/Code/GCObjectSeam.h"
 #include "tests/game/harness/ProgressReading.h"
 #include "tests/game/playthrough/LosingRoad.h"
 
 namespace playthrough {
 namespace {
 
-constexpr int32_t kBtnBackToTown = 101, kBtnContinue = 196, kObjTown = 1, kObjInvBtn = 90;
+constexpr int32_t kBtnBackToTown = 101, kBtnContinue = 196, kObjTown = 1, kObjInvBtn = 90, kObjMap = 78;
 constexpr double kSummaryRowY = 197 - 16, kSummaryRowX = 166;  // the checkpoint layout sits 16 px higher
 constexpr int32_t kHouseShop = 3, kShopLesson = 5;
 
@@ -78,7 +82,13 @@ TEST_F(LostRun, TheHeroDiesOnTheSecondQuestsFloorAndTheSummaryLeadsHome) {
   ASSERT_FALSE(HasFatalFailure());
   PlayTheTownToTheFirstFloor();
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(WalkTheFloors("the first quest's summary", [&] { return run->Room() == kRoomRunEnd; }));
+  ASSERT_TRUE(player->Until("the first floor", [&] { return FloorBuilt(); }, 600));
+  const int32_t liveOnTheFirstFloor = GC_LiveObjectCount();
+  int32_t firstQuestsController = -1;  // the last map controller of the first quest
+  ASSERT_TRUE(WalkTheFloors("the first quest's summary", [&] {
+    for (CInstance* c : run->Instances(kObjMap)) firstQuestsController = std::max(firstQuestsController, c->id);
+    return run->Room() == kRoomRunEnd;
+  }));
   ASSERT_TRUE(player->Until("the summary's button", [&] { return ButtonOfType(kBtnBackToTown) != nullptr; }, 600));
   player->Wait(240);  // the summary's rows count up
   ASSERT_TRUE(ClickButtonOfType(kBtnBackToTown));
@@ -98,6 +108,15 @@ TEST_F(LostRun, TheHeroDiesOnTheSecondQuestsFloorAndTheSummaryLeadsHome) {
   }
   ASSERT_TRUE(embarked);
   EXPECT_NE(run->Global("g_current_quest").Real(), 1) << "the next quest";
+  // The map room kept from the first quest has a new controller, whose create event took the
+  // zone's tile set and room sizes, and the floors between left no growing heap.
+  ASSERT_TRUE(player->Until("the next quest's floor", [&] { return FloorBuilt(); }, 600));
+  const std::vector<CInstance*> controllers = run->Instances(kObjMap);
+  ASSERT_EQ(controllers.size(), 1u);
+  EXPECT_GT(controllers.front()->id, firstQuestsController) << "the first quest's map controller";
+  // (Some 20,000 live objects on the first floor grew to 32,000 here while they piled up; level,
+  // about 15,000 fall to under 10,000.)
+  EXPECT_LT(GC_LiveObjectCount(), liveOnTheFirstFloor * 3 / 2) << "live objects on the first floor " << liveOnTheFirstFloor;
 
   MeanToLose();
   ASSERT_TRUE(WalkTheFloors("the lost run's summary", [&] { return run->Room() == kRoomRunEnd; }, 1000));

@@ -1,6 +1,7 @@
 // The per-frame policy: escalation, requests, the switches of the built-ins and "-headless".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "runtime/Files/Code/GCTestSupport.h"
@@ -98,6 +99,24 @@ TEST_F(GCTest, TheFirstCollectionOfAGenerationIsItsOwnBaseline) {
   EXPECT_EQ(record.baseCollected, 40);
   EXPECT_EQ(record.lastCollectionFrame, 0);
   EXPECT_EQ(g_GC.gcFrame, 1);
+}
+
+// The first collection of a run finds generation 0 empty. Then every frame a new struct takes
+// the place of the last in a member of an old object (as a game's globals take each new floor's
+// arrays): the replaced ones stay in generation 0's remembered set, which only an older
+// generation's collection lets go. The policy must escalate to one, not keep the empty baseline.
+TEST_F(GCTest, ObjectsOnceHeldByAnOldObjectAreFreedFrameAfterFrame) {
+  GC_Collect(-1);
+  ASSERT_EQ(g_GCGenerations[0].baseMarked, 0) << "the first collection marked nothing";
+  const int32_t liveBefore = GC_LiveObjectCount();
+  int32_t most = 0;
+  for (int32_t frame = 0; frame < 3000; ++frame) {
+    Link(root, "held", Struct_Create());
+    GC_Collect(-1);
+    most = std::max(most, GC_LiveObjectCount() - liveBefore);
+  }
+  EXPECT_LT(most, 600) << "objects dropped by the old one pile up";
+  EXPECT_TRUE(IsRegistered(root->FindMemberByName("held")->obj));
 }
 
 TEST_F(GCTest, ARequestedCollectionRunsWhileTheCollectorIsDisabled) {
