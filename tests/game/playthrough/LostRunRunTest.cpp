@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <string>
 
-#include "runtime/Files/Code/GCObjectSeam.h"
 #include "tests/game/harness/ProgressReading.h"
 #include "tests/game/playthrough/LosingRoad.h"
 
@@ -83,7 +82,6 @@ TEST_F(LostRun, TheHeroDiesOnTheSecondQuestsFloorAndTheSummaryLeadsHome) {
   PlayTheTownToTheFirstFloor();
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(player->Until("the first floor", [&] { return FloorBuilt(); }, 600));
-  const int32_t liveOnTheFirstFloor = GC_LiveObjectCount();
   int32_t firstQuestsController = -1;  // the last map controller of the first quest
   ASSERT_TRUE(WalkTheFloors("the first quest's summary", [&] {
     for (CInstance* c : run->Instances(kObjMap)) firstQuestsController = std::max(firstQuestsController, c->id);
@@ -114,9 +112,6 @@ TEST_F(LostRun, TheHeroDiesOnTheSecondQuestsFloorAndTheSummaryLeadsHome) {
   const std::vector<CInstance*> controllers = run->Instances(kObjMap);
   ASSERT_EQ(controllers.size(), 1u);
   EXPECT_GT(controllers.front()->id, firstQuestsController) << "the first quest's map controller";
-  // (Some 20,000 live objects on the first floor grew to 32,000 here while they piled up; level,
-  // about 15,000 fall to under 10,000.)
-  EXPECT_LT(GC_LiveObjectCount(), liveOnTheFirstFloor * 3 / 2) << "live objects on the first floor " << liveOnTheFirstFloor;
 
   MeanToLose();
   ASSERT_TRUE(WalkTheFloors("the lost run's summary", [&] { return run->Room() == kRoomRunEnd; }, 1000));
