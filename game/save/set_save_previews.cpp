@@ -50,7 +50,10 @@ bool Preview(ksl::Context& ksl, const Value& file) {
   const char* fault = ReadRunSave(ksl, b);
   ksl.Call(f_buffer_delete, b);
   if (fault != nullptr) throw fault;
-  return ksl.Call(ksl_Script_load_game_new, true).Truth();
+  if (!ksl.Call(ksl_Script_load_game_new, true).Truth()) return false;
+  // The loader's default for a missing date stamp is 0, which the preview line cannot join.
+  if (ksl.global[v_filename].Get().Kind() != KIND_STRING) throw "the save has no date stamp";
+  return true;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The load page's slot previews: a slot file, a slot with only its checkpoint copy, and a
-// foreign file, whose button is hidden.
+// foreign file or a save lacking its date stamp, whose button is hidden.
 #include "tests/game/save/SaveTestSupport.h"
 
 namespace save_test {
@@ -62,6 +62,33 @@ TEST_F(SlotPreview, ASlotShowsItsChapterPlaceDateAndGoldAndAForeignFileIsHidden)
   EXPECT_FALSE(std::string(At(checkpoints, 2).Text()).empty());
   EXPECT_EQ(std::string(At(previews, 2).Text()).substr(0, Text(5801).size() + 1), Text(5801) + "&");
   EXPECT_TRUE(Field(slot2, "visible").Truth());
+}
+
+// A keyed save whose date stamp is missing takes the loader's default, a number the preview line
+// cannot join: that slot is hidden with a message, and the slot beside it still shows.
+TEST_F(SlotPreview, ASaveWithoutItsDateStampIsHiddenAndTheOtherSlotShows) {
+  SaveSlot(0, false);
+  SaveSlot(1, false);
+  const auto slot1 = SaveFile("default/1.hlm");
+  const std::string good = Bytes(slot1);
+  const size_t mapStart = good.find('\0') + 1;
+  const Value map = game_test::CallBuiltin("ds_map_create", {});
+  game_test::CallBuiltin("ds_map_read", {map, good.substr(mapStart, good.size() - mapStart - 1).c_str()});
+  game_test::CallBuiltin("ds_map_delete", {map, "filename"});
+  std::ofstream(slot1, std::ios::binary | std::ios::trunc)
+      << good.substr(0, mapStart) + game_test::CallBuiltin("ds_map_write", {map}).Text() + std::string(1, '\0');
+
+  const Value button0 = Button(0, false), button1 = Button(1, false);
+  As(button1, "set_save_previews");
+  As(button0, "set_save_previews");
+  EXPECT_FALSE(Field(button1, "visible").Truth());
+  EXPECT_EQ(std::string(At(Global("g_save_previews"), 1).Text()), "");
+  EXPECT_TRUE(Field(button0, "visible").Truth());
+  EXPECT_NE(std::string(At(Global("g_save_previews"), 0).Text()), "");
+  bool told = false;
+  for (const std::string& line : run->DebugMessages()) told |= line.find("1.hlm: the save has no date stamp") != std::string::npos;
+  EXPECT_TRUE(told);
+  EXPECT_TRUE(run->ScriptErrors().empty());
 }
 
 }  // namespace
