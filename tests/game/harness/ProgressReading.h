@@ -91,6 +91,16 @@ inline bool TownWindowCloseShown(const GameRun& run) {
   return false;
 }
 
+// The pause menu's panel at rest, its fold done: the page's layer of buttons and texts, drawn
+// off the view through most of a fold, is on the panel.
+inline bool PauseMenuAtRest(const GameRun& run) {
+  constexpr int32_t kObjIngameMenu = 91;
+  for (CInstance* m : run.Instances(kObjIngameMenu)) {
+    return run.Variable(m, "anim_counter").Real() > run.Variable(m, "anim_counter_max").Real();
+  }
+  return false;
+}
+
 // The pause menu's page on screen: the page of a shown button (or knob) that only that page has.
 // The menu makes every page's buttons when it opens and shows one page's at a time, from the
 // middle of each fold of the panel (the opening's too). 0 while no page's own button shows.

@@ -16,6 +16,7 @@ constexpr int32_t kSprBlock = 25;  // draw_rect_ext's block
 
 constexpr int32_t kObjSlider = 87, kObjSoundTest = 67;
 constexpr double kSoundTestBackX = 447, kSoundTestBackY = 18;  // the sound test's Back, as it stands
+constexpr int32_t kPageQuitQuestion = 213;
 constexpr int32_t kPagePause = 203, kPageOptionsFirst = 211, kPageSound = 210, kPageSecond = 209;
 constexpr int32_t kSliderMusic = 110;
 constexpr int32_t kClosing = 8;
@@ -31,6 +32,20 @@ bool NamesTheCurrentPage(const ScriptedPlayer& player, std::string_view name) {
     if (d.text == name && d.record.colour == 0xFFFFFF) return true;
   }
   return false;
+}
+
+// The white pixels in a rectangle of the game's 480 x 270 view (scaled to the picture): the
+// outlined texts' fill, which neither the panel nor the fight behind it holds.
+size_t WhitePixels(const Picture& p, int left, int top, int right, int bottom) {
+  const int sx = p.width / 480, sy = p.height / 270;
+  size_t n = 0;
+  for (int y = top * sy; y < bottom * sy && y < p.height; ++y) {
+    for (int x = left * sx; x < right * sx && x < p.width; ++x) {
+      const uint8_t* c = &p.rgba[(size_t(y) * size_t(p.width) + size_t(x)) * 4];
+      n += c[0] == 0xFF && c[1] == 0xFF && c[2] == 0xFF;
+    }
+  }
+  return n;
 }
 
 class PauseRoad : public PlaythroughRun {
@@ -90,7 +105,13 @@ TEST_F(PauseRoad, QuitGameAsksTheFightsQuestion) {
   ASSERT_TRUE(player->Click(kQuitGame));
   player->Screen("quit question");
   ASSERT_TRUE(player->Until("the question", [&] { return player->Sees(kBattleQuitQuestion); }, 60));
-  player->Keep("quit_question");
+  // The question's page folds in after its texts are first drawn into the layer (off the view
+  // until the fold's end): the picture is kept once the page is at rest, and must show the words.
+  ASSERT_TRUE(TurnsTo(kPageQuitQuestion));
+  ASSERT_TRUE(player->Until("the page at rest", [&] { return game_test::screen::PauseMenuAtRest(*run); }, 60));
+  const Picture question = player->Keep("quit_question");
+  EXPECT_GT(WhitePixels(question, 180, 70, 380, 88), 100u) << "the question's words on the panel";
+  EXPECT_GT(WhitePixels(question, 238, 128, 296, 146), 20u) << "the Yes and No captions";
   ASSERT_TRUE(player->Click("No"));
   if (!TurnsTo(kPagePause)) GTEST_SKIP() << "the road stops here: the question's No button (type 143) does not act yet";
   ASSERT_TRUE(player->Click(kResume));

@@ -199,7 +199,13 @@ class PlaythroughRun : public ::testing::Test {
     player->Screen(where);
     if (!player->Click("Save and quit")) return false;
     player->Screen(where + ": save and quit?");
-    return player->Click("Yes") &&
+    // The question answered as a person would, once its page has folded in and shows.
+    constexpr int32_t kPageSaveAndQuit = 213;
+    const auto questionShown = [&] {
+      return game_test::screen::PauseMenuPage(*run) == kPageSaveAndQuit && game_test::screen::PauseMenuAtRest(*run);
+    };
+    return player->Until("the question's page at rest", questionShown, 60) &&
+           player->Click("Yes") &&
            player->UntilRoom(kRoomMenu, 240) &&
            player->Until("the saver's end", [&] { return run->Instances(kObjSaver).empty(); }, 60);
   }
