@@ -191,16 +191,8 @@ TEST_F(LessonReader, TheTutorialFightIsPassedByDoingWhatItsHintBoxesSay) {
   ASSERT_TRUE(player->Until("the spoils' hint box", [&] { return Conversation(game) == 68 && BoxSettled(); }));
   EXPECT_EQ(HintWords(), "Spoils / Click each item to take it.");
   player->Keep("spoils_hint");
-  CInstance* first = nullptr;
-  for (CInstance* slot : game.Instances(kObjInvBtn)) {
-    if (game.Variable(slot, "alignment").Real() == kSpoilsContainer && game.Variable(slot, "type").Real() == 0) first = slot;
-  }
-  ASSERT_NE(first, nullptr);
-  const auto at = fighter.Middle(first);
-  for (int32_t click = 0; click < 10 && Conversation(game) == 68; ++click) {
-    player->ClickAt(at.x, at.y);
-    player->Wait(20);
-  }
+  TakeTheSpoilsByTheirFirstSlot();
+  ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(Stage(), 3) << "the spoils taken end the tutorial fight";
   ASSERT_TRUE(player->Until("the closing words", [&] { return Conversation(game) == 2; }, 120));
   EXPECT_TRUE(game.ScriptErrors().empty()) << game.ScriptErrors().front();

@@ -53,6 +53,20 @@ class TutorialRoad : public NewGameRoad {
   }
   // The game, whoever holds it: the road, or the fighter while the fight is played.
   game_test::GameRun& Game() const { return run ? *run : *fighter.run; }
+  // The spoils taken item by item by clicks on their first slot, until the spoils' line (68) passes.
+  void TakeTheSpoilsByTheirFirstSlot() {
+    game_test::GameRun& game = Game();
+    CInstance* first = nullptr;
+    for (CInstance* slot : game.Instances(kObjInvBtn)) {
+      if (game.Variable(slot, "alignment").Real() == kSpoilsContainer && game.Variable(slot, "type").Real() == 0) first = slot;
+    }
+    ASSERT_NE(first, nullptr);
+    const auto at = fighter.Middle(first);
+    for (int32_t click = 0; click < 10 && Conversation(game) == 68; ++click) {
+      player->ClickAt(at.x, at.y);
+      player->Wait(20);
+    }
+  }
   // The game's own stage, for the checks; the roads decide by the stage on screen
   // (game_test::screen::TutorialStage).
   double Stage() const { return Game().Global("g_tutorial_progression").Real(); }
@@ -222,16 +236,8 @@ class TutorialRoad : public NewGameRoad {
     player->Screen("the spoils");
     ASSERT_TRUE(player->Until("the spoils' line", [&] { return Conversation(game) == 68 && Pointer() != nullptr; }));
     player->Keep("spoils");
-    CInstance* first = nullptr;
-    for (CInstance* slot : game.Instances(kObjInvBtn)) {
-      if (game.Variable(slot, "alignment").Real() == kSpoilsContainer && game.Variable(slot, "type").Real() == 0) first = slot;
-    }
-    ASSERT_NE(first, nullptr);
-    const auto at = fighter.Middle(first);
-    for (int32_t click = 0; click < 10 && Conversation(game) == 68; ++click) {  // until the line passes
-      player->ClickAt(at.x, at.y);
-      player->Wait(20);
-    }
+    TakeTheSpoilsByTheirFirstSlot();
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(Stage(), 3) << "taking the spoils passes the line and ends the lesson";
     EXPECT_EQ(game_test::screen::TutorialStage(game), 3) << "the closing words on screen";
     ASSERT_TRUE(player->Until("the closing words", [&] { return Conversation(game) == 2; }, 120));
