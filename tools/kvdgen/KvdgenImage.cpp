@@ -57,6 +57,7 @@ void PaintFrame(Canvas& c, const SpriteSlot& slot, const Picture& p, FrameAt f) 
     case Family::Portrait: return PaintPortrait(c, FrameFigure(slot, p, f), f);
     case Family::Unused: return;  // nothing draws it: left clear
     case Family::Mark: return PaintMark(c, f);
+    case Family::Talk: return PaintTalk(c, p, f);
   }
 }
 

@@ -163,6 +163,12 @@ void PaintPointer(Canvas& c, const Picture& p, FrameAt f) {
     }
     return;
   }
+  if (kind == "dot") {  // a travelling dot; frame 1 the brighter one that leads
+    const float cx = float(w) / 2, cy = float(h) / 2, r = float(std::min(w, h)) / 2;
+    c.Disc(cx, cy, r, f.index == 1 ? Colour{255, 240, 150} : Colour{200, 200, 220});
+    c.Disc(cx, cy, std::max(0.5f, r * 0.5f), kWhite);
+    return;
+  }
   if (kind == "hand" || kind == "cursor") {
     for (int32_t y = 0; y < h; ++y) {
       const int32_t row = std::min(y, (h - y) * 2 / 3);
