@@ -54,7 +54,7 @@ void PaintPrompt(Canvas& c, const Picture& p, FrameAt f);
 void PaintLogo(Canvas& c, const SpriteSlot& slot, FrameAt f);
 void PaintEffect(Canvas& c, const Picture& p, FrameAt f);
 void PaintPointer(Canvas& c, const Picture& p, FrameAt f);
-void PaintPortrait(Canvas& c, const Picture& p, FrameAt f);
+void PaintPortrait(Canvas& c, const Picture& p, FrameAt f, int32_t inset);  // inset: a card's frame, 0 none
 void PaintTalk(Canvas& c, const Picture& p, FrameAt f);  // conversation portraits, one emote a frame
 
 // The map's ground patterns, repeating on the 24-pixel tile so that neighbouring tiles join, in
