@@ -149,9 +149,10 @@ void CornerIcon(Canvas& c, FrameAt f) {
       c.Disc(cx, cy + half * 0.15f, half * 0.5f, {200, 150, 90});
       c.Fill(int32_t(cx - half * 0.25f), int32_t(cy - half * 0.55f), std::max(1, int32_t(half * 0.5f)), int32_t(half * 0.35f), {200, 150, 90});
       break;
-    case 2:
-      c.Line(cx - half * 0.5f, cy + half * 0.5f, cx + half * 0.5f, cy - half * 0.5f, 1.5f, mark);
-      c.Line(cx - half * 0.5f, cy, cx, cy + half * 0.5f, 1, kInk);
+    case 2:  // a sword: the blade up to the right, the cross-guard, the hilt
+      c.Line(cx - half * 0.2f, cy + half * 0.2f, cx + half * 0.55f, cy - half * 0.55f, 1.5f, mark);
+      c.Line(cx - half * 0.5f, cy - half * 0.1f, cx + half * 0.1f, cy + half * 0.5f, 1.5f, {230, 190, 60});
+      c.Line(cx - half * 0.25f, cy + half * 0.25f, cx - half * 0.55f, cy + half * 0.55f, 1.5f, {120, 80, 40});
       break;
     case 3:
     case 7:
