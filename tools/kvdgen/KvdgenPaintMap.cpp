@@ -175,10 +175,16 @@ void PaintStructure(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt
     figure.motion = "chibi";
     return PaintMapFigure(c, figure, f);
   }
-  if (what == "quest") {  // the quest's room: an exclamation mark bobbing on a gold badge
+  if (what == "quest") {  // the quest's room: an exclamation mark bobbing on a pin over the room
     const float bob = std::sin(2 * kPi * f.Progress()) * 1.5f;
+    for (int32_t y = 0; y < int32_t(s * 0.6f); ++y) {  // the pin's point
+      const int32_t half = int32_t(s * 0.4f * (1 - float(y) / (s * 0.6f)));
+      c.Fill(int32_t(cx) - half - 1, int32_t(cy + s * 0.45f + bob) + y, 2 * half + 3, 1, kInk);
+      c.Fill(int32_t(cx) - half, int32_t(cy + s * 0.45f + bob) + y, 2 * half + 1, 1, {220, 60, 50});
+    }
     c.Disc(cx, cy - 2 + bob, s * 0.75f, kInk);
-    c.Disc(cx, cy - 2 + bob, s * 0.75f - 1, kGold);
+    c.Disc(cx, cy - 2 + bob, s * 0.75f - 1, {220, 60, 50});
+    c.Disc(cx, cy - 2 + bob, s * 0.75f - 3, kGold);
     c.Fill(int32_t(cx) - 1, int32_t(cy - s * 0.5f + bob), 3, int32_t(s * 0.55f), kInk);
     c.Fill(int32_t(cx) - 1, int32_t(cy + s * 0.2f + bob), 3, 2, kInk);
     return;
