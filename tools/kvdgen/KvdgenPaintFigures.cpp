@@ -298,7 +298,7 @@ void PaintTalk(Canvas& c, const Picture& p, FrameAt f) {
   const int32_t w = c.Width(), h = c.Height();
   const float u = float(w) / 160.0f, cx = float(w) / 2;
   const Body body = BodyOf(p.subject);
-  const Colour cloth = body.colour, face = Mix(body.colour, {240, 210, 185}, 0.8f);
+  const Colour cloth = body.colour, face = Mix(body.colour, {240, 205, 180}, 0.88f);
   const float hy = float(h) - 140 * u, r = 42 * u;
   c.Ellipse(cx, float(h) + 15 * u, 68 * u, 85 * u, 0, Mix(cloth, {0, 0, 0}, 0.25f));  // shoulders
   c.Ellipse(cx, float(h) + 20 * u, 56 * u, 80 * u, 0, cloth);
