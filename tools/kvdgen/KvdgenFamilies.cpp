@@ -25,6 +25,7 @@ constexpr Named kNames[] = {
     {Family::Structure, "structure"}, {Family::MapFigure, "map figure"}, {Family::MapPiece, "map piece"},
     {Family::Prop, "prop"},          {Family::Effect, "effect"},      {Family::Pointer, "pointer"},
     {Family::Portrait, "portrait"},  {Family::Unused, "unused"},    {Family::Mark, "mark"},
+    {Family::Talk, "talk"},
 };
 
 // The parts of a name between its underscores, without the leading "spr".
@@ -208,7 +209,7 @@ Picture Classify(const SpriteSlot& slot) {
     // what a structure, a map piece, an effect or a pointer is.
     switch (p.family) {
       case Family::Figure: case Family::MapFigure: case Family::Portrait: case Family::Structure: case Family::MapPiece:
-      case Family::Effect: case Family::Pointer: case Family::Prompt: case Family::Prop: {
+      case Family::Effect: case Family::Pointer: case Family::Prompt: case Family::Prop: case Family::Talk: {
         const size_t space = slot.label.find(' ');
         const bool two = p.family == Family::Figure || p.family == Family::MapFigure || p.family == Family::Portrait;
         p.subject = two && space != std::string::npos ? slot.label.substr(0, space) : slot.label;

@@ -41,6 +41,7 @@ enum class Family {
   Effect,       // sparks, glows, bursts, smoke and shines that grow and fade over the strip
   Pointer,      // cursors, reticles, arrows and highlight borders
   Portrait,     // a character's bust with its name
+  Talk,         // a conversation portrait: the speaker's head and shoulders, one emote a frame
   Unused,       // a slot no code draws: left empty
   Mark,         // a mark that grows in: nothing at frame 0, then a chevron pointing left, growing
 };

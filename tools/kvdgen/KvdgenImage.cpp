@@ -54,9 +54,11 @@ void PaintFrame(Canvas& c, const SpriteSlot& slot, const Picture& p, FrameAt f) 
     case Family::Prop: return PaintProp(c, p, slot, f);
     case Family::Effect: return PaintEffect(c, p, f);
     case Family::Pointer: return PaintPointer(c, p, f);
-    case Family::Portrait: return PaintPortrait(c, FrameFigure(slot, p, f), f);
+    case Family::Portrait:  // a portrait with a border ("nineSlice") is a framed card
+      return PaintPortrait(c, FrameFigure(slot, p, f), f, slot.nineSlice.size() == 4 ? slot.nineSlice[0] : 0);
     case Family::Unused: return;  // nothing draws it: left clear
     case Family::Mark: return PaintMark(c, f);
+    case Family::Talk: return PaintTalk(c, p, f);
   }
 }
 

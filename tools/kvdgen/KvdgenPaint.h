@@ -23,6 +23,11 @@ uint16_t PipGrid(int32_t face);
 
 // A character's own colour (corrupted creatures tinted purple); `hero` tells a hero from an enemy.
 Colour FigureColour(const std::string& who, bool* hero = nullptr);
+// What a character wears on its head, so that the story's people tell apart even small.
+enum class Headwear { None, Hair, Hood, Veil, Crown, Helmet, Horns, Hat, Beard, Lantern };
+Headwear HeadwearOf(const std::string& who);
+// The headwear on a head of radius r at (hx, hy), drawn over the head and under the eyes.
+void PaintHeadwear(Canvas& c, Headwear wear, float hx, float hy, float r, Colour body, Colour face);
 // The colour of item rarity 0..3 (grey, green, blue, purple).
 Colour RarityColour(int32_t rarity);
 
@@ -49,7 +54,8 @@ void PaintPrompt(Canvas& c, const Picture& p, FrameAt f);
 void PaintLogo(Canvas& c, const SpriteSlot& slot, FrameAt f);
 void PaintEffect(Canvas& c, const Picture& p, FrameAt f);
 void PaintPointer(Canvas& c, const Picture& p, FrameAt f);
-void PaintPortrait(Canvas& c, const Picture& p, FrameAt f);
+void PaintPortrait(Canvas& c, const Picture& p, FrameAt f, int32_t inset);  // inset: a card's frame, 0 none
+void PaintTalk(Canvas& c, const Picture& p, FrameAt f);  // conversation portraits, one emote a frame
 
 // The map's ground patterns, repeating on the 24-pixel tile so that neighbouring tiles join, in
 // two colours: slabs light and dark, bricks stone and mortar, waves deep and light, lava hot and

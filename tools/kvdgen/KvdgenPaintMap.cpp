@@ -175,6 +175,55 @@ void PaintStructure(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt
     figure.motion = "chibi";
     return PaintMapFigure(c, figure, f);
   }
+  if (what == "quest") {  // the quest's room: an exclamation mark bobbing on a pin over the room
+    const float bob = std::sin(2 * kPi * f.Progress()) * 1.5f;
+    for (int32_t y = 0; y < int32_t(s * 0.6f); ++y) {  // the pin's point
+      const int32_t half = int32_t(s * 0.4f * (1 - float(y) / (s * 0.6f)));
+      c.Fill(int32_t(cx) - half - 1, int32_t(cy + s * 0.45f + bob) + y, 2 * half + 3, 1, kInk);
+      c.Fill(int32_t(cx) - half, int32_t(cy + s * 0.45f + bob) + y, 2 * half + 1, 1, {220, 60, 50});
+    }
+    c.Disc(cx, cy - 2 + bob, s * 0.75f, kInk);
+    c.Disc(cx, cy - 2 + bob, s * 0.75f - 1, {220, 60, 50});
+    c.Disc(cx, cy - 2 + bob, s * 0.75f - 3, kGold);
+    c.Fill(int32_t(cx) - 1, int32_t(cy - s * 0.5f + bob), 3, int32_t(s * 0.55f), kInk);
+    c.Fill(int32_t(cx) - 1, int32_t(cy + s * 0.2f + bob), 3, 2, kInk);
+    return;
+  }
+  if (what == "quest done") {  // a pennant with a star, waving
+    c.Line(cx - s * 0.5f, cy + s, cx - s * 0.5f, cy - s, 1.5f, kWood);
+    const float wave = float(f.index % 2);
+    for (int32_t y = 0; y < int32_t(s); ++y) {
+      const float len = s * 1.3f * (1 - float(y) / s * 0.3f);
+      c.Fill(int32_t(cx - s * 0.5f) + 1, int32_t(cy - s) + y + int32_t(wave * float(y % 2)), int32_t(len), 1, {200, 50, 50});
+    }
+    c.Disc(cx + s * 0.1f, cy - s * 0.5f, 2.5f, kGold);
+    return;
+  }
+  if (Starts(what, "relic")) {  // what the quest is after, on a stone pedestal
+    c.Fill(int32_t(cx - s * 0.5f), int32_t(cy + s * 0.3f), int32_t(s), int32_t(s * 0.6f), kStone);
+    c.Fill(int32_t(cx - s * 0.7f), int32_t(cy + s * 0.8f), int32_t(s * 1.4f), 2, Mix(kStone, kInk, 0.4f));
+    const float ry = cy - s * 0.2f;
+    if (what == "relic shield") {
+      c.Ellipse(cx, ry, s * 0.4f, s * 0.5f, 0, {200, 200, 215}), c.Ellipse(cx, ry, s * 0.2f, s * 0.3f, 0, {120, 120, 140});
+    } else if (what == "relic ember") {
+      c.Disc(cx, ry, s * 0.45f, {255, 120, 30}), c.Disc(cx, ry, s * 0.22f, {255, 230, 120});
+    } else {  // the drop
+      c.Disc(cx, ry + s * 0.1f, s * 0.35f, {80, 160, 255});
+      c.Line(cx, ry - s * 0.45f, cx, ry, 2, {80, 160, 255});
+    }
+    return;
+  }
+  if (what == "writing") {  // a word scratched on the floor: frame k the word of its name
+    const std::string word = slot.frameLabels.empty() ? "" : slot.frameLabels[size_t(f.index) % slot.frameLabels.size()];
+    c.CentredText(w / 2, h / 2 - 2, word, 1, {235, 225, 200}, true);
+    return;
+  }
+  if (what == "corruption") {  // a purple stain with veins across the floor
+    c.Ellipse(cx, cy + 2, s * 0.9f, s * 0.55f, 0.2f, {110, 40, 120});
+    c.Line(cx - s, cy + 4, cx + s * 0.2f, cy - s * 0.2f, 1, {200, 90, 210});
+    c.Line(cx - s * 0.1f, cy + s * 0.5f, cx + s, cy, 1, {200, 90, 210});
+    return;
+  }
   // Anything else: a plinth with its name's first letters.
   c.Fill(2, h - 8, w - 4, 6, kInk);
   c.Fill(3, h - 7, w - 6, 4, stone);
@@ -182,34 +231,66 @@ void PaintStructure(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt
   c.CentredText(w / 2, std::max(0, h / 2 - 4), what, 1, {255, 255, 255}, true);
 }
 
-// A small figure: the body in the character's colour, a round head with eyes (none from behind),
-// stepping from frame to frame; the map's motions add their own touch.
+// A small figure: the body in the character's colour, a round head with eyes (none from behind)
+// and its headwear, stepping from frame to frame; the map's motions add their own touch. The
+// story's motions: "cheer" (arms up, hopping: a quest done), "hurt" (lying on the floor),
+// "investigate" (crouched, looking at the floor), "rise" (getting up over the strip), "slain"
+// (fallen and grey) and "turn" (from the back over the side to the front).
 void PaintMapFigure(Canvas& c, const Picture& p, FrameAt f) {
   bool hero = false;
-  const Colour body = FigureColour(p.subject, &hero);
+  Colour body = FigureColour(p.subject, &hero);
+  const Headwear wear = HeadwearOf(p.subject);
   const int32_t w = c.Width(), h = c.Height();
-  const float cx = float(w) / 2, unit = float(std::min(w, h)) / 24.0f;
+  // Headwear that rises above the head leaves it room: the figure stands a little smaller.
+  const bool tall = wear == Headwear::Hat || wear == Headwear::Crown || wear == Headwear::Horns || wear == Headwear::Lantern;
+  const float cx = float(w) / 2, unit = float(std::min(w, h)) / (tall ? 30.0f : 24.0f);
   const float feet = float(h) - 2 * unit;
   const std::string& m = p.motion;
-  const float step = (f.index % 2) * unit;
+  const bool lying = m == "hurt" || m == "slain" || (m == "rise" && f.Progress() < 0.34f);
+  if (m == "slain") body = Mix(body, {90, 90, 90}, 0.6f);
+  const Colour face = Mix(body, {255, 255, 255}, 0.2f);
+  if (lying) {  // the body along the floor, the head at its left end, eyes shut
+    const float y = feet - 3 * unit, shake = m == "hurt" ? float(f.index % 2) * 0.5f * unit : 0;
+    c.Ellipse(cx + 2 * unit + shake, y, 7 * unit, 3.5f * unit, 0, body);
+    c.Line(cx + 8 * unit, y, cx + 11 * unit, y + unit, 2.5f * unit, Mix(body, kInk, 0.5f));
+    c.Disc(cx - 6 * unit + shake, y - unit, 4 * unit, face);
+    PaintHeadwear(c, wear, cx - 6 * unit + shake, y - unit, 4 * unit, body, face);
+    c.Line(cx - 8 * unit, y - 1.5f * unit, cx - 6.5f * unit, y - 1.5f * unit, 1, kInk);
+    if (m == "hurt") c.Disc(cx + 2 * unit, feet, 2 * unit, {200, 40, 40});
+    return;
+  }
+  // How low the figure crouches: investigating, or the first half of getting up.
+  float crouch = m == "investigate" ? 4 * unit : m == "rise" ? (1.0f - f.Progress()) * 5 * unit : 0;
+  const float hop = m == "cheer" ? float(f.index % 2) * unit : 0;
+  const float step = m == "cheer" || m == "investigate" ? 0 : (f.index % 2) * unit;
   if (m == "swim" || m == "whirlpool") {  // in the water up to the chest
     c.Ellipse(cx, feet - 4 * unit, 10 * unit, 3 * unit, 0, {60, 120, 200});
   } else {
-    c.Line(cx - 3 * unit, feet, cx - 2 * unit, feet - 6 * unit, 2.5f * unit, Mix(body, kInk, 0.5f));
-    c.Line(cx + 3 * unit, feet - step, cx + 2 * unit, feet - 6 * unit, 2.5f * unit, Mix(body, kInk, 0.5f));
+    c.Line(cx - 3 * unit, feet - hop, cx - 2 * unit, feet - 6 * unit + crouch - hop, 2.5f * unit, Mix(body, kInk, 0.5f));
+    c.Line(cx + 3 * unit, feet - step - hop, cx + 2 * unit, feet - 6 * unit + crouch - hop, 2.5f * unit, Mix(body, kInk, 0.5f));
   }
-  const float chest = feet - 10 * unit - step * 0.5f;
+  const float chest = feet - 10 * unit - step * 0.5f + crouch - hop;
   c.Ellipse(cx, chest, 5 * unit, 5 * unit, 0, body);
-  const float head = chest - 7 * unit;
-  c.Disc(cx, head, 5 * unit, Mix(body, {255, 255, 255}, 0.2f));
-  const bool back = m == "back" || (m == "whirlpool" && f.index % 4 >= 2);
-  if (m == "side") {  // seen from the side, facing right: one eye toward the front
+  const float head = chest - 7 * unit + (m == "investigate" ? unit : 0);
+  c.Disc(cx, head, 5 * unit, face);
+  // The turn: back, side, front over the strip's thirds.
+  const int32_t turn = m == "turn" ? std::min(2, int32_t(f.Progress() * 3)) : 2;
+  const bool back = m == "back" || turn == 0 || (m == "whirlpool" && f.index % 4 >= 2);
+  PaintHeadwear(c, wear, cx, head, 5 * unit, body, face);
+  if (m == "side" || turn == 1) {  // seen from the side, facing right: one eye toward the front
     c.Disc(cx + 3 * unit, head - 0.5f * unit, 0.9f * unit, kInk);
   } else if (!back) {
     const float look = m == "whirlpool" ? (f.index % 4 == 1 ? 2.0f : -2.0f) * unit : (hero ? unit : -unit);
-    c.Disc(cx - 2 * unit + look, head - 0.5f * unit, 0.9f * unit, kInk);
-    c.Disc(cx + 2 * unit + look, head - 0.5f * unit, 0.9f * unit, kInk);
+    const float down = m == "investigate" ? 1.5f * unit : 0;
+    c.Disc(cx - 2 * unit + look, head - 0.5f * unit + down, 0.9f * unit, kInk);
+    c.Disc(cx + 2 * unit + look, head - 0.5f * unit + down, 0.9f * unit, kInk);
   }
+  if (m == "cheer") {  // both arms up, beside the head
+    for (const float side : {-1.0f, 1.0f}) {
+      c.Line(cx + side * 4 * unit, chest - 2 * unit, cx + side * 8.5f * unit, chest - 8 * unit, 2 * unit, Mix(body, kInk, 0.2f));
+    }
+  }
+  if (m == "investigate") c.Disc(cx + 6 * unit, feet - 2 * unit, 1.5f * unit, {220, 220, 120});  // what it looks at
   if (m == "heal") c.Fill(int32_t(cx + 5 * unit), int32_t(head - 4 * unit), int32_t(3 * unit), int32_t(unit), {80, 230, 90}),
                    c.Fill(int32_t(cx + 6 * unit), int32_t(head - 5 * unit), int32_t(unit), int32_t(3 * unit), {80, 230, 90});
   if (m == "stamina_down") c.Line(cx + 7 * unit, head - 5 * unit, cx + 7 * unit, head, 1.5f * unit, {255, 200, 33});

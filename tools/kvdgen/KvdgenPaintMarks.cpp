@@ -163,6 +163,12 @@ void PaintPointer(Canvas& c, const Picture& p, FrameAt f) {
     }
     return;
   }
+  if (kind == "dot") {  // a travelling dot; frame 1 the brighter one that leads
+    const float cx = float(w) / 2, cy = float(h) / 2, r = float(std::min(w, h)) / 2;
+    c.Disc(cx, cy, r, f.index == 1 ? Colour{255, 240, 150} : Colour{200, 200, 220});
+    c.Disc(cx, cy, std::max(0.5f, r * 0.5f), kWhite);
+    return;
+  }
   if (kind == "hand" || kind == "cursor") {
     for (int32_t y = 0; y < h; ++y) {
       const int32_t row = std::min(y, (h - y) * 2 / 3);
@@ -193,22 +199,30 @@ void PaintPointer(Canvas& c, const Picture& p, FrameAt f) {
 }
 
 // A bust: shoulders and head in the character's colour on a dark ground, its name on a plate at
-// the bottom; a victory portrait raises an arm.
-void PaintPortrait(Canvas& c, const Picture& p, FrameAt f) {
+// the bottom; a victory portrait raises an arm. With a border (`inset` pixels) the bust is a card
+// in a dark bevelled frame, the name plate above the frame's lower edge.
+void PaintPortrait(Canvas& c, const Picture& p, FrameAt f, int32_t inset) {
   const int32_t w = c.Width(), h = c.Height();
   const Colour body = FigureColour(p.subject);
   c.Fill(0, 0, w, h, Mix(body, kInk, 0.8f));
-  const float cx = float(w) / 2, unit = float(std::min(w, h)) / 24.0f;
+  const float cx = float(w) / 2, unit = float(std::min(w, h) - 2 * inset) / 24.0f;
+  const float bottom = float(h - inset);
   const float breathe = f.count > 1 ? std::sin(2 * kPi * f.Progress()) * unit * 0.5f : 0;
-  c.Ellipse(cx, float(h) - 2 * unit + breathe, 10 * unit, 7 * unit, 0, body);
+  c.Ellipse(cx, bottom - 2 * unit + breathe, 10 * unit, 7 * unit, 0, body);
   c.Disc(cx, float(h) * 0.45f + breathe, 6 * unit, Mix(body, {255, 255, 255}, 0.25f));
   c.Disc(cx - 2 * unit, float(h) * 0.43f + breathe, unit, kInk);
   c.Disc(cx + 2 * unit, float(h) * 0.43f + breathe, unit, kInk);
-  if (p.motion == "victory") c.Line(cx + 6 * unit, float(h) - 6 * unit, cx + 9 * unit, float(h) * 0.2f, 2 * unit, body);
+  if (p.motion == "victory") c.Line(cx + 6 * unit, bottom - 6 * unit, cx + 9 * unit, float(h) * 0.2f, 2 * unit, body);
+  if (inset > 0) {  // the frame: a dark outer line, the frame's face, a light inner line
+    for (int32_t k = 0; k < inset; ++k) {
+      const Colour ring = k == 0 ? kInk : k == inset - 1 ? Colour{150, 140, 170} : Colour{52, 48, 70};
+      c.Frame(k, k, w - 2 * k, h - 2 * k, ring);
+    }
+  }
   std::string name;
   for (char ch : p.subject) name += ch == '_' ? ' ' : ch;
   const int32_t scale = h >= 100 ? 2 : 1;
-  if (h >= 24) c.CentredText(w / 2, h - 6 * scale, name, scale, kWhite, true);  // an icon is the face alone
+  if (h >= 24) c.CentredText(w / 2, h - inset - 6 * scale, name, scale, kWhite, true);  // an icon is the face alone
 }
 
 }  // namespace kvdgen

@@ -70,11 +70,13 @@ void PaintTiles(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f) 
 }
 
 void PaintHouse(Canvas& c, const SpriteSlot& slot, FrameAt f) {
-  // Frames: plain, hovered, corrupted, corrupted and hovered, greyed.
-  const bool hovered = f.index == 1 || f.index == 3, corrupted = f.index == 2 || f.index == 3;
+  // Frames: plain, hovered, corrupted, corrupted and hovered, greyed; with named frames, one
+  // building a frame under its name.
+  const bool named = !slot.frameLabels.empty();
+  const bool hovered = !named && (f.index == 1 || f.index == 3), corrupted = !named && (f.index == 2 || f.index == 3);
   Colour wall{190, 160, 120}, roof{160, 60, 50};
   if (corrupted) wall = Mix(wall, {120, 40, 130}, 0.6f), roof = Mix(roof, {80, 20, 90}, 0.6f);
-  if (f.index >= 4) wall = {140, 140, 140}, roof = {100, 100, 100};
+  if (!named && f.index >= 4) wall = {140, 140, 140}, roof = {100, 100, 100};
   if (hovered) wall = Mix(wall, {255, 255, 255}, 0.3f), roof = Mix(roof, {255, 255, 255}, 0.3f);
   const int32_t w = c.Width(), h = c.Height();
   const int32_t eaves = h * 2 / 5;
@@ -85,7 +87,8 @@ void PaintHouse(Canvas& c, const SpriteSlot& slot, FrameAt f) {
   c.Fill(w / 10, eaves, w - w / 5, h - eaves, wall);
   c.Frame(w / 10, eaves, w - w / 5, h - eaves, {40, 30, 30});
   c.Fill(w / 2 - w / 10, h - h / 4, w / 5, h / 4, {80, 50, 30});  // the door
-  const std::string name = slot.label.empty() ? "house" : slot.label;
+  const std::string name = named ? slot.frameLabels[size_t(f.index) % slot.frameLabels.size()]
+                           : slot.label.empty() ? "house" : slot.label;
   const int32_t scale = w >= 96 ? 2 : 1;
   c.CentredText(w / 2, eaves + 4, name, scale, {255, 255, 255}, true);
 }

@@ -118,8 +118,82 @@ void RunRowSign(Canvas& c, FrameAt f) {
 
 }  // namespace
 
+namespace {
+
+// A rarity pip: a gold diamond that glints over the strip.
+void Pip(Canvas& c, FrameAt f) {
+  const float cx = float(c.Width()) / 2.0f, cy = float(c.Height()) / 2.0f, half = std::min(cx, cy);
+  const Colour gold = Mix({230, 180, 40}, {255, 250, 220}, 0.6f * std::sin(kPi * f.Progress()));
+  for (int32_t y = 0; y < c.Height(); ++y) {
+    const float reach = half - std::fabs(float(y) + 0.5f - cy);
+    if (reach > 0) c.Fill(int32_t(cx - reach), y, std::max(1, int32_t(2 * reach)), 1, y == 0 || y == c.Height() - 1 ? kInk : gold);
+  }
+}
+
+// An information panel's corner icon, one a frame: 0 a note (i), 1 an item (a sack), 2 gear (a
+// sword), 3 the old gem (cracked), 4 a quest item (a scroll), 5 a conversation's hint (a speech
+// bubble), 6 a consumable (a flask), 7 a gem.
+void CornerIcon(Canvas& c, FrameAt f) {
+  const float cx = float(c.Width()) / 2.0f, cy = float(c.Height()) / 2.0f, half = std::min(cx, cy) - 0.5f;
+  static const Colour kGround[] = {{70, 90, 170}, {150, 110, 60}, {150, 150, 165}, {120, 90, 130},
+                                   {190, 160, 90}, {235, 231, 222}, {60, 150, 110}, {90, 60, 170}};
+  const Colour ground = kGround[std::clamp(f.index, 0, 7)], mark{250, 250, 250};
+  c.Disc(cx, cy, half, kInk);
+  c.Disc(cx, cy, half - 1, ground);
+  switch (f.index) {
+    case 0:
+      c.Fill(int32_t(cx) - 1, int32_t(cy - half * 0.55f), 2, 2, mark);
+      c.Fill(int32_t(cx) - 1, int32_t(cy - half * 0.15f), 2, int32_t(half * 0.7f), mark);
+      break;
+    case 1:
+      c.Disc(cx, cy + half * 0.15f, half * 0.5f, {200, 150, 90});
+      c.Fill(int32_t(cx - half * 0.25f), int32_t(cy - half * 0.55f), std::max(1, int32_t(half * 0.5f)), int32_t(half * 0.35f), {200, 150, 90});
+      break;
+    case 2:  // a sword: the blade up to the right, the cross-guard, the hilt
+      c.Line(cx - half * 0.2f, cy + half * 0.2f, cx + half * 0.55f, cy - half * 0.55f, 1.5f, mark);
+      c.Line(cx - half * 0.5f, cy - half * 0.1f, cx + half * 0.1f, cy + half * 0.5f, 1.5f, {230, 190, 60});
+      c.Line(cx - half * 0.25f, cy + half * 0.25f, cx - half * 0.55f, cy + half * 0.55f, 1.5f, {120, 80, 40});
+      break;
+    case 3:
+    case 7:
+      c.Ellipse(cx, cy, half * 0.5f, half * 0.5f, kPi / 4, f.index == 7 ? Colour{120, 230, 255} : Colour{170, 160, 150});
+      if (f.index == 3) c.Line(cx - half * 0.2f, cy - half * 0.4f, cx + half * 0.1f, cy + half * 0.4f, 1, kInk);
+      break;
+    case 4:
+      c.Fill(int32_t(cx - half * 0.45f), int32_t(cy - half * 0.5f), int32_t(half * 0.9f), int32_t(half * 1.0f), {245, 235, 200});
+      c.Fill(int32_t(cx - half * 0.3f), int32_t(cy - half * 0.2f), int32_t(half * 0.6f), 1, kInk);
+      c.Fill(int32_t(cx - half * 0.3f), int32_t(cy + half * 0.15f), int32_t(half * 0.6f), 1, kInk);
+      break;
+    case 5:
+      c.Ellipse(cx, cy - half * 0.1f, half * 0.6f, half * 0.42f, 0, {60, 60, 80});
+      c.Line(cx - half * 0.2f, cy + half * 0.2f, cx - half * 0.45f, cy + half * 0.6f, 1.2f, {60, 60, 80});
+      break;
+    default:
+      c.Disc(cx, cy + half * 0.2f, half * 0.45f, {220, 80, 90});
+      c.Fill(int32_t(cx) - 1, int32_t(cy - half * 0.6f), 2, int32_t(half * 0.5f), {230, 230, 240});
+      break;
+  }
+}
+
+// A technique: a bolt of lightning, white for the tint the game gives it.
+void Technique(Canvas& c) {
+  const float w = float(c.Width()), h = float(c.Height());
+  for (int32_t pass = 0; pass < 2; ++pass) {
+    const float t = pass == 0 ? 2.6f : 1.2f;
+    const Colour ink = pass == 0 ? kInk : Colour{250, 250, 250};
+    c.Line(w * 0.65f, h * 0.08f, w * 0.3f, h * 0.55f, t, ink);
+    c.Line(w * 0.3f, h * 0.55f, w * 0.65f, h * 0.45f, t, ink);
+    c.Line(w * 0.65f, h * 0.45f, w * 0.35f, h * 0.92f, t, ink);
+  }
+}
+
+}  // namespace
+
 void PaintSymbol(Canvas& c, const Picture& p, FrameAt f) {
   if (p.subject == "run rows") return RunRowSign(c, f);
+  if (p.subject == "pip") return Pip(c, f);
+  if (p.subject == "corner") return CornerIcon(c, f);
+  if (p.subject == "technique") return Technique(c);
   const float cx = float(c.Width()) / 2.0f, cy = float(c.Height()) / 2.0f;
   const float half = std::max(2.0f, std::min(cx, cy) - 1.0f);
   const float t = f.Progress();

@@ -1,6 +1,7 @@
 // The placeholder pictures by family: a sprite name (or a slot's "picture") goes to its family,
 // an unknown one to the plain shape; a die face shows as many pips as its value in every frame a
-// face is seen; figures differ by character and by pose; items take their rarity's ground; tiles
+// face is seen; figures differ by character and by pose, the story's people and conversation
+// portraits by who they are and how they feel; items take their rarity's ground; tiles
 // repeat on the map's tile size, so that neighbours join.
 #include <gtest/gtest.h>
 
@@ -134,6 +135,10 @@ TEST(KvdgenFamilies, ANameGoesToItsFamilyAndAnUnknownOneToThePlainShape) {
       {"", "map figure", "fleet heal", Family::MapFigure, 0, "fleet", "heal", false},
       {"", "figure", "chest", Family::Figure, 0, "chest", "idle", false},
       {"", "effect", "glow", Family::Effect, 0, "glow", "", false},
+      {"", "map figure", "warden investigate", Family::MapFigure, 0, "warden", "investigate", false},
+      {"", "map figure", "corrupted_mineral_digger", Family::MapFigure, 0, "corrupted_mineral_digger", "", false},
+      {"", "talk", "sister_ada", Family::Talk, 0, "sister_ada", "", false},
+      {"", "icon", "corner", Family::Icon, 0, "corner", "", false},
       {"", "unused", "", Family::Unused, 0, "unused", "", false},
       // No family: the plain shape of the kind word.
       {"spr_die_face", "", "", Family::Plain, 0, "", "", false},
@@ -224,6 +229,44 @@ TEST(KvdgenFamilies, FiguresDifferByCharacterAndByPose) {
   for (size_t i = 0; i < idle.mask.size(); ++i) figure += idle.mask[i], gemPixels += gem.mask[i];
   EXPECT_GT(gemPixels, 0u);
   EXPECT_LT(gemPixels * 4, figure);
+}
+
+// The story's people on the map tell apart by who they are and by what they do; a conversation
+// portrait stands on its frame's bottom edge with the view clear round it, a face a frame that
+// changes with the emote, and two speakers look apart.
+TEST(KvdgenFamilies, StoryFiguresAndConversationPortraitsShowWhoAndHow) {
+  auto figure = [](const char* label) {
+    kvdgen::SpriteSlot slot = Slot("", 24, 24, 4);
+    slot.picture = "map figure";
+    slot.label = label;
+    return LookOf(kvdgen::DrawSpriteStrip(slot), 0, 24);
+  };
+  const Look warden = figure("warden");
+  for (const char* other : {"necromancer", "greed", "wick", "kohler"}) {
+    EXPECT_GT(Distance(warden, figure(other)), 40) << other << " in colours of its own";
+  }
+  for (const char* pose : {"warden hurt", "warden investigate", "warden cheer", "warden slain"}) {
+    EXPECT_NE(warden.mask, figure(pose).mask) << pose;
+  }
+  auto talk = [](const char* who) {
+    kvdgen::SpriteSlot slot = Slot("", 160, 240, 8);
+    slot.picture = "talk";
+    slot.label = who;
+    return kvdgen::DrawSpriteStrip(slot);
+  };
+  const kvdgen::Image mayor = talk("mayor");
+  std::set<std::vector<uint8_t>> faces;
+  for (int32_t f = 0; f < 8; ++f) {
+    EXPECT_GT(At(mayor, f * 160 + 80, 239).a, 0) << "frame " << f << " stands on the bottom edge";
+    EXPECT_EQ(At(mayor, f * 160 + 2, 2).a, 0) << "frame " << f << " is no box: the scene shows round it";
+    std::vector<uint8_t> face;  // the face's rows
+    for (int32_t y = 60; y < 150; ++y) {
+      for (int32_t x = 40; x < 120; ++x) face.push_back(At(mayor, f * 160 + x, y).r);
+    }
+    faces.insert(face);
+  }
+  EXPECT_EQ(faces.size(), 8u) << "one expression an emote";
+  EXPECT_GT(Distance(LookOf(mayor, 0, 160), LookOf(talk("warden"), 0, 160)), 40) << "two speakers look apart";
 }
 
 TEST(KvdgenFamilies, ItemsTakeTheirRaritysGroundAndTilesRepeatOnTheTileSize) {
