@@ -26,11 +26,12 @@
 
 namespace playthrough {
 
-// A text as the check reads it: its words (the text engine's tags taken out) and its box; a
-// panel has no words.
+// A text as the check reads it: its words (the text engine's tags taken out), its box and its
+// place in the frame's drawing (a later draw lies over an earlier one); a panel has no words.
 struct DrawnText {
   std::string words;
   float left = 0, top = 0, right = 0, bottom = 0;
+  int32_t order = 0;
 };
 
 // One finding: what kind, the screen, the first frame it showed, the two texts (the second is the
@@ -79,7 +80,8 @@ class TextOverlap : public DrawRecordSink {
 
  private:
   void Frame();
-  static void Add(std::vector<DrawnText>* list, size_t* count, std::string_view text, const DrawRecord& r);
+  static void Add(std::vector<DrawnText>* list, size_t* count, std::string_view text, const DrawRecord& r,
+                  int32_t order);
 
   game_test::GameRun& run_;
   const ScriptedPlayer& player_;
@@ -88,6 +90,7 @@ class TextOverlap : public DrawRecordSink {
   std::vector<std::string> seen_;  // the findings' keys (kind, screen, texts)
   std::vector<DrawnText> texts_, panels_;  // this frame's, the first `textCount_` / `panelCount_` in use
   size_t textCount_ = 0, panelCount_ = 0;
+  int32_t drawn_ = 0;  // this frame's texts and panels so far
   uint64_t hash_ = 0, previousHash_ = 0, checkedHash_ = 0;
   int32_t checked_ = 0;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // the frame observer's owner
