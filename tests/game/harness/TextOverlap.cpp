@@ -51,6 +51,14 @@ bool OnAPanelOver(const DrawnText& a, const DrawnText& under, const std::vector<
   return false;
 }
 
+// A text drawn after the panel from a start outside it (a floating word rising past a hover
+// panel) lies over the panel rather than in it: what it covers there is the overlap check's.
+bool LiesOver(const DrawnText& a, const DrawnText& box) {
+  const bool startsInside = a.left >= box.left - kTouch && a.left <= box.right && a.top >= box.top - kTouch &&
+                            a.top <= box.bottom;
+  return box.order < a.order && !startsInside;
+}
+
 bool Starts(const std::string& text, const char* words) { return text.rfind(words, 0) == 0; }
 
 }  // namespace
@@ -111,11 +119,12 @@ void FindTextFindings(std::vector<DrawnText>* all, size_t count, const std::vect
   for (size_t i = 0; i < kept; ++i) {
     const DrawnText& a = texts[i];
     for (size_t j = i + 1; j < kept; ++j) {
-      if (Overlap(a, texts[j])) out->push_back({"overlap", "", 0, Quoted(a.words) + Box(a), Quoted(texts[j].words) + Box(texts[j])});
+      // The lines of one wrapped text, each told as its own box, may share their leading.
+      if (a.words != texts[j].words && Overlap(a, texts[j])) out->push_back({"overlap", "", 0, Quoted(a.words) + Box(a), Quoted(texts[j].words) + Box(texts[j])});
     }
     for (size_t k = 0; k < panelCount; ++k) {
       const DrawnText& box = panels[k];
-      if (!Overlap(a, box) || Inside(a, box) || OnAPanelOver(a, box, panels, panelCount)) continue;
+      if (!Overlap(a, box) || Inside(a, box) || OnAPanelOver(a, box, panels, panelCount) || LiesOver(a, box)) continue;
       // The panel is named by the first text drawn wholly inside it (its caption), if any.
       std::string name = "panel";
       for (size_t c = 0; c < kept; ++c) {

@@ -2,7 +2,10 @@
 // recorder's laid-out boxes: draw_text and its kin, the text engine's elements, and the panels
 // that buttons, tooltips and bubbles are drawn in) and, after a frame whose texts and panels
 // differ from the last frame checked, finds two texts whose boxes overlap, a text that crosses
-// the edge of a panel it is drawn on, and a text drawn past the screen's edge. A frame is read
+// the edge of a panel it is drawn on (or that a panel drawn after it covers in part), and a text
+// drawn past the screen's edge. A caption on its own button drawn over a panel's corner is read
+// on its button, a word drawn over a panel from outside it lies on it, and a wrapped text is read
+// by its lines (the text engine tells each line's box). A frame is read
 // once the screen stands still (drawn as the frame before it). A text drawn again
 // a pixel or two aside (its shadow, its outline) is one text; a word drawn a letter at a time is
 // left out. Each finding names the screen, the
