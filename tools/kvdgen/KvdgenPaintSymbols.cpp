@@ -267,9 +267,25 @@ bool PaintBox(Canvas& c, const SpriteSlot& slot, FrameAt f) {
   return true;
 }
 
+// A button frame's pieces (label "button frame"): frames 0 and 1 are the filled button's corner
+// and edge; 2 to 5 the hollow and outlined button's, clear but for a rim on their outer sides (a
+// corner's top and left, an edge's top: the panel turns each piece to its side), so that the row
+// or text a hollow button frames shows through it.
+bool PaintFramePiece(Canvas& c, const SpriteSlot& slot, FrameAt f) {
+  if (slot.label != "button frame" || f.index < 2) return false;
+  constexpr Colour kRim{200, 196, 222};
+  c.Fill(0, 0, c.Width(), 1, kInk);
+  c.Fill(0, 1, c.Width(), 1, kRim);
+  if (f.index % 2 == 0) {
+    c.Fill(0, 0, 1, c.Height(), kInk);
+    c.Fill(1, 1, 1, c.Height() - 1, kRim);
+  }
+  return true;
+}
+
 void PaintBevel(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f) {
   const bool button = p.family == Family::Button;
-  if (!button && PaintBox(c, slot, f)) return;
+  if (!button && (PaintBox(c, slot, f) || PaintFramePiece(c, slot, f))) return;
   int32_t edge = std::max(1, std::min(c.Width(), c.Height()) / 8);
   if (slot.nineSlice.size() == 4) edge = std::max(1, std::min({slot.nineSlice[0], slot.nineSlice[1], slot.nineSlice[2], slot.nineSlice[3]}) - 1);
   // A "paper" panel is light, for the dark text the game prints on it.
