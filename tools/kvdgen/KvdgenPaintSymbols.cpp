@@ -267,18 +267,24 @@ bool PaintBox(Canvas& c, const SpriteSlot& slot, FrameAt f) {
   return true;
 }
 
-// A button frame's pieces (label "button frame"): frames 0 and 1 are the filled button's corner
-// and edge; 2 to 5 the hollow and outlined button's, clear but for a rim on their outer sides (a
-// corner's top and left, an edge's top: the panel turns each piece to its side), so that the row
-// or text a hollow button frames shows through it.
+// The pieces a panel is framed with, each a rim on its outer sides (a corner's top and left, an
+// edge's top: the panel turns each piece to its side). A button frame's (label "button frame"):
+// frames 0 and 1 are the filled button's, bevelled; 2 to 5 the hollow and outlined button's, clear
+// inside, so that the row a hollow button frames shows through. A speech bubble's (label "bubble
+// frame"): the corners (0 and 3) and the edge (1) over the bubble's cream, so that its text may
+// come as near the edge as its layout lets it; the tail pieces (2, 4, 5) stay bevelled.
 bool PaintFramePiece(Canvas& c, const SpriteSlot& slot, FrameAt f) {
-  if (slot.label != "button frame" || f.index < 2) return false;
-  constexpr Colour kRim{200, 196, 222};
+  const bool bubble = slot.label == "bubble frame" && (f.index == 0 || f.index == 1 || f.index == 3);
+  if (!bubble && (slot.label != "button frame" || f.index < 2)) return false;
+  const bool corner = bubble ? f.index != 1 : f.index % 2 == 0;
+  const int32_t rim = bubble ? 3 : 2;
+  if (bubble) c.Fill(0, 0, c.Width(), c.Height(), {234, 231, 222});
+  const Colour inner = bubble ? Colour{52, 48, 70} : Colour{200, 196, 222};
+  c.Fill(0, 0, c.Width(), rim, inner);
   c.Fill(0, 0, c.Width(), 1, kInk);
-  c.Fill(0, 1, c.Width(), 1, kRim);
-  if (f.index % 2 == 0) {
+  if (corner) {
+    c.Fill(0, 0, rim, c.Height(), inner);
     c.Fill(0, 0, 1, c.Height(), kInk);
-    c.Fill(1, 1, 1, c.Height() - 1, kRim);
   }
   return true;
 }

@@ -259,7 +259,14 @@ class CampaignRoad : public TutorialRoad {
         continue;
       }
       // A trader's offer is answered with nothing given, which ends the trade; a building's window
-      // is closed by its cross, the elevator's offer by its own button.
+      // is closed by its cross, the elevator's offer by its own button. The first of each question
+      // is pictured as it is read.
+      const auto offered = [&](int32_t type) { return ButtonOfType(type) != nullptr; };
+      if (room == kRoomMap && std::any_of(std::begin(kBtnTradeConfirm), std::end(kBtnTradeConfirm), offered)) {
+        LookAtTheQuestion("trade");
+      } else if (room == kRoomMap && offered(kBtnElevatorStay)) {
+        LookAtTheQuestion("elevator");
+      }
       if (room == kRoomMap && (std::any_of(std::begin(kBtnTradeConfirm), std::end(kBtnTradeConfirm),
                                            [&](int32_t type) { return ClickButtonOfType(type); }) ||
                                ClickButtonOfType(kBtnWindowClose) || ClickButtonOfType(kBtnElevatorStay))) {
@@ -282,6 +289,7 @@ class CampaignRoad : public TutorialRoad {
         player->Wait(30);
         continue;
       }
+      if (offered(kBtnStairsDown)) LookAtTheQuestion("stairs");
       if (ClickButtonOfType(kBtnStairsDown)) {
         player->Wait(30);
         continue;
@@ -371,6 +379,13 @@ class CampaignRoad : public TutorialRoad {
     return false;
   }
 
+  // The first map question of its kind kept as a picture once its bubble has grown in.
+  void LookAtTheQuestion(const std::string& kind) {
+    if (!questionsSeen.insert(kind).second) return;
+    player->Wait(20);
+    player->Keep("question_" + kind);
+  }
+
   // A look at the map's overview and the journal on the first floor, each opened by its button
   // in the bar and closed again: the Map button closes the overview it opened, the journal's
   // Close its front page.
@@ -397,6 +412,7 @@ class CampaignRoad : public TutorialRoad {
   }
 
   Walked walked;
+  std::set<std::string> questionsSeen;  // the map questions pictured
   bool seekFights = false;  // the walker takes a fight beside the hero before anything else
   bool lookAround = false;  // on the first floor, the overview and the journal opened and closed
 };
