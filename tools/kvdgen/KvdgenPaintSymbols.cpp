@@ -272,16 +272,35 @@ bool PaintBox(Canvas& c, const SpriteSlot& slot, FrameAt f) {
 // frames 0 and 1 are the filled button's, bevelled; 2 to 5 the hollow and outlined button's, clear
 // inside, so that the row a hollow button frames shows through. A speech bubble's (label "bubble
 // frame"): the corners (0 and 3) and the edge (1) over the bubble's cream, so that its text may
-// come as near the edge as its layout lets it; the tail pieces (2, 4, 5) stay bevelled.
+// come as near the edge as its layout lets it; the two joins laid on the top and bottom edge (5,
+// 4) are that edge again, and the tail (2) a cream wedge pointing left, its base over the rim
+// (the panel turns it to point down under a bubble).
+constexpr Colour kBubbleCream{234, 231, 222}, kBubbleRim{52, 48, 70};
+
+void PaintBubbleTail(Canvas& c) {
+  const int32_t h = c.Height();
+  for (int32_t u = 0; u < c.Width(); ++u) {
+    const int32_t half = std::min(h / 2, u / 2 + 1), top = h / 2 - half, bottom = h / 2 + half - 1;
+    c.Fill(u, top, 1, bottom - top + 1, kBubbleCream);
+    c.Put(u, top, kInk);
+    c.Put(u, bottom, kInk);
+  }
+}
+
 bool PaintFramePiece(Canvas& c, const SpriteSlot& slot, FrameAt f) {
-  const bool bubble = slot.label == "bubble frame" && (f.index == 0 || f.index == 1 || f.index == 3);
+  const bool bubble = slot.label == "bubble frame";
   if (!bubble && (slot.label != "button frame" || f.index < 2)) return false;
-  const bool corner = bubble ? f.index != 1 : f.index % 2 == 0;
+  if (bubble && f.index == 2) {
+    PaintBubbleTail(c);
+    return true;
+  }
+  const bool corner = bubble ? f.index == 0 || f.index == 3 : f.index % 2 == 0;
   const int32_t rim = bubble ? 3 : 2;
-  if (bubble) c.Fill(0, 0, c.Width(), c.Height(), {234, 231, 222});
-  const Colour inner = bubble ? Colour{52, 48, 70} : Colour{200, 196, 222};
-  c.Fill(0, 0, c.Width(), rim, inner);
-  c.Fill(0, 0, c.Width(), 1, kInk);
+  const int32_t top = bubble && f.index == 4 ? c.Height() - rim : 0;  // the bottom edge's join, unturned
+  if (bubble) c.Fill(0, 0, c.Width(), c.Height(), kBubbleCream);
+  const Colour inner = bubble ? kBubbleRim : Colour{200, 196, 222};
+  c.Fill(0, top, c.Width(), rim, inner);
+  c.Fill(0, top == 0 ? 0 : c.Height() - 1, c.Width(), 1, kInk);
   if (corner) {
     c.Fill(0, 0, rim, c.Height(), inner);
     c.Fill(0, 0, 1, c.Height(), kInk);

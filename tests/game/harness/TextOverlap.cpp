@@ -51,14 +51,6 @@ bool OnAPanelOver(const DrawnText& a, const DrawnText& under, const std::vector<
   return false;
 }
 
-// A text drawn after the panel from a start outside it (a floating word rising past a hover
-// panel) lies over the panel rather than in it: what it covers there is the overlap check's.
-bool LiesOver(const DrawnText& a, const DrawnText& box) {
-  const bool startsInside = a.left >= box.left - kTouch && a.left <= box.right && a.top >= box.top - kTouch &&
-                            a.top <= box.bottom;
-  return box.order < a.order && !startsInside;
-}
-
 bool Starts(const std::string& text, const char* words) { return text.rfind(words, 0) == 0; }
 
 }  // namespace
@@ -124,7 +116,7 @@ void FindTextFindings(std::vector<DrawnText>* all, size_t count, const std::vect
     }
     for (size_t k = 0; k < panelCount; ++k) {
       const DrawnText& box = panels[k];
-      if (!Overlap(a, box) || Inside(a, box) || OnAPanelOver(a, box, panels, panelCount) || LiesOver(a, box)) continue;
+      if (!Overlap(a, box) || Inside(a, box) || OnAPanelOver(a, box, panels, panelCount)) continue;
       // The panel is named by the first text drawn wholly inside it (its caption), if any.
       std::string name = "panel";
       for (size_t c = 0; c < kept; ++c) {

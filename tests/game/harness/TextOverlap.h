@@ -4,12 +4,10 @@
 // differ from the last frame checked, finds two texts whose boxes overlap, a text that crosses
 // the edge of a panel it is drawn on (or that a panel drawn after it covers in part), and a text
 // drawn past the screen's edge. A caption on its own button drawn over a panel's corner is read
-// on its button, a word drawn over a panel from outside it lies on it, and a wrapped text is read
-// by its lines (the text engine tells each line's box). A frame is read
-// once the screen stands still (drawn as the frame before it). A text drawn again
+// on its button, and a wrapped text is read by its lines (the text engine tells each line's box).
+// A frame is read once the screen stands still (drawn as the frame before it). A text drawn again
 // a pixel or two aside (its shadow, its outline) is one text; a word drawn a letter at a time is
-// left out. Each finding names the screen, the
-// frame and the texts, once. A frame like the last one checked costs a hash; the buffers are
+// left out. Each finding names the screen, the frame and the texts, once. A frame like the last one checked costs a hash; the buffers are
 // kept from frame to frame, so a steady screen allocates nothing.
 //
 //   TextOverlap texts(run, player);        // watches every frame from now on (a run that
