@@ -51,6 +51,13 @@ bool OnAPanelOver(const DrawnText& a, const DrawnText& under, const std::vector<
   return false;
 }
 
+// The lines of one wrapped text, each told as its own box with the whole text, may share their
+// leading: one stands over the other, overlapping by less than half a line.
+bool LinesOfOneText(const DrawnText& a, const DrawnText& b) {
+  const float line = std::min(a.bottom - a.top, b.bottom - b.top);
+  return a.words == b.words && Across(a.top, a.bottom, b.top, b.bottom) <= line / 2;
+}
+
 bool Starts(const std::string& text, const char* words) { return text.rfind(words, 0) == 0; }
 
 }  // namespace
@@ -111,8 +118,7 @@ void FindTextFindings(std::vector<DrawnText>* all, size_t count, const std::vect
   for (size_t i = 0; i < kept; ++i) {
     const DrawnText& a = texts[i];
     for (size_t j = i + 1; j < kept; ++j) {
-      // The lines of one wrapped text, each told as its own box, may share their leading.
-      if (a.words != texts[j].words && Overlap(a, texts[j])) out->push_back({"overlap", "", 0, Quoted(a.words) + Box(a), Quoted(texts[j].words) + Box(texts[j])});
+      if (!LinesOfOneText(a, texts[j]) && Overlap(a, texts[j])) out->push_back({"overlap", "", 0, Quoted(a.words) + Box(a), Quoted(texts[j].words) + Box(texts[j])});
     }
     for (size_t k = 0; k < panelCount; ++k) {
       const DrawnText& box = panels[k];

@@ -41,6 +41,10 @@ TEST(TextOverlapFrame, FindsCollisionsAndEdgesAndReadsShadowsAsOneText) {
        {{"This enemy locks your best die", 385, 53, 449, 64}, {"This enemy locks your best die", 385, 62, 463, 73}},
        {},
        {}},
+      {"one text drawn twice, half a line apart",
+       {{"Fleet | Chapter 1", 20, 10, 88, 18}, {"Fleet | Chapter 1", 30, 13, 98, 21}},
+       {},
+       {"overlap"}},
       {"a question running off the screen", {{"Quit to the main menu?", 400, 130, 488, 138}}, {}, {"screen edge"}},
       {"a text wholly off the screen is not seen", {{"Back", 500, 130, 516, 138}}, {}, {}},
   };
