@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/setup/AssetIndices.h"
+#include "game/text/TypesetGenerator.h"
 #include "game/text/TypesetGlyphs.h"
 #include "game/text/TypesetRecords.h"
 #include "runtime/Files/Code/KSLGraphics.h"
@@ -90,6 +91,17 @@ KV_VARIABLE(uses_msdf_font);
 KV_VARIABLE(start_char);
 KV_VARIABLE(last_char);
 KV_VARIABLE(pages_array);
+KV_VARIABLE(lines_array);
+KV_VARIABLE(xscale);
+KV_VARIABLE(yscale);
+KV_VARIABLE(angle);
+KV_VARIABLE(origin_x);
+KV_VARIABLE(origin_y);
+KV_VARIABLE(valign);
+KV_VARIABLE(halign);
+KV_VARIABLE(height);
+KV_VARIABLE(width);
+KV_VARIABLE(y);
 KV_VARIABLE(left);
 KV_VARIABLE(top);
 KV_VARIABLE(right);
@@ -205,11 +217,51 @@ void SetMsdfUniforms(ksl::Context& ksl) {
   }
 }
 
-// Tells a test's draw recorder of the text and the box it was laid out in.
-void RecordDrawn(ksl::Context& ksl, const ksl::Value& x, const ksl::Value& y) {
+// The drawn page's lines, each as its own box, when the page has several and each line is
+// aligned on the element's point (none pinned to the model's edges) and the element is neither
+// scaled nor turned; false when the text is to be told as one box.
+bool RecordLines(ksl::Context& ksl, const ksl::Value& model, const std::string& text, double x, double y) {
+  ksl::Scope e = ksl.self;
+  if (e[v_xscale].Get() != ksl::Value(1) || e[v_yscale].Get() != ksl::Value(1) || e[v_angle].Get() != ksl::Value(0)) {
+    return false;
+  }
+  ksl::Scope m(model.Object());
+  const ksl::Value pages = m[v_pages_array];
+  const ksl::Value page = typeset::Element(pages, std::clamp(e[v___page].Get().Int(), 0, std::max(typeset::Length(pages) - 1, 0)));
+  if (page.Kind() != KIND_STRUCT) return false;
+  const ksl::Value lines = ksl::Scope(page.Object())[v_lines_array];
+  const int32_t count = typeset::Length(lines);
+  if (count < 2) return false;
+  for (int32_t i = 0; i < count; ++i) {
+    const ksl::Value line = typeset::Element(lines, i);
+    if (line.Kind() != KIND_STRUCT) return false;
+    const ksl::Value halign = ksl::Scope(line.Object())[v_halign];
+    if (halign != ksl::Value(0) && halign != ksl::Value(1) && halign != ksl::Value(2)) return false;
+  }
+  // The model's top as get_bbox places it by the vertical alignment.
+  const double height = m[v_height].Get().Real();
+  const int32_t valign = m[v_valign].Get().Int();
+  const double top = valign == 1 ? -double(int64_t(height) / 2) : valign == 2 ? -height : 0;
+  const double left = x - e[v_origin_x].Get().Real(), up = y - e[v_origin_y].Get().Real() + top;
+  for (int32_t i = 0; i < count; ++i) {
+    ksl::Scope ln(typeset::Element(lines, i).Object());
+    const double w = ln[v_width].Get().Real(), h = ln[v_height].Get().Real();
+    if (w <= 0) continue;  // a blank line draws nothing
+    const int32_t halign = ln[v_halign].Get().Int();
+    const double l = left + (halign == 1 ? -typeset::Div2(w) : halign == 2 ? -w : 0);
+    const double t = up + ln[v_y].Get().Real() - typeset::Div2(h);
+    ksl::RecordText("typeset", text.c_str(), l, t, l + w, t + h);
+  }
+  return true;
+}
+
+// Tells a test's draw recorder of the text and the box it was laid out in: a box a line, so the
+// room beside a short line stays free for what is drawn there.
+void RecordDrawn(ksl::Context& ksl, const ksl::Value& model, const ksl::Value& x, const ksl::Value& y) {
+  const std::string text = ksl.Call(f_string, ksl.self[v_text].Get()).Text();
+  if (RecordLines(ksl, model, text, x.Real(), y.Real())) return;
   const ksl::Value box = ksl.Call(ksl_Script___typeset_element_get_bbox, x, y);
   ksl::Scope b(box.Object());
-  const std::string text = ksl.Call(f_string, ksl.self[v_text].Get()).Text();
   ksl::RecordText("typeset", text.c_str(), b[v_left].Get().Real(), b[v_top].Get().Real(), b[v_right].Get().Real(),
                   b[v_bottom].Get().Real());
 }
@@ -290,7 +342,7 @@ KV_SCRIPT(__typeset_element_draw) {
   // The null model draws nothing.
   if (model != ksl.global[v___typeset_null_model].Get()) {
     typeset::On(model, ksl_Script___typeset_model_draw, args[0], args[1], typeset::Self(ksl));
-    if (ksl::DrawRecording()) RecordDrawn(ksl, args[0], args[1]);
+    if (ksl::DrawRecording()) RecordDrawn(ksl, model, args[0], args[1]);
   }
   ksl.Call(ksl_Script___typeset_gc_collect);
   return ksl::Value();

@@ -341,9 +341,50 @@ bool PaintBox(Canvas& c, const SpriteSlot& slot, FrameAt f) {
   return true;
 }
 
+// The pieces a panel is framed with, each a rim on its outer sides (a corner's top and left, an
+// edge's top: the panel turns each piece to its side). A button frame's (label "button frame"):
+// frames 0 and 1 are the filled button's, bevelled; 2 to 5 the hollow and outlined button's, clear
+// inside, so that the row a hollow button frames shows through. A speech bubble's (label "bubble
+// frame"): the corners (0 and 3) and the edge (1) over the bubble's cream, so that its text may
+// come as near the edge as its layout lets it; the two joins laid on the top and bottom edge (5,
+// 4) are that edge again, and the tail (2) a cream wedge pointing left, its base over the rim
+// (the panel turns it to point down under a bubble).
+constexpr Colour kBubbleCream{234, 231, 222}, kBubbleRim{52, 48, 70};
+
+void PaintBubbleTail(Canvas& c) {
+  const int32_t h = c.Height();
+  for (int32_t u = 0; u < c.Width(); ++u) {
+    const int32_t half = std::min(h / 2, u / 2 + 1), top = h / 2 - half, bottom = h / 2 + half - 1;
+    c.Fill(u, top, 1, bottom - top + 1, kBubbleCream);
+    c.Put(u, top, kInk);
+    c.Put(u, bottom, kInk);
+  }
+}
+
+bool PaintFramePiece(Canvas& c, const SpriteSlot& slot, FrameAt f) {
+  const bool bubble = slot.label == "bubble frame";
+  if (!bubble && (slot.label != "button frame" || f.index < 2)) return false;
+  if (bubble && f.index == 2) {
+    PaintBubbleTail(c);
+    return true;
+  }
+  const bool corner = bubble ? f.index == 0 || f.index == 3 : f.index % 2 == 0;
+  const int32_t rim = bubble ? 3 : 2;
+  const int32_t top = bubble && f.index == 4 ? c.Height() - rim : 0;  // the bottom edge's join, unturned
+  if (bubble) c.Fill(0, 0, c.Width(), c.Height(), kBubbleCream);
+  const Colour inner = bubble ? kBubbleRim : Colour{200, 196, 222};
+  c.Fill(0, top, c.Width(), rim, inner);
+  c.Fill(0, top == 0 ? 0 : c.Height() - 1, c.Width(), 1, kInk);
+  if (corner) {
+    c.Fill(0, 0, rim, c.Height(), inner);
+    c.Fill(0, 0, 1, c.Height(), kInk);
+  }
+  return true;
+}
+
 void PaintBevel(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f) {
   const bool button = p.family == Family::Button;
-  if (!button && PaintBox(c, slot, f)) return;
+  if (!button && (PaintBox(c, slot, f) || PaintFramePiece(c, slot, f))) return;
   int32_t edge = std::max(1, std::min(c.Width(), c.Height()) / 8);
   if (slot.nineSlice.size() == 4) edge = std::max(1, std::min({slot.nineSlice[0], slot.nineSlice[1], slot.nineSlice[2], slot.nineSlice[3]}) - 1);
   // A "paper" panel is light, for the dark text the game prints on it.

@@ -36,6 +36,28 @@ std::string Box(const DrawnText& t) {
   return out.str();
 }
 
+bool Inside(const DrawnText& a, const DrawnText& box) {
+  return a.left >= box.left - kTouch && a.right <= box.right + kTouch && a.top >= box.top - kTouch &&
+         a.bottom <= box.bottom + kTouch;
+}
+
+// The text lies within a panel drawn over `under` and under the text itself (its own button on a
+// bubble's corner): it is read on that panel, which covers the edge of the one beneath.
+bool OnAPanelOver(const DrawnText& a, const DrawnText& under, const std::vector<DrawnText>& panels, size_t count) {
+  for (size_t k = 0; k < count; ++k) {
+    const DrawnText& own = panels[k];
+    if (own.order > under.order && own.order < a.order && Inside(a, own)) return true;
+  }
+  return false;
+}
+
+// The lines of one wrapped text, each told as its own box with the whole text, may share their
+// leading: one stands over the other, overlapping by less than half a line.
+bool LinesOfOneText(const DrawnText& a, const DrawnText& b) {
+  const float line = std::min(a.bottom - a.top, b.bottom - b.top);
+  return a.words == b.words && Across(a.top, a.bottom, b.top, b.bottom) <= line / 2;
+}
+
 bool Starts(const std::string& text, const char* words) { return text.rfind(words, 0) == 0; }
 
 }  // namespace
@@ -96,13 +118,11 @@ void FindTextFindings(std::vector<DrawnText>* all, size_t count, const std::vect
   for (size_t i = 0; i < kept; ++i) {
     const DrawnText& a = texts[i];
     for (size_t j = i + 1; j < kept; ++j) {
-      if (Overlap(a, texts[j])) out->push_back({"overlap", "", 0, Quoted(a.words) + Box(a), Quoted(texts[j].words) + Box(texts[j])});
+      if (!LinesOfOneText(a, texts[j]) && Overlap(a, texts[j])) out->push_back({"overlap", "", 0, Quoted(a.words) + Box(a), Quoted(texts[j].words) + Box(texts[j])});
     }
     for (size_t k = 0; k < panelCount; ++k) {
       const DrawnText& box = panels[k];
-      const bool inside = a.left >= box.left - kTouch && a.right <= box.right + kTouch && a.top >= box.top - kTouch &&
-                          a.bottom <= box.bottom + kTouch;
-      if (!Overlap(a, box) || inside) continue;
+      if (!Overlap(a, box) || Inside(a, box) || OnAPanelOver(a, box, panels, panelCount)) continue;
       // The panel is named by the first text drawn wholly inside it (its caption), if any.
       std::string name = "panel";
       for (size_t c = 0; c < kept; ++c) {
@@ -144,7 +164,8 @@ uint64_t Mix(uint64_t hash, const DrawnText& t) {
 
 }  // namespace
 
-void TextOverlap::Add(std::vector<DrawnText>* list, size_t* count, std::string_view text, const DrawRecord& r) {
+void TextOverlap::Add(std::vector<DrawnText>* list, size_t* count, std::string_view text, const DrawRecord& r,
+                      int32_t order) {
   if (*count == list->size()) list->emplace_back();
   DrawnText& t = (*list)[(*count)++];
   TextWords(text, &t.words);
@@ -152,19 +173,20 @@ void TextOverlap::Add(std::vector<DrawnText>* list, size_t* count, std::string_v
   t.top = r.top;
   t.right = r.right;
   t.bottom = r.bottom;
+  t.order = order;
 }
 
 void TextOverlap::Drew(const DrawRecord& r) {
   if (!r.boxed || r.alpha <= 0.05f || r.right - r.left < 1 || r.bottom - r.top < 1) return;
   if (r.text == nullptr) {
-    Add(&panels_, &panelCount_, {}, r);
+    Add(&panels_, &panelCount_, {}, r, drawn_++);
     hash_ = Mix(hash_, panels_[panelCount_ - 1]);
     return;
   }
   // A word drawn a letter at a time (a wave, a pop, each letter with its outline copies) is not
   // read: its letters' boxes overlap by design.
   if (std::isalpha(static_cast<unsigned char>(r.text[0])) && r.text[1] == '\0') return;
-  Add(&texts_, &textCount_, r.text, r);
+  Add(&texts_, &textCount_, r.text, r, drawn_++);
   DrawnText& added = texts_[textCount_ - 1];
   if (added.words.empty()) {
     --textCount_;
@@ -182,6 +204,7 @@ void TextOverlap::Frame() {
   hash_ = 0;
   const size_t texts = textCount_, panels = panelCount_;
   textCount_ = panelCount_ = 0;
+  drawn_ = 0;
   if (!settled || checkedAlready || texts == 0) return;
   ++checked_;
   found_.clear();

@@ -2,11 +2,12 @@
 // recorder's laid-out boxes: draw_text and its kin, the text engine's elements, and the panels
 // that buttons, tooltips and bubbles are drawn in) and, after a frame whose texts and panels
 // differ from the last frame checked, finds two texts whose boxes overlap, a text that crosses
-// the edge of a panel it is drawn on, and a text drawn past the screen's edge. A frame is read
-// once the screen stands still (drawn as the frame before it). A text drawn again
+// the edge of a panel it is drawn on (or that a panel drawn after it covers in part), and a text
+// drawn past the screen's edge. A caption on its own button drawn over a panel's corner is read
+// on its button, and a wrapped text is read by its lines (the text engine tells each line's box).
+// A frame is read once the screen stands still (drawn as the frame before it). A text drawn again
 // a pixel or two aside (its shadow, its outline) is one text; a word drawn a letter at a time is
-// left out. Each finding names the screen, the
-// frame and the texts, once. A frame like the last one checked costs a hash; the buffers are
+// left out. Each finding names the screen, the frame and the texts, once. A frame like the last one checked costs a hash; the buffers are
 // kept from frame to frame, so a steady screen allocates nothing.
 //
 //   TextOverlap texts(run, player);        // watches every frame from now on (a run that
@@ -26,11 +27,12 @@
 
 namespace playthrough {
 
-// A text as the check reads it: its words (the text engine's tags taken out) and its box; a
-// panel has no words.
+// A text as the check reads it: its words (the text engine's tags taken out), its box and its
+// place in the frame's drawing (a later draw lies over an earlier one); a panel has no words.
 struct DrawnText {
   std::string words;
   float left = 0, top = 0, right = 0, bottom = 0;
+  int32_t order = 0;
 };
 
 // One finding: what kind, the screen, the first frame it showed, the two texts (the second is the
@@ -79,7 +81,8 @@ class TextOverlap : public DrawRecordSink {
 
  private:
   void Frame();
-  static void Add(std::vector<DrawnText>* list, size_t* count, std::string_view text, const DrawRecord& r);
+  static void Add(std::vector<DrawnText>* list, size_t* count, std::string_view text, const DrawRecord& r,
+                  int32_t order);
 
   game_test::GameRun& run_;
   const ScriptedPlayer& player_;
@@ -88,6 +91,7 @@ class TextOverlap : public DrawRecordSink {
   std::vector<std::string> seen_;  // the findings' keys (kind, screen, texts)
   std::vector<DrawnText> texts_, panels_;  // this frame's, the first `textCount_` / `panelCount_` in use
   size_t textCount_ = 0, panelCount_ = 0;
+  int32_t drawn_ = 0;  // this frame's texts and panels so far
   uint64_t hash_ = 0, previousHash_ = 0, checkedHash_ = 0;
   int32_t checked_ = 0;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // the frame observer's owner

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <set>
 #include <string>
@@ -79,6 +80,29 @@ class CampaignRoad : public TutorialRoad {
     player->ClickAt(x, std::max(y, 40.0));  // below the top strip a house may reach into
     return true;
   }
+  // Each lit house of `houses` opened by a click, its window pictured once its Close shows (a
+  // talk it starts read first), and closed again: the screen of each is "the <house>'s window".
+  void PictureTheHouseWindows(std::initializer_list<int32_t> houses) {
+    static constexpr const char* kNames[] = {"inn", "bank", "witch", "shop", "smithy"};
+    for (const int32_t type : houses) {
+      CInstance* house = House(type);
+      if (house == nullptr || run->Variable(house, "image_blend").Real() != kLit) continue;
+      player->Screen(std::string("the ") + kNames[type] + "'s window");
+      ASSERT_TRUE(ClickHouse(type));
+      const auto closeShown = [&] { return !Talking() && player->Sees("Close"); };
+      for (int32_t i = 0; i < 20 && !closeShown(); ++i) {
+        if (Talking()) player->Press(kKeySpace);
+        player->Wait(20);
+      }
+      ASSERT_TRUE(player->Until("the window's Close", closeShown, 120)) << kNames[type];
+      player->Wait(30);  // the rows and the keeper settle
+      player->Keep(std::string("window_of_the_") + kNames[type]);
+      ASSERT_TRUE(player->Click("Close"));
+      ASSERT_TRUE(player->Until("the window closed", [&] { return game_test::screen::TownWindowShown(*run) < 0; }, 120));
+      player->Wait(30);
+    }
+  }
+
   // The town after the tutorial to the first floor: the story's talk button under the elevator,
   // with its quest sign, opens the story's talk, read by Space; the inn, the one house lit, shows
   // its keeper and closes on the story's next talk; the elevator's quest board and its Embark.
@@ -235,7 +259,14 @@ class CampaignRoad : public TutorialRoad {
         continue;
       }
       // A trader's offer is answered with nothing given, which ends the trade; a building's window
-      // is closed by its cross, the elevator's offer by its own button.
+      // is closed by its cross, the elevator's offer by its own button. The first of each question
+      // is pictured as it is read.
+      const auto offered = [&](int32_t type) { return ButtonOfType(type) != nullptr; };
+      if (room == kRoomMap && std::any_of(std::begin(kBtnTradeConfirm), std::end(kBtnTradeConfirm), offered)) {
+        LookAtTheQuestion("trade");
+      } else if (room == kRoomMap && offered(kBtnElevatorStay)) {
+        LookAtTheQuestion("elevator");
+      }
       if (room == kRoomMap && (std::any_of(std::begin(kBtnTradeConfirm), std::end(kBtnTradeConfirm),
                                            [&](int32_t type) { return ClickButtonOfType(type); }) ||
                                ClickButtonOfType(kBtnWindowClose) || ClickButtonOfType(kBtnElevatorStay))) {
@@ -258,6 +289,7 @@ class CampaignRoad : public TutorialRoad {
         player->Wait(30);
         continue;
       }
+      if (offered(kBtnStairsDown)) LookAtTheQuestion("stairs");
       if (ClickButtonOfType(kBtnStairsDown)) {
         player->Wait(30);
         continue;
@@ -347,6 +379,13 @@ class CampaignRoad : public TutorialRoad {
     return false;
   }
 
+  // The first map question of its kind kept as a picture once its bubble has grown in.
+  void LookAtTheQuestion(const std::string& kind) {
+    if (!questionsSeen.insert(kind).second) return;
+    player->Wait(20);
+    player->Keep("question_" + kind);
+  }
+
   // A look at the map's overview and the journal on the first floor, each opened by its button
   // in the bar and closed again: the Map button closes the overview it opened, the journal's
   // Close its front page.
@@ -373,6 +412,7 @@ class CampaignRoad : public TutorialRoad {
   }
 
   Walked walked;
+  std::set<std::string> questionsSeen;  // the map questions pictured
   bool seekFights = false;  // the walker takes a fight beside the hero before anything else
   bool lookAround = false;  // on the first floor, the overview and the journal opened and closed
 };

@@ -9,6 +9,7 @@
 // and text as the draw recorder sees them), not from its fields.
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/Files/Graphics/DrawRecorder.h"
@@ -52,7 +53,9 @@ class HintBoxTexts : public DrawRecordSink {
       frame_ = run_.FrameCount();
       drawn_.clear();
     }
-    drawn_.push_back(TextWords(r.text));
+    // A wrapped text is told a box a line, each with the whole text: it is read once.
+    std::string words = TextWords(r.text);
+    if (drawn_.empty() || drawn_.back() != words) drawn_.push_back(std::move(words));
   }
   // The headline and the text, " / " between them, as the box drew them in its last frame.
   std::string Words() const {

@@ -8,6 +8,7 @@
 // anew (so with that quest's zone's look), and the collector has kept the
 // live objects level over the floors between.
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "tests/game/harness/ProgressReading.h"
@@ -23,10 +24,14 @@ constexpr int32_t kHouseShop = 3, kShopLesson = 5;
 class LostRun : public LosingRoad {
  protected:
   // The town to the next quest's floor: conversations read, the shop's lesson passed by a buy, the
-  // story's talk button while it is live, else the elevator while it is lit, and the board's Embark.
+  // story's talk button while it is live, each lit house's window opened once and pictured, then
+  // the elevator while it is lit, and the board's Embark.
   bool PlayTheTownToTheNextFloor() {
+    static constexpr const char* kWindows[] = {"the inn's window", "the bank's window", "the witch's window",
+                                               "the shop's window", "the smithy's window"};
+    std::set<int32_t> opened;  // the houses whose windows were opened
     player->Screen("the town to the next quest");
-    for (int32_t step = 0; step < 60 && run->Room() != kRoomMap; ++step) {
+    for (int32_t step = 0; step < 80 && run->Room() != kRoomMap; ++step) {
       if (Talking()) {
         ReadTheConversation("a talk in town");
         continue;
@@ -48,9 +53,16 @@ class LostRun : public LosingRoad {
         continue;
       }
       // A house's window open: its Close once it shows (the story may go on from there).
-      if (game_test::screen::TownWindowShown(*run) >= 0) {
-        if (player->Until("the window's Close", [&] { return player->Sees("Close"); }, 240)) player->Click("Close");
+      if (const int32_t window = game_test::screen::TownWindowShown(*run); window >= 0) {
+        if (player->Until("the window's Close", [&] { return player->Sees("Close"); }, 240)) {
+          if (window < kHouseElevator && player->ScreenName() == kWindows[window]) {
+            player->Wait(30);  // the window's rows and keeper settle
+            player->Keep(std::string("window_") + std::to_string(window));
+          }
+          player->Click("Close");
+        }
         player->Wait(60);
+        player->Screen("the town to the next quest");
         continue;
       }
       const std::vector<CInstance*> talk = run->Instances(kObjStartTalk);
@@ -60,15 +72,24 @@ class LostRun : public LosingRoad {
         player->Wait(60);
         continue;
       }
-      // The elevator when it is lit, else the next lit house.
+      // A lit house not yet opened, else the elevator when it is lit, else the next lit house.
       CInstance* house = nullptr;
       for (CInstance* h : run->Instances(kObjTownBuilding)) {
         if (run->Variable(h, "image_blend").Real() != kLit) continue;
-        if (house == nullptr || run->Variable(h, "type").Real() == kHouseElevator) house = h;
+        const int32_t type = run->Variable(h, "type").Int();
+        if (type != kHouseElevator && !opened.contains(type)) {
+          house = h;
+          break;
+        }
+        if (house == nullptr || type == kHouseElevator) house = h;
       }
-      if (house != nullptr && ClickHouse(run->Variable(house, "type").Int())) {
-        player->Wait(90);
-        continue;
+      if (house != nullptr) {
+        const int32_t type = run->Variable(house, "type").Int();
+        if (type != kHouseElevator && opened.insert(type).second) player->Screen(kWindows[type]);
+        if (ClickHouse(type)) {
+          player->Wait(90);
+          continue;
+        }
       }
       player->Wait(30);
     }

@@ -46,6 +46,9 @@ inline std::vector<KnownTextFinding> KnownTextFindings() {
   constexpr const char* kBar = "the bottom bar's corner: the wide button's caption, the key counter and the run's label share it";
   constexpr const char* kStaminaRow = "the battle's stamina row is laid out 3 pixels above the screen as the fight opens";
   constexpr const char* kFloating = "the battle's floating words rise over the attack buttons";
+  constexpr const char* kBuffOverAnItem =
+      "the battle's buff number, at its fixed place over the hero's bag, rises over the corner of the item "
+      "panel the pointer opens there";
   constexpr const char* kSoundTestSurfaces =
       "the sound test's playlist and ticker are drawn into surfaces of their own, at the surface's coordinates, "
       "which the check reads as the screen's";
@@ -73,19 +76,8 @@ inline std::vector<KnownTextFinding> KnownTextFindings() {
       {"panel edge", "PARRY", "", kFloating},
       {"overlap", "+3", "+1", "buff numbers of one turn rise from one spot"},
       {"overlap", "'", "Abilities", "a quote mark drawn into the abilities heading"},
-      {"panel edge", "Embark", "", "the quest board's Embark button sits on the quest panel's edge"},
-      {"panel edge", "Strike Gem", "Leave spoils", "the spoils' item name runs under Leave spoils"},
-      {"panel edge", "-1 STA dice", "", "the item's effect line runs past its panel"},
-      {"panel edge", "+2 STA", "Strike Gem", "the item's effect line runs past its panel"},
-      {"panel edge", "Descend to the next floor?", "", "the stairs question's panel and its buttons overlap"},
-      {"panel edge", "Close", "Descend to the next floor?", "the stairs question's panel and its buttons overlap"},
-      {"panel edge", "A merchant offers a trade.", "", "a map question's panel and its buttons overlap"},
-      {"panel edge", "Yes", "A merchant offers a trade.", "a map question's panel and its buttons overlap"},
-      {"panel edge", "Take the elevator back to town?", "", "a map question's panel and its buttons overlap"},
-      {"panel edge", "Close", "Take the elevator back to town?", "a map question's panel and its buttons overlap"},
-      {"overlap", "Take the elevator back to town?", "The Warden", "the elevator question's four lines reach its speaker's name"},
-      {"overlap", "...", "", "a shop or keeper row's ellipsis lies over the item's name"},
-      {"panel edge", "", "...", "a shop or keeper row's ellipsis lies over the item's name"},
+      {"panel edge", "-1 STA dice", "Strike Gem", kBuffOverAnItem},
+      {"panel edge", "+2 STA", "Strike Gem", kBuffOverAnItem},
       {"panel edge", "Backsp", "", "the keyboard's key caps beside the top-right buttons reach into them"},
       {"panel edge", "Enter", "", "the keyboard's key caps beside the top-right buttons reach into them"},
   };

@@ -1,5 +1,10 @@
 // The element's settings (which make its model key dirty and which do not), its draw (the text
 // shader's uniforms, the frame gate, the shared model), its queries and the null element.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/Files/Graphics/DrawRecorder.h"
 #include "tests/game/text/TypesetElementSupport.h"
 
 KV_VARIABLE(current_time);
@@ -154,6 +159,48 @@ TEST_F(TypesetElementDraw, TheBoxFollowsMarginsAlignmentScaleAndRotation) {
   const ksl::Value turned = On(e, "get_bbox");
   EXPECT_NEAR(Get(turned, "width").Real(), Get(plain, "height").Real(), 1e-6);
   EXPECT_NEAR(Get(turned, "height").Real(), Get(plain, "width").Real(), 1e-6);
+}
+
+// The typeset boxes a draw tells the recorder.
+struct ToldBoxes : DrawRecordSink {
+  std::vector<DrawRecord> told;
+  std::vector<std::string> texts;  // a record's text lives for its call only
+  void Drew(const DrawRecord& r) override {
+    if (!r.boxed || r.text == nullptr || std::string_view(r.call) != "typeset") return;
+    told.push_back(r);
+    texts.emplace_back(r.text);
+  }
+};
+
+TEST_F(TypesetElementDraw, TheRecorderIsToldAWrappedTextLineByLineAndAOneLineTextAsItsBox) {
+  ToldBoxes boxes;
+  DrawRecordSink* const kept = g_DrawRecordSink;
+  g_DrawRecordSink = &boxes;
+  const ksl::Value wrapped = InFont("AAAA A\n\nAA");
+  On(wrapped, "wrap", {24});
+  On(wrapped, "draw", {100, 50});
+  const ksl::Value line = InFont("AB");
+  On(line, "draw", {10, 20});
+  g_DrawRecordSink = kept;
+
+  // "AAAA", "A", a blank line (nothing drawn, nothing told) and "AA", each from the left edge.
+  ASSERT_EQ(boxes.told.size(), 4u);
+  const ksl::Value whole = On(wrapped, "get_bbox", {100, 50});
+  const DrawRecord& first = boxes.told[0];
+  EXPECT_EQ(first.left, 100);
+  EXPECT_EQ(first.top, 50);
+  EXPECT_EQ(boxes.told[1].left, 100);
+  EXPECT_LT(boxes.told[1].right, first.right) << "the short line's box ends at its own last letter";
+  EXPECT_EQ(boxes.told[1].top, first.bottom);
+  EXPECT_GT(boxes.told[2].top, boxes.told[1].bottom) << "the blank line's room is left out";
+  EXPECT_LT(boxes.told[2].right, first.right);
+  EXPECT_EQ(boxes.told[2].bottom, Get(whole, "bottom").Real());
+  EXPECT_EQ(boxes.texts[2], "AAAA A\n\nAA") << "each line names the whole text";
+
+  const ksl::Value box = On(line, "get_bbox", {10, 20});
+  EXPECT_EQ(boxes.told[3].left, Get(box, "left").Real());
+  EXPECT_EQ(boxes.told[3].right, Get(box, "right").Real());
+  EXPECT_EQ(boxes.told[3].bottom, Get(box, "bottom").Real());
 }
 
 TEST_F(TypesetElementDraw, PageQueriesStayInsideThePages) {
