@@ -3,7 +3,10 @@
 // that buttons, tooltips and bubbles are drawn in) and, after a frame whose texts and panels
 // differ from the last frame checked, finds two texts whose boxes overlap, a text that crosses
 // the edge of a panel it is drawn on, and a text drawn past the screen's edge. A frame is read
-// once the screen stands still (drawn as the frame before it). A text drawn again
+// once the screen stands still (drawn as the frame before it). Texts drawn in the room are read
+// where the view shows them; texts drawn into a surface are kept with it (until it is cleared)
+// and read where the surface is drawn, cut to the part of it drawn. A panel is filled: what lies
+// wholly under it, drawn before it, is hidden. A text drawn again
 // a pixel or two aside (its shadow, its outline) is one text; a word drawn a letter at a time is
 // left out. Each finding names the screen, the
 // frame and the texts, once. A frame like the last one checked costs a hash; the buffers are
@@ -26,11 +29,12 @@
 
 namespace playthrough {
 
-// A text as the check reads it: its words (the text engine's tags taken out) and its box; a
-// panel has no words.
+// A text as the check reads it: its words (the text engine's tags taken out), its box on the
+// screen, and whether it floats over the scene as an effect; a panel has no words.
 struct DrawnText {
   std::string words;
   float left = 0, top = 0, right = 0, bottom = 0;
+  bool floating = false;
 };
 
 // One finding: what kind, the screen, the first frame it showed, the two texts (the second is the
@@ -57,8 +61,11 @@ struct KnownTextFinding {
 void TextWords(std::string_view text, std::string* out);
 std::string TextWords(std::string_view text);
 
-// The findings among one frame's texts and panels (the screen is 480 x 270). `texts` is merged in
-// place (a shadow or outline joins its text).
+// The findings among one frame's texts and panels (the screen is 480 x 270), the panels in the
+// order they were drawn. `texts` is merged in place (a shadow or outline joins its text). A text
+// wholly inside a panel drawn over another is not cut by the edge of the one under it; a
+// floating text is read against the other texts and the screen, not against the panels it passes
+// over nor the other floating texts.
 void FindTextFindings(std::vector<DrawnText>* texts, size_t count, const std::vector<DrawnText>& panels,
                       size_t panelCount, std::vector<TextFinding>* out);
 
@@ -78,8 +85,18 @@ class TextOverlap : public DrawRecordSink {
   int32_t FramesChecked() const { return checked_; }
 
  private:
+  // A surface's texts and panels, in its own pixels, as drawn since it was last cleared.
+  struct SurfaceContent {
+    int32_t id = -1;
+    std::vector<DrawnText> texts, panels;
+    size_t textCount = 0, panelCount = 0;
+  };
   void Frame();
-  static void Add(std::vector<DrawnText>* list, size_t* count, std::string_view text, const DrawRecord& r);
+  SurfaceContent* Content(int32_t surface, bool make);
+  // Adds a text or panel (no words) at its place on `target` (-1: the screen).
+  void Put(int32_t target, const DrawnText& t);
+  void PutWords(int32_t target, std::string_view text, bool floating, float left, float top, float right, float bottom);
+  void DrewSurface(const DrawRecord& r);
 
   game_test::GameRun& run_;
   const ScriptedPlayer& player_;
@@ -88,6 +105,8 @@ class TextOverlap : public DrawRecordSink {
   std::vector<std::string> seen_;  // the findings' keys (kind, screen, texts)
   std::vector<DrawnText> texts_, panels_;  // this frame's, the first `textCount_` / `panelCount_` in use
   size_t textCount_ = 0, panelCount_ = 0;
+  std::vector<SurfaceContent> surfaces_;  // kept from frame to frame
+  DrawnText scratch_;
   uint64_t hash_ = 0, previousHash_ = 0, checkedHash_ = 0;
   int32_t checked_ = 0;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // the frame observer's owner

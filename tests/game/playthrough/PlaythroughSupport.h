@@ -43,36 +43,7 @@ inline const char* const kReturningOptions = "first_boot_done=1\nwindow_scale=2\
 
 // Texts that collide today, each with its reason, until their words or places are mended.
 inline std::vector<KnownTextFinding> KnownTextFindings() {
-  constexpr const char* kBar = "the bottom bar's corner: the wide button's caption, the key counter and the run's label share it";
-  constexpr const char* kStaminaRow = "the battle's stamina row is laid out 3 pixels above the screen as the fight opens";
-  constexpr const char* kFloating = "the battle's floating words rise over the attack buttons";
-  constexpr const char* kSoundTestSurfaces =
-      "the sound test's playlist and ticker are drawn into surfaces of their own, at the surface's coordinates, "
-      "which the check reads as the screen's";
   return {
-      {"panel edge", "Fleet | ", "", kBar},
-      {"panel edge", "Artemis | ", "", kBar},
-      {"overlap", "", "Fleet | ", kBar},
-      {"overlap", "0", "Next", kBar},
-      {"overlap", "0", "Fleet | ", kBar},
-      {"overlap", "0", "Artemis | ", kBar},
-      {"screen edge", "STA", "", kStaminaRow},
-      {"screen edge", "0", "", kStaminaRow},
-      {"screen edge", "Info", "", kStaminaRow},
-      {"overlap", "Info", "", kStaminaRow},
-      {"overlap", "NOW PLAYING", "Ozeva Ruduviz", kSoundTestSurfaces},
-      {"overlap", "0", "Ozeva Ruduviz", kSoundTestSurfaces},
-      {"overlap", "Hollowry ~ Rezodu Avaro", "~", kSoundTestSurfaces},
-      {"overlap", "Hollowry ~ Rezodu Avaro", "Hollowry Rezodu Avaro", kSoundTestSurfaces},
-      {"overlap", "TANQUELLE | Ozavu Diredo", "~", kSoundTestSurfaces},
-      {"overlap", "TANQUELLE | Ozavu Diredo", "Zivav iv ava", kSoundTestSurfaces},
-      {"overlap", "Sound test", "~", kSoundTestSurfaces},
-      {"overlap", "Sound test", "Hollowry Rezodu Avaro", kSoundTestSurfaces},
-      {"overlap", "~", "", "the sound test's playlist draws a title's tilde apart, in the gap its row leaves for it"},
-      {"panel edge", "Too weak to hurt!", "", kFloating},
-      {"panel edge", "PARRY", "", kFloating},
-      {"overlap", "+3", "+1", "buff numbers of one turn rise from one spot"},
-      {"overlap", "'", "Abilities", "a quote mark drawn into the abilities heading"},
       {"panel edge", "Embark", "", "the quest board's Embark button sits on the quest panel's edge"},
       {"panel edge", "Strike Gem", "Leave spoils", "the spoils' item name runs under Leave spoils"},
       {"panel edge", "-1 STA dice", "", "the item's effect line runs past its panel"},
@@ -86,8 +57,6 @@ inline std::vector<KnownTextFinding> KnownTextFindings() {
       {"overlap", "Take the elevator back to town?", "The Warden", "the elevator question's four lines reach its speaker's name"},
       {"overlap", "...", "", "a shop or keeper row's ellipsis lies over the item's name"},
       {"panel edge", "", "...", "a shop or keeper row's ellipsis lies over the item's name"},
-      {"panel edge", "Backsp", "", "the keyboard's key caps beside the top-right buttons reach into them"},
-      {"panel edge", "Enter", "", "the keyboard's key caps beside the top-right buttons reach into them"},
   };
 }
 
