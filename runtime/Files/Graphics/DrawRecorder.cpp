@@ -18,6 +18,10 @@ void Place(DrawRecord& record) {
   const int32_t target = Surface_GetTarget();
   const bool screen = target < 0 || target == g_RoomDraw.appSurfaceId;
   record.target = screen ? -1 : target;
+  int32_t appW = 0, appH = 0;
+  Surface_GetAppSurfaceSize(&appW, &appH);
+  record.screenWidth = float(g_RoomDraw.guiWidth > 0 ? g_RoomDraw.guiWidth : appW);
+  record.screenHeight = float(g_RoomDraw.guiHeight > 0 ? g_RoomDraw.guiHeight : appH);
   if (screen && g_RoomDraw.inGuiPass) return;
   float viewX = g_Display.viewX, viewY = g_Display.viewY, viewW = g_Display.viewWidth, viewH = g_Display.viewHeight;
   if (const CCamera* camera = LayoutGeneration2 ? g_CameraManager.GetActive() : nullptr) {
@@ -27,10 +31,16 @@ void Place(DrawRecord& record) {
     viewH = camera->GetViewHeight();
   }
   if (viewW <= 0 || viewH <= 0) return;
-  record.toTargetX = float(g_Display.viewportWidth) / viewW;
-  record.toTargetY = float(g_Display.viewportHeight) / viewH;
-  record.originX = float(g_Display.viewportX) - viewX * record.toTargetX;
-  record.originY = float(g_Display.viewportY) - viewY * record.toTargetY;
+  // On the screen, the application surface's pixels in the GUI's units (the GUI spans it).
+  float unitX = 1, unitY = 1;
+  if (screen && appW > 0 && appH > 0) {
+    unitX = record.screenWidth / float(appW);
+    unitY = record.screenHeight / float(appH);
+  }
+  record.toTargetX = float(g_Display.viewportWidth) / viewW * unitX;
+  record.toTargetY = float(g_Display.viewportHeight) / viewH * unitY;
+  record.originX = float(g_Display.viewportX) * unitX - viewX * record.toTargetX;
+  record.originY = float(g_Display.viewportY) * unitY - viewY * record.toTargetY;
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ struct DrawRecord {
   // screen): target x = originX + x * toTargetX.
   int32_t target = -1;
   float originX = 0, originY = 0, toTargetX = 1, toTargetY = 1;
+  float screenWidth = 0, screenHeight = 0;  // the screen in the GUI's units; 0: no screen yet
   // A surface drawn ("draw_surface" and its kin): which, and the part of it drawn at (x, y) with
   // the scales; -1: no surface. A clear ("draw_clear", "draw_clear_alpha") empties `target`.
   int32_t surface = -1;

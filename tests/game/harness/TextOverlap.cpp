@@ -9,21 +9,26 @@
 namespace playthrough {
 namespace {
 
-constexpr float kScreenWidth = 480, kScreenHeight = 270;
 // Boxes include the line's blank rows: a shared pixel row or column is no overlap.
 constexpr float kTouch = 1.5f;
 // A copy of a text this close to it is its shadow or outline.
 constexpr float kShadow = 2.5f;
+// The game's pixel in the screen's units: the tolerances above are in game pixels, and a screen
+// wider than the game's 480 (a room drawn at 2x) has more units to the pixel.
+constexpr float kGameWidth = 480;
+float g_pixel = 1;
 
 float Across(float a0, float a1, float b0, float b1) { return std::min(a1, b1) - std::max(a0, b0); }
 
 bool Overlap(const DrawnText& a, const DrawnText& b) {
-  return Across(a.left, a.right, b.left, b.right) > kTouch && Across(a.top, a.bottom, b.top, b.bottom) > kTouch;
+  const float touch = kTouch * g_pixel;
+  return Across(a.left, a.right, b.left, b.right) > touch && Across(a.top, a.bottom, b.top, b.bottom) > touch;
 }
 
 bool ShadowOf(const DrawnText& a, const DrawnText& b) {
-  return a.words == b.words && std::fabs(a.left - b.left) <= kShadow && std::fabs(a.top - b.top) <= kShadow &&
-         std::fabs(a.right - b.right) <= kShadow && std::fabs(a.bottom - b.bottom) <= kShadow;
+  const float shadow = kShadow * g_pixel;
+  return a.words == b.words && std::fabs(a.left - b.left) <= shadow && std::fabs(a.top - b.top) <= shadow &&
+         std::fabs(a.right - b.right) <= shadow && std::fabs(a.bottom - b.bottom) <= shadow;
 }
 
 std::string Quoted(const std::string& words) {
@@ -40,8 +45,9 @@ std::string Box(const DrawnText& t) {
 bool Starts(const std::string& text, const char* words) { return text.rfind(words, 0) == 0; }
 
 bool Inside(const DrawnText& a, const DrawnText& box) {
-  return a.left >= box.left - kTouch && a.right <= box.right + kTouch && a.top >= box.top - kTouch &&
-         a.bottom <= box.bottom + kTouch;
+  const float touch = kTouch * g_pixel;
+  return a.left >= box.left - touch && a.right <= box.right + touch && a.top >= box.top - touch &&
+         a.bottom <= box.bottom + touch;
 }
 
 // A surface drawn over and over without a clear keeps only its latest texts.
@@ -83,7 +89,8 @@ std::string TextWords(std::string_view text) {
 }
 
 void FindTextFindings(std::vector<DrawnText>* all, size_t count, const std::vector<DrawnText>& panels,
-                      size_t panelCount, std::vector<TextFinding>* out) {
+                      size_t panelCount, std::vector<TextFinding>* out, float screenWidth, float screenHeight) {
+  g_pixel = std::max(1.0f, screenWidth / kGameWidth);
   // Texts drawn over themselves become one, their boxes joined (in place: the strings keep their
   // buffers).
   std::vector<DrawnText>& texts = *all;
@@ -128,9 +135,10 @@ void FindTextFindings(std::vector<DrawnText>* all, size_t count, const std::vect
       out->push_back({"panel edge", "", 0, Quoted(a.words) + Box(a), name + Box(box)});
     }
     // A text wholly off the screen is not seen; one that starts on it and runs past its edge is cut.
-    const bool onScreen = a.right > 0 && a.left < kScreenWidth && a.bottom > 0 && a.top < kScreenHeight;
-    const bool within = a.left >= -kTouch && a.right <= kScreenWidth + kTouch && a.top >= -kTouch &&
-                        a.bottom <= kScreenHeight + kTouch;
+    const bool onScreen = a.right > 0 && a.left < screenWidth && a.bottom > 0 && a.top < screenHeight;
+    const float touch = kTouch * g_pixel;
+    const bool within = a.left >= -touch && a.right <= screenWidth + touch && a.top >= -touch &&
+                        a.bottom <= screenHeight + touch;
     if (onScreen && !within) out->push_back({"screen edge", "", 0, Quoted(a.words) + Box(a), "the screen's edge"});
   }
 }
@@ -254,6 +262,7 @@ void TextOverlap::DrewSurface(const DrawRecord& r) {
 }
 
 void TextOverlap::Drew(const DrawRecord& r) {
+  if (r.screenWidth > 0 && r.screenHeight > 0) screenWidth_ = r.screenWidth, screenHeight_ = r.screenHeight;
   if (r.surface >= 0) {
     DrewSurface(r);
     return;
@@ -291,7 +300,7 @@ void TextOverlap::Frame() {
   if (!settled || checkedAlready || texts == 0) return;
   ++checked_;
   found_.clear();
-  FindTextFindings(&texts_, texts, panels_, panels, &found_);
+  FindTextFindings(&texts_, texts, panels_, panels, &found_, screenWidth_, screenHeight_);
   for (TextFinding& f : found_) {
     // A finding is told once: by its texts' words, wherever they moved.
     const std::string key = f.kind + "|" + player_.ScreenName() + "|" + f.first.substr(0, f.first.find(" at (")) + "|" +

@@ -61,13 +61,14 @@ struct KnownTextFinding {
 void TextWords(std::string_view text, std::string* out);
 std::string TextWords(std::string_view text);
 
-// The findings among one frame's texts and panels (the screen is 480 x 270), the panels in the
+// The findings among one frame's texts and panels (on a screen of the size given), the panels in the
 // order they were drawn. `texts` is merged in place (a shadow or outline joins its text). A text
 // wholly inside a panel drawn over another is not cut by the edge of the one under it; a
 // floating text is read against the other texts and the screen, not against the panels it passes
 // over nor the other floating texts.
 void FindTextFindings(std::vector<DrawnText>* texts, size_t count, const std::vector<DrawnText>& panels,
-                      size_t panelCount, std::vector<TextFinding>* out);
+                      size_t panelCount, std::vector<TextFinding>* out, float screenWidth = 480,
+                      float screenHeight = 270);
 
 class TextOverlap : public DrawRecordSink {
  public:
@@ -105,6 +106,7 @@ class TextOverlap : public DrawRecordSink {
   std::vector<std::string> seen_;  // the findings' keys (kind, screen, texts)
   std::vector<DrawnText> texts_, panels_;  // this frame's, the first `textCount_` / `panelCount_` in use
   size_t textCount_ = 0, panelCount_ = 0;
+  float screenWidth_ = 480, screenHeight_ = 270;  // as the last draw gave it
   std::vector<SurfaceContent> surfaces_;  // kept from frame to frame
   DrawnText scratch_;
   uint64_t hash_ = 0, previousHash_ = 0, checkedHash_ = 0;

@@ -43,7 +43,16 @@ inline const char* const kReturningOptions = "first_boot_done=1\nwindow_scale=2\
 
 // Texts that collide today, each with its reason, until their words or places are mended.
 inline std::vector<KnownTextFinding> KnownTextFindings() {
+  constexpr const char* kHiddenStats =
+      "the stats panel hidden at -100 in the tutorial's opening leaves the last 5 rows of its STA row (row step: "
+      "the 16-pixel die and 7) on the screen's top";
+  constexpr const char* kPausePanel = "the pause panel's picture is not told to the check as a panel: the map's hint under it reads as shown";
   return {
+      {"screen edge", "STA", "", kHiddenStats},
+      {"screen edge", "0", "", kHiddenStats},
+      {"overlap", "Click a room next to you to move.", "Options", kPausePanel},
+      {"panel edge", "Click a room next to you to move.", "Options", kPausePanel},
+      {"panel edge", "Dummy", "", "the skip button's key cap at the top right lies under the enemy's name plate"},
       {"panel edge", "Embark", "", "the quest board's Embark button sits on the quest panel's edge"},
       {"panel edge", "Strike Gem", "Leave spoils", "the spoils' item name runs under Leave spoils"},
       {"panel edge", "-1 STA dice", "", "the item's effect line runs past its panel"},
