@@ -319,7 +319,11 @@ std::vector<TextFinding> TextOverlap::Unexpected() const {
       const auto matches = [](const std::string& text, const char* words) {
         return Starts(text, (std::string("\"") + words).c_str()) || Starts(text, (std::string("panel of \"") + words).c_str());
       };
-      return f.kind == k.kind && matches(f.first, k.first) && (*k.second == '\0' || matches(f.second, k.second));
+      const auto pair = [&](const std::string& a, const std::string& b) {
+        return matches(a, k.first) && (*k.second == '\0' || matches(b, k.second));
+      };
+      // An overlap has no order: the two texts come in the order they were drawn.
+      return f.kind == k.kind && (pair(f.first, f.second) || (f.kind == "overlap" && pair(f.second, f.first)));
     });
     if (!known) out.push_back(f);
   }

@@ -48,7 +48,8 @@ struct TextFinding {
 };
 
 // A finding known and left for now, with the reason: it matches when the kind is the same and
-// both texts start with the words given (an empty second matches any).
+// both texts start with the words given (an empty second matches any; an overlap's two texts in
+// either order).
 struct KnownTextFinding {
   const char* kind;
   const char* first;
