@@ -6,11 +6,10 @@
 // once the screen stands still (drawn as the frame before it). Texts drawn in the room are read
 // where the view shows them; texts drawn into a surface are kept with it (until it is cleared)
 // and read where the surface is drawn, cut to the part of it drawn. A panel is filled: what lies
-// wholly under it, drawn before it, is hidden. A text drawn again
-// a pixel or two aside (its shadow, its outline) is one text; a word drawn a letter at a time is
-// left out. Each finding names the screen, the
-// frame and the texts, once. A frame like the last one checked costs a hash; the buffers are
-// kept from frame to frame, so a steady screen allocates nothing.
+// wholly under it, drawn before it, is hidden. A text drawn again a pixel or two aside (its
+// shadow, its outline) is one text; a word drawn a letter at a time is left out. Each finding
+// names the screen, the frame and the texts, once. A frame like the last one checked costs a
+// hash; the buffers are kept from frame to frame, so a steady screen allocates nothing.
 //
 //   TextOverlap texts(run, player);        // watches every frame from now on (a run that
 //                                          // outlives it is told RemoveDrawWatcher)
