@@ -9,6 +9,7 @@
 #include "game/battle/BattleDraw.h"
 #include "game/setup/AssetIndices.h"
 #include "game/setup/ObjectIndices.h"
+#include "runtime/Files/Code/KSLGraphics.h"
 
 KV_GLOBAL(DIP_battle_hud_qol);
 KV_GLOBAL(draft);
@@ -114,10 +115,12 @@ void PaintDamage(ksl::Context& ksl, int32_t i) {
   }
   ksl.Call(ksl_Script_font_set, kFontCutscene);
   ksl.Call(f_draw_set_halign, 1);
+  ksl::DrawFloating(true);
   ksl.Call(ksl_Script_draw_text_outline, x, y, 0, double(kWhite), s[v_hud_damage_string][i].Get());
   ksl.Call(f_draw_set_halign, 0);
   const Value suffix = s[v_hud_damage_suffix][i].Get();
   if (!Is(suffix, "")) ksl.Call(ksl_Script_draw_text_outline, x + 24, y, 0, ksl.global[v_g_cc_orange].Get(), suffix);
+  ksl::DrawFloating(false);
 }
 
 struct StatLook {
@@ -170,7 +173,9 @@ void PaintBuff(ksl::Context& ksl, int32_t i, const ksl::Scope& record, double t)
   if (i == 1) x = 480 - x;
   x -= SceneX(ksl);
   x -= std::floor((w + kGap) * 0.5);
+  ksl::DrawFloating(true);
   ksl.Call(ksl_Script_draw_text_outline, x, y, 0, double(textColour), label);
+  ksl::DrawFloating(false);
   if (look.sprite < 0) return;
   IconOutline(ksl, look.sprite, x + w, y + 4);
   SpriteExt(ksl, look.sprite, 0, x + w, y + 4, 1, 1, 0, look.colour, 1);

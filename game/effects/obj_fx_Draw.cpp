@@ -87,8 +87,10 @@ void DrawValueLabel(ksl::Context& ksl, double image, const Value& x, const Value
   const double rise = kLabelRise * (1 - t) * (1 - t);
   ksl::DrawSetHAlign(1);
   ksl.Call(ksl_Script_font_set, kLabelFont);
+  ksl::DrawFloating(true);
   ksl.Call(ksl_Script_draw_text_outline, x, y - Value(kLabelAbove) + Value(rise), kBlack, int32_t(kWhite),
            Value("+") + ksl.Call(f_string, ksl.self[v_value].Get()));
+  ksl::DrawFloating(false);
   ksl::DrawSetHAlign(0);
 }
 

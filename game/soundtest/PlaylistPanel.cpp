@@ -148,15 +148,23 @@ void Row(ksl::Context& ksl, int32_t i) {
     if (!Flag(ksl, v_pv_mode)) title.clear();
   }
   const size_t tilde = title.find('~');
+  double restX = 20;  // where the title's words after its tilde go on
   if (tilde != std::string::npos) {
-    const double w1 = ksl.Call(f_string_width, title.substr(0, tilde).c_str()).Real() + 3;
+    const std::string first = title.substr(0, tilde);
+    const double w1 = ksl.Call(f_string_width, first.c_str()).Real() + 3;
+    restX += ksl.Call(f_string_width, (first + "  ").c_str()).Real();
     ksl.Call(ksl_Script_font_set, 2, true);
     Text(ksl, 20 + w1, 11 + 16 * i - 2 + listY, "~", colour, 1);
-    title.replace(tilde, 1, "  ");
+    // The tilde stands in a gap of two blanks: the words before and after it are drawn apart, where
+    // the title with the blanks in would put them.
+    ksl.Call(ksl_Script_font_set, 3, true);
+    ksl.Call(f_draw_set_halign, kHalignLeft);
+    Text(ksl, 20, y, first.c_str(), colour, 1);
+    title.erase(0, tilde + 1);
   }
   ksl.Call(ksl_Script_font_set, 3, true);
   ksl.Call(f_draw_set_halign, kHalignLeft);
-  Text(ksl, 20, y, title.c_str(), colour, 1);
+  Text(ksl, restX, y, title.c_str(), colour, 1);
   if (!ksl.global[v_g_ide_mode].Get().Truth() || !Flag(ksl, v_debug_enabled)) return;
   const struct {
     const ksl::Name& flag;

@@ -1,6 +1,7 @@
 // The decorations of three panel types: the attack panel's frame, icon, connecting sign and
 // warning banner; the stat panel's warning line when the hero's stat compares badly; the name
 // badges a speech bubble carries in two story situations.
+#include <algorithm>
 #include <cmath>
 
 #include "game/items/ItemRecord.h"
@@ -39,6 +40,9 @@ KV_VARIABLE(starting_format);
 KV_VARIABLE(transform);
 KV_VARIABLE(draw);
 KV_FUNCTION(variable_instance_exists);
+KV_FUNCTION(sprite_get_width);
+KV_FUNCTION(sprite_get_height);
+KV_FUNCTION(sprite_get_yoffset);
 KV_FUNCTION(string_split);
 KV_FUNCTION(string_pos);
 KV_FUNCTION(draw_set_colour);
@@ -201,13 +205,15 @@ void AttackDecorations(ksl::Context& ksl, Panel& p) {
   const double y_adjust = ksl.global[v_g_language].Get() == Value(1) ? -3 : 0;
   const Value banner = ksl.Call(ksl_Script_typeset, p.warning);
   const double width = CallOn(ksl, banner, v_get_width).Real();
-  if (width > 80) {
-    const double extra = width - 80;
-    p.x -= std::floor(extra / 2);
-    ksl::DrawSprite(ksl, kSprBanner, 0, p.x, p.y + p.height);
-    ksl::DrawSpritePart(ksl, kSprBanner, 0, 15, 0, 87, 14, p.x + extra + 39, p.y + p.height - 8);
-  } else {
-    ksl::DrawSprite(ksl, kSprBanner, 0, p.x, p.y + p.height);
+  const double extra = width > 80 ? width - 80 : 0;
+  p.x -= std::floor(extra / 2);
+  ksl::DrawSprite(ksl, kSprBanner, 0, p.x, p.y + p.height);
+  if (extra > 0) ksl::DrawSpritePart(ksl, kSprBanner, 0, 15, 0, 87, 14, p.x + extra + 39, p.y + p.height - 8);
+  if (ksl::DrawRecording()) {
+    // The banner hangs over the panel's foot: the panel its words sit in.
+    const double top = p.y + p.height - ksl.Call(f_sprite_get_yoffset, kSprBanner).Real();
+    const double right = std::max(p.x + ksl.Call(f_sprite_get_width, kSprBanner).Real(), extra > 0 ? p.x + extra + 126 : 0);
+    ksl::RecordPanel("warning banner", p.x, top, right, top + ksl.Call(f_sprite_get_height, kSprBanner).Real());
   }
   CallOn(ksl, banner, v_draw, p.x + 40, p.y + p.height - 3 + y_adjust);
 }

@@ -73,6 +73,8 @@ void DrawKeyCap(ksl::Context& ksl, ksl::Value text, double x, double y, double c
   ksl::DrawSprite(ksl, kSprKeyCap, 0, x - 3, y - 3);
   ksl.Call(f_draw_sprite_stretched, kSprKeyCap, 1, x - 1, y - 3, w, 11);
   ksl::DrawSprite(ksl, kSprKeyCap, 2, x + w - 1, y - 3);
+  // The cap is a panel of its own, laid over the corner of what it prompts for.
+  if (ksl::DrawRecording()) ksl::RecordPanel("key cap", x - 3, y - 3, x + w + 2, y + 8);
   ksl.Call(f_draw_set_colour, colour);
   ksl.Call(f_draw_text, x, y, text);
   ksl.Call(f_draw_set_colour, drawColour);

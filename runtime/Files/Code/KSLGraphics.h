@@ -30,5 +30,9 @@ void RecordText(const char* call, const char* text, double left, double top, dou
 // A panel (a framed box that texts sit in) drawn by compiled code, for the same recorder: a boxed
 // record without a text.
 void RecordPanel(const char* call, double left, double top, double right, double bottom);
+// The texts drawn from here until it is turned off float over the scene as effects (a damage
+// word, a rising number): the recorder marks them so, for a check that reads them apart from
+// the captions of what they pass over.
+void DrawFloating(bool on);
 
 }  // namespace ksl

@@ -56,7 +56,7 @@ void Graphics_RecordDraw(const char* call, float x, float y, const char* text, i
   record.alpha = Draw_GetAlpha();
   record.blend = RenderStateManager_BlendPreset();
   if (const ShaderRecord* shader = Shader_GetCurrent()) record.shader = shader->index;
-  g_DrawRecordSink->Drew(record);
+  DrawRecorder_Send(record);
 }
 
 void Graphics_RecordText(const char* call, float x, float y, const char* text, const TextDrawn& how) {
@@ -75,7 +75,7 @@ void Graphics_RecordText(const char* call, float x, float y, const char* text, c
   record.text = text;
   record.font = Text_GetFont();
   MeasureText(&record, text, how);
-  g_DrawRecordSink->Drew(record);
+  DrawRecorder_Send(record);
 }
 
 namespace {
@@ -143,8 +143,14 @@ KV_BUILTIN(F_MergeColour) { RValue_FromReal(result, Colour_Merge(I(0), I(1), F(2
 
 // --- Shapes -------------------------------------------------------------------------------
 
-KV_BUILTIN(F_DrawClear) { Draw_Clear(uint32_t(I(0)) | 0xFF000000u); }
-KV_BUILTIN(F_DrawClearAlpha) { Draw_ClearAlpha(uint32_t(I(0)), F(1)); }
+KV_BUILTIN(F_DrawClear) {
+  Draw_Clear(uint32_t(I(0)) | 0xFF000000u);
+  Graphics_RecordDraw("draw_clear", 0, 0, nullptr);
+}
+KV_BUILTIN(F_DrawClearAlpha) {
+  Draw_ClearAlpha(uint32_t(I(0)), F(1));
+  Graphics_RecordDraw("draw_clear_alpha", 0, 0, nullptr);
+}
 KV_BUILTIN(F_DrawPoint) {
   RecordDraw("draw_point", args);
   Draw_Point(F(0), F(1));

@@ -66,7 +66,7 @@ inline void Record(const char* call, int32_t sprite, const SpriteDrawn& d) {
   record.alpha = d.alpha;
   record.blend = RenderStateManager_BlendPreset();
   if (const ShaderRecord* shader = Shader_GetCurrent()) record.shader = shader->index;
-  g_DrawRecordSink->Drew(record);
+  DrawRecorder_Send(record);
 }
 
 // The sprite of argument 0, or null after the report.

@@ -5,6 +5,7 @@
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Function/FunctionGraphics.h"
 #include "runtime/Files/Function/FunctionTable.h"
+#include "runtime/Files/Graphics/DrawRecorder.h"
 #include "runtime/Files/Graphics/Surface.h"
 #include "runtime/Files/Graphics_API/DrawState.h"
 #include "runtime/Files/Room/Room.h"
@@ -18,6 +19,33 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 
+// A surface draw tells the draw recorder (tests only) which surface, the part of it drawn and
+// where (a whole surface's part is its size).
+struct SurfaceDrawn {
+  float left, top, width, height;
+  float x, y, xScale = 1, yScale = 1, angle = 0;
+  float alpha = 1;
+};
+void Record(const char* call, int32_t id, const SurfaceDrawn& d) {
+  if (g_DrawRecordSink == nullptr) [[likely]] return;
+  DrawRecord record;
+  record.call = call;
+  record.surface = id;
+  record.partLeft = d.left;
+  record.partTop = d.top;
+  record.partWidth = d.width;
+  record.partHeight = d.height;
+  record.x = d.x;
+  record.y = d.y;
+  record.xScale = d.xScale;
+  record.yScale = d.yScale;
+  record.angle = d.angle;
+  record.alpha = d.alpha;
+  DrawRecorder_Send(record);
+}
+float Width(int32_t id) { return float(Surface_GetWidth(id)); }
+float Height(int32_t id) { return float(Surface_GetHeight(id)); }
+
 // The surface id of the first argument, or -1 after the report for one that does not exist.
 int32_t Existing(RValue* args) {
   const int32_t id = I(0);
@@ -27,34 +55,44 @@ int32_t Existing(RValue* args) {
 }
 
 KV_BUILTIN(F_DrawSurface) {
-  if (const int32_t id = Existing(args); id >= 0) Surface_Draw(id, F(1), F(2));
+  if (const int32_t id = Existing(args); id >= 0) {
+    Surface_Draw(id, F(1), F(2));
+    Record("draw_surface", id, {0, 0, Width(id), Height(id), F(1), F(2), 1, 1, 0, Draw_GetAlpha()});
+  }
 }
 KV_BUILTIN(F_DrawSurfaceExt) {
   if (const int32_t id = Existing(args); id >= 0) {
     Surface_DrawExt(id, F(1), F(2), F(3), F(4), F(5), U(6), F(7));
+    Record("draw_surface_ext", id, {0, 0, Width(id), Height(id), F(1), F(2), F(3), F(4), F(5), F(7)});
   }
+}
+void Stretched(const char* call, int32_t id, RValue* args, uint32_t colour, float alpha) {
+  Surface_DrawStretched(id, F(1), F(2), F(3), F(4), colour, alpha);
+  const float w = Width(id), h = Height(id);
+  if (w > 0 && h > 0) Record(call, id, {0, 0, w, h, F(1), F(2), F(3) / w, F(4) / h, 0, alpha});
 }
 KV_BUILTIN(F_DrawSurfaceStretched) {
-  if (const int32_t id = Existing(args); id >= 0) {
-    Surface_DrawStretched(id, F(1), F(2), F(3), F(4), kWhite, Draw_GetAlpha());
-  }
+  if (const int32_t id = Existing(args); id >= 0) Stretched("draw_surface_stretched", id, args, kWhite, Draw_GetAlpha());
 }
 KV_BUILTIN(F_DrawSurfaceStretchedExt) {
-  if (const int32_t id = Existing(args); id >= 0) {
-    Surface_DrawStretched(id, F(1), F(2), F(3), F(4), U(5), F(6));
-  }
+  if (const int32_t id = Existing(args); id >= 0) Stretched("draw_surface_stretched_ext", id, args, U(5), F(6));
 }
 // The part forms learn about a missing surface from the draw operation.
 KV_BUILTIN(F_DrawSurfacePart) {
-  Surface_DrawPart(I(0), F(1), F(2), F(3), F(4), F(5), F(6), 1, 1, kWhite, Draw_GetAlpha());
+  if (Surface_DrawPart(I(0), F(1), F(2), F(3), F(4), F(5), F(6), 1, 1, kWhite, Draw_GetAlpha())) {
+    Record("draw_surface_part", I(0), {F(1), F(2), F(3), F(4), F(5), F(6), 1, 1, 0, Draw_GetAlpha()});
+  }
 }
 KV_BUILTIN(F_DrawSurfacePartExt) {
-  Surface_DrawPart(I(0), F(1), F(2), F(3), F(4), F(5), F(6), F(7), F(8), U(9), F(10));
+  if (Surface_DrawPart(I(0), F(1), F(2), F(3), F(4), F(5), F(6), F(7), F(8), U(9), F(10))) {
+    Record("draw_surface_part_ext", I(0), {F(1), F(2), F(3), F(4), F(5), F(6), F(7), F(8), 0, F(10)});
+  }
 }
 KV_BUILTIN(F_DrawSurfaceGeneral) {
   if (const int32_t id = Existing(args); id >= 0) {
     Surface_DrawGeneral(id, F(1), F(2), F(3), F(4), F(5), F(6), F(7), F(8), F(9), U(10), U(11),
                         U(12), U(13), F(14));
+    Record("draw_surface_general", id, {F(1), F(2), F(3), F(4), F(5), F(6), F(7), F(8), F(9), F(14)});
   }
 }
 void Tiled(RValue* args, float xscale, float yscale, uint32_t colour, float alpha) {

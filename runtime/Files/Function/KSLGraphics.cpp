@@ -50,7 +50,7 @@ void RecordBox(const char* call, const char* text, double left, double top, doub
   record.top = float(top);
   record.right = float(right);
   record.bottom = float(bottom);
-  g_DrawRecordSink->Drew(record);
+  DrawRecorder_Send(record);
 }
 
 }  // namespace
@@ -58,6 +58,8 @@ void RecordBox(const char* call, const char* text, double left, double top, doub
 void ksl::RecordText(const char* call, const char* text, double left, double top, double right, double bottom) {
   if (g_DrawRecordSink != nullptr) RecordBox(call, text, left, top, right, bottom);
 }
+
+void ksl::DrawFloating(bool on) { g_DrawRecordFloating = on; }
 
 void ksl::RecordPanel(const char* call, double left, double top, double right, double bottom) {
   if (g_DrawRecordSink != nullptr) RecordBox(call, nullptr, left, top, right, bottom);

@@ -24,6 +24,19 @@ struct DrawRecord {
   bool boxed = false;
   int32_t halign = 0, valign = 0;  // 0 left / top, 1 centre, 2 right / bottom
   float left = 0, top = 0, right = 0, bottom = 0;
+  // Where the draw lands: the surface drawn into (-1: the screen, through the room's views or in
+  // the GUI layer), and the draw's coordinates to that target's pixels (the GUI's units for the
+  // screen): target x = originX + x * toTargetX.
+  int32_t target = -1;
+  float originX = 0, originY = 0, toTargetX = 1, toTargetY = 1;
+  float screenWidth = 0, screenHeight = 0;  // the screen in the GUI's units; 0: no screen yet
+  // A surface drawn ("draw_surface" and its kin): which, and the part of it drawn at (x, y) with
+  // the scales; -1: no surface. A clear ("draw_clear", "draw_clear_alpha") empties `target`.
+  int32_t surface = -1;
+  float partLeft = 0, partTop = 0, partWidth = 0, partHeight = 0;
+  // A text drawn as an effect that floats over the scene (a damage word, a rising number), not as
+  // a caption of what it lies on.
+  bool floating = false;
 };
 
 struct DrawRecordSink {
@@ -32,9 +45,15 @@ struct DrawRecordSink {
 };
 
 extern DrawRecordSink* g_DrawRecordSink;
+// Set while the game draws floating texts (DrawRecord::floating).
+extern bool g_DrawRecordFloating;
 
-inline void DrawRecorder_Record(const DrawRecord& record) {
-  if (g_DrawRecordSink != nullptr) [[unlikely]] g_DrawRecordSink->Drew(record);
+// Tells the sink of the record, with where it lands (target, origin and scale) filled in. Only
+// with a sink set.
+void DrawRecorder_Send(DrawRecord& record);
+
+inline void DrawRecorder_Record(DrawRecord record) {
+  if (g_DrawRecordSink != nullptr) [[unlikely]] DrawRecorder_Send(record);
 }
 
 // A tile set drawn: a tile map layer (`call` "tilemap") or one tile ("draw_tile").
@@ -45,5 +64,5 @@ inline void DrawRecorder_RecordTiles(const char* call, int32_t tileset, float x,
   record.tileset = tileset;
   record.x = x;
   record.y = y;
-  g_DrawRecordSink->Drew(record);
+  DrawRecorder_Send(record);
 }

@@ -43,43 +43,21 @@ inline const char* const kReturningOptions = "first_boot_done=1\nwindow_scale=2\
 
 // Texts that collide today, each with its reason, until their words or places are mended.
 inline std::vector<KnownTextFinding> KnownTextFindings() {
-  constexpr const char* kBar = "the bottom bar's corner: the wide button's caption, the key counter and the run's label share it";
-  constexpr const char* kStaminaRow = "the battle's stamina row is laid out 3 pixels above the screen as the fight opens";
-  constexpr const char* kFloating = "the battle's floating words rise over the attack buttons";
+  constexpr const char* kHiddenStats =
+      "the stats panel hidden at -100 in the tutorial's opening leaves the last 5 rows of its STA row (row step: "
+      "the 16-pixel die and 7) on the screen's top";
+  constexpr const char* kPausePanel = "the pause panel's picture is not told to the check as a panel: the map's hint under it reads as shown";
   constexpr const char* kBuffOverAnItem =
       "the battle's buff number, at its fixed place over the hero's bag, rises over the corner of the item "
       "panel the pointer opens there";
-  constexpr const char* kSoundTestSurfaces =
-      "the sound test's playlist and ticker are drawn into surfaces of their own, at the surface's coordinates, "
-      "which the check reads as the screen's";
   return {
-      {"panel edge", "Fleet | ", "", kBar},
-      {"panel edge", "Artemis | ", "", kBar},
-      {"overlap", "", "Fleet | ", kBar},
-      {"overlap", "0", "Next", kBar},
-      {"overlap", "0", "Fleet | ", kBar},
-      {"overlap", "0", "Artemis | ", kBar},
-      {"screen edge", "STA", "", kStaminaRow},
-      {"screen edge", "0", "", kStaminaRow},
-      {"screen edge", "Info", "", kStaminaRow},
-      {"overlap", "Info", "", kStaminaRow},
-      {"overlap", "NOW PLAYING", "Ozeva Ruduviz", kSoundTestSurfaces},
-      {"overlap", "0", "Ozeva Ruduviz", kSoundTestSurfaces},
-      {"overlap", "Hollowry ~ Rezodu Avaro", "~", kSoundTestSurfaces},
-      {"overlap", "Hollowry ~ Rezodu Avaro", "Hollowry Rezodu Avaro", kSoundTestSurfaces},
-      {"overlap", "TANQUELLE | Ozavu Diredo", "~", kSoundTestSurfaces},
-      {"overlap", "TANQUELLE | Ozavu Diredo", "Zivav iv ava", kSoundTestSurfaces},
-      {"overlap", "Sound test", "~", kSoundTestSurfaces},
-      {"overlap", "Sound test", "Hollowry Rezodu Avaro", kSoundTestSurfaces},
-      {"overlap", "~", "", "the sound test's playlist draws a title's tilde apart, in the gap its row leaves for it"},
-      {"panel edge", "Too weak to hurt!", "", kFloating},
-      {"panel edge", "PARRY", "", kFloating},
-      {"overlap", "+3", "+1", "buff numbers of one turn rise from one spot"},
-      {"overlap", "'", "Abilities", "a quote mark drawn into the abilities heading"},
+      {"screen edge", "STA", "", kHiddenStats},
+      {"screen edge", "0", "", kHiddenStats},
+      {"overlap", "Click a room next to you to move.", "Options", kPausePanel},
+      {"panel edge", "Click a room next to you to move.", "Options", kPausePanel},
+      {"panel edge", "Dummy", "", "the skip button's key cap at the top right lies under the enemy's name plate"},
       {"panel edge", "-1 STA dice", "Strike Gem", kBuffOverAnItem},
       {"panel edge", "+2 STA", "Strike Gem", kBuffOverAnItem},
-      {"panel edge", "Backsp", "", "the keyboard's key caps beside the top-right buttons reach into them"},
-      {"panel edge", "Enter", "", "the keyboard's key caps beside the top-right buttons reach into them"},
   };
 }
 

@@ -1,5 +1,6 @@
 // The text-overlap check's reading of one frame: which boxes collide, which cross a panel's or
-// the screen's edge, and which copies of a text are its shadow.
+// the screen's edge, which copies of a text are its shadow, and how floating words and panels
+// laid over panels are read.
 #include "tests/game/harness/TextOverlap.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,18 @@ TEST(TextOverlapFrame, FindsCollisionsAndEdgesAndReadsShadowsAsOneText) {
        {"overlap"}},
       {"a question running off the screen", {{"Quit to the main menu?", 400, 130, 488, 138}}, {}, {"screen edge"}},
       {"a text wholly off the screen is not seen", {{"Back", 500, 130, 516, 138}}, {}, {}},
+      {"a word floating over a panel's edge", {{"PARRY", 169, 213, 191, 223, true}}, {{"", 112, 218, 262, 259}}, {}},
+      {"two words floating from one spot", {{"+3", 320, 133, 330, 143, true}, {"+1", 320, 133, 330, 143, true}}, {}, {}},
+      {"a floating word over a caption", {{"+3", 320, 133, 330, 143, true}, {"ATK", 322, 135, 334, 143}}, {}, {"overlap"}},
+      {"a floating word past the screen's edge", {{"PARRY", 470, 213, 492, 223, true}}, {}, {"screen edge"}},
+      {"words on a banner laid over the panel's foot",
+       {{"Too weak to hurt!", 150, 256, 215, 264}},
+       {{"", 110, 214, 260, 259}, {"", 110, 251, 238, 265}},
+       {}},
+      {"words under the panel's foot with the banner drawn first",
+       {{"Too weak to hurt!", 150, 256, 215, 264}},
+       {{"", 110, 251, 238, 265}, {"", 110, 214, 260, 259}},
+       {"panel edge"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -69,6 +82,18 @@ TEST(TextOverlapFrame, APanelEdgeNamesThePanelByItsCaptionAndBothTextsByTheirWor
   EXPECT_EQ(found[0].second.rfind("\"Take all\"", 0), 0u) << found[0].second;
   EXPECT_EQ(found[1].kind, "panel edge");
   EXPECT_EQ(found[1].second.rfind("panel of \"Leave spoils\"", 0), 0u) << found[1].second;
+}
+
+TEST(TextOverlapFrame, AScreenDrawnAtTwiceTheGamesPixelsKeepsItsEdgesAndShadowsInGamePixels) {
+  // An outline two screen units aside at 2x is one game pixel: one text; the screen ends at 960.
+  std::vector<DrawnText> texts = {{"Skip", 896, 32, 930, 50}, {"Skip", 894, 30, 928, 48}, {"Back", 900, 500, 940, 516}};
+  std::vector<TextFinding> found;
+  FindTextFindings(&texts, texts.size(), {}, 0, &found, 960, 540);
+  EXPECT_TRUE(found.empty()) << found[0].Line();
+  texts = {{"Quit to the main menu?", 900, 130, 988, 138}};
+  FindTextFindings(&texts, texts.size(), {}, 0, &found, 960, 540);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].kind, "screen edge");
 }
 
 TEST(TextOverlapFrame, WordsDropTheTextEnginesTagsAndLineBreaks) {

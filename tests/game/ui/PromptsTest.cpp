@@ -166,7 +166,7 @@ TEST_F(Prompts, AKeyCapFitsItsLabelAndLeavesTheDrawStateAsItWas) {
   Mark();
   Call("draw_cont_icon", {100, 50, 4, 255, false, false, 0});
   auto drawn = Drawn();
-  ASSERT_EQ(drawn.size(), 4u);
+  ASSERT_EQ(drawn.size(), 5u);
   const double w = std::max(6.0, z + 1);
   const double x = 98 - std::floor((w - 6) / 2);
   EXPECT_EQ(drawn[0].record.sprite, 29);
@@ -178,11 +178,17 @@ TEST_F(Prompts, AKeyCapFitsItsLabelAndLeavesTheDrawStateAsItWas) {
   EXPECT_FLOAT_EQ(drawn[1].record.xScale * CallBuiltin("sprite_get_width", {29}).Real(), w);
   EXPECT_EQ(drawn[2].record.frame, 2);
   EXPECT_EQ(drawn[2].record.x, x + w - 1);
-  EXPECT_EQ(drawn[3].text, "Z");
-  EXPECT_EQ(drawn[3].record.x, x);
-  EXPECT_EQ(drawn[3].record.y, 48);
-  EXPECT_EQ(drawn[3].record.colour, 255u);
-  EXPECT_EQ(drawn[3].record.font, 3);
+  // The cap is told to the draw recorder as a panel round its label.
+  EXPECT_TRUE(drawn[3].record.boxed && drawn[3].record.text == nullptr);
+  EXPECT_EQ(drawn[3].record.left, x - 3);
+  EXPECT_EQ(drawn[3].record.top, 45);
+  EXPECT_EQ(drawn[3].record.right, x + w + 2);
+  EXPECT_EQ(drawn[3].record.bottom, 56);
+  EXPECT_EQ(drawn[4].text, "Z");
+  EXPECT_EQ(drawn[4].record.x, x);
+  EXPECT_EQ(drawn[4].record.y, 48);
+  EXPECT_EQ(drawn[4].record.colour, 255u);
+  EXPECT_EQ(drawn[4].record.font, 3);
   EXPECT_EQ(CallBuiltin("draw_get_font", {}).Real(), 5);
   EXPECT_EQ(CallBuiltin("draw_get_halign", {}).Real(), 1);
   EXPECT_EQ(CallBuiltin("draw_get_valign", {}).Real(), 2);
@@ -207,9 +213,9 @@ TEST_F(Prompts, WideCapsShiftByAlignmentAndLongLabelsAreCut) {
     Mark();
     Call("draw_cont_icon", {100, 50, 13, 255, false, false, a.align});
     const auto drawn = Drawn();
-    ASSERT_EQ(drawn.size(), 4u);
-    EXPECT_EQ(drawn[3].record.x, 98 - a.shift) << "align " << a.align;
-    EXPECT_EQ(drawn[3].text, "WWWW");
+    ASSERT_EQ(drawn.size(), 5u);
+    EXPECT_EQ(drawn[4].record.x, 98 - a.shift) << "align " << a.align;
+    EXPECT_EQ(drawn[4].text, "WWWW");
   }
   Mark();
   Call("draw_cont_icon", {100, 50, 12});
