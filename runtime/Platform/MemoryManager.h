@@ -55,6 +55,10 @@ void MemoryManager_DetachEventLog();
 void MemoryManager_RegisterStackPool(const CBucketBase* pool);
 void MemoryManager_RegisterMemberValuePool(const CBucketBase* pool);
 
+// A request of size bytes the caller refuses to make (one past what its structure can hold),
+// reported as a failed allocation; the caller raises or stops after it.
+void MemoryManager_RefuseRequest(uint64_t size);
+
 // Called with the failure text when an allocation fails; `raise` says a script error may be
 // raised. Start-up installs the runtime error report.
 using OutOfMemoryHandler = void (*)(const char* text, bool raise);

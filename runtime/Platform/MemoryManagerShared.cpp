@@ -65,6 +65,8 @@ void MemoryManager_SetOutOfMemoryHandler(OutOfMemoryHandler handler) {
   s_outOfMemoryHandler.store(handler, std::memory_order_release);
 }
 
+void MemoryManager_RefuseRequest(uint64_t size) { MemoryManager_ReportOutOfMemory(size, true); }
+
 void MemoryManager_ReportOutOfMemory(uint64_t size, bool mayRaise) {
   OutOfMemoryHandler handler = s_outOfMemoryHandler.load(std::memory_order_acquire);
   if (!handler) return;

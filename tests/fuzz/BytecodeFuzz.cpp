@@ -3,13 +3,20 @@
 // over every path) and, when accepted, run in the interpreter with self, other and the globals of
 // a small world. Every runtime error the run raises ends it as an exception; none may crash,
 // hang or reach memory the run did not make. Code with a backward branch is checked but not run
-// (a loop is the watchdog's business, which takes seconds). Run by hand (clang, best in the
+// (a loop is the watchdog's business, which takes seconds). A run may take only a bounded amount of
+// new address space: an array store at an index the code computed (from a float's bits, say) asks
+// for gigabytes, which the machine would hand out and the growth then fill; capped, the request
+// fails as on a full machine and the engine raises its out-of-memory error, which ends the run like
+// any other. Run by hand (clang, best in the
 // sanitizer build), from the seeds BytecodeSeeds writes:
 //   <build>/tests/fuzz/fuzz_bytecode <corpus folder> <build>/tests/fuzz/bytecode_corpus
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include <sys/resource.h>
+
+#include "host/HostHeap.h"
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/CodeSeam.h"
 #include "runtime/Files/Code/CompiledCodeEntry.h"
@@ -23,12 +30,39 @@
 #include "runtime/Files/Code/VariableAccess.h"
 #include "runtime/Files/Variable/Variable_BuiltIn.h"
 #include "runtime/Platform/MemoryManager.h"
+#include "runtime/Platform/Thread.h"
 #include "tests/fuzz/FuzzIntrinsics.h"
 #include "tests/fuzz/FuzzTarget.h"
 
 namespace {
 
 struct RunError {};
+
+// New address space a run may take: far more than any code record of 4 KB needs but the growth of
+// an array to a computed index.
+constexpr uint64_t kRunAddressSpace = uint64_t(256) << 20;
+
+// For the scope: the process's address space capped at its size plus kRunAddressSpace, and a failed
+// allocation raising a script error as start-up has it. Both are given back after (the replay runs
+// every target in one process).
+class BoundedRun {
+ public:
+  BoundedRun() : capped_(getrlimit(RLIMIT_AS, &saved_) == 0 && host::CapAddressSpace(kRunAddressSpace)) {
+    MemoryManager_SetOutOfMemoryHandler([](const char* text, bool raise) {
+      if (raise) Error_ReportText(text);
+    });
+  }
+  ~BoundedRun() {
+    MemoryManager_SetOutOfMemoryHandler(nullptr);
+    if (capped_) setrlimit(RLIMIT_AS, &saved_);
+  }
+  BoundedRun(const BoundedRun&) = delete;
+  BoundedRun& operator=(const BoundedRun&) = delete;
+
+ private:
+  rlimit saved_{};
+  bool capped_;
+};
 
 bool HasBackwardBranch(const uint8_t* words, int32_t size) {
   for (int32_t off = 0; off < size;) {
@@ -45,6 +79,7 @@ bool HasBackwardBranch(const uint8_t* words, int32_t size) {
 KV_FUZZ_TARGET(bytecode) {
   static KVObjectBase* self = [] {
     MemoryManager_Init();
+    Thread_InitMainThread();  // where a failed allocation may raise
     Variable_BuiltIn_Init();
     FuzzIntrinsics_Register();
     VM_SetLocalsCount(4);
@@ -68,6 +103,7 @@ KV_FUZZ_TARGET(bytecode) {
     RValue result;
     RValue_InitUndefined(&result);
     try {
+      BoundedRun bound;
       VM_ExecCode(&code, self, self, &result, nullptr, 0, nullptr, nullptr);
     } catch (...) {
     }

@@ -71,7 +71,11 @@ void RefDynamicArrayOfRValue::Reserve(int32_t cells) {
   capacity = cells;
 }
 
-void RefDynamicArrayOfRValue::Grow(int32_t newLength) {
+void RefDynamicArrayOfRValue::Grow(int64_t newLength) {
+  if (newLength > INT32_MAX) [[unlikely]] {
+    MemoryManager_RefuseRequest(sizeof(RValue) * static_cast<uint64_t>(newLength));
+    host::Abort("array growth: out of memory");
+  }
   if (newLength > capacity) {
     // The first growth is exact; an array that keeps growing gets half again as much room.
     int64_t stepped = capacity > 0 ? static_cast<int64_t>(capacity) + capacity / 2 : 0;
@@ -84,7 +88,7 @@ void RefDynamicArrayOfRValue::Grow(int32_t newLength) {
     elements[i].flags = 0;
     elements[i].kind = KIND_NUMBER;
   }
-  length = newLength;
+  length = static_cast<int32_t>(newLength);
 }
 
 RefDynamicArrayOfRValue* Array_CreateEmpty() { return new RefDynamicArrayOfRValue(); }

@@ -42,7 +42,8 @@ class RefDynamicArrayOfRValue : public KVObjectBase {
   bool IsImmutable() const { return (arrayFlags & ARRAY_FLAG_IMMUTABLE) != 0; }
 
   // Sets the length to newLength (larger than the current one); new elements hold the number 0.
-  void Grow(int32_t newLength);
+  // A length past the largest int32 is refused as an allocation that failed.
+  void Grow(int64_t newLength);
   // Makes the element block hold at least `cells` values (never shrinks it).
   void Reserve(int32_t cells);
 

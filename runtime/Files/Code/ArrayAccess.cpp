@@ -102,7 +102,7 @@ bool StoreIntoArray(RValue* arrayValue, const RValue* source, KVObjectBase* self
   if (index >= array->Length()) {
     const RValue* oldBlock = array->elements;
     const RValue* oldEnd = oldBlock + array->Length();
-    array->Grow(index + 1);
+    array->Grow(int64_t(index) + 1);
     // A source inside the old block (an element of this array) moved with it.
     if (oldBlock && source >= oldBlock && source < oldEnd) source = array->elements + (source - oldBlock);
   }
@@ -153,7 +153,7 @@ RValue* Array_WriteElement(RValue* value, int32_t index) {
     Error_Report("Unable to write to immutable array");
     return DiscardSlot();
   }
-  if (index >= array->Length()) array->Grow(index + 1);
+  if (index >= array->Length()) array->Grow(int64_t(index) + 1);
   if (index < 0) {
     Error_Report("index out of bounds request %d maximum size is %d", index, array->Length());
     return DiscardSlot();
@@ -203,7 +203,7 @@ bool RValue_ReadIndexed(RValue* result, RValue* slot, KVObjectBase* self, int32_
       if (g_ArrayCopyOnWrite && array->owner != g_CurrentArrayOwner) {
         array = CopyForWrite(slot, SlotOwnerOrGlobal());
       }
-      if (index >= array->Length()) array->Grow(index + 1);
+      if (index >= array->Length()) array->Grow(int64_t(index) + 1);
     }
     if (index < array->Length()) {
       RValue* element = array->ElementAt(index);

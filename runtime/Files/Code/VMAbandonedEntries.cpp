@@ -64,6 +64,17 @@ int32_t InstructionBefore(const VMBuffer* buffer, int32_t pc) {
   return -1;
 }
 
+// Operations whose handlers leave their operands in place until they are done with them, so that
+// a raise out of one leaves them for the raise to release: variable pushes and pops, conversions,
+// negation and not. Others (operators, calls, returns) release their own on the way out.
+bool LeavesOperandsOnARaise(uint32_t word) {
+  if (VM_IsBreak(word)) return false;
+  switch (VM_Operation(word)) {
+    case 0: case 1: case 2: case 3: case 5: case 7: case 17: case 18: return true;
+    default: return false;
+  }
+}
+
 bool InBlock(const VMExec* e, const void* p) {
   return p >= static_cast<const void*>(e->stack) && p < static_cast<const void*>(e->stack + e->stackSize);
 }
@@ -75,9 +86,29 @@ void VM_ReleaseRaisedEntries(VMExec* e, uint8_t* top, const uint8_t* at, const u
       at >= e->codeWords + e->codeSize) {
     return;
   }
+  const int32_t offset = int32_t(at - e->codeWords);
   VMStackShape shape;
-  if (!VM_StackShapeAt(*e->buffer, int32_t(at - e->codeWords), &shape)) return;
-  ReleaseLaidEntries(shape, shape.kinds.size(), shape.kept, top, reinterpret_cast<uint8_t*>(e->frame), keepFrom);
+  if (!VM_StackShapeAt(*e->buffer, offset, &shape)) return;
+  // Its own operands too, when the raise came from its handler (not from a run after it).
+  const bool own = e->instrPc == offset && LeavesOperandsOnARaise(VM_Read<uint32_t>(at));
+  ReleaseLaidEntries(shape, shape.kinds.size(), own ? shape.kinds.size() : shape.kept, top,
+                     reinterpret_cast<uint8_t*>(e->frame), keepFrom);
+}
+
+void VM_ReleaseCalledOutEntries(VMExec* e, const uint8_t* keepFrom) {
+  if (e->buffer == nullptr || e->frame == nullptr || e->instrPc < 0 || e->instrPc >= e->codeSize) return;
+  VMStackShape shape;
+  if (!VM_StackShapeAt(*e->buffer, e->instrPc, &shape)) return;
+  // Laid from the frame down: a with-statement record's size is read at its top, unknown from here.
+  uint8_t* const bottom = reinterpret_cast<uint8_t*>(e->frame);
+  int64_t bytes = 0;
+  for (size_t i = 0; i < shape.kept; ++i) {
+    const int32_t size = shape.kinds[i] == VM_ENTRY_WITH ? 0 : AbandonedEntryBytes(shape.kinds[i], nullptr);
+    if (size <= 0) return;
+    bytes += size;
+  }
+  if (bytes > bottom - e->stack) return;
+  ReleaseLaidEntries(shape, shape.kept, shape.kept, bottom - bytes, bottom, keepFrom);
 }
 
 void VM_ReleaseCallerEntries(VMExec* e, const VMFrame* callee, int32_t calleeArgs, const uint8_t* keepFrom) {

@@ -10,8 +10,12 @@
 struct VMFrame;
 
 // The instruction at `at` of the running frame raised with the stack at `top` before it: the
-// entries below its operands go, those at or above `keepFrom` (null: none) stay.
+// entries below its operands go (and its operands, where its handler leaves them in place), those
+// at or above `keepFrom` (null: none) stay.
 void VM_ReleaseRaisedEntries(VMExec* e, uint8_t* top, const uint8_t* at, const uint8_t* keepFrom);
+// A raise inside a call out of `e` (a built-in's callback into script code) is delivered beyond
+// it: the entries below the calling instruction's operands go, those at or above `keepFrom` stay.
+void VM_ReleaseCalledOutEntries(VMExec* e, const uint8_t* keepFrom);
 // The frame `callee` (of `calleeArgs` arguments) is given up: its caller's entries below the
 // call go, those at or above `keepFrom` (null: none) stay.
 void VM_ReleaseCallerEntries(VMExec* e, const VMFrame* callee, int32_t calleeArgs, const uint8_t* keepFrom);

@@ -267,7 +267,9 @@ namespace {
   if (profiled) Profiler::EndMarker();
   g_CurrentArrayOwner = savedOwner;
   if (g_VMExceptionPending) {
+    // A raise from its callback goes to a try here: the arguments are the raise's too.
     RValue_FreeIfRef(&result);
+    for (int32_t i = 0; i < argc; ++i) VM_ReleaseToUndefined(&args[i]);
     return top;
   }
   for (int32_t i = 0; i < argc; ++i) VM_ReleaseToUndefined(&args[i]);

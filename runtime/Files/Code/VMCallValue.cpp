@@ -246,18 +246,22 @@ uint8_t* CallValue(uint32_t word, uint8_t* top, VMExec* e) {
   }
   const bool isMethod = RValue_Kind(callee) == KIND_STRUCT && callee->obj != nullptr &&
                         callee->obj->objectKind == OBJECT_KIND_METHOD;
+  // A refused call's entries are released before the report, which may leave the run.
   if (!isMethod) {
-    if (RValue_Kind(callee) == KIND_UNSET) {
+    const bool unset = RValue_Kind(callee) == KIND_UNSET;
+    uint8_t* const left = DropAll(top, end);
+    if (unset) {
       JS_ThrowReferenceError("Invalid callv target");
     } else if (!g_VMDebugSwitches.ignoreBadReferences) {
       Error_Report("Invalid callv target #2");
     }
-    return DropAll(top, end);
+    return left;
   }
   auto* method = static_cast<CScriptRef*>(callee->obj);
   if (method->script == nullptr && method->builtinFunction == nullptr) {
+    uint8_t* const left = DropAll(top, end);
     Error_Report("Invalid callv target #1");
-    return DropAll(top, end);
+    return left;
   }
   const bool bound = RValue_Kind(&method->boundSelf) == KIND_STRUCT && method->boundSelf.obj != nullptr;
   KVObjectBase* receiver = nullptr;

@@ -176,6 +176,9 @@ uint8_t* Typed(uint32_t word, uint8_t* top, VMExec* exec) {
   const bool done = known && Convert(s, to, at);
   if (!keeps) VM_ReleaseEntry(entry, from);
   if (!done) {
+    // Released already: a raise must not release the operand's place again.
+    if (!keeps && from == VM_TYPE_VARIABLE) VM_Write<uint32_t>(top + 12, KIND_UNDEFINED);
+    if (!keeps && from == VM_TYPE_STRING) VM_Write<CountedString*>(top, nullptr);
     if (known) VM_Error(exec, "DoConv :: Execution Error");
     // A defined value where the run may still look (errors silenced).
     const int32_t width = VM_StackEntrySize(to);

@@ -296,6 +296,8 @@ uint8_t* PushVariable(uint32_t word, uint8_t* top, const uint8_t* operand, VMExe
     found = ReadByScope(e, r, result);
   }
   std::memcpy(slot, &value, 16);
+  // The keyed target is taken: a report below must not release its place again.
+  if (r.scope == VM_SCOPE_KEYED) VM_Write<uint32_t>(at + 12, KIND_UNDEFINED);
   if (stop) return slot;
   if (RValue_Kind(result) == KIND_UNSET) {
     VM_Error(e, "Variable %s.%s(%d, %d) not set before reading it.", Variable_TargetName(e->self, e->other, r.scope),

@@ -49,6 +49,8 @@ void VM_ThrowValue(const RValue* value) {
 void VM_UnwindToHandler() {
   for (VMExec* e = g_CurrentVMExec; e != nullptr; e = e->outer) {
     uint8_t* sp = reinterpret_cast<uint8_t*>(e->frame);
+    // An outer invocation waits in the call the raise came through: its innermost entries go.
+    if (e != g_CurrentVMExec) VM_ReleaseCalledOutEntries(e, VM_TryPlaceOf(e, e->frame));
     while (e->depth > 0 && e->frame->tryRecords == nullptr) {
       // The caller's entries the call left go, but those below the place its handler resumes at.
       const VMFrame* callee = e->frame;

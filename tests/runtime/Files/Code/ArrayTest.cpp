@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "runtime/Files/Code/ArrayAccess.h"
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/NativeProperty.h"
+#include "runtime/Platform/MemoryManager.h"
+#include "runtime/Platform/Thread.h"
 #include "ValueTestSupport.h"
 
 using namespace value_test;
@@ -205,6 +209,39 @@ TEST_F(ArrayTest, StoringAnElementIntoAGrowingIndexOfItsArray) {
   ASSERT_TRUE(Variable_StoreSlot(&slot, source, nullptr, 10));
   EXPECT_EQ(slot->arr->Length(), 11);
   EXPECT_EQ(Read(&slot, 10), 11.0);
+}
+
+// The largest index an int32 holds asks for a length no array can have: each way of growing refuses
+// it as a failed allocation (which the engine raises), and the array stays as it was.
+TEST_F(ArrayTest, GrowthPastTheLargestLengthIsRefusedAsOutOfMemory) {
+  struct Refused {};
+  static std::string report;
+  Thread_InitMainThread();  // where a failed allocation may raise
+  MemoryManager_SetOutOfMemoryHandler([](const char* text, bool raise) {
+    report = text;
+    if (raise) throw Refused{};
+  });
+  const std::function<void(RValue*)> writes[] = {
+      [](RValue* slot) {
+        Value number = Number(1);
+        Variable_StoreSlot(slot, &number, nullptr, INT32_MAX);
+      },
+      [](RValue* slot) { Array_WriteElement(slot, INT32_MAX); },
+      [](RValue* slot) {
+        Value result;
+        RValue_ReadIndexed(&result, slot, nullptr, INT32_MAX, true, true);
+      },
+  };
+  for (const auto& write : writes) {
+    Value slot;
+    Store(&slot, 0, 7);
+    report.clear();
+    EXPECT_THROW(write(&slot), Refused);
+    EXPECT_EQ(report, "Memory allocation failed: Attempting to allocate 34359738368 bytes\n");
+    EXPECT_EQ(slot->arr->Length(), 1);
+    EXPECT_EQ(Read(&slot, 0), 7.0);
+  }
+  MemoryManager_SetOutOfMemoryHandler(nullptr);
 }
 
 TEST_F(ArrayTest, CopyRangeTakesItsOwnerAndClampsTheRange) {

@@ -372,10 +372,24 @@ TEST_F(VMControl, ValuesLeftOnTheStackByARaiseOrTheEndOfTheRunAreReleased) {
       // A string entry (a conversion's block) is freed too (the fuzz target's leak check saw it).
       {"a string entry under a throw", "ret.e", std::string("push.v global.s\npush.i.e 5\nconv.i.s\n") + kThrow +
        "popz.s\npopz.v\npush.v global.g1\nret.v", true},
+      // The built-in's argument and the values under its call, in the invocation the try is in.
+      {"a throw from a built-in's callback to the entry's try", throwingScript,
+       std::string(kTry) + "push.v global.s\npush.d 1.5\npush.v global.s\npush.v global.s\n"
+       "call.i call_back imm=1\npopz.v\npopz.v\npopz.d\npopz.v\npush.v global.g1\nret.v", false},
+      {"a throw from a built-in's callback out of the run", throwingScript,
+       "push.v global.s\npush.d 1.5\npush.v global.s\ncall.i call_back imm=1\npopz.v\npopz.d\npopz.v\n"
+       "push.v global.g1\nret.v", true},
   };
+  static CCode* callback = nullptr;
+  ids_["call_back"] = vmtest::RegisterBuiltin(
+      "call_back", [](RValue* result, KVObjectBase* self, KVObjectBase* other, int32_t, RValue*) {
+        VM_ExecCode(callback, self, other, result, nullptr, 0, nullptr, nullptr);
+      },
+      1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Script(c.script);
+    callback = script_->code();
     vmtest::ErrorCapture::text.clear();
     bool escaped = false;
     try {
@@ -390,6 +404,51 @@ TEST_F(VMControl, ValuesLeftOnTheStackByARaiseOrTheEndOfTheRunAreReleased) {
         << vmtest::ErrorCapture::text;
     EXPECT_EQ(vmtest::ErrorCapture::text.find("refused"), std::string::npos) << vmtest::ErrorCapture::text;
     EXPECT_EQ(block->refCount, 1);
+  }
+  RValue_FreeIfRef(g_GlobalObject->SlotRef(Slot("s")));
+}
+
+// A raising instruction's own operands are released with the entries under them, whether the
+// raise leaves the entry or a script called from it; an operator's, which it releases itself, only
+// once.
+TEST_F(VMControl, ARaisingInstructionsOwnOperandsAreReleased) {
+  RValue text;
+  text.flags = 0;
+  RValue_SetString(&text, "an operand");
+  CountedString* block = text.str;
+  Store("s", text);  // the global holds the one count
+  struct Case {
+    const char* name;
+    const char* raising;  // takes what it pushes, over the one value under it
+    const char* error;
+  };
+  const Case cases[] = {
+      {"a subtraction of strings", "push.v global.s\npush.v global.s\nsub.v.v\npopz.v\n", "unable to convert"},
+      {"a string converted to an integer", "push.v global.s\nconv.v.i\npopz.i\n", "unable to convert"},
+      {"a string as the instance of a read", "push.v global.s\npush.v stacktop.x\npopz.v\n", "unable to convert"},
+      {"a string as the instance of a store", "push.v global.s\npush.v global.s\npop.v.v stacktop.x\n",
+       "cannot be resolved"},
+      {"a string stored at a negative index", "push.v global.s\npush.i.e -1\npop.v.v self.arr[]\n", "out of range"},
+      {"a call of a string", "push.v global.s\npush.v global.s\ncall.v imm=0\npopz.v\n", "Invalid callv target"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string raising = std::string("push.v global.s\n") + c.raising + "popz.v\npush.v global.g1\nret.v";
+    Script(raising);
+    for (const std::string& entry :
+         {raising, std::string("push.v global.s\ncall.i scr imm=0\npopz.v\npopz.v\npush.v global.g1\nret.v")}) {
+      vmtest::ErrorCapture::text.clear();
+      bool escaped = false;
+      try {
+        RValue result = Run(entry, self_);
+        RValue_FreeIfRef(&result);
+      } catch (...) {
+        escaped = true;
+      }
+      EXPECT_TRUE(escaped);
+      EXPECT_NE(vmtest::ErrorCapture::text.find(c.error), std::string::npos) << vmtest::ErrorCapture::text;
+      EXPECT_EQ(block->refCount, 1);
+    }
   }
   RValue_FreeIfRef(g_GlobalObject->SlotRef(Slot("s")));
 }
