@@ -42,7 +42,8 @@ namespace {
 
 // The caller's state into a frame just below the arguments at sp, and the callee's code and
 // arguments into the invocation (Entered sets its position). Its locals, self's prototype and the
-// depth are the caller's.
+// depth are the caller's. What only a full return reads (a constructor's self) is written by the
+// call that sets the full mark.
 // kAligned: the caller has seen the arguments lie aligned.
 template <bool kAligned = false>
 [[gnu::always_inline]] inline VMFrame* PushFrame(CCode* callee, VMBuffer* buffer, int32_t argc, uint8_t* sp,
@@ -65,21 +66,15 @@ template <bool kAligned = false>
   frame->other = e->other;
   frame->code = e->code;
   frame->buffer = e->buffer;
-  frame->name = e->name;
   frame->tryRecords = nullptr;
   frame->locals = e->locals;
-  frame->constructed = nullptr;
 
   e->code = callee;
   e->buffer = buffer;
-  e->codeWords = buffer->codeWords;
-  e->codeSize = buffer->codeSize;
-  e->name = callee->name;
+  VM_TakeTables(e, buffer);
   e->frame = frame;
   e->args = reinterpret_cast<RValue*>(sp);
   e->argCount = argc;
-  e->handlers = buffer->handlers;
-  e->indexTable = buffer->indexTable;
   g_ScriptArguments.count = argc;
   g_CurrentArrayOwner = reinterpret_cast<uintptr_t>(e->self);
   return frame;
@@ -237,7 +232,7 @@ namespace {
 [[gnu::noinline]] uint8_t* CallBuiltinAligned(int32_t id, int32_t argc, uint8_t* top, VMExec* exec) {
   if (!Function_IsBuiltin(id)) {
     VM_Error(exec, "DoCall :: Execution Error - built-in function id %d is not registered (%d are) in %s", id,
-             g_BuiltinFunctions.count, exec->name ? exec->name : "<unnamed code>");
+             g_BuiltinFunctions.count, VM_NameOf(exec));
     return top;
   }
   if (!VM_HasEntries(exec, top, int64_t(argc) * 16, "DoCall")) return top;

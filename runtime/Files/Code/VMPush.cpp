@@ -78,7 +78,7 @@ bool ReadEnclosingArgument(VMExec* e, const VMVarRef& r, RValue* result) {
   if (depth == 0) {
     if (number >= g_ScriptArguments.count || g_ScriptArguments.values == nullptr) {
       VM_Error(e, "Push :: Execution Error - argument %d of %d arguments read in %s", number, g_ScriptArguments.count,
-               e->name ? e->name : "<unnamed code>");
+               VM_NameOf(e));
       return false;
     }
     RValue_CopyConstruct(result, &g_ScriptArguments.values[number]);
@@ -368,7 +368,7 @@ uint8_t* VM_DoPush(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* 
       const char* text = VM_DataString(index, &inside);
       if (!inside) {
         VM_Error(exec, "DoPush :: Execution Error - string index %d is outside the string table of %u in %s", index,
-                 g_DataStrings.count, exec->name ? exec->name : "<unnamed code>");
+                 g_DataStrings.count, VM_NameOf(exec));
       }
       return PushString(text, text != nullptr, top);
     }
@@ -377,7 +377,7 @@ uint8_t* VM_DoPush(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* 
       const bool inside = index >= 0 && index < g_DebugStringTable.count && g_DebugStringTable.texts != nullptr;
       if (!inside) {
         VM_Error(exec, "DoPush :: Execution Error - debugger string index %d is outside its table of %d in %s", index,
-                 g_DebugStringTable.count, exec->name ? exec->name : "<unnamed code>");
+                 g_DebugStringTable.count, VM_NameOf(exec));
       }
       const char* text = inside ? g_DebugStringTable.texts[index] : nullptr;
       return PushString(text, text != nullptr, top);

@@ -33,7 +33,7 @@ uint8_t* EndRun(uint8_t* top, VMExec* e) {
 // hold can be trusted, so the run goes back to its first frame (the calls' locals and arguments
 // are left to the collector) and stops with the error.
 bool ReportCorruptFrame(VMExec* e, uint8_t** top) {
-  const char* name = e->name ? e->name : "<unnamed code>";
+  const char* name = VM_NameOf(e);
   e->frame = reinterpret_cast<VMFrame*>(e->stack + e->stackSize - e->baseFrameFromTop);
   e->depth = 0;
   *top = reinterpret_cast<uint8_t*>(e->frame);

@@ -266,9 +266,7 @@ void VM_ExecCode(CCode* code, KVObjectBase* self, KVObjectBase* other, RValue* r
   e.args = area;
   e.argCount = n;
   e.buffer = buffer;
-  e.codeWords = buffer->codeWords;
-  e.codeSize = buffer->codeSize;
-  e.name = code->name;
+  VM_TakeTables(&e, buffer);
   VMFrame* base = reinterpret_cast<VMFrame*>(area) - 1;
   std::memset(static_cast<void*>(base), 0, sizeof *base);
   base->locals = VMLocalsState{};  // a zeroed state would give the arena back to its start
@@ -281,8 +279,6 @@ void VM_ExecCode(CCode* code, KVObjectBase* self, KVObjectBase* other, RValue* r
   e.outer = g_CurrentVMExec;
   if (e.outer != nullptr) e.outer->inner = &e;
   g_CurrentVMExec = &e;
-  e.handlers = buffer->handlers;
-  e.indexTable = buffer->indexTable;
   // Borrowed locals are the caller's object; the entry's own are made on demand.
   if (locals != nullptr) {
     e.locals = VMLocalsState{.object = locals, .borrowed = 1};
@@ -344,6 +340,8 @@ uint8_t* VM_GrowStack(uint8_t* sp, VMExec* e, int32_t bytes) {
 
 const void* VM_DebugInfoOf(const VMExec* e) { return e->code != nullptr ? e->code->debugCode : nullptr; }
 const char* VM_SourceOf(const VMExec* e) { return e->code != nullptr ? e->code->text : nullptr; }
+const char* VM_RawNameOf(const VMExec* e) { return e->code != nullptr ? e->code->name : nullptr; }
+const char* VM_NameOf(const VMExec* e) { return VM_RawNameOf(e) != nullptr ? VM_RawNameOf(e) : "<unnamed code>"; }
 
 [[noreturn]] void VM_AbortLostMarker() { host::Abort("VM stack corrupt: a frame lost its marker\n"); }
 
