@@ -27,7 +27,7 @@ struct VMBuffer {
   // Gives this buffer's share of its translation back (freed with the last user).
   void ReleaseThreadedCode();
 
-  // The tables a running invocation copies (VM_TakeTables), in VMExec's order.
+  // The tables a running invocation copies (VM_TakeTables).
   const uint8_t* codeWords = nullptr;
   const VMHandler* handlers = nullptr;
   const int32_t* indexTable = nullptr;
@@ -43,10 +43,10 @@ struct VMBuffer {
 
 // The running function's tables become the buffer's.
 [[gnu::always_inline]] inline void VM_TakeTables(VMExec* e, const VMBuffer* buffer) {
-  e->codeWords = buffer->codeWords;
-  e->handlers = buffer->handlers;
+  VM_StoreAlone(e->codeWords, buffer->codeWords);
+  VM_StoreAlone(e->handlers, buffer->handlers);
   e->indexTable = buffer->indexTable;
-  e->codeSize = buffer->codeSize;
+  VM_StoreAlone(e->codeSize, buffer->codeSize);
 }
 
 // The specialised handlers the translation installs.

@@ -102,8 +102,8 @@ template <bool kAtOnce>
     const uint8_t join = buffer->joins[0];
     if (VM_JoinKind(join) != VM_JOIN_NONE) return VM_RunAtOnce(reinterpret_cast<uint8_t*>(frame), e, 0, 0, join);
   }
-  e->pc = 0;
-  e->threadIndex = 0;
+  VM_StoreAlone(e->pc, 0);
+  VM_StoreAlone(e->threadIndex, 0);
   return reinterpret_cast<uint8_t*>(frame);
 }
 

@@ -52,14 +52,14 @@ uint8_t* VM_DoRetThenRun(uint32_t word, uint8_t* top, const uint8_t* operand, VM
 // before each step. A return's `value` goes to top once the state is read: the store could
 // alias the state, which would then be read back from memory.
 [[gnu::always_inline]] inline uint8_t* VM_RunAtOnce(uint8_t* top, VMExec* e, int32_t pc, int32_t index,
-                                                    uint8_t join, const uint8_t* value = nullptr) {
+                                                    uint8_t join, const VMWholeHalves* value = nullptr) {
   const uint8_t* at = e->codeWords + pc;
   const uint32_t word = VM_Read<uint32_t>(at);
   const VMHandler handler = e->handlers[index];
-  if (value != nullptr) std::memcpy(top, value, 16);
+  if (value != nullptr) VM_WriteHalves(top, *value);
   e->instrPc = pc;
-  e->pc = pc + (join >> 2) * 4;
-  e->threadIndex = index + 1;
+  VM_StoreAlone(e->pc, pc + (join >> 2) * 4);
+  VM_StoreAlone(e->threadIndex, index + 1);
   return handler(word, top, at + 4, e);
 }
 

@@ -32,7 +32,7 @@ struct VMExec {
   int32_t stackSize = 0;
   VMFrame* frame = nullptr;
   VMBuffer* buffer = nullptr;
-  // The running buffer's tables, in its own order, so that a call and a return copy them whole.
+  // The running buffer's tables (VM_TakeTables).
   const uint8_t* codeWords = nullptr;
   const VMHandler* handlers = nullptr;
   const int32_t* indexTable = nullptr;
@@ -43,6 +43,13 @@ struct VMExec {
   int32_t instrPc = 0;      // offset of the instruction being run
   int32_t baseFrameFromTop = 0;  // the run's first frame, from the block's top end
 };
+
+// A field the run loop reads back as soon as the handler returns, stored by itself: a store the
+// compiler merged with its neighbour's would make that narrower read wait for the merged store.
+template <typename T>
+[[gnu::always_inline]] inline void VM_StoreAlone(T& field, T value) {
+  *const_cast<volatile T*>(&field) = value;
+}
 
 // The running function's name: its code entry's (null for a run without one, or a nameless
 // entry), and the same for a report ("<unnamed code>" there).

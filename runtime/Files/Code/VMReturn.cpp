@@ -48,13 +48,13 @@ inline bool FrameIntact(VMExec* e, uint8_t** top) {
 // The returned value into the caller's slot; kThenRun: the caller's next run follows in the same
 // turn when it starts no call and no return.
 template <bool kThenRun>
-[[gnu::always_inline]] inline uint8_t* Deliver(uint8_t* slot, const uint8_t* value, VMExec* exec) {
+[[gnu::always_inline]] inline uint8_t* Deliver(uint8_t* slot, const VMWholeHalves& value, VMExec* exec) {
   if constexpr (kThenRun) {
     const int32_t next = exec->threadIndex;
     const uint8_t join = exec->buffer->joins[next];
-    if (VM_JoinsPlain(join)) return VM_RunAtOnce(slot, exec, exec->pc, next, join, value);
+    if (VM_JoinsPlain(join)) return VM_RunAtOnce(slot, exec, exec->pc, next, join, &value);
   }
-  std::memcpy(slot, value, 16);
+  VM_WriteHalves(slot, value);
   return slot;
 }
 
@@ -73,8 +73,7 @@ template <bool kThenRun>
   if (!FrameIntact(exec, &top)) return top;
   // A whole 16-byte copy whatever the width: the frame lies above the entry, so the read stays in
   // the block, and the caller's slot is 16 bytes; bytes past the width are not the value's.
-  uint8_t value[16];
-  std::memcpy(value, top, 16);
+  const VMWholeHalves value = VM_ReadHalves(top);
   const bool first = exec->frame->buffer == nullptr;
   uint8_t* after = VM_PopFrameInline(exec);
   if (first) return after;
@@ -92,8 +91,7 @@ template <bool kThenRun>
       !VM_IsPlainReturn(exec)) {
     return ReturnInFull<kThenRun>(word, top, exec);
   }
-  uint8_t value[16];
-  std::memcpy(value, top, 16);
+  const VMWholeHalves value = VM_ReadHalves(top);
   return Deliver<kThenRun>(VM_PopPlainFrameInline(exec) - 16, value, exec);
 }
 
