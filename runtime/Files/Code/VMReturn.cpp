@@ -47,12 +47,20 @@ inline bool FrameIntact(VMExec* e, uint8_t** top) {
 
 // The returned value into the caller's slot; kThenRun: the caller's next run follows in the same
 // turn when it starts no call and no return.
+// The caller's buffer, position and handler number come from its frame, read before the pop.
+struct CallerPlace {
+  const VMBuffer* buffer;
+  int32_t pc;
+  int32_t next;
+};
+inline CallerPlace PlaceIn(const VMFrame* frame) { return {frame->buffer, frame->pc, frame->threadIndex}; }
+
 template <bool kThenRun>
-[[gnu::always_inline]] inline uint8_t* Deliver(uint8_t* slot, const VMWholeHalves& value, VMExec* exec) {
+[[gnu::always_inline]] inline uint8_t* Deliver(uint8_t* slot, const VMWholeHalves& value, VMExec* exec,
+                                               const CallerPlace& caller) {
   if constexpr (kThenRun) {
-    const int32_t next = exec->threadIndex;
-    const uint8_t join = exec->buffer->joins[next];
-    if (VM_JoinsPlain(join)) return VM_RunAtOnce(slot, exec, exec->pc, next, join, &value);
+    const uint8_t join = caller.buffer->joins[caller.next];
+    if (VM_JoinsPlain(join)) return VM_RunAtOnce(slot, exec, caller.buffer, caller.pc, caller.next, join, &value);
   }
   VM_WriteHalves(slot, value);
   return slot;
@@ -77,7 +85,7 @@ template <bool kThenRun>
   const bool first = exec->frame->buffer == nullptr;
   uint8_t* after = VM_PopFrameInline(exec);
   if (first) return after;
-  return Deliver<kThenRun>(after - 16, value, exec);
+  return Deliver<kThenRun>(after - 16, value, exec, {exec->buffer, exec->pc, exec->threadIndex});
 }
 
 // A whole value returned from a call whose frame pops plainly (VM_IsPlainReturn): straight through.
@@ -92,7 +100,8 @@ template <bool kThenRun>
     return ReturnInFull<kThenRun>(word, top, exec);
   }
   const VMWholeHalves value = VM_ReadHalves(top);
-  return Deliver<kThenRun>(VM_PopPlainFrameInline(exec) - 16, value, exec);
+  const CallerPlace caller = PlaceIn(exec->frame);
+  return Deliver<kThenRun>(VM_PopPlainFrameInline(exec) - 16, value, exec, caller);
 }
 
 }  // namespace
