@@ -17,11 +17,10 @@ constexpr int64_t kLargestPush = int64_t(64) << 20;  // bytes one instruction ma
 
 }  // namespace
 
-bool VM_ReportMissingEntries(VMExec* exec, const uint8_t* top, int64_t bytes, const char* handler) {
+void VM_ReportMissingEntries(VMExec* exec, const uint8_t* top, int64_t bytes, const char* handler) {
   const uint8_t* end = reinterpret_cast<const uint8_t*>(exec->frame);
   VM_Error(exec, "%s :: Execution Error - %lld bytes of stack entries wanted, %lld there in %s", handler,
            static_cast<long long>(bytes), static_cast<long long>(end - top), VM_NameOf(exec));
-  return false;
 }
 
 bool VM_MakeRoom(VMExec* exec, uint8_t** top, int64_t bytes) {

@@ -86,10 +86,14 @@ bool VM_DecodeVarRef(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec
 
 // True when `bytes` of entries lie on the stack of the running function (between `top` and its
 // frame); otherwise the refusal is reported through VM_Error naming the handler and the entry.
-bool VM_ReportMissingEntries(VMExec* exec, const uint8_t* top, int64_t bytes, const char* handler);
+// Out of line, and the refusal answered here, so that a handler keeps nothing across the report.
+[[gnu::noinline, gnu::cold]] void VM_ReportMissingEntries(VMExec* exec, const uint8_t* top, int64_t bytes,
+                                                          const char* handler);
 inline bool VM_HasEntries(VMExec* exec, const uint8_t* top, int64_t bytes, const char* handler) {
   const uint8_t* end = reinterpret_cast<const uint8_t*>(exec->frame);
-  return end == nullptr || (end - top) >= bytes || VM_ReportMissingEntries(exec, top, bytes, handler);
+  if (end == nullptr || (end - top) >= bytes) return true;
+  VM_ReportMissingEntries(exec, top, bytes, handler);
+  return false;
 }
 // True when `bytes` may be pushed below `top`; grows the block when they may not. `*top` (and
 // every stack position the frames keep) moves with the growth.
