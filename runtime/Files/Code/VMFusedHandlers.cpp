@@ -174,7 +174,8 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
       e->pc = afterOperator + 4;
       e->threadIndex += 3;
     }
-    return VM_CountBranchAt(top, e);
+    VM_CountBranch(e);
+    return top;
   } else {
     // The typed path's whole-number result: in the left entry's place, its flags word kept.
     left.real = VM_Operation(opWord) == kOpAdd ? left.real + r : left.real - r;
@@ -204,7 +205,8 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
           VM_BranchCountReached(e);
           return top;
         }
-        return VM_CountBranchAt(top, e);
+        VM_CountBranch(e);
+        return top;
       }
       e->pc = afterOperator + 8;
       e->threadIndex += 3;

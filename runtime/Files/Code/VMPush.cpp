@@ -391,6 +391,15 @@ uint8_t* VM_DoPush(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* 
   }
 }
 
+namespace {
+
+// Apart, so that the frame array's read saves no registers for the object's.
+[[gnu::noinline]] uint8_t* PushLocalOfObject(uint8_t* top, const uint8_t* operand, VMExec* exec) {
+  return PushMember(VM_Locals(exec), top, operand, exec, true);
+}
+
+}  // namespace
+
 uint8_t* VM_DoPushLocal(uint32_t, uint8_t* top, const uint8_t* operand, VMExec* exec) {
   const VMLocalsState& locals = exec->locals;
   if (locals.slots != nullptr) {
@@ -401,7 +410,7 @@ uint8_t* VM_DoPushLocal(uint32_t, uint8_t* top, const uint8_t* operand, VMExec* 
       return top - 16;
     }
   }
-  return PushMember(VM_Locals(exec), top, operand, exec, true);
+  return PushLocalOfObject(top, operand, exec);
 }
 
 uint8_t* VM_DoPushGlobal(uint32_t, uint8_t* top, const uint8_t* operand, VMExec* exec) {
