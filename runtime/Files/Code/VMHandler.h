@@ -44,8 +44,10 @@ struct VMExec {
   int32_t baseFrameFromTop = 0;  // the run's first frame, from the block's top end
 };
 
-// A field the run loop reads back as soon as the handler returns, stored by itself: a store the
-// compiler merged with its neighbour's would make that narrower read wait for the merged store.
+// A field the run loop reads back as soon as the handler returns, stored by itself: otherwise the
+// compiler packs it with its neighbour into one wider store, which takes instructions to build,
+// and a narrower read of part of a wider store is taken from it on fewer processors than a read
+// of the whole.
 template <typename T>
 [[gnu::always_inline]] inline void VM_StoreAlone(T& field, T value) {
   *const_cast<volatile T*>(&field) = value;

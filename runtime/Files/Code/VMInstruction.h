@@ -68,8 +68,9 @@ inline void VM_Write(uint8_t* at, T value) {
 }
 
 // A whole value just pushed, read as two 8-byte halves: its pusher wrote it in halves or whole, and
-// either forwards to 8-byte reads, while a 16-byte read of two 8-byte writes waits for both to
-// reach the cache. The halves stay apart in registers so that no combined read replaces them.
+// either hands its bytes on to 8-byte reads, while a 16-byte read of two 8-byte writes cannot take
+// them from the writes and waits until both reach the cache. The halves stay apart in registers,
+// so that the compiler does not put one 16-byte read in their place.
 struct VMWholeHalves {
   uint64_t low;
   uint64_t high;

@@ -45,9 +45,8 @@ inline bool FrameIntact(VMExec* e, uint8_t** top) {
   return (e->frame != nullptr && VM_FrameMarkerIntact(e->frame->marker)) || ReportCorruptFrame(e, top);
 }
 
-// The returned value into the caller's slot; kThenRun: the caller's next run follows in the same
-// turn when it starts no call and no return.
-// The caller's buffer, position and handler number come from its frame, read before the pop.
+// Where the caller goes on: its buffer, position and handler number, read from its frame before
+// the pop (or from the invocation after the full one).
 struct CallerPlace {
   const VMBuffer* buffer;
   int32_t pc;
@@ -55,6 +54,8 @@ struct CallerPlace {
 };
 inline CallerPlace PlaceIn(const VMFrame* frame) { return {frame->buffer, frame->pc, frame->threadIndex}; }
 
+// The returned value into the caller's slot; kThenRun: the caller's next run follows in the same
+// turn when it starts no call and no return.
 template <bool kThenRun>
 [[gnu::always_inline]] inline uint8_t* Deliver(uint8_t* slot, const VMWholeHalves& value, VMExec* exec,
                                                const CallerPlace& caller) {
