@@ -47,8 +47,8 @@ template <bool kPrepare>
   e->self = frame->self;
   e->other = frame->other;
   e->code = code;
-  VM_StoreAlone(e->pc, frame->pc);
-  VM_StoreAlone(e->threadIndex, frame->threadIndex);
+  e->pc = frame->pc;  // stored again by a run the return starts at once
+  e->threadIndex = frame->threadIndex;
   e->locals = frame->locals;
   e->buffer = buffer;
   e->frame = reinterpret_cast<VMFrame*>(top - frameOffset);  // only the base frame has none above it
