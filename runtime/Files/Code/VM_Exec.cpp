@@ -88,9 +88,11 @@ uint8_t* ReturnFromAbandonedCalls(VMExec* e) {
 }
 
 // The loop proper; answers the final stack position. Leaves the block to the caller. The debug
-// form asks the debugger before each dispatch (breakpoints, steps, the link's service).
+// form asks the debugger before each dispatch (breakpoints, steps, the link's service). It starts
+// on a cache line, so that where the rest of the program's code falls does not move its hot loop
+// across lines (a run of counting loops took some 6% longer with the loop's lines shifted).
 template <bool kDebug>
-uint8_t* RunLoop(VMExec* e) {
+[[gnu::aligned(64)]] uint8_t* RunLoop(VMExec* e) {
   uint8_t* sp = reinterpret_cast<uint8_t*>(e->frame);
   const uint8_t* at = nullptr;  // the running handler's first instruction, for a raise
   g_CurrentVMExec = e;
