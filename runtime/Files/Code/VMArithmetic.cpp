@@ -97,7 +97,7 @@ uint8_t* Finish(VMHeldOperands* held, const VMTypedOperands& ops, bool done, con
   return VM_PlaceResult(ops.placing, result, ops.end);
 }
 
-uint8_t* AddTyped(uint32_t word, uint8_t* top, VMExec* exec) {
+[[gnu::noinline]] uint8_t* AddTyped(uint32_t word, uint8_t* top, VMExec* exec) {
   VMHeldOperands held(word, top);
   VMTypedOperands ops;
   VM_TypedOperands(word, top, kAdd, exec, &ops);
@@ -127,7 +127,7 @@ uint8_t* AddTyped(uint32_t word, uint8_t* top, VMExec* exec) {
   return Finish(&held, ops, done, result, "DoAdd :: Execution Error", exec);
 }
 
-uint8_t* SubTyped(uint32_t word, uint8_t* top, VMExec* exec) {
+[[gnu::noinline]] uint8_t* SubTyped(uint32_t word, uint8_t* top, VMExec* exec) {
   VMHeldOperands held(word, top);
   VMTypedOperands ops;
   VM_TypedOperands(word, top, kSub, exec, &ops);
@@ -139,7 +139,7 @@ uint8_t* SubTyped(uint32_t word, uint8_t* top, VMExec* exec) {
   return Finish(&held, ops, done, result, "DoSub:: Execution Error", exec);
 }
 
-uint8_t* MulTyped(uint32_t word, uint8_t* top, VMExec* exec) {
+[[gnu::noinline]] uint8_t* MulTyped(uint32_t word, uint8_t* top, VMExec* exec) {
   VMHeldOperands held(word, top);
   VMTypedOperands ops;
   VM_TypedOperands(word, top, kMul, exec, &ops);
@@ -159,7 +159,7 @@ uint8_t* MulTyped(uint32_t word, uint8_t* top, VMExec* exec) {
 }
 
 // Generic addition: a string on either side after the primitive conversion joins the texts.
-uint8_t* AddGeneric(uint32_t word, uint8_t* top) {
+[[gnu::noinline]] uint8_t* AddGeneric(uint32_t word, uint8_t* top) {
   RValue rhs, lhs;
   RValue_InitUnset(&rhs);
   RValue_InitUnset(&lhs);
@@ -216,7 +216,7 @@ uint8_t* AddGeneric(uint32_t word, uint8_t* top) {
 }
 
 template <typename Op>
-uint8_t* Generic(uint32_t word, uint8_t* top, const VMGenericTexts& texts, Op op) {
+[[gnu::noinline]] uint8_t* Generic(uint32_t word, uint8_t* top, const VMGenericTexts& texts, Op op) {
   double left = 0, right = 0;
   const uint8_t* end = nullptr;
   if (!VM_GenericNumbers(word, top, texts, VM_ToNumber, &left, &right, &end)) return VM_PlaceUndefined(end);

@@ -15,6 +15,11 @@ void VM_BranchCountReached(VMExec* exec) {
   if ((g_VMBranchCount & 0xFFFF) == 0) VM_WatchdogCheck(exec);
 }
 
+uint8_t* VM_BranchCountReachedAt(uint8_t* top, VMExec* exec) {
+  VM_BranchCountReached(exec);
+  return top;
+}
+
 namespace {
 
 // A branch on the bool entry on top.
@@ -22,8 +27,7 @@ uint8_t* Conditional(uint32_t word, uint8_t* top, VMExec* exec, bool onTrue) {
   if (!VM_HasEntries(exec, top, 4, onTrue ? "DoBT" : "DoBF")) return top;
   const bool truth = VM_Read<int32_t>(top) != 0;
   if (truth == onTrue) VM_TakeBranch(word, exec);
-  VM_CountBranch(exec);
-  return top + 4;
+  return VM_CountBranchAt(top + 4, exec);
 }
 
 uint8_t* Duplicate(uint32_t word, uint8_t* top, VMExec* exec) {
@@ -87,8 +91,7 @@ uint8_t* Swap(uint32_t word, uint8_t* top, VMExec* exec) {
 
 uint8_t* VM_DoB(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
   VM_TakeBranch(word, exec);
-  VM_CountBranch(exec);
-  return top;
+  return VM_CountBranchAt(top, exec);
 }
 
 uint8_t* VM_DoBT(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {

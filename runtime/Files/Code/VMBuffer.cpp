@@ -155,7 +155,7 @@ const char* FindFault(const VMBuffer& b, const int32_t* index, int32_t* at, char
 }  // namespace
 
 VMBuffer::VMBuffer(const uint8_t* words, int32_t size, int32_t locals, int32_t arguments, bool owns)
-    : codeSize(size & ~3), localsCount(locals), argWord(arguments), codeWords(words), ownsWords(owns) {}
+    : codeWords(words), codeSize(size & ~3), localsCount(locals), argWord(arguments), ownsWords(owns) {}
 
 VMBuffer::~VMBuffer() {
   ReleaseThreadedCode();

@@ -27,18 +27,27 @@ struct VMBuffer {
   // Gives this buffer's share of its translation back (freed with the last user).
   void ReleaseThreadedCode();
 
-  int32_t codeSize = 0;
-  int32_t localsCount = 0;
-  int32_t argWord = 0;
+  // The tables a running invocation copies (VM_TakeTables).
   const uint8_t* codeWords = nullptr;
   const VMHandler* handlers = nullptr;
   const int32_t* indexTable = nullptr;
+  int32_t codeSize = 0;
+  int32_t localsCount = 0;
+  int32_t argWord = 0;
   // By handler number, how the handler may be run at once from a call or a return, and the
   // instruction's size (VM_JoinByte in VMFusedHandlers.h); the end's number holds none.
   const uint8_t* joins = nullptr;
   VMTranslation* translation = nullptr;
   bool ownsWords = false;
 };
+
+// The running function's tables become the buffer's.
+[[gnu::always_inline]] inline void VM_TakeTables(VMExec* e, const VMBuffer* buffer) {
+  VM_StoreAlone(e->codeWords, buffer->codeWords);
+  VM_StoreAlone(e->handlers, buffer->handlers);
+  e->indexTable = buffer->indexTable;
+  VM_StoreAlone(e->codeSize, buffer->codeSize);
+}
 
 // The specialised handlers the translation installs.
 uint8_t* VM_FastPopLocal(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);

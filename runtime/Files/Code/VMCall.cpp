@@ -42,7 +42,8 @@ namespace {
 
 // The caller's state into a frame just below the arguments at sp, and the callee's code and
 // arguments into the invocation (Entered sets its position). Its locals, self's prototype and the
-// depth are the caller's.
+// depth are the caller's. What only a full return reads (a constructor's self) is written by the
+// call that sets the full mark.
 // kAligned: the caller has seen the arguments lie aligned.
 template <bool kAligned = false>
 [[gnu::always_inline]] inline VMFrame* PushFrame(CCode* callee, VMBuffer* buffer, int32_t argc, uint8_t* sp,
@@ -55,31 +56,26 @@ template <bool kAligned = false>
   g_ScriptArguments.values = reinterpret_cast<RValue*>(sp);
   uint8_t* top = e->stack + e->stackSize;
   VMFrame* frame = reinterpret_cast<VMFrame*>(sp) - 1;
+  // The 4-byte fields one by one: packed into wider stores they would take more instructions.
   frame->marker = VM_FRAME_MARKER ^ shift;  // the shift clears VM_FRAME_MARK_UNSHIFTED
-  frame->pc = e->pc;
-  frame->threadIndex = e->threadIndex;
-  frame->argCount = g_ScriptArguments.count;
-  frame->frameOffset = int32_t(top - reinterpret_cast<uint8_t*>(e->frame));  // a run always has one
-  frame->argsOffset = int32_t(top - reinterpret_cast<uint8_t*>(callerArgs));
+  VM_StoreAlone(frame->pc, e->pc);
+  VM_StoreAlone(frame->threadIndex, e->threadIndex);
+  VM_StoreAlone(frame->argCount, g_ScriptArguments.count);
+  VM_StoreAlone(frame->frameOffset, int32_t(top - reinterpret_cast<uint8_t*>(e->frame)));  // a run always has one
+  VM_StoreAlone(frame->argsOffset, int32_t(top - reinterpret_cast<uint8_t*>(callerArgs)));
   frame->self = e->self;
   frame->other = e->other;
   frame->code = e->code;
   frame->buffer = e->buffer;
-  frame->name = e->name;
   frame->tryRecords = nullptr;
   frame->locals = e->locals;
-  frame->constructed = nullptr;
 
   e->code = callee;
   e->buffer = buffer;
-  e->codeWords = buffer->codeWords;
-  e->codeSize = buffer->codeSize;
-  e->name = callee->name;
+  VM_TakeTables(e, buffer);
   e->frame = frame;
   e->args = reinterpret_cast<RValue*>(sp);
   e->argCount = argc;
-  e->handlers = buffer->handlers;
-  e->indexTable = buffer->indexTable;
   g_ScriptArguments.count = argc;
   g_CurrentArrayOwner = reinterpret_cast<uintptr_t>(e->self);
   return frame;
@@ -105,10 +101,10 @@ template <bool kAtOnce>
 [[gnu::always_inline]] inline uint8_t* Entered(VMFrame* frame, const VMBuffer* buffer, VMExec* e) {
   if constexpr (kAtOnce) {
     const uint8_t join = buffer->joins[0];
-    if (VM_JoinKind(join) != VM_JOIN_NONE) return VM_RunAtOnce(reinterpret_cast<uint8_t*>(frame), e, 0, 0, join);
+    if (VM_JoinKind(join) != VM_JOIN_NONE) return VM_RunAtOnce(reinterpret_cast<uint8_t*>(frame), e, buffer, 0, 0, join);
   }
-  e->pc = 0;
-  e->threadIndex = 0;
+  VM_StoreAlone(e->pc, 0);
+  VM_StoreAlone(e->threadIndex, 0);
   return reinterpret_cast<uint8_t*>(frame);
 }
 
@@ -237,7 +233,7 @@ namespace {
 [[gnu::noinline]] uint8_t* CallBuiltinAligned(int32_t id, int32_t argc, uint8_t* top, VMExec* exec) {
   if (!Function_IsBuiltin(id)) {
     VM_Error(exec, "DoCall :: Execution Error - built-in function id %d is not registered (%d are) in %s", id,
-             g_BuiltinFunctions.count, exec->name ? exec->name : "<unnamed code>");
+             g_BuiltinFunctions.count, VM_NameOf(exec));
     return top;
   }
   if (!VM_HasEntries(exec, top, int64_t(argc) * 16, "DoCall")) return top;

@@ -69,7 +69,7 @@ uint8_t* CallInline(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec*
   if (id != kScriptOnStack) return VM_CallScript(Script_Get(id - SCRIPT_ID_BASE), argc, top, e, nullptr);
   if (argc < 1) {
     VM_Error(e, "DoCall :: Execution Error - the script id of a call by id is missing in %s",
-             e->name ? e->name : "<unnamed code>");
+             VM_NameOf(e));
     return top;
   }
   const RValue scriptValue = VM_Read<RValue>(top);
@@ -281,7 +281,7 @@ uint8_t* CallValue(uint32_t word, uint8_t* top, VMExec* e) {
   }
   if (method->script == nullptr && receiver == nullptr) {
     VM_Error(e, "DoCall :: Execution Error - a native method is called without self in %s",
-             e->name ? e->name : "<unnamed code>");
+             VM_NameOf(e));
     return DropAll(top, end);
   }
   CallArgs call;

@@ -153,10 +153,9 @@ bool Compare(Kind kind, const Operand& l, const Operand& r) {
   return kind == kNotEqual;
 }
 
-uint8_t* Typed(uint32_t word, uint8_t* top, VMExec* exec) {
+// The typed comparison of anything but two whole numbers. Apart, so that theirs saves no registers.
+[[gnu::noinline]] uint8_t* TypedInFull(uint32_t word, uint8_t* top, VMExec* exec) {
   const Kind kind = Kind(VM_Mode(word));
-  uint8_t* placed = nullptr;
-  if (kind != kNone && WholeNumbers(kind, word, top, &placed)) return placed;
   VMHeldOperands held(word, top);
   Operand right, left;
   const uint8_t* below = Read(top, VM_FirstType(word), 0, exec, &right);
@@ -170,6 +169,13 @@ uint8_t* Typed(uint32_t word, uint8_t* top, VMExec* exec) {
   const bool result = kind != kNone && Compare(kind, left, right);
   held.Release();
   return VM_PlaceBool(result, end);
+}
+
+uint8_t* Typed(uint32_t word, uint8_t* top, VMExec* exec) {
+  const Kind kind = Kind(VM_Mode(word));
+  uint8_t* placed = nullptr;
+  if (kind != kNone && WholeNumbers(kind, word, top, &placed)) return placed;
+  return TypedInFull(word, top, exec);
 }
 
 bool IsUnset(const RValue& v) { return (v.kind & RVALUE_KIND_MASK) == KIND_UNSET; }
@@ -228,9 +234,10 @@ bool Script(int32_t mode, const RValue& left, const RValue& right, bool* result)
 
 }  // namespace
 
-uint8_t* VM_DoSet(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
-  const int32_t mode = VM_Mode(word);
-  if (mode <= 6) return Typed(word, top, exec);
+namespace {
+
+// The script comparisons (modes from 7), apart from the typed ones.
+[[gnu::noinline]] uint8_t* ScriptComparison(uint32_t word, uint8_t* top, int32_t mode) {
   RValue right, left;
   RValue_InitUnset(&right);
   RValue_InitUnset(&left);
@@ -240,4 +247,12 @@ uint8_t* VM_DoSet(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
   const bool push = Script(mode, left, right, &result);
   held.Release();
   return VM_PlaceBool(push && result, end);
+}
+
+}  // namespace
+
+uint8_t* VM_DoSet(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
+  const int32_t mode = VM_Mode(word);
+  if (mode <= 6) return Typed(word, top, exec);
+  return ScriptComparison(word, top, mode);
 }

@@ -11,7 +11,7 @@ int32_t VM_ErrorContext(char* buffer, int32_t size) {
   buffer[0] = '\0';
   const VMExec* e = g_CurrentVMExec;
   if (e == nullptr) return 0;
-  const char* name = e->name != nullptr ? e->name : "";
+  const char* name = VM_RawNameOf(e) != nullptr ? VM_RawNameOf(e) : "";
   const auto* info = static_cast<const DebugInfo*>(VM_DebugInfoOf(e));
   int written = 0;
   if (info != nullptr) {
@@ -24,4 +24,4 @@ int32_t VM_ErrorContext(char* buffer, int32_t size) {
   return written < 0 ? 0 : (written >= size ? size - 1 : written);
 }
 
-const char* VM_RunningName() { return g_CurrentVMExec != nullptr ? g_CurrentVMExec->name : nullptr; }
+const char* VM_RunningName() { return g_CurrentVMExec != nullptr ? VM_RawNameOf(g_CurrentVMExec) : nullptr; }

@@ -41,21 +41,18 @@ template <bool kPrepare>
   VMBuffer* const buffer = frame->buffer;
   const int32_t frameOffset = frame->frameOffset;
   if constexpr (kPrepare) {
-    if (buffer->handlers == nullptr) buffer->PrepareThreadedCode(frame->name);  // prepared when it was entered
+    // Prepared when it was entered.
+    if (buffer->handlers == nullptr) buffer->PrepareThreadedCode(code != nullptr ? code->name : nullptr);
   }
   e->self = frame->self;
   e->other = frame->other;
   e->code = code;
-  e->pc = frame->pc;
+  e->pc = frame->pc;  // stored again by a run the return starts at once
   e->threadIndex = frame->threadIndex;
-  e->name = frame->name;
   e->locals = frame->locals;
   e->buffer = buffer;
   e->frame = reinterpret_cast<VMFrame*>(top - frameOffset);  // only the base frame has none above it
-  e->codeWords = buffer->codeWords;
-  e->codeSize = buffer->codeSize;
-  e->handlers = buffer->handlers;
-  e->indexTable = buffer->indexTable;
+  VM_TakeTables(e, buffer);
 }
 
 // The caller's arguments become the running ones again.
@@ -80,7 +77,9 @@ inline void VM_TakeCallerArguments(VMExec* e, const VMFrame* frame) {
   if (frame->buffer == nullptr) return at + sizeof(VMFrame);
   if (VM_FrameGathered(marker)) VM_ReleaseWithRecords(e, frame);
   const int32_t returningArgs = e->argCount;
-  if (frame->constructed != nullptr) frame->constructed->prototype = frame->savedPrototype;
+  if ((marker & VM_FRAME_MARK_FULL) != 0 && frame->constructed != nullptr) {
+    frame->constructed->prototype = frame->savedPrototype;
+  }
   VM_FreeOwnedLocals(e, false);
   VM_TakeCallerState<true>(e, frame);
   if (frame->tryRecords != nullptr) VM_FreeTryRecords(frame);
@@ -97,11 +96,12 @@ inline void VM_TakeCallerArguments(VMExec* e, const VMFrame* frame) {
 // A return that gives back nothing but scalars and the frame array (asked within a call, whose
 // frame is never null and holds its caller's buffer): a called function's intact frame that no
 // with-statement gathered instances in, no try block was entered in, no constructor's call
-// pushed and no call moved (the plain marker says all four), its caller's code prepared, no locals object or
-// profiler, and arguments that hold no references. Its pop calls nothing.
+// pushed and no call moved (the plain marker says all four), no locals object or profiler, and
+// arguments that hold no references. Its pop calls nothing. The caller's code is prepared: it
+// was running, and a buffer keeps its tables until it is destroyed.
 inline bool VM_IsPlainReturn(const VMExec* e) {
   const VMFrame* frame = e->frame;
-  if (frame->marker != VM_FRAME_MARKER || frame->buffer->handlers == nullptr || g_ProfilerActive) return false;
+  if (frame->marker != VM_FRAME_MARKER || g_ProfilerActive) return false;
   if (e->locals.borrowed == 0 && e->locals.object != nullptr) return false;
   // The first two arguments looked at without the loop, which the usual call never enters.
   const RValue* const values = g_ScriptArguments.values;

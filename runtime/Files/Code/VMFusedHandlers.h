@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VMHandler.h"
 
 // The fused handler for the run starting at `at` (`left` bytes of code from there), or null when
@@ -47,19 +48,21 @@ inline bool VM_JoinsPlain(uint8_t join) {
 uint8_t* VM_CallScriptThenRun(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
 uint8_t* VM_DoRetThenRun(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
 
-// Runs instruction `index` (at byte offset pc of the running function, `join` its join byte) by
-// its handler, as the run loop would run it next. Only for a caller that knows no debugger asks
-// before each step. A return's `value` goes to top once the state is read: the store could
-// alias the state, which would then be read back from memory.
-[[gnu::always_inline]] inline uint8_t* VM_RunAtOnce(uint8_t* top, VMExec* e, int32_t pc, int32_t index,
-                                                    uint8_t join, const uint8_t* value = nullptr) {
-  const uint8_t* at = e->codeWords + pc;
+// Runs instruction `index` (at byte offset pc of the running function, whose buffer is `buffer`;
+// `join` its join byte) by its handler, as the run loop would run it next. Only for a caller that
+// knows no debugger asks before each step. The code and the handler are read from the buffer the
+// caller holds, not from the invocation's copies it has just stored. A return's `value` goes to
+// top once the state is read: the store could alias the state, which would then be read back.
+[[gnu::always_inline]] inline uint8_t* VM_RunAtOnce(uint8_t* top, VMExec* e, const VMBuffer* buffer, int32_t pc,
+                                                    int32_t index, uint8_t join,
+                                                    const VMWholeHalves* value = nullptr) {
+  const uint8_t* at = buffer->codeWords + pc;
   const uint32_t word = VM_Read<uint32_t>(at);
-  const VMHandler handler = e->handlers[index];
-  if (value != nullptr) std::memcpy(top, value, 16);
+  const VMHandler handler = buffer->handlers[index];
+  if (value != nullptr) VM_WriteHalves(top, *value);
   e->instrPc = pc;
-  e->pc = pc + (join >> 2) * 4;
-  e->threadIndex = index + 1;
+  VM_StoreAlone(e->pc, pc + (join >> 2) * 4);
+  VM_StoreAlone(e->threadIndex, index + 1);
   return handler(word, top, at + 4, e);
 }
 

@@ -26,23 +26,37 @@ struct VMExec {
   VMLocalsState locals{};  // the running function's locals (object, or frame array until made)
   KVObjectBase* self = nullptr;
   KVObjectBase* other = nullptr;
-  CCode* code = nullptr;
+  CCode* code = nullptr;  // the running function's name and debug information are read from here
   RValue* args = nullptr;  // never null while argCount > 0
   int32_t argCount = 0;
-  const uint8_t* codeWords = nullptr;
+  int32_t stackSize = 0;
   VMFrame* frame = nullptr;
   VMBuffer* buffer = nullptr;
-  const char* name = nullptr;
-  int32_t stackSize = 0;
+  // The running buffer's tables (VM_TakeTables).
+  const uint8_t* codeWords = nullptr;
+  const VMHandler* handlers = nullptr;
+  const int32_t* indexTable = nullptr;
+  int32_t codeSize = 0;
   int32_t pc = 0;
   int32_t threadIndex = 0;  // number of the next instruction in the buffer's handler table
   int32_t depth = 0;        // frames pushed by calls inside this invocation
-  int32_t codeSize = 0;
   int32_t instrPc = 0;      // offset of the instruction being run
   int32_t baseFrameFromTop = 0;  // the run's first frame, from the block's top end
-  const VMHandler* handlers = nullptr;
-  const int32_t* indexTable = nullptr;
 };
+
+// A field the run loop reads back as soon as the handler returns, stored by itself: otherwise the
+// compiler packs it with its neighbour into one wider store, which takes instructions to build,
+// and a narrower read of part of a wider store is taken from it on fewer processors than a read
+// of the whole.
+template <typename T>
+[[gnu::always_inline]] inline void VM_StoreAlone(T& field, T value) {
+  *const_cast<volatile T*>(&field) = value;
+}
+
+// The running function's name: its code entry's (null for a run without one, or a nameless
+// entry), and the same for a report ("<unnamed code>" there).
+const char* VM_RawNameOf(const VMExec* exec);
+const char* VM_NameOf(const VMExec* exec);
 
 // The running function's debug information and source text: its code entry's (null without one).
 // Read from the entry when asked, so that a call and a return need not carry them.

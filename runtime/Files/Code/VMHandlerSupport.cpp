@@ -17,17 +17,16 @@ constexpr int64_t kLargestPush = int64_t(64) << 20;  // bytes one instruction ma
 
 }  // namespace
 
-bool VM_ReportMissingEntries(VMExec* exec, const uint8_t* top, int64_t bytes, const char* handler) {
+void VM_ReportMissingEntries(VMExec* exec, const uint8_t* top, int64_t bytes, const char* handler) {
   const uint8_t* end = reinterpret_cast<const uint8_t*>(exec->frame);
   VM_Error(exec, "%s :: Execution Error - %lld bytes of stack entries wanted, %lld there in %s", handler,
-           static_cast<long long>(bytes), static_cast<long long>(end - top), exec->name ? exec->name : "<unnamed code>");
-  return false;
+           static_cast<long long>(bytes), static_cast<long long>(end - top), VM_NameOf(exec));
 }
 
 bool VM_MakeRoom(VMExec* exec, uint8_t** top, int64_t bytes) {
   if (bytes > kLargestPush) {
     VM_Error(exec, "Execution Error - %lld bytes pushed at once in %s", static_cast<long long>(bytes),
-             exec->name ? exec->name : "<unnamed code>");
+             VM_NameOf(exec));
     return false;
   }
   if (exec->stack == nullptr) return true;  // a bare context (tests of single handlers)
@@ -69,7 +68,7 @@ bool VM_DecodeVarRef(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec
     // The word holds an instance id less 100000; one past the int range names no instance.
     if (scope > INT32_MAX - 100000) {
       VM_Error(exec, "%s :: Execution Error - instance %d + 100000 names no instance in %s", forPop ? "Pop" : "Push",
-               scope, exec->name ? exec->name : "<unnamed code>");
+               scope, VM_NameOf(exec));
       return false;
     }
     scope += 100000;
@@ -77,7 +76,7 @@ bool VM_DecodeVarRef(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec
   // The load check counts the target values of these two scopes from the word alone.
   if (scopeOnStack && (scope == VM_SCOPE_STACKTOP || scope == VM_SCOPE_KEYED)) {
     VM_Error(exec, "%s :: Execution Error - instance %d taken from the stack names no instance in %s",
-             forPop ? "Pop" : "Push", scope, exec->name ? exec->name : "<unnamed code>");
+             forPop ? "Pop" : "Push", scope, VM_NameOf(exec));
     return false;
   }
   ref->scope = scope;

@@ -86,10 +86,14 @@ bool VM_DecodeVarRef(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec
 
 // True when `bytes` of entries lie on the stack of the running function (between `top` and its
 // frame); otherwise the refusal is reported through VM_Error naming the handler and the entry.
-bool VM_ReportMissingEntries(VMExec* exec, const uint8_t* top, int64_t bytes, const char* handler);
+// Out of line, and the refusal answered here, so that a handler keeps nothing across the report.
+[[gnu::noinline, gnu::cold]] void VM_ReportMissingEntries(VMExec* exec, const uint8_t* top, int64_t bytes,
+                                                          const char* handler);
 inline bool VM_HasEntries(VMExec* exec, const uint8_t* top, int64_t bytes, const char* handler) {
   const uint8_t* end = reinterpret_cast<const uint8_t*>(exec->frame);
-  return end == nullptr || (end - top) >= bytes || VM_ReportMissingEntries(exec, top, bytes, handler);
+  if (end == nullptr || (end - top) >= bytes) return true;
+  VM_ReportMissingEntries(exec, top, bytes, handler);
+  return false;
 }
 // True when `bytes` may be pushed below `top`; grows the block when they may not. `*top` (and
 // every stack position the frames keep) moves with the growth.
@@ -148,6 +152,14 @@ void VM_BranchCountReached(VMExec* exec);
 inline void VM_CountBranch(VMExec* exec) {
   g_VMBranchCount = int32_t(uint32_t(g_VMBranchCount) + 1);
   if ((g_VMBranchCount & 0xFFF) == 0) VM_BranchCountReached(exec);
+}
+// VM_CountBranch for a handler that answers `top` next: the rare turn is a jump to an out-of-line
+// form that answers it, so that the handler keeps nothing across the call.
+[[gnu::noinline, gnu::cold]] uint8_t* VM_BranchCountReachedAt(uint8_t* top, VMExec* exec);
+inline uint8_t* VM_CountBranchAt(uint8_t* top, VMExec* exec) {
+  g_VMBranchCount = int32_t(uint32_t(g_VMBranchCount) + 1);
+  if ((g_VMBranchCount & 0xFFF) == 0) return VM_BranchCountReachedAt(top, exec);
+  return top;
 }
 // The count alone; false when it reached the turn of VM_BranchCountReached, which the caller
 // then calls.

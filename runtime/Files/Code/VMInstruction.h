@@ -66,3 +66,21 @@ template <typename T>
 inline void VM_Write(uint8_t* at, T value) {
   std::memcpy(at, &value, sizeof value);
 }
+
+// A whole value just pushed, read as two 8-byte halves: its pusher wrote it in halves or whole, and
+// either hands its bytes on to 8-byte reads, while a 16-byte read of two 8-byte writes cannot take
+// them from the writes and waits until both reach the cache. The halves stay apart in registers,
+// so that the compiler does not put one 16-byte read in their place.
+struct VMWholeHalves {
+  uint64_t low;
+  uint64_t high;
+};
+[[gnu::always_inline]] inline VMWholeHalves VM_ReadHalves(const uint8_t* at) {
+  VMWholeHalves halves{VM_Read<uint64_t>(at), VM_Read<uint64_t>(at + 8)};
+  asm("" : "+r"(halves.low), "+r"(halves.high));
+  return halves;
+}
+[[gnu::always_inline]] inline void VM_WriteHalves(uint8_t* at, const VMWholeHalves& halves) {
+  VM_Write<uint64_t>(at, halves.low);
+  VM_Write<uint64_t>(at + 8, halves.high);
+}

@@ -136,7 +136,7 @@ Outcome StoreEnclosingArgument(PopState* p) {
   if (depth == 0) {
     if (number >= g_ScriptArguments.count || g_ScriptArguments.values == nullptr) {
       VM_Error(p->e, "Pop :: Execution Error - argument %d of %d arguments written in %s", number,
-               g_ScriptArguments.count, p->e->name ? p->e->name : "<unnamed code>");
+               g_ScriptArguments.count, VM_NameOf(p->e));
       return Outcome::Done;
     }
     argument = &g_ScriptArguments.values[number];

@@ -78,7 +78,7 @@ bool ReadEnclosingArgument(VMExec* e, const VMVarRef& r, RValue* result) {
   if (depth == 0) {
     if (number >= g_ScriptArguments.count || g_ScriptArguments.values == nullptr) {
       VM_Error(e, "Push :: Execution Error - argument %d of %d arguments read in %s", number, g_ScriptArguments.count,
-               e->name ? e->name : "<unnamed code>");
+               VM_NameOf(e));
       return false;
     }
     RValue_CopyConstruct(result, &g_ScriptArguments.values[number]);
@@ -370,7 +370,7 @@ uint8_t* VM_DoPush(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* 
       const char* text = VM_DataString(index, &inside);
       if (!inside) {
         VM_Error(exec, "DoPush :: Execution Error - string index %d is outside the string table of %u in %s", index,
-                 g_DataStrings.count, exec->name ? exec->name : "<unnamed code>");
+                 g_DataStrings.count, VM_NameOf(exec));
       }
       return PushString(text, text != nullptr, top);
     }
@@ -379,7 +379,7 @@ uint8_t* VM_DoPush(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* 
       const bool inside = index >= 0 && index < g_DebugStringTable.count && g_DebugStringTable.texts != nullptr;
       if (!inside) {
         VM_Error(exec, "DoPush :: Execution Error - debugger string index %d is outside its table of %d in %s", index,
-                 g_DebugStringTable.count, exec->name ? exec->name : "<unnamed code>");
+                 g_DebugStringTable.count, VM_NameOf(exec));
       }
       const char* text = inside ? g_DebugStringTable.texts[index] : nullptr;
       return PushString(text, text != nullptr, top);
@@ -393,6 +393,15 @@ uint8_t* VM_DoPush(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* 
   }
 }
 
+namespace {
+
+// Apart, so that the frame array's read saves no registers for the object's.
+[[gnu::noinline]] uint8_t* PushLocalOfObject(uint8_t* top, const uint8_t* operand, VMExec* exec) {
+  return PushMember(VM_Locals(exec), top, operand, exec, true);
+}
+
+}  // namespace
+
 uint8_t* VM_DoPushLocal(uint32_t, uint8_t* top, const uint8_t* operand, VMExec* exec) {
   const VMLocalsState& locals = exec->locals;
   if (locals.slots != nullptr) {
@@ -403,7 +412,7 @@ uint8_t* VM_DoPushLocal(uint32_t, uint8_t* top, const uint8_t* operand, VMExec* 
       return top - 16;
     }
   }
-  return PushMember(VM_Locals(exec), top, operand, exec, true);
+  return PushLocalOfObject(top, operand, exec);
 }
 
 uint8_t* VM_DoPushGlobal(uint32_t, uint8_t* top, const uint8_t* operand, VMExec* exec) {

@@ -33,7 +33,7 @@ uint8_t* EndRun(uint8_t* top, VMExec* e) {
 // hold can be trusted, so the run goes back to its first frame (the calls' locals and arguments
 // are left to the collector) and stops with the error.
 bool ReportCorruptFrame(VMExec* e, uint8_t** top) {
-  const char* name = e->name ? e->name : "<unnamed code>";
+  const char* name = VM_NameOf(e);
   e->frame = reinterpret_cast<VMFrame*>(e->stack + e->stackSize - e->baseFrameFromTop);
   e->depth = 0;
   *top = reinterpret_cast<uint8_t*>(e->frame);
@@ -45,16 +45,25 @@ inline bool FrameIntact(VMExec* e, uint8_t** top) {
   return (e->frame != nullptr && VM_FrameMarkerIntact(e->frame->marker)) || ReportCorruptFrame(e, top);
 }
 
+// Where the caller goes on: its buffer, position and handler number, read from its frame before
+// the pop (or from the invocation after the full one).
+struct CallerPlace {
+  const VMBuffer* buffer;
+  int32_t pc;
+  int32_t next;
+};
+inline CallerPlace PlaceIn(const VMFrame* frame) { return {frame->buffer, frame->pc, frame->threadIndex}; }
+
 // The returned value into the caller's slot; kThenRun: the caller's next run follows in the same
 // turn when it starts no call and no return.
 template <bool kThenRun>
-[[gnu::always_inline]] inline uint8_t* Deliver(uint8_t* slot, const uint8_t* value, VMExec* exec) {
+[[gnu::always_inline]] inline uint8_t* Deliver(uint8_t* slot, const VMWholeHalves& value, VMExec* exec,
+                                               const CallerPlace& caller) {
   if constexpr (kThenRun) {
-    const int32_t next = exec->threadIndex;
-    const uint8_t join = exec->buffer->joins[next];
-    if (VM_JoinsPlain(join)) return VM_RunAtOnce(slot, exec, exec->pc, next, join, value);
+    const uint8_t join = caller.buffer->joins[caller.next];
+    if (VM_JoinsPlain(join)) return VM_RunAtOnce(slot, exec, caller.buffer, caller.pc, caller.next, join, &value);
   }
-  std::memcpy(slot, value, 16);
+  VM_WriteHalves(slot, value);
   return slot;
 }
 
@@ -73,12 +82,11 @@ template <bool kThenRun>
   if (!FrameIntact(exec, &top)) return top;
   // A whole 16-byte copy whatever the width: the frame lies above the entry, so the read stays in
   // the block, and the caller's slot is 16 bytes; bytes past the width are not the value's.
-  uint8_t value[16];
-  std::memcpy(value, top, 16);
+  const VMWholeHalves value = VM_ReadHalves(top);
   const bool first = exec->frame->buffer == nullptr;
   uint8_t* after = VM_PopFrameInline(exec);
   if (first) return after;
-  return Deliver<kThenRun>(after - 16, value, exec);
+  return Deliver<kThenRun>(after - 16, value, exec, {exec->buffer, exec->pc, exec->threadIndex});
 }
 
 // A whole value returned from a call whose frame pops plainly (VM_IsPlainReturn): straight through.
@@ -92,9 +100,9 @@ template <bool kThenRun>
       !VM_IsPlainReturn(exec)) {
     return ReturnInFull<kThenRun>(word, top, exec);
   }
-  uint8_t value[16];
-  std::memcpy(value, top, 16);
-  return Deliver<kThenRun>(VM_PopPlainFrameInline(exec) - 16, value, exec);
+  const VMWholeHalves value = VM_ReadHalves(top);
+  const CallerPlace caller = PlaceIn(exec->frame);
+  return Deliver<kThenRun>(VM_PopPlainFrameInline(exec) - 16, value, exec, caller);
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ void VM_PushTryRecord(int32_t catchPos, int32_t finallyPos, const uint8_t* stack
   };
   if (!onInstruction(catchPos) || !onInstruction(finallyPos)) {
     Error_Report("A try block's handler at %d is not an instruction of %s", onInstruction(catchPos) ? finallyPos : catchPos,
-                 e->name != nullptr ? e->name : "<unnamed code>");
+                 VM_NameOf(e));
     return;
   }
   const uint8_t* top = TopOf(e);
@@ -109,7 +109,9 @@ void VM_PushTryRecord(int32_t catchPos, int32_t finallyPos, const uint8_t* stack
   record->argCount = e->argCount;
   record->argsOffset = int32_t(top - reinterpret_cast<const uint8_t*>(e->args));
   e->frame->tryRecords = record;
-  e->frame->marker |= VM_FRAME_MARK_FULL;  // its records are given back by the full return
+  // Its records are given back by the full return, which then reads a constructor's self too.
+  if ((e->frame->marker & VM_FRAME_MARK_FULL) == 0) e->frame->constructed = nullptr;
+  e->frame->marker |= VM_FRAME_MARK_FULL;
 }
 
 void VM_PopTryRecord() {

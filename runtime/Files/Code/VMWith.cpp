@@ -260,7 +260,7 @@ namespace {
   uint8_t* saved = OpenRecordAt(exec, top);
   if (saved == nullptr) {
     VM_Error(exec, "DoPopEnv :: Execution Error - no with-statement is open at this place in %s",
-             exec->name ? exec->name : "<unnamed code>");
+             VM_NameOf(exec));
     return top;
   }
   if (VM_Read<uint64_t>(top) == kArrayMark) {

@@ -88,9 +88,11 @@ uint8_t* ReturnFromAbandonedCalls(VMExec* e) {
 }
 
 // The loop proper; answers the final stack position. Leaves the block to the caller. The debug
-// form asks the debugger before each dispatch (breakpoints, steps, the link's service).
+// form asks the debugger before each dispatch (breakpoints, steps, the link's service). It starts
+// on a cache line, so that where the rest of the program's code falls does not move its hot loop
+// across lines (a run of counting loops took some 6% longer with the loop's lines shifted).
 template <bool kDebug>
-uint8_t* RunLoop(VMExec* e) {
+[[gnu::aligned(64)]] uint8_t* RunLoop(VMExec* e) {
   uint8_t* sp = reinterpret_cast<uint8_t*>(e->frame);
   const uint8_t* at = nullptr;  // the running handler's first instruction, for a raise
   g_CurrentVMExec = e;
@@ -266,9 +268,7 @@ void VM_ExecCode(CCode* code, KVObjectBase* self, KVObjectBase* other, RValue* r
   e.args = area;
   e.argCount = n;
   e.buffer = buffer;
-  e.codeWords = buffer->codeWords;
-  e.codeSize = buffer->codeSize;
-  e.name = code->name;
+  VM_TakeTables(&e, buffer);
   VMFrame* base = reinterpret_cast<VMFrame*>(area) - 1;
   std::memset(static_cast<void*>(base), 0, sizeof *base);
   base->locals = VMLocalsState{};  // a zeroed state would give the arena back to its start
@@ -281,8 +281,6 @@ void VM_ExecCode(CCode* code, KVObjectBase* self, KVObjectBase* other, RValue* r
   e.outer = g_CurrentVMExec;
   if (e.outer != nullptr) e.outer->inner = &e;
   g_CurrentVMExec = &e;
-  e.handlers = buffer->handlers;
-  e.indexTable = buffer->indexTable;
   // Borrowed locals are the caller's object; the entry's own are made on demand.
   if (locals != nullptr) {
     e.locals = VMLocalsState{.object = locals, .borrowed = 1};
@@ -344,6 +342,8 @@ uint8_t* VM_GrowStack(uint8_t* sp, VMExec* e, int32_t bytes) {
 
 const void* VM_DebugInfoOf(const VMExec* e) { return e->code != nullptr ? e->code->debugCode : nullptr; }
 const char* VM_SourceOf(const VMExec* e) { return e->code != nullptr ? e->code->text : nullptr; }
+const char* VM_RawNameOf(const VMExec* e) { return e->code != nullptr ? e->code->name : nullptr; }
+const char* VM_NameOf(const VMExec* e) { return VM_RawNameOf(e) != nullptr ? VM_RawNameOf(e) : "<unnamed code>"; }
 
 [[noreturn]] void VM_AbortLostMarker() { host::Abort("VM stack corrupt: a frame lost its marker\n"); }
 

@@ -65,16 +65,15 @@ struct VMFrame {
   int32_t argsOffset;
   KVObjectBase* self;
   KVObjectBase* other;
-  CCode* code;
+  CCode* code;       // its name and debug information are read from here when asked
   VMBuffer* buffer;  // null only in the base frame
-  const char* name;
   TryRecord* tryRecords;
   VMLocalsState locals;  // the caller's
-  // The self whose prototype a constructor's call replaced (null for any other call), and that
-  // prototype, put back by the return whatever self is by then (a with-statement's instance).
+  // Read only under VM_FRAME_MARK_FULL (a plain call leaves them unwritten): the self whose
+  // prototype a constructor's call replaced (null for any other call), and that prototype, put
+  // back by the return whatever self is by then (a with-statement's instance).
   KVObjectBase* constructed;
   KVObjectBase* savedPrototype;  // read only when constructed is set
-  uint64_t unused;  // never written: the frame stays a whole number of 16-byte stack slots
 };
 static_assert(sizeof(VMFrame) % 16 == 0);
 

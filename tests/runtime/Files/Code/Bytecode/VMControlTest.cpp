@@ -286,6 +286,15 @@ TEST_F(VMControl, AConstructorsReturnPutsBackOnlyTheCallersSelfsPrototype) {
     EXPECT_EQ(self_->prototype, prototype);
   }
   a_[2]->prototype = instancePrototype;
+  // Any other call leaves self's prototype alone, also when its function enters a try block (its
+  // return is then the full one) in the frame a constructor's call used in the run before.
+  Script("b start\ncatch:\nret.v\nstart:\npush.i.e -1\nconv.i.v\npush.i.e 4\nconv.i.v\ncall.i try_hook imm=2\n"
+         "push.v global.g2\nret.v");
+  KVObjectBase* const later = Struct_Create();
+  self_->prototype = later;
+  const RValue result = Run("call.i scr imm=0\nret.v", self_);
+  EXPECT_EQ(result.real, 2);
+  EXPECT_EQ(self_->prototype, later);
 }
 
 // A function that leaves a with-statement over three instances by a return or a throw ends the
