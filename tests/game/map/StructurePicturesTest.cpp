@@ -92,7 +92,7 @@ TEST_F(StructurePictures, EachKindDrawsItsPictureItsShadeAndItsFloorPicture) {
       {"a figure at (1, 2) keeps the sheet and no floor picture", 36, 0, {{"time", 0}}, {{609, 0, 0, 0}}},
       {"a fallen item, under the map's glint", 25, 0, {{"fall", 7}, {"max_fall_time", 21}}, {{1082, 0, 0, -12}, {101, 2, 0, 0}}},
       {"a boss turning: its floor picture first, the turn held at its last frame", 34, 0, {{"time", 0}},
-       {{913, 0, kFloorDx, kFloorDy}, {140, 0, 0, 0}}},
+       {{913, 0, kFloorDx, kFloorDy}, {140, 3, 0, 0}}},
   };
   run->SetGlobal("boss_transition", 30);
   for (const Case& c : cases) {
