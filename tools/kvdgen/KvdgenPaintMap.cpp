@@ -82,6 +82,27 @@ void House(Canvas& c, int32_t w, int32_t h, Colour wall, Colour roof, const std:
 // "elevator", "whirlpool", "fishing", "sign", "sheet" (the structure sheet: elevators, start
 // signs and the opened chest), "boss", "<who> figure", "rock", "geode", "pot", "clam", "switch",
 // "journal", "crate", "ruin"... Every other label shows its first letters on a stone plinth.
+namespace {
+
+// A shard round (cx, cy) at size s: 0 the drop (blue), 1 the ember (orange), 2 the shield
+// (silver), any other a violet crystal.
+void Relic(Canvas& c, int32_t shard, float cx, float cy, float s) {
+  if (shard == 2) {
+    c.Ellipse(cx, cy, s * 0.4f, s * 0.5f, 0, {200, 200, 215}), c.Ellipse(cx, cy, s * 0.2f, s * 0.3f, 0, {120, 120, 140});
+  } else if (shard == 1) {
+    c.Disc(cx, cy, s * 0.45f, {255, 120, 30}), c.Disc(cx, cy, s * 0.22f, {255, 230, 120});
+  } else if (shard == 0) {
+    for (int32_t k = 0; k <= 8; ++k) {  // a drop: round below, narrowing to its point above
+      c.Disc(cx, cy + s * 0.15f - float(k) * s * 0.07f, std::max(0.5f, s * 0.33f * (1 - float(k) / 8)), {80, 160, 255});
+    }
+    c.Disc(cx - s * 0.1f, cy + s * 0.1f, std::max(1.0f, s * 0.08f), {200, 230, 255});
+  } else {
+    c.Ellipse(cx, cy, s * 0.25f, s * 0.45f, 0, {150, 90, 220}), c.Ellipse(cx, cy - s * 0.1f, s * 0.1f, s * 0.2f, 0, {220, 190, 255});
+  }
+}
+
+}  // namespace
+
 void PaintStructure(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f) {
   const int32_t w = c.Width(), h = c.Height();
   const float cx = float(w) / 2, cy = float(h) / 2, s = float(std::min(w, h)) / 2 - 2;
@@ -202,17 +223,9 @@ void PaintStructure(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt
   if (Starts(what, "relic")) {  // what the quest is after, on a stone pedestal
     c.Fill(int32_t(cx - s * 0.5f), int32_t(cy + s * 0.3f), int32_t(s), int32_t(s * 0.6f), kStone);
     c.Fill(int32_t(cx - s * 0.7f), int32_t(cy + s * 0.8f), int32_t(s * 1.4f), 2, Mix(kStone, kInk, 0.4f));
-    const float ry = cy - s * 0.2f;
-    if (what == "relic shield") {
-      c.Ellipse(cx, ry, s * 0.4f, s * 0.5f, 0, {200, 200, 215}), c.Ellipse(cx, ry, s * 0.2f, s * 0.3f, 0, {120, 120, 140});
-    } else if (what == "relic ember") {
-      c.Disc(cx, ry, s * 0.45f, {255, 120, 30}), c.Disc(cx, ry, s * 0.22f, {255, 230, 120});
-    } else {  // the drop
-      c.Disc(cx, ry + s * 0.1f, s * 0.35f, {80, 160, 255});
-      c.Line(cx, ry - s * 0.45f, cx, ry, 2, {80, 160, 255});
-    }
-    return;
+    return Relic(c, what == "relic shield" ? 2 : what == "relic ember" ? 1 : 0, cx, cy - s * 0.2f, s);
   }
+  if (what == "shards") return Relic(c, f.index, cx, cy, s * 2);  // one shard a frame, filling it
   if (what == "writing") {  // a word scratched on the floor: frame k the word of its name
     const std::string word = slot.frameLabels.empty() ? "" : slot.frameLabels[size_t(f.index) % slot.frameLabels.size()];
     c.CentredText(w / 2, h / 2 - 2, word, 1, {235, 225, 200}, true);
