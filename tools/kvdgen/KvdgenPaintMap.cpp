@@ -331,6 +331,15 @@ void PaintMapPiece(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt 
     if (wall && f.index >= 4) c.Fill(w / 4, h / 4, w / 2, h / 2, Mix(stone, kInk, 0.45f));  // the back-wall shapes
     return;
   }
+  if (what == "door" && f.index >= 2) {  // a door frame's pieces: the jamb above, below, left, right of it,
+    // half a cell toward the door, the wall it stands on showing round it
+    const int32_t k = f.index - 2;
+    const int32_t jx = k < 2 ? w / 4 : k == 2 ? w / 2 : 0, jy = k == 0 ? h / 2 : k == 1 ? 0 : h / 4;
+    const int32_t jw = w / 2, jh = h / 2;
+    c.Fill(jx, jy, jw, jh, kInk);
+    c.Fill(jx + 1, jy + 1, jw - 2, jh - 2, Mix(stone, {255, 255, 255}, 0.25f));
+    return;
+  }
   // The stone frame of a doorway.
   c.Fill(0, 0, w, h, Mix(stone, kInk, 0.3f));
   const int32_t dw = vertical ? w / 3 : w * 2 / 3, dh = vertical ? h * 2 / 3 : h / 2;
@@ -348,14 +357,19 @@ void PaintMapPiece(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt 
     }
     return;
   }
-  if (what == "door" && f.index >= 2) {  // a door frame's pieces: above, below, left, right
-    c.Fill(2, 2, w - 4, h - 4, stone);
-    c.Frame(2, 2, w - 4, h - 4, kInk);
-    return;
-  }
   const float open = what == "lock" ? std::max(0.0f, f.Progress() * 1.3f - 0.3f) : 0.0f;
   c.Fill(dx, dy, dw, dh, kInk);
   c.Fill(dx + 1, dy + 1, dw - 2, dh - 2, Mix(kWood, {20, 16, 24}, open));
+  if (open < 0.5f) {  // the door's planks and its ring
+    for (int32_t k = 1; k < 4; ++k) {
+      if (vertical) {
+        c.Fill(dx + 1, dy + k * dh / 4, dw - 2, 1, Mix(kWood, kInk, 0.5f));
+      } else {
+        c.Fill(dx + k * dw / 4, dy + 1, 1, dh - 2, Mix(kWood, kInk, 0.5f));
+      }
+    }
+    if (what != "lock") c.Disc(vertical ? float(w) / 2 : float(dx + dw) - 3.5f, vertical ? float(dy + dh) - 3.5f : float(h) / 2, 1.2f, kGold);
+  }
   if (what == "lock" && open < 1.0f) {
     const float lx = float(w) / 2, ly = float(h) / 2 - open * 4;
     c.Line(lx - 2, ly - 1, lx - 2, ly - 4, 1, {200, 200, 210});
