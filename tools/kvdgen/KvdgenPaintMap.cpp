@@ -324,11 +324,16 @@ void PaintMapPiece(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt 
     const bool wall = what == "wall corner";
     const Colour face = wall ? Mix(stone, kInk, 0.25f) : what == "deep corner" ? Mix(stone, kInk, 0.7f) : Mix(stone, {255, 255, 255}, 0.15f);
     c.Fill(0, 0, w, h, face);
+    if (wall && f.index >= 4) {  // the back-wall and detail shapes: the wall's own bricks, no box of their own
+      const Colour mortar = Mix(stone, kInk, 0.45f);
+      c.Fill(0, h / 2, w, 1, mortar);
+      c.Fill(w / 2, 0, 1, h / 2, mortar);
+      c.Fill(f.index % 2 == 0 ? 2 : w - 3, h / 2, 1, h - h / 2, mortar);
+    }
     const int32_t k = f.index % 4;  // the corner that carries the edge: top left, top right, bottom left, bottom right
     const int32_t ex = k % 2 == 0 ? 0 : w - 2, ey = k < 2 ? 0 : h - 2;
     c.Fill(ex, 0, 2, h, wall ? Mix(stone, {255, 255, 255}, 0.3f) : kInk);
     c.Fill(0, ey, w, 2, wall ? Mix(stone, {255, 255, 255}, 0.3f) : kInk);
-    if (wall && f.index >= 4) c.Fill(w / 4, h / 4, w / 2, h / 2, Mix(stone, kInk, 0.45f));  // the back-wall shapes
     return;
   }
   if (what == "door" && f.index >= 2) {  // a door frame's pieces: the jamb above, below, left, right of it,

@@ -147,7 +147,7 @@ void PaintEffect(Canvas& c, const Picture& p, FrameAt f) {
 
 // A pointer by its label: "reticle" (four corner brackets closing in), "border" (a lit frame
 // pulsing), "hand" (the mouse pointer's arrow), "arrow" (pointing up; "arrow right" to the
-// right), "marker" (a bouncing down arrow).
+// right), "marker" (a bouncing down arrow), "corner" (a window's top left bracket).
 void PaintPointer(Canvas& c, const Picture& p, FrameAt f) {
   const int32_t w = c.Width(), h = c.Height();
   const float t = f.Progress();
@@ -161,6 +161,12 @@ void PaintPointer(Canvas& c, const Picture& p, FrameAt f) {
       const int32_t sx = k % 2 == 0 ? 1 : -1, sy = k < 2 ? 1 : -1;
       for (int32_t i = 0; i < arm; ++i) c.Put(x + sx * i, y, lit), c.Put(x, y + sy * i, lit);
     }
+    return;
+  }
+  if (kind == "corner") {  // a gold bracket on the top left corner of a window
+    const int32_t arm = std::min(w, h);
+    c.Fill(0, 0, arm, 3, kInk), c.Fill(0, 0, 3, arm, kInk);
+    c.Fill(1, 1, arm - 2, 1, lit), c.Fill(1, 1, 1, arm - 2, lit);
     return;
   }
   if (kind == "dot") {  // a travelling dot; frame 1 the brighter one that leads
