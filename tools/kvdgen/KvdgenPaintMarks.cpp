@@ -210,7 +210,9 @@ void PaintPointer(Canvas& c, const Picture& p, FrameAt f) {
 void PaintPortrait(Canvas& c, const Picture& p, FrameAt f, int32_t inset) {
   const int32_t w = c.Width(), h = c.Height();
   const Colour body = FigureColour(p.subject);
-  c.Fill(0, 0, w, h, Mix(body, kInk, 0.8f));
+  // A large bust stands in a window whose ground the game draws: its own stays clear there, so
+  // that it does not read as a second panel over the window.
+  if (inset > 0 || std::min(w, h) < 100) c.Fill(0, 0, w, h, Mix(body, kInk, 0.8f));
   const float cx = float(w) / 2, unit = float(std::min(w, h) - 2 * inset) / 24.0f;
   const float bottom = float(h - inset);
   const float breathe = f.count > 1 ? std::sin(2 * kPi * f.Progress()) * unit * 0.5f : 0;
