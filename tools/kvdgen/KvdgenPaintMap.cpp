@@ -82,6 +82,27 @@ void House(Canvas& c, int32_t w, int32_t h, Colour wall, Colour roof, const std:
 // "elevator", "whirlpool", "fishing", "sign", "sheet" (the structure sheet: elevators, start
 // signs and the opened chest), "boss", "<who> figure", "rock", "geode", "pot", "clam", "switch",
 // "journal", "crate", "ruin"... Every other label shows its first letters on a stone plinth.
+namespace {
+
+// A shard round (cx, cy) at size s: 0 the drop (blue), 1 the ember (orange), 2 the shield
+// (silver), any other a violet crystal.
+void Relic(Canvas& c, int32_t shard, float cx, float cy, float s) {
+  if (shard == 2) {
+    c.Ellipse(cx, cy, s * 0.4f, s * 0.5f, 0, {200, 200, 215}), c.Ellipse(cx, cy, s * 0.2f, s * 0.3f, 0, {120, 120, 140});
+  } else if (shard == 1) {
+    c.Disc(cx, cy, s * 0.45f, {255, 120, 30}), c.Disc(cx, cy, s * 0.22f, {255, 230, 120});
+  } else if (shard == 0) {
+    for (int32_t k = 0; k <= 8; ++k) {  // a drop: round below, narrowing to its point above
+      c.Disc(cx, cy + s * 0.15f - float(k) * s * 0.07f, std::max(0.5f, s * 0.33f * (1 - float(k) / 8)), {80, 160, 255});
+    }
+    c.Disc(cx - s * 0.1f, cy + s * 0.1f, std::max(1.0f, s * 0.08f), {200, 230, 255});
+  } else {
+    c.Ellipse(cx, cy, s * 0.25f, s * 0.45f, 0, {150, 90, 220}), c.Ellipse(cx, cy - s * 0.1f, s * 0.1f, s * 0.2f, 0, {220, 190, 255});
+  }
+}
+
+}  // namespace
+
 void PaintStructure(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f) {
   const int32_t w = c.Width(), h = c.Height();
   const float cx = float(w) / 2, cy = float(h) / 2, s = float(std::min(w, h)) / 2 - 2;
@@ -202,17 +223,9 @@ void PaintStructure(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt
   if (Starts(what, "relic")) {  // what the quest is after, on a stone pedestal
     c.Fill(int32_t(cx - s * 0.5f), int32_t(cy + s * 0.3f), int32_t(s), int32_t(s * 0.6f), kStone);
     c.Fill(int32_t(cx - s * 0.7f), int32_t(cy + s * 0.8f), int32_t(s * 1.4f), 2, Mix(kStone, kInk, 0.4f));
-    const float ry = cy - s * 0.2f;
-    if (what == "relic shield") {
-      c.Ellipse(cx, ry, s * 0.4f, s * 0.5f, 0, {200, 200, 215}), c.Ellipse(cx, ry, s * 0.2f, s * 0.3f, 0, {120, 120, 140});
-    } else if (what == "relic ember") {
-      c.Disc(cx, ry, s * 0.45f, {255, 120, 30}), c.Disc(cx, ry, s * 0.22f, {255, 230, 120});
-    } else {  // the drop
-      c.Disc(cx, ry + s * 0.1f, s * 0.35f, {80, 160, 255});
-      c.Line(cx, ry - s * 0.45f, cx, ry, 2, {80, 160, 255});
-    }
-    return;
+    return Relic(c, what == "relic shield" ? 2 : what == "relic ember" ? 1 : 0, cx, cy - s * 0.2f, s);
   }
+  if (what == "shards") return Relic(c, f.index, cx, cy, s * 2);  // one shard a frame, filling it
   if (what == "writing") {  // a word scratched on the floor: frame k the word of its name
     const std::string word = slot.frameLabels.empty() ? "" : slot.frameLabels[size_t(f.index) % slot.frameLabels.size()];
     c.CentredText(w / 2, h / 2 - 2, word, 1, {235, 225, 200}, true);
@@ -311,11 +324,25 @@ void PaintMapPiece(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt 
     const bool wall = what == "wall corner";
     const Colour face = wall ? Mix(stone, kInk, 0.25f) : what == "deep corner" ? Mix(stone, kInk, 0.7f) : Mix(stone, {255, 255, 255}, 0.15f);
     c.Fill(0, 0, w, h, face);
+    if (wall && f.index >= 4) {  // the back-wall and detail shapes: the wall's own bricks, no box of their own
+      const Colour mortar = Mix(stone, kInk, 0.45f);
+      c.Fill(0, h / 2, w, 1, mortar);
+      c.Fill(w / 2, 0, 1, h / 2, mortar);
+      c.Fill(f.index % 2 == 0 ? 2 : w - 3, h / 2, 1, h - h / 2, mortar);
+    }
     const int32_t k = f.index % 4;  // the corner that carries the edge: top left, top right, bottom left, bottom right
     const int32_t ex = k % 2 == 0 ? 0 : w - 2, ey = k < 2 ? 0 : h - 2;
     c.Fill(ex, 0, 2, h, wall ? Mix(stone, {255, 255, 255}, 0.3f) : kInk);
     c.Fill(0, ey, w, 2, wall ? Mix(stone, {255, 255, 255}, 0.3f) : kInk);
-    if (wall && f.index >= 4) c.Fill(w / 4, h / 4, w / 2, h / 2, Mix(stone, kInk, 0.45f));  // the back-wall shapes
+    return;
+  }
+  if (what == "door" && f.index >= 2) {  // a door frame's pieces: the jamb above, below, left, right of it,
+    // half a cell toward the door, the wall it stands on showing round it
+    const int32_t k = f.index - 2;
+    const int32_t jx = k < 2 ? w / 4 : k == 2 ? w / 2 : 0, jy = k == 0 ? h / 2 : k == 1 ? 0 : h / 4;
+    const int32_t jw = w / 2, jh = h / 2;
+    c.Fill(jx, jy, jw, jh, kInk);
+    c.Fill(jx + 1, jy + 1, jw - 2, jh - 2, Mix(stone, {255, 255, 255}, 0.25f));
     return;
   }
   // The stone frame of a doorway.
@@ -335,14 +362,19 @@ void PaintMapPiece(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt 
     }
     return;
   }
-  if (what == "door" && f.index >= 2) {  // a door frame's pieces: above, below, left, right
-    c.Fill(2, 2, w - 4, h - 4, stone);
-    c.Frame(2, 2, w - 4, h - 4, kInk);
-    return;
-  }
   const float open = what == "lock" ? std::max(0.0f, f.Progress() * 1.3f - 0.3f) : 0.0f;
   c.Fill(dx, dy, dw, dh, kInk);
   c.Fill(dx + 1, dy + 1, dw - 2, dh - 2, Mix(kWood, {20, 16, 24}, open));
+  if (open < 0.5f) {  // the door's planks and its ring
+    for (int32_t k = 1; k < 4; ++k) {
+      if (vertical) {
+        c.Fill(dx + 1, dy + k * dh / 4, dw - 2, 1, Mix(kWood, kInk, 0.5f));
+      } else {
+        c.Fill(dx + k * dw / 4, dy + 1, 1, dh - 2, Mix(kWood, kInk, 0.5f));
+      }
+    }
+    if (what != "lock") c.Disc(vertical ? float(w) / 2 : float(dx + dw) - 3.5f, vertical ? float(dy + dh) - 3.5f : float(h) / 2, 1.2f, kGold);
+  }
   if (what == "lock" && open < 1.0f) {
     const float lx = float(w) / 2, ly = float(h) / 2 - open * 4;
     c.Line(lx - 2, ly - 1, lx - 2, ly - 4, 1, {200, 200, 210});

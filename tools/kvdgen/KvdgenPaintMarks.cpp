@@ -147,7 +147,7 @@ void PaintEffect(Canvas& c, const Picture& p, FrameAt f) {
 
 // A pointer by its label: "reticle" (four corner brackets closing in), "border" (a lit frame
 // pulsing), "hand" (the mouse pointer's arrow), "arrow" (pointing up; "arrow right" to the
-// right), "marker" (a bouncing down arrow).
+// right), "marker" (a bouncing down arrow), "corner" (a window's top left bracket).
 void PaintPointer(Canvas& c, const Picture& p, FrameAt f) {
   const int32_t w = c.Width(), h = c.Height();
   const float t = f.Progress();
@@ -161,6 +161,12 @@ void PaintPointer(Canvas& c, const Picture& p, FrameAt f) {
       const int32_t sx = k % 2 == 0 ? 1 : -1, sy = k < 2 ? 1 : -1;
       for (int32_t i = 0; i < arm; ++i) c.Put(x + sx * i, y, lit), c.Put(x, y + sy * i, lit);
     }
+    return;
+  }
+  if (kind == "corner") {  // a gold bracket on the top left corner of a window
+    const int32_t arm = std::min(w, h);
+    c.Fill(0, 0, arm, 3, kInk), c.Fill(0, 0, 3, arm, kInk);
+    c.Fill(1, 1, arm - 2, 1, lit), c.Fill(1, 1, 1, arm - 2, lit);
     return;
   }
   if (kind == "dot") {  // a travelling dot; frame 1 the brighter one that leads
@@ -204,7 +210,9 @@ void PaintPointer(Canvas& c, const Picture& p, FrameAt f) {
 void PaintPortrait(Canvas& c, const Picture& p, FrameAt f, int32_t inset) {
   const int32_t w = c.Width(), h = c.Height();
   const Colour body = FigureColour(p.subject);
-  c.Fill(0, 0, w, h, Mix(body, kInk, 0.8f));
+  // A large bust stands in a window whose ground the game draws: its own stays clear there, so
+  // that it does not read as a second panel over the window.
+  if (inset > 0 || std::min(w, h) < 100) c.Fill(0, 0, w, h, Mix(body, kInk, 0.8f));
   const float cx = float(w) / 2, unit = float(std::min(w, h) - 2 * inset) / 24.0f;
   const float bottom = float(h - inset);
   const float breathe = f.count > 1 ? std::sin(2 * kPi * f.Progress()) * unit * 0.5f : 0;
