@@ -279,6 +279,7 @@ class BurstsByInput : public battle_test::PlayedFight {
     int64_t now = 0, then = 0;
     for (int32_t y = 25; y < 100; y += 4) {
       for (int32_t x = 4; x < 476; x += 4) {
+        if (x >= 200 && x < 280) continue;  // the stat panel at the top centre stays over the dimming
         now += knockOut.Brightness(x, y);
         then += calm.Brightness(x, y);
       }

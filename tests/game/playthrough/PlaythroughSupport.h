@@ -50,7 +50,12 @@ inline std::vector<KnownTextFinding> KnownTextFindings() {
   constexpr const char* kBuffOverAnItem =
       "the battle's buff number, at its fixed place over the hero's bag, rises over the corner of the item "
       "panel the pointer opens there";
+  constexpr const char* kShopRowFrame =
+      "the shop row's hover frame is centred where its row puts it, over the left of the item's name; a frame wide "
+      "enough for the name would reach over the row's slot, where the pad's cursor then lands on the frame";
   return {
+      {"panel edge", "Cheese", "", kShopRowFrame},
+      {"panel edge", "Trick", "", kShopRowFrame},
       {"screen edge", "STA", "", kHiddenStats},
       {"screen edge", "0", "", kHiddenStats},
       {"overlap", "Click a room next to you to move.", "Options", kPausePanel},
