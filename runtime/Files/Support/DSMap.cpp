@@ -49,25 +49,6 @@ bool SameKeyValue(const RValue* stored, const RValue* key) {
          (kind == KIND_STRING || !RValue_IsRefKind(kind));
 }
 
-// The index's word for a cell: a string key's string (0 for any other key) with kPlainValue when
-// the value holds no reference and kPlainKey when the key's flags word is 0. Blocks are aligned
-// to 8 bytes, so the low three bits are free.
-constexpr uint64_t kPlainValue = 1;
-constexpr uint64_t kPlainKey = 2;
-constexpr uint64_t kWordBits = 7;
-
-uint64_t KeyWord(const CDS_MapEntry& entry) {
-  const bool stringKey = entry.key.kind == KIND_STRING && entry.key.str != nullptr;
-  return (stringKey ? reinterpret_cast<uintptr_t>(entry.key.str) : 0) |
-         (RValue_IsRefKind(entry.value.kind) ? 0 : kPlainValue) | (entry.key.flags == 0 ? kPlainKey : 0);
-}
-
-// What a key word's string part matches for a key given: its string, or nothing.
-uint64_t KeyIdentity(const RValue* key) {
-  return (key->kind & RVALUE_KIND_MASK) == KIND_STRING && key->str != nullptr ? reinterpret_cast<uintptr_t>(key->str)
-                                                                               : ~uint64_t{0};
-}
-
 // previous receives a copy of value with the marks cleared.
 void CopyOut(RValue* previous, const RValue* value) {
   RValue_Assign(previous, value);
@@ -188,22 +169,18 @@ int32_t CDS_Map::NextCell(int32_t cell) const {
   return FirstFromBucket((from.hash & static_cast<uint32_t>(bucketMask_)) + 1);
 }
 
-int32_t CDS_Map::FindCell(const RValue* key, uint32_t hash, int32_t* slot, int32_t* found) const {
+int32_t CDS_Map::FindCell(const RValue* key, uint32_t hash, int32_t* slot) const {
   if (slot) *slot = -1;
   if (!index_) return -1;
   if (repeats_) {
-    int32_t cell = FindRepeatedCell(key, hash);
-    if (cell >= 0 && found) *found = SlotOfCell(hash, cell);
-    if (cell >= 0 || !slot) return cell;
+    int32_t found = FindRepeatedCell(key, hash);
+    if (found >= 0 || !slot) return found;
   }
   const uint32_t mask = static_cast<uint32_t>(indexCapacity_ - 1);
-  const uint64_t identity = KeyIdentity(key);
   for (uint32_t at = HomeSlot(hash, shift_);; at = (at + 1) & mask) {
-    const IndexSlot& probe = index_[at];
+    const IndexSlot probe = index_[at];
     if (probe.cell > 0) {
-      if (!repeats_ && probe.hash == hash &&
-          ((probe.key & ~kWordBits) == identity || KeysEqual(&cells_[probe.cell - 1].entry.key, key))) {
-        if (found) *found = static_cast<int32_t>(at);
+      if (!repeats_ && probe.hash == hash && KeysEqual(&cells_[probe.cell - 1].entry.key, key)) {
         return probe.cell - 1;
       }
     } else {
@@ -307,7 +284,7 @@ void CDS_Map::SqueezeCells() {
   cellCount_ = live;
   std::memset(static_cast<void*>(index_), 0, sizeof(IndexSlot) * static_cast<uint64_t>(indexCapacity_));
   indexUsed_ = live;
-  for (int32_t i = 0; i < live; ++i) PlaceInFreshIndex({cells_[i].hash, i + 1, KeyWord(cells_[i].entry)});
+  for (int32_t i = 0; i < live; ++i) PlaceInFreshIndex({cells_[i].hash, i + 1});
 }
 
 void CDS_Map::InsertEntry(uint32_t hash, const RValue* key, const RValue* value, int32_t slot) {
@@ -326,7 +303,7 @@ void CDS_Map::InsertEntry(uint32_t hash, const RValue* key, const RValue* value,
   Link(at);
   IndexSlot& named = index_[slot];
   if (named.cell == kSlotEmpty) ++indexUsed_;
-  named = {hash, at + 1, KeyWord(cell.entry)};
+  named = {hash, at + 1};
 }
 
 CDS_MapEntry* CDS_Map::Find(const RValue* key) const {
@@ -354,23 +331,13 @@ void CDS_Map::Set(const RValue* key, const RValue* value, RValue* previous) {
   }
   uint32_t hash = CDS_Map_KeyHash(key);
   int32_t slot = -1;
-  int32_t at = -1;
-  int32_t cell = FindCell(key, hash, &slot, &at);
+  int32_t cell = FindCell(key, hash, &slot);
   if (cell < 0) {
     if (previous) CopyOut(previous, value);
     InsertEntry(hash, key, value, slot);
     return;
   }
-  const uint64_t word = index_[at].key;
   CDS_MapEntry* entry = &cells_[cell].entry;
-  // The key's own string (flags 0 on both), a value holding no reference replaced by another that
-  // needs no proxy: the one store RValue_Assign would make, with nothing read from the cell.
-  if (!previous && (word & (kPlainValue | kPlainKey)) == (kPlainValue | kPlainKey) &&
-      (word & ~kWordBits) == KeyIdentity(key) && key->flags == 0 &&
-      !RValue_IsRefKind(value->kind) && !DS_NeedsProxy(value)) {
-    entry->value = *value;
-    return;
-  }
   if (previous) CopyOut(previous, &entry->value);
   DS_ProxyFor(&proxy, DS_KIND_MAP, this, key);
   DS_ProxyFor(&proxy, DS_KIND_MAP, this, value);
@@ -383,14 +350,12 @@ void CDS_Map::Set(const RValue* key, const RValue* value, RValue* previous) {
     entry->key.kind &= RVALUE_KIND_MASK;
   }
   RValue_Assign(&entry->value, value);
-  index_[at].key = KeyWord(*entry);
 }
 
 bool CDS_Map::Replace(const RValue* key, const RValue* value) {
   uint32_t hash = CDS_Map_KeyHash(key);
   int32_t slot = -1;
-  int32_t at = -1;
-  int32_t cell = FindCell(key, hash, &slot, &at);
+  int32_t cell = FindCell(key, hash, &slot);
   if (cell < 0) {
     InsertEntry(hash, key, value, slot);
     return false;
@@ -398,7 +363,6 @@ bool CDS_Map::Replace(const RValue* key, const RValue* value) {
   DS_ProxyFor(&proxy, DS_KIND_MAP, this, value);
   DSStoreContext context(proxy);
   RValue_Assign(&cells_[cell].entry.value, value);
-  index_[at].key = KeyWord(cells_[cell].entry);
   return true;
 }
 

@@ -9,12 +9,8 @@
 //   Only the old text form appends (AppendEntry) without that check.
 // - The entries live in one dense array of cells in the order they were added (a removal leaves
 //   a dead cell), so a walk over them reads memory in order. A separate open-addressing index
-//   (linear probing from the key hash's Fibonacci spread) holds each live cell's hash and number,
-//   and for a string key the key's string with two bits: whether the value holds no reference
-//   and whether the key's flags word is 0. A probe reads 16-byte slots, and a cell only on a
-//   matching hash whose key is not the same string. A set of a held key by its own string, a
-//   value holding no reference replaced by another, so reads the key and the slot and only
-//   writes the cell (no load waits on the cell's line). The cells also hold the
+//   (linear probing from the key hash's Fibonacci spread) holds each live cell's hash and number:
+//   a probe reads 8-byte slots, and a cell only on a matching hash. The cells also hold the
 //   bucket chains, as cell numbers: each bucket has its first and last cell, each live cell the
 //   one before and after it. Dead cells are squeezed out (renumbering the chains) when the array
 //   is full and a quarter of it is dead; the index is rebuilt when its tombstones and live slots
@@ -119,18 +115,15 @@ class CDS_Map {
     int32_t last;
   };
 
-  // A slot of the index: the key hash, the cell number + 1 (0: empty, -1: a tombstone), and
-  // the cell's key word (KeyWord in the .cpp).
+  // A slot of the index: the key hash and the cell number + 1 (0: empty, -1: a tombstone).
   struct IndexSlot {
     uint32_t hash;
     int32_t cell;
-    uint64_t key;
   };
 
   // The live cell holding key (first in chain order), or -1; *slot (when given and the key is
-  // absent) receives the index slot an addition of the key takes, *found (when given and the
-  // key is present) the slot naming the cell.
-  int32_t FindCell(const RValue* key, uint32_t hash, int32_t* slot, int32_t* found = nullptr) const;
+  // absent) receives the index slot an addition of the key takes.
+  int32_t FindCell(const RValue* key, uint32_t hash, int32_t* slot) const;
   int32_t FindRepeatedCell(const RValue* key, uint32_t hash) const;
   // The index slot naming cell (which is live).
   int32_t SlotOfCell(uint32_t hash, int32_t cell) const;
