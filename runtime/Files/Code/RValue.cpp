@@ -31,6 +31,7 @@ CountedString* CountedString_CreateFromBytes(const char* text, int32_t length) {
   block->header.refCount = 1;
   block->header.length = length;
   block->slotAndGeneration = 0;
+  block->mapHash = 0;
   return &block->header;
 }
 

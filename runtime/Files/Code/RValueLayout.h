@@ -72,12 +72,16 @@ constexpr int32_t COUNTED_STRING_LITERAL = INT32_MIN;
 // the variable id its text names (Variable_SlotForWriteOfString): one allocation, and a write by
 // name that finds the id there reads no name table. The word is the id in its low half and the
 // name tables' generation in its high half (0: nothing remembered), so it is read and written
-// whole. A string is such a block exactly when its text starts right after the word.
+// whole. After it the map key hash of the text (CDS_Map_KeyHash), made on the first use as a map
+// key, in the low half with 1 in the high half (0: not made yet), so a map set by a string key
+// does not checksum its text each time. A string is such a block exactly when its text starts
+// right after these words.
 struct CountedStringBlock {
   CountedString header;
   uint64_t slotAndGeneration;
+  uint64_t mapHash;
 };
-static_assert(sizeof(CountedStringBlock) == 24, "the text starts 24 bytes into the block");
+static_assert(sizeof(CountedStringBlock) == 32, "the text starts 32 bytes into the block");
 
 inline CountedStringBlock* CountedString_Block(CountedString* string) {
   auto* block = reinterpret_cast<CountedStringBlock*>(string);
