@@ -64,10 +64,10 @@ uint32_t HashOfString(CountedString* string) {
   if (!string) return CRC32_String(nullptr);
   CountedStringBlock* block = CountedString_Block(string);
   if (!block) return CRC32_String(string->text);
-  const uint64_t kept = __atomic_load_n(&block->mapHash, __ATOMIC_RELAXED);
-  if ((kept >> 32) != 0) return static_cast<uint32_t>(kept);
+  const uint32_t kept = __atomic_load_n(&block->mapHashPlusOne, __ATOMIC_RELAXED);
+  if (kept != 0) return kept - 1;
   const uint32_t hash = CRC32_String(string->text);
-  __atomic_store_n(&block->mapHash, uint64_t{1} << 32 | hash, __ATOMIC_RELAXED);
+  __atomic_store_n(&block->mapHashPlusOne, hash + 1, __ATOMIC_RELAXED);
   return hash;
 }
 
