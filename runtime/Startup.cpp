@@ -218,6 +218,7 @@ bool PrepareGame() {
   }
   Call(s.finishAudioStart);
   Call(s.pushRenderState);
+  Call(s.releaseReadImagePages);
   Output("Finished PrepareGame() \n");
   return true;
 }

@@ -149,6 +149,10 @@ float KVGF(RValue* args, int32_t index) {
 int32_t KVGI32(RValue* args, int32_t index) {
   bool missing;
   const RValue* arg = Argument(args, index, &missing);
+  // A real within int32 (the usual id or count): Int32Of's truncation without the copy.
+  if (RValue_Kind(arg) == KIND_NUMBER && arg->real >= -2147483648.0 && arg->real < 2147483648.0) {
+    return static_cast<int32_t>(arg->real);
+  }
   RValue number;
   if (NumberArgument(arg, false, false, &number)) return Int32Of(&number);
   ReportType(arg, index, "expecting a Number (KVGI32)");

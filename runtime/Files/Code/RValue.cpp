@@ -23,14 +23,15 @@ static CountedString* NewBlock(const char* text, int32_t lengthWord) {
 // The text goes into the string's own block (CountedStringBlock), which a release frees whole.
 CountedString* CountedString_CreateFromBytes(const char* text, int32_t length) {
   auto* block = static_cast<CountedStringBlock*>(
-      KV_ALLOC(sizeof(CountedStringBlock) + static_cast<uint64_t>(length) + 1));
-  char* copy = reinterpret_cast<char*>(block + 1);
+      KV_ALLOC(kCountedStringTextOffset + static_cast<uint64_t>(length) + 1));
+  char* copy = CountedString_BlockText(block);
   if (length > 0) memcpy(copy, text, static_cast<size_t>(length));
   copy[length] = '\0';
   block->header.text = copy;
   block->header.refCount = 1;
   block->header.length = length;
   block->slotAndGeneration = 0;
+  block->mapHashPlusOne = 0;
   return &block->header;
 }
 

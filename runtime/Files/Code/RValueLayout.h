@@ -3,6 +3,7 @@
 // pulling in the value operations (those live in RValue.h, which includes the array and object
 // classes). Every reader masks the kind word with 0xFFFFFF.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #if defined(__SSE2__)
@@ -72,16 +73,26 @@ constexpr int32_t COUNTED_STRING_LITERAL = INT32_MIN;
 // the variable id its text names (Variable_SlotForWriteOfString): one allocation, and a write by
 // name that finds the id there reads no name table. The word is the id in its low half and the
 // name tables' generation in its high half (0: nothing remembered), so it is read and written
-// whole. A string is such a block exactly when its text starts right after the word.
+// whole. After it the map key hash of the text (CDS_Map_KeyHash) plus 1, made on the first use
+// as a map key (0: not made yet, or the one hash that wraps to 0), so a map set by a string key
+// does not checksum its text each time. A string is such a block exactly when its text starts
+// right after these words, kCountedStringTextOffset bytes in: 4 past a multiple of 8, where no
+// other allocation starts, so a text allocated apart is never taken for a block's own.
 struct CountedStringBlock {
   CountedString header;
   uint64_t slotAndGeneration;
+  uint32_t mapHashPlusOne;
 };
-static_assert(sizeof(CountedStringBlock) == 24, "the text starts 24 bytes into the block");
+constexpr uint64_t kCountedStringTextOffset = offsetof(CountedStringBlock, mapHashPlusOne) + sizeof(uint32_t);
+static_assert(kCountedStringTextOffset == 28, "the text starts 28 bytes into the block");
+
+inline char* CountedString_BlockText(CountedStringBlock* block) {
+  return reinterpret_cast<char*>(block) + kCountedStringTextOffset;
+}
 
 inline CountedStringBlock* CountedString_Block(CountedString* string) {
   auto* block = reinterpret_cast<CountedStringBlock*>(string);
-  return string->text == reinterpret_cast<const char*>(block + 1) ? block : nullptr;
+  return string->text == CountedString_BlockText(block) ? block : nullptr;
 }
 
 // A pointer value carrying RVALUE_FLAG_OWNS_POINTER points to one of these.

@@ -4,6 +4,7 @@
 
 #include "runtime/Files/Code/ArgumentReaders.h"
 #include "runtime/Files/Code/ArrayAccess.h"
+#include "runtime/Files/Code/CodeVariable.h"
 #include "runtime/Files/Code/GCContextStack.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/VariableAccess.h"
@@ -51,6 +52,14 @@ KVObjectBase* Write_Begin(RValue* args, int32_t argc, KVObjectBase* self, KVObje
 }
 
 void Write_Plain(RValue* args, int32_t argc, KVObjectBase* self, KVObjectBase* other) {
+  // A struct and a name string (the usual call): the object, the name and its remembered slot
+  // read straight from the arguments.
+  if (argc >= 3 && RValue_Kind(&args[0]) == KIND_STRUCT && RValue_Kind(&args[1]) == KIND_STRING &&
+      args[1].str != nullptr && args[1].str->text != nullptr) {
+    if (Name_RefuseInternal(args[1].str->text)) return;
+    Variable_SetOnObject(args[0].obj, Variable_SlotForWriteOfString(args[1].str), ARRAY_NO_INDEX, &args[2]);
+    return;
+  }
   const char* name = nullptr;
   KVObjectBase* object = Write_Begin(args, argc, self, other, &name);
   if (object == nullptr) return;

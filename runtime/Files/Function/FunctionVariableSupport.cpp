@@ -33,7 +33,7 @@ int32_t Slot_ForWrite(RValue* args, int32_t argc, int32_t index, const char* nam
 }
 
 bool Name_RefuseInternal(const char* name) {
-  if (std::strncmp(name, "@@", 2) != 0) return false;
+  if (name[0] != '@' || name[1] != '@') return false;
   Error_Report("illegal to use internal names (names that start with @@)");
   return true;
 }

@@ -28,10 +28,13 @@ double KeyNumber(const RValue* key) {
   }
 }
 
+// The kinds below KIND_REF that a set refuses, one bit each.
+constexpr uint32_t kIllegalSetKinds = 1u << KIND_VEC3 | 1u << KIND_VEC4 | 1u << KIND_VEC44 |
+                                      1u << KIND_ACCESSOR | 1u << KIND_NULL | 1u << KIND_ITERATOR;
+
 bool IsIllegalSetKey(const RValue* key) {
   uint32_t kind = key->kind & RVALUE_KIND_MASK;
-  return kind > KIND_REF || kind == KIND_VEC3 || kind == KIND_VEC4 || kind == KIND_VEC44 ||
-         kind == KIND_ACCESSOR || kind == KIND_NULL || kind == KIND_ITERATOR;
+  return kind > KIND_REF || ((kIllegalSetKinds >> kind) & 1) != 0;
 }
 
 bool KeysEqual(const RValue* a, const RValue* b) {
@@ -55,6 +58,19 @@ void CopyOut(RValue* previous, const RValue* value) {
   previous->kind &= RVALUE_KIND_MASK;
 }
 
+// A string's hash, kept in its block once made (relaxed: two threads that make it at once store
+// the same word).
+uint32_t HashOfString(CountedString* string) {
+  if (!string) return CRC32_String(nullptr);
+  CountedStringBlock* block = CountedString_Block(string);
+  if (!block) return CRC32_String(string->text);
+  const uint32_t kept = __atomic_load_n(&block->mapHashPlusOne, __ATOMIC_RELAXED);
+  if (kept != 0) return kept - 1;
+  const uint32_t hash = CRC32_String(string->text);
+  __atomic_store_n(&block->mapHashPlusOne, hash + 1, __ATOMIC_RELAXED);
+  return hash;
+}
+
 }  // namespace
 
 uint32_t CDS_Map_KeyHash(const RValue* key) {
@@ -62,7 +78,7 @@ uint32_t CDS_Map_KeyHash(const RValue* key) {
     case KIND_NUMBER:
       return HashOfReal(key->real);
     case KIND_STRING:
-      return CRC32_String(key->str ? key->str->text : nullptr);
+      return HashOfString(key->str);
     case KIND_ARRAY:
     case KIND_PTR:
     case KIND_VEC3:
@@ -169,7 +185,9 @@ int32_t CDS_Map::NextCell(int32_t cell) const {
   return FirstFromBucket((from.hash & static_cast<uint32_t>(bucketMask_)) + 1);
 }
 
-int32_t CDS_Map::FindCell(const RValue* key, uint32_t hash, int32_t* slot) const {
+// Inlined into its callers (all in this file): the probe is most of a set's work.
+inline __attribute__((always_inline)) int32_t CDS_Map::FindCell(const RValue* key, uint32_t hash,
+                                                                int32_t* slot) const {
   if (slot) *slot = -1;
   if (!index_) return -1;
   if (repeats_) {
@@ -338,6 +356,13 @@ void CDS_Map::Set(const RValue* key, const RValue* value, RValue* previous) {
     return;
   }
   CDS_MapEntry* entry = &cells_[cell].entry;
+  // The key as stored and a value holding no reference over another: one whole copy, as
+  // RValue_Assign makes it, with no proxy to make or push.
+  if (!previous && SameKeyValue(&entry->key, key) && !RValue_IsRefKind(value->kind) &&
+      !DS_NeedsProxy(value) && !RValue_IsRefKind(entry->value.kind)) {
+    entry->value = *value;
+    return;
+  }
   if (previous) CopyOut(previous, &entry->value);
   DS_ProxyFor(&proxy, DS_KIND_MAP, this, key);
   DS_ProxyFor(&proxy, DS_KIND_MAP, this, value);

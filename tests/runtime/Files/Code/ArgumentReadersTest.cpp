@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -32,6 +33,18 @@ TEST_F(ArgumentReadersTest, NumericReadersAcceptNumberKindsAndNumericStrings) {
   EXPECT_EQ(ReadOne(Number(4294967296.0 + 5), KVGI32), 5);
   EXPECT_EQ(ReadOne(Number(3.9), KVGU32), 3u);
   EXPECT_EQ(ReadOne(Int64(0x100000007LL), KVGI32), 7);
+  // Reals in and just past int32 read as the 64-bit truncation's low half.
+  const struct {
+    double real;
+    int32_t read;
+  } reals[] = {{-3.9, -3},
+               {2147483647.9, 2147483647},
+               {-2147483648.0, INT32_MIN},
+               {-2147483648.5, INT32_MIN},
+               {2147483648.0, INT32_MIN},
+               {-2147483649.0, 2147483647},
+               {std::nan(""), 0}};
+  for (const auto& c : reals) EXPECT_EQ(ReadOne(Number(c.real), KVGI32), c.read) << c.real;
   EXPECT_EQ(ReadOne(Ref(100002), KVGR), 100002.0);
   EXPECT_EQ(ReadOne(Bool(1), KVGR), 1.0);
   EXPECT_EQ(ReadOne(Number(-2.7), Arg_GetInt64), -2);

@@ -191,6 +191,15 @@ TEST_F(VariableBuiltinsTest, InternalNamesAreRefusedEvenWithoutAnObject) {
     }
   }
   EXPECT_EQ(first_->members.Count(), 0);
+  // A struct target is refused the same and gets no member.
+  KVObjectBase* plain = Struct_Create();
+  for (const char* builtin : {"variable_struct_set", "variable_struct_set_pre", "variable_struct_set_post"}) {
+    errors_.Clear();
+    Call(builtin, {Struct(plain), String("@@Dispose@@"), Number(1)});
+    ASSERT_EQ(errors_.Count(), 1u) << builtin;
+    EXPECT_EQ(errors_.Last(), "illegal to use internal names (names that start with @@)");
+  }
+  EXPECT_EQ(plain->members.Count(), 0);
   // A single "@" is an ordinary name.
   Set(Number(TARGET_SELF), "@tag", Number(4));
   EXPECT_EQ(Get(Number(TARGET_SELF), "@tag"), "4");

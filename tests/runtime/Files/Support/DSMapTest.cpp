@@ -57,7 +57,11 @@ TEST(DSMapKeyHash, ChecksumsByKind) {
       {Int64(1), 0x3807EC16u},
       {Bool(1), 0x3807EC16u},
   };
-  for (const auto& c : cases) EXPECT_EQ(CDS_Map_KeyHash(&c.key.v), c.hash);
+  // Twice: a string's second hash is the one its block kept.
+  for (const auto& c : cases) {
+    EXPECT_EQ(CDS_Map_KeyHash(&c.key.v), c.hash);
+    EXPECT_EQ(CDS_Map_KeyHash(&c.key.v), c.hash);
+  }
   EXPECT_EQ(0xCADBBE3Du & 255, 61u);
   EXPECT_EQ(0x3807EC16u & 255, 22u);
 }
