@@ -218,7 +218,6 @@ bool PrepareGame() {
   }
   Call(s.finishAudioStart);
   Call(s.pushRenderState);
-  Call(s.releaseReadImagePages);
   Output("Finished PrepareGame() \n");
   return true;
 }

@@ -297,7 +297,6 @@ RunnerSteps RunnerSteps_Defaults() {
   s.objectPrepare = Object_Prepare;
   s.sequencePrepare = Sequence_BindEventFunctions;
   s.pushRenderState = PushRenderState;
-  s.releaseReadImagePages = Wad_ReleaseReadImagePages;
   s.messageBox = Graphics_MessageBox;
   // Runner_EndRun
   s.endInput = IO_End;

@@ -67,7 +67,6 @@ struct RunnerSteps {
   bool (*sequencePrepare)();
   void (*finishAudioStart)();
   void (*pushRenderState)();           // RenderStateManager::PushState
-  void (*releaseReadImagePages)();     // Wad_ReleaseReadImagePages
   void (*messageBox)(const char* text);  // topmost, captioned with the window caption
 
   // --- Runner_EndRun ---

@@ -49,10 +49,6 @@ bool Code_DebugInfoOf(int32_t codeIndex, DebugInfoEntryTable* out);
 // code index, 0 for none), or null.
 const char* Code_SourceText(int32_t codeIndex);
 
-// Once the load has read what it keeps, lets the pages of the data file's image that are still the
-// file's go from the resident set (they are read again from the system's cache when needed).
-void Wad_ReleaseReadImagePages();
-
 // Reads a whole file into a new memory-manager block of size + 128 bytes (the tail zeroed);
 // null when the file cannot be read or is 4 GB or larger.
 uint8_t* Wad_ReadWholeFile(const char* path, uint32_t* size);

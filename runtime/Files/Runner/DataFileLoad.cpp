@@ -1,10 +1,5 @@
 // Finding and reading the data file, with "options.ini" and the ".kvdebug" debug-information file
 // beside it, and freeing all of it at shutdown.
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -133,97 +128,7 @@ void ReadDebugFile(const char* dataFile) {
 
 [[noreturn]] void EndProgram() { std::exit(1); }
 
-// The data file's image when it is mapped (MapWholeFile), and the mapping's length.
-uint8_t* g_MappedImage = nullptr;
-size_t g_MappedLength = 0;
-
-// The data file mapped copy-on-write, its slack zeroed: only the pages something reads become
-// resident (the sounds and the texture pages not yet drawn stay on disk), and the loader's
-// fix-ups copy only the pages they write. Null when the file cannot be mapped.
-uint8_t* MapWholeFile(const char* path, uint32_t* size) {
-  *size = 0;
-  if (path == nullptr) return nullptr;
-  const int file = open(path, O_RDONLY | O_CLOEXEC);
-  if (file < 0) return nullptr;
-  struct stat status {};
-  uint8_t* image = nullptr;
-  if (fstat(file, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
-      uint64_t(status.st_size) < 0xFFFFFFFFull - kImageSlack) {
-    const size_t length = size_t(status.st_size);
-    const size_t page = size_t(sysconf(_SC_PAGESIZE));
-    const size_t whole = (length + kImageSlack + page - 1) / page * page;
-    // Zeroed anonymous pages under the whole span, the file over its start: the slack past the
-    // file's end reads as zeros whether or not it shares the file's last page.
-    void* span = mmap(nullptr, whole, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (span != MAP_FAILED) {
-      if (mmap(span, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, file, 0) != MAP_FAILED) {
-        image = static_cast<uint8_t*>(span);
-        g_MappedImage = image;
-        g_MappedLength = whole;
-        *size = uint32_t(length);
-      } else {
-        munmap(span, whole);
-      }
-    }
-  }
-  close(file);
-  return image;
-}
-
-// Frees the data file's image, mapped or allocated.
-void FreeDataFileImage() {
-  if (DataFileImage != nullptr && DataFileImage == g_MappedImage) {
-    munmap(g_MappedImage, g_MappedLength);
-    g_MappedImage = nullptr;
-    g_MappedLength = 0;
-  } else {
-    KV_FREE(DataFileImage);
-  }
-  DataFileImage = nullptr;
-  DataFileSize = 0;
-}
-
 }  // namespace
-
-// Pages of the mapped image that are still the file's (read, never written) leave this process's
-// resident set: the file's own pages stay in the system's cache and come back on the next read.
-// A page the loader wrote is this process's copy and stays. The kernel maps pages around each one
-// read, so the load's scattered reads (each sound's length word, each texture page's header) leave
-// most of the file resident.
-void Wad_ReleaseReadImagePages() {
-  if (g_MappedImage == nullptr || DataFileImage != g_MappedImage) return;
-  const int pagemap = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
-  if (pagemap < 0) return;
-  const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-  const uintptr_t first = reinterpret_cast<uintptr_t>(g_MappedImage) / page;
-  const uintptr_t count = (uintptr_t(DataFileSize) + page - 1) / page;
-  constexpr uint64_t kPresent = uint64_t{1} << 63;
-  constexpr uint64_t kFilePage = uint64_t{1} << 61;
-  uint64_t entries[512];
-  uintptr_t runStart = 0;
-  uintptr_t runLength = 0;
-  auto release = [&] {
-    if (runLength > 0) madvise(reinterpret_cast<void*>(runStart * page), runLength * page, MADV_DONTNEED);
-    runLength = 0;
-  };
-  for (uintptr_t at = 0; at < count;) {
-    const uintptr_t want = count - at < 512 ? count - at : 512;
-    const ssize_t got = pread(pagemap, entries, want * sizeof(uint64_t), off_t((first + at) * sizeof(uint64_t)));
-    if (got <= 0) break;
-    const uintptr_t read = uintptr_t(got) / sizeof(uint64_t);
-    for (uintptr_t i = 0; i < read; ++i) {
-      if ((entries[i] & (kPresent | kFilePage)) == (kPresent | kFilePage)) {
-        if (runLength == 0) runStart = first + at + i;
-        ++runLength;
-      } else {
-        release();
-      }
-    }
-    at += read;
-  }
-  release();
-  close(pagemap);
-}
 
 uint8_t* Wad_ReadWholeFile(const char* path, uint32_t* size) {
   *size = 0;
@@ -289,7 +194,9 @@ void RunnerLoadGame() {
   ReadDebugFile(DataFileName);
 
   Log("Reading File %s\n", DataFileName);
-  FreeDataFileImage();
+  KV_FREE(DataFileImage);
+  DataFileImage = nullptr;
+  DataFileSize = 0;
   if (game.dataImage != nullptr) {
     // The loader writes its fix-ups into the image, so the embedded copy is taken into a block.
     DataFileImage =
@@ -297,8 +204,7 @@ void RunnerLoadGame() {
     std::memcpy(DataFileImage, game.dataImage, game.dataImageSize);
     DataFileSize = game.dataImageSize;
   } else {
-    DataFileImage = MapWholeFile(DataFileName, &DataFileSize);
-    if (DataFileImage == nullptr) DataFileImage = Wad_ReadWholeFile(DataFileName, &DataFileSize);
+    DataFileImage = Wad_ReadWholeFile(DataFileName, &DataFileSize);
   }
   if (DataFileImage != nullptr) {
     if (g_DebugConsole) {
@@ -385,5 +291,7 @@ void Wad_Free() {
   FreeDebugInfo();
   KV_FREE(g_OptionsIniPath);
   g_OptionsIniPath = nullptr;
-  FreeDataFileImage();
+  KV_FREE(DataFileImage);
+  DataFileImage = nullptr;
+  DataFileSize = 0;
 }

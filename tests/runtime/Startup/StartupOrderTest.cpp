@@ -120,7 +120,6 @@ RunnerSteps RecordingSteps() {
   ANSWER(sequencePrepare, sequencePrepare);
   RECORD(finishAudioStart);
   RECORD(pushRenderState);
-  RECORD(releaseReadImagePages);
   s.messageBox = [](const char* text) { g_Log.push_back(std::string("messageBox ") + text); };
   RECORD(endInput);
   RECORD(writeProfile);
@@ -271,7 +270,6 @@ TEST_F(StartupOrderTest, StartUpRunsEveryStepWithItsProgressLine) {
       "sequencePrepare",
       "finishAudioStart",
       "pushRenderState",
-      "releaseReadImagePages",
       "> Finished PrepareGame()",
       "> Run_Start",
       "runStart",

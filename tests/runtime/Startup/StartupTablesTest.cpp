@@ -80,7 +80,7 @@ std::vector<Entry> RunnerStepEntries(const RunnerSteps& s) {
       KV_ENTRY(s, skeletonErrors), KV_ENTRY(s, audioInit), KV_ENTRY(s, gamePrepare),
       KV_ENTRY(s, scriptPrepare), KV_ENTRY(s, timelinePrepare), KV_ENTRY(s, objectPrepare),
       KV_ENTRY(s, roomPrepare), KV_ENTRY(s, sequencePrepare), KV_ENTRY(s, finishAudioStart),
-      KV_ENTRY(s, pushRenderState), KV_ENTRY(s, releaseReadImagePages), KV_ENTRY(s, messageBox), KV_ENTRY(s, endInput),
+      KV_ENTRY(s, pushRenderState), KV_ENTRY(s, messageBox), KV_ENTRY(s, endInput),
       KV_ENTRY(s, writeProfile), KV_ENTRY(s, freeGestures), KV_ENTRY(s, closeSockets),
       KV_ENTRY(s, closeVideo),
       KV_ENTRY(s, closeDebugServer),
