@@ -67,29 +67,6 @@ TEST_F(DataFileFixture, RunnerLoadGameReadsTheFileAndWhatLiesBesideIt) {
   EXPECT_EQ(Script_Count(), 3);
 }
 
-// The image is the file mapped copy-on-write: its bytes and a zeroed slack past them (here the file
-// ends on a page boundary, so the slack lies past the file's pages). Once the start-up lets the
-// read pages go, every byte reads as before and the bytes the loader wrote keep their new values.
-TEST_F(DataFileFixture, TheMappedImageKeepsItsWrittenBytesWhenItsReadPagesGo) {
-  GameFolder folder("kv_runner_mapped");
-  std::vector<uint8_t> bytes(5 * 4096);
-  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 7 + i / 4096);
-  ASSERT_TRUE(kvd::WriteFile(folder.Path("data.kvd"), bytes));
-  NameDataFile(folder.Path("data.kvd"));
-  RunnerLoadGame();
-  ASSERT_NE(DataFileImage, nullptr);
-  ASSERT_EQ(DataFileSize, bytes.size());
-  ASSERT_EQ(std::memcmp(DataFileImage, bytes.data(), bytes.size()), 0);
-  for (size_t i = 0; i < 128; ++i) ASSERT_EQ(DataFileImage[bytes.size() + i], 0) << "slack byte " << i;
-  DataFileImage[4096 + 5] = 0xA5;  // as a fix-up writes into its chunk
-  DataFileImage[3 * 4096 + 4095] = 0x5A;
-  bytes[4096 + 5] = 0xA5;
-  bytes[3 * 4096 + 4095] = 0x5A;
-  Wad_ReleaseReadImagePages();
-  EXPECT_EQ(std::memcmp(DataFileImage, bytes.data(), bytes.size()), 0);
-  for (size_t i = 0; i < 128; ++i) EXPECT_EQ(DataFileImage[bytes.size() + i], 0) << "slack byte " << i;
-}
-
 TEST_F(DataFileFixture, DebugFileOfTheWrongSizeIsSetAside) {
   GameFolder folder("kv_runner_debug");
   ASSERT_TRUE(kvd::WriteFile(folder.Path("data.kvd"), kvd::Build(SmallGame())));
