@@ -1,8 +1,11 @@
-# kv_add_test_groups(<target>): <target>'s GoogleTest cases reach ctest a suite at a time, each
-# suite one process (at most KV_TEST_GROUP cases a process, more as further parts), so a pass
-# starts a few hundred processes instead of one per case: a game case then pays the program's
-# start, the software rasteriser's load and its first pages once a suite, not once a case, which
-# was about half of what a game program's cases cost through ctest. A case that opens the display
+# kv_add_test_groups(<target> [APART]): <target>'s GoogleTest cases reach ctest a few suites at a
+# time, the suites that follow each other in one process while it holds at most KV_TEST_GROUP
+# cases (a larger suite runs alone, in parts of that many), so a pass starts a few hundred
+# processes instead of one per case: a game case then pays the program's start, the software
+# rasteriser's load and its first pages once a process, not once a case, which was about half of
+# what a game program's cases cost through ctest; a suite a process, the game programs cost some
+# 15% more than with their suites together. APART: each suite a process of its own (the long
+# roads, so that no two of them add up in one process). A case that opens the display
 # (its name ends in OnADisplay, tests/support/TestDisplay.h) stays a process of its own under its
 # own name, since the windowed passes pick those by name and each holds a display for its life.
 # The list is read from the program when ctest starts (as the test framework's own discovery
@@ -11,6 +14,10 @@ set(KV_TEST_GROUP 16 CACHE STRING "GoogleTest cases of one suite run by one test
 set(KV_TEST_GROUPS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/KvTestGroupsList.cmake)
 
 function(kv_add_test_groups target)
+  set(pack TRUE)
+  if("APART" IN_LIST ARGN)
+    set(pack FALSE)
+  endif()
   string(REGEX REPLACE "^test_" "" program ${target})
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_groups_include.cmake)
   file(GENERATE OUTPUT ${include_file} CONTENT
@@ -19,6 +26,7 @@ set(kv_groups_name [==[${program}]==])
 set(kv_groups_folder [==[${CMAKE_CURRENT_BINARY_DIR}]==])
 set(kv_groups_list [==[${CMAKE_CURRENT_BINARY_DIR}/${target}_groups.cmake]==])
 set(kv_groups_size ${KV_TEST_GROUP})
+set(kv_groups_pack ${pack})
 set(kv_groups_include [==[${include_file}]==])
 include([==[${KV_TEST_GROUPS_SCRIPT}]==])
 ")

@@ -1,7 +1,8 @@
 # Run by ctest at its start for one test program (cmake/KvTestGroups.cmake sets the kv_groups_*
 # variables): lists the program's cases, writes the ctest entries of its groups to kv_groups_list
 # and reads them in. A group is named <program>.<suite> (a suite's name may recur in another
-# program), a part of a long suite <program>.<suite>:<n>; a display case keeps its case's name.
+# program), suites run together <program>.<suite>+<suite>..., a part of a long suite
+# <program>.<suite>:<n>; a display case keeps its case's name.
 # The list is written again when the program, the group size (kv_groups_include, written anew only
 # when it changes) or this script is newer than it.
 if(NOT EXISTS "${kv_groups_list}" OR "${kv_groups_program}" IS_NEWER_THAN "${kv_groups_list}"
@@ -22,6 +23,7 @@ if(NOT EXISTS "${kv_groups_list}" OR "${kv_groups_program}" IS_NEWER_THAN "${kv_
   set(entries "")
   set(suite "")
   set(cases "")
+  set(names "")
   # No sound device; the software rasteriser's shader cache off, so that no test writes into the
   # user's ~/.cache (the driver takes that folder from the password entry, past any HOME a test sets),
   # unless KV_TEST_SHADER_CACHE names a folder of the test run's (tests/support/DriverShaderCache.cpp).
@@ -30,7 +32,8 @@ if(NOT EXISTS "${kv_groups_list}" OR "${kv_groups_program}" IS_NEWER_THAN "${kv_
 
   macro(kv_groups_close)
     if(cases)
-      set(name "${kv_groups_name}.${suite}")
+      list(JOIN names "+" name)
+      set(name "${kv_groups_name}.${name}")
       if(part GREATER 0 OR more)
         math(EXPR part "${part} + 1")
         string(APPEND name ":${part}")
@@ -42,6 +45,7 @@ if(NOT EXISTS "${kv_groups_list}" OR "${kv_groups_program}" IS_NEWER_THAN "${kv_
         " ENVIRONMENT [==[${kv_groups_environment}]==])\n")
       set(cases "")
     endif()
+    set(names "")
   endmacro()
 
   # The cases of each suite first, so a suite knows whether it needs parts.
@@ -78,20 +82,36 @@ if(NOT EXISTS "${kv_groups_list}" OR "${kv_groups_program}" IS_NEWER_THAN "${kv_
       endif()
     endforeach()
     list(LENGTH own count)
+    if(count EQUAL 0)
+      continue()
+    endif()
+    # A suite that fits joins the group of the suites before it while the group holds at most the
+    # group size (each process starts the program and its first game run once), unless the program
+    # keeps its suites apart; a larger one runs in parts of its own.
+    list(LENGTH cases taken)
+    math(EXPR together "${taken} + ${count}")
+    if(count GREATER kv_groups_size OR together GREATER kv_groups_size OR NOT kv_groups_pack)
+      kv_groups_close()
+    endif()
     set(part 0)
     set(more FALSE)
     if(count GREATER kv_groups_size)
       set(more TRUE)
     endif()
+    list(APPEND names "${suite}")
     foreach(full IN LISTS own)
       list(APPEND cases "${full}")
       list(LENGTH cases taken)
-      if(taken EQUAL kv_groups_size)
+      if(more AND taken EQUAL kv_groups_size)
         kv_groups_close()
+        list(APPEND names "${suite}")
       endif()
     endforeach()
-    kv_groups_close()
+    if(more)
+      kv_groups_close()
+    endif()
   endforeach()
+  kv_groups_close()
   file(WRITE "${kv_groups_list}" "${entries}")
 endif()
 include("${kv_groups_list}")

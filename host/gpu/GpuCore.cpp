@@ -128,13 +128,19 @@ void ReadCapabilities(DeviceCore* core) {
   glGenFramebuffers(1, &core->clearFbo);
 }
 
+// The objects ReadCapabilities makes (the context current).
+void DeleteContextObjects(DeviceCore* core) {
+  glDeleteFramebuffers(1, &core->drawFbo);
+  glDeleteFramebuffers(1, &core->readFbo);
+  glDeleteFramebuffers(1, &core->clearFbo);
+  glDeleteVertexArrays(1, &core->vao);
+}
+
 void DestroyContext(DeviceCore* core) {
   TrimSpareTextures(core, 0);
   if (MakeCurrent(core)) {
-    glDeleteFramebuffers(1, &core->drawFbo);
-    glDeleteFramebuffers(1, &core->readFbo);
-    glDeleteFramebuffers(1, &core->clearFbo);
-    glDeleteVertexArrays(1, &core->vao);
+    DeleteContextObjects(core);
+    DeleteKeptPrograms(core);
   }
   if (g_CurrentCore == core) g_CurrentCore = nullptr;
   if (core->sdlContext) {
@@ -147,7 +153,59 @@ void DestroyContext(DeviceCore* core) {
   }
 }
 
+// The off-screen core kept between devices (KeepOffscreenDevice), with no object left on it.
+bool g_KeepOffscreen = false;
+DeviceCore* g_KeptCore = nullptr;
+int g_KeptCoreStarts = 0;
+
+// Keeps a core whose last object went, instead of destroying it: the first such core only, and
+// only while it works. Nothing of its last device stays but the context and the programs.
+bool KeepCore(DeviceCore* core) {
+  if (!core->keepable || !g_KeepOffscreen || g_KeptCore || core->removedReason != S_OK) return false;
+  TrimSpareTextures(core, 0);
+  if (!MakeCurrent(core)) return false;
+  glUseProgram(0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // Not current while kept: a window's context made meanwhile (on another window system binding)
+  // fails to become current over it.
+  eglMakeCurrent(core->eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  g_CurrentCore = nullptr;
+  g_KeptCore = core;
+  return true;
+}
+
+// The kept core as a new one of `driverType` would start, its context and programs aside; null
+// when there is none of that type.
+DeviceCore* TakeKeptCore(DriverType driverType) {
+  DeviceCore* core = g_KeptCore;
+  if (!core || core->requestedType != driverType || !MakeCurrent(core)) return nullptr;
+  g_KeptCore = nullptr;
+  DeleteContextObjects(core);
+  glActiveTexture(GL_TEXTURE0);
+  if (core->clipControl) glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);  // as a new context has it
+  EGLDisplay display = core->eglDisplay;
+  EGLContext context = core->eglContext;
+  std::unordered_multimap<std::string, KeptProgram> programs = std::move(core->keptPrograms);
+  *core = DeviceCore{};
+  core->eglDisplay = display;
+  core->eglContext = context;
+  core->keptPrograms = std::move(programs);
+  ++g_KeptCoreStarts;
+  return core;
+}
+
 }  // namespace
+
+void KeepOffscreenDevice(bool keep) {
+  g_KeepOffscreen = keep;
+  if (keep || !g_KeptCore) return;
+  DeviceCore* core = g_KeptCore;
+  g_KeptCore = nullptr;
+  DestroyContext(core);
+  delete core;
+}
+
+int KeptDeviceStarts() { return g_KeptCoreStarts; }
 
 FaultInjection& Faults() {
   static FaultInjection faults;
@@ -168,6 +226,7 @@ void RetainCore(DeviceCore* core) { ++core->refs; }
 
 void ReleaseCore(DeviceCore* core) {
   if (--core->refs > 0) return;
+  if (KeepCore(core)) return;
   DestroyContext(core);
   delete core;
 }
@@ -260,14 +319,18 @@ HRESULT CreateDevice(DriverType driverType, const uint32_t* featureLevels, uint3
   // Asking for the software rasteriser: what a machine without a usable GPU offers anyway.
   if (driverType == DriverType::Warp) setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
 
-  DeviceCore* core = new DeviceCore;
-  core->driverType = driverType;
-  bool created =
-      WindowHasOpenGL(window) ? CreateWindowContext(core, window) : CreateEglContext(core);
-  if (!created) {
-    delete core;
-    return E_FAIL;
+  const bool offscreen = !WindowHasOpenGL(window);
+  DeviceCore* core = offscreen ? TakeKeptCore(driverType) : nullptr;
+  if (!core) {
+    core = new DeviceCore;
+    if (!(offscreen ? CreateEglContext(core) : CreateWindowContext(core, window))) {
+      delete core;
+      return E_FAIL;
+    }
   }
+  core->driverType = driverType;
+  core->requestedType = driverType;
+  core->keepable = offscreen && g_KeepOffscreen;
   g_CurrentCore = core;
   ReadCapabilities(core);
   uint32_t supported = SupportedFeatureLevel(core->maxTextureSize);

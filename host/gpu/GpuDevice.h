@@ -18,6 +18,16 @@ HRESULT CreateDevice(DriverType driverType, const uint32_t* featureLevels, uint3
                      Window* window, Device** device, uint32_t* featureLevel,
                      DeviceContext** context);
 
+// A process that makes many off-screen devices one after another (the game tests, a run each)
+// keeps the last one's context and linked programs once its last object is released, and the
+// next off-screen device of the same driver type starts on them: making the context and compiling
+// programs cost the software rasteriser a third of a short run. The device starts in the state a
+// new one has; a kept program is set back to the values it was linked with. Off by default;
+// turning it off destroys what is kept.
+void KeepOffscreenDevice(bool keep);
+// Devices started so far on a kept context.
+int KeptDeviceStarts();
+
 DriverType GetDriverType(const Device* device);
 void GetAdapterDesc(const Device* device, AdapterDesc* desc);
 // S_OK while the device works; after a loss the reason (DXGI_ERROR_DEVICE_RESET, ...).

@@ -14,6 +14,8 @@
 #include <GL/glcorearb.h>
 #include <SDL.h>
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/gpu/GpuTypes.h"
@@ -43,8 +45,31 @@ bool LookupFormat(DXGI_FORMAT format, FormatInfo* info);
 // Bytes of one row of `width` pixels (of 4 x 4 blocks for compressed formats).
 uint32_t RowPitchOf(const FormatInfo& info, uint32_t width);
 
+// Every default-block value (samplers too) and uniform-block binding of a program as it stood
+// when it was made: a kept program is set back to it before it is given out again.
+struct ProgramSnapshot {
+  struct Value {
+    GLint location;
+    GLenum type;
+    uint32_t first;  // index of its first word in `words`
+  };
+  std::vector<Value> values;
+  std::vector<uint32_t> words;
+  std::vector<GLint> blockBindings;  // by block index
+};
+// A released program of a kept device (KeepOffscreenDevice), by its sources and bindings.
+struct KeptProgram {
+  GLuint name;
+  ProgramSnapshot snapshot;
+};
+
 struct DeviceCore {
   int refs = 0;
+  // Off-screen under KeepOffscreenDevice: the core outlives its last object, to be started again
+  // by the next off-screen device asked for with the same driver type, and keeps its programs.
+  bool keepable = false;
+  DriverType requestedType = DriverType::Hardware;
+  std::unordered_multimap<std::string, KeptProgram> keptPrograms;
   Window* window = nullptr;  // windowed devices only
   SDL_Window* sdlWindow = nullptr;
   SDL_GLContext sdlContext = nullptr;
@@ -82,6 +107,8 @@ struct DeviceCore {
 bool MakeCurrent(DeviceCore* core);
 void RetainCore(DeviceCore* core);
 void ReleaseCore(DeviceCore* core);
+// Deletes the programs a kept core holds (the core's context current).
+void DeleteKeptPrograms(DeviceCore* core);
 
 struct Object {
   explicit Object(DeviceCore* core);
@@ -168,6 +195,10 @@ struct Program : Object {
   using Object::Object;
   ~Program() override;
   GLuint name = 0;
+  // On a keepable core: what the core keeps the program by when it is released, and its state
+  // as made.
+  std::string keptKey;
+  ProgramSnapshot snapshot;
   ProgramGlobal* globals = nullptr;  // owned, `globalCount` entries
   uint32_t globalCount = 0;
   uint32_t globalsSize = 0;    // bytes of the globals image

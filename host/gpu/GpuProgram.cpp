@@ -70,12 +70,138 @@ void ApplyBindings(GLuint program, const ProgramBinding* bindings, uint32_t coun
   }
 }
 
+// A default-block value's shape: its base and its columns and rows (rows > 1: a matrix). Any
+// type not listed is a sampler's, one int.
+struct UniformShape {
+  GLenum base;
+  uint32_t columns, rows;
+};
+UniformShape ShapeOf(GLenum type) {
+  switch (type) {
+    case GL_FLOAT: return {GL_FLOAT, 1, 1};
+    case GL_FLOAT_VEC2: return {GL_FLOAT, 2, 1};
+    case GL_FLOAT_VEC3: return {GL_FLOAT, 3, 1};
+    case GL_FLOAT_VEC4: return {GL_FLOAT, 4, 1};
+    case GL_INT: case GL_BOOL: return {GL_INT, 1, 1};
+    case GL_INT_VEC2: case GL_BOOL_VEC2: return {GL_INT, 2, 1};
+    case GL_INT_VEC3: case GL_BOOL_VEC3: return {GL_INT, 3, 1};
+    case GL_INT_VEC4: case GL_BOOL_VEC4: return {GL_INT, 4, 1};
+    case GL_UNSIGNED_INT: return {GL_UNSIGNED_INT, 1, 1};
+    case GL_UNSIGNED_INT_VEC2: return {GL_UNSIGNED_INT, 2, 1};
+    case GL_UNSIGNED_INT_VEC3: return {GL_UNSIGNED_INT, 3, 1};
+    case GL_UNSIGNED_INT_VEC4: return {GL_UNSIGNED_INT, 4, 1};
+    case GL_FLOAT_MAT2: return {GL_FLOAT, 2, 2};
+    case GL_FLOAT_MAT3: return {GL_FLOAT, 3, 3};
+    case GL_FLOAT_MAT4: return {GL_FLOAT, 4, 4};
+    case GL_FLOAT_MAT2x3: return {GL_FLOAT, 2, 3};
+    case GL_FLOAT_MAT2x4: return {GL_FLOAT, 2, 4};
+    case GL_FLOAT_MAT3x2: return {GL_FLOAT, 3, 2};
+    case GL_FLOAT_MAT3x4: return {GL_FLOAT, 3, 4};
+    case GL_FLOAT_MAT4x2: return {GL_FLOAT, 4, 2};
+    case GL_FLOAT_MAT4x3: return {GL_FLOAT, 4, 3};
+    default: return {GL_INT, 1, 1};
+  }
+}
+
+void TakeSnapshot(GLuint program, ProgramSnapshot* out) {
+  GLint count = 0, longest = 0;
+  glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+  glGetProgramiv(program, GL_ACTIVE_UNIFORM_MAX_LENGTH, &longest);
+  std::string name(size_t(longest) + 16, '\0');
+  for (GLuint i = 0; i < GLuint(count); ++i) {
+    GLint block = -1, size = 0;
+    GLenum type = 0;
+    GLsizei length = 0;
+    glGetActiveUniformsiv(program, 1, &i, GL_UNIFORM_BLOCK_INDEX, &block);
+    if (block != -1) continue;
+    glGetActiveUniform(program, i, longest, &length, &size, &type, name.data());
+    std::string base(name.data(), size_t(length));
+    if (base.size() > 3 && base.compare(base.size() - 3, 3, "[0]") == 0) base.resize(base.size() - 3);
+    const UniformShape shape = ShapeOf(type);
+    for (GLint e = 0; e < size; ++e) {
+      const std::string element = size > 1 ? base + "[" + std::to_string(e) + "]" : base;
+      GLint location = glGetUniformLocation(program, element.c_str());
+      if (location < 0) continue;
+      const uint32_t first = uint32_t(out->words.size());
+      out->words.resize(first + shape.columns * shape.rows);
+      uint32_t* words = &out->words[first];
+      if (shape.base == GL_FLOAT) glGetUniformfv(program, location, reinterpret_cast<GLfloat*>(words));
+      else if (shape.base == GL_INT) glGetUniformiv(program, location, reinterpret_cast<GLint*>(words));
+      else glGetUniformuiv(program, location, words);
+      out->values.push_back({location, type, first});
+    }
+  }
+  GLint blocks = 0;
+  glGetProgramiv(program, GL_ACTIVE_UNIFORM_BLOCKS, &blocks);
+  out->blockBindings.resize(size_t(blocks));
+  for (GLint b = 0; b < blocks; ++b)
+    glGetActiveUniformBlockiv(program, GLuint(b), GL_UNIFORM_BLOCK_BINDING, &out->blockBindings[size_t(b)]);
+}
+
+// Sets the program (bound) back to its snapshot. Matrices are read back and written column by
+// column, as OpenGL keeps them.
+void RestoreSnapshot(GLuint program, const ProgramSnapshot& snapshot) {
+  for (const ProgramSnapshot::Value& v : snapshot.values) {
+    const UniformShape shape = ShapeOf(v.type);
+    const uint32_t* words = &snapshot.words[v.first];
+    const GLfloat* f = reinterpret_cast<const GLfloat*>(words);
+    const GLint* i = reinterpret_cast<const GLint*>(words);
+    if (shape.rows > 1) {
+      switch (v.type) {
+        case GL_FLOAT_MAT2: glUniformMatrix2fv(v.location, 1, GL_FALSE, f); break;
+        case GL_FLOAT_MAT3: glUniformMatrix3fv(v.location, 1, GL_FALSE, f); break;
+        case GL_FLOAT_MAT4: glUniformMatrix4fv(v.location, 1, GL_FALSE, f); break;
+        case GL_FLOAT_MAT2x3: glUniformMatrix2x3fv(v.location, 1, GL_FALSE, f); break;
+        case GL_FLOAT_MAT2x4: glUniformMatrix2x4fv(v.location, 1, GL_FALSE, f); break;
+        case GL_FLOAT_MAT3x2: glUniformMatrix3x2fv(v.location, 1, GL_FALSE, f); break;
+        case GL_FLOAT_MAT3x4: glUniformMatrix3x4fv(v.location, 1, GL_FALSE, f); break;
+        case GL_FLOAT_MAT4x2: glUniformMatrix4x2fv(v.location, 1, GL_FALSE, f); break;
+        default: glUniformMatrix4x3fv(v.location, 1, GL_FALSE, f); break;
+      }
+      continue;
+    }
+    static void (*const kFloats[])(GLint, GLsizei, const GLfloat*) = {glUniform1fv, glUniform2fv, glUniform3fv, glUniform4fv};
+    static void (*const kInts[])(GLint, GLsizei, const GLint*) = {glUniform1iv, glUniform2iv, glUniform3iv, glUniform4iv};
+    static void (*const kUints[])(GLint, GLsizei, const GLuint*) = {glUniform1uiv, glUniform2uiv, glUniform3uiv, glUniform4uiv};
+    if (shape.base == GL_FLOAT) kFloats[shape.columns - 1](v.location, 1, f);
+    else if (shape.base == GL_INT) kInts[shape.columns - 1](v.location, 1, i);
+    else kUints[shape.columns - 1](v.location, 1, words);
+  }
+  for (size_t b = 0; b < snapshot.blockBindings.size(); ++b)
+    glUniformBlockBinding(program, GLuint(b), GLuint(snapshot.blockBindings[b]));
+}
+
+// What a kept core keeps a program by: both stages' text as compiled and the bindings.
+std::string KeyOf(const std::string& vertex, const std::string& pixel, const ProgramBinding* bindings,
+                  uint32_t count) {
+  std::string key = vertex;
+  key += '\0';
+  key += pixel;
+  for (uint32_t i = 0; i < count; ++i) {
+    key += '\0';
+    key += char('0' + int(bindings[i].kind));
+    key += std::to_string(bindings[i].slot);
+    if (bindings[i].name) key += bindings[i].name;
+  }
+  return key;
+}
+
 }  // namespace
 
 Program::~Program() {
   delete[] globals;
   delete[] scratch;
-  if (name && MakeCurrent(core)) glDeleteProgram(name);
+  if (!name || !MakeCurrent(core)) return;
+  if (core->keepable && !keptKey.empty()) {
+    core->keptPrograms.emplace(std::move(keptKey), KeptProgram{name, std::move(snapshot)});
+    return;
+  }
+  glDeleteProgram(name);
+}
+
+void DeleteKeptPrograms(DeviceCore* core) {
+  for (auto& [key, kept] : core->keptPrograms) glDeleteProgram(kept.name);
+  core->keptPrograms.clear();
 }
 
 HRESULT CreateProgram(Device* device, const char* vertexSource, const char* pixelSource,
@@ -91,10 +217,29 @@ HRESULT CreateProgram(Device* device, const char* vertexSource, const char* pixe
     if (bindings[i].slot >= kMaxConstantSlots) return E_INVALIDARG;
   }
   if (!MakeCurrent(core)) return DXGI_ERROR_DEVICE_REMOVED;
+  const std::string vertexText = WithPrelude(vertexSource, core->clipControl);
+  const std::string pixelText = WithPrelude(pixelSource, core->clipControl);
+  std::string key;
+  if (core->keepable) {
+    key = KeyOf(vertexText, pixelText, bindings, bindingCount);
+    auto kept = core->keptPrograms.find(key);
+    if (kept != core->keptPrograms.end()) {
+      Program* p = new Program(core);
+      p->name = kept->second.name;
+      p->snapshot = std::move(kept->second.snapshot);
+      core->keptPrograms.erase(kept);
+      glUseProgram(p->name);
+      RestoreSnapshot(p->name, p->snapshot);
+      if (core->immediate) core->immediate->programDirty = true;
+      p->keptKey = std::move(key);
+      BuildProgramGlobals(p);
+      *program = p;
+      return S_OK;
+    }
+  }
   std::string error;
-  GLuint vs = Compile(GL_VERTEX_SHADER, WithPrelude(vertexSource, core->clipControl), &error);
-  GLuint ps =
-      vs ? Compile(GL_FRAGMENT_SHADER, WithPrelude(pixelSource, core->clipControl), &error) : 0;
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertexText, &error);
+  GLuint ps = vs ? Compile(GL_FRAGMENT_SHADER, pixelText, &error) : 0;
   if (!ps) {
     failed = vs ? ProgramStage::Pixel : ProgramStage::Vertex;
     if (vs) glDeleteShader(vs);
@@ -122,6 +267,10 @@ HRESULT CreateProgram(Device* device, const char* vertexSource, const char* pixe
   if (core->immediate) core->immediate->programDirty = true;
   Program* p = new Program(core);
   p->name = name;
+  if (core->keepable) {
+    TakeSnapshot(name, &p->snapshot);
+    p->keptKey = std::move(key);
+  }
   BuildProgramGlobals(p);
   *program = p;
   return S_OK;

@@ -12,6 +12,7 @@
 #include "host/gpu/GpuFaults.h"
 #include "host/gpu/GpuFrameRecord.h"
 #include "host/gpu/GpuInternal.h"
+#include "host/gpu/GpuReflection.h"
 #include "host/gpu/GpuSwapChain.h"
 
 using namespace host::gpu;
@@ -46,6 +47,7 @@ class GpuDeviceTest : public ::testing::Test {
   }
   void TearDown() override {
     Faults() = FaultInjection{};
+    KeepOffscreenDevice(false);
     Release(context);
     Release(device);
   }
@@ -913,6 +915,69 @@ TEST_F(GpuDeviceTest, ADeviceMadeAgainDrawsItsFirstFrameThoughItEqualsTheLastDev
   drawThreeFrames("the first device");
   ASSERT_NO_FATAL_FAILURE(RecreateDevice());
   drawThreeFrames("the device made again");
+}
+
+// A device started on the last one's kept context draws as a new device: its program, taken
+// from what the last device released, is back at the values it was linked with, though the last
+// device's draw had set them otherwise.
+TEST_F(GpuDeviceTest, ADeviceStartedOnAKeptContextDrawsAsANewOne) {
+  constexpr const char* kVertex =
+      "layout(location = 0) in vec3 in_Position;\n"
+      "void main() { gl_Position = KV_CLIP(vec4(in_Position, 1.0)); }\n";
+  constexpr const char* kPixel =
+      "uniform vec4 u_Tint;\n"
+      "uniform vec4 u_Add = vec4(0.0, 0.0, 1.0, 1.0);\n"
+      "out vec4 o_Colour;\n"
+      "void main() { o_Colour = u_Tint + u_Add; }\n";
+  const uint32_t w = 4, h = 2;
+  const uint32_t blue = 0xFFFF0000u, yellow = 0xFF00FFFFu;
+  // Draws the quad through the program, setting its values first when `tint` and `add` are given.
+  auto draw = [&](const float* tint, const float* add) {
+    Texture2D* target = MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget);
+    RenderTargetView* rtv = nullptr;
+    EXPECT_EQ(CreateRenderTargetView(device, target, &rtv), S_OK);
+    Program* program = nullptr;
+    char log[512] = {};
+    EXPECT_EQ(CreateProgram(device, kVertex, kPixel, nullptr, 0, &program, log, sizeof log), S_OK) << log;
+    const InputElementDesc elements[] = {{"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0},
+                                         {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, 12}};
+    InputLayout* layout = nullptr;
+    EXPECT_EQ(CreateInputLayout(device, elements, 2, &layout), S_OK);
+    const ColourVertex quad[4] = {{-1, 1, 0, 0}, {1, 1, 0, 0}, {-1, -1, 0, 0}, {1, -1, 0, 0}};
+    Buffer* vb = nullptr;
+    EXPECT_EQ(CreateBuffer(device, {sizeof quad, Usage::Default, kBindVertexBuffer, 0}, quad, &vb), S_OK);
+    OMSetRenderTargets(context, 1, &rtv, nullptr);
+    SetTargetArea(w, h);
+    SetProgram(context, program);
+    if (tint) {
+      ProgramReflection reflection;
+      ReflectProgram(program, &reflection);
+      std::vector<uint8_t> image(reflection.globalsSize);
+      for (const ReflectedValue& v : reflection.values)
+        std::memcpy(&image[v.offset], v.name == "u_Tint" ? tint : add, 16);
+      UpdateProgramGlobals(context, program, image.data());
+    }
+    IASetInputLayout(context, layout);
+    IASetVertexBuffer(context, vb, sizeof(ColourVertex), 0);
+    IASetPrimitiveTopology(context, PrimitiveTopology::TriangleStrip);
+    Draw(context, 4, 0);
+    const std::vector<uint8_t> px = ReadBack(target);
+    OMSetRenderTargets(context, 0, nullptr, nullptr);
+    SetProgram(context, nullptr);
+    IASetInputLayout(context, nullptr);
+    IASetVertexBuffer(context, nullptr, 0, 0);
+    for (Object* o : std::initializer_list<Object*>{vb, layout, program, rtv, target}) ReleaseObject(o);
+    return PixelAt(px, w, 1, 1);
+  };
+  KeepOffscreenDevice(true);
+  ASSERT_NO_FATAL_FAILURE(RecreateDevice());
+  const int starts = KeptDeviceStarts();
+  EXPECT_EQ(draw(nullptr, nullptr), blue) << "the program as linked";
+  const float red[4] = {1, 0, 0, 0}, green[4] = {0, 1, 0, 1};
+  EXPECT_EQ(draw(red, green), yellow) << "its values set";
+  ASSERT_NO_FATAL_FAILURE(RecreateDevice());
+  EXPECT_EQ(KeptDeviceStarts(), starts + 1) << "the device started on the kept context";
+  EXPECT_EQ(draw(nullptr, nullptr), blue) << "the kept program as linked again";
 }
 
 TEST_F(GpuDeviceTest, MultisampledTargetResolves) {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "host/gpu/GpuDevice.h"
 #include "host/window/HostWindow.h"
 #include "host/window/WindowMessages.h"
 #include "runtime/Files/Base/Random.h"
@@ -207,6 +208,9 @@ GameRun::GameRun(const RunOptions& options) {
     if (padSubsystem_) Pad(std::min(options.padsAtStart, 4) - 1);
   }
 
+  // The runs of a test process start on one off-screen context and the programs compiled for it
+  // (each run still makes and ends its device through the game's own start-up and shutdown).
+  host::gpu::KeepOffscreenDevice(true);
   const std::string data = options.dataFile.empty() ? DefaultDataFile() : options.dataFile;
   std::vector<const char*> argv{"kvrun", "-game", data.c_str()};
   for (const std::string& a : options.arguments) argv.push_back(a.c_str());

@@ -4,6 +4,8 @@
 // the loader's error already). Both skip while the default data file is not built.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -14,8 +16,10 @@
 #include "runtime/Files/Object/Object_Main.h"
 #include "runtime/Files/Room/Room_Main.h"
 #include "runtime/Files/Script/ScriptChunk.h"
+#include "host/gpu/GpuDevice.h"
 #include "runtime/Win32/Window.h"
 #include "tests/game/harness/GameRun.h"
+#include "tests/support/TestFolder.h"
 
 namespace game_test {
 namespace {
@@ -39,6 +43,35 @@ TEST_F(DefaultDataTest, BootsRunsThreeHundredFramesAndShutsDownInOrder) {
   EXPECT_EQ(g_ObjectTable, nullptr);
   EXPECT_EQ(Run_CurrentRoom, nullptr);
   EXPECT_EQ(g_GameWindow.handle, nullptr);
+}
+
+// The runs of a test process share one off-screen context and its programs: a run after others
+// (the title, then the town with the pages, fonts and shaders it loads) draws its frame as the
+// first run of the process drew it. The first and last frames are kept as PNGs.
+TEST_F(DefaultDataTest, ARunAfterOtherRunsOfTheProcessDrawsItsFramesAsTheFirstRunDid) {
+  const std::filesystem::path folder = test_folder::Fresh("kv_kept_device");
+  const int starts = host::gpu::KeptDeviceStarts();
+  auto titleFrame = [&](const std::string& name) {
+    GameRun run({.title = true});
+    run.Seed(7);
+    run.Frames(150);
+    EXPECT_TRUE(run.ScriptErrors().empty()) << run.ScriptErrors().front();
+    const std::filesystem::path png = folder / name;
+    EXPECT_TRUE(run.WriteFramePng(png.string()));
+    std::ifstream in(png, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string first = titleFrame("first.png");
+  {
+    GameRun town({.room = 2});
+    town.Seed(3);
+    town.Frames(60);
+    EXPECT_TRUE(town.ScriptErrors().empty()) << town.ScriptErrors().front();
+  }
+  const std::string again = titleFrame("again.png");
+  EXPECT_GE(host::gpu::KeptDeviceStarts(), starts + 2) << "the later runs started on the kept context";
+  EXPECT_FALSE(first.empty());
+  EXPECT_TRUE(first == again) << "the title's frame differs after other runs: " << folder;
 }
 
 // Every code entry that the loaded objects, scripts and rooms run, by entry name.
