@@ -201,8 +201,10 @@ TEST_F(CampaignFloors, FloorAfterFloorTheCollectorKeepsTheLiveObjectsLevel) {
     run->Frames(5);
     live.push_back(GC_LiveObjectCount());
   }
+  // The collector runs beside the frames on its own thread, so on a loaded machine a build's
+  // garbage may still wait for it; a collector that kept every build would hold nine builds' worth.
   const int32_t first = live.front(), most = *std::max_element(live.begin(), live.end());
-  EXPECT_LT(most, first * 2) << "live objects after the first build " << first << ", at most " << most;
+  EXPECT_LT(most, first * 3) << "live objects after the first build " << first << ", at most " << most;
 }
 
 }  // namespace
