@@ -135,6 +135,7 @@ void DestroyContext(DeviceCore* core) {
     glDeleteFramebuffers(1, &core->readFbo);
     glDeleteFramebuffers(1, &core->clearFbo);
     glDeleteVertexArrays(1, &core->vao);
+    if (core->captureBuffer) glDeleteBuffers(1, &core->captureBuffer);
   }
   if (g_CurrentCore == core) g_CurrentCore = nullptr;
   if (core->sdlContext) {

@@ -8,35 +8,15 @@
 #include <cstring>
 
 #include "host/gpu/GpuContext.h"
+#include "host/gpu/GpuFrameDamage.h"
+#include "host/gpu/GpuFrameOps.h"
 #include "host/gpu/GpuReflection.h"
 
 namespace host::gpu {
 
 namespace {
 
-enum class Op : uint8_t {
-  Targets,
-  ClearColour,
-  ClearDepth,
-  Viewport,
-  Scissor,
-  Blend,
-  DepthState,
-  Raster,
-  Sampler,
-  Resource,
-  SetProgram,
-  Constants,
-  Layout,
-  VertexBuffer,
-  Topology,
-  TopologyGl,
-  Draw,
-  DrawBytes,
-  BufferUpdate,
-  Globals,
-  Copy,
-};
+using Op = FrameOp;
 
 FrameRecorder* Recorder(const DeviceContext* c) {
   return c && c->recorder && c->recorder->recording ? c->recorder : nullptr;
@@ -75,10 +55,7 @@ void PutObject(FrameRecord& f, T* object) {
 
 template <class T>
 T Get(const uint8_t*& p) {
-  T value;
-  std::memcpy(&value, p, sizeof value);
-  p += sizeof value;
-  return value;
+  return GetArg<T>(p);
 }
 
 // What the record had done to an object before a touch of it.
@@ -134,7 +111,8 @@ struct LeftOut {
   }
 };
 
-void Run(DeviceContext* c, const FrameRecord& f, Part part = Part::All, LeftOut leftOut = {}) {
+void Run(DeviceContext* c, const FrameRecord& f, Part part = Part::All, LeftOut leftOut = {},
+         RecordFilter* filter = nullptr) {
   const bool binds = part != Part::Data, draws = part == Part::All, data = part != Part::Bindings;
   // The targets bound as the run goes, so that a draw only on left-out targets is left out too.
   RenderTargetView* bound[kMaxTargets] = {};
@@ -166,7 +144,8 @@ void Run(DeviceContext* c, const FrameRecord& f, Part part = Part::All, LeftOut 
         auto* view = Get<RenderTargetView*>(p);
         float rgba[4];
         for (float& x : rgba) x = Get<float>(p);
-        if (draws && !leftOut.Has(view->texture)) ClearRenderTargetView(c, view, rgba);
+        if (draws && !leftOut.Has(view->texture) && (!filter || filter->Clear(c, view->texture)))
+          ClearRenderTargetView(c, view, rgba);
         break;
       }
       case Op::ClearDepth: {
@@ -174,7 +153,8 @@ void Run(DeviceContext* c, const FrameRecord& f, Part part = Part::All, LeftOut 
         auto flags = Get<uint32_t>(p);
         auto depth = Get<float>(p);
         auto stencil = Get<uint8_t>(p);
-        if (draws && !leftOut.Has(view->texture)) ClearDepthStencilView(c, view, flags, depth, stencil);
+        if (draws && !leftOut.Has(view->texture) && (!filter || filter->Clear(c, view->texture)))
+          ClearDepthStencilView(c, view, flags, depth, stencil);
         break;
       }
       case Op::Viewport: {
@@ -258,13 +238,18 @@ void Run(DeviceContext* c, const FrameRecord& f, Part part = Part::All, LeftOut 
       case Op::Draw: {
         auto count = Get<uint32_t>(p);
         auto start = Get<uint32_t>(p);
-        if (drawsAt()) host::gpu::Draw(c, count, start);
+        if (!drawsAt() || (filter && !filter->Draw(c, bound, count))) break;
+        host::gpu::Draw(c, count, start);
+        if (filter) filter->Drawn(c);
         break;
       }
       case Op::DrawBytes: {
         auto count = Get<uint32_t>(p);
         auto size = Get<uint64_t>(p);
-        if (drawsAt()) DrawVertexBytes(c, p, size, count);
+        if (drawsAt() && (!filter || filter->Draw(c, bound, count))) {
+          DrawVertexBytes(c, p, size, count);
+          if (filter) filter->Drawn(c);
+        }
         p += size;
         break;
       }
@@ -280,7 +265,8 @@ void Run(DeviceContext* c, const FrameRecord& f, Part part = Part::All, LeftOut 
       case Op::Copy: {
         auto* dest = Get<Texture2D*>(p);
         auto* source = Get<Texture2D*>(p);
-        if (draws && !leftOut.Has(dest)) CopyWholeTexture(c, dest, source);
+        if (draws && !leftOut.Has(dest) && (!filter || filter->Copy(c, dest)))
+          CopyWholeTexture(c, dest, source);
         break;
       }
       case Op::Globals: {
@@ -295,10 +281,10 @@ void Run(DeviceContext* c, const FrameRecord& f, Part part = Part::All, LeftOut 
 
 // Runs the record with the draw listener quiet: the engine heard of each draw as it was recorded.
 void RunRecorded(DeviceContext* c, FrameRecorder* r, const FrameRecord& f, Part part = Part::All,
-                 LeftOut leftOut = {}) {
+                 LeftOut leftOut = {}, RecordFilter* filter = nullptr) {
   r->recording = false;
   r->replaying = true;
-  Run(c, f, part, leftOut);
+  Run(c, f, part, leftOut, filter);
   r->replaying = false;
 }
 
@@ -341,6 +327,10 @@ void RecordBoundState(DeviceContext* c) {
 }
 
 }  // namespace
+
+void RunRecordFiltered(DeviceContext* c, const FrameRecord& f, RecordFilter* filter) {
+  Run(c, f, Part::All, {}, filter);
+}
 
 bool IsReplaying(const DeviceContext* c) { return c && c->recorder && c->recorder->replaying; }
 
@@ -444,6 +434,22 @@ bool LeftOutOfOldest(FrameRecorder* r, const FrameRecord* const* later, int coun
   return all;
 }
 
+// Runs a record that follows the kept one: where the targets still hold the kept record's picture
+// only what differs from it is drawn again (GpuFrameDamage.h), else all of it.
+void RunChanged(DeviceContext* c, FrameRecorder* r, const FrameRecord& next, bool again) {
+  if (!again && !r->kept.bytes.empty() && Unchanged(r->kept)) {
+    r->recording = false;
+    r->replaying = true;
+    const bool inPart = RedrawChanged(c, r->kept, next);
+    r->replaying = false;
+    if (inPart) {
+      ++r->framesRedrawnInPart;
+      return;
+    }
+  }
+  RunRecorded(c, r, next);
+}
+
 // The record becomes the one kept after it ran whole; `again`: it equals the one kept before.
 void KeepRun(FrameRecorder* r, FrameRecord& ran, bool again) {
   Drop(r->kept);
@@ -513,7 +519,7 @@ void EndFrameRecord(DeviceContext* c) {
     Drop(r->current);
     return;
   }
-  RunRecorded(c, r, r->current);
+  RunChanged(c, r, r->current, again);
   KeepRun(r, r->current, again);
 }
 
@@ -528,7 +534,7 @@ void RunWaitingFrames(DeviceContext* c, WaitingRun why) {
   while (r->waitingCount > 1) RunOldest(c, r, nullptr);
   FrameRecord& newest = r->waiting[0];
   const bool again = newest.bytes == r->kept.bytes && Unchanged(r->kept);
-  RunRecorded(c, r, newest);
+  RunChanged(c, r, newest, again);
   KeepRun(r, newest, again);
   Drop(newest);
   r->waitingCount = 0;
@@ -541,6 +547,10 @@ void CoverTargetsWithNextDraw(DeviceContext* c, bool covers) {
 
 int64_t KeptFrameCount(const DeviceContext* c) {
   return c && c->recorder ? c->recorder->framesKept : 0;
+}
+
+int64_t RedrawnInPartFrameCount(const DeviceContext* c) {
+  return c && c->recorder ? c->recorder->framesRedrawnInPart : 0;
 }
 
 int64_t LeftOutFrameCount(const DeviceContext* c) {

@@ -75,6 +75,9 @@ struct DeviceCore {
   std::vector<SpareTexture> spareTextures;
   size_t spareBytes = 0;
   size_t spareBytesKept = size_t(64) << 20;
+  // Captured clip-space positions of a changed frame's draws (GpuFrameDamage.cpp).
+  GLuint captureBuffer = 0;
+  size_t captureBytes = 0;
 };
 
 // Makes the core's context current (nothing when it already is); false when the core's window
@@ -172,6 +175,7 @@ struct Program : Object {
   uint32_t globalCount = 0;
   uint32_t globalsSize = 0;    // bytes of the globals image
   uint8_t* scratch = nullptr;  // owned; holds the largest value packed for upload
+  bool capturesPosition = false;  // linked to capture its clip-space positions (GpuFrameDamage.h)
 };
 // Lays out the program's default-block values (GpuReflection.cpp); run once it is linked.
 void BuildProgramGlobals(Program* program);
@@ -227,9 +231,17 @@ struct DeviceContext : Object {
   Viewport viewport{0, 0, 0, 0, 0, 1};
   Rect scissor{0, 0, 0, 0};
   FrameRecorder* recorder = nullptr;  // made by the first recorded frame (GpuFrameRecord.h)
+  // While set, draws and colour clears write only inside `clip` (texels, top row first), within
+  // the scissor box where that is on: a changed frame drawn again where it differs.
+  bool clipOn = false;
+  Rect clip{0, 0, 0, 0};
   GLuint ring = 0;  // vertex memory that draws from dynamic buffers are sent through
   uint32_t ringSize = 0, ringUsed = 0;
 };
+// Limits the draws and colour clears that follow to `clip` (null: no limit again).
+void SetDrawClip(DeviceContext* context, const Rect* clip);
+// The OpenGL primitive of a topology.
+GLenum GlTopology(PrimitiveTopology topology);
 // Sets every piece of OpenGL state that the context shadows to the shadow's values.
 void ApplyAllContextState(DeviceContext* context);
 

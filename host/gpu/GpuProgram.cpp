@@ -104,11 +104,21 @@ HRESULT CreateProgram(Device* device, const char* vertexSource, const char* pixe
   GLuint name = glCreateProgram();
   glAttachShader(name, vs);
   glAttachShader(name, ps);
+  // Linked to capture its positions, so that a changed frame can find where its draws land; a
+  // vertex stage that cannot give them links without.
+  const char* position = "gl_Position";
+  glTransformFeedbackVaryings(name, 1, &position, GL_INTERLEAVED_ATTRIBS);
   glLinkProgram(name);
-  glDeleteShader(vs);
-  glDeleteShader(ps);
   GLint ok = GL_FALSE;
   glGetProgramiv(name, GL_LINK_STATUS, &ok);
+  const bool captures = ok == GL_TRUE;
+  if (!ok) {
+    glTransformFeedbackVaryings(name, 0, nullptr, GL_INTERLEAVED_ATTRIBS);
+    glLinkProgram(name);
+    glGetProgramiv(name, GL_LINK_STATUS, &ok);
+  }
+  glDeleteShader(vs);
+  glDeleteShader(ps);
   if (!ok) {
     char buffer[1024] = {};
     glGetProgramInfoLog(name, sizeof buffer, nullptr, buffer);
@@ -122,6 +132,7 @@ HRESULT CreateProgram(Device* device, const char* vertexSource, const char* pixe
   if (core->immediate) core->immediate->programDirty = true;
   Program* p = new Program(core);
   p->name = name;
+  p->capturesPosition = captures;
   BuildProgramGlobals(p);
   *program = p;
   return S_OK;
