@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
+#include <cstdio>
+#include <cstdlib>
 
 #include "host/gpu/GpuContext.h"
 #include "host/gpu/GpuFrameOps.h"
@@ -59,11 +61,12 @@ struct Call {
   Kind kind;
   uint64_t hash;            // the call with all the state and data it depends on
   Texture2D* target;        // the one texture it writes
-  Texture2D* reads[kMaxStages];
-  uint32_t readCount = 0;
+  Texture2D* reads[kMaxStages] = {};  // by stage (a copy's source at 0)
+  uint32_t readCount = 0;   // stages up to the last one bound
   uint32_t draw = 0;        // the draw's place among the record's draws
   uint32_t captured = 0;    // vertices it gives to the capture (0: none)
-  uint32_t start = 0;       // where they lie in the capture buffer
+  uint32_t floats = 0;      // floats of each (Program::capturedFloats)
+  uint32_t start = 0;       // the float where they start in the capture
   GLenum mode = GL_POINTS;  // the capture's primitive
   Viewport viewport{};
   Rect limit{};             // viewport, scissor box and target: all it can write
@@ -154,6 +157,7 @@ class Reader {
   bool Writes(Texture2D* t) {
     Texel& x = TexelOf(t);
     x.written = true;
+    if (x.read && getenv("KV_DAMAGE_DEBUG")) fprintf(stderr, "DMG write after read %ux%u\n", t->desc.width, t->desc.height);
     return !x.read;
   }
   bool Draw(const uint8_t* op, size_t size, uint32_t vertices, std::vector<Call>* calls);
@@ -166,10 +170,10 @@ bool Reader::Draw(const uint8_t* op, size_t size, uint32_t vertices, std::vector
   Texture2D* target = nullptr;
   for (RenderTargetView* v : targets_) {
     if (!v) continue;
-    if (target) return false;
+    if (target) { if (getenv("KV_DAMAGE_DEBUG")) fprintf(stderr, "DMG mrt\n"); return false; }
     target = v->texture;
   }
-  if (!target || (depthTarget_ && depthUsed_)) return false;
+  if (!target || (depthTarget_ && depthUsed_)) { if (getenv("KV_DAMAGE_DEBUG")) fprintf(stderr, "DMG notarget/depth %d\n", !target); return false; }
   call.target = target;
   uint64_t h = HashBytes(reinterpret_cast<const uint8_t*>(slots_), sizeof slots_);
   h = Mix(h, ContentOf(program_));
@@ -178,10 +182,11 @@ bool Reader::Draw(const uint8_t* op, size_t size, uint32_t vertices, std::vector
   }
   if (vertexBuffer_) h = Mix(h, ContentOf(vertexBuffer_));
   call.hash = Mix(h, HashBytes(op, size));
-  for (ShaderResourceView* v : stages_) {
-    if (!v) continue;
-    call.reads[call.readCount++] = v->texture;
-    TexelOf(v->texture).read = true;
+  for (uint32_t k = 0; k < kMaxStages; ++k) {
+    if (!stages_[k]) continue;
+    call.reads[k] = stages_[k]->texture;
+    call.readCount = k + 1;
+    TexelOf(stages_[k]->texture).read = true;
   }
   if (!Writes(target)) return false;
   call.viewport = viewport_;
@@ -190,7 +195,8 @@ bool Reader::Draw(const uint8_t* op, size_t size, uint32_t vertices, std::vector
              int32_t(std::ceil(vp.y + vp.height))};
   if (scissorOn_) limit = Meet(limit, scissor_);
   call.limit = Meet(limit, WholeOf(target));
-  call.captured = CapturedVertices(topology_, vertices, &call.mode);
+  call.floats = program_ ? program_->capturedFloats : 0;
+  call.captured = call.floats ? CapturedVertices(topology_, vertices, &call.mode) : 0;
   // Points, and anything the capture cannot give, reach all the draw can write.
   call.bounds = call.captured ? kNoRect : call.limit;
   calls->push_back(call);
@@ -201,7 +207,10 @@ bool Reader::Read(const FrameRecord& f, std::vector<Call>* calls, std::vector<Te
   textures_ = textures;
   const bool carries = std::any_of(f.touches.begin(), f.touches.end(),
                                    [](const FrameRecord::Touch& t) { return t.carried && t.written; });
-  if (carries) return false;
+  if (carries) {
+    if (getenv("KV_DAMAGE_DEBUG")) for (auto& t : f.touches) if (t.carried && t.written) { auto* tx = dynamic_cast<Texture2D*>(t.object); auto* bf = dynamic_cast<Buffer*>(t.object); fprintf(stderr, "DMG carried %s partly %d %u %u %u\n", tx ? "texture" : bf ? "buffer" : "other", t.partly, tx ? tx->desc.width : bf ? bf->desc.byteWidth : 0, tx ? tx->desc.height : bf ? bf->desc.bindFlags : 0, bf ? unsigned(bf->desc.usage) : 0); }
+    return false;
+  }
   const uint8_t* p = f.bytes.data();
   const uint8_t* end = p + f.bytes.size();
   while (p < end) {
@@ -401,19 +410,14 @@ class Capture final : public RecordFilter {
     Call& call = calls_[byDraw_[draw]];
     if (!call.wanted) return false;
     const uint32_t at = at_;
-    at_ += call.captured;
-    if (!c->program || !c->program->capturesPosition) {
-      call.wanted = false;
-      call.bounds = call.limit;
-      return false;
-    }
+    at_ += call.captured * call.floats;
     call.start = at;
     if (c->programDirty) {
       glUseProgram(c->program->name);
       c->programDirty = false;
     }
-    glBindBufferRange(GL_TRANSFORM_FEEDBACK_BUFFER, 0, c->core->captureBuffer, GLintptr(at) * 16,
-                      GLsizeiptr(at_ - at) * 16);
+    glBindBufferRange(GL_TRANSFORM_FEEDBACK_BUFFER, 0, c->core->captureBuffer, GLintptr(at) * 4,
+                      GLsizeiptr(at_ - at) * 4);
     glBeginTransformFeedback(call.mode);
     return true;
   }
@@ -428,26 +432,91 @@ class Capture final : public RecordFilter {
 
 // Where a draw's captured vertices land on its target, a texel beyond each side for rounding
 // and lines' width.
-Rect BoundsOf(const Call& call, const float* positions, uint32_t count, bool clipControl) {
-  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+// A captured vertex on its target: texels, top row first; false when it lies behind the eye.
+bool OnTarget(const Call& call, const float* q, bool clipControl, float* px, float* py) {
+  const float w = q[3];
+  if (!(w > 1e-6f) || !std::isfinite(q[0]) || !std::isfinite(q[1])) return false;
   const Viewport& v = call.viewport;
-  for (uint32_t i = 0; i < count; ++i) {
-    const float* q = positions + 4 * i;
-    const float w = q[3];
-    if (!(w > 1e-6f) || !std::isfinite(q[0]) || !std::isfinite(q[1])) return call.limit;
-    const float x = q[0] / w, y = q[1] / w;
-    const float px = v.x + (x + 1) * 0.5f * v.width;
-    const float py = v.y + (clipControl ? 1 - y : 1 + y) * 0.5f * v.height;
+  const float x = q[0] / w, y = q[1] / w;
+  *px = v.x + (x + 1) * 0.5f * v.width;
+  *py = v.y + (clipControl ? 1 - y : 1 + y) * 0.5f * v.height;
+  return true;
+}
+
+Rect TexelsAround(float x0, float y0, float x1, float y1, const Rect& limit) {
+  const auto texel = [](float f) { return int32_t(std::clamp(f, -1e6f, 1e6f)); };
+  const Rect r{texel(std::floor(x0)) - 2, texel(std::floor(y0)) - 2, texel(std::ceil(x1)) + 2,
+               texel(std::ceil(y1)) + 2};
+  return Meet(r, limit);
+}
+
+Rect BoundsOf(const Call& call, const float* captured, bool clipControl) {
+  if (call.captured == 0) return kNoRect;
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (uint32_t i = 0; i < call.captured; ++i) {
+    float px, py;
+    if (!OnTarget(call, captured + i * call.floats, clipControl, &px, &py)) return call.limit;
     x0 = std::min(x0, px);
     x1 = std::max(x1, px);
     y0 = std::min(y0, py);
     y1 = std::max(y1, py);
   }
-  if (count == 0) return kNoRect;
-  const auto texel = [](float f) { return int32_t(std::clamp(f, -1e6f, 1e6f)); };
-  const Rect r{texel(std::floor(x0)) - 2, texel(std::floor(y0)) - 2, texel(std::ceil(x1)) + 2,
-               texel(std::ceil(y1)) + 2};
-  return Meet(r, call.limit);
+  return TexelsAround(x0, y0, x1, y1, call.limit);
+}
+
+// Where a draw of the textured pair shows `area` of the texture it samples (a texel beyond each
+// side, for filtering): through each of its triangles, flat on the target, the texture
+// coordinates map straight onto the target, and the area's corners mapped so bound what shows
+// of it. The draw's whole bounds where that does not hold.
+Rect ShownArea(const Call& call, const float* captured, const Rect& area, const Texture2D* sampled,
+               bool clipControl) {
+  if (call.floats < 6 || call.mode != GL_TRIANGLES) return call.bounds;
+  const float tw = float(sampled->desc.width), th = float(sampled->desc.height);
+  const float u0 = float(area.left - 1) / tw, u1 = float(area.right + 1) / tw;
+  const float v0 = float(area.top - 1) / th, v1 = float(area.bottom + 1) / th;
+  Rect shown = kNoRect;
+  const float w0 = captured[3];
+  for (uint32_t t = 0; t + 3 <= call.captured; t += 3) {
+    float px[3], py[3], u[3], v[3];
+    for (int k = 0; k < 3; ++k) {
+      const float* q = captured + (t + k) * call.floats;
+      // Perspective would bend the map; coordinates past the texture's edge may wrap.
+      if (std::fabs(q[3] - w0) > 1e-5f * std::fabs(w0) || !OnTarget(call, q, clipControl, &px[k], &py[k]))
+        return call.bounds;
+      u[k] = q[4];
+      v[k] = q[5];
+      if (!(u[k] >= -1e-4f && u[k] <= 1.0001f && v[k] >= -1e-4f && v[k] <= 1.0001f)) return call.bounds;
+    }
+    const float tx0 = std::min({px[0], px[1], px[2]}), tx1 = std::max({px[0], px[1], px[2]});
+    const float ty0 = std::min({py[0], py[1], py[2]}), ty1 = std::max({py[0], py[1], py[2]});
+    const float du1 = u[1] - u[0], du2 = u[2] - u[0], dv1 = v[1] - v[0], dv2 = v[2] - v[0];
+    const float det = du1 * dv2 - du2 * dv1;
+    if (std::fabs(det) < 1e-12f) {
+      // One texel stretched over the triangle, or a line of them: all of it may show the area.
+      shown = Join(shown, TexelsAround(tx0, ty0, tx1, ty1, call.limit));
+      continue;
+    }
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const float cu : {u0, u1}) {
+      for (const float cv : {v0, v1}) {
+        // (cu, cv) = uv0 + a * duv1 + b * duv2, the same weights on the target.
+        const float a = ((cu - u[0]) * dv2 - (cv - v[0]) * du2) / det;
+        const float b = ((cv - v[0]) * du1 - (cu - u[0]) * dv1) / det;
+        const float x = px[0] + a * (px[1] - px[0]) + b * (px[2] - px[0]);
+        const float y = py[0] + a * (py[1] - py[0]) + b * (py[2] - py[0]);
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+      }
+    }
+    x0 = std::max(x0, tx0);
+    x1 = std::min(x1, tx1);
+    y0 = std::max(y0, ty0);
+    y1 = std::min(y1, ty1);
+    if (x0 <= x1 && y0 <= y1) shown = Join(shown, TexelsAround(x0, y0, x1, y1, call.limit));
+  }
+  return shown;
 }
 
 // The area of each texture the next record writes that it must draw again.
@@ -486,14 +555,14 @@ class Damage final : public RecordFilter {
 
 // Captures the wanted draws' positions of both records and sets their bounds.
 void CaptureBounds(DeviceContext* c, const FrameRecord& kept, std::vector<Call>& old,
-                   const FrameRecord& next, std::vector<Call>& now) {
+                   const FrameRecord& next, std::vector<Call>& now, std::vector<float>* captured) {
   uint32_t oldVertices = 0, vertices = 0;
-  for (const Call& call : old) oldVertices += call.wanted ? call.captured : 0;
+  for (const Call& call : old) oldVertices += call.wanted ? call.captured * call.floats : 0;
   vertices = oldVertices;
-  for (const Call& call : now) vertices += call.wanted ? call.captured : 0;
+  for (const Call& call : now) vertices += call.wanted ? call.captured * call.floats : 0;
   if (vertices == 0) return;
   DeviceCore* core = c->core;
-  const size_t bytes = size_t(vertices) * 16;
+  const size_t bytes = size_t(vertices) * 4;
   if (!core->captureBuffer) glGenBuffers(1, &core->captureBuffer);
   glBindBuffer(GL_TRANSFORM_FEEDBACK_BUFFER, core->captureBuffer);
   // Zeros where no vertex came (w = 0 reads as reaching everywhere).
@@ -512,13 +581,14 @@ void CaptureBounds(DeviceContext* c, const FrameRecord& kept, std::vector<Call>&
   }
   glDisable(GL_RASTERIZER_DISCARD);
   glBindBuffer(GL_TRANSFORM_FEEDBACK_BUFFER, core->captureBuffer);
-  std::vector<float> positions(size_t(vertices) * 4);
+  std::vector<float>& positions = *captured;
+  positions.resize(vertices);
   glGetBufferSubData(GL_TRANSFORM_FEEDBACK_BUFFER, 0, GLsizeiptr(bytes), positions.data());
   glBindBuffer(GL_TRANSFORM_FEEDBACK_BUFFER, 0);
   for (std::vector<Call>* calls : {&old, &now}) {
     for (Call& call : *calls) {
       if (call.wanted)
-        call.bounds = BoundsOf(call, positions.data() + size_t(call.start) * 4, call.captured, core->clipControl);
+        call.bounds = BoundsOf(call, positions.data() + call.start, core->clipControl);
     }
   }
 }
@@ -528,13 +598,17 @@ void CaptureBounds(DeviceContext* c, const FrameRecord& kept, std::vector<Call>&
 bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord& next) {
   std::vector<Call> old, now;
   std::vector<Texel> oldTextures, textures;
-  if (!Reader().Read(kept, &old, &oldTextures) || !Reader().Read(next, &now, &textures)) return false;
+  if (!Reader().Read(kept, &old, &oldTextures) || !Reader().Read(next, &now, &textures)) {
+    if (getenv("KV_DAMAGE_DEBUG")) fprintf(stderr, "DMG: cannot read\n");
+    return false;
+  }
   Match(old, now);
   for (Call& call : old) call.wanted = call.partner < 0 && call.captured > 0;
   for (Call& call : now) {
     call.wanted = call.captured > 0 && (call.partner < 0 || Reads(call, textures));
   }
-  CaptureBounds(c, kept, old, next, now);
+  std::vector<float> captured;
+  CaptureBounds(c, kept, old, next, now, &captured);
   Damage damage;
   for (const Texel& x : textures) {
     if (!x.written) continue;
@@ -551,16 +625,38 @@ bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord&
     if (call.partner < 0 && writes(call.target)) damage.Add(call.target, call.bounds);
   }
   for (const Call& call : now) {
-    bool changed = call.partner < 0;
-    for (uint32_t k = 0; k < call.readCount && !changed; ++k) {
-      if (Empty(damage.Of(call.reads[k]))) continue;
+    if (call.partner < 0) {
+      damage.Add(call.target, call.bounds);
+      continue;
+    }
+    // A call like the last frame's changes where what it reads changed.
+    for (uint32_t k = 0; k < call.readCount; ++k) {
+      if (!call.reads[k] || Empty(damage.Of(call.reads[k]))) continue;
+      const Rect area = damage.Of(call.reads[k]);
       if (call.kind == Call::Kind::Copy) {
-        damage.Add(call.target, damage.Of(call.reads[k]));
+        damage.Add(call.target, area);
+      } else if (call.floats == 6) {
+        // The textured pair samples stage 0 alone.
+        if (k == 0)
+          damage.Add(call.target, call.wanted ? ShownArea(call, captured.data() + call.start, area,
+                                                          call.reads[0], c->core->clipControl)
+                                              : call.bounds);
       } else {
-        changed = true;
+        damage.Add(call.target, call.bounds);
       }
     }
-    if (changed) damage.Add(call.target, call.bounds);
+  }
+  if (getenv("KV_DAMAGE_DEBUG")) {
+    int un = 0, unOld = 0;
+    for (auto& x : now) un += x.partner < 0;
+    for (auto& x : old) unOld += x.partner < 0;
+    fprintf(stderr, "DMG: calls %zu/%zu unmatched %d/%d:", old.size(), now.size(), unOld, un);
+    for (const Texel& x : textures) {
+      if (!x.written) continue;
+      const Rect& r = damage.Of(x.texture);
+      fprintf(stderr, " [%ux%u: %d,%d-%d,%d]", x.texture->desc.width, x.texture->desc.height, r.left, r.top, r.right, r.bottom);
+    }
+    fprintf(stderr, "\n");
   }
   RunRecordFiltered(c, next, &damage);
   SetDrawClip(c, nullptr);

@@ -79,6 +79,11 @@ Held Touch(FrameRecord& f, Object* object, bool reads, bool writes, bool whole) 
   return {};
 }
 
+bool Touched(const FrameRecord& f, const Object* object) {
+  return std::any_of(f.touches.begin(), f.touches.end(),
+                     [object](const FrameRecord::Touch& t) { return t.object == object; });
+}
+
 // `read`, sampled, copied from or tested, into `into`; `held`: what the record had done to it.
 void Feeds(FrameRecord& f, Object* read, Object* into, Held held) {
   if (!into) return;
@@ -436,8 +441,10 @@ bool LeftOutOfOldest(FrameRecorder* r, const FrameRecord* const* later, int coun
 
 // Runs a record that follows the kept one: where the targets still hold the kept record's picture
 // only what differs from it is drawn again (GpuFrameDamage.h), else all of it.
+bool g_DrawChangedInPart = true;
+
 void RunChanged(DeviceContext* c, FrameRecorder* r, const FrameRecord& next, bool again) {
-  if (!again && !r->kept.bytes.empty() && Unchanged(r->kept)) {
+  if (g_DrawChangedInPart && !again && !r->kept.bytes.empty() && Unchanged(r->kept)) {
     r->recording = false;
     r->replaying = true;
     const bool inPart = RedrawChanged(c, r->kept, next);
@@ -548,6 +555,8 @@ void CoverTargetsWithNextDraw(DeviceContext* c, bool covers) {
 int64_t KeptFrameCount(const DeviceContext* c) {
   return c && c->recorder ? c->recorder->framesKept : 0;
 }
+
+void DrawChangedFramesInPart(bool inPart) { g_DrawChangedInPart = inPart; }
 
 int64_t RedrawnInPartFrameCount(const DeviceContext* c) {
   return c && c->recorder ? c->recorder->framesRedrawnInPart : 0;
@@ -755,6 +764,17 @@ bool RecordDraw(DeviceContext* c, uint32_t vertexCount, uint32_t startVertex) {
   };
   for (ShaderResourceView* v : r->stages) {
     if (v) feedsTargets(v->texture, Touch(f, v->texture, true, false, false), depth != nullptr);
+  }
+  // A constant buffer the record has not touched yet is named whole as it is: the record then
+  // depends on no contents an earlier frame left in it.
+  for (Buffer* b : r->constants) {
+    if (!b || !b->KeepsContents() || Touched(f, b)) continue;
+    PutOp(f, Op::BufferUpdate);
+    PutObject(f, b);
+    Put(f, uint32_t(0));
+    Put(f, uint32_t(b->shadow.size()));
+    PutBytes(f, b->shadow.data(), b->shadow.size());
+    Touch(f, b, false, true, true);
   }
   for (Buffer* b : r->constants) Touch(f, b, true, false, false);
   Touch(f, r->program, true, false, false);

@@ -138,8 +138,10 @@ struct Buffer : Object {
   GLuint name = 0;
   bool mapped = false;
   // A dynamic buffer's contents: it maps CPU memory, and each draw from it sends the vertices
-  // it reads through the context's ring.
+  // it reads through the context's ring. A constant buffer's contents as the calls so far leave
+  // them (recorded or run), so that a frame record can name what its first draw reads from it.
   std::vector<uint8_t> shadow;
+  bool KeepsContents() const { return desc.usage == Usage::Default && (desc.bindFlags & kBindConstantBuffer); }
 };
 
 struct VertexAttribute {
@@ -175,7 +177,9 @@ struct Program : Object {
   uint32_t globalCount = 0;
   uint32_t globalsSize = 0;    // bytes of the globals image
   uint8_t* scratch = nullptr;  // owned; holds the largest value packed for upload
-  bool capturesPosition = false;  // linked to capture its clip-space positions (GpuFrameDamage.h)
+  // Floats a vertex gives the capture of a changed frame (GpuFrameDamage.h): its clip-space
+  // position (4), then where the textured pair samples stage 0 (2); 0: none.
+  uint32_t capturedFloats = 0;
 };
 // Lays out the program's default-block values (GpuReflection.cpp); run once it is linked.
 void BuildProgramGlobals(Program* program);

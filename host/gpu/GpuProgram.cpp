@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/gpu/GpuBuiltinShaders.h"
 #include "host/gpu/GpuDevice.h"
 #include "host/gpu/GpuInternal.h"
 #include "host/gpu/GpuReflection.h"
@@ -104,14 +105,15 @@ HRESULT CreateProgram(Device* device, const char* vertexSource, const char* pixe
   GLuint name = glCreateProgram();
   glAttachShader(name, vs);
   glAttachShader(name, ps);
-  // Linked to capture its positions, so that a changed frame can find where its draws land; a
-  // vertex stage that cannot give them links without.
-  const char* position = "gl_Position";
-  glTransformFeedbackVaryings(name, 1, &position, GL_INTERLEAVED_ATTRIBS);
+  // Linked to capture its positions, so that a changed frame can find where its draws land (and,
+  // for the textured pair, where they sample); a vertex stage that cannot give them links without.
+  const char* captured[] = {"gl_Position", "v_TexCoord"};
+  const bool samples = IsBuiltinTextured(vertexSource, pixelSource);
+  glTransformFeedbackVaryings(name, samples ? 2 : 1, captured, GL_INTERLEAVED_ATTRIBS);
   glLinkProgram(name);
   GLint ok = GL_FALSE;
   glGetProgramiv(name, GL_LINK_STATUS, &ok);
-  const bool captures = ok == GL_TRUE;
+  const uint32_t capturedFloats = ok ? (samples ? 6 : 4) : 0;
   if (!ok) {
     glTransformFeedbackVaryings(name, 0, nullptr, GL_INTERLEAVED_ATTRIBS);
     glLinkProgram(name);
@@ -132,7 +134,7 @@ HRESULT CreateProgram(Device* device, const char* vertexSource, const char* pixe
   if (core->immediate) core->immediate->programDirty = true;
   Program* p = new Program(core);
   p->name = name;
-  p->capturesPosition = captures;
+  p->capturedFloats = capturedFloats;
   BuildProgramGlobals(p);
   *program = p;
   return S_OK;

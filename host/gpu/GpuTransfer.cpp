@@ -128,6 +128,8 @@ void UpdateSubresource(DeviceContext* context, Buffer* buffer, const Box* box, c
     ++buffer->writes;
     return;
   }
+  // A record running again writes what the calls wrote before: the contents stay the newest.
+  if (buffer->KeepsContents() && !IsReplaying(context)) std::memcpy(buffer->shadow.data() + begin, data, end - begin);
   if (RecordBufferUpdate(context, buffer, begin, end, data)) return;
   if (!MakeCurrent(context->core)) return;
   ++buffer->writes;
