@@ -68,11 +68,19 @@ struct Call {
   uint32_t floats = 0;      // floats of each (Program::capturedFloats)
   uint32_t start = 0;       // the float where they start in the capture
   GLenum mode = GL_POINTS;  // the capture's primitive
+  GLenum topologyGl = GL_POINTS;
   Viewport viewport{};
   Rect limit{};             // viewport, scissor box and target: all it can write
   Rect bounds{};            // what it writes, once known
   bool wanted = false;      // its positions are captured
   int partner = -1;         // the matching call of the other record
+  // A draw of vertices sent with it: where they lie in the record, how many, and the hash of all
+  // the draw depends on but them.
+  const uint8_t* vertexBytes = nullptr;
+  uint32_t vertexCount = 0, stride = 0;
+  uint64_t stateHash = 0;
+  int substitute = -1;  // the draw of the other record in its place, over the same state
+  bool substituted = false;  // its bounds are only where it differs from its substitute
 };
 
 // The primitive a capture takes a topology's vertices as, and how many vertices it gives.
@@ -181,7 +189,16 @@ bool Reader::Draw(const uint8_t* op, size_t size, uint32_t vertices, std::vector
     if (b) h = Mix(h, ContentOf(b));
   }
   if (vertexBuffer_) h = Mix(h, ContentOf(vertexBuffer_));
+  call.stateHash = h;
   call.hash = Mix(h, HashBytes(op, size));
+  if (static_cast<FrameOp>(*op) == FrameOp::DrawBytes) {
+    const uint64_t bytes = size - (1 + sizeof(uint32_t) + sizeof(uint64_t));
+    if (vertices && bytes % vertices == 0) {
+      call.vertexBytes = op + (size - bytes);
+      call.vertexCount = vertices;
+      call.stride = uint32_t(bytes / vertices);
+    }
+  }
   for (uint32_t k = 0; k < kMaxStages; ++k) {
     if (!stages_[k]) continue;
     call.reads[k] = stages_[k]->texture;
@@ -195,6 +212,7 @@ bool Reader::Draw(const uint8_t* op, size_t size, uint32_t vertices, std::vector
              int32_t(std::ceil(vp.y + vp.height))};
   if (scissorOn_) limit = Meet(limit, scissor_);
   call.limit = Meet(limit, WholeOf(target));
+  call.topologyGl = topology_;
   call.floats = program_ ? program_->capturedFloats : 0;
   call.captured = call.floats ? CapturedVertices(topology_, vertices, &call.mode) : 0;
   // Points, and anything the capture cannot give, reach all the draw can write.
@@ -370,6 +388,13 @@ void Match(std::vector<Call>& old, std::vector<Call>& now) {
         }
       }
       if (!skipOld && !skipNew) {
+        const bool alike = old[i].vertexBytes && now[j].vertexBytes && old[i].stateHash == now[j].stateHash &&
+                           old[i].vertexCount == now[j].vertexCount && old[i].stride == now[j].stride &&
+                           old[i].mode == GL_TRIANGLES && now[j].mode == GL_TRIANGLES && old[i].topologyGl == now[j].topologyGl;
+        if (alike) {
+          old[i].substitute = int(j);
+          now[j].substitute = int(i);
+        }
         ++i;
         ++j;
         continue;
@@ -462,6 +487,32 @@ Rect BoundsOf(const Call& call, const float* captured, bool clipControl) {
     y1 = std::max(y1, py);
   }
   return TexelsAround(x0, y0, x1, y1, call.limit);
+}
+
+// Where a draw and its substitute differ: the triangles with a vertex that differs, on either.
+void ChangedTriangles(Call& call, const float* captured, const Call& other, bool clipControl) {
+  const uint32_t n = call.vertexCount, stride = call.stride;
+  const bool strip = call.topologyGl == GL_TRIANGLE_STRIP;
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  bool any = false;
+  const uint32_t triangles = call.captured / 3;
+  for (uint32_t t = 0; t < triangles; ++t) {
+    const uint32_t first = strip ? t : 3 * t;
+    if (first + 3 > n) break;
+    if (std::memcmp(call.vertexBytes + size_t(first) * stride, other.vertexBytes + size_t(first) * stride,
+                    size_t(3) * stride) == 0)
+      continue;
+    for (uint32_t k = 0; k < 3; ++k) {
+      float px, py;
+      if (!OnTarget(call, captured + (3 * t + k) * call.floats, clipControl, &px, &py)) return;
+      x0 = std::min(x0, px);
+      x1 = std::max(x1, px);
+      y0 = std::min(y0, py);
+      y1 = std::max(y1, py);
+    }
+    any = true;
+  }
+  call.bounds = any ? TexelsAround(x0, y0, x1, y1, call.limit) : kNoRect;
 }
 
 // Where a draw of the textured pair shows `area` of the texture it samples (a texel beyond each
@@ -591,6 +642,15 @@ void CaptureBounds(DeviceContext* c, const FrameRecord& kept, std::vector<Call>&
         call.bounds = BoundsOf(call, positions.data() + call.start, core->clipControl);
     }
   }
+  // A draw whose substitute differs only in some triangles changes only there.
+  for (Call& call : old) {
+    if (call.substitute < 0 || !call.wanted || !now[size_t(call.substitute)].wanted) continue;
+    Call& other = now[size_t(call.substitute)];
+    if (call.captured != other.captured) continue;
+    ChangedTriangles(call, positions.data() + call.start, other, core->clipControl);
+    ChangedTriangles(other, positions.data() + other.start, call, core->clipControl);
+    other.substituted = call.substituted = true;
+  }
 }
 
 }  // namespace
@@ -627,7 +687,7 @@ bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord&
   for (const Call& call : now) {
     if (call.partner < 0) {
       damage.Add(call.target, call.bounds);
-      continue;
+      if (!call.substituted) continue;
     }
     // A call like the last frame's changes where what it reads changed.
     for (uint32_t k = 0; k < call.readCount; ++k) {

@@ -660,6 +660,7 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
     bool onSurface = false;  // drawn on a surface, copied onto the target, the surface drawn small too
     bool cleared = true;
     bool large = false;      // onto the second, larger target
+    bool batched = false;    // the sprites in one draw
   };
   const std::vector<Sprite> base = {{4, 4, 8, 8, 1, 0xFFFFFFFFu}, {20, 6, 6, 10, 2, 0x80FFFFFFu},
                                     {30, 18, 12, 8, 3, 0xC0FF80FFu}};
@@ -675,6 +676,7 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
     bool inPart;  // every changed frame after the first is drawn in part
   } cases[] = {
       {"one sprite changes colour", [&](int f) { Scene s; s.sprites = base; s.sprites[1].colour = 0x80FF0000u + 0x1000u * uint32_t(f); return s; }, true},
+      {"one sprite of a batch moves", [&](int f) { Scene s; s.sprites = base; s.sprites[1].x = 20 + 3 * f; s.batched = true; return s; }, true},
       {"a sprite moves over the others", [&](int f) { Scene s; s.sprites = base; s.sprites.push_back({2 + 4 * f, 10, 7, 7, 5, 0xA0FFFFFFu}); return s; }, true},
       {"a line of text changes and grows", [&](int f) { Scene s; s.sprites = base; auto t = text(f); s.sprites.insert(s.sprites.end(), t.begin(), t.end()); return s; }, true},
       {"the whole picture changes", [&](int f) { Scene s; s.sprites = base; s.background = 0xFF000000u | uint32_t(40 * f) << 8; return s; }, true},
@@ -709,7 +711,8 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
   const BlendDesc blended{true, Blend::SrcAlpha, Blend::InvSrcAlpha, Blend::One, Blend::InvSrcAlpha, 0xF};
   uint32_t ringAt = 0;
   // Quads of the atlas (or of the surface: cell -1) onto `view`, from the next place in the ring.
-  const auto quads = [&](RenderTargetView* view, const Viewport& vp, const std::vector<Sprite>& sprites) {
+  const auto quads = [&](RenderTargetView* view, const Viewport& vp, const std::vector<Sprite>& sprites,
+                         bool batched = false) {
     const uint32_t tw = view->texture->desc.width, th = view->texture->desc.height;
     std::vector<TexturedVertex> v;
     for (const Sprite& s : sprites) {
@@ -734,7 +737,8 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
     IASetVertexBuffer(context, vertices, sizeof(TexturedVertex), ringAt);
     IASetPrimitiveTopology(context, PrimitiveTopology::TriangleList);
     // One draw a sprite, as a batch broken by each texture change would give.
-    for (size_t i = 0; i < sprites.size(); ++i) Draw(context, 6, uint32_t(6 * i));
+    if (batched) Draw(context, uint32_t(6 * sprites.size()), 0);
+    for (size_t i = 0; i < sprites.size() && !batched; ++i) Draw(context, 6, uint32_t(6 * i));
     ringAt += bytes;
   };
   const auto draw = [&](const Scene& s, RenderTargetView* target) {
@@ -747,7 +751,7 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
     SetBlendState(context, {});
     quads(into, s.viewport, {{0, 0, int(whole.width), int(whole.height / 2), 0, s.background}});
     SetBlendState(context, blended);
-    quads(into, s.viewport, s.sprites);
+    quads(into, s.viewport, s.sprites, s.batched);
     if (!s.onSurface) return;
     CopyWholeTexture(context, target->texture, surface);
     PSSetShaderResource(context, 0, surfaceRead);
