@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
-#include <cstdio>
-#include <cstdlib>
 
 #include "host/gpu/GpuContext.h"
 #include "host/gpu/GpuFrameOps.h"
@@ -165,7 +163,6 @@ class Reader {
   bool Writes(Texture2D* t) {
     Texel& x = TexelOf(t);
     x.written = true;
-    if (x.read && getenv("KV_DAMAGE_DEBUG")) fprintf(stderr, "DMG write after read %ux%u\n", t->desc.width, t->desc.height);
     return !x.read;
   }
   bool Draw(const uint8_t* op, size_t size, uint32_t vertices, std::vector<Call>* calls);
@@ -178,10 +175,10 @@ bool Reader::Draw(const uint8_t* op, size_t size, uint32_t vertices, std::vector
   Texture2D* target = nullptr;
   for (RenderTargetView* v : targets_) {
     if (!v) continue;
-    if (target) { if (getenv("KV_DAMAGE_DEBUG")) fprintf(stderr, "DMG mrt\n"); return false; }
+    if (target) return false;
     target = v->texture;
   }
-  if (!target || (depthTarget_ && depthUsed_)) { if (getenv("KV_DAMAGE_DEBUG")) fprintf(stderr, "DMG notarget/depth %d\n", !target); return false; }
+  if (!target || (depthTarget_ && depthUsed_)) return false;
   call.target = target;
   uint64_t h = HashBytes(reinterpret_cast<const uint8_t*>(slots_), sizeof slots_);
   h = Mix(h, ContentOf(program_));
@@ -225,10 +222,7 @@ bool Reader::Read(const FrameRecord& f, std::vector<Call>* calls, std::vector<Te
   textures_ = textures;
   const bool carries = std::any_of(f.touches.begin(), f.touches.end(),
                                    [](const FrameRecord::Touch& t) { return t.carried && t.written; });
-  if (carries) {
-    if (getenv("KV_DAMAGE_DEBUG")) for (auto& t : f.touches) if (t.carried && t.written) { auto* tx = dynamic_cast<Texture2D*>(t.object); auto* bf = dynamic_cast<Buffer*>(t.object); fprintf(stderr, "DMG carried %s partly %d %u %u %u\n", tx ? "texture" : bf ? "buffer" : "other", t.partly, tx ? tx->desc.width : bf ? bf->desc.byteWidth : 0, tx ? tx->desc.height : bf ? bf->desc.bindFlags : 0, bf ? unsigned(bf->desc.usage) : 0); }
-    return false;
-  }
+  if (carries) return false;
   const uint8_t* p = f.bytes.data();
   const uint8_t* end = p + f.bytes.size();
   while (p < end) {
@@ -658,11 +652,13 @@ void CaptureBounds(DeviceContext* c, const FrameRecord& kept, std::vector<Call>&
 bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord& next) {
   std::vector<Call> old, now;
   std::vector<Texel> oldTextures, textures;
-  if (!Reader().Read(kept, &old, &oldTextures) || !Reader().Read(next, &now, &textures)) {
-    if (getenv("KV_DAMAGE_DEBUG")) fprintf(stderr, "DMG: cannot read\n");
-    return false;
-  }
+  if (!Reader().Read(kept, &old, &oldTextures) || !Reader().Read(next, &now, &textures)) return false;
   Match(old, now);
+  // Most calls changed: the picture would be drawn again nearly whole, after the capture.
+  const size_t changed = size_t(std::count_if(now.begin(), now.end(), [](const Call& call) {
+    return call.partner < 0 && call.substitute < 0;
+  }));
+  if (2 * changed > now.size()) return false;
   for (Call& call : old) call.wanted = call.partner < 0 && call.captured > 0;
   for (Call& call : now) {
     call.wanted = call.captured > 0 && (call.partner < 0 || Reads(call, textures));
@@ -705,18 +701,6 @@ bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord&
         damage.Add(call.target, call.bounds);
       }
     }
-  }
-  if (getenv("KV_DAMAGE_DEBUG")) {
-    int un = 0, unOld = 0;
-    for (auto& x : now) un += x.partner < 0;
-    for (auto& x : old) unOld += x.partner < 0;
-    fprintf(stderr, "DMG: calls %zu/%zu unmatched %d/%d:", old.size(), now.size(), unOld, un);
-    for (const Texel& x : textures) {
-      if (!x.written) continue;
-      const Rect& r = damage.Of(x.texture);
-      fprintf(stderr, " [%ux%u: %d,%d-%d,%d]", x.texture->desc.width, x.texture->desc.height, r.left, r.top, r.right, r.bottom);
-    }
-    fprintf(stderr, "\n");
   }
   RunRecordFiltered(c, next, &damage);
   SetDrawClip(c, nullptr);

@@ -657,6 +657,7 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
     uint32_t background = 0xFFFFFFFFu;
     std::vector<Sprite> sprites;
     Viewport viewport{0, 0, float(w), float(h), 0, 1};
+    std::vector<Sprite> still;  // drawn after the sprites, through the whole target's view
     bool onSurface = false;  // drawn on a surface, copied onto the target, the surface drawn small too
     bool cleared = true;
     bool large = false;      // onto the second, larger target
@@ -673,17 +674,18 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
   const struct Case {
     const char* name;
     std::function<Scene(int)> scene;
-    bool inPart;  // every changed frame after the first is drawn in part
+    int inPart;  // frames drawn in part (of the five after the first; one whose calls mostly changed runs whole)
   } cases[] = {
-      {"one sprite changes colour", [&](int f) { Scene s; s.sprites = base; s.sprites[1].colour = 0x80FF0000u + 0x1000u * uint32_t(f); return s; }, true},
-      {"one sprite of a batch moves", [&](int f) { Scene s; s.sprites = base; s.sprites[1].x = 20 + 3 * f; s.batched = true; return s; }, true},
-      {"a sprite moves over the others", [&](int f) { Scene s; s.sprites = base; s.sprites.push_back({2 + 4 * f, 10, 7, 7, 5, 0xA0FFFFFFu}); return s; }, true},
-      {"a line of text changes and grows", [&](int f) { Scene s; s.sprites = base; auto t = text(f); s.sprites.insert(s.sprites.end(), t.begin(), t.end()); return s; }, true},
-      {"the whole picture changes", [&](int f) { Scene s; s.sprites = base; s.background = 0xFF000000u | uint32_t(40 * f) << 8; return s; }, true},
-      {"the view moves and shrinks", [&](int f) { Scene s; s.sprites = base; s.viewport = {float(f), f >= 3 ? 2.0f : 0.0f, float(w) - (f >= 3 ? 12 : 0), float(h) - (f >= 3 ? 8 : 0), 0, 1}; return s; }, true},
-      {"through a surface", [&](int f) { Scene s; s.sprites = base; s.sprites[2].x = 26 + f; s.onSurface = true; return s; }, true},
-      {"onto a larger target", [&](int f) { Scene s; s.sprites = base; s.sprites[0].y = 4 + f; s.large = f >= 3; return s; }, true},
-      {"blended over the last frame", [&](int f) { Scene s; s.sprites = base; s.sprites[0].x = f; s.cleared = false; return s; }, false},
+      {"one sprite changes colour", [&](int f) { Scene s; s.sprites = base; s.sprites[1].colour = 0x80FF0000u + 0x1000u * uint32_t(f); return s; }, 5},
+      {"one sprite of a batch moves", [&](int f) { Scene s; s.sprites = base; s.sprites[1].x = 20 + 3 * f; s.batched = true; return s; }, 5},
+      {"a sprite moves over the others", [&](int f) { Scene s; s.sprites = base; s.sprites.push_back({2 + 4 * f, 10, 7, 7, 5, 0xA0FFFFFFu}); return s; }, 5},
+      {"a line of text changes and grows", [&](int f) { Scene s; s.sprites = base; auto t = text(f); s.sprites.insert(s.sprites.end(), t.begin(), t.end()); return s; }, 5},
+      {"the whole picture changes", [&](int f) { Scene s; s.sprites = base; s.background = 0xFF000000u | uint32_t(40 * f) << 8; return s; }, 5},
+      {"the view moves and shrinks", [&](int f) { Scene s; s.sprites = base; s.still = text(0); s.viewport = {float(f), f >= 3 ? 2.0f : 0.0f, float(w) - (f >= 3 ? 12 : 0), float(h) - (f >= 3 ? 8 : 0), 0, 1}; return s; }, 5},
+      {"every call changes", [&](int f) { Scene s; s.sprites = base; s.viewport.x = float(f); return s; }, 0},
+      {"through a surface", [&](int f) { Scene s; s.sprites = base; s.sprites[2].x = 26 + f; s.onSurface = true; return s; }, 5},
+      {"onto a larger target", [&](int f) { Scene s; s.sprites = base; s.sprites[0].y = 4 + f; s.large = f >= 3; return s; }, 4},
+      {"blended over the last frame", [&](int f) { Scene s; s.sprites = base; s.sprites[0].x = f; s.cleared = false; return s; }, 0},
   };
 
   // A 16 x 16 atlas of 4 x 4 cells, each texel its own colour and some of them see-through.
@@ -737,6 +739,7 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
     IASetVertexBuffer(context, vertices, sizeof(TexturedVertex), ringAt);
     IASetPrimitiveTopology(context, PrimitiveTopology::TriangleList);
     // One draw a sprite, as a batch broken by each texture change would give.
+    if (sprites.empty()) return;
     if (batched) Draw(context, uint32_t(6 * sprites.size()), 0);
     for (size_t i = 0; i < sprites.size() && !batched; ++i) Draw(context, 6, uint32_t(6 * i));
     ringAt += bytes;
@@ -749,9 +752,10 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
     if (s.cleared) ClearRenderTargetView(context, into, dark);
     PSSetShaderResource(context, 0, atlasView);
     SetBlendState(context, {});
-    quads(into, s.viewport, {{0, 0, int(whole.width), int(whole.height / 2), 0, s.background}});
+    quads(into, whole, {{0, 0, int(whole.width), int(whole.height / 2), 0, s.background}});
     SetBlendState(context, blended);
     quads(into, s.viewport, s.sprites, s.batched);
+    quads(into, whole, s.still);
     if (!s.onSurface) return;
     CopyWholeTexture(context, target->texture, surface);
     PSSetShaderResource(context, 0, surfaceRead);
@@ -781,7 +785,7 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
       EndFrameRecord(context);
       EXPECT_EQ(ReadBack(s.large ? large : pass.target), expected[size_t(f)]) << "frame " << f;
     }
-    EXPECT_EQ(RedrawnInPartFrameCount(context) - inPart, c.inPart ? kFrames - 1 : 0);
+    EXPECT_EQ(RedrawnInPartFrameCount(context) - inPart, c.inPart);
   }
   Release(vertices);
   for (RenderTargetView* v : {largeView, surfaceView, referenceView, largeReferenceView}) Release(v);
