@@ -75,7 +75,7 @@ void CoverTargetsWithNextDraw(DeviceContext* context, bool covers);
 // Frames whose record equalled the last and so ran nothing.
 int64_t KeptFrameCount(const DeviceContext* context);
 // Whether a changed frame is drawn again only where it differs from the last one (the default),
-// or whole (for measuring one against the other).
+// or whole (for measuring one against the other); either way the next changed frame is looked at.
 void DrawChangedFramesInPart(bool inPart);
 // Changed frames drawn again only where they differ from the last frame drawn.
 int64_t RedrawnInPartFrameCount(const DeviceContext* context);

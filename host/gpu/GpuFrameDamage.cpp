@@ -649,7 +649,8 @@ void CaptureBounds(DeviceContext* c, const FrameRecord& kept, std::vector<Call>&
 
 }  // namespace
 
-bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord& next) {
+bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord& next, bool* worth) {
+  *worth = false;
   std::vector<Call> old, now;
   std::vector<Texel> oldTextures, textures;
   if (!Reader().Read(kept, &old, &oldTextures) || !Reader().Read(next, &now, &textures)) return false;
@@ -659,6 +660,7 @@ bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord&
     return call.partner < 0 && call.substitute < 0;
   }));
   if (2 * changed > now.size()) return false;
+  *worth = true;
   for (Call& call : old) call.wanted = call.partner < 0 && call.captured > 0;
   for (Call& call : now) {
     call.wanted = call.captured > 0 && (call.partner < 0 || Reads(call, textures));
@@ -701,6 +703,17 @@ bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord&
         damage.Add(call.target, call.bounds);
       }
     }
+  }
+  // The largest target drawn again over most of it: little was saved.
+  const Texel* largest = nullptr;
+  for (const Texel& x : textures) {
+    const auto area = [](const Texture2D* t) { return uint64_t(t->desc.width) * t->desc.height; };
+    if (x.written && (!largest || area(x.texture) > area(largest->texture))) largest = &x;
+  }
+  if (largest) {
+    const Rect& r = damage.Of(largest->texture);
+    const uint64_t drawn = Empty(r) ? 0 : uint64_t(r.right - r.left) * uint64_t(r.bottom - r.top);
+    *worth = 5 * drawn < 4 * uint64_t(largest->texture->desc.width) * largest->texture->desc.height;
   }
   RunRecordFiltered(c, next, &damage);
   SetDrawClip(c, nullptr);

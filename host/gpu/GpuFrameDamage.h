@@ -17,7 +17,8 @@ struct DeviceContext;
 struct FrameRecord;
 
 // Runs `next` only where it differs from `kept`, whose picture the targets hold; false (having
-// run nothing) when it cannot tell, and the caller runs `next` whole.
-bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord& next);
+// run nothing) when it cannot tell, and the caller runs `next` whole. `worth` is set false when
+// the look saved little: most calls changed, or the area drawn again covered most of a target.
+bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord& next, bool* worth);
 
 }  // namespace host::gpu

@@ -442,13 +442,21 @@ bool LeftOutOfOldest(FrameRecorder* r, const FrameRecord* const* later, int coun
 // Runs a record that follows the kept one: where the targets still hold the kept record's picture
 // only what differs from it is drawn again (GpuFrameDamage.h), else all of it.
 bool g_DrawChangedInPart = true;
+// Frames left to run whole after a look that saved little: a screen that changes all over keeps
+// doing so, and is looked at again only now and then.
+int g_WholeFramesAhead = 0;
+constexpr int kWholeFramesAfterLittleSaved = 15;
 
 void RunChanged(DeviceContext* c, FrameRecorder* r, const FrameRecord& next, bool again) {
-  if (g_DrawChangedInPart && !again && !r->kept.bytes.empty() && Unchanged(r->kept)) {
+  const bool looks = g_DrawChangedInPart && !again && g_WholeFramesAhead == 0;
+  if (!again && g_WholeFramesAhead > 0) --g_WholeFramesAhead;
+  if (looks && !r->kept.bytes.empty() && Unchanged(r->kept)) {
     r->recording = false;
     r->replaying = true;
-    const bool inPart = RedrawChanged(c, r->kept, next);
+    bool worth = true;
+    const bool inPart = RedrawChanged(c, r->kept, next, &worth);
     r->replaying = false;
+    if (!worth) g_WholeFramesAhead = kWholeFramesAfterLittleSaved;
     if (inPart) {
       ++r->framesRedrawnInPart;
       return;
@@ -556,7 +564,10 @@ int64_t KeptFrameCount(const DeviceContext* c) {
   return c && c->recorder ? c->recorder->framesKept : 0;
 }
 
-void DrawChangedFramesInPart(bool inPart) { g_DrawChangedInPart = inPart; }
+void DrawChangedFramesInPart(bool inPart) {
+  g_DrawChangedInPart = inPart;
+  g_WholeFramesAhead = 0;
+}
 
 int64_t RedrawnInPartFrameCount(const DeviceContext* c) {
   return c && c->recorder ? c->recorder->framesRedrawnInPart : 0;

@@ -674,7 +674,8 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
   const struct Case {
     const char* name;
     std::function<Scene(int)> scene;
-    int inPart;  // frames drawn in part (of the five after the first; one whose calls mostly changed runs whole)
+    int inPart;  // frames drawn in part of the five after the first: one whose calls mostly changed
+                 // runs whole, and so do the next few
   } cases[] = {
       {"one sprite changes colour", [&](int f) { Scene s; s.sprites = base; s.sprites[1].colour = 0x80FF0000u + 0x1000u * uint32_t(f); return s; }, 5},
       {"one sprite of a batch moves", [&](int f) { Scene s; s.sprites = base; s.sprites[1].x = 20 + 3 * f; s.batched = true; return s; }, 5},
@@ -684,7 +685,7 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
       {"the view moves and shrinks", [&](int f) { Scene s; s.sprites = base; s.still = text(0); s.viewport = {float(f), f >= 3 ? 2.0f : 0.0f, float(w) - (f >= 3 ? 12 : 0), float(h) - (f >= 3 ? 8 : 0), 0, 1}; return s; }, 5},
       {"every call changes", [&](int f) { Scene s; s.sprites = base; s.viewport.x = float(f); return s; }, 0},
       {"through a surface", [&](int f) { Scene s; s.sprites = base; s.sprites[2].x = 26 + f; s.onSurface = true; return s; }, 5},
-      {"onto a larger target", [&](int f) { Scene s; s.sprites = base; s.sprites[0].y = 4 + f; s.large = f >= 3; return s; }, 4},
+      {"onto a larger target", [&](int f) { Scene s; s.sprites = base; s.sprites[0].y = 4 + f; s.large = f >= 3; return s; }, 2},
       {"blended over the last frame", [&](int f) { Scene s; s.sprites = base; s.sprites[0].x = f; s.cleared = false; return s; }, 0},
   };
 
@@ -777,6 +778,7 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
     }
     ClearRenderTargetView(context, pass.rtv, black);
     ClearRenderTargetView(context, largeView, black);
+    DrawChangedFramesInPart(true);
     const int64_t inPart = RedrawnInPartFrameCount(context);
     for (int f = 0; f < kFrames; ++f) {
       const Scene s = c.scene(f);
