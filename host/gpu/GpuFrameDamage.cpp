@@ -61,7 +61,6 @@ struct Call {
   Texture2D* target;        // the one texture it writes
   Texture2D* reads[kMaxStages] = {};  // by stage (a copy's source at 0)
   uint32_t readCount = 0;   // stages up to the last one bound
-  uint32_t draw = 0;        // the draw's place among the record's draws
   uint32_t captured = 0;    // vertices it gives to the capture (0: none)
   uint32_t floats = 0;      // floats of each (Program::capturedFloats)
   uint32_t start = 0;       // the float where they start in the capture
@@ -101,7 +100,8 @@ uint32_t CapturedVertices(GLenum topology, uint32_t n, GLenum* mode) {
   }
 }
 
-struct Texel {
+// What a record does with a texture.
+struct TextureUse {
   Texture2D* texture;
   bool read, written;
 };
@@ -109,7 +109,7 @@ struct Texel {
 // A record read as its calls; false when its picture cannot be drawn in part.
 class Reader {
  public:
-  bool Read(const FrameRecord& f, std::vector<Call>* calls, std::vector<Texel>* textures);
+  bool Read(const FrameRecord& f, std::vector<Call>* calls, std::vector<TextureUse>* textures);
 
  private:
   // The state the calls depend on, as hashes of the operations that set it.
@@ -142,8 +142,7 @@ class Reader {
   Buffer* constants_[2 * kMaxConstantSlots] = {};
   Buffer* vertexBuffer_ = nullptr;
   GLenum topology_ = GL_POINTS;
-  uint32_t draws_ = 0;
-  std::vector<Texel>* textures_ = nullptr;
+  std::vector<TextureUse>* textures_ = nullptr;
 
   uint64_t& ContentOf(const Object* o) {
     for (auto& [object, hash] : contents_) {
@@ -152,8 +151,8 @@ class Reader {
     contents_.push_back({o, 0});
     return contents_.back().second;
   }
-  Texel& TexelOf(Texture2D* t) {
-    for (Texel& x : *textures_) {
+  TextureUse& UseOf(Texture2D* t) {
+    for (TextureUse& x : *textures_) {
       if (x.texture == t) return x;
     }
     textures_->push_back({t, false, false});
@@ -161,7 +160,7 @@ class Reader {
   }
   // A write after a read: the read did not see the texture finished.
   bool Writes(Texture2D* t) {
-    Texel& x = TexelOf(t);
+    TextureUse& x = UseOf(t);
     x.written = true;
     return !x.read;
   }
@@ -171,7 +170,6 @@ class Reader {
 bool Reader::Draw(const uint8_t* op, size_t size, uint32_t vertices, std::vector<Call>* calls) {
   Call call{};
   call.kind = Call::Kind::Draw;
-  call.draw = draws_++;
   Texture2D* target = nullptr;
   for (RenderTargetView* v : targets_) {
     if (!v) continue;
@@ -200,7 +198,7 @@ bool Reader::Draw(const uint8_t* op, size_t size, uint32_t vertices, std::vector
     if (!stages_[k]) continue;
     call.reads[k] = stages_[k]->texture;
     call.readCount = k + 1;
-    TexelOf(stages_[k]->texture).read = true;
+    UseOf(stages_[k]->texture).read = true;
   }
   if (!Writes(target)) return false;
   call.viewport = viewport_;
@@ -218,7 +216,7 @@ bool Reader::Draw(const uint8_t* op, size_t size, uint32_t vertices, std::vector
   return true;
 }
 
-bool Reader::Read(const FrameRecord& f, std::vector<Call>* calls, std::vector<Texel>* textures) {
+bool Reader::Read(const FrameRecord& f, std::vector<Call>* calls, std::vector<TextureUse>* textures) {
   textures_ = textures;
   const bool carries = std::any_of(f.touches.begin(), f.touches.end(),
                                    [](const FrameRecord::Touch& t) { return t.carried && t.written; });
@@ -347,7 +345,7 @@ bool Reader::Read(const FrameRecord& f, std::vector<Call>* calls, std::vector<Te
       case FrameOp::Copy: {
         Texture2D* dest = GetArg<Texture2D*>(p);
         Texture2D* source = GetArg<Texture2D*>(p);
-        TexelOf(source).read = true;
+        UseOf(source).read = true;
         if (!Writes(dest)) return false;
         Call call{};
         call.kind = Call::Kind::Copy;
@@ -403,9 +401,9 @@ void Match(std::vector<Call>& old, std::vector<Call>& now) {
   }
 }
 
-bool Reads(const Call& call, const std::vector<Texel>& textures) {
+bool Reads(const Call& call, const std::vector<TextureUse>& textures) {
   for (uint32_t k = 0; k < call.readCount; ++k) {
-    for (const Texel& x : textures) {
+    for (const TextureUse& x : textures) {
       if (x.texture == call.reads[k] && x.written) return true;
     }
   }
@@ -614,7 +612,6 @@ void CaptureBounds(DeviceContext* c, const FrameRecord& kept, std::vector<Call>&
   static std::vector<uint8_t> zeros;
   if (zeros.size() < bytes) zeros.resize(bytes);
   glBufferData(GL_TRANSFORM_FEEDBACK_BUFFER, GLsizeiptr(bytes), zeros.data(), GL_STREAM_READ);
-  core->captureBytes = bytes;
   glEnable(GL_RASTERIZER_DISCARD);
   if (oldVertices) {
     Capture capture(old, 0);
@@ -652,7 +649,7 @@ void CaptureBounds(DeviceContext* c, const FrameRecord& kept, std::vector<Call>&
 bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord& next, bool* worth) {
   *worth = false;
   std::vector<Call> old, now;
-  std::vector<Texel> oldTextures, textures;
+  std::vector<TextureUse> oldTextures, textures;
   if (!Reader().Read(kept, &old, &oldTextures) || !Reader().Read(next, &now, &textures)) return false;
   Match(old, now);
   // Most calls changed: the picture would be drawn again nearly whole, after the capture.
@@ -668,15 +665,15 @@ bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord&
   std::vector<float> captured;
   CaptureBounds(c, kept, old, next, now, &captured);
   Damage damage;
-  for (const Texel& x : textures) {
+  for (const TextureUse& x : textures) {
     if (!x.written) continue;
     const bool before = std::any_of(oldTextures.begin(), oldTextures.end(),
-                                    [&](const Texel& o) { return o.texture == x.texture && o.written; });
+                                    [&](const TextureUse& o) { return o.texture == x.texture && o.written; });
     if (!before) damage.Add(x.texture, WholeOf(x.texture));
   }
   const auto writes = [&](const Texture2D* t) {
     return std::any_of(textures.begin(), textures.end(),
-                       [&](const Texel& x) { return x.texture == t && x.written; });
+                       [&](const TextureUse& x) { return x.texture == t && x.written; });
   };
   // What the kept record drew where the next one draws nothing is left as it is.
   for (const Call& call : old) {
@@ -705,8 +702,8 @@ bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord&
     }
   }
   // The largest target drawn again over most of it: little was saved.
-  const Texel* largest = nullptr;
-  for (const Texel& x : textures) {
+  const TextureUse* largest = nullptr;
+  for (const TextureUse& x : textures) {
     const auto area = [](const Texture2D* t) { return uint64_t(t->desc.width) * t->desc.height; };
     if (x.written && (!largest || area(x.texture) > area(largest->texture))) largest = &x;
   }

@@ -77,7 +77,6 @@ struct DeviceCore {
   size_t spareBytesKept = size_t(64) << 20;
   // Captured clip-space positions of a changed frame's draws (GpuFrameDamage.cpp).
   GLuint captureBuffer = 0;
-  size_t captureBytes = 0;
 };
 
 // Makes the core's context current (nothing when it already is); false when the core's window
