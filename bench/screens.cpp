@@ -10,7 +10,9 @@
 // engine's own frame wait, the game still seeing 1/60 s per frame, and reports, as
 // "<screen>_<figure>": fps; cpu (the whole process's CPU seconds per wall second, the
 // rasteriser's threads and the harness's draw record included); main_p50_ms, main_p99_ms (the
-// main thread's CPU per frame); slowest_ms (the longest frame on the wall clock).
+// main thread's CPU per frame); slowest_ms (the longest frame on the wall clock); in_part (the
+// share of frames the device drew again only where they differed from the last one).
+// The argument: 1 draws changed frames in part (as the game does), 0 whole, side by side.
 // Measure pinned (taskset) and give the load; llvmpipe's threads follow LP_NUM_THREADS.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -21,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "host/gpu/GpuContext.h"
+#include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Platform/Timing.h"
 #include "tests/game/playthrough/CampaignRoad.h"
 
@@ -47,7 +51,7 @@ double SecondsPerScreen() {
 
 struct ScreenFigures {
   std::string name;
-  double fps = 0, cpu = 0, mainMedian = 0, mainP99 = 0, slowest = 0;
+  double fps = 0, cpu = 0, mainMedian = 0, mainP99 = 0, slowest = 0, inPart = 0;
 };
 
 // The screen up for `seconds`, one frame every 1/60 s of the wall clock: the frame, then the
@@ -57,6 +61,7 @@ ScreenFigures Paced(game_test::GameRun& run, const std::string& name, double sec
   ScreenFigures figures{name};
   std::vector<double> main;
   const double startCpu = ProcessCpuSeconds(), startWall = Now(CLOCK_MONOTONIC);
+  const int64_t startInPart = host::gpu::RedrawnInPartFrameCount(g_Display.context);
   int64_t due = Timing_Time();
   double wall = 0;
   while (run.Running() && (wall = Now(CLOCK_MONOTONIC) - startWall) < seconds) {
@@ -74,6 +79,8 @@ ScreenFigures Paced(game_test::GameRun& run, const std::string& name, double sec
   }
   figures.cpu = (ProcessCpuSeconds() - startCpu) / wall;
   figures.fps = double(main.size()) / wall;
+  if (!main.empty())
+    figures.inPart = double(host::gpu::RedrawnInPartFrameCount(g_Display.context) - startInPart) / double(main.size());
   std::sort(main.begin(), main.end());
   if (!main.empty()) {
     figures.mainMedian = main[main.size() / 2];
@@ -161,6 +168,7 @@ void BM_PacedScreens(benchmark::State& state) {
     state.SkipWithError("the default data file is not built");
     return;
   }
+  host::gpu::DrawChangedFramesInPart(state.range(0) != 0);
   for (auto _ : state) {
     Road road;
     if (const char* failed = road.Play(SecondsPerScreen())) {
@@ -173,11 +181,13 @@ void BM_PacedScreens(benchmark::State& state) {
       state.counters[s.name + "_main_p50_ms"] = s.mainMedian * 1e3;
       state.counters[s.name + "_main_p99_ms"] = s.mainP99 * 1e3;
       state.counters[s.name + "_slowest_ms"] = s.slowest * 1e3;
+      state.counters[s.name + "_in_part"] = s.inPart;
     }
   }
+  host::gpu::DrawChangedFramesInPart(true);
   const char* display = std::getenv("DISPLAY");
   state.SetLabel(display && *display ? std::string("in a window on ") + display : "off-screen");
 }
-BENCHMARK(BM_PacedScreens)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_PacedScreens)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

@@ -435,6 +435,7 @@ set(KV_CHECKED_BATCHES
   2bc9cf7d9ae7
   2c1cc62f3b1a
   2c5cd4c1091f
+  2da7adaa4b42
   2da8a08dd0d1
   2defe0ec9a3c
   2df05f46ae40
@@ -578,7 +579,6 @@ set(KV_CHECKED_BATCHES
   a0e320377ec3
   a0fca0c9d95c
   a2a01e589d86
-  a2ea0ff72b6d
   a302e1f37d19
   a42321dac066
   a56e262a4955

@@ -1,5 +1,9 @@
 #include "host/gpu/GpuBuiltinShaders.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
 namespace host::gpu {
 
 namespace {
@@ -93,6 +97,12 @@ const char* BuiltinVertexSource(BuiltinProgram program) {
 const char* BuiltinPixelSource(BuiltinProgram program, uint32_t features) {
   features &= kBuiltinAllFeatures;
   return program == BuiltinProgram::Colour ? kColourPixel[features] : kTexturedPixel[features];
+}
+
+bool IsBuiltinTextured(const char* vertexSource, const char* pixelSource) {
+  if (!vertexSource || !pixelSource || std::strcmp(vertexSource, kTexturedVertex) != 0) return false;
+  return std::any_of(std::begin(kTexturedPixel), std::end(kTexturedPixel),
+                     [&](const char* p) { return std::strcmp(p, pixelSource) == 0; });
 }
 
 const ProgramBinding* BuiltinProgramBindings(uint32_t* count) {

@@ -27,6 +27,9 @@ constexpr uint32_t kBuiltinVariantCount = kBuiltinAllFeatures + 1;
 const char* BuiltinVertexSource(BuiltinProgram program);
 // Every feature by default: that variant draws right whatever the constants say.
 const char* BuiltinPixelSource(BuiltinProgram program, uint32_t features = kBuiltinAllFeatures);
+// True for the textured pair: its pixel stage reads stage 0 at the texture coordinate its vertex
+// stage gives ("v_TexCoord") and nowhere else.
+bool IsBuiltinTextured(const char* vertexSource, const char* pixelSource);
 // The bindings that CreateProgram needs for either pair.
 const ProgramBinding* BuiltinProgramBindings(uint32_t* count);
 

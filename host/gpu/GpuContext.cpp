@@ -75,6 +75,8 @@ GLenum GlComparison(Comparison c) {
   return GL_ALWAYS;
 }
 
+}  // namespace
+
 GLenum GlTopology(PrimitiveTopology t) {
   switch (t) {
     case PrimitiveTopology::PointList:
@@ -90,6 +92,8 @@ GLenum GlTopology(PrimitiveTopology t) {
   }
   return GL_POINTS;
 }
+
+namespace {
 
 void ApplyBlend(const BlendDesc& d) {
   if (d.enable)
@@ -339,6 +343,14 @@ void ApplyBlendAndRaster(DeviceContext* context) {
   ApplyRaster(context->raster, context->core);
 }
 
+void SetDrawClip(DeviceContext* context, const Rect* clip) {
+  context->clipOn = clip != nullptr;
+  if (clip) context->clip = *clip;
+  if (clip || !MakeCurrent(context->core)) return;
+  ApplyRaster(context->raster, context->core);
+  ApplyScissor(context->scissor);
+}
+
 void InvalidateContextBindings(DeviceContext* context) {
   context->drawFboBound = false;
   context->targetsDirty = true;
@@ -371,8 +383,13 @@ void ClearRenderTargetView(DeviceContext* context, RenderTargetView* view, const
   AttachTexture(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, view->texture, 0);
   GLenum buffer = GL_COLOR_ATTACHMENT0;
   glDrawBuffers(1, &buffer);
-  // A clear ignores the scissor box and the colour write mask.
-  glDisable(GL_SCISSOR_TEST);
+  // A clear ignores the scissor box and the colour write mask (but for a frame's clip).
+  if (context->clipOn) {
+    glEnable(GL_SCISSOR_TEST);
+    ApplyScissor(context->clip);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearBufferfv(GL_COLOR, 0, rgba);
   AttachTexture(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, nullptr, 0);
@@ -541,6 +558,15 @@ void PrepareDraw(DeviceContext* c) {
     c->programDirty = false;
   }
   BindStagesAndConstants(c);
+  if (c->clipOn) {
+    Rect r = c->clip;
+    if (c->raster.scissorEnable) {
+      r = {std::max(r.left, c->scissor.left), std::max(r.top, c->scissor.top),
+           std::min(r.right, c->scissor.right), std::min(r.bottom, c->scissor.bottom)};
+    }
+    glEnable(GL_SCISSOR_TEST);
+    ApplyScissor(r);
+  }
   for (RenderTargetView* v : c->targets) {
     if (v) ++v->texture->writes;
   }

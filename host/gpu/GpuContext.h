@@ -74,6 +74,11 @@ void EndFrameRecord(DeviceContext* context);
 void CoverTargetsWithNextDraw(DeviceContext* context, bool covers);
 // Frames whose record equalled the last and so ran nothing.
 int64_t KeptFrameCount(const DeviceContext* context);
+// Whether a changed frame is drawn again only where it differs from the last one (the default),
+// or whole (for measuring one against the other); either way the next changed frame is looked at.
+void DrawChangedFramesInPart(bool inPart);
+// Changed frames drawn again only where they differ from the last frame drawn.
+int64_t RedrawnInPartFrameCount(const DeviceContext* context);
 // Off-screen frames whose drawing was left out, since later frames covered all it drew before
 // anything showed it; and those of which only some was left out.
 int64_t LeftOutFrameCount(const DeviceContext* context);

@@ -134,6 +134,8 @@ void DeleteContextObjects(DeviceCore* core) {
   glDeleteFramebuffers(1, &core->readFbo);
   glDeleteFramebuffers(1, &core->clearFbo);
   glDeleteVertexArrays(1, &core->vao);
+  if (core->captureBuffer) glDeleteBuffers(1, &core->captureBuffer);
+  core->captureBuffer = 0;
 }
 
 void DestroyContext(DeviceCore* core) {

@@ -8,35 +8,15 @@
 #include <cstring>
 
 #include "host/gpu/GpuContext.h"
+#include "host/gpu/GpuFrameDamage.h"
+#include "host/gpu/GpuFrameOps.h"
 #include "host/gpu/GpuReflection.h"
 
 namespace host::gpu {
 
 namespace {
 
-enum class Op : uint8_t {
-  Targets,
-  ClearColour,
-  ClearDepth,
-  Viewport,
-  Scissor,
-  Blend,
-  DepthState,
-  Raster,
-  Sampler,
-  Resource,
-  SetProgram,
-  Constants,
-  Layout,
-  VertexBuffer,
-  Topology,
-  TopologyGl,
-  Draw,
-  DrawBytes,
-  BufferUpdate,
-  Globals,
-  Copy,
-};
+using Op = FrameOp;
 
 FrameRecorder* Recorder(const DeviceContext* c) {
   return c && c->recorder && c->recorder->recording ? c->recorder : nullptr;
@@ -75,10 +55,7 @@ void PutObject(FrameRecord& f, T* object) {
 
 template <class T>
 T Get(const uint8_t*& p) {
-  T value;
-  std::memcpy(&value, p, sizeof value);
-  p += sizeof value;
-  return value;
+  return GetArg<T>(p);
 }
 
 // What the record had done to an object before a touch of it.
@@ -100,6 +77,11 @@ Held Touch(FrameRecord& f, Object* object, bool reads, bool writes, bool whole) 
   }
   f.touches.push_back({object, 0, reads || part, writes, part, writes && whole});
   return {};
+}
+
+bool Touched(const FrameRecord& f, const Object* object) {
+  return std::any_of(f.touches.begin(), f.touches.end(),
+                     [object](const FrameRecord::Touch& t) { return t.object == object; });
 }
 
 // `read`, sampled, copied from or tested, into `into`; `held`: what the record had done to it.
@@ -134,7 +116,8 @@ struct LeftOut {
   }
 };
 
-void Run(DeviceContext* c, const FrameRecord& f, Part part = Part::All, LeftOut leftOut = {}) {
+void Run(DeviceContext* c, const FrameRecord& f, Part part = Part::All, LeftOut leftOut = {},
+         RecordFilter* filter = nullptr) {
   const bool binds = part != Part::Data, draws = part == Part::All, data = part != Part::Bindings;
   // The targets bound as the run goes, so that a draw only on left-out targets is left out too.
   RenderTargetView* bound[kMaxTargets] = {};
@@ -166,7 +149,8 @@ void Run(DeviceContext* c, const FrameRecord& f, Part part = Part::All, LeftOut 
         auto* view = Get<RenderTargetView*>(p);
         float rgba[4];
         for (float& x : rgba) x = Get<float>(p);
-        if (draws && !leftOut.Has(view->texture)) ClearRenderTargetView(c, view, rgba);
+        if (draws && !leftOut.Has(view->texture) && (!filter || filter->Clear(c, view->texture)))
+          ClearRenderTargetView(c, view, rgba);
         break;
       }
       case Op::ClearDepth: {
@@ -174,7 +158,8 @@ void Run(DeviceContext* c, const FrameRecord& f, Part part = Part::All, LeftOut 
         auto flags = Get<uint32_t>(p);
         auto depth = Get<float>(p);
         auto stencil = Get<uint8_t>(p);
-        if (draws && !leftOut.Has(view->texture)) ClearDepthStencilView(c, view, flags, depth, stencil);
+        if (draws && !leftOut.Has(view->texture) && (!filter || filter->Clear(c, view->texture)))
+          ClearDepthStencilView(c, view, flags, depth, stencil);
         break;
       }
       case Op::Viewport: {
@@ -258,13 +243,18 @@ void Run(DeviceContext* c, const FrameRecord& f, Part part = Part::All, LeftOut 
       case Op::Draw: {
         auto count = Get<uint32_t>(p);
         auto start = Get<uint32_t>(p);
-        if (drawsAt()) host::gpu::Draw(c, count, start);
+        if (!drawsAt() || (filter && !filter->Draw(c, bound, count))) break;
+        host::gpu::Draw(c, count, start);
+        if (filter) filter->Drawn(c);
         break;
       }
       case Op::DrawBytes: {
         auto count = Get<uint32_t>(p);
         auto size = Get<uint64_t>(p);
-        if (drawsAt()) DrawVertexBytes(c, p, size, count);
+        if (drawsAt() && (!filter || filter->Draw(c, bound, count))) {
+          DrawVertexBytes(c, p, size, count);
+          if (filter) filter->Drawn(c);
+        }
         p += size;
         break;
       }
@@ -280,7 +270,8 @@ void Run(DeviceContext* c, const FrameRecord& f, Part part = Part::All, LeftOut 
       case Op::Copy: {
         auto* dest = Get<Texture2D*>(p);
         auto* source = Get<Texture2D*>(p);
-        if (draws && !leftOut.Has(dest)) CopyWholeTexture(c, dest, source);
+        if (draws && !leftOut.Has(dest) && (!filter || filter->Copy(c, dest)))
+          CopyWholeTexture(c, dest, source);
         break;
       }
       case Op::Globals: {
@@ -295,10 +286,10 @@ void Run(DeviceContext* c, const FrameRecord& f, Part part = Part::All, LeftOut 
 
 // Runs the record with the draw listener quiet: the engine heard of each draw as it was recorded.
 void RunRecorded(DeviceContext* c, FrameRecorder* r, const FrameRecord& f, Part part = Part::All,
-                 LeftOut leftOut = {}) {
+                 LeftOut leftOut = {}, RecordFilter* filter = nullptr) {
   r->recording = false;
   r->replaying = true;
-  Run(c, f, part, leftOut);
+  Run(c, f, part, leftOut, filter);
   r->replaying = false;
 }
 
@@ -341,6 +332,10 @@ void RecordBoundState(DeviceContext* c) {
 }
 
 }  // namespace
+
+void RunRecordFiltered(DeviceContext* c, const FrameRecord& f, RecordFilter* filter) {
+  Run(c, f, Part::All, {}, filter);
+}
 
 bool IsReplaying(const DeviceContext* c) { return c && c->recorder && c->recorder->replaying; }
 
@@ -444,6 +439,32 @@ bool LeftOutOfOldest(FrameRecorder* r, const FrameRecord* const* later, int coun
   return all;
 }
 
+// Runs a record that follows the kept one: where the targets still hold the kept record's picture
+// only what differs from it is drawn again (GpuFrameDamage.h), else all of it.
+bool g_DrawChangedInPart = true;
+// Frames left to run whole after a look that saved little: a screen that changes all over keeps
+// doing so, and is looked at again only now and then.
+int g_WholeFramesAhead = 0;
+constexpr int kWholeFramesAfterLittleSaved = 15;
+
+void RunChanged(DeviceContext* c, FrameRecorder* r, const FrameRecord& next, bool again) {
+  const bool looks = g_DrawChangedInPart && !again && g_WholeFramesAhead == 0;
+  if (!again && g_WholeFramesAhead > 0) --g_WholeFramesAhead;
+  if (looks && !r->kept.bytes.empty() && Unchanged(r->kept)) {
+    r->recording = false;
+    r->replaying = true;
+    bool worth = true;
+    const bool inPart = RedrawChanged(c, r->kept, next, &worth);
+    r->replaying = false;
+    if (!worth) g_WholeFramesAhead = kWholeFramesAfterLittleSaved;
+    if (inPart) {
+      ++r->framesRedrawnInPart;
+      return;
+    }
+  }
+  RunRecorded(c, r, next);
+}
+
 // The record becomes the one kept after it ran whole; `again`: it equals the one kept before.
 void KeepRun(FrameRecorder* r, FrameRecord& ran, bool again) {
   Drop(r->kept);
@@ -513,7 +534,7 @@ void EndFrameRecord(DeviceContext* c) {
     Drop(r->current);
     return;
   }
-  RunRecorded(c, r, r->current);
+  RunChanged(c, r, r->current, again);
   KeepRun(r, r->current, again);
 }
 
@@ -528,7 +549,7 @@ void RunWaitingFrames(DeviceContext* c, WaitingRun why) {
   while (r->waitingCount > 1) RunOldest(c, r, nullptr);
   FrameRecord& newest = r->waiting[0];
   const bool again = newest.bytes == r->kept.bytes && Unchanged(r->kept);
-  RunRecorded(c, r, newest);
+  RunChanged(c, r, newest, again);
   KeepRun(r, newest, again);
   Drop(newest);
   r->waitingCount = 0;
@@ -541,6 +562,15 @@ void CoverTargetsWithNextDraw(DeviceContext* c, bool covers) {
 
 int64_t KeptFrameCount(const DeviceContext* c) {
   return c && c->recorder ? c->recorder->framesKept : 0;
+}
+
+void DrawChangedFramesInPart(bool inPart) {
+  g_DrawChangedInPart = inPart;
+  g_WholeFramesAhead = 0;
+}
+
+int64_t RedrawnInPartFrameCount(const DeviceContext* c) {
+  return c && c->recorder ? c->recorder->framesRedrawnInPart : 0;
 }
 
 int64_t LeftOutFrameCount(const DeviceContext* c) {
@@ -745,6 +775,17 @@ bool RecordDraw(DeviceContext* c, uint32_t vertexCount, uint32_t startVertex) {
   };
   for (ShaderResourceView* v : r->stages) {
     if (v) feedsTargets(v->texture, Touch(f, v->texture, true, false, false), depth != nullptr);
+  }
+  // A constant buffer the record has not touched yet is named whole as it is: the record then
+  // depends on no contents an earlier frame left in it.
+  for (Buffer* b : r->constants) {
+    if (!b || !b->KeepsContents() || Touched(f, b)) continue;
+    PutOp(f, Op::BufferUpdate);
+    PutObject(f, b);
+    Put(f, uint32_t(0));
+    Put(f, uint32_t(b->shadow.size()));
+    PutBytes(f, b->shadow.data(), b->shadow.size());
+    Touch(f, b, false, true, true);
   }
   for (Buffer* b : r->constants) Touch(f, b, true, false, false);
   Touch(f, r->program, true, false, false);

@@ -57,6 +57,7 @@ struct FrameRecorder {
   FrameRecord current, kept;
   bool keptValid = false;
   int64_t framesKept = 0;
+  int64_t framesRedrawnInPart = 0;  // changed frames drawn again only where they differ
   // Off-screen: finished records not run yet, oldest first. The oldest is looked at when a frame
   // ends with all of them waiting, so that as many later frames tell what of it is shown: enough
   // for a surface drawn again every few frames and shown in each (the main menu has two, each
@@ -105,6 +106,20 @@ bool RecordBufferUpdate(DeviceContext* c, Buffer* buffer, uint32_t begin, uint32
                         const void* data);
 bool RecordCopy(DeviceContext* c, Texture2D* dest, Texture2D* source);
 bool RecordGlobals(DeviceContext* c, Program* program, const void* image);
+// Looks at each clear, draw and copy of a record as it runs (RunRecordFiltered): false leaves the
+// call out. `Drawn` follows each draw that ran.
+struct RecordFilter {
+  virtual bool Clear(DeviceContext* c, Texture2D* target) = 0;
+  virtual bool Draw(DeviceContext* c, RenderTargetView* const* targets, uint32_t vertexCount) = 0;
+  virtual void Drawn(DeviceContext* c) = 0;
+  virtual bool Copy(DeviceContext* c, Texture2D* dest) = 0;
+
+ protected:
+  ~RecordFilter() = default;
+};
+// Runs the whole record (its bindings and data always) through the filter; the caller marks the
+// recorder as replaying.
+void RunRecordFiltered(DeviceContext* c, const FrameRecord& f, RecordFilter* filter);
 // True while a record runs.
 bool IsReplaying(const DeviceContext* c);
 // Runs the waiting frames and what was recorded so far, and records nothing more this frame;

@@ -61,6 +61,7 @@ struct ProgramSnapshot {
 struct KeptProgram {
   GLuint name;
   ProgramSnapshot snapshot;
+  uint32_t capturedFloats;  // as linked (Program::capturedFloats)
 };
 
 struct DeviceCore {
@@ -100,6 +101,8 @@ struct DeviceCore {
   std::vector<SpareTexture> spareTextures;
   size_t spareBytes = 0;
   size_t spareBytesKept = size_t(64) << 20;
+  // Captured clip-space positions of a changed frame's draws (GpuFrameDamage.cpp).
+  GLuint captureBuffer = 0;
 };
 
 // Makes the core's context current (nothing when it already is); false when the core's window
@@ -162,8 +165,10 @@ struct Buffer : Object {
   GLuint name = 0;
   bool mapped = false;
   // A dynamic buffer's contents: it maps CPU memory, and each draw from it sends the vertices
-  // it reads through the context's ring.
+  // it reads through the context's ring. A constant buffer's contents as the calls so far leave
+  // them (recorded or run), so that a frame record can name what its first draw reads from it.
   std::vector<uint8_t> shadow;
+  bool KeepsContents() const { return desc.usage == Usage::Default && (desc.bindFlags & kBindConstantBuffer); }
 };
 
 struct VertexAttribute {
@@ -203,6 +208,9 @@ struct Program : Object {
   uint32_t globalCount = 0;
   uint32_t globalsSize = 0;    // bytes of the globals image
   uint8_t* scratch = nullptr;  // owned; holds the largest value packed for upload
+  // Floats a vertex gives the capture of a changed frame (GpuFrameDamage.h): its clip-space
+  // position (4), then where the textured pair samples stage 0 (2); 0: none.
+  uint32_t capturedFloats = 0;
 };
 // Lays out the program's default-block values (GpuReflection.cpp); run once it is linked.
 void BuildProgramGlobals(Program* program);
@@ -258,9 +266,17 @@ struct DeviceContext : Object {
   Viewport viewport{0, 0, 0, 0, 0, 1};
   Rect scissor{0, 0, 0, 0};
   FrameRecorder* recorder = nullptr;  // made by the first recorded frame (GpuFrameRecord.h)
+  // While set, draws and colour clears write only inside `clip` (texels, top row first), within
+  // the scissor box where that is on: a changed frame drawn again where it differs.
+  bool clipOn = false;
+  Rect clip{0, 0, 0, 0};
   GLuint ring = 0;  // vertex memory that draws from dynamic buffers are sent through
   uint32_t ringSize = 0, ringUsed = 0;
 };
+// Limits the draws and colour clears that follow to `clip` (null: no limit again).
+void SetDrawClip(DeviceContext* context, const Rect* clip);
+// The OpenGL primitive of a topology.
+GLenum GlTopology(PrimitiveTopology topology);
 // Sets every piece of OpenGL state that the context shadows to the shadow's values.
 void ApplyAllContextState(DeviceContext* context);
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/gpu/GpuBuiltinShaders.h"
 #include "host/gpu/GpuDevice.h"
 #include "host/gpu/GpuInternal.h"
 #include "host/gpu/GpuReflection.h"
@@ -193,7 +194,7 @@ Program::~Program() {
   delete[] scratch;
   if (!name || !MakeCurrent(core)) return;
   if (core->keepable && !keptKey.empty()) {
-    core->keptPrograms.emplace(std::move(keptKey), KeptProgram{name, std::move(snapshot)});
+    core->keptPrograms.emplace(std::move(keptKey), KeptProgram{name, std::move(snapshot), capturedFloats});
     return;
   }
   glDeleteProgram(name);
@@ -227,6 +228,7 @@ HRESULT CreateProgram(Device* device, const char* vertexSource, const char* pixe
       Program* p = new Program(core);
       p->name = kept->second.name;
       p->snapshot = std::move(kept->second.snapshot);
+      p->capturedFloats = kept->second.capturedFloats;
       core->keptPrograms.erase(kept);
       glUseProgram(p->name);
       RestoreSnapshot(p->name, p->snapshot);
@@ -249,11 +251,22 @@ HRESULT CreateProgram(Device* device, const char* vertexSource, const char* pixe
   GLuint name = glCreateProgram();
   glAttachShader(name, vs);
   glAttachShader(name, ps);
+  // Linked to capture its positions, so that a changed frame can find where its draws land (and,
+  // for the textured pair, where they sample); a vertex stage that cannot give them links without.
+  const char* captured[] = {"gl_Position", "v_TexCoord"};
+  const bool samples = IsBuiltinTextured(vertexSource, pixelSource);
+  glTransformFeedbackVaryings(name, samples ? 2 : 1, captured, GL_INTERLEAVED_ATTRIBS);
   glLinkProgram(name);
-  glDeleteShader(vs);
-  glDeleteShader(ps);
   GLint ok = GL_FALSE;
   glGetProgramiv(name, GL_LINK_STATUS, &ok);
+  const uint32_t capturedFloats = ok ? (samples ? 6 : 4) : 0;
+  if (!ok) {
+    glTransformFeedbackVaryings(name, 0, nullptr, GL_INTERLEAVED_ATTRIBS);
+    glLinkProgram(name);
+    glGetProgramiv(name, GL_LINK_STATUS, &ok);
+  }
+  glDeleteShader(vs);
+  glDeleteShader(ps);
   if (!ok) {
     char buffer[1024] = {};
     glGetProgramInfoLog(name, sizeof buffer, nullptr, buffer);
@@ -267,6 +280,7 @@ HRESULT CreateProgram(Device* device, const char* vertexSource, const char* pixe
   if (core->immediate) core->immediate->programDirty = true;
   Program* p = new Program(core);
   p->name = name;
+  p->capturedFloats = capturedFloats;
   if (core->keepable) {
     TakeSnapshot(name, &p->snapshot);
     p->keptKey = std::move(key);

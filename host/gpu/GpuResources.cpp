@@ -274,7 +274,7 @@ HRESULT CreateBuffer(Device* device, const BufferDesc& desc, const void* initial
   if (!MakeCurrent(core)) return DXGI_ERROR_DEVICE_REMOVED;
   Buffer* b = new Buffer(core);
   b->desc = desc;
-  if (desc.usage == Usage::Dynamic) {
+  if (desc.usage == Usage::Dynamic || b->KeepsContents()) {
     b->shadow.resize(desc.byteWidth);
     if (initialData) std::memcpy(b->shadow.data(), initialData, desc.byteWidth);
   }

@@ -61,8 +61,8 @@ void UploadRows(const Texture2D* t, uint32_t level, const Box& b, const uint8_t*
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 
-// Writes the whole of `source` onto `dest` of its size, like a clear neither clipped nor masked;
-// the context's own blend and rasteriser state reach OpenGL again after.
+// Writes the whole of `source` onto `dest` of its size, like a clear neither clipped (but for a
+// frame's clip) nor masked; the context's own blend and rasteriser state reach OpenGL again after.
 void BlitWhole(DeviceContext* context, Texture2D* dest, Texture2D* source) {
   ++dest->writes;
   DeviceCore* core = context->core;
@@ -74,7 +74,13 @@ void BlitWhole(DeviceContext* context, Texture2D* dest, Texture2D* source) {
   AttachTexture(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, dest, 0);
   GLenum buffer = GL_COLOR_ATTACHMENT0;
   glDrawBuffers(1, &buffer);
-  glDisable(GL_SCISSOR_TEST);
+  if (context->clipOn) {
+    const Rect& r = context->clip;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(r.left, r.top, std::max(0, r.right - r.left), std::max(0, r.bottom - r.top));
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   const GLint w = GLint(source->desc.width), h = GLint(source->desc.height);
   glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -122,6 +128,8 @@ void UpdateSubresource(DeviceContext* context, Buffer* buffer, const Box* box, c
     ++buffer->writes;
     return;
   }
+  // A record running again writes what the calls wrote before: the contents stay the newest.
+  if (buffer->KeepsContents() && !IsReplaying(context)) std::memcpy(buffer->shadow.data() + begin, data, end - begin);
   if (RecordBufferUpdate(context, buffer, begin, end, data)) return;
   if (!MakeCurrent(context->core)) return;
   ++buffer->writes;

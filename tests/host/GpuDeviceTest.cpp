@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -641,6 +642,162 @@ TEST_F(GpuDeviceTest, ATextureCopiedWholeOntoATargetLeavesWhatTheUnblendedQuadLe
   Release(dest);
   Release(srv);
   Release(source);
+}
+
+// A frame that differs from the last in part is drawn again only where it differs (the calls
+// without a partner in the last frame, old and new, and what is drawn from a texture so
+// changed), and leaves the picture the whole frame leaves, texel for texel: a textured scene of
+// sprites over a background, blended, through a surface or straight onto the target.
+TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesPicture) {
+  const uint32_t w = 48, h = 32;
+  struct Sprite {
+    int x, y, width, height;  // texels of the target
+    int cell;                 // which 4 x 4 cell of the atlas
+    uint32_t colour;          // times the texel (alpha blended)
+  };
+  struct Scene {
+    uint32_t background = 0xFFFFFFFFu;
+    std::vector<Sprite> sprites;
+    Viewport viewport{0, 0, float(w), float(h), 0, 1};
+    std::vector<Sprite> still;  // drawn after the sprites, through the whole target's view
+    bool onSurface = false;  // drawn on a surface, copied onto the target, the surface drawn small too
+    bool cleared = true;
+    bool large = false;      // onto the second, larger target
+    bool batched = false;    // the sprites in one draw
+  };
+  const std::vector<Sprite> base = {{4, 4, 8, 8, 1, 0xFFFFFFFFu}, {20, 6, 6, 10, 2, 0x80FFFFFFu},
+                                    {30, 18, 12, 8, 3, 0xC0FF80FFu}};
+  const auto text = [](int frame) {
+    std::vector<Sprite> glyphs;
+    const int word = frame < 3 ? 4 : 5;  // a glyph comes in at the fourth frame
+    for (int i = 0; i < word; ++i) glyphs.push_back({6 + 5 * i, 22, 4, 6, (i * 3 + (i == 2 ? frame : 0)) % 16, 0xFFFFFFFFu});
+    return glyphs;
+  };
+  const struct Case {
+    const char* name;
+    std::function<Scene(int)> scene;
+    int inPart;  // frames drawn in part of the five after the first: one whose calls mostly changed
+                 // runs whole, and so do the next few
+  } cases[] = {
+      {"one sprite changes colour", [&](int f) { Scene s; s.sprites = base; s.sprites[1].colour = 0x80FF0000u + 0x1000u * uint32_t(f); return s; }, 5},
+      {"one sprite of a batch moves", [&](int f) { Scene s; s.sprites = base; s.sprites[1].x = 20 + 3 * f; s.batched = true; return s; }, 5},
+      {"a sprite moves over the others", [&](int f) { Scene s; s.sprites = base; s.sprites.push_back({2 + 4 * f, 10, 7, 7, 5, 0xA0FFFFFFu}); return s; }, 5},
+      {"a line of text changes and grows", [&](int f) { Scene s; s.sprites = base; auto t = text(f); s.sprites.insert(s.sprites.end(), t.begin(), t.end()); return s; }, 5},
+      {"the whole picture changes", [&](int f) { Scene s; s.sprites = base; s.background = 0xFF000000u | uint32_t(40 * f) << 8; return s; }, 5},
+      {"the view moves and shrinks", [&](int f) { Scene s; s.sprites = base; s.still = text(0); s.viewport = {float(f), f >= 3 ? 2.0f : 0.0f, float(w) - (f >= 3 ? 12 : 0), float(h) - (f >= 3 ? 8 : 0), 0, 1}; return s; }, 5},
+      {"every call changes", [&](int f) { Scene s; s.sprites = base; s.viewport.x = float(f); return s; }, 0},
+      {"through a surface", [&](int f) { Scene s; s.sprites = base; s.sprites[2].x = 26 + f; s.onSurface = true; return s; }, 5},
+      {"onto a larger target", [&](int f) { Scene s; s.sprites = base; s.sprites[0].y = 4 + f; s.large = f >= 3; return s; }, 2},
+      {"blended over the last frame", [&](int f) { Scene s; s.sprites = base; s.sprites[0].x = f; s.cleared = false; return s; }, 0},
+  };
+
+  // A 16 x 16 atlas of 4 x 4 cells, each texel its own colour and some of them see-through.
+  Texture2D* atlas = MakeTexture(16, 16, DXGI_FORMAT_R8G8B8A8_UNORM, kBindShaderResource);
+  std::vector<uint32_t> texels(256);
+  for (uint32_t i = 0; i < 256; ++i) texels[i] = (i * 0x9E3779B1u & 0x00FFFFFFu) | (i % 5 == 0 ? 0x60u : 0xFFu) << 24;
+  UpdateSubresource(context, atlas, 0, nullptr, texels.data(), 16 * 4);
+  ShaderResourceView* atlasView = nullptr;
+  ASSERT_EQ(CreateShaderResourceView(device, atlas, &atlasView), S_OK);
+  TexturedQuadPass pass;
+  ASSERT_NO_FATAL_FAILURE(StartTexturedQuadPass(w, h, &pass));
+  Texture2D* large = MakeTexture(w + 16, h + 8, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget);
+  Texture2D* surface = MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget | kBindShaderResource);
+  Texture2D* reference = MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget);
+  Texture2D* largeReference = MakeTexture(w + 16, h + 8, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget);
+  RenderTargetView *largeView = nullptr, *surfaceView = nullptr, *referenceView = nullptr, *largeReferenceView = nullptr;
+  ShaderResourceView* surfaceRead = nullptr;
+  ASSERT_EQ(CreateRenderTargetView(device, large, &largeView), S_OK);
+  ASSERT_EQ(CreateRenderTargetView(device, surface, &surfaceView), S_OK);
+  ASSERT_EQ(CreateRenderTargetView(device, reference, &referenceView), S_OK);
+  ASSERT_EQ(CreateRenderTargetView(device, largeReference, &largeReferenceView), S_OK);
+  ASSERT_EQ(CreateShaderResourceView(device, surface, &surfaceRead), S_OK);
+  Buffer* vertices = nullptr;
+  ASSERT_EQ(CreateBuffer(device, {1 << 16, Usage::Dynamic, kBindVertexBuffer, kCpuAccessWrite}, nullptr, &vertices), S_OK);
+  const BlendDesc blended{true, Blend::SrcAlpha, Blend::InvSrcAlpha, Blend::One, Blend::InvSrcAlpha, 0xF};
+  uint32_t ringAt = 0;
+  // Quads of the atlas (or of the surface: cell -1) onto `view`, from the next place in the ring.
+  const auto quads = [&](RenderTargetView* view, const Viewport& vp, const std::vector<Sprite>& sprites,
+                         bool batched = false) {
+    const uint32_t tw = view->texture->desc.width, th = view->texture->desc.height;
+    std::vector<TexturedVertex> v;
+    for (const Sprite& s : sprites) {
+      const float x0 = -1 + 2 * float(s.x) / float(tw), x1 = -1 + 2 * float(s.x + s.width) / float(tw);
+      const float y0 = 1 - 2 * float(s.y) / float(th), y1 = 1 - 2 * float(s.y + s.height) / float(th);
+      const float u0 = s.cell < 0 ? 0 : float(s.cell % 4) / 4, v0 = s.cell < 0 ? 0 : float(s.cell / 4) / 4;
+      const float span = s.cell < 0 ? 1.0f : 0.25f;
+      const TexturedVertex q[6] = {{u0, v0, s.colour, x0, y0, 0},        {u0 + span, v0, s.colour, x1, y0, 0},
+                                   {u0, v0 + span, s.colour, x0, y1, 0}, {u0 + span, v0, s.colour, x1, y0, 0},
+                                   {u0 + span, v0 + span, s.colour, x1, y1, 0}, {u0, v0 + span, s.colour, x0, y1, 0}};
+      v.insert(v.end(), q, q + 6);
+    }
+    const uint32_t bytes = uint32_t(v.size() * sizeof(TexturedVertex));
+    if (ringAt + bytes > (1u << 16)) ringAt = 0;
+    MappedSubresource m{};
+    ASSERT_EQ(Map(context, vertices, ringAt == 0 ? MapType::WriteDiscard : MapType::WriteNoOverwrite, &m), S_OK);
+    std::memcpy(static_cast<uint8_t*>(m.data) + ringAt, v.data(), bytes);
+    Unmap(context, vertices);
+    OMSetRenderTargets(context, 1, &view, nullptr);
+    RSSetViewport(context, vp);
+    RSSetScissorRect(context, {0, 0, int32_t(tw), int32_t(th)});
+    IASetVertexBuffer(context, vertices, sizeof(TexturedVertex), ringAt);
+    IASetPrimitiveTopology(context, PrimitiveTopology::TriangleList);
+    // One draw a sprite, as a batch broken by each texture change would give.
+    if (sprites.empty()) return;
+    if (batched) Draw(context, uint32_t(6 * sprites.size()), 0);
+    for (size_t i = 0; i < sprites.size() && !batched; ++i) Draw(context, 6, uint32_t(6 * i));
+    ringAt += bytes;
+  };
+  const auto draw = [&](const Scene& s, RenderTargetView* target) {
+    RenderTargetView* into = s.onSurface ? surfaceView : target;
+    const Viewport whole{0, 0, float(into->texture->desc.width), float(into->texture->desc.height), 0, 1};
+    const float dark[4] = {0.1f, 0.1f, 0.3f, 1};
+    OMSetRenderTargets(context, 1, &into, nullptr);
+    if (s.cleared) ClearRenderTargetView(context, into, dark);
+    PSSetShaderResource(context, 0, atlasView);
+    SetBlendState(context, {});
+    quads(into, whole, {{0, 0, int(whole.width), int(whole.height / 2), 0, s.background}});
+    SetBlendState(context, blended);
+    quads(into, s.viewport, s.sprites, s.batched);
+    quads(into, whole, s.still);
+    if (!s.onSurface) return;
+    CopyWholeTexture(context, target->texture, surface);
+    PSSetShaderResource(context, 0, surfaceRead);
+    quads(target, whole, {{28, 2, 16, 11, -1, 0xFFFFFFFFu}});
+    PSSetShaderResource(context, 0, atlasView);
+    quads(target, whole, {{1, 26, 10, 4, 7, 0xFFFFFFFFu}});
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    constexpr int kFrames = 6;
+    std::vector<std::vector<uint8_t>> expected;
+    const float black[4] = {0, 0, 0, 1};
+    ClearRenderTargetView(context, referenceView, black);
+    ClearRenderTargetView(context, largeReferenceView, black);
+    for (int f = 0; f < kFrames; ++f) {
+      const Scene s = c.scene(f);
+      draw(s, s.large ? largeReferenceView : referenceView);
+      expected.push_back(ReadBack(s.large ? largeReference : reference));
+    }
+    ClearRenderTargetView(context, pass.rtv, black);
+    ClearRenderTargetView(context, largeView, black);
+    DrawChangedFramesInPart(true);
+    const int64_t inPart = RedrawnInPartFrameCount(context);
+    for (int f = 0; f < kFrames; ++f) {
+      const Scene s = c.scene(f);
+      BeginFrameRecord(context);
+      draw(s, s.large ? largeView : pass.rtv);
+      EndFrameRecord(context);
+      EXPECT_EQ(ReadBack(s.large ? large : pass.target), expected[size_t(f)]) << "frame " << f;
+    }
+    EXPECT_EQ(RedrawnInPartFrameCount(context) - inPart, c.inPart);
+  }
+  Release(vertices);
+  for (RenderTargetView* v : {largeView, surfaceView, referenceView, largeReferenceView}) Release(v);
+  Release(surfaceRead);
+  for (Texture2D* t : {large, surface, reference, largeReference}) Release(t);
+  EndTexturedQuadPass(&pass);
+  Release(atlasView);
+  Release(atlas);
 }
 
 // Off-screen a finished frame's drawing waits for whatever needs it. It is left out when later

@@ -1,0 +1,24 @@
+// A changed frame drawn again only where it differs from the last one. The targets hold what the
+// kept record drew; the next record's clears, draws and copies are matched in order with the
+// kept one's (the same call over the same state, vertices and textures draws the same texels).
+// Where a call has no partner, the texels it covers (old and new: their clip-space positions
+// captured as the vertex stage gives them) may differ, and so may whatever a later call draws
+// from a texture so changed. Only that area of each target is cleared and drawn again, the rest
+// is left as it is: the picture equals the whole record's.
+//
+// Each target must be written whole before the record reads it and read only once it is
+// finished, each draw must write one colour target and no depth, and no buffer may keep part of
+// what an earlier frame wrote: else the record runs whole.
+#pragma once
+
+namespace host::gpu {
+
+struct DeviceContext;
+struct FrameRecord;
+
+// Runs `next` only where it differs from `kept`, whose picture the targets hold; false (having
+// run nothing) when it cannot tell, and the caller runs `next` whole. `worth` is set false when
+// the look saved little: most calls changed, or the area drawn again covered most of a target.
+bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord& next, bool* worth);
+
+}  // namespace host::gpu
