@@ -17,7 +17,7 @@ enum class Family {
   DieFace,      // a die's face: the pips of its value
   DieNumeral,   // a base die's face: its value as a numeral
   DicePalette,  // the dice palette: one row per die colour, one column per grey level
-  Figure,       // a combatant: a silhouette in its own colour, its name under it, posed
+  Figure,       // a combatant: a silhouette in its own colour, its name over it, posed
   Heart,        // hearts (life)
   Stamina,      // stamina drops
   StatIcon,     // the stat symbols: sword, shield, eye, boot, drop

@@ -42,6 +42,8 @@ void PaintBevel(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f);
 void PaintBands(Canvas& c, FrameAt f);  // side panels over a clear view
 void PaintMeter(Canvas& c, const SpriteSlot& slot, FrameAt f);  // level meters: slots, then solid fills
 void PaintMark(Canvas& c, FrameAt f);  // nothing at frame 0, then a chevron growing in
+void PaintTrayShadow(Canvas& c, FrameAt f);  // nothing at frame 0, darkening in, then fading out
+void PaintTrap(Canvas& c, FrameAt f);        // iron jaws opening, waiting, snapping shut
 void PaintItem(Canvas& c, const SpriteSlot& slot, FrameAt f);
 void PaintTiles(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f);
 void PaintHouse(Canvas& c, const SpriteSlot& slot, FrameAt f);

@@ -1,4 +1,4 @@
-// The combatants: a silhouette in the character's own colour with its name under it, posed by the
+// The combatants: a silhouette in the character's own colour with its name over it, posed by the
 // animation: idle breathing, an attack lunging forward, a hurt recoil (flushed, eyes shut), a
 // parry behind a raised shield, a dodge aside, a death falling over. Heroes face right, enemies
 // left; the feet stand on the frame's feet line (the sprite's origin row in the data).
@@ -66,7 +66,7 @@ Body BodyOf(const std::string& who) {
   return {Hsl(float(Hash(who) % 360), 0.6f, 0.5f), false, Headwear::None};
 }
 
-// The name as the plate under the figure shows it: the words of the character's id.
+// The name as the figure's picture shows it: the words of the character's id.
 std::string Label(const std::string& who) {
   std::string out;
   for (char ch : who) out += ch == '_' ? ' ' : ch;
@@ -221,7 +221,8 @@ void PaintFigure(Canvas& c, const Picture& pic, FrameAt f) {
     const Point gem = Turn(p, p.lean, -26.0f * unit + p.crouch);
     c.Ellipse(gem.x, gem.y, 2.5f * unit, 2.5f * unit, kPi / 4, {120, 255, 230});
   }
-  c.CentredText(c.Width() / 2, int32_t(h - 7.0f * unit), Label(pic.subject), 1, skin, true);
+  // Over the head: under the feet the battle's bag bar, its gold and a trap's front jaw lie.
+  c.CentredText(c.Width() / 2, int32_t(std::lround(unit)), Label(pic.subject), 1, skin, true);
 }
 
 namespace {

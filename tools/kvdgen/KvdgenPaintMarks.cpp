@@ -234,3 +234,51 @@ void PaintPortrait(Canvas& c, const Picture& p, FrameAt f, int32_t inset) {
 }
 
 }  // namespace kvdgen
+
+namespace kvdgen {
+
+// The dice tray's shadow, drawn every frame of a battle: frame 0 shows nothing (no dice yet);
+// frames 1 to 12 grow it in as the tray's dice come (the roll's clock stops at 12); the later
+// frames shrink it away as they go, the clock wrapping to the empty frame 0 at their end.
+void PaintTrayShadow(Canvas& c, FrameAt f) {
+  constexpr int32_t kComeFrames = 12;
+  if (f.index == 0) return;
+  const float shown = f.index <= kComeFrames ? float(f.index) / kComeFrames
+                                             : 1.0f - float(f.index - kComeFrames) / float(std::max(1, f.count - kComeFrames));
+  const int32_t w = c.Width(), h = c.Height();
+  const int32_t inset = int32_t(std::lround((1.0f - shown) * float(h) / 2.0f));
+  c.RoundBox(inset, inset, w - 2 * inset, h - 2 * inset, 3, {0, 0, 0});
+}
+
+// A trap of iron jaws on the ground, seen from the front: the back jaw's teeth in the top half
+// (drawn behind the one standing in it), the front jaw's teeth and the base plate in the bottom
+// half (drawn over it). Frames 0 to 4 the jaws open, 5 to 28 they wait open with a glint running
+// along the teeth, 29 to the last they snap shut.
+void PaintTrap(Canvas& c, FrameAt f) {
+  constexpr Colour kIron{88, 84, 96}, kSteel{190, 192, 204}, kRust{120, 70, 50};
+  const float w = float(c.Width()), h = float(c.Height()), mid = h / 2.0f;
+  float open = 1.0f;
+  if (f.index < 5) open = float(f.index + 1) / 5.0f;
+  if (f.index > 28) open = std::max(0.0f, 1.0f - float(f.index - 28) / float(std::max(1, f.count - 29)));
+  const float rx = w / 2.0f - 4.0f, ry = mid * 0.6f, cx = w / 2.0f;
+  c.Ellipse(cx, mid, rx, ry, 0, kInk);
+  c.Ellipse(cx, mid, rx - 2, ry - 1.5f, 0, kIron);
+  c.Ellipse(cx, mid, rx - 8, ry - 4, 0, kRust);
+  c.Ellipse(cx, mid, 7, 3, 0, kInk);  // the trigger plate
+  const float glint = float((f.index - 5) % 24) / 24.0f;
+  constexpr int32_t kTeeth = 11;
+  for (int32_t side = 0; side < 2; ++side) {  // 0 the back jaw, 1 the front
+    for (int32_t t = 0; t < kTeeth; ++t) {
+      const float u = (float(t) + 0.5f) / kTeeth;
+      const float x = cx + rx * (2 * u - 1) * 0.92f;
+      const float dx = (x - cx) / rx;
+      const float base = mid + (side == 0 ? -1.0f : 1.0f) * ry * std::sqrt(std::max(0.0f, 1 - dx * dx));
+      const float tip = base - (mid - 2.0f) * open * (side == 0 ? 0.55f : 0.75f);
+      const bool lit = f.index >= 5 && f.index <= 28 && std::fabs(u - glint) < 0.06f;
+      c.Line(x, base, x, tip, 3.0f, kInk);
+      c.Line(x, base, x, tip + 1, 1.5f, lit ? kWhite : kSteel);
+    }
+  }
+}
+
+}  // namespace kvdgen

@@ -102,6 +102,33 @@ int32_t IntroTownRidge(int32_t layer) {
   return kRows[std::clamp(layer, 0, 8)];
 }
 
+// The finale's back layer: a stone gateway whose arch is open where the final gate stands behind
+// it (the gate's box is 176 x 128 at (232, 147)); before the gate comes, the land beyond shows
+// through the arch.
+void PaintGateway(Canvas& c, const Zone& z) {
+  constexpr int32_t kLeft = 232, kTop = 147, kWidth = 176, kHeight = 128, kRim = 8;
+  const float cx = float(kLeft) + float(kWidth) / 2.0f, springY = float(kTop + kHeight / 2);
+  const float rx = float(kWidth) / 2.0f - float(kRim), ry = float(kHeight) / 2.0f - float(kRim);
+  const Colour stone = Mix(z.ground, {150, 140, 130}, 0.5f), joint = Mix(stone, {0, 0, 0}, 0.45f);
+  for (int32_t y = kTop - kRim; y < kTop + kHeight; ++y) {
+    for (int32_t x = kLeft - kRim; x < kLeft + kWidth + kRim; ++x) {
+      const float u = (float(x) + 0.5f - cx) / rx, v = (float(y) + 0.5f - springY) / ry;
+      const float ur = (float(x) + 0.5f - cx) / (rx + 2 * kRim), vr = (float(y) + 0.5f - springY) / (ry + 2 * kRim);
+      const bool below = float(y) >= springY;
+      const bool open = std::fabs(u) <= 1.0f && (below || u * u + v * v <= 1.0f);
+      const bool rim = std::fabs(ur) <= 1.0f && (below || ur * ur + vr * vr <= 1.0f);
+      if (open) {
+        c.Put(x, y, {0, 0, 0}, 0);
+      } else if (rim) {
+        // Stone blocks: courses of 8 rows, their joints staggered course by course.
+        const int32_t course = (y - kTop) / 8;
+        const bool seam = (y - kTop) % 8 == 0 || (x + (course % 2) * 6) % 12 == 0;
+        c.Put(x, y, seam ? joint : stone);
+      }
+    }
+  }
+}
+
 void PaintBackdrop(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f) {
   const bool introTown = slot.label == "intro town";
   const Zone& z = ZoneOf(introTown ? "town" : slot.label, p.value);
@@ -129,8 +156,7 @@ void PaintBackdrop(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt 
       for (int32_t y = std::max(0, int32_t(ridge)); y < h; ++y) c.Put(x, y, Mix(ground, z.ground, float(y) / float(h) * 0.5f));
     }
   }
-  // The finale's back layer is open where the final gate stands behind it.
-  if (layered && f.index == 0 && slot.label == "finale") c.Fill(232, 147, 176, 128, {0, 0, 0}, 0);
+  if (layered && f.index == 0 && slot.label == "finale") PaintGateway(c, z);
 }
 
 void PaintPlain(Canvas& c, const SpriteSlot& slot, FrameAt f) {

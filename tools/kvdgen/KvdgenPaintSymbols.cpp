@@ -385,6 +385,8 @@ bool PaintFramePiece(Canvas& c, const SpriteSlot& slot, FrameAt f) {
 void PaintBevel(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f) {
   const bool button = p.family == Family::Button;
   if (!button && (PaintBox(c, slot, f) || PaintFramePiece(c, slot, f))) return;
+  if (!button && slot.label == "tray shadow") return PaintTrayShadow(c, f);
+  if (!button && slot.label == "trap") return PaintTrap(c, f);
   // A large panel keeps a thin bevel: a wide one would read as a second panel beside it.
   int32_t edge = std::clamp(std::min(c.Width(), c.Height()) / 8, 1, 3);
   if (slot.nineSlice.size() == 4) edge = std::max(1, std::min({slot.nineSlice[0], slot.nineSlice[1], slot.nineSlice[2], slot.nineSlice[3]}) - 1);

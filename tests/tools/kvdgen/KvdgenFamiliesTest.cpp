@@ -2,7 +2,8 @@
 // an unknown one to the plain shape; a die face shows as many pips as its value in every frame a
 // face is seen; figures differ by character and by pose, the story's people and conversation
 // portraits by who they are and how they feel; items take their rarity's ground; tiles
-// repeat on the map's tile size, so that neighbours join.
+// repeat on the map's tile size, so that neighbours join; the battle's ground pieces (the tray's
+// shadow, a trap, the finale's gateway) show what the game draws them for.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -287,6 +288,53 @@ TEST(KvdgenFamilies, ItemsTakeTheirRaritysGroundAndTilesRepeatOnTheTileSize) {
     for (int32_t x = 0; x < 48; ++x) ASSERT_EQ(At(tiles, x, y), At(tiles, x + 24, y)) << x << "," << y;
     ASSERT_EQ(At(tiles, 0, y % 24), At(tiles, 0, y % 24 + 24));
   }
+}
+
+// The opaque pixels of rows [top, bottom) of one frame.
+int32_t Opaque(const kvdgen::Image& image, int32_t frame, int32_t w, int32_t top, int32_t bottom) {
+  int32_t n = 0;
+  for (int32_t y = top; y < bottom; ++y) {
+    for (int32_t x = 0; x < w; ++x) n += At(image, frame * w + x, y).a > 0 ? 1 : 0;
+  }
+  return n;
+}
+
+TEST(KvdgenFamilies, TheBattlesGroundPiecesShowWhatTheGameDrawsThemFor) {
+  // The tray's shadow is drawn from a battle's first frame: nothing before the dice come, at its
+  // fullest where the roll's clock stops (frame 12), smaller again as it goes.
+  kvdgen::SpriteSlot shadow = Slot("", 120, 24, 18);
+  shadow.picture = "panel";
+  shadow.label = "tray shadow";
+  const kvdgen::Image shadows = kvdgen::DrawSpriteStrip(shadow);
+  EXPECT_EQ(Opaque(shadows, 0, 120, 0, 24), 0) << "no shadow before the first roll";
+  EXPECT_LT(Opaque(shadows, 6, 120, 0, 24), Opaque(shadows, 12, 120, 0, 24));
+  EXPECT_LT(Opaque(shadows, 17, 120, 0, 24), Opaque(shadows, 12, 120, 0, 24));
+  const Rgba middle = At(shadows, 12 * 120 + 60, 12);
+  EXPECT_TRUE(middle.r < 40 && middle.g < 40 && middle.b < 40) << "a shadow is dark, not a grey panel";
+
+  // The trap's two bands, the one behind the combatant and the one over it, both show its jaws;
+  // open jaws stand taller than shut ones.
+  kvdgen::SpriteSlot trap = Slot("", 116, 38, 33);
+  trap.picture = "panel";
+  trap.label = "trap";
+  const kvdgen::Image traps = kvdgen::DrawSpriteStrip(trap);
+  for (int32_t f : {0, 10, 32}) {
+    EXPECT_GT(Opaque(traps, f, 116, 0, 19), 0) << "the back band, frame " << f;
+    EXPECT_GT(Opaque(traps, f, 116, 19, 38), 0) << "the front band, frame " << f;
+  }
+  EXPECT_GT(Opaque(traps, 10, 116, 0, 19), Opaque(traps, 32, 116, 0, 19));
+  EXPECT_FALSE(At(traps, 10 * 116 + 1, 1).a > 0) << "clear round the jaws: the scene shows through";
+
+  // The finale's back layer: open in the gate's arch, a stone rim round it, the sky over it.
+  kvdgen::SpriteSlot finale = Slot("", 640, 360, 7);
+  finale.picture = "backdrop";
+  finale.label = "finale";
+  const kvdgen::Image layers = kvdgen::DrawSpriteStrip(finale);
+  EXPECT_EQ(At(layers, 320, 240).a, 0) << "the arch is open where the gate stands";
+  EXPECT_EQ(At(layers, 320, 160).a, 0);
+  EXPECT_EQ(At(layers, 228, 240).a, 255) << "the gateway's pillar";
+  EXPECT_EQ(At(layers, 236, 150).a, 255) << "the arch's corner is the wall's, not the opening's";
+  EXPECT_EQ(At(layers, 320, 100).a, 255) << "the sky over the gateway";
 }
 
 }  // namespace
