@@ -734,7 +734,7 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
     if (ringAt + bytes > (1u << 16)) ringAt = 0;
     MappedSubresource m{};
     ASSERT_EQ(Map(context, vertices, ringAt == 0 ? MapType::WriteDiscard : MapType::WriteNoOverwrite, &m), S_OK);
-    std::memcpy(static_cast<uint8_t*>(m.data) + ringAt, v.data(), bytes);
+    if (bytes > 0) std::memcpy(static_cast<uint8_t*>(m.data) + ringAt, v.data(), bytes);  // no sprites: no data
     Unmap(context, vertices);
     OMSetRenderTargets(context, 1, &view, nullptr);
     RSSetViewport(context, vp);
