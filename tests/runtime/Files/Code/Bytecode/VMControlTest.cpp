@@ -54,6 +54,14 @@ class VMControl : public VMWorld {
     scripts_ = std::make_unique<vmtest::TestScripts>(std::vector<CCode*>{script_->code()});
   }
   void Store(const std::string& name, const RValue& value) { g_GlobalObject->SlotRef(Slot(name))[0] = value; }
+  // A string held by the global `name` alone (its count one), for tests that watch the count.
+  CountedString* StoreCountedString(const std::string& name, const char* words) {
+    RValue text;
+    text.flags = 0;
+    RValue_SetString(&text, words);
+    Store(name, text);
+    return text.str;
+  }
   std::vector<double> ProbeArgs(size_t call) {
     std::vector<double> out;
     for (const RValue& v : g_ProbeCalls.at(call).args) out.push_back(RValue_Kind(&v) == KIND_UNDEFINED ? -99 : v.real);
@@ -349,11 +357,7 @@ TEST_F(VMControl, LeavingAWithOverInstancesByAReturnOrAThrowEndsItsPasses) {
 // frame that raised and in its callers: the string's count is back at one after every way out
 // (a leak otherwise; a second release would take it below).
 TEST_F(VMControl, ValuesLeftOnTheStackByARaiseOrTheEndOfTheRunAreReleased) {
-  RValue text;
-  text.flags = 0;
-  RValue_SetString(&text, "left on the stack");
-  CountedString* block = text.str;
-  Store("s", text);  // the global holds the one count
+  CountedString* block = StoreCountedString("s", "left on the stack");
   constexpr const char* kTry = "b start\ncatch:\ncall.i probe imm=0\npopz.v\nret.v\nstart:\n"
                                "push.i.e -1\nconv.i.v\npush.i.e 4\nconv.i.v\ncall.i try_hook imm=2\n";
   constexpr const char* kThrow = "push.i.e 42\nconv.i.v\ncall.i thrower imm=1\npopz.v\n";
@@ -421,11 +425,7 @@ TEST_F(VMControl, ValuesLeftOnTheStackByARaiseOrTheEndOfTheRunAreReleased) {
 // raise leaves the entry or a script called from it; an operator's, which it releases itself, only
 // once.
 TEST_F(VMControl, ARaisingInstructionsOwnOperandsAreReleased) {
-  RValue text;
-  text.flags = 0;
-  RValue_SetString(&text, "an operand");
-  CountedString* block = text.str;
-  Store("s", text);  // the global holds the one count
+  CountedString* block = StoreCountedString("s", "an operand");
   struct Case {
     const char* name;
     const char* raising;  // takes what it pushes, over the one value under it
