@@ -22,6 +22,10 @@ constexpr int32_t kStats = 5;
 constexpr int32_t kBodySlots = 60;
 constexpr int32_t kClasses = 4;
 constexpr int32_t kStaminaCap = 10;
+// The stats panel's y shown and hidden above the screen (the tutorial's opening holds it hidden):
+// hidden far enough for its five rows of 16-pixel dice and 7-pixel gaps, down to the stamina row's
+// 16-pixel stat button, to leave no row of it on the screen's top.
+constexpr double kStatsShownY = 2, kStatsHiddenY = -114;
 
 using assets::kObjBattle, assets::kObjBattleOverlay, assets::kObjBg, assets::kObjControl, assets::kObjDialog,
       assets::kObjDie, assets::kObjFxController, assets::kObjGreedPointer, assets::kObjHearts,

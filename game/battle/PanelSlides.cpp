@@ -129,8 +129,8 @@ void SlidePanels(ksl::Context& ksl) {
   Advance(ksl, v_wounds_time, s[v_wounds_anim_speed].Get() * s[v_wounds_inc].Get());
   Advance(ksl, v_inv_time, s[v_inv_anim_speed].Get());
 
-  g[v_g_stats_section_y] = Value(-100) + Value(102) * Curve(ksl, v_stats_time);
-  const Value d = g[v_g_stats_section_y].Get() - Value(2);
+  g[v_g_stats_section_y] = Value(kStatsHiddenY) + Value(kStatsShownY - kStatsHiddenY) * Curve(ksl, v_stats_time);
+  const Value d = g[v_g_stats_section_y].Get() - Value(kStatsShownY);
   ksl.With(kObjDie, [&] {
     if (ksl.self[v_anchored].Get().Truth()) ksl.self[v_y] = ksl.self[v_ynest].Get() + d;
   });

@@ -79,6 +79,7 @@ using namespace assets;
 constexpr int32_t kGrey = 153 + 153 * 256 + 153 * 65536;
 constexpr int32_t kActionAuto = 9;
 constexpr int32_t kActionSkip = 12;
+constexpr double kSkipPromptY = 20;
 constexpr int32_t kTextSkip = 100;
 constexpr int32_t kTextAuto = 5811;
 constexpr int32_t kPlateFont = 5;
@@ -207,7 +208,9 @@ void SkipPromptAlpha(ksl::Context& ksl) {
 void SkipPrompt(ksl::Context& ksl, const DialogFrame& f) {
   auto& s = ksl.self;
   SkipPromptAlpha(ksl);
-  const double x = 445 + f.viewX, y = 14 + f.viewY;
+  // 6 pixels under the place the box's layout names: the cap, centred on the frame's corner, then
+  // starts under the battle's name plate (rows 0 to 15 of the screen's top right).
+  const double x = 445 + f.viewX, y = kSkipPromptY + f.viewY;
   ksl.Call(f_draw_set_alpha, s[v_gp_skip_a].Get());
   const Value offset = s[v_gp_text_offset].Get();
   ksl.With(kObjBtn, [&] {

@@ -17,6 +17,9 @@ using assets::kObjBtn, assets::kObjCogOverlay, assets::kObjControl, assets::kObj
       assets::kSoundPanel;
 constexpr int32_t kPageMain = 203, kPageToTown = 206, kPageToMenu = 213;
 constexpr int32_t kSprPanel = 148;
+// The panel's face within its screen-sized picture (the open frame): the filled box the page lies
+// on, told to a test's draw recorder as a panel.
+constexpr double kPanelFaceLeft = 164, kPanelFaceTop = 36, kPanelFaceWidth = 172, kPanelFaceHeight = 162;
 constexpr double kBaseDepth = -10000001;
 constexpr int32_t kLayerWidth = 480, kLayerHeight = 270;
 

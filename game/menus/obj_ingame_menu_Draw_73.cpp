@@ -100,6 +100,14 @@ void Backdrop(ksl::Context& ksl) {
   ksl.Call(ksl_Script_draw_rect_ext, ksl.self[v_x].Get(), ksl.self[v_y].Get(), kLayerWidth, kLayerHeight, kBlack, a);
 }
 
+// The open panel's face drawn at (x, y), `extra` wider, for a test's draw recorder: what the
+// panel lies over is hidden under it.
+void RecordFace(double x, double y, double extra) {
+  if (!ksl::DrawRecording()) return;
+  const double left = x + kPanelFaceLeft, top = y + kPanelFaceTop;
+  ksl::RecordPanel("pause panel", left, top, left + kPanelFaceWidth + extra, top + kPanelFaceHeight);
+}
+
 // The open panel widened by `pause_extra_width` at its middle column.
 void RestingPanel(ksl::Context& ksl) {
   const double x = Num(ksl, v_x), y = Num(ksl, v_y), xOffset = Num(ksl, v_x_offset), yOffset = Num(ksl, v_y_offset);
@@ -110,6 +118,7 @@ void RestingPanel(ksl::Context& ksl) {
            kWhite, 1);
   ksl::DrawSpritePart(ksl, kSprPanel, kOpenFrame, cut + 1, 0, kLayerWidth - middle + x, kLayerHeight, middle + extra,
                       y + yOffset);
+  RecordFace(x + xOffset, y + yOffset, extra);
 }
 
 // Advances the transition a frame; false when it destroyed the menu (the frame is still drawn).
@@ -125,6 +134,7 @@ void TransitionStep(ksl::Context& ksl) {
     s[v_frame] = frame;
     s[v_anim_counter] = counter + 1;
     ksl::DrawSprite(ksl, kSprPanel, frame, Num(ksl, v_xx), Num(ksl, v_anim_yend));
+    if (frame == kOpenFrame) RecordFace(Num(ksl, v_xx), Num(ksl, v_anim_yend), 0);
     if (counter + 1 == 0) {
       ksl.Call(f_event_user, 0);
       if (Flag(ksl, v_destroying)) ksl.Call(f_instance_destroy);

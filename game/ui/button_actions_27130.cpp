@@ -3,6 +3,7 @@
 // room request replaces an earlier one in the same click.
 #include <initializer_list>
 
+#include "game/battle/BattleState.h"
 #include "game/items/ItemRecord.h"
 #include "game/setup/AssetIndices.h"
 #include "game/setup/ObjectIndices.h"
@@ -147,7 +148,7 @@ void StartTutorialFight(ksl::Context& ksl) {
   g[v_g_attack_unlocks][0] = 2;
   g[v_g_attack_number][kEnemySlot] = 0;
   ksl.Call(ksl_Script_scr_load_attacks_set);
-  g[v_g_stats_section_y] = -100;
+  g[v_g_stats_section_y] = battle::kStatsHiddenY;
   g[v_g_bottom_bar_visible] = false;
   g[v_g_character_name][kEnemySlot] = "dummy";
   g[v_g_stat_value][4].SetInner(0, 0);

@@ -99,10 +99,13 @@ TEST_F(NavigationShopRun, AOpensTheShopDownWalksItsListAsItScrollsABuysBClosesAn
   const int32_t items = ArrayAt(run->Global("g_inv_size"), 1).Int();
   ASSERT_EQ(items, 6);
   // Down walks the list to its end; the list scrolls as the cursor passes its last shown row.
+  // The reticle spans each row's slot and the hover frame beside it; the cursor stands on the slot.
+  EXPECT_EQ(run->Variable(Control(), "gp_current_btn").Real(), Current().Real());
   for (int32_t i = 1; i < items; ++i) {
     Tap(kPadDown);
     run->Frames(10);  // the glide
     EXPECT_EQ(Standing(), "slot " + std::to_string(i));
+    EXPECT_EQ(run->Variable(Control(), "gp_current_btn").Real(), Current().Real());
   }
   EXPECT_GT(run->Global("g_shop_scroll").Real(), 0) << "the list scrolled";
   EXPECT_FALSE(run->Variable(Control(), "gp_shop_lerping").Truth()) << "the glide ended";

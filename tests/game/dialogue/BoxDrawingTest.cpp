@@ -154,9 +154,9 @@ TEST_F(DialogueDrawing, ThePadsSkipPromptAndTheAutoIndicatorStandTopRight) {
   const std::vector<DrawRecord> frame = OfSprite(544);
   ASSERT_EQ(frame.size(), 1u);
   EXPECT_FLOAT_EQ(frame[0].x, 445);
-  EXPECT_FLOAT_EQ(frame[0].y, 14);
+  EXPECT_FLOAT_EQ(frame[0].y, 20) << "under the battle's name plate";
   const std::vector<std::string> icons = Logged({"draw_cont_icon"});
-  EXPECT_EQ(std::count(icons.begin(), icons.end(), "draw_cont_icon(446,15,12,1.67772e+07,false,false,1)"), 1)
+  EXPECT_EQ(std::count(icons.begin(), icons.end(), "draw_cont_icon(446,21,12,1.67772e+07,false,false,1)"), 1)
       << testing::PrintToString(icons);
   EXPECT_EQ(std::count_if(icons.begin(), icons.end(),
                           [](const std::string& i) { return i.starts_with("draw_cont_icon(460,") && i.ends_with(",9)"); }),

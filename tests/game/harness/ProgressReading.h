@@ -188,10 +188,11 @@ constexpr int32_t kReticleTargetKinds[] = {84, 88, 85, 90, 81, 79, 107, 20, 87, 
 
 // The instance of the kinds the pad's reticle stands round: the shown one whose box holds the
 // middle of the reticle at rest, the smallest where boxes overlap (a die carried under the
-// reticle is in the player's hand, no target). Null when no reticle shows or it stands on none
-// shown.
+// reticle is in the player's hand, no target; a list row's hover frame is no target either: the
+// reticle round a list slot spans the slot and that frame beside it, and the cursor stands on the
+// slot). Null when no reticle shows or it stands on none shown.
 inline CInstance* ReticleOn(const GameRun& run, std::span<const int32_t> kinds = kReticleTargetKinds) {
-  constexpr int32_t kObjDie = 81;
+  constexpr int32_t kObjDie = 81, kObjBtn = 84, kListRowFrame = 131;
   double x = 0, y = 0;
   if (!ReticleResting(run, &x, &y)) return nullptr;
   CInstance* best = nullptr;
@@ -202,6 +203,7 @@ inline CInstance* ReticleOn(const GameRun& run, std::span<const int32_t> kinds =
       if (b->object_index != kind && std::find(kinds.begin(), kinds.end(), b->object_index) != kinds.end()) continue;
       if (!run.Variable(b, "visible").Truth()) continue;
       if (b->object_index == kObjDie && run.Variable(b, "dragged").Truth()) continue;
+      if (b->object_index == kObjBtn && run.Variable(b, "type").Real() == kListRowFrame) continue;
       const double l = run.Variable(b, "bbox_left").Real(), r = run.Variable(b, "bbox_right").Real();
       const double t = run.Variable(b, "bbox_top").Real(), bottom = run.Variable(b, "bbox_bottom").Real();
       if (x < l || x > r || y < t || y > bottom) continue;

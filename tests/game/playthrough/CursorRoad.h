@@ -347,17 +347,21 @@ class CursorRoad : public CampaignRoad {
     }
     ASSERT_NE(tile, nullptr);
     const ksl::Value room = next->id;
-    // The cross cursor as drawn, steered by the held directions onto the tile's middle.
+    // The cross cursor as drawn, steered by the held directions into the middle of the 24-pixel
+    // tile. The cross steps 5 or 6 pixels a frame and goes on a step after a direction is let go,
+    // so the aim is wider than a step and that step: a narrower one is stepped over each way, round
+    // and round, whenever the tile lies out of the cross's stride.
+    constexpr double kAim = 8;
     bool over = false;
     for (int32_t f = 0; f < 400 && !over; ++f) {
       double x = 0, y = 0;
       const bool seen = CrossSeen(&x, &y);
       const double dx = seen ? tile->x + 12 - x : 0, dy = seen ? tile->y + 12 - y : 0;
-      over = seen && std::abs(dx) <= 3 && std::abs(dy) <= 3;
-      cursor->Hold(Act::kLeft, dx < -3);
-      cursor->Hold(Act::kRight, dx > 3);
-      cursor->Hold(Act::kUp, dy < -3);
-      cursor->Hold(Act::kDown, dy > 3);
+      over = seen && std::abs(dx) <= kAim && std::abs(dy) <= kAim;
+      cursor->Hold(Act::kLeft, dx < -kAim);
+      cursor->Hold(Act::kRight, dx > kAim);
+      cursor->Hold(Act::kUp, dy < -kAim);
+      cursor->Hold(Act::kDown, dy > kAim);
       run->Frames(1);
     }
     for (Act a : {Act::kLeft, Act::kRight, Act::kUp, Act::kDown}) cursor->Hold(a, false);

@@ -41,30 +41,9 @@ inline const char* const kResume = "Resume";
 // The options file's keys of a returning player: the first-boot menu done, a window of 2x.
 inline const char* const kReturningOptions = "first_boot_done=1\nwindow_scale=2\nfullscreen=0\n";
 
-// Texts that collide today, each with its reason, until their words or places are mended.
-inline std::vector<KnownTextFinding> KnownTextFindings() {
-  constexpr const char* kHiddenStats =
-      "the stats panel hidden at -100 in the tutorial's opening leaves the last 5 rows of its STA row (row step: "
-      "the 16-pixel die and 7) on the screen's top";
-  constexpr const char* kPausePanel = "the pause panel's picture is not told to the check as a panel: the map's hint under it reads as shown";
-  constexpr const char* kBuffOverAnItem =
-      "the battle's buff number, at its fixed place over the hero's bag, rises over the corner of the item "
-      "panel the pointer opens there";
-  constexpr const char* kShopRowFrame =
-      "the shop row's hover frame is centred where its row puts it, over the left of the item's name; a frame wide "
-      "enough for the name would reach over the row's slot, where the pad's cursor then lands on the frame";
-  return {
-      {"panel edge", "Cheese", "", kShopRowFrame},
-      {"panel edge", "Trick", "", kShopRowFrame},
-      {"screen edge", "STA", "", kHiddenStats},
-      {"screen edge", "0", "", kHiddenStats},
-      {"overlap", "Click a room next to you to move.", "Options", kPausePanel},
-      {"panel edge", "Click a room next to you to move.", "Options", kPausePanel},
-      {"panel edge", "Dummy", "", "the skip button's key cap at the top right lies under the enemy's name plate"},
-      {"panel edge", "-1 STA dice", "Strike Gem", kBuffOverAnItem},
-      {"panel edge", "+2 STA", "Strike Gem", kBuffOverAnItem},
-  };
-}
+// Texts that collide today, each with its reason ({kind, first words, second words, reason}),
+// until their words or places are mended: none now.
+inline std::vector<KnownTextFinding> KnownTextFindings() { return {}; }
 
 class PlaythroughRun : public ::testing::Test {
  protected:
