@@ -62,15 +62,14 @@ class Decoder {
     return Taken::Decoded;
   }
 
-  void TakeFinished(void (*use)(const void* key, const Decoded& decoded)) {
-    std::vector<Item> taken;
-    {
-      std::unique_lock<std::mutex> hold(lock_);
-      if (finished_.empty()) return;
-      taken.swap(finished_);
-      changed_.notify_all();
-    }
-    for (const Item& i : taken) use(i.key, i.decoded);
+  bool TakeOldestFinished(const void** key, Decoded* out) {
+    std::unique_lock<std::mutex> hold(lock_);
+    if (finished_.empty()) return false;
+    *key = finished_.front().key;
+    *out = finished_.front().decoded;
+    finished_.erase(finished_.begin());
+    changed_.notify_all();
+    return true;
   }
 
   void Stop() {
@@ -147,7 +146,7 @@ bool Queue(const void* key, const uint8_t* data, uint32_t size) { return g_Decod
 
 Taken Take(const void* key, Decoded* out) { return g_Decoder.Take(key, out); }
 
-void TakeFinished(void (*use)(const void* key, const Decoded& decoded)) { g_Decoder.TakeFinished(use); }
+bool TakeOldestFinished(const void** key, Decoded* out) { return g_Decoder.TakeOldestFinished(key, out); }
 
 void Stop() { g_Decoder.Stop(); }
 

@@ -23,8 +23,8 @@ enum class Taken {
 };
 Taken Take(const void* key, Decoded* out);
 
-// Hands every page decoded so far to `use`, on the calling thread, in the order they were queued.
-void TakeFinished(void (*use)(const void* key, const Decoded& decoded));
+// The oldest page decoded and not yet taken, with its pixels; false when there is none.
+bool TakeOldestFinished(const void** key, Decoded* out);
 
 // Drops what is queued and decoded, waits for the page being decoded and joins the thread; the
 // next Queue starts it again.

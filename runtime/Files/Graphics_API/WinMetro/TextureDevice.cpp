@@ -368,15 +368,6 @@ void FinishDecodeAhead(TexturePage* page) {
   MakeFromDecodedAhead(page, done ? &decoded : nullptr);
 }
 
-void MakeDecodedAhead(const void* key, const page_decode_ahead::Decoded& decoded) {
-  auto* page = const_cast<TexturePage*>(static_cast<const TexturePage*>(key));
-  if (page->device && (page->device->flags & kDevicePending)) {
-    MakeFromDecodedAhead(page, &decoded);
-  } else {
-    KV_FREE(decoded.pixels);
-  }
-}
-
 }  // namespace
 
 void SetupD3DTexture(TexturePage* page, int mipKind, const uint8_t* data, int dataWidth,
@@ -529,7 +520,18 @@ void TexturePage_Prefetch(TexturePage* page) {
   TexturePage_EnsureDevice(page, true, SamplerMipEnable(0), nullptr, 0, 0);
 }
 
-void TexturePage_MakeDecodedAhead() { page_decode_ahead::TakeFinished(MakeDecodedAhead); }
+// One page a frame: each costs the main thread its texture's storage and upload.
+void TexturePage_MakeDecodedAhead() {
+  const void* key = nullptr;
+  page_decode_ahead::Decoded decoded{};
+  if (!page_decode_ahead::TakeOldestFinished(&key, &decoded)) return;
+  auto* page = const_cast<TexturePage*>(static_cast<const TexturePage*>(key));
+  if (page->device && (page->device->flags & kDevicePending)) {
+    MakeFromDecodedAhead(page, &decoded);
+  } else {
+    KV_FREE(decoded.pixels);
+  }
+}
 
 void TexturePage_Upload(TexturePage* page, const uint8_t* rgba, int width, int height) {
   TexturePage_EnsureDevice(page, false, SamplerMipEnable(0), rgba, width, height);

@@ -104,7 +104,7 @@ void TexturePage_EnsureDevice(TexturePage* page, bool resolve, int mipKind, cons
 // Makes the page's device texture; a compact page without mips is decoded ahead, off the main
 // thread, and made from its pixels by TexturePage_MakeDecodedAhead or at its first use.
 void TexturePage_Prefetch(TexturePage* page);
-// Makes the device textures of the prefetched pages decoded so far (once a frame).
+// Makes the device texture of the oldest prefetched page decoded so far (once a frame).
 void TexturePage_MakeDecodedAhead();
 void TexturePage_Upload(TexturePage* page, const uint8_t* rgba, int width, int height);
 bool TexturePage_UpdateRegion(TexturePage* page, int x, int y, int width, int height);
