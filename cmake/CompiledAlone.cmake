@@ -658,6 +658,7 @@ set(KV_CHECKED_BATCHES
   dacf72261331
   dc59228c4268
   dd72337117c4
+  de6faf8dd2fb
   e086cd757e6e
   e08bf1e760fb
   e17de2cc1d2d
@@ -704,7 +705,6 @@ set(KV_CHECKED_BATCHES
   fd3df1bb2dc5
   fd7e2f0b6cc4
   fded228b767f
-  fe6570f81cb2
   fe72c24f7172
   fe88fb3b75f8
   ff922ab9c582

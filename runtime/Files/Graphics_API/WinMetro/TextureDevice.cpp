@@ -10,6 +10,7 @@
 #include "host/gpu/GpuDevice.h"
 #include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
+#include "runtime/Files/Graphics_API/WinMetro/PageDecodeAhead.h"
 #include "runtime/Files/Graphics_API/WinMetro/TexturePage.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
@@ -173,10 +174,14 @@ void Announce(TexturePage* page) {
   NotifyEntry(page, true);
 }
 
-// Takes the page's device record off it (announced as flushed); null when it had none.
+// Takes the page's device record off it (announced as flushed); null when it had none. A page
+// still decoded ahead is taken out of the decoder (its source may go with the page).
 TextureDeviceData* DetachDevice(TexturePage* page) {
   TextureDeviceData* d = page->device;
   if (!d) return nullptr;
+  page_decode_ahead::Decoded dropped{};
+  if ((d->flags & kDevicePending) && page_decode_ahead::Take(page, &dropped) == page_decode_ahead::Taken::Decoded)
+    KV_FREE(dropped.pixels);
   if (page->flags & kPageAnnounced) {
     page->flags &= ~kPageAnnounced;
     DebugTextureEvent(page, "flushed");
@@ -312,6 +317,57 @@ class RowsUpload final : public PageRowsSink {
   TextureDeviceData d_{};
 };
 
+bool FlushedAside(const TexturePage* page) {
+  return std::any_of(g_Flushed.begin(), g_Flushed.end(), [&](const FlushedTexture& kept) { return kept.page == page; });
+}
+
+// A compact page without mips goes to the decoder; its record stands in (announced, so the page
+// reads as on the device) until the pixels come back. A page set aside by a flush is taken back
+// at once instead.
+bool DecodeAhead(TexturePage* page, int mipKind) {
+  const bool wantMips = mipKind == 1 || (mipKind == 2 && (page->flags & kPageMipmaps));
+  const uint32_t magic = page->encoded && page->encodedSize >= 4 ? ReadLE32(page->encoded) : 0;
+  if (!g_Display.device || wantMips || FormatOfKind(page->kind) != DXGI_FORMAT_R8G8B8A8_UNORM ||
+      (magic != kMagicFioq && magic != kMagic2zoq) || FlushedAside(page) ||
+      !page_decode_ahead::Queue(page, page->encoded, page->encodedSize)) {
+    return false;
+  }
+  TextureDeviceData d{};
+  d.flags = kDeviceMipCapable | kDeviceFromEncoded | kDevicePending;
+  d.desc.width = uint32_t(page->width);
+  d.desc.height = uint32_t(page->height);
+  d.desc.mipLevels = 1;
+  d.desc.format = DXGI_FORMAT_R8G8B8A8_UNORM;
+  d.desc.bindFlags = kBindShaderResource;
+  InstallDevice(page, d);
+  return true;
+}
+
+// The stand-in record of a page decoded ahead gives way to its texture: made from the pixels
+// (which it frees), or decoded here when there are none (still queued, or damaged: the page's
+// own road reports it). A page that gets no texture reads as not on the device again.
+void MakeFromDecodedAhead(TexturePage* page, const page_decode_ahead::Decoded* decoded) {
+  FreeRecord(page->device);
+  page->device = nullptr;
+  if (decoded && decoded->pixels) {
+    SetupD3DTexture(page, 0, decoded->pixels, decoded->width, decoded->height);
+    if (page->device) page->device->flags |= kDeviceFromEncoded;
+    KV_FREE(decoded->pixels);
+  } else {
+    SetupD3DTexture(page, 0, nullptr, 0, 0);
+  }
+  if (!page->device && (page->flags & kPageAnnounced)) {
+    page->flags &= ~kPageAnnounced;
+    NotifyEntry(page, false);
+  }
+}
+
+void FinishDecodeAhead(TexturePage* page) {
+  page_decode_ahead::Decoded decoded{};
+  const bool done = page_decode_ahead::Take(page, &decoded) == page_decode_ahead::Taken::Decoded;
+  MakeFromDecodedAhead(page, done ? &decoded : nullptr);
+}
+
 }  // namespace
 
 void SetupD3DTexture(TexturePage* page, int mipKind, const uint8_t* data, int dataWidth,
@@ -433,6 +489,7 @@ void SetupD3DTexture(TexturePage* page, int mipKind, const uint8_t* data, int da
 void TexturePage_EnsureDevice(TexturePage* page, bool resolve, int mipKind, const uint8_t* data,
                               int width, int height) {
   if (!page) return;
+  if (page->device && (page->device->flags & kDevicePending)) FinishDecodeAhead(page);
   bool rebuild = !page->device;
   if (!rebuild) {
     uint32_t f = page->device->flags;
@@ -459,7 +516,21 @@ void TexturePage_EnsureDevice(TexturePage* page, bool resolve, int mipKind, cons
 }
 
 void TexturePage_Prefetch(TexturePage* page) {
+  if (page && !page->device && DecodeAhead(page, SamplerMipEnable(0))) return;
   TexturePage_EnsureDevice(page, true, SamplerMipEnable(0), nullptr, 0, 0);
+}
+
+// One page a frame: each costs the main thread its texture's storage and upload.
+void TexturePage_MakeDecodedAhead() {
+  const void* key = nullptr;
+  page_decode_ahead::Decoded decoded{};
+  if (!page_decode_ahead::TakeOldestFinished(&key, &decoded)) return;
+  auto* page = const_cast<TexturePage*>(static_cast<const TexturePage*>(key));
+  if (page->device && (page->device->flags & kDevicePending)) {
+    MakeFromDecodedAhead(page, &decoded);
+  } else {
+    KV_FREE(decoded.pixels);
+  }
 }
 
 void TexturePage_Upload(TexturePage* page, const uint8_t* rgba, int width, int height) {
@@ -519,7 +590,7 @@ void TexturePage_Flush(TexturePage* page) {
     if (level.depth == page) level.depth = nullptr;
   }
   TextureDeviceData* d = DetachDevice(page);
-  if (!d || !(d->flags & kDeviceFromEncoded) || !page->encoded) {
+  if (!d || !(d->flags & kDeviceFromEncoded) || (d->flags & kDevicePending) || !page->encoded) {
     FreeRecord(d);
     return;
   }

@@ -95,6 +95,7 @@ TexturePageRequest* TextureLoadManager::FindPage(int32_t id) {
 
 void TextureLoadManager::Update() {
   Init();
+  TexturePage_MakeDecodedAhead();
   MutexLock hold(&lock);
   for (TexturePageRequest* r = pageHead_; r;) {
     TexturePageRequest* next = r->next;

@@ -39,6 +39,9 @@ constexpr uint32_t kDeviceSolid = 0x10;
 constexpr uint32_t kDeviceDepthCleared = 0x20;
 // Made from the page's encoded source (decoded on the CPU), not from pixels handed in.
 constexpr uint32_t kDeviceFromEncoded = 0x40;
+// Prefetched: the record stands for the page (it counts as on the device) while its pixels are
+// decoded ahead; the texture and view are made when they arrive or the page is first used.
+constexpr uint32_t kDevicePending = 0x80;
 
 struct TextureDeviceData {
   host::gpu::Texture2DDesc desc;
@@ -98,7 +101,11 @@ void SetupD3DTexture(TexturePage* page, int mipKind, const uint8_t* data, int da
                      int dataHeight);
 void TexturePage_EnsureDevice(TexturePage* page, bool resolve, int mipKind, const uint8_t* data,
                               int width, int height);
+// Makes the page's device texture; a compact page without mips is decoded ahead, off the main
+// thread, and made from its pixels by TexturePage_MakeDecodedAhead or at its first use.
 void TexturePage_Prefetch(TexturePage* page);
+// Makes the device texture of the oldest prefetched page decoded so far (once a frame).
+void TexturePage_MakeDecodedAhead();
 void TexturePage_Upload(TexturePage* page, const uint8_t* rgba, int width, int height);
 bool TexturePage_UpdateRegion(TexturePage* page, int x, int y, int width, int height);
 void TexturePage_ReleaseDevice(TexturePage* page);

@@ -8,6 +8,7 @@
 #include "runtime/Files/Function/EmbeddedImageTable.h"
 #include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
+#include "runtime/Files/Graphics_API/WinMetro/PageDecodeAhead.h"
 #include "runtime/Files/Graphics_API/WinMetro/TexturePage.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
@@ -199,5 +200,8 @@ void TexturePage_FlushAll(bool all) {
   for (TexturePage* page = g_TexturePages; page; page = page->next) {
     if (all || !(page->flags & kPageKeep)) TexturePage_Flush(page);
   }
-  if (all) TexturePage_ReleaseFlushed();
+  if (all) {
+    TexturePage_ReleaseFlushed();
+    page_decode_ahead::Stop();  // no page waits for it now
+  }
 }

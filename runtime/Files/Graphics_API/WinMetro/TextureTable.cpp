@@ -3,6 +3,7 @@
 
 #include "runtime/Files/Graphics_API/WinMetro/GraphicsHooks.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureGroup.h"
+#include "runtime/Files/Graphics_API/WinMetro/PageDecodeAhead.h"
 #include "runtime/Files/Graphics_API/WinMetro/TexturePage.h"
 #include "runtime/Platform/MemoryManager.h"
 
@@ -90,6 +91,7 @@ void Texture_FreeAll() {
   }
   Texture_ClearTable();
   if (g_GraphicsHooks.freeAllSurfaces) g_GraphicsHooks.freeAllSurfaces();
+  page_decode_ahead::Stop();  // before the data file, whose pages it reads, goes
 }
 
 void Texture_ClearTable() {

@@ -1,4 +1,7 @@
 // Texture pages on the device: formats, mip chains, stages, target levels and pixel transfer.
+#include <chrono>
+#include <thread>
+
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Graphics_API/CompactImage.h"
 #include "runtime/Files/Graphics_API/DisplayFixture.h"
@@ -199,6 +202,67 @@ TEST_F(TexturePageTest, CompactPagesGetTheTexelsOfTheirWholeDecode) {
   TexturePage_EnsureDevice(page, false, 0, nullptr, 0, 0);
   EXPECT_NE(DebugText().find("op stream truncated"), std::string::npos);
   TexturePage_Free(page);
+}
+
+// A prefetched compact page reads as on the device at once and is decoded off the main thread;
+// whatever comes first, the frame's step, a use, a flush or the page's end, finds it whole or
+// takes it back from the decoder (the page's source goes with the page).
+TEST_F(TexturePageTest, PrefetchedCompactPagesAreDecodedAhead) {
+  TexturePageDecoders_InstallHooks();
+  const std::vector<uint8_t> blob = CompactRows(300, 300);
+  int w = 0, h = 0;
+  uint8_t* whole = CompactImage_Decode(blob.data(), uint32_t(blob.size()), &w, &h);
+  ASSERT_NE(whole, nullptr);
+  enum class Next { FrameStep, Use, Flush, Free };
+  const struct {
+    const char* what;
+    Next next;
+  } cases[] = {
+      {"made by the frame's step", Next::FrameStep},
+      {"made by its first use", Next::Use},
+      {"flushed before it was made", Next::Flush},
+      {"freed before it was made", Next::Free},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The source lives in a block of its own, gone with the page, so a late read of it shows.
+    auto* source = static_cast<uint8_t*>(KV_ALLOC(blob.size()));
+    std::memcpy(source, blob.data(), blob.size());
+    TexturePage* page = TexturePage_CreateFromEncoded(source, uint32_t(blob.size()), nullptr, 0, true);
+    ASSERT_NE(page, nullptr);
+    page->encodedOwned = true;
+    TexturePage_Prefetch(page);
+    ASSERT_NE(page->device, nullptr);
+    EXPECT_TRUE(page->flags & kPageAnnounced) << "ready as soon as it is prefetched";
+    EXPECT_TRUE(page->device->flags & kDevicePending);
+    if (c.next == Next::Free) {
+      TexturePage_Free(page);
+      continue;
+    }
+    if (c.next == Next::Flush) {
+      TexturePage_Flush(page);
+      EXPECT_EQ(page->device, nullptr);
+      EXPECT_FALSE(page->flags & kPageAnnounced);
+    }
+    if (c.next == Next::FrameStep) {
+      for (int turn = 0; turn < 10000 && (page->device->flags & kDevicePending); ++turn) {
+        TexturePage_MakeDecodedAhead();
+        if (page->device->flags & kDevicePending) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      EXPECT_FALSE(page->device->flags & kDevicePending);
+    }
+    TexturePage_EnsureDevice(page, true, 0, nullptr, 0, 0);
+    ASSERT_NE(page->device, nullptr);
+    EXPECT_FALSE(page->device->flags & kDevicePending);
+    EXPECT_TRUE(page->device->flags & kDeviceFromEncoded);
+    EXPECT_EQ(page->device->desc.mipLevels, 1u);
+    EXPECT_TRUE(page->flags & kPageAnnounced);
+    const std::vector<uint8_t> read = ReadLevel(page->device->texture);
+    ASSERT_EQ(read.size(), size_t(w) * size_t(h) * 4);
+    EXPECT_EQ(std::memcmp(read.data(), whole, read.size()), 0);
+    TexturePage_Free(page);
+  }
+  KV_FREE(whole);
 }
 
 TEST_F(TexturePageTest, OversizedPageIsRefusedWithAMessage) {

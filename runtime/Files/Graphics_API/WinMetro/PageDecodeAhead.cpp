@@ -1,0 +1,153 @@
+#include "runtime/Files/Graphics_API/WinMetro/PageDecodeAhead.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "runtime/Files/Graphics_API/CompactImage.h"
+#include "runtime/Platform/MemoryManager.h"
+
+namespace page_decode_ahead {
+
+namespace {
+
+// Decoded pages waiting for the main thread: each is a whole page of pixels on the CPU, so the
+// thread waits rather than run further ahead.
+constexpr size_t kMostFinished = 2;
+
+struct Item {
+  const void* key;
+  const uint8_t* data;
+  uint32_t size;
+  Decoded decoded;
+};
+
+class Decoder {
+ public:
+  ~Decoder() { Stop(); }
+
+  bool Queue(const void* key, const uint8_t* data, uint32_t size) {
+    std::unique_lock<std::mutex> hold(lock_);
+    if (!Running() && !Start()) return false;
+    waiting_.push_back({key, data, size, {}});
+    changed_.notify_all();
+    return true;
+  }
+
+  Taken Take(const void* key, Decoded* out) {
+    std::unique_lock<std::mutex> hold(lock_);
+    auto queued = std::find_if(waiting_.begin(), waiting_.end(), [&](const Item& i) { return i.key == key; });
+    if (queued != waiting_.end()) {
+      waiting_.erase(queued);
+      return Taken::Waiting;
+    }
+    if (busy_ && current_ == key) {
+      // A process forked from the one that started the thread has no thread to wait for.
+      if (!Running()) {
+        busy_ = false;
+        return Taken::Waiting;
+      }
+      changed_.wait(hold, [&] { return !(busy_ && current_ == key); });
+    }
+    auto done = std::find_if(finished_.begin(), finished_.end(), [&](const Item& i) { return i.key == key; });
+    if (done == finished_.end()) return Taken::None;
+    *out = done->decoded;
+    finished_.erase(done);
+    changed_.notify_all();
+    return Taken::Decoded;
+  }
+
+  bool TakeOldestFinished(const void** key, Decoded* out) {
+    std::unique_lock<std::mutex> hold(lock_);
+    if (finished_.empty()) return false;
+    *key = finished_.front().key;
+    *out = finished_.front().decoded;
+    finished_.erase(finished_.begin());
+    changed_.notify_all();
+    return true;
+  }
+
+  void Stop() {
+    std::thread* thread = nullptr;
+    {
+      std::unique_lock<std::mutex> hold(lock_);
+      waiting_.clear();
+      stop_ = true;
+      changed_.notify_all();
+      if (Running()) thread = thread_;
+      thread_ = nullptr;
+    }
+    if (thread) {
+      thread->join();
+      delete thread;
+    }
+    std::unique_lock<std::mutex> hold(lock_);
+    for (Item& i : finished_) KV_FREE(i.decoded.pixels);
+    finished_.clear();
+    busy_ = false;
+    stop_ = false;
+  }
+
+ private:
+  bool Running() const { return thread_ && owner_ == getpid(); }
+
+  bool Start() {
+    stop_ = false;
+    try {
+      thread_ = new std::thread([this] { Run(); });
+    } catch (...) {
+      thread_ = nullptr;
+      return false;
+    }
+    owner_ = getpid();
+    return true;
+  }
+
+  void Run() {
+    std::unique_lock<std::mutex> hold(lock_);
+    for (;;) {
+      changed_.wait(hold, [&] { return stop_ || (!waiting_.empty() && finished_.size() < kMostFinished); });
+      if (stop_) return;
+      Item item = waiting_.front();
+      waiting_.pop_front();
+      current_ = item.key;
+      busy_ = true;
+      hold.unlock();
+      item.decoded.pixels = CompactImage_Decode(item.data, item.size, &item.decoded.width, &item.decoded.height);
+      hold.lock();
+      finished_.push_back(item);
+      busy_ = false;
+      current_ = nullptr;
+      changed_.notify_all();
+    }
+  }
+
+  std::mutex lock_;
+  std::condition_variable changed_;
+  std::deque<Item> waiting_;
+  std::vector<Item> finished_;
+  const void* current_ = nullptr;  // the page being decoded while busy_
+  bool busy_ = false;
+  bool stop_ = false;
+  std::thread* thread_ = nullptr;
+  pid_t owner_ = 0;  // the process that started the thread
+};
+
+Decoder g_Decoder;
+
+}  // namespace
+
+bool Queue(const void* key, const uint8_t* data, uint32_t size) { return g_Decoder.Queue(key, data, size); }
+
+Taken Take(const void* key, Decoded* out) { return g_Decoder.Take(key, out); }
+
+bool TakeOldestFinished(const void** key, Decoded* out) { return g_Decoder.TakeOldestFinished(key, out); }
+
+void Stop() { g_Decoder.Stop(); }
+
+}  // namespace page_decode_ahead

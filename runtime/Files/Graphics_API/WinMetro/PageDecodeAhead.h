@@ -1,0 +1,33 @@
+// Compact texture pages decoded on a thread of their own, ahead of their first draw: a prefetch
+// queues a page's encoded source, the thread decodes it, and the main thread takes the pixels
+// (each frame, or at once when the page is wanted before). One mutex guards the queue and the
+// finished pages; the thread is started on the first page and joined by Stop.
+#pragma once
+#include <cstdint>
+
+namespace page_decode_ahead {
+
+struct Decoded {
+  uint8_t* pixels;  // a memory-manager block of width x height RGBA pixels, null when damaged
+  int width, height;
+};
+
+// Queues the source of the page named by `key` (which must stay alive until it is taken back);
+// false when no thread can run it.
+bool Queue(const void* key, const uint8_t* data, uint32_t size);
+
+enum class Taken {
+  None,     // the page was not queued
+  Waiting,  // still in the queue: taken out, not decoded
+  Decoded,  // `out` holds the pixels (waits while the thread is decoding it)
+};
+Taken Take(const void* key, Decoded* out);
+
+// The oldest page decoded and not yet taken, with its pixels; false when there is none.
+bool TakeOldestFinished(const void** key, Decoded* out);
+
+// Drops what is queued and decoded, waits for the page being decoded and joins the thread; the
+// next Queue starts it again.
+void Stop();
+
+}  // namespace page_decode_ahead
