@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "tools/kvdgen/KvdgenImage.h"
@@ -382,9 +383,26 @@ bool PaintFramePiece(Canvas& c, const SpriteSlot& slot, FrameAt f) {
   return true;
 }
 
+// A panel labelled "widths <w0> <w1> ...": frame k a box over the frame's first w_k columns, the
+// rest clear (frames of one sheet that hold figures of different lengths).
+bool PaintWidths(Canvas& c, const SpriteSlot& slot, FrameAt f) {
+  if (slot.label.rfind("widths ", 0) != 0) return false;
+  int32_t w = c.Width();
+  const char* at = slot.label.c_str() + 7;
+  for (int32_t k = 0; k <= f.index; ++k) {
+    char* end = nullptr;
+    const long v = std::strtol(at, &end, 10);
+    if (end == at) break;
+    w = std::clamp(int32_t(v), 4, c.Width());
+    at = end;
+  }
+  Bevel(c, 0, 0, w, c.Height(), 1, {52, 48, 70}, true);
+  return true;
+}
+
 void PaintBevel(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f) {
   const bool button = p.family == Family::Button;
-  if (!button && (PaintBox(c, slot, f) || PaintFramePiece(c, slot, f))) return;
+  if (!button && (PaintBox(c, slot, f) || PaintWidths(c, slot, f) || PaintFramePiece(c, slot, f))) return;
   if (!button && slot.label == "tray shadow") return PaintTrayShadow(c, f);
   if (!button && slot.label == "trap") return PaintTrap(c, f);
   // A large panel keeps a thin bevel: a wide one would read as a second panel beside it.
