@@ -170,7 +170,7 @@ void PaintGate(Canvas& c, FrameAt f) {
       const int32_t plank = int32_t(across * (open ? 2.0f : 8.0f));
       const bool seam = int32_t(across * (open ? 2.0f : 8.0f) * 10.0f) % 10 == 0;
       Colour colour = seam ? kSeam : Mix(kWood, kSeam, float(plank % 2) * 0.2f);
-      for (const int32_t band : {30, 70, 106}) {
+      for (const int32_t band : {52, 82, 110}) {
         if (y >= band && y < band + 5) colour = (y == band || y == band + 4) ? kSeam : kIron;
         if (y == band + 2 && x % 12 == 6) colour = kRivet;
       }
@@ -188,7 +188,7 @@ void PaintGate(Canvas& c, FrameAt f) {
   if (open) return;
   if (!opening) c.Fill(int32_t(mid) - 1, 8, 2, kGateHeight - 8, kSeam);
   // The padlock: its glow breathing over the idle loop, its shackle lifting on the opening.
-  const float lx = mid, ly = 40;
+  const float lx = mid, ly = 26;  // high, where the hills in front leave it in view
   const float breath = 0.5f + 0.5f * std::sin(2.0f * kPi * float(f.index) / 19.0f);
   const Colour glow = Mix({150, 60, 170}, {255, 200, 90}, opening ? 1.0f : breath);
   c.Disc(lx, ly + 2, 17 + 3 * breath, Mix(glow, kWood, 0.55f));

@@ -353,11 +353,11 @@ TEST(KvdgenFamilies, TheBattlesGroundPiecesShowWhatTheGameDrawsThemFor) {
     EXPECT_EQ(gateAt(f, 1, 1).a, 0) << "the arch's corner is the gateway's stone, frame " << f;
     EXPECT_EQ(gateAt(f, 2, 120).a, 0) << "the pillar, frame " << f;
   }
-  const Rgba lock = gateAt(0, 82, 44), leaf = gateAt(0, 40, 90);
+  const Rgba lock = gateAt(0, 82, 30), leaf = gateAt(0, 40, 90);
   EXPECT_GT(lock.r, 180) << "the padlock's gold";
   EXPECT_GT(lock.g, 120);
   EXPECT_LT(leaf.r, 120) << "dark planks round it";
-  EXPECT_FALSE(gateAt(0, 88, 60) == gateAt(9, 88, 60)) << "the lock's glow breathes as the gate idles";
+  EXPECT_FALSE(gateAt(0, 76, 28) == gateAt(9, 76, 28)) << "the lock's glow breathes as the gate idles";
   auto bright = [](const Rgba& p) { return p.r > 200 && p.g > 180 && p.b > 120; };
   EXPECT_FALSE(bright(gateAt(0, 88, 90))) << "shut: no light on the meeting line";
   EXPECT_TRUE(bright(gateAt(19, 88, 90))) << "opening: light between the leaves";
