@@ -400,8 +400,27 @@ bool PaintWidths(Canvas& c, const SpriteSlot& slot, FrameAt f) {
   return true;
 }
 
+// A key cap's three pieces, which the game lays round a key's name: frame 0 its left end, 1 its
+// body (stretched to the name's width, so every column alike), 2 its right end. A dark face for
+// the white name, a light top row and a dark bottom one; the ends round the corners off.
+void PaintKeyCapPiece(Canvas& c, FrameAt f) {
+  constexpr Colour kFace{58, 54, 78}, kLight{120, 114, 146}, kShade{32, 30, 44};
+  const int32_t w = c.Width(), h = c.Height();
+  c.Fill(0, 0, w, 1, kInk);
+  c.Fill(0, 1, w, 1, kLight);
+  c.Fill(0, 2, w, h - 4, kFace);
+  c.Fill(0, h - 2, w, 1, kShade);
+  c.Fill(0, h - 1, w, 1, kInk);
+  if (f.index == 1) return;
+  const int32_t edge = f.index == 0 ? 0 : w - 1, inner = f.index == 0 ? 1 : w - 2;
+  c.Fill(edge, 0, 1, h, kInk, 0);  // the rounded corners clear, then the rim between them
+  c.Fill(edge, 1, 1, h - 2, kInk);
+  c.Fill(inner, 1, 1, h - 3, f.index == 0 ? kLight : kShade);
+}
+
 void PaintBevel(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f) {
   const bool button = p.family == Family::Button;
+  if (button && p.subject == "keycap") return PaintKeyCapPiece(c, f);
   if (!button && (PaintBox(c, slot, f) || PaintWidths(c, slot, f) || PaintFramePiece(c, slot, f))) return;
   if (!button && slot.label == "tray shadow") return PaintTrayShadow(c, f);
   if (!button && slot.label == "trap") return PaintTrap(c, f);

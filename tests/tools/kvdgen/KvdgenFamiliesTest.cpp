@@ -365,10 +365,12 @@ TEST(KvdgenFamilies, TheBattlesGroundPiecesShowWhatTheGameDrawsThemFor) {
   EXPECT_TRUE(bright(gateAt(22, 40, 90))) << "open: light fills the arch";
 }
 
-// Pictures the game prints its figures on and in: the leaderboard's value boxes hold their figure
-// (a general one right-aligned 80 columns in, a character's 22 in, beside the next column's
-// icon), and the caps' letters read apart from the digits they resemble.
-TEST(KvdgenFamilies, ValueBoxesHoldTheirFiguresAndCapLettersReadApart) {
+// Pictures the game prints on: the leaderboard's value boxes hold their figure (a general one
+// right-aligned 80 columns in, a character's 22 in, beside the next column's icon); a key cap's
+// body, stretched to its key's name, is alike in every column (no light patch to stand over a
+// letter) and dark under the white name, its ends rounded; the caps' letters read apart from
+// the digits they resemble.
+TEST(KvdgenFamilies, ValueBoxesAndKeyCapsHoldTheirTextsAndCapLettersReadApart) {
   kvdgen::SpriteSlot boxes = Slot("", 84, 10, 2);
   boxes.picture = "panel";
   boxes.label = "widths 84 40";
@@ -376,6 +378,17 @@ TEST(KvdgenFamilies, ValueBoxesHoldTheirFiguresAndCapLettersReadApart) {
   EXPECT_EQ(At(values, 80, 5).a, 255) << "a general figure's last digit lies in its box";
   EXPECT_EQ(At(values, 84 + 22, 5).a, 255) << "a character's figure lies in its box";
   EXPECT_EQ(At(values, 84 + 50, 5).a, 0) << "the character's box ends before the next column's icon";
+
+  const kvdgen::Image cap = kvdgen::DrawSpriteStrip(Slot("spr_keycap", 3, 11, 3));
+  for (int32_t y = 0; y < 11; ++y) {
+    EXPECT_EQ(At(cap, 3, y), At(cap, 4, y)) << "the body's row " << y;
+    EXPECT_EQ(At(cap, 4, y), At(cap, 5, y)) << "the body's row " << y;
+  }
+  const Rgba face = At(cap, 4, 5);
+  EXPECT_LT(face.r + face.g + face.b, 3 * 120) << "a dark face under the white name";
+  EXPECT_EQ(At(cap, 0, 0).a, 0) << "the left end's corner is round";
+  EXPECT_EQ(At(cap, 8, 10).a, 0) << "the right end's corner is round";
+  EXPECT_EQ(At(cap, 0, 5).a, 255) << "the left end's rim";
 
   auto glyph = [](const char* text) {
     kvdgen::Image image;
