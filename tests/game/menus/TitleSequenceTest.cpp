@@ -230,7 +230,8 @@ TEST_F(TitleRun, EachDemoCardShowsItsOwnHerosPortrait) {
     ASSERT_EQ(Var("scene_real").Real(), scene);
     for (const auto& card : kCards) {
       const bool own = &card == &kCards[scene];
-      EXPECT_EQ(DrawsOf(card.portrait).empty(), !own) << kCards[scene].hero << "'s card and " << card.hero << "'s portrait";
+      EXPECT_EQ(DrawsOf(card.portrait).empty(), !own)
+          << kCards[scene].hero << "'s card and " << card.hero << "'s portrait";
     }
     EXPECT_TRUE(DrawsOf(kCompanion).empty()) << kCards[scene].hero << "'s card";
   }

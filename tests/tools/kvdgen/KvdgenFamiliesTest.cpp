@@ -404,7 +404,8 @@ TEST(KvdgenFamilies, ValueBoxesAndKeyCapsHoldTheirTextsAndCapLettersReadApart) {
   };
   const std::vector<bool> s = glyph("S");
   EXPECT_TRUE(s[6] && s[7] && s[8]) << "an S's spine crosses it, where a single pixel read as a dollar sign";
-  for (const auto& [letter, digit] : {std::pair{"S", "5"}, std::pair{"O", "0"}, std::pair{"Z", "2"}, std::pair{"B", "8"}}) {
+  const std::pair<const char*, const char*> kLookAlikes[] = {{"S", "5"}, {"O", "0"}, {"Z", "2"}, {"B", "8"}};
+  for (const auto& [letter, digit] : kLookAlikes) {
     EXPECT_NE(glyph(letter), glyph(digit)) << letter << " and " << digit;
   }
 }
