@@ -50,7 +50,10 @@ namespace title {
 namespace {
 
 using namespace assets;
-constexpr int32_t kSprPortrait = 1037;
+// Each demo hero's card shows that hero's own conversation portrait (scene order: Fleet, Slade,
+// Artemis, Hamir), one emote a frame as the card's frame picks it: the sheet shared by the other
+// three heroes, and the one the conversations give their companion, would show someone else.
+constexpr int32_t kSprHeroPortrait[4] = {235, 268, kSprStepping, 260};
 constexpr uint32_t kGrey = 0x999999;
 
 void OpeningBars(ksl::Context& ksl, double timer) {
@@ -82,7 +85,7 @@ double Card(ksl::Context& ksl, double timer, double cover, double* bar) {
   const double q = std::min(t / 30, 1.0);
   ksl.With(Value(kObjBg), [&] { ksl.self[v_bg_focus_side] = -1; });
   const int32_t real = s[v_scene_real].Get().Int();
-  const int32_t sprite = real >= 1 && real <= 3 ? kSprStepping : kSprPortrait;
+  const int32_t sprite = kSprHeroPortrait[std::clamp(real, 0, 3)];
   const Value headline = ksl.Call(f_array_get, s[v_arr_bios_text].Get(), std::min(2 * real, 6));
   if (t < 30) Fill(ksl, 0, 0, kFilmWidth, kFilmHeight, kWhite, 0.2 * (30 - t) / 30);
   *bar = q * 32;

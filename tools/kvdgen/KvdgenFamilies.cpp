@@ -252,7 +252,11 @@ Picture Classify(const SpriteSlot& slot) {
   }
   if (kind == "lock" && w.size() >= 2) return Of(Family::Lock, std::atoi(w[1].c_str()));
   if (kind == "nest" || kind == "room") return Of(Family::Socket);
-  if (kind == "keycap") return Of(Family::Button);
+  if (kind == "keycap") {  // not a button's states but a key cap's pieces
+    p.family = Family::Button;
+    p.subject = "keycap";
+    return p;
+  }
   if (kind == "pause" || kind == "quest" || kind == "attack") return Of(Family::Panel);
   if (kind == "bunker") {
     p.family = Family::House;

@@ -51,6 +51,7 @@ void PaintBackdrop(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt 
 void PaintStructure(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f);
 void PaintMapFigure(Canvas& c, const Picture& p, FrameAt f);
 void PaintMapPiece(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f);
+void PaintGate(Canvas& c, FrameAt f);  // the finale's gate in its gateway's arch: shut, opening, open
 void PaintProp(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f);
 void PaintPrompt(Canvas& c, const Picture& p, FrameAt f);
 void PaintLogo(Canvas& c, const SpriteSlot& slot, FrameAt f);

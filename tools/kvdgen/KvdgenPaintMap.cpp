@@ -320,6 +320,7 @@ void PaintMapPiece(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt 
   const std::string& what = p.subject;
   const Colour stone = ZoneColour(ZoneOf(slot.name + " " + slot.label));
   const bool vertical = p.motion == "vertical";
+  if (what == "gate") return PaintGate(c, f);
   if (what == "wall corner" || what == "floor corner" || what == "deep corner") {
     const bool wall = what == "wall corner";
     const Colour face = wall ? Mix(stone, kInk, 0.25f) : what == "deep corner" ? Mix(stone, kInk, 0.7f) : Mix(stone, {255, 255, 255}, 0.15f);

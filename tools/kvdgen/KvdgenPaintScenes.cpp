@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "tools/kvdgen/KvdgenImage.h"
 #include "tools/kvdgen/KvdgenPaint.h"
@@ -102,11 +103,23 @@ int32_t IntroTownRidge(int32_t layer) {
   return kRows[std::clamp(layer, 0, 8)];
 }
 
+// The final gate's box in the finale's back layer (176 x 128 at (232, 147)), the stone rim of the
+// gateway round its arch, and whether a point of the box (its own coordinates) lies in the arch's
+// opening, `grow` times as wide and as high.
+namespace {
+constexpr int32_t kGateLeft = 232, kGateTop = 147, kGateWidth = 176, kGateHeight = 128, kGateRim = 8;
+bool InTheArch(float x, float y, float grow) {
+  const float rx = (float(kGateWidth) / 2.0f - float(kGateRim)) * grow;
+  const float ry = (float(kGateHeight) / 2.0f - float(kGateRim)) * grow;
+  const float u = (x - float(kGateWidth) / 2.0f) / rx, v = (y - float(kGateHeight / 2)) / ry;
+  return std::fabs(u) <= 1.0f && (v >= 0 || u * u + v * v <= 1.0f);
+}
+}  // namespace
+
 // The finale's back layer: a stone gateway whose arch is open where the final gate stands behind
-// it (the gate's box is 176 x 128 at (232, 147)); before the gate comes, the land beyond shows
-// through the arch.
+// it; before the gate comes, the land beyond shows through the arch.
 void PaintGateway(Canvas& c, const Zone& z) {
-  constexpr int32_t kLeft = 232, kTop = 147, kWidth = 176, kHeight = 128, kRim = 8;
+  constexpr int32_t kLeft = kGateLeft, kTop = kGateTop, kWidth = kGateWidth, kHeight = kGateHeight, kRim = kGateRim;
   const float cx = float(kLeft) + float(kWidth) / 2.0f, springY = float(kTop + kHeight / 2);
   const float rx = float(kWidth) / 2.0f - float(kRim), ry = float(kHeight) / 2.0f - float(kRim);
   const Colour stone = Mix(z.ground, {150, 140, 130}, 0.5f), joint = Mix(stone, {0, 0, 0}, 0.45f);
@@ -127,6 +140,68 @@ void PaintGateway(Canvas& c, const Zone& z) {
       }
     }
   }
+}
+
+// The final gate, standing in the gateway's arch: two iron-bound leaves of dark planks shut by a
+// great padlock on their meeting line, high in the arch where the hills in front leave it in
+// view. While it idles (frames 0 to 18) the lock's glow breathes; on the opening (19) the shackle
+// lifts and light shows between the leaves; open (20 on) the leaves stand back at the arch's sides
+// and light fills it, shimmering frame by frame.
+void PaintGate(Canvas& c, FrameAt f) {
+  constexpr Colour kWood{78, 54, 40}, kSeam{40, 28, 22}, kIron{70, 72, 84}, kRivet{150, 150, 165}, kGold{230, 180, 60};
+  constexpr Colour kLight{255, 244, 200};
+  const float mid = float(kGateWidth) / 2.0f;
+  const bool opening = f.index == 19, open = f.index >= 20;
+  const float gap = open ? mid : opening ? 5.0f : 0.0f;           // the half-width the leaves leave
+  const float leaf = open ? 14.0f : mid;                           // a leaf's width as it is seen
+  for (int32_t y = 0; y < kGateHeight; ++y) {
+    for (int32_t x = 0; x < kGateWidth; ++x) {
+      const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+      if (!InTheArch(px, py, 1.04f)) continue;
+      const float d = std::fabs(px - mid);  // from the meeting line
+      if (d < gap && !(open && d > mid - leaf)) {
+        // The light beyond: brightest in the middle, a shimmer running up it when open.
+        const float shimmer = open ? 0.15f * std::sin(py * 0.25f - float(f.index) * 1.7f) : 0.0f;
+        c.Put(x, y, Mix({200, 150, 90}, kLight, std::clamp(1.0f - d / mid * 0.7f + shimmer, 0.0f, 1.0f)));
+        continue;
+      }
+      // A leaf: its planks run upward, iron bands cross it with their rivets.
+      const float across = open ? (mid - d) / leaf : (d - gap) / std::max(1.0f, mid - gap);  // 0 at the meeting line
+      const int32_t plank = int32_t(across * (open ? 2.0f : 8.0f));
+      const bool seam = int32_t(across * (open ? 2.0f : 8.0f) * 10.0f) % 10 == 0;
+      Colour colour = seam ? kSeam : Mix(kWood, kSeam, float(plank % 2) * 0.2f);
+      for (const int32_t band : {52, 82, 110}) {
+        if (y >= band && y < band + 5) colour = (y == band || y == band + 4) ? kSeam : kIron;
+        if (y == band + 2 && x % 12 == 6) colour = kRivet;
+      }
+      if (open) colour = Mix(colour, kSeam, 0.35f);  // a leaf turned away from the light
+      c.Put(x, y, colour);
+    }
+  }
+  // The arch's iron rim, and the meeting line of the shut leaves.
+  for (int32_t y = 0; y < kGateHeight; ++y) {
+    for (int32_t x = 0; x < kGateWidth; ++x) {
+      const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+      if (InTheArch(px, py, 1.04f) && !InTheArch(px, py, 0.985f)) c.Put(x, y, kIron);
+    }
+  }
+  if (open) return;
+  if (!opening) c.Fill(int32_t(mid) - 1, 8, 2, kGateHeight - 8, kSeam);
+  // The padlock: its glow breathing over the idle loop, its shackle lifting on the opening.
+  const float lx = mid, ly = 26;  // high, where the hills in front leave it in view
+  const float breath = 0.5f + 0.5f * std::sin(2.0f * kPi * float(f.index) / 19.0f);
+  const Colour glow = Mix({150, 60, 170}, {255, 200, 90}, opening ? 1.0f : breath);
+  c.Disc(lx, ly + 2, 17 + 3 * breath, Mix(glow, kWood, 0.55f));
+  c.Disc(lx, ly + 2, 14, Mix(glow, kWood, 0.25f));
+  const float lift = opening ? 6.0f : 0.0f;
+  for (const auto& [thickness, colour] : {std::pair{5.0f, kSeam}, std::pair{3.0f, kRivet}}) {
+    for (const float side : {-1.0f, 1.0f}) c.Line(lx + side * 6, ly - 2 - lift, lx + side * 6, ly - 10 - lift, thickness, colour);
+    c.Line(lx - 6, ly - 10 - lift, lx + 6, ly - 10 - lift, thickness, colour);
+  }
+  c.RoundBox(int32_t(lx) - 10, int32_t(ly) - 3, 20, 17, 3, kSeam);
+  c.RoundBox(int32_t(lx) - 9, int32_t(ly) - 2, 18, 15, 3, kGold);
+  c.Disc(lx, ly + 3, 2.5f, kSeam);
+  c.Fill(int32_t(lx) - 1, int32_t(ly) + 4, 2, 6, kSeam);
 }
 
 void PaintBackdrop(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "tools/kvdgen/KvdgenImage.h"
@@ -382,9 +383,45 @@ bool PaintFramePiece(Canvas& c, const SpriteSlot& slot, FrameAt f) {
   return true;
 }
 
+// A panel labelled "widths <w0> <w1> ...": frame k a box over the frame's first w_k columns, the
+// rest clear (frames of one sheet that hold figures of different lengths).
+bool PaintWidths(Canvas& c, const SpriteSlot& slot, FrameAt f) {
+  if (slot.label.rfind("widths ", 0) != 0) return false;
+  int32_t w = c.Width();
+  const char* at = slot.label.c_str() + 7;
+  for (int32_t k = 0; k <= f.index; ++k) {
+    char* end = nullptr;
+    const long v = std::strtol(at, &end, 10);
+    if (end == at) break;
+    w = std::clamp(int32_t(v), 4, c.Width());
+    at = end;
+  }
+  Bevel(c, 0, 0, w, c.Height(), 1, {52, 48, 70}, true);
+  return true;
+}
+
+// A key cap's three pieces, which the game lays round a key's name: frame 0 its left end, 1 its
+// body (stretched to the name's width, so every column alike), 2 its right end. A dark face for
+// the white name, a light top row and a dark bottom one; the ends round the corners off.
+void PaintKeyCapPiece(Canvas& c, FrameAt f) {
+  constexpr Colour kFace{58, 54, 78}, kLight{120, 114, 146}, kShade{32, 30, 44};
+  const int32_t w = c.Width(), h = c.Height();
+  c.Fill(0, 0, w, 1, kInk);
+  c.Fill(0, 1, w, 1, kLight);
+  c.Fill(0, 2, w, h - 4, kFace);
+  c.Fill(0, h - 2, w, 1, kShade);
+  c.Fill(0, h - 1, w, 1, kInk);
+  if (f.index == 1) return;
+  const int32_t edge = f.index == 0 ? 0 : w - 1, inner = f.index == 0 ? 1 : w - 2;
+  c.Fill(edge, 0, 1, h, kInk, 0);  // the rounded corners clear, then the rim between them
+  c.Fill(edge, 1, 1, h - 2, kInk);
+  c.Fill(inner, 1, 1, h - 3, f.index == 0 ? kLight : kShade);
+}
+
 void PaintBevel(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f) {
   const bool button = p.family == Family::Button;
-  if (!button && (PaintBox(c, slot, f) || PaintFramePiece(c, slot, f))) return;
+  if (button && p.subject == "keycap") return PaintKeyCapPiece(c, f);
+  if (!button && (PaintBox(c, slot, f) || PaintWidths(c, slot, f) || PaintFramePiece(c, slot, f))) return;
   if (!button && slot.label == "tray shadow") return PaintTrayShadow(c, f);
   if (!button && slot.label == "trap") return PaintTrap(c, f);
   // A large panel keeps a thin bevel: a wide one would read as a second panel beside it.

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <string>
 
 #include "tests/game/battle/BattleDrawSupport.h"
 #include "tests/support/TestPaths.h"
@@ -169,6 +171,41 @@ TEST_F(CombatantDraw, TheHerosTrapSitsLeftOfItAndTheNecromancersTakesItsCornerSh
   EXPECT_FLOAT_EQ(bands[0].record.y, 0 - 23 + 216);
   EXPECT_FLOAT_EQ(bands[2].record.x, 240 - 120);
   EXPECT_FLOAT_EQ(bands[2].record.y, 215 - 23);
+}
+
+// Every combatant's picture stands inside the strip of its trap (the jaws close on its feet),
+// the necromancer too, whose pictures are drawn from the scene's corner.
+TEST_F(CombatantDraw, EveryCombatantStandsInsideItsTrapsStrip) {
+  Set("player_trap_frame", 1);
+  Set("enemy_trap_frame", 2);
+  const char* const kHeroes[] = {"fleet", "slade", "hamir", "artemis"};
+  const char* const kEnemies[] = {"dummy", "weasel", "raccoon", "badger", "spearman", "water_digger", "crab",
+                                  "lava_digger", "insect", "mineral_digger", "skeleton", "graverobber",
+                                  "necromancer", "greed", "chest", "corrupted_weasel", "corrupted_raccoon",
+                                  "corrupted_badger", "corrupted_water_digger", "corrupted_lava_digger",
+                                  "corrupted_mineral_digger"};
+  for (size_t e = 0; e < std::size(kEnemies); ++e) {
+    const std::string hero = kHeroes[e % 4], enemy = kEnemies[e];
+    run->SetGlobal("g_character_name", Array({hero.c_str(), enemy.c_str()}));
+    States("_idle_1", "_idle_1");
+    Mark();
+    Draw();
+    const auto bands = Of(kSprTrap);
+    ASSERT_EQ(bands.size(), 4u) << enemy;
+    const struct {
+      const std::string& who;
+      const game_test::RecordedDraw& band;
+    } kSides[] = {{enemy, bands[0]}, {hero, bands[2]}};
+    for (const auto& side : kSides) {
+      const int32_t sprite = SpriteNamed("spr_" + side.who + "_idle_1");
+      const auto bodies = Bodies(sprite);
+      ASSERT_EQ(bodies.size(), 1u) << side.who;
+      const double left = bodies[0].record.x - game_test::CallBuiltin("sprite_get_xoffset", {sprite}).Real();
+      const double centre = left + game_test::CallBuiltin("sprite_get_width", {sprite}).Real() / 2;
+      EXPECT_GE(centre, side.band.record.x + 8) << side.who << " against " << (side.who == hero ? enemy : hero);
+      EXPECT_LE(centre, side.band.record.x + 116 - 8) << side.who;
+    }
+  }
 }
 
 TEST_F(CombatantDraw, KohlerShowsHisOverlaysByStateAndEntersFromTheRight) {

@@ -196,7 +196,7 @@ TEST_F(TitleRun, TheDemoPlaysItsFightsByTheClock) {
   EXPECT_EQ(Logged("vfx_create").size(), 1u);
   until(829);
   EXPECT_EQ(game_test::CallBuiltin("string", {Var("demo_frame")}).Text(), frames);
-  EXPECT_FALSE(DrawsOf(742).empty());  // the card's portrait
+  EXPECT_FALSE(DrawsOf(268).empty()) << "Slade's card shows his own portrait";
   run->Frames(1);
   EXPECT_EQ(Var("scene").Real(), 1);
   EXPECT_EQ(Var("scene_timer").Real(), 0);
@@ -205,6 +205,36 @@ TEST_F(TitleRun, TheDemoPlaysItsFightsByTheClock) {
   EXPECT_EQ(run->Room(), 0);
   run->Frames(1);
   EXPECT_EQ(run->Room(), 1);
+}
+
+// Each hero's card shows that hero's own portrait, in the frame the scene gives it, and no other
+// hero's (nor the companion's, whom the conversations show).
+TEST_F(TitleRun, EachDemoCardShowsItsOwnHerosPortrait) {
+  Returning();
+  Start();
+  run->Frames(2);
+  run->LogInsteadOf<"vfx_create">();
+  run->SetGlobal("intro_loop", 0);  // scenes in their own order: Fleet, Slade, Artemis, Hamir
+  run->SetGlobal("intro_state", 1);
+  run->EnterRoom(0);
+  run->Frames(31);
+  constexpr struct {
+    const char* hero;
+    int32_t portrait;
+  } kCards[] = {{"fleet", 235}, {"slade", 268}, {"artemis", 742}, {"hamir", 260}};
+  constexpr int32_t kCompanion = 1037;
+  for (int32_t scene = 0; scene < 4; ++scene) {
+    SetVar("scene", scene);
+    SetVar("scene_timer", 400);  // the card at rest
+    run->Frames(1);
+    ASSERT_EQ(Var("scene_real").Real(), scene);
+    for (const auto& card : kCards) {
+      const bool own = &card == &kCards[scene];
+      EXPECT_EQ(DrawsOf(card.portrait).empty(), !own)
+          << kCards[scene].hero << "'s card and " << card.hero << "'s portrait";
+    }
+    EXPECT_TRUE(DrawsOf(kCompanion).empty()) << kCards[scene].hero << "'s card";
+  }
 }
 
 }  // namespace

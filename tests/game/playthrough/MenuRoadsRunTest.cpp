@@ -13,7 +13,7 @@ namespace playthrough {
 namespace {
 
 constexpr int32_t kFirstBootState = 8;
-constexpr int32_t kSprCardPortrait = 742;
+constexpr int32_t kSprCardPortraits[] = {235, 268, 742, 260};  // the heroes' own, one a card
 constexpr int32_t kPadB = 0x8002, kPadStart = 0x800A, kPadDown = 0x800E;
 
 ksl::Value TitleVar(const game_test::GameRun& run, const char* name) {
@@ -24,6 +24,12 @@ ksl::Value TitleVar(const game_test::GameRun& run, const char* name) {
 bool Drew(const game_test::GameRun& run, int32_t sprite) {
   for (const auto& d : run.DrawsOfFrame(run.FrameCount())) {
     if (d.record.sprite == sprite) return true;
+  }
+  return false;
+}
+bool DrewACard(const game_test::GameRun& run) {
+  for (const int32_t portrait : kSprCardPortraits) {
+    if (Drew(run, portrait)) return true;
   }
   return false;
 }
@@ -69,6 +75,8 @@ TEST_F(PlaythroughRun, AFirstStartsOptionsMenuIgnoresSpaceAndItsBackButtonLetsTh
     return player->FindButton(kBack, &b);
   }));
   EXPECT_EQ(TitleVar(*run, "state").Real(), kFirstBootState);
+  // The menu's panel unfolds after its buttons are made: its picture is kept once it is at rest.
+  ASSERT_TRUE(player->Until("the menu at rest", [&] { return game_test::screen::PauseMenuAtRest(*run); }, 60));
   player->Keep("first_boot_menu");
   for (const int32_t key : {kKeySpace, kKeyBackspace}) {
     player->Press(key);
@@ -79,7 +87,8 @@ TEST_F(PlaythroughRun, AFirstStartsOptionsMenuIgnoresSpaceAndItsBackButtonLetsTh
   }
 
   ASSERT_TRUE(player->Click(kBack));
-  player->Screen("the first start's notice");
+  // The boot notice's box shows on a console only: here the title waits two seconds in black.
+  player->Screen("the dark wait before the film");
   player->Wait(40);
   EXPECT_TRUE(run->Instances(kObjIngameMenu).empty()) << "the back button closes the first-boot menu";
   player->Screen("title film");
@@ -110,9 +119,9 @@ TEST_F(PlaythroughRun, BackspaceInTheMenuBringsTheDemoFightsAndTheirCards) {
   const Picture fight = player->Keep("demo_fight");
   EXPECT_GT(fight.Colours(0, 0, 480, 270), 16u) << "fighters, ground and banner";
   // A scene card: the hero's portrait and headline, once slid in (half a second).
-  ASSERT_TRUE(player->Until("a demo card", [&] { return Drew(*run, kSprCardPortrait); }, 1200));
+  ASSERT_TRUE(player->Until("a demo card", [&] { return DrewACard(*run); }, 1200));
   player->Wait(45);
-  EXPECT_TRUE(Drew(*run, kSprCardPortrait));
+  EXPECT_TRUE(DrewACard(*run));
   const Picture card = player->Keep("demo_card");
   EXPECT_GT(card.Colours(100, 60, 260, 270), 4u) << "the portrait";
   EXPECT_TRUE(run->ScriptErrors().empty());

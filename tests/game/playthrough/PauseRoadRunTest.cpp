@@ -126,6 +126,8 @@ TEST_F(PauseRoad, YesToTheQuestionLeavesTheFightForTheMainMenu) {
   ASSERT_TRUE(player->Click(kQuitGame));
   player->Screen("quit question");
   ASSERT_TRUE(player->Until("the question", [&] { return player->Sees(kBattleQuitQuestion); }, 60));
+  ASSERT_TRUE(player->Until("the page at rest", [&] { return game_test::screen::PauseMenuAtRest(*run); }, 60));
+  player->Keep("quit_question");
   ASSERT_TRUE(player->Click("Yes"));
   player->Screen("main menu after the fight");
   ASSERT_TRUE(player->UntilRoom(kRoomMenu, 240));

@@ -241,7 +241,7 @@ TEST_F(RunEndRun, ALostRunShowsItsSummaryAndAWonOneRevealsIt) {
   // The panel at (164, 89), the pose above it: both stand out of the black of a lost run.
   const double background = lost.Mean(10, 10, 60, 60);
   EXPECT_GT(lost.Mean(170, 92, 300, 130), background + 20) << "the summary's panel";
-  EXPECT_GT(lost.Mean(140, 10, 200, 70), background + 5) << "the hero's pose";
+  EXPECT_GT(lost.Mean(180, 10, 230, 70), background + 5) << "the hero's pose";
   EXPECT_TRUE(run->Variable(summary, "inv_created").Truth());
 
   EndTheRun(true, false);

@@ -52,7 +52,7 @@ TEST_F(Prompts, LabelsFollowTheDeviceAndTheLayout) {
   } kLabels[] = {
       {0, "(?)", "(?)", "(?)"},   {2, "<", "(?)", "(?)"},          {4, "Z", "A", "A"},    {4.0000001, "Z", "A", "A"},
       {6, "Z", "A", "B"},         {7, "X", "B", "A"},              {9, "V", "Y", "X"},    {10, "A", "LB", "L"},
-      {12, "Backspace", "[VIEW]", "(-)"}, {13, "Enter", "[MENU]", "(+)"},
+      {12, "Bksp", "[VIEW]", "(-)"}, {13, "Enter", "[MENU]", "(+)"},
       {14, "No key", "Left stick", "Left stick"}, {15, "A", "Right stick", "Right stick"},
       {17, "W", "RT", "ZR"},      {18, "(?)", "(?)", "(?)"},
   };
@@ -68,6 +68,11 @@ TEST_F(Prompts, LabelsFollowTheDeviceAndTheLayout) {
     Device(true, true);
     EXPECT_EQ(Label(l.action), l.keyboard) << "the keyboard ignores the override, " << l.action;
     run->SetGlobal("gp_ab_override", false);
+    // A key cap shows six letters at most: every key's name of the game's texts fits it whole.
+    Mark();
+    Call("draw_cont_icon", {100, 50, l.action});
+    ASSERT_FALSE(Drawn().empty()) << l.action;
+    EXPECT_EQ(Drawn().back().text, l.keyboard) << "the cap of action " << l.action;
   }
   EXPECT_EQ(Text("get_cont_text", {"4"}), "(?)") << "a value that is no number";
   EXPECT_EQ(Text("get_cont_text", {}), "(?)");

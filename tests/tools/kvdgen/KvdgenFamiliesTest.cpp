@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/kvdgen/KvdgenCanvas.h"
 #include "tools/kvdgen/KvdgenFamilies.h"
 #include "tools/kvdgen/KvdgenImage.h"
 #include "tools/kvdgen/KvdgenPaint.h"
@@ -335,6 +336,78 @@ TEST(KvdgenFamilies, TheBattlesGroundPiecesShowWhatTheGameDrawsThemFor) {
   EXPECT_EQ(At(layers, 228, 240).a, 255) << "the gateway's pillar";
   EXPECT_EQ(At(layers, 236, 150).a, 255) << "the arch's corner is the wall's, not the opening's";
   EXPECT_EQ(At(layers, 320, 100).a, 255) << "the sky over the gateway";
+
+  // The final gate fills that arch (its box at (232, 147) of the layer): shut while it idles, its
+  // padlock high on the leaves' meeting line, breathing; light between the leaves as it opens and
+  // filling the arch once open; clear beyond the arch, where the gateway's stones are.
+  kvdgen::SpriteSlot gate = Slot("", 176, 128, 26);
+  gate.picture = "map piece";
+  gate.label = "gate";
+  const kvdgen::Image gates = kvdgen::DrawSpriteStrip(gate);
+  auto gateAt = [&](int32_t frame, int32_t x, int32_t y) { return At(gates, frame * 176 + x, y); };
+  for (const auto& [x, y] : {std::pair{88, 20}, std::pair{20, 120}, std::pair{156, 70}}) {
+    EXPECT_EQ(At(layers, 232 + x, 147 + y).a, 0) << "in the arch: " << x << "," << y;
+    for (int32_t f : {0, 9, 19, 22}) EXPECT_EQ(gateAt(f, x, y).a, 255) << "the gate fills its arch, frame " << f;
+  }
+  for (int32_t f : {0, 22}) {
+    EXPECT_EQ(gateAt(f, 1, 1).a, 0) << "the arch's corner is the gateway's stone, frame " << f;
+    EXPECT_EQ(gateAt(f, 2, 120).a, 0) << "the pillar, frame " << f;
+  }
+  const Rgba lock = gateAt(0, 82, 30), leaf = gateAt(0, 40, 90);
+  EXPECT_GT(lock.r, 180) << "the padlock's gold";
+  EXPECT_GT(lock.g, 120);
+  EXPECT_LT(leaf.r, 120) << "dark planks round it";
+  EXPECT_FALSE(gateAt(0, 76, 28) == gateAt(9, 76, 28)) << "the lock's glow breathes as the gate idles";
+  auto bright = [](const Rgba& p) { return p.r > 200 && p.g > 180 && p.b > 120; };
+  EXPECT_FALSE(bright(gateAt(0, 88, 90))) << "shut: no light on the meeting line";
+  EXPECT_TRUE(bright(gateAt(19, 88, 90))) << "opening: light between the leaves";
+  EXPECT_FALSE(bright(gateAt(19, 40, 90))) << "the leaves still stand";
+  EXPECT_TRUE(bright(gateAt(22, 40, 90))) << "open: light fills the arch";
+}
+
+// Pictures the game prints on: the leaderboard's value boxes hold their figure (a general one
+// right-aligned 80 columns in, a character's 22 in, beside the next column's icon); a key cap's
+// body, stretched to its key's name, is alike in every column (no light patch to stand over a
+// letter) and dark under the white name, its ends rounded; the caps' letters read apart from
+// the digits they resemble.
+TEST(KvdgenFamilies, ValueBoxesAndKeyCapsHoldTheirTextsAndCapLettersReadApart) {
+  kvdgen::SpriteSlot boxes = Slot("", 84, 10, 2);
+  boxes.picture = "panel";
+  boxes.label = "widths 84 40";
+  const kvdgen::Image values = kvdgen::DrawSpriteStrip(boxes);
+  EXPECT_EQ(At(values, 80, 5).a, 255) << "a general figure's last digit lies in its box";
+  EXPECT_EQ(At(values, 84 + 22, 5).a, 255) << "a character's figure lies in its box";
+  EXPECT_EQ(At(values, 84 + 50, 5).a, 0) << "the character's box ends before the next column's icon";
+
+  const kvdgen::Image cap = kvdgen::DrawSpriteStrip(Slot("spr_keycap", 3, 11, 3));
+  for (int32_t y = 0; y < 11; ++y) {
+    EXPECT_EQ(At(cap, 3, y), At(cap, 4, y)) << "the body's row " << y;
+    EXPECT_EQ(At(cap, 4, y), At(cap, 5, y)) << "the body's row " << y;
+  }
+  const Rgba face = At(cap, 4, 5);
+  EXPECT_LT(face.r + face.g + face.b, 3 * 120) << "a dark face under the white name";
+  EXPECT_EQ(At(cap, 0, 0).a, 0) << "the left end's corner is round";
+  EXPECT_EQ(At(cap, 8, 10).a, 0) << "the right end's corner is round";
+  EXPECT_EQ(At(cap, 0, 5).a, 255) << "the left end's rim";
+
+  auto glyph = [](const char* text) {
+    kvdgen::Image image;
+    image.width = 3, image.height = 5;
+    image.rgba.assign(3 * 5 * 4, 0);
+    kvdgen::Canvas c(image, 0, 3, 5);
+    c.Text(0, 0, text, 1, {255, 255, 255}, false);
+    std::vector<bool> lit;
+    for (int32_t y = 0; y < 5; ++y) {
+      for (int32_t x = 0; x < 3; ++x) lit.push_back(At(image, x, y).a > 0);
+    }
+    return lit;
+  };
+  const std::vector<bool> s = glyph("S");
+  EXPECT_TRUE(s[6] && s[7] && s[8]) << "an S's spine crosses it, where a single pixel read as a dollar sign";
+  const std::pair<const char*, const char*> kLookAlikes[] = {{"S", "5"}, {"O", "0"}, {"Z", "2"}, {"B", "8"}};
+  for (const auto& [letter, digit] : kLookAlikes) {
+    EXPECT_NE(glyph(letter), glyph(digit)) << letter << " and " << digit;
+  }
 }
 
 }  // namespace
