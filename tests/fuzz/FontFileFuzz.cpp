@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 
@@ -18,8 +19,14 @@
 KV_FUZZ_TARGET(font_file) {
   if (size < 1 || size > 1 << 20) return 0;
   static const std::string file = [] {
-    char folder[] = "/tmp/kv_fuzz_font_XXXXXX";
-    const std::string area = std::string(mkdtemp(folder) ? folder : "/tmp") + "/";
+    static char folder[] = "/tmp/kv_fuzz_font_XXXXXX";
+    if (mkdtemp(folder) == nullptr) std::abort();
+    // The font file the inputs are written to goes with its folder when the fuzzer ends.
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    });
+    const std::string area = std::string(folder) + "/";
     LoadSave_OverrideSaveArea(area.c_str());
     TextureTable_InstallHooks();
     Font_InitFreeType();

@@ -47,7 +47,7 @@ TEST_F(DefaultDataTest, BootsRunsThreeHundredFramesAndShutsDownInOrder) {
 
 // The runs of a test process share one off-screen context and its programs: a run after others
 // (the title, then the town with the pages, fonts and shaders it loads) draws its frame as the
-// first run of the process drew it. The first and last frames are kept as PNGs.
+// first run of the process drew it. The first and last frames are written as PNGs.
 TEST_F(DefaultDataTest, ARunAfterOtherRunsOfTheProcessDrawsItsFramesAsTheFirstRunDid) {
   const std::filesystem::path folder = test_folder::Fresh("kv_kept_device");
   const int starts = host::gpu::KeptDeviceStarts();
@@ -72,6 +72,8 @@ TEST_F(DefaultDataTest, ARunAfterOtherRunsOfTheProcessDrawsItsFramesAsTheFirstRu
   EXPECT_GE(host::gpu::KeptDeviceStarts(), starts + 2) << "the later runs started on the kept context";
   EXPECT_FALSE(first.empty());
   EXPECT_TRUE(first == again) << "the title's frame differs after other runs: " << folder;
+  // The PNGs stay for a look after a failure, or when KV_KEEP_FRAMES is set.
+  if (!HasFailure() && std::getenv("KV_KEEP_FRAMES") == nullptr) std::filesystem::remove_all(folder);
 }
 
 // Every code entry that the loaded objects, scripts and rooms run, by entry name.

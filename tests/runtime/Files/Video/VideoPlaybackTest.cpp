@@ -160,10 +160,14 @@ class VideoPlaybackTest : public GpuStateTest {
 TEST_F(VideoPlaybackTest, TheDecoderIsLoadedWithTheFirstClipNotAtTheStart) {
   using test_support::Fails;
   test_support::ExpectInAFreshProcess([&] {
-    if (test_support::LibraryLoaded("libavformat.so")) return Fails("loaded before any clip");
-    Open("clip.mkv");
-    if (!FramesUntil([&] { return Count("video_start") == 1; })) return Fails("the clip did not start");
-    return test_support::LibraryLoaded("libavformat.so") || Fails("not loaded after the clip");
+    const bool held = [&] {
+      if (test_support::LibraryLoaded("libavformat.so")) return Fails("loaded before any clip");
+      Open("clip.mkv");
+      if (!FramesUntil([&] { return Count("video_start") == 1; })) return Fails("the clip did not start");
+      return test_support::LibraryLoaded("libavformat.so") || Fails("not loaded after the clip");
+    }();
+    fs::remove_all(bundle);  // the fresh process's own folder: it exits before its TearDown
+    return held;
   });
 }
 
