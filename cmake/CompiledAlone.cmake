@@ -624,6 +624,7 @@ set(KV_CHECKED_BATCHES
   c114a7e1552a
   c39bb7656bff
   c432acf6f810
+  c4915bdb4e7f
   c4bd806a6fd1
   c5bd3c2c0286
   c5ce17390edb
@@ -685,7 +686,6 @@ set(KV_CHECKED_BATCHES
   ed0f4a1cafe5
   ed36502ae8ab
   efcb64862069
-  f1dd0bc448ea
   f369fc22f096
   f37aaa056b9f
   f46c9a560f72

@@ -17,7 +17,7 @@ bool IsHero(const std::string& who) { return who == "fleet" || who == "slade" ||
 bool NameStartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
 std::string BackdropGroup(const SpriteSlot& slot, const Picture& p) {
-  if (NameStartsWith(slot.name, "spr_quest_box_") || slot.label == "town") return "town_assets";
+  if (slot.label == "town") return "town_assets";
   if (slot.label == "intro town" || slot.label == "film" || slot.name == "spr_credits_panorama") return "bg_title";
   for (const char* zone : kGroupZones) {
     if (slot.label == zone) return std::string("bg_") + zone;
@@ -32,6 +32,8 @@ std::string BackdropGroup(const SpriteSlot& slot, const Picture& p) {
 }  // namespace
 
 std::string TextureGroupOf(const SpriteSlot& slot) {
+  // The quest board's boxes, whatever their picture: the town draws them.
+  if (NameStartsWith(slot.name, "spr_quest_box_")) return "town_assets";
   const Picture p = Classify(slot);
   switch (p.family) {
     case Family::Talk: return "dialog_portraits";
