@@ -143,13 +143,23 @@ std::vector<std::vector<int32_t>> PackSpriteFrames(const std::vector<std::option
   std::vector<std::vector<int32_t>> out(sprites.size());
   const std::vector<int> position = GroupPositions(sprites, groups);
   // The sprites of no group first, then each group's on pages of its own, in table order.
+  // A group's sprites go on its pages tallest first (in slot order among equals): the shelves
+  // fill evenly, and the small pictures come together on the same pages.
+  std::vector<size_t> order;
+  for (size_t i = 0; i < sprites.size(); ++i) {
+    if (sprites[i]) order.push_back(i);
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return sprites[a]->height > sprites[b]->height; });
   const int groupCount = groups ? int(groups->size()) : 0;
   for (int g = -1; g < groupCount; ++g) {
     Packer packer{pages, {}, {}, pages->size()};
-    for (size_t i = 0; i < sprites.size(); ++i) {
-      if (!sprites[i] || position[i] != g) continue;
+    for (size_t i : order) {
+      if (position[i] != g) continue;
       PackFrames(packer, *sprites[i], rects, &out[i]);
-      if (g >= 0) (*groups)[size_t(g)].sprites.push_back(int32_t(i));
+    }
+    for (size_t i = 0; g >= 0 && i < sprites.size(); ++i) {
+      if (position[i] == g) (*groups)[size_t(g)].sprites.push_back(int32_t(i));
     }
     packer.Finish();
     for (size_t p = packer.firstPage; g >= 0 && p < pages->size(); ++p) {
