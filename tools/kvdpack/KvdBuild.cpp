@@ -326,7 +326,7 @@ std::vector<uint8_t> Build(const DataFile& d, Layout* layout) {
   std::vector<int32_t> fontRects;
   if (fonts) fontRects = PackFontPages(&*fonts, &textures, &rects);
   std::vector<int32_t> backgroundRects;
-  if (d.backgrounds) backgroundRects = PackBackgroundImages(*d.backgrounds, &textures, &rects);
+  if (d.backgrounds) backgroundRects = PackBackgroundImages(*d.backgrounds, &textures, &rects, groups ? &*groups : nullptr);
   std::optional<std::vector<EmbeddedImage>> embedded = d.embeddedImages;
   if (embedded) PackEmbeddedImages(&*embedded, &textures, &rects);
   const bool pageEntries = d.pageEntries.has_value() || !rects.empty();

@@ -139,7 +139,8 @@ std::vector<int> GroupPositions(const std::vector<std::optional<Sprite>>& sprite
 
 std::vector<std::vector<int32_t>> PackSpriteFrames(const std::vector<std::optional<Sprite>>& sprites,
                                                    std::vector<Texture>* pages, std::vector<PageRect>* rects,
-                                                   std::vector<TextureGroup>* groups) {
+                                                   std::vector<TextureGroup>* groups,
+                                                   std::vector<int32_t> TextureGroup::*listed) {
   std::vector<std::vector<int32_t>> out(sprites.size());
   const std::vector<int> position = GroupPositions(sprites, groups);
   // The sprites of no group first, then each group's on pages of its own, in table order.
@@ -159,7 +160,7 @@ std::vector<std::vector<int32_t>> PackSpriteFrames(const std::vector<std::option
       PackFrames(packer, *sprites[i], rects, &out[i]);
     }
     for (size_t i = 0; g >= 0 && i < sprites.size(); ++i) {
-      if (position[i] == g) (*groups)[size_t(g)].sprites.push_back(int32_t(i));
+      if (position[i] == g) ((*groups)[size_t(g)].*listed).push_back(int32_t(i));
     }
     packer.Finish();
     for (size_t p = packer.firstPage; g >= 0 && p < pages->size(); ++p) {
@@ -169,14 +170,22 @@ std::vector<std::vector<int32_t>> PackSpriteFrames(const std::vector<std::option
   return out;
 }
 
-bool CheckSpriteTextureGroups(const DataFile& d, std::string* error) {
-  if (!d.sprites) return true;
-  const std::vector<std::optional<Sprite>>& sprites = *d.sprites;
-  const std::vector<int> position = GroupPositions(sprites, d.textureGroups ? &*d.textureGroups : nullptr);
-  for (size_t i = 0; i < sprites.size(); ++i) {
-    if (!sprites[i] || sprites[i]->textureGroup.empty() || position[i] >= 0) continue;
-    *error = "sprite " + std::to_string(i) + " (" + sprites[i]->name + "): no texture group \"" +
-             sprites[i]->textureGroup + "\" in textureGroups";
+bool CheckTextureGroupNames(const DataFile& d, std::string* error) {
+  std::vector<std::optional<Sprite>> named = d.sprites.value_or(std::vector<std::optional<Sprite>>{});
+  const size_t sprites = named.size();
+  for (const auto& b : d.backgrounds.value_or(std::vector<std::optional<Background>>{})) {
+    named.emplace_back();
+    if (!b) continue;
+    named.back().emplace();
+    named.back()->name = b->name;
+    named.back()->textureGroup = b->textureGroup;
+  }
+  const std::vector<int> position = GroupPositions(named, d.textureGroups ? &*d.textureGroups : nullptr);
+  for (size_t i = 0; i < named.size(); ++i) {
+    if (!named[i] || named[i]->textureGroup.empty() || position[i] >= 0) continue;
+    const bool sprite = i < sprites;
+    *error = std::string(sprite ? "sprite " : "background ") + std::to_string(sprite ? i : i - sprites) + " (" +
+             named[i]->name + "): no texture group \"" + named[i]->textureGroup + "\" in textureGroups";
     return false;
   }
   return true;

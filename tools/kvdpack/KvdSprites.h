@@ -16,13 +16,16 @@ namespace kvd {
 // The frames of every sprite on new pages (appended to `pages`) and their TPAG records (appended
 // to `rects`); answers, per sprite slot, the TPAG indices of its frames. The sprites of no group
 // (or of a name `groups` lacks) share pages; each group's sprites go on pages of their own, and
-// the group's record lists those pages and sprites (appended to its texture and sprite lists).
+// the group's record lists those pages and the sprites (appended to its texture list and to
+// `listed`: its sprites, or its tile sets for background images).
 std::vector<std::vector<int32_t>> PackSpriteFrames(const std::vector<std::optional<Sprite>>& sprites,
                                                    std::vector<Texture>* pages, std::vector<PageRect>* rects,
-                                                   std::vector<TextureGroup>* groups = nullptr);
+                                                   std::vector<TextureGroup>* groups = nullptr,
+                                                   std::vector<int32_t> TextureGroup::*listed = &TextureGroup::sprites);
 
-// False, with `error` naming the sprite, when a sprite's "textureGroup" is none of the groups.
-bool CheckSpriteTextureGroups(const DataFile& d, std::string* error);
+// False, with `error` naming the sprite or background, when its "textureGroup" is none of the
+// groups.
+bool CheckTextureGroupNames(const DataFile& d, std::string* error);
 
 // The records, their frame entries pointing into TPAG chunk `pageChunk` (-1: none) holding
 // `rectCount` records; the layout switches with the header's layout generation.

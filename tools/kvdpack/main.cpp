@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
       data.sounds = std::move(more.sounds);
     }
   }
-  if (!kvd::CheckSpriteTextureGroups(data, &error)) {
+  if (!kvd::CheckTextureGroupNames(data, &error)) {
     std::fprintf(stderr, "kvdpack: %s\n", error.c_str());
     return 1;
   }

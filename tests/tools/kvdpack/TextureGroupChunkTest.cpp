@@ -189,7 +189,11 @@ TEST_F(TextureGroupChunkTest, EachGroupsSpritesGoOnPagesOfTheirOwnThatItsRecordL
   EXPECT_EQ(fx[(5 * size_t(w) + 24) * 4 + 3], 0) << "clear below the small frame";
   KV_FREE(fx);
 
-  // Through the data file: the runtime's groups hold the same pages (as textures) and sprites.
+  // Through the data file: the runtime's groups hold the same pages (as textures) and sprites; a
+  // tile set of "fx" gets a page of its own after the sprites', listed with the group's tile sets.
+  kvd::Background tiles{"ts_fx", Solid("", 8, 8, {7}), false, false, false, kvd::BackgroundTileset{}};
+  tiles.textureGroup = "fx";
+  d.backgrounds = std::vector<std::optional<kvd::Background>>{std::nullopt, tiles};
   Use(d);
   ASSERT_TRUE(LoadBoth()) << Errors();
   ASSERT_EQ(g_TextureGroupCount, 3);
@@ -198,11 +202,19 @@ TEST_F(TextureGroupChunkTest, EachGroupsSpritesGoOnPagesOfTheirOwnThatItsRecordL
   EXPECT_EQ(g_TextureEntries[2]->group, 0);
   ASSERT_EQ(g_TextureGroups[1].spriteCount, 2);
   EXPECT_EQ(g_TextureGroups[1].sprites[1], 4);
+  ASSERT_EQ(g_TextureGroups[1].textureCount, 2);
+  EXPECT_EQ(g_TextureGroups[1].textures[1], 4);
+  ASSERT_EQ(g_TextureGroups[1].tilesetCount, 1);
+  EXPECT_EQ(g_TextureGroups[1].tilesets[0], 1);
 
-  // A sprite naming a group the data lacks is refused before anything is written.
-  (*d.sprites)[1]->textureGroup = "lost";
+  // A sprite or a background naming a group the data lacks is refused before anything is written.
   std::string error;
-  EXPECT_FALSE(kvd::CheckSpriteTextureGroups(d, &error));
+  EXPECT_TRUE(kvd::CheckTextureGroupNames(d, &error)) << error;
+  (*d.backgrounds)[1]->textureGroup = "gone";
+  EXPECT_FALSE(kvd::CheckTextureGroupNames(d, &error));
+  EXPECT_NE(error.find("background 1 (ts_fx): no texture group \"gone\""), std::string::npos) << error;
+  (*d.sprites)[1]->textureGroup = "lost";
+  EXPECT_FALSE(kvd::CheckTextureGroupNames(d, &error));
   EXPECT_NE(error.find("sprite 1 (spr_): no texture group \"lost\""), std::string::npos) << error;
 }
 
