@@ -411,6 +411,7 @@ set(KV_CHECKED_BATCHES
   18b35395ce34
   18b527fa19ea
   18d732aaad0c
+  191b1f6449ee
   1c7604a7caca
   1d096428a5fa
   1d9ae9b2446b
@@ -623,6 +624,7 @@ set(KV_CHECKED_BATCHES
   c114a7e1552a
   c39bb7656bff
   c432acf6f810
+  c4915bdb4e7f
   c4bd806a6fd1
   c5bd3c2c0286
   c5ce17390edb
@@ -633,6 +635,7 @@ set(KV_CHECKED_BATCHES
   c7c582950ee0
   c9c1e32d6884
   cad6938a5448
+  caeed9fa31c5
   cb1018fe72a3
   cbfd04a0775e
   cc4727002566
@@ -662,7 +665,6 @@ set(KV_CHECKED_BATCHES
   e086cd757e6e
   e08bf1e760fb
   e17de2cc1d2d
-  e2cbfb732d24
   e395b123882d
   e43a5f30bdec
   e481b587015d
@@ -684,7 +686,6 @@ set(KV_CHECKED_BATCHES
   ed0f4a1cafe5
   ed36502ae8ab
   efcb64862069
-  f1dd0bc448ea
   f369fc22f096
   f37aaa056b9f
   f46c9a560f72

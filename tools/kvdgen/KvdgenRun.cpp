@@ -15,6 +15,7 @@
 #include "tools/kvdgen/KvdgenImage.h"
 #include "tools/kvdgen/KvdgenMusic.h"
 #include "tools/kvdgen/KvdgenSound.h"
+#include "tools/kvdgen/KvdgenTextureGroups.h"
 #include "tools/kvdgen/KvdgenTexts.h"
 #include "tools/kvdgen/KvdgenTilesets.h"
 #include "tools/kvdpack/KvdData.h"
@@ -88,6 +89,7 @@ bool WriteSpriteManifest(const GenerateOptions& o, const std::vector<SpriteSlot>
     const std::string spriteName = slot.name.empty() ? "sprite_" + std::to_string(slot.index) : slot.name;
     json_object_object_add(e, "name", json_object_new_string(spriteName.c_str()));
     json_object_object_add(e, "strip", strip);
+    json_object_object_add(e, "textureGroup", json_object_new_string(TextureGroupOf(slot).c_str()));
     json_object* origin = json_object_new_array();
     json_object_array_add(origin, json_object_new_int(origins[k].first));
     json_object_array_add(origin, json_object_new_int(origins[k].second));

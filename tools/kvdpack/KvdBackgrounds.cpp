@@ -48,7 +48,7 @@ struct BackgroundReader : ManifestReader {
   }
 
   bool One(json_object* e, const std::string& at, Background* b) {
-    if (!OnlyKeys(e, at, {"name", "image", "preload", "transparent", "smooth", "tileset"})) return false;
+    if (!OnlyKeys(e, at, {"name", "image", "preload", "transparent", "smooth", "tileset", "textureGroup"})) return false;
     json_object* name = Get(e, "name");
     if (!name || !json_object_is_type(name, json_type_string)) return Fail(at + ".name", "expected a string");
     b->name = json_object_get_string(name);
@@ -61,6 +61,10 @@ struct BackgroundReader : ManifestReader {
         !Bool(e, "smooth", at, &b->smooth)) {
       return false;
     }
+    if (json_object* group = Get(e, "textureGroup")) {
+      if (!json_object_is_type(group, json_type_string)) return Fail(at + ".textureGroup", "expected a group name");
+      b->textureGroup = json_object_get_string(group);
+    }
     if (json_object* tileset = Get(e, "tileset")) {
       b->tileset.emplace();
       return Tileset(tileset, at + ".tileset", &*b->tileset);
@@ -72,10 +76,15 @@ struct BackgroundReader : ManifestReader {
 }  // namespace
 
 std::vector<int32_t> PackBackgroundImages(const std::vector<std::optional<Background>>& backgrounds,
-                                          std::vector<Texture>* pages, std::vector<PageRect>* rects) {
+                                          std::vector<Texture>* pages, std::vector<PageRect>* rects,
+                                          std::vector<TextureGroup>* groups) {
   std::vector<std::optional<Sprite>> images;
-  for (const auto& b : backgrounds) images.push_back(b ? b->image : std::nullopt);
-  const std::vector<std::vector<int32_t>> packed = PackSpriteFrames(images, pages, rects);
+  for (const auto& b : backgrounds) {
+    images.push_back(b ? b->image : std::nullopt);
+    if (images.back()) images.back()->textureGroup = b->textureGroup;
+  }
+  const std::vector<std::vector<int32_t>> packed =
+      PackSpriteFrames(images, pages, rects, groups, &TextureGroup::tilesets);
   std::vector<int32_t> out;
   for (const auto& frames : packed) out.push_back(frames.empty() ? -1 : frames[0]);
   return out;

@@ -13,9 +13,11 @@ struct json_object;
 namespace kvd {
 
 // The images of every background on new pages (appended to `pages`) and their TPAG records
-// (appended to `rects`); answers, per slot, the TPAG index of its image or -1.
+// (appended to `rects`); answers, per slot, the TPAG index of its image or -1. A background of a
+// texture group goes on that group's pages of its own, listed with it as one of its tile sets.
 std::vector<int32_t> PackBackgroundImages(const std::vector<std::optional<Background>>& backgrounds,
-                                          std::vector<Texture>* pages, std::vector<PageRect>* rects);
+                                          std::vector<Texture>* pages, std::vector<PageRect>* rects,
+                                          std::vector<TextureGroup>* groups = nullptr);
 
 // The records, their page entries pointing into TPAG chunk `pageChunk` (-1: none) holding
 // `rectCount` records.

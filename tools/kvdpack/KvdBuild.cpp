@@ -319,13 +319,14 @@ std::vector<uint8_t> Build(const DataFile& d, Layout* layout) {
   if (d.pageEntries) {
     for (int16_t page : *d.pageEntries) rects.push_back(PageRect{.page = page});
   }
+  std::optional<std::vector<TextureGroup>> groups = d.textureGroups;
   std::vector<std::vector<int32_t>> spriteRects;
-  if (d.sprites) spriteRects = PackSpriteFrames(*d.sprites, &textures, &rects);
+  if (d.sprites) spriteRects = PackSpriteFrames(*d.sprites, &textures, &rects, groups ? &*groups : nullptr);
   std::optional<std::vector<std::optional<Font>>> fonts = d.fonts;
   std::vector<int32_t> fontRects;
   if (fonts) fontRects = PackFontPages(&*fonts, &textures, &rects);
   std::vector<int32_t> backgroundRects;
-  if (d.backgrounds) backgroundRects = PackBackgroundImages(*d.backgrounds, &textures, &rects);
+  if (d.backgrounds) backgroundRects = PackBackgroundImages(*d.backgrounds, &textures, &rects, groups ? &*groups : nullptr);
   std::optional<std::vector<EmbeddedImage>> embedded = d.embeddedImages;
   if (embedded) PackEmbeddedImages(&*embedded, &textures, &rects);
   const bool pageEntries = d.pageEntries.has_value() || !rects.empty();
@@ -341,7 +342,7 @@ std::vector<uint8_t> Build(const DataFile& d, Layout* layout) {
   }
   if (fonts) WriteFonts(f, *fonts, fontRects, pageChunk, uint32_t(rects.size()), d.header.formatVersion);
   if (d.backgrounds) WriteBackgrounds(f, *d.backgrounds, backgroundRects, pageChunk, uint32_t(rects.size()));
-  if (d.textureGroups) WriteTextureGroups(f, *d.textureGroups);
+  if (groups) WriteTextureGroups(f, *groups);
   if (d.objects) WriteObjects(f, *d.objects, d.header.formatVersion);
   // Curves, then the sequences whose tracks add curves after them, then the rooms that list
   // sequences: the order the runtime reads them in.

@@ -405,6 +405,9 @@ struct Sprite {
   // or more, become the page entries its bitmaps and gradients name.
   std::vector<uint8_t> vector;
   int32_t group = 0;
+  // The texture group whose pages hold the frames (packed apart from other groups' frames and
+  // listed in its record); empty: none.
+  std::string textureGroup{};
   // Record layout: none picks the short form for generation-1 headers and the extended form of
   // version 3 for newer ones; 0 forces the short form, 1..3 the extended form of that version.
   std::optional<int32_t> recordVersion;
@@ -426,6 +429,7 @@ struct Background {
   std::optional<Sprite> image;  // one frame; none: a record without a page entry
   bool transparent = false, smooth = false, preload = false;
   std::optional<BackgroundTileset> tileset;
+  std::string textureGroup{};  // its image's pages' group (listed as the group's tileset); empty: none
 };
 
 // An EMBI image: a name and a TPAG entry, or an image file packed on a page of its own like a

@@ -153,8 +153,8 @@ struct SpriteReader : ManifestReader {
 
   bool One(json_object* e, const std::string& at, Sprite* s) {
     if (!OnlyKeys(e, at, {"name", "frames", "strip", "origin", "bbox", "collision", "masks", "speed",
-                          "speedType", "trim", "nineSlice", "group", "recordVersion", "sequence", "vector",
-                          "skeleton"})) {
+                          "speedType", "trim", "nineSlice", "group", "textureGroup", "recordVersion", "sequence",
+                          "vector", "skeleton"})) {
       return false;
     }
     json_object* name = Get(e, "name");
@@ -188,6 +188,10 @@ struct SpriteReader : ManifestReader {
         !Int(e, "speedType", at, &s->speedType) || !Bool(e, "trim", at, &s->trim) ||
         !Int(e, "group", at, &s->group)) {
       return false;
+    }
+    if (json_object* group = Get(e, "textureGroup")) {
+      if (!json_object_is_type(group, json_type_string)) return Fail(at + ".textureGroup", "expected a group name");
+      s->textureGroup = json_object_get_string(group);
     }
     s->collision = collision;
     s->masks = Sprite::Masks(masks);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "runtime/Files/Animation/SkeletonTextScramble.h"
 #include "tools/kvdpack/KvdCompactImage.h"
@@ -38,12 +39,14 @@ Box OpaqueBox(const Sprite& s, const SpriteFrame& f) {
   return any ? b : Box{1, 0, 0, 0};
 }
 
-// Shelf packing onto square pages; a frame larger than a page gets a page of its own size.
+// Shelf packing onto square pages; a frame larger than a page gets a page of its own size. Each
+// page is cut down to the part its frames use, so a group's last page is no larger than it needs.
 struct Packer {
   std::vector<Texture>* pages;
   std::vector<std::vector<uint8_t>> pixels;  // of the pages opened here
   std::vector<std::pair<int, int>> sizes;
   size_t firstPage;
+  std::vector<std::pair<int, int>> used{};  // per page: the width and height its frames reach
   int x = 0, y = 0, row = 0;
 
   // Places w x h pixels; answers the page position and the top-left corner.
@@ -58,10 +61,12 @@ struct Packer {
       const int side = std::max(kPageSize, std::max(w, h));
       pixels.emplace_back(size_t(side) * size_t(side) * 4, 0);
       sizes.emplace_back(side, side);
+      used.emplace_back(1, 1);
       x = y = row = 0;
     }
     *px = x;
     *py = y;
+    used.back() = {std::max(used.back().first, x + w), std::max(used.back().second, y + h)};
     x += w + kGap;
     row = std::max(row, h);
     return int(firstPage + pixels.size() - 1);
@@ -69,55 +74,121 @@ struct Packer {
 
   void Finish() {
     for (size_t i = 0; i < pixels.size(); ++i) {
+      const auto [side, ignored] = sizes[i];
+      const auto [w, h] = used[i];
+      std::vector<uint8_t>& p = pixels[i];
+      for (int r = 1; r < h && w < side; ++r) {  // rows move up in place: row r's start never passes its source
+        std::memmove(&p[size_t(r) * size_t(w) * 4], &p[size_t(r) * size_t(side) * 4], size_t(w) * 4);
+      }
       Texture t;
-      t.width = int16_t(sizes[i].first);
-      t.height = int16_t(sizes[i].second);
-      t.data = EncodeCompactImage(pixels[i].data(), sizes[i].first, sizes[i].second);
+      t.width = int16_t(w);
+      t.height = int16_t(h);
+      t.data = EncodeCompactImage(p.data(), w, h);
       pages->push_back(std::move(t));
     }
   }
 };
 
+// One sprite's frames placed by `packer`, their TPAG records appended to `rects`.
+void PackFrames(Packer& packer, const Sprite& s, std::vector<PageRect>* rects, std::vector<int32_t>* out) {
+  for (const SpriteFrame& f : s.frames) {
+    Box b{0, 0, s.width - 1, s.height - 1};
+    if (s.trim && !s.skeleton) {
+      b = OpaqueBox(s, f);
+      if (b.left > b.right) b = Box{0, 0, 0, 0};  // nothing opaque: one clear pixel
+    }
+    const int w = b.right - b.left + 1, h = b.bottom - b.top + 1;
+    int px = 0, py = 0;
+    const int page = packer.Place(w, h, &px, &py);
+    std::vector<uint8_t>& dest = packer.pixels[size_t(page) - packer.firstPage];
+    const int side = packer.sizes[size_t(page) - packer.firstPage].first;
+    for (int row = 0; row < h; ++row) {
+      std::memcpy(&dest[(size_t(py + row) * size_t(side) + size_t(px)) * 4],
+                  &f.rgba[(size_t(b.top + row) * size_t(s.width) + size_t(b.left)) * 4], size_t(w) * 4);
+    }
+    PageRect r;
+    r.sourceX = int16_t(px);
+    r.sourceY = int16_t(py);
+    r.sourceWidth = r.targetWidth = int16_t(w);
+    r.sourceHeight = r.targetHeight = int16_t(h);
+    r.targetX = int16_t(b.left);
+    r.targetY = int16_t(b.top);
+    r.boundingWidth = int16_t(s.width);
+    r.boundingHeight = int16_t(s.height);
+    r.page = int16_t(page);
+    out->push_back(int32_t(rects->size()));
+    rects->push_back(r);
+  }
+}
+
+// The group table position a sprite's group name stands for (the first of that name), -1 for none.
+std::vector<int> GroupPositions(const std::vector<std::optional<Sprite>>& sprites,
+                                const std::vector<TextureGroup>* groups) {
+  std::map<std::string, int> byName;
+  for (size_t g = 0; groups && g < groups->size(); ++g) byName.emplace((*groups)[g].name, int(g));
+  std::vector<int> positions(sprites.size(), -1);
+  for (size_t i = 0; i < sprites.size(); ++i) {
+    if (!sprites[i] || sprites[i]->textureGroup.empty()) continue;
+    const auto it = byName.find(sprites[i]->textureGroup);
+    if (it != byName.end()) positions[i] = it->second;
+  }
+  return positions;
+}
+
 }  // namespace
 
 std::vector<std::vector<int32_t>> PackSpriteFrames(const std::vector<std::optional<Sprite>>& sprites,
-                                                   std::vector<Texture>* pages, std::vector<PageRect>* rects) {
-  Packer packer{pages, {}, {}, pages->size()};
+                                                   std::vector<Texture>* pages, std::vector<PageRect>* rects,
+                                                   std::vector<TextureGroup>* groups,
+                                                   std::vector<int32_t> TextureGroup::*listed) {
   std::vector<std::vector<int32_t>> out(sprites.size());
+  const std::vector<int> position = GroupPositions(sprites, groups);
+  // The sprites of no group first, then each group's on pages of its own, in table order.
+  // A group's sprites go on its pages tallest first (in slot order among equals): the shelves
+  // fill evenly, and the small pictures come together on the same pages.
+  std::vector<size_t> order;
   for (size_t i = 0; i < sprites.size(); ++i) {
-    if (!sprites[i]) continue;
-    const Sprite& s = *sprites[i];
-    for (const SpriteFrame& f : s.frames) {
-      Box b{0, 0, s.width - 1, s.height - 1};
-      if (s.trim && !s.skeleton) {
-        b = OpaqueBox(s, f);
-        if (b.left > b.right) b = Box{0, 0, 0, 0};  // nothing opaque: one clear pixel
-      }
-      const int w = b.right - b.left + 1, h = b.bottom - b.top + 1;
-      int px = 0, py = 0;
-      const int page = packer.Place(w, h, &px, &py);
-      std::vector<uint8_t>& dest = packer.pixels[size_t(page) - packer.firstPage];
-      const int side = packer.sizes[size_t(page) - packer.firstPage].first;
-      for (int row = 0; row < h; ++row) {
-        std::memcpy(&dest[(size_t(py + row) * size_t(side) + size_t(px)) * 4],
-                    &f.rgba[(size_t(b.top + row) * size_t(s.width) + size_t(b.left)) * 4], size_t(w) * 4);
-      }
-      PageRect r;
-      r.sourceX = int16_t(px);
-      r.sourceY = int16_t(py);
-      r.sourceWidth = r.targetWidth = int16_t(w);
-      r.sourceHeight = r.targetHeight = int16_t(h);
-      r.targetX = int16_t(b.left);
-      r.targetY = int16_t(b.top);
-      r.boundingWidth = int16_t(s.width);
-      r.boundingHeight = int16_t(s.height);
-      r.page = int16_t(page);
-      out[i].push_back(int32_t(rects->size()));
-      rects->push_back(r);
+    if (sprites[i]) order.push_back(i);
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return sprites[a]->height > sprites[b]->height; });
+  const int groupCount = groups ? int(groups->size()) : 0;
+  for (int g = -1; g < groupCount; ++g) {
+    Packer packer{pages, {}, {}, pages->size()};
+    for (size_t i : order) {
+      if (position[i] != g) continue;
+      PackFrames(packer, *sprites[i], rects, &out[i]);
+    }
+    for (size_t i = 0; g >= 0 && i < sprites.size(); ++i) {
+      if (position[i] == g) ((*groups)[size_t(g)].*listed).push_back(int32_t(i));
+    }
+    packer.Finish();
+    for (size_t p = packer.firstPage; g >= 0 && p < pages->size(); ++p) {
+      (*groups)[size_t(g)].textures.push_back(int32_t(p));
     }
   }
-  packer.Finish();
   return out;
+}
+
+bool CheckTextureGroupNames(const DataFile& d, std::string* error) {
+  std::vector<std::optional<Sprite>> named = d.sprites.value_or(std::vector<std::optional<Sprite>>{});
+  const size_t sprites = named.size();
+  for (const auto& b : d.backgrounds.value_or(std::vector<std::optional<Background>>{})) {
+    named.emplace_back();
+    if (!b) continue;
+    named.back().emplace();
+    named.back()->name = b->name;
+    named.back()->textureGroup = b->textureGroup;
+  }
+  const std::vector<int> position = GroupPositions(named, d.textureGroups ? &*d.textureGroups : nullptr);
+  for (size_t i = 0; i < named.size(); ++i) {
+    if (!named[i] || named[i]->textureGroup.empty() || position[i] >= 0) continue;
+    const bool sprite = i < sprites;
+    *error = std::string(sprite ? "sprite " : "background ") + std::to_string(sprite ? i : i - sprites) + " (" +
+             named[i]->name + "): no texture group \"" + named[i]->textureGroup + "\" in textureGroups";
+    return false;
+  }
+  return true;
 }
 
 namespace {

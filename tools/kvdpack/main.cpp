@@ -8,6 +8,7 @@
 #include "tools/kvdpack/KvdBackgrounds.h"
 #include "tools/kvdpack/KvdData.h"
 #include "tools/kvdpack/KvdDebugFile.h"
+#include "tools/kvdpack/KvdSprites.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -44,6 +45,10 @@ int main(int argc, char** argv) {
       }
       data.sounds = std::move(more.sounds);
     }
+  }
+  if (!kvd::CheckTextureGroupNames(data, &error)) {
+    std::fprintf(stderr, "kvdpack: %s\n", error.c_str());
+    return 1;
   }
   std::vector<uint8_t> bytes = kvd::Build(data);
   if (!kvd::WriteFile(argv[argc - 1], bytes)) {

@@ -2,8 +2,11 @@
 // main menu's challenge button, a click on the first hero's caption on the challenge page, the floor walked
 // to its fights and each fight played to lose. The run's summary posts the packed score to the
 // store's board, records the challenge statistics and says so, and its Save and quit leads back
-// to the main menu.
+// to the main menu. The map's prefetch, while the first floor is built, makes the pages of the
+// zone's backdrop group and of the map's figures ahead of their first draw.
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/game/playthrough/LosingRoad.h"
 #include "tests/support/FileBytes.h"
@@ -13,9 +16,37 @@ namespace {
 
 constexpr const char* kChallenge = "Challenge";
 constexpr int32_t kBtnSaveAndQuit = 184;
+constexpr int32_t kObjMap = 78;
+constexpr const char* kZoneGroups[] = {"bg_caves", "bg_oasis", "bg_lava", "bg_mineral", "bg_crypts", "bg_corruption"};
+
+// A texture group's pages at the frame the map controller prefetched them (read only to check).
+struct Prefetched {
+  std::string group;
+  int32_t pages = 0;
+  bool ready = false;  // every page on the device or being decoded ahead
+};
 
 class ChallengeRun : public LosingRoad {
  protected:
+  // From now on, at the first frame whose map controller has done its prefetch: the zone's
+  // backdrop group's pages and the map figures'.
+  void WatchThePrefetch() {
+    run->AfterEachFrame(watching, [this] {
+      if (!prefetched.empty() || run->Instances(kObjMap).empty() ||
+          !run->Variable(run->Instances(kObjMap).back(), "textures_loaded").Truth()) {
+        return;
+      }
+      const int32_t zone = run->Global("g_current_zone").Int();
+      for (const char* group : {zone >= 0 && zone < 6 ? kZoneGroups[zone] : "_BG", "map_chibis"}) {
+        const ksl::Value pages = game_test::CallBuiltin("texturegroup_get_textures", {group});
+        prefetched.push_back({group, game_test::CallBuiltin("array_length", {pages}).Int(),
+                              game_test::CallBuiltin("texture_is_ready", {group}).Truth()});
+      }
+    });
+  }
+  std::shared_ptr<int> watching = std::make_shared<int>();
+  std::vector<Prefetched> prefetched;
+
   std::string StoreFile(const char* name) const {
     return test_files::ReadFile(SaveArea() / "store" / name);
   }
@@ -36,9 +67,15 @@ TEST_F(ChallengeRun, ALostChallengeRunPostsItsScoreRecordsItsStatisticsAndQuitsT
   // The hero's caption lies in its box: a click on the word, past the portrait's middle, takes it.
   SeenButton hero;
   ASSERT_TRUE(player->FindButton("Choose", &hero));
+  WatchThePrefetch();
   player->ClickAt(hero.left + 35, hero.top + 8);
   player->Screen("the way into the challenge");
   ASSERT_TRUE(player->UntilRoom(kRoomMap, 900));
+  ASSERT_TRUE(player->Until("the map's prefetch", [&] { return !prefetched.empty(); }, 600));
+  for (const Prefetched& p : prefetched) {
+    EXPECT_GT(p.pages, 0) << p.group << " lists its pages";
+    EXPECT_TRUE(p.ready) << p.group << "'s pages are made ahead while the floor is built";
+  }
   EXPECT_TRUE(run->Global("g_challenge_mode").Truth());
   EXPECT_TRUE(StoreFile("board.txt").empty()) << "nothing posted before the run ends";
 

@@ -6,10 +6,13 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/Files/Graphics_API/CompactImage.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureGroup.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
 #include "runtime/Files/Runner/DataFileFixture.h"
+#include "runtime/Platform/MemoryManager.h"
 #include "tests/tools/kvdpack/KvdManifestTestSupport.h"
+#include "tools/kvdpack/KvdSprites.h"
 
 namespace {
 
@@ -127,6 +130,92 @@ TEST_F(TextureGroupChunkTest, DamagedChunksAreRefusedWithTheirReason) {
     Wad_Free();
     Texture_FreeAll();
   }
+}
+
+// A sprite of w x h whose frames are solid in the grey levels given, in texture group `group`.
+kvd::Sprite Solid(const char* group, int w, int h, std::vector<uint8_t> greys) {
+  kvd::Sprite s;
+  s.name = std::string("spr_") + group;
+  s.width = w;
+  s.height = h;
+  for (uint8_t g : greys) s.frames.push_back({std::vector<uint8_t>(size_t(w) * size_t(h) * 4, g)});
+  s.textureGroup = group;
+  return s;
+}
+
+// Each group's sprites go on pages of their own, cut to what their frames use, and the group's
+// record lists those pages and sprites; the sprites of no group share the pages before them.
+TEST_F(TextureGroupChunkTest, EachGroupsSpritesGoOnPagesOfTheirOwnThatItsRecordLists) {
+  kvd::DataFile d;
+  d.textureGroups = std::vector<kvd::TextureGroup>{{"map", std::nullopt, std::nullopt, 0, {}, {}, {}, {}},
+                                                   {"fx", std::nullopt, std::nullopt, 0, {}, {}, {}, {}},
+                                                   {"empty", std::nullopt, std::nullopt, 0, {}, {}, {}, {}}};
+  d.sprites = std::vector<std::optional<kvd::Sprite>>{
+      Solid("fx", 10, 6, {40, 80}), Solid("", 4, 4, {1}), std::nullopt, Solid("map", 700, 700, {2, 3}),
+      Solid("fx", 3, 3, {120})};
+  std::vector<kvd::Texture> pages;
+  std::vector<kvd::PageRect> rects;
+  std::vector<kvd::TextureGroup> groups = *d.textureGroups;
+  const std::vector<std::vector<int32_t>> frames = kvd::PackSpriteFrames(*d.sprites, &pages, &rects, &groups);
+
+  // Page 0 the ungrouped sprite's; two of 700 x 700 for "map" (no two fit one page); one for "fx".
+  const std::vector<std::pair<int, int>> sizes = {{4, 4}, {700, 700}, {700, 700}, {25, 6}};
+  ASSERT_EQ(pages.size(), sizes.size());
+  for (size_t p = 0; p < sizes.size(); ++p) {
+    EXPECT_EQ((std::pair<int, int>(pages[p].width, pages[p].height)), sizes[p]) << "page " << p;
+  }
+  EXPECT_EQ(groups[0].textures, (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(groups[0].sprites, (std::vector<int32_t>{3}));
+  EXPECT_EQ(groups[1].textures, (std::vector<int32_t>{3}));
+  EXPECT_EQ(groups[1].sprites, (std::vector<int32_t>{0, 4}));
+  EXPECT_TRUE(groups[2].textures.empty() && groups[2].sprites.empty());
+  const std::vector<std::vector<int16_t>> framePages = {{3, 3}, {0}, {}, {1, 2}, {3}};
+  for (size_t sprite = 0; sprite < framePages.size(); ++sprite) {
+    std::vector<int16_t> on;
+    for (int32_t r : frames[sprite]) on.push_back(rects[size_t(r)].page);
+    EXPECT_EQ(on, framePages[sprite]) << "sprite " << sprite;
+  }
+
+  // The cut page keeps each frame's pixels where its record says.
+  int w = 0, h = 0;
+  uint8_t* fx = CompactImage_Decode(pages[3].data.data(), uint32_t(pages[3].data.size()), &w, &h);
+  ASSERT_NE(fx, nullptr);
+  for (const auto& [rect, grey] : {std::pair{frames[0][0], 40}, {frames[0][1], 80}, {frames[4][0], 120}}) {
+    const kvd::PageRect& r = rects[size_t(rect)];
+    for (int y = r.sourceY; y < r.sourceY + r.sourceHeight; ++y) {
+      for (int x = r.sourceX; x < r.sourceX + r.sourceWidth; ++x) ASSERT_EQ(fx[(size_t(y) * size_t(w) + size_t(x)) * 4], grey);
+    }
+  }
+  EXPECT_EQ(fx[(5 * size_t(w) + 24) * 4 + 3], 0) << "clear below the small frame";
+  KV_FREE(fx);
+
+  // Through the data file: the runtime's groups hold the same pages (as textures) and sprites; a
+  // tile set of "fx" gets a page of its own after the sprites', listed with the group's tile sets.
+  kvd::Background tiles{"ts_fx", Solid("", 8, 8, {7}), false, false, false, kvd::BackgroundTileset{}};
+  tiles.textureGroup = "fx";
+  d.backgrounds = std::vector<std::optional<kvd::Background>>{std::nullopt, tiles};
+  Use(d);
+  ASSERT_TRUE(LoadBoth()) << Errors();
+  ASSERT_EQ(g_TextureGroupCount, 3);
+  ASSERT_EQ(g_TextureGroups[0].textureCount, 2);
+  EXPECT_EQ(g_TextureGroups[0].textures[1], 2);
+  EXPECT_EQ(g_TextureEntries[2]->group, 0);
+  ASSERT_EQ(g_TextureGroups[1].spriteCount, 2);
+  EXPECT_EQ(g_TextureGroups[1].sprites[1], 4);
+  ASSERT_EQ(g_TextureGroups[1].textureCount, 2);
+  EXPECT_EQ(g_TextureGroups[1].textures[1], 4);
+  ASSERT_EQ(g_TextureGroups[1].tilesetCount, 1);
+  EXPECT_EQ(g_TextureGroups[1].tilesets[0], 1);
+
+  // A sprite or a background naming a group the data lacks is refused before anything is written.
+  std::string error;
+  EXPECT_TRUE(kvd::CheckTextureGroupNames(d, &error)) << error;
+  (*d.backgrounds)[1]->textureGroup = "gone";
+  EXPECT_FALSE(kvd::CheckTextureGroupNames(d, &error));
+  EXPECT_NE(error.find("background 1 (ts_fx): no texture group \"gone\""), std::string::npos) << error;
+  (*d.sprites)[1]->textureGroup = "lost";
+  EXPECT_FALSE(kvd::CheckTextureGroupNames(d, &error));
+  EXPECT_NE(error.find("sprite 1 (spr_): no texture group \"lost\""), std::string::npos) << error;
 }
 
 TEST_F(TextureGroupChunkTest, ManifestGroupsReachTheRuntime) {
