@@ -343,6 +343,21 @@ void ApplyBlendAndRaster(DeviceContext* context) {
   ApplyRaster(context->raster, context->core);
 }
 
+void NoteTextureWrite(const DeviceContext* context, Texture2D* texture) {
+  ++texture->writes;
+  ++texture->notedWrites;
+  const Rect whole{0, 0, int32_t(texture->desc.width), int32_t(texture->desc.height)};
+  const Rect area = context && context->clipOn ? context->clip : whole;
+  Rect& r = texture->changed;
+  if (r.right <= r.left || r.bottom <= r.top) {
+    r = area;
+  } else {
+    r = {std::min(r.left, area.left), std::min(r.top, area.top), std::max(r.right, area.right),
+         std::max(r.bottom, area.bottom)};
+  }
+  r = {std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, whole.right), std::min(r.bottom, whole.bottom)};
+}
+
 void SetDrawClip(DeviceContext* context, const Rect* clip) {
   context->clipOn = clip != nullptr;
   if (clip) context->clip = *clip;
@@ -377,7 +392,7 @@ void OMSetRenderTargets(DeviceContext* context, uint32_t count, RenderTargetView
 void ClearRenderTargetView(DeviceContext* context, RenderTargetView* view, const float rgba[4]) {
   if (RecordClearColour(context, view, rgba)) return;
   if (!view || !MakeCurrent(context->core)) return;
-  ++view->texture->writes;
+  NoteTextureWrite(context, view->texture);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, context->core->clearFbo);
   context->drawFboBound = false;
   AttachTexture(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, view->texture, 0);
@@ -567,8 +582,9 @@ void PrepareDraw(DeviceContext* c) {
     glEnable(GL_SCISSOR_TEST);
     ApplyScissor(r);
   }
+  if (c->discarding) return;
   for (RenderTargetView* v : c->targets) {
-    if (v) ++v->texture->writes;
+    if (v) NoteTextureWrite(c, v->texture);
   }
   if (c->depthTarget) ++c->depthTarget->texture->writes;
 }

@@ -613,6 +613,7 @@ void CaptureBounds(DeviceContext* c, const FrameRecord& kept, std::vector<Call>&
   if (zeros.size() < bytes) zeros.resize(bytes);
   glBufferData(GL_TRANSFORM_FEEDBACK_BUFFER, GLsizeiptr(bytes), zeros.data(), GL_STREAM_READ);
   glEnable(GL_RASTERIZER_DISCARD);
+  c->discarding = true;
   if (oldVertices) {
     Capture capture(old, 0);
     RunRecordFiltered(c, kept, &capture);
@@ -622,6 +623,7 @@ void CaptureBounds(DeviceContext* c, const FrameRecord& kept, std::vector<Call>&
     RunRecordFiltered(c, next, &capture);
   }
   glDisable(GL_RASTERIZER_DISCARD);
+  c->discarding = false;
   glBindBuffer(GL_TRANSFORM_FEEDBACK_BUFFER, core->captureBuffer);
   std::vector<float>& positions = *captured;
   positions.resize(vertices);
