@@ -135,6 +135,20 @@ struct Device : Object {
   using Object::Object;
 };
 
+// An area of a texture as a few disjoint rectangles (texels, top row first): changes far apart
+// are each drawn again or shown again where they are, not over all that lies between them.
+struct TexelRegion {
+  static constexpr uint32_t kMost = 8;
+  Rect rects[kMost];
+  uint32_t count = 0;
+  bool Empty() const { return count == 0; }
+  uint64_t Texels() const;
+  Rect Bounds() const;
+  // Takes in `r`: what it meets (or lies close to) joins it, so that the rectangles stay disjoint
+  // and few.
+  void Add(Rect r);
+};
+
 struct Texture2D : Object {
   using Object::Object;
   ~Texture2D() override;
@@ -143,9 +157,9 @@ struct Texture2D : Object {
   GLenum target = 0;  // GL_TEXTURE_2D, GL_RENDERBUFFER, or 0 for a staging texture
   GLuint name = 0;
   uint8_t* staging = nullptr;  // CPU memory of a staging texture (rows top first)
-  // The texels written since the swap chain last showed the texture (rows top first): all a
-  // present of it must carry to the window again, when each write since was counted so.
-  Rect changed{0, 0, 0, 0};
+  // The texels written since the swap chain last showed the texture: all a present of it must
+  // carry to the window again, when each write since was counted so.
+  TexelRegion changed;
   uint64_t notedWrites = 0;  // the writes counted into `changed` (any other write: all changed)
 };
 

@@ -148,8 +148,6 @@ void FindCopySubBuffer(DeviceCore* core) {
   if (names && std::strstr(names, "GLX_MESA_copy_sub_buffer")) core->copySubBuffer = copy;
 }
 
-bool Empty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
-
 // Shows `picture` (the back buffer, or a texture of its size in its place) in the window.
 HRESULT PresentFrom(SwapChain* swapChain, Texture2D* picture, uint32_t syncInterval) {
   DeviceCore* core = swapChain->core;
@@ -193,13 +191,13 @@ HRESULT PresentFrom(SwapChain* swapChain, Texture2D* picture, uint32_t syncInter
   // those writes was counted with its area; the window keeps the rest.
   const bool inPart = sameWindow && core->copySubBuffer && w == dw && h == dh &&
                       version.writes - swapChain->shown.writes == picture->notedWrites - swapChain->shownNoted;
-  const Rect area = inPart ? picture->changed : Rect{0, 0, w, h};
+  const TexelRegion area = picture->changed;
   swapChain->shown = version;
   swapChain->shownNoted = picture->notedWrites;
   swapChain->shownWidth = dw;
   swapChain->shownHeight = dh;
-  picture->changed = {0, 0, 0, 0};
-  if (Empty(area)) return S_OK;
+  picture->changed = {};
+  if (inPart && area.Empty()) return S_OK;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, core->readFbo);
   AttachTexture(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, picture, 0);
   glReadBuffer(GL_COLOR_ATTACHMENT0);
@@ -207,17 +205,23 @@ HRESULT PresentFrom(SwapChain* swapChain, Texture2D* picture, uint32_t syncInter
   glDisable(GL_SCISSOR_TEST);
   if (inPart) {
     // The window's rows run bottom first.
-    glBlitFramebuffer(area.left, area.top, area.right, area.bottom, area.left, dh - area.top, area.right,
-                      dh - area.bottom, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    for (uint32_t i = 0; i < area.count; ++i) {
+      const Rect& r = area.rects[i];
+      glBlitFramebuffer(r.left, r.top, r.right, r.bottom, r.left, dh - r.top, r.right, dh - r.bottom,
+                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
   } else {
     glBlitFramebuffer(0, 0, w, h, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT,
                       (w == dw && h == dh) ? GL_NEAREST : GL_LINEAR);
   }
   AttachTexture(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, nullptr, 0);
   if (inPart) {
-    core->copySubBuffer(g_CurrentGlxDisplay(), g_CurrentGlxDrawable(), area.left, dh - area.bottom,
-                        area.right - area.left, area.bottom - area.top);
-    if (area.right - area.left < w || area.bottom - area.top < h) ++swapChain->presentedInPart;
+    for (uint32_t i = 0; i < area.count; ++i) {
+      const Rect& r = area.rects[i];
+      core->copySubBuffer(g_CurrentGlxDisplay(), g_CurrentGlxDrawable(), r.left, dh - r.bottom, r.right - r.left,
+                          r.bottom - r.top);
+    }
+    if (area.Texels() < uint64_t(w) * uint64_t(h)) ++swapChain->presentedInPart;
   } else {
     SDL_GL_SwapWindow(core->sdlWindow);
   }
