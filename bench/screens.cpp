@@ -11,19 +11,23 @@
 // "<screen>_<figure>": fps; cpu (the whole process's CPU seconds per wall second, the
 // rasteriser's threads and the harness's draw record included); main_p50_ms, main_p99_ms (the
 // main thread's CPU per frame); slowest_ms (the longest frame on the wall clock); in_part (the
-// share of frames the device drew again only where they differed from the last one).
+// share of frames the device drew again only where they differed from the last one); shown_in_part
+// (the share presented only where the picture changed, the window keeping the rest).
 // The argument: 1 draws changed frames in part (as the game does), 0 whole, side by side.
 // Measure pinned (taskset) and give the load; llvmpipe's threads follow LP_NUM_THREADS.
+// KV_BENCH_TRACE set: each screen's span on the monotonic clock goes to stderr (to cut a profile).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
 
 #include "host/gpu/GpuContext.h"
+#include "host/gpu/GpuSwapChain.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Platform/Timing.h"
 #include "tests/game/playthrough/CampaignRoad.h"
@@ -51,7 +55,7 @@ double SecondsPerScreen() {
 
 struct ScreenFigures {
   std::string name;
-  double fps = 0, cpu = 0, mainMedian = 0, mainP99 = 0, slowest = 0, inPart = 0;
+  double fps = 0, cpu = 0, mainMedian = 0, mainP99 = 0, slowest = 0, inPart = 0, shownInPart = 0;
 };
 
 // The screen up for `seconds`, one frame every 1/60 s of the wall clock: the frame, then the
@@ -62,6 +66,10 @@ ScreenFigures Paced(game_test::GameRun& run, const std::string& name, double sec
   std::vector<double> main;
   const double startCpu = ProcessCpuSeconds(), startWall = Now(CLOCK_MONOTONIC);
   const int64_t startInPart = host::gpu::RedrawnInPartFrameCount(g_Display.context);
+  const auto shownInPart = [] {
+    return g_Display.swapChain ? host::gpu::PresentedInPartCount(g_Display.swapChain) : 0;
+  };
+  const int64_t startShownInPart = shownInPart();
   int64_t due = Timing_Time();
   double wall = 0;
   while (run.Running() && (wall = Now(CLOCK_MONOTONIC) - startWall) < seconds) {
@@ -78,9 +86,15 @@ ScreenFigures Paced(game_test::GameRun& run, const std::string& name, double sec
     }
   }
   figures.cpu = (ProcessCpuSeconds() - startCpu) / wall;
+  // The span on the monotonic clock, so that a profile (perf record -k mono) can be cut to it.
+  if (std::getenv("KV_BENCH_TRACE"))
+    std::fprintf(stderr, "%s: %.6f,%.6f\n", name.c_str(), startWall, startWall + wall);
   figures.fps = double(main.size()) / wall;
   if (!main.empty())
+  {
     figures.inPart = double(host::gpu::RedrawnInPartFrameCount(g_Display.context) - startInPart) / double(main.size());
+    figures.shownInPart = double(shownInPart() - startShownInPart) / double(main.size());
+  }
   std::sort(main.begin(), main.end());
   if (!main.empty()) {
     figures.mainMedian = main[main.size() / 2];
@@ -182,6 +196,7 @@ void BM_PacedScreens(benchmark::State& state) {
       state.counters[s.name + "_main_p99_ms"] = s.mainP99 * 1e3;
       state.counters[s.name + "_slowest_ms"] = s.slowest * 1e3;
       state.counters[s.name + "_in_part"] = s.inPart;
+      state.counters[s.name + "_shown_in_part"] = s.shownInPart;
     }
   }
   host::gpu::DrawChangedFramesInPart(true);

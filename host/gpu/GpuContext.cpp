@@ -4,6 +4,7 @@
 #include "host/gpu/GpuContext.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "host/gpu/GpuFrameRecord.h"
@@ -343,6 +344,67 @@ void ApplyBlendAndRaster(DeviceContext* context) {
   ApplyRaster(context->raster, context->core);
 }
 
+namespace {
+
+uint64_t TexelsOf(const Rect& r) {
+  return r.right <= r.left || r.bottom <= r.top ? 0 : uint64_t(r.right - r.left) * uint64_t(r.bottom - r.top);
+}
+
+Rect Joined(const Rect& a, const Rect& b) {
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
+
+}  // namespace
+
+uint64_t TexelRegion::Texels() const {
+  uint64_t n = 0;
+  for (uint32_t i = 0; i < count; ++i) n += TexelsOf(rects[i]);
+  return n;
+}
+
+Rect TexelRegion::Bounds() const {
+  Rect b{0, 0, 0, 0};
+  for (uint32_t i = 0; i < count; ++i) b = i == 0 ? rects[0] : Joined(b, rects[i]);
+  return b;
+}
+
+void TexelRegion::Add(Rect r) {
+  if (TexelsOf(r) == 0) return;
+  for (;;) {
+    // A rectangle that overlaps, or whose join with this one covers little more than both: one.
+    uint32_t join = count;
+    for (uint32_t i = 0; i < count && join == count; ++i) {
+      const uint64_t both = TexelsOf(rects[i]) + TexelsOf(r);
+      if (Overlap(rects[i], r) || 4 * TexelsOf(Joined(rects[i], r)) <= 5 * both) join = i;
+    }
+    // Too many: the one whose join grows least.
+    if (join == count && count == kMost) {
+      uint64_t least = UINT64_MAX;
+      for (uint32_t i = 0; i < count; ++i) {
+        const uint64_t grown = TexelsOf(Joined(rects[i], r)) - TexelsOf(rects[i]);
+        if (grown < least) least = grown, join = i;
+      }
+    }
+    if (join == count) break;
+    r = Joined(r, rects[join]);
+    rects[join] = rects[--count];
+  }
+  rects[count++] = r;
+}
+
+void NoteTextureWrite(const DeviceContext* context, Texture2D* texture) {
+  ++texture->writes;
+  ++texture->notedWrites;
+  const Rect whole{0, 0, int32_t(texture->desc.width), int32_t(texture->desc.height)};
+  const Rect& clip = context && context->clipOn ? context->clip : whole;
+  texture->changed.Add({std::max(clip.left, 0), std::max(clip.top, 0), std::min(clip.right, whole.right),
+                        std::min(clip.bottom, whole.bottom)});
+}
+
 void SetDrawClip(DeviceContext* context, const Rect* clip) {
   context->clipOn = clip != nullptr;
   if (clip) context->clip = *clip;
@@ -377,7 +439,7 @@ void OMSetRenderTargets(DeviceContext* context, uint32_t count, RenderTargetView
 void ClearRenderTargetView(DeviceContext* context, RenderTargetView* view, const float rgba[4]) {
   if (RecordClearColour(context, view, rgba)) return;
   if (!view || !MakeCurrent(context->core)) return;
-  ++view->texture->writes;
+  NoteTextureWrite(context, view->texture);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, context->core->clearFbo);
   context->drawFboBound = false;
   AttachTexture(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, view->texture, 0);
@@ -567,8 +629,9 @@ void PrepareDraw(DeviceContext* c) {
     glEnable(GL_SCISSOR_TEST);
     ApplyScissor(r);
   }
+  if (c->discarding) return;
   for (RenderTargetView* v : c->targets) {
-    if (v) ++v->texture->writes;
+    if (v) NoteTextureWrite(c, v->texture);
   }
   if (c->depthTarget) ++c->depthTarget->texture->writes;
 }

@@ -562,20 +562,18 @@ Rect ShownArea(const Call& call, const float* captured, const Rect& area, const 
   return shown;
 }
 
-// The area of each texture the next record writes that it must draw again.
+// The area of each texture the next record writes that it must draw again: each call on it is
+// run once within each of its rectangles.
 class Damage final : public RecordFilter {
  public:
-  Rect& Of(const Texture2D* t) {
-    for (auto& [texture, rect] : areas_) {
-      if (texture == t) return rect;
+  TexelRegion& Of(const Texture2D* t) {
+    for (auto& [texture, region] : areas_) {
+      if (texture == t) return region;
     }
-    areas_.push_back({t, kNoRect});
+    areas_.push_back({t, {}});
     return areas_.back().second;
   }
-  void Add(const Texture2D* t, const Rect& r) {
-    Rect& area = Of(t);
-    area = Join(area, r);
-  }
+  void Add(const Texture2D* t, const Rect& r) { Of(t).Add(r); }
   bool Clear(DeviceContext* c, Texture2D* target) override { return Clip(c, target); }
   bool Draw(DeviceContext* c, RenderTargetView* const* targets, uint32_t) override {
     for (uint32_t i = 0; i < kMaxTargets; ++i) {
@@ -585,15 +583,23 @@ class Damage final : public RecordFilter {
   }
   void Drawn(DeviceContext*) override {}
   bool Copy(DeviceContext* c, Texture2D* dest) override { return Clip(c, dest); }
+  bool Again(DeviceContext* c) override {
+    if (!clipping_ || ++at_ >= clipping_->count) return false;
+    SetDrawClip(c, &clipping_->rects[at_]);
+    return true;
+  }
 
  private:
   bool Clip(DeviceContext* c, const Texture2D* t) {
-    const Rect& r = Of(t);
-    if (Empty(r)) return false;
-    SetDrawClip(c, &r);
+    clipping_ = &Of(t);
+    at_ = 0;
+    if (clipping_->Empty()) return false;
+    SetDrawClip(c, &clipping_->rects[0]);
     return true;
   }
-  std::vector<std::pair<const Texture2D*, Rect>> areas_;
+  std::vector<std::pair<const Texture2D*, TexelRegion>> areas_;
+  const TexelRegion* clipping_ = nullptr;  // the region of the call's target, while it runs
+  uint32_t at_ = 0;
 };
 
 // Captures the wanted draws' positions of both records and sets their bounds.
@@ -613,6 +619,7 @@ void CaptureBounds(DeviceContext* c, const FrameRecord& kept, std::vector<Call>&
   if (zeros.size() < bytes) zeros.resize(bytes);
   glBufferData(GL_TRANSFORM_FEEDBACK_BUFFER, GLsizeiptr(bytes), zeros.data(), GL_STREAM_READ);
   glEnable(GL_RASTERIZER_DISCARD);
+  c->discarding = true;
   if (oldVertices) {
     Capture capture(old, 0);
     RunRecordFiltered(c, kept, &capture);
@@ -622,6 +629,7 @@ void CaptureBounds(DeviceContext* c, const FrameRecord& kept, std::vector<Call>&
     RunRecordFiltered(c, next, &capture);
   }
   glDisable(GL_RASTERIZER_DISCARD);
+  c->discarding = false;
   glBindBuffer(GL_TRANSFORM_FEEDBACK_BUFFER, core->captureBuffer);
   std::vector<float>& positions = *captured;
   positions.resize(vertices);
@@ -686,18 +694,21 @@ bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord&
     }
     // A call like the last frame's changes where what it reads changed.
     for (uint32_t k = 0; k < call.readCount; ++k) {
-      if (!call.reads[k] || Empty(damage.Of(call.reads[k]))) continue;
-      const Rect area = damage.Of(call.reads[k]);
-      if (call.kind == Call::Kind::Copy) {
-        damage.Add(call.target, area);
-      } else if (call.floats == 6) {
-        // The textured pair samples stage 0 alone.
-        if (k == 0)
-          damage.Add(call.target, call.wanted ? ShownArea(call, captured.data() + call.start, area,
-                                                          call.reads[0], c->core->clipControl)
-                                              : call.bounds);
-      } else {
-        damage.Add(call.target, call.bounds);
+      if (!call.reads[k] || damage.Of(call.reads[k]).Empty()) continue;
+      const TexelRegion areas = damage.Of(call.reads[k]);
+      for (uint32_t i = 0; i < areas.count; ++i) {
+        const Rect& area = areas.rects[i];
+        if (call.kind == Call::Kind::Copy) {
+          damage.Add(call.target, area);
+        } else if (call.floats == 6) {
+          // The textured pair samples stage 0 alone.
+          if (k == 0)
+            damage.Add(call.target, call.wanted ? ShownArea(call, captured.data() + call.start, area,
+                                                            call.reads[0], c->core->clipControl)
+                                                : call.bounds);
+        } else {
+          damage.Add(call.target, call.bounds);
+        }
       }
     }
   }
@@ -708,8 +719,7 @@ bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord&
     if (x.written && (!largest || area(x.texture) > area(largest->texture))) largest = &x;
   }
   if (largest) {
-    const Rect& r = damage.Of(largest->texture);
-    const uint64_t drawn = Empty(r) ? 0 : uint64_t(r.right - r.left) * uint64_t(r.bottom - r.top);
+    const uint64_t drawn = damage.Of(largest->texture).Texels();
     *worth = 5 * drawn < 4 * uint64_t(largest->texture->desc.width) * largest->texture->desc.height;
   }
   RunRecordFiltered(c, next, &damage);

@@ -149,8 +149,10 @@ void Run(DeviceContext* c, const FrameRecord& f, Part part = Part::All, LeftOut 
         auto* view = Get<RenderTargetView*>(p);
         float rgba[4];
         for (float& x : rgba) x = Get<float>(p);
-        if (draws && !leftOut.Has(view->texture) && (!filter || filter->Clear(c, view->texture)))
-          ClearRenderTargetView(c, view, rgba);
+        if (draws && !leftOut.Has(view->texture) && (!filter || filter->Clear(c, view->texture))) {
+          do ClearRenderTargetView(c, view, rgba);
+          while (filter && filter->Again(c));
+        }
         break;
       }
       case Op::ClearDepth: {
@@ -158,8 +160,10 @@ void Run(DeviceContext* c, const FrameRecord& f, Part part = Part::All, LeftOut 
         auto flags = Get<uint32_t>(p);
         auto depth = Get<float>(p);
         auto stencil = Get<uint8_t>(p);
-        if (draws && !leftOut.Has(view->texture) && (!filter || filter->Clear(c, view->texture)))
-          ClearDepthStencilView(c, view, flags, depth, stencil);
+        if (draws && !leftOut.Has(view->texture) && (!filter || filter->Clear(c, view->texture))) {
+          do ClearDepthStencilView(c, view, flags, depth, stencil);
+          while (filter && filter->Again(c));
+        }
         break;
       }
       case Op::Viewport: {
@@ -244,16 +248,20 @@ void Run(DeviceContext* c, const FrameRecord& f, Part part = Part::All, LeftOut 
         auto count = Get<uint32_t>(p);
         auto start = Get<uint32_t>(p);
         if (!drawsAt() || (filter && !filter->Draw(c, bound, count))) break;
-        host::gpu::Draw(c, count, start);
-        if (filter) filter->Drawn(c);
+        do {
+          host::gpu::Draw(c, count, start);
+          if (filter) filter->Drawn(c);
+        } while (filter && filter->Again(c));
         break;
       }
       case Op::DrawBytes: {
         auto count = Get<uint32_t>(p);
         auto size = Get<uint64_t>(p);
         if (drawsAt() && (!filter || filter->Draw(c, bound, count))) {
-          DrawVertexBytes(c, p, size, count);
-          if (filter) filter->Drawn(c);
+          do {
+            DrawVertexBytes(c, p, size, count);
+            if (filter) filter->Drawn(c);
+          } while (filter && filter->Again(c));
         }
         p += size;
         break;
@@ -270,8 +278,10 @@ void Run(DeviceContext* c, const FrameRecord& f, Part part = Part::All, LeftOut 
       case Op::Copy: {
         auto* dest = Get<Texture2D*>(p);
         auto* source = Get<Texture2D*>(p);
-        if (draws && !leftOut.Has(dest) && (!filter || filter->Copy(c, dest)))
-          CopyWholeTexture(c, dest, source);
+        if (draws && !leftOut.Has(dest) && (!filter || filter->Copy(c, dest))) {
+          do CopyWholeTexture(c, dest, source);
+          while (filter && filter->Again(c));
+        }
         break;
       }
       case Op::Globals: {

@@ -107,12 +107,14 @@ bool RecordBufferUpdate(DeviceContext* c, Buffer* buffer, uint32_t begin, uint32
 bool RecordCopy(DeviceContext* c, Texture2D* dest, Texture2D* source);
 bool RecordGlobals(DeviceContext* c, Program* program, const void* image);
 // Looks at each clear, draw and copy of a record as it runs (RunRecordFiltered): false leaves the
-// call out. `Drawn` follows each draw that ran.
+// call out. `Drawn` follows each draw that ran. After a call ran, `Again` true runs it once more
+// (the filter having changed what it is clipped to).
 struct RecordFilter {
   virtual bool Clear(DeviceContext* c, Texture2D* target) = 0;
   virtual bool Draw(DeviceContext* c, RenderTargetView* const* targets, uint32_t vertexCount) = 0;
   virtual void Drawn(DeviceContext* c) = 0;
   virtual bool Copy(DeviceContext* c, Texture2D* dest) = 0;
+  virtual bool Again(DeviceContext*) { return false; }
 
  protected:
   ~RecordFilter() = default;

@@ -103,6 +103,11 @@ struct DeviceCore {
   size_t spareBytesKept = size_t(64) << 20;
   // Captured clip-space positions of a changed frame's draws (GpuFrameDamage.cpp).
   GLuint captureBuffer = 0;
+  // The window system's copy of a rectangle of the window's back buffer onto the window, where a
+  // present is a copy by the processor (a software rasteriser's): a frame drawn again in part is
+  // shown in part. Null where there is none; looked for at the first present.
+  void (*copySubBuffer)(void* display, unsigned long drawable, int x, int y, int width, int height) = nullptr;
+  bool copySubBufferLooked = false;
 };
 
 // Makes the core's context current (nothing when it already is); false when the core's window
@@ -130,6 +135,20 @@ struct Device : Object {
   using Object::Object;
 };
 
+// An area of a texture as a few disjoint rectangles (texels, top row first): changes far apart
+// are each drawn again or shown again where they are, not over all that lies between them.
+struct TexelRegion {
+  static constexpr uint32_t kMost = 8;
+  Rect rects[kMost];
+  uint32_t count = 0;
+  bool Empty() const { return count == 0; }
+  uint64_t Texels() const;
+  Rect Bounds() const;
+  // Takes in `r`: what it meets (or lies close to) joins it, so that the rectangles stay disjoint
+  // and few.
+  void Add(Rect r);
+};
+
 struct Texture2D : Object {
   using Object::Object;
   ~Texture2D() override;
@@ -138,7 +157,14 @@ struct Texture2D : Object {
   GLenum target = 0;  // GL_TEXTURE_2D, GL_RENDERBUFFER, or 0 for a staging texture
   GLuint name = 0;
   uint8_t* staging = nullptr;  // CPU memory of a staging texture (rows top first)
+  // The texels written since the swap chain last showed the texture: all a present of it must
+  // carry to the window again, when each write since was counted so.
+  TexelRegion changed;
+  uint64_t notedWrites = 0;  // the writes counted into `changed` (any other write: all changed)
 };
+
+// Counts a write to `texture`: within the context's frame clip while one is set, else all of it.
+void NoteTextureWrite(const DeviceContext* context, Texture2D* texture);
 
 struct ShaderResourceView : Object {
   ShaderResourceView(DeviceCore* core, Texture2D* texture);
@@ -226,6 +252,8 @@ struct SwapChain : Object {
   bool fullscreen = false;
   // What the window shows: the back buffer's contents at the last present, at that drawable size.
   ContentVersion shown{};
+  uint64_t shownNoted = 0;  // the shown texture's notedWrites then
+  int64_t presentedInPart = 0;
   int shownWidth = 0, shownHeight = 0;
 };
 
@@ -269,6 +297,7 @@ struct DeviceContext : Object {
   // While set, draws and colour clears write only inside `clip` (texels, top row first), within
   // the scissor box where that is on: a changed frame drawn again where it differs.
   bool clipOn = false;
+  bool discarding = false;  // draws only give their vertices to a capture: they write no texel
   Rect clip{0, 0, 0, 0};
   GLuint ring = 0;  // vertex memory that draws from dynamic buffers are sent through
   uint32_t ringSize = 0, ringUsed = 0;

@@ -112,6 +112,42 @@ HRESULT GetBuffer(SwapChain* swapChain, uint32_t index, Texture2D** texture) {
 
 namespace {
 
+// GLX_MESA_copy_sub_buffer: copies a rectangle of the window's back buffer onto the window.
+using CopySubBufferCall = void (*)(void* display, unsigned long drawable, int x, int y, int width, int height);
+void* (*g_CurrentGlxDisplay)() = nullptr;
+unsigned long (*g_CurrentGlxDrawable)() = nullptr;
+
+template <class T>
+bool FindGlx(const char* name, T* slot) {
+  *slot = reinterpret_cast<T>(SDL_GL_GetProcAddress(name));
+  return *slot != nullptr;
+}
+
+// The rectangle copy, where the window's context is GLX's on a software rasteriser: there a swap
+// is the processor copying the whole back buffer into the window (the rasteriser's threads and
+// the window system's), and a frame drawn again in part is carried to the window in part. A GPU's
+// swap is cheap and waits for the vertical blank: it stays.
+void FindCopySubBuffer(DeviceCore* core) {
+  core->copySubBufferLooked = true;
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!renderer || (!std::strstr(renderer, "llvmpipe") && !std::strstr(renderer, "softpipe"))) return;
+  void* (*currentContext)() = nullptr;
+  int (*queryContext)(void*, void*, int, int*) = nullptr;
+  const char* (*extensions)(void*, int) = nullptr;
+  CopySubBufferCall copy = nullptr;
+  if (!FindGlx("glXGetCurrentContext", &currentContext) || !FindGlx("glXGetCurrentDisplay", &g_CurrentGlxDisplay) ||
+      !FindGlx("glXGetCurrentDrawable", &g_CurrentGlxDrawable) || !FindGlx("glXQueryContext", &queryContext) ||
+      !FindGlx("glXQueryExtensionsString", &extensions) || !FindGlx("glXCopySubBufferMESA", &copy))
+    return;
+  void* context = currentContext();  // null when the window's context is not GLX's
+  void* display = context ? g_CurrentGlxDisplay() : nullptr;
+  constexpr int kGlxScreen = 0x800C;
+  int screen = 0;
+  if (!display || queryContext(display, context, kGlxScreen, &screen) != 0) return;
+  const char* names = extensions(display, screen);
+  if (names && std::strstr(names, "GLX_MESA_copy_sub_buffer")) core->copySubBuffer = copy;
+}
+
 // Shows `picture` (the back buffer, or a texture of its size in its place) in the window.
 HRESULT PresentFrom(SwapChain* swapChain, Texture2D* picture, uint32_t syncInterval) {
   DeviceCore* core = swapChain->core;
@@ -139,29 +175,56 @@ HRESULT PresentFrom(SwapChain* swapChain, Texture2D* picture, uint32_t syncInter
     SDL_GL_SetSwapInterval(interval);
     swapChain->swapInterval = interval;
   }
+  if (!core->copySubBufferLooked) FindCopySubBuffer(core);
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(core->sdlWindow, &dw, &dh);
   // The window still shows this picture as it is: drawing and swapping it again changes no
   // pixel, unless the window system lost the picture or the window changed size.
   const ContentVersion version = ContentVersionOf(picture);
   const bool repaint = TakeWindowRepaint(swapChain->window);
-  if (!repaint && version == swapChain->shown && dw == swapChain->shownWidth &&
-      dh == swapChain->shownHeight)
-    return S_OK;
-  swapChain->shown = version;
-  swapChain->shownWidth = dw;
-  swapChain->shownHeight = dh;
+  const bool sameWindow = !repaint && version.serial == swapChain->shown.serial && dw == swapChain->shownWidth &&
+                          dh == swapChain->shownHeight;
+  if (sameWindow && version.writes == swapChain->shown.writes) return S_OK;
   GLint w = static_cast<GLint>(picture->desc.width);
   GLint h = static_cast<GLint>(picture->desc.height);
+  // Only what was written since the window last took this picture changed in it, when each of
+  // those writes was counted with its area; the window keeps the rest.
+  const bool inPart = sameWindow && core->copySubBuffer && w == dw && h == dh &&
+                      version.writes - swapChain->shown.writes == picture->notedWrites - swapChain->shownNoted;
+  const TexelRegion area = picture->changed;
+  swapChain->shown = version;
+  swapChain->shownNoted = picture->notedWrites;
+  swapChain->shownWidth = dw;
+  swapChain->shownHeight = dh;
+  picture->changed = {};
+  if (inPart && area.Empty()) return S_OK;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, core->readFbo);
   AttachTexture(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, picture, 0);
   glReadBuffer(GL_COLOR_ATTACHMENT0);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
-  glBlitFramebuffer(0, 0, w, h, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT,
-                    (w == dw && h == dh) ? GL_NEAREST : GL_LINEAR);
+  if (inPart) {
+    // The window's rows run bottom first.
+    for (uint32_t i = 0; i < area.count; ++i) {
+      const Rect& r = area.rects[i];
+      glBlitFramebuffer(r.left, r.top, r.right, r.bottom, r.left, dh - r.top, r.right, dh - r.bottom,
+                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+  } else {
+    glBlitFramebuffer(0, 0, w, h, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT,
+                      (w == dw && h == dh) ? GL_NEAREST : GL_LINEAR);
+  }
   AttachTexture(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, nullptr, 0);
-  SDL_GL_SwapWindow(core->sdlWindow);
+  if (inPart) {
+    for (uint32_t i = 0; i < area.count; ++i) {
+      const Rect& r = area.rects[i];
+      core->copySubBuffer(g_CurrentGlxDisplay(), g_CurrentGlxDrawable(), r.left, dh - r.bottom, r.right - r.left,
+                          r.bottom - r.top);
+    }
+    if (area.Texels() < uint64_t(w) * uint64_t(h)) ++swapChain->presentedInPart;
+  } else {
+    SDL_GL_SwapWindow(core->sdlWindow);
+  }
   if (core->immediate) InvalidateContextBindings(core->immediate);
   return S_OK;
 }
@@ -178,6 +241,8 @@ HRESULT PresentTexture(SwapChain* swapChain, Texture2D* picture, uint32_t syncIn
   if (!fits) return E_INVALIDARG;
   return PresentFrom(swapChain, picture, syncInterval);
 }
+
+int64_t PresentedInPartCount(const SwapChain* swapChain) { return swapChain->presentedInPart; }
 
 HRESULT ReadWindowPixels(SwapChain* swapChain, uint32_t x, uint32_t y, uint32_t width,
                          uint32_t height, void* rgba) {

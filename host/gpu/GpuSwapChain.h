@@ -35,6 +35,10 @@ HRESULT Present(SwapChain* swapChain, uint32_t syncInterval, uint32_t flags);
 // been copied onto the back buffer first, without that full-frame pass; the back buffer keeps
 // what it held. E_INVALIDARG when the picture does not fit it.
 HRESULT PresentTexture(SwapChain* swapChain, Texture2D* picture, uint32_t syncInterval);
+// The presents that carried only what changed in the picture since the window last took it (the
+// rest of the window kept as it was): where the window system copies a rectangle of the back
+// buffer and a software rasteriser draws (GpuSwapChain.cpp).
+int64_t PresentedInPartCount(const SwapChain* swapChain);
 // Reads what the window shows (rows top first, RGBA), from the window system where it offers
 // that, else from the front buffer; DXGI_ERROR_NOT_CURRENTLY_AVAILABLE while the rectangle is not
 // on the screen. Off-screen chains answer DXGI_ERROR_INVALID_CALL.

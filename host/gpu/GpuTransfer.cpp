@@ -64,7 +64,7 @@ void UploadRows(const Texture2D* t, uint32_t level, const Box& b, const uint8_t*
 // Writes the whole of `source` onto `dest` of its size, like a clear neither clipped (but for a
 // frame's clip) nor masked; the context's own blend and rasteriser state reach OpenGL again after.
 void BlitWhole(DeviceContext* context, Texture2D* dest, Texture2D* source) {
-  ++dest->writes;
+  NoteTextureWrite(context, dest);
   DeviceCore* core = context->core;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, core->readFbo);
   AttachTexture(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, source, 0);
@@ -74,16 +74,18 @@ void BlitWhole(DeviceContext* context, Texture2D* dest, Texture2D* source) {
   AttachTexture(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, dest, 0);
   GLenum buffer = GL_COLOR_ATTACHMENT0;
   glDrawBuffers(1, &buffer);
-  if (context->clipOn) {
-    const Rect& r = context->clip;
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(r.left, r.top, std::max(0, r.right - r.left), std::max(0, r.bottom - r.top));
-  } else {
-    glDisable(GL_SCISSOR_TEST);
-  }
+  // Within a frame's clip only its rectangle is copied, unscissored: a copy of texels as they
+  // are, which the rasteriser can do row by row instead of through its blit's pixel shading.
+  glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   const GLint w = GLint(source->desc.width), h = GLint(source->desc.height);
-  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  GLint x0 = 0, y0 = 0, x1 = w, y1 = h;
+  if (context->clipOn) {
+    const Rect& r = context->clip;
+    x0 = std::clamp(r.left, 0, w), y0 = std::clamp(r.top, 0, h);
+    x1 = std::clamp(r.right, x0, w), y1 = std::clamp(r.bottom, y0, h);
+  }
+  if (x1 > x0 && y1 > y0) glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   AttachTexture(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, nullptr, 0);
   AttachTexture(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, nullptr, 0);
   ApplyBlendAndRaster(context);

@@ -687,6 +687,7 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
       {"the view moves and shrinks", [&](int f) { Scene s; s.sprites = base; s.still = text(0); s.viewport = {float(f), f >= 3 ? 2.0f : 0.0f, float(w) - (f >= 3 ? 12 : 0), float(h) - (f >= 3 ? 8 : 0), 0, 1}; return s; }, 5},
       {"every call changes", [&](int f) { Scene s; s.sprites = base; s.viewport.x = float(f); return s; }, 0},
       {"through a surface", [&](int f) { Scene s; s.sprites = base; s.sprites[2].x = 26 + f; s.onSurface = true; return s; }, 5},
+      {"two sprites far apart move, through a surface", [&](int f) { Scene s; s.sprites = base; s.sprites[0].x = 4 + f; s.sprites[2].x = 26 + f; s.onSurface = true; return s; }, 5},
       {"onto a larger target", [&](int f) { Scene s; s.sprites = base; s.sprites[0].y = 4 + f; s.large = f >= 3; return s; }, 2},
       {"blended over the last frame", [&](int f) { Scene s; s.sprites = base; s.sprites[0].x = f; s.cleared = false; return s; }, 0},
   };

@@ -140,6 +140,51 @@ TEST(WindowDisplay, PresentsClearedFrameUprightOnADisplay) {
   ASSERT_EQ(CreateTexture2D(device, pictureDesc, &small), S_OK);
   EXPECT_EQ(PresentTexture(chain, small, 0), E_INVALIDARG) << "a picture of another size";
   Release(small);
+
+  // Frames recorded as the game records them, a square moving over the picture: each changed
+  // frame is drawn again only where it differs, and presented only there where the window system
+  // can copy a rectangle of the back buffer (a software rasteriser's); the window shows each whole
+  // frame's picture, pixel for pixel.
+  AdapterDesc adapter{};
+  GetAdapterDesc(device, &adapter);
+  const bool software = std::strstr(adapter.description, "llvmpipe") || std::strstr(adapter.description, "softpipe");
+  DrawChangedFramesInPart(true);
+  const int64_t shownInPart = PresentedInPartCount(chain);
+  const int side = 8;
+  for (int f = 0; f < 5; ++f) {
+    const int x = 4 + 9 * f, y = 6 + 3 * f;
+    const auto ndcX = [&](int px) { return -1 + 2 * float(px) / float(w); };
+    const auto ndcY = [&](int py) { return 1 - 2 * float(py) / float(h); };
+    const ColourVertex square[4] = {{ndcX(x), ndcY(y), 0, 0xFF0000FF},
+                                    {ndcX(x + side), ndcY(y), 0, 0xFF0000FF},
+                                    {ndcX(x), ndcY(y + side), 0, 0xFF0000FF},
+                                    {ndcX(x + side), ndcY(y + side), 0, 0xFF0000FF}};
+    Buffer* squareVertices = nullptr;
+    ASSERT_EQ(CreateBuffer(device, {sizeof square, Usage::Default, kBindVertexBuffer, 0}, square, &squareVertices),
+              S_OK);
+    BeginFrameRecord(context);
+    ClearRenderTargetView(context, pictureView, blue);
+    OMSetRenderTargets(context, 1, &pictureView, nullptr);
+    RSSetViewport(context, {0, 0, float(w), float(h), 0, 1});
+    IASetVertexBuffer(context, squareVertices, sizeof(ColourVertex), 0);
+    Draw(context, 4, 0);
+    OMSetRenderTargets(context, 0, nullptr, nullptr);
+    EndFrameRecord(context);
+    Release(squareVertices);
+    ASSERT_EQ(PresentTexture(chain, picture, 0), S_OK);
+    ASSERT_EQ(ReadWindowPixels(chain, 0, 0, w, h, shown.data()), S_OK);
+    int wrong = 0;
+    for (uint32_t py = 0; py < h; ++py) {
+      for (uint32_t px = 0; px < w; ++px) {
+        const bool inside = int(px) >= x && int(px) < x + side && int(py) >= y && int(py) < y + side;
+        wrong += shown[py * w + px] != (inside ? 0xFF0000FFu : 0xFFFF0000u);
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "pixels other than the frame's in the window, frame " << f;
+  }
+  if (software) {
+    EXPECT_EQ(PresentedInPartCount(chain) - shownInPart, 4) << "the frames after the first shown in part";
+  }
   Release(pictureView);
   Release(picture);
 
