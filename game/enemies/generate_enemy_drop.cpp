@@ -8,6 +8,7 @@
 
 #include "game/battle/BattleState.h"
 #include "game/enemies/EnemyAI.h"
+#include "game/items/ItemRecord.h"
 
 KV_GLOBAL(generate_enemy_drop);
 KV_GLOBAL(pearl);
@@ -40,8 +41,6 @@ namespace {
 constexpr int32_t kLoot = 0;
 constexpr int32_t kPearl = 107;
 constexpr int32_t kGeode = 109;
-constexpr int32_t kDeepKey = 110;  // zones 3-5
-constexpr int32_t kZoneKeys[] = {123, 124, 125};
 constexpr int32_t kCoins = 73;
 constexpr int32_t kAmsidian = 72;
 constexpr int32_t kGemKind = 1;
@@ -92,7 +91,7 @@ void Requests(ksl::Context& ksl, Loot& loot) {
     // No key is defined for a zone outside 0-5: the request is spent without an entry.
     const Value zone = ksl.global[v_g_current_zone].Get();
     for (int32_t z = 0; z < 6; ++z) {
-      if (zone == Value(z)) loot.Push(z < 3 ? kZoneKeys[z] : kDeepKey);
+      if (zone == Value(z)) loot.Push(z < 3 ? items::kZoneKeyIds[z] : items::kDeepKeyId);
     }
   }
   if (Take(ksl, v_gem)) {

@@ -31,6 +31,9 @@ constexpr int32_t kSpareSlots = 6;  // every container has this many slots past 
 using assets::kObjInvBtn;
 constexpr int32_t kArmourId = 143;
 constexpr int32_t kTorchId = 95;
+// The key a locked door's enemy carries: one of its own in each of zones 0-2, the deep key in 3-5.
+constexpr int32_t kDeepKeyId = 110;
+constexpr int32_t kZoneKeyIds[] = {123, 124, 125};
 
 // Element i of an array value; undefined when the value is no array or i lies outside it.
 inline ksl::Value At(const ksl::Value& array, int32_t i) {

@@ -1,5 +1,6 @@
 #include "game/ui/ButtonDecorations.h"
 
+#include "game/items/ItemRecord.h"
 #include "game/ui/Buttons.h"
 
 KV_VARIABLE(x);
@@ -56,6 +57,7 @@ KV_GLOBAL(g_building_upg_info);
 KV_GLOBAL(g_quest_intro);
 KV_GLOBAL(g_journal_unlocked);
 KV_GLOBAL(g_key_count);
+KV_GLOBAL(g_data);
 KV_GLOBAL(g_current_zone);
 KV_GLOBAL(g_challenge_mode);
 KV_GLOBAL(g_character_name);
@@ -433,13 +435,16 @@ bool InfoDecorations(ksl::Context& ksl, int32_t type, const DrawPlace& at, const
     DoorShow(ksl, show, yoff);
     if (show) {
       const Value ky = y - Floor(ksl, g[v_g_bottom_bar_bump].Get() / Value(2));
-      int32_t sub = 90;
+      // The picture of the key the hero picks up: the zone's own key from chapter 3 and in a
+      // challenge, else the deep key; the item sheet's frame the item table gives it.
+      int32_t key = items::kDeepKeyId;
       if (ksl.Call(ksl_Script_get_chapter) > Value(2) || Truth(g[v_g_challenge_mode].Get())) {
         const Value zone = g[v_g_current_zone].Get();
         for (int32_t z = 0; z < 3; ++z) {
-          if (zone == Value(z)) sub = 112 + z;
+          if (zone == Value(z)) key = items::kZoneKeyIds[z];
         }
       }
+      const Value sub = items::At(g[v_g_data].Get(), key, items::kItemFrame);
       Sprite(ksl, 146, sub, x + Value(5), ky + Value(5) + yoff);
       ksl.Call(ksl_Script_font_set, 3);
       ksl.Call(f_draw_set_colour, kWhite);

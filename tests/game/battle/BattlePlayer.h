@@ -250,6 +250,7 @@ class PlayedFight : public ::testing::Test, protected BattlePlayer {
     game_test::CallBuiltin("array_set", {battle::At(run->Global("g_stat_value"), kSta), kHero,
                                          battle::At(run->Global("g_starting_stamina"), 0)});
     run->SetGlobal("g_gold", 0);
+    run->SetGlobal("g_key_count", 0);  // as a new game's start leaves it
   }
 
   // The game's start, then the state a map encounter leaves for the fight against `enemy`;

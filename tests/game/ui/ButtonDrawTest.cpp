@@ -84,6 +84,32 @@ TEST_F(ButtonDraw, ALockedClearedQuestEntryDrawsItsSealUnderThePicture) {
   EXPECT_EQ(Real(entry, "frame"), 1) << "the picture's clock runs one per draw";
 }
 
+// The key counter shows the key the hero picks up there: the deep key before chapter 3 and in
+// zones 3-5, each of zones 0-2 its own in a challenge; the picture the item table gives the key.
+TEST_F(ButtonDraw, TheKeyCounterShowsTheKeyOfTheZone) {
+  const struct {
+    bool challenge;
+    int32_t zone;
+    int32_t key;
+  } kCases[] = {{false, 1, 110}, {true, 0, 123}, {true, 1, 124}, {true, 2, 125}, {true, 4, 110}};
+  run->SetGlobal("g_bottom_bar_visible", true);
+  run->SetGlobal("g_bottom_bar_bump", 0);
+  run->SetGlobal("g_quest_progression", 0);
+  run->SetGlobal("g_key_count", 1);
+  Button(185);
+  for (const auto& c : kCases) {
+    run->SetGlobal("g_challenge_mode", c.challenge);
+    run->SetGlobal("g_dungeon_floor", 1);
+    run->SetGlobal("g_current_zone", c.zone);
+    run->Frames(1);
+    const auto icons = SpriteDraws(run->FrameCount(), 146);
+    ASSERT_EQ(icons.size(), 1u) << c.zone;
+    const double frame = ArrayAt(ArrayAt(run->Global("g_data"), c.key), 2).Real();
+    EXPECT_EQ(icons[0]->record.frame, frame) << "challenge " << c.challenge << ", zone " << c.zone;
+    EXPECT_EQ(icons[0]->record.x, 100 + 5);
+  }
+}
+
 TEST_F(ButtonDraw, TheJournalBubbleGrowsAlongTheSpeechBubbleCurve) {
   run->SetGlobal("g_bottom_bar_visible", true);
   run->SetGlobal("g_bottom_bar_bump", 0);

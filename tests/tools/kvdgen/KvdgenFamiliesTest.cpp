@@ -291,6 +291,28 @@ TEST(KvdgenFamilies, ItemsTakeTheirRaritysGroundAndTilesRepeatOnTheTileSize) {
   }
 }
 
+// An item named as a key shows a key (its bow and its shaft in one metal), each key's metal its
+// own, so that the counter's key of each zone reads apart; any other item keeps its initials.
+TEST(KvdgenFamilies, AKeyItemShowsAKeyInAMetalOfItsOwn) {
+  const std::vector<std::string> names = {"Cave Key", "Water Key", "Fire Key", "Deep Key", "Chest Key", "Mirror"};
+  kvdgen::SpriteSlot items = Slot("", 16, 16, int32_t(names.size()));
+  items.picture = "items";
+  items.rarities = "000000";
+  items.frameLabels = names;
+  const kvdgen::Image sheet = kvdgen::DrawSpriteStrip(items);
+  const Rgba ground = At(sheet, 5 * 16 + 13, 13);
+  std::set<std::string> metals;
+  for (int32_t f = 0; f < 5; ++f) {
+    const Rgba bow = At(sheet, f * 16 + 5, 3), shaft = At(sheet, f * 16 + 11, 5), hole = At(sheet, f * 16 + 5, 5);
+    EXPECT_EQ(bow, shaft) << names[size_t(f)] << ": bow and shaft one metal";
+    EXPECT_FALSE(bow == ground) << names[size_t(f)] << ": the key stands off its ground";
+    EXPECT_EQ(hole, At(sheet, f * 16 + 13, 13)) << names[size_t(f)] << ": the ground shows through the bow";
+    metals.insert(std::to_string(bow.r) + "," + std::to_string(bow.g) + "," + std::to_string(bow.b));
+  }
+  EXPECT_EQ(metals.size(), 5u) << "five keys, five metals";
+  EXPECT_EQ(At(sheet, 5 * 16 + 5, 3), At(sheet, 5 * 16 + 2, 3)) << "the mirror's frame shows no bow";
+}
+
 // The opaque pixels of rows [top, bottom) of one frame.
 int32_t Opaque(const kvdgen::Image& image, int32_t frame, int32_t w, int32_t top, int32_t bottom) {
   int32_t n = 0;
