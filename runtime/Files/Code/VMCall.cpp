@@ -95,13 +95,16 @@ template <bool kAligned = false>
 }
 
 // The callee's position: its first instruction, number 0 of its translation. kAtOnce: that
-// instruction's run follows in the same turn when it starts no call itself (it may end in the
-// return).
+// instruction's run follows in the same turn (one that starts a call itself, with room on the
+// native stack).
 template <bool kAtOnce>
 [[gnu::always_inline]] inline uint8_t* Entered(VMFrame* frame, const VMBuffer* buffer, VMExec* e) {
   if constexpr (kAtOnce) {
     const uint8_t join = buffer->joins[0];
-    if (VM_JoinKind(join) != VM_JOIN_NONE) return VM_RunAtOnce(reinterpret_cast<uint8_t*>(frame), e, buffer, 0, 0, join);
+    const VMJoin kind = VM_JoinKind(join);
+    if (kind != VM_JOIN_NONE && (kind != VM_JOIN_CALLS || VM_RoomToRunOn(e))) {
+      return VM_RunAtOnce(reinterpret_cast<uint8_t*>(frame), e, buffer, 0, 0, join);
+    }
   }
   VM_StoreAlone(e->pc, 0);
   VM_StoreAlone(e->threadIndex, 0);

@@ -141,6 +141,17 @@ template <int32_t kSize>
 // These forms may run the next run at once too: a fused handler has made sure no debugger asks.
 uint8_t* CallNext(uint8_t* top, VMExec* e, const uint8_t* at) { return RunNext<8>(top, e, at, VM_CallScriptThenRun); }
 
+// The run at `pc` (handler number `index`) after a branch, at once when it is one the translation
+// joins (not the end) and the native stack has room for it; otherwise the run loop takes it.
+[[gnu::always_inline]] inline uint8_t* RunOnAfterBranch(uint8_t* top, VMExec* e, int32_t pc, int32_t index) {
+  if (!VM_RoomToRunOn(e)) return top;
+  const VMBuffer* buffer = e->buffer;
+  if (uint32_t(pc) >= uint32_t(buffer->codeSize)) return top;
+  const uint8_t join = buffer->joins[index];
+  if (VM_JoinKind(join) == VM_JOIN_NONE) return top;
+  return VM_RunAtOnce(top, e, buffer, pc, index, join);
+}
+
 // --- The fused handlers ----------------------------------------------------------------------------
 
 // Left (a whole value) and right, then add, sub or a typed comparison, then the sink. The stack
@@ -168,14 +179,20 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
     // The translation fused only bt and bf here, which differ in one bit of the operation.
     static_assert((kOpBranchTrue ^ kOpBranchFalse) & 8 && (kOpBranchTrue & 8) == 0);
     const bool onTrue = (branch & uint32_t{8} << 24) == 0;
+    int32_t pc = afterOperator + 4;
+    int32_t index = e->threadIndex + 3;
     if (truth == onTrue) {
-      Jump(e, afterOperator, branch);
-    } else {
-      e->pc = afterOperator + 4;
-      e->threadIndex += 3;
+      pc = int32_t(VM_BranchTarget(afterOperator, branch));
+      index = uint32_t(pc) < uint32_t(e->codeSize) ? e->indexTable[uint32_t(pc) / 4] : 0;
     }
-    VM_CountBranch(e);
-    return top;
+    e->pc = pc;
+    e->threadIndex = index;
+    // A count that reached its turn (messages, the watchdog) leaves what follows to the run loop.
+    if (!VM_CountBranchQuietly()) {
+      VM_BranchCountReached(e);
+      return top;
+    }
+    return RunOnAfterBranch(top, e, pc, index);
   } else {
     // The typed path's whole-number result: in the left entry's place, its flags word kept.
     left.real = VM_Operation(opWord) == kOpAdd ? left.real + r : left.real - r;
@@ -199,8 +216,8 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
         e->instrPc = afterOperator + 8;
         Jump(e, afterOperator + 8, VM_Read<uint32_t>(op + 12));
         if constexpr (kSink == kIntoLocalThenLoop) {
-          // The test there starts nothing itself. A count that reached its turn (messages, the
-          // watchdog) leaves the test to the run loop.
+          // The test there goes on into the run after it only with room on the native stack. A
+          // count that reached its turn (messages, the watchdog) leaves the test to the run loop.
           if (VM_CountBranchQuietly()) return RunNext<8>(top, e, e->codeWords + e->pc, e->handlers[e->threadIndex]);
           VM_BranchCountReached(e);
           return top;
@@ -572,12 +589,16 @@ VMJoin VM_JoinKindOf(VMHandler handler) {
   if (handler == StackNumbers<true> || handler == PushThen<kLocal, false> || handler == PushThen<kArgument, false>) {
     return VM_JOIN_RETURNS;
   }
+  if (handler == PushThen<kLocal, true> || handler == PushThen<kArgument, true> || handler == TwoLocalsThenCall) {
+    return VM_JOIN_CALLS;
+  }
   if (handler == StackNumbers<false> || handler == StackNumbers<false, true>) return VM_JOIN_PLAIN;
   constexpr Source kWholes[] = {kLocal, kArgument};
   constexpr Source kRights[] = {kLocal, kArgument, kImmediate, kInt32};
   for (const Source left : kWholes) {
     for (const Source right : kRights) {
       if (handler == ForOperands<kOnStackThenReturn>(left, right)) return VM_JOIN_RETURNS;
+      if (handler == ForOperands<kOnStackThenCall>(left, right)) return VM_JOIN_CALLS;
       // A joined store runs a loop step or test after it, which itself starts nothing.
       if (handler == ForOperands<kIntoLocal>(left, right) || handler == ForOperands<kIntoLocalThenJump>(left, right) ||
           handler == ForOperands<kIntoLocalThenNext>(left, right) || handler == ForOperands<kOnStack>(left, right) ||

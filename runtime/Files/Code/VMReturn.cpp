@@ -55,13 +55,16 @@ struct CallerPlace {
 inline CallerPlace PlaceIn(const VMFrame* frame) { return {frame->buffer, frame->pc, frame->threadIndex}; }
 
 // The returned value into the caller's slot; kThenRun: the caller's next run follows in the same
-// turn when it starts no call and no return.
+// turn, when it is a plain one or (with room on the native stack) one that goes on further.
 template <bool kThenRun>
 [[gnu::always_inline]] inline uint8_t* Deliver(uint8_t* slot, const VMWholeHalves& value, VMExec* exec,
                                                const CallerPlace& caller) {
   if constexpr (kThenRun) {
     const uint8_t join = caller.buffer->joins[caller.next];
-    if (VM_JoinsPlain(join)) return VM_RunAtOnce(slot, exec, caller.buffer, caller.pc, caller.next, join, &value);
+    const VMJoin kind = VM_JoinKind(join);
+    if (kind != VM_JOIN_NONE && (kind == VM_JOIN_PLAIN || VM_RoomToRunOn(exec))) {
+      return VM_RunAtOnce(slot, exec, caller.buffer, caller.pc, caller.next, join, &value);
+    }
   }
   VM_WriteHalves(slot, value);
   return slot;

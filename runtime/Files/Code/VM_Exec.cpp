@@ -24,6 +24,7 @@
 #include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VMDebugSeam.h"
 #include "runtime/Files/Code/VMFramePop.h"
+#include "runtime/Files/Code/VMFusedHandlers.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VMWatchdog.h"
 #include "runtime/Platform/Bucket.h"
@@ -96,6 +97,7 @@ template <bool kDebug>
   uint8_t* sp = reinterpret_cast<uint8_t*>(e->frame);
   const uint8_t* at = nullptr;  // the running handler's first instruction, for a raise
   g_CurrentVMExec = e;
+  e->chainFloor = VM_NativeStackPosition() - VM_CHAIN_STACK_BYTES;
   for (;;) {
     try {
       e->threadIndex = ThreadIndexAt(e);
