@@ -141,15 +141,26 @@ template <int32_t kSize>
 // These forms may run the next run at once too: a fused handler has made sure no debugger asks.
 uint8_t* CallNext(uint8_t* top, VMExec* e, const uint8_t* at) { return RunNext<8>(top, e, at, VM_CallScriptThenRun); }
 
-// The run at `pc` (handler number `index`) after a branch, at once when it is one the translation
-// joins (not the end) and the native stack has room for it; otherwise the run loop takes it.
-[[gnu::always_inline]] inline uint8_t* RunOnAfterBranch(uint8_t* top, VMExec* e, int32_t pc, int32_t index) {
-  if (!VM_RoomToRunOn(e)) return top;
+// The state a branch at byte offset `branchPc` leaves for the run loop: the branch counts as the
+// running instruction, as it would alone, and the run goes on at `pc`, handler number `index`.
+[[gnu::always_inline]] inline void StoreBranchPlace(VMExec* e, int32_t branchPc, int32_t pc, int32_t index) {
+  e->instrPc = branchPc;
+  e->pc = pc;
+  e->threadIndex = index;
+}
+
+// The run at `pc` (handler number `index`) after the branch at `branchPc`, at once when it is one
+// the translation joins (not the end) and the native stack has room for it; otherwise the run
+// loop takes it.
+[[gnu::always_inline]] inline uint8_t* RunOnAfterBranch(uint8_t* top, VMExec* e, int32_t branchPc, int32_t pc,
+                                                        int32_t index) {
   const VMBuffer* buffer = e->buffer;
-  if (uint32_t(pc) >= uint32_t(buffer->codeSize)) return top;
-  const uint8_t join = buffer->joins[index];
-  if (VM_JoinKind(join) == VM_JOIN_NONE) return top;
-  return VM_RunAtOnce(top, e, buffer, pc, index, join);
+  if (VM_RoomToRunOn(e) && uint32_t(pc) < uint32_t(buffer->codeSize)) {
+    const uint8_t join = buffer->joins[index];
+    if (VM_JoinKind(join) != VM_JOIN_NONE) return VM_RunAtOnce(top, e, buffer, pc, index, join);
+  }
+  StoreBranchPlace(e, branchPc, pc, index);
+  return top;
 }
 
 // --- The fused handlers ----------------------------------------------------------------------------
@@ -175,7 +186,6 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
     const double difference = IsWhole(kRight) ? VM_RealDifference(left.real, r, epsilon) : left.real - r;
     const bool truth = VM_CompareByDifference(VM_Mode(opWord), difference, epsilon);
     const uint32_t branch = VM_Read<uint32_t>(op + 4);
-    e->instrPc = afterOperator;  // the branch counts as the running instruction, as it would alone
     // The translation fused only bt and bf here, which differ in one bit of the operation.
     static_assert((kOpBranchTrue ^ kOpBranchFalse) & 8 && (kOpBranchTrue & 8) == 0);
     const bool onTrue = (branch & uint32_t{8} << 24) == 0;
@@ -185,14 +195,11 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
       pc = int32_t(VM_BranchTarget(afterOperator, branch));
       index = uint32_t(pc) < uint32_t(e->codeSize) ? e->indexTable[uint32_t(pc) / 4] : 0;
     }
-    e->pc = pc;
-    e->threadIndex = index;
     // A count that reached its turn (messages, the watchdog) leaves what follows to the run loop.
-    if (!VM_CountBranchQuietly()) {
-      VM_BranchCountReached(e);
-      return top;
-    }
-    return RunOnAfterBranch(top, e, pc, index);
+    if (VM_CountBranchQuietly()) return RunOnAfterBranch(top, e, afterOperator, pc, index);
+    StoreBranchPlace(e, afterOperator, pc, index);
+    VM_BranchCountReached(e);
+    return top;
   } else {
     // The typed path's whole-number result: in the left entry's place, its flags word kept.
     left.real = VM_Operation(opWord) == kOpAdd ? left.real + r : left.real - r;
