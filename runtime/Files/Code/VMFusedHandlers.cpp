@@ -99,12 +99,10 @@ template <Source kSource>
 
 uint8_t* FastPushArgument(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e);
 
-// The branch word at byte offset `at` taken, as VM_TakeBranch takes it (from the offset it knows).
-// A fused handler runs from a prepared table, so the running code's index table is there.
-inline void Jump(VMExec* e, int32_t at, uint32_t branch) {
-  const int32_t pc = int32_t(VM_BranchTarget(at, branch));
-  e->pc = pc;
-  e->threadIndex = uint32_t(pc) < uint32_t(e->codeSize) ? e->indexTable[uint32_t(pc) / 4] : 0;
+// The handler number at a branch's target `pc`, as VM_TakeBranch finds it (0 at the end). A fused
+// handler runs from a prepared table, so the running code's index table is there.
+inline int32_t IndexAt(const VMExec* e, int32_t pc) {
+  return uint32_t(pc) < uint32_t(e->codeSize) ? e->indexTable[uint32_t(pc) / 4] : 0;
 }
 
 // The first instruction alone, by its own handler.
@@ -193,7 +191,7 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
     int32_t index = e->threadIndex + 3;
     if (truth == onTrue) {
       pc = int32_t(VM_BranchTarget(afterOperator, branch));
-      index = uint32_t(pc) < uint32_t(e->codeSize) ? e->indexTable[uint32_t(pc) / 4] : 0;
+      index = IndexAt(e, pc);
     }
     // A count that reached its turn (messages, the watchdog) leaves what follows to the run loop.
     if (VM_CountBranchQuietly()) return RunOnAfterBranch(top, e, afterOperator, pc, index);
@@ -218,18 +216,26 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
       if (locals.slots == nullptr || slot >= uint32_t(locals.slotCount)) return First<kLeft>(word, top, operand, e);
       locals.slots[slot] = left;
       if constexpr (kSink == kIntoLocalThenJump || kSink == kIntoLocalThenLoop) {
-        // The loop's jump back (which sets pc and the handler number), counted as the branch
-        // itself would count it.
-        e->instrPc = afterOperator + 8;
-        Jump(e, afterOperator + 8, VM_Read<uint32_t>(op + 12));
-        if constexpr (kSink == kIntoLocalThenLoop) {
-          // The test there goes on into the run after it only with room on the native stack. A
-          // count that reached its turn (messages, the watchdog) leaves the test to the run loop.
-          if (VM_CountBranchQuietly()) return RunNext<8>(top, e, e->codeWords + e->pc, e->handlers[e->threadIndex]);
-          VM_BranchCountReached(e);
-          return top;
+        // The loop's jump back, counted as the branch itself would count it. A count that reached
+        // its turn (messages, the watchdog) leaves what follows to the run loop.
+        const int32_t jumpPc = afterOperator + 8;
+        const int32_t pc = int32_t(VM_BranchTarget(jumpPc, VM_Read<uint32_t>(op + 12)));
+        const int32_t index = IndexAt(e, pc);
+        if (VM_CountBranchQuietly()) {
+          // The fused test there (its first push 8 bytes) at once, the position stored once:
+          // it goes on into the run after it only with room on the native stack.
+          if constexpr (kSink == kIntoLocalThenLoop) {
+            const uint8_t* test = e->codeWords + pc;
+            const VMHandler handler = e->handlers[index];
+            e->instrPc = pc;
+            VM_StoreAlone(e->pc, pc + 8);
+            VM_StoreAlone(e->threadIndex, index + 1);
+            return handler(VM_Read<uint32_t>(test), top, test + 4, e);
+          }
+          return RunOnAfterBranch(top, e, jumpPc, pc, index);
         }
-        VM_CountBranch(e);
+        StoreBranchPlace(e, jumpPc, pc, index);
+        VM_BranchCountReached(e);
         return top;
       }
       e->pc = afterOperator + 8;
