@@ -197,7 +197,8 @@ template <bool kAtOnce>
 
 // The plain call runs straight through: the script's code prepared, every argument it declares
 // passed and lying aligned, its locals cells in the arena's current chunk, no constructor, trace
-// or profiler, and room for the frame.
+// or profiler, and room for the frame. kAtOnce: the call of a fused run, installed only in code
+// the verifier checked, whose calls find their arguments above the frame.
 template <bool kAtOnce>
 [[gnu::always_inline]] inline uint8_t* CallById(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
   const int32_t argc = int32_t(word & 0xFFFF);
@@ -207,7 +208,7 @@ template <bool kAtOnce>
   const uint8_t* frameAt = reinterpret_cast<const uint8_t*>(exec->frame);
   if (buffer == nullptr || buffer->handlers == nullptr || callee->argCount > argc || callee->IsConstructor() ||
       g_ScriptCallTrace || g_ProfilerActive || top - exec->stack < int32_t(sizeof(VMFrame)) + VM_STACK_HEADROOM ||
-      frameAt - top < int64_t(argc) * 16 || (reinterpret_cast<uintptr_t>(top) & 7) != 0) {
+      (!kAtOnce && frameAt - top < int64_t(argc) * 16) || (reinterpret_cast<uintptr_t>(top) & 7) != 0) {
     return CallInFull<kAtOnce>(word, top, operand, exec);
   }
   if (buffer->localsCount > 0 && !callee->HasNoLocals()) {

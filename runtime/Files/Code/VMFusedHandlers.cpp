@@ -9,6 +9,7 @@
 #include "runtime/Files/Code/VMDebugSeam.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VMNumberCompare.h"
+#include "runtime/Files/Code/VMVerifier.h"
 #include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Files/Code/ValueOperators.h"
 #include "runtime/Files/Code/VariableAccess.h"
@@ -508,10 +509,14 @@ VMHandler VM_ChooseFusedHandler(const uint8_t* at, int32_t left) {
   if (IsWhole(first) && IsValueReturn(at + 8, left - 8)) {
     return first == kLocal ? PushThen<kLocal, false> : PushThen<kArgument, false>;
   }
-  if (IsWhole(first) && IsScriptCall(at + 8, left - 8)) {
+  // Runs that end in a script call only in code the verifier checked: their call takes its
+  // arguments without looking whether they lie above the frame.
+  const bool calls = VM_StackVerifierOn();
+  if (calls && IsWhole(first) && IsScriptCall(at + 8, left - 8)) {
     return first == kLocal ? PushThen<kLocal, true> : PushThen<kArgument, true>;
   }
-  if (first == kLocal && Classify(at + 8, left - 8, &second) && second == kLocal && IsScriptCall(at + 16, left - 16)) {
+  if (calls && first == kLocal && Classify(at + 8, left - 8, &second) && second == kLocal &&
+      IsScriptCall(at + 16, left - 16)) {
     return TwoLocalsThenCall;
   }
   if (!IsWhole(first)) {
@@ -535,7 +540,7 @@ VMHandler VM_ChooseFusedHandler(const uint8_t* at, int32_t left) {
   if (kind == 2) return IsConditionalBranch(sink, sinkLeft) ? ForOperands<kBranch>(first, second) : nullptr;
   if (kind != 1) return nullptr;
   if (IsValueReturn(sink, sinkLeft)) return ForOperands<kOnStackThenReturn>(first, second);
-  if (IsScriptCall(sink, sinkLeft)) return ForOperands<kOnStackThenCall>(first, second);
+  if (IsScriptCall(sink, sinkLeft)) return calls ? ForOperands<kOnStackThenCall>(first, second) : nullptr;
   if (!IsPlainLocalPop(sink, sinkLeft)) return ForOperands<kOnStack>(first, second);
   return IsJump(sink + 8, sinkLeft - 8) ? ForOperands<kIntoLocalThenJump>(first, second)
                                         : ForOperands<kIntoLocal>(first, second);
