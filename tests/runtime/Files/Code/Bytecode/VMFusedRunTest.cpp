@@ -606,10 +606,10 @@ TEST_F(VMFusedRun, ACallAndAReturnRunTheNextRunAtOnceAsOneByOne) {
 }
 
 // Runs that go on into one another (a loop's test into its body's call, the call into the
-// script, its return into the caller's sum and step) never come back to the run loop here. Where
-// the compiler does not turn those calls into jumps, each run nests in the one before it: a loop
-// of 200,000 calls, and a recursion whose returns each go on into the caller's return, end with
-// their answers only because the runs go back to the run loop before the native stack runs out.
+// script, its return into the caller's sum and step, a return into its caller's return) seldom
+// come back to the run loop here. Where the compiler does not turn those calls into jumps, each
+// run nests in the one before it until the invocation's floor sends the chain back to the run
+// loop: a loop of 200,000 calls and a recursion of 10,000 answer as one by one either way.
 TEST_F(VMFusedRun, LongChainsOfRunsStayWithinTheNativeStack) {
   const struct {
     const char* script;
