@@ -137,6 +137,19 @@ template <int32_t kSize>
   std::memcpy(top, result, 16);
   return handler(word, top, at + 4, e);
 }
+// The run at `at`, `steps` handler numbers past the running one, at once, for a run that has not
+// stored its own position: only the next run's is stored.
+template <int32_t kSize>
+[[gnu::always_inline]] inline uint8_t* StepThenRunNext(uint8_t* top, VMExec* e, const uint8_t* at, int32_t steps) {
+  const int32_t index = e->threadIndex + steps;
+  const VMHandler handler = e->handlers[index];
+  const uint32_t word = VM_Read<uint32_t>(at);
+  const int32_t pc = int32_t(at - e->codeWords);
+  e->instrPc = pc;
+  VM_StoreAlone(e->pc, pc + kSize);
+  VM_StoreAlone(e->threadIndex, index + 1);
+  return handler(word, top, at + 4, e);
+}
 // These forms may run the next run at once too: a fused handler has made sure no debugger asks.
 uint8_t* CallNext(uint8_t* top, VMExec* e, const uint8_t* at) { return RunNext<8>(top, e, at, VM_CallScriptThenRun); }
 
@@ -239,12 +252,11 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
         VM_BranchCountReached(e);
         return top;
       }
+      // The translation found a fused loop step or test there (a branch goes on only with room on
+      // the native stack).
+      if constexpr (kSink == kIntoLocalThenNext) return StepThenRunNext<8>(top, e, op + 12, 3);
       e->pc = afterOperator + 8;
       e->threadIndex += 3;
-      // The translation found a fused run there that runs no other handler itself: no nesting.
-      if constexpr (kSink == kIntoLocalThenNext) {
-        return RunNext<8>(top, e, op + 12, e->handlers[e->threadIndex]);
-      }
       return top;
     }
   }
@@ -273,9 +285,9 @@ uint8_t* StackNumbers(uint32_t word, uint8_t* top, const uint8_t* operand, VMExe
     return PushThenRunNext<4>(top + 16, &left, e, operand, int32_t(operand - e->codeWords), 1, VM_DoRetThenRun);
   }
   locals.slots[slot] = left;
+  if constexpr (kThenNext) return StepThenRunNext<8>(top + 32, e, operand + 8, 1);
   e->pc = int32_t(operand + 8 - e->codeWords);
   e->threadIndex += 1;
-  if constexpr (kThenNext) return RunNext<8>(top + 32, e, operand + 8, e->handlers[e->threadIndex]);
   return top + 32;
 }
 
