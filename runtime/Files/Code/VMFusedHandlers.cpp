@@ -115,12 +115,13 @@ uint8_t* First(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
 
 // The instruction at `at` that follows a run (a return, or a script call taking the run's result
 // as its last argument), run at once as the run loop would run it next.
-template <int32_t kSize>
+// kSteps: the handler numbers from the running one to that instruction's.
+template <int32_t kSize, int32_t kSteps = 1>
 [[gnu::always_inline]] inline uint8_t* RunNext(uint8_t* top, VMExec* e, const uint8_t* at, VMHandler handler) {
   const uint32_t word = VM_Read<uint32_t>(at);
   e->instrPc = int32_t(at - e->codeWords);
   e->pc = e->instrPc + kSize;
-  e->threadIndex += 1;
+  e->threadIndex += kSteps;
   return handler(word, top, at + 4, e);
 }
 // The same for a run of `steps` handler numbers that has not moved pc itself, its result (16
@@ -151,7 +152,8 @@ template <int32_t kSize>
   return handler(word, top, at + 4, e);
 }
 // These forms may run the next run at once too: a fused handler has made sure no debugger asks.
-uint8_t* CallNext(uint8_t* top, VMExec* e, const uint8_t* at) { return RunNext<8>(top, e, at, VM_CallScriptThenRun); }
+// The call two handler numbers on (past a push the run took too).
+uint8_t* CallNext(uint8_t* top, VMExec* e, const uint8_t* at) { return RunNext<8, 2>(top, e, at, VM_CallScriptThenRun); }
 
 // The state a branch at byte offset `branchPc` leaves for the run loop: the branch counts as the
 // running instruction, as it would alone, and the run goes on at `pc`, handler number `index`.
@@ -329,7 +331,6 @@ uint8_t* TwoLocalsThenCall(uint32_t word, uint8_t* top, const uint8_t* operand, 
   }
   std::memcpy(top - 16, &locals.slots[first], 16);
   std::memcpy(top - 32, &locals.slots[second], 16);
-  e->threadIndex += 1;  // past the second push; the call's own step follows
   return CallNext(top - 32, e, operand + 12);
 }
 
