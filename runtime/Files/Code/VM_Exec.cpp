@@ -97,7 +97,6 @@ template <bool kDebug>
   uint8_t* sp = reinterpret_cast<uint8_t*>(e->frame);
   const uint8_t* at = nullptr;  // the running handler's first instruction, for a raise
   g_CurrentVMExec = e;
-  e->chainFloor = VM_NativeStackPosition() - VM_CHAIN_STACK_BYTES;
   for (;;) {
     try {
       e->threadIndex = ThreadIndexAt(e);
@@ -145,6 +144,13 @@ template <bool kDebug>
       throw;
     }
   }
+}
+
+// The loop, runs going on into one another down to VM_CHAIN_STACK_BYTES below here (set outside
+// the loop's own code, which keeps its place on its cache lines).
+uint8_t* Run(VMExec* e, bool debug) {
+  e->chainFloor = VM_NativeStackPosition() - VM_CHAIN_STACK_BYTES;
+  return debug ? RunLoop<true>(e) : RunLoop<false>(e);
 }
 
 void FinishRun(VMExec* e, uint8_t* sp, RValue* result) {
@@ -201,7 +207,7 @@ static bool DebugRun() { return g_VMDebugHooks.trap != nullptr && g_VMDebugHooks
 
 void VM_Run(VMExec* exec, RValue* result) {
   const int32_t savedCount = g_ScriptArguments.count;
-  uint8_t* sp = RunLoop<false>(exec);
+  uint8_t* sp = Run(exec, false);
   g_ScriptArguments.count = savedCount;
   FinishRun(exec, sp, result);
 }
@@ -210,7 +216,7 @@ void VM_RunDebug(VMExec* exec, RValue* result) {
   const int32_t savedCount = g_ScriptArguments.count;
   uint8_t* sp = nullptr;
   try {
-    sp = DebugRun() ? RunLoop<true>(exec) : RunLoop<false>(exec);
+    sp = Run(exec, DebugRun());
   } catch (...) {
     // A raise the code did not catch: its open calls, try records, stack block and own locals go.
     g_ScriptArguments.count = savedCount;
@@ -306,7 +312,7 @@ void VM_ExecCode(CCode* code, KVObjectBase* self, KVObjectBase* other, RValue* r
   };
   uint8_t* sp = nullptr;
   try {
-    sp = debugRun ? RunLoop<true>(&e) : RunLoop<false>(&e);
+    sp = Run(&e, debugRun);
   } catch (...) {
     ReleaseOpenCalls(&e);
     unlink(true);
