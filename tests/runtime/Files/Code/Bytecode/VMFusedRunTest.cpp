@@ -638,6 +638,27 @@ TEST_F(VMFusedRun, LongChainsOfRunsStayWithinTheNativeStack) {
   }
 }
 
+// A raise out of a run a return went on into (a sum of a string and the script's answer) releases
+// the entries it finds as that run finds them, once each: the caller's string operand is released
+// by the failing sum alone, and its count comes back to where it was, as one by one.
+TEST_F(VMFusedRun, ARaiseInTheRunAfterAReturnReleasesEachEntryOnce) {
+  Script("  push.v arg.argument0\n  push.i.e 1\n  add.i.v\n  ret.v\n", 0);
+  const char* const tails[] = {
+      "  add.v.v\n  pop.v.v local.n0\n  push.l.v local.n0\n  ret.v\n",  // the sum stored into a local
+      "  add.v.v\n  ret.v\n",                                           // the sum returned
+  };
+  RValue text;
+  RValue_SetString(&text, "ab");
+  for (const char* tail : tails) {
+    const std::string entry = "  push.v arg.argument0\n  push.v arg.argument1\n  call.i scr imm=1\n" + std::string(tail);
+    Agree(entry, {text, Real(1)});
+    Outcome out = RunOnce(entry, {text, Real(1)});
+    EXPECT_NE(out.error, "") << tail;
+    RValue_FreeIfRef(&out.result);
+  }
+  RValue_FreeIfRef(&text);
+}
+
 // A debugger is offered every instruction: the fused runs step one by one while it is there.
 int32_t g_Offered = 0;
 bool CountOffer(VMExec*, uint32_t) {
