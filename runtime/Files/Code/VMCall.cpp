@@ -103,7 +103,6 @@ template <bool kAtOnce>
     const uint8_t join = buffer->joins[0];
     const VMJoin kind = VM_JoinKind(join);
     if (kind != VM_JOIN_NONE && (kind != VM_JOIN_CALLS || VM_RoomToRunOn(e))) {
-      VM_EnterRunAtOnce(e, buffer->codeWords, reinterpret_cast<uint8_t*>(frame));
       return VM_RunAtOnce(reinterpret_cast<uint8_t*>(frame), e, buffer, 0, 0, join);
     }
   }

@@ -65,14 +65,6 @@ constexpr uintptr_t VM_CHAIN_STACK_BYTES = 64 * 1024;
 uint8_t* VM_CallScriptThenRun(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
 uint8_t* VM_DoRetThenRun(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
 
-// A run is about to be entered at once in another frame than the one before it, or past a return:
-// a raise out of it, or out of the runs it goes on into in its frame, finds the stack as that run
-// does, not as the run loop's turn began.
-[[gnu::always_inline]] inline void VM_EnterRunAtOnce(VMExec* e, const uint8_t* at, uint8_t* top) {
-  e->enteredAt = at;
-  e->enteredTop = top;
-  e->enteredTurn = e->turn;
-}
 // Runs instruction `index` (at byte offset pc of the running function, whose buffer is `buffer`;
 // `join` its join byte) by its handler, as the run loop would run it next. Only for a caller that
 // knows no debugger asks before each step. The code and the handler are read from the buffer the

@@ -45,13 +45,6 @@ struct VMExec {
   // The native stack position below which runs stop going on into one another at once (the run
   // loop sets it; VM_RoomToRunOn).
   uintptr_t chainFloor = UINTPTR_MAX;
-  // The run loop's turns, and where a raise finds the stack when the turn went on into a run in
-  // another frame or past a return (VM_EnterRunAtOnce): that run's first instruction and stack
-  // top, for the turn `enteredTurn`. Otherwise the run loop's own are the raise's.
-  uint32_t turn = 0;
-  uint32_t enteredTurn = UINT32_MAX;
-  const uint8_t* enteredAt = nullptr;
-  uint8_t* enteredTop = nullptr;
 };
 
 // A field the run loop reads back as soon as the handler returns, stored by itself: otherwise the

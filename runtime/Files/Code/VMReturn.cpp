@@ -64,7 +64,6 @@ template <bool kThenRun, bool kPlace = false>
     const uint8_t join = caller.buffer->joins[caller.next];
     const VMJoin kind = VM_JoinKind(join);
     if (kind != VM_JOIN_NONE && (kind == VM_JOIN_PLAIN || VM_RoomToRunOn(exec))) {
-      VM_EnterRunAtOnce(exec, caller.buffer->codeWords + caller.pc, slot);
       return VM_RunAtOnce(slot, exec, caller.buffer, caller.pc, caller.next, join, &value);
     }
   }

@@ -88,14 +88,6 @@ uint8_t* ReturnFromAbandonedCalls(VMExec* e) {
   return reinterpret_cast<uint8_t*>(e->frame);
 }
 
-// Where a raise out of the turn finds the stack: the turn's own first instruction and top, or
-// those of the run it went on into in another frame or past a return (VM_EnterRunAtOnce).
-void TakeRaisePlace(const VMExec* e, uint8_t** sp, const uint8_t** at) {
-  if (e->enteredTurn != e->turn) return;
-  *sp = e->enteredTop;
-  *at = e->enteredAt;
-}
-
 // The loop proper; answers the final stack position. Leaves the block to the caller. The debug
 // form asks the debugger before each dispatch (breakpoints, steps, the link's service). It starts
 // on a cache line, so that where the rest of the program's code falls does not move its hot loop
@@ -112,7 +104,6 @@ template <bool kDebug>
       for (;;) {
         while (e->pc < e->codeSize) {
           if (sp < e->stack + VM_STACK_HEADROOM) sp = VM_GrowStack(sp, e);
-          ++e->turn;
           e->instrPc = e->pc;
           at = e->codeWords + e->pc;
           const uint32_t word = VM_Read<uint32_t>(at);
@@ -138,7 +129,6 @@ template <bool kDebug>
         handler = e->handlers[e->threadIndex++];
       }
     } catch (const KVKSLException& exception) {
-      TakeRaisePlace(e, &sp, &at);
       if (!VM_InTryBlock()) {
         VM_ReleaseAllEntries(e, sp, at);
         throw;
@@ -150,7 +140,6 @@ template <bool kDebug>
         sp = ResumeAtHandler(e);
       }
     } catch (...) {
-      TakeRaisePlace(e, &sp, &at);
       VM_ReleaseAllEntries(e, sp, at);
       throw;
     }
