@@ -64,8 +64,12 @@ int32_t Variable_SlotForWriteOfString(CountedString* name);
 // Changes whenever a name may come to have another id than before (the tables reset, a name
 // registered again, the built-ins changed), so an id remembered under an older value is stale.
 extern uint32_t g_VariableNameGeneration;
+// The interpreter's slot of "argument0" (VMHandlers.h), which every argument read takes without
+// asking the generation: forgotten here, found again by the next general read.
+extern uint32_t g_VMArgumentZero;
 inline void Variable_NamesChanged() {
   if (++g_VariableNameGeneration == 0) g_VariableNameGeneration = 1;  // 0 means none remembered
+  g_VMArgumentZero = 0x80000000u;
 }
 // The name map only; -1 when unknown (built-ins are not consulted).
 int32_t Variable_FindSlot(const char* name);

@@ -63,7 +63,7 @@ int32_t Script_Count();
 // The script of a slot, or null outside 0 .. count-1 and for an empty slot. Inline: every script
 // call from bytecode asks.
 inline CScript* Script_Get(int32_t slot) {
-  return slot >= 0 && slot < g_Scripts.count ? g_Scripts.scripts[slot] : nullptr;
+  return uint32_t(slot) < uint32_t(g_Scripts.count) ? g_Scripts.scripts[slot] : nullptr;  // count >= 0
 }
 // The last slot whose name equals the text byte for byte, or -1.
 int32_t Script_FindExact(const char* name);

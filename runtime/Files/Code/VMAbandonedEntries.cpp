@@ -79,13 +79,35 @@ bool InBlock(const VMExec* e, const void* p) {
   return p >= static_cast<const void*>(e->stack) && p < static_cast<const void*>(e->stack + e->stackSize);
 }
 
+// The raise's entries laid down from the frame by the shape at the running instruction (instrPc):
+// the raise came from it, whichever run it is in (the run loop's turn may have gone on into runs
+// in other frames, past calls and returns), and its stack is that shape. A fused run that named an
+// inner instruction has not written that instruction's operands, which lie above the others; an
+// instruction that releases its own operands before a raise leaves only those below them. False
+// when the shape holds a with-statement record, whose size is read at its top.
+bool ReleaseFromFrame(VMExec* e, const uint8_t* keepFrom) {
+  if (e->instrPc < 0 || e->instrPc >= e->codeSize) return false;
+  VMStackShape shape;
+  if (!VM_StackShapeAt(*e->buffer, e->instrPc, &shape)) return false;
+  int64_t bytes = 0;
+  for (const uint8_t kind : shape.kinds) {
+    if (kind == VM_ENTRY_WITH) return false;
+    bytes += AbandonedEntryBytes(kind, nullptr);
+  }
+  uint8_t* const frame = reinterpret_cast<uint8_t*>(e->frame);
+  if (bytes > frame - e->stack) return false;
+  const bool own = LeavesOperandsOnARaise(VM_Read<uint32_t>(e->codeWords + e->instrPc));
+  ReleaseLaidEntries(shape, shape.kinds.size(), own ? shape.kinds.size() : shape.kept, frame - bytes, frame, keepFrom);
+  return true;
+}
+
 }  // namespace
 
 void VM_ReleaseRaisedEntries(VMExec* e, uint8_t* top, const uint8_t* at, const uint8_t* keepFrom) {
-  if (e->buffer == nullptr || e->frame == nullptr || !InBlock(e, top) || at < e->codeWords ||
-      at >= e->codeWords + e->codeSize) {
-    return;
-  }
+  if (e->buffer == nullptr || e->frame == nullptr) return;
+  if (ReleaseFromFrame(e, keepFrom)) return;
+  // A with-statement's record in the shape: laid up from the top the run loop's turn began with.
+  if (!InBlock(e, top) || at < e->codeWords || at >= e->codeWords + e->codeSize) return;
   const int32_t offset = int32_t(at - e->codeWords);
   VMStackShape shape;
   if (!VM_StackShapeAt(*e->buffer, offset, &shape)) return;

@@ -9,9 +9,11 @@
 
 struct VMFrame;
 
-// The instruction at `at` of the running frame raised with the stack at `top` before it: the
-// entries below its operands go (and its operands, where its handler leaves them in place), those
-// at or above `keepFrom` (null: none) stay.
+// The running instruction (the invocation's instrPc) of the running frame raised: the entries below
+// its operands go (and its operands, where its handler leaves them in place), those at or above
+// `keepFrom` (null: none) stay. They are laid down from the frame by its verified shape; where the
+// shape holds a with-statement record, up from `top`, the stack as the instruction at `at` (the run
+// loop's turn's first) began.
 void VM_ReleaseRaisedEntries(VMExec* e, uint8_t* top, const uint8_t* at, const uint8_t* keepFrom);
 // A raise inside a call out of `e` (a built-in's callback into script code) is delivered beyond
 // it: the entries below the calling instruction's operands go, those at or above `keepFrom` stay.

@@ -95,13 +95,16 @@ template <bool kAligned = false>
 }
 
 // The callee's position: its first instruction, number 0 of its translation. kAtOnce: that
-// instruction's run follows in the same turn when it starts no call itself (it may end in the
-// return).
+// instruction's run follows in the same turn (one that starts a call itself, with room on the
+// native stack).
 template <bool kAtOnce>
 [[gnu::always_inline]] inline uint8_t* Entered(VMFrame* frame, const VMBuffer* buffer, VMExec* e) {
   if constexpr (kAtOnce) {
     const uint8_t join = buffer->joins[0];
-    if (VM_JoinKind(join) != VM_JOIN_NONE) return VM_RunAtOnce(reinterpret_cast<uint8_t*>(frame), e, buffer, 0, 0, join);
+    const VMJoin kind = VM_JoinKind(join);
+    if (kind != VM_JOIN_NONE && (kind != VM_JOIN_CALLS || VM_RoomToRunOn(e))) {
+      return VM_RunAtOnce(reinterpret_cast<uint8_t*>(frame), e, buffer, 0, 0, join);
+    }
   }
   VM_StoreAlone(e->pc, 0);
   VM_StoreAlone(e->threadIndex, 0);
@@ -194,7 +197,8 @@ template <bool kAtOnce>
 
 // The plain call runs straight through: the script's code prepared, every argument it declares
 // passed and lying aligned, its locals cells in the arena's current chunk, no constructor, trace
-// or profiler, and room for the frame.
+// or profiler, and room for the frame. kAtOnce: the call of a fused run, installed only in code
+// the verifier checked, whose calls find their arguments above the frame.
 template <bool kAtOnce>
 [[gnu::always_inline]] inline uint8_t* CallById(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
   const int32_t argc = int32_t(word & 0xFFFF);
@@ -204,7 +208,7 @@ template <bool kAtOnce>
   const uint8_t* frameAt = reinterpret_cast<const uint8_t*>(exec->frame);
   if (buffer == nullptr || buffer->handlers == nullptr || callee->argCount > argc || callee->IsConstructor() ||
       g_ScriptCallTrace || g_ProfilerActive || top - exec->stack < int32_t(sizeof(VMFrame)) + VM_STACK_HEADROOM ||
-      frameAt - top < int64_t(argc) * 16 || (reinterpret_cast<uintptr_t>(top) & 7) != 0) {
+      (!kAtOnce && frameAt - top < int64_t(argc) * 16) || (reinterpret_cast<uintptr_t>(top) & 7) != 0) {
     return CallInFull<kAtOnce>(word, top, operand, exec);
   }
   if (buffer->localsCount > 0 && !callee->HasNoLocals()) {

@@ -34,7 +34,9 @@ inline void VM_FreeOwnedLocals(VMExec* e, bool keepSmallMap) {
 // The caller's state back from `frame`, read whole before any of it is stored: stores into the
 // invocation would otherwise make every later read of the frame wait for them. kPrepare: the
 // caller's code may still need its tables (a plain return has checked that it does not).
-template <bool kPrepare>
+// kPosition: its position and handler number too (a plain return stores them itself, once:
+// where the caller's next run follows at once, that run's own).
+template <bool kPrepare, bool kPosition = true>
 [[gnu::always_inline]] inline void VM_TakeCallerState(VMExec* e, const VMFrame* frame) {
   uint8_t* const top = e->stack + e->stackSize;
   CCode* const code = frame->code;
@@ -47,8 +49,10 @@ template <bool kPrepare>
   e->self = frame->self;
   e->other = frame->other;
   e->code = code;
-  e->pc = frame->pc;  // stored again by a run the return starts at once
-  e->threadIndex = frame->threadIndex;
+  if constexpr (kPosition) {
+    e->pc = frame->pc;
+    e->threadIndex = frame->threadIndex;
+  }
   e->locals = frame->locals;
   e->buffer = buffer;
   e->frame = reinterpret_cast<VMFrame*>(top - frameOffset);  // only the base frame has none above it
@@ -114,14 +118,15 @@ inline bool VM_IsPlainReturn(const VMExec* e) {
   return true;
 }
 
-// VM_PopFrameInline for a plain return. Its arguments hold no references, so they are left as
-// they are: they lie below the caller's stack position from here on.
+// VM_PopFrameInline for a plain return, but for the caller's position and handler number, which
+// the caller stores. Its arguments hold no references, so they are left as they are: they lie
+// below the caller's stack position from here on.
 [[gnu::always_inline]] inline uint8_t* VM_PopPlainFrameInline(VMExec* e) {
   VMFrame* const frame = e->frame;
   --e->depth;
   const int32_t returningArgs = e->argCount;
   VM_ReleaseLocalSlots(e->locals);
-  VM_TakeCallerState<false>(e, frame);
+  VM_TakeCallerState<false, false>(e, frame);
   VM_TakeCallerArguments(e, frame);
   return reinterpret_cast<uint8_t*>(frame) + sizeof(VMFrame) + 16 * size_t(returningArgs);
 }

@@ -9,6 +9,7 @@
 #include "runtime/Files/Code/VMDebugSeam.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VMNumberCompare.h"
+#include "runtime/Files/Code/VMVerifier.h"
 #include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Files/Code/ValueOperators.h"
 #include "runtime/Files/Code/VariableAccess.h"
@@ -99,12 +100,10 @@ template <Source kSource>
 
 uint8_t* FastPushArgument(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e);
 
-// The branch word at byte offset `at` taken, as VM_TakeBranch takes it (from the offset it knows).
-// A fused handler runs from a prepared table, so the running code's index table is there.
-inline void Jump(VMExec* e, int32_t at, uint32_t branch) {
-  const int32_t pc = int32_t(VM_BranchTarget(at, branch));
-  e->pc = pc;
-  e->threadIndex = uint32_t(pc) < uint32_t(e->codeSize) ? e->indexTable[uint32_t(pc) / 4] : 0;
+// The handler number at a branch's target `pc`, as VM_TakeBranch finds it (0 at the end). A fused
+// handler runs from a prepared table, so the running code's index table is there.
+inline int32_t IndexAt(const VMExec* e, int32_t pc) {
+  return uint32_t(pc) < uint32_t(e->codeSize) ? e->indexTable[uint32_t(pc) / 4] : 0;
 }
 
 // The first instruction alone, by its own handler.
@@ -116,12 +115,13 @@ uint8_t* First(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
 
 // The instruction at `at` that follows a run (a return, or a script call taking the run's result
 // as its last argument), run at once as the run loop would run it next.
-template <int32_t kSize>
+// kSteps: the handler numbers from the running one to that instruction's.
+template <int32_t kSize, int32_t kSteps = 1>
 [[gnu::always_inline]] inline uint8_t* RunNext(uint8_t* top, VMExec* e, const uint8_t* at, VMHandler handler) {
   const uint32_t word = VM_Read<uint32_t>(at);
   e->instrPc = int32_t(at - e->codeWords);
   e->pc = e->instrPc + kSize;
-  e->threadIndex += 1;
+  e->threadIndex += kSteps;
   return handler(word, top, at + 4, e);
 }
 // The same for a run of `steps` handler numbers that has not moved pc itself, its result (16
@@ -138,8 +138,44 @@ template <int32_t kSize>
   std::memcpy(top, result, 16);
   return handler(word, top, at + 4, e);
 }
+// The run at `at`, `steps` handler numbers past the running one, at once, for a run that has not
+// stored its own position: only the next run's is stored.
+template <int32_t kSize>
+[[gnu::always_inline]] inline uint8_t* StepThenRunNext(uint8_t* top, VMExec* e, const uint8_t* at, int32_t steps) {
+  const int32_t index = e->threadIndex + steps;
+  const VMHandler handler = e->handlers[index];
+  const uint32_t word = VM_Read<uint32_t>(at);
+  const int32_t pc = int32_t(at - e->codeWords);
+  e->instrPc = pc;
+  VM_StoreAlone(e->pc, pc + kSize);
+  VM_StoreAlone(e->threadIndex, index + 1);
+  return handler(word, top, at + 4, e);
+}
 // These forms may run the next run at once too: a fused handler has made sure no debugger asks.
-uint8_t* CallNext(uint8_t* top, VMExec* e, const uint8_t* at) { return RunNext<8>(top, e, at, VM_CallScriptThenRun); }
+// The call two handler numbers on (past a push the run took too).
+uint8_t* CallNext(uint8_t* top, VMExec* e, const uint8_t* at) { return RunNext<8, 2>(top, e, at, VM_CallScriptThenRun); }
+
+// The state a branch at byte offset `branchPc` leaves for the run loop: the branch counts as the
+// running instruction, as it would alone, and the run goes on at `pc`, handler number `index`.
+[[gnu::always_inline]] inline void StoreBranchPlace(VMExec* e, int32_t branchPc, int32_t pc, int32_t index) {
+  e->instrPc = branchPc;
+  e->pc = pc;
+  e->threadIndex = index;
+}
+
+// The run at `pc` (handler number `index`) after the branch at `branchPc`, at once when it is one
+// the translation joins (not the end) and the native stack has room for it; otherwise the run
+// loop takes it.
+[[gnu::always_inline]] inline uint8_t* RunOnAfterBranch(uint8_t* top, VMExec* e, int32_t branchPc, int32_t pc,
+                                                        int32_t index) {
+  const VMBuffer* buffer = e->buffer;
+  if (VM_RoomToRunOn(e) && uint32_t(pc) < uint32_t(buffer->codeSize)) {
+    const uint8_t join = buffer->joins[index];
+    if (VM_JoinKind(join) != VM_JOIN_NONE) return VM_RunAtOnce(top, e, buffer, pc, index, join);
+  }
+  StoreBranchPlace(e, branchPc, pc, index);
+  return top;
+}
 
 // --- The fused handlers ----------------------------------------------------------------------------
 
@@ -164,17 +200,19 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
     const double difference = IsWhole(kRight) ? VM_RealDifference(left.real, r, epsilon) : left.real - r;
     const bool truth = VM_CompareByDifference(VM_Mode(opWord), difference, epsilon);
     const uint32_t branch = VM_Read<uint32_t>(op + 4);
-    e->instrPc = afterOperator;  // the branch counts as the running instruction, as it would alone
     // The translation fused only bt and bf here, which differ in one bit of the operation.
     static_assert((kOpBranchTrue ^ kOpBranchFalse) & 8 && (kOpBranchTrue & 8) == 0);
     const bool onTrue = (branch & uint32_t{8} << 24) == 0;
+    int32_t pc = afterOperator + 4;
+    int32_t index = e->threadIndex + 3;
     if (truth == onTrue) {
-      Jump(e, afterOperator, branch);
-    } else {
-      e->pc = afterOperator + 4;
-      e->threadIndex += 3;
+      pc = int32_t(VM_BranchTarget(afterOperator, branch));
+      index = IndexAt(e, pc);
     }
-    VM_CountBranch(e);
+    // A count that reached its turn (messages, the watchdog) leaves what follows to the run loop.
+    if (VM_CountBranchQuietly()) return RunOnAfterBranch(top, e, afterOperator, pc, index);
+    StoreBranchPlace(e, afterOperator, pc, index);
+    VM_BranchCountReached(e);
     return top;
   } else {
     // The typed path's whole-number result: in the left entry's place, its flags word kept.
@@ -194,26 +232,33 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
       if (locals.slots == nullptr || slot >= uint32_t(locals.slotCount)) return First<kLeft>(word, top, operand, e);
       locals.slots[slot] = left;
       if constexpr (kSink == kIntoLocalThenJump || kSink == kIntoLocalThenLoop) {
-        // The loop's jump back (which sets pc and the handler number), counted as the branch
-        // itself would count it.
-        e->instrPc = afterOperator + 8;
-        Jump(e, afterOperator + 8, VM_Read<uint32_t>(op + 12));
-        if constexpr (kSink == kIntoLocalThenLoop) {
-          // The test there starts nothing itself. A count that reached its turn (messages, the
-          // watchdog) leaves the test to the run loop.
-          if (VM_CountBranchQuietly()) return RunNext<8>(top, e, e->codeWords + e->pc, e->handlers[e->threadIndex]);
-          VM_BranchCountReached(e);
-          return top;
+        // The loop's jump back, counted as the branch itself would count it. A count that reached
+        // its turn (messages, the watchdog) leaves what follows to the run loop.
+        const int32_t jumpPc = afterOperator + 8;
+        const int32_t pc = int32_t(VM_BranchTarget(jumpPc, VM_Read<uint32_t>(op + 12)));
+        const int32_t index = IndexAt(e, pc);
+        if (VM_CountBranchQuietly()) {
+          // The fused test there (its first push 8 bytes) at once, the position stored once:
+          // it goes on into the run after it only with room on the native stack.
+          if constexpr (kSink == kIntoLocalThenLoop) {
+            const uint8_t* test = e->codeWords + pc;
+            const VMHandler handler = e->handlers[index];
+            e->instrPc = pc;
+            VM_StoreAlone(e->pc, pc + 8);
+            VM_StoreAlone(e->threadIndex, index + 1);
+            return handler(VM_Read<uint32_t>(test), top, test + 4, e);
+          }
+          return RunOnAfterBranch(top, e, jumpPc, pc, index);
         }
-        VM_CountBranch(e);
+        StoreBranchPlace(e, jumpPc, pc, index);
+        VM_BranchCountReached(e);
         return top;
       }
+      // The translation found a fused loop step or test there (a branch goes on only with room on
+      // the native stack).
+      if constexpr (kSink == kIntoLocalThenNext) return StepThenRunNext<8>(top, e, op + 12, 3);
       e->pc = afterOperator + 8;
       e->threadIndex += 3;
-      // The translation found a fused run there that runs no other handler itself: no nesting.
-      if constexpr (kSink == kIntoLocalThenNext) {
-        return RunNext<8>(top, e, op + 12, e->handlers[e->threadIndex]);
-      }
       return top;
     }
   }
@@ -242,9 +287,9 @@ uint8_t* StackNumbers(uint32_t word, uint8_t* top, const uint8_t* operand, VMExe
     return PushThenRunNext<4>(top + 16, &left, e, operand, int32_t(operand - e->codeWords), 1, VM_DoRetThenRun);
   }
   locals.slots[slot] = left;
+  if constexpr (kThenNext) return StepThenRunNext<8>(top + 32, e, operand + 8, 1);
   e->pc = int32_t(operand + 8 - e->codeWords);
   e->threadIndex += 1;
-  if constexpr (kThenNext) return RunNext<8>(top + 32, e, operand + 8, e->handlers[e->threadIndex]);
   return top + 32;
 }
 
@@ -286,7 +331,6 @@ uint8_t* TwoLocalsThenCall(uint32_t word, uint8_t* top, const uint8_t* operand, 
   }
   std::memcpy(top - 16, &locals.slots[first], 16);
   std::memcpy(top - 32, &locals.slots[second], 16);
-  e->threadIndex += 1;  // past the second push; the call's own step follows
   return CallNext(top - 32, e, operand + 12);
 }
 
@@ -478,10 +522,14 @@ VMHandler VM_ChooseFusedHandler(const uint8_t* at, int32_t left) {
   if (IsWhole(first) && IsValueReturn(at + 8, left - 8)) {
     return first == kLocal ? PushThen<kLocal, false> : PushThen<kArgument, false>;
   }
-  if (IsWhole(first) && IsScriptCall(at + 8, left - 8)) {
+  // Runs that end in a script call only in code the verifier checked: their call takes its
+  // arguments without looking whether they lie above the frame.
+  const bool calls = VM_StackVerifierOn();
+  if (calls && IsWhole(first) && IsScriptCall(at + 8, left - 8)) {
     return first == kLocal ? PushThen<kLocal, true> : PushThen<kArgument, true>;
   }
-  if (first == kLocal && Classify(at + 8, left - 8, &second) && second == kLocal && IsScriptCall(at + 16, left - 16)) {
+  if (calls && first == kLocal && Classify(at + 8, left - 8, &second) && second == kLocal &&
+      IsScriptCall(at + 16, left - 16)) {
     return TwoLocalsThenCall;
   }
   if (!IsWhole(first)) {
@@ -505,7 +553,7 @@ VMHandler VM_ChooseFusedHandler(const uint8_t* at, int32_t left) {
   if (kind == 2) return IsConditionalBranch(sink, sinkLeft) ? ForOperands<kBranch>(first, second) : nullptr;
   if (kind != 1) return nullptr;
   if (IsValueReturn(sink, sinkLeft)) return ForOperands<kOnStackThenReturn>(first, second);
-  if (IsScriptCall(sink, sinkLeft)) return ForOperands<kOnStackThenCall>(first, second);
+  if (IsScriptCall(sink, sinkLeft)) return calls ? ForOperands<kOnStackThenCall>(first, second) : nullptr;
   if (!IsPlainLocalPop(sink, sinkLeft)) return ForOperands<kOnStack>(first, second);
   return IsJump(sink + 8, sinkLeft - 8) ? ForOperands<kIntoLocalThenJump>(first, second)
                                         : ForOperands<kIntoLocal>(first, second);
@@ -572,12 +620,16 @@ VMJoin VM_JoinKindOf(VMHandler handler) {
   if (handler == StackNumbers<true> || handler == PushThen<kLocal, false> || handler == PushThen<kArgument, false>) {
     return VM_JOIN_RETURNS;
   }
+  if (handler == PushThen<kLocal, true> || handler == PushThen<kArgument, true> || handler == TwoLocalsThenCall) {
+    return VM_JOIN_CALLS;
+  }
   if (handler == StackNumbers<false> || handler == StackNumbers<false, true>) return VM_JOIN_PLAIN;
   constexpr Source kWholes[] = {kLocal, kArgument};
   constexpr Source kRights[] = {kLocal, kArgument, kImmediate, kInt32};
   for (const Source left : kWholes) {
     for (const Source right : kRights) {
       if (handler == ForOperands<kOnStackThenReturn>(left, right)) return VM_JOIN_RETURNS;
+      if (handler == ForOperands<kOnStackThenCall>(left, right)) return VM_JOIN_CALLS;
       // A joined store runs a loop step or test after it, which itself starts nothing.
       if (handler == ForOperands<kIntoLocal>(left, right) || handler == ForOperands<kIntoLocalThenJump>(left, right) ||
           handler == ForOperands<kIntoLocalThenNext>(left, right) || handler == ForOperands<kOnStack>(left, right) ||

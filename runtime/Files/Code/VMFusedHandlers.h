@@ -27,20 +27,37 @@ VMHandler VM_ChooseFusedHandler(const uint8_t* at, int32_t left);
 void VM_JoinStatements(const uint8_t* code, int32_t size, const int32_t* index, VMHandler* table);
 
 // How a handler may be run at once, without a turn of the run loop of its own: a run that starts
-// no call and no return (after a return, the caller's next run), or one that ends in a return (a
-// called function's first run, right after its call). Either way the native calls nest a few
-// deep at most, whatever the code.
-enum VMJoin : int32_t { VM_JOIN_NONE = 0, VM_JOIN_PLAIN = 1, VM_JOIN_RETURNS = 2 };
+// no call and no return, one that ends in a return, or one that ends in a script call. A plain run
+// nests nothing, a call's first run or a return's caller's next may be any of them, and a taken or
+// untaken branch runs what follows it at once too. Runs that go on into further runs (returns,
+// calls, branches) do so only while the native stack lies above the invocation's floor
+// (VM_RoomToRunOn): where the compiler turns the runs' calls into jumps they never get near it,
+// and where it does not, the chain goes back to the run loop before the stack grows deep.
+enum VMJoin : int32_t { VM_JOIN_NONE = 0, VM_JOIN_PLAIN = 1, VM_JOIN_RETURNS = 2, VM_JOIN_CALLS = 3 };
 VMJoin VM_JoinKindOf(VMHandler handler);
 // A buffer's join byte of an instruction: its kind in the low two bits and its size in words
 // above them, so that a run at once finds where the next instruction starts without decoding.
 inline uint8_t VM_JoinByte(VMJoin kind, int32_t instructionSize) { return uint8_t(kind | instructionSize / 4 << 2); }
 inline VMJoin VM_JoinKind(uint8_t join) { return VMJoin(join & 3); }
-// VM_JoinKind(join) == VM_JOIN_PLAIN as one bit test: no other kind has bit 0.
-inline bool VM_JoinsPlain(uint8_t join) {
-  static_assert((VM_JOIN_RETURNS & VM_JOIN_PLAIN) == 0 && VM_JOIN_PLAIN == 1);
-  return (join & VM_JOIN_PLAIN) != 0;
+// The native stack position, read without a frame of its own.
+[[gnu::always_inline]] inline uintptr_t VM_NativeStackPosition() {
+#if defined(__x86_64__)
+  uintptr_t position;
+  asm("mov %%rsp, %0" : "=r"(position));
+  return position;
+#elif defined(__aarch64__)
+  uintptr_t position;
+  asm("mov %0, sp" : "=r"(position));
+  return position;
+#else
+  return reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+#endif
 }
+// How far below the run loop's own frame runs may go on into one another (VMExec::chainFloor).
+constexpr uintptr_t VM_CHAIN_STACK_BYTES = 64 * 1024;
+// True while a run may go on into the next one at once: the native stack lies above the floor
+// the run loop set (an invocation no run loop runs has none: its floor is the highest address).
+[[gnu::always_inline]] inline bool VM_RoomToRunOn(const VMExec* e) { return VM_NativeStackPosition() > e->chainFloor; }
 
 // The script call by id and the return, each running the run after it at once where it may
 // (the called function's first run, the caller's next one); for the fused handlers, which know

@@ -42,6 +42,9 @@ struct VMExec {
   int32_t depth = 0;        // frames pushed by calls inside this invocation
   int32_t instrPc = 0;      // offset of the instruction being run
   int32_t baseFrameFromTop = 0;  // the run's first frame, from the block's top end
+  // The native stack position below which runs stop going on into one another at once (the run
+  // loop sets it; VM_RoomToRunOn).
+  uintptr_t chainFloor = UINTPTR_MAX;
 };
 
 // A field the run loop reads back as soon as the handler returns, stored by itself: otherwise the

@@ -92,6 +92,7 @@ const char* VM_VariableName(int32_t slot) {
 int32_t g_VMArgumentRelative = -1;
 uint32_t g_VMArgumentRelativeGeneration = 0;
 uint32_t g_VMArgumentZero = VM_NO_ARGUMENT_ZERO;
+static_assert(VM_NO_ARGUMENT_ZERO == 0x80000000u, "Variable_NamesChanged forgets the slot with this value");
 
 int32_t VM_FindArgumentRelativeIndex() {
   g_VMArgumentRelative = Variable_FindBuiltIn("argument_relative");

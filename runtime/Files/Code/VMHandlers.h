@@ -117,12 +117,10 @@ inline int32_t VM_CachedArgumentRelativeIndex() {
 // The slot of "argument0" as the fast paths read it: an argument variable's number is its slot
 // less this, taken unsigned, so that one comparison with the count refuses every slot that names
 // no passed argument. 0x80000000 (above any count, whatever the slot) while the names changed
-// since it was found or there is no "argument_relative".
+// since it was found (Variable_NamesChanged forgets it) or there is no "argument_relative".
 extern uint32_t g_VMArgumentZero;
 constexpr uint32_t VM_NO_ARGUMENT_ZERO = 0x80000000u;
-inline uint32_t VM_CachedArgumentZero() {
-  return g_VMArgumentRelativeGeneration == g_VariableNameGeneration ? g_VMArgumentZero : VM_NO_ARGUMENT_ZERO;
-}
+inline uint32_t VM_CachedArgumentZero() { return g_VMArgumentZero; }
 // The data file's text of string-table entry `index`, null when it has none; `*inside` false
 // when the index lies outside the table.
 const char* VM_DataString(int32_t index, bool* inside);

@@ -55,13 +55,21 @@ struct CallerPlace {
 inline CallerPlace PlaceIn(const VMFrame* frame) { return {frame->buffer, frame->pc, frame->threadIndex}; }
 
 // The returned value into the caller's slot; kThenRun: the caller's next run follows in the same
-// turn when it starts no call and no return.
-template <bool kThenRun>
+// turn, when it is a plain one or (with room on the native stack) one that goes on further.
+// kPlace: the caller's position and handler number are stored here (a plain pop leaves them).
+template <bool kThenRun, bool kPlace = false>
 [[gnu::always_inline]] inline uint8_t* Deliver(uint8_t* slot, const VMWholeHalves& value, VMExec* exec,
                                                const CallerPlace& caller) {
   if constexpr (kThenRun) {
     const uint8_t join = caller.buffer->joins[caller.next];
-    if (VM_JoinsPlain(join)) return VM_RunAtOnce(slot, exec, caller.buffer, caller.pc, caller.next, join, &value);
+    const VMJoin kind = VM_JoinKind(join);
+    if (kind != VM_JOIN_NONE && (kind == VM_JOIN_PLAIN || VM_RoomToRunOn(exec))) {
+      return VM_RunAtOnce(slot, exec, caller.buffer, caller.pc, caller.next, join, &value);
+    }
+  }
+  if constexpr (kPlace) {
+    VM_StoreAlone(exec->pc, caller.pc);
+    VM_StoreAlone(exec->threadIndex, caller.next);
   }
   VM_WriteHalves(slot, value);
   return slot;
@@ -102,7 +110,7 @@ template <bool kThenRun>
   }
   const VMWholeHalves value = VM_ReadHalves(top);
   const CallerPlace caller = PlaceIn(exec->frame);
-  return Deliver<kThenRun>(VM_PopPlainFrameInline(exec) - 16, value, exec, caller);
+  return Deliver<kThenRun, true>(VM_PopPlainFrameInline(exec) - 16, value, exec, caller);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VMDebugSeam.h"
 #include "runtime/Files/Code/VMFramePop.h"
+#include "runtime/Files/Code/VMFusedHandlers.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VMWatchdog.h"
 #include "runtime/Platform/Bucket.h"
@@ -145,6 +146,13 @@ template <bool kDebug>
   }
 }
 
+// The loop, runs going on into one another down to VM_CHAIN_STACK_BYTES below here (set outside
+// the loop's own code, which keeps its place on its cache lines).
+uint8_t* Run(VMExec* e, bool debug) {
+  e->chainFloor = VM_NativeStackPosition() - VM_CHAIN_STACK_BYTES;
+  return debug ? RunLoop<true>(e) : RunLoop<false>(e);
+}
+
 void FinishRun(VMExec* e, uint8_t* sp, RValue* result) {
   const uint8_t* frame = reinterpret_cast<const uint8_t*>(e->frame);
   // Only a whole value is handed back: a raw entry above the frame is not one.
@@ -199,7 +207,7 @@ static bool DebugRun() { return g_VMDebugHooks.trap != nullptr && g_VMDebugHooks
 
 void VM_Run(VMExec* exec, RValue* result) {
   const int32_t savedCount = g_ScriptArguments.count;
-  uint8_t* sp = RunLoop<false>(exec);
+  uint8_t* sp = Run(exec, false);
   g_ScriptArguments.count = savedCount;
   FinishRun(exec, sp, result);
 }
@@ -208,7 +216,7 @@ void VM_RunDebug(VMExec* exec, RValue* result) {
   const int32_t savedCount = g_ScriptArguments.count;
   uint8_t* sp = nullptr;
   try {
-    sp = DebugRun() ? RunLoop<true>(exec) : RunLoop<false>(exec);
+    sp = Run(exec, DebugRun());
   } catch (...) {
     // A raise the code did not catch: its open calls, try records, stack block and own locals go.
     g_ScriptArguments.count = savedCount;
@@ -304,7 +312,7 @@ void VM_ExecCode(CCode* code, KVObjectBase* self, KVObjectBase* other, RValue* r
   };
   uint8_t* sp = nullptr;
   try {
-    sp = debugRun ? RunLoop<true>(&e) : RunLoop<false>(&e);
+    sp = Run(&e, debugRun);
   } catch (...) {
     ReleaseOpenCalls(&e);
     unlink(true);

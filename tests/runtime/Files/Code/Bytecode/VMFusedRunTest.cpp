@@ -605,6 +605,60 @@ TEST_F(VMFusedRun, ACallAndAReturnRunTheNextRunAtOnceAsOneByOne) {
   RValue_FreeIfRef(&text);
 }
 
+// Runs that go on into one another (a loop's test into its body's call, the call into the
+// script, its return into the caller's sum and step, a return into its caller's return) seldom
+// come back to the run loop here. Where the compiler does not turn those calls into jumps, each
+// run nests in the one before it until the invocation's floor sends the chain back to the run
+// loop: a loop of 200,000 calls and a recursion of 10,000 answer as one by one either way.
+TEST_F(VMFusedRun, LongChainsOfRunsStayWithinTheNativeStack) {
+  const struct {
+    const char* script;
+    std::string entry;
+    RValue argument;
+    double answer;
+  } cases[] = {
+      {"  push.v arg.argument0\n  push.i.e 1\n  add.i.v\n  ret.v\n",
+       "  push.i.e 0\n  pop.v.i local.n0\n  push.i.e 0\n  pop.v.i local.n1\nloop:\n  push.l.v local.n1\n"
+       "  push.i 200000\n  set.i.v mode=1\n  bf done\n  push.l.v local.n0\n  push.l.v local.n1\n  call.i scr imm=1\n"
+       "  add.v.v\n  pop.v.v local.n0\n  push.l.v local.n1\n  push.i.e 1\n  add.i.v\n  pop.v.v local.n1\n  b loop\n"
+       "done:\n  push.l.v local.n0\n  ret.v\n",
+       Real(0), 200000.0 * 200001 / 2},
+      // n + f(n - 1): each return goes on into its caller's sum and return
+      {("  push.v arg.argument0\n  push.i.e 1\n  set.i.v mode=1\n  bf more\n  push.i.e 0\n  conv.i.v\n  ret.v\n"
+        "more:\n  push.v arg.argument0\n  push.v arg.argument0\n  push.i.e 1\n  sub.i.v\n  call.i scr imm=1\n"
+        "  add.v.v\n  ret.v\n"),
+       "  push.v arg.argument0\n  call.i scr imm=1\n  ret.v\n", Real(10000), 10000.0 * 10001 / 2},
+  };
+  for (const auto& c : cases) {
+    Script(c.script, 0);
+    Outcome out = RunOnce(c.entry, {c.argument});
+    EXPECT_EQ(out.error, "") << c.entry;
+    EXPECT_EQ(out.result.real, c.answer) << c.entry;
+    Agree(c.entry, {c.argument});
+  }
+}
+
+// A raise out of a run a return went on into (a sum of a string and the script's answer) releases
+// the entries it finds as that run finds them, once each: the caller's string operand is released
+// by the failing sum alone, and its count comes back to where it was, as one by one.
+TEST_F(VMFusedRun, ARaiseInTheRunAfterAReturnReleasesEachEntryOnce) {
+  Script("  push.v arg.argument0\n  push.i.e 1\n  add.i.v\n  ret.v\n", 0);
+  const char* const tails[] = {
+      "  add.v.v\n  pop.v.v local.n0\n  push.l.v local.n0\n  ret.v\n",  // the sum stored into a local
+      "  add.v.v\n  ret.v\n",                                           // the sum returned
+  };
+  RValue text;
+  RValue_SetString(&text, "ab");
+  for (const char* tail : tails) {
+    const std::string entry = "  push.v arg.argument0\n  push.v arg.argument1\n  call.i scr imm=1\n" + std::string(tail);
+    Agree(entry, {text, Real(1)});
+    Outcome out = RunOnce(entry, {text, Real(1)});
+    EXPECT_NE(out.error, "") << tail;
+    RValue_FreeIfRef(&out.result);
+  }
+  RValue_FreeIfRef(&text);
+}
+
 // A debugger is offered every instruction: the fused runs step one by one while it is there.
 int32_t g_Offered = 0;
 bool CountOffer(VMExec*, uint32_t) {
