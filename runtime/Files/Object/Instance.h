@@ -23,6 +23,7 @@
 #include "runtime/Files/Code/InstanceHead.h"
 #include "runtime/Files/Code/InstanceHooks.h"
 #include "runtime/Files/Code/KVObjectBase.h"
+#include "runtime/Platform/SLinkedList.h"
 
 class CInstance;
 class IBuffer;
@@ -292,6 +293,7 @@ class CInstance : public InstanceHead {
   InstanceListNode collisionNode;
   InstanceListNode dirtyNode;
   InstanceListNode withGatherNode;
+  SLinkedList<CInstance>::Node* listNodes = nullptr;  // the object lists' nodes that hold it
   float depth = 0;
   float sortDepth = 0;
   float cachedFrameCount = -1.0f;
