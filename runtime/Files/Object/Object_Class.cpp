@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/Object_Main.h"
 #include "runtime/Platform/MemoryManager.h"
 
@@ -35,6 +36,7 @@ CObjectDef::~CObjectDef() {
 void Object_AddInstance(CObjectDef* object, CInstance* instance) {
   if (object == nullptr) return;
   object->ownInstances.Add(instance);
+  object->runningAlarms |= instance->RunningAlarms();
   for (CObjectDef* at = object; at != nullptr; at = at->parent) at->allInstances.Add(instance);
 }
 
