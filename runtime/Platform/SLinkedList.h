@@ -17,10 +17,11 @@
 template <typename T>
 class SLinkedList {
  public:
+  // What a walk reads (newer, item) comes first, within one 16-byte step of the node.
   struct Node {
     Node* newer;  // the next node in walk order, null at the newest end
-    Node* older;
     T* item;
+    Node* older;
     SLinkedList* list;
     Node* nextOfItem;  // the item's chain: towards its older nodes
     Node* previousOfItem;
