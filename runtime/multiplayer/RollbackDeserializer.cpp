@@ -123,6 +123,7 @@ bool RollbackDeserializer::ReadInstance(IBuffer* buffer, CInstance* instance, bo
   for (int32_t& alarm : instance->alarm) {
     if (!I32(buffer, &alarm, "the alarms")) return false;
   }
+  instance->NoteAlarmsWritten();
   int32_t hasPath;
   if (!I32(buffer, &hasPath, "the path flag")) return false;
   if (hasPath > 0) {

@@ -48,6 +48,17 @@ void CFontKW::FreeGlyphs() {
   glyphs = nullptr;
   glyphCount = 0;
   ownsGlyphs = false;
+  directFor_ = nullptr;  // a new array may come at the same address
+}
+
+int32_t CFontKW::IndexOf(uint32_t code) {
+  if (code >= kDirectCodes) return FindIndex(glyphs, glyphCount, code);
+  if (directFor_ != glyphs || directCount_ != glyphCount) {
+    for (uint32_t c = 0; c < kDirectCodes; ++c) directIndex_[c] = FindIndex(glyphs, glyphCount, c);
+    directFor_ = glyphs;
+    directCount_ = glyphCount;
+  }
+  return directIndex_[code];
 }
 
 void CFontKW::Clear() {
@@ -88,10 +99,10 @@ void CFontKW::FreeTexture() {
 }
 
 FontGlyph* CFontKW::GetGlyph(uint32_t code) {
-  int32_t index = FindIndex(glyphs, glyphCount, code);
+  int32_t index = IndexOf(code);
   if (index < 0) {
     if (code == kMissingGlyph) return nullptr;
-    index = FindIndex(glyphs, glyphCount, kMissingGlyph);
+    index = IndexOf(kMissingGlyph);
     if (index < 0) return nullptr;
   }
   FontGlyph* glyph = glyphs[index];

@@ -115,6 +115,14 @@ class CFontKW {
  private:
   bool LoadFreeType();
   void FreeGlyphs();
+  // The glyph index of a code (-1 absent): the codes below kDirectCodes through a table made on
+  // first use for the glyph array it was made from, the rest by binary search.
+  int32_t IndexOf(uint32_t code);
+
+  static constexpr uint32_t kDirectCodes = 128;
+  int32_t directIndex_[kDirectCodes];
+  FontGlyph* const* directFor_ = nullptr;  // the glyph array the table was made for
+  int32_t directCount_ = 0;
 };
 
 // The kerning pair of `glyph` after `previous`, or null.

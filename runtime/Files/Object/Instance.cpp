@@ -94,6 +94,8 @@ void CInstance::PreFree() {
   delete skeleton;
   skeleton = nullptr;
   RemoveFromRoom();
+  // Lists of an object it no longer descends from (a parent changed) would keep it otherwise.
+  SLinkedList<CInstance>::DropItem(this);
   withGatherNode.Unlink();
   GC_RemoveFromObjectContainer(this);
   detached_ = true;

@@ -23,6 +23,7 @@
 #include "runtime/Files/Code/InstanceHead.h"
 #include "runtime/Files/Code/InstanceHooks.h"
 #include "runtime/Files/Code/KVObjectBase.h"
+#include "runtime/Platform/SLinkedList.h"
 
 class CInstance;
 class IBuffer;
@@ -146,8 +147,13 @@ class CInstance : public InstanceHead {
   void UpdateSimpleDrawFlag();
   void SetSpriteIndex(int32_t spriteIndex);
   void SetMaskIndex(int32_t maskIndex);
+  // Alarms are written through SetAlarm, or NoteAlarmsWritten follows a direct write of the
+  // array: the alarm pass visits only objects told that one of their instances' alarms may run.
   void SetAlarm(int32_t index, int32_t value);
   int32_t GetAlarm(int32_t index) const;
+  void NoteAlarmsWritten();
+  // Bit n set when alarm n is counting (0 or more).
+  uint16_t RunningAlarms() const;
   float GetImageIndex();
   int32_t GetImageNumber();
   // The frame's image animation: image_index advances by the image speed (version-2 data: scaled
@@ -292,6 +298,7 @@ class CInstance : public InstanceHead {
   InstanceListNode collisionNode;
   InstanceListNode dirtyNode;
   InstanceListNode withGatherNode;
+  SLinkedList<CInstance>::Node* listNodes = nullptr;  // the object lists' nodes that hold it
   float depth = 0;
   float sortDepth = 0;
   float cachedFrameCount = -1.0f;

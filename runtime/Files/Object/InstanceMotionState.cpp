@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "runtime/Files/Object/Instance.h"
+#include "runtime/Files/Object/Object_Class.h"
 
 namespace {
 
@@ -73,7 +74,25 @@ void CInstance::SetVSpeed(float newVSpeed) {
 }
 
 void CInstance::SetAlarm(int32_t index, int32_t value) {
-  if (static_cast<uint32_t>(index) < static_cast<uint32_t>(INSTANCE_ALARM_COUNT)) alarm[index] = value;
+  if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(INSTANCE_ALARM_COUNT)) return;
+  alarm[index] = value;
+  if (value < 0) return;
+  // Whichever object's list holds it: a pending object change leaves it on the previous one's.
+  const uint16_t bit = static_cast<uint16_t>(1u << index);
+  if (object != nullptr) object->runningAlarms |= bit;
+  if (previousObject != nullptr) previousObject->runningAlarms |= bit;
+}
+
+void CInstance::NoteAlarmsWritten() {
+  const uint16_t bits = RunningAlarms();
+  if (object != nullptr) object->runningAlarms |= bits;
+  if (previousObject != nullptr) previousObject->runningAlarms |= bits;
+}
+
+uint16_t CInstance::RunningAlarms() const {
+  uint16_t bits = 0;
+  for (int32_t n = 0; n < INSTANCE_ALARM_COUNT; ++n) bits |= static_cast<uint16_t>(alarm[n] >= 0 ? 1u << n : 0u);
+  return bits;
 }
 
 int32_t CInstance::GetAlarm(int32_t index) const {

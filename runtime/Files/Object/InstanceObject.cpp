@@ -127,6 +127,7 @@ void CInstance::CopyFrom(const CInstance* source, bool addToObjectLists) {
   object = source->object;
   if (addToObjectLists && object != nullptr) Object_AddInstance(object, this);
   std::memcpy(alarm, source->alarm, sizeof alarm);
+  NoteAlarmsWritten();
   if (source->members.Count() > 0) {
     // Strings and arrays are shared by reference (the copy takes a reference).
     const MemberMap::Cell* cells = source->members.Cells();

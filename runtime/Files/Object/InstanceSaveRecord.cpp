@@ -149,6 +149,7 @@ bool CInstance::LoadState(IBuffer* buffer, bool addToObjectLists) {
   for (int32_t& value : alarm) {
     if (!in.Int(&value)) return false;
   }
+  NoteAlarmsWritten();
   int32_t hasPathState;
   if (!in.Int(&hasPathState)) return false;
   if (hasPathState != 0 && !ReadPathState(in, this)) return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/Object_Main.h"
 #include "runtime/Platform/MemoryManager.h"
 
@@ -35,6 +36,7 @@ CObjectDef::~CObjectDef() {
 void Object_AddInstance(CObjectDef* object, CInstance* instance) {
   if (object == nullptr) return;
   object->ownInstances.Add(instance);
+  object->runningAlarms |= instance->RunningAlarms();
   for (CObjectDef* at = object; at != nullptr; at = at->parent) at->allInstances.Add(instance);
 }
 
@@ -46,11 +48,14 @@ void Object_RemoveInstance(CObjectDef* object, CInstance* instance) {
 
 bool Object_IsAncestor(const CObjectDef* object, int32_t index) {
   if (object == nullptr) return false;
-  for (int32_t at = object->parentIndex; at >= 0;) {
-    if (at == index) return true;
-    const CObjectDef* ancestor = Object_Get(at);
-    if (ancestor == nullptr) return false;
-    at = ancestor->parentIndex;
+  for (const CObjectDef* at = object; at->parentIndex >= 0;) {
+    if (at->parentIndex == index) return true;
+    // The parent pointer saves a table lookup where it names the parent index (a parent set past
+    // the direct-link limit leaves it behind).
+    const CObjectDef* up = at->parent;
+    if (up == nullptr || up->objectIndex != at->parentIndex) up = Object_Get(at->parentIndex);
+    if (up == nullptr) return false;
+    at = up;
   }
   return false;
 }

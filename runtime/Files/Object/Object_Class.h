@@ -70,6 +70,9 @@ struct CObjectDef {
   int32_t vertexCount = 0;
   SLinkedList<CInstance> ownInstances;
   SLinkedList<CInstance> allInstances;
+  // Bit n: an instance on ownInstances may have alarm n counting. Set by the instances and by
+  // Object_AddInstance; only the alarm pass clears a bit, once its walk found none counting.
+  uint16_t runningAlarms = 0;
   uint8_t flags = OBJECT_FLAG_VISIBLE | OBJECT_FLAG_SPATIAL;
   int32_t spriteIndex = -1;
   int32_t depth = 0;

@@ -24,6 +24,10 @@ RTreeNode* RTreeNodePool::Take() {
   }
   node->count = 0;
   node->level = -1;
+  // The lanes past the last entry are read by the overlap test (and masked off): keep them defined.
+  for (int32_t lane = RTREE_MAX_ENTRIES; lane < RTREE_LANES; ++lane) {
+    node->minX[lane] = node->minY[lane] = node->maxX[lane] = node->maxY[lane] = 0;
+  }
   return node;
 }
 

@@ -2,6 +2,10 @@
 // search. The invariants are stated in SpatialIndexTree.h.
 #include "runtime/Files/Object/SpatialIndexTree.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // A tree whose nodes keep at least two entries is at most 31 levels high for 2^31 entries, so a
@@ -18,8 +22,8 @@ inline RTreeRect Combine(const RTreeRect& a, const RTreeRect& b) {
 
 RTreeRect NodeCover(const RTreeNode* node) {
   if (node->count == 0) return {0, 0, 0, 0};
-  RTreeRect cover = node->entries[0].rect;
-  for (int32_t i = 1; i < node->count; ++i) cover = Combine(cover, node->entries[i].rect);
+  RTreeRect cover = node->Rect(0);
+  for (int32_t i = 1; i < node->count; ++i) cover = Combine(cover, node->Rect(i));
   return cover;
 }
 
@@ -29,8 +33,9 @@ int32_t PickEntry(const RTreeRect& rect, const RTreeNode* node) {
   float bestGrowth = 0;
   float bestArea = 0;
   for (int32_t i = 0; i < node->count; ++i) {
-    const float area = Area(node->entries[i].rect);
-    const float growth = Area(Combine(rect, node->entries[i].rect)) - area;
+    const RTreeRect entry = node->Rect(i);
+    const float area = Area(entry);
+    const float growth = Area(Combine(rect, entry)) - area;
     if (i == 0 || growth < bestGrowth || (growth == bestGrowth && area < bestArea)) {
       best = i;
       bestGrowth = growth;
@@ -115,18 +120,34 @@ void DistributeEntries(SplitPartition* p) {
   }
 }
 
-// The node's entries whose rectangles overlap rect, entry i as bit i. Each entry is tested
-// without a branch of its own: a search tests many more entries than it enters, and which of
-// them overlap is not predictable. Same test as RTreeRect_Overlaps, NaN edges included.
+// The node's entries whose rectangles overlap rect, entry i as bit i, four lanes at a time: a
+// search tests many more entries than it enters, and which of them overlap is not predictable.
+// Same test as RTreeRect_Overlaps ("not separated"; a comparison with NaN is false), NaN edges
+// included.
 inline uint32_t OverlapMask(const RTreeNode* node, const RTreeRect& rect) {
-  static_assert(RTREE_MAX_ENTRIES <= 32, "a node's entries fit the mask");
+  static_assert(RTREE_MAX_ENTRIES <= RTREE_LANES && RTREE_LANES == 8, "two groups of four lanes");
+  const uint32_t used = (1u << node->count) - 1;
+#if defined(__SSE2__)
+  const __m128 qMinX = _mm_set1_ps(rect.minX), qMinY = _mm_set1_ps(rect.minY);
+  const __m128 qMaxX = _mm_set1_ps(rect.maxX), qMaxY = _mm_set1_ps(rect.maxY);
+  uint32_t apart = 0;
+  for (int32_t lane = 0; lane < RTREE_LANES; lane += 4) {
+    const __m128 gapX = _mm_or_ps(_mm_cmpgt_ps(qMinX, _mm_loadu_ps(node->maxX + lane)),
+                                  _mm_cmpgt_ps(_mm_loadu_ps(node->minX + lane), qMaxX));
+    const __m128 gapY = _mm_or_ps(_mm_cmpgt_ps(qMinY, _mm_loadu_ps(node->maxY + lane)),
+                                  _mm_cmpgt_ps(_mm_loadu_ps(node->minY + lane), qMaxY));
+    apart |= static_cast<uint32_t>(_mm_movemask_ps(_mm_or_ps(gapX, gapY))) << lane;
+  }
+  return ~apart & used;
+#else
   uint32_t mask = 0;
   for (int32_t i = 0; i < node->count; ++i) {
-    const RTreeRect& r = node->entries[i].rect;
-    const bool apart = (rect.minX > r.maxX) | (r.minX > rect.maxX) | (rect.minY > r.maxY) | (r.minY > rect.maxY);
-    mask |= uint32_t(!apart) << i;
+    const bool gap = (rect.minX > node->maxX[i]) | (node->minX[i] > rect.maxX) | (rect.minY > node->maxY[i]) |
+                     (node->minY[i] > rect.maxY);
+    mask |= uint32_t(!gap) << i;
   }
-  return mask;
+  return mask & used;
+#endif
 }
 
 // Visits the overlapping entries in their order in the node, as the queries' first hits rely on.
@@ -134,20 +155,22 @@ bool SearchNode(const RTreeNode* node, const RTreeRect& rect, RTreeVisit visit, 
                 int32_t* hits) {
   const bool leaf = node->IsLeaf();
   for (uint32_t mask = OverlapMask(node, rect); mask != 0; mask &= mask - 1) {
-    const RTreeEntry& entry = node->entries[__builtin_ctz(mask)];
+    const int32_t i = __builtin_ctz(mask);
     if (!leaf) {
-      if (!SearchNode(entry.child, rect, visit, context, hits)) return false;
+      if (!SearchNode(node->Child(i), rect, visit, context, hits)) return false;
       continue;
     }
     ++*hits;
-    if (visit != nullptr && !visit(entry.data, context)) return false;
+    if (visit != nullptr && !visit(node->Data(i), context)) return false;
   }
   return true;
 }
 
 // Takes entry i out of the node, filling its place with the last entry.
 inline void DisconnectEntry(RTreeNode* node, int32_t i) {
-  node->entries[i] = node->entries[--node->count];
+  const int32_t last = --node->count;
+  node->SetRect(i, node->Rect(last));
+  node->slots[i] = node->slots[last];
 }
 
 }  // namespace
@@ -176,8 +199,8 @@ void RTreeIndex::InsertAtLevel(const RTreeEntry& entry, int32_t level) {
   // The root split: a new root one level up holds the old root and its new sibling.
   RTreeNode* newRoot = pool_.Take();
   newRoot->level = root_->level + 1;
-  newRoot->entries[0] = {NodeCover(root_), root_, nullptr};
-  newRoot->entries[1] = {NodeCover(sibling), sibling, nullptr};
+  newRoot->SetEntry(0, {NodeCover(root_), root_, nullptr});
+  newRoot->SetEntry(1, {NodeCover(sibling), sibling, nullptr});
   newRoot->count = 2;
   root_ = newRoot;
 }
@@ -187,11 +210,11 @@ bool RTreeIndex::InsertEntry(const RTreeEntry& entry, RTreeNode* node, RTreeNode
   if (node->level > level) {
     const int32_t i = PickEntry(entry.rect, node);
     RTreeNode* childSibling = nullptr;
-    if (!InsertEntry(entry, node->entries[i].child, &childSibling, level)) {
-      node->entries[i].rect = Combine(entry.rect, node->entries[i].rect);
+    if (!InsertEntry(entry, node->Child(i), &childSibling, level)) {
+      node->SetRect(i, Combine(entry.rect, node->Rect(i)));
       return false;
     }
-    node->entries[i].rect = NodeCover(node->entries[i].child);
+    node->SetRect(i, NodeCover(node->Child(i)));
     const RTreeEntry siblingEntry{NodeCover(childSibling), childSibling, nullptr};
     return AddEntry(siblingEntry, node, split);
   }
@@ -200,7 +223,7 @@ bool RTreeIndex::InsertEntry(const RTreeEntry& entry, RTreeNode* node, RTreeNode
 
 bool RTreeIndex::AddEntry(const RTreeEntry& entry, RTreeNode* node, RTreeNode** split) {
   if (node->count < RTREE_MAX_ENTRIES) {
-    node->entries[node->count++] = entry;
+    node->SetEntry(node->count++, entry);
     return false;
   }
   SplitNode(node, entry, split);
@@ -209,7 +232,7 @@ bool RTreeIndex::AddEntry(const RTreeEntry& entry, RTreeNode* node, RTreeNode** 
 
 void RTreeIndex::SplitNode(RTreeNode* node, const RTreeEntry& entry, RTreeNode** split) {
   SplitPartition p;
-  for (int32_t i = 0; i < RTREE_MAX_ENTRIES; ++i) p.entries[i] = node->entries[i];
+  for (int32_t i = 0; i < RTREE_MAX_ENTRIES; ++i) p.entries[i] = node->Entry(i);
   p.entries[RTREE_MAX_ENTRIES] = entry;
   for (int32_t& g : p.group) g = -1;
   PickSeeds(&p);
@@ -220,7 +243,7 @@ void RTreeIndex::SplitNode(RTreeNode* node, const RTreeEntry& entry, RTreeNode**
   node->count = 0;
   for (int32_t i = 0; i < kSplitCount; ++i) {
     RTreeNode* target = p.group[i] == 0 ? node : sibling;
-    target->entries[target->count++] = p.entries[i];
+    target->SetEntry(target->count++, p.entries[i]);
   }
   *split = sibling;
 }
@@ -231,11 +254,11 @@ bool RTreeIndex::RemoveData(const RTreeRect& rect, void* data) {
 
   for (int32_t n = 0; n < reinsert.count; ++n) {
     RTreeNode* dissolved = reinsert.nodes[n];
-    for (int32_t i = 0; i < dissolved->count; ++i) InsertAtLevel(dissolved->entries[i], dissolved->level);
+    for (int32_t i = 0; i < dissolved->count; ++i) InsertAtLevel(dissolved->Entry(i), dissolved->level);
     pool_.Give(dissolved);
   }
   if (root_->count == 1 && !root_->IsLeaf()) {
-    RTreeNode* child = root_->entries[0].child;
+    RTreeNode* child = root_->Child(0);
     pool_.Give(root_);
     root_ = child;
   }
@@ -246,7 +269,7 @@ bool RTreeIndex::RemoveFrom(const RTreeRect& rect, void* data, RTreeNode* node,
                             ReinsertList* reinsert) {
   if (node->IsLeaf()) {
     for (int32_t i = 0; i < node->count; ++i) {
-      if (node->entries[i].data == data) {
+      if (node->Data(i) == data) {
         DisconnectEntry(node, i);
         return false;
       }
@@ -254,11 +277,11 @@ bool RTreeIndex::RemoveFrom(const RTreeRect& rect, void* data, RTreeNode* node,
     return true;
   }
   for (int32_t i = 0; i < node->count; ++i) {
-    if (!RTreeRect_Overlaps(rect, node->entries[i].rect)) continue;
-    RTreeNode* child = node->entries[i].child;
+    if (!RTreeRect_Overlaps(rect, node->Rect(i))) continue;
+    RTreeNode* child = node->Child(i);
     if (RemoveFrom(rect, data, child, reinsert)) continue;
     if (child->count >= RTREE_MIN_ENTRIES) {
-      node->entries[i].rect = NodeCover(child);
+      node->SetRect(i, NodeCover(child));
     } else {
       reinsert->nodes[reinsert->count++] = child;
       DisconnectEntry(node, i);

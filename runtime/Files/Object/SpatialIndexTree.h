@@ -28,18 +28,43 @@ inline bool RTreeRect_Overlaps(const RTreeRect& a, const RTreeRect& b) {
 
 struct RTreeNode;
 
+// An entry as inserted or moved between nodes: a child for inner nodes, data for leaves.
 struct RTreeEntry {
   RTreeRect rect;
   RTreeNode* child;  // inner nodes
   void* data;        // leaves
 };
 
+// The rectangles' edges per lane, a node's entries side by side, so that a search tests four
+// entries at once; the lanes past RTREE_MAX_ENTRIES are never read as entries.
+constexpr int32_t RTREE_LANES = 8;
+
 struct RTreeNode {
   int32_t count;  // entries in use
   int32_t level;  // 0 for a leaf; -1 just after it was taken from the pool
-  RTreeEntry entries[RTREE_MAX_ENTRIES];
+  float minX[RTREE_LANES];
+  float minY[RTREE_LANES];
+  float maxX[RTREE_LANES];
+  float maxY[RTREE_LANES];
+  void* slots[RTREE_MAX_ENTRIES];  // each entry's child (inner nodes) or data (leaves)
 
   bool IsLeaf() const { return level == 0; }
+  RTreeRect Rect(int32_t i) const { return {minX[i], minY[i], maxX[i], maxY[i]}; }
+  void SetRect(int32_t i, const RTreeRect& r) {
+    minX[i] = r.minX;
+    minY[i] = r.minY;
+    maxX[i] = r.maxX;
+    maxY[i] = r.maxY;
+  }
+  RTreeNode* Child(int32_t i) const { return static_cast<RTreeNode*>(slots[i]); }
+  void* Data(int32_t i) const { return slots[i]; }
+  RTreeEntry Entry(int32_t i) const {
+    return IsLeaf() ? RTreeEntry{Rect(i), nullptr, slots[i]} : RTreeEntry{Rect(i), Child(i), nullptr};
+  }
+  void SetEntry(int32_t i, const RTreeEntry& entry) {
+    SetRect(i, entry.rect);
+    slots[i] = entry.child != nullptr ? static_cast<void*>(entry.child) : entry.data;
+  }
 };
 
 // Nodes in blocks of a fixed count; freed nodes go onto a free list linked through their first

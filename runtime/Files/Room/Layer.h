@@ -171,6 +171,15 @@ struct LayerElementList {
   CLayerElement* first = nullptr;
   CLayerElement* last = nullptr;
   int32_t count = 0;
+  int32_t animated = 0;  // the background, sprite and tilemap elements: what a frame animates
+
+  // Keeps `animated` as an element joins (+1) or leaves (-1) the list.
+  void Counted(const CLayerElement* element, int32_t change) {
+    const int32_t kind = element->kind;
+    if (kind == LAYER_ELEMENT_BACKGROUND || kind == LAYER_ELEMENT_SPRITE || kind == LAYER_ELEMENT_TILEMAP) {
+      animated += change;
+    }
+  }
 };
 
 struct CLayer {

@@ -1,5 +1,6 @@
 // The intrusive doubly linked lists of the layer system (a room's layers, a layer's elements):
-// a list has first, last and count; a node has next and previous.
+// a list has first, last and count; a node has next and previous. A list with a Counted(node,
+// change) member is told of each node that joins or leaves it.
 #pragma once
 
 template <typename List, typename Node>
@@ -11,6 +12,7 @@ void LayerList_LinkBefore(List& list, Node* node, Node* before) {
   if (before != nullptr) before->previous = node;
   else list.last = node;
   ++list.count;
+  if constexpr (requires { list.Counted(node, 1); }) list.Counted(node, 1);
 }
 
 template <typename List, typename Node>
@@ -21,4 +23,5 @@ void LayerList_Unlink(List& list, Node* node) {
   else list.last = node->previous;
   node->next = node->previous = nullptr;
   --list.count;
+  if constexpr (requires { list.Counted(node, -1); }) list.Counted(node, -1);
 }

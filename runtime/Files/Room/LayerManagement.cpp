@@ -96,6 +96,7 @@ void Merge(CRoom* room, CLayer* from, CLayer* into) {
   CLayerElement* oBefore = lastActive != nullptr ? lastActive->next : list.first;
   SpliceBefore(list, oFirst, oLast, oCount, oBefore);
   SpliceBefore(list, aFirst, aLast, aCount, list.first);
+  list.animated += from->elements.animated;
   from->elements = LayerElementList{};
   Unlink(room, from);
   room->layerMap.Remove(from->id);

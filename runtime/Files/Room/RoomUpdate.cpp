@@ -59,6 +59,7 @@ void CRoom::UpdateLayers() {
   for (CLayer* layer = layers.first; layer != nullptr; layer = layer->next) {
     layer->x += layer->hspeed;
     layer->y += layer->vspeed;
+    if (layer->elements.animated == 0) continue;  // instances only: nothing to animate
     const double gameSpeed = GameSpeed_GetFPS(&g_GameSpeed);
     for (CLayerElement* element = layer->elements.first; element != nullptr; element = element->next) {
       switch (element->kind) {

@@ -29,11 +29,26 @@ void HandleAlarm() {
   ProfilerMarkerScope profile(PROFILER_HANDLE_ALARM);
   const int64_t stamp = EventPass_TakeStamp();
   for (int32_t alarm = 0; alarm < INSTANCE_ALARM_COUNT; ++alarm) {
-    EventPass_ForEachListedInstance(EVENT_ALARM, alarm, stamp, [=](CInstance* instance) {
-      const int32_t left = instance->GetAlarm(alarm);
-      if (left < 0) return;  // idle
-      instance->SetAlarm(alarm, left - 1);
-      if (instance->GetAlarm(alarm) == 0) Event_PerformOnInstance(instance, instance, EVENT_ALARM, alarm);
-    });
+    const uint16_t bit = static_cast<uint16_t>(1u << alarm);
+    // As the shared walk, but an object none of whose instances has this alarm counting is
+    // passed over; the bit comes back as soon as one counts (SetAlarm sets it, also during
+    // this walk).
+    for (int32_t i = 0; i < ObjectLists_Count(EVENT_ALARM, alarm); ++i) {
+      CObjectDef* object = Object_Get(ObjectLists_Objects(EVENT_ALARM, alarm)[i]);
+      if (object == nullptr || (object->runningAlarms & bit) == 0) continue;
+      object->runningAlarms &= static_cast<uint16_t>(~bit);
+      for (SLinkedList<CInstance>::Node* node = object->ownInstances.First(); node != nullptr;) {
+        CInstance* instance = node->item;
+        node = node->newer;
+        const int32_t left = instance->GetAlarm(alarm);
+        if (left < 0) continue;  // idle
+        if (EventPass_Skips(instance, stamp)) {
+          object->runningAlarms |= bit;  // counts in a later pass
+          continue;
+        }
+        instance->SetAlarm(alarm, left - 1);
+        if (instance->GetAlarm(alarm) == 0) Event_PerformOnInstance(instance, instance, EVENT_ALARM, alarm);
+      }
+    }
   }
 }

@@ -136,6 +136,25 @@ TEST_F(ObjectListsTest, InstanceListsFollowTheParentChainInTheOrderAdded) {
   Object_AddInstance(Object_Get(2), minion);
 }
 
+// The parent changes under a live instance: its removal walks the new chain, yet the old parent's
+// list must not keep the freed instance.
+TEST_F(ObjectListsTest, AnInstanceFreedAfterItsObjectChangedParentLeavesTheOldParentsList) {
+  ASSERT_TRUE(Load({MakeObject("obj_old"), MakeObject("obj_new"), MakeObject("obj_kid", 0)})) << Errors();
+  CInstance* first = new CInstance(0, 0, 100001, 2, true);
+  CInstance* second = new CInstance(0, 0, 100002, 2, true);
+  CObjectDef* kid = Object_Get(2);
+  kid->parentIndex = 1;
+  kid->parent = Object_Get(1);
+  delete first;
+  EXPECT_EQ(Object_Get(0)->allInstances.Count(), 1);
+  ASSERT_NE(Object_Get(0)->allInstances.First(), nullptr);
+  EXPECT_EQ(Object_Get(0)->allInstances.First()->item, second);
+  EXPECT_EQ(kid->ownInstances.Count(), 1);
+  delete second;
+  EXPECT_EQ(Object_Get(0)->allInstances.Count(), 0);
+  EXPECT_EQ(kid->ownInstances.Count(), 0);
+}
+
 TEST_F(ObjectListsTest, DeletingAnObjectLeavesNoPointerIntoIt) {
   ASSERT_TRUE(Load({MakeObject("obj_root", -1, {MakeEvent(EVENT_STEP, 0)}), MakeObject("obj_mid", 0),
                     MakeObject("obj_leaf", 1)})) << Errors();

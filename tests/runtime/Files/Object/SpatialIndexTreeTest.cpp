@@ -47,10 +47,10 @@ void CheckNode(const RTreeNode* node, bool isRoot, int32_t* leafEntries) {
     return;
   }
   for (int32_t i = 0; i < node->count; ++i) {
-    const RTreeNode* child = node->entries[i].child;
+    const RTreeNode* child = node->Child(i);
     ASSERT_EQ(child->level, node->level - 1);
     for (int32_t j = 0; j < child->count; ++j) {
-      ASSERT_TRUE(Contains(node->entries[i].rect, child->entries[j].rect));
+      ASSERT_TRUE(Contains(node->Rect(i), child->Rect(j)));
     }
     CheckNode(child, false, leafEntries);
   }
@@ -61,11 +61,11 @@ void CheckNode(const RTreeNode* node, bool isRoot, int32_t* leafEntries) {
 // (instance_place, instance_position) answer by.
 void OverlappingInTreeOrder(const RTreeNode* node, const RTreeRect& r, std::vector<const Item*>* out) {
   for (int32_t i = 0; i < node->count; ++i) {
-    if (!RTreeRect_Overlaps(r, node->entries[i].rect)) continue;
+    if (!RTreeRect_Overlaps(r, node->Rect(i))) continue;
     if (node->IsLeaf()) {
-      out->push_back(static_cast<const Item*>(node->entries[i].data));
+      out->push_back(static_cast<const Item*>(node->Data(i)));
     } else {
-      OverlappingInTreeOrder(node->entries[i].child, r, out);
+      OverlappingInTreeOrder(node->Child(i), r, out);
     }
   }
 }
@@ -100,8 +100,8 @@ TEST(SpatialIndexTree, SeventhEntrySplitsTheRootLeafUnderANewRoot) {
   }
   const RTreeNode* root = tree.Root();
   ASSERT_EQ(root->count, 2);
-  EXPECT_TRUE(root->entries[0].child->IsLeaf());
-  EXPECT_TRUE(root->entries[1].child->IsLeaf());
+  EXPECT_TRUE(root->Child(0)->IsLeaf());
+  EXPECT_TRUE(root->Child(1)->IsLeaf());
   EXPECT_EQ(CheckTree(tree), 7);
   EXPECT_EQ(CountIn(tree, {-100, -100, 100, 100}), 7);
 }

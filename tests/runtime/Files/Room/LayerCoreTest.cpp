@@ -18,7 +18,8 @@ class LayerCoreTest : public LayerFixture {
     room = Enter(0);
   }
 
-  // The five invariants of the layer records, and the depth order of the list.
+  // The five invariants of the layer records, the depth order of the list, and each layer's count
+  // of the elements a frame animates.
   static void CheckInvariants(CRoom* room) {
     int32_t layers = 0, elements = 0, instanceElements = 0;
     const CLayer* previous = nullptr;
@@ -28,11 +29,12 @@ class LayerCoreTest : public LayerFixture {
         ASSERT_LE(previous->depth, layer->depth);
       }
       ASSERT_EQ(Layer_Find(room, layer->id), layer);
-      int32_t count = 0;
+      int32_t count = 0, animated = 0;
       const CLayerElement* before = nullptr;
       for (const CLayerElement* e = layer->elements.first; e != nullptr; e = e->next, ++count) {
         ASSERT_EQ(e->previous, before);
         ASSERT_EQ(e->layer, layer);
+        animated += e->kind == LAYER_ELEMENT_BACKGROUND || e->kind == LAYER_ELEMENT_SPRITE || e->kind == LAYER_ELEMENT_TILEMAP;
         auto* cell = room->elementMap.Find(e->id);
         ASSERT_TRUE(cell != nullptr && cell->value == e) << "element " << e->id;
         if (e->kind == LAYER_ELEMENT_INSTANCE) {
@@ -49,6 +51,7 @@ class LayerCoreTest : public LayerFixture {
       }
       ASSERT_EQ(layer->elements.last, before);
       ASSERT_EQ(count, layer->elements.count);
+      ASSERT_EQ(animated, layer->elements.animated) << "what a frame animates on layer " << layer->id;
       elements += count;
       previous = layer;
     }

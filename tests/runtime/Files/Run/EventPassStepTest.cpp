@@ -113,6 +113,35 @@ TEST_F(EventPassStepTest, AnAlarmFiresInThePassInWhichItReachesZero) {
   }
 }
 
+// The pass passes over objects with no alarm counting: one set after an idle pass, or inside an
+// alarm event, still counts, in the walk's order (an instance ahead of the firing one waits for
+// the next pass, one behind it counts in the same pass).
+TEST_F(EventPassStepTest, AlarmsSetAfterAnIdlePassOrInsideAnAlarmCountInCreationOrder) {
+  CInstance* a = Create(kWalker);
+  CInstance* b = Create(kWalker);
+  CInstance* c = Create(kWalker);
+  std::vector<int32_t> fired;
+  pass_test::OnEvent() = [&](CInstance* self, CInstance*) {
+    fired.push_back(self->id);
+    if (self == c && a->GetAlarm(0) < 0) a->SetAlarm(0, 1);
+    if (self == a) c->SetAlarm(0, 1);
+  };
+  HandleAlarm();  // nothing counts
+  EXPECT_TRUE(fired.empty());
+  c->SetAlarm(0, 1);
+  HandleAlarm();
+  EXPECT_EQ(fired, (std::vector<int32_t>{c->id}));
+  fired.clear();
+  HandleAlarm();
+  EXPECT_EQ(fired, (std::vector<int32_t>{a->id, c->id}));
+  EXPECT_EQ(b->GetAlarm(0), -1);
+  fired.clear();
+  pass_test::OnEvent() = nullptr;
+  HandleAlarm();
+  HandleAlarm();
+  EXPECT_TRUE(fired.empty());
+}
+
 // Timeline 3: moments at 0, 1 and 5, each running the walker's Step code as its event.
 class EventPassTimelineTest : public EventPassStepTest {
  protected:
