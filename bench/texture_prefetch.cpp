@@ -1,11 +1,11 @@
 // Texture pages made on the off-screen device from the default data's own compact pages (the first
-// kPages of 1024 x 1024), the two ways a page gets its texture:
+// kPages, each cut to the frames it holds), the two ways a page gets its texture:
 // - /0 at its first use: each page decoded and uploaded on the main thread as a draw binds it;
 // - /1 prefetched: the pages go to the decoder thread at once, and each frame's step makes the
 //   textures of those decoded so far, until all are made.
 // Reported, nothing asserted (CPU of the main thread alone): main_ms, all of it; longest_ms, the
 // costliest single step (a page's first use, the prefetch call, one frame's step); steps, the
-// frames the prefetched pages took to arrive (0 for first use).
+// frames the prefetched pages took to arrive (0 for first use); mtexels, the pages' size.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -34,7 +34,7 @@ uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
                             : 0;
 }
 
-// The encoded sources of the data file's 1024 x 1024 compact pages, in page order.
+// The encoded sources of the data file's first compact pages, in page order.
 std::vector<std::vector<uint8_t>> DataFilePages() {
   std::vector<uint8_t> file;
   if (FILE* f = std::fopen(game_test::DefaultDataFile(), "rb")) {
@@ -51,7 +51,6 @@ std::vector<std::vector<uint8_t>> DataFilePages() {
       const uint32_t size = U32(file, record + 8), data = U32(file, record + 24);
       const uint32_t magic = U32(file, data);
       if (data == 0 || size_t(data) + size > file.size() || (magic != 0x716F6966 && magic != 0x716F7A32)) continue;
-      if (U32(file, data + 4) != (1024u | 1024u << 16)) continue;
       pages.emplace_back(file.begin() + data, file.begin() + data + size);
     }
   }
@@ -61,10 +60,12 @@ std::vector<std::vector<uint8_t>> DataFilePages() {
 void BM_TexturePagesMade(benchmark::State& state) {
   const bool prefetched = state.range(0) != 0;
   const std::vector<std::vector<uint8_t>> sources = DataFilePages();
-  if (sources.size() < kPages) {
+  if (sources.empty()) {
     state.SkipWithError("the default data file is not built");
     return;
   }
+  double texels = 0;
+  for (const std::vector<uint8_t>& s : sources) texels += double(U32(s, 4) & 0xFFFF) * double(U32(s, 4) >> 16);
   if (!bench_device::Start(state)) return;
   TexturePageDecoders_InstallHooks();
   double total = 0, longest = 0, steps = 0;
@@ -107,6 +108,7 @@ void BM_TexturePagesMade(benchmark::State& state) {
   state.counters["main_ms"] = total / n;
   state.counters["longest_ms"] = longest;
   state.counters["steps"] = steps / n;
+  state.counters["mtexels"] = texels / 1e6;
   bench_device::Stop();
 }
 BENCHMARK(BM_TexturePagesMade)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
