@@ -7,6 +7,7 @@
 
 #include "game/battle/BattleDraw.h"
 #include "game/setup/AssetIndices.h"
+#include "runtime/Files/Code/KSLGraphics.h"
 
 KV_GLOBAL(challenge);
 KV_GLOBAL(g_stats_section_y);
@@ -105,6 +106,12 @@ double Plate(ksl::Context& ksl, bool leftSide, const Value& name, double slide, 
   Stretched(ksl, kSprFill, 0, leftSide ? x + u : x - 3, 13, 3, 1, kBlack, a);
   Stretched(ksl, kSprFill, 0, leftSide ? x : x - 1, 14, u + 1, 2, kBlack, a);
   Stretched(ksl, kSprFill, 0, leftSide ? x + u + 1 : x - 2, 14, 1, 1, kBlack, a);
+  // The plate is a panel over the screen's corner: a caption that reaches into it is cut.
+  if (ksl::DrawRecording() && a > 0) {
+    const double widest = width + 20 + 4;  // the top row with its lit edge and shadow
+    const double left = leftSide ? slide - 8 + shift : 488 - slide - widest + shift;
+    ksl::RecordPanel("name plate", left, 0, left + widest, 16);
+  }
   return width / 2;
 }
 

@@ -224,8 +224,10 @@ void SkipPrompt(ksl::Context& ksl, const DialogFrame& f) {
   if (s[v_gp_skip_toggle].Get().Truth()) {
     ksl.Call(ksl_Script_font_set, kPlateFont);
     ksl::DrawSetHAlign(kAlignRight);
+    // The label slides 4 pixels out to the left of the prompt's frame, from its edge (x - 2) on,
+    // never over it.
     const double o = 4 - std::max(0.0, std::floor(offset.Real()) - 2);
-    ksl.Call(ksl_Script_draw_text_outline, x - 5 + o, y + 4, kBlack, kWhite, ksl.Call(ksl_Script_gtxt, kTextSkip));
+    ksl.Call(ksl_Script_draw_text_outline, x - 7 + o, y + 4, kBlack, kWhite, ksl.Call(ksl_Script_gtxt, kTextSkip));
     ksl::DrawSetHAlign(kAlignLeft);
   }
   ksl.Call(f_draw_set_alpha, 1);

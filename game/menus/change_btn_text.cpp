@@ -16,8 +16,8 @@ KV_DECLARE_SCRIPT(font_set);
 
 namespace {
 constexpr int32_t kButtonFont = 5;
-// The town's quest button keeps room for its icon, except in the window that shows no icon.
-constexpr int32_t kTypeQuest = 131;
+// A list row's hover frame keeps room for the row's icon, except in the window that shows no icon.
+constexpr int32_t kTypeRowHoverFrame = 131;
 constexpr int32_t kTownWindowWithoutIcon = 3;
 }  // namespace
 
@@ -25,7 +25,7 @@ KV_SCRIPT(change_btn_text) {
   auto& s = ksl.self;
   ksl.Call(ksl_Script_font_set, kButtonFont);
   s[v_text] = args[0];
-  if (s[v_type].Get() == ksl::Value(kTypeQuest) &&
+  if (s[v_type].Get() == ksl::Value(kTypeRowHoverFrame) &&
       ksl.global[v_g_town_window].Get() != ksl::Value(kTownWindowWithoutIcon)) {
     s[v_text] = s[v_text].Get() + ksl::Value("       ");
   }

@@ -36,6 +36,7 @@ constexpr double kViewWidth = 480;
 constexpr double kRightMargin = 26;
 constexpr double kRightAligned = -1;
 constexpr int32_t kGreyBar = 0x666666;
+constexpr double kUnderTheNamePlate = 20;
 
 struct Place {
   double x = kRightAligned, y = 234;
@@ -55,6 +56,9 @@ Place PlaceOf(int32_t type, int32_t room, bool pad) {
     case 116: return {300, 135};
     case 179:
       if (room == kRoomCredits) return {ksl::BuiltInVariable(v_room_width).Real() - 60, 30};
+      // In battle it stands under the enemy's name plate (the screen's rows 0 to 15), as the
+      // pad's skip prompt does.
+      if (room == kRoomBattle) return {kRightAligned, kUnderTheNamePlate};
       return {kRightAligned, 10};
     case 120:
       if (playScreen && pad) return {125, 234};

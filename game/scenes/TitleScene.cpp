@@ -34,6 +34,7 @@ KV_GLOBAL(g_gamepad_mode_enabled);
 KV_GLOBAL(g_ide_mode);
 KV_GLOBAL(copyright);
 KV_FUNCTION(draw_sprite_part_ext);
+KV_FUNCTION(sprite_get_width);
 KV_FUNCTION(draw_sprite_stretched_ext);
 KV_FUNCTION(gpu_set_blendmode);
 KV_FUNCTION(string_upper);
@@ -265,6 +266,13 @@ void SetUpTitleMenu(ksl::Context& ksl, LayerPass& pass) {
 void DrawTitleLayer(ksl::Context& ksl, LayerPass& pass, int32_t layer, double ox, double) {
   const double depth = layer < int32_t(std::size(kLayerDepths)) ? kLayerDepths[layer] : layer;
   const double oy = depth * pass.parallax * -pass.y;
+  // With the camera above its rest and no tall picture over the scene (the tutorial's fight rising
+  // into place), the back layer stands below the screen's top: its top row goes on up to the top,
+  // so the room's bare colour never shows above the sky.
+  if (layer == 0 && oy > 0) {
+    const double width = ksl.Call(f_sprite_get_width, pass.sprite).Real();
+    ksl.Call(f_draw_sprite_part_ext, pass.sprite, 0, 0, 0, width, 1, ox, 0, 1, std::ceil(oy) + 1, kWhite, 1);
+  }
   ksl::DrawSprite(ksl, pass.sprite, layer, ox, oy);
   for (int32_t wave : kWaveLayers) {
     if (layer == wave) DrawWave(ksl, pass, layer, ox, oy);

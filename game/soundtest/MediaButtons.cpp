@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/soundtest/ScreenDraw.h"
+#include "runtime/Files/Code/KSLGraphics.h"
 
 KV_GLOBAL(g_gamepad_mode_enabled);
 KV_GLOBAL(gp_ab_override);
@@ -36,6 +37,7 @@ KV_FUNCTION(draw_sprite_ext);
 KV_FUNCTION(draw_text);
 KV_FUNCTION(draw_text_color);
 KV_FUNCTION(string_width);
+KV_FUNCTION(string_height);
 KV_FUNCTION(sprite_get_width);
 KV_FUNCTION(sprite_get_height);
 KV_DECLARE_SCRIPT(font_set);
@@ -114,10 +116,15 @@ void MediaButton(ksl::Context& ksl, const Offsets& o, int32_t p, int32_t i) {
     const Value c = lit ? yellow : slate;
     ksl.Call(f_draw_sprite_ext, kSprMedia, face.plate, x, y, 1, 1, 0, c, 1);
     ksl.Call(f_draw_sprite, kSprMedia, face.icon, x, y);
+    // The label's plate is sized for the font: a row clear above and below its glyphs, so no
+    // letter's foot hangs under it (an S read as a dollar sign).
     const double tx = x + kButtonW - w, ty = At(row, 2).Real() + kButtonH - 2 + pressed;
-    ksl.Call(f_draw_sprite_ext, kSprFill, 0, tx, ty + 1, w, 6, 0, c, 1);
-    ksl.Call(f_draw_sprite_ext, kSprFill, 0, tx + 1, ty, w - 1, 7, 0, c, 1);
+    const double plate = ksl.Call(f_string_height, label).Real() + 1;
+    ksl.Call(f_draw_sprite_ext, kSprFill, 0, tx, ty + 1, w, plate - 1, 0, c, 1);
+    ksl.Call(f_draw_sprite_ext, kSprFill, 0, tx + 1, ty, w - 1, plate, 0, c, 1);
+    if (ksl::DrawRecording()) ksl::RecordPanel("media button label", tx, ty, tx + w, ty + plate);
     lx = x + kButtonW;
+    ly = ty + 1;
     text = lit ? Value(kBlack) : Value(kWhite);
     ksl.Call(f_draw_set_halign, kHalignRight);
   } else {

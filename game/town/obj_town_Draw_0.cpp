@@ -71,6 +71,7 @@ using namespace town;
 namespace {
 
 constexpr int32_t kSprFrame = 546;
+constexpr double kFrameWidth = 170;  // the frame sprite's width
 using namespace assets;
 constexpr int32_t kSprKeeper = 605;
 constexpr int32_t kSprKeeperCorrupted = 973;
@@ -198,6 +199,8 @@ void DrawFrame(ksl::Context& ksl, int32_t window) {
   ksl::DrawSprite(ksl, kSprFrame, 0, bx, by);
   ksl::DrawSpriteExt(ksl, kSprFrame, 1, bx, by + 5, 1, bh - 5, 0, kWhite, 1);
   ksl::DrawSprite(ksl, kSprFrame, 2, bx, by + bh);
+  // The window is a panel its list is drawn on: a row that runs past its bottom edge is cut.
+  if (ksl::DrawRecording()) ksl::RecordPanel("building window", bx, by, bx + kFrameWidth, by + bh + 1);
   if (At(ksl.global[v_g_inv_size].Get(), kTradeContainer) == Value(0) && window != kBank) {
     ksl.Call(ksl_Script_font_set, kFontCutscene);
     ksl.Call(f_draw_set_colour, kGrey153);

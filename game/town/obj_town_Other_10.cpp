@@ -30,7 +30,9 @@ KV_OBJECT_EVENT(obj_town, Other, 10) {
     s[v_building_bg_y] = f.y;
   }
   if (window == kRest) {
-    s[v_building_bg_height] = map ? 40 : 65;
+    // The town's rest building offers two rows at the list's 39-pixel pitch: its window holds
+    // both, the second's description inside the bottom edge (the map's offers one).
+    s[v_building_bg_height] = map ? 40 : 84;
     s[v_building_bg_y] = map ? 100 : 80;
   }
   if (window == kElevator) {

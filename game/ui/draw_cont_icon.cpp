@@ -25,6 +25,10 @@ KV_FUNCTION(string_length);
 KV_FUNCTION(string_copy);
 KV_FUNCTION(string_replace);
 KV_FUNCTION(sprite_get_name);
+KV_FUNCTION(sprite_get_xoffset);
+KV_FUNCTION(sprite_get_yoffset);
+KV_FUNCTION(sprite_get_width);
+KV_FUNCTION(sprite_get_height);
 KV_FUNCTION(string);
 
 KV_DECLARE_SCRIPT(get_cont_text);
@@ -119,6 +123,13 @@ KV_SCRIPT(draw_cont_icon) {
              ksl.Call(f_string, frame) + ksl::Value("][/c]");
     }
     ksl::DrawSpriteExt(ksl, sprite, frame, x, y, 1, 1, 0, uint32_t(colour), ksl.Call(f_draw_get_alpha).Real());
+    // The pad button, like the key cap, is a panel of its own.
+    if (ksl::DrawRecording()) {
+      const double left = x - ksl.Call(f_sprite_get_xoffset, sprite).Real();
+      const double top = y - ksl.Call(f_sprite_get_yoffset, sprite).Real();
+      ksl::RecordPanel("pad button", left, top, left + ksl.Call(f_sprite_get_width, sprite).Real(),
+                       top + ksl.Call(f_sprite_get_height, sprite).Real());
+    }
     return ksl::Value();
   }
   if (markup) return "";

@@ -16,6 +16,7 @@
 #include "runtime/Files/Code/KSL.h"
 #include "tests/game/battle/BattleTestSupport.h"
 #include "tests/game/dialogue/DialogueTestSupport.h"
+#include "tests/game/harness/TextOverlap.h"
 #include "tests/support/TestDisplay.h"
 #include "tests/support/TestFolder.h"
 #include "tests/support/TestPng.h"
@@ -193,6 +194,57 @@ TEST_F(DialogueBoxRun, KohlersTalkIsReadBySpaceWithNoLinePassedOverAndItsEndArms
   }
   EXPECT_GT(alarm, 0) << "the talk's end arms the battle's alarm 0";
   EXPECT_LE(alarm, 30);
+}
+
+// The frame's texts and panels as the text check reads them (drawn on the screen).
+class FrameBoxes : public DrawRecordSink {
+ public:
+  void Drew(const DrawRecord& r) override {
+    if (!r.boxed || r.target >= 0 || r.alpha <= 0.05f) return;
+    playthrough::DrawnText t{r.text ? playthrough::TextWords(r.text) : std::string(), r.left, r.top, r.right, r.bottom,
+                             order_++};
+    (t.words.empty() ? panels : texts).push_back(std::move(t));
+  }
+  std::vector<playthrough::DrawnText> texts, panels;
+
+ private:
+  int32_t order_ = 0;
+};
+
+// The pad's skip prompt toggled on by one press of the view button while the chest's talk shows:
+// its label slides out beside the prompt's frame, clear of it in every frame of the slide.
+TEST_F(DialogueBoxRun, ThePadsSkipPromptShowsItsLabelBesideItsFrame) {
+  constexpr int32_t kPadView = 0x8009;
+  StartChestChallenge();
+  run->PadConnect(0, "Test pad");
+  run->SetGlobal("g_gamepad_mode_enabled", true);  // the pad layout, as the options choose it
+  run->Frames(2);
+  EnterChestChallenge();
+  run->EnterRoom(kRoomBattle);
+  run->Frames(kTipFrames + 20);
+  ASSERT_EQ(Count(kObjDialog), 1) << "no box at the tip alarm";
+  const Value box = game_test::CallBuiltin("instance_find", {kObjDialog, 0});
+  ASSERT_NEAR(Field(box, "time").Real(), 1, 1e-9) << "open";
+  run->PadButton(0, kPadView, true);
+  run->Frames(1);
+  run->PadButton(0, kPadView, false);
+  ASSERT_TRUE(Field(box, "gp_skip_toggle").Truth()) << "one press shows the prompt";
+  const std::string label = "\"" + std::string(Call("gtxt", {100}).Text()) + "\"";
+  for (int32_t frame = 0; frame < 12; ++frame) {
+    FrameBoxes boxes;
+    run->AddDrawWatcher(&boxes);
+    run->Frames(1);
+    run->RemoveDrawWatcher(&boxes);
+    std::vector<playthrough::TextFinding> found;
+    playthrough::FindTextFindings(&boxes.texts, boxes.texts.size(), boxes.panels, boxes.panels.size(), &found);
+    bool shown = false;
+    for (const playthrough::DrawnText& t : boxes.texts) shown |= "\"" + t.words + "\"" == label;
+    EXPECT_TRUE(shown) << "frame " << frame;
+    for (const playthrough::TextFinding& f : found) {
+      EXPECT_EQ(f.first.find(label), std::string::npos) << "frame " << frame << ": " << f.Line();
+      EXPECT_EQ(f.second.find(label), std::string::npos) << "frame " << frame << ": " << f.Line();
+    }
+  }
 }
 
 // --- In a window --------------------------------------------------------------------------------

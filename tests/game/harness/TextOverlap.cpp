@@ -58,6 +58,15 @@ bool OnAPanelOver(const DrawnText& a, const DrawnText& under, const std::vector<
   return false;
 }
 
+// A text drawn after a panel, starting within its columns on its last row and running down past
+// it (a list row under the window it belongs to), hangs from the panel's bottom edge: its box
+// shares the edge's row and no more, so the overlap alone does not tell it.
+bool HangsFrom(const DrawnText& a, const DrawnText& box) {
+  const float touch = kTouch * g_pixel;
+  return a.order > box.order && a.left >= box.left - touch && a.left < box.right - touch && a.top < box.bottom &&
+         a.top >= box.bottom - touch && a.bottom > box.bottom + touch;
+}
+
 // The lines of one wrapped text, each told as its own box with the whole text, may share their
 // leading: one stands over the other, overlapping by less than half a line.
 bool LinesOfOneText(const DrawnText& a, const DrawnText& b) {
@@ -135,7 +144,7 @@ void FindTextFindings(std::vector<DrawnText>* all, size_t count, const std::vect
     }
     for (size_t k = 0; k < panelCount && !a.floating; ++k) {
       const DrawnText& box = panels[k];
-      if (!Overlap(a, box) || Inside(a, box) || OnAPanelOver(a, box, panels, panelCount)) continue;
+      if (!(Overlap(a, box) || HangsFrom(a, box)) || Inside(a, box) || OnAPanelOver(a, box, panels, panelCount)) continue;
       // On a panel drawn over this one, the text lies over its edge, which that panel hides.
       bool onTop = false;
       for (size_t j = k + 1; j < panelCount && !onTop; ++j) onTop = Inside(a, panels[j]);

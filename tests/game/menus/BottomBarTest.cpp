@@ -74,6 +74,13 @@ TEST_F(BottomBar, ThePadLayoutMovesTheTogglesPlaceInTheTownAndOnTheMap) {
   EXPECT_EQ(Get(tools, "depth").Real(), Get(Make(kObjBtn), "depth").Real()) << "depth -3 only on the map";
 }
 
+TEST_F(BottomBar, TheSkipButtonStandsUnderTheBattlesNamePlate) {
+  constexpr int32_t kRoomBattle = 4;
+  run->EnterRoom(kRoomBattle);
+  // The enemy's name plate covers the screen's rows 0 to 15 at the top right.
+  ExpectPlace(Create(179), kRight, 20, "battle 179");
+}
+
 TEST_F(BottomBar, AChangeStartsTheBumpAndOpeningOnThePadMapBringsTheCursorHome) {
   EnterMap();
   run->SetGlobal("g_bottom_bar_visible", false);

@@ -89,7 +89,7 @@ TEST_F(ButtonCreation, ACharacterButtonTakesThePortraitsBox) {
   EXPECT_DOUBLE_EQ(Field(b, "image_yscale").Real(), (h + 8) / 16);
 }
 
-TEST_F(ButtonCreation, TheQuestButtonKeepsRoomForItsIconExceptInTheWindowWithoutOne) {
+TEST_F(ButtonCreation, AListRowsHoverFrameKeepsRoomForTheRowsIconExceptInTheWindowWithoutOne) {
   const std::string caption = Call("gtxt", {131}).Text();
   const struct {
     int32_t window;

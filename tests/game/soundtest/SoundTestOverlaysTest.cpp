@@ -225,7 +225,8 @@ TEST_F(SoundTestOverlays, TheMediaLabelsFollowTheDeviceInUse) {
     std::vector<std::string> labels;
     for (const game_test::RecordedDraw& d :
          Drawn([](ksl::Context& ksl) { soundtest::MediaButtons(ksl, soundtest::Offsets{}); })) {
-      if (d.text.empty() || d.record.y != 214 + 29) continue;
+      // The big buttons' labels a row up, inside their plates; the small buttons' under them.
+      if (d.text.empty() || d.record.y < 214 + 28 || d.record.y > 214 + 29) continue;
       labels.push_back(d.text);
     }
     // The keyboard's small buttons show their keys too (hide panels first, repeat last); a pad's

@@ -115,7 +115,7 @@ TEST_F(TownRoom, EachWindowOffersItsStockInItsFrameWithItsButtons) {
     std::vector<double> stock;  // empty: the shop's own
     int32_t rows;
   } kCases[] = {
-      {kRest, 65, 80, {75, 79}, listSlots},
+      {kRest, 84, 80, {75, 79}, listSlots},
       {kBank, 25, 110, {}, 0},
       {kWitch, 55, 90, {72}, listSlots},
       {kShop, 89, 68, {}, listSlots + 5},

@@ -144,8 +144,13 @@ TEST_F(Prompts, PadAndMouseIconsAreDrawnWithTheColourAndTheCurrentAlpha) {
   Call("draw_cont_icon", {40, 50, 4});
   Call("draw_cont_icon", {40, 50, 5});
   CallBuiltin("draw_set_alpha", {1});
-  const auto drawn = Drawn();
-  ASSERT_EQ(drawn.size(), 3u);
+  auto drawn = Drawn();
+  // The pad button is told to the text check as a panel of its own, where it is drawn.
+  ASSERT_EQ(drawn.size(), 4u);
+  EXPECT_STREQ(drawn[1].record.call, "pad button");
+  EXPECT_EQ(drawn[1].record.left, 20 - 5);
+  EXPECT_EQ(drawn[1].record.bottom, 30 + 6);
+  drawn.erase(drawn.begin() + 1);
   EXPECT_EQ(drawn[0].record.sprite, 978);
   EXPECT_EQ(drawn[0].record.frame, 4);
   EXPECT_EQ(drawn[0].record.x, 20);
