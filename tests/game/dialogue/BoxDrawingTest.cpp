@@ -161,6 +161,14 @@ TEST_F(DialogueDrawing, ThePadsSkipPromptAndTheAutoIndicatorStandTopRight) {
   EXPECT_EQ(std::count_if(icons.begin(), icons.end(),
                           [](const std::string& i) { return i.starts_with("draw_cont_icon(460,") && i.ends_with(",9)"); }),
             1);
+  // Its label, once switched on, names what the button does.
+  run->LogInsteadOf<"draw_text_outline">();
+  SetField(box, "gp_skip_toggle", true);
+  Mark();
+  run->Frames(1);
+  const std::vector<std::string> labels = Logged({"draw_text_outline"});
+  EXPECT_EQ(std::count_if(labels.begin(), labels.end(), [](const std::string& l) { return l.ends_with(",\"Skip\")"); }), 1)
+      << testing::PrintToString(labels);
   // The prompt more than half shown pushes the indicator down towards 28.
   SetField(box, "gp_skip_a", 1);
   run->Frames(10);

@@ -48,6 +48,7 @@ class FinaleRoad : public CampaignRoad {
     run->SetGlobal("g_current_slot", 0);
     run->SetGlobal("elevator_used", false);
     run->SetGlobal("current_bank_items", -1);
+    run->SetGlobal("g_gold", 0);  // the purse a new game gives, which this set-up skips
     last_chapter::RaiseTheSmithsUpgrades(*run);
     run->EnterRoom(kRoomTown);
     player->Screen("the set-up's town");

@@ -19,6 +19,7 @@ TEST_F(FinaleRun, TheLastChaptersSaveLoadsIntoItsTownAndTheQuestBoardLeadsToItsF
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(run->Global("g_current_quest").Real(), kLastQuest);
   EXPECT_TRUE(run->Global("g_tutorial_beaten").Truth());
+  EXPECT_TRUE(run->Global("g_gold").IsNumber()) << "the purse the counter shows, kept by the save";
   // The houses the earlier roads find locked, each window looked at on the way to the elevator.
   PictureTheHouseWindows({1, 2, 4});
   ASSERT_FALSE(HasFatalFailure());
