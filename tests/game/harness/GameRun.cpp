@@ -539,7 +539,11 @@ bool GameRun::WriteFramePng(const std::string& path) const {
     const int32_t sy = int32_t((y + 0.5) * shownHeight / height);
     for (int32_t x = 0; x < width; ++x) {
       const int32_t sx = int32_t((x + 0.5) * shownWidth / width);
-      std::memcpy(&pixels[(size_t(y) * width + x) * 4], shown + (size_t(sy) * shownWidth + sx) * 4, 4);
+      uint8_t* pixel = &pixels[(size_t(y) * width + x) * 4];
+      std::memcpy(pixel, shown + (size_t(sy) * shownWidth + sx) * 4, 4);
+      // A window shows the back buffer's colours opaque whatever alpha the frame left in it (a
+      // subtractive veil leaves none): the picture shows what the player sees.
+      pixel[3] = 255;
     }
   }
   KV_FREE(shown);

@@ -78,7 +78,13 @@ class FinaleRoad : public CampaignRoad {
     ASSERT_TRUE(player->UntilRoom(kRoomTown, 240));
     ASSERT_TRUE(player->Until("the town", [&] { return !run->Instances(kObjTown).empty(); }, 60));
     player->Wait(120);
-    player->Keep("town_of_the_last_chapter");
+    const Picture town = player->Keep("town_of_the_last_chapter");
+    // The corrupted town's sky, under its veil, shows blue and opaque (not the white of a
+    // picture that keeps the alpha the veil took out).
+    const size_t corner = (size_t(town.height) * 5 / 270 * size_t(town.width) + size_t(town.width) * 5 / 480) * 4;
+    ASSERT_LT(corner + 3, town.rgba.size());
+    EXPECT_EQ(town.rgba[corner + 3], 255) << "the sky's alpha";
+    EXPECT_GT(town.rgba[corner + 2], town.rgba[corner] + 64) << "the sky is blue";
     EXPECT_EQ(run->Global("g_quest_progression").Real(), kLastChapterOpens);
     EXPECT_TRUE(player->Sees("Journal")) << player->Captions();
   }
