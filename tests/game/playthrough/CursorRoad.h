@@ -183,11 +183,17 @@ class CursorRoad : public CampaignRoad {
     player->Keep("title");
     cursor->Tap(Act::kStart);
     ASSERT_TRUE(player->UntilRoom(kRoomMenu, 120));
-    player->Screen("main menu");
+    // The menu opens in its fade from black through white while the camera comes down onto the
+    // scene: the player waits for the logo at rest before acting, as on the mouse roads.
+    player->Screen("the descent onto the main menu");
     ASSERT_TRUE(player->Until("the cursor on a button", [&] { return cursor->Current() != nullptr && player->Sees(kStory); }, 300));
+    ASSERT_TRUE(player->Until("the logo at rest", [&] { return game_test::screen::MenuLogoAtRest(*run); }, 480));
+    player->Screen("main menu");
     ASSERT_TRUE(run->Global("g_gamepad_mode_enabled").Truth()) << "the cursor layout";
     for (const char* caption : {kStory, "Challenge", kOptions, "Credits", kQuit}) EXPECT_TRUE(player->Sees(caption)) << caption;
-    player->Keep("main_menu");
+    const Picture menu = player->Keep("main_menu");
+    // The logo over the sky, not the uniform colour of the opening fade.
+    EXPECT_GT(menu.Colours(120, 10, 360, 70), 2u) << "the logo over the scene";
     ASSERT_TRUE(PressCaption(kStory));
     player->Screen("slot page");
     ASSERT_TRUE(player->Until("the slots", [&] { return player->Sees("Slot 3: Empty"); }));

@@ -111,6 +111,7 @@ TEST_F(FinaleToTheCredits, GreedFallsTheGateOpensAndTheLastWordsFadeIntoTheCredi
   for (const char* caption : {playthrough::kStory, "Challenge", "Credits"}) {
     EXPECT_TRUE(player.Sees(caption)) << caption << "; shown: " << player.Captions();
   }
+  ASSERT_TRUE(player.Until("the logo at rest", [&] { return game_test::screen::MenuLogoAtRest(*run); }, 480));
   player.Keep("main_menu_again");
   EXPECT_TRUE(drawn.Faults().empty()) << drawn.Report();
 }

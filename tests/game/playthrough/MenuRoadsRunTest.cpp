@@ -64,7 +64,9 @@ TEST_F(PlaythroughRun, TheTitleWatchedToItsEndGoesOnToTheMainMenu) {
   ASSERT_TRUE(player->UntilRoom(kRoomMenu, 90 * 60));
   player->Screen("main menu");
   ASSERT_TRUE(player->Until("the story button", [&] { return player->Sees(kStory); }));
-  player->Keep("main_menu_after_the_film");
+  ASSERT_TRUE(player->Until("the logo at rest", [&] { return game_test::screen::MenuLogoAtRest(*run); }, 480));
+  const Picture menu = player->Keep("main_menu_after_the_film");
+  EXPECT_GT(menu.Colours(120, 10, 360, 70), 2u) << "the logo over the scene";
 }
 
 TEST_F(PlaythroughRun, AFirstStartsOptionsMenuIgnoresSpaceAndItsBackButtonLetsTheFilmPlay) {

@@ -133,6 +133,7 @@ TEST_F(PauseRoad, YesToTheQuestionLeavesTheFightForTheMainMenu) {
   ASSERT_TRUE(player->UntilRoom(kRoomMenu, 240));
   ASSERT_TRUE(player->Until("the story button", [&] { return player->Sees(kStory); }));
   EXPECT_FALSE(MenuOpen());
+  ASSERT_TRUE(player->Until("the logo at rest", [&] { return game_test::screen::MenuLogoAtRest(*run); }, 480));
   player->Keep("main_menu_after_the_fight");
 }
 
