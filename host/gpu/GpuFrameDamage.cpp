@@ -84,6 +84,7 @@ struct Call {
   uint64_t pixelHash = 0;
   int substitute = -1;  // the draw of the other record in its place, over the same state
   bool substituted = false;  // its bounds are only where it differs from its substitute
+  TexelRegion parts;         // substituted: the rectangles where it differs (changes far apart kept apart)
 };
 
 // The primitive a capture takes a topology's vertices as, and how many vertices it gives.
@@ -519,8 +520,7 @@ void ChangedTriangles(Call& call, const float* captured, const Call& other, cons
   const bool strip = call.topologyGl == GL_TRIANGLE_STRIP;
   const bool byOutputs = call.allOutputs && other.allOutputs && call.floats == other.floats &&
                          call.pixelHash == other.pixelHash;
-  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-  bool any = false;
+  TexelRegion parts;
   const uint32_t triangles = call.captured / 3;
   const size_t triangleFloats = size_t(3) * call.floats;
   for (uint32_t t = 0; t < triangles; ++t) {
@@ -532,17 +532,23 @@ void ChangedTriangles(Call& call, const float* captured, const Call& other, cons
                   : std::memcmp(call.vertexBytes + size_t(first) * stride,
                                 other.vertexBytes + size_t(first) * stride, size_t(3) * stride) == 0;
     if (same) continue;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (uint32_t k = 0; k < 3; ++k) {
       float px, py;
-      if (!OnTarget(call, captured + (3 * t + k) * call.floats, clipControl, &px, &py)) return;
+      if (!OnTarget(call, captured + (3 * t + k) * call.floats, clipControl, &px, &py)) {
+        call.parts = {};
+        call.parts.Add(call.bounds);  // behind the eye: all the draw covers
+        return;
+      }
       x0 = std::min(x0, px);
       x1 = std::max(x1, px);
       y0 = std::min(y0, py);
       y1 = std::max(y1, py);
     }
-    any = true;
+    parts.Add(TexelsAround(x0, y0, x1, y1, call.limit));
   }
-  call.bounds = any ? TexelsAround(x0, y0, x1, y1, call.limit) : kNoRect;
+  call.parts = parts;
+  call.bounds = parts.Empty() ? kNoRect : parts.Bounds();
 }
 
 // Where a draw of the textured pair shows `area` of the texture it samples (a texel beyond each
@@ -723,13 +729,17 @@ bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord&
     return std::any_of(textures.begin(), textures.end(),
                        [&](const TextureUse& x) { return x.texture == t && x.written; });
   };
+  const auto addCall = [&](const Call& call) {
+    if (!call.substituted) return damage.Add(call.target, call.bounds);
+    for (uint32_t i = 0; i < call.parts.count; ++i) damage.Add(call.target, call.parts.rects[i]);
+  };
   // What the kept record drew where the next one draws nothing is left as it is.
   for (const Call& call : old) {
-    if (call.partner < 0 && writes(call.target)) damage.Add(call.target, call.bounds);
+    if (call.partner < 0 && writes(call.target)) addCall(call);
   }
   for (const Call& call : now) {
     if (call.partner < 0) {
-      damage.Add(call.target, call.bounds);
+      addCall(call);
       if (!call.substituted) continue;
     }
     // A call like the last frame's changes where what it reads changed.
