@@ -193,8 +193,24 @@ std::string KeyOf(const std::string& vertex, const std::string& pixel, const Pro
 // Adds the names of the vertex stage's outputs past `names` (those already there are kept once);
 // false when some output is not a plain named value of its own (a block, an array, a clip
 // distance), which the capture could not give whole.
-bool VertexOutputs(const std::string& text, std::vector<std::string>* names) {
-  if (text.find("gl_ClipDistance") != std::string::npos) return false;
+bool VertexOutputs(const std::string& source, std::vector<std::string>* names) {
+  if (source.find("gl_ClipDistance") != std::string::npos) return false;
+  // Comments out: a word or a bracket in one would read as part of a declaration.
+  std::string text;
+  text.reserve(source.size());
+  for (size_t at = 0; at < source.size(); ++at) {
+    if (source.compare(at, 2, "//") == 0) {
+      at = source.find('\n', at);
+      if (at == std::string::npos) break;
+    } else if (source.compare(at, 2, "/*") == 0) {
+      at = source.find("*/", at + 2);
+      if (at == std::string::npos) break;
+      ++at;
+      text += ' ';
+      continue;
+    }
+    text += source[at];
+  }
   static const char* const kQualifiers[] = {"flat", "smooth", "noperspective", "centroid", "invariant",
                                             "highp", "mediump", "lowp", "precise"};
   std::string statement;
