@@ -62,7 +62,9 @@ struct Call {
   Texture2D* reads[kMaxStages] = {};  // by stage (a copy's source at 0)
   uint32_t readCount = 0;   // stages up to the last one bound
   uint32_t captured = 0;    // vertices it gives to the capture (0: none)
-  uint32_t floats = 0;      // floats of each (Program::capturedFloats)
+  uint32_t floats = 0;      // floats of each (Program::captured)
+  bool texCoord = false;    // the textured pair: floats 4 and 5 are where it samples
+  bool allOutputs = false;  // every output the pixel stage reads is captured
   uint32_t start = 0;       // the float where they start in the capture
   GLenum mode = GL_POINTS;  // the capture's primitive
   GLenum topologyGl = GL_POINTS;
@@ -76,8 +78,13 @@ struct Call {
   const uint8_t* vertexBytes = nullptr;
   uint32_t vertexCount = 0, stride = 0;
   uint64_t stateHash = 0;
+  // The hash of all the draw depends on but what feeds only its vertex stage (its vertices and
+  // the vertex stage's globals): with all its outputs captured, where they are equal it draws the
+  // same texels.
+  uint64_t pixelHash = 0;
   int substitute = -1;  // the draw of the other record in its place, over the same state
   bool substituted = false;  // its bounds are only where it differs from its substitute
+  TexelRegion parts;         // substituted: the rectangles where it differs (changes far apart kept apart)
 };
 
 // The primitive a capture takes a topology's vertices as, and how many vertices it gives.
@@ -131,6 +138,7 @@ class Reader {
   };
   uint64_t slots_[kSlots] = {};
   std::vector<std::pair<const Object*, uint64_t>> contents_;  // buffers' and programs' data
+  std::vector<std::pair<const Object*, uint64_t>> pixelContents_;  // programs' pixel-stage globals
   RenderTargetView* targets_[kMaxTargets] = {};
   DepthStencilView* depthTarget_ = nullptr;
   bool depthUsed_ = false;
@@ -144,13 +152,15 @@ class Reader {
   GLenum topology_ = GL_POINTS;
   std::vector<TextureUse>* textures_ = nullptr;
 
-  uint64_t& ContentOf(const Object* o) {
-    for (auto& [object, hash] : contents_) {
+  static uint64_t& In(std::vector<std::pair<const Object*, uint64_t>>& list, const Object* o) {
+    for (auto& [object, hash] : list) {
       if (object == o) return hash;
     }
-    contents_.push_back({o, 0});
-    return contents_.back().second;
+    list.push_back({o, 0});
+    return list.back().second;
   }
+  uint64_t& ContentOf(const Object* o) { return In(contents_, o); }
+  uint64_t& PixelContentOf(const Object* o) { return In(pixelContents_, o); }
   TextureUse& UseOf(Texture2D* t) {
     for (TextureUse& x : *textures_) {
       if (x.texture == t) return x;
@@ -183,6 +193,12 @@ bool Reader::Draw(const uint8_t* op, size_t size, uint32_t vertices, std::vector
   for (Buffer* b : constants_) {
     if (b) h = Mix(h, ContentOf(b));
   }
+  uint64_t pixel = HashBytes(reinterpret_cast<const uint8_t*>(slots_), sizeof slots_);
+  pixel = Mix(pixel, PixelContentOf(program_));
+  for (Buffer* b : constants_) {
+    if (b) pixel = Mix(pixel, ContentOf(b));
+  }
+  call.pixelHash = Mix(pixel, vertices);
   if (vertexBuffer_) h = Mix(h, ContentOf(vertexBuffer_));
   call.stateHash = h;
   call.hash = Mix(h, HashBytes(op, size));
@@ -208,7 +224,9 @@ bool Reader::Draw(const uint8_t* op, size_t size, uint32_t vertices, std::vector
   if (scissorOn_) limit = Meet(limit, scissor_);
   call.limit = Meet(limit, WholeOf(target));
   call.topologyGl = topology_;
-  call.floats = program_ ? program_->capturedFloats : 0;
+  call.floats = program_ ? program_->captured.floats : 0;
+  call.texCoord = program_ && program_->captured.texCoord;
+  call.allOutputs = program_ && program_->captured.all;
   call.captured = call.floats ? CapturedVertices(topology_, vertices, &call.mode) : 0;
   // Points, and anything the capture cannot give, reach all the draw can write.
   call.bounds = call.captured ? kNoRect : call.limit;
@@ -338,6 +356,11 @@ bool Reader::Read(const FrameRecord& f, std::vector<Call>* calls, std::vector<Te
       }
       case FrameOp::Globals: {
         const auto* program = GetArg<Program*>(p);
+        uint64_t pixel = Mix(0, uint64_t(program->globalsSize));
+        for (const auto& [begin, end] : program->pixelGlobals) {
+          if (end <= program->globalsSize) pixel = Mix(pixel, HashBytes(p + begin, end - begin));
+        }
+        PixelContentOf(program) = pixel;
         p += program->globalsSize;
         ContentOf(program) = hashOp();
         break;
@@ -380,9 +403,16 @@ void Match(std::vector<Call>& old, std::vector<Call>& now) {
         }
       }
       if (!skipOld && !skipNew) {
-        const bool alike = old[i].vertexBytes && now[j].vertexBytes && old[i].stateHash == now[j].stateHash &&
-                           old[i].vertexCount == now[j].vertexCount && old[i].stride == now[j].stride &&
-                           old[i].mode == GL_TRIANGLES && now[j].mode == GL_TRIANGLES && old[i].topologyGl == now[j].topologyGl;
+        // Drawn over the same state from other vertices, or (all its outputs captured) over the
+        // same state but what feeds only the vertex stage: it differs where its triangles do.
+        const Call& a = old[i];
+        const Call& b = now[j];
+        const bool sameVertices = a.vertexBytes && b.vertexBytes && a.stateHash == b.stateHash &&
+                                  a.stride == b.stride;
+        const bool sameOutputs = a.allOutputs && b.allOutputs && a.pixelHash == b.pixelHash &&
+                                 a.floats == b.floats && a.kind == Call::Kind::Draw && b.kind == Call::Kind::Draw;
+        const bool alike = (sameVertices || sameOutputs) && a.vertexCount == b.vertexCount &&
+                           a.mode == GL_TRIANGLES && b.mode == GL_TRIANGLES && a.topologyGl == b.topologyGl;
         if (alike) {
           old[i].substitute = int(j);
           now[j].substitute = int(i);
@@ -482,29 +512,43 @@ Rect BoundsOf(const Call& call, const float* captured, bool clipControl) {
 }
 
 // Where a draw and its substitute differ: the triangles with a vertex that differs, on either.
-void ChangedTriangles(Call& call, const float* captured, const Call& other, bool clipControl) {
+// With all their outputs captured, a triangle differs where its captured outputs do (the same
+// outputs over the same pixel state give the same texels); else where its vertices do.
+void ChangedTriangles(Call& call, const float* captured, const Call& other, const float* otherCaptured,
+                      bool clipControl) {
   const uint32_t n = call.vertexCount, stride = call.stride;
   const bool strip = call.topologyGl == GL_TRIANGLE_STRIP;
-  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-  bool any = false;
+  const bool byOutputs = call.allOutputs && other.allOutputs && call.floats == other.floats &&
+                         call.pixelHash == other.pixelHash;
+  TexelRegion parts;
   const uint32_t triangles = call.captured / 3;
+  const size_t triangleFloats = size_t(3) * call.floats;
   for (uint32_t t = 0; t < triangles; ++t) {
     const uint32_t first = strip ? t : 3 * t;
     if (first + 3 > n) break;
-    if (std::memcmp(call.vertexBytes + size_t(first) * stride, other.vertexBytes + size_t(first) * stride,
-                    size_t(3) * stride) == 0)
-      continue;
+    const bool same =
+        byOutputs ? std::memcmp(captured + t * triangleFloats, otherCaptured + t * triangleFloats,
+                                triangleFloats * sizeof(float)) == 0
+                  : std::memcmp(call.vertexBytes + size_t(first) * stride,
+                                other.vertexBytes + size_t(first) * stride, size_t(3) * stride) == 0;
+    if (same) continue;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (uint32_t k = 0; k < 3; ++k) {
       float px, py;
-      if (!OnTarget(call, captured + (3 * t + k) * call.floats, clipControl, &px, &py)) return;
+      if (!OnTarget(call, captured + (3 * t + k) * call.floats, clipControl, &px, &py)) {
+        call.parts = {};
+        call.parts.Add(call.bounds);  // behind the eye: all the draw covers
+        return;
+      }
       x0 = std::min(x0, px);
       x1 = std::max(x1, px);
       y0 = std::min(y0, py);
       y1 = std::max(y1, py);
     }
-    any = true;
+    parts.Add(TexelsAround(x0, y0, x1, y1, call.limit));
   }
-  call.bounds = any ? TexelsAround(x0, y0, x1, y1, call.limit) : kNoRect;
+  call.parts = parts;
+  call.bounds = parts.Empty() ? kNoRect : parts.Bounds();
 }
 
 // Where a draw of the textured pair shows `area` of the texture it samples (a texel beyond each
@@ -513,7 +557,7 @@ void ChangedTriangles(Call& call, const float* captured, const Call& other, bool
 // of it. The draw's whole bounds where that does not hold.
 Rect ShownArea(const Call& call, const float* captured, const Rect& area, const Texture2D* sampled,
                bool clipControl) {
-  if (call.floats < 6 || call.mode != GL_TRIANGLES) return call.bounds;
+  if (!call.texCoord || call.mode != GL_TRIANGLES) return call.bounds;
   const float tw = float(sampled->desc.width), th = float(sampled->desc.height);
   const float u0 = float(area.left - 1) / tw, u1 = float(area.right + 1) / tw;
   const float v0 = float(area.top - 1) / th, v1 = float(area.bottom + 1) / th;
@@ -646,8 +690,10 @@ void CaptureBounds(DeviceContext* c, const FrameRecord& kept, std::vector<Call>&
     if (call.substitute < 0 || !call.wanted || !now[size_t(call.substitute)].wanted) continue;
     Call& other = now[size_t(call.substitute)];
     if (call.captured != other.captured) continue;
-    ChangedTriangles(call, positions.data() + call.start, other, core->clipControl);
-    ChangedTriangles(other, positions.data() + other.start, call, core->clipControl);
+    const float* a = positions.data() + call.start;
+    const float* b = positions.data() + other.start;
+    ChangedTriangles(call, a, other, b, core->clipControl);
+    ChangedTriangles(other, b, call, a, core->clipControl);
     other.substituted = call.substituted = true;
   }
 }
@@ -683,13 +729,17 @@ bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord&
     return std::any_of(textures.begin(), textures.end(),
                        [&](const TextureUse& x) { return x.texture == t && x.written; });
   };
+  const auto addCall = [&](const Call& call) {
+    if (!call.substituted) return damage.Add(call.target, call.bounds);
+    for (uint32_t i = 0; i < call.parts.count; ++i) damage.Add(call.target, call.parts.rects[i]);
+  };
   // What the kept record drew where the next one draws nothing is left as it is.
   for (const Call& call : old) {
-    if (call.partner < 0 && writes(call.target)) damage.Add(call.target, call.bounds);
+    if (call.partner < 0 && writes(call.target)) addCall(call);
   }
   for (const Call& call : now) {
     if (call.partner < 0) {
-      damage.Add(call.target, call.bounds);
+      addCall(call);
       if (!call.substituted) continue;
     }
     // A call like the last frame's changes where what it reads changed.
@@ -700,7 +750,7 @@ bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord&
         const Rect& area = areas.rects[i];
         if (call.kind == Call::Kind::Copy) {
           damage.Add(call.target, area);
-        } else if (call.floats == 6) {
+        } else if (call.texCoord) {
           // The textured pair samples stage 0 alone.
           if (k == 0)
             damage.Add(call.target, call.wanted ? ShownArea(call, captured.data() + call.start, area,

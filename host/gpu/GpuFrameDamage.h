@@ -3,7 +3,9 @@
 // kept one's (the same call over the same state, vertices and textures draws the same texels).
 // Where a call has no partner, the texels it covers (old and new: their clip-space positions
 // captured as the vertex stage gives them) may differ, and so may whatever a later call draws
-// from a texture so changed. Only that area of each target is cleared and drawn again, the rest
+// from a texture so changed. A draw whose partner differs only in its vertices or in what feeds
+// its vertex stage alone (a clock in a vertex-stage global) differs only in the triangles whose
+// captured outputs (every one the pixel stage reads) differ. Only that area of each target is cleared and drawn again, the rest
 // is left as it is: the picture equals the whole record's.
 //
 // Each target must be written whole before the record reads it and read only once it is

@@ -58,10 +58,18 @@ struct ProgramSnapshot {
   std::vector<GLint> blockBindings;  // by block index
 };
 // A released program of a kept device (KeepOffscreenDevice), by its sources and bindings.
+// What a vertex gives the capture of a changed frame (GpuFrameDamage.h): its clip-space position
+// (4 floats), then, for the textured pair, where it samples stage 0 (2), then its other outputs.
+struct CapturedOutputs {
+  uint32_t floats = 0;    // 0: none
+  bool texCoord = false;  // the textured pair: floats 4 and 5 are where it samples
+  bool all = false;       // every output the pixel stage can read is captured
+};
+
 struct KeptProgram {
   GLuint name;
   ProgramSnapshot snapshot;
-  uint32_t capturedFloats;  // as linked (Program::capturedFloats)
+  CapturedOutputs captured;  // as linked (Program::captured)
 };
 
 struct DeviceCore {
@@ -234,9 +242,10 @@ struct Program : Object {
   uint32_t globalCount = 0;
   uint32_t globalsSize = 0;    // bytes of the globals image
   uint8_t* scratch = nullptr;  // owned; holds the largest value packed for upload
-  // Floats a vertex gives the capture of a changed frame (GpuFrameDamage.h): its clip-space
-  // position (4), then where the textured pair samples stage 0 (2); 0: none.
-  uint32_t capturedFloats = 0;
+  CapturedOutputs captured;
+  // Byte ranges of the globals image the pixel stage may read (the rest feeds only the vertex
+  // stage, whose effect its captured outputs show).
+  std::vector<std::pair<uint32_t, uint32_t>> pixelGlobals;
 };
 // Lays out the program's default-block values (GpuReflection.cpp); run once it is linked.
 void BuildProgramGlobals(Program* program);

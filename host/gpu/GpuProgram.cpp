@@ -1,8 +1,11 @@
 // Programs: a vertex and a pixel stage compiled from GLSL and linked, with their constant blocks
 // and samplers bound to the context's slots.
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "host/gpu/GpuBuiltinShaders.h"
 #include "host/gpu/GpuDevice.h"
@@ -187,6 +190,118 @@ std::string KeyOf(const std::string& vertex, const std::string& pixel, const Pro
   return key;
 }
 
+// Adds the names of the vertex stage's outputs past `names` (those already there are kept once);
+// false when some output is not a plain named value of its own (a block, an array, a clip
+// distance), which the capture could not give whole.
+bool VertexOutputs(const std::string& source, std::vector<std::string>* names) {
+  if (source.find("gl_ClipDistance") != std::string::npos) return false;
+  // Comments out: a word or a bracket in one would read as part of a declaration.
+  std::string text;
+  text.reserve(source.size());
+  for (size_t at = 0; at < source.size(); ++at) {
+    if (source.compare(at, 2, "//") == 0) {
+      at = source.find('\n', at);
+      if (at == std::string::npos) break;
+    } else if (source.compare(at, 2, "/*") == 0) {
+      at = source.find("*/", at + 2);
+      if (at == std::string::npos) break;
+      ++at;
+      text += ' ';
+      continue;
+    }
+    text += source[at];
+  }
+  static const char* const kQualifiers[] = {"flat", "smooth", "noperspective", "centroid", "invariant",
+                                            "highp", "mediump", "lowp", "precise"};
+  std::string statement;
+  for (size_t at = 0; at <= text.size(); ++at) {
+    const char ch = at < text.size() ? text[at] : ';';
+    if (ch != ';' && ch != '{' && ch != '}') {
+      statement += ch;
+      continue;
+    }
+    std::vector<std::string> tokens;
+    std::string token;
+    bool line = false;  // a preprocessor line holds no declaration
+    for (size_t i = 0; i <= statement.size(); ++i) {
+      const char k = i < statement.size() ? statement[i] : ' ';
+      if (k == '#') line = true;
+      if (k == '\n') line = false;
+      if (line) continue;
+      if (std::isalnum(static_cast<unsigned char>(k)) || k == '_') {
+        token += k;
+        continue;
+      }
+      if (!token.empty()) tokens.push_back(std::move(token));
+      token.clear();
+      if (k == ',' || k == '[' || k == '(' || k == '=') tokens.push_back(std::string(1, k));
+    }
+    statement.clear();
+    const bool output = std::find(tokens.begin(), tokens.end(), "out") != tokens.end() ||
+                        std::find(tokens.begin(), tokens.end(), "varying") != tokens.end();
+    if (!output || std::find(tokens.begin(), tokens.end(), "(") != tokens.end()) {
+      if (output && tokens.front() == "layout") return false;
+      continue;  // not a declaration of outputs, or a function's parameters
+    }
+    if (ch == '{') return false;  // an output block
+    std::vector<std::string> rest;
+    for (const std::string& t : tokens) {
+      if (t == "out" || t == "varying" ||
+          std::any_of(std::begin(kQualifiers), std::end(kQualifiers), [&](const char* q) { return t == q; }))
+        continue;
+      rest.push_back(t);
+    }
+    // A type, then names apart by commas.
+    if (rest.size() < 2) return false;
+    for (size_t i = 1; i < rest.size(); i += 2) {
+      if (rest[i] == "[" || rest[i] == "=" || rest[i] == "," || std::isdigit(static_cast<unsigned char>(rest[i][0])))
+        return false;
+      if (i + 1 < rest.size() && rest[i + 1] != ",") return false;
+      if (std::find(names->begin(), names->end(), rest[i]) == names->end()) names->push_back(rest[i]);
+    }
+  }
+  return true;
+}
+
+// Components of a captured output's type; 0 for a type the capture is not read as.
+uint32_t Components(GLenum type) {
+  switch (type) {
+    case GL_FLOAT: case GL_INT: case GL_UNSIGNED_INT: return 1;
+    case GL_FLOAT_VEC2: case GL_INT_VEC2: case GL_UNSIGNED_INT_VEC2: return 2;
+    case GL_FLOAT_VEC3: case GL_INT_VEC3: case GL_UNSIGNED_INT_VEC3: return 3;
+    case GL_FLOAT_VEC4: case GL_INT_VEC4: case GL_UNSIGNED_INT_VEC4: case GL_FLOAT_MAT2: return 4;
+    case GL_FLOAT_MAT2x3: case GL_FLOAT_MAT3x2: return 6;
+    case GL_FLOAT_MAT2x4: case GL_FLOAT_MAT4x2: return 8;
+    case GL_FLOAT_MAT3: return 9;
+    case GL_FLOAT_MAT3x4: case GL_FLOAT_MAT4x3: return 12;
+    case GL_FLOAT_MAT4: return 16;
+    default: return 0;
+  }
+}
+
+// Links the program capturing the first `count` of `names`, interleaved; sets what a vertex gives.
+GLint LinkCapturing(GLuint name, const std::vector<std::string>& names, size_t count, CapturedOutputs* out) {
+  std::vector<const char*> list;
+  for (size_t i = 0; i < count; ++i) list.push_back(names[i].c_str());
+  glTransformFeedbackVaryings(name, GLsizei(count), list.data(), GL_INTERLEAVED_ATTRIBS);
+  glLinkProgram(name);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(name, GL_LINK_STATUS, &ok);
+  if (!ok) return GL_FALSE;
+  uint32_t floats = 0;
+  for (GLuint i = 0; i < GLuint(count); ++i) {
+    GLsizei length = 0, size = 0;
+    GLenum type = GL_NONE;
+    char ignored[2];
+    glGetTransformFeedbackVarying(name, i, sizeof ignored, &length, &size, &type, ignored);
+    const uint32_t n = Components(type);
+    if (n == 0) return GL_FALSE;
+    floats += n * uint32_t(size);
+  }
+  out->floats = floats;
+  return GL_TRUE;
+}
+
 }  // namespace
 
 Program::~Program() {
@@ -194,7 +309,7 @@ Program::~Program() {
   delete[] scratch;
   if (!name || !MakeCurrent(core)) return;
   if (core->keepable && !keptKey.empty()) {
-    core->keptPrograms.emplace(std::move(keptKey), KeptProgram{name, std::move(snapshot), capturedFloats});
+    core->keptPrograms.emplace(std::move(keptKey), KeptProgram{name, std::move(snapshot), captured});
     return;
   }
   glDeleteProgram(name);
@@ -228,7 +343,7 @@ HRESULT CreateProgram(Device* device, const char* vertexSource, const char* pixe
       Program* p = new Program(core);
       p->name = kept->second.name;
       p->snapshot = std::move(kept->second.snapshot);
-      p->capturedFloats = kept->second.capturedFloats;
+      p->captured = kept->second.captured;
       core->keptPrograms.erase(kept);
       glUseProgram(p->name);
       RestoreSnapshot(p->name, p->snapshot);
@@ -251,20 +366,27 @@ HRESULT CreateProgram(Device* device, const char* vertexSource, const char* pixe
   GLuint name = glCreateProgram();
   glAttachShader(name, vs);
   glAttachShader(name, ps);
-  // Linked to capture its positions, so that a changed frame can find where its draws land (and,
-  // for the textured pair, where they sample); a vertex stage that cannot give them links without.
-  const char* captured[] = {"gl_Position", "v_TexCoord"};
+  // Linked to capture its vertices' outputs, so that a changed frame can find where its draws
+  // land, where the textured pair samples, and whether a draw gives the same outputs as the last
+  // frame's; a vertex stage that cannot give them all links with its position alone, or without.
   const bool samples = IsBuiltinTextured(vertexSource, pixelSource);
-  glTransformFeedbackVaryings(name, samples ? 2 : 1, captured, GL_INTERLEAVED_ATTRIBS);
-  glLinkProgram(name);
+  std::vector<std::string> outputs{"gl_Position"};
+  if (samples) outputs.push_back("v_TexCoord");
+  const bool all = VertexOutputs(vertexText, &outputs);
+  CapturedOutputs captured;
   GLint ok = GL_FALSE;
-  glGetProgramiv(name, GL_LINK_STATUS, &ok);
-  const uint32_t capturedFloats = ok ? (samples ? 6 : 4) : 0;
+  if (all) {
+    ok = LinkCapturing(name, outputs, outputs.size(), &captured);
+    captured.all = ok == GL_TRUE;
+  }
+  if (!ok) ok = LinkCapturing(name, outputs, samples ? 2 : 1, &captured);
   if (!ok) {
+    captured = {};
     glTransformFeedbackVaryings(name, 0, nullptr, GL_INTERLEAVED_ATTRIBS);
     glLinkProgram(name);
     glGetProgramiv(name, GL_LINK_STATUS, &ok);
   }
+  captured.texCoord = samples && captured.floats >= 6;
   glDeleteShader(vs);
   glDeleteShader(ps);
   if (!ok) {
@@ -280,7 +402,7 @@ HRESULT CreateProgram(Device* device, const char* vertexSource, const char* pixe
   if (core->immediate) core->immediate->programDirty = true;
   Program* p = new Program(core);
   p->name = name;
-  p->capturedFloats = capturedFloats;
+  p->captured = captured;
   if (core->keepable) {
     TakeSnapshot(name, &p->snapshot);
     p->keptKey = std::move(key);

@@ -1,7 +1,10 @@
 // Program introspection and the globals image of default-block values (see GpuReflection.h).
 #include "host/gpu/GpuReflection.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <string>
 
 #include "host/gpu/GpuFrameRecord.h"
 #include "host/gpu/GpuInternal.h"
@@ -317,6 +320,35 @@ void UploadGlobal(const ProgramGlobal& g, const uint8_t* packed) {
   }
 }
 
+// The text of the program's pixel stage, as attached; empty when it cannot be read.
+std::string PixelStageText(GLuint program) {
+  GLuint shaders[4] = {};
+  GLsizei count = 0;
+  glGetAttachedShaders(program, 4, &count, shaders);
+  for (GLsizei i = 0; i < count; ++i) {
+    GLint type = 0, length = 0;
+    glGetShaderiv(shaders[i], GL_SHADER_TYPE, &type);
+    if (type != GL_FRAGMENT_SHADER) continue;
+    glGetShaderiv(shaders[i], GL_SHADER_SOURCE_LENGTH, &length);
+    std::string text(size_t(std::max(length, 1)), '\0');
+    GLsizei got = 0;
+    glGetShaderSource(shaders[i], length, &got, text.data());
+    text.resize(size_t(got));
+    return text;
+  }
+  return {};
+}
+
+bool IsNamePart(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+bool NamesIdentifier(const std::string& text, const std::string& name) {
+  for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+    const size_t end = at + name.size();
+    if ((at == 0 || !IsNamePart(text[at - 1])) && (end >= text.size() || !IsNamePart(text[end]))) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void BuildProgramGlobals(Program* program) {
@@ -340,6 +372,14 @@ void BuildProgramGlobals(Program* program) {
     ++n;
   }
   program->scratch = scratchBytes ? new uint8_t[scratchBytes] : nullptr;
+  // A value the pixel stage's text names may reach it (a name only there by chance costs only a
+  // draw taken as changed).
+  const std::string pixel = PixelStageText(program->name);
+  program->pixelGlobals.clear();
+  for (const ReflectedValue& v : reflection.values) {
+    if (v.block < 0 && (pixel.empty() || NamesIdentifier(pixel, v.name)))
+      program->pixelGlobals.push_back({v.offset, v.offset + v.size});
+  }
 }
 
 void ReflectProgram(Program* program, ProgramReflection* out) {

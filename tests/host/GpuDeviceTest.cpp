@@ -664,9 +664,16 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
     bool cleared = true;
     bool large = false;      // onto the second, larger target
     bool batched = false;    // the sprites in one draw
+    // Drawn last in one draw through a program whose vertex stage alone reads a clock: the glyph
+    // right of and below the middle moves left by `sway` texels for each tick of `time`.
+    std::vector<Sprite> clocked;
+    float time = 0, sway = 0;
   };
   const std::vector<Sprite> base = {{4, 4, 8, 8, 1, 0xFFFFFFFFu}, {20, 6, 6, 10, 2, 0x80FFFFFFu},
                                     {30, 18, 12, 8, 3, 0xC0FF80FFu}};
+  // Glyphs at the target's corners: their one draw reaches all over it.
+  const std::vector<Sprite> corners = {{1, 1, 4, 6, 3, 0xFFFFFFFFu}, {43, 2, 4, 6, 6, 0xFFFFFFFFu},
+                                       {2, 25, 4, 6, 9, 0xFFFFFFFFu}, {40, 24, 5, 6, 10, 0xC0FFFFFFu}};
   const auto text = [](int frame) {
     std::vector<Sprite> glyphs;
     const int word = frame < 3 ? 4 : 5;  // a glyph comes in at the fourth frame
@@ -689,6 +696,8 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
       {"through a surface", [&](int f) { Scene s; s.sprites = base; s.sprites[2].x = 26 + f; s.onSurface = true; return s; }, 5},
       {"two sprites far apart move, through a surface", [&](int f) { Scene s; s.sprites = base; s.sprites[0].x = 4 + f; s.sprites[2].x = 26 + f; s.onSurface = true; return s; }, 5},
       {"onto a larger target", [&](int f) { Scene s; s.sprites = base; s.sprites[0].y = 4 + f; s.large = f >= 3; return s; }, 2},
+      {"only a vertex-stage clock changes, the outputs stay", [&](int f) { Scene s; s.sprites = base; s.clocked = corners; s.time = float(f); return s; }, 5},
+      {"a vertex-stage clock moves one glyph of a draw", [&](int f) { Scene s; s.sprites = base; s.clocked = corners; s.time = float(f); s.sway = 1; return s; }, 5},
       {"blended over the last frame", [&](int f) { Scene s; s.sprites = base; s.sprites[0].x = f; s.cleared = false; return s; }, 0},
   };
 
@@ -715,6 +724,34 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
   Buffer* vertices = nullptr;
   ASSERT_EQ(CreateBuffer(device, {1 << 16, Usage::Dynamic, kBindVertexBuffer, kCpuAccessWrite}, nullptr, &vertices), S_OK);
   const BlendDesc blended{true, Blend::SrcAlpha, Blend::InvSrcAlpha, Blend::One, Blend::InvSrcAlpha, 0xF};
+  constexpr const char* kClockedVertex =
+      "layout(location = 0) in vec3 in_Position;\n"
+      "layout(location = 1) in vec4 in_Colour;\n"
+      "layout(location = 4) in vec2 in_TexCoord;\n"
+      "uniform float u_fTime;\n"
+      "uniform float u_fSway;\n"
+      "out vec4 v_Colour;\n"
+      "out vec2 v_TexCoord;\n"
+      "out float v_Fog;\n"
+      "void main() {\n"
+      "  vec4 p = vec4(in_Position, 1.0);\n"
+      "  if (p.x > 0.5 && p.y < -0.4) p.x -= u_fSway * u_fTime * (2.0 / 48.0);\n"
+      "  gl_Position = KV_CLIP(p);\n"
+      "  v_Colour = in_Colour;\n"
+      "  v_TexCoord = in_TexCoord;\n"
+      "  v_Fog = 0.0;\n"
+      "}\n";
+  uint32_t bindingCount = 0;
+  const ProgramBinding* bindings = BuiltinProgramBindings(&bindingCount);
+  Program* clock = nullptr;
+  char log[512] = {};
+  ASSERT_EQ(CreateProgram(device, kClockedVertex, BuiltinPixelSource(BuiltinProgram::Textured), bindings,
+                          bindingCount, &clock, log, sizeof log),
+            S_OK)
+      << log;
+  ProgramReflection clockGlobals;
+  ReflectProgram(clock, &clockGlobals);
+  std::vector<uint8_t> clockImage(clockGlobals.globalsSize);
   uint32_t ringAt = 0;
   // Quads of the atlas (or of the surface: cell -1) onto `view`, from the next place in the ring.
   const auto quads = [&](RenderTargetView* view, const Viewport& vp, const std::vector<Sprite>& sprites,
@@ -760,6 +797,15 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
     SetBlendState(context, blended);
     quads(into, s.viewport, s.sprites, s.batched);
     quads(into, whole, s.still);
+    if (!s.clocked.empty()) {
+      SetProgram(context, clock);
+      for (const ReflectedValue& v : clockGlobals.values) {
+        if (v.block < 0) std::memcpy(&clockImage[v.offset], v.name == "u_fTime" ? &s.time : &s.sway, 4);
+      }
+      UpdateProgramGlobals(context, clock, clockImage.data());
+      quads(into, whole, s.clocked, true);
+      SetProgram(context, pass.program);
+    }
     if (!s.onSurface) return;
     CopyWholeTexture(context, target->texture, surface);
     PSSetShaderResource(context, 0, surfaceRead);
@@ -793,6 +839,7 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
     EXPECT_EQ(RedrawnInPartFrameCount(context) - inPart, c.inPart);
   }
   Release(vertices);
+  Release(clock);
   for (RenderTargetView* v : {largeView, surfaceView, referenceView, largeReferenceView}) Release(v);
   Release(surfaceRead);
   for (Texture2D* t : {large, surface, reference, largeReference}) Release(t);
