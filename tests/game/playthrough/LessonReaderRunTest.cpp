@@ -7,6 +7,7 @@
 // them. The fight is then played to the dummy's fall and the spoils taken as their box says, which
 // ends the tutorial fight. The box's words are read from the texts it draws (its panel's headline
 // and text as the draw recorder sees them), not from its fields.
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <utility>
@@ -194,6 +195,16 @@ TEST_F(LessonReader, TheTutorialFightIsPassedByDoingWhatItsHintBoxesSay) {
   ASSERT_TRUE(player->Until("the spoils' hint box", [&] { return Conversation(game) == 68 && BoxSettled(); }));
   EXPECT_EQ(HintWords(), "Spoils / Click each item to take it.");
   player->Keep("spoils_hint");
+  {
+    // The spoils panel is drawn at the view's corner: it has to reach the row of spoils it holds
+    // (its first slot at 160, 136), or it is a stray box up there.
+    constexpr int32_t kSprSpoilsPanel = 374;
+    const std::vector<game_test::RecordedDraw> draws = game.DrawsOfFrame(game.FrameCount());
+    const auto panel = std::find_if(draws.begin(), draws.end(), [](const game_test::RecordedDraw& d) { return d.record.sprite == kSprSpoilsPanel; });
+    ASSERT_NE(panel, draws.end()) << "the spoils panel drawn";
+    EXPECT_GT(panel->record.x + game_test::CallBuiltin("sprite_get_width", {kSprSpoilsPanel}).Real(), 160);
+    EXPECT_GT(panel->record.y + game_test::CallBuiltin("sprite_get_height", {kSprSpoilsPanel}).Real(), 136);
+  }
   TakeTheSpoilsByTheirFirstSlot();
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(Stage(), 3) << "the spoils taken end the tutorial fight";
