@@ -173,6 +173,27 @@ TEST_F(DefaultData, RoomsAndSpritesKeepTheirStatedSizesSpeedsAndFrames) {
   EXPECT_EQ(json_object_get_int(Get(At(Get(sprites.root, "sprites"), 229), "frames")), 22);  // as ruled
 }
 
+// Pictures the game draws in a gap its layout leaves beside a caption, each within that gap (a
+// larger one lies over the caption's first letters).
+TEST_F(DefaultData, SignsBesideACaptionFitTheGapItsLayoutLeaves) {
+  Json sprites(kData + "sprites.json");
+  struct Gap {
+    int sprite;
+    int width, height;
+    const char* where;
+  };
+  const Gap gaps[] = {
+      {943, 5, 17, "a connecting attack's sign: from its frame's edge (frame x + 20) to the row's name (+ 25), a row high"},
+      {115, 68, 19, "a lit attack row's outline: from 7 pixels before the row to its lit end (x + 61), a row high and a pixel round"},
+  };
+  for (const Gap& gap : gaps) {
+    json_object* record = At(Get(sprites.root, "sprites"), size_t(gap.sprite));
+    EXPECT_LE(json_object_get_int(Get(record, "width")), gap.width) << gap.sprite << ", " << gap.where;
+    EXPECT_LE(json_object_get_int(Get(record, "height")), gap.height) << gap.sprite << ", " << gap.where;
+    EXPECT_FALSE(IsNull(Get(record, "width"))) << gap.sprite << " keeps the default size";
+  }
+}
+
 TEST_F(DefaultData, EveryConflictHasARulingAndEveryTextIdALine) {
   json_object* conflicts = Kind("conflicts");
   ASSERT_GT(Length(conflicts), 0u);

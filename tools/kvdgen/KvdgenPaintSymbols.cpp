@@ -190,11 +190,22 @@ void Technique(Canvas& c) {
 
 }  // namespace
 
+// A connecting attack's sign on its frame's side, too narrow for a badge: one chain link, white
+// for the tint, hooked to the frame's edge at mid-height.
+void ChainTab(Canvas& c) {
+  const int32_t w = c.Width(), mid = c.Height() / 2;
+  const Colour link{250, 250, 250};
+  c.Fill(0, mid - 4, w, 9, kInk);
+  c.Fill(0, mid - 3, w - 1, 7, link);
+  c.Fill(1, mid - 1, std::max(1, w - 3), 3, kInk);
+}
+
 void PaintSymbol(Canvas& c, const Picture& p, FrameAt f) {
   if (p.subject == "run rows") return RunRowSign(c, f);
   if (p.subject == "pip") return Pip(c, f);
   if (p.subject == "corner") return CornerIcon(c, f);
   if (p.subject == "technique") return Technique(c);
+  if (p.subject == "connect" && c.Width() < 8) return ChainTab(c);
   const float cx = float(c.Width()) / 2.0f, cy = float(c.Height()) / 2.0f;
   const float half = std::max(2.0f, std::min(cx, cy) - 1.0f);
   const float t = f.Progress();
