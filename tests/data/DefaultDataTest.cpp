@@ -173,24 +173,27 @@ TEST_F(DefaultData, RoomsAndSpritesKeepTheirStatedSizesSpeedsAndFrames) {
   EXPECT_EQ(json_object_get_int(Get(At(Get(sprites.root, "sprites"), 229), "frames")), 22);  // as ruled
 }
 
-// Pictures the game draws in a gap its layout leaves beside a caption, each within that gap (a
-// larger one lies over the caption's first letters).
-TEST_F(DefaultData, SignsBesideACaptionFitTheGapItsLayoutLeaves) {
+// Pictures the game draws round or beside a caption, each sized to the room its layout leaves:
+// too large, one lies over the caption's first letters; too small (the default 16 x 16), the
+// caption runs out of it.
+TEST_F(DefaultData, PicturesRoundOrBesideACaptionFitTheRoomItsLayoutLeaves) {
   Json sprites(kData + "sprites.json");
-  struct Gap {
+  struct Room {
     int sprite;
-    int width, height;
+    int minWidth, maxWidth, minHeight, maxHeight;
     const char* where;
   };
-  const Gap gaps[] = {
-      {943, 5, 17, "a connecting attack's sign: from its frame's edge (frame x + 20) to the row's name (+ 25), a row high"},
-      {115, 68, 19, "a lit attack row's outline: from 7 pixels before the row to its lit end (x + 61), a row high and a pixel round"},
+  const Room rooms[] = {
+      {943, 2, 5, 9, 17, "a connecting attack's sign: from its frame's edge (frame x + 20) to the row's name (+ 25), a row high"},
+      {115, 60, 68, 17, 19, "a lit attack row's outline: from 7 pixels before the row to its lit end (x + 61), a row high and a pixel round"},
+      {80, 38, 45, 20, 23, "the bottom bar's stamina plate: from x + 51 past the stamina's value (centred at x + 83), as high as the hearts' box"},
   };
-  for (const Gap& gap : gaps) {
-    json_object* record = At(Get(sprites.root, "sprites"), size_t(gap.sprite));
-    EXPECT_LE(json_object_get_int(Get(record, "width")), gap.width) << gap.sprite << ", " << gap.where;
-    EXPECT_LE(json_object_get_int(Get(record, "height")), gap.height) << gap.sprite << ", " << gap.where;
-    EXPECT_FALSE(IsNull(Get(record, "width"))) << gap.sprite << " keeps the default size";
+  for (const Room& room : rooms) {
+    json_object* record = At(Get(sprites.root, "sprites"), size_t(room.sprite));
+    ASSERT_FALSE(IsNull(Get(record, "width"))) << room.sprite << " keeps the default size: " << room.where;
+    const int w = json_object_get_int(Get(record, "width")), h = json_object_get_int(Get(record, "height"));
+    EXPECT_TRUE(w >= room.minWidth && w <= room.maxWidth) << room.sprite << " is " << w << " wide: " << room.where;
+    EXPECT_TRUE(h >= room.minHeight && h <= room.maxHeight) << room.sprite << " is " << h << " high: " << room.where;
   }
 }
 
