@@ -429,12 +429,68 @@ void PaintKeyCapPiece(Canvas& c, FrameAt f) {
   c.Fill(inner, 1, 1, h - 3, f.index == 0 ? kLight : kShade);
 }
 
+namespace {
+
+// A triangle pointing left (dir -1) or right (1) with its tip at x, its height 2 half + 1 about cy.
+void Wedge(Canvas& c, int32_t x, int32_t cy, int32_t half, int32_t dir, Colour colour) {
+  for (int32_t i = 0; i <= half; ++i) c.Fill(x - dir * i, cy - i, 1, 2 * i + 1, colour);
+}
+
+// The sound test's media buttons, one picture a frame, white for the tint the game gives them:
+// 0 play, 1 pause, 2 previous, 3 next, 4 the big buttons' plate, 5 hide the panels, 6 repeat
+// (off), 7 repeat (on), 8 the small buttons' hover ring, 9 and 11 the drum kit's drum and cymbal
+// shown over previous and next; 10 is clear.
+void PaintMediaButton(Canvas& c, FrameAt f) {
+  const int32_t w = c.Width(), h = c.Height(), cx = w / 2, cy = h / 2 - 1;
+  const Colour white{250, 250, 250}, dim{190, 190, 200};
+  const int32_t half = std::max(3, std::min(w, h) / 5);
+  switch (f.index) {
+    case 0: Wedge(c, cx + half - 1, cy, half, 1, white); break;
+    case 1: c.Fill(cx - half + 1, cy - half, 3, 2 * half + 1, white), c.Fill(cx + half - 3, cy - half, 3, 2 * half + 1, white); break;
+    case 2: c.Fill(cx - half, cy - half, 2, 2 * half + 1, white), Wedge(c, cx - half + 2, cy, half, -1, white); break;
+    case 3: c.Fill(cx + half - 1, cy - half, 2, 2 * half + 1, white), Wedge(c, cx + half - 2, cy, half, 1, white); break;
+    case 4: Bevel(c, 1, 1, w - 2, h - 4, 2, {235, 235, 240}, false); break;
+    case 5:  // hide the panels: a window crossed out
+      c.Frame(cx - half - 1, cy - half + 1, 2 * half + 3, 2 * half - 1, white);
+      c.Fill(cx - half - 1, cy - half + 1, 2 * half + 3, 2, white);
+      c.Line(float(cx - half - 2), float(cy + half), float(cx + half + 2), float(cy - half), 1, white);
+      break;
+    case 6:
+    case 7: {  // repeat: a loop of two arrows; brighter and bolder when on
+      const Colour ink = f.index == 7 ? white : dim;
+      const float t = f.index == 7 ? 1.5f : 1.0f;
+      c.Line(float(cx - half), float(cy - 2), float(cx + half), float(cy - 2), t, ink);
+      c.Line(float(cx - half), float(cy + 3), float(cx + half), float(cy + 3), t, ink);
+      c.Line(float(cx - half), float(cy - 2), float(cx - half), float(cy + 3), t, ink);
+      Wedge(c, cx + half + 2, cy - 2, 2, 1, ink);
+      Wedge(c, cx - half - 2, cy + 3, 2, -1, ink);
+      break;
+    }
+    case 8: c.Frame(0, 0, w, h - 2, white), c.Frame(1, 1, w - 2, h - 4, white); break;
+    case 9:  // a drum with its two sticks
+      c.Fill(cx - half, cy - 1, 2 * half + 1, half + 2, white);
+      c.Ellipse(float(cx), float(cy - 1), float(half), 2, 0, dim);
+      c.Line(float(cx - half), float(cy - half - 2), float(cx - 1), float(cy - 2), 1, white);
+      c.Line(float(cx + half), float(cy - half - 2), float(cx + 1), float(cy - 2), 1, white);
+      break;
+    case 11:  // a cymbal on its stand
+      c.Ellipse(float(cx), float(cy - 2), float(half + 2), 2, 0, white);
+      c.Fill(cx, cy, 1, half + 2, white);
+      c.Fill(cx - 3, cy + half + 1, 7, 1, white);
+      break;
+    default: break;
+  }
+}
+
+}  // namespace
+
 void PaintBevel(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f) {
   const bool button = p.family == Family::Button;
   if (button && p.subject == "keycap") return PaintKeyCapPiece(c, f);
   if (!button && (PaintBox(c, slot, f) || PaintWidths(c, slot, f) || PaintFramePiece(c, slot, f))) return;
   if (!button && slot.label == "tray shadow") return PaintTrayShadow(c, f);
   if (!button && slot.label == "trap") return PaintTrap(c, f);
+  if (!button && slot.label == "media") return PaintMediaButton(c, f);
   // A large panel keeps a thin bevel: a wide one would read as a second panel beside it.
   int32_t edge = std::clamp(std::min(c.Width(), c.Height()) / 8, 1, 3);
   if (slot.nineSlice.size() == 4) edge = std::max(1, std::min({slot.nineSlice[0], slot.nineSlice[1], slot.nineSlice[2], slot.nineSlice[3]}) - 1);

@@ -433,3 +433,41 @@ TEST(KvdgenFamilies, ValueBoxesAndKeyCapsHoldTheirTextsAndCapLettersReadApart) {
 }
 
 }  // namespace
+
+// The sound test's media buttons show what they do, one picture a frame: the play wedge points
+// right (its tall side on the left), previous and next point apart, pause is two bars, and each
+// of the four reads apart from the others; the frame the game leaves unused is clear.
+TEST(KvdgenFamilies, TheSoundTestsMediaButtonsShowWhatTheyDo) {
+  kvdgen::SpriteSlot media = Slot("", 34, 29, 12);
+  media.picture = "panel";
+  media.label = "media";
+  const kvdgen::Image strip = kvdgen::DrawSpriteStrip(media);
+  auto column = [&](int32_t frame, int32_t x) {
+    int32_t n = 0;
+    for (int32_t y = 0; y < 29; ++y) n += At(strip, frame * 34 + x, y).a > 0 ? 1 : 0;
+    return n;
+  };
+  // The icon's leftmost and rightmost lit columns: a wedge's tall side is at its back.
+  auto ends = [&](int32_t frame) {
+    int32_t first = -1, last = -1;
+    for (int32_t x = 0; x < 34; ++x) {
+      if (column(frame, x) == 0) continue;
+      if (first < 0) first = x;
+      last = x;
+    }
+    return std::pair{column(frame, first), column(frame, last)};
+  };
+  const auto play = ends(0);
+  EXPECT_GT(play.first, play.second) << "play points right";
+  EXPECT_GT(Opaque(strip, 2, 34, 0, 29), 0) << "previous";
+  EXPECT_GT(Opaque(strip, 3, 34, 0, 29), 0) << "next";
+  for (int32_t a = 0; a < 4; ++a) {
+    for (int32_t b = a + 1; b < 4; ++b) {
+      EXPECT_NE(LookOf(strip, a, 34).mask, LookOf(strip, b, 34).mask) << "media frames " << a << " and " << b;
+    }
+  }
+  int32_t bars = 0;  // pause: two runs of lit columns
+  for (int32_t x = 1; x < 34; ++x) bars += column(1, x) > 0 && column(1, x - 1) == 0 ? 1 : 0;
+  EXPECT_EQ(bars, 2) << "pause is two bars";
+  EXPECT_EQ(Opaque(strip, 10, 34, 0, 29), 0) << "frame 10 is not drawn";
+}
