@@ -482,12 +482,40 @@ void PaintMediaButton(Canvas& c, FrameAt f) {
   }
 }
 
+// The bevel of a box at (x, 0, w, height) laid only on the rows [from, to).
+void BevelRows(Canvas& c, int32_t x, int32_t w, int32_t edge, Colour face, int32_t from, int32_t to) {
+  const int32_t h = c.Height();
+  const Colour light = Mix(face, {255, 255, 255}, 0.45f), dark = Mix(face, {0, 0, 0}, 0.5f);
+  auto fill = [&](int32_t fx, int32_t fy, int32_t fw, int32_t fh, Colour colour) {
+    const int32_t top = std::max(fy, from), bottom = std::min(fy + fh, to);
+    if (bottom > top) c.Fill(fx, top, fw, bottom - top, colour);
+  };
+  fill(x, 0, w, h, kInk);
+  fill(x + 1, 1, w - 2, h - 2, dark);
+  fill(x + 1, 1, w - 2 - edge, h - 2 - edge, light);
+  fill(x + 1 + edge, 1 + edge, w - 2 - 2 * edge, h - 2 - 2 * edge, face);
+}
+
+// The journal's book (label "book <rows> <shift> <from>"): the game draws the top `rows` rows of
+// a frame `shift` pixels right of the rest, so from frame `from` on those rows hold the book's
+// top moved that far left; the book stands in the columns [shift, width), where both parts meet.
+bool PaintBook(Canvas& c, const SpriteSlot& slot, FrameAt f) {
+  int32_t rows = 0, shift = 0, from = 0;
+  if (std::sscanf(slot.label.c_str(), "book %d %d %d", &rows, &shift, &from) != 3) return false;
+  const int32_t w = c.Width() - shift, edge = 3;
+  const Colour face{52, 48, 70};
+  const int32_t split = f.index >= from ? rows : 0;
+  BevelRows(c, 0 + (split > 0 ? 0 : shift), w, edge, face, 0, split);
+  BevelRows(c, shift, w, edge, face, split, c.Height());
+  return true;
+}
+
 }  // namespace
 
 void PaintBevel(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f) {
   const bool button = p.family == Family::Button;
   if (button && p.subject == "keycap") return PaintKeyCapPiece(c, f);
-  if (!button && (PaintBox(c, slot, f) || PaintWidths(c, slot, f) || PaintFramePiece(c, slot, f))) return;
+  if (!button && (PaintBox(c, slot, f) || PaintWidths(c, slot, f) || PaintFramePiece(c, slot, f) || PaintBook(c, slot, f))) return;
   if (!button && slot.label == "tray shadow") return PaintTrayShadow(c, f);
   if (!button && slot.label == "trap") return PaintTrap(c, f);
   if (!button && slot.label == "media") return PaintMediaButton(c, f);

@@ -471,3 +471,18 @@ TEST(KvdgenFamilies, TheSoundTestsMediaButtonsShowWhatTheyDo) {
   EXPECT_EQ(bars, 2) << "pause is two bars";
   EXPECT_EQ(Opaque(strip, 10, 34, 0, 29), 0) << "frame 10 is not drawn";
 }
+
+// The journal's book is drawn in two parts, its top 70 rows 6 pixels right of the rest: from the
+// frame so drawn on, its top is painted that far left, so that the two parts meet as one book;
+// a frame drawn whole keeps its top in place.
+TEST(KvdgenFamilies, TheJournalsBookMeetsItsOwnTopWhereTheGameDrawsItInTwoParts) {
+  kvdgen::SpriteSlot book = Slot("", 120, 100, 2);
+  book.picture = "panel";
+  book.label = "book 30 6 1";
+  const kvdgen::Image strip = kvdgen::DrawSpriteStrip(book);
+  for (int32_t x = 0; x + 6 < 120; ++x) {
+    EXPECT_EQ(At(strip, 120 + x, 20), At(strip, 120 + x + 6, 60)) << "the drawn top meets the rest at column " << x + 6;
+    EXPECT_EQ(At(strip, x, 20), At(strip, x, 60)) << "a frame drawn whole, column " << x;
+  }
+  EXPECT_EQ(At(strip, 120 + 2, 60).a, 0) << "the book stands in the columns both parts cover";
+}
