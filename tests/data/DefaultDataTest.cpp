@@ -186,6 +186,10 @@ TEST_F(DefaultData, PicturesRoundOrBesideACaptionFitTheRoomItsLayoutLeaves) {
   const Room rooms[] = {
       {943, 2, 5, 9, 17, "a connecting attack's sign: from its frame's edge (frame x + 20) to the row's name (+ 25), a row high"},
       {115, 60, 68, 17, 19, "a lit attack row's outline: from 7 pixels before the row to its lit end (x + 61), a row high and a pixel round"},
+      {61, 8, 14, 8, 14, "the ATK warning: from 3 pixels right of the hero's value to the stat's name, and 14 pixels before the tooltip's warning text"},
+      {438, 8, 14, 8, 14, "the DEF warning, as the ATK one"},
+      {492, 8, 14, 8, 14, "the SPD warning, as the ATK one"},
+      {278, 8, 14, 8, 14, "the stamina warning, as the ATK one"},
       {80, 38, 45, 20, 23, "the bottom bar's stamina plate: from x + 51 past the stamina's value (centred at x + 83), as high as the hearts' box"},
   };
   for (const Room& room : rooms) {
