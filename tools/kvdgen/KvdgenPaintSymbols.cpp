@@ -325,6 +325,13 @@ void PaintSymbol(Canvas& c, const Picture& p, FrameAt f) {
 }
 
 void PaintSocket(Canvas& c, const SpriteSlot& slot, FrameAt f) {
+  if (slot.label == "numbers") {  // frame k: a small sunken plate with the number k, white for the tint
+    Bevel(c, 0, 0, c.Width(), c.Height(), 1, {60, 55, 75}, true);
+    const std::string number = std::to_string(f.index);
+    const int32_t scale = std::max(1, std::min((c.Width() - 2) / (4 * int32_t(number.size())), (c.Height() - 4) / 6));
+    c.CentredText(c.Width() / 2, (c.Height() - 5 * scale) / 2, number, scale, {250, 250, 250}, false);
+    return;
+  }
   // A sunken socket in a frame; a slot border of a rarity takes that rarity's colour.
   const int32_t rarity = slot.label.empty() ? -1 : slot.label.back() - '0';
   const Colour rim = rarity >= 0 ? RarityColour(rarity) : Mix({150, 140, 170}, {255, 255, 255}, 0.25f * std::sin(kPi * f.Progress()));

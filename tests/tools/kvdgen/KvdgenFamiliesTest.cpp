@@ -6,6 +6,7 @@
 // shadow, a trap, the finale's gateway) show what the game draws them for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -485,4 +486,22 @@ TEST(KvdgenFamilies, TheJournalsBookMeetsItsOwnTopWhereTheGameDrawsItInTwoParts)
     EXPECT_EQ(At(strip, x, 20), At(strip, x, 60)) << "a frame drawn whole, column " << x;
   }
   EXPECT_EQ(At(strip, 120 + 2, 60).a, 0) << "the book stands in the columns both parts cover";
+}
+
+// An attack row's number shows the row it stands beside: each frame a number of its own.
+TEST(KvdgenFamilies, AnAttackRowsNumberDiffersFromFrameToFrame) {
+  kvdgen::SpriteSlot numbers = Slot("", 12, 17, 8);
+  numbers.picture = "socket";
+  numbers.label = "numbers";
+  const kvdgen::Image strip = kvdgen::DrawSpriteStrip(numbers);
+  auto bright = [&](int32_t frame) {  // the number's white pixels
+    std::vector<bool> lit;
+    for (int32_t y = 0; y < 17; ++y) {
+      for (int32_t x = 0; x < 12; ++x) lit.push_back(At(strip, frame * 12 + x, y).r > 200);
+    }
+    return lit;
+  };
+  for (int32_t f = 1; f < 8; ++f) EXPECT_NE(bright(f), bright(f - 1)) << "rows " << f - 1 << " and " << f << " look alike";
+  const std::vector<bool> one = bright(1);
+  EXPECT_GT(std::count(one.begin(), one.end(), true), 4) << "the number stands out of its plate";
 }
