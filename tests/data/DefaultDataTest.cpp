@@ -191,6 +191,7 @@ TEST_F(DefaultData, PicturesRoundOrBesideACaptionFitTheRoomItsLayoutLeaves) {
       {492, 8, 14, 8, 14, "the SPD warning, as the ATK one"},
       {278, 8, 14, 8, 14, "the stamina warning, as the ATK one"},
       {425, 8, 13, 10, 17, "an attack row's number: from 15 pixels before the hero's row to its frame (x - 2), a row high"},
+      {43, 8, 14, 8, 14, "the run summary's closing sign: centred 16 pixels before its line, on the line and above the spoils row"},
       {80, 38, 45, 20, 23, "the bottom bar's stamina plate: from x + 51 past the stamina's value (centred at x + 83), as high as the hearts' box"},
   };
   for (const Room& room : rooms) {
