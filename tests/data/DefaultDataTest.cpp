@@ -173,6 +173,36 @@ TEST_F(DefaultData, RoomsAndSpritesKeepTheirStatedSizesSpeedsAndFrames) {
   EXPECT_EQ(json_object_get_int(Get(At(Get(sprites.root, "sprites"), 229), "frames")), 22);  // as ruled
 }
 
+// Pictures the game draws round or beside a caption, each sized to the room its layout leaves:
+// too large, one lies over the caption's first letters; too small (the default 16 x 16), the
+// caption runs out of it.
+TEST_F(DefaultData, PicturesRoundOrBesideACaptionFitTheRoomItsLayoutLeaves) {
+  Json sprites(kData + "sprites.json");
+  struct Room {
+    int sprite;
+    int minWidth, maxWidth, minHeight, maxHeight;
+    const char* where;
+  };
+  const Room rooms[] = {
+      {943, 2, 5, 9, 17, "a connecting attack's sign: from its frame's edge (frame x + 20) to the row's name (+ 25), a row high"},
+      {115, 60, 68, 17, 19, "a lit attack row's outline: from 7 pixels before the row to its lit end (x + 61), a row high and a pixel round"},
+      {61, 8, 14, 8, 14, "the ATK warning: from 3 pixels right of the hero's value to the stat's name, and 14 pixels before the tooltip's warning text"},
+      {438, 8, 14, 8, 14, "the DEF warning, as the ATK one"},
+      {492, 8, 14, 8, 14, "the SPD warning, as the ATK one"},
+      {278, 8, 14, 8, 14, "the stamina warning, as the ATK one"},
+      {425, 8, 13, 10, 17, "an attack row's number: from 15 pixels before the hero's row to its frame (x - 2), a row high"},
+      {43, 8, 14, 8, 14, "the run summary's closing sign: centred 16 pixels before its line, on the line and above the spoils row"},
+      {80, 38, 45, 20, 23, "the bottom bar's stamina plate: from x + 51 past the stamina's value (centred at x + 83), as high as the hearts' box"},
+  };
+  for (const Room& room : rooms) {
+    json_object* record = At(Get(sprites.root, "sprites"), size_t(room.sprite));
+    ASSERT_FALSE(IsNull(Get(record, "width"))) << room.sprite << " keeps the default size: " << room.where;
+    const int w = json_object_get_int(Get(record, "width")), h = json_object_get_int(Get(record, "height"));
+    EXPECT_TRUE(w >= room.minWidth && w <= room.maxWidth) << room.sprite << " is " << w << " wide: " << room.where;
+    EXPECT_TRUE(h >= room.minHeight && h <= room.maxHeight) << room.sprite << " is " << h << " high: " << room.where;
+  }
+}
+
 TEST_F(DefaultData, EveryConflictHasARulingAndEveryTextIdALine) {
   json_object* conflicts = Kind("conflicts");
   ASSERT_GT(Length(conflicts), 0u);

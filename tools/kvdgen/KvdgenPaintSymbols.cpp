@@ -190,11 +190,22 @@ void Technique(Canvas& c) {
 
 }  // namespace
 
+// A connecting attack's sign on its frame's side, too narrow for a badge: one chain link, white
+// for the tint, hooked to the frame's edge at mid-height.
+void ChainTab(Canvas& c) {
+  const int32_t w = c.Width(), mid = c.Height() / 2;
+  const Colour link{250, 250, 250};
+  c.Fill(0, mid - 4, w, 9, kInk);
+  c.Fill(0, mid - 3, w - 1, 7, link);
+  c.Fill(1, mid - 1, std::max(1, w - 3), 3, kInk);
+}
+
 void PaintSymbol(Canvas& c, const Picture& p, FrameAt f) {
   if (p.subject == "run rows") return RunRowSign(c, f);
   if (p.subject == "pip") return Pip(c, f);
   if (p.subject == "corner") return CornerIcon(c, f);
   if (p.subject == "technique") return Technique(c);
+  if (p.subject == "connect" && c.Width() < 8) return ChainTab(c);
   const float cx = float(c.Width()) / 2.0f, cy = float(c.Height()) / 2.0f;
   const float half = std::max(2.0f, std::min(cx, cy) - 1.0f);
   const float t = f.Progress();
@@ -314,6 +325,13 @@ void PaintSymbol(Canvas& c, const Picture& p, FrameAt f) {
 }
 
 void PaintSocket(Canvas& c, const SpriteSlot& slot, FrameAt f) {
+  if (slot.label == "numbers") {  // frame k: a small sunken plate with the number k, white for the tint
+    Bevel(c, 0, 0, c.Width(), c.Height(), 1, {60, 55, 75}, true);
+    const std::string number = std::to_string(f.index);
+    const int32_t scale = std::max(1, std::min((c.Width() - 2) / (4 * int32_t(number.size())), (c.Height() - 4) / 6));
+    c.CentredText(c.Width() / 2, (c.Height() - 5 * scale) / 2, number, scale, {250, 250, 250}, false);
+    return;
+  }
   // A sunken socket in a frame; a slot border of a rarity takes that rarity's colour.
   const int32_t rarity = slot.label.empty() ? -1 : slot.label.back() - '0';
   const Colour rim = rarity >= 0 ? RarityColour(rarity) : Mix({150, 140, 170}, {255, 255, 255}, 0.25f * std::sin(kPi * f.Progress()));
@@ -418,12 +436,96 @@ void PaintKeyCapPiece(Canvas& c, FrameAt f) {
   c.Fill(inner, 1, 1, h - 3, f.index == 0 ? kLight : kShade);
 }
 
+namespace {
+
+// A triangle pointing left (dir -1) or right (1) with its tip at x, its height 2 half + 1 about cy.
+void Wedge(Canvas& c, int32_t x, int32_t cy, int32_t half, int32_t dir, Colour colour) {
+  for (int32_t i = 0; i <= half; ++i) c.Fill(x - dir * i, cy - i, 1, 2 * i + 1, colour);
+}
+
+// The sound test's media buttons, one picture a frame, white for the tint the game gives them:
+// 0 play, 1 pause, 2 previous, 3 next, 4 the big buttons' plate, 5 hide the panels, 6 repeat
+// (off), 7 repeat (on), 8 the small buttons' hover ring, 9 and 11 the drum kit's drum and cymbal
+// shown over previous and next; 10 is clear.
+void PaintMediaButton(Canvas& c, FrameAt f) {
+  const int32_t w = c.Width(), h = c.Height(), cx = w / 2, cy = h / 2 - 1;
+  const Colour white{250, 250, 250}, dim{190, 190, 200};
+  const int32_t half = std::max(3, std::min(w, h) / 5);
+  switch (f.index) {
+    case 0: Wedge(c, cx + half - 1, cy, half, 1, white); break;
+    case 1: c.Fill(cx - half + 1, cy - half, 3, 2 * half + 1, white), c.Fill(cx + half - 3, cy - half, 3, 2 * half + 1, white); break;
+    case 2: c.Fill(cx - half, cy - half, 2, 2 * half + 1, white), Wedge(c, cx - half + 2, cy, half, -1, white); break;
+    case 3: c.Fill(cx + half - 1, cy - half, 2, 2 * half + 1, white), Wedge(c, cx + half - 2, cy, half, 1, white); break;
+    case 4: Bevel(c, 1, 1, w - 2, h - 4, 2, {235, 235, 240}, false); break;
+    case 5:  // hide the panels: a window crossed out
+      c.Frame(cx - half - 1, cy - half + 1, 2 * half + 3, 2 * half - 1, white);
+      c.Fill(cx - half - 1, cy - half + 1, 2 * half + 3, 2, white);
+      c.Line(float(cx - half - 2), float(cy + half), float(cx + half + 2), float(cy - half), 1, white);
+      break;
+    case 6:
+    case 7: {  // repeat: a loop of two arrows; brighter and bolder when on
+      const Colour ink = f.index == 7 ? white : dim;
+      const float t = f.index == 7 ? 1.5f : 1.0f;
+      c.Line(float(cx - half), float(cy - 2), float(cx + half), float(cy - 2), t, ink);
+      c.Line(float(cx - half), float(cy + 3), float(cx + half), float(cy + 3), t, ink);
+      c.Line(float(cx - half), float(cy - 2), float(cx - half), float(cy + 3), t, ink);
+      Wedge(c, cx + half + 2, cy - 2, 2, 1, ink);
+      Wedge(c, cx - half - 2, cy + 3, 2, -1, ink);
+      break;
+    }
+    case 8: c.Frame(0, 0, w, h - 2, white), c.Frame(1, 1, w - 2, h - 4, white); break;
+    case 9:  // a drum with its two sticks
+      c.Fill(cx - half, cy - 1, 2 * half + 1, half + 2, white);
+      c.Ellipse(float(cx), float(cy - 1), float(half), 2, 0, dim);
+      c.Line(float(cx - half), float(cy - half - 2), float(cx - 1), float(cy - 2), 1, white);
+      c.Line(float(cx + half), float(cy - half - 2), float(cx + 1), float(cy - 2), 1, white);
+      break;
+    case 11:  // a cymbal on its stand
+      c.Ellipse(float(cx), float(cy - 2), float(half + 2), 2, 0, white);
+      c.Fill(cx, cy, 1, half + 2, white);
+      c.Fill(cx - 3, cy + half + 1, 7, 1, white);
+      break;
+    default: break;
+  }
+}
+
+// The bevel of a box at (x, 0, w, height) laid only on the rows [from, to).
+void BevelRows(Canvas& c, int32_t x, int32_t w, int32_t edge, Colour face, int32_t from, int32_t to) {
+  const int32_t h = c.Height();
+  const Colour light = Mix(face, {255, 255, 255}, 0.45f), dark = Mix(face, {0, 0, 0}, 0.5f);
+  auto fill = [&](int32_t fx, int32_t fy, int32_t fw, int32_t fh, Colour colour) {
+    const int32_t top = std::max(fy, from), bottom = std::min(fy + fh, to);
+    if (bottom > top) c.Fill(fx, top, fw, bottom - top, colour);
+  };
+  fill(x, 0, w, h, kInk);
+  fill(x + 1, 1, w - 2, h - 2, dark);
+  fill(x + 1, 1, w - 2 - edge, h - 2 - edge, light);
+  fill(x + 1 + edge, 1 + edge, w - 2 - 2 * edge, h - 2 - 2 * edge, face);
+}
+
+// The journal's book (label "book <rows> <shift> <from>"): the game draws the top `rows` rows of
+// a frame `shift` pixels right of the rest, so from frame `from` on those rows hold the book's
+// top moved that far left; the book stands in the columns [shift, width), where both parts meet.
+bool PaintBook(Canvas& c, const SpriteSlot& slot, FrameAt f) {
+  int32_t rows = 0, shift = 0, from = 0;
+  if (std::sscanf(slot.label.c_str(), "book %d %d %d", &rows, &shift, &from) != 3) return false;
+  const int32_t w = c.Width() - shift, edge = 3;
+  const Colour face{52, 48, 70};
+  const int32_t split = f.index >= from ? rows : 0;
+  BevelRows(c, 0 + (split > 0 ? 0 : shift), w, edge, face, 0, split);
+  BevelRows(c, shift, w, edge, face, split, c.Height());
+  return true;
+}
+
+}  // namespace
+
 void PaintBevel(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f) {
   const bool button = p.family == Family::Button;
   if (button && p.subject == "keycap") return PaintKeyCapPiece(c, f);
-  if (!button && (PaintBox(c, slot, f) || PaintWidths(c, slot, f) || PaintFramePiece(c, slot, f))) return;
+  if (!button && (PaintBox(c, slot, f) || PaintWidths(c, slot, f) || PaintFramePiece(c, slot, f) || PaintBook(c, slot, f))) return;
   if (!button && slot.label == "tray shadow") return PaintTrayShadow(c, f);
   if (!button && slot.label == "trap") return PaintTrap(c, f);
+  if (!button && slot.label == "media") return PaintMediaButton(c, f);
   // A large panel keeps a thin bevel: a wide one would read as a second panel beside it.
   int32_t edge = std::clamp(std::min(c.Width(), c.Height()) / 8, 1, 3);
   if (slot.nineSlice.size() == 4) edge = std::max(1, std::min({slot.nineSlice[0], slot.nineSlice[1], slot.nineSlice[2], slot.nineSlice[3]}) - 1);

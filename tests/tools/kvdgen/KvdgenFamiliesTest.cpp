@@ -6,6 +6,7 @@
 // shadow, a trap, the finale's gateway) show what the game draws them for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -433,3 +434,74 @@ TEST(KvdgenFamilies, ValueBoxesAndKeyCapsHoldTheirTextsAndCapLettersReadApart) {
 }
 
 }  // namespace
+
+// The sound test's media buttons show what they do, one picture a frame: the play wedge points
+// right (its tall side on the left), previous and next point apart, pause is two bars, and each
+// of the four reads apart from the others; the frame the game leaves unused is clear.
+TEST(KvdgenFamilies, TheSoundTestsMediaButtonsShowWhatTheyDo) {
+  kvdgen::SpriteSlot media = Slot("", 34, 29, 12);
+  media.picture = "panel";
+  media.label = "media";
+  const kvdgen::Image strip = kvdgen::DrawSpriteStrip(media);
+  auto column = [&](int32_t frame, int32_t x) {
+    int32_t n = 0;
+    for (int32_t y = 0; y < 29; ++y) n += At(strip, frame * 34 + x, y).a > 0 ? 1 : 0;
+    return n;
+  };
+  // The icon's leftmost and rightmost lit columns: a wedge's tall side is at its back.
+  auto ends = [&](int32_t frame) {
+    int32_t first = -1, last = -1;
+    for (int32_t x = 0; x < 34; ++x) {
+      if (column(frame, x) == 0) continue;
+      if (first < 0) first = x;
+      last = x;
+    }
+    return std::pair{column(frame, first), column(frame, last)};
+  };
+  const auto play = ends(0);
+  EXPECT_GT(play.first, play.second) << "play points right";
+  EXPECT_GT(Opaque(strip, 2, 34, 0, 29), 0) << "previous";
+  EXPECT_GT(Opaque(strip, 3, 34, 0, 29), 0) << "next";
+  for (int32_t a = 0; a < 4; ++a) {
+    for (int32_t b = a + 1; b < 4; ++b) {
+      EXPECT_NE(LookOf(strip, a, 34).mask, LookOf(strip, b, 34).mask) << "media frames " << a << " and " << b;
+    }
+  }
+  int32_t bars = 0;  // pause: two runs of lit columns
+  for (int32_t x = 1; x < 34; ++x) bars += column(1, x) > 0 && column(1, x - 1) == 0 ? 1 : 0;
+  EXPECT_EQ(bars, 2) << "pause is two bars";
+  EXPECT_EQ(Opaque(strip, 10, 34, 0, 29), 0) << "frame 10 is not drawn";
+}
+
+// The journal's book is drawn in two parts, its top 70 rows 6 pixels right of the rest: from the
+// frame so drawn on, its top is painted that far left, so that the two parts meet as one book;
+// a frame drawn whole keeps its top in place.
+TEST(KvdgenFamilies, TheJournalsBookMeetsItsOwnTopWhereTheGameDrawsItInTwoParts) {
+  kvdgen::SpriteSlot book = Slot("", 120, 100, 2);
+  book.picture = "panel";
+  book.label = "book 30 6 1";
+  const kvdgen::Image strip = kvdgen::DrawSpriteStrip(book);
+  for (int32_t x = 0; x + 6 < 120; ++x) {
+    EXPECT_EQ(At(strip, 120 + x, 20), At(strip, 120 + x + 6, 60)) << "the drawn top meets the rest at column " << x + 6;
+    EXPECT_EQ(At(strip, x, 20), At(strip, x, 60)) << "a frame drawn whole, column " << x;
+  }
+  EXPECT_EQ(At(strip, 120 + 2, 60).a, 0) << "the book stands in the columns both parts cover";
+}
+
+// An attack row's number shows the row it stands beside: each frame a number of its own.
+TEST(KvdgenFamilies, AnAttackRowsNumberDiffersFromFrameToFrame) {
+  kvdgen::SpriteSlot numbers = Slot("", 12, 17, 8);
+  numbers.picture = "socket";
+  numbers.label = "numbers";
+  const kvdgen::Image strip = kvdgen::DrawSpriteStrip(numbers);
+  auto bright = [&](int32_t frame) {  // the number's white pixels
+    std::vector<bool> lit;
+    for (int32_t y = 0; y < 17; ++y) {
+      for (int32_t x = 0; x < 12; ++x) lit.push_back(At(strip, frame * 12 + x, y).r > 200);
+    }
+    return lit;
+  };
+  for (int32_t f = 1; f < 8; ++f) EXPECT_NE(bright(f), bright(f - 1)) << "rows " << f - 1 << " and " << f << " look alike";
+  const std::vector<bool> one = bright(1);
+  EXPECT_GT(std::count(one.begin(), one.end(), true), 4) << "the number stands out of its plate";
+}
