@@ -255,6 +255,7 @@ set(KV_COMPILED_ALONE
   tests/runtime/Win32/VectorSpriteRunTest.cpp
   tests/tools/kvdpack/KvdBytecodeTest.cpp
   tests/tools/kvdpack/KvdSoundFilesTest.cpp
+  tools/kvdgen/KvdgenItemLooks.cpp
   tools/kvdgen/KvdgenPaintFigures.cpp
   tools/kvdgen/KvdgenPaintMap.cpp
   tools/kvdgen/KvdgenPaintMarks.cpp
@@ -403,6 +404,7 @@ set(KV_CHECKED_BATCHES
   162d4b677bea
   164676cf3b0d
   16efa74a20da
+  1731d71c313f
   178ce1cc8781
   17e4a4bd225a
   180501009615

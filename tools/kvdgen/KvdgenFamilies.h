@@ -25,7 +25,7 @@ enum class Family {
   Socket,       // nests and slots: a framed, sunken socket
   Button,       // a bevelled button face, one state a frame
   Panel,        // a bevelled panel (nine-slice where the data gives slices)
-  ItemSheet,    // one item a frame: its initials on its rarity's colour
+  ItemSheet,    // one item a frame: a picture of what it is on its rarity's colour
   Tile,         // a map tile set: floor, wall, water, lava, bridge, joining at the edges
   House,        // a town building: a house with its name
   Backdrop,     // a zone's backdrop: layered gradients

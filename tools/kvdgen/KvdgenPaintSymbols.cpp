@@ -1,9 +1,7 @@
 // Small pictures of the interface: hearts, stamina drops, the stat symbols, status badges, locks,
-// sockets, bevelled buttons and panels, and the item sheets.
+// sockets, bevelled buttons and panels.
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -65,17 +63,6 @@ void StatSymbol(Canvas& c, int32_t stat, float cx, float cy, float half) {
       Drop(c, cx, cy, half, colour);
       break;
   }
-}
-
-// The initials of a name: the first letter of its first two words ("Frost Gem" -> "FG").
-std::string Initials(const std::string& name) {
-  std::string out;
-  bool start = true;
-  for (char ch : name) {
-    if (std::isalnum(static_cast<unsigned char>(ch)) && start && out.size() < 2) out += ch;
-    start = ch == ' ' || ch == '-';
-  }
-  return out.empty() ? "?" : out;
 }
 
 // A bevel: light edges top and left, dark bottom and right (the other way round when sunken).
@@ -578,47 +565,6 @@ void PaintMark(Canvas& c, FrameAt f) {
   const Colour white = Mix({150, 150, 160}, {255, 255, 255}, s);
   c.Line(back, cy - reach, tip, cy, 2.0f, white);
   c.Line(tip, cy, back, cy + reach, 2.0f, white);
-}
-
-namespace {
-
-// An item named "<word> Key": a key whose metal the first word picks, so that the zones' keys
-// (and the chest's) tell apart, with that word's initial under the bow.
-bool PaintKey(Canvas& c, const std::string& name, Colour ground) {
-  const size_t space = name.rfind(' ');
-  if (space == std::string::npos || space == 0 || name.substr(space + 1) != "Key") return false;
-  static const Colour kMetal[] = {{230, 190, 60},  {215, 220, 230}, {205, 120, 70}, {110, 190, 240},
-                                  {225, 80, 70},   {110, 210, 110}, {180, 130, 230}, {80, 200, 190}};
-  uint32_t hash = 0;
-  for (size_t i = 0; i < space; ++i) hash = hash * 31 + static_cast<unsigned char>(name[i]);
-  const Colour metal = kMetal[hash % 8];
-  const float u = float(c.Width()) / 16.0f;
-  c.Line(7.0f * u, 5.5f * u, 13.5f * u, 5.5f * u, 2.0f * u, kInk);
-  c.Disc(5.0f * u, 5.5f * u, 3.6f * u, kInk);
-  c.Disc(5.0f * u, 5.5f * u, 2.8f * u, metal);
-  c.Disc(5.0f * u, 5.5f * u, 1.2f * u, ground);
-  c.Line(7.5f * u, 5.5f * u, 13.5f * u, 5.5f * u, 1.2f * u, metal);
-  for (const float tooth : {10.5f, 12.5f}) c.Fill(int32_t(tooth * u), int32_t(6.0f * u), int32_t(u), int32_t(3.0f * u), metal);
-  c.Text(int32_t(3.0f * u), int32_t(10.0f * u), std::string(1, name[0]), 1, {255, 255, 255}, true);
-  return true;
-}
-
-}  // namespace
-
-void PaintItem(Canvas& c, const SpriteSlot& slot, FrameAt f) {
-  const size_t k = size_t(f.index);
-  const int32_t rarity = k < slot.rarities.size() ? slot.rarities[k] - '0' : 0;
-  const std::string name = k < slot.frameLabels.size() ? slot.frameLabels[k] : std::to_string(f.index);
-  Colour ground = RarityColour(rarity);
-  if (slot.label == "grey") ground = Mix(ground, {128, 128, 128}, 0.8f);
-  c.RoundBox(0, 0, c.Width(), c.Height(), 2, kInk);
-  c.RoundBox(1, 1, c.Width() - 2, c.Height() - 2, 2, ground);
-  c.RoundBox(2, 2, c.Width() - 4, c.Height() / 2 - 2, 1, Mix(ground, {255, 255, 255}, 0.25f));
-  if (PaintKey(c, name, ground)) return;
-  const std::string initials = Initials(name);
-  const int32_t scale = c.Width() >= 24 ? 2 : 1;
-  c.Text((c.Width() - Canvas::TextWidth(initials, scale)) / 2, (c.Height() - 5 * scale) / 2, initials, scale,
-         {255, 255, 255}, true);
 }
 
 }  // namespace kvdgen

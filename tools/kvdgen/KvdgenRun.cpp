@@ -133,8 +133,9 @@ std::map<int32_t, std::string> EnglishTexts(const std::string& dataFolder) {
 }
 
 // What a picture shows beyond its name: its family ("picture"), a word on it ("label"), the
-// names of its frames from the English texts ("labelTexts": [first id, step]) and the rarity of
-// each frame ("rarities": one digit a frame).
+// names of its frames from the English texts ("labelTexts": [first id, step]; "frameTexts":
+// [[frame, id], ...] names the frames the game shows under another text) and the rarity of each
+// frame ("rarities": one digit a frame).
 bool PictureKeys(KindFile& file, json_object* e, const std::string& at, const std::map<int32_t, std::string>& texts,
                  SpriteSlot* slot) {
   if (!file.Text(e, "picture", at, &slot->picture) || !file.Text(e, "label", at, &slot->label) ||
@@ -149,6 +150,21 @@ bool PictureKeys(KindFile& file, json_object* e, const std::string& at, const st
     for (int32_t f = 0; f < slot->frames; ++f) {
       const auto it = texts.find(first + f * step);
       slot->frameLabels.push_back(it == texts.end() ? "" : it->second);
+    }
+  }
+  if (json_object* l = file.Get(e, "frameTexts")) {
+    const std::string where = at + ".frameTexts";
+    if (!json_object_is_type(l, json_type_array) || slot->frameLabels.empty())
+      return file.Fail(where, "expected [[frame, text id], ...] beside \"labelTexts\"");
+    for (size_t i = 0; i < json_object_array_length(l); ++i) {
+      json_object* pair = json_object_array_get_idx(l, i);
+      if (!json_object_is_type(pair, json_type_array) || json_object_array_length(pair) != 2)
+        return file.Fail(where, "expected [frame, text id] pairs");
+      const int32_t frame = json_object_get_int(json_object_array_get_idx(pair, 0));
+      const auto it = texts.find(json_object_get_int(json_object_array_get_idx(pair, 1)));
+      if (frame < 0 || frame >= slot->frames) return file.Fail(where, "frame " + std::to_string(frame) + " is past the strip");
+      if (it == texts.end()) return file.Fail(where, "no English text for frame " + std::to_string(frame));
+      slot->frameLabels[size_t(frame)] = it->second;
     }
   }
   if (json_object* n = file.Get(e, "nineSlice")) {
@@ -179,7 +195,7 @@ bool ReadSprites(const std::string& dataFolder, SpriteSlots* out, std::string* e
     std::string mask;
     if (!file.OnlyKeys(e, at,
                        {"index", "name", "unused", "width", "height", "frames", "origin", "mask", "bbox",
-                        "nineSlice", "white", "picture", "label", "labelTexts", "rarities", "comment"}) ||
+                        "nineSlice", "white", "picture", "label", "labelTexts", "frameTexts", "rarities", "comment"}) ||
         !file.Index(e, at, position) || !file.Text(e, "name", at, &slot.name) ||
         !file.Bool(e, "unused", at, &unused) || !file.Int(e, "width", at, &slot.width) ||
         !file.Int(e, "height", at, &slot.height) || !file.Int(e, "frames", at, &slot.frames) ||

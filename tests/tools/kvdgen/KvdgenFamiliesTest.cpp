@@ -1,12 +1,18 @@
 // The placeholder pictures by family: a sprite name (or a slot's "picture") goes to its family,
 // an unknown one to the plain shape; a die face shows as many pips as its value in every frame a
 // face is seen; figures differ by character and by pose, the story's people and conversation
-// portraits by who they are and how they feel; items take their rarity's ground; tiles
+// portraits by who they are and how they feel; items show what their names say on their
+// rarity's ground, every item of the game's sheet with a picture of its own kind; tiles
 // repeat on the map's tile size, so that neighbours join; the battle's ground pieces (the tray's
 // shadow, a trap, the finale's gateway) show what the game draws them for.
 #include <gtest/gtest.h>
+#include <json-c/json.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -14,7 +20,9 @@
 
 #include "tools/kvdgen/KvdgenCanvas.h"
 #include "tools/kvdgen/KvdgenFamilies.h"
+#include "tests/support/TestPaths.h"
 #include "tools/kvdgen/KvdgenImage.h"
+#include "tools/kvdgen/KvdgenItemLooks.h"
 #include "tools/kvdgen/KvdgenPaint.h"
 
 namespace {
@@ -280,7 +288,7 @@ TEST(KvdgenFamilies, ItemsTakeTheirRaritysGroundAndTilesRepeatOnTheTileSize) {
   const kvdgen::Image sheet = kvdgen::DrawSpriteStrip(items);
   std::set<std::string> grounds;
   for (int32_t f = 0; f < 4; ++f) {
-    const Rgba g = At(sheet, f * 16 + 2, 12);  // below the initials
+    const Rgba g = At(sheet, f * 16 + 1, 12);  // the ground's edge beside the picture
     grounds.insert(std::to_string(g.r) + "," + std::to_string(g.g) + "," + std::to_string(g.b));
   }
   EXPECT_EQ(grounds.size(), 4u) << "four rarities, four grounds";
@@ -311,7 +319,109 @@ TEST(KvdgenFamilies, AKeyItemShowsAKeyInAMetalOfItsOwn) {
     metals.insert(std::to_string(bow.r) + "," + std::to_string(bow.g) + "," + std::to_string(bow.b));
   }
   EXPECT_EQ(metals.size(), 5u) << "five keys, five metals";
-  EXPECT_EQ(At(sheet, 5 * 16 + 5, 3), At(sheet, 5 * 16 + 2, 3)) << "the mirror's frame shows no bow";
+  const Rgba mirror = At(sheet, 5 * 16 + 5, 3);
+  EXPECT_EQ(metals.count(std::to_string(mirror.r) + "," + std::to_string(mirror.g) + "," + std::to_string(mirror.b)), 0u)
+      << "the mirror's frame shows no key's bow";
+}
+
+// How many pixels of two 16-pixel frames differ plainly in colour.
+int32_t PixelsApart(const kvdgen::Image& sheet, int32_t a, int32_t b) {
+  int32_t apart = 0;
+  for (int32_t y = 0; y < 16; ++y) {
+    for (int32_t x = 0; x < 16; ++x) {
+      const Rgba p = At(sheet, a * 16 + x, y), q = At(sheet, b * 16 + x, y);
+      apart += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60 ? 1 : 0;
+    }
+  }
+  return apart;
+}
+
+// An item's picture is what its name says it is: the thing (the last word that names one, so a
+// ruby ring is a ring, a polish cloth a cloth), the stat a die names, a pair of rings; items of
+// different kinds draw different pictures, each standing off its ground.
+TEST(KvdgenFamilies, AnItemShowsAPictureOfWhatItsNameSaysItIs) {
+  const struct {
+    const char* name;
+    const char* pictogram;
+  } kCases[] = {
+      {"Frost Gem", "gem"},        {"Ruby", "gem"},           {"Water Crystal", "crystal"}, {"Bread", "bread"},
+      {"Big ATK Die", "die"},      {"Copper Ring", "ring"},   {"Ruby Ring", "ring"},        {"Focus Tonic", "flask"},
+      {"Stamina Flask", "flask"},  {"Gem Polish", "jar"},     {"Polish Cloth", "cloth"},    {"Knight Helm", "helm"},
+      {"Mage Hat", "hat"},         {"Leather Boots", "boot"}, {"Chain Vest", "armour"},     {"Crab Shell", "armour"},
+      {"Shell", "shell"},          {"Greed's Coat", "cloak"}, {"Map Scroll", "map"},        {"Quest Scroll", "scroll"},
+      {"Lucky Charm", "amulet"},   {"Lucky Coin", "coin"},    {"Quest Item", "parcel"},     {"ATK Training", "hammer"},
+      {"Cave Key", "key"},         {"Glowing Thingamajig", "initials"},
+  };
+  for (const auto& c : kCases) EXPECT_STREQ(kvdgen::PictogramName(kvdgen::LookOfItem(c.name).pictogram), c.pictogram) << c.name;
+  const kvdgen::ItemLook die = kvdgen::LookOfItem("Big SPD Die");
+  EXPECT_EQ(die.stat, 3) << "SPD";
+  EXPECT_TRUE(die.big);
+  EXPECT_TRUE(kvdgen::LookOfItem("Twin Ring").pair);
+  EXPECT_FALSE(kvdgen::LookOfItem("Gold Ring").pair);
+
+  const std::vector<std::string> kinds = {"Frost Gem", "Bread", "Copper Ring", "Focus Tonic", "Knight Helm",
+                                          "Leather Boots", "Map Scroll", "Chain Vest", "ATK Die", "Lantern", "Empty"};
+  const int32_t empty = int32_t(kinds.size()) - 1;  // the empty slot's faint ring: the ground all but bare
+  kvdgen::SpriteSlot items = Slot("", 16, 16, int32_t(kinds.size()));
+  items.picture = "items";
+  items.rarities = std::string(kinds.size(), '0');
+  items.frameLabels = kinds;
+  const kvdgen::Image sheet = kvdgen::DrawSpriteStrip(items);
+  for (int32_t f = 0; f < empty; ++f) {
+    EXPECT_GE(PixelsApart(sheet, f, empty), 40) << kinds[size_t(f)] << " shows a picture on its ground";
+    for (int32_t g = f + 1; g < empty; ++g) {
+      EXPECT_GE(PixelsApart(sheet, f, g), 30) << kinds[size_t(f)] << " and " << kinds[size_t(g)] << " draw different pictures";
+    }
+  }
+}
+
+// The English names of the game's item sheet (its record's "labelTexts" and "frameTexts" in
+// data/LOC_EN.txt).
+std::vector<std::string> GameItemNames() {
+  json_object* root = json_object_from_file(test_paths::Source("data/sprites.json").c_str());
+  std::vector<std::string> names;
+  if (root == nullptr) return names;
+  json_object* list = nullptr;
+  json_object_object_get_ex(root, "sprites", &list);
+  int32_t first = -1, step = 0, frames = 0;
+  std::map<int32_t, int32_t> renamed;  // "frameTexts": frame -> text id
+  for (size_t i = 0; list != nullptr && i < json_object_array_length(list); ++i) {
+    json_object* e = json_object_array_get_idx(list, i);
+    json_object *index = nullptr, *labels = nullptr, *count = nullptr, *others = nullptr;
+    if (!json_object_object_get_ex(e, "index", &index) || json_object_get_int(index) != 146) continue;
+    if (json_object_object_get_ex(e, "labelTexts", &labels) && json_object_object_get_ex(e, "frames", &count)) {
+      first = json_object_get_int(json_object_array_get_idx(labels, 0));
+      step = json_object_get_int(json_object_array_get_idx(labels, 1));
+      frames = json_object_get_int(count);
+    }
+    for (size_t k = 0; json_object_object_get_ex(e, "frameTexts", &others) && k < json_object_array_length(others); ++k) {
+      json_object* pair = json_object_array_get_idx(others, k);
+      renamed[json_object_get_int(json_object_array_get_idx(pair, 0))] = json_object_get_int(json_object_array_get_idx(pair, 1));
+    }
+  }
+  json_object_put(root);
+  std::map<int32_t, std::string> texts;
+  std::ifstream in(test_paths::Source("data/LOC_EN.txt"));
+  for (std::string line; std::getline(in, line);) {
+    const size_t eq = line.find(" = \"");
+    if (eq != std::string::npos && std::isdigit(static_cast<unsigned char>(line[0])))
+      texts[std::atoi(line.c_str())] = line.substr(eq + 4, line.rfind('"') - eq - 4);
+  }
+  for (int32_t f = 0; f < frames; ++f) names.push_back(texts[renamed.count(f) ? renamed[f] : first + f * step]);
+  return names;
+}
+
+// Every item of the game's sheet finds its picture in the word table: none falls back to its
+// initials (a new item's name needs a word there, or its own).
+TEST(KvdgenFamilies, EveryItemOfTheGamesSheetHasAPicture) {
+  const std::vector<std::string> names = GameItemNames();
+  ASSERT_GE(names.size(), 119u) << "the item sheet's names from data/sprites.json and data/LOC_EN.txt";
+  std::string fallbacks;
+  for (size_t f = 0; f < names.size(); ++f) {
+    if (kvdgen::LookOfItem(names[f]).pictogram == kvdgen::Pictogram::Initials)
+      fallbacks += " " + std::to_string(f) + " \"" + names[f] + "\"";
+  }
+  EXPECT_EQ(fallbacks, "") << "items shown by their initials:" << fallbacks;
 }
 
 // The opaque pixels of rows [top, bottom) of one frame.

@@ -142,6 +142,15 @@ class KvdgenRun : public ::testing::Test {
   std::string Read(const std::string& name) {
     return test_files::ReadFile(dir + "/" + name);
   }
+  // A picture the run wrote, as RGBA rows (empty when it does not decode).
+  std::vector<uint8_t> Decoded(const std::string& name, int* w, int* h) {
+    const std::string bytes = Read(name);
+    uint8_t* pixels = PNG_DecodeOwned(reinterpret_cast<const uint8_t*>(bytes.data()), uint32_t(bytes.size()), w, h, false);
+    if (pixels == nullptr) return {};
+    std::vector<uint8_t> out(pixels, pixels + size_t(*w) * size_t(*h) * 4);
+    KV_FREE(pixels);
+    return out;
+  }
   int CornerAlpha(const std::string& name) {
     std::string bytes = Read(name);
     int w = -1, h = -1;
@@ -204,15 +213,10 @@ TEST_F(KvdgenRun, AWhiteSlotIsPlainOpaqueWhite) {
   Write("data/sprites.json", R"({"sprites": [{"index": 0, "name": "spr_block", "width": 4, "height": 3, "frames": 2, "white": true}]})");
   std::string error;
   ASSERT_TRUE(kvdgen::Generate(options, &error)) << error;
-  const std::string bytes = Read("out/sprites/0000.png");
   int w = -1, h = -1;
-  uint8_t* pixels = PNG_DecodeOwned(reinterpret_cast<const uint8_t*>(bytes.data()), uint32_t(bytes.size()), &w, &h, false);
-  ASSERT_NE(pixels, nullptr);
-  ASSERT_EQ(w * h, 8 * 3);
-  size_t notWhite = 0;
-  for (int i = 0; i < w * h * 4; ++i) notWhite += pixels[i] != 255 ? 1 : 0;
-  KV_FREE(pixels);
-  EXPECT_EQ(notWhite, 0u) << "no frame number, no edge";
+  const std::vector<uint8_t> pixels = Decoded("out/sprites/0000.png", &w, &h);
+  ASSERT_EQ(pixels.size(), size_t(8 * 3 * 4));
+  EXPECT_EQ(size_t(std::count(pixels.begin(), pixels.end(), uint8_t(255))), pixels.size()) << "no frame number, no edge";
 }
 
 TEST_F(KvdgenRun, WritesTheSpriteManifestThatTheBuilderPacks) {
@@ -278,6 +282,22 @@ TEST_F(KvdgenRun, ListsEachSlotsAndTileSetsFamilyAndGivesBoxSlotsTheirWholeFrame
   EXPECT_EQ(prompt.bboxBottom, 11);
 }
 
+// An item sheet names its frames by the English texts, and a frame the game shows under another
+// text is drawn as that text's item.
+TEST_F(KvdgenRun, AnItemSheetsFramesAreDrawnAsTheItemsTheirTextsName) {
+  Write("data/LOC_EN.txt", "12 = \"Bread\"\n13 = \"Frost Gem\"\n20 = \"Copper Ring\"\n");
+  Write("data/sprites.json", R"({"sprites": [{"index": 0, "frames": 2, "picture": "items", "rarities": "01",
+      "labelTexts": [12, 1], "frameTexts": [[1, 20]]}]})");
+  std::string error;
+  ASSERT_TRUE(kvdgen::Generate(options, &error)) << error;
+  int w = -1, h = -1;
+  const std::vector<uint8_t> made = Decoded("out/sprites/0000.png", &w, &h);
+  kvdgen::SpriteSlot named;
+  named.picture = "items", named.rarities = "01", named.frames = 2;
+  named.frameLabels = {"Bread", "Copper Ring"};
+  EXPECT_EQ(made, kvdgen::DrawSpriteStrip(named).rgba) << "frame 0 the bread, frame 1 the ring its own text names";
+}
+
 TEST_F(KvdgenRun, BadManifestsNameTheFileAndEntry) {
   const std::pair<const char*, const char*> cases[] = {
       {R"({"sprites": [{"index": 0, "picture": "sparkle"}]})", "sprites[0].picture: no family \"sparkle\""},
@@ -286,6 +306,9 @@ TEST_F(KvdgenRun, BadManifestsNameTheFileAndEntry) {
       {R"({"sprites": [{"index": 0, "width": -3}]})", "sprites[0]: the size must be 1..4096 a side"},
       {R"({"sprites": [{"index": 0, "colour": 1}]})", "sprites[0]: unknown key \"colour\""},
       {R"({"sprite": []})", "unknown key \"sprite\""},
+      {R"({"sprites": [{"index": 0, "frameTexts": [[0, 12]]}]})", "sprites[0].frameTexts: expected [[frame, text id], ...]"},
+      {R"({"sprites": [{"index": 0, "frames": 2, "labelTexts": [12, 1], "frameTexts": [[2, 12]]}]})",
+       "sprites[0].frameTexts: frame 2 is past the strip"},
   };
   for (const auto& [text, expected] : cases) {
     Write("data/sprites.json", text);
