@@ -87,7 +87,7 @@ TEST_F(FinaleToTheCredits, GreedFallsTheGateOpensAndTheLastWordsFadeIntoTheCredi
   // The full credits on the fixed clock: a page of names, then the thank-you screen.
   player.Screen("the credits");
   EXPECT_EQ(CreditsField("full_credits"), 1) << "the full credits";
-  ASSERT_TRUE(player.Until("a page of names", [&] { return player.Sees("Credit Name"); }, 60 * 40));
+  ASSERT_TRUE(player.Until("a page of names", [&] { return player.Sees("Maren Holloway"); }, 60 * 40));
   const playthrough::Picture page = player.Keep("the_credits_begin");
   EXPECT_GT(page.Colours(0, 0, 479, 269), 2u) << "the heading and the rows on black";
   player.Screen("the thank-you screen");
