@@ -26,6 +26,10 @@ constexpr int32_t kStaminaCap = 10;
 // hidden far enough for its five rows of 16-pixel dice and 7-pixel gaps, down to the stamina row's
 // 16-pixel stat button, to leave no row of it on the screen's top.
 constexpr double kStatsShownY = 2, kStatsHiddenY = -114;
+// The draft's tray: its six places from x 198, one die step apart, on the stats panel's fifth row
+// (the stamina row's, 14 + 4 x 23), whose value stands 7 rows above it as each stat's value stands
+// above its nest row; a row higher, the dice's cells would cover the value's last row of pixels.
+constexpr int32_t kTrayX = 198, kTrayY = 106;
 
 using assets::kObjBattle, assets::kObjBattleOverlay, assets::kObjBg, assets::kObjControl, assets::kObjDialog,
       assets::kObjDie, assets::kObjFxController, assets::kObjGreedPointer, assets::kObjHearts,

@@ -61,8 +61,6 @@ using namespace battle;
 namespace {
 
 constexpr int32_t kDice = 6;
-constexpr int32_t kTrayX = 198;
-constexpr int32_t kTrayY = 105;
 using namespace assets;
 constexpr int32_t kLockAbility = 9;
 constexpr int32_t kPinkAbility = 3;

@@ -33,7 +33,6 @@ KV_GLOBAL(g_cc_white);
 KV_GLOBAL(in_building);
 KV_GLOBAL(g_inv_max_size);
 KV_GLOBAL(g_inv_xstep);
-KV_GLOBAL(g_items_);
 KV_GLOBAL(g_data);
 KV_GLOBAL(g_current_building);
 KV_GLOBAL(g_building_level);
@@ -51,7 +50,6 @@ KV_FUNCTION(draw_set_halign);
 KV_FUNCTION(draw_text);
 KV_FUNCTION(string_width);
 KV_FUNCTION(string);
-KV_FUNCTION(ds_map_find_value);
 
 KV_DECLARE_SCRIPT(draw_speech_bubble);
 KV_DECLARE_SCRIPT(draw_tooltip);
@@ -141,8 +139,7 @@ void DrawBuildingLevel(ksl::Context& ksl) {
   ksl.Call(f_draw_set_colour, g[v_g_cc_white].Get());
   const double x = 207 + (g[v_g_inv_max_size][0].Get() * g[v_g_inv_xstep].Get()).Real() + 48;
   const double y = 218 - ksl.self[v_level_buff_time].Get().Real();
-  const Value coins = ksl.Call(f_ds_map_find_value, g[v_g_items_].Get(), "coins");
-  const Value frame = items::At(g[v_g_data].Get(), coins.Int(), 2);
+  const Value frame = items::At(g[v_g_data].Get(), items::kCoinsId, items::kItemFrame);
   ksl::DrawSprite(ksl, kSprItems, frame.Real(), x - 20, y - 6);
   const Value level = g[v_g_building_level][g[v_g_current_building].Get().Int()].Get();
   ksl.Call(f_draw_text, x, y, ksl.Call(f_string, level) + Value(" lvl"));

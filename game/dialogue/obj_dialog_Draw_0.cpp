@@ -58,6 +58,7 @@ KV_FUNCTION(camera_get_view_y);
 KV_FUNCTION(draw_sprite_stretched_ext);
 KV_FUNCTION(draw_set_alpha);
 KV_FUNCTION(string_width);
+KV_FUNCTION(sprite_get_xoffset);
 
 KV_DECLARE_SCRIPT(draw_rect_ext);
 KV_DECLARE_SCRIPT(draw_nameplate);
@@ -80,6 +81,9 @@ constexpr int32_t kGrey = 153 + 153 * 256 + 153 * 65536;
 constexpr int32_t kActionAuto = 9;
 constexpr int32_t kActionSkip = 12;
 constexpr double kSkipPromptY = 20;
+// The auto-advance indicator steps down under a shown skip prompt, as far again as the prompt
+// stands below its layout's place (14), so that it clears the prompt's panel as the layout keeps it.
+constexpr double kAutoUnderSkip = 28, kAutoUnderPadSkip = kAutoUnderSkip + (kSkipPromptY - 14);
 constexpr int32_t kTextSkip = 100;
 constexpr int32_t kTextAuto = 5811;
 constexpr int32_t kPlateFont = 5;
@@ -224,10 +228,11 @@ void SkipPrompt(ksl::Context& ksl, const DialogFrame& f) {
   if (s[v_gp_skip_toggle].Get().Truth()) {
     ksl.Call(ksl_Script_font_set, kPlateFont);
     ksl::DrawSetHAlign(kAlignRight);
-    // The label slides 4 pixels out to the left of the prompt's frame, from its edge (x - 2) on,
-    // never over it.
+    // The label slides 4 pixels out to the left of the prompt's frame (the skip icon, which
+    // stands out left of the prompt), its outline a pixel short of its left edge at most, never over it.
     const double o = 4 - std::max(0.0, std::floor(offset.Real()) - 2);
-    ksl.Call(ksl_Script_draw_text_outline, x - 7 + o, y + 4, kBlack, kWhite, ksl.Call(ksl_Script_gtxt, kTextSkip));
+    const double frameLeft = x - ksl.Call(f_sprite_get_xoffset, kSprSkipFrame).Real();
+    ksl.Call(ksl_Script_draw_text_outline, frameLeft - 6 + o, y + 4, kBlack, kWhite, ksl.Call(ksl_Script_gtxt, kTextSkip));
     ksl::DrawSetHAlign(kAlignLeft);
   }
   ksl.Call(f_draw_set_alpha, 1);
@@ -245,13 +250,15 @@ void AutoIndicator(ksl::Context& ksl, const DialogFrame& f) {
   const Value label = ksl.Call(ksl_Script_gtxt, kTextAuto);
   s[v_auto_yshift_dest] = 0;
   if (buttons::GamepadMode(ksl)) {
-    if (s[v_gp_skip_a].Get() > Value(0.5)) s[v_auto_yshift_dest] = 28;
+    // Under the prompt for as long as any of it shows: back up at half its fade, the label
+    // crossed the fading panel.
+    if (s[v_gp_skip_a].Get() > Value(0)) s[v_auto_yshift_dest] = kAutoUnderPadSkip;
   } else {
     bool dimmed = false;
     ksl.With(kObjBtn, [&] {
       if (ksl.self[v_type].Get() == Value(kBtnSkip) && ksl.self[v_gp_dim_a].Get() > Value(0)) dimmed = true;
     });
-    if (dimmed) s[v_auto_yshift_dest] = 28;
+    if (dimmed) s[v_auto_yshift_dest] = kAutoUnderSkip;
   }
   s[v_auto_yshift] += (s[v_auto_yshift_dest].Get() - s[v_auto_yshift].Get()) * Value(0.5);
   const double x = 460 + f.viewX;

@@ -49,8 +49,6 @@ using enemies::Stat;
 namespace {
 
 constexpr int32_t kTrayPositions = 6;
-constexpr int32_t kTrayX = 198;
-constexpr int32_t kTrayY = 105;
 constexpr double kNoDie = -10000000000.0;
 constexpr int32_t kPenalty = -100;
 constexpr int32_t kGemOfYellowDice = 7;  // the hero's gem that costs a yellow die 100

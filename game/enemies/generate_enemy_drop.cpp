@@ -41,7 +41,6 @@ namespace {
 constexpr int32_t kLoot = 0;
 constexpr int32_t kPearl = 107;
 constexpr int32_t kGeode = 109;
-constexpr int32_t kCoins = 73;
 constexpr int32_t kAmsidian = 72;
 constexpr int32_t kGemKind = 1;
 constexpr int32_t kStoryKind = -3;
@@ -61,7 +60,7 @@ class Loot {
     ++count_;
   }
   void Coins(const Value& amount) {
-    ksl_.Call(ksl_Script_inv_push, kLoot, kCoins, amount);
+    ksl_.Call(ksl_Script_inv_push, kLoot, items::kCoinsId, amount);
     ++count_;
   }
   // A random item of the kind and the rarity; none when the rarity is undefined.

@@ -30,6 +30,9 @@ constexpr int32_t kContainerCount = 10;
 constexpr int32_t kSpareSlots = 6;  // every container has this many slots past its nominal size
 using assets::kObjInvBtn;
 constexpr int32_t kArmourId = 143;
+// The coins: the item row every loot list pushes gold as. The item map is keyed by the items'
+// localised names, so the row is named by number.
+constexpr int32_t kCoinsId = 73;
 constexpr int32_t kTorchId = 95;
 // The key a locked door's enemy carries: one of its own in each of zones 0-2, the deep key in 3-5.
 constexpr int32_t kDeepKeyId = 110;

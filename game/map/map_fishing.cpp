@@ -1,6 +1,7 @@
 // Fishing at the spot of the hero's room, once the fishing button has started it: near the end
 // the catch is shown over the hero figure, and at the end the spot yields either a fight against
 // a spearman hidden in the room (his gold goes to the spoils) or an item offered for trade.
+#include "game/items/ItemRecord.h"
 #include "game/map/MapStep.h"
 #include "game/map/tiles/MapTiles.h"
 #include "game/setup/ObjectIndices.h"
@@ -53,7 +54,6 @@ namespace {
 constexpr int32_t kSpot = 18, kHeroFigure = 33, kEnemy = 30;
 using namespace assets;
 constexpr int32_t kLoot = 1;
-constexpr int32_t kGold = 73;
 constexpr int32_t kFishItem = 14, kOtherItem = 108;
 constexpr int32_t kCaughtText = 930;
 constexpr int32_t kCaughtSound = 115;
@@ -67,7 +67,7 @@ void FightTheSpearman(ksl::Context& ksl, const Value& spot) {
   if (!map_tiles::Found(enemy)) return;
   FieldOf(enemy, v_visible) = false;
   ksl.Call(ksl_Script_activate_cell, room);
-  ksl.Call(ksl_Script_inv_push, kLoot, kGold, ksl.Call(ksl_Script_get_gold_ammount_by_enemy, FieldOf(enemy, v_name).Get()));
+  ksl.Call(ksl_Script_inv_push, kLoot, items::kCoinsId, ksl.Call(ksl_Script_get_gold_ammount_by_enemy, FieldOf(enemy, v_name).Get()));
   ksl.Call(ksl_Script_tooltip_clear);
 }
 

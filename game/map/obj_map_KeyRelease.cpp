@@ -2,6 +2,7 @@
 // debug switch is on and left out of release builds. Keypad 0 starts the boss fight against
 // kohler with 50 coins in hand; 4, 5 and 6 choose the enemy of every later battle and show its
 // banner for three seconds.
+#include "game/items/ItemRecord.h"
 #include "runtime/Files/Code/KSL.h"
 
 #ifndef KV_DEVELOPMENT_KEYS
@@ -43,7 +44,7 @@ KV_OBJECT_EVENT(obj_map, KeyRelease, 96) {
   ksl.global[v_boss_transition] = true;
   ksl.global[v_g_word_on_a_wall] = "";
   ksl.global[v_g_character_name][1] = "kohler";
-  ksl.Call(ksl_Script_inv_push, kCoinsContainer, "coins", 50);
+  ksl.Call(ksl_Script_inv_push, kCoinsContainer, items::kCoinsId, 50);
   ksl.Call(ksl_Script_start_boss_battle);
 }
 

@@ -1,8 +1,8 @@
 // obj_credits, Create: the scene's mode (full credits after the finale, short ones from the menu),
 // the credits pages, the panel and subtitle timelines that drive the roll, the skip button of the
 // full credits, the journal's completion line, the star field and every counter's start.
-#include <cstdio>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 
 #include "game/scenes/Credits.h"
@@ -56,14 +56,28 @@ constexpr int32_t kTextCompletion = 5816;
 constexpr int32_t kJournalEntries = 29;
 constexpr int32_t kStars = 80;
 
-// The credited names: placeholders, three of them credited twice.
-Value Name(int32_t n) {
-  static const int32_t kOrder[39] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 1,  11, 12, 13, 14, 15, 2,  16, 17, 18,
-                                     3,  19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36};
-  char text[24];
-  std::snprintf(text, sizeof text, "Credit Name %02d", kOrder[n]);
-  return Value(text);
-}
+// The credited people and teams, in the order of the pages' name rows: the designer tests too,
+// the programmer records sound, the artist builds the tools (credited twice each); the thanks go
+// to the projects whose libraries and fonts ship in the game.
+constexpr const char* kNames[] = {
+    // the game, production, music and voices
+    "Maren Holloway", "Tobias Feld", "Ines Varga", "Kofi Mensah", "Della Ruiz", "Oskar Lindqvist", "Priya Natarajan",
+    "Lotte Vermeer", "Hugo Castell", "Yuna Sato", "Bram de Wit", "Celine Aubert", "Rafael Montoya", "Greta Haas",
+    "Jonah Whitlock", "Mila Kowalczyk",
+    // the music engine
+    "Anders Bakke", "Sofia Reyes", "Dario Conti", "Hana Novak",
+    // special thanks
+    "SDL developers", "FreeType Project", "zlib authors", "libpng authors", "libjpeg-turbo", "giflib authors",
+    "bzip2 authors", "libzip authors", "Xiph.Org", "Box2D authors", "OpenSSL Project", "curl project", "FFmpeg team",
+    "json-c authors", "Misaki font", "DejaVu fonts",
+};
+constexpr int32_t kNameRows = 39;
+// Name row n credits name kOrder[n] (from 1).
+constexpr int32_t kOrder[kNameRows] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 1,  11, 12, 13, 14, 15, 2,  16, 17, 18,
+                                       3,  19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36};
+static_assert(std::size(kNames) == 36);
+
+Value Name(int32_t n) { return Value(kNames[kOrder[n] - 1]); }
 
 // The rows of one page, its localised texts looked up now.
 struct PageBuilder {

@@ -28,7 +28,7 @@ void WindowSetCaption(const char* text);
 bool DrawRecording();
 void RecordText(const char* call, const char* text, double left, double top, double right, double bottom);
 // A panel (a framed box that texts sit in) drawn by compiled code, for the same recorder: a boxed
-// record without a text.
+// record without a text, at the draw alpha in force.
 void RecordPanel(const char* call, double left, double top, double right, double bottom);
 // The texts drawn from here until it is turned off float over the scene as effects (a damage
 // word, a rising number): the recorder marks them so, for a check that reads them apart from

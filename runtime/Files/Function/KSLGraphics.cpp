@@ -3,6 +3,7 @@
 
 #include "runtime/Files/Function/FunctionGraphics.h"
 #include "runtime/Files/Graphics/DrawRecorder.h"
+#include "runtime/Files/Graphics_API/DrawState.h"
 #include "runtime/Files/Object/Instance.h"
 
 namespace {
@@ -39,8 +40,10 @@ bool ksl::DrawRecording() { return g_DrawRecordSink != nullptr; }
 
 namespace {
 
-void RecordBox(const char* call, const char* text, double left, double top, double right, double bottom) {
+void RecordBox(const char* call, const char* text, double left, double top, double right, double bottom,
+               float alpha = 1) {
   DrawRecord record;
+  record.alpha = alpha;
   record.call = call;
   record.x = float(left);
   record.y = float(top);
@@ -62,5 +65,6 @@ void ksl::RecordText(const char* call, const char* text, double left, double top
 void ksl::DrawFloating(bool on) { g_DrawRecordFloating = on; }
 
 void ksl::RecordPanel(const char* call, double left, double top, double right, double bottom) {
-  if (g_DrawRecordSink != nullptr) RecordBox(call, nullptr, left, top, right, bottom);
+  // A panel is drawn at the draw alpha in force: one drawn clear (a prompt faded out) is not seen.
+  if (g_DrawRecordSink != nullptr) RecordBox(call, nullptr, left, top, right, bottom, Draw_GetAlpha());
 }

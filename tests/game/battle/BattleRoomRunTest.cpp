@@ -93,7 +93,7 @@ TEST(BattleRoomRun, ADraftRolledInTheBattleRoomPutsSixDiceWithTheirSpritesOnTheT
   for (size_t i = 0; i < dice.size(); ++i) {
     CInstance* die = dice[i];
     EXPECT_EQ(run.Variable(die, "x").Real(), 198 + 17 * double(i));
-    EXPECT_EQ(run.Variable(die, "y").Real(), 105);
+    EXPECT_EQ(run.Variable(die, "y").Real(), 106) << "the stats panel's fifth row";
     const double colour = run.Variable(die, "color").Real();
     EXPECT_GE(colour, last);
     last = colour;

@@ -63,7 +63,7 @@ TEST_F(DiceRoll, TheBagTheDrawsAndTheForcedFirstColour) {
     EXPECT_EQ(Colours(dice), c.colours) << c.what;
     for (int32_t i = 0; i < 6; ++i) {
       EXPECT_EQ(F(dice[i], "x"), 198 + 17 * i) << c.what;
-      EXPECT_EQ(F(dice[i], "y"), 105) << c.what;
+      EXPECT_EQ(F(dice[i], "y"), 106) << c.what;
       EXPECT_EQ(F(dice[i], "value"), i + 1) << c.what;
       EXPECT_EQ(F(dice[i], "spawn_delay"), 2 * i) << c.what;
       EXPECT_EQ(F(dice[i], "nest"), -1) << c.what;

@@ -170,5 +170,31 @@ TEST_F(Overlays, TheShutterStripsOverlapOnEveryRowAtTheCurvesOneAndLeaveTheMiddl
   EXPECT_TRUE(run->ScriptErrors().empty());
 }
 
+TEST_F(Overlays, TheBuildingLevelLineShowsTheCoinsIconBesideTheLevel) {
+  CallScript(ksl_Script_game_start, {true});
+  run->EnterRoom(controller::kRoomTown);
+  SetGlobal("in_building", true);
+  SetGlobal("g_current_building", 0);
+  // The coins' icon frame of the item table: the item map is keyed by the items' shown names, so
+  // a lookup by another key found no row and drew the first item's icon.
+  const ksl::Value coins = ArrayAt(ArrayAt(CallBuiltin("variable_global_get", {"g_data"}), 73), 2);
+  const ksl::Value first = ArrayAt(ArrayAt(CallBuiltin("variable_global_get", {"g_data"}), 0), 2);
+  ASSERT_NE(coins.Real(), first.Real());
+  Mark();
+  const RecordedDraw* level = nullptr;
+  const RecordedDraw* icon = nullptr;
+  const std::vector<RecordedDraw> draws = DrawOnce();
+  for (const RecordedDraw& d : draws) {
+    if (d.text == "1 lvl") level = &d;
+    if (d.record.sprite == assets::kSprItems) icon = &d;
+  }
+  ASSERT_NE(level, nullptr) << "the level line";
+  ASSERT_NE(icon, nullptr) << "its coin";
+  EXPECT_EQ(icon->record.frame, coins.Int());
+  EXPECT_FLOAT_EQ(icon->record.x, level->record.x - 20);
+  EXPECT_FLOAT_EQ(icon->record.y, level->record.y - 6);
+  EXPECT_TRUE(run->ScriptErrors().empty());
+}
+
 }  // namespace
 }  // namespace game_test

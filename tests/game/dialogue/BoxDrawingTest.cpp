@@ -169,10 +169,11 @@ TEST_F(DialogueDrawing, ThePadsSkipPromptAndTheAutoIndicatorStandTopRight) {
   const std::vector<std::string> labels = Logged({"draw_text_outline"});
   EXPECT_EQ(std::count_if(labels.begin(), labels.end(), [](const std::string& l) { return l.ends_with(",\"Skip\")"); }), 1)
       << testing::PrintToString(labels);
-  // The prompt more than half shown pushes the indicator down towards 28.
+  // The prompt more than half shown pushes the indicator down under its panel: 28 below the
+  // layout's place of the prompt, which stands 6 lower, under the battle's name plate.
   SetField(box, "gp_skip_a", 1);
   run->Frames(10);
-  EXPECT_NEAR(Field(box, "auto_yshift").Real(), 28, 0.1);
+  EXPECT_NEAR(Field(box, "auto_yshift").Real(), 34, 0.1);
 }
 
 TEST_F(DialogueDrawing, APortraitEntersIn34FramesLeavesIn14AndFocusTakes20And25) {

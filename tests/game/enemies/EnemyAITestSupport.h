@@ -50,7 +50,7 @@ class EnemyAIRun : public battle_test::DiceRun {
   Value TrayDie(int32_t position, int32_t colour, int32_t value) {
     const Value die = Die(battle::kHero, colour, value);
     SetField(die, "x", 198 + 17 * position);
-    SetField(die, "y", 105);
+    SetField(die, "y", 106);
     SetField(die, "nest", -1);
     return die;
   }

@@ -75,7 +75,7 @@ TEST_F(EnemyPick, TheTakenDieFliesFromTheTrayToItsPlaceInTheNest) {
   EXPECT_EQ(F(die, "alignment"), kEnemy);
   EXPECT_DOUBLE_EQ(F(die, "AI_anim"), 0.1);
   EXPECT_EQ(F(die, "start_x"), 198 + 34);
-  EXPECT_EQ(F(die, "start_y"), 105);
+  EXPECT_EQ(F(die, "start_y"), 106);
   EXPECT_EQ(F(die, "target_x"), F(die, "xnest"));
   EXPECT_EQ(F(die, "target_y"), F(die, "ynest"));
   EXPECT_EQ(F(die, "draft_order"), 3);

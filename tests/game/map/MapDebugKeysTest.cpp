@@ -185,7 +185,8 @@ TEST_F(MapDebugKeys, KeypadZeroStartsTheBossTestAgainstKohler) {
   if (!kDevelopmentBuild) GTEST_SKIP() << "a release build has no development keys";
   run->SetGlobal("g_word_on_a_wall", "dig");
   Tap(kNumpad0);
-  EXPECT_EQ(Logged({"inv_push", "start_boss_battle"}), (Strings{"inv_push(1,\"coins\",50)", "start_boss_battle()"}));
+  // 50 coins into the spoils: the coins' item row (the item map knows the items by their shown names).
+  EXPECT_EQ(Logged({"inv_push", "start_boss_battle"}), (Strings{"inv_push(1,73,50)", "start_boss_battle()"}));
   EXPECT_TRUE(run->Global("boss_transition").Truth());
   EXPECT_EQ(run->Global("g_word_on_a_wall").Text(), std::string());
   EXPECT_EQ(game_test::ArrayAt(run->Global("g_character_name"), 1).Text(), std::string("kohler"));

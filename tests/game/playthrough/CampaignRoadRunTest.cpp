@@ -7,6 +7,7 @@
 // same rooms and words, the same state and save.
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/Files/Base/Random.h"
@@ -31,6 +32,36 @@ struct RunState {
 
 class CampaignRoadRun : public CampaignRoad {
  protected:
+  // Each move of a fight, once the stats panel rests with the draft on its tray: the stamina
+  // row's value stands over the tray's dice as each stat's value stands over its nest row, the
+  // same rows above the dice's cells (a row less, and a die's cell covered the value's last row of
+  // pixels: the hero's 0 read as an A).
+  bool FightMove() override {
+    game_test::GameRun& game = *fighter.run;
+    if (game.Global("g_stats_section_y").Real() == battle::kStatsShownY) {
+      std::vector<double> values;  // the tops of the hero's five values, ATK to STA
+      for (const game_test::RecordedDraw& d : game.DrawsOfFrame(game.FrameCount())) {
+        if (std::string_view(d.record.call) == "draw_text" && d.record.x == kHeroValueX && d.record.boxed) {
+          values.push_back(d.record.top);
+        }
+      }
+      std::vector<double> tray;
+      for (CInstance* die : game.Instances(battle::kObjDie)) {
+        if (game.Variable(die, "from_draft").Truth() && game.Variable(die, "nest").Real() == -1 &&
+            !game.Variable(die, "dragged").Truth() && game.Variable(die, "visible").Truth()) {
+          tray.push_back(game.Variable(die, "y").Real());
+        }
+      }
+      if (values.size() == 5 && !tray.empty()) {
+        const double above = game.Global("g_die_row_ystart").Real() - values[0];  // ATK's value over its nest row
+        for (const double y : tray) EXPECT_EQ(y - values[4], above) << "a tray die under the stamina value";
+        ++trayChecks;
+      }
+    }
+    return CampaignRoad::FightMove();
+  }
+  static constexpr double kHeroValueX = 188 + 25;
+  int32_t trayChecks = 0;
   RunState State() const {
     RunState s{.gold = run->Global("g_gold").Real(),
                .progression = run->Global("g_quest_progression").Real(),
@@ -88,6 +119,7 @@ TEST_F(CampaignRoadRun, TheFirstQuestIsPlayedToItsBossHomeTheSaveLoadsTheSameTow
   ASSERT_TRUE(WalkTheFloors("the run's summary", [&] { return run->Room() == kRoomRunEnd; }));
   EXPECT_GE(walked.won, 1) << "the boss of the floor at least";
   EXPECT_EQ(walked.won, walked.fights) << "no fight lost";
+  EXPECT_GT(trayChecks, 0) << "a draft seen on the tray under the stamina row";
   EXPECT_EQ(walked.spoils, walked.won);
   // The first quest's floors hold a shop, a trader and a locked door on the hero's way.
   EXPECT_TRUE(walked.met.count(kStructureShop)) << "a shop met";

@@ -20,7 +20,7 @@
 namespace playthrough {
 
 enum class Device { kPad, kKeyboard };
-enum class Act { kUp, kDown, kLeft, kRight, kConfirm, kBack, kStart, kTop };
+enum class Act { kUp, kDown, kLeft, kRight, kConfirm, kBack, kStart, kTop, kView };
 
 // The pad's buttons and the keys bound to the same actions (virtual-key codes).
 struct Binding {
@@ -36,6 +36,7 @@ inline Binding BindingOf(Act act) {
     case Act::kBack: return {0x8002, 'X'};
     case Act::kStart: return {0x800A, 0x0D};
     case Act::kTop: return {0x8004, 'V'};
+    case Act::kView: return {0x8009, 0x08};
   }
   return {0, 0};
 }

@@ -11,10 +11,12 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/game/harness/FightReading.h"
 #include "tests/game/harness/ProgressReading.h"
+#include "tests/game/harness/TextOverlap.h"
 #include "tests/game/playthrough/CampaignRoad.h"
 #include "tests/game/playthrough/CursorPlayer.h"
 
@@ -60,6 +62,20 @@ class CursorRoad : public CampaignRoad {
       }
     }
     return false;
+  }
+  // The last frame drew a text whose words, as a player reads them, hold `part`.
+  bool SeesWords(std::string_view part) const {
+    for (const game_test::RecordedDraw& d : player->LastFrameDraws()) {
+      if (TextWords(d.text).find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+  std::string DrawnWords() const {
+    std::string all;
+    for (const game_test::RecordedDraw& d : player->LastFrameDraws()) {
+      if (!d.text.empty()) all += "\n  \"" + TextWords(d.text) + "\"";
+    }
+    return all;
   }
   std::string Pressed() const {
     std::string all;
@@ -175,6 +191,23 @@ class CursorRoad : public CampaignRoad {
 
   // --- The road ---
   void PlayToTheTown(Device device) {
+    PlayToTheOpeningStory(device);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(ReadUntil("the story's end", [&] { return Conversation(*run) == -1; }));
+    player->Screen("the fade into the lesson");
+    ASSERT_TRUE(player->Until("the lesson", [&] { return game_test::screen::TutorialStage(*run) == 2; }, 700));
+
+    fighter.run = std::move(run);
+    PlayTheLesson();
+    ASSERT_FALSE(HasFatalFailure());
+    PlayTheTutorialFight();
+    ASSERT_FALSE(HasFatalFailure());
+    run = std::move(fighter.run);
+    TakeTheLessonsSpoils();
+  }
+
+  // From the start to the tutorial fight's opening story, open.
+  void PlayToTheOpeningStory(Device device) {
     StartWith(device);
     ASSERT_FALSE(HasFatalFailure());
     player->Screen("title");
@@ -208,17 +241,6 @@ class CursorRoad : public CampaignRoad {
     ASSERT_TRUE(player->UntilRoom(kRoomBattle, 240));
     ASSERT_TRUE(player->Until("the opening story", [&] { return Conversation(*run) == 0; }, 400));
     player->Keep("opening_story");
-    ASSERT_TRUE(ReadUntil("the story's end", [&] { return Conversation(*run) == -1; }));
-    player->Screen("the fade into the lesson");
-    ASSERT_TRUE(player->Until("the lesson", [&] { return game_test::screen::TutorialStage(*run) == 2; }, 700));
-
-    fighter.run = std::move(run);
-    PlayTheLesson();
-    ASSERT_FALSE(HasFatalFailure());
-    PlayTheTutorialFight();
-    ASSERT_FALSE(HasFatalFailure());
-    run = std::move(fighter.run);
-    TakeTheLessonsSpoils();
   }
 
   void PlayTheLesson() {
@@ -337,6 +359,11 @@ class CursorRoad : public CampaignRoad {
     ASSERT_TRUE(player->Until("the floor", [&] { return FloorBuilt(); }, 900));
     player->Wait(90);
     player->Keep("floor_1");
+    // The floor's hint names the keys that move the cross: on the keyboard the arrows.
+    if (cursor->Using() == Device::kKeyboard) {
+      EXPECT_TRUE(SeesWords("[Arrows] move")) << "the map's hint, drawn: " << DrawnWords();
+      EXPECT_FALSE(SeesWords("[No key]") || SeesWords("[(?)]")) << DrawnWords();
+    }
     const Cell hero = HeroCell();
     CInstance* next = nullptr;
     for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {

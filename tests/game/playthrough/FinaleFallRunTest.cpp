@@ -87,7 +87,18 @@ TEST_F(FinaleToTheCredits, GreedFallsTheGateOpensAndTheLastWordsFadeIntoTheCredi
   // The full credits on the fixed clock: a page of names, then the thank-you screen.
   player.Screen("the credits");
   EXPECT_EQ(CreditsField("full_credits"), 1) << "the full credits";
-  ASSERT_TRUE(player.Until("a page of names", [&] { return player.Sees("Credit Name"); }, 60 * 40));
+  ASSERT_TRUE(player.Until("a page of names", [&] { return player.Sees("Maren Holloway"); }, 60 * 40));
+  // Its rows fade in one after another under its heading: the page is looked at once its last
+  // name shows whole.
+  ASSERT_TRUE(player.Until("the page's last name shown whole", [&] {
+    for (const game_test::RecordedDraw& d : run->DrawsOfFrame(run->FrameCount())) {
+      if (d.text == "Kofi Mensah" && d.record.alpha > 0.99f) return true;
+    }
+    return false;
+  }, 20 * kSeconds));
+  for (const char* credit : {"Design", "Programming", "Tobias Feld", "Ines Varga", "Kofi Mensah"}) {
+    EXPECT_TRUE(player.Sees(credit)) << credit;
+  }
   const playthrough::Picture page = player.Keep("the_credits_begin");
   EXPECT_GT(page.Colours(0, 0, 479, 269), 2u) << "the heading and the rows on black";
   player.Screen("the thank-you screen");

@@ -4,6 +4,8 @@
 // first floor of the last quest.
 #pragma once
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "tests/game/playthrough/CampaignRoad.h"
 #include "tests/game/playthrough/LastChapterHero.h"
 #include "tests/game/town/TownTestSupport.h"
+#include "tests/support/TestPng.h"
 
 namespace playthrough {
 
@@ -63,6 +66,29 @@ class FinaleRoad : public CampaignRoad {
     run.reset();
   }
 
+  // The game's own screenshot of the frame (`screen_save`, as its store's screenshot button and
+  // its screenshot key take it) is opaque and shows the colours the window shows: the corrupted
+  // town's veil takes the frame's alpha out.
+  void ExpectTheGamesScreenshotAsShown(const Picture& shown) {
+    game_test::CallBuiltin("screen_save", {"screenshot_of_the_town.png"});
+    int width = 0, height = 0;
+    const std::vector<uint8_t> shot = test_png::Read(SaveArea() / "screenshot_of_the_town.png", &width, &height);
+    ASSERT_GT(width, 0) << "no screenshot written";
+    ASSERT_EQ(width * shown.height, height * shown.width) << "the view's shape";
+    size_t seeThrough = 0, other = 0;
+    for (int y = 0; y < shown.height; y += 9) {
+      for (int x = 0; x < shown.width; x += 9) {
+        const uint8_t* a = &shown.rgba[(size_t(y) * size_t(shown.width) + size_t(x)) * 4];
+        const uint8_t* b = &shot[(size_t(y * height / shown.height) * size_t(width) + size_t(x * width / shown.width)) * 4];
+        if (b[3] != 255) ++seeThrough;
+        if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 12) ++other;
+      }
+    }
+    EXPECT_EQ(seeThrough, 0u) << "pixels of the screenshot left see-through";
+    EXPECT_EQ(other, 0u) << "pixels of the screenshot other than the window shows";
+    std::filesystem::remove(SaveArea() / "screenshot_of_the_town.png");
+  }
+
   // The program as a returning player starts it: the title skipped, Story, the saved slot, the
   // town of the last chapter.
   void LoadTheLastChapter(uint32_t seed = 150) {
@@ -85,6 +111,7 @@ class FinaleRoad : public CampaignRoad {
     ASSERT_LT(corner + 3, town.rgba.size());
     EXPECT_EQ(town.rgba[corner + 3], 255) << "the sky's alpha";
     EXPECT_GT(town.rgba[corner + 2], town.rgba[corner] + 64) << "the sky is blue";
+    ExpectTheGamesScreenshotAsShown(town);
     EXPECT_EQ(run->Global("g_quest_progression").Real(), kLastChapterOpens);
     EXPECT_TRUE(player->Sees("Journal")) << player->Captions();
   }

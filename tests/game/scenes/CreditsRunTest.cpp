@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "runtime/Files/Object/Instance.h"
 #include "tests/game/harness/GameRun.h"
@@ -71,6 +74,27 @@ TEST_F(CreditsRun, TheMenusButtonOpensTheShortCreditsWithTheirTables) {
   for (int32_t p = 0; p < 6; ++p) EXPECT_EQ(ArrayLength(ArrayAt(pages, p)), rows[p]) << "page " << p;
   EXPECT_EQ(std::string(ArrayAt(ArrayAt(pages, 3), 0).Text()).rfind("$", 0), 0u);
   EXPECT_NE(std::string(ArrayAt(ArrayAt(pages, 3), 0).Text()).find("TANQUELLE"), std::string::npos);
+  // The name rows: 39 over the pages, 36 people and teams, the three credited twice named.
+  std::vector<std::string> names;
+  for (int32_t p = 0; p < 6; ++p) {
+    const Value page = ArrayAt(pages, p);
+    for (int32_t r = 0; r < ArrayLength(page); ++r) {
+      const std::string row = ArrayAt(page, r).Text();
+      if (row.starts_with(">") || (p >= 4 && row.starts_with("<"))) names.push_back(row.substr(1));
+    }
+  }
+  EXPECT_EQ(names.size(), 39u);
+  std::map<std::string, int32_t> credited;
+  for (const std::string& n : names) ++credited[n];
+  EXPECT_EQ(credited.size(), 36u);
+  EXPECT_EQ(credited["Maren Holloway"], 2) << "design and testing";
+  EXPECT_EQ(credited["Tobias Feld"], 2) << "programming and sound";
+  EXPECT_EQ(credited["Ines Varga"], 2) << "art and tools";
+  for (const auto& [name, times] : credited) {
+    EXPECT_FALSE(name.empty() || name.starts_with("Credit Name")) << name;
+    EXPECT_LE(name.size(), 16u) << name << ": longer than the columns are laid out for";
+  }
+  EXPECT_EQ(credited.count("SDL developers"), 1u) << "the thanks name the projects that ship in the game";
   EXPECT_EQ(ArrayLength(Field("arr_panels_timer")), 11);
   EXPECT_EQ(ArrayLength(Field("arr_panels_type")), 10);
   EXPECT_EQ(ArrayLength(Field("arr_subtitles_timer")), 11);
@@ -93,12 +117,16 @@ TEST_F(CreditsRun, TheArrowsJumpPagesAPageShowsItsNamesAndADoubleClickReturnsToT
   EXPECT_GT(Real("dots_countdown"), 0) << "the page dots show";
 
   // The page's rows: its heading white, names yellow and roles orange, on black.
+  const std::set<std::string> kProductionNames = {"Della Ruiz",   "Oskar Lindqvist", "Priya Natarajan", "Lotte Vermeer",
+                                                  "Hugo Castell", "Yuna Sato",       "Maren Holloway",  "Bram de Wit",
+                                                  "Celine Aubert"};
   bool white = false, yellow = false, orange = false;
   for (const RecordedDraw& d : run->DrawsOfFrame(run->FrameCount())) {
     if (std::string(d.record.call).rfind("draw_text", 0) != 0) continue;
     if (d.record.colour == 0xFFFFFF) white = true;
-    if (d.text.rfind("Credit Name", 0) == 0) yellow = true;
-    if (d.record.colour != 0xFFFFFF && !d.text.empty() && d.text.rfind("Credit Name", 0) != 0) orange = true;
+    const bool name = kProductionNames.count(d.text) > 0;
+    if (name) yellow = true;
+    if (d.record.colour != 0xFFFFFF && !d.text.empty() && !name) orange = true;
   }
   EXPECT_TRUE(white && yellow && orange) << "heading, names and roles drawn";
   const std::filesystem::path png = std::filesystem::path(run->DataHome()) / "credits_page.png";

@@ -53,7 +53,7 @@ TEST_F(Prompts, LabelsFollowTheDeviceAndTheLayout) {
       {0, "(?)", "(?)", "(?)"},   {2, "<", "(?)", "(?)"},          {4, "Z", "A", "A"},    {4.0000001, "Z", "A", "A"},
       {6, "Z", "A", "B"},         {7, "X", "B", "A"},              {9, "V", "Y", "X"},    {10, "A", "LB", "L"},
       {12, "Bksp", "[VIEW]", "(-)"}, {13, "Enter", "[MENU]", "(+)"},
-      {14, "No key", "Left stick", "Left stick"}, {15, "A", "Right stick", "Right stick"},
+      {14, "Arrows", "Left stick", "Left stick"}, {15, "A", "Right stick", "Right stick"},
       {17, "W", "RT", "ZR"},      {18, "(?)", "(?)", "(?)"},
   };
   for (const auto& l : kLabels) {
