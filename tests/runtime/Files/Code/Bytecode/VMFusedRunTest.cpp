@@ -384,6 +384,23 @@ TEST_F(VMFusedRun, AConstantStoredAtAWithBodysEndVisitsEveryInstanceAsOneByOne) 
   }
 }
 
+// A with-statement's turn to its next instance goes on into the body's first run at once: a body
+// that adds to a local, and one whose first run is a test and a branch, count every instance as
+// one by one, their branches included.
+TEST_F(VMFusedRun, AWithStatementsTurnGoesOnIntoItsBodyAsOneByOne) {
+  const std::string sum = Locals(0, 0) +
+                          "  push.i.e 0\n  pushenv end\nbody:\n  push.l.v local.n0\n  push.i.e 1\n  add.i.v\n"
+                          "  pop.v.v local.n0\nend:\n  popenv body\n  push.l.v local.n0\n  ret.v\n";
+  const std::string tested = Locals(0, 0) +
+                             "  push.i.e 0\n  pushenv end\nbody:\n  push.l.v local.n0\n  push.i.e 2\n"
+                             "  set.i.v mode=1\n  bf end\n  push.l.v local.n0\n  push.i.e 1\n  add.i.v\n"
+                             "  pop.v.v local.n0\nend:\n  popenv body\n  push.l.v local.n0\n  ret.v\n";
+  for (const auto& [text, answer] : {std::pair{sum, 3.0}, std::pair{tested, 2.0}}) {
+    EXPECT_TRUE(Agree(text, {}, 48)) << text;  // the body's first run (at 48) is fused
+    EXPECT_EQ(RunOnce(text, {}).result.real, answer) << text;
+  }
+}
+
 // Recursion deep enough that the frame arrays of the calls fill several chunks: every call keeps
 // its own locals while those it makes run and return.
 TEST_F(VMFusedRun, EveryCallKeepsItsOwnLocalsThroughDeepRecursion) {
