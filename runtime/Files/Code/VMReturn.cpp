@@ -105,7 +105,9 @@ template <bool kThenRun>
 template <bool kThenRun>
 [[gnu::always_inline]] inline uint8_t* Return(uint32_t word, uint8_t* top, VMExec* exec) {
   const uint8_t* frame = reinterpret_cast<const uint8_t*>(exec->frame);
-  if ((!kThenRun && (VM_TypeByte(word) != VM_TYPE_VARIABLE || frame - top < 16)) || !VM_IsPlainReturn(exec)) {
+  // The marker first: the run's last return (its first frame's) goes the full way at once.
+  if (exec->frame->marker != VM_FRAME_MARKER ||
+      (!kThenRun && (VM_TypeByte(word) != VM_TYPE_VARIABLE || frame - top < 16)) || !VM_IsPlainReturn(exec)) {
     return ReturnInFull<kThenRun>(word, top, exec);
   }
   const VMWholeHalves value = VM_ReadHalves(top);

@@ -320,14 +320,6 @@ void VM_ExecCode(CCode* code, KVObjectBase* self, KVObjectBase* other, RValue* r
   FinishRun(&e, sp, result);
 }
 
-void VM_StartBaseFrame(VMFrame* base, int32_t argCount) {
-  std::memset(static_cast<void*>(base), 0, sizeof *base);
-  base->locals = VMLocalsState{};  // a zeroed state would give the arena back to its start
-  base->marker = VM_BASE_FRAME_MARKER;
-  base->frameOffset = -1;
-  base->argCount = argCount;
-}
-
 uint8_t* VM_GrowStack(uint8_t* sp, VMExec* e, int32_t bytes) {
   if (sp - e->stack >= bytes) return sp;
   const int32_t oldSize = e->stackSize;

@@ -12,6 +12,7 @@
 // every frame carries an intact marker (VM_FrameMarkerIntact); the base frame's buffer is null.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "runtime/Files/Code/RValueLayout.h"
 #include "runtime/Files/Code/VMHandler.h"
@@ -81,8 +82,14 @@ struct VMFrame {
 static_assert(sizeof(VMFrame) % 16 == 0);
 
 // Makes `base` a run's first frame over `argCount` arguments: no caller, no buffer, no try block,
-// locals that give nothing back.
-void VM_StartBaseFrame(VMFrame* base, int32_t argCount);
+// locals that give nothing back. Inline: every run starts with it.
+inline void VM_StartBaseFrame(VMFrame* base, int32_t argCount) {
+  std::memset(static_cast<void*>(base), 0, sizeof *base);
+  base->locals = VMLocalsState{};  // a zeroed state would give the arena back to its start
+  base->marker = VM_BASE_FRAME_MARKER;
+  base->frameOffset = -1;
+  base->argCount = argCount;
+}
 
 extern VMExec* g_CurrentVMExec;
 extern bool g_ScriptCallTrace;
