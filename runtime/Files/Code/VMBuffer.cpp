@@ -92,7 +92,10 @@ VMHandler ChooseHandler(const uint8_t* at, int32_t left) {
   const uint8_t* operand = at + 4;
   if (VMHandler fused = VM_ChooseFusedHandler(at, left)) return fused;
   if (VMHandler push = VM_ChooseFastPush(word, at)) return push;
-  if (IsFastPopLocal(word)) return VM_FastPopLocal;
+  if (IsFastPopLocal(word)) {
+    constexpr uint32_t kPlain = VM_REF_NO_INDEX | VM_REF_SCOPE_IN_WORD;
+    return (VM_Read<uint32_t>(operand) & kPlain) == kPlain ? VM_FastPopPlainLocal : VM_FastPopLocal;
+  }
   if (VM_IsPlainSelfPop(word, operand)) return VM_FastPopSelf;
   if (!VM_IsBreak(word) && VM_Operation(word) == kOpConv && (word & 0xF00) == 0 && VM_TypeByte(word) == 0x52) {
     return VM_FastConvIntToVar;

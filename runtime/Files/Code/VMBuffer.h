@@ -51,6 +51,8 @@ struct VMBuffer {
 
 // The specialised handlers the translation installs.
 uint8_t* VM_FastPopLocal(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+// The same for a reference that takes no index and names its scope in the word.
+uint8_t* VM_FastPopPlainLocal(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
 uint8_t* VM_FastPopSelf(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
 // The form VM_FastPopSelf takes: a pop of an int32, a double or a whole value into a variable of
 // self, the reference naming its scope in the word and taking no index.

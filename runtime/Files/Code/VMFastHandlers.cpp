@@ -1,5 +1,6 @@
 // The specialised handlers of frequent instruction forms: the pop of a whole value into a local
-// variable (a scalar into the frame array while the locals object is not made), the pop of a
+// variable (a scalar into the frame array while the locals object is not made; apart for a
+// reference that takes no index and names its scope in the word), the pop of a
 // number into a variable of self, and the conversion of an int32 entry to a value.
 #include <cstddef>
 #include <cstring>
@@ -52,18 +53,24 @@ constexpr int32_t kLocalScope = -7;
 
 }  // namespace
 
-uint8_t* VM_FastPopLocal(uint32_t, uint8_t* top, const uint8_t* operand, VMExec* exec) {
+namespace {
+
+// The pop of a whole value into a local. kPlain: the reference names its scope in the word and takes
+// no index, so the value is the top entry and nothing below it is read.
+template <bool kPlain>
+[[gnu::always_inline]] inline uint8_t* PopLocal(uint8_t* top, const uint8_t* operand, VMExec* exec) {
   const uint32_t reference = VM_Read<uint32_t>(operand);
   const int32_t slot = int32_t(reference & kSlotMask);
   int32_t index = int32_t(kNoIndex);
   uint8_t* at = top;
-  const int64_t taken = ((reference & kNoIndex) == 0 ? 4 : 0) + ((reference & kScopeInWord) == 0 ? 4 : 0) + 16;
+  const int64_t taken =
+      kPlain ? 16 : ((reference & kNoIndex) == 0 ? 4 : 0) + ((reference & kScopeInWord) == 0 ? 4 : 0) + 16;
   if (!VM_HasEntries(exec, top, taken, "Pop")) return top;
-  if ((reference & kNoIndex) == 0) {
+  if (!kPlain && (reference & kNoIndex) == 0) {
     index = VM_Read<int32_t>(top);
     at = top + 4;
   }
-  if ((reference & kScopeInWord) == 0) at += 4;  // the instance word below is discarded
+  if (!kPlain && (reference & kScopeInWord) == 0) at += 4;  // the instance word below is discarded
   // The entry is read by its bytes (the stack's values lie at 4-byte steps), its kind in place.
   VMLocalsState& frame = exec->locals;
   const uint32_t kind = VM_Read<uint32_t>(at + offsetof(RValue, kind)) & RVALUE_KIND_MASK;
@@ -74,6 +81,16 @@ uint8_t* VM_FastPopLocal(uint32_t, uint8_t* top, const uint8_t* operand, VMExec*
     return at + 16;
   }
   return PopIntoLocalsObject(at, slot, index, exec);
+}
+
+}  // namespace
+
+uint8_t* VM_FastPopLocal(uint32_t, uint8_t* top, const uint8_t* operand, VMExec* exec) {
+  return PopLocal<false>(top, operand, exec);
+}
+
+uint8_t* VM_FastPopPlainLocal(uint32_t, uint8_t* top, const uint8_t* operand, VMExec* exec) {
+  return PopLocal<true>(top, operand, exec);
 }
 
 uint8_t* VM_FastConvIntToVar(uint32_t, uint8_t* top, const uint8_t*, VMExec*) {

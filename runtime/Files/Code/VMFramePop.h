@@ -106,7 +106,8 @@ inline void VM_TakeCallerArguments(VMExec* e, const VMFrame* frame) {
 inline bool VM_IsPlainReturn(const VMExec* e) {
   const VMFrame* frame = e->frame;
   if (frame->marker != VM_FRAME_MARKER || g_ProfilerActive) return false;
-  if (e->locals.borrowed == 0 && e->locals.object != nullptr) return false;
+  // The object first: a function whose locals object was never made is the usual one.
+  if (e->locals.object != nullptr && e->locals.borrowed == 0) return false;
   // The first two arguments looked at without the loop, which the usual call never enters.
   const RValue* const values = g_ScriptArguments.values;
   const int32_t count = g_ScriptArguments.count;

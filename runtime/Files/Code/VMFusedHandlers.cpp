@@ -155,28 +155,6 @@ template <int32_t kSize>
 // The call two handler numbers on (past a push the run took too).
 uint8_t* CallNext(uint8_t* top, VMExec* e, const uint8_t* at) { return RunNext<8, 2>(top, e, at, VM_CallScriptThenRun); }
 
-// The state a branch at byte offset `branchPc` leaves for the run loop: the branch counts as the
-// running instruction, as it would alone, and the run goes on at `pc`, handler number `index`.
-[[gnu::always_inline]] inline void StoreBranchPlace(VMExec* e, int32_t branchPc, int32_t pc, int32_t index) {
-  e->instrPc = branchPc;
-  e->pc = pc;
-  e->threadIndex = index;
-}
-
-// The run at `pc` (handler number `index`) after the branch at `branchPc`, at once when it is one
-// the translation joins (not the end) and the native stack has room for it; otherwise the run
-// loop takes it.
-[[gnu::always_inline]] inline uint8_t* RunOnAfterBranch(uint8_t* top, VMExec* e, int32_t branchPc, int32_t pc,
-                                                        int32_t index) {
-  const VMBuffer* buffer = e->buffer;
-  if (VM_RoomToRunOn(e) && uint32_t(pc) < uint32_t(buffer->codeSize)) {
-    const uint8_t join = buffer->joins[index];
-    if (VM_JoinKind(join) != VM_JOIN_NONE) return VM_RunAtOnce(top, e, buffer, pc, index, join);
-  }
-  StoreBranchPlace(e, branchPc, pc, index);
-  return top;
-}
-
 // --- The fused handlers ----------------------------------------------------------------------------
 
 // Left (a whole value) and right, then add, sub or a typed comparison, then the sink. The stack
@@ -210,8 +188,8 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
       index = IndexAt(e, pc);
     }
     // A count that reached its turn (messages, the watchdog) leaves what follows to the run loop.
-    if (VM_CountBranchQuietly()) return RunOnAfterBranch(top, e, afterOperator, pc, index);
-    StoreBranchPlace(e, afterOperator, pc, index);
+    if (VM_CountBranchQuietly()) return VM_RunOnAfterBranch(top, e, afterOperator, pc, index);
+    VM_StoreBranchPlace(e, afterOperator, pc, index);
     VM_BranchCountReached(e);
     return top;
   } else {
@@ -248,9 +226,9 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
             VM_StoreAlone(e->threadIndex, index + 1);
             return handler(VM_Read<uint32_t>(test), top, test + 4, e);
           }
-          return RunOnAfterBranch(top, e, jumpPc, pc, index);
+          return VM_RunOnAfterBranch(top, e, jumpPc, pc, index);
         }
-        StoreBranchPlace(e, jumpPc, pc, index);
+        VM_StoreBranchPlace(e, jumpPc, pc, index);
         VM_BranchCountReached(e);
         return top;
       }
@@ -384,7 +362,18 @@ uint8_t* ConstantIntoSelf(uint32_t word, uint8_t* top, const uint8_t* operand, V
   e->instrPc = int32_t(pop - e->codeWords);  // a report of the store names the pop, as it would alone
   ArrayBoundsError_Clear();
   if (!Variable_StoreInPlace(self, slot, &value)) return StoreInFull<kThenPopEnv>(top, e, self, slot, &value, pop + 8);
-  if constexpr (kThenPopEnv) return RunNext<4>(top, e, pop + 8, VM_DoPopEnv);
+  if constexpr (kThenPopEnv) {
+    // The pass's next turns in this one, while the closing instruction would turn to the next
+    // instance and come straight back here: the same store into each.
+    const uint8_t* close = pop + 8;
+    const uint32_t closeWord = VM_Read<uint32_t>(close);
+    while (g_VMDebugHooks.shouldTrap == nullptr && VM_WithTurnToNext(closeWord, top, e)) {
+      self = e->self;
+      ArrayBoundsError_Clear();
+      if (!Variable_StoreInPlace(self, slot, &value)) return StoreInFull<true>(top, e, self, slot, &value, close);
+    }
+    return RunNext<4>(top, e, close, VM_DoPopEnv);
+  }
   return top;
 }
 
@@ -624,6 +613,9 @@ VMJoin VM_JoinKindOf(VMHandler handler) {
     return VM_JOIN_CALLS;
   }
   if (handler == StackNumbers<false> || handler == StackNumbers<false, true>) return VM_JOIN_PLAIN;
+  // A with-statement's body of one store: its closing instruction goes on into the next turn only
+  // with room on the native stack.
+  if (handler == ConstantIntoSelf<kImmediate, true> || handler == ConstantIntoSelf<kInt32, true>) return VM_JOIN_PLAIN;
   constexpr Source kWholes[] = {kLocal, kArgument};
   constexpr Source kRights[] = {kLocal, kArgument, kImmediate, kInt32};
   for (const Source left : kWholes) {

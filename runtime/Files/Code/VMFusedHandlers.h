@@ -28,9 +28,10 @@ void VM_JoinStatements(const uint8_t* code, int32_t size, const int32_t* index, 
 
 // How a handler may be run at once, without a turn of the run loop of its own: a run that starts
 // no call and no return, one that ends in a return, or one that ends in a script call. A plain run
-// nests nothing, a call's first run or a return's caller's next may be any of them, and a taken or
-// untaken branch runs what follows it at once too. Runs that go on into further runs (returns,
-// calls, branches) do so only while the native stack lies above the invocation's floor
+// nests nothing (or goes on only as a branch does), a call's first run or a return's caller's next
+// may be any of them, and a taken or untaken branch (a with-statement's turn to its next instance
+// too) runs what follows it at once. Runs that go on into further runs (returns, calls, branches)
+// do so only while the native stack lies above the invocation's floor
 // (VM_RoomToRunOn): where the compiler turns the runs' calls into jumps they never get near it,
 // and where it does not, the chain goes back to the run loop before the stack grows deep.
 enum VMJoin : int32_t { VM_JOIN_NONE = 0, VM_JOIN_PLAIN = 1, VM_JOIN_RETURNS = 2, VM_JOIN_CALLS = 3 };
@@ -81,6 +82,28 @@ uint8_t* VM_DoRetThenRun(uint32_t word, uint8_t* top, const uint8_t* operand, VM
   VM_StoreAlone(e->pc, pc + (join >> 2) * 4);
   VM_StoreAlone(e->threadIndex, index + 1);
   return handler(word, top, at + 4, e);
+}
+
+// The state a branch at byte offset `branchPc` leaves for the run loop: the branch counts as the
+// running instruction, as it would alone, and the run goes on at `pc`, handler number `index`.
+[[gnu::always_inline]] inline void VM_StoreBranchPlace(VMExec* e, int32_t branchPc, int32_t pc, int32_t index) {
+  e->instrPc = branchPc;
+  e->pc = pc;
+  e->threadIndex = index;
+}
+
+// The run at `pc` (handler number `index`) after the branch at `branchPc`, at once when it is one
+// the translation joins (not the end) and the native stack has room for it; otherwise the run
+// loop takes it. Only for a caller that knows no debugger asks before each step.
+[[gnu::always_inline]] inline uint8_t* VM_RunOnAfterBranch(uint8_t* top, VMExec* e, int32_t branchPc, int32_t pc,
+                                                           int32_t index) {
+  const VMBuffer* buffer = e->buffer;
+  if (VM_RoomToRunOn(e) && uint32_t(pc) < uint32_t(buffer->codeSize)) {
+    const uint8_t join = buffer->joins[index];
+    if (VM_JoinKind(join) != VM_JOIN_NONE) return VM_RunAtOnce(top, e, buffer, pc, index, join);
+  }
+  VM_StoreBranchPlace(e, branchPc, pc, index);
+  return top;
 }
 
 // The single-instruction forms the translation also installs for the push word at `at` (its

@@ -170,5 +170,10 @@ inline bool VM_CountBranchQuietly() {
 // the registry does not hold is refused through VM_Error.
 uint8_t* VM_CallBuiltin(int32_t id, int32_t argc, uint8_t* top, VMExec* exec);
 
+// The turn of a with-statement's pass to its next gathered instance, as its closing instruction
+// (`word`, not the form that leaves the statement) takes it at `top`, the pass's record: true when
+// the innermost record is the array's right there and an instance is left to visit, which becomes
+// self; false leaves everything to the closing instruction.
+bool VM_WithTurnToNext(uint32_t word, uint8_t* top, VMExec* exec);
 // Forgets the with-statements an ending invocation left open.
 void VM_ForgetWithRecords(const VMExec* exec);

@@ -98,14 +98,16 @@ template <bool kThenRun>
 }
 
 // A whole value returned from a call whose frame pops plainly (VM_IsPlainReturn): straight through.
-// A called function's frame is never null. The form that runs the next run at once follows a
-// fused run, whose translation made sure the return's word is that of a whole value, and which
+// A run's first frame never pops plainly (its marker is the full one), so a plain return is always
+// a called function's, whose frame is never null. The form that runs the next run at once follows
+// a fused run, whose translation made sure the return's word is that of a whole value, and which
 // has just pushed it (no stack position lies above the frame: every pop checks its entries).
 template <bool kThenRun>
 [[gnu::always_inline]] inline uint8_t* Return(uint32_t word, uint8_t* top, VMExec* exec) {
   const uint8_t* frame = reinterpret_cast<const uint8_t*>(exec->frame);
-  if (exec->depth == 0 || (!kThenRun && (VM_TypeByte(word) != VM_TYPE_VARIABLE || frame - top < 16)) ||
-      !VM_IsPlainReturn(exec)) {
+  // The marker first: the run's last return (its first frame's) goes the full way at once.
+  if (exec->frame->marker != VM_FRAME_MARKER ||
+      (!kThenRun && (VM_TypeByte(word) != VM_TYPE_VARIABLE || frame - top < 16)) || !VM_IsPlainReturn(exec)) {
     return ReturnInFull<kThenRun>(word, top, exec);
   }
   const VMWholeHalves value = VM_ReadHalves(top);

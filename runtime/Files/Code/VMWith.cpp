@@ -9,6 +9,8 @@
 #include "runtime/Files/Code/InstanceHooks.h"
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/VMDebugSeam.h"
+#include "runtime/Files/Code/VMFusedHandlers.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Files/Code/VariableAccess.h"
@@ -254,6 +256,18 @@ uint8_t* VM_DoPushEnv(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec)
 
 namespace {
 
+// The branch back to the body for the next instance; the body's first run follows at once (as
+// after a fused branch) unless a debugger asks before each step.
+[[gnu::always_inline]] inline uint8_t* BackToBody(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
+  const int32_t at = int32_t(operand - 4 - exec->codeWords);
+  const int32_t pc = int32_t(VM_BranchTarget(at, word));
+  const int32_t index = VM_ThreadIndexOf(pc, exec);
+  if (g_VMDebugHooks.shouldTrap == nullptr) return VM_RunOnAfterBranch(top, exec, at, pc, index);
+  exec->pc = pc;
+  exec->threadIndex = index;
+  return top;
+}
+
 // Out of line, so that the turn of a pass saves no registers.
 [[gnu::noinline]] uint8_t* PopEnvInFull(uint32_t word, uint8_t* top, VMExec* exec) {
   const bool leave = VM_TypeByte(word) == kLeave;
@@ -291,23 +305,24 @@ namespace {
 
 }  // namespace
 
-uint8_t* VM_DoPopEnv(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
-  // The usual case, every turn of a pass over gathered instances: the innermost record is an
-  // array's right at top, and the next instance is there to visit.
-  if (VM_TypeByte(word) != kLeave && !g_OpenRecords.empty()) {
-    const OpenRecord& back = g_OpenRecords.back();
-    if (back.exec == exec && back.baseFromTop == FromTop(exec, top) - kArrayRecordBytes &&
-        VM_Read<uint64_t>(top) == kArrayMark) {
-      auto** const cursor = Pointer<KVObjectBase*>(VM_Read<uint64_t>(top + 8));
-      KVObjectBase* const next = cursor > Pointer<KVObjectBase*>(VM_Read<uint64_t>(top + 16)) ? cursor[-1] : nullptr;
-      if (next != nullptr && !Skipped(next)) {
-        VM_Write<uint64_t>(top + 8, Bits(cursor - 1));
-        exec->self = next;
-        VM_TakeBranch(word, exec);
-        return top;
-      }
-    }
+bool VM_WithTurnToNext(uint32_t word, uint8_t* top, VMExec* exec) {
+  if (VM_TypeByte(word) == kLeave || g_OpenRecords.empty()) return false;
+  const OpenRecord& back = g_OpenRecords.back();
+  if (back.exec != exec || back.baseFromTop != FromTop(exec, top) - kArrayRecordBytes ||
+      VM_Read<uint64_t>(top) != kArrayMark) {
+    return false;
   }
+  auto** const cursor = Pointer<KVObjectBase*>(VM_Read<uint64_t>(top + 8));
+  KVObjectBase* const next = cursor > Pointer<KVObjectBase*>(VM_Read<uint64_t>(top + 16)) ? cursor[-1] : nullptr;
+  if (next == nullptr || Skipped(next)) return false;
+  VM_Write<uint64_t>(top + 8, Bits(cursor - 1));
+  exec->self = next;
+  return true;
+}
+
+uint8_t* VM_DoPopEnv(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
+  // The usual case, every turn of a pass over gathered instances.
+  if (VM_WithTurnToNext(word, top, exec)) return BackToBody(word, top, operand, exec);
   return PopEnvInFull(word, top, exec);
 }
 

@@ -278,11 +278,7 @@ void VM_ExecCode(CCode* code, KVObjectBase* self, KVObjectBase* other, RValue* r
   e.buffer = buffer;
   VM_TakeTables(&e, buffer);
   VMFrame* base = reinterpret_cast<VMFrame*>(area) - 1;
-  std::memset(static_cast<void*>(base), 0, sizeof *base);
-  base->locals = VMLocalsState{};  // a zeroed state would give the arena back to its start
-  base->marker = VM_FRAME_MARKER;
-  base->frameOffset = -1;
-  base->argCount = n;
+  VM_StartBaseFrame(base, n);
   e.frame = base;
   e.baseFrameFromTop = int32_t(block + size - reinterpret_cast<uint8_t*>(base));
   e.pc = 0;

@@ -12,6 +12,7 @@
 // every frame carries an intact marker (VM_FrameMarkerIntact); the base frame's buffer is null.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "runtime/Files/Code/RValueLayout.h"
 #include "runtime/Files/Code/VMHandler.h"
@@ -32,6 +33,9 @@ constexpr uint32_t VM_FRAME_MARK_FULL = 2u;
 constexpr uint32_t VM_FRAME_MARK_UNSHIFTED = 4u;
 static_assert((VM_FRAME_MARKER & VM_FRAME_MARK_UNSHIFTED) != 0);
 inline bool VM_FrameMarkerIntact(uint32_t marker) { return (marker | 7u) == (VM_FRAME_MARKER | 7u); }
+// A run's first frame carries the full mark from the start: a return there ends the run, so the
+// plain return, which checks for the plain marker, need not ask for it apart.
+constexpr uint32_t VM_BASE_FRAME_MARKER = VM_FRAME_MARKER | VM_FRAME_MARK_FULL;
 inline uint32_t VM_FrameShift(uint32_t marker) { return ~marker & VM_FRAME_MARK_UNSHIFTED; }
 inline bool VM_FrameGathered(uint32_t marker) { return (marker & VM_FRAME_MARK_PLAIN_WITH) == 0; }
 constexpr int32_t VM_STACK_BLOCK = 32768;
@@ -76,6 +80,16 @@ struct VMFrame {
   KVObjectBase* savedPrototype;  // read only when constructed is set
 };
 static_assert(sizeof(VMFrame) % 16 == 0);
+
+// Makes `base` a run's first frame over `argCount` arguments: no caller, no buffer, no try block,
+// locals that give nothing back. Inline: every run starts with it.
+inline void VM_StartBaseFrame(VMFrame* base, int32_t argCount) {
+  std::memset(static_cast<void*>(base), 0, sizeof *base);
+  base->locals = VMLocalsState{};  // a zeroed state would give the arena back to its start
+  base->marker = VM_BASE_FRAME_MARKER;
+  base->frameOffset = -1;
+  base->argCount = argCount;
+}
 
 extern VMExec* g_CurrentVMExec;
 extern bool g_ScriptCallTrace;

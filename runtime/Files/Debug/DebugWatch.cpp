@@ -59,8 +59,7 @@ void RunWatch(VMBuffer* buffer, RValue* result) {
   e.stack = static_cast<uint8_t*>(KV_ALLOC_CLEAR(kWatchStack));
   e.stackSize = kWatchStack;
   VMFrame* base = reinterpret_cast<VMFrame*>(e.stack + kWatchStack - 16) - 1;
-  base->marker = VM_FRAME_MARKER;
-  base->frameOffset = -1;
+  VM_StartBaseFrame(base, 0);
   e.frame = base;
   e.baseFrameFromTop = int32_t(e.stack + kWatchStack - reinterpret_cast<uint8_t*>(base));
   e.buffer = buffer;

@@ -336,40 +336,69 @@ TEST_F(VMFusedRun, ConstantsStoredIntoSelfAsOneByOne) {
   EXPECT_EQ(Run(programs[1], a_[0]).real, 70000.0);
 }
 
-// A constant stored into self as a with-statement's last step runs the closing instruction at once:
-// every instance is visited and written as one by one, whatever its member held (a number is
-// written in place, an absent member or a string takes the general write).
+// A constant stored into self as a with-statement's last step runs the closing instruction at once,
+// and the pass's next turns with it: every instance is visited and written as one by one, whatever
+// its member held (a number is written in place, an absent member or a string takes the general
+// write), and a body that leaves the statement after the store writes the first instance alone.
 TEST_F(VMFusedRun, AConstantStoredAtAWithBodysEndVisitsEveryInstanceAsOneByOne) {
-  const std::string program =
-      "  push.i.e 0\n  pushenv end\nbody:\n  push.i.e 7\n  pop.v.i self.v\nend:\n  popenv body\n"
-      "  push.v self.w\n  ret.v\n";
+  const struct {
+    std::string program;
+    const char* members;  // v of a_[0], a_[1], a_[2] after the run
+  } cases[] = {
+      {"  push.i.e 0\n  pushenv end\nbody:\n  push.i.e 7\n  pop.v.i self.v\nend:\n  popenv body\n"
+       "  push.v self.w\n  ret.v\n",
+       " 7.000000 7.000000 7.000000"},
+      {"  push.i.e 0\n  pushenv end\nbody:\n  push.i.e 7\n  pop.v.i self.v\n  .word 0xBBF00000\n  b after\n"
+       "end:\n  popenv body\nafter:\n  push.v self.w\n  ret.v\n",
+       " 1.000000 -12345.000000 7.000000"},  // an absent member reads as the world's marker
+  };
   const int32_t store = 8;  // the body's push
   KVObjectBase* self = b_;
-  std::string answers[2];
-  for (int32_t fused = 0; fused < 2; ++fused) {
-    SetNumber(self, "w", 3);
-    SetNumber(a_[0], "v", 1);  // a number, written in place
-    if (RValue* cell = a_[1]->FindOwnMember(Slot("v"))) RValue_StoreWhole(cell, 0, 0, KIND_UNSET);  // absent
-    RValue text;
-    RValue_SetString(&text, "held");
-    Variable_SetOnObject(a_[2], Slot("v"), ARRAY_NO_INDEX, &text);
-    RValue_FreeIfRef(&text);
-    std::unique_ptr<VMFusionOff> off(fused == 0 ? new VMFusionOff : nullptr);
-    vmtest::ErrorCapture::text.clear();
-    vmtest::TestCode code("entry", program, ids_, 0, 4, Slot);
-    RValue result;
-    RValue_StoreWholeReal(&result, -1, KIND_NUMBER);
-    VM_ExecCode(code.code(), self, self, &result, nullptr, 0, nullptr, nullptr);
-    const VMBuffer* buffer = code.code()->code;
-    const bool took = buffer->handlers[buffer->indexTable[store / 4]] != VMHandlerTable[VM_Operation(
-                                                                             VM_Read<uint32_t>(buffer->codeWords + store))];
-    EXPECT_EQ(took, fused == 1);
-    answers[fused] = Describe(result) + " | " + vmtest::ErrorCapture::text;
-    for (CInstance* instance : a_) answers[fused] += " " + std::to_string(Number(instance, "v"));
-    RValue_FreeIfRef(&result);
+  for (const auto& c : cases) {
+    std::string answers[2];
+    for (int32_t fused = 0; fused < 2; ++fused) {
+      SetNumber(self, "w", 3);
+      SetNumber(a_[0], "v", 1);  // a number, written in place
+      if (RValue* cell = a_[1]->FindOwnMember(Slot("v"))) RValue_StoreWhole(cell, 0, 0, KIND_UNSET);  // absent
+      RValue text;
+      RValue_SetString(&text, "held");
+      Variable_SetOnObject(a_[2], Slot("v"), ARRAY_NO_INDEX, &text);
+      RValue_FreeIfRef(&text);
+      std::unique_ptr<VMFusionOff> off(fused == 0 ? new VMFusionOff : nullptr);
+      vmtest::ErrorCapture::text.clear();
+      vmtest::TestCode code("entry", c.program, ids_, 0, 4, Slot);
+      RValue result;
+      RValue_StoreWholeReal(&result, -1, KIND_NUMBER);
+      VM_ExecCode(code.code(), self, self, &result, nullptr, 0, nullptr, nullptr);
+      const VMBuffer* buffer = code.code()->code;
+      const bool took = buffer->handlers[buffer->indexTable[store / 4]] !=
+                        VMHandlerTable[VM_Operation(VM_Read<uint32_t>(buffer->codeWords + store))];
+      EXPECT_EQ(took, fused == 1) << c.program;
+      answers[fused] = Describe(result) + " | " + vmtest::ErrorCapture::text;
+      for (CInstance* instance : a_) answers[fused] += " " + std::to_string(Number(instance, "v"));
+      RValue_FreeIfRef(&result);
+    }
+    EXPECT_EQ(answers[1], answers[0]) << c.program;
+    const std::string members = c.members;
+    EXPECT_EQ(answers[1].substr(answers[1].size() - members.size()), members) << c.program;
   }
-  EXPECT_EQ(answers[1], answers[0]);
-  EXPECT_EQ(answers[1].substr(answers[1].size() - 27), " 7.000000 7.000000 7.000000");
+}
+
+// A with-statement's turn to its next instance goes on into the body's first run at once: a body
+// that adds to a local, and one whose first run is a test and a branch, count every instance as
+// one by one, their branches included.
+TEST_F(VMFusedRun, AWithStatementsTurnGoesOnIntoItsBodyAsOneByOne) {
+  const std::string sum = Locals(0, 0) +
+                          "  push.i.e 0\n  pushenv end\nbody:\n  push.l.v local.n0\n  push.i.e 1\n  add.i.v\n"
+                          "  pop.v.v local.n0\nend:\n  popenv body\n  push.l.v local.n0\n  ret.v\n";
+  const std::string tested = Locals(0, 0) +
+                             "  push.i.e 0\n  pushenv end\nbody:\n  push.l.v local.n0\n  push.i.e 2\n"
+                             "  set.i.v mode=1\n  bf end\n  push.l.v local.n0\n  push.i.e 1\n  add.i.v\n"
+                             "  pop.v.v local.n0\nend:\n  popenv body\n  push.l.v local.n0\n  ret.v\n";
+  for (const auto& [text, answer] : {std::pair{sum, 3.0}, std::pair{tested, 2.0}}) {
+    EXPECT_TRUE(Agree(text, {}, 48)) << text;  // the body's first run (at 48) is fused
+    EXPECT_EQ(RunOnce(text, {}).result.real, answer) << text;
+  }
 }
 
 // Recursion deep enough that the frame arrays of the calls fill several chunks: every call keeps

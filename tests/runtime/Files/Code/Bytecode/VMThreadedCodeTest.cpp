@@ -75,7 +75,8 @@ TEST(VMThreadedCode, FourFormsGetTheirSpecialisedHandlers) {
       {"call.i id100000 imm=0", VM_FastCallScript},  {"call.i id499998 imm=2", VM_FastCallScript},
       {"call.i id499999 imm=1", nullptr},            {"call.i id500000 imm=0", nullptr},
       {"conv.i.v", VM_FastConvIntToVar},             {"conv.i.v mode=1", nullptr},
-      {"conv.i.d", nullptr},                         {"pop.v.v local.x", VM_FastPopLocal},
+      {"conv.i.d", nullptr},                         {"pop.v.v local.x", VM_FastPopPlainLocal},
+      {"pop.v.v local.x[]", VM_FastPopLocal},        {"pop.v.v local.x+", VM_FastPopPlainLocal},
       {"pop.v.v self.x", VM_FastPopSelf},            {"pop.v.i local.x", nullptr},
   };
   for (const FormCase& c : cases) {
