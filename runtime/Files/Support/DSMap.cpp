@@ -342,7 +342,40 @@ bool CDS_Map::Add(const RValue* key, const RValue* value) {
   return true;
 }
 
+// A set whose key is a string already hashed, found as the very string stored, and whose
+// value and old value hold no reference: the old value is overwritten whole and nothing else
+// changes (what the general set does with them), without its frame. Anything else: false.
+inline bool CDS_Map::SetStoredStringKey(const RValue* key, const RValue* value) {
+  if (key->kind != KIND_STRING || index_ == nullptr || repeats_ || RValue_IsRefKind(value->kind) ||
+      DS_NeedsProxy(value) || key->str == nullptr) {
+    return false;
+  }
+  const CountedStringBlock* block = CountedString_Block(key->str);
+  if (block == nullptr) return false;
+  const uint32_t kept = __atomic_load_n(&block->mapHashPlusOne, __ATOMIC_RELAXED);
+  if (kept == 0) return false;
+  const uint32_t hash = kept - 1;
+  const uint32_t mask = static_cast<uint32_t>(indexCapacity_ - 1);
+  for (uint32_t at = HomeSlot(hash, shift_);; at = (at + 1) & mask) {
+    const IndexSlot probe = index_[at];
+    if (probe.cell == kSlotEmpty) return false;
+    if (probe.cell < 0 || probe.hash != hash) continue;
+    // Keys are unique: the first of this hash that is not this very string sends the set the
+    // long way, which compares texts.
+    CDS_MapEntry& entry = cells_[probe.cell - 1].entry;
+    if (!SameKeyValue(&entry.key, key) || RValue_IsRefKind(entry.value.kind)) return false;
+    entry.value = *value;
+    return true;
+  }
+}
+
 void CDS_Map::Set(const RValue* key, const RValue* value, RValue* previous) {
+  if (previous == nullptr && SetStoredStringKey(key, value)) return;
+  SetAnyWay(key, value, previous);
+}
+
+// Out of line, so that the set of a stored string key takes no frame of this one's size.
+[[gnu::noinline]] void CDS_Map::SetAnyWay(const RValue* key, const RValue* value, RValue* previous) {
   if (IsIllegalSetKey(key)) {
     Error_Report("Illegal key type for ds_map");
     return;

@@ -124,6 +124,10 @@ class CDS_Map {
   // The live cell holding key (first in chain order), or -1; *slot (when given and the key is
   // absent) receives the index slot an addition of the key takes.
   int32_t FindCell(const RValue* key, uint32_t hash, int32_t* slot) const;
+  // Set's two ways: a string key set again as it is stored, over and with no reference, in
+  // place (false when the set is not that); and every other set.
+  bool SetStoredStringKey(const RValue* key, const RValue* value);
+  void SetAnyWay(const RValue* key, const RValue* value, RValue* previous);
   int32_t FindRepeatedCell(const RValue* key, uint32_t hash) const;
   // The index slot naming cell (which is live).
   int32_t SlotOfCell(uint32_t hash, int32_t cell) const;
