@@ -125,8 +125,8 @@ class CDS_Map {
   // absent) receives the index slot an addition of the key takes.
   int32_t FindCell(const RValue* key, uint32_t hash, int32_t* slot) const;
   // Set's two ways: a string key set again as it is stored, over and with no reference, in
-  // place (false when the set is not that); and every other set.
-  bool SetStoredStringKey(const RValue* key, const RValue* value);
+  // place, or found absent (DSMap.cpp says what it answers); and every other set.
+  int32_t SetStoredStringKey(const RValue* key, const RValue* value, uint32_t* hash);
   void SetAnyWay(const RValue* key, const RValue* value, RValue* previous);
   int32_t FindRepeatedCell(const RValue* key, uint32_t hash) const;
   // The index slot naming cell (which is live).
