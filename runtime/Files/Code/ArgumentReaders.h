@@ -35,6 +35,18 @@ class BuiltinCallScope {
 bool KVGB(RValue* args, int32_t index);
 float KVGF(RValue* args, int32_t index);
 int32_t KVGI32(RValue* args, int32_t index);
+// KVGI32 with its usual case inline (a real within int32 at a present position: an id or a
+// count), for the built-ins every frame calls most.
+inline int32_t KVGI32_Inline(RValue* args, int32_t index) {
+  const int32_t count = g_CurrentBuiltin.argumentCount;
+  if (args != nullptr && index >= 0 && (count < 0 || index < count)) {
+    const RValue* arg = &args[index];
+    if (arg->kind == KIND_NUMBER && arg->real >= -2147483648.0 && arg->real < 2147483648.0) {
+      return static_cast<int32_t>(arg->real);
+    }
+  }
+  return KVGI32(args, index);
+}
 uint32_t KVGU32(RValue* args, int32_t index);
 int64_t Arg_GetInt64(RValue* args, int32_t index);
 double KVGR(RValue* args, int32_t index);

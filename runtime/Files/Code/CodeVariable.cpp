@@ -273,13 +273,9 @@ int32_t Variable_SlotForWrite(const char* name) {
   return builtin >= 0 ? builtin : UserSlotForNameHashed(name, hash);
 }
 
-int32_t Variable_SlotForWriteOfString(CountedString* name) {
+int32_t Variable_SlotForWriteOfStringLooked(CountedString* name) {
   CountedStringBlock* block = CountedString_Block(name);
   if (block == nullptr) return Variable_SlotForWrite(name->text);
-  const uint64_t remembered = __atomic_load_n(&block->slotAndGeneration, __ATOMIC_RELAXED);
-  if (static_cast<uint32_t>(remembered >> 32) == g_VariableNameGeneration) {
-    return static_cast<int32_t>(static_cast<uint32_t>(remembered));
-  }
   const int32_t slot = Variable_SlotForWrite(name->text);
   if (slot >= 0) {
     const uint64_t word = uint64_t{g_VariableNameGeneration} << 32 | static_cast<uint32_t>(slot);

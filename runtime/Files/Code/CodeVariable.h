@@ -15,8 +15,9 @@
 #pragma once
 #include <cstdint>
 
+#include "runtime/Files/Code/RValueLayout.h"
+
 class KVObjectBase;
-struct CountedString;
 
 constexpr int32_t VARIABLE_USER_BASE = 100000;
 
@@ -58,12 +59,23 @@ int32_t Variable_GetSlotForName(const char* name);
 // The id a write by name goes to: a built-in variable's, else Variable_GetSlotForName's. The name
 // is hashed once for every table it is looked up in.
 int32_t Variable_SlotForWrite(const char* name);
-// Variable_SlotForWrite of a string's text, remembered in the string's block (CountedStringBlock)
-// for as long as the name tables give that text the same id.
-int32_t Variable_SlotForWriteOfString(CountedString* name);
 // Changes whenever a name may come to have another id than before (the tables reset, a name
 // registered again, the built-ins changed), so an id remembered under an older value is stale.
 extern uint32_t g_VariableNameGeneration;
+// Variable_SlotForWriteOfString when the string remembers no id of this generation: looked up,
+// then remembered.
+int32_t Variable_SlotForWriteOfStringLooked(CountedString* name);
+// Variable_SlotForWrite of a string's text, remembered in the string's block (CountedStringBlock)
+// for as long as the name tables give that text the same id.
+inline int32_t Variable_SlotForWriteOfString(CountedString* name) {
+  if (const CountedStringBlock* block = CountedString_Block(name)) {
+    const uint64_t remembered = __atomic_load_n(&block->slotAndGeneration, __ATOMIC_RELAXED);
+    if (static_cast<uint32_t>(remembered >> 32) == g_VariableNameGeneration) {
+      return static_cast<int32_t>(static_cast<uint32_t>(remembered));
+    }
+  }
+  return Variable_SlotForWriteOfStringLooked(name);
+}
 // The interpreter's slot of "argument0" (VMHandlers.h), which every argument read takes without
 // asking the generation: forgotten here, found again by the next general read.
 extern uint32_t g_VMArgumentZero;

@@ -111,8 +111,28 @@ bool Variable_GetOnObject(KVObjectBase* object, int32_t slot, int32_t arrayIndex
   return RValue_ReadIndexed(out, member, object, arrayIndex, writeMode, grow);
 }
 
-bool Variable_SetOnObject(KVObjectBase* object, int32_t slot, int32_t arrayIndex, const RValue* value) {
-  if (object == nullptr) return false;
+namespace {
+
+[[gnu::noinline]] void StoreThroughBarrier(KVObjectBase* object, RValue* member, int32_t arrayIndex,
+                                           const RValue* value) {
+  GCContextScope context(object);
+  Variable_StoreSlot(member, value, object, arrayIndex);
+}
+
+// The value into the storage found for it. No reference on either side (so no property
+// either): one whole copy, no barrier.
+inline bool StoreInMember(KVObjectBase* object, RValue* member, int32_t arrayIndex, const RValue* value) {
+  if (arrayIndex == ARRAY_NO_INDEX && !RValue_IsRefKind(member->kind) && !RValue_IsRefKind(value->kind)) {
+    *member = *value;
+    return true;
+  }
+  StoreThroughBarrier(object, member, arrayIndex, value);
+  return true;
+}
+
+// An instance's write, or one into an object with prototypes (Variable_SetOnObject).
+[[gnu::noinline]] bool SetOnInstanceOrInherited(KVObjectBase* object, int32_t slot, int32_t arrayIndex,
+                                                const RValue* value) {
   if (object->objectKind == OBJECT_KIND_INSTANCE) {
     if (Rollback_Active && ManagedWriteRefused(object, slot, value)) return true;
     if (Variable_IsBuiltInId(slot)) {
@@ -137,14 +157,19 @@ bool Variable_SetOnObject(KVObjectBase* object, int32_t slot, int32_t arrayIndex
     }
     member = object->SlotRef(slot);
   }
-  // No reference on either side (so no property either): one whole copy, no barrier.
-  if (arrayIndex == ARRAY_NO_INDEX && !RValue_IsRefKind(member->kind) && !RValue_IsRefKind(value->kind)) {
-    *member = *value;
-    return true;
+  return StoreInMember(object, member, arrayIndex, value);
+}
+
+}  // namespace
+
+bool Variable_SetOnObject(KVObjectBase* object, int32_t slot, int32_t arrayIndex, const RValue* value) {
+  if (object == nullptr) return false;
+  // A struct without prototypes (the usual write): its own storage, made when absent; the rest
+  // out of line, so this takes no frame.
+  if (object->objectKind != OBJECT_KIND_INSTANCE && object->prototype == nullptr) {
+    return StoreInMember(object, object->SlotRef(slot), arrayIndex, value);
   }
-  GCContextScope context(object);
-  Variable_StoreSlot(member, value, object, arrayIndex);
-  return true;
+  return SetOnInstanceOrInherited(object, slot, arrayIndex, value);
 }
 
 bool Variable_GetGlobalSlot(int32_t slot, int32_t arrayIndex, RValue* out, bool writeMode, bool grow) {

@@ -9,7 +9,7 @@
 
 namespace {
 
-CDS_List* ListArgument(RValue* args) { return DS_GetListChecked(KVGI32(args, 0)); }
+CDS_List* ListArgument(RValue* args) { return DS_GetListChecked(KVGI32_Inline(args, 0)); }
 
 KV_BUILTIN(F_DsListCreate) { DSResult_Real(result, DS_ListCreateIndex()); }
 

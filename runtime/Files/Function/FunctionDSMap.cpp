@@ -11,7 +11,7 @@
 
 namespace {
 
-CDS_Map* MapArgument(RValue* args) { return DS_GetMapChecked(KVGI32(args, 0)); }
+CDS_Map* MapArgument(RValue* args) { return DS_GetMapChecked(KVGI32_Inline(args, 0)); }
 
 // A map operation: the built-in's work once the lock is held and argument 0 names a map.
 using MapOperation = void (*)(RValue* result, CDS_Map* map, int32_t argc, RValue* args);

@@ -51,19 +51,24 @@ KVObjectBase* Write_Begin(RValue* args, int32_t argc, KVObjectBase* self, KVObje
   return object;
 }
 
+// A write with any other target or name than a struct and a string (Write_Plain).
+[[gnu::noinline]] void Write_PlainAnyTarget(RValue* args, int32_t argc, KVObjectBase* self, KVObjectBase* other) {
+  const char* name = nullptr;
+  KVObjectBase* object = Write_Begin(args, argc, self, other, &name);
+  if (object == nullptr) return;
+  Variable_SetOnObject(object, Slot_ForWrite(args, argc, 1, name), ARRAY_NO_INDEX, BuiltinArg(args, argc, 2));
+}
+
 void Write_Plain(RValue* args, int32_t argc, KVObjectBase* self, KVObjectBase* other) {
   // A struct and a name string (the usual call): the object, the name and its remembered slot
-  // read straight from the arguments.
+  // read straight from the arguments, with no frame of its own.
   if (argc >= 3 && RValue_Kind(&args[0]) == KIND_STRUCT && RValue_Kind(&args[1]) == KIND_STRING &&
       args[1].str != nullptr && args[1].str->text != nullptr) {
     if (Name_RefuseInternal(args[1].str->text)) return;
     Variable_SetOnObject(args[0].obj, Variable_SlotForWriteOfString(args[1].str), ARRAY_NO_INDEX, &args[2]);
     return;
   }
-  const char* name = nullptr;
-  KVObjectBase* object = Write_Begin(args, argc, self, other, &name);
-  if (object == nullptr) return;
-  Variable_SetOnObject(object, Slot_ForWrite(args, argc, 1, name), ARRAY_NO_INDEX, BuiltinArg(args, argc, 2));
+  Write_PlainAnyTarget(args, argc, self, other);
 }
 
 // The write of set_pre (answers the new value) and set_post (answers the old one).

@@ -32,11 +32,7 @@ int32_t Slot_ForWrite(RValue* args, int32_t argc, int32_t index, const char* nam
   return Variable_SlotForWrite(name);
 }
 
-bool Name_RefuseInternal(const char* name) {
-  if (name[0] != '@' || name[1] != '@') return false;
-  Error_Report("illegal to use internal names (names that start with @@)");
-  return true;
-}
+void Name_ReportInternal() { Error_Report("illegal to use internal names (names that start with @@)"); }
 
 RValue* Object_FindSetMember(const KVObjectBase* object, int32_t slot) {
   RValue* cell = object->FindOwnMember(slot);

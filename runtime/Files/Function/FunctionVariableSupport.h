@@ -18,8 +18,14 @@ int32_t Slot_ForRead(KVObjectBase* object, const char* name);
 // A built-in variable's index, else the user-variable id, given out when the name has none. `name`
 // is the text of argument `index`; a string argument remembers the id for the next write.
 int32_t Slot_ForWrite(RValue* args, int32_t argc, int32_t index, const char* name);
+// The report that scripts may not write the runtime's internal names.
+void Name_ReportInternal();
 // True for the runtime's internal names ("@@..."), after reporting that scripts may not write them.
-bool Name_RefuseInternal(const char* name);
+inline bool Name_RefuseInternal(const char* name) {
+  if (name[0] != '@' || name[1] != '@') return false;
+  Name_ReportInternal();
+  return true;
+}
 // An object's own storage of slot, when it holds a value (a cell made by a read that found
 // nothing stays unset and does not count); null otherwise.
 RValue* Object_FindSetMember(const KVObjectBase* object, int32_t slot);

@@ -16,7 +16,7 @@
 #include <chrono>
 #include <thread>
 
-#include "runtime/Files/Support/DSTables.h"
+#include "runtime/Files/Support/DSLock.h"
 #include "runtime/Platform/Mutex.h"
 
 namespace {
@@ -37,53 +37,32 @@ bool BarrierAvailable() {
   return available;
 }
 
-enum : int8_t { kRoleUnknown, kRoleMain, kRoleOther };
-thread_local int8_t t_role = kRoleUnknown;
 thread_local int32_t t_otherDepth = 0;  // a thread other than the main one: its holds
 
-// Written by the main thread only (inside is read by the others).
-struct alignas(64) MainHold {
-  std::atomic<int32_t> inside{0};
-  int32_t depth = 0;
-  bool throughMutex = false;  // the outermost hold queued on the real lock
-};
+}  // namespace
+
+namespace ds_lock {
+
+constinit thread_local int8_t t_role = kRoleUnknown;
 MainHold g_main;
 alignas(64) std::atomic<int32_t> g_otherWants{0};
 
-bool OnMainThread() {
-  if (t_role == kRoleUnknown) {
-    t_role = gettid() == getpid() && BarrierAvailable() ? kRoleMain : kRoleOther;
-  }
-  return t_role == kRoleMain;
-}
-
-void LockMain() {
-  if (g_main.depth > 0) {
-    ++g_main.depth;
-    return;
-  }
-  g_main.inside.store(1, std::memory_order_relaxed);
-  // Only the compiler is kept from swapping the store and the load: a thread that wants the
-  // lock orders them with its process-wide barrier.
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  if (g_otherWants.load(std::memory_order_acquire) == 0) {
-    g_main.depth = 1;
-    g_main.throughMutex = false;
-    return;
-  }
+// The main thread's outermost hold while another thread wants the lock: it steps out and
+// queues on the real lock.
+void LockMainWanted() {
   g_main.inside.store(0, std::memory_order_release);
   Mutex_Lock(RealMutex());
   g_main.depth = 1;
   g_main.throughMutex = true;
 }
 
-void UnlockMain() {
-  if (--g_main.depth > 0) return;
-  if (g_main.throughMutex) {
-    Mutex_Unlock(RealMutex());
-  } else {
-    g_main.inside.store(0, std::memory_order_release);
+void UnlockMainThroughMutex() { Mutex_Unlock(RealMutex()); }
+
+bool SettleRoleAsMain() {
+  if (t_role == kRoleUnknown) {
+    t_role = gettid() == getpid() && BarrierAvailable() ? kRoleMain : kRoleOther;
   }
+  return t_role == kRoleMain;
 }
 
 void LockOther() {
@@ -111,20 +90,4 @@ void UnlockOther() {
   Mutex_Unlock(RealMutex());
 }
 
-}  // namespace
-
-DsMutexLock::DsMutexLock() {
-  if (OnMainThread()) {
-    LockMain();
-  } else {
-    LockOther();
-  }
-}
-
-DsMutexLock::~DsMutexLock() {
-  if (OnMainThread()) {
-    UnlockMain();
-  } else {
-    UnlockOther();
-  }
-}
+}  // namespace ds_lock

@@ -342,7 +342,57 @@ bool CDS_Map::Add(const RValue* key, const RValue* value) {
   return true;
 }
 
+// A set whose key is a string already hashed and whose value holds no reference: found as the
+// very string stored over a value with no reference, the old value is overwritten whole and
+// nothing else changes (what the general set does with them), without its frame: kSetDone.
+// Absent (no key of its hash on its probe run): the index slot an addition takes, *hash its
+// hash. Anything else: kSetLongWay.
+constexpr int32_t kSetDone = -1;
+constexpr int32_t kSetLongWay = -2;
+inline int32_t CDS_Map::SetStoredStringKey(const RValue* key, const RValue* value, uint32_t* hash) {
+  if (key->kind != KIND_STRING || index_ == nullptr || repeats_ || RValue_IsRefKind(value->kind) ||
+      DS_NeedsProxy(value) || key->str == nullptr) {
+    return kSetLongWay;
+  }
+  const CountedStringBlock* block = CountedString_Block(key->str);
+  if (block == nullptr) return kSetLongWay;
+  const uint32_t kept = __atomic_load_n(&block->mapHashPlusOne, __ATOMIC_RELAXED);
+  if (kept == 0) return kSetLongWay;
+  *hash = kept - 1;
+  const uint32_t mask = static_cast<uint32_t>(indexCapacity_ - 1);
+  int32_t freeSlot = -1;
+  for (uint32_t at = HomeSlot(*hash, shift_);; at = (at + 1) & mask) {
+    const IndexSlot probe = index_[at];
+    if (probe.cell <= 0) {
+      if (freeSlot < 0) freeSlot = static_cast<int32_t>(at);
+      if (probe.cell == kSlotEmpty) return freeSlot;
+      continue;
+    }
+    if (probe.hash != *hash) continue;
+    // Keys are unique: the first of this hash that is not this very string sends the set the
+    // long way, which compares texts.
+    CDS_MapEntry& entry = cells_[probe.cell - 1].entry;
+    if (!SameKeyValue(&entry.key, key) || RValue_IsRefKind(entry.value.kind)) return kSetLongWay;
+    entry.value = *value;
+    return kSetDone;
+  }
+}
+
 void CDS_Map::Set(const RValue* key, const RValue* value, RValue* previous) {
+  if (previous == nullptr) {
+    uint32_t hash = 0;
+    const int32_t slot = SetStoredStringKey(key, value, &hash);
+    if (slot == kSetDone) return;
+    if (slot >= 0) {
+      InsertEntry(hash, key, value, slot);
+      return;
+    }
+  }
+  SetAnyWay(key, value, previous);
+}
+
+// Out of line, so that the set of a stored string key takes no frame of this one's size.
+[[gnu::noinline]] void CDS_Map::SetAnyWay(const RValue* key, const RValue* value, RValue* previous) {
   if (IsIllegalSetKey(key)) {
     Error_Report("Illegal key type for ds_map");
     return;

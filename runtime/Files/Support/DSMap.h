@@ -124,6 +124,10 @@ class CDS_Map {
   // The live cell holding key (first in chain order), or -1; *slot (when given and the key is
   // absent) receives the index slot an addition of the key takes.
   int32_t FindCell(const RValue* key, uint32_t hash, int32_t* slot) const;
+  // Set's two ways: a string key set again as it is stored, over and with no reference, in
+  // place, or found absent (DSMap.cpp says what it answers); and every other set.
+  int32_t SetStoredStringKey(const RValue* key, const RValue* value, uint32_t* hash);
+  void SetAnyWay(const RValue* key, const RValue* value, RValue* previous);
   int32_t FindRepeatedCell(const RValue* key, uint32_t hash) const;
   // The index slot naming cell (which is live).
   int32_t SlotOfCell(uint32_t hash, int32_t cell) const;

@@ -14,6 +14,8 @@
 #pragma once
 #include <cstdint>
 
+#include "runtime/Files/Support/DSLock.h"
+
 class CDS_Map;
 class CDS_List;
 class CDS_Stack;
@@ -60,18 +62,6 @@ extern DSIndexTable g_DsStacks;
 extern DSIndexTable g_DsQueues;
 extern DSIndexTable g_DsGrids;
 extern DSIndexTable g_DsPriorities;
-
-// --- Lock ----------------------------------------------------------------------------------------
-
-// Holds "DsMutex" (re-entrant; created on first use) for a scope. The process's first thread
-// takes it with no locked instruction while no other thread wants it (DSLock.cpp).
-class DsMutexLock {
- public:
-  DsMutexLock();
-  ~DsMutexLock();
-  DsMutexLock(const DsMutexLock&) = delete;
-  DsMutexLock& operator=(const DsMutexLock&) = delete;
-};
 
 // --- Shared settings -----------------------------------------------------------------------------
 

@@ -437,3 +437,51 @@ TEST_F(DSMapTest, OrderAndLookupsHoldThroughGrowthRemovalsAndRebuilds) {
     return last;
   }());
 }
+
+// A key set again, as the very string stored or as another string of its text, over plain values
+// and values that hold references, among keys removed and added around it: each set changes only
+// that key's value; the order, the count and every other value hold, and a value holding a
+// reference brings the map's proxy and gives its reference back when it is overwritten.
+TEST_F(DSMapTest, AKeySetAgainChangesOnlyItsValue) {
+  CDS_Map* map = NewMap();
+  std::vector<Value> keys;
+  for (int i = 0; i < 600; ++i) keys.push_back(String(("s" + std::to_string(i)).c_str()));
+  for (int i = 0; i < 600; ++i) {
+    Value number = Number(i);
+    map->Set(&keys[size_t(i)].v, &number.v, nullptr);
+  }
+  for (int i = 0; i < 600; i += 3) map->Delete(&keys[size_t(i)].v);
+  const std::vector<std::string> order = KeyTexts(map);
+  Value array = NewArray();
+  const struct {
+    bool sameString;
+    Value value;
+  } cases[] = {
+      {true, Number(-1)}, {false, Number(-2)}, {true, Int32(-3)}, {true, Bool(1)},
+      {true, array},      {true, Number(-4)},  {false, array},    {false, Number(-5)},
+  };
+  for (const auto& c : cases) {
+    for (int i = 1; i < 600; i += 3) {
+      Value copy = String(("s" + std::to_string(i)).c_str());
+      map->Set(c.sameString ? &keys[size_t(i)].v : &copy.v, &c.value.v, nullptr);
+    }
+    EXPECT_EQ(KeyTexts(map), order);
+    EXPECT_EQ(map->GetCount(), 400);
+    for (int i = 1; i < 600; ++i) {
+      const CDS_MapEntry* entry = map->Find(&keys[size_t(i)].v);
+      if (i % 3 == 0) {
+        EXPECT_EQ(entry, nullptr) << i;
+      } else if (i % 3 == 1) {
+        ASSERT_NE(entry, nullptr) << i;
+        EXPECT_EQ(entry->value.kind, c.value.v.kind) << i;
+        EXPECT_EQ(entry->value.i64, c.value.v.i64) << i;
+      } else {
+        ASSERT_NE(entry, nullptr) << i;
+        EXPECT_EQ(entry->value.real, double(i)) << i;
+      }
+    }
+  }
+  EXPECT_NE(map->proxy, nullptr);
+  // The array is held by the test's value and the cases' copies alone once the map let it go.
+  EXPECT_EQ(array.v.arr->refCount, 3);
+}
