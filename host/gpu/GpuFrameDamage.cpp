@@ -348,10 +348,18 @@ bool Reader::Read(const FrameRecord& f, std::vector<Call>* calls, std::vector<Te
       }
       case FrameOp::BufferUpdate: {
         const auto* buffer = GetArg<Buffer*>(p);
-        p += sizeof(uint32_t);
-        p += GetArg<uint32_t>(p);
+        const auto begin = GetArg<uint32_t>(p);
+        const auto size = GetArg<uint32_t>(p);
         uint64_t& content = ContentOf(buffer);
-        content = Mix(content, hashOp());
+        // A whole update names all the buffer holds: two records that leave the same bytes in it
+        // draw alike after it, however they got there (the transforms set for a surface drawn in
+        // one frame only, and set back). An update of a part counts with those before it.
+        if (begin == 0 && size == buffer->desc.byteWidth) {
+          content = HashBytes(p, size);
+        } else {
+          content = Mix(content, HashBytes(op, size_t(p + size - op)));
+        }
+        p += size;
         break;
       }
       case FrameOp::Globals: {
