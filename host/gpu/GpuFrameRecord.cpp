@@ -472,7 +472,9 @@ void RunChanged(DeviceContext* c, FrameRecorder* r, const FrameRecord& next, boo
       return;
     }
   }
+  NoteCarriedBeforeRun(c, next);
   RunRecorded(c, r, next);
+  SettleCarriedAfterRun(c, next);
 }
 
 // The record becomes the one kept after it ran whole; `again`: it equals the one kept before.

@@ -671,6 +671,7 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
     // Before the sprites, the transform set for a small surface aside, a sprite drawn there, and
     // the transform set back: the draws after it draw as in a frame without the detour.
     bool detour = false;
+    bool clearedAfter = false;  // the surface cleared once shown, for the next frame, not before
   };
   const std::vector<Sprite> base = {{4, 4, 8, 8, 1, 0xFFFFFFFFu}, {20, 6, 6, 10, 2, 0x80FFFFFFu},
                                     {30, 18, 12, 8, 3, 0xC0FF80FFu}};
@@ -703,6 +704,8 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
       {"a vertex-stage clock moves one glyph of a draw", [&](int f) { Scene s; s.sprites = base; s.clocked = corners; s.time = float(f); s.sway = 1; return s; }, 5},
       {"blended over the last frame", [&](int f) { Scene s; s.sprites = base; s.sprites[0].x = f; s.cleared = false; return s; }, 0},
       {"a transform set for a surface aside in some frames and set back", [&](int f) { Scene s; s.sprites = base; s.sprites[1].x = 20 + f; s.detour = f % 2 == 1; return s; }, 5},
+      // The second frame, run whole, finds that the first left the surface as it found it.
+      {"only a clock changes, through a surface cleared once shown", [&](int f) { Scene s; s.sprites = base; s.clocked = corners; s.time = float(f); s.onSurface = true; s.cleared = false; s.clearedAfter = true; return s; }, 4},
   };
 
   // A 16 x 16 atlas of 4 x 4 cells, each texel its own colour and some of them see-through.
@@ -831,6 +834,7 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
     quads(target, whole, {{28, 2, 16, 11, -1, 0xFFFFFFFFu}});
     PSSetShaderResource(context, 0, atlasView);
     quads(target, whole, {{1, 26, 10, 4, 7, 0xFFFFFFFFu}});
+    if (s.clearedAfter) ClearRenderTargetView(context, surfaceView, dark);
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -839,6 +843,7 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
     const float black[4] = {0, 0, 0, 1};
     ClearRenderTargetView(context, referenceView, black);
     ClearRenderTargetView(context, largeReferenceView, black);
+    ClearRenderTargetView(context, surfaceView, black);
     for (int f = 0; f < kFrames; ++f) {
       const Scene s = c.scene(f);
       draw(s, s.large ? largeReferenceView : referenceView);
@@ -846,6 +851,7 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
     }
     ClearRenderTargetView(context, pass.rtv, black);
     ClearRenderTargetView(context, largeView, black);
+    ClearRenderTargetView(context, surfaceView, black);
     DrawChangedFramesInPart(true);
     const int64_t inPart = RedrawnInPartFrameCount(context);
     for (int f = 0; f < kFrames; ++f) {
