@@ -689,6 +689,7 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
     std::function<Scene(int)> scene;
     int inPart;  // frames drawn in part of the five after the first: one whose calls mostly changed
                  // runs whole, and so do the next few
+    int kept = 0;  // frames left out as the same as the last one
   } cases[] = {
       {"one sprite changes colour", [&](int f) { Scene s; s.sprites = base; s.sprites[1].colour = 0x80FF0000u + 0x1000u * uint32_t(f); return s; }, 5},
       {"one sprite of a batch moves", [&](int f) { Scene s; s.sprites = base; s.sprites[1].x = 20 + 3 * f; s.batched = true; return s; }, 5},
@@ -706,6 +707,8 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
       {"a transform set for a surface aside in some frames and set back", [&](int f) { Scene s; s.sprites = base; s.sprites[1].x = 20 + f; s.detour = f % 2 == 1; return s; }, 5},
       // The second frame, run whole, finds that the first left the surface as it found it.
       {"only a clock changes, through a surface cleared once shown", [&](int f) { Scene s; s.sprites = base; s.clocked = corners; s.time = float(f); s.onSurface = true; s.cleared = false; s.clearedAfter = true; return s; }, 4},
+      // Once the surface is settled, a frame the same as the last one is left out.
+      {"the clock ticks every other frame, through a surface cleared once shown", [&](int f) { Scene s; s.sprites = base; s.clocked = corners; s.time = float(f / 2); s.onSurface = true; s.cleared = false; s.clearedAfter = true; return s; }, 2, 2},
   };
 
   // A 16 x 16 atlas of 4 x 4 cells, each texel its own colour and some of them see-through.
@@ -853,7 +856,7 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
     ClearRenderTargetView(context, largeView, black);
     ClearRenderTargetView(context, surfaceView, black);
     DrawChangedFramesInPart(true);
-    const int64_t inPart = RedrawnInPartFrameCount(context);
+    const int64_t inPart = RedrawnInPartFrameCount(context), kept = KeptFrameCount(context);
     for (int f = 0; f < kFrames; ++f) {
       const Scene s = c.scene(f);
       BeginFrameRecord(context);
@@ -862,6 +865,7 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
       EXPECT_EQ(ReadBack(s.large ? large : pass.target), expected[size_t(f)]) << "frame " << f;
     }
     EXPECT_EQ(RedrawnInPartFrameCount(context) - inPart, c.inPart);
+    EXPECT_EQ(KeptFrameCount(context) - kept, c.kept);
   }
   Release(vertices);
   Release(clock);
