@@ -369,6 +369,7 @@ set(KV_SECOND_BATCH
 # The batches checked to compile together: a key of each one's set of files.
 set(KV_CHECKED_BATCHES
   00525986fc24
+  0119f6e16981
   018f62907acd
   01ef7de18ef1
   0225a10510ad
@@ -511,7 +512,6 @@ set(KV_CHECKED_BATCHES
   5dbc6ff0897a
   5e8342c23a31
   6064fd1dc2f4
-  60c51c49c18f
   61d2cb417603
   61fd477e280e
   62607cf8dc33

@@ -111,11 +111,19 @@ uint32_t CapturedVertices(GLenum topology, uint32_t n, GLenum* mode) {
 struct TextureUse {
   Texture2D* texture;
   bool read, written;
+  // Cleared whole after it was read, at call `clearAt`: a scratch surface drawn on, shown, and
+  // cleared for the next frame. Nothing writes it after that clear but another.
+  bool cleared = false;
+  size_t clearAt = 0;
 };
 
 // A record read as its calls; false when its picture cannot be drawn in part.
 class Reader {
  public:
+  explicit Reader(const DeviceContext* c) : context_(c) {}
+  // False when the picture cannot be drawn in part; `Unsettled` then tells whether only a target
+  // drawn over what it held, not yet found settled, stood in the way (a later frame may be).
+  bool Unsettled() const { return unsettled_; }
   bool Read(const FrameRecord& f, std::vector<Call>* calls, std::vector<TextureUse>* textures);
 
  private:
@@ -136,6 +144,8 @@ class Reader {
     kConstants = kResources + kMaxStages,
     kSlots = kConstants + 2 * kMaxConstantSlots
   };
+  const DeviceContext* context_;
+  bool unsettled_ = false;
   uint64_t slots_[kSlots] = {};
   std::vector<std::pair<const Object*, uint64_t>> contents_;  // buffers' and programs' data
   std::vector<std::pair<const Object*, uint64_t>> pixelContents_;  // programs' pixel-stage globals
@@ -172,7 +182,15 @@ class Reader {
   bool Writes(Texture2D* t) {
     TextureUse& x = UseOf(t);
     x.written = true;
-    return !x.read;
+    return !x.read && !x.cleared;
+  }
+  // A whole colour clear after a read, once (RedrawChanged sees that the reads find it drawn).
+  bool ClearsAfterRead(Texture2D* t, size_t at) {
+    TextureUse& x = UseOf(t);
+    if (x.cleared) return false;
+    x.cleared = true;
+    x.clearAt = at;
+    return true;
   }
   bool Draw(const uint8_t* op, size_t size, uint32_t vertices, std::vector<Call>* calls);
 };
@@ -236,9 +254,15 @@ bool Reader::Draw(const uint8_t* op, size_t size, uint32_t vertices, std::vector
 
 bool Reader::Read(const FrameRecord& f, std::vector<Call>* calls, std::vector<TextureUse>* textures) {
   textures_ = textures;
-  const bool carries = std::any_of(f.touches.begin(), f.touches.end(),
-                                   [](const FrameRecord::Touch& t) { return t.carried && t.written; });
-  if (carries) return false;
+  // A target drawn on over what it held holds what the kept record left only where that record
+  // leaves it as it finds it (GpuCarriedTargets.h).
+  const bool carries = std::any_of(f.touches.begin(), f.touches.end(), [&](const FrameRecord::Touch& t) {
+    return t.carried && t.written && !CarriedSettled(context_, t.object);
+  });
+  if (carries) {
+    unsettled_ = true;
+    return false;
+  }
   const uint8_t* p = f.bytes.data();
   const uint8_t* end = p + f.bytes.size();
   while (p < end) {
@@ -261,7 +285,7 @@ bool Reader::Read(const FrameRecord& f, std::vector<Call>* calls, std::vector<Te
           t = GetArg<DepthStencilView*>(p)->texture;
           p += sizeof(uint32_t) + sizeof(float) + sizeof(uint8_t);
         }
-        if (!Writes(t)) return false;
+        if (!Writes(t) && !(colour && ClearsAfterRead(t, calls->size()))) return false;
         Call call{};
         call.kind = Call::Kind::Clear;
         call.hash = hashOp();
@@ -348,10 +372,18 @@ bool Reader::Read(const FrameRecord& f, std::vector<Call>* calls, std::vector<Te
       }
       case FrameOp::BufferUpdate: {
         const auto* buffer = GetArg<Buffer*>(p);
-        p += sizeof(uint32_t);
-        p += GetArg<uint32_t>(p);
+        const auto begin = GetArg<uint32_t>(p);
+        const auto size = GetArg<uint32_t>(p);
         uint64_t& content = ContentOf(buffer);
-        content = Mix(content, hashOp());
+        // A whole update names all the buffer holds: two records that leave the same bytes in it
+        // draw alike after it, however they got there (the transforms set for a surface drawn in
+        // one frame only, and set back). An update of a part counts with those before it.
+        if (begin == 0 && size == buffer->desc.byteWidth) {
+          content = HashBytes(p, size);
+        } else {
+          content = Mix(content, HashBytes(op, size_t(p + size - op)));
+        }
+        p += size;
         break;
       }
       case FrameOp::Globals: {
@@ -704,7 +736,12 @@ bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord&
   *worth = false;
   std::vector<Call> old, now;
   std::vector<TextureUse> oldTextures, textures;
-  if (!Reader().Read(kept, &old, &oldTextures) || !Reader().Read(next, &now, &textures)) return false;
+  Reader keptReader(c), nextReader(c);
+  if (!keptReader.Read(kept, &old, &oldTextures) || !nextReader.Read(next, &now, &textures)) {
+    // Run whole, the frame may settle its carried targets: the next one is looked at again.
+    *worth = keptReader.Unsettled() || nextReader.Unsettled();
+    return false;
+  }
   Match(old, now);
   // Most calls changed: the picture would be drawn again nearly whole, after the capture.
   const size_t changed = size_t(std::count_if(now.begin(), now.end(), [](const Call& call) {
@@ -718,49 +755,76 @@ bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord&
   }
   std::vector<float> captured;
   CaptureBounds(c, kept, old, next, now, &captured);
-  Damage damage;
-  for (const TextureUse& x : textures) {
-    if (!x.written) continue;
-    const bool before = std::any_of(oldTextures.begin(), oldTextures.end(),
-                                    [&](const TextureUse& o) { return o.texture == x.texture && o.written; });
-    if (!before) damage.Add(x.texture, WholeOf(x.texture));
-  }
-  const auto writes = [&](const Texture2D* t) {
-    return std::any_of(textures.begin(), textures.end(),
-                       [&](const TextureUse& x) { return x.texture == t && x.written; });
-  };
-  const auto addCall = [&](const Call& call) {
-    if (!call.substituted) return damage.Add(call.target, call.bounds);
-    for (uint32_t i = 0; i < call.parts.count; ++i) damage.Add(call.target, call.parts.rects[i]);
-  };
-  // What the kept record drew where the next one draws nothing is left as it is.
-  for (const Call& call : old) {
-    if (call.partner < 0 && writes(call.target)) addCall(call);
-  }
-  for (const Call& call : now) {
-    if (call.partner < 0) {
-      addCall(call);
-      if (!call.substituted) continue;
+  // The area of each target to draw again; `whole`: textures drawn again whole besides.
+  const auto build = [&](Damage& damage, const std::vector<const Texture2D*>& whole) {
+    for (const TextureUse& x : textures) {
+      if (!x.written) continue;
+      const bool before = std::any_of(oldTextures.begin(), oldTextures.end(),
+                                      [&](const TextureUse& o) { return o.texture == x.texture && o.written; });
+      if (!before || std::find(whole.begin(), whole.end(), x.texture) != whole.end())
+        damage.Add(x.texture, WholeOf(x.texture));
     }
-    // A call like the last frame's changes where what it reads changed.
-    for (uint32_t k = 0; k < call.readCount; ++k) {
-      if (!call.reads[k] || damage.Of(call.reads[k]).Empty()) continue;
-      const TexelRegion areas = damage.Of(call.reads[k]);
-      for (uint32_t i = 0; i < areas.count; ++i) {
-        const Rect& area = areas.rects[i];
-        if (call.kind == Call::Kind::Copy) {
-          damage.Add(call.target, area);
-        } else if (call.texCoord) {
-          // The textured pair samples stage 0 alone.
-          if (k == 0)
-            damage.Add(call.target, call.wanted ? ShownArea(call, captured.data() + call.start, area,
-                                                            call.reads[0], c->core->clipControl)
-                                                : call.bounds);
-        } else {
-          damage.Add(call.target, call.bounds);
+    const auto writes = [&](const Texture2D* t) {
+      return std::any_of(textures.begin(), textures.end(),
+                         [&](const TextureUse& x) { return x.texture == t && x.written; });
+    };
+    const auto addCall = [&](const Call& call) {
+      if (!call.substituted) return damage.Add(call.target, call.bounds);
+      for (uint32_t i = 0; i < call.parts.count; ++i) damage.Add(call.target, call.parts.rects[i]);
+    };
+    // What the kept record drew where the next one draws nothing is left as it is.
+    for (const Call& call : old) {
+      if (call.partner < 0 && writes(call.target)) addCall(call);
+    }
+    for (const Call& call : now) {
+      if (call.partner < 0) {
+        addCall(call);
+        if (!call.substituted) continue;
+      }
+      // A call like the last frame's changes where what it reads changed.
+      for (uint32_t k = 0; k < call.readCount; ++k) {
+        if (!call.reads[k] || damage.Of(call.reads[k]).Empty()) continue;
+        const TexelRegion areas = damage.Of(call.reads[k]);
+        for (uint32_t i = 0; i < areas.count; ++i) {
+          const Rect& area = areas.rects[i];
+          if (call.kind == Call::Kind::Copy) {
+            damage.Add(call.target, area);
+          } else if (call.texCoord) {
+            // The textured pair samples stage 0 alone.
+            if (k == 0)
+              damage.Add(call.target, call.wanted ? ShownArea(call, captured.data() + call.start, area,
+                                                              call.reads[0], c->core->clipControl)
+                                                  : call.bounds);
+          } else {
+            damage.Add(call.target, call.bounds);
+          }
         }
       }
     }
+  };
+  Damage damage;
+  std::vector<const Texture2D*> whole;
+  build(damage, whole);
+  // A surface cleared after it was read holds, where it is not drawn again, the clear, not what
+  // the reads before the clear took from it: where such a read runs again, it runs again whole.
+  for (const TextureUse& x : textures) {
+    if (!x.cleared || damage.Of(x.texture).Texels() == uint64_t(x.texture->desc.width) * x.texture->desc.height)
+      continue;
+    for (size_t i = 0; i < x.clearAt && i < now.size(); ++i) {
+      const Call& call = now[i];
+      const bool reads = std::find(call.reads, call.reads + call.readCount, x.texture) != call.reads + call.readCount;
+      const TexelRegion& there = damage.Of(call.target);
+      bool meets = false;
+      for (uint32_t k = 0; reads && k < there.count && !meets; ++k) meets = !Empty(Meet(there.rects[k], call.bounds));
+      if (meets) {
+        whole.push_back(x.texture);
+        break;
+      }
+    }
+  }
+  if (!whole.empty()) {
+    damage = Damage();
+    build(damage, whole);
   }
   // The largest target drawn again over most of it: little was saved.
   const TextureUse* largest = nullptr;
@@ -772,8 +836,23 @@ bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord&
     const uint64_t drawn = damage.Of(largest->texture).Texels();
     *worth = 5 * drawn < 4 * uint64_t(largest->texture->desc.width) * largest->texture->desc.height;
   }
+  // Drawn again over a carried target, the frame leaves there a picture no run has yet found as
+  // it leaves it; but one cleared after it was read, as the last frame cleared it, starts the next
+  // frame as it did.
+  std::vector<const Texture2D*> recleared;
+  for (const FrameRecord::Touch& t : next.touches) {
+    const auto* texture = t.carried && t.written ? dynamic_cast<const Texture2D*>(t.object) : nullptr;
+    if (!texture || damage.Of(texture).Empty()) continue;
+    const auto use = std::find_if(textures.begin(), textures.end(), [&](const TextureUse& x) { return x.texture == texture; });
+    if (use != textures.end() && use->cleared && now[use->clearAt].partner >= 0) {
+      recleared.push_back(texture);
+    } else {
+      UnsettleCarried(c, texture);
+    }
+  }
   RunRecordFiltered(c, next, &damage);
   SetDrawClip(c, nullptr);
+  for (const Texture2D* texture : recleared) KeepCarriedSettled(c, texture);
   return true;
 }
 

@@ -449,6 +449,14 @@ bool LeftOutOfOldest(FrameRecorder* r, const FrameRecord* const* later, int coun
   return all;
 }
 
+// The kept record run again leaves every object as it is: it is idempotent, or each texture it
+// draws on over what it held is settled there (GpuCarriedTargets.h).
+bool RunsToTheSame(const DeviceContext* c, const FrameRecorder* r) {
+  return r->keptValid || std::all_of(r->kept.touches.begin(), r->kept.touches.end(), [&](const FrameRecord::Touch& t) {
+           return !t.carried || !t.written || (IsTexture(t.object) && CarriedSettled(c, t.object));
+         });
+}
+
 // Runs a record that follows the kept one: where the targets still hold the kept record's picture
 // only what differs from it is drawn again (GpuFrameDamage.h), else all of it.
 bool g_DrawChangedInPart = true;
@@ -472,7 +480,9 @@ void RunChanged(DeviceContext* c, FrameRecorder* r, const FrameRecord& next, boo
       return;
     }
   }
+  NoteCarriedBeforeRun(c, next);
   RunRecorded(c, r, next);
+  SettleCarriedAfterRun(c, next);
 }
 
 // The record becomes the one kept after it ran whole; `again`: it equals the one kept before.
@@ -518,7 +528,7 @@ void DeferFrame(DeviceContext* c, FrameRecorder* r) {
       return;
     }
     if (r->waitingCount == FrameRecorder::kWaitingFrames) RunOldest(c, r, &next);
-  } else if (r->keptValid && next.bytes == r->kept.bytes && Unchanged(r->kept)) {
+  } else if (next.bytes == r->kept.bytes && Unchanged(r->kept) && RunsToTheSame(c, r)) {
     ++r->framesKept;
     Drop(next);
     return;
@@ -539,7 +549,7 @@ void EndFrameRecord(DeviceContext* c) {
     return;
   }
   const bool again = r->current.bytes == r->kept.bytes && Unchanged(r->kept);
-  if (again && r->keptValid) {
+  if (again && RunsToTheSame(c, r)) {
     ++r->framesKept;
     Drop(r->current);
     return;

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/gpu/GpuCarriedTargets.h"
 #include "host/gpu/GpuContext.h"
 #include "host/gpu/GpuInternal.h"
 
@@ -81,6 +82,9 @@ struct FrameRecorder {
   Buffer* vertexBuffer = nullptr;
   uint32_t stride = 0, offset = 0;
   bool depthUsed = false;  // the depth-stencil state in force tests or writes
+  // Textures records drew on over what they held, and whether a run left them as they were.
+  std::vector<CarriedTarget> carried;
+  std::vector<uint8_t> carriedScratch;
 };
 
 // True when the call was recorded (the caller then runs nothing).

@@ -668,6 +668,10 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
     // right of and below the middle moves left by `sway` texels for each tick of `time`.
     std::vector<Sprite> clocked;
     float time = 0, sway = 0;
+    // Before the sprites, the transform set for a small surface aside, a sprite drawn there, and
+    // the transform set back: the draws after it draw as in a frame without the detour.
+    bool detour = false;
+    bool clearedAfter = false;  // the surface cleared once shown, for the next frame, not before
   };
   const std::vector<Sprite> base = {{4, 4, 8, 8, 1, 0xFFFFFFFFu}, {20, 6, 6, 10, 2, 0x80FFFFFFu},
                                     {30, 18, 12, 8, 3, 0xC0FF80FFu}};
@@ -685,6 +689,7 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
     std::function<Scene(int)> scene;
     int inPart;  // frames drawn in part of the five after the first: one whose calls mostly changed
                  // runs whole, and so do the next few
+    int kept = 0;  // frames left out as the same as the last one
   } cases[] = {
       {"one sprite changes colour", [&](int f) { Scene s; s.sprites = base; s.sprites[1].colour = 0x80FF0000u + 0x1000u * uint32_t(f); return s; }, 5},
       {"one sprite of a batch moves", [&](int f) { Scene s; s.sprites = base; s.sprites[1].x = 20 + 3 * f; s.batched = true; return s; }, 5},
@@ -699,6 +704,11 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
       {"only a vertex-stage clock changes, the outputs stay", [&](int f) { Scene s; s.sprites = base; s.clocked = corners; s.time = float(f); return s; }, 5},
       {"a vertex-stage clock moves one glyph of a draw", [&](int f) { Scene s; s.sprites = base; s.clocked = corners; s.time = float(f); s.sway = 1; return s; }, 5},
       {"blended over the last frame", [&](int f) { Scene s; s.sprites = base; s.sprites[0].x = f; s.cleared = false; return s; }, 0},
+      {"a transform set for a surface aside in some frames and set back", [&](int f) { Scene s; s.sprites = base; s.sprites[1].x = 20 + f; s.detour = f % 2 == 1; return s; }, 5},
+      // The second frame, run whole, finds that the first left the surface as it found it.
+      {"only a clock changes, through a surface cleared once shown", [&](int f) { Scene s; s.sprites = base; s.clocked = corners; s.time = float(f); s.onSurface = true; s.cleared = false; s.clearedAfter = true; return s; }, 4},
+      // Once the surface is settled, a frame the same as the last one is left out.
+      {"the clock ticks every other frame, through a surface cleared once shown", [&](int f) { Scene s; s.sprites = base; s.clocked = corners; s.time = float(f / 2); s.onSurface = true; s.cleared = false; s.clearedAfter = true; return s; }, 2, 2},
   };
 
   // A 16 x 16 atlas of 4 x 4 cells, each texel its own colour and some of them see-through.
@@ -712,18 +722,24 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
   ASSERT_NO_FATAL_FAILURE(StartTexturedQuadPass(w, h, &pass));
   Texture2D* large = MakeTexture(w + 16, h + 8, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget);
   Texture2D* surface = MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget | kBindShaderResource);
+  Texture2D* aside = MakeTexture(8, 8, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget);
   Texture2D* reference = MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget);
   Texture2D* largeReference = MakeTexture(w + 16, h + 8, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget);
-  RenderTargetView *largeView = nullptr, *surfaceView = nullptr, *referenceView = nullptr, *largeReferenceView = nullptr;
+  RenderTargetView *largeView = nullptr, *surfaceView = nullptr, *referenceView = nullptr, *largeReferenceView = nullptr,
+                   *asideView = nullptr;
   ShaderResourceView* surfaceRead = nullptr;
   ASSERT_EQ(CreateRenderTargetView(device, large, &largeView), S_OK);
   ASSERT_EQ(CreateRenderTargetView(device, surface, &surfaceView), S_OK);
+  ASSERT_EQ(CreateRenderTargetView(device, aside, &asideView), S_OK);
   ASSERT_EQ(CreateRenderTargetView(device, reference, &referenceView), S_OK);
   ASSERT_EQ(CreateRenderTargetView(device, largeReference, &largeReferenceView), S_OK);
   ASSERT_EQ(CreateShaderResourceView(device, surface, &surfaceRead), S_OK);
   Buffer* vertices = nullptr;
   ASSERT_EQ(CreateBuffer(device, {1 << 16, Usage::Dynamic, kBindVertexBuffer, kCpuAccessWrite}, nullptr, &vertices), S_OK);
   const BlendDesc blended{true, Blend::SrcAlpha, Blend::InvSrcAlpha, Blend::One, Blend::InvSrcAlpha, 0xF};
+  float identity[48] = {};
+  for (int m = 0; m < 3; ++m)
+    for (int i = 0; i < 4; ++i) identity[m * 16 + i * 5] = 1.0f;
   constexpr const char* kClockedVertex =
       "layout(location = 0) in vec3 in_Position;\n"
       "layout(location = 1) in vec4 in_Colour;\n"
@@ -795,6 +811,15 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
     SetBlendState(context, {});
     quads(into, whole, {{0, 0, int(whole.width), int(whole.height / 2), 0, s.background}});
     SetBlendState(context, blended);
+    if (s.detour) {
+      float halved[48] = {};
+      for (int m = 0; m < 3; ++m)
+        for (int i = 0; i < 4; ++i) halved[m * 16 + i * 5] = i < 2 ? 0.5f : 1.0f;
+      UpdateSubresource(context, pass.constants[0], nullptr, halved);
+      ClearRenderTargetView(context, asideView, dark);
+      quads(asideView, {0, 0, 8, 8, 0, 1}, {{1, 1, 6, 6, 2, 0xFFFFFFFFu}});
+      UpdateSubresource(context, pass.constants[0], nullptr, identity);
+    }
     quads(into, s.viewport, s.sprites, s.batched);
     quads(into, whole, s.still);
     if (!s.clocked.empty()) {
@@ -812,6 +837,7 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
     quads(target, whole, {{28, 2, 16, 11, -1, 0xFFFFFFFFu}});
     PSSetShaderResource(context, 0, atlasView);
     quads(target, whole, {{1, 26, 10, 4, 7, 0xFFFFFFFFu}});
+    if (s.clearedAfter) ClearRenderTargetView(context, surfaceView, dark);
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -820,6 +846,7 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
     const float black[4] = {0, 0, 0, 1};
     ClearRenderTargetView(context, referenceView, black);
     ClearRenderTargetView(context, largeReferenceView, black);
+    ClearRenderTargetView(context, surfaceView, black);
     for (int f = 0; f < kFrames; ++f) {
       const Scene s = c.scene(f);
       draw(s, s.large ? largeReferenceView : referenceView);
@@ -827,8 +854,9 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
     }
     ClearRenderTargetView(context, pass.rtv, black);
     ClearRenderTargetView(context, largeView, black);
+    ClearRenderTargetView(context, surfaceView, black);
     DrawChangedFramesInPart(true);
-    const int64_t inPart = RedrawnInPartFrameCount(context);
+    const int64_t inPart = RedrawnInPartFrameCount(context), kept = KeptFrameCount(context);
     for (int f = 0; f < kFrames; ++f) {
       const Scene s = c.scene(f);
       BeginFrameRecord(context);
@@ -837,12 +865,13 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
       EXPECT_EQ(ReadBack(s.large ? large : pass.target), expected[size_t(f)]) << "frame " << f;
     }
     EXPECT_EQ(RedrawnInPartFrameCount(context) - inPart, c.inPart);
+    EXPECT_EQ(KeptFrameCount(context) - kept, c.kept);
   }
   Release(vertices);
   Release(clock);
-  for (RenderTargetView* v : {largeView, surfaceView, referenceView, largeReferenceView}) Release(v);
+  for (RenderTargetView* v : {largeView, surfaceView, referenceView, largeReferenceView, asideView}) Release(v);
   Release(surfaceRead);
-  for (Texture2D* t : {large, surface, reference, largeReference}) Release(t);
+  for (Texture2D* t : {large, surface, reference, largeReference, aside}) Release(t);
   EndTexturedQuadPass(&pass);
   Release(atlasView);
   Release(atlas);

@@ -1,0 +1,106 @@
+// Carried targets settled by a frame that left them as they were (GpuCarriedTargets.h).
+#include "host/gpu/GpuCarriedTargets.h"
+
+#include <algorithm>
+
+#include "host/gpu/GpuFrameRecord.h"
+#include "host/gpu/GpuInternal.h"
+
+namespace host::gpu {
+
+namespace {
+
+// Textures read back whole to tell: a screen's surfaces, not a page of a texture atlas.
+constexpr uint64_t kMostTexels = 1024 * 1024;
+// After a carried target changed, the runs whole that pass before it is read back again: a
+// picture that keeps changing costs a read-back only now and then.
+constexpr int kWaitAfterChange = 15;
+constexpr size_t kMostKept = 4;
+
+Texture2D* Carried(const FrameRecord::Touch& t) {
+  if (!t.carried || !t.written) return nullptr;
+  auto* texture = dynamic_cast<Texture2D*>(t.object);
+  if (!texture || texture->target != GL_TEXTURE_2D || texture->desc.sampleCount > 1 ||
+      texture->format.bytesPerPixel != 4 || texture->format.type != GL_UNSIGNED_BYTE || texture->format.depthStencil ||
+      uint64_t(texture->desc.width) * texture->desc.height > kMostTexels)
+    return nullptr;
+  return texture;
+}
+
+CarriedTarget* Find(FrameRecorder* r, const Object* texture) {
+  for (CarriedTarget& k : r->carried) {
+    if (k.serial == texture->serial) return &k;
+  }
+  return nullptr;
+}
+
+void ReadBack(DeviceContext* c, Texture2D* t, std::vector<uint8_t>* texels) {
+  texels->resize(size_t(t->desc.width) * t->desc.height * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, c->core->readFbo);
+  AttachTexture(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, t, 0);
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  // The software rasteriser keeps a clear of the texture pending where this read does not see it.
+  glFinish();
+  glReadPixels(0, 0, GLsizei(t->desc.width), GLsizei(t->desc.height), t->format.format, t->format.type,
+               texels->data());
+  AttachTexture(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, nullptr, 0);
+}
+
+}  // namespace
+
+void NoteCarriedBeforeRun(DeviceContext* c, const FrameRecord& f) {
+  FrameRecorder* r = c->recorder;
+  for (const FrameRecord::Touch& t : f.touches) {
+    Texture2D* texture = Carried(t);
+    if (!texture) continue;
+    CarriedTarget* k = Find(r, texture);
+    if (!k) {
+      if (r->carried.size() == kMostKept) r->carried.erase(r->carried.begin());
+      r->carried.push_back({});
+      k = &r->carried.back();
+      k->serial = texture->serial;
+    }
+    k->writesBefore = texture->writes;
+  }
+}
+
+void SettleCarriedAfterRun(DeviceContext* c, const FrameRecord& f) {
+  FrameRecorder* r = c->recorder;
+  std::vector<uint8_t>& now = r->carriedScratch;
+  for (const FrameRecord::Touch& t : f.touches) {
+    Texture2D* texture = Carried(t);
+    CarriedTarget* k = texture ? Find(r, texture) : nullptr;
+    if (!k) continue;
+    k->settled = false;
+    if (k->wait > 0) {
+      --k->wait;
+      k->writesAfter = 0;
+      continue;
+    }
+    if (!MakeCurrent(c->core)) return;
+    ReadBack(c, texture, &now);
+    // What the run found is what the last read-back saw when nothing else wrote it in between.
+    const bool found = k->writesAfter != 0 && k->writesAfter == k->writesBefore;
+    k->settled = found && now == k->texels;
+    if (found && !k->settled) k->wait = kWaitAfterChange;
+    std::swap(k->texels, now);
+    k->writesAfter = texture->writes;
+  }
+}
+
+bool CarriedSettled(const DeviceContext* c, const Object* texture) {
+  FrameRecorder* r = c ? c->recorder : nullptr;
+  const CarriedTarget* k = r ? Find(r, texture) : nullptr;
+  return k && k->settled && k->writesAfter == texture->writes;
+}
+
+void KeepCarriedSettled(DeviceContext* c, const Object* texture) {
+  CarriedTarget* k = c->recorder ? Find(c->recorder, texture) : nullptr;
+  if (k && k->settled) k->writesAfter = texture->writes;
+}
+
+void UnsettleCarried(DeviceContext* c, const Object* texture) {
+  if (CarriedTarget* k = c->recorder ? Find(c->recorder, texture) : nullptr) k->settled = false;
+}
+
+}  // namespace host::gpu
