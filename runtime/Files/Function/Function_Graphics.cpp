@@ -26,8 +26,10 @@ namespace {
 
 // The box a text takes as the text functions lay it out with the font and alignment in force.
 void MeasureText(DrawRecord* record, const char* text, const TextDrawn& how) {
-  const float w = float(Text_StringWidth(text, how.width)) * how.xScale;
-  const float h = float(Text_StringHeight(text, how.separation, how.width)) * how.yScale;
+  int32_t textWidth = 0, textHeight = 0;
+  Text_StringSize(text, how.separation, how.width, &textWidth, &textHeight);
+  const float w = float(textWidth) * how.xScale;
+  const float h = float(textHeight) * how.yScale;
   record->boxed = true;
   record->halign = Text_GetHAlign();
   record->valign = Text_GetVAlign();

@@ -260,11 +260,9 @@ void Text_DrawTransformedColour(float x, float y, const char* text, int32_t sepa
   Transformed(x, y, text, separation, width, xscale, yscale, angle, colours, alpha);
 }
 
-int32_t Text_StringWidth(const char* text, int32_t width) {
-  CFontKW* font = Text_SelectFont();
-  if (font == nullptr) return 0;
-  TextLineList list;
-  Text_SplitLines(text, width, &list);
+namespace {
+
+int32_t WidestTextLine(CFontKW* font, const TextLineList& list) {
   int32_t widest = 0;
   for (TextLine* line = list.first; line != nullptr; line = line->next) {
     const int32_t w = font->TextWidth(line->text, 0);
@@ -273,15 +271,39 @@ int32_t Text_StringWidth(const char* text, int32_t width) {
   return widest;
 }
 
+int32_t TextLinesHeight(CFontKW* font, const TextLineList& list, int32_t separation) {
+  if (list.count == 0) return 0;
+  const int32_t m = font->GetLineHeight();
+  const int32_t s = separation < 0 ? m : separation;
+  return m + s * (list.count - 1);
+}
+
+}  // namespace
+
+int32_t Text_StringWidth(const char* text, int32_t width) {
+  CFontKW* font = Text_SelectFont();
+  if (font == nullptr) return 0;
+  TextLineList list;
+  Text_SplitLines(text, width, &list);
+  return WidestTextLine(font, list);
+}
+
 int32_t Text_StringHeight(const char* text, int32_t separation, int32_t width) {
   CFontKW* font = Text_SelectFont();
   if (font == nullptr) return 0;
   TextLineList list;
   Text_SplitLines(text, width, &list);
-  if (list.count == 0) return 0;
-  const int32_t m = font->GetLineHeight();
-  const int32_t s = separation < 0 ? m : separation;
-  return m + s * (list.count - 1);
+  return TextLinesHeight(font, list, separation);
+}
+
+void Text_StringSize(const char* text, int32_t separation, int32_t width, int32_t* w, int32_t* h) {
+  *w = *h = 0;
+  CFontKW* font = Text_SelectFont();
+  if (font == nullptr) return;
+  TextLineList list;
+  Text_SplitLines(text, width, &list);
+  *w = WidestTextLine(font, list);
+  *h = TextLinesHeight(font, list, separation);
 }
 
 void Text_Reset() {

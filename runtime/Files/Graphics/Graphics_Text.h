@@ -44,6 +44,8 @@ void Text_DrawTransformedColour(float x, float y, const char* text, int32_t sepa
                                 uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float alpha);
 int32_t Text_StringWidth(const char* text, int32_t width);
 int32_t Text_StringHeight(const char* text, int32_t separation, int32_t width);
+// Both at once, the text laid out once (a draw recorder measures every text drawn).
+void Text_StringSize(const char* text, int32_t separation, int32_t width, int32_t* w, int32_t* h);
 
 // Splits with the operation's font (a negative width: no wrapping).
 void Text_SplitLines(const char* text, int32_t width, TextLineList* list);

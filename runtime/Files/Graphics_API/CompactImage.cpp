@@ -33,6 +33,19 @@ inline uint8_t S5(uint32_t v) { return uint8_t((int(v & 31) ^ 16) - 16); }
 
 inline uint32_t Slot(const uint8_t* c) { return (c[0] ^ c[1] ^ c[2] ^ c[3]) & 63; }
 
+// `n` pixels of the colour `p` at `out`: the first stored, then the filled part copied on past
+// itself, doubling, so a long run is a few block copies instead of a store a pixel (the store
+// checked under the sanitizers).
+void FillRun(uint8_t* out, const uint8_t* p, uint64_t n) {
+  if (n == 0) return;
+  std::memcpy(out, p, 4);
+  for (uint64_t done = 1; done < n;) {
+    const uint64_t step = std::min(done, n - done);
+    std::memcpy(out + done * 4, out, step * 4);
+    done += step;
+  }
+}
+
 // Inflates a bzip2 stream of `length` bytes, at most `limit` bytes out. The block grows with
 // the data actually produced, so a header that claims a large size costs nothing until the
 // stream delivers it. Null when the stream is damaged, ends early or is longer than the limit.
@@ -176,7 +189,7 @@ bool CompactImageRows::Next(uint8_t* out, int rows) {
       pending_ = run;
     }
     const uint64_t here = std::min(pending_, count - emitted);
-    for (uint64_t i = 0; i < here; ++i) std::memcpy(out + (emitted + i) * 4, p_, 4);
+    FillRun(out + emitted * 4, p_, here);
     emitted += here;
     pending_ -= here;
   }

@@ -110,6 +110,9 @@ struct GameRun::Capture : CallLogSink, DrawRecordSink {
   std::vector<std::string> scriptErrors;
   std::vector<LoggedCall> calls;
   std::vector<RecordedDraw> draws;
+  // The texts of dropped draws, kept for their buffers: a run that keeps its last frames only
+  // records as many texts each frame as it drops, and reusing them spares an allocation a text.
+  std::vector<std::string> spareTexts;
   std::vector<DrawRecordSink*> watchers;
   int32_t frame = 0;  // the frame being run (1-based), 0 during start-up
 
@@ -152,9 +155,23 @@ struct GameRun::Capture : CallLogSink, DrawRecordSink {
   void Drew(const DrawRecord& record) override {
     for (DrawRecordSink* w : watchers) w->Drew(record);
     if (record.tileset >= 0) return;  // a map draws hundreds a frame: only the watchers see them
-    RecordedDraw& draw = draws.emplace_back(RecordedDraw{frame, record, {}});
+    RecordedDraw& draw = draws.emplace_back(frame, record);
     draw.record.text = nullptr;  // the call's own text is gone after it; `text` keeps a copy
-    if (record.text != nullptr) draw.text = record.text;
+    if (record.text != nullptr && record.text[0] != '\0') {
+      if (!spareTexts.empty()) {
+        draw.text = std::move(spareTexts.back());
+        spareTexts.pop_back();
+      }
+      draw.text = record.text;
+    }
+  }
+  // Drops the draws of the frames before `first`, their texts' buffers kept for the next ones.
+  void DropBefore(int32_t first) {
+    const auto end = std::partition_point(draws.begin(), draws.end(), [&](const RecordedDraw& d) { return d.frame < first; });
+    for (auto d = draws.begin(); d != end; ++d) {
+      if (d->text.capacity() > std::string().capacity()) spareTexts.push_back(std::move(d->text));
+    }
+    draws.erase(draws.begin(), end);
   }
 };
 
@@ -284,10 +301,7 @@ void GameRun::Frames(int32_t n) {
   }
 }
 
-void GameRun::DropDrawsBefore(int32_t frame) {
-  std::vector<RecordedDraw>& all = capture_->draws;
-  all.erase(all.begin(), std::partition_point(all.begin(), all.end(), [&](const RecordedDraw& d) { return d.frame < frame; }));
-}
+void GameRun::DropDrawsBefore(int32_t frame) { capture_->DropBefore(frame); }
 
 void GameRun::AddDrawWatcher(DrawRecordSink* watcher) { capture_->watchers.push_back(watcher); }
 

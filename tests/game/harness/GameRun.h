@@ -70,6 +70,7 @@ struct RunOptions {
 
 // One draw, with the frame it was drawn in (1 for the first frame the test runs).
 struct RecordedDraw {
+  RecordedDraw(int32_t frame, const DrawRecord& record) : frame(frame), record(record) {}
   int32_t frame;
   DrawRecord record;
   std::string text;  // the record's text, kept

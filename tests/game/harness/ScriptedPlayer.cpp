@@ -139,7 +139,7 @@ bool ScriptedPlayer::FindButton(std::string_view caption, SeenButton* found) con
 }
 
 bool ScriptedPlayer::Sees(std::string_view part) const {
-  for (const game_test::RecordedDraw& d : run_.DrawsOfFrame(run_.FrameCount())) {
+  for (const game_test::RecordedDraw& d : LastFrameDraws()) {
     if (d.text.find(part) != std::string::npos) return true;
   }
   for (const SeenButton& b : Buttons()) {
