@@ -215,6 +215,38 @@ TEST_F(KvdgenRun, AWhiteSlotIsPlainOpaqueWhite) {
   EXPECT_EQ(notWhite, 0u) << "no frame number, no edge";
 }
 
+// A house's name stands low on its wall, over its door: the town's quest sign bobs over the
+// upper wall (over the inn down to 72 pixels from its top, over the elevator's 90-pixel picture
+// down to 52), and the name must read beside it.
+TEST_F(KvdgenRun, AHouseNamesItselfOverItsDoorBelowTheQuestSign) {
+  Write("data/sprites.json", R"({"sprites": [
+      {"index": 0, "width": 130, "height": 150, "picture": "house", "label": "inn"},
+      {"index": 1, "width": 110, "height": 90, "picture": "house", "label": "elevator"}]})");
+  std::string error;
+  ASSERT_TRUE(kvdgen::Generate(options, &error)) << error;
+  const struct {
+    const char* file;
+    int signBottom, doorTop;
+  } kHouses[] = {{"out/sprites/0000.png", 72, 150 - 150 / 4}, {"out/sprites/0001.png", 52, 90 - 90 / 4}};
+  for (const auto& house : kHouses) {
+    const std::string bytes = Read(house.file);
+    int w = -1, h = -1;
+    uint8_t* pixels = PNG_DecodeOwned(reinterpret_cast<const uint8_t*>(bytes.data()), uint32_t(bytes.size()), &w, &h, false);
+    ASSERT_NE(pixels, nullptr) << house.file;
+    int top = h, bottom = -1;  // the rows of the name's white letters
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const uint8_t* p = pixels + (size_t(y) * size_t(w) + size_t(x)) * 4;
+        if (p[0] == 255 && p[1] == 255 && p[2] == 255 && p[3] == 255) top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+    }
+    KV_FREE(pixels);
+    ASSERT_GE(bottom, 0) << house.file << " names its house";
+    EXPECT_GT(top, house.signBottom + 1) << house.file << ": the name clear of the quest sign";
+    EXPECT_LT(bottom, house.doorTop) << house.file << ": the name over the door";
+  }
+}
+
 TEST_F(KvdgenRun, WritesTheSpriteManifestThatTheBuilderPacks) {
   std::string error;
   ASSERT_TRUE(kvdgen::Generate(options, &error)) << error;
