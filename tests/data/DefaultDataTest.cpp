@@ -203,6 +203,18 @@ TEST_F(DefaultData, PicturesRoundOrBesideACaptionFitTheRoomItsLayoutLeaves) {
   }
 }
 
+// The town's talk button, drawn at (240, 226), stands between the panel of a hovered house above
+// it (the inn's and the shop's reach down to y 221) and the bag's row under it (from y 235).
+TEST_F(DefaultData, TheTownsTalkButtonStandsBetweenTheHousesPanelsAndTheBagsRow) {
+  constexpr int kSprTalk = 96, kTalkY = 226, kPanelsBottom = 221, kBagRowTop = 235;
+  Json sprites(kData + "sprites.json");
+  json_object* record = At(Get(sprites.root, "sprites"), size_t(kSprTalk));
+  const int top = kTalkY - json_object_get_int(At(Get(record, "origin"), 1));
+  const int bottom = top + json_object_get_int(Get(record, "height"));
+  EXPECT_GT(top, kPanelsBottom) << "the button's top under the houses' panels";
+  EXPECT_LE(bottom, kBagRowTop) << "the button's bottom over the bag's row";
+}
+
 TEST_F(DefaultData, EveryConflictHasARulingAndEveryTextIdALine) {
   json_object* conflicts = Kind("conflicts");
   ASSERT_GT(Length(conflicts), 0u);
