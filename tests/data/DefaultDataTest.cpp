@@ -193,6 +193,7 @@ TEST_F(DefaultData, PicturesRoundOrBesideACaptionFitTheRoomItsLayoutLeaves) {
       {425, 8, 13, 10, 17, "an attack row's number: from 15 pixels before the hero's row to its frame (x - 2), a row high"},
       {43, 8, 14, 8, 14, "the run summary's closing sign: centred 16 pixels before its line, on the line and above the spoils row"},
       {80, 38, 45, 20, 23, "the bottom bar's stamina plate: from x + 51 past the stamina's value (centred at x + 83), as high as the hearts' box"},
+      {404, 9, 13, 17, 22, "the attack column's back piece: from 2 pixels in to the rows' frames (the numbers' strip), a slot high and the top piece's 5-pixel cap"},
   };
   for (const Room& room : rooms) {
     json_object* record = At(Get(sprites.root, "sprites"), size_t(room.sprite));
