@@ -247,6 +247,32 @@ TEST_F(KvdgenRun, AHouseNamesItselfOverItsDoorBelowTheQuestSign) {
   }
 }
 
+// The sound test's rhythm pads: the pads (0 lit, 7 unlit) are solid, each pad's mark (1 to 6) is
+// clear round its pips, so the tint the game draws it with colours the mark and not the pad.
+TEST_F(KvdgenRun, ARhythmPadsMarksAreClearRoundTheirPipsAndThePadsSolid) {
+  Write("data/sprites.json", R"({"sprites": [{"index": 0, "width": 16, "height": 16, "frames": 10, "picture": "panel",
+      "label": "rhythm pads"}]})");
+  std::string error;
+  ASSERT_TRUE(kvdgen::Generate(options, &error)) << error;
+  const std::string bytes = Read("out/sprites/0000.png");
+  int w = -1, h = -1;
+  uint8_t* pixels = PNG_DecodeOwned(reinterpret_cast<const uint8_t*>(bytes.data()), uint32_t(bytes.size()), &w, &h, false);
+  ASSERT_NE(pixels, nullptr);
+  ASSERT_EQ(w, 16 * 10);
+  const auto opaque = [&](int frame) {
+    int n = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < 16; ++x) n += pixels[(size_t(y) * size_t(w) + size_t(frame * 16 + x)) * 4 + 3] == 255 ? 1 : 0;
+    }
+    return n;
+  };
+  for (const int pad : {0, 7}) EXPECT_EQ(opaque(pad), 16 * 16) << "pad frame " << pad;
+  for (int mark = 1; mark <= 6; ++mark) {
+    EXPECT_EQ(opaque(mark), 4 * mark) << "mark " << mark << ": its pips alone";
+  }
+  KV_FREE(pixels);
+}
+
 TEST_F(KvdgenRun, WritesTheSpriteManifestThatTheBuilderPacks) {
   std::string error;
   ASSERT_TRUE(kvdgen::Generate(options, &error)) << error;
