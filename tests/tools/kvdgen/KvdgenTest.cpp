@@ -142,6 +142,15 @@ class KvdgenRun : public ::testing::Test {
   std::string Read(const std::string& name) {
     return test_files::ReadFile(dir + "/" + name);
   }
+  // A generated picture's pixels (RGBA), empty when it does not decode.
+  std::vector<uint8_t> Pixels(const std::string& name, int* w, int* h) {
+    const std::string bytes = Read(name);
+    uint8_t* pixels = PNG_DecodeOwned(reinterpret_cast<const uint8_t*>(bytes.data()), uint32_t(bytes.size()), w, h, false);
+    if (pixels == nullptr) return {};
+    std::vector<uint8_t> out(pixels, pixels + size_t(*w) * size_t(*h) * 4);
+    KV_FREE(pixels);
+    return out;
+  }
   int CornerAlpha(const std::string& name) {
     std::string bytes = Read(name);
     int w = -1, h = -1;
@@ -204,14 +213,12 @@ TEST_F(KvdgenRun, AWhiteSlotIsPlainOpaqueWhite) {
   Write("data/sprites.json", R"({"sprites": [{"index": 0, "name": "spr_block", "width": 4, "height": 3, "frames": 2, "white": true}]})");
   std::string error;
   ASSERT_TRUE(kvdgen::Generate(options, &error)) << error;
-  const std::string bytes = Read("out/sprites/0000.png");
   int w = -1, h = -1;
-  uint8_t* pixels = PNG_DecodeOwned(reinterpret_cast<const uint8_t*>(bytes.data()), uint32_t(bytes.size()), &w, &h, false);
-  ASSERT_NE(pixels, nullptr);
+  const std::vector<uint8_t> pixels = Pixels("out/sprites/0000.png", &w, &h);
+  ASSERT_FALSE(pixels.empty());
   ASSERT_EQ(w * h, 8 * 3);
   size_t notWhite = 0;
-  for (int i = 0; i < w * h * 4; ++i) notWhite += pixels[i] != 255 ? 1 : 0;
-  KV_FREE(pixels);
+  for (int i = 0; i < w * h * 4; ++i) notWhite += pixels[size_t(i)] != 255 ? 1 : 0;
   EXPECT_EQ(notWhite, 0u) << "no frame number, no edge";
 }
 
@@ -229,18 +236,16 @@ TEST_F(KvdgenRun, AHouseNamesItselfOverItsDoorBelowTheQuestSign) {
     int signBottom, doorTop;
   } kHouses[] = {{"out/sprites/0000.png", 72, 150 - 150 / 4}, {"out/sprites/0001.png", 52, 90 - 90 / 4}};
   for (const auto& house : kHouses) {
-    const std::string bytes = Read(house.file);
     int w = -1, h = -1;
-    uint8_t* pixels = PNG_DecodeOwned(reinterpret_cast<const uint8_t*>(bytes.data()), uint32_t(bytes.size()), &w, &h, false);
-    ASSERT_NE(pixels, nullptr) << house.file;
+    const std::vector<uint8_t> pixels = Pixels(house.file, &w, &h);
+    ASSERT_FALSE(pixels.empty()) << house.file;
     int top = h, bottom = -1;  // the rows of the name's white letters
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
-        const uint8_t* p = pixels + (size_t(y) * size_t(w) + size_t(x)) * 4;
+        const uint8_t* p = pixels.data() + (size_t(y) * size_t(w) + size_t(x)) * 4;
         if (p[0] == 255 && p[1] == 255 && p[2] == 255 && p[3] == 255) top = std::min(top, y), bottom = std::max(bottom, y);
       }
     }
-    KV_FREE(pixels);
     ASSERT_GE(bottom, 0) << house.file << " names its house";
     EXPECT_GT(top, house.signBottom + 1) << house.file << ": the name clear of the quest sign";
     EXPECT_LT(bottom, house.doorTop) << house.file << ": the name over the door";
@@ -254,10 +259,9 @@ TEST_F(KvdgenRun, ARhythmPadsMarksAreClearRoundTheirPipsAndThePadsSolid) {
       "label": "rhythm pads"}]})");
   std::string error;
   ASSERT_TRUE(kvdgen::Generate(options, &error)) << error;
-  const std::string bytes = Read("out/sprites/0000.png");
   int w = -1, h = -1;
-  uint8_t* pixels = PNG_DecodeOwned(reinterpret_cast<const uint8_t*>(bytes.data()), uint32_t(bytes.size()), &w, &h, false);
-  ASSERT_NE(pixels, nullptr);
+  const std::vector<uint8_t> pixels = Pixels("out/sprites/0000.png", &w, &h);
+  ASSERT_FALSE(pixels.empty());
   ASSERT_EQ(w, 16 * 10);
   const auto opaque = [&](int frame) {
     int n = 0;
@@ -270,7 +274,6 @@ TEST_F(KvdgenRun, ARhythmPadsMarksAreClearRoundTheirPipsAndThePadsSolid) {
   for (int mark = 1; mark <= 6; ++mark) {
     EXPECT_EQ(opaque(mark), 4 * mark) << "mark " << mark << ": its pips alone";
   }
-  KV_FREE(pixels);
 }
 
 TEST_F(KvdgenRun, WritesTheSpriteManifestThatTheBuilderPacks) {
