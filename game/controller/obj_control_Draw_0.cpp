@@ -52,7 +52,6 @@ KV_FUNCTION(draw_text);
 KV_FUNCTION(string_width);
 KV_FUNCTION(string);
 KV_FUNCTION(ds_map_find_value);
-KV_FUNCTION(instance_exists);
 
 KV_DECLARE_SCRIPT(draw_speech_bubble);
 KV_DECLARE_SCRIPT(draw_tooltip);
@@ -181,10 +180,7 @@ KV_OBJECT_EVENT(obj_control, Draw, 0) {
     DrawAndClear(ksl, g[v_g_shop_surface].Get(), zoom);
   }
 
-  // The map's overview covers the floor a map bubble speaks of (and the bubble's buttons, sent
-  // under it): the bubble waits under the overview until it folds up.
-  const bool overview = room == controller::kRoomMap && ksl.Call(f_instance_exists, kObjMapUi).Truth();
-  if (!overview) ksl.Call(ksl_Script_draw_speech_bubble);
+  ksl.Call(ksl_Script_draw_speech_bubble);
 
   if (battle) {
     controller::DrawDiceShadows(ksl);

@@ -42,26 +42,6 @@ TEST_F(Overlays, RoomsWithoutOverlaysDrawNothingNotEvenTheSpeechBubble) {
   EXPECT_TRUE(CallsOf("draw_speech_bubble").empty());
 }
 
-// A map bubble (the map lesson's first tip) is not drawn over the map's overview: it waits under
-// it and shows again once the overview is gone.
-TEST_F(Overlays, TheMapsBubbleWaitsUnderTheMapOverview) {
-  constexpr int32_t kObjMapOverview = 75;
-  run->EnterRoom(controller::kRoomMap);
-  Mark();
-  DrawOnce();
-  EXPECT_EQ(CallsOf("draw_speech_bubble").size(), 1u) << "the bubble on the map";
-  CInstance* overview = Make(kObjMapOverview);
-  ASSERT_NE(overview, nullptr);
-  Mark();
-  DrawOnce();
-  EXPECT_TRUE(CallsOf("draw_speech_bubble").empty()) << "the bubble under the open overview";
-  CallBuiltin("instance_destroy", {overview->id});
-  Mark();
-  DrawOnce();
-  EXPECT_EQ(CallsOf("draw_speech_bubble").size(), 1u) << "the bubble after the overview";
-  EXPECT_TRUE(run->ScriptErrors().empty());
-}
-
 TEST_F(Overlays, OneSlotColumnIsItsFootAndItsTopAndAFullOneHasAMiddlePiecePerSlot) {
   for (const int32_t slots : {1, 4}) {
     Battle(slots);
