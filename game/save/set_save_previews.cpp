@@ -1,6 +1,7 @@
 // set_save_previews(): for a load-slot button (self), the slot's name line and its preview line
 // (place, date stamp and gold, joined by "&"), read from the slot file or, when only that exists,
-// its checkpoint copy. A file that is no save the game can restore hides the button.
+// its checkpoint copy. A file that is no save the game can restore hides the button, and the slot
+// is named as damaged (the deletion page shows that name, not the file's).
 #include "game/save/Save.h"
 #include "game/save/SaveContainer.h"
 #include "runtime/Files/Code/KSL.h"
@@ -37,6 +38,7 @@ constexpr int32_t kChapterWord = 5528;
 constexpr int32_t kEarlyStoryName = 5531;
 constexpr int32_t kTownPlace = 21;
 constexpr int32_t kCheckpointPlace = 5801;
+constexpr int32_t kDamagedName = 8096;
 
 // Reads the slot file into the live globals as a preview; whether it is a save to show.
 bool Preview(ksl::Context& ksl, const Value& file) {
@@ -73,7 +75,11 @@ KV_SCRIPT(set_save_previews) {
     ksl.Call(f_show_debug_message, Value("failed to read save file ") + file + Value("; likely old format or corrupted"));
     ksl.self[v_visible] = false;
   }
-  if (!ok) return Value();
+  const int32_t slot = pos.Int();
+  if (!ok) {
+    ksl.global[checkpoint ? v_g_save_bm_names : v_g_save_names][slot] = ksl.Call(ksl_Script_gtxt, kDamagedName);
+    return Value();
+  }
   Value place = ksl.global[v_in_town].Get().Truth()
                     ? ksl.Call(ksl_Script_gtxt, kTownPlace)
                     : At(ksl.global[v_g_zone_name].Get(), ksl.global[v_g_current_zone].Get().Int());
@@ -82,7 +88,6 @@ KV_SCRIPT(set_save_previews) {
   if (ksl.global[v_g_current_quest].Get() == Value(1) || ksl.global[v_g_quest_progression].Get() <= Value(1)) {
     name = ksl.Call(ksl_Script_gtxt, kEarlyStoryName);
   }
-  const int32_t slot = pos.Int();
   if (checkpoint) {
     ksl.global[v_g_save_bm_names][slot] = name;
   } else {

@@ -271,8 +271,10 @@ void SavePreview(ksl::Context& ksl) {
   const Value y = s[v_y].Get();
   ksl.Call(ksl_Script_font_set, 3);
   ksl.Call(f_draw_set_colour, kWhite);
-  ksl.Call(ksl_Script_draw_rect_ext, x + Value(6), y + Value(13), 169, 23, kBlack, 0.5);
-  Sprite(ksl, 482, 0, x + Value(4), y + Value(11));
+  // The preview hangs under the 20-pixel button, in the 20 rows a listed slot gains before the
+  // next one (at y + 40), its rim 2 pixels round the shaded strip.
+  ksl.Call(ksl_Script_draw_rect_ext, x + Value(6), y + Value(22), 169, 16, kBlack, 0.5);
+  Sprite(ksl, 482, 0, x + Value(4), y + Value(20));
   // The preview reads A&B, where B holds the short form, a space, the date and &the long form.
   const Value a = ksl.Call(f_string_copy, text, 1, ksl.Call(f_string_pos, "&", text) - Value(1));
   text = ksl.Call(f_string_delete, text, 1, ksl.Call(f_string_pos, "&", text));
@@ -285,11 +287,11 @@ void SavePreview(ksl::Context& ksl) {
                     ksl.Call(ksl_Script_input, 11).Truth();
   const Value third = held ? longForm : ksl.Call(f_string_copy, b2, 1, 6);
   ksl.Call(f_draw_set_halign, 0);
-  ksl.Call(f_draw_text, x + Value(15), y + Value(24), a);
+  ksl.Call(f_draw_text, x + Value(15), y + Value(26), a);
   ksl.Call(f_draw_set_halign, 2);
   ksl.Call(ksl_Script_font_set, 3, true);
-  ksl.Call(f_draw_text, x + Value(170), y + Value(18), b1);
-  ksl.Call(f_draw_text, x + Value(170), y + Value(26), third);
+  ksl.Call(f_draw_text, x + Value(170), y + Value(22), b1);
+  ksl.Call(f_draw_text, x + Value(170), y + Value(30), third);
   ksl.Call(f_draw_set_halign, 0);
 }
 

@@ -50,6 +50,12 @@ bool DialogueSpeaks(ksl::Context& ksl) {
   return speaks;
 }
 
+// The map's overview covers the floor a map bubble speaks of (and the bubble's buttons, sent under
+// it): the bubble waits under the overview until it folds up.
+bool UnderTheMapOverview(ksl::Context& ksl) {
+  return Room() == buttons::kRoomMap && ksl.Call(f_instance_exists, buttons::kObjMapUi).Truth();
+}
+
 struct Anchor {
   double x = 170;
   double y = 120;
@@ -126,7 +132,7 @@ void PlaceButtons(ksl::Context& ksl, const Anchor& a) {
 }  // namespace
 
 KV_SCRIPT(draw_speech_bubble) {
-  if (DialogueSpeaks(ksl)) return Value();
+  if (DialogueSpeaks(ksl) || UnderTheMapOverview(ksl)) return Value();
   ksl.With(buttons::kObjControl, [&] {
     auto& s = ksl.self;
     if (s[v_speech_bubble_delay].Get().Truth() || !(s[v_speech_bubble_time].Get() > Value(0))) return;

@@ -193,6 +193,7 @@ TEST_F(DefaultData, PicturesRoundOrBesideACaptionFitTheRoomItsLayoutLeaves) {
       {425, 8, 13, 10, 17, "an attack row's number: from 15 pixels before the hero's row to its frame (x - 2), a row high"},
       {43, 8, 14, 8, 14, "the run summary's closing sign: centred 16 pixels before its line, on the line and above the spoils row"},
       {80, 38, 45, 20, 23, "the bottom bar's stamina plate: from x + 51 past the stamina's value (centred at x + 83), as high as the hearts' box"},
+      {404, 9, 13, 17, 22, "the attack column's back piece: from 2 pixels in to the rows' frames (the numbers' strip), a slot high and the top piece's 5-pixel cap"},
   };
   for (const Room& room : rooms) {
     json_object* record = At(Get(sprites.root, "sprites"), size_t(room.sprite));
@@ -201,6 +202,18 @@ TEST_F(DefaultData, PicturesRoundOrBesideACaptionFitTheRoomItsLayoutLeaves) {
     EXPECT_TRUE(w >= room.minWidth && w <= room.maxWidth) << room.sprite << " is " << w << " wide: " << room.where;
     EXPECT_TRUE(h >= room.minHeight && h <= room.maxHeight) << room.sprite << " is " << h << " high: " << room.where;
   }
+}
+
+// The town's talk button, drawn at (240, 226), stands between the panel of a hovered house above
+// it (the inn's and the shop's reach down to y 221) and the bag's row under it (from y 235).
+TEST_F(DefaultData, TheTownsTalkButtonStandsBetweenTheHousesPanelsAndTheBagsRow) {
+  constexpr int kSprTalk = 96, kTalkY = 226, kPanelsBottom = 221, kBagRowTop = 235;
+  Json sprites(kData + "sprites.json");
+  json_object* record = At(Get(sprites.root, "sprites"), size_t(kSprTalk));
+  const int top = kTalkY - json_object_get_int(At(Get(record, "origin"), 1));
+  const int bottom = top + json_object_get_int(Get(record, "height"));
+  EXPECT_GT(top, kPanelsBottom) << "the button's top under the houses' panels";
+  EXPECT_LE(bottom, kBagRowTop) << "the button's bottom over the bag's row";
 }
 
 TEST_F(DefaultData, EveryConflictHasARulingAndEveryTextIdALine) {

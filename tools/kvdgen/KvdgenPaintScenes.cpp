@@ -87,11 +87,16 @@ void PaintHouse(Canvas& c, const SpriteSlot& slot, FrameAt f) {
   }
   c.Fill(w / 10, eaves, w - w / 5, h - eaves, wall);
   c.Frame(w / 10, eaves, w - w / 5, h - eaves, {40, 30, 30});
-  c.Fill(w / 2 - w / 10, h - h / 4, w / 5, h / 4, {80, 50, 30});  // the door
+  const int32_t doorTop = h - h / 4;
+  c.Fill(w / 2 - w / 10, doorTop, w / 5, h / 4, {80, 50, 30});  // the door
   const std::string name = named ? slot.frameLabels[size_t(f.index) % slot.frameLabels.size()]
                            : slot.label.empty() ? "house" : slot.label;
   const int32_t scale = w >= 96 ? 2 : 1;
-  c.CentredText(w / 2, eaves + 4, name, scale, {255, 255, 255}, true);
+  // The name stands over the door, low on the wall: the town's quest sign bobs over the upper
+  // wall and the roof (the inn's beside its eaves, the elevator's just under them).
+  constexpr int32_t kGlyphRows = 5;
+  const int32_t labelTop = std::max(eaves + 2, doorTop - kGlyphRows * scale - 3);
+  c.CentredText(w / 2, labelTop, name, scale, {255, 255, 255}, true);
 }
 
 // The title's town scene: nine layers that descend and part as the film pans, so each ridge sits

@@ -434,6 +434,30 @@ void Wedge(Canvas& c, int32_t x, int32_t cy, int32_t half, int32_t dir, Colour c
 // 0 play, 1 pause, 2 previous, 3 next, 4 the big buttons' plate, 5 hide the panels, 6 repeat
 // (off), 7 repeat (on), 8 the small buttons' hover ring, 9 and 11 the drum kit's drum and cymbal
 // shown over previous and next; 10 is clear.
+// The sound test's rhythm pads (label "rhythm pads"): frame 0 a lit pad, 7 an unlit one; 8 and 9
+// the glow laid over a sounding pad (a white rim, the game fades it); 1 to 6 the pads' own marks
+// (one to six pips), white on clear, which the game tints lit or dark over the pad.
+void PaintRhythmPad(Canvas& c, FrameAt f) {
+  const int32_t w = c.Width(), h = c.Height();
+  const Colour white{250, 250, 250};
+  if (f.index == 0 || f.index == 7) {
+    Bevel(c, 0, 0, w, h, 2, f.index == 0 ? Colour{112, 104, 156} : Colour{58, 54, 76}, f.index == 7);
+    return;
+  }
+  if (f.index >= 8) {
+    c.Frame(0, 0, w, h, white);
+    if (f.index == 9) c.Frame(1, 1, w - 2, h - 2, white);
+    return;
+  }
+  // Pips as a die's face: the middle for odd counts, corners and sides for the rest.
+  const int32_t pips = f.index, l = w / 4, m = w / 2 - 1, r = w - w / 4 - 2, t = h / 4, cy = h / 2 - 1, b = h - h / 4 - 2;
+  const auto pip = [&](int32_t x, int32_t y) { c.Fill(x, y, 2, 2, white); };
+  if (pips % 2 == 1) pip(m, cy);
+  if (pips >= 2) pip(l, t), pip(r, b);
+  if (pips >= 4) pip(r, t), pip(l, b);
+  if (pips == 6) pip(l, cy), pip(r, cy);
+}
+
 void PaintMediaButton(Canvas& c, FrameAt f) {
   const int32_t w = c.Width(), h = c.Height(), cx = w / 2, cy = h / 2 - 1;
   const Colour white{250, 250, 250}, dim{190, 190, 200};
@@ -513,6 +537,7 @@ void PaintBevel(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f) 
   if (!button && slot.label == "tray shadow") return PaintTrayShadow(c, f);
   if (!button && slot.label == "trap") return PaintTrap(c, f);
   if (!button && slot.label == "media") return PaintMediaButton(c, f);
+  if (!button && slot.label == "rhythm pads") return PaintRhythmPad(c, f);
   // A large panel keeps a thin bevel: a wide one would read as a second panel beside it.
   int32_t edge = std::clamp(std::min(c.Width(), c.Height()) / 8, 1, 3);
   if (slot.nineSlice.size() == 4) edge = std::max(1, std::min({slot.nineSlice[0], slot.nineSlice[1], slot.nineSlice[2], slot.nineSlice[3]}) - 1);

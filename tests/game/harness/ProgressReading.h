@@ -46,6 +46,31 @@ inline bool MenuLogoAtRest(const GameRun& run) {
   return false;
 }
 
+// The screen is still coming in or going out: the controller's fade, flash or shutters run, a
+// conversation's box slides (in, out, or between two speakers), or the fight's panels slide into
+// place. A picture of the screen is kept once none of these moves.
+inline bool ScreenInMotion(const GameRun& run) {
+  constexpr int32_t kObjControl = 76, kObjDialog = 46, kObjBattle = 77;
+  const auto moving = [&](CInstance* i, const char* timer) {
+    const ksl::Value t = run.Variable(i, timer);
+    return t.IsNumber() && t.Real() > 0 && t.Real() < 1;
+  };
+  for (CInstance* c : run.Instances(kObjControl)) {
+    for (const char* timer : {"fade_time", "flash_time", "shutters_time"}) {
+      if (run.Variable(c, timer).IsNumber() && run.Variable(c, timer).Real() > 0) return true;
+    }
+  }
+  for (CInstance* d : run.Instances(kObjDialog)) {
+    if (moving(d, "time")) return true;
+  }
+  for (CInstance* b : run.Instances(kObjBattle)) {
+    for (const char* timer : {"stats_time", "wounds_time", "inv_time"}) {
+      if (moving(b, timer)) return true;
+    }
+  }
+  return false;
+}
+
 // The tutorial's stage as the screen shows it, while its director (obj_tutorial, which veils the
 // screen under the boxes) is in the room: the opening story's box over the first fight is stage
 // 1, the lesson's box and the spoils' line are 2, the closing words are 3 (the line that takes

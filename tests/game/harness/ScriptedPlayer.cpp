@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "tests/game/harness/ProgressReading.h"
 #include "tests/support/TestPng.h"
 
 namespace playthrough {
@@ -71,20 +72,31 @@ ScriptedPlayer::~ScriptedPlayer() {
 void ScriptedPlayer::Screen(std::string name) {
   if (name == screen_) return;
   if (!screenKept_ && screenFrames_ > 0) KeepScreen();
+  if (screenMoving_) screensLeftMoving_.push_back(screen_);
   screen_ = std::move(name);
   screenFrames_ = 0;
   screenKept_ = false;
   screenTaken_ = false;
   screenActed_ = false;
+  screenMoving_ = false;
   screenFile_.clear();
 }
 
 void ScriptedPlayer::AfterFrame() {
   if (!screenKept_ && ++screenFrames_ >= kScreenSettle) KeepScreen();
+  // A picture kept while the screen still came in is kept again once it stands, unless the room
+  // has changed since (the screen was left before it stood: the picture shows it as it was).
+  if (screenKept_ && screenMoving_ && run_.Room() != screenRoom_) {
+    screenMoving_ = false;
+    screensLeftMoving_.push_back(screen_);
+  }
+  if (screenKept_ && screenMoving_ && !game_test::screen::ScreenInMotion(run_)) KeepScreen();
 }
 
 void ScriptedPlayer::KeepScreen(const std::filesystem::path* taken) {
   screenKept_ = true;
+  screenMoving_ = game_test::screen::ScreenInMotion(run_);
+  screenRoom_ = run_.Room();
   if (screenFile_.empty()) {
     std::string name = screen_;
     for (char& c : name) {

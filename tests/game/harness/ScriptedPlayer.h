@@ -56,11 +56,14 @@ class ScriptedPlayer {
   // The screen being played, named in failures and stuck frames. Each screen named is kept as a
   // picture: the first one the test keeps on it (Keep), else the frame before the first input
   // given on it or once it has built up (kScreenSettle frames), whichever is first (or as it is
-  // left, when that is sooner still), as
+  // left, when that is sooner still); a picture kept while the screen still fades or slides in
+  // (ScreenInMotion) is replaced by the first frame it stands still in the same room, as
   // "screen_<nn>_<name>.png" in the folder, and also in the folder that $KV_SCREENS names
   // (under the test's name) for a person to look at (scripts/screens).
   void Screen(std::string name);
   const std::string& ScreenName() const { return screen_; }
+  // The screens left before they stood still: their pictures show them mid-fade or mid-slide.
+  const std::vector<std::string>& ScreensLeftMoving() const { return screensLeftMoving_; }
 
   // --- What the player sees (the last frame) ---
   // The visible, active buttons with a caption and a box, oldest first.
@@ -128,6 +131,9 @@ class ScriptedPlayer {
   bool screenKept_ = true;  // the start needs no picture
   bool screenTaken_ = false;  // the test kept a picture of this screen (Keep)
   bool screenActed_ = false;  // an input was given on this screen once it had a frame
+  bool screenMoving_ = false;  // its picture was kept mid-fade or mid-slide: kept again at rest
+  int32_t screenRoom_ = -1;    // the room its picture was kept in
+  std::vector<std::string> screensLeftMoving_;
   std::string screenFile_;    // the screen's picture's file name, once kept
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // the frame observer's owner
 };

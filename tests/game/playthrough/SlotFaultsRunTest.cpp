@@ -88,6 +88,8 @@ TEST_F(SlotFaults, ADamagedSlotIsDeletedByItsDeleteButton) {
   ASSERT_TRUE(player->Until("the question", [&] { return run->Global("g_menu_current").Real() == kPageConfirmDelete; }, 60));
   player->Wait(30);  // the page's glow runs
   player->Keep("delete_damaged_slot");
+  EXPECT_TRUE(player->Sees("Slot 1: damaged save")) << "the slot named as damaged, not by its file: " << player->Captions();
+  EXPECT_TRUE(player->Sees("Delete this save?")) << "the page asks: " << player->Captions();
   ASSERT_TRUE(player->Click("Delete"));
   ASSERT_TRUE(player->Until("the file deleted", [&] { return !std::filesystem::exists(Slot("0.hlm")); }, 60));
   player->Wait(10);

@@ -1,4 +1,6 @@
 // The tutorial as a new player plays it, from the program's start to the town.
+#include <string>
+
 #include "tests/game/playthrough/TutorialRoad.h"
 
 namespace playthrough {
@@ -10,6 +12,11 @@ namespace {
 // Space lead through the fade to the town.
 TEST_F(TutorialRoad, TheTutorialIsPlayedByInputThroughItsClosingWordsToTheTown) {
   PlayThroughTheTutorialToTheTown();
+  // The screens' pictures show them at rest: the story's box slid in, the spoils' shutters open
+  // (the fades between them are pictured as they fade).
+  for (const std::string& moving : player->ScreensLeftMoving()) {
+    EXPECT_EQ(moving.rfind("the fade", 0), 0u) << "the " << moving << " pictured mid-fade or mid-slide";
+  }
 }
 
 }  // namespace

@@ -106,6 +106,27 @@ TEST_F(SpeechBubble, ANewOfferReplacesTheSlotOnShow) {
   EXPECT_EQ(Real(Control(), "speech_bubble_item"), -1);
 }
 
+// A map bubble (the map lesson's first tip) is not drawn over the map's overview, whichever layer
+// draws it (the controller's, the overlay over the bottom bar's attack rows): it waits under the
+// overview and shows again once the overview is gone.
+TEST_F(SpeechBubble, OnTheMapItWaitsUnderTheOverview) {
+  constexpr int32_t kObjMapOverview = 75, kRoomMap = 3;
+  run->EnterRoom(kRoomMap);
+  run->LogInsteadOf<"draw_tooltip">();
+  Show({"Click a room next to you to move.", false});
+  Set(Control(), "speech_bubble_time", 1);
+  const auto drawn = [&] {
+    Mark();
+    CallScript(ScriptNamed("draw_speech_bubble"), {});
+    return CallsOf("draw_tooltip").size();
+  };
+  EXPECT_EQ(drawn(), 1u) << "the bubble on the map";
+  const ksl::Value overview = CallBuiltin("instance_create_depth", {0, 0, 0, kObjMapOverview});
+  EXPECT_EQ(drawn(), 0u) << "the bubble under the open overview";
+  CallBuiltin("instance_destroy", {overview});
+  EXPECT_EQ(drawn(), 1u) << "the bubble after the overview";
+}
+
 TEST_F(SpeechBubble, TheWidthFollowsTheText) {
   struct Case {
     const char* text;

@@ -163,6 +163,18 @@ TEST_F(TitleMenuRun, ANewGameFromAnEmptySlotIsSavedAndQuitInTownThenListedAndLoa
   const std::vector<uint8_t> after = KeepFrame("slots_listed.png", &width);
   ASSERT_GT(width, 0);
   EXPECT_GT(Changed(before, after, width, 40, 62, 200, 78), 0.02) << "the new caption is drawn";
+  // Its preview hangs under the button, within the 20 rows the listed slot gained before the next.
+  constexpr int32_t kSprPreviewRim = 482, kButtonHeight = 20, kListedStep = 40;
+  const double slotY = run->Variable(slots[0], "y").Real();
+  bool rimDrawn = false;
+  for (const game_test::RecordedDraw& d : run->DrawsOfFrame(run->FrameCount())) {
+    if (d.record.sprite != kSprPreviewRim) continue;
+    rimDrawn = true;
+    const double height = game_test::CallBuiltin("sprite_get_height", {kSprPreviewRim}).Real();
+    EXPECT_GE(d.record.y, slotY + kButtonHeight) << "the preview under the slot's button";
+    EXPECT_LE(d.record.y + height, slotY + kListedStep) << "the preview above the next slot";
+  }
+  EXPECT_TRUE(rimDrawn) << "the listed slot's preview is drawn";
 
   // A click on the slot loads it as a preview and asks the menu to fade into the game.
   run->SetGlobal("g_gold", gold + 999);

@@ -142,8 +142,8 @@ class KvdgenRun : public ::testing::Test {
   std::string Read(const std::string& name) {
     return test_files::ReadFile(dir + "/" + name);
   }
-  // A picture the run wrote, as RGBA rows (empty when it does not decode).
-  std::vector<uint8_t> Decoded(const std::string& name, int* w, int* h) {
+  // A generated picture's pixels (RGBA), empty when it does not decode.
+  std::vector<uint8_t> Pixels(const std::string& name, int* w, int* h) {
     const std::string bytes = Read(name);
     uint8_t* pixels = PNG_DecodeOwned(reinterpret_cast<const uint8_t*>(bytes.data()), uint32_t(bytes.size()), w, h, false);
     if (pixels == nullptr) return {};
@@ -214,9 +214,66 @@ TEST_F(KvdgenRun, AWhiteSlotIsPlainOpaqueWhite) {
   std::string error;
   ASSERT_TRUE(kvdgen::Generate(options, &error)) << error;
   int w = -1, h = -1;
-  const std::vector<uint8_t> pixels = Decoded("out/sprites/0000.png", &w, &h);
-  ASSERT_EQ(pixels.size(), size_t(8 * 3 * 4));
-  EXPECT_EQ(size_t(std::count(pixels.begin(), pixels.end(), uint8_t(255))), pixels.size()) << "no frame number, no edge";
+  const std::vector<uint8_t> pixels = Pixels("out/sprites/0000.png", &w, &h);
+  ASSERT_FALSE(pixels.empty());
+  ASSERT_EQ(w * h, 8 * 3);
+  size_t notWhite = 0;
+  for (int i = 0; i < w * h * 4; ++i) notWhite += pixels[size_t(i)] != 255 ? 1 : 0;
+  EXPECT_EQ(notWhite, 0u) << "no frame number, no edge";
+}
+
+// A house's name stands low on its wall, over its door: the town's quest sign bobs over the
+// upper wall (over the inn down to 72 pixels from its top, over the elevator's 90-pixel picture
+// down to 52), and the name must read beside it.
+TEST_F(KvdgenRun, AHouseNamesItselfOverItsDoorBelowTheQuestSign) {
+  Write("data/sprites.json", R"({"sprites": [
+      {"index": 0, "width": 130, "height": 150, "picture": "house", "label": "inn"},
+      {"index": 1, "width": 110, "height": 90, "picture": "house", "label": "elevator"}]})");
+  std::string error;
+  ASSERT_TRUE(kvdgen::Generate(options, &error)) << error;
+  const struct {
+    const char* file;
+    int signBottom, doorTop;
+  } kHouses[] = {{"out/sprites/0000.png", 72, 150 - 150 / 4}, {"out/sprites/0001.png", 52, 90 - 90 / 4}};
+  for (const auto& house : kHouses) {
+    int w = -1, h = -1;
+    const std::vector<uint8_t> pixels = Pixels(house.file, &w, &h);
+    ASSERT_FALSE(pixels.empty()) << house.file;
+    int top = h, bottom = -1;  // the rows of the name's white letters
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const uint8_t* p = pixels.data() + (size_t(y) * size_t(w) + size_t(x)) * 4;
+        if (p[0] == 255 && p[1] == 255 && p[2] == 255 && p[3] == 255) top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+    }
+    ASSERT_GE(bottom, 0) << house.file << " names its house";
+    EXPECT_GT(top, house.signBottom + 1) << house.file << ": the name clear of the quest sign";
+    EXPECT_LT(bottom, house.doorTop) << house.file << ": the name over the door";
+  }
+}
+
+// The sound test's rhythm pads: the pads (0 lit, 7 unlit) are solid, each pad's mark (1 to 6) is
+// clear round its pips, so the tint the game draws it with colours the mark and not the pad.
+TEST_F(KvdgenRun, ARhythmPadsMarksAreClearRoundTheirPipsAndThePadsSolid) {
+  Write("data/sprites.json", R"({"sprites": [{"index": 0, "width": 16, "height": 16, "frames": 10, "picture": "panel",
+      "label": "rhythm pads"}]})");
+  std::string error;
+  ASSERT_TRUE(kvdgen::Generate(options, &error)) << error;
+  int w = -1, h = -1;
+  const std::vector<uint8_t> pixels = Pixels("out/sprites/0000.png", &w, &h);
+  ASSERT_FALSE(pixels.empty());
+  ASSERT_EQ(w, 16 * 10);
+  const auto opaque = [&](int frame) {
+    int n = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < 16; ++x) n += pixels[(size_t(y) * size_t(w) + size_t(frame * 16 + x)) * 4 + 3] == 255 ? 1 : 0;
+    }
+    return n;
+  };
+  for (const int pad : {0, 7}) EXPECT_EQ(opaque(pad), 16 * 16) << "pad frame " << pad;
+  for (int mark = 1; mark <= 6; ++mark) {
+    EXPECT_EQ(opaque(mark), 4 * mark) << "mark " << mark << ": its pips alone";
+  }
 }
 
 TEST_F(KvdgenRun, WritesTheSpriteManifestThatTheBuilderPacks) {
@@ -291,7 +348,7 @@ TEST_F(KvdgenRun, AnItemSheetsFramesAreDrawnAsTheItemsTheirTextsName) {
   std::string error;
   ASSERT_TRUE(kvdgen::Generate(options, &error)) << error;
   int w = -1, h = -1;
-  const std::vector<uint8_t> made = Decoded("out/sprites/0000.png", &w, &h);
+  const std::vector<uint8_t> made = Pixels("out/sprites/0000.png", &w, &h);
   kvdgen::SpriteSlot named;
   named.picture = "items", named.rarities = "01", named.frames = 2;
   named.frameLabels = {"Bread", "Copper Ring"};
