@@ -20,11 +20,12 @@ void Room_WalkActive(CRoom* room, Visit visit) {
   for (size_t i = 0; i < count; ++i) {
     if (i + kAhead < count) {
       // The lines the frame's walks read: from the flags through image, position and motion to
-      // the path and the links (addresses only: nothing is loaded here).
+      // the path (addresses only: nothing is loaded here). Every line more waits for a free fill
+      // buffer: the walks are bound by the instances' loads.
       const CInstance* ahead = items[i + kAhead];
       const char* from = reinterpret_cast<const char*>(&ahead->instanceFlags);
-      const char* to = reinterpret_cast<const char*>(&ahead->roomNext);
-      for (const char* line = from; line <= to + 63; line += 64) __builtin_prefetch(line);
+      const char* to = reinterpret_cast<const char*>(&ahead->pathState + 1);
+      for (const char* line = from; line < to; line += 64) __builtin_prefetch(line);
     }
     CInstance* next = i + 1 < count ? items[i + 1] : nullptr;
     visit(items[i]);
