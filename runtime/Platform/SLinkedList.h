@@ -47,6 +47,7 @@ class SLinkedList {
     else first_ = node;
     last_ = node;
     ++count_;
+    ++version_;
   }
 
   // Unlinks and frees the oldest node of this list that holds the item; false when none does.
@@ -76,11 +77,14 @@ class SLinkedList {
     }
     first_ = last_ = nullptr;
     count_ = 0;
+    ++version_;
   }
 
   Node* First() const { return first_; }
   Node* Last() const { return last_; }
   int32_t Count() const { return count_; }
+  // Counts the list's changes: a copy of its order holds while this stays the same.
+  uint64_t Version() const { return version_; }
 
  private:
   static void UnchainFromItem(Node* node) {
@@ -97,9 +101,11 @@ class SLinkedList {
     UnchainFromItem(node);
     KV_FREE(node);
     --count_;
+    ++version_;
   }
 
   Node* first_ = nullptr;
   Node* last_ = nullptr;
   int32_t count_ = 0;
+  uint64_t version_ = 0;
 };

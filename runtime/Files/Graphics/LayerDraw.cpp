@@ -20,6 +20,7 @@
 #include "runtime/Files/Object/Object_Class.h"
 #include "runtime/Files/Particle/Particle.h"
 #include "runtime/Files/Room/Layer.h"
+#include "runtime/Files/Room/LayerElementWalk.h"
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Room/Room_Main.h"
 #include "runtime/Files/Shader/Shader_Main.h"
@@ -292,8 +293,11 @@ void Layer_DrawAll(const float rect[4]) {
     if (layer->effectActive) Layer_CallEffectMethod(layer, "layer_begin", EVENT_DRAW, EVENT_DRAW_NORMAL);
     if (layer->shader != -1) Shader_Set(layer->shader);
     Layer_RunScript(layer->id, layer->beginScript, EVENT_DRAW, EVENT_DRAW_NORMAL);
-    bool stop = false;
-    for (CLayerElement* e = layer->elements.first; e != nullptr && !stop; e = e->next) DrawElement(rect, layer, e, &stop);
+    Layer_WalkElements(layer->elements, [&](CLayerElement* e) {
+      bool stop = false;
+      DrawElement(rect, layer, e, &stop);
+      return !stop;
+    });
     Layer_RunScript(layer->id, layer->endScript, EVENT_DRAW, EVENT_DRAW_NORMAL);
     if (layer->shader != -1) Shader_Set(-1);
     if (layer->effectActive) Layer_CallEffectMethod(layer, "layer_end", EVENT_DRAW, EVENT_DRAW_NORMAL);

@@ -13,6 +13,7 @@
 #include "runtime/Files/Object/Object_Lists.h"
 #include "runtime/Files/Object/Object_Main.h"
 #include "runtime/Files/Room/Layer.h"
+#include "runtime/Files/Room/LayerElementWalk.h"
 #include "runtime/Files/Room/LayerManagement.h"
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Room/Room_Main.h"
@@ -94,12 +95,14 @@ void RunAllLayers(EventPass& pass, CRoom* room) {
     if (!layer->visible) continue;
     pass.Open(layer);
     pass.LayerDepth(layer);
-    for (CLayerElement* e = layer->elements.first; e != nullptr && e->kind == LAYER_ELEMENT_INSTANCE; e = e->next) {
+    Layer_WalkElements(layer->elements, [&](CLayerElement* e) {
+      if (e->kind != LAYER_ELEMENT_INSTANCE) return false;
       CInstance* instance = static_cast<CLayerInstanceElement*>(e)->instance;
-      if (instance == nullptr) continue;
-      if ((instance->instanceFlags & INSTANCE_DEACTIVATED) != 0) break;
+      if (instance == nullptr) return true;
+      if ((instance->instanceFlags & INSTANCE_DEACTIVATED) != 0) return false;
       if (pass.Answers(instance)) pass.Perform(instance);
-    }
+      return true;
+    });
     pass.Close(layer);
   }
 }

@@ -4,6 +4,7 @@
 #include "runtime/Files/Code/InstanceHooks.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/InstanceSeam.h"
+#include "runtime/Files/Object/Object_Class.h"
 
 namespace {
 
@@ -63,9 +64,29 @@ KVObjectBase* FirstNotGone(int32_t target, KVObjectBase* self, KVObjectBase* oth
   return nullptr;
 }
 
+// An object's all-instances list, over its array with the instances a few places ahead
+// prefetched (the visitor changes no list); false when the visitor ended the walk.
+bool WalkObjectList(CObjectDef* object, InstanceVisitor visit, void* context) {
+  constexpr size_t kAhead = 6;
+  const std::vector<CInstance*>& order = object->AllInstancesInOrder();
+  CInstance* const* items = order.data();
+  const size_t count = order.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) __builtin_prefetch(&items[i + kAhead]->instanceFlags);
+    CInstance* instance = items[i];
+    if (instance == nullptr || !instance->IsAlive()) continue;
+    if (!visit(instance, InstanceWalkPart::Listed, context)) return false;
+  }
+  return true;
+}
+
 void WalkAlive(int32_t target, InstanceVisitor visit, void* context) {
   InstanceIterator walk;
   walk.Begin(target, nullptr, nullptr, false);
+  if (walk.stage == InstanceIterator::STAGE_OBJECT_LIST) {
+    if (!WalkObjectList(walk.object, visit, context)) return;
+    walk.node = nullptr;  // on to the pending lists
+  }
   for (KVObjectBase* at; (at = walk.Current()) != nullptr; walk.Next()) {
     const CInstance* instance = Instance_FromObject(at);
     if (instance == nullptr || !instance->IsAlive()) continue;

@@ -29,6 +29,7 @@ void InstanceSeam_Reset() {
   room.activeFirst = room.activeLast = room.activeInsertHint = nullptr;
   room.deactivatedFirst = room.deactivatedLast = nullptr;
   room.activeCount = room.deactivatedCount = 0;
+  ++room.activeVersion;
   room.persistent = false;
   Run_CurrentRoom = nullptr;
 }

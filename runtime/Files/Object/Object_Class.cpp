@@ -33,6 +33,15 @@ CObjectDef::~CObjectDef() {
   KV_FREE(physicsVertices);
 }
 
+const std::vector<CInstance*>& CObjectDef::AllInstancesInOrder() {
+  if (allInOrderVersion != allInstances.Version()) {
+    allInOrder.clear();
+    for (auto* node = allInstances.First(); node != nullptr; node = node->newer) allInOrder.push_back(node->item);
+    allInOrderVersion = allInstances.Version();
+  }
+  return allInOrder;
+}
+
 void Object_AddInstance(CObjectDef* object, CInstance* instance) {
   if (object == nullptr) return;
   object->ownInstances.Add(instance);

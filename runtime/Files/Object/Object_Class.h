@@ -11,6 +11,7 @@
 // - The parent chain never forms a cycle: the loader and object_set_parent refuse one.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "runtime/Files/Object/Event.h"
 #include "runtime/Platform/HashMap.h"
@@ -70,6 +71,11 @@ struct CObjectDef {
   int32_t vertexCount = 0;
   SLinkedList<CInstance> ownInstances;
   SLinkedList<CInstance> allInstances;
+  // allInstances' items in its order, made again only after the list changed: a walk over it
+  // loads each instance on its own, where the nodes' links load them one after another.
+  const std::vector<CInstance*>& AllInstancesInOrder();
+  std::vector<CInstance*> allInOrder;
+  uint64_t allInOrderVersion = UINT64_MAX;
   // Bit n: an instance on ownInstances may have alarm n counting. Set by the instances and by
   // Object_AddInstance; only the alarm pass clears a bit, once its walk found none counting.
   uint16_t runningAlarms = 0;

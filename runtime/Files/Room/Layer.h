@@ -20,6 +20,7 @@
 // until the program ends. Main thread only.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "runtime/Files/Code/RValueLayout.h"
 
@@ -173,13 +174,30 @@ struct LayerElementList {
   int32_t count = 0;
   int32_t animated = 0;  // the background, sprite and tilemap elements: what a frame animates
 
-  // Keeps `animated` as an element joins (+1) or leaves (-1) the list.
+  // Counts the list's changes (every element linked or unlinked, every run spliced in).
+  uint64_t version = 0;
+
+  // Keeps `animated` and the version as an element joins (+1) or leaves (-1) the list.
   void Counted(const CLayerElement* element, int32_t change) {
     const int32_t kind = element->kind;
     if (kind == LAYER_ELEMENT_BACKGROUND || kind == LAYER_ELEMENT_SPRITE || kind == LAYER_ELEMENT_TILEMAP) {
       animated += change;
     }
+    ++version;
   }
+  // The elements in their order as an array, made again only when the list changed since.
+  const std::vector<CLayerElement*>& InOrder() {
+    if (inOrderVersion != version) {
+      inOrder.clear();
+      for (CLayerElement* e = first; e != nullptr; e = e->next) inOrder.push_back(e);
+      inOrderVersion = version;
+    }
+    return inOrder;
+  }
+
+ private:
+  std::vector<CLayerElement*> inOrder;
+  uint64_t inOrderVersion = UINT64_MAX;
 };
 
 struct CLayer {

@@ -41,6 +41,7 @@ void SpliceBefore(LayerElementList& list, CLayerElement* first, CLayerElement* l
   if (before != nullptr) before->previous = last;
   else list.last = last;
   list.count += count;
+  ++list.version;
 }
 
 // Merges P into R: P's active instance run to R's front, its other elements after R's active

@@ -16,6 +16,7 @@
 // Main thread only.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "runtime/Files/Room/RoomRecord.h"
 #include "runtime/Platform/HashMap.h"
@@ -143,6 +144,9 @@ struct CRoom {
   // Active list: inserts by depth (after those of equal sort depth); sort depth becomes depth.
   void InsertActiveByDepth(CInstance* instance);
   void UnlinkActive(CInstance* instance);
+  // The active list in its order as an array, made again only when the list changed since: a walk
+  // over it loads each instance on its own, where the links load them one after another.
+  const std::vector<CInstance*>& ActiveInOrder();
   void AppendDeactivated(CInstance* instance);
   void UnlinkDeactivated(CInstance* instance);
 
@@ -189,12 +193,16 @@ struct CRoom {
   CInstance* activeFirst = nullptr;
   CInstance* activeLast = nullptr;
   int32_t activeCount = 0;
+  // Counts the changes of the active list (every link made or undone, the list emptied).
+  uint64_t activeVersion = 0;
   // The instance InsertActiveByDepth linked last, and the depth it sorted at: every instance
   // after it was deeper than that when it was linked, so a newcomer no deeper starts its walk
   // there (a floor's thousands of tiles at one depth would each walk the whole list). Cleared
   // when that instance leaves the list.
   CInstance* activeInsertHint = nullptr;
   float activeInsertHintDepth = 0;
+  std::vector<CInstance*> activeInOrder;
+  uint64_t activeInOrderVersion = UINT64_MAX;
   CInstance* deactivatedFirst = nullptr;
   CInstance* deactivatedLast = nullptr;
   int32_t deactivatedCount = 0;

@@ -186,6 +186,7 @@ void CRoom::RemoveAllInstances() {
   while (activeFirst != nullptr) RemoveInstance(activeFirst);
   activeFirst = activeLast = activeInsertHint = nullptr;
   activeCount = 0;
+  ++activeVersion;
 }
 
 void CRoom::RemoveAllDeactivated() {
@@ -277,11 +278,22 @@ void CRoom::InsertActiveByDepth(CInstance* instance) {
   activeInsertHint = instance;
   activeInsertHintDepth = instance->depth;
   ++activeCount;
+  ++activeVersion;
 }
 
 void CRoom::UnlinkActive(CInstance* instance) {
   if (instance == activeInsertHint) activeInsertHint = nullptr;
   Unlink(instance, activeFirst, activeLast, activeCount);
+  ++activeVersion;
+}
+
+const std::vector<CInstance*>& CRoom::ActiveInOrder() {
+  if (activeInOrderVersion != activeVersion) {
+    activeInOrder.clear();
+    for (CInstance* at = activeFirst; at != nullptr; at = at->roomNext) activeInOrder.push_back(at);
+    activeInOrderVersion = activeVersion;
+  }
+  return activeInOrder;
 }
 
 void CRoom::AppendDeactivated(CInstance* instance) {

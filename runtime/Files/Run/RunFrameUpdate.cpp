@@ -6,6 +6,7 @@
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/InstanceSeam.h"
 #include "runtime/Files/Room/Room.h"
+#include "runtime/Files/Room/RoomActiveWalk.h"
 #include "runtime/Files/Run/EventPasses.h"
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Files/Run/RunFrameHooks.h"
@@ -38,8 +39,7 @@ bool GroupEnds() {
 // Previous positions, path positions and image animation, in list order.
 FrameActivity AdvanceInstances(CRoom* room) {
   FrameActivity seen;
-  for (CInstance* at = room->activeFirst; at != nullptr;) {
-    CInstance* next = at->roomNext;  // Animation End may move or destroy this one
+  Room_WalkActive(room, [&](CInstance* at) {  // Animation End may move or destroy this one
     at->xprevious = at->x;
     at->yprevious = at->y;
     if (at->pathState != nullptr) {
@@ -48,8 +48,7 @@ FrameActivity AdvanceInstances(CRoom* room) {
     }
     seen.anyTimeline = seen.anyTimeline || (at->instanceFlags & INSTANCE_TIMELINE_RUNNING) != 0;
     at->AdvanceImage();
-    at = next;
-  }
+  });
   return seen;
 }
 
@@ -60,16 +59,14 @@ int32_t PhysicsFrameRate(const CRoom* room) {
 // Friction and gravity, a step along the path (End of Path when it ends), then the speed.
 void MoveInstances(CRoom* room) {
   const int64_t stamp = EventPass_TakeStamp();
-  for (CInstance* at = room->activeFirst; at != nullptr;) {
-    CInstance* next = at->roomNext;
+  Room_WalkActive(room, [&](CInstance* at) {
     at->ApplyFrictionAndGravity();
     // An instance made by an End of Path event in this pass still moves, but gets no End of Path.
     if (at->StepPath() && !EventPass_Skips(at, stamp)) {
       Event_PerformOnInstance(at, at, EVENT_OTHER, EVENT_OTHER_END_OF_PATH);
     }
     at->SetPosition(at->x + at->hspeed, at->y + at->vspeed);
-    at = next;
-  }
+  });
 }
 
 void SequenceStepEvent(CRoom* room, int32_t number) {

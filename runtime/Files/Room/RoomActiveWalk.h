@@ -1,0 +1,40 @@
+// The per-frame walks over a room's active instances, in list order, as a walk by the links that
+// reads each instance's successor before visiting it: while the list stays as it was the walk runs
+// over its array (CRoom::ActiveInOrder), the instances a few places ahead prefetched, so their
+// loads overlap where the links would wait for each in turn; once a visit changed the list, it
+// goes on by the links from the successor read before that visit.
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include "runtime/Files/Object/Instance.h"
+#include "runtime/Files/Room/Room.h"
+
+template <typename Visit>
+void Room_WalkActive(CRoom* room, Visit visit) {
+  constexpr size_t kAhead = 6;
+  const std::vector<CInstance*>& order = room->ActiveInOrder();
+  const uint64_t version = room->activeVersion;
+  CInstance* const* items = order.data();
+  const size_t count = order.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) {
+      // The lines the frame's walks read: from the flags through image, position and motion to
+      // the path (addresses only: nothing is loaded here). Every line more waits for a free fill
+      // buffer: the walks are bound by the instances' loads.
+      const CInstance* ahead = items[i + kAhead];
+      const char* from = reinterpret_cast<const char*>(&ahead->instanceFlags);
+      const char* to = reinterpret_cast<const char*>(&ahead->pathState + 1);
+      for (const char* line = from; line < to; line += 64) __builtin_prefetch(line);
+    }
+    CInstance* next = i + 1 < count ? items[i + 1] : nullptr;
+    visit(items[i]);
+    if (room->activeVersion == version) continue;
+    for (CInstance* at = next; at != nullptr;) {
+      CInstance* after = at->roomNext;
+      visit(at);
+      at = after;
+    }
+    return;
+  }
+}
