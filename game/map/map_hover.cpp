@@ -3,17 +3,11 @@
 // for once before the hero steps beside a fight, a chest, a boss or the stairs; the click that
 // moves the hero there (refused at a loose item while the bag is full); and the hover's frame
 // counter that loops the highlight's images.
-#include <algorithm>
-#include <vector>
-
 #include "game/map/MapStep.h"
 #include "game/map/generation/Floor.h"
 #include "game/map/tiles/MapTiles.h"
 #include "game/setup/AssetIndices.h"
 #include "game/setup/ObjectIndices.h"
-#include "runtime/Files/Code/ArgumentReaders.h"
-#include "runtime/Files/Code/InstanceHooks.h"
-#include "runtime/Files/Object/Instance.h"
 
 KV_GLOBAL(room_hover);
 KV_GLOBAL(room_hover_saved_on);
@@ -45,6 +39,7 @@ KV_VARIABLE(mouse_mult);
 KV_VARIABLE(mouse_mult_start);
 KV_VARIABLE(_mouse_xstart);
 KV_VARIABLE(_mouse_ystart);
+KV_FUNCTION(distance_to_point);
 KV_FUNCTION(event_user);
 
 KV_DECLARE_SCRIPT(dfs);
@@ -80,61 +75,16 @@ bool IsHeroRoom(ksl::Context& ksl, const Value& room) {
          FieldOf(room, v_ypos).Get() == ksl.global[v_g_hero_y].Get();
 }
 
-bool Holds(const CInstance* tile, float x, float y) {
-  return !(x < tile->bboxLeft || x > tile->bboxRight || y < tile->bboxTop || y > tile->bboxBottom);
-}
-
-// The instances of `kind` a `with` over the kind meets, in its order: its gathering order (one met
-// again on the frame's pending lists moves to the end), visited from the last gathered to the first.
-// `keep` answers 1 to gather an instance, 0 to pass it, -1 to end the walk (then false).
-template <typename Keep>
-bool GatherInWithOrder(int32_t kind, std::vector<KVObjectBase*>& into, Keep keep) {
-  into.clear();
-  bool whole = true;
-  Instances_WalkAlive(kind, [&](KVObjectBase* object, InstanceWalkPart part) {
-    const int keeps = keep(Instance_FromObject(object));
-    if (keeps < 0) return whole = false;
-    if (keeps == 0) return true;
-    if (part == InstanceWalkPart::QueuedChange || part == InstanceWalkPart::QueuedActivation) std::erase(into, object);
-    into.push_back(object);
-    return true;
-  });
-  std::reverse(into.begin(), into.end());
-  return whole;
-}
-
-// The instances of `kind` whose box holds the point, in the order a `with` meets them. Each box is
-// tested in place, as distance_to_point tests it; a box out of date is brought up to date in the
-// `with`'s order (it moves the instance in the spatial index), so then every instance is gathered.
-void BoxesHolding(int32_t kind, float x, float y, std::vector<KVObjectBase*>& into) {
-  const bool current = GatherInWithOrder(kind, into, [&](const CInstance* tile) {
-    if ((tile->instanceFlags & INSTANCE_BBOX_STALE) != 0) return -1;
-    return Holds(tile, x, y) ? 1 : 0;
-  });
-  if (current) return;
-  GatherInWithOrder(kind, into, [](const CInstance*) { return 1; });
-  std::erase_if(into, [&](KVObjectBase* object) {
-    CInstance* tile = Instance_FromObject(object);
-    if ((tile->instanceFlags & INSTANCE_BBOX_STALE) != 0) tile->Compute_BoundingBox(true);
-    return !Holds(tile, x, y);
-  });
-}
-
-// The room of the last tile of the floor, the walls, then the abysses that the pointer is on:
-// what a `with` over each kind testing distance_to_point(mx, my) == 0 leaves, without a call and
-// a gathering of the thousands of tiles whose box is elsewhere.
+// The room of the last tile of the floor, the walls, then the abysses that the pointer is on.
 Value TileRoomUnder(ksl::Context& ksl, const MapFrame& frame) {
-  const float x = KVGF(const_cast<RValue*>(frame.mx.Raw()), 0), y = KVGF(const_cast<RValue*>(frame.my.Raw()), 0);
-  static std::vector<KVObjectBase*> under;  // reused: a frame allocates nothing
   Value hovered = -1;
   for (int32_t kind : {kObjFloor, kObjWall, kObjAbyss}) {
-    BoxesHolding(kind, x, y, under);
-    for (KVObjectBase* tile : under) {
-      const ksl::Scope self(tile);
-      const Value room = self[v_parent_room].Get();
-      if (!(room.Real() >= 0) || !self[v_can_hover].Get().Truth()) continue;
+    ksl.With(kind, [&] {
+      if (ksl.Call(f_distance_to_point, frame.mx, frame.my) != Value(0)) return;
+      const Value room = ksl.self[v_parent_room].Get();
+      if (!(room.Real() >= 0) || !ksl.self[v_can_hover].Get().Truth()) return;
       if (!IsHeroRoom(ksl, room)) hovered = room;
-    }
+    });
   }
   return hovered;
 }
