@@ -230,9 +230,8 @@ set(KV_COMPILED_ALONE
   tests/runtime/Files/Function/ResourceObjectRoomTest.cpp
   tests/runtime/Files/Function/ResourceScriptPathTest.cpp
   tests/runtime/Files/Graphics/StencilClipTest.cpp
+  tests/runtime/Files/Graphics_API/LightTest.cpp
   tests/runtime/Files/Graphics_API/MatrixBuiltinsTest.cpp
-  tests/runtime/Files/Graphics_API/ShaderTest.cpp
-  tests/runtime/Files/Graphics_API/TextureBuiltinsTest.cpp
   tests/runtime/Files/Graphics_API/VertexFormatBuiltinsTest.cpp
   tests/runtime/Files/Motion/MotionPlanningTest.cpp
   tests/runtime/Files/Object/InstanceSkeletonCollisionTest.cpp
@@ -348,7 +347,7 @@ set(KV_SECOND_BATCH
   tests/runtime/Files/Function/PhysicsJointBuiltinsTest.cpp
   tests/runtime/Files/Function/TimeBuiltinsTest.cpp
   tests/runtime/Files/Function/VariableBuiltinsTest.cpp
-  tests/runtime/Files/Graphics_API/LightTest.cpp
+  tests/runtime/Files/Graphics_API/ShaderTest.cpp
   tests/runtime/Files/Graphics_API/TextureCreateTest.cpp
   tests/runtime/Files/Graphics_API/TexturePageTest.cpp
   tests/runtime/Files/Object/InstanceMotionTest.cpp
@@ -575,6 +574,7 @@ set(KV_CHECKED_BATCHES
   997bc7378492
   9a690206fc1b
   9a8955f1d480
+  9c61aeba5eeb
   9eb9f7d8e095
   9f3cf8934339
   9fd9ac36572d
@@ -604,6 +604,7 @@ set(KV_CHECKED_BATCHES
   b02f4bd45d58
   b0d472d0be16
   b1a53a30d9e9
+  b1c8ec3b29c9
   b1d588758fa5
   b2007cde836d
   b433083a14d8
@@ -612,6 +613,7 @@ set(KV_CHECKED_BATCHES
   b666b44fba47
   b7c1d39040e5
   b8220b07a9ae
+  b837ce15c9b7
   b8ebf571bbf6
   b92d0a11662f
   baa36661dcc2
@@ -631,7 +633,6 @@ set(KV_CHECKED_BATCHES
   c5bd3c2c0286
   c5ce17390edb
   c5d66dc084ed
-  c61a49b97c3f
   c683e39839f4
   c794c89e98c7
   c7c582950ee0
@@ -663,7 +664,7 @@ set(KV_CHECKED_BATCHES
   dacf72261331
   dc59228c4268
   dd72337117c4
-  de6faf8dd2fb
+  ddbacf1db8ad
   e086cd757e6e
   e08bf1e760fb
   e17de2cc1d2d
@@ -683,7 +684,6 @@ set(KV_CHECKED_BATCHES
   e88d992f2457
   e892c2b65242
   e92271ee0b07
-  e9227d5d73a6
   ecade0480e0a
   ed0f4a1cafe5
   ed36502ae8ab

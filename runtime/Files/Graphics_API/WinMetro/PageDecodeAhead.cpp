@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "runtime/Files/Graphics_API/CompactImage.h"
-#include "runtime/Platform/MemoryManager.h"
+#include "runtime/Files/Graphics_API/WinMetro/PageBufferPool.h"
 
 namespace page_decode_ahead {
 
@@ -62,6 +62,11 @@ class Decoder {
     return Taken::Decoded;
   }
 
+  void GiveBack(const Decoded& decoded) {
+    std::lock_guard<std::mutex> hold(poolLock_);
+    pool_.Give(decoded.pixels, decoded.capacity);
+  }
+
   bool TakeOldestFinished(const void** key, Decoded* out) {
     std::unique_lock<std::mutex> hold(lock_);
     if (finished_.empty()) return false;
@@ -87,13 +92,30 @@ class Decoder {
       delete thread;
     }
     std::unique_lock<std::mutex> hold(lock_);
-    for (Item& i : finished_) KV_FREE(i.decoded.pixels);
+    for (Item& i : finished_) GiveBack(i.decoded);
     finished_.clear();
     busy_ = false;
     stop_ = false;
   }
 
  private:
+  // The page's pixels in a block of the pool; no pixels (and -1 x -1) when the page is damaged.
+  Decoded Decode(const uint8_t* data, uint32_t size) {
+    CompactImageRows rows(data, size);
+    if (rows.Width() <= 0) return {nullptr, -1, -1, 0};
+    const int w = rows.Width(), h = rows.Height();
+    Decoded out{nullptr, w, h, 0};
+    {
+      std::lock_guard<std::mutex> hold(poolLock_);
+      out.pixels = pool_.Take(size_t(w) * size_t(h) * 4, &out.capacity);
+    }
+    if (!rows.Next(out.pixels, h)) {
+      GiveBack(out);
+      return {nullptr, -1, -1, 0};
+    }
+    return out;
+  }
+
   bool Running() const { return thread_ && owner_ == getpid(); }
 
   bool Start() {
@@ -118,7 +140,7 @@ class Decoder {
       current_ = item.key;
       busy_ = true;
       hold.unlock();
-      item.decoded.pixels = CompactImage_Decode(item.data, item.size, &item.decoded.width, &item.decoded.height);
+      item.decoded = Decode(item.data, item.size);
       hold.lock();
       finished_.push_back(item);
       busy_ = false;
@@ -136,6 +158,11 @@ class Decoder {
   bool stop_ = false;
   std::thread* thread_ = nullptr;
   pid_t owner_ = 0;  // the process that started the thread
+  // Every page in flight (the finished ones, the one being decoded, the one the main thread
+  // uploads) can come back to it. Locked apart from the queue: the decoding takes a block
+  // without the queue's lock, and the pool outlives Stop for the next run's pages.
+  std::mutex poolLock_;
+  PageBufferPool pool_{kMostFinished + 2};
 };
 
 Decoder g_Decoder;
@@ -147,6 +174,8 @@ bool Queue(const void* key, const uint8_t* data, uint32_t size) { return g_Decod
 Taken Take(const void* key, Decoded* out) { return g_Decoder.Take(key, out); }
 
 bool TakeOldestFinished(const void** key, Decoded* out) { return g_Decoder.TakeOldestFinished(key, out); }
+
+void GiveBack(const Decoded& decoded) { g_Decoder.GiveBack(decoded); }
 
 void Stop() { g_Decoder.Stop(); }
 

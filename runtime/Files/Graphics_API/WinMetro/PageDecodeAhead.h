@@ -3,14 +3,20 @@
 // (each frame, or at once when the page is wanted before). One mutex guards the queue and the
 // finished pages; the thread is started on the first page and joined by Stop.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace page_decode_ahead {
 
 struct Decoded {
-  uint8_t* pixels;  // a memory-manager block of width x height RGBA pixels, null when damaged
+  uint8_t* pixels;  // width x height RGBA pixels lent by the decoder, null when damaged
   int width, height;
+  size_t capacity;  // the bytes of the block, for GiveBack
 };
+
+// Gives the pixels of a taken page back once uploaded (or dropped); the decoder keeps a few
+// blocks for the next pages. Nothing for a page without pixels.
+void GiveBack(const Decoded& decoded);
 
 // Queues the source of the page named by `key` (which must stay alive until it is taken back);
 // false when no thread can run it.

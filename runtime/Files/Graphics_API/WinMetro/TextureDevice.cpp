@@ -181,7 +181,7 @@ TextureDeviceData* DetachDevice(TexturePage* page) {
   if (!d) return nullptr;
   page_decode_ahead::Decoded dropped{};
   if ((d->flags & kDevicePending) && page_decode_ahead::Take(page, &dropped) == page_decode_ahead::Taken::Decoded)
-    KV_FREE(dropped.pixels);
+    page_decode_ahead::GiveBack(dropped);
   if (page->flags & kPageAnnounced) {
     page->flags &= ~kPageAnnounced;
     DebugTextureEvent(page, "flushed");
@@ -352,7 +352,7 @@ void MakeFromDecodedAhead(TexturePage* page, const page_decode_ahead::Decoded* d
   if (decoded && decoded->pixels) {
     SetupD3DTexture(page, 0, decoded->pixels, decoded->width, decoded->height);
     if (page->device) page->device->flags |= kDeviceFromEncoded;
-    KV_FREE(decoded->pixels);
+    page_decode_ahead::GiveBack(*decoded);
   } else {
     SetupD3DTexture(page, 0, nullptr, 0, 0);
   }
@@ -529,7 +529,7 @@ void TexturePage_MakeDecodedAhead() {
   if (page->device && (page->device->flags & kDevicePending)) {
     MakeFromDecodedAhead(page, &decoded);
   } else {
-    KV_FREE(decoded.pixels);
+    page_decode_ahead::GiveBack(decoded);
   }
 }
 

@@ -1,0 +1,74 @@
+// The decoder's pool of page blocks: a block given back is lent again to a page it holds, the
+// pool keeps its largest blocks, and under the address sanitizer pixels given back, or past the
+// bytes lent, still fault when written.
+#include "runtime/Files/Graphics_API/WinMetro/PageBufferPool.h"
+
+#include <gtest/gtest.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define POOL_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define POOL_TEST_ASAN 1
+#endif
+#endif
+
+namespace {
+
+constexpr size_t kPage = 256 * 256 * 4;
+
+TEST(PageBufferPool, ABlockGivenBackIsLentAgainToTheSmallestPageItHolds) {
+  PageBufferPool pool(2);
+  size_t bigCap = 0, smallCap = 0;
+  uint8_t* big = pool.Take(4 * kPage, &bigCap);
+  uint8_t* small = pool.Take(kPage, &smallCap);
+  EXPECT_EQ(bigCap, 4 * kPage);
+  pool.Give(big, bigCap);
+  pool.Give(small, smallCap);
+
+  size_t cap = 0;
+  EXPECT_EQ(pool.Take(kPage / 2, &cap), small) << "the smallest block that holds the page";
+  EXPECT_EQ(cap, kPage);
+  uint8_t* again = pool.Take(2 * kPage, &cap);
+  EXPECT_EQ(again, big);
+  EXPECT_EQ(cap, 4 * kPage);
+  again[2 * kPage - 1] = 1;  // the bytes lent are writable
+  pool.Give(again, cap);
+  uint8_t* fresh = pool.Take(8 * kPage, &cap);  // none holds it: a new block
+  EXPECT_NE(fresh, big);
+  EXPECT_EQ(cap, 8 * kPage);
+  pool.Give(fresh, cap);
+  pool.Give(small, kPage);  // the pool is full: the smallest block goes
+  EXPECT_EQ(pool.Kept(), 2u);
+  EXPECT_EQ(pool.Take(kPage, &cap), big);
+  pool.Give(big, cap);
+  pool.Clear();
+  EXPECT_EQ(pool.Kept(), 0u);
+}
+
+#ifdef POOL_TEST_ASAN
+TEST(PageBufferPoolDeathTest, PixelsGivenBackOrPastTheBytesLentFaultWhenWritten) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        PageBufferPool pool(2);
+        size_t cap = 0;
+        uint8_t* block = pool.Take(kPage, &cap);
+        pool.Give(block, cap);
+        block[100] = 1;
+      },
+      "use-after-poison");
+  EXPECT_DEATH(
+      {
+        PageBufferPool pool(2);
+        size_t cap = 0;
+        uint8_t* block = pool.Take(4 * kPage, &cap);
+        pool.Give(block, cap);
+        uint8_t* lent = pool.Take(kPage, &cap);
+        lent[kPage] = 1;
+      },
+      "use-after-poison");
+}
+#endif
+
+}  // namespace
