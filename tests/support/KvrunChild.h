@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Files/Code/CodeVariable.h"
+#include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/VariableAccess.h"
+#include "runtime/Files/Object/Event.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/Object_Class.h"
 #include "runtime/Files/Object/Object_Main.h"
@@ -71,16 +75,28 @@ struct RunFolder {
 // Room 0 of the default data holds the game's title sequence (obj_menu_intro): its Create boots
 // the game, its steps open the first-boot menu over a pause, cover the screen and take the
 // controller away. A run that uses room 0 as a quiet room removes the title's instances once the
-// boot has run, before a frame steps them; a data file without the object keeps what it has. The
-// title has no Destroy event: removing it undoes nothing its Create did.
+// boot has run, before a frame steps them, and leaves the game as a player's start leaves it once
+// past the title: the title's own Room End runs (the game's 480 x 270 application surface back
+// from the film's 960 x 540, the film's surface freed), and the set-up is marked done as the
+// title's first step marks it (the input prompts name their keys only then). A data file without
+// the object keeps what it has. The title has no Destroy event: removing it undoes nothing its
+// Create did.
 inline void RemoveTitleInstances() {
   CObjectDef* title = Object_Get(Object_FindByName("obj_menu_intro"));
   if (title == nullptr) return;
   std::vector<CInstance*> live;
   for (auto* node = title->allInstances.First(); node != nullptr; node = node->newer) live.push_back(node->item);
+  bool removed = false;
   for (CInstance* instance : live) {
-    if ((instance->instanceFlags & INSTANCE_DESTROYED) == 0) instance->DestroyWithEvents();
+    if ((instance->instanceFlags & INSTANCE_DESTROYED) != 0) continue;
+    Event_PerformOnInstance(instance, instance, EVENT_OTHER, EVENT_OTHER_ROOM_END);
+    instance->DestroyWithEvents();
+    removed = true;
   }
+  if (!removed) return;
+  RValue done;
+  RValue_FromBool(&done, true);
+  Variable_SetGlobalSlot(Variable_GetSlotForName("game_init_done"), ARRAY_NO_INDEX, &done);
 }
 
 // Runs kvrun on `data` for `frames` frames, console into the folder's log, with `afterFrame` called

@@ -54,7 +54,6 @@ class GamepadRun : public ::testing::Test {
     if (!DefaultDataFileExists()) return false;
     run = std::make_unique<GameRun>(RunOptions{.padsAtStart = pads});
     if (!run->Running()) return false;
-    run->SetGlobal("game_init_done", true);  // as the title's first step leaves it: the quiet room 0 has no title
     return true;
   }
   // A new game, then the battle room with three attacks a side, as the map's encounter leaves it.

@@ -94,7 +94,7 @@ void ExpectThePictureShown(const playthrough::Picture& frame) {
       }
     }
   }
-  EXPECT_GT(shown, 2000) << "screen pixels in the picture's colours";
+  EXPECT_GT(shown, 500 * scale * scale) << "screen pixels in the picture's colours (500 of the game's)";
 }
 
 class BurstsByInput : public battle_test::PlayedFight {

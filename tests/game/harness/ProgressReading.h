@@ -47,10 +47,12 @@ inline bool MenuLogoAtRest(const GameRun& run) {
 }
 
 // The screen is still coming in or going out: the controller's fade, flash or shutters run, a
-// conversation's box slides (in, out, or between two speakers), or the fight's panels slide into
-// place. A picture of the screen is kept once none of these moves.
+// conversation's box slides (in, out, or between two speakers), the fight's panels slide into
+// place, or the run-end summary still brings in its rows (five steps; a lost run shows them at
+// once). A picture of the screen is kept once none of these moves.
 inline bool ScreenInMotion(const GameRun& run) {
-  constexpr int32_t kObjControl = 76, kObjDialog = 46, kObjBattle = 77;
+  constexpr int32_t kObjControl = 76, kObjDialog = 46, kObjBattle = 77, kObjGameover = 15;
+  constexpr double kSummarySteps = 5;
   const auto moving = [&](CInstance* i, const char* timer) {
     const ksl::Value t = run.Variable(i, timer);
     return t.IsNumber() && t.Real() > 0 && t.Real() < 1;
@@ -67,6 +69,10 @@ inline bool ScreenInMotion(const GameRun& run) {
     for (const char* timer : {"stats_time", "wounds_time", "inv_time"}) {
       if (moving(b, timer)) return true;
     }
+  }
+  for (CInstance* g : run.Instances(kObjGameover)) {
+    const ksl::Value step = run.Variable(g, "anim_state");
+    if (step.IsNumber() && step.Real() < kSummarySteps) return true;
   }
   return false;
 }

@@ -233,6 +233,10 @@ bool ScriptedPlayer::PressUntil(int32_t key, const char* what, const std::functi
   return false;
 }
 
+bool ScriptedPlayer::UntilStill(int32_t limit) {
+  return Until("the screen to stand", [&] { return !game_test::screen::ScreenInMotion(run_); }, limit);
+}
+
 bool ScriptedPlayer::UntilRoom(int32_t room, int32_t limit) {
   const std::string what = "room " + std::to_string(room);
   return Until(what.c_str(), [&] { return run_.Room() == room; }, limit);

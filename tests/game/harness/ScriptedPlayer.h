@@ -98,6 +98,10 @@ class ScriptedPlayer {
   void Drag(double fromX, double fromY, double toX, double toY, int32_t steps = 8);
   // Frames with no input.
   void Wait(int32_t frames) { run_.Frames(frames); }
+  // Frames with no input until the screen stands (no fade, shutters or slide runs: ScreenInMotion),
+  // as a player waits for a screen to come in before acting on it; at most `limit` frames. False
+  // (and a failure naming the screen) when it still moves.
+  bool UntilStill(int32_t limit = 300);
 
   // Runs frames until `done` holds, at most `limit`; on failure the screen's name and its frame.
   bool Until(const char* what, const std::function<bool()>& done, int32_t limit = 600);

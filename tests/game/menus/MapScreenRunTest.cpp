@@ -66,6 +66,16 @@ TEST_F(MapScreenGame, WasdPansTheViewWhileTheBarAndTheSlotsKeepTheirPlaces) {
   run->Frames(1);
   Hold(' ', 1);  // Space shows the bar
   run->Frames(4);  // its bump runs out
+  // The first picture once no veil lies over the screen (the room comes in from black).
+  const auto veiled = [&] {
+    constexpr int32_t kSprFill = 1074;
+    for (const game_test::RecordedDraw& d : run->DrawsOfFrame(run->FrameCount())) {
+      const DrawRecord& r = d.record;
+      if (r.sprite == kSprFill && r.alpha > 0 && r.alpha < 1 && r.xScale * r.yScale >= 480 * 270) return true;
+    }
+    return false;
+  };
+  for (int32_t i = 0; i < 120 && veiled(); ++i) run->Frames(1);
   EXPECT_TRUE(run->Global("g_bottom_bar_visible").Truth());
   const auto before = ScreenPlaces();
   ASSERT_GE(before.size(), 6u);

@@ -213,6 +213,7 @@ class CampaignRoad : public TutorialRoad {
   // The spoils: a popup of a new attack closed by Space, then every spoil taken by one click.
   void TakeTheSpoils() {
     player->Screen("the spoils");
+    player->UntilStill();  // the shutters open onto the spoils
     for (int32_t i = 0; i < 300 && run->Room() == kRoomSpoils && ButtonOfType(kBtnTakeAll) == nullptr; ++i) {
       if (!run->Instances(kObjUnlockPopup).empty() || Talking()) {
         player->Press(kKeySpace);

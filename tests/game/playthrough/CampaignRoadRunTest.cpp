@@ -128,7 +128,7 @@ TEST_F(CampaignRoadRun, TheFirstQuestIsPlayedToItsBossHomeTheSaveLoadsTheSameTow
   EXPECT_EQ(run->Global("g_quest_progression").Real(), 3) << "the quest's boss beaten moves the story on";
   player->Screen("the run's summary");
   ASSERT_TRUE(player->Until("the summary's button", [&] { return ButtonOfType(kBtnBackToTown) != nullptr; }, 600));
-  player->Wait(240);  // the summary's rows count up
+  ASSERT_TRUE(player->UntilStill());  // the summary fades in and its rows count up
   player->Keep("run_summary");
   ASSERT_TRUE(ClickButtonOfType(kBtnBackToTown));
   player->Screen("the way home");

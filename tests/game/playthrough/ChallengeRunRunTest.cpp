@@ -88,6 +88,7 @@ TEST_F(ChallengeRun, ALostChallengeRunPostsItsScoreRecordsItsStatisticsAndQuitsT
   player->Screen("the run's summary");
   ASSERT_TRUE(player->Until("the summary's button", [&] { return ButtonOfType(kBtnSaveAndQuit) != nullptr; }, 600));
   ASSERT_TRUE(player->Until("the posted score", [&] { return player->Sees("Score sent!"); }, 300));
+  ASSERT_TRUE(player->UntilStill());  // the summary fades in
   const Picture summary = player->Keep("run_end");
   EXPECT_GT(summary.Colours(0, 0, 479, 269), 8u);
   EXPECT_TRUE(player->Sees("This run is over."));

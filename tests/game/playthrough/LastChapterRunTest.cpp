@@ -91,7 +91,7 @@ TEST_F(LastChapterRun, TheFloorsArePlayedByInputFromTheSaveUntilGreedArrivesOrTh
     EXPECT_LT(walked.won, walked.fights) << "a fight lost";
     player->Screen("the lost run's summary");
     ASSERT_TRUE(player->Until("the summary's button", [&] { return ButtonOfType(kBtnBackToTown) != nullptr; }, 600));
-    player->Wait(240);  // the summary's rows count up
+    ASSERT_TRUE(player->UntilStill());  // the summary fades in and its rows count up
     const Picture summary = player->Keep("last_chapter_run_summary");
     EXPECT_GT(summary.Colours(0, 0, 479, 269), 8u);
     ASSERT_TRUE(ClickButtonOfType(kBtnBackToTown));

@@ -141,7 +141,7 @@ TEST_F(LostRun, TheHeroDiesOnTheSecondQuestsFloorAndTheSummaryLeadsHome) {
   ASSERT_TRUE(player->Until("the summary's buttons", [&] {
     return ButtonOfType(kBtnContinue) != nullptr && ButtonOfType(kBtnBackToTown) != nullptr;
   }, 600));
-  player->Wait(2);
+  ASSERT_TRUE(player->UntilStill());  // the summary fades in
   // The item row holds seven positions: the bag's shown items, then placeholders.
   int32_t inTheRow = 0;
   for (CInstance* b : run->Instances(kObjInvBtn)) {
@@ -151,7 +151,6 @@ TEST_F(LostRun, TheHeroDiesOnTheSecondQuestsFloorAndTheSummaryLeadsHome) {
   const Picture summary = player->Keep("lost_run_summary");
   EXPECT_GT(summary.Colours(0, 0, 479, 269), 8u);
   // The return leads home.
-  player->Wait(240);  // the summary's rows count up
   ASSERT_TRUE(ClickButtonOfType(kBtnBackToTown));
   ASSERT_TRUE(player->UntilRoom(kRoomTown, 900));
   ASSERT_TRUE(player->Until("the town", [&] { return !run->Instances(kObjTown).empty(); }, 60));

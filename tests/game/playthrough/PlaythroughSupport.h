@@ -58,6 +58,12 @@ class PlaythroughRun : public ::testing::Test {
       EXPECT_EQ(run->ConsoleText().find("ERROR"), std::string::npos) << run->ConsoleText();
     }
     EXPECT_TRUE(drawnFamilies.Faults().empty()) << drawnFamilies.Report();
+    // The screens a player stops to read are pictured once they stand, not mid-wipe or mid-fade.
+    for (const std::string& moving : player ? player->ScreensLeftMoving() : std::vector<std::string>{}) {
+      for (const char* read : {"the spoils", "the run's summary", "the lost run's summary"}) {
+        EXPECT_NE(moving.rfind(read, 0), 0u) << "screen \"" << moving << "\" pictured before it stood";
+      }
+    }
     EndTextCheck();
     EXPECT_TRUE(textFindings.empty()) << "texts that collide or run past their box:\n" << textFindings;
     player.reset();

@@ -225,10 +225,10 @@ TEST_F(GameBoot, StoredOptionsAreReadAndBroughtIntoTheirRanges) {
 }
 
 // Off-screen the display is the data file's window, so the game's full screen at its defaults
-// holds the main menu's application surface texel for texel: no stretched pass of the frame.
+// holds the title's application surface (the window's size, twice the game's own) texel for
+// texel: no stretched pass of the frame.
 TEST_F(GameBoot, OffScreenTheFullScreenIsTheDataFilesWindowAndShowsTheSurfaceTexelForTexel) {
-  run = std::make_unique<GameRun>(RunOptions{.room = kMainMenuRoom, .dataHome = home});
-  ASSERT_TRUE(run->Running()) << run->ConsoleText();
+  Start();
   run->Frames(kWindowSettles);
   EXPECT_TRUE(CallBuiltin("window_get_fullscreen", {}).Truth());
   for (const auto& [query, side] : {std::pair{"display_get_width", WindowWidth}, {"display_get_height", WindowHeight},
@@ -257,6 +257,50 @@ TEST_F(GameBoot, OffScreenTheFullScreenIsTheDataFilesWindowAndShowsTheSurfaceTex
   KV_FREE(frame);
   EXPECT_EQ(same, samples) << "every sampled pixel is its texel";
   EXPECT_GE(colours.size(), 3u) << "the samples are no flat fill";
+}
+
+// A run set up in the quiet room 0 goes on as a player's start goes on once the title is skipped:
+// the game's own 480 x 270 application surface (the film plays at 960 x 540) and the set-up marked
+// done, on which the input prompts name their keys.
+TEST_F(GameBoot, AQuietStartLeavesTheGameAsTheTitleLeavesItForTheMainMenu) {
+  constexpr int32_t kKeySpace = 0x20;
+  struct Left {
+    int32_t width = 0, height = 0;
+    bool setUpDone = false;
+  };
+  const auto left = [&] {
+    run->Frames(1);  // the application surface takes a new size as the next frame draws
+    Left l;
+    Surface_GetAppSurfaceSize(&l.width, &l.height);
+    l.setUpDone = run->Global("game_init_done").Truth();
+    return l;
+  };
+  WriteOptions("first_boot_done=1\nwindow_scale=2\nfullscreen=0\n");  // the film plays at once
+  Start();
+  run->Frames(40);
+  EXPECT_EQ(left().width, 960) << "the film plays at twice the game's size";
+  run->KeyPress(kKeySpace);
+  run->Frames(1);
+  run->KeyRelease(kKeySpace);
+  for (int32_t i = 0; i < 600 && run->Running() && run->Room() != kMainMenuRoom; ++i) run->Frames(1);
+  ASSERT_EQ(run->Room(), kMainMenuRoom) << "Space skips the title";
+  const Left played = left();
+  EXPECT_EQ(played.width, 480);
+  EXPECT_EQ(played.height, 270);
+  EXPECT_TRUE(played.setUpDone);
+
+  run.reset();
+  run = std::make_unique<GameRun>(RunOptions{.dataHome = home});
+  ASSERT_TRUE(run->Running()) << run->ConsoleText();
+  const auto same = [&](const char* where) {
+    const Left quiet = left();
+    EXPECT_EQ(quiet.width, played.width) << where;
+    EXPECT_EQ(quiet.height, played.height) << where;
+    EXPECT_EQ(quiet.setUpDone, played.setUpDone) << where;
+  };
+  same("in the quiet room 0");
+  run->EnterRoom(kMainMenuRoom);
+  same("on the main menu");
 }
 
 TEST_F(GameBoot, OnTheHandheldGamepadModeIsOnWhateverIsStored) {

@@ -35,19 +35,24 @@ TEST_F(TypesetModelDraw, TheMainFontsGlyphsCoverTheTextBoxOnly) {
   const double width = Get(model, "width").Real(), height = Get(model, "height").Real();
   ASSERT_GT(width, 4);
   ASSERT_GT(height, 4);
+  // Onto a surface of its own, pixel for pixel, whatever size the game's screen has.
+  const ksl::Value target = CallBuiltin("surface_create", {60, 40});
+  CallBuiltin("surface_set_target", {target});
   CallBuiltin("draw_clear", {0});
   PlainTextUniforms();
   recorder->calls.clear();
   typeset::On(model, ksl_Script___typeset_model_draw, 10, 10, element);
+  CallBuiltin("surface_reset_target", {});
   int32_t inside = 0, outside = 0;
   for (int32_t y = 0; y < 40; ++y) {
     for (int32_t x = 0; x < 60; ++x) {
-      const uint32_t pixel = uint32_t(CallBuiltin("draw_getpixel_ext", {x, y}).Real());
+      const uint32_t pixel = uint32_t(CallBuiltin("surface_getpixel", {target, x, y}).Real());
       if ((pixel & 0xFFFFFF) == 0) continue;
       const bool inBox = x >= 10 && x < 10 + width && y >= 10 && y < 10 + height;
       (inBox ? inside : outside) += 1;
     }
   }
+  CallBuiltin("surface_free", {target});
   EXPECT_GT(inside, 10) << "glyph pixels inside the " << width << " x " << height << " box at (10,10)";
   EXPECT_EQ(outside, 0);
   ASSERT_EQ(recorder->calls.size(), 5u);

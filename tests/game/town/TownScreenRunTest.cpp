@@ -22,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int32_t kObjTownBuilding = 79, kObjMenuSlider = 87, kObjBtn = 84;
+constexpr int32_t kObjTown = 1, kObjTownBuilding = 79, kObjMenuSlider = 87, kObjBtn = 84;
 constexpr int32_t kBtnClose = 129, kBtnUpgrade = 132;
 constexpr int32_t kSprWindowFrame = 546, kSprKeeper = 605;
 constexpr uint32_t kLockedGrey = 0x808080, kLockedSideGrey = 0xB0B0B0;
@@ -90,7 +90,11 @@ class TownScreenRun : public ::testing::Test {
   // The fade from black over and no story conversation due: the houses take the pointer.
   bool Arrived() const {
     CInstance* control = run->Instances(kObjControl).at(0);
-    return run->Variable(control, "fade_time").Real() <= 0 && run->Alarm(control, 5) <= 0;
+    if (run->Variable(control, "fade_time").Real() > 0 || run->Alarm(control, 5) > 0) return false;
+    for (CInstance* town : run->Instances(kObjTown)) {
+      if (run->Variable(town, "town_fade").Real() > 0) return false;  // the town's own veil lifts
+    }
+    return true;
   }
   // A click of the mouse on a room point: the pointer comes, stays, presses and lets go.
   void ClickAt(int32_t x, int32_t y) {

@@ -146,7 +146,6 @@ TEST_F(ButtonDraw, TheBottomBarLabelSlidesInFromTheThirdHoverStep) {
 // sheet when a pad does; the mouse layout draws no prompt at all.
 TEST_F(ButtonDraw, ColumnButtonsShowAPromptOnlyInTheKeyboardAndPadLayout) {
   constexpr int32_t kObjGp = 89, kSprKeyCap = 29, kSprPadPrompts = 978, kSprMousePrompt = 758;
-  run->SetGlobal("game_init_done", true);
   run->SetGlobal("gp_ab_override", false);
   run->SetGlobal("g_on_steamdeck", false);
   run->SetGlobal("g_bottom_bar_visible", true);

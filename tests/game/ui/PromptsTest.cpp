@@ -23,7 +23,6 @@ class Prompts : public UiTextRun {
     Device(true, false);
     run->SetGlobal("gp_ab_override", false);
     run->SetGlobal("g_on_steamdeck", false);
-    run->SetGlobal("game_init_done", true);  // as the title's first step leaves it: the quiet room 0 has no title
   }
   void TearDown() override {
     g_OsFacts = OsFacts{};
