@@ -200,6 +200,39 @@ TEST(KvdgenFamilies, PromptFramesDifferByButtonAndAnUnusedSlotIsClear) {
   for (size_t i = 3; i < clear.rgba.size(); i += 4) ASSERT_EQ(clear.rgba[i], 0) << "a clear frame";
 }
 
+// A framed panel's pieces (and a caption's, laid as a key cap's): the game stretches an edge piece
+// along its side, so every column of it is alike (a bevelled box stretched shows its side bevels as bars across the frame), and its
+// outer row is the rim; the corners and the panel's black fill meet it.
+TEST(KvdgenFamilies, APanelFramesEdgePiecesStretchWithoutBars) {
+  struct Frame {
+    const char* label;
+    std::vector<int32_t> edges;
+  };
+  const Frame kFrames[] = {{"panel frame", {1, 4, 5}}, {"button frame", {1, 3, 5}}, {"bubble frame", {1, 4, 5}},
+                            {"cap pieces", {1}}};
+  for (const Frame& frame : kFrames) {
+    kvdgen::SpriteSlot slot = Slot("", 8, 8, 6);
+    slot.picture = "panel";
+    slot.label = frame.label;
+    const kvdgen::Image strip = kvdgen::DrawSpriteStrip(slot);
+    for (const int32_t f : frame.edges) {
+      for (int32_t y = 0; y < 8; ++y) {
+        for (int32_t x = 1; x < 8; ++x) {
+          ASSERT_EQ(At(strip, f * 8 + x, y), At(strip, f * 8, y)) << frame.label << " edge " << f << ": column " << x << ", row " << y;
+        }
+      }
+    }
+  }
+  kvdgen::SpriteSlot panel = Slot("", 8, 8, 6);
+  panel.picture = "panel";
+  panel.label = "panel frame";
+  const kvdgen::Image pieces = kvdgen::DrawSpriteStrip(panel);
+  const Rgba inside = At(pieces, 8 + 4, 6), corner = At(pieces, 6, 6);
+  EXPECT_LT(inside.r + inside.g + inside.b, 60) << "the edge's inner part the panel's black";
+  EXPECT_EQ(inside, corner) << "the corner's inner part as the edge's";
+  EXPECT_GT(At(pieces, 8 + 4, 1).r, 150) << "a light rim inside the ink";
+}
+
 TEST(KvdgenFamilies, EveryFrameOfADieFaceThatShowsItsFaceShowsAsManyPipsAsItsValue) {
   for (int32_t value = 1; value <= 6; ++value) {
     int32_t grid = 0;
