@@ -200,6 +200,32 @@ TEST(KvdgenFamilies, PromptFramesDifferByButtonAndAnUnusedSlotIsClear) {
   for (size_t i = 3; i < clear.rgba.size(); i += 4) ASSERT_EQ(clear.rgba[i], 0) << "a clear frame";
 }
 
+// At the game's size (11 x 11, centred on the point the caption starts 6 pixels right of) each
+// pad button's sign keeps three columns clear of the cap's right edge, as a key cap's name does:
+// a sign reaching the rim reads run into its caption. The menu button shows a sign of its own, not
+// its name cut to the cap ("MN").
+TEST(KvdgenFamilies, APadButtonsSignKeepsClearOfTheCaptionBesideIt) {
+  for (const char* sheet : {"spr_gp_prompts", "spr_gp_prompts_nx", "spr_gp_prompts_deck"}) {
+    const kvdgen::Image pad = kvdgen::DrawSpriteStrip(Slot(sheet, 11, 11, 12));
+    std::set<std::vector<bool>> signs;
+    for (int32_t f = 0; f < 12; ++f) {
+      std::vector<bool> sign;
+      for (int32_t y = 0; y < 11; ++y) {
+        for (int32_t x = 0; x < 11; ++x) {
+          const Rgba p = At(pad, f * 11 + x, y);
+          const bool white = p.a > 0 && p.r > 200 && p.g > 200 && p.b > 200;
+          sign.push_back(white);
+          if (white) {
+            EXPECT_LT(x, 8) << sheet << " frame " << f << ": the sign at column " << x << ", row " << y;
+          }
+        }
+      }
+      signs.insert(sign);
+    }
+    EXPECT_EQ(signs.size(), 12u) << sheet << ": a sign of its own on every button";
+  }
+}
+
 // A framed panel's pieces (and a caption's, laid as a key cap's): the game stretches an edge piece
 // along its side, so every column of it is alike (a bevelled box stretched shows its side bevels as bars across the frame), and its
 // outer row is the rim; the corners and the panel's black fill meet it.
