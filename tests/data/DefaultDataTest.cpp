@@ -331,7 +331,7 @@ TEST(DefaultDataRun, KvrunReachesTheFirstRoom) {
   ASSERT_TRUE(data.fonts.has_value());
   for (const std::optional<kvd::Font>& font : *data.fonts) {
     if (!font || font->file.empty()) continue;
-    ASSERT_TRUE(kvdgen::WriteFontDescription({font->name, font->file, font->size, font->bold}, dir, &error)) << error;
+    ASSERT_TRUE(kvdgen::WriteFontDescription({font->name, font->file, font->size, font->bold, font->glyphFrom}, dir, &error)) << error;
   }
   ASSERT_TRUE(kvd::WriteFile(path, kvd::Build(data)));
   EXPECT_EXIT(RunDefaultData(path), ::testing::ExitedWithCode(0), "room 0\n");
