@@ -30,6 +30,9 @@ KV_VARIABLE(gp_in_dialogue);
 KV_FUNCTION(string_width);
 KV_FUNCTION(draw_set_alpha);
 KV_FUNCTION(draw_set_halign);
+KV_FUNCTION(sprite_get_xoffset);
+KV_FUNCTION(sprite_get_width);
+KV_FUNCTION(sprite_get_height);
 
 KV_DECLARE_SCRIPT(get_character_name);
 KV_DECLARE_SCRIPT(gtxt);
@@ -65,7 +68,15 @@ void ChallengeItems(ksl::Context& ksl) {
       if (r > 0.5 && r < Num(s[v_max_reroll_time])) s[v_reroll_time][k] = r + 1;
     }
   }
-  Sprite(ksl, kSprStatsPanel, 0, 240, Num(ksl.global[v_g_stats_section_y]));
+  const double statsY = Num(ksl.global[v_g_stats_section_y]);
+  Sprite(ksl, kSprStatsPanel, 0, 240, statsY);
+  // The stat rows and the full-stamina label stand on the panel: the text check reads them
+  // against its edges.
+  if (ksl::DrawRecording()) {
+    const double left = 240 - ksl.Call(f_sprite_get_xoffset, kSprStatsPanel).Real();
+    ksl::RecordPanel("stats panel", left, statsY, left + ksl.Call(f_sprite_get_width, kSprStatsPanel).Real(),
+                     statsY + ksl.Call(f_sprite_get_height, kSprStatsPanel).Real());
+  }
   if (Num(s[v_hud_names_wait]) > 0) s[v_hud_names_wait] = Num(s[v_hud_names_wait]) - 1;
 }
 

@@ -6,6 +6,7 @@
 #include "game/battle/BattleState.h"
 #include "game/setup/AssetIndices.h"
 #include "game/ui/Buttons.h"
+#include "runtime/Files/Code/KSLGraphics.h"
 
 KV_GLOBAL(g_debug_enabled);
 KV_GLOBAL(g_battle_ui_visible);
@@ -53,6 +54,8 @@ KV_FUNCTION(make_colour_rgb);
 KV_FUNCTION(string);
 KV_FUNCTION(floor);
 KV_FUNCTION(min);
+KV_FUNCTION(sprite_get_width);
+KV_FUNCTION(sprite_get_height);
 
 KV_DECLARE_SCRIPT(font_set);
 KV_DECLARE_SCRIPT(gtxt);
@@ -78,7 +81,15 @@ constexpr int32_t kFullStamina = 10;
 void StaminaBlock(ksl::Context& ksl, const Value& ox, const Value& oy, bool generating, const Value& alpha, int32_t room,
                   Value& tx, Value& ty) {
   auto& g = ksl.global;
-  if (!generating) ksl.Call(f_draw_sprite, kPlateSprite, 0, ox + Value(51), oy + Value(1));
+  if (!generating) {
+    ksl.Call(f_draw_sprite, kPlateSprite, 0, ox + Value(51), oy + Value(1));
+    // The stamina and its full-stamina label stand on the plate: the text check reads them against it.
+    if (ksl::DrawRecording()) {
+      const double left = (ox + Value(51)).Real(), top = (oy + Value(1)).Real();
+      ksl::RecordPanel("stamina plate", left, top, left + ksl.Call(f_sprite_get_width, kPlateSprite).Real(),
+                       top + ksl.Call(f_sprite_get_height, kPlateSprite).Real());
+    }
+  }
   ksl.Call(f_draw_set_alpha, alpha);
   ksl.Call(ksl_Script_font_set, 5);
   ksl.Call(f_draw_set_halign, 0);

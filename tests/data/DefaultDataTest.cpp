@@ -192,8 +192,11 @@ TEST_F(DefaultData, PicturesRoundOrBesideACaptionFitTheRoomItsLayoutLeaves) {
       {278, 8, 14, 8, 14, "the stamina warning, as the ATK one"},
       {425, 8, 13, 10, 17, "an attack row's number: from 15 pixels before the hero's row to its frame (x - 2), a row high"},
       {43, 8, 14, 8, 14, "the run summary's closing sign: centred 16 pixels before its line, on the line and above the spoils row"},
-      {80, 38, 45, 20, 23, "the bottom bar's stamina plate: from x + 51 past the stamina's value (centred at x + 83), as high as the hearts' box"},
+      {80, 38, 45, 27, 30, "the bottom bar's stamina plate: from x + 51 past the stamina's value (centred at x + 83), from y + 1 down past the full-stamina label under it (y + 16 to y + 26)"},
       {404, 9, 13, 17, 22, "the attack column's back piece: from 2 pixels in to the rows' frames (the numbers' strip), a slot high and the top piece's 5-pixel cap"},
+      {2, 70, 80, 106, 111, "the battle's stat panel (from y 2): under its five rows down to the stamina's (its text to 107) and the full-stamina label over that row (87 to 95), and out of sight at its hidden y (-114) with its shadow 3 lower"},
+      {305, 70, 80, 106, 111, "the stat panel's shadow, as the panel"},
+      {1000, 14, 20, 8, 10, "the sound test's polyphony plate: under its two digits (at 3 and 9), clear of the label (at 21), as high as the digits' line, not a box beside the label's first letters"},
   };
   for (const Room& room : rooms) {
     json_object* record = At(Get(sprites.root, "sprites"), size_t(room.sprite));
@@ -328,7 +331,7 @@ TEST(DefaultDataRun, KvrunReachesTheFirstRoom) {
   ASSERT_TRUE(data.fonts.has_value());
   for (const std::optional<kvd::Font>& font : *data.fonts) {
     if (!font || font->file.empty()) continue;
-    ASSERT_TRUE(kvdgen::WriteFontDescription({font->name, font->file, font->size, font->bold}, dir, &error)) << error;
+    ASSERT_TRUE(kvdgen::WriteFontDescription({font->name, font->file, font->size, font->bold, font->glyphFrom}, dir, &error)) << error;
   }
   ASSERT_TRUE(kvd::WriteFile(path, kvd::Build(data)));
   EXPECT_EXIT(RunDefaultData(path), ::testing::ExitedWithCode(0), "room 0\n");

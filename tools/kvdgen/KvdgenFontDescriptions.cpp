@@ -17,6 +17,7 @@ bool WriteFontDescription(const FontSlot& slot, const std::string& outFolder, st
   font.file = slot.file;
   font.size = slot.size;
   font.bold = slot.bold;
+  font.glyphFrom = slot.glyphFrom;
   kvd::RenderFont(&font);
   if (font.glyphs.empty()) return true;
   json_object* glyphs = json_object_new_object();

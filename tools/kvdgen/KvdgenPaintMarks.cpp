@@ -13,6 +13,7 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr Colour kInk{24, 20, 30};
 constexpr Colour kWhite{250, 250, 250};
+constexpr Colour kCapFace{58, 54, 78}, kCapLight{120, 114, 146}, kCapShade{32, 30, 44};  // the key cap's
 
 // The pad sheets' twelve buttons in frame order: the four face buttons, the shoulders, view and
 // menu, the stick clicks and the triggers. The second layout names the face buttons as the
@@ -39,24 +40,47 @@ void Mouse(Canvas& c, int32_t button) {
   c.Fill(bx + 1, 1 + h * 2 / 5, bw - 2, 1, kInk);
 }
 
+// A cap's sign, its right end at `right` at the latest: its letters, or the marks pads print on
+// the view button (two windows) and the menu button (three bars).
+void CapSign(Canvas& c, int32_t cx, int32_t right, int32_t y, const std::string& label) {
+  if (label == "SEL") {
+    c.Frame(right - 5, y, 4, 3, kWhite);
+    c.Frame(right - 3, y + 2, 4, 3, kWhite);
+    return;
+  }
+  if (label == "MNU") {
+    for (int32_t row = 0; row < 5; row += 2) c.Fill(right - 4, y + row, 5, 1, kWhite);
+    return;
+  }
+  std::string shown = label;
+  while (shown.size() > 1 && Canvas::TextWidth(shown, 1) > right) shown.pop_back();
+  const int32_t width = Canvas::TextWidth(shown, 1);
+  c.Text(std::min(cx - width / 2, right - width + 1), y, shown, 1, kWhite, false);
+}
+
 }  // namespace
 
+// A pad button as the key cap the game draws round its point: a face button a disc in its
+// colour, the others a dark cap like the key cap's. The sign keeps three columns clear of the
+// right edge, the side the caption stands on, as a key cap's name does.
 void PaintPrompt(Canvas& c, const Picture& p, FrameAt f) {
   if (p.subject == "mouse") return Mouse(c, f.index % 2);
   const int32_t w = c.Width(), h = c.Height();
   const std::string label = p.subject.rfind("key ", 0) == 0 ? p.subject.substr(4)
                             : (p.subject == "nx" ? kNxLabels : kPadLabels)[f.index % 12];
   const bool face = f.index % 12 < 4 && p.subject != "key" && p.subject.rfind("key ", 0) != 0;
-  const Colour ground = face ? FaceColour(label) : Colour{80, 80, 95};
   if (face || label == "LS" || label == "RS") {
     const float r = float(std::min(w, h)) / 2 - 0.5f;
     c.Disc(float(w) / 2, float(h) / 2, r, kInk);
-    c.Disc(float(w) / 2, float(h) / 2, r - 1, ground);
-  } else {  // shoulders, triggers, view and menu, key caps: a rounded cap
-    c.RoundBox(0, h / 6, w, h - h / 3, 2, kInk);
-    c.RoundBox(1, h / 6 + 1, w - 2, h - h / 3 - 2, 2, ground);
+    c.Disc(float(w) / 2, float(h) / 2, r - 1, face ? FaceColour(label) : kCapFace);
+  } else {  // shoulders, triggers, view and menu, key caps: a rounded cap, lit on top, shaded right
+    const int32_t top = h / 6, height = h - h / 3;
+    c.RoundBox(0, top, w, height, 2, kInk);
+    c.RoundBox(1, top + 1, w - 2, height - 2, 2, kCapFace);
+    c.Fill(2, top + 1, w - 4, 1, kCapLight);
+    c.Fill(w - 2, top + 2, 1, height - 4, kCapShade);
   }
-  c.CentredText(w / 2, (h - 5) / 2, label, 1, kWhite, false);
+  CapSign(c, w / 2, w - 4, (h - 5) / 2, label);
 }
 
 // The name in large letters over a die. An intro's frames grow it into place; a strip of two is

@@ -348,37 +348,42 @@ bool PaintBox(Canvas& c, const SpriteSlot& slot, FrameAt f) {
 }
 
 // The pieces a panel is framed with, each a rim on its outer sides (a corner's top and left, an
-// edge's top: the panel turns each piece to its side). A button frame's (label "button frame"):
-// frames 0 and 1 are the filled button's, bevelled; 2 to 5 the hollow and outlined button's, clear
-// inside, so that the row a hollow button frames shows through. A speech bubble's (label "bubble
-// frame"): the corners (0 and 3) and the edge (1) over the bubble's cream, so that its text may
-// come as near the edge as its layout lets it; the two joins laid on the top and bottom edge (5,
-// 4) are that edge again, and the tail (2) a cream wedge pointing left, its base over the rim
-// (the panel turns it to point down under a bubble).
+// edge's top: the panel turns each piece to its side), every edge's columns alike, as the panel
+// stretches it along its side. A panel's (label "panel frame"): a light rim over the black the
+// panel is filled with, the corners 0 and 3, the edges 1, 4 and 5, and the tail (2) a wedge
+// pointing left, its base over the rim (the panel turns it to point down). A button frame's
+// (label "button frame"): frames 0 and 1 the filled button's, as a panel's; 2 to 5 the hollow and
+// outlined button's, clear inside, so that the row a hollow button frames shows through. A speech
+// bubble's (label "bubble frame"): the corners (0 and 3) and the edge (1) over the bubble's cream,
+// so that its text may come as near the edge as its layout lets it; the two joins laid on the top
+// and bottom edge (5, 4) are that edge again, and the tail (2) a cream wedge (the panel turns it
+// to point down under a bubble).
 constexpr Colour kBubbleCream{234, 231, 222}, kBubbleRim{52, 48, 70};
+constexpr Colour kFrameRim{200, 196, 222}, kFrameFace{8, 7, 14};
 
-void PaintBubbleTail(Canvas& c) {
+void PaintTail(Canvas& c, Colour fill, Colour edge) {
   const int32_t h = c.Height();
   for (int32_t u = 0; u < c.Width(); ++u) {
     const int32_t half = std::min(h / 2, u / 2 + 1), top = h / 2 - half, bottom = h / 2 + half - 1;
-    c.Fill(u, top, 1, bottom - top + 1, kBubbleCream);
-    c.Put(u, top, kInk);
-    c.Put(u, bottom, kInk);
+    c.Fill(u, top, 1, bottom - top + 1, fill);
+    c.Put(u, top, edge);
+    c.Put(u, bottom, edge);
   }
 }
 
 bool PaintFramePiece(Canvas& c, const SpriteSlot& slot, FrameAt f) {
-  const bool bubble = slot.label == "bubble frame";
-  if (!bubble && (slot.label != "button frame" || f.index < 2)) return false;
-  if (bubble && f.index == 2) {
-    PaintBubbleTail(c);
+  const bool bubble = slot.label == "bubble frame", panel = slot.label == "panel frame";
+  if (!bubble && !panel && slot.label != "button frame") return false;
+  if (f.index == 2 && (bubble || panel)) {
+    PaintTail(c, bubble ? kBubbleCream : kFrameFace, bubble ? kInk : kFrameRim);
     return true;
   }
-  const bool corner = bubble ? f.index == 0 || f.index == 3 : f.index % 2 == 0;
+  const bool corner = bubble || panel ? f.index == 0 || f.index == 3 : f.index % 2 == 0;
   const int32_t rim = bubble ? 3 : 2;
   const int32_t top = bubble && f.index == 4 ? c.Height() - rim : 0;  // the bottom edge's join, unturned
   if (bubble) c.Fill(0, 0, c.Width(), c.Height(), kBubbleCream);
-  const Colour inner = bubble ? kBubbleRim : Colour{200, 196, 222};
+  if (panel || (!bubble && f.index < 2)) c.Fill(0, 0, c.Width(), c.Height(), kFrameFace);
+  const Colour inner = bubble ? kBubbleRim : kFrameRim;
   c.Fill(0, top, c.Width(), rim, inner);
   c.Fill(0, top == 0 ? 0 : c.Height() - 1, c.Width(), 1, kInk);
   if (corner) {
@@ -534,6 +539,7 @@ void PaintBevel(Canvas& c, const Picture& p, const SpriteSlot& slot, FrameAt f) 
   const bool button = p.family == Family::Button;
   if (button && p.subject == "keycap") return PaintKeyCapPiece(c, f);
   if (!button && (PaintBox(c, slot, f) || PaintWidths(c, slot, f) || PaintFramePiece(c, slot, f) || PaintBook(c, slot, f))) return;
+  if (!button && slot.label == "cap pieces") return PaintKeyCapPiece(c, f);  // a caption's, laid as a key cap's
   if (!button && slot.label == "tray shadow") return PaintTrayShadow(c, f);
   if (!button && slot.label == "trap") return PaintTrap(c, f);
   if (!button && slot.label == "media") return PaintMediaButton(c, f);

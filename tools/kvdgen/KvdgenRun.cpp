@@ -270,11 +270,12 @@ bool Fonts(const GenerateOptions& o, std::string* error) {
   return file.Each("fonts", [&](json_object* e, const std::string& at, int32_t position) {
     std::string name, font;
     FontSlot slot;
-    if (!file.OnlyKeys(e, at, {"index", "name", "unused", "file", "size", "bold", "comment"}) ||
+    if (!file.OnlyKeys(e, at, {"index", "name", "unused", "file", "size", "bold", "glyphFrom", "comment"}) ||
         !file.Index(e, at, position) || !file.Text(e, "file", at, &font) || !file.Text(e, "name", at, &name) ||
         !file.Bool(e, "bold", at, &slot.bold)) {
       return false;
     }
+    if (!kvd::ParseGlyphFrom(e, &slot.glyphFrom)) return file.Fail(at + ".glyphFrom", "expected [[code, from], ...]");
     if (json_object* size = file.Get(e, "size")) slot.size = float(json_object_get_double(size));
     if (font.empty()) return true;
     if (font.find('/') != std::string::npos) return file.Fail(at + ".file", "a bare font file name is expected");

@@ -490,6 +490,8 @@ struct Font {
   std::vector<uint8_t> sheetRgba;  // sheet fonts: sheetWidth x sheetHeight x 4
   int32_t sheetWidth = 0, sheetHeight = 0;
   std::vector<FontGlyphRecord> glyphs;
+  // A TrueType font's characters drawn with the face's glyph of another character: {code, from}.
+  std::vector<std::pair<int32_t, int32_t>> glyphFrom;
 };
 
 // A TAGS record: an asset (by type and index) and its tag texts.

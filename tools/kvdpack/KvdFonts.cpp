@@ -42,9 +42,16 @@ void Render(Font* font) {
   std::vector<Cell> cells;
   font->glyphs.clear();
   int x = kGap, y = kGap;
+  // The character whose glyph a code is drawn with: its own, or the one the manifest names.
+  const auto source = [font](int32_t code) {
+    for (const auto& [to, from] : font->glyphFrom) {
+      if (to == code) return FT_ULong(from);
+    }
+    return FT_ULong(code);
+  };
   for (int32_t code = font->first; code <= font->last; ++code) {
-    if (FT_Get_Char_Index(face, FT_ULong(code)) == 0) continue;
-    if (FT_Load_Char(face, FT_ULong(code), FT_LOAD_DEFAULT) != 0) continue;
+    if (FT_Get_Char_Index(face, source(code)) == 0) continue;
+    if (FT_Load_Char(face, source(code), FT_LOAD_DEFAULT) != 0) continue;
     FT_GlyphSlot g = face->glyph;
     const FT_Glyph_Metrics m = g->metrics;
     if (FT_Render_Glyph(g, font->antialias > 0 ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0) continue;
@@ -79,7 +86,7 @@ void Render(Font* font) {
     if (FT_HAS_KERNING(face)) {
       for (int32_t previous = font->first; previous <= font->last; ++previous) {
         FT_Vector k{};
-        const FT_UInt a = FT_Get_Char_Index(face, FT_ULong(previous)), b = FT_Get_Char_Index(face, FT_ULong(code));
+        const FT_UInt a = FT_Get_Char_Index(face, source(previous)), b = FT_Get_Char_Index(face, source(code));
         if (a != 0 && FT_Get_Kerning(face, a, b, FT_KERNING_DEFAULT, &k) == 0 && k.x != 0) {
           record.kerning.emplace_back(previous, int32_t((k.x + 63) >> 6));
         }
@@ -202,6 +209,22 @@ void WriteFonts(FileWriter& f, const std::vector<std::optional<Font>>& fonts, co
   }
 }
 
+bool ParseGlyphFrom(json_object* record, std::vector<std::pair<int32_t, int32_t>>* out) {
+  out->clear();
+  json_object* list = nullptr;
+  if (!json_object_object_get_ex(record, "glyphFrom", &list)) return true;
+  if (!json_object_is_type(list, json_type_array)) return false;
+  for (size_t i = 0; i < json_object_array_length(list); ++i) {
+    json_object* pair = json_object_array_get_idx(list, i);
+    if (!json_object_is_type(pair, json_type_array) || json_object_array_length(pair) != 2) return false;
+    json_object* code = json_object_array_get_idx(pair, 0);
+    json_object* from = json_object_array_get_idx(pair, 1);
+    if (!json_object_is_type(code, json_type_int) || !json_object_is_type(from, json_type_int)) return false;
+    out->emplace_back(json_object_get_int(code), json_object_get_int(from));
+  }
+  return true;
+}
+
 namespace {
 
 struct FontReader : ManifestReader {
@@ -262,8 +285,9 @@ struct FontReader : ManifestReader {
   }
 
   bool One(json_object* e, const std::string& at, Font* font) {
-    if (!OnlyKeys(e, at, {"name", "file", "sheet", "glyphs", "size", "bold", "italic", "first", "last", "sdf"}))
+    if (!OnlyKeys(e, at, {"name", "file", "sheet", "glyphs", "size", "bold", "italic", "first", "last", "sdf", "glyphFrom"}))
       return false;
+    if (!ParseGlyphFrom(e, &font->glyphFrom)) return Fail(at + ".glyphFrom", "expected [[code, from], ...]");
     json_object* name = Get(e, "name");
     if (!name || !json_object_is_type(name, json_type_string)) return Fail(at + ".name", "expected a string");
     font->name = json_object_get_string(name);

@@ -4,6 +4,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/kvdpack/KvdData.h"
@@ -31,9 +32,14 @@ std::vector<int32_t> PackFontPages(std::vector<std::optional<Font>>* fonts, std:
 void WriteFonts(FileWriter& f, const std::vector<std::optional<Font>>& fonts, const std::vector<int32_t>& fontRects,
                 int pageChunk, uint32_t rectCount, uint32_t formatVersion);
 
+// A font record's "glyphFrom": [[code, from], ...], each character drawn with the face's glyph of
+// another (a digit zero with the plain O of a face whose zero is barred); false when malformed.
+// No key leaves `out` empty.
+bool ParseGlyphFrom(json_object* record, std::vector<std::pair<int32_t, int32_t>>* out);
+
 // The manifest's "fonts" array:
 //   [{"name": "fnt", "file": "DejaVuSans.ttf", "size": 12, "bold": false, "italic": false,
-//     "first": 32, "last": 127, "sdf": false}
+//     "first": 32, "last": 127, "sdf": false, "glyphFrom": [[48, 79]]}
 //    | {"name": "fnt", "sheet": "x.png", "size": 12,
 //       "glyphs": [[code, x, y, w, h, shift, offset], ...]}, null]
 // A record named null is an empty slot. A font file is looked for beside the manifest, then in

@@ -182,13 +182,13 @@ class PanelsRun : public ::testing::Test {
     }
     return r;
   }
-  // How many room pixels of the square at (x, y) show the frame picture in the colour.
+  // How many room pixels of the square at (x, y) show the frame picture (its rim, its face) in the colour.
   static int32_t FramePixels(const Frame& f, double x, double y, uint32_t colour) {
     int32_t n = 0;
     for (int32_t py = 0; py < 8; ++py) {
       for (int32_t px = 0; px < 8; ++px) {
         const uint8_t* p = f.At(x + px + 0.5, y + py + 0.5);
-        if (p != nullptr && (Near(p, Blend(0x8f8d99, colour), 6) || Near(p, Blend(0x343046, colour), 6))) ++n;
+        if (p != nullptr && (Near(p, Blend(0xdec4c8, colour), 6) || Near(p, Blend(0x0e0708, colour), 6))) ++n;
       }
     }
     return n;

@@ -200,6 +200,65 @@ TEST(KvdgenFamilies, PromptFramesDifferByButtonAndAnUnusedSlotIsClear) {
   for (size_t i = 3; i < clear.rgba.size(); i += 4) ASSERT_EQ(clear.rgba[i], 0) << "a clear frame";
 }
 
+// At the game's size (11 x 11, centred on the point the caption starts 6 pixels right of) each
+// pad button's sign keeps three columns clear of the cap's right edge, as a key cap's name does:
+// a sign reaching the rim reads run into its caption. The menu button shows a sign of its own, not
+// its name cut to the cap ("MN").
+TEST(KvdgenFamilies, APadButtonsSignKeepsClearOfTheCaptionBesideIt) {
+  for (const char* sheet : {"spr_gp_prompts", "spr_gp_prompts_nx", "spr_gp_prompts_deck"}) {
+    const kvdgen::Image pad = kvdgen::DrawSpriteStrip(Slot(sheet, 11, 11, 12));
+    std::set<std::vector<bool>> signs;
+    for (int32_t f = 0; f < 12; ++f) {
+      std::vector<bool> sign;
+      for (int32_t y = 0; y < 11; ++y) {
+        for (int32_t x = 0; x < 11; ++x) {
+          const Rgba p = At(pad, f * 11 + x, y);
+          const bool white = p.a > 0 && p.r > 200 && p.g > 200 && p.b > 200;
+          sign.push_back(white);
+          if (white) {
+            EXPECT_LT(x, 8) << sheet << " frame " << f << ": the sign at column " << x << ", row " << y;
+          }
+        }
+      }
+      signs.insert(sign);
+    }
+    EXPECT_EQ(signs.size(), 12u) << sheet << ": a sign of its own on every button";
+  }
+}
+
+// A framed panel's pieces (and a caption's, laid as a key cap's): the game stretches an edge piece
+// along its side, so every column of it is alike (a bevelled box stretched shows its side bevels as bars across the frame), and its
+// outer row is the rim; the corners and the panel's black fill meet it.
+TEST(KvdgenFamilies, APanelFramesEdgePiecesStretchWithoutBars) {
+  struct Frame {
+    const char* label;
+    std::vector<int32_t> edges;
+  };
+  const Frame kFrames[] = {{"panel frame", {1, 4, 5}}, {"button frame", {1, 3, 5}}, {"bubble frame", {1, 4, 5}},
+                            {"cap pieces", {1}}};
+  for (const Frame& frame : kFrames) {
+    kvdgen::SpriteSlot slot = Slot("", 8, 8, 6);
+    slot.picture = "panel";
+    slot.label = frame.label;
+    const kvdgen::Image strip = kvdgen::DrawSpriteStrip(slot);
+    for (const int32_t f : frame.edges) {
+      for (int32_t y = 0; y < 8; ++y) {
+        for (int32_t x = 1; x < 8; ++x) {
+          ASSERT_EQ(At(strip, f * 8 + x, y), At(strip, f * 8, y)) << frame.label << " edge " << f << ": column " << x << ", row " << y;
+        }
+      }
+    }
+  }
+  kvdgen::SpriteSlot panel = Slot("", 8, 8, 6);
+  panel.picture = "panel";
+  panel.label = "panel frame";
+  const kvdgen::Image pieces = kvdgen::DrawSpriteStrip(panel);
+  const Rgba inside = At(pieces, 8 + 4, 6), corner = At(pieces, 6, 6);
+  EXPECT_LT(inside.r + inside.g + inside.b, 60) << "the edge's inner part the panel's black";
+  EXPECT_EQ(inside, corner) << "the corner's inner part as the edge's";
+  EXPECT_GT(At(pieces, 8 + 4, 1).r, 150) << "a light rim inside the ink";
+}
+
 TEST(KvdgenFamilies, EveryFrameOfADieFaceThatShowsItsFaceShowsAsManyPipsAsItsValue) {
   for (int32_t value = 1; value <= 6; ++value) {
     int32_t grid = 0;

@@ -428,6 +428,51 @@ TEST_F(KvdgenRun, WritesEachNamedFontsGlyphBoxesAsTheBuilderRendersThem) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir + "/out/kv"), fs::directory_iterator()), 1) << "a nameless slot";
 }
 
+// A font slot's "glyphFrom" draws a character with the face's glyph of another (the pixel font's
+// barred zero, which reads as a theta, with its plain O): the page shows the same pixels for both
+// and the description gives both the same box, as the builder packs it.
+TEST_F(KvdgenRun, AFontSlotDrawsACharacterWithTheGlyphItNames) {
+  const std::string misaki = "/usr/share/fonts/truetype/misaki";
+  if (!fs::exists(misaki + "/misaki_gothic_2nd.ttf")) GTEST_SKIP() << "fonts-misaki is not installed";
+  options.fontFolder = misaki;
+  Write("data/fonts.json", R"({"fonts": [{"index": 0, "name": "fnt_pixel", "file": "misaki_gothic_2nd.ttf",
+      "size": 6, "glyphFrom": [[48, 79]]}]})");
+  std::string error;
+  ASSERT_TRUE(kvdgen::Generate(options, &error)) << error;
+  kvd::Font own, packed;
+  own.file = packed.file = misaki + "/misaki_gothic_2nd.ttf";
+  own.size = packed.size = 6;
+  packed.glyphFrom = {{48, 79}};
+  kvd::RenderFont(&own);
+  kvd::RenderFont(&packed);
+  const auto glyph = [](const kvd::Font& font, int32_t code) {
+    const auto g = std::find_if(font.glyphs.begin(), font.glyphs.end(), [&](const auto& r) { return r.code == code; });
+    std::vector<uint8_t> alpha;
+    if (g == font.glyphs.end()) return alpha;
+    for (int32_t y = g->y; y < g->y + g->h; ++y) {
+      for (int32_t x = g->x; x < g->x + g->w; ++x) alpha.push_back(font.sheetRgba[(size_t(y) * size_t(font.sheetWidth) + size_t(x)) * 4 + 3]);
+    }
+    return alpha;
+  };
+  ASSERT_FALSE(glyph(packed, 79).empty());
+  EXPECT_NE(glyph(own, 48), glyph(own, 79)) << "the face's own zero is barred";
+  EXPECT_EQ(glyph(packed, 48), glyph(packed, 79)) << "the slot's zero is its O";
+  json_object* root = json_tokener_parse(Read("out/kv/fnt_pixel.kv").c_str());
+  ASSERT_NE(root, nullptr);
+  json_object *glyphs = nullptr, *zero = nullptr, *o = nullptr;
+  ASSERT_TRUE(json_object_object_get_ex(root, "glyphs", &glyphs));
+  ASSERT_TRUE(json_object_object_get_ex(glyphs, "48", &zero) && json_object_object_get_ex(glyphs, "79", &o));
+  for (const char* key : {"w", "h", "offset", "shift"}) {
+    json_object *a = nullptr, *b = nullptr;
+    ASSERT_TRUE(json_object_object_get_ex(zero, key, &a) && json_object_object_get_ex(o, key, &b)) << key;
+    EXPECT_EQ(json_object_get_int(a), json_object_get_int(b)) << key;
+  }
+  json_object_put(root);
+  Write("data/fonts.json", R"({"fonts": [{"index": 0, "name": "fnt_pixel", "file": "misaki_gothic_2nd.ttf", "glyphFrom": [[48]]}]})");
+  EXPECT_FALSE(kvdgen::Generate(options, &error));
+  EXPECT_NE(error.find("glyphFrom"), std::string::npos) << error;
+}
+
 TEST_F(KvdgenRun, AFontFileThatIsNoFontGetsNoDescription) {
   std::string error;
   ASSERT_TRUE(kvdgen::Generate(options, &error)) << error;
