@@ -15,7 +15,7 @@ void VM_BranchCountReached(VMExec* exec) {
   if ((g_VMBranchCount & 0xFFFF) == 0) VM_WatchdogCheck(exec);
 }
 
-uint8_t* VM_BranchCountReachedAt(uint8_t* top, VMExec* exec) {
+uint8_t* VM_BranchCountReachedAt(uint32_t, uint8_t* top, const uint8_t*, VMExec* exec) {
   VM_BranchCountReached(exec);
   return top;
 }
