@@ -5,6 +5,7 @@
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/ObjectProtocol.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VMOperators.h"
 #include "runtime/Files/Code/VMStringConversion.h"
@@ -35,21 +36,27 @@ bool Numeric(const VMSide& l, const VMSide& r, VMResult* out, Real real, Int32 i
 // The most frequent typed operands, numbers in whole values with a whole value or an int32 on top,
 // answered without the general reading: the result is the typed path's, a whole number in the
 // lower entry's place (its flags word kept). Null when the operands are of another kind.
-template <typename Real>
-uint8_t* WholeNumbers(uint32_t word, uint8_t* top, Real real) {
-  constexpr int32_t kBothWhole = VM_TYPE_VARIABLE | VM_TYPE_VARIABLE << 4;
-  constexpr int32_t kInt32OnWhole = VM_TYPE_INT32 | VM_TYPE_VARIABLE << 4;
-  const int32_t types = VM_TypeByte(word);
-  if (types == kBothWhole) {
+constexpr int32_t kBothWhole = VM_TYPE_VARIABLE | VM_TYPE_VARIABLE << 4;
+constexpr int32_t kInt32OnWhole = VM_TYPE_INT32 | VM_TYPE_VARIABLE << 4;
+
+// kBoth: two whole values; otherwise an int32 on a whole value.
+template <bool kBoth, typename Real>
+[[gnu::always_inline]] inline uint8_t* WholeOperands(uint8_t* top, Real real) {
+  if constexpr (kBoth) {
     if (VM_Read<uint32_t>(top + 12) != KIND_NUMBER || VM_Read<uint32_t>(top + 28) != KIND_NUMBER) return nullptr;
     VM_Write<double>(top + 16, real(VM_Read<double>(top + 16), VM_Read<double>(top)));
     return top + 16;
-  }
-  if (types == kInt32OnWhole) {
+  } else {
     if (VM_Read<uint32_t>(top + 16) != KIND_NUMBER) return nullptr;
     VM_Write<double>(top + 4, real(VM_Read<double>(top + 4), double(VM_Read<int32_t>(top))));
     return top + 4;
   }
+}
+template <typename Real>
+uint8_t* WholeNumbers(uint32_t word, uint8_t* top, Real real) {
+  const int32_t types = VM_TypeByte(word);
+  if (types == kBothWhole) return WholeOperands<true>(top, real);
+  if (types == kInt32OnWhole) return WholeOperands<false>(top, real);
   return nullptr;
 }
 
@@ -254,4 +261,33 @@ uint8_t* VM_DoSub(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
 uint8_t* VM_DoMul(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
   if (VM_Mode(word) == 1) return Generic(word, top, kMulGeneric, [](double a, double b) { return a * b; });
   return MulTyped(word, top, exec);
+}
+
+namespace {
+
+// The forms the translation installs for an add or a sub whose mode takes the whole-number way,
+// of those operands, the types known when the code is prepared; other operands go the whole way.
+template <bool kAdd, bool kBoth>
+uint8_t* FastWholeArithmetic(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
+  uint8_t* const result = kAdd ? WholeOperands<kBoth>(top, [](double a, double b) { return a + b; })
+                               : WholeOperands<kBoth>(top, [](double a, double b) { return a - b; });
+  if (result != nullptr) return result;
+  return kAdd ? VM_DoAdd(word, top, operand, exec) : VM_DoSub(word, top, operand, exec);
+}
+
+}  // namespace
+
+VMHandler VM_ChooseFastArithmetic(uint32_t word) {
+  constexpr int32_t kOpAdd = 12, kOpSub = 13;
+  if (VM_IsBreak(word)) return nullptr;
+  const int32_t op = VM_Operation(word);
+  const int32_t mode = VM_Mode(word);
+  // Modes 1 and 2 of an add and mode 1 of a sub take other ways first.
+  const bool add = op == kOpAdd && mode != 1 && mode != 2 && VMHandlerTable[op] == VM_DoAdd;
+  const bool sub = op == kOpSub && mode != 1 && VMHandlerTable[op] == VM_DoSub;
+  const int32_t types = VM_TypeByte(word);
+  if (!add && !sub) return nullptr;
+  if (types == kBothWhole) return add ? FastWholeArithmetic<true, true> : FastWholeArithmetic<false, true>;
+  if (types == kInt32OnWhole) return add ? FastWholeArithmetic<true, false> : FastWholeArithmetic<false, false>;
+  return nullptr;
 }

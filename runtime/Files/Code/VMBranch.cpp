@@ -4,6 +4,7 @@
 
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VMWatchdog.h"
 #include "runtime/Platform/MessagePump.h"
@@ -15,7 +16,7 @@ void VM_BranchCountReached(VMExec* exec) {
   if ((g_VMBranchCount & 0xFFFF) == 0) VM_WatchdogCheck(exec);
 }
 
-uint8_t* VM_BranchCountReachedAt(uint8_t* top, VMExec* exec) {
+uint8_t* VM_BranchCountReachedAt(uint32_t, uint8_t* top, const uint8_t*, VMExec* exec) {
   VM_BranchCountReached(exec);
   return top;
 }
@@ -27,6 +28,25 @@ uint8_t* Conditional(uint32_t word, uint8_t* top, VMExec* exec, bool onTrue) {
   if (!VM_HasEntries(exec, top, 4, onTrue ? "DoBT" : "DoBF")) return top;
   const bool truth = VM_Read<int32_t>(top) != 0;
   if (truth == onTrue) VM_TakeBranch(word, exec);
+  return VM_CountBranchAt(top + 4, exec);
+}
+
+// The forms the translation installs for a branch word without an operand, whose size it knows.
+// Its target was checked to lie on an instruction or at the code's end, whose index entry holds
+// the 0 that VM_ThreadIndexOf answers there: the table is read without the bounds.
+[[gnu::always_inline]] inline void TakeCheckedBranch(uint32_t word, VMExec* exec) {
+  const int32_t pc = int32_t(VM_BranchTarget(exec->pc - 4, word));
+  exec->pc = pc;
+  exec->threadIndex = exec->indexTable[uint32_t(pc) / 4];
+}
+uint8_t* PlainBranch(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
+  TakeCheckedBranch(word, exec);
+  return VM_CountBranchAt(top, exec);
+}
+template <bool kOnTrue>
+uint8_t* PlainConditional(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
+  if (!VM_HasEntries(exec, top, 4, kOnTrue ? "DoBT" : "DoBF")) return top;
+  if ((VM_Read<int32_t>(top) != 0) == kOnTrue) TakeCheckedBranch(word, exec);
   return VM_CountBranchAt(top + 4, exec);
 }
 
@@ -104,4 +124,14 @@ uint8_t* VM_DoBF(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
 
 uint8_t* VM_DoDup(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
   return (word & 0x8000) != 0 ? Swap(word, top, exec) : Duplicate(word, top, exec);
+}
+
+VMHandler VM_ChooseFastBranch(uint32_t word) {
+  constexpr int32_t kOpBranch = 22, kOpBranchTrue = 23, kOpBranchFalse = 24;
+  if (VM_IsBreak(word) || VM_HasOperand(word)) return nullptr;
+  const int32_t op = VM_Operation(word);
+  if (op == kOpBranch && VMHandlerTable[op] == VM_DoB) return PlainBranch;
+  if (op == kOpBranchTrue && VMHandlerTable[op] == VM_DoBT) return PlainConditional<true>;
+  if (op == kOpBranchFalse && VMHandlerTable[op] == VM_DoBF) return PlainConditional<false>;
+  return nullptr;
 }

@@ -100,6 +100,9 @@ VMHandler ChooseHandler(const uint8_t* at, int32_t left) {
   if (!VM_IsBreak(word) && VM_Operation(word) == kOpConv && (word & 0xF00) == 0 && VM_TypeByte(word) == 0x52) {
     return VM_FastConvIntToVar;
   }
+  if (VMHandler compare = VM_ChooseFastCompare(word)) return compare;
+  if (VMHandler arithmetic = VM_ChooseFastArithmetic(word)) return arithmetic;
+  if (VMHandler branch = VM_ChooseFastBranch(word)) return branch;
   if (VM_IsScriptCallById(word, operand)) return VM_FastCallScript;
   if (IsCallById(word)) {
     const int32_t id = VM_Read<int32_t>(operand);

@@ -62,6 +62,14 @@ uint8_t* VM_FastCallScript(uint32_t word, uint8_t* top, const uint8_t* operand, 
 // True for a call word (its operand at `operand`) that VM_FastCallScript runs: a script by id.
 bool VM_IsScriptCallById(uint32_t word, const uint8_t* operand);
 uint8_t* VM_FastCallBuiltin(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+// Forms of single instructions whose kind and operand types are known when the code is prepared,
+// each answering as the engine's own handler would (which it runs for any other operands): a
+// typed comparison (modes 1 to 6), an add or a sub on its whole-number way, each of two whole
+// values or an int32 on a whole value; a branch word without an operand. Null for other words,
+// and with other handlers in the table.
+VMHandler VM_ChooseFastCompare(uint32_t word);
+VMHandler VM_ChooseFastArithmetic(uint32_t word);
+VMHandler VM_ChooseFastBranch(uint32_t word);
 
 // The cache's shape, for tests: capacity, entries, and the users of the translation of `words`
 // (0 when it has none).

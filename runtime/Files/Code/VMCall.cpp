@@ -207,7 +207,8 @@ template <bool kAtOnce>
   VMBuffer* buffer = callee != nullptr ? callee->code : nullptr;
   const uint8_t* frameAt = reinterpret_cast<const uint8_t*>(exec->frame);
   if (buffer == nullptr || buffer->handlers == nullptr || callee->argCount > argc || callee->IsConstructor() ||
-      g_ScriptCallTrace || g_ProfilerActive || top - exec->stack < int32_t(sizeof(VMFrame)) + VM_STACK_HEADROOM ||
+      g_ScriptCallTrace || g_ProfilerActive ||
+      reinterpret_cast<uintptr_t>(top) - (sizeof(VMFrame) + VM_STACK_HEADROOM) < reinterpret_cast<uintptr_t>(exec->stack) ||
       (!kAtOnce && frameAt - top < int64_t(argc) * 16) || (reinterpret_cast<uintptr_t>(top) & 7) != 0) {
     return CallInFull<kAtOnce>(word, top, operand, exec);
   }

@@ -7,6 +7,7 @@
 #include "runtime/Files/Code/ObjectProtocol.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/ValueOperators.h"
+#include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VMNumberCompare.h"
 #include "runtime/Files/Code/VMOperators.h"
@@ -72,25 +73,51 @@ bool ByOrder(Kind kind, T a, T b) {
 
 double RealDifference(double a, double b, double e) { return VM_RealDifference(a, b, e); }
 
-// A whole number against a whole number or an int32 on top, a loop's usual test, answered as the
-// typed path answers it without its general reading; false when the operands are of another kind.
-bool WholeNumbers(Kind kind, uint32_t word, uint8_t* top, uint8_t** placed) {
-  constexpr int32_t kBothWhole = VM_TYPE_VARIABLE | VM_TYPE_VARIABLE << 4;
-  constexpr int32_t kInt32OnWhole = VM_TYPE_INT32 | VM_TYPE_VARIABLE << 4;
-  const int32_t types = VM_TypeByte(word);
+constexpr int32_t kBothWhole = VM_TYPE_VARIABLE | VM_TYPE_VARIABLE << 4;
+constexpr int32_t kInt32OnWhole = VM_TYPE_INT32 | VM_TYPE_VARIABLE << 4;
+
+// A whole number against a whole number (kBoth) or an int32 on top, a loop's usual test, answered
+// as the typed path answers it without its general reading; false when the operands are of
+// another kind.
+template <bool kBoth>
+[[gnu::always_inline]] inline bool CompareWholes(Kind kind, uint8_t* top, uint8_t** placed) {
   const double e = g_CompareEpsilon;
-  if (types == kBothWhole) {
+  if constexpr (kBoth) {
     if (VM_Read<uint32_t>(top + 12) != KIND_NUMBER || VM_Read<uint32_t>(top + 28) != KIND_NUMBER) return false;
     *placed = VM_PlaceBool(ByDifference(kind, RealDifference(VM_Read<double>(top + 16), VM_Read<double>(top), e), e),
                            top + 32);
-    return true;
-  }
-  if (types == kInt32OnWhole) {
+  } else {
     if (VM_Read<uint32_t>(top + 16) != KIND_NUMBER) return false;
     *placed = VM_PlaceBool(ByDifference(kind, VM_Read<double>(top + 4) - double(VM_Read<int32_t>(top)), e), top + 20);
-    return true;
   }
+  return true;
+}
+bool WholeNumbers(Kind kind, uint32_t word, uint8_t* top, uint8_t** placed) {
+  const int32_t types = VM_TypeByte(word);
+  if (types == kBothWhole) return CompareWholes<true>(kind, top, placed);
+  if (types == kInt32OnWhole) return CompareWholes<false>(kind, top, placed);
   return false;
+}
+
+// The form the translation installs for a typed comparison of those operands, its kind and types
+// known when the code is prepared; other operands go the whole way.
+template <Kind kKind, bool kBoth>
+uint8_t* FastCompare(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
+  uint8_t* placed = nullptr;
+  if (CompareWholes<kBoth>(kKind, top, &placed)) return placed;
+  return VM_DoSet(word, top, operand, exec);
+}
+template <bool kBoth>
+VMHandler FastCompareOf(int32_t mode) {
+  switch (mode) {
+    case kLess: return FastCompare<kLess, kBoth>;
+    case kLessEqual: return FastCompare<kLessEqual, kBoth>;
+    case kEqual: return FastCompare<kEqual, kBoth>;
+    case kNotEqual: return FastCompare<kNotEqual, kBoth>;
+    case kGreaterEqual: return FastCompare<kGreaterEqual, kBoth>;
+    case kGreater: return FastCompare<kGreater, kBoth>;
+    default: return nullptr;
+  }
 }
 
 bool IsInteger(Category c) { return c == cInt32 || c == cInt64 || c == cBool; }
@@ -255,4 +282,13 @@ uint8_t* VM_DoSet(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
   const int32_t mode = VM_Mode(word);
   if (mode <= 6) return Typed(word, top, exec);
   return ScriptComparison(word, top, mode);
+}
+
+VMHandler VM_ChooseFastCompare(uint32_t word) {
+  constexpr int32_t kOpSet = 21;
+  if (VM_IsBreak(word) || VM_Operation(word) != kOpSet || VMHandlerTable[kOpSet] != VM_DoSet) return nullptr;
+  const int32_t types = VM_TypeByte(word);
+  if (types == kBothWhole) return FastCompareOf<true>(VM_Mode(word));
+  if (types == kInt32OnWhole) return FastCompareOf<false>(VM_Mode(word));
+  return nullptr;
 }

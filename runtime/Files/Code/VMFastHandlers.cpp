@@ -51,6 +51,13 @@ constexpr int32_t kLocalScope = -7;
   return at + 16;
 }
 
+// The same for a plain reference (the value on top, no index), in the handler's own form (noipa:
+// the compiler would drop the unused word), so that the handler goes on into it without moving
+// its arguments.
+[[gnu::noipa]] uint8_t* PopPlainIntoLocalsObject(uint32_t, uint8_t* top, const uint8_t* operand, VMExec* exec) {
+  return PopIntoLocalsObject(top, int32_t(VM_Read<uint32_t>(operand) & kSlotMask), int32_t(kNoIndex), exec);
+}
+
 }  // namespace
 
 namespace {
@@ -80,6 +87,7 @@ template <bool kPlain>
     RValue_StoreWhole(reinterpret_cast<RValue*>(at), 0, 0, KIND_UNDEFINED);
     return at + 16;
   }
+  if constexpr (kPlain) return PopPlainIntoLocalsObject(0, top, operand, exec);
   return PopIntoLocalsObject(at, slot, index, exec);
 }
 

@@ -152,11 +152,12 @@ inline void VM_CountBranch(VMExec* exec) {
   if ((g_VMBranchCount & 0xFFF) == 0) VM_BranchCountReached(exec);
 }
 // VM_CountBranch for a handler that answers `top` next: the rare turn is a jump to an out-of-line
-// form that answers it, so that the handler keeps nothing across the call.
-[[gnu::noinline, gnu::cold]] uint8_t* VM_BranchCountReachedAt(uint8_t* top, VMExec* exec);
+// form that answers it, so that the handler keeps nothing across the call. The form takes its
+// arguments where a handler has them (the first and third unused), so the handler moves none.
+[[gnu::noinline, gnu::cold]] uint8_t* VM_BranchCountReachedAt(uint32_t, uint8_t* top, const uint8_t*, VMExec* exec);
 inline uint8_t* VM_CountBranchAt(uint8_t* top, VMExec* exec) {
   g_VMBranchCount = int32_t(uint32_t(g_VMBranchCount) + 1);
-  if ((g_VMBranchCount & 0xFFF) == 0) return VM_BranchCountReachedAt(top, exec);
+  if ((g_VMBranchCount & 0xFFF) == 0) return VM_BranchCountReachedAt(0, top, nullptr, exec);
   return top;
 }
 // The count alone; false when it reached the turn of VM_BranchCountReached, which the caller

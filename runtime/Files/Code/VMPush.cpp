@@ -395,14 +395,16 @@ uint8_t* VM_DoPush(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* 
 
 namespace {
 
-// Apart, so that the frame array's read saves no registers for the object's.
-[[gnu::noinline]] uint8_t* PushLocalOfObject(uint8_t* top, const uint8_t* operand, VMExec* exec) {
+// Apart, so that the frame array's read saves no registers for the object's; in the handler's own
+// form (noipa: the compiler would drop the unused word), so that the handler goes on into it
+// without moving its arguments.
+[[gnu::noipa]] uint8_t* PushLocalOfObject(uint32_t, uint8_t* top, const uint8_t* operand, VMExec* exec) {
   return PushMember(VM_Locals(exec), top, operand, exec, true);
 }
 
 }  // namespace
 
-uint8_t* VM_DoPushLocal(uint32_t, uint8_t* top, const uint8_t* operand, VMExec* exec) {
+uint8_t* VM_DoPushLocal(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
   const VMLocalsState& locals = exec->locals;
   if (locals.slots != nullptr) {
     // The object is not made: the frame array holds every local (a slot past it holds nothing).
@@ -412,7 +414,7 @@ uint8_t* VM_DoPushLocal(uint32_t, uint8_t* top, const uint8_t* operand, VMExec* 
       return top - 16;
     }
   }
-  return PushLocalOfObject(top, operand, exec);
+  return PushLocalOfObject(word, top, operand, exec);
 }
 
 uint8_t* VM_DoPushGlobal(uint32_t, uint8_t* top, const uint8_t* operand, VMExec* exec) {

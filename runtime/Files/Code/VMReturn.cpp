@@ -57,21 +57,22 @@ inline CallerPlace PlaceIn(const VMFrame* frame) { return {frame->buffer, frame-
 // The returned value into the caller's slot; kThenRun: the caller's next run follows in the same
 // turn, when it is a plain one or (with room on the native stack) one that goes on further.
 // kPlace: the caller's position and handler number are stored here (a plain pop leaves them).
+// `value` null: the value lies in the slot already.
 template <bool kThenRun, bool kPlace = false>
-[[gnu::always_inline]] inline uint8_t* Deliver(uint8_t* slot, const VMWholeHalves& value, VMExec* exec,
+[[gnu::always_inline]] inline uint8_t* Deliver(uint8_t* slot, const VMWholeHalves* value, VMExec* exec,
                                                const CallerPlace& caller) {
   if constexpr (kThenRun) {
     const uint8_t join = caller.buffer->joins[caller.next];
     const VMJoin kind = VM_JoinKind(join);
     if (kind != VM_JOIN_NONE && (kind == VM_JOIN_PLAIN || VM_RoomToRunOn(exec))) {
-      return VM_RunAtOnce(slot, exec, caller.buffer, caller.pc, caller.next, join, &value);
+      return VM_RunAtOnce(slot, exec, caller.buffer, caller.pc, caller.next, join, value);
     }
   }
   if constexpr (kPlace) {
     VM_StoreAlone(exec->pc, caller.pc);
     VM_StoreAlone(exec->threadIndex, caller.next);
   }
-  VM_WriteHalves(slot, value);
+  if (value != nullptr) VM_WriteHalves(slot, *value);
   return slot;
 }
 
@@ -94,7 +95,7 @@ template <bool kThenRun>
   const bool first = exec->frame->buffer == nullptr;
   uint8_t* after = VM_PopFrameInline(exec);
   if (first) return after;
-  return Deliver<kThenRun>(after - 16, value, exec, {exec->buffer, exec->pc, exec->threadIndex});
+  return Deliver<kThenRun>(after - 16, &value, exec, {exec->buffer, exec->pc, exec->threadIndex});
 }
 
 // A whole value returned from a call whose frame pops plainly (VM_IsPlainReturn): straight through.
@@ -110,9 +111,16 @@ template <bool kThenRun>
       (!kThenRun && (VM_TypeByte(word) != VM_TYPE_VARIABLE || frame - top < 16)) || !VM_IsPlainReturn(exec)) {
     return ReturnInFull<kThenRun>(word, top, exec);
   }
+  // The value goes into the caller's slot before the caller's state is read, so that it is not
+  // held across the pop (which would keep registers that the pop then has to save). The slot lies
+  // past what a plain pop reads of the frame: above it, or over the last fields that only the
+  // full return reads.
   const VMWholeHalves value = VM_ReadHalves(top);
+  uint8_t* const slot = reinterpret_cast<uint8_t*>(exec->frame) + sizeof(VMFrame) + 16 * size_t(exec->argCount) - 16;
+  VM_WriteHalves(slot, value);
   const CallerPlace caller = PlaceIn(exec->frame);
-  return Deliver<kThenRun, true>(VM_PopPlainFrameInline(exec) - 16, value, exec, caller);
+  VM_PopPlainFrameInline(exec);
+  return Deliver<kThenRun, true>(slot, nullptr, exec, caller);
 }
 
 }  // namespace

@@ -103,7 +103,10 @@ template <bool kDebug>
       VMHandler handler = e->handlers[e->threadIndex++];
       for (;;) {
         while (e->pc < e->codeSize) {
-          if (sp < e->stack + VM_STACK_HEADROOM) sp = VM_GrowStack(sp, e);
+          // The headroom taken off sp rather than added to the block's start: one instruction less.
+          if (reinterpret_cast<uintptr_t>(sp) - VM_STACK_HEADROOM < reinterpret_cast<uintptr_t>(e->stack)) {
+            sp = VM_GrowStack(sp, e);
+          }
           e->instrPc = e->pc;
           at = e->codeWords + e->pc;
           const uint32_t word = VM_Read<uint32_t>(at);

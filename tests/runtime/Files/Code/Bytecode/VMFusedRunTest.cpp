@@ -74,7 +74,10 @@ class VMFusedRun : public VMWorld {
       const uint8_t* word = buffer->codeWords + at;
       const VMHandler handler = buffer->handlers[buffer->indexTable[at / 4]];
       const uint32_t first = VM_Read<uint32_t>(word);
-      out.fused = handler != VMHandlerTable[VM_Operation(first)] && handler != VM_ChooseFastPush(first, word);
+      // Not fused: the general handler, or a single instruction's form the translation installs.
+      out.fused = handler != VMHandlerTable[VM_Operation(first)] && handler != VM_ChooseFastPush(first, word) &&
+                  handler != VM_ChooseFastArithmetic(first) && handler != VM_ChooseFastCompare(first) &&
+                  handler != VM_ChooseFastBranch(first);
     }
     return out;
   }

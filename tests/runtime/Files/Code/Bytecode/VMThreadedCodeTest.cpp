@@ -2,6 +2,10 @@
 // instruction form, the shared translations and their cache, and the buffers that are refused.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +15,7 @@
 #include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VMVerifier.h"
+#include "tests/runtime/Files/Code/Bytecode/VMOperatorStack.h"
 #include "tests/runtime/Files/Code/Bytecode/VMTestSupport.h"
 #include "tests/support/bytecode/Assembler.h"
 
@@ -85,6 +90,84 @@ TEST(VMThreadedCode, FourFormsGetTheirSpecialisedHandlers) {
     ASSERT_TRUE(buffer->PrepareThreadedCode(c.text)) << c.text;
     const VMHandler general = VMHandlerTable[VM_Operation(words[0])];
     EXPECT_EQ(buffer->handlers[0], c.handler != nullptr ? c.handler : general) << c.text;
+  }
+}
+
+// The comparisons, adds and subs of two whole values or an int32 on a whole value, and the branch
+// words without an operand, get a form of their own; other modes and types keep the general one.
+TEST(VMThreadedCode, OperatorsAndBranchesGetTheirFormsOnlyForTheirOperands) {
+  VMVerifierOff tablesOnly;
+  const struct {
+    const char* text;
+    bool own;
+  } cases[] = {
+      {"set.v.v mode=1", true},  {"set.i.v mode=6", true},  {"set.v.v mode=3", true},  {"set.v.v mode=0", false},
+      {"set.v.v mode=7", false}, {"set.d.v mode=1", false}, {"set.v.i mode=1", false}, {"add.v.v", true},
+      {"add.i.v", true},         {"add.v.v mode=1", false}, {"add.v.v mode=2", false}, {"sub.v.v mode=2", true},
+      {"sub.i.v", true},         {"sub.v.v mode=1", false}, {"sub.d.v", false},        {"mul.v.v", false},
+      {"b next\nnext:", true},  {"bf next\nnext:", true}, {"bt next\nnext:", true},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint32_t> words = Words(c.text);
+    auto buffer = BufferOver(words);
+    ASSERT_TRUE(buffer->PrepareThreadedCode(c.text)) << c.text;
+    EXPECT_EQ(buffer->handlers[0] != VMHandlerTable[VM_Operation(words[0])], c.own) << c.text;
+  }
+}
+
+// Each operator form answers as the general handler on the same stack: the same entries left, the
+// same bytes in them and the same report, for numbers and for the kinds it leaves to that handler.
+TEST(VMThreadedCode, OperatorFormsAnswerAsTheGeneralHandler) {
+  vmtest::ErrorCapture capture;
+  struct Entry {
+    double number;
+    uint32_t kind;
+  };
+  const Entry entries[] = {{1, KIND_NUMBER},        {1.000001, KIND_NUMBER}, {3, KIND_NUMBER},
+                           {-2.5, KIND_NUMBER},     {NAN, KIND_NUMBER},      {INFINITY, KIND_NUMBER},
+                           {-INFINITY, KIND_NUMBER}, {1, KIND_BOOL},         {0, KIND_UNDEFINED}};
+  const int32_t int32s[] = {1, 3, -7};
+  constexpr int32_t kAdd = 12, kSub = 13, kSet = 21;
+  std::vector<uint32_t> words;
+  for (int32_t types : {VM_TYPE_VARIABLE, VM_TYPE_INT32}) {
+    for (int32_t op : {kAdd, kSub}) words.push_back(vmops::Word(op, types, VM_TYPE_VARIABLE));
+    for (int32_t mode = 1; mode <= 6; ++mode) words.push_back(vmops::Word(kSet, types, VM_TYPE_VARIABLE, mode));
+  }
+  for (const uint32_t word : words) {
+    const VMHandler form = VM_ChooseFastCompare(word) != nullptr ? VM_ChooseFastCompare(word) : VM_ChooseFastArithmetic(word);
+    ASSERT_NE(form, nullptr) << std::hex << word;
+    const bool wholeOnTop = VM_FirstType(word) == VM_TYPE_VARIABLE;
+    for (const Entry& left : entries) {
+      for (size_t r = 0; r < (wholeOnTop ? std::size(entries) : std::size(int32s)); ++r) {
+        vmops::OpStack general, own;
+        for (vmops::OpStack* s : {&general, &own}) {
+          s->PushReal(left.number, left.kind);
+          if (wholeOnTop) {
+            s->PushReal(entries[r].number, entries[r].kind);
+          } else {
+            s->Push(int32s[r]);
+          }
+        }
+        // A refusal raises: its text stands for what the handler left.
+        const auto run = [word](vmops::OpStack* s, VMHandler handler) {
+          vmtest::ErrorCapture::text.clear();
+          try {
+            VMExec exec;
+            s->top = handler(word, s->top, nullptr, &exec);
+          } catch (const std::exception& raised) {
+            vmtest::ErrorCapture::text += raised.what();
+          }
+          return vmtest::ErrorCapture::text;
+        };
+        const std::string generalReport = run(&general, VMHandlerTable[VM_Operation(word)]);
+        const std::string ownReport = run(&own, form);
+        const std::string what = std::to_string(word >> 8) + " on " + std::to_string(left.number) + ", case " +
+                                 std::to_string(r);
+        EXPECT_EQ(ownReport, generalReport) << what;
+        ASSERT_EQ(own.Width(), general.Width()) << what;
+        EXPECT_EQ(std::memcmp(own.top, general.top, size_t(own.Width())), 0) << what;
+      }
+    }
   }
 }
 
