@@ -16,6 +16,8 @@
 // The argument: 1 draws changed frames in part (as the game does), 0 whole, side by side.
 // Measure pinned (taskset) and give the load; llvmpipe's threads follow LP_NUM_THREADS.
 // KV_BENCH_TRACE set: each screen's span on the monotonic clock goes to stderr (to cut a profile).
+// The notice is a first start's, full screen (the options' default); the other screens are a
+// returning player's, in a window of 2x, or full screen with KV_BENCH_FULLSCREEN=1.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -106,7 +108,11 @@ ScreenFigures Paced(game_test::GameRun& run, const std::string& name, double sec
 // The roads' fixture played outside a test: its failures land in the framework's ad hoc result.
 class Road : public playthrough::CampaignRoad {
  public:
-  Road() { drawFramesKept = 2; }
+  Road() {
+    drawFramesKept = 2;
+    const char* full = std::getenv("KV_BENCH_FULLSCREEN");
+    returnsFullScreen = full && *full && *full != '0';
+  }
   void TestBody() override {}
   // Null when every screen was reached; else the reason.
   const char* Play(double seconds) {

@@ -438,7 +438,6 @@ set(KV_CHECKED_BATCHES
   2bc9cf7d9ae7
   2c1cc62f3b1a
   2c5cd4c1091f
-  2da7adaa4b42
   2da8a08dd0d1
   2defe0ec9a3c
   2df05f46ae40
@@ -532,6 +531,7 @@ set(KV_CHECKED_BATCHES
   712aa24365eb
   71315d9544eb
   7367af55cce0
+  75295bd6acf6
   768753e959c8
   7787feb8ae74
   77b7a7162809

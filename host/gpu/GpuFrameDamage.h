@@ -18,9 +18,21 @@ namespace host::gpu {
 struct DeviceContext;
 struct FrameRecord;
 
+// What a look learnt of the record it drew in part (its calls as read, the outputs it captured of
+// them), for the next look, when that record is the kept one: it is not read or run again to
+// capture what it already gave. Owned by the recorder.
+struct LookMemo;
+LookMemo* NewLookMemo();
+void FreeLookMemo(LookMemo* memo);
+// The kept record ran whole or was dropped: the memo no longer tells of it.
+void ForgetLook(LookMemo* memo);
+
 // Runs `next` only where it differs from `kept`, whose picture the targets hold; false (having
 // run nothing) when it cannot tell, and the caller runs `next` whole. `worth` is set false when
 // the look saved little: most calls changed, or the area drawn again covered most of a target.
-bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord& next, bool* worth);
+// `memo` (may be null): what the last look left of `kept`; it then holds what this one learnt of
+// `next`.
+bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord& next, LookMemo* memo,
+                   bool* worth);
 
 }  // namespace host::gpu

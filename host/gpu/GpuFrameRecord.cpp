@@ -472,7 +472,8 @@ void RunChanged(DeviceContext* c, FrameRecorder* r, const FrameRecord& next, boo
     r->recording = false;
     r->replaying = true;
     bool worth = true;
-    const bool inPart = RedrawChanged(c, r->kept, next, &worth);
+    if (!r->look) r->look = NewLookMemo();
+    const bool inPart = RedrawChanged(c, r->kept, next, r->look, &worth);
     r->replaying = false;
     if (!worth) g_WholeFramesAhead = kWholeFramesAfterLittleSaved;
     if (inPart) {
@@ -480,6 +481,7 @@ void RunChanged(DeviceContext* c, FrameRecorder* r, const FrameRecord& next, boo
       return;
     }
   }
+  ForgetLook(r->look);
   NoteCarriedBeforeRun(c, next);
   RunRecorded(c, r, next);
   SettleCarriedAfterRun(c, next);
@@ -612,6 +614,7 @@ void StopFrameRecord(DeviceContext* c, WaitingRun why) {
   RunRecorded(c, r, r->current);
   Drop(r->current);
   Drop(r->kept);
+  ForgetLook(r->look);
   r->keptValid = false;
   r->coverNext = false;
 }
@@ -621,6 +624,7 @@ void DropFrameRecords(DeviceContext* c) {
   Drop(c->recorder->current);
   Drop(c->recorder->kept);
   for (FrameRecord& f : c->recorder->waiting) Drop(f);
+  FreeLookMemo(c->recorder->look);
   delete c->recorder;
   c->recorder = nullptr;
 }

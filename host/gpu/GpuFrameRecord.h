@@ -21,6 +21,7 @@
 
 #include "host/gpu/GpuCarriedTargets.h"
 #include "host/gpu/GpuContext.h"
+#include "host/gpu/GpuFrameDamage.h"
 #include "host/gpu/GpuInternal.h"
 
 namespace host::gpu {
@@ -82,6 +83,7 @@ struct FrameRecorder {
   Buffer* vertexBuffer = nullptr;
   uint32_t stride = 0, offset = 0;
   bool depthUsed = false;  // the depth-stencil state in force tests or writes
+  LookMemo* look = nullptr;  // what the last look at a changed frame learnt of the kept record
   // Textures records drew on over what they held, and whether a run left them as they were.
   std::vector<CarriedTarget> carried;
   std::vector<uint8_t> carriedScratch;

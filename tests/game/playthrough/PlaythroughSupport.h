@@ -74,8 +74,12 @@ class PlaythroughRun : public ::testing::Test {
 
   // The game's save area in the test's folder (its $XDG_DATA_HOME is `home`).
   std::filesystem::path SaveArea() const { return folder / home / "kvdice"; }
-  // A returning player: the first-boot menu was done on an earlier start; a window of 2x.
-  void Returning() { WriteOptions(kReturningOptions); }
+  // A returning player: the first-boot menu was done on an earlier start; a window of 2x (full
+  // screen instead when `returnsFullScreen`: a benchmark's choice).
+  void Returning() {
+    WriteOptions(returnsFullScreen ? "first_boot_done=1\nwindow_scale=2\nfullscreen=1\n" : kReturningOptions);
+  }
+  bool returnsFullScreen = false;
   void WriteOptions(const std::string& keys) const {
     std::filesystem::create_directories(SaveArea());
     std::ofstream(SaveArea() / "options.ini", std::ios::trunc) << "[options]\n" << keys;
