@@ -96,6 +96,7 @@ set(KV_COMPILED_ALONE
   game/town/get_buyback_index.cpp
   game/town/get_shop_name.cpp
   game/ui/ButtonDecorations.cpp
+  game/ui/SkipPromptPanel.cpp
   game/ui/TooltipItemStage.cpp
   game/ui/button_actions_27122.cpp
   game/ui/button_actions_27130.cpp

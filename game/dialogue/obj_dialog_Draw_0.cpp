@@ -9,6 +9,7 @@
 #include "game/dialogue/Dialogue.h"
 #include "game/setup/AssetIndices.h"
 #include "game/ui/Buttons.h"
+#include "game/ui/SkipPromptPanel.h"
 #include "runtime/Files/Code/KSLGraphics.h"
 
 KV_GLOBAL(g_AI_pick_curve);
@@ -40,7 +41,6 @@ KV_VARIABLE(gp_skip_fade_countdown);
 KV_VARIABLE(skip_fade_rate);
 KV_VARIABLE(gp_skip_toggle);
 KV_VARIABLE(gp_text_offset);
-KV_VARIABLE(mouseover_time);
 KV_VARIABLE(gp_dim_a);
 KV_VARIABLE(shown);
 KV_VARIABLE(tiny_shown);
@@ -63,11 +63,9 @@ KV_FUNCTION(sprite_get_xoffset);
 KV_DECLARE_SCRIPT(draw_rect_ext);
 KV_DECLARE_SCRIPT(draw_nameplate);
 KV_DECLARE_SCRIPT(draw_text_outline);
-KV_DECLARE_SCRIPT(draw_tooltip);
 KV_DECLARE_SCRIPT(draw_cont_icon);
 KV_DECLARE_SCRIPT(font_set);
 KV_DECLARE_SCRIPT(gtxt);
-KV_DECLARE_SCRIPT(input);
 
 using ksl::Value;
 using namespace dialogue;
@@ -217,14 +215,7 @@ void SkipPrompt(ksl::Context& ksl, const DialogFrame& f) {
   const double x = 445 + f.viewX, y = kSkipPromptY + f.viewY;
   ksl.Call(f_draw_set_alpha, s[v_gp_skip_a].Get());
   const Value offset = s[v_gp_text_offset].Get();
-  ksl.With(kObjBtn, [&] {
-    if (ksl.self[v_type].Get() != Value(kBtnSkip)) return;
-    ksl.self[v_mouseover_time] = offset;
-    ksl.Call(ksl_Script_draw_tooltip, x, y, "", "", 4);
-  });
-  ksl::DrawSprite(ksl, kSprSkipFrame, 0, x, y);
-  const double press = ksl.Call(ksl_Script_input, kActionSkip).Truth() ? 1 : 0;
-  ksl.Call(ksl_Script_draw_cont_icon, x + 1, y + 1 + press, kActionSkip, kWhite, false, false, 1);
+  buttons::DrawSkipPromptPanel(ksl, x, y, offset, kActionSkip);
   if (s[v_gp_skip_toggle].Get().Truth()) {
     ksl.Call(ksl_Script_font_set, kPlateFont);
     ksl::DrawSetHAlign(kAlignRight);

@@ -10,6 +10,7 @@
 #include "game/setup/AssetIndices.h"
 #include "runtime/Files/Code/KSLGraphics.h"
 #include "game/ui/Buttons.h"
+#include "game/ui/SkipPromptPanel.h"
 
 KV_GLOBAL(g_gamepad_mode_enabled);
 KV_VARIABLE(full_credits);
@@ -31,7 +32,6 @@ KV_VARIABLE(gp_skip_a);
 KV_VARIABLE(gp_skip_fade_countdown);
 KV_VARIABLE(skip_fade_rate);
 KV_VARIABLE(gp_text_offset);
-KV_VARIABLE(mouseover_time);
 KV_VARIABLE(type);
 KV_VARIABLE(align);
 KV_VARIABLE(starting_format);
@@ -54,10 +54,8 @@ KV_DECLARE_SCRIPT(bgm_set_fade);
 KV_DECLARE_SCRIPT(typeset);
 KV_DECLARE_SCRIPT(font_set);
 KV_DECLARE_SCRIPT(gtxt);
-KV_DECLARE_SCRIPT(input);
 KV_DECLARE_SCRIPT(draw_text_outline);
 KV_DECLARE_SCRIPT(draw_cont_icon);
-KV_DECLARE_SCRIPT(draw_tooltip);
 
 namespace {
 
@@ -182,14 +180,7 @@ void GamepadPrompt(ksl::Context& ksl) {
   const double x = 445, y = 14;
   ksl.Call(f_draw_set_alpha, shown);
   const Value offset = s[v_gp_text_offset].Get();
-  ksl.With(kObjBtn, [&] {
-    if (ksl.self[v_type].Get() != Value(kSkipButton)) return;
-    ksl.self[v_mouseover_time] = offset;
-    ksl.Call(ksl_Script_draw_tooltip, x, y, "", "", 4);
-  });
-  ksl::DrawSprite(ksl, kSprSkipFrame, 0, x, y);
-  const double sink = ksl.Call(ksl_Script_input, kActSelect).Truth() ? 1 : 0;
-  ksl.Call(ksl_Script_draw_cont_icon, 446, 15 + sink, kActSelect, double(kWhite), false, false, 1);
+  buttons::DrawSkipPromptPanel(ksl, x, y, offset, kActSelect);
   if (Flag(ksl, v_gp_skip_toggle)) {
     ksl.Call(ksl_Script_font_set, kFontCutscene);
     ksl.Call(f_draw_set_halign, kAlignRight);

@@ -18,6 +18,7 @@
 #include "tests/support/TestPaths.h"
 #include "tests/tools/kvdpack/KvdManifestTestSupport.h"
 #include "tools/kvdgen/KvdgenFontDescriptions.h"
+#include "tools/kvdgen/KvdgenImage.h"
 #include "tools/kvdpack/KvdData.h"
 #include "tools/kvdpack/KvdManifestInclude.h"
 
@@ -217,6 +218,71 @@ TEST_F(DefaultData, TheTownsTalkButtonStandsBetweenTheHousesPanelsAndTheBagsRow)
   const int bottom = top + json_object_get_int(Get(record, "height"));
   EXPECT_GT(top, kPanelsBottom) << "the button's top under the houses' panels";
   EXPECT_LE(bottom, kBagRowTop) << "the button's bottom over the bag's row";
+}
+
+// The town's bobbing quest signs (standing on their point, 7 pixels up and down) stand clear of
+// the houses' names as the pictures paint them: a sign over a name hides its letters. The houses
+// stand where the town places them; the signs where each house and the talk button (at 240, 226)
+// put theirs.
+TEST_F(DefaultData, TheTownsQuestSignsStandClearOfTheHousesNames) {
+  constexpr int kSprSign = 829, kBob = 7;
+  Json sprites(kData + "sprites.json");
+  json_object* records = Get(sprites.root, "sprites");
+  struct Painted {
+    kvdgen::Image strip;
+    int width, height, originX, originY;
+    // Opaque in the first frame (a house's plain look): (r, g, b) of 255 each for white only.
+    bool At(int x, int y, bool white) const {
+      if (x < 0 || y < 0 || x >= width || y >= height) return false;
+      const uint8_t* p = &strip.rgba[(size_t(y) * size_t(strip.width) + size_t(x)) * 4];
+      return p[3] == 255 && (!white || (p[0] == 255 && p[1] == 255 && p[2] == 255));
+    }
+  };
+  const auto paint = [&](int sprite) {
+    json_object* record = At(records, size_t(sprite));
+    kvdgen::SpriteSlot slot;
+    slot.index = sprite;
+    slot.width = json_object_get_int(Get(record, "width"));
+    slot.height = json_object_get_int(Get(record, "height"));
+    slot.frames = json_object_get_int(Get(record, "frames"));
+    slot.picture = Text(Get(record, "picture"));
+    slot.label = Text(Get(record, "label"));
+    slot.labelAt = Text(Get(record, "labelAt"));
+    return Painted{kvdgen::DrawSpriteStrip(slot), slot.width, slot.height,
+                   json_object_get_int(At(Get(record, "origin"), 0)), json_object_get_int(At(Get(record, "origin"), 1))};
+  };
+  const Painted sign = paint(kSprSign);
+  const struct House {
+    int sprite, x, y;
+    const char* name;
+  } houses[] = {{850, -10, 86, "shop"}, {489, 150, -44, "inn"}, {529, 358, 44, "witch"},
+                {812, 10, 14, "bank"},  {468, 284, 6, "smithy"}, {619, 0, 0, "elevator"}};
+  const struct Sign {
+    int x, y;
+    const char* whose;
+  } signs[] = {{48, 86, "the shop's"},  {235, 21, "the inn's"},     {415, 94, "the witch's"},     {85, 9, "the bank's"},
+               {354, 16, "the smithy's"}, {230, 155, "the elevator's"}, {230, 176, "the talk button's"}};
+  for (const House& house : houses) {
+    const Painted picture = paint(house.sprite);
+    const int left = house.x - picture.originX, top = house.y - picture.originY;
+    int letters = 0;
+    for (int y = 0; y < picture.height; ++y) {
+      for (int x = 0; x < picture.width; ++x) {
+        if (!picture.At(x, y, true)) continue;
+        ++letters;
+        for (const Sign& at : signs) {
+          bool under = false;
+          for (int bob = -kBob; bob <= kBob && !under; ++bob) {
+            under = sign.At(left + x - at.x + sign.originX, top + y - at.y - bob + sign.originY, false);
+          }
+          EXPECT_FALSE(under) << at.whose << " quest sign over the " << house.name << "'s name at (" << left + x
+                              << ", " << top + y << ")";
+          if (under) return;
+        }
+      }
+    }
+    EXPECT_GT(letters, 0) << "the " << house.name << " names itself";
+  }
 }
 
 TEST_F(DefaultData, EveryConflictHasARulingAndEveryTextIdALine) {

@@ -20,6 +20,7 @@ struct SpriteSlot {
   bool white = false;  // every pixel opaque white, no number: a sprite that draws tinted blocks
   std::string picture;  // the family of a slot known by its index only ("heart"); empty: by name
   std::string label;    // a word the picture shows (a house's name, a backdrop's zone)
+  std::string labelAt;  // where a house shows its name: "" over its door, "gable" small under its roof's peak
   std::vector<std::string> frameLabels;  // per frame, a name it shows (an item sheet's items)
   std::string rarities;                  // per frame, a digit 0-3: the item's rarity
   std::vector<int32_t> nineSlice;        // left, top, right, bottom borders; empty: none

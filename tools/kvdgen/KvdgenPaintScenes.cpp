@@ -91,9 +91,15 @@ void PaintHouse(Canvas& c, const SpriteSlot& slot, FrameAt f) {
   c.Fill(w / 2 - w / 10, doorTop, w / 5, h / 4, {80, 50, 30});  // the door
   const std::string name = named ? slot.frameLabels[size_t(f.index) % slot.frameLabels.size()]
                            : slot.label.empty() ? "house" : slot.label;
-  const int32_t scale = w >= 96 ? 2 : 1;
   // The name stands over the door, low on the wall: the town's quest sign bobs over the upper
-  // wall and the roof (the inn's beside its eaves, the elevator's just under them).
+  // wall and the roof (the inn's beside its eaves). A house whose wall the signs cross (the
+  // elevator's own sign under its eaves, the talk button's over its door) names itself small in
+  // its gable, where the roof is wide enough for the word.
+  if (slot.labelAt == "gable") {
+    c.CentredText(w / 2, eaves / 3, name, 1, {255, 255, 255}, true);
+    return;
+  }
+  const int32_t scale = w >= 96 ? 2 : 1;
   constexpr int32_t kGlyphRows = 5;
   const int32_t labelTop = std::max(eaves + 2, doorTop - kGlyphRows * scale - 3);
   c.CentredText(w / 2, labelTop, name, scale, {255, 255, 255}, true);

@@ -132,13 +132,15 @@ std::map<int32_t, std::string> EnglishTexts(const std::string& dataFolder) {
   return texts;
 }
 
-// What a picture shows beyond its name: its family ("picture"), a word on it ("label"), the
+// What a picture shows beyond its name: its family ("picture"), a word on it ("label", placed by
+// "labelAt"), the
 // names of its frames from the English texts ("labelTexts": [first id, step]; "frameTexts":
 // [[frame, id], ...] names the frames the game shows under another text) and the rarity of each
 // frame ("rarities": one digit a frame).
 bool PictureKeys(KindFile& file, json_object* e, const std::string& at, const std::map<int32_t, std::string>& texts,
                  SpriteSlot* slot) {
   if (!file.Text(e, "picture", at, &slot->picture) || !file.Text(e, "label", at, &slot->label) ||
+      !file.Text(e, "labelAt", at, &slot->labelAt) ||
       !file.Text(e, "rarities", at, &slot->rarities)) {
     return false;
   }
@@ -195,7 +197,7 @@ bool ReadSprites(const std::string& dataFolder, SpriteSlots* out, std::string* e
     std::string mask;
     if (!file.OnlyKeys(e, at,
                        {"index", "name", "unused", "width", "height", "frames", "origin", "mask", "bbox",
-                        "nineSlice", "white", "picture", "label", "labelTexts", "frameTexts", "rarities", "comment"}) ||
+                        "nineSlice", "white", "picture", "label", "labelAt", "labelTexts", "frameTexts", "rarities", "comment"}) ||
         !file.Index(e, at, position) || !file.Text(e, "name", at, &slot.name) ||
         !file.Bool(e, "unused", at, &unused) || !file.Int(e, "width", at, &slot.width) ||
         !file.Int(e, "height", at, &slot.height) || !file.Int(e, "frames", at, &slot.frames) ||

@@ -9,9 +9,11 @@
 #include <cmath>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "runtime/Files/Code/ArrayAccess.h"
 #include "runtime/Files/Object/Instance.h"
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/setup/SetupTestSupport.h"
@@ -46,12 +48,33 @@ inline bool MenuLogoAtRest(const GameRun& run) {
   return false;
 }
 
+// The credits' thank-you screen still brings in its lines: each fades in from its wait (seconds
+// into the screen) over its length, the screen's time the credits' clock less the entry's start.
+inline bool ThankYouLinesFading(const GameRun& run, CInstance* credits) {
+  constexpr double kThankYou = 9;
+  const auto element = [&](const char* array, double entry) {
+    RValue* e = Array_TryElement(const_cast<RValue*>(run.Variable(credits, array).Raw()), int32_t(entry));
+    return e != nullptr ? ksl::Value(static_cast<const RValue*>(e)) : ksl::Value();
+  };
+  const ksl::Value entry = run.Variable(credits, "credits_progress");
+  if (!entry.IsNumber() || entry.Real() < 0) return false;
+  const ksl::Value type = element("arr_panels_type", entry.Real()), start = element("arr_panels_timer", entry.Real());
+  if (!type.IsNumber() || type.Real() != kThankYou || !start.IsNumber()) return false;
+  const double t = run.Variable(credits, "timer").Real() - start.Real();
+  for (const char* line : {"end0", "end1", "percent"}) {
+    const std::string wait = std::string(line) + "_wait", length = std::string(line) + "_len";
+    if (t < run.Variable(credits, wait.c_str()).Real() + run.Variable(credits, length.c_str()).Real()) return true;
+  }
+  return false;
+}
+
 // The screen is still coming in or going out: the controller's fade, flash or shutters run, a
 // conversation's box slides (in, out, or between two speakers), the fight's panels slide into
-// place, or the run-end summary still brings in its rows (five steps; a lost run shows them at
-// once). A picture of the screen is kept once none of these moves.
+// place, the run-end summary still brings in its rows (five steps; a lost run shows them at
+// once), or the credits' thank-you lines still fade in. A picture of the screen is kept once none
+// of these moves.
 inline bool ScreenInMotion(const GameRun& run) {
-  constexpr int32_t kObjControl = 76, kObjDialog = 46, kObjBattle = 77, kObjGameover = 15;
+  constexpr int32_t kObjControl = 76, kObjDialog = 46, kObjBattle = 77, kObjGameover = 15, kObjCredits = 92;
   constexpr double kSummarySteps = 5;
   const auto moving = [&](CInstance* i, const char* timer) {
     const ksl::Value t = run.Variable(i, timer);
@@ -73,6 +96,9 @@ inline bool ScreenInMotion(const GameRun& run) {
   for (CInstance* g : run.Instances(kObjGameover)) {
     const ksl::Value step = run.Variable(g, "anim_state");
     if (step.IsNumber() && step.Real() < kSummarySteps) return true;
+  }
+  for (CInstance* c : run.Instances(kObjCredits)) {
+    if (ThankYouLinesFading(run, c)) return true;
   }
   return false;
 }

@@ -103,9 +103,17 @@ TEST_F(FinaleToTheCredits, GreedFallsTheGateOpensAndTheLastWordsFadeIntoTheCredi
   EXPECT_GT(page.Colours(0, 0, 479, 269), 2u) << "the heading and the rows on black";
   player.Screen("the thank-you screen");
   ASSERT_TRUE(player.Until("the thank-you screen", [&] { return player.Sees(kThankYou); }, 360 * kSeconds));
-  player.Wait(5 * kSeconds);
+  // Its lines fade in one after another (the last over its sixth and seventh second): the
+  // screen is looked at once they stand, each drawn whole.
+  ASSERT_TRUE(player.UntilStill(10 * kSeconds));
   const playthrough::Picture thanks = player.Keep("thank_you");
-  for (const char* line : {kThankYou, "The end.", "Journal complete"}) EXPECT_TRUE(player.Sees(line)) << line;
+  for (const char* line : {kThankYou, "The end.", "Journal complete"}) {
+    bool whole = false;
+    for (const game_test::RecordedDraw& d : run->DrawsOfFrame(run->FrameCount())) {
+      whole = whole || (d.text.find(line) != std::string::npos && d.record.alpha > 0.99f);
+    }
+    EXPECT_TRUE(whole) << line << " drawn whole";
+  }
   EXPECT_GT(thanks.Colours(0, 0, 479, 269), 2u) << "stars and lines";
 
   // Enter leaves for the title sequence, which plays again; Space there opens the main menu.
