@@ -9,3 +9,14 @@
 #define KV_ADDRESS_SANITIZER 1
 #endif
 #endif
+
+// Marks memory the program holds but must not touch (a kept block lent out again later), so a
+// touch is reported as a use after poison; outside the sanitizer these are nothing.
+#ifdef KV_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
+#define KV_POISON_MEMORY(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define KV_UNPOISON_MEMORY(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define KV_POISON_MEMORY(p, n) ((void)(p), (void)(n))
+#define KV_UNPOISON_MEMORY(p, n) ((void)(p), (void)(n))
+#endif

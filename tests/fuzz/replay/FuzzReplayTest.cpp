@@ -10,18 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "host/HostSanitizer.h"
 #include "tests/fuzz/FuzzTarget.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TestPaths.h"
 
 // The fuzzer's allocator setting (scripts/fuzz): a request the sanitizer's allocator cannot meet
 // gives null, which the engine reports as out of memory, instead of ending the program.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KV_REPLAY_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(KV_REPLAY_ASAN)
+#ifdef KV_ADDRESS_SANITIZER
 extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
 #endif
 

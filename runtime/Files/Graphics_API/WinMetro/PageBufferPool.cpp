@@ -2,24 +2,8 @@
 
 #include <algorithm>
 
+#include "host/HostSanitizer.h"
 #include "runtime/Platform/MemoryManager.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define KV_POOL_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KV_POOL_ASAN 1
-#endif
-#endif
-
-#ifdef KV_POOL_ASAN
-#include <sanitizer/asan_interface.h>
-#define POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define POOL_POISON(p, n) ((void)(p), (void)(n))
-#define POOL_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
 
 uint8_t* PageBufferPool::Take(size_t bytes, size_t* capacity) {
   auto best = kept_.end();
@@ -32,7 +16,7 @@ uint8_t* PageBufferPool::Take(size_t bytes, size_t* capacity) {
   }
   const Block block = *best;
   kept_.erase(best);
-  POOL_UNPOISON(block.data, bytes);
+  KV_UNPOISON_MEMORY(block.data, bytes);
   *capacity = block.capacity;
   return block.data;
 }
@@ -46,17 +30,17 @@ void PageBufferPool::Give(uint8_t* block, size_t capacity) {
       KV_FREE(block);
       return;
     }
-    POOL_UNPOISON(smallest->data, smallest->capacity);
+    KV_UNPOISON_MEMORY(smallest->data, smallest->capacity);
     KV_FREE(smallest->data);
     kept_.erase(smallest);
   }
-  POOL_POISON(block, capacity);
+  KV_POISON_MEMORY(block, capacity);
   kept_.push_back({block, capacity});
 }
 
 void PageBufferPool::Clear() {
   for (const Block& b : kept_) {
-    POOL_UNPOISON(b.data, b.capacity);
+    KV_UNPOISON_MEMORY(b.data, b.capacity);
     KV_FREE(b.data);
   }
   kept_.clear();

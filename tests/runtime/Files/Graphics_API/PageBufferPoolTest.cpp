@@ -5,13 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define POOL_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define POOL_TEST_ASAN 1
-#endif
-#endif
+#include "host/HostSanitizer.h"
 
 namespace {
 
@@ -46,7 +40,7 @@ TEST(PageBufferPool, ABlockGivenBackIsLentAgainToTheSmallestPageItHolds) {
   EXPECT_EQ(pool.Kept(), 0u);
 }
 
-#ifdef POOL_TEST_ASAN
+#ifdef KV_ADDRESS_SANITIZER
 TEST(PageBufferPoolDeathTest, PixelsGivenBackOrPastTheBytesLentFaultWhenWritten) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(
