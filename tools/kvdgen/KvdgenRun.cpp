@@ -133,10 +133,9 @@ std::map<int32_t, std::string> EnglishTexts(const std::string& dataFolder) {
 }
 
 // What a picture shows beyond its name: its family ("picture"), a word on it ("label", placed by
-// "labelAt"), the
-// names of its frames from the English texts ("labelTexts": [first id, step]; "frameTexts":
-// [[frame, id], ...] names the frames the game shows under another text) and the rarity of each
-// frame ("rarities": one digit a frame).
+// "labelAt"), the names of its frames from the English texts ("labelTexts": [first id, step];
+// "frameTexts": [[frame, id], ...] names the frames the game shows under another text) and the
+// rarity of each frame ("rarities": one digit a frame).
 bool PictureKeys(KindFile& file, json_object* e, const std::string& at, const std::map<int32_t, std::string>& texts,
                  SpriteSlot* slot) {
   if (!file.Text(e, "picture", at, &slot->picture) || !file.Text(e, "label", at, &slot->label) ||
