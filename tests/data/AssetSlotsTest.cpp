@@ -28,10 +28,17 @@ struct Use {
   std::string where;  // file and the name or call that names it
 };
 
+// A pattern and the words it can start with: the pattern is tried only where one of them stands
+// (a search of every file's whole text took half a minute under the sanitizers).
+struct Pattern {
+  std::regex regex;
+  std::vector<std::string> starts;
+};
+
 struct Kind {
   const char* manifest;  // data/<manifest>.json, its list under the same key
-  std::regex constant;   // constexpr ... <name> = <number>;
-  std::regex literal;    // <call>, <number>
+  Pattern constant;      // constexpr ... <name> = <number>;
+  Pattern literal;       // <call>, <number>
   const char* held = nullptr;  // a flag a held slot must carry as well
 };
 
@@ -49,9 +56,14 @@ std::vector<Use> UsesIn(const Kind& kind) {
     if (ext != ".cpp" && ext != ".h") continue;
     const std::string text = ReadFile(entry.path());
     const std::string file = fs::relative(entry.path(), kRoot).string();
-    for (const std::regex* pattern : {&kind.constant, &kind.literal}) {
-      for (std::sregex_iterator m(text.begin(), text.end(), *pattern), end; m != end; ++m) {
-        uses.push_back({std::stoi((*m)[2]), file + " " + (*m)[1].str()});
+    for (const Pattern* pattern : {&kind.constant, &kind.literal}) {
+      for (const std::string& start : pattern->starts) {
+        for (size_t at = text.find(start); at != std::string::npos; at = text.find(start, at + 1)) {
+          std::smatch m;
+          if (std::regex_search(text.cbegin() + at, text.cend(), m, pattern->regex, std::regex_constants::match_continuous)) {
+            uses.push_back({std::stoi(m[2]), file + " " + m[1].str()});
+          }
+        }
       }
     }
   }
@@ -85,12 +97,15 @@ constexpr const char* kValue = R"()\s*=\s*(\d+)\s*;)";
 
 TEST(AssetSlots, EverySpriteSoundAndFontTheCodeNamesHasItsSlot) {
   const Kind kinds[] = {
-      {"sprites", std::regex(std::string(kConstant) + R"(kSpr[A-Z]\w*)" + kValue),
-       std::regex(R"((DrawSprite\w*\(ksl|f_draw_sprite\w*|f_sprite_get_\w+)\s*,\s*(\d+)\b)")},
-      {"sounds", std::regex(std::string(kConstant) + R"(k(?:Snd|Sound)[A-Z]\w*|k\w+Sound)" + kValue),
-       std::regex(R"(((?:sound_play|sound_stop|audio_play_sound|audio_stop_sound)\w*)\s*,\s*(\d+)\b)"), "packed"},
-      {"fonts", std::regex(std::string(kConstant) + R"(kFont(?!IndexLimit)[A-Z]?\w*)" + kValue),
-       std::regex(R"(((?:font_set|draw_set_font)\w*)\s*,\s*(\d+)\b)")},
+      {"sprites", {std::regex(std::string(kConstant) + R"(kSpr[A-Z]\w*)" + kValue), {"constexpr"}},
+       {std::regex(R"((DrawSprite\w*\(ksl|f_draw_sprite\w*|f_sprite_get_\w+)\s*,\s*(\d+)\b)"),
+        {"DrawSprite", "f_draw_sprite", "f_sprite_get_"}}},
+      {"sounds", {std::regex(std::string(kConstant) + R"(k(?:Snd|Sound)[A-Z]\w*|k\w+Sound)" + kValue), {"constexpr"}},
+       {std::regex(R"(((?:sound_play|sound_stop|audio_play_sound|audio_stop_sound)\w*)\s*,\s*(\d+)\b)"),
+        {"sound_play", "sound_stop", "audio_play_sound", "audio_stop_sound"}},
+       "packed"},
+      {"fonts", {std::regex(std::string(kConstant) + R"(kFont(?!IndexLimit)[A-Z]?\w*)" + kValue), {"constexpr"}},
+       {std::regex(R"(((?:font_set|draw_set_font)\w*)\s*,\s*(\d+)\b)"), {"font_set", "draw_set_font"}}},
   };
   for (const Kind& kind : kinds) {
     const std::set<int> held = HeldSlots(kind.manifest, kind.held);
