@@ -171,10 +171,15 @@ void RunAndCheck(bool inAWindow, int frames) {
     const long pixel = std::stol(line.substr(6));
     if ((pixel >> 24) != 0) colours.push_back(ClipColourOf(pixel & 0xFFFFFF));
   }
-  // A run past step 30 closes the clip; a shorter one ends while it plays.
-  const std::vector<std::string> expected =
-      frames > 30 ? std::vector<std::string>{"video_start", "video_end"} : std::vector<std::string>{"video_start"};
-  EXPECT_EQ(events, expected) << logText;
+  // A run past step 30 closes the clip; a shorter one ends while it plays, looping: it starts
+  // again at each restart, as often as the clip ran through in those frames on this machine's
+  // pace, and never ends.
+  if (frames > 30) {
+    EXPECT_EQ(events, (std::vector<std::string>{"video_start", "video_end"})) << logText;
+  } else {
+    ASSERT_FALSE(events.empty()) << logText;
+    EXPECT_EQ(events, std::vector<std::string>(events.size(), "video_start")) << logText;
+  }
   // Frames read back show the clip's colours, in the clip's order (a looped clip starting over),
   // more than one of them.
   ASSERT_FALSE(colours.empty()) << logText;
