@@ -36,7 +36,10 @@ struct NameTable {
 constinit TextArena g_SlotNameArena;
 constinit NameTable g_SlotNames{&g_SlotNameArena};
 NameTable g_GlobalNames;
-NameTable g_LegacyNames;
+// The older layout's list: a name for each user id the compiled code binds, thousands each run,
+// so its copies come from an arena of its own (reset with the table) rather than a block each.
+constinit TextArena g_LegacyNameArena;
+constinit NameTable g_LegacyNames{&g_LegacyNameArena};
 NameIndex* g_NameMap = nullptr;             // never destroyed by a static destructor
 bool g_NewLayout = true;
 
@@ -180,6 +183,7 @@ void Variable_FreeNameTables() {
   ResetTable(g_GlobalNames, 0);
   ResetTable(g_SlotNames, 0);
   ResetTable(g_LegacyNames, 0);
+  g_LegacyNameArena.Reset();
   FreeMap();
   g_SlotNameArena.Reset();
 }
@@ -238,7 +242,10 @@ int32_t Variable_FindOrAddName(const char* name) {
   return VARIABLE_USER_BASE + n;
 }
 
-void Variable_InitLegacyNames(int32_t capacity) { ResetTable(g_LegacyNames, capacity); }
+void Variable_InitLegacyNames(int32_t capacity) {
+  ResetTable(g_LegacyNames, capacity);
+  g_LegacyNameArena.Reset();
+}
 
 void Variable_EnterPresetName(const char* name, int32_t id) {
   int32_t slot = id - VARIABLE_USER_BASE;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/CodeVariable.h"
@@ -74,6 +75,44 @@ int32_t CountRecords(CodeNameRecord** records) {
   return n;
 }
 
+// The registrations in the orders a game takes them (entries by name, the variable records as
+// CollectVariableRecords gives them), made once for the lists as they stand: registrations are
+// static and only ever put at a list's head, so a new one (a function-local name, registered as
+// its function first runs) shows as a new head, and the orders are made again. Every run of a
+// process thus sorts its thousands of names once.
+struct SortedRegistrations {
+  CodeNameRegistration* names = nullptr;
+  CompiledFunctionRegistration* functions = nullptr;
+  bool made = false;
+  std::vector<CompiledFunctionEntry> entries;
+  std::vector<CodeNameRecord*> variableRecords;  // null-ended
+  int32_t globalCount = 0;
+};
+
+const SortedRegistrations& Sorted() {
+  static SortedRegistrations sorted;
+  if (sorted.made && sorted.names == g_NameRegistrations && sorted.functions == g_FunctionRegistrations) return sorted;
+  sorted.entries.clear();
+  for (CompiledFunctionRegistration* at = g_FunctionRegistrations; at != nullptr; at = at->next) {
+    sorted.entries.push_back(at->entry);
+  }
+  std::sort(sorted.entries.begin(), sorted.entries.end(), NameLess);
+  CodeNameRecord** records = CollectVariableRecords(&sorted.globalCount);
+  sorted.variableRecords.assign(records, records + CountRecords(records) + 1);
+  KV_FREE(records);
+  sorted.names = g_NameRegistrations;
+  sorted.functions = g_FunctionRegistrations;
+  sorted.made = true;
+  return sorted;
+}
+
+template <typename T>
+T* CopyArray(const std::vector<T>& from) {
+  T* to = AllocArray<T>(int32_t(from.size()));
+  if (!from.empty()) std::memcpy(static_cast<void*>(to), from.data(), sizeof(T) * from.size());
+  return to;
+}
+
 }  // namespace
 
 CodeNameRegistration::CodeNameRegistration(const char* name, CodeNameKind kind)
@@ -99,17 +138,11 @@ CompiledGameInfo* CompiledGame_Create() {
   CompiledGame_Free();
   auto* info = static_cast<CompiledGameInfo*>(KV_ALLOC_CLEAR(sizeof(CompiledGameInfo)));
 
-  int32_t count = 0;
-  for (CompiledFunctionRegistration* at = g_FunctionRegistrations; at != nullptr; at = at->next) ++count;
-  info->codeEntries = AllocArray<CompiledFunctionEntry>(count);
-  int32_t i = 0;
-  for (CompiledFunctionRegistration* at = g_FunctionRegistrations; at != nullptr; at = at->next) {
-    info->codeEntries[i++] = at->entry;
-  }
-  std::sort(info->codeEntries, info->codeEntries + count, NameLess);
-  info->codeEntryCount = count;
-
-  info->variableRecords = CollectVariableRecords(&info->globalCount);
+  const SortedRegistrations& sorted = Sorted();
+  info->codeEntries = CopyArray(sorted.entries);
+  info->codeEntryCount = int32_t(sorted.entries.size());
+  info->variableRecords = CopyArray(sorted.variableRecords);
+  info->globalCount = sorted.globalCount;
   int32_t functions = 0;
   info->functionRecords = CollectRecords(CODE_NAME_FUNCTION, &functions);
   info->instanceVarCount = CountRecords(info->variableRecords);

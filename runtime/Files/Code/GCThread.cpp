@@ -8,7 +8,6 @@
 // load before it touches what the counter guards. The main thread merges only while nothing is
 // pending and never submits before it has merged the previous batch.
 #include <atomic>
-#include <thread>
 
 #include "runtime/Files/Code/GCState.h"
 #include "runtime/Platform/MemoryManager.h"
@@ -118,6 +117,7 @@ int GCThreadMain(ThreadRecord* record) {
       GCDeferList_FreeEmptied(&g_ThreadDefer);
       FreeDetachedRun(g_HandOver.items, g_HandOver.handedCount, true);
       g_Processed.store(processed + 1, std::memory_order_release);
+      g_Processed.notify_all();  // a main thread waiting for the batch
     }
     if (pass > 0) {
       const int64_t after = Timing_Time();
@@ -169,8 +169,14 @@ bool GCThread_HasPendingWork() {
   return g_Processed.load(std::memory_order_acquire) < g_Submitted.load(std::memory_order_relaxed);
 }
 
+// Sleeps until the thread publishes the batch: the thread may be in its pause between passes,
+// and a wait that spun would take a core from it (and from everything else) for all that time.
 void GCThread_WaitIdle() {
-  while (GCThread_HasPendingWork()) std::this_thread::yield();
+  for (;;) {
+    const int32_t processed = g_Processed.load(std::memory_order_acquire);
+    if (processed >= g_Submitted.load(std::memory_order_relaxed)) return;
+    g_Processed.wait(processed, std::memory_order_acquire);
+  }
 }
 
 void GC_MergeThreadResults() {

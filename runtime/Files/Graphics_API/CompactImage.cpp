@@ -33,13 +33,25 @@ inline uint8_t S5(uint32_t v) { return uint8_t((int(v & 31) ^ 16) - 16); }
 
 inline uint32_t Slot(const uint8_t* c) { return (c[0] ^ c[1] ^ c[2] ^ c[3]) & 63; }
 
-// `n` pixels of the colour `p` at `out`: the first stored, then the filled part copied on past
-// itself, doubling, so a long run is a few block copies instead of a store a pixel (the store
-// checked under the sanitizers).
+// `n` pixels of the colour `p` at `out`. A short run (most are) is stored two pixels at a time.
+// A long one is one set when its four bytes are one value (the clear pixels around a page's
+// pictures), else its first pixels are stored and the filled part copied on past itself,
+// doubling: a few block operations instead of a store a pixel (each store is checked under the
+// sanitizers, and each block operation is a call that checks its ranges).
+constexpr uint64_t kStoredRun = 32;
 void FillRun(uint8_t* out, const uint8_t* p, uint64_t n) {
-  if (n == 0) return;
-  std::memcpy(out, p, 4);
-  for (uint64_t done = 1; done < n;) {
+  if (n > kStoredRun && p[0] == p[1] && p[0] == p[2] && p[0] == p[3]) {
+    std::memset(out, p[0], n * 4);
+    return;
+  }
+  uint32_t pixel;
+  std::memcpy(&pixel, p, 4);
+  const uint64_t pair = uint64_t(pixel) << 32 | pixel;
+  const uint64_t stored = std::min(n, kStoredRun);
+  uint64_t done = 0;
+  for (; done + 2 <= stored; done += 2) std::memcpy(out + done * 4, &pair, 8);
+  if (done < stored) std::memcpy(out + done * 4, &pixel, 4);
+  for (done = stored; done < n;) {
     const uint64_t step = std::min(done, n - done);
     std::memcpy(out + done * 4, out, step * 4);
     done += step;

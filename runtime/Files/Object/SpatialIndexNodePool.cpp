@@ -1,4 +1,5 @@
 // The R-tree's node pool: blocks of nodes that live as long as the tree, with a free list.
+#include <algorithm>
 #include <cstring>
 
 #include "host/HostEnv.h"
@@ -6,8 +7,7 @@
 #include "runtime/Platform/MemoryManager.h"
 
 RTreeNodePool::RTreeNodePool(int32_t nodesPerBlock)
-    : nodesPerBlock_(nodesPerBlock > 0 ? nodesPerBlock : RTREE_NODES_PER_BLOCK),
-      usedInNewestBlock_(nodesPerBlock_) {}
+    : nodesPerBlock_(nodesPerBlock > 0 ? nodesPerBlock : RTREE_NODES_PER_BLOCK) {}
 
 RTreeNodePool::~RTreeNodePool() {
   for (int32_t i = 0; i < blockCount_; ++i) KV_FREE(blocks_[i]);
@@ -37,13 +37,18 @@ void RTreeNodePool::Give(RTreeNode* node) {
 }
 
 RTreeNode* RTreeNodePool::TakeFromNewBlock() {
-  if (usedInNewestBlock_ == nodesPerBlock_) {
+  if (usedInNewestBlock_ == newestBlockNodes_) {
+    // The first blocks are small and each is twice the last, up to the full block: every room
+    // makes a tree (and makes one again as it is freed) whether it runs or not, and most trees
+    // hold a few dozen nodes.
+    const int32_t nodes = blockCount_ < 30 ? std::min(nodesPerBlock_, kFirstBlockNodes << blockCount_) : nodesPerBlock_;
     void* grown = KV_REALLOC(blocks_, sizeof(RTreeNode*) * static_cast<uint64_t>(blockCount_ + 1));
-    auto* block = static_cast<RTreeNode*>(KV_ALLOC(sizeof(RTreeNode) * static_cast<uint64_t>(nodesPerBlock_)));
+    auto* block = static_cast<RTreeNode*>(KV_ALLOC(sizeof(RTreeNode) * static_cast<uint64_t>(nodes)));
     // The memory manager has reported the failure; a tree without nodes cannot go on.
     if (grown == nullptr || block == nullptr) host::Abort("Out of memory in the instance spatial index\n");
     blocks_ = static_cast<RTreeNode**>(grown);
     blocks_[blockCount_++] = block;
+    newestBlockNodes_ = nodes;
     usedInNewestBlock_ = 0;
   }
   return &blocks_[blockCount_ - 1][usedInNewestBlock_++];

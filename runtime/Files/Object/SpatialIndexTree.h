@@ -67,9 +67,9 @@ struct RTreeNode {
   }
 };
 
-// Nodes in blocks of a fixed count; freed nodes go onto a free list linked through their first
-// word and are handed out again before the newest block is used further. Blocks are released
-// only when the pool dies.
+// Nodes in blocks, the first few smaller, up to a fixed count; freed nodes go onto a free list
+// linked through their first word and are handed out again before the newest block is used
+// further. Blocks are released only when the pool dies.
 class RTreeNodePool {
  public:
   explicit RTreeNodePool(int32_t nodesPerBlock);
@@ -86,9 +86,11 @@ class RTreeNodePool {
  private:
   RTreeNode* TakeFromNewBlock();
 
-  int32_t nodesPerBlock_;
+  static constexpr int32_t kFirstBlockNodes = 16;
+  int32_t nodesPerBlock_;  // the largest block's
   int32_t blockCount_ = 0;
   RTreeNode** blocks_ = nullptr;
+  int32_t newestBlockNodes_ = 0;
   int32_t usedInNewestBlock_ = 0;
   RTreeNode* freeHead_ = nullptr;
 };

@@ -94,17 +94,31 @@ TEST(CompactImageTest, OpsDecodeToTheirPixels) {
   }
 }
 
+// A run repeats the pixel before it, whatever its length and whichever colour: the first pixel's
+// (0, 0, 0, 255), or a literal's, one of four equal bytes among them.
 TEST(CompactImageTest, RunLengths) {
   const struct {
     Bytes ops;
     int count;
-  } cases[] = {{{0x40}, 1}, {{0x5F}, 32}, {{0x60, 0x00}, 33}, {{0x7F, 0xFF}, 8224}};
-  for (const auto& c : cases) {
-    // An image exactly the run's size decodes; one pixel more is short of data.
-    Decoded d = Decode(Fioq(c.count, 1, c.ops));
-    ASSERT_TRUE(d.ok) << c.count;
-    EXPECT_EQ(std::vector<uint32_t>(size_t(c.count), Px(0, 0, 0, 255)), d.pixels);
-    EXPECT_FALSE(Decode(Fioq(c.count + 1, 1, c.ops)).ok) << c.count;
+  } cases[] = {{{0x40}, 1},         {{0x41}, 2},         {{0x42}, 3},         {{0x5E}, 31},
+               {{0x5F}, 32},        {{0x60, 0x00}, 33},  {{0x60, 0x1F}, 64},  {{0x60, 0x20}, 65},
+               {{0x7F, 0xFF}, 8224}};
+  const struct {
+    Bytes literal;  // the pixel the run repeats, with the ops that set it (one pixel of its own)
+    uint32_t pixel;
+  } colours[] = {{{}, Px(0, 0, 0, 255)}, {{0xFF, 7, 7, 7, 7}, Px(7, 7, 7, 7)}, {{0xFF, 0, 0, 0, 0}, Px(0, 0, 0, 0)}};
+  for (const auto& colour : colours) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.count << " of " << std::hex << colour.pixel);
+      Bytes ops = colour.literal;
+      ops.insert(ops.end(), c.ops.begin(), c.ops.end());
+      const int width = c.count + (colour.literal.empty() ? 0 : 1);
+      // An image exactly the run's size decodes; one pixel more is short of data.
+      Decoded d = Decode(Fioq(width, 1, ops));
+      ASSERT_TRUE(d.ok);
+      EXPECT_EQ(std::vector<uint32_t>(size_t(width), colour.pixel), d.pixels);
+      EXPECT_FALSE(Decode(Fioq(width + 1, 1, ops)).ok);
+    }
   }
 }
 
