@@ -12,6 +12,7 @@ constexpr int32_t kBucketMask = kBucketCount - 1;
 struct IdNode {
   IdNode* previous;
   IdNode* next;
+  IdNode* nextOfId;  // the next node of the same id in the chain, or null
   int32_t id;
   CInstance* instance;
 };
@@ -76,6 +77,7 @@ void InstanceIdMap_Add(CInstance* instance) {
   Bucket& bucket = BucketFor(instance->id);
   node->previous = bucket.last;
   node->next = nullptr;
+  node->nextOfId = nullptr;
   node->id = instance->id;
   node->instance = instance;
   if (bucket.last != nullptr) bucket.last->next = node;
@@ -86,18 +88,20 @@ void InstanceIdMap_Add(CInstance* instance) {
     g_FirstOfId = new HashMap<IdNode*, HashMapIntKey>();
     g_FirstOfId->Init(kFirstOfIdCapacity);
   }
-  bool inserted = false;  // an id met before keeps its first node
-  g_FirstOfId->FindOrInsertHashed(node->id, node, HashMapIntKey::Hash(node->id), &inserted);
+  bool inserted = false;  // an id met before keeps its first node; this one goes last of its id
+  IdNode* first = g_FirstOfId->FindOrInsertHashed(node->id, node, HashMapIntKey::Hash(node->id), &inserted)->value;
+  if (!inserted) {
+    while (first->nextOfId != nullptr) first = first->nextOfId;
+    first->nextOfId = node;
+  }
 }
 
 void InstanceIdMap_Remove(CInstance* instance) {
   const int32_t id = instance->id;
   IdNode* node = FirstOfId(id);
   if (node == nullptr) return;
-  IdNode* following = node->next;  // the id's next node, which becomes its first
-  while (following != nullptr && following->id != id) following = following->next;
-  if (following != nullptr) {
-    g_FirstOfId->Find(id)->value = following;
+  if (node->nextOfId != nullptr) {
+    g_FirstOfId->Find(id)->value = node->nextOfId;
   } else {
     g_FirstOfId->Remove(id);
   }
