@@ -11,17 +11,15 @@ KV_VARIABLE(img);
 KV_VARIABLE(x);
 KV_VARIABLE(y);
 KV_FUNCTION(place_meeting);
-KV_FUNCTION(instance_position);
 KV_DECLARE_SCRIPT(instance_create);
 KV_DECLARE_SCRIPT(corner_collision);
 
 namespace map_tiles {
 
 int32_t NeighbourMask(ksl::Context& ksl, int32_t object) {
+  // (The place query enters a kind's instances into the collision index before it moves self
+  // to the probe point, so the first probe of a kind files self where it stands.)
   const ksl::Value x = ksl.self[v_x].Get(), y = ksl.self[v_y].Get();
-  // A point query first: the first query of a kind enters its instances into the collision
-  // index, and one made while self stands moved to a probe point would file self there.
-  ksl.Call(f_instance_position, x, y, object);
   const auto meets = [&](int32_t dx, int32_t dy) {
     return ksl.Call(f_place_meeting, x + ksl::Value(dx), y + ksl::Value(dy), object).Truth() ? 1 : 0;
   };

@@ -56,7 +56,7 @@ bool PositionMeeting(KVObjectBase* self, KVObjectBase* other, float x, float y, 
     point[1] = std::trunc(y);
   }
   PositionMeetingSearch search{target, x, y, false};
-  InstanceTree_Get()->Search(point, point, &PositionMeeting_Visit, &search);
+  InstanceTree_Get()->Search(point, point, &PositionMeeting_Visit, &search, InstanceTree_KindsOfTarget(target));
   return search.found;
 }
 

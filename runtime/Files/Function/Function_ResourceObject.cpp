@@ -8,6 +8,7 @@
 #include "runtime/Files/Object/Object_Class.h"
 #include "runtime/Files/Object/Object_Lists.h"
 #include "runtime/Files/Object/Object_Main.h"
+#include "runtime/Files/Object/SpatialIndex.h"
 #include "runtime/Platform/Console.h"
 
 namespace {
@@ -66,6 +67,7 @@ KV_BUILTIN(F_ObjectSetParent) {
   CObjectDef* object = Object_Get(index);
   if (object == nullptr || index == parent) return;
   Object_RemoveInheritedEvents(object);
+  InstanceTree_NoteParentChange();
   if (parent < 0) {
     // Without a parent the link goes too, and the per-event lists are rebuilt so that the
     // object's instances leave the lists of events it no longer inherits.
@@ -93,6 +95,7 @@ KV_BUILTIN(F_ObjectDelete) {
     RValue_FromReal(result, 0);
     return;
   }
+  InstanceTree_NoteParentChange();  // an object of the index may be an ancestor no more
   Object_Delete(index);
   RValue_FromReal(result, 1);
 }

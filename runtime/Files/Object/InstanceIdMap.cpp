@@ -1,6 +1,7 @@
 #include "runtime/Files/Object/InstanceIdMap.h"
 
 #include "runtime/Files/Object/Instance.h"
+#include "runtime/Platform/HashMap.h"
 #include "runtime/Platform/MemoryManager.h"
 
 namespace {
@@ -11,6 +12,7 @@ constexpr int32_t kBucketMask = kBucketCount - 1;
 struct IdNode {
   IdNode* previous;
   IdNode* next;
+  IdNode* nextOfId;  // the next node of the same id in the chain, or null
   int32_t id;
   CInstance* instance;
 };
@@ -24,7 +26,18 @@ struct Bucket {
 Bucket g_Buckets[kBucketCount];
 int32_t g_Count = 0;
 
+// Each id's first node in its chain, so that a lookup reads one flat cell rather than walk a chain
+// that holds some twenty nodes once a room has ten thousand instances. Made by the first addition.
+HashMap<IdNode*, HashMapIntKey>* g_FirstOfId = nullptr;
+constexpr int32_t kFirstOfIdCapacity = 1024;
+
 Bucket& BucketFor(int32_t id) { return g_Buckets[id & kBucketMask]; }
+
+IdNode* FirstOfId(int32_t id) {
+  if (g_FirstOfId == nullptr) return nullptr;
+  const auto* cell = g_FirstOfId->Find(id);
+  return cell != nullptr ? cell->value : nullptr;
+}
 
 void UnlinkAndFree(Bucket& bucket, IdNode* node) {
   if (node->previous != nullptr) node->previous->next = node->next;
@@ -46,6 +59,8 @@ void ClearAll(bool deleteInstances) {
     }
     bucket = Bucket{};
   }
+  delete g_FirstOfId;
+  g_FirstOfId = nullptr;
   g_Count = 0;
 }
 
@@ -53,10 +68,8 @@ void ClearAll(bool deleteInstances) {
 
 CInstance* Instance_FindById(int32_t id) {
   if (id < 0) return nullptr;
-  for (IdNode* node = BucketFor(id).first; node != nullptr; node = node->next) {
-    if (node->id == id) return node->instance;
-  }
-  return nullptr;
+  const IdNode* node = FirstOfId(id);
+  return node != nullptr ? node->instance : nullptr;
 }
 
 void InstanceIdMap_Add(CInstance* instance) {
@@ -64,22 +77,35 @@ void InstanceIdMap_Add(CInstance* instance) {
   Bucket& bucket = BucketFor(instance->id);
   node->previous = bucket.last;
   node->next = nullptr;
+  node->nextOfId = nullptr;
   node->id = instance->id;
   node->instance = instance;
   if (bucket.last != nullptr) bucket.last->next = node;
   else bucket.first = node;
   bucket.last = node;
   ++g_Count;
+  if (g_FirstOfId == nullptr) {
+    g_FirstOfId = new HashMap<IdNode*, HashMapIntKey>();
+    g_FirstOfId->Init(kFirstOfIdCapacity);
+  }
+  bool inserted = false;  // an id met before keeps its first node; this one goes last of its id
+  IdNode* first = g_FirstOfId->FindOrInsertHashed(node->id, node, HashMapIntKey::Hash(node->id), &inserted)->value;
+  if (!inserted) {
+    while (first->nextOfId != nullptr) first = first->nextOfId;
+    first->nextOfId = node;
+  }
 }
 
 void InstanceIdMap_Remove(CInstance* instance) {
-  Bucket& bucket = BucketFor(instance->id);
-  for (IdNode* node = bucket.first; node != nullptr; node = node->next) {
-    if (node->id == instance->id) {
-      UnlinkAndFree(bucket, node);
-      return;
-    }
+  const int32_t id = instance->id;
+  IdNode* node = FirstOfId(id);
+  if (node == nullptr) return;
+  if (node->nextOfId != nullptr) {
+    g_FirstOfId->Find(id)->value = node->nextOfId;
+  } else {
+    g_FirstOfId->Remove(id);
   }
+  UnlinkAndFree(BucketFor(id), node);
 }
 
 int32_t InstanceIdMap_Count() { return g_Count; }

@@ -1,7 +1,7 @@
 // InstanceIdMap: the map from instance id to CInstance, 512 buckets chosen by id AND 511, each a
 // doubly linked chain of nodes in insertion order, plus a count. The room enters an instance when
-// it joins the room and takes it out when it frees it; lookups walk one chain and answer the
-// first node with the id. Main thread only.
+// it joins the room and takes it out when it frees it; lookups answer the first node with the id
+// (in its chain's order), found through an index of each id's first node. Main thread only.
 #pragma once
 #include <cstdint>
 

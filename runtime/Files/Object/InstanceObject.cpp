@@ -10,6 +10,7 @@
 #include "runtime/Files/Object/InstanceSeam.h"
 #include "runtime/Files/Object/Object_Class.h"
 #include "runtime/Files/Object/Object_Main.h"
+#include "runtime/Files/Object/SpatialIndex.h"
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Room/RoomHooks.h"
 #include "runtime/Files/Run/RunPendingChanges.h"
@@ -47,8 +48,9 @@ void CInstance::SetObject(int32_t objectIndex, bool addToObjectLists) {
   }
   if (objectIndex == -1) object_index = 0;
   CObjectDef* definition = Object_Get(objectIndex);
-  if (definition == nullptr) return;
   object = definition;
+  InstanceTree_NoteObjectChange(this);
+  if (definition == nullptr) return;
   if (addToObjectLists) Object_AddInstance(definition, this);
   mask_index = definition->maskIndex;
   depth = static_cast<float>(definition->depth);
@@ -64,6 +66,7 @@ void CInstance::ChangeObject(int32_t objectIndex) {
   if (previousObject == nullptr) previousObject = object;
   CObjectDef* definition = Object_Get(objectIndex);
   object = definition;
+  InstanceTree_NoteObjectChange(this);
   if (definition == nullptr) return;
   mask_index = definition->maskIndex;
   if (!LayoutGeneration2) depth = static_cast<float>(definition->depth);
@@ -125,6 +128,7 @@ void CInstance::CopyFrom(const CInstance* source, bool addToObjectLists) {
   bboxBottom = source->bboxBottom;
   object_index = source->object_index;
   object = source->object;
+  InstanceTree_NoteObjectChange(this);
   if (addToObjectLists && object != nullptr) Object_AddInstance(object, this);
   std::memcpy(alarm, source->alarm, sizeof alarm);
   NoteAlarmsWritten();

@@ -3,6 +3,7 @@
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/InstancePendingLists.h"
 #include "runtime/Files/Object/Object_Class.h"
+#include "runtime/Files/Object/SpatialIndex.h"
 #include "runtime/Files/Room/Room.h"
 
 // Run_CurrentRoom is defined by the room table (runtime/Files/Room/Room_Main.cpp).
@@ -68,6 +69,7 @@ void InstanceSeam_QueueObjectChange(CInstance* instance, int32_t objectIndex) {
   Instance_ObjectChangeList().AddUnique(instance);
   instance->instanceFlags |= INSTANCE_OBJECT_CHANGE_PENDING;
   instance->object_index = objectIndex;
+  InstanceTree_NoteObjectChange(instance);
 }
 
 void InstanceSeam_QueueActivation(CInstance* instance) {

@@ -10,6 +10,7 @@
 
 RTree<CInstance>* g_InstanceTree = nullptr;
 bool g_AllObjectsInTree = false;
+bool g_InstanceTreeKindsHold = true;
 uint32_t g_InstanceTreeSkipMask = INSTANCE_TREE_SKIP_MASK;
 InstanceListNode g_InstanceDirtyList;
 InstanceListNode g_InstanceCollisionList;
@@ -23,6 +24,7 @@ void EmptyList(InstanceListNode* head) {
 void DeleteTree() {
   delete g_InstanceTree;
   g_InstanceTree = nullptr;
+  g_InstanceTreeKindsHold = true;  // the entries made next take the kinds as they are
 }
 
 void RefreshInstance(CInstance* instance) {

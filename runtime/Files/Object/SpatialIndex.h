@@ -13,6 +13,10 @@
 //   the collision pass call InstanceTree_FlushDirty first, which refreshes each listed instance
 //   once, with its latest box, and leaves the list empty.
 // - Tracked flags of objects only grow between rebuilds that reset them.
+// - An entry's kind mask holds the bits (object index mod 32) of the instance's object_index and
+//   of every ancestor of its object, as they were at any time it was in the tree: a query for an
+//   object passes over entries without its bit. Once a parent changes at run time the masks no
+//   longer tell, and every query asks for all kinds until the tree is made anew.
 // Main thread only; nothing here locks.
 #pragma once
 #include <cstdint>
@@ -22,6 +26,8 @@
 
 // The tree; null until first needed.
 extern RTree<CInstance>* g_InstanceTree;
+// False once a parent changed at run time, until the tree is made anew: the kind masks hold.
+extern bool g_InstanceTreeKindsHold;
 // Set once a query named all objects: every object's instances then go into the tree.
 extern bool g_AllObjectsInTree;
 // Instances with any of these flags are not entered by a rebuild: 0x108003 (destroyed,
@@ -37,6 +43,15 @@ constexpr int32_t INSTANCE_TREE_MASS_FREE_LIMIT = 250;
 
 // The tree, made empty when there is none.
 RTree<CInstance>* InstanceTree_Get();
+// The kind mask of an instance's entry, and the kinds a query for target (an object index, an
+// instance id, all, ...) asks the tree for.
+uint32_t InstanceTree_KindsOf(const CInstance* instance);
+uint32_t InstanceTree_KindsOfTarget(int32_t target);
+// The instance's object or object_index changed: its entry, when it has one, takes the new kinds.
+void InstanceTree_NoteObjectChange(CInstance* instance);
+// A parent of an object changed: the kind masks are no longer consulted.
+void InstanceTree_NoteParentChange();
+
 // An instance's box as a tree rectangle (min and max of left/right and top/bottom).
 RTreeRect InstanceTree_RectOf(const CInstance* instance);
 // True when the instance should have an entry (see the invariants).

@@ -2,7 +2,9 @@
 // the dirty and collision lists, and moving or removing their entry. This file and
 // SpatialIndex.cpp are the only places that read the instance and object fields the index uses
 // (flag words, box, list nodes).
+#include "runtime/Files/Code/InstanceHooks.h"
 #include "runtime/Files/Object/Object_Class.h"
+#include "runtime/Files/Object/Object_Main.h"
 #include "runtime/Files/Object/SpatialIndex.h"
 
 namespace {
@@ -12,6 +14,10 @@ constexpr uint8_t kObjectInTree = OBJECT_FLAG_COLLISION | OBJECT_FLAG_TRACKED;
 inline uint8_t ObjectFlags(const CInstance* instance) {
   return instance->object != nullptr ? instance->object->flags : 0;
 }
+
+constexpr int32_t kLongestAncestry = 64;  // past it (a cycle) an entry takes every kind
+
+inline uint32_t KindBit(int32_t objectIndex) { return 1u << (static_cast<uint32_t>(objectIndex) & 31u); }
 
 // Removes the entry by its rectangle, and when the rectangle was stale by the whole tree's cover.
 void RemoveEntry(RTree<CInstance>* tree, const RTreeRect& rect, CInstance* instance) {
@@ -26,6 +32,32 @@ RTreeRect InstanceTree_RectOf(const CInstance* instance) {
   return {left < right ? left : right, top < bottom ? top : bottom, left < right ? right : left,
           top < bottom ? bottom : top};
 }
+
+// The object's ancestry as the target match walks it (Object_IsAncestor).
+uint32_t InstanceTree_KindsOf(const CInstance* instance) {
+  uint32_t kinds = KindBit(instance->object_index);
+  const CObjectDef* at = instance->object;
+  for (int32_t step = 0; at != nullptr && at->parentIndex >= 0; ++step) {
+    if (step == kLongestAncestry) return RTREE_ALL_KINDS;
+    kinds |= KindBit(at->parentIndex);
+    const CObjectDef* up = at->parent;
+    if (up == nullptr || up->objectIndex != at->parentIndex) up = Object_Get(at->parentIndex);
+    at = up;
+  }
+  return kinds;
+}
+
+uint32_t InstanceTree_KindsOfTarget(int32_t target) {
+  if (!g_InstanceTreeKindsHold || target < 0 || target >= INSTANCE_ID_BASE) return RTREE_ALL_KINDS;
+  return KindBit(target);
+}
+
+void InstanceTree_NoteObjectChange(CInstance* instance) {
+  if (g_InstanceTree == nullptr || (instance->instanceFlags & INSTANCE_IN_TREE) == 0) return;
+  g_InstanceTree->AddKinds(InstanceTree_RectOf(instance), instance, InstanceTree_KindsOf(instance));
+}
+
+void InstanceTree_NoteParentChange() { g_InstanceTreeKindsHold = false; }
 
 bool InstanceTree_Belongs(const CInstance* instance) {
   const uint32_t flags = instance->instanceFlags;
@@ -56,7 +88,7 @@ void CInstance::UpdateSpatialEntry(const RTreeRect& oldBox) {
   const RTreeRect box = InstanceTree_RectOf(this);
   const float min[2] = {box.minX, box.minY};
   const float max[2] = {box.maxX, box.maxY};
-  tree->Insert(min, max, this);
+  tree->Insert(min, max, this, InstanceTree_KindsOf(this));
   instanceFlags |= INSTANCE_IN_TREE;
 }
 

@@ -27,6 +27,21 @@ RTreeRect NodeCover(const RTreeNode* node) {
   return cover;
 }
 
+uint32_t NodeKinds(const RTreeNode* node) {
+  uint32_t kinds = 0;
+  for (int32_t i = 0; i < node->count; ++i) kinds |= node->kinds[i];
+  return kinds;
+}
+
+// The entry naming a node, as its parent holds it.
+RTreeEntry EntryOfNode(RTreeNode* node) { return {NodeCover(node), node, nullptr, NodeKinds(node)}; }
+
+// An inner entry made current with its child after the child changed.
+void RefreshEntry(RTreeNode* node, int32_t i) {
+  node->SetRect(i, NodeCover(node->Child(i)));
+  node->kinds[i] = NodeKinds(node->Child(i));
+}
+
 // The entry whose rectangle grows least to take rect; ties go to the smaller area, then the first.
 int32_t PickEntry(const RTreeRect& rect, const RTreeNode* node) {
   int32_t best = 0;
@@ -120,30 +135,33 @@ void DistributeEntries(SplitPartition* p) {
   }
 }
 
-// The node's entries whose rectangles overlap rect, entry i as bit i, four lanes at a time: a
-// search tests many more entries than it enters, and which of them overlap is not predictable.
-// Same test as RTreeRect_Overlaps ("not separated"; a comparison with NaN is false), NaN edges
-// included.
-inline uint32_t OverlapMask(const RTreeNode* node, const RTreeRect& rect) {
+// The node's entries whose rectangles overlap rect and whose masks share one of kinds, entry i as
+// bit i, four lanes at a time: a search tests many more entries than it enters, and which of them
+// overlap is not predictable. Same test as RTreeRect_Overlaps ("not separated"; a comparison with
+// NaN is false), NaN edges included.
+inline uint32_t OverlapMask(const RTreeNode* node, const RTreeRect& rect, uint32_t kinds) {
   static_assert(RTREE_MAX_ENTRIES <= RTREE_LANES && RTREE_LANES == 8, "two groups of four lanes");
   const uint32_t used = (1u << node->count) - 1;
 #if defined(__SSE2__)
   const __m128 qMinX = _mm_set1_ps(rect.minX), qMinY = _mm_set1_ps(rect.minY);
   const __m128 qMaxX = _mm_set1_ps(rect.maxX), qMaxY = _mm_set1_ps(rect.maxY);
+  const __m128i qKinds = _mm_set1_epi32(static_cast<int32_t>(kinds));
   uint32_t apart = 0;
   for (int32_t lane = 0; lane < RTREE_LANES; lane += 4) {
     const __m128 gapX = _mm_or_ps(_mm_cmpgt_ps(qMinX, _mm_loadu_ps(node->maxX + lane)),
                                   _mm_cmpgt_ps(_mm_loadu_ps(node->minX + lane), qMaxX));
     const __m128 gapY = _mm_or_ps(_mm_cmpgt_ps(qMinY, _mm_loadu_ps(node->maxY + lane)),
                                   _mm_cmpgt_ps(_mm_loadu_ps(node->minY + lane), qMaxY));
-    apart |= static_cast<uint32_t>(_mm_movemask_ps(_mm_or_ps(gapX, gapY))) << lane;
+    const __m128i shared = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(node->kinds + lane)), qKinds);
+    const __m128 otherKinds = _mm_castsi128_ps(_mm_cmpeq_epi32(shared, _mm_setzero_si128()));
+    apart |= static_cast<uint32_t>(_mm_movemask_ps(_mm_or_ps(_mm_or_ps(gapX, gapY), otherKinds))) << lane;
   }
   return ~apart & used;
 #else
   uint32_t mask = 0;
   for (int32_t i = 0; i < node->count; ++i) {
     const bool gap = (rect.minX > node->maxX[i]) | (node->minX[i] > rect.maxX) | (rect.minY > node->maxY[i]) |
-                     (node->minY[i] > rect.maxY);
+                     (node->minY[i] > rect.maxY) | ((node->kinds[i] & kinds) == 0);
     mask |= uint32_t(!gap) << i;
   }
   return mask & used;
@@ -151,13 +169,13 @@ inline uint32_t OverlapMask(const RTreeNode* node, const RTreeRect& rect) {
 }
 
 // Visits the overlapping entries in their order in the node, as the queries' first hits rely on.
-bool SearchNode(const RTreeNode* node, const RTreeRect& rect, RTreeVisit visit, void* context,
+bool SearchNode(const RTreeNode* node, const RTreeRect& rect, uint32_t kinds, RTreeVisit visit, void* context,
                 int32_t* hits) {
   const bool leaf = node->IsLeaf();
-  for (uint32_t mask = OverlapMask(node, rect); mask != 0; mask &= mask - 1) {
+  for (uint32_t mask = OverlapMask(node, rect, kinds); mask != 0; mask &= mask - 1) {
     const int32_t i = __builtin_ctz(mask);
     if (!leaf) {
-      if (!SearchNode(node->Child(i), rect, visit, context, hits)) return false;
+      if (!SearchNode(node->Child(i), rect, kinds, visit, context, hits)) return false;
       continue;
     }
     ++*hits;
@@ -170,6 +188,7 @@ bool SearchNode(const RTreeNode* node, const RTreeRect& rect, RTreeVisit visit, 
 inline void DisconnectEntry(RTreeNode* node, int32_t i) {
   const int32_t last = --node->count;
   node->SetRect(i, node->Rect(last));
+  node->kinds[i] = node->kinds[last];
   node->slots[i] = node->slots[last];
 }
 
@@ -188,8 +207,8 @@ RTreeIndex::~RTreeIndex() = default;
 
 RTreeRect RTreeIndex::Cover() const { return NodeCover(root_); }
 
-void RTreeIndex::InsertData(const float min[2], const float max[2], void* data) {
-  RTreeEntry entry{{min[0], min[1], max[0], max[1]}, nullptr, data};
+void RTreeIndex::InsertData(const float min[2], const float max[2], void* data, uint32_t kinds) {
+  RTreeEntry entry{{min[0], min[1], max[0], max[1]}, nullptr, data, kinds};
   InsertAtLevel(entry, 0);
 }
 
@@ -199,8 +218,8 @@ void RTreeIndex::InsertAtLevel(const RTreeEntry& entry, int32_t level) {
   // The root split: a new root one level up holds the old root and its new sibling.
   RTreeNode* newRoot = pool_.Take();
   newRoot->level = root_->level + 1;
-  newRoot->SetEntry(0, {NodeCover(root_), root_, nullptr});
-  newRoot->SetEntry(1, {NodeCover(sibling), sibling, nullptr});
+  newRoot->SetEntry(0, EntryOfNode(root_));
+  newRoot->SetEntry(1, EntryOfNode(sibling));
   newRoot->count = 2;
   root_ = newRoot;
 }
@@ -212,11 +231,11 @@ bool RTreeIndex::InsertEntry(const RTreeEntry& entry, RTreeNode* node, RTreeNode
     RTreeNode* childSibling = nullptr;
     if (!InsertEntry(entry, node->Child(i), &childSibling, level)) {
       node->SetRect(i, Combine(entry.rect, node->Rect(i)));
+      node->kinds[i] |= entry.kinds;
       return false;
     }
-    node->SetRect(i, NodeCover(node->Child(i)));
-    const RTreeEntry siblingEntry{NodeCover(childSibling), childSibling, nullptr};
-    return AddEntry(siblingEntry, node, split);
+    RefreshEntry(node, i);
+    return AddEntry(EntryOfNode(childSibling), node, split);
   }
   return AddEntry(entry, node, split);
 }
@@ -281,7 +300,7 @@ bool RTreeIndex::RemoveFrom(const RTreeRect& rect, void* data, RTreeNode* node,
     RTreeNode* child = node->Child(i);
     if (RemoveFrom(rect, data, child, reinsert)) continue;
     if (child->count >= RTREE_MIN_ENTRIES) {
-      node->SetRect(i, NodeCover(child));
+      RefreshEntry(node, i);
     } else {
       reinsert->nodes[reinsert->count++] = child;
       DisconnectEntry(node, i);
@@ -291,10 +310,26 @@ bool RTreeIndex::RemoveFrom(const RTreeRect& rect, void* data, RTreeNode* node,
   return true;
 }
 
-int32_t RTreeIndex::SearchData(const float min[2], const float max[2], RTreeVisit visit,
-                               void* context) const {
+int32_t RTreeIndex::SearchData(const float min[2], const float max[2], RTreeVisit visit, void* context,
+                               uint32_t kinds) const {
   const RTreeRect rect{min[0], min[1], max[0], max[1]};
   int32_t hits = 0;
-  SearchNode(root_, rect, visit, context, &hits);
+  SearchNode(root_, rect, kinds, visit, context, &hits);
   return hits;
+}
+
+bool RTreeIndex::AddKinds(const RTreeRect& rect, void* data, uint32_t kinds) {
+  return AddKindsBelow(rect, data, kinds, root_) || AddKindsBelow(Cover(), data, kinds, root_);
+}
+
+bool RTreeIndex::AddKindsBelow(const RTreeRect& rect, void* data, uint32_t kinds, RTreeNode* node) {
+  for (int32_t i = 0; i < node->count; ++i) {
+    if (node->IsLeaf() ? node->Data(i) != data
+                       : !RTreeRect_Overlaps(rect, node->Rect(i)) || !AddKindsBelow(rect, data, kinds, node->Child(i))) {
+      continue;
+    }
+    node->kinds[i] |= kinds;
+    return true;
+  }
+  return false;
 }

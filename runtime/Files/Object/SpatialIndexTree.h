@@ -8,6 +8,10 @@
 // level 0 and a parent's level is its children's plus one; an inner entry's rectangle covers
 // every rectangle below it. Rectangles are closed: boxes that only touch overlap. Nodes come
 // from the tree's own pool and go back to it; no operation frees memory until the tree dies.
+// Each entry also carries a kind mask: a leaf's is the one its data was inserted with (or grown
+// since), an inner entry's holds at least every mask below it. A search for some kinds passes
+// over every entry sharing none of them, so it visits the same hits of those kinds, in the same
+// order, as a search for all kinds.
 // Main thread only; nothing here locks.
 #pragma once
 #include <cstdint>
@@ -15,6 +19,7 @@
 constexpr int32_t RTREE_MAX_ENTRIES = 6;
 constexpr int32_t RTREE_MIN_ENTRIES = 2;
 constexpr int32_t RTREE_NODES_PER_BLOCK = 1024;
+constexpr uint32_t RTREE_ALL_KINDS = 0xFFFFFFFFu;
 
 struct RTreeRect {
   float minX, minY, maxX, maxY;
@@ -33,6 +38,7 @@ struct RTreeEntry {
   RTreeRect rect;
   RTreeNode* child;  // inner nodes
   void* data;        // leaves
+  uint32_t kinds;
 };
 
 // The rectangles' edges per lane, a node's entries side by side, so that a search tests four
@@ -46,6 +52,7 @@ struct RTreeNode {
   float minY[RTREE_LANES];
   float maxX[RTREE_LANES];
   float maxY[RTREE_LANES];
+  uint32_t kinds[RTREE_LANES];
   void* slots[RTREE_MAX_ENTRIES];  // each entry's child (inner nodes) or data (leaves)
 
   bool IsLeaf() const { return level == 0; }
@@ -59,10 +66,11 @@ struct RTreeNode {
   RTreeNode* Child(int32_t i) const { return static_cast<RTreeNode*>(slots[i]); }
   void* Data(int32_t i) const { return slots[i]; }
   RTreeEntry Entry(int32_t i) const {
-    return IsLeaf() ? RTreeEntry{Rect(i), nullptr, slots[i]} : RTreeEntry{Rect(i), Child(i), nullptr};
+    return IsLeaf() ? RTreeEntry{Rect(i), nullptr, slots[i], kinds[i]} : RTreeEntry{Rect(i), Child(i), nullptr, kinds[i]};
   }
   void SetEntry(int32_t i, const RTreeEntry& entry) {
     SetRect(i, entry.rect);
+    kinds[i] = entry.kinds;
     slots[i] = entry.child != nullptr ? static_cast<void*>(entry.child) : entry.data;
   }
 };
@@ -106,14 +114,18 @@ class RTreeIndex {
   RTreeIndex(const RTreeIndex&) = delete;
   RTreeIndex& operator=(const RTreeIndex&) = delete;
 
-  // Adds a leaf entry for data with the box [min, max].
-  void InsertData(const float min[2], const float max[2], void* data);
+  // Adds a leaf entry for data with the box [min, max] and the kind mask.
+  void InsertData(const float min[2], const float max[2], void* data, uint32_t kinds = RTREE_ALL_KINDS);
+  // Adds kinds to the mask of data's entry, looking under entries that overlap rect and then, not
+  // found there, under the whole tree; false when no leaf holds it. The tree's shape is unchanged.
+  bool AddKinds(const RTreeRect& rect, void* data, uint32_t kinds);
   // Removes the entry of data, looking only under entries that overlap rect. True when no leaf
   // held it (the tree is then unchanged).
   bool RemoveData(const RTreeRect& rect, void* data);
-  // Counts the leaf entries overlapping [min, max], visiting each when visit is given; a visit
-  // that answers false ends the search with the count so far.
-  int32_t SearchData(const float min[2], const float max[2], RTreeVisit visit, void* context) const;
+  // Counts the leaf entries overlapping [min, max] whose mask shares one of kinds, visiting each
+  // when visit is given; a visit that answers false ends the search with the count so far.
+  int32_t SearchData(const float min[2], const float max[2], RTreeVisit visit, void* context,
+                     uint32_t kinds = RTREE_ALL_KINDS) const;
 
   // The root's cover: every entry lies inside it ({0, 0, 0, 0} for an empty tree).
   RTreeRect Cover() const;
@@ -129,6 +141,7 @@ class RTreeIndex {
   void SplitNode(RTreeNode* node, const RTreeEntry& entry, RTreeNode** split);
   struct ReinsertList;
   bool RemoveFrom(const RTreeRect& rect, void* data, RTreeNode* node, ReinsertList* reinsert);
+  bool AddKindsBelow(const RTreeRect& rect, void* data, uint32_t kinds, RTreeNode* node);
 
   RTreeNodePool pool_;
   RTreeNode* root_;
@@ -142,13 +155,16 @@ class RTree : public RTreeIndex {
 
   explicit RTree(int32_t nodesPerBlock = RTREE_NODES_PER_BLOCK) : RTreeIndex(nodesPerBlock) {}
 
-  void Insert(const float min[2], const float max[2], T* data) { InsertData(min, max, data); }
+  void Insert(const float min[2], const float max[2], T* data, uint32_t kinds = RTREE_ALL_KINDS) {
+    InsertData(min, max, data, kinds);
+  }
   // True when the entry was not found.
   bool Remove(const RTreeRect& rect, T* data) { return RemoveData(rect, data); }
-  int32_t Search(const float min[2], const float max[2], Visit visit, void* context) const {
-    if (visit == nullptr) return SearchData(min, max, nullptr, nullptr);
+  int32_t Search(const float min[2], const float max[2], Visit visit, void* context,
+                 uint32_t kinds = RTREE_ALL_KINDS) const {
+    if (visit == nullptr) return SearchData(min, max, nullptr, nullptr, kinds);
     TypedVisit typed{visit, context};
-    return SearchData(min, max, &CallTyped, &typed);
+    return SearchData(min, max, &CallTyped, &typed, kinds);
   }
 
  private:

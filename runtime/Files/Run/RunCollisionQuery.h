@@ -71,7 +71,7 @@ CInstance* Run(int32_t target, const KVObjectBase* skip, CDS_List* list, bool us
     InstanceTree_FlushDirty();
     const float min[2] = {area.minX, area.minY};
     const float max[2] = {area.maxX, area.maxY};
-    InstanceTree_Get()->Search(min, max, &VisitFromTree<Test>, &query);
+    InstanceTree_Get()->Search(min, max, &VisitFromTree<Test>, &query, InstanceTree_KindsOfTarget(target));
     return query.first;
   }
   if (target == -3) {

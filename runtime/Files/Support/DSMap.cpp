@@ -179,6 +179,15 @@ int32_t CDS_Map::FirstFromBucket(uint32_t bucket) const {
 
 int32_t CDS_Map::FirstCell() const { return count_ > 0 ? FirstFromBucket(0) : -1; }
 
+int32_t CDS_Map::PreviousCell(int32_t cell) const {
+  const CDS_MapCell& from = cells_[cell];
+  if (from.previous >= 0) return from.previous;
+  for (int32_t b = static_cast<int32_t>(from.hash & static_cast<uint32_t>(bucketMask_)) - 1; b >= 0; --b) {
+    if (buckets_[b].last >= 0) return buckets_[b].last;
+  }
+  return -1;
+}
+
 int32_t CDS_Map::NextCell(int32_t cell) const {
   const CDS_MapCell& from = cells_[cell];
   if (from.next >= 0) return from.next;
@@ -314,6 +323,7 @@ void CDS_Map::InsertEntry(uint32_t hash, const RValue* key, const RValue* value,
   CDS_MapCell& cell = cells_[at];
   RValue_CopyConstruct(&cell.entry.key, key);
   cell.entry.key.kind &= RVALUE_KIND_MASK;
+  if (cell.entry.key.kind != KIND_STRING) ++otherKeys_;
   RValue_CopyConstruct(&cell.entry.value, value);
   cell.hash = hash;
   cell.state = kCellLive;
@@ -448,6 +458,7 @@ void CDS_Map::Delete(const RValue* key) {
   int32_t found = FindCell(key, hash, nullptr);
   if (found < 0) return;
   CDS_MapCell& cell = cells_[found];
+  if (cell.entry.key.kind != KIND_STRING) --otherKeys_;
   RValue_FreeIfRef(&cell.entry.key);
   RValue_FreeIfRef(&cell.entry.value);
   Unlink(found);
@@ -494,6 +505,7 @@ void CDS_Map::ReleaseEntries(bool destroyNested) {
   count_ = 0;
   indexUsed_ = 0;
   repeats_ = false;
+  otherKeys_ = 0;
   ResetBuckets();
   nest.busy = wasBusy;
 }
@@ -565,23 +577,32 @@ CDS_MapEntry* CDS_Map::FindLast() const {
   return nullptr;
 }
 
-CDS_MapEntry* CDS_Map::FindNext(const RValue* key) const {
-  for (int32_t cell = FirstCell(); cell >= 0; cell = NextCell(cell)) {
-    if (!KeysEqual(&cells_[cell].entry.key, key)) continue;
-    int32_t next = NextCell(cell);
-    return next >= 0 ? &cells_[next].entry : nullptr;
+// A key matches the first key it equals in iteration order. A string equals only a string of the
+// same text, which has its hash; so while every key is a string, that first key is the first of
+// its hash in its bucket's chain, which the index finds (first in chain order) without the scan
+// that made a walk over the map quadratic.
+int32_t CDS_Map::FirstEqualCell(const RValue* key) const {
+  if ((key->kind & RVALUE_KIND_MASK) == KIND_STRING && otherKeys_ == 0) {
+    return FindCell(key, CDS_Map_KeyHash(key), nullptr);
   }
-  return nullptr;
+  for (int32_t cell = FirstCell(); cell >= 0; cell = NextCell(cell)) {
+    if (KeysEqual(&cells_[cell].entry.key, key)) return cell;
+  }
+  return -1;
+}
+
+CDS_MapEntry* CDS_Map::FindNext(const RValue* key) const {
+  const int32_t cell = FirstEqualCell(key);
+  if (cell < 0) return nullptr;
+  const int32_t next = NextCell(cell);
+  return next >= 0 ? &cells_[next].entry : nullptr;
 }
 
 CDS_MapEntry* CDS_Map::FindPrevious(const RValue* key) const {
-  CDS_MapEntry* previous = nullptr;
-  for (int32_t cell = FirstCell(); cell >= 0; cell = NextCell(cell)) {
-    CDS_MapEntry* entry = &cells_[cell].entry;
-    if (KeysEqual(&entry->key, key)) return previous;
-    previous = entry;
-  }
-  return nullptr;
+  const int32_t cell = FirstEqualCell(key);
+  if (cell < 0) return nullptr;
+  const int32_t previous = PreviousCell(cell);
+  return previous >= 0 ? &cells_[previous].entry : nullptr;
 }
 
 // The map is built without the lock and becomes visible, complete, when its id is stored.

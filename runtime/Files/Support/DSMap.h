@@ -82,7 +82,8 @@ class CDS_Map {
   CDS_MapEntry* Find(const RValue* key) const;
   CDS_MapEntry* FindFirst() const;
   CDS_MapEntry* FindLast() const;
-  // The entry after / before the first one whose key equals (a scan without hashing).
+  // The entry after / before the first one in iteration order whose key equals (as a scan
+  // without hashing finds it; string keys in a map of string keys are found through the index).
   CDS_MapEntry* FindNext(const RValue* key) const;
   CDS_MapEntry* FindPrevious(const RValue* key) const;
 
@@ -146,6 +147,10 @@ class CDS_Map {
   int32_t FirstCell() const;
   int32_t NextCell(int32_t cell) const;
   int32_t FirstFromBucket(uint32_t bucket) const;
+  // The cell before in iteration order, or -1.
+  int32_t PreviousCell(int32_t cell) const;
+  // The first live cell in iteration order whose key equals key, or -1.
+  int32_t FirstEqualCell(const RValue* key) const;
   void ResetBuckets();
   void ReleaseEntries(bool destroyNested);
 
@@ -160,6 +165,7 @@ class CDS_Map {
   Bucket* buckets_ = nullptr;
   int32_t bucketMask_ = 0;
   bool repeats_ = false;
+  int32_t otherKeys_ = 0;  // live keys that are not strings (a string may equal one of them)
 };
 
 // A new map of 256 buckets from n triples (key text, number, value text or null; the text

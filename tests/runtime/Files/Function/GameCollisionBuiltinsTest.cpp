@@ -284,6 +284,26 @@ TEST_F(GameCollisionBuiltinsTest, Distances) {
   EXPECT_EQ(Real(Call(F_DistanceToObject, die, {Number(-3)})), 5);
 }
 
+// The index passes over entries of other kinds: an instance that changes object, or whose
+// object is given a parent, is still found as what it has become.
+TEST_F(GameCollisionBuiltinsTest, AChangedInstanceIsFoundAsItsNewObject) {
+  CInstance* under = Spawn(kNest, 0, 0);
+  Spawn(kDie, 100, 0);
+  Spawn(kWall, 300, 0);
+  for (int32_t target : {kNest, kDie, kWall}) Call(F_PositionMeeting, nullptr, {Number(0), Number(0), Number(target)});
+  Call(F_PositionChange, nullptr, {Number(8), Number(8), Number(kWall), Number(0)});
+  UpdateActiveLists();
+  ASSERT_EQ(under->object_index, kWall);
+  EXPECT_EQ(IdOf(Call(F_InstancePosition, nullptr, {Number(8), Number(8), Number(kWall)})), under->id);
+  EXPECT_EQ(IdOf(Call(F_InstancePosition, nullptr, {Number(8), Number(8), Number(kNest)})), -4);
+  Object_Get(kDie)->parentIndex = kWall;  // as object_set_parent leaves it
+  Object_Get(kDie)->parent = Object_Get(kWall);
+  InstanceTree_NoteParentChange();
+  EXPECT_NE(Real(Call(F_PositionMeeting, nullptr, {Number(108), Number(8), Number(kWall)})), 0);
+  Object_Get(kDie)->parentIndex = -1;
+  Object_Get(kDie)->parent = nullptr;
+}
+
 TEST_F(GameCollisionBuiltinsTest, PositionDestroyAndChange) {
   CInstance* under = Spawn(kNest, 0, 0);
   CInstance* away = Spawn(kNest, 100, 0);

@@ -92,6 +92,30 @@ TEST_F(InstanceLifecycleTest, UnknownObjectLeavesNoDefinition) {
   }
 }
 
+// An id entered twice (a copy keeps its source's id until it is given its own) is found as its
+// first entry, then, once that leaves, as the next.
+TEST_F(InstanceLifecycleTest, AnIdEnteredTwiceIsFoundAsItsFirstEntryThenItsNext) {
+  CInstance* a = Create(kEnemy);
+  CInstance* b = Create(kEnemy);
+  CInstance* c = Create(kWall);
+  const int32_t shared = a->id, ownOfB = b->id;
+  b->id = shared;
+  InstanceIdMap_Add(b);
+  InstanceIdMap_Add(c);  // c's id again, behind its first entry
+  EXPECT_EQ(Instance_FindById(shared), a);
+  InstanceIdMap_Remove(a);
+  EXPECT_EQ(Instance_FindById(shared), b);
+  InstanceIdMap_Remove(b);
+  EXPECT_EQ(Instance_FindById(shared), nullptr);
+  EXPECT_EQ(Instance_FindById(c->id), c);
+  InstanceIdMap_Remove(c);
+  EXPECT_EQ(Instance_FindById(c->id), c);
+  b->id = ownOfB;
+  EXPECT_EQ(Instance_FindById(ownOfB), b);
+  InstanceIdMap_Add(a);  // back as the room holds them, for the fixture's clean-up
+  EXPECT_EQ(InstanceIdMap_Count(), 3);
+}
+
 TEST_F(InstanceLifecycleTest, CreationGivesRisingIdsFoundThroughTheMap) {
   Room_SetLastInstanceId(100511);
   CInstance* a = Create(kEnemy);

@@ -16,12 +16,13 @@ namespace {
 struct Item {
   RTreeRect rect;
   bool inTree;
+  uint32_t kinds = RTREE_ALL_KINDS;
 };
 
 void Insert(RTree<Item>* tree, Item* item) {
   const float min[2] = {item->rect.minX, item->rect.minY};
   const float max[2] = {item->rect.maxX, item->rect.maxY};
-  tree->Insert(min, max, item);
+  tree->Insert(min, max, item, item->kinds);
   item->inTree = true;
 }
 
@@ -51,6 +52,7 @@ void CheckNode(const RTreeNode* node, bool isRoot, int32_t* leafEntries) {
     ASSERT_EQ(child->level, node->level - 1);
     for (int32_t j = 0; j < child->count; ++j) {
       ASSERT_TRUE(Contains(node->Rect(i), child->Rect(j)));
+      ASSERT_EQ(child->kinds[j] & ~node->kinds[i], 0u);
     }
     CheckNode(child, false, leafEntries);
   }
@@ -70,7 +72,7 @@ void OverlappingInTreeOrder(const RTreeNode* node, const RTreeRect& r, std::vect
   }
 }
 
-std::vector<const Item*> Visited(const RTree<Item>& tree, const RTreeRect& r) {
+std::vector<const Item*> Visited(const RTree<Item>& tree, const RTreeRect& r, uint32_t kinds = RTREE_ALL_KINDS) {
   std::vector<const Item*> hits;
   const float min[2] = {r.minX, r.minY};
   const float max[2] = {r.maxX, r.maxY};
@@ -80,7 +82,7 @@ std::vector<const Item*> Visited(const RTree<Item>& tree, const RTreeRect& r) {
         static_cast<std::vector<const Item*>*>(context)->push_back(item);
         return true;
       },
-      &hits);
+      &hits, kinds);
   return hits;
 }
 
@@ -206,8 +208,9 @@ TEST(SpatialIndexTree, FreedNodesAreReusedBeforeNewBlocks) {
   EXPECT_EQ(tree.NodeBlockCount(), blocksAfterRounds);
 }
 
-// Random boxes inserted, moved and removed; every query agrees with a brute-force scan and the
-// structure holds after each round.
+// Random boxes of random kinds inserted, moved, removed and given more kinds; every query agrees
+// with a brute-force scan, a query for some kinds visits the hits of those kinds in the order of
+// all the hits, and the structure holds after each round.
 TEST(SpatialIndexTree, AgreesWithABruteForceScanThroughInsertsMovesAndRemovals) {
   std::mt19937 random(12345);
   std::uniform_real_distribution<float> coordinate(-500, 500);
@@ -216,10 +219,12 @@ TEST(SpatialIndexTree, AgreesWithABruteForceScanThroughInsertsMovesAndRemovals) 
     const float x = coordinate(random), y = coordinate(random);
     return RTreeRect{x, y, x + extent(random), y + extent(random)};
   };
+  auto randomKinds = [&] { return (1u << (random() % 5)) | (random() % 4 == 0 ? 1u << (random() % 32) : 0u); };
   RTree<Item> tree;
   std::vector<Item> items(600);
   for (Item& item : items) {
     item.rect = randomRect();
+    item.kinds = randomKinds();
     Insert(&tree, &item);
   }
   for (int32_t round = 0; round < 30; ++round) {
@@ -231,7 +236,14 @@ TEST(SpatialIndexTree, AgreesWithABruteForceScanThroughInsertsMovesAndRemovals) 
         if (random() % 2) continue;  // leave it out for a while
       }
       item.rect = randomRect();
+      item.kinds = randomKinds();
       Insert(&tree, &item);
+    }
+    for (int32_t n = 0; n < 10; ++n) {
+      Item& item = items[random() % items.size()];
+      const uint32_t more = randomKinds();
+      ASSERT_EQ(tree.AddKinds(item.rect, &item, more), item.inTree);
+      if (item.inTree) item.kinds |= more;
     }
     int32_t inTree = 0;
     for (const Item& item : items) inTree += item.inTree;
@@ -244,6 +256,12 @@ TEST(SpatialIndexTree, AgreesWithABruteForceScanThroughInsertsMovesAndRemovals) 
       std::vector<const Item*> inOrder;
       OverlappingInTreeOrder(tree.Root(), query, &inOrder);
       ASSERT_EQ(Visited(tree, query), inOrder);
+      const uint32_t kinds = randomKinds();
+      std::vector<const Item*> ofKinds;
+      for (const Item* item : inOrder) {
+        if ((item->kinds & kinds) != 0) ofKinds.push_back(item);
+      }
+      ASSERT_EQ(Visited(tree, query, kinds), ofKinds);
     }
   }
 }

@@ -219,6 +219,46 @@ TEST_F(DSMapTest, FindNextAndPreviousStopAtTheEnds) {
   EXPECT_EQ(map->FindNext(&absent), nullptr);
 }
 
+// A walk by find_next / find_previous meets every entry once, in iteration order, over buckets
+// left empty, a deleted key and a key repeated by the old text form; a string key equal to a
+// number key (its text read as the number) stops at the first such key in iteration order.
+TEST_F(DSMapTest, FindNextAndPreviousWalkTheIterationOrderWhateverTheKeys) {
+  CDS_Map* map = NewMap();
+  Value v = Number(0);
+  std::vector<Value> keys;
+  for (int32_t i = 0; i < 600; ++i) keys.push_back(String(("key" + std::to_string(i)).c_str()));
+  for (Value& key : keys) map->Add(&key.v, &v.v);
+  map->Delete(&keys[17].v);
+  Value repeat = String("key3");
+  map->AppendEntry(CDS_Map_KeyHash(&repeat.v), &repeat.v, &v.v);
+  std::vector<const CDS_MapEntry*> order;
+  map->ForEachEntry([&](const CDS_MapEntry* entry) { order.push_back(entry); });
+  ASSERT_EQ(order.size(), 600u);
+  const auto firstOfText = [&](size_t i) {  // the repeated key's walk goes on from its first entry
+    size_t at = 0;
+    while (TextOf(&order[at]->key) != TextOf(&order[i]->key)) ++at;
+    return at;
+  };
+  for (size_t i = 0; i < order.size(); ++i) {
+    const size_t first = firstOfText(i);
+    const CDS_MapEntry* next = map->FindNext(&order[i]->key);
+    const CDS_MapEntry* previous = map->FindPrevious(&order[i]->key);
+    EXPECT_EQ(next, first + 1 < order.size() ? order[first + 1] : nullptr) << TextOf(&order[i]->key);
+    EXPECT_EQ(previous, first > 0 ? order[first - 1] : nullptr) << TextOf(&order[i]->key);
+  }
+  EXPECT_EQ(map->FindNext(&keys[17].v), nullptr);
+
+  CDS_Map* mixed = NewMap();
+  mixed->InitWithBuckets(1);
+  Value five = Number(5), after = String("after"), text = String("5");
+  for (RValue* key : {&five, &after, &text}) mixed->Add(key, &v);
+  ASSERT_NE(mixed->FindNext(&text.v), nullptr);
+  EXPECT_EQ(TextOf(&mixed->FindNext(&text.v)->key), "after");
+  mixed->Delete(&five.v);
+  EXPECT_EQ(mixed->FindNext(&text.v), nullptr);
+  EXPECT_EQ(TextOf(&mixed->FindPrevious(&text.v)->key), "after");
+}
+
 TEST_F(DSMapTest, CopyKeepsItsOwnBucketCountAndTheSourceOrder) {
   CDS_Map* source = NewMap();
   CDS_Map* copy = NewMap();
