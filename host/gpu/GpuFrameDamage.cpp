@@ -564,11 +564,12 @@ bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord&
   const bool boundsKnown = remembers && memo->known.size() == old.size();
   const auto oldKnown = [&](size_t i) { return old[i].wanted || (boundsKnown && memo->known[i]); };
   for (Call& call : old) call.wanted = call.partner < 0 && call.captured > 0;
-  // Each draw's bounds are captured once, so that later looks leave out the draws that do not
-  // meet the area drawn again; after that only those that changed or read what changed.
+  // Once the last frame too was drawn in part, each draw's bounds are captured once, so that later
+  // looks leave out the draws that do not meet the area drawn again; after that only those that
+  // changed or read what changed are.
   for (Call& call : now) {
-    call.wanted = call.captured > 0 && (call.partner < 0 || Reads(call, textures) || !boundsKnown ||
-                                        !oldKnown(size_t(call.partner)));
+    call.wanted = call.captured > 0 && (call.partner < 0 || Reads(call, textures) ||
+                                        (remembers && !oldKnown(size_t(call.partner))));
   }
   std::vector<float> captured;
   CaptureBounds(c, kept, old, next, now, remembers ? memo : nullptr, &captured);
