@@ -14,9 +14,12 @@
 namespace host::gpu {
 
 LookMemo* NewLookMemo() { return new LookMemo; }
-void FreeLookMemo(LookMemo* memo) { delete memo; }
+void FreeLookMemo(LookMemo* memo) {
+  if (memo && memo->under) ReleaseObject(memo->under);
+  delete memo;
+}
 void ForgetLook(LookMemo* memo) {
-  if (memo) memo->valid = false;
+  if (memo) memo->valid = memo->underValid = false;
 }
 
 namespace {
@@ -251,10 +254,23 @@ Rect ShownArea(const Call& call, const float* captured, const Rect& area, const 
   return shown;
 }
 
+// The largest target's layer under a draw that changes most of it (LookMemo::under): `split` and
+// `keptSplit`, that draw's call in each record. `fromUnder`: the under texture holds the kept
+// record's picture up to its split, so the calls before it are drawn again only where they changed
+// (`pre`), the under texture giving the rest of the area the calls from the split draw again;
+// else the target is drawn again whole and the under texture takes its picture at the split.
+struct Layer {
+  Texture2D* target = nullptr;  // null: none
+  Texture2D* under = nullptr;
+  size_t split = 0, keptSplit = 0;
+  bool fromUnder = false;
+};
+
 // The area of each texture the next record writes that it must draw again: each call on it is
 // run once within each of its rectangles.
 class Damage final : public RecordFilter {
  public:
+  explicit Damage(const Layer& layer = {}) : layer_(layer) {}
   TexelRegion& Of(const Texture2D* t) {
     for (auto& [texture, region] : areas_) {
       if (texture == t) return region;
@@ -262,33 +278,115 @@ class Damage final : public RecordFilter {
     areas_.push_back({t, {}});
     return areas_.back().second;
   }
-  void Add(const Texture2D* t, const Rect& r) { Of(t).Add(r); }
+  void Add(const Texture2D* t, const Rect& r) {
+    Of(t).Add(r);
+    if (t == layer_.target) pre_.Add(r);
+  }
+  // What call `index` of the next record (else of the kept one) changes.
+  void Add(const Call& call, bool next, size_t index, const Rect& r) {
+    Of(call.target).Add(r);
+    if (next && shares_ && call.target == sharesOf_) {
+      if (shares_->size() <= index) shares_->resize(index + 1);
+      (*shares_)[index] += TexelsOf(Meet(r, WholeOf(call.target)));
+    }
+    if (call.target == layer_.target && index < (next ? layer_.split : layer_.keptSplit)) pre_.Add(r);
+  }
+  // The texels each call of the next record on `t` adds, by call.
+  void CountShares(const Texture2D* t, std::vector<uint64_t>* shares) {
+    sharesOf_ = t;
+    shares_ = shares;
+  }
+  // Before the run: a region that fills most of its bounds becomes its bounds (each call runs
+  // once, not once a rectangle), and the calls from the layer's split draw again wherever those
+  // before it do.
+  void Settle() {
+    const auto coarsen = [](TexelRegion& r) {
+      if (r.count < 2) return;
+      const Rect b = r.Bounds();
+      if (4 * r.Texels() < 3 * TexelsOf(b)) return;
+      r = {};
+      r.Add(b);
+    };
+    for (auto& [texture, region] : areas_) coarsen(region);
+    coarsen(pre_);
+    if (!layer_.fromUnder) return;
+    TexelRegion& all = Of(layer_.target);
+    for (uint32_t i = 0; i < pre_.count; ++i) all.Add(pre_.rects[i]);
+  }
   bool Clear(DeviceContext* c, Texture2D* target) override { return Clip(c, target); }
   bool Draw(DeviceContext* c, RenderTargetView* const* targets, uint32_t) override {
     for (uint32_t i = 0; i < kMaxTargets; ++i) {
       if (targets[i]) return Clip(c, targets[i]->texture);
     }
+    ++call_;
     return false;
   }
   void Drawn(DeviceContext*) override {}
   bool Copy(DeviceContext* c, Texture2D* dest) override { return Clip(c, dest); }
-  bool Again(DeviceContext* c) override {
-    if (!clipping_ || ++at_ >= clipping_->count) return false;
-    SetDrawClip(c, &clipping_->rects[at_]);
-    return true;
+  bool Again(DeviceContext* c) override { return clipping_ && Next(c, at_ + 1); }
+  // Draws of `calls` whose bounds are known (`known`) run only within the rectangles they meet.
+  void LeaveOutUnmet(const std::vector<Call>* calls, const std::vector<uint8_t>* known) {
+    calls_ = calls;
+    known_ = known;
   }
 
  private:
+  static uint64_t TexelsOf(const Rect& r) {
+    return Empty(r) ? 0 : uint64_t(r.right - r.left) * uint64_t(r.bottom - r.top);
+  }
+  // Copies `from` onto `onto` within each rectangle of the region (null: whole).
+  static void CopyWithin(DeviceContext* c, Texture2D* onto, Texture2D* from, const TexelRegion* region) {
+    if (!region) {
+      SetDrawClip(c, nullptr);
+      CopyWholeTexture(c, onto, from);
+      return;
+    }
+    for (uint32_t i = 0; i < region->count; ++i) {
+      SetDrawClip(c, &region->rects[i]);
+      CopyWholeTexture(c, onto, from);
+    }
+  }
   bool Clip(DeviceContext* c, const Texture2D* t) {
+    const size_t index = call_++;
     clipping_ = &Of(t);
-    at_ = 0;
-    if (clipping_->Empty()) return false;
-    SetDrawClip(c, &clipping_->rects[0]);
-    return true;
+    if (t == layer_.target) {
+      if (layer_.fromUnder && !restored_) {
+        // The kept record's picture up to its split, wherever the calls from the split draw again.
+        restored_ = true;
+        CopyWithin(c, layer_.target, layer_.under, clipping_);
+      }
+      if (index >= layer_.split && !saved_) {
+        // The target holds this record's picture up to the split: the next look's under texture.
+        saved_ = true;
+        CopyWithin(c, layer_.under, layer_.target, layer_.fromUnder ? &pre_ : nullptr);
+      }
+      if (layer_.fromUnder && index < layer_.split) clipping_ = &pre_;
+    }
+    bounds_ = WholeOf(t);
+    if (calls_ && index < calls_->size() && (*known_)[index]) bounds_ = (*calls_)[index].bounds;
+    return Next(c, 0);
+  }
+  // Clips to the first rectangle from `from` on that the call can reach.
+  bool Next(DeviceContext* c, uint32_t from) {
+    for (at_ = from; at_ < clipping_->count; ++at_) {
+      if (Empty(Meet(clipping_->rects[at_], bounds_))) continue;
+      SetDrawClip(c, &clipping_->rects[at_]);
+      return true;
+    }
+    return false;
   }
   std::vector<std::pair<const Texture2D*, TexelRegion>> areas_;
   const TexelRegion* clipping_ = nullptr;  // the region of the call's target, while it runs
   uint32_t at_ = 0;
+  size_t call_ = 0;  // the next record's call that runs next
+  const std::vector<Call>* calls_ = nullptr;
+  const std::vector<uint8_t>* known_ = nullptr;
+  Rect bounds_{};  // where the call that runs writes
+  Layer layer_;
+  TexelRegion pre_;  // the layer's target's area that the calls before the split draw again
+  const Texture2D* sharesOf_ = nullptr;
+  std::vector<uint64_t>* shares_ = nullptr;
+  bool restored_ = false, saved_ = false;
 };
 
 // Captures the wanted draws' positions of both records and sets their bounds; those of the kept
@@ -359,6 +457,73 @@ void CaptureBounds(DeviceContext* c, const FrameRecord& kept, std::vector<Call>&
   }
 }
 
+bool ReadsBefore(const std::vector<Call>& calls, size_t end, const Texture2D* t) {
+  for (size_t i = 0; i < end && i < calls.size(); ++i) {
+    if (std::find(calls[i].reads, calls[i].reads + calls[i].readCount, t) != calls[i].reads + calls[i].readCount)
+      return true;
+  }
+  return false;
+}
+
+// The calls before `split` give the target a picture of their own (it starts with a clear that
+// the last frame made too, has a few draws, and nothing reads it before the split).
+bool UnderStands(const std::vector<Call>& calls, size_t split, const Texture2D* t) {
+  constexpr int kFewestDraws = 4;
+  bool cleared = false;
+  int draws = 0;
+  for (size_t i = 0; i < split && i < calls.size(); ++i) {
+    if (calls[i].target != t) continue;
+    if (!cleared && (calls[i].kind != Call::Kind::Clear || calls[i].partner < 0)) return false;
+    cleared = true;
+    draws += calls[i].kind == Call::Kind::Draw;
+  }
+  return draws >= kFewestDraws && !ReadsBefore(calls, split, t);
+}
+
+// The layer the memo keeps under the largest target's split, when the next record has it too.
+Layer LayerFromMemo(const FrameRecord& kept, const std::vector<Call>& old, const std::vector<Call>& now,
+                    Texture2D* target, const LookMemo* memo) {
+  if (!memo || !memo->underValid || !target || memo->underOf != target || !memo->under ||
+      memo->underBytes != kept.bytes.data() || memo->underSize != kept.bytes.size())
+    return {};
+  const size_t keptSplit = memo->underSplit;
+  if (keptSplit >= old.size() || old[keptSplit].target != target || old[keptSplit].partner < 0) return {};
+  const size_t split = size_t(old[keptSplit].partner);
+  if (now[split].target != target || ReadsBefore(old, keptSplit, target) || !UnderStands(now, split, target))
+    return {};
+  return {target, memo->under, split, keptSplit, true};
+}
+
+// A layer to start when most of the target is drawn again (`drawn` texels) from one call on that
+// was the last frame's too (it changes where what it reads does): its first call on the target
+// that adds half the target (`shares`, by call) and has such calls under it.
+Layer LayerToStart(const std::vector<Call>& now, Texture2D* target, uint64_t drawn,
+                   const std::vector<uint64_t>& shares) {
+  const uint64_t whole = uint64_t(target->desc.width) * target->desc.height;
+  if (2 * drawn < whole) return {};
+  for (size_t i = 0; i < shares.size() && i < now.size(); ++i) {
+    if (now[i].target != target || 2 * shares[i] < whole) continue;
+    if (now[i].partner < 0 || !UnderStands(now, i, target)) return {};
+    return {target, nullptr, i, 0, false};
+  }
+  return {};
+}
+
+// The memo's under texture, made (again) of the target's size and format.
+Texture2D* UnderTexture(DeviceContext* c, LookMemo* memo, const Texture2D* target) {
+  Texture2D* under = memo->under;
+  if (under && under->desc.width == target->desc.width && under->desc.height == target->desc.height &&
+      under->desc.format == target->desc.format)
+    return under;
+  if (under) ReleaseObject(under);
+  memo->under = nullptr;
+  memo->underValid = false;
+  Texture2D* made = nullptr;
+  if (CreateTextureOnCore(c->core, target->desc, &made) < 0) return nullptr;
+  memo->under = made;
+  return made;
+}
+
 }  // namespace
 
 bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord& next, LookMemo* memo,
@@ -395,12 +560,33 @@ bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord&
   }));
   if (2 * changed > now.size()) return false;
   *worth = true;
+  // Where each of the kept record's calls writes, where the last look knew it.
+  const bool boundsKnown = remembers && memo->known.size() == old.size();
+  const auto oldKnown = [&](size_t i) { return old[i].wanted || (boundsKnown && memo->known[i]); };
   for (Call& call : old) call.wanted = call.partner < 0 && call.captured > 0;
+  // Once the last frame too was drawn in part, each draw's bounds are captured once, so that later
+  // looks leave out the draws that do not meet the area drawn again; after that only those that
+  // changed or read what changed are.
   for (Call& call : now) {
-    call.wanted = call.captured > 0 && (call.partner < 0 || Reads(call, textures));
+    call.wanted = call.captured > 0 && (call.partner < 0 || Reads(call, textures) ||
+                                        (remembers && !oldKnown(size_t(call.partner))));
   }
   std::vector<float> captured;
   CaptureBounds(c, kept, old, next, now, remembers ? memo : nullptr, &captured);
+  // A call the same as one of the kept record's writes where that one did.
+  std::vector<uint8_t> known(now.size(), 0);
+  for (size_t i = 0; i < now.size(); ++i) {
+    Call& call = now[i];
+    // A substituted draw's bounds are only where it differs.
+    if (call.kind != Call::Kind::Draw || call.substituted) continue;
+    if (call.wanted || call.captured == 0) {
+      known[i] = 1;
+    } else if (call.partner >= 0 && oldKnown(size_t(call.partner))) {
+      const size_t j = size_t(call.partner);
+      call.bounds = old[j].wanted ? old[j].bounds : memo->bounds[j];
+      known[i] = 1;
+    }
+  }
   // What this look captured of the next record, for the next look.
   if (memo) {
     memo->start.assign(now.size(), LookMemo::kNotCaptured);
@@ -428,17 +614,19 @@ bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord&
       return std::any_of(textures.begin(), textures.end(),
                          [&](const TextureUse& x) { return x.texture == t && x.written; });
     };
-    const auto addCall = [&](const Call& call) {
-      if (!call.substituted) return damage.Add(call.target, call.bounds);
-      for (uint32_t i = 0; i < call.parts.count; ++i) damage.Add(call.target, call.parts.rects[i]);
+    const auto addCall = [&](const Call& call, bool inNext) {
+      const size_t index = size_t(&call - (inNext ? now : old).data());
+      if (!call.substituted) return damage.Add(call, inNext, index, call.bounds);
+      for (uint32_t i = 0; i < call.parts.count; ++i) damage.Add(call, inNext, index, call.parts.rects[i]);
     };
     // What the kept record drew where the next one draws nothing is left as it is.
     for (const Call& call : old) {
-      if (call.partner < 0 && writes(call.target)) addCall(call);
+      if (call.partner < 0 && writes(call.target)) addCall(call, false);
     }
     for (const Call& call : now) {
+      const size_t index = size_t(&call - now.data());
       if (call.partner < 0) {
-        addCall(call);
+        addCall(call, true);
         if (!call.substituted) continue;
       }
       // A call like the last frame's changes where what it reads changed.
@@ -448,53 +636,83 @@ bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord&
         for (uint32_t i = 0; i < areas.count; ++i) {
           const Rect& area = areas.rects[i];
           if (call.kind == Call::Kind::Copy) {
-            damage.Add(call.target, area);
+            damage.Add(call, true, index, area);
           } else if (call.texCoord) {
             // The textured pair samples stage 0 alone.
             if (k == 0)
-              damage.Add(call.target, call.wanted ? ShownArea(call, captured.data() + call.start, area,
-                                                              call.reads[0], c->core->clipControl)
-                                                  : call.bounds);
+              damage.Add(call, true, index,
+                         call.wanted ? ShownArea(call, captured.data() + call.start, area, call.reads[0],
+                                                 c->core->clipControl)
+                                     : call.bounds);
           } else {
-            damage.Add(call.target, call.bounds);
+            damage.Add(call, true, index, call.bounds);
           }
         }
       }
     }
   };
-  Damage damage;
-  std::vector<const Texture2D*> whole;
-  build(damage, whole);
-  // A surface cleared after it was read holds, where it is not drawn again, the clear, not what
-  // the reads before the clear took from it: where such a read runs again, it runs again whole.
+  // The largest target: where a look saves the most, and the one a layer may lie under.
+  const TextureUse* largest = nullptr;
+  const auto area = [](const Texture2D* t) { return uint64_t(t->desc.width) * t->desc.height; };
   for (const TextureUse& x : textures) {
-    if (!x.cleared || damage.Of(x.texture).Texels() == uint64_t(x.texture->desc.width) * x.texture->desc.height)
-      continue;
-    for (size_t i = 0; i < x.clearAt && i < now.size(); ++i) {
-      const Call& call = now[i];
-      const bool reads = std::find(call.reads, call.reads + call.readCount, x.texture) != call.reads + call.readCount;
-      const TexelRegion& there = damage.Of(call.target);
-      bool meets = false;
-      for (uint32_t k = 0; reads && k < there.count && !meets; ++k) meets = !Empty(Meet(there.rects[k], call.bounds));
-      if (meets) {
-        whole.push_back(x.texture);
-        break;
+    if (x.written && (!largest || area(x.texture) > area(largest->texture))) largest = &x;
+  }
+  // The target most calls draw on: the one a layer may lie under.
+  Texture2D* busiest = nullptr;
+  size_t busiestCalls = 0;
+  for (const TextureUse& x : textures) {
+    if (!x.written) continue;
+    const size_t n = size_t(std::count_if(now.begin(), now.end(), [&](const Call& call) { return call.target == x.texture; }));
+    if (n > busiestCalls) busiest = x.texture, busiestCalls = n;
+  }
+  Layer layer = LayerFromMemo(kept, old, now, busiest, memo);
+  const auto damageOf = [&](std::vector<const Texture2D*> whole, std::vector<uint64_t>* shares) {
+    Damage damage(layer);
+    damage.CountShares(busiest, shares);
+    build(damage, whole);
+    // A surface cleared after it was read holds, where it is not drawn again, the clear, not what
+    // the reads before the clear took from it: where such a read runs again, it runs again whole.
+    const size_t forced = whole.size();
+    for (const TextureUse& x : textures) {
+      if (!x.cleared || damage.Of(x.texture).Texels() == area(x.texture)) continue;
+      for (size_t i = 0; i < x.clearAt && i < now.size(); ++i) {
+        const Call& call = now[i];
+        const bool reads = std::find(call.reads, call.reads + call.readCount, x.texture) != call.reads + call.readCount;
+        const TexelRegion& there = damage.Of(call.target);
+        bool meets = false;
+        for (uint32_t k = 0; reads && k < there.count && !meets; ++k) meets = !Empty(Meet(there.rects[k], call.bounds));
+        if (meets) {
+          whole.push_back(x.texture);
+          break;
+        }
+      }
+    }
+    if (whole.size() > forced) {
+      damage = Damage(layer);
+      damage.CountShares(busiest, shares);
+      build(damage, whole);
+    }
+    return damage;
+  };
+  std::vector<uint64_t> shares;
+  Damage damage = damageOf({}, layer.target ? nullptr : &shares);
+  if (!layer.target && busiest && memo) {
+    // Most of the busiest target drawn again from a call on: the calls under it run once whole and
+    // leave their picture for the next look.
+    layer = LayerToStart(now, busiest, damage.Of(busiest).Texels(), shares);
+    if (layer.target) {
+      layer.under = UnderTexture(c, memo, busiest);
+      if (layer.under) {
+        damage = damageOf({busiest}, nullptr);
+      } else {
+        layer = {};
       }
     }
   }
-  if (!whole.empty()) {
-    damage = Damage();
-    build(damage, whole);
-  }
   // The largest target drawn again over most of it: little was saved.
-  const TextureUse* largest = nullptr;
-  for (const TextureUse& x : textures) {
-    const auto area = [](const Texture2D* t) { return uint64_t(t->desc.width) * t->desc.height; };
-    if (x.written && (!largest || area(x.texture) > area(largest->texture))) largest = &x;
-  }
   if (largest) {
     const uint64_t drawn = damage.Of(largest->texture).Texels();
-    *worth = 5 * drawn < 4 * uint64_t(largest->texture->desc.width) * largest->texture->desc.height;
+    *worth = layer.target || 5 * drawn < 4 * area(largest->texture);
   }
   // Drawn again over a carried target, the frame leaves there a picture no run has yet found as
   // it leaves it; but one cleared after it was read, as the last frame cleared it, starts the next
@@ -510,8 +728,22 @@ bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord&
       UnsettleCarried(c, texture);
     }
   }
+  damage.Settle();
+  damage.LeaveOutUnmet(&now, &known);
   RunRecordFiltered(c, next, &damage);
   SetDrawClip(c, nullptr);
+  if (memo) {
+    memo->bounds.resize(now.size());
+    for (size_t i = 0; i < now.size(); ++i) memo->bounds[i] = now[i].bounds;
+    memo->known = std::move(known);
+  }
+  if (memo) {
+    memo->underValid = layer.target != nullptr;
+    memo->underOf = layer.target;
+    memo->underBytes = next.bytes.data();
+    memo->underSize = next.bytes.size();
+    memo->underSplit = layer.split;
+  }
   for (const Texture2D* texture : recleared) KeepCarriedSettled(c, texture);
   return true;
 }

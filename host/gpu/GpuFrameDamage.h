@@ -6,7 +6,12 @@
 // from a texture so changed. A draw whose partner differs only in its vertices or in what feeds
 // its vertex stage alone (a clock in a vertex-stage global) differs only in the triangles whose
 // captured outputs (every one the pixel stage reads) differ. Only that area of each target is cleared and drawn again, the rest
-// is left as it is: the picture equals the whole record's.
+// is left as it is: the picture equals the whole record's. A draw runs only within the rectangles
+// of that area it meets (its bounds captured once, or taken from the call it matches).
+//
+// A target that one call changes over most of it every frame (a darkness laid over the view from
+// a surface made afresh) keeps its picture just before that call aside: the calls under it are
+// then drawn again only where they changed, the picture kept aside giving the rest.
 //
 // Each target must be written whole before the record reads it and read only once it is
 // finished, each draw must write one colour target and no depth, and no buffer may keep part of

@@ -101,6 +101,19 @@ struct LookMemo {
   std::vector<float> captured;     // the outputs of the calls it captured
   std::vector<uint32_t> start;     // each call's first float there (kNotCaptured: none)
   static constexpr uint32_t kNotCaptured = UINT32_MAX;
+  // Where each call writes, where known (`known`): captured, or like a call whose bounds were.
+  std::vector<Rect> bounds;
+  std::vector<uint8_t> known;
+  // The picture under a draw that changes most of the largest target every frame (a darkness laid
+  // over the view): that target as the record left it just before its call `underSplit`, while
+  // `underValid` and that record (`underBytes`, `underSize`) is the kept one. The next look draws
+  // the calls under it again only where they changed and takes the rest from here.
+  bool underValid = false;
+  Texture2D* under = nullptr;  // owned (one reference)
+  const Texture2D* underOf = nullptr;
+  const uint8_t* underBytes = nullptr;
+  size_t underSize = 0;
+  size_t underSplit = 0;
 };
 
 }  // namespace host::gpu

@@ -672,6 +672,10 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
     // the transform set back: the draws after it draw as in a frame without the detour.
     bool detour = false;
     bool clearedAfter = false;  // the surface cleared once shown, for the next frame, not before
+    // After the sprites, a darkness made afresh on the surface in the shade given and laid over
+    // the whole target: it changes all of it every frame, the sprites under it only where they do.
+    bool overlay = false;
+    uint32_t shade = 0;
   };
   const std::vector<Sprite> base = {{4, 4, 8, 8, 1, 0xFFFFFFFFu}, {20, 6, 6, 10, 2, 0x80FFFFFFu},
                                     {30, 18, 12, 8, 3, 0xC0FF80FFu}};
@@ -698,6 +702,8 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
       {"the whole picture changes", [&](int f) { Scene s; s.sprites = base; s.background = 0xFF000000u | uint32_t(40 * f) << 8; return s; }, 5},
       {"the view moves and shrinks", [&](int f) { Scene s; s.sprites = base; s.still = text(0); s.viewport = {float(f), f >= 3 ? 2.0f : 0.0f, float(w) - (f >= 3 ? 12 : 0), float(h) - (f >= 3 ? 8 : 0), 0, 1}; return s; }, 5},
       {"every call changes", [&](int f) { Scene s; s.sprites = base; s.viewport.x = float(f); return s; }, 0},
+      {"a darkness made each frame over the whole view, a sprite under it moving", [&](int f) { Scene s; s.sprites = base; s.overlay = true; s.shade = 0xC0000000u | uint32_t(40 * f); s.still = text(0); if (f >= 3) s.sprites[0].x = 4 + f; return s; }, 5},
+      {"a darkness over the view, the sprites under it changing every frame", [&](int f) { Scene s; s.sprites = base; s.overlay = true; s.shade = 0xC0000000u | uint32_t(40 * f); s.sprites[1].colour = 0x80FF0000u + 0x1000u * uint32_t(f); s.sprites[2].y = 18 - f; return s; }, 5},
       {"through a surface", [&](int f) { Scene s; s.sprites = base; s.sprites[2].x = 26 + f; s.onSurface = true; return s; }, 5},
       {"two sprites far apart move, through a surface", [&](int f) { Scene s; s.sprites = base; s.sprites[0].x = 4 + f; s.sprites[2].x = 26 + f; s.onSurface = true; return s; }, 5},
       {"onto a larger target", [&](int f) { Scene s; s.sprites = base; s.sprites[0].y = 4 + f; s.large = f >= 3; return s; }, 2},
@@ -821,6 +827,15 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
       UpdateSubresource(context, pass.constants[0], nullptr, identity);
     }
     quads(into, s.viewport, s.sprites, s.batched);
+    if (s.overlay) {
+      ClearRenderTargetView(context, surfaceView, dark);
+      SetBlendState(context, {});
+      quads(surfaceView, whole, {{0, 0, int(whole.width), int(whole.height), 5, s.shade}});
+      SetBlendState(context, blended);
+      PSSetShaderResource(context, 0, surfaceRead);
+      quads(into, whole, {{0, 0, int(whole.width), int(whole.height), -1, 0x80FFFFFFu}});
+      PSSetShaderResource(context, 0, atlasView);
+    }
     quads(into, whole, s.still);
     if (!s.clocked.empty()) {
       SetProgram(context, clock);
