@@ -6,6 +6,7 @@
 #include "runtime/Files/Code/ObjectProtocol.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/VMBuffer.h"
+#include "runtime/Files/Code/VMFusedHandlers.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VMOperators.h"
 #include "runtime/Files/Code/VMStringConversion.h"
@@ -271,7 +272,7 @@ template <bool kAdd, bool kBoth>
 uint8_t* FastWholeArithmetic(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
   uint8_t* const result = kAdd ? WholeOperands<kBoth>(top, [](double a, double b) { return a + b; })
                                : WholeOperands<kBoth>(top, [](double a, double b) { return a - b; });
-  if (result != nullptr) return result;
+  if (result != nullptr) return VM_GoOn(result, exec);
   return kAdd ? VM_DoAdd(word, top, operand, exec) : VM_DoSub(word, top, operand, exec);
 }
 

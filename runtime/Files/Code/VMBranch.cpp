@@ -5,6 +5,7 @@
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/VMBuffer.h"
+#include "runtime/Files/Code/VMFusedHandlers.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VMWatchdog.h"
 #include "runtime/Platform/MessagePump.h"
@@ -39,15 +40,21 @@ uint8_t* Conditional(uint32_t word, uint8_t* top, VMExec* exec, bool onTrue) {
   exec->pc = pc;
   exec->threadIndex = exec->indexTable[uint32_t(pc) / 4];
 }
+// The branch counted; what follows at once unless the count reached its turn (messages, the
+// watchdog), which leaves it to the run loop.
+[[gnu::always_inline]] inline uint8_t* CountThenGoOn(uint8_t* top, VMExec* exec) {
+  if (VM_CountBranchQuietly()) return VM_GoOn<true>(top, exec);
+  return VM_BranchCountReachedAt(0, top, nullptr, exec);
+}
 uint8_t* PlainBranch(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
   TakeCheckedBranch(word, exec);
-  return VM_CountBranchAt(top, exec);
+  return CountThenGoOn(top, exec);
 }
 template <bool kOnTrue>
 uint8_t* PlainConditional(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
   if (!VM_HasEntries(exec, top, 4, kOnTrue ? "DoBT" : "DoBF")) return top;
   if ((VM_Read<int32_t>(top) != 0) == kOnTrue) TakeCheckedBranch(word, exec);
-  return VM_CountBranchAt(top + 4, exec);
+  return CountThenGoOn(top + 4, exec);
 }
 
 uint8_t* Duplicate(uint32_t word, uint8_t* top, VMExec* exec) {

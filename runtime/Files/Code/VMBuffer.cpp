@@ -111,6 +111,21 @@ VMHandler ChooseHandler(const uint8_t* at, int32_t left) {
   return VMHandlerTable[VM_Operation(word)];
 }
 
+// How the handler of the instruction at `at` may be run at once: a fused run's kind, a plain one
+// for the single instructions' forms that go on into the next instruction themselves (VM_GoOn),
+// and a return's for the return; the others only from the run loop.
+VMJoin JoinKindAt(const uint8_t* at, VMHandler handler) {
+  const VMJoin fused = VM_JoinKindOf(handler);
+  if (fused != VM_JOIN_NONE || handler == nullptr) return fused;
+  if (handler == VM_DoRet) return VM_JOIN_RETURNS;
+  const uint32_t word = VM_Read<uint32_t>(at);
+  const bool goesOn = handler == VM_DoPushLocal || handler == VM_DoPushI || handler == VM_FastPopPlainLocal ||
+                      handler == VM_FastPopLocal || handler == VM_FastConvIntToVar ||
+                      handler == VM_ChooseFastPush(word, at) || handler == VM_ChooseFastCompare(word) ||
+                      handler == VM_ChooseFastArithmetic(word) || handler == VM_ChooseFastBranch(word);
+  return goesOn ? VM_JOIN_PLAIN : VM_JOIN_NONE;
+}
+
 // The first fault of the code, or null: instructions and operands inside the block, branches
 // onto instruction words or the end, call ids that can name something, local slots in range.
 const char* FindFault(const VMBuffer& b, const int32_t* index, int32_t* at, char* text, size_t size) {
@@ -208,7 +223,7 @@ bool VMBuffer::PrepareThreadedCode(const char* entryName) {
   auto* kinds = static_cast<uint8_t*>(KV_ALLOC_CLEAR(uint64_t(count + 1)));
   for (int32_t off = 0, k = 0; off < codeSize; ++k) {
     const int32_t size = VM_InstructionSize(VM_Read<uint32_t>(codeWords + off));
-    kinds[k] = VM_JoinByte(VM_JoinKindOf(table[k]), size);
+    kinds[k] = VM_JoinByte(JoinKindAt(codeWords + off, table[k]), size);
     off += size;
   }
   translation = new VMTranslation{table, index, kinds, 1};

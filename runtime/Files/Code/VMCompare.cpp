@@ -8,6 +8,7 @@
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/ValueOperators.h"
 #include "runtime/Files/Code/VMBuffer.h"
+#include "runtime/Files/Code/VMFusedHandlers.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VMNumberCompare.h"
 #include "runtime/Files/Code/VMOperators.h"
@@ -104,7 +105,7 @@ bool WholeNumbers(Kind kind, uint32_t word, uint8_t* top, uint8_t** placed) {
 template <Kind kKind, bool kBoth>
 uint8_t* FastCompare(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
   uint8_t* placed = nullptr;
-  if (CompareWholes<kBoth>(kKind, top, &placed)) return placed;
+  if (CompareWholes<kBoth>(kKind, top, &placed)) return VM_GoOn(placed, exec);
   return VM_DoSet(word, top, operand, exec);
 }
 template <bool kBoth>

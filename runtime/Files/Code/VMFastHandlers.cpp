@@ -11,6 +11,7 @@
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/VMBuffer.h"
+#include "runtime/Files/Code/VMFusedHandlers.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VariableAccess.h"
 #include "runtime/Files/Code/VariableStoreInPlace.h"
@@ -85,7 +86,7 @@ template <bool kPlain>
       VM_IsFrameScalar(kind)) {
     std::memcpy(static_cast<void*>(&frame.slots[slot]), at, 16);  // a scalar: nothing to release on either side
     RValue_StoreWhole(reinterpret_cast<RValue*>(at), 0, 0, KIND_UNDEFINED);
-    return at + 16;
+    return VM_GoOn(at + 16, exec);
   }
   if constexpr (kPlain) return PopPlainIntoLocalsObject(0, top, operand, exec);
   return PopIntoLocalsObject(at, slot, index, exec);
@@ -101,12 +102,12 @@ uint8_t* VM_FastPopPlainLocal(uint32_t, uint8_t* top, const uint8_t* operand, VM
   return PopLocal<true>(top, operand, exec);
 }
 
-uint8_t* VM_FastConvIntToVar(uint32_t, uint8_t* top, const uint8_t*, VMExec*) {
+uint8_t* VM_FastConvIntToVar(uint32_t, uint8_t* top, const uint8_t*, VMExec* exec) {
   const int32_t number = VM_Read<int32_t>(top);
   uint8_t* entry = top - 12;
   VM_Write<double>(entry, double(number));
   VM_Write<uint32_t>(entry + 12, KIND_NUMBER);  // the flags word stays as it was
-  return entry;
+  return VM_GoOn(entry, exec);
 }
 
 uint8_t* VM_FastPopSelf(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {

@@ -387,14 +387,14 @@ uint8_t* FastPushArgument(uint32_t word, uint8_t* top, const uint8_t* operand, V
   }
   g_VariableNotFound = false;
   std::memcpy(top - 16, value, 16);
-  return top - 16;
+  return VM_GoOn(top - 16, e);
 }
 
 // Inline constants, as the general push places them (it allocates nothing for these).
 template <int32_t kBytes>
-uint8_t* PushInline(uint32_t, uint8_t* top, const uint8_t* operand, VMExec*) {
+uint8_t* PushInline(uint32_t, uint8_t* top, const uint8_t* operand, VMExec* e) {
   std::memcpy(top - kBytes, operand, kBytes);
-  return top - kBytes;
+  return VM_GoOn(top - kBytes, e);
 }
 
 // --- Recognising the forms -------------------------------------------------------------------------

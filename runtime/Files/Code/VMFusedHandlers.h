@@ -17,6 +17,7 @@
 
 #include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VMHandler.h"
+#include "runtime/Files/Code/VM_Exec.h"
 
 // The fused handler for the run starting at `at` (`left` bytes of code from there), or null when
 // none applies. Only the engine's own handlers are fused: with others installed there is none.
@@ -27,9 +28,10 @@ VMHandler VM_ChooseFusedHandler(const uint8_t* at, int32_t left);
 void VM_JoinStatements(const uint8_t* code, int32_t size, const int32_t* index, VMHandler* table);
 
 // How a handler may be run at once, without a turn of the run loop of its own: a run that starts
-// no call and no return, one that ends in a return, or one that ends in a script call. A plain run
-// nests nothing (or goes on only as a branch does), a call's first run or a return's caller's next
-// may be any of them, and a taken or untaken branch (a with-statement's turn to its next instance
+// no call and no return (a single instruction's form that goes on by VM_GoOn too), one that ends
+// in a return, or one that ends in a script call. A plain run nests nothing (or goes on only as a
+// branch does), a call's first run or a return's caller's next may be any of them, and a taken
+// or untaken branch (a with-statement's turn to its next instance
 // too) runs what follows it at once. Runs that go on into further runs (returns, calls, branches)
 // do so only while the native stack lies above the invocation's floor
 // (VM_RoomToRunOn): where the compiler turns the runs' calls into jumps they never get near it,
@@ -40,6 +42,8 @@ VMJoin VM_JoinKindOf(VMHandler handler);
 // above them, so that a run at once finds where the next instruction starts without decoding.
 inline uint8_t VM_JoinByte(VMJoin kind, int32_t instructionSize) { return uint8_t(kind | instructionSize / 4 << 2); }
 inline VMJoin VM_JoinKind(uint8_t join) { return VMJoin(join & 3); }
+// The instruction's size in bytes: its words above the kind are its bytes with the kind masked off.
+inline int32_t VM_JoinSize(uint8_t join) { return join & ~3; }
 // The native stack position, read without a frame of its own.
 [[gnu::always_inline]] inline uintptr_t VM_NativeStackPosition() {
 #if defined(__x86_64__)
@@ -79,9 +83,32 @@ uint8_t* VM_DoRetThenRun(uint32_t word, uint8_t* top, const uint8_t* operand, VM
   const VMHandler handler = buffer->handlers[index];
   if (value != nullptr) VM_WriteHalves(top, *value);
   e->instrPc = pc;
-  VM_StoreAlone(e->pc, pc + (join >> 2) * 4);
+  VM_StoreAlone(e->pc, pc + VM_JoinSize(join));
   VM_StoreAlone(e->threadIndex, index + 1);
   return handler(word, top, at + 4, e);
+}
+
+// After the common way of a single instruction's handler: the next instruction (at the position
+// and handler number the run left) at once, as the run loop would run it next, where its handler
+// may be run at once, the native stack has room (never in the debug loop, whose debugger asks
+// before each instruction) and the value stack its headroom; otherwise the run loop takes it. So
+// code the translation does not fuse goes from handler to handler without a turn of the loop
+// each. The native stack is asked first: a handler called by itself (no run loop, no buffer) goes
+// on into nothing. kMoved: the handler may have moved the position (a branch), possibly to the
+// code's end; otherwise the next handler number at the end is the end's, whose join byte holds none.
+template <bool kMoved = false>
+[[gnu::always_inline]] inline uint8_t* VM_GoOn(uint8_t* top, VMExec* e) {
+  if (!VM_RoomToRunOn(e)) return top;
+  const VMBuffer* buffer = e->buffer;
+  const int32_t pc = e->pc;
+  if (kMoved && uint32_t(pc) >= uint32_t(buffer->codeSize)) return top;
+  const int32_t index = e->threadIndex;
+  const uint8_t join = buffer->joins[index];
+  if (VM_JoinKind(join) == VM_JOIN_NONE ||
+      reinterpret_cast<uintptr_t>(top) - VM_STACK_HEADROOM < reinterpret_cast<uintptr_t>(e->stack)) {
+    return top;
+  }
+  return VM_RunAtOnce(top, e, buffer, pc, index, join);
 }
 
 // The state a branch at byte offset `branchPc` leaves for the run loop: the branch counts as the

@@ -17,6 +17,7 @@
 #include "runtime/Files/Code/ScriptArguments.h"
 #include "runtime/Files/Code/VMDebugSeam.h"
 #include "runtime/Files/Code/VMHandlers.h"
+#include "runtime/Files/Code/VMFusedHandlers.h"
 #include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Files/Code/VariableAccess.h"
 
@@ -411,7 +412,7 @@ uint8_t* VM_DoPushLocal(uint32_t word, uint8_t* top, const uint8_t* operand, VME
     const uint32_t slot = VM_Read<uint32_t>(operand) & VM_REF_SLOT_MASK;
     if (slot < uint32_t(locals.slotCount) && RValue_Kind(&locals.slots[slot]) != KIND_UNSET) {
       std::memcpy(top - 16, &locals.slots[slot], 16);
-      return top - 16;
+      return VM_GoOn(top - 16, exec);
     }
   }
   return PushLocalOfObject(word, top, operand, exec);
@@ -442,8 +443,8 @@ uint8_t* VM_DoPushBuiltin(uint32_t, uint8_t* top, const uint8_t* operand, VMExec
   return entry;
 }
 
-uint8_t* VM_DoPushI(uint32_t word, uint8_t* top, const uint8_t*, VMExec*) {
+uint8_t* VM_DoPushI(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
   top -= 4;
   VM_Write<int32_t>(top, VM_Immediate(word));
-  return top;
+  return VM_GoOn(top, exec);
 }

@@ -150,9 +150,10 @@ template <bool kDebug>
 }
 
 // The loop, runs going on into one another down to VM_CHAIN_STACK_BYTES below here (set outside
-// the loop's own code, which keeps its place on its cache lines).
+// the loop's own code, which keeps its place on its cache lines). In the debug loop nothing goes
+// on at once: the debugger asks before each instruction.
 uint8_t* Run(VMExec* e, bool debug) {
-  e->chainFloor = VM_NativeStackPosition() - VM_CHAIN_STACK_BYTES;
+  e->chainFloor = debug ? UINTPTR_MAX : VM_NativeStackPosition() - VM_CHAIN_STACK_BYTES;
   return debug ? RunLoop<true>(e) : RunLoop<false>(e);
 }
 

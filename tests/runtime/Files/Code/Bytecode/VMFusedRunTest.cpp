@@ -670,6 +670,36 @@ TEST_F(VMFusedRun, LongChainsOfRunsStayWithinTheNativeStack) {
   }
 }
 
+// Single instructions go on into one another, fused or not, only with the stack's headroom to
+// spare: pushes far past the first block's room (the loop grows it between them, as the built-in
+// called after them sees), then summed.
+int32_t g_StackSize = 0;
+void SeeStackSize(RValue* result, KVObjectBase*, KVObjectBase*, int32_t, RValue*) {
+  g_StackSize = g_CurrentVMExec->stackSize;
+  RValue_StoreWholeReal(result, 0, KIND_NUMBER);
+}
+
+TEST_F(VMFusedRun, InstructionsGoOnIntoOneAnotherOnlyWithTheHeadroom) {
+  static const int32_t seeStackSize = vmtest::RegisterBuiltin("vmtest_stack_size", SeeStackSize, 0);
+  ids_["stack_size"] = seeStackSize;
+  // 32,000 bytes of values below 1,600 of arguments: more than the first block of 32 KB holds.
+  constexpr int32_t kPushes = 2000;
+  const std::vector<RValue> arguments(100, Real(0));
+  std::string text = "  push.d 2\n  pop.v.d local.n0\n";
+  for (int32_t i = 0; i < kPushes; ++i) text += "  push.l.v local.n0\n";
+  text += "  call.i stack_size imm=0\n  popz.v\n";
+  for (int32_t i = 1; i < kPushes; ++i) text += "  add.v.v\n";
+  text += "  ret.v\n";
+  for (const bool fused : {true, false}) {
+    std::unique_ptr<VMFusionOff> off(fused ? nullptr : new VMFusionOff);
+    g_StackSize = 0;
+    Outcome out = RunOnce(text, arguments);
+    EXPECT_EQ(out.error, "");
+    EXPECT_EQ(out.result.real, 2.0 * kPushes);
+    EXPECT_GT(g_StackSize, VM_STACK_BLOCK) << (fused ? "fused" : "one by one");
+  }
+}
+
 // A raise out of a run a return went on into (a sum of a string and the script's answer) releases
 // the entries it finds as that run finds them, once each: the caller's string operand is released
 // by the failing sum alone, and its count comes back to where it was, as one by one.
@@ -716,6 +746,7 @@ TEST_F(VMFusedRun, ADebuggerIsOfferedEveryInstructionOfAFusedRun) {
   }
   g_VMDebugHooks = saved;
   EXPECT_EQ(fusedOffers, g_Offered);
+  EXPECT_EQ(g_Offered, 15);  // the four stores, the eight of the test and the three of the answer
   EXPECT_EQ(fused.result.real, 1.0);
   EXPECT_EQ(plain.result.real, 1.0);
 }

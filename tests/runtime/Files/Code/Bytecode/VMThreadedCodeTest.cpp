@@ -13,6 +13,7 @@
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/IntrinsicsInternal.h"
 #include "runtime/Files/Code/VMBuffer.h"
+#include "runtime/Files/Code/VMFusedHandlers.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VMVerifier.h"
 #include "tests/runtime/Files/Code/Bytecode/VMOperatorStack.h"
@@ -57,6 +58,9 @@ TEST(VMThreadedCode, TablesNumberEveryInstructionAndMarkOperandWords) {
   for (int32_t k = 0; k < 6; ++k) EXPECT_EQ(buffer->indexTable[k], expected[k]) << k;
   for (int32_t n = 0; n < 3; ++n) EXPECT_NE(buffer->handlers[n], nullptr) << n;
   EXPECT_EQ(buffer->handlers[3], nullptr);
+  // Runs at once step by the join bytes' sizes: each instruction's bytes, none at the end.
+  const int32_t sizes[] = {4, 12, 4, 0};
+  for (int32_t n = 0; n < 4; ++n) EXPECT_EQ(VM_JoinSize(buffer->joins[n]), sizes[n]) << n;
   const VMHandler* first = buffer->handlers;
   EXPECT_TRUE(buffer->PrepareThreadedCode("three"));  // prepared once
   EXPECT_EQ(buffer->handlers, first);
@@ -66,6 +70,31 @@ TEST(VMThreadedCode, TablesNumberEveryInstructionAndMarkOperandWords) {
   ASSERT_TRUE(empty.PrepareThreadedCode("empty"));
   EXPECT_EQ(empty.handlers[0], nullptr);
   EXPECT_EQ(empty.indexTable[0], 0);
+}
+
+// The run goes from each instruction to the next by its size, on the engine's handlers one by one
+// and fused: operands of 8 and 4 bytes, and the operand flag with a type that has no bytes.
+TEST(VMThreadedCode, TheRunStepsOverEveryOperandSize) {
+  const struct {
+    const char* text;
+    double result;
+  } cases[] = {
+      {"push.d 1.5\npush.e 2\nadd.i.d\npush.i 40\nadd.i.d\nconv.d.v\nret.v", 43.5},
+      {"push.l 7\nconv.l.d\npush.e -3\nconv.i.d\nmul.d.d\nconv.d.v\nret.v", -21},
+      {"push.i 5\npush.i 6\nset.i.i mode=1\nbt yes\npush.d 1\nconv.d.v\nret.v\nyes:\npush.d 2.25\nconv.d.v\nret.v", 2.25},
+  };
+  for (const bool fused : {false, true}) {
+    for (const auto& c : cases) {
+      vmtest::TestCode entry(fused ? "fused" : "one by one", c.text, {});
+      if (!fused) {
+        VMFusionOff off;
+        ASSERT_TRUE(entry.code()->code->PrepareThreadedCode("one by one")) << c.text;
+      }
+      RValue result = vmtest::RunEntry(entry.code());
+      EXPECT_EQ(RValue_Kind(&result), KIND_NUMBER) << c.text;
+      EXPECT_EQ(result.real, c.result) << c.text << (fused ? ", fused" : ", one by one");
+    }
+  }
 }
 
 TEST(VMThreadedCode, FourFormsGetTheirSpecialisedHandlers) {
