@@ -1,0 +1,101 @@
+// The area of each target a look draws again, and the record run clipped to it
+// (GpuFrameDamageInternal.h).
+#include "host/gpu/GpuFrameDamageInternal.h"
+
+#include "host/gpu/GpuContext.h"
+#include "host/gpu/GpuInternal.h"
+
+namespace host::gpu::damage {
+
+TexelRegion& Damage::Of(const Texture2D* t) {
+  for (auto& [texture, region] : areas_) {
+    if (texture == t) return region;
+  }
+  areas_.push_back({t, {}});
+  return areas_.back().second;
+}
+
+void Damage::Add(const Texture2D* t, const Rect& r) {
+  Of(t).Add(r);
+  if (t == layer_.target) pre_.Add(r);
+}
+
+void Damage::Add(const Call& call, bool next, size_t index, const Rect& r) {
+  Of(call.target).Add(r);
+  if (next && shares_ && call.target == sharesOf_) {
+    if (shares_->size() <= index) shares_->resize(index + 1);
+    (*shares_)[index] += TexelsOf(Meet(r, WholeOf(call.target)));
+  }
+  if (call.target == layer_.target && index < (next ? layer_.split : layer_.keptSplit)) pre_.Add(r);
+}
+
+void Damage::Settle() {
+  const auto coarsen = [](TexelRegion& r) {
+    if (r.count < 2) return;
+    const Rect b = r.Bounds();
+    if (4 * r.Texels() < 3 * TexelsOf(b)) return;
+    r = {};
+    r.Add(b);
+  };
+  for (auto& [texture, region] : areas_) coarsen(region);
+  coarsen(pre_);
+  if (!layer_.fromUnder) return;
+  TexelRegion& all = Of(layer_.target);
+  for (uint32_t i = 0; i < pre_.count; ++i) all.Add(pre_.rects[i]);
+}
+
+bool Damage::Draw(DeviceContext* c, RenderTargetView* const* targets, uint32_t) {
+  for (uint32_t i = 0; i < kMaxTargets; ++i) {
+    if (targets[i]) return Clip(c, targets[i]->texture);
+  }
+  ++call_;
+  return false;
+}
+
+uint64_t Damage::TexelsOf(const Rect& r) {
+  return Empty(r) ? 0 : uint64_t(r.right - r.left) * uint64_t(r.bottom - r.top);
+}
+
+void Damage::CopyWithin(DeviceContext* c, Texture2D* onto, Texture2D* from, const TexelRegion* region) {
+  if (!region) {
+    SetDrawClip(c, nullptr);
+    CopyWholeTexture(c, onto, from);
+    return;
+  }
+  for (uint32_t i = 0; i < region->count; ++i) {
+    SetDrawClip(c, &region->rects[i]);
+    CopyWholeTexture(c, onto, from);
+  }
+}
+
+bool Damage::Clip(DeviceContext* c, const Texture2D* t) {
+  const size_t index = call_++;
+  clipping_ = &Of(t);
+  if (t == layer_.target) {
+    if (layer_.fromUnder && !restored_) {
+      // The kept record's picture up to its split, wherever the calls from the split draw again.
+      restored_ = true;
+      CopyWithin(c, layer_.target, layer_.under, clipping_);
+    }
+    if (index >= layer_.split && !saved_) {
+      // The target holds this record's picture up to the split: the next look's under texture.
+      saved_ = true;
+      CopyWithin(c, layer_.under, layer_.target, layer_.fromUnder ? &pre_ : nullptr);
+    }
+    if (layer_.fromUnder && index < layer_.split) clipping_ = &pre_;
+  }
+  bounds_ = WholeOf(t);
+  if (calls_ && index < calls_->size() && (*known_)[index]) bounds_ = (*calls_)[index].bounds;
+  return Next(c, 0);
+}
+
+bool Damage::Next(DeviceContext* c, uint32_t from) {
+  for (at_ = from; at_ < clipping_->count; ++at_) {
+    if (Empty(Meet(clipping_->rects[at_], bounds_))) continue;
+    SetDrawClip(c, &clipping_->rects[at_]);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace host::gpu::damage

@@ -1,0 +1,247 @@
+// The bounds and outlines of a record's calls on their targets, from the clip-space positions
+// and outputs a capture gives (GpuFrameDamageInternal.h).
+#include "host/gpu/GpuFrameDamageInternal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "host/gpu/GpuContext.h"
+#include "host/gpu/GpuInternal.h"
+
+namespace host::gpu::damage {
+
+namespace {
+
+// Runs a record's bindings and data with only its wanted draws, into the capture buffer: their
+// clip-space positions, rasterising nothing.
+class Capture final : public RecordFilter {
+ public:
+  Capture(std::vector<Call>& calls, uint32_t firstVertex) : calls_(calls), at_(firstVertex) {
+    for (size_t i = 0; i < calls.size(); ++i) {
+      if (calls[i].kind == Call::Kind::Draw) byDraw_.push_back(i);
+    }
+  }
+  bool Clear(DeviceContext*, Texture2D*) override { return false; }
+  bool Copy(DeviceContext*, Texture2D*) override { return false; }
+  bool Draw(DeviceContext* c, RenderTargetView* const*, uint32_t) override {
+    const uint32_t draw = next_++;
+    if (draw >= byDraw_.size()) return false;
+    Call& call = calls_[byDraw_[draw]];
+    if (!call.wanted || call.remembered) return false;
+    const uint32_t at = at_;
+    at_ += call.captured * call.floats;
+    call.start = at;
+    if (c->programDirty) {
+      glUseProgram(c->program->name);
+      c->programDirty = false;
+    }
+    glBindBufferRange(GL_TRANSFORM_FEEDBACK_BUFFER, 0, c->core->captureBuffer, GLintptr(at) * 4,
+                      GLsizeiptr(at_ - at) * 4);
+    glBeginTransformFeedback(call.mode);
+    return true;
+  }
+  void Drawn(DeviceContext*) override { glEndTransformFeedback(); }
+
+ private:
+  std::vector<Call>& calls_;
+  std::vector<size_t> byDraw_;
+  uint32_t next_ = 0;
+  uint32_t at_;
+};
+
+// Where a draw's captured vertices land on its target, a texel beyond each side for rounding
+// and lines' width.
+// A captured vertex on its target: texels, top row first; false when it lies behind the eye.
+bool OnTarget(const Call& call, const float* q, bool clipControl, float* px, float* py) {
+  const float w = q[3];
+  if (!(w > 1e-6f) || !std::isfinite(q[0]) || !std::isfinite(q[1])) return false;
+  const Viewport& v = call.viewport;
+  const float x = q[0] / w, y = q[1] / w;
+  *px = v.x + (x + 1) * 0.5f * v.width;
+  *py = v.y + (clipControl ? 1 - y : 1 + y) * 0.5f * v.height;
+  return true;
+}
+
+Rect TexelsAround(float x0, float y0, float x1, float y1, const Rect& limit) {
+  const auto texel = [](float f) { return int32_t(std::clamp(f, -1e6f, 1e6f)); };
+  const Rect r{texel(std::floor(x0)) - 2, texel(std::floor(y0)) - 2, texel(std::ceil(x1)) + 2,
+               texel(std::ceil(y1)) + 2};
+  return Meet(r, limit);
+}
+
+Rect BoundsOf(const Call& call, const float* captured, bool clipControl) {
+  if (call.captured == 0) return kNoRect;
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (uint32_t i = 0; i < call.captured; ++i) {
+    float px, py;
+    if (!OnTarget(call, captured + i * call.floats, clipControl, &px, &py)) return call.limit;
+    x0 = std::min(x0, px);
+    x1 = std::max(x1, px);
+    y0 = std::min(y0, py);
+    y1 = std::max(y1, py);
+  }
+  return TexelsAround(x0, y0, x1, y1, call.limit);
+}
+
+// Where a draw and its substitute differ: the triangles with a vertex that differs, on either.
+// With all their outputs captured, a triangle differs where its captured outputs do (the same
+// outputs over the same pixel state give the same texels); else where its vertices do.
+void ChangedTriangles(Call& call, const float* captured, const Call& other, const float* otherCaptured,
+                      bool clipControl) {
+  const uint32_t n = call.vertexCount, stride = call.stride;
+  const bool strip = call.topologyGl == GL_TRIANGLE_STRIP;
+  const bool byOutputs = call.allOutputs && other.allOutputs && call.floats == other.floats &&
+                         call.pixelHash == other.pixelHash;
+  TexelRegion parts;
+  const uint32_t triangles = call.captured / 3;
+  const size_t triangleFloats = size_t(3) * call.floats;
+  for (uint32_t t = 0; t < triangles; ++t) {
+    const uint32_t first = strip ? t : 3 * t;
+    if (first + 3 > n) break;
+    const bool same =
+        byOutputs ? std::memcmp(captured + t * triangleFloats, otherCaptured + t * triangleFloats,
+                                triangleFloats * sizeof(float)) == 0
+                  : std::memcmp(call.vertexBytes + size_t(first) * stride,
+                                other.vertexBytes + size_t(first) * stride, size_t(3) * stride) == 0;
+    if (same) continue;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (uint32_t k = 0; k < 3; ++k) {
+      float px, py;
+      if (!OnTarget(call, captured + (3 * t + k) * call.floats, clipControl, &px, &py)) {
+        call.parts = {};
+        call.parts.Add(call.bounds);  // behind the eye: all the draw covers
+        return;
+      }
+      x0 = std::min(x0, px);
+      x1 = std::max(x1, px);
+      y0 = std::min(y0, py);
+      y1 = std::max(y1, py);
+    }
+    parts.Add(TexelsAround(x0, y0, x1, y1, call.limit));
+  }
+  call.parts = parts;
+  call.bounds = parts.Empty() ? kNoRect : parts.Bounds();
+}
+
+}  // namespace
+
+Rect ShownArea(const Call& call, const float* captured, const Rect& area, const Texture2D* sampled,
+               bool clipControl) {
+  if (!call.texCoord || call.mode != GL_TRIANGLES) return call.bounds;
+  const float tw = float(sampled->desc.width), th = float(sampled->desc.height);
+  const float u0 = float(area.left - 1) / tw, u1 = float(area.right + 1) / tw;
+  const float v0 = float(area.top - 1) / th, v1 = float(area.bottom + 1) / th;
+  Rect shown = kNoRect;
+  const float w0 = captured[3];
+  for (uint32_t t = 0; t + 3 <= call.captured; t += 3) {
+    float px[3], py[3], u[3], v[3];
+    for (int k = 0; k < 3; ++k) {
+      const float* q = captured + (t + k) * call.floats;
+      // Perspective would bend the map; coordinates past the texture's edge may wrap.
+      if (std::fabs(q[3] - w0) > 1e-5f * std::fabs(w0) || !OnTarget(call, q, clipControl, &px[k], &py[k]))
+        return call.bounds;
+      u[k] = q[4];
+      v[k] = q[5];
+      if (!(u[k] >= -1e-4f && u[k] <= 1.0001f && v[k] >= -1e-4f && v[k] <= 1.0001f)) return call.bounds;
+    }
+    const float tx0 = std::min({px[0], px[1], px[2]}), tx1 = std::max({px[0], px[1], px[2]});
+    const float ty0 = std::min({py[0], py[1], py[2]}), ty1 = std::max({py[0], py[1], py[2]});
+    const float du1 = u[1] - u[0], du2 = u[2] - u[0], dv1 = v[1] - v[0], dv2 = v[2] - v[0];
+    const float det = du1 * dv2 - du2 * dv1;
+    if (std::fabs(det) < 1e-12f) {
+      // One texel stretched over the triangle, or a line of them: all of it may show the area.
+      shown = Join(shown, TexelsAround(tx0, ty0, tx1, ty1, call.limit));
+      continue;
+    }
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const float cu : {u0, u1}) {
+      for (const float cv : {v0, v1}) {
+        // (cu, cv) = uv0 + a * duv1 + b * duv2, the same weights on the target.
+        const float a = ((cu - u[0]) * dv2 - (cv - v[0]) * du2) / det;
+        const float b = ((cv - v[0]) * du1 - (cu - u[0]) * dv1) / det;
+        const float x = px[0] + a * (px[1] - px[0]) + b * (px[2] - px[0]);
+        const float y = py[0] + a * (py[1] - py[0]) + b * (py[2] - py[0]);
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+      }
+    }
+    x0 = std::max(x0, tx0);
+    x1 = std::min(x1, tx1);
+    y0 = std::max(y0, ty0);
+    y1 = std::min(y1, ty1);
+    if (x0 <= x1 && y0 <= y1) shown = Join(shown, TexelsAround(x0, y0, x1, y1, call.limit));
+  }
+  return shown;
+}
+
+void CaptureBounds(DeviceContext* c, const FrameRecord& kept, std::vector<Call>& old,
+                   const FrameRecord& next, std::vector<Call>& now, const LookMemo* memo,
+                   std::vector<float>* captured) {
+  uint32_t oldVertices = 0, vertices = 0, remembered = 0;
+  for (Call& call : old) {
+    if (!call.wanted) continue;
+    const uint32_t floats = call.captured * call.floats;
+    call.remembered = memo && memo->start[size_t(&call - old.data())] != LookMemo::kNotCaptured;
+    (call.remembered ? remembered : oldVertices) += floats;
+  }
+  vertices = oldVertices;
+  for (const Call& call : now) vertices += call.wanted ? call.captured * call.floats : 0;
+  if (vertices + remembered == 0) return;
+  DeviceCore* core = c->core;
+  const size_t bytes = size_t(vertices) * 4;
+  if (!core->captureBuffer) glGenBuffers(1, &core->captureBuffer);
+  if (vertices) glBindBuffer(GL_TRANSFORM_FEEDBACK_BUFFER, core->captureBuffer);
+  // Zeros where no vertex came (w = 0 reads as reaching everywhere).
+  static std::vector<uint8_t> zeros;
+  if (zeros.size() < bytes) zeros.resize(bytes);
+  std::vector<float>& positions = *captured;
+  positions.resize(vertices);
+  if (vertices) {
+    glBufferData(GL_TRANSFORM_FEEDBACK_BUFFER, GLsizeiptr(bytes), zeros.data(), GL_STREAM_READ);
+    glEnable(GL_RASTERIZER_DISCARD);
+    c->discarding = true;
+    if (oldVertices) {
+      Capture capture(old, 0);
+      RunRecordFiltered(c, kept, &capture);
+    }
+    if (vertices > oldVertices) {
+      Capture capture(now, oldVertices);
+      RunRecordFiltered(c, next, &capture);
+    }
+    glDisable(GL_RASTERIZER_DISCARD);
+    c->discarding = false;
+    glBindBuffer(GL_TRANSFORM_FEEDBACK_BUFFER, core->captureBuffer);
+    glGetBufferSubData(GL_TRANSFORM_FEEDBACK_BUFFER, 0, GLsizeiptr(bytes), positions.data());
+    glBindBuffer(GL_TRANSFORM_FEEDBACK_BUFFER, 0);
+  }
+  for (Call& call : old) {
+    if (!call.remembered) continue;
+    const uint32_t from = memo->start[size_t(&call - old.data())];
+    call.start = uint32_t(positions.size());
+    positions.insert(positions.end(), memo->captured.begin() + from,
+                     memo->captured.begin() + from + call.captured * call.floats);
+  }
+  for (std::vector<Call>* calls : {&old, &now}) {
+    for (Call& call : *calls) {
+      if (call.wanted)
+        call.bounds = BoundsOf(call, positions.data() + call.start, core->clipControl);
+    }
+  }
+  // A draw whose substitute differs only in some triangles changes only there.
+  for (Call& call : old) {
+    if (call.substitute < 0 || !call.wanted || !now[size_t(call.substitute)].wanted) continue;
+    Call& other = now[size_t(call.substitute)];
+    if (call.captured != other.captured) continue;
+    const float* a = positions.data() + call.start;
+    const float* b = positions.data() + other.start;
+    ChangedTriangles(call, a, other, b, core->clipControl);
+    ChangedTriangles(other, b, call, a, core->clipControl);
+    other.substituted = call.substituted = true;
+  }
+}
+
+}  // namespace host::gpu::damage

@@ -1,0 +1,124 @@
+// What the files of a look at a changed frame share (GpuFrameDamage.h): matching the calls of two
+// records, the bounds their captured outputs give, the layer kept under a call that covers a
+// target, and the area drawn again.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "host/gpu/GpuFrameLook.h"
+#include "host/gpu/GpuFrameRecord.h"
+
+namespace host::gpu {
+
+struct DeviceContext;
+struct FrameRecord;
+struct LookMemo;
+
+namespace damage {
+
+using look::Call;
+using look::Empty;
+using look::Join;
+using look::kNoRect;
+using look::Meet;
+using look::TextureUse;
+using look::WholeOf;
+
+// Pairs the calls of both records in order: a call matches the next one of the other record that
+// is the same, within a few calls; what lies between matches has no partner.
+void Match(std::vector<Call>& old, std::vector<Call>& now);
+
+bool Reads(const Call& call, const std::vector<TextureUse>& textures);
+
+// Captures the wanted draws' positions of both records and sets their bounds; those of the kept
+// record the last look captured come from the memo.
+void CaptureBounds(DeviceContext* c, const FrameRecord& kept, std::vector<Call>& old,
+                   const FrameRecord& next, std::vector<Call>& now, const LookMemo* memo,
+                   std::vector<float>* captured);
+
+// Where a draw of the textured pair shows `area` of the texture it samples (a texel beyond each
+// side, for filtering): through each of its triangles, flat on the target, the texture
+// coordinates map straight onto the target, and the area's corners mapped so bound what shows
+// of it. The draw's whole bounds where that does not hold.
+Rect ShownArea(const Call& call, const float* captured, const Rect& area, const Texture2D* sampled,
+               bool clipControl);
+
+// The largest target's layer under a draw that changes most of it (LookMemo::under): `split` and
+// `keptSplit`, that draw's call in each record. `fromUnder`: the under texture holds the kept
+// record's picture up to its split, so the calls before it are drawn again only where they changed
+// (`pre`), the under texture giving the rest of the area the calls from the split draw again;
+// else the target is drawn again whole and the under texture takes its picture at the split.
+struct Layer {
+  Texture2D* target = nullptr;  // null: none
+  Texture2D* under = nullptr;
+  size_t split = 0, keptSplit = 0;
+  bool fromUnder = false;
+};
+
+// The layer the memo keeps under the largest target's split, when the next record has it too.
+Layer LayerFromMemo(const FrameRecord& kept, const std::vector<Call>& old, const std::vector<Call>& now,
+                    Texture2D* target, const LookMemo* memo);
+
+// A layer to start when most of the target is drawn again (`drawn` texels) from one call on that
+// was the last frame's too (it changes where what it reads does): its first call on the target
+// that adds half the target (`shares`, by call) and has such calls under it.
+Layer LayerToStart(const std::vector<Call>& now, Texture2D* target, uint64_t drawn,
+                   const std::vector<uint64_t>& shares);
+
+// The memo's under texture, made (again) of the target's size and format.
+Texture2D* UnderTexture(DeviceContext* c, LookMemo* memo, const Texture2D* target);
+
+// The area of each texture the next record writes that it must draw again: each call on it is
+// run once within each of its rectangles.
+class Damage final : public RecordFilter {
+ public:
+  explicit Damage(const Layer& layer = {}) : layer_(layer) {}
+  TexelRegion& Of(const Texture2D* t);
+  void Add(const Texture2D* t, const Rect& r);
+  // What call `index` of the next record (else of the kept one) changes.
+  void Add(const Call& call, bool next, size_t index, const Rect& r);
+  // The texels each call of the next record on `t` adds, by call.
+  void CountShares(const Texture2D* t, std::vector<uint64_t>* shares) {
+    sharesOf_ = t;
+    shares_ = shares;
+  }
+  // Before the run: a region that fills most of its bounds becomes its bounds (each call runs
+  // once, not once a rectangle), and the calls from the layer's split draw again wherever those
+  // before it do.
+  void Settle();
+  bool Clear(DeviceContext* c, Texture2D* target) override { return Clip(c, target); }
+  bool Draw(DeviceContext* c, RenderTargetView* const* targets, uint32_t) override;
+  void Drawn(DeviceContext*) override {}
+  bool Copy(DeviceContext* c, Texture2D* dest) override { return Clip(c, dest); }
+  bool Again(DeviceContext* c) override { return clipping_ && Next(c, at_ + 1); }
+  // Draws of `calls` whose bounds are known (`known`) run only within the rectangles they meet.
+  void LeaveOutUnmet(const std::vector<Call>* calls, const std::vector<uint8_t>* known) {
+    calls_ = calls;
+    known_ = known;
+  }
+
+ private:
+  static uint64_t TexelsOf(const Rect& r);
+  // Copies `from` onto `onto` within each rectangle of the region (null: whole).
+  static void CopyWithin(DeviceContext* c, Texture2D* onto, Texture2D* from, const TexelRegion* region);
+  bool Clip(DeviceContext* c, const Texture2D* t);
+  // Clips to the first rectangle from `from` on that the call can reach.
+  bool Next(DeviceContext* c, uint32_t from);
+  std::vector<std::pair<const Texture2D*, TexelRegion>> areas_;
+  const TexelRegion* clipping_ = nullptr;  // the region of the call's target, while it runs
+  uint32_t at_ = 0;
+  size_t call_ = 0;  // the next record's call that runs next
+  const std::vector<Call>* calls_ = nullptr;
+  const std::vector<uint8_t>* known_ = nullptr;
+  Rect bounds_{};  // where the call that runs writes
+  Layer layer_;
+  TexelRegion pre_;  // the layer's target's area that the calls before the split draw again
+  const Texture2D* sharesOf_ = nullptr;
+  std::vector<uint64_t>* shares_ = nullptr;
+  bool restored_ = false, saved_ = false;
+};
+
+}  // namespace damage
+}  // namespace host::gpu
