@@ -187,7 +187,9 @@ void RunAndCheck(bool inAWindow, int frames) {
   for (size_t i = 0; i < colours.size(); ++i) {
     EXPECT_GE(colours[i], 0) << "frame " << i << " shows no colour of the clip";
     if (i > 0) {
-      if (!g_Loop) EXPECT_GE(colours[i], colours[i - 1]) << "frame " << i;
+      if (!g_Loop) {
+        EXPECT_GE(colours[i], colours[i - 1]) << "frame " << i;
+      }
       distinct += colours[i] != colours[i - 1];
     }
   }
