@@ -4,6 +4,7 @@
 // table takes the array form when its code points are dense (a span of at most 301 and at most
 // half of it missing), else the map form. Errors go through __typeset_error, which is fatal; the
 // steps after each error only matter to a caller that catches it.
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -83,6 +84,7 @@ bool GlyphObjects(ksl::Context& ksl, const ksl::Value& json, const ksl::Value& p
     ksl::Value map = ksl.Call(f_ds_map_find_value, json, "glyphs");
     ksl::Value key = ksl.Call(f_ds_map_find_first, map);
     const int32_t n = ksl.Call(f_ds_map_size, map).Int();
+    out->reserve(size_t(std::max(n, 0)));
     for (int32_t i = 0; i < n; ++i) {
       if (!ksl.Call(f_ds_map_is_map, map, key).Truth()) {
         ksl.Call(ksl_Script___typeset_error, "Glyph \"", key, "\" in \"", path, "\" is not a glyph object");
@@ -103,12 +105,21 @@ struct GlyphFacts {
   double character, x, y, w, h, offset, shift;
 };
 
+// The seven keys as script strings, made once a font rather than once a lookup.
+struct GlyphKeys {
+  ksl::Value names[std::size(kGlyphKeys)];
+  GlyphKeys() {
+    for (size_t k = 0; k < std::size(kGlyphKeys); ++k) names[k] = kGlyphKeys[k];
+  }
+};
+
 // Reads the seven numbers of a glyph object; false, reported with the file and the glyph, when
 // one is missing or not a number.
-bool ReadGlyph(ksl::Context& ksl, const ksl::Value& glyph, int32_t position, const ksl::Value& path, GlyphFacts* out) {
+bool ReadGlyph(ksl::Context& ksl, const GlyphKeys& keys, const ksl::Value& glyph, int32_t position,
+               const ksl::Value& path, GlyphFacts* out) {
   double* fields[] = {&out->character, &out->x, &out->y, &out->w, &out->h, &out->offset, &out->shift};
   for (size_t k = 0; k < std::size(kGlyphKeys); ++k) {
-    ksl::Value v = ksl.Call(f_ds_map_find_value, glyph, kGlyphKeys[k]);
+    ksl::Value v = ksl.Call(f_ds_map_find_value, glyph, keys.names[k]);
     if (!ksl.Call(f_is_numeric, v).Truth()) {
       ksl.Call(ksl_Script___typeset_error, "Glyph ", position, " in \"", path, "\" has no number for \"", kGlyphKeys[k],
                "\"");
@@ -247,9 +258,11 @@ KV_SCRIPT(typeset_font_add) {
   std::vector<ksl::Value> objects;
   std::vector<GlyphFacts> glyphs;
   if (!failed) failed = !GlyphObjects(ksl, json, path, &objects);
+  const GlyphKeys keys;
+  glyphs.reserve(objects.size());
   for (size_t i = 0; !failed && i < objects.size(); ++i) {
     GlyphFacts g;
-    failed = !ReadGlyph(ksl, objects[i], int32_t(i), path, &g);
+    failed = !ReadGlyph(ksl, keys, objects[i], int32_t(i), path, &g);
     glyphs.push_back(g);
   }
   if (!failed) FillGlyphTable(ksl, record, glyphs, page);

@@ -60,17 +60,19 @@ int32_t Json_TextToMap(const char* text, int32_t mapIndex) {
 int32_t Json_DecodeText(const char* text) {
   if (!text) return -1;
   if (std::strncmp(text, "\xEF\xBB\xBF", 3) == 0) text += 3;
-  std::string current = text;
   const char* first = text;
   while (*first && IsSpace(*first)) ++first;
   const char* last = text + std::strlen(text);
   while (last > first && IsSpace(last[-1])) --last;
   const bool isObject = last > first && *first == '{' && last[-1] == '}';
+  // An object is parsed in place; other texts are wrapped first.
+  std::string wrapped;
   if (!isObject) {
     const bool isArray = last > first && *first == '[' && last[-1] == ']';
-    current = isArray ? "{ \"default\" : " + current + " }" : WrapAsString(current);
+    wrapped = isArray ? "{ \"default\" : " + std::string(text) + " }" : WrapAsString(text);
   }
-  json_object* json = Json_Parse(current.c_str());
+  const char* current = isObject ? text : wrapped.c_str();
+  json_object* json = Json_Parse(current);
   if (!json) json = Json_Parse(WrapAsString(current).c_str());
   if (!json) return -1;
   int32_t id = -1;

@@ -87,12 +87,14 @@ void ValueOf(json_object* json, RValue* out, int32_t depth) {
   }
 }
 
-// A key already in the map keeps its value; nothing is made for the member then, so no nested
-// structure is left without an owner.
+// A key already in the map keeps its value; nothing is made for a nested member then, so no
+// nested structure is left without an owner (a scalar's Add refuses the key itself).
 void AddToMap(CDS_Map* map, const char* key, json_object* member) {
   ScopedValue keyValue;
   RValue_InitString(keyValue.Get(), key);
-  if (map->Find(keyValue.Get())) return;
+  const bool nested =
+      member && (json_object_is_type(member, json_type_object) || json_object_is_type(member, json_type_array));
+  if (nested && map->Find(keyValue.Get())) return;
   ScopedValue value;
   if (member && json_object_is_type(member, json_type_object)) {
     RValue_FromReal(value.Get(), Json_ToNewMap(member));
