@@ -52,10 +52,9 @@ constexpr int32_t kLocalScope = -7;
   return at + 16;
 }
 
-// The same for a plain reference (the value on top, no index), in the handler's own form (noipa:
-// the compiler would drop the unused word), so that the handler goes on into it without moving
-// its arguments.
-[[gnu::noipa]] uint8_t* PopPlainIntoLocalsObject(uint32_t, uint8_t* top, const uint8_t* operand, VMExec* exec) {
+// The same for a plain reference (the value on top, no index), in the handler's own form
+// (KV_HANDLER_FORM_KEPT), so that the handler goes on into it without moving its arguments.
+KV_HANDLER_FORM_KEPT uint8_t* PopPlainIntoLocalsObject(uint32_t, uint8_t* top, const uint8_t* operand, VMExec* exec) {
   return PopIntoLocalsObject(top, int32_t(VM_Read<uint32_t>(operand) & kSlotMask), int32_t(kNoIndex), exec);
 }
 

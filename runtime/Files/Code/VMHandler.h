@@ -17,6 +17,14 @@ struct VMFrame;
 // (word, stack top, address after the word, context) -> the new stack top.
 using VMHandler = uint8_t* (*)(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
 
+// A helper kept in the handler form, so that a handler goes on into it without moving its
+// arguments: GCC would otherwise drop an unused word across the call; clang keeps the form.
+#if defined(__clang__)
+#define KV_HANDLER_FORM_KEPT
+#else
+#define KV_HANDLER_FORM_KEPT [[gnu::noipa]]
+#endif
+
 // The state of one running invocation (VM_Exec.h runs it). Positions that outlive an instruction
 // are kept in the frames as offsets from the stack block's top end.
 struct VMExec {

@@ -397,9 +397,8 @@ uint8_t* VM_DoPush(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* 
 namespace {
 
 // Apart, so that the frame array's read saves no registers for the object's; in the handler's own
-// form (noipa: the compiler would drop the unused word), so that the handler goes on into it
-// without moving its arguments.
-[[gnu::noipa]] uint8_t* PushLocalOfObject(uint32_t, uint8_t* top, const uint8_t* operand, VMExec* exec) {
+// form (KV_HANDLER_FORM_KEPT), so that the handler goes on into it without moving its arguments.
+KV_HANDLER_FORM_KEPT uint8_t* PushLocalOfObject(uint32_t, uint8_t* top, const uint8_t* operand, VMExec* exec) {
   return PushMember(VM_Locals(exec), top, operand, exec, true);
 }
 
