@@ -41,7 +41,8 @@ RTreeNode* RTreeNodePool::TakeFromNewBlock() {
     // The first blocks are small and each is twice the last, up to the full block: every room
     // makes a tree (and makes one again as it is freed) whether it runs or not, and most trees
     // hold a few dozen nodes.
-    const int32_t nodes = blockCount_ < 30 ? std::min(nodesPerBlock_, kFirstBlockNodes << blockCount_) : nodesPerBlock_;
+    // (Past 16 blocks every block is full size: the doubling must not shift out of the word.)
+    const int32_t nodes = blockCount_ < 16 ? std::min(nodesPerBlock_, kFirstBlockNodes << blockCount_) : nodesPerBlock_;
     void* grown = KV_REALLOC(blocks_, sizeof(RTreeNode*) * static_cast<uint64_t>(blockCount_ + 1));
     auto* block = static_cast<RTreeNode*>(KV_ALLOC(sizeof(RTreeNode) * static_cast<uint64_t>(nodes)));
     // The memory manager has reported the failure; a tree without nodes cannot go on.

@@ -208,6 +208,20 @@ TEST(SpatialIndexTree, FreedNodesAreReusedBeforeNewBlocks) {
   EXPECT_EQ(tree.NodeBlockCount(), blocksAfterRounds);
 }
 
+// A tree of many blocks (the first ones small, doubling up to the full block) keeps growing: the
+// doubling once shifted out of its word at the 28th block, and the tree aborted out of memory.
+TEST(SpatialIndexTree, ATreeOfManyBlocksKeepsGrowingAndFindsEveryEntry) {
+  RTree<Item> tree(32);
+  std::vector<Item> items(20000);
+  for (size_t i = 0; i < items.size(); ++i) {
+    const float x = float(i % 200) * 10, y = float(i / 200) * 10;
+    items[i].rect = {x, y, x + 5, y + 5};
+    Insert(&tree, &items[i]);
+  }
+  EXPECT_GT(tree.NodeBlockCount(), 40);
+  EXPECT_EQ(CountIn(tree, {0, 0, 2000, 1000}), int32_t(items.size()));
+}
+
 // Random boxes of random kinds inserted, moved, removed and given more kinds; every query agrees
 // with a brute-force scan, a query for some kinds visits the hits of those kinds in the order of
 // all the hits, and the structure holds after each round.
