@@ -100,7 +100,7 @@ KV_FUZZ_TARGET(bytecode) {
   } catch (const RunError&) {
   }
   if (accepted && !HasBackwardBranch(words, bytes)) {
-    RValue result;
+    RValue result{};
     RValue_InitUndefined(&result);
     try {
       BoundedRun bound;

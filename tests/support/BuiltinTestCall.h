@@ -15,14 +15,14 @@
 namespace builtin_test {
 
 inline RValue Number(double v) {
-  RValue r;
+  RValue r{};
   RValue_FromReal(&r, v);
   r.flags = 0;
   return r;
 }
 
 inline RValue Text(const char* text) {
-  RValue r;
+  RValue r{};
   r.flags = 0;
   RValue_InitString(&r, text);
   return r;
@@ -30,7 +30,7 @@ inline RValue Text(const char* text) {
 
 // A new array of reals (reference held by the value; free it with RValue_FreeIfRef).
 inline RValue RealArray(const std::vector<double>& values) {
-  RValue r;
+  RValue r{};
   r.flags = 0;
   RefDynamicArrayOfRValue* array = Array_CreateEmpty();
   if (!values.empty()) array->Grow(int32_t(values.size()));
@@ -44,7 +44,7 @@ inline RValue RealArray(const std::vector<double>& values) {
 inline RValue CallValue(const char* name, std::vector<RValue> args = {}) {
   int32_t id = -1;
   EXPECT_TRUE(Function_FindByName(name, &id)) << name;
-  RValue result;
+  RValue result{};
   RValue_InitUndefined(&result);
   result.flags = 0;
   if (id < 0) return result;

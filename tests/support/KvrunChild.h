@@ -94,7 +94,7 @@ inline void RemoveTitleInstances() {
     removed = true;
   }
   if (!removed) return;
-  RValue done;
+  RValue done{};
   RValue_FromBool(&done, true);
   Variable_SetGlobalSlot(Variable_GetSlotForName("game_init_done"), ARRAY_NO_INDEX, &done);
 }

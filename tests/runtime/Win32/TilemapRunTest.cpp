@@ -46,7 +46,7 @@ double Call(Handler handler, std::vector<double> numbers, const char* text = nul
     RValue_FromReal(&args.back(), n);
     args.back().flags = 0;
   }
-  RValue result;
+  RValue result{};
   RValue_InitUndefined(&result);
   handler(&result, nullptr, nullptr, int32_t(args.size()), args.data());
   for (RValue& a : args) RValue_FreeIfRef(&a);

@@ -33,13 +33,13 @@ class RollbackBuiltinsTest : public RollbackWorld {
     RValue_FreeIfRef(&result);
   }
   static RValue Text(const char* text) {
-    RValue value;
+    RValue value{};
     RValue_InitString(&value, text);
     return value;
   }
   // A rollback variable through its getter.
   static RValue Variable(bool (*getter)(CInstance*, int32_t, RValue*)) {
-    RValue out;
+    RValue out{};
     RValue_InitUndefined(&out);
     getter(nullptr, ARRAY_NO_INDEX, &out);
     return out;
@@ -53,7 +53,7 @@ TEST_F(RollbackBuiltinsTest, SettingsAreRefusedOnceTheSessionIsCreated) {
   EXPECT_EQ(Rollback::g_State.kind, Rollback::KIND_SYNC_TEST) << "the sync-test flag defaults to true";
   Reports().clear();
   RValue definition = MakeStruct({{"jump", {32}}});
-  RValue copy;
+  RValue copy{};
   RValue_CopyConstruct(&copy, &definition);
   Call("rollback_use_manual_start");
   Call("rollback_use_late_join");

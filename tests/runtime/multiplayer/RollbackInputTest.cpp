@@ -22,7 +22,7 @@ class RollbackInputTest : public SessionWorld {
   }
 
   static RValue Read(int32_t player = 0) {
-    RValue value;
+    RValue value{};
     value.obj = RollbackInput_GetStruct(player, false);
     value.flags = 0;
     value.kind = KIND_STRUCT;
@@ -125,7 +125,7 @@ TEST_F(RollbackInputTest, RefusedDefinitionsAndReads) {
   RValue_FreeIfRef(&empty);
   Define({{"jump", {32}}, {"again", {32}}});
   RValue text = MakeStruct({});
-  RValue word;
+  RValue word{};
   RValue_InitString(&word, "up");
   RValue_AsObject(&text)->SetMemberValue("bad", &word, kFlags);
   RValue_FreeIfRef(&word);

@@ -148,7 +148,7 @@ TEST_F(RollbackListenerTest, TheManagedLockRefusesWritesAndUnmanagedRefs) {
   EXPECT_EQ(Rollback_CallbackDepth, 0);
   EXPECT_EQ(MemberReal(managed, "rb_score"), -999) << "nothing written";
   EXPECT_EQ(MemberReal(plain, "rb_score"), 5);
-  RValue ref;
+  RValue ref{};
   ref.i64 = 0;
   ref.i32 = plain->id;
   ref.flags = 0;

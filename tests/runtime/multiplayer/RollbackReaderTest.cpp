@@ -214,7 +214,7 @@ TEST_F(RollbackReaderTest, ASlotIdBeyondAnObjectsFixedSlotsIsRefused) {
   image.resize(image.size() - 4);
   image.insert(image.end(), member.data.begin(), member.data.end());
 
-  RValue fixed[2];
+  RValue fixed[2]{};
   RValue_InitUnset(&fixed[0]);
   RValue_InitUnset(&fixed[1]);
   hero->slots = fixed;

@@ -42,7 +42,7 @@ struct Member {
   bool array = false;
 };
 inline RValue MakeStruct(std::initializer_list<Member> members) {
-  RValue value;
+  RValue value{};
   RValue_InitUnset(&value);
   KVObjectBase* object = RValue_NewStruct(&value);
   Struct_InitPlainObject(&value);
@@ -51,7 +51,7 @@ inline RValue MakeStruct(std::initializer_list<Member> members) {
       object->SetMemberReal(m.name, m.values.empty() ? 0 : m.values[0], kFlags);
       continue;
     }
-    RValue list;
+    RValue list{};
     list.arr = Array_CreateEmpty();
     list.flags = 0;
     list.kind = KIND_ARRAY;
@@ -78,7 +78,7 @@ inline double MemberReal(KVObjectBase* object, const char* name) {
 inline RValue CallBuiltin(const char* name, std::vector<RValue> args, KVObjectBase* self = nullptr) {
   int32_t id = -1;
   EXPECT_TRUE(Function_FindByName(name, &id)) << name;
-  RValue result;
+  RValue result{};
   RValue_InitUndefined(&result);
   if (id >= 0) Function_Entry(id).handler(&result, self, self, int32_t(args.size()), args.data());
   for (RValue& a : args) RValue_FreeIfRef(&a);
@@ -86,7 +86,7 @@ inline RValue CallBuiltin(const char* name, std::vector<RValue> args, KVObjectBa
 }
 
 inline RValue Real(double number) {
-  RValue value;
+  RValue value{};
   RValue_FromReal(&value, number);
   return value;
 }

@@ -56,7 +56,7 @@ uint8_t* Return(uint32_t, uint8_t* top, const uint8_t*, VMExec* exec) {
     exec->pc = exec->codeSize;
     return top;
   }
-  RValue value;
+  RValue value{};
   std::memcpy(static_cast<void*>(&value), top, 16);
   uint8_t* slot = VM_PopFrame(top, exec) - 16;
   std::memcpy(slot, &value, 16);

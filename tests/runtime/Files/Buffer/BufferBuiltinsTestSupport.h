@@ -24,38 +24,38 @@
 
 // Argument values. The call releases them.
 inline RValue Real(double number) {
-  RValue value;
+  RValue value{};
   RValue_FromReal(&value, number);
   return value;
 }
 inline RValue Int32(int32_t number) {
-  RValue value;
+  RValue value{};
   RValue_FromInt32(&value, number);
   return value;
 }
 inline RValue Int64(int64_t number) {
-  RValue value;
+  RValue value{};
   RValue_FromInt64(&value, number);
   return value;
 }
 inline RValue Bool(bool truth) {
-  RValue value;
+  RValue value{};
   RValue_FromBool(&value, truth ? 1 : 0);
   return value;
 }
 inline RValue Text(const char* text) {
-  RValue value;
+  RValue value{};
   RValue_InitUndefined(&value);
   RValue_InitString(&value, text);
   return value;
 }
 inline RValue Undefined() {
-  RValue value;
+  RValue value{};
   RValue_InitUndefined(&value);
   return value;
 }
 inline RValue ArrayOf(double element) {
-  RValue value;
+  RValue value{};
   value.arr = Array_CreateEmpty();
   value.kind = KIND_ARRAY;
   value.flags = 0;
@@ -78,7 +78,7 @@ class CallResult {
   double Number() const { return RValue_ToReal(&value); }
   std::string String() const { return RValue_AsStringOrEmpty(&value); }
 
-  RValue value;
+  RValue value{};
 };
 
 // The buffer and hash built-ins, registered once for the whole test program.

@@ -24,7 +24,7 @@ struct Value {
   }
   uint32_t Kind() const { return RValue_Kind(&v); }
   std::string Text() const { return RValue_AsStringOrEmpty(&v); }
-  RValue v;
+  RValue v{};
 };
 
 }  // namespace

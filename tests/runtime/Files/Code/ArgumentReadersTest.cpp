@@ -137,7 +137,7 @@ TEST_F(ArgumentReadersTest, StructReaderRefusesInstancesAndOtherKinds) {
 }
 
 TEST_F(ArgumentReadersTest, PositionsBeyondThePassedArgumentsAreNeverRead) {
-  RValue args[2];
+  RValue args[2]{};
   RValue_FromReal(&args[0], 1.0);
   // args[1] holds a number but was not passed: the reader must not see it.
   RValue_FromReal(&args[1], 7.0);

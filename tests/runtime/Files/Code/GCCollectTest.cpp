@@ -212,7 +212,7 @@ TEST_F(GCTest, APlainStructsDisposeMemberRunsWhenItIsFreedOnTheMainThread) {
   g_DisposeCalls = 0;
   g_DisposeSelf = nullptr;
   // A script's struct: the default hooks and the shared prototype.
-  RValue value;
+  RValue value{};
   value.flags = 0;
   KVObjectBase* object = RValue_NewStruct(&value);
   Struct_InitPlainObject(&value);
@@ -232,7 +232,7 @@ struct DSCase {
 };
 
 RValue Number(double n) {
-  RValue value;
+  RValue value{};
   value.flags = 0;
   RValue_FromReal(&value, n);
   return value;
@@ -265,7 +265,7 @@ const DSCase kStructures[] = {
        RValue filler = Number(0);
        s->Enqueue(&filler);
        s->Enqueue(v);
-       RValue out;
+       RValue out{};
        out.flags = 0;
        s->Dequeue(&out);  // the queue's head moves past the first slot
        return s;
@@ -292,7 +292,7 @@ TEST_F(GCTest, AStructureKeepsTheObjectsItHoldsThroughItsProxy) {
   for (const DSCase& structure : kStructures) {
     SCOPED_TRACE(structure.name);
     KVObjectBase* held = Struct_Create();
-    RValue value;
+    RValue value{};
     value.flags = 0;
     RValue_FromObject(&value, held);
     void* instance = structure.make(&value);

@@ -73,7 +73,7 @@ bool GraphIsWhole(KVObjectBase* node, int frame) {
   if (array->arr->ElementAt(0)->obj != node) return false;
   const RValue* method = node->FindMemberByName("method");
   if (method == nullptr || RValue_Kind(method) != KIND_STRUCT) return false;
-  RValue result;
+  RValue result{};
   result.flags = 0;
   RValue_InitUndefined(&result);
   Method_CallIfCallable(nullptr, &result, method, 0, nullptr);
@@ -98,7 +98,7 @@ class GCStress : public GCTest {
 
 TEST_F(GCStress, ManyFramesOfAllocationWithCyclesAndTheCollectorThreadOn) {
   ASSERT_TRUE(GC_IsThreadRunning());
-  RValue shared;
+  RValue shared{};
   shared.flags = 0;
   RValue_InitString(&shared, "a text every graph shares");
   const int32_t liveBefore = GC_LiveObjectCount();

@@ -36,7 +36,7 @@ inline void Unlink(KVObjectBase* holder, const char* name) { holder->SetMemberRe
 
 // Stores an array value in a member (the array's count goes to the member).
 inline void LinkArray(KVObjectBase* holder, const char* name, RefDynamicArrayOfRValue* array) {
-  RValue value;
+  RValue value{};
   value.flags = 0;
   value.kind = KIND_ARRAY;
   value.arr = array;
@@ -49,7 +49,7 @@ inline void Append(RefDynamicArrayOfRValue* array, KVObjectBase* object) {
   GCContextScope context(array);
   int32_t index = array->Length();
   array->Grow(index + 1);
-  RValue value;
+  RValue value{};
   value.flags = 0;
   RValue_FromObject(&value, object);
   RValue_CopyConstruct(array->ElementAt(index), &value);

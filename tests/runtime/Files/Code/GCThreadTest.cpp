@@ -83,7 +83,7 @@ TEST_F(GCThreadTest, TheThreadFreesWhatTheMainThreadDetached) {
 }
 
 TEST_F(GCThreadTest, SharedStringsAndArraysComeBackToTheMainThreadInTheMerge) {
-  RValue text;
+  RValue text{};
   text.flags = 0;
   RValue_InitString(&text, "shared with freed objects");
   RefDynamicArrayOfRValue* array = Array_CreateEmpty();

@@ -65,7 +65,7 @@ TEST(IntrinsicsTest, TypeofNamesEveryKind) {
 }
 
 TEST(IntrinsicsTest, StructLiteralTakesNameValuePairsInOrder) {
-  RValue args[6];
+  RValue args[6]{};
   RValue_InitString(&args[0], "a");
   RValue_FromReal(&args[1], 1);
   RValue_InitString(&args[2], "b");
@@ -85,7 +85,7 @@ TEST(IntrinsicsTest, StructLiteralTakesNameValuePairsInOrder) {
 }
 
 TEST(IntrinsicsTest, AccessorPropertyHoldsGetterAndSetter) {
-  RValue args[2];
+  RValue args[2]{};
   Value setter = MethodValue(Nothing, false);
   Value getter = MethodValue(Nothing, false);
   args[0] = setter.v;
@@ -189,7 +189,7 @@ TEST(IntrinsicsTest, UnhandledHandlerSwapsAndReturnsThePrevious) {
   Value ignored;
   F_ExceptionUnhandledHandler(&ignored, nullptr, nullptr, 1, bad);
   EXPECT_EQ(errors.Last(), "attempting to call invalid function with script index 99999");
-  RValue text[1];
+  RValue text[1]{};
   Value keep = String("not callable");
   text[0] = keep.v;
   F_ExceptionUnhandledHandler(&ignored, nullptr, nullptr, 1, text);
@@ -233,7 +233,7 @@ TEST(IntrinsicsTest, NewOnAScriptIdMakesTheGlobalMethodOnceAndReusesIt) {
   KVObjectBase* savedGlobal = g_GlobalObject;
   g_GlobalObject = Struct_Create();
 
-  RValue args[1];
+  RValue args[1]{};
   RValue_FromReal(&args[0], FUNCTION_ID_SCRIPT_BASE + 1);
   Value first;
   F_NewKSLObject(&first, nullptr, nullptr, 1, args);

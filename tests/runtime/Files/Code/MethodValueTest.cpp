@@ -41,7 +41,7 @@ TEST(MethodValueTest, ABoundMethodRunsWithItsObjectAsSelfWhateverTheCallerPasses
   CScriptRef* compiled = ScriptRef_Create();
   compiled->compiledFunction = RecordCompiled;
 
-  RValue args[2];
+  RValue args[2]{};
   RValue_FromReal(&args[0], 1.5);
   RValue_FromReal(&args[1], 2.5);
   struct Case {
@@ -60,7 +60,7 @@ TEST(MethodValueTest, ABoundMethodRunsWithItsObjectAsSelfWhateverTheCallerPasses
     } else {
       RValue_InitUnset(&c.method->boundSelf);
     }
-    RValue result;
+    RValue result{};
     RValue_InitUndefined(&result);
     EXPECT_EQ(Method_Invoke(caller, other, &result, c.method, 2, args), 0);
     KVObjectBase* expectedSelf = c.boundTo != nullptr ? c.boundTo : caller;
@@ -78,7 +78,7 @@ TEST(MethodValueTest, CallIfCallableCallsOnlyMethodValues) {
   KVObjectBase* self = Struct_Create();
   CScriptRef* method = ScriptRef_Create();
   method->builtinFunction = RecordBuiltin;
-  RValue values[4];
+  RValue values[4]{};
   RValue_FromObject(&values[0], method);
   RValue_FromReal(&values[1], 1.0);
   RValue_FromObject(&values[2], Struct_Create());
@@ -86,7 +86,7 @@ TEST(MethodValueTest, CallIfCallableCallsOnlyMethodValues) {
   const int32_t expected[] = {0, 1, 1, 1};
   for (int i = 0; i < 4; ++i) {
     g_Seen = Seen{};
-    RValue result;
+    RValue result{};
     RValue_InitUndefined(&result);
     EXPECT_EQ(Method_CallIfCallable(self, &result, &values[i], 0, nullptr), expected[i]) << i;
     EXPECT_EQ(g_Seen.self, i == 0 ? self : nullptr) << i;
@@ -95,7 +95,7 @@ TEST(MethodValueTest, CallIfCallableCallsOnlyMethodValues) {
 }
 
 TEST(MethodValueTest, OnlyMethodValuesAndKnownFunctionIdsAreFunctions) {
-  RValue method, plain, number, text;
+  RValue method{}, plain{}, number{}, text{};
   RValue_FromObject(&method, ScriptRef_Create());
   RValue_FromObject(&plain, Struct_Create());
   RValue_FromReal(&number, 100000.0);  // no script exists yet
@@ -108,7 +108,7 @@ TEST(MethodValueTest, OnlyMethodValuesAndKnownFunctionIdsAreFunctions) {
 }
 
 TEST(MethodValueTest, ABodyDeclaringThreeArgumentsSeesUndefinedAfterTheOneGiven) {
-  RValue given;
+  RValue given{};
   RValue_FromReal(&given, 5.0);
   RValue* storage = nullptr;
   int32_t count = 0;

@@ -116,7 +116,7 @@ TEST_F(ObjectMembersTest, SettersOnANonExtensibleObjectChangeNothing) {
 
 TEST_F(ObjectMembersTest, ReplacingAStringMemberReleasesTheOldOne) {
   KVObjectBase* object = Struct_Create();
-  RValue held;
+  RValue held{};
   RValue_InitString(&held, "first");
   object->SetMemberValue("name", &held, 7);
   CountedString* block = held.str;
@@ -132,7 +132,7 @@ TEST_F(ObjectMembersTest, ReplacingAStringMemberReleasesTheOldOne) {
 
 TEST_F(ObjectMembersTest, SetMemberValuePassesTheBarrierWithTheObjectAsContainer) {
   KVObjectBase* object = Struct_Create();
-  RValue array;
+  RValue array{};
   array.flags = 0;
   array.kind = KIND_ARRAY;
   array.arr = Array_CreateEmpty();

@@ -66,7 +66,7 @@ TEST(ObjectNativeClassTest, TextFormListsTheObjectAndItsPrototypes) {
   panel.InitNativeClass(&holder, "Panel", "PanelPrototype", kPanelAccessors, 1);
   panel.width = 4.0;
   panel.SetMemberString("title", "main", 7);
-  RValue text;
+  RValue text{};
   RValue_InitUndefined(&text);
   NativeClass_ToString(&text, &panel);
   // The object's own members come first; the prototype's follow in its own order.
@@ -80,15 +80,15 @@ TEST(ObjectNativeClassTest, TextFormListsTheObjectAndItsPrototypes) {
 }
 
 TEST(ObjectNativeClassTest, StructTextFormShowsOwnMembersAndWarnsOnRecursion) {
-  RValue value;
+  RValue value{};
   KVObjectBase* object = RValue_NewStruct(&value);
   Struct_InitPlainObject(&value);
   object->SetMemberReal("a", 1.0, 7);
   object->SetMemberObject("self", object, 7);
-  RValue undefined;
+  RValue undefined{};
   RValue_InitUndefined(&undefined);
   object->SetMemberValue("u", &undefined, 7);
-  RValue unset;
+  RValue unset{};
   RValue_InitUnset(&unset);
   object->SetMemberValue("hidden", &unset, 7);
 
@@ -105,7 +105,7 @@ TEST(ObjectNativeClassTest, StructTextFormShowsOwnMembersAndWarnsOnRecursion) {
   EXPECT_EQ(shown.find("hidden"), std::string::npos) << shown;
   EXPECT_EQ(shown.size(), std::string("{ a : 1, self : \"Warning: recursive struct found\", u : undefined }").size());
 
-  RValue text;
+  RValue text{};
   RValue_InitUndefined(&text);
   Struct_DefaultToString(&text, Struct_Create());
   EXPECT_EQ(TextOf(&text), "{  }");
@@ -113,7 +113,7 @@ TEST(ObjectNativeClassTest, StructTextFormShowsOwnMembersAndWarnsOnRecursion) {
 }
 
 TEST(ObjectNativeClassTest, PlainStructsShareTheObjectPrototype) {
-  RValue a, b;
+  RValue a{}, b{};
   RValue_NewStruct(&a);
   RValue_NewStruct(&b);
   Struct_InitPlainObject(&a);

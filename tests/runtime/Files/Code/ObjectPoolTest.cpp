@@ -76,9 +76,9 @@ TEST(ObjectPoolTest, FixedSlotsTakeTheInitialKindAlsoWhenItIsUndefined) {
 // On the collector thread strings and arrays wait for the main thread; other values go at once.
 TEST(ObjectPoolTest, ThreadFreeDefersStringsAndArraysUntilTheMerge) {
   KVObjectBase* object = Struct_Create();
-  RValue text;
+  RValue text{};
   RValue_InitString(&text, "shared");
-  RValue array;
+  RValue array{};
   array.flags = 0;
   array.kind = KIND_ARRAY;
   array.arr = Array_CreateEmpty();

@@ -118,7 +118,7 @@ TEST(ProtocolObjectsTest, DeleteHonoursConfigurable) {
 }
 
 TEST(ProtocolObjectsTest, ArgumentsObjectKeepsItsLengthWhenAnElementIsDeleted) {
-  RValue args[3];
+  RValue args[3]{};
   RValue_FromReal(&args[0], 10);
   RValue_FromReal(&args[1], 20);
   RValue_FromReal(&args[2], 30);
@@ -259,7 +259,7 @@ TEST(ProtocolObjectsTest, HasInstanceWalksThePrototypeChain) {
 
 TEST(ProtocolObjectsTest, ErrorObjectsAndUnhandledThrows) {
   ErrorCapture errors;
-  RValue message;
+  RValue message{};
   message.flags = 0;
   RValue_InitString(&message, "it broke");
   Value error;

@@ -152,7 +152,7 @@ KV_LAMBDA(ksl_calling_lambda) { return ksl.Call(ksl_failing_lambda); }
 
 TEST_F(StackTraceTest, CompiledFunctionsLinkTheirFramesByName) {
   std::vector<std::string> trace;
-  RValue result;
+  RValue result{};
   result.flags = 0;
   RValue_InitUndefined(&result);
   try {

@@ -32,7 +32,7 @@ class ErrorCapture {
 
 // An RValue that starts unset and is released when it goes out of scope.
 struct Value {
-  RValue v;
+  RValue v{};
   Value() {
     v.flags = 0;
     RValue_InitUnset(&v);

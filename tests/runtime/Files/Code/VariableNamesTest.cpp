@@ -193,7 +193,7 @@ TEST_F(VariableNamesTest, AStringsRememberedIdFollowsTheTables) {
   CountedString_Release(hp);
 
   // A string holding text it does not own (a literal's) asks the tables every time.
-  RValue literal;
+  RValue literal{};
   RValue_InitLiteral(&literal, "mp");
   EXPECT_EQ(CountedString_Block(literal.str), nullptr);
   EXPECT_EQ(Variable_SlotForWriteOfString(literal.str), 100000);

@@ -80,7 +80,7 @@ TEST(WeakRefTest, AnIndexedReadOfRefIsAnError) {
   CWeakRef* ref = WeakRef_Create(Struct_Create());
   const RValue* member = ref->FindOwnMemberByName("ref");
   ASSERT_TRUE(Value_IsNativeProperty(member));
-  RValue result;
+  RValue result{};
   RValue_FromReal(&result, 3.0);
   Property_GetGetter(member->obj)(ref, ref, &result, 0, nullptr);
   Error_SetHandler(nullptr);

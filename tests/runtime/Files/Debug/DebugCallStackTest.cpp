@@ -14,9 +14,9 @@ namespace {
 
 // The texts of the result, and whether it ends with the number 0.
 std::vector<std::string> Call(int32_t argc, double limit, bool* endsWithZero) {
-  RValue argument;
+  RValue argument{};
   RValue_StoreWholeReal(&argument, limit, KIND_NUMBER);
-  RValue result;
+  RValue result{};
   RValue_StoreWhole(&result, 0, 0, KIND_UNDEFINED);
   F_DebugGetCallstack(&result, nullptr, nullptr, argc, &argument);
   std::vector<std::string> texts;

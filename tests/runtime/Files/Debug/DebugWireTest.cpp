@@ -44,7 +44,7 @@ Bytes F64(double d) {
 }
 
 TEST(DebugWire, ValuesTravelAsTheirKindWordAndPayload) {
-  RValue undefined, minusOne, yes, empty, noText, nullStruct, nested, vec3;
+  RValue undefined{}, minusOne{}, yes{}, empty{}, noText{}, nullStruct{}, nested{}, vec3{};
   RValue_InitUndefined(&undefined);
   minusOne = {};
   minusOne.i32 = -1;
@@ -78,7 +78,7 @@ TEST(DebugWire, ValuesTravelAsTheirKindWordAndPayload) {
 
 TEST(DebugWire, StructsGoAsHandlesThatNameOnlyTheLiveObject) {
   KVObjectBase* object = Struct_Create();
-  RValue v;
+  RValue v{};
   RValue_FromObject(&v, object);
   const Bytes bytes = Value(v);
   ASSERT_EQ(bytes.size(), 16u);
@@ -109,7 +109,7 @@ TEST(DebugWire, ListPagesHoldAtMostFiftyEntriesAndADestroyedListCountsStill) {
   const int32_t a = DS_ListCreateIndex(), id = DS_ListCreateIndex(), c = DS_ListCreateIndex();
   CDS_List* list = DS_FindList(id);
   for (int i = 0; i < 120; ++i) {
-    RValue v;
+    RValue v{};
     RValue_FromReal(&v, i);
     list->Add(&v);
   }
@@ -141,7 +141,7 @@ TEST(DebugWire, ListPagesHoldAtMostFiftyEntriesAndADestroyedListCountsStill) {
   dbg::Reader r(counts.Data(), counts.Position());
   EXPECT_GE(r.U32(), uint32_t(c + 1)) << "a destroyed list's slot still counts";
   // Edits: inside the list, replaced; past it, refused.
-  RValue seven;
+  RValue seven{};
   RValue_FromReal(&seven, 7);
   EXPECT_TRUE(Debug_SetDSValue(0, id, 119, 0, &seven));
   EXPECT_EQ(list->items[119].real, 7);

@@ -46,12 +46,12 @@ const Declared kFunctions[] = {
 };
 
 RValue Num(double n) {
-  RValue v;
+  RValue v{};
   RValue_FromReal(&v, n);
   return v;
 }
 RValue Str(const char* text) {
-  RValue v;
+  RValue v{};
   RValue_InitString(&v, text);
   return v;
 }
@@ -117,11 +117,11 @@ TEST_F(ExtensionCallTest, EveryCallFormPassesTheDeclaredArguments) {
 TEST_F(ExtensionCallTest, ArgumentsConvertToTheDeclaredKind) {
   Declare(Extension_AddPackage("TestExt"), kLibrary);
   Extension_BindLibraries();
-  RValue yes;
+  RValue yes{};
   RValue_FromBool(&yes, true);
-  RValue big;
+  RValue big{};
   RValue_FromInt64(&big, int64_t(1) << 40);
-  RValue undefined;
+  RValue undefined{};
   RValue_InitUndefined(&undefined);
   EXPECT_EQ(Call(1, {yes, big}), 1 + std::ldexp(1.0, 40));
   EXPECT_EQ(Call(1, {Str("5"), Num(2)}), 2);  // a string where a number is declared: 0

@@ -39,7 +39,7 @@ class ExtensionTest : public ::testing::Test {
 
 // The result of a value that releases itself.
 struct Result {
-  RValue v;
+  RValue v{};
   Result() { RValue_InitUndefined(&v); }
   ~Result() { RValue_FreeIfRef(&v); }
   Result(const Result&) = delete;

@@ -80,11 +80,11 @@ TEST_F(GameRoomBuiltinsTest, RequestsLeaveThePendingRoom) {
     g_PendingRoom = kRoomChangeNone;
     g_CurrentRoomIndex = c.current;
     g_VariableGameState.transitionKind = 5;
-    RValue result;
+    RValue result{};
     RValue_InitUndefined(&result);
     std::vector<RValue> values;
     for (double a : c.arguments) {
-      RValue v;
+      RValue v{};
       v.flags = 0;
       RValue_FromReal(&v, a);
       values.push_back(v);

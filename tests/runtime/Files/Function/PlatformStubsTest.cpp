@@ -27,9 +27,9 @@ class PlatformStubsTest : public ::testing::Test {
   RValue Call(const char* name, int32_t argc) {
     int32_t id = -1;
     EXPECT_TRUE(Function_FindByName(name, &id)) << name;
-    RValue args[8];
+    RValue args[8]{};
     for (int32_t i = 0; i < 8; ++i) RValue_FromReal(&args[i], i + 1);
-    RValue result;
+    RValue result{};
     RValue_InitUndefined(&result);
     if (Function_IsBuiltin(id)) Function_Entry(id).handler(&result, nullptr, nullptr, argc, args);
     return result;

@@ -20,7 +20,7 @@ using builtin_test::Text;
 using Handler = void (*)(RValue*, KVObjectBase*, KVObjectBase*, int32_t, RValue*);
 
 RValue CallValue(Handler handler, std::vector<RValue> args) {
-  RValue result;
+  RValue result{};
   RValue_InitUndefined(&result);
   result.flags = 0;
   handler(&result, nullptr, nullptr, int32_t(args.size()), args.data());

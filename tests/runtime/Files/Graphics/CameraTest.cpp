@@ -72,7 +72,7 @@ TEST_F(CameraTest, AnUpdateScriptReplacesFollowingUnlessItIsMinusOne) {
   CCamera* camera = MakeCamera(0, 0, 200, 200);
   camera->SetSpeed(-1, -1);
   camera->SetTarget(target->id);
-  RValue script;
+  RValue script{};
   RValue_FromReal(&script, -1.0);
   camera->SetScript(CameraScript::Update, &script);
   camera->Update();
@@ -182,7 +182,7 @@ TEST_F(CameraTest, AClonedCameraIsRoomOwnedCleanAndGoesWithTheRoomUnlessKept) {
   source->SetSpeed(3, 4);
   source->SetBorder(5, 6);
   source->SetTarget(100001);
-  RValue script;
+  RValue script{};
   RValue_FromReal(&script, 12.0);
   source->SetScript(CameraScript::Begin, &script);
   source->SetViewX(99);

@@ -18,14 +18,14 @@ namespace {
 using object_test::CapturedErrors;
 
 RValue Real(double number) {
-  RValue value;
+  RValue value{};
   RValue_FromReal(&value, number);
   return value;
 }
 
 // An array of `count` reals 1, 2, 3 ...
 RValue NumberArray(int32_t count) {
-  RValue value;
+  RValue value{};
   RefDynamicArrayOfRValue* array = Array_CreateEmpty();
   if (count > 0) array->Grow(count);
   for (int32_t i = 0; i < count; ++i) RValue_FromReal(array->ElementAt(i), i + 1);
@@ -74,7 +74,7 @@ class FunctionCameraTest : public camera_test::CameraFixture {
   }
   std::string LastError() const { return CapturedErrors().empty() ? "" : CapturedErrors().back(); }
 
-  RValue result;
+  RValue result{};
 };
 
 TEST_F(FunctionCameraTest, FortySevenBuiltInsRegisterInTheirOrder) {
@@ -142,7 +142,7 @@ TEST_F(FunctionCameraTest, MatrixSettersRefuseABadArrayAndKeepAPendingRebuildOff
   ASSERT_EQ(before.size(), 16u);
   const struct {
     const char* name;
-    RValue matrix;
+    RValue matrix{};
     const char* error;
   } refused[] = {
       {"camera_set_view_mat", Real(5), "camera_set_view_mat() - array invalid (has it been created properly?)"},
@@ -204,7 +204,7 @@ TEST_F(FunctionCameraTest, ArgumentCountsAreCheckedWithEachFunctionsOwnText) {
 
 TEST_F(FunctionCameraTest, ScriptSettersTakeNumbersAndLiveStructsOnly) {
   const double id = Number("camera_create");
-  RValue text;
+  RValue text{};
   RValue_InitString(&text, "not a script");
   Call("camera_set_update_script", {Real(id), text});
   EXPECT_EQ(LastError(), "camera_set_update_script :: invalid script reference");
@@ -213,7 +213,7 @@ TEST_F(FunctionCameraTest, ScriptSettersTakeNumbersAndLiveStructsOnly) {
   Call("camera_set_begin_script", {Real(id), Real(4)});
   EXPECT_EQ(Number("camera_get_begin_script", {Real(id)}), 4);
 
-  RValue method;
+  RValue method{};
   KVObjectBase* object = RValue_NewStruct(&method);
   Call("camera_set_end_script", {Real(id), method});  // the camera keeps its own reference
   const RValue& stored = Call("camera_get_end_script", {Real(id)});

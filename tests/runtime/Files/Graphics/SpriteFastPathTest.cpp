@@ -55,7 +55,7 @@ class SpriteFastPathTest : public GpuStateTest {
   void CallAsSelf(const char* name, std::vector<RValue> args) {
     int32_t id = -1;
     ASSERT_TRUE(Function_FindByName(name, &id)) << name;
-    RValue result;
+    RValue result{};
     RValue_InitUndefined(&result);
     Function_Entry(id).handler(&result, &instance, &instance, int32_t(args.size()), args.data());
   }

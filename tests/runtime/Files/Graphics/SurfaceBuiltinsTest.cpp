@@ -227,7 +227,7 @@ TEST_F(SurfaceBuiltinsTest, ASurfaceTextureIsAPlainIndexAndUnknownHandlesAreRefu
   EXPECT_EQ(texture.i64, Surface_GetTexture(int32_t(id)));
   EXPECT_EQ(builtin_test::Call("texture_get_width", {texture}), 1) << "a plain texture is its page";
   // A number above every texture that no entry was registered under reads nothing.
-  RValue forged;
+  RValue forged{};
   RValue_FromPointer(&forged, nullptr);
   forged.i64 = 0x40000000 + 12345;
   EXPECT_EQ(builtin_test::Call("texture_get_height", {forged}), 1);

@@ -21,7 +21,7 @@
 namespace {
 
 struct Arg {
-  RValue v;
+  RValue v{};
   Arg(double number) { RValue_FromReal(&v, number); }  // NOLINT: a table of arguments
   Arg(const char* text) { RValue_InitString(&v, text); }
 };

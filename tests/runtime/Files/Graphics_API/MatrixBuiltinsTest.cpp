@@ -27,14 +27,14 @@ std::vector<std::string>& Errors() {
 }
 
 RValue Number(double v) {
-  RValue r;
+  RValue r{};
   RValue_FromReal(&r, v);
   r.flags = 0;
   return r;
 }
 
 RValue Array(const Values& values) {
-  RValue r;
+  RValue r{};
   r.flags = 0;
   Builtin_ReturnReals(&r, values.data(), int32_t(values.size()));
   return r;
@@ -46,7 +46,7 @@ const Values kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 RValue Call(const char* name, std::vector<RValue> args) {
   int32_t id = -1;
   EXPECT_TRUE(Function_FindByName(name, &id)) << name;
-  RValue result;
+  RValue result{};
   RValue_InitUndefined(&result);
   result.flags = 0;
   if (id < 0) return result;

@@ -18,7 +18,7 @@ std::vector<std::string>& Errors() {
 }
 
 RValue Number(double v) {
-  RValue r;
+  RValue r{};
   RValue_FromReal(&r, v);
   r.flags = 0;
   return r;
@@ -27,7 +27,7 @@ RValue Number(double v) {
 double Call(const char* name, std::vector<RValue> args = {}) {
   int32_t id = -1;
   EXPECT_TRUE(Function_FindByName(name, &id)) << name;
-  RValue result;
+  RValue result{};
   RValue_InitUndefined(&result);
   result.flags = 0;
   if (id < 0) return -999;

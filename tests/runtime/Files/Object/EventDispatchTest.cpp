@@ -50,7 +50,7 @@ KV_OBJECT_EVENT(obj_dispatch_recursive, Other, 10) {
 }
 
 KV_OBJECT_EVENT(obj_dispatch_thrower, Step, 0) {
-  RValue thrown;
+  RValue thrown{};
   thrown.flags = 0;
   RValue_FromReal(&thrown, 7);
   throw KVKSLException(&thrown);

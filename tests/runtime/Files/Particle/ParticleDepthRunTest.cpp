@@ -36,7 +36,7 @@ double Builtin(const char* name, std::vector<double> numbers) {
   if (!Function_FindByName(name, &id)) return -1;
   std::vector<RValue> args(numbers.size());
   for (size_t i = 0; i < numbers.size(); ++i) RValue_StoreWholeReal(&args[i], numbers[i], KIND_NUMBER);
-  RValue result;
+  RValue result{};
   RValue_InitUndefined(&result);
   KVC_CallBuiltinArray(nullptr, nullptr, &result, int32_t(args.size()), id, args.data());
   const double number = RValue_Kind(&result) == KIND_NUMBER ? result.real : -1;

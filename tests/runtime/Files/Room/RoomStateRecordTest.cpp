@@ -207,10 +207,10 @@ TEST_F(RoomStateRecordTest, TheCameraTableComesBackWithoutRoomFlags) {
   third->SetViewDirty(true);
   third->SetRoomOwned(true);
   third->SetKeep(true);
-  RValue script;
+  RValue script{};
   RValue_FromReal(&script, 3);
   third->SetScript(CameraScript::Update, &script);
-  RValue method;
+  RValue method{};
   RValue_NewStruct(&method);
   first->SetScript(CameraScript::Begin, &method);
   const Matrix4 view = third->GetViewMatrix();

@@ -117,7 +117,7 @@ TEST_F(EventPassAsyncTest, AScriptErrorInAHandlerLeavesThePassWithTheLocksReleas
   Create(kListener);
   const int32_t map = NewMap(1);
   pass_test::OnEvent() = [](CInstance*, CInstance*) {
-    RValue thrown;
+    RValue thrown{};
     thrown.flags = 0;
     RValue_FromReal(&thrown, 3);
     throw KVKSLException(&thrown);

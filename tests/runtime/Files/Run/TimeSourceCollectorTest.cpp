@@ -26,7 +26,7 @@ TEST_F(TimeSourceCollectorTest, SourceKeepsItsCallbackAndArgumentsUntilDestroyed
   KVObjectBase* payload = Struct_Create();
   int32_t id = -1;
   {
-    RValue callback;
+    RValue callback{};
     callback.flags = 0;
     RValue_FromObject(&callback, method);
     timesource_test::Value args = value_test::NewArray();

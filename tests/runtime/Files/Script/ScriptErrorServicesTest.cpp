@@ -99,7 +99,7 @@ TEST_F(ScriptErrorServicesTest, AMethodOfABuiltinPrintsItsName) {
   EXPECT_EQ(g_ValueProtocol.methodName, &Script_MethodName);
   CScriptRef* method = ScriptRef_Create();
   Method_SetBuiltin(method, 0);
-  RValue text;
+  RValue text{};
   text.flags = 0;
   RValue_InitUndefined(&text);
   Method_ToString(&text, method);

@@ -19,7 +19,7 @@ namespace {
 
 // A value released at the end of its scope.
 struct Value {
-  RValue v;
+  RValue v{};
   Value() {
     v.flags = 0;
     RValue_InitUnset(&v);
@@ -282,7 +282,7 @@ TEST_F(ScriptErrorTest, AReportedErrorUnwindsThroughConversionsAndRestoresTheCon
   JS_NewObject(&object.v);
   object.v.obj->SetMemberObject("valueOf", Function_CreateNative(ReportsAnError, 0, false), 6);
   KVObjectBase* contextBefore = GC_ContextTop();
-  RValue number;
+  RValue number{};
   number.flags = 0;
   RValue_InitUnset(&number);
   std::string message;

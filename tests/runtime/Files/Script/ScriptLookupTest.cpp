@@ -19,7 +19,7 @@ using script_test::Calls;
 using script_test::CodeIndex;
 
 struct Value {
-  RValue v;
+  RValue v{};
   Value() {
     v.flags = 0;
     RValue_InitUndefined(&v);
@@ -129,7 +129,7 @@ TEST_F(ScriptLookupTest, ScriptsAreBoundToTheirNativeFunctionsAndHaveNoCodeEntry
 }
 
 TEST_F(ScriptLookupTest, PerformPassesSelfOtherAndTheArgumentList) {
-  RValue args[3];
+  RValue args[3]{};
   for (int i = 0; i < 3; ++i) RValue_FromReal(&args[i], i + 4);
   ScriptArgumentList list{3, args};
   struct Case {
@@ -160,7 +160,7 @@ TEST_F(ScriptLookupTest, PerformPassesSelfOtherAndTheArgumentList) {
 }
 
 TEST_F(ScriptLookupTest, ANestedRunLeavesTheCallersArgumentVectorIntact) {
-  RValue args[1];
+  RValue args[1]{};
   RValue_FromReal(&args[0], 0);  // the nested script runs slot 0 with its own two arguments
   ScriptArgumentList list{1, args};
   Value result;
@@ -177,7 +177,7 @@ TEST_F(ScriptLookupTest, AnErrorInANativeScriptTravelsToTheCallerAndTheVectorIsR
   ScriptError_Install();
   RValue outerValues[2] = {};
   g_ScriptArguments = {outerValues, 2};
-  RValue args[1];
+  RValue args[1]{};
   RValue_FromReal(&args[0], 1);
   ScriptArgumentList list{1, args};
   Value result;

@@ -51,7 +51,7 @@ RValue* Throw(KVObjectBase* self, KVObjectBase* other, RValue* result, int32_t a
 
 RValue* Nested(KVObjectBase* self, KVObjectBase* other, RValue* result, int32_t argc, RValue** args) {
   Record("nested", self, other, argc, args);
-  RValue inner[2];
+  RValue inner[2]{};
   RValue_FromReal(&inner[0], 7);
   RValue_FromReal(&inner[1], 8);
   ScriptArgumentList list{2, inner};

@@ -40,7 +40,7 @@ void Tap(const void* block, int32_t frames, const ALCdevice_struct*) {
 double CallBuiltin(KVObjectBase* self, const char* name, std::initializer_list<double> numbers) {
   int32_t id = -1;
   if (!Function_FindByName(name, &id)) return -100;
-  RValue args[8];
+  RValue args[8]{};
   int32_t argc = 0;
   for (double n : numbers) RValue_FromReal(&args[argc++], n);
   RValue result{{0}, 0, KIND_UNDEFINED};

@@ -68,7 +68,7 @@ TEST_F(AudioBusTest, EffectsAreWrittenByIndexWithExactMessagesForMistakes) {
   EXPECT_EQ(bus->Slot(0).effect, gain);
   EXPECT_NE(bus->Slot(0).instance, nullptr);
 
-  RValue five;
+  RValue five{};
   five.flags = 0;
   RValue_FromReal(&five, 5);
   struct Case {
@@ -94,7 +94,7 @@ TEST_F(AudioBusTest, EffectsAreWrittenByIndexWithExactMessagesForMistakes) {
   EXPECT_EQ(audio_test::Errors()[0], "Invalid index 9 for array of size 8.");
   RValue_FreeIfRef(&outside);
 
-  RValue undefined;
+  RValue undefined{};
   undefined.flags = 0;
   RValue_InitUndefined(&undefined);
   WriteEffect(bus, 0, undefined);

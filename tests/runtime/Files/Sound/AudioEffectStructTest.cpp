@@ -23,7 +23,7 @@ class AudioEffectStructTest : public audio_test::AudioScriptFixture {
     return effect;
   }
   KVObjectBase* Initial() {
-    RValue value;
+    RValue value{};
     value.flags = 0;
     KVObjectBase* object = RValue_NewStruct(&value);
     Struct_InitPlainObject(&value);  // a script's struct literal

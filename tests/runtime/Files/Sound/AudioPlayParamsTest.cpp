@@ -12,7 +12,7 @@ namespace {
 class AudioPlayParamsTest : public audio_test::AudioEngineFixture {};
 
 double MapReal(int32_t map, const char* key) {
-  RValue k;
+  RValue k{};
   k.flags = 0;
   RValue_SetString(&k, key);
   const CDS_MapEntry* entry = DS_FindMap(map)->Find(&k);

@@ -35,7 +35,7 @@ class AudioScriptFixture : public ::testing::Test {
 
   // object.name (or object.name[index]) as a script reads it.
   static RValue Read(KVObjectBase* object, const char* name, int32_t index = ARRAY_NO_INDEX) {
-    RValue out;
+    RValue out{};
     out.flags = 0;
     RValue_InitUndefined(&out);
     Variable_GetOnObject(object, Variable_GetSlotForName(name), index, &out, false, false);
@@ -52,13 +52,13 @@ class AudioScriptFixture : public ::testing::Test {
     Variable_SetOnObject(object, Variable_GetSlotForName(name), index, &value);
   }
   static void WriteReal(KVObjectBase* object, const char* name, double number) {
-    RValue value;
+    RValue value{};
     value.flags = 0;
     RValue_FromReal(&value, number);
     Write(object, name, value);
   }
   static RValue StructValue(KVObjectBase* object) {
-    RValue value;
+    RValue value{};
     value.flags = 0;
     RValue_FromObject(&value, object);
     return value;

@@ -47,7 +47,7 @@ TEST_F(SoundBuiltinsTest, TooFewArgumentsRaiseTheBuiltinsErrorsAndLeaveTheResult
   };
   for (const Case& c : cases) {
     errors.Clear();
-    RValue args[9];
+    RValue args[9]{};
     for (RValue& a : args) RValue_FromReal(&a, 0);
     int32_t id = -1;
     ASSERT_TRUE(Function_FindByName(c.name, &id)) << c.name;

@@ -22,7 +22,7 @@ KV_GLOBAL(probe_crusher);
 KV_GLOBAL(probe_gain);
 
 ksl::Value StructValue(KVObjectBase* object) {
-  RValue raw;
+  RValue raw{};
   raw.flags = 0;
   RValue_FromObject(&raw, object);
   return ksl::Value(&raw);

@@ -215,7 +215,7 @@ void Write(KVObjectBase* object, const char* name, const RValue& value, int32_t 
   Variable_SetOnObject(object, Variable_GetSlotForName(name), index, &value);
 }
 double ReadNumber(KVObjectBase* object, const char* name, int32_t index = ARRAY_NO_INDEX) {
-  RValue out;
+  RValue out{};
   out.flags = 0;
   RValue_InitUndefined(&out);
   Variable_GetOnObject(object, Variable_GetSlotForName(name), index, &out, false, false);
@@ -232,7 +232,7 @@ TEST_F(SpriteBuiltinsTest, NineSliceSettingsAreASpritesOwnScriptObject) {
   auto* n = static_cast<CNineSliceData*>(settings.v.obj);
   EXPECT_EQ(n, Sprite_Get(0)->nineSlice);
   EXPECT_EQ(n->objectKind, OBJECT_KIND_NINESLICE);
-  RValue v;
+  RValue v{};
   v.flags = 0;
   RValue_FromReal(&v, 3);
   Write(n, "left", v);

@@ -44,7 +44,7 @@ class TimeLineTest : public ::testing::Test {
     return channel;
   }
   static RValue Value(double number) {
-    RValue v;
+    RValue v{};
     v.flags = 0;
     RValue_FromReal(&v, number);
     return v;
@@ -53,7 +53,7 @@ class TimeLineTest : public ::testing::Test {
     Variable_SetOnObject(object, Variable_GetSlotForName(name), index, &value);
   }
   static RValue Read(KVObjectBase* object, const char* name, int32_t index = ARRAY_NO_INDEX) {
-    RValue out;
+    RValue out{};
     out.flags = 0;
     RValue_InitUndefined(&out);
     Variable_GetOnObject(object, Variable_GetSlotForName(name), index, &out, false, false);
@@ -157,7 +157,7 @@ TEST_F(TimeLineTest, PropertiesReadWriteAndReportWithTheirMessages) {
   EXPECT_STREQ(curve->className, "AnimationCurve");
   EXPECT_STREQ(curve->prototype->className, "AnimationCurvePrototype");
 
-  RValue name;
+  RValue name{};
   name.flags = 0;
   RValue_InitString(&name, "wave");
   Write(curve, "name", name);

@@ -22,7 +22,7 @@ std::string g_OutputDir;
 
 KV_OBJECT_EVENT(obj_curve_probe, Create, 0) {
   CAnimCurve* curve = CSequenceManager::GetAnimCurve(1);
-  RValue name;
+  RValue name{};
   name.flags = 0;
   RValue_InitUndefined(&name);
   Variable_GetOnObject(curve, Variable_GetSlotForName("name"), ARRAY_NO_INDEX, &name, false, false);

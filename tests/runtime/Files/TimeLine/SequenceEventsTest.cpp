@@ -42,7 +42,7 @@ RValue* RecordMessage(KVObjectBase*, KVObjectBase*, RValue* result, int32_t, RVa
     g_Calls.push_back("no map");
     return result;
   }
-  RValue key;
+  RValue key{};
   RValue_InitString(&key, "message");
   CDS_MapEntry* entry = map->Find(&key);
   RValue_FreeIfRef(&key);
@@ -51,7 +51,7 @@ RValue* RecordMessage(KVObjectBase*, KVObjectBase*, RValue* result, int32_t, RVa
 }
 
 void SetMethod(KVObjectBase* holder, const char* member, CompiledScriptFunction function) {
-  RValue method;
+  RValue method{};
   RValue_InitUndefined(&method);
   KVC_MakeMethod(&method, function, nullptr);
   holder->SetMemberValue(member, &method, 0);

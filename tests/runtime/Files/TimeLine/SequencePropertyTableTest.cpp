@@ -48,7 +48,7 @@ class SequencePropertyTableTest : public ::testing::Test {
     Error_SetHandler(nullptr);
   }
   static RValue One() {
-    RValue v;
+    RValue v{};
     v.flags = 0;
     RValue_FromReal(&v, 1);
     return v;
@@ -150,7 +150,7 @@ TEST_F(SequencePropertyTableTest, AMemberWithoutASetterRefusesWritesAndKeepsItsV
   Variable_SetOnObject(object, slot, ARRAY_NO_INDEX, &value);
   EXPECT_EQ(Errors(), std::vector<std::string>{"Unable to set property"});
 
-  RValue read;
+  RValue read{};
   read.flags = 0;
   RValue_InitUndefined(&read);
   Variable_GetOnObject(object, slot, ARRAY_NO_INDEX, &read, false, false);

@@ -26,7 +26,7 @@ std::string g_Seen;
 std::string MapText(const char* key) {
   CDS_Map* map = DS_FindMap(Event_DataMap);
   if (map == nullptr) return "none";
-  RValue k;
+  RValue k{};
   RValue_InitString(&k, key);
   CDS_MapEntry* entry = map->Find(&k);
   RValue_FreeIfRef(&k);

@@ -102,7 +102,7 @@ class VideoPlaybackTest : public GpuStateTest {
         [](int32_t number, void* user) {
           if (number != VIDEO_ASYNC_EVENT) return;
           CDS_Map* map = DS_FindMap(g_AsyncLoad);
-          RValue key;
+          RValue key{};
           RValue_InitString(&key, "type");
           CDS_MapEntry* e = map != nullptr ? map->Find(&key) : nullptr;
           static_cast<std::vector<std::string>*>(user)->push_back(e ? RValue_AsStringOrEmpty(&e->value) : "?");

@@ -21,7 +21,7 @@ std::vector<std::string> DeliverVideoEvents() {
       [](int32_t number, void*) {
         if (number != VIDEO_ASYNC_EVENT) return;
         CDS_Map* map = DS_FindMap(g_AsyncLoad);
-        RValue key;
+        RValue key{};
         RValue_InitString(&key, "type");
         CDS_MapEntry* e = map != nullptr ? map->Find(&key) : nullptr;
         types.push_back(e != nullptr ? RValue_AsStringOrEmpty(&e->value) : "?");

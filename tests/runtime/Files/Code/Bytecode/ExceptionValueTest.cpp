@@ -26,7 +26,7 @@ struct Exception {
   }
   ~Exception() { RValue_FreeIfRef(&value); }
   RValue* Member(const char* name) { return value.obj->FindMemberByName(name); }
-  RValue value;
+  RValue value{};
 };
 
 TEST(ScriptExceptionValue, CarriesItsMembersAndOwnPrototype) {
@@ -66,7 +66,7 @@ TEST(ScriptExceptionValue, EmptyStackTraceIsTheRealZero) {
 }
 
 TEST(ScriptExceptionValue, ThrownObjectTakesAReferenceToAStringAndCopiesAReal) {
-  RValue text;
+  RValue text{};
   text.flags = 0;
   RValue_SetString(&text, "thrown");
   const int32_t before = text.str->refCount;
@@ -77,7 +77,7 @@ TEST(ScriptExceptionValue, ThrownObjectTakesAReferenceToAStringAndCopiesAReal) {
   }
   EXPECT_EQ(text.str->refCount, before);
   RValue_FreeIfRef(&text);
-  RValue real;
+  RValue real{};
   RValue_StoreWholeReal(&real, 2.5, KIND_NUMBER);
   KVKSLException thrown(&real);
   EXPECT_EQ(thrown.Value()->real, 2.5);

@@ -80,7 +80,7 @@ TEST(VMHandlerContract, StackEntriesOfEveryTypeWalkAndLoad) {
       {VM_TYPE_UNDEFINED, 0, KIND_UNDEFINED, 0},
   };
   for (const LoadCase& c : cases) {
-    RValue value;
+    RValue value{};
     value.kind = KIND_UNSET;
     EXPECT_EQ(VM_LoadOperand(stack, c.type, &value) - stack, c.width);
     EXPECT_EQ(RValue_Kind(&value), c.kind);
@@ -90,7 +90,7 @@ TEST(VMHandlerContract, StackEntriesOfEveryTypeWalkAndLoad) {
   }
   // Entries are packed at 4-byte places: an int64 at offset 4, a float, an int32, a bool.
   VM_Write<int64_t>(stack + 4, -3);
-  RValue v;
+  RValue v{};
   EXPECT_EQ(VM_LoadOperand(stack + 4, VM_TYPE_INT64, &v), stack + 12);
   EXPECT_EQ(v.real, -3.0);
   VM_Write<float>(stack, 0.5f);
@@ -106,7 +106,7 @@ TEST(VMHandlerContract, StackEntriesOfEveryTypeWalkAndLoad) {
   VM_Write<uint64_t>(stack, 0);
   EXPECT_EQ(VM_LoadOperand(stack, VM_TYPE_STRING, &v), stack + 8);
   EXPECT_EQ(RValue_Kind(&v), uint32_t(KIND_STRING));
-  RValue whole;
+  RValue whole{};
   RValue_StoreWholeReal(&whole, 4.0, KIND_INT32);
   std::memcpy(stack + 4, &whole, 16);
   EXPECT_EQ(VM_LoadOperand(stack + 4, VM_TYPE_VARIABLE, &v), stack + 20);
@@ -145,7 +145,7 @@ TEST(VMHandlerContract, VariableKindsNarrow) {
 
 TEST(VMHandlerContract, TypedOperandsNarrowTopFirstAndPlaceTheResult) {
   alignas(16) uint8_t stack[64] = {};
-  RValue left, right;
+  RValue left{}, right{};
   RValue_StoreWholeReal(&right, 0, KIND_INT32);
   RValue_StoreWholeReal(&left, 1.0, KIND_BOOL);
   std::memcpy(stack, &right, 16);
@@ -166,7 +166,7 @@ TEST(VMHandlerContract, TypedOperandsNarrowTopFirstAndPlaceTheResult) {
   EXPECT_EQ(VM_ResultPlace(0x52, 4, ops.end), stack + 4);
 
   // A refused operand is reported with its side; the top entry first.
-  RValue unset;
+  RValue unset{};
   RValue_StoreWhole(&unset, 0, 0, KIND_UNSET);
   std::memcpy(stack, &unset, 16);
   ErrorCapture capture;

@@ -32,7 +32,7 @@ struct Stack {
 };
 
 RValue ArrayOf(int32_t length) {
-  RValue v;
+  RValue v{};
   v.arr = Array_CreateEmpty();
   v.flags = 0;
   v.kind = KIND_ARRAY;
@@ -89,11 +89,11 @@ TEST(VMBreak, PushacGrowsWithRealZerosAndReferencesANewInnerArray) {
 
   // A second pushac on the element keeps its array; popaf then stores through the reference.
   RefDynamicArrayOfRValue* inner = array->ElementAt(5)->arr;
-  RValue seven;
+  RValue seven{};
   RValue_StoreWholeReal(&seven, 7, KIND_NUMBER);
   Stack t;
   t.PushValue(seven);
-  RValue ref;
+  RValue ref{};
   RValue_StoreWhole(&ref, uint64_t(uintptr_t(array->ElementAt(5))), VM_ELEMENT_REFERENCE_FLAG, KIND_PTR);
   t.PushValue(ref);
   t.PushInt(1);
@@ -125,10 +125,10 @@ TEST(VMBreak, PushafOutOfRangeAndPopafWithoutAReferenceAreReported) {
     RValue holder = ArrayOf(1);
     g_SavedArrayRef = holder.arr;
     Stack s;
-    RValue x;
+    RValue x{};
     RValue_InitString(&x, "dropped");
     s.PushValue(x);
-    RValue notReference;
+    RValue notReference{};
     RValue_StoreWholeReal(&notReference, 1, KIND_NUMBER);
     if (pointer) RValue_StoreWhole(&notReference, uint64_t(uintptr_t(target.arr->ElementAt(0))), 0, KIND_PTR);
     s.PushValue(notReference);
@@ -171,7 +171,7 @@ TEST(VMBreak, StaticsAreMarkedOnceAndTheNullTestAndUnknownSubOperations) {
                             {KIND_NUMBER, 0, 0},    {KIND_NULL, 0, 0}};
   for (const NullCase& c : nulls) {
     Stack t;
-    RValue v;
+    RValue v{};
     RValue_StoreWhole(&v, c.payload, 0, c.kind);
     t.PushValue(v);
     uint8_t* pushed = VM_DoBreak(BreakWord(-10), t.top, nullptr, &exec, true);

@@ -56,7 +56,7 @@ class VMControl : public VMWorld {
   void Store(const std::string& name, const RValue& value) { g_GlobalObject->SlotRef(Slot(name))[0] = value; }
   // A string held by the global `name` alone (its count one), for tests that watch the count.
   CountedString* StoreCountedString(const std::string& name, const char* words) {
-    RValue text;
+    RValue text{};
     text.flags = 0;
     RValue_SetString(&text, words);
     Store(name, text);
@@ -105,7 +105,7 @@ TEST_F(VMControl, CallvOfABoundMethodPassesBoundArgumentsFirstAndPadsToLength) {
   Script("push.v arg.argument3\npush.v arg.argument2\npush.v arg.argument1\npush.v arg.argument0\n"
          "call.i probe imm=4\nret.v");
   KVObjectBase* bound = Struct_Create();
-  RValue method;
+  RValue method{};
   RValue_NewScriptRef(&method);
   auto* ref = static_cast<CScriptRef*>(method.obj);
   ref->script = g_Scripts.scripts[0];
@@ -131,7 +131,7 @@ TEST_F(VMControl, CallvOfABoundMethodPassesBoundArgumentsFirstAndPadsToLength) {
 
 TEST_F(VMControl, CallvOfAFunctionNumberRunsForTheReceiver) {
   SetNumber(g_GlobalObject, "fn", ids_["probe"] + 0.7);
-  RValue receiver;
+  RValue receiver{};
   RValue_StoreWhole(&receiver, reinterpret_cast<uintptr_t>(a_[1]), 0, KIND_STRUCT);
   Store("recv", receiver);
   RValue result = Run("push.v global.g1\npush.v global.recv\npush.v global.fn\ncall.v imm=1\nret.v", self_);
@@ -167,7 +167,7 @@ TEST_F(VMControl, DuplicateAndSwapForms) {
               std::string::npos);
   }
   // A duplicated string value holds its own reference.
-  RValue text;
+  RValue text{};
   RValue_InitString(&text, "t");
   Store("text", text);
   const int32_t before = text.str->refCount;
@@ -193,7 +193,7 @@ TEST_F(VMControl, WithVisitsInReverseGatherOrderAndRestoresSelfAndOther) {
   };
   CInstance* b2 = Make(100005, vmworld::kObjB);
   KVObjectBase* structTarget = Struct_Create();
-  RValue structValue;
+  RValue structValue{};
   RValue_StoreWhole(&structValue, reinterpret_cast<uintptr_t>(structTarget), 0, KIND_STRUCT);
   Store("st", structValue);
   SetNumber(g_GlobalObject, "tid", 100002);
@@ -534,7 +534,7 @@ TEST_F(VMControl, ReturnOfEachTypeAndExit) {
 
 TEST_F(VMControl, FaultyBytecodeIsRefusedWithItsMessage) {
   VMVerifierOff runTimeChecks;  // the handlers' own checks, behind the load-time stack check
-  RValue one;
+  RValue one{};
   RValue_StoreWholeReal(&one, 1, KIND_NUMBER);
   struct Case {
     const char* code;

@@ -80,7 +80,7 @@ TEST_F(VMEngine, TheTopValueIsTheResultAndAnEmptyStackLeavesTheCallersValue) {
 
 TEST_F(VMEngine, MissingArgumentsAreUndefinedAndChangedOnesGoBackToTheCaller) {
   TestCode entry("three_args", "push.i.e 9\nset.v.v imm=0\ncall.i probe imm=0\ndup.v imm=2\nret.v", ids_, 3);
-  RValue args[1];
+  RValue args[1]{};
   RValue_StoreWholeReal(&args[0], 1, KIND_NUMBER);
   const ScriptArgumentVector before = g_ScriptArguments;
   RValue result = RunEntry(entry.code(), 1, args);
@@ -113,7 +113,7 @@ TEST_F(VMEngine, PaddingLargerThanTheHeadroomGetsRoomFirst) {
   TestCode wide("wide", "call.i probe imm=0\ndup.v imm=1499\nret.v", ids_, 1500);
   vmtest::TestScripts scripts({wide.code()});
   TestCode entry("entry", "call.i f imm=0\nret.v", ids_, 3000);
-  RValue first;
+  RValue first{};
   RValue_StoreWholeReal(&first, 2, KIND_NUMBER);
   RValue result = RunEntry(entry.code(), 1, &first);
   EXPECT_EQ(RValue_Kind(&result), uint32_t(KIND_UNDEFINED));
@@ -150,7 +150,7 @@ TEST_F(VMEngine, ASilencedErrorInsideACallReleasesTheCallsArguments) {
   TestCode f("f", "break 5\npush.i.e 1\nret.v", ids_, 1);
   vmtest::TestScripts scripts({f.code()});
   TestCode entry("entry", "dup.v imm=0\ncall.i f imm=1\nret.v", ids_, 1);
-  RValue text;
+  RValue text{};
   RValue_InitString(&text, "held by the call");
   const int32_t count = text.str->refCount;
   vmtest::ErrorCapture capture;

@@ -27,7 +27,7 @@ using vmworld::VMWorld;
 
 // What a run shows: its result and the report it raised.
 struct Outcome {
-  RValue result;
+  RValue result{};
   std::string error;
   int32_t branches = 0;  // branches counted (the watchdog and the message pump go by them)
   bool fused = false;    // the first instruction took a fused handler
@@ -118,7 +118,7 @@ class VMFusedRun : public VMWorld {
 };
 
 RValue Real(double n) {
-  RValue v;
+  RValue v{};
   RValue_StoreWholeReal(&v, n, KIND_NUMBER);
   return v;
 }
@@ -195,7 +195,7 @@ TEST_F(VMFusedRun, AdditionsAndSubtractionsStoreOrPushAsOneByOne) {
 }
 
 TEST_F(VMFusedRun, OperandsThatAreNoNumberTakeTheOneByOneWay) {
-  RValue boolean, int64, int32, undefined, text;
+  RValue boolean{}, int64{}, int32{}, undefined{}, text{};
   RValue_StoreWholeReal(&boolean, 1, KIND_BOOL);
   RValue_StoreWhole(&int64, 5, 0, KIND_INT64);
   RValue_StoreWhole(&int32, 7, 0, KIND_INT32);
@@ -237,7 +237,7 @@ TEST_F(VMFusedRun, LoopsAnswerAsOneByOneWhereverTheyEnterARun) {
       "  push.l.v local.n1\n  push.i 200\n  set.i.v mode=1\n  bf done\n"
       "  push.l.v local.n0\n  push.l.v local.n1\n  add.v.v\n  pop.v.v local.n0\n"
       "  push.l.v local.n1\n  push.i.e 1\n  add.i.v\n  pop.v.v local.n1\n  b loop\ndone:\n  push.l.v local.n0\n  ret.v\n";
-  RValue text;
+  RValue text{};
   RValue_SetString(&text, "made");
   const std::string made = "  push.v arg.argument0\n  pop.v.v local.n3\n" + sum;
   const std::string middle =
@@ -278,7 +278,7 @@ TEST_F(VMFusedRun, AStoreRunsTheLoopStepAfterItAsOneByOne) {
            "  push.l.v local.n0\n  dup.v imm=0\n  add.v.v\n  pop.v.v local.n0\n" + step,
        84, 4096},
   };
-  RValue int32;
+  RValue int32{};
   RValue_StoreWhole(&int32, 7, 0, KIND_INT32);
   for (const auto& program : programs) {
     for (const RValue& counter : {Real(7), int32}) EXPECT_TRUE(Agree(program.text, {counter}, program.at));
@@ -300,7 +300,7 @@ TEST_F(VMFusedRun, ALoopsStepRunsItsTestAtOnceAsOneByOne) {
       "  bf done\n  push.l.v local.n0\n  push.i.e 1\n  add.i.v\n  pop.v.v local.n0\n  b loop\ndone:\n"
       "  push.l.v local.n0\n  ret.v\n";
   constexpr int32_t kStep = 36;  // the step's first instruction in both
-  RValue int32;
+  RValue int32{};
   RValue_StoreWhole(&int32, 4500, 0, KIND_INT32);
   EXPECT_TRUE(Agree(down, {Real(9000)}, kStep));
   EXPECT_EQ(RunOnce(down, {Real(9000)}).result.real, 0.0);
@@ -324,7 +324,7 @@ TEST_F(VMFusedRun, ConstantsStoredIntoSelfAsOneByOne) {
         SetNumber(a_[0], "v", 0);
         std::unique_ptr<VMFusionOff> off(fused == 0 ? new VMFusionOff : nullptr);
         vmtest::ErrorCapture::text.clear();
-        RValue result;
+        RValue result{};
         try {
           result = Run(program, self);
         } catch (const std::exception&) {
@@ -363,14 +363,14 @@ TEST_F(VMFusedRun, AConstantStoredAtAWithBodysEndVisitsEveryInstanceAsOneByOne) 
       SetNumber(self, "w", 3);
       SetNumber(a_[0], "v", 1);  // a number, written in place
       if (RValue* cell = a_[1]->FindOwnMember(Slot("v"))) RValue_StoreWhole(cell, 0, 0, KIND_UNSET);  // absent
-      RValue text;
+      RValue text{};
       RValue_SetString(&text, "held");
       Variable_SetOnObject(a_[2], Slot("v"), ARRAY_NO_INDEX, &text);
       RValue_FreeIfRef(&text);
       std::unique_ptr<VMFusionOff> off(fused == 0 ? new VMFusionOff : nullptr);
       vmtest::ErrorCapture::text.clear();
       vmtest::TestCode code("entry", c.program, ids_, 0, 4, Slot);
-      RValue result;
+      RValue result{};
       RValue_StoreWholeReal(&result, -1, KIND_NUMBER);
       VM_ExecCode(code.code(), self, self, &result, nullptr, 0, nullptr, nullptr);
       const VMBuffer* buffer = code.code()->code;
@@ -422,7 +422,7 @@ TEST_F(VMFusedRun, EveryCallKeepsItsOwnLocalsThroughDeepRecursion) {
 // A script whose last run returns its result at once: the caller gets it and goes on, for a
 // number (the fused way) and for a string (one by one), as with the script run one by one.
 TEST_F(VMFusedRun, ARunThatEndsInAReturnHandsTheCallerItsResult) {
-  RValue text;
+  RValue text{};
   RValue_SetString(&text, "4");
   std::string answers[2];
   for (const bool fused : {true, false}) {
@@ -444,7 +444,7 @@ TEST_F(VMFusedRun, ARunThatEndsInAReturnHandsTheCallerItsResult) {
 // Two whole values added or subtracted and returned at once, also where the return is the code's
 // last word: for numbers the fused way, for a string the operator's own.
 TEST_F(VMFusedRun, TwoValuesAddedAndReturnedAtTheCodesEndAsOneByOne) {
-  RValue text;
+  RValue text{};
   RValue_SetString(&text, "ab");
   for (const char* op : {"add", "sub"}) {
     const std::string program = std::string("  push.v arg.argument0\n  dup.v imm=0\n  ") + op + ".v.v\n  ret.v\n";
@@ -460,7 +460,7 @@ TEST_F(VMFusedRun, TwoValuesAddedAndReturnedAtTheCodesEndAsOneByOne) {
 // fused way), for a string and an unset local (the run's own way), and for a script that is not
 // there (the call's report).
 TEST_F(VMFusedRun, ARunOrAPushFollowedByAScriptCallHandsTheScriptItsArgument) {
-  RValue text;
+  RValue text{};
   RValue_SetString(&text, "ab");
   const std::string after = "  call.i scr imm=1\n  push.i.e 3\n  add.i.v\n  ret.v\n";
   const std::string locals = Locals(1.5, 0);
@@ -557,7 +557,7 @@ void ReadArenaTop(RValue* result, KVObjectBase*, KVObjectBase*, int32_t, RValue*
 TEST_F(VMFusedRun, ACallAndAReturnRunTheNextRunAtOnceAsOneByOne) {
   ids_["argcount"] = vmtest::RegisterBuiltin("argcount", ReadArgumentCount, 0);
   ids_["readlocal"] = vmtest::RegisterBuiltin("readlocal", ReadLocalOne, 0);
-  RValue text;
+  RValue text{};
   RValue_SetString(&text, "ab");
   // Each script in parentheses: one element, however many lines its literal takes.
   const char* const scripts[] = {
@@ -646,7 +646,7 @@ TEST_F(VMFusedRun, LongChainsOfRunsStayWithinTheNativeStack) {
   const struct {
     const char* script;
     std::string entry;
-    RValue argument;
+    RValue argument{};
     double answer;
   } cases[] = {
       {"  push.v arg.argument0\n  push.i.e 1\n  add.i.v\n  ret.v\n",
@@ -709,7 +709,7 @@ TEST_F(VMFusedRun, ARaiseInTheRunAfterAReturnReleasesEachEntryOnce) {
       "  add.v.v\n  pop.v.v local.n0\n  push.l.v local.n0\n  ret.v\n",  // the sum stored into a local
       "  add.v.v\n  ret.v\n",                                           // the sum returned
   };
-  RValue text;
+  RValue text{};
   RValue_SetString(&text, "ab");
   for (const char* tail : tails) {
     const std::string entry = "  push.v arg.argument0\n  push.v arg.argument1\n  call.i scr imm=1\n" + std::string(tail);

@@ -19,7 +19,7 @@ using vmworld::VMWorld;
 std::string g_Raised;
 void RaiseAsScriptException(const char* text) {
   g_Raised = text;
-  RValue value;
+  RValue value{};
   RValue_SetString(&value, text);
   KVKSLException exception(&value);
   RValue_FreeIfRef(&value);
@@ -65,7 +65,7 @@ TEST_F(VMRefusedOperands, ARefusedStringIsReleasedWhetherTheReportEndsTheRunOrIs
                              "and.i.v", "shl.i.v", "shr.i.v", "set.i.v mode=1\n  conv.b.v"};
   for (const char* op : operators) {
     for (const bool caught : {false, true}) {
-      RValue text;
+      RValue text{};
       RValue_SetString(&text, "ab");
       const std::string body = std::string("  push.v arg.argument0\n  push.i.e 1\n  ") + op + "\n  ret.v\n";
       const std::string report = RunWith(&text, body, caught);

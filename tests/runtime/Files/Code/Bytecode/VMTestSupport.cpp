@@ -70,7 +70,7 @@ int32_t RegisterBuiltin(const char* name, BuiltinFunctionHandler handler, int32_
 }
 
 RValue RunEntry(CCode* code, int32_t argc, RValue* args) {
-  RValue result;
+  RValue result{};
   RValue_StoreWholeReal(&result, -1, KIND_NUMBER);
   VM_ExecCode(code, nullptr, nullptr, &result, nullptr, argc, args, nullptr);
   return result;

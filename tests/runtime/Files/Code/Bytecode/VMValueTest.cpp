@@ -7,9 +7,9 @@
 namespace {
 
 TEST(VMAddRefCopy, ReferenceKindsTakeTheirCountOthersWriteNothing) {
-  RValue text;
+  RValue text{};
   RValue_InitString(&text, "shared");
-  RValue copy;
+  RValue copy{};
   RValue_StoreWhole(&copy, 0, 0, KIND_UNDEFINED);
   const int32_t count = text.str->refCount;
   VM_AddRefCopy(&copy, &text);
@@ -19,7 +19,7 @@ TEST(VMAddRefCopy, ReferenceKindsTakeTheirCountOthersWriteNothing) {
   RValue_FreeIfRef(&copy);
   RValue_FreeIfRef(&text);
 
-  RValue array;
+  RValue array{};
   array.arr = Array_CreateEmpty();
   array.flags = 0;
   array.kind = KIND_ARRAY;
@@ -32,14 +32,14 @@ TEST(VMAddRefCopy, ReferenceKindsTakeTheirCountOthersWriteNothing) {
   EXPECT_EQ(array.arr->owner, uintptr_t(0x1234));
   g_CurrentArrayOwner = saved;
 
-  RValue nullStruct;
+  RValue nullStruct{};
   RValue_StoreWhole(&nullStruct, 0, 0, KIND_STRUCT);
   RValue_StoreWhole(&copy, 99, 0, KIND_UNDEFINED);
   VM_AddRefCopy(&copy, &nullStruct);
   EXPECT_EQ(copy.obj, nullptr);
 
   for (uint32_t kind : {uint32_t(KIND_NUMBER), uint32_t(KIND_INT64), uint32_t(KIND_PTR), uint32_t(KIND_BOOL)}) {
-    RValue source;
+    RValue source{};
     RValue_StoreWhole(&source, 77, 0, kind);
     RValue_StoreWhole(&copy, 5, 0, KIND_UNDEFINED);
     VM_AddRefCopy(&copy, &source);

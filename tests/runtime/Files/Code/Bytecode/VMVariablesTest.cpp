@@ -44,7 +44,7 @@ std::string ValueFirstPop(int32_t number, int32_t slot, const char* push = "push
 
 TEST_F(VMVariables, EveryScopeStoresInEachFormAndReadsBack) {
   SetNumber(g_GlobalObject, "tid", 100002);  // an instance id, for the stack-top scope
-  RValue holder;
+  RValue holder{};
   RValue_StoreWhole(&holder, reinterpret_cast<uintptr_t>(a_[1]), 0, KIND_STRUCT);
   g_GlobalObject->SlotRef(Slot("holder"))[0] = holder;
   const ScopeCase cases[] = {
@@ -75,7 +75,7 @@ TEST_F(VMVariables, EveryScopeStoresInEachFormAndReadsBack) {
       const std::string store = valueFirst ? std::string(c.target) + ValueFirstPop(c.number, Slot(name))
                                            : std::string(form[0]) + c.target + form[1] + " " + ref + "\n";
       const std::string code = store + c.target + "push.v " + ref + "\nret.v\n";
-      RValue arg;
+      RValue arg{};
       RValue_StoreWholeReal(&arg, 0, KIND_NUMBER);
       RValue result = Run(code, a_[0], b_, 1, &arg);
       SCOPED_TRACE(code);
@@ -117,7 +117,7 @@ TEST_F(VMVariables, AnInt64AndABoolConvertByForm) {
 }
 
 TEST_F(VMVariables, ArgumentsPadToUndefinedAndTheArgumentVariableTakesItsIndex) {
-  RValue args[2];
+  RValue args[2]{};
   RValue_StoreWholeReal(&args[0], 4, KIND_NUMBER);
   RValue_StoreWholeReal(&args[1], 5, KIND_NUMBER);
   RValue beyond = Run("push.v arg.argument3\nret.v", nullptr, nullptr, 2, args);
@@ -175,7 +175,7 @@ TEST_F(VMVariables, AFailedStoreQuotesTheManagedObjectLock) {
 TEST_F(VMVariables, BadStackTopTargetsRaiseUnlessTheSwitchLetsThemPass) {
   // An undefined target: the switch off reports, the switch on reads undefined.
   const char* code = "push.v global.nothing\npush.v stacktop.v\nret.v";
-  RValue undefined;
+  RValue undefined{};
   RValue_StoreWhole(&undefined, 0, 0, KIND_UNDEFINED);
   g_GlobalObject->SlotRef(Slot("nothing"))[0] = undefined;
   EXPECT_NE(Fails(code).find("cannot be resolved."), std::string::npos) << vmtest::ErrorCapture::text;
@@ -189,7 +189,7 @@ TEST_F(VMVariables, BadStackTopTargetsRaiseUnlessTheSwitchLetsThemPass) {
 }
 
 TEST_F(VMVariables, DeletesAnswerABool) {
-  RValue undefined;
+  RValue undefined{};
   RValue_StoreWhole(&undefined, 0, 0, KIND_UNDEFINED);
   g_GlobalObject->SlotRef(Slot("nothing"))[0] = undefined;
   RValue undefinedLocal = Run("push.v global.nothing\npop.v.v local.n1\npop.v.~ local.n1\nret.v", nullptr);
@@ -197,7 +197,7 @@ TEST_F(VMVariables, DeletesAnswerABool) {
   EXPECT_EQ(undefinedLocal.real, 1.0);
   RValue numberLocal = Run("push.d 3\npop.v.d local.n1\npop.v.~ local.n1\nret.v", nullptr);
   EXPECT_EQ(numberLocal.real, 0.0);
-  RValue args[1];
+  RValue args[1]{};
   RValue_StoreWholeReal(&args[0], 4, KIND_NUMBER);
   RValue argument = Run("pop.v.~ enclosingarg.n0\nret.v", nullptr, nullptr, 1, args);
   EXPECT_EQ(RValue_Kind(&argument), uint32_t(KIND_BOOL));
@@ -212,7 +212,7 @@ TEST_F(VMVariables, RotationSwapsTheTopTwoValuesAndTheDiscardingPopReleasesOneRe
   EXPECT_EQ(top.real, 1.0);
   RValue below = Run("push.v global.one\npush.v global.two\npop.e.v 4\npopz.v\nret.v", nullptr);
   EXPECT_EQ(below.real, 2.0);
-  RValue text;
+  RValue text{};
   RValue_InitString(&text, "shared");
   g_GlobalObject->SlotRef(Slot("text"))[0] = text;
   const int32_t before = text.str->refCount;

@@ -75,7 +75,7 @@ RValue VMWorld::Run(const std::string& text, KVObjectBase* self, KVObjectBase* o
                     int32_t locals) {
   vmtest::TestCode code("entry", text, ids_, argc, locals, Slot);
   VM_SetLocalsCount(locals);
-  RValue result;
+  RValue result{};
   RValue_StoreWholeReal(&result, -1, KIND_NUMBER);
   VM_ExecCode(code.code(), self, other, &result, nullptr, argc, args, nullptr);
   return result;
@@ -103,7 +103,7 @@ double VMWorld::Number(KVObjectBase* object, const std::string& name) {
 }
 
 void VMWorld::SetNumber(KVObjectBase* object, const std::string& name, double number) {
-  RValue value;
+  RValue value{};
   RValue_StoreWholeReal(&value, number, KIND_NUMBER);
   Variable_SetOnObject(object, Slot(name), ARRAY_NO_INDEX, &value);
 }
