@@ -27,7 +27,7 @@ struct VMBuffer {
   // Gives this buffer's share of its translation back (freed with the last user).
   void ReleaseThreadedCode();
 
-  // The tables a running invocation copies (VM_TakeTables).
+  // The tables a running invocation reads (VM_CodeWords...).
   const uint8_t* codeWords = nullptr;
   const VMHandler* handlers = nullptr;
   const int32_t* indexTable = nullptr;
@@ -41,13 +41,13 @@ struct VMBuffer {
   bool ownsWords = false;
 };
 
-// The running function's tables become the buffer's.
-[[gnu::always_inline]] inline void VM_TakeTables(VMExec* e, const VMBuffer* buffer) {
-  VM_StoreAlone(e->codeWords, buffer->codeWords);
-  VM_StoreAlone(e->handlers, buffer->handlers);
-  e->indexTable = buffer->indexTable;
-  VM_StoreAlone(e->codeSize, buffer->codeSize);
-}
+// The running function's code and tables: its buffer's, which a running invocation always has.
+[[gnu::always_inline]] inline const uint8_t* VM_CodeWords(const VMExec* e) { return e->buffer->codeWords; }
+[[gnu::always_inline]] inline const VMHandler* VM_Handlers(const VMExec* e) { return e->buffer->handlers; }
+[[gnu::always_inline]] inline const int32_t* VM_IndexTable(const VMExec* e) { return e->buffer->indexTable; }
+[[gnu::always_inline]] inline int32_t VM_CodeSize(const VMExec* e) { return e->buffer->codeSize; }
+// The same size for the ways that end a run, which a handler run by itself (no buffer) takes too.
+inline int32_t VM_CodeEnd(const VMExec* e) { return e->buffer != nullptr ? e->buffer->codeSize : 0; }
 
 // The specialised handlers the translation installs.
 uint8_t* VM_FastPopLocal(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);

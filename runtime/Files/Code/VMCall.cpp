@@ -70,11 +70,11 @@ template <bool kAligned = false>
   frame->tryRecords = nullptr;
   frame->locals = e->locals;
 
-  e->code = callee;
-  e->buffer = buffer;
-  VM_TakeTables(e, buffer);
-  e->frame = frame;
-  e->args = reinterpret_cast<RValue*>(sp);
+  // Alone too: packed in pairs into vector stores, they would take more instructions.
+  VM_StoreAlone(e->code, callee);
+  VM_StoreAlone(e->buffer, buffer);
+  VM_StoreAlone(e->frame, frame);
+  VM_StoreAlone(e->args, reinterpret_cast<RValue*>(sp));
   e->argCount = argc;
   g_ScriptArguments.count = argc;
   g_CurrentArrayOwner = reinterpret_cast<uintptr_t>(e->self);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "runtime/Files/Code/CodeVariable.h"
+#include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VMHandler.h"
 
 struct RValue;
@@ -133,7 +134,9 @@ void VM_ReleaseEntryToUndefined(uint8_t* at);
 // The handler number of the instruction at byte offset `pc`; 0 outside the code (its end included).
 // One unsigned comparison covers both bounds, and the offset is then known not to be negative.
 inline int32_t VM_ThreadIndexOf(int32_t pc, const VMExec* exec) {
-  return uint32_t(pc) < uint32_t(exec->codeSize) && exec->indexTable != nullptr ? exec->indexTable[uint32_t(pc) / 4] : 0;
+  const VMBuffer* buffer = exec->buffer;
+  return uint32_t(pc) < uint32_t(buffer->codeSize) && buffer->indexTable != nullptr ? buffer->indexTable[uint32_t(pc) / 4]
+                                                                                   : 0;
 }
 // Moves pc by the branch word's offset and keeps the handler index in step. pc is past the word
 // and its operand here: the target counts from the word.
