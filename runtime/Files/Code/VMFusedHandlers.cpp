@@ -379,10 +379,13 @@ uint8_t* ConstantIntoSelf(uint32_t word, uint8_t* top, const uint8_t* operand, V
     // instance and come straight back here: the same store into each.
     const uint8_t* close = pop + 8;
     const uint32_t closeWord = VM_Read<uint32_t>(close);
-    while (g_VMDebugHooks.shouldTrap == nullptr && VM_WithTurnToNext(closeWord, top, e)) {
-      self = e->self;
-      ArrayBoundsError_Clear();
-      if (!Variable_StoreInPlace(self, slot, &value)) return StoreInFull<true>(top, e, self, slot, &value, close, closePc);
+    // After the first turn only the pass's cursor moves: the stores in place run no code.
+    if (g_VMDebugHooks.shouldTrap == nullptr && VM_WithTurnToNext(closeWord, top, e)) {
+      do {
+        self = e->self;
+        ArrayBoundsError_Clear();
+        if (!Variable_StoreInPlace(self, slot, &value)) return StoreInFull<true>(top, e, self, slot, &value, close, closePc);
+      } while (g_VMDebugHooks.shouldTrap == nullptr && VM_WithTurnAgain(top, e));
     }
     return RunNext<4>(top, e, close, closePc, VM_DoPopEnv);
   }

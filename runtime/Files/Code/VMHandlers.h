@@ -179,5 +179,9 @@ uint8_t* VM_CallBuiltin(int32_t id, int32_t argc, uint8_t* top, VMExec* exec);
 // the innermost record is the array's right there and an instance is left to visit, which becomes
 // self; false leaves everything to the closing instruction.
 bool VM_WithTurnToNext(uint32_t word, uint8_t* top, VMExec* exec);
+// The same turn again, for a caller that took the last one at the same `top` and has run nothing
+// since but in-place stores (which run no code): the record is still the one that turn checked,
+// so only the pass's cursor is read.
+bool VM_WithTurnAgain(uint8_t* top, VMExec* exec);
 // Forgets the with-statements an ending invocation left open.
 void VM_ForgetWithRecords(const VMExec* exec);

@@ -303,6 +303,17 @@ namespace {
   return Restore(saved, exec);
 }
 
+
+// The pass's next instance (the record at top checked): self, its cursor moved past it.
+[[gnu::always_inline]] inline bool StepToNext(uint8_t* top, VMExec* exec) {
+  auto** const cursor = Pointer<KVObjectBase*>(VM_Read<uint64_t>(top + 8));
+  KVObjectBase* const next = cursor > Pointer<KVObjectBase*>(VM_Read<uint64_t>(top + 16)) ? cursor[-1] : nullptr;
+  if (next == nullptr || Skipped(next)) return false;
+  VM_Write<uint64_t>(top + 8, Bits(cursor - 1));
+  exec->self = next;
+  return true;
+}
+
 }  // namespace
 
 bool VM_WithTurnToNext(uint32_t word, uint8_t* top, VMExec* exec) {
@@ -312,13 +323,10 @@ bool VM_WithTurnToNext(uint32_t word, uint8_t* top, VMExec* exec) {
       VM_Read<uint64_t>(top) != kArrayMark) {
     return false;
   }
-  auto** const cursor = Pointer<KVObjectBase*>(VM_Read<uint64_t>(top + 8));
-  KVObjectBase* const next = cursor > Pointer<KVObjectBase*>(VM_Read<uint64_t>(top + 16)) ? cursor[-1] : nullptr;
-  if (next == nullptr || Skipped(next)) return false;
-  VM_Write<uint64_t>(top + 8, Bits(cursor - 1));
-  exec->self = next;
-  return true;
+  return StepToNext(top, exec);
 }
+
+bool VM_WithTurnAgain(uint8_t* top, VMExec* exec) { return StepToNext(top, exec); }
 
 uint8_t* VM_DoPopEnv(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
   // The usual case, every turn of a pass over gathered instances.
