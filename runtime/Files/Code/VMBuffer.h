@@ -38,8 +38,19 @@ struct VMBuffer {
   // instruction's size (VM_JoinByte in VMFusedHandlers.h); the end's number holds none.
   const uint8_t* joins = nullptr;
   VMTranslation* translation = nullptr;
+  // How a call by id enters this code the plain way, set up once from its code entry by the first
+  // call once the code is prepared (VM_SetUpPlainCall), so that a call reads two fields instead
+  // of the entry's and the buffer's: the fewest arguments that way takes (INT32_MAX: none, for
+  // unprepared code and a constructor's), and its locals: VM_PLAIN_NO_LOCALS, or the frame
+  // array's cells (0: an empty one).
+  int32_t plainCallArgs = INT32_MAX;
+  int32_t plainCallCells = 0;
   bool ownsWords = false;
 };
+constexpr int32_t VM_PLAIN_NO_LOCALS = -1;
+
+// Sets up the buffer's plain call for `code`, the entry that owns it, once it is prepared.
+void VM_SetUpPlainCall(VMBuffer* buffer, const CCode* code);
 
 // The running function's code and tables: its buffer's, which a running invocation always has.
 [[gnu::always_inline]] inline const uint8_t* VM_CodeWords(const VMExec* e) { return e->buffer->codeWords; }
