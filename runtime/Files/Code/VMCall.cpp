@@ -183,10 +183,12 @@ template <bool kAtOnce, bool kCells>
   VMFrame* frame = PushFrame<true>(callee, buffer, argc, top, exec);
   if constexpr (kCells) {
     VM_PendingLocalsThatFit(&exec->locals, buffer->localsCount);
-  } else if (cells == VM_PLAIN_NO_LOCALS) {
-    exec->locals = VMLocalsState{.object = nullptr, .borrowed = 1};
   } else {
-    VM_PendingLocals(&exec->locals, 0, VM_LOCALS_CALL);
+    // VM_PendingLocals of no cells, or none at all: either state whole from a constant.
+    static constexpr VMLocalsState kNone{.object = nullptr, .borrowed = 1};
+    static constexpr VMLocalsState kEmpty{
+        .object = nullptr, .slots = g_VMNoLocalCells, .mark = -1, .slotCount = 0, .borrowed = 0, .form = VM_LOCALS_CALL};
+    exec->locals = cells == VM_PLAIN_NO_LOCALS ? kNone : kEmpty;
   }
   ++exec->depth;
   return Entered<kAtOnce>(frame, buffer, exec);
