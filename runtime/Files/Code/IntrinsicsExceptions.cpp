@@ -8,6 +8,7 @@
 #include "runtime/Files/Code/ObjectContainer.h"
 #include "runtime/Files/Code/ObjectProtocol.h"
 #include "runtime/Files/Code/ScriptException.h"
+#include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VMVerifier.h"
 #include "runtime/Files/Code/VM_Exec.h"
 
@@ -35,11 +36,15 @@ void Intrinsics_ResetUnhandledHandler() {
 // it could name positions no check saw. A breakpoint's word stands in for the call it replaced.
 static bool CalledByItsOwnWord() {
   const VMExec* e = g_CurrentVMExec;
-  if (e == nullptr || e->codeWords == nullptr || e->instrPc < 0 || e->instrPc + 8 > e->codeSize) return false;
-  const uint32_t word = VM_Read<uint32_t>(e->codeWords + e->instrPc);
+  if (e == nullptr || e->buffer == nullptr || e->buffer->codeWords == nullptr || e->instrPc < 0 ||
+      e->instrPc + 8 > e->buffer->codeSize) {
+    return false;
+  }
+  const uint8_t* const words = e->buffer->codeWords;
+  const uint32_t word = VM_Read<uint32_t>(words + e->instrPc);
   if (VM_IsBreak(word)) return true;
   if (VM_Operation(word) != 25 || VM_FirstType(word) != VM_TYPE_INT32 || !VM_HasOperand(word)) return false;
-  const int32_t id = VM_Read<int32_t>(e->codeWords + e->instrPc + 4);
+  const int32_t id = VM_Read<int32_t>(words + e->instrPc + 4);
   return Function_IsBuiltin(id) && Function_Entry(id).handler == F_TryHook;
 }
 

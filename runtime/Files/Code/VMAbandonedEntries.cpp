@@ -86,7 +86,7 @@ bool InBlock(const VMExec* e, const void* p) {
 // instruction that releases its own operands before a raise leaves only those below them. False
 // when the shape holds a with-statement record, whose size is read at its top.
 bool ReleaseFromFrame(VMExec* e, const uint8_t* keepFrom) {
-  if (e->instrPc < 0 || e->instrPc >= e->codeSize) return false;
+  if (e->instrPc < 0 || e->instrPc >= VM_CodeSize(e)) return false;
   VMStackShape shape;
   if (!VM_StackShapeAt(*e->buffer, e->instrPc, &shape)) return false;
   int64_t bytes = 0;
@@ -96,7 +96,7 @@ bool ReleaseFromFrame(VMExec* e, const uint8_t* keepFrom) {
   }
   uint8_t* const frame = reinterpret_cast<uint8_t*>(e->frame);
   if (bytes > frame - e->stack) return false;
-  const bool own = LeavesOperandsOnARaise(VM_Read<uint32_t>(e->codeWords + e->instrPc));
+  const bool own = LeavesOperandsOnARaise(VM_Read<uint32_t>(VM_CodeWords(e) + e->instrPc));
   ReleaseLaidEntries(shape, shape.kinds.size(), own ? shape.kinds.size() : shape.kept, frame - bytes, frame, keepFrom);
   return true;
 }
@@ -107,8 +107,8 @@ void VM_ReleaseRaisedEntries(VMExec* e, uint8_t* top, const uint8_t* at, const u
   if (e->buffer == nullptr || e->frame == nullptr) return;
   if (ReleaseFromFrame(e, keepFrom)) return;
   // A with-statement's record in the shape: laid up from the top the run loop's turn began with.
-  if (!InBlock(e, top) || at < e->codeWords || at >= e->codeWords + e->codeSize) return;
-  const int32_t offset = int32_t(at - e->codeWords);
+  if (!InBlock(e, top) || at < VM_CodeWords(e) || at >= VM_CodeWords(e) + VM_CodeSize(e)) return;
+  const int32_t offset = int32_t(at - VM_CodeWords(e));
   VMStackShape shape;
   if (!VM_StackShapeAt(*e->buffer, offset, &shape)) return;
   // Its own operands too, when the raise came from its handler (not from a run after it).
@@ -118,7 +118,7 @@ void VM_ReleaseRaisedEntries(VMExec* e, uint8_t* top, const uint8_t* at, const u
 }
 
 void VM_ReleaseCalledOutEntries(VMExec* e, const uint8_t* keepFrom) {
-  if (e->buffer == nullptr || e->frame == nullptr || e->instrPc < 0 || e->instrPc >= e->codeSize) return;
+  if (e->buffer == nullptr || e->frame == nullptr || e->instrPc < 0 || e->instrPc >= VM_CodeSize(e)) return;
   VMStackShape shape;
   if (!VM_StackShapeAt(*e->buffer, e->instrPc, &shape)) return;
   // Laid from the frame down: a with-statement record's size is read at its top, unknown from here.
@@ -162,9 +162,9 @@ void VM_ReleaseEndEntries(VMExec* e, uint8_t* top, bool resultTaken) {
   uint8_t* const frame = reinterpret_cast<uint8_t*>(e->frame);
   if (e->buffer == nullptr || frame == nullptr || top == nullptr || frame - top < (resultTaken ? 17 : 1)) return;
   // A return or exit ended the run with the shape before it; else the code ran off its end.
-  int32_t offset = e->codeSize;
-  if (e->instrPc >= 0 && e->instrPc < e->codeSize) {
-    const uint32_t word = VM_Read<uint32_t>(e->codeWords + e->instrPc);
+  int32_t offset = VM_CodeSize(e);
+  if (e->instrPc >= 0 && e->instrPc < VM_CodeSize(e)) {
+    const uint32_t word = VM_Read<uint32_t>(VM_CodeWords(e) + e->instrPc);
     const int32_t op = VM_Operation(word);
     if (!VM_IsBreak(word) && (op == kReturnOperation || op == kExitOperation)) offset = e->instrPc;
   }

@@ -38,7 +38,7 @@ uint8_t* Conditional(uint32_t word, uint8_t* top, VMExec* exec, bool onTrue) {
 [[gnu::always_inline]] inline void TakeCheckedBranch(uint32_t word, VMExec* exec) {
   const int32_t pc = int32_t(VM_BranchTarget(exec->pc - 4, word));
   exec->pc = pc;
-  exec->threadIndex = exec->indexTable[uint32_t(pc) / 4];
+  exec->threadIndex = VM_IndexTable(exec)[uint32_t(pc) / 4];
 }
 // The branch counted; what follows at once unless the count reached its turn (messages, the
 // watchdog), which leaves it to the run loop.

@@ -4,6 +4,7 @@
 
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/CodeSource.h"
+#include "runtime/Files/Code/CompiledCodeEntry.h"
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/VMFusedHandlers.h"
 #include "runtime/Files/Code/VMHandlers.h"
@@ -247,4 +248,11 @@ void VMBuffer::ReleaseThreadedCode() {
   handlers = nullptr;
   indexTable = nullptr;
   joins = nullptr;
+  plainCallArgs = INT32_MAX;
+}
+
+void VM_SetUpPlainCall(VMBuffer* buffer, const CCode* code) {
+  if (buffer->handlers == nullptr) return;
+  buffer->plainCallArgs = code->IsConstructor() ? INT32_MAX : int32_t(code->argCount);
+  buffer->plainCallCells = code->HasNoLocals() ? VM_PLAIN_NO_LOCALS : buffer->localsCount;
 }

@@ -27,7 +27,7 @@ struct VMBuffer {
   // Gives this buffer's share of its translation back (freed with the last user).
   void ReleaseThreadedCode();
 
-  // The tables a running invocation copies (VM_TakeTables).
+  // The tables a running invocation reads (VM_CodeWords...).
   const uint8_t* codeWords = nullptr;
   const VMHandler* handlers = nullptr;
   const int32_t* indexTable = nullptr;
@@ -38,16 +38,27 @@ struct VMBuffer {
   // instruction's size (VM_JoinByte in VMFusedHandlers.h); the end's number holds none.
   const uint8_t* joins = nullptr;
   VMTranslation* translation = nullptr;
+  // How a call by id enters this code the plain way, set up once from its code entry by the first
+  // call once the code is prepared (VM_SetUpPlainCall), so that a call reads two fields instead
+  // of the entry's and the buffer's: the fewest arguments that way takes (INT32_MAX: none, for
+  // unprepared code and a constructor's), and its locals: VM_PLAIN_NO_LOCALS, or the frame
+  // array's cells (0: an empty one).
+  int32_t plainCallArgs = INT32_MAX;
+  int32_t plainCallCells = 0;
   bool ownsWords = false;
 };
+constexpr int32_t VM_PLAIN_NO_LOCALS = -1;
 
-// The running function's tables become the buffer's.
-[[gnu::always_inline]] inline void VM_TakeTables(VMExec* e, const VMBuffer* buffer) {
-  VM_StoreAlone(e->codeWords, buffer->codeWords);
-  VM_StoreAlone(e->handlers, buffer->handlers);
-  e->indexTable = buffer->indexTable;
-  VM_StoreAlone(e->codeSize, buffer->codeSize);
-}
+// Sets up the buffer's plain call for `code`, the entry that owns it, once it is prepared.
+void VM_SetUpPlainCall(VMBuffer* buffer, const CCode* code);
+
+// The running function's code and tables: its buffer's, which a running invocation always has.
+[[gnu::always_inline]] inline const uint8_t* VM_CodeWords(const VMExec* e) { return e->buffer->codeWords; }
+[[gnu::always_inline]] inline const VMHandler* VM_Handlers(const VMExec* e) { return e->buffer->handlers; }
+[[gnu::always_inline]] inline const int32_t* VM_IndexTable(const VMExec* e) { return e->buffer->indexTable; }
+[[gnu::always_inline]] inline int32_t VM_CodeSize(const VMExec* e) { return e->buffer->codeSize; }
+// The same size for the ways that end a run, which a handler run by itself (no buffer) takes too.
+inline int32_t VM_CodeEnd(const VMExec* e) { return e->buffer != nullptr ? e->buffer->codeSize : 0; }
 
 // The specialised handlers the translation installs.
 uint8_t* VM_FastPopLocal(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);

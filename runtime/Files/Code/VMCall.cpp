@@ -70,11 +70,11 @@ template <bool kAligned = false>
   frame->tryRecords = nullptr;
   frame->locals = e->locals;
 
-  e->code = callee;
-  e->buffer = buffer;
-  VM_TakeTables(e, buffer);
-  e->frame = frame;
-  e->args = reinterpret_cast<RValue*>(sp);
+  // Alone too: packed in pairs into vector stores, they would take more instructions.
+  VM_StoreAlone(e->code, callee);
+  VM_StoreAlone(e->buffer, buffer);
+  VM_StoreAlone(e->frame, frame);
+  VM_StoreAlone(e->args, reinterpret_cast<RValue*>(sp));
   e->argCount = argc;
   g_ScriptArguments.count = argc;
   g_CurrentArrayOwner = reinterpret_cast<uintptr_t>(e->self);
@@ -125,8 +125,9 @@ template <bool kAtOnce>
   if (callee == nullptr || callee->code == nullptr) return AnswerUndefined(argc, sp);
   VMBuffer* buffer = callee->code;
   if (g_ScriptCallTrace && g_DebugConsole) g_DebugConsole->Output("script call = %s\n", script->name ? script->name : "");
-  // Prepared once; a later call finds the tables.
+  // Prepared once; a later call finds the tables, and a later call by id the plain way's set-up.
   if (buffer->handlers == nullptr && !buffer->PrepareThreadedCode(callee->name)) return AnswerUndefined(argc, sp);
+  if (buffer->plainCallArgs == INT32_MAX) VM_SetUpPlainCall(buffer, callee);
   // Room for every padding slot and the frame, besides the usual headroom.
   const int32_t declared = callee->argCount;
   const int32_t padding = declared > argc ? declared - argc : 0;
@@ -174,15 +175,20 @@ template <bool kAtOnce>
   return EnterScript<kAtOnce>(Script_Get(id - SCRIPT_ID_BASE), argc, top, exec, nullptr);
 }
 
-// A plain call's frame and state; kCells: its locals cells, which fit in the arena's chunk.
+// A plain call's frame and state; kCells: its locals cells, which fit in the arena's chunk, else
+// `cells` is the buffer's set-up (none, or an empty frame array).
 template <bool kAtOnce, bool kCells>
 [[gnu::always_inline]] inline uint8_t* PlainCall(CCode* callee, VMBuffer* buffer, int32_t argc, uint8_t* top,
-                                                 VMExec* exec) {
+                                                 VMExec* exec, int32_t cells = 0) {
   VMFrame* frame = PushFrame<true>(callee, buffer, argc, top, exec);
   if constexpr (kCells) {
     VM_PendingLocalsThatFit(&exec->locals, buffer->localsCount);
   } else {
-    TakeCalleeLocals(exec, callee, nullptr, 0);
+    // VM_PendingLocals of no cells, or none at all: either state whole from a constant.
+    static constexpr VMLocalsState kNone{.object = nullptr, .borrowed = 1};
+    static constexpr VMLocalsState kEmpty{
+        .object = nullptr, .slots = g_VMNoLocalCells, .mark = -1, .slotCount = 0, .borrowed = 0, .form = VM_LOCALS_CALL};
+    exec->locals = cells == VM_PLAIN_NO_LOCALS ? kNone : kEmpty;
   }
   ++exec->depth;
   return Entered<kAtOnce>(frame, buffer, exec);
@@ -197,8 +203,9 @@ template <bool kAtOnce>
 
 // The plain call runs straight through: the script's code prepared, every argument it declares
 // passed and lying aligned, its locals cells in the arena's current chunk, no constructor, trace
-// or profiler, and room for the frame. kAtOnce: the call of a fused run, installed only in code
-// the verifier checked, whose calls find their arguments above the frame.
+// or profiler, and room for the frame. The first three the buffer's set-up tells (the first
+// call, a full one, made it). kAtOnce: the call of a fused run, installed only in code the
+// verifier checked, whose calls find their arguments above the frame.
 template <bool kAtOnce>
 [[gnu::always_inline]] inline uint8_t* CallById(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
   const int32_t argc = int32_t(word & 0xFFFF);
@@ -206,16 +213,14 @@ template <bool kAtOnce>
   CCode* callee = script != nullptr ? script->GetCode() : nullptr;
   VMBuffer* buffer = callee != nullptr ? callee->code : nullptr;
   const uint8_t* frameAt = reinterpret_cast<const uint8_t*>(exec->frame);
-  if (buffer == nullptr || buffer->handlers == nullptr || callee->argCount > argc || callee->IsConstructor() ||
-      g_ScriptCallTrace || g_ProfilerActive ||
+  if (buffer == nullptr || argc < buffer->plainCallArgs || g_ScriptCallTrace || g_ProfilerActive ||
       reinterpret_cast<uintptr_t>(top) - (sizeof(VMFrame) + VM_STACK_HEADROOM) < reinterpret_cast<uintptr_t>(exec->stack) ||
       (!kAtOnce && frameAt - top < int64_t(argc) * 16) || (reinterpret_cast<uintptr_t>(top) & 7) != 0) {
     return CallInFull<kAtOnce>(word, top, operand, exec);
   }
-  if (buffer->localsCount > 0 && !callee->HasNoLocals()) {
-    return CallWithCells<kAtOnce>(word, top, operand, exec, callee, buffer);
-  }
-  return PlainCall<kAtOnce, false>(callee, buffer, argc, top, exec);
+  const int32_t cells = buffer->plainCallCells;
+  if (cells > 0) return CallWithCells<kAtOnce>(word, top, operand, exec, callee, buffer);
+  return PlainCall<kAtOnce, false>(callee, buffer, argc, top, exec, cells);
 }
 
 }  // namespace

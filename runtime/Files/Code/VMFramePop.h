@@ -54,9 +54,9 @@ template <bool kPrepare, bool kPosition = true>
     e->threadIndex = frame->threadIndex;
   }
   e->locals = frame->locals;
-  e->buffer = buffer;
-  e->frame = reinterpret_cast<VMFrame*>(top - frameOffset);  // only the base frame has none above it
-  VM_TakeTables(e, buffer);
+  // Alone: packed into one vector store, the two would take more instructions.
+  VM_StoreAlone(e->buffer, buffer);
+  VM_StoreAlone(e->frame, reinterpret_cast<VMFrame*>(top - frameOffset));  // only the base frame has none above it
 }
 
 // The caller's arguments become the running ones again.

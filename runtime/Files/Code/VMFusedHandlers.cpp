@@ -104,7 +104,7 @@ uint8_t* FastPushArgument(uint32_t word, uint8_t* top, const uint8_t* operand, V
 // handler runs from a prepared table, so the running code's index table is there, and its branch
 // was checked to land on an instruction or at the end, whose entry past the code's words holds 0:
 // the table is read without the bounds.
-inline int32_t IndexAt(const VMExec* e, int32_t pc) { return e->indexTable[uint32_t(pc) / 4]; }
+inline int32_t IndexAt(const VMExec* e, int32_t pc) { return VM_IndexTable(e)[uint32_t(pc) / 4]; }
 
 // The first instruction alone, by its own handler.
 template <Source kSource>
@@ -113,14 +113,20 @@ uint8_t* First(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
   return FastPushArgument(word, top, operand, e);
 }
 
-// The instruction at `at` that follows a run (a return, or a script call taking the run's result
-// as its last argument), run at once as the run loop would run it next.
+// A run's positions count from the position the run loop (or the run before, at once) stored
+// for it: its first instruction's end. So a run reads neither its code's start nor the stores'
+// neighbours (a read of both fields at once would wait for the two stores).
+[[gnu::always_inline]] inline int32_t FirstEnd(const VMExec* e) { return VM_LoadAlone(e->pc); }
+
+// The instruction at `at` (byte offset `pc`) that follows a run (a return, or a script call
+// taking the run's result as its last argument), run at once as the run loop would run it next.
 // kSteps: the handler numbers from the running one to that instruction's.
 template <int32_t kSize, int32_t kSteps = 1>
-[[gnu::always_inline]] inline uint8_t* RunNext(uint8_t* top, VMExec* e, const uint8_t* at, VMHandler handler) {
+[[gnu::always_inline]] inline uint8_t* RunNext(uint8_t* top, VMExec* e, const uint8_t* at, int32_t pc,
+                                               VMHandler handler) {
   const uint32_t word = VM_Read<uint32_t>(at);
-  e->instrPc = int32_t(at - e->codeWords);
-  e->pc = e->instrPc + kSize;
+  e->instrPc = pc;
+  e->pc = pc + kSize;
   e->threadIndex += kSteps;
   return handler(word, top, at + 4, e);
 }
@@ -138,22 +144,24 @@ template <int32_t kSize>
   std::memcpy(top, result, 16);
   return handler(word, top, at + 4, e);
 }
-// The run at `at`, `steps` handler numbers past the running one, at once, for a run that has not
-// stored its own position: only the next run's is stored.
+// The run at `at` (byte offset `pc`), `steps` handler numbers past the running one, at once, for
+// a run that has not stored its own position: only the next run's is stored.
 template <int32_t kSize>
-[[gnu::always_inline]] inline uint8_t* StepThenRunNext(uint8_t* top, VMExec* e, const uint8_t* at, int32_t steps) {
+[[gnu::always_inline]] inline uint8_t* StepThenRunNext(uint8_t* top, VMExec* e, const uint8_t* at, int32_t pc,
+                                                       int32_t steps) {
   const int32_t index = e->threadIndex + steps;
-  const VMHandler handler = e->handlers[index];
+  const VMHandler handler = VM_Handlers(e)[index];
   const uint32_t word = VM_Read<uint32_t>(at);
-  const int32_t pc = int32_t(at - e->codeWords);
   e->instrPc = pc;
   VM_StoreAlone(e->pc, pc + kSize);
   VM_StoreAlone(e->threadIndex, index + 1);
   return handler(word, top, at + 4, e);
 }
 // These forms may run the next run at once too: a fused handler has made sure no debugger asks.
-// The call two handler numbers on (past a push the run took too).
-uint8_t* CallNext(uint8_t* top, VMExec* e, const uint8_t* at) { return RunNext<8, 2>(top, e, at, VM_CallScriptThenRun); }
+// The call at `at` (byte offset `pc`) two handler numbers on (past a push the run took too).
+uint8_t* CallNext(uint8_t* top, VMExec* e, const uint8_t* at, int32_t pc) {
+  return RunNext<8, 2>(top, e, at, pc, VM_CallScriptThenRun);
+}
 
 // --- The fused handlers ----------------------------------------------------------------------------
 
@@ -170,9 +178,8 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
     return First<kLeft>(word, top, operand, e);
   }
   const uint32_t opWord = VM_Read<uint32_t>(op);
-  // The position after the operator, from the code rather than from the position just stored: a
-  // read of both fields at once would wait for the two stores the run loop made.
-  const int32_t afterOperator = int32_t(op + 4 - e->codeWords);
+  // The position after the operator.
+  const int32_t afterOperator = FirstEnd(e) + SizeOf(kRight) + 4;
   if constexpr (kSink == kBranch) {
     const double epsilon = g_CompareEpsilon;
     const double difference = IsWhole(kRight) ? VM_RealDifference(left.real, r, epsilon) : left.real - r;
@@ -219,8 +226,8 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
           // The fused test there (its first push 8 bytes) at once, the position stored once:
           // it goes on into the run after it only with room on the native stack.
           if constexpr (kSink == kIntoLocalThenLoop) {
-            const uint8_t* test = e->codeWords + pc;
-            const VMHandler handler = e->handlers[index];
+            const uint8_t* test = VM_CodeWords(e) + pc;
+            const VMHandler handler = VM_Handlers(e)[index];
             e->instrPc = pc;
             VM_StoreAlone(e->pc, pc + 8);
             VM_StoreAlone(e->threadIndex, index + 1);
@@ -234,7 +241,7 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
       }
       // The translation found a fused loop step or test there (a branch goes on only with room on
       // the native stack).
-      if constexpr (kSink == kIntoLocalThenNext) return StepThenRunNext<8>(top, e, op + 12, 3);
+      if constexpr (kSink == kIntoLocalThenNext) return StepThenRunNext<8>(top, e, op + 12, afterOperator + 8, 3);
       e->pc = afterOperator + 8;
       e->threadIndex += 3;
       return top;
@@ -262,11 +269,12 @@ uint8_t* StackNumbers(uint32_t word, uint8_t* top, const uint8_t* operand, VMExe
   const double right = VM_Read<double>(top);
   left.real = add ? left.real + right : left.real - right;
   if constexpr (kReturn) {
-    return PushThenRunNext<4>(top + 16, &left, e, operand, int32_t(operand - e->codeWords), 1, VM_DoRetThenRun);
+    return PushThenRunNext<4>(top + 16, &left, e, operand, FirstEnd(e), 1, VM_DoRetThenRun);
   }
+  const int32_t afterPop = FirstEnd(e) + 8;
   locals.slots[slot] = left;
-  if constexpr (kThenNext) return StepThenRunNext<8>(top + 32, e, operand + 8, 1);
-  e->pc = int32_t(operand + 8 - e->codeWords);
+  if constexpr (kThenNext) return StepThenRunNext<8>(top + 32, e, operand + 8, afterPop, 1);
+  e->pc = afterPop;
   e->threadIndex += 1;
   return top + 32;
 }
@@ -291,7 +299,7 @@ uint8_t* PushThen(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e
     return First<kSource>(word, top, operand, e);
   }
   if constexpr (kSource == kArgument) g_VariableNotFound = false;
-  const int32_t next = int32_t(at + 8 - e->codeWords);
+  const int32_t next = FirstEnd(e);
   if constexpr (kCall) return PushThenRunNext<8>(top - 16, value, e, at + 8, next, 1, VM_CallScriptThenRun);
   return PushThenRunNext<4>(top - 16, value, e, at + 8, next, 1, VM_DoRetThenRun);
 }
@@ -309,7 +317,7 @@ uint8_t* TwoLocalsThenCall(uint32_t word, uint8_t* top, const uint8_t* operand, 
   }
   std::memcpy(top - 16, &locals.slots[first], 16);
   std::memcpy(top - 32, &locals.slots[second], 16);
-  return CallNext(top - 32, e, operand + 12);
+  return CallNext(top - 32, e, operand + 12, FirstEnd(e) + 8);
 }
 
 template <Source kLeft, Sink kSink>
@@ -332,10 +340,10 @@ VMHandler ForOperands(Source left, Source right) {
 // the run: to an exception's handler, or to the end (a silenced error).
 template <bool kThenPopEnv>
 [[gnu::noinline]] uint8_t* StoreInFull(uint8_t* top, VMExec* e, KVObjectBase* self, int32_t slot, const RValue* value,
-                                       const uint8_t* close) {
+                                       const uint8_t* close, int32_t closePc) {
   Variable_SetOnObject(self, slot, int32_t(VM_NO_INDEX), value);
   if constexpr (kThenPopEnv) {
-    if (!g_VMExceptionPending && e->pc == int32_t(close - e->codeWords)) return RunNext<4>(top, e, close, VM_DoPopEnv);
+    if (!g_VMExceptionPending && e->pc == closePc) return RunNext<4>(top, e, close, closePc, VM_DoPopEnv);
   }
   return top;
 }
@@ -357,22 +365,29 @@ uint8_t* ConstantIntoSelf(uint32_t word, uint8_t* top, const uint8_t* operand, V
   ReadRight<kConstant>(at, e, &number);
   RValue value;
   RValue_StoreWholeReal(&value, number, KIND_NUMBER);
-  e->pc = int32_t(pop + 8 - e->codeWords);
+  const int32_t popPc = FirstEnd(e);
+  const int32_t closePc = popPc + 8;
+  e->pc = closePc;
   e->threadIndex += 1;
-  e->instrPc = int32_t(pop - e->codeWords);  // a report of the store names the pop, as it would alone
+  e->instrPc = popPc;  // a report of the store names the pop, as it would alone
   ArrayBoundsError_Clear();
-  if (!Variable_StoreInPlace(self, slot, &value)) return StoreInFull<kThenPopEnv>(top, e, self, slot, &value, pop + 8);
+  if (!Variable_StoreInPlace(self, slot, &value)) {
+    return StoreInFull<kThenPopEnv>(top, e, self, slot, &value, pop + 8, closePc);
+  }
   if constexpr (kThenPopEnv) {
     // The pass's next turns in this one, while the closing instruction would turn to the next
     // instance and come straight back here: the same store into each.
     const uint8_t* close = pop + 8;
     const uint32_t closeWord = VM_Read<uint32_t>(close);
-    while (g_VMDebugHooks.shouldTrap == nullptr && VM_WithTurnToNext(closeWord, top, e)) {
-      self = e->self;
-      ArrayBoundsError_Clear();
-      if (!Variable_StoreInPlace(self, slot, &value)) return StoreInFull<true>(top, e, self, slot, &value, close);
+    // After the first turn only the pass's cursor moves: the stores in place run no code.
+    if (g_VMDebugHooks.shouldTrap == nullptr && VM_WithTurnToNext(closeWord, top, e)) {
+      do {
+        self = e->self;
+        ArrayBoundsError_Clear();
+        if (!Variable_StoreInPlace(self, slot, &value)) return StoreInFull<true>(top, e, self, slot, &value, close, closePc);
+      } while (g_VMDebugHooks.shouldTrap == nullptr && VM_WithTurnAgain(top, e));
     }
-    return RunNext<4>(top, e, close, VM_DoPopEnv);
+    return RunNext<4>(top, e, close, closePc, VM_DoPopEnv);
   }
   return top;
 }

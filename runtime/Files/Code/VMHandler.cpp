@@ -32,7 +32,7 @@ void VM_Error(VMExec* exec, const char* format, ...) {
   g_SilencedErrorOccurred = true;
   if (g_ErrorSilenced) {
     if (exec != nullptr) {
-      exec->pc = exec->codeSize;
+      exec->pc = VM_CodeEnd(exec);
       exec->depth = 0;
     }
     return;

@@ -39,12 +39,9 @@ struct VMExec {
   int32_t argCount = 0;
   int32_t stackSize = 0;
   VMFrame* frame = nullptr;
+  // The running function's prepared code: its words and tables are read from here (VMBuffer.h's
+  // VM_CodeWords...), not copied in on every call and return.
   VMBuffer* buffer = nullptr;
-  // The running buffer's tables (VM_TakeTables).
-  const uint8_t* codeWords = nullptr;
-  const VMHandler* handlers = nullptr;
-  const int32_t* indexTable = nullptr;
-  int32_t codeSize = 0;
   int32_t pc = 0;
   int32_t threadIndex = 0;  // number of the next instruction in the buffer's handler table
   int32_t depth = 0;        // frames pushed by calls inside this invocation
@@ -62,6 +59,12 @@ struct VMExec {
 template <typename T>
 [[gnu::always_inline]] inline void VM_StoreAlone(T& field, T value) {
   *const_cast<volatile T*>(&field) = value;
+}
+// The same for a read of a field stored alone just before: read by itself, it is taken from that
+// store, where a read joined with its neighbour's would wait for both stores to finish.
+template <typename T>
+[[gnu::always_inline]] inline T VM_LoadAlone(const T& field) {
+  return *const_cast<const volatile T*>(&field);
 }
 
 // The running function's name: its code entry's (null for a run without one, or a nameless

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "runtime/Files/Code/CodeVariable.h"
+#include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VMHandler.h"
 
 struct RValue;
@@ -133,7 +134,9 @@ void VM_ReleaseEntryToUndefined(uint8_t* at);
 // The handler number of the instruction at byte offset `pc`; 0 outside the code (its end included).
 // One unsigned comparison covers both bounds, and the offset is then known not to be negative.
 inline int32_t VM_ThreadIndexOf(int32_t pc, const VMExec* exec) {
-  return uint32_t(pc) < uint32_t(exec->codeSize) && exec->indexTable != nullptr ? exec->indexTable[uint32_t(pc) / 4] : 0;
+  const VMBuffer* buffer = exec->buffer;
+  return uint32_t(pc) < uint32_t(buffer->codeSize) && buffer->indexTable != nullptr ? buffer->indexTable[uint32_t(pc) / 4]
+                                                                                   : 0;
 }
 // Moves pc by the branch word's offset and keeps the handler index in step. pc is past the word
 // and its operand here: the target counts from the word.
@@ -176,5 +179,9 @@ uint8_t* VM_CallBuiltin(int32_t id, int32_t argc, uint8_t* top, VMExec* exec);
 // the innermost record is the array's right there and an instance is left to visit, which becomes
 // self; false leaves everything to the closing instruction.
 bool VM_WithTurnToNext(uint32_t word, uint8_t* top, VMExec* exec);
+// The same turn again, for a caller that took the last one at the same `top` and has run nothing
+// since but in-place stores (which run no code): the record is still the one that turn checked,
+// so only the pass's cursor is read.
+bool VM_WithTurnAgain(uint8_t* top, VMExec* exec);
 // Forgets the with-statements an ending invocation left open.
 void VM_ForgetWithRecords(const VMExec* exec);

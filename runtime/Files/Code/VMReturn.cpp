@@ -24,8 +24,9 @@ constexpr auto kReturnWidths = [] {
 int32_t ReturnWidth(int32_t typeByte) { return kReturnWidths.bytes[typeByte & 0xFF]; }
 
 uint8_t* EndRun(uint8_t* top, VMExec* e) {
-  e->pc = e->codeSize;
-  e->threadIndex = e->indexTable != nullptr ? e->indexTable[e->codeSize / 4] : 0;
+  const int32_t end = VM_CodeEnd(e);
+  e->pc = end;
+  e->threadIndex = e->buffer != nullptr && e->buffer->indexTable != nullptr ? e->buffer->indexTable[end / 4] : 0;
   return top;
 }
 

@@ -10,6 +10,7 @@
 #include "runtime/Files/Code/ScriptException.h"
 #include "runtime/Files/Code/VMAbandonedEntries.h"
 #include "runtime/Files/Code/VMFramePop.h"
+#include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VM_Exec.h"
 
 namespace {
@@ -64,7 +65,7 @@ void VM_UnwindToHandler() {
     int32_t* position = record->catchPos != -1 ? &record->catchPos : &record->finallyPos;
     e->pc = *position;
     *position = -1;
-    e->threadIndex = e->pc >= 0 && e->pc < e->codeSize ? e->indexTable[e->pc / 4] : 0;
+    e->threadIndex = VM_ThreadIndexOf(e->pc, e);
     g_VMExceptionTarget = e;
     g_VMExceptionStackTop = TopOf(e) - record->stackOffset;
     // The handler runs as its try began: a with-statement the throw left is over.
@@ -90,8 +91,9 @@ void VM_PushTryRecord(int32_t catchPos, int32_t finallyPos, const uint8_t* stack
   if (e == nullptr || e->frame == nullptr) return;
   // A handler resumes on an instruction of the running code, never inside an operand.
   const auto onInstruction = [e](int32_t pos) {
-    return pos == -1 || (pos >= 0 && pos < e->codeSize && pos % 4 == 0 && e->indexTable != nullptr &&
-                         e->indexTable[pos / 4] >= 0);
+    const VMBuffer* buffer = e->buffer;
+    return pos == -1 || (pos >= 0 && pos < buffer->codeSize && pos % 4 == 0 && buffer->indexTable != nullptr &&
+                         buffer->indexTable[pos / 4] >= 0);
   };
   if (!onInstruction(catchPos) || !onInstruction(finallyPos)) {
     Error_Report("A try block's handler at %d is not an instruction of %s", onInstruction(catchPos) ? finallyPos : catchPos,

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VMHandler.h"
 #include "runtime/Platform/Timing.h"
 
@@ -43,7 +44,7 @@ void VM_WatchdogCheck(VMExec* exec) {
   // Caught and looping again: shown without a script exception, and the run ends.
   Error_ReportFatal(text);
   if (exec != nullptr) {
-    exec->pc = exec->codeSize;
+    exec->pc = VM_CodeEnd(exec);
     exec->depth = 0;
   }
 }

@@ -258,8 +258,8 @@ namespace {
 
 // The branch back to the body for the next instance; the body's first run follows at once (as
 // after a fused branch) unless a debugger asks before each step.
-[[gnu::always_inline]] inline uint8_t* BackToBody(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
-  const int32_t at = int32_t(operand - 4 - exec->codeWords);
+[[gnu::always_inline]] inline uint8_t* BackToBody(uint32_t word, uint8_t* top, VMExec* exec) {
+  const int32_t at = exec->pc - VM_InstructionSize(word);
   const int32_t pc = int32_t(VM_BranchTarget(at, word));
   const int32_t index = VM_ThreadIndexOf(pc, exec);
   if (g_VMDebugHooks.shouldTrap == nullptr) return VM_RunOnAfterBranch(top, exec, at, pc, index);
@@ -303,6 +303,17 @@ namespace {
   return Restore(saved, exec);
 }
 
+
+// The pass's next instance (the record at top checked): self, its cursor moved past it.
+[[gnu::always_inline]] inline bool StepToNext(uint8_t* top, VMExec* exec) {
+  auto** const cursor = Pointer<KVObjectBase*>(VM_Read<uint64_t>(top + 8));
+  KVObjectBase* const next = cursor > Pointer<KVObjectBase*>(VM_Read<uint64_t>(top + 16)) ? cursor[-1] : nullptr;
+  if (next == nullptr || Skipped(next)) return false;
+  VM_Write<uint64_t>(top + 8, Bits(cursor - 1));
+  exec->self = next;
+  return true;
+}
+
 }  // namespace
 
 bool VM_WithTurnToNext(uint32_t word, uint8_t* top, VMExec* exec) {
@@ -312,17 +323,14 @@ bool VM_WithTurnToNext(uint32_t word, uint8_t* top, VMExec* exec) {
       VM_Read<uint64_t>(top) != kArrayMark) {
     return false;
   }
-  auto** const cursor = Pointer<KVObjectBase*>(VM_Read<uint64_t>(top + 8));
-  KVObjectBase* const next = cursor > Pointer<KVObjectBase*>(VM_Read<uint64_t>(top + 16)) ? cursor[-1] : nullptr;
-  if (next == nullptr || Skipped(next)) return false;
-  VM_Write<uint64_t>(top + 8, Bits(cursor - 1));
-  exec->self = next;
-  return true;
+  return StepToNext(top, exec);
 }
 
-uint8_t* VM_DoPopEnv(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
+bool VM_WithTurnAgain(uint8_t* top, VMExec* exec) { return StepToNext(top, exec); }
+
+uint8_t* VM_DoPopEnv(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
   // The usual case, every turn of a pass over gathered instances.
-  if (VM_WithTurnToNext(word, top, exec)) return BackToBody(word, top, operand, exec);
+  if (VM_WithTurnToNext(word, top, exec)) return BackToBody(word, top, exec);
   return PopEnvInFull(word, top, exec);
 }
 

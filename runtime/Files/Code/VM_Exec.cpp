@@ -62,7 +62,9 @@ void GiveBlockBack(uint8_t* block) {
 
 uint8_t* TopOf(const VMExec* e) { return e->stack + e->stackSize; }
 
-int32_t ThreadIndexAt(const VMExec* e) { return e->pc >= 0 && e->pc < e->codeSize ? e->indexTable[e->pc / 4] : 0; }
+int32_t ThreadIndexAt(const VMExec* e) {
+  return e->pc >= 0 && e->pc < VM_CodeSize(e) ? VM_IndexTable(e)[e->pc / 4] : 0;
+}
 
 // The thrown value goes just below the handler's stack position; its reference moves there.
 uint8_t* ResumeAtHandler(VMExec* e) {
@@ -84,7 +86,7 @@ uint8_t* ReturnFromAbandonedCalls(VMExec* e) {
     ++e->depth;
     VM_PopFrame(nullptr, e);
   }
-  e->pc = e->codeSize;
+  e->pc = VM_CodeSize(e);
   return reinterpret_cast<uint8_t*>(e->frame);
 }
 
@@ -100,15 +102,15 @@ template <bool kDebug>
   for (;;) {
     try {
       e->threadIndex = ThreadIndexAt(e);
-      VMHandler handler = e->handlers[e->threadIndex++];
+      VMHandler handler = VM_Handlers(e)[e->threadIndex++];
       for (;;) {
-        while (e->pc < e->codeSize) {
+        while (e->pc < VM_CodeSize(e)) {
           // The headroom taken off sp rather than added to the block's start: one instruction less.
           if (reinterpret_cast<uintptr_t>(sp) - VM_STACK_HEADROOM < reinterpret_cast<uintptr_t>(e->stack)) {
             sp = VM_GrowStack(sp, e);
           }
           e->instrPc = e->pc;
-          at = e->codeWords + e->pc;
+          at = VM_CodeWords(e) + e->pc;
           const uint32_t word = VM_Read<uint32_t>(at);
           e->pc += VM_InstructionSize(word);
           if constexpr (kDebug) {
@@ -116,7 +118,7 @@ template <bool kDebug>
           } else {
             sp = handler(word, sp, at + 4, e);
           }
-          handler = e->handlers[e->threadIndex++];
+          handler = VM_Handlers(e)[e->threadIndex++];
           if (g_VMExceptionPending) {
             // The unwinder set pc and threadIndex during the handler: the fetch above took the
             // try handler's first instruction.
@@ -129,7 +131,7 @@ template <bool kDebug>
         sp = VM_PopFrame(sp, e) - 16;
         RValue_StoreWhole(reinterpret_cast<RValue*>(sp), 0, 0, KIND_NUMBER);
         e->threadIndex = ThreadIndexAt(e);
-        handler = e->handlers[e->threadIndex++];
+        handler = VM_Handlers(e)[e->threadIndex++];
       }
     } catch (const KVKSLException& exception) {
       if (!VM_InTryBlock()) {
@@ -280,7 +282,6 @@ void VM_ExecCode(CCode* code, KVObjectBase* self, KVObjectBase* other, RValue* r
   e.args = area;
   e.argCount = n;
   e.buffer = buffer;
-  VM_TakeTables(&e, buffer);
   VMFrame* base = reinterpret_cast<VMFrame*>(area) - 1;
   VM_StartBaseFrame(base, n);
   e.frame = base;

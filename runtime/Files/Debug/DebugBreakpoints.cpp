@@ -103,7 +103,7 @@ bool ShouldTrap(VMExec* e, uint32_t word) {
 // evaluated, without error, to 0.5 or less.
 bool ConditionMet(VMExec* e) {
   if (!LayoutGeneration2) return true;
-  const VMBreakpoint* entry = Find(reinterpret_cast<uintptr_t>(e->codeWords + e->instrPc));
+  const VMBreakpoint* entry = Find(reinterpret_cast<uintptr_t>(VM_CodeWords(e) + e->instrPc));
   if (entry == nullptr || entry->data == nullptr || entry->value <= 0) return true;
   dbg::Reader reader(static_cast<const uint8_t*>(entry->data), entry->value);
   RValue value = Debug_EvaluateCondition(&reader, true);
@@ -120,7 +120,7 @@ uint8_t* Trap(VMExec* e, uint8_t* sp, VMHandlerFn handler) {
   VM_DisarmBreakpoints();
   if (pause && g_DebugServer != nullptr) Debug_PauseLoop();
   // The instruction that the break word (or the step) stood in for.
-  const uint8_t* at = e->codeWords + e->pc;
+  const uint8_t* at = VM_CodeWords(e) + e->pc;
   uint32_t word;
   std::memcpy(&word, at, 4);
   e->pc += VM_InstructionSize(word);

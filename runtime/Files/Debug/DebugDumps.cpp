@@ -137,6 +137,15 @@ void WriteInstance(IBuffer* b, CInstance* i) {
   WriteInstanceVariables(b, i, true);
 }
 
+namespace {
+
+// The running function's code words, the address the debugger names it by (0 without code).
+uintptr_t CodeAddressOf(const VMExec* e) {
+  return e->buffer != nullptr ? reinterpret_cast<uintptr_t>(e->buffer->codeWords) : 0;
+}
+
+}  // namespace
+
 void WriteCallStack(IBuffer* b, VMExec* exec, bool wanted) {
   if (!wanted) {
     W32(b, 0xFFFFFFFFu);
@@ -147,7 +156,7 @@ void WriteCallStack(IBuffer* b, VMExec* exec, bool wanted) {
   uint32_t n = 0;
   for (const VMExec* e = exec; e != nullptr; e = e->outer) {
     if (e != exec) {
-      W64(b, reinterpret_cast<uintptr_t>(e->codeWords));
+      W64(b, CodeAddressOf(e));
       W32(b, uint32_t(e->pc));
       WriteSelf(b, e->self);
       WriteSelf(b, e->other);
@@ -251,7 +260,7 @@ void Debug_WriteErrorText(IBuffer* b) {
 
 void WriteStatusDump(IBuffer* b, int32_t flags) {
   if (VMExec* e = g_CurrentVMExec) {
-    W64(b, reinterpret_cast<uintptr_t>(e->codeWords));
+    W64(b, CodeAddressOf(e));
     W32(b, uint32_t(e->pc));
     WriteSelf(b, e->self);
     WriteSelf(b, e->other);

@@ -63,7 +63,6 @@ void RunWatch(VMBuffer* buffer, RValue* result) {
   e.frame = base;
   e.baseFrameFromTop = int32_t(e.stack + kWatchStack - reinterpret_cast<uint8_t*>(base));
   e.buffer = buffer;
-  VM_TakeTables(&e, buffer);
   e.self = stopped != nullptr ? stopped->self : g_DebugWatchInstance;
   e.other = stopped != nullptr ? stopped->other : g_DebugWatchInstance;
   KVObjectBase* stoppedLocals = stopped != nullptr ? VM_Locals(stopped) : nullptr;

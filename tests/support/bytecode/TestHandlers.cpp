@@ -4,6 +4,7 @@
 
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/ScriptArguments.h"
+#include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VM_Exec.h"
 
 namespace bytecode {
@@ -39,7 +40,7 @@ uint8_t* PopArgument(uint32_t word, uint8_t* top, const uint8_t*, VMExec*) {
 
 uint8_t* Jump(uint32_t word, uint8_t* top, VMExec* exec) {
   exec->pc += 4 * VM_BranchOffset(word) - 4;
-  exec->threadIndex = exec->indexTable[exec->pc / 4];
+  exec->threadIndex = VM_IndexTable(exec)[exec->pc / 4];
   return top;
 }
 
@@ -53,7 +54,7 @@ uint8_t* BranchFalse(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) 
 
 uint8_t* Return(uint32_t, uint8_t* top, const uint8_t*, VMExec* exec) {
   if (exec->depth == 0) {
-    exec->pc = exec->codeSize;
+    exec->pc = VM_CodeSize(exec);
     return top;
   }
   RValue value{};

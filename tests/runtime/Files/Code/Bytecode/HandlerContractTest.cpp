@@ -8,6 +8,7 @@
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/VMHandler.h"
+#include "tests/runtime/Files/Code/Bytecode/VMTestSupport.h"
 #include "tests/support/bytecode/Assembler.h"
 
 namespace {
@@ -173,7 +174,8 @@ TEST(VMHandlerContract, TypedOperandsNarrowTopFirstAndPlaceTheResult) {
   EXPECT_THROW(VM_NarrowOperands(Word("add.v.v"), stack, "DoAdd", &exec), std::runtime_error);
   EXPECT_EQ(g_reported, "DoAdd :1: Malformed variable");
   g_ErrorSilenced = true;
-  exec.codeSize = 40;
+  vmtest::CodeOfSize code(40);
+  exec.buffer = &code.buffer;
   exec.depth = 2;
   ops = VM_NarrowOperands(Word("add.v.v"), stack, "DoAdd", &exec);
   EXPECT_EQ(ops.narrowed, 0x05);  // the refused side stays a variable
@@ -189,7 +191,8 @@ TEST(VMHandlerContract, EverySlotHasAHandler) {
   for (int32_t slot = 0; slot < 32; ++slot) ASSERT_NE(VMHandlerTable[slot], nullptr) << slot;
   // Silenced: a failing operator (two bools have no sum) ends the running code.
   g_ErrorSilenced = true;
-  exec.codeSize = 12;
+  vmtest::CodeOfSize code(12);
+  exec.buffer = &code.buffer;
   EXPECT_EQ(VMHandlerTable[12](0x0C440000u, stack + 16, stack, &exec), stack + 24);
   EXPECT_EQ(exec.pc, 12);
   EXPECT_TRUE(g_SilencedErrorOccurred);

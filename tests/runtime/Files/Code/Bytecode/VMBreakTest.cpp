@@ -58,9 +58,11 @@ TEST(VMBreak, IndexChecksReportAndLeaveTheIndex) {
       EXPECT_THROW(VM_DoBreak(BreakWord(-1), s.top, nullptr, &exec, true), std::runtime_error);
       EXPECT_EQ(capture.text, c.error);
       g_ErrorSilenced = true;  // silenced: the invocation ends, the index stays
-      exec.codeSize = 40;
+      vmtest::CodeOfSize code(40);
+      exec.buffer = &code.buffer;
       EXPECT_EQ(VM_DoBreak(BreakWord(-1), s.top, nullptr, &exec, true), s.top);
       EXPECT_EQ(exec.pc, 40);
+      exec.buffer = nullptr;
     }
     EXPECT_EQ(VM_Read<int32_t>(s.top), c.index);
   }

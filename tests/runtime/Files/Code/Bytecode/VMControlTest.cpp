@@ -2,13 +2,16 @@
 // of bytecode that names what does not exist or reaches past its own stack entries.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "runtime/Files/Code/CodeSource.h"
 #include "runtime/Files/Code/IntrinsicsInternal.h"
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/MethodValue.h"
+#include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VMVerifier.h"
 #include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Files/Code/VariableAccess.h"
@@ -28,6 +31,13 @@ void Destroyer(RValue* result, KVObjectBase*, KVObjectBase*, int32_t, RValue*) {
   RValue_StoreWhole(result, 0, 0, KIND_UNDEFINED);
 }
 
+// The prototypes of self that the running calls saw.
+std::vector<KVObjectBase*> g_SeenPrototypes;
+void SeePrototype(RValue* result, KVObjectBase* self, KVObjectBase*, int32_t, RValue*) {
+  g_SeenPrototypes.push_back(self != nullptr ? self->prototype : nullptr);
+  RValue_StoreWhole(result, 0, 0, KIND_UNDEFINED);
+}
+
 // Breaks the marker of the running call's frame.
 void Smash(RValue* result, KVObjectBase*, KVObjectBase*, int32_t, RValue*) {
   g_CurrentVMExec->frame->marker = 0;
@@ -41,6 +51,7 @@ class VMControl : public VMWorld {
     for (int32_t i = 1; i <= 3; ++i) SetNumber(g_GlobalObject, "g" + std::to_string(i), i);
     ids_["destroyer"] = vmtest::RegisterBuiltin("destroyer", Destroyer, 0);
     ids_["smash"] = vmtest::RegisterBuiltin("smash", Smash, 0);
+    ids_["see_prototype"] = vmtest::RegisterBuiltin("see_prototype", SeePrototype, 0);
     ids_["thrower"] = vmtest::RegisterBuiltin("vmtest_throw", F_Throw, 1);
     ids_["try_hook"] = vmtest::RegisterBuiltin("@@try_hook@@", F_TryHook, 2);
     ids_["scr"] = 100000;
@@ -99,6 +110,40 @@ TEST_F(VMControl, BuiltinScriptStackIdAndExtensionCalls) {
   // No extension is bound: the call answers undefined and consumes its argument.
   RValue extension = Run("push.v global.g3\npush.v global.g1\ncall.i 500000 imm=1\npopz.v\nret.v", self_);
   EXPECT_EQ(extension.real, 3.0);
+}
+
+// A call by id goes the plain way only as far as its code's set-up (made by the code's first
+// call) allows: a later call that passes fewer arguments than declared is padded, code prepared
+// afresh is set up afresh, and every call of a constructor, not only the first, replaces self's
+// prototype while it runs.
+TEST_F(VMControl, CallsByIdFollowTheirCodesSetUp) {
+  Script("push.v arg.argument2\npush.v arg.argument1\npush.v arg.argument0\ncall.i probe imm=3\nret.v", 3);
+  const std::string calls = std::string(kPushThree) + "call.i scr imm=3\npopz.v\npush.v global.g1\ncall.i scr imm=1\n" +
+                            "popz.v\n" + kPushThree + "call.i scr imm=3\nret.v";
+  VMBuffer* const buffer = script_->code()->code;
+  for (int32_t run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run == 0 ? "first prepared" : "prepared again");
+    g_ProbeCalls.clear();
+    Run(calls, self_);
+    ASSERT_EQ(g_ProbeCalls.size(), 3u);
+    EXPECT_EQ(ProbeArgs(0), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(ProbeArgs(1), (std::vector<double>{1, -99, -99}));
+    EXPECT_EQ(ProbeArgs(2), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(buffer->plainCallArgs, 3);
+    buffer->ReleaseThreadedCode();
+    EXPECT_EQ(buffer->plainCallArgs, INT32_MAX);
+  }
+
+  Script("call.i see_prototype imm=0\nret.v");
+  script_->code()->bytecodeFlags |= 0x4;  // a constructor
+  KVObjectBase* const prototype = Struct_Create();
+  self_->prototype = prototype;
+  g_SeenPrototypes.clear();
+  Run("call.i scr imm=0\npopz.v\ncall.i scr imm=0\nret.v", self_);
+  KVObjectBase* const statics = script_->code()->GetStatics();
+  EXPECT_NE(statics, prototype);
+  EXPECT_EQ(g_SeenPrototypes, (std::vector<KVObjectBase*>{statics, statics}));
+  EXPECT_EQ(self_->prototype, prototype);
 }
 
 TEST_F(VMControl, CallvOfABoundMethodPassesBoundArgumentsFirstAndPadsToLength) {

@@ -342,18 +342,21 @@ TEST_F(VMFusedRun, ConstantsStoredIntoSelfAsOneByOne) {
 // A constant stored into self as a with-statement's last step runs the closing instruction at once,
 // and the pass's next turns with it: every instance is visited and written as one by one, whatever
 // its member held (a number is written in place, an absent member or a string takes the general
-// write), and a body that leaves the statement after the store writes the first instance alone.
+// write; every member a number: turns in place one after another), and a body that leaves the
+// statement after the store writes the first instance alone.
 TEST_F(VMFusedRun, AConstantStoredAtAWithBodysEndVisitsEveryInstanceAsOneByOne) {
+  const std::string pass = "  push.i.e 0\n  pushenv end\nbody:\n  push.i.e 7\n  pop.v.i self.v\nend:\n  popenv body\n"
+                           "  push.v self.w\n  ret.v\n";
   const struct {
     std::string program;
+    bool numbers;         // every instance's member a number
     const char* members;  // v of a_[0], a_[1], a_[2] after the run
   } cases[] = {
-      {"  push.i.e 0\n  pushenv end\nbody:\n  push.i.e 7\n  pop.v.i self.v\nend:\n  popenv body\n"
-       "  push.v self.w\n  ret.v\n",
-       " 7.000000 7.000000 7.000000"},
+      {pass, false, " 7.000000 7.000000 7.000000"},
+      {pass, true, " 7.000000 7.000000 7.000000"},
       {"  push.i.e 0\n  pushenv end\nbody:\n  push.i.e 7\n  pop.v.i self.v\n  .word 0xBBF00000\n  b after\n"
        "end:\n  popenv body\nafter:\n  push.v self.w\n  ret.v\n",
-       " 1.000000 -12345.000000 7.000000"},  // an absent member reads as the world's marker
+       false, " 1.000000 -12345.000000 7.000000"},  // an absent member reads as the world's marker
   };
   const int32_t store = 8;  // the body's push
   KVObjectBase* self = b_;
@@ -367,6 +370,9 @@ TEST_F(VMFusedRun, AConstantStoredAtAWithBodysEndVisitsEveryInstanceAsOneByOne) 
       RValue_SetString(&text, "held");
       Variable_SetOnObject(a_[2], Slot("v"), ARRAY_NO_INDEX, &text);
       RValue_FreeIfRef(&text);
+      if (c.numbers) {
+        for (CInstance* instance : a_) SetNumber(instance, "v", 1);
+      }
       std::unique_ptr<VMFusionOff> off(fused == 0 ? new VMFusionOff : nullptr);
       vmtest::ErrorCapture::text.clear();
       vmtest::TestCode code("entry", c.program, ids_, 0, 4, Slot);

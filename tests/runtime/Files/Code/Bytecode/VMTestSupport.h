@@ -34,6 +34,15 @@ struct ErrorCapture {
   static std::string text;
 };
 
+// Unprepared code of `bytes` zero bytes: the running code of a handler run by itself, whose
+// ending way (a silenced error) moves its position to that code's end.
+struct CodeOfSize {
+  explicit CodeOfSize(int32_t bytes)
+      : words(size_t(bytes) / 4), buffer(reinterpret_cast<const uint8_t*>(words.data()), bytes, 0, 0, false) {}
+  std::vector<uint32_t> words;
+  VMBuffer buffer;
+};
+
 // A code entry over assembled text; function names resolve through `ids`.
 class TestCode {
  public:

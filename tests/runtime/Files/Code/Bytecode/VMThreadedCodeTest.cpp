@@ -373,8 +373,7 @@ TEST(VMThreadedCode, ABranchWithAnOperandTargetsTheInstructionTheCheckSaw) {
   auto buffer = BufferOver(words);
   ASSERT_TRUE(buffer->PrepareThreadedCode("scr_branch"));
   VMExec e;
-  e.codeSize = buffer->codeSize;
-  e.indexTable = buffer->indexTable;
+  e.buffer = buffer.get();
   e.pc = 12;  // past the word and its operand
   VM_TakeBranch(words[0], &e);
   EXPECT_EQ(e.pc, 12);
