@@ -35,6 +35,11 @@ int32_t FindIndex(FontGlyph* const* glyphs, int32_t count, uint32_t code) {
 
 CFontKW::CFontKW() = default;
 
+uint64_t CFontKW::NextMetricsSerial() {
+  static uint64_t last = 0;
+  return ++last;
+}
+
 CFontKW::~CFontKW() {
   Clear();
   GlyphCache_Free(&cache);
@@ -62,6 +67,7 @@ int32_t CFontKW::IndexOf(uint32_t code) {
 }
 
 void CFontKW::Clear() {
+  metricsSerial_ = NextMetricsSerial();
   KV_FREE(faceName);
   faceName = nullptr;
   GlyphCache_Free(&cache);

@@ -78,6 +78,11 @@ class CFontKW {
                                  float yscale, float angle, uint32_t c1, uint32_t c2, uint32_t c3,
                                  uint32_t c4, float alpha);
 
+  // Changes whenever the glyph metrics may have changed (the font made, cleared, loaded, its
+  // SDF switched); never the same for two fonts, so a layout kept under it cannot outlive the
+  // font or its metrics.
+  uint64_t MetricsSerial() const { return metricsSerial_; }
+
   void SetSDF(bool on);
   bool IsSDFEnabled() const { return cells != nullptr && cache.sdf; }
   bool IsFreeType() const { return cells != nullptr; }
@@ -118,6 +123,9 @@ class CFontKW {
   // The glyph index of a code (-1 absent): the codes below kDirectCodes through a table made on
   // first use for the glyph array it was made from, the rest by binary search.
   int32_t IndexOf(uint32_t code);
+  static uint64_t NextMetricsSerial();
+
+  uint64_t metricsSerial_ = NextMetricsSerial();
 
   static constexpr uint32_t kDirectCodes = 128;
   int32_t directIndex_[kDirectCodes];

@@ -47,9 +47,9 @@ class FontTableTest : public ::testing::Test {
     TextLineList list;
     Text_SplitLines(text, width, &list);
     std::vector<std::string> lines;
-    for (TextLine* line = list.first; line != nullptr; line = line->next) {
+    for (const TextLine& line : list) {
       std::string s;
-      for (const uint32_t* c = line->text; *c != 0; ++c) s += char(*c);
+      for (const uint32_t* c = line.text; *c != 0; ++c) s += char(*c);
       lines.push_back(s);
     }
     return lines;
@@ -186,15 +186,15 @@ TEST_F(FontTableTest, TextTrackLayoutJustifiesAllButLastAndOneWordLines) {
   // Justify (3), top: "aa bb cc" fills 80 of 85 pixels; "dd" ends the paragraph.
   Text_LayoutParagraphs("aa  bb cc dd\n\naaaaaaaaaa bb", &list, 85, 100, 3, true, 0, 2, 5, &width, &height);
   ASSERT_EQ(list.count, 4);
-  const TextLine* l = list.first;
+  const TextLine* l = list.lines;
   EXPECT_EQ(l->width, 80);
   EXPECT_EQ(l->wordCount, 3);
   EXPECT_FLOAT_EQ(l->spaceExtra, 2.5f);
-  l = l->next;
+  ++l;
   EXPECT_TRUE(l->lastLine);
   EXPECT_EQ(l->spaceExtra, 0) << "the last line of a paragraph";
   EXPECT_EQ(l->y, 14);
-  l = l->next;
+  ++l;
   EXPECT_EQ(l->width, 100) << "a word wider than the frame has its own line";
   EXPECT_EQ(l->spaceExtra, 0) << "a one-word line";
   EXPECT_EQ(l->y, 14 + 14 + 5);
@@ -203,9 +203,9 @@ TEST_F(FontTableTest, TextTrackLayoutJustifiesAllButLastAndOneWordLines) {
   // Without wrapping: one line per paragraph, centred on the widest.
   Text_LayoutParagraphs("abc\r\na", &list, 0, 0, 1, false, 0, 0, 0, &width, &height);
   ASSERT_EQ(list.count, 2);
-  EXPECT_EQ(list.first->next->xOffset, 10);
-  EXPECT_TRUE(list.first->next->lastLine);
-  EXPECT_FALSE(list.first->lastLine);
+  EXPECT_EQ(list.lines[1].xOffset, 10);
+  EXPECT_TRUE(list.lines[1].lastLine);
+  EXPECT_FALSE(list.lines[0].lastLine);
 }
 
 }  // namespace
