@@ -104,6 +104,33 @@ TEST_F(FontTableTest, FontRecordsReadBackInBothLayouts) {
   }
 }
 
+TEST_F(FontTableTest, AnAbsentCodeAdvancesAsTheMissingGlyph) {
+  kvd::DataFile d;
+  d.header.formatVersion = 17;
+  kvd::Font font;
+  font.name = "fnt_sheet";
+  font.face = "Sheet Face";
+  font.size = 14;
+  font.first = 65;
+  font.last = 0x25AF;
+  font.sheetWidth = font.sheetHeight = 16;
+  font.sheetRgba.assign(16 * 16 * 4, 255);
+  font.glyphs = {{65, 0, 0, 4, 6, 5, 0, {}}, {0x25AF, 4, 0, 8, 7, 9, 0, {}}};
+  d.fonts = std::vector<std::optional<kvd::Font>>{font};
+  kvd::Layout layout;
+  std::vector<uint8_t> bytes = kvd::Build(d, &layout);
+  WadChunk chunk = test_chunk::Of(bytes, layout, "FONT");
+  chunk.formatVersion = 17;
+  ASSERT_TRUE(Font_LoadChunk(chunk));
+  CFontKW* f = Font_Get(0);
+  EXPECT_EQ(f->GetShift('A'), 5);
+  EXPECT_EQ(f->GetShift('B'), 9) << "below the direct table's end";
+  EXPECT_EQ(f->GetShift(0x263A), 9) << "past it";
+  Text_SetFont(0);
+  EXPECT_EQ(Text_StringWidth("AB\nB", -1), 14);
+  Font_FreeAll();  // before the records it reads in place
+}
+
 TEST_F(FontTableTest, SpriteFontsAndTheTableRules) {
   letters = Font_AddSprite(0, 65, false, 2);
   ASSERT_EQ(letters, 0);
