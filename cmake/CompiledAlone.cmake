@@ -126,7 +126,6 @@ set(KV_COMPILED_ALONE
   runtime/Files/Function/Function_PhysicsJoints.cpp
   runtime/Files/Function/Function_PhysicsParticles.cpp
   runtime/Files/Function/JsonText.cpp
-  runtime/Files/Graphics/Graphics_TextLayout.cpp
   runtime/Files/Graphics/LayerDrawEvents.cpp
   runtime/Files/Graphics/SurfaceTarget.cpp
   runtime/Files/Graphics_API/ImageJPEG.cpp
@@ -448,6 +447,7 @@ set(KV_CHECKED_BATCHES
   2ff02f76f1bc
   309ecf9dd57e
   3101e0a20929
+  312c53205daa
   313601ade196
   314a84139956
   336120b1954b
@@ -505,7 +505,6 @@ set(KV_CHECKED_BATCHES
   58c74a52b9a9
   5a8b028e701a
   5aa0c64a1f23
-  5aeff28068fd
   5b123362aa83
   5b26a76b577b
   5ccc847ac6ce
@@ -611,6 +610,7 @@ set(KV_CHECKED_BATCHES
   b433083a14d8
   b46faf6d9b3f
   b5eafd291657
+  b63ca64b0960
   b666b44fba47
   b7c1d39040e5
   b8220b07a9ae
@@ -636,7 +636,6 @@ set(KV_CHECKED_BATCHES
   c5d66dc084ed
   c683e39839f4
   c794c89e98c7
-  c7c582950ee0
   c9c1e32d6884
   cad6938a5448
   caeed9fa31c5

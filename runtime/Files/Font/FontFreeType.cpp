@@ -272,5 +272,6 @@ bool CFontKW::LoadFreeType() {
 void CFontKW::SetSDF(bool on) {
   if (cells == nullptr || cache.sdf == on) return;
   cache.sdf = on;
+  metricsSerial_ = NextMetricsSerial();
   GlyphCache_Init(this);
 }

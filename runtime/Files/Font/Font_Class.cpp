@@ -35,6 +35,11 @@ int32_t FindIndex(FontGlyph* const* glyphs, int32_t count, uint32_t code) {
 
 CFontKW::CFontKW() = default;
 
+uint64_t CFontKW::NextMetricsSerial() {
+  static uint64_t last = 0;
+  return ++last;
+}
+
 CFontKW::~CFontKW() {
   Clear();
   GlyphCache_Free(&cache);
@@ -49,12 +54,19 @@ void CFontKW::FreeGlyphs() {
   glyphCount = 0;
   ownsGlyphs = false;
   directFor_ = nullptr;  // a new array may come at the same address
+  directCount_ = -1;
 }
 
 int32_t CFontKW::IndexOf(uint32_t code) {
   if (code >= kDirectCodes) return FindIndex(glyphs, glyphCount, code);
   if (directFor_ != glyphs || directCount_ != glyphCount) {
-    for (uint32_t c = 0; c < kDirectCodes; ++c) directIndex_[c] = FindIndex(glyphs, glyphCount, c);
+    const int32_t missing = FindIndex(glyphs, glyphCount, kMissingGlyph);
+    for (uint32_t c = 0; c < kDirectCodes; ++c) {
+      const int32_t index = FindIndex(glyphs, glyphCount, c);
+      const int32_t shown = index >= 0 ? index : missing;
+      directIndex_[c] = index;
+      directShift_[c] = shown >= 0 ? glyphs[shown]->shift : int16_t(0);
+    }
     directFor_ = glyphs;
     directCount_ = glyphCount;
   }
@@ -62,6 +74,7 @@ int32_t CFontKW::IndexOf(uint32_t code) {
 }
 
 void CFontKW::Clear() {
+  metricsSerial_ = NextMetricsSerial();
   KV_FREE(faceName);
   faceName = nullptr;
   GlyphCache_Free(&cache);
@@ -131,12 +144,18 @@ const int16_t* FontGlyph_FindKerning(const FontGlyph* glyph, uint32_t previous) 
   return nullptr;
 }
 
-int32_t CFontKW::GetShift(uint32_t code) {
+int32_t CFontKW::ShiftOf(uint32_t code) {
   const FontGlyph* glyph = GetGlyph(code);
   return glyph ? glyph->shift : 0;
 }
 
 int32_t CFontKW::TextWidth(const uint32_t* codes, int32_t spacing) {
+  if (xScale == 1.0f) {
+    // Unscaled, each step below is exact: the sum of the advances and the spacings between.
+    int32_t w = 0;
+    for (const uint32_t* c = codes; *c != 0; ++c) w += GetShift(*c) + (c[1] != 0 ? spacing : 0);
+    return w;
+  }
   float w = 0, r = 0;
   for (const uint32_t* c = codes; *c != 0; ++c) {
     r = float(GetShift(*c)) * xScale + w;

@@ -62,7 +62,14 @@ class CFontKW {
   void Clear();
 
   FontGlyph* GetGlyph(uint32_t code);
-  int32_t GetShift(uint32_t code);
+  // The glyph's advance; a font without a glyph cache (whose look-ups change nothing) answers the
+  // codes below kDirectCodes from its direct table.
+  int32_t GetShift(uint32_t code) {
+    if (code < kDirectCodes && cells == nullptr && directFor_ == glyphs && directCount_ == glyphCount) {
+      return directShift_[code];
+    }
+    return ShiftOf(code);
+  }
   int32_t GetLineHeight() const { return int32_t(float(lineHeight) * yScale); }
   int32_t TextWidth(const uint32_t* codes, int32_t spacing);
   float TextWidthSpaced(const uint32_t* codes, int32_t count, float spacing);
@@ -77,6 +84,11 @@ class CFontKW {
   void DrawLineTransformedColour(float x, float y, const uint32_t* codes, float xscale,
                                  float yscale, float angle, uint32_t c1, uint32_t c2, uint32_t c3,
                                  uint32_t c4, float alpha);
+
+  // Changes whenever the glyph metrics may have changed (the font made, cleared, loaded, its
+  // SDF switched); never the same for two fonts, so a layout kept under it cannot outlive the
+  // font or its metrics.
+  uint64_t MetricsSerial() const { return metricsSerial_; }
 
   void SetSDF(bool on);
   bool IsSDFEnabled() const { return cells != nullptr && cache.sdf; }
@@ -116,13 +128,19 @@ class CFontKW {
   bool LoadFreeType();
   void FreeGlyphs();
   // The glyph index of a code (-1 absent): the codes below kDirectCodes through a table made on
-  // first use for the glyph array it was made from, the rest by binary search.
+  // first use for the glyph array it was made from (with their advances, the missing glyph's
+  // for an absent code), the rest by binary search.
   int32_t IndexOf(uint32_t code);
+  int32_t ShiftOf(uint32_t code);
+  static uint64_t NextMetricsSerial();
+
+  uint64_t metricsSerial_ = NextMetricsSerial();
 
   static constexpr uint32_t kDirectCodes = 128;
   int32_t directIndex_[kDirectCodes];
+  int16_t directShift_[kDirectCodes];
   FontGlyph* const* directFor_ = nullptr;  // the glyph array the table was made for
-  int32_t directCount_ = 0;
+  int32_t directCount_ = -1;               // and its count (-1: no table)
 };
 
 // The kerning pair of `glyph` after `previous`, or null.

@@ -2,11 +2,13 @@
 #include "runtime/Files/Graphics/Graphics_Text.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "runtime/Files/Code/StackTrace.h"
 #include "runtime/Files/Code/UTF8.h"
 #include "runtime/Files/Font/Font_Class.h"
 #include "runtime/Files/Font/Font_Main.h"
+#include "runtime/Files/Graphics/Graphics_TextCache.h"
 #include "runtime/Files/Graphics_API/DrawState.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Platform/Console.h"
@@ -25,14 +27,6 @@ constexpr int32_t kNoWrap = 10000000;
 bool IsBreak(uint32_t c) { return c == kCR || c == kLF; }
 bool IsPair(uint32_t a, uint32_t b) { return (a == kCR && b == kLF) || (a == kLF && b == kCR); }
 
-void AddLine(TextLineList* list, uint32_t* text) {
-  auto* line = static_cast<TextLine*>(KV_ALLOC_CLEAR(sizeof(TextLine)));
-  line->text = text;
-  if (list->last) list->last->next = line; else list->first = line;
-  list->last = line;
-  ++list->count;
-}
-
 void ReportUnableToFit(const char* text, int32_t width) {
   if (g_ReleaseConsole == nullptr) return;
   char* stack = StackTrace_BuildText();
@@ -48,43 +42,24 @@ int32_t ShiftForAlignment(int32_t lineHeight, int32_t separation, int32_t count)
   return 0;
 }
 
-float HorizontalOffset(CFontKW* font, const uint32_t* text) {
+// The line's width as the alignments use it (measured on the first aligned line).
+int32_t LineWidth(SplitText* split, CFontKW* font, const TextLine& line) {
+  split->Measure(font);
+  return int32_t(line.width);
+}
+
+float HorizontalOffset(SplitText* split, CFontKW* font, const TextLine& line) {
   if (g_HAlign == 0) return 0;
-  const int32_t w = font->TextWidth(text, 0);
+  const int32_t w = LineWidth(split, font, line);
   return g_HAlign == 1 ? float(-(w / 2)) : float(-w);
 }
 
 }  // namespace
 
-TextLineList::~TextLineList() { Clear(); }
-
-void TextLineList::Clear() {
-  for (TextLine* line = first; line != nullptr;) {
-    TextLine* next = line->next;
-    KV_FREE(line);
-    line = next;
-  }
-  first = last = nullptr;
-  count = 0;
-  KV_FREE(buffer);
-  buffer = nullptr;
-}
-
 bool Text_IsWhitespace(uint32_t c) {
   return c == 0 || (c >= 0x9 && c <= 0xD) || c == 0x20 || c == 0x85 || c == 0x1680 || c == 0x180E ||
          (c >= 0x2000 && c <= 0x2006) || (c >= 0x2008 && c <= 0x200D) || c == 0x2028 || c == 0x2029 ||
          c == 0x205F || c == 0x3000;
-}
-
-uint32_t* Text_Decode(const char* text, int32_t* count) {
-  int32_t n = 0;
-  for (const char* p = text; *p != 0; UTF8_DecodeChar(&p)) ++n;
-  auto* codes = static_cast<uint32_t*>(KV_ALLOC(sizeof(uint32_t) * size_t(n + 1)));
-  int32_t i = 0;
-  for (const char* p = text; *p != 0;) codes[i++] = UTF8_DecodeChar(&p);
-  codes[n] = 0;
-  *count = n;
-  return codes;
 }
 
 void Text_SetFont(int32_t index) {
@@ -119,12 +94,11 @@ CFontKW* Text_SelectFont() {
 
 CFontKW* Text_OperationFont() { return g_OperationFont; }
 
-void Text_SplitLines(const char* text, int32_t width, TextLineList* list) {
+bool Text_SplitLines(const char* text, int32_t width, TextLineList* list) {
   list->Clear();
-  if (text == nullptr || *text == 0) return;
+  if (text == nullptr || *text == 0) return true;
   int32_t n = 0;
-  uint32_t* buf = Text_Decode(text, &n);
-  list->buffer = buf;
+  uint32_t* buf = list->Decode(text, int32_t(std::strlen(text)), &n);
   if (width < 0) width = kNoWrap;
   CFontKW* font = g_OperationFont;
   uint32_t previousBreak = 0;
@@ -143,7 +117,7 @@ void Text_SplitLines(const char* text, int32_t width, TextLineList* list) {
       if (sum > width) --q;
       if (!(q < n && IsBreak(buf[q])) && q <= p && q < n) {
         ReportUnableToFit(text, width);
-        return;
+        return false;
       }
       if (q < n && !IsBreak(buf[q]) && !Text_IsWhitespace(buf[q])) {
         int32_t back = q - 1;
@@ -167,24 +141,24 @@ void Text_SplitLines(const char* text, int32_t width, TextLineList* list) {
     }
     buf[end] = 0;
     if (q < n) buf[q] = 0;
-    AddLine(list, buf + start);
+    list->Add(buf + start);
     previousBreak = IsBreak(brk) ? brk : 0;
     pos = q + 1;
   }
+  return true;
 }
 
 void Text_Draw(float x, float y, const char* text, int32_t separation, int32_t width) {
   CFontKW* font = Text_SelectFont();
   if (font == nullptr) return;
-  TextLineList list;
-  Text_SplitLines(text, width, &list);
+  SplitText* split = TextCache_Split(font, text, width);
   const int32_t m = font->GetLineHeight();
   const int32_t s = separation <= 0 ? m : separation;
-  y -= float(ShiftForAlignment(m, s, list.count));
+  y -= float(ShiftForAlignment(m, s, split->lines.count));
   const uint32_t colour = Draw_GetColour() & 0xFFFFFFu;
   const float alpha = Draw_GetAlpha();
-  for (TextLine* line = list.first; line != nullptr; line = line->next) {
-    if (line->text[0] != 0) font->DrawLine(x + HorizontalOffset(font, line->text), y, line->text, colour, alpha);
+  for (const TextLine& line : split->lines) {
+    if (line.text[0] != 0) font->DrawLine(x + HorizontalOffset(split, font, line), y, line.text, colour, alpha);
     y += float(s);
   }
 }
@@ -193,14 +167,14 @@ void Text_DrawColour(float x, float y, const char* text, int32_t separation, int
                      uint32_t c2, uint32_t c3, uint32_t c4, float alpha) {
   CFontKW* font = Text_SelectFont();
   if (font == nullptr) return;
-  TextLineList list;
-  Text_SplitLines(text, width, &list);
+  SplitText* split = TextCache_Split(font, text, width);
+  const int32_t count = split->lines.count;
   const int32_t s = separation < 0 ? font->GetLineHeight() : separation;
-  if (g_VAlign == 1) y -= float(s * list.count / 2);
-  if (g_VAlign == 2) y -= float(s * list.count);
-  for (TextLine* line = list.first; line != nullptr; line = line->next) {
-    if (line->text[0] != 0) {
-      font->DrawLineColour(x + HorizontalOffset(font, line->text), y, line->text, c1, c2, c3, c4, alpha);
+  if (g_VAlign == 1) y -= float(s * count / 2);
+  if (g_VAlign == 2) y -= float(s * count);
+  for (const TextLine& line : split->lines) {
+    if (line.text[0] != 0) {
+      font->DrawLineColour(x + HorizontalOffset(split, font, line), y, line.text, c1, c2, c3, c4, alpha);
     }
     y += float(s);
   }
@@ -212,12 +186,11 @@ void Transformed(float x, float y, const char* text, int32_t separation, int32_t
                  float yscale, float angle, const uint32_t* colours, float alpha) {
   CFontKW* font = Text_SelectFont();
   if (font == nullptr) return;
-  TextLineList list;
-  Text_SplitLines(text, width, &list);
+  SplitText* split = TextCache_Split(font, text, width);
   const float a = angle * 3.1415927f / 180.0f, sn = std::sin(a), cs = std::cos(a);
   const float s = float(separation < 0 ? font->GetLineHeight() : separation);
   const float stepX = sn * yscale * s, stepY = cs * yscale * s;
-  const float lines = float(list.count);
+  const float lines = float(split->lines.count);
   if (g_VAlign == 1) {
     x -= lines * stepX * 0.5f;
     y -= lines * stepY * 0.5f;
@@ -225,19 +198,19 @@ void Transformed(float x, float y, const char* text, int32_t separation, int32_t
     x -= lines * stepX;
     y -= lines * stepY;
   }
-  for (TextLine* line = list.first; line != nullptr; line = line->next) {
-    if (line->text[0] != 0) {
+  for (const TextLine& line : split->lines) {
+    if (line.text[0] != 0) {
       float g = 0;
       if (g_HAlign != 0) {
-        const float w = float(font->TextWidth(line->text, 0)) * xscale;
+        const float w = float(LineWidth(split, font, line)) * xscale;
         g = g_HAlign == 1 ? -(w * 0.5f) : -w;
       }
       const float fx = xscale * font->xScale, fy = yscale * font->yScale;
       if (colours == nullptr) {
-        font->DrawLineTransformed(x + g * cs, y - g * sn, line->text, fx, fy, angle, Draw_GetColour() & 0xFFFFFFu,
+        font->DrawLineTransformed(x + g * cs, y - g * sn, line.text, fx, fy, angle, Draw_GetColour() & 0xFFFFFFu,
                                   Draw_GetAlpha());
       } else {
-        font->DrawLineTransformedColour(x + g * cs, y - g * sn, line->text, fx, fy, angle, colours[0], colours[1],
+        font->DrawLineTransformedColour(x + g * cs, y - g * sn, line.text, fx, fy, angle, colours[0], colours[1],
                                         colours[2], colours[3], alpha);
       }
     }
@@ -262,20 +235,11 @@ void Text_DrawTransformedColour(float x, float y, const char* text, int32_t sepa
 
 namespace {
 
-int32_t WidestTextLine(CFontKW* font, const TextLineList& list) {
-  int32_t widest = 0;
-  for (TextLine* line = list.first; line != nullptr; line = line->next) {
-    const int32_t w = font->TextWidth(line->text, 0);
-    if (w > widest) widest = w;
-  }
-  return widest;
-}
-
-int32_t TextLinesHeight(CFontKW* font, const TextLineList& list, int32_t separation) {
-  if (list.count == 0) return 0;
+int32_t TextLinesHeight(CFontKW* font, int32_t count, int32_t separation) {
+  if (count == 0) return 0;
   const int32_t m = font->GetLineHeight();
   const int32_t s = separation < 0 ? m : separation;
-  return m + s * (list.count - 1);
+  return m + s * (count - 1);
 }
 
 }  // namespace
@@ -283,27 +247,22 @@ int32_t TextLinesHeight(CFontKW* font, const TextLineList& list, int32_t separat
 int32_t Text_StringWidth(const char* text, int32_t width) {
   CFontKW* font = Text_SelectFont();
   if (font == nullptr) return 0;
-  TextLineList list;
-  Text_SplitLines(text, width, &list);
-  return WidestTextLine(font, list);
+  return TextCache_Split(font, text, width)->Measure(font);
 }
 
 int32_t Text_StringHeight(const char* text, int32_t separation, int32_t width) {
   CFontKW* font = Text_SelectFont();
   if (font == nullptr) return 0;
-  TextLineList list;
-  Text_SplitLines(text, width, &list);
-  return TextLinesHeight(font, list, separation);
+  return TextLinesHeight(font, TextCache_Split(font, text, width)->lines.count, separation);
 }
 
 void Text_StringSize(const char* text, int32_t separation, int32_t width, int32_t* w, int32_t* h) {
   *w = *h = 0;
   CFontKW* font = Text_SelectFont();
   if (font == nullptr) return;
-  TextLineList list;
-  Text_SplitLines(text, width, &list);
-  *w = WidestTextLine(font, list);
-  *h = TextLinesHeight(font, list, separation);
+  SplitText* split = TextCache_Split(font, text, width);
+  *w = split->Measure(font);
+  *h = TextLinesHeight(font, split->lines.count, separation);
 }
 
 void Text_Reset() {
@@ -317,4 +276,5 @@ void Text_Shutdown() {
   delete g_DefaultFont;
   g_DefaultFont = nullptr;
   g_OperationFont = nullptr;
+  TextCache_Release();
 }

@@ -7,8 +7,7 @@
 class CFontKW;
 
 struct TextLine {
-  TextLine* next;
-  uint32_t* text;  // into the list's buffer, zero-terminated
+  uint32_t* text;  // into the list's code points, zero-terminated
   float xOffset, y;
   float spaceExtra;
   float width;
@@ -16,13 +15,29 @@ struct TextLine {
   int32_t wordCount;
 };
 
+// The lines of a laid-out text over the text's decoded code points. Both arrays are kept when
+// the list is cleared and grow when a text needs more, so laying out again allocates nothing.
 struct TextLineList {
-  TextLine* first = nullptr;
-  TextLine* last = nullptr;
+  TextLine* lines = nullptr;
   int32_t count = 0;
-  uint32_t* buffer = nullptr;
-  ~TextLineList();
-  void Clear();
+  int32_t capacity = 0;
+  uint32_t* codes = nullptr;
+  int32_t codeCapacity = 0;
+
+  TextLineList() = default;
+  TextLineList(const TextLineList&) = delete;
+  TextLineList& operator=(const TextLineList&) = delete;
+  ~TextLineList() { Release(); }
+  void Clear() { count = 0; }
+  // Clears and frees the storage.
+  void Release();
+  // The `bytes` bytes of UTF-8 `text` decoded into the list's code points, zero-terminated;
+  // *count without the zero. Clears the list.
+  uint32_t* Decode(const char* text, int32_t bytes, int32_t* count);
+  // A new last line over `text`, its other fields zero; valid until the next Add.
+  TextLine* Add(uint32_t* text);
+  const TextLine* begin() const { return lines; }
+  const TextLine* end() const { return lines + count; }
 };
 
 void Text_SetFont(int32_t index);
@@ -47,8 +62,9 @@ int32_t Text_StringHeight(const char* text, int32_t separation, int32_t width);
 // Both at once, the text laid out once (a draw recorder measures every text drawn).
 void Text_StringSize(const char* text, int32_t separation, int32_t width, int32_t* w, int32_t* h);
 
-// Splits with the operation's font (a negative width: no wrapping).
-void Text_SplitLines(const char* text, int32_t width, TextLineList* list);
+// Splits with the operation's font (a negative width: no wrapping). False when a line could not
+// fit (said on the release console): the list holds the lines before it.
+bool Text_SplitLines(const char* text, int32_t width, TextLineList* list);
 // Text-track layout (Graphics_TextLayout.cpp), with the font of the operation: paragraphs at
 // runs of CR and LF, words greedily filled into the frame width when wrapping. Alignment: low
 // byte 0 left, 1 centre, 2 right, 3 justify; next byte 0 top, 1 middle, 2 bottom.
@@ -57,6 +73,9 @@ void Text_LayoutParagraphs(const char* text, TextLineList* list, float frameWidt
                            float lineSpacing, float paragraphSpacing, float* widthOut,
                            float* heightOut);
 void Text_DrawLaidOutLines(float x, float y, const TextLineList* list, float charSpacing);
+// A list the text state keeps for a caller that lays out paragraphs each frame (text tracks);
+// its storage is freed at Text_Shutdown.
+TextLineList* Text_ParagraphLines();
 // The font of the operation in progress (set by Text_SelectFont).
 CFontKW* Text_OperationFont();
 
@@ -64,5 +83,3 @@ void Text_EnsureDefaultFont();
 void Text_Reset();
 void Text_Shutdown();
 bool Text_IsWhitespace(uint32_t code);
-// Decoded code points, zero-terminated, in a memory-manager block; *count without the zero.
-uint32_t* Text_Decode(const char* text, int32_t* count);

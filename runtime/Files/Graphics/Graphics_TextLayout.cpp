@@ -1,24 +1,20 @@
 // The paragraph layout of text tracks: lines with their offsets, widths and justification.
 #include <algorithm>
+#include <cstring>
 
 #include "runtime/Files/Font/Font_Class.h"
 #include "runtime/Files/Graphics/Graphics_Text.h"
 #include "runtime/Files/Graphics_API/DrawState.h"
-#include "runtime/Platform/MemoryManager.h"
 
 namespace {
 
 bool IsBreak(uint32_t c) { return c == 13 || c == 10; }
 
 TextLine* AddLine(TextLineList* list, uint32_t* text, float y, float width, int32_t words) {
-  auto* line = static_cast<TextLine*>(KV_ALLOC_CLEAR(sizeof(TextLine)));
-  line->text = text;
+  TextLine* line = list->Add(text);
   line->y = y;
   line->width = width;
   line->wordCount = words;
-  if (list->last) list->last->next = line; else list->first = line;
-  list->last = line;
-  ++list->count;
   return line;
 }
 
@@ -38,8 +34,7 @@ void Text_LayoutParagraphs(const char* text, TextLineList* list, float frameWidt
   CFontKW* font = Text_OperationFont();
   if (font == nullptr || text == nullptr) return;
   int32_t n = 0;
-  uint32_t* buf = Text_Decode(text, &n);
-  list->buffer = buf;
+  uint32_t* buf = list->Decode(text, int32_t(std::strlen(text)), &n);
   const float lineHeight = float(font->lineHeight);
   const float spaceShift = float(font->GetShift(' '));
   float y = 0, widest = 0;
@@ -102,13 +97,14 @@ void Text_LayoutParagraphs(const char* text, TextLineList* list, float frameWidt
     y += lineHeight + lineSpacing + paragraphSpacing;
     pos = end + 1;
   }
-  if (!wrap && list->last != nullptr) {
-    list->last->lastLine = true;
+  if (!wrap && list->count > 0) {
+    list->lines[list->count - 1].lastLine = true;
     y += paragraphSpacing;
   }
   const float height = y - lineSpacing - paragraphSpacing;
   const int32_t horizontal = alignment & 0xFF, vertical = (alignment >> 8) & 0xFF;
-  for (TextLine* line = list->first; line != nullptr; line = line->next) {
+  for (int32_t i = 0; i < list->count; ++i) {
+    TextLine* line = list->lines + i;
     if (wrap && vertical == 1) line->y += (frameHeight - height) * 0.5f;
     if (wrap && vertical == 2) line->y += frameHeight - height;
     const float room = (wrap ? frameWidth : widest) - line->width;
@@ -125,8 +121,8 @@ void Text_DrawLaidOutLines(float x, float y, const TextLineList* list, float cha
   if (font == nullptr) return;
   const uint32_t colour = Draw_GetColour() & 0xFFFFFFu;
   const float alpha = Draw_GetAlpha();
-  for (const TextLine* line = list->first; line != nullptr; line = line->next) {
-    if (line->text[0] == 0) continue;
-    font->DrawLineSpaced(x + line->xOffset, y + line->y, line->text, colour, alpha, charSpacing, line->spaceExtra);
+  for (const TextLine& line : *list) {
+    if (line.text[0] == 0) continue;
+    font->DrawLineSpaced(x + line.xOffset, y + line.y, line.text, colour, alpha, charSpacing, line.spaceExtra);
   }
 }

@@ -55,7 +55,7 @@ void Sequence_DrawTextTrack(const SequenceDrawContext& ctx, TrackEvalNode* node,
   {
     RunFrameTimingBar bar(kBarText, "Text");
     Text_SelectFont();
-    TextLineList lines;
+    TextLineList& lines = *Text_ParagraphLines();
     float width = 0, height = 0;
     Text_LayoutParagraphs(key->text, &lines, frameWidth, frameHeight, key->alignment, key->wrap, charSpacing,
                           lineSpacing, paragraphSpacing, &width, &height);

@@ -47,9 +47,9 @@ class FontTableTest : public ::testing::Test {
     TextLineList list;
     Text_SplitLines(text, width, &list);
     std::vector<std::string> lines;
-    for (TextLine* line = list.first; line != nullptr; line = line->next) {
+    for (const TextLine& line : list) {
       std::string s;
-      for (const uint32_t* c = line->text; *c != 0; ++c) s += char(*c);
+      for (const uint32_t* c = line.text; *c != 0; ++c) s += char(*c);
       lines.push_back(s);
     }
     return lines;
@@ -102,6 +102,33 @@ TEST_F(FontTableTest, FontRecordsReadBackInBothLayouts) {
     EXPECT_EQ(pair[1], -1);
     Font_FreeAll();
   }
+}
+
+TEST_F(FontTableTest, AnAbsentCodeAdvancesAsTheMissingGlyph) {
+  kvd::DataFile d;
+  d.header.formatVersion = 17;
+  kvd::Font font;
+  font.name = "fnt_sheet";
+  font.face = "Sheet Face";
+  font.size = 14;
+  font.first = 65;
+  font.last = 0x25AF;
+  font.sheetWidth = font.sheetHeight = 16;
+  font.sheetRgba.assign(16 * 16 * 4, 255);
+  font.glyphs = {{65, 0, 0, 4, 6, 5, 0, {}}, {0x25AF, 4, 0, 8, 7, 9, 0, {}}};
+  d.fonts = std::vector<std::optional<kvd::Font>>{font};
+  kvd::Layout layout;
+  std::vector<uint8_t> bytes = kvd::Build(d, &layout);
+  WadChunk chunk = test_chunk::Of(bytes, layout, "FONT");
+  chunk.formatVersion = 17;
+  ASSERT_TRUE(Font_LoadChunk(chunk));
+  CFontKW* f = Font_Get(0);
+  EXPECT_EQ(f->GetShift('A'), 5);
+  EXPECT_EQ(f->GetShift('B'), 9) << "below the direct table's end";
+  EXPECT_EQ(f->GetShift(0x263A), 9) << "past it";
+  Text_SetFont(0);
+  EXPECT_EQ(Text_StringWidth("AB\nB", -1), 14);
+  Font_FreeAll();  // before the records it reads in place
 }
 
 TEST_F(FontTableTest, SpriteFontsAndTheTableRules) {
@@ -186,15 +213,15 @@ TEST_F(FontTableTest, TextTrackLayoutJustifiesAllButLastAndOneWordLines) {
   // Justify (3), top: "aa bb cc" fills 80 of 85 pixels; "dd" ends the paragraph.
   Text_LayoutParagraphs("aa  bb cc dd\n\naaaaaaaaaa bb", &list, 85, 100, 3, true, 0, 2, 5, &width, &height);
   ASSERT_EQ(list.count, 4);
-  const TextLine* l = list.first;
+  const TextLine* l = list.lines;
   EXPECT_EQ(l->width, 80);
   EXPECT_EQ(l->wordCount, 3);
   EXPECT_FLOAT_EQ(l->spaceExtra, 2.5f);
-  l = l->next;
+  ++l;
   EXPECT_TRUE(l->lastLine);
   EXPECT_EQ(l->spaceExtra, 0) << "the last line of a paragraph";
   EXPECT_EQ(l->y, 14);
-  l = l->next;
+  ++l;
   EXPECT_EQ(l->width, 100) << "a word wider than the frame has its own line";
   EXPECT_EQ(l->spaceExtra, 0) << "a one-word line";
   EXPECT_EQ(l->y, 14 + 14 + 5);
@@ -203,9 +230,9 @@ TEST_F(FontTableTest, TextTrackLayoutJustifiesAllButLastAndOneWordLines) {
   // Without wrapping: one line per paragraph, centred on the widest.
   Text_LayoutParagraphs("abc\r\na", &list, 0, 0, 1, false, 0, 0, 0, &width, &height);
   ASSERT_EQ(list.count, 2);
-  EXPECT_EQ(list.first->next->xOffset, 10);
-  EXPECT_TRUE(list.first->next->lastLine);
-  EXPECT_FALSE(list.first->lastLine);
+  EXPECT_EQ(list.lines[1].xOffset, 10);
+  EXPECT_TRUE(list.lines[1].lastLine);
+  EXPECT_FALSE(list.lines[0].lastLine);
 }
 
 }  // namespace
