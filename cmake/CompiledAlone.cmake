@@ -398,7 +398,6 @@ set(KV_CHECKED_BATCHES
   11a9ca1347cd
   14f411f88ba2
   152f4adb5b6b
-  15bd349ae8eb
   15cc3892650f
   16071c2e467d
   161fd6473d44
@@ -464,6 +463,7 @@ set(KV_CHECKED_BATCHES
   3862aacc8e93
   39c104e0dc00
   3a48fef2403d
+  3aae44cd45d6
   3b1e1f089a97
   3bf464546c8a
   3e637fa255fb
