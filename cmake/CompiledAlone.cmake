@@ -125,7 +125,6 @@ set(KV_COMPILED_ALONE
   runtime/Files/Function/Function_GraphicsSurface.cpp
   runtime/Files/Function/Function_PhysicsJoints.cpp
   runtime/Files/Function/Function_PhysicsParticles.cpp
-  runtime/Files/Function/JsonText.cpp
   runtime/Files/Graphics/Graphics_TextLayout.cpp
   runtime/Files/Graphics/LayerDrawEvents.cpp
   runtime/Files/Graphics/SurfaceTarget.cpp
@@ -374,6 +373,7 @@ set(KV_CHECKED_BATCHES
   01ef7de18ef1
   0225a10510ad
   028aa7199d19
+  02fee1b6e5fd
   047c8ce5d125
   04f369a14623
   053f6c405fa6
@@ -414,6 +414,7 @@ set(KV_CHECKED_BATCHES
   18b527fa19ea
   18d732aaad0c
   191b1f6449ee
+  1a54aca4ff94
   1c7604a7caca
   1d096428a5fa
   1d9ae9b2446b
@@ -518,7 +519,6 @@ set(KV_CHECKED_BATCHES
   62731e2968ab
   6320f4b766f1
   63b303c031f8
-  6496d07f1bab
   64e96355ce09
   6615ca0eaa53
   67a3c34a161e
@@ -542,7 +542,6 @@ set(KV_CHECKED_BATCHES
   7a1ee5b81c4a
   7b51c67058ac
   7c8ef311f690
-  7e5ecc278a6c
   8099e4af33c7
   81b7c2fcb04f
   821268e90f96

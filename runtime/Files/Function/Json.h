@@ -61,6 +61,9 @@ void Json_MapToText(int32_t mapIndex, char** text);
 // Parses the text: -1 when it fails. A negative map index makes a new map and answers its index;
 // otherwise the members go into that map (nothing when it names none) and the answer is -1.
 int32_t Json_TextToMap(const char* text, int32_t mapIndex);
+// Json_TextToMap's answer read straight from the text, for texts in the plain form the engine's
+// reader takes (JsonTape.h), into *result; false, with nothing made, for every other text.
+bool Json_ReadMapDirect(const char* text, int32_t mapIndex, int32_t* result);
 
 // The body of json_decode: the text wrapped as the built-in does, parsed into a new map; -1 when
 // it does not parse.

@@ -1,10 +1,13 @@
 // json_decode and the secure map files' reading over a table of texts (valid, odd and bad), each
 // answer recorded from the json-c tree's conversion: the maps and lists made, in their ids' order,
 // each value's kind and bytes, the wrapping of texts that are no object, and -1 with nothing made.
+// Then the engine's own reader against the json-c tree for documents with random faults.
 #include <gtest/gtest.h>
+#include <json-c/json.h>
 
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "runtime/Files/Function/BuiltinTestSupport.h"
@@ -272,6 +275,65 @@ TEST_F(JsonDecodeTest, TextToMapFillsANewMapOrOneThatHoldsKeys) {
     EXPECT_EQ(LiveMaps(), 0) << c.text;
     EXPECT_EQ(LiveLists(), 0) << c.text;
   }
+}
+
+// The json-c tree's maps of a text: Json_TextToMap's answer without the engine's reader.
+std::string ThroughJsonC(const char* text) {
+  json_object* json = Json_Parse(text);
+  if (!json) return "-1";
+  const bool isObject = json_object_is_type(json, json_type_object);
+  const std::string answer = isObject ? DescribeAndDestroy(Json_ToNewMap(json)) : "-1";
+  Json_Release(json);
+  return answer;
+}
+
+// A random plain document of a few levels: names from a small set, every kind of value.
+std::string RandomDocument(std::mt19937& random, int32_t depth, bool object) {
+  static const char* const kScalars[] = {"0",      "-0",    "17",         "-3.5",    "2.5e-3", "1E+2",
+                                         "true",   "false", "null",       "\"\"",    "\"ab\"", "\"\\u00e9\\n\"",
+                                         "\"\\ud83d\\ude00\"", "123456789012345678", "0.1", "\"@i64@7f$i64$\""};
+  const uint32_t pick = object ? 2 : random() % (depth > 3 ? 1u : 4u);
+  if (pick == 0) return kScalars[random() % (sizeof kScalars / sizeof kScalars[0])];
+  const int32_t count = static_cast<int32_t>(random() % 5);
+  std::string text = pick == 1 ? "[" : "{";
+  for (int32_t i = 0; i < count; ++i) {
+    if (i > 0) text += random() % 2 ? ", " : ",";
+    if (pick != 1) text += "\"m" + std::to_string(random() % 5) + "\": ";
+    text += RandomDocument(random, depth + 1, false);
+  }
+  return text + (pick == 1 ? "]" : "}");
+}
+
+// Documents with one character dropped, doubled or replaced by one that matters to the grammar:
+// whenever the engine's reader takes a text, its maps are the json-c tree's, and when it does not
+// it makes nothing.
+TEST_F(JsonDecodeTest, WheneverTheReaderTakesATextItsMapsAreTheJsonCTrees) {
+  std::mt19937 random(31);
+  const char kGrammar[] = "{}[],:\"\\ 0123456789eE.-+tfnul/'\t\x01xI";
+  int32_t taken = 0;
+  for (int32_t round = 0; round < 3000; ++round) {
+    std::string text = RandomDocument(random, 0, true);
+    if (round % 3 != 0) {
+      const size_t at = random() % text.size();
+      switch (random() % 3) {
+        case 0: text.erase(at, 1); break;
+        case 1: text.insert(at, 1, text[at]); break;
+        default: text[at] = kGrammar[random() % (sizeof kGrammar - 1)]; break;
+      }
+    }
+    const std::string expected = ThroughJsonC(text.c_str());
+    int32_t id = -1;
+    if (!Json_ReadMapDirect(text.c_str(), -1, &id)) {
+      ASSERT_EQ(LiveMaps(), 0) << text;
+      ASSERT_EQ(LiveLists(), 0) << text;
+      continue;
+    }
+    ++taken;
+    ASSERT_EQ(DescribeAndDestroy(id), expected) << text;
+    ASSERT_EQ(LiveMaps(), 0) << text;
+    ASSERT_EQ(LiveLists(), 0) << text;
+  }
+  EXPECT_GT(taken, 1000);  // the plain documents, at least
 }
 
 }  // namespace json_decode_test
