@@ -1,6 +1,7 @@
 // ds maps and lists read straight from a text through the engine's own reader (JsonTape.h), for
 // json_decode and the secure map files: the maps, lists and values the json-c tree's conversion
 // (JsonToValue.cpp) makes, made in its order, so each nested structure gets the same id.
+#include <string_view>
 #include <vector>
 
 #include "runtime/Files/Code/RValue.h"
@@ -16,6 +17,38 @@ namespace {
 
 using json_tape::Member;
 using json_tape::Tape;
+
+// The key values of the names met last, each name's made once while it stays: a document's maps
+// mostly repeat a few names, and each map holds a reference to the one string.
+class NameCache {
+ public:
+  NameCache() = default;
+  NameCache(const NameCache&) = delete;
+  NameCache& operator=(const NameCache&) = delete;
+  ~NameCache() {
+    for (Entry& entry : entries_) RValue_FreeIfRef(&entry.key);
+  }
+
+  // `name` is followed by a zero byte and outlives the cache.
+  const RValue* Key(std::string_view name) {
+    uint32_t hash = 2166136261u;
+    for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    Entry& entry = entries_[hash % kEntries];
+    if (RValue_Kind(&entry.key) == KIND_STRING && entry.name == name) return &entry.key;
+    RValue_FreeIfRef(&entry.key);
+    RValue_InitString(&entry.key, name.data());
+    entry.name = name;
+    return &entry.key;
+  }
+
+ private:
+  static constexpr uint32_t kEntries = 64;
+  struct Entry {
+    RValue key{};  // the number 0, holding nothing, until a name is made
+    std::string_view name;
+  };
+  Entry entries_[kEntries];
+};
 
 // The caller holds "DsMutex".
 class MapBuilder {
@@ -40,22 +73,21 @@ class MapBuilder {
 
  private:
   // A key already in the map keeps its value; nothing is made for a nested member then.
+  // The key is looked up again after a nested structure is built, which may have evicted it.
   void AddToMap(CDS_Map* map, const Member& member) {
-    ScopedValue key;
-    RValue_InitString(key.Get(), member.name.data());
     const json_tape::TokenKind kind = tape_[member.value].kind;
     const bool nested = kind == json_tape::kObject || kind == json_tape::kArray;
-    if (nested && map->Find(key.Get())) return;
+    if (nested && map->Find(names_.Key(member.name))) return;
     ScopedValue value;
     if (kind == json_tape::kObject) {
       RValue_FromReal(value.Get(), NewMap(member.value));
-      map->AddNested(key.Get(), value.Get(), DS_MARK_MAP);
+      map->AddNested(names_.Key(member.name), value.Get(), DS_MARK_MAP);
     } else if (kind == json_tape::kArray) {
       RValue_FromReal(value.Get(), NewList(member.value));
-      map->AddNested(key.Get(), value.Get(), DS_MARK_LIST);
+      map->AddNested(names_.Key(member.name), value.Get(), DS_MARK_LIST);
     } else {
       tape_.Scalar(member.value, value.Get());
-      map->Add(key.Get(), value.Get());
+      map->Add(names_.Key(member.name), value.Get());
     }
   }
 
@@ -87,6 +119,7 @@ class MapBuilder {
 
   Tape& tape_;
   std::vector<Member> members_;
+  NameCache names_;
 };
 
 }  // namespace
