@@ -1,7 +1,8 @@
 // json_parse of a 1 MB document beside json-c parsing the same text on its own; the same document
 // through json-c's tree and its conversion to structs and arrays (the road json_parse leaves to
-// json-c for texts outside plain JSON), so the cost of the conversion shows; json_stringify of it
-// beside json-c's writer. The parsed structs are left to the collector, which does not run here,
+// json-c for texts outside plain JSON), so the cost of the conversion shows; json_decode of it
+// into ds maps and lists beside json-c's tree converted into them; json_stringify of it beside
+// json-c's writer. The parsed structs are left to the collector, which does not run here,
 // so the runs are kept short.
 #include "runtime/Files/Function/Json.h"
 
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Support/DSTables.h"
 #include "runtime/Platform/MemoryManager.h"
 
 namespace {
@@ -54,6 +56,37 @@ void JsonCTreeToValues(benchmark::State& state) {
     Json_ToValue(json, &value);
     Json_Release(json);
     benchmark::DoNotOptimize(value.obj);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+
+// What json_decode runs: the document's maps and lists read straight from the text, beside the
+// json-c tree's conversion into the same maps and lists (json_decode's road for texts outside
+// plain JSON). The maps are destroyed outside the timing.
+void JsonDecodeToMaps(benchmark::State& state) {
+  const std::string& text = Document();
+  for (auto _ : state) {
+    const int32_t id = Json_DecodeText(text.c_str());
+    state.PauseTiming();
+    if (id < 0) {
+      state.SkipWithError("the document did not decode");
+      return;
+    }
+    DS_MapDestroyIndex(id);
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+
+void JsonCTreeToMaps(benchmark::State& state) {
+  const std::string& text = Document();
+  for (auto _ : state) {
+    json_object* json = Json_Parse(text.c_str());
+    const int32_t id = Json_ToNewMap(json);
+    Json_Release(json);
+    state.PauseTiming();
+    DS_MapDestroyIndex(id);
+    state.ResumeTiming();
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
@@ -102,6 +135,8 @@ void JsonCStringify(benchmark::State& state) {
 
 BENCHMARK(JsonParseToValues)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
 BENCHMARK(JsonCTreeToValues)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
+BENCHMARK(JsonDecodeToMaps)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
+BENCHMARK(JsonCTreeToMaps)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
 BENCHMARK(JsonCParseOnly)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
 BENCHMARK(JsonStringifyValues)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
 BENCHMARK(JsonCStringify)->Iterations(kIterations)->Unit(benchmark::kMillisecond);

@@ -125,7 +125,6 @@ set(KV_COMPILED_ALONE
   runtime/Files/Function/Function_GraphicsSurface.cpp
   runtime/Files/Function/Function_PhysicsJoints.cpp
   runtime/Files/Function/Function_PhysicsParticles.cpp
-  runtime/Files/Function/JsonText.cpp
   runtime/Files/Graphics/LayerDrawEvents.cpp
   runtime/Files/Graphics/SurfaceTarget.cpp
   runtime/Files/Graphics_API/ImageJPEG.cpp
@@ -373,6 +372,7 @@ set(KV_CHECKED_BATCHES
   01ef7de18ef1
   0225a10510ad
   028aa7199d19
+  02fee1b6e5fd
   047c8ce5d125
   04f369a14623
   053f6c405fa6
@@ -397,7 +397,6 @@ set(KV_CHECKED_BATCHES
   11a9ca1347cd
   14f411f88ba2
   152f4adb5b6b
-  15bd349ae8eb
   15cc3892650f
   16071c2e467d
   161fd6473d44
@@ -414,6 +413,7 @@ set(KV_CHECKED_BATCHES
   18b527fa19ea
   18d732aaad0c
   191b1f6449ee
+  1a54aca4ff94
   1c7604a7caca
   1d096428a5fa
   1d9ae9b2446b
@@ -464,6 +464,7 @@ set(KV_CHECKED_BATCHES
   3862aacc8e93
   39c104e0dc00
   3a48fef2403d
+  3aae44cd45d6
   3b1e1f089a97
   3bf464546c8a
   3e637fa255fb
@@ -517,7 +518,6 @@ set(KV_CHECKED_BATCHES
   62731e2968ab
   6320f4b766f1
   63b303c031f8
-  6496d07f1bab
   64e96355ce09
   6615ca0eaa53
   67a3c34a161e
@@ -541,7 +541,6 @@ set(KV_CHECKED_BATCHES
   7a1ee5b81c4a
   7b51c67058ac
   7c8ef311f690
-  7e5ecc278a6c
   8099e4af33c7
   81b7c2fcb04f
   821268e90f96

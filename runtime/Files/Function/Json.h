@@ -46,8 +46,8 @@ void Json_StringToValue(const char* text, int32_t length, RValue* out);
 // json_parse's value of a text (the value Json_ToValue gives of Json_Parse's tree), into `out`
 // (which holds no reference); false when the text does not parse or is JSON null.
 bool Json_ParseValue(const char* text, RValue* out);
-// The same value read straight from the text, for texts in the plain form this reader takes
-// (JsonReadValue.cpp); false, with nothing made, for every other text.
+// The same value read straight from the text, for texts in the plain form the engine's reader
+// takes (JsonTape.h); false, with nothing made, for every other text.
 bool Json_ReadValueDirect(const char* text, RValue* out);
 
 // The JSON text of a json-c object (null gives "null"), as a new memory-manager text.
@@ -61,7 +61,10 @@ void Json_MapToText(int32_t mapIndex, char** text);
 // Parses the text: -1 when it fails. A negative map index makes a new map and answers its index;
 // otherwise the members go into that map (nothing when it names none) and the answer is -1.
 int32_t Json_TextToMap(const char* text, int32_t mapIndex);
+// Json_TextToMap's answer read straight from the text, for texts in the plain form the engine's
+// reader takes (JsonTape.h), into *result; false, with nothing made, for every other text.
+bool Json_ReadMapDirect(const char* text, int32_t mapIndex, int32_t* result);
 
-// The body of json_decode: the text wrapped as the built-in does, parsed into a new map; -1 when
-// it does not parse.
+// The body of json_decode: the text wrapped as the built-in does, parsed into a new map (by the
+// engine's reader where it takes the text, else by json-c); -1 when it does not parse.
 int32_t Json_DecodeText(const char* text);

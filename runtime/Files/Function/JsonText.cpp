@@ -18,6 +18,25 @@ bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; 
 // Wraps a text that is not an object as the member "default" of one.
 std::string WrapAsString(const std::string& text) { return "{ \"default\" : \"" + text + "\" }"; }
 
+// Json_TextToMap's answer into *result; false when the text does not parse.
+bool ParseIntoMap(const char* text, int32_t mapIndex, int32_t* result) {
+  *result = -1;
+  if (!text) return false;
+  if (Json_ReadMapDirect(text, mapIndex, result)) return true;
+  json_object* json = Json_Parse(text);
+  if (!json) return false;
+  if (json_object_is_type(json, json_type_object)) {
+    DsMutexLock lock;
+    if (mapIndex < 0) {
+      *result = Json_ToNewMap(json);
+    } else if (CDS_Map* map = DS_FindMap(mapIndex)) {
+      Json_FillMap(json, map);
+    }
+  }
+  Json_Release(json);
+  return true;
+}
+
 }  // namespace
 
 char* Json_WriteText(json_object* json) {
@@ -42,18 +61,8 @@ void Json_MapToText(int32_t mapIndex, char** text) {
 }
 
 int32_t Json_TextToMap(const char* text, int32_t mapIndex) {
-  json_object* json = Json_Parse(text);
-  if (!json) return -1;
   int32_t result = -1;
-  if (json_object_is_type(json, json_type_object)) {
-    DsMutexLock lock;
-    if (mapIndex < 0) {
-      result = Json_ToNewMap(json);
-    } else if (CDS_Map* map = DS_FindMap(mapIndex)) {
-      Json_FillMap(json, map);
-    }
-  }
-  Json_Release(json);
+  ParseIntoMap(text, mapIndex, &result);
   return result;
 }
 
@@ -72,11 +81,7 @@ int32_t Json_DecodeText(const char* text) {
     wrapped = isArray ? "{ \"default\" : " + std::string(text) + " }" : WrapAsString(text);
   }
   const char* current = isObject ? text : wrapped.c_str();
-  json_object* json = Json_Parse(current);
-  if (!json) json = Json_Parse(WrapAsString(current).c_str());
-  if (!json) return -1;
   int32_t id = -1;
-  if (json_object_is_type(json, json_type_object)) id = Json_ToNewMap(json);
-  Json_Release(json);
+  if (!ParseIntoMap(current, -1, &id)) ParseIntoMap(WrapAsString(current).c_str(), -1, &id);
   return id;
 }

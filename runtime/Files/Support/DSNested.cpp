@@ -59,11 +59,11 @@ void DS_DestroyNested(const RValue* value, uint64_t holderSerial) {
   if (!nest || nest->owner != holderSerial || nest->busy) return;
   if (mark == DS_MARK_MAP) {
     CDS_Map* map = DS_FindMap(id);
-    g_DsMaps.slots[id] = nullptr;
+    g_DsMaps.Release(id);
     delete map;
   } else {
     CDS_List* list = DS_FindList(id);
-    g_DsLists.slots[id] = nullptr;
+    g_DsLists.Release(id);
     delete list;
   }
 }

@@ -56,7 +56,7 @@ void DestroyIndex(DSIndexTable* table, int32_t id, bool silentWhenEmpty) {
     if (!(silentWhenEmpty && belowCount)) Error_Report("%s", kDsMissingMessage);
     return;
   }
-  table->slots[id] = nullptr;
+  table->Release(id);
   delete structure;
 }
 
@@ -71,7 +71,7 @@ template <typename T>
 void DeleteEvery(DSIndexTable* table) {
   for (int32_t id = 0; id < table->count; ++id) {
     T* structure = static_cast<T*>(table->slots[id]);
-    table->slots[id] = nullptr;
+    table->Release(id);
     delete structure;
   }
 }
@@ -81,9 +81,12 @@ void DeleteEvery(DSIndexTable* table) {
 // --- Tables --------------------------------------------------------------------------------------
 
 int32_t DSTable_NewIndex(DSIndexTable* table) {
-  for (int32_t id = 0; id < table->count; ++id) {
-    if (!table->slots[id]) return id;
+  for (int32_t id = table->firstFree; id < table->count; ++id) {
+    if (table->slots[id]) continue;
+    table->firstFree = id;
+    return id;
   }
+  table->firstFree = table->count;
   if (table->count >= table->capacity) {
     if (table->count > INT32_MAX - kTableGrowth) return -1;
     int32_t capacity = table->count + kTableGrowth;

@@ -40,10 +40,18 @@ struct DSIndexTable {
   void** slots = nullptr;
   int32_t count = 0;
   int32_t capacity = 0;
+  // Every slot below it is filled: a search for the lowest free slot starts there, so making
+  // many structures in a row (a decoded document's maps) costs no walk over the filled ones.
+  int32_t firstFree = 0;
 
   // The structure in the slot, or null for an invalid id.
   void* Find(int32_t id) const {
     return static_cast<uint32_t>(id) < static_cast<uint32_t>(count) ? slots[id] : nullptr;
+  }
+  // Empties a slot (0 <= id < count).
+  void Release(int32_t id) {
+    slots[id] = nullptr;
+    if (id < firstFree) firstFree = id;
   }
 };
 

@@ -28,6 +28,29 @@ TEST_F(DSTables, IdsReuseTheLowestFreeSlotAndKindsAreIndependent) {
   EXPECT_NE(DS_FindList(0), nullptr);
 }
 
+// Each way a slot empties (a destroy, a nested list going with its map, destroying all) makes it
+// the next id again, below the ids handed out since.
+TEST_F(DSTables, EachWayASlotEmptiesMakesItTheNextIdAgain) {
+  for (int i = 0; i < 6; ++i) DS_ListCreateIndex();
+  DS_ListDestroyIndex(4);
+  DS_ListDestroyIndex(2);
+  EXPECT_EQ(DS_ListCreateIndex(), 2);
+  EXPECT_EQ(DS_ListCreateIndex(), 4);
+  EXPECT_EQ(DS_ListCreateIndex(), 6);
+  const int32_t map = DS_MapCreateIndex(0);
+  DS_ListDestroyIndex(1);
+  const int32_t nested = DS_ListCreateIndex();
+  EXPECT_EQ(nested, 1);
+  DS_MapAddList(map, "k", nested);
+  EXPECT_EQ(DS_ListCreateIndex(), 7);
+  DS_MapDestroyIndex(map);
+  EXPECT_EQ(DS_FindList(1), nullptr);
+  EXPECT_EQ(DS_ListCreateIndex(), 1);
+  DS_DestroyAll();
+  EXPECT_EQ(DS_ListCreateIndex(), 0);
+  EXPECT_EQ(DS_ListCreateIndex(), 1);
+}
+
 TEST_F(DSTables, TablesGrowSixteenSlotsAtATime) {
   for (int i = 0; i < 17; ++i) DS_StackCreateFast();
   EXPECT_EQ(g_DsStacks.count, 17);
