@@ -92,6 +92,7 @@ void Object_TrackInIndex(CObjectDef* object) {
 
 void Object_SetName(CObjectDef* object, const char* name) {
   if (object == nullptr) return;
+  Object_NamesChanged();
   KV_FREE(object->name);
   object->name = nullptr;
   if (name == nullptr || name[0] == 0) return;

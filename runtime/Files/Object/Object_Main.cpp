@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runtime/Files/Code/NameKey.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/Object_Class.h"
 #include "runtime/Platform/Console.h"
@@ -16,6 +17,27 @@ bool g_ManagedObjectsExist = false;
 bool g_ObjectSpriteTagSeen = false;
 
 namespace {
+
+// Name -> index of the definitions, for the look-ups a game makes by name every frame
+// (asset_get_index). Keys are the definitions' own name strings; the index is made again on the
+// first look-up after a definition is named, added or removed, or the table made anew, so no key
+// is read after its string has gone. A name two definitions share finds the first the table walks.
+HashMap<int32_t, HashMapNameKey> g_ObjectNames;
+uint64_t g_ObjectNamesChanges = 1;  // bumped by every change
+uint64_t g_ObjectNamesIndexed = 0;  // the changes the index was made after
+int32_t g_ObjectNamesCount = -1;    // and the table's count then
+
+void IndexObjectNames() {
+  g_ObjectNames.Clear();
+  for (auto entry : *g_ObjectTable) {
+    const char* name = entry.value->name;
+    if (name == nullptr) continue;
+    bool inserted = false;
+    g_ObjectNames.FindOrInsertHashed(name, entry.key, HashMapNameKey::Hash(name), &inserted);
+  }
+  g_ObjectNamesIndexed = g_ObjectNamesChanges;
+  g_ObjectNamesCount = g_ObjectTable->Count();
+}
 
 // The object table's names reach the value core with the instance code's hooks.
 [[maybe_unused]] const bool g_CoreHooksFilled = (Instance_FillCoreHooks(), true);
@@ -56,8 +78,11 @@ CObjectDef* NewInternalDefinition(int32_t index) {
 
 }  // namespace
 
+void Object_NamesChanged() { ++g_ObjectNamesChanges; }
+
 void ObjectTable_Create() {
   if (g_ObjectTable != nullptr) ObjectTable_Free();
+  Object_NamesChanged();
   g_ObjectCount = 0;
   g_ObjectTable = ChainedHashMap<CObjectDef>::Create(OBJECT_TABLE_BUCKETS);
 }
@@ -94,6 +119,8 @@ void ObjectTable_AddInternalObject() {
 }
 
 void ObjectTable_Free() {
+  Object_NamesChanged();
+  g_ObjectNames.Free();
   if (g_ObjectTable != nullptr) {
     // Shared handlers leave every map first, so each definition frees only events it owns.
     for (auto entry : *g_ObjectTable) Object_RemoveInheritedEvents(entry.value);
@@ -124,10 +151,9 @@ const char* Object_GetName(int32_t index) {
 
 int32_t Object_FindByName(const char* name) {
   if (g_ObjectTable == nullptr || name == nullptr) return -1;
-  for (auto entry : *g_ObjectTable) {
-    if (entry.value->name != nullptr && std::strcmp(entry.value->name, name) == 0) return entry.key;
-  }
-  return -1;
+  if (g_ObjectNamesIndexed != g_ObjectNamesChanges || g_ObjectNamesCount != g_ObjectTable->Count()) IndexObjectNames();
+  const auto* cell = g_ObjectNames.Find(name);
+  return cell != nullptr ? cell->value : -1;
 }
 
 int32_t Object_Add() {
@@ -141,6 +167,7 @@ void Object_Delete(int32_t index) {
   CObjectDef* object = Object_Get(index);
   if (object == nullptr) return;
   g_ObjectTable->Remove(index);
+  Object_NamesChanged();
   // No other definition may keep a pointer into the freed one: its handlers, its place among
   // its parent's children, or the parent pointer of its children (their index stays as read).
   for (auto entry : *g_ObjectTable) {

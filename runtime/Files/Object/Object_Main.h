@@ -45,6 +45,8 @@ bool Object_Exists(int32_t index);
 const char* Object_GetName(int32_t index);
 // Exact, case-sensitive search in bucket order; -1 when no object has the name.
 int32_t Object_FindByName(const char* name);
+// A definition was named, added or removed: the name index is made again at the next look-up.
+void Object_NamesChanged();
 // A new empty definition at index g_ObjectCount, named "__KVInternalObject__<index>".
 int32_t Object_Add();
 // Unlinks the definition from the table and destroys it. Other objects drop the handlers they

@@ -1,6 +1,6 @@
-// The reading of the fight's panels, out of line: the harness library compiles at the engine's
-// level, the test programs that include PanelReading.h at their own (unoptimised in the sanitizer
-// build), and this is the reading every frame of a fight's road pays for.
+// The reading of the fight's panels, out of line: the harness library compiles optimised, the test
+// programs that include PanelReading.h at their own level (unoptimised in the sanitizer build),
+// and this is the reading every frame of a fight's road pays for.
 #include "tests/game/harness/PanelReading.h"
 
 #include <algorithm>
@@ -27,21 +27,40 @@ const PanelReader::Seen& PanelReader::Read(const GameRun& run) {
     const std::vector<RecordedDraw>& all = run.Draws();
     const auto first = std::partition_point(all.begin(), all.end(), [&](const RecordedDraw& d) { return d.frame < frame_; });
     const auto last = std::partition_point(first, all.end(), [&](const RecordedDraw& d) { return d.frame == frame_; });
-    const Draw from = all.data() + (first - all.begin()), to = all.data() + (last - all.begin());
-    ReadStats(from, to);
-    ReadHearts(run, from, to);
-    ReadAttacks(run, from, to);
-    ReadStaminaButtons(run, from, to);
+    Sort(all.data() + (first - all.begin()), all.data() + (last - all.begin()));
+    ReadStats();
+    ReadHearts(run);
+    ReadAttacks(run);
+    ReadStaminaButtons(run);
   }
   return seen_;
 }
 
+// One pass over the frame's draws (a fight's frame draws thousands): each reader then looks only
+// at the draws of its kind, and the stamina buttons' places at a compact list of every draw's.
+void PanelReader::Sort(Draw first, Draw last) {
+  numbers_.clear();
+  hearts_.clear();
+  icons_.clear();
+  connects_.clear();
+  spots_.clear();
+  for (Draw d = first; d != last; ++d) {
+    const int32_t sprite = d->record.sprite;
+    spots_.push_back({d->record.x, d->record.y, sprite});
+    if (sprite == kSprHeart || sprite == kSprHeartRefill || sprite == kSprHeartPulse) hearts_.push_back(d);
+    if (sprite == kSprAttackIcon) icons_.push_back(d);
+    if (sprite == kSprConnect) connects_.push_back(d);
+    if (Number(*d)) numbers_.push_back(d);
+  }
+}
+
 // The stat panel: a column of five numbers a side (ATK, DEF, SPD, ACC, stamina from the top),
 // the hero's left of the screen's middle, the enemy's right of it.
-void PanelReader::ReadStats(Draw first, Draw last) {
-  std::array<std::vector<const RecordedDraw*>, 2> column;
-  for (Draw d = first; d != last; ++d) {
-    if (!Number(*d) || d->record.y > kPanelBottom || std::fabs(d->record.x - kPanelMiddle) > kPanelHalfWidth) continue;
+void PanelReader::ReadStats() {
+  std::array<std::vector<const RecordedDraw*>, 2>& column = columns_;
+  for (std::vector<const RecordedDraw*>& c : column) c.clear();
+  for (Draw d : numbers_) {
+    if (d->record.y > kPanelBottom || std::fabs(d->record.x - kPanelMiddle) > kPanelHalfWidth) continue;
     column[d->record.x < kPanelMiddle ? battle::kHero : battle::kEnemy].push_back(d);
   }
   for (int32_t side : {battle::kHero, battle::kEnemy}) {
@@ -56,7 +75,7 @@ void PanelReader::ReadStats(Draw first, Draw last) {
 // place along the row, broken when drawn past its whole picture. A hit's hearts are drawn whole
 // for the first two frames of their break: there the row's hit timer (which decides their
 // picture, and runs one ahead of the picture drawn) and its hit size tell them breaking.
-void PanelReader::ReadHearts(const GameRun& run, Draw first, Draw last) {
+void PanelReader::ReadHearts(const GameRun& run) {
   for (CInstance* row : run.Instances(battle::kObjHearts)) {
     if (!run.Variable(row, "in_battle").Truth()) continue;
     const int32_t side = run.Variable(row, "alignment").Int();
@@ -64,9 +83,8 @@ void PanelReader::ReadHearts(const GameRun& run, Draw first, Draw last) {
     const double x = run.Variable(row, "x").Real() + 1, y = run.Variable(row, "y").Real();
     const double offset = run.Variable(row, "offset").Real();
     int32_t hearts = 0, lost = 0;
-    for (Draw d = first; d != last; ++d) {
+    for (Draw d : hearts_) {
       const int32_t sprite = d->record.sprite;
-      if (sprite != kSprHeart && sprite != kSprHeartRefill && sprite != kSprHeartPulse) continue;
       // The row rises with the bottom bar's bump; its hearts stand one offset apart.
       if (d->record.y > y || d->record.y < y - 10 || d->record.x < x || offset <= 0) continue;
       const double place = (d->record.x - x) / offset;
@@ -85,14 +103,7 @@ void PanelReader::ReadHearts(const GameRun& run, Draw first, Draw last) {
 // Each slot's button draws its technique's icon three pixels into its frame (the frame slides
 // out a few pixels while lit) and, for an attack that must connect, the mark at the frame's
 // middle.
-void PanelReader::ReadAttacks(const GameRun& run, Draw first, Draw last) {
-  // The two pictures sought, picked out of the frame once rather than once a button.
-  icons_.clear();
-  connects_.clear();
-  for (Draw d = first; d != last; ++d) {
-    if (d->record.sprite == kSprAttackIcon) icons_.push_back(d);
-    if (d->record.sprite == kSprConnect) connects_.push_back(d);
-  }
+void PanelReader::ReadAttacks(const GameRun& run) {
   for (CInstance* button : run.Instances(battle::kObjWoundBtn)) {
     const int32_t slot = run.Variable(button, "type").Int();
     const int32_t side = run.Variable(button, "alignment").Int();
@@ -115,17 +126,17 @@ void PanelReader::ReadAttacks(const GameRun& run, Draw first, Draw last) {
 }
 
 // The hero's minus buttons drawn at their place (the battle's interface shown).
-void PanelReader::ReadStaminaButtons(const GameRun& run, Draw first, Draw last) {
+void PanelReader::ReadStaminaButtons(const GameRun& run) {
   bool uiDrawn = false;
   int32_t spent = 0;
   for (CInstance* button : run.Instances(battle::kObjStaminaBtn)) {
     if (run.Variable(button, "alignment").Real() != battle::kHero) continue;
     const double x = run.Variable(button, "x").Real(), y = run.Variable(button, "y").Real();
     const bool plus = run.Variable(button, "plus").Truth();
-    for (Draw d = first; d != last; ++d) {
-      if (d->record.x != x || d->record.y != y) continue;
+    for (const Spot& d : spots_) {
+      if (d.x != x || d.y != y) continue;
       if (plus) uiDrawn = true;
-      if (!plus && d->record.sprite == kSprStaminaMinus) ++spent;
+      if (!plus && d.sprite == kSprStaminaMinus) ++spent;
     }
   }
   if (uiDrawn) seen_.staminaSpentOn = spent;

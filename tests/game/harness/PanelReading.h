@@ -58,15 +58,22 @@ class PanelReader {
   static bool Number(const RecordedDraw& d);
   // The panels of the run's last frame, read again only when a frame has passed.
   const Seen& Read(const GameRun& run);
-  // Plain pointers: the sanitizer build compiles the harness at -O1, where a vector's iterators
-  // stay calls, and these loops run over every draw of every frame of a fight.
+  // Plain pointers: these loops run over every draw of every frame of a fight.
   using Draw = const RecordedDraw*;
-  void ReadStats(Draw first, Draw last);
-  void ReadHearts(const GameRun& run, Draw first, Draw last);
-  void ReadAttacks(const GameRun& run, Draw first, Draw last);
-  void ReadStaminaButtons(const GameRun& run, Draw first, Draw last);
+  void Sort(Draw first, Draw last);
+  void ReadStats();
+  void ReadHearts(const GameRun& run);
+  void ReadAttacks(const GameRun& run);
+  void ReadStaminaButtons(const GameRun& run);
 
-  std::vector<const RecordedDraw*> icons_, connects_;  // ReadAttacks' draws of the frame, kept for their room
+  // The frame's draws of each kind the readers look at, kept for their room.
+  struct Spot {
+    float x, y;
+    int32_t sprite;
+  };
+  std::vector<Spot> spots_;  // every draw's place
+  std::vector<const RecordedDraw*> numbers_, hearts_, icons_, connects_;
+  std::array<std::vector<const RecordedDraw*>, 2> columns_;  // ReadStats' columns
 
   const GameRun* run_ = nullptr;
   int32_t frame_ = -1;

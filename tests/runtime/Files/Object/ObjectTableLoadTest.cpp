@@ -57,6 +57,29 @@ TEST_F(ObjectTableLoadTest, FieldsFlagsAndTheInternalObject) {
   EXPECT_EQ(g_ObjectCount, 5);
 }
 
+// Names are found through an index made at the first look-up: each later rename, addition and
+// removal is seen by the next look-up, and a name two definitions share finds the lower index.
+TEST_F(ObjectTableLoadTest, LookUpsByNameFollowRenamesAdditionsAndRemovals) {
+  ASSERT_TRUE(Load({MakeObject("obj_a"), MakeObject("obj_b"), MakeObject("obj_b")})) << Errors();
+  EXPECT_EQ(Object_FindByName("obj_a"), 0);
+  EXPECT_EQ(Object_FindByName("obj_b"), 1);
+
+  Object_SetName(Object_Get(0), "obj_c");
+  EXPECT_EQ(Object_FindByName("obj_a"), -1);
+  EXPECT_EQ(Object_FindByName("obj_c"), 0);
+
+  const int32_t added = Object_Add();
+  EXPECT_EQ(Object_FindByName(Object_GetName(added)), added);
+
+  Object_Delete(1);
+  EXPECT_EQ(Object_FindByName("obj_b"), 2);
+  Object_Delete(2);
+  EXPECT_EQ(Object_FindByName("obj_b"), -1);
+
+  ObjectTable_Free();
+  EXPECT_EQ(Object_FindByName("obj_c"), -1);
+}
+
 TEST_F(ObjectTableLoadTest, PhysicsFollowsTheFormatVersion) {
   kvd::Object body = MakeObject("obj_body");
   body.usesPhysics = true;
