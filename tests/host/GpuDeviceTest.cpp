@@ -1,6 +1,8 @@
 // The off-screen GPU device: targets, clears, uploads, read-back, draws and faults.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -676,6 +678,15 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
     // the whole target: it changes all of it every frame, the sprites under it only where they do.
     bool overlay = false;
     uint32_t shade = 0;
+    // After the sprites, the map's kind of darkness: on one surface flat discs (x, y, radius) in
+    // white, on another a black layer that loses half of it under those discs and all of it under
+    // discs smaller by `rim`, laid over the whole target; each frame the discs breathe.
+    struct Disc {
+      float x, y, r;
+    };
+    std::vector<Disc> lights;
+    float rim = 0;
+    bool wide = false;  // onto a target four times as wide and high, lights and all
   };
   const std::vector<Sprite> base = {{4, 4, 8, 8, 1, 0xFFFFFFFFu}, {20, 6, 6, 10, 2, 0x80FFFFFFu},
                                     {30, 18, 12, 8, 3, 0xC0FF80FFu}};
@@ -703,6 +714,12 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
       {"the view moves and shrinks", [&](int f) { Scene s; s.sprites = base; s.still = text(0); s.viewport = {float(f), f >= 3 ? 2.0f : 0.0f, float(w) - (f >= 3 ? 12 : 0), float(h) - (f >= 3 ? 8 : 0), 0, 1}; return s; }, 5},
       {"every call changes", [&](int f) { Scene s; s.sprites = base; s.viewport.x = float(f); return s; }, 0},
       {"a darkness made each frame over the whole view, a sprite under it moving", [&](int f) { Scene s; s.sprites = base; s.overlay = true; s.shade = 0xC0000000u | uint32_t(40 * f); s.still = text(0); if (f >= 3) s.sprites[0].x = 4 + f; return s; }, 5},
+      {"lights over the view breathe, the sprites under them still", [&](int f) { Scene s; s.sprites = base; s.still = text(0); s.lights = {{14, 12, 9.5f + 0.15f * float(f)}, {36.2f, 20, 11 - 0.35f * float(f)}}; s.rim = 4; return s; }, 5},
+      {"one light of a layer over the view breathes, one stays, a sprite under them moves", [&](int f) { Scene s; s.sprites = base; s.sprites[2].x = 26 + f; s.lights = {{14, 12, 9.5f + 0.5f * float(f)}, {36.2f, 20, 11}}; s.rim = 4; return s; }, 5},
+      // Large lights on a large view: a light's inside stays, its rim moves.
+      {"large lights over a large view breathe, a sprite under them moves", [&](int f) { Scene s; s.sprites = base; s.sprites[0].x = 4 + f; s.still = text(0); s.wide = true; s.lights = {{60, 50, 40 + 0.15f * float(f)}, {140.3f, 70, 35 - 0.2f * float(f)}, {100, 64, 30}}; s.rim = 8; return s; }, 5},
+      {"one of the large lights moves, the others breathe", [&](int f) { Scene s; s.sprites = base; s.wide = true; s.lights = {{60, 50, 40 + 0.3f * float(f)}, {120 + 0.7f * float(f), 70, 35}}; s.rim = 6; return s; }, 5},
+      {"lights over the view stay, one of them moves", [&](int f) { Scene s; s.sprites = base; s.lights = {{14, 12, 9.5f}, {30 + 0.3f * float(f), 18, 10}}; s.rim = 3; return s; }, 5},
       {"a darkness over the view, the sprites under it changing every frame", [&](int f) { Scene s; s.sprites = base; s.overlay = true; s.shade = 0xC0000000u | uint32_t(40 * f); s.sprites[1].colour = 0x80FF0000u + 0x1000u * uint32_t(f); s.sprites[2].y = 18 - f; return s; }, 5},
       {"through a surface", [&](int f) { Scene s; s.sprites = base; s.sprites[2].x = 26 + f; s.onSurface = true; return s; }, 5},
       {"two sprites far apart move, through a surface", [&](int f) { Scene s; s.sprites = base; s.sprites[0].x = 4 + f; s.sprites[2].x = 26 + f; s.onSurface = true; return s; }, 5},
@@ -729,17 +746,32 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
   Texture2D* large = MakeTexture(w + 16, h + 8, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget);
   Texture2D* surface = MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget | kBindShaderResource);
   Texture2D* aside = MakeTexture(8, 8, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget);
+  Texture2D* lightsSurface = MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget | kBindShaderResource);
+  // The wide scene's target, its reference and its two surfaces.
+  const uint32_t ww = 4 * w, wh = 4 * h;
+  Texture2D* wide[4];
+  RenderTargetView* wideView[4] = {};
+  ShaderResourceView* wideRead[2] = {};
+  for (int i = 0; i < 4; ++i) {
+    wide[i] = MakeTexture(ww, wh, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget | kBindShaderResource);
+    ASSERT_EQ(CreateRenderTargetView(device, wide[i], &wideView[i]), S_OK);
+    if (i >= 2) {
+      ASSERT_EQ(CreateShaderResourceView(device, wide[i], &wideRead[i - 2]), S_OK);
+    }
+  }
   Texture2D* reference = MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget);
   Texture2D* largeReference = MakeTexture(w + 16, h + 8, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget);
   RenderTargetView *largeView = nullptr, *surfaceView = nullptr, *referenceView = nullptr, *largeReferenceView = nullptr,
-                   *asideView = nullptr;
-  ShaderResourceView* surfaceRead = nullptr;
+                   *asideView = nullptr, *lightsView = nullptr;
+  ShaderResourceView *surfaceRead = nullptr, *lightsRead = nullptr;
   ASSERT_EQ(CreateRenderTargetView(device, large, &largeView), S_OK);
   ASSERT_EQ(CreateRenderTargetView(device, surface, &surfaceView), S_OK);
   ASSERT_EQ(CreateRenderTargetView(device, aside, &asideView), S_OK);
   ASSERT_EQ(CreateRenderTargetView(device, reference, &referenceView), S_OK);
   ASSERT_EQ(CreateRenderTargetView(device, largeReference, &largeReferenceView), S_OK);
   ASSERT_EQ(CreateShaderResourceView(device, surface, &surfaceRead), S_OK);
+  ASSERT_EQ(CreateRenderTargetView(device, lightsSurface, &lightsView), S_OK);
+  ASSERT_EQ(CreateShaderResourceView(device, lightsSurface, &lightsRead), S_OK);
   Buffer* vertices = nullptr;
   ASSERT_EQ(CreateBuffer(device, {1 << 16, Usage::Dynamic, kBindVertexBuffer, kCpuAccessWrite}, nullptr, &vertices), S_OK);
   const BlendDesc blended{true, Blend::SrcAlpha, Blend::InvSrcAlpha, Blend::One, Blend::InvSrcAlpha, 0xF};
@@ -807,6 +839,33 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
     for (size_t i = 0; i < sprites.size() && !batched; ++i) Draw(context, 6, uint32_t(6 * i));
     ringAt += bytes;
   };
+  // Flat discs of 24 triangles about their centres, in one draw of one colour.
+  const auto discs = [&](RenderTargetView* view, const std::vector<Scene::Disc>& list, float grow) {
+    const float tw = float(view->texture->desc.width), th = float(view->texture->desc.height);
+    std::vector<TexturedVertex> v;
+    const auto at = [&](float x, float y) { return TexturedVertex{0.1f, 0.1f, 0xFFFFFFFFu, -1 + 2 * x / tw, 1 - 2 * y / th, 0}; };
+    for (const Scene::Disc& d : list) {
+      const float r = std::max(0.0f, d.r + grow);
+      for (int i = 0; i < 24; ++i) {
+        const float a0 = float(i) * 6.2831853f / 24, a1 = float(i + 1) * 6.2831853f / 24;
+        v.push_back(at(d.x, d.y));
+        v.push_back(at(d.x + r * std::cos(a0), d.y + r * std::sin(a0)));
+        v.push_back(at(d.x + r * std::cos(a1), d.y + r * std::sin(a1)));
+      }
+    }
+    const uint32_t bytes = uint32_t(v.size() * sizeof(TexturedVertex));
+    if (ringAt + bytes > (1u << 16)) ringAt = 0;
+    MappedSubresource m{};
+    ASSERT_EQ(Map(context, vertices, ringAt == 0 ? MapType::WriteDiscard : MapType::WriteNoOverwrite, &m), S_OK);
+    std::memcpy(static_cast<uint8_t*>(m.data) + ringAt, v.data(), bytes);
+    Unmap(context, vertices);
+    OMSetRenderTargets(context, 1, &view, nullptr);
+    RSSetViewport(context, {0, 0, tw, th, 0, 1});
+    IASetVertexBuffer(context, vertices, sizeof(TexturedVertex), ringAt);
+    IASetPrimitiveTopology(context, PrimitiveTopology::TriangleList);
+    Draw(context, uint32_t(v.size()), 0);
+    ringAt += bytes;
+  };
   const auto draw = [&](const Scene& s, RenderTargetView* target) {
     RenderTargetView* into = s.onSurface ? surfaceView : target;
     const Viewport whole{0, 0, float(into->texture->desc.width), float(into->texture->desc.height), 0, 1};
@@ -836,6 +895,29 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
       quads(into, whole, {{0, 0, int(whole.width), int(whole.height), -1, 0x80FFFFFFu}});
       PSSetShaderResource(context, 0, atlasView);
     }
+    if (!s.lights.empty()) {
+      // The white discs, then the black layer less half of them and all of the smaller ones.
+      const float clear[4] = {0, 0, 0, 0};
+      const BlendDesc subtract{true, Blend::Zero, Blend::InvSrcColor, Blend::Zero, Blend::InvSrcAlpha, 0xF};
+      RenderTargetView* shadows = s.wide ? wideView[2] : surfaceView;
+      RenderTargetView* layer = s.wide ? wideView[3] : lightsView;
+      PSSetShaderResource(context, 0, atlasView);
+      ClearRenderTargetView(context, shadows, clear);
+      SetBlendState(context, blended);
+      discs(shadows, s.lights, 0);
+      ClearRenderTargetView(context, layer, clear);
+      SetBlendState(context, {});
+      quads(layer, whole, {{0, 0, int(whole.width), int(whole.height), 0, 0xFF000000u}});
+      SetBlendState(context, subtract);
+      PSSetShaderResource(context, 0, s.wide ? wideRead[0] : surfaceRead);
+      quads(layer, whole, {{0, 0, int(whole.width), int(whole.height), -1, 0x80FFFFFFu}});
+      PSSetShaderResource(context, 0, atlasView);
+      discs(layer, s.lights, -s.rim);
+      SetBlendState(context, blended);
+      PSSetShaderResource(context, 0, s.wide ? wideRead[1] : lightsRead);
+      quads(into, whole, {{0, 0, int(whole.width), int(whole.height), -1, 0xFFFFFFFFu}});
+      PSSetShaderResource(context, 0, atlasView);
+    }
     quads(into, whole, s.still);
     if (!s.clocked.empty()) {
       SetProgram(context, clock);
@@ -862,31 +944,37 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
     ClearRenderTargetView(context, referenceView, black);
     ClearRenderTargetView(context, largeReferenceView, black);
     ClearRenderTargetView(context, surfaceView, black);
+    for (RenderTargetView* v : wideView) ClearRenderTargetView(context, v, black);
     for (int f = 0; f < kFrames; ++f) {
       const Scene s = c.scene(f);
-      draw(s, s.large ? largeReferenceView : referenceView);
-      expected.push_back(ReadBack(s.large ? largeReference : reference));
+      draw(s, s.wide ? wideView[1] : s.large ? largeReferenceView : referenceView);
+      expected.push_back(ReadBack(s.wide ? wide[1] : s.large ? largeReference : reference));
     }
     ClearRenderTargetView(context, pass.rtv, black);
     ClearRenderTargetView(context, largeView, black);
     ClearRenderTargetView(context, surfaceView, black);
+    for (RenderTargetView* v : wideView) ClearRenderTargetView(context, v, black);
     DrawChangedFramesInPart(true);
     const int64_t inPart = RedrawnInPartFrameCount(context), kept = KeptFrameCount(context);
     for (int f = 0; f < kFrames; ++f) {
       const Scene s = c.scene(f);
       BeginFrameRecord(context);
-      draw(s, s.large ? largeView : pass.rtv);
+      draw(s, s.wide ? wideView[0] : s.large ? largeView : pass.rtv);
       EndFrameRecord(context);
-      EXPECT_EQ(ReadBack(s.large ? large : pass.target), expected[size_t(f)]) << "frame " << f;
+      EXPECT_EQ(ReadBack(s.wide ? wide[0] : s.large ? large : pass.target), expected[size_t(f)]) << "frame " << f;
     }
     EXPECT_EQ(RedrawnInPartFrameCount(context) - inPart, c.inPart);
     EXPECT_EQ(KeptFrameCount(context) - kept, c.kept);
   }
   Release(vertices);
   Release(clock);
-  for (RenderTargetView* v : {largeView, surfaceView, referenceView, largeReferenceView, asideView}) Release(v);
+  for (RenderTargetView* v : {largeView, surfaceView, referenceView, largeReferenceView, asideView, lightsView}) Release(v);
   Release(surfaceRead);
-  for (Texture2D* t : {large, surface, reference, largeReference, aside}) Release(t);
+  Release(lightsRead);
+  for (RenderTargetView* v : wideView) Release(v);
+  for (ShaderResourceView* v : wideRead) Release(v);
+  for (Texture2D* t : wide) Release(t);
+  for (Texture2D* t : {large, surface, reference, largeReference, aside, lightsSurface}) Release(t);
   EndTexturedQuadPass(&pass);
   Release(atlasView);
   Release(atlas);
