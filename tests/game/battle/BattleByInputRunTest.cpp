@@ -2,7 +2,9 @@
 // asks for, each die the hero may take is dragged from the tray onto the nest of its colour and
 // each turn's attack is chosen on a wound button, by the mouse alone. The weasel falls and the
 // game goes on in the victory room; the badger wins and the game goes on in the room after a
-// run. Frames are kept mid-fight and at the end, and both figures must show in them.
+// run. Frames are kept mid-fight and at the end, and both figures must show in them. Every
+// attack the game has, loaded into a resting row of either column, shows its whole name inside
+// the column's name window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -181,6 +183,79 @@ TEST_F(BattleByInput, TheBadgerWinsAndTheGameGoesOnInTheRoomAfterARun) {
   PlayTheFight(kRunEndRoom);
   EXPECT_FALSE(end.rgba.empty());
   EXPECT_TRUE(run->Global("g_total_deaths").Truth());
+}
+
+
+// Every attack name of the game, as the loader takes it from the game's texts into a row of the
+// weasel fight that is neither hovered nor chosen, is drawn whole inside its column's name window:
+// no wider than the window, so that it needs no scrolling to be read, and every character inside
+// the part of the side's name surface that the column shows. The frame with the last attack in
+// both columns is kept.
+TEST_F(BattleByInput, EveryAttackNameIsDrawnWholeInsideItsColumnsNameWindow) {
+  StartFight("weasel", kWeaselSeed);
+  // The first draft, its dice on the tray for the hero to take: both columns stand in place.
+  for (int32_t frame = 0; frame < 1200 && TakeableDie() == nullptr; ++frame) Watch(1);
+  ASSERT_NE(TakeableDie(), nullptr);
+  constexpr int32_t kAttacks = 60;
+  constexpr double kWindow = 40;
+  constexpr int32_t kSlotNumber = 425;  // the sprite of a row's slot number
+  // The columns' shown parts of the name surface, in its own pixels.
+  const struct {
+    int32_t side;
+    double left, right;
+  } kColumns[] = {{kHero, 2, 44}, {kEnemy, 0, 42}};
+  CInstance* battleObject = run->Instances(kObjBattle).at(0);
+  const Value counts = run->Global("g_attack_number");
+  for (const auto& column : kColumns) {
+    SCOPED_TRACE(column.side == kHero ? "hero" : "enemy");
+    // A row of the side that is not its chosen attack.
+    const int32_t slot = At(run->Global("g_pointer"), column.side) == Value(1) ? 2 : 1;
+    ASSERT_LE(slot, At(counts, column.side).Real());
+    CInstance* button = nullptr;
+    for (CInstance* b : run->Instances(kObjWoundBtn)) {
+      if (run->Variable(b, "alignment") == Value(column.side) && run->Variable(b, "type") == Value(slot)) button = b;
+    }
+    ASSERT_NE(button, nullptr) << "slot " << slot;
+    // The column slid in to the place it was made at.
+    for (int32_t frame = 0; frame < 300 && run->Variable(button, "x") != run->Variable(button, "xstart"); ++frame) Watch(1);
+    ASSERT_EQ(run->Variable(button, "x"), run->Variable(button, "xstart"));
+    const double top = At(run->Variable(battleObject, "surf_marquee_y"), column.side).Real();
+    const double y = run->Variable(button, "y").Real();
+    const float rowY = float(y + 1 - top);
+    const float numberX = float(run->Variable(button, "x").Real() + (column.side == kHero ? -15 : 65));
+    for (int32_t id = 0; id < kAttacks; ++id) {
+      game_test::CallScript(game_test::ScriptNamed("scr_load_attacks_boilerplate"), {column.side, slot, id});
+      run->SetGlobal("g_attack_number", counts);  // the loader counts each load; the column stays
+      Watch(1);
+      const std::string name = At(run->Global("g_wound_short_name"), column.side, slot).Text();
+      SCOPED_TRACE(std::to_string(id) + " " + name);
+      EXPECT_LE(At(run->Variable(battleObject, "marquee_str_wshift"), column.side, slot - 1).Real(), kWindow);
+      // The row's outlined characters (draw_text_ext) on its line, drawn before its slot number
+      // and after the row drawn before it: per character its right and left outline passes,
+      // then the character itself.
+      std::vector<game_test::RecordedDraw> line;
+      for (const auto& d : run->DrawsOfFrame(run->FrameCount())) {
+        if (d.record.sprite == kSlotNumber) {
+          if (d.record.x == numberX && d.record.y == float(y)) break;
+          line.clear();
+        }
+        if (std::string(d.record.call) == "draw_text_ext" && d.record.y == rowY) line.push_back(d);
+      }
+      ASSERT_EQ(line.size(), 3 * name.size());
+      std::string drawn;
+      for (size_t k = 2; k < line.size(); k += 3) {
+        const auto& d = line[k];
+        const double w = game_test::CallBuiltin("string_width", {d.text.c_str()}).Real();
+        // The hero's characters are left-aligned at their x, the enemy's right-aligned.
+        const double left = column.side == kHero ? d.record.x : d.record.x - w;
+        EXPECT_GE(left, column.left) << d.text;
+        EXPECT_LE(left + w, column.right) << d.text;
+        drawn = column.side == kHero ? drawn + d.text : d.text + drawn;
+      }
+      EXPECT_EQ(drawn, name);
+    }
+  }
+  KeepFrame("attack_names.png");
 }
 
 }  // namespace
