@@ -12,6 +12,7 @@
 
 #include "runtime/Files/Function/BuiltinTestSupport.h"
 #include "runtime/Files/Function/Json.h"
+#include "runtime/Files/Function/RandomJsonTestSupport.h"
 #include "runtime/Files/Support/DSNested.h"
 
 namespace json_decode_test {
@@ -287,40 +288,16 @@ std::string ThroughJsonC(const char* text) {
   return answer;
 }
 
-// A random plain document of a few levels: `names` names, every kind of value.
-std::string RandomDocument(std::mt19937& random, int32_t depth, bool object, uint32_t names) {
-  static const char* const kScalars[] = {"0",      "-0",    "17",         "-3.5",    "2.5e-3", "1E+2",
-                                         "true",   "false", "null",       "\"\"",    "\"ab\"", "\"\\u00e9\\n\"",
-                                         "\"\\ud83d\\ude00\"", "123456789012345678", "0.1", "\"@i64@7f$i64$\""};
-  const uint32_t pick = object ? 2 : random() % (depth > 3 ? 1u : 4u);
-  if (pick == 0) return kScalars[random() % (sizeof kScalars / sizeof kScalars[0])];
-  const int32_t count = static_cast<int32_t>(random() % (names > 5 && depth == 0 ? 60 : 5));
-  std::string text = pick == 1 ? "[" : "{";
-  for (int32_t i = 0; i < count; ++i) {
-    if (i > 0) text += random() % 2 ? ", " : ",";
-    if (pick != 1) text += "\"m" + std::to_string(random() % names) + "\": ";
-    text += RandomDocument(random, depth + 1, false, names);
-  }
-  return text + (pick == 1 ? "]" : "}");
-}
-
 // Documents with one character dropped, doubled or replaced by one that matters to the grammar:
 // whenever the engine's reader takes a text, its maps are the json-c tree's, and when it does not
 // it makes nothing. A few names, repeated in most objects, or a few hundred.
 TEST_F(JsonDecodeTest, WheneverTheReaderTakesATextItsMapsAreTheJsonCTrees) {
   std::mt19937 random(31);
-  const char kGrammar[] = "{}[],:\"\\ 0123456789eE.-+tfnul/'\t\x01xI";
   int32_t taken = 0;
   for (int32_t round = 0; round < 3000; ++round) {
-    std::string text = RandomDocument(random, 0, true, round % 10 == 0 ? 300 : 5);
-    if (round % 3 != 0) {
-      const size_t at = random() % text.size();
-      switch (random() % 3) {
-        case 0: text.erase(at, 1); break;
-        case 1: text.insert(at, 1, text[at]); break;
-        default: text[at] = kGrammar[random() % (sizeof kGrammar - 1)]; break;
-      }
-    }
+    const uint32_t names = round % 10 == 0 ? 300 : 5;
+    std::string text = random_json::Document(random, {true, names, 5, names > 5 ? 60u : 5u});
+    if (round % 3 != 0) random_json::Mutate(random, text);
     const std::string expected = ThroughJsonC(text.c_str());
     int32_t id = -1;
     if (!Json_ReadMapDirect(text.c_str(), -1, &id)) {

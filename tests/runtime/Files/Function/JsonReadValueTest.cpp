@@ -11,6 +11,7 @@
 #include "runtime/Files/Code/VariableNameSeam.h"
 #include "runtime/Files/Function/BuiltinTestSupport.h"
 #include "runtime/Files/Function/Json.h"
+#include "runtime/Files/Function/RandomJsonTestSupport.h"
 
 namespace {
 
@@ -115,39 +116,14 @@ TEST_F(JsonReadValueTest, OtherTextsGetJsonCsAnswer) {
   }
 }
 
-// A random plain document of a few levels: names from a small set, every kind of value.
-std::string RandomDocument(std::mt19937& random, int32_t depth) {
-  static const char* const kScalars[] = {"0",      "-0",    "17",         "-3.5",    "2.5e-3", "1E+2",
-                                         "true",   "false", "null",       "\"\"",    "\"ab\"", "\"\\u00e9\\n\"",
-                                         "\"\\ud83d\\ude00\"", "123456789012345678", "0.1", "\"@i64@7f$i64$\""};
-  const uint32_t pick = random() % (depth > 3 ? 1u : 4u);
-  if (pick == 0) return kScalars[random() % (sizeof kScalars / sizeof kScalars[0])];
-  const int32_t count = static_cast<int32_t>(random() % 4);
-  std::string text = pick == 1 ? "[" : "{";
-  for (int32_t i = 0; i < count; ++i) {
-    if (i > 0) text += random() % 2 ? ", " : ",";
-    if (pick != 1) text += "\"m" + std::to_string(random() % 5) + "\": ";
-    text += RandomDocument(random, depth + 1);
-  }
-  return text + (pick == 1 ? "]" : "}");
-}
-
 // Documents with one character dropped, doubled or replaced by a character that matters to the
 // grammar: whenever the direct reader takes a text, its value is json-c's.
 TEST_F(JsonReadValueTest, WheneverTheReaderTakesATextItsValueIsJsonCs) {
   std::mt19937 random(29);
-  const char kGrammar[] = "{}[],:\"\\ 0123456789eE.-+tfnul/'\t\x01xI";
   int32_t taken = 0;
   for (int32_t round = 0; round < 3000; ++round) {
-    std::string text = RandomDocument(random, 0);
-    if (round % 3 != 0 && !text.empty()) {
-      const size_t at = random() % text.size();
-      switch (random() % 3) {
-        case 0: text.erase(at, 1); break;
-        case 1: text.insert(at, 1, text[at]); break;
-        default: text[at] = kGrammar[random() % (sizeof kGrammar - 1)]; break;
-      }
-    }
+    std::string text = random_json::Document(random, {});
+    if (round % 3 != 0) random_json::Mutate(random, text);
     const std::string expected = ThroughJsonC(text.c_str());
     Value direct;
     if (!Json_ReadValueDirect(text.c_str(), &direct.v)) continue;
