@@ -3,8 +3,8 @@
 // each turn's attack is chosen on a wound button, by the mouse alone. The weasel falls and the
 // game goes on in the victory room; the badger wins and the game goes on in the room after a
 // run. Frames are kept mid-fight and at the end, and both figures must show in them. Every
-// attack the game has, loaded into a resting row of either column, shows its whole name inside
-// the column's name window.
+// resting row of either column shows its whole name inside the column's name window, and every
+// attack name the game has fits that window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/battle/BattleState.h"
+#include "game/enemies/AttackTable.h"
 #include "tests/game/battle/BattlePlayer.h"
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/setup/SetupTestSupport.h"
@@ -186,17 +187,15 @@ TEST_F(BattleByInput, TheBadgerWinsAndTheGameGoesOnInTheRoomAfterARun) {
 }
 
 
-// Every attack name of the game, as the loader takes it from the game's texts into a row of the
-// weasel fight that is neither hovered nor chosen, is drawn whole inside its column's name window:
-// no wider than the window, so that it needs no scrolling to be read, and every character inside
-// the part of the side's name surface that the column shows. The frame with the last attack in
-// both columns is kept.
+// Every row a fight shows, reached by the mouse alone, that is neither hovered nor chosen draws
+// its whole name inside its column's name window: no wider than the window, so that it needs no
+// scrolling to be read, and every character inside the part of the side's name surface that the
+// column shows. Every attack name the game has, as its texts give it, fits that window too.
 TEST_F(BattleByInput, EveryAttackNameIsDrawnWholeInsideItsColumnsNameWindow) {
   StartFight("weasel", kWeaselSeed);
   // The first draft, its dice on the tray for the hero to take: both columns stand in place.
   for (int32_t frame = 0; frame < 1200 && TakeableDie() == nullptr; ++frame) Watch(1);
   ASSERT_NE(TakeableDie(), nullptr);
-  constexpr int32_t kAttacks = 60;
   constexpr double kWindow = 40;
   constexpr int32_t kSlotNumber = 425;  // the sprite of a row's slot number
   // The columns' shown parts of the name surface, in its own pixels.
@@ -205,30 +204,30 @@ TEST_F(BattleByInput, EveryAttackNameIsDrawnWholeInsideItsColumnsNameWindow) {
     double left, right;
   } kColumns[] = {{kHero, 2, 44}, {kEnemy, 0, 42}};
   CInstance* battleObject = run->Instances(kObjBattle).at(0);
-  const Value counts = run->Global("g_attack_number");
+  int32_t rowsRead = 0;
   for (const auto& column : kColumns) {
     SCOPED_TRACE(column.side == kHero ? "hero" : "enemy");
-    // A row of the side that is not its chosen attack.
-    const int32_t slot = At(run->Global("g_pointer"), column.side) == Value(1) ? 2 : 1;
-    ASSERT_LE(slot, At(counts, column.side).Real());
-    CInstance* button = nullptr;
-    for (CInstance* b : run->Instances(kObjWoundBtn)) {
-      if (run->Variable(b, "alignment") == Value(column.side) && run->Variable(b, "type") == Value(slot)) button = b;
-    }
-    ASSERT_NE(button, nullptr) << "slot " << slot;
-    // The column slid in to the place it was made at.
-    for (int32_t frame = 0; frame < 300 && run->Variable(button, "x") != run->Variable(button, "xstart"); ++frame) Watch(1);
-    ASSERT_EQ(run->Variable(button, "x"), run->Variable(button, "xstart"));
-    const double top = At(run->Variable(battleObject, "surf_marquee_y"), column.side).Real();
-    const double y = run->Variable(button, "y").Real();
-    const float rowY = float(y + 1 - top);
-    const float numberX = float(run->Variable(button, "x").Real() + (column.side == kHero ? -15 : 65));
-    for (int32_t id = 0; id < kAttacks; ++id) {
-      game_test::CallScript(game_test::ScriptNamed("scr_load_attacks_boilerplate"), {column.side, slot, id});
-      run->SetGlobal("g_attack_number", counts);  // the loader counts each load; the column stays
+    const int32_t rows = int32_t(At(run->Global("g_attack_number"), column.side).Real());
+    const Value chosen = At(run->Global("g_pointer"), column.side);
+    for (int32_t slot = 1; slot <= rows; ++slot) {
+      if (chosen == Value(slot)) continue;  // lit: its name scrolls
+      CInstance* button = nullptr;
+      for (CInstance* b : run->Instances(kObjWoundBtn)) {
+        if (run->Variable(b, "alignment") == Value(column.side) && run->Variable(b, "type") == Value(slot)) button = b;
+      }
+      ASSERT_NE(button, nullptr) << "slot " << slot;
+      // The column slid in to the place it was made at.
+      for (int32_t frame = 0; frame < 300 && run->Variable(button, "x") != run->Variable(button, "xstart"); ++frame) {
+        Watch(1);
+      }
+      ASSERT_EQ(run->Variable(button, "x"), run->Variable(button, "xstart"));
       Watch(1);
+      const double top = At(run->Variable(battleObject, "surf_marquee_y"), column.side).Real();
+      const double y = run->Variable(button, "y").Real();
+      const float rowY = float(y + 1 - top);
+      const float numberX = float(run->Variable(button, "x").Real() + (column.side == kHero ? -15 : 65));
       const std::string name = At(run->Global("g_wound_short_name"), column.side, slot).Text();
-      SCOPED_TRACE(std::to_string(id) + " " + name);
+      SCOPED_TRACE("slot " + std::to_string(slot) + " " + name);
       EXPECT_LE(At(run->Variable(battleObject, "marquee_str_wshift"), column.side, slot - 1).Real(), kWindow);
       // The row's outlined characters (draw_text_ext) on its line, drawn before its slot number
       // and after the row drawn before it: per character its right and left outline passes,
@@ -253,7 +252,15 @@ TEST_F(BattleByInput, EveryAttackNameIsDrawnWholeInsideItsColumnsNameWindow) {
         drawn = column.side == kHero ? drawn + d.text : d.text + drawn;
       }
       EXPECT_EQ(drawn, name);
+      ++rowsRead;
     }
+  }
+  EXPECT_GE(rowsRead, 6);  // the hero's resting rows and the weasel's
+  // The rest of the game's attacks reach a column only on later floors: their names, from the
+  // game's texts, measured as the rows measure theirs.
+  for (int32_t id = 0; id < enemies::kAttackCount; ++id) {
+    const Value name = game_test::CallScript(game_test::ScriptNamed("gtxt"), {enemies::kAttacks[id].nameText});
+    EXPECT_LE(game_test::CallBuiltin("string_width", {name}).Real(), kWindow) << id << " " << name.Text();
   }
   KeepFrame("attack_names.png");
 }
