@@ -6,6 +6,7 @@
 
 #include "bench/BattleRun.h"
 #include "tests/game/battle/BattleDrawSupport.h"
+#include "bench/BenchIterations.h"
 
 namespace {
 
@@ -50,6 +51,6 @@ void BM_BattleFrameDrawing(benchmark::State& state) {
   if (!run.ScriptErrors().empty()) state.SkipWithError(run.ScriptErrors().front().c_str());
 }
 // A bounded count: the harness keeps every recorded draw.
-BENCHMARK(BM_BattleFrameDrawing)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_BattleFrameDrawing)->Unit(benchmark::kMicrosecond)->Iterations(kv_bench::Iterations(2000));
 
 }  // namespace

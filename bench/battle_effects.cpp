@@ -7,6 +7,7 @@
 
 #include "bench/BattleRun.h"
 #include "runtime/Files/Object/Instance.h"
+#include "bench/BenchIterations.h"
 
 // The battle's picture events: User event 13 builds the picture, 14 bursts it into pixels.
 void ksl_Object_obj_battle_Other_23(KVObjectBase* self, KVObjectBase* other);
@@ -66,8 +67,8 @@ void RunBattleFrames(benchmark::State& state, bool effects) {
 void BM_BattleFrameWithEffects(benchmark::State& state) { RunBattleFrames(state, true); }
 void BM_BattleFrameWithoutEffects(benchmark::State& state) { RunBattleFrames(state, false); }
 // A bounded count: the harness keeps every recorded draw.
-BENCHMARK(BM_BattleFrameWithoutEffects)->Unit(benchmark::kMicrosecond)->Iterations(600);
-BENCHMARK(BM_BattleFrameWithEffects)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_BattleFrameWithoutEffects)->Unit(benchmark::kMicrosecond)->Iterations(kv_bench::Iterations(600));
+BENCHMARK(BM_BattleFrameWithEffects)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond)->Iterations(kv_bench::Iterations(600));
 
 // The burst's frame (argument 0): User event 14 makes a pixel of every coloured cell, then the
 // frame runs their first Step and Draw; the previous burst's pixels are removed outside the
@@ -101,7 +102,7 @@ void BM_NecromancerBurstFrame(benchmark::State& state) {
   state.counters["pixels"] = double(pixels);
   if (!run.ScriptErrors().empty()) state.SkipWithError(run.ScriptErrors().front().c_str());
 }
-BENCHMARK(BM_NecromancerBurstFrame)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_NecromancerBurstFrame)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond)->Iterations(kv_bench::Iterations(200));
 
 // A battle frame in the corruption zone on which both layer caches are redrawn (every shimmer
 // row of layers 1 and 3 drawn into its cache) and the mist band crosses the middle layer: the
@@ -131,6 +132,6 @@ void BM_Zone5RefreshFrame(benchmark::State& state) {
   if (rows < 2 * 360) state.SkipWithError("the layer caches were not redrawn on the frame");
   if (!run.ScriptErrors().empty()) state.SkipWithError(run.ScriptErrors().front().c_str());
 }
-BENCHMARK(BM_Zone5RefreshFrame)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_Zone5RefreshFrame)->Unit(benchmark::kMicrosecond)->Iterations(kv_bench::Iterations(300));
 
 }  // namespace

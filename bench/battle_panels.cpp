@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench/BattleRun.h"
+#include "bench/BenchIterations.h"
 
 KV_DECLARE_SCRIPT(draw_tooltip);
 
@@ -44,6 +45,6 @@ void BM_BattlePanels(benchmark::State& state) {
   if (!run.ScriptErrors().empty()) state.SkipWithError(run.ScriptErrors().front().c_str());
 }
 // A bounded count: the harness keeps every recorded draw.
-BENCHMARK(BM_BattlePanels)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_BattlePanels)->Unit(benchmark::kMicrosecond)->Iterations(kv_bench::Iterations(2000));
 
 }  // namespace

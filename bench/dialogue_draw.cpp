@@ -5,6 +5,7 @@
 
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/setup/SetupTestSupport.h"
+#include "bench/BenchIterations.h"
 
 KV_FUNCTION(event_perform);
 
@@ -57,7 +58,7 @@ void BM_DialogueBoxWithTheWaveOfLight(benchmark::State& state) {
   DrawFrames(state, run, box);
 }
 // A bounded count: the harness keeps every recorded draw.
-BENCHMARK(BM_DialogueBoxWithTheWaveOfLight)->Unit(benchmark::kMicrosecond)->Iterations(500);
+BENCHMARK(BM_DialogueBoxWithTheWaveOfLight)->Unit(benchmark::kMicrosecond)->Iterations(kv_bench::Iterations(500));
 
 void BM_DialogueFinalePanelStrips(benchmark::State& state) {
   game_test::GameRun run;
@@ -75,6 +76,6 @@ void BM_DialogueFinalePanelStrips(benchmark::State& state) {
   game_test::CallBuiltin("variable_instance_set", {box, "finale_panel_a", 1});
   DrawFrames(state, run, box);
 }
-BENCHMARK(BM_DialogueFinalePanelStrips)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_DialogueFinalePanelStrips)->Unit(benchmark::kMicrosecond)->Iterations(kv_bench::Iterations(2000));
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "runtime/Files/Code/KSL.h"
 #include "bench/BenchBuiltIns.h"
 #include "runtime/Platform/MemoryManager.h"
+#include "bench/BenchIterations.h"
 
 namespace {
 
@@ -251,7 +252,7 @@ void JsonParse(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Document().size()));
 }
-BENCHMARK(JsonParse)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(JsonParse)->Unit(benchmark::kMillisecond)->Iterations(kv_bench::Iterations(30));
 
 void JsonCParse(benchmark::State& state) {
   for (auto _ : state) {
@@ -261,7 +262,7 @@ void JsonCParse(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Document().size()));
 }
-BENCHMARK(JsonCParse)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(JsonCParse)->Unit(benchmark::kMillisecond)->Iterations(kv_bench::Iterations(30));
 
 void MemoryManagerAllocFree(benchmark::State& state) {
   StartGame();

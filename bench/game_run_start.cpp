@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "tests/game/harness/GameRun.h"
+#include "bench/BenchIterations.h"
 
 namespace {
 
@@ -46,6 +47,6 @@ void BM_GameRunStartAndEnd(benchmark::State& state) {
   state.counters["start_ms"] = start / runs;
   state.counters["end_ms"] = end / runs;
 }
-BENCHMARK(BM_GameRunStartAndEnd)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameRunStartAndEnd)->Iterations(kv_bench::Iterations(20))->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/VariableNameSeam.h"
 #include "runtime/Platform/Timing.h"
+#include "bench/BenchIterations.h"
 
 namespace {
 
@@ -148,7 +149,7 @@ void BM_FramePauseThreadFree(benchmark::State& state) { FramePause(state, true);
 BENCHMARK(BM_FramePauseThreadFree)
     ->Arg(100000)
     ->Arg(1000000)
-    ->Iterations(300)
+    ->Iterations(kv_bench::Iterations(300))
     ->Unit(benchmark::kMicrosecond);
 
 void BM_SmallStructAllocation(benchmark::State& state) {

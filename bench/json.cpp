@@ -14,6 +14,7 @@
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Support/DSTables.h"
 #include "runtime/Platform/MemoryManager.h"
+#include "bench/BenchIterations.h"
 
 namespace {
 
@@ -133,12 +134,12 @@ void JsonCStringify(benchmark::State& state) {
   state.SetBytesProcessed(bytes);
 }
 
-BENCHMARK(JsonParseToValues)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
-BENCHMARK(JsonCTreeToValues)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
-BENCHMARK(JsonDecodeToMaps)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
-BENCHMARK(JsonCTreeToMaps)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
-BENCHMARK(JsonCParseOnly)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
-BENCHMARK(JsonStringifyValues)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
-BENCHMARK(JsonCStringify)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
+BENCHMARK(JsonParseToValues)->Iterations(kv_bench::Iterations(kIterations))->Unit(benchmark::kMillisecond);
+BENCHMARK(JsonCTreeToValues)->Iterations(kv_bench::Iterations(kIterations))->Unit(benchmark::kMillisecond);
+BENCHMARK(JsonDecodeToMaps)->Iterations(kv_bench::Iterations(kIterations))->Unit(benchmark::kMillisecond);
+BENCHMARK(JsonCTreeToMaps)->Iterations(kv_bench::Iterations(kIterations))->Unit(benchmark::kMillisecond);
+BENCHMARK(JsonCParseOnly)->Iterations(kv_bench::Iterations(kIterations))->Unit(benchmark::kMillisecond);
+BENCHMARK(JsonStringifyValues)->Iterations(kv_bench::Iterations(kIterations))->Unit(benchmark::kMillisecond);
+BENCHMARK(JsonCStringify)->Iterations(kv_bench::Iterations(kIterations))->Unit(benchmark::kMillisecond);
 
 }  // namespace

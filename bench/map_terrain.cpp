@@ -13,6 +13,7 @@
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/map/MapByMouse.h"
 #include "tests/game/setup/SetupTestSupport.h"
+#include "bench/BenchIterations.h"
 
 void ksl_Object_obj_water_Draw_0(KVObjectBase* self, KVObjectBase* other);
 void ksl_Object_obj_abyss_Draw_0(KVObjectBase* self, KVObjectBase* other);
@@ -90,6 +91,6 @@ void BM_TerrainDraw(benchmark::State& state) {
   if (!run.ScriptErrors().empty()) state.SkipWithError(run.ScriptErrors().front().c_str());
 }
 // A bounded count: the harness keeps every recorded draw.
-BENCHMARK(BM_TerrainDraw)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->Iterations(500);
+BENCHMARK(BM_TerrainDraw)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->Iterations(kv_bench::Iterations(500));
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <box2d/b2_world.h>
 
 #include "runtime/Files/Physics/PhysicsParticleSystem.h"
+#include "bench/BenchIterations.h"
 
 namespace {
 
@@ -38,6 +39,6 @@ void ParticlesSettlingInABox(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * system.Count());
   state.counters["particles"] = system.Count();
 }
-BENCHMARK(ParticlesSettlingInABox)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(ParticlesSettlingInABox)->Iterations(kv_bench::Iterations(300))->Unit(benchmark::kMillisecond);
 
 }  // namespace

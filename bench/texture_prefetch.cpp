@@ -17,6 +17,7 @@
 #include "runtime/Files/Graphics_API/TexturePageDecoders.h"
 #include "runtime/Files/Graphics_API/WinMetro/TexturePage.h"
 #include "tests/game/harness/GameRun.h"
+#include "bench/BenchIterations.h"
 
 namespace {
 
@@ -111,6 +112,6 @@ void BM_TexturePagesMade(benchmark::State& state) {
   state.counters["mtexels"] = texels / 1e6;
   bench_device::Stop();
 }
-BENCHMARK(BM_TexturePagesMade)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TexturePagesMade)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(kv_bench::Iterations(5));
 
 }  // namespace
