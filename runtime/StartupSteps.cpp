@@ -208,8 +208,10 @@ void DestroyWindow() {
   g_Display.window = nullptr;  // the display code reads that the window is gone
 }
 
-// The backgrounds let go of their textures before the texture table goes.
+// The backgrounds let go of their textures before the texture table goes; off-screen frames
+// that were never drawn are not drawn now.
 void FreeBackgroundsAndTextures() {
+  GR_D3D_DropUnseenFrames();
   Background_Shutdown();
   Texture_FreeAll();
 }

@@ -90,5 +90,8 @@ enum class WaitingRun : uint8_t { ReadBack, Upload, Immediate, Flush };
 constexpr int kWaitingRunReasons = 4;
 // Times the waiting frames ran for `why`.
 int64_t WaitingFrameRuns(const DeviceContext* context, WaitingRun why);
+// Drops the waiting off-screen frames without drawing them, for the end of a run: nothing can
+// read what they drew any more. Nothing while a frame is being recorded.
+void DropWaitingFrames(DeviceContext* context);
 
 }  // namespace host::gpu

@@ -619,6 +619,17 @@ void StopFrameRecord(DeviceContext* c, WaitingRun why) {
   r->coverNext = false;
 }
 
+void DropWaitingFrames(DeviceContext* c) {
+  FrameRecorder* r = c ? c->recorder : nullptr;
+  if (!r || r->recording || r->replaying) return;
+  for (int i = 0; i < r->waitingCount; ++i) Drop(r->waiting[i]);
+  r->waitingCount = 0;
+  // The targets no longer hold the kept record's picture: the next frame runs whole.
+  Drop(r->kept);
+  ForgetLook(r->look);
+  r->keptValid = false;
+}
+
 void DropFrameRecords(DeviceContext* c) {
   if (!c || !c->recorder) return;
   Drop(c->recorder->current);

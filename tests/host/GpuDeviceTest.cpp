@@ -1214,6 +1214,44 @@ TEST_F(GpuDeviceTest, OffScreenAnUploadRunsOnlyTheWaitingFramesThatTouchItsTextu
   Release(source);
 }
 
+// At the end of a run the waiting off-screen frames are dropped undrawn: the calls that follow
+// (textures unbound and freed) run without drawing them, and a frame recorded after is drawn.
+TEST_F(GpuDeviceTest, OffScreenDroppedWaitingFramesAreNeverDrawn) {
+  const uint32_t w = 2, h = 2;
+  const std::vector<uint32_t> texels = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFFFFFFFFu};
+  const std::vector<uint8_t> drawn(reinterpret_cast<const uint8_t*>(texels.data()),
+                                   reinterpret_cast<const uint8_t*>(texels.data()) + texels.size() * 4);
+  Texture2D* source = MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindShaderResource);
+  ShaderResourceView* sourceView = nullptr;
+  ASSERT_EQ(CreateShaderResourceView(device, source, &sourceView), S_OK);
+  TexturedQuadPass quad;
+  StartTexturedQuadPass(w, h, &quad);
+  UpdateSubresource(context, source, 0, nullptr, texels.data(), w * 4);
+  const std::vector<uint8_t> before = ReadBack(quad.target);
+  ASSERT_NE(before, drawn);
+  const auto frame = [&] {
+    BeginFrameRecord(context);
+    PSSetShaderResource(context, 0, sourceView);
+    OMSetRenderTargets(context, 1, &quad.rtv, nullptr);
+    Draw(context, 4, 0);
+    EndFrameRecord(context);
+  };
+  const auto runs = [&] {
+    return WaitingFrameRuns(context, WaitingRun::Immediate) + WaitingFrameRuns(context, WaitingRun::ReadBack);
+  };
+  frame();
+  const int64_t ran = runs();
+  DropWaitingFrames(context);
+  PSSetShaderResource(context, 0, nullptr);
+  EXPECT_EQ(ReadBack(quad.target), before) << "the dropped frame was drawn";
+  EXPECT_EQ(runs(), ran);
+  frame();
+  EXPECT_EQ(ReadBack(quad.target), drawn) << "the same frame recorded again is drawn";
+  EndTexturedQuadPass(&quad);
+  Release(sourceView);
+  Release(source);
+}
+
 TEST_F(GpuDeviceTest, ADeviceMadeAgainDrawsItsFirstFrameThoughItEqualsTheLastDevicesFrame) {
   const uint32_t w = 4, h = 2;
   const uint32_t red = 0xFF0000FFu, black = 0xFF000000u;

@@ -49,10 +49,19 @@ const char* PlatformWord(int32_t platform) {
   }
 }
 
+// The input names' lengths, measured once: every start parses some hundreds of built-in mappings
+// of about twenty keys each.
+struct InputNameLengths {
+  size_t of[GAMEPAD_MAPPING_INPUTS];
+  InputNameLengths() {
+    for (int32_t i = 0; i < GAMEPAD_MAPPING_INPUTS; ++i) of[i] = std::strlen(kGamepadMappingInputNames[i]);
+  }
+};
+
 int32_t InputOfKey(const char* key, size_t length) {
+  static const InputNameLengths lengths;
   for (int32_t i = 0; i < GAMEPAD_MAPPING_INPUTS; ++i) {
-    const char* name = kGamepadMappingInputNames[i];
-    if (std::strlen(name) == length && strncasecmp(key, name, length) == 0) return i;
+    if (lengths.of[i] == length && strncasecmp(key, kGamepadMappingInputNames[i], length) == 0) return i;
   }
   return -1;
 }

@@ -87,6 +87,10 @@ void GR_D3D_BeginScene() {
   Call(g_GraphicsHooks.overlayBeginFrame);
 }
 
+void GR_D3D_DropUnseenFrames() {
+  if (g_Display.context) DropWaitingFrames(g_Display.context);
+}
+
 void GR_D3D_EndScene() {
   if (!g_Display.sceneOpen) return;
   Call(g_GraphicsHooks.overlayDraw);

@@ -85,6 +85,9 @@ void GR_D3D_PresentFrame();
 void GR_D3D_BlitFrameTarget();
 void GR_D3D_ResetFrameState();
 void GR_D3D_Release();
+// The end of a run: the off-screen frames still waiting to be drawn are dropped undrawn, since
+// no one can see them any more (freeing the textures would otherwise draw them first).
+void GR_D3D_DropUnseenFrames();
 void GR_D3D_Shutdown();
 void GR_D3D_RecoverLostDevice();
 
