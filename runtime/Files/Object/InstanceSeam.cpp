@@ -27,7 +27,8 @@ void InstanceSeam_Reset() {
   InstanceIdMap_Clear();
   // Empty lists; the instances are left to the collector, so the room must not free them.
   CRoom& room = TestRoom();
-  room.activeFirst = room.activeLast = room.activeInsertHint = nullptr;
+  room.activeFirst = room.activeLast = nullptr;
+  room.ClearActiveInsertHints();
   room.deactivatedFirst = room.deactivatedLast = nullptr;
   room.activeCount = room.deactivatedCount = 0;
   ++room.activeVersion;

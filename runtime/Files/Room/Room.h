@@ -195,12 +195,18 @@ struct CRoom {
   int32_t activeCount = 0;
   // Counts the changes of the active list (every link made or undone, the list emptied).
   uint64_t activeVersion = 0;
-  // The instance InsertActiveByDepth linked last, and the depth it sorted at: every instance
-  // after it was deeper than that when it was linked, so a newcomer no deeper starts its walk
-  // there (a floor's thousands of tiles at one depth would each walk the whole list). Cleared
-  // when that instance leaves the list.
-  CInstance* activeInsertHint = nullptr;
-  float activeInsertHintDepth = 0;
+  // The instances InsertActiveByDepth linked last at a few depths, each with the depth it sorted
+  // at: every instance after one was deeper than that when it was linked, so a newcomer no deeper
+  // starts its walk at the nearest (a floor's thousands of tiles at a few depths, made in turns,
+  // would each walk the whole list). A slot is cleared when its instance leaves the list.
+  struct ActiveInsertHint {
+    CInstance* instance = nullptr;
+    float depth = 0;
+  };
+  static constexpr int32_t kActiveInsertHints = 4;
+  ActiveInsertHint activeInsertHints[kActiveInsertHints];
+  int32_t activeInsertHintNext = 0;  // the slot a new depth takes next when none is free
+  void ClearActiveInsertHints();
   std::vector<CInstance*> activeInOrder;
   uint64_t activeInOrderVersion = UINT64_MAX;
   CInstance* deactivatedFirst = nullptr;

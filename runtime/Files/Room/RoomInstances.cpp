@@ -184,7 +184,8 @@ void CRoom::RemoveInstanceKeepObject(CInstance* instance) {
 
 void CRoom::RemoveAllInstances() {
   while (activeFirst != nullptr) RemoveInstance(activeFirst);
-  activeFirst = activeLast = activeInsertHint = nullptr;
+  activeFirst = activeLast = nullptr;
+  ClearActiveInsertHints();
   activeCount = 0;
   ++activeVersion;
 }
@@ -264,9 +265,17 @@ void CRoom::CleanUpPersistent() {
 void CRoom::InsertActiveByDepth(CInstance* instance) {
   // From the deepest end towards the front: the first instance whose sort depth is not greater
   // than the newcomer's depth is the one it goes after. The walk would pass every instance after
-  // the hint, so a newcomer no deeper than the hint starts there.
-  const bool hinted = activeInsertHint != nullptr && instance->depth <= activeInsertHintDepth;
-  CInstance* after = hinted ? activeInsertHint : activeLast;
+  // a hint, so a newcomer starts at the shallowest hint no shallower than itself.
+  ActiveInsertHint* nearest = nullptr;
+  ActiveInsertHint* same = nullptr;
+  ActiveInsertHint* free = nullptr;
+  for (ActiveInsertHint& hint : activeInsertHints) {
+    if (hint.instance == nullptr) free = &hint;
+    if (hint.instance == nullptr || !(hint.depth >= instance->depth)) continue;
+    if (nearest == nullptr || hint.depth < nearest->depth) nearest = &hint;
+    if (hint.depth == instance->depth) same = &hint;
+  }
+  CInstance* after = nearest != nullptr ? nearest->instance : activeLast;
   while (after != nullptr && after->sortDepth > instance->depth) after = after->roomPrevious;
   instance->roomPrevious = after;
   instance->roomNext = after != nullptr ? after->roomNext : activeFirst;
@@ -275,16 +284,28 @@ void CRoom::InsertActiveByDepth(CInstance* instance) {
   if (after != nullptr) after->roomNext = instance;
   else activeFirst = instance;
   instance->sortDepth = instance->depth;
-  activeInsertHint = instance;
-  activeInsertHintDepth = instance->depth;
+  // The newcomer is the hint of its depth: the one before it at that depth now has a newcomer
+  // no deeper after it. A hint of another depth keeps holding.
+  if (same == nullptr) same = free;
+  if (same == nullptr) {
+    same = &activeInsertHints[activeInsertHintNext];
+    activeInsertHintNext = (activeInsertHintNext + 1) % kActiveInsertHints;
+  }
+  *same = {instance, instance->depth};
   ++activeCount;
   ++activeVersion;
 }
 
 void CRoom::UnlinkActive(CInstance* instance) {
-  if (instance == activeInsertHint) activeInsertHint = nullptr;
+  for (ActiveInsertHint& hint : activeInsertHints) {
+    if (hint.instance == instance) hint.instance = nullptr;
+  }
   Unlink(instance, activeFirst, activeLast, activeCount);
   ++activeVersion;
+}
+
+void CRoom::ClearActiveInsertHints() {
+  for (ActiveInsertHint& hint : activeInsertHints) hint.instance = nullptr;
 }
 
 const std::vector<CInstance*>& CRoom::ActiveInOrder() {

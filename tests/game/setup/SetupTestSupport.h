@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/Files/Code/ArrayAccess.h"
 #include "runtime/Files/Code/CodeFunction.h"
 #include "runtime/Files/Code/KSL.h"
 #include "tests/game/harness/GameRun.h"
@@ -30,8 +31,10 @@ inline ksl::Value CallScript(CompiledScriptFunction script, std::initializer_lis
 // The built-in's slot in the function table, found by name once: the runtime's lookup reads
 // every script's and built-in's name, and a floor test reads its grids by thousands of calls. A
 // kept slot is taken only while it still holds that name (a later run's table is built anew).
+// Kept by the name's address (callers pass literals), so that a call makes no string: a text at
+// a reused address fails the name check and is looked up again.
 inline int32_t BuiltinId(const char* name) {
-  static std::unordered_map<std::string, int32_t> found;
+  static std::unordered_map<const char*, int32_t> found;
   const auto kept = found.find(name);
   const char* held = nullptr;
   if (kept != found.end() && Function_IsBuiltin(kept->second)) Function_GetEntry(kept->second, &held, nullptr, nullptr);
@@ -55,7 +58,11 @@ inline ksl::Value CallBuiltin(const char* name, std::initializer_list<ksl::Value
   return result;
 }
 
-inline ksl::Value ArrayAt(const ksl::Value& array, int32_t i) { return CallBuiltin("array_get", {array, i}); }
+// Element i of the array; what array_get answers (and reports) for no array or an index outside it.
+inline ksl::Value ArrayAt(const ksl::Value& array, int32_t i) {
+  RValue* element = array.Kind() == KIND_ARRAY ? Array_TryElement(const_cast<RValue*>(array.Raw()), i) : nullptr;
+  return element != nullptr ? ksl::Value(element) : CallBuiltin("array_get", {array, i});
+}
 inline double ArrayLength(const ksl::Value& array) { return CallBuiltin("array_length", {array}).Real(); }
 
 // The stat table a game's start leaves, all zero, for a campaign set up by `define_globals`
