@@ -29,7 +29,7 @@ void SetValueText(RValue* result, const RValue* value) {
   constexpr int32_t kHeader = static_cast<int32_t>(kCountedStringTextOffset);
   ValueTextCursor cursor;
   cursor.headroom = kHeader;
-  cursor.capacity = 64;
+  cursor.capacity = 64 - kHeader;  // the block fills a 64-byte element: a number's text fits
   cursor.start = static_cast<char*>(KV_ALLOC(static_cast<uint64_t>(kHeader + cursor.capacity))) + kHeader;
   cursor.position = cursor.start;
   *cursor.position = '\0';
