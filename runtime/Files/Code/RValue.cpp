@@ -20,19 +20,41 @@ static CountedString* NewBlock(const char* text, int32_t lengthWord) {
   return block;
 }
 
-// The text goes into the string's own block (CountedStringBlock), which a release frees whole.
+// A block with room for `length` bytes of text and the terminator, which is written; the caller
+// fills the text. The text lives in the string's own block (CountedStringBlock), which a release
+// frees whole.
+static CountedString* NewTextBlock(int32_t length) {
+  return CountedString_AdoptBlock(static_cast<CountedStringBlock*>(KV_ALLOC(
+                                      kCountedStringTextOffset + static_cast<uint64_t>(length) + 1)),
+                                  length);
+}
+
 CountedString* CountedString_CreateFromBytes(const char* text, int32_t length) {
-  auto* block = static_cast<CountedStringBlock*>(
-      KV_ALLOC(kCountedStringTextOffset + static_cast<uint64_t>(length) + 1));
-  char* copy = CountedString_BlockText(block);
-  if (length > 0) memcpy(copy, text, static_cast<size_t>(length));
-  copy[length] = '\0';
-  block->header.text = copy;
+  CountedString* block = NewTextBlock(length);
+  if (length > 0) memcpy(const_cast<char*>(block->text), text, static_cast<size_t>(length));
+  return block;
+}
+
+CountedString* CountedString_AdoptBlock(CountedStringBlock* block, int32_t length) {
+  char* text = CountedString_BlockText(block);
+  text[length] = '\0';
+  block->header.text = text;
   block->header.refCount = 1;
   block->header.length = length;
   block->slotAndGeneration = 0;
   block->mapHashPlusOne = 0;
   return &block->header;
+}
+
+CountedString* CountedString_Concat(const char* a, const char* b) {
+  if (!a && !b) return NewBlock(nullptr, 0);
+  const size_t lengthA = a ? strlen(a) : 0;
+  const size_t lengthB = b ? strlen(b) : 0;
+  CountedString* block = NewTextBlock(static_cast<int32_t>(lengthA + lengthB));
+  char* text = const_cast<char*>(block->text);
+  if (lengthA > 0) memcpy(text, a, lengthA);
+  if (lengthB > 0) memcpy(text + lengthA, b, lengthB);
+  return block;
 }
 
 CountedString* CountedString_Create(const char* text) {

@@ -21,6 +21,13 @@ CountedString* CountedString_Create(const char* text);
 // A new block with count 1 of `length` bytes copied from `text` plus a terminator, the text in
 // the block itself (CountedStringBlock).
 CountedString* CountedString_CreateFromBytes(const char* text, int32_t length);
+// Makes a string of a memory-manager allocation that holds `length` bytes of text from
+// CountedString_BlockText(block) on (the terminator is written): count 1, nothing remembered.
+CountedString* CountedString_AdoptBlock(CountedStringBlock* block, int32_t length);
+// A new block with count 1 holding `a` then `b` (a missing one reads as empty), in the block
+// itself: one allocation where joining into a copy and adopting it take two. Both missing: a
+// block with no text, as CountedString_Create(nullptr) makes.
+CountedString* CountedString_Concat(const char* a, const char* b);
 // Takes ownership of `text`, a memory-manager block holding `length` bytes and a terminator.
 CountedString* CountedString_Adopt(char* text, int32_t length);
 void RValue_DeleteOwnedPointer(RValue* value);

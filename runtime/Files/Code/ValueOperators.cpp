@@ -60,10 +60,9 @@ void SetInt32(RValue* value, int32_t number) {
 
 const char* TextOf(const RValue* value) { return value->str ? value->str->text : nullptr; }
 
-// The string becomes `text` (a memory-manager block it takes over), or a missing text for null.
-void ReplaceString(RValue* value, char* text) {
-  CountedString* block = text ? CountedString_Adopt(text, static_cast<int32_t>(strlen(text)))
-                              : CountedString_Create(nullptr);
+// The string becomes its text followed by `tail`.
+void AppendToString(RValue* value, const char* tail) {
+  CountedString* block = CountedString_Concat(TextOf(value), tail);
   if (value->str) CountedString_Release(value->str);
   value->str = block;
 }
@@ -96,7 +95,7 @@ RValue* RValue_AddAssign(RValue* left, const RValue* right) {
       break;
     case KIND_STRING:
       if (rightKind == KIND_STRING) {
-        ReplaceString(left, KVC_StrConcat(TextOf(left), TextOf(right)));
+        AppendToString(left, TextOf(right));
       } else {
         Error_Report("unable to add a number to string");
       }

@@ -22,7 +22,9 @@ void ValueText_AppendBytes(ValueTextCursor* cursor, const char* bytes, int32_t c
   int32_t needed = used + count + 1;
   if (needed > cursor->capacity) {
     int32_t capacity = cursor->capacity * 2 > needed ? cursor->capacity * 2 : needed;
-    cursor->start = static_cast<char*>(KV_REALLOC(cursor->start, static_cast<uint64_t>(capacity)));
+    char* allocation = cursor->start ? cursor->start - cursor->headroom : nullptr;
+    allocation = static_cast<char*>(KV_REALLOC(allocation, static_cast<uint64_t>(capacity) + static_cast<uint64_t>(cursor->headroom)));
+    cursor->start = allocation + cursor->headroom;
     cursor->position = cursor->start + used;
     cursor->capacity = capacity;
   }

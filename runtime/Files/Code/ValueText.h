@@ -12,6 +12,8 @@ struct ValueTextCursor {
   char* start = nullptr;
   char* position = nullptr;
   int32_t capacity = 0;
+  // Bytes of the allocation before `start` (a string block's header words), kept as it grows.
+  int32_t headroom = 0;
 };
 
 void RValue_AppendText(ValueTextCursor* cursor, const RValue* value);

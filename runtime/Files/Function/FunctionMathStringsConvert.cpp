@@ -23,15 +23,27 @@ void SetSubstituted(RValue* result, const char* format, RValue* values, int32_t 
   StringResult_Adopt(result, &builder);
 }
 
+// The text is written into a string block past its header words: one allocation for the
+// result, where a text adopted takes a second for its header.
 void SetValueText(RValue* result, const RValue* value) {
+  constexpr int32_t kHeader = static_cast<int32_t>(kCountedStringTextOffset);
   ValueTextCursor cursor;
-  cursor.capacity = 64;
-  cursor.start = static_cast<char*>(KV_ALLOC(static_cast<uint64_t>(cursor.capacity)));
+  cursor.headroom = kHeader;
+  cursor.capacity = 64 - kHeader;  // the block fills a 64-byte element: a number's text fits
+  cursor.start = static_cast<char*>(KV_ALLOC(static_cast<uint64_t>(kHeader + cursor.capacity))) + kHeader;
   cursor.position = cursor.start;
   *cursor.position = '\0';
   RValue_AppendText(&cursor, value);
   const auto length = static_cast<int32_t>(cursor.position - cursor.start);
-  StringResult_AdoptWritten(result, cursor.start, length, cursor.capacity - 1);
+  char* block = cursor.start - kHeader;
+  const int64_t unused = cursor.capacity - 1 - length;
+  if (unused > 64 && unused > length / 4) {  // trimmed, as a long result often lives long
+    block = static_cast<char*>(KV_REALLOC(block, static_cast<uint64_t>(kHeader + length) + 1));
+  }
+  CountedString* text = CountedString_AdoptBlock(reinterpret_cast<CountedStringBlock*>(block), length);
+  RValue_FreeIfRef(result);
+  result->str = text;
+  result->kind = KIND_STRING;
 }
 
 // x in fixed notation with `decimals` digits after the point, right-aligned in `width`

@@ -592,6 +592,7 @@ std::vector<CInstance*> GameRun::Instances(int32_t objectIndex) const {
   std::vector<CInstance*> out;
   CObjectDef* object = Object_Get(objectIndex);
   if (object == nullptr) return out;
+  out.reserve(size_t(object->allInstances.Count()));  // one allocation: the checks ask every frame
   for (auto* node = object->allInstances.First(); node != nullptr; node = node->newer) {
     CInstance* instance = node->item;
     if ((instance->instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) == 0) {

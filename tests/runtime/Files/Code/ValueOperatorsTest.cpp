@@ -185,6 +185,13 @@ TEST(ValueOperators, CompoundAddKeepsBoolAndPostIncrementReturnsTheOldValue) {
   Value text = String("ab");
   RValue_AddAssign(&text, &text);  // a += a
   EXPECT_EQ(TextOf(&text), "abab");
+  // The joined text lives in the string's own block, as a text made from bytes does.
+  EXPECT_NE(CountedString_Block(text->str), nullptr);
+  Value empty = String("");
+  RValue_AddAssign(&text, &empty);
+  RValue_AddAssign(&empty, &text);
+  EXPECT_EQ(TextOf(&text), "abab");
+  EXPECT_EQ(TextOf(&empty), "abab");
 }
 
 TEST(ValueOperators, ScalarFormsBuildFromNumbers) {

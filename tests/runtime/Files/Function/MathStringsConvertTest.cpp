@@ -3,6 +3,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "MathStringsTestSupport.h"
@@ -31,10 +32,16 @@ TEST(MathStringsConvertTest, StringGivesTheTextFormOrFillsPlaceholders) {
 }
 
 TEST(MathStringsConvertTest, TheTextFormOfContainersMatchesTheValueText) {
-  Value array = Array({Number(1), String("a")});
-  TextBuilder expected;
-  expected.AppendValue(&array.v);
-  EXPECT_EQ(Describe(Call(F_String, "string", {array})), "'" + std::string(expected.Text()) + "'");
+  // A short text, and one that outgrows the first room the text form is written in.
+  Value shortArray = Array({Number(1), String("a")});
+  Value longArray = Array({String(std::string(100, 'x').c_str()), Number(2), String(std::string(300, 'y').c_str())});
+  for (const Value* array : {std::addressof(shortArray), std::addressof(longArray)}) {
+    TextBuilder expected;
+    expected.AppendValue(&array->v);
+    Value text = Call(F_String, "string", {*array});
+    EXPECT_EQ(Describe(text), "'" + std::string(expected.Text()) + "'");
+    EXPECT_NE(CountedString_Block(text.v.str), nullptr);  // the text in the string's own block
+  }
 }
 
 TEST(MathStringsConvertTest, StringExtReportsArgumentsOfTheWrongKind) {
