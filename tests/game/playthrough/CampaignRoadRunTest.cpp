@@ -40,7 +40,8 @@ class CampaignRoadRun : public CampaignRoad {
     game_test::GameRun& game = *fighter.run;
     if (game.Global("g_stats_section_y").Real() == battle::kStatsShownY) {
       std::vector<double> values;  // the tops of the hero's five values, ATK to STA
-      for (const game_test::RecordedDraw& d : game.DrawsOfFrame(game.FrameCount())) {
+      // Read in place, not copied: the check runs on every frame of a fight.
+      for (const game_test::RecordedDraw& d : player->LastFrameDraws()) {
         if (std::string_view(d.record.call) == "draw_text" && d.record.x == kHeroValueX && d.record.boxed) {
           values.push_back(d.record.top);
         }

@@ -34,7 +34,8 @@ struct PlayedRoad {
 
 inline uint64_t PixelHash(const std::vector<uint8_t>& bytes) {
   uint64_t h = 14695981039346656037ull;  // FNV-1a
-  for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+  const uint8_t* const end = bytes.data() + bytes.size();  // by pointer: a screen is half a megabyte
+  for (const uint8_t* b = bytes.data(); b != end; ++b) h = (h ^ *b) * 1099511628211ull;
   return h;
 }
 
