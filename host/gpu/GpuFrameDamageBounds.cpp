@@ -182,14 +182,26 @@ void CaptureBounds(DeviceContext* c, const FrameRecord& kept, std::vector<Call>&
                    const FrameRecord& next, std::vector<Call>& now, const LookMemo* memo,
                    std::vector<float>* captured) {
   uint32_t oldVertices = 0, vertices = 0, remembered = 0;
+  // The memo's outputs of a kept call: captured by the last look (kNotCaptured: not).
+  const auto memoStart = [&](int kept) {
+    return memo && kept >= 0 ? memo->start[size_t(kept)] : LookMemo::kNotCaptured;
+  };
   for (Call& call : old) {
     if (!call.wanted) continue;
     const uint32_t floats = call.captured * call.floats;
-    call.remembered = memo && memo->start[size_t(&call - old.data())] != LookMemo::kNotCaptured;
+    call.remembered = memoStart(int(&call - old.data())) != LookMemo::kNotCaptured;
     (call.remembered ? remembered : oldVertices) += floats;
   }
   vertices = oldVertices;
-  for (const Call& call : now) vertices += call.wanted ? call.captured * call.floats : 0;
+  // A next call the same as a kept one the last look captured gives the same outputs: a call that
+  // reads a target drawn this frame is wanted every frame, yet captured once.
+  for (Call& call : now) {
+    if (!call.wanted) continue;
+    const Call* kept = call.partner >= 0 ? &old[size_t(call.partner)] : nullptr;
+    call.remembered = kept && kept->captured == call.captured && kept->floats == call.floats &&
+                      memoStart(call.partner) != LookMemo::kNotCaptured;
+    (call.remembered ? remembered : vertices) += call.captured * call.floats;
+  }
   if (vertices + remembered == 0) return;
   DeviceCore* core = c->core;
   const size_t bytes = size_t(vertices) * 4;
@@ -218,12 +230,18 @@ void CaptureBounds(DeviceContext* c, const FrameRecord& kept, std::vector<Call>&
     glGetBufferSubData(GL_TRANSFORM_FEEDBACK_BUFFER, 0, GLsizeiptr(bytes), positions.data());
     glBindBuffer(GL_TRANSFORM_FEEDBACK_BUFFER, 0);
   }
-  for (Call& call : old) {
-    if (!call.remembered) continue;
-    const uint32_t from = memo->start[size_t(&call - old.data())];
+  positions.reserve(size_t(vertices) + remembered);
+  const auto fromMemo = [&](Call& call, int kept) {
+    const uint32_t from = memoStart(kept);
     call.start = uint32_t(positions.size());
     positions.insert(positions.end(), memo->captured.begin() + from,
                      memo->captured.begin() + from + call.captured * call.floats);
+  };
+  for (Call& call : old) {
+    if (call.remembered) fromMemo(call, int(&call - old.data()));
+  }
+  for (Call& call : now) {
+    if (call.remembered) fromMemo(call, call.partner);
   }
   for (std::vector<Call>* calls : {&old, &now}) {
     for (Call& call : *calls) {

@@ -33,7 +33,8 @@ void Match(std::vector<Call>& old, std::vector<Call>& now);
 bool Reads(const Call& call, const std::vector<TextureUse>& textures);
 
 // Captures the wanted draws' positions of both records and sets their bounds; those of the kept
-// record the last look captured come from the memo.
+// record the last look captured come from the memo, and so do those of the next record's calls
+// that match one of them.
 void CaptureBounds(DeviceContext* c, const FrameRecord& kept, std::vector<Call>& old,
                    const FrameRecord& next, std::vector<Call>& now, const LookMemo* memo,
                    std::vector<float>* captured);

@@ -54,7 +54,7 @@ struct Call {
   Rect limit{};             // viewport, scissor box and target: all it can write
   Rect bounds{};            // what it writes, once known
   bool wanted = false;      // its positions are captured
-  bool remembered = false;  // wanted, and captured by the last look (LookMemo)
+  bool remembered = false;  // wanted, and captured by the last look (LookMemo), or its partner was
   int partner = -1;         // the matching call of the other record
   // A draw of vertices sent with it: where they lie in the record, how many, and the hash of all
   // the draw depends on but them.
