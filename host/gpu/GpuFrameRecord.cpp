@@ -607,15 +607,24 @@ int64_t WaitingFrameRuns(const DeviceContext* c, WaitingRun why) {
   return c && c->recorder ? c->recorder->waitingRuns[static_cast<int>(why)] : 0;
 }
 
+namespace {
+
+// The targets no longer hold the kept record's picture: the next frame runs whole.
+void ForgetKeptFrame(FrameRecorder* r) {
+  Drop(r->kept);
+  ForgetLook(r->look);
+  r->keptValid = false;
+}
+
+}  // namespace
+
 void StopFrameRecord(DeviceContext* c, WaitingRun why) {
   RunWaitingFrames(c, why);
   FrameRecorder* r = Recorder(c);
   if (!r) return;
   RunRecorded(c, r, r->current);
   Drop(r->current);
-  Drop(r->kept);
-  ForgetLook(r->look);
-  r->keptValid = false;
+  ForgetKeptFrame(r);
   r->coverNext = false;
 }
 
@@ -624,10 +633,7 @@ void DropWaitingFrames(DeviceContext* c) {
   if (!r || r->recording || r->replaying) return;
   for (int i = 0; i < r->waitingCount; ++i) Drop(r->waiting[i]);
   r->waitingCount = 0;
-  // The targets no longer hold the kept record's picture: the next frame runs whole.
-  Drop(r->kept);
-  ForgetLook(r->look);
-  r->keptValid = false;
+  ForgetKeptFrame(r);
 }
 
 void DropFrameRecords(DeviceContext* c) {
