@@ -367,7 +367,6 @@ set(KV_SECOND_BATCH
 # The batches checked to compile together: a key of each one's set of files.
 set(KV_CHECKED_BATCHES
   00525986fc24
-  0119f6e16981
   018f62907acd
   01ef7de18ef1
   0225a10510ad
@@ -381,6 +380,7 @@ set(KV_CHECKED_BATCHES
   069111f8bc5e
   072159509a67
   0779fb2d7bb7
+  0816977751e3
   08dce337f930
   0aeadc2ce87d
   0b2c8b8d19b3
@@ -524,7 +524,6 @@ set(KV_CHECKED_BATCHES
   67e6fb4df8a8
   67ea1f8b5218
   6836ba82cadc
-  6981ab068ec7
   6aa45e1d9948
   6ae32ac176ff
   6f0206c5fe27
@@ -661,6 +660,7 @@ set(KV_CHECKED_BATCHES
   da3b486a5584
   dac7467968ff
   dacf72261331
+  daff348ad634
   dc59228c4268
   dd72337117c4
   ddbacf1db8ad
