@@ -88,6 +88,7 @@ KV_VARIABLE(msdf_border_colour);
 KV_VARIABLE(msdf_border_thickness);
 KV_VARIABLE(uses_standard_font);
 KV_VARIABLE(uses_msdf_font);
+KV_VARIABLE(uses_text_clock);
 KV_VARIABLE(start_char);
 KV_VARIABLE(last_char);
 KV_VARIABLE(pages_array);
@@ -177,10 +178,13 @@ void SetColour(ksl::Context& ksl, const ksl::Value& handle, const ksl::Value& co
   ksl.Call(f_shader_set_uniform_f, handle, c.r, c.g, c.b, alpha);
 }
 
-void SetElementUniforms(ksl::Context& ksl, const Uniforms& u, int32_t method, int32_t charMax) {
+// `clocked`: a quad of the model moves or changes colour with the clock. Else the clock is held
+// at 0 (no vertex reads it): the draw is then the same every frame, and a frame that draws the
+// same is not drawn again.
+void SetElementUniforms(ksl::Context& ksl, const Uniforms& u, int32_t method, int32_t charMax, bool clocked) {
   ksl::Scope e = ksl.self;
   ksl::Scope g = ksl.global;
-  ksl.Call(f_shader_set_uniform_f, g[u.time].Get(), e[v_animation_time].Get());
+  ksl.Call(f_shader_set_uniform_f, g[u.time].Get(), clocked ? e[v_animation_time].Get() : ksl::Value(0.0));
   SetColour(ksl, g[u.blend], e[v_blend_colour], e[v_blend_alpha]);
   SetColour(ksl, g[u.fog], e[v_fog_colour], e[v_fog_alpha]);
   ksl.Call(f_shader_set_uniform_f_array, g[u.data].Get(), e[v_animation_array].Get());
@@ -328,14 +332,15 @@ KV_SCRIPT(__typeset_element_draw) {
     }
   }
   ksl::Scope m(model.Object());
+  const bool clocked = m[v_uses_text_clock].Get().Truth();
   if (m[v_uses_standard_font].Get().Truth()) {
     ksl.Call(f_shader_set, kTextShader);
-    SetElementUniforms(ksl, kStandard, method, charMax);
+    SetElementUniforms(ksl, kStandard, method, charMax, clocked);
     ksl.Call(f_shader_reset);
   }
   if (m[v_uses_msdf_font].Get().Truth()) {
     ksl.Call(f_shader_set, kMsdfShader);
-    SetElementUniforms(ksl, kMsdf, method, charMax);
+    SetElementUniforms(ksl, kMsdf, method, charMax, clocked);
     SetMsdfUniforms(ksl);
     ksl.Call(f_shader_reset);
   }

@@ -93,6 +93,30 @@ TEST_F(TypesetElementDraw, DrawSendsTheElementsUniformsInOrder) {
   EXPECT_EQ(uniforms->calls[13].name, "fTypewriterWindowArray");
 }
 
+// The text clock reaches the vertex program only for a model with a quad that moves or changes
+// colour by it; others get 0 whatever the element's clock reads, so that their draws stay the same
+// from frame to frame (a still screen is then not drawn again).
+TEST_F(TypesetElementDraw, TheClockReachesTheShaderOnlyForTextThatMovesWithIt) {
+  NameUniforms();
+  struct Case {
+    const char* text;
+    bool clocked;
+  };
+  for (const Case& c : {Case{"Hi", false}, Case{"[wave]Hi", true}, Case{"[wave][/wave]Hi", false},
+                        Case{"H[jitter]i[/jitter]", true}, Case{"[cycle,9]Hi", true}, Case{"[blink]Hi", false}}) {
+    const ksl::Value e = InFont(c.text, c.text);
+    Set(e, "animation_tick_speed__", 0);
+    Set(e, "animation_time", 3);
+    uniforms->calls.clear();
+    On(e, "draw", {10, 10});
+    ASSERT_FALSE(uniforms->calls.empty()) << c.text;
+    EXPECT_EQ(uniforms->calls[0].name, "fTime") << c.text;
+    EXPECT_EQ(uniforms->calls[0].values, std::vector<double>{c.clocked ? 3.0 : 0.0}) << c.text;
+    EXPECT_EQ(Get(Get(e, "model"), "uses_text_clock").Truth(), c.clocked) << c.text;
+  }
+  EXPECT_TRUE(TypesetErrors().empty());
+}
+
 TEST_F(TypesetElementDraw, TheClockAdvancesOncePerFrameAndEqualShapingSharesAModel) {
   const ksl::Value a = InFont("Same", "a"), b = InFont("Same", "b");
   On(b, "blend", {0x00FF00, 1});
