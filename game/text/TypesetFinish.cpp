@@ -26,7 +26,7 @@ KV_VARIABLE(lines_array);
 KV_VARIABLE(vertex_buffer_array);
 KV_VARIABLE(uses_standard_font);
 KV_VARIABLE(uses_msdf_font);
-KV_VARIABLE(uses_text_clock);
+KV_VARIABLE(quad_effects);
 
 KV_DECLARE_SCRIPT(__typeset_page_clean_up);
 KV_DECLARE_SCRIPT(__typeset_vbuff_build_vertex_buffer);
@@ -130,7 +130,7 @@ double CurveParameter(const double (&lengths)[20], double cx, CurveCursor* c) {
 void Generator::Finish() {
   ksl::Scope model(ksl.self.Object());
   if (model[v_valign].Get().IsUndefined()) model[v_valign] = startingValign;
-  if (quadEffectFlags & kClockedEffects) model[v_uses_text_clock] = true;
+  model[v_quad_effects] = double(uint64_t(model[v_quad_effects].Get().Real()) | quadEffectFlags);
   const ksl::Value pages = model[v_pages_array];
   const int32_t pageCount = Length(pages);
 

@@ -23,9 +23,10 @@ struct Quad {
 void WriteQuad(int32_t buffer, const Quad& q);
 
 // The effect bits whose quads the text vertex program moves or colours by the text clock
-// (u_fTime): wave, shake, rainbow, wobble, pulse, wheel, cycle and jitter. Blink follows its own
-// state, an in-line sprite's animation its frames.
+// (u_fTime): wave, shake, rainbow, wobble, pulse, wheel, cycle and jitter; the one whose quads it
+// shows by the blink state (u_fBlinkState). An in-line sprite's animation follows its frames.
 inline constexpr uint64_t kClockedEffects = 0x1FE;
+inline constexpr uint64_t kBlinkEffect = 0x200;
 
 // A div 2 of the engine's geometry: truncated to a whole number, then halved toward zero.
 inline double Div2(double v) { return double(int64_t(v) / 2); }
