@@ -130,7 +130,7 @@ double CurveParameter(const double (&lengths)[20], double cx, CurveCursor* c) {
 void Generator::Finish() {
   ksl::Scope model(ksl.self.Object());
   if (model[v_valign].Get().IsUndefined()) model[v_valign] = startingValign;
-  model[v_quad_effects] = double(uint64_t(model[v_quad_effects].Get().Real()) | quadEffectFlags);
+  model[v_quad_effects] = double(uint32_t(model[v_quad_effects].Get().Int()) | quadEffectFlags);
   const ksl::Value pages = model[v_pages_array];
   const int32_t pageCount = Length(pages);
 

@@ -333,7 +333,7 @@ KV_SCRIPT(__typeset_element_draw) {
     }
   }
   ksl::Scope m(model.Object());
-  const uint64_t effects = uint64_t(m[v_quad_effects].Get().Real());
+  const uint64_t effects = uint32_t(m[v_quad_effects].Get().Int());
   if (m[v_uses_standard_font].Get().Truth()) {
     ksl.Call(f_shader_set, kTextShader);
     SetElementUniforms(ksl, kStandard, method, charMax, effects);
