@@ -83,7 +83,7 @@ TEST(MathStringsReadTest, ACharacterOfAMixedTextHoldsItsBytesAndItsLength) {
 TEST(MathStringsReadTest, AsciiCharactersAreSharedAndNeverWrittenThrough) {
   const Value a = Call(F_StringCharAt, "string_char_at", {String("abc"), Number(1)});
   const Value kin[] = {
-      Call(F_StringCharAt, "string_char_at", {String("\xC3\xA9a"), Number(2)}),
+      Call(F_StringCharAt, "string_char_at", {String("\xC3\xA9" "a"), Number(2)}),
       Call(F_StringCopy, "string_copy", {String("bad"), Number(2), Number(1)}),
       Call(F_Chr, "chr", {Number(97)}),
       Call(F_AnsiChar, "ansi_char", {Number(0x161)}),
