@@ -27,15 +27,26 @@ struct ReadOnlySegments {
   int count = 0;
 };
 
-// The first object the loader lists is the program itself.
+// The first object the loader lists is the program itself. Load segments come in address order;
+// read-only ones in a row make one range, as the loader keeps the span between them from any
+// other mapping.
 int CollectProgramSegments(dl_phdr_info* info, size_t, void* data) {
   auto* segments = static_cast<ReadOnlySegments*>(data);
-  for (int i = 0; i < info->dlpi_phnum && segments->count < ReadOnlySegments::kMost; ++i) {
+  bool previousReadOnly = false;
+  for (int i = 0; i < info->dlpi_phnum; ++i) {
     const ElfW(Phdr)& header = info->dlpi_phdr[i];
-    if (header.p_type != PT_LOAD || (header.p_flags & PF_W) != 0) continue;
-    segments->begin[segments->count] = info->dlpi_addr + header.p_vaddr;
-    segments->end[segments->count] = info->dlpi_addr + header.p_vaddr + header.p_memsz;
-    ++segments->count;
+    if (header.p_type != PT_LOAD) continue;
+    const bool readOnly = (header.p_flags & PF_W) == 0;
+    const uintptr_t begin = info->dlpi_addr + header.p_vaddr;
+    const uintptr_t end = begin + header.p_memsz;
+    if (readOnly && previousReadOnly) {
+      segments->end[segments->count - 1] = end;
+    } else if (readOnly && segments->count < ReadOnlySegments::kMost) {
+      segments->begin[segments->count] = begin;
+      segments->end[segments->count] = end;
+      ++segments->count;
+    }
+    previousReadOnly = readOnly && segments->count > 0 && segments->end[segments->count - 1] == end;
   }
   return 1;
 }
@@ -84,7 +95,7 @@ uint32_t ProgramTextSlotOf(const char* text) {
 }
 static_assert(kProgramTextSlots == 1u << (64 - 51), "the slot is the hash's top bits");
 
-CountedString* AddProgramText(const char* text) {
+[[gnu::noinline]] CountedString* AddProgramText(const char* text) {
   std::lock_guard<std::mutex> adding(g_ProgramTextsAdding);
   uint32_t slot = ProgramTextSlotOf(text);
   for (;; slot = (slot + 1) & (kProgramTextSlots - 1)) {
