@@ -41,23 +41,34 @@ bool g_ThreadRunning = false;
 
 // The thread's pause between passes, cut short when the main thread waits on it (for a batch, or
 // for its end): the main thread would otherwise sit out the rest of the pause doing nothing.
-std::mutex g_PauseLock;
-std::condition_variable g_PauseWake;
-bool g_Hurry = false;  // under g_PauseLock
+struct PauseState {
+  std::mutex lock;
+  std::condition_variable wake;
+  bool hurry = false;  // under the lock
+};
+// Never destroyed: a process that exits with the thread still running may find it pausing.
+PauseState& PauseOf() {
+  static PauseState* state = new PauseState();
+  return *state;
+}
 
 void Pause(int64_t micros) {
-  std::unique_lock<std::mutex> lock(g_PauseLock);
-  g_PauseWake.wait_for(lock, std::chrono::microseconds(Timing_ClampSleepMicros(micros)), [] { return g_Hurry; });
-  g_Hurry = false;
+  PauseState& pause = PauseOf();
+  std::unique_lock<std::mutex> lock(pause.lock);
+  pause.wake.wait_for(lock, std::chrono::microseconds(Timing_ClampSleepMicros(micros)), [&] { return pause.hurry; });
+  pause.hurry = false;
 }
 
-void Hurry() {
+void SetHurry(bool hurry) {
+  PauseState& pause = PauseOf();
   {
-    std::lock_guard<std::mutex> lock(g_PauseLock);
-    g_Hurry = true;
+    std::lock_guard<std::mutex> lock(pause.lock);
+    pause.hurry = hurry;
   }
-  g_PauseWake.notify_one();
+  if (hurry) pause.wake.notify_one();
 }
+
+void Hurry() { SetHurry(true); }
 
 // Frees one detached object: pooled kinds are emptied and pooled, every other class deletes
 // itself (an array waits on the defer list instead). A pooled object keeps its small member map,
@@ -229,10 +240,7 @@ void GC_SetFrameRateSource(GCFrameRateSource source) {
 void GC_StartThread() {
   if (g_ThreadRunning) return;
   g_ThreadRecord.stop = false;
-  {
-    std::lock_guard<std::mutex> lock(g_PauseLock);
-    g_Hurry = false;  // a hurry left by the last thread's stop
-  }
+  SetHurry(false);  // a hurry left by the last thread's stop
   Mutex_Init(&g_ThreadRecord.stopLock, "TermMutex");
   g_ThreadRunning = Thread_Start(&g_ThreadRecord, GCThreadMain, nullptr, "GC Thread", 1);
   if (!g_ThreadRunning) Mutex_Destroy(&g_ThreadRecord.stopLock);
