@@ -77,11 +77,20 @@ CCode* FindCodeEntry(int32_t index) {
   return nullptr;
 }
 
+// The first script of the table bound to each function, filled on first use: the scripts a run's
+// methods are made from are found by one walk of the table, not one walk each. A script bound
+// later is found by its own walk.
 CScript* ScriptOfFunction(CompiledScriptFunction function) {
   const void* key = reinterpret_cast<const void*>(function);
   if (g_ScriptByFunction == nullptr) {
     g_ScriptByFunction = new ScriptCache();
     g_ScriptByFunction->Init(8);
+    for (int32_t i = 0; i < Script_Count(); ++i) {
+      CScript* script = Script_Get(i);
+      const CompiledScriptFunction bound = script != nullptr ? script->NativeFunction() : nullptr;
+      const void* boundKey = reinterpret_cast<const void*>(bound);
+      if (bound != nullptr && g_ScriptByFunction->Find(boundKey) == nullptr) g_ScriptByFunction->Insert(boundKey, script);
+    }
   }
   if (ScriptCache::Cell* cell = g_ScriptByFunction->Find(key)) return cell->value;
   CScript* script = Script_FindByNativeFunction(function);

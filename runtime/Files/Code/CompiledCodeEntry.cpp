@@ -82,19 +82,16 @@ CCode::CCode(int32_t codeIndex, int32_t kindMinusOne)
     isScript = HasPrefix(name, "ksl_Script") || HasPrefix(name, "ksl_GlobalScript") ? 1 : 0;
   }
   next = g_CodeList;
+  if (next != nullptr) next->previous = this;
   g_CodeList = this;
   ++g_CodeCount;
 }
 
 CCode::~CCode() {
-  if (unlinked == 0) {
-    for (CCode** link = &g_CodeList; *link != nullptr; link = &(*link)->next) {
-      if (*link == this) {
-        *link = next;
-        --g_CodeCount;
-        break;
-      }
-    }
+  if (unlinked == 0 && (previous != nullptr || g_CodeList == this)) {
+    (previous != nullptr ? previous->next : g_CodeList) = next;
+    if (next != nullptr) next->previous = previous;
+    --g_CodeCount;
   }
   RValue_FreeIfRef(&constant);
   delete code;

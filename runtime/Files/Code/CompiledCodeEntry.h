@@ -28,6 +28,7 @@ struct CCode {
   KVObjectBase* GetStatics();
 
   CCode* next = nullptr;
+  CCode* previous = nullptr;  // null at the head: an entry leaves the list without a walk of it
   int32_t kind = 1;  // 1 or 2: code; 3: a constant
   int32_t flag = 1;
   const char* text = "";  // the source text, from the ".kvdebug" file when it has one

@@ -8,6 +8,9 @@
 // load before it touches what the counter guards. The main thread merges only while nothing is
 // pending and never submits before it has merged the previous batch.
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include "runtime/Files/Code/GCState.h"
 #include "runtime/Platform/MemoryManager.h"
@@ -35,6 +38,37 @@ std::atomic<GCFrameRateSource> g_FrameRate{nullptr};
 
 ThreadRecord g_ThreadRecord;
 bool g_ThreadRunning = false;
+
+// The thread's pause between passes, cut short when the main thread waits on it (for a batch, or
+// for its end): the main thread would otherwise sit out the rest of the pause doing nothing.
+struct PauseState {
+  std::mutex lock;
+  std::condition_variable wake;
+  bool hurry = false;  // under the lock
+};
+// Never destroyed: a process that exits with the thread still running may find it pausing.
+PauseState& PauseOf() {
+  static PauseState* state = new PauseState();
+  return *state;
+}
+
+void Pause(int64_t micros) {
+  PauseState& pause = PauseOf();
+  std::unique_lock<std::mutex> lock(pause.lock);
+  pause.wake.wait_for(lock, std::chrono::microseconds(Timing_ClampSleepMicros(micros)), [&] { return pause.hurry; });
+  pause.hurry = false;
+}
+
+void SetHurry(bool hurry) {
+  PauseState& pause = PauseOf();
+  {
+    std::lock_guard<std::mutex> lock(pause.lock);
+    pause.hurry = hurry;
+  }
+  if (hurry) pause.wake.notify_one();
+}
+
+void Hurry() { SetHurry(true); }
 
 // Frees one detached object: pooled kinds are emptied and pooled, every other class deletes
 // itself (an array waits on the defer list instead). A pooled object keeps its small member map,
@@ -131,7 +165,7 @@ int GCThreadMain(ThreadRecord* record) {
         sleep += static_cast<int64_t>(static_cast<double>(remaining - sleep) * 0.02);
       }
       if (sleep < 0) sleep = 0;
-      if (sleep > 0) Timing_Wait(sleep, false);
+      if (sleep > 0) Pause(sleep);
     }
     previousStart = now;
   }
@@ -175,6 +209,7 @@ void GCThread_WaitIdle() {
   for (;;) {
     const int32_t processed = g_Processed.load(std::memory_order_acquire);
     if (processed >= g_Submitted.load(std::memory_order_relaxed)) return;
+    Hurry();
     g_Processed.wait(processed, std::memory_order_acquire);
   }
 }
@@ -205,6 +240,7 @@ void GC_SetFrameRateSource(GCFrameRateSource source) {
 void GC_StartThread() {
   if (g_ThreadRunning) return;
   g_ThreadRecord.stop = false;
+  SetHurry(false);  // a hurry left by the last thread's stop
   Mutex_Init(&g_ThreadRecord.stopLock, "TermMutex");
   g_ThreadRunning = Thread_Start(&g_ThreadRecord, GCThreadMain, nullptr, "GC Thread", 1);
   if (!g_ThreadRunning) Mutex_Destroy(&g_ThreadRecord.stopLock);
@@ -219,6 +255,7 @@ void GC_StopThread() {
     MutexLock lock(&g_ThreadRecord.stopLock);
     g_ThreadRecord.stop = true;
   }
+  Hurry();
   Thread_Join(&g_ThreadRecord);
   g_ThreadRunning = false;
   // Later sweeps free on the main thread.

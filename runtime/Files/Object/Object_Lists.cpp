@@ -52,17 +52,35 @@ bool PairsWanted() {
   return false;
 }
 
+// The last number a build fills of each type, -1 for a type it leaves alone.
+struct FilledLimits {
+  int32_t last[EVENT_TYPE_COUNT];
+  constexpr FilledLimits() : last{} {
+    for (int32_t& l : last) l = -1;
+    for (const FilledRange& range : kFilled) last[range.type] = range.lastNumber;
+  }
+};
+constexpr FilledLimits kFilledLimits;
+
 }  // namespace
 
+// Each object's own event map is walked once, in object order, so every list holds its objects
+// in index order, as asking each object for each filled number would, without the thousand
+// lookups an object that asking takes.
 void ObjectLists_Build() {
   for (int32_t n = 0; n < EVENT_LIST_NUMBERS; ++n) g_ObjectEventCounts[EVENT_COLLISION][n] = 0;
   for (const FilledRange& range : kFilled) {
     for (int32_t n = 0; n < EVENT_LIST_NUMBERS; ++n) g_ObjectEventCounts[range.type][n] = 0;
-    for (int32_t n = 0; n <= range.lastNumber; ++n) {
-      for (int32_t i = 0; i < g_ObjectCount; ++i) {
-        if (Object_HasEvent(Object_Get(i), range.type, n)) Append(range.type, n, i);
-      }
-    }
+  }
+  for (int32_t i = 0; i < g_ObjectCount; ++i) {
+    CObjectDef* object = Object_Get(i);
+    if (object == nullptr) continue;
+    object->events.ForEach([i](HashMap<CEvent*, HashMapEventKey>::Cell* cell) {
+      const int32_t type = Event_KeyType(cell->key);
+      const int32_t number = Event_KeyNumber(cell->key);
+      if (type < 0 || type >= EVENT_TYPE_COUNT || number < 0 || number > kFilledLimits.last[type]) return;
+      Append(type, number, i);
+    });
   }
   CreateColPairs();
 }

@@ -33,6 +33,11 @@ bool Wad_InitGraphics();
 
 // At shutdown: frees the image, the kept names, the loader's tables and the debug information.
 void Wad_Free();
+// True: Wad_Free keeps the image's block for the next RunnerLoadGame of the process, which reads
+// a file of the same size into it (the test runs of one process load one file again and again,
+// and a new block of megabytes is mapped, cleared and faulted in before the read fills it).
+// False frees a kept block.
+void Wad_KeepImageBlock(bool keep);
 
 // The ".kvdebug" file's bytes, whole, as the debugger is sent them (null and 0 without one).
 const uint8_t* DebugSideFile_Bytes(uint32_t* size);
@@ -52,3 +57,6 @@ const char* Code_SourceText(int32_t codeIndex);
 // Reads a whole file into a new memory-manager block of size + 128 bytes (the tail zeroed);
 // null when the file cannot be read or is 4 GB or larger.
 uint8_t* Wad_ReadWholeFile(const char* path, uint32_t* size);
+// The same into `reuse` (null: a new block) when `reuse` holds exactly size + 128 bytes, which
+// `reuseBytes` gives; otherwise `reuse` is freed and a new block read.
+uint8_t* Wad_ReadWholeFileInto(const char* path, uint32_t* size, uint8_t* reuse, uint64_t reuseBytes);

@@ -35,6 +35,16 @@ struct DebugInfo {
 };
 DebugInfo g_Debug;
 
+// A block of the data file's image and its size in bytes: the one read for the loaded image, and
+// the one kept from an earlier run for the next read (Wad_KeepImageBlock).
+struct KeptImage {
+  uint8_t* block = nullptr;
+  uint64_t bytes = 0;
+};
+KeptImage g_ReadImage;
+KeptImage g_KeptImage;
+bool g_KeepImageBlock = false;
+
 void Log(const char* format, const char* text) {
   if (g_DebugConsole) g_DebugConsole->Output(format, text ? text : "");
 }
@@ -131,17 +141,30 @@ void ReadDebugFile(const char* dataFile) {
 }  // namespace
 
 uint8_t* Wad_ReadWholeFile(const char* path, uint32_t* size) {
+  return Wad_ReadWholeFileInto(path, size, nullptr, 0);
+}
+
+uint8_t* Wad_ReadWholeFileInto(const char* path, uint32_t* size, uint8_t* reuse, uint64_t reuseBytes) {
   *size = 0;
-  if (path == nullptr) return nullptr;
-  FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return nullptr;
+  FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
+  if (file == nullptr) {
+    KV_FREE(reuse);
+    return nullptr;
+  }
   uint8_t* block = nullptr;
   long length = -1;
   if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
   if (length >= 0 && uint64_t(length) < 0xFFFFFFFFull - kImageSlack &&
       std::fseek(file, 0, SEEK_SET) == 0) {
     // The read fills the file's bytes; clearing them first would be a second pass over megabytes.
-    block = static_cast<uint8_t*>(KV_ALLOC(uint64_t(length) + kImageSlack));
+    const uint64_t bytes = uint64_t(length) + kImageSlack;
+    if (reuse != nullptr && reuseBytes == bytes) {
+      block = reuse;
+    } else {
+      KV_FREE(reuse);
+      block = static_cast<uint8_t*>(KV_ALLOC(bytes));
+    }
+    reuse = nullptr;
     if (block != nullptr) std::memset(block + length, 0, kImageSlack);
     if (block == nullptr || std::fread(block, 1, size_t(length), file) != size_t(length)) {
       KV_FREE(block);
@@ -150,6 +173,7 @@ uint8_t* Wad_ReadWholeFile(const char* path, uint32_t* size) {
       *size = uint32_t(length);
     }
   }
+  KV_FREE(reuse);
   std::fclose(file);
   return block;
 }
@@ -197,6 +221,7 @@ void RunnerLoadGame() {
   KV_FREE(DataFileImage);
   DataFileImage = nullptr;
   DataFileSize = 0;
+  g_ReadImage = KeptImage{};
   if (game.dataImage != nullptr) {
     // The loader writes its fix-ups into the image, so the embedded copy is taken into a block.
     DataFileImage =
@@ -204,7 +229,9 @@ void RunnerLoadGame() {
     std::memcpy(DataFileImage, game.dataImage, game.dataImageSize);
     DataFileSize = game.dataImageSize;
   } else {
-    DataFileImage = Wad_ReadWholeFile(DataFileName, &DataFileSize);
+    DataFileImage = Wad_ReadWholeFileInto(DataFileName, &DataFileSize, g_KeptImage.block, g_KeptImage.bytes);
+    g_KeptImage = KeptImage{};
+    if (DataFileImage != nullptr) g_ReadImage = {DataFileImage, uint64_t(DataFileSize) + kImageSlack};
   }
   if (DataFileImage != nullptr) {
     if (g_DebugConsole) {
@@ -291,7 +318,20 @@ void Wad_Free() {
   FreeDebugInfo();
   KV_FREE(g_OptionsIniPath);
   g_OptionsIniPath = nullptr;
-  KV_FREE(DataFileImage);
+  if (g_KeepImageBlock && DataFileImage != nullptr && DataFileImage == g_ReadImage.block) {
+    KV_FREE(g_KeptImage.block);
+    g_KeptImage = g_ReadImage;
+  } else {
+    KV_FREE(DataFileImage);
+  }
+  g_ReadImage = KeptImage{};
   DataFileImage = nullptr;
   DataFileSize = 0;
+}
+
+void Wad_KeepImageBlock(bool keep) {
+  g_KeepImageBlock = keep;
+  if (keep) return;
+  KV_FREE(g_KeptImage.block);
+  g_KeptImage = KeptImage{};
 }

@@ -32,6 +32,7 @@
 #include "runtime/Files/Object/Object_Class.h"
 #include "runtime/Files/Object/Object_Main.h"
 #include "runtime/Files/Room/Room_Main.h"
+#include "runtime/Files/Runner/DataFile.h"
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Files/Run/Run_Main.h"
 #include "runtime/Files/Script/ScriptError.h"
@@ -226,8 +227,10 @@ GameRun::GameRun(const RunOptions& options) {
   }
 
   // The runs of a test process start on one off-screen context and the programs compiled for it
-  // (each run still makes and ends its device through the game's own start-up and shutdown).
+  // (each run still makes and ends its device through the game's own start-up and shutdown), and
+  // read the data file into the block the last run read it into.
   host::gpu::KeepOffscreenDevice(true);
+  Wad_KeepImageBlock(true);
   const std::string data = options.dataFile.empty() ? DefaultDataFile() : options.dataFile;
   std::vector<const char*> argv{"kvrun", "-game", data.c_str()};
   for (const std::string& a : options.arguments) argv.push_back(a.c_str());

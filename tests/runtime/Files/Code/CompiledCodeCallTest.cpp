@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <string>
 
 #include "RegistryTestSupport.h"
@@ -231,6 +233,37 @@ TEST_F(CompiledCodeCallTest, CodeEntriesRunConstantsAndCompiledFunctions) {
   int32_t listed = g_CodeCount;
   Code_FreeTable();
   EXPECT_EQ(g_CodeCount, listed - 2);
+}
+
+// An entry leaves the global list from its middle, its head or its far end, the others kept in
+// their order.
+TEST_F(CompiledCodeCallTest, AnEntryLeavesTheListWhereverItStands) {
+  auto listed = [] {
+    std::vector<CCode*> entries;
+    for (CCode* code = g_CodeList; code != nullptr; code = code->next) entries.push_back(code);
+    return entries;
+  };
+  const std::vector<CCode*> before = listed();
+  const int32_t count = g_CodeCount;
+  CCode* oldest = new CCode(0, CODE_KIND_CONSTANT - 1);
+  CCode* middle = new CCode(0, CODE_KIND_CONSTANT - 1);
+  CCode* newest = new CCode(0, CODE_KIND_CONSTANT - 1);
+  auto withBefore = [&](std::vector<CCode*> entries) {
+    entries.insert(entries.end(), before.begin(), before.end());
+    return entries;
+  };
+  EXPECT_EQ(listed(), withBefore({newest, middle, oldest}));
+  delete middle;
+  EXPECT_EQ(listed(), withBefore({newest, oldest}));
+  delete newest;  // the head
+  EXPECT_EQ(listed(), withBefore({oldest}));
+  CCode* again = new CCode(0, CODE_KIND_CONSTANT - 1);
+  EXPECT_EQ(listed(), withBefore({again, oldest}));
+  EXPECT_EQ(g_CodeCount, count + 2);
+  delete oldest;
+  delete again;
+  EXPECT_EQ(listed(), before);
+  EXPECT_EQ(g_CodeCount, count);
 }
 
 TEST_F(CompiledCodeCallTest, AClosureReturnsWhatItsFirstCapturePointsTo) {

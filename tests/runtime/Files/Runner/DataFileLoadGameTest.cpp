@@ -67,6 +67,46 @@ TEST_F(DataFileFixture, RunnerLoadGameReadsTheFileAndWhatLiesBesideIt) {
   EXPECT_EQ(Script_Count(), 3);
 }
 
+// The test runs of one process keep the image's block for the next load: whatever a run left in
+// it, the next load of a file of that size reads into it what a new block would hold; a file of
+// another size takes a block of its own.
+TEST_F(DataFileFixture, AKeptImageBlockIsReadAgainAsANewBlockWouldBe) {
+  GameFolder folder("kv_runner_kept_image");
+  std::vector<uint8_t> bytes = kvd::Build(SmallGame());
+  ASSERT_TRUE(kvd::WriteFile(folder.Path("data.kvd"), bytes));
+  auto loadsAsTheFile = [&](const std::vector<uint8_t>& file) {
+    ASSERT_NE(DataFileImage, nullptr);
+    ASSERT_EQ(DataFileSize, file.size());
+    EXPECT_EQ(std::vector<uint8_t>(DataFileImage, DataFileImage + DataFileSize), file);
+    EXPECT_EQ(std::vector<uint8_t>(DataFileImage + DataFileSize, DataFileImage + DataFileSize + 128),
+              std::vector<uint8_t>(128, 0))
+        << "the tail past the file is cleared";
+  };
+  Wad_KeepImageBlock(true);
+  NameDataFile(folder.Path("data.kvd"));
+  RunnerLoadGame();
+  ASSERT_TRUE(LoadBoth()) << Errors();
+  uint8_t* block = DataFileImage;
+  Script_Free();
+  Wad_Free();
+  std::memset(block, 0xAB, bytes.size() + 128);  // what a run may leave: fix-ups, and more
+
+  RunnerLoadGame();
+  EXPECT_EQ(DataFileImage, block) << "the second load reads into the kept block";
+  loadsAsTheFile(bytes);
+  EXPECT_TRUE(LoadBoth()) << Errors();
+  EXPECT_EQ(Script_Count(), 3);
+  Script_Free();
+  Wad_Free();
+
+  bytes.resize(bytes.size() + 100, 0x5C);
+  ASSERT_TRUE(kvd::WriteFile(folder.Path("longer.kvd"), bytes));
+  NameDataFile(folder.Path("longer.kvd"));
+  RunnerLoadGame();
+  loadsAsTheFile(bytes);
+  Wad_KeepImageBlock(false);
+}
+
 TEST_F(DataFileFixture, DebugFileOfTheWrongSizeIsSetAside) {
   GameFolder folder("kv_runner_debug");
   ASSERT_TRUE(kvd::WriteFile(folder.Path("data.kvd"), kvd::Build(SmallGame())));
