@@ -8,6 +8,7 @@
 #include "runtime/Files/Code/GCContextStack.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/VariableAccess.h"
+#include "runtime/Files/Code/VariableStoreInPlace.h"
 #include "runtime/Files/Function/FunctionVariableSupport.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/InstanceIterator.h"
@@ -59,13 +60,21 @@ KVObjectBase* Write_Begin(RValue* args, int32_t argc, KVObjectBase* self, KVObje
   Variable_SetOnObject(object, Slot_ForWrite(args, argc, 1, name), ARRAY_NO_INDEX, BuiltinArg(args, argc, 2));
 }
 
-void Write_Plain(RValue* args, int32_t argc, KVObjectBase* self, KVObjectBase* other) {
+inline __attribute__((always_inline)) void Write_Plain(RValue* args, int32_t argc, KVObjectBase* self,
+                                                       KVObjectBase* other) {
   // A struct and a name string (the usual call): the object, the name and its remembered slot
-  // read straight from the arguments, with no frame of its own.
+  // read straight from the arguments, with no frame of its own. A set member of a struct that
+  // holds no reference, given one that holds none, is copied over where it is found.
   if (argc >= 3 && RValue_Kind(&args[0]) == KIND_STRUCT && RValue_Kind(&args[1]) == KIND_STRING &&
       args[1].str != nullptr && args[1].str->text != nullptr) {
     if (Name_RefuseInternal(args[1].str->text)) return;
-    Variable_SetOnObject(args[0].obj, Variable_SlotForWriteOfString(args[1].str), ARRAY_NO_INDEX, &args[2]);
+    KVObjectBase* object = args[0].obj;
+    const int32_t slot = Variable_SlotForWriteOfString(args[1].str);
+    if (object != nullptr && object->objectKind != OBJECT_KIND_INSTANCE &&
+        Variable_StoreInPlace(object, slot, &args[2])) {
+      return;
+    }
+    Variable_SetOnObject(object, slot, ARRAY_NO_INDEX, &args[2]);
     return;
   }
   Write_PlainAnyTarget(args, argc, self, other);

@@ -359,30 +359,38 @@ bool CDS_Map::Add(const RValue* key, const RValue* value) {
 // hash. Anything else: kSetLongWay.
 constexpr int32_t kSetDone = -1;
 constexpr int32_t kSetLongWay = -2;
+// The value kinds the in-place set leaves to the long way, one test on the low five bits (which
+// also sends any kind beyond them that shares its low bits the long way): references, and the
+// accessor, which needs the map's proxy.
+constexpr uint32_t kLongWayValueBits = RVALUE_REF_KIND_BITS | 1u << KIND_ACCESSOR;
 inline int32_t CDS_Map::SetStoredStringKey(const RValue* key, const RValue* value, uint32_t* hash) {
-  if (key->kind != KIND_STRING || index_ == nullptr || repeats_ || RValue_IsRefKind(value->kind) ||
-      DS_NeedsProxy(value) || key->str == nullptr) {
+  CountedString* const string = key->str;
+  if (key->kind != KIND_STRING || ((kLongWayValueBits >> (value->kind & 31)) & 1) != 0 ||
+      string == nullptr || index_ == nullptr || repeats_) {
     return kSetLongWay;
   }
-  const CountedStringBlock* block = CountedString_Block(key->str);
+  const CountedStringBlock* block = CountedString_Block(string);
   if (block == nullptr) return kSetLongWay;
   const uint32_t kept = __atomic_load_n(&block->mapHashPlusOne, __ATOMIC_RELAXED);
   if (kept == 0) return kSetLongWay;
   *hash = kept - 1;
   const uint32_t mask = static_cast<uint32_t>(indexCapacity_ - 1);
   int32_t freeSlot = -1;
-  for (uint32_t at = HomeSlot(*hash, shift_);; at = (at + 1) & mask) {
+  for (uint32_t at = HomeSlot(kept - 1, shift_);; at = (at + 1) & mask) {
     const IndexSlot probe = index_[at];
     if (probe.cell <= 0) {
       if (freeSlot < 0) freeSlot = static_cast<int32_t>(at);
       if (probe.cell == kSlotEmpty) return freeSlot;
       continue;
     }
-    if (probe.hash != *hash) continue;
-    // Keys are unique: the first of this hash that is not this very string sends the set the
-    // long way, which compares texts.
+    if (probe.hash != kept - 1) continue;
+    // Keys are unique: the first of this hash that is not this very string (stored with the
+    // same flags) sends the set the long way, which compares texts.
     CDS_MapEntry& entry = cells_[probe.cell - 1].entry;
-    if (!SameKeyValue(&entry.key, key) || RValue_IsRefKind(entry.value.kind)) return kSetLongWay;
+    if (entry.key.str != string || entry.key.kind != KIND_STRING || entry.key.flags != key->flags ||
+        RValue_IsRefKind(entry.value.kind)) {
+      return kSetLongWay;
+    }
     entry.value = *value;
     return kSetDone;
   }
