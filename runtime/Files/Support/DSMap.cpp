@@ -71,6 +71,20 @@ uint32_t HashOfString(CountedString* string) {
   return hash;
 }
 
+// The string block of a string key, or null (relaxed hints: any cell number a thread leaves
+// there is checked against the cell before it is taken).
+CountedStringBlock* KeyBlock(const RValue* key) {
+  if ((key->kind & RVALUE_KIND_MASK) != KIND_STRING || key->str == nullptr) return nullptr;
+  return CountedString_Block(key->str);
+}
+
+void RememberCell(CountedStringBlock* block, int32_t cell) {
+  const uint32_t hint = static_cast<uint32_t>(cell) + 1;
+  if (__atomic_load_n(&block->mapCellPlusOne, __ATOMIC_RELAXED) != hint) {
+    __atomic_store_n(&block->mapCellPlusOne, hint, __ATOMIC_RELAXED);
+  }
+}
+
 }  // namespace
 
 uint32_t CDS_Map_KeyHash(const RValue* key) {
@@ -192,6 +206,19 @@ int32_t CDS_Map::NextCell(int32_t cell) const {
   const CDS_MapCell& from = cells_[cell];
   if (from.next >= 0) return from.next;
   return FirstFromBucket((from.hash & static_cast<uint32_t>(bucketMask_)) + 1);
+}
+
+// The cell a string key's block names, when it is a live cell of this map holding that very
+// string (keys are unique while nothing repeats, so it is the key's entry); else -1.
+inline int32_t CDS_Map::HintedCell(const CountedStringBlock* block) const {
+  const uint32_t cell = __atomic_load_n(&block->mapCellPlusOne, __ATOMIC_RELAXED) - 1;
+  if (cell >= static_cast<uint32_t>(cellCount_) || repeats_) return -1;
+  const CDS_MapCell& hinted = cells_[cell];
+  if (hinted.state != kCellLive || hinted.entry.key.str != &block->header ||
+      hinted.entry.key.kind != KIND_STRING) {
+    return -1;
+  }
+  return static_cast<int32_t>(cell);
 }
 
 // Inlined into its callers (all in this file): the probe is most of a set's work.
@@ -329,14 +356,22 @@ void CDS_Map::InsertEntry(uint32_t hash, const RValue* key, const RValue* value,
   cell.state = kCellLive;
   ++count_;
   Link(at);
+  if (CountedStringBlock* block = KeyBlock(&cell.entry.key)) RememberCell(block, at);
   IndexSlot& named = index_[slot];
   if (named.cell == kSlotEmpty) ++indexUsed_;
   named = {hash, at + 1};
 }
 
 CDS_MapEntry* CDS_Map::Find(const RValue* key) const {
-  int32_t cell = FindCell(key, CDS_Map_KeyHash(key), nullptr);
-  return cell >= 0 ? &cells_[cell].entry : nullptr;
+  CountedStringBlock* block = KeyBlock(key);
+  if (block != nullptr) {
+    const int32_t hinted = HintedCell(block);
+    if (hinted >= 0) return &cells_[hinted].entry;
+  }
+  const int32_t cell = FindCell(key, CDS_Map_KeyHash(key), nullptr);
+  if (cell < 0) return nullptr;
+  if (block != nullptr && cells_[cell].entry.key.str == key->str) RememberCell(block, cell);
+  return &cells_[cell].entry;
 }
 
 void CDS_Map::AppendEntry(uint32_t hash, const RValue* key, const RValue* value) {
@@ -363,14 +398,23 @@ constexpr int32_t kSetLongWay = -2;
 // also sends any kind beyond them that shares its low bits the long way): references, and the
 // accessor, which needs the map's proxy.
 constexpr uint32_t kLongWayValueBits = RVALUE_REF_KIND_BITS | 1u << KIND_ACCESSOR;
-inline int32_t CDS_Map::SetStoredStringKey(const RValue* key, const RValue* value, uint32_t* hash) {
+inline __attribute__((always_inline)) int32_t CDS_Map::SetStoredStringKey(const RValue* key, const RValue* value,
+                                                                           uint32_t* hash) {
   CountedString* const string = key->str;
   if (key->kind != KIND_STRING || ((kLongWayValueBits >> (value->kind & 31)) & 1) != 0 ||
-      string == nullptr || index_ == nullptr || repeats_) {
+      string == nullptr) {
     return kSetLongWay;
   }
-  const CountedStringBlock* block = CountedString_Block(string);
+  CountedStringBlock* block = CountedString_Block(string);
   if (block == nullptr) return kSetLongWay;
+  const int32_t hinted = HintedCell(block);
+  if (hinted >= 0) {
+    CDS_MapEntry& entry = cells_[hinted].entry;
+    if (entry.key.flags != key->flags || RValue_IsRefKind(entry.value.kind)) return kSetLongWay;
+    entry.value = *value;
+    return kSetDone;
+  }
+  if (index_ == nullptr || repeats_) return kSetLongWay;
   const uint32_t kept = __atomic_load_n(&block->mapHashPlusOne, __ATOMIC_RELAXED);
   if (kept == 0) return kSetLongWay;
   *hash = kept - 1;
@@ -392,6 +436,7 @@ inline int32_t CDS_Map::SetStoredStringKey(const RValue* key, const RValue* valu
       return kSetLongWay;
     }
     entry.value = *value;
+    RememberCell(block, probe.cell - 1);
     return kSetDone;
   }
 }
