@@ -6,9 +6,9 @@
 #include "runtime/Files/Code/ArrayAccess.h"
 #include "runtime/Files/Code/CodeVariable.h"
 #include "runtime/Files/Code/GCContextStack.h"
+#include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/VariableAccess.h"
-#include "runtime/Files/Code/VariableStoreInPlace.h"
 #include "runtime/Files/Function/FunctionVariableSupport.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/InstanceIterator.h"
@@ -63,16 +63,21 @@ KVObjectBase* Write_Begin(RValue* args, int32_t argc, KVObjectBase* self, KVObje
 inline __attribute__((always_inline)) void Write_Plain(RValue* args, int32_t argc, KVObjectBase* self,
                                                        KVObjectBase* other) {
   // A struct and a name string (the usual call): the object, the name and its remembered slot
-  // read straight from the arguments, with no frame of its own. A set member of a struct that
-  // holds no reference, given one that holds none, is copied over where it is found.
+  // read straight from the arguments, with no frame of its own. A struct without prototypes
+  // takes a value that holds no reference where its member is found or made, when that holds
+  // none either (Variable_SetOnObject's own first case, without the call).
   if (argc >= 3 && RValue_Kind(&args[0]) == KIND_STRUCT && RValue_Kind(&args[1]) == KIND_STRING &&
       args[1].str != nullptr && args[1].str->text != nullptr) {
     if (Name_RefuseInternal(args[1].str->text)) return;
     KVObjectBase* object = args[0].obj;
     const int32_t slot = Variable_SlotForWriteOfString(args[1].str);
-    if (object != nullptr && object->objectKind != OBJECT_KIND_INSTANCE &&
-        Variable_StoreInPlace(object, slot, &args[2])) {
-      return;
+    if (object != nullptr && object->objectKind != OBJECT_KIND_INSTANCE && object->prototype == nullptr &&
+        !RValue_IsRefKind(args[2].kind)) {
+      RValue* member = object->SlotRef(slot);
+      if (!RValue_IsRefKind(member->kind)) {
+        *member = args[2];
+        return;
+      }
     }
     Variable_SetOnObject(object, slot, ARRAY_NO_INDEX, &args[2]);
     return;
