@@ -78,11 +78,9 @@ CountedStringBlock* KeyBlock(const RValue* key) {
   return CountedString_Block(key->str);
 }
 
+// Called where the hint did not name the cell (or the cell is new), so it always changes.
 void RememberCell(CountedStringBlock* block, int32_t cell) {
-  const uint32_t hint = static_cast<uint32_t>(cell) + 1;
-  if (__atomic_load_n(&block->mapCellPlusOne, __ATOMIC_RELAXED) != hint) {
-    __atomic_store_n(&block->mapCellPlusOne, hint, __ATOMIC_RELAXED);
-  }
+  __atomic_store_n(&block->mapCellPlusOne, static_cast<uint32_t>(cell) + 1, __ATOMIC_RELAXED);
 }
 
 }  // namespace
