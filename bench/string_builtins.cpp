@@ -1,6 +1,6 @@
 // The string built-ins on their hot paths, handlers called directly: building a text piece by
-// piece as scripts do (`s = string_concat(s, string(i))`), and replacing every occurrence in a
-// long text.
+// piece as scripts do (`s = string_concat(s, string(i))`), reading a text character by
+// character, and replacing every occurrence in a long text.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -64,6 +64,28 @@ void BM_StringOfNumber(benchmark::State& state) {
   RValue_FreeIfRef(&result);
 }
 BENCHMARK(BM_StringOfNumber);
+
+// string_char_at at every position of a 16-character text: ASCII characters (each result one
+// shared string) or two-byte ones (each result a new string).
+void BM_StringCharAtWalk(benchmark::State& state) {
+  constexpr int32_t kCharacters = 16;
+  std::string source;
+  for (int32_t i = 0; i < kCharacters; ++i) source += state.range(0) == 0 ? "a" : "\xC3\xA9";
+  RValue args[2] = {NewValue(), NewValue()};
+  RValue_InitString(&args[0], source.c_str());
+  RValue result = NewValue();
+  for (auto _ : state) {
+    for (int32_t i = 1; i <= kCharacters; ++i) {
+      RValue_FromInt(&args[1], i);
+      CallInto(&result, F_StringCharAt, "string_char_at", 2, args);
+      benchmark::DoNotOptimize(result.str);
+    }
+  }
+  RValue_FreeIfRef(&args[0]);
+  RValue_FreeIfRef(&result);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kCharacters);
+}
+BENCHMARK(BM_StringCharAtWalk)->ArgName("two_byte")->Arg(0)->Arg(1);
 
 void BM_StringReplaceAll(benchmark::State& state) {
   std::string source;

@@ -110,8 +110,6 @@ set(KV_COMPILED_ALONE
   runtime/Files/Code/GCSlotTable.cpp
   runtime/Files/Code/MethodValue.cpp
   runtime/Files/Code/VMConv.cpp
-  runtime/Files/Code/VMFusedHandlers.cpp
-  runtime/Files/Code/VMPush.cpp
   runtime/Files/Code/VM_Exec.cpp
   runtime/Files/Code/ValueOperators.cpp
   runtime/Files/Dialog/DialogsBackends.cpp
@@ -264,6 +262,8 @@ set(KV_COMPILED_ALONE
 )
 # The files that leave their batch for a second one of the same cut.
 set(KV_SECOND_BATCH
+  runtime/Files/Code/VMFusedHandlers.cpp
+  runtime/Files/Code/VMPush.cpp
   tests/game/battle/BattleEndRunTest.cpp
   tests/game/battle/BattleHudTest.cpp
   tests/game/battle/BossBattleTest.cpp
@@ -367,7 +367,6 @@ set(KV_SECOND_BATCH
 # The batches checked to compile together: a key of each one's set of files.
 set(KV_CHECKED_BATCHES
   00525986fc24
-  0119f6e16981
   018f62907acd
   01ef7de18ef1
   0225a10510ad
@@ -381,11 +380,11 @@ set(KV_CHECKED_BATCHES
   069111f8bc5e
   072159509a67
   0779fb2d7bb7
+  0816977751e3
   08dce337f930
   0aeadc2ce87d
   0b2c8b8d19b3
   0b93061fa9dc
-  0d436ec3f4bd
   0d7caffcc848
   0dee12c46754
   0e1805eb9f12
@@ -524,7 +523,6 @@ set(KV_CHECKED_BATCHES
   67e6fb4df8a8
   67ea1f8b5218
   6836ba82cadc
-  6981ab068ec7
   6aa45e1d9948
   6ae32ac176ff
   6f0206c5fe27
@@ -532,12 +530,14 @@ set(KV_CHECKED_BATCHES
   712aa24365eb
   71315d9544eb
   7367af55cce0
+  75a75e6bf30c
   768753e959c8
   7787feb8ae74
   77b7a7162809
   7842b24686cc
   784b63192092
   78e9c5328f90
+  78ea4e193782
   7a1ee5b81c4a
   7b51c67058ac
   7c8ef311f690
@@ -583,7 +583,6 @@ set(KV_CHECKED_BATCHES
   a2a01e589d86
   a302e1f37d19
   a42321dac066
-  a56e262a4955
   a63d5102d6b6
   a663b977a598
   a686fd3acf8d
@@ -634,12 +633,14 @@ set(KV_CHECKED_BATCHES
   c5ce17390edb
   c5d66dc084ed
   c683e39839f4
+  c7782fbe8238
   c794c89e98c7
   c9c1e32d6884
   cad6938a5448
   caeed9fa31c5
   cb1018fe72a3
   cbfd04a0775e
+  cc10ec652822
   cc4727002566
   cde036c41d65
   d01d372b1070
@@ -661,6 +662,7 @@ set(KV_CHECKED_BATCHES
   da3b486a5584
   dac7467968ff
   dacf72261331
+  daff348ad634
   dc59228c4268
   dd72337117c4
   ddbacf1db8ad

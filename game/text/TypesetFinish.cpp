@@ -26,6 +26,7 @@ KV_VARIABLE(lines_array);
 KV_VARIABLE(vertex_buffer_array);
 KV_VARIABLE(uses_standard_font);
 KV_VARIABLE(uses_msdf_font);
+KV_VARIABLE(quad_effects);
 
 KV_DECLARE_SCRIPT(__typeset_page_clean_up);
 KV_DECLARE_SCRIPT(__typeset_vbuff_build_vertex_buffer);
@@ -129,6 +130,7 @@ double CurveParameter(const double (&lengths)[20], double cx, CurveCursor* c) {
 void Generator::Finish() {
   ksl::Scope model(ksl.self.Object());
   if (model[v_valign].Get().IsUndefined()) model[v_valign] = startingValign;
+  model[v_quad_effects] = double(uint32_t(model[v_quad_effects].Get().Int()) | quadEffectFlags);
   const ksl::Value pages = model[v_pages_array];
   const int32_t pageCount = Length(pages);
 

@@ -22,6 +22,12 @@ struct Quad {
 // Appends the six vertices of the quad to the raw buffer.
 void WriteQuad(int32_t buffer, const Quad& q);
 
+// The effect bits whose quads the text vertex program moves or colours by the text clock
+// (u_fTime): wave, shake, rainbow, wobble, pulse, wheel, cycle and jitter; the one whose quads it
+// shows by the blink state (u_fBlinkState). An in-line sprite's animation follows its frames.
+inline constexpr uint64_t kClockedEffects = 0x1FE;
+inline constexpr uint64_t kBlinkEffect = 0x200;
+
 // A div 2 of the engine's geometry: truncated to a whole number, then halved toward zero.
 inline double Div2(double v) { return double(int64_t(v) / 2); }
 
@@ -68,6 +74,7 @@ struct Generator {
   // Format state.
   uint32_t stateColour = 0;
   uint64_t stateEffectFlags = 0;
+  uint64_t quadEffectFlags = 0;  // every effect bit a quad of the model was written with
   double stateScale = 1;
   bool stateSlant = false, stateCycle = false;
   uint32_t stateCycleColour = 0;

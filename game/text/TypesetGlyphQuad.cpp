@@ -160,6 +160,7 @@ void Generator::WriteGlyphQuad() {
     q.packed = float(packed);
     q.spriteData = 0;
     q.effects = float(stateEffectFlags);
+    quadEffectFlags |= stateEffectFlags;
     q.colour = stateCycle ? stateCycleColour : (stateColour | 0xFF000000u);
     q.u0 = float(slot(kGlyphU0));
     q.v0 = float(slot(kGlyphV0));

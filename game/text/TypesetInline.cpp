@@ -78,7 +78,7 @@ void PlacePicture(Generator& g, double width, double height) {
   g.wordHeight = std::max(g.wordHeight, height);
 }
 
-Quad PictureQuad(const Generator& g, double l, double t, double r, double b, double packed) {
+Quad PictureQuad(Generator& g, double l, double t, double r, double b, double packed) {
   Quad q;
   q.l = float(l);
   q.t = float(t);
@@ -90,6 +90,7 @@ Quad PictureQuad(const Generator& g, double l, double t, double r, double b, dou
   q.packed = float(packed);
   q.spriteData = 0;
   q.effects = float(g.stateEffectFlags);
+  g.quadEffectFlags |= g.stateEffectFlags;
   q.colour = g.stateCycle ? g.stateCycleColour : (g.stateColour | 0xFF000000u);
   q.u0 = 0;
   q.v0 = 0;

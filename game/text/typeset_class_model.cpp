@@ -13,6 +13,7 @@ KV_VARIABLE(cache_name);
 KV_VARIABLE(flushed);
 KV_VARIABLE(uses_standard_font);
 KV_VARIABLE(uses_msdf_font);
+KV_VARIABLE(quad_effects);
 KV_VARIABLE(characters);
 KV_VARIABLE(pages);
 KV_VARIABLE(width);
@@ -200,6 +201,7 @@ KV_SCRIPT(__typeset_class_model) {
   m[v_flushed] = false;
   m[v_uses_standard_font] = false;
   m[v_uses_msdf_font] = false;
+  m[v_quad_effects] = 0;
   m[v_wrapped] = false;
   {
     ksl::Context on(model.Object(), ksl.other.Object());

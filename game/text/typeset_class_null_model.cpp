@@ -7,6 +7,7 @@ KV_VARIABLE(flushed);
 KV_VARIABLE(valign);
 KV_VARIABLE(uses_standard_font);
 KV_VARIABLE(uses_msdf_font);
+KV_VARIABLE(quad_effects);
 KV_VARIABLE(draw);
 KV_VARIABLE(flush);
 KV_VARIABLE(reset);
@@ -54,6 +55,7 @@ KV_SCRIPT(__typeset_class_null_model) {
   m[v_valign] = 0;
   m[v_uses_standard_font] = false;
   m[v_uses_msdf_font] = false;
+  m[v_quad_effects] = 0;
   return model;
 }
 

@@ -88,6 +88,7 @@ KV_VARIABLE(msdf_border_colour);
 KV_VARIABLE(msdf_border_thickness);
 KV_VARIABLE(uses_standard_font);
 KV_VARIABLE(uses_msdf_font);
+KV_VARIABLE(quad_effects);
 KV_VARIABLE(start_char);
 KV_VARIABLE(last_char);
 KV_VARIABLE(pages_array);
@@ -177,15 +178,19 @@ void SetColour(ksl::Context& ksl, const ksl::Value& handle, const ksl::Value& co
   ksl.Call(f_shader_set_uniform_f, handle, c.r, c.g, c.b, alpha);
 }
 
-void SetElementUniforms(ksl::Context& ksl, const Uniforms& u, int32_t method, int32_t charMax) {
+// `effects`: the effect bits the model's quads carry. The clock and the blink state reach the
+// program only where a quad reads them; else they are held (at 0 and shown), so that the draw is
+// the same every frame, and a frame that draws the same is not drawn again.
+void SetElementUniforms(ksl::Context& ksl, const Uniforms& u, int32_t method, int32_t charMax, uint64_t effects) {
   ksl::Scope e = ksl.self;
   ksl::Scope g = ksl.global;
-  ksl.Call(f_shader_set_uniform_f, g[u.time].Get(), e[v_animation_time].Get());
+  const bool clocked = (effects & typeset::kClockedEffects) != 0, blinks = (effects & typeset::kBlinkEffect) != 0;
+  ksl.Call(f_shader_set_uniform_f, g[u.time].Get(), clocked ? e[v_animation_time].Get() : ksl::Value(0.0));
   SetColour(ksl, g[u.blend], e[v_blend_colour], e[v_blend_alpha]);
   SetColour(ksl, g[u.fog], e[v_fog_colour], e[v_fog_alpha]);
   ksl.Call(f_shader_set_uniform_f_array, g[u.data].Get(), e[v_animation_array].Get());
   ksl.Call(f_shader_set_uniform_f_array, g[u.bezier].Get(), e[v_bezier_array].Get());
-  ksl.Call(f_shader_set_uniform_f, g[u.blink].Get(), e[v_animation_blink_state].Get());
+  ksl.Call(f_shader_set_uniform_f, g[u.blink].Get(), blinks ? e[v_animation_blink_state].Get() : ksl::Value(1.0));
   const bool typewriter = e[v_tw_do].Get().Truth();
   ksl.Call(f_shader_set_uniform_i, g[u.method].Get(), typewriter ? method : 0);
   if (!typewriter) return;
@@ -328,14 +333,15 @@ KV_SCRIPT(__typeset_element_draw) {
     }
   }
   ksl::Scope m(model.Object());
+  const uint64_t effects = uint32_t(m[v_quad_effects].Get().Int());
   if (m[v_uses_standard_font].Get().Truth()) {
     ksl.Call(f_shader_set, kTextShader);
-    SetElementUniforms(ksl, kStandard, method, charMax);
+    SetElementUniforms(ksl, kStandard, method, charMax, effects);
     ksl.Call(f_shader_reset);
   }
   if (m[v_uses_msdf_font].Get().Truth()) {
     ksl.Call(f_shader_set, kMsdfShader);
-    SetElementUniforms(ksl, kMsdf, method, charMax);
+    SetElementUniforms(ksl, kMsdf, method, charMax, effects);
     SetMsdfUniforms(ksl);
     ksl.Call(f_shader_reset);
   }

@@ -67,33 +67,30 @@ struct Held {
 Held Touch(FrameRecord& f, Object* object, bool reads, bool writes, bool whole) {
   if (!object) return {};
   const bool part = writes && !whole;
-  for (FrameRecord::Touch& t : f.touches) {
-    if (t.object != object) continue;
-    const Held before{t.written, t.covered};
-    t.written |= writes;
-    t.partly |= part;
-    t.covered |= writes && whole;
-    return before;
+  const uint32_t at = f.touchAt.FindOrAdd(object, nullptr, uint32_t(f.touches.size()));
+  if (at == RecordIndex::kNone) {
+    f.touches.push_back({object, 0, reads || part, writes, part, writes && whole});
+    return {};
   }
-  f.touches.push_back({object, 0, reads || part, writes, part, writes && whole});
-  return {};
-}
-
-bool Touched(const FrameRecord& f, const Object* object) {
-  return std::any_of(f.touches.begin(), f.touches.end(),
-                     [object](const FrameRecord::Touch& t) { return t.object == object; });
+  FrameRecord::Touch& t = f.touches[at];
+  const Held before{t.written, t.covered};
+  t.written |= writes;
+  t.partly |= part;
+  t.covered |= writes && whole;
+  return before;
 }
 
 // `read`, sampled, copied from or tested, into `into`; `held`: what the record had done to it.
 void Feeds(FrameRecord& f, Object* read, Object* into, Held held) {
   if (!into) return;
-  for (FrameRecord::Feed& e : f.feeds) {
-    if (e.read != read || e.into != into) continue;
-    e.drawn |= held.drawn;
-    e.prior |= !held.covered;
+  const uint32_t at = f.feedAt.FindOrAdd(read, into, uint32_t(f.feeds.size()));
+  if (at == RecordIndex::kNone) {
+    f.feeds.push_back({read, into, held.drawn, !held.covered});
     return;
   }
-  f.feeds.push_back({read, into, held.drawn, !held.covered});
+  FrameRecord::Feed& e = f.feeds[at];
+  e.drawn |= held.drawn;
+  e.prior |= !held.covered;
 }
 
 void Drop(FrameRecord& f) {
@@ -102,6 +99,8 @@ void Drop(FrameRecord& f) {
   f.bytes.clear();
   f.touches.clear();
   f.feeds.clear();
+  f.touchAt.Clear();
+  f.feedAt.Clear();
 }
 
 // What of a record runs: all of it; only what it binds (the state the engine believes bound after
@@ -352,10 +351,7 @@ bool IsReplaying(const DeviceContext* c) { return c && c->recorder && c->recorde
 bool RecordsTouch(const DeviceContext* c, const Object* object) {
   const FrameRecorder* r = c ? c->recorder : nullptr;
   if (!r) return false;
-  const auto touches = [object](const FrameRecord& f) {
-    return std::any_of(f.touches.begin(), f.touches.end(),
-                       [object](const FrameRecord::Touch& t) { return t.object == object; });
-  };
+  const auto touches = [object](const FrameRecord& f) { return f.Touches(object); };
   if (r->recording && touches(r->current)) return true;
   return std::any_of(r->waiting, r->waiting + r->waitingCount, touches);
 }
@@ -408,9 +404,7 @@ void DeadBefore(const FrameRecord& f, const std::vector<Object*>& deadAfter,
                 const std::vector<Object*>& needed, std::vector<Object*>* deadBefore) {
   deadBefore->clear();
   for (Object* o : deadAfter) {
-    const bool touched = std::any_of(f.touches.begin(), f.touches.end(),
-                                     [o](const FrameRecord::Touch& t) { return t.object == o; });
-    if (!touched) deadBefore->push_back(o);
+    if (!f.Touches(o)) deadBefore->push_back(o);
   }
   for (const FrameRecord::Touch& t : f.touches) {
     if (!IsTexture(t.object)) continue;
@@ -820,7 +814,7 @@ bool RecordDraw(DeviceContext* c, uint32_t vertexCount, uint32_t startVertex) {
   // A constant buffer the record has not touched yet is named whole as it is: the record then
   // depends on no contents an earlier frame left in it.
   for (Buffer* b : r->constants) {
-    if (!b || !b->KeepsContents() || Touched(f, b)) continue;
+    if (!b || !b->KeepsContents() || f.Touches(b)) continue;
     PutOp(f, Op::BufferUpdate);
     PutObject(f, b);
     Put(f, uint32_t(0));

@@ -23,6 +23,7 @@
 #include "host/gpu/GpuContext.h"
 #include "host/gpu/GpuFrameDamage.h"
 #include "host/gpu/GpuInternal.h"
+#include "host/gpu/GpuRecordIndex.h"
 
 namespace host::gpu {
 
@@ -50,6 +51,12 @@ struct FrameRecord {
   std::vector<Object*> refs;   // objects the calls name (one reference each)
   std::vector<Touch> touches;
   std::vector<Feed> feeds;
+  RecordIndex touchAt;  // each touch's index by its object
+  RecordIndex feedAt;   // each feed's index by its pair
+  // True when the record reads or writes the object.
+  bool Touches(const Object* object) const {
+    return touchAt.Find(object, nullptr) != RecordIndex::kNone;
+  }
 };
 
 struct FrameRecorder {

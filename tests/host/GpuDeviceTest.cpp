@@ -687,7 +687,12 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
     std::vector<Disc> lights;
     float rim = 0;
     bool wide = false;  // onto a target four times as wide and high, lights and all
+    // After the sprites, one small sprite from each of that many textures of their own (a frame
+    // that touches far more objects than a few), the eighth in `sheetColour`.
+    int sheets = 0;
+    uint32_t sheetColour = 0xFFFFFFFFu;
   };
+  constexpr int kSheets = 40;
   const std::vector<Sprite> base = {{4, 4, 8, 8, 1, 0xFFFFFFFFu}, {20, 6, 6, 10, 2, 0x80FFFFFFu},
                                     {30, 18, 12, 8, 3, 0xC0FF80FFu}};
   // Glyphs at the target's corners: their one draw reaches all over it.
@@ -732,6 +737,11 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
       {"only a clock changes, through a surface cleared once shown", [&](int f) { Scene s; s.sprites = base; s.clocked = corners; s.time = float(f); s.onSurface = true; s.cleared = false; s.clearedAfter = true; return s; }, 4},
       // Once the surface is settled, a frame the same as the last one is left out.
       {"the clock ticks every other frame, through a surface cleared once shown", [&](int f) { Scene s; s.sprites = base; s.clocked = corners; s.time = float(f / 2); s.onSurface = true; s.cleared = false; s.clearedAfter = true; return s; }, 2, 2},
+      {"forty textures, one of their sprites changes colour", [&](int f) { Scene s; s.sprites = base; s.sheets = kSheets; s.sheetColour = 0xFF00FF00u + 0x20u * uint32_t(f); return s; }, 5},
+      // The first frame starts from the last case's bindings, the second from its own.
+      {"forty textures, the same frame again", [&](int) { Scene s; s.sprites = base; s.sheets = kSheets; return s; }, 1, 4},
+      {"forty textures blended over the last frame", [&](int f) { Scene s; s.sprites = base; s.sprites[0].x = f; s.sheets = kSheets; s.cleared = false; return s; }, 0},
+      {"forty textures blended over the last frame, the same each frame", [&](int) { Scene s; s.sprites = base; s.sheets = kSheets; s.cleared = false; return s; }, 0},
   };
 
   // A 16 x 16 atlas of 4 x 4 cells, each texel its own colour and some of them see-through.
@@ -741,6 +751,16 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
   UpdateSubresource(context, atlas, 0, nullptr, texels.data(), 16 * 4);
   ShaderResourceView* atlasView = nullptr;
   ASSERT_EQ(CreateShaderResourceView(device, atlas, &atlasView), S_OK);
+  // The sheets: 2 x 2 textures, each of its own texels.
+  Texture2D* sheets[kSheets] = {};
+  ShaderResourceView* sheetViews[kSheets] = {};
+  for (int i = 0; i < kSheets; ++i) {
+    sheets[i] = MakeTexture(2, 2, DXGI_FORMAT_R8G8B8A8_UNORM, kBindShaderResource);
+    const uint32_t own[4] = {0xFF000000u | (uint32_t(i) * 0x51A3C7u), 0xFFFFFFFFu, 0xC0000000u | uint32_t(i) * 0x0B0705u,
+                             0xFF00FF00u ^ uint32_t(i)};
+    UpdateSubresource(context, sheets[i], 0, nullptr, own, 2 * 4);
+    ASSERT_EQ(CreateShaderResourceView(device, sheets[i], &sheetViews[i]), S_OK);
+  }
   TexturedQuadPass pass;
   ASSERT_NO_FATAL_FAILURE(StartTexturedQuadPass(w, h, &pass));
   Texture2D* large = MakeTexture(w + 16, h + 8, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget);
@@ -886,6 +906,11 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
       UpdateSubresource(context, pass.constants[0], nullptr, identity);
     }
     quads(into, s.viewport, s.sprites, s.batched);
+    for (int i = 0; i < s.sheets; ++i) {
+      PSSetShaderResource(context, 0, sheetViews[i]);
+      quads(into, whole, {{2 + (i % 10) * 4, 14 + (i / 10) * 4, 4, 4, -1, i == 7 ? s.sheetColour : 0xFFFFFFFFu}});
+    }
+    if (s.sheets > 0) PSSetShaderResource(context, 0, atlasView);
     if (s.overlay) {
       ClearRenderTargetView(context, surfaceView, dark);
       SetBlendState(context, {});
@@ -976,6 +1001,8 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
   for (Texture2D* t : wide) Release(t);
   for (Texture2D* t : {large, surface, reference, largeReference, aside, lightsSurface}) Release(t);
   EndTexturedQuadPass(&pass);
+  for (ShaderResourceView* v : sheetViews) Release(v);
+  for (Texture2D* t : sheets) Release(t);
   Release(atlasView);
   Release(atlas);
 }
@@ -1131,6 +1158,16 @@ TEST_F(GpuDeviceTest, OffScreenAFrameIsDrawnOnlyWhenSomethingNeedsItAndThenAsItW
     const auto drawnBy = [&](int i) { return bytesOf(i % 2 ? first : second); };
     EXPECT_EQ(ReadBack(quad.target), drawnBy(frames - 2));
     EXPECT_EQ(ReadBack(surface), drawnBy(frames - 1));
+  }
+  {
+    // What the frame drew on the surface shows only through the target that stays: it is drawn.
+    SCOPED_TRACE("the surface drawn, shown on a target later covered, then on one that stays");
+    passes({surfaceGrey});
+    ASSERT_EQ(ReadBack(surface), bytesOf(second));
+    passes({surfaceFirst, shown, {keptView, surfaceSrv}});
+    for (int i = 0; i < kWaiting; ++i) passes({surfaceGrey, {quad.rtv, srv}});
+    EXPECT_EQ(ReadBack(kept), bytesOf(first));
+    EXPECT_EQ(ReadBack(surface), bytesOf(second));
   }
   Release(greySrv);
   Release(surfaceSrv);

@@ -36,6 +36,7 @@
 #include "runtime/Files/Code/CompiledCode.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/ScriptException.h"
+#include "runtime/Files/Code/SharedStrings.h"
 #include "runtime/Files/Code/StackTrace.h"
 #include "runtime/Files/Code/ValueOperators.h"
 #include "runtime/Files/Code/ValueParse.h"
@@ -59,9 +60,10 @@ class Value {
     value_.flags = 0;
     RValue_FromBool(&value_, truth ? 1 : 0);
   }
+  // A text the program keeps as a constant (a literal) is one string shared by every such value.
   Value(const char* text) {
     value_.flags = 0;
-    RValue_InitString(&value_, text);
+    RValue_InitConstantText(&value_, text);
   }
   // A copy of a value held elsewhere.
   explicit Value(const RValue* source) { RValue_CopyConstruct(&value_, source); }

@@ -17,6 +17,7 @@
 #include "runtime/Files/Code/ScriptArguments.h"
 #include "runtime/Files/Code/VMDebugSeam.h"
 #include "runtime/Files/Code/VMHandlers.h"
+#include "runtime/Files/Code/VMStringConstants.h"
 #include "runtime/Files/Code/VMFusedHandlers.h"
 #include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Files/Code/VariableAccess.h"
@@ -320,9 +321,8 @@ uint8_t* PushVariable(uint32_t word, uint8_t* top, const uint8_t* operand, VMExe
   return slot;
 }
 
-uint8_t* PushString(const char* text, bool have, uint8_t* top) {
+uint8_t* PushString(CountedString* block, uint8_t* top) {
   top -= 8;
-  CountedString* block = have ? CountedString_Create(text) : nullptr;
   VM_Write<CountedString*>(top, block);
   return top;
 }
@@ -373,7 +373,7 @@ uint8_t* VM_DoPush(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* 
         VM_Error(exec, "DoPush :: Execution Error - string index %d is outside the string table of %u in %s", index,
                  g_DataStrings.count, VM_NameOf(exec));
       }
-      return PushString(text, text != nullptr, top);
+      return PushString(text != nullptr ? VM_TakeStringConstant(index, text) : nullptr, top);
     }
     case VM_TYPE_DEBUG_STRING: {
       const int32_t index = VM_Read<int32_t>(operand);
@@ -383,7 +383,7 @@ uint8_t* VM_DoPush(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* 
                  g_DebugStringTable.count, VM_NameOf(exec));
       }
       const char* text = inside ? g_DebugStringTable.texts[index] : nullptr;
-      return PushString(text, text != nullptr, top);
+      return PushString(text != nullptr ? CountedString_Create(text) : nullptr, top);
     }
     case VM_TYPE_INT16:
       top -= 4;

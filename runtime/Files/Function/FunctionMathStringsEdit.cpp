@@ -4,6 +4,7 @@
 
 #include "runtime/Files/Code/ArgumentReaders.h"
 #include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Code/SharedStrings.h"
 #include "runtime/Files/Function/FunctionMath.h"
 #include "runtime/Files/Function/FunctionMathStringsSupport.h"
 
@@ -44,7 +45,7 @@ KV_BUILTIN(F_StringCopy) {
   const char* text = KVGS(args, 0);
   const char* from = Text_Skip(text, AtLeastZero(static_cast<int64_t>(KVGI32(args, 1)) - 1));
   const char* to = Text_Skip(from, AtLeastZero(KVGI32(args, 2)));
-  StringResult_SetBytes(result, from, static_cast<int32_t>(to - from));
+  RValue_SetShortBytes(result, from, static_cast<int32_t>(to - from));
 }
 
 KV_BUILTIN(F_StringDelete) {

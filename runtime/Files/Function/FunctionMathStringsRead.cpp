@@ -1,6 +1,7 @@
 // The string built-ins that measure a text and read one character or byte of it. Positions are
 // 1-based and count characters; an index below 1 reads the first character.
 #include "runtime/Files/Code/ArgumentReaders.h"
+#include "runtime/Files/Code/SharedStrings.h"
 #include "runtime/Files/Function/FunctionMath.h"
 #include "runtime/Files/Function/FunctionMathStringsSupport.h"
 
@@ -40,11 +41,7 @@ KV_BUILTIN(F_StringCharAt) {
   const char* text = KVGS(args, 0);
   bool pastEnd;
   const char* p = WalkTo(text, CharacterOffset(args, 1), &pastEnd);
-  if (pastEnd || *p == '\0') {
-    StringResult_SetBytes(result, "", 0);
-    return;
-  }
-  StringResult_SetBytes(result, p, Text_CharSize(p));
+  RValue_SetShortBytes(result, p, pastEnd || *p == '\0' ? 0 : Text_CharSize(p));
 }
 
 KV_BUILTIN(F_StringOrdAt) {

@@ -11,6 +11,7 @@
 #include "runtime/Files/Code/MethodValue.h"
 #include "runtime/Files/Code/ObjectProtocol.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/SharedStrings.h"
 #include "runtime/Files/Script/ScriptChunk.h"
 #include "runtime/Files/Code/UTF8.h"
 #include "runtime/Files/Code/ValueConversions.h"
@@ -231,13 +232,13 @@ KV_BUILTIN(F_Chr) {
   char bytes[5] = {};
   char* cursor = bytes;
   if (code != 0) UTF8_PutChar(&cursor, code);
-  RValue_InitString(result, bytes);
+  RValue_SetShortBytes(result, bytes, static_cast<int32_t>(std::strlen(bytes)));
 }
 
 // The low byte as a one-byte string, not UTF-8 encoded; 0 gives the empty string.
 KV_BUILTIN(F_AnsiChar) {
-  char bytes[2] = {static_cast<char>(KVGI32(args, 0) & 0xFF), 0};
-  RValue_InitString(result, bytes);
+  const char byte = static_cast<char>(KVGI32(args, 0) & 0xFF);
+  RValue_SetShortBytes(result, &byte, byte != 0 ? 1 : 0);
 }
 
 KV_BUILTIN(F_Ord) { RValue_AssignReal(result, UTF8_PeekChar(KVGS(args, 0))); }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "runtime/Files/Code/CodeSource.h"
+#include "runtime/Files/Code/VMStringConstants.h"
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Files/Runner/DataFileFormat.h"
 #include "runtime/Files/Runner/DataFileImage.h"
@@ -165,6 +166,7 @@ void Wad_FreeHeader() {
   g_WadHeader = WadHeaderInfo{};
   KV_FREE(g_WadDirectories.features);
   g_WadDirectories = WadDirectories{};
+  VM_ForgetStringConstants();
   g_DataStrings = DataStringTable{};
   LayoutGeneration2 = false;
   CodeFormat15 = false;

@@ -1,6 +1,7 @@
 // The small directories the loader keeps as they are in the image: the string table, the
 // game-end scripts and the feature names.
 #include "runtime/Files/Code/CodeSource.h"
+#include "runtime/Files/Code/VMStringConstants.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
 #include "runtime/Files/Runner/DataFileImage.h"
 #include "runtime/Files/Runner/DataFileReaders.h"
@@ -12,6 +13,7 @@ bool Wad_ReadStrings(const WadChunk& chunk) {
   if (g_DebugConsole) g_DebugConsole->Output("ID_STRG\n");
   uint32_t count = 0;
   if (!chunk.ListCount(&count)) return false;
+  VM_ForgetStringConstants();
   g_DataStrings.count = count;
   g_DataStrings.offsets = chunk.Payload() + 4;
   return true;

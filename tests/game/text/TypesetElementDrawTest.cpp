@@ -57,7 +57,7 @@ TEST_F(TypesetElementDraw, OnlyChangedLayoutSettingsMakeTheModelKeyDirty) {
 
 TEST_F(TypesetElementDraw, DrawSendsTheElementsUniformsInOrder) {
   NameUniforms();
-  const ksl::Value e = InFont("Hi");
+  const ksl::Value e = InFont("[blink]Hi");
   On(e, "blend", {0x0000FF, 0.5});
   On(e, "g_fog", {0xFF0000, 0.25});
   Set(e, "animation_time", 3);
@@ -91,6 +91,33 @@ TEST_F(TypesetElementDraw, DrawSendsTheElementsUniformsInOrder) {
   ASSERT_GE(uniforms->calls.size(), 14u);
   EXPECT_EQ(uniforms->calls[6].values, std::vector<double>{16});
   EXPECT_EQ(uniforms->calls[13].name, "fTypewriterWindowArray");
+}
+
+// The text clock and the blink state reach the vertex program only for a model with a quad that
+// moves, changes colour or blinks by them; others get the clock at 0 and the text shown, whatever
+// the element's clock reads, so that their draws stay the same from frame to frame (a still
+// screen is then not drawn again).
+TEST_F(TypesetElementDraw, TheClockAndTheBlinkReachTheShaderOnlyForTextThatFollowsThem) {
+  NameUniforms();
+  struct Case {
+    const char* text;
+    double time, blink;  // sent at the clock's 12: 4 ticks into the blink's hidden half
+  };
+  for (const Case& c : {Case{"Hi", 0, 1}, Case{"[wave]Hi", 12, 1}, Case{"[wave][/wave]Hi", 0, 1},
+                        Case{"H[jitter]i[/jitter]", 12, 1}, Case{"[cycle,9]Hi", 12, 1}, Case{"[blink]Hi", 0, 0},
+                        Case{"[blink]H[shake]i", 12, 0}}) {
+    const ksl::Value e = InFont(c.text, c.text);
+    Set(e, "animation_tick_speed__", 0);
+    Set(e, "animation_time", 12);
+    uniforms->calls.clear();
+    On(e, "draw", {10, 10});
+    ASSERT_GE(uniforms->calls.size(), 6u) << c.text;
+    EXPECT_EQ(uniforms->calls[0].name, "fTime") << c.text;
+    EXPECT_EQ(uniforms->calls[0].values, std::vector<double>{c.time}) << c.text;
+    EXPECT_EQ(uniforms->calls[5].name, "fBlinkState") << c.text;
+    EXPECT_EQ(uniforms->calls[5].values, std::vector<double>{c.blink}) << c.text;
+  }
+  EXPECT_TRUE(TypesetErrors().empty());
 }
 
 TEST_F(TypesetElementDraw, TheClockAdvancesOncePerFrameAndEqualShapingSharesAModel) {

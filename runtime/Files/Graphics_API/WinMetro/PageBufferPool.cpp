@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "host/HostPages.h"
 #include "host/HostSanitizer.h"
-#include "runtime/Platform/MemoryManager.h"
 
 uint8_t* PageBufferPool::Take(size_t bytes, size_t* capacity) {
   auto best = kept_.end();
@@ -11,8 +11,10 @@ uint8_t* PageBufferPool::Take(size_t bytes, size_t* capacity) {
     if (it->capacity >= bytes && (best == kept_.end() || it->capacity < best->capacity)) best = it;
   }
   if (best == kept_.end()) {
-    *capacity = bytes;
-    return static_cast<uint8_t*>(KV_ALLOC(bytes));
+    auto* block = static_cast<uint8_t*>(host::MapPages(bytes));
+    *capacity = block ? host::PageSpan(bytes) : 0;
+    if (block) KV_POISON_MEMORY(block + bytes, *capacity - bytes);
+    return block;
   }
   const Block block = *best;
   kept_.erase(best);
@@ -27,11 +29,10 @@ void PageBufferPool::Give(uint8_t* block, size_t capacity) {
     auto smallest = std::min_element(kept_.begin(), kept_.end(),
                                      [](const Block& a, const Block& b) { return a.capacity < b.capacity; });
     if (smallest == kept_.end() || smallest->capacity >= capacity) {
-      KV_FREE(block);
+      Free(block, capacity);
       return;
     }
-    KV_UNPOISON_MEMORY(smallest->data, smallest->capacity);
-    KV_FREE(smallest->data);
+    Free(smallest->data, smallest->capacity);
     kept_.erase(smallest);
   }
   KV_POISON_MEMORY(block, capacity);
@@ -39,9 +40,12 @@ void PageBufferPool::Give(uint8_t* block, size_t capacity) {
 }
 
 void PageBufferPool::Clear() {
-  for (const Block& b : kept_) {
-    KV_UNPOISON_MEMORY(b.data, b.capacity);
-    KV_FREE(b.data);
-  }
+  for (const Block& b : kept_) Free(b.data, b.capacity);
   kept_.clear();
+}
+
+// The shadow of an unmapped block must read as clean for whatever is mapped there next.
+void PageBufferPool::Free(uint8_t* block, size_t capacity) {
+  KV_UNPOISON_MEMORY(block, capacity);
+  host::UnmapPages(block, capacity);
 }

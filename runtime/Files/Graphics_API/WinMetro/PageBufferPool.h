@@ -1,9 +1,10 @@
 // A few blocks of decoded page pixels kept for the next pages. A page is many megabytes; a fresh
-// block of that size faults in each of its pages as it is written (under the address sanitizer
-// every such block is mapped afresh), so a block given back after its page's upload is kept and
-// lent again. Blocks in the pool are poisoned for the address sanitizer, so a write through a
-// pointer to pixels given back is still caught; a block lent for fewer bytes than it has keeps
-// its tail poisoned. Not thread-safe: its owner locks around it.
+// block of that size faults in each of its pages as it is written, so a block given back after
+// its page's upload is kept and lent again while more pages are to come. Each block is a mapping
+// of its own (host/HostPages.h): one freed goes back to the system at once, which a C-heap block
+// of the decoding thread's would not. Blocks in the pool are poisoned for the address sanitizer,
+// so a write through a pointer to pixels given back is still caught; a block lent for fewer bytes
+// than it has keeps its tail poisoned. Not thread-safe: its owner locks around it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -16,8 +17,8 @@ class PageBufferPool {
   PageBufferPool(const PageBufferPool&) = delete;
   PageBufferPool& operator=(const PageBufferPool&) = delete;
 
-  // A block of at least `bytes`: the smallest kept one that holds them, else a new one.
-  // `capacity` gets the block's size, to give it back with.
+  // A block of at least `bytes`: the smallest kept one that holds them, else a new one (null
+  // when the system has no memory for it). `capacity` gets the block's size, to give it back with.
   uint8_t* Take(size_t bytes, size_t* capacity);
   // Keeps the block, or frees the smallest of it and the kept ones when the pool is full.
   // Nothing for null.
@@ -32,6 +33,7 @@ class PageBufferPool {
     uint8_t* data;
     size_t capacity;
   };
+  static void Free(uint8_t* block, size_t capacity);
   size_t mostKept_;
   std::vector<Block> kept_;
 };

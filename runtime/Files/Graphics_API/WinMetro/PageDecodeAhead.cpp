@@ -17,8 +17,9 @@ namespace page_decode_ahead {
 namespace {
 
 // Decoded pages waiting for the main thread: each is a whole page of pixels on the CPU, so the
-// thread waits rather than run further ahead.
-constexpr size_t kMostFinished = 2;
+// thread waits rather than run further ahead. The main thread takes one a frame, and the next is
+// decoded meanwhile: one waiting keeps it fed.
+constexpr size_t kMostFinished = 1;
 
 struct Item {
   const void* key;
@@ -62,9 +63,11 @@ class Decoder {
     return Taken::Decoded;
   }
 
+  // With no page waiting no block will be lent again: what comes back is freed, with the kept
+  // ones, so the pages' blocks do not outlast the pages (the textures made from them stay).
   void GiveBack(const Decoded& decoded) {
-    std::lock_guard<std::mutex> hold(poolLock_);
-    pool_.Give(decoded.pixels, decoded.capacity);
+    std::unique_lock<std::mutex> hold(lock_);
+    Return(decoded, !waiting_.empty());
   }
 
   bool TakeOldestFinished(const void** key, Decoded* out) {
@@ -92,7 +95,7 @@ class Decoder {
       delete thread;
     }
     std::unique_lock<std::mutex> hold(lock_);
-    for (Item& i : finished_) GiveBack(i.decoded);
+    for (Item& i : finished_) Return(i.decoded, true);
     finished_.clear();
     busy_ = false;
     stop_ = false;
@@ -109,11 +112,20 @@ class Decoder {
       std::lock_guard<std::mutex> hold(poolLock_);
       out.pixels = pool_.Take(size_t(w) * size_t(h) * 4, &out.capacity);
     }
-    if (!rows.Next(out.pixels, h)) {
-      GiveBack(out);
+    if (!out.pixels || !rows.Next(out.pixels, h)) {
+      std::lock_guard<std::mutex> hold(poolLock_);
+      pool_.Give(out.pixels, out.capacity);
       return {nullptr, -1, -1, 0};
     }
     return out;
+  }
+
+  // Gives the pixels back to the pool, kept for the next page when `keep`, else freed with every
+  // block kept. Called under lock_.
+  void Return(const Decoded& decoded, bool keep) {
+    std::lock_guard<std::mutex> hold(poolLock_);
+    pool_.Give(decoded.pixels, decoded.capacity);
+    if (!keep) pool_.Clear();
   }
 
   bool Running() const { return thread_ && owner_ == getpid(); }
@@ -142,6 +154,7 @@ class Decoder {
       hold.unlock();
       item.decoded = Decode(item.data, item.size);
       hold.lock();
+      if (waiting_.empty()) Return({}, false);  // the last page queued has its block
       finished_.push_back(item);
       busy_ = false;
       current_ = nullptr;
@@ -159,8 +172,9 @@ class Decoder {
   std::thread* thread_ = nullptr;
   pid_t owner_ = 0;  // the process that started the thread
   // Every page in flight (the finished ones, the one being decoded, the one the main thread
-  // uploads) can come back to it. Locked apart from the queue: the decoding takes a block
-  // without the queue's lock, and the pool outlives Stop for the next run's pages.
+  // uploads) can come back to it while pages wait. Locked apart from the queue (after it, when
+  // both are held): the decoding takes a block without the queue's lock, and the pool outlives
+  // Stop for the next run's pages.
   std::mutex poolLock_;
   PageBufferPool pool_{kMostFinished + 2};
 };

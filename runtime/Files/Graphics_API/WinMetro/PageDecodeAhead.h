@@ -15,7 +15,8 @@ struct Decoded {
 };
 
 // Gives the pixels of a taken page back once uploaded (or dropped); the decoder keeps a few
-// blocks for the next pages. Nothing for a page without pixels.
+// blocks for the next pages while pages wait, and frees them once none does. Nothing for a page
+// without pixels.
 void GiveBack(const Decoded& decoded);
 
 // Queues the source of the page named by `key` (which must stay alive until it is taken back);

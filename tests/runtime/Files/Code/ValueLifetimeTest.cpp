@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "runtime/Files/Code/CodeVariable.h"
 #include "runtime/Files/Code/GCContextStack.h"
+#include "runtime/Files/Code/KSL.h"
 #include "runtime/Files/Code/RValue.h"
 #include "ValueTestSupport.h"
 
@@ -108,6 +111,38 @@ TEST_F(ValueLifetimeTest, ReleasingALiteralFreesTheBlockButNotTheText) {
   RValue_FreeRef(&literal);  // under the sanitizer build, freeing the text would be caught
   EXPECT_EQ(literal->str, nullptr);
   EXPECT_STREQ(kLiteral, "constant");
+}
+
+// Compiled code's values of one literal hold one string, made on the first; growing one of them
+// (+=, a member's +=) makes a new string and leaves the literal's as it was. A text outside the
+// program's constants is copied, so a later change of it changes no value.
+TEST_F(ValueLifetimeTest, ValuesOfOneLiteralShareItsStringAndAGrownOneLeavesIt) {
+  static const char kLiteral[] = "lit";
+  ksl::Value first(kLiteral);
+  const ksl::Value second(kLiteral);
+  EXPECT_EQ(first.Raw()->str, second.Raw()->str);
+  first += ksl::Value("eral");
+  EXPECT_STREQ(first.Text(), "literal");
+  EXPECT_STREQ(second.Text(), "lit");
+  EXPECT_EQ(second.Raw()->str->length, 3);
+
+  ksl::Value holder = ksl::NewStruct();
+  ksl::Member member(holder.Object(), Variable_GetSlotForName("literal_member"));
+  member = kLiteral;
+  member += ksl::Value("!");
+  EXPECT_STREQ(member.Get().Text(), "lit!");
+  EXPECT_STREQ(ksl::Value(kLiteral).Text(), "lit");
+  EXPECT_EQ(ksl::Value(kLiteral).Raw()->str, second.Raw()->str);
+
+  char onTheStack[] = "abc";
+  std::string onTheHeap(40, 'h');
+  const ksl::Value stackCopy(onTheStack);
+  const ksl::Value heapCopy(onTheHeap.c_str());
+  onTheStack[0] = 'x';
+  onTheHeap[0] = 'x';
+  EXPECT_STREQ(stackCopy.Text(), "abc");
+  EXPECT_EQ(std::string(heapCopy.Text()), std::string(40, 'h'));
+  EXPECT_EQ(stackCopy.Raw()->str->refCount, 1);
 }
 
 TEST_F(ValueLifetimeTest, StringRecordCopiesNeverFreeTheRuntimeText) {

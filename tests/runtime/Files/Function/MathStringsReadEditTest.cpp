@@ -1,6 +1,8 @@
 // The string built-ins that measure, read and cut texts; positions count characters from 1.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "MathStringsTestSupport.h"
 
 namespace {
@@ -55,6 +57,44 @@ TEST(MathStringsReadTest, CutShortCharactersEndAtTheTerminator) {
       {"string_copy", F_StringCopy, {String("a\xE2"), Number(2), Number(5)}, String("\xE2")},
       {"string_ord_at", F_StringOrdAt, {String("a\xE2"), Number(4)}, Number(-1)},
   });
+}
+
+// A character is all of its bytes and no more: the byte length a joining operator reads matches
+// the text, down to the empty string past the end.
+TEST(MathStringsReadTest, ACharacterOfAMixedTextHoldsItsBytesAndItsLength) {
+  const char* kMixed = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\x80";
+  struct Position {
+    double index;
+    std::string bytes;
+  };
+  const Position positions[] = {
+      {1, "a"}, {2, "\xC3\xA9"}, {3, "\xE2\x82\xAC"}, {4, "\xF0\x9F\x98\x80"}, {5, "\x80"}, {6, ""}, {0, "a"},
+  };
+  for (const Position& p : positions) {
+    Value got = Call(F_StringCharAt, "string_char_at", {String(kMixed), Number(p.index)});
+    ASSERT_EQ(RValue_Kind(&got.v), KIND_STRING) << p.index;
+    EXPECT_EQ(std::string(got.v.str->text), p.bytes) << p.index;
+    EXPECT_EQ(got.v.str->length, static_cast<int32_t>(p.bytes.size())) << p.index;
+  }
+}
+
+// The one-character strings of bytes below 128 are made once and shared by every such result
+// (string_char_at, string_copy, chr, ansi_char); a byte written into one goes to a copy.
+TEST(MathStringsReadTest, AsciiCharactersAreSharedAndNeverWrittenThrough) {
+  const Value a = Call(F_StringCharAt, "string_char_at", {String("abc"), Number(1)});
+  const Value kin[] = {
+      Call(F_StringCharAt, "string_char_at", {String("\xC3\xA9" "a"), Number(2)}),
+      Call(F_StringCopy, "string_copy", {String("bad"), Number(2), Number(1)}),
+      Call(F_Chr, "chr", {Number(97)}),
+      Call(F_AnsiChar, "ansi_char", {Number(0x161)}),
+  };
+  for (const Value& same : kin) EXPECT_EQ(same.v.str, a.v.str) << Describe(same);
+  Value changed = Call(F_StringSetByteAt, "string_set_byte_at", {a, Number(1), Number('Z')});
+  EXPECT_EQ(Describe(changed), "'Z'");
+  EXPECT_EQ(Describe(a), "'a'");
+  EXPECT_EQ(Describe(Call(F_StringCharAt, "string_char_at", {String("xa"), Number(2)})), "'a'");
+  const Value high = Call(F_AnsiChar, "ansi_char", {Number(0xE9)});
+  EXPECT_NE(high.v.str, Call(F_AnsiChar, "ansi_char", {Number(0xE9)}).v.str);
 }
 
 TEST(MathStringsEditTest, CopyDeleteInsertRepeat) {

@@ -4,6 +4,9 @@
 #include "runtime/Files/Graphics_API/WinMetro/PageBufferPool.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+
+#include <cstring>
 
 #include "host/HostSanitizer.h"
 
@@ -38,6 +41,29 @@ TEST(PageBufferPool, ABlockGivenBackIsLentAgainToTheSmallestPageItHolds) {
   pool.Give(big, cap);
   pool.Clear();
   EXPECT_EQ(pool.Kept(), 0u);
+}
+
+// A block the pool lets go is given back to the system at once, not kept resident by the heap:
+// its pages are no longer mapped.
+TEST(PageBufferPool, ABlockFreedIsGivenBackToTheSystem) {
+  PageBufferPool pool(1);
+  size_t firstCap = 0, secondCap = 0;
+  uint8_t* first = pool.Take(4 * kPage, &firstCap);
+  uint8_t* second = pool.Take(4 * kPage, &secondCap);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  std::memset(first, 1, 4 * kPage);
+  std::memset(second, 1, 4 * kPage);
+  auto mapped = [](uint8_t* block) {
+    unsigned char resident = 0;
+    return mincore(block, 4096, &resident) == 0;
+  };
+  pool.Give(first, firstCap);
+  pool.Give(second, secondCap);  // the pool is full: this one goes
+  EXPECT_TRUE(mapped(first));
+  EXPECT_FALSE(mapped(second));
+  pool.Clear();
+  EXPECT_FALSE(mapped(first));
 }
 
 #ifdef KV_ADDRESS_SANITIZER

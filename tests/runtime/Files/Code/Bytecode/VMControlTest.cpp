@@ -12,6 +12,7 @@
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/MethodValue.h"
 #include "runtime/Files/Code/VMBuffer.h"
+#include "runtime/Files/Code/VMStringConstants.h"
 #include "runtime/Files/Code/VMVerifier.h"
 #include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Files/Code/VariableAccess.h"
@@ -637,10 +638,25 @@ TEST_F(VMControl, StringPushesReadTheDataFilesTableAndRefuseIndicesOutsideIt) {
   ASSERT_NE(other, nullptr);
   EXPECT_NE(other->str, text.str);  // the duplicate is a block of its own
   RValue_FreeIfRef(&text);
+  // Every push of the constant holds its one string; a join of it is a new string and leaves
+  // the constant as it was.
+  RValue joined = Run("push.s \"x\"\npop.v.s global.t\npush.s \"x\"\npop.v.s global.u\npush.v global.t\n"
+                      "push.v global.u\nadd.v.v\nret.v",
+                      self_);
+  ASSERT_EQ(RValue_Kind(&joined), uint32_t(KIND_STRING));
+  EXPECT_STREQ(joined.str->text, "hellohello");
+  RValue_FreeIfRef(&joined);
+  const RValue* first = g_GlobalObject->FindOwnMember(Slot("t"));
+  const RValue* second = g_GlobalObject->FindOwnMember(Slot("u"));
+  ASSERT_TRUE(first != nullptr && second != nullptr);
+  EXPECT_EQ(first->str, second->str);
+  EXPECT_STREQ(first->str->text, "hello");
+  EXPECT_EQ(first->str->length, 5);
   const std::string refused = Fails("push.s \"x\"\npush.s \"y\"\nret.v", self_);
   g_DataStrings = saved;
   DataFileImage = savedImage;
   DataFileSize = savedSize;
+  VM_ForgetStringConstants();  // the table set here by hand is gone
   EXPECT_NE(refused.find("the instruction at offset 8: it pushes string 1 of 1"), std::string::npos) << refused;
 }
 
