@@ -134,9 +134,10 @@ double ProcessSeconds() {
 }
 
 // Runs `round` once a benchmark iteration and keeps the processor time per round; the Lua side
-// prints its ratio against the engine's row of the same work.
+// prints its ratio against the engine's row of the same work. Out of line, so that callgrind can
+// count the timed rounds alone (--toggle-collect='*Rounds*').
 template <typename Round>
-void Rounds(benchmark::State& state, const std::string& work, bool lua, Round round) {
+[[gnu::noinline]] void Rounds(benchmark::State& state, const std::string& work, bool lua, Round round) {
   const double start = ProcessSeconds();
   for (auto _ : state) round();
   const double perRound = (ProcessSeconds() - start) / double(state.iterations());

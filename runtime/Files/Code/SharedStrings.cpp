@@ -116,7 +116,7 @@ static_assert(kProgramTextSlots == 1u << (64 - 51), "the slot is the hash's top 
 }
 
 // Each block is a CountedStringBlock with its text in the 4 bytes after the header words.
-constexpr size_t kAsciiBlockBytes = 32;
+constexpr size_t kAsciiBlockBytes = 40;
 static_assert(kCountedStringTextOffset + 2 <= kAsciiBlockBytes, "a byte and its terminator fit");
 
 struct AsciiStrings {

@@ -11,7 +11,12 @@
 
 namespace {
 
-CDS_Map* MapArgument(RValue* args) { return DS_GetMapChecked(KVGI32_Inline(args, 0)); }
+// A live map is found in the table inline; a missing one is reported by the checked lookup.
+inline CDS_Map* MapArgument(RValue* args) {
+  const int32_t id = KVGI32_Inline(args, 0);
+  if (CDS_Map* map = DS_FindMap(id)) return map;
+  return DS_GetMapChecked(id);
+}
 
 // A map operation: the built-in's work once the lock is held and argument 0 names a map.
 using MapOperation = void (*)(RValue* result, CDS_Map* map, int32_t argc, RValue* args);

@@ -6,6 +6,7 @@
 #include "runtime/Files/Code/ArrayAccess.h"
 #include "runtime/Files/Code/CodeVariable.h"
 #include "runtime/Files/Code/GCContextStack.h"
+#include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/VariableAccess.h"
 #include "runtime/Files/Function/FunctionVariableSupport.h"
@@ -59,13 +60,26 @@ KVObjectBase* Write_Begin(RValue* args, int32_t argc, KVObjectBase* self, KVObje
   Variable_SetOnObject(object, Slot_ForWrite(args, argc, 1, name), ARRAY_NO_INDEX, BuiltinArg(args, argc, 2));
 }
 
-void Write_Plain(RValue* args, int32_t argc, KVObjectBase* self, KVObjectBase* other) {
+inline __attribute__((always_inline)) void Write_Plain(RValue* args, int32_t argc, KVObjectBase* self,
+                                                       KVObjectBase* other) {
   // A struct and a name string (the usual call): the object, the name and its remembered slot
-  // read straight from the arguments, with no frame of its own.
+  // read straight from the arguments, with no frame of its own. A struct without prototypes
+  // takes a value that holds no reference where its member is found or made, when that holds
+  // none either (Variable_SetOnObject's own first case, without the call).
   if (argc >= 3 && RValue_Kind(&args[0]) == KIND_STRUCT && RValue_Kind(&args[1]) == KIND_STRING &&
       args[1].str != nullptr && args[1].str->text != nullptr) {
     if (Name_RefuseInternal(args[1].str->text)) return;
-    Variable_SetOnObject(args[0].obj, Variable_SlotForWriteOfString(args[1].str), ARRAY_NO_INDEX, &args[2]);
+    KVObjectBase* object = args[0].obj;
+    const int32_t slot = Variable_SlotForWriteOfString(args[1].str);
+    if (object != nullptr && object->objectKind != OBJECT_KIND_INSTANCE && object->prototype == nullptr &&
+        !RValue_IsRefKind(args[2].kind)) {
+      RValue* member = object->SlotRef(slot);
+      if (!RValue_IsRefKind(member->kind)) {
+        *member = args[2];
+        return;
+      }
+    }
+    Variable_SetOnObject(object, slot, ARRAY_NO_INDEX, &args[2]);
     return;
   }
   Write_PlainAnyTarget(args, argc, self, other);

@@ -71,6 +71,18 @@ uint32_t HashOfString(CountedString* string) {
   return hash;
 }
 
+// The string block of a string key, or null (relaxed hints: any cell number a thread leaves
+// there is checked against the cell before it is taken).
+CountedStringBlock* KeyBlock(const RValue* key) {
+  if ((key->kind & RVALUE_KIND_MASK) != KIND_STRING || key->str == nullptr) return nullptr;
+  return CountedString_Block(key->str);
+}
+
+// Called where the hint did not name the cell (or the cell is new), so it always changes.
+void RememberCell(CountedStringBlock* block, int32_t cell) {
+  __atomic_store_n(&block->mapCellPlusOne, static_cast<uint32_t>(cell) + 1, __ATOMIC_RELAXED);
+}
+
 }  // namespace
 
 uint32_t CDS_Map_KeyHash(const RValue* key) {
@@ -192,6 +204,19 @@ int32_t CDS_Map::NextCell(int32_t cell) const {
   const CDS_MapCell& from = cells_[cell];
   if (from.next >= 0) return from.next;
   return FirstFromBucket((from.hash & static_cast<uint32_t>(bucketMask_)) + 1);
+}
+
+// The cell a string key's block names, when it is a live cell of this map holding that very
+// string (keys are unique while nothing repeats, so it is the key's entry); else -1.
+inline int32_t CDS_Map::HintedCell(const CountedStringBlock* block) const {
+  const uint32_t cell = __atomic_load_n(&block->mapCellPlusOne, __ATOMIC_RELAXED) - 1;
+  if (cell >= static_cast<uint32_t>(cellCount_) || repeats_) return -1;
+  const CDS_MapCell& hinted = cells_[cell];
+  if (hinted.state != kCellLive || hinted.entry.key.str != &block->header ||
+      hinted.entry.key.kind != KIND_STRING) {
+    return -1;
+  }
+  return static_cast<int32_t>(cell);
 }
 
 // Inlined into its callers (all in this file): the probe is most of a set's work.
@@ -329,14 +354,22 @@ void CDS_Map::InsertEntry(uint32_t hash, const RValue* key, const RValue* value,
   cell.state = kCellLive;
   ++count_;
   Link(at);
+  if (CountedStringBlock* block = KeyBlock(&cell.entry.key)) RememberCell(block, at);
   IndexSlot& named = index_[slot];
   if (named.cell == kSlotEmpty) ++indexUsed_;
   named = {hash, at + 1};
 }
 
 CDS_MapEntry* CDS_Map::Find(const RValue* key) const {
-  int32_t cell = FindCell(key, CDS_Map_KeyHash(key), nullptr);
-  return cell >= 0 ? &cells_[cell].entry : nullptr;
+  CountedStringBlock* block = KeyBlock(key);
+  if (block != nullptr) {
+    const int32_t hinted = HintedCell(block);
+    if (hinted >= 0) return &cells_[hinted].entry;
+  }
+  const int32_t cell = FindCell(key, CDS_Map_KeyHash(key), nullptr);
+  if (cell < 0) return nullptr;
+  if (block != nullptr && cells_[cell].entry.key.str == key->str) RememberCell(block, cell);
+  return &cells_[cell].entry;
 }
 
 void CDS_Map::AppendEntry(uint32_t hash, const RValue* key, const RValue* value) {
@@ -359,31 +392,49 @@ bool CDS_Map::Add(const RValue* key, const RValue* value) {
 // hash. Anything else: kSetLongWay.
 constexpr int32_t kSetDone = -1;
 constexpr int32_t kSetLongWay = -2;
-inline int32_t CDS_Map::SetStoredStringKey(const RValue* key, const RValue* value, uint32_t* hash) {
-  if (key->kind != KIND_STRING || index_ == nullptr || repeats_ || RValue_IsRefKind(value->kind) ||
-      DS_NeedsProxy(value) || key->str == nullptr) {
+// The value kinds the in-place set leaves to the long way, one test on the low five bits (which
+// also sends any kind beyond them that shares its low bits the long way): references, and the
+// accessor, which needs the map's proxy.
+constexpr uint32_t kLongWayValueBits = RVALUE_REF_KIND_BITS | 1u << KIND_ACCESSOR;
+inline __attribute__((always_inline)) int32_t CDS_Map::SetStoredStringKey(const RValue* key, const RValue* value,
+                                                                           uint32_t* hash) {
+  CountedString* const string = key->str;
+  if (key->kind != KIND_STRING || ((kLongWayValueBits >> (value->kind & 31)) & 1) != 0 ||
+      string == nullptr) {
     return kSetLongWay;
   }
-  const CountedStringBlock* block = CountedString_Block(key->str);
+  CountedStringBlock* block = CountedString_Block(string);
   if (block == nullptr) return kSetLongWay;
+  const int32_t hinted = HintedCell(block);
+  if (hinted >= 0) {
+    CDS_MapEntry& entry = cells_[hinted].entry;
+    if (entry.key.flags != key->flags || RValue_IsRefKind(entry.value.kind)) return kSetLongWay;
+    entry.value = *value;
+    return kSetDone;
+  }
+  if (index_ == nullptr || repeats_) return kSetLongWay;
   const uint32_t kept = __atomic_load_n(&block->mapHashPlusOne, __ATOMIC_RELAXED);
   if (kept == 0) return kSetLongWay;
   *hash = kept - 1;
   const uint32_t mask = static_cast<uint32_t>(indexCapacity_ - 1);
   int32_t freeSlot = -1;
-  for (uint32_t at = HomeSlot(*hash, shift_);; at = (at + 1) & mask) {
+  for (uint32_t at = HomeSlot(kept - 1, shift_);; at = (at + 1) & mask) {
     const IndexSlot probe = index_[at];
     if (probe.cell <= 0) {
       if (freeSlot < 0) freeSlot = static_cast<int32_t>(at);
       if (probe.cell == kSlotEmpty) return freeSlot;
       continue;
     }
-    if (probe.hash != *hash) continue;
-    // Keys are unique: the first of this hash that is not this very string sends the set the
-    // long way, which compares texts.
+    if (probe.hash != kept - 1) continue;
+    // Keys are unique: the first of this hash that is not this very string (stored with the
+    // same flags) sends the set the long way, which compares texts.
     CDS_MapEntry& entry = cells_[probe.cell - 1].entry;
-    if (!SameKeyValue(&entry.key, key) || RValue_IsRefKind(entry.value.kind)) return kSetLongWay;
+    if (entry.key.str != string || entry.key.kind != KIND_STRING || entry.key.flags != key->flags ||
+        RValue_IsRefKind(entry.value.kind)) {
+      return kSetLongWay;
+    }
     entry.value = *value;
+    RememberCell(block, probe.cell - 1);
     return kSetDone;
   }
 }

@@ -17,6 +17,8 @@
 //   pass 60% of it. An entry pointer holds until the next addition.
 // - Keys repeated by the old text form are found first in chain order (repeats_ says a map may
 //   hold them; its lookups then walk the key's bucket).
+// - A string key's block remembers the cell where a map last found or placed it; a map takes
+//   that cell only when it is one of its own live cells holding that very string.
 // - Keys carry no marks; values may carry the nested marks of DSNested.h.
 #pragma once
 #include <cstdint>
@@ -130,6 +132,8 @@ class CDS_Map {
   int32_t SetStoredStringKey(const RValue* key, const RValue* value, uint32_t* hash);
   void SetAnyWay(const RValue* key, const RValue* value, RValue* previous);
   int32_t FindRepeatedCell(const RValue* key, uint32_t hash) const;
+  // The cell the key string's block remembers, when it holds that string here; else -1.
+  int32_t HintedCell(const CountedStringBlock* block) const;
   // The index slot naming cell (which is live).
   int32_t SlotOfCell(uint32_t hash, int32_t cell) const;
   // The first free slot (empty or a tombstone) of hash's probe run.

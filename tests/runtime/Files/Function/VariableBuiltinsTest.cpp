@@ -179,6 +179,42 @@ TEST_F(VariableBuiltinsTest, ReadsAndWritesReachTheFirstObjectOfTheTarget) {
   EXPECT_EQ(Get(Number(kSecondId), "hp"), "\"kvc\"");
 }
 
+TEST_F(VariableBuiltinsTest, AMemberSetAgainThroughAStructValueKeepsTheWritesRules) {
+  // An instance given as a struct value: a built-in name still reaches its setter, every time.
+  for (double x : {44.0, 45.0}) {
+    Set(Struct(first_), "x", Number(x));
+    EXPECT_EQ(first_->x, x);
+  }
+
+  // A plain member set again over numbers and strings: a string stored is held once, and let go
+  // when a number takes its place.
+  KVObjectBase* plain = Struct_Create();
+  Value text = String("kept");
+  Set(Struct(plain), "hp", Number(1));
+  Set(Struct(plain), "hp", Number(2));
+  Set(Struct(plain), "hp", text);
+  EXPECT_EQ(text.v.str->refCount, 2);
+  Set(Struct(plain), "hp", Number(3));
+  EXPECT_EQ(text.v.str->refCount, 1);
+  EXPECT_EQ(Get(Struct(plain), "hp"), "3");
+  Set(Struct(plain), "hp", text);
+  Set(Struct(plain), "hp", text);
+  EXPECT_EQ(text.v.str->refCount, 2);
+  EXPECT_EQ(Get(Struct(plain), "hp"), "\"kept\"");
+
+  // A struct with a prototype: its own member is made, then set again; the prototype's stays.
+  KVObjectBase* base = Struct_Create();
+  Set(Struct(base), "hp", Number(5));
+  KVObjectBase* derived = Struct_Create();
+  derived->prototype = base;
+  EXPECT_EQ(Get(Struct(derived), "hp"), "5");
+  Set(Struct(derived), "hp", Number(6));
+  Set(Struct(derived), "hp", Number(7));
+  EXPECT_EQ(Get(Struct(derived), "hp"), "7");
+  EXPECT_EQ(Get(Struct(base), "hp"), "5");
+  derived->prototype = nullptr;
+}
+
 TEST_F(VariableBuiltinsTest, InternalNamesAreRefusedEvenWithoutAnObject) {
   for (const char* builtin : {"variable_instance_set", "variable_struct_set", "variable_struct_set_pre",
                               "variable_struct_set_post"}) {

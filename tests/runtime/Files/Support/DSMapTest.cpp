@@ -1,5 +1,6 @@
 #include "runtime/Files/Support/DSMap.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -476,6 +477,79 @@ TEST_F(DSMapTest, OrderAndLookupsHoldThroughGrowthRemovalsAndRebuilds) {
     map->ForEachEntry([&](const CDS_MapEntry* entry) { last = TextOf(&entry->key); });
     return last;
   }());
+}
+
+// One string value as a key of two maps, at different cells of each, among removals that move
+// the cells: each map finds and sets its own entry, whatever cell the other found it at last.
+TEST_F(DSMapTest, AStringKeyOfTwoMapsIsFoundInEach) {
+  CDS_Map* first = NewMap();
+  CDS_Map* second = NewMap();
+  Value shared = String("shared");
+  std::vector<Value> others;
+  for (int i = 0; i < 40; ++i) others.push_back(String(("o" + std::to_string(i)).c_str()));
+  auto set = [](CDS_Map* map, const Value& key, double number) {
+    Value value = Number(number);
+    map->Set(&key.v, &value.v, nullptr);
+  };
+  set(second, shared, 1);  // the second map's cell 0
+  for (int i = 0; i < 10; ++i) set(first, others[size_t(i)], i);
+  set(first, shared, 2);  // the first map's cell 10
+  double inSecond = 1;
+  for (int round = 0; round < 3; ++round) {
+    set(first, shared, 10 + round);
+    EXPECT_EQ(ValueOf(second, shared), inSecond) << round;
+    inSecond = 20 + round;
+    set(second, shared, inSecond);
+    EXPECT_EQ(ValueOf(first, shared), 10 + round) << round;
+    EXPECT_EQ(ValueOf(first, String("shared")), 10 + round) << round;  // another string of its text
+    EXPECT_EQ(ValueOf(second, shared), 20 + round) << round;
+  }
+  // Removals and additions until the first map's cells are squeezed and renumbered.
+  for (int i = 0; i < 10; ++i) first->Delete(&others[size_t(i)].v);
+  for (int i = 10; i < 40; ++i) set(first, others[size_t(i)], i);
+  set(first, shared, 30);
+  EXPECT_EQ(ValueOf(first, shared), 30);
+  EXPECT_EQ(ValueOf(second, shared), 22);
+  EXPECT_EQ(first->GetCount(), 31);
+  EXPECT_EQ(FindText(first, "o3"), nullptr);
+  EXPECT_EQ(ValueOf(first, others[39]), 39);
+  first->Delete(&shared.v);
+  EXPECT_EQ(first->Find(&shared.v), nullptr);
+  EXPECT_EQ(ValueOf(second, shared), 22);
+  set(first, shared, 31);
+  EXPECT_EQ(ValueOf(first, shared), 31);
+  EXPECT_EQ(first->GetCount(), 31);
+}
+
+// A few keys churned through a map (each added, then removed a few additions later): what the
+// removals leave behind is cleared as the map makes room again; order and lookups hold throughout.
+TEST_F(DSMapTest, AMapOfFewKeysChurnedKeepsItsOrderAndLookups) {
+  CDS_Map* map = NewMap();
+  map->InitWithBuckets(4);
+  constexpr int kLive = 5;
+  auto text = [](int i) { return "c" + std::to_string(i); };
+  auto expected = [&](int last) {
+    std::vector<std::vector<std::string>> buckets(4);
+    for (int i = std::max(0, last - kLive + 1); i <= last; ++i) {
+      Value key = String(text(i).c_str());
+      buckets[CDS_Map_KeyHash(&key.v) & 3].push_back(text(i));
+    }
+    std::vector<std::string> order;
+    for (const auto& bucket : buckets) order.insert(order.end(), bucket.begin(), bucket.end());
+    return order;
+  };
+  for (int i = 0; i < 400; ++i) {
+    Value key = String(text(i).c_str());
+    Value value = Number(i);
+    map->Set(&key.v, &value.v, nullptr);
+    if (i >= kLive) {
+      Value gone = String(text(i - kLive).c_str());
+      map->Delete(&gone.v);
+      EXPECT_EQ(map->Find(&gone.v), nullptr) << i;
+    }
+    ASSERT_EQ(KeyTexts(map), expected(i)) << i;
+    for (int j = std::max(0, i - kLive + 1); j <= i; ++j) EXPECT_EQ(ValueOf(map, String(text(j).c_str())), j) << i;
+  }
 }
 
 // A key set again, as the very string stored or as another string of its text, over plain values
