@@ -1,60 +1,65 @@
+// The targets are gathered into blocks that go back to a pool when their statement ends, so a
+// with over a floor's thousands of tiles each frame gathers into the block the last one left
+// instead of growing one from nothing; nested statements each hold their own.
 #include "runtime/Files/Code/WithIterator.h"
+
+#include <memory>
+#include <vector>
 
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/InstanceHooks.h"
 #include "runtime/Files/Code/RValue.h"
-#include "runtime/Platform/MemoryManager.h"
 
 namespace {
 
-// The gathered targets in gathering order, slot 0 kept for the sentinel.
-struct Gathered {
-  KVObjectBase** slots = nullptr;
-  int32_t count = 0;  // targets, not counting the sentinel
-  int32_t capacity = 0;
+using Block = std::vector<KVObjectBase*>;
 
-  void Append(KVObjectBase* object) {
-    if (count + 1 >= capacity) {
-      capacity = capacity == 0 ? 16 : capacity * 2;
-      slots = static_cast<KVObjectBase**>(KV_REALLOC(slots, static_cast<size_t>(capacity) * sizeof(KVObjectBase*)));
-    }
-    slots[++count] = object;
-  }
-  // A target listed already moves to the end instead of appearing twice.
-  void AppendOrMove(KVObjectBase* object) {
-    for (int32_t i = 1; i <= count; ++i) {
-      if (slots[i] != object) continue;
-      for (int32_t j = i; j < count; ++j) slots[j] = slots[j + 1];
-      slots[count] = object;
-      return;
-    }
-    Append(object);
-  }
-};
+// The blocks no statement holds, each thread's own.
+std::vector<std::unique_ptr<Block>>& Spare() {
+  thread_local std::vector<std::unique_ptr<Block>> spare;
+  return spare;
+}
+
+Block* TakeBlock() {
+  std::vector<std::unique_ptr<Block>>& spare = Spare();
+  if (spare.empty()) return new Block();
+  Block* block = spare.back().release();
+  spare.pop_back();
+  return block;
+}
+
+void GiveBack(Block* block) { Spare().emplace_back(block); }
 
 // One pass over `self`: the block holds only the sentinel.
 int32_t BeginSingle(WithIterator* iterator, KVObjectBase** self, KVObjectBase** other, KVObjectBase* pass,
                     KVObjectBase* passOther) {
-  iterator->items = static_cast<KVObjectBase**>(KV_ALLOC(sizeof(KVObjectBase*)));
-  iterator->items[0] = nullptr;
+  Block* block = TakeBlock();
+  block->assign(1, nullptr);
+  iterator->block = block;
+  iterator->items = block->data();
   iterator->cursor = iterator->items + 1;
   *self = pass;
   *other = passOther;
   return 1;
 }
 
-// The last gathered target goes to self; the others stay to be visited backwards.
-int32_t BeginGathered(WithIterator* iterator, KVObjectBase** self, KVObjectBase** other, Gathered& gathered) {
-  if (gathered.count == 0) {
-    KV_FREE(gathered.slots);
+// The alive instances of the room (-3) or of an object and its descendants, each once in the
+// walk's order (the pending lists' repeats moved to the end); the last one goes to self, the
+// others stay to be visited backwards.
+int32_t BeginGathered(WithIterator* iterator, KVObjectBase** self, KVObjectBase** other, int32_t target) {
+  if (target == -3 && !g_InstanceHooks.roomRunning()) return 0;
+  Block* block = TakeBlock();
+  const int32_t count = g_InstanceHooks.gather(target, block);
+  if (count == 0) {
+    GiveBack(block);
     return 0;
   }
-  gathered.slots[0] = nullptr;
-  iterator->items = gathered.slots;
-  iterator->cursor = gathered.slots + gathered.count;
-  *self = gathered.slots[gathered.count];
+  iterator->block = block;
+  iterator->items = block->data();
+  iterator->cursor = iterator->items + count;
+  *self = iterator->items[count];
   *other = iterator->savedSelf;
-  return gathered.count;
+  return count;
 }
 
 int32_t BeginNumber(WithIterator* iterator, KVObjectBase** self, KVObjectBase** other, const RValue* target) {
@@ -85,17 +90,7 @@ int32_t BeginNumber(WithIterator* iterator, KVObjectBase** self, KVObjectBase** 
     if (instance == nullptr || !g_InstanceHooks.isAlive(instance)) return 0;
     return BeginSingle(iterator, self, other, instance, savedSelf);
   }
-  Gathered gathered;
-  Instances_WalkAlive(number, [&](KVObjectBase* object, InstanceWalkPart part) {
-    // Only the pending lists can repeat an instance of the object's own list.
-    if (part == InstanceWalkPart::QueuedChange || part == InstanceWalkPart::QueuedActivation) {
-      gathered.AppendOrMove(object);
-    } else {
-      gathered.Append(object);
-    }
-    return true;
-  });
-  return BeginGathered(iterator, self, other, gathered);
+  return BeginGathered(iterator, self, other, number);
 }
 
 }  // namespace
@@ -104,6 +99,7 @@ int32_t WithIterator_Begin(WithIterator* iterator, KVObjectBase** self, KVObject
                            const RValue* target) {
   iterator->savedSelf = *self;
   iterator->savedOther = *other;
+  iterator->block = nullptr;
   iterator->items = nullptr;
   iterator->cursor = nullptr;
   switch (RValue_Kind(target)) {
@@ -145,7 +141,8 @@ void WithIterator_End(WithIterator* iterator, KVObjectBase** self, KVObjectBase*
 }
 
 void WithIterator_Free(WithIterator* iterator) {
-  if (iterator->items != nullptr) KV_FREE(iterator->items);
+  if (iterator->block != nullptr) GiveBack(static_cast<Block*>(iterator->block));
+  iterator->block = nullptr;
   iterator->items = nullptr;
   iterator->cursor = nullptr;
 }

@@ -1,7 +1,7 @@
 // The state of one `with` statement: the targets are gathered once when the statement starts, so
 // instances the block creates are not visited and instances it destroys still are.
 //
-// Invariant: `items` is null or a block whose slot 0 is the null end sentinel; `cursor` points one
+// Invariant: `items` is null or the block's slots, slot 0 the null end sentinel; `cursor` points one
 // past the last slot not yet visited. The passes visit the targets from the last gathered to the
 // first; the last gathered one is put into self at once by WithIterator_Begin.
 #pragma once
@@ -14,6 +14,7 @@ class KVObjectBase;
 struct WithIterator {
   KVObjectBase* savedSelf;
   KVObjectBase* savedOther;
+  void* block;  // the gathering's storage (its pool's), holding `items`; null with them
   KVObjectBase** items;
   KVObjectBase** cursor;
 };
