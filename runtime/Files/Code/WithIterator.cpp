@@ -30,13 +30,11 @@ Block* TakeBlock() {
 
 void GiveBack(Block* block) { Spare().emplace_back(block); }
 
-// One pass over `self`: the block holds only the sentinel.
+// One pass over `self`: the items are the iterator's own sentinel, no block.
 int32_t BeginSingle(WithIterator* iterator, KVObjectBase** self, KVObjectBase** other, KVObjectBase* pass,
                     KVObjectBase* passOther) {
-  Block* block = TakeBlock();
-  block->assign(1, nullptr);
-  iterator->block = block;
-  iterator->items = block->data();
+  iterator->sentinel = nullptr;
+  iterator->items = &iterator->sentinel;
   iterator->cursor = iterator->items + 1;
   *self = pass;
   *other = passOther;
