@@ -3,7 +3,6 @@
 // instead of growing one from nothing; nested statements each hold their own.
 #include "runtime/Files/Code/WithIterator.h"
 
-#include <memory>
 #include <vector>
 
 #include "runtime/Files/Code/ErrorReport.h"
@@ -14,21 +13,22 @@ namespace {
 
 using Block = std::vector<KVObjectBase*>;
 
-// The blocks no statement holds, each thread's own.
-std::vector<std::unique_ptr<Block>>& Spare() {
-  thread_local std::vector<std::unique_ptr<Block>> spare;
-  return spare;
+// The blocks no statement holds (compiled code runs on the main thread, as the script statement's
+// gathering does). Never destroyed: a statement may still end while the process exits.
+std::vector<Block*>& Spare() {
+  static auto* spare = new std::vector<Block*>();
+  return *spare;
 }
 
 Block* TakeBlock() {
-  std::vector<std::unique_ptr<Block>>& spare = Spare();
+  std::vector<Block*>& spare = Spare();
   if (spare.empty()) return new Block();
-  Block* block = spare.back().release();
+  Block* block = spare.back();
   spare.pop_back();
   return block;
 }
 
-void GiveBack(Block* block) { Spare().emplace_back(block); }
+void GiveBack(Block* block) { Spare().push_back(block); }
 
 // One pass over `self`: the items are the iterator's own sentinel, no block.
 int32_t BeginSingle(WithIterator* iterator, KVObjectBase** self, KVObjectBase** other, KVObjectBase* pass,
