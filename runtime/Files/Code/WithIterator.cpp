@@ -3,6 +3,7 @@
 // instead of growing one from nothing; nested statements each hold their own.
 #include "runtime/Files/Code/WithIterator.h"
 
+#include <cstddef>
 #include <vector>
 
 #include "runtime/Files/Code/ErrorReport.h"
@@ -41,13 +42,31 @@ int32_t BeginSingle(WithIterator* iterator, KVObjectBase** self, KVObjectBase** 
   return 1;
 }
 
-// The alive instances of the room (-3) or of an object and its descendants, each once in the
-// walk's order (the pending lists' repeats moved to the end); the last one goes to self, the
-// others stay to be visited backwards.
+// A target listed already moves to the end instead of appearing twice.
+void AppendOrMove(Block* block, KVObjectBase* object) {
+  for (size_t i = 1; i < block->size(); ++i) {
+    if ((*block)[i] != object) continue;
+    block->erase(block->begin() + std::ptrdiff_t(i));
+    break;
+  }
+  block->push_back(object);
+}
+
+// The alive instances of the room (-3) or of an object and its descendants, in the walk's order
+// (only the pending lists can repeat an instance of the object's own list: it moves to the end);
+// the last one goes to self, the others stay to be visited backwards.
 int32_t BeginGathered(WithIterator* iterator, KVObjectBase** self, KVObjectBase** other, int32_t target) {
-  if (target == -3 && !g_InstanceHooks.roomRunning()) return 0;
   Block* block = TakeBlock();
-  const int32_t count = g_InstanceHooks.gather(target, block);
+  block->assign(1, nullptr);
+  Instances_WalkAlive(target, [&](KVObjectBase* object, InstanceWalkPart part) {
+    if (part == InstanceWalkPart::QueuedChange || part == InstanceWalkPart::QueuedActivation) {
+      AppendOrMove(block, object);
+    } else {
+      block->push_back(object);
+    }
+    return true;
+  });
+  const auto count = int32_t(block->size()) - 1;
   if (count == 0) {
     GiveBack(block);
     return 0;
