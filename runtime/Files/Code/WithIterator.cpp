@@ -1,82 +1,60 @@
-// The targets are gathered into blocks that go back to a pool when their statement ends, so a
-// with over a floor's thousands of tiles each frame gathers into the block the last one left
-// instead of growing one from nothing; nested statements each hold their own.
 #include "runtime/Files/Code/WithIterator.h"
-
-#include <cstddef>
-#include <vector>
 
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/InstanceHooks.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Platform/MemoryManager.h"
 
 namespace {
 
-using Block = std::vector<KVObjectBase*>;
+// The gathered targets in gathering order, slot 0 kept for the sentinel.
+struct Gathered {
+  KVObjectBase** slots = nullptr;
+  int32_t count = 0;  // targets, not counting the sentinel
+  int32_t capacity = 0;
 
-// The blocks no statement holds (compiled code runs on the main thread, as the script statement's
-// gathering does). Never destroyed: a statement may still end while the process exits.
-std::vector<Block*>& Spare() {
-  static auto* spare = new std::vector<Block*>();
-  return *spare;
-}
+  void Append(KVObjectBase* object) {
+    if (count + 1 >= capacity) {
+      capacity = capacity == 0 ? 16 : capacity * 2;
+      slots = static_cast<KVObjectBase**>(KV_REALLOC(slots, static_cast<size_t>(capacity) * sizeof(KVObjectBase*)));
+    }
+    slots[++count] = object;
+  }
+  // A target listed already moves to the end instead of appearing twice.
+  void AppendOrMove(KVObjectBase* object) {
+    for (int32_t i = 1; i <= count; ++i) {
+      if (slots[i] != object) continue;
+      for (int32_t j = i; j < count; ++j) slots[j] = slots[j + 1];
+      slots[count] = object;
+      return;
+    }
+    Append(object);
+  }
+};
 
-Block* TakeBlock() {
-  std::vector<Block*>& spare = Spare();
-  if (spare.empty()) return new Block();
-  Block* block = spare.back();
-  spare.pop_back();
-  return block;
-}
-
-void GiveBack(Block* block) { Spare().push_back(block); }
-
-// One pass over `self`: the items are the iterator's own sentinel, no block.
+// One pass over `self`: the block holds only the sentinel.
 int32_t BeginSingle(WithIterator* iterator, KVObjectBase** self, KVObjectBase** other, KVObjectBase* pass,
                     KVObjectBase* passOther) {
-  iterator->sentinel = nullptr;
-  iterator->items = &iterator->sentinel;
+  iterator->items = static_cast<KVObjectBase**>(KV_ALLOC(sizeof(KVObjectBase*)));
+  iterator->items[0] = nullptr;
   iterator->cursor = iterator->items + 1;
   *self = pass;
   *other = passOther;
   return 1;
 }
 
-// A target listed already moves to the end instead of appearing twice.
-void AppendOrMove(Block* block, KVObjectBase* object) {
-  for (size_t i = 1; i < block->size(); ++i) {
-    if ((*block)[i] != object) continue;
-    block->erase(block->begin() + std::ptrdiff_t(i));
-    break;
-  }
-  block->push_back(object);
-}
-
-// The alive instances of the room (-3) or of an object and its descendants, in the walk's order
-// (only the pending lists can repeat an instance of the object's own list: it moves to the end);
-// the last one goes to self, the others stay to be visited backwards.
-int32_t BeginGathered(WithIterator* iterator, KVObjectBase** self, KVObjectBase** other, int32_t target) {
-  Block* block = TakeBlock();
-  block->assign(1, nullptr);
-  Instances_WalkAlive(target, [&](KVObjectBase* object, InstanceWalkPart part) {
-    if (part == InstanceWalkPart::QueuedChange || part == InstanceWalkPart::QueuedActivation) {
-      AppendOrMove(block, object);
-    } else {
-      block->push_back(object);
-    }
-    return true;
-  });
-  const auto count = int32_t(block->size()) - 1;
-  if (count == 0) {
-    GiveBack(block);
+// The last gathered target goes to self; the others stay to be visited backwards.
+int32_t BeginGathered(WithIterator* iterator, KVObjectBase** self, KVObjectBase** other, Gathered& gathered) {
+  if (gathered.count == 0) {
+    KV_FREE(gathered.slots);
     return 0;
   }
-  iterator->block = block;
-  iterator->items = block->data();
-  iterator->cursor = iterator->items + count;
-  *self = iterator->items[count];
+  gathered.slots[0] = nullptr;
+  iterator->items = gathered.slots;
+  iterator->cursor = gathered.slots + gathered.count;
+  *self = gathered.slots[gathered.count];
   *other = iterator->savedSelf;
-  return count;
+  return gathered.count;
 }
 
 int32_t BeginNumber(WithIterator* iterator, KVObjectBase** self, KVObjectBase** other, const RValue* target) {
@@ -107,7 +85,17 @@ int32_t BeginNumber(WithIterator* iterator, KVObjectBase** self, KVObjectBase** 
     if (instance == nullptr || !g_InstanceHooks.isAlive(instance)) return 0;
     return BeginSingle(iterator, self, other, instance, savedSelf);
   }
-  return BeginGathered(iterator, self, other, number);
+  Gathered gathered;
+  Instances_WalkAlive(number, [&](KVObjectBase* object, InstanceWalkPart part) {
+    // Only the pending lists can repeat an instance of the object's own list.
+    if (part == InstanceWalkPart::QueuedChange || part == InstanceWalkPart::QueuedActivation) {
+      gathered.AppendOrMove(object);
+    } else {
+      gathered.Append(object);
+    }
+    return true;
+  });
+  return BeginGathered(iterator, self, other, gathered);
 }
 
 }  // namespace
@@ -116,7 +104,6 @@ int32_t WithIterator_Begin(WithIterator* iterator, KVObjectBase** self, KVObject
                            const RValue* target) {
   iterator->savedSelf = *self;
   iterator->savedOther = *other;
-  iterator->block = nullptr;
   iterator->items = nullptr;
   iterator->cursor = nullptr;
   switch (RValue_Kind(target)) {
@@ -158,8 +145,7 @@ void WithIterator_End(WithIterator* iterator, KVObjectBase** self, KVObjectBase*
 }
 
 void WithIterator_Free(WithIterator* iterator) {
-  if (iterator->block != nullptr) GiveBack(static_cast<Block*>(iterator->block));
-  iterator->block = nullptr;
+  if (iterator->items != nullptr) KV_FREE(iterator->items);
   iterator->items = nullptr;
   iterator->cursor = nullptr;
 }

@@ -1,9 +1,9 @@
 // The state of one `with` statement: the targets are gathered once when the statement starts, so
 // instances the block creates are not visited and instances it destroys still are.
 //
-// Invariant: `items` is null, the block's slots or `sentinel`, slot 0 the null end sentinel;
-// `cursor` points one past the last slot not yet visited. The passes visit the targets from the
-// last gathered to the first; the last gathered one is put into self at once by WithIterator_Begin.
+// Invariant: `items` is null or a block whose slot 0 is the null end sentinel; `cursor` points one
+// past the last slot not yet visited. The passes visit the targets from the last gathered to the
+// first; the last gathered one is put into self at once by WithIterator_Begin.
 #pragma once
 #include <cstdint>
 
@@ -14,10 +14,8 @@ class KVObjectBase;
 struct WithIterator {
   KVObjectBase* savedSelf;
   KVObjectBase* savedOther;
-  void* block;  // the gathering's storage (its pool's), holding `items`; null for a single target
   KVObjectBase** items;
   KVObjectBase** cursor;
-  KVObjectBase* sentinel;  // the items of a single target
 };
 
 // Gathers the targets and sets self and other for the first pass. Returns the number of passes,
