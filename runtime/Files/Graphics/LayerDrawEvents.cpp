@@ -9,6 +9,7 @@
 #include "runtime/Files/Graphics/RoomDrawState.h"
 #include "runtime/Files/Object/Event.h"
 #include "runtime/Files/Object/Instance.h"
+#include "runtime/Files/Object/InstancePendingLists.h"
 #include "runtime/Files/Object/Object_Class.h"
 #include "runtime/Files/Object/Object_Lists.h"
 #include "runtime/Files/Object/Object_Main.h"
@@ -90,19 +91,85 @@ void RunSingle(EventPass& pass, CRoom* room, CInstance* instance) {
   pass.Close(layer);
 }
 
+// The layers whose elements a pass walks: those holding an instance of an object listed for the
+// event (a map floor's thousands of tiles sit on layers no draw event but Draw reaches). Taken
+// from the listed objects' instances; every layer is walked while an object or layer change is
+// pending (an instance's object or layer then differs from the list it sits in), and a layer whose
+// elements changed since, or any after an instance was made or unlinked, is walked too.
+class LayersToWalk {
+ public:
+  LayersToWalk(const EventPass& pass, const CRoom* room) : pass_(pass), room_(room) { Take(); }
+
+  bool Walks(const CLayer* layer) {
+    if (room_->activeVersion != activeVersion_ || ChangePending()) Take();
+    if (all_) return true;
+    for (int32_t i = 0; i < count_; ++i) {
+      if (seen_[i].id == layer->id) return seen_[i].holds || seen_[i].version != layer->elements.version;
+    }
+    return true;  // a layer made since
+  }
+
+ private:
+  struct Seen {
+    int32_t id = -1;
+    uint64_t version = 0;
+    bool holds = false;
+  };
+  static bool ChangePending() {
+    return Instance_ObjectChangeList().Count() > 0 || Instance_LayerResyncList().Count() > 0;
+  }
+  void Take() {
+    activeVersion_ = room_->activeVersion;
+    all_ = ChangePending();
+    count_ = 0;
+    for (const CLayer* layer = room_->layers.last; layer != nullptr && !all_; layer = layer->previous) {
+      if (count_ == kMostLayers) all_ = true;
+      else seen_[count_++] = {layer->id, layer->elements.version, false};
+    }
+    const int32_t n = ObjectLists_Count(pass_.type, pass_.number);
+    const int32_t* objects = ObjectLists_Objects(pass_.type, pass_.number);
+    for (int32_t i = 0; i < n && !all_; ++i) {
+      const CObjectDef* object = Object_Get(objects[i]);
+      if (object == nullptr) continue;
+      for (auto* node = object->ownInstances.First(); node != nullptr && !all_; node = node->newer) {
+        if (node->item != nullptr) Hold(node->item->layerId);
+      }
+    }
+  }
+  void Hold(int32_t layerId) {
+    for (int32_t i = 0; i < count_; ++i) {
+      if (seen_[i].id != layerId) continue;
+      seen_[i].holds = true;
+      return;
+    }
+    all_ = true;  // on no layer of the room: walk them all, as before
+  }
+
+  static constexpr int32_t kMostLayers = 64;  // a room with more walks them all
+  const EventPass& pass_;
+  const CRoom* room_;
+  uint64_t activeVersion_ = 0;
+  bool all_ = false;
+  int32_t count_ = 0;
+  Seen seen_[kMostLayers];
+};
+
 void RunAllLayers(EventPass& pass, CRoom* room) {
+  LayersToWalk walked(pass, room);
   for (CLayer* layer = room->layers.last; layer != nullptr; layer = layer->previous) {
     if (!layer->visible) continue;
     pass.Open(layer);
     pass.LayerDepth(layer);
-    Layer_WalkElements(layer->elements, [&](CLayerElement* e) {
-      if (e->kind != LAYER_ELEMENT_INSTANCE) return false;
-      CInstance* instance = static_cast<CLayerInstanceElement*>(e)->instance;
-      if (instance == nullptr) return true;
-      if ((instance->instanceFlags & INSTANCE_DEACTIVATED) != 0) return false;
-      if (pass.Answers(instance)) pass.Perform(instance);
-      return true;
-    });
+    if (walked.Walks(layer)) {
+      Layer_WalkElements(layer->elements, [&](CLayerElement* e) {
+        if (e->kind != LAYER_ELEMENT_INSTANCE) return false;
+        CInstance* instance = static_cast<CLayerInstanceElement*>(e)->instance;
+        if (instance == nullptr) return true;
+        if ((instance->instanceFlags & INSTANCE_DEACTIVATED) != 0) return false;
+        if (pass.Answers(instance)) pass.Perform(instance);
+        return true;
+      });
+    }
     pass.Close(layer);
   }
 }

@@ -96,6 +96,28 @@ TEST_F(WithIteratorTest, ObjectTargetVisitsLastGatheredFirstWithOtherTheOldSelf)
   EXPECT_EQ(other_, enemyA_);
 }
 
+// A statement inside another gathers its own targets: the outer one goes on over its own after
+// each inner run, statement after statement (the gatherings' storage is reused).
+TEST_F(WithIteratorTest, NestedStatementsEachVisitTheirOwnTargets) {
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    Value target = Number(kEnemy);
+    static std::vector<KVObjectBase*> inner;
+    inner.clear();
+    std::vector<Visit> visits = Run(&target.v, nullptr, [](WithIteratorTest* t) {
+      Value players = Number(kPlayer);
+      for (const Visit& v : t->Run(&players.v)) inner.push_back(v.self);
+    });
+    ASSERT_EQ(visits.size(), 3u);
+    EXPECT_EQ(visits[0].self, boss_);
+    EXPECT_EQ(visits[1].self, enemyB_);
+    EXPECT_EQ(visits[2].self, enemyA_);
+    EXPECT_EQ(inner, std::vector<KVObjectBase*>(3, player_));
+    EXPECT_EQ(self_, player_);
+    EXPECT_EQ(other_, enemyA_);
+  }
+}
+
 TEST_F(WithIteratorTest, TargetsThatRunNoPassLeaveSelfAndOther) {
   struct Case {
     const char* what;
