@@ -24,6 +24,7 @@
 #include "tests/game/battle/WeaselFightSupport.h"
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/harness/ScreenReading.h"
+#include "tests/support/TestFolder.h"
 
 KV_VARIABLE(application_surface);
 
@@ -132,9 +133,7 @@ class ReadableBattle : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!game_test::DefaultDataFileExists()) GTEST_SKIP() << game_test::DefaultDataFile() << " is not built";
-    folder = (fs::temp_directory_path() / "kv_readable_battle").string();
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    folder = test_folder::Fresh("kv_readable_battle").string();
     run = std::make_unique<game_test::GameRun>();
     ASSERT_TRUE(run->Running()) << run->ConsoleText();
     run->Frames(1);
