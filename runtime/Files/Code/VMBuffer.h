@@ -64,6 +64,9 @@ inline int32_t VM_CodeEnd(const VMExec* e) { return e->buffer != nullptr ? e->bu
 uint8_t* VM_FastPopLocal(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
 // The same for a reference that takes no index and names its scope in the word.
 uint8_t* VM_FastPopPlainLocal(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+// The two for code that passed the stack check: they take their entries unchecked.
+uint8_t* VM_VerifiedPopLocal(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+uint8_t* VM_VerifiedPopPlainLocal(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
 uint8_t* VM_FastPopSelf(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
 // The form VM_FastPopSelf takes: a pop of an int32, a double or a whole value into a variable of
 // self, the reference naming its scope in the word and taking no index.

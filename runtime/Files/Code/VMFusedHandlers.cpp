@@ -126,8 +126,8 @@ template <int32_t kSize, int32_t kSteps = 1>
                                                VMHandler handler) {
   const uint32_t word = VM_Read<uint32_t>(at);
   e->instrPc = pc;
-  e->pc = pc + kSize;
-  e->threadIndex += kSteps;
+  VM_StoreAlone(e->pc, pc + kSize);
+  VM_StoreAlone(e->threadIndex, e->threadIndex + kSteps);
   return handler(word, top, at + 4, e);
 }
 // The same for a run of `steps` handler numbers that has not moved pc itself, its result (16
@@ -139,8 +139,8 @@ template <int32_t kSize>
                                                        VMHandler handler) {
   const uint32_t word = VM_Read<uint32_t>(at);
   e->instrPc = pc;
-  e->pc = pc + kSize;
-  e->threadIndex += steps;
+  VM_StoreAlone(e->pc, pc + kSize);
+  VM_StoreAlone(e->threadIndex, e->threadIndex + steps);
   std::memcpy(top, result, 16);
   return handler(word, top, at + 4, e);
 }

@@ -88,23 +88,30 @@ uint8_t* VM_DoRetThenRun(uint32_t word, uint8_t* top, const uint8_t* operand, VM
   return handler(word, top, at + 4, e);
 }
 
+// What a single instruction's handler did before it goes on (VM_GoOn): pushed (its stack position
+// may now lie lower), took entries or left them (the position lies where it lay or higher: the
+// headroom the run loop or a push checked before this instruction is still there), or branched
+// (took or left entries, and the position may have moved, possibly to the code's end).
+enum class VMStep { kPushed, kTook, kBranched };
+
 // After the common way of a single instruction's handler: the next instruction (at the position
 // and handler number the run left) at once, as the run loop would run it next, where its handler
 // may be run at once, the native stack has room (never in the debug loop, whose debugger asks
-// before each instruction) and the value stack its headroom; otherwise the run loop takes it. So
-// code the translation does not fuse goes from handler to handler without a turn of the loop
-// each. The native stack is asked first: a handler called by itself (no run loop, no buffer) goes
-// on into nothing. kMoved: the handler may have moved the position (a branch), possibly to the
-// code's end; otherwise the next handler number at the end is the end's, whose join byte holds none.
-template <bool kMoved = false>
+// before each instruction) and, after a push, the value stack its headroom; otherwise the run loop
+// takes it. So code the translation does not fuse goes from handler to handler without a turn of
+// the loop each. The native stack is asked first: a handler called by itself (no run loop, no
+// buffer) goes on into nothing. Without a branch the next handler number at the end is the end's,
+// whose join byte holds none.
+template <VMStep kStep = VMStep::kPushed>
 [[gnu::always_inline]] inline uint8_t* VM_GoOn(uint8_t* top, VMExec* e) {
   if (!VM_RoomToRunOn(e)) return top;
   const VMBuffer* buffer = e->buffer;
   const int32_t pc = e->pc;
-  if (kMoved && uint32_t(pc) >= uint32_t(buffer->codeSize)) return top;
+  if (kStep == VMStep::kBranched && uint32_t(pc) >= uint32_t(buffer->codeSize)) return top;
   const int32_t index = e->threadIndex;
   const uint8_t join = buffer->joins[index];
-  if (VM_JoinKind(join) == VM_JOIN_NONE ||
+  if (VM_JoinKind(join) == VM_JOIN_NONE) return top;
+  if (kStep == VMStep::kPushed &&
       reinterpret_cast<uintptr_t>(top) - VM_STACK_HEADROOM < reinterpret_cast<uintptr_t>(e->stack)) {
     return top;
   }
