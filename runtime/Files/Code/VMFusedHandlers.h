@@ -62,7 +62,17 @@ inline int32_t VM_JoinSize(uint8_t join) { return join & ~3; }
 constexpr uintptr_t VM_CHAIN_STACK_BYTES = 64 * 1024;
 // True while a run may go on into the next one at once: the native stack lies above the floor
 // the run loop set (an invocation no run loop runs has none: its floor is the highest address).
-[[gnu::always_inline]] inline bool VM_RoomToRunOn(const VMExec* e) { return VM_NativeStackPosition() > e->chainFloor; }
+// On x86-64 the stack pointer is compared with the floor as it is, without a move first (and
+// without telling the compiler, which would then set up a handler's frame before the test).
+[[gnu::always_inline]] inline bool VM_RoomToRunOn(const VMExec* e) {
+#if defined(__x86_64__) && defined(__GCC_ASM_FLAG_OUTPUTS__)
+  bool room;
+  asm("cmpq %%rsp, %1" : "=@ccb"(room) : "m"(e->chainFloor));
+  return room;
+#else
+  return VM_NativeStackPosition() > e->chainFloor;
+#endif
+}
 
 // The script call by id and the return, each running the run after it at once where it may
 // (the called function's first run, the caller's next one); for the fused handlers, which know
