@@ -34,8 +34,8 @@ uint8_t* Conditional(uint32_t word, uint8_t* top, VMExec* exec, bool onTrue) {
 }
 
 // The forms the translation installs for a branch word without an operand, whose size it knows.
-// Its target was checked to lie on an instruction or at the code's end, whose index entry holds
-// the 0 that VM_ThreadIndexOf answers there: the table is read without the bounds.
+// Its target was checked to lie on an instruction or at the code's end, which has an index entry
+// (the end's number, whose join byte holds none): the table is read without the bounds.
 [[gnu::always_inline]] inline void TakeCheckedBranch(uint32_t word, VMExec* exec) {
   const int32_t pc = int32_t(VM_BranchTarget(exec->pc - 4, word));
   exec->pc = pc;
@@ -44,7 +44,7 @@ uint8_t* Conditional(uint32_t word, uint8_t* top, VMExec* exec, bool onTrue) {
 // The branch counted; what follows at once unless the count reached its turn (messages, the
 // watchdog), which leaves it to the run loop.
 [[gnu::always_inline]] inline uint8_t* CountThenGoOn(uint8_t* top, VMExec* exec) {
-  if (VM_CountBranchQuietly()) return VM_GoOn<VMStep::kBranched>(top, exec);
+  if (VM_CountBranchQuietly()) return VM_GoOn<VMStep::kTook>(top, exec);
   return VM_BranchCountReachedAt(0, top, nullptr, exec);
 }
 uint8_t* PlainBranch(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {

@@ -209,6 +209,8 @@ bool VMBuffer::PrepareThreadedCode(const char* entryName) {
     index[off / 4] = number;
     off += VM_InstructionSize(VM_Read<uint32_t>(codeWords + off));
   }
+  // The end's own number, whose join byte holds none: a branch there goes on into nothing.
+  index[words] = count;
   char text[160];
   int32_t at = 0;
   const char* fault = FindFault(*this, index, &at, text, sizeof text);

@@ -1,6 +1,7 @@
 // The bytecode of a code entry and its threaded code: one handler per instruction in address
 // order, and the table from the offset of every code word to the number of the instruction that
-// starts there (-1 inside an operand). Several buffers over one block of code words share one
+// starts there (-1 inside an operand; at the code's end, the end's number: one past the last
+// instruction's, whose handler is null and whose join byte holds none). Several buffers over one block of code words share one
 // translation through a process-wide cache keyed by the code address; the translation counts
 // its users and is freed with the last of them.
 //

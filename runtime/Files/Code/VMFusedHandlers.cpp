@@ -100,10 +100,10 @@ template <Source kSource>
 
 uint8_t* FastPushArgument(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e);
 
-// The handler number at a branch's target `pc`, as VM_TakeBranch finds it (0 at the end). A fused
-// handler runs from a prepared table, so the running code's index table is there, and its branch
-// was checked to land on an instruction or at the end, whose entry past the code's words holds 0:
-// the table is read without the bounds.
+// The handler number at a branch's target `pc` (at the end, the end's). A fused handler runs from
+// a prepared table, so the running code's index table is there, and its branch was checked to
+// land on an instruction or at the end, which has an entry past the code's words: the table is
+// read without the bounds.
 inline int32_t IndexAt(const VMExec* e, int32_t pc) { return VM_IndexTable(e)[uint32_t(pc) / 4]; }
 
 // The first instruction alone, by its own handler.

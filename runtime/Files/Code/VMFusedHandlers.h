@@ -99,10 +99,10 @@ uint8_t* VM_DoRetThenRun(uint32_t word, uint8_t* top, const uint8_t* operand, VM
 }
 
 // What a single instruction's handler did before it goes on (VM_GoOn): pushed (its stack position
-// may now lie lower), took entries or left them (the position lies where it lay or higher: the
-// headroom the run loop or a push checked before this instruction is still there), or branched
-// (took or left entries, and the position may have moved, possibly to the code's end).
-enum class VMStep { kPushed, kTook, kBranched };
+// may now lie lower), or took entries or left them (the position lies where it lay or higher: the
+// headroom the run loop or a push checked before this instruction is still there). A branch takes
+// or leaves entries; at the code's end its handler number is the end's, whose join byte holds none.
+enum class VMStep { kPushed, kTook };
 
 // After the common way of a single instruction's handler: the next instruction (at the position
 // and handler number the run left) at once, as the run loop would run it next, where its handler
@@ -110,14 +110,13 @@ enum class VMStep { kPushed, kTook, kBranched };
 // before each instruction) and, after a push, the value stack its headroom; otherwise the run loop
 // takes it. So code the translation does not fuse goes from handler to handler without a turn of
 // the loop each. The native stack is asked first: a handler called by itself (no run loop, no
-// buffer) goes on into nothing. Without a branch the next handler number at the end is the end's,
-// whose join byte holds none.
+// buffer) goes on into nothing. At the code's end the handler number is the end's, whose join byte
+// holds none.
 template <VMStep kStep = VMStep::kPushed>
 [[gnu::always_inline]] inline uint8_t* VM_GoOn(uint8_t* top, VMExec* e) {
   if (!VM_RoomToRunOn(e)) return top;
   const VMBuffer* buffer = e->buffer;
   const int32_t pc = e->pc;
-  if (kStep == VMStep::kBranched && uint32_t(pc) >= uint32_t(buffer->codeSize)) return top;
   const int32_t index = e->threadIndex;
   const uint8_t join = buffer->joins[index];
   if (VM_JoinKind(join) == VM_JOIN_NONE) return top;
@@ -137,12 +136,13 @@ template <VMStep kStep = VMStep::kPushed>
 }
 
 // The run at `pc` (handler number `index`) after the branch at `branchPc`, at once when it is one
-// the translation joins (not the end) and the native stack has room for it; otherwise the run
-// loop takes it. Only for a caller that knows no debugger asks before each step.
+// the translation joins (not the end, whose join byte holds none) and the native stack has room
+// for it; otherwise the run loop takes it. Only for a caller that knows no debugger asks before
+// each step.
 [[gnu::always_inline]] inline uint8_t* VM_RunOnAfterBranch(uint8_t* top, VMExec* e, int32_t branchPc, int32_t pc,
                                                            int32_t index) {
   const VMBuffer* buffer = e->buffer;
-  if (VM_RoomToRunOn(e) && uint32_t(pc) < uint32_t(buffer->codeSize)) {
+  if (VM_RoomToRunOn(e)) {
     const uint8_t join = buffer->joins[index];
     if (VM_JoinKind(join) != VM_JOIN_NONE) return VM_RunAtOnce(top, e, buffer, pc, index, join);
   }
