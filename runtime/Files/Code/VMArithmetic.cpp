@@ -272,7 +272,7 @@ template <bool kAdd, bool kBoth>
 uint8_t* FastWholeArithmetic(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
   uint8_t* const result = kAdd ? WholeOperands<kBoth>(top, [](double a, double b) { return a + b; })
                                : WholeOperands<kBoth>(top, [](double a, double b) { return a - b; });
-  if (result != nullptr) return VM_GoOn(result, exec);
+  if (result != nullptr) return VM_GoOn<VMStep::kTook>(result, exec);
   return kAdd ? VM_DoAdd(word, top, operand, exec) : VM_DoSub(word, top, operand, exec);
 }
 

@@ -7,6 +7,7 @@
 #include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VMFusedHandlers.h"
 #include "runtime/Files/Code/VMHandlers.h"
+#include "runtime/Files/Code/VMVerifier.h"
 #include "runtime/Files/Code/VMWatchdog.h"
 #include "runtime/Platform/MessagePump.h"
 
@@ -33,8 +34,8 @@ uint8_t* Conditional(uint32_t word, uint8_t* top, VMExec* exec, bool onTrue) {
 }
 
 // The forms the translation installs for a branch word without an operand, whose size it knows.
-// Its target was checked to lie on an instruction or at the code's end, whose index entry holds
-// the 0 that VM_ThreadIndexOf answers there: the table is read without the bounds.
+// Its target was checked to lie on an instruction or at the code's end, which has an index entry
+// (the end's number, whose join byte holds none): the table is read without the bounds.
 [[gnu::always_inline]] inline void TakeCheckedBranch(uint32_t word, VMExec* exec) {
   const int32_t pc = int32_t(VM_BranchTarget(exec->pc - 4, word));
   exec->pc = pc;
@@ -43,16 +44,17 @@ uint8_t* Conditional(uint32_t word, uint8_t* top, VMExec* exec, bool onTrue) {
 // The branch counted; what follows at once unless the count reached its turn (messages, the
 // watchdog), which leaves it to the run loop.
 [[gnu::always_inline]] inline uint8_t* CountThenGoOn(uint8_t* top, VMExec* exec) {
-  if (VM_CountBranchQuietly()) return VM_GoOn<true>(top, exec);
+  if (VM_CountBranchQuietly()) return VM_GoOn<VMStep::kTook>(top, exec);
   return VM_BranchCountReachedAt(0, top, nullptr, exec);
 }
 uint8_t* PlainBranch(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
   TakeCheckedBranch(word, exec);
   return CountThenGoOn(top, exec);
 }
-template <bool kOnTrue>
+// kVerified: the code passed the stack check, which made sure the bool lies above the frame.
+template <bool kOnTrue, bool kVerified>
 uint8_t* PlainConditional(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
-  if (!VM_HasEntries(exec, top, 4, kOnTrue ? "DoBT" : "DoBF")) return top;
+  if (!kVerified && !VM_HasEntries(exec, top, 4, kOnTrue ? "DoBT" : "DoBF")) return top;
   if ((VM_Read<int32_t>(top) != 0) == kOnTrue) TakeCheckedBranch(word, exec);
   return CountThenGoOn(top + 4, exec);
 }
@@ -138,7 +140,12 @@ VMHandler VM_ChooseFastBranch(uint32_t word) {
   if (VM_IsBreak(word) || VM_HasOperand(word)) return nullptr;
   const int32_t op = VM_Operation(word);
   if (op == kOpBranch && VMHandlerTable[op] == VM_DoB) return PlainBranch;
-  if (op == kOpBranchTrue && VMHandlerTable[op] == VM_DoBT) return PlainConditional<true>;
-  if (op == kOpBranchFalse && VMHandlerTable[op] == VM_DoBF) return PlainConditional<false>;
+  const bool verified = VM_StackVerifierOn();
+  if (op == kOpBranchTrue && VMHandlerTable[op] == VM_DoBT) {
+    return verified ? PlainConditional<true, true> : PlainConditional<true, false>;
+  }
+  if (op == kOpBranchFalse && VMHandlerTable[op] == VM_DoBF) {
+    return verified ? PlainConditional<false, true> : PlainConditional<false, false>;
+  }
   return nullptr;
 }

@@ -68,6 +68,14 @@ bool IsFastPopLocal(uint32_t word) {
          (word & 0xFFFF) == kLocalScope && VM_HasOperand(word);
 }
 
+// The form of a pop into a local (IsFastPopLocal) for its reference at `operand`.
+VMHandler FastPopLocalOf(const uint8_t* operand) {
+  constexpr uint32_t kPlain = VM_REF_NO_INDEX | VM_REF_SCOPE_IN_WORD;
+  const bool plain = (VM_Read<uint32_t>(operand) & kPlain) == kPlain;
+  if (VM_StackVerifierOn()) return plain ? VM_VerifiedPopPlainLocal : VM_VerifiedPopLocal;
+  return plain ? VM_FastPopPlainLocal : VM_FastPopLocal;
+}
+
 }  // namespace
 
 bool VM_IsPlainSelfPop(uint32_t word, const uint8_t* operand) {
@@ -93,10 +101,7 @@ VMHandler ChooseHandler(const uint8_t* at, int32_t left) {
   const uint8_t* operand = at + 4;
   if (VMHandler fused = VM_ChooseFusedHandler(at, left)) return fused;
   if (VMHandler push = VM_ChooseFastPush(word, at)) return push;
-  if (IsFastPopLocal(word)) {
-    constexpr uint32_t kPlain = VM_REF_NO_INDEX | VM_REF_SCOPE_IN_WORD;
-    return (VM_Read<uint32_t>(operand) & kPlain) == kPlain ? VM_FastPopPlainLocal : VM_FastPopLocal;
-  }
+  if (IsFastPopLocal(word)) return FastPopLocalOf(operand);
   if (VM_IsPlainSelfPop(word, operand)) return VM_FastPopSelf;
   if (!VM_IsBreak(word) && VM_Operation(word) == kOpConv && (word & 0xF00) == 0 && VM_TypeByte(word) == 0x52) {
     return VM_FastConvIntToVar;
@@ -120,8 +125,8 @@ VMJoin JoinKindAt(const uint8_t* at, VMHandler handler) {
   if (fused != VM_JOIN_NONE || handler == nullptr) return fused;
   if (handler == VM_DoRet) return VM_JOIN_RETURNS;
   const uint32_t word = VM_Read<uint32_t>(at);
-  const bool goesOn = handler == VM_DoPushLocal || handler == VM_DoPushI || handler == VM_FastPopPlainLocal ||
-                      handler == VM_FastPopLocal || handler == VM_FastConvIntToVar ||
+  const bool goesOn = handler == VM_DoPushLocal || handler == VM_DoPushI ||
+                      (IsFastPopLocal(word) && handler == FastPopLocalOf(at + 4)) || handler == VM_FastConvIntToVar ||
                       handler == VM_ChooseFastPush(word, at) || handler == VM_ChooseFastCompare(word) ||
                       handler == VM_ChooseFastArithmetic(word) || handler == VM_ChooseFastBranch(word);
   return goesOn ? VM_JOIN_PLAIN : VM_JOIN_NONE;
@@ -204,6 +209,8 @@ bool VMBuffer::PrepareThreadedCode(const char* entryName) {
     index[off / 4] = number;
     off += VM_InstructionSize(VM_Read<uint32_t>(codeWords + off));
   }
+  // The end's own number, whose join byte holds none: a branch there goes on into nothing.
+  index[words] = count;
   char text[160];
   int32_t at = 0;
   const char* fault = FindFault(*this, index, &at, text, sizeof text);

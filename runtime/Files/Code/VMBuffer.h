@@ -1,6 +1,7 @@
 // The bytecode of a code entry and its threaded code: one handler per instruction in address
 // order, and the table from the offset of every code word to the number of the instruction that
-// starts there (-1 inside an operand). Several buffers over one block of code words share one
+// starts there (-1 inside an operand; at the code's end, the end's number: one past the last
+// instruction's, whose handler is null and whose join byte holds none). Several buffers over one block of code words share one
 // translation through a process-wide cache keyed by the code address; the translation counts
 // its users and is freed with the last of them.
 //
@@ -64,6 +65,9 @@ inline int32_t VM_CodeEnd(const VMExec* e) { return e->buffer != nullptr ? e->bu
 uint8_t* VM_FastPopLocal(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
 // The same for a reference that takes no index and names its scope in the word.
 uint8_t* VM_FastPopPlainLocal(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+// The two for code that passed the stack check: they take their entries unchecked.
+uint8_t* VM_VerifiedPopLocal(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
+uint8_t* VM_VerifiedPopPlainLocal(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
 uint8_t* VM_FastPopSelf(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
 // The form VM_FastPopSelf takes: a pop of an int32, a double or a whole value into a variable of
 // self, the reference naming its scope in the word and taking no index.

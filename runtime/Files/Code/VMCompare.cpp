@@ -105,7 +105,7 @@ bool WholeNumbers(Kind kind, uint32_t word, uint8_t* top, uint8_t** placed) {
 template <Kind kKind, bool kBoth>
 uint8_t* FastCompare(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
   uint8_t* placed = nullptr;
-  if (CompareWholes<kBoth>(kKind, top, &placed)) return VM_GoOn(placed, exec);
+  if (CompareWholes<kBoth>(kKind, top, &placed)) return VM_GoOn<VMStep::kTook>(placed, exec);
   return VM_DoSet(word, top, operand, exec);
 }
 template <bool kBoth>

@@ -63,8 +63,9 @@ KV_HANDLER_FORM_KEPT uint8_t* PopPlainIntoLocalsObject(uint32_t, uint8_t* top, c
 namespace {
 
 // The pop of a whole value into a local. kPlain: the reference names its scope in the word and takes
-// no index, so the value is the top entry and nothing below it is read.
-template <bool kPlain>
+// no index, so the value is the top entry and nothing below it is read. kVerified: the code passed
+// the stack check, which made sure the entries lie above the frame.
+template <bool kPlain, bool kVerified = false>
 [[gnu::always_inline]] inline uint8_t* PopLocal(uint8_t* top, const uint8_t* operand, VMExec* exec) {
   const uint32_t reference = VM_Read<uint32_t>(operand);
   const int32_t slot = int32_t(reference & kSlotMask);
@@ -72,7 +73,7 @@ template <bool kPlain>
   uint8_t* at = top;
   const int64_t taken =
       kPlain ? 16 : ((reference & kNoIndex) == 0 ? 4 : 0) + ((reference & kScopeInWord) == 0 ? 4 : 0) + 16;
-  if (!VM_HasEntries(exec, top, taken, "Pop")) return top;
+  if (!kVerified && !VM_HasEntries(exec, top, taken, "Pop")) return top;
   if (!kPlain && (reference & kNoIndex) == 0) {
     index = VM_Read<int32_t>(top);
     at = top + 4;
@@ -85,7 +86,7 @@ template <bool kPlain>
       VM_IsFrameScalar(kind)) {
     std::memcpy(static_cast<void*>(&frame.slots[slot]), at, 16);  // a scalar: nothing to release on either side
     RValue_StoreWhole(reinterpret_cast<RValue*>(at), 0, 0, KIND_UNDEFINED);
-    return VM_GoOn(at + 16, exec);
+    return VM_GoOn<VMStep::kTook>(at + 16, exec);
   }
   if constexpr (kPlain) return PopPlainIntoLocalsObject(0, top, operand, exec);
   return PopIntoLocalsObject(at, slot, index, exec);
@@ -99,6 +100,14 @@ uint8_t* VM_FastPopLocal(uint32_t, uint8_t* top, const uint8_t* operand, VMExec*
 
 uint8_t* VM_FastPopPlainLocal(uint32_t, uint8_t* top, const uint8_t* operand, VMExec* exec) {
   return PopLocal<true>(top, operand, exec);
+}
+
+uint8_t* VM_VerifiedPopLocal(uint32_t, uint8_t* top, const uint8_t* operand, VMExec* exec) {
+  return PopLocal<false, true>(top, operand, exec);
+}
+
+uint8_t* VM_VerifiedPopPlainLocal(uint32_t, uint8_t* top, const uint8_t* operand, VMExec* exec) {
+  return PopLocal<true, true>(top, operand, exec);
 }
 
 uint8_t* VM_FastConvIntToVar(uint32_t, uint8_t* top, const uint8_t*, VMExec* exec) {

@@ -100,10 +100,10 @@ template <Source kSource>
 
 uint8_t* FastPushArgument(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e);
 
-// The handler number at a branch's target `pc`, as VM_TakeBranch finds it (0 at the end). A fused
-// handler runs from a prepared table, so the running code's index table is there, and its branch
-// was checked to land on an instruction or at the end, whose entry past the code's words holds 0:
-// the table is read without the bounds.
+// The handler number at a branch's target `pc` (at the end, the end's). A fused handler runs from
+// a prepared table, so the running code's index table is there, and its branch was checked to
+// land on an instruction or at the end, which has an entry past the code's words: the table is
+// read without the bounds.
 inline int32_t IndexAt(const VMExec* e, int32_t pc) { return VM_IndexTable(e)[uint32_t(pc) / 4]; }
 
 // The first instruction alone, by its own handler.
@@ -126,8 +126,8 @@ template <int32_t kSize, int32_t kSteps = 1>
                                                VMHandler handler) {
   const uint32_t word = VM_Read<uint32_t>(at);
   e->instrPc = pc;
-  e->pc = pc + kSize;
-  e->threadIndex += kSteps;
+  VM_StoreAlone(e->pc, pc + kSize);
+  VM_StoreAlone(e->threadIndex, e->threadIndex + kSteps);
   return handler(word, top, at + 4, e);
 }
 // The same for a run of `steps` handler numbers that has not moved pc itself, its result (16
@@ -139,8 +139,8 @@ template <int32_t kSize>
                                                        VMHandler handler) {
   const uint32_t word = VM_Read<uint32_t>(at);
   e->instrPc = pc;
-  e->pc = pc + kSize;
-  e->threadIndex += steps;
+  VM_StoreAlone(e->pc, pc + kSize);
+  VM_StoreAlone(e->threadIndex, e->threadIndex + steps);
   std::memcpy(top, result, 16);
   return handler(word, top, at + 4, e);
 }
@@ -251,15 +251,16 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
 
 // Two whole numbers on the stack added or subtracted, the result stored into a local or returned:
 // the operator's whole-number path and the pop or the return as one. kThenNext: a store whose next
-// instruction starts a fused loop step or test, run at once.
-template <bool kReturn, bool kThenNext = false>
+// instruction starts a fused loop step or test, run at once. kVerified: the code passed the stack
+// check, which made sure the two values lie above the frame.
+template <bool kReturn, bool kThenNext = false, bool kVerified = false>
 uint8_t* StackNumbers(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
   const bool add = VM_Operation(word) == kOpAdd;
   VMLocalsState& locals = e->locals;
   // The pop's reference; a return has none (it may be the code's last word).
   const uint32_t slot = kReturn ? 0 : VM_Read<uint32_t>(operand + 4) & VM_REF_SLOT_MASK;
   const uint8_t* frame = reinterpret_cast<const uint8_t*>(e->frame);
-  if (g_VMDebugHooks.shouldTrap != nullptr || (frame != nullptr && frame - top < 32) ||
+  if (g_VMDebugHooks.shouldTrap != nullptr || (!kVerified && frame != nullptr && frame - top < 32) ||
       (!kReturn && (locals.slots == nullptr || slot >= uint32_t(locals.slotCount))) ||
       VM_Read<uint32_t>(top + 12) != KIND_NUMBER || VM_Read<uint32_t>(top + 28) != KIND_NUMBER) {
     return add ? VM_DoAdd(word, top, operand, e) : VM_DoSub(word, top, operand, e);
@@ -517,8 +518,13 @@ VMHandler VM_ChooseFusedHandler(const uint8_t* at, int32_t left) {
   // Two whole values on the stack added or subtracted into a local.
   if (left >= 8) {  // the return needs only its own word after the operator, even at the code's end
     const uint32_t word = VM_Read<uint32_t>(at);
-    if (OperatorKind(word, kLocal) == 1 && IsPlainLocalPop(at + 4, left - 4)) return StackNumbers<false>;
-    if (OperatorKind(word, kLocal) == 1 && IsValueReturn(at + 4, left - 4)) return StackNumbers<true>;
+    const bool verified = VM_StackVerifierOn();
+    if (OperatorKind(word, kLocal) == 1 && IsPlainLocalPop(at + 4, left - 4)) {
+      return verified ? StackNumbers<false, false, true> : StackNumbers<false>;
+    }
+    if (OperatorKind(word, kLocal) == 1 && IsValueReturn(at + 4, left - 4)) {
+      return verified ? StackNumbers<true, false, true> : StackNumbers<true>;
+    }
   }
   Source first;
   Source second;
@@ -605,9 +611,11 @@ void VM_JoinStatements(const uint8_t* code, int32_t size, const int32_t* index, 
   };
   for (int32_t off = 0; off < size; off += VM_InstructionSize(VM_Read<uint32_t>(code + off))) {
     VMHandler& handler = table[index[off / 4]];
-    if (handler == StackNumbers<false>) {
+    if (handler == StackNumbers<false> || handler == StackNumbers<false, false, true>) {
       const int32_t next = off + 4 + 8;  // after the operator and the pop
-      if (next < size && endsTheTurn(table[index[next / 4]])) handler = StackNumbers<false, true>;
+      if (next < size && endsTheTurn(table[index[next / 4]])) {
+        handler = handler == StackNumbers<false> ? StackNumbers<false, true> : StackNumbers<false, true, true>;
+      }
       continue;
     }
     for (const Source left : kWholes) {
@@ -621,13 +629,17 @@ void VM_JoinStatements(const uint8_t* code, int32_t size, const int32_t* index, 
 }
 
 VMJoin VM_JoinKindOf(VMHandler handler) {
-  if (handler == StackNumbers<true> || handler == PushThen<kLocal, false> || handler == PushThen<kArgument, false>) {
+  if (handler == StackNumbers<true> || handler == StackNumbers<true, false, true> || handler == PushThen<kLocal, false> ||
+      handler == PushThen<kArgument, false>) {
     return VM_JOIN_RETURNS;
   }
   if (handler == PushThen<kLocal, true> || handler == PushThen<kArgument, true> || handler == TwoLocalsThenCall) {
     return VM_JOIN_CALLS;
   }
-  if (handler == StackNumbers<false> || handler == StackNumbers<false, true>) return VM_JOIN_PLAIN;
+  if (handler == StackNumbers<false> || handler == StackNumbers<false, true> || handler == StackNumbers<false, false, true> ||
+      handler == StackNumbers<false, true, true>) {
+    return VM_JOIN_PLAIN;
+  }
   // A with-statement's body of one store: its closing instruction goes on into the next turn only
   // with room on the native stack.
   if (handler == ConstantIntoSelf<kImmediate, true> || handler == ConstantIntoSelf<kInt32, true>) return VM_JOIN_PLAIN;

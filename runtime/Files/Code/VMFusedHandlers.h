@@ -62,7 +62,17 @@ inline int32_t VM_JoinSize(uint8_t join) { return join & ~3; }
 constexpr uintptr_t VM_CHAIN_STACK_BYTES = 64 * 1024;
 // True while a run may go on into the next one at once: the native stack lies above the floor
 // the run loop set (an invocation no run loop runs has none: its floor is the highest address).
-[[gnu::always_inline]] inline bool VM_RoomToRunOn(const VMExec* e) { return VM_NativeStackPosition() > e->chainFloor; }
+// On x86-64 the stack pointer is compared with the floor as it is, without a move first (and
+// without telling the compiler, which would then set up a handler's frame before the test).
+[[gnu::always_inline]] inline bool VM_RoomToRunOn(const VMExec* e) {
+#if defined(__x86_64__) && defined(__GCC_ASM_FLAG_OUTPUTS__)
+  bool room;
+  asm("cmpq %%rsp, %1" : "=@ccb"(room) : "m"(e->chainFloor));
+  return room;
+#else
+  return VM_NativeStackPosition() > e->chainFloor;
+#endif
+}
 
 // The script call by id and the return, each running the run after it at once where it may
 // (the called function's first run, the caller's next one); for the fused handlers, which know
@@ -88,23 +98,29 @@ uint8_t* VM_DoRetThenRun(uint32_t word, uint8_t* top, const uint8_t* operand, VM
   return handler(word, top, at + 4, e);
 }
 
+// What a single instruction's handler did before it goes on (VM_GoOn): pushed (its stack position
+// may now lie lower), or took entries or left them (the position lies where it lay or higher: the
+// headroom the run loop or a push checked before this instruction is still there). A branch takes
+// or leaves entries; at the code's end its handler number is the end's, whose join byte holds none.
+enum class VMStep { kPushed, kTook };
+
 // After the common way of a single instruction's handler: the next instruction (at the position
 // and handler number the run left) at once, as the run loop would run it next, where its handler
 // may be run at once, the native stack has room (never in the debug loop, whose debugger asks
-// before each instruction) and the value stack its headroom; otherwise the run loop takes it. So
-// code the translation does not fuse goes from handler to handler without a turn of the loop
-// each. The native stack is asked first: a handler called by itself (no run loop, no buffer) goes
-// on into nothing. kMoved: the handler may have moved the position (a branch), possibly to the
-// code's end; otherwise the next handler number at the end is the end's, whose join byte holds none.
-template <bool kMoved = false>
+// before each instruction) and, after a push, the value stack its headroom; otherwise the run loop
+// takes it. So code the translation does not fuse goes from handler to handler without a turn of
+// the loop each. The native stack is asked first: a handler called by itself (no run loop, no
+// buffer) goes on into nothing. At the code's end the handler number is the end's, whose join byte
+// holds none.
+template <VMStep kStep = VMStep::kPushed>
 [[gnu::always_inline]] inline uint8_t* VM_GoOn(uint8_t* top, VMExec* e) {
   if (!VM_RoomToRunOn(e)) return top;
   const VMBuffer* buffer = e->buffer;
   const int32_t pc = e->pc;
-  if (kMoved && uint32_t(pc) >= uint32_t(buffer->codeSize)) return top;
   const int32_t index = e->threadIndex;
   const uint8_t join = buffer->joins[index];
-  if (VM_JoinKind(join) == VM_JOIN_NONE ||
+  if (VM_JoinKind(join) == VM_JOIN_NONE) return top;
+  if (kStep == VMStep::kPushed &&
       reinterpret_cast<uintptr_t>(top) - VM_STACK_HEADROOM < reinterpret_cast<uintptr_t>(e->stack)) {
     return top;
   }
@@ -120,12 +136,13 @@ template <bool kMoved = false>
 }
 
 // The run at `pc` (handler number `index`) after the branch at `branchPc`, at once when it is one
-// the translation joins (not the end) and the native stack has room for it; otherwise the run
-// loop takes it. Only for a caller that knows no debugger asks before each step.
+// the translation joins (not the end, whose join byte holds none) and the native stack has room
+// for it; otherwise the run loop takes it. Only for a caller that knows no debugger asks before
+// each step.
 [[gnu::always_inline]] inline uint8_t* VM_RunOnAfterBranch(uint8_t* top, VMExec* e, int32_t branchPc, int32_t pc,
                                                            int32_t index) {
   const VMBuffer* buffer = e->buffer;
-  if (VM_RoomToRunOn(e) && uint32_t(pc) < uint32_t(buffer->codeSize)) {
+  if (VM_RoomToRunOn(e)) {
     const uint8_t join = buffer->joins[index];
     if (VM_JoinKind(join) != VM_JOIN_NONE) return VM_RunAtOnce(top, e, buffer, pc, index, join);
   }

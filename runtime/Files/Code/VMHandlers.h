@@ -131,12 +131,14 @@ void VM_ReleaseToUndefined(RValue* value);
 // The same for the value entry at `at`, which may lie at an odd 4-byte step of the stack (it is
 // read aligned).
 void VM_ReleaseEntryToUndefined(uint8_t* at);
-// The handler number of the instruction at byte offset `pc`; 0 outside the code (its end included).
-// One unsigned comparison covers both bounds, and the offset is then known not to be negative.
+// The handler number of the instruction at byte offset `pc`; at the code's end the end's (whose
+// join byte holds none), 0 outside the code. One unsigned comparison covers both bounds, and the
+// offset is then known not to be negative.
 inline int32_t VM_ThreadIndexOf(int32_t pc, const VMExec* exec) {
   const VMBuffer* buffer = exec->buffer;
-  return uint32_t(pc) < uint32_t(buffer->codeSize) && buffer->indexTable != nullptr ? buffer->indexTable[uint32_t(pc) / 4]
-                                                                                   : 0;
+  return uint32_t(pc) <= uint32_t(buffer->codeSize) && buffer->indexTable != nullptr
+             ? buffer->indexTable[uint32_t(pc) / 4]
+             : 0;
 }
 // Moves pc by the branch word's offset and keeps the handler index in step. pc is past the word
 // and its operand here: the target counts from the word.

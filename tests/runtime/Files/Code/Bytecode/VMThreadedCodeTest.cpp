@@ -54,7 +54,7 @@ TEST(VMThreadedCode, TablesNumberEveryInstructionAndMarkOperandWords) {
   ASSERT_EQ(words.size(), 5u);
   auto buffer = BufferOver(words);
   ASSERT_TRUE(buffer->PrepareThreadedCode("three"));
-  const int32_t expected[] = {0, 1, -1, -1, 2, 0};
+  const int32_t expected[] = {0, 1, -1, -1, 2, 3};  // the end's own number, one past the last
   for (int32_t k = 0; k < 6; ++k) EXPECT_EQ(buffer->indexTable[k], expected[k]) << k;
   for (int32_t n = 0; n < 3; ++n) EXPECT_NE(buffer->handlers[n], nullptr) << n;
   EXPECT_EQ(buffer->handlers[3], nullptr);
@@ -82,6 +82,8 @@ TEST(VMThreadedCode, TheRunStepsOverEveryOperandSize) {
       {"push.d 1.5\npush.e 2\nadd.i.d\npush.i 40\nadd.i.d\nconv.d.v\nret.v", 43.5},
       {"push.l 7\nconv.l.d\npush.e -3\nconv.i.d\nmul.d.d\nconv.d.v\nret.v", -21},
       {"push.i 5\npush.i 6\nset.i.i mode=1\nbt yes\npush.d 1\nconv.d.v\nret.v\nyes:\npush.d 2.25\nconv.d.v\nret.v", 2.25},
+      // A branch to the code's end ends the run there, the value on top its result.
+      {"push.i.e 7\nconv.i.v\npush.i.e 1\nbt end\npush.i.e 8\nconv.i.v\nret.v\nend:", 7},
   };
   for (const bool fused : {false, true}) {
     for (const auto& c : cases) {
