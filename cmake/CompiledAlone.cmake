@@ -371,7 +371,6 @@ set(KV_CHECKED_BATCHES
   01ef7de18ef1
   0225a10510ad
   028aa7199d19
-  02fee1b6e5fd
   047c8ce5d125
   04f369a14623
   053f6c405fa6
@@ -412,7 +411,6 @@ set(KV_CHECKED_BATCHES
   18b527fa19ea
   18d732aaad0c
   191b1f6449ee
-  1a54aca4ff94
   1c7604a7caca
   1d096428a5fa
   1d9ae9b2446b
@@ -443,6 +441,7 @@ set(KV_CHECKED_BATCHES
   2e2dd7bad8c0
   2f5deb91b53a
   2fa1a0046c54
+  2fe9e7614071
   2ff02f76f1bc
   309ecf9dd57e
   3101e0a20929
@@ -610,6 +609,7 @@ set(KV_CHECKED_BATCHES
   b5eafd291657
   b63ca64b0960
   b666b44fba47
+  b7424892cc5d
   b7c1d39040e5
   b8220b07a9ae
   b837ce15c9b7

@@ -39,7 +39,6 @@ KV_VARIABLE(mouse_mult);
 KV_VARIABLE(mouse_mult_start);
 KV_VARIABLE(_mouse_xstart);
 KV_VARIABLE(_mouse_ystart);
-KV_FUNCTION(distance_to_point);
 KV_FUNCTION(event_user);
 
 KV_DECLARE_SCRIPT(dfs);
@@ -79,8 +78,7 @@ bool IsHeroRoom(ksl::Context& ksl, const Value& room) {
 Value TileRoomUnder(ksl::Context& ksl, const MapFrame& frame) {
   Value hovered = -1;
   for (int32_t kind : {kObjFloor, kObjWall, kObjAbyss}) {
-    ksl.With(kind, [&] {
-      if (ksl.Call(f_distance_to_point, frame.mx, frame.my) != Value(0)) return;
+    ksl.WithAtPoint(kind, frame.mx, frame.my, [&] {
       const Value room = ksl.self[v_parent_room].Get();
       if (!(room.Real() >= 0) || !ksl.self[v_can_hover].Get().Truth()) return;
       if (!IsHeroRoom(ksl, room)) hovered = room;

@@ -382,6 +382,21 @@ class Context {
     WithScope scope(self.Slot(), other.Slot(), target.Raw());
     scope.Run(body);
   }
+  // with (target) if (distance_to_point(x, y) == 0) { body }: for real coordinates each pass
+  // tests its box in place, at its turn, without the built-in call (other kinds take the call).
+  template <typename Body>
+  void WithAtPoint(const Value& target, const Value& x, const Value& y, Body&& body) {
+    if (x.Kind() != KIND_NUMBER || y.Kind() != KIND_NUMBER) {
+      With(target, [&] {
+        if (DistanceToPointIsZero(self.Object(), other.Object(), x.Raw(), y.Raw())) body();
+      });
+      return;
+    }
+    const auto px = static_cast<float>(x.Real()), py = static_cast<float>(y.Real());
+    With(target, [&] {
+      if (BoxHoldsPoint(self.Object(), px, py)) body();
+    });
+  }
   // A method value running a compiled function (a lambda or a script), bound when asked.
   Value Method(CompiledScriptFunction function, KVObjectBase* boundSelf = nullptr) const {
     Value result;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class IBuffer;
+class KVObjectBase;
 struct RValue;
 
 namespace ksl {
@@ -63,5 +64,13 @@ int32_t ExtensionFunctionNumber(const char* name);
 // is written (a pointer-kind value is followed once), with array_set's and array_set_2d's messages.
 void ArraySetInPlace(RValue* array, int32_t index, const RValue* value);
 void ArraySetInPlace2D(RValue* array, int32_t i, int32_t j, const RValue* value);
+
+// --- Instances under a point ----------------------------------------------------------------------
+
+// distance_to_point(x, y) == 0 run with the object as self, the script's == (within the compare
+// epsilon): the gap from the instance's box, refreshed when stale, measured in place.
+bool BoxHoldsPoint(KVObjectBase* object, float x, float y);
+// The same by the built-in itself (coordinates of any kind, read as it reads them).
+bool DistanceToPointIsZero(KVObjectBase* self, KVObjectBase* other, const RValue* x, const RValue* y);
 
 }  // namespace ksl

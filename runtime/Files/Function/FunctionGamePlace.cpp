@@ -71,18 +71,7 @@ KV_BUILTIN(F_InstancePlaceList) {
 
 KV_BUILTIN(F_DistanceToPoint) {
   const float x = KVGF(args, 0), y = KVGF(args, 1);
-  CInstance* instance = Instance_FromObject(self);
-  if (instance == nullptr) {
-    RValue_AssignReal(result, GAME_NO_DISTANCE);
-    return;
-  }
-  if ((instance->instanceFlags & INSTANCE_BBOX_STALE) != 0) instance->Compute_BoundingBox(true);
-  double dx = 0, dy = 0;
-  if (x < instance->bboxLeft) dx = static_cast<double>(x) - instance->bboxLeft;
-  else if (x > instance->bboxRight) dx = static_cast<double>(x) - instance->bboxRight;
-  if (y < instance->bboxTop) dy = static_cast<double>(y) - instance->bboxTop;
-  else if (y > instance->bboxBottom) dy = static_cast<double>(y) - instance->bboxBottom;
-  RValue_AssignReal(result, std::sqrt(dx * dx + dy * dy));
+  RValue_AssignReal(result, Instance_BoxDistanceToPoint(Instance_FromObject(self), x, y));
 }
 
 KV_BUILTIN(F_DistanceToObject) {

@@ -83,3 +83,14 @@ double Instance_BBoxDistance(CInstance* instance, CInstance* other) {
   const double dy = Gap(instance->bboxTop, instance->bboxBottom, other->bboxTop, other->bboxBottom);
   return std::sqrt(dx * dx + dy * dy);
 }
+
+double Instance_BoxDistanceToPoint(CInstance* instance, float x, float y) {
+  if (instance == nullptr) return GAME_NO_DISTANCE;
+  if ((instance->instanceFlags & INSTANCE_BBOX_STALE) != 0) instance->Compute_BoundingBox(true);
+  double dx = 0, dy = 0;
+  if (x < instance->bboxLeft) dx = static_cast<double>(x) - instance->bboxLeft;
+  else if (x > instance->bboxRight) dx = static_cast<double>(x) - instance->bboxRight;
+  if (y < instance->bboxTop) dy = static_cast<double>(y) - instance->bboxTop;
+  else if (y > instance->bboxBottom) dy = static_cast<double>(y) - instance->bboxBottom;
+  return std::sqrt(dx * dx + dy * dy);
+}

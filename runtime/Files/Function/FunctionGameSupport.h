@@ -22,3 +22,6 @@ void InstanceList_CopyToDsList(const CDS_List* found, CDS_List* list, float orig
 // The length of the gap between the two instances' boxes (0 along an axis where they overlap);
 // 1000000 when the instance is missing, is the other, or is not alive.
 double Instance_BBoxDistance(CInstance* instance, CInstance* other);
+// distance_to_point's answer: the gap from the instance's box (refreshed when stale, edges
+// inside) to the point; 1000000 when there is no instance.
+double Instance_BoxDistanceToPoint(CInstance* instance, float x, float y);

@@ -250,27 +250,16 @@ class CInstance : public InstanceHead {
     QueueSpatialUpdate();
   }
 
-  int64_t creationStamp = 0;
-  CObjectDef* object = nullptr;
-  CPhysicsObject* physicsObject = nullptr;
+  // What the frame's walks read of every instance (the update's two walks, the draw's test),
+  // together after the head's flags: a walk loads each instance's fewest cache lines.
+  InstancePathState* pathState = nullptr;
   CSkeletonInstance* skeleton = nullptr;
-  KVObjectBase* sequenceInstance = nullptr;
-  int32_t object_index = 0;
+  CObjectDef* object = nullptr;
   int32_t sprite_index = -1;
-  float sequenceHead = 0;
-  float sequenceValue2 = 0;  // the sequence position before the last change
-  float animationSpeedFactor = 1.0f;
   float image_index = 0;
   float image_speed = 1.0f;
-  float image_xscale = 1.0f;
-  float image_yscale = 1.0f;
-  float image_angle = 0;
-  float image_alpha = 1.0f;
-  uint32_t image_blend = 0xFFFFFF;
   float x = 0;
   float y = 0;
-  float xstart = 0;
-  float ystart = 0;
   float xprevious = 0;
   float yprevious = 0;
   float direction = 0;
@@ -280,13 +269,27 @@ class CInstance : public InstanceHead {
   float gravity = 0;
   float hspeed = 0;
   float vspeed = 0;
+  // The rest of the picture, then what fewer passes read.
+  float image_xscale = 1.0f;
+  float image_yscale = 1.0f;
+  float image_angle = 0;
+  float image_alpha = 1.0f;
+  uint32_t image_blend = 0xFFFFFF;
+  int32_t object_index = 0;
+  int64_t creationStamp = 0;
+  CPhysicsObject* physicsObject = nullptr;
+  KVObjectBase* sequenceInstance = nullptr;
+  float sequenceHead = 0;
+  float sequenceValue2 = 0;  // the sequence position before the last change
+  float animationSpeedFactor = 1.0f;
+  float xstart = 0;
+  float ystart = 0;
   float bboxLeft = 0;
   float bboxTop = 0;
   float bboxRight = 0;
   float bboxBottom = 0;
   int32_t alarm[INSTANCE_ALARM_COUNT] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   int64_t deferredDestroyStamp = -1;
-  InstancePathState* pathState = nullptr;
   CCode* creationCode = nullptr;
   CCode* preCreateCode = nullptr;
   CObjectDef* previousObject = nullptr;

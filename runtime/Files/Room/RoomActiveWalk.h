@@ -19,12 +19,12 @@ void Room_WalkActive(CRoom* room, Visit visit) {
   const size_t count = order.size();
   for (size_t i = 0; i < count; ++i) {
     if (i + kAhead < count) {
-      // The lines the frame's walks read: from the flags through image, position and motion to
-      // the path (addresses only: nothing is loaded here). Every line more waits for a free fill
+      // The lines the frame's walks read: from the flags through path, image, position and
+      // motion (addresses only: nothing is loaded here). Every line more waits for a free fill
       // buffer: the walks are bound by the instances' loads.
       const CInstance* ahead = items[i + kAhead];
       const char* from = reinterpret_cast<const char*>(&ahead->instanceFlags);
-      const char* to = reinterpret_cast<const char*>(&ahead->pathState + 1);
+      const char* to = reinterpret_cast<const char*>(&ahead->vspeed + 1);
       for (const char* line = from; line < to; line += 64) __builtin_prefetch(line);
     }
     CInstance* next = i + 1 < count ? items[i + 1] : nullptr;

@@ -10,6 +10,7 @@
 
 #include "runtime/Files/Code/ArgumentReaders.h"
 #include "runtime/Files/Code/BuiltinCallTestSupport.h"
+#include "runtime/Files/Code/KSL.h"
 #include "runtime/Files/Code/ValueTestSupport.h"
 #include "runtime/Files/Function/FunctionGame.h"
 #include "runtime/Files/Object/InstanceTestWorld.h"
@@ -282,6 +283,45 @@ TEST_F(GameCollisionBuiltinsTest, Distances) {
   Spawn(kSmallNest, 19, 20);
   EXPECT_EQ(Real(Call(F_DistanceToObject, die, {Number(kNest)})), 5);
   EXPECT_EQ(Real(Call(F_DistanceToObject, die, {Number(-3)})), 5);
+}
+
+// A with over the instances whose distance_to_point is 0 visits what the built-in finds, in the
+// with's order: boxes that meet at the point all answer, a gap within the compare epsilon counts,
+// a box moved since it was last measured is measured anew, and coordinates that are not reals are
+// read as the built-in reads them.
+TEST_F(GameCollisionBuiltinsTest, AWithAtAPointVisitsWhatDistanceToPointFindsAtZero) {
+  std::vector<CInstance*> made = {Spawn(kDie, 0, 0), Spawn(kDie, 16, 0), Spawn(kDie, 0, 16), Spawn(kNest, 8, 8),
+                                  Spawn(kSmallNest, 4, 4), Spawn(kDie, 200, 200)};
+  struct Case {
+    ksl::Value x, y;
+    int32_t target;
+    size_t visits;
+  };
+  const Case cases[] = {
+      {8, 8, kDie, 1},         {16, 8, kDie, 2},     {16, 16, kDie, 3},  {16.5, 8, kDie, 1},
+      {-0.5, 8, kDie, 0},      {-0.000001, 8, kDie, 1}, {8, 8, kNest, 2}, {12, 12, -3, 3},
+      {40, 40, kDie, 1},       {"8", "8", kDie, 1},  {"16", "8.0", kDie, 2}, {8, "8", kDie, 1},
+      {8, 8, kNobody, 0},      {1e300, 8, kDie, 0},  {8, 8, made[0]->id, 1},
+  };
+  const auto argument = [](const ksl::Value& from) {
+    Value copy;
+    RValue_CopyConstruct(&copy.v, from.Raw());
+    return copy;
+  };
+  ksl::Context ksl(nullptr, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x.Real() << ", " << c.y.Real() << " of " << c.target);
+    made[5]->SetPosition(32, 32);  // stale until a test measures it again
+    std::vector<KVObjectBase*> atPoint, byBuiltIn;
+    ksl.WithAtPoint(ksl::Value(c.target), c.x, c.y, [&] { atPoint.push_back(ksl.self.Object()); });
+    ksl.With(ksl::Value(c.target), [&] {
+      const Value distance = Call(F_DistanceToPoint, ksl.self.Object(), {argument(c.x), argument(c.y)});
+      if (ksl::Value(distance.v.real) == ksl::Value(0)) byBuiltIn.push_back(ksl.self.Object());
+    });
+    EXPECT_EQ(atPoint, byBuiltIn);
+    EXPECT_EQ(atPoint.size(), c.visits);
+    made[5]->SetPosition(200, 200);
+  }
 }
 
 // The index passes over entries of other kinds: an instance that changes object, or whose
