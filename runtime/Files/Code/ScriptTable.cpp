@@ -1,8 +1,10 @@
 // The script table and its lookups: by id or slot, by name, by native function and by code index,
-// and the names scripts show in texts. Linear scans: they serve load time and rare script-driven
-// lookups, never calls (compiled code calls scripts directly).
+// and the names scripts show in texts. Linear scans serve load time and rare lookups, never calls
+// (compiled code calls scripts directly); the search by name goes through an index, as a game's
+// asset_get_index of a name no earlier table holds comes to it every frame.
 #include "runtime/Files/Code/ScriptTable.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -10,6 +12,8 @@
 #include "runtime/Files/Code/CodeSeam.h"
 #include "runtime/Files/Code/CompiledCode.h"
 #include "runtime/Files/Code/CompiledCodeEntry.h"
+#include "runtime/Files/Code/NameKey.h"
+#include "runtime/Platform/HashMap.h"
 #include "runtime/Platform/MemoryManager.h"
 
 namespace {
@@ -25,7 +29,37 @@ bool NameIs(const CScript* script, const char* name) {
   return script->name != nullptr && std::strcmp(script->name, name) == 0;
 }
 
+// Each script name to the last slot holding it, made on the first search of the filled table and
+// forgotten when the table is emptied or filled again. It keeps the scripts' name pointers. On the
+// heap, so that no destructor at exit frees it after the memory manager has gone.
+using SlotMap = HashMap<int32_t, HashMapNameKey>;
+SlotMap* g_SlotsByName = nullptr;
+
+const SlotMap& SlotsByName() {
+  if (g_SlotsByName == nullptr) {
+    g_SlotsByName = new SlotMap();
+    g_SlotsByName->Init(SlotMap::CapacityFor(Script_Count()));
+    for (int32_t i = 0; i < Script_Count(); ++i) {
+      const CScript* script = Script_Get(i);
+      if (script != nullptr && script->name != nullptr && *script->name != '\0') {
+        g_SlotsByName->Insert(script->name, i);  // a later slot replaces an earlier one
+      }
+    }
+  }
+  return *g_SlotsByName;
+}
+
+int32_t SlotNamed(const char* name) {
+  const SlotMap::Cell* cell = SlotsByName().Find(name);
+  return cell != nullptr ? cell->value : -1;
+}
+
 }  // namespace
+
+void Script_ForgetNameIndex() {
+  delete g_SlotsByName;
+  g_SlotsByName = nullptr;
+}
 
 ScriptTable g_Scripts;
 
@@ -52,16 +86,18 @@ CCode* Script_GetCode(CScript* script) { return script != nullptr ? script->GetC
 bool Script_Exists(int32_t idOrSlot) { return Script_Get(SlotOf(idOrSlot)) != nullptr; }
 
 int32_t Script_FindByName(const char* name) {
-  if (name == nullptr) return -1;
+  if (name == nullptr || Script_Count() == 0) return -1;
   char prefixed[1024];
   std::snprintf(prefixed, sizeof prefixed, "%s%s", kScriptPrefix, name);
-  for (int32_t i = Script_Count() - 1; i >= 0; --i) {
-    const CScript* script = Script_Get(i);
-    if (script != nullptr && (NameIs(script, prefixed) || NameIs(script, name))) {
-      return FUNCTION_ID_SCRIPT_BASE + i;
+  if (*name == '\0') {  // the index holds no empty names: scripts built without one
+    for (int32_t i = Script_Count() - 1; i >= 0; --i) {
+      const CScript* script = Script_Get(i);
+      if (script != nullptr && (NameIs(script, prefixed) || NameIs(script, name))) return FUNCTION_ID_SCRIPT_BASE + i;
     }
+    return -1;
   }
-  return -1;
+  const int32_t slot = std::max(SlotNamed(prefixed), SlotNamed(name));
+  return slot >= 0 ? FUNCTION_ID_SCRIPT_BASE + slot : -1;
 }
 
 CScript* Script_FindByNativeFunction(CompiledScriptFunction function) {

@@ -72,6 +72,8 @@ int32_t Script_FindExact(const char* name);
 bool Script_Exists(int32_t idOrSlot);
 // The id (100000 + slot) of the last script named `name` or "ksl_Script_" + `name`, or -1.
 int32_t Script_FindByName(const char* name);
+// Drops Script_FindByName's index of the names: whatever empties or fills the table calls it.
+void Script_ForgetNameIndex();
 // The first script whose native entry runs `function`, or null.
 CScript* Script_FindByNativeFunction(CompiledScriptFunction function);
 // The first script whose code entry has that index (bytecode only), or null.

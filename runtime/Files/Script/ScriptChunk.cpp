@@ -42,6 +42,7 @@ namespace {
 
 void ReleaseSlots() {
   KVC_ForgetCaches();  // they point at the scripts freed here
+  Script_ForgetNameIndex();
   for (int32_t i = 0; i < g_Scripts.count; ++i) {
     delete g_Scripts.scripts[i];
     g_Scripts.scripts[i] = nullptr;
@@ -88,6 +89,7 @@ bool Script_Load(const WadChunk& chunk) {
     if (!script->LoadFromChunk(chunk, record)) return false;
     g_Scripts.names[i] = Wad_CopyText(script->name);
   }
+  Script_ForgetNameIndex();  // a search while the chunk was read saw part of it
   return true;
 }
 

@@ -22,4 +22,5 @@ void ScriptTable_Define(int32_t count, const char* const* names, const int32_t* 
     script->Compile();
     g_Scripts.scripts[i] = script;
   }
+  Script_ForgetNameIndex();
 }

@@ -114,6 +114,21 @@ TEST_F(ScriptLookupTest, NameSearchesFindTheHigherSlotWithOrWithoutThePrefix) {
   EXPECT_EQ(id, SCRIPT_ID_BASE + 2);
 }
 
+// The search's index of the names follows the table: one defined again (as each run's load
+// fills it) answers with its own slots, an emptied one with none.
+TEST_F(ScriptLookupTest, NameSearchesFollowATableFilledAgain) {
+  ASSERT_EQ(Script_FindByName("plain"), SCRIPT_ID_BASE + 2);
+  const char* names[] = {"plain", "other"};
+  const int32_t hit = CodeIndex(script_test::kHit);
+  int32_t codes[] = {hit, hit};
+  ScriptTable_Define(2, names, codes);
+  EXPECT_EQ(Script_FindByName("plain"), SCRIPT_ID_BASE + 0);
+  EXPECT_EQ(Script_FindByName("other"), SCRIPT_ID_BASE + 1);
+  EXPECT_EQ(Script_FindByName("script_test_roll"), -1);
+  Script_Free();
+  EXPECT_EQ(Script_FindByName("plain"), -1);
+}
+
 TEST_F(ScriptLookupTest, ScriptsAreBoundToTheirNativeFunctionsAndHaveNoCodeEntry) {
   const CompiledFunctionEntry* roll = CompiledGame_Entry(CodeIndex(script_test::kRoll));
   ASSERT_NE(roll, nullptr);
