@@ -59,15 +59,6 @@ void Pause(int64_t micros) {
   pause.hurry = false;
 }
 
-// With no batch pending the thread sleeps until one is submitted (or it is stopped): a pause
-// that ran out would only wake it to find nothing to do, some 80 times a second.
-void PauseUntilHurried() {
-  PauseState& pause = PauseOf();
-  std::unique_lock<std::mutex> lock(pause.lock);
-  pause.wake.wait(lock, [&] { return pause.hurry; });
-  pause.hurry = false;
-}
-
 void SetHurry(bool hurry) {
   PauseState& pause = PauseOf();
   {
@@ -174,11 +165,7 @@ int GCThreadMain(ThreadRecord* record) {
         sleep += static_cast<int64_t>(static_cast<double>(remaining - sleep) * 0.02);
       }
       if (sleep < 0) sleep = 0;
-      if (pending) {
-        if (sleep > 0) Pause(sleep);
-      } else if (g_Processed.load(std::memory_order_relaxed) >= g_Submitted.load(std::memory_order_acquire)) {
-        PauseUntilHurried();  // a batch submitted since the pass began wakes it at once
-      }
+      if (sleep > 0) Pause(sleep);
     }
     previousStart = now;
   }
@@ -203,7 +190,6 @@ int32_t GCHandOver_Count() { return g_HandOver.count; }
 void GCHandOver_Submit() {
   g_HandOver.handedCount = g_HandOver.count;
   g_Submitted.store(g_Submitted.load(std::memory_order_relaxed) + 1, std::memory_order_release);
-  Hurry();  // the thread sleeps while nothing is pending
 }
 
 void GCHandOver_FreeHere() {

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -167,24 +166,6 @@ TEST_F(GCThreadTest, AFrameNeverWaitsForTheThread) {
   for (int frame = 0; frame < 100000 && log.threadFrees.load() < 20; ++frame) GC_Collect(-1);
   GC_CollectAll();
   EXPECT_EQ(log.threadFrees.load(), 20);
-}
-
-// The thread sleeps while nothing is pending: handing a batch over must wake it, with no wait of
-// the main thread's to hurry it.
-TEST_F(GCThreadTest, ABatchHandedOverToTheIdleThreadIsFreedWithoutTheMainThreadWaiting) {
-  const auto freedUnasked = [](const FreeLog& log, int count) {
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (log.threadFrees.load() < count && std::chrono::steady_clock::now() < give_up) std::this_thread::yield();
-    return log.threadFrees.load() == count;
-  };
-  for (int batch = 0; batch < 3; ++batch) {
-    SCOPED_TRACE(batch);
-    FreeLog log;
-    for (int i = 0; i < 20; ++i) new ProbeObject(&log, main_);
-    Collect(0);
-    EXPECT_TRUE(freedUnasked(log, 20));
-    EXPECT_FALSE(log.threadFreeOnMain.load());
-  }
 }
 
 TEST_F(GCThreadTest, StoppingTheThreadLeavesLaterSweepsToTheMainThread) {
