@@ -165,7 +165,7 @@ void DrawWave(ksl::Context& ksl, const LayerPass& pass, int32_t layer, double ox
     const int32_t frame = layer == 2 ? 0 : 2;
     for (int32_t c = 0; c < kWaveColumns; ++c) {
       const double w = 1.2 * std::sin(0.06 * (c - s / 0.07));
-      ksl.Call(f_draw_sprite_part_ext, kSprWave, frame, c, 0, 1, kWaveHeight, -80 + c, kWaveTop - 2 * w * w, 1, 1, kWhite, 1);
+      ksl::DrawSpritePartExt(ksl, kSprWave, frame, c, 0, 1, kWaveHeight, -80 + c, kWaveTop - 2 * w * w, 1, 1, kWhite, 1);
     }
     if (layer == 2) ksl::DrawSprite(ksl, kSprWave, 1, -80, kWaveTop);
     cache.EndRefresh();

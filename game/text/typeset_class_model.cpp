@@ -5,6 +5,7 @@
 // fits the element's box.
 #include "game/text/TypesetGlyphs.h"
 #include "game/text/TypesetRecords.h"
+#include "runtime/Files/Code/KSLGraphics.h"
 
 KV_GLOBAL(__typeset_mcache_dict);
 KV_GLOBAL(__typeset_mcache_name_list);
@@ -63,10 +64,6 @@ KV_FUNCTION(ds_map_delete);
 KV_FUNCTION(ds_list_add);
 KV_FUNCTION(weak_ref_create);
 KV_FUNCTION(weak_ref_alive);
-KV_FUNCTION(matrix_build);
-KV_FUNCTION(matrix_multiply);
-KV_FUNCTION(matrix_get);
-KV_FUNCTION(matrix_set);
 
 KV_DECLARE_SCRIPT(__typeset_trace);
 KV_DECLARE_SCRIPT(__typeset_error);
@@ -229,17 +226,17 @@ KV_SCRIPT(__typeset_model_draw) {
   if (valign == ksl::Value(kMiddle)) top = top - ksl::Value(double(int64_t(h.Real()) / 2));
   if (valign == ksl::Value(kBottom)) top = top - h;
   const ksl::Value one = 1, zero = 0;
-  ksl::Value matrix;
+  Matrix4 matrix;
   if (sx == one && sy == one && a == zero) {
-    matrix = ksl.Call(f_matrix_build, left + args[0], top + args[1], 0, 0, 0, 0, 1, 1, 1);
+    matrix = ksl::MatrixBuild((left + args[0]).Real(), (top + args[1]).Real(), 0, 0, 0, 0, 1, 1, 1);
   } else {
-    matrix = ksl.Call(f_matrix_multiply, ksl.Call(f_matrix_build, left, top, 0, 0, 0, 0, 1, 1, 1),
-                      ksl.Call(f_matrix_build, args[0], args[1], 0, 0, 0, a, sx, sy, 1));
+    matrix = ksl::MatrixMultiply(ksl::MatrixBuild(left.Real(), top.Real(), 0, 0, 0, 0, 1, 1, 1),
+                                 ksl::MatrixBuild(args[0].Real(), args[1].Real(), 0, 0, 0, a.Real(), sx.Real(), sy.Real(), 1));
   }
-  const ksl::Value old = ksl.Call(f_matrix_get, kWorldMatrix);
-  ksl.Call(f_matrix_set, kWorldMatrix, ksl.Call(f_matrix_multiply, matrix, old));
+  const Matrix4 old = ksl::MatrixGet(kWorldMatrix);
+  ksl::MatrixSet(kWorldMatrix, ksl::MatrixMultiply(matrix, old));
   typeset::On(page, ksl_Script___typeset_page_submit, element);
-  ksl.Call(f_matrix_set, kWorldMatrix, old);
+  ksl::MatrixSet(kWorldMatrix, old);
   return ksl::Value();
 }
 

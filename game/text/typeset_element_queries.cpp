@@ -21,10 +21,18 @@ KV_VARIABLE(tw_window_array);
 KV_VARIABLE(valign);
 KV_VARIABLE(start_char);
 KV_VARIABLE(last_char);
+// The model's queries, named apart from the model's own records of these names (a compile batch
+// may hold both files).
+#define TYPESET_QUERIES(X) \
+  X(get_bbox) X(get_width) X(get_height) X(get_page_array) X(get_pages) X(get_page_height) X(get_page_width) \
+  X(get_wrapped) X(get_line_count) X(get_ltrb_array)
+#define TYPESET_QUERY(name) static ::ksl::Name query_##name(#name, CODE_NAME_VARIABLE);
+TYPESET_QUERIES(TYPESET_QUERY)
+#undef TYPESET_QUERY
+#undef TYPESET_QUERIES
 #define TYPESET_BOX(name) KV_VARIABLE(name);
 #include "game/text/TypesetBoxMembers.inc"
 #undef TYPESET_BOX
-KV_FUNCTION(variable_struct_get);
 KV_FUNCTION(matrix_build);
 KV_FUNCTION(matrix_multiply);
 KV_FUNCTION(matrix_transform_vertex);
@@ -35,22 +43,22 @@ namespace {
 
 // model.<method>(arguments...), with the model as self.
 template <typename... A>
-ksl::Value AskModel(ksl::Context& ksl, const ksl::Value& model, const char* method, const A&... arguments) {
-  const ksl::Value callee = ksl.Call(f_variable_struct_get, model, method);
+ksl::Value AskModel(ksl::Context& ksl, const ksl::Value& model, const ksl::Name& method, const A&... arguments) {
+  const ksl::Value callee = ksl::Scope(model.Object())[method].Get();
   ksl::Context on(model.Object(), ksl.self.Object());
   return on.CallMethod(callee, arguments...);
 }
 
 // The same of the element's model (made if need be).
 template <typename... A>
-ksl::Value Ask(ksl::Context& ksl, const char* method, const A&... arguments) {
+ksl::Value Ask(ksl::Context& ksl, const ksl::Name& method, const A&... arguments) {
   return AskModel(ksl, ksl.Call(ksl_Script___get_model, true), method, arguments...);
 }
 
 // The page argument (else __page), inside the model's pages.
 ksl::Value Page(ksl::Context& ksl, const ksl::Value& given) {
   const ksl::Value page = given.IsUndefined() ? ksl::Value(ksl.self[v___page]) : given;
-  const int32_t pages = Ask(ksl, "get_pages").Int();
+  const int32_t pages = Ask(ksl, query_get_pages).Int();
   if (pages <= 0 || !page.IsNumber()) return page;
   return std::clamp(page.Int(), 0, pages - 1);
 }
@@ -59,13 +67,13 @@ double Number(const ksl::Value& v) { return v.IsUndefined() ? 0 : v.Real(); }
 
 }  // namespace
 
-ksl::Value typeset::ModelPages(ksl::Context& ksl, const ksl::Value& model) { return AskModel(ksl, model, "get_page_array"); }
+ksl::Value typeset::ModelPages(ksl::Context& ksl, const ksl::Value& model) { return AskModel(ksl, model, query_get_page_array); }
 
 // get_bbox([x], [y], [margin_left], [margin_top], [margin_right], [margin_bottom])
 KV_SCRIPT(__typeset_element_get_bbox) {
   const double x = Number(args[0]), y = Number(args[1]);
   const double ml = Number(args[2]), mt = Number(args[3]), mr = Number(args[4]), mb = Number(args[5]);
-  const ksl::Value model = Ask(ksl, "get_bbox", ksl::Value());
+  const ksl::Value model = Ask(ksl, query_get_bbox, ksl::Value());
   ksl::Scope box(model.Object());
   const double boxLeft = box[v_left].Get().Real(), boxRight = box[v_right].Get().Real();
   const double height = box[v_height].Get().Real();
@@ -117,25 +125,25 @@ KV_SCRIPT(__typeset_element_get_bbox) {
   return result;
 }
 
-KV_SCRIPT(__typeset_element_get_width) { return Ask(ksl, "get_width"); }
-KV_SCRIPT(__typeset_element_get_height) { return Ask(ksl, "get_height"); }
+KV_SCRIPT(__typeset_element_get_width) { return Ask(ksl, query_get_width); }
+KV_SCRIPT(__typeset_element_get_height) { return Ask(ksl, query_get_height); }
 KV_SCRIPT(__typeset_element_get_page) { return ksl.self[v___page]; }
-KV_SCRIPT(__typeset_element_get_pages) { return Ask(ksl, "get_pages"); }
-KV_SCRIPT(__typeset_element_get_page_height) { return Ask(ksl, "get_page_height", Page(ksl, args[0])); }
-KV_SCRIPT(__typeset_element_get_page_width) { return Ask(ksl, "get_page_width", Page(ksl, args[0])); }
-KV_SCRIPT(__typeset_element_get_line_count) { return Ask(ksl, "get_line_count", Page(ksl, args[0])); }
-KV_SCRIPT(__typeset_element_get_wrapped) { return Ask(ksl, "get_wrapped"); }
-KV_SCRIPT(__typeset_element_get_ltrb_array) { return Ask(ksl, "get_ltrb_array"); }
+KV_SCRIPT(__typeset_element_get_pages) { return Ask(ksl, query_get_pages); }
+KV_SCRIPT(__typeset_element_get_page_height) { return Ask(ksl, query_get_page_height, Page(ksl, args[0])); }
+KV_SCRIPT(__typeset_element_get_page_width) { return Ask(ksl, query_get_page_width, Page(ksl, args[0])); }
+KV_SCRIPT(__typeset_element_get_line_count) { return Ask(ksl, query_get_line_count, Page(ksl, args[0])); }
+KV_SCRIPT(__typeset_element_get_wrapped) { return Ask(ksl, query_get_wrapped); }
+KV_SCRIPT(__typeset_element_get_ltrb_array) { return Ask(ksl, query_get_ltrb_array); }
 
 KV_SCRIPT(__typeset_element_on_last_page) {
-  return ksl.self[v___page].Get().Real() >= Ask(ksl, "get_pages").Real() - 1 ? 1 : 0;
+  return ksl.self[v___page].Get().Real() >= Ask(ksl, query_get_pages).Real() - 1 ? 1 : 0;
 }
 
 // 0 nothing of the page shown yet, 1 shown (or no typewriter), 2 faded out.
 KV_SCRIPT(__typeset_element_get_typewriter_state) {
   ksl::Scope e = ksl.self;
   if (!e[v_tw_do].Get().Truth()) return 1;
-  const ksl::Value pages = Ask(ksl, "get_page_array");
+  const ksl::Value pages = Ask(ksl, query_get_page_array);
   if (typeset::Length(pages) == 0) return 1;
   const ksl::Value page = typeset::Element(pages, Page(ksl, ksl::Value()).Int());
   ksl::Scope p(page.Object());

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "runtime/Files/Code/KSL.h"
+#include "runtime/Files/Graphics_API/Matrix.h"
 
 namespace ksl {
 
@@ -16,10 +17,21 @@ void DrawSpriteExt(const Context& ksl, int32_t sprite, double subimg, double x, 
                    double yscale, double angle, uint32_t colour, double alpha);
 void DrawSpritePart(const Context& ksl, int32_t sprite, double subimg, double left, double top, double width,
                     double height, double x, double y);
+void DrawSpritePartExt(const Context& ksl, int32_t sprite, double subimg, double left, double top, double width,
+                       double height, double x, double y, double xscale, double yscale, uint32_t colour,
+                       double alpha);
 void DrawSetFont(int32_t font);
 void DrawSetHAlign(int32_t value);
 void DrawSetVAlign(int32_t value);
 bool SurfaceSetTarget(int32_t surface);
+// matrix_build, matrix_get, matrix_set and matrix_multiply on matrices in place of the arrays the
+// built-ins make (each a collected object): the same float matrices, nothing left to collect.
+// The transform is one of the three (0 view, 1 projection, 2 world).
+Matrix4 MatrixBuild(double x, double y, double z, double xrotation, double yrotation, double zrotation, double xscale,
+                    double yscale, double zscale);
+Matrix4 MatrixGet(int32_t transform);
+void MatrixSet(int32_t transform, const Matrix4& matrix);
+Matrix4 MatrixMultiply(const Matrix4& a, const Matrix4& b);
 void WindowSetCaption(const char* text);
 
 // True while a test records the draws: compiled code that lays out and draws a text itself (the

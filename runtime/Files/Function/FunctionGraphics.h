@@ -57,5 +57,8 @@ void Graphics_DrawSpriteExt(CInstance* self, int32_t sprite, float subimg, float
                             float yscale, float angle, uint32_t colour, float alpha);
 void Graphics_DrawSpritePart(CInstance* self, int32_t sprite, float subimg, float left, float top, float width,
                              float height, float x, float y);
+void Graphics_DrawSpritePartExt(CInstance* self, int32_t sprite, float subimg, float left, float top, float width,
+                                float height, float x, float y, float xscale, float yscale, uint32_t colour,
+                                float alpha);
 bool Graphics_SurfaceSetTarget(int32_t surface);
 void Graphics_WindowSetCaption(const char* text);

@@ -261,4 +261,14 @@ void Graphics_DrawSpritePart(CInstance* self, int32_t sprite, float subimg, floa
   Record("draw_sprite_part", sprite, {float(frame), x, y, 1, 1, 0, kWhite, Draw_GetAlpha()});
 }
 
+void Graphics_DrawSpritePartExt(CInstance* self, int32_t sprite, float subimg, float left, float top, float width,
+                                float height, float x, float y, float xscale, float yscale, uint32_t colour,
+                                float alpha) {
+  const CSprite* s = RenderableSprite(sprite);
+  if (s == nullptr || !BitmapOnly(s, "draw_sprite_part_ext")) return;
+  const int32_t frame = static_cast<int32_t>(FastFrame(self, subimg));
+  s->DrawPart(frame, left, top, width, height, x, y, xscale, yscale, colour, alpha);
+  Record("draw_sprite_part_ext", sprite, {float(frame), x, y, xscale, yscale, 0, colour, alpha});
+}
+
 BuiltinRows Graphics_SpriteDrawRows() { return RowsOf(kSpriteDrawBuiltins); }

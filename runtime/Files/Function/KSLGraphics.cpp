@@ -4,6 +4,7 @@
 #include "runtime/Files/Function/FunctionGraphics.h"
 #include "runtime/Files/Graphics/DrawRecorder.h"
 #include "runtime/Files/Graphics_API/DrawState.h"
+#include "runtime/Files/Graphics_API/WinMetro/Graphics_Functions.h"
 #include "runtime/Files/Object/Instance.h"
 
 namespace {
@@ -30,10 +31,41 @@ void ksl::DrawSpritePart(const Context& ksl, int32_t sprite, double subimg, doub
                           float(height), float(x), float(y));
 }
 
+void ksl::DrawSpritePartExt(const Context& ksl, int32_t sprite, double subimg, double left, double top, double width,
+                            double height, double x, double y, double xscale, double yscale, uint32_t colour,
+                            double alpha) {
+  Graphics_DrawSpritePartExt(SelfInstance(ksl), sprite, float(subimg), float(left), float(top), float(width),
+                             float(height), float(x), float(y), float(xscale), float(yscale), colour, float(alpha));
+}
+
 void ksl::DrawSetFont(int32_t font) { Graphics_DrawSetFont(font); }
 void ksl::DrawSetHAlign(int32_t value) { Graphics_DrawSetHAlign(value); }
 void ksl::DrawSetVAlign(int32_t value) { Graphics_DrawSetVAlign(value); }
 bool ksl::SurfaceSetTarget(int32_t surface) { return Graphics_SurfaceSetTarget(surface); }
+
+Matrix4 ksl::MatrixBuild(double x, double y, double z, double xrotation, double yrotation, double zrotation,
+                         double xscale, double yscale, double zscale) {
+  Matrix4 m;
+  Matrix_BuildTransform(&m, float(x), float(y), float(z), float(xrotation), float(yrotation), float(zrotation),
+                        float(xscale), float(yscale), float(zscale));
+  return m;
+}
+
+Matrix4 ksl::MatrixGet(int32_t transform) {
+  Matrix4 m = Matrix_Identity();
+  if (transform >= kTransformView && transform <= kTransformWorld) GR_GetMatrix(transform, &m);
+  return m;
+}
+
+void ksl::MatrixSet(int32_t transform, const Matrix4& matrix) {
+  if (transform >= kTransformView && transform <= kTransformWorld) GR_SetMatrix(transform, matrix);
+}
+
+Matrix4 ksl::MatrixMultiply(const Matrix4& a, const Matrix4& b) {
+  Matrix4 out;
+  Matrix_Multiply(&out, &a, &b);
+  return out;
+}
 void ksl::WindowSetCaption(const char* text) { Graphics_WindowSetCaption(text); }
 
 bool ksl::DrawRecording() { return g_DrawRecordSink != nullptr; }

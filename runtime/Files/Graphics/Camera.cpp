@@ -3,6 +3,7 @@
 #include "runtime/Files/Graphics/Camera.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "runtime/Files/Code/GCContextStack.h"
 #include "runtime/Files/Code/RValue.h"
@@ -49,6 +50,13 @@ CCamera::~CCamera() {
 }
 
 void CCamera::Derive() {
+  if (m_Derived && std::memcmp(&m_DerivedView, &m_View, sizeof(Matrix4)) == 0 &&
+      std::memcmp(&m_DerivedProjection, &m_Projection, sizeof(Matrix4)) == 0) {
+    return;
+  }
+  m_DerivedView = m_View;
+  m_DerivedProjection = m_Projection;
+  m_Derived = true;
   m_InverseView = m_View;
   Matrix_Inverse(&m_InverseView);
   m_InverseProjection = m_Projection;
@@ -72,6 +80,12 @@ void CCamera::SetProjMat(const float m[16]) {
   Derive();
 }
 
+void CCamera::SetMatrices(const float view[16], const float projection[16]) {
+  for (int i = 0; i < 16; ++i) m_View.m[i] = view[i];
+  for (int i = 0; i < 16; ++i) m_Projection.m[i] = projection[i];
+  Derive();
+}
+
 void CCamera::BuildOrthographic(float cx, float cy) {
   const float a = -m_Angle * kMatrixDegreesToRadians;
   const float eye[3] = {cx, cy, kEyeDistance};
@@ -80,8 +94,7 @@ void CCamera::BuildOrthographic(float cx, float cy) {
   Matrix4 view, projection;
   Matrix_BuildLookAt(&view, eye, at, up);
   Matrix_BuildOrtho(&projection, m_ViewWidth, m_ViewHeight, 0.0f, kFar);
-  SetViewMat(view.m);
-  SetProjMat(projection.m);
+  SetMatrices(view.m, projection.m);
   m_ViewDirty = false;
 }
 
@@ -93,8 +106,7 @@ void CCamera::BuildPerspective(float cx, float cy) {
   Matrix4 view, projection;
   Matrix_BuildLookAt(&view, eye, at, up);
   Matrix_BuildPerspective(&projection, 1.0f, -(m_ViewHeight / m_ViewWidth), 1.0f, kFar);
-  SetViewMat(view.m);
-  SetProjMat(projection.m);
+  SetMatrices(view.m, projection.m);
   m_ViewDirty = false;
 }
 
@@ -115,6 +127,9 @@ void CCamera::CopyFrom(const CCamera& other) {
   m_InverseProjection = other.m_InverseProjection;
   m_InverseView = other.m_InverseView;
   m_InverseViewProjection = other.m_InverseViewProjection;
+  m_DerivedView = other.m_DerivedView;
+  m_DerivedProjection = other.m_DerivedProjection;
+  m_Derived = other.m_Derived;
   m_Is2D = other.m_Is2D;
   m_ViewX = other.m_ViewX;
   m_ViewY = other.m_ViewY;

@@ -55,6 +55,8 @@ class CCamera {
   void Rebuild();
   void SetViewMat(const float m[16]);
   void SetProjMat(const float m[16]);
+  // Both at once, derived once.
+  void SetMatrices(const float view[16], const float projection[16]);
   // The six matrices, the rectangle and the angle of another camera.
   void CopyFrom(const CCamera& other);
 
@@ -108,7 +110,9 @@ class CCamera {
   friend class Camera_GCProxy;
   friend bool Camera_ReadRecord(CCamera* camera, IBuffer* buffer);
 
-  // Inverse, view-projection and its inverse, then the 2-D test.
+  // Inverse, view-projection and its inverse, then the 2-D test; nothing when the view and
+  // projection are those last derived (a surface target set and reset every draw derives the
+  // same two cameras over and over).
   void Derive();
   // The followed instance, or null.
   CInstance* FindTarget() const;
@@ -122,6 +126,8 @@ class CCamera {
   Matrix4 m_InverseProjection;
   Matrix4 m_InverseView;
   Matrix4 m_InverseViewProjection;
+  Matrix4 m_DerivedView, m_DerivedProjection;  // the inputs of the last Derive, when m_Derived
+  bool m_Derived = false;
   float m_ViewX = 0, m_ViewY = 0;
   float m_ViewWidth = 0, m_ViewHeight = 0;
   float m_SpeedX = 0, m_SpeedY = 0;

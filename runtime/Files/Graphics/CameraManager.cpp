@@ -113,8 +113,7 @@ CCamera* CCameraManager::CloneCamera(int32_t id) {
     const RValue* value = &source->m_Scripts[which];
     if (Script_CheckReference(value, kSetters[which])) camera->SetScript(CameraScript(which), value);
   }
-  camera->SetViewMat(source->m_View.m);
-  camera->SetProjMat(source->m_Projection.m);
+  camera->SetMatrices(source->m_View.m, source->m_Projection.m);
   camera->m_RoomOwned = true;
   camera->m_Keep = source->m_Keep;
   return camera;

@@ -45,6 +45,7 @@ void CCameraManager::SaveState(IBuffer* buffer) {
 
 bool Camera_ReadRecord(CCamera* camera, IBuffer* buffer) {
   StateReader in(buffer);
+  camera->m_Derived = false;  // the record brings its own derived matrices
   if (!in.Int(&camera->m_Id)) return false;
   for (Matrix4* matrix :
        {&camera->m_Projection, &camera->m_View, &camera->m_ViewProjection,

@@ -157,8 +157,7 @@ bool Surface_ResetTarget() {
   if (e.camera) {
     AimDefaultCamera(e.viewX, e.viewY, e.viewWidth, e.viewHeight, e.viewAngle);
     if (CCamera* camera = g_CameraManager.GetActive()) {
-      camera->SetViewMat(e.view.m);
-      camera->SetProjMat(e.projection.m);
+      camera->SetMatrices(e.view.m, e.projection.m);
       camera->Apply();
     }
   } else {

@@ -100,7 +100,18 @@ TEST_F(TypesetModelCache, FlushingTwiceLeavesANewerModelsEntryAndResetKeepsTheEn
   EXPECT_TRUE(Get(second, "uses_standard_font").Truth()) << "the generator's flags survive a reset";
 }
 
+// The world matrix in force while a page is submitted (the submit itself stood in for).
+std::vector<ksl::Value>& WorldsAtSubmit() {
+  static std::vector<ksl::Value> worlds;
+  return worlds;
+}
+RValue* KeepWorldAtSubmit(KVObjectBase*, KVObjectBase*, RValue* result, int32_t, RValue**) {
+  WorldsAtSubmit().push_back(CallBuiltin("matrix_get", {2}));
+  return result;
+}
+
 TEST_F(TypesetModelCache, DrawingMovesTheTextThroughTheWorldMatrixAndPutsItBack) {
+  run->OverrideScript("ksl_Script___typeset_page_submit", KeepWorldAtSubmit);
   const ksl::Value before = CallBuiltin("matrix_get", {2});
   struct Case {
     ksl::Value valign;
@@ -115,16 +126,13 @@ TEST_F(TypesetModelCache, DrawingMovesTheTextThroughTheWorldMatrixAndPutsItBack)
     const ksl::Value model = Model(element, "draw");
     Set(model, "valign", c.valign);
     Set(model, "height", c.height);
-    recorder->calls.clear();
+    WorldsAtSubmit().clear();
     MethodOf(model, "draw", {100, 50, element});
-    const std::vector<DrawCall> sets = CallsNamed("matrix_set");
-    ASSERT_EQ(sets.size(), 2u);
-    const std::vector<double>& m = sets[0].numbers;  // kind, then the 16 elements
-    ASSERT_EQ(m.size(), 17u);
-    EXPECT_NEAR(m[13], (c.composed ? c.xscale * -4 : -4) + 100, 1e-4) << c.height;
-    EXPECT_NEAR(m[14], 50 - c.up, 1e-4) << c.height;
-    EXPECT_EQ(m[1], c.xscale);
-    EXPECT_EQ(CallsNamed("vertex_submit").size(), 1u);
+    ASSERT_EQ(WorldsAtSubmit().size(), 1u);
+    const ksl::Value world = WorldsAtSubmit()[0];
+    EXPECT_NEAR(At(world, 12).Real(), (c.composed ? c.xscale * -4 : -4) + 100, 1e-4) << c.height;
+    EXPECT_NEAR(At(world, 13).Real(), 50 - c.up, 1e-4) << c.height;
+    EXPECT_EQ(At(world, 0).Real(), c.xscale);
     const ksl::Value after = CallBuiltin("matrix_get", {2});
     for (int32_t i = 0; i < 16; ++i) EXPECT_EQ(At(after, i).Real(), At(before, i).Real()) << i;
   }

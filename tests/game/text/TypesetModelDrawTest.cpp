@@ -55,10 +55,9 @@ TEST_F(TypesetModelDraw, TheMainFontsGlyphsCoverTheTextBoxOnly) {
   CallBuiltin("surface_free", {target});
   EXPECT_GT(inside, 10) << "glyph pixels inside the " << width << " x " << height << " box at (10,10)";
   EXPECT_EQ(outside, 0);
-  ASSERT_EQ(recorder->calls.size(), 5u);
-  EXPECT_EQ(recorder->Names(),
-            (std::vector<std::string>{"matrix_set", "shader_set", "vertex_submit", "shader_reset", "matrix_set"}));
-  EXPECT_EQ(recorder->calls[1].numbers, std::vector<double>{1});
+  ASSERT_EQ(recorder->calls.size(), 3u);
+  EXPECT_EQ(recorder->Names(), (std::vector<std::string>{"shader_set", "vertex_submit", "shader_reset"}));
+  EXPECT_EQ(recorder->calls[0].numbers, std::vector<double>{1});
   EXPECT_TRUE(run->ScriptErrors().empty()) << ::testing::PrintToString(run->ScriptErrors());
 }
 

@@ -132,6 +132,56 @@ TEST_F(CameraTest, AnAngleOf90TurnsTheUpVectorToMinusX) {
   EXPECT_NEAR(m[9], 0.0f, 1e-6f);
 }
 
+// The derived matrices are kept while the view and projection stay the same: each change of
+// either (the rectangle rebuilt, a matrix set, a camera copied) must still reach them.
+TEST_F(CameraTest, TheInversesFollowEveryChangeOfTheViewOrProjectionAndAreNeverLeftStale) {
+  struct Rect {
+    float x, y, width, height;
+  };
+  const Rect rects[] = {{0, 0, 480, 270}, {10, 20, 320, 180}, {0, 0, 480, 270}, {0, 0, 480, 270}, {-40, 5, 640, 640}};
+  const auto inverseOf = [](const CCamera* c) {
+    Matrix4 m;
+    c->GetInverseViewProjection(m.m);
+    return m;
+  };
+  const auto same = [](const Matrix4& a, const Matrix4& b) {
+    for (int i = 0; i < 16; ++i) {
+      if (a.m[i] != b.m[i]) return false;
+    }
+    return true;
+  };
+  CCamera* camera = MakeCamera(rects[0].x, rects[0].y, rects[0].width, rects[0].height);
+  for (const Rect& r : rects) {
+    SCOPED_TRACE(r.width);
+    camera->SetViewX(r.x);
+    camera->SetViewY(r.y);
+    camera->SetViewWidth(r.width);
+    camera->SetViewHeight(r.height);
+    camera->Rebuild();
+    const CCamera* fresh = MakeCamera(r.x, r.y, r.width, r.height);
+    EXPECT_TRUE(same(inverseOf(camera), inverseOf(fresh)));
+    camera->Apply();
+    EXPECT_NEAR(g_Display.viewX, r.x, 1e-3f);
+    EXPECT_NEAR(g_Display.viewWidth, r.width, 1e-3f);
+    g_CameraManager.DestroyCamera(fresh->GetID());
+  }
+
+  // One matrix set alone (another size), then the pair given back: each derives again.
+  const CCamera* wide = MakeCamera(0, 0, 200, 100);
+  const Matrix4 view = camera->GetViewMatrix(), projection = camera->GetProjectionMatrix();
+  const Matrix4 before = inverseOf(camera);
+  camera->SetProjMat(wide->GetProjectionMatrix().m);
+  EXPECT_FALSE(same(inverseOf(camera), before));
+  camera->SetMatrices(view.m, projection.m);
+  EXPECT_TRUE(same(inverseOf(camera), before));
+
+  // A copy brings the other camera's derived matrices with its own view and projection.
+  camera->CopyFrom(*wide);
+  EXPECT_TRUE(same(inverseOf(camera), inverseOf(wide)));
+  camera->SetMatrices(view.m, projection.m);
+  EXPECT_TRUE(same(inverseOf(camera), before));
+}
+
 TEST_F(CameraTest, ASingularMatrixLeavesItsCopyInTheInverse) {
   CCamera* camera = g_CameraManager.CreateCamera();
   const float zero[16] = {};
