@@ -191,7 +191,7 @@ HRESULT PresentFrom(SwapChain* swapChain, Texture2D* picture, uint32_t syncInter
   // those writes was counted with its area; the window keeps the rest.
   const bool inPart = sameWindow && core->copySubBuffer && w == dw && h == dh &&
                       version.writes - swapChain->shown.writes == picture->notedWrites - swapChain->shownNoted;
-  const TexelRegion area = picture->changed;
+  const ShownRegion area = picture->changed;
   swapChain->shown = version;
   swapChain->shownNoted = picture->notedWrites;
   swapChain->shownWidth = dw;
