@@ -23,7 +23,7 @@ void Damage::RunsOf(const Texture2D* t, const std::vector<Rect>& rects, std::vec
     for (const Rect& r : rects) tiles.Mark(r);
     runs->clear();
     tiles.Into(runs);
-    if (runs->size() <= ShownRegion::kMost) return;
+    if (runs->size() <= kMostRuns) return;
   }
 }
 

@@ -122,8 +122,10 @@ class Damage final : public RecordFilter {
     bool inRuns = false;
   };
   Area& AreaOf(const Texture2D* t);
-  // The runs of tiles of `t` that `rects` meet: the finest tiles whose runs are at most as many as
-  // a window shows again (each call runs once a run, each run is shown on its own).
+  // The runs of tiles of `t` that `rects` meet: the finest tiles whose runs are at most
+  // kMostRuns (each call runs once a run, each run is shown on its own: the calls cost the main
+  // thread more than the texels they leave to the rasteriser's threads).
+  static constexpr size_t kMostRuns = 16;
   static void RunsOf(const Texture2D* t, const std::vector<Rect>& rects, std::vector<Rect>* runs);
   static uint64_t TexelsOf(const Rect& r);
   template <typename Region>
