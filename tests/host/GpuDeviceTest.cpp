@@ -713,7 +713,9 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
     int inPart;  // frames drawn in part of the five after the first: one whose calls mostly changed
                  // runs whole, and so do the next few
     int kept = 0;  // frames left out as the same as the last one
-    int shownInPart = 0;  // frames that drew the window's picture again over less than half of it
+    // Frames that drew the window's picture again over less than three quarters of it (drawn again
+    // where the view's rectangles are, it is drawn over four fifths).
+    int shownInPart = 0;
   } cases[] = {
       {"one sprite changes colour", [&](int f) { Scene s; s.sprites = base; s.sprites[1].colour = 0x80FF0000u + 0x1000u * uint32_t(f); return s; }, 5},
       {"one sprite of a batch moves", [&](int f) { Scene s; s.sprites = base; s.sprites[1].x = 20 + 3 * f; s.batched = true; return s; }, 5},
@@ -1018,7 +1020,7 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
       EXPECT_EQ(ReadBack(s.wide ? wide[0] : s.large ? large : pass.target), expected[size_t(f)]) << "frame " << f;
       if (!s.shown) continue;
       EXPECT_EQ(ReadBack(window[0]), expectedShown[size_t(f)]) << "frame " << f << ", as shown";
-      shownInPart += 2 * window[0]->changed.Texels() < uint64_t(4 * ww * wh);
+      shownInPart += 4 * window[0]->changed.Texels() < 3 * uint64_t(4 * ww * wh);
     }
     EXPECT_EQ(RedrawnInPartFrameCount(context) - inPart, c.inPart);
     EXPECT_EQ(shownInPart, c.shownInPart);
