@@ -384,6 +384,7 @@ set(KV_CHECKED_BATCHES
   0aeadc2ce87d
   0b2c8b8d19b3
   0b93061fa9dc
+  0c9b2adb9289
   0d7caffcc848
   0dee12c46754
   0e1805eb9f12
@@ -492,7 +493,6 @@ set(KV_CHECKED_BATCHES
   4ba3c1d72c13
   4c74e3f8ee27
   4c75d474adcc
-  4f18cd03b23e
   505775c68949
   53c72718a666
   546a9eaa8d61
@@ -560,6 +560,7 @@ set(KV_CHECKED_BATCHES
   8ec8f649fe25
   8eda088ab7f5
   8f321da9cb22
+  8f44e844c9a9
   9087c1359697
   92f0404037b5
   92fbbb673242

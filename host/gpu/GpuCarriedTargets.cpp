@@ -34,7 +34,9 @@ CarriedTarget* Find(FrameRecorder* r, const Object* texture) {
   return nullptr;
 }
 
-void ReadBack(DeviceContext* c, Texture2D* t, std::vector<uint8_t>* texels) {
+}  // namespace
+
+void ReadBackTexels(DeviceContext* c, Texture2D* t, std::vector<uint8_t>* texels) {
   texels->resize(size_t(t->desc.width) * t->desc.height * 4);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, c->core->readFbo);
   AttachTexture(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, t, 0);
@@ -46,7 +48,6 @@ void ReadBack(DeviceContext* c, Texture2D* t, std::vector<uint8_t>* texels) {
   AttachTexture(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, nullptr, 0);
 }
 
-}  // namespace
 
 void NoteCarriedBeforeRun(DeviceContext* c, const FrameRecord& f) {
   FrameRecorder* r = c->recorder;
@@ -78,7 +79,7 @@ void SettleCarriedAfterRun(DeviceContext* c, const FrameRecord& f) {
       continue;
     }
     if (!MakeCurrent(c->core)) return;
-    ReadBack(c, texture, &now);
+    ReadBackTexels(c, texture, &now);
     // What the run found is what the last read-back saw when nothing else wrote it in between.
     const bool found = k->writesAfter != 0 && k->writesAfter == k->writesBefore;
     k->settled = found && now == k->texels;

@@ -15,6 +15,7 @@ namespace host::gpu {
 struct DeviceContext;
 struct FrameRecord;
 struct Object;
+struct Texture2D;
 
 struct CarriedTarget {
   uint64_t serial = 0;         // the texture's
@@ -36,5 +37,8 @@ bool CarriedSettled(const DeviceContext* c, const Object* texture);
 void KeepCarriedSettled(DeviceContext* c, const Object* texture);
 // A frame drawn in part changed the texture: it is no longer settled.
 void UnsettleCarried(DeviceContext* c, const Object* texture);
+// The texture's texels as its drawing so far leaves them (four bytes each, rows as a Rect counts
+// them).
+void ReadBackTexels(DeviceContext* c, Texture2D* t, std::vector<uint8_t>* texels);
 
 }  // namespace host::gpu

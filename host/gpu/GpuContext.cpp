@@ -360,41 +360,46 @@ bool Overlap(const Rect& a, const Rect& b) {
 
 }  // namespace
 
-uint64_t TexelRegion::Texels() const {
+namespace region {
+
+uint64_t Texels(const Rect* rects, uint32_t count) {
   uint64_t n = 0;
   for (uint32_t i = 0; i < count; ++i) n += TexelsOf(rects[i]);
   return n;
 }
 
-Rect TexelRegion::Bounds() const {
+Rect Bounds(const Rect* rects, uint32_t count) {
   Rect b{0, 0, 0, 0};
   for (uint32_t i = 0; i < count; ++i) b = i == 0 ? rects[0] : Joined(b, rects[i]);
   return b;
 }
 
-void TexelRegion::Add(Rect r) {
+void Add(Rect* rects, uint32_t* count, uint32_t most, uint32_t near, Rect r) {
   if (TexelsOf(r) == 0) return;
+  uint32_t& n = *count;
   for (;;) {
     // A rectangle that overlaps, or whose join with this one covers little more than both: one.
-    uint32_t join = count;
-    for (uint32_t i = 0; i < count && join == count; ++i) {
+    uint32_t join = n;
+    for (uint32_t i = 0; i < n && join == n; ++i) {
       const uint64_t both = TexelsOf(rects[i]) + TexelsOf(r);
-      if (Overlap(rects[i], r) || 4 * TexelsOf(Joined(rects[i], r)) <= 5 * both) join = i;
+      if (Overlap(rects[i], r) || 4 * TexelsOf(Joined(rects[i], r)) <= near * both) join = i;
     }
     // Too many: the one whose join grows least.
-    if (join == count && count == kMost) {
+    if (join == n && n == most) {
       uint64_t least = UINT64_MAX;
-      for (uint32_t i = 0; i < count; ++i) {
+      for (uint32_t i = 0; i < n; ++i) {
         const uint64_t grown = TexelsOf(Joined(rects[i], r)) - TexelsOf(rects[i]);
         if (grown < least) least = grown, join = i;
       }
     }
-    if (join == count) break;
+    if (join == n) break;
     r = Joined(r, rects[join]);
-    rects[join] = rects[--count];
+    rects[join] = rects[--n];
   }
-  rects[count++] = r;
+  rects[n++] = r;
 }
+
+}  // namespace region
 
 void NoteTextureWrite(const DeviceContext* context, Texture2D* texture) {
   ++texture->writes;

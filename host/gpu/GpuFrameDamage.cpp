@@ -25,6 +25,7 @@ namespace {
 
 using damage::CaptureBounds;
 using damage::Damage;
+using damage::FindCompared;
 using damage::Layer;
 using damage::LayerFromMemo;
 using damage::LayerToStart;
@@ -244,6 +245,14 @@ bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord&
   }
   damage.Settle();
   damage.LeaveOutUnmet(&now, &known);
+  // A target that changes only where what it reads does, read from a texture drawn again over
+  // most of it: drawn again only where that texture's picture differs from its last.
+  Texture2D *compared = nullptr, *comparedRead = nullptr;
+  if (memo && FindCompared(old, now, oldTextures, textures, damage, layer.target, &compared, &comparedRead)) {
+    const bool holds = !memo->picture.empty() && memo->pictureSerial == comparedRead->serial &&
+                       memo->pictureWrites == comparedRead->writes;
+    damage.Compare(compared, comparedRead, holds, memo, captured.data(), c->core->clipControl);
+  }
   RunRecordFiltered(c, next, &damage);
   SetDrawClip(c, nullptr);
   if (memo) {

@@ -13,6 +13,12 @@
 // a surface made afresh) keeps its picture just before that call aside: the calls under it are
 // then drawn again only where they changed, the picture kept aside giving the rest.
 //
+// A target whose calls are all the last frame's and read, of what changed, one texture drawn
+// again over most of it (the view shown on the window, under lights whose rims breathe, most of
+// them under other lights) is drawn again only within the runs of small tiles where that
+// texture's picture differs from the one it held after the last look: read back once it is
+// finished and compared. The window shows again only those runs.
+//
 // Each target must be written whole before the record reads it and read only once it is
 // finished, each draw must write one colour target and no depth, and no buffer may keep part of
 // what an earlier frame wrote: else the record runs whole.

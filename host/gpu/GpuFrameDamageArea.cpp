@@ -3,16 +3,28 @@
 #include "host/gpu/GpuFrameDamageInternal.h"
 
 #include "host/gpu/GpuContext.h"
+#include "host/gpu/GpuFrameTiles.h"
 #include "host/gpu/GpuInternal.h"
 
 namespace host::gpu::damage {
 
-TexelRegion& Damage::Of(const Texture2D* t) {
-  for (auto& [texture, region] : areas_) {
-    if (texture == t) return region;
+Damage::Area& Damage::AreaOf(const Texture2D* t) {
+  for (Area& area : areas_) {
+    if (area.texture == t) return area;
   }
-  areas_.push_back({t, {}});
-  return areas_.back().second;
+  areas_.push_back({t, {}, {}, false});
+  return areas_.back();
+}
+
+void Damage::RunsOf(const Texture2D* t, const std::vector<Rect>& rects, std::vector<Rect>* runs) {
+  FrameTiles tiles;
+  for (int32_t size = FrameTiles::kFinest;; size *= 2) {
+    tiles.Reset(t->desc.width, t->desc.height, size);
+    for (const Rect& r : rects) tiles.Mark(r);
+    runs->clear();
+    tiles.Into(runs);
+    if (runs->size() <= kMostRuns) return;
+  }
 }
 
 void Damage::Add(const Texture2D* t, const Rect& r) {
@@ -37,7 +49,7 @@ void Damage::Settle() {
     r = {};
     r.Add(b);
   };
-  for (auto& [texture, region] : areas_) coarsen(region);
+  for (Area& area : areas_) coarsen(area.region);
   coarsen(pre_);
   if (!layer_.fromUnder) return;
   TexelRegion& all = Of(layer_.target);
@@ -56,33 +68,36 @@ uint64_t Damage::TexelsOf(const Rect& r) {
   return Empty(r) ? 0 : uint64_t(r.right - r.left) * uint64_t(r.bottom - r.top);
 }
 
-void Damage::CopyWithin(DeviceContext* c, Texture2D* onto, Texture2D* from, const TexelRegion* region) {
-  if (!region) {
+void Damage::CopyWithin(DeviceContext* c, Texture2D* onto, Texture2D* from, const Rects* within) {
+  if (!within) {
     SetDrawClip(c, nullptr);
     CopyWholeTexture(c, onto, from);
     return;
   }
-  for (uint32_t i = 0; i < region->count; ++i) {
-    SetDrawClip(c, &region->rects[i]);
+  for (uint32_t i = 0; i < within->count; ++i) {
+    SetDrawClip(c, &within->rects[i]);
     CopyWholeTexture(c, onto, from);
   }
 }
 
 bool Damage::Clip(DeviceContext* c, const Texture2D* t) {
   const size_t index = call_++;
-  clipping_ = &Of(t);
+  if (t == compare_.target && !compare_.done) Refine(c);
+  const Area& area = AreaOf(t);
+  clipping_ = area.inRuns ? RectsOf(area.runs) : RectsOf(area.region);
   if (t == layer_.target) {
     if (layer_.fromUnder && !restored_) {
       // The kept record's picture up to its split, wherever the calls from the split draw again.
       restored_ = true;
-      CopyWithin(c, layer_.target, layer_.under, clipping_);
+      CopyWithin(c, layer_.target, layer_.under, &clipping_);
     }
     if (index >= layer_.split && !saved_) {
       // The target holds this record's picture up to the split: the next look's under texture.
       saved_ = true;
-      CopyWithin(c, layer_.under, layer_.target, layer_.fromUnder ? &pre_ : nullptr);
+      const Rects pre = RectsOf(pre_);
+      CopyWithin(c, layer_.under, layer_.target, layer_.fromUnder ? &pre : nullptr);
     }
-    if (layer_.fromUnder && index < layer_.split) clipping_ = &pre_;
+    if (layer_.fromUnder && index < layer_.split) clipping_ = RectsOf(pre_);
   }
   bounds_ = WholeOf(t);
   if (calls_ && index < calls_->size() && (*known_)[index]) bounds_ = (*calls_)[index].bounds;
@@ -90,9 +105,9 @@ bool Damage::Clip(DeviceContext* c, const Texture2D* t) {
 }
 
 bool Damage::Next(DeviceContext* c, uint32_t from) {
-  for (at_ = from; at_ < clipping_->count; ++at_) {
-    if (Empty(Meet(clipping_->rects[at_], bounds_))) continue;
-    SetDrawClip(c, &clipping_->rects[at_]);
+  for (at_ = from; at_ < clipping_.count; ++at_) {
+    if (Empty(Meet(clipping_.rects[at_], bounds_))) continue;
+    SetDrawClip(c, &clipping_.rects[at_]);
     return true;
   }
   return false;

@@ -72,11 +72,12 @@ Layer LayerToStart(const std::vector<Call>& now, Texture2D* target, uint64_t dra
 Texture2D* UnderTexture(DeviceContext* c, LookMemo* memo, const Texture2D* target);
 
 // The area of each texture the next record writes that it must draw again: each call on it is
-// run once within each of its rectangles.
+// run once within each of its rectangles (or, for the target Compare names, within each run of
+// the tiles where what it reads changed).
 class Damage final : public RecordFilter {
  public:
   explicit Damage(const Layer& layer = {}) : layer_(layer) {}
-  TexelRegion& Of(const Texture2D* t);
+  TexelRegion& Of(const Texture2D* t) { return AreaOf(t).region; }
   void Add(const Texture2D* t, const Rect& r);
   // What call `index` of the next record (else of the kept one) changes.
   void Add(const Call& call, bool next, size_t index, const Rect& r);
@@ -93,7 +94,16 @@ class Damage final : public RecordFilter {
   bool Draw(DeviceContext* c, RenderTargetView* const* targets, uint32_t) override;
   void Drawn(DeviceContext*) override {}
   bool Copy(DeviceContext* c, Texture2D* dest) override { return Clip(c, dest); }
-  bool Again(DeviceContext* c) override { return clipping_ && Next(c, at_ + 1); }
+  bool Again(DeviceContext* c) override { return clipping_.count && Next(c, at_ + 1); }
+  // Each call of the next record on `target` (LeaveOutUnmet's calls) matches the last frame's and
+  // reads `read` alone of what changes, drawn again over most of it: once `read` is finished, its
+  // picture is compared with the one the memo kept (`kept`: that one is what it held), and
+  // `target` is drawn again only within the runs of tiles where they differ. The memo then keeps
+  // this picture.
+  void Compare(Texture2D* target, Texture2D* read, bool kept, LookMemo* memo, const float* captured,
+               bool clipControl) {
+    compare_ = {target, read, kept, memo, captured, clipControl, false};
+  }
   // Draws of `calls` whose bounds are known (`known`) run only within the rectangles they meet.
   void LeaveOutUnmet(const std::vector<Call>* calls, const std::vector<uint8_t>* known) {
     calls_ = calls;
@@ -101,14 +111,35 @@ class Damage final : public RecordFilter {
   }
 
  private:
+  struct Rects {
+    const Rect* rects = nullptr;
+    uint32_t count = 0;
+  };
+  struct Area {
+    const Texture2D* texture;
+    TexelRegion region;      // all it draws again
+    std::vector<Rect> runs;  // Refine: the runs of tiles its calls run within instead, if `inRuns`
+    bool inRuns = false;
+  };
+  Area& AreaOf(const Texture2D* t);
+  // The runs of tiles of `t` that `rects` meet: the finest tiles whose runs are at most
+  // kMostRuns (each call runs once a run, each run is shown on its own: the calls cost the main
+  // thread more than the texels they leave to the rasteriser's threads).
+  static constexpr size_t kMostRuns = 16;
+  static void RunsOf(const Texture2D* t, const std::vector<Rect>& rects, std::vector<Rect>* runs);
   static uint64_t TexelsOf(const Rect& r);
-  // Copies `from` onto `onto` within each rectangle of the region (null: whole).
-  static void CopyWithin(DeviceContext* c, Texture2D* onto, Texture2D* from, const TexelRegion* region);
+  template <typename Region>
+  static Rects RectsOf(const Region& r) { return {r.rects, r.count}; }
+  static Rects RectsOf(const std::vector<Rect>& r) { return {r.data(), uint32_t(r.size())}; }
+  // Copies `from` onto `onto` within each rectangle (null: whole).
+  static void CopyWithin(DeviceContext* c, Texture2D* onto, Texture2D* from, const Rects* within);
   bool Clip(DeviceContext* c, const Texture2D* t);
+  // Compare's target: drawn again where what it reads differs from the memo's picture.
+  void Refine(DeviceContext* c);
   // Clips to the first rectangle from `from` on that the call can reach.
   bool Next(DeviceContext* c, uint32_t from);
-  std::vector<std::pair<const Texture2D*, TexelRegion>> areas_;
-  const TexelRegion* clipping_ = nullptr;  // the region of the call's target, while it runs
+  std::vector<Area> areas_;
+  Rects clipping_;  // the rectangles of the call's target, while it runs
   uint32_t at_ = 0;
   size_t call_ = 0;  // the next record's call that runs next
   const std::vector<Call>* calls_ = nullptr;
@@ -119,7 +150,23 @@ class Damage final : public RecordFilter {
   const Texture2D* sharesOf_ = nullptr;
   std::vector<uint64_t>* shares_ = nullptr;
   bool restored_ = false, saved_ = false;
+  struct {
+    Texture2D* target = nullptr;
+    Texture2D* read = nullptr;
+    bool kept = false;
+    LookMemo* memo = nullptr;
+    const float* captured = nullptr;
+    bool clipControl = false;
+    bool done = false;
+  } compare_;
 };
+
+// The target a look may draw again where what it reads differs from that texture's last picture
+// (Damage::Compare), and the texture: a target each of whose calls is the last frame's and reads
+// at its first stage, of all that changes, only that texture, drawn again over most of it.
+bool FindCompared(const std::vector<Call>& old, const std::vector<Call>& now,
+                  const std::vector<TextureUse>& oldTextures, const std::vector<TextureUse>& textures,
+                  Damage& damage, const Texture2D* layerTarget, Texture2D** target, Texture2D** read);
 
 }  // namespace damage
 }  // namespace host::gpu

@@ -114,6 +114,10 @@ struct LookMemo {
   const uint8_t* underBytes = nullptr;
   size_t underSize = 0;
   size_t underSplit = 0;
+  // A texture read by a target that changes only where it does (Damage::Compare): its texels as
+  // the last look left them, while it holds them (its serial and writes then).
+  std::vector<uint8_t> picture, scratch;
+  uint64_t pictureSerial = 0, pictureWrites = 0;
 };
 
 }  // namespace host::gpu

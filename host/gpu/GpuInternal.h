@@ -143,19 +143,32 @@ struct Device : Object {
   using Object::Object;
 };
 
+// What a region of disjoint rectangles does with them (GpuContext.cpp).
+namespace region {
+uint64_t Texels(const Rect* rects, uint32_t count);
+Rect Bounds(const Rect* rects, uint32_t count);
+// Takes in `r`: what it meets (or lies close to: their join covers at most `near` quarters of
+// what both do) joins it, so that the rectangles stay disjoint and at most `most`.
+void Add(Rect* rects, uint32_t* count, uint32_t most, uint32_t near, Rect r);
+}  // namespace region
+
 // An area of a texture as a few disjoint rectangles (texels, top row first): changes far apart
 // are each drawn again or shown again where they are, not over all that lies between them.
-struct TexelRegion {
-  static constexpr uint32_t kMost = 8;
+template <uint32_t kMostRects, uint32_t kNear>
+struct RectRegion {
+  static constexpr uint32_t kMost = kMostRects;
   Rect rects[kMost];
   uint32_t count = 0;
   bool Empty() const { return count == 0; }
-  uint64_t Texels() const;
-  Rect Bounds() const;
-  // Takes in `r`: what it meets (or lies close to) joins it, so that the rectangles stay disjoint
-  // and few.
-  void Add(Rect r);
+  uint64_t Texels() const { return region::Texels(rects, count); }
+  Rect Bounds() const { return region::Bounds(rects, count); }
+  void Add(Rect r) { region::Add(rects, &count, kMost, kNear, r); }
 };
+using TexelRegion = RectRegion<8, 5>;
+// What a window shows again of a picture: the rims of lights that breathe over the view, each
+// run of the tiles they cross drawn again on its own, are many small rectangles close together,
+// each kept apart but where two make one.
+using ShownRegion = RectRegion<64, 4>;
 
 struct Texture2D : Object {
   using Object::Object;
@@ -167,7 +180,7 @@ struct Texture2D : Object {
   uint8_t* staging = nullptr;  // CPU memory of a staging texture (rows top first)
   // The texels written since the swap chain last showed the texture: all a present of it must
   // carry to the window again, when each write since was counted so.
-  TexelRegion changed;
+  ShownRegion changed;
   uint64_t notedWrites = 0;  // the writes counted into `changed` (any other write: all changed)
 };
 

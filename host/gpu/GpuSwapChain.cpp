@@ -191,7 +191,7 @@ HRESULT PresentFrom(SwapChain* swapChain, Texture2D* picture, uint32_t syncInter
   // those writes was counted with its area; the window keeps the rest.
   const bool inPart = sameWindow && core->copySubBuffer && w == dw && h == dh &&
                       version.writes - swapChain->shown.writes == picture->notedWrites - swapChain->shownNoted;
-  const TexelRegion area = picture->changed;
+  const ShownRegion area = picture->changed;
   swapChain->shown = version;
   swapChain->shownNoted = picture->notedWrites;
   swapChain->shownWidth = dw;
@@ -204,9 +204,12 @@ HRESULT PresentFrom(SwapChain* swapChain, Texture2D* picture, uint32_t syncInter
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
   if (inPart) {
-    // The window's rows run bottom first.
-    for (uint32_t i = 0; i < area.count; ++i) {
-      const Rect& r = area.rects[i];
+    // The picture holds all of the frame: each blit costs more than the texels it copies, so a
+    // few cover the many rectangles. The window's rows run bottom first.
+    TexelRegion blits;
+    for (uint32_t i = 0; i < area.count; ++i) blits.Add(area.rects[i]);
+    for (uint32_t i = 0; i < blits.count; ++i) {
+      const Rect& r = blits.rects[i];
       glBlitFramebuffer(r.left, r.top, r.right, r.bottom, r.left, dh - r.top, r.right, dh - r.bottom,
                         GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }

@@ -687,6 +687,9 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
     std::vector<Disc> lights;
     float rim = 0;
     bool wide = false;  // onto a target four times as wide and high, lights and all
+    // Last, the target shown twice its size on a window's picture, as a frame is shown: cleared,
+    // then one unblended quad reading it.
+    bool shown = false;
     // After the sprites, one small sprite from each of that many textures of their own (a frame
     // that touches far more objects than a few), the eighth in `sheetColour`.
     int sheets = 0;
@@ -710,6 +713,9 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
     int inPart;  // frames drawn in part of the five after the first: one whose calls mostly changed
                  // runs whole, and so do the next few
     int kept = 0;  // frames left out as the same as the last one
+    // Frames that drew the window's picture again over less than three quarters of it (drawn again
+    // where the view's rectangles are, it is drawn over four fifths).
+    int shownInPart = 0;
   } cases[] = {
       {"one sprite changes colour", [&](int f) { Scene s; s.sprites = base; s.sprites[1].colour = 0x80FF0000u + 0x1000u * uint32_t(f); return s; }, 5},
       {"one sprite of a batch moves", [&](int f) { Scene s; s.sprites = base; s.sprites[1].x = 20 + 3 * f; s.batched = true; return s; }, 5},
@@ -724,6 +730,11 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
       // Large lights on a large view: a light's inside stays, its rim moves.
       {"large lights over a large view breathe, a sprite under them moves", [&](int f) { Scene s; s.sprites = base; s.sprites[0].x = 4 + f; s.still = text(0); s.wide = true; s.lights = {{60, 50, 40 + 0.15f * float(f)}, {140.3f, 70, 35 - 0.2f * float(f)}, {100, 64, 30}}; s.rim = 8; return s; }, 5},
       {"one of the large lights moves, the others breathe", [&](int f) { Scene s; s.sprites = base; s.wide = true; s.lights = {{60, 50, 40 + 0.3f * float(f)}, {120 + 0.7f * float(f), 70, 35}}; s.rim = 6; return s; }, 5},
+      // Every texel of the view is drawn again under the lights, but the window's picture only
+      // where the view's differs from its last: along the rims, the one that shrinks too.
+      {"large lights breathe, one of them shrinking, the view shown twice its size", [&](int f) { Scene s; s.sprites = base; s.still = text(0); s.wide = true; s.shown = true; s.lights = {{60, 50, 40 + 0.15f * float(f)}, {140.3f, 70, 35 - 0.6f * float(f)}, {100, 64, 30}}; s.rim = 8; return s; }, 5, 0, 4},
+      {"a large light shrinks fast and one moves, a sprite under them moves, the view shown", [&](int f) { Scene s; s.sprites = base; s.sprites[0].x = 4 + f; s.wide = true; s.shown = true; s.lights = {{60, 50, 40 - 2.5f * float(f)}, {120 + 0.7f * float(f), 70, 35}}; s.rim = 6; return s; }, 5, 0, 4},
+      {"large lights stay, only a sprite under them moves, the view shown", [&](int f) { Scene s; s.sprites = base; s.sprites[0].x = 4 + f; s.wide = true; s.shown = true; s.lights = {{60, 50, 40}, {140.3f, 70, 35}}; s.rim = 8; return s; }, 5, 0, 5},
       {"lights over the view stay, one of them moves", [&](int f) { Scene s; s.sprites = base; s.lights = {{14, 12, 9.5f}, {30 + 0.3f * float(f), 18, 10}}; s.rim = 3; return s; }, 5},
       {"a darkness over the view, the sprites under it changing every frame", [&](int f) { Scene s; s.sprites = base; s.overlay = true; s.shade = 0xC0000000u | uint32_t(40 * f); s.sprites[1].colour = 0x80FF0000u + 0x1000u * uint32_t(f); s.sprites[2].y = 18 - f; return s; }, 5},
       {"through a surface", [&](int f) { Scene s; s.sprites = base; s.sprites[2].x = 26 + f; s.onSurface = true; return s; }, 5},
@@ -772,12 +783,18 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
   Texture2D* wide[4];
   RenderTargetView* wideView[4] = {};
   ShaderResourceView* wideRead[2] = {};
+  ShaderResourceView* wideShown[2] = {};
   for (int i = 0; i < 4; ++i) {
     wide[i] = MakeTexture(ww, wh, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget | kBindShaderResource);
     ASSERT_EQ(CreateRenderTargetView(device, wide[i], &wideView[i]), S_OK);
-    if (i >= 2) {
-      ASSERT_EQ(CreateShaderResourceView(device, wide[i], &wideRead[i - 2]), S_OK);
-    }
+    ASSERT_EQ(CreateShaderResourceView(device, wide[i], i >= 2 ? &wideRead[i - 2] : &wideShown[i]), S_OK);
+  }
+  // The window's pictures the wide target is shown on, and the reference's.
+  Texture2D* window[2];
+  RenderTargetView* windowView[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    window[i] = MakeTexture(2 * ww, 2 * wh, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget);
+    ASSERT_EQ(CreateRenderTargetView(device, window[i], &windowView[i]), S_OK);
   }
   Texture2D* reference = MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget);
   Texture2D* largeReference = MakeTexture(w + 16, h + 8, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget);
@@ -886,7 +903,7 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
     Draw(context, uint32_t(v.size()), 0);
     ringAt += bytes;
   };
-  const auto draw = [&](const Scene& s, RenderTargetView* target) {
+  const auto draw = [&](const Scene& s, RenderTargetView* target, int shownOn) {
     RenderTargetView* into = s.onSurface ? surfaceView : target;
     const Viewport whole{0, 0, float(into->texture->desc.width), float(into->texture->desc.height), 0, 1};
     const float dark[4] = {0.1f, 0.1f, 0.3f, 1};
@@ -953,6 +970,15 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
       quads(into, whole, s.clocked, true);
       SetProgram(context, pass.program);
     }
+    if (s.shown) {
+      ClearRenderTargetView(context, windowView[shownOn], dark);
+      SetBlendState(context, {});
+      PSSetShaderResource(context, 0, wideShown[shownOn]);
+      const Viewport shown{0, 0, float(2 * ww), float(2 * wh), 0, 1};
+      quads(windowView[shownOn], shown, {{0, 0, int(2 * ww), int(2 * wh), -1, 0xFFFFFFFFu}});
+      PSSetShaderResource(context, 0, atlasView);
+      SetBlendState(context, blended);
+    }
     if (!s.onSurface) return;
     CopyWholeTexture(context, target->texture, surface);
     PSSetShaderResource(context, 0, surfaceRead);
@@ -964,31 +990,40 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     constexpr int kFrames = 6;
-    std::vector<std::vector<uint8_t>> expected;
+    std::vector<std::vector<uint8_t>> expected, expectedShown;
     const float black[4] = {0, 0, 0, 1};
     ClearRenderTargetView(context, referenceView, black);
     ClearRenderTargetView(context, largeReferenceView, black);
     ClearRenderTargetView(context, surfaceView, black);
     for (RenderTargetView* v : wideView) ClearRenderTargetView(context, v, black);
+    for (RenderTargetView* v : windowView) ClearRenderTargetView(context, v, black);
     for (int f = 0; f < kFrames; ++f) {
       const Scene s = c.scene(f);
-      draw(s, s.wide ? wideView[1] : s.large ? largeReferenceView : referenceView);
+      draw(s, s.wide ? wideView[1] : s.large ? largeReferenceView : referenceView, 1);
       expected.push_back(ReadBack(s.wide ? wide[1] : s.large ? largeReference : reference));
+      if (s.shown) expectedShown.push_back(ReadBack(window[1]));
     }
     ClearRenderTargetView(context, pass.rtv, black);
     ClearRenderTargetView(context, largeView, black);
     ClearRenderTargetView(context, surfaceView, black);
     for (RenderTargetView* v : wideView) ClearRenderTargetView(context, v, black);
+    for (RenderTargetView* v : windowView) ClearRenderTargetView(context, v, black);
     DrawChangedFramesInPart(true);
     const int64_t inPart = RedrawnInPartFrameCount(context), kept = KeptFrameCount(context);
+    int shownInPart = 0;
     for (int f = 0; f < kFrames; ++f) {
       const Scene s = c.scene(f);
+      window[0]->changed = {};  // what the window would show again of this frame
       BeginFrameRecord(context);
-      draw(s, s.wide ? wideView[0] : s.large ? largeView : pass.rtv);
+      draw(s, s.wide ? wideView[0] : s.large ? largeView : pass.rtv, 0);
       EndFrameRecord(context);
       EXPECT_EQ(ReadBack(s.wide ? wide[0] : s.large ? large : pass.target), expected[size_t(f)]) << "frame " << f;
+      if (!s.shown) continue;
+      EXPECT_EQ(ReadBack(window[0]), expectedShown[size_t(f)]) << "frame " << f << ", as shown";
+      shownInPart += 4 * window[0]->changed.Texels() < 3 * uint64_t(4 * ww * wh);
     }
     EXPECT_EQ(RedrawnInPartFrameCount(context) - inPart, c.inPart);
+    EXPECT_EQ(shownInPart, c.shownInPart);
     EXPECT_EQ(KeptFrameCount(context) - kept, c.kept);
   }
   Release(vertices);
@@ -998,7 +1033,10 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
   Release(lightsRead);
   for (RenderTargetView* v : wideView) Release(v);
   for (ShaderResourceView* v : wideRead) Release(v);
+  for (ShaderResourceView* v : wideShown) Release(v);
+  for (RenderTargetView* v : windowView) Release(v);
   for (Texture2D* t : wide) Release(t);
+  for (Texture2D* t : window) Release(t);
   for (Texture2D* t : {large, surface, reference, largeReference, aside, lightsSurface}) Release(t);
   EndTexturedQuadPass(&pass);
   for (ShaderResourceView* v : sheetViews) Release(v);
