@@ -226,14 +226,14 @@ KV_SCRIPT(__typeset_model_draw) {
   if (valign == ksl::Value(kMiddle)) top = top - ksl::Value(double(int64_t(h.Real()) / 2));
   if (valign == ksl::Value(kBottom)) top = top - h;
   const ksl::Value one = 1, zero = 0;
-  Matrix4 matrix;
+  ksl::Matrix matrix;
   if (sx == one && sy == one && a == zero) {
     matrix = ksl::MatrixBuild((left + args[0]).Real(), (top + args[1]).Real(), 0, 0, 0, 0, 1, 1, 1);
   } else {
     matrix = ksl::MatrixMultiply(ksl::MatrixBuild(left.Real(), top.Real(), 0, 0, 0, 0, 1, 1, 1),
                                  ksl::MatrixBuild(args[0].Real(), args[1].Real(), 0, 0, 0, a.Real(), sx.Real(), sy.Real(), 1));
   }
-  const Matrix4 old = ksl::MatrixGet(kWorldMatrix);
+  const ksl::Matrix old = ksl::MatrixGet(kWorldMatrix);
   ksl::MatrixSet(kWorldMatrix, ksl::MatrixMultiply(matrix, old));
   typeset::On(page, ksl_Script___typeset_page_submit, element);
   ksl::MatrixSet(kWorldMatrix, old);

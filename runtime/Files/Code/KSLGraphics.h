@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "runtime/Files/Code/KSL.h"
-#include "runtime/Files/Graphics_API/Matrix.h"
 
 namespace ksl {
 
@@ -26,12 +25,16 @@ void DrawSetVAlign(int32_t value);
 bool SurfaceSetTarget(int32_t surface);
 // matrix_build, matrix_get, matrix_set and matrix_multiply on matrices in place of the arrays the
 // built-ins make (each a collected object): the same float matrices, nothing left to collect.
-// The transform is one of the three (0 view, 1 projection, 2 world).
-Matrix4 MatrixBuild(double x, double y, double z, double xrotation, double yrotation, double zrotation, double xscale,
+// The transform is one of the three (0 view, 1 projection, 2 world). A matrix is the engine's:
+// 16 floats in row order, applied to row vectors (runtime/Files/Graphics_API/Matrix.h).
+struct Matrix {
+  float m[16];
+};
+Matrix MatrixBuild(double x, double y, double z, double xrotation, double yrotation, double zrotation, double xscale,
                     double yscale, double zscale);
-Matrix4 MatrixGet(int32_t transform);
-void MatrixSet(int32_t transform, const Matrix4& matrix);
-Matrix4 MatrixMultiply(const Matrix4& a, const Matrix4& b);
+Matrix MatrixGet(int32_t transform);
+void MatrixSet(int32_t transform, const Matrix& matrix);
+Matrix MatrixMultiply(const Matrix& a, const Matrix& b);
 void WindowSetCaption(const char* text);
 
 // True while a test records the draws: compiled code that lays out and draws a text itself (the

@@ -1,6 +1,8 @@
 // The drawing fast paths of compiled game code (KSLGraphics.h) on the drawing built-ins' work.
 #include "runtime/Files/Code/KSLGraphics.h"
 
+#include <bit>
+
 #include "runtime/Files/Function/FunctionGraphics.h"
 #include "runtime/Files/Graphics/DrawRecorder.h"
 #include "runtime/Files/Graphics_API/DrawState.h"
@@ -43,28 +45,34 @@ void ksl::DrawSetHAlign(int32_t value) { Graphics_DrawSetHAlign(value); }
 void ksl::DrawSetVAlign(int32_t value) { Graphics_DrawSetVAlign(value); }
 bool ksl::SurfaceSetTarget(int32_t surface) { return Graphics_SurfaceSetTarget(surface); }
 
-Matrix4 ksl::MatrixBuild(double x, double y, double z, double xrotation, double yrotation, double zrotation,
-                         double xscale, double yscale, double zscale) {
+// The fast paths' matrices are the engine's, spelled where compiled game code can see them.
+static_assert(sizeof(ksl::Matrix) == sizeof(Matrix4));
+static ksl::Matrix ToKsl(const Matrix4& m) { return std::bit_cast<ksl::Matrix>(m); }
+static Matrix4 FromKsl(const ksl::Matrix& m) { return std::bit_cast<Matrix4>(m); }
+
+ksl::Matrix ksl::MatrixBuild(double x, double y, double z, double xrotation, double yrotation, double zrotation,
+                             double xscale, double yscale, double zscale) {
   Matrix4 m;
   Matrix_BuildTransform(&m, float(x), float(y), float(z), float(xrotation), float(yrotation), float(zrotation),
                         float(xscale), float(yscale), float(zscale));
-  return m;
+  return ToKsl(m);
 }
 
-Matrix4 ksl::MatrixGet(int32_t transform) {
+ksl::Matrix ksl::MatrixGet(int32_t transform) {
   Matrix4 m = Matrix_Identity();
   if (transform >= kTransformView && transform <= kTransformWorld) GR_GetMatrix(transform, &m);
-  return m;
+  return ToKsl(m);
 }
 
-void ksl::MatrixSet(int32_t transform, const Matrix4& matrix) {
-  if (transform >= kTransformView && transform <= kTransformWorld) GR_SetMatrix(transform, matrix);
+void ksl::MatrixSet(int32_t transform, const Matrix& matrix) {
+  if (transform >= kTransformView && transform <= kTransformWorld) GR_SetMatrix(transform, FromKsl(matrix));
 }
 
-Matrix4 ksl::MatrixMultiply(const Matrix4& a, const Matrix4& b) {
+ksl::Matrix ksl::MatrixMultiply(const Matrix& a, const Matrix& b) {
+  const Matrix4 left = FromKsl(a), right = FromKsl(b);
   Matrix4 out;
-  Matrix_Multiply(&out, &a, &b);
-  return out;
+  Matrix_Multiply(&out, &left, &right);
+  return ToKsl(out);
 }
 void ksl::WindowSetCaption(const char* text) { Graphics_WindowSetCaption(text); }
 
