@@ -2,6 +2,7 @@
 // drawing through the world matrix, the page's shader switches, the null model's empty answers
 // and the fit-to-box search's lower bound.
 #include <algorithm>
+#include <array>
 
 #include "game/text/TypesetRecords.h"
 #include "tests/game/text/TypesetModelTestSupport.h"
@@ -100,13 +101,18 @@ TEST_F(TypesetModelCache, FlushingTwiceLeavesANewerModelsEntryAndResetKeepsTheEn
   EXPECT_TRUE(Get(second, "uses_standard_font").Truth()) << "the generator's flags survive a reset";
 }
 
-// The world matrix in force while a page is submitted (the submit itself stood in for).
-std::vector<ksl::Value>& WorldsAtSubmit() {
-  static std::vector<ksl::Value> worlds;
+// The world matrix in force while a page is submitted (the submit itself stood in for), kept as
+// numbers: a kept array would outlive the run that owns it.
+using World = std::array<double, 16>;
+std::vector<World>& WorldsAtSubmit() {
+  static std::vector<World> worlds;
   return worlds;
 }
 RValue* KeepWorldAtSubmit(KVObjectBase*, KVObjectBase*, RValue* result, int32_t, RValue**) {
-  WorldsAtSubmit().push_back(CallBuiltin("matrix_get", {2}));
+  const ksl::Value matrix = CallBuiltin("matrix_get", {2});
+  World world{};
+  for (int32_t i = 0; i < 16; ++i) world[size_t(i)] = At(matrix, i).Real();
+  WorldsAtSubmit().push_back(world);
   return result;
 }
 
@@ -129,10 +135,10 @@ TEST_F(TypesetModelCache, DrawingMovesTheTextThroughTheWorldMatrixAndPutsItBack)
     WorldsAtSubmit().clear();
     MethodOf(model, "draw", {100, 50, element});
     ASSERT_EQ(WorldsAtSubmit().size(), 1u);
-    const ksl::Value world = WorldsAtSubmit()[0];
-    EXPECT_NEAR(At(world, 12).Real(), (c.composed ? c.xscale * -4 : -4) + 100, 1e-4) << c.height;
-    EXPECT_NEAR(At(world, 13).Real(), 50 - c.up, 1e-4) << c.height;
-    EXPECT_EQ(At(world, 0).Real(), c.xscale);
+    const World& world = WorldsAtSubmit()[0];
+    EXPECT_NEAR(world[12], (c.composed ? c.xscale * -4 : -4) + 100, 1e-4) << c.height;
+    EXPECT_NEAR(world[13], 50 - c.up, 1e-4) << c.height;
+    EXPECT_EQ(world[0], c.xscale);
     const ksl::Value after = CallBuiltin("matrix_get", {2});
     for (int32_t i = 0; i < 16; ++i) EXPECT_EQ(At(after, i).Real(), At(before, i).Real()) << i;
   }
