@@ -106,6 +106,7 @@ set(KV_COMPILED_ALONE
   game/ui/button_actions_27140.cpp
   game/ui/button_actions_27141.cpp
   game/ui/button_actions_27142.cpp
+  host/ZipCalls.cpp
   runtime/Files/Buffer/Sha1.cpp
   runtime/Files/Code/GCSlotTable.cpp
   runtime/Files/Code/MethodValue.cpp
@@ -379,7 +380,6 @@ set(KV_CHECKED_BATCHES
   069111f8bc5e
   072159509a67
   0779fb2d7bb7
-  0816977751e3
   08dce337f930
   0aeadc2ce87d
   0b2c8b8d19b3
@@ -705,6 +705,7 @@ set(KV_CHECKED_BATCHES
   fa3072813211
   fa58eb3a9f3f
   fa65e2aecb3b
+  fa72f082c08e
   fbf5a2ecadf7
   fd2f80a9db4c
   fd3df1bb2dc5

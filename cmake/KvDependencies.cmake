@@ -38,10 +38,12 @@ list(APPEND KV_EXTERNAL_INCLUDE_DIRS ${FREETYPE_INCLUDE_DIRS})
 list(APPEND KV_EXTERNAL_LIBRARIES Freetype::Freetype)
 
 # ZIP archives for the unzip command (runtime/Files/Run). Debian's CMake package of libzip
-# names files it does not ship, so pkg-config finds it.
+# names files it does not ship, so pkg-config finds it. Only its headers: host/ZipCalls opens the
+# library with the first archive (linked, it and the libcrypto it pulls in cost every start some
+# 1.5 MB resident); the unzip tests link it to make their archives.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
-list(APPEND KV_EXTERNAL_LIBRARIES PkgConfig::LIBZIP)
+list(APPEND KV_EXTERNAL_INCLUDE_DIRS ${LIBZIP_INCLUDE_DIRS})
 
 # Ogg Vorbis sounds: decoded whole or while they play (runtime/Files/Sound). The encoder makes
 # the tests' sounds and the default data's placeholder music (kvdgen).
@@ -53,9 +55,10 @@ list(APPEND KV_EXTERNAL_LIBRARIES PkgConfig::VORBISFILE)
 find_library(BOX2D_LIBRARY box2d REQUIRED)
 list(APPEND KV_EXTERNAL_LIBRARIES ${BOX2D_LIBRARY})
 
-# TLS of WebSocket connections and strong random bytes (OpenSSL; included by host/ only).
+# TLS of WebSocket connections (OpenSSL; included by host/ only). Only its headers: host/TlsCalls
+# opens libssl with the first secure connection; the tests' TLS relay links it.
 find_package(OpenSSL REQUIRED)
-list(APPEND KV_EXTERNAL_LIBRARIES OpenSSL::SSL OpenSSL::Crypto)
+list(APPEND KV_EXTERNAL_INCLUDE_DIRS ${OPENSSL_INCLUDE_DIR})
 
 # Video playback of host/video: open and demux, decode, picture and sound conversion (FFmpeg).
 # Only its headers: host/video opens the libraries on the first video (they and the libraries

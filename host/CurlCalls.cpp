@@ -10,21 +10,17 @@ namespace {
 constexpr const char* kLibrary = "libcurl.so.4";
 
 bool Load(CurlCalls* calls) {
-  Library* library = LoadLibrary(kLibrary, nullptr, 0);
-  const char* missing = library == nullptr ? kLibrary : nullptr;
-  auto find = [&](auto** slot, const char* name) {
-    if (missing == nullptr && !FindCall(library, name, slot)) missing = name;
-  };
-  find(&calls->globalInit, "curl_global_init");
-  find(&calls->easyInit, "curl_easy_init");
-  find(&calls->easySetopt, "curl_easy_setopt");
-  find(&calls->easyGetinfo, "curl_easy_getinfo");
-  find(&calls->easyPerform, "curl_easy_perform");
-  find(&calls->easyStrerror, "curl_easy_strerror");
-  find(&calls->easyCleanup, "curl_easy_cleanup");
-  find(&calls->slistAppend, "curl_slist_append");
-  find(&calls->slistFreeAll, "curl_slist_free_all");
-  return missing == nullptr || SayNotLoaded("http", missing, "no request is sent");
+  CallTableLoader loader(kLibrary);
+  loader.Find(&calls->globalInit, "curl_global_init");
+  loader.Find(&calls->easyInit, "curl_easy_init");
+  loader.Find(&calls->easySetopt, "curl_easy_setopt");
+  loader.Find(&calls->easyGetinfo, "curl_easy_getinfo");
+  loader.Find(&calls->easyPerform, "curl_easy_perform");
+  loader.Find(&calls->easyStrerror, "curl_easy_strerror");
+  loader.Find(&calls->easyCleanup, "curl_easy_cleanup");
+  loader.Find(&calls->slistAppend, "curl_slist_append");
+  loader.Find(&calls->slistFreeAll, "curl_slist_free_all");
+  return loader.Loaded("http", "no request is sent");
 }
 
 }  // namespace

@@ -25,4 +25,24 @@ bool FindCall(Library* library, const char* name, Call** slot) {
 // loader's last reason, and what goes without it ("video: ... : no video plays"); false.
 bool SayNotLoaded(const char* area, const char* what, const char* without);
 
+// Fills a call table from one library opened by its name: a Find after a call that is missing (or
+// with a library that did not load) does nothing, and Loaded tells.
+class CallTableLoader {
+ public:
+  explicit CallTableLoader(const char* library)
+      : library_(LoadLibrary(library, nullptr, 0)), missing_(library_ ? nullptr : library) {}
+  template <typename Call>
+  void Find(Call** slot, const char* name) {
+    if (missing_ == nullptr && !FindCall(library_, name, slot)) missing_ = name;
+  }
+  // True when every call was found; otherwise says which was not (SayNotLoaded) and false.
+  bool Loaded(const char* area, const char* without) const {
+    return missing_ == nullptr || SayNotLoaded(area, missing_, without);
+  }
+
+ private:
+  Library* library_;
+  const char* missing_;
+};
+
 }  // namespace host

@@ -1,7 +1,8 @@
-// TLS client sessions over a connected socket of the host (OpenSSL), and the system's strong
-// random bytes. A session always verifies the server's certificate against the system's trust
-// store (OpenSSL's default paths, so SSL_CERT_FILE / SSL_CERT_DIR apply) and the host name it was
-// opened for; every call answers at once on a non-blocking socket.
+// TLS client sessions over a connected socket of the host (OpenSSL, opened with the first
+// session: host/TlsCalls.h), and the system's strong random bytes. A session always verifies the
+// server's certificate against the system's trust store (OpenSSL's default paths, so
+// SSL_CERT_FILE / SSL_CERT_DIR apply) and the host name it was opened for; every call answers at
+// once on a non-blocking socket.
 #pragma once
 #include <cstdint>
 

@@ -268,15 +268,22 @@ void ApplyVertexInput(DeviceContext* c) {
 }
 
 // Copies vertices into the context's ring; the byte they start at. The ring is orphaned when
-// full, so that no pending draw's vertices are written over.
+// full, so that no pending draw's vertices are written over. It starts at 1 MB and doubles where
+// it is full (its storage is replaced there anyway) up to 4 MB, or to what one draw needs: the
+// software rasteriser clears a buffer's storage whole when it makes it, so a ring made at its
+// largest is resident whole from the first draw of a game that never fills it.
 uintptr_t SendToRing(DeviceContext* c, const uint8_t* bytes, size_t size) {
-  constexpr uint32_t kRingBytes = 4u << 20;
+  constexpr uint32_t kFirstRingBytes = 1u << 20;
+  constexpr uint32_t kMostGrownRingBytes = 4u << 20;
   const uint32_t used = (c->ringUsed + 15u) & ~15u;
   bool fresh = false;
   if (!c->ring) glGenBuffers(1, &c->ring);
   glBindBuffer(GL_ARRAY_BUFFER, c->ring);
-  if (size > c->ringSize) {
-    c->ringSize = std::max<uint32_t>({kRingBytes, uint32_t(size), c->ringSize * 2});
+  const bool full = used + size > c->ringSize;
+  if (size > c->ringSize || (full && c->ringSize < kMostGrownRingBytes)) {
+    uint32_t grown = c->ringSize ? c->ringSize * 2 : kFirstRingBytes;
+    if (c->ringSize < kMostGrownRingBytes) grown = std::min(grown, kMostGrownRingBytes);
+    c->ringSize = std::max<uint32_t>(grown, uint32_t(size));
     glBufferData(GL_ARRAY_BUFFER, c->ringSize, nullptr, GL_STREAM_DRAW);
     fresh = true;
   }

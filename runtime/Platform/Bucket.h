@@ -1,13 +1,15 @@
 // Pools of equal elements. A pool `CBucket<ElementSize, PageBytes, Flag>` hands out elements
 // from pages that it never gives back:
 // - A page is one block of PageBytes + 16 + ElementSize bytes. Word 0 links the next page of the
-//   pool, word 1 points to the owning pool, and the bytes from offset 16 are filled with 0x78
-//   when the page is made.
+//   pool, word 1 points to the owning pool.
 // - The first element starts at (page + 16 + ElementSize) rounded down to a multiple of
 //   ElementSize, so every element is aligned to its own size; a page holds
 //   PageBytes / ElementSize - 1 elements, all inside [page + 16, page + 16 + PageBytes).
 // - Free elements are chained through their first word. A new page's elements go on the free
-//   list so that its last element is handed out first and its first element last.
+//   list so that its last element is handed out first and its first element last. They are
+//   filled with 0x78 and chained 64 KB at a time from the top, as the list reaches them: a page
+//   of megabytes of which a run uses a few elements is not all written (and made resident) when
+//   it is made. The order they come out in is the same.
 // - usedCount counts the elements handed out, freeCount the elements on the free list.
 // A pool takes no lock: whoever owns it guards it.
 #pragma once
@@ -23,10 +25,13 @@ class CBucketBase {
   // Takes an element back; false when the pool refused it (see CBucket).
   virtual bool Free(void* element) = 0;
 
-  // Takes the first free element; null when the free list is empty.
+  // Takes the first free element; null when there is none.
   void* PopFree() {
     void* element = freeList_;
-    if (!element) return nullptr;
+    if (!element) [[unlikely]] {
+      element = ChainNextPart();
+      if (!element) return nullptr;
+    }
     freeList_ = *static_cast<void**>(element);
     --freeCount_;
     ++usedCount_;
@@ -51,7 +56,12 @@ class CBucketBase {
   void CheckFreeList(uint32_t pageBytes) const;
 
   void* Pages() const { return pages_; }
-  void* FreeList() const { return freeList_; }
+  // The element PopFree hands out next (null when there is none).
+  void* FreeList() {
+    if (!freeList_) ChainNextPart();
+    return freeList_;
+  }
+  bool HasFree() const { return freeList_ || freshTop_ != freshBottom_ || afterFresh_; }
   int32_t UsedCount() const { return usedCount_; }
   int32_t FreeCount() const { return freeCount_; }
 
@@ -68,6 +78,20 @@ class CBucketBase {
   void* freeList_ = nullptr;
   int32_t usedCount_ = 0;
   int32_t freeCount_ = 0;
+
+ private:
+  // The free list ran out: chains the next part of the newest page's elements not yet chained,
+  // else takes up the list that was free before that page; the new head, or null.
+  void* ChainNextPart();
+  // Chains every element of the newest page not yet chained (a page made before they were).
+  void ChainWholePage();
+
+  // The newest page's elements not yet chained, [freshBottom_, freshTop_), handed out from the
+  // top; then the free list as it was when that page was made.
+  uintptr_t freshTop_ = 0;
+  uintptr_t freshBottom_ = 0;
+  uint32_t freshElementSize_ = 0;
+  void* afterFresh_ = nullptr;
 };
 
 // Flag 1: Free takes any element back without a check. Flag 0: Free takes an element back only
@@ -102,7 +126,7 @@ class CBucket final : public CBucketBase {
   bool AddPage() { return AddAllocatedPage(ElementSizeV, PageBytesV); }
   // Pops an element, adding a page first when the free list is empty; null without memory.
   void* Alloc() {
-    if (!freeList_ && !AddPage()) return nullptr;
+    if (!HasFree() && !AddPage()) return nullptr;
     return PopFree();
   }
 };

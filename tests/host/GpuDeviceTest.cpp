@@ -455,6 +455,50 @@ TEST_F(GpuDeviceTest, DrawsDynamicVerticesTopRowFirst) {
   }
 }
 
+// Draws of dynamic vertices that fill the context's ring many times over, while it grows and
+// after, some of them larger than it is, each leave their picture.
+TEST_F(GpuDeviceTest, DynamicVerticesThroughTheRingManyTimesOverAllDraw) {
+  // 300 KB a draw, every fifth 1.5 MB from the first on: zero-area triangles, then a quad over
+  // one column.
+  constexpr uint32_t kVertices = 19200, kMostVertices = 98304;
+  const uint32_t w = 8, h = 8;
+  ColourPass pass;
+  ASSERT_NO_FATAL_FAILURE(StartColourPass(w, h, kMostVertices * sizeof(ColourVertex), &pass));
+  const float black[4] = {0, 0, 0, 1};
+  ClearRenderTargetView(context, pass.rtv, black);
+  OMSetRenderTargets(context, 1, &pass.rtv, nullptr);
+  SetTargetArea(w, h);
+  IASetInputLayout(context, pass.layout);
+  IASetPrimitiveTopology(context, PrimitiveTopology::TriangleList);
+  IASetVertexBuffer(context, pass.vb, sizeof(ColourVertex), 0);
+  constexpr int kDraws = 48;  // some 25 MB through the ring
+  for (int i = 0; i < kDraws; ++i) {
+    const uint32_t count = i % 5 == 0 ? kMostVertices : kVertices;
+    MappedSubresource m{};
+    ASSERT_EQ(Map(context, pass.vb, MapType::WriteDiscard, &m), S_OK);
+    auto* v = static_cast<ColourVertex*>(m.data);
+    std::memset(v, 0, count * sizeof(ColourVertex));
+    const float left = -1.0f + 0.25f * float(i % 8), right = left + 0.25f;
+    const uint32_t colour = 0xFF000000u | uint32_t(4 * i + 40);
+    const ColourVertex quad[6] = {{left, 1, 0, colour},  {right, 1, 0, colour},  {left, -1, 0, colour},
+                                  {right, 1, 0, colour}, {right, -1, 0, colour}, {left, -1, 0, colour}};
+    std::memcpy(v + count - 6, quad, sizeof quad);
+    Unmap(context, pass.vb);
+    Draw(context, count, 0);
+    if (i == 0) {
+      Flush(context);
+      EXPECT_EQ(PixelAt(ReadBack(pass.target), w, 0, 4), colour) << "the first draw, larger than the ring starts";
+    }
+  }
+  Flush(context);
+  const std::vector<uint8_t> px = ReadBack(pass.target);
+  for (uint32_t column = 0; column < w; ++column) {
+    const int last = kDraws - 8 + int(column);
+    EXPECT_EQ(PixelAt(px, w, column, 4), 0xFF000000u | uint32_t(4 * last + 40)) << "column " << column;
+  }
+  EndColourPass(&pass);
+}
+
 TEST_F(GpuDeviceTest, SamplesBlockCompressedTexture) {
   const uint32_t w = 4, h = 4;
   TexturedQuadPass pass;

@@ -49,12 +49,15 @@ RValue* RValuePool_Alloc() {
   }
   if (g_CellPool.uncut == 0) {
     auto* block = static_cast<CellBlock*>(KV_ALLOC(sizeof(CellBlock)));
-    std::memset(static_cast<void*>(block->cells), 0x78, sizeof block->cells);
     block->previous = g_CellPool.newestBlock;
     g_CellPool.newestBlock = block;
     g_CellPool.uncut = RVALUE_POOL_BLOCK_CELLS;
   }
-  return &g_CellPool.newestBlock->cells[RVALUE_POOL_BLOCK_CELLS - g_CellPool.uncut--];
+  // Filled as it is cut, not with its block: a block is 1 MB, of which the first frame cuts
+  // some 8,000 cells, and the rest stays unwritten (not resident).
+  RValue* cell = &g_CellPool.newestBlock->cells[RVALUE_POOL_BLOCK_CELLS - g_CellPool.uncut--];
+  std::memset(static_cast<void*>(cell), 0x78, sizeof *cell);
+  return cell;
 }
 
 void RValuePool_Free(RValue* cell, RValueCellList* list) {

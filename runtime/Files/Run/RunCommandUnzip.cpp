@@ -1,10 +1,9 @@
 #include "runtime/Files/Run/RunCommandUnzip.h"
 
-#include <zip.h>
-
 #include <cstdio>
 #include <cstring>
 
+#include "host/ZipCalls.h"
 #include "runtime/Files/IO/LoadSave.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
@@ -16,20 +15,20 @@ constexpr size_t kEntryPathCapacity = 1024;
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 // Reads the whole entry into a new block; a short read is logged and the rest still read.
-uint8_t* ReadEntry(zip_t* archive, zip_uint64_t index, zip_uint64_t size) {
-  zip_file_t* file = zip_fopen_index(archive, index, 0);
+uint8_t* ReadEntry(const host::ZipCalls& zip, zip_t* archive, zip_uint64_t index, zip_uint64_t size) {
+  zip_file_t* file = zip.fopenIndex(archive, index, 0);
   if (file == nullptr) return nullptr;
   auto* block = static_cast<uint8_t*>(KV_ALLOC(size));
   zip_uint64_t done = 0;
   while (done < size) {
-    const zip_int64_t read = zip_fread(file, block + done, size - done);
+    const zip_int64_t read = zip.fread(file, block + done, size - done);
     if (read <= 0) break;
     if (static_cast<zip_uint64_t>(read) < size - done && g_ReleaseConsole) {
       g_ReleaseConsole->Output("read underflow detected\n");
     }
     done += static_cast<zip_uint64_t>(read);
   }
-  zip_fclose(file);
+  zip.fclose(file);
   if (done < size) {
     KV_FREE(block);
     return nullptr;
@@ -41,10 +40,11 @@ void ReportFailedWrite() {
   if (g_DebugConsole) g_DebugConsole->Output("UNZIP: Failed to write compressed file entry :o\n");
 }
 
-void ExtractEntry(zip_t* archive, zip_uint64_t index, const char* destinationFolder) {
+void ExtractEntry(const host::ZipCalls& zip, zip_t* archive, zip_uint64_t index,
+                  const char* destinationFolder) {
   zip_stat_t stat;
-  zip_stat_init(&stat);
-  if (zip_stat_index(archive, index, 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0) return;
+  zip.statInit(&stat);
+  if (zip.statIndex(archive, index, 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0) return;
   if (stat.size == 0) return;  // folders and empty files
   const char* name = (stat.valid & ZIP_STAT_NAME) != 0 ? stat.name : nullptr;
   if (name == nullptr || !Unzip_IsSafeEntryName(name)) {
@@ -57,7 +57,7 @@ void ExtractEntry(zip_t* archive, zip_uint64_t index, const char* destinationFol
     ReportFailedWrite();
     return;
   }
-  uint8_t* block = ReadEntry(archive, index, stat.size);
+  uint8_t* block = ReadEntry(zip, archive, index, stat.size);
   if (block == nullptr || !LoadSave_WriteFile(path, block, static_cast<int64_t>(stat.size))) ReportFailedWrite();
   KV_FREE(block);
 }
@@ -77,14 +77,17 @@ bool Unzip_IsSafeEntryName(const char* name) {
 }
 
 int32_t Command_Unzip(const char* archivePath, const char* destinationFolder) {
+  const host::ZipCalls* zip = host::LoadZip();
   int error = 0;
-  zip_t* archive = zip_open(archivePath, ZIP_RDONLY, &error);
+  zip_t* archive = zip ? zip->open(archivePath, ZIP_RDONLY, &error) : nullptr;
   if (archive == nullptr) {
     if (g_DebugConsole) g_DebugConsole->Output("Unable to open %s for decompression\n", archivePath);
     return 0;
   }
-  const zip_int64_t count = zip_get_num_entries(archive, 0);
-  for (zip_int64_t i = 0; i < count; ++i) ExtractEntry(archive, static_cast<zip_uint64_t>(i), destinationFolder);
-  zip_discard(archive);
+  const zip_int64_t count = zip->getNumEntries(archive, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    ExtractEntry(*zip, archive, static_cast<zip_uint64_t>(i), destinationFolder);
+  }
+  zip->discard(archive);
   return static_cast<int32_t>(count < 0 ? 0 : count);
 }

@@ -99,6 +99,55 @@ TEST(BucketTest, PageLayoutOfEveryPoolInUse) {
   CheckPageLayout<32768, 1048576, 0>(31);
 }
 
+// A page's elements are written as the free list reaches them, 64 KB at a time from the top: a
+// page given zeroed keeps its lower elements zero until then.
+TEST(BucketTest, PageIsWrittenOnlyAsFarAsItIsHandedOut) {
+  using Pool = CBucket<512, 2097152, 1>;
+  alignas(512) static unsigned char block[Pool::kPageBlockBytes + 512];
+  std::memset(block, 0, sizeof block);
+  Pool pool;
+  pool.AddPage(block);
+  const uintptr_t first = FirstElement(block, 512);
+  auto* lowest = reinterpret_cast<unsigned char*>(first);
+  ASSERT_NE(pool.PopFree(), nullptr);
+  EXPECT_EQ(lowest[8], 0);
+  EXPECT_EQ(lowest[511], 0);
+  for (int i = 1; i < Pool::kElementsPerPage - 1; ++i) ASSERT_NE(pool.PopFree(), nullptr);
+  EXPECT_EQ(pool.FreeList(), lowest);
+  EXPECT_EQ(lowest[8], 0x78);
+  EXPECT_EQ(lowest[511], 0x78);
+  EXPECT_EQ(pool.PopFree(), lowest);
+  EXPECT_EQ(pool.PopFree(), nullptr);
+  pool.Reset();
+}
+
+// Elements come out as from a page chained whole: freed ones first, then the rest of the page
+// from the top, and a page added while another is partly handed out goes in front of all of it.
+TEST(BucketTest, OrderAcrossPartsFreesAndPages) {
+  using Pool = CBucket<512, 2097152, 1>;
+  Pool pool;
+  ASSERT_TRUE(pool.AddPage());
+  const uintptr_t first = FirstElement(pool.Pages(), 512);
+  auto element = [&](int i) { return reinterpret_cast<void*>(first + uintptr_t(i) * 512); };
+  const int n = Pool::kElementsPerPage;
+  for (int i = n - 1; i >= n - 200; --i) ASSERT_EQ(pool.PopFree(), element(i)) << i;  // 2 parts
+  pool.PushFree(element(n - 7));
+  pool.PushFree(element(n - 150));
+  pool.ValidateFreeList();
+  void* older = pool.Pages();
+  ASSERT_TRUE(pool.AddPage());
+  ASSERT_NE(pool.Pages(), older);
+  const uintptr_t newFirst = FirstElement(pool.Pages(), 512);
+  for (int i = n - 1; i >= 0; --i) ASSERT_EQ(uintptr_t(pool.PopFree()), newFirst + uintptr_t(i) * 512) << i;
+  EXPECT_EQ(pool.PopFree(), element(n - 150));
+  EXPECT_EQ(pool.PopFree(), element(n - 7));
+  for (int i = n - 201; i >= 0; --i) ASSERT_EQ(pool.PopFree(), element(i)) << i;
+  EXPECT_EQ(pool.PopFree(), nullptr);
+  EXPECT_EQ(pool.FreeCount(), 0);
+  EXPECT_EQ(pool.UsedCount(), 2 * n);
+  ReleasePages(pool);
+}
+
 TEST(BucketTest, LastFreedIsReusedFirst) {
   CBucket<64, 524288, 1> pool;
   void* a = pool.Alloc();
