@@ -18,7 +18,8 @@
 // The argument: 1 draws changed frames in part (as the game does), 0 whole, side by side.
 // Measure pinned (taskset) and give the load; llvmpipe's threads follow LP_NUM_THREADS.
 // KV_BENCH_TRACE set: each screen's span on the monotonic clock goes to stderr (to cut a profile);
-// KV_BENCH_UNTIL=<screen>: the road stops once that screen is measured.
+// KV_BENCH_UNTIL=<screen>: the road stops once that screen is measured; KV_BENCH_SCREENS=<a,b>:
+// only those screens are held.
 // The notice is a first start's, full screen (the options' default); the other screens are a
 // returning player's, in a window of 2x, or full screen with KV_BENCH_FULLSCREEN=1.
 #include <benchmark/benchmark.h>
@@ -136,6 +137,13 @@ class Road : public playthrough::CampaignRoad {
 
  private:
   static bool Failed() { return ::testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed(); }
+  // KV_BENCH_SCREENS, a comma list, names the screens held (unset: all); the road passes the rest.
+  static bool Listed(const char* name) {
+    const char* listed = std::getenv("KV_BENCH_SCREENS");
+    if (!listed || !*listed) return true;
+    const std::string list = std::string(",") + listed + ",";
+    return list.find(std::string(",") + name + ",") != std::string::npos;
+  }
   // Failed, or the screen KV_BENCH_UNTIL names measured: the road goes no further.
   bool Done() const {
     const char* until = std::getenv("KV_BENCH_UNTIL");
@@ -146,6 +154,7 @@ class Road : public playthrough::CampaignRoad {
   // record, which a player's run does not have: nothing reads the held frames' draws. One frame
   // after it is recorded again, for what the road reads of the last frame next.
   void Measure(const char* name) {
+    if (!Listed(name)) return;
     player->Keep(std::string("held_") + name);
     DrawRecordSink* const record = g_DrawRecordSink;
     g_DrawRecordSink = nullptr;
