@@ -47,14 +47,10 @@ enum GCRuntimeRoot : int32_t {
 };
 void GC_SetRuntimeRoot(GCRuntimeRoot which, KVObjectBase* const* holder);
 
-// The game speed (frames per second) that sets how long a batch handed to the "GC Thread" waits
-// at most when the main thread does not hand it on (a few frames); until the frame loop installs
-// its source the thread assumes 30.
+// The game speed the "GC Thread" sizes its pass budget from (frames per second); until the frame
+// loop installs its source the thread assumes 30.
 using GCFrameRateSource = double (*)();
 void GC_SetFrameRateSource(GCFrameRateSource source);
-// The frame has been presented: the "GC Thread" frees the batch this frame's sweep handed it
-// now, while the main thread waits for the next frame. Idle otherwise, it does not wake.
-void GC_FrameDone();
 
 // --- Per frame -----------------------------------------------------------------------------------
 

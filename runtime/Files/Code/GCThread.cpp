@@ -19,8 +19,8 @@
 
 namespace {
 
+constexpr int64_t kMaxPassBudget = 40000;  // microseconds
 constexpr double kDefaultFrameRate = 30.0;
-constexpr double kFramesUntilUnhurriedFree = 4;
 
 struct HandOver {
   KVObjectBase** items = nullptr;
@@ -39,10 +39,8 @@ std::atomic<GCFrameRateSource> g_FrameRate{nullptr};
 ThreadRecord g_ThreadRecord;
 bool g_ThreadRunning = false;
 
-// The thread idles until the main thread hands it a batch to free: at the end of the frame that
-// submitted it (GC_FrameDone, the main thread then waiting for the next frame), or when the main
-// thread waits on it (for a batch, or for its end). A batch no one hands on is freed after a few
-// frames' time at the latest.
+// The thread's pause between passes, cut short when the main thread waits on it (for a batch, or
+// for its end): the main thread would otherwise sit out the rest of the pause doing nothing.
 struct PauseState {
   std::mutex lock;
   std::condition_variable wake;
@@ -134,18 +132,42 @@ bool StopRequested(ThreadRecord* record) {
 }
 
 int GCThreadMain(ThreadRecord* record) {
-  while (!StopRequested(record)) {
+  int64_t previousStart = 0;
+  int64_t sleep = 0;
+  for (int32_t pass = 0; !StopRequested(record); ++pass) {
+    const int64_t now = Timing_Time();
     const int32_t processed = g_Processed.load(std::memory_order_relaxed);
-    if (processed < g_Submitted.load(std::memory_order_acquire)) {
-      const int64_t start = Timing_Time();
+    const bool pending = processed < g_Submitted.load(std::memory_order_acquire);
+    int64_t deadline = now;
+    if (pass > 0) {
+      int64_t frameTime = static_cast<int64_t>(1000000.0 / FrameRate());
+      int64_t budget = frameTime;
+      if (pending && now - previousStart < budget) budget = now - previousStart;
+      if (budget > kMaxPassBudget) budget = kMaxPassBudget;
+      deadline = now + budget;
+    }
+    if (pending) {
       // The arrays and blocks of the previous batch: the main thread has merged it since.
       GCDeferList_FreeEmptied(&g_ThreadDefer);
       FreeDetachedRun(g_HandOver.items, g_HandOver.handedCount, true);
-      g_CollectionTime.store(static_cast<int32_t>(Timing_Time() - start), std::memory_order_relaxed);
       g_Processed.store(processed + 1, std::memory_order_release);
       g_Processed.notify_all();  // a main thread waiting for the batch
     }
-    Pause(static_cast<int64_t>(kFramesUntilUnhurriedFree * 1000000.0 / FrameRate()));
+    if (pass > 0) {
+      const int64_t after = Timing_Time();
+      if (pending) g_CollectionTime.store(static_cast<int32_t>(after - now), std::memory_order_relaxed);
+      const int64_t remaining = deadline - after;
+      if (pass == 1) {
+        sleep = 0;
+      } else if (static_cast<double>(sleep) > static_cast<double>(remaining) * 0.7) {
+        sleep = static_cast<int64_t>(static_cast<double>(remaining) * 0.7);
+      } else {
+        sleep += static_cast<int64_t>(static_cast<double>(remaining - sleep) * 0.02);
+      }
+      if (sleep < 0) sleep = 0;
+      if (sleep > 0) Pause(sleep);
+    }
+    previousStart = now;
   }
   return 0;
 }
@@ -164,15 +186,6 @@ void GCHandOver_Append(KVObjectBase* object) {
 }
 
 int32_t GCHandOver_Count() { return g_HandOver.count; }
-
-void GC_FrameDone() {
-  // Once a batch: the thread may still be freeing it at the next frame's end.
-  static int32_t handedOn = 0;
-  const int32_t submitted = g_Submitted.load(std::memory_order_relaxed);
-  if (submitted == handedOn || g_Processed.load(std::memory_order_acquire) >= submitted) return;
-  handedOn = submitted;
-  Hurry();
-}
 
 void GCHandOver_Submit() {
   g_HandOver.handedCount = g_HandOver.count;

@@ -109,7 +109,6 @@ bool RunLockedFrame() {
     Call(h.drawVirtualKeys);
     bool drawing = h.drawEnabled ? h.drawEnabled() : true;
     Call(h.present, g_PendingRoom < 0 && drawing);
-    Call(h.frameDone);
     if (h.handlePendingRoom && h.handlePendingRoom()) {
       Call(h.profilerEndFrame);
       return true;

@@ -95,7 +95,6 @@ struct FrameTickHooks {
   void (*drawVirtualKeys)();          // VirtualKey_Draw
   bool (*drawEnabled)();              // g_DrawEnabled; true when null
   void (*present)(bool timed);        // GR_D3D_Present
-  void (*frameDone)();                // GC_FrameDone: the collector's thread frees its batch now
   bool (*handlePendingRoom)();        // Run_HandlePendingRoom: true when the game is ending
   void (*debugNetworkTick)();
   // Called inside the tick's catch with the escaped exception current: handles a script error

@@ -1,7 +1,6 @@
 // The tick's links to the parts that exist; the rest stay null until their parts land and set
 // them here.
 #include "runtime/Files/Code/ArgumentScratch.h"
-#include "runtime/Files/Code/GC.h"
 #include "runtime/Files/Debug/Profiler.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Files/IO/VirtualKeyTable.h"
@@ -49,7 +48,6 @@ FrameTickHooks FrameTickHooks_Defaults() {
   h.drawVirtualKeys = VirtualKey_Draw;
   h.drawEnabled = [] { return g_DrawEnabled != 0; };
   h.present = Present;
-  h.frameDone = GC_FrameDone;
   h.handlePendingRoom = Run_HandlePendingRoom;
   h.handleUncaughtException = ScriptError_EndGameAfterEscaped;
   return h;

@@ -122,7 +122,7 @@ std::vector<Entry> FrameTickEntries(const FrameTickHooks& h) {
       KV_ENTRY(h, trimObjectPools), KV_ENTRY(h, audioTick), KV_ENTRY(h, applyWindowSize),
       KV_ENTRY(h, resetDevice), KV_ENTRY(h, startFrame), KV_ENTRY(h, frame),
       KV_ENTRY(h, drawVirtualKeys), KV_ENTRY(h, drawEnabled), KV_ENTRY(h, present),
-      KV_ENTRY(h, frameDone), KV_ENTRY(h, handlePendingRoom), KV_ENTRY(h, debugNetworkTick),
+      KV_ENTRY(h, handlePendingRoom), KV_ENTRY(h, debugNetworkTick),
       KV_ENTRY(h, handleUncaughtException)};
   KV_CHECKED_ENTRIES(FrameTickHooks, e);
 }

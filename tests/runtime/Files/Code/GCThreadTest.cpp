@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -167,22 +166,6 @@ TEST_F(GCThreadTest, AFrameNeverWaitsForTheThread) {
   for (int frame = 0; frame < 100000 && log.threadFrees.load() < 20; ++frame) GC_Collect(-1);
   GC_CollectAll();
   EXPECT_EQ(log.threadFrees.load(), 20);
-}
-
-// The thread sleeps between batches; the frame's end hands it the one its sweep made, and it frees
-// that at once, not after the few frames' time it waits for a batch no one hands on (4 s here).
-TEST_F(GCThreadTest, TheFramesEndHandsTheBatchOn) {
-  GC_SetFrameRateSource([] { return 1.0; });
-  FreeLog log;
-  for (int i = 0; i < 20; ++i) new ProbeObject(&log, main_);
-  Collect(0);
-  GC_FrameDone();
-  const auto start = std::chrono::steady_clock::now();
-  while (log.threadFrees.load() < 20 && std::chrono::steady_clock::now() - start < std::chrono::seconds(3))
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  EXPECT_EQ(log.threadFrees.load(), 20);
-  EXPECT_FALSE(log.threadFreeOnMain.load());
-  GC_CollectAll();
 }
 
 TEST_F(GCThreadTest, StoppingTheThreadLeavesLaterSweepsToTheMainThread) {

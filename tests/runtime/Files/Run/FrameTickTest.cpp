@@ -76,7 +76,6 @@ FrameTickHooks RecordingHooks() {
   h.drawVirtualKeys = [] { Note("virtualKeys"); };
   h.drawEnabled = [] { return g_Fake.drawEnabled; };
   h.present = [](bool timed) { Note(timed ? "present timed" : "present"); };
-  h.frameDone = [] { Note("frameDone"); };
   h.handlePendingRoom = [] {
     Note("pendingRoom");
     return g_Fake.gameEnding;
@@ -244,7 +243,7 @@ TEST_F(FrameTickTest, OneTickRunsItsStepsInOrder) {
   const std::vector<std::string> expected = {
       "scratch",  "addRealTime 250", "bar TimingWait", "help",        "trim",
       "wait 9416", "bar end",        "audio",          "startFrame",  "frame",
-      "virtualKeys", "present timed", "frameDone",     "pendingRoom", "network"};
+      "virtualKeys", "present timed", "pendingRoom",   "network"};
   EXPECT_EQ(g_Log, expected);
 }
 
