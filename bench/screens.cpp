@@ -13,8 +13,8 @@
 // main thread's CPU per frame); slowest_ms (the longest frame on the wall clock); in_part (the
 // share of frames the device drew again only where they differed from the last one); shown_in_part
 // (the share presented only where the picture changed, the window keeping the rest). The hold
-// keeps no draw record (the harness's, for the roads' checks), and the screen's picture is kept
-// before it.
+// keeps no draw record (the harness's, for the roads' checks; KV_BENCH_RECORD=1: kept), and the
+// screen's picture is kept before it.
 // The argument: 1 draws changed frames in part (as the game does), 0 whole, side by side.
 // Measure pinned (taskset) and give the load; llvmpipe's threads follow LP_NUM_THREADS.
 // KV_BENCH_TRACE set: each screen's span on the monotonic clock goes to stderr (to cut a profile);
@@ -151,13 +151,15 @@ class Road : public playthrough::CampaignRoad {
   }
   // The screen's picture is kept before the hold (the player keeps a named screen's once it has
   // built up, a PNG written within one frame), and the hold runs without the harness's draw
-  // record, which a player's run does not have: nothing reads the held frames' draws. One frame
-  // after it is recorded again, for what the road reads of the last frame next.
+  // record, which a player's run does not have: nothing reads the held frames' draws
+  // (KV_BENCH_RECORD=1 keeps it, as the roads' tests run). One frame after the hold is recorded
+  // again, for what the road reads of the last frame next.
   void Measure(const char* name) {
     if (!Listed(name)) return;
     player->Keep(std::string("held_") + name);
     DrawRecordSink* const record = g_DrawRecordSink;
-    g_DrawRecordSink = nullptr;
+    const char* keep = std::getenv("KV_BENCH_RECORD");
+    if (!keep || !*keep || *keep == '0') g_DrawRecordSink = nullptr;
     screens.push_back(HoldScreen(Game(), name, seconds_));
     g_DrawRecordSink = record;
     player->Wait(1);
