@@ -9,13 +9,17 @@
 // On each the run keeps a 60 Hz pace on the wall clock for KV_BENCH_SECONDS (default 5) with the
 // engine's own frame wait, the game still seeing 1/60 s per frame, and reports, as
 // "<screen>_<figure>": fps; cpu (the whole process's CPU seconds per wall second, the
-// rasteriser's threads and the harness's draw record included); main_p50_ms, main_p99_ms (the
+// rasteriser's threads included); main_p50_ms, main_p99_ms (the
 // main thread's CPU per frame); slowest_ms (the longest frame on the wall clock); in_part (the
 // share of frames the device drew again only where they differed from the last one); shown_in_part
-// (the share presented only where the picture changed, the window keeping the rest).
+// (the share presented only where the picture changed, the window keeping the rest). The hold
+// keeps no draw record (the harness's, for the roads' checks; KV_BENCH_RECORD=1: kept), and the
+// screen's picture is kept before it.
 // The argument: 1 draws changed frames in part (as the game does), 0 whole, side by side.
 // Measure pinned (taskset) and give the load; llvmpipe's threads follow LP_NUM_THREADS.
-// KV_BENCH_TRACE set: each screen's span on the monotonic clock goes to stderr (to cut a profile).
+// KV_BENCH_TRACE set: each screen's span on the monotonic clock goes to stderr (to cut a profile);
+// KV_BENCH_UNTIL=<screen>: the road stops once that screen is measured; KV_BENCH_SCREENS=<a,b>:
+// only those screens are held.
 // The notice is a first start's, full screen (the options' default); the other screens are a
 // returning player's, in a window of 2x, or full screen with KV_BENCH_FULLSCREEN=1.
 #include <benchmark/benchmark.h>
@@ -30,6 +34,7 @@
 
 #include "host/gpu/GpuContext.h"
 #include "host/gpu/GpuSwapChain.h"
+#include "runtime/Files/Graphics/DrawRecorder.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Platform/Timing.h"
 #include "tests/game/playthrough/CampaignRoad.h"
@@ -61,8 +66,9 @@ struct ScreenFigures {
 };
 
 // The screen up for `seconds`, one frame every 1/60 s of the wall clock: the frame, then the
-// engine's frame wait to the next one's due time (none when the frame ran past it).
-ScreenFigures Paced(game_test::GameRun& run, const std::string& name, double seconds) {
+// engine's frame wait to the next one's due time (none when the frame ran past it). Not inlined,
+// so that a profile can be cut to it (callgrind --toggle-collect='*HoldScreen*').
+[[gnu::noinline]] ScreenFigures HoldScreen(game_test::GameRun& run, const std::string& name, double seconds) {
   constexpr int64_t kPeriod = 1000000 / 60;
   ScreenFigures figures{name};
   std::vector<double> main;
@@ -118,11 +124,11 @@ class Road : public playthrough::CampaignRoad {
   const char* Play(double seconds) {
     seconds_ = seconds;
     SetUp();
-    if (!Failed()) TheNotice();
-    if (!Failed()) TheMenu();
-    if (!Failed()) PlayThroughTheTutorialToTheTown();
-    if (!Failed()) TheTownToTheMap();
-    if (!Failed()) TheFirstFight();
+    if (!Done()) TheNotice();
+    if (!Done()) TheMenu();
+    if (!Done()) PlayThroughTheTutorialToTheTown();
+    if (!Done()) TheTownToTheMap();
+    if (!Done()) TheFirstFight();
     const bool failed = Failed();
     TearDown();
     return failed ? "the road stopped: see its failure above" : nullptr;
@@ -131,7 +137,33 @@ class Road : public playthrough::CampaignRoad {
 
  private:
   static bool Failed() { return ::testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed(); }
-  void Measure(const char* name) { screens.push_back(Paced(Game(), name, seconds_)); }
+  // KV_BENCH_SCREENS, a comma list, names the screens held (unset: all); the road passes the rest.
+  static bool Listed(const char* name) {
+    const char* listed = std::getenv("KV_BENCH_SCREENS");
+    if (!listed || !*listed) return true;
+    const std::string list = std::string(",") + listed + ",";
+    return list.find(std::string(",") + name + ",") != std::string::npos;
+  }
+  // Failed, or the screen KV_BENCH_UNTIL names measured: the road goes no further.
+  bool Done() const {
+    const char* until = std::getenv("KV_BENCH_UNTIL");
+    return Failed() || (until && *until && !screens.empty() && screens.back().name == until);
+  }
+  // The screen's picture is kept before the hold (the player keeps a named screen's once it has
+  // built up, a PNG written within one frame), and the hold runs without the harness's draw
+  // record, which a player's run does not have: nothing reads the held frames' draws
+  // (KV_BENCH_RECORD=1 keeps it, as the roads' tests run). One frame after the hold is recorded
+  // again, for what the road reads of the last frame next.
+  void Measure(const char* name) {
+    if (!Listed(name)) return;
+    player->Keep(std::string("held_") + name);
+    DrawRecordSink* const record = g_DrawRecordSink;
+    const char* keep = std::getenv("KV_BENCH_RECORD");
+    if (!keep || !*keep || *keep == '0') g_DrawRecordSink = nullptr;
+    screens.push_back(HoldScreen(Game(), name, seconds_));
+    g_DrawRecordSink = record;
+    player->Wait(1);
+  }
   void Stop() {
     player.reset();
     run.reset();
@@ -159,6 +191,7 @@ class Road : public playthrough::CampaignRoad {
   void TheTownToTheMap() {
     player->Wait(60);
     Measure("town");
+    if (Done()) return;
     PlayTheTownToTheFirstFloor();
     if (Failed()) return;
     ASSERT_TRUE(player->Until("the floor", [&] { return FloorBuilt(); }, 900));
