@@ -1,7 +1,6 @@
 #include "runtime/Files/Code/KVObjectBase.h"
 
 #include "runtime/Files/Code/ArgumentScratch.h"
-#include "runtime/Files/Code/MemberLoad.h"
 #include "runtime/Files/Code/NativeProperty.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/VariableNameSeam.h"
@@ -213,17 +212,6 @@ void KVObjectBase::SetMemberBool(const char* name, int32_t byte, uint32_t member
   RValue fresh;
   RValue_FromBool(&fresh, byte);
   StoreMember(cell, &fresh, memberFlags);
-}
-
-void Object_LoadMembers(const KVObjectBase* object) {
-  const MemberMap::Cell* cells = object->members.Cells();
-  const int32_t capacity = object->members.Capacity();
-  if (cells == nullptr || capacity > kMemberLoadMostCells) return;
-  constexpr int32_t kCellsPerLine = 64 / static_cast<int32_t>(sizeof(MemberMap::Cell));
-  for (int32_t c = 0; c < capacity; c += kCellsPerLine) __builtin_prefetch(&cells[c], 0, 3);
-  for (int32_t c = 0; c < capacity; ++c) {
-    if (cells[c].hash != 0) __builtin_prefetch(cells[c].value, 0, 2);
-  }
 }
 
 // --- Weak references -----------------------------------------------------------------------------

@@ -2,7 +2,6 @@
 // exception that unwinds through a handler leaves them as they were before it ran.
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/KVObjectBase.h"
-#include "runtime/Files/Code/MemberLoad.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/ScopedValue.h"
 #include "runtime/Files/Code/ScriptException.h"
@@ -67,8 +66,6 @@ void Event_PerformUnchecked(KVObjectBase* self, KVObjectBase* other, int32_t obj
     return;
   }
   CurrentEventScope current(event->owner, type, number);
-  // An event raised from the frame's passes finds its instance's members long out of the caches.
-  if (g_EventState.depth == 1) Object_LoadMembers(self);
   event->Execute(self, other);
 }
 
