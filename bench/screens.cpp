@@ -17,13 +17,23 @@
 // screen's picture is kept before it.
 // The argument: 1 draws changed frames in part (as the game does), 0 whole, side by side.
 // Measure pinned (taskset) and give the load; llvmpipe's threads follow LP_NUM_THREADS.
-// KV_BENCH_TRACE set: each screen's span on the monotonic clock goes to stderr (to cut a profile);
+// KV_BENCH_TRACE set: each screen's span on the monotonic clock and its frame count go to stderr
+// (to cut a profile). Under `valgrind --tool=callgrind --instr-atstart=no` each screen's frames
+// alone are counted, one dump each (the road to them runs uninstrumented).
 // KV_BENCH_UNTIL=<screen>: the road stops once that screen is measured; KV_BENCH_SCREENS=<a,b>:
 // only those screens are held.
 // The notice is a first start's, full screen (the options' default); the other screens are a
 // returning player's, in a window of 2x, or full screen with KV_BENCH_FULLSCREEN=1.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -80,6 +90,8 @@ struct ScreenFigures {
   const int64_t startShownInPart = shownInPart();
   int64_t due = Timing_Time();
   double wall = 0;
+  CALLGRIND_START_INSTRUMENTATION;
+  CALLGRIND_ZERO_STATS;
   while (run.Running() && (wall = Now(CLOCK_MONOTONIC) - startWall) < seconds) {
     const double frameWall = Now(CLOCK_MONOTONIC), frameMain = Now(CLOCK_THREAD_CPUTIME_ID);
     run.Frames(1);
@@ -93,10 +105,12 @@ struct ScreenFigures {
       due = now;  // late: the pace starts again from here, as the game's own tick does
     }
   }
+  CALLGRIND_DUMP_STATS_AT(name.c_str());
+  CALLGRIND_STOP_INSTRUMENTATION;
   figures.cpu = (ProcessCpuSeconds() - startCpu) / wall;
   // The span on the monotonic clock, so that a profile (perf record -k mono) can be cut to it.
   if (std::getenv("KV_BENCH_TRACE"))
-    std::fprintf(stderr, "%s: %.6f,%.6f\n", name.c_str(), startWall, startWall + wall);
+    std::fprintf(stderr, "%s: %.6f,%.6f %zu frames\n", name.c_str(), startWall, startWall + wall, main.size());
   figures.fps = double(main.size()) / wall;
   if (!main.empty())
   {

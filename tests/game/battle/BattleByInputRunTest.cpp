@@ -18,6 +18,7 @@
 #include "game/battle/BattleState.h"
 #include "game/enemies/AttackTable.h"
 #include "tests/game/battle/BattlePlayer.h"
+#include "tests/game/battle/SurfaceDraws.h"
 #include "tests/game/harness/GameRun.h"
 #include "tests/game/setup/SetupTestSupport.h"
 #include "tests/support/TestDisplay.h"
@@ -193,6 +194,7 @@ TEST_F(BattleByInput, TheBadgerWinsAndTheGameGoesOnInTheRoomAfterARun) {
 // column shows. Every attack name the game has, as its texts give it, fits that window too.
 TEST_F(BattleByInput, EveryAttackNameIsDrawnWholeInsideItsColumnsNameWindow) {
   StartFight("weasel", kWeaselSeed);
+  const battle_test::SurfaceDraws held(*run);
   // The first draft, its dice on the tray for the hero to take: both columns stand in place.
   for (int32_t frame = 0; frame < 1200 && TakeableDie() == nullptr; ++frame) Watch(1);
   ASSERT_NE(TakeableDie(), nullptr);
@@ -229,15 +231,16 @@ TEST_F(BattleByInput, EveryAttackNameIsDrawnWholeInsideItsColumnsNameWindow) {
       const std::string name = At(run->Global("g_wound_short_name"), column.side, slot).Text();
       SCOPED_TRACE("slot " + std::to_string(slot) + " " + name);
       EXPECT_LE(At(run->Variable(battleObject, "marquee_str_wshift"), column.side, slot - 1).Real(), kWindow);
-      // The row's outlined characters (draw_text_ext) on its line, drawn before its slot number
-      // and after the row drawn before it: per character its right and left outline passes,
-      // then the character itself.
+      // The row's slot number is drawn on its line; its outlined characters (draw_text_ext), as
+      // the side's name surface holds them on the row's line: per character its right and left
+      // outline passes, then the character itself.
+      const auto numbers = run->DrawsOfFrame(run->FrameCount());
+      EXPECT_TRUE(std::any_of(numbers.begin(), numbers.end(), [&](const game_test::RecordedDraw& d) {
+        return d.record.sprite == kSlotNumber && d.record.x == numberX && d.record.y == float(y);
+      }));
+      const int32_t surface = int32_t(At(run->Variable(battleObject, "surf_marquee"), column.side).Real());
       std::vector<game_test::RecordedDraw> line;
-      for (const auto& d : run->DrawsOfFrame(run->FrameCount())) {
-        if (d.record.sprite == kSlotNumber) {
-          if (d.record.x == numberX && d.record.y == float(y)) break;
-          line.clear();
-        }
+      for (const auto& d : held.Of(surface)) {
         if (std::string(d.record.call) == "draw_text_ext" && d.record.y == rowY) line.push_back(d);
       }
       ASSERT_EQ(line.size(), 3 * name.size());

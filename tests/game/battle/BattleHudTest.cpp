@@ -337,7 +337,7 @@ TEST_F(HudDraw, TheCountdownWaitsForAConversationAndTheMenu) {
   EXPECT_EQ(Get("hud_passives_countdown").Real(), 88);
 }
 
-TEST_F(HudDraw, TheMarqueeSurfacesAreMadeClearedAndTheTargetStackBalanced) {
+TEST_F(HudDraw, TheMarqueeSurfacesAreMadeClearedKeptAndTheTargetStackBalanced) {
   DrawBegin();
   for (int32_t i = 0; i < 2; ++i) {
     const Value surface = At("surf_marquee", i);
@@ -346,17 +346,17 @@ TEST_F(HudDraw, TheMarqueeSurfacesAreMadeClearedAndTheTargetStackBalanced) {
     EXPECT_EQ(game_test::CallBuiltin("surface_get_height", {surface}).Real(), 120);
   }
   EXPECT_EQ(game_test::CallBuiltin("surface_get_target", {}).Real(), -1);
-  // Drawn into, then lost with the device: both are made again and cleared before the buttons draw.
+  // Kept from frame to frame (the names drawn into them stay while they do not change).
   const Value first = At("surf_marquee", 0);
-  game_test::CallBuiltin("surface_set_target", {first});
-  game_test::CallBuiltin("draw_clear", {0xFFFFFF});
-  game_test::CallBuiltin("surface_reset_target", {});
   DrawBegin();
-  EXPECT_EQ(uint32_t(game_test::CallBuiltin("surface_getpixel_ext", {first, 5, 5}).Real()) >> 24, 0u);
+  EXPECT_EQ(At("surf_marquee", 0).Real(), first.Real());
+  // Lost with the device: both are made again and cleared before the buttons draw.
   for (int32_t i = 0; i < 2; ++i) game_test::CallBuiltin("surface_free", {At("surf_marquee", i)});
   DrawBegin();
   for (int32_t i = 0; i < 2; ++i) {
-    EXPECT_TRUE(game_test::CallBuiltin("surface_exists", {At("surf_marquee", i)}).Truth()) << i;
+    const Value surface = At("surf_marquee", i);
+    EXPECT_TRUE(game_test::CallBuiltin("surface_exists", {surface}).Truth()) << i;
+    EXPECT_EQ(uint32_t(game_test::CallBuiltin("surface_getpixel_ext", {surface, 5, 5}).Real()) >> 24, 0u) << i;
   }
   EXPECT_EQ(game_test::CallBuiltin("surface_get_target", {}).Real(), -1);
 }

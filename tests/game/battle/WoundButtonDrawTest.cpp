@@ -8,6 +8,7 @@
 
 #include "tests/game/battle/HudTestSupport.h"
 #include "tests/game/battle/RulesFakes.h"
+#include "tests/game/battle/SurfaceDraws.h"
 
 namespace battle_test {
 namespace {
@@ -48,8 +49,14 @@ class WoundDrawRun : public RulesRun {
     }
     game_test::CallBuiltin("instance_destroy", {kObjWoundBtn});
     Battle("create_wound_buttons", {});
+    surfaces = std::make_unique<SurfaceDraws>(*run);
     run->Frames(1);
   }
+  void TearDown() override {
+    surfaces.reset();
+    RulesRun::TearDown();
+  }
+  std::unique_ptr<SurfaceDraws> surfaces;  // what the battle's name surfaces hold
   Value Button(int32_t side, int32_t type) const { return WoundButton(*run, side, type); }
   double F(const Value& instance, const char* field) const { return Field(instance, field).Real(); }
   std::vector<game_test::RecordedDraw> Last() const { return run->DrawsOfFrame(run->FrameCount()); }
@@ -63,14 +70,15 @@ class WoundDrawRun : public RulesRun {
     }
     return out;
   }
-  // The bright copies of the hero row's name characters drawn last frame (draw_text; the outlined
-  // copy goes through draw_text_ext), into the battle's name surface of the hero's side when it
-  // keeps one (at the surface's coordinates), else in place.
+  // The bright copies of the hero row's name characters (draw_text; the outlined copy goes through
+  // draw_text_ext) as the battle's name surface of the hero's side holds them (at the surface's
+  // coordinates) when it keeps one, else as drawn in place last frame.
   std::string Bright(double y) const {
     const Value surfaceY = Field(battleId, "surf_marquee_y");
-    const double top = surfaceY.IsUndefined() ? 0 : battle::At(surfaceY, kHero).Real();
+    const bool held = !surfaceY.IsUndefined();
+    const double top = held ? battle::At(surfaceY, kHero).Real() : 0;
     std::string out;
-    for (const auto& d : Last()) {
+    for (const auto& d : held ? surfaces->Of(battle::At(Field(battleId, "surf_marquee"), kHero).Int()) : Last()) {
       if (std::string(d.record.call) == "draw_text" && d.record.y == float(y + 1 - top)) out += d.text;
     }
     return out;
