@@ -17,6 +17,15 @@ struct VMFrame;
 // (word, stack top, address after the word, context) -> the new stack top.
 using VMHandler = uint8_t* (*)(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
 
+// The register form of a handler that goes on into the next instruction itself (VMRunOn.h):
+// (stack top, context, the instruction's address, its slot in the buffer's thread) -> the new
+// stack top. A thread slot holds the form for its handler number.
+struct VMThreadSlot;
+using VMRunOn = uint8_t* (*)(uint8_t* top, VMExec* exec, const uint8_t* at, const VMThreadSlot* slot);
+struct VMThreadSlot {
+  VMRunOn run;
+};
+
 // A helper kept in the handler form, so that a handler goes on into it without moving its
 // arguments: GCC would otherwise drop an unused word across the call; clang keeps the form.
 #if defined(__clang__)
