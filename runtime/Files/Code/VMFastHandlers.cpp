@@ -80,7 +80,11 @@ template <bool kPlain, bool kVerified>
   VMLocalsState& frame = exec->locals;
   const uint32_t kind = VM_Read<uint32_t>(at + offsetof(RValue, kind)) & RVALUE_KIND_MASK;
   if (frame.slots == nullptr || uint32_t(slot) >= uint32_t(frame.slotCount) || !VM_IsFrameScalar(kind)) return nullptr;
-  std::memcpy(static_cast<void*>(&frame.slots[slot]), at, 16);  // a scalar: nothing to release on either side
+  // A scalar: nothing to release on either side. Read in halves, written whole: an operator before
+  // may have written the payload alone, and the next read of the local reads it whole, while a whole
+  // read of two writes waits for both to reach the cache.
+  const VMWholeHalves value = VM_ReadHalves(at);
+  RValue_StoreWhole(&frame.slots[slot], value.low, uint32_t(value.high), uint32_t(value.high >> 32));
   RValue_StoreWhole(reinterpret_cast<RValue*>(at), 0, 0, KIND_UNDEFINED);
   return at + 16;
 }
