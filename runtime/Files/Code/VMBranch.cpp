@@ -77,7 +77,9 @@ uint8_t* PlainBranchOn(uint8_t* top, VMExec* e, const uint8_t* at, const VMThrea
 template <bool kOnTrue, bool kVerified>
 uint8_t* PlainConditionalOn(uint8_t* top, VMExec* e, const uint8_t* at, const VMThreadSlot* slot) {
   const uint8_t* frame = reinterpret_cast<const uint8_t*>(e->frame);
-  if (!kVerified && frame != nullptr && frame - top < 4) return VM_RunPlain<PlainConditional<kOnTrue, false>, 4>(top, e, at, slot);
+  if (!kVerified && frame != nullptr && frame - top < 4) {
+    return VM_RunPlain<PlainConditional<kOnTrue, false>, 4>(top, e, at, slot);
+  }
   if ((VM_Read<int32_t>(top) != 0) == kOnTrue) return GoToTarget(top + 4, e, at, VM_Read<uint32_t>(at));
   if (VM_CountBranchQuietly()) return VM_Next<4, VMStep::kTook>(top + 4, e, at, slot);
   VM_StorePlace(e, at, 4, slot);

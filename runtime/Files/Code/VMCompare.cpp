@@ -112,7 +112,8 @@ template <Kind kKind, bool kBoth>
 }
 template <Kind kKind, bool kBoth>
 uint8_t* FastCompare(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
-  if (uint8_t* placed = CompareNumbers<kKind, kBoth>(word, top, operand, exec)) return VM_GoOn<VMStep::kTook>(placed, exec);
+  uint8_t* const placed = CompareNumbers<kKind, kBoth>(word, top, operand, exec);
+  if (placed != nullptr) return VM_GoOn<VMStep::kTook>(placed, exec);
   return VM_DoSet(word, top, operand, exec);
 }
 // The handler form of that comparison, or its register form (kRunOn).

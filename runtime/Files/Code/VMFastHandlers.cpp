@@ -99,7 +99,8 @@ template <bool kPlain, bool kVerified = false>
   const int64_t taken =
       kPlain ? 16 : ((reference & kNoIndex) == 0 ? 4 : 0) + ((reference & kScopeInWord) == 0 ? 4 : 0) + 16;
   if (!kVerified && !VM_HasEntries(exec, top, taken, "Pop")) return top;
-  if (uint8_t* popped = PopLocalToFrame<kPlain, true>(0, top, operand, exec)) return VM_GoOn<VMStep::kTook>(popped, exec);
+  uint8_t* const popped = PopLocalToFrame<kPlain, true>(0, top, operand, exec);
+  if (popped != nullptr) return VM_GoOn<VMStep::kTook>(popped, exec);
   if constexpr (kPlain) return PopPlainIntoLocalsObject(0, top, operand, exec);
   if ((reference & kNoIndex) == 0) {
     index = VM_Read<int32_t>(top);
@@ -141,7 +142,9 @@ uint8_t* VM_FastConvIntToVar(uint32_t word, uint8_t* top, const uint8_t* operand
 
 VMRunOn VM_FastRunOnOf(VMHandler handler, int32_t size) {
   if (size == 8) {
-    if (handler == VM_FastPopLocal) return VM_RunOnForm<PopLocalToFrame<false, false>, VM_FastPopLocal, 8, VMStep::kTook>;
+    if (handler == VM_FastPopLocal) {
+      return VM_RunOnForm<PopLocalToFrame<false, false>, VM_FastPopLocal, 8, VMStep::kTook>;
+    }
     if (handler == VM_FastPopPlainLocal) {
       return VM_RunOnForm<PopLocalToFrame<true, false>, VM_FastPopPlainLocal, 8, VMStep::kTook>;
     }

@@ -686,6 +686,8 @@ VMHandler VM_ChooseFastPush(uint32_t word, const uint8_t* at) {
 VMRunOn VM_FastPushRunOnOf(VMHandler handler, int32_t size) {
   if (handler == FastPushArgument && size == 8) return VM_RunOnForm<PushArgumentCopy, VM_DoPush, 8, VMStep::kPushed>;
   if (handler == PushInline<4> && size == 8) return VM_RunOnForm<PushInlineCopy<4>, PushInline<4>, 8, VMStep::kPushed>;
-  if (handler == PushInline<8> && size == 12) return VM_RunOnForm<PushInlineCopy<8>, PushInline<8>, 12, VMStep::kPushed>;
+  if (handler == PushInline<8> && size == 12) {
+    return VM_RunOnForm<PushInlineCopy<8>, PushInline<8>, 12, VMStep::kPushed>;
+  }
   return nullptr;
 }

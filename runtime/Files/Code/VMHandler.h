@@ -51,6 +51,8 @@ struct VMExec {
   // The running function's prepared code: its words and tables are read from here (VMBuffer.h's
   // VM_CodeWords...), not copied in on every call and return.
   VMBuffer* buffer = nullptr;
+  // The position, handler number and running instruction lag behind while register forms go on
+  // into one another (VMRunOn.h): each stores them before anything else may read them.
   int32_t pc = 0;
   int32_t threadIndex = 0;  // number of the next instruction in the buffer's handler table
   int32_t depth = 0;        // frames pushed by calls inside this invocation
