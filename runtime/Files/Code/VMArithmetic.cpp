@@ -9,6 +9,7 @@
 #include "runtime/Files/Code/VMFusedHandlers.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VMOperators.h"
+#include "runtime/Files/Code/VMRunOn.h"
 #include "runtime/Files/Code/VMStringConversion.h"
 
 namespace {
@@ -268,13 +269,21 @@ namespace {
 
 // The forms the translation installs for an add or a sub whose mode takes the whole-number way,
 // of those operands, the types known when the code is prepared; other operands go the whole way.
+// Its common way: the result's place, or null for other operands.
+template <bool kAdd, bool kBoth>
+[[gnu::always_inline]] inline uint8_t* WholeArithmetic(uint32_t, uint8_t* top, const uint8_t*, VMExec*) {
+  return kAdd ? WholeOperands<kBoth>(top, [](double a, double b) { return a + b; })
+              : WholeOperands<kBoth>(top, [](double a, double b) { return a - b; });
+}
 template <bool kAdd, bool kBoth>
 uint8_t* FastWholeArithmetic(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
-  uint8_t* const result = kAdd ? WholeOperands<kBoth>(top, [](double a, double b) { return a + b; })
-                               : WholeOperands<kBoth>(top, [](double a, double b) { return a - b; });
+  uint8_t* const result = WholeArithmetic<kAdd, kBoth>(word, top, operand, exec);
   if (result != nullptr) return VM_GoOn<VMStep::kTook>(result, exec);
   return kAdd ? VM_DoAdd(word, top, operand, exec) : VM_DoSub(word, top, operand, exec);
 }
+template <bool kAdd, bool kBoth>
+constexpr VMRunOn kWholeArithmeticRunOn =
+    VM_RunOnForm<WholeArithmetic<kAdd, kBoth>, kAdd ? VM_DoAdd : VM_DoSub, 4, VMStep::kTook>;
 
 }  // namespace
 
@@ -290,5 +299,14 @@ VMHandler VM_ChooseFastArithmetic(uint32_t word) {
   if (!add && !sub) return nullptr;
   if (types == kBothWhole) return add ? FastWholeArithmetic<true, true> : FastWholeArithmetic<false, true>;
   if (types == kInt32OnWhole) return add ? FastWholeArithmetic<true, false> : FastWholeArithmetic<false, false>;
+  return nullptr;
+}
+
+VMRunOn VM_ArithmeticRunOnOf(VMHandler handler, int32_t size) {
+  if (size != 4) return nullptr;
+  if (handler == FastWholeArithmetic<true, true>) return kWholeArithmeticRunOn<true, true>;
+  if (handler == FastWholeArithmetic<true, false>) return kWholeArithmeticRunOn<true, false>;
+  if (handler == FastWholeArithmetic<false, true>) return kWholeArithmeticRunOn<false, true>;
+  if (handler == FastWholeArithmetic<false, false>) return kWholeArithmeticRunOn<false, false>;
   return nullptr;
 }

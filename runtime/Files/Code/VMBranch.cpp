@@ -7,6 +7,7 @@
 #include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VMFusedHandlers.h"
 #include "runtime/Files/Code/VMHandlers.h"
+#include "runtime/Files/Code/VMRunOn.h"
 #include "runtime/Files/Code/VMVerifier.h"
 #include "runtime/Files/Code/VMWatchdog.h"
 #include "runtime/Platform/MessagePump.h"
@@ -57,6 +58,32 @@ uint8_t* PlainConditional(uint32_t word, uint8_t* top, const uint8_t*, VMExec* e
   if (!kVerified && !VM_HasEntries(exec, top, 4, kOnTrue ? "DoBT" : "DoBF")) return top;
   if ((VM_Read<int32_t>(top) != 0) == kOnTrue) TakeCheckedBranch(word, exec);
   return CountThenGoOn(top + 4, exec);
+}
+
+// Their register forms. The branch at `at` to its target, counted: the target's run at once, or,
+// when the count reached its turn, the place the branch would have left stored for the turn.
+[[gnu::always_inline]] inline uint8_t* GoToTarget(uint8_t* top, VMExec* e, const uint8_t* at, uint32_t word) {
+  const VMBuffer* buffer = e->buffer;
+  const int32_t branchPc = int32_t(at - buffer->codeWords);
+  const int32_t pc = int32_t(VM_BranchTarget(branchPc, word));
+  const int32_t index = buffer->indexTable[uint32_t(pc) / 4];
+  if (VM_CountBranchQuietly()) return VM_RunOnAt<VMStep::kTook>(top, e, buffer->codeWords + pc, buffer->thread + index);
+  VM_StoreBranchPlace(e, branchPc, pc, index);
+  return VM_BranchCountReachedAt(0, top, nullptr, e);
+}
+uint8_t* PlainBranchOn(uint8_t* top, VMExec* e, const uint8_t* at, const VMThreadSlot*) {
+  return GoToTarget(top, e, at, VM_Read<uint32_t>(at));
+}
+template <bool kOnTrue, bool kVerified>
+uint8_t* PlainConditionalOn(uint8_t* top, VMExec* e, const uint8_t* at, const VMThreadSlot* slot) {
+  const uint8_t* frame = reinterpret_cast<const uint8_t*>(e->frame);
+  if (!kVerified && frame != nullptr && frame - top < 4) {
+    return VM_RunPlain<PlainConditional<kOnTrue, false>, 4>(top, e, at, slot);
+  }
+  if ((VM_Read<int32_t>(top) != 0) == kOnTrue) return GoToTarget(top + 4, e, at, VM_Read<uint32_t>(at));
+  if (VM_CountBranchQuietly()) return VM_Next<4, VMStep::kTook>(top + 4, e, at, slot);
+  VM_StorePlace(e, at, 4, slot);
+  return VM_BranchCountReachedAt(0, top + 4, nullptr, e);
 }
 
 uint8_t* Duplicate(uint32_t word, uint8_t* top, VMExec* exec) {
@@ -147,5 +174,15 @@ VMHandler VM_ChooseFastBranch(uint32_t word) {
   if (op == kOpBranchFalse && VMHandlerTable[op] == VM_DoBF) {
     return verified ? PlainConditional<false, true> : PlainConditional<false, false>;
   }
+  return nullptr;
+}
+
+VMRunOn VM_BranchRunOnOf(VMHandler handler, int32_t size) {
+  if (size != 4) return nullptr;
+  if (handler == PlainBranch) return PlainBranchOn;
+  if (handler == PlainConditional<true, true>) return PlainConditionalOn<true, true>;
+  if (handler == PlainConditional<true, false>) return PlainConditionalOn<true, false>;
+  if (handler == PlainConditional<false, true>) return PlainConditionalOn<false, true>;
+  if (handler == PlainConditional<false, false>) return PlainConditionalOn<false, false>;
   return nullptr;
 }

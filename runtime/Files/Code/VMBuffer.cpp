@@ -8,6 +8,7 @@
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/VMFusedHandlers.h"
 #include "runtime/Files/Code/VMHandlers.h"
+#include "runtime/Files/Code/VMRunOn.h"
 #include "runtime/Files/Code/VMThreadedCodeCache.h"
 #include "runtime/Files/Code/VMVerifier.h"
 #include "runtime/Platform/MemoryManager.h"
@@ -132,6 +133,16 @@ VMJoin JoinKindAt(const uint8_t* at, VMHandler handler) {
   return goesOn ? VM_JOIN_PLAIN : VM_JOIN_NONE;
 }
 
+// The thread slot of handler `handler` of an instruction of `size` bytes: its register form, or
+// the joined run of its own form.
+VMRunOn ThreadFormOf(VMHandler handler, int32_t size) {
+  for (VMRunOn (*formOf)(VMHandler, int32_t) : {VM_PushRunOnOf, VM_FastRunOnOf, VM_CompareRunOnOf,
+                                                VM_ArithmeticRunOnOf, VM_BranchRunOnOf, VM_FastPushRunOnOf}) {
+    if (VMRunOn form = formOf(handler, size)) return form;
+  }
+  return VM_RunJoined;
+}
+
 // The first fault of the code, or null: instructions and operands inside the block, branches
 // onto instruction words or the end, call ids that can name something, local slots in range.
 const char* FindFault(const VMBuffer& b, const int32_t* index, int32_t* at, char* text, size_t size) {
@@ -197,6 +208,7 @@ bool VMBuffer::PrepareThreadedCode(const char* entryName) {
     handlers = shared->handlers;
     indexTable = shared->indexTable;
     joins = shared->joins;
+    thread = shared->thread;
     return true;
   }
   const int32_t words = codeSize / 4;
@@ -229,16 +241,20 @@ bool VMBuffer::PrepareThreadedCode(const char* entryName) {
   }
   VM_JoinStatements(codeWords, codeSize, index, table);
   auto* kinds = static_cast<uint8_t*>(KV_ALLOC_CLEAR(uint64_t(count + 1)));
+  auto* slots = static_cast<VMThreadSlot*>(KV_ALLOC_CLEAR(sizeof(VMThreadSlot) * uint64_t(count + 1)));
   for (int32_t off = 0, k = 0; off < codeSize; ++k) {
     const int32_t size = VM_InstructionSize(VM_Read<uint32_t>(codeWords + off));
     kinds[k] = VM_JoinByte(JoinKindAt(codeWords + off, table[k]), size);
+    slots[k].run = ThreadFormOf(table[k], size);
     off += size;
   }
-  translation = new VMTranslation{table, index, kinds, 1};
+  slots[count].run = VM_RunJoined;  // the end: its join byte holds none
+  translation = new VMTranslation{table, index, kinds, slots, 1};
   ThreadedCodeCache_Insert(codeWords, translation);
   handlers = table;
   indexTable = index;
   joins = kinds;
+  thread = slots;
   return true;
 }
 
@@ -249,13 +265,28 @@ void VMBuffer::ReleaseThreadedCode() {
     KV_FREE(translation->handlers);
     KV_FREE(translation->indexTable);
     KV_FREE(translation->joins);
+    KV_FREE(translation->thread);
     delete translation;
   }
   translation = nullptr;
   handlers = nullptr;
   indexTable = nullptr;
   joins = nullptr;
+  thread = nullptr;
   plainCallArgs = INT32_MAX;
+}
+
+uint8_t* VM_RunJoined(uint8_t* top, VMExec* e, const uint8_t* at, const VMThreadSlot* slot) {
+  const VMBuffer* buffer = e->buffer;
+  const int32_t index = int32_t(slot - buffer->thread);
+  const int32_t pc = int32_t(at - buffer->codeWords);
+  const uint8_t join = buffer->joins[index];
+  if (VM_JoinKind(join) == VM_JOIN_NONE) {
+    e->pc = pc;
+    e->threadIndex = index;
+    return top;
+  }
+  return VM_RunAtOnce(top, e, buffer, pc, index, join);
 }
 
 void VM_SetUpPlainCall(VMBuffer* buffer, const CCode* code) {

@@ -38,6 +38,8 @@ struct VMBuffer {
   // By handler number, how the handler may be run at once from a call or a return, and the
   // instruction's size (VM_JoinByte in VMFusedHandlers.h); the end's number holds none.
   const uint8_t* joins = nullptr;
+  // By handler number, the register form that runs it from the instruction before (VMRunOn.h).
+  const VMThreadSlot* thread = nullptr;
   VMTranslation* translation = nullptr;
   // How a call by id enters this code the plain way, set up once from its code entry by the first
   // call once the code is prepared (VM_SetUpPlainCall), so that a call reads two fields instead

@@ -2,6 +2,7 @@
 // the script kinds (relational, in, equality, strict equality). The result is a 4-byte bool.
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Code/ObjectProtocol.h"
@@ -12,6 +13,7 @@
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VMNumberCompare.h"
 #include "runtime/Files/Code/VMOperators.h"
+#include "runtime/Files/Code/VMRunOn.h"
 #include "runtime/Files/Code/VMStringConversion.h"
 
 namespace {
@@ -102,22 +104,38 @@ bool WholeNumbers(Kind kind, uint32_t word, uint8_t* top, uint8_t** placed) {
 
 // The form the translation installs for a typed comparison of those operands, its kind and types
 // known when the code is prepared; other operands go the whole way.
+// Its common way: the placed bool, or null for other operands.
+template <Kind kKind, bool kBoth>
+[[gnu::always_inline]] inline uint8_t* CompareNumbers(uint32_t, uint8_t* top, const uint8_t*, VMExec*) {
+  uint8_t* placed = nullptr;
+  return CompareWholes<kBoth>(kKind, top, &placed) ? placed : nullptr;
+}
 template <Kind kKind, bool kBoth>
 uint8_t* FastCompare(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
-  uint8_t* placed = nullptr;
-  if (CompareWholes<kBoth>(kKind, top, &placed)) return VM_GoOn<VMStep::kTook>(placed, exec);
+  uint8_t* const placed = CompareNumbers<kKind, kBoth>(word, top, operand, exec);
+  if (placed != nullptr) return VM_GoOn<VMStep::kTook>(placed, exec);
   return VM_DoSet(word, top, operand, exec);
 }
-template <bool kBoth>
-VMHandler FastCompareOf(int32_t mode) {
+// The handler form of that comparison, or its register form (kRunOn).
+template <bool kBoth, bool kRunOn = false>
+auto FastCompareOf(int32_t mode) {
+  using Form = std::conditional_t<kRunOn, VMRunOn, VMHandler>;
+  const auto pick = [](auto kind) -> Form {
+    constexpr Kind k = decltype(kind)::value;
+    if constexpr (kRunOn) {
+      return VM_RunOnForm<CompareNumbers<k, kBoth>, VM_DoSet, 4, VMStep::kTook>;
+    } else {
+      return FastCompare<k, kBoth>;
+    }
+  };
   switch (mode) {
-    case kLess: return FastCompare<kLess, kBoth>;
-    case kLessEqual: return FastCompare<kLessEqual, kBoth>;
-    case kEqual: return FastCompare<kEqual, kBoth>;
-    case kNotEqual: return FastCompare<kNotEqual, kBoth>;
-    case kGreaterEqual: return FastCompare<kGreaterEqual, kBoth>;
-    case kGreater: return FastCompare<kGreater, kBoth>;
-    default: return nullptr;
+    case kLess: return pick(std::integral_constant<Kind, kLess>{});
+    case kLessEqual: return pick(std::integral_constant<Kind, kLessEqual>{});
+    case kEqual: return pick(std::integral_constant<Kind, kEqual>{});
+    case kNotEqual: return pick(std::integral_constant<Kind, kNotEqual>{});
+    case kGreaterEqual: return pick(std::integral_constant<Kind, kGreaterEqual>{});
+    case kGreater: return pick(std::integral_constant<Kind, kGreater>{});
+    default: return Form{nullptr};
   }
 }
 
@@ -291,5 +309,14 @@ VMHandler VM_ChooseFastCompare(uint32_t word) {
   const int32_t types = VM_TypeByte(word);
   if (types == kBothWhole) return FastCompareOf<true>(VM_Mode(word));
   if (types == kInt32OnWhole) return FastCompareOf<false>(VM_Mode(word));
+  return nullptr;
+}
+
+VMRunOn VM_CompareRunOnOf(VMHandler handler, int32_t size) {
+  if (size != 4) return nullptr;
+  for (int32_t mode = kLess; mode <= kGreater; ++mode) {
+    if (handler == FastCompareOf<true>(mode)) return FastCompareOf<true, true>(mode);
+    if (handler == FastCompareOf<false>(mode)) return FastCompareOf<false, true>(mode);
+  }
   return nullptr;
 }

@@ -13,6 +13,7 @@
 #include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VMFusedHandlers.h"
 #include "runtime/Files/Code/VMHandlers.h"
+#include "runtime/Files/Code/VMRunOn.h"
 #include "runtime/Files/Code/VariableAccess.h"
 #include "runtime/Files/Code/VariableStoreInPlace.h"
 #include "runtime/Files/Code/VariableNameSeam.h"
@@ -62,9 +63,33 @@ KV_HANDLER_FORM_KEPT uint8_t* PopPlainIntoLocalsObject(uint32_t, uint8_t* top, c
 
 namespace {
 
-// The pop of a whole value into a local. kPlain: the reference names its scope in the word and takes
-// no index, so the value is the top entry and nothing below it is read. kVerified: the code passed
-// the stack check, which made sure the entries lie above the frame.
+// The pop of a whole value into a local, a scalar into the frame array; null where the general
+// pop must answer. kPlain: the reference names its scope in the word and takes no index, so the
+// value is the top entry and nothing below it is read. kVerified: the code passed the stack check,
+// which made sure the entries lie above the frame (else missing entries answer null too).
+template <bool kPlain, bool kVerified>
+[[gnu::always_inline]] inline uint8_t* PopLocalToFrame(uint32_t, uint8_t* top, const uint8_t* operand, VMExec* exec) {
+  const uint32_t reference = VM_Read<uint32_t>(operand);
+  const int32_t slot = int32_t(reference & kSlotMask);
+  if (!kPlain && (reference & kNoIndex) == 0) return nullptr;  // an index: the general pop
+  uint8_t* at = top;
+  if (!kPlain && (reference & kScopeInWord) == 0) at += 4;  // the instance word below is discarded
+  const uint8_t* frameEnd = reinterpret_cast<const uint8_t*>(exec->frame);
+  if (!kVerified && frameEnd != nullptr && frameEnd - top < (at - top) + 16) return nullptr;
+  // The entry is read by its bytes (the stack's values lie at 4-byte steps), its kind in place.
+  VMLocalsState& frame = exec->locals;
+  const uint32_t kind = VM_Read<uint32_t>(at + offsetof(RValue, kind)) & RVALUE_KIND_MASK;
+  if (frame.slots == nullptr || uint32_t(slot) >= uint32_t(frame.slotCount) || !VM_IsFrameScalar(kind)) return nullptr;
+  // A scalar: nothing to release on either side. Read in halves, written whole: an operator before
+  // may have written the payload alone, and the next read of the local reads it whole, while a whole
+  // read of two writes waits for both to reach the cache.
+  const VMWholeHalves value = VM_ReadHalves(at);
+  RValue_StoreWhole(&frame.slots[slot], value.low, uint32_t(value.high), uint32_t(value.high >> 32));
+  RValue_StoreWhole(reinterpret_cast<RValue*>(at), 0, 0, KIND_UNDEFINED);
+  return at + 16;
+}
+
+// The pop of a whole value into a local: the frame array's way, else through the locals object.
 template <bool kPlain, bool kVerified = false>
 [[gnu::always_inline]] inline uint8_t* PopLocal(uint8_t* top, const uint8_t* operand, VMExec* exec) {
   const uint32_t reference = VM_Read<uint32_t>(operand);
@@ -74,22 +99,23 @@ template <bool kPlain, bool kVerified = false>
   const int64_t taken =
       kPlain ? 16 : ((reference & kNoIndex) == 0 ? 4 : 0) + ((reference & kScopeInWord) == 0 ? 4 : 0) + 16;
   if (!kVerified && !VM_HasEntries(exec, top, taken, "Pop")) return top;
-  if (!kPlain && (reference & kNoIndex) == 0) {
+  uint8_t* const popped = PopLocalToFrame<kPlain, true>(0, top, operand, exec);
+  if (popped != nullptr) return VM_GoOn<VMStep::kTook>(popped, exec);
+  if constexpr (kPlain) return PopPlainIntoLocalsObject(0, top, operand, exec);
+  if ((reference & kNoIndex) == 0) {
     index = VM_Read<int32_t>(top);
     at = top + 4;
   }
-  if (!kPlain && (reference & kScopeInWord) == 0) at += 4;  // the instance word below is discarded
-  // The entry is read by its bytes (the stack's values lie at 4-byte steps), its kind in place.
-  VMLocalsState& frame = exec->locals;
-  const uint32_t kind = VM_Read<uint32_t>(at + offsetof(RValue, kind)) & RVALUE_KIND_MASK;
-  if (frame.slots != nullptr && index == int32_t(kNoIndex) && uint32_t(slot) < uint32_t(frame.slotCount) &&
-      VM_IsFrameScalar(kind)) {
-    std::memcpy(static_cast<void*>(&frame.slots[slot]), at, 16);  // a scalar: nothing to release on either side
-    RValue_StoreWhole(reinterpret_cast<RValue*>(at), 0, 0, KIND_UNDEFINED);
-    return VM_GoOn<VMStep::kTook>(at + 16, exec);
-  }
-  if constexpr (kPlain) return PopPlainIntoLocalsObject(0, top, operand, exec);
+  if ((reference & kScopeInWord) == 0) at += 4;  // the instance word below is discarded
   return PopIntoLocalsObject(at, slot, index, exec);
+}
+
+[[gnu::always_inline]] inline uint8_t* ConvIntToVar(uint32_t, uint8_t* top, const uint8_t*, VMExec*) {
+  const int32_t number = VM_Read<int32_t>(top);
+  uint8_t* entry = top - 12;
+  VM_Write<double>(entry, double(number));
+  VM_Write<uint32_t>(entry + 12, KIND_NUMBER);  // the flags word stays as it was
+  return entry;
 }
 
 }  // namespace
@@ -110,12 +136,29 @@ uint8_t* VM_VerifiedPopPlainLocal(uint32_t, uint8_t* top, const uint8_t* operand
   return PopLocal<true, true>(top, operand, exec);
 }
 
-uint8_t* VM_FastConvIntToVar(uint32_t, uint8_t* top, const uint8_t*, VMExec* exec) {
-  const int32_t number = VM_Read<int32_t>(top);
-  uint8_t* entry = top - 12;
-  VM_Write<double>(entry, double(number));
-  VM_Write<uint32_t>(entry + 12, KIND_NUMBER);  // the flags word stays as it was
-  return VM_GoOn(entry, exec);
+uint8_t* VM_FastConvIntToVar(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
+  return VM_GoOn(ConvIntToVar(word, top, operand, exec), exec);
+}
+
+VMRunOn VM_FastRunOnOf(VMHandler handler, int32_t size) {
+  if (size == 8) {
+    if (handler == VM_FastPopLocal) {
+      return VM_RunOnForm<PopLocalToFrame<false, false>, VM_FastPopLocal, 8, VMStep::kTook>;
+    }
+    if (handler == VM_FastPopPlainLocal) {
+      return VM_RunOnForm<PopLocalToFrame<true, false>, VM_FastPopPlainLocal, 8, VMStep::kTook>;
+    }
+    if (handler == VM_VerifiedPopLocal) {
+      return VM_RunOnForm<PopLocalToFrame<false, true>, VM_VerifiedPopLocal, 8, VMStep::kTook>;
+    }
+    if (handler == VM_VerifiedPopPlainLocal) {
+      return VM_RunOnForm<PopLocalToFrame<true, true>, VM_VerifiedPopPlainLocal, 8, VMStep::kTook>;
+    }
+  }
+  if (handler == VM_FastConvIntToVar && size == 4) {
+    return VM_RunOnForm<ConvIntToVar, VM_FastConvIntToVar, 4, VMStep::kPushed>;
+  }
+  return nullptr;
 }
 
 uint8_t* VM_FastPopSelf(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {

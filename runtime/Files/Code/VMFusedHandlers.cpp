@@ -9,6 +9,7 @@
 #include "runtime/Files/Code/VMDebugSeam.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VMNumberCompare.h"
+#include "runtime/Files/Code/VMRunOn.h"
 #include "runtime/Files/Code/VMVerifier.h"
 #include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Files/Code/ValueOperators.h"
@@ -395,22 +396,28 @@ uint8_t* ConstantIntoSelf(uint32_t word, uint8_t* top, const uint8_t* operand, V
 
 // --- Single pushes ---------------------------------------------------------------------------------
 
-// An argument variable that holds a scalar is copied; anything else takes the general read.
-uint8_t* FastPushArgument(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
+// An argument variable that holds a scalar is copied; anything else takes the general read (null).
+[[gnu::always_inline]] inline uint8_t* PushArgumentCopy(uint32_t, uint8_t* top, const uint8_t* operand, VMExec* e) {
   const RValue* value = nullptr;
-  if (!ArgumentOf(VM_Read<uint32_t>(operand), e, &value) || !VM_IsFrameScalar(RValue_Kind(value))) {
-    return VM_DoPush(word, top, operand, e);
-  }
+  if (!ArgumentOf(VM_Read<uint32_t>(operand), e, &value) || !VM_IsFrameScalar(RValue_Kind(value))) return nullptr;
   g_VariableNotFound = false;
   std::memcpy(top - 16, value, 16);
-  return VM_GoOn(top - 16, e);
+  return top - 16;
+}
+uint8_t* FastPushArgument(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
+  if (uint8_t* pushed = PushArgumentCopy(word, top, operand, e)) return VM_GoOn(pushed, e);
+  return VM_DoPush(word, top, operand, e);
 }
 
 // Inline constants, as the general push places them (it allocates nothing for these).
 template <int32_t kBytes>
-uint8_t* PushInline(uint32_t, uint8_t* top, const uint8_t* operand, VMExec* e) {
+[[gnu::always_inline]] inline uint8_t* PushInlineCopy(uint32_t, uint8_t* top, const uint8_t* operand, VMExec*) {
   std::memcpy(top - kBytes, operand, kBytes);
-  return VM_GoOn(top - kBytes, e);
+  return top - kBytes;
+}
+template <int32_t kBytes>
+uint8_t* PushInline(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
+  return VM_GoOn(PushInlineCopy<kBytes>(word, top, operand, e), e);
 }
 
 // --- Recognising the forms -------------------------------------------------------------------------
@@ -674,4 +681,13 @@ VMHandler VM_ChooseFastPush(uint32_t word, const uint8_t* at) {
       return (VM_Read<uint32_t>(at + 4) & kReferenceForm) == kPlainReference ? FastPushArgument : nullptr;
     default: return nullptr;
   }
+}
+
+VMRunOn VM_FastPushRunOnOf(VMHandler handler, int32_t size) {
+  if (handler == FastPushArgument && size == 8) return VM_RunOnForm<PushArgumentCopy, VM_DoPush, 8, VMStep::kPushed>;
+  if (handler == PushInline<4> && size == 8) return VM_RunOnForm<PushInlineCopy<4>, PushInline<4>, 8, VMStep::kPushed>;
+  if (handler == PushInline<8> && size == 12) {
+    return VM_RunOnForm<PushInlineCopy<8>, PushInline<8>, 12, VMStep::kPushed>;
+  }
+  return nullptr;
 }

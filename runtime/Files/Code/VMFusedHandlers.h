@@ -105,26 +105,22 @@ uint8_t* VM_DoRetThenRun(uint32_t word, uint8_t* top, const uint8_t* operand, VM
 enum class VMStep { kPushed, kTook };
 
 // After the common way of a single instruction's handler: the next instruction (at the position
-// and handler number the run left) at once, as the run loop would run it next, where its handler
-// may be run at once, the native stack has room (never in the debug loop, whose debugger asks
+// and handler number the run left) at once by its thread slot (VMRunOn.h), as the run loop would
+// run it next, where the native stack has room (never in the debug loop, whose debugger asks
 // before each instruction) and, after a push, the value stack its headroom; otherwise the run loop
 // takes it. So code the translation does not fuse goes from handler to handler without a turn of
 // the loop each. The native stack is asked first: a handler called by itself (no run loop, no
-// buffer) goes on into nothing. At the code's end the handler number is the end's, whose join byte
-// holds none.
+// buffer) goes on into nothing.
 template <VMStep kStep = VMStep::kPushed>
 [[gnu::always_inline]] inline uint8_t* VM_GoOn(uint8_t* top, VMExec* e) {
   if (!VM_RoomToRunOn(e)) return top;
-  const VMBuffer* buffer = e->buffer;
-  const int32_t pc = e->pc;
-  const int32_t index = e->threadIndex;
-  const uint8_t join = buffer->joins[index];
-  if (VM_JoinKind(join) == VM_JOIN_NONE) return top;
   if (kStep == VMStep::kPushed &&
       reinterpret_cast<uintptr_t>(top) - VM_STACK_HEADROOM < reinterpret_cast<uintptr_t>(e->stack)) {
     return top;
   }
-  return VM_RunAtOnce(top, e, buffer, pc, index, join);
+  const VMBuffer* buffer = e->buffer;
+  const VMThreadSlot* slot = buffer->thread + e->threadIndex;
+  return slot->run(top, e, buffer->codeWords + e->pc, slot);
 }
 
 // The state a branch at byte offset `branchPc` leaves for the run loop: the branch counts as the

@@ -17,6 +17,15 @@ struct VMFrame;
 // (word, stack top, address after the word, context) -> the new stack top.
 using VMHandler = uint8_t* (*)(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
 
+// The register form of a handler that goes on into the next instruction itself (VMRunOn.h):
+// (stack top, context, the instruction's address, its slot in the buffer's thread) -> the new
+// stack top. A thread slot holds the form for its handler number.
+struct VMThreadSlot;
+using VMRunOn = uint8_t* (*)(uint8_t* top, VMExec* exec, const uint8_t* at, const VMThreadSlot* slot);
+struct VMThreadSlot {
+  VMRunOn run;
+};
+
 // A helper kept in the handler form, so that a handler goes on into it without moving its
 // arguments: GCC would otherwise drop an unused word across the call; clang keeps the form.
 #if defined(__clang__)
@@ -42,6 +51,8 @@ struct VMExec {
   // The running function's prepared code: its words and tables are read from here (VMBuffer.h's
   // VM_CodeWords...), not copied in on every call and return.
   VMBuffer* buffer = nullptr;
+  // The position, handler number and running instruction lag behind while register forms go on
+  // into one another (VMRunOn.h): each stores them before anything else may read them.
   int32_t pc = 0;
   int32_t threadIndex = 0;  // number of the next instruction in the buffer's handler table
   int32_t depth = 0;        // frames pushed by calls inside this invocation

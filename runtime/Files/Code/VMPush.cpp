@@ -17,6 +17,7 @@
 #include "runtime/Files/Code/ScriptArguments.h"
 #include "runtime/Files/Code/VMDebugSeam.h"
 #include "runtime/Files/Code/VMHandlers.h"
+#include "runtime/Files/Code/VMRunOn.h"
 #include "runtime/Files/Code/VMStringConstants.h"
 #include "runtime/Files/Code/VMFusedHandlers.h"
 #include "runtime/Files/Code/VM_Exec.h"
@@ -404,16 +405,29 @@ KV_HANDLER_FORM_KEPT uint8_t* PushLocalOfObject(uint32_t, uint8_t* top, const ui
 
 }  // namespace
 
-uint8_t* VM_DoPushLocal(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
+namespace {
+
+// The push of a local from the frame array; null when the object is made or the slot holds nothing.
+[[gnu::always_inline]] inline uint8_t* PushLocalOfFrame(uint32_t, uint8_t* top, const uint8_t* operand, VMExec* exec) {
   const VMLocalsState& locals = exec->locals;
-  if (locals.slots != nullptr) {
-    // The object is not made: the frame array holds every local (a slot past it holds nothing).
-    const uint32_t slot = VM_Read<uint32_t>(operand) & VM_REF_SLOT_MASK;
-    if (slot < uint32_t(locals.slotCount) && RValue_Kind(&locals.slots[slot]) != KIND_UNSET) {
-      std::memcpy(top - 16, &locals.slots[slot], 16);
-      return VM_GoOn(top - 16, exec);
-    }
-  }
+  if (locals.slots == nullptr) return nullptr;
+  // The object is not made: the frame array holds every local (a slot past it holds nothing).
+  const uint32_t slot = VM_Read<uint32_t>(operand) & VM_REF_SLOT_MASK;
+  if (slot >= uint32_t(locals.slotCount) || RValue_Kind(&locals.slots[slot]) == KIND_UNSET) return nullptr;
+  std::memcpy(top - 16, &locals.slots[slot], 16);
+  return top - 16;
+}
+
+[[gnu::always_inline]] inline uint8_t* PushImmediate(uint32_t word, uint8_t* top, const uint8_t*, VMExec*) {
+  top -= 4;
+  VM_Write<int32_t>(top, VM_Immediate(word));
+  return top;
+}
+
+}  // namespace
+
+uint8_t* VM_DoPushLocal(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
+  if (uint8_t* pushed = PushLocalOfFrame(word, top, operand, exec)) return VM_GoOn(pushed, exec);
   return PushLocalOfObject(word, top, operand, exec);
 }
 
@@ -442,8 +456,14 @@ uint8_t* VM_DoPushBuiltin(uint32_t, uint8_t* top, const uint8_t* operand, VMExec
   return entry;
 }
 
-uint8_t* VM_DoPushI(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
-  top -= 4;
-  VM_Write<int32_t>(top, VM_Immediate(word));
-  return VM_GoOn(top, exec);
+uint8_t* VM_DoPushI(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
+  return VM_GoOn(PushImmediate(word, top, operand, exec), exec);
+}
+
+VMRunOn VM_PushRunOnOf(VMHandler handler, int32_t size) {
+  if (handler == VM_DoPushLocal && size == 8) {
+    return VM_RunOnForm<PushLocalOfFrame, VM_DoPushLocal, 8, VMStep::kPushed>;
+  }
+  if (handler == VM_DoPushI && size == 4) return VM_RunOnForm<PushImmediate, VM_DoPushI, 4, VMStep::kPushed>;
+  return nullptr;
 }

@@ -11,6 +11,7 @@ struct VMTranslation {
   VMHandler* handlers = nullptr;
   int32_t* indexTable = nullptr;
   uint8_t* joins = nullptr;
+  VMThreadSlot* thread = nullptr;
   int32_t users = 0;
 };
 

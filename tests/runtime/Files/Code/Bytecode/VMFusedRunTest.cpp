@@ -1,6 +1,7 @@
 // Runs of pushes, an operator and a store, push or branch that the translation fuses into one
 // handler, and the locals' frame array: every program answers, reports, counts its branches and
-// leaves the locals as the same program run one instruction at a time, whatever the operands hold.
+// leaves the locals as the same program run one instruction at a time (the instructions going on into
+// one another) and by the run loop alone, whatever the operands hold.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -33,14 +34,37 @@ struct Outcome {
   bool fused = false;    // the first instruction took a fused handler
 };
 
-std::string Describe(const RValue& v) {
+// `flags` false leaves the flags word out: a conversion to a number leaves it as the stack held it.
+std::string Describe(const RValue& v, bool flags = true) {
   const uint32_t kind = RValue_Kind(&v);
   if (kind == KIND_STRING) return std::string("string ") + RValue_AsStringOrEmpty(&v);
   char text[96];
-  std::snprintf(text, sizeof text, "kind %u flags %u bits %016llx", kind, v.flags,
+  std::snprintf(text, sizeof text, "kind %u flags %u bits %016llx", kind, flags ? v.flags : 0u,
                 static_cast<unsigned long long>(v.i64));
   return text;
 }
+
+// A debugger that is offered every instruction and never stops one: while it is there, the run
+// loop runs each instruction itself, none going on into the next.
+int32_t g_Offered = 0;
+bool CountOffer(VMExec*, uint32_t) {
+  ++g_Offered;
+  return false;
+}
+uint8_t* NeverTrap(VMExec*, uint8_t* top, VMHandlerFn) { return top; }
+class WatchingDebugger {
+ public:
+  WatchingDebugger() : saved_(g_VMDebugHooks) {
+    g_VMDebugHooks.shouldTrap = CountOffer;
+    g_VMDebugHooks.trap = NeverTrap;
+  }
+  ~WatchingDebugger() { g_VMDebugHooks = saved_; }
+  WatchingDebugger(const WatchingDebugger&) = delete;
+  WatchingDebugger& operator=(const WatchingDebugger&) = delete;
+
+ private:
+  VMDebugHooks saved_;
+};
 
 class VMFusedRun : public VMWorld {
  protected:
@@ -82,22 +106,32 @@ class VMFusedRun : public VMWorld {
     return out;
   }
 
-  // The same program fused and one by one; answers whether the fused run took a fused handler.
+  // The same program fused, one by one (its instructions going on into one another) and by the
+  // run loop alone (a debugger watching); answers whether the fused run took a fused handler.
   bool Agree(const std::string& text, const std::vector<RValue>& args = {}, int32_t at = -1) {
-    std::vector<int32_t> references;  // a string argument's, which both runs give back
+    std::vector<int32_t> references;  // a string argument's, which every run gives back
     for (const RValue& arg : args) references.push_back(RValue_Kind(&arg) == KIND_STRING ? arg.str->refCount : 0);
     Outcome fused = RunOnce(text, args, at < 0 ? 0 : at);
     Outcome plain;
+    Outcome alone;
     {
       VMFusionOff off;
       plain = RunOnce(text, args, at < 0 ? 0 : at);
+      WatchingDebugger watching;
+      alone = RunOnce(text, args, at < 0 ? 0 : at);
     }
     EXPECT_FALSE(plain.fused) << text;
-    EXPECT_EQ(Describe(fused.result), Describe(plain.result)) << text;
-    EXPECT_EQ(fused.error, plain.error) << text;
-    EXPECT_EQ(fused.branches, plain.branches) << text;
+    for (const Outcome* other : {&plain, &alone}) {
+      // The run loop alone runs over other stack contents than the two before it.
+      const bool same = other == &plain;
+      const char* const way = same ? "one by one" : "the run loop alone";
+      EXPECT_EQ(Describe(fused.result, same), Describe(other->result, same)) << way << ":\n" << text;
+      EXPECT_EQ(fused.error, other->error) << way << ":\n" << text;
+      EXPECT_EQ(fused.branches, other->branches) << way << ":\n" << text;
+    }
     RValue_FreeIfRef(&fused.result);
     RValue_FreeIfRef(&plain.result);
+    RValue_FreeIfRef(&alone.result);
     for (size_t i = 0; i < args.size(); ++i) {
       if (RValue_Kind(&args[i]) == KIND_STRING) {
         EXPECT_EQ(args[i].str->refCount, references[i]) << text;
@@ -244,13 +278,19 @@ TEST_F(VMFusedRun, LoopsAnswerAsOneByOneWhereverTheyEnterARun) {
       "  push.i.e 5\n  pop.v.i local.n0\n  push.l.v local.n0\n  b mid\nagain:\n  push.l.v local.n0\nmid:\n"
       "  push.i.e 3\n  add.i.v\n  pop.v.v local.n0\n  push.l.v local.n0\n  push.i.e 40\n  set.i.v mode=1\n"
       "  bt again\n  push.l.v local.n0\n  ret.v\n";
-  for (const std::string& program : {sum, made, middle}) {
+  // Long enough that the branch count reaches its turns (messages, the watchdog) inside the loop.
+  std::string longer = sum;
+  longer.replace(longer.find("push.i 200"), 10, "push.i 5000");
+  for (const std::string& program : {sum, made, middle, longer}) {
     Agree(program, {text});
   }
   Outcome result = RunOnce(sum, {text});
   EXPECT_EQ(result.result.real, 199.0 * 200 / 2);
   Outcome afterMade = RunOnce(made, {text});
   EXPECT_EQ(afterMade.result.real, 199.0 * 200 / 2);
+  Outcome counted = RunOnce(longer, {text});
+  EXPECT_EQ(counted.result.real, 4999.0 * 5000 / 2);
+  EXPECT_GE(counted.branches, 10000);
   Outcome entered = RunOnce(middle, {text});
   EXPECT_EQ(entered.result.real, 41.0);  // 5 + 3 * 12
   RValue_FreeIfRef(&text);
@@ -728,13 +768,6 @@ TEST_F(VMFusedRun, ARaiseInTheRunAfterAReturnReleasesEachEntryOnce) {
 }
 
 // A debugger is offered every instruction: the fused runs step one by one while it is there.
-int32_t g_Offered = 0;
-bool CountOffer(VMExec*, uint32_t) {
-  ++g_Offered;
-  return false;
-}
-uint8_t* NeverTrap(VMExec*, uint8_t* top, VMHandlerFn) { return top; }
-
 TEST_F(VMFusedRun, ADebuggerIsOfferedEveryInstructionOfAFusedRun) {
   const VMDebugHooks saved = g_VMDebugHooks;
   g_VMDebugHooks.shouldTrap = CountOffer;
