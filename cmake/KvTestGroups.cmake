@@ -16,8 +16,11 @@ set(KV_TEST_GROUPS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/KvTestGroupsList.cmake)
 # timings of its own (a fresh clone: CI) starts them first instead of in the order of their
 # programs, so none of them runs alone at the pass's end (the window's whole-game road took 74 s
 # of a two-core windowed pass and ran alone its last 28 s). A run that has timings
-# (Testing/Temporary/CTestCostData.txt) orders by those instead.
+# (Testing/Temporary/CTestCostData.txt) orders by those instead. The two longest roads of the
+# off-screen passes start first too, so that no pass can end on one of them alone.
 set(KV_TEST_COSTS
+  "game_playthrough.LastChapterRun=110"
+  "game_playthrough.CampaignRoadRun=70"
   "PlayInAWindow.TheTitleTheTutorialFightTheTownAndAFloorShowInTheWindowOnADisplay=75"
   "BurstsByInput.TheNecromancersBurstShowsInAWindowOnADisplay=38"
   "BurstsByInput.ABurstAndTheHitEffectShowInAWindowOnADisplay=17")
