@@ -12,6 +12,18 @@
 # does), again only when the program is newer than the list.
 set(KV_TEST_GROUP 16 CACHE STRING "GoogleTest cases of one suite run by one test process, at most")
 set(KV_TEST_GROUPS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/KvTestGroupsList.cmake)
+# The tests that run longest, as <ctest name>=<seconds>, each given that COST: a pass with no
+# timings of its own (a fresh clone: CI) starts them first instead of in the order of their
+# programs, so none of them runs alone at the pass's end (the window's whole-game road took 74 s
+# of a two-core windowed pass and ran alone its last 28 s). A run that has timings
+# (Testing/Temporary/CTestCostData.txt) orders by those instead. The two longest roads of the
+# off-screen passes start first too, so that no pass can end on one of them alone.
+set(KV_TEST_COSTS
+  "game_playthrough.LastChapterRun=110"
+  "game_playthrough.CampaignRoadRun=70"
+  "PlayInAWindow.TheTitleTheTutorialFightTheTownAndAFloorShowInTheWindowOnADisplay=75"
+  "BurstsByInput.TheNecromancersBurstShowsInAWindowOnADisplay=38"
+  "BurstsByInput.ABurstAndTheHitEffectShowInAWindowOnADisplay=17")
 
 function(kv_add_test_groups target)
   set(pack TRUE)
@@ -27,6 +39,7 @@ set(kv_groups_folder [==[${CMAKE_CURRENT_BINARY_DIR}]==])
 set(kv_groups_list [==[${CMAKE_CURRENT_BINARY_DIR}/${target}_groups.cmake]==])
 set(kv_groups_size ${KV_TEST_GROUP})
 set(kv_groups_pack ${pack})
+set(kv_groups_costs [==[${KV_TEST_COSTS}]==])
 set(kv_groups_include [==[${include_file}]==])
 include([==[${KV_TEST_GROUPS_SCRIPT}]==])
 ")

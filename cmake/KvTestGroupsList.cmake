@@ -30,6 +30,16 @@ if(NOT EXISTS "${kv_groups_list}" OR "${kv_groups_program}" IS_NEWER_THAN "${kv_
   set(kv_groups_environment "SDL_AUDIODRIVER=dummy;MESA_SHADER_CACHE_DISABLE=true")
   set(part 0)
 
+  # A long test's COST (KV_TEST_COSTS, cmake/KvTestGroups.cmake), so a pass with no timings of its
+  # own starts it first.
+  macro(kv_groups_cost test)
+    foreach(kv_cost IN LISTS kv_groups_costs)
+      if(kv_cost MATCHES "^(.*)=([0-9]+)$" AND CMAKE_MATCH_1 STREQUAL "${test}")
+        string(APPEND entries "set_tests_properties([==[${test}]==] PROPERTIES COST ${CMAKE_MATCH_2})\n")
+      endif()
+    endforeach()
+  endmacro()
+
   macro(kv_groups_close)
     if(cases)
       list(JOIN names "+" name)
@@ -43,6 +53,7 @@ if(NOT EXISTS "${kv_groups_list}" OR "${kv_groups_program}" IS_NEWER_THAN "${kv_
         "add_test([==[${name}]==] [==[${kv_groups_program}]==] [==[--gtest_filter=${filter}]==])\n"
         "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${kv_groups_folder}]==]"
         " ENVIRONMENT [==[${kv_groups_environment}]==])\n")
+      kv_groups_cost("${name}")
       set(cases "")
     endif()
     set(names "")
@@ -77,6 +88,7 @@ if(NOT EXISTS "${kv_groups_list}" OR "${kv_groups_program}" IS_NEWER_THAN "${kv_
           "add_test([==[${name}]==] [==[${kv_groups_program}]==] [==[--gtest_filter=${name}]==])\n"
           "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${kv_groups_folder}]==]"
           " ENVIRONMENT [==[${kv_groups_environment}]==] SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
+        kv_groups_cost("${name}")
       else()
         list(APPEND own "${suite}.${item}")
       endif()

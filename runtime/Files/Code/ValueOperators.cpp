@@ -67,6 +67,33 @@ void AppendToString(RValue* value, const char* tail) {
   value->str = block;
 }
 
+// The length of a string value's text as a C text reads it (up to a zero byte), and whether
+// that is the whole string.
+size_t TextLength(const RValue* value, bool* whole) {
+  const char* text = TextOf(value);
+  const size_t length = text ? strlen(text) : 0;
+  *whole = text != nullptr && length == static_cast<size_t>(value->str->length & ~COUNTED_STRING_LITERAL);
+  return length;
+}
+
+// string += string. A text a string's own text would not change (an empty tail), or an empty
+// string given a whole one, takes no new string: the first is kept, the second shares the tail's
+// (a string's text never changes in place). Building a text piece by piece from "" made a string
+// for each of those steps.
+void AddString(RValue* left, const RValue* right) {
+  bool leftWhole = false, rightWhole = false;
+  const size_t rightLength = TextLength(right, &rightWhole);
+  if (rightLength == 0 && (TextLength(left, &leftWhole), leftWhole)) return;
+  if (rightWhole && TextLength(left, &leftWhole) == 0) {
+    CountedString* shared = right->str;
+    __atomic_add_fetch(&shared->refCount, 1, __ATOMIC_RELAXED);
+    if (left->str) CountedString_Release(left->str);
+    left->str = shared;
+    return;
+  }
+  AppendToString(left, TextOf(right));
+}
+
 // A new text holding `text` repeated `times` times.
 char* RepeatText(const char* text, int32_t times) {
   size_t length = text ? strlen(text) : 0;
@@ -95,7 +122,7 @@ RValue* RValue_AddAssign(RValue* left, const RValue* right) {
       break;
     case KIND_STRING:
       if (rightKind == KIND_STRING) {
-        AppendToString(left, TextOf(right));
+        AddString(left, right);
       } else {
         Error_Report("unable to add a number to string");
       }

@@ -105,6 +105,8 @@ int32_t ValueText_EnterObject(const void* object) {
   return index;
 }
 
+bool ValueText_InContainer() { return s_Container > 0; }
+
 bool ValueText_IsEntered(const void* object) {
   int32_t index = LowerBound(object);
   return index < s_Entered.count && s_Entered.items[index] == object;

@@ -22,6 +22,9 @@ void ValueText_AppendBytes(ValueTextCursor* cursor, const char* bytes, int32_t c
 // The recursion set.
 int32_t ValueText_EnterObject(const void* object);
 bool ValueText_IsEntered(const void* object);
+// True while an array or struct is being printed around the current value (its strings then
+// print quoted).
+bool ValueText_InContainer();
 void ValueText_LeaveObject(const void* object, int32_t index);
 
 // A growable text. Released by Free or when the builder goes out of scope.

@@ -1,10 +1,13 @@
 // The string built-ins that turn values into text: the text form of a value or a format with
 // its placeholders filled, a number laid out with a width and decimals, and "#" line breaks.
 #include <charconv>
+#include <cstring>
 
 #include "runtime/Files/Base/TextSubstitution.h"
 #include "runtime/Files/Code/ArgumentReaders.h"
 #include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Code/SharedStrings.h"
+#include "runtime/Files/Code/ValueText.h"
 #include "runtime/Files/Function/FunctionMath.h"
 #include "runtime/Files/Function/FunctionMathStringsElements.h"
 #include "runtime/Files/Function/FunctionMathStringsSupport.h"
@@ -23,9 +26,38 @@ void SetSubstituted(RValue* result, const char* format, RValue* values, int32_t 
   StringResult_Adopt(result, &builder);
 }
 
+// The text form that needs no new string: a string's is the string itself (a string's text never
+// changes in place), a whole number's from 0 to 9 the shared string of its digit. The two make
+// most of what string() is asked for in a frame, and each made and freed a block. False for any
+// other value, and for a string the text form would not give whole (a zero byte in it) or would
+// quote (printed inside a container's text).
+bool SetSharedText(RValue* result, const RValue* value) {
+  if (value->kind == KIND_STRING) {
+    const CountedString* text = value->str;
+    if (text == nullptr || text->text == nullptr || ValueText_InContainer() ||
+        std::strlen(text->text) != static_cast<size_t>(text->length & ~COUNTED_STRING_LITERAL)) {
+      return false;
+    }
+    RValue held;
+    RValue_CopyConstruct(&held, value);  // the reference is taken before the result lets go
+    RValue_FreeIfRef(result);
+    result->str = held.str;
+    result->kind = KIND_STRING;
+    return true;
+  }
+  if (value->kind == KIND_NUMBER && value->real >= 0 && value->real <= 9 &&
+      value->real == static_cast<double>(static_cast<int32_t>(value->real))) {
+    const char digit = static_cast<char>('0' + static_cast<int32_t>(value->real));
+    RValue_SetShortBytes(result, &digit, 1);
+    return true;
+  }
+  return false;
+}
+
 // The text is written into a string block past its header words: one allocation for the
 // result, where a text adopted takes a second for its header.
 void SetValueText(RValue* result, const RValue* value) {
+  if (SetSharedText(result, value)) return;
   constexpr int32_t kHeader = static_cast<int32_t>(kCountedStringTextOffset);
   ValueTextCursor cursor;
   cursor.headroom = kHeader;

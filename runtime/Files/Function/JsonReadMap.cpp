@@ -33,8 +33,18 @@ class NameCache {
   const RValue* Key(std::string_view name) {
     uint32_t hash = 2166136261u;
     for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    Entry& entry = entries_[hash % kEntries];
-    if (RValue_Kind(&entry.key) == KIND_STRING && entry.name == name) return &entry.key;
+    // A name takes the first free of a few slots from its own, so the names a document's maps
+    // repeat (a font's glyph fields beside its hundred glyph numbers) are not evicted by others.
+    Entry* free = nullptr;
+    for (uint32_t probe = 0; probe < kProbes; ++probe) {
+      Entry& entry = entries_[(hash + probe) % kEntries];
+      if (RValue_Kind(&entry.key) != KIND_STRING) {
+        if (free == nullptr) free = &entry;
+      } else if (entry.name == name) {
+        return &entry.key;
+      }
+    }
+    Entry& entry = free != nullptr ? *free : entries_[hash % kEntries];
     RValue_FreeIfRef(&entry.key);
     RValue_InitString(&entry.key, name.data());
     entry.name = name;
@@ -42,7 +52,7 @@ class NameCache {
   }
 
  private:
-  static constexpr uint32_t kEntries = 64;
+  static constexpr uint32_t kEntries = 256, kProbes = 4;
   struct Entry {
     RValue key{};  // the number 0, holding nothing, until a name is made
     std::string_view name;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "runtime/Files/Code/CodeFunction.h"
+#include "runtime/Files/Code/SharedStrings.h"
 
 void FunctionFile_RegisterTable(const FileBuiltinEntry* entries, int32_t count) {
   for (int32_t i = 0; i < count; ++i) {
@@ -10,11 +11,12 @@ void FunctionFile_RegisterTable(const FileBuiltinEntry* entries, int32_t count) 
   }
 }
 
+// An empty or one-byte text (the line end file_text_readln answers) is the shared string of it.
 void Result_Bytes(RValue* result, const char* bytes, int32_t length) {
   RValue_FreeIfRef(result);
+  RValue_InitUndefined(result);
   result->flags = 0;
-  result->str = CountedString_CreateFromBytes(bytes, length < 0 ? 0 : length);
-  result->kind = KIND_STRING;
+  RValue_SetShortBytes(result, bytes, length < 0 ? 0 : length);
 }
 
 void Result_AdoptText(RValue* result, char* text) {

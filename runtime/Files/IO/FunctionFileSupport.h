@@ -5,6 +5,7 @@
 
 #include "runtime/Files/Code/CodeFunctionTypes.h"
 #include "runtime/Files/Code/RValue.h"
+#include "runtime/Files/Code/SharedStrings.h"
 
 #define KV_FILE_BUILTIN(name)                                                   \
   static void name([[maybe_unused]] RValue* result, KVObjectBase*, KVObjectBase*, \
@@ -30,7 +31,13 @@ inline bool Arg_IsString(RValue* args, int32_t argc, int32_t i) {
 void FunctionFile_RegisterTable(const FileBuiltinEntry* entries, int32_t count);
 
 inline void Result_Real(RValue* result, double value) { RValue_AssignReal(result, value); }
-inline void Result_Text(RValue* result, const char* text) { RValue_SetString(result, text); }
+// A text of the program's own (the empty default a reader sets first, a literal) is shared, not
+// copied: a text file read line by line otherwise made and freed a string per line for nothing.
+inline void Result_Text(RValue* result, const char* text) {
+  RValue_FreeIfRef(result);
+  RValue_InitUndefined(result);
+  RValue_InitConstantText(result, text);
+}
 // A string of `length` bytes.
 void Result_Bytes(RValue* result, const char* bytes, int32_t length);
 // Takes over a memory-manager text as the string result.

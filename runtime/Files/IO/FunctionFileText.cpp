@@ -140,6 +140,14 @@ KV_FILE_BUILTIN(F_FileTextReadString) {
     if (data[end] != 0xFF) ++kept;
     ++end;
   }
+  if (kept == end - start) {  // no byte to drop: the string is made from the line at once
+    // (a zero byte ends the text, as it ends the copy below)
+    const void* zero = std::memchr(data + start, 0, size_t(kept));
+    const int32_t length = zero ? int32_t(static_cast<const uint8_t*>(zero) - (data + start)) : kept;
+    Result_Bytes(result, reinterpret_cast<const char*>(data + start), length);
+    file->SetPosition(end);
+    return;
+  }
   auto* text = static_cast<char*>(KV_ALLOC(uint64_t(kept) + 1));
   char* cursor = text;
   for (int32_t i = start; i < end; ++i) {

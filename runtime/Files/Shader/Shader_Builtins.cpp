@@ -105,13 +105,17 @@ KV_BUILTIN(F_ShaderGetSamplerIndex) {
 KV_BUILTIN(F_ShaderSetUniformF) { Shader_SetUniformF(argc, args); }
 KV_BUILTIN(F_ShaderSetUniformI) { Shader_SetUniformI(argc, args); }
 
-// Elements as floats, or as int32 words, into a scratch block with four zero floats after them.
+// Elements as floats, or as int32 words, into a scratch block with four zero floats after them:
+// on the stack for the few a frame's effects set each draw, allocated for a longer array.
 template <bool kIntegers>
 void SetArray(RValue* args) {
   RefDynamicArrayOfRValue* array = ArrayArgument(args, 1);
   if (!array) return;
   const int32_t n = array->Length();
-  auto* block = static_cast<float*>(KV_ALLOC_CLEAR(sizeof(float) * size_t(n + 4)));
+  constexpr int32_t kStackFloats = 68;
+  float stackBlock[kStackFloats];
+  float* block = n + 4 <= kStackFloats ? stackBlock : static_cast<float*>(KV_ALLOC(sizeof(float) * size_t(n + 4)));
+  std::memset(block, 0, sizeof(float) * size_t(n + 4));
   for (int32_t i = 0; i < n; ++i) {
     RValue* v = array->ElementAt(i);
     if (kIntegers) {
@@ -123,7 +127,7 @@ void SetArray(RValue* args) {
   }
   BeforeUniformWrite();
   ShaderM_SetConstantFArray(KVGI32(args, 0), n, block);
-  KV_FREE(block);
+  if (block != stackBlock) KV_FREE(block);
 }
 
 KV_BUILTIN(F_ShaderSetUniformFArray) { SetArray<false>(args); }

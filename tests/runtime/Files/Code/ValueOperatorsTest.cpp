@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Files/Code/SharedStrings.h"
 #include "runtime/Files/Code/ValueOperators.h"
 #include "ValueTestSupport.h"
 
@@ -188,10 +189,21 @@ TEST(ValueOperators, CompoundAddKeepsBoolAndPostIncrementReturnsTheOldValue) {
   // The joined text lives in the string's own block, as a text made from bytes does.
   EXPECT_NE(CountedString_Block(text->str), nullptr);
   Value empty = String("");
+  const CountedString* before = text->str;
   RValue_AddAssign(&text, &empty);
   RValue_AddAssign(&empty, &text);
   EXPECT_EQ(TextOf(&text), "abab");
   EXPECT_EQ(TextOf(&empty), "abab");
+  // No new string for either: the text keeps its own, the empty one takes it.
+  EXPECT_EQ(text->str, before);
+  EXPECT_EQ(empty->str, before);
+  // A tail with a zero byte joins up to it, as before.
+  Value start = String("");
+  Value zeroByte;
+  RValue_SetShortBytes(&zeroByte.v, "a\0b", 3);
+  RValue_AddAssign(&start, &zeroByte);
+  EXPECT_EQ(TextOf(&start), "a");
+  EXPECT_EQ(start->str->length, 1);
 }
 
 TEST(ValueOperators, ScalarFormsBuildFromNumbers) {

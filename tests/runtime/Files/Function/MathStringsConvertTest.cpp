@@ -7,6 +7,7 @@
 #include <string>
 
 #include "MathStringsTestSupport.h"
+#include "runtime/Files/Code/SharedStrings.h"
 #include "runtime/Files/Code/ValueText.h"
 
 namespace {
@@ -29,6 +30,29 @@ TEST(MathStringsConvertTest, StringGivesTheTextFormOrFillsPlaceholders) {
       {"string_ext", F_StringExt, {String("{1}{0}"), Array({Number(1), String("\xC3\xA9")})}, String("\xC3\xA9" "1")},
       {"string_ext", F_StringExt, {String("{0}"), Array({})}, String("{0}")},
   });
+}
+
+// A string's text form is the string itself and a digit's the shared string of it; every other
+// value's is a string of its own, with the text the digits and reals always had.
+TEST(MathStringsConvertTest, AStringOrADigitGivesAStringHeldAlreadyAndOtherValuesTheirOwn) {
+  Value word = String("word");
+  Value same = Call(F_String, "string", {word});
+  EXPECT_EQ(Describe(same), "'word'");
+  EXPECT_EQ(same.v.str, word.v.str);
+  Value zeroByte;
+  RValue_SetShortBytes(&zeroByte.v, "a\0b", 3);
+  EXPECT_EQ(Describe(Call(F_String, "string", {zeroByte})), "'a'");  // the text up to its zero byte
+  const struct {
+    double number;
+    const char* text;
+    bool shared;
+  } kNumbers[] = {{0, "0", true}, {-0.0, "0", true}, {7, "7", true}, {9, "9", true},
+                  {10, "10", false}, {-1, "-1", false}, {0.5, "0.50", false}, {8.999, "9.00", false}};
+  for (const auto& n : kNumbers) {
+    Value text = Call(F_String, "string", {Number(n.number)});
+    EXPECT_EQ(Describe(text), "'" + std::string(n.text) + "'") << n.number;
+    EXPECT_EQ(text.v.str == SharedString_OfAsciiByte(uint8_t(n.text[0])), n.shared) << n.number;
+  }
 }
 
 TEST(MathStringsConvertTest, TheTextFormOfContainersMatchesTheValueText) {

@@ -32,6 +32,21 @@ TEST_F(TextFileTest, ReadStringStopsBeforeTheLineEndAndReadlnTakesIt) {
   Call("file_text_close", {file});
 }
 
+// Each line as its text, whichever way the reader makes it: 0xFF bytes are left out, an empty
+// line reads as the empty text, the line end stays with the line.
+TEST_F(TextFileTest, ReadStringLeavesOutFfBytesAndReadsEmptyAndShortLines) {
+  WriteFile(Bundle("marks.txt"), "a\xFF" "b\xFF\n\nx\nlong line\n");
+  Value file = Call("file_text_open_read", {S("marks.txt")});
+  ASSERT_GE(Real(file), 1);
+  for (const char* line : {"ab", "", "x", "long line"}) {
+    EXPECT_EQ(Text(Call("file_text_read_string", {file})), line);
+    EXPECT_EQ(Text(Call("file_text_readln", {file})), "\n") << line;
+  }
+  EXPECT_TRUE(Bool(Call("file_text_eof", {file})));
+  EXPECT_EQ(Text(Call("file_text_read_string", {file})), "");
+  Call("file_text_close", {file});
+}
+
 TEST_F(TextFileTest, NumbersAreReadOneAfterAnother) {
   Value file = Call("file_text_open_from_string", {S("12 34\n-0.5e1 x")});
   EXPECT_EQ(Real(Call("file_text_read_real", {file})), 12);

@@ -149,6 +149,18 @@ TEST_F(ShaderTableTest, ApplyUploadsBuiltinsAndSettersWriteTheCurrentShader) {
   EXPECT_FLOAT_EQ(b[31], 2.0f);
   EXPECT_FLOAT_EQ(b[32], 0.0f);
   RValue_FreeIfRef(&array);
+  // A float array, short (its scratch on the stack) and longer than the uniform (allocated).
+  RValue pair = builtin_test::RealArray({0.75, 0.125});
+  Call("shader_set_uniform_f_array", {Number(tint), pair});
+  EXPECT_FLOAT_EQ(t[0], 0.75f);
+  EXPECT_FLOAT_EQ(t[1], 0.125f);
+  RValue_FreeIfRef(&pair);
+  RValue many = builtin_test::RealArray(std::vector<double>(70, 3.0));
+  Call("shader_set_uniform_f_array", {Number(bones), many});
+  EXPECT_FLOAT_EQ(b[0], 3.0f);
+  EXPECT_FLOAT_EQ(b[47], 3.0f);
+  RValue_FreeIfRef(&many);
+  EXPECT_EQ(errors.Take(), "");
   RValue empty = builtin_test::RealArray({});
   Call("shader_set_uniform_f_array", {Number(tint), empty});
   EXPECT_EQ(errors.Take(), "Illegal array count|");
