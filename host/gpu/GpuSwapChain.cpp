@@ -226,6 +226,7 @@ HRESULT PresentFrom(SwapChain* swapChain, Texture2D* picture, uint32_t syncInter
       core->copySubBuffer(g_CurrentGlxDisplay(), g_CurrentGlxDrawable(), r.left, dh - r.bottom, r.right - r.left,
                           r.bottom - r.top);
     }
+    swapChain->rectanglesCopied += blits.count;
     if (area.Texels() < uint64_t(w) * uint64_t(h)) ++swapChain->presentedInPart;
   } else {
     SDL_GL_SwapWindow(core->sdlWindow);
@@ -248,6 +249,8 @@ HRESULT PresentTexture(SwapChain* swapChain, Texture2D* picture, uint32_t syncIn
 }
 
 int64_t PresentedInPartCount(const SwapChain* swapChain) { return swapChain->presentedInPart; }
+
+int64_t PresentedRectangleCount(const SwapChain* swapChain) { return swapChain->rectanglesCopied; }
 
 HRESULT ReadWindowPixels(SwapChain* swapChain, uint32_t x, uint32_t y, uint32_t width,
                          uint32_t height, void* rgba) {
