@@ -18,7 +18,9 @@ void FreeLookMemo(LookMemo* memo) {
   delete memo;
 }
 void ForgetLook(LookMemo* memo) {
-  if (memo) memo->valid = memo->underValid = false;
+  if (!memo) return;
+  memo->valid = memo->underValid = false;
+  memo->broad.clear();
 }
 
 namespace {
@@ -39,20 +41,30 @@ using look::Meet;
 using look::TextureUse;
 using look::WholeOf;
 
-// The targets drawn again whole though the outlines of their draws with no partner were captured.
-void NoteBroadTargets(const std::vector<Call>& now, Damage& damage, bool tookBroad, LookMemo* memo) {
+// The targets drawn again whole though the outlines of their draws with no partner were captured,
+// each of those draws one of the last frame's with its vertices moved (the rims that breathe). A
+// look that took them broad and so saved little (the frames after it would run whole) saved only
+// what a look that captures saves: the next one captures again.
+void NoteBroadTargets(const std::vector<Call>& now, Damage& damage, bool tookBroad, LookMemo* memo,
+                      bool* worth) {
   if (tookBroad) {
     ++memo->looksTakenBroad;
+    if (!*worth) memo->broad.clear();
+    *worth = true;
     return;
   }
   memo->broad.clear();
   memo->looksTakenBroad = 0;
+  if (!*worth) return;
   for (const Call& call : now) {
     if (!call.wanted || call.partner >= 0 || call.kind != Call::Kind::Draw ||
         std::find(memo->broad.begin(), memo->broad.end(), call.target) != memo->broad.end())
       continue;
     const uint64_t whole = uint64_t(call.target->desc.width) * call.target->desc.height;
-    if (damage.Of(call.target).Texels() == whole) memo->broad.push_back(call.target);
+    const bool moved = std::all_of(now.begin(), now.end(), [&](const Call& other) {
+      return other.target != call.target || !other.wanted || other.partner >= 0 || other.substituted;
+    });
+    if (moved && damage.Of(call.target).Texels() == whole) memo->broad.push_back(call.target);
   }
 }
 
@@ -274,7 +286,7 @@ bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord&
   }
   damage.Settle();
   damage.LeaveOutUnmet(&now, &known);
-  if (memo) NoteBroadTargets(now, damage, takesBroad, memo);
+  if (memo) NoteBroadTargets(now, damage, takesBroad, memo, worth);
   // A target that changes only where what it reads does, read from a texture drawn again over
   // most of it: drawn again only where that texture's picture differs from its last.
   Texture2D *compared = nullptr, *comparedRead = nullptr;
