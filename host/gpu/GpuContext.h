@@ -79,6 +79,8 @@ int64_t KeptFrameCount(const DeviceContext* context);
 void DrawChangedFramesInPart(bool inPart);
 // Changed frames drawn again only where they differ from the last frame drawn.
 int64_t RedrawnInPartFrameCount(const DeviceContext* context);
+// Looks at changed frames that captured where some of their draws lie.
+int64_t LookCaptureCount(const DeviceContext* context);
 // Off-screen frames whose drawing was left out, since later frames covered all it drew before
 // anything showed it; and those of which only some was left out.
 int64_t LeftOutFrameCount(const DeviceContext* context);

@@ -18,7 +18,9 @@ void FreeLookMemo(LookMemo* memo) {
   delete memo;
 }
 void ForgetLook(LookMemo* memo) {
-  if (memo) memo->valid = memo->underValid = false;
+  if (!memo) return;
+  memo->valid = memo->underValid = false;
+  memo->broad.clear();
 }
 
 namespace {
@@ -38,6 +40,33 @@ using look::Empty;
 using look::Meet;
 using look::TextureUse;
 using look::WholeOf;
+
+// The targets drawn again whole though the outlines of their draws with no partner were captured,
+// each of those draws one of the last frame's with its vertices moved (the rims that breathe). A
+// look that took them broad and so saved little (the frames after it would run whole) saved only
+// what a look that captures saves: the next one captures again.
+void NoteBroadTargets(const std::vector<Call>& now, Damage& damage, bool tookBroad, LookMemo* memo,
+                      bool* worth) {
+  if (tookBroad) {
+    ++memo->looksTakenBroad;
+    if (!*worth) memo->broad.clear();
+    *worth = true;
+    return;
+  }
+  memo->broad.clear();
+  memo->looksTakenBroad = 0;
+  if (!*worth) return;
+  for (const Call& call : now) {
+    if (!call.wanted || call.partner >= 0 || call.kind != Call::Kind::Draw ||
+        std::find(memo->broad.begin(), memo->broad.end(), call.target) != memo->broad.end())
+      continue;
+    const uint64_t whole = uint64_t(call.target->desc.width) * call.target->desc.height;
+    const bool moved = std::all_of(now.begin(), now.end(), [&](const Call& other) {
+      return other.target != call.target || !other.wanted || other.partner >= 0 || other.substituted;
+    });
+    if (moved && damage.Of(call.target).Texels() == whole) memo->broad.push_back(call.target);
+  }
+}
 
 }  // namespace
 
@@ -78,23 +107,35 @@ bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord&
   // Where each of the kept record's calls writes, where the last look knew it.
   const bool boundsKnown = remembers && memo->known.size() == old.size();
   const auto oldKnown = [&](size_t i) { return old[i].wanted || (boundsKnown && memo->known[i]); };
-  for (Call& call : old) call.wanted = call.partner < 0 && call.captured > 0;
+  // A draw with no partner on a target the last looks drew again whole is not captured: its
+  // outline would not narrow that area; it may write all it can reach.
+  const bool takesBroad = memo && !memo->broad.empty() && memo->looksTakenBroad < LookMemo::kLooksTakenBroad;
+  const auto broad = [&](Call& call) {
+    if (!takesBroad || call.partner >= 0 || call.kind != Call::Kind::Draw || call.captured == 0 ||
+        std::find(memo->broad.begin(), memo->broad.end(), call.target) == memo->broad.end())
+      return false;
+    call.bounds = call.limit;
+    return true;
+  };
+  for (Call& call : old) call.wanted = call.partner < 0 && call.captured > 0 && !broad(call);
   // Once the last frame too was drawn in part, each draw's bounds are captured once, so that later
   // looks leave out the draws that do not meet the area drawn again; after that only those that
   // changed or read what changed are.
   for (Call& call : now) {
     call.wanted = call.captured > 0 && (call.partner < 0 || Reads(call, textures) ||
-                                        (remembers && !oldKnown(size_t(call.partner))));
+                                        (remembers && !oldKnown(size_t(call.partner)))) &&
+                  !broad(call);
   }
   std::vector<float> captured;
-  CaptureBounds(c, kept, old, next, now, remembers ? memo : nullptr, &captured);
+  if (CaptureBounds(c, kept, old, next, now, remembers ? memo : nullptr, &captured) && memo) ++memo->captures;
   // A call the same as one of the kept record's writes where that one did.
   std::vector<uint8_t> known(now.size(), 0);
   for (size_t i = 0; i < now.size(); ++i) {
     Call& call = now[i];
-    // A substituted draw's bounds are only where it differs.
+    // A substituted draw's bounds are only where it differs; one with no partner not captured
+    // writes all it can reach.
     if (call.kind != Call::Kind::Draw || call.substituted) continue;
-    if (call.wanted || call.captured == 0) {
+    if (call.wanted || call.captured == 0 || call.partner < 0) {
       known[i] = 1;
     } else if (call.partner >= 0 && oldKnown(size_t(call.partner))) {
       const size_t j = size_t(call.partner);
@@ -245,6 +286,7 @@ bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord&
   }
   damage.Settle();
   damage.LeaveOutUnmet(&now, &known);
+  if (memo) NoteBroadTargets(now, damage, takesBroad, memo, worth);
   // A target that changes only where what it reads does, read from a texture drawn again over
   // most of it: drawn again only where that texture's picture differs from its last.
   Texture2D *compared = nullptr, *comparedRead = nullptr;

@@ -178,7 +178,7 @@ Rect ShownArea(const Call& call, const float* captured, const Rect& area, const 
   return shown;
 }
 
-void CaptureBounds(DeviceContext* c, const FrameRecord& kept, std::vector<Call>& old,
+bool CaptureBounds(DeviceContext* c, const FrameRecord& kept, std::vector<Call>& old,
                    const FrameRecord& next, std::vector<Call>& now, const LookMemo* memo,
                    std::vector<float>* captured) {
   uint32_t oldVertices = 0, vertices = 0, remembered = 0;
@@ -202,7 +202,7 @@ void CaptureBounds(DeviceContext* c, const FrameRecord& kept, std::vector<Call>&
                       memoStart(call.partner) != LookMemo::kNotCaptured;
     (call.remembered ? remembered : vertices) += call.captured * call.floats;
   }
-  if (vertices + remembered == 0) return;
+  if (vertices + remembered == 0) return false;
   DeviceCore* core = c->core;
   const size_t bytes = size_t(vertices) * 4;
   if (!core->captureBuffer) glGenBuffers(1, &core->captureBuffer);
@@ -260,6 +260,7 @@ void CaptureBounds(DeviceContext* c, const FrameRecord& kept, std::vector<Call>&
     ChangedTriangles(other, b, call, a, core->clipControl);
     other.substituted = call.substituted = true;
   }
+  return vertices > 0;
 }
 
 }  // namespace host::gpu::damage

@@ -75,8 +75,11 @@ void Damage::Refine(DeviceContext* c) {
   constexpr int32_t kTile = FrameTiles::kFinest;
   const uint8_t* was = memo->scratch.data();
   const uint8_t* is = memo->picture.data();
+  const size_t rowBytes = size_t(w) * 4;
   for (int32_t y = 0; y < h; ++y) {
-    const size_t row = size_t(y) * size_t(w) * 4;
+    const size_t row = size_t(y) * rowBytes;
+    // Most rows hold no change: one compare a row, the tiles only of those that differ.
+    if (std::memcmp(was + row, is + row, rowBytes) == 0) continue;
     for (int32_t x = 0; x < w; x += kTile) {
       const size_t bytes = size_t(std::min(kTile, w - x)) * 4;
       if (std::memcmp(was + row + size_t(x) * 4, is + row + size_t(x) * 4, bytes) != 0)

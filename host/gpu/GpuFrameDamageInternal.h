@@ -34,8 +34,8 @@ bool Reads(const Call& call, const std::vector<TextureUse>& textures);
 
 // Captures the wanted draws' positions of both records and sets their bounds; those of the kept
 // record the last look captured come from the memo, and so do those of the next record's calls
-// that match one of them.
-void CaptureBounds(DeviceContext* c, const FrameRecord& kept, std::vector<Call>& old,
+// that match one of them. False when nothing was to be captured.
+bool CaptureBounds(DeviceContext* c, const FrameRecord& kept, std::vector<Call>& old,
                    const FrameRecord& next, std::vector<Call>& now, const LookMemo* memo,
                    std::vector<float>* captured);
 

@@ -118,6 +118,13 @@ struct LookMemo {
   // the last look left them, while it holds them (its serial and writes then).
   std::vector<uint8_t> picture, scratch;
   uint64_t pictureSerial = 0, pictureWrites = 0;
+  // Targets a look drew again whole though it captured where their changed draws lie (the rims of
+  // many lights that breathe over a layer): the next looks take those draws' bounds as all they
+  // can reach, captured again only every kLooksTakenBroad-th look, in case the picture settled.
+  static constexpr int kLooksTakenBroad = 30;
+  std::vector<const Texture2D*> broad;
+  int looksTakenBroad = 0;
+  int64_t captures = 0;  // looks that captured outputs
 };
 
 }  // namespace host::gpu

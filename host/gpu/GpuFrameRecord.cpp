@@ -589,6 +589,10 @@ int64_t RedrawnInPartFrameCount(const DeviceContext* c) {
   return c && c->recorder ? c->recorder->framesRedrawnInPart : 0;
 }
 
+int64_t LookCaptureCount(const DeviceContext* c) {
+  return c && c->recorder && c->recorder->look ? c->recorder->look->captures : 0;
+}
+
 int64_t LeftOutFrameCount(const DeviceContext* c) {
   return c && c->recorder ? c->recorder->framesLeftOut : 0;
 }

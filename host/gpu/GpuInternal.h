@@ -276,6 +276,7 @@ struct SwapChain : Object {
   ContentVersion shown{};
   uint64_t shownNoted = 0;  // the shown texture's notedWrites then
   int64_t presentedInPart = 0;
+  int64_t rectanglesCopied = 0;  // by the presents in part
   int shownWidth = 0, shownHeight = 0;
 };
 

@@ -203,10 +203,10 @@ HRESULT PresentFrom(SwapChain* swapChain, Texture2D* picture, uint32_t syncInter
   glReadBuffer(GL_COLOR_ATTACHMENT0);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
+  TexelRegion blits;
   if (inPart) {
     // The picture holds all of the frame: each blit costs more than the texels it copies, so a
     // few cover the many rectangles. The window's rows run bottom first.
-    TexelRegion blits;
     for (uint32_t i = 0; i < area.count; ++i) blits.Add(area.rects[i]);
     for (uint32_t i = 0; i < blits.count; ++i) {
       const Rect& r = blits.rects[i];
@@ -219,11 +219,14 @@ HRESULT PresentFrom(SwapChain* swapChain, Texture2D* picture, uint32_t syncInter
   }
   AttachTexture(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, nullptr, 0);
   if (inPart) {
-    for (uint32_t i = 0; i < area.count; ++i) {
-      const Rect& r = area.rects[i];
+    // Each copy to the window is a round trip to its server: the few blits' rectangles, all of
+    // them just drawn, are shown rather than the many they cover.
+    for (uint32_t i = 0; i < blits.count; ++i) {
+      const Rect& r = blits.rects[i];
       core->copySubBuffer(g_CurrentGlxDisplay(), g_CurrentGlxDrawable(), r.left, dh - r.bottom, r.right - r.left,
                           r.bottom - r.top);
     }
+    swapChain->rectanglesCopied += blits.count;
     if (area.Texels() < uint64_t(w) * uint64_t(h)) ++swapChain->presentedInPart;
   } else {
     SDL_GL_SwapWindow(core->sdlWindow);
@@ -246,6 +249,8 @@ HRESULT PresentTexture(SwapChain* swapChain, Texture2D* picture, uint32_t syncIn
 }
 
 int64_t PresentedInPartCount(const SwapChain* swapChain) { return swapChain->presentedInPart; }
+
+int64_t PresentedRectangleCount(const SwapChain* swapChain) { return swapChain->rectanglesCopied; }
 
 HRESULT ReadWindowPixels(SwapChain* swapChain, uint32_t x, uint32_t y, uint32_t width,
                          uint32_t height, void* rgba) {

@@ -39,6 +39,8 @@ HRESULT PresentTexture(SwapChain* swapChain, Texture2D* picture, uint32_t syncIn
 // rest of the window kept as it was): where the window system copies a rectangle of the back
 // buffer and a software rasteriser draws (GpuSwapChain.cpp).
 int64_t PresentedInPartCount(const SwapChain* swapChain);
+// The rectangles of the back buffer those presents copied to the window, one round trip each.
+int64_t PresentedRectangleCount(const SwapChain* swapChain);
 // Reads what the window shows (rows top first, RGBA), from the window system where it offers
 // that, else from the front buffer; DXGI_ERROR_NOT_CURRENTLY_AVAILABLE while the rectangle is not
 // on the screen. Off-screen chains answer DXGI_ERROR_INVALID_CALL.

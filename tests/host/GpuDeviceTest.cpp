@@ -760,6 +760,9 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
     // Frames that drew the window's picture again over less than three quarters of it (drawn again
     // where the view's rectangles are, it is drawn over four fifths).
     int shownInPart = 0;
+    // Looks that captured where some draws lie (-1: not counted): the outlines of draws on a
+    // layer drawn again whole would not narrow it, and are captured again only now and then.
+    int captures = -1;
   } cases[] = {
       {"one sprite changes colour", [&](int f) { Scene s; s.sprites = base; s.sprites[1].colour = 0x80FF0000u + 0x1000u * uint32_t(f); return s; }, 5},
       {"one sprite of a batch moves", [&](int f) { Scene s; s.sprites = base; s.sprites[1].x = 20 + 3 * f; s.batched = true; return s; }, 5},
@@ -778,6 +781,8 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
       // where the view's differs from its last: along the rims, the one that shrinks too.
       {"large lights breathe, one of them shrinking, the view shown twice its size", [&](int f) { Scene s; s.sprites = base; s.still = text(0); s.wide = true; s.shown = true; s.lights = {{60, 50, 40 + 0.15f * float(f)}, {140.3f, 70, 35 - 0.6f * float(f)}, {100, 64, 30}}; s.rim = 8; return s; }, 5, 0, 4},
       {"a large light shrinks fast and one moves, a sprite under them moves, the view shown", [&](int f) { Scene s; s.sprites = base; s.sprites[0].x = 4 + f; s.wide = true; s.shown = true; s.lights = {{60, 50, 40 - 2.5f * float(f)}, {120 + 0.7f * float(f), 70, 35}}; s.rim = 6; return s; }, 5, 0, 4},
+      // Rims all over the layers: they are drawn again whole, their draws' outlines captured once.
+      {"many large lights breathe all over the view, the view shown", [&](int f) { Scene s; s.sprites = base; s.wide = true; s.shown = true; for (int i = 0; i < 16; ++i) s.lights.push_back({float(20 + 48 * (i % 4)), float(16 + 32 * (i / 4)), 28 + (i % 2 ? 0.4f : -0.3f) * float(f)}); s.rim = 6; return s; }, 5, 0, 0, 2},
       {"large lights stay, only a sprite under them moves, the view shown", [&](int f) { Scene s; s.sprites = base; s.sprites[0].x = 4 + f; s.wide = true; s.shown = true; s.lights = {{60, 50, 40}, {140.3f, 70, 35}}; s.rim = 8; return s; }, 5, 0, 5},
       {"lights over the view stay, one of them moves", [&](int f) { Scene s; s.sprites = base; s.lights = {{14, 12, 9.5f}, {30 + 0.3f * float(f), 18, 10}}; s.rim = 3; return s; }, 5},
       {"a darkness over the view, the sprites under it changing every frame", [&](int f) { Scene s; s.sprites = base; s.overlay = true; s.shade = 0xC0000000u | uint32_t(40 * f); s.sprites[1].colour = 0x80FF0000u + 0x1000u * uint32_t(f); s.sprites[2].y = 18 - f; return s; }, 5},
@@ -1054,6 +1059,7 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
     for (RenderTargetView* v : windowView) ClearRenderTargetView(context, v, black);
     DrawChangedFramesInPart(true);
     const int64_t inPart = RedrawnInPartFrameCount(context), kept = KeptFrameCount(context);
+    const int64_t captures = LookCaptureCount(context);
     int shownInPart = 0;
     for (int f = 0; f < kFrames; ++f) {
       const Scene s = c.scene(f);
@@ -1069,6 +1075,7 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
     EXPECT_EQ(RedrawnInPartFrameCount(context) - inPart, c.inPart);
     EXPECT_EQ(shownInPart, c.shownInPart);
     EXPECT_EQ(KeptFrameCount(context) - kept, c.kept);
+    if (c.captures >= 0) EXPECT_EQ(LookCaptureCount(context) - captures, c.captures);
   }
   Release(vertices);
   Release(clock);

@@ -9,6 +9,7 @@
 #include "host/gpu/GpuBuiltinShaders.h"
 #include "host/gpu/GpuContext.h"
 #include "host/gpu/GpuDevice.h"
+#include "host/gpu/GpuInternal.h"
 #include "host/gpu/GpuSwapChain.h"
 #include "host/window/HostWindow.h"
 #include "tests/support/TestDisplay.h"
@@ -151,7 +152,7 @@ TEST(WindowDisplay, PresentsClearedFrameUprightOnADisplay) {
   DrawChangedFramesInPart(true);
   const int64_t shownInPart = PresentedInPartCount(chain);
   const int side = 8;
-  for (int f = 0; f < 5; ++f) {
+  for (int f = 0; f < 6; ++f) {
     const int x = 4 + 9 * f, y = 6 + 3 * f;
     const auto ndcX = [&](int px) { return -1 + 2 * float(px) / float(w); };
     const auto ndcY = [&](int py) { return 1 - 2 * float(py) / float(h); };
@@ -171,7 +172,12 @@ TEST(WindowDisplay, PresentsClearedFrameUprightOnADisplay) {
     OMSetRenderTargets(context, 0, nullptr, nullptr);
     EndFrameRecord(context);
     Release(squareVertices);
+    // The last frame's change besides as many rectangles far apart (the rims of lights): it
+    // reaches the window in a few copies, each a round trip to the window system.
+    for (int i = 0; f == 5 && i < 24; ++i) picture->changed.Add({8 * (i % 8), 12 * (i / 8), 8 * (i % 8) + 2, 12 * (i / 8) + 2});
+    const int64_t copied = PresentedRectangleCount(chain);
     ASSERT_EQ(PresentTexture(chain, picture, 0), S_OK);
+    if (software && f == 5) EXPECT_LE(PresentedRectangleCount(chain) - copied, 8) << "copies to the window";
     ASSERT_EQ(ReadWindowPixels(chain, 0, 0, w, h, shown.data()), S_OK);
     int wrong = 0;
     for (uint32_t py = 0; py < h; ++py) {
@@ -183,7 +189,7 @@ TEST(WindowDisplay, PresentsClearedFrameUprightOnADisplay) {
     EXPECT_EQ(wrong, 0) << "pixels other than the frame's in the window, frame " << f;
   }
   if (software) {
-    EXPECT_EQ(PresentedInPartCount(chain) - shownInPart, 4) << "the frames after the first shown in part";
+    EXPECT_EQ(PresentedInPartCount(chain) - shownInPart, 5) << "the frames after the first shown in part";
   }
   Release(pictureView);
   Release(picture);
