@@ -34,7 +34,8 @@ def medians(program, core, folder):
 
 
 def main():
-    sides = {"before": sys.argv[1], "after": sys.argv[2]}
+    # The programs run from a folder of their own: relative paths are taken from where this starts.
+    sides = {"before": os.path.abspath(sys.argv[1]), "after": os.path.abspath(sys.argv[2])}
     core = sys.argv[3] if len(sys.argv) > 3 else "12"
     rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 3
     standalone = os.path.join(os.path.dirname(os.path.abspath(__file__)), "interpreter_standalone.lua")
