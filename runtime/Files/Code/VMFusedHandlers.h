@@ -114,10 +114,7 @@ enum class VMStep { kPushed, kTook };
 template <VMStep kStep = VMStep::kPushed>
 [[gnu::always_inline]] inline uint8_t* VM_GoOn(uint8_t* top, VMExec* e) {
   if (!VM_RoomToRunOn(e)) return top;
-  if (kStep == VMStep::kPushed &&
-      reinterpret_cast<uintptr_t>(top) - VM_STACK_HEADROOM < reinterpret_cast<uintptr_t>(e->stack)) {
-    return top;
-  }
+  if (kStep == VMStep::kPushed && VM_LacksHeadroom(top, e)) return top;
   const VMBuffer* buffer = e->buffer;
   const VMThreadSlot* slot = buffer->thread + e->threadIndex;
   return slot->run(top, e, buffer->codeWords + e->pc, slot);

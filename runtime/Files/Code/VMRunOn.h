@@ -65,9 +65,7 @@ template <VMHandler kHandler, int32_t kSize>
 template <VMStep kStep>
 [[gnu::always_inline]] inline uint8_t* VM_RunOnAt(uint8_t* top, VMExec* e, const uint8_t* at,
                                                   const VMThreadSlot* slot) {
-  if (!VM_RoomToRunOn(e) ||
-      (kStep == VMStep::kPushed &&
-       reinterpret_cast<uintptr_t>(top) - VM_STACK_HEADROOM < reinterpret_cast<uintptr_t>(e->stack))) {
+  if (!VM_RoomToRunOn(e) || (kStep == VMStep::kPushed && VM_LacksHeadroom(top, e))) {
     return VM_LeaveAt(top, e, at, slot);
   }
   return slot->run(top, e, at, slot);

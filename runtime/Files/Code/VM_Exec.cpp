@@ -105,10 +105,7 @@ template <bool kDebug>
       VMHandler handler = VM_Handlers(e)[e->threadIndex++];
       for (;;) {
         while (e->pc < VM_CodeSize(e)) {
-          // The headroom taken off sp rather than added to the block's start: one instruction less.
-          if (reinterpret_cast<uintptr_t>(sp) - VM_STACK_HEADROOM < reinterpret_cast<uintptr_t>(e->stack)) {
-            sp = VM_GrowStack(sp, e);
-          }
+          if (VM_LacksHeadroom(sp, e)) sp = VM_GrowStack(sp, e);
           e->instrPc = e->pc;
           at = VM_CodeWords(e) + e->pc;
           const uint32_t word = VM_Read<uint32_t>(at);

@@ -116,6 +116,11 @@ uint8_t* VM_PopFrame(uint8_t* sp, VMExec* exec);
 bool VM_InTryBlock();
 // Makes sure `bytes` lie free below sp (at least the headroom), growing the block in 16 KB steps.
 uint8_t* VM_GrowStack(uint8_t* sp, VMExec* exec, int32_t bytes = VM_STACK_HEADROOM);
+// True when less than the headroom lies free below the stack position `top` (the headroom taken
+// off the position rather than added to the block's start: one instruction less).
+[[gnu::always_inline]] inline bool VM_LacksHeadroom(const uint8_t* top, const VMExec* e) {
+  return reinterpret_cast<uintptr_t>(top) - VM_STACK_HEADROOM < reinterpret_cast<uintptr_t>(e->stack);
+}
 // Enters a script's bytecode in the running invocation (see VMCall.cpp).
 uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMExec* exec, KVObjectBase* locals);
 
