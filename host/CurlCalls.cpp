@@ -25,10 +25,6 @@ bool Load(CurlCalls* calls) {
 
 }  // namespace
 
-const CurlCalls* LoadCurl() {
-  static CurlCalls calls{};
-  static const bool loaded = Load(&calls);
-  return loaded ? &calls : nullptr;
-}
+const CurlCalls* LoadCurl() { return LoadedOnce<CurlCalls, Load>(); }
 
 }  // namespace host

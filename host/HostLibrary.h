@@ -45,4 +45,13 @@ class CallTableLoader {
   const char* missing_;
 };
 
+// The call table `Fill` fills, filled once for the process at the first ask; null when it could
+// not be (said once by Fill).
+template <typename Table, bool (*Fill)(Table*)>
+const Table* LoadedOnce() {
+  static Table table{};
+  static const bool loaded = Fill(&table);
+  return loaded ? &table : nullptr;
+}
+
 }  // namespace host

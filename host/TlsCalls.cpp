@@ -50,10 +50,6 @@ bool Load(TlsCalls* calls) {
 
 }  // namespace
 
-const TlsCalls* LoadTls() {
-  static TlsCalls calls{};
-  static const bool loaded = Load(&calls);
-  return loaded ? &calls : nullptr;
-}
+const TlsCalls* LoadTls() { return LoadedOnce<TlsCalls, Load>(); }
 
 }  // namespace host

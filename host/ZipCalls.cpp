@@ -24,10 +24,6 @@ bool Load(ZipCalls* calls) {
 
 }  // namespace
 
-const ZipCalls* LoadZip() {
-  static ZipCalls calls{};
-  static const bool loaded = Load(&calls);
-  return loaded ? &calls : nullptr;
-}
+const ZipCalls* LoadZip() { return LoadedOnce<ZipCalls, Load>(); }
 
 }  // namespace host

@@ -38,10 +38,6 @@ bool Load(FFmpegCalls* calls) {
 
 }  // namespace
 
-const FFmpegCalls* LoadFFmpeg() {
-  static FFmpegCalls calls{};
-  static const bool loaded = Load(&calls);
-  return loaded ? &calls : nullptr;
-}
+const FFmpegCalls* LoadFFmpeg() { return LoadedOnce<FFmpegCalls, Load>(); }
 
 }  // namespace host
