@@ -85,10 +85,10 @@ void AddString(RValue* left, const RValue* right) {
   const size_t rightLength = TextLength(right, &rightWhole);
   if (rightLength == 0 && (TextLength(left, &leftWhole), leftWhole)) return;
   if (rightWhole && TextLength(left, &leftWhole) == 0) {
-    CountedString* shared = right->str;
-    __atomic_add_fetch(&shared->refCount, 1, __ATOMIC_RELAXED);
+    RValue held;
+    RValue_CopyConstruct(&held, right);  // the reference is taken before the left lets go of its own
     if (left->str) CountedString_Release(left->str);
-    left->str = shared;
+    left->str = held.str;
     return;
   }
   AppendToString(left, TextOf(right));

@@ -13,10 +13,8 @@ void FunctionFile_RegisterTable(const FileBuiltinEntry* entries, int32_t count) 
 
 // An empty or one-byte text (the line end file_text_readln answers) is the shared string of it.
 void Result_Bytes(RValue* result, const char* bytes, int32_t length) {
-  RValue_FreeIfRef(result);
-  RValue_InitUndefined(result);
+  RValue_SetShortBytes(result, bytes, length < 0 ? 0 : length);  // releases what it held
   result->flags = 0;
-  RValue_SetShortBytes(result, bytes, length < 0 ? 0 : length);
 }
 
 void Result_AdoptText(RValue* result, char* text) {
