@@ -2,8 +2,8 @@
 // "-inawindow" on the test display and shows its title; Enter skips it, a click on the main menu's
 // first button (Story), the first slot and Start begin the campaign in the tutorial's fight; the
 // tutorial's road leads to the town and the campaign's road on to the first floor's map. At the
-// title, the fight, the town and the map the window itself is read back, kept as a PNG in the
-// test's folder and checked for a picture and for what the player must see there.
+// title, the main menu, the fight, the town and the map the window itself is read back, kept as a
+// PNG in the test's folder and checked for a picture and for what the player must see there.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -72,6 +72,11 @@ TEST_F(PlayInAWindow, TheTitleTheTutorialFightTheTownAndAFloorShowInTheWindowOnA
   ASSERT_TRUE(player->Until("the story button", [&] { return player->Sees(kStory); }));
   ASSERT_FALSE(player->Buttons().empty());
   EXPECT_EQ(player->Buttons().front().caption, kStory) << player->Captions();
+  // The camera comes down from the sky while the logo fades in: the menu stands once it rests.
+  ASSERT_TRUE(player->Until("the logo at rest", [&] { return game_test::screen::MenuLogoAtRest(*run); }, 400));
+  const Picture menu = Window("menu");
+  EXPECT_GT(menu.Colours(0, 0, 480, 135), 4u) << "the logo over the sky";
+  EXPECT_GT(menu.Colours(0, 135, 480, 270), 4u) << "the sea and the buttons";
   ASSERT_TRUE(player->Click(kStory));
   player->Screen("slot page");
   ASSERT_TRUE(player->Click("Slot 1"));
