@@ -11,6 +11,7 @@
 
 #include "runtime/Files/Graphics_API/CompactImage.h"
 #include "runtime/Files/Graphics_API/WinMetro/PageBufferPool.h"
+#include "runtime/Files/Graphics_API/WinMetro/TexturePage.h"
 
 namespace page_decode_ahead {
 
@@ -23,8 +24,7 @@ constexpr size_t kMostFinished = 1;
 
 struct Item {
   const void* key;
-  const uint8_t* data;
-  uint32_t size;
+  Source source;
   Decoded decoded;
 };
 
@@ -32,10 +32,10 @@ class Decoder {
  public:
   ~Decoder() { Stop(); }
 
-  bool Queue(const void* key, const uint8_t* data, uint32_t size) {
+  bool Queue(const void* key, const Source& source) {
     std::unique_lock<std::mutex> hold(lock_);
     if (!Running() && !Start()) return false;
-    waiting_.push_back({key, data, size, {}});
+    waiting_.push_back({key, source, {}});
     changed_.notify_all();
     return true;
   }
@@ -102,9 +102,12 @@ class Decoder {
   }
 
  private:
-  // The page's pixels in a block of the pool; no pixels (and -1 x -1) when the page is damaged.
-  Decoded Decode(const uint8_t* data, uint32_t size) {
-    CompactImageRows rows(data, size);
+  // The page's pixels in a block of the pool; no pixels (and -1 x -1) when the page is damaged
+  // or its source cannot be read (reported).
+  Decoded Decode(const Source& source) {
+    const TexturePageSource bytes(source.data, source.fileOffset, source.size);
+    if (!bytes.Data()) return {nullptr, -1, -1, 0};
+    CompactImageRows rows(bytes.Data(), bytes.Size());
     if (rows.Width() <= 0) return {nullptr, -1, -1, 0};
     const int w = rows.Width(), h = rows.Height();
     Decoded out{nullptr, w, h, 0};
@@ -152,7 +155,7 @@ class Decoder {
       current_ = item.key;
       busy_ = true;
       hold.unlock();
-      item.decoded = Decode(item.data, item.size);
+      item.decoded = Decode(item.source);
       hold.lock();
       if (waiting_.empty()) Return({}, false);  // the last page queued has its block
       finished_.push_back(item);
@@ -183,7 +186,7 @@ Decoder g_Decoder;
 
 }  // namespace
 
-bool Queue(const void* key, const uint8_t* data, uint32_t size) { return g_Decoder.Queue(key, data, size); }
+bool Queue(const void* key, const Source& source) { return g_Decoder.Queue(key, source); }
 
 Taken Take(const void* key, Decoded* out) { return g_Decoder.Take(key, out); }
 
