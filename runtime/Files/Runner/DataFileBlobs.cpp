@@ -79,20 +79,21 @@ bool PlanSoundBlobs(const uint8_t* image, uint32_t size, uint32_t payload, uint3
   });
 }
 
-// The whole memory pages of [begin, end) of the image given back.
-uint64_t GiveBackPages(uint8_t* image, uint64_t begin, uint64_t end) {
+// The whole memory pages of [begin, end) of the image cleared: given back, or, for a block kept
+// to be read into again, zeroed in place (its pages would be faulted in again by the next read).
+uint64_t GiveBackPages(uint8_t* image, uint64_t begin, uint64_t end, bool keepPages) {
   const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
   const uintptr_t from = (uintptr_t(image) + begin + page - 1) & ~(page - 1);
   const uintptr_t to = (uintptr_t(image) + end) & ~(page - 1);
   if (to <= from) return 0;
-  if (madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED) != 0) {
+  if (keepPages || madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED) != 0) {
     std::memset(reinterpret_cast<void*>(from), 0, to - from);
   }
   return to - from;
 }
 
 // The blobs inside the chunk's payload, joined across padding, less the chunk's tables.
-uint64_t GiveBackPlanned(uint8_t* image, uint32_t payload, uint32_t length, ChunkPlan& plan) {
+uint64_t GiveBackPlanned(uint8_t* image, uint32_t payload, uint32_t length, ChunkPlan& plan, bool keepPages) {
   const uint64_t first = payload, last = uint64_t(payload) + length;
   std::vector<BlobSpan> spans;
   for (BlobSpan s : plan.blobs) {
@@ -112,10 +113,10 @@ uint64_t GiveBackPlanned(uint8_t* image, uint32_t payload, uint32_t length, Chun
     uint64_t from = joined.begin;
     for (const BlobSpan& t : plan.tables) {
       if (t.end <= from || t.begin >= joined.end) continue;
-      if (t.begin > from) cleared += GiveBackPages(image, from, t.begin);
+      if (t.begin > from) cleared += GiveBackPages(image, from, t.begin, keepPages);
       from = std::max(from, t.end);
     }
-    if (from < joined.end) cleared += GiveBackPages(image, from, joined.end);
+    if (from < joined.end) cleared += GiveBackPages(image, from, joined.end, keepPages);
   }
   return cleared;
 }
@@ -153,7 +154,7 @@ void WadBlobs_Forget() {
   g_Reported = false;
 }
 
-uint64_t WadBlobs_TakeOut(uint8_t* image, uint32_t size) {
+uint64_t WadBlobs_TakeOut(uint8_t* image, uint32_t size, bool keepPages) {
   if (image == nullptr || size < WAD_CONTAINER_HEADER) return 0;
   uint64_t cleared = 0;
   uint32_t cursor = WAD_CONTAINER_HEADER;
@@ -166,7 +167,7 @@ uint64_t WadBlobs_TakeOut(uint8_t* image, uint32_t size) {
     ChunkPlan plan;
     const bool planned = (tag == Wad_Tag("TXTR") && PlanPageBlobs(image, size, payload, length, &plan)) ||
                          (tag == Wad_Tag("AUDO") && PlanSoundBlobs(image, size, payload, length, &plan));
-    if (planned) cleared += GiveBackPlanned(image, payload, length, plan);
+    if (planned) cleared += GiveBackPlanned(image, payload, length, plan, keepPages);
     cursor = payload + length;
   }
   return cleared;

@@ -19,10 +19,10 @@ void WadBlobs_UseBytes(const uint8_t* bytes, uint32_t size);
 void WadBlobs_Forget();
 
 // Finds the blob spans of the image's TXTR and AUDO chunks and clears them out of it: the whole
-// memory pages inside them are given back (anonymous pages read as zeros again). The chunks'
-// own tables stay. A chunk whose tables do not hold together is left whole (its reader reports
-// why). Answers the bytes cleared.
-uint64_t WadBlobs_TakeOut(uint8_t* image, uint32_t size);
+// memory pages inside them read as zeros, given back to the system (or, with `keepPages`, for a
+// block read into again, zeroed in place). The chunks' own tables stay. A chunk whose tables do
+// not hold together is left whole (its reader reports why). Answers the bytes cleared.
+uint64_t WadBlobs_TakeOut(uint8_t* image, uint32_t size, bool keepPages = false);
 
 // Reads `count` bytes at file offset `at` into `out`; false after reporting on the debug console
 // what could not be read (the range lies past the size the load checked, or the file is now

@@ -254,7 +254,9 @@ void RunnerLoadGame() {
     if (file >= 0) WadBlobs_UseFile(file, DataFileSize);
   }
   if (DataFileImage != nullptr) {
-    const uint64_t cleared = WadBlobs_TakeOut(DataFileImage, DataFileSize);
+    // A block kept for the next load keeps its pages: that read would fault them in again.
+    const uint64_t cleared = WadBlobs_TakeOut(DataFileImage, DataFileSize,
+                                              g_KeepImageBlock && DataFileImage == g_ReadImage.block);
     if (g_DebugConsole) {
       g_DebugConsole->Output("Loaded File %s(%d)\n", DataFileName, int32_t(DataFileSize));
       g_DebugConsole->Output("%llu bytes of page and sound data read from the file when used\n",
