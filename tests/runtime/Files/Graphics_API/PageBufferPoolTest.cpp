@@ -66,7 +66,8 @@ TEST(PageBufferPool, ABlockFreedIsGivenBackToTheSystem) {
   EXPECT_FALSE(mapped(second));
   size_t largerCap = 0;
   uint8_t* larger = pool.Take(8 * kPage, &largerCap);  // the kept one does not hold it: it goes
-  EXPECT_FALSE(mapped(first));
+  const bool reused = first >= larger && first < larger + largerCap;  // the system may map it again
+  EXPECT_TRUE(reused || !mapped(first));
   pool.Give(larger, largerCap);
   pool.Clear();
   EXPECT_FALSE(mapped(larger));
