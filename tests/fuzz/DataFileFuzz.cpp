@@ -4,7 +4,8 @@
 // texture groups, embedded images and rooms with their layers that graphics start-up adds), pages
 // are made by kvrun's texture creator, and every load error is raised as a script exception out
 // of the reader that reported it, caught and reported where start-up catches it. There is no
-// graphics device, so a shader is kept with the error text kvrun gives it without one. Every
+// graphics device, so a shader is kept with the error text kvrun gives it without one. As in
+// kvrun, the page and sound data are taken out of the image and read from the input. Every
 // name resolves, so the fuzzer reaches the chains too.
 #include <cstdint>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "runtime/Files/Object/ObjectStartup.h"
 #include "runtime/Files/Room/Room_Main.h"
 #include "runtime/Files/Runner/DataFile.h"
+#include "runtime/Files/Runner/DataFileBlobs.h"
 #include "runtime/Files/Runner/DataFileChunkTable.h"
 #include "runtime/Files/Runner/DataFileSeams.h"
 #include "runtime/Files/Runner/WadCodeRecords.h"
@@ -89,9 +91,12 @@ KV_FUZZ_TARGET(datafile) {
   }();
   (void)ready;
   // The image is exactly the input, with no tail after it, so a read past its end is caught.
+  // As kvrun loads a file, the blobs leave the image and are read from the input when used.
   DataFileImage = static_cast<uint8_t*>(KV_ALLOC_CLEAR(size ? size : 1));
   if (size) std::memcpy(DataFileImage, data, size);
   DataFileSize = uint32_t(size);
+  WadBlobs_UseBytes(data, uint32_t(size));
+  WadBlobs_TakeOut(DataFileImage, DataFileSize);
   if (LoadRaising(PrePass) && LoadRaising(LoadGameData)) LoadRaising(ReadCodeRecords);
   g_ErrorState.aborting = false;
   // The shutdown's frees of what the readers made.

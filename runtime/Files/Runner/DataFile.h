@@ -4,7 +4,8 @@
 //
 // The image is one memory block that lives from RunnerLoadGame to Wad_Free; assets keep pointers
 // into it, so nothing is parsed twice and strings are not copied (except the configuration, game
-// and display names, which are kept as copies).
+// and display names, which are kept as copies). The texture pages' and sounds' data are not kept
+// in it: they are read from the open data file when used (DataFileBlobs.h).
 #pragma once
 #include <cstdint>
 
@@ -58,5 +59,7 @@ const char* Code_SourceText(int32_t codeIndex);
 // null when the file cannot be read or is 4 GB or larger.
 uint8_t* Wad_ReadWholeFile(const char* path, uint32_t* size);
 // The same into `reuse` (null: a new block) when `reuse` holds exactly size + 128 bytes, which
-// `reuseBytes` gives; otherwise `reuse` is freed and a new block read.
-uint8_t* Wad_ReadWholeFileInto(const char* path, uint32_t* size, uint8_t* reuse, uint64_t reuseBytes);
+// `reuseBytes` gives; otherwise `reuse` is freed and a new block read. With `openFile` the file
+// is left open and its descriptor stored there (-1 when nothing was read).
+uint8_t* Wad_ReadWholeFileInto(const char* path, uint32_t* size, uint8_t* reuse, uint64_t reuseBytes,
+                               int* openFile = nullptr);

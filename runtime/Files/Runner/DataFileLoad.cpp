@@ -1,5 +1,10 @@
 // Finding and reading the data file, with "options.ini" and the ".kvdebug" debug-information file
 // beside it, and freeing all of it at shutdown.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +12,7 @@
 #include "runtime/Files/Code/ErrorReport.h"
 #include "runtime/Files/Option/Options.h"
 #include "runtime/Files/Runner/DataFile.h"
+#include "runtime/Files/Runner/DataFileBlobs.h"
 #include "runtime/Files/Runner/DataFileContainer.h"
 #include "runtime/Files/Runner/DataFileFormat.h"
 #include "runtime/Files/Runner/DataFileHeader.h"
@@ -144,37 +150,45 @@ uint8_t* Wad_ReadWholeFile(const char* path, uint32_t* size) {
   return Wad_ReadWholeFileInto(path, size, nullptr, 0);
 }
 
-uint8_t* Wad_ReadWholeFileInto(const char* path, uint32_t* size, uint8_t* reuse, uint64_t reuseBytes) {
+uint8_t* Wad_ReadWholeFileInto(const char* path, uint32_t* size, uint8_t* reuse, uint64_t reuseBytes,
+                               int* openFile) {
   *size = 0;
-  FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
-  if (file == nullptr) {
+  if (openFile) *openFile = -1;
+  const int fd = path != nullptr ? open(path, O_RDONLY | O_CLOEXEC) : -1;
+  struct stat about {};
+  if (fd < 0 || fstat(fd, &about) != 0 || !S_ISREG(about.st_mode) ||
+      uint64_t(about.st_size) >= 0xFFFFFFFFull - kImageSlack) {
+    if (fd >= 0) close(fd);
     KV_FREE(reuse);
     return nullptr;
   }
-  uint8_t* block = nullptr;
-  long length = -1;
-  if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
-  if (length >= 0 && uint64_t(length) < 0xFFFFFFFFull - kImageSlack &&
-      std::fseek(file, 0, SEEK_SET) == 0) {
-    // The read fills the file's bytes; clearing them first would be a second pass over megabytes.
-    const uint64_t bytes = uint64_t(length) + kImageSlack;
-    if (reuse != nullptr && reuseBytes == bytes) {
-      block = reuse;
-    } else {
-      KV_FREE(reuse);
-      block = static_cast<uint8_t*>(KV_ALLOC(bytes));
-    }
-    reuse = nullptr;
-    if (block != nullptr) std::memset(block + length, 0, kImageSlack);
-    if (block == nullptr || std::fread(block, 1, size_t(length), file) != size_t(length)) {
-      KV_FREE(block);
-      block = nullptr;
-    } else {
-      *size = uint32_t(length);
-    }
+  const uint32_t length = uint32_t(about.st_size);
+  // The read fills the file's bytes; clearing them first would be a second pass over megabytes.
+  const uint64_t bytes = uint64_t(length) + kImageSlack;
+  uint8_t* block = reuse != nullptr && reuseBytes == bytes ? reuse : nullptr;
+  if (block == nullptr) {
+    KV_FREE(reuse);
+    block = static_cast<uint8_t*>(KV_ALLOC(bytes));
   }
-  KV_FREE(reuse);
-  std::fclose(file);
+  bool read = block != nullptr;
+  for (uint32_t done = 0; read && done < length;) {
+    const ssize_t n = ::read(fd, block + done, length - done);
+    if (n < 0 && errno == EINTR) continue;
+    read = n > 0;
+    if (read) done += uint32_t(n);
+  }
+  if (!read) {
+    KV_FREE(block);
+    close(fd);
+    return nullptr;
+  }
+  std::memset(block + length, 0, kImageSlack);
+  *size = length;
+  if (openFile) {
+    *openFile = fd;
+  } else {
+    close(fd);
+  }
   return block;
 }
 
@@ -222,20 +236,31 @@ void RunnerLoadGame() {
   DataFileImage = nullptr;
   DataFileSize = 0;
   g_ReadImage = KeptImage{};
+  WadBlobs_Forget();
   if (game.dataImage != nullptr) {
     // The loader writes its fix-ups into the image, so the embedded copy is taken into a block.
     DataFileImage =
         static_cast<uint8_t*>(KV_ALLOC_CLEAR(uint64_t(game.dataImageSize) + kImageSlack));
     std::memcpy(DataFileImage, game.dataImage, game.dataImageSize);
     DataFileSize = game.dataImageSize;
+    WadBlobs_UseBytes(game.dataImage, game.dataImageSize);
   } else {
-    DataFileImage = Wad_ReadWholeFileInto(DataFileName, &DataFileSize, g_KeptImage.block, g_KeptImage.bytes);
+    int file = -1;
+    DataFileImage = Wad_ReadWholeFileInto(DataFileName, &DataFileSize, g_KeptImage.block,
+                                          g_KeptImage.bytes, &file);
     g_KeptImage = KeptImage{};
     if (DataFileImage != nullptr) g_ReadImage = {DataFileImage, uint64_t(DataFileSize) + kImageSlack};
+    // The file stays open: the blobs are read from it when used.
+    if (file >= 0) WadBlobs_UseFile(file, DataFileSize);
   }
   if (DataFileImage != nullptr) {
+    // A block kept for the next load keeps its pages: that read would fault them in again.
+    const uint64_t cleared = WadBlobs_TakeOut(DataFileImage, DataFileSize,
+                                              g_KeepImageBlock && DataFileImage == g_ReadImage.block);
     if (g_DebugConsole) {
       g_DebugConsole->Output("Loaded File %s(%d)\n", DataFileName, int32_t(DataFileSize));
+      g_DebugConsole->Output("%llu bytes of page and sound data read from the file when used\n",
+                             static_cast<unsigned long long>(cleared));
     }
     uint32_t tag = DataFileSize >= 4 ? Wad_LoadU32(DataFileImage) : 0;
     if (tag == Wad_Tag("FORM") || tag == Wad_Tag("MROF")) Log("%s", "IFF wad found\n");
@@ -327,6 +352,7 @@ void Wad_Free() {
   g_ReadImage = KeptImage{};
   DataFileImage = nullptr;
   DataFileSize = 0;
+  WadBlobs_Forget();
 }
 
 void Wad_KeepImageBlock(bool keep) {

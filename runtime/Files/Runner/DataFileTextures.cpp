@@ -75,11 +75,9 @@ bool Wad_ReadTextures(const WadChunk& chunk) {
     std::memcpy(&t.width, r + 12, 2);
     std::memcpy(&t.height, r + 16, 2);
     t.groupIndex = Wad_LoadU32(r + 20);
-    uint32_t dataOffset = Wad_LoadU32(r + 24);
-    t.data = nullptr;
-    if (dataOffset != 0) {
-      if (!chunk.CheckFileRange(dataOffset, t.dataSize, "texture page data")) return false;
-      t.data = chunk.image + dataOffset;
+    t.dataOffset = Wad_LoadU32(r + 24);
+    if (t.dataOffset != 0 && !chunk.CheckFileRange(t.dataOffset, t.dataSize, "texture page data")) {
+      return false;
     }
   }
   // Every record is sound: make the textures.

@@ -12,7 +12,9 @@ struct WadTextureRecord {
   int16_t width;
   int16_t height;
   uint32_t groupIndex;
-  const uint8_t* data;  // null: the page is stored outside the data file
+  // The page data's file offset (checked to lie inside the file), read through WadBlob_Read: the
+  // image does not keep it. 0: the page is stored outside the data file.
+  uint32_t dataOffset;
 };
 
 // Makes the texture of one page and answers its id, or -1 after reporting why the page is

@@ -43,6 +43,7 @@ void ReleaseSounds(AudioGroup& group) {
     sound->DeleteBuffer();
     sound->data = nullptr;
     sound->oggData = nullptr;
+    sound->oggFileOffset = 0;
     sound->oggLength = 0;
   }
 }

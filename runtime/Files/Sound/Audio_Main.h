@@ -67,6 +67,10 @@ class cAudio_Sound {
   AudioGainRamp gain;
   float pitch = 1.0f;
   const uint8_t* data = nullptr;  // the AUDO entry: a 32-bit length, then the bytes
+  uint32_t dataLength = 0;        // the entry's length, as its chunk was read
+  // The data file's entry: its file offset (0: a group file's entry, or none). Its Ogg stream is
+  // read from the data file as it is decoded; a wave plays from the image.
+  uint32_t dataFileOffset = 0;
   int32_t bufferIndex = 0;
   int32_t audioIndex = 0;
   uint32_t alBuffer = uint32_t(-1);
@@ -74,8 +78,10 @@ class cAudio_Sound {
   bool compressed = false;
   bool decodeOnLoad = false;
   bool destroyed = false;
-  const uint8_t* oggData = nullptr;
+  const uint8_t* oggData = nullptr;  // the Ogg stream in memory, or null
+  uint32_t oggFileOffset = 0;        // without it: the stream's file offset in the data file
   uint32_t oggLength = 0;
+  bool HasOggData() const { return oggData != nullptr || oggFileOffset != 0; }
   char* path = nullptr;
   float length = 0.0f;
   int32_t sampleRate = 0;
@@ -225,8 +231,10 @@ uint32_t Audio_SoundGetListenerMask(int32_t voiceId);
 bool Audio_Load(const WadChunk& chunk);
 bool AudioGroup_Load(const WadChunk& chunk);
 // Binds the AUDO entries of the chunk to the sounds of `group`; entry offsets are relative to
-// `fileBase`, which holds `fileSize` bytes.
-bool Audio_WAVs(const WadChunk& chunk, const uint8_t* fileBase, uint32_t fileSize, int32_t group);
+// `fileBase`, which holds `fileSize` bytes. With `dataFile` they are the data file's, whose Ogg
+// streams are read from the file (DataFileBlobs.h).
+bool Audio_WAVs(const WadChunk& chunk, const uint8_t* fileBase, uint32_t fileSize, int32_t group,
+                bool dataFile = false);
 // The sound chunks' readers and the frame's sound hooks (tick, game-end stop, emitter counts).
 void Audio_Install();
 void Audio_PrepareSounds();

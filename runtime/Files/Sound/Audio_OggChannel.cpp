@@ -7,6 +7,7 @@
 
 #include "runtime/Files/IO/LoadSave.h"
 #include "runtime/Files/IO/LoadSavePaths.h"
+#include "runtime/Files/Runner/DataFileBlobs.h"
 #include "runtime/Files/Runner/DataFileImage.h"
 #include "runtime/Files/Sound/AudioDebug.h"
 #include "runtime/Files/Sound/Audio_Main.h"
@@ -204,7 +205,11 @@ size_t OggMem_Read(void* destination, size_t size, size_t count, void* data) {
   const cAudio_Sound* sound = channel->currentSound;
   const size_t left = sound->oggLength - channel->memoryPosition;
   const size_t n = size * count < left ? size * count : left;
-  std::memcpy(destination, sound->oggData + channel->memoryPosition, n);
+  if (sound->oggData != nullptr) {
+    std::memcpy(destination, sound->oggData + channel->memoryPosition, n);
+  } else if (!WadBlob_Read(sound->oggFileOffset + channel->memoryPosition, uint32_t(n), destination)) {
+    return 0;  // the stream ends here; the decoder reports what it lacks
+  }
   channel->memoryPosition += uint32_t(n);
   return n;
 }
@@ -235,7 +240,7 @@ long OggMem_Tell(void* data) { return long(static_cast<SOggChannel*>(data)->memo
 // --- Whole sounds -----------------------------------------------------------------------------------
 
 uint32_t DecompressOgg(cAudio_Sound* sound) {
-  if (sound->oggData == nullptr || sound->oggLength == 0) return 0;
+  if (!sound->HasOggData() || sound->oggLength == 0) return 0;
   const char* name = sound->fileName ? sound->fileName : "";
   AUDIO_DEBUG("Decoding ogg %s ...\n", name);
   SOggChannel channel;
@@ -287,7 +292,7 @@ void Ogg_ProbeStream(cAudio_Sound* sound) {
     if (sound->path == nullptr) return;
     opened = Ogg_OpenFile(sound->path, &channel, nullptr);
   } else {
-    if (sound->oggData == nullptr) return;
+    if (!sound->HasOggData()) return;
     opened = Ogg_OpenMemory(&channel, nullptr);
   }
   if (!opened) return;

@@ -6,6 +6,7 @@
 #include "runtime/Files/Function/Function_MiscSeams.h"
 #include "runtime/Files/Run/FrameTick.h"
 #include "runtime/Files/Run/RunFrameHooks.h"
+#include "runtime/Files/Runner/DataFileBlobs.h"
 #include "runtime/Files/Runner/DataFileChunkTable.h"
 #include "runtime/Files/Runner/DataFileFormat.h"
 #include "runtime/Files/Runner/DataFileImage.h"
@@ -79,6 +80,8 @@ bool cAudio_Sound::ReadChunkEntry(const WadChunk& chunk, uint32_t at) {
   pitch = 1.0f;
   audioIndex = int32_t(Wad_LoadU32(entry + 32));
   data = nullptr;
+  dataLength = 0;
+  dataFileOffset = 0;
   alBuffer = 0;
   length = -1.0f;
   sampleRate = 0;
@@ -90,6 +93,7 @@ bool cAudio_Sound::ReadChunkEntry(const WadChunk& chunk, uint32_t at) {
   compressed = kind < kStreamed ? kind > 0 : (kind == kStreamed || kind == kCompressed);
   decodeOnLoad = kind == kDecodeOnLoad;
   oggData = nullptr;
+  oggFileOffset = 0;
   oggLength = 0;
   KV_FREE(path);
   path = nullptr;
@@ -103,20 +107,21 @@ void cAudio_Sound::Prepare(int32_t group) {
   } else {
     audioGroup = 0;
   }
-  const uint32_t bytes = Wad_LoadU32(data);
   if (streamed) {
     KV_FREE(path);
     path = nullptr;  // found when first played
-  } else if (decodeOnLoad) {
-    oggData = data + 4;
-    oggLength = bytes;
-    DeleteBuffer();
-    if (const uint32_t buffer = DecompressOgg(this)) alBuffer = buffer;
-  } else if (compressed) {
-    oggData = data + 4;  // decoded while it plays
-    oggLength = bytes;
+  } else if (decodeOnLoad || compressed) {
+    // The data file's stream is read from the file; a group file's lies in its block.
+    oggData = dataFileOffset ? nullptr : data + 4;
+    oggFileOffset = dataFileOffset ? dataFileOffset + 4 : 0;
+    oggLength = dataLength;
+    if (decodeOnLoad) {
+      DeleteBuffer();
+      if (const uint32_t buffer = DecompressOgg(this)) alBuffer = buffer;
+    }
   } else {
-    const uint32_t buffer = alCreateBufferFromWave(data + 4, int32_t(bytes));
+    // The buffer plays from the entry in place.
+    const uint32_t buffer = alCreateBufferFromWave(data + 4, int32_t(Wad_LoadU32(data)));
     if (alGetError() == AL_NO_ERROR && buffer != 0) alBuffer = buffer;
   }
 }
@@ -166,7 +171,8 @@ bool AudioGroup_Load(const WadChunk& chunk) {
   return true;
 }
 
-bool Audio_WAVs(const WadChunk& chunk, const uint8_t* fileBase, uint32_t fileSize, int32_t group) {
+bool Audio_WAVs(const WadChunk& chunk, const uint8_t* fileBase, uint32_t fileSize, int32_t group,
+                bool dataFile) {
   if (g_DebugConsole) g_DebugConsole->Output("Audio_WAVs()\n");
   uint32_t count = 0;
   if (!chunk.ListCount(&count)) return false;
@@ -178,22 +184,39 @@ bool Audio_WAVs(const WadChunk& chunk, const uint8_t* fileBase, uint32_t fileSiz
     if (noGroups) sound->audioGroup = 0;
     if (sound->audioGroup != group) continue;
     sound->data = nullptr;
+    sound->dataLength = 0;
+    sound->dataFileOffset = 0;
     if (sound->audioIndex < 0 || uint32_t(sound->audioIndex) >= count) continue;
     const uint32_t at = Wad_LoadU32(offsets + 4 * uint32_t(sound->audioIndex));
     if (at == 0) continue;
     const uint64_t end = uint64_t(at) + 4;
-    if (end > fileSize || end + Wad_LoadU32(fileBase + at) > fileSize) {
+    // The data file's entry lengths are read from the file: an Ogg stream's entry is not in the
+    // image.
+    uint32_t bytes = 0;
+    if (end <= fileSize) {
+      if (dataFile) {
+        if (!WadBlob_Read(at, 4, &bytes)) {
+          return Wad_Fail(chunk.tag, "sound %lld: data entry %d cannot be read",
+                          static_cast<long long>(i), sound->audioIndex);
+        }
+      } else {
+        bytes = Wad_LoadU32(fileBase + at);
+      }
+    }
+    if (end > fileSize || end + bytes > fileSize) {
       return Wad_Fail(chunk.tag, "sound %lld: data entry %d at offset %u runs past the file (%u bytes)",
                       static_cast<long long>(i), sound->audioIndex, at, fileSize);
     }
     sound->data = fileBase + at;
+    sound->dataLength = bytes;
+    if (dataFile) sound->dataFileOffset = at;
   }
   return true;
 }
 
 namespace {
 
-bool ReadMainFileWaves(const WadChunk& chunk) { return Audio_WAVs(chunk, chunk.image, chunk.imageSize, 0); }
+bool ReadMainFileWaves(const WadChunk& chunk) { return Audio_WAVs(chunk, chunk.image, chunk.imageSize, 0, true); }
 
 }  // namespace
 

@@ -11,6 +11,7 @@ uint8_t* PageBufferPool::Take(size_t bytes, size_t* capacity) {
     if (it->capacity >= bytes && (best == kept_.end() || it->capacity < best->capacity)) best = it;
   }
   if (best == kept_.end()) {
+    Clear();  // the pages come as a stream: a block that holds none of it is only resident memory
     auto* block = static_cast<uint8_t*>(host::MapPages(bytes));
     *capacity = block ? host::PageSpan(bytes) : 0;
     if (block) KV_POISON_MEMORY(block + bytes, *capacity - bytes);

@@ -18,7 +18,8 @@ class PageBufferPool {
   PageBufferPool& operator=(const PageBufferPool&) = delete;
 
   // A block of at least `bytes`: the smallest kept one that holds them, else a new one (null
-  // when the system has no memory for it). `capacity` gets the block's size, to give it back with.
+  // when the system has no memory for it), and the kept ones, which hold none, are freed.
+  // `capacity` gets the block's size, to give it back with.
   uint8_t* Take(size_t bytes, size_t* capacity);
   // Keeps the block, or frees the smallest of it and the kept ones when the pool is full.
   // Nothing for null.

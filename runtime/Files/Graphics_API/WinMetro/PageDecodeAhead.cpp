@@ -11,20 +11,21 @@
 
 #include "runtime/Files/Graphics_API/CompactImage.h"
 #include "runtime/Files/Graphics_API/WinMetro/PageBufferPool.h"
+#include "runtime/Files/Graphics_API/WinMetro/TexturePage.h"
 
 namespace page_decode_ahead {
 
 namespace {
 
-// Decoded pages waiting for the main thread: each is a whole page of pixels on the CPU, so the
-// thread waits rather than run further ahead. The main thread takes one a frame, and the next is
-// decoded meanwhile: one waiting keeps it fed.
-constexpr size_t kMostFinished = 1;
+// Decoded pages outside the driver, waiting for the main thread or in its hands until uploaded:
+// each is a whole page of pixels on the CPU, so the thread waits rather than run further ahead.
+// The main thread takes one a frame and gives its pixels back after the upload, and the next is
+// decoded in the rest of the frame, into the same block: one page's pixels keep it fed.
+constexpr size_t kMostOutside = 1;
 
 struct Item {
   const void* key;
-  const uint8_t* data;
-  uint32_t size;
+  Source source;
   Decoded decoded;
 };
 
@@ -32,10 +33,10 @@ class Decoder {
  public:
   ~Decoder() { Stop(); }
 
-  bool Queue(const void* key, const uint8_t* data, uint32_t size) {
+  bool Queue(const void* key, const Source& source) {
     std::unique_lock<std::mutex> hold(lock_);
     if (!Running() && !Start()) return false;
-    waiting_.push_back({key, data, size, {}});
+    waiting_.push_back({key, source, {}});
     changed_.notify_all();
     return true;
   }
@@ -59,6 +60,7 @@ class Decoder {
     if (done == finished_.end()) return Taken::None;
     *out = done->decoded;
     finished_.erase(done);
+    if (out->pixels) ++lent_;
     changed_.notify_all();
     return Taken::Decoded;
   }
@@ -67,7 +69,9 @@ class Decoder {
   // ones, so the pages' blocks do not outlast the pages (the textures made from them stay).
   void GiveBack(const Decoded& decoded) {
     std::unique_lock<std::mutex> hold(lock_);
+    if (decoded.pixels && lent_ > 0) --lent_;
     Return(decoded, !waiting_.empty());
+    changed_.notify_all();
   }
 
   bool TakeOldestFinished(const void** key, Decoded* out) {
@@ -76,6 +80,7 @@ class Decoder {
     *key = finished_.front().key;
     *out = finished_.front().decoded;
     finished_.erase(finished_.begin());
+    if (out->pixels) ++lent_;
     changed_.notify_all();
     return true;
   }
@@ -99,12 +104,16 @@ class Decoder {
     finished_.clear();
     busy_ = false;
     stop_ = false;
+    lent_ = 0;
   }
 
  private:
-  // The page's pixels in a block of the pool; no pixels (and -1 x -1) when the page is damaged.
-  Decoded Decode(const uint8_t* data, uint32_t size) {
-    CompactImageRows rows(data, size);
+  // The page's pixels in a block of the pool; no pixels (and -1 x -1) when the page is damaged
+  // or its source cannot be read (reported).
+  Decoded Decode(const Source& source) {
+    const TexturePageSource bytes(source.data, source.fileOffset, source.size);
+    if (!bytes.Data()) return {nullptr, -1, -1, 0};
+    CompactImageRows rows(bytes.Data(), bytes.Size());
     if (rows.Width() <= 0) return {nullptr, -1, -1, 0};
     const int w = rows.Width(), h = rows.Height();
     Decoded out{nullptr, w, h, 0};
@@ -145,14 +154,14 @@ class Decoder {
   void Run() {
     std::unique_lock<std::mutex> hold(lock_);
     for (;;) {
-      changed_.wait(hold, [&] { return stop_ || (!waiting_.empty() && finished_.size() < kMostFinished); });
+      changed_.wait(hold, [&] { return stop_ || (!waiting_.empty() && finished_.size() + lent_ < kMostOutside); });
       if (stop_) return;
       Item item = waiting_.front();
       waiting_.pop_front();
       current_ = item.key;
       busy_ = true;
       hold.unlock();
-      item.decoded = Decode(item.data, item.size);
+      item.decoded = Decode(item.source);
       hold.lock();
       if (waiting_.empty()) Return({}, false);  // the last page queued has its block
       finished_.push_back(item);
@@ -169,21 +178,22 @@ class Decoder {
   const void* current_ = nullptr;  // the page being decoded while busy_
   bool busy_ = false;
   bool stop_ = false;
+  size_t lent_ = 0;  // pages taken with pixels not yet given back
   std::thread* thread_ = nullptr;
   pid_t owner_ = 0;  // the process that started the thread
-  // Every page in flight (the finished ones, the one being decoded, the one the main thread
-  // uploads) can come back to it while pages wait. Locked apart from the queue (after it, when
-  // both are held): the decoding takes a block without the queue's lock, and the pool outlives
-  // Stop for the next run's pages.
+  // The page in flight (being decoded, finished or being uploaded) comes back to it while pages
+  // wait, and one more lent across a Stop. Locked apart from the queue (after it, when both are
+  // held): the decoding takes a block without the queue's lock, and the pool outlives Stop for
+  // the next run's pages.
   std::mutex poolLock_;
-  PageBufferPool pool_{kMostFinished + 2};
+  PageBufferPool pool_{kMostOutside + 1};
 };
 
 Decoder g_Decoder;
 
 }  // namespace
 
-bool Queue(const void* key, const uint8_t* data, uint32_t size) { return g_Decoder.Queue(key, data, size); }
+bool Queue(const void* key, const Source& source) { return g_Decoder.Queue(key, source); }
 
 Taken Take(const void* key, Decoded* out) { return g_Decoder.Take(key, out); }
 

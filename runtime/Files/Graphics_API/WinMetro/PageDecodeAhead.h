@@ -19,9 +19,16 @@ struct Decoded {
 // without pixels.
 void GiveBack(const Decoded& decoded);
 
-// Queues the source of the page named by `key` (which must stay alive until it is taken back);
-// false when no thread can run it.
-bool Queue(const void* key, const uint8_t* data, uint32_t size);
+// A page's encoded source: `size` bytes in memory at `data` (which must stay alive until the page
+// is taken back), or, without them, at `fileOffset` in the data file, read by the thread.
+struct Source {
+  const uint8_t* data;
+  uint32_t fileOffset;
+  uint32_t size;
+};
+
+// Queues the source of the page named by `key`; false when no thread can run it.
+bool Queue(const void* key, const Source& source);
 
 enum class Taken {
   None,     // the page was not queued

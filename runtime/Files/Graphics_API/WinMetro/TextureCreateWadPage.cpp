@@ -1,17 +1,20 @@
-// The data file's pages as textures: one entry per "TXTR" record, made from the page data kept in
-// the data file's image (which lives for the whole run, so pages point into it), or a placeholder
-// for a page kept in an external file that the load manager reads when it is needed. Page data
-// is checked when the page is made, so a bad page fails the load with its reason instead of
-// surfacing later as an empty texture.
+// The data file's pages as textures: one entry per "TXTR" record, made from the head of the page
+// data (the data itself is read from the data file each time the page is decoded), or a
+// placeholder for a page kept in an external file that the load manager reads when it is needed.
+// Page data is checked when the page is made, so a bad page fails the load with its reason
+// instead of surfacing later as an empty texture.
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 
 #include "runtime/Files/Graphics_API/TexturePageDecoders.h"
 #include "runtime/Files/Graphics_API/WinMetro/TexturePage.h"
 #include "runtime/Files/Graphics_API/WinMetro/TextureTable.h"
+#include "runtime/Files/Runner/DataFileBlobs.h"
 #include "runtime/Files/Runner/DataFileFormat.h"
 #include "runtime/Files/Runner/DataFileImage.h"
 #include "runtime/Files/Runner/DataFileTextures.h"
+#include "runtime/Platform/MemoryManager.h"
 
 namespace {
 
@@ -29,10 +32,36 @@ bool Refuse(const WadTextureRecord& record, const char* why) {
   return Wad_Fail(Wad_Tag("TXTR"), "texture page %d: %s", record.page, why);
 }
 
+// The bytes of the page data a page is made from: the header of a compact or "RAW " image, all
+// of a PNG (its size is read by running its chunks).
+class PageHead {
+ public:
+  explicit PageHead(const WadTextureRecord& record) : size(std::min(record.dataSize, kRawHeaderSize)) {
+    read = WadBlob_Read(record.dataOffset, size, first);
+    if (read && size >= 4 && ReadLE32(first) == kMagicPng) {
+      whole_ = WadBlob_ReadBlock(record.dataOffset, record.dataSize);
+      read = whole_ != nullptr;
+      size = record.dataSize;
+    }
+  }
+  ~PageHead() { KV_FREE(whole_); }
+  PageHead(const PageHead&) = delete;
+  PageHead& operator=(const PageHead&) = delete;
+  const uint8_t* Data() const { return whole_ ? whole_ : first; }
+
+  bool read = false;
+  uint32_t size;
+
+ private:
+  uint8_t first[kRawHeaderSize] = {};
+  uint8_t* whole_ = nullptr;
+};
+
 // Whether the page data is an image of a page format whose size can be read (and, for "RAW ",
 // whose pixels are all there); reports the reason when not.
-bool PageDataUsable(const WadTextureRecord& record) {
-  const uint8_t* data = record.data;
+bool PageDataUsable(const WadTextureRecord& record, const PageHead& head) {
+  if (!head.read) return Refuse(record, "its data cannot be read from the data file");
+  const uint8_t* data = head.Data();
   const uint32_t size = record.dataSize;
   char why[160];
   if (size < 4) {
@@ -59,7 +88,7 @@ bool PageDataUsable(const WadTextureRecord& record) {
   }
   if (magic == kMagicPng || magic == kMagicFioq || magic == kMagic2zoq) {
     int width = 0, height = 0;
-    if (!TexturePage_ReadImageSize(data, size, &width, &height) || width <= 0 || height <= 0) {
+    if (!TexturePage_ReadImageSize(data, head.size, &width, &height) || width <= 0 || height <= 0) {
       return Refuse(record, "the image's size cannot be read");
     }
     return true;
@@ -80,8 +109,17 @@ void SetPlaceholderSize(TextureEntry* entry, int width, int height) {
 }  // namespace
 
 int32_t Texture_CreateFromWadPage(const WadTextureRecord& record) {
-  if (record.data && !PageDataUsable(record)) return -1;
-  const int32_t index = Texture_CreateFromData(record.data, record.dataSize, int(record.flags & 1));
+  int32_t index = -1;
+  if (record.dataOffset == 0) {
+    index = Texture_CreateFromData(nullptr, 0, int(record.flags & 1));
+  } else {
+    const PageHead head(record);
+    if (!PageDataUsable(record, head)) return -1;
+    index = Texture_CreateFromData(head.Data(), head.size, int(record.flags & 1));
+    if (index >= 0) {
+      TexturePage_ReadFromDataFile(g_TextureEntries[index]->page, record.dataOffset, record.dataSize);
+    }
+  }
   if (index < 0) {
     Refuse(record, "no texture could be made of it");
     return -1;

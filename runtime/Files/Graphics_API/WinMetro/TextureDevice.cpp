@@ -87,17 +87,24 @@ void NotifyEntry(TexturePage* page, bool present) {
     g_GraphicsHooks.textureDeviceChanged(page->textureIndex, page, present);
 }
 
-// The pixels a device texture is filled from; `decoded` receives a block to free afterwards.
-const uint8_t* PageSource(TexturePage* page, int* width, int* height, uint8_t** decoded) {
+// The pixels a device texture is filled from, out of the page's pixels or its encoded source
+// (read for this use: `encoded`); `decoded` receives a block to free afterwards.
+const uint8_t* PageSource(TexturePage* page, TexturePageSource& encoded, int* width, int* height,
+                          uint8_t** decoded) {
   *decoded = nullptr;
   *width = page->width;
   *height = page->height;
-  if (!page->encoded) return page->uploadData;
-  uint32_t magic = page->encodedSize >= 4 ? ReadLE32(page->encoded) : 0;
+  if (!TexturePage_HasSource(page)) return page->uploadData;
+  if (!encoded.Data()) return nullptr;  // the data file no longer holds it (reported)
+  uint32_t magic = encoded.Size() >= 4 ? ReadLE32(encoded.Data()) : 0;
   if (magic == kMagicRaw) {
     uint64_t bytesPerPixel = page->kind == kPageKindB5G6R5 ? 2 : 4;
     uint64_t needed = 16 + uint64_t(page->width) * uint64_t(page->height) * bytesPerPixel;
-    if (page->encodedSize >= needed) return page->encoded + 16;
+    if (encoded.Size() >= needed) {
+      const uint8_t* pixels = encoded.Data() + 16;
+      *decoded = encoded.TakeBlock();  // a block read from the data file lives until the upload
+      return pixels;
+    }
     if (g_DebugConsole)
       g_DebugConsole->Output("Texture page data too short for %d x %d pixels\n", page->width,
                              page->height);
@@ -107,7 +114,7 @@ const uint8_t* PageSource(TexturePage* page, int* width, int* height, uint8_t** 
     int w = 0, h = 0;
     bool fullSize = (page->flags & kPageFullSize) != 0;
     if (g_GraphicsHooks.decodePageImage &&
-        g_GraphicsHooks.decodePageImage(page->encoded, page->encodedSize, fullSize, decoded, &w,
+        g_GraphicsHooks.decodePageImage(encoded.Data(), encoded.Size(), fullSize, decoded, &w,
                                         &h) &&
         *decoded && w > 0 && h > 0) {
       *width = w;
@@ -154,6 +161,7 @@ void UploadMipChain(Texture2D* texture, const uint8_t* source, int width, int he
 struct FlushedTexture {
   const TexturePage* page;
   const uint8_t* encoded;
+  uint32_t encodedFileOffset;
   uint32_t encodedSize;
   int32_t kind, fullSize, mipLimit;
   TextureDeviceData* device;
@@ -197,7 +205,8 @@ TextureDeviceData* TakeFlushed(const TexturePage* page) {
     if (it->page != page) continue;
     const FlushedTexture kept = *it;
     g_Flushed.erase(it);
-    if (kept.encoded == page->encoded && kept.encodedSize == page->encodedSize && kept.kind == page->kind &&
+    if (kept.encoded == page->encoded && kept.encodedFileOffset == page->encodedFileOffset &&
+        kept.encodedSize == page->encodedSize && kept.kind == page->kind &&
         kept.fullSize == (page->flags & kPageFullSize) && kept.mipLimit == page->mipLimit) {
       return kept.device;
     }
@@ -284,7 +293,7 @@ void InstallDevice(TexturePage* page, const TextureDeviceData& d) {
 // decoded copy of the whole page stands beside its texture while it is made.
 class RowsUpload final : public PageRowsSink {
  public:
-  explicit RowsUpload(TexturePage* page) : page_(page) {}
+  RowsUpload(TexturePage* page, const TexturePageSource& encoded) : page_(page), encoded_(encoded) {}
   ~RowsUpload() override { ReleaseRecord(&d_); }
   bool Begin(int width, int height) override {
     if (width > kMaxTextureDimension || height > kMaxTextureDimension) return false;
@@ -302,8 +311,8 @@ class RowsUpload final : public PageRowsSink {
   }
   // The page's device record; false (nothing made) when the page is not one to make so.
   bool Make() {
-    if (!g_GraphicsHooks.decodePageRows ||
-        !g_GraphicsHooks.decodePageRows(page_->encoded, page_->encodedSize, this) ||
+    if (!g_GraphicsHooks.decodePageRows || !encoded_.Data() ||
+        !g_GraphicsHooks.decodePageRows(encoded_.Data(), encoded_.Size(), this) ||
         Failed(CreateShaderResourceView(g_Display.device, d_.texture, &d_.view))) {
       return false;
     }
@@ -314,6 +323,7 @@ class RowsUpload final : public PageRowsSink {
 
  private:
   TexturePage* page_;
+  const TexturePageSource& encoded_;
   TextureDeviceData d_{};
 };
 
@@ -326,10 +336,10 @@ bool FlushedAside(const TexturePage* page) {
 // at once instead.
 bool DecodeAhead(TexturePage* page, int mipKind) {
   const bool wantMips = mipKind == 1 || (mipKind == 2 && (page->flags & kPageMipmaps));
-  const uint32_t magic = page->encoded && page->encodedSize >= 4 ? ReadLE32(page->encoded) : 0;
+  const uint32_t magic = TexturePage_HasSource(page) ? page->encodedMagic : 0;
   if (!g_Display.device || wantMips || FormatOfKind(page->kind) != DXGI_FORMAT_R8G8B8A8_UNORM ||
       (magic != kMagicFioq && magic != kMagic2zoq) || FlushedAside(page) ||
-      !page_decode_ahead::Queue(page, page->encoded, page->encodedSize)) {
+      !page_decode_ahead::Queue(page, {page->encoded, page->encodedFileOffset, page->encodedSize})) {
     return false;
   }
   TextureDeviceData d{};
@@ -373,7 +383,8 @@ void FinishDecodeAhead(TexturePage* page) {
 void SetupD3DTexture(TexturePage* page, int mipKind, const uint8_t* data, int dataWidth,
                      int dataHeight) {
   if (!page || !g_Display.device) return;
-  if (TextureDeviceData* kept = data || !page->encoded ? nullptr : TakeFlushed(page)) {
+  const bool fromSource = !data && TexturePage_HasSource(page);
+  if (TextureDeviceData* kept = fromSource ? TakeFlushed(page) : nullptr) {
     if (!SameLevels(*kept, page, mipKind)) {
       FreeRecord(kept);
     } else {
@@ -383,15 +394,17 @@ void SetupD3DTexture(TexturePage* page, int mipKind, const uint8_t* data, int da
     }
   }
   const bool wantMips = mipKind == 1 || (mipKind == 2 && (page->flags & kPageMipmaps));
+  // The encoded source, read from the data file for this once when the page's is there.
+  TexturePageSource encoded = fromSource ? TexturePageSource(page) : TexturePageSource(nullptr, 0, 0);
   // Mips are built from the whole decoded page; without them it is made band by band. A page
   // that cannot be (another format, damage) takes the whole-page road, which reports it.
-  if (!data && page->encoded && !wantMips && FormatOfKind(page->kind) == DXGI_FORMAT_R8G8B8A8_UNORM &&
-      RowsUpload(page).Make()) {
+  if (fromSource && !wantMips && FormatOfKind(page->kind) == DXGI_FORMAT_R8G8B8A8_UNORM &&
+      RowsUpload(page, encoded).Make()) {
     return;
   }
   uint8_t* decoded = nullptr;
   int width = dataWidth, height = dataHeight;
-  const uint8_t* source = data ? data : PageSource(page, &width, &height, &decoded);
+  const uint8_t* source = data ? data : PageSource(page, encoded, &width, &height, &decoded);
   if (width > kMaxTextureDimension || height > kMaxTextureDimension) {
     char text[256];
     std::snprintf(
@@ -414,7 +427,7 @@ void SetupD3DTexture(TexturePage* page, int mipKind, const uint8_t* data, int da
       mipCapable && wantMips ? TexturePage_MipLevelCount(width, height, page->mipLimit) : 1;
 
   TextureDeviceData d{};
-  d.flags = (mipCapable ? kDeviceMipCapable : 0) | (!data && page->encoded ? kDeviceFromEncoded : 0);
+  d.flags = (mipCapable ? kDeviceMipCapable : 0) | (fromSource ? kDeviceFromEncoded : 0);
   d.desc.width = uint32_t(width);
   d.desc.height = uint32_t(height);
   d.desc.mipLevels = uint32_t(levels);
@@ -590,11 +603,11 @@ void TexturePage_Flush(TexturePage* page) {
     if (level.depth == page) level.depth = nullptr;
   }
   TextureDeviceData* d = DetachDevice(page);
-  if (!d || !(d->flags & kDeviceFromEncoded) || (d->flags & kDevicePending) || !page->encoded) {
+  if (!d || !(d->flags & kDeviceFromEncoded) || (d->flags & kDevicePending) || !TexturePage_HasSource(page)) {
     FreeRecord(d);
     return;
   }
   TexturePage_ReleaseFlushed(page);
-  g_Flushed.push_back({page, page->encoded, page->encodedSize, page->kind, page->flags & kPageFullSize,
-                       page->mipLimit, d});
+  g_Flushed.push_back({page, page->encoded, page->encodedFileOffset, page->encodedSize, page->kind,
+                       page->flags & kPageFullSize, page->mipLimit, d});
 }

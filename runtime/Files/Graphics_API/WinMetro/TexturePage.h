@@ -70,8 +70,39 @@ struct TexturePage {
   uint8_t* uploadData;  // what a device texture is filled from (the pixels, or null)
   const uint8_t* encoded;
   uint32_t encodedSize;
-  bool encodedOwned;  // false while the source lives in the data file or a shared buffer
+  // A data-file page: the encoded source is the encodedSize bytes at this file offset, read from
+  // the data file each time the page is decoded (encoded is null). 0: none.
+  uint32_t encodedFileOffset;
+  uint32_t encodedMagic;  // the source's first four bytes (0 without a source)
+  bool encodedOwned;  // false while the source lives in a shared buffer or the program
   TexturePage* next;
+};
+
+// Whether the page has an encoded source, in memory or in the data file.
+inline bool TexturePage_HasSource(const TexturePage* page) {
+  return page->encoded != nullptr || page->encodedFileOffset != 0;
+}
+
+// The page's encoded source for one use: the page's own bytes, or those read from the data file
+// into a block this frees. Data() is null when the source cannot be read (reported) or there is
+// none.
+class TexturePageSource {
+ public:
+  explicit TexturePageSource(const TexturePage* page);
+  // The source given by its parts, from another thread than the page's.
+  TexturePageSource(const uint8_t* encoded, uint32_t fileOffset, uint32_t size);
+  ~TexturePageSource();
+  TexturePageSource(const TexturePageSource&) = delete;
+  TexturePageSource& operator=(const TexturePageSource&) = delete;
+  const uint8_t* Data() const { return data_; }
+  uint32_t Size() const { return data_ ? size_ : 0; }
+  // The block read from the data file, handed to the caller (null for a page's own bytes).
+  uint8_t* TakeBlock();
+
+ private:
+  const uint8_t* data_ = nullptr;
+  uint8_t* read_ = nullptr;
+  uint32_t size_ = 0;
 };
 
 struct TexturePageInfo {
@@ -92,6 +123,9 @@ TexturePage* TexturePage_CreateFromPixels(const uint8_t* rgba, int width, int he
 TexturePage* TexturePage_CreateFromEncoded(const uint8_t* data, uint32_t size,
                                            TexturePageInfo* info, int unused, bool scalable);
 void TexturePage_Init(TexturePage* page, int width, int height, int mipLimit);
+// The page made from the head of a data-file page's source reads that source, `size` bytes at
+// file offset `at`, from the data file from now on.
+void TexturePage_ReadFromDataFile(TexturePage* page, uint32_t at, uint32_t size);
 bool TexturePage_SetPixels(TexturePage* page, const uint8_t* rgba, int width, int height);
 void TexturePage_Free(TexturePage* page);
 

@@ -10,6 +10,7 @@
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Files/Graphics_API/WinMetro/PageDecodeAhead.h"
 #include "runtime/Files/Graphics_API/WinMetro/TexturePage.h"
+#include "runtime/Files/Runner/DataFileBlobs.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/MemoryManager.h"
 
@@ -124,8 +125,37 @@ TexturePage* TexturePage_CreateFromEncoded(const uint8_t* data, uint32_t size,
   }
   page->encoded = data;
   page->encodedSize = size;
+  page->encodedMagic = magic;
   FillInfo(info, page);
   return page;
+}
+
+void TexturePage_ReadFromDataFile(TexturePage* page, uint32_t at, uint32_t size) {
+  if (!page) return;
+  if (page->encodedOwned) KV_FREE(const_cast<uint8_t*>(page->encoded));
+  page->encoded = nullptr;
+  page->encodedOwned = false;
+  page->encodedFileOffset = at;
+  page->encodedSize = size;
+}
+
+TexturePageSource::TexturePageSource(const TexturePage* page)
+    : TexturePageSource(page->encoded, page->encodedFileOffset, page->encodedSize) {}
+
+TexturePageSource::TexturePageSource(const uint8_t* encoded, uint32_t fileOffset, uint32_t size)
+    : data_(encoded), size_(size) {
+  if (encoded || fileOffset == 0) return;
+  // The slack lets a decoder read its header words from a source cut short.
+  read_ = WadBlob_ReadBlock(fileOffset, size, 16);
+  data_ = read_;
+}
+
+TexturePageSource::~TexturePageSource() { KV_FREE(read_); }
+
+uint8_t* TexturePageSource::TakeBlock() {
+  uint8_t* block = read_;
+  read_ = nullptr;
+  return block;
 }
 
 bool TexturePage_SetPixels(TexturePage* page, const uint8_t* rgba, int width, int height) {

@@ -1,6 +1,7 @@
 // The container, the header and the chunk dispatch, on files made by the builder.
 #include <cmath>
 
+#include "runtime/Files/Runner/DataFileBlobs.h"
 #include "runtime/Files/Runner/DataFileFixture.h"
 
 using datafile_test::DataFileFixture;
@@ -298,7 +299,9 @@ TEST_F(DataFileFixture, TextureRecordsReachTheCreatorIntact) {
   EXPECT_EQ(seen[0].flags, 1u);
   EXPECT_EQ(seen[0].keptValue, 77u);
   ASSERT_EQ(seen[0].dataSize, 3u);
-  ASSERT_NE(seen[0].data, nullptr);
-  EXPECT_EQ(seen[0].data[2], 7);
-  EXPECT_EQ(seen[1].data, nullptr);
+  ASSERT_NE(seen[0].dataOffset, 0u);
+  uint8_t bytes[3] = {};
+  ASSERT_TRUE(WadBlob_Read(seen[0].dataOffset, 3, bytes));
+  EXPECT_EQ(bytes[2], 7);
+  EXPECT_EQ(seen[1].dataOffset, 0u);
 }
