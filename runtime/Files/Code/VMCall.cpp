@@ -52,17 +52,15 @@ template <bool kAligned = false>
   // the headroom) to lie aligned.
   const uint32_t shift = kAligned ? 0 : uint32_t(reinterpret_cast<uintptr_t>(sp) & 7);
   if (shift != 0) [[unlikely]] sp = MoveArgumentsDown(sp, argc);
-  RValue* callerArgs = g_ScriptArguments.values;
   g_ScriptArguments.values = reinterpret_cast<RValue*>(sp);
-  uint8_t* top = e->stack + e->stackSize;
   VMFrame* frame = reinterpret_cast<VMFrame*>(sp) - 1;
   // The 4-byte fields one by one: packed into wider stores they would take more instructions.
   frame->marker = VM_FRAME_MARKER ^ shift;  // the shift clears VM_FRAME_MARK_UNSHIFTED
   VM_StoreAlone(frame->pc, e->pc);
   VM_StoreAlone(frame->threadIndex, e->threadIndex);
   VM_StoreAlone(frame->argCount, g_ScriptArguments.count);
-  VM_StoreAlone(frame->frameOffset, int32_t(top - reinterpret_cast<uint8_t*>(e->frame)));  // a run always has one
-  VM_StoreAlone(frame->argsOffset, int32_t(top - reinterpret_cast<uint8_t*>(callerArgs)));
+  // The caller's arguments lie above its frame: the pointer to it tells both.
+  frame->caller = e->frame;  // a run always has one
   frame->self = e->self;
   frame->other = e->other;
   frame->code = e->code;
