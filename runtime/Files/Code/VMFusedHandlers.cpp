@@ -172,7 +172,7 @@ template <int32_t kSteps>
 // the run's result, which would lie just below `top`: straight into the caller's slot where the
 // frame pops plainly (on the return's other ways the result is pushed and the place stored first).
 template <int32_t kSteps>
-[[gnu::always_inline]] inline uint8_t* ReturnAtOnce(uint8_t* top, const VMWholeHalves& value, VMExec* e,
+[[gnu::always_inline]] inline uint8_t* ReturnAtOnce(uint8_t* top, VMWholeHalves value, VMExec* e,
                                                     const uint8_t* at, int32_t bytes) {
   return VM_ReturnThenRun(VM_Read<uint32_t>(at), value, top, e, [=] {
     const int32_t pc = FirstEnd(e) + bytes;

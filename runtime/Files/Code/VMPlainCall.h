@@ -162,7 +162,7 @@ template <bool kThenRun, bool kPlace = false>
 // past what a plain pop reads of the frame: above it, or over the last fields that only the full
 // return reads.
 template <bool kThenRun>
-[[gnu::always_inline]] inline uint8_t* VM_ReturnPlainly(const VMWholeHalves& value, VMExec* exec) {
+[[gnu::always_inline]] inline uint8_t* VM_ReturnPlainly(VMWholeHalves value, VMExec* exec) {
   const VMFrame* frame = exec->frame;
   uint8_t* const slot = reinterpret_cast<uint8_t*>(exec->frame) + sizeof(VMFrame) + 16 * size_t(exec->argCount) - 16;
   VM_WriteHalves(slot, value);
@@ -176,9 +176,11 @@ template <bool kThenRun>
 // and `store` stores the return's place, then the full return. A run's first frame never pops
 // plainly (its marker is the full one), so a plain return is always a called function's, whose
 // frame is never null.
+// The value is taken by value: a reference to the caller's temporary would keep that alive across
+// the full return, which then could not be a jump.
 template <typename StorePlace>
-[[gnu::always_inline]] inline uint8_t* VM_ReturnThenRun(uint32_t word, const VMWholeHalves& value, uint8_t* top,
-                                                        VMExec* exec, StorePlace store) {
+[[gnu::always_inline]] inline uint8_t* VM_ReturnThenRun(uint32_t word, VMWholeHalves value, uint8_t* top, VMExec* exec,
+                                                        StorePlace store) {
   // The marker first: the run's last return (its first frame's) goes the full way at once.
   if (exec->frame->marker != VM_FRAME_MARKER || !VM_IsPlainReturn(exec)) {
     VM_WriteHalves(top - 16, value);
