@@ -187,7 +187,9 @@ template <int32_t kSteps>
 
 // Left (a whole value) and right, then add, sub or a typed comparison, then the sink. The stack
 // entries the instructions would have pushed and taken are not written: only the result is.
-template <Source kLeft, Source kRight, Sink kSink>
+// A comparison and its branch (kBranch) may know the comparison's mode (kMode, 0: read from the
+// word) and whether the branch goes on true (kOnTrue 1) or false (0; -1: read from the word).
+template <Source kLeft, Source kRight, Sink kSink, int32_t kMode = 0, int32_t kOnTrue = -1>
 uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
   const uint8_t* at = operand - 4;
   const uint8_t* right = at + SizeOf(kLeft);
@@ -203,11 +205,11 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
   if constexpr (kSink == kBranch) {
     const double epsilon = g_CompareEpsilon;
     const double difference = IsWhole(kRight) ? VM_RealDifference(left.real, r, epsilon) : left.real - r;
-    const bool truth = VM_CompareByDifference(VM_Mode(opWord), difference, epsilon);
+    const bool truth = VM_CompareByDifference(kMode != 0 ? kMode : VM_Mode(opWord), difference, epsilon);
     const uint32_t branch = VM_Read<uint32_t>(op + 4);
     // The translation fused only bt and bf here, which differ in one bit of the operation.
     static_assert((kOpBranchTrue ^ kOpBranchFalse) & 8 && (kOpBranchTrue & 8) == 0);
-    const bool onTrue = (branch & uint32_t{8} << 24) == 0;
+    const bool onTrue = kOnTrue >= 0 ? kOnTrue == 1 : (branch & uint32_t{8} << 24) == 0;
     int32_t pc = afterOperator + 4;
     int32_t index = e->threadIndex + 3;
     if (truth == onTrue) {
@@ -354,6 +356,27 @@ VMHandler ForRight(Source right) {
 template <Sink kSink>
 VMHandler ForOperands(Source left, Source right) {
   return left == kLocal ? ForRight<kLocal, kSink>(right) : ForRight<kArgument, kSink>(right);
+}
+
+// A comparison and its branch: the usual tests of a loop or a recursion (< and >) know their mode
+// and the branch's sense; the others read them from the words.
+template <Source kLeft, Source kRight>
+VMHandler ForTest(int32_t mode, bool onTrue) {
+  if (mode == 1) return onTrue ? Fused<kLeft, kRight, kBranch, 1, 1> : Fused<kLeft, kRight, kBranch, 1, 0>;
+  if (mode == 6) return onTrue ? Fused<kLeft, kRight, kBranch, 6, 1> : Fused<kLeft, kRight, kBranch, 6, 0>;
+  return Fused<kLeft, kRight, kBranch>;
+}
+template <Source kLeft>
+VMHandler ForTestRight(Source right, int32_t mode, bool onTrue) {
+  switch (right) {
+    case kLocal: return ForTest<kLeft, kLocal>(mode, onTrue);
+    case kArgument: return ForTest<kLeft, kArgument>(mode, onTrue);
+    case kImmediate: return ForTest<kLeft, kImmediate>(mode, onTrue);
+    default: return ForTest<kLeft, kInt32>(mode, onTrue);
+  }
+}
+VMHandler ForBranch(Source left, Source right, int32_t mode, bool onTrue) {
+  return left == kLocal ? ForTestRight<kLocal>(right, mode, onTrue) : ForTestRight<kArgument>(right, mode, onTrue);
 }
 
 // The general write of ConstantIntoSelf, apart so that its in-place write saves no registers; then
@@ -586,7 +609,11 @@ VMHandler VM_ChooseFusedHandler(const uint8_t* at, int32_t left) {
   const int32_t kind = OperatorKind(VM_Read<uint32_t>(at + opAt), second);
   const uint8_t* sink = at + opAt + 4;
   const int32_t sinkLeft = left - opAt - 4;
-  if (kind == 2) return IsConditionalBranch(sink, sinkLeft) ? ForOperands<kBranch>(first, second) : nullptr;
+  if (kind == 2) {
+    if (!IsConditionalBranch(sink, sinkLeft)) return nullptr;
+    const bool onTrue = VM_Operation(VM_Read<uint32_t>(sink)) == kOpBranchTrue;
+    return ForBranch(first, second, VM_Mode(VM_Read<uint32_t>(at + opAt)), onTrue);
+  }
   if (kind != 1) return nullptr;
   if (IsValueReturn(sink, sinkLeft)) return ForOperands<kOnStackThenReturn>(first, second);
   if (IsScriptCall(sink, sinkLeft)) return calls ? ForOperands<kOnStackThenCall>(first, second) : nullptr;
@@ -605,6 +632,11 @@ bool IsFused(VMHandler handler) {
   for (const Source left : kWholes) {
     for (const Source right : kRights) {
       if (handler == ForOperands<kSink>(left, right)) return true;
+      if constexpr (kSink == kBranch) {
+        for (const int32_t mode : {1, 6}) {
+          if (handler == ForBranch(left, right, mode, true) || handler == ForBranch(left, right, mode, false)) return true;
+        }
+      }
     }
   }
   return false;
@@ -669,6 +701,7 @@ VMJoin VM_JoinKindOf(VMHandler handler) {
   // A with-statement's body of one store: its closing instruction goes on into the next turn only
   // with room on the native stack.
   if (handler == ConstantIntoSelf<kImmediate, true> || handler == ConstantIntoSelf<kInt32, true>) return VM_JOIN_PLAIN;
+  if (IsFused<kBranch>(handler)) return VM_JOIN_PLAIN;
   constexpr Source kWholes[] = {kLocal, kArgument};
   constexpr Source kRights[] = {kLocal, kArgument, kImmediate, kInt32};
   for (const Source left : kWholes) {
@@ -678,7 +711,7 @@ VMJoin VM_JoinKindOf(VMHandler handler) {
       // A joined store runs a loop step or test after it, which itself starts nothing.
       if (handler == ForOperands<kIntoLocal>(left, right) || handler == ForOperands<kIntoLocalThenJump>(left, right) ||
           handler == ForOperands<kIntoLocalThenNext>(left, right) || handler == ForOperands<kOnStack>(left, right) ||
-          handler == ForOperands<kBranch>(left, right) || handler == ForOperands<kIntoLocalThenLoop>(left, right)) {
+          handler == ForOperands<kIntoLocalThenLoop>(left, right)) {
         return VM_JOIN_PLAIN;
       }
     }
