@@ -145,23 +145,11 @@ template uint8_t* VM_CallInFull<true>(uint32_t, uint8_t*, const uint8_t*, VMExec
 template uint8_t* VM_CallWithCells<false>(uint32_t, uint8_t*, const uint8_t*, VMExec*, CCode*, VMBuffer*);
 template uint8_t* VM_CallWithCells<true>(uint32_t, uint8_t*, const uint8_t*, VMExec*, CCode*, VMBuffer*);
 
-namespace {
-
-// The plain call from the caller's place as the run loop (or the run before, at once) stored it.
-template <bool kAtOnce>
-[[gnu::always_inline]] inline uint8_t* CallById(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
-  return VM_PlainScriptCall<kAtOnce>(word, top, operand, exec, [exec] { return VMCallPlace{exec->pc, exec->threadIndex}; },
-                                     [] {});
-}
-
-}  // namespace
-
+// The plain call from the caller's place as the run loop stored it. (A fused run that ends in a
+// call takes VM_PlainScriptCall itself.)
 uint8_t* VM_FastCallScript(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
-  return CallById<false>(word, top, operand, exec);
-}
-
-uint8_t* VM_CallScriptThenRun(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
-  return CallById<true>(word, top, operand, exec);
+  return VM_PlainScriptCall<false>(word, top, operand, exec, [exec] { return VMCallPlace{exec->pc, exec->threadIndex}; },
+                                   [] {});
 }
 
 uint8_t* VM_FastCallBuiltin(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {

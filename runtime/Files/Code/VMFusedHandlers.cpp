@@ -182,7 +182,6 @@ template <int32_t kSteps>
   });
 }
 
-
 // --- The fused handlers ----------------------------------------------------------------------------
 
 // Left (a whole value) and right, then add, sub or a typed comparison, then the sink. The stack

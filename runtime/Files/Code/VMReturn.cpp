@@ -73,28 +73,16 @@ template <bool kThenRun>
 template uint8_t* VM_ReturnInFull<false>(uint32_t, uint8_t*, VMExec*);
 template uint8_t* VM_ReturnInFull<true>(uint32_t, uint8_t*, VMExec*);
 
-namespace {
-
 // A whole value returned from a call whose frame pops plainly (VM_IsPlainReturn): straight through.
-// The form that runs the next run at once follows a fused run, whose translation made sure the
-// return's word is that of a whole value, and which has just pushed it (no stack position lies
-// above the frame: every pop checks its entries).
-template <bool kThenRun>
-[[gnu::always_inline]] inline uint8_t* Return(uint32_t word, uint8_t* top, VMExec* exec) {
+// (A fused run that ends in a return takes VM_ReturnThenRun.)
+uint8_t* VM_DoRet(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
   const uint8_t* frame = reinterpret_cast<const uint8_t*>(exec->frame);
   // The marker first: the run's last return (its first frame's) goes the full way at once.
-  if (exec->frame->marker != VM_FRAME_MARKER ||
-      (!kThenRun && (VM_TypeByte(word) != VM_TYPE_VARIABLE || frame - top < 16)) || !VM_IsPlainReturn(exec)) {
-    return VM_ReturnInFull<kThenRun>(word, top, exec);
+  if (exec->frame->marker != VM_FRAME_MARKER || VM_TypeByte(word) != VM_TYPE_VARIABLE || frame - top < 16 ||
+      !VM_IsPlainReturn(exec)) {
+    return VM_ReturnInFull<false>(word, top, exec);
   }
-  return VM_ReturnPlainly<kThenRun>(VM_ReadHalves(top), exec);
-}
-
-}  // namespace
-
-uint8_t* VM_DoRet(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) { return Return<false>(word, top, exec); }
-uint8_t* VM_DoRetThenRun(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
-  return Return<true>(word, top, exec);
+  return VM_ReturnPlainly<false>(VM_ReadHalves(top), exec);
 }
 
 uint8_t* VM_DoExit(uint32_t, uint8_t* top, const uint8_t*, VMExec* exec) {
