@@ -136,11 +136,10 @@ void VM_ReleaseCalledOutEntries(VMExec* e, const uint8_t* keepFrom) {
 void VM_ReleaseCallerEntries(VMExec* e, const VMFrame* callee, int32_t calleeArgs, const uint8_t* keepFrom) {
   if (callee == nullptr || callee->buffer == nullptr || !VM_FrameMarkerIntact(callee->marker) || calleeArgs < 0) return;
   const int32_t call = InstructionBefore(callee->buffer, callee->pc);
-  uint8_t* const blockTop = e->stack + e->stackSize;
-  const uint8_t* callerFrame = blockTop - callee->frameOffset;
+  const uint8_t* callerFrame = reinterpret_cast<const uint8_t*>(callee->caller);
   uint8_t* callerTop = reinterpret_cast<uint8_t*>(const_cast<VMFrame*>(callee)) + sizeof(VMFrame) + 16 * size_t(calleeArgs) +
                       VM_FrameShift(callee->marker);
-  if (call < 0 || callee->frameOffset <= 0 || !InBlock(e, callerFrame) || callerTop > callerFrame) return;
+  if (call < 0 || callerFrame == nullptr || !InBlock(e, callerFrame) || callerTop > callerFrame) return;
   VMStackShape shape;
   if (!VM_StackShapeAt(*callee->buffer, call, &shape)) return;
   ReleaseLaidEntries(shape, shape.kept, shape.kept, callerTop, callerFrame, keepFrom);
@@ -151,10 +150,10 @@ void VM_ReleaseAllEntries(VMExec* e, uint8_t* top, const uint8_t* at) {
   const VMFrame* frame = e->frame;
   int32_t args = e->argCount;
   for (int32_t depth = e->depth; depth > 0 && frame != nullptr && frame->buffer != nullptr; --depth) {
-    if (!VM_FrameMarkerIntact(frame->marker) || frame->frameOffset <= 0) return;
+    if (!VM_FrameMarkerIntact(frame->marker) || frame->caller == nullptr || !InBlock(e, frame->caller)) return;
     VM_ReleaseCallerEntries(e, frame, args, nullptr);
     args = frame->argCount;
-    frame = reinterpret_cast<const VMFrame*>(e->stack + e->stackSize - frame->frameOffset);
+    frame = frame->caller;
   }
 }
 

@@ -60,19 +60,21 @@ uint8_t* PlainConditional(uint32_t word, uint8_t* top, const uint8_t*, VMExec* e
   return CountThenGoOn(top + 4, exec);
 }
 
-// Their register forms. The branch at `at` to its target, counted: the target's run at once, or,
-// when the count reached its turn, the place the branch would have left stored for the turn.
-[[gnu::always_inline]] inline uint8_t* GoToTarget(uint8_t* top, VMExec* e, const uint8_t* at, uint32_t word) {
+// Their register forms. The branch at `at` (slot `slot`) to its target, counted: the target's run
+// at once, or, when the count reached its turn, the place the branch would have left stored for
+// the turn. The target's slot is the branch slot's jump away.
+[[gnu::always_inline]] inline uint8_t* GoToTarget(uint8_t* top, VMExec* e, const uint8_t* at, const VMThreadSlot* slot,
+                                                  uint32_t word) {
+  const uint8_t* const target = at + int64_t(VM_BranchOffset(word)) * 4;
+  const VMThreadSlot* const next = slot + slot->jump;
+  if (VM_CountBranchQuietly()) return VM_RunOnAt<VMStep::kTook>(top, e, target, next);
   const VMBuffer* buffer = e->buffer;
-  const int32_t branchPc = int32_t(at - buffer->codeWords);
-  const int32_t pc = int32_t(VM_BranchTarget(branchPc, word));
-  const int32_t index = buffer->indexTable[uint32_t(pc) / 4];
-  if (VM_CountBranchQuietly()) return VM_RunOnAt<VMStep::kTook>(top, e, buffer->codeWords + pc, buffer->thread + index);
-  VM_StoreBranchPlace(e, branchPc, pc, index);
+  VM_StoreBranchPlace(e, int32_t(at - buffer->codeWords), int32_t(target - buffer->codeWords),
+                      int32_t(next - buffer->thread));
   return VM_BranchCountReachedAt(0, top, nullptr, e);
 }
-uint8_t* PlainBranchOn(uint8_t* top, VMExec* e, const uint8_t* at, const VMThreadSlot*) {
-  return GoToTarget(top, e, at, VM_Read<uint32_t>(at));
+uint8_t* PlainBranchOn(uint8_t* top, VMExec* e, const uint8_t* at, const VMThreadSlot* slot) {
+  return GoToTarget(top, e, at, slot, VM_Read<uint32_t>(at));
 }
 template <bool kOnTrue, bool kVerified>
 uint8_t* PlainConditionalOn(uint8_t* top, VMExec* e, const uint8_t* at, const VMThreadSlot* slot) {
@@ -80,7 +82,7 @@ uint8_t* PlainConditionalOn(uint8_t* top, VMExec* e, const uint8_t* at, const VM
   if (!kVerified && frame != nullptr && frame - top < 4) {
     return VM_RunPlain<PlainConditional<kOnTrue, false>, 4>(top, e, at, slot);
   }
-  if ((VM_Read<int32_t>(top) != 0) == kOnTrue) return GoToTarget(top + 4, e, at, VM_Read<uint32_t>(at));
+  if ((VM_Read<int32_t>(top) != 0) == kOnTrue) return GoToTarget(top + 4, e, at, slot, VM_Read<uint32_t>(at));
   if (VM_CountBranchQuietly()) return VM_Next<4, VMStep::kTook>(top + 4, e, at, slot);
   VM_StorePlace(e, at, 4, slot);
   return VM_BranchCountReachedAt(0, top + 4, nullptr, e);

@@ -246,6 +246,8 @@ bool VMBuffer::PrepareThreadedCode(const char* entryName) {
     const int32_t size = VM_InstructionSize(VM_Read<uint32_t>(codeWords + off));
     kinds[k] = VM_JoinByte(JoinKindAt(codeWords + off, table[k]), size);
     slots[k].run = ThreadFormOf(table[k], size);
+    const uint32_t word = VM_Read<uint32_t>(codeWords + off);
+    if (IsBranch(word)) slots[k].jump = index[VM_BranchTarget(off, word) / 4] - k;  // FindFault checked it
     off += size;
   }
   slots[count].run = VM_RunJoined;  // the end: its join byte holds none

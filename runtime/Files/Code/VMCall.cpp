@@ -16,6 +16,7 @@
 #include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VMFusedHandlers.h"
 #include "runtime/Files/Code/VMHandlers.h"
+#include "runtime/Files/Code/VMPlainCall.h"
 #include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Platform/Console.h"
 #include "runtime/Platform/ProfilerSections.h"
@@ -40,11 +41,8 @@ namespace {
   return sp - 4;
 }
 
-// The caller's state into a frame just below the arguments at sp, and the callee's code and
-// arguments into the invocation (Entered sets its position). Its locals, self's prototype and the
-// depth are the caller's. What only a full return reads (a constructor's self) is written by the
-// call that sets the full mark.
-// kAligned: the caller has seen the arguments lie aligned.
+// The caller's state into a frame just below the arguments at sp (VM_PushFrameAt), the caller's
+// place as the invocation holds it. kAligned: the caller has seen the arguments lie aligned.
 template <bool kAligned = false>
 [[gnu::always_inline]] inline VMFrame* PushFrame(CCode* callee, VMBuffer* buffer, int32_t argc, uint8_t* sp,
                                                  VMExec* e) {
@@ -52,33 +50,7 @@ template <bool kAligned = false>
   // the headroom) to lie aligned.
   const uint32_t shift = kAligned ? 0 : uint32_t(reinterpret_cast<uintptr_t>(sp) & 7);
   if (shift != 0) [[unlikely]] sp = MoveArgumentsDown(sp, argc);
-  RValue* callerArgs = g_ScriptArguments.values;
-  g_ScriptArguments.values = reinterpret_cast<RValue*>(sp);
-  uint8_t* top = e->stack + e->stackSize;
-  VMFrame* frame = reinterpret_cast<VMFrame*>(sp) - 1;
-  // The 4-byte fields one by one: packed into wider stores they would take more instructions.
-  frame->marker = VM_FRAME_MARKER ^ shift;  // the shift clears VM_FRAME_MARK_UNSHIFTED
-  VM_StoreAlone(frame->pc, e->pc);
-  VM_StoreAlone(frame->threadIndex, e->threadIndex);
-  VM_StoreAlone(frame->argCount, g_ScriptArguments.count);
-  VM_StoreAlone(frame->frameOffset, int32_t(top - reinterpret_cast<uint8_t*>(e->frame)));  // a run always has one
-  VM_StoreAlone(frame->argsOffset, int32_t(top - reinterpret_cast<uint8_t*>(callerArgs)));
-  frame->self = e->self;
-  frame->other = e->other;
-  frame->code = e->code;
-  frame->buffer = e->buffer;
-  frame->tryRecords = nullptr;
-  frame->locals = e->locals;
-
-  // Alone too: packed in pairs into vector stores, they would take more instructions.
-  VM_StoreAlone(e->code, callee);
-  VM_StoreAlone(e->buffer, buffer);
-  VM_StoreAlone(e->frame, frame);
-  VM_StoreAlone(e->args, reinterpret_cast<RValue*>(sp));
-  e->argCount = argc;
-  g_ScriptArguments.count = argc;
-  g_CurrentArrayOwner = reinterpret_cast<uintptr_t>(e->self);
-  return frame;
+  return VM_PushFrameAt(callee, buffer, argc, sp, shift, e, [e] { return VMCallPlace{e->pc, e->threadIndex}; });
 }
 
 // The callee's locals: none, the object given, or its frame array of `cells` (the object is made
@@ -92,23 +64,6 @@ template <bool kAligned = false>
   } else {
     VM_PendingLocals(&e->locals, cells, VM_LOCALS_CALL);
   }
-}
-
-// The callee's position: its first instruction, number 0 of its translation. kAtOnce: that
-// instruction's run follows in the same turn (one that starts a call itself, with room on the
-// native stack).
-template <bool kAtOnce>
-[[gnu::always_inline]] inline uint8_t* Entered(VMFrame* frame, const VMBuffer* buffer, VMExec* e) {
-  if constexpr (kAtOnce) {
-    const uint8_t join = buffer->joins[0];
-    const VMJoin kind = VM_JoinKind(join);
-    if (kind != VM_JOIN_NONE && (kind != VM_JOIN_CALLS || VM_RoomToRunOn(e))) {
-      return VM_RunAtOnce(reinterpret_cast<uint8_t*>(frame), e, buffer, 0, 0, join);
-    }
-  }
-  VM_StoreAlone(e->pc, 0);
-  VM_StoreAlone(e->threadIndex, 0);
-  return reinterpret_cast<uint8_t*>(frame);
 }
 
 // The call proper, inlined into the call instruction's own handler.
@@ -155,7 +110,7 @@ template <bool kAtOnce>
   TakeCalleeLocals(e, callee, locals, buffer->localsCount);
   ++e->depth;
   if (g_ProfilerActive) Profiler::BeginMarker(PROFILER_CATEGORY_CODE, callee->index);
-  return Entered<kAtOnce>(frame, buffer, e);
+  return VM_EnterCallee<kAtOnce>(frame, buffer, e);
 }
 
 }  // namespace
@@ -164,73 +119,37 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMExec* e, KV
   return EnterScript<false>(script, argc, sp, e, locals);
 }
 
-namespace {
-
 // Every call by id but the plain one: out of line, so that the plain one saves no registers.
 template <bool kAtOnce>
-[[gnu::noinline]] uint8_t* CallInFull(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
+[[gnu::noinline]] uint8_t* VM_CallInFull(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
   const int32_t id = VM_Read<int32_t>(operand);
   const int32_t argc = int32_t(word & 0xFFFF);
   if (!VM_HasEntries(exec, top, int64_t(argc) * 16, "DoCall")) return top;
   return EnterScript<kAtOnce>(Script_Get(id - SCRIPT_ID_BASE), argc, top, exec, nullptr);
 }
 
-// A plain call's frame and state; kCells: its locals cells, which fit in the arena's chunk, else
-// `cells` is the buffer's set-up (none, or an empty frame array).
-template <bool kAtOnce, bool kCells>
-[[gnu::always_inline]] inline uint8_t* PlainCall(CCode* callee, VMBuffer* buffer, int32_t argc, uint8_t* top,
-                                                 VMExec* exec, int32_t cells = 0) {
-  VMFrame* frame = PushFrame<true>(callee, buffer, argc, top, exec);
-  if constexpr (kCells) {
-    VM_PendingLocalsThatFit(&exec->locals, buffer->localsCount);
-  } else {
-    // VM_PendingLocals of no cells, or none at all: either state whole from a constant.
-    static constexpr VMLocalsState kNone{.object = nullptr, .borrowed = 1};
-    static constexpr VMLocalsState kEmpty{
-        .object = nullptr, .slots = g_VMNoLocalCells, .mark = -1, .slotCount = 0, .borrowed = 0, .form = VM_LOCALS_CALL};
-    exec->locals = cells == VM_PLAIN_NO_LOCALS ? kNone : kEmpty;
-  }
+// A plain call whose locals cells fit in the arena's chunk; else the full call. Apart, so that a
+// call without cells saves no registers for their loop.
+template <bool kAtOnce>
+[[gnu::noinline]] uint8_t* VM_CallWithCells(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec,
+                                            CCode* callee, VMBuffer* buffer) {
+  if (!VM_LocalCellsFit(buffer->localsCount)) return VM_CallInFull<kAtOnce>(word, top, operand, exec);
+  VMFrame* frame = PushFrame<true>(callee, buffer, int32_t(word & 0xFFFF), top, exec);
+  VM_PendingLocalsThatFit(&exec->locals, buffer->localsCount);
   ++exec->depth;
-  return Entered<kAtOnce>(frame, buffer, exec);
-}
-// Apart, so that a call without cells saves no registers for their loop.
-template <bool kAtOnce>
-[[gnu::noinline]] uint8_t* CallWithCells(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec,
-                                         CCode* callee, VMBuffer* buffer) {
-  if (!VM_LocalCellsFit(buffer->localsCount)) return CallInFull<kAtOnce>(word, top, operand, exec);
-  return PlainCall<kAtOnce, true>(callee, buffer, int32_t(word & 0xFFFF), top, exec);
+  return VM_EnterCallee<kAtOnce>(frame, buffer, exec);
 }
 
-// The plain call runs straight through: the script's code prepared, every argument it declares
-// passed and lying aligned, its locals cells in the arena's current chunk, no constructor, trace
-// or profiler, and room for the frame. The first three the buffer's set-up tells (the first
-// call, a full one, made it). kAtOnce: the call of a fused run, installed only in code the
-// verifier checked, whose calls find their arguments above the frame.
-template <bool kAtOnce>
-[[gnu::always_inline]] inline uint8_t* CallById(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
-  const int32_t argc = int32_t(word & 0xFFFF);
-  const CScript* script = Script_Get(VM_Read<int32_t>(operand) - SCRIPT_ID_BASE);
-  CCode* callee = script != nullptr ? script->GetCode() : nullptr;
-  VMBuffer* buffer = callee != nullptr ? callee->code : nullptr;
-  const uint8_t* frameAt = reinterpret_cast<const uint8_t*>(exec->frame);
-  if (buffer == nullptr || argc < buffer->plainCallArgs || g_ScriptCallTrace || g_ProfilerActive ||
-      reinterpret_cast<uintptr_t>(top) - (sizeof(VMFrame) + VM_STACK_HEADROOM) < reinterpret_cast<uintptr_t>(exec->stack) ||
-      (!kAtOnce && frameAt - top < int64_t(argc) * 16) || (reinterpret_cast<uintptr_t>(top) & 7) != 0) {
-    return CallInFull<kAtOnce>(word, top, operand, exec);
-  }
-  const int32_t cells = buffer->plainCallCells;
-  if (cells > 0) return CallWithCells<kAtOnce>(word, top, operand, exec, callee, buffer);
-  return PlainCall<kAtOnce, false>(callee, buffer, argc, top, exec, cells);
-}
+template uint8_t* VM_CallInFull<false>(uint32_t, uint8_t*, const uint8_t*, VMExec*);
+template uint8_t* VM_CallInFull<true>(uint32_t, uint8_t*, const uint8_t*, VMExec*);
+template uint8_t* VM_CallWithCells<false>(uint32_t, uint8_t*, const uint8_t*, VMExec*, CCode*, VMBuffer*);
+template uint8_t* VM_CallWithCells<true>(uint32_t, uint8_t*, const uint8_t*, VMExec*, CCode*, VMBuffer*);
 
-}  // namespace
-
+// The plain call from the caller's place as the run loop stored it. (A fused run that ends in a
+// call takes VM_PlainScriptCall itself.)
 uint8_t* VM_FastCallScript(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
-  return CallById<false>(word, top, operand, exec);
-}
-
-uint8_t* VM_CallScriptThenRun(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {
-  return CallById<true>(word, top, operand, exec);
+  return VM_PlainScriptCall<false>(word, top, operand, exec, [exec] { return VMCallPlace{exec->pc, exec->threadIndex}; },
+                                   [] {});
 }
 
 uint8_t* VM_FastCallBuiltin(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec) {

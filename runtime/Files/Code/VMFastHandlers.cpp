@@ -79,13 +79,14 @@ template <bool kPlain, bool kVerified>
   // The entry is read by its bytes (the stack's values lie at 4-byte steps), its kind in place.
   VMLocalsState& frame = exec->locals;
   const uint32_t kind = VM_Read<uint32_t>(at + offsetof(RValue, kind)) & RVALUE_KIND_MASK;
-  if (frame.slots == nullptr || uint32_t(slot) >= uint32_t(frame.slotCount) || !VM_IsFrameScalar(kind)) return nullptr;
-  // A scalar: nothing to release on either side. Read in halves, written whole: an operator before
-  // may have written the payload alone, and the next read of the local reads it whole, while a whole
-  // read of two writes waits for both to reach the cache.
+  // A made object leaves the array no cells.
+  if (uint32_t(slot) >= uint32_t(frame.slotCount) || !VM_IsFrameScalar(kind)) return nullptr;
+  // A scalar: nothing to release on either side, and the copy left below the stack top holds no
+  // reference either. Read in halves, written whole: an operator before may have written the
+  // payload alone, and the next read of the local reads it whole, while a whole read of two writes
+  // waits for both to reach the cache.
   const VMWholeHalves value = VM_ReadHalves(at);
   RValue_StoreWhole(&frame.slots[slot], value.low, uint32_t(value.high), uint32_t(value.high >> 32));
-  RValue_StoreWhole(reinterpret_cast<RValue*>(at), 0, 0, KIND_UNDEFINED);
   return at + 16;
 }
 

@@ -38,10 +38,9 @@ inline void VM_FreeOwnedLocals(VMExec* e, bool keepSmallMap) {
 // where the caller's next run follows at once, that run's own).
 template <bool kPrepare, bool kPosition = true>
 [[gnu::always_inline]] inline void VM_TakeCallerState(VMExec* e, const VMFrame* frame) {
-  uint8_t* const top = e->stack + e->stackSize;
   CCode* const code = frame->code;
   VMBuffer* const buffer = frame->buffer;
-  const int32_t frameOffset = frame->frameOffset;
+  VMFrame* const caller = frame->caller;
   if constexpr (kPrepare) {
     // Prepared when it was entered.
     if (buffer->handlers == nullptr) buffer->PrepareThreadedCode(code != nullptr ? code->name : nullptr);
@@ -56,12 +55,12 @@ template <bool kPrepare, bool kPosition = true>
   e->locals = frame->locals;
   // Alone: packed into one vector store, the two would take more instructions.
   VM_StoreAlone(e->buffer, buffer);
-  VM_StoreAlone(e->frame, reinterpret_cast<VMFrame*>(top - frameOffset));  // only the base frame has none above it
+  VM_StoreAlone(e->frame, caller);  // only the base frame has none
 }
 
 // The caller's arguments become the running ones again.
 inline void VM_TakeCallerArguments(VMExec* e, const VMFrame* frame) {
-  RValue* const callerArgs = reinterpret_cast<RValue*>(e->stack + e->stackSize - frame->argsOffset);
+  RValue* const callerArgs = VM_CallerArguments(frame);
   e->args = callerArgs;
   e->argCount = frame->argCount;
   g_ScriptArguments.values = callerArgs;

@@ -9,6 +9,7 @@
 #include "runtime/Files/Code/VMDebugSeam.h"
 #include "runtime/Files/Code/VMHandlers.h"
 #include "runtime/Files/Code/VMNumberCompare.h"
+#include "runtime/Files/Code/VMPlainCall.h"
 #include "runtime/Files/Code/VMRunOn.h"
 #include "runtime/Files/Code/VMVerifier.h"
 #include "runtime/Files/Code/VM_Exec.h"
@@ -131,20 +132,6 @@ template <int32_t kSize, int32_t kSteps = 1>
   VM_StoreAlone(e->threadIndex, e->threadIndex + kSteps);
   return handler(word, top, at + 4, e);
 }
-// The same for a run of `steps` handler numbers that has not moved pc itself, its result (16
-// bytes at `result`) pushed at `top`: the position, the handler number and the result stored
-// once each, the result last, since the compiler must take it that the store may alias the state.
-template <int32_t kSize>
-[[gnu::always_inline]] inline uint8_t* PushThenRunNext(uint8_t* top, const void* result, VMExec* e,
-                                                       const uint8_t* at, int32_t pc, int32_t steps,
-                                                       VMHandler handler) {
-  const uint32_t word = VM_Read<uint32_t>(at);
-  e->instrPc = pc;
-  VM_StoreAlone(e->pc, pc + kSize);
-  VM_StoreAlone(e->threadIndex, e->threadIndex + steps);
-  std::memcpy(top, result, 16);
-  return handler(word, top, at + 4, e);
-}
 // The run at `at` (byte offset `pc`), `steps` handler numbers past the running one, at once, for
 // a run that has not stored its own position: only the next run's is stored.
 template <int32_t kSize>
@@ -159,16 +146,49 @@ template <int32_t kSize>
   return handler(word, top, at + 4, e);
 }
 // These forms may run the next run at once too: a fused handler has made sure no debugger asks.
-// The call at `at` (byte offset `pc`) two handler numbers on (past a push the run took too).
-uint8_t* CallNext(uint8_t* top, VMExec* e, const uint8_t* at, int32_t pc) {
-  return RunNext<8, 2>(top, e, at, pc, VM_CallScriptThenRun);
+// The script call at `at`, `kSteps` handler numbers past the running one and `bytes` past the
+// position the run loop stored (FirstEnd), at once, its arguments at `top`: the caller's place
+// after it goes straight into the new frame (the place the run loop would have stored first, on
+// the call's other ways). The place is read from the invocation where it is needed, so that it
+// is not held in registers meanwhile.
+template <int32_t kSteps>
+[[gnu::always_inline]] inline uint8_t* CallAtOnce(uint8_t* top, VMExec* e, const uint8_t* at, int32_t bytes) {
+  const auto place = [=] { return VMCallPlace{FirstEnd(e) + bytes + 8, e->threadIndex + kSteps}; };
+  return VM_PlainScriptCall<true>(VM_Read<uint32_t>(at), top, at + 4, e, place, [=] {
+    const VMCallPlace after = place();
+    e->instrPc = after.pc - 8;
+    VM_StoreAlone(e->pc, after.pc);
+    VM_StoreAlone(e->threadIndex, after.next);
+  });
+}
+// The same for a call whose last argument (16 bytes at `argument`) the run pushes at `top`.
+template <int32_t kSteps>
+[[gnu::always_inline]] inline uint8_t* PushThenCall(uint8_t* top, const void* argument, VMExec* e, const uint8_t* at,
+                                                    int32_t bytes) {
+  std::memcpy(top, argument, 16);
+  return CallAtOnce<kSteps>(top, e, at, bytes);
+}
+// The return at `at`, `kSteps` handler numbers past the running one and `bytes` past FirstEnd, of
+// the run's result, which would lie just below `top`: straight into the caller's slot where the
+// frame pops plainly (on the return's other ways the result is pushed and the place stored first).
+template <int32_t kSteps>
+[[gnu::always_inline]] inline uint8_t* ReturnAtOnce(uint8_t* top, VMWholeHalves value, VMExec* e,
+                                                    const uint8_t* at, int32_t bytes) {
+  return VM_ReturnThenRun(VM_Read<uint32_t>(at), value, top, e, [=] {
+    const int32_t pc = FirstEnd(e) + bytes;
+    e->instrPc = pc;
+    VM_StoreAlone(e->pc, pc + 4);
+    VM_StoreAlone(e->threadIndex, e->threadIndex + kSteps);
+  });
 }
 
 // --- The fused handlers ----------------------------------------------------------------------------
 
 // Left (a whole value) and right, then add, sub or a typed comparison, then the sink. The stack
 // entries the instructions would have pushed and taken are not written: only the result is.
-template <Source kLeft, Source kRight, Sink kSink>
+// A comparison and its branch (kBranch) may know the comparison's mode (kMode, 0: read from the
+// word) and whether the branch goes on true (kOnTrue 1) or false (0; -1: read from the word).
+template <Source kLeft, Source kRight, Sink kSink, int32_t kMode = 0, int32_t kOnTrue = -1>
 uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
   const uint8_t* at = operand - 4;
   const uint8_t* right = at + SizeOf(kLeft);
@@ -184,11 +204,11 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
   if constexpr (kSink == kBranch) {
     const double epsilon = g_CompareEpsilon;
     const double difference = IsWhole(kRight) ? VM_RealDifference(left.real, r, epsilon) : left.real - r;
-    const bool truth = VM_CompareByDifference(VM_Mode(opWord), difference, epsilon);
+    const bool truth = VM_CompareByDifference(kMode != 0 ? kMode : VM_Mode(opWord), difference, epsilon);
     const uint32_t branch = VM_Read<uint32_t>(op + 4);
     // The translation fused only bt and bf here, which differ in one bit of the operation.
     static_assert((kOpBranchTrue ^ kOpBranchFalse) & 8 && (kOpBranchTrue & 8) == 0);
-    const bool onTrue = (branch & uint32_t{8} << 24) == 0;
+    const bool onTrue = kOnTrue >= 0 ? kOnTrue == 1 : (branch & uint32_t{8} << 24) == 0;
     int32_t pc = afterOperator + 4;
     int32_t index = e->threadIndex + 3;
     if (truth == onTrue) {
@@ -204,9 +224,10 @@ uint8_t* Fused(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e) {
     // The typed path's whole-number result: in the left entry's place, its flags word kept.
     left.real = VM_Operation(opWord) == kOpAdd ? left.real + r : left.real - r;
     if constexpr (kSink == kOnStackThenReturn) {
-      return PushThenRunNext<4>(top - 16, &left, e, op + 4, afterOperator, 3, VM_DoRetThenRun);
+      return ReturnAtOnce<3>(top, VM_ReadHalves(reinterpret_cast<const uint8_t*>(&left)), e, op + 4,
+                             SizeOf(kRight) + 4);
     } else if constexpr (kSink == kOnStackThenCall) {
-      return PushThenRunNext<8>(top - 16, &left, e, op + 4, afterOperator, 3, VM_CallScriptThenRun);
+      return PushThenCall<3>(top - 16, &left, e, op + 4, SizeOf(kRight) + 4);
     } else if constexpr (kSink == kOnStack) {
       e->pc = afterOperator;
       e->threadIndex += 2;
@@ -271,7 +292,7 @@ uint8_t* StackNumbers(uint32_t word, uint8_t* top, const uint8_t* operand, VMExe
   const double right = VM_Read<double>(top);
   left.real = add ? left.real + right : left.real - right;
   if constexpr (kReturn) {
-    return PushThenRunNext<4>(top + 16, &left, e, operand, FirstEnd(e), 1, VM_DoRetThenRun);
+    return ReturnAtOnce<1>(top + 32, VM_ReadHalves(reinterpret_cast<const uint8_t*>(&left)), e, operand, 0);
   }
   const int32_t afterPop = FirstEnd(e) + 8;
   locals.slots[slot] = left;
@@ -301,9 +322,8 @@ uint8_t* PushThen(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* e
     return First<kSource>(word, top, operand, e);
   }
   if constexpr (kSource == kArgument) g_VariableNotFound = false;
-  const int32_t next = FirstEnd(e);
-  if constexpr (kCall) return PushThenRunNext<8>(top - 16, value, e, at + 8, next, 1, VM_CallScriptThenRun);
-  return PushThenRunNext<4>(top - 16, value, e, at + 8, next, 1, VM_DoRetThenRun);
+  if constexpr (kCall) return PushThenCall<1>(top - 16, value, e, at + 8, 0);
+  return ReturnAtOnce<1>(top, VM_ReadHalves(reinterpret_cast<const uint8_t*>(value)), e, at + 8, 0);
 }
 
 // Two locals that hold scalars pushed, then the script call that takes the second as its last
@@ -319,7 +339,7 @@ uint8_t* TwoLocalsThenCall(uint32_t word, uint8_t* top, const uint8_t* operand, 
   }
   std::memcpy(top - 16, &locals.slots[first], 16);
   std::memcpy(top - 32, &locals.slots[second], 16);
-  return CallNext(top - 32, e, operand + 12, FirstEnd(e) + 8);
+  return CallAtOnce<2>(top - 32, e, operand + 12, 8);
 }
 
 template <Source kLeft, Sink kSink>
@@ -335,6 +355,27 @@ VMHandler ForRight(Source right) {
 template <Sink kSink>
 VMHandler ForOperands(Source left, Source right) {
   return left == kLocal ? ForRight<kLocal, kSink>(right) : ForRight<kArgument, kSink>(right);
+}
+
+// A comparison and its branch: the usual tests of a loop or a recursion (< and >) know their mode
+// and the branch's sense; the others read them from the words.
+template <Source kLeft, Source kRight>
+VMHandler ForTest(int32_t mode, bool onTrue) {
+  if (mode == 1) return onTrue ? Fused<kLeft, kRight, kBranch, 1, 1> : Fused<kLeft, kRight, kBranch, 1, 0>;
+  if (mode == 6) return onTrue ? Fused<kLeft, kRight, kBranch, 6, 1> : Fused<kLeft, kRight, kBranch, 6, 0>;
+  return Fused<kLeft, kRight, kBranch>;
+}
+template <Source kLeft>
+VMHandler ForTestRight(Source right, int32_t mode, bool onTrue) {
+  switch (right) {
+    case kLocal: return ForTest<kLeft, kLocal>(mode, onTrue);
+    case kArgument: return ForTest<kLeft, kArgument>(mode, onTrue);
+    case kImmediate: return ForTest<kLeft, kImmediate>(mode, onTrue);
+    default: return ForTest<kLeft, kInt32>(mode, onTrue);
+  }
+}
+VMHandler ForBranch(Source left, Source right, int32_t mode, bool onTrue) {
+  return left == kLocal ? ForTestRight<kLocal>(right, mode, onTrue) : ForTestRight<kArgument>(right, mode, onTrue);
 }
 
 // The general write of ConstantIntoSelf, apart so that its in-place write saves no registers; then
@@ -567,7 +608,11 @@ VMHandler VM_ChooseFusedHandler(const uint8_t* at, int32_t left) {
   const int32_t kind = OperatorKind(VM_Read<uint32_t>(at + opAt), second);
   const uint8_t* sink = at + opAt + 4;
   const int32_t sinkLeft = left - opAt - 4;
-  if (kind == 2) return IsConditionalBranch(sink, sinkLeft) ? ForOperands<kBranch>(first, second) : nullptr;
+  if (kind == 2) {
+    if (!IsConditionalBranch(sink, sinkLeft)) return nullptr;
+    const bool onTrue = VM_Operation(VM_Read<uint32_t>(sink)) == kOpBranchTrue;
+    return ForBranch(first, second, VM_Mode(VM_Read<uint32_t>(at + opAt)), onTrue);
+  }
   if (kind != 1) return nullptr;
   if (IsValueReturn(sink, sinkLeft)) return ForOperands<kOnStackThenReturn>(first, second);
   if (IsScriptCall(sink, sinkLeft)) return calls ? ForOperands<kOnStackThenCall>(first, second) : nullptr;
@@ -586,6 +631,11 @@ bool IsFused(VMHandler handler) {
   for (const Source left : kWholes) {
     for (const Source right : kRights) {
       if (handler == ForOperands<kSink>(left, right)) return true;
+      if constexpr (kSink == kBranch) {
+        for (const int32_t mode : {1, 6}) {
+          if (handler == ForBranch(left, right, mode, true) || handler == ForBranch(left, right, mode, false)) return true;
+        }
+      }
     }
   }
   return false;
@@ -650,6 +700,7 @@ VMJoin VM_JoinKindOf(VMHandler handler) {
   // A with-statement's body of one store: its closing instruction goes on into the next turn only
   // with room on the native stack.
   if (handler == ConstantIntoSelf<kImmediate, true> || handler == ConstantIntoSelf<kInt32, true>) return VM_JOIN_PLAIN;
+  if (IsFused<kBranch>(handler)) return VM_JOIN_PLAIN;
   constexpr Source kWholes[] = {kLocal, kArgument};
   constexpr Source kRights[] = {kLocal, kArgument, kImmediate, kInt32};
   for (const Source left : kWholes) {
@@ -659,7 +710,7 @@ VMJoin VM_JoinKindOf(VMHandler handler) {
       // A joined store runs a loop step or test after it, which itself starts nothing.
       if (handler == ForOperands<kIntoLocal>(left, right) || handler == ForOperands<kIntoLocalThenJump>(left, right) ||
           handler == ForOperands<kIntoLocalThenNext>(left, right) || handler == ForOperands<kOnStack>(left, right) ||
-          handler == ForOperands<kBranch>(left, right) || handler == ForOperands<kIntoLocalThenLoop>(left, right)) {
+          handler == ForOperands<kIntoLocalThenLoop>(left, right)) {
         return VM_JOIN_PLAIN;
       }
     }

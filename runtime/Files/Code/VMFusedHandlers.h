@@ -74,12 +74,6 @@ constexpr uintptr_t VM_CHAIN_STACK_BYTES = 64 * 1024;
 #endif
 }
 
-// The script call by id and the return, each running the run after it at once where it may
-// (the called function's first run, the caller's next one); for the fused handlers, which know
-// that no debugger asks.
-uint8_t* VM_CallScriptThenRun(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
-uint8_t* VM_DoRetThenRun(uint32_t word, uint8_t* top, const uint8_t* operand, VMExec* exec);
-
 // Runs instruction `index` (at byte offset pc of the running function, whose buffer is `buffer`;
 // `join` its join byte) by its handler, as the run loop would run it next. Only for a caller that
 // knows no debugger asks before each step. The code and the handler are read from the buffer the

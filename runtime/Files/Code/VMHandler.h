@@ -24,6 +24,9 @@ struct VMThreadSlot;
 using VMRunOn = uint8_t* (*)(uint8_t* top, VMExec* exec, const uint8_t* at, const VMThreadSlot* slot);
 struct VMThreadSlot {
   VMRunOn run;
+  // A branch's: its target's slot from its own (the translation checked the target), so that the
+  // branch's register form goes there without the code's index table.
+  int32_t jump;
 };
 
 // A helper kept in the handler form, so that a handler goes on into it without moving its

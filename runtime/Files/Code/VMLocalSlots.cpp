@@ -75,5 +75,6 @@ KVObjectBase* VM_MakeLocalsObject(VMLocalsState* state) {
   state->object = object;
   state->borrowed = 0;
   state->slots = nullptr;
+  state->slotCount = 0;  // no array, no cells: a slot's bound check alone turns a read away
   return object;
 }

@@ -23,7 +23,7 @@ struct VMLocalsState {
   KVObjectBase* object = nullptr;
   RValue* slots = nullptr;  // the frame array while the object is not made, else null
   int64_t mark = -1;        // the arena's top before this function's array; -1 when it took none
-  int32_t slotCount = 0;
+  int32_t slotCount = 0;    // 0 while slots is null
   int16_t borrowed = 0;     // 1: the object belongs to someone else
   int16_t form = 0;         // a VMLocalsForm while the object is pending, else 0
 };

@@ -410,8 +410,8 @@ namespace {
 // The push of a local from the frame array; null when the object is made or the slot holds nothing.
 [[gnu::always_inline]] inline uint8_t* PushLocalOfFrame(uint32_t, uint8_t* top, const uint8_t* operand, VMExec* exec) {
   const VMLocalsState& locals = exec->locals;
-  if (locals.slots == nullptr) return nullptr;
-  // The object is not made: the frame array holds every local (a slot past it holds nothing).
+  // While the object is not made the frame array holds every local (a slot past it holds
+  // nothing); once it is, the array has no cells.
   const uint32_t slot = VM_Read<uint32_t>(operand) & VM_REF_SLOT_MASK;
   if (slot >= uint32_t(locals.slotCount) || RValue_Kind(&locals.slots[slot]) == KIND_UNSET) return nullptr;
   std::memcpy(top - 16, &locals.slots[slot], 16);

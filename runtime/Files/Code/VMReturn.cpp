@@ -7,6 +7,7 @@
 #include "runtime/Files/Code/VMFramePop.h"
 #include "runtime/Files/Code/VMFusedHandlers.h"
 #include "runtime/Files/Code/VMHandlers.h"
+#include "runtime/Files/Code/VMPlainCall.h"
 #include "runtime/Files/Code/VM_Exec.h"
 
 namespace {
@@ -46,40 +47,11 @@ inline bool FrameIntact(VMExec* e, uint8_t** top) {
   return (e->frame != nullptr && VM_FrameMarkerIntact(e->frame->marker)) || ReportCorruptFrame(e, top);
 }
 
-// Where the caller goes on: its buffer, position and handler number, read from its frame before
-// the pop (or from the invocation after the full one).
-struct CallerPlace {
-  const VMBuffer* buffer;
-  int32_t pc;
-  int32_t next;
-};
-inline CallerPlace PlaceIn(const VMFrame* frame) { return {frame->buffer, frame->pc, frame->threadIndex}; }
-
-// The returned value into the caller's slot; kThenRun: the caller's next run follows in the same
-// turn, when it is a plain one or (with room on the native stack) one that goes on further.
-// kPlace: the caller's position and handler number are stored here (a plain pop leaves them).
-// `value` null: the value lies in the slot already.
-template <bool kThenRun, bool kPlace = false>
-[[gnu::always_inline]] inline uint8_t* Deliver(uint8_t* slot, const VMWholeHalves* value, VMExec* exec,
-                                               const CallerPlace& caller) {
-  if constexpr (kThenRun) {
-    const uint8_t join = caller.buffer->joins[caller.next];
-    const VMJoin kind = VM_JoinKind(join);
-    if (kind != VM_JOIN_NONE && (kind == VM_JOIN_PLAIN || VM_RoomToRunOn(exec))) {
-      return VM_RunAtOnce(slot, exec, caller.buffer, caller.pc, caller.next, join, value);
-    }
-  }
-  if constexpr (kPlace) {
-    VM_StoreAlone(exec->pc, caller.pc);
-    VM_StoreAlone(exec->threadIndex, caller.next);
-  }
-  if (value != nullptr) VM_WriteHalves(slot, *value);
-  return slot;
-}
+}  // namespace
 
 // Every return but the plain one: out of line, so that the plain one saves no registers.
 template <bool kThenRun>
-[[gnu::noinline]] uint8_t* ReturnInFull(uint32_t word, uint8_t* top, VMExec* exec) {
+[[gnu::noinline]] uint8_t* VM_ReturnInFull(uint32_t word, uint8_t* top, VMExec* exec) {
   if (exec->depth == 0) return EndRun(top, exec);
   const int32_t type = VM_TypeByte(word);
   const int32_t width = ReturnWidth(type);
@@ -96,39 +68,21 @@ template <bool kThenRun>
   const bool first = exec->frame->buffer == nullptr;
   uint8_t* after = VM_PopFrameInline(exec);
   if (first) return after;
-  return Deliver<kThenRun>(after - 16, &value, exec, {exec->buffer, exec->pc, exec->threadIndex});
+  return VM_DeliverToCaller<kThenRun>(after - 16, &value, exec, {exec->buffer, exec->pc, exec->threadIndex});
 }
+template uint8_t* VM_ReturnInFull<false>(uint32_t, uint8_t*, VMExec*);
+template uint8_t* VM_ReturnInFull<true>(uint32_t, uint8_t*, VMExec*);
 
 // A whole value returned from a call whose frame pops plainly (VM_IsPlainReturn): straight through.
-// A run's first frame never pops plainly (its marker is the full one), so a plain return is always
-// a called function's, whose frame is never null. The form that runs the next run at once follows
-// a fused run, whose translation made sure the return's word is that of a whole value, and which
-// has just pushed it (no stack position lies above the frame: every pop checks its entries).
-template <bool kThenRun>
-[[gnu::always_inline]] inline uint8_t* Return(uint32_t word, uint8_t* top, VMExec* exec) {
+// (A fused run that ends in a return takes VM_ReturnThenRun.)
+uint8_t* VM_DoRet(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
   const uint8_t* frame = reinterpret_cast<const uint8_t*>(exec->frame);
   // The marker first: the run's last return (its first frame's) goes the full way at once.
-  if (exec->frame->marker != VM_FRAME_MARKER ||
-      (!kThenRun && (VM_TypeByte(word) != VM_TYPE_VARIABLE || frame - top < 16)) || !VM_IsPlainReturn(exec)) {
-    return ReturnInFull<kThenRun>(word, top, exec);
+  if (exec->frame->marker != VM_FRAME_MARKER || VM_TypeByte(word) != VM_TYPE_VARIABLE || frame - top < 16 ||
+      !VM_IsPlainReturn(exec)) {
+    return VM_ReturnInFull<false>(word, top, exec);
   }
-  // The value goes into the caller's slot before the caller's state is read, so that it is not
-  // held across the pop (which would keep registers that the pop then has to save). The slot lies
-  // past what a plain pop reads of the frame: above it, or over the last fields that only the
-  // full return reads.
-  const VMWholeHalves value = VM_ReadHalves(top);
-  uint8_t* const slot = reinterpret_cast<uint8_t*>(exec->frame) + sizeof(VMFrame) + 16 * size_t(exec->argCount) - 16;
-  VM_WriteHalves(slot, value);
-  const CallerPlace caller = PlaceIn(exec->frame);
-  VM_PopPlainFrameInline(exec);
-  return Deliver<kThenRun, true>(slot, nullptr, exec, caller);
-}
-
-}  // namespace
-
-uint8_t* VM_DoRet(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) { return Return<false>(word, top, exec); }
-uint8_t* VM_DoRetThenRun(uint32_t word, uint8_t* top, const uint8_t*, VMExec* exec) {
-  return Return<true>(word, top, exec);
+  return VM_ReturnPlainly<false>(VM_ReadHalves(top), exec);
 }
 
 uint8_t* VM_DoExit(uint32_t, uint8_t* top, const uint8_t*, VMExec* exec) {

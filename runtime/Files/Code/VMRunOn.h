@@ -65,7 +65,8 @@ template <VMHandler kHandler, int32_t kSize>
 template <VMStep kStep>
 [[gnu::always_inline]] inline uint8_t* VM_RunOnAt(uint8_t* top, VMExec* e, const uint8_t* at,
                                                   const VMThreadSlot* slot) {
-  if (!VM_RoomToRunOn(e) || (kStep == VMStep::kPushed && VM_LacksHeadroom(top, e))) {
+  // Going on is the usual way: laid out straight, so that it takes no branch but its jump.
+  if (!VM_RoomToRunOn(e) || (kStep == VMStep::kPushed && VM_LacksHeadroom(top, e))) [[unlikely]] {
     return VM_LeaveAt(top, e, at, slot);
   }
   return slot->run(top, e, at, slot);

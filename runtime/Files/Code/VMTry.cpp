@@ -32,8 +32,8 @@ bool VM_InTryBlock() {
   for (const VMExec* e = g_CurrentVMExec; e != nullptr; e = e->outer) {
     const VMFrame* frame = e->frame;
     if (frame == nullptr) continue;
-    for (int32_t walked = 0; walked < e->depth && frame->tryRecords == nullptr && frame->frameOffset >= 0; ++walked) {
-      frame = reinterpret_cast<const VMFrame*>(TopOf(e) - frame->frameOffset);
+    for (int32_t walked = 0; walked < e->depth && frame->tryRecords == nullptr && frame->caller != nullptr; ++walked) {
+      frame = frame->caller;
     }
     if (Active(frame->tryRecords)) return true;
   }
@@ -55,7 +55,7 @@ void VM_UnwindToHandler() {
     while (e->depth > 0 && e->frame->tryRecords == nullptr) {
       // The caller's entries the call left go, but those below the place its handler resumes at.
       const VMFrame* callee = e->frame;
-      VM_ReleaseCallerEntries(e, callee, e->argCount, VM_TryPlaceOf(e, reinterpret_cast<const VMFrame*>(TopOf(e) - callee->frameOffset)));
+      VM_ReleaseCallerEntries(e, callee, e->argCount, VM_TryPlaceOf(e, callee->caller));
       sp = VM_PopFrame(sp, e);
     }
     g_VMExceptionPending = true;

@@ -340,6 +340,8 @@ uint8_t* VM_GrowStack(uint8_t* sp, VMExec* e, int32_t bytes) {
   if (inOld(g_ScriptArguments.values)) g_ScriptArguments.values = move(g_ScriptArguments.values);
   if (inOld(e->args)) e->args = move(e->args);
   e->frame = move(e->frame);
+  // Each frame's pointer to its caller's moves with the block (the base frame has none).
+  for (VMFrame* frame = e->frame; inOld(frame->caller); frame = frame->caller) frame->caller = move(frame->caller);
   e->stack = block;
   e->stackSize = oldSize + added;
   GiveBlockBack(oldBlock);

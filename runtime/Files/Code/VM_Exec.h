@@ -4,9 +4,10 @@
 //
 // Layout of an invocation's stack block (it grows downward): one free 16-byte slot at the top
 // end, the entry function's arguments, its base frame, then the evaluation stack. A call pushes
-// the callee's arguments, then its frame, below the caller's values. Frames and try records keep
-// positions as offsets from the block's top end, so that growth (a copy to the top end of a
-// larger block) leaves them valid.
+// the callee's arguments, then its frame, below the caller's values: a function's arguments lie
+// just above its frame. A frame points at its caller's frame (growth, a copy to the top end of a
+// larger block, moves the pointers with it); try records keep positions as offsets from the
+// block's top end.
 //
 // Invariants: g_CurrentVMExec is the innermost running invocation (null when no bytecode runs);
 // every frame carries an intact marker (VM_FrameMarkerIntact); the base frame's buffer is null.
@@ -65,8 +66,9 @@ struct VMFrame {
   int32_t pc;
   int32_t threadIndex;  // the handler number of the instruction at pc
   int32_t argCount;
-  int32_t frameOffset;  // the caller's frame from the block's top; -1 in the base frame
-  int32_t argsOffset;
+  // The caller's frame, null in the base frame. The caller's arguments lie just above it
+  // (VM_CallerArguments), so a call stores no pointer to them.
+  VMFrame* caller;
   KVObjectBase* self;
   KVObjectBase* other;
   CCode* code;       // its name and debug information are read from here when asked
@@ -81,13 +83,19 @@ struct VMFrame {
 };
 static_assert(sizeof(VMFrame) % 16 == 0);
 
+// The arguments of the function that runs behind `frame` (the run's first frame's too).
+inline RValue* VM_ArgumentsAbove(const VMFrame* frame) {
+  return reinterpret_cast<RValue*>(const_cast<VMFrame*>(frame) + 1);
+}
+// The arguments of the caller that `frame` keeps the state of.
+inline RValue* VM_CallerArguments(const VMFrame* frame) { return VM_ArgumentsAbove(frame->caller); }
+
 // Makes `base` a run's first frame over `argCount` arguments: no caller, no buffer, no try block,
 // locals that give nothing back. Inline: every run starts with it.
 inline void VM_StartBaseFrame(VMFrame* base, int32_t argCount) {
   std::memset(static_cast<void*>(base), 0, sizeof *base);
   base->locals = VMLocalsState{};  // a zeroed state would give the arena back to its start
   base->marker = VM_BASE_FRAME_MARKER;
-  base->frameOffset = -1;
   base->argCount = argCount;
 }
 

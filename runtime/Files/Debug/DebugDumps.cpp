@@ -59,12 +59,12 @@ uint32_t WriteFrames(IBuffer* b, const VMExec* e) {
     W32(b, uint32_t(frame->pc));
     WriteSelf(b, frame->self);
     WriteSelf(b, frame->other);
-    const RValue* args = reinterpret_cast<const RValue*>(top - frame->argsOffset);
-    WriteArgs(b, frame->argCount, args);
+    const uint8_t* caller = reinterpret_cast<const uint8_t*>(frame->caller);
+    if (caller < e->stack || caller >= top) break;
+    WriteArgs(b, frame->argCount, VM_CallerArguments(frame));
     WriteObjectMembers(b, VM_MakeLocalsObject(&const_cast<VMFrame*>(frame)->locals), true);
     ++n;
-    if (frame->frameOffset < 0 || frame->frameOffset > e->stackSize) break;
-    frame = reinterpret_cast<const VMFrame*>(top - frame->frameOffset);
+    frame = frame->caller;
   }
   return n;
 }

@@ -12,13 +12,18 @@
 #include <vector>
 
 #include "runtime/Files/Code/CodeVariable.h"
+#include "runtime/Files/Code/ErrorReport.h"
+#include "runtime/Files/Code/IntrinsicsInternal.h"
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/ScriptArguments.h"
 #include "runtime/Files/Code/VMBuffer.h"
 #include "runtime/Files/Code/VMDebugSeam.h"
 #include "runtime/Files/Code/VMFusedHandlers.h"
 #include "runtime/Files/Code/VMHandlers.h"
+#include "runtime/Files/Code/VMWatchdog.h"
+#include "runtime/Files/Code/VM_Exec.h"
 #include "runtime/Files/Code/VariableAccess.h"
+#include "runtime/Files/Script/ScriptError.h"
 #include "runtime/Files/Object/Instance.h"
 #include "tests/runtime/Files/Code/Bytecode/VMWorld.h"
 
@@ -817,6 +822,183 @@ TEST_F(VMFusedRun, ADebuggerIsOfferedEveryInstructionOfACallAndItsReturn) {
   EXPECT_EQ(fusedOffers, g_Offered);
   EXPECT_GT(g_Offered, 30);
   EXPECT_EQ(Describe(fused.result), Describe(plain.result));
+}
+
+// --- The plain script call and its return ------------------------------------------------------
+
+void ThrowFirstArgument(RValue*, KVObjectBase*, KVObjectBase*, int32_t argc, RValue* args) {
+  throw KVKSLException(argc > 0 ? &args[0] : nullptr);
+}
+void ReadSecondArgument(RValue* result, KVObjectBase*, KVObjectBase*, int32_t, RValue*) {
+  const bool passed = g_ScriptArguments.count > 1;
+  RValue_StoreWholeReal(result, passed ? g_ScriptArguments.values[1].real * 100 : -1, KIND_NUMBER);
+}
+
+// What the plain call can get wrong, each as one by one and by the run loop alone: a raise inside
+// the callee caught by the caller's try (the caller's arguments and a string's count back as they
+// were), the branch count's turns (messages, the watchdog's look at the clock) reached inside the
+// callee's loop, and fewer or more arguments than the callee declares (padding, the count and
+// the extra argument it sees).
+TEST_F(VMFusedRun, ThePlainCallRaisesCountsAndPassesArgumentsAsOneByOne) {
+  ids_["thrower"] = vmtest::RegisterBuiltin("vmtest_fast_throw", ThrowFirstArgument, 1);
+  ids_["try_hook"] = vmtest::RegisterBuiltin("@@try_hook@@", F_TryHook, 2);
+  ids_["argcount"] = vmtest::RegisterBuiltin("argcount", ReadArgumentCount, 0);
+  ids_["second"] = vmtest::RegisterBuiltin("second", ReadSecondArgument, 0);
+  RValue text{};
+  RValue_SetString(&text, "held");
+  // try (catch at 52) { return scr(argument0) + 1 } catch (e) { return e }
+  const std::string guarded =
+      "  push.i.e -1\n  conv.i.v\n  push.i.e 52\n  conv.i.v\n  call.i try_hook imm=2\n  push.v arg.argument0\n"
+      "  call.i scr imm=1\n  push.i.e 1\n  add.i.v\n  ret.v\ncatch:\n  ret.v\n";
+  const struct {
+    const char* script;
+    std::string entry;
+    std::vector<RValue> args;
+  } cases[] = {
+      // the callee raises its argument plus one from its first run's result
+      {"  push.v arg.argument0\n  push.i.e 1\n  add.i.v\n  call.i thrower imm=1\n  ret.v\n", guarded, {Real(4)}},
+      {"  push.v arg.argument0\n  push.i.e 1\n  add.i.v\n  call.i thrower imm=1\n  ret.v\n", guarded, {text}},
+      // a raise one call further in: the frames between go
+      {("  push.v arg.argument0\n  push.i.e 1\n  set.i.v mode=1\n  bf deeper\n  push.v arg.argument0\n"
+        "  call.i thrower imm=1\n  ret.v\ndeeper:\n  push.v arg.argument0\n  push.i.e 1\n  sub.i.v\n"
+        "  call.i scr imm=1\n  ret.v\n"),
+       guarded, {Real(3)}},
+      // the callee's loop passes the count's turns: 70,000 branches
+      {("  push.v arg.argument0\n  pop.v.v local.n0\nloop:\n  push.l.v local.n0\n  push.i.e 0\n  set.i.v mode=6\n"
+        "  bf done\n  push.l.v local.n0\n  push.i.e 1\n  sub.i.v\n  pop.v.v local.n0\n  b loop\ndone:\n"
+        "  push.v arg.argument0\n  ret.v\n"),
+       "  push.v arg.argument0\n  call.i scr imm=1\n  push.v arg.argument0\n  call.i scr imm=1\n  add.v.v\n  ret.v\n",
+       {Real(35000)}},
+      // fewer: the callee's missing argument is undefined and its count the declared one
+      {"  call.i argcount imm=0\n  ret.v\n", "  call.i scr imm=0\n  push.v arg.argument0\n  add.v.v\n  ret.v\n",
+       {Real(2)}},
+      {"  push.v arg.argument0\n  ret.v\n", "  call.i scr imm=0\n  ret.v\n", {Real(2)}},
+      // more: the callee sees them all (the first pushed is its second), the caller its own after the return
+      {"  call.i second imm=0\n  call.i argcount imm=0\n  add.v.v\n  ret.v\n",
+       "  push.i.e 7\n  conv.i.v\n  push.v arg.argument0\n  call.i scr imm=2\n  push.v arg.argument0\n  add.v.v\n"
+       "  ret.v\n",
+       {Real(2)}},
+  };
+  for (const auto& c : cases) {
+    for (const int32_t locals : {0, 4}) {
+      Script(c.script, locals);
+      // Reported at the entry's last word, a return (its first may be the call).
+      Agree(c.entry, c.args, int32_t(bytecode::Assemble(c.entry).words.size()) * 4 - 4);
+    }
+  }
+  const double answers[] = {5, -1, 0, 70000, 3, -1, 7 * 100 + 2 + 2};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    if (i == 1 || i == 5) continue;  // a string's sum, an undefined answer
+    Script(cases[i].script);
+    Outcome out = RunOnce(cases[i].entry, cases[i].args);
+    EXPECT_EQ(out.error, "") << cases[i].script;
+    EXPECT_EQ(out.result.real, answers[i]) << cases[i].script;
+  }
+  Script(cases[3].script);
+  EXPECT_EQ(RunOnce(cases[3].entry, {Real(35000)}).branches, 2 * (2 * 35000 + 1));  // the test and the jump back
+  Script(cases[5].script, 0);
+  const Outcome undefined = RunOnce(cases[5].entry, {Real(2)});
+  EXPECT_EQ(RValue_Kind(&undefined.result), uint32_t(KIND_UNDEFINED));
+  RValue_FreeIfRef(&text);
+}
+
+// The watchdog's report reached inside a callee entered by the plain call: the run ends with it,
+// its calls undone, as one by one (a run of a little over a second each way).
+TEST_F(VMFusedRun, TheWatchdogStopsACalleesEndlessLoopAsOneByOne) {
+  const std::string entry = "  push.v arg.argument0\n  call.i scr imm=1\n  push.i.e 1\n  add.i.v\n  ret.v\n";
+  const int32_t savedSeconds = VM_WatchdogSeconds();
+  VM_SetWatchdogSeconds(1);
+  std::string seen[2];
+  for (const bool fused : {true, false}) {
+    std::unique_ptr<VMFusionOff> off(fused ? nullptr : new VMFusionOff);
+    Script("loop:\n  push.v arg.argument0\n  push.i.e 0\n  set.i.v mode=6\n  bt loop\n  push.v arg.argument0\n  ret.v\n", 0);
+    const int64_t arenaTop = g_VMLocalArenaTop;
+    Outcome out = RunOnce(entry, {Real(1)});
+    seen[fused ? 1 : 0] = Describe(out.result) + " | " + out.error;
+    EXPECT_EQ(out.error, "Code ran for 1 seconds without finishing") << fused;
+    EXPECT_EQ(g_CurrentVMExec, nullptr);
+    EXPECT_EQ(g_VMLocalArenaTop, arenaTop);
+  }
+  VM_SetWatchdogSeconds(savedSeconds);
+  EXPECT_EQ(seen[1], seen[0]);
+}
+
+// A debugger that stops at one instruction of a callee entered by the plain call sees the frames
+// as the run loop alone leaves them: the callee's name, depth and arguments, each caller's
+// position (just after its call) and arguments.
+struct CalleeStop {
+  std::string name;
+  int32_t depth = -1;
+  std::vector<int32_t> callerPcs;
+  std::vector<double> arguments;  // the callee's, then each caller's first
+};
+CalleeStop g_CalleeStop;
+const uint8_t* g_CalleeStopAt = nullptr;
+bool StopAtTheMark(VMExec* e, uint32_t) { return e->buffer->codeWords + e->instrPc == g_CalleeStopAt && g_CalleeStop.depth < 0; }
+uint8_t* RecordTheStop(VMExec* e, uint8_t* top, VMHandlerFn handler) {
+  g_CalleeStop.name = VM_NameOf(e);
+  g_CalleeStop.depth = e->depth;
+  g_CalleeStop.arguments.push_back(g_ScriptArguments.count > 0 ? g_ScriptArguments.values[0].real : -1);
+  for (const VMFrame* frame = e->frame; frame->caller != nullptr; frame = frame->caller) {
+    g_CalleeStop.callerPcs.push_back(frame->pc);
+    g_CalleeStop.arguments.push_back(frame->argCount > 0 ? VM_CallerArguments(frame)[0].real : -1);
+  }
+  const uint8_t* at = e->buffer->codeWords + e->instrPc;
+  return handler(VM_Read<uint32_t>(at), top, at + 4, e);
+}
+
+TEST_F(VMFusedRun, ADebuggerStoppedInsideACalleeSeesItsFramesAsOneByOne) {
+  // n <= 1 ? n : f(n - 1): the stop is at the base case's push.
+  const std::string script =
+      "  push.v arg.argument0\n  push.i.e 1\n  set.i.v mode=2\n  bf more\n  push.v arg.argument0\n  ret.v\n"
+      "more:\n  push.v arg.argument0\n  push.i.e 1\n  sub.i.v\n  call.i scr imm=1\n  ret.v\n";
+  const std::string entry = "  push.v arg.argument0\n  call.i scr imm=1\n  ret.v\n";
+  const VMDebugHooks saved = g_VMDebugHooks;
+  std::string seen[2];
+  for (const bool fused : {true, false}) {
+    std::unique_ptr<VMFusionOff> off(fused ? nullptr : new VMFusionOff);
+    Script(script, 0);
+    g_CalleeStop = CalleeStop{};
+    g_CalleeStopAt = script_->code()->code->codeWords + 20;
+    g_VMDebugHooks.shouldTrap = StopAtTheMark;
+    g_VMDebugHooks.trap = RecordTheStop;
+    Outcome out = RunOnce(entry, {Real(3)});
+    g_VMDebugHooks = saved;
+    EXPECT_EQ(out.result.real, 1.0);
+    std::string text = g_CalleeStop.name + " depth " + std::to_string(g_CalleeStop.depth) + " at";
+    for (const int32_t pc : g_CalleeStop.callerPcs) text += " " + std::to_string(pc);
+    text += " arguments";
+    for (const double argument : g_CalleeStop.arguments) text += " " + Text(argument);
+    seen[fused ? 1 : 0] = text;
+  }
+  EXPECT_EQ(seen[1], "scr depth 3 at 56 56 16 arguments 1 2 3 3");
+  EXPECT_EQ(seen[1], seen[0]);
+}
+
+// Recursion through native code that runs bytecode, each level entered by the plain call, ends
+// the process with the overflow report naming the code, as one by one.
+CCode* g_PlainCallNested = nullptr;
+void RunPlainCallNested(RValue* result, KVObjectBase*, KVObjectBase*, int32_t, RValue*) {
+  VM_ExecCode(g_PlainCallNested, nullptr, nullptr, result, nullptr, 0, nullptr, nullptr);
+}
+
+TEST_F(VMFusedRun, RunawayNestingThroughThePlainCallEndsWithTheOverflowReport) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  ids_["nest"] = vmtest::RegisterBuiltin("vmtest_fast_nest", RunPlainCallNested, 0);
+  for (const bool fused : {true, false}) {
+    std::unique_ptr<VMFusionOff> off(fused ? nullptr : new VMFusionOff);
+    Script("  push.v arg.argument0\n  push.i.e 1\n  add.i.v\n  pop.v.v local.n0\n  call.i nest imm=0\n  ret.v\n");
+    vmtest::TestCode deep("deep", "  push.i.e 1\n  conv.i.v\n  call.i scr imm=1\n  ret.v\n", ids_, 0, 4, Slot);
+    g_PlainCallNested = deep.code();
+    EXPECT_EXIT(
+        {
+          g_ErrorState.headless = true;
+          Error_SetFatalHandlers([](const char* text) { std::fprintf(stderr, "%s\n", text); }, nullptr);
+          VM_ExecCode(deep.code(), nullptr, nullptr, nullptr, nullptr, 0, nullptr, nullptr);
+        },
+        ::testing::ExitedWithCode(1), "Stack overflow detected - (deep|scr)")
+        << fused;
+  }
 }
 
 }  // namespace
