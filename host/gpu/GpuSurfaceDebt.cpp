@@ -3,6 +3,8 @@
 #include "host/gpu/GpuSurfaceDebt.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "host/gpu/GpuContext.h"
 #include "host/gpu/GpuFrameRecord.h"
@@ -138,17 +140,28 @@ const FrameRecord* RecordOf(const FrameRecorder* r, const SurfaceDebt& d) {
 }
 
 // Runs the debt's record for its surface alone, leaving all else as it was: the bound state, the
-// constant buffers' contents (their newest, which a run again does not change) and the counts of
-// writes by which the kept record tells it still holds (the surface's picture is the one its
-// reads saw, now all of it).
+// constant buffers' contents as the device holds them (waiting records may not have run yet) and
+// the counts of writes by which the kept record tells it still holds (the surface's picture is the
+// one its reads saw, now all of it).
 void Repaid(DeviceContext* c, const SurfaceDebt& d) {
   FrameRecorder* r = c->recorder;
   const FrameRecord* f = RecordOf(r, d);
   if (!f || d.target->writes != d.writes || !MakeCurrent(c->core)) return;
   const bool recording = r->recording, replaying = r->replaying;
-  std::vector<std::pair<Buffer*, uint64_t>> buffers;
+  struct Held {
+    Buffer* buffer;
+    uint64_t writes;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Held> buffers;
   for (const FrameRecord::Touch& t : f->touches) {
-    if (auto* b = dynamic_cast<Buffer*>(t.object); b && b->KeepsContents()) buffers.push_back({b, b->writes});
+    auto* b = dynamic_cast<Buffer*>(t.object);
+    if (!b || !b->KeepsContents()) continue;
+    Held held{b, b->writes, std::vector<uint8_t>(b->desc.byteWidth)};
+    glBindBuffer(GL_COPY_READ_BUFFER, b->name);
+    glGetBufferSubData(GL_COPY_READ_BUFFER, 0, GLsizeiptr(held.bytes.size()), held.bytes.data());
+    glBindBuffer(GL_COPY_READ_BUFFER, 0);
+    buffers.push_back(std::move(held));
   }
   {
     const BoundState bound(c);
@@ -162,12 +175,12 @@ void Repaid(DeviceContext* c, const SurfaceDebt& d) {
     if (clipped) SetDrawClip(c, &clip);
     bound.BindAgain(c);
   }
-  for (auto& [b, writes] : buffers) {
-    if (b->writes == writes) continue;
-    glBindBuffer(GL_COPY_WRITE_BUFFER, b->name);
-    glBufferSubData(GL_COPY_WRITE_BUFFER, 0, GLsizeiptr(b->shadow.size()), b->shadow.data());
+  for (Held& held : buffers) {
+    if (held.buffer->writes == held.writes) continue;
+    glBindBuffer(GL_COPY_WRITE_BUFFER, held.buffer->name);
+    glBufferSubData(GL_COPY_WRITE_BUFFER, 0, GLsizeiptr(held.bytes.size()), held.bytes.data());
     glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
-    b->writes = writes;
+    held.buffer->writes = held.writes;
   }
   d.target->writes = d.writes;
   r->recording = recording;
