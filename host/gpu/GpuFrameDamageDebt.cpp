@@ -81,12 +81,13 @@ void DrawOnlyWhereRead(const std::vector<Call>& now, const std::vector<TextureUs
         if (!fits) break;
         read = Join(read, SampledArea(call, captured + call.start, t, clipControl));
         o.readers.push_back(call.hash);
+        // Read over most of it: little to save.
+        const uint64_t texels = Empty(read) ? 0 : uint64_t(read.right - read.left) * uint64_t(read.bottom - read.top);
+        fits = 4 * texels < 3 * Area(t);
       }
       if (!fits) break;
     }
-    // Read over most of it: little to save.
-    const uint64_t texels = Empty(read) ? 0 : uint64_t(read.right - read.left) * uint64_t(read.bottom - read.top);
-    if (!fits || o.readers.empty() || 4 * texels >= 3 * Area(t)) continue;
+    if (!fits || o.readers.empty()) continue;
     TexelRegion& area = damage.Of(t);
     area = {};
     if (!Empty(read)) area.Add(read);
