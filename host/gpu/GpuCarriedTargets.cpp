@@ -37,6 +37,7 @@ CarriedTarget* Find(FrameRecorder* r, const Object* texture) {
 }  // namespace
 
 void ReadBackTexels(DeviceContext* c, Texture2D* t, std::vector<uint8_t>* texels) {
+  PaySurfaceDebts(c, t);
   texels->resize(size_t(t->desc.width) * t->desc.height * 4);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, c->core->readFbo);
   AttachTexture(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, t, 0);

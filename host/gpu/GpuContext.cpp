@@ -659,6 +659,8 @@ void Draw(DeviceContext* context, uint32_t vertexCount, uint32_t startVertex) {
     return;
   }
   RunWaitingFrames(context, WaitingRun::Immediate);
+  // A draw that runs at once may read any surface: none is owed any more.
+  if (!IsReplaying(context)) PaySurfaceDebts(context, nullptr);
   if (!context->program || !MakeCurrent(context->core)) return;
   if (g_DrawListener && !IsReplaying(context)) g_DrawListener();
   Buffer* b = context->vertexBuffer;

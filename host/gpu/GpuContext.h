@@ -79,6 +79,9 @@ int64_t KeptFrameCount(const DeviceContext* context);
 void DrawChangedFramesInPart(bool inPart);
 // Changed frames drawn again only where they differ from the last frame drawn.
 int64_t RedrawnInPartFrameCount(const DeviceContext* context);
+// Surfaces drawn anew that changed frames drew only where the frame read them, the rest drawn
+// only when something could see it.
+int64_t SurfacesDrawnWhereReadCount(const DeviceContext* context);
 // Looks at changed frames that captured where some of their draws lie.
 int64_t LookCaptureCount(const DeviceContext* context);
 // Off-screen frames whose drawing was left out, since later frames covered all it drew before

@@ -2,6 +2,7 @@
 #include "host/gpu/GpuFrameDamage.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "host/gpu/GpuContext.h"
@@ -9,6 +10,7 @@
 #include "host/gpu/GpuFrameLook.h"
 #include "host/gpu/GpuFrameRecord.h"
 #include "host/gpu/GpuInternal.h"
+#include "host/gpu/GpuSurfaceDebt.h"
 
 namespace host::gpu {
 
@@ -295,8 +297,13 @@ bool RedrawChanged(DeviceContext* c, const FrameRecord& kept, const FrameRecord&
                        memo->pictureWrites == comparedRead->writes;
     damage.Compare(compared, comparedRead, holds, memo, captured.data(), c->core->clipControl);
   }
+  SettleDebts(c, now, damage);
+  std::vector<damage::Owed> owed;
+  DrawOnlyWhereRead(now, textures, damage, captured.data(), c->core->clipControl,
+                    {layer.target, compared, comparedRead}, &owed);
   RunRecordFiltered(c, next, &damage);
   SetDrawClip(c, nullptr);
+  for (damage::Owed& o : owed) OweSurface(c, next, o.target, std::move(o.readers), o.sources);
   if (memo) {
     memo->bounds.resize(now.size());
     for (size_t i = 0; i < now.size(); ++i) memo->bounds[i] = now[i].bounds;

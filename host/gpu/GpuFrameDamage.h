@@ -19,6 +19,10 @@
 // texture's picture differs from the one it held after the last look: read back once it is
 // finished and compared. The window shows again only those runs.
 //
+// A surface the frame clears and draws again whole, then reads only in part by draws that sample
+// it (a cache surface of which the view shows a band), is drawn only where those draws can
+// sample; the rest is drawn from the record when anything could see it (GpuSurfaceDebt.h).
+//
 // Each target must be written whole before the record reads it and read only once it is
 // finished, each draw must write one colour target and no depth, and no buffer may keep part of
 // what an earlier frame wrote: else the record runs whole.

@@ -127,55 +127,102 @@ void ChangedTriangles(Call& call, const float* captured, const Call& other, cons
 
 }  // namespace
 
+namespace {
+
+// A captured triangle of the textured pair, flat on its target: where its corners land and where
+// they sample.
+struct Flat {
+  float px[3], py[3], u[3], v[3];
+};
+
+// False where perspective would bend the map (its w differs from the draw's first, `w0`) or it
+// samples past the texture's edge, where coordinates may wrap.
+bool ReadFlat(const Call& call, const float* captured, uint32_t first, float w0, bool clipControl, Flat* f) {
+  for (uint32_t k = 0; k < 3; ++k) {
+    const float* q = captured + (first + k) * call.floats;
+    if (std::fabs(q[3] - w0) > 1e-5f * std::fabs(w0) || !OnTarget(call, q, clipControl, &f->px[k], &f->py[k]))
+      return false;
+    f->u[k] = q[4];
+    f->v[k] = q[5];
+    if (!(f->u[k] >= -1e-4f && f->u[k] <= 1.0001f && f->v[k] >= -1e-4f && f->v[k] <= 1.0001f)) return false;
+  }
+  return true;
+}
+
+// The bounds of the box's corners (x0, y0, x1, y1) carried from the triangle's corners `fx`, `fy`
+// to `tx`, `ty` at the same weights; false when the triangle has no area there (`least`).
+bool CarryBox(const float* fx, const float* fy, const float* tx, const float* ty, const float box[4], float least,
+              float out[4]) {
+  const float dx1 = fx[1] - fx[0], dx2 = fx[2] - fx[0], dy1 = fy[1] - fy[0], dy2 = fy[2] - fy[0];
+  const float det = dx1 * dy2 - dx2 * dy1;
+  if (std::fabs(det) < least) return false;
+  out[0] = out[1] = 1e30f;
+  out[2] = out[3] = -1e30f;
+  for (const float x : {box[0], box[2]}) {
+    for (const float y : {box[1], box[3]}) {
+      // (x, y) = f0 + a * (f1 - f0) + b * (f2 - f0), the same weights on the other side.
+      const float a = ((x - fx[0]) * dy2 - (y - fy[0]) * dx2) / det;
+      const float b = ((y - fy[0]) * dx1 - (x - fx[0]) * dy1) / det;
+      const float cx = tx[0] + a * (tx[1] - tx[0]) + b * (tx[2] - tx[0]);
+      const float cy = ty[0] + a * (ty[1] - ty[0]) + b * (ty[2] - ty[0]);
+      out[0] = std::min(out[0], cx);
+      out[2] = std::max(out[2], cx);
+      out[1] = std::min(out[1], cy);
+      out[3] = std::max(out[3], cy);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 Rect ShownArea(const Call& call, const float* captured, const Rect& area, const Texture2D* sampled,
                bool clipControl) {
   if (!call.texCoord || call.mode != GL_TRIANGLES) return call.bounds;
   const float tw = float(sampled->desc.width), th = float(sampled->desc.height);
-  const float u0 = float(area.left - 1) / tw, u1 = float(area.right + 1) / tw;
-  const float v0 = float(area.top - 1) / th, v1 = float(area.bottom + 1) / th;
+  const float box[4] = {float(area.left - 1) / tw, float(area.top - 1) / th, float(area.right + 1) / tw,
+                        float(area.bottom + 1) / th};
   Rect shown = kNoRect;
   const float w0 = captured[3];
   for (uint32_t t = 0; t + 3 <= call.captured; t += 3) {
-    float px[3], py[3], u[3], v[3];
-    for (int k = 0; k < 3; ++k) {
-      const float* q = captured + (t + k) * call.floats;
-      // Perspective would bend the map; coordinates past the texture's edge may wrap.
-      if (std::fabs(q[3] - w0) > 1e-5f * std::fabs(w0) || !OnTarget(call, q, clipControl, &px[k], &py[k]))
-        return call.bounds;
-      u[k] = q[4];
-      v[k] = q[5];
-      if (!(u[k] >= -1e-4f && u[k] <= 1.0001f && v[k] >= -1e-4f && v[k] <= 1.0001f)) return call.bounds;
-    }
-    const float tx0 = std::min({px[0], px[1], px[2]}), tx1 = std::max({px[0], px[1], px[2]});
-    const float ty0 = std::min({py[0], py[1], py[2]}), ty1 = std::max({py[0], py[1], py[2]});
-    const float du1 = u[1] - u[0], du2 = u[2] - u[0], dv1 = v[1] - v[0], dv2 = v[2] - v[0];
-    const float det = du1 * dv2 - du2 * dv1;
-    if (std::fabs(det) < 1e-12f) {
+    Flat f;
+    if (!ReadFlat(call, captured, t, w0, clipControl, &f)) return call.bounds;
+    const float tx0 = std::min({f.px[0], f.px[1], f.px[2]}), tx1 = std::max({f.px[0], f.px[1], f.px[2]});
+    const float ty0 = std::min({f.py[0], f.py[1], f.py[2]}), ty1 = std::max({f.py[0], f.py[1], f.py[2]});
+    float on[4];
+    if (!CarryBox(f.u, f.v, f.px, f.py, box, 1e-12f, on)) {
       // One texel stretched over the triangle, or a line of them: all of it may show the area.
       shown = Join(shown, TexelsAround(tx0, ty0, tx1, ty1, call.limit));
       continue;
     }
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    for (const float cu : {u0, u1}) {
-      for (const float cv : {v0, v1}) {
-        // (cu, cv) = uv0 + a * duv1 + b * duv2, the same weights on the target.
-        const float a = ((cu - u[0]) * dv2 - (cv - v[0]) * du2) / det;
-        const float b = ((cv - v[0]) * du1 - (cu - u[0]) * dv1) / det;
-        const float x = px[0] + a * (px[1] - px[0]) + b * (px[2] - px[0]);
-        const float y = py[0] + a * (py[1] - py[0]) + b * (py[2] - py[0]);
-        x0 = std::min(x0, x);
-        x1 = std::max(x1, x);
-        y0 = std::min(y0, y);
-        y1 = std::max(y1, y);
-      }
-    }
-    x0 = std::max(x0, tx0);
-    x1 = std::min(x1, tx1);
-    y0 = std::max(y0, ty0);
-    y1 = std::min(y1, ty1);
+    const float x0 = std::max(on[0], tx0), x1 = std::min(on[2], tx1);
+    const float y0 = std::max(on[1], ty0), y1 = std::min(on[3], ty1);
     if (x0 <= x1 && y0 <= y1) shown = Join(shown, TexelsAround(x0, y0, x1, y1, call.limit));
   }
   return shown;
+}
+
+Rect SampledArea(const Call& call, const float* captured, const Texture2D* sampled, bool clipControl) {
+  const Rect whole = WholeOf(sampled);
+  if (!call.texCoord || call.mode != GL_TRIANGLES || call.captured == 0) return whole;
+  const float tw = float(sampled->desc.width), th = float(sampled->desc.height);
+  Rect area = kNoRect;
+  const float w0 = captured[3];
+  for (uint32_t t = 0; t + 3 <= call.captured; t += 3) {
+    Flat f;
+    if (!ReadFlat(call, captured, t, w0, clipControl, &f)) return whole;
+    // What of the triangle the draw can write: its bounds within the call's limit. The map of
+    // that box's corners bounds what its texels sample.
+    const float box[4] = {std::max(std::min({f.px[0], f.px[1], f.px[2]}), float(call.limit.left)),
+                          std::max(std::min({f.py[0], f.py[1], f.py[2]}), float(call.limit.top)),
+                          std::min(std::max({f.px[0], f.px[1], f.px[2]}), float(call.limit.right)),
+                          std::min(std::max({f.py[0], f.py[1], f.py[2]}), float(call.limit.bottom))};
+    float uv[4];
+    if (box[0] > box[2] || box[1] > box[3] || !CarryBox(f.px, f.py, f.u, f.v, box, 1e-6f, uv)) continue;
+    // Filtering reaches a texel beyond each side.
+    area = Join(area, TexelsAround(uv[0] * tw, uv[1] * th, uv[2] * tw, uv[3] * th, whole));
+  }
+  return area;
 }
 
 bool CaptureBounds(DeviceContext* c, const FrameRecord& kept, std::vector<Call>& old,

@@ -46,6 +46,10 @@ bool CaptureBounds(DeviceContext* c, const FrameRecord& kept, std::vector<Call>&
 Rect ShownArea(const Call& call, const float* captured, const Rect& area, const Texture2D* sampled,
                bool clipControl);
 
+// The texels of `sampled` a draw of the textured pair can read anywhere it can write (its limit),
+// a texel beyond each side for filtering; all of the texture where that cannot be told.
+Rect SampledArea(const Call& call, const float* captured, const Texture2D* sampled, bool clipControl);
+
 // The largest target's layer under a draw that changes most of it (LookMemo::under): `split` and
 // `keptSplit`, that draw's call in each record. `fromUnder`: the under texture holds the kept
 // record's picture up to its split, so the calls before it are drawn again only where they changed
@@ -160,6 +164,24 @@ class Damage final : public RecordFilter {
     bool done = false;
   } compare_;
 };
+
+// Before the run: each debt on a surface the next record touches stands (only calls that read it
+// then read it), is dropped (cleared first and drawn again whole) or is paid (GpuSurfaceDebt.h).
+void SettleDebts(DeviceContext* c, const std::vector<Call>& now, Damage& damage);
+
+// A surface the next record clears and draws again whole, then reads only in part.
+struct Owed {
+  Texture2D* target;
+  std::vector<uint64_t> readers;   // the hashes of the calls that read it
+  std::vector<Texture2D*> sources; // the textures its calls read
+};
+// Narrows the area of each surface drawn again whole, cleared first, whose calls can run again
+// from the record alone and which draws of the textured pair read, to the texels those draws can
+// sample (`captured`: the outputs of the look's capture); those left owed, into `owed`. `besides`:
+// textures the look draws otherwise (a layer's target, a compared one).
+void DrawOnlyWhereRead(const std::vector<Call>& now, const std::vector<TextureUse>& textures, Damage& damage,
+                       const float* captured, bool clipControl, const std::vector<const Texture2D*>& besides,
+                       std::vector<Owed>* owed);
 
 // The target a look may draw again where what it reads differs from that texture's last picture
 // (Damage::Compare), and the texture: a target each of whose calls is the last frame's and reads

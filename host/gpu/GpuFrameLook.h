@@ -65,6 +65,9 @@ struct Call {
   // the vertex stage's globals): with all its outputs captured, where they are equal it draws the
   // same texels.
   uint64_t pixelHash = 0;
+  // A clear, or a draw of vertices sent with it whose program has no globals and whose constant
+  // buffers the record names whole: run again later from the record alone, it draws the same.
+  bool replayable = false;
   int substitute = -1;  // the draw of the other record in its place, over the same state
   bool substituted = false;  // its bounds are only where it differs from its substitute
   TexelRegion parts;         // substituted: the rectangles where it differs (changes far apart kept apart)

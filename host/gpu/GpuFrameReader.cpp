@@ -1,7 +1,9 @@
 // A record as a look at a changed frame reads it (GpuFrameLook.h).
 #include "host/gpu/GpuFrameLook.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstring>
 
 #include "host/gpu/GpuContext.h"
@@ -153,6 +155,9 @@ bool Reader::Draw(const uint8_t* op, size_t size, uint32_t vertices, std::vector
   if (vertexBuffer_) h = Mix(h, ContentOf(vertexBuffer_));
   call.stateHash = h;
   call.hash = Mix(h, HashBytes(op, size));
+  call.replayable = static_cast<FrameOp>(*op) == FrameOp::DrawBytes && program_ && program_->globalCount == 0 &&
+                    std::all_of(std::begin(constants_), std::end(constants_),
+                                [](const Buffer* b) { return !b || b->KeepsContents(); });
   if (static_cast<FrameOp>(*op) == FrameOp::DrawBytes) {
     const uint64_t bytes = size - (1 + sizeof(uint32_t) + sizeof(uint64_t));
     if (vertices && bytes % vertices == 0) {
@@ -224,6 +229,7 @@ bool Reader::Read(const FrameRecord& f, std::vector<Call>* calls, std::vector<Te
         if (!Writes(t) && !(colour && ClearsAfterRead(t, calls->size()))) return false;
         Call call{};
         call.kind = Call::Kind::Clear;
+        call.replayable = true;
         call.hash = hashOp();
         call.target = t;
         call.limit = call.bounds = WholeOf(t);

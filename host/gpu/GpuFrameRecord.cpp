@@ -270,7 +270,7 @@ void Run(DeviceContext* c, const FrameRecord& f, Part part = Part::All, LeftOut 
         auto begin = Get<uint32_t>(p);
         auto bytes = Get<uint32_t>(p);
         Box box{begin, 0, 0, begin + bytes, 1, 1};
-        if (data) UpdateSubresource(c, buffer, &box, p);
+        if (data && (!filter || filter->Update(buffer))) UpdateSubresource(c, buffer, &box, p);
         p += bytes;
         break;
       }
@@ -285,7 +285,7 @@ void Run(DeviceContext* c, const FrameRecord& f, Part part = Part::All, LeftOut 
       }
       case Op::Globals: {
         auto* program = Get<Program*>(p);
-        if (data) UpdateProgramGlobals(c, program, p);
+        if (data && (!filter || filter->Update(program))) UpdateProgramGlobals(c, program, p);
         p += program->globalsSize;
         break;
       }
@@ -341,6 +341,8 @@ void RecordBoundState(DeviceContext* c) {
 }
 
 }  // namespace
+
+void DropRecord(FrameRecord& f) { Drop(f); }
 
 void RunRecordFiltered(DeviceContext* c, const FrameRecord& f, RecordFilter* filter) {
   Run(c, f, Part::All, {}, filter);
@@ -476,6 +478,7 @@ void RunChanged(DeviceContext* c, FrameRecorder* r, const FrameRecord& next, boo
     }
   }
   ForgetLook(r->look);
+  SettleDebtsBeforeRun(c, next);
   NoteCarriedBeforeRun(c, next);
   RunRecorded(c, r, next);
   SettleCarriedAfterRun(c, next);
@@ -483,6 +486,7 @@ void RunChanged(DeviceContext* c, FrameRecorder* r, const FrameRecord& next, boo
 
 // The record becomes the one kept after it ran whole; `again`: it equals the one kept before.
 void KeepRun(FrameRecorder* r, FrameRecord& ran, bool again) {
+  KeepOwingRecord(r, r->kept);
   Drop(r->kept);
   std::swap(r->kept, ran);
   r->keptValid = Idempotent(r->kept, again);
@@ -497,6 +501,7 @@ void RunOldest(DeviceContext* c, FrameRecorder* r, const FrameRecord* next) {
   for (int i = 1; i < r->waitingCount; ++i) later[count++] = &r->waiting[i];
   if (next) later[count++] = next;
   FrameRecord& oldest = r->waiting[0];
+  SettleDebtsBeforeRun(c, oldest);
   if (LeftOutOfOldest(r, later, count)) {
     RunRecorded(c, r, oldest, Part::Data);
     ++r->framesLeftOut;
@@ -609,6 +614,7 @@ namespace {
 
 // The targets no longer hold the kept record's picture: the next frame runs whole.
 void ForgetKeptFrame(FrameRecorder* r) {
+  KeepOwingRecord(r, r->kept);
   Drop(r->kept);
   ForgetLook(r->look);
   r->keptValid = false;
@@ -620,6 +626,7 @@ void StopFrameRecord(DeviceContext* c, WaitingRun why) {
   RunWaitingFrames(c, why);
   FrameRecorder* r = Recorder(c);
   if (!r) return;
+  SettleDebtsBeforeRun(c, r->current);
   RunRecorded(c, r, r->current);
   Drop(r->current);
   ForgetKeptFrame(r);
@@ -636,6 +643,7 @@ void DropWaitingFrames(DeviceContext* c) {
 
 void DropFrameRecords(DeviceContext* c) {
   if (!c || !c->recorder) return;
+  DropAllSurfaceDebts(c->recorder);
   Drop(c->recorder->current);
   Drop(c->recorder->kept);
   for (FrameRecord& f : c->recorder->waiting) Drop(f);

@@ -24,6 +24,7 @@
 #include "host/gpu/GpuFrameDamage.h"
 #include "host/gpu/GpuInternal.h"
 #include "host/gpu/GpuRecordIndex.h"
+#include "host/gpu/GpuSurfaceDebt.h"
 
 namespace host::gpu {
 
@@ -94,6 +95,9 @@ struct FrameRecorder {
   // Textures records drew on over what they held, and whether a run left them as they were.
   std::vector<CarriedTarget> carried;
   std::vector<uint8_t> carriedScratch;
+  // Surfaces records drew only where they were read (GpuSurfaceDebt.h).
+  std::vector<SurfaceDebt> debts;
+  int64_t surfacesOwed = 0;  // surfaces drawn only where read
 };
 
 // True when the call was recorded (the caller then runs nothing).
@@ -128,6 +132,8 @@ struct RecordFilter {
   virtual void Drawn(DeviceContext* c) = 0;
   virtual bool Copy(DeviceContext* c, Texture2D* dest) = 0;
   virtual bool Again(DeviceContext*) { return false; }
+  // A buffer's or a program's update in the record: false leaves it out.
+  virtual bool Update(const Object*) { return true; }
 
  protected:
   ~RecordFilter() = default;
@@ -145,6 +151,8 @@ void StopFrameRecord(DeviceContext* c, WaitingRun why);
 bool RecordsTouch(const DeviceContext* c, const Object* object);
 // Runs the waiting frames, if any (not while a record runs): what comes next must find them drawn.
 void RunWaitingFrames(DeviceContext* c, WaitingRun why);
+// Drops a record's calls and references.
+void DropRecord(FrameRecord& f);
 // Drops the kept record (its references) and any recording.
 void DropFrameRecords(DeviceContext* c);
 

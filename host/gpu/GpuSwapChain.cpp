@@ -160,6 +160,7 @@ HRESULT PresentFrom(SwapChain* swapChain, Texture2D* picture, uint32_t syncInter
   if (!MakeCurrent(core)) return DXGI_ERROR_INVALID_CALL;
   // Off-screen no one sees the back buffer: the frame's drawing waits for whatever reads it.
   if (swapChain->window) StopFrameRecord(core->immediate, WaitingRun::Flush);
+  if (picture) PaySurfaceDebts(core->immediate, picture);
   TrimSpareTextures(core, core->spareBytesKept);
   if (core->resetStatus && glGetGraphicsResetStatus() != GL_NO_ERROR) {
     core->removedReason = DXGI_ERROR_DEVICE_RESET;

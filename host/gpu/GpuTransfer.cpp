@@ -112,6 +112,9 @@ void UpdateSubresource(DeviceContext* context, Texture2D* texture, uint32_t leve
   if (texture->target != GL_TEXTURE_2D || !MakeCurrent(context->core)) return;
   // Recorded and waiting drawing that never touched the texture runs the same after the upload
   // (what is recorded later reads the new texels, as it would have run): it goes on recording.
+  // A surface drawn only where it was read, or one whose calls read this texture, is drawn whole
+  // before the texels change.
+  if (DebtsTouch(context, texture)) PaySurfaceDebts(context, nullptr);
   if (RecordsTouch(context, texture)) StopFrameRecord(context, WaitingRun::Upload);
   ++texture->writes;
   glActiveTexture(kUploadUnit);
@@ -191,6 +194,7 @@ void CopySubresourceRegion(DeviceContext* context, Texture2D* dest, uint32_t des
   b.bottom = std::min(b.bottom, b.top + (dest->desc.height - y));
   if (!MakeCurrent(context->core)) return;
   StopFrameRecord(context, WaitingRun::ReadBack);
+  PaySurfaceDebts(context, source);
   const FormatInfo& f = dest->format;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, context->core->readFbo);
   AttachTexture(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, source, sourceLevel);
@@ -213,6 +217,7 @@ void ResolveSubresource(DeviceContext* context, Texture2D* dest, Texture2D* sour
       !MakeCurrent(context->core))
     return;
   StopFrameRecord(context, WaitingRun::ReadBack);
+  PaySurfaceDebts(context, source);
   BlitWhole(context, dest, source);
 }
 
@@ -223,6 +228,7 @@ void CopyWholeTexture(DeviceContext* context, Texture2D* dest, Texture2D* source
       dest->desc.height != source->desc.height)
     return;
   if (RecordCopy(context, dest, source) || !MakeCurrent(context->core)) return;
+  if (!IsReplaying(context)) PaySurfaceDebts(context, source);
   // Of one size and unflipped, the rasteriser copies the rows as they are.
   BlitWhole(context, dest, source);
 }

@@ -201,6 +201,17 @@ class GpuDeviceTest : public ::testing::Test {
     Release(pass->target);
   }
 
+  // Writes the vertices into the dynamic buffer `ring` at `*at` (at its start where they would
+  // not fit there, `*at` set back to 0).
+  void PlaceInRing(Buffer* ring, uint32_t* at, const std::vector<TexturedVertex>& v) {
+    const uint32_t bytes = uint32_t(v.size() * sizeof(TexturedVertex));
+    if (*at + bytes > ring->desc.byteWidth) *at = 0;
+    MappedSubresource m{};
+    ASSERT_EQ(Map(context, ring, *at == 0 ? MapType::WriteDiscard : MapType::WriteNoOverwrite, &m), S_OK);
+    if (bytes > 0) std::memcpy(static_cast<uint8_t*>(m.data) + *at, v.data(), bytes);  // none: no data
+    Unmap(context, ring);
+  }
+
   Device* device = nullptr;
   DeviceContext* context = nullptr;
   uint32_t level = 0;
@@ -909,11 +920,7 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
       v.insert(v.end(), q, q + 6);
     }
     const uint32_t bytes = uint32_t(v.size() * sizeof(TexturedVertex));
-    if (ringAt + bytes > (1u << 16)) ringAt = 0;
-    MappedSubresource m{};
-    ASSERT_EQ(Map(context, vertices, ringAt == 0 ? MapType::WriteDiscard : MapType::WriteNoOverwrite, &m), S_OK);
-    if (bytes > 0) std::memcpy(static_cast<uint8_t*>(m.data) + ringAt, v.data(), bytes);  // no sprites: no data
-    Unmap(context, vertices);
+    ASSERT_NO_FATAL_FAILURE(PlaceInRing(vertices, &ringAt, v));
     OMSetRenderTargets(context, 1, &view, nullptr);
     RSSetViewport(context, vp);
     RSSetScissorRect(context, {0, 0, int32_t(tw), int32_t(th)});
@@ -940,11 +947,7 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
       }
     }
     const uint32_t bytes = uint32_t(v.size() * sizeof(TexturedVertex));
-    if (ringAt + bytes > (1u << 16)) ringAt = 0;
-    MappedSubresource m{};
-    ASSERT_EQ(Map(context, vertices, ringAt == 0 ? MapType::WriteDiscard : MapType::WriteNoOverwrite, &m), S_OK);
-    std::memcpy(static_cast<uint8_t*>(m.data) + ringAt, v.data(), bytes);
-    Unmap(context, vertices);
+    ASSERT_NO_FATAL_FAILURE(PlaceInRing(vertices, &ringAt, v));
     OMSetRenderTargets(context, 1, &view, nullptr);
     RSSetViewport(context, {0, 0, tw, th, 0, 1});
     IASetVertexBuffer(context, vertices, sizeof(TexturedVertex), ringAt);
@@ -1092,6 +1095,173 @@ TEST_F(GpuDeviceTest, AChangedFrameDrawnAgainWhereItDiffersLeavesTheWholeFramesP
   EndTexturedQuadPass(&pass);
   for (ShaderResourceView* v : sheetViews) Release(v);
   for (Texture2D* t : sheets) Release(t);
+  Release(atlasView);
+  Release(atlas);
+}
+
+// A cache surface cleared and drawn anew every other frame, of which the target shows a band: a
+// changed frame draws it only where its reads sample. Every frame, and the surface itself once
+// anything looks at it, is as drawn whole; what was left owed is drawn before a frame shows more
+// of it, before its texture changes, before a read-back or a draw that runs at once.
+TEST_F(GpuDeviceTest, ASurfaceDrawnAnewAndShownInPartIsDrawnWhereShownAndWholeWhenSeen) {
+  const uint32_t w = 48, h = 32, sw = 32, sh = 32;
+  enum class Then { Nothing, ShowMore, Upload, ReadBack, DrawAtOnce };
+  const struct Case {
+    const char* name;
+    Then atFrame4;   // between the frames after the third's refresh, or in the fourth
+    int owed;        // refreshes drawn only where shown, of the four after the first frame
+  } cases[] = {
+      {"the same band shown every frame", Then::Nothing, 4},
+      // Shown over most of the target from then on, the frames after the fifth run whole.
+      {"more of it shown the frame after its refresh", Then::ShowMore, 2},
+      {"its texture uploaded anew after its refresh", Then::Upload, 4},
+      {"read back after its refresh", Then::ReadBack, 4},
+      {"drawn from at once after its refresh", Then::DrawAtOnce, 4},
+  };
+  // A 16 x 16 atlas, each texel its own colour, some see-through.
+  Texture2D* atlas = MakeTexture(16, 16, DXGI_FORMAT_R8G8B8A8_UNORM, kBindShaderResource);
+  std::vector<uint32_t> texels(256), later(256);
+  for (uint32_t i = 0; i < 256; ++i) {
+    texels[i] = (i * 0x9E3779B1u & 0x00FFFFFFu) | (i % 5 == 0 ? 0x60u : 0xFFu) << 24;
+    later[i] = texels[i] ^ 0x00FF00FFu;
+  }
+  ShaderResourceView* atlasView = nullptr;
+  ASSERT_EQ(CreateShaderResourceView(device, atlas, &atlasView), S_OK);
+  TexturedQuadPass pass;
+  ASSERT_NO_FATAL_FAILURE(StartTexturedQuadPass(w, h, &pass));
+  Texture2D* reference = MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget);
+  Texture2D* aside = MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget);
+  Texture2D* surfaces[2];
+  RenderTargetView* surfaceViews[2] = {};
+  ShaderResourceView* surfaceReads[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    surfaces[i] = MakeTexture(sw, sh, DXGI_FORMAT_R8G8B8A8_UNORM, kBindRenderTarget | kBindShaderResource);
+    ASSERT_EQ(CreateRenderTargetView(device, surfaces[i], &surfaceViews[i]), S_OK);
+    ASSERT_EQ(CreateShaderResourceView(device, surfaces[i], &surfaceReads[i]), S_OK);
+  }
+  RenderTargetView *referenceView = nullptr, *asideView = nullptr;
+  ASSERT_EQ(CreateRenderTargetView(device, reference, &referenceView), S_OK);
+  ASSERT_EQ(CreateRenderTargetView(device, aside, &asideView), S_OK);
+  Buffer* vertices = nullptr;
+  ASSERT_EQ(CreateBuffer(device, {1 << 16, Usage::Dynamic, kBindVertexBuffer, kCpuAccessWrite}, nullptr, &vertices), S_OK);
+  const BlendDesc blended{true, Blend::SrcAlpha, Blend::InvSrcAlpha, Blend::One, Blend::InvSrcAlpha, 0xF};
+  uint32_t ringAt = 0;
+  struct Quad {
+    float x, y, width, height;  // texels of the target
+    float u0, v0, u1, v1;
+    uint32_t colour;
+  };
+  const auto quads = [&](RenderTargetView* view, const std::vector<Quad>& list) {
+    const float tw = float(view->texture->desc.width), th = float(view->texture->desc.height);
+    std::vector<TexturedVertex> v;
+    for (const Quad& q : list) {
+      const float x0 = -1 + 2 * q.x / tw, x1 = -1 + 2 * (q.x + q.width) / tw;
+      const float y0 = 1 - 2 * q.y / th, y1 = 1 - 2 * (q.y + q.height) / th;
+      const TexturedVertex six[6] = {{q.u0, q.v0, q.colour, x0, y0, 0}, {q.u1, q.v0, q.colour, x1, y0, 0},
+                                     {q.u0, q.v1, q.colour, x0, y1, 0}, {q.u1, q.v0, q.colour, x1, y0, 0},
+                                     {q.u1, q.v1, q.colour, x1, y1, 0}, {q.u0, q.v1, q.colour, x0, y1, 0}};
+      v.insert(v.end(), six, six + 6);
+    }
+    const uint32_t bytes = uint32_t(v.size() * sizeof(TexturedVertex));
+    ASSERT_NO_FATAL_FAILURE(PlaceInRing(vertices, &ringAt, v));
+    OMSetRenderTargets(context, 1, &view, nullptr);
+    RSSetViewport(context, {0, 0, tw, th, 0, 1});
+    RSSetScissorRect(context, {0, 0, int32_t(tw), int32_t(th)});
+    IASetVertexBuffer(context, vertices, sizeof(TexturedVertex), ringAt);
+    IASetPrimitiveTopology(context, PrimitiveTopology::TriangleList);
+    Draw(context, uint32_t(6 * list.size()), 0);
+    ringAt += bytes;
+  };
+  // Frame f: surface f % 2 made anew on odd frames (columns of the atlas lifted by a wave that
+  // moves each time); the target shows both, surface 1 from `band` rows above its bottom edge.
+  const auto draw = [&](int f, RenderTargetView* target, float band) {
+    const float clear[4] = {1, 1, 1, 0};
+    const float dark[4] = {0.1f, 0.1f, 0.3f, 1};
+    SetBlendState(context, blended);
+    PSSetShaderResource(context, 0, atlasView);
+    if (f % 2 == 1) {
+      RenderTargetView* s = surfaceViews[(f / 2) % 2];
+      OMSetRenderTargets(context, 1, &s, nullptr);
+      ClearRenderTargetView(context, s, clear);
+      std::vector<Quad> columns;
+      for (int c = 0; c < int(sw); ++c) {
+        const float lift = 3 * std::sin(0.4f * float(c) + float(f));
+        const float u = float(c % 16) / 16;
+        columns.push_back({float(c), 2 + lift * lift, 1, 20, u, 0, u + 1.0f / 16, 1, 0xFFFFFFFFu});
+      }
+      quads(s, columns);
+    }
+    OMSetRenderTargets(context, 1, &target, nullptr);
+    ClearRenderTargetView(context, target, dark);
+    quads(target, {{0, 0, float(w), float(h) / 2, 0, 0, 0.25f, 0.25f, 0xFFFFFFFFu}});
+    PSSetShaderResource(context, 0, surfaceReads[0]);
+    quads(target, {{4, float(h) - 6, float(sw), float(sh), 0, 0, 1, 1, 0xFFFFFFFFu}});
+    PSSetShaderResource(context, 0, surfaceReads[1]);
+    quads(target, {{12, float(h) - band, float(sw), float(sh), 0, 0, 1, 1, 0xC0FFFFFFu}});
+    PSSetShaderResource(context, 0, atlasView);
+    quads(target, {{2 + float(f), 3, 6, 6, 0.25f, 0, 0.5f, 0.25f, 0xFFFFFFFFu},
+                   {30, 8, 8, 8, 0.5f, 0.5f, 0.75f, 0.75f, 0xFFFFFFFFu},
+                   {20, 2, 4, 4, 0, 0.5f, 0.25f, 0.75f, 0x80FFFFFFu}});
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    constexpr int kFrames = 8;
+    const auto band = [&](int f) { return c.atFrame4 == Then::ShowMore && f >= 4 ? 20.0f : 5.0f; };
+    const auto between = [&](int f) {
+      if (f != 4) return;
+      if (c.atFrame4 == Then::Upload) UpdateSubresource(context, atlas, 0, nullptr, later.data(), 16 * 4);
+      if (c.atFrame4 == Then::DrawAtOnce) {
+        PSSetShaderResource(context, 0, surfaceReads[1]);
+        quads(asideView, {{0, 0, float(w), float(h), 0, 0, 1, 1, 0xFFFFFFFFu}});
+      }
+    };
+    // The reference: every call run as made, each surface drawn whole.
+    UpdateSubresource(context, atlas, 0, nullptr, texels.data(), 16 * 4);
+    const float black[4] = {0, 0, 0, 1};
+    for (RenderTargetView* v : surfaceViews) ClearRenderTargetView(context, v, black);
+    std::vector<std::vector<uint8_t>> expected, expectedSurface, expectedAside;
+    for (int f = 0; f < kFrames; ++f) {
+      between(f);
+      if (f == 4 && c.atFrame4 == Then::DrawAtOnce) expectedAside.push_back(ReadBack(aside));
+      draw(f, referenceView, band(f));
+      expected.push_back(ReadBack(reference));
+      if (f == 3) expectedSurface.push_back(ReadBack(surfaces[1]));
+    }
+    expectedSurface.push_back(ReadBack(surfaces[0]));
+    expectedSurface.push_back(ReadBack(surfaces[1]));
+    // Recorded: changed frames drawn in part, the surfaces only where shown.
+    UpdateSubresource(context, atlas, 0, nullptr, texels.data(), 16 * 4);
+    for (RenderTargetView* v : surfaceViews) ClearRenderTargetView(context, v, black);
+    ClearRenderTargetView(context, asideView, black);
+    DrawChangedFramesInPart(true);
+    const int64_t owed = SurfacesDrawnWhereReadCount(context);
+    for (int f = 0; f < kFrames; ++f) {
+      between(f);
+      if (f == 4 && c.atFrame4 == Then::DrawAtOnce) {
+        EXPECT_EQ(ReadBack(aside), expectedAside[0]);
+      }
+      BeginFrameRecord(context);
+      draw(f, pass.rtv, band(f));
+      EndFrameRecord(context);
+      EXPECT_EQ(ReadBack(pass.target), expected[size_t(f)]) << "frame " << f;
+      if (f == 3 && c.atFrame4 == Then::ReadBack) {
+        EXPECT_EQ(ReadBack(surfaces[1]), expectedSurface[0]);
+      }
+    }
+    EXPECT_EQ(SurfacesDrawnWhereReadCount(context) - owed, c.owed);
+    // Read back, each surface is as drawn whole.
+    EXPECT_EQ(ReadBack(surfaces[0]), expectedSurface[1]);
+    EXPECT_EQ(ReadBack(surfaces[1]), expectedSurface[2]);
+  }
+  Release(vertices);
+  for (RenderTargetView* v : surfaceViews) Release(v);
+  for (ShaderResourceView* v : surfaceReads) Release(v);
+  for (Texture2D* t : surfaces) Release(t);
+  Release(referenceView);
+  Release(asideView);
+  Release(reference);
+  Release(aside);
+  EndTexturedQuadPass(&pass);
   Release(atlasView);
   Release(atlas);
 }
