@@ -161,7 +161,9 @@ void Text_Draw(float x, float y, const char* text, int32_t separation, int32_t w
     const TextLine& line = split->lines.lines[i];
     if (line.text[0] != 0) {
       const float lx = x + HorizontalOffset(split, font, line);
-      if (!split->run.DrawLine(font, split->lines, i, lx, y, colour, alpha)) font->DrawLine(lx, y, line.text, colour, alpha);
+      if (!split->drawsRun || !split->run.DrawLine(font, split->lines, i, lx, y, colour, alpha)) {
+        font->DrawLine(lx, y, line.text, colour, alpha);
+      }
     }
     y += float(s);
   }

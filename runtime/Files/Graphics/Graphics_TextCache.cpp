@@ -48,6 +48,7 @@ struct Entry {
 struct State {
   Entry entries[kSets * kWays];
   SplitText uncached;
+  State() { uncached.drawsRun = false; }
   TextLineList paragraphs;
   uint64_t clock = 0;
 };

@@ -15,6 +15,7 @@ struct SplitText {
   TextLineList lines;
   int32_t widest = -1;  // -1: not measured yet
   GlyphRun run;
+  bool drawsRun = true;  // false for a split made for one use: laying its quads out would cost more
 
   // Each line's width (CFontKW::TextWidth, no spacing) in its `width`; answers the widest.
   int32_t Measure(CFontKW* font);

@@ -143,6 +143,10 @@ TEST_F(TextGlyphRunTest, FullBatchesBreakWhereTheyBrokeAndAClearTextDrawsNothing
   EXPECT_GT(g_Batches.size(), 3u);
   const std::vector<uint8_t> kept = many([&](float x, float y) { Text_Draw(x, y, paragraph.c_str(), -1, -1); });
   EXPECT_TRUE(kept == placed) << Parting(kept, placed);
+  // A text too long for the cache is split for its one use and placed glyph by glyph.
+  std::string longer = paragraph;
+  while (longer.size() < 3000) longer += "and again, ";
+  ExpectSameAsPlaced(5, 10, longer.c_str(), -1, 600, "a text the cache does not keep");
   Draw_SetAlpha(0);
   EXPECT_EQ(Drawn([&] { Text_Draw(5, 10, "Sound volume", -1, -1); }), std::vector<uint8_t>{});
   Draw_SetAlpha(1);
