@@ -420,6 +420,7 @@ set(KV_CHECKED_BATCHES
   1f53dafb49f3
   20a3a0a7f5cc
   21ec74c31bbb
+  224712df110f
   22e2857f4e64
   237586c98458
   25d1aca9f00a
@@ -444,7 +445,6 @@ set(KV_CHECKED_BATCHES
   2ff02f76f1bc
   309ecf9dd57e
   3101e0a20929
-  312c53205daa
   313601ade196
   314a84139956
   3163a4e1d7b9
@@ -612,6 +612,7 @@ set(KV_CHECKED_BATCHES
   b7c1d39040e5
   b8220b07a9ae
   b837ce15c9b7
+  b8caec923218
   b8ebf571bbf6
   b92d0a11662f
   baa36661dcc2
@@ -665,7 +666,6 @@ set(KV_CHECKED_BATCHES
   dacf72261331
   daff348ad634
   dc59228c4268
-  dd72337117c4
   ddbacf1db8ad
   e086cd757e6e
   e08bf1e760fb

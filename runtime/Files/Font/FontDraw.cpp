@@ -27,8 +27,9 @@ struct LineStyle {
   float charSpacing, spaceExtra;
 };
 
-// The four corner words of a quad with the corner ids when they are on.
-void CornerWords(const uint32_t colours[4], float alpha, uint32_t out[4]) {
+}  // namespace
+
+void Font_CornerWords(const uint32_t colours[4], float alpha, uint32_t out[4]) {
   for (int i = 0; i < 4; ++i) out[i] = Texture_ColourWordTruncated(colours[i], alpha);
   if (Draw_GetCornerIds()) {
     out[0] &= ~0x10001u;
@@ -37,6 +38,8 @@ void CornerWords(const uint32_t colours[4], float alpha, uint32_t out[4]) {
     out[3] |= 0x10001u;
   }
 }
+
+namespace {
 
 // Width of the line as the gradient measures it: shift x scale, truncated per step.
 float GradientWidth(CFontKW* font, const uint32_t* codes, float xscale) {
@@ -82,7 +85,7 @@ void GlyphLine(CFontKW* font, float x, float y, const uint32_t* codes, const Lin
   const float lineWidth = s.gradient ? GradientWidth(font, codes, s.xscale) : 0.0f;
   float run = 0;
   uint32_t words[4];
-  if (!s.gradient) CornerWords(s.colours, s.alpha, words);
+  if (!s.gradient) Font_CornerWords(s.colours, s.alpha, words);
   const FontGlyph* previous = nullptr;
   for (const uint32_t* c = codes; *c != 0; ++c) {
     FontGlyph* g = font->GetGlyph(*c);
@@ -90,11 +93,9 @@ void GlyphLine(CFontKW* font, float x, float y, const uint32_t* codes, const Lin
       previous = nullptr;
       continue;
     }
-    if (previous != nullptr && g->kerningCount > 0) {
-      if (const int16_t* pair = FontGlyph_FindKerning(g, previous->code)) {
-        x += float(pair[1]) * s.xscale * cs;
-        y -= float(pair[1]) * s.xscale * sn;
-      }
+    if (const int16_t* pair = FontGlyph_KerningAfter(g, previous)) {
+      x += float(pair[1]) * s.xscale * cs;
+      y -= float(pair[1]) * s.xscale * sn;
     }
     // The page may have moved under the cache: ask again after each look-up.
     if (font->IsFreeType()) page = font->DrawPage(&rw, &rh, &pageX, &pageY);
@@ -127,7 +128,7 @@ void GlyphLine(CFontKW* font, float x, float y, const uint32_t* codes, const Lin
                                   Colour_Merge(s.colours[0], s.colours[1], b),
                                   Colour_Merge(s.colours[3], s.colours[2], b),
                                   Colour_Merge(s.colours[3], s.colours[2], a)};
-      CornerWords(corner, s.alpha, words);
+      Font_CornerWords(corner, s.alpha, words);
       run = float(int32_t(run + advance));
     }
     const float u0 = (pageX + float(g->x) - 1 - pad) * rw, v0 = (pageY + float(g->y) - 1 - pad) * rh;

@@ -145,6 +145,13 @@ class CFontKW {
 
 // The kerning pair of `glyph` after `previous`, or null.
 const int16_t* FontGlyph_FindKerning(const FontGlyph* glyph, uint32_t previous);
+// The same after the glyph drawn before (null: none drawn before, or no pair).
+inline const int16_t* FontGlyph_KerningAfter(const FontGlyph* glyph, const FontGlyph* previous) {
+  return previous != nullptr && glyph->kerningCount > 0 ? FontGlyph_FindKerning(glyph, previous->code) : nullptr;
+}
+// The four corner words of a glyph quad (colours top-left, top-right, bottom-right, bottom-left),
+// with the corner ids when they are on.
+void Font_CornerWords(const uint32_t colours[4], float alpha, uint32_t out[4]);
 
 // The glyph cache (FontGlyphCache.cpp): cell layout, rendering a glyph into the LRU cell.
 void GlyphCache_Init(CFontKW* font);

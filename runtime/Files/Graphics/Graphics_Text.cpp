@@ -157,8 +157,14 @@ void Text_Draw(float x, float y, const char* text, int32_t separation, int32_t w
   y -= float(ShiftForAlignment(m, s, split->lines.count));
   const uint32_t colour = Draw_GetColour() & 0xFFFFFFu;
   const float alpha = Draw_GetAlpha();
-  for (const TextLine& line : split->lines) {
-    if (line.text[0] != 0) font->DrawLine(x + HorizontalOffset(split, font, line), y, line.text, colour, alpha);
+  for (int32_t i = 0; i < split->lines.count; ++i) {
+    const TextLine& line = split->lines.lines[i];
+    if (line.text[0] != 0) {
+      const float lx = x + HorizontalOffset(split, font, line);
+      if (!split->drawsRun || !split->run.DrawLine(font, split->lines, i, lx, y, colour, alpha)) {
+        font->DrawLine(lx, y, line.text, colour, alpha);
+      }
+    }
     y += float(s);
   }
 }

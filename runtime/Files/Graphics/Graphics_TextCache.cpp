@@ -48,6 +48,7 @@ struct Entry {
 struct State {
   Entry entries[kSets * kWays];
   SplitText uncached;
+  State() { uncached.drawsRun = false; }
   TextLineList paragraphs;
   uint64_t clock = 0;
 };
@@ -60,6 +61,7 @@ State& TheState() {
 
 SplitText* SplitUncached(SplitText* split, const char* text, int32_t width) {
   split->widest = -1;
+  split->run.Forget();
   Text_SplitLines(text, width, &split->lines);
   return split;
 }
@@ -100,6 +102,7 @@ SplitText* TextCache_Split(CFontKW* font, const char* text, int32_t width) {
   }
   oldest->fontSerial = 0;
   oldest->split.widest = -1;
+  oldest->split.run.Forget();
   // A split that stopped is not kept: the next draw says it again.
   if (Text_SplitLines(text, width, &oldest->split.lines)) {
     oldest->Keep(serial, hash, width, text, bytes);

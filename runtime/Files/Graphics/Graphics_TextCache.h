@@ -4,14 +4,18 @@
 #pragma once
 #include <cstdint>
 
+#include "runtime/Files/Font/FontGlyphRun.h"
 #include "runtime/Files/Graphics/Graphics_Text.h"
 
 class CFontKW;
 
-// A text split into lines (Text_SplitLines), each line's width measured on first request.
+// A text split into lines (Text_SplitLines), each line's width measured on first request, and
+// its glyph quads laid out on its first plain draw (forgotten with the lines they were made of).
 struct SplitText {
   TextLineList lines;
   int32_t widest = -1;  // -1: not measured yet
+  GlyphRun run;
+  bool drawsRun = true;  // false for a split made for one use: laying its quads out would cost more
 
   // Each line's width (CFontKW::TextWidth, no spacing) in its `width`; answers the widest.
   int32_t Measure(CFontKW* font);

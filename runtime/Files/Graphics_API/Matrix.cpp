@@ -27,14 +27,21 @@ Matrix4 Matrix_Identity() {
   return m;
 }
 
+// A row of the product at a time, its four columns side by side: each element the same sum in
+// the same order (from 0, k = 0 to 3) as one element at a time, so the same bits; gathered in a
+// copy, so the compiler need not fear that out overlaps a or b and can add the columns at once
+// (a transform set costs two products, and every text element sets one and puts it back).
 void Matrix_Multiply(Matrix4* out, const Matrix4* a, const Matrix4* b) {
+  Matrix4 product;
   for (int r = 0; r < 4; ++r) {
-    for (int c = 0; c < 4; ++c) {
-      float sum = 0.0f;
-      for (int k = 0; k < 4; ++k) sum += a->m[r * 4 + k] * b->m[k * 4 + c];
-      out->m[r * 4 + c] = sum;
+    float row[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    for (int k = 0; k < 4; ++k) {
+      const float factor = a->m[r * 4 + k];
+      for (int c = 0; c < 4; ++c) row[c] += factor * b->m[k * 4 + c];
     }
+    for (int c = 0; c < 4; ++c) product.m[r * 4 + c] = row[c];
   }
+  *out = product;
 }
 
 void Matrix_MultiplySafe(Matrix4* out, const Matrix4* a, const Matrix4* b) {

@@ -9,6 +9,8 @@
 
 KV_VARIABLE(current_time);
 KV_DECLARE_SCRIPT(__typeset_model_get_bbox);
+KV_DECLARE_SCRIPT(__typeset_model_flush);
+KV_DECLARE_SCRIPT(typeset_flush_everything);
 
 namespace game_test {
 namespace {
@@ -152,6 +154,56 @@ TEST_F(TypesetElementDraw, TheClockAdvancesOncePerFrameAndEqualShapingSharesAMod
   const ksl::Value empty = InFont("");
   On(empty, "draw", {0, 0});
   EXPECT_EQ(Get(empty, "model"), run->Global("__typeset_null_model"));
+}
+
+// The model an element draws is the one the model cache gives for the element's name at every
+// change: after the model is flushed, rebuilt by another element, the caches are emptied, or
+// the text or the width changes, the next look-up answers what the cache answers, and the draw
+// submits that model's buffers.
+TEST_F(TypesetElementDraw, TheModelDrawnIsTheOneTheCacheGivesAtEveryChange) {
+  const ksl::Value e = InFont("Held");
+  const auto cached = [&] {
+    const ksl::Value weak =
+        CallBuiltin("ds_map_find_value", {run->Global("__typeset_mcache_dict"), Get(e, "model_cache_name")});
+    return weak.IsUndefined() ? ksl::Value() : Get(weak, "ref");
+  };
+  const auto expectServed = [&](const char* after) {
+    const ksl::Value model = On(e, "__get_model", {true});
+    EXPECT_TRUE(model.Object() == cached().Object()) << after;
+    EXPECT_FALSE(Get(model, "flushed").Truth()) << after;
+    recorder->calls.clear();
+    On(e, "draw", {0, 0});
+    size_t submits = 0;
+    for (const DrawCall& c : recorder->calls) submits += c.name == "vertex_submit";
+    EXPECT_GT(submits, 0u) << after << ": the model's page is drawn";
+    return model;
+  };
+  const ksl::Value first = expectServed("first look-up");
+  EXPECT_EQ(On(e, "__get_model", {true}), first) << "found again";
+
+  typeset::On(first, ksl_Script___typeset_model_flush);
+  const ksl::Value second = expectServed("its model flushed");
+  EXPECT_NE(second, first);
+
+  // Another element of the same shaping rebuilds the model under the name, flushing the held one.
+  const std::string name = Get(e, "model_cache_name").Text();
+  Model(InFont("Held", "other"), name.c_str());
+  const ksl::Value third = expectServed("rebuilt under its name");
+  EXPECT_NE(third, second);
+
+  // The caches emptied: an element the collector had let go of is not marked flushed, and does
+  // not keep the model the caches no longer know.
+  Typeset(ksl_Script_typeset_flush_everything, {});
+  Set(e, "flushed", false);
+  const ksl::Value fourth = expectServed("the caches emptied");
+  EXPECT_NE(fourth, third);
+
+  On(e, "overwrite", {"Held again"});
+  Set(e, "flushed", false);
+  const ksl::Value fifth = expectServed("the text changed");
+  EXPECT_NE(fifth, fourth);
+  On(e, "wrap", {5});
+  EXPECT_NE(expectServed("the width changed"), fifth);
 }
 
 TEST_F(TypesetElementDraw, TheBoxFollowsMarginsAlignmentScaleAndRotation) {

@@ -1,5 +1,6 @@
 #include "runtime/Files/Graphics_API/WinMetro/TextureQuad.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/Files/Graphics_API/WinMetro/RenderStateManager.h"
@@ -63,5 +64,30 @@ bool Texture_DrawQuad(TexturePage* page, float x1, float y1, float x2, float y2,
   v[3] = v[2];
   v[4] = {uLeft, vBottom, colour4, x4, y4, z};
   v[5] = v[0];
+  return true;
+}
+
+bool Texture_DrawRects(TexturePage* page, const TextureRect* rects, int32_t count, float dx, float dy,
+                       const uint32_t colours[4]) {
+  if (((colours[0] | colours[1] | colours[2] | colours[3]) >> 24) == 0 && TransparentQuadLeavesTargets()) return true;
+  // At most this many quads a reservation, so that one is never larger than a ring buffer.
+  constexpr int32_t kMostQuads = 1024;
+  const float z = g_TextureQuadDepth;
+  for (const TextureRect* r = rects; r != rects + count;) {
+    const int32_t room = VertexBuilder_Room(kPrimTriangleList, page, kVertexFormatTextured) / 6;
+    // No room: the next quad starts a batch, as it would alone.
+    const int32_t n = std::min({int32_t(rects + count - r), std::max(room, 1), kMostQuads});
+    auto* v = static_cast<QuadVertex*>(VertexBuilder_Reserve(kPrimTriangleList, page, kVertexFormatTextured, 6 * n));
+    if (!v) return false;
+    for (const TextureRect* end = r + n; r != end; ++r, v += 6) {
+      const float left = dx + r->left, top = dy + r->top, right = dx + r->right, bottom = dy + r->bottom;
+      v[0] = {r->u0, r->v0, colours[0], left, top, z};
+      v[1] = {r->u1, r->v0, colours[1], right, top, z};
+      v[2] = {r->u1, r->v1, colours[2], right, bottom, z};
+      v[3] = v[2];
+      v[4] = {r->u0, r->v1, colours[3], left, bottom, z};
+      v[5] = v[0];
+    }
+  }
   return true;
 }

@@ -33,6 +33,17 @@ bool Texture_DrawQuad(TexturePage* page, float x1, float y1, float x2, float y2,
                       float vBottom, uint32_t colour1, uint32_t colour2, uint32_t colour3,
                       uint32_t colour4);
 
+// An upright quad: its corners (left, top, right, bottom) and its texture coordinates.
+struct TextureRect {
+  float left, top, right, bottom;
+  float u0, v0, u1, v1;
+};
+// `count` upright quads on `page`, each moved by (dx, dy), all with the corner colours `colours`:
+// the vertices and the batches Texture_DrawQuad of each in turn gives, reserved a batch at a
+// time. False, at the quad the batch refused, as Texture_DrawQuad.
+bool Texture_DrawRects(TexturePage* page, const TextureRect* rects, int32_t count, float dx, float dy,
+                       const uint32_t colours[4]);
+
 // --- By texture index ------------------------------------------------------------------------
 
 // The whole image, its origin at (x, y); an entry of size 0 becomes an 8 x 8 image.

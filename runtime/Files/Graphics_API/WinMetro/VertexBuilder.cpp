@@ -137,6 +137,14 @@ void* VertexBuilder_Reserve(int32_t primitive, TexturePage* page, uint32_t forma
   return g_Batch.block + size_t(base) * size_t(g_Batch.stride);
 }
 
+int32_t VertexBuilder_Room(int32_t primitive, const TexturePage* page, uint32_t format) {
+  if (page != g_Batch.page || primitive != g_Batch.primitive || format != g_Batch.format ||
+      g_RenderStateManager.AnyDirty() || g_Batch.mustFlush) {
+    return 0;
+  }
+  return g_Batch.capacityVertices - g_Batch.count;
+}
+
 void VertexBuilder_Unreserve(int32_t count) {
   if (count <= 0) return;
   g_Batch.count = count < g_Batch.count ? g_Batch.count - count : 0;

@@ -42,6 +42,10 @@ struct VertexBuilderStats {
 // them all before the next reservation. Null, reserving nothing, for a format id that names no
 // format (reported on the debug console) or a negative count.
 void* VertexBuilder_Reserve(int32_t primitive, TexturePage* page, uint32_t format, int32_t count);
+// The vertices a reservation of this key could take now without drawing the batch first (0
+// when the key differs or a state is pending), so that a caller with many quads can reserve
+// them a batch at a time and still break the batch where reserving each alone would.
+int32_t VertexBuilder_Room(int32_t primitive, const TexturePage* page, uint32_t format);
 // Gives back the last `count` reserved vertices.
 void VertexBuilder_Unreserve(int32_t count);
 // Draws the batch, then applies the pending render states.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -304,6 +305,34 @@ TEST(MatrixMaths, SafeProductMayWriteOverItsLeftFactor) {
   Matrix_BuildRotationZ(&r, 90.0f);
   const float expectedRotation[16] = {0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   for (int i = 0; i < 16; ++i) EXPECT_NEAR(r.m[i], expectedRotation[i], 1e-6f) << i;
+}
+
+// Each element of a product is the sum taken from 0 over k = 0 to 3 in that order, to the bit
+// (a transform that rounded otherwise would move text and sprites by a part of a pixel).
+TEST(MatrixMaths, AProductsElementsAreTheSumsInOrderToTheBit) {
+  Matrix4 a, b;
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return float(int32_t(seed >> 8) - (1 << 23)) / 3.7e5f;
+  };
+  for (int round = 0; round < 50; ++round) {
+    for (int i = 0; i < 16; ++i) {
+      a.m[i] = next();
+      b.m[i] = next();
+    }
+    if (round == 0) a.m[3] = -0.0f, b.m[12] = 0.0f;
+    Matrix4 product;
+    Matrix_Multiply(&product, &a, &b);
+    for (int r = 0; r < 4; ++r) {
+      for (int c = 0; c < 4; ++c) {
+        volatile float sum = 0.0f;
+        for (int k = 0; k < 4; ++k) sum = sum + a.m[r * 4 + k] * b.m[k * 4 + c];
+        EXPECT_EQ(std::signbit(product.m[r * 4 + c]), std::signbit(float(sum)));
+        EXPECT_EQ(product.m[r * 4 + c], float(sum)) << "round " << round << ", element " << r * 4 + c;
+      }
+    }
+  }
 }
 
 }  // namespace
