@@ -2,10 +2,9 @@
 #include "game/battle/DieDrawing.h"
 
 #include <cmath>
-#include <cstdio>
 
+#include "game/setup/AssetByName.h"
 #include "game/setup/AssetIndices.h"
-#include "runtime/Files/Function/AssetLookup.h"
 
 KV_GLOBAL(g_u_dice_color);
 KV_GLOBAL(g_u_coord);
@@ -59,12 +58,7 @@ bool SmallWholeDigits(const Value& value, char (&digits)[3]) {
 Value battle::DieFaceSprite(ksl::Context& ksl, const Value& value, const char* middle, const Value& suffix) {
   char digits[3];
   if (suffix.Kind() == KIND_STRING && SmallWholeDigits(value, digits)) {
-    char name[128];
-    const int written = std::snprintf(name, sizeof name, "spr_die_%s%s%s", digits, middle, suffix.Text());
-    if (written >= 0 && static_cast<size_t>(written) < sizeof name) {
-      int32_t type = -1;
-      return Asset_FindByName(name, &type);
-    }
+    if (auto sprite = assets::IndexOfJoinedName({"spr_die_", digits, middle, suffix.Text()})) return *sprite;
   }
   return ksl.Call(f_asset_get_index, Value("spr_die_") + ksl.Call(f_string, value) + Value(middle) + suffix);
 }
