@@ -140,25 +140,23 @@ std::string SlotShown() {
   return changed > 0 ? "the slot shows\n" : "the slot is blank\n";
 }
 
+// 30 frames off-screen, `input` giving each frame's input, the slot's sounds noted in the report.
+void RunNotingSounds(void (*input)()) {
+  CompiledGame_OverrideScript("ksl_Script_sound_play", NoteSound);
+  RunKvrunInProcess({"kv_game_items_run", 30, false, input, [] { return g_Report; }});
+}
+
 TEST(SlotButtonKvrun, KvrunOpensTheItemMenuOfTheBagSlotUnderTheMouse) {
   if (!DefaultDataFileExists()) GTEST_SKIP() << DefaultDataFile() << " is not built";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const auto run = [] {
-    CompiledGame_OverrideScript("ksl_Script_sound_play", NoteSound);
-    RunKvrunInProcess({"kv_game_items_run", 30, false, ClickTheSlot, [] { return g_Report; }});
-  };
-  EXPECT_EXIT(run(), ::testing::ExitedWithCode(0),
+  EXPECT_EXIT(RunNotingSounds(ClickTheSlot), ::testing::ExitedWithCode(0),
               "report:\nframe 5 sound 68 entry\nframe 5 sound 72 click\nthe item menu is open\n$");
 }
 
 TEST(SlotButtonKvrun, KvrunGivesTheRightPressToTheSlotThePointerCameOverInThatFrame) {
   if (!DefaultDataFileExists()) GTEST_SKIP() << DefaultDataFile() << " is not built";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const auto run = [] {
-    CompiledGame_OverrideScript("ksl_Script_sound_play", NoteSound);
-    RunKvrunInProcess({"kv_game_items_run", 30, false, RightPressTheSlot, [] { return g_Report; }});
-  };
-  EXPECT_EXIT(run(), ::testing::ExitedWithCode(0),
+  EXPECT_EXIT(RunNotingSounds(RightPressTheSlot), ::testing::ExitedWithCode(0),
               "report:\nframe 5 sound 68 entry\nframe 5 sound 72\nslot 1: its menu is open\nslot 2: no menu\n$");
 }
 
