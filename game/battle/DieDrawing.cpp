@@ -1,5 +1,9 @@
 // The die's body through the dice palette shader and its pip faces, looked up by name.
 #include "game/battle/DieDrawing.h"
+
+#include <cmath>
+
+#include "game/setup/AssetByName.h"
 #include "game/setup/AssetIndices.h"
 
 KV_GLOBAL(g_u_dice_color);
@@ -35,11 +39,29 @@ namespace {
 using namespace assets;
 constexpr int32_t kWhite = 16777215;
 
-Value FaceSprite(ksl::Context& ksl, const Value& value, const Value& suffix) {
-  return ksl.Call(f_asset_get_index, Value("spr_die_") + ksl.Call(f_string, value) + suffix);
+// The digits string() gives a whole number from 0 to 99, or false for any other value.
+bool SmallWholeDigits(const Value& value, char (&digits)[3]) {
+  if (!value.IsNumber()) return false;
+  const double real = value.Real();
+  if (!(real >= 0 && real < 100) || real != std::floor(real)) return false;
+  const int32_t whole = static_cast<int32_t>(real);
+  const int32_t tens = whole / 10;
+  int32_t at = 0;
+  if (tens > 0) digits[at++] = static_cast<char>('0' + tens);
+  digits[at++] = static_cast<char>('0' + whole % 10);
+  digits[at] = '\0';
+  return true;
 }
 
 }  // namespace
+
+Value battle::DieFaceSprite(ksl::Context& ksl, const Value& value, const char* middle, const Value& suffix) {
+  char digits[3];
+  if (suffix.Kind() == KIND_STRING && SmallWholeDigits(value, digits)) {
+    if (auto sprite = assets::IndexOfJoinedName({"spr_die_", digits, middle, suffix.Text()})) return *sprite;
+  }
+  return ksl.Call(f_asset_get_index, Value("spr_die_") + ksl.Call(f_string, value) + Value(middle) + suffix);
+}
 
 Value battle::DieFrameIndex(ksl::Context& ksl) {
   const int32_t speed = ksl.self[v_anim_speed].Get().Int();
@@ -70,10 +92,10 @@ void battle::DrawDieFace(ksl::Context& ksl, const Value& frame) {
   const Value x = d[v_x].Get(), y = d[v_y].Get();
   const Value value = d[v_value].Get();
   if (value != Value(0)) {
-    ksl.Call(f_draw_sprite_ext, FaceSprite(ksl, value, suffix), frame, x, y, 1, 1, 0, kWhite, alpha);
+    ksl.Call(f_draw_sprite_ext, DieFaceSprite(ksl, value, "", suffix), frame, x, y, 1, 1, 0, kWhite, alpha);
   }
   const Value next = d[v_next_value].Get();
   if (d[v_frame].Get() >= Value(0) && next >= Value(1)) {
-    ksl.Call(f_draw_sprite, FaceSprite(ksl, next, suffix + Value("_appear")), frame, x, y);
+    ksl.Call(f_draw_sprite, DieFaceSprite(ksl, next, "", suffix + Value("_appear")), frame, x, y);
   }
 }

@@ -12,5 +12,9 @@ ksl::Value DieFrameIndex(ksl::Context& ksl);
 void DrawDieBody(ksl::Context& ksl, const ksl::Value& frame);
 // The pips of the die's value (and of the value rising while it animates).
 void DrawDieFace(ksl::Context& ksl, const ksl::Value& frame);
+// asset_get_index("spr_die_" + string(value) + middle + suffix): a face sprite, looked up by name
+// every frame. For a whole value from 0 to 99 and a text suffix, the name is put together in a
+// local buffer, not in text values; anything else goes the script's way.
+ksl::Value DieFaceSprite(ksl::Context& ksl, const ksl::Value& value, const char* middle, const ksl::Value& suffix);
 
 }  // namespace battle

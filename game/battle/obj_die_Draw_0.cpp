@@ -95,9 +95,8 @@ void DrawTarget(ksl::Context& ksl) {
 }
 
 // A numeral with its shadow in the colour's dark tint.
-void DrawNumeral(ksl::Context& ksl, const Value& name, const Value& frame) {
+void DrawNumeral(ksl::Context& ksl, const Value& sprite, const Value& frame) {
   auto& d = ksl.self;
-  const Value sprite = ksl.Call(f_asset_get_index, name);
   ksl.Call(f_draw_sprite_ext, sprite, frame, d[v_x] + Value(1), d[v_y] + Value(1), 1, 1, 0,
            ksl.global[v_g_dk_dice_colors][Index(d[v_color].Get())].Get(), 1);
   Draw(ksl, sprite, frame);
@@ -114,10 +113,9 @@ void DrawAnchoredFace(ksl::Context& ksl, const Value& frame) {
   }
   const Value state = d[v_state].Get();
   const Value suffix = state == Value("") ? Value("_degrade") : state;
-  DrawNumeral(ksl, Value("spr_die_") + ksl.Call(f_string, d[v_value].Get()) + Value("_arabic") + suffix, frame);
+  DrawNumeral(ksl, DieFaceSprite(ksl, d[v_value].Get(), "_arabic", suffix), frame);
   if (d[v_frame].Get() >= Value(0) && state == Value("_degrade")) {
-    DrawNumeral(ksl, Value("spr_die_") + ksl.Call(f_string, d[v_next_value].Get()) + Value("_arabic_degrade_appear"),
-                frame);
+    DrawNumeral(ksl, DieFaceSprite(ksl, d[v_next_value].Get(), "_arabic_degrade_appear", Value("")), frame);
   }
 }
 

@@ -2,6 +2,7 @@
 // columns with the glow after the draft, and the stat panel (values, names, warning icons,
 // change arrows, picked-die highlights, and in a challenge battle the chest locks).
 #include "game/controller/ControlDraw.h"
+#include "game/setup/AssetByName.h"
 #include "game/setup/AssetIndices.h"
 #include "game/setup/ObjectIndices.h"
 
@@ -244,10 +245,13 @@ void DrawSide(ksl::Context& ksl, int32_t side) {
   }
 }
 
-// The die's shadow sprite by name; a state without one casts none.
+// The die's shadow sprite by name, looked up every frame; a state without one casts none.
 int32_t ShadowSprite(ksl::Context& ksl, const Value& state) {
-  const Value name = state == Value("_reroll_no_update") ? Value("spr_die_shadow_reroll") : Value("spr_die_shadow") + state;
-  return ksl.Call(f_asset_get_index, name).Int();
+  if (state == Value("_reroll_no_update")) return ksl.Call(f_asset_get_index, "spr_die_shadow_reroll").Int();
+  if (state.Kind() == KIND_STRING) {
+    if (auto sprite = assets::IndexOfJoinedName({"spr_die_shadow", state.Text()})) return sprite->Int();
+  }
+  return ksl.Call(f_asset_get_index, Value("spr_die_shadow") + state).Int();
 }
 
 }  // namespace

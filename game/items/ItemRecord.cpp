@@ -1,6 +1,8 @@
 // The ten container globals by number.
 #include "game/items/ItemRecord.h"
 
+#include <cmath>
+
 KV_GLOBAL(g_l_inv);
 KV_GLOBAL(g_e_inv);
 KV_GLOBAL(g_inv_0);
@@ -23,6 +25,10 @@ const ksl::Name& ContainerGlobal(int32_t c) {
 
 int32_t ContainerIndex(const ksl::Value& c) {
   if (c.IsUndefined()) return -1;
+  // A whole number in range is its own index, as the comparisons below find it.
+  if (c.IsNumber() && c.Real() >= 0 && c.Real() < kContainerCount && c.Real() == std::floor(c.Real())) {
+    return static_cast<int32_t>(c.Real());
+  }
   for (int32_t i = 0; i < kContainerCount; ++i) {
     if (c == ksl::Value(i)) return i;
   }

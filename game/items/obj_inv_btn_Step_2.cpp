@@ -70,26 +70,41 @@ bool OfferActive(ksl::Context& ksl, bool active) {
   return active && Exists(ksl, kObjTown) && Field(kObjTown, v_appear_time).Get() >= Value(1);
 }
 
+// A paused screen still lets the gamepad pick the item for the map's healing.
+bool Healing(ksl::Context& ksl) {
+  return GamepadMode(ksl) && Exists(ksl, kObjMap) && Field(kObjMap, v_chibi_heal).Get().Truth();
+}
+
+// Whether the button takes the pointer. As the reads below change nothing, a rule that can only
+// turn the button off is not asked once it is off.
 bool Active(ksl::Context& ksl, const Value& size) {
   auto& s = ksl.self;
   const Value alignment = s[v_alignment].Get();
   const int32_t room = Room();
-  const bool healing = GamepadMode(ksl) && Exists(ksl, kObjMap) && Field(kObjMap, v_chibi_heal).Get().Truth();
-  bool active = s[v_type].Get() < size && (!ksl.global[v_g_paused].Get().Truth() || healing);
+  bool active = s[v_type].Get() < size && (!ksl.global[v_g_paused].Get().Truth() || Healing(ksl));
   if (WindowOpen(ksl) && Is(alignment, kOffer)) active = OfferActive(ksl, active);
   if (WindowOpen(ksl) && Is(alignment, 0)) active = false;
-  if (Exists(ksl, kObjNewUnlock)) active = false;
-  if (room == items::kRoomMap && (ksl.global[v_boss_transition].Get().Truth() || ksl.global[v_boss].Get().Truth() ||
-                                  Running(AlarmOf(kObjMap, 4)))) {
+  if (active && Exists(ksl, kObjNewUnlock)) active = false;
+  if (active && room == items::kRoomMap &&
+      (ksl.global[v_boss_transition].Get().Truth() || ksl.global[v_boss].Get().Truth() || Running(AlarmOf(kObjMap, 4)))) {
     active = false;
   }
-  if (room == items::kRoomTown &&
+  if (active && room == items::kRoomTown &&
       (Running(AlarmOf(kObjControl, 5)) || Field(kObjControl, v_fade_time).Get() > Value(0))) {
     active = false;
   }
   // The few steps after the pointer came or an action ran keep the button live.
   if (s[v_mouseover_time].Get() < s[v_mouseover_max].Get()) active = true;
   return active;
+}
+
+// The right button's press; with an item menu open in gamepad mode, the menu's own action.
+bool SecondaryPressed(ksl::Context& ksl) {
+  auto& s = ksl.self;
+  if (GamepadMode(ksl) && (s[v_pc_item_LMB_menu].Get().Truth() || s[v_pc_item_RMB_menu].Get().Truth())) {
+    return ksl.Call(ksl_Script_input_pressed, 5).Truth();
+  }
+  return ksl.Call(ksl_Script_mouse_btn_pressed, 2).Truth();
 }
 
 // The item that takes a finished item's place in the same slot; -1: none, the slot empties.
@@ -127,19 +142,16 @@ KV_OBJECT_EVENT(obj_inv_btn, Step, 2) {
   auto& s = ksl.self;
   const int32_t c = items::ContainerIndex(s[v_alignment].Get());
   const Value size = c < 0 ? Value(0) : ksl.global[v_g_inv_size][c].Get();
-  s[v_active] = Active(ksl, size);
+  const bool active = Active(ksl, size);
+  s[v_active] = active;
   const bool bankCell = TownWindow(ksl) == kWindowBank && Is(s[v_alignment].Get(), kOffer);
   s[v_draw] = (s[v_type].Get() < size || s[v_equipable].Get().Truth() || bankCell ||
                (Room() == items::kRoomRunEnd && s[v_alignment].Get() > Value(1))) &&
               !s[v_consumed].Get().Truth();
   s[v_bank_locked] = bankCell && s[v_type].Get() >= ksl.global[v_g_bank_cells].Get();
   s[v_can_click] = true;
-  if (!s[v_active].Get().Truth()) s[v_mouseover] = false;
-
-  bool pressed = ksl.Call(ksl_Script_mouse_btn_pressed, 2).Truth();
-  if (GamepadMode(ksl) && (s[v_pc_item_LMB_menu].Get().Truth() || s[v_pc_item_RMB_menu].Get().Truth())) {
-    pressed = ksl.Call(ksl_Script_input_pressed, 5).Truth();
-  }
-  if (s[v_mouseover].Get().Truth() && pressed) ksl.Call(f_event_user, 2);
+  if (!active) s[v_mouseover] = false;
+  // The press is read only for the button under the pointer (the reads change nothing).
+  if (active && s[v_mouseover].Get().Truth() && SecondaryPressed(ksl)) ksl.Call(f_event_user, 2);
   Deletion(ksl);
 }

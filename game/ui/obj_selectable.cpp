@@ -89,7 +89,8 @@ KV_OBJECT_EVENT(obj_selectable, Create, 0) {
 KV_OBJECT_EVENT(obj_selectable, Step, 0) {
   auto& s = ksl.self;
   if (s[v_mouseover_time].Get() < s[v_mouseover_max].Get()) s[v_mouseover_time] += 1;
-  if (Blocked(ksl) || !s[v_active].Get().Truth() || !s[v_visible].Get().Truth()) {
+  // An element off or hidden takes no pointer, whatever blocks the screen.
+  if (!s[v_active].Get().Truth() || !s[v_visible].Get().Truth() || Blocked(ksl)) {
     s[v_mouseover] = false;
     return;
   }

@@ -7,6 +7,8 @@
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/InstanceIterator.h"
 #include "runtime/Files/Object/InstanceSeam.h"
+#include "runtime/Files/Object/Object_Class.h"
+#include "runtime/Files/Object/Object_Main.h"
 #include "runtime/Files/Room/Room.h"
 #include "runtime/Files/Run/RunCommandQuery.h"
 
@@ -17,9 +19,16 @@ bool IsAliveInstance(KVObjectBase* object) {
   return instance != nullptr && instance->IsAlive();
 }
 
-// The n-th alive instance (from 0) that the target yields, or null.
+// The n-th alive instance (from 0) that the target yields, or null. The first of an object whose
+// list starts with an alive instance is that one, as the walk would find it: instance_exists of an
+// object is asked hundreds of times a frame.
 CInstance* FindNth(KVObjectBase* self, KVObjectBase* other, int32_t target, int32_t n) {
   if (n < 0) return nullptr;
+  if (n == 0 && target >= 0 && target < INSTANCE_ID_BASE) {
+    const CObjectDef* object = Object_Get(target);
+    const auto* first = object != nullptr ? object->allInstances.First() : nullptr;
+    if (first != nullptr && IsAliveInstance(first->item)) return first->item;
+  }
   InstanceIterator iterator;
   iterator.Begin(target, self, other, false);
   for (KVObjectBase* at = iterator.Current(); at != nullptr; iterator.Next(), at = iterator.Current()) {

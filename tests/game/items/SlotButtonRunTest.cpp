@@ -41,13 +41,13 @@ RValue* NoteSound(KVObjectBase*, KVObjectBase*, RValue* result, int32_t argc, RV
   return ksl::Return(result, ksl::Value(-1));
 }
 
-// Slot 1 of the first character's bag.
-CInstance* BagSlot() {
+// Slot `type` of the first character's bag.
+CInstance* BagSlot(int32_t type = 1) {
   const int32_t n = CallBuiltin("instance_number", {kObjInvBtn}).Int();
   for (int32_t k = 0; k < n; ++k) {
     const ksl::Value id = CallBuiltin("instance_find", {kObjInvBtn, k});
     if (CallBuiltin("variable_instance_get", {id, "alignment"}) == ksl::Value(2) &&
-        CallBuiltin("variable_instance_get", {id, "type"}) == ksl::Value(1)) {
+        CallBuiltin("variable_instance_get", {id, "type"}) == ksl::Value(type)) {
       return Instance_FindById(id.Int());
     }
   }
@@ -91,6 +91,30 @@ void ClickTheSlot() {
   }
 }
 
+// The pointer comes over the slot and the right button goes down in the same frame: the slot
+// takes the press in that frame (its discard menu opens, with its sound); the slot beside it, holding an item too
+// but not under the pointer, takes none.
+void RightPressTheSlot() {
+  if (!Arrive()) return;
+  const int32_t f = g_Frame - g_Arrived;
+  if (f == 1) {
+    CallScript(ksl_Script_inv_push, {2, 9});
+    CallScript(ksl_Script_inv_push, {2, 9});
+  }
+  if (f == 5) {
+    SendMouse(host::WM_MOUSEMOVE, 0);
+    SendMouse(host::WM_RBUTTONDOWN, host::MK_RBUTTON);
+  }
+  if (f == 6) {
+    SendMouse(host::WM_RBUTTONUP, 0);
+    for (const int32_t type : {1, 2}) {
+      CInstance* slot = BagSlot(type);
+      const bool open = slot != nullptr && CallBuiltin("variable_instance_get", {slot->id, "pc_item_RMB_menu"}).Truth();
+      g_Report += "slot " + std::to_string(type) + (open ? ": its menu is open\n" : ": no menu\n");
+    }
+  }
+}
+
 // In a window: the bag slot before and after it holds an item.
 std::vector<uint8_t> g_Shots[2];
 std::vector<size_t> g_Under;
@@ -116,15 +140,24 @@ std::string SlotShown() {
   return changed > 0 ? "the slot shows\n" : "the slot is blank\n";
 }
 
+// 30 frames off-screen, `input` giving each frame's input, the slot's sounds noted in the report.
+void RunNotingSounds(void (*input)()) {
+  CompiledGame_OverrideScript("ksl_Script_sound_play", NoteSound);
+  RunKvrunInProcess({"kv_game_items_run", 30, false, input, [] { return g_Report; }});
+}
+
 TEST(SlotButtonKvrun, KvrunOpensTheItemMenuOfTheBagSlotUnderTheMouse) {
   if (!DefaultDataFileExists()) GTEST_SKIP() << DefaultDataFile() << " is not built";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const auto run = [] {
-    CompiledGame_OverrideScript("ksl_Script_sound_play", NoteSound);
-    RunKvrunInProcess({"kv_game_items_run", 30, false, ClickTheSlot, [] { return g_Report; }});
-  };
-  EXPECT_EXIT(run(), ::testing::ExitedWithCode(0),
+  EXPECT_EXIT(RunNotingSounds(ClickTheSlot), ::testing::ExitedWithCode(0),
               "report:\nframe 5 sound 68 entry\nframe 5 sound 72 click\nthe item menu is open\n$");
+}
+
+TEST(SlotButtonKvrun, KvrunGivesTheRightPressToTheSlotThePointerCameOverInThatFrame) {
+  if (!DefaultDataFileExists()) GTEST_SKIP() << DefaultDataFile() << " is not built";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(RunNotingSounds(RightPressTheSlot), ::testing::ExitedWithCode(0),
+              "report:\nframe 5 sound 68 entry\nframe 5 sound 72\nslot 1: its menu is open\nslot 2: no menu\n$");
 }
 
 TEST(SlotButtonKvrun, KvrunDrawsTheSlotOfANewItemInAWindowOnADisplay) {

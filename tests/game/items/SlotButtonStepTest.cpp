@@ -89,6 +89,49 @@ TEST_F(SlotButtonSteps, OnlyFilledSlotsTakeThePointerAndEmptyEquipmentIsStillDra
   EXPECT_FALSE(Active(2, 0)) << "after mouseover_max steps the pause holds";
 }
 
+// The controller's speech bubble about an item shows its slot though the bar is hidden, but not a
+// slot of another character; the town's fade keeps the pointer from the bag, except from the slot
+// it has just come over.
+TEST_F(SlotButtonSteps, ASpeechBubbleShowsItsSlotAndTheTownsFadeHoldsThePointer) {
+  run->EnterRoom(2);
+  OpenTown();
+  FillBag({9});
+  Push({3, 9});  // class 1's bag
+  run->SetGlobal("g_bottom_bar_visible", false);
+  run->SetGlobal("g_town_window", -1);
+  const Value control = double(run->Instances(76).front()->id);
+  struct Case {
+    const char* what;
+    int32_t alignment, type;
+    double time;
+    bool visible;
+  };
+  const Case cases[] = {
+      {"the bubble's slot", 2, 1, 1, true},
+      {"the bubble gone", 2, 1, 0, false},
+      {"another class's slot", 3, 0, 1, false},
+  };
+  for (const Case& c : cases) {
+    Set(control, "speech_bubble_item", SetButton(c.alignment, c.type));
+    Set(control, "speech_bubble_time", c.time);
+    run->Frames(1);
+    EXPECT_EQ(Visible(c.alignment, c.type), c.visible) << c.what;
+    EXPECT_FALSE(Visible(2, 0)) << c.what << ": a slot the bubble is not about";
+  }
+
+  Set(control, "speech_bubble_time", 0);
+  run->SetGlobal("g_bottom_bar_visible", true);
+  Set(control, "fade_time", 0.5);
+  run->Frames(1);
+  EXPECT_FALSE(Active(2, 1)) << "during the fade";
+  Set(SetButton(2, 0), "mouseover_time", 0);
+  run->Frames(1);
+  EXPECT_TRUE(Active(2, 0)) << "the slot the pointer has just come over";
+  Set(control, "fade_time", 0);
+  run->Frames(1);
+  EXPECT_TRUE(Active(2, 1)) << "after the fade";
+}
+
 TEST_F(SlotButtonSteps, TheBankLocksCellsBeyondItsSizeAndTheShopListItsBand) {
   run->EnterRoom(2);
   OpenTown();

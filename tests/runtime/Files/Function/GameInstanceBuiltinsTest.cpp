@@ -253,6 +253,9 @@ TEST_F(GameInstanceBuiltinsTest, ExistsFindAndNumberSkipDestroyedAndDeactivated)
   EXPECT_TRUE(KVC_InstanceExists(third, nullptr, -1));
   EXPECT_FALSE(KVC_InstanceExists(third, nullptr, -2));
   EXPECT_FALSE(KVC_InstanceExists(nullptr, nullptr, kNest));
+  EXPECT_EQ(Real(Call(F_InstanceExists, nullptr, {Number(kBigDie)})), 0) << "its only instance deactivated";
+  Call(F_InstanceDestroy, third, {});
+  EXPECT_EQ(Real(Call(F_InstanceExists, nullptr, {Number(kDie)})), 0) << "none of its own or its child's alive";
 }
 
 TEST_F(GameInstanceBuiltinsTest, NumberCountsAPendingChangeIntoTheObject) {
