@@ -125,7 +125,6 @@ set(KV_COMPILED_ALONE
   runtime/Files/Function/Function_PhysicsJoints.cpp
   runtime/Files/Function/Function_PhysicsParticles.cpp
   runtime/Files/Graphics/LayerDrawEvents.cpp
-  runtime/Files/Graphics/SurfaceTarget.cpp
   runtime/Files/Graphics_API/ImageJPEG.cpp
   runtime/Files/Graphics_API/ImagePNG.cpp
   runtime/Files/Graphics_API/WinMetro/DebugOverlayFrame.cpp
@@ -393,6 +392,7 @@ set(KV_CHECKED_BATCHES
   115cb4d5677c
   115e5af258c0
   11a9ca1347cd
+  13662b6263e0
   14f411f88ba2
   152f4adb5b6b
   15cc3892650f
@@ -536,7 +536,6 @@ set(KV_CHECKED_BATCHES
   784b63192092
   78e9c5328f90
   78ea4e193782
-  7a1ee5b81c4a
   7b51c67058ac
   7c8ef311f690
   8099e4af33c7
@@ -581,6 +580,7 @@ set(KV_CHECKED_BATCHES
   a2a01e589d86
   a302e1f37d19
   a42321dac066
+  a5db5bcebb90
   a63d5102d6b6
   a663b977a598
   a686fd3acf8d
@@ -606,13 +606,11 @@ set(KV_CHECKED_BATCHES
   b433083a14d8
   b46faf6d9b3f
   b5eafd291657
-  b63ca64b0960
   b666b44fba47
   b7424892cc5d
   b7c1d39040e5
   b8220b07a9ae
   b837ce15c9b7
-  b8caec923218
   b8ebf571bbf6
   b92d0a11662f
   baa36661dcc2
@@ -666,6 +664,7 @@ set(KV_CHECKED_BATCHES
   dacf72261331
   daff348ad634
   dc59228c4268
+  dd72337117c4
   ddbacf1db8ad
   e086cd757e6e
   e08bf1e760fb

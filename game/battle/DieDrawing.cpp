@@ -58,7 +58,7 @@ bool SmallWholeDigits(const Value& value, char (&digits)[3]) {
 Value battle::DieFaceSprite(ksl::Context& ksl, const Value& value, const char* middle, const Value& suffix) {
   char digits[3];
   if (suffix.Kind() == KIND_STRING && SmallWholeDigits(value, digits)) {
-    if (auto sprite = assets::IndexOfJoinedName({"spr_die_", digits, middle, suffix.Text()})) return *sprite;
+    if (auto sprite = assets::IndexOfJoinedName(ksl, {"spr_die_", digits, middle, suffix.Text()})) return *sprite;
   }
   return ksl.Call(f_asset_get_index, Value("spr_die_") + ksl.Call(f_string, value) + Value(middle) + suffix);
 }

@@ -249,7 +249,7 @@ void DrawSide(ksl::Context& ksl, int32_t side) {
 int32_t ShadowSprite(ksl::Context& ksl, const Value& state) {
   if (state == Value("_reroll_no_update")) return ksl.Call(f_asset_get_index, "spr_die_shadow_reroll").Int();
   if (state.Kind() == KIND_STRING) {
-    if (auto sprite = assets::IndexOfJoinedName({"spr_die_shadow", state.Text()})) return sprite->Int();
+    if (auto sprite = assets::IndexOfJoinedName(ksl, {"spr_die_shadow", state.Text()})) return sprite->Int();
   }
   return ksl.Call(f_asset_get_index, Value("spr_die_shadow") + state).Int();
 }

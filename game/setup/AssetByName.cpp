@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "runtime/Files/Function/AssetLookup.h"
+KV_FUNCTION(asset_get_index);
 
 namespace assets {
 
-std::optional<ksl::Value> IndexOfJoinedName(std::initializer_list<const char*> parts) {
+std::optional<ksl::Value> IndexOfJoinedName(const ksl::Context& ksl, std::initializer_list<const char*> parts) {
   char name[128];
   size_t length = 0;
   for (const char* part : parts) {
@@ -16,8 +16,7 @@ std::optional<ksl::Value> IndexOfJoinedName(std::initializer_list<const char*> p
     length += n;
   }
   name[length] = '\0';
-  int32_t type = -1;
-  return ksl::Value(Asset_FindByName(name, &type));
+  return ksl.Call(f_asset_get_index, static_cast<const char*>(name));
 }
 
 }  // namespace assets

@@ -3,17 +3,14 @@
 #include <climits>
 #include <cmath>
 
-#include "runtime/Files/Room/Room_Main.h"
-
+KV_VARIABLE(room);
 KV_VARIABLE(alarm);
 KV_GLOBAL(g_gamepad_mode_enabled);
 KV_FUNCTION(instance_exists);
 
 namespace buttons {
 
-// The running room's index, as the `room` variable answers it (-1 before the first room), read
-// in place: every button asks it several times a step.
-int32_t Room() { return g_CurrentRoomIndex; }
+int32_t Room() { return ksl::BuiltInVariable(v_room).Int(); }
 
 bool Exists(ksl::Context& ksl, int32_t object) { return ksl.Call(f_instance_exists, object).Truth(); }
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "runtime/Files/Font/FontGlyphRun.h"
+#include "runtime/Files/Graphics/Graphics_TextGlyphRun.h"
 #include "runtime/Files/Graphics/Graphics_Text.h"
 
 class CFontKW;

@@ -4,7 +4,7 @@
 // multiple of a half well inside float's 24-bit mantissa, which the glyph metrics (integers),
 // the default padding (a half) and the positions the game draws at keep. Anything else draws
 // glyph by glyph as before.
-#include "runtime/Files/Font/FontGlyphRun.h"
+#include "runtime/Files/Graphics/Graphics_TextGlyphRun.h"
 
 #include <algorithm>
 #include <cmath>
