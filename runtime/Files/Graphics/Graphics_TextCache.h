@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "runtime/Files/Graphics/Graphics_TextGlyphRun.h"
 #include "runtime/Files/Graphics/Graphics_Text.h"
+#include "runtime/Files/Graphics/Graphics_TextGlyphRun.h"
 
 class CFontKW;
 

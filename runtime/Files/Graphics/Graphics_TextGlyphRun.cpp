@@ -57,11 +57,12 @@ void GlyphRun::Build(CFontKW* font, const TextLineList& lines, const Made& made)
   made_ = made;
   const float xs = made.xScale, ys = made.yScale, pad = made.padding;
   onGrid_ = OnGrid(pad);
-  const float sn = 0.0f, cs = 1.0f;
   int32_t n = 0;
   for (int32_t i = 0; i < lines.count; ++i) {
     lineFirst_[i] = n;
-    float x = 0, y = -(float(made.ascenderOffset) * ys);
+    // A plain line is never rotated: x moves alone.
+    float x = 0;
+    const float y = -(float(made.ascenderOffset) * ys);
     onGrid_ = onGrid_ && OnGrid(y) && OnGrid(y - 1);
     const FontGlyph* previous = nullptr;
     for (const uint32_t* c = lines.lines[i].text; *c != 0; ++c) {
@@ -72,8 +73,7 @@ void GlyphRun::Build(CFontKW* font, const TextLineList& lines, const Made& made)
       }
       if (const int16_t* pair = FontGlyph_KerningAfter(g, previous)) {
         onGrid_ = onGrid_ && OnGrid(float(pair[1]) * xs);
-        x += float(pair[1]) * xs * cs;
-        y -= float(pair[1]) * xs * sn;
+        x += float(pair[1]) * xs;
       }
       const float gw = float(g->w + 2) * xs, gh = float(g->h + 2) * ys;
       TextureRect& q = quads_[n++];
@@ -90,11 +90,10 @@ void GlyphRun::Build(CFontKW* font, const TextLineList& lines, const Made& made)
       onGrid_ = onGrid_ && OnGrid(float(g->offset) * xs) && OnGrid(gw) && OnGrid(gh) && OnGrid(step) && OnGrid(x) &&
                 OnGrid(x + float(g->offset) * xs) && OnGrid(q.left) && OnGrid(q.top) && OnGrid(q.right) &&
                 OnGrid(q.bottom) && OnGrid(q.left + 2 * pad) && OnGrid(q.top + 2 * pad);
-      x += step * cs;
-      y -= step * sn;
+      x += step;
       previous = g;
     }
-    onGrid_ = onGrid_ && OnGrid(x) && OnGrid(y);
+    onGrid_ = onGrid_ && OnGrid(x);
   }
   lineFirst_[lines.count] = n;
 }
