@@ -64,7 +64,12 @@ HRESULT CreateProgram(Device* device, const char* vertexSource, const char* pixe
                       const ProgramBinding* bindings, uint32_t bindingCount, Program** program,
                       char* log, size_t logSize, ProgramStage* failedStage = nullptr);
 
+// Lets the driver free what it keeps only for compiling (Mesa's GLSL built-in functions, some
+// 6 MB); the next CreateProgram makes it again (some 2 ms on the software rasteriser).
+void ReleaseShaderCompiler(Device* device);
+
 void AddRef(Texture2D* object);
+void AddRef(Program* object);
 void Release(Device* object);
 void Release(DeviceContext* object);
 void Release(Texture2D* object);

@@ -412,6 +412,10 @@ HRESULT CreateProgram(Device* device, const char* vertexSource, const char* pixe
   return S_OK;
 }
 
+void ReleaseShaderCompiler(Device* device) {
+  if (device && MakeCurrent(device->core)) glReleaseShaderCompiler();
+}
+
 void SetProgramBindings(Program* program, const ProgramBinding* bindings, uint32_t count) {
   if (!program || !MakeCurrent(program->core)) return;
   for (uint32_t i = 0; i < count; ++i) {

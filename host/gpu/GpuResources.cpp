@@ -352,6 +352,7 @@ void AttachTexture(GLenum fboTarget, GLenum attachment, const Texture2D* texture
 }
 
 void AddRef(Texture2D* object) { AddRefObject(object); }
+void AddRef(Program* object) { AddRefObject(object); }
 void Release(Texture2D* object) { ReleaseObject(object); }
 void Release(ShaderResourceView* object) { ReleaseObject(object); }
 void Release(RenderTargetView* object) { ReleaseObject(object); }
