@@ -167,8 +167,8 @@ void CreateGameWindow() {
 // game's shaders are its last programs made before the run: the compiler's tables go with them.
 bool LoadGameDataAndApplyOptions() {
   const bool loaded = LoadGameData();
-  GR_D3D_ProgramsMade();
-  host::ReturnFreeHeapPages();  // the compiler's tables, freed amid the data's blocks
+  // The compiler's tables, freed amid the data's blocks, leave the resident set.
+  if (GR_D3D_ProgramsMade()) host::ReturnFreeHeapPages();
   if (!loaded) return false;
   g_WindowSettings.showCursor = g_Options.ShowCursor;
   g_WindowSettings.altEnterFullscreen = g_Options.AltEnterFullscreen;

@@ -65,8 +65,10 @@ HRESULT CreateProgram(Device* device, const char* vertexSource, const char* pixe
                       char* log, size_t logSize, ProgramStage* failedStage = nullptr);
 
 // Lets the driver free what it keeps only for compiling (Mesa's GLSL built-in functions, some
-// 6 MB); the next CreateProgram makes it again (some 2 ms on the software rasteriser).
-void ReleaseShaderCompiler(Device* device);
+// 6 MB); the next CreateProgram that compiles makes it again (some 2 ms on the software
+// rasteriser). False, and nothing done, when no program was compiled since the last release (a
+// kept context's programs, KeepOffscreenDevice, are not compiled again).
+bool ReleaseShaderCompiler(Device* device);
 
 void AddRef(Texture2D* object);
 void AddRef(Program* object);

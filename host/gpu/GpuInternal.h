@@ -79,6 +79,7 @@ struct DeviceCore {
   bool keepable = false;
   DriverType requestedType = DriverType::Hardware;
   std::unordered_multimap<std::string, KeptProgram> keptPrograms;
+  bool compiledSinceRelease = false;  // a program compiled since ReleaseShaderCompiler
   Window* window = nullptr;  // windowed devices only
   SDL_Window* sdlWindow = nullptr;
   SDL_GLContext sdlContext = nullptr;

@@ -1437,13 +1437,14 @@ TEST_F(GpuDeviceTest, ADeviceStartedOnAKeptContextDrawsAsANewOne) {
   EXPECT_EQ(draw(nullptr, nullptr), blue) << "the kept program as linked again";
 }
 
-// The compiler's tables let go before and between programs: each program made after compiles
-// and draws as the first did.
+// The compiler's tables let go between programs: each program made after compiles and draws as
+// the first did. A release with nothing compiled since the last does nothing.
 TEST_F(GpuDeviceTest, AProgramMadeAfterTheCompilerWasReleasedDraws) {
-  ReleaseShaderCompiler(device);
+  EXPECT_FALSE(ReleaseShaderCompiler(device)) << "nothing compiled on this device yet";
   TexturedQuadPass textured;
   ASSERT_NO_FATAL_FAILURE(StartTexturedQuadPass(4, 4, &textured));
-  ReleaseShaderCompiler(device);
+  EXPECT_TRUE(ReleaseShaderCompiler(device));
+  EXPECT_FALSE(ReleaseShaderCompiler(device));
   ColourPass colour;
   ASSERT_NO_FATAL_FAILURE(StartColourPass(4, 4, 4096, &colour));
   const uint32_t texels[4] = {0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF};

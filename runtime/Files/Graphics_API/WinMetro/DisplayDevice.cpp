@@ -290,9 +290,7 @@ void GR_SetCursorPos(int x, int y) {
   if (g_GameWindow.hasFocus) host::SetGlobalMousePosition(x, y);
 }
 
-void GR_D3D_ProgramsMade() {
-  if (g_Display.device) ReleaseShaderCompiler(g_Display.device);
-}
+bool GR_D3D_ProgramsMade() { return g_Display.device && ReleaseShaderCompiler(g_Display.device); }
 
 Program* GR_CreateBuiltinProgram(BuiltinProgram which, uint32_t features) {
   uint32_t count = 0;
