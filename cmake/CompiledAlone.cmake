@@ -416,6 +416,7 @@ set(KV_CHECKED_BATCHES
   1d9ae9b2446b
   1dfd8a289c2f
   1e28af64bfb5
+  1e33685f2e90
   1f06c490d82a
   1f53dafb49f3
   20a3a0a7f5cc
@@ -586,6 +587,7 @@ set(KV_CHECKED_BATCHES
   a686fd3acf8d
   a692c9c7faf4
   a6b031b3442f
+  a6e2902413ad
   a6f189c2305f
   a914d769b206
   a9e4c859cadd
@@ -595,7 +597,6 @@ set(KV_CHECKED_BATCHES
   acd8870a8fe9
   ad7b44821a2e
   ae8db85ff9fc
-  aed4bb35500f
   af0ec0c22aeb
   b02f4bd45d58
   b0d472d0be16
@@ -642,7 +643,6 @@ set(KV_CHECKED_BATCHES
   cc4727002566
   cde036c41d65
   d01d372b1070
-  d1153298cbc0
   d13108e85cd3
   d1c4fce26044
   d2077290fc71

@@ -41,6 +41,12 @@ void KeepFreedBlocksInHeap() {
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
 }
 
+void ReturnFreeHeapPages() {
+#if !defined(KV_ADDRESS_SANITIZER)
+  malloc_trim(0);
+#endif
+}
+
 bool HeapOwnsBlock(const void* address) {
 #if defined(KV_ADDRESS_SANITIZER)
   return address && __sanitizer_get_ownership(address) != 0;

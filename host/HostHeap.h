@@ -23,6 +23,11 @@ void AdviseLargePages(void* block, size_t bytes);
 // without this whether a block is reused depends on what was freed before it.
 void KeepFreedBlocksInHeap();
 
+// Gives the system back the pages of the C heap's free blocks, which stay the heap's (their
+// pages come back zeroed when next written): a burst of blocks freed amid live ones, where no
+// trim of the heap's top reaches, is resident no longer.
+void ReturnFreeHeapPages();
+
 // True when the address is the start of a live C-heap block. Only a sanitizer build can tell;
 // elsewhere the answer is false.
 bool HeapOwnsBlock(const void* address);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "host/HostHeap.h"
 #include "runtime/Files/Animation/SkeletonAnimation_Class.h"
 #include "runtime/Files/Background/Background.h"
 #include "runtime/Files/Buffer/Buffer_Manager.h"
@@ -162,9 +163,13 @@ void CreateGameWindow() {
   Window_Create(WindowWidth, WindowHeight);
 }
 
-// The chunk pass reads the options; those the window procedure follows reach it here.
+// The chunk pass reads the options; those the window procedure follows reach it here. The
+// game's shaders are its last programs made before the run: the compiler's tables go with them.
 bool LoadGameDataAndApplyOptions() {
-  if (!LoadGameData()) return false;
+  const bool loaded = LoadGameData();
+  // The compiler's tables, freed amid the data's blocks, leave the resident set.
+  if (GR_D3D_ProgramsMade()) host::ReturnFreeHeapPages();
+  if (!loaded) return false;
   g_WindowSettings.showCursor = g_Options.ShowCursor;
   g_WindowSettings.altEnterFullscreen = g_Options.AltEnterFullscreen;
   return true;

@@ -220,13 +220,14 @@ void BindDrawFramebuffer(DeviceContext* c) {
 void AttachTargets(DeviceContext* c) {
   BindDrawFramebuffer(c);
   GLenum buffers[kMaxTargets];
+  // A target whose storage is owed is attached once a draw makes it (PrepareDraw).
   for (uint32_t i = 0; i < kMaxTargets; ++i) {
-    AttachTexture(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i,
-                  c->targets[i] ? c->targets[i]->texture : nullptr, 0);
-    buffers[i] = c->targets[i] ? GL_COLOR_ATTACHMENT0 + i : GL_NONE;
+    Texture2D* texture = Attachable(c->targets[i] ? c->targets[i]->texture : nullptr);
+    AttachTexture(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i, texture, 0);
+    buffers[i] = texture ? GL_COLOR_ATTACHMENT0 + i : GL_NONE;
   }
   AttachTexture(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT,
-                c->depthTarget ? c->depthTarget->texture : nullptr, 0);
+                Attachable(c->depthTarget ? c->depthTarget->texture : nullptr), 0);
   glDrawBuffers(kMaxTargets, buffers);
   c->targetsDirty = false;
 }
@@ -304,6 +305,7 @@ uintptr_t SendToRing(DeviceContext* c, const uint8_t* bytes, size_t size) {
 void BindStagesAndConstants(DeviceContext* c) {
   for (uint32_t i = 0; c->stagesDirty && i < kMaxStages; ++i) {
     if (!(c->stagesDirty & (1u << i))) continue;
+    if (c->stages[i]) MakeOwedStorage(c->stages[i]->texture);
     glActiveTexture(GL_TEXTURE0 + i);
     glBindTexture(GL_TEXTURE_2D, c->stages[i] ? c->stages[i]->texture->name : 0);
   }
@@ -452,6 +454,7 @@ void ClearRenderTargetView(DeviceContext* context, RenderTargetView* view, const
   if (RecordClearColour(context, view, rgba)) return;
   if (!view || !MakeCurrent(context->core)) return;
   NoteTextureWrite(context, view->texture);
+  if (!context->clipOn && OweColourClear(view->texture, rgba)) return;
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, context->core->clearFbo);
   context->drawFboBound = false;
   AttachTexture(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, view->texture, 0);
@@ -476,6 +479,7 @@ void ClearDepthStencilView(DeviceContext* context, DepthStencilView* view, uint3
   if (RecordClearDepth(context, view, flags, depth, stencil)) return;
   if (!view || !(flags & (kClearDepth | kClearStencil)) || !MakeCurrent(context->core)) return;
   ++view->texture->writes;
+  if (OweDepthClear(view->texture, flags, depth, stencil)) return;
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, context->core->clearFbo);
   context->drawFboBound = false;
   AttachTexture(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, view->texture, 0);
@@ -622,6 +626,7 @@ namespace {
 
 // Binds what a draw needs but its vertex input, and counts the write of each target it draws on.
 void PrepareDraw(DeviceContext* c) {
+  if (MakeOwedTargets(c)) c->targetsDirty = true;
   if (c->targetsDirty) {
     AttachTargets(c);
   } else {

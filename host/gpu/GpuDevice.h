@@ -64,7 +64,14 @@ HRESULT CreateProgram(Device* device, const char* vertexSource, const char* pixe
                       const ProgramBinding* bindings, uint32_t bindingCount, Program** program,
                       char* log, size_t logSize, ProgramStage* failedStage = nullptr);
 
+// Lets the driver free what it keeps only for compiling (Mesa's GLSL built-in functions, some
+// 6 MB); the next CreateProgram that compiles makes it again (some 2 ms on the software
+// rasteriser). False, and nothing done, when no program was compiled since the last release (a
+// kept context's programs, KeepOffscreenDevice, are not compiled again).
+bool ReleaseShaderCompiler(Device* device);
+
 void AddRef(Texture2D* object);
+void AddRef(Program* object);
 void Release(Device* object);
 void Release(DeviceContext* object);
 void Release(Texture2D* object);

@@ -79,6 +79,7 @@ struct DeviceCore {
   bool keepable = false;
   DriverType requestedType = DriverType::Hardware;
   std::unordered_multimap<std::string, KeptProgram> keptPrograms;
+  bool compiledSinceRelease = false;  // a program compiled since ReleaseShaderCompiler
   Window* window = nullptr;  // windowed devices only
   SDL_Window* sdlWindow = nullptr;
   SDL_GLContext sdlContext = nullptr;
@@ -182,6 +183,15 @@ struct Texture2D : Object {
   // carry to the window again, when each write since was counted so.
   ShownRegion changed;
   uint64_t notedWrites = 0;  // the writes counted into `changed` (any other write: all changed)
+  // Storage not made yet (GpuOwedStorage.cpp): `name` is 0 and the clears of all of it since its
+  // creation are kept as values, made with the storage.
+  bool owed = false;
+  struct OwedClear {
+    bool colour = false, depth = false, stencil = false;
+    float rgba[4] = {};
+    float depth01 = 0;
+    uint8_t stencilValue = 0;
+  } owedClear;
 };
 
 // Counts a write to `texture`: within the context's frame clip while one is set, else all of it.
@@ -334,12 +344,31 @@ void ApplyAllContextState(DeviceContext* context);
 
 // CreateTexture2D for code that holds only the core.
 HRESULT CreateTextureOnCore(DeviceCore* core, const Texture2DDesc& desc, Texture2D** texture);
+// The same, the texture's storage owed until its first use (GpuOwedStorage.cpp).
+HRESULT CreateOwedTextureOnCore(DeviceCore* core, const Texture2DDesc& desc, Texture2D** texture);
+// Gives the texture its OpenGL name and storage, every level (the core's context current).
+HRESULT AllocateTextureStorage(DeviceCore* core, Texture2D* texture);
+
+// Storage made at first use (GpuOwedStorage.cpp). Makes an owed texture's storage holding the
+// clears it owes (nothing for any other texture), every piece of OpenGL state it changes set back.
+void MakeOwedStorage(Texture2D* texture);
+// Keeps a clear of all of an owed texture as its values: false, and nothing kept, when the
+// texture has its storage.
+bool OweColourClear(Texture2D* texture, const float rgba[4]);
+bool OweDepthClear(Texture2D* texture, uint32_t flags, float depth, uint8_t stencil);
+// Makes the storage of the colour targets the next draw writes, and of the depth target when it
+// tests depth or stencil; true when any was made (they are to be attached).
+bool MakeOwedTargets(DeviceContext* context);
+// The texture, or null while its storage is owed: what a framebuffer may attach now.
+inline Texture2D* Attachable(Texture2D* texture) {
+  return texture && !texture->owed ? texture : nullptr;
+}
 // Deletes the oldest spare texture storage until at most `kept` bytes of it remain.
 void TrimSpareTextures(DeviceCore* core, size_t kept);
 
 // Binds a texture's level (or renderbuffer) to an attachment of the framebuffer bound at
-// `fboTarget`.
-void AttachTexture(GLenum fboTarget, GLenum attachment, const Texture2D* texture, uint32_t level);
+// `fboTarget`, its storage made first when it is owed.
+void AttachTexture(GLenum fboTarget, GLenum attachment, Texture2D* texture, uint32_t level);
 // Gives OpenGL the context's blend and rasteriser state again (after a clear or a copy that set
 // its own).
 void ApplyBlendAndRaster(DeviceContext* context);

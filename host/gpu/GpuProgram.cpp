@@ -355,6 +355,7 @@ HRESULT CreateProgram(Device* device, const char* vertexSource, const char* pixe
     }
   }
   std::string error;
+  core->compiledSinceRelease = true;
   GLuint vs = Compile(GL_VERTEX_SHADER, vertexText, &error);
   GLuint ps = vs ? Compile(GL_FRAGMENT_SHADER, pixelText, &error) : 0;
   if (!ps) {
@@ -410,6 +411,13 @@ HRESULT CreateProgram(Device* device, const char* vertexSource, const char* pixe
   BuildProgramGlobals(p);
   *program = p;
   return S_OK;
+}
+
+bool ReleaseShaderCompiler(Device* device) {
+  if (!device || !device->core->compiledSinceRelease || !MakeCurrent(device->core)) return false;
+  glReleaseShaderCompiler();
+  device->core->compiledSinceRelease = false;
+  return true;
 }
 
 void SetProgramBindings(Program* program, const ProgramBinding* bindings, uint32_t count) {

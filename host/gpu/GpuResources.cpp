@@ -27,6 +27,8 @@ bool NeedsRenderbuffer(const Texture2DDesc& desc) {
          (desc.sampleCount > 1 || (desc.bindFlags & kBindDepthStencil));
 }
 
+}  // namespace
+
 HRESULT AllocateTextureStorage(DeviceCore* core, Texture2D* texture) {
   const Texture2DDesc& d = texture->desc;
   const FormatInfo& f = texture->format;
@@ -74,6 +76,8 @@ HRESULT AllocateTextureStorage(DeviceCore* core, Texture2D* texture) {
   glBindTexture(GL_TEXTURE_2D, 0);
   return ResultOfLastCalls();
 }
+
+namespace {
 
 // The most spare storage a core keeps within a frame.
 constexpr size_t kSpareBudget = size_t(256) << 20;
@@ -124,7 +128,17 @@ bool TakeSpare(Texture2D* t) {
   return false;
 }
 
-HRESULT CreateTexture(DeviceCore* core, const Texture2DDesc& desc, bool toFill, Texture2D** texture);
+// How a texture's storage is had: made at once, perhaps a spare's (to be filled whole before it is
+// read), or owed until its first use.
+enum class Storage { Made, SpareOrMade, Owed };
+
+HRESULT CreateTexture(DeviceCore* core, const Texture2DDesc& desc, Storage storage, Texture2D** texture);
+
+// A depth-stencil target is owed its storage until a draw tests against it: most frames test
+// nothing, and the depth buffer of a target the size of the window is as big as the target.
+Storage StorageOf(const Texture2DDesc& desc) {
+  return (desc.bindFlags & kBindDepthStencil) ? Storage::Owed : Storage::Made;
+}
 
 }  // namespace
 
@@ -172,20 +186,24 @@ Buffer::~Buffer() {
 }
 
 HRESULT CreateTexture2D(Device* device, const Texture2DDesc& desc, Texture2D** texture) {
-  return CreateTexture(device->core, desc, false, texture);
+  return CreateTexture(device->core, desc, StorageOf(desc), texture);
 }
 
 HRESULT CreateTexture2DToFill(Device* device, const Texture2DDesc& desc, Texture2D** texture) {
-  return CreateTexture(device->core, desc, true, texture);
+  return CreateTexture(device->core, desc, Storage::SpareOrMade, texture);
 }
 
 HRESULT CreateTextureOnCore(DeviceCore* core, const Texture2DDesc& desc, Texture2D** texture) {
-  return CreateTexture(core, desc, false, texture);
+  return CreateTexture(core, desc, StorageOf(desc), texture);
+}
+
+HRESULT CreateOwedTextureOnCore(DeviceCore* core, const Texture2DDesc& desc, Texture2D** texture) {
+  return CreateTexture(core, desc, Storage::Owed, texture);
 }
 
 namespace {
 
-HRESULT CreateTexture(DeviceCore* core, const Texture2DDesc& desc, bool toFill, Texture2D** texture) {
+HRESULT CreateTexture(DeviceCore* core, const Texture2DDesc& desc, Storage storage, Texture2D** texture) {
   *texture = nullptr;
   FormatInfo format;
   if (!LookupFormat(desc.format, &format) || desc.width == 0 || desc.height == 0 ||
@@ -214,7 +232,13 @@ HRESULT CreateTexture(DeviceCore* core, const Texture2DDesc& desc, bool toFill, 
     ReleaseObject(t);
     return DXGI_ERROR_DEVICE_REMOVED;
   }
-  HRESULT result = toFill && TakeSpare(t) ? S_OK : AllocateTextureStorage(core, t);
+  if (storage == Storage::Owed && !format.blockBytes && (desc.sampleCount <= 1 || NeedsRenderbuffer(desc))) {
+    t->target = NeedsRenderbuffer(desc) ? GL_RENDERBUFFER : GL_TEXTURE_2D;
+    t->owed = true;
+    *texture = t;
+    return S_OK;
+  }
+  HRESULT result = storage == Storage::SpareOrMade && TakeSpare(t) ? S_OK : AllocateTextureStorage(core, t);
   if (Failed(result)) {
     // Storage that failed to be made is never kept as a spare.
     if (t->target == GL_TEXTURE_2D) {
@@ -338,11 +362,12 @@ HRESULT CreateInputLayout(Device* device, const InputElementDesc* elements, uint
   return S_OK;
 }
 
-void AttachTexture(GLenum fboTarget, GLenum attachment, const Texture2D* texture, uint32_t level) {
+void AttachTexture(GLenum fboTarget, GLenum attachment, Texture2D* texture, uint32_t level) {
   if (!texture) {
     glFramebufferRenderbuffer(fboTarget, attachment, GL_RENDERBUFFER, 0);
     return;
   }
+  MakeOwedStorage(texture);
   if (texture->target == GL_RENDERBUFFER) {
     glFramebufferRenderbuffer(fboTarget, attachment, GL_RENDERBUFFER, texture->name);
   } else {
@@ -352,6 +377,7 @@ void AttachTexture(GLenum fboTarget, GLenum attachment, const Texture2D* texture
 }
 
 void AddRef(Texture2D* object) { AddRefObject(object); }
+void AddRef(Program* object) { AddRefObject(object); }
 void Release(Texture2D* object) { ReleaseObject(object); }
 void Release(ShaderResourceView* object) { ReleaseObject(object); }
 void Release(RenderTargetView* object) { ReleaseObject(object); }

@@ -22,7 +22,9 @@ HRESULT CreateBackBuffer(SwapChain* chain) {
   desc.height = std::max(1u, chain->height);
   desc.format = chain->format;
   desc.bindFlags = kBindRenderTarget | kBindShaderResource;
-  return CreateTextureOnCore(chain->core, desc, &chain->backBuffer);
+  // Owed its storage: off-screen nothing shows it, and a window is most often shown the frame
+  // target straight (PresentTexture).
+  return CreateOwedTextureOnCore(chain->core, desc, &chain->backBuffer);
 }
 
 HRESULT TakeFault(HRESULT* slot) {

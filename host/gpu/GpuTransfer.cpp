@@ -117,6 +117,7 @@ void UpdateSubresource(DeviceContext* context, Texture2D* texture, uint32_t leve
   if (DebtsTouch(context, texture)) PaySurfaceDebts(context, nullptr);
   if (RecordsTouch(context, texture)) StopFrameRecord(context, WaitingRun::Upload);
   ++texture->writes;
+  MakeOwedStorage(texture);
   glActiveTexture(kUploadUnit);
   glBindTexture(GL_TEXTURE_2D, texture->name);
   UploadRows(texture, level, b, bytes, rowPitch);

@@ -106,9 +106,11 @@ bool GR_D3D_Init(host::Window* window, int width, int height, uint32_t flags) {
   Call(g_GraphicsHooks.emptyTextureTable);
   Call(g_GraphicsHooks.setRenderStateDefaults);
   GR_D3D_ResetFrameState();
+  // The viewport first: the clear then covers all of the back buffer as a clear, not a drawn quad,
+  // which its storage would be made for (GpuOwedStorage.cpp).
+  GR_SetViewport(0, 0, g_Display.windowWidth, g_Display.windowHeight);
   GR_D3D_Clear(0xFF000000u, 1.0f, 0, 3);
   GR_FlushBatch();
-  GR_SetViewport(0, 0, g_Display.windowWidth, g_Display.windowHeight);
   GR_SetView(0, 0, float(g_Display.windowWidth), float(g_Display.windowHeight), 0);
   Call(g_GraphicsHooks.overlayInit);
   if (g_Display.whiteTextureIndex < 0 && g_GraphicsHooks.createTextureFromImage) {
@@ -287,6 +289,8 @@ int GR_GetCursorY() {
 void GR_SetCursorPos(int x, int y) {
   if (g_GameWindow.hasFocus) host::SetGlobalMousePosition(x, y);
 }
+
+bool GR_D3D_ProgramsMade() { return g_Display.device && ReleaseShaderCompiler(g_Display.device); }
 
 Program* GR_CreateBuiltinProgram(BuiltinProgram which, uint32_t features) {
   uint32_t count = 0;

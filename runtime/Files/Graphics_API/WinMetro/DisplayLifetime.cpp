@@ -57,6 +57,7 @@ void CreateDeviceObjects() {
   Call(g_GraphicsHooks.initVertexDevice);
   Call(g_GraphicsHooks.createShaderDevice);
   FixedDraw_Init();
+  GR_D3D_ProgramsMade();
   Call(g_GraphicsHooks.markDeviceLayerDirty);
 }
 

@@ -101,6 +101,10 @@ void FixedDraw_Init() {
   g_Fixed.pixelMaterial = MakeConstants(32);
 }
 
+Program* FixedDraw_Program(BuiltinProgram which) {
+  return which == BuiltinProgram::Colour ? g_Fixed.colour : g_Fixed.textured;
+}
+
 void FixedDraw_Release() {
   Release(g_Fixed.colour);
   Release(g_Fixed.textured);

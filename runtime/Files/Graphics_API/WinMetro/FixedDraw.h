@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+#include "host/gpu/GpuBuiltinShaders.h"
+
 struct TexturePage;
 
 struct FixedColourVertex {  // the 16-byte position-and-colour vertex
@@ -28,6 +30,9 @@ struct FixedDrawState {
 // Made with the device and released with it (also on a lost device).
 void FixedDraw_Init();
 void FixedDraw_Release();
+// The fixed draws' built-in program (without alpha test or fog), not a new reference; null
+// without a device.
+host::gpu::Program* FixedDraw_Program(host::gpu::BuiltinProgram which);
 void FixedDraw_ColourStrip(const FixedColourVertex vertices[4], const FixedDrawState& state);
 void FixedDraw_TexturedStrip(TexturePage* page, const FixedTexturedVertex vertices[4],
                              const FixedDrawState& state);

@@ -103,6 +103,10 @@ void GR_D3D_CheckResult(host::gpu::HRESULT result, const char* call, const char*
 // features (kBuiltinAlphaTest, kBuiltinFog) given; a failure is logged with the compiler's text
 // and checked like every device call.
 host::gpu::Program* GR_CreateBuiltinProgram(host::gpu::BuiltinProgram which, uint32_t features);
+// Ends a run of programs made (the start-up's, a lost device's made again, a variant made at its
+// first draw): the driver's compiler frees its tables until the next program is compiled. True
+// when it had compiled any since it last did.
+bool GR_D3D_ProgramsMade();
 void GR_D3D_EmptyHook();
 
 // --- Sizes, views and settings ----------------------------------------------------------------

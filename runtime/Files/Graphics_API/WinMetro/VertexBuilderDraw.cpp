@@ -3,10 +3,12 @@
 // coordinate), with the input layout of the format, then the state objects and the draw.
 // The built-in programs and layouts live from VertexBuilder_InitDevice to _ReleaseDevice; each
 // built-in program comes in a variant per set of the pixel features in force (alpha test, fog),
-// compiled when first drawn with, so the usual draw runs a pixel stage without either.
+// compiled when first drawn with, so the usual draw runs a pixel stage without either (that one
+// is the fixed draws' own program, not compiled a second time).
 #include "host/gpu/GpuBuiltinShaders.h"
 #include "host/gpu/GpuContext.h"
 #include "host/gpu/GpuDevice.h"
+#include "runtime/Files/Graphics_API/WinMetro/FixedDraw.h"
 #include "runtime/Files/Graphics_API/WinMetro/Graphics_Display.h"
 #include "runtime/Files/Graphics_API/WinMetro/ShaderM.h"
 #include "runtime/Files/Graphics_API/WinMetro/StateManager.h"
@@ -83,7 +85,14 @@ Program* BuiltinVariant(BuiltinProgram which) {
   if (g_StateShadow.fogEnable) features |= kBuiltinFog;
   Program** slot = which == BuiltinProgram::Colour ? &g_Pipelines.colour[features]
                                                     : &g_Pipelines.textured[features];
-  if (!*slot) *slot = GR_CreateBuiltinProgram(which, features);
+  if (*slot) return *slot;
+  // Without either feature it is the fixed draws' program, made with the device.
+  if (features == 0 && (*slot = FixedDraw_Program(which))) {
+    AddRef(*slot);
+    return *slot;
+  }
+  *slot = GR_CreateBuiltinProgram(which, features);
+  GR_D3D_ProgramsMade();
   return *slot;
 }
 

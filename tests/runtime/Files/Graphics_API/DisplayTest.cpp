@@ -1,4 +1,5 @@
 // The display off-screen: start-up, clears, presenting, a lost device and failure reports.
+#include "host/gpu/GpuInternal.h"
 #include "host/gpu/GpuSwapChain.h"
 #include "runtime/Files/Graphics_API/DisplayFixture.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
@@ -26,6 +27,25 @@ TEST_F(DisplayTest, StartsOffscreenWithFrameTargetAndBlankPage) {
   EXPECT_EQ(g_Display.blankPage->width, 16);
   EXPECT_EQ(g_LargestTextureSize, 16384);
   EXPECT_EQ(g_Display.viewportWidth, kWidth);
+}
+
+// Off-screen the start draws nothing: the back buffer, cleared black, and the frame target's depth
+// buffer, which nothing tests, hold no storage; read, the back buffer is black.
+TEST_F(DisplayTest, TheStartDrawsNothingAndMakesNoBackBufferOrDepthBuffer) {
+  EXPECT_EQ(GR_DeviceDrawCount(), 0);
+  ASSERT_NE(g_Display.backBuffer, nullptr);
+  EXPECT_TRUE(g_Display.backBuffer->owed);
+  ASSERT_NE(g_Display.frameTarget->device, nullptr);
+  ASSERT_NE(g_Display.frameTarget->device->depth, nullptr);
+  EXPECT_TRUE(g_Display.frameTarget->device->depth->owed);
+  ASSERT_TRUE(GR_D3D_StartFrame());
+  EXPECT_TRUE(GR_D3D_Clear(kRed, 1.0f, 0, 3));
+  EXPECT_TRUE(GR_D3D_Present(true));
+  EXPECT_EQ(GR_GetPixel(3, 3), kRed);
+  EXPECT_TRUE(g_Display.frameTarget->device->depth->owed) << "cleared, never tested";
+  const std::vector<uint8_t> back = ReadLevel(g_Display.backBuffer);
+  EXPECT_EQ(At(back.data(), kWidth, 0, 0), 0xFF000000u);
+  EXPECT_EQ(At(back.data(), kWidth, kWidth - 1, kHeight - 1), 0xFF000000u);
 }
 
 TEST_F(DisplayTest, FullAndPartialClearsOfTheFrameTarget) {

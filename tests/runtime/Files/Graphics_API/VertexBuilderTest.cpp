@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "host/gpu/GpuInternal.h"
 #include "runtime/Files/Graphics_API/RenderStateTestFixture.h"
+#include "runtime/Files/Graphics_API/WinMetro/FixedDraw.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexFormat.h"
 
@@ -185,6 +187,44 @@ TEST_F(VertexBuilderTest, TexturedQuadsSampleTheirPage) {
   EXPECT_EQ(PixelAt(50, 10), texels[1]);
   EXPECT_EQ(PixelAt(10, 40), texels[2]);
   EXPECT_EQ(PixelAt(50, 40), texels[3]);
+}
+
+// A batch without alpha test or fog draws with the fixed draws' own program, compiled once with
+// the device; fog asks for a variant of its own, compiled at its first draw.
+TEST_F(VertexBuilderTest, PlainBatchesDrawWithTheFixedDrawsProgramsAndFogWithItsOwnVariant) {
+  using host::gpu::BuiltinProgram;
+  Clear(0xFF000000);
+  g_RenderStateManager.SetRenderState(kRenderStateBlendEnable, 0);
+  struct Case {
+    const char* what;
+    TexturePage* page;
+    bool fog;
+    BuiltinProgram pair;
+  } cases[] = {{"colour", nullptr, false, BuiltinProgram::Colour},
+               {"textured", pageA, false, BuiltinProgram::Textured},
+               {"textured with fog", pageA, true, BuiltinProgram::Textured}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_RenderStateManager.SetRenderState(kRenderStateFogEnable, c.fog ? 1 : 0);
+    if (c.page) {
+      const uint32_t white = 0xFFFFFFFF;
+      auto* v = static_cast<TestTexturedVertex*>(
+          VertexBuilder_Reserve(kPrimTriangleList, c.page, kVertexFormatTextured, 3));
+      ASSERT_NE(v, nullptr);
+      v[0] = {0, 0, white, 0, 0, 0};
+      v[1] = {1, 0, white, 64, 0, 0};
+      v[2] = {0, 1, white, 0, 48, 0};
+    } else {
+      ColourQuad(0, 0, 64, 48, 0xFF00FF00);
+    }
+    VertexBuilder_Flush();
+    const uint32_t drawn = PixelAt(4, 4);  // the frame's record runs: its program is bound
+    if (!c.fog) EXPECT_NE(drawn, 0xFF000000u);
+    host::gpu::Program* fixed = FixedDraw_Program(c.pair);
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_EQ(g_Display.context->program == fixed, !c.fog);
+  }
+  g_RenderStateManager.SetRenderState(kRenderStateFogEnable, 0);
 }
 
 TEST_F(VertexBuilderTest, GameFormatDrawsWithTheColourPair) {
