@@ -100,11 +100,11 @@ size_t StorageBytes(const Texture2D* t) {
 }
 
 // Keeps a released sampled texture's storage for CreateTexture2DToFill; false when it is not
-// such a texture or the spares are at their budget.
+// such a texture (or it never had storage) or the spares are at their budget.
 bool KeepSpare(Texture2D* t) {
   DeviceCore* core = t->core;
   const Texture2DDesc& d = t->desc;
-  if (t->target != GL_TEXTURE_2D || d.usage != Usage::Default || d.bindFlags != kBindShaderResource)
+  if (t->owed || t->target != GL_TEXTURE_2D || d.usage != Usage::Default || d.bindFlags != kBindShaderResource)
     return false;
   const size_t bytes = StorageBytes(t);
   if (core->spareBytes + bytes > kSpareBudget) return false;
