@@ -12,16 +12,6 @@
 
 namespace host::gpu::damage {
 
-bool OnTarget(const Call& call, const float* q, bool clipControl, float* px, float* py) {
-  const float w = q[3];
-  if (!(w > 1e-6f) || !std::isfinite(q[0]) || !std::isfinite(q[1])) return false;
-  const Viewport& v = call.viewport;
-  const float x = q[0] / w, y = q[1] / w;
-  *px = v.x + (x + 1) * 0.5f * v.width;
-  *py = v.y + (clipControl ? 1 - y : 1 + y) * 0.5f * v.height;
-  return true;
-}
-
 namespace {
 
 // Runs a record's bindings and data with only its wanted draws, into the capture buffer: their
@@ -63,6 +53,17 @@ class Capture final : public RecordFilter {
 
 // Where a draw's captured vertices land on its target, a texel beyond each side for rounding
 // and lines' width.
+// A captured vertex on its target: texels, top row first; false when it lies behind the eye.
+bool OnTarget(const Call& call, const float* q, bool clipControl, float* px, float* py) {
+  const float w = q[3];
+  if (!(w > 1e-6f) || !std::isfinite(q[0]) || !std::isfinite(q[1])) return false;
+  const Viewport& v = call.viewport;
+  const float x = q[0] / w, y = q[1] / w;
+  *px = v.x + (x + 1) * 0.5f * v.width;
+  *py = v.y + (clipControl ? 1 - y : 1 + y) * 0.5f * v.height;
+  return true;
+}
+
 Rect TexelsAround(float x0, float y0, float x1, float y1, const Rect& limit) {
   const auto texel = [](float f) { return int32_t(std::clamp(f, -1e6f, 1e6f)); };
   const Rect r{texel(std::floor(x0)) - 2, texel(std::floor(y0)) - 2, texel(std::ceil(x1)) + 2,
@@ -89,15 +90,6 @@ Rect BoundsOf(const Call& call, const float* captured, bool clipControl) {
 // outputs over the same pixel state give the same texels); else where its vertices do.
 void ChangedTriangles(Call& call, const float* captured, const Call& other, const float* otherCaptured,
                       bool clipControl) {
-  // A shape of one colour whose vertices alone moved differs only along its rim.
-  std::vector<Rect> rims;
-  if (MovedRims(call, captured, other, otherCaptured, clipControl, &rims)) {
-    TexelRegion region;
-    for (const Rect& r : rims) region.Add(r);
-    call.parts = region;
-    call.bounds = region.Empty() ? kNoRect : region.Bounds();
-    return;
-  }
   const uint32_t n = call.vertexCount, stride = call.stride;
   const bool strip = call.topologyGl == GL_TRIANGLE_STRIP;
   const bool byOutputs = call.allOutputs && other.allOutputs && call.floats == other.floats &&

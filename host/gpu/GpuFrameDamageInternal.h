@@ -39,15 +39,6 @@ bool CaptureBounds(DeviceContext* c, const FrameRecord& kept, std::vector<Call>&
                    const FrameRecord& next, std::vector<Call>& now, const LookMemo* memo,
                    std::vector<float>* captured);
 
-// A captured vertex on its target: texels, top row first; false when it lies behind the eye.
-bool OnTarget(const Call& call, const float* q, bool clipControl, float* px, float* py);
-
-// Where a draw of one colour whose vertices alone moved (a shape grown or shrunk a little) may
-// write other texels than its substitute `other` did: a few small boxes along its rim, into
-// `rims`. False when that cannot be told (GpuFrameDamageRims.cpp).
-bool MovedRims(const Call& call, const float* captured, const Call& other, const float* otherCaptured,
-               bool clipControl, std::vector<Rect>* rims);
-
 // Where a draw of the textured pair shows `area` of the texture it samples (a texel beyond each
 // side, for filtering): through each of its triangles, flat on the target, the texture
 // coordinates map straight onto the target, and the area's corners mapped so bound what shows

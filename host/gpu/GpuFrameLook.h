@@ -47,7 +47,6 @@ struct Call {
   uint32_t floats = 0;      // floats of each (Program::captured)
   bool texCoord = false;    // the textured pair: floats 4 and 5 are where it samples
   bool allOutputs = false;  // every output the pixel stage reads is captured
-  bool primitiveBlind = false;  // the pixel stage cannot tell one triangle from another
   uint32_t start = 0;       // the float where they start in the capture
   GLenum mode = GL_POINTS;  // the capture's primitive
   GLenum topologyGl = GL_POINTS;

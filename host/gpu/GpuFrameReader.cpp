@@ -183,7 +183,6 @@ bool Reader::Draw(const uint8_t* op, size_t size, uint32_t vertices, std::vector
   call.floats = program_ ? program_->captured.floats : 0;
   call.texCoord = program_ && program_->captured.texCoord;
   call.allOutputs = program_ && program_->captured.all;
-  call.primitiveBlind = program_ && program_->captured.primitiveBlind;
   call.captured = call.floats ? CapturedVertices(topology_, vertices, &call.mode) : 0;
   // Points, and anything the capture cannot give, reach all the draw can write.
   call.bounds = call.captured ? kNoRect : call.limit;

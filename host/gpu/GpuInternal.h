@@ -64,7 +64,6 @@ struct CapturedOutputs {
   uint32_t floats = 0;    // 0: none
   bool texCoord = false;  // the textured pair: floats 4 and 5 are where it samples
   bool all = false;       // every output the pixel stage can read is captured
-  bool primitiveBlind = false;  // the pixel stage reads nothing that tells its triangles apart
 };
 
 struct KeptProgram {

@@ -387,7 +387,6 @@ HRESULT CreateProgram(Device* device, const char* vertexSource, const char* pixe
     glGetProgramiv(name, GL_LINK_STATUS, &ok);
   }
   captured.texCoord = samples && captured.floats >= 6;
-  captured.primitiveBlind = pixelText.find("gl_PrimitiveID") == std::string::npos;
   glDeleteShader(vs);
   glDeleteShader(ps);
   if (!ok) {

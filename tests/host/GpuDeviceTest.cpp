@@ -13,7 +13,6 @@
 #include "host/gpu/GpuContext.h"
 #include "host/gpu/GpuDevice.h"
 #include "host/gpu/GpuFaults.h"
-#include "host/gpu/GpuFrameDamageInternal.h"
 #include "host/gpu/GpuFrameRecord.h"
 #include "host/gpu/GpuInternal.h"
 #include "host/gpu/GpuReflection.h"
@@ -700,112 +699,6 @@ TEST_F(GpuDeviceTest, ATextureCopiedWholeOntoATargetLeavesWhatTheUnblendedQuadLe
   Release(dest);
   Release(srv);
   Release(source);
-}
-
-// A draw of one colour whose vertices alone moved (a disc that breathes by a part of a texel) can
-// write other texels only along its rim: the edges its triangles share cancel, the centre and the
-// inside are written as before. Where the outputs differ between vertices, the triangles turn both
-// ways, or a shared edge is not the same in both draws, that does not hold as such.
-TEST(GpuFrameRims, AFlatShapeThatMovedDiffersOnlyAlongItsRim) {
-  constexpr float kW = 192, kH = 128;
-  struct Disc {
-    float x, y, r;
-  };
-  // Clip-space positions and a colour for each vertex, 24 triangles a disc about its centre.
-  const auto capture = [&](const std::vector<Disc>& discs, uint32_t odd, bool flipOne, float crack) {
-    std::vector<float> out;
-    const auto put = [&](float x, float y, float green) {
-      for (float f : {-1 + 2 * x / kW, 1 - 2 * y / kH, 0.5f, 1.0f, 1.0f, green, 1.0f, 1.0f}) out.push_back(f);
-    };
-    for (const Disc& d : discs) {
-      for (int i = 0; i < 24; ++i) {
-        // The last triangle closes on the first one's corner, the very same.
-        const float a0 = float(i) * 6.2831853f / 24, a1 = float((i + 1) % 24) * 6.2831853f / 24;
-        const uint32_t v = uint32_t(out.size() / 8);
-        put(d.x, d.y, v == odd ? 0.5f : 1.0f);
-        float x1 = d.x + d.r * std::cos(a0), y1 = d.y + d.r * std::sin(a0);
-        const float x2 = d.x + d.r * std::cos(a1), y2 = d.y + d.r * std::sin(a1);
-        if (i == 5) x1 += crack;
-        if (flipOne && i == 3) {
-          put(x2, y2, 1.0f);
-          put(x1, y1, 1.0f);
-        } else {
-          put(x1, y1, 1.0f);
-          put(x2, y2, 1.0f);
-        }
-      }
-    }
-    return out;
-  };
-  const auto call = [&](uint32_t vertices) {
-    look::Call c{};
-    c.kind = look::Call::Kind::Draw;
-    c.captured = vertices;
-    c.floats = 8;
-    c.topologyGl = GL_TRIANGLES;
-    c.mode = GL_TRIANGLES;
-    c.allOutputs = c.primitiveBlind = true;
-    c.viewport = {0, 0, kW, kH, 0, 1};
-    c.limit = {0, 0, int32_t(kW), int32_t(kH)};
-    return c;
-  };
-  const struct Case {
-    const char* name;
-    std::vector<Disc> before, after;
-    uint32_t odd = UINT32_MAX;  // the vertex given another colour
-    bool flipOne = false;       // one triangle turned the other way
-    float crack = 0;            // a shared corner moved apart in the next draw alone
-    bool told;
-  } cases[] = {
-      {"a disc grows by a fifth of a texel", {{96, 64, 40}}, {{96, 64, 40.2f}}, UINT32_MAX, false, 0, true},
-      {"two overlapping discs breathe, one reaching past the view", {{70, 64, 40}, {150, 60, 70}},
-       {{70, 64, 39.8f}, {150, 60, 70.3f}}, UINT32_MAX, false, 0, true},
-      {"a vertex of another colour", {{96, 64, 40}}, {{96, 64, 40.2f}}, 30, false, 0, false},
-      {"a triangle turned the other way", {{96, 64, 40}}, {{96, 64, 40.2f}}, UINT32_MAX, true, 0, false},
-      {"a shared corner parted in the next draw", {{96, 64, 40}}, {{96, 64, 40.2f}}, UINT32_MAX, false, 0.5f, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::vector<float> old = capture(c.before, c.odd, c.flipOne, 0);
-    const std::vector<float> now = capture(c.after, c.odd, c.flipOne, c.crack);
-    const look::Call a = call(uint32_t(old.size() / 8)), b = call(uint32_t(now.size() / 8));
-    std::vector<Rect> rims;
-    ASSERT_EQ(damage::MovedRims(b, now.data(), a, old.data(), true, &rims), c.told);
-    if (!c.told) continue;
-    // Each box lies along a rim, then or now, or along the parted spoke; none holds a centre but
-    // that spoke's.
-    uint64_t texels = 0;
-    for (const Rect& r : rims) {
-      texels += uint64_t(r.right - r.left) * uint64_t(r.bottom - r.top);
-      const float cx = float(r.left + r.right) / 2, cy = float(r.top + r.bottom) / 2;
-      bool alongRim = false;
-      for (size_t k = 0; k < c.before.size(); ++k) {
-        const Disc& d = c.before[k];
-        const bool holdsCentre = d.x >= float(r.left) && d.x < float(r.right) && d.y >= float(r.top) && d.y < float(r.bottom);
-        EXPECT_TRUE(!holdsCentre || c.crack != 0);
-        const float from = std::hypot(cx - d.x, cy - d.y);
-        // The parted corner's spoke, at the sixth corner's angle.
-        const float a = 5 * 6.2831853f / 24, along = (cx - d.x) * std::cos(a) + (cy - d.y) * std::sin(a);
-        const float off = std::fabs((cy - d.y) * std::cos(a) - (cx - d.x) * std::sin(a));
-        // Cut by the view's edge, a box's middle moves off the rim.
-        const bool cut = r.left == 0 || r.top == 0 || r.right == int32_t(kW) || r.bottom == int32_t(kH);
-        alongRim = alongRim || std::fabs(from - d.r) < (cut ? 12 : 7) || (c.crack != 0 && off < 6 && along > -6 && along < d.r + 6);
-      }
-      EXPECT_TRUE(alongRim) << "a box about " << cx << ", " << cy;
-    }
-    // Far less than the discs' bounds.
-    uint64_t bounds = 0;
-    for (const Disc& d : c.before) bounds += uint64_t(4 * d.r * d.r);
-    EXPECT_LT(2 * texels, bounds);
-    // Each rim is there: a box on the far right of every disc that lies within the view.
-    for (const Disc& d : c.before) {
-      const int32_t x = int32_t(d.x + d.r), y = int32_t(d.y);
-      if (x >= int32_t(kW)) continue;
-      EXPECT_TRUE(std::any_of(rims.begin(), rims.end(), [&](const Rect& r) {
-        return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-      }));
-    }
-  }
 }
 
 // A frame that differs from the last in part is drawn again only where it differs (the calls
