@@ -10,4 +10,9 @@ int64_t MonotonicMicros();
 // Sleeps the calling thread at least `us` microseconds (coarse: the scheduler decides the end).
 void SleepMicros(int64_t us);
 
+// Sleeps the calling thread until MonotonicMicros() reads at least `deadline` (at once when it
+// already does). The thread's timers are then held to a microsecond of slack, so it wakes within
+// a few microseconds of the deadline instead of the default tens.
+void SleepUntilMicros(int64_t deadline);
+
 }  // namespace host

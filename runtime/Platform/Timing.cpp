@@ -1,7 +1,5 @@
 #include "runtime/Platform/Timing.h"
 
-#include <algorithm>
-
 #include "host/HostClock.h"
 
 int32_t g_SleepMargin = 10;
@@ -29,40 +27,6 @@ int64_t Timing_PreciseTimerMillis(int64_t us, int32_t sleepMarginMs) {
   return ms > 0 ? ms : 0;
 }
 
-int64_t Timing_LatenessAllowance(int64_t* overshootsUs, int32_t count) {
-  if (count <= 0) return kTimingMaxLatenessMicros;
-  std::sort(overshootsUs, overshootsUs + count);
-  int64_t typical = std::max<int64_t>(0, overshootsUs[count / 2]);
-  return std::clamp<int64_t>(typical + typical / 2 + 10, kTimingMinLatenessMicros,
-                             kTimingMaxLatenessMicros);
-}
-
-int64_t Timing_NapMicros(int64_t leftUs, int64_t allowanceUs) {
-  return leftUs > allowanceUs ? leftUs - allowanceUs : 0;
-}
-
-namespace {
-
-// How late this machine's timer wakes a short sleep, measured once: a few 100 µs sleeps.
-int64_t MeasuredLateness() {
-  static const int64_t lateness = [] {
-    constexpr int32_t kSamples = 7;
-    constexpr int64_t kNapUs = 100;
-    int64_t overshoots[kSamples];
-    for (int64_t& o : overshoots) {
-      int64_t before = host::MonotonicMicros();
-      host::SleepMicros(kNapUs);
-      o = host::MonotonicMicros() - before - kNapUs;
-    }
-    return Timing_LatenessAllowance(overshoots, kSamples);
-  }();
-  return lateness;
-}
-
-}  // namespace
-
-int64_t Timing_TimerLatenessMicros() { return MeasuredLateness(); }
-
 void Timing_Sleep(int64_t us, bool precise) {
   us = Timing_ClampSleepMicros(us);
   if (us == 0) return;
@@ -72,17 +36,17 @@ void Timing_Sleep(int64_t us, bool precise) {
   }
   int64_t start = Timing_Time();
   int64_t end = start + us;
-  int64_t timerMs = Timing_PreciseTimerMillis(us, g_SleepMargin);
+  // With a message pump the margin is where the window messages are processed: the coarse timer
+  // sleeps up to it. Then a sleep to the deadline itself on the fine timer, which wakes within
+  // microseconds of it, so the frame begins on time with no spin (and, with no pump, on one
+  // wake-up).
+  const int64_t timerMs = s_messagePump ? Timing_PreciseTimerMillis(us, g_SleepMargin) : 0;
   if (timerMs > 0) host::SleepMicros(timerMs * 1000);
-  // The margin's part: between message pumps, nap until the timer's own lateness is all that is
-  // left, and spin only that, so the frame still begins on time without burning the margin.
-  int64_t allowance = MeasuredLateness();
-  int64_t now;
   for (;;) {
     if (s_messagePump) s_messagePump();
-    now = Timing_Time();
-    if (now < start || now >= end) break;  // a clock that goes backwards ends the spin
-    host::SleepMicros(Timing_NapMicros(end - now, allowance));
+    const int64_t now = Timing_Time();
+    if (now < start || now >= end) break;  // a clock that goes backwards ends the wait
+    host::SleepUntilMicros(s_startMicros + end);
   }
 }
 

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
 namespace {
 
 int g_pumpCalls = 0;
@@ -26,7 +24,7 @@ TEST(Timing, SleepRequestsAreCutToThreeSeconds) {
   for (const Case& c : cases) EXPECT_EQ(Timing_ClampSleepMicros(c.us), c.clamped) << c.us;
 }
 
-TEST(Timing, PreciseSleepTimerPartLeavesTheMarginToTheSpin) {
+TEST(Timing, PreciseSleepTimerPartLeavesTheMargin) {
   struct Case { int64_t us; int32_t margin; int64_t timerMs; };
   const Case cases[] = {
       {16667, 10, 6},  {16667, 20, 0},  {16667, 0, 16}, {10999, 10, 0},
@@ -68,7 +66,7 @@ TEST_F(TimingFixture, SleepsLastAtLeastTheRequest) {
       int64_t before = Timing_Time();
       Timing_Sleep(16667, precise);
       EXPECT_GE(Timing_Time() - before, 16667);
-      // Only the precise sleep spins, and the spin processes window messages.
+      // Only the precise sleep processes window messages.
       if (precise) {
         EXPECT_GE(g_pumpCalls, 1);
       } else {
@@ -84,35 +82,19 @@ TEST_F(TimingFixture, PreciseSleepRunsWithoutAMessagePump) {
   EXPECT_GE(Timing_Time() - before, 2000);
 }
 
-TEST(Timing, SpunPartIsTheTimersTypicalLatenessWithHeadroomWithinBounds) {
-  struct Case { std::vector<int64_t> overshoots; int64_t allowance; };
-  const Case cases[] = {
-      {{}, kTimingMaxLatenessMicros},                // nothing measured: spin the most
-      {{60, 55, 58, 900, 61, 57, 59}, 98},          // one late wake does not set the allowance
-      {{0, 0, 0}, kTimingMinLatenessMicros},        // a perfect timer still spins a little
-      {{-3, -1, -2}, kTimingMinLatenessMicros},     // a clock read early counts as no lateness
-      {{5000, 6000, 7000}, kTimingMaxLatenessMicros},  // a loaded machine never spins milliseconds
-  };
-  for (const Case& c : cases) {
-    std::vector<int64_t> samples = c.overshoots;
-    EXPECT_EQ(Timing_LatenessAllowance(samples.data(), int32_t(samples.size())), c.allowance)
-        << testing::PrintToString(c.overshoots);
+// The margin is slept, not spun: a spin would process the messages (and read the clock) on every
+// turn, thousands of times in a margin; a sleep to the deadline processes them before it and
+// once after (a signal's early wake aside).
+TEST_F(TimingFixture, PreciseSleepSleepsThroughTheMargin) {
+  Timing_SetMessagePump(CountPump);
+  for (int32_t margin : {0, 2, 20}) {
+    SCOPED_TRACE(margin);
+    g_SleepMargin = margin;
+    g_pumpCalls = 0;
+    const int64_t before = Timing_Time();
+    Timing_Sleep(5000, true);
+    EXPECT_GE(Timing_Time() - before, 5000);
+    EXPECT_GE(g_pumpCalls, 1);
+    EXPECT_LE(g_pumpCalls, 4);
   }
-}
-
-TEST(Timing, NapsUntilOnlyTheAllowanceIsLeft) {
-  struct Case { int64_t left, allowance, nap; };
-  const Case cases[] = {{1800, 80, 1720}, {80, 80, 0}, {30, 80, 0}, {0, 80, 0}, {-5, 80, 0}};
-  for (const Case& c : cases) EXPECT_EQ(Timing_NapMicros(c.left, c.allowance), c.nap) << c.left;
-}
-
-TEST_F(TimingFixture, PreciseSleepEndsCloseToItsDeadlineWithTheLargestMargin) {
-  // With a margin wider than the wait the whole wait is the margin's: napped, then spun.
-  g_SleepMargin = 20;
-  int64_t allowance = Timing_TimerLatenessMicros();
-  EXPECT_GE(allowance, kTimingMinLatenessMicros);
-  EXPECT_LE(allowance, kTimingMaxLatenessMicros);
-  int64_t before = Timing_Time();
-  Timing_Sleep(5000, true);
-  EXPECT_GE(Timing_Time() - before, 5000);
 }
