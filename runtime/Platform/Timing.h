@@ -1,7 +1,8 @@
-// The runtime's microsecond clock and its sleeps. A precise sleep sleeps to its deadline on the
-// fine timer (host::SleepUntilMicros), so that a frame begins within microseconds of its due time
-// without spinning; with a message pump set it first sleeps on the coarse timer for all but the
-// sleep margin and processes the window messages there.
+// The runtime's microsecond clock and its sleeps. A precise sleep sleeps once on the fine timer
+// (host::SleepUntilMicros), asked to wake ahead of its deadline by the timer's usual lateness
+// (learnt from the sleeps before), so that a frame begins on its due time without spinning; with
+// a message pump set it first sleeps on the coarse timer for all but the sleep margin and
+// processes the window messages there.
 #pragma once
 #include <cstdint>
 
@@ -16,7 +17,8 @@ void Timing_Init();
 int64_t Timing_Time();
 // The clock's raw count at Timing_Init (microseconds of the host clock).
 int64_t Timing_StartCount();
-// Sleeps `us` microseconds (at most 3 s); precise sleeping belongs to the main thread.
+// Sleeps `us` microseconds (at most 3 s); precise sleeping belongs to the main thread, and may
+// end up to the lead (at most kTimingMaxLeadMicros) before `us` have passed.
 void Timing_Sleep(int64_t us, bool precise);
 void Timing_Wait(int64_t us, bool precise);
 
@@ -28,3 +30,9 @@ void Timing_SetMessagePump(void (*pump)());
 int64_t Timing_ClampSleepMicros(int64_t us);
 // The milliseconds a precise sleep of `us` spends on the coarse timer before its margin.
 int64_t Timing_PreciseTimerMillis(int64_t us, int32_t sleepMarginMs);
+
+// The lead of a precise sleep's wake: moved a step toward how late the last one woke (µs past the
+// time it asked), within 0 .. kTimingMaxLeadMicros.
+constexpr int64_t kTimingLeadStepMicros = 4;
+constexpr int64_t kTimingMaxLeadMicros = 1000;
+int64_t Timing_NextLead(int64_t leadUs, int64_t lateUs);

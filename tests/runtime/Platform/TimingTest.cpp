@@ -56,7 +56,7 @@ TEST_F(TimingFixture, NothingToSleepReturnsAtOnce) {
   EXPECT_EQ(g_pumpCalls, 0);
 }
 
-TEST_F(TimingFixture, SleepsLastAtLeastTheRequest) {
+TEST_F(TimingFixture, SleepsLastTheRequest) {
   Timing_SetMessagePump(CountPump);
   for (bool precise : {false, true}) {
     for (int32_t margin : {0, 10, 20}) {
@@ -65,7 +65,8 @@ TEST_F(TimingFixture, SleepsLastAtLeastTheRequest) {
       g_pumpCalls = 0;
       int64_t before = Timing_Time();
       Timing_Sleep(16667, precise);
-      EXPECT_GE(Timing_Time() - before, 16667);
+      // A precise sleep asks to wake ahead by the timer's usual lateness.
+      EXPECT_GE(Timing_Time() - before, precise ? 16667 - kTimingMaxLeadMicros : 16667);
       // Only the precise sleep processes window messages.
       if (precise) {
         EXPECT_GE(g_pumpCalls, 1);
@@ -79,7 +80,7 @@ TEST_F(TimingFixture, SleepsLastAtLeastTheRequest) {
 TEST_F(TimingFixture, PreciseSleepRunsWithoutAMessagePump) {
   int64_t before = Timing_Time();
   Timing_Wait(2000, true);
-  EXPECT_GE(Timing_Time() - before, 2000);
+  EXPECT_GE(Timing_Time() - before, 2000 - kTimingMaxLeadMicros);
 }
 
 // The margin is slept, not spun: a spin would process the messages (and read the clock) on every
@@ -93,8 +94,25 @@ TEST_F(TimingFixture, PreciseSleepSleepsThroughTheMargin) {
     g_pumpCalls = 0;
     const int64_t before = Timing_Time();
     Timing_Sleep(5000, true);
-    EXPECT_GE(Timing_Time() - before, 5000);
+    EXPECT_GE(Timing_Time() - before, 5000 - kTimingMaxLeadMicros);
     EXPECT_GE(g_pumpCalls, 1);
     EXPECT_LE(g_pumpCalls, 4);
   }
+}
+
+// The lead follows the median of the wakes' lateness a step at a time, so that a wake delayed by
+// milliseconds moves it no more than a usual one; it never leads by more than its bound.
+TEST(Timing, WakeLeadStepsTowardTheLateness) {
+  struct Case { int64_t lead, late, next; };
+  const Case cases[] = {
+      {0, 50, kTimingLeadStepMicros},           {50, 50, 50},  {48, 50, 48 + kTimingLeadStepMicros},
+      {50, 2500, 50 + kTimingLeadStepMicros},   {50, 0, 50 - kTimingLeadStepMicros},
+      {2, -3, 0},                               // a wake before its time never makes the lead negative
+      {kTimingMaxLeadMicros, 5000, kTimingMaxLeadMicros},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Timing_NextLead(c.lead, c.late), c.next) << c.lead << " " << c.late;
+  // Wakes late by 40 to 60 µs, 50 the median: the lead settles there.
+  int64_t lead = 0;
+  for (int i = 0; i < 200; ++i) lead = Timing_NextLead(lead, 40 + (i * 7) % 21);
+  EXPECT_NEAR(lead, 50, 2 * kTimingLeadStepMicros);
 }
