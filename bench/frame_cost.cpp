@@ -90,14 +90,14 @@ void Frame(game_test::GameRun& run, bool shown) {
 // times per frame its waiting frames ran at once, by what made them.
 struct FrameShares {
   static constexpr int kWhys = host::gpu::kWaitingRunReasons;
-  static constexpr const char* kWhyNames[kWhys] = {"ran_read_back", "ran_upload", "ran_immediate", "ran_flush"};
+  static constexpr const char* kWhyNames[kWhys] = {"ran_read_back", "ran_upload", "ran_immediate", "ran_flush", "ran_repeat"};
   static int64_t Runs(int why) {
     return host::gpu::WaitingFrameRuns(g_Display.context, host::gpu::WaitingRun(why));
   }
   int64_t kept = host::gpu::KeptFrameCount(g_Display.context);
   int64_t leftOut = host::gpu::LeftOutFrameCount(g_Display.context);
   int64_t partly = host::gpu::PartlyLeftOutFrameCount(g_Display.context);
-  int64_t runs[kWhys] = {Runs(0), Runs(1), Runs(2), Runs(3)};
+  int64_t runs[kWhys] = {Runs(0), Runs(1), Runs(2), Runs(3), Runs(4)};
   void Report(benchmark::State& state, double frames) const {
     if (frames <= 0) return;
     state.counters["kept"] = double(host::gpu::KeptFrameCount(g_Display.context) - kept) / frames;

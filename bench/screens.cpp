@@ -18,8 +18,9 @@
 // The argument: 1 draws changed frames in part (as the game does), 0 whole, side by side.
 // Measure pinned (taskset) and give the load; llvmpipe's threads follow LP_NUM_THREADS.
 // KV_BENCH_TRACE set: each screen's span on the monotonic clock and its frame count go to stderr
-// (to cut a profile). Under `valgrind --tool=callgrind --instr-atstart=no` each screen's frames
-// alone are counted, one dump each (the road to them runs uninstrumented).
+// (to cut a profile), and so does each frame whose main thread took over twice the median. Under
+// `valgrind --tool=callgrind --instr-atstart=no` each screen's frames alone are counted, one dump
+// each (the road to them runs uninstrumented).
 // KV_BENCH_UNTIL=<screen>: the road stops once that screen is measured; KV_BENCH_SCREENS=<a,b>:
 // only those screens are held.
 // The notice is a first start's, full screen (the options' default); the other screens are a
@@ -112,6 +113,8 @@ struct ScreenFigures {
   if (std::getenv("KV_BENCH_TRACE"))
     std::fprintf(stderr, "%s: %.6f,%.6f %zu frames\n", name.c_str(), startWall, startWall + wall, main.size());
   figures.fps = double(main.size()) / wall;
+  const bool trace = std::getenv("KV_BENCH_TRACE") != nullptr;
+  const std::vector<double> inOrder = trace ? main : std::vector<double>();
   if (!main.empty())
   {
     figures.inPart = double(host::gpu::RedrawnInPartFrameCount(g_Display.context) - startInPart) / double(main.size());
@@ -121,6 +124,14 @@ struct ScreenFigures {
   if (!main.empty()) {
     figures.mainMedian = main[main.size() / 2];
     figures.mainP99 = main[std::min(main.size() - 1, size_t(0.99 * double(main.size())))];
+  }
+  // The frames whose main thread took over twice the median, in the order they ran: a pattern
+  // (every so many frames) tells a periodic cost from the odd slow frame.
+  if (trace) {
+    for (size_t i = 0; i < inOrder.size(); ++i) {
+      if (inOrder[i] > 2 * figures.mainMedian)
+        std::fprintf(stderr, "%s: frame %zu %.2f ms\n", name.c_str(), i, inOrder[i] * 1e3);
+    }
   }
   return figures;
 }

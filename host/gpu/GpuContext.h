@@ -91,8 +91,10 @@ int64_t PartlyLeftOutFrameCount(const DeviceContext* context);
 // What made the waiting off-screen frames run whole before later frames could leave anything of
 // them out: a read-back (or a resolve), a texture upload, a call that runs at once (a state
 // change or a draw outside a frame), a flush (or anything that sets the whole state again).
-enum class WaitingRun : uint8_t { ReadBack, Upload, Immediate, Flush };
-constexpr int kWaitingRunReasons = 4;
+// Repeat: a frame the same as the newest waiting one that could not stand for both (what it draws
+// over depends on what was there), so the one kept and run whole can tell when it is settled.
+enum class WaitingRun : uint8_t { ReadBack, Upload, Immediate, Flush, Repeat };
+constexpr int kWaitingRunReasons = 5;
 // Times the waiting frames ran for `why`.
 int64_t WaitingFrameRuns(const DeviceContext* context, WaitingRun why);
 // Drops the waiting off-screen frames without drawing them, for the end of a run: nothing can

@@ -523,13 +523,22 @@ void DeferFrame(DeviceContext* c, FrameRecorder* r) {
   if (r->waitingCount > 0) {
     // The same calls again, which could not change what the newest leaves: it stands for both.
     const FrameRecord& newest = r->waiting[r->waitingCount - 1];
-    if (next.bytes == newest.bytes && Idempotent(newest, false)) {
+    const bool repeats = next.bytes == newest.bytes;
+    if (repeats && Idempotent(newest, false)) {
       ++r->framesKept;
       Drop(next);
       return;
     }
-    if (r->waitingCount == FrameRecorder::kWaitingFrames) RunOldest(c, r, &next);
-  } else if (next.bytes == r->kept.bytes && Unchanged(r->kept) && RunsToTheSame(c, r)) {
+    // Calls that draw over what was there: the waiting ones run, the newest whole and kept, so
+    // that once the kept one leaves its targets as it found them it stands for the repeats.
+    if (repeats) {
+      RunWaitingFrames(c, WaitingRun::Repeat);
+    } else if (r->waitingCount == FrameRecorder::kWaitingFrames) {
+      RunOldest(c, r, &next);
+    }
+  }
+  if (r->waitingCount == 0 && next.bytes == r->kept.bytes && Unchanged(r->kept) &&
+      RunsToTheSame(c, r)) {
     ++r->framesKept;
     Drop(next);
     return;

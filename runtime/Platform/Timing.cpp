@@ -1,13 +1,12 @@
 #include "runtime/Platform/Timing.h"
 
-#include <algorithm>
-
 #include "host/HostClock.h"
 
 int32_t g_SleepMargin = 10;
 
 static int64_t s_startMicros = 0;
 static void (*s_messagePump)() = nullptr;
+static int64_t s_leadMicros = 0;  // how far ahead of its deadline a precise sleep asks to wake
 
 void Timing_Init() { s_startMicros = host::MonotonicMicros(); }
 
@@ -29,39 +28,16 @@ int64_t Timing_PreciseTimerMillis(int64_t us, int32_t sleepMarginMs) {
   return ms > 0 ? ms : 0;
 }
 
-int64_t Timing_LatenessAllowance(int64_t* overshootsUs, int32_t count) {
-  if (count <= 0) return kTimingMaxLatenessMicros;
-  std::sort(overshootsUs, overshootsUs + count);
-  int64_t typical = std::max<int64_t>(0, overshootsUs[count / 2]);
-  return std::clamp<int64_t>(typical + typical / 2 + 10, kTimingMinLatenessMicros,
-                             kTimingMaxLatenessMicros);
+int64_t Timing_NextLead(int64_t leadUs, int64_t lateUs) {
+  // A step toward each wake's lateness tracks its median: the odd wake a scheduler delays by
+  // milliseconds moves it no more than any other.
+  if (lateUs > leadUs) {
+    leadUs += kTimingLeadStepMicros;
+  } else if (lateUs < leadUs) {
+    leadUs -= kTimingLeadStepMicros;
+  }
+  return leadUs < 0 ? 0 : leadUs < kTimingMaxLeadMicros ? leadUs : kTimingMaxLeadMicros;
 }
-
-int64_t Timing_NapMicros(int64_t leftUs, int64_t allowanceUs) {
-  return leftUs > allowanceUs ? leftUs - allowanceUs : 0;
-}
-
-namespace {
-
-// How late this machine's timer wakes a short sleep, measured once: a few 100 µs sleeps.
-int64_t MeasuredLateness() {
-  static const int64_t lateness = [] {
-    constexpr int32_t kSamples = 7;
-    constexpr int64_t kNapUs = 100;
-    int64_t overshoots[kSamples];
-    for (int64_t& o : overshoots) {
-      int64_t before = host::MonotonicMicros();
-      host::SleepMicros(kNapUs);
-      o = host::MonotonicMicros() - before - kNapUs;
-    }
-    return Timing_LatenessAllowance(overshoots, kSamples);
-  }();
-  return lateness;
-}
-
-}  // namespace
-
-int64_t Timing_TimerLatenessMicros() { return MeasuredLateness(); }
 
 void Timing_Sleep(int64_t us, bool precise) {
   us = Timing_ClampSleepMicros(us);
@@ -72,18 +48,19 @@ void Timing_Sleep(int64_t us, bool precise) {
   }
   int64_t start = Timing_Time();
   int64_t end = start + us;
-  int64_t timerMs = Timing_PreciseTimerMillis(us, g_SleepMargin);
+  // With a message pump the margin is where the window messages are processed: the coarse timer
+  // sleeps up to it. Then one sleep on the fine timer, asked to wake ahead of the deadline by the
+  // timer's usual lateness, so that the frame begins on its due time (a few microseconds either
+  // side) with no spin, and, with no pump, on one wake-up.
+  const int64_t timerMs = s_messagePump ? Timing_PreciseTimerMillis(us, g_SleepMargin) : 0;
   if (timerMs > 0) host::SleepMicros(timerMs * 1000);
-  // The margin's part: between message pumps, nap until the timer's own lateness is all that is
-  // left, and spin only that, so the frame still begins on time without burning the margin.
-  int64_t allowance = MeasuredLateness();
-  int64_t now;
-  for (;;) {
-    if (s_messagePump) s_messagePump();
-    now = Timing_Time();
-    if (now < start || now >= end) break;  // a clock that goes backwards ends the spin
-    host::SleepMicros(Timing_NapMicros(end - now, allowance));
-  }
+  if (s_messagePump) s_messagePump();
+  const int64_t wake = end - s_leadMicros;
+  const int64_t now = Timing_Time();
+  if (now < start || now >= wake) return;  // a clock that went backwards ends the wait
+  host::SleepUntilMicros(s_startMicros + wake);
+  s_leadMicros = Timing_NextLead(s_leadMicros, Timing_Time() - wake);
+  if (s_messagePump) s_messagePump();
 }
 
 void Timing_Wait(int64_t us, bool precise) { Timing_Sleep(us, precise); }

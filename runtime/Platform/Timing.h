@@ -1,11 +1,12 @@
-// The runtime's microsecond clock and its sleeps. A precise sleep sleeps on the timer for all
-// but the sleep margin and then works through the margin processing window messages, napping
-// until only the timer's measured lateness is left and spinning that, so that a frame begins
-// close to its due time at next to no CPU.
+// The runtime's microsecond clock and its sleeps. A precise sleep sleeps once on the fine timer
+// (host::SleepUntilMicros), asked to wake ahead of its deadline by the timer's usual lateness
+// (learnt from the sleeps before), so that a frame begins on its due time without spinning; with
+// a message pump set it first sleeps on the coarse timer for all but the sleep margin and
+// processes the window messages there.
 #pragma once
 #include <cstdint>
 
-// Milliseconds a precise sleep leaves to the spin; start-up may change it.
+// Milliseconds a precise sleep leaves to its fine part; start-up may change it.
 extern int32_t g_SleepMargin;
 
 // Sleeps longer than this are cut to it.
@@ -16,25 +17,22 @@ void Timing_Init();
 int64_t Timing_Time();
 // The clock's raw count at Timing_Init (microseconds of the host clock).
 int64_t Timing_StartCount();
-// Sleeps `us` microseconds (at most 3 s); precise sleeping belongs to the main thread.
+// Sleeps `us` microseconds (at most 3 s); precise sleeping belongs to the main thread, and may
+// end up to the lead (at most kTimingMaxLeadMicros) before `us` have passed.
 void Timing_Sleep(int64_t us, bool precise);
 void Timing_Wait(int64_t us, bool precise);
 
-// The routine that processes the pending window messages during a precise spin (none by default).
+// The routine that processes the pending window messages in a precise sleep's margin (none by
+// default).
 void Timing_SetMessagePump(void (*pump)());
 
 // The length a sleep request is cut to: 0 for none, at most kTimingMaxSleepMicros.
 int64_t Timing_ClampSleepMicros(int64_t us);
-// The milliseconds a precise sleep of `us` spends on the timer before it spins.
+// The milliseconds a precise sleep of `us` spends on the coarse timer before its margin.
 int64_t Timing_PreciseTimerMillis(int64_t us, int32_t sleepMarginMs);
 
-// The bounds of the part of a precise sleep that is always spun (the timer's lateness).
-constexpr int64_t kTimingMinLatenessMicros = 20;
-constexpr int64_t kTimingMaxLatenessMicros = 1000;
-// The spun part from how late short sleeps woke (sorts the samples): the typical lateness with
-// headroom, within the bounds above; the most when there are no samples.
-int64_t Timing_LatenessAllowance(int64_t* overshootsUs, int32_t count);
-// How long to nap with `leftUs` to the deadline: all but the allowance, 0 within it.
-int64_t Timing_NapMicros(int64_t leftUs, int64_t allowanceUs);
-// This machine's allowance, measured on first use.
-int64_t Timing_TimerLatenessMicros();
+// The lead of a precise sleep's wake: moved a step toward how late the last one woke (µs past the
+// time it asked), within 0 .. kTimingMaxLeadMicros.
+constexpr int64_t kTimingLeadStepMicros = 4;
+constexpr int64_t kTimingMaxLeadMicros = 1000;
+int64_t Timing_NextLead(int64_t leadUs, int64_t lateUs);

@@ -413,6 +413,64 @@ TEST_F(GpuDeviceTest, AFrameRecordedLikeTheLastIsKeptOnlyWhenItsPictureCannotCha
   EndColourPass(&pass);
 }
 
+// Off-screen, frames that draw a quad over part of what their target held, the same calls every
+// frame: what each leaves depends on what was there, so a repeat cannot stand for the frame
+// before it untold. The waiting frames run, the newest one whole and kept: once it leaves the
+// target as it found it the repeats are kept (the first start's notice draws so on a surface it
+// never clears); while it changes the target, every frame's drawing reaches the picture.
+TEST_F(GpuDeviceTest, OffScreenFramesDrawingOverWhatTheyFoundAreKeptOnceTheyLeaveItSo) {
+  const struct Case {
+    const char* name;
+    uint32_t colour;  // the quad's, blended over the target
+    int frames;
+    bool kept;  // all but the first few frames are kept
+  } cases[] = {
+      {"an opaque quad over the left half", 0xFF0000FFu, 12, true},
+      {"a faint quad over the left half, the picture changing frame by frame", 0x200000FFu, 6, false},
+  };
+  const uint32_t w = 8, h = 8;
+  ColourPass pass;
+  ASSERT_NO_FATAL_FAILURE(StartColourPass(w, h, 4096, &pass));
+  RenderTargetView* rtv = pass.rtv;
+  const float grey[4] = {0.5f, 0.5f, 0.5f, 1};
+  const BlendDesc blend{true, Blend::SrcAlpha, Blend::InvSrcAlpha, Blend::One, Blend::InvSrcAlpha, 0xF};
+  const auto drawFrame = [&](const Case& c, int frame, bool recorded) {
+    if (recorded) BeginFrameRecord(context);
+    OMSetRenderTargets(context, 1, &rtv, nullptr);
+    SetTargetArea(w, h);
+    SetBlendState(context, blend);
+    IASetInputLayout(context, pass.layout);
+    IASetPrimitiveTopology(context, PrimitiveTopology::TriangleStrip);
+    const ColourVertex quad[4] = {{-1, 1, 0, c.colour}, {0, 1, 0, c.colour}, {-1, -1, 0, c.colour}, {0, -1, 0, c.colour}};
+    const uint32_t at = uint32_t(frame % 8) * sizeof quad;
+    MappedSubresource m{};
+    ASSERT_EQ(Map(context, pass.vb, at == 0 ? MapType::WriteDiscard : MapType::WriteNoOverwrite, &m), S_OK);
+    std::memcpy(static_cast<uint8_t*>(m.data) + at, quad, sizeof quad);
+    Unmap(context, pass.vb);
+    IASetVertexBuffer(context, pass.vb, sizeof(ColourVertex), at);
+    Draw(context, 4, 0);
+    if (recorded) EndFrameRecord(context);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearRenderTargetView(context, rtv, grey);
+    for (int frame = 0; frame < c.frames; ++frame) drawFrame(c, frame, false);
+    const std::vector<uint8_t> expected = ReadBack(pass.target);
+    ClearRenderTargetView(context, rtv, grey);
+    const int64_t keptBefore = KeptFrameCount(context);
+    // No read-back between the frames: they wait, as off-screen frames do until something reads.
+    for (int frame = 0; frame < c.frames; ++frame) drawFrame(c, frame, true);
+    EXPECT_EQ(ReadBack(pass.target), expected);
+    const int64_t kept = KeptFrameCount(context) - keptBefore;
+    if (c.kept) {
+      EXPECT_GE(kept, c.frames - 3);
+    } else {
+      EXPECT_EQ(kept, 0);
+    }
+  }
+  EndColourPass(&pass);
+}
+
 // A texture copied whole onto a target of its size leaves the texels that one unblended quad
 // drawn texel for texel over the target leaves, whatever blending and clipping are bound (the
 // bound state stays for the next draw); inside recorded frames the copy is kept while its

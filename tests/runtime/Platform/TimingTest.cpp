@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
 namespace {
 
 int g_pumpCalls = 0;
@@ -26,7 +24,7 @@ TEST(Timing, SleepRequestsAreCutToThreeSeconds) {
   for (const Case& c : cases) EXPECT_EQ(Timing_ClampSleepMicros(c.us), c.clamped) << c.us;
 }
 
-TEST(Timing, PreciseSleepTimerPartLeavesTheMarginToTheSpin) {
+TEST(Timing, PreciseSleepTimerPartLeavesTheMargin) {
   struct Case { int64_t us; int32_t margin; int64_t timerMs; };
   const Case cases[] = {
       {16667, 10, 6},  {16667, 20, 0},  {16667, 0, 16}, {10999, 10, 0},
@@ -58,7 +56,7 @@ TEST_F(TimingFixture, NothingToSleepReturnsAtOnce) {
   EXPECT_EQ(g_pumpCalls, 0);
 }
 
-TEST_F(TimingFixture, SleepsLastAtLeastTheRequest) {
+TEST_F(TimingFixture, SleepsLastTheRequest) {
   Timing_SetMessagePump(CountPump);
   for (bool precise : {false, true}) {
     for (int32_t margin : {0, 10, 20}) {
@@ -67,8 +65,9 @@ TEST_F(TimingFixture, SleepsLastAtLeastTheRequest) {
       g_pumpCalls = 0;
       int64_t before = Timing_Time();
       Timing_Sleep(16667, precise);
-      EXPECT_GE(Timing_Time() - before, 16667);
-      // Only the precise sleep spins, and the spin processes window messages.
+      // A precise sleep asks to wake ahead by the timer's usual lateness.
+      EXPECT_GE(Timing_Time() - before, precise ? 16667 - kTimingMaxLeadMicros : 16667);
+      // Only the precise sleep processes window messages.
       if (precise) {
         EXPECT_GE(g_pumpCalls, 1);
       } else {
@@ -81,38 +80,39 @@ TEST_F(TimingFixture, SleepsLastAtLeastTheRequest) {
 TEST_F(TimingFixture, PreciseSleepRunsWithoutAMessagePump) {
   int64_t before = Timing_Time();
   Timing_Wait(2000, true);
-  EXPECT_GE(Timing_Time() - before, 2000);
+  EXPECT_GE(Timing_Time() - before, 2000 - kTimingMaxLeadMicros);
 }
 
-TEST(Timing, SpunPartIsTheTimersTypicalLatenessWithHeadroomWithinBounds) {
-  struct Case { std::vector<int64_t> overshoots; int64_t allowance; };
-  const Case cases[] = {
-      {{}, kTimingMaxLatenessMicros},                // nothing measured: spin the most
-      {{60, 55, 58, 900, 61, 57, 59}, 98},          // one late wake does not set the allowance
-      {{0, 0, 0}, kTimingMinLatenessMicros},        // a perfect timer still spins a little
-      {{-3, -1, -2}, kTimingMinLatenessMicros},     // a clock read early counts as no lateness
-      {{5000, 6000, 7000}, kTimingMaxLatenessMicros},  // a loaded machine never spins milliseconds
-  };
-  for (const Case& c : cases) {
-    std::vector<int64_t> samples = c.overshoots;
-    EXPECT_EQ(Timing_LatenessAllowance(samples.data(), int32_t(samples.size())), c.allowance)
-        << testing::PrintToString(c.overshoots);
+// The margin is slept, not spun: a spin would process the messages (and read the clock) on every
+// turn, thousands of times in a margin; a sleep to the deadline processes them before it and
+// once after (a signal's early wake aside).
+TEST_F(TimingFixture, PreciseSleepSleepsThroughTheMargin) {
+  Timing_SetMessagePump(CountPump);
+  for (int32_t margin : {0, 2, 20}) {
+    SCOPED_TRACE(margin);
+    g_SleepMargin = margin;
+    g_pumpCalls = 0;
+    const int64_t before = Timing_Time();
+    Timing_Sleep(5000, true);
+    EXPECT_GE(Timing_Time() - before, 5000 - kTimingMaxLeadMicros);
+    EXPECT_GE(g_pumpCalls, 1);
+    EXPECT_LE(g_pumpCalls, 4);
   }
 }
 
-TEST(Timing, NapsUntilOnlyTheAllowanceIsLeft) {
-  struct Case { int64_t left, allowance, nap; };
-  const Case cases[] = {{1800, 80, 1720}, {80, 80, 0}, {30, 80, 0}, {0, 80, 0}, {-5, 80, 0}};
-  for (const Case& c : cases) EXPECT_EQ(Timing_NapMicros(c.left, c.allowance), c.nap) << c.left;
-}
-
-TEST_F(TimingFixture, PreciseSleepEndsCloseToItsDeadlineWithTheLargestMargin) {
-  // With a margin wider than the wait the whole wait is the margin's: napped, then spun.
-  g_SleepMargin = 20;
-  int64_t allowance = Timing_TimerLatenessMicros();
-  EXPECT_GE(allowance, kTimingMinLatenessMicros);
-  EXPECT_LE(allowance, kTimingMaxLatenessMicros);
-  int64_t before = Timing_Time();
-  Timing_Sleep(5000, true);
-  EXPECT_GE(Timing_Time() - before, 5000);
+// The lead follows the median of the wakes' lateness a step at a time, so that a wake delayed by
+// milliseconds moves it no more than a usual one; it never leads by more than its bound.
+TEST(Timing, WakeLeadStepsTowardTheLateness) {
+  struct Case { int64_t lead, late, next; };
+  const Case cases[] = {
+      {0, 50, kTimingLeadStepMicros},           {50, 50, 50},  {48, 50, 48 + kTimingLeadStepMicros},
+      {50, 2500, 50 + kTimingLeadStepMicros},   {50, 0, 50 - kTimingLeadStepMicros},
+      {2, -3, 0},                               // a wake before its time never makes the lead negative
+      {kTimingMaxLeadMicros, 5000, kTimingMaxLeadMicros},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Timing_NextLead(c.lead, c.late), c.next) << c.lead << " " << c.late;
+  // Wakes late by 40 to 60 µs, 50 the median: the lead settles there.
+  int64_t lead = 0;
+  for (int i = 0; i < 200; ++i) lead = Timing_NextLead(lead, 40 + (i * 7) % 21);
+  EXPECT_NEAR(lead, 50, 2 * kTimingLeadStepMicros);
 }
