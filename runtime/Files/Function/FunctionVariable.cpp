@@ -98,8 +98,8 @@ inline __attribute__((always_inline)) void Write_Plain(RValue* args, int32_t arg
           return;
         }
       } else {
-        slot = Variable_SlotForWriteOfStringLooked(name);
-        block = nullptr;  // its id may be unremembered (a name with none): no hint
+        slot = Variable_SlotForWriteOfStringLooked(name);  // remembered now, when it is an id
+        if (slot < 0) block = nullptr;
       }
       Write_StructMember(object, slot, block, &args[2]);
       return;
