@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "runtime/Files/Code/CodeVariableBuiltIn.h"
+#include "runtime/Files/Code/MemberCellHint.h"
 #include "runtime/Files/Code/NameIndex.h"
 #include "runtime/Files/Code/RValueLayout.h"
 #include "runtime/Files/Code/VariableNameSeam.h"
@@ -283,6 +284,7 @@ int32_t Variable_SlotForWrite(const char* name) {
 int32_t Variable_SlotForWriteOfStringLooked(CountedString* name) {
   CountedStringBlock* block = CountedString_Block(name);
   if (block == nullptr) return Variable_SlotForWrite(name->text);
+  MemberHint_Forget(block);
   const int32_t slot = Variable_SlotForWrite(name->text);
   if (slot >= 0) {
     const uint64_t word = uint64_t{g_VariableNameGeneration} << 32 | static_cast<uint32_t>(slot);

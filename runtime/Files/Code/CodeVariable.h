@@ -67,12 +67,16 @@ extern uint32_t g_VariableNameGeneration;
 int32_t Variable_SlotForWriteOfStringLooked(CountedString* name);
 // Variable_SlotForWrite of a string's text, remembered in the string's block (CountedStringBlock)
 // for as long as the name tables give that text the same id.
+// The id a string block remembers, when it is of the current generation.
+inline bool Variable_RememberedSlot(const CountedStringBlock* block, int32_t* slot) {
+  const uint64_t remembered = __atomic_load_n(&block->slotAndGeneration, __ATOMIC_RELAXED);
+  *slot = static_cast<int32_t>(static_cast<uint32_t>(remembered));
+  return static_cast<uint32_t>(remembered >> 32) == g_VariableNameGeneration;
+}
 inline int32_t Variable_SlotForWriteOfString(CountedString* name) {
+  int32_t slot = -1;
   if (const CountedStringBlock* block = CountedString_Block(name)) {
-    const uint64_t remembered = __atomic_load_n(&block->slotAndGeneration, __ATOMIC_RELAXED);
-    if (static_cast<uint32_t>(remembered >> 32) == g_VariableNameGeneration) {
-      return static_cast<int32_t>(static_cast<uint32_t>(remembered));
-    }
+    if (Variable_RememberedSlot(block, &slot)) return slot;
   }
   return Variable_SlotForWriteOfStringLooked(name);
 }

@@ -1,6 +1,9 @@
 #include "runtime/Files/Code/KVObjectBase.h"
 
+#include <atomic>
+
 #include "runtime/Files/Code/ArgumentScratch.h"
+#include "runtime/Files/Code/MemberCellHint.h"
 #include "runtime/Files/Code/NativeProperty.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/VariableNameSeam.h"
@@ -68,6 +71,18 @@ RValue* KVObjectBase::CreateMember(int32_t id) {
   InitCell(cell, initialMemberKind);
   members.Insert(id, cell);
   return cell;
+}
+
+RValue* KVObjectBase::NewMemberCell() const {
+  RValue* cell = RValuePool_Alloc();
+  InitCell(cell, initialMemberKind);
+  return cell;
+}
+
+uint32_t MemberHint_NewStamp() {
+  static std::atomic<uint64_t> s_next{1};
+  const uint64_t stamp = s_next.fetch_add(1, std::memory_order_relaxed);
+  return stamp <= UINT32_MAX ? static_cast<uint32_t>(stamp) : 0;
 }
 
 RValue* KVObjectBase::ResolveMemberForWrite(int32_t id) {
@@ -241,6 +256,30 @@ void KVObjectBase::PreFree() {
 
 // --- Freeing -------------------------------------------------------------------------------------
 
+// FreeMembers' release of the member values and cells of a large map: the cells go back to the
+// pool in batches, with one check for room and one count a batch (a few cost less one by one).
+void KVObjectBase::FreeMemberCellsInBatches(GCDeferList* deferList) {
+  RValueCellList* cellList = deferList != nullptr ? &deferList->cells : nullptr;
+  MemberMap::Cell* cells = members.Cells();
+  RValue* freed[kFreeBatch];
+  int32_t batched = 0;
+  for (int32_t i = 0; i < members.Capacity(); ++i) {
+    if (cells[i].hash == 0) continue;
+    RValue* value = cells[i].value;
+    if (deferList != nullptr && IsStringOrArray(value)) {
+      GC_DeferValueFree(deferList, value, 1);
+      continue;
+    }
+    RValue_FreeIfRef(value);
+    freed[batched++] = value;
+    if (batched == kFreeBatch) {
+      RValuePool_FreeMany(freed, batched, cellList);
+      batched = 0;
+    }
+  }
+  RValuePool_FreeMany(freed, batched, cellList);
+}
+
 void KVObjectBase::FreeMembers(bool keepSmallMap, GCDeferList* deferList) {
   if (slots != nullptr) {
     for (int32_t i = 0; i < slotCount; ++i) {
@@ -261,15 +300,19 @@ void KVObjectBase::FreeMembers(bool keepSmallMap, GCDeferList* deferList) {
     slotCapacity = 0;
   }
   RValueCellList* cellList = deferList != nullptr ? &deferList->cells : nullptr;
-  MemberMap::Cell* cells = members.Cells();
-  for (int32_t i = 0; i < members.Capacity(); ++i) {
-    if (cells[i].hash == 0) continue;
-    RValue* value = cells[i].value;
-    if (deferList != nullptr && IsStringOrArray(value)) {
-      GC_DeferValueFree(deferList, value, 1);
-    } else {
-      RValue_FreeIfRef(value);
-      RValuePool_Free(value, cellList);
+  if (members.Count() > kFreeBatch) {
+    FreeMemberCellsInBatches(deferList);
+  } else {
+    MemberMap::Cell* cells = members.Cells();
+    for (int32_t i = 0; i < members.Capacity(); ++i) {
+      if (cells[i].hash == 0) continue;
+      RValue* value = cells[i].value;
+      if (deferList != nullptr && IsStringOrArray(value)) {
+        GC_DeferValueFree(deferList, value, 1);
+      } else {
+        RValue_FreeIfRef(value);
+        RValuePool_Free(value, cellList);
+      }
     }
   }
   if (keepSmallMap && members.Capacity() < 9) {
@@ -277,6 +320,7 @@ void KVObjectBase::FreeMembers(bool keepSmallMap, GCDeferList* deferList) {
   } else {
     members.Free();
   }
+  memberStamp = 0;
   prototype = nullptr;
 }
 

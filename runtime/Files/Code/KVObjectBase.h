@@ -10,6 +10,9 @@
 //   emptied or the object is destroyed. Prototypes share their cells with readers, never copy.
 // - Objects are owned by the collector: a registered object has gcSlot >= 0. Storing a reference
 //   to an object into another object passes GC_WriteBarrier (container, target).
+// - memberStamp is 0 or a stamp no other object has worn (MemberCellHint.h); an object keeps it
+//   only while every member cell it had when stamped is still its own under the same id, so the
+//   removal of a member and FreeMembers clear it.
 // - weakRefs lists the weak references whose target is this object; PreFree clears them all
 //   before the object's memory is released.
 // - Freed objects of kinds 0, 2 and 4 are recycled whole through their kind's pool; every other
@@ -89,6 +92,9 @@ class KVObjectBase {
   // The storage of id: the fixed slot when there is one, else the member cell, created with
   // initialMemberKind when absent. The hit path is a single probe with no allocation.
   RValue* SlotRef(int32_t id);
+  // SlotRef's storage of id with one probe of the member map whether the member is found or
+  // made, for writes that often make members.
+  RValue* FindOrCreateMember(int32_t id);
   // The own storage of id (fixed slot or member), or null; never creates.
   RValue* FindOwnMember(int32_t id) const;
   // The member cell of id in the member map only (no fixed slots), or null.
@@ -153,9 +159,14 @@ class KVObjectBase {
   int32_t gcSlot = -1;
   int32_t objectKind = OBJECT_KIND_STRUCT;
   uint32_t initialMemberKind = 0xFFFFFF;
+  uint32_t memberStamp = 0;  // see MemberCellHint.h
 
  private:
+  static constexpr int32_t kFreeBatch = 64;
   RValue* CreateMember(int32_t id);
+  // A pool cell holding initialMemberKind.
+  RValue* NewMemberCell() const;
+  void FreeMemberCellsInBatches(GCDeferList* deferList);
   RValue* ReadNativeProperty(RValue* cell);
   RValue* SlotRefForSetter(const char* name);
 };
@@ -197,4 +208,16 @@ inline RValue* KVObjectBase::SlotRef(int32_t id) {
   }
   if (MemberMap::Cell* cell = members.Find(id)) return cell->value;
   return CreateMember(id);
+}
+
+inline RValue* KVObjectBase::FindOrCreateMember(int32_t id) {
+  // A map due to grow would grow on finding too: it grows only when a member is made.
+  if ((slots != nullptr && static_cast<uint32_t>(id) < static_cast<uint32_t>(slotCount)) ||
+      members.Count() > members.GrowAt()) [[unlikely]] {
+    return SlotRef(id);
+  }
+  bool made = false;
+  MemberMap::Cell* cell = members.FindOrInsertHashed(id, nullptr, HashMapIntKey::Hash(id), &made);
+  if (made) cell->value = NewMemberCell();
+  return cell->value;
 }

@@ -42,9 +42,8 @@ CountedString* CountedString_AdoptBlock(CountedStringBlock* block, int32_t lengt
   block->header.refCount = 1;
   block->header.length = length;
   block->slotAndGeneration = 0;
+  block->keyHint = 0;
   block->mapHashPlusOne = 0;
-  block->mapCellPlusOne = 0;
-  block->unused = 0;
   return &block->header;
 }
 

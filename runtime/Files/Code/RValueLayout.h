@@ -73,22 +73,24 @@ constexpr int32_t COUNTED_STRING_LITERAL = INT32_MIN;
 // the variable id its text names (Variable_SlotForWriteOfString): one allocation, and a write by
 // name that finds the id there reads no name table. The word is the id in its low half and the
 // name tables' generation in its high half (0: nothing remembered), so it is read and written
-// whole. After it the map key hash of the text (CDS_Map_KeyHash) plus 1, made on the first use
-// as a map key (0: not made yet, or the one hash that wraps to 0), so a map set by a string key
-// does not checksum its text each time; then the cell number plus 1 where a map last found the
-// string as a key (0: none), a hint that a map takes only when that cell of its own holds this
-// very string, so a set or get of a key already there reads the cell straight after the string.
+// whole. Next the key hint: where a container last found the string as a key, read and written
+// whole. A high half of 0 makes its low half a map's cell number plus 1 (0: none), which a map
+// takes only when that cell of its own holds this very string; any other high half is a struct's
+// member stamp, and the low half names a member cell in the member pool (MemberCellHint.h), which
+// only the struct wearing that stamp takes, for the id remembered beside it. So a set of a key
+// already there reads its value straight after the string. After the hint the map key hash of
+// the text (CDS_Map_KeyHash) plus 1, made on the first use as a map key (0: not made yet, or the
+// one hash that wraps to 0), so a map set by a string key does not checksum its text each time.
 // A string is such a block exactly when its text starts right after these words,
 // kCountedStringTextOffset bytes in: 4 past a multiple of 8, where no other allocation starts,
 // so a text allocated apart is never taken for a block's own.
 struct CountedStringBlock {
   CountedString header;
   uint64_t slotAndGeneration;
+  uint64_t keyHint;
   uint32_t mapHashPlusOne;
-  uint32_t mapCellPlusOne;
-  uint32_t unused;  // keeps the text 4 past a multiple of 8
 };
-constexpr uint64_t kCountedStringTextOffset = offsetof(CountedStringBlock, unused) + sizeof(uint32_t);
+constexpr uint64_t kCountedStringTextOffset = offsetof(CountedStringBlock, mapHashPlusOne) + sizeof(uint32_t);
 static_assert(kCountedStringTextOffset == 36, "the text starts 36 bytes into the block");
 
 inline char* CountedString_BlockText(CountedStringBlock* block) {

@@ -38,7 +38,12 @@ void Reserve(RValue*** cells, int64_t* capacity, int64_t needed) {
   *capacity = grown;
 }
 
+// Half the window of the cells' numbers: 2^32 steps of 8 bytes.
+constexpr uintptr_t kHalfNumberedWindow = uintptr_t{1} << 34;
+
 }  // namespace
+
+uintptr_t g_RValuePoolBase = 0;
 
 RValue* RValuePool_Alloc() {
   if (g_CellPool.freeCount > 0) {
@@ -49,6 +54,10 @@ RValue* RValuePool_Alloc() {
   }
   if (g_CellPool.uncut == 0) {
     auto* block = static_cast<CellBlock*>(KV_ALLOC(sizeof(CellBlock)));
+    if (g_CellPool.newestBlock == nullptr) {
+      const auto at = reinterpret_cast<uintptr_t>(block);
+      g_RValuePoolBase = at > kHalfNumberedWindow ? at - kHalfNumberedWindow : 0;
+    }
     block->previous = g_CellPool.newestBlock;
     g_CellPool.newestBlock = block;
     g_CellPool.uncut = RVALUE_POOL_BLOCK_CELLS;
@@ -71,6 +80,17 @@ void RValuePool_Free(RValue* cell, RValueCellList* list) {
     Reserve(&g_CellPool.freeCells, &g_CellPool.freeCapacity, g_CellPool.freeCount + 1);
   }
   g_CellPool.freeCells[g_CellPool.freeCount++] = cell;
+}
+
+void RValuePool_FreeMany(RValue* const* cells, int64_t count, RValueCellList* list) {
+  if (count <= 0) return;
+  RValue*** stack = list != nullptr ? &list->cells : &g_CellPool.freeCells;
+  int64_t* used = list != nullptr ? &list->count : &g_CellPool.freeCount;
+  Reserve(stack, list != nullptr ? &list->capacity : &g_CellPool.freeCapacity, *used + count);
+  RValue** top = *stack + *used;
+  for (int64_t i = 0; i < count; ++i) top[i] = cells[i];
+  *used += count;
+  if (list != nullptr) g_PrivateFreeCount.fetch_add(count, std::memory_order_relaxed);
 }
 
 void RValuePool_SpliceFront(RValueCellList* list) {

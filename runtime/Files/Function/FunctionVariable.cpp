@@ -7,6 +7,7 @@
 #include "runtime/Files/Code/CodeVariable.h"
 #include "runtime/Files/Code/GCContextStack.h"
 #include "runtime/Files/Code/KVObjectBase.h"
+#include "runtime/Files/Code/MemberCellHint.h"
 #include "runtime/Files/Code/RValue.h"
 #include "runtime/Files/Code/VariableAccess.h"
 #include "runtime/Files/Function/FunctionVariableSupport.h"
@@ -60,26 +61,50 @@ KVObjectBase* Write_Begin(RValue* args, int32_t argc, KVObjectBase* self, KVObje
   Variable_SetOnObject(object, Slot_ForWrite(args, argc, 1, name), ARRAY_NO_INDEX, BuiltinArg(args, argc, 2));
 }
 
+// Write_Plain's struct write of the name's id `slot` when the name's key hint names no member:
+// the member found or made with one probe, then hinted when the name has a block, whose id is of
+// the current generation (MemberCellHint.h).
+[[gnu::noinline]] void Write_StructMember(KVObjectBase* object, int32_t slot, CountedStringBlock* block,
+                                          const RValue* value) {
+  RValue* member = object->FindOrCreateMember(slot);
+  if (block != nullptr) MemberHint_Remember(object, block, member);
+  if (!RValue_IsRefKind(member->kind)) {
+    *member = *value;
+    return;
+  }
+  Variable_SetOnObject(object, slot, ARRAY_NO_INDEX, value);
+}
+
 inline __attribute__((always_inline)) void Write_Plain(RValue* args, int32_t argc, KVObjectBase* self,
                                                        KVObjectBase* other) {
   // A struct and a name string (the usual call): the object, the name and its remembered slot
   // read straight from the arguments, with no frame of its own. A struct without prototypes
   // takes a value that holds no reference where its member is found or made, when that holds
-  // none either (Variable_SetOnObject's own first case, without the call).
+  // none either (Variable_SetOnObject's own first case, without the call): the member the name's
+  // key hint names, else the one Write_StructMember finds or makes.
   if (argc >= 3 && RValue_Kind(&args[0]) == KIND_STRUCT && RValue_Kind(&args[1]) == KIND_STRING &&
       args[1].str != nullptr && args[1].str->text != nullptr) {
-    if (Name_RefuseInternal(args[1].str->text)) return;
+    CountedString* name = args[1].str;
+    if (Name_RefuseInternal(name->text)) return;
     KVObjectBase* object = args[0].obj;
-    const int32_t slot = Variable_SlotForWriteOfString(args[1].str);
     if (object != nullptr && object->objectKind != OBJECT_KIND_INSTANCE && object->prototype == nullptr &&
         !RValue_IsRefKind(args[2].kind)) {
-      RValue* member = object->SlotRef(slot);
-      if (!RValue_IsRefKind(member->kind)) {
-        *member = args[2];
-        return;
+      CountedStringBlock* block = CountedString_Block(name);
+      int32_t slot = -1;
+      if (block != nullptr && Variable_RememberedSlot(block, &slot)) {
+        RValue* member = MemberHint_Find(object, block);
+        if (member != nullptr && !RValue_IsRefKind(member->kind)) {
+          *member = args[2];
+          return;
+        }
+      } else {
+        slot = Variable_SlotForWriteOfStringLooked(name);  // remembered now, when it is an id
+        if (slot < 0) block = nullptr;
       }
+      Write_StructMember(object, slot, block, &args[2]);
+      return;
     }
-    Variable_SetOnObject(object, slot, ARRAY_NO_INDEX, &args[2]);
+    Variable_SetOnObject(object, Variable_SlotForWriteOfString(name), ARRAY_NO_INDEX, &args[2]);
     return;
   }
   Write_PlainAnyTarget(args, argc, self, other);

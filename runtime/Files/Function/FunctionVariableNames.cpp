@@ -70,6 +70,7 @@ KV_BUILTIN(F_VariableStructRemove) {
   value->flags = 0;
   RValuePool_Free(value, nullptr);
   object->members.RemoveCell(cell);
+  object->memberStamp = 0;  // the cell may go to another object: hints naming it are void
 }
 
 }  // namespace variable_builtins

@@ -80,7 +80,7 @@ CountedStringBlock* KeyBlock(const RValue* key) {
 
 // Called where the hint did not name the cell (or the cell is new), so it always changes.
 void RememberCell(CountedStringBlock* block, int32_t cell) {
-  __atomic_store_n(&block->mapCellPlusOne, static_cast<uint32_t>(cell) + 1, __ATOMIC_RELAXED);
+  __atomic_store_n(&block->keyHint, uint64_t{static_cast<uint32_t>(cell) + 1}, __ATOMIC_RELAXED);
 }
 
 }  // namespace
@@ -209,7 +209,9 @@ int32_t CDS_Map::NextCell(int32_t cell) const {
 // The cell a string key's block names, when it is a live cell of this map holding that very
 // string (keys are unique while nothing repeats, so it is the key's entry); else -1.
 inline int32_t CDS_Map::HintedCell(const CountedStringBlock* block) const {
-  const uint32_t cell = __atomic_load_n(&block->mapCellPlusOne, __ATOMIC_RELAXED) - 1;
+  // A struct's hint (a high half not 0) names no cell of a map: the truncation leaves a number
+  // that the checks below refuse, or a cell that does hold this very string.
+  const uint32_t cell = static_cast<uint32_t>(__atomic_load_n(&block->keyHint, __ATOMIC_RELAXED)) - 1;
   if (cell >= static_cast<uint32_t>(cellCount_) || repeats_) return -1;
   const CDS_MapCell& hinted = cells_[cell];
   if (hinted.state != kCellLive || hinted.entry.key.str != &block->header ||

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
 #include "runtime/Files/Code/CodeSeam.h"
 #include "runtime/Files/Code/KVObjectBase.h"
 #include "runtime/Files/Code/RValue.h"
@@ -60,6 +64,46 @@ TEST(ObjectPoolTest, FreeMembersReturnsCellsAndFreesLargeMaps) {
   EXPECT_EQ(RValuePool_FreeCount(), freeCells + 12);
   EXPECT_FALSE(object->members.IsCreated());
   delete object;
+}
+
+// A large map's cells go back in batches: every cell, in the map's order, on the main thread's
+// stack or on the collector thread's list (a string's cell waiting for the merge there).
+TEST(ObjectPoolTest, FreeMembersReturnsEveryCellOfSmallAndLargeMaps) {
+  for (int32_t count : {12, 64, 65, 200}) {
+    for (bool onCollector : {false, true}) {
+      KVObjectBase* object = Struct_Create();
+      char name[16];
+      for (int32_t i = 0; i < count; ++i) {
+        snprintf(name, sizeof name, "cell%d", i);
+        object->SetMemberReal(name, i, 0);
+      }
+      RValue text{};
+      RValue_InitString(&text, "held");
+      object->SetMemberValue("text", &text, 0);
+      std::vector<RValue*> numbers;  // the number cells in the map's order
+      object->members.ForEach([&](MemberMap::Cell* cell) {
+        if (RValue_Kind(cell->value) == KIND_NUMBER) numbers.push_back(cell->value);
+      });
+      ASSERT_EQ(numbers.size(), size_t(count));
+      const int64_t freeCells = RValuePool_FreeCount();
+      GCDeferList list;
+      if (onCollector) {
+        object->ThreadFree(false, &list);
+        ASSERT_EQ(list.cells.count, count) << count;
+        EXPECT_TRUE(std::equal(numbers.begin(), numbers.end(), list.cells.cells)) << count;
+        EXPECT_EQ(RValuePool_FreeCount(), freeCells + count) << count;
+        EXPECT_EQ(text.str->refCount, 2);  // until the merge
+        GCDeferList_Merge(&list);
+      } else {
+        object->FreeMembers(false, nullptr);
+      }
+      EXPECT_EQ(RValuePool_FreeCount(), freeCells + count + 1) << count << " " << onCollector;
+      EXPECT_EQ(text.str->refCount, 1);
+      GCDeferList_Destroy(&list);
+      RValue_FreeRef(&text);
+      delete object;
+    }
+  }
 }
 
 TEST(ObjectPoolTest, FixedSlotsTakeTheInitialKindAlsoWhenItIsUndefined) {

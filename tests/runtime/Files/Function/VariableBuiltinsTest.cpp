@@ -17,6 +17,7 @@
 #include "runtime/Files/Code/ValueTestSupport.h"
 #include "runtime/Files/Code/VariableAccess.h"
 #include "runtime/Files/Function/FunctionEvent.h"
+#include "runtime/Files/Support/DSMap.h"
 #include "runtime/Files/Function/FunctionVariable.h"
 #include "runtime/Files/Object/Instance.h"
 #include "runtime/Files/Object/InstanceSeam.h"
@@ -213,6 +214,64 @@ TEST_F(VariableBuiltinsTest, AMemberSetAgainThroughAStructValueKeepsTheWritesRul
   EXPECT_EQ(Get(Struct(derived), "hp"), "7");
   EXPECT_EQ(Get(Struct(base), "hp"), "5");
   derived->prototype = nullptr;
+}
+
+// One key string set again and again, as a program's constant key is: the member it last reached
+// is remembered in the string, and a write must still land in its own struct's member whatever
+// happened since (other structs, a member removed, a struct freed and made again, the name tables
+// changed, the same string used as a map key).
+TEST_F(VariableBuiltinsTest, AKeySetAgainReachesOnlyItsOwnStructsMember) {
+  const Value key = String("hp");
+  auto setKey = [&](KVObjectBase* object, double number) {
+    Call("variable_struct_set", {Struct(object), key, Number(number)});
+  };
+  KVObjectBase* a = Struct_Create();
+  KVObjectBase* b = Struct_Create();
+  for (double n : {1.0, 2.0}) setKey(a, n);
+  setKey(b, 3);
+  setKey(a, 4);
+  setKey(b, 5);
+  EXPECT_EQ(Get(Struct(a), "hp"), "4");
+  EXPECT_EQ(Get(Struct(b), "hp"), "5");
+
+  // The removed member's cell goes to the next member made, here in another struct.
+  Call("variable_struct_remove", {Struct(a), String("hp")});
+  KVObjectBase* c = Struct_Create();
+  Set(Struct(c), "mp", Number(6));
+  setKey(a, 7);
+  EXPECT_EQ(Get(Struct(a), "hp"), "7");
+  EXPECT_EQ(Get(Struct(c), "mp"), "6");
+
+  // b freed and made again from the pool, its old cell taken by its first new member.
+  setKey(b, 8);
+  KVObjectBase::FreeAndPool(b, true);
+  KVObjectBase* d = Struct_Create();
+  EXPECT_EQ(d, b);
+  Set(Struct(d), "mp", Number(9));
+  setKey(d, 10);
+  EXPECT_EQ(Get(Struct(d), "mp"), "9");
+  EXPECT_EQ(Get(Struct(d), "hp"), "10");
+
+  // The name given another id: the write goes to the new id's member.
+  const int32_t oldId = Variable_FindSlot("hp");
+  ASSERT_GE(oldId, VARIABLE_USER_BASE);
+  const int32_t newId = Variable_GetSlotForName("vb_other_name");
+  Variable_RegisterName("hp", newId);
+  setKey(a, 11);
+  ASSERT_NE(a->FindOwnMember(newId), nullptr);
+  EXPECT_EQ(a->FindOwnMember(newId)->real, 11);
+  EXPECT_EQ(a->FindOwnMember(oldId)->real, 7);
+
+  // The same string as a map key in turns with the struct writes.
+  CDS_Map map;
+  for (double n : {12.0, 14.0}) {
+    const Value number = Number(n);
+    map.Set(&key.v, &number.v, nullptr);
+    setKey(a, n + 1);
+    EXPECT_EQ(map.Find(&key.v)->value.real, n);
+    EXPECT_EQ(a->FindOwnMember(newId)->real, n + 1);
+  }
+  EXPECT_TRUE(errors_.All().empty()) << errors_.Last();
 }
 
 TEST_F(VariableBuiltinsTest, InternalNamesAreRefusedEvenWithoutAnObject) {
