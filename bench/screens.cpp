@@ -17,8 +17,8 @@
 // screen's picture is kept before it.
 // The argument: 1 draws changed frames in part (as the game does), 0 whole, side by side.
 // Measure pinned (taskset) and give the load; llvmpipe's threads follow LP_NUM_THREADS.
-// KV_BENCH_TRACE set: each screen's span on the monotonic clock and its frame count go to stderr
-// (to cut a profile). Under `valgrind --tool=callgrind --instr-atstart=no` each screen's frames
+// KV_BENCH_TRACE set: each screen's span on the monotonic clock and its frame count go to stderr,
+// and its costliest 1% of frames with their spans (to cut a profile). Under `valgrind --tool=callgrind --instr-atstart=no` each screen's frames
 // alone are counted, one dump each (the road to them runs uninstrumented).
 // KV_BENCH_UNTIL=<screen>: the road stops once that screen is measured; KV_BENCH_SCREENS=<a,b>:
 // only those screens are held.
@@ -75,13 +75,28 @@ struct ScreenFigures {
   double fps = 0, cpu = 0, mainMedian = 0, mainP99 = 0, slowest = 0, inPart = 0, shownInPart = 0;
 };
 
+// The costliest 1% of the frames (at least 3), by main thread CPU: index, start and end on the
+// monotonic clock (to cut a profile to it), and the CPU.
+void TraceCostliest(const std::string& name, const std::vector<double>& main, const std::vector<double>& starts) {
+  std::vector<size_t> order(main.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  const size_t n = std::min(order.size(), std::max<size_t>(3, order.size() / 100));
+  std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(n), order.end(),
+                    [&](size_t a, size_t b) { return main[a] > main[b]; });
+  for (size_t k = 0; k < n; ++k) {
+    const size_t i = order[k];
+    const double end = i + 1 < starts.size() ? starts[i + 1] : starts[i] + main[i];
+    std::fprintf(stderr, "%s costly frame %zu: %.6f,%.6f main %.2f ms\n", name.c_str(), i, starts[i], end, main[i] * 1e3);
+  }
+}
+
 // The screen up for `seconds`, one frame every 1/60 s of the wall clock: the frame, then the
 // engine's frame wait to the next one's due time (none when the frame ran past it). Not inlined,
 // so that a profile can be cut to it (callgrind --toggle-collect='*HoldScreen*').
 [[gnu::noinline]] ScreenFigures HoldScreen(game_test::GameRun& run, const std::string& name, double seconds) {
   constexpr int64_t kPeriod = 1000000 / 60;
   ScreenFigures figures{name};
-  std::vector<double> main;
+  std::vector<double> main, starts;
   const double startCpu = ProcessCpuSeconds(), startWall = Now(CLOCK_MONOTONIC);
   const int64_t startInPart = host::gpu::RedrawnInPartFrameCount(g_Display.context);
   const auto shownInPart = [] {
@@ -96,6 +111,7 @@ struct ScreenFigures {
     const double frameWall = Now(CLOCK_MONOTONIC), frameMain = Now(CLOCK_THREAD_CPUTIME_ID);
     run.Frames(1);
     main.push_back(Now(CLOCK_THREAD_CPUTIME_ID) - frameMain);
+    starts.push_back(frameWall);
     figures.slowest = std::max(figures.slowest, Now(CLOCK_MONOTONIC) - frameWall);
     due += kPeriod;
     const int64_t now = Timing_Time();
@@ -109,8 +125,10 @@ struct ScreenFigures {
   CALLGRIND_STOP_INSTRUMENTATION;
   figures.cpu = (ProcessCpuSeconds() - startCpu) / wall;
   // The span on the monotonic clock, so that a profile (perf record -k mono) can be cut to it.
-  if (std::getenv("KV_BENCH_TRACE"))
+  if (std::getenv("KV_BENCH_TRACE")) {
     std::fprintf(stderr, "%s: %.6f,%.6f %zu frames\n", name.c_str(), startWall, startWall + wall, main.size());
+    TraceCostliest(name, main, starts);
+  }
   figures.fps = double(main.size()) / wall;
   if (!main.empty())
   {

@@ -67,6 +67,7 @@ struct Held {
 Held Touch(FrameRecord& f, Object* object, bool reads, bool writes, bool whole) {
   if (!object) return {};
   const bool part = writes && !whole;
+  if (writes) ++f.writeTouches;
   const uint32_t at = f.touchAt.FindOrAdd(object, nullptr, uint32_t(f.touches.size()));
   if (at == RecordIndex::kNone) {
     f.touches.push_back({object, 0, reads || part, writes, part, writes && whole});
@@ -101,6 +102,8 @@ void Drop(FrameRecord& f) {
   f.feeds.clear();
   f.touchAt.Clear();
   f.feedAt.Clear();
+  f.writeTouches = 0;
+  f.lastDrawKnown = false;
 }
 
 // What of a record runs: all of it; only what it binds (the state the engine believes bound after
@@ -809,11 +812,39 @@ bool RecordTopology(DeviceContext* c, PrimitiveTopology topology) {
   return true;
 }
 
-bool RecordDraw(DeviceContext* c, uint32_t vertexCount, uint32_t startVertex) {
-  FrameRecorder* r = Recording(c);
-  if (!r) return false;
-  FrameRecord& f = r->current;
-  Texture2D* depth = r->depthTarget && r->depthUsed ? r->depthTarget->texture : nullptr;
+namespace {
+
+// The draw binds what the record's last draw bound, and since that draw's touches nothing was
+// touched anew nor written: its touches and feeds (reads, and writes in part of the targets) are
+// all made already. Not with a depth buffer, which the draw itself writes and reads.
+bool DrawnAsTheLast(const FrameRecorder& r, const FrameRecord& f, const Texture2D* depth) {
+  const FrameRecord::DrawnWith& d = f.lastDraw;
+  return f.lastDrawKnown && !depth && d.touches == f.touches.size() && d.writeTouches == f.writeTouches &&
+         d.program == r.program && std::equal(std::begin(r.stages), std::end(r.stages), d.stages) &&
+         std::equal(std::begin(r.targets), std::end(r.targets), d.targets) &&
+         std::equal(std::begin(r.constants), std::end(r.constants), d.constants);
+}
+
+// What the draw bound, once its touches are made; none kept when a stage is also a target (the
+// draw then changes what its next one would read).
+void KeepDrawnWith(const FrameRecorder& r, FrameRecord& f, const Texture2D* depth) {
+  f.lastDrawKnown = !depth;
+  for (const ShaderResourceView* v : r.stages) {
+    for (const RenderTargetView* t : r.targets) {
+      if (v && t && v->texture == t->texture) f.lastDrawKnown = false;
+    }
+  }
+  FrameRecord::DrawnWith& d = f.lastDraw;
+  std::copy(std::begin(r.stages), std::end(r.stages), d.stages);
+  std::copy(std::begin(r.targets), std::end(r.targets), d.targets);
+  std::copy(std::begin(r.constants), std::end(r.constants), d.constants);
+  d.program = r.program;
+  d.touches = f.touches.size();
+  d.writeTouches = f.writeTouches;
+}
+
+// The touches and feeds of a draw with the recorder's bindings.
+void TouchDrawn(FrameRecorder* r, FrameRecord& f, Texture2D* depth, bool whole) {
   const auto feedsTargets = [&](Object* read, Held held, bool intoDepth) {
     for (RenderTargetView* t : r->targets) {
       if (t) Feeds(f, read, t->texture, held);
@@ -838,13 +869,30 @@ bool RecordDraw(DeviceContext* c, uint32_t vertexCount, uint32_t startVertex) {
   Touch(f, r->program, true, false, false);
   // The depth test decides which texels the draw writes.
   if (depth) feedsTargets(depth, Touch(f, depth, true, true, false), false);
-  const bool whole = r->coverNext;
-  r->coverNext = false;
   for (RenderTargetView* v : r->targets) {
     if (v) Touch(f, v->texture, !whole, true, whole);
   }
+}
+
+}  // namespace
+
+bool RecordDraw(DeviceContext* c, uint32_t vertexCount, uint32_t startVertex) {
+  FrameRecorder* r = Recording(c);
+  if (!r) return false;
+  FrameRecord& f = r->current;
+  Texture2D* depth = r->depthTarget && r->depthUsed ? r->depthTarget->texture : nullptr;
+  const bool whole = r->coverNext;
+  r->coverNext = false;
   Buffer* b = r->vertexBuffer;
-  if (b && b->desc.usage == Usage::Dynamic && r->stride) {
+  const bool dynamic = b && b->desc.usage == Usage::Dynamic && r->stride;
+  // A run of draws with the same bindings (the sprites of one page) touches once.
+  if (whole || !dynamic || !DrawnAsTheLast(*r, f, depth)) {
+    TouchDrawn(r, f, depth, whole);
+    if (!dynamic) Touch(f, b, true, false, false);
+    KeepDrawnWith(*r, f, depth);
+    if (whole) f.lastDrawKnown = false;  // a draw in part after it marks its targets so
+  }
+  if (dynamic) {
     const size_t begin = size_t(r->offset) + size_t(startVertex) * r->stride;
     const size_t wanted = size_t(vertexCount) * r->stride;
     const size_t size = begin < b->shadow.size() ? std::min(wanted, b->shadow.size() - begin) : 0;
@@ -854,7 +902,6 @@ bool RecordDraw(DeviceContext* c, uint32_t vertexCount, uint32_t startVertex) {
     PutBytes(f, b->shadow.data() + begin, size);
     return true;
   }
-  Touch(f, b, true, false, false);
   PutOp(f, Op::Draw);
   Put(f, vertexCount);
   Put(f, startVertex);

@@ -58,6 +58,19 @@ struct FrameRecord {
   bool Touches(const Object* object) const {
     return touchAt.Find(object, nullptr) != RecordIndex::kNone;
   }
+  // Touches that write, counted: a draw that binds what the last draw bound, no touch made and
+  // nothing written since it (but its own colour targets), touches and feeds nothing new.
+  uint64_t writeTouches = 0;
+  struct DrawnWith {
+    RenderTargetView* targets[kMaxTargets];
+    ShaderResourceView* stages[kMaxStages];
+    Buffer* constants[2 * kMaxConstantSlots];
+    Program* program;
+    size_t touches;
+    uint64_t writeTouches;
+  };
+  DrawnWith lastDraw{};
+  bool lastDrawKnown = false;
 };
 
 struct FrameRecorder {
