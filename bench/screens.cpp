@@ -76,8 +76,9 @@ struct ScreenFigures {
 };
 
 // The costliest 1% of the frames (at least 3), by main thread CPU: index, start and end on the
-// monotonic clock (to cut a profile to it), and the CPU.
-void TraceCostliest(const std::string& name, const std::vector<double>& main, const std::vector<double>& starts) {
+// monotonic clock (to cut a profile to it), the CPU, and whether the device drew it in part.
+void TraceCostliest(const std::string& name, const std::vector<double>& main, const std::vector<double>& starts,
+                    const std::vector<bool>& inPart) {
   std::vector<size_t> order(main.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   const size_t n = std::min(order.size(), std::max<size_t>(3, order.size() / 100));
@@ -86,7 +87,8 @@ void TraceCostliest(const std::string& name, const std::vector<double>& main, co
   for (size_t k = 0; k < n; ++k) {
     const size_t i = order[k];
     const double end = i + 1 < starts.size() ? starts[i + 1] : starts[i] + main[i];
-    std::fprintf(stderr, "%s costly frame %zu: %.6f,%.6f main %.2f ms\n", name.c_str(), i, starts[i], end, main[i] * 1e3);
+    std::fprintf(stderr, "%s costly frame %zu: %.6f,%.6f main %.2f ms, drawn %s\n", name.c_str(), i, starts[i], end,
+                 main[i] * 1e3, inPart[i] ? "in part" : "whole or not at all");
   }
 }
 
@@ -97,6 +99,7 @@ void TraceCostliest(const std::string& name, const std::vector<double>& main, co
   constexpr int64_t kPeriod = 1000000 / 60;
   ScreenFigures figures{name};
   std::vector<double> main, starts;
+  std::vector<bool> inPart;
   const double startCpu = ProcessCpuSeconds(), startWall = Now(CLOCK_MONOTONIC);
   const int64_t startInPart = host::gpu::RedrawnInPartFrameCount(g_Display.context);
   const auto shownInPart = [] {
@@ -109,9 +112,11 @@ void TraceCostliest(const std::string& name, const std::vector<double>& main, co
   CALLGRIND_ZERO_STATS;
   while (run.Running() && (wall = Now(CLOCK_MONOTONIC) - startWall) < seconds) {
     const double frameWall = Now(CLOCK_MONOTONIC), frameMain = Now(CLOCK_THREAD_CPUTIME_ID);
+    const int64_t partBefore = host::gpu::RedrawnInPartFrameCount(g_Display.context);
     run.Frames(1);
     main.push_back(Now(CLOCK_THREAD_CPUTIME_ID) - frameMain);
     starts.push_back(frameWall);
+    inPart.push_back(host::gpu::RedrawnInPartFrameCount(g_Display.context) > partBefore);
     figures.slowest = std::max(figures.slowest, Now(CLOCK_MONOTONIC) - frameWall);
     due += kPeriod;
     const int64_t now = Timing_Time();
@@ -127,7 +132,7 @@ void TraceCostliest(const std::string& name, const std::vector<double>& main, co
   // The span on the monotonic clock, so that a profile (perf record -k mono) can be cut to it.
   if (std::getenv("KV_BENCH_TRACE")) {
     std::fprintf(stderr, "%s: %.6f,%.6f %zu frames\n", name.c_str(), startWall, startWall + wall, main.size());
-    TraceCostliest(name, main, starts);
+    TraceCostliest(name, main, starts, inPart);
   }
   figures.fps = double(main.size()) / wall;
   if (!main.empty())
