@@ -17,10 +17,9 @@
 // screen's picture is kept before it.
 // The argument: 1 draws changed frames in part (as the game does), 0 whole, side by side.
 // Measure pinned (taskset) and give the load; llvmpipe's threads follow LP_NUM_THREADS.
-// KV_BENCH_TRACE set: each screen's span on the monotonic clock and its frame count go to stderr
-// (to cut a profile), and so does each frame whose main thread took over twice the median. Under
-// `valgrind --tool=callgrind --instr-atstart=no` each screen's frames alone are counted, one dump
-// each (the road to them runs uninstrumented).
+// KV_BENCH_TRACE set: each screen's span on the monotonic clock and its frame count go to stderr,
+// and its costliest 1% of frames with their spans (to cut a profile). Under `valgrind --tool=callgrind --instr-atstart=no` each screen's frames
+// alone are counted, one dump each (the road to them runs uninstrumented).
 // KV_BENCH_UNTIL=<screen>: the road stops once that screen is measured; KV_BENCH_SCREENS=<a,b>:
 // only those screens are held.
 // The notice is a first start's, full screen (the options' default); the other screens are a
@@ -76,13 +75,31 @@ struct ScreenFigures {
   double fps = 0, cpu = 0, mainMedian = 0, mainP99 = 0, slowest = 0, inPart = 0, shownInPart = 0;
 };
 
+// The costliest 1% of the frames (at least 3), by main thread CPU: index, start and end on the
+// monotonic clock (to cut a profile to it), the CPU, and whether the device drew it in part.
+void TraceCostliest(const std::string& name, const std::vector<double>& main, const std::vector<double>& starts,
+                    const std::vector<bool>& inPart) {
+  std::vector<size_t> order(main.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  const size_t n = std::min(order.size(), std::max<size_t>(3, order.size() / 100));
+  std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(n), order.end(),
+                    [&](size_t a, size_t b) { return main[a] > main[b]; });
+  for (size_t k = 0; k < n; ++k) {
+    const size_t i = order[k];
+    const double end = i + 1 < starts.size() ? starts[i + 1] : starts[i] + main[i];
+    std::fprintf(stderr, "%s costly frame %zu: %.6f,%.6f main %.2f ms, drawn %s\n", name.c_str(), i, starts[i], end,
+                 main[i] * 1e3, inPart[i] ? "in part" : "whole or not at all");
+  }
+}
+
 // The screen up for `seconds`, one frame every 1/60 s of the wall clock: the frame, then the
 // engine's frame wait to the next one's due time (none when the frame ran past it). Not inlined,
 // so that a profile can be cut to it (callgrind --toggle-collect='*HoldScreen*').
 [[gnu::noinline]] ScreenFigures HoldScreen(game_test::GameRun& run, const std::string& name, double seconds) {
   constexpr int64_t kPeriod = 1000000 / 60;
   ScreenFigures figures{name};
-  std::vector<double> main;
+  std::vector<double> main, starts;
+  std::vector<bool> inPart;
   const double startCpu = ProcessCpuSeconds(), startWall = Now(CLOCK_MONOTONIC);
   const int64_t startInPart = host::gpu::RedrawnInPartFrameCount(g_Display.context);
   const auto shownInPart = [] {
@@ -95,8 +112,11 @@ struct ScreenFigures {
   CALLGRIND_ZERO_STATS;
   while (run.Running() && (wall = Now(CLOCK_MONOTONIC) - startWall) < seconds) {
     const double frameWall = Now(CLOCK_MONOTONIC), frameMain = Now(CLOCK_THREAD_CPUTIME_ID);
+    const int64_t partBefore = host::gpu::RedrawnInPartFrameCount(g_Display.context);
     run.Frames(1);
     main.push_back(Now(CLOCK_THREAD_CPUTIME_ID) - frameMain);
+    starts.push_back(frameWall);
+    inPart.push_back(host::gpu::RedrawnInPartFrameCount(g_Display.context) > partBefore);
     figures.slowest = std::max(figures.slowest, Now(CLOCK_MONOTONIC) - frameWall);
     due += kPeriod;
     const int64_t now = Timing_Time();
@@ -110,11 +130,11 @@ struct ScreenFigures {
   CALLGRIND_STOP_INSTRUMENTATION;
   figures.cpu = (ProcessCpuSeconds() - startCpu) / wall;
   // The span on the monotonic clock, so that a profile (perf record -k mono) can be cut to it.
-  if (std::getenv("KV_BENCH_TRACE"))
+  if (std::getenv("KV_BENCH_TRACE")) {
     std::fprintf(stderr, "%s: %.6f,%.6f %zu frames\n", name.c_str(), startWall, startWall + wall, main.size());
+    TraceCostliest(name, main, starts, inPart);
+  }
   figures.fps = double(main.size()) / wall;
-  const bool trace = std::getenv("KV_BENCH_TRACE") != nullptr;
-  const std::vector<double> inOrder = trace ? main : std::vector<double>();
   if (!main.empty())
   {
     figures.inPart = double(host::gpu::RedrawnInPartFrameCount(g_Display.context) - startInPart) / double(main.size());
@@ -124,14 +144,6 @@ struct ScreenFigures {
   if (!main.empty()) {
     figures.mainMedian = main[main.size() / 2];
     figures.mainP99 = main[std::min(main.size() - 1, size_t(0.99 * double(main.size())))];
-  }
-  // The frames whose main thread took over twice the median, in the order they ran: a pattern
-  // (every so many frames) tells a periodic cost from the odd slow frame.
-  if (trace) {
-    for (size_t i = 0; i < inOrder.size(); ++i) {
-      if (inOrder[i] > 2 * figures.mainMedian)
-        std::fprintf(stderr, "%s: frame %zu %.2f ms\n", name.c_str(), i, inOrder[i] * 1e3);
-    }
   }
   return figures;
 }

@@ -40,7 +40,6 @@ KV_VARIABLE(room_height);
 KV_FUNCTION(event_inherited);
 KV_FUNCTION(event_user);
 KV_FUNCTION(instance_exists);
-KV_FUNCTION(draw_sprite_part_ext);
 
 KV_DECLARE_SCRIPT(sound_play);
 KV_DECLARE_SCRIPT(toggle_building);
@@ -112,15 +111,16 @@ bool SignAt(ksl::Context& ksl, int32_t type, double x, double y, double* sx, dou
 void DrawRipple(ksl::Context& ksl, int32_t frame, double x, double y, const Value& blend, double desaturate) {
   const double t = NumberOr(ksl.Call(ksl_Script_get_sec), 0);  // still water without a clock
   const bool hovered = frame % 2 == 1;
+  const uint32_t colour = uint32_t(blend.Int());  // the 60 rows drawn the direct way
   for (int32_t i = 0; i < kRippleRows; ++i) {
     const double off = std::sin(5 * t + 0.5 * i);
     const double top = i + std::floor(off), left = std::ceil(x + off);
     const bool twice = hovered && i < kRippleRows - 1;
     for (int32_t copy = 0; copy < (twice ? 2 : 1); ++copy) {
-      ksl.Call(f_draw_sprite_part_ext, kSprRipple, frame, 0, top, 100, 1, left, y + i + copy, 1, 1, blend, 1);
+      ksl::DrawSpritePartExt(ksl, kSprRipple, frame, 0, top, 100, 1, left, y + i + copy, 1, 1, colour, 1);
       if (desaturate > 0) {
-        ksl.Call(f_draw_sprite_part_ext, kSprRipple, kFrameDesaturated, 0, top, 100, 1, left, y + i + copy, 1, 1, blend,
-                 desaturate);
+        ksl::DrawSpritePartExt(ksl, kSprRipple, kFrameDesaturated, 0, top, 100, 1, left, y + i + copy, 1, 1, colour,
+                               desaturate);
       }
     }
   }

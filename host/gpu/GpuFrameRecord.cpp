@@ -67,6 +67,7 @@ struct Held {
 Held Touch(FrameRecord& f, Object* object, bool reads, bool writes, bool whole) {
   if (!object) return {};
   const bool part = writes && !whole;
+  if (writes) ++f.writeTouches;
   const uint32_t at = f.touchAt.FindOrAdd(object, nullptr, uint32_t(f.touches.size()));
   if (at == RecordIndex::kNone) {
     f.touches.push_back({object, 0, reads || part, writes, part, writes && whole});
@@ -101,6 +102,8 @@ void Drop(FrameRecord& f) {
   f.feeds.clear();
   f.touchAt.Clear();
   f.feedAt.Clear();
+  f.writeTouches = 0;
+  f.lastDrawKnown = false;
 }
 
 // What of a record runs: all of it; only what it binds (the state the engine believes bound after
@@ -818,24 +821,56 @@ bool RecordTopology(DeviceContext* c, PrimitiveTopology topology) {
   return true;
 }
 
-bool RecordDraw(DeviceContext* c, uint32_t vertexCount, uint32_t startVertex) {
-  FrameRecorder* r = Recording(c);
-  if (!r) return false;
-  FrameRecord& f = r->current;
-  Texture2D* depth = r->depthTarget && r->depthUsed ? r->depthTarget->texture : nullptr;
+namespace {
+
+// The record's last draw, when nothing but its own colour targets was written since it and this
+// draw has the same targets, no depth buffer and does not cover them: each binding it shares with
+// that draw has all its touches and feeds made already (a read changes none of them), so only
+// the others are made. Null otherwise.
+const FrameRecord::DrawnWith* SameTargetsAsTheLast(const FrameRecorder& r, const FrameRecord& f,
+                                                   const Texture2D* depth, bool whole) {
+  const FrameRecord::DrawnWith& d = f.lastDraw;
+  if (!f.lastDrawKnown || depth || whole || d.writeTouches != f.writeTouches) return nullptr;
+  return std::equal(std::begin(r.targets), std::end(r.targets), d.targets) ? &d : nullptr;
+}
+
+// What the draw bound, once its touches are made; none kept when a stage is also a target (the
+// draw then changes what its next one would read) or when it covered its targets (a draw in part
+// after it marks them so).
+void KeepDrawnWith(const FrameRecorder& r, FrameRecord& f, const Texture2D* depth, bool whole) {
+  f.lastDrawKnown = !depth && !whole;
+  for (const ShaderResourceView* v : r.stages) {
+    for (const RenderTargetView* t : r.targets) {
+      if (v && t && v->texture == t->texture) f.lastDrawKnown = false;
+    }
+  }
+  FrameRecord::DrawnWith& d = f.lastDraw;
+  std::copy(std::begin(r.stages), std::end(r.stages), d.stages);
+  std::copy(std::begin(r.targets), std::end(r.targets), d.targets);
+  std::copy(std::begin(r.constants), std::end(r.constants), d.constants);
+  d.program = r.program;
+  d.writeTouches = f.writeTouches;
+}
+
+// The touches and feeds of a draw with the recorder's bindings, less those `same` made.
+void TouchDrawn(FrameRecorder* r, FrameRecord& f, Texture2D* depth, bool whole, const FrameRecord::DrawnWith* same) {
   const auto feedsTargets = [&](Object* read, Held held, bool intoDepth) {
     for (RenderTargetView* t : r->targets) {
       if (t) Feeds(f, read, t->texture, held);
     }
     if (intoDepth) Feeds(f, read, depth, held);
   };
-  for (ShaderResourceView* v : r->stages) {
-    if (v) feedsTargets(v->texture, Touch(f, v->texture, true, false, false), depth != nullptr);
+  for (uint32_t i = 0; i < kMaxStages; ++i) {
+    ShaderResourceView* v = r->stages[i];
+    if (v && !(same && same->stages[i] == v))
+      feedsTargets(v->texture, Touch(f, v->texture, true, false, false), depth != nullptr);
   }
   // A constant buffer the record has not touched yet is named whole as it is: the record then
   // depends on no contents an earlier frame left in it.
-  for (Buffer* b : r->constants) {
-    if (!b || !b->KeepsContents() || f.Touches(b)) continue;
+  const auto bound = [&](uint32_t i) { return r->constants[i] && !(same && same->constants[i] == r->constants[i]); };
+  for (uint32_t i = 0; i < 2 * kMaxConstantSlots; ++i) {
+    Buffer* b = r->constants[i];
+    if (!bound(i) || !b->KeepsContents() || f.Touches(b)) continue;
     PutOp(f, Op::BufferUpdate);
     PutObject(f, b);
     Put(f, uint32_t(0));
@@ -843,17 +878,33 @@ bool RecordDraw(DeviceContext* c, uint32_t vertexCount, uint32_t startVertex) {
     PutBytes(f, b->shadow.data(), b->shadow.size());
     Touch(f, b, false, true, true);
   }
-  for (Buffer* b : r->constants) Touch(f, b, true, false, false);
-  Touch(f, r->program, true, false, false);
+  for (uint32_t i = 0; i < 2 * kMaxConstantSlots; ++i) {
+    if (bound(i)) Touch(f, r->constants[i], true, false, false);
+  }
+  if (!(same && same->program == r->program)) Touch(f, r->program, true, false, false);
   // The depth test decides which texels the draw writes.
   if (depth) feedsTargets(depth, Touch(f, depth, true, true, false), false);
-  const bool whole = r->coverNext;
-  r->coverNext = false;
+  if (same) return;
   for (RenderTargetView* v : r->targets) {
     if (v) Touch(f, v->texture, !whole, true, whole);
   }
+}
+
+}  // namespace
+
+bool RecordDraw(DeviceContext* c, uint32_t vertexCount, uint32_t startVertex) {
+  FrameRecorder* r = Recording(c);
+  if (!r) return false;
+  FrameRecord& f = r->current;
+  Texture2D* depth = r->depthTarget && r->depthUsed ? r->depthTarget->texture : nullptr;
+  const bool whole = r->coverNext;
+  r->coverNext = false;
+  TouchDrawn(r, f, depth, whole, SameTargetsAsTheLast(*r, f, depth, whole));
   Buffer* b = r->vertexBuffer;
-  if (b && b->desc.usage == Usage::Dynamic && r->stride) {
+  const bool dynamic = b && b->desc.usage == Usage::Dynamic && r->stride;
+  if (!dynamic) Touch(f, b, true, false, false);
+  KeepDrawnWith(*r, f, depth, whole);
+  if (dynamic) {
     const size_t begin = size_t(r->offset) + size_t(startVertex) * r->stride;
     const size_t wanted = size_t(vertexCount) * r->stride;
     const size_t size = begin < b->shadow.size() ? std::min(wanted, b->shadow.size() - begin) : 0;
@@ -863,7 +914,6 @@ bool RecordDraw(DeviceContext* c, uint32_t vertexCount, uint32_t startVertex) {
     PutBytes(f, b->shadow.data() + begin, size);
     return true;
   }
-  Touch(f, b, true, false, false);
   PutOp(f, Op::Draw);
   Put(f, vertexCount);
   Put(f, startVertex);

@@ -58,6 +58,19 @@ struct FrameRecord {
   bool Touches(const Object* object) const {
     return touchAt.Find(object, nullptr) != RecordIndex::kNone;
   }
+  // Touches that write, counted, and the bindings of the last draw with the count after it: a
+  // draw with nothing written since but its own colour targets makes again only the touches and
+  // feeds of what it binds anew.
+  uint64_t writeTouches = 0;
+  struct DrawnWith {
+    RenderTargetView* targets[kMaxTargets];
+    ShaderResourceView* stages[kMaxStages];
+    Buffer* constants[2 * kMaxConstantSlots];
+    Program* program;
+    uint64_t writeTouches;
+  };
+  DrawnWith lastDraw{};
+  bool lastDrawKnown = false;
 };
 
 struct FrameRecorder {

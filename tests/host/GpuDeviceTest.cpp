@@ -471,6 +471,66 @@ TEST_F(GpuDeviceTest, OffScreenFramesDrawingOverWhatTheyFoundAreKeptOnceTheyLeav
   EndColourPass(&pass);
 }
 
+// Recorded frames of draws one after another on the same target, each sampling its own texture
+// or the last one's: a texture written between frames, whichever draw samples it, has the next
+// frame run again and show it; unwritten, the frame is kept.
+TEST_F(GpuDeviceTest, ATextureWrittenBetweenFramesShowsWhicheverOfTheDrawsInARowSamplesIt) {
+  const uint32_t w = 4, h = 2;
+  TexturedQuadPass quad;
+  ASSERT_NO_FATAL_FAILURE(StartTexturedQuadPass(w, h, &quad));
+  Texture2D* textures[3] = {};
+  ShaderResourceView* views[3] = {};
+  const uint32_t colours[3] = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u};
+  const float black[4] = {0, 0, 0, 1};
+  for (int i = 0; i < 3; ++i) {
+    textures[i] = MakeTexture(w, h, DXGI_FORMAT_R8G8B8A8_UNORM, kBindShaderResource);
+    ASSERT_EQ(CreateShaderResourceView(device, textures[i], &views[i]), S_OK);
+  }
+  const auto fill = [&](int i, uint32_t colour) {
+    const std::vector<uint32_t> texels(w * h, colour);
+    UpdateSubresource(context, textures[i], 0, nullptr, texels.data(), w * 4);
+  };
+  // Column by column: textures 0, 1, 1, 2 (the third draw binds what the second bound).
+  const int sampled[4] = {0, 1, 1, 2};
+  const auto frame = [&] {
+    BeginFrameRecord(context);
+    OMSetRenderTargets(context, 1, &quad.rtv, nullptr);
+    ClearRenderTargetView(context, quad.rtv, black);
+    for (uint32_t x = 0; x < w; ++x) {
+      RSSetScissorRect(context, {int32_t(x), 0, int32_t(x) + 1, int32_t(h)});
+      PSSetShaderResource(context, 0, views[sampled[x]]);
+      Draw(context, 4, 0);
+    }
+    EndFrameRecord(context);
+  };
+  const auto expect = [&](const uint32_t* now, const char* what) {
+    const std::vector<uint8_t> shown = ReadBack(quad.target);
+    for (uint32_t x = 0; x < w; ++x) EXPECT_EQ(PixelAt(shown, w, x, 1), now[sampled[x]]) << what << ", column " << x;
+  };
+  const struct {
+    const char* what;
+    int written;  // -1: none
+  } cases[] = {{"none written", -1}, {"the first draw's", 0}, {"the one two draws in a row sample", 1}, {"the last draw's", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    uint32_t now[3] = {colours[0], colours[1], colours[2]};
+    for (int i = 0; i < 3; ++i) fill(i, now[i]);
+    frame();
+    frame();
+    expect(now, "before");
+    const int64_t kept = KeptFrameCount(context);
+    if (c.written >= 0) fill(c.written, now[c.written] = 0xFF808080u);
+    frame();
+    expect(now, "after");
+    EXPECT_EQ(KeptFrameCount(context) - kept, c.written < 0 ? 1 : 0);
+  }
+  for (int i = 0; i < 3; ++i) {
+    Release(views[i]);
+    Release(textures[i]);
+  }
+  EndTexturedQuadPass(&quad);
+}
+
 // A texture copied whole onto a target of its size leaves the texels that one unblended quad
 // drawn texel for texel over the target leaves, whatever blending and clipping are bound (the
 // bound state stays for the next draw); inside recorded frames the copy is kept while its

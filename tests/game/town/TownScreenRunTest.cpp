@@ -26,7 +26,7 @@ constexpr int32_t kObjTown = 1, kObjTownBuilding = 79, kObjMenuSlider = 87, kObj
 constexpr int32_t kBtnClose = 129, kBtnUpgrade = 132;
 constexpr int32_t kSprWindowFrame = 546, kSprKeeper = 605;
 constexpr uint32_t kLockedGrey = 0x808080, kLockedSideGrey = 0xB0B0B0;
-constexpr int32_t kSprShop = 850;
+constexpr int32_t kSprShop = 850, kSprRipple = 484;
 
 struct Frame {
   std::vector<uint8_t> rgba;
@@ -248,6 +248,19 @@ TEST_F(TownScreenRun, AtTheShopsStepAClickOnTheShopOpensItsWindowOverTheGreyedTo
     for (const DrawRecord& r : DrawsOf(run->Variable(Building(type), "sprite_index").Int())) grey = grey || r.colour == kLockedSideGrey;
     EXPECT_TRUE(grey) << "house " << type << " is drawn in its locked grey";
   }
+  // The locked rest house's water ripples: its 60 rows, each a row of the picture one texel tall
+  // under the house's grey, and again as they fade to the desaturated picture.
+  const double restY = run->Variable(Building(0), "y").Real();
+  int32_t rows = 0, faded = 0;
+  for (const DrawRecord& r : DrawsOf(kSprRipple)) {
+    EXPECT_STREQ(r.call, "draw_sprite_part_ext");
+    EXPECT_EQ(r.colour, kLockedGrey);
+    EXPECT_GE(r.y, restY);
+    EXPECT_LT(r.y, restY + 60);
+    (r.frame == 4 ? faded : rows) += 1;
+  }
+  EXPECT_EQ(rows, 60);
+  EXPECT_EQ(faded, 60);
 }
 
 TEST_F(TownScreenRun, ABuyFromTheShopStaysAcrossItsClosingAndOpening) {

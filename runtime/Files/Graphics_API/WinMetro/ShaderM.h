@@ -180,8 +180,9 @@ void ShaderM_UploadMatrices(const Matrix4* matrices, int32_t count);
 
 // --- Before a draw with a game shader --------------------------------------------------------
 
-// Uploads the dirty constant buffers and binds every buffer to its stage's slot.
-void ShaderProgram_ApplyConstants(ShaderProgram* program);
+// Uploads the dirty constant buffers and binds every buffer to its stage's slot; true when some
+// buffer took a slot (the built-in programs' buffers are then bound again before their next draw).
+bool ShaderProgram_ApplyConstants(ShaderProgram* program);
 // The input layout of a vertex format for this program, made once and cached.
 host::gpu::InputLayout* ShaderProgram_GetInputLayout(ShaderProgram* program, int32_t formatId);
 int32_t ShaderM_UsageFromSemantic(const char* semanticName);

@@ -133,9 +133,10 @@ void ShaderM_UploadMatrices(const Matrix4* matrices, int32_t count) {
     ShaderM_SetConstantMatrix(g_CurrentRecord->matricesHandle, count, matrices);
 }
 
-void ShaderProgram_ApplyConstants(ShaderProgram* p) {
+bool ShaderProgram_ApplyConstants(ShaderProgram* p) {
   DeviceContext* c = g_Display.context;
-  if (!p || !p->program || !c) return;
+  if (!p || !p->program || !c) return false;
+  bool boundSlot = false;
   for (int32_t i = 0; i < p->constantBufferCount; ++i) {
     ShaderConstantBuffer& b = p->constantBuffers[i];
     if (b.globals) {
@@ -147,12 +148,14 @@ void ShaderProgram_ApplyConstants(ShaderProgram* p) {
     if (b.dirty) UpdateSubresource(c, b.buffer, nullptr, b.data);
     b.dirty = false;
     if (b.slot < 0) continue;
+    boundSlot = true;
     if (b.stage == 0) {
       VSSetConstantBuffer(c, uint32_t(b.slot), b.buffer);
     } else {
       PSSetConstantBuffer(c, uint32_t(b.slot), b.buffer);
     }
   }
+  return boundSlot;
 }
 
 void ShaderM_InstallHooks() {

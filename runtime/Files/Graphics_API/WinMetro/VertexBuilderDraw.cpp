@@ -153,10 +153,11 @@ void VertexBuilder_DrawRange(int32_t primitive, int32_t count, int32_t offset, u
   ShaderProgram* game = CurrentGameProgram();
   if (game) {
     SetProgram(c, game->program);  // bound before its globals go up, so that binds it once
-    ShaderProgram_ApplyConstants(game);
+    // A program whose uniforms are its own (no buffer in a slot) leaves the built-in programs'
+    // buffers bound and as they were: only one that took their slots has them sent again.
+    if (ShaderProgram_ApplyConstants(game)) g_StateManager.dirty |= kShaderDirtyBits;
     program = game->program;
     layout = ShaderProgram_GetInputLayout(game, int32_t(format));
-    g_StateManager.dirty |= kShaderDirtyBits;
   } else {
     ChooseBuiltin(format, &program, &layout);
   }

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "host/gpu/GpuInternal.h"
+#include "runtime/Files/Graphics/DrawSceneSupport.h"
 #include "runtime/Files/Graphics_API/RenderStateTestFixture.h"
 #include "runtime/Files/Graphics_API/WinMetro/FixedDraw.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexBuilder.h"
 #include "runtime/Files/Graphics_API/WinMetro/VertexFormat.h"
+#include "runtime/Files/Shader/ShaderRecord.h"
 
 namespace {
 
@@ -247,6 +249,55 @@ TEST_F(VertexBuilderTest, GameFormatDrawsWithTheColourPair) {
   VertexBuilder_Flush();
   EXPECT_EQ(PixelAt(4, 4), 0xFFFF00FFu);
   EXPECT_EQ(PixelAt(60, 44), 0xFF000000u);
+}
+
+// A game shader's draw, then a built-in one: the built-in programs' constants are sent again only
+// when the game shader's own buffer took a slot of theirs; either way both draws come out right.
+TEST_F(VertexBuilderTest, BuiltInConstantsAreSentAgainOnlyAfterAShaderThatTookTheirSlots) {
+  constexpr const char* kOwnUniforms =
+      "in vec4 v_Colour;\n"
+      "uniform vec4 u_Colour;\n"
+      "out vec4 o_Colour;\n"
+      "void main() { o_Colour = u_Colour * v_Colour; }\n";
+  constexpr const char* kOwnBlock =
+      "in vec4 v_Colour;\n"
+      "layout(std140) uniform Params { vec4 u_Colour; };\n"
+      "out vec4 o_Colour;\n"
+      "void main() { o_Colour = u_Colour * v_Colour; }\n";
+  const struct {
+    const char* what;
+    const char* pixel;
+    bool sentAgain;
+  } cases[] = {{"uniforms of its own", kOwnUniforms, false}, {"a block in a slot", kOwnBlock, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ShaderRecord record;
+    record.name = "sh_test";
+    record.sources[kShaderSourceVertex] = draw_scene::kColourVertexShader;
+    record.sources[kShaderSourcePixel] = c.pixel;
+    ASSERT_TRUE(ShaderM_Load(&record));
+    Clear(0xFF000000);
+    g_RenderStateManager.SetRenderState(kRenderStateBlendEnable, 0);
+    ColourQuad(0, 0, 64, 48, 0xFFFF0000);
+    VertexBuilder_Flush();
+    ASSERT_EQ(g_StateManager.dirty & kDirtyConstants, 0u) << "the built-in draw sent its constants";
+
+    ShaderM_SetCurrent(&record);
+    GR_SetView(0, 0, kWidth, kHeight, 0);  // the transforms into kw_Matrices
+    const double green[4] = {0, 1, 0, 1};
+    ShaderM_SetConstantF(ShaderM_FindConstant(&record, "u_Colour"), 4, green);
+    ColourQuad(0, 0, 32, 48, 0xFFFFFFFF);
+    VertexBuilder_Flush();
+    EXPECT_EQ((g_StateManager.dirty & kDirtyConstants) == kDirtyConstants, c.sentAgain);
+    ShaderM_SetCurrent(nullptr);
+    ColourQuad(32, 0, 64, 48, 0xFF0000FF);
+    VertexBuilder_Flush();
+    EXPECT_EQ(g_StateManager.dirty & kDirtyConstants, 0u);
+    EXPECT_EQ(PixelAt(16, 24), 0xFF00FF00u) << "the game shader's draw";
+    EXPECT_EQ(PixelAt(48, 24), 0xFF0000FFu) << "the built-in draw after it";
+    ShaderM_FreeAll();
+    MemoryManager_Free(record.errorText);
+  }
 }
 
 TEST_F(VertexBuilderTest, UnknownFormatsReserveNothing) {
