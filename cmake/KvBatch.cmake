@@ -35,6 +35,12 @@ function(kv_batch_sources name sources out)
     return()
   endif()
   math(EXPR cap "${size} * 2")
+  # The compiler of the batches: KV_BATCH_COMPILER_ID where a folder's targets compile with
+  # another than the build's (tests/CMakeLists.txt).
+  set(compiler ${CMAKE_CXX_COMPILER_ID})
+  if(KV_BATCH_COMPILER_ID)
+    set(compiler ${KV_BATCH_COMPILER_ID})
+  endif()
   list(SORT sources)
   set(batches "")
   set(alone "")
@@ -98,7 +104,7 @@ macro(kv_add_batch group)
     string(REPLACE ";" "|" files "${${group}}")
     add_custom_command(OUTPUT ${batch}
       COMMAND ${CMAKE_COMMAND} -DKV_ROOT=${CMAKE_SOURCE_DIR} -DKV_FILES=${files} -DKV_OUT=${batch}
-              -DKV_COMPILER=${CMAKE_CXX_COMPILER_ID} -P ${KV_BATCH_WRITER}
+              -DKV_COMPILER=${compiler} -P ${KV_BATCH_WRITER}
       DEPENDS ${paths} ${KV_BATCH_WRITER} VERBATIM)
     list(APPEND batches ${batch})
   endif()
