@@ -13,9 +13,10 @@ while [[ $1 != -- ]]; do
   shift
 done
 shift 2
-# clang takes the header of -include <h> from <h>.gch when that file exists, so an older
-# precompiled header (its own or GCC's) at the path a new one is written to would be read as the
-# header: it goes first.
+# The precompiled header: clang takes the header of -include <h> from <h>.gch when that file
+# exists, so an older one (its own or GCC's) at the path a new one is written to would be read as
+# the header: it goes first. It is compiled past the cache: clang's names the header by its path in
+# the build folder, so one a clone in another folder made would be refused there (a second).
 if [[ " $* " == *" -x c++-header "* ]]; then
   args=("$@")
   for ((i = 0; i + 1 < ${#args[@]}; i++)); do
@@ -23,5 +24,6 @@ if [[ " $* " == *" -x c++-header "* ]]; then
       rm -f "${args[i + 1]}"
     fi
   done
+  exec "$clang" "$@"
 fi
 exec "${launcher[@]}" "$clang" "$@"
